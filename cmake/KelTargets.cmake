@@ -1,0 +1,28 @@
+# Helpers shared by every module's CMakeLists.
+
+# Warnings for our own code only; added PRIVATE so they never leak to users of a target.
+function(kel_warnings target)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Wno-unused-parameter)
+endfunction()
+
+# kel_add_test(NAME SOURCES ... LIBS ... [TIMEOUT seconds])
+# One GoogleTest executable per library target, registered with CTest as one test.
+function(kel_add_test name)
+  cmake_parse_arguments(ARG "" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
+  kel_warnings(${name})
+  if(NOT ARG_TIMEOUT)
+    set(ARG_TIMEOUT 120)
+  endif()
+  add_test(NAME ${name} COMMAND ${name} --gtest_death_test_style=threadsafe)
+  set_tests_properties(${name} PROPERTIES TIMEOUT ${ARG_TIMEOUT})
+endfunction()
+
+# kel_add_benchmark(NAME SOURCES ... LIBS ...): built with the tests, never run by them.
+function(kel_add_benchmark name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} benchmark::benchmark benchmark::benchmark_main)
+  kel_warnings(${name})
+endfunction()

@@ -1,0 +1,24 @@
+#!/usr/bin/env bash
+# Installs, builds and runs every test.
+#   scripts/test.sh               plain build (build/release)
+#   scripts/test.sh --sanitize    AddressSanitizer + UndefinedBehaviorSanitizer (build/asan)
+#   scripts/test.sh --tsan        ThreadSanitizer (build/tsan)
+# Benchmarks are built but not run.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/setup.sh
+
+variant=release
+opts=(-DCMAKE_BUILD_TYPE=RelWithDebInfo)
+case "${1:-}" in
+  --sanitize) variant=asan; opts=(-DCMAKE_BUILD_TYPE=Debug -DKEL_SANITIZE=address) ;;
+  --tsan)     variant=tsan; opts=(-DCMAKE_BUILD_TYPE=Debug -DKEL_SANITIZE=thread) ;;
+  "") ;;
+  *) echo "usage: $0 [--sanitize|--tsan]" >&2; exit 2 ;;
+esac
+
+dir=build/$variant
+cmake -S . -B "$dir" -G Ninja "${opts[@]}" >/dev/null
+cmake --build "$dir" -j"$(nproc)"
+cd "$dir"
+ctest --output-on-failure -j"$(nproc)" --timeout 300
