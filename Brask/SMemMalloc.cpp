@@ -31,7 +31,11 @@ void* SMemReAlloc(void* ptr, uint32_t bytes, const char* file, int32_t line, uin
 
 int32_t SMemFree(void* ptr, const char*, int32_t, uint32_t) {
   if (!ptr) SErrDisplayError(BRASK_ERR_ASSERT, "SMemMalloc", __LINE__, "ptr", 0, 1);
+#if !defined(__SANITIZE_THREAD__)
+  // ThreadSanitizer's allocator counts the slack past the requested size as
+  // outside the block, so the freed-fill is left out in that build.
   memset(ptr, 0xDD, malloc_usable_size(ptr));
+#endif
   free(ptr);
   return 1;
 }

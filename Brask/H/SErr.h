@@ -48,6 +48,10 @@ void SErrStartup();
 // Asked by the event dispatcher before every dispatch; always null here.
 void* SErrQueryDispatchHold();
 
+// The program's path, kept for crash reports (copied, at most 4,095 characters).
+void SErrSetAppName(const char* name);
+const char* SErrGetAppName();
+
 // The crash log that fatal reports append to. Opened and detached by the crash
 // handling; null while none is open. Both calls take the error lock.
 void SErrSetCrashLog(FILE* stream);

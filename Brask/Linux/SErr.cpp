@@ -21,6 +21,7 @@ const char* s_fatalFile;
 int32_t s_fatalLine;
 uint32_t s_fatalThread;
 FILE* s_crashLog;
+char s_appName[4096];
 
 }  // namespace
 
@@ -115,3 +116,11 @@ FILE* SErrGetCrashLog() {
   ErrorLock().Leave();
   return log;
 }
+
+void SErrSetAppName(const char* name) {
+  ErrorLock().Enter();
+  snprintf(s_appName, sizeof(s_appName), "%s", name ? name : "");
+  ErrorLock().Leave();
+}
+
+const char* SErrGetAppName() { return s_appName; }

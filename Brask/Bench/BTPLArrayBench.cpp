@@ -1,0 +1,36 @@
+// Appending to a TSGrowableArray against std::vector's push_back. The array
+// grows by powers of two only up to 256 bytes' worth of elements and then in
+// fixed steps of that size, so its cost per append rises with the length.
+#include "BTPLArray.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <vector>
+
+namespace {
+
+void BM_GrowableArrayAppend(benchmark::State& state) {
+  const uint32_t count = static_cast<uint32_t>(state.range(0));
+  for (auto _ : state) {
+    TSGrowableArray<uint32_t> array;
+    for (uint32_t i = 0; i < count; ++i) *array.New() = i;
+    benchmark::DoNotOptimize(array.Ptr());
+  }
+  state.SetItemsProcessed(state.iterations() * count);
+}
+
+void BM_VectorPushBack(benchmark::State& state) {
+  const uint32_t count = static_cast<uint32_t>(state.range(0));
+  for (auto _ : state) {
+    std::vector<uint32_t> vector;
+    for (uint32_t i = 0; i < count; ++i) vector.push_back(i);
+    benchmark::DoNotOptimize(vector.data());
+  }
+  state.SetItemsProcessed(state.iterations() * count);
+}
+
+BENCHMARK(BM_GrowableArrayAppend)->Arg(64)->Arg(1 << 10)->Arg(1 << 14)->Arg(1 << 17);
+BENCHMARK(BM_VectorPushBack)->Arg(64)->Arg(1 << 10)->Arg(1 << 14)->Arg(1 << 17);
+
+}  // namespace

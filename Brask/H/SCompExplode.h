@@ -1,0 +1,18 @@
+// Decompression of the implode format of the PKWARE Data Compression Library:
+// a 2-byte header (literal mode 0 or 1, dictionary code 4-6), then literals and
+// matches under three fixed Huffman codes, closed by an end code.
+#pragma once
+
+#include <cstdint>
+
+// Hands out the next block of input at *buffer and returns its size; 0 means no more.
+typedef uint32_t (*SCOMPEXPLODEIN)(void* inhow, const uint8_t** buffer);
+// Takes a block of output (at most 4,096 bytes); returns 0 to go on, non-zero to stop.
+typedef int32_t (*SCOMPEXPLODEOUT)(void* outhow, const uint8_t* data, uint32_t bytes);
+
+// Decodes a whole stream in one call. Returns 0 on success, 1 when outfun stopped the
+// decoding, 2 when the input ran out, -1 for a bad literal-mode byte, -2 for a bad
+// dictionary code, -3 for a distance before the start of the output. Output decoded
+// before an error (other than 1) is still handed to outfun. Thread-safe; the fixed
+// code tables are built once on first use.
+int32_t SCompExplode(SCOMPEXPLODEIN infun, void* inhow, SCOMPEXPLODEOUT outfun, void* outhow);

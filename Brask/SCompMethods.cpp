@@ -1,0 +1,212 @@
+#include "SCompMethods.h"
+
+#include <bzlib.h>
+#include <zlib.h>
+
+#include <cstring>
+
+#include "SComp.h"
+#include "SCompAdpcm.h"
+#include "SCompExplode.h"
+#include "SCompHuffman.h"
+#include "SErr.h"
+#include "SMem.h"
+
+namespace {
+
+const int BZIP2_BLOCK_SIZE = 9;
+const int BZIP2_WORK_FACTOR = 0;
+
+// ---- ADPCM
+
+// The level picks the bit count and the Huffman type that suits its output.
+void AdpcmParameters(int32_t level, uint32_t* bits, int32_t* hufftype) {
+  if (level == 1 || level == 2) {
+    *bits = 4;
+    *hufftype = 6;
+  } else if (level == 3) {
+    *bits = 6;
+    *hufftype = 8;
+  } else {
+    *bits = 5;
+    *hufftype = 7;
+  }
+}
+
+void AdpcmCompress(void* dest, uint32_t* destsize, const void* source, uint32_t sourcesize, int32_t* hufftype,
+                   int32_t level, uint32_t channels) {
+  uint32_t bits;
+  AdpcmParameters(level, &bits, hufftype);
+  // A result above the limit drops the method.
+  *destsize = SCompAdpcmEncode(dest, *destsize, source, sourcesize, channels, bits);
+}
+
+void AdpcmMonoCompress(void* dest, uint32_t* destsize, const void* source, uint32_t sourcesize, int32_t* hufftype,
+                       int32_t level) {
+  AdpcmCompress(dest, destsize, source, sourcesize, hufftype, level, 1);
+}
+
+void AdpcmStereoCompress(void* dest, uint32_t* destsize, const void* source, uint32_t sourcesize, int32_t* hufftype,
+                         int32_t level) {
+  AdpcmCompress(dest, destsize, source, sourcesize, hufftype, level, 2);
+}
+
+bool AdpcmMonoDecompress(void* dest, uint32_t* destsize, const void* source, uint32_t sourcesize, const char*) {
+  *destsize = SCompAdpcmDecode(dest, *destsize, source, sourcesize, 1);
+  return *destsize != 0;
+}
+
+bool AdpcmStereoDecompress(void* dest, uint32_t* destsize, const void* source, uint32_t sourcesize, const char*) {
+  *destsize = SCompAdpcmDecode(dest, *destsize, source, sourcesize, 2);
+  return *destsize != 0;
+}
+
+// ---- Huffman
+
+void HuffmanCompress(void* dest, uint32_t* destsize, const void* source, uint32_t sourcesize, int32_t* hufftype,
+                     int32_t) {
+  // An encoding that does not fit reports exactly the limit, which drops the method.
+  BRASK_ASSERTF(*hufftype >= 0 && *hufftype <= 8, "hufftype (%d) out of range", *hufftype);
+  *destsize = SCompHuffmanEncode(dest, *destsize, source, sourcesize, static_cast<uint32_t>(*hufftype));
+}
+
+bool HuffmanDecompress(void* dest, uint32_t* destsize, const void* source, uint32_t sourcesize, const char*) {
+  *destsize = SCompHuffmanDecode(dest, *destsize, source, sourcesize);
+  return *destsize != 0;
+}
+
+// ---- zlib
+
+void ZlibCompress(void* dest, uint32_t* destsize, const void* source, uint32_t sourcesize, int32_t* hufftype,
+                  int32_t level) {
+  int32_t zlevel = level == 1 ? 9 : (level == 2 ? 1 : Z_DEFAULT_COMPRESSION);
+  // On failure the size stays at the limit, which drops the method.
+  SCompZlibCompress(dest, destsize, source, sourcesize, zlevel);
+  *hufftype = 0;
+}
+
+bool ZlibDecompress(void* dest, uint32_t* destsize, const void* source, uint32_t sourcesize,
+                    const char* contextname) {
+  int32_t status = SCompZlibDecompress(dest, destsize, source, sourcesize);
+  if (status == Z_OK) return true;
+  // Bad or truncated data, or more output than the capacity: the data's fault.
+  if (status == Z_DATA_ERROR || status == Z_BUF_ERROR || status == Z_NEED_DICT) return false;
+  SErrDisplayError(BRASK_ERR_FILE, contextname, -4, nullptr, 0, 1);
+}
+
+// ---- implode
+
+void ImplodeCompress(void* dest, uint32_t* destsize, const void* source, uint32_t sourcesize, int32_t* hufftype,
+                     int32_t) {
+  // No compressor exists. Reporting an empty output would keep the method and lose
+  // the data, so the size stays at the limit and the method is dropped.
+  *hufftype = 0;
+}
+
+struct EXPLODEBUFFERS {
+  const uint8_t* m_in;
+  uint32_t m_inLeft;
+  uint8_t* m_out;
+  uint32_t m_outSize;
+  uint32_t m_outCapacity;
+};
+
+uint32_t ExplodeIn(void* inhow, const uint8_t** buffer) {
+  EXPLODEBUFFERS* b = static_cast<EXPLODEBUFFERS*>(inhow);
+  uint32_t bytes = b->m_inLeft;
+  *buffer = b->m_in;
+  b->m_inLeft = 0;
+  return bytes;
+}
+
+int32_t ExplodeOut(void* outhow, const uint8_t* data, uint32_t bytes) {
+  EXPLODEBUFFERS* b = static_cast<EXPLODEBUFFERS*>(outhow);
+  uint32_t room = b->m_outCapacity - b->m_outSize;
+  // More output than the capacity is corrupt data: keep what fits and stop.
+  uint32_t copy = bytes < room ? bytes : room;
+  memcpy(b->m_out + b->m_outSize, data, copy);
+  b->m_outSize += copy;
+  return copy < bytes;
+}
+
+bool ImplodeDecompress(void* dest, uint32_t* destsize, const void* source, uint32_t sourcesize, const char*) {
+  EXPLODEBUFFERS b = {static_cast<const uint8_t*>(source), sourcesize, static_cast<uint8_t*>(dest), 0, *destsize};
+  int32_t result = SCompExplode(ExplodeIn, &b, ExplodeOut, &b);
+  *destsize = b.m_outSize;
+  // A stream that ends early, breaks off or overflows the capacity is corrupt.
+  return result == 0;
+}
+
+// ---- bzip2
+
+void* BzAlloc(void*, int items, int size) {
+  return SMemAlloc(static_cast<uint32_t>(items) * static_cast<uint32_t>(size), __FILE__, __LINE__);
+}
+
+void BzFree(void*, void* block) {
+  if (block) SMemFree(block, __FILE__, __LINE__);
+}
+
+void BzSetUp(bz_stream* strm, void* dest, uint32_t destsize, const void* source, uint32_t sourcesize) {
+  strm->bzalloc = BzAlloc;
+  strm->bzfree = BzFree;
+  strm->opaque = nullptr;
+  strm->next_in = static_cast<char*>(const_cast<void*>(source));
+  strm->avail_in = sourcesize;
+  strm->next_out = static_cast<char*>(dest);
+  strm->avail_out = destsize;
+}
+
+void Bzip2Compress(void* dest, uint32_t* destsize, const void* source, uint32_t sourcesize, int32_t* hufftype,
+                   int32_t) {
+  *hufftype = 0;
+  bz_stream strm = {};
+  BzSetUp(&strm, dest, *destsize, source, sourcesize);
+  int status = BZ2_bzCompressInit(&strm, BZIP2_BLOCK_SIZE, 0, BZIP2_WORK_FACTOR);
+  if (status == BZ_OK) {
+    do status = BZ2_bzCompress(&strm, BZ_FINISH);
+    while (status == BZ_FINISH_OK && strm.avail_out);
+    if (status == BZ_FINISH_OK) status = BZ_OUTBUFF_FULL;
+    BZ2_bzCompressEnd(&strm);
+  }
+  if (status == BZ_STREAM_END) {
+    *destsize = strm.total_out_lo32;
+  } else if (status == BZ_OUTBUFF_FULL) {
+    *destsize = sourcesize;
+  } else {
+    SErrDisplayErrorFmt(BRASK_ERR_FILE, "<unknown>", -4, 0, 1, "bzip2Compress:%d", status);
+  }
+}
+
+bool Bzip2Decompress(void* dest, uint32_t* destsize, const void* source, uint32_t sourcesize,
+                     const char* contextname) {
+  bz_stream strm = {};
+  BzSetUp(&strm, dest, *destsize, source, sourcesize);
+  int status = BZ2_bzDecompressInit(&strm, 0, 0);
+  if (status == BZ_OK) {
+    do status = BZ2_bzDecompress(&strm);
+    while (status == BZ_OK && strm.avail_in && strm.avail_out);
+    // Still going with no input left or no room: truncated, or more than the capacity.
+    if (status == BZ_OK) status = strm.avail_out ? BZ_UNEXPECTED_EOF : BZ_OUTBUFF_FULL;
+    BZ2_bzDecompressEnd(&strm);
+  }
+  if (status == BZ_STREAM_END) {
+    *destsize = strm.total_out_lo32;
+    return true;
+  }
+  if (status == BZ_DATA_ERROR || status == BZ_DATA_ERROR_MAGIC || status == BZ_UNEXPECTED_EOF ||
+      status == BZ_OUTBUFF_FULL)
+    return false;
+  SErrDisplayErrorFmt(BRASK_ERR_FILE, contextname, -4, 0, 1, "bzip2Decompress:%d", status);
+}
+
+}  // namespace
+
+const SCOMPMETHOD g_compMethods[SCOMP_METHOD_COUNT] = {
+    {SCOMP_ADPCM_MONO, AdpcmMonoCompress, AdpcmMonoDecompress},
+    {SCOMP_ADPCM_STEREO, AdpcmStereoCompress, AdpcmStereoDecompress},
+    {SCOMP_HUFFMAN, HuffmanCompress, HuffmanDecompress},
+    {SCOMP_ZLIB, ZlibCompress, ZlibDecompress},
+    {SCOMP_IMPLODE, ImplodeCompress, ImplodeDecompress},
+    {SCOMP_BZIP2, Bzip2Compress, Bzip2Decompress},
+};

@@ -1,0 +1,185 @@
+#include "Os/OsFile.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+void WriteFile(const std::string& path, const std::string& text) { std::ofstream(path) << text; }
+
+// An installation tree with a program file and a per-user home, set up once for
+// the whole test program (the paths are process-wide and set once).
+class OsFileTest : public testing::Test {
+protected:
+  static void SetUpTestSuite() {
+    s_root = testing::TempDir() + "OsFileTest_" + std::to_string(getpid());
+    s_install = s_root + "/Install";
+    s_home = s_root + "/home";
+    mkdir(s_root.c_str(), 0755);
+    mkdir(s_install.c_str(), 0755);
+    mkdir(s_home.c_str(), 0755);
+    std::string program = s_install + "/game";
+    WriteFile(program, "#!/bin/sh\n");
+    chmod(program.c_str(), 0755);
+    setenv("HOME", s_home.c_str(), 1);
+    static char arg0[4096];
+    static char arg1[] = "-datadir";
+    static char arg2[] = "with blank";
+    snprintf(arg0, sizeof(arg0), "%s", program.c_str());
+    static char* argv[] = {arg0, arg1, arg2, nullptr};
+    OsFileInitialize(argv, true, false);
+    s_pref = s_home + "/.quillmar/game";
+  }
+
+  static std::string s_root, s_install, s_home, s_pref;
+};
+
+std::string OsFileTest::s_root, OsFileTest::s_install, OsFileTest::s_home, OsFileTest::s_pref;
+
+std::string Resolve(const char* name, const char* mode) {
+  char buf[4096];
+  return OsFileResolvePath(name, mode, buf, sizeof(buf));
+}
+
+}  // namespace
+
+TEST_F(OsFileTest, StartUpPathsAndCommandLine) {
+  char buf[4096];
+  OsCopyDataPath(buf, sizeof(buf));
+  char real[4096];
+  ASSERT_NE(realpath(s_install.c_str(), real), nullptr);
+  EXPECT_STREQ(buf, real);
+  EXPECT_STREQ(OsGetWritePath(), s_pref.c_str());
+  struct stat st;
+  EXPECT_EQ(stat(s_pref.c_str(), &st), 0);
+  EXPECT_TRUE(S_ISDIR(st.st_mode));
+  std::string cmd = OsGetCommandLine();
+  EXPECT_NE(cmd.find(" -datadir \"with blank\""), std::string::npos) << cmd;
+  ASSERT_TRUE(OsGetWorkingDirectory(buf, sizeof(buf)));
+  EXPECT_EQ(std::string(buf), std::string(real) + "/");
+}
+
+TEST_F(OsFileTest, ReadsMatchCaseAndPreferPerUserFiles) {
+  mkdir((s_install + "/ktf").c_str(), 0755);
+  WriteFile(s_install + "/ktf/config.KTF", "data");
+  char real[4096];
+  ASSERT_NE(realpath(s_install.c_str(), real), nullptr);
+  EXPECT_EQ(Resolve("KTF\\Config.ktf", "r"), std::string(real) + "/ktf/config.KTF");
+  mkdir((s_pref + "/KTF").c_str(), 0755);
+  WriteFile(s_pref + "/KTF/Config.ktf", "pref");
+  EXPECT_EQ(Resolve("KTF\\Config.ktf", "r"), s_pref + "/KTF/Config.ktf");
+  EXPECT_EQ(Resolve("KTF\\Config.ktf", "w"), s_pref + "/KTF/Config.ktf");
+  // A parent reference cannot climb out of the root.
+  EXPECT_EQ(Resolve("..\\..\\x", "w"), s_pref + "/..x");
+}
+
+TEST_F(OsFileTest, CreateNewRefusesNameThatExistsInInstallation) {
+  WriteFile(s_install + "/only.txt", "x");
+  EXPECT_EQ(OsCreateFile("ONLY.txt", OS_GENERIC_WRITE, 0, OS_CREATE_NEW, 0), nullptr);
+  EXPECT_EQ(OsCreateFile("missing.txt", OS_GENERIC_READ, 0, OS_OPEN_EXISTING, 0), nullptr);
+  EXPECT_EQ(OsCreateFile("only.txt", OS_GENERIC_WRITE, 0, OS_OPEN_EXISTING, 0), nullptr);  // not per-user
+}
+
+TEST_F(OsFileTest, WriteReadSeekAndEndOfFile) {
+  HOSFILE f = OsCreateFile("rw.bin", OS_GENERIC_READ | OS_GENERIC_WRITE, 0, OS_CREATE_ALWAYS, 0);
+  ASSERT_NE(f, nullptr);
+  uint32_t n = 0;
+  ASSERT_TRUE(OsWriteFile(f, "hello", 5, &n));
+  EXPECT_EQ(n, 5u);
+  EXPECT_EQ(OsGetFileSize(f), 5u);
+  EXPECT_EQ(OsSetFilePointer(f, 1, nullptr, 0), 1);
+  char buf[8] = {};
+  ASSERT_TRUE(OsReadFile(f, buf, 8, &n));
+  EXPECT_EQ(std::string(buf, n), "ello");
+  EXPECT_FALSE(OsReadFile(f, buf, 8, &n));
+  EXPECT_EQ(n, 0u);
+  EXPECT_EQ(OsSetFilePointer(nullptr, 0, nullptr, 0), -1);
+  EXPECT_FALSE(OsReadFile(nullptr, buf, 1, &n));
+  OsCloseFile(f);
+  EXPECT_EQ(OsGetFileAttributes("rw.bin"), OS_FILE_ATTRIBUTE_NORMAL);
+  EXPECT_TRUE(OsFileExists("rw.bin"));
+  EXPECT_TRUE(OsMoveFile("rw.bin", "moved.bin"));
+  EXPECT_TRUE(OsCopyFile("moved.bin", "copy.bin"));
+  EXPECT_TRUE(OsDeleteFile("moved.bin"));
+  EXPECT_TRUE(OsDeleteFile("copy.bin"));
+  EXPECT_EQ(OsGetFileAttributes("rw.bin"), OS_FILE_ATTRIBUTE_INVALID);
+}
+
+TEST_F(OsFileTest, FileListPerUserFirstThenUnseenInstallationEntries) {
+  mkdir((s_install + "/List").c_str(), 0755);
+  mkdir((s_pref + "/List").c_str(), 0755);
+  WriteFile(s_install + "/List/a.txt", "1");
+  WriteFile(s_install + "/List/c.txt", "1");
+  WriteFile(s_pref + "/List/c.txt", "22");
+  WriteFile(s_pref + "/List/b.txt", "1");
+  WriteFile(s_pref + "/List/.hidden.txt", "1");
+  std::vector<std::string> names;
+  auto collect = [](const OS_FILE_DATA* e, void* p) -> int32_t {
+    static_cast<std::vector<std::string>*>(p)->push_back(std::string(e->name) + ":" + std::to_string(e->size));
+    return 0;
+  };
+  EXPECT_FALSE(OsFileList("List\\", "*.txt", collect, &names, false));
+  EXPECT_EQ(names, (std::vector<std::string>{"b.txt:1", "c.txt:2", "a.txt:1"}));
+  names.clear();
+  OsFileList("List\\", ".h*", collect, &names, false);
+  EXPECT_TRUE(names.empty());
+  OsFileList("List\\", ".h*", collect, &names, true);
+  EXPECT_EQ(names, (std::vector<std::string>{".hidden.txt:1"}));
+  int calls = 0;
+  auto stop = [](const OS_FILE_DATA*, void* p) -> int32_t {
+    ++*static_cast<int*>(p);
+    return 1;
+  };
+  EXPECT_TRUE(OsFileList("List\\", "*.txt", stop, &calls, false));
+  EXPECT_EQ(calls, 1);
+}
+
+TEST_F(OsFileTest, RemoveDirectoryTreeNeverFollowsLinks) {
+  std::string outside = s_root + "/outside";
+  mkdir(outside.c_str(), 0755);
+  WriteFile(outside + "/keep.txt", "keep");
+  ASSERT_TRUE(OsCreateDirectory("Tree\\Sub\\Deep", true));
+  WriteFile(s_pref + "/Tree/Sub/Deep/f.txt", "x");
+  WriteFile(s_pref + "/Tree/g.txt", "x");
+  ASSERT_EQ(symlink(outside.c_str(), (s_pref + "/Tree/link").c_str()), 0);
+  EXPECT_TRUE(OsRemoveDirectoryTree("Tree"));
+  EXPECT_FALSE(OsDirectoryExists("Tree"));
+  struct stat st;
+  EXPECT_EQ(stat((outside + "/keep.txt").c_str(), &st), 0);
+}
+
+TEST(OsPath, StringOperations) {
+  struct {
+    const char* path;
+    uint32_t root;
+    const char* withoutFile;
+  } cases[] = {
+      {"/x", 1, "/"},           {"a/b/c", 0, "a/b/"},        {"C:\\x", 3, "C:\\"},     {"C:x", 2, "C:x"},
+      {"\\\\srv\\share\\f", 12, "\\\\srv\\share\\"},         {"\\\\srv", 5, "\\\\srv"}, {"name", 0, "name"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(OsPathRootLength(c.path), c.root) << c.path;
+    char buf[64];
+    snprintf(buf, sizeof(buf), "%s", c.path);
+    OsPathRemoveFileName(buf);
+    EXPECT_STREQ(buf, c.withoutFile) << c.path;
+  }
+  char buf[64];
+  OsPathGetFileName("a\\b/c.txt", buf, sizeof(buf));
+  EXPECT_STREQ(buf, "c.txt");
+  OsPathGetLastDirectory("Interface\\AddOns\\Foo\\Foo.toc", buf, sizeof(buf));
+  EXPECT_STREQ(buf, "Foo");
+  OsGetFontPath("frizqt.ttf", buf, sizeof(buf));
+  EXPECT_STREQ(buf, "fonts\\frizqt.ttf");
+  EXPECT_TRUE(OsPathIsValidFileName("save.txt"));
+  EXPECT_FALSE(OsPathIsValidFileName("COM1.txt"));
+  EXPECT_FALSE(OsPathIsValidFileName("a\\b"));
+  EXPECT_FALSE(OsPathHasInvalidChars("a\\b", false));
+  EXPECT_TRUE(OsPathHasInvalidChars("a?b", false));
+}
