@@ -49,6 +49,7 @@ void SErrStartup();
 void* SErrQueryDispatchHold();
 
 // The program's path, kept for crash reports (copied, at most 4,095 characters).
+// "GenericQuillmarApp" until the OS start-up stores the resolved path.
 void SErrSetAppName(const char* name);
 const char* SErrGetAppName();
 

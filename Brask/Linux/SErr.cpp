@@ -21,7 +21,8 @@ const char* s_fatalFile;
 int32_t s_fatalLine;
 uint32_t s_fatalThread;
 FILE* s_crashLog;
-char s_appName[4096];
+// Crash reports name the program by this path; the OS start-up replaces it.
+char s_appName[4096] = "GenericQuillmarApp";
 
 }  // namespace
 

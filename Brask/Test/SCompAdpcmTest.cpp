@@ -67,13 +67,15 @@ TEST(SCompAdpcmTest, PredictionClampsToSixteenBits) {
 
 TEST(SCompAdpcmTest, SilenceEncodesAsRepeatsThenZeroCodesAndDecodesExactly) {
   std::vector<int16_t> silence(50, 1000);
-  std::vector<uint8_t> enc = Encode(silence, 1, 5);
-  // Repeats while step >> 4 is nonzero: indices 44 down to 8; then 0x00 codes, which
-  // move the prediction by nothing.
-  std::vector<uint8_t> expected = {0, 4, 0xE8, 0x03};
-  expected.insert(expected.end(), 37, 0x80);
-  expected.insert(expected.end(), 12, 0x00);
+  std::vector<uint8_t> enc = Encode(silence, 1, 4);
+  // Repeats while a data code would move the prediction (step >> 3 nonzero): indices 44
+  // down to 1; at index 0 the 0x00 code moves it by nothing.
+  std::vector<uint8_t> expected = {0, 3, 0xE8, 0x03};
+  expected.insert(expected.end(), 44, 0x80);
+  expected.insert(expected.end(), 5, 0x00);
   EXPECT_EQ(enc, expected);
+  EXPECT_EQ(Decode(enc, 1), silence);
+  for (uint32_t bits = 5; bits <= 6; ++bits) EXPECT_EQ(Decode(Encode(silence, 1, bits), 1), silence) << bits;
   EXPECT_EQ(Decode(enc, 1), silence);
 }
 

@@ -75,7 +75,9 @@ TEST(SCompHuffmanTest, RoundTripsEveryTypeAndData) {
       uint32_t n;
       // With room to spare the end symbol stops decoding; with exactly the size, the full output does.
       EXPECT_EQ(Decode(enc, static_cast<uint32_t>(data.size()) + 10, &n), data) << type;
-      if (!data.empty()) EXPECT_EQ(Decode(enc, static_cast<uint32_t>(data.size()), &n), data) << type;
+      if (!data.empty()) {
+        EXPECT_EQ(Decode(enc, static_cast<uint32_t>(data.size()), &n), data) << type;
+      }
     }
   }
 }

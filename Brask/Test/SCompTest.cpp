@@ -266,8 +266,9 @@ TEST(SCompTest, ZlibOneShot) {
   EXPECT_EQ(backSize, text.size());
   EXPECT_EQ(back, text);
   // Too small a destination, truncated and damaged input.
+  uint8_t tiny[10];
   uint32_t small = 10;
-  EXPECT_EQ(SCompZlibCompress(comp.data(), &small, text.data(), static_cast<uint32_t>(text.size()), 1), Z_BUF_ERROR);
+  EXPECT_EQ(SCompZlibCompress(tiny, &small, text.data(), static_cast<uint32_t>(text.size()), 1), Z_BUF_ERROR);
   EXPECT_EQ(small, 10u);
   backSize = 1000;
   EXPECT_EQ(SCompZlibDecompress(back.data(), &backSize, comp.data(), size), Z_BUF_ERROR);

@@ -76,15 +76,12 @@ CUnreal AcosNearOne(uint32_t ax) {
   uint32_t b = uint32_t(((uint64_t(r) << (c + 1)) & 0xFFFFFFFFu) >> 29);
   uint32_t k = 7 - b;
   uint32_t idx = 8 * (c - 15) + k;
-  // Entry idx belongs to the top of r's interval, entry idx + 1 to its bottom; f is
-  // the position of r above the bottom. With no bits left below (f = 0) the next
-  // entry is not needed, which keeps the last entry's reads inside the table.
+  // Entry idx belongs to the top of r's interval and entry idx + 1 to its bottom; f is
+  // the position of r above the bottom, so f = 0 gives the bottom entry exactly.
   uint64_t f = (uint64_t(r) << (c + 4)) & 0xFFFFFFFFu;
-  int64_t v = s_acosNearOne[idx];
-  if (f) {
-    int64_t next = s_acosNearOne[idx + 1];
-    v = next + (((v - next) * int64_t(f)) >> 32);
-  }
+  int64_t top = s_acosNearOne[idx];
+  int64_t bottom = s_acosNearOne[idx + 1];
+  int64_t v = bottom + (((top - bottom) * int64_t(f)) >> 32);
   return CUnreal::FromInt(int32_t(v)) * Pow2(-34);
 }
 

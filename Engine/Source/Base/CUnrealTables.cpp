@@ -1,6 +1,6 @@
 // Constant tables of the software floating point: a quarter wave of sines, the
-// arccosine over [0, 1] and the arccosine just below 1. Generated from the rules in
-// CUnrealTables.h; do not edit by hand.
+// arccosine over [0, 1] and the arccosine just below 1. Each follows the rule given in
+// CUnrealTables.h.
 #include "Base/CUnrealTables.h"
 
 namespace NUnrealTables {
@@ -271,8 +271,9 @@ extern const uint32_t s_acos[1025] = {
     0x00000000,
 };
 
-// Entry 8 * (c - 15) + k: acos(1 - (2 - k / 8) * 2^(7 - c)) * 2^34, rounded, at most 0x7FFFFFFF.
-extern const uint32_t s_acosNearOne[136] = {
+// Entry 8 * (c - 15) + k: acos(1 - (2 - k / 8) * 2^(7 - c)) * 2^34, rounded, at most 0x7FFFFFFF;
+// entry 136 continues the rule (c = 32: 1 - 2^-24), the bottom of the last interval.
+extern const uint32_t s_acosNearOne[137] = {
     0x7FFFFFFF, 0x7C02E060, 0x77CD2532, 0x7370528D, 0x6EE7CB8E, 0x6A2DF749, 0x653BEE5E, 0x60090248,
     0x5A8A062C, 0x57A99171, 0x54B02C44, 0x519B1CA0, 0x4E671F47, 0x4B103EBF, 0x47919903, 0x43E50A31,
     0x4002AAF8, 0x3DFA2951, 0x3BE0031B, 0x39B24AAF, 0x376EB15E, 0x35126A6D, 0x329A01DD, 0x30012012,
@@ -290,6 +291,7 @@ extern const uint32_t s_acosNearOne[136] = {
     0x01000001, 0x00F7DEF6, 0x00EF7751, 0x00E6C15B, 0x00DDB3D8, 0x00D44395, 0x00CA62C2, 0x00C00000,
     0x00B504F3, 0x00AF456F, 0x00A953FD, 0x00A32B2B, 0x009CC471, 0x009617E3, 0x008F1BBD, 0x0087C3B7,
     0x00800000, 0x007BEF7B, 0x0077BBA8, 0x007360AD, 0x006ED9EC, 0x006A21CA, 0x00653161, 0x00600000,
+    0x005A827A,
 };
 
 }  // namespace NUnrealTables

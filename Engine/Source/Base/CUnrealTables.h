@@ -11,7 +11,8 @@ extern const uint32_t s_sine[1025];
 extern const uint32_t s_acos[1025];
 // For |x| above 0.99414, with r = bits(1.0) - bits(|x|), c = leading zeros of r
 // (15..31) and k = 7 - the three bits after r's highest set bit: entry
-// 8 * (c - 15) + k is acos(1 - (2 - k / 8) * 2^(7 - c)) * 2^34 (saturated).
-extern const uint32_t s_acosNearOne[136];
+// 8 * (c - 15) + k is acos(1 - (2 - k / 8) * 2^(7 - c)) * 2^34 (saturated): the top
+// of r's interval, the next entry its bottom. Entry 136 is the bottom of the last one.
+extern const uint32_t s_acosNearOne[137];
 
 }  // namespace NUnrealTables

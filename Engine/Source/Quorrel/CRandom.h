@@ -122,6 +122,24 @@ class CRandom {
   static double s_spareNormalD;
 };
 
+// The deviates exist in single and double precision only.
+template <>
+float CRandom::Exponential<float>(CRandom& state);
+template <>
+double CRandom::Exponential<double>(CRandom& state);
+template <>
+float CRandom::Exponential<float>(float mean, CRandom& state);
+template <>
+double CRandom::Exponential<double>(double mean, CRandom& state);
+template <>
+float CRandom::Normal<float>(CRandom& state);
+template <>
+double CRandom::Normal<double>(CRandom& state);
+template <>
+float CRandom::Normal<float>(float mean, float deviation, CRandom& state);
+template <>
+double CRandom::Normal<double>(double mean, double deviation, CRandom& state);
+
 // Steps the state and returns the new sum.
 uint32_t CRandomNextUInt32(CRandom& state);
 

@@ -472,7 +472,9 @@ bool IntersectFacets(const CFacet& a, const CFacet& b) {
     if (n == 1) cross[1] = cross[0];
   }
 
-  uint32_t drop = DropAxis(a.plane.normal);
+  // The crossing segment lies in B's plane, so it is compared with B in B's own projection;
+  // projecting by A's normal could flatten B to a line, inside which every point would count.
+  uint32_t drop = DropAxis(b.plane.normal);
   C2Vector p = Project(cross[0], drop), q = Project(cross[1], drop);
   C2Vector b0 = Project(b.vertices[0], drop), b1 = Project(b.vertices[1], drop), b2 = Project(b.vertices[2], drop);
   return IntersectSegmentTriangle2(p, q, b0, b1, b2) || PointInTriangle2(p, b0, b1, b2);

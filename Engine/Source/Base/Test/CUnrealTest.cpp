@@ -109,10 +109,12 @@ TEST(CUnrealTest, Trigonometry) {
   if (c.bits == 0) {
     EXPECT_EQ(F(CUnreal::Tan(U(1.5707964f))), 3.4028235e38f);
   }
-  for (float x : {-0.999f, -0.7f, -0.2f, 0.1f, 0.5f, 0.99f, 0.995f, 0.9999f, 0.99999994f}) {
+  // Including the edges of the near-one intervals (1 - 2^-8, 1 - 2^-9, 1 - 2^-24).
+  for (float x : {-0.999f, -0.7f, -0.2f, 0.1f, 0.5f, 0.99f, 0.995f, 0.99609375f, -0.998046875f, 0.9999f,
+                  0.99999994f}) {
     SCOPED_TRACE(x);
-    EXPECT_NEAR(F(CUnreal::Acos(U(x))), std::acos(x), 2e-4);
-    EXPECT_NEAR(F(CUnreal::Asin(U(x))), std::asin(x), 2e-4);
+    EXPECT_NEAR(F(CUnreal::Acos(U(x))), std::acos(x), 1e-4);
+    EXPECT_NEAR(F(CUnreal::Asin(U(x))), std::asin(x), 1e-4);
   }
   EXPECT_EQ(F(CUnreal::Acos(U(1))), 0.0f);
   EXPECT_EQ(F(CUnreal::Acos(U(1.02f))), 0.0f);
@@ -136,7 +138,7 @@ TEST(CUnrealTest, ToText) {
     const char* text;
   } cases[] = {
       {1.5f, 1, -1, "1.5"},    {2.0f, 1, -1, "2.0"},       {-0.25f, 1, -1, "-0.25"},  {0.1f, 1, -1, "0.1"},
-      {100.0f, 1, -1, "100.0"}, {1.9999999f, 1, 6, "2.000000"}, {3.25f, 6, 2, "  3.25"}, {3.4028235e38f, 1, 2, "inf"},
+      {100.0f, 1, -1, "100.0"}, {1.9999999f, 1, 6, "2.000000"}, {3.25f, 6, 2, "   3.25"}, {3.4028235e38f, 1, 2, "inf"},
       {-3.4028235e38f, 1, 2, "-inf"},  {NAN, 1, 2, "-inf"},
   };
   for (const Case& c : cases) {

@@ -103,21 +103,19 @@ TEST(CRandomTest, UniformRanges) {
 }
 
 TEST(CRandomTest, SignedDeviateReachesOne) {
-  // A word whose 23 mantissa bits are 0 gives exactly -1 or 1.
-  CRandom r;
-  bool found = false;
-  for (uint32_t seed = 0; seed < 200000 && !found; ++seed) {
-    r.SetSeed(seed);
-    CRandom probe = r;
-    uint32_t w = CRandomNextUInt32(probe);
-    if ((w & 0x7FFFFF) == 0) {
-      float v;
-      CRandom::FillUniformSigned(&v, 1, r);
-      EXPECT_EQ(v, (w & 0x80000000u) ? 1.0f : -1.0f);
-      found = true;
-    }
+  // A word whose 23 mantissa bits are 0 gives exactly 1 (bit 31 set) or -1. The state
+  // is a plain value, so the running sum can be set to make the next word one.
+  CRandom probe;
+  probe.SetSeed(0u);
+  uint32_t step = CRandomNextUInt32(probe);
+  for (uint32_t word : {0x80000000u, 0x00000000u}) {
+    CRandom r;
+    r.SetSeed(0u);
+    r.m_sum = word - step;
+    float v;
+    CRandom::FillUniformSigned(&v, 1, r);
+    EXPECT_EQ(v, word ? 1.0f : -1.0f);
   }
-  EXPECT_TRUE(found);
 }
 
 TEST(CRandomTest, DoubleFormsDrawTwoWordsPerValue) {
@@ -146,7 +144,7 @@ TEST(CRandomTest, ExponentialAndNormal) {
     sum += v;
   }
   EXPECT_NEAR(sum / 4000, 1.0, 0.08);
-  EXPECT_NEAR(CRandom::Exponential(2.5f, r) >= 0.0f, 1, 0);
+  EXPECT_GE(CRandom::Exponential(2.5f, r), 0.0f);
 
   // Two calls draw two words once: the second returns the stored spare.
   CRandom::s_spareNormal = 0.0f;
