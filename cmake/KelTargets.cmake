@@ -26,3 +26,17 @@ function(kel_add_benchmark name)
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} benchmark::benchmark benchmark::benchmark_main)
   kel_warnings(${name})
 endfunction()
+
+# kel_add_display_test(NAME SOURCES ... LIBS ... [TIMEOUT seconds]): a GoogleTest
+# executable that needs an X display; CTest runs it under a private Xvfb server.
+function(kel_add_display_test name)
+  cmake_parse_arguments(ARG "" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
+  kel_warnings(${name})
+  if(NOT ARG_TIMEOUT)
+    set(ARG_TIMEOUT 120)
+  endif()
+  add_test(NAME ${name} COMMAND xvfb-run -a $<TARGET_FILE:${name}> --gtest_death_test_style=threadsafe)
+  set_tests_properties(${name} PROPERTIES TIMEOUT ${ARG_TIMEOUT})
+endfunction()

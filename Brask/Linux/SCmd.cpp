@@ -22,6 +22,9 @@ TSList<CMDDEF> s_arglist;    // named options, in registration order
 TSList<CMDDEF> s_extralist;  // positional options, in registration order
 bool s_addedoptional;
 
+// The registration checks keep the table's historical wording of a 32-bit word.
+typedef uint32_t DWORD;
+
 struct PARSEDATA {
   CMDDEF* pending;              // waits for its value in the next word
   CMDDEF* option;               // the last matched switch
@@ -281,7 +284,9 @@ bool ProcessResponseFile(PARSEDATA* state, const char* name) {
 
 bool ProcessWord(PARSEDATA* state, const char* word, bool quoted) {
   if (!quoted && word[0] == '@') return ProcessResponseFile(state, word + 1);
-  if (!quoted && (word[0] == '-' || word[0] == '/')) {
+  // An option waiting for its value takes a word beginning with '/' as that value:
+  // on this platform it is a path ("-datadir /x"), not a switch.
+  if (!quoted && (word[0] == '-' || (word[0] == '/' && !state->pending))) {
     state->pending = nullptr;
     return ProcessSwitch(state, word + 1);
   }
@@ -341,7 +346,7 @@ int32_t SCmdRegisterOption(uint32_t flags, uint32_t id, const char* name, void* 
   BRASK_ASSERT((((flags) & ((0 << 24) | (1 << 24) | (2 << 24))) != (2 << 24)) || (!s_addedoptional));
   BRASK_ASSERT((((flags) & ((0 << 24) | (1 << 24) | (2 << 24))) != (0 << 24)) || (namelength > 0));
   BRASK_ASSERT((((flags) & ((0 << 16) | (1 << 16) | (2 << 16))) != (0 << 16)) || (!variableptr) ||
-               (variablebytes == sizeof(uint32_t)));
+               (variablebytes == sizeof(DWORD)));
 
   void* memory = SMemAlloc(sizeof(CMDDEF), "CMDDEF", -2, SMEM_FLAG_ZERO);
   CMDDEF* rec = new (memory) CMDDEF();

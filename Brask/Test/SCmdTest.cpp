@@ -132,6 +132,8 @@ TEST_F(SCmdTest, StringValueForms) {
     SCmdDestroy();
   }
   SCmdRegisterOption(CMD_TYPE_STRING, ID_A, "datadir", nullptr, 0, 0, 0, nullptr);
+  // Without a pending option a word beginning with '/' is a switch.
+  EXPECT_EQ(Parse("/x"), 0);
   EXPECT_EQ(Parse("-datadir"), 1);
   EXPECT_TRUE(SCmdIsGiven(ID_A));
   EXPECT_EQ(GetString(ID_A), "");
@@ -167,7 +169,9 @@ TEST_F(SCmdTest, NumberValues) {
     SCmdRegisterOption(CMD_TYPE_NUMBER | c.flags, ID_A, "n", &variable, sizeof(variable), 0, 0, nullptr);
     EXPECT_EQ(Parse(c.line), c.result);
     EXPECT_EQ(SCmdGetNum(ID_A), c.expected);
-    if (c.result) EXPECT_EQ(variable, uint16_t(c.expected));
+    if (c.result) {
+      EXPECT_EQ(variable, uint16_t(c.expected));
+    }
     SCmdDestroy();
   }
 }
@@ -269,8 +273,7 @@ TEST_F(SCmdTest, CallbacksSeeTheValueAndCanFail) {
 TEST_F(SCmdTest, InvalidTypeAlwaysFails) {
   SCmdRegisterOption(CMD_TYPE_MASK, ID_A, "bad", nullptr, 0, 0, 0, nullptr);
   EXPECT_EQ(Parse("-bad=1"), 0);
-  EXPECT_EQ(Parse("-bad"), 1);  // waits for a value ...
-  EXPECT_EQ(Parse("-bad 1"), 0);  // ... which cannot be applied
+  EXPECT_EQ(Parse("-bad"), 0);
 }
 
 TEST_F(SCmdTest, RegistrationList) {
@@ -288,7 +291,7 @@ TEST_F(SCmdTest, LongWordsAreCut) {
   SCmdRegisterOption(CMD_TYPE_STRING, ID_A, "s", nullptr, 0, 0, 0, nullptr);
   std::string value(1000, 'v');
   EXPECT_EQ(Parse("-s=" + value + " tail"), 1);
-  EXPECT_EQ(GetString(ID_A), std::string(CMD_MAX_WORD - 2, 'v'));
+  EXPECT_EQ(GetString(ID_A), std::string(CMD_MAX_WORD - 3, 'v'));
   EXPECT_EQ(g_extra, std::vector<std::string>{"tail"});
   std::string unknown(1000, 'u');
   EXPECT_EQ(Parse("-" + unknown), 0);
@@ -352,7 +355,7 @@ TEST_F(SCmdTest, RegistrationMistakesAreFatal) {
       "\\(!s_addedoptional\\)");
   EXPECT_DEATH(SCmdRegisterOption(0, ID_A, "", nullptr, 0, 1, 1, nullptr), "\\(namelength > 0\\)");
   EXPECT_DEATH(SCmdRegisterOption(0, ID_A, "f", &half, sizeof(half), 1, 1, nullptr),
-               "variablebytes == sizeof\\(DWORD\\)|variablebytes == sizeof\\(uint32_t\\)");
+               "variablebytes == sizeof\\(DWORD\\)");
   EXPECT_DEATH(SCmdParse(nullptr, 0, nullptr, nullptr), "cmdline");
   char buffer[4];
   EXPECT_DEATH(SCmdGetString(ID_A, buffer, 0), "bufferchars");

@@ -1,0 +1,188 @@
+// Reading the stored sectors of an archive file: the sector offset table,
+// deciphering, decompression and the checks that keep damaged data harmless.
+#include "Linux/SFile2Sector.h"
+
+#include <cstring>
+
+#include "SComp.h"
+#include "SCompExplode.h"
+#include "SErr.h"
+#include "SMem.h"
+
+namespace Brask {
+namespace SFile {
+
+namespace {
+
+struct EXPLODEIO {
+  const uint8_t* in;
+  uint32_t inLeft;
+  uint8_t* out;
+  uint32_t outSize;
+  uint32_t outCapacity;
+};
+
+uint32_t ExplodeIn(void* inhow, const uint8_t** buffer) {
+  EXPLODEIO* io = static_cast<EXPLODEIO*>(inhow);
+  uint32_t bytes = io->inLeft;
+  *buffer = io->in;
+  io->inLeft = 0;
+  return bytes;
+}
+
+int32_t ExplodeOut(void* outhow, const uint8_t* data, uint32_t bytes) {
+  EXPLODEIO* io = static_cast<EXPLODEIO*>(outhow);
+  uint32_t room = io->outCapacity - io->outSize;
+  uint32_t copy = bytes < room ? bytes : room;
+  memcpy(io->out + io->outSize, data, copy);
+  io->outSize += copy;
+  return copy < bytes;  // more than the content length: stop, never write past it
+}
+
+bool Fail(uint32_t code) {
+  SErrSetLastError(code);
+  return false;
+}
+
+bool LoadSectorTable(FILEREC* file) {
+  const uint32_t n = file->sectorCount + 1;
+  uint32_t* table = static_cast<uint32_t*>(SMEM_ALLOC(n * 4u));
+  if (!ReadArchive(file->archive, file->block.position, table, n * 4u, nullptr)) {
+    SMEM_FREE(table);
+    return false;
+  }
+  if (file->block.flags & VEK_FLAG_ENCRYPTED) VekDecipher(table, n, VekSectorTableKey(file->key));
+  // Outside data: offsets must rise, stay within the stored size, and no sector
+  // may be stored longer than a sector.
+  bool ok = table[n - 1] <= file->block.storedSize && table[0] >= n * 4u;
+  for (uint32_t i = 1; i < n && ok; ++i)
+    ok = table[i] >= table[i - 1] && table[i] - table[i - 1] <= file->archive->sectorSize;
+  if (!ok) {
+    SMEM_FREE(table);
+    return Fail(SFILE_ERR_INVALID_DATA);
+  }
+  file->sectorTable = table;
+  return true;
+}
+
+// Expands one stored piece into out (content bytes).
+bool ExpandPiece(FILEREC* file, const uint8_t* stored, uint32_t storedLength, uint8_t* out, uint32_t content) {
+  if (storedLength >= content) {
+    memcpy(out, stored, content);
+    return true;
+  }
+  if (!storedLength) return Fail(SFILE_ERR_INVALID_DATA);
+  const uint32_t method = file->block.flags & VEK_FLAG_COMPRESS_MASK;
+  if (method & VEK_FLAG_IMPLODE) {
+    EXPLODEIO io = {stored, storedLength, out, 0, content};
+    int32_t result = SCompExplode(ExplodeIn, &io, ExplodeOut, &io);
+    // A short or overlong result is a damaged sector, not a success.
+    if (result != 0 || io.outSize != content) return Fail(SFILE_ERR_INVALID_DATA);
+    return true;
+  }
+  if (method & VEK_FLAG_COMPRESS) {
+    if (stored[0] >= SCOMP_LOSSY_MASK) file->crcCheck = 0;  // lossy audio never matches its CRC
+    uint32_t size = content;
+    if (!SCompDecompress(out, &size, stored, storedLength, file->archive->name) || size != content)
+      return Fail(SFILE_ERR_INVALID_DATA);
+    return true;
+  }
+  return Fail(SFILE_ERR_INVALID_DATA);  // a method this layer does not know
+}
+
+}  // namespace
+
+bool ReadSectors(FILEREC* file, uint32_t location, uint8_t* dest, uint32_t bytes, uint32_t* delivered) {
+  *delivered = 0;
+  ARCHIVEREC* archive = file->archive;
+  const uint32_t S = archive->sectorSize;
+  BRASK_VALIDATE(!(location & (S - 1)), "!(location & (file->archive->sectorsize-1))");
+  if (!bytes) return true;
+  const uint32_t flags = file->block.flags;
+  const bool compressed = (flags & VEK_FLAG_COMPRESS_MASK) != 0;
+  const bool single = (flags & VEK_FLAG_SINGLE_UNIT) != 0;
+  if (compressed && !single && !file->sectorTable && !LoadSectorTable(file)) return false;
+
+  uint32_t first = single ? 0 : location / S;
+  uint32_t count = single ? 1 : uint32_t((uint64_t(bytes) + S - 1) / S);
+  if (first >= file->sectorCount) return true;
+  if (count > file->sectorCount - first) count = file->sectorCount - first;
+  uint32_t rangeStart, rangeEnd;
+  if (file->sectorTable) {
+    rangeStart = file->sectorTable[first];
+    rangeEnd = file->sectorTable[first + count];
+  } else if (single) {
+    BRASK_VALIDATE(location == 0 && bytes == file->block.fileSize, "location == 0 && bytes == file->block.sizefile");
+    rangeStart = 0;
+    rangeEnd = file->block.storedSize;
+    if (!compressed) {
+      // A plain unit holds exactly the file: never read more into the caller's buffer, never less.
+      if (rangeEnd < bytes) return Fail(SFILE_ERR_INVALID_DATA);
+      rangeEnd = bytes;
+    }
+    // The whole unit is read at once: it cannot be larger than the archive itself.
+    if (rangeEnd > archive->fileSize) return Fail(SFILE_ERR_INVALID_DATA);
+  } else {
+    rangeStart = location;
+    uint64_t end = uint64_t(location) + bytes;
+    // An uncompressed file's stored size bounds what may be read of it.
+    rangeEnd = uint32_t(end < file->block.storedSize ? end : file->block.storedSize);
+    if (rangeEnd < rangeStart) rangeEnd = rangeStart;
+  }
+  const uint32_t length = rangeEnd - rangeStart;
+  uint8_t* buffer = compressed ? static_cast<uint8_t*>(SMEM_ALLOC(length + 4u)) : dest;
+  uint32_t got = 0;
+  bool whole = ReadArchive(archive, uint64_t(file->block.position) + rangeStart, buffer, length, &got) &&
+               (compressed || length == bytes);
+  uint32_t sectors = count;
+  uint32_t result = bytes;
+  if (!whole) {
+    if (file->sectorTable) {
+      sectors = 0;
+      while (sectors < count && file->sectorTable[first + sectors + 1] - rangeStart <= got) ++sectors;
+      result = sectors * S < bytes ? sectors * S : bytes;
+    } else if (single) {
+      SMEM_FREE(buffer);
+      return Fail(SFILE_ERR_HANDLE_EOF);
+    } else {
+      result = got;
+      sectors = (got + S - 1) / S;
+    }
+  }
+  if (flags & VEK_FLAG_ENCRYPTED) {
+    for (uint32_t i = 0; i < sectors; ++i) {
+      uint32_t at, len;
+      if (file->sectorTable) {
+        at = file->sectorTable[first + i] - rangeStart;
+        len = file->sectorTable[first + i + 1] - file->sectorTable[first + i];
+      } else if (single) {
+        at = 0;
+        len = got;
+      } else {
+        at = i * S;
+        len = got - at < S ? got - at : S;
+      }
+      VekDecipher(buffer + at, len / 4u, VekSectorKey(file->key, first + i));
+    }
+  }
+  bool ok = true;
+  if (compressed) {
+    for (uint32_t i = 0; i < sectors && ok; ++i) {
+      uint32_t index = first + i;
+      uint32_t content = single ? file->block.fileSize
+                                : (index + 1 == file->sectorCount && file->block.fileSize % S ? file->block.fileSize % S
+                                                                                              : S);
+      BRASK_VALIDATE(uint64_t(i) * S + content <= bytes, "sector within the request");
+      const uint8_t* stored = file->sectorTable ? buffer + (file->sectorTable[index] - rangeStart) : buffer;
+      uint32_t storedLength = file->sectorTable ? file->sectorTable[index + 1] - file->sectorTable[index] : got;
+      ok = ExpandPiece(file, stored, storedLength, dest + size_t(i) * S, content);
+    }
+    SMEM_FREE(buffer);
+  }
+  if (!ok) return false;
+  *delivered = result;
+  return true;
+}
+
+}  // namespace SFile
+}  // namespace Brask

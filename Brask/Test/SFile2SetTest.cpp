@@ -1,0 +1,171 @@
+// The archive set: priorities, deletion markers, variants, probing, enabling,
+// prefixed and nested archives, loose files on disk.
+#include <cstdio>
+#include <cstring>
+
+#include "SFile2TestUtil.h"
+
+namespace {
+
+class ArchiveSet : public ArchiveTest {
+protected:
+  static std::string Text(HSARCHIVE archive, const char* name) {
+    std::vector<uint8_t> data;
+    if (!Load(archive, name, &data)) return "<none>";
+    return std::string(data.begin(), data.end());
+  }
+};
+
+TEST_F(ArchiveSet, HigherPriorityWinsAndEqualPriorityLaterOpened) {
+  Open(Write("low.VEK", {File("f", Bytes("low")), File("only", Bytes("o"))}), 1);
+  Open(Write("high.VEK", {File("f", Bytes("high"))}), 5);
+  EXPECT_EQ(Text(nullptr, "f"), "high");
+  Open(Write("high2.VEK", {File("f", Bytes("high2"))}), 5);
+  EXPECT_EQ(Text(nullptr, "f"), "high2");
+  EXPECT_EQ(Text(nullptr, "ONLY"), "o");
+  EXPECT_EQ(Text(nullptr, "missing"), "<none>");
+}
+
+TEST_F(ArchiveSet, DeletionMarkerHidesLowerArchives) {
+  HSARCHIVE base = Open(Write("base.VEK", {File("gone", Bytes("old")), File("kept", Bytes("k"))}), 0);
+  VekWriterFile marker = File("gone", {}, VEK_FLAG_DELETE_MARKER);
+  HSARCHIVE patch = Open(Write("patch.VEK", {marker}), 10);
+  ASSERT_NE(patch, nullptr);
+  EXPECT_EQ(SFileArcLocateFile(nullptr, "gone", 0, nullptr), SFILE_STATE_NOT_FOUND);
+  EXPECT_TRUE(SFileArcIsFileDeleted(nullptr, "gone"));
+  EXPECT_FALSE(SFileArcIsFileDeleted(nullptr, "kept"));
+  EXPECT_EQ(Text(nullptr, "gone"), "<none>");
+  EXPECT_EQ(Text(base, "gone"), "old");  // asked of the base alone
+  HSARCHIVE holder = nullptr;
+  EXPECT_EQ(SFileArcLocateFile(nullptr, "kept", 0, &holder), SFILE_STATE_ARCHIVE);
+  EXPECT_EQ(holder, base);
+}
+
+TEST_F(ArchiveSet, VariantsDeletedSlotsAndProbeEnds) {
+  std::vector<VekWriterFile> files;
+  files.push_back(File("v", Bytes("neutral")));
+  files.push_back(File("v", Bytes("v3s1")));
+  files.back().variant = 3;
+  files.back().subvariant = 1;
+  files.push_back(File("two", Bytes("first")));
+  files.push_back(File("two", Bytes("second")));
+  files.push_back(File("dead", Bytes("x")));
+  files.back().deletedSlot = true;
+  VekWriterOptions options;
+  options.listfile = false;
+  options.attributeFlags = 0;
+  HSARCHIVE archive = Open(Write("variants.VEK", files, options));
+  ASSERT_NE(archive, nullptr);
+  EXPECT_EQ(Text(archive, "v"), "neutral");
+  EXPECT_EQ(Text(archive, "two"), "first");  // an exact match ends the probe
+  EXPECT_EQ(Text(archive, "dead"), "<none>");
+  SFileSetVariant(3);
+  SFileSetSubvariant(1);
+  EXPECT_EQ(Text(archive, "v"), "v3s1");
+  EXPECT_EQ(Text(archive, "two"), "second");  // of two fallbacks the later in probe order
+  SFileSetSubvariant(2);
+  EXPECT_EQ(Text(archive, "v"), "neutral");
+  SFileSetVariant(0);
+  SFileSetSubvariant(0);
+
+  // A table with no empty slot: a missing name ends the probe at its start slot.
+  std::vector<VekWriterFile> full;
+  for (int i = 0; i < 16; ++i) full.push_back(File("n" + std::to_string(i), Bytes(std::to_string(i))));
+  options.hashEntries = 16;
+  HSARCHIVE packed = Open(Write("full.VEK", full, options));
+  ASSERT_NE(packed, nullptr);
+  EXPECT_EQ(Text(packed, "n15"), "15");
+  EXPECT_EQ(Text(packed, "absent"), "<none>");
+}
+
+TEST_F(ArchiveSet, EnableCountAndArchiveInfo) {
+  HSARCHIVE a = Open(Write("en.VEK", {File("e", Bytes("1"))}), 7);
+  ASSERT_NE(a, nullptr);
+  SFileEnableArchive(a, 0);
+  EXPECT_EQ(Text(nullptr, "e"), "<none>");
+  SFileEnableArchive(a, 1);
+  SFileEnableArchive(a, 1);
+  SFileEnableArchive(a, 0);
+  EXPECT_EQ(Text(nullptr, "e"), "1");
+  int32_t priority = 0, removable = 1;
+  EXPECT_TRUE(SFileGetArchiveInfo(a, &priority, &removable));
+  EXPECT_EQ(priority, 7);
+  EXPECT_EQ(removable, 0);
+  char name[256];
+  EXPECT_TRUE(SFileGetArchiveName(a, name, sizeof(name)));
+  EXPECT_NE(strstr(name, "en.VEK"), nullptr);
+  uint32_t result = 5;
+  EXPECT_FALSE(SFileQueryArchive(a, &result));
+  EXPECT_EQ(result, 0u);
+}
+
+TEST_F(ArchiveSet, ClosingKeepsOpenFilesReadable) {
+  HSARCHIVE a = nullptr;
+  ASSERT_TRUE(SFileOpenArchive(Write("close.VEK", {File("c", Pattern(7000, 4))}).c_str(), 0, 0, &a));
+  HSFILE file = nullptr;
+  ASSERT_EQ(SFileArcOpenFileEx(a, "c", 0, &file), 1);
+  EXPECT_TRUE(SFileCloseArchive(a));
+  EXPECT_FALSE(SFileCloseArchive(a));
+  EXPECT_EQ(SFileArcLocateFile(nullptr, "c", 0, nullptr), 0);
+  std::vector<uint8_t> data(7000);
+  uint32_t got = 0;
+  EXPECT_TRUE(SFileArcReadFile(file, data.data(), 7000, &got, nullptr));
+  EXPECT_EQ(data, Pattern(7000, 4));
+  EXPECT_TRUE(SFileArcCloseFile(file));
+}
+
+TEST_F(ArchiveSet, PrefixedAndNestedArchives) {
+  HSARCHIVE parent = Open(Write("parent.VEK", {File("Sub\\a.txt", Bytes("sub a"))}), 0);
+  HSARCHIVE view = nullptr;
+  ASSERT_TRUE(SFileOpenArchiveWithPrefix(parent, "Sub", 3, 0, &view));
+  m_archives.push_back(view);
+  EXPECT_EQ(Text(view, "a.txt"), "sub a");
+  EXPECT_FALSE(SFileOpenArchiveWithPrefix(reinterpret_cast<HSARCHIVE>(&view), "Sub", 3, 0, &view));
+
+  std::vector<uint8_t> inner;
+  ASSERT_TRUE(VekWriteArchive(VekWriterOptions(), {File("inner.txt", Pattern(6000, 8))}, &inner, nullptr));
+  HSARCHIVE outer = Open(Write("outer.VEK", {File("pad", Pattern(100, 1)), File("in.VEK", inner),
+                                             File("zin.VEK", inner, VEK_FLAG_COMPRESS)}),
+                         -1);
+  ASSERT_NE(outer, nullptr);
+  HSARCHIVE nested = nullptr;
+  ASSERT_TRUE(SFileOpenNestedArchive(outer, "in.VEK", 1, 0, &nested));
+  m_archives.push_back(nested);
+  std::vector<uint8_t> data;
+  EXPECT_TRUE(Load(nested, "inner.txt", &data));
+  EXPECT_EQ(data, Pattern(6000, 8));
+  EXPECT_FALSE(SFileOpenNestedArchive(outer, "zin.VEK", 1, 0, &nested));
+}
+
+TEST_F(ArchiveSet, LooseFilesOnDisk) {
+  std::string path = s_dir + "/loose.txt";
+  FILE* f = fopen(path.c_str(), "wb");
+  fputs("on disk", f);
+  fclose(f);
+  HSFILE file = nullptr;
+  // No archive open, default flags: a relative name under the base path.
+  SFileSetBasePath(s_dir.c_str());
+  EXPECT_EQ(SFileArcOpenFile("loose.txt", &file), 2);
+  char buffer[32] = {};
+  uint32_t got = 0;
+  EXPECT_TRUE(SFileArcReadFile(file, buffer, 7, &got, nullptr));
+  EXPECT_STREQ(buffer, "on disk");
+  EXPECT_EQ(SFileArcGetFileSize(file, nullptr), 7u);
+  SFileArcCloseFile(file);
+  EXPECT_EQ(SFileGetDiskFileCrc(path.c_str()), SFileGetDiskFileCrc(path.c_str()));
+  EXPECT_NE(SFileGetDiskFileCrc(path.c_str()), 0u);
+
+  // An archive holding the same name: with disk search the loose file wins unless
+  // the archive refuses overrides.
+  Open(Write("over.VEK", {File("loose.txt", Bytes("in archive"))}));
+  EXPECT_EQ(Text(nullptr, "loose.txt"), "in archive");  // default flags 0 with an archive open
+  SFileSetDefaultSearchFlags(SFILE_SEARCH_DISK_PATH);
+  EXPECT_EQ(Text(nullptr, "loose.txt"), "on disk");
+  TearDown();
+  SFileSetBasePath(s_dir.c_str());
+  SFileSetDefaultSearchFlags(SFILE_SEARCH_DISK_PATH);
+  Open(Write("over.VEK", {File("loose.txt", Bytes("in archive"))}), 0, SFILE_OPEN_NO_OVERRIDE);
+  EXPECT_EQ(Text(nullptr, "loose.txt"), "in archive");
+}
+
+}  // namespace

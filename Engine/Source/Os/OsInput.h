@@ -1,0 +1,117 @@
+// The OS layer's keyboard and mouse input over SDL.
+//
+// Once per scheduler turn the event system calls OsInputGetEvent until it returns
+// false; each call drains SDL's queue until one event becomes an input message.
+// This module owns the translation of SDL key symbols to engine key codes and of
+// SDL buttons to engine button bits, the window shortcuts handled below the event
+// system (Alt+Enter full screen, Alt+Tab iconify, Alt+F4 close), the window-resize
+// hand-off to the graphics device, the two mouse modes and cursor queries.
+//
+// SDL events are outside data: an unknown event, key or button is dropped, never
+// asserted. Fatal assertions guard arguments and internal state only. SDL errors
+// (a refused full-screen toggle or grab) are not reported; things stay as they are.
+// Main thread only. Input methods and joysticks have no support on this platform:
+// their entry points do nothing and answer 0 (or -1 for no joystick).
+#pragma once
+
+#include <cstdint>
+
+// Message kinds filled in by OsInputGetEvent. The event system also knows kinds 0
+// (all buttons released), 2 (a string), 3 (input-method composition), 6 (focus lost)
+// and 14 (close query); nothing on this platform produces them.
+enum : int32_t {
+  OS_INPUT_CHAR = 1,                 // 16-bit Unicode character (at least 32), 0, 0
+  OS_INPUT_SIZE = 4,                 // new width, new height, 0
+  OS_INPUT_CLOSE = 5,                // 0, 0, 0
+  OS_INPUT_KEY_DOWN = 7,             // engine key code, 0, 0
+  OS_INPUT_KEY_UP = 8,               // engine key code, 0, 0
+  OS_INPUT_MOUSE_DOWN = 9,           // button bit, x, y
+  OS_INPUT_MOUSE_MOVE = 10,          // 0, x, y
+  OS_INPUT_MOUSE_WHEEL = 11,         // +1 up or -1 down, x, y
+  OS_INPUT_MOUSE_MOVE_RELATIVE = 12, // 0, dx, dy
+  OS_INPUT_MOUSE_UP = 13,            // button bit, x, y
+};
+
+// Engine mouse-button bits.
+enum : uint32_t {
+  MOUSE_BUTTON_LEFT = 0x1,
+  MOUSE_BUTTON_MIDDLE = 0x2,
+  MOUSE_BUTTON_RIGHT = 0x4,
+  MOUSE_BUTTON_XBUTTON1 = 0x8,
+  MOUSE_BUTTON_XBUTTON2 = 0x10,
+};
+
+// Mouse modes: the normal cursor, or grabbed input reporting relative motion.
+enum : uint32_t {
+  OS_MOUSE_MODE_NORMAL = 0,
+  OS_MOUSE_MODE_RELATIVE = 1,
+  OS_MOUSE_MODES = 2,
+};
+
+// An integer window rectangle; right and bottom are exclusive.
+struct OSRECT {
+  int32_t left;
+  int32_t top;
+  int32_t right;
+  int32_t bottom;
+};
+
+// Told of every window resize before OS_INPUT_SIZE is returned, with flag 0 and the
+// new client area as the graphics device's float rectangle in its field order: top,
+// left, bottom, right = 0, 0, height, width. The graphics device registers its
+// window-resize operation here; until one is registered a resize only produces the
+// message. Called on the main thread from inside OsInputGetEvent.
+typedef void (*OSWINDOWRESIZEPROC)(uint32_t flag, float top, float left, float bottom, float right);
+
+// Registers the resize handler (null: none). Replaces the previous one.
+void OsInputSetWindowResizeHandler(OSWINDOWRESIZEPROC handler);
+
+// The input start-up, once after SDL's video is up and before the first pump: sets
+// SDL_VIDEO_X11_DGAMOUSE to "0" when it is not set, hides the cursor, turns on SDL's
+// Unicode translation and key repeat (500 ms delay, 30 ms interval). Nothing fails.
+void OsInputInitialize();
+// Shows the cursor and turns SDL's Unicode translation off.
+void OsInputShutdown();
+
+// Fills in one message and returns true, or returns false when SDL's queue is empty
+// (kind then -1). Every call first sets kind to -1, the three parameters to 0 and
+// time to the tick count (OsGetTickCount). A key that yields both a key code and a
+// character gives the key-down in this call and the character at the start of the
+// next one. All pointers must be non-null.
+bool OsInputGetEvent(int32_t* kind, int32_t* param1, int32_t* param2, int32_t* param3, uint32_t* time);
+
+// SDL key symbol to engine key code; false (code 0) for a key without one.
+bool OsInputTranslateKey(int32_t symbol, uint32_t* code);
+// SDL button number to engine button bit; false (bit 0) for the wheel and unknown
+// buttons.
+bool OsInputTranslateButton(int32_t button, uint32_t* bit);
+
+// Switches the mouse mode; the current mode again does nothing. Entering the
+// relative mode remembers the cursor position and grabs the input; returning to the
+// normal mode releases the grab and puts the cursor back where it was. A mode of
+// OS_MOUSE_MODES or above is fatal.
+void OsInputSetMouseMode(uint32_t mode);
+// SDL's cursor position in window pixels (either pointer may be null); returns SDL's
+// button mask (bit n-1 for button n).
+uint32_t OsInputGetMouseState(int32_t* x, int32_t* y);
+// Warps the cursor to (x, y), each taken as unsigned 16-bit. Fatal outside the
+// normal mode.
+void OsInputSetMousePos(int32_t x, int32_t y);
+
+// Fills rect with 0, 0, the video surface's width and height; false (rect untouched)
+// when there is no video surface. A null rect is fatal.
+bool OsGetWindowRect(OSRECT* rect);
+
+// Input methods: none on this platform. The string calls write nothing and return 0.
+int32_t OsImeGetCompositionString(char* buffer, uint32_t size);
+int32_t OsImeGetResultString(char* buffer, uint32_t size);
+int32_t OsImeIsActive();
+int32_t OsImeGetCandidateList(char* buffer, uint32_t size);
+int32_t OsImeGetCursorPosition();
+void OsImeCancelComposition();
+
+// Joysticks: none on this platform. Open answers -1 (no joystick), the queries 0.
+int32_t OsJoystickOpen();
+void OsJoystickClose(int32_t joystick);
+uint32_t OsJoystickGetButtons(int32_t joystick);
+int32_t OsJoystickGetAxis(int32_t joystick, int32_t axis);
