@@ -1,6 +1,6 @@
 // Positional format engine: works out the type of every argument position, fetches
-// the arguments in position order, then formats one specification at a time with
-// the C library's snprintf. Every specification is checked against a fixed
+// the arguments in position order, then formats one directive at a time with
+// the C library's snprintf. Every directive is checked against a fixed
 // grammar first, so no format text can make snprintf read an argument it was not
 // given or write through a pointer.
 #include "SStrPos.h"
@@ -18,7 +18,7 @@ const uint32_t kUnboundedSize = 0x100000;
 enum ArgType : uint8_t { kInt32 = 0, kPointer = 1, kInt64 = 2, kDouble = 3 };
 
 enum SpecKind : uint8_t {
-  kLiteral,   // copied as text: rejected specifications and a lone '%' at the end
+  kLiteral,   // copied as text: rejected directives and a lone '%' at the end
   kPercent,   // "%%"
   kArgument,  // formats one argument
 };
@@ -46,8 +46,8 @@ bool ReadNumber(const char*& p, uint32_t limit, uint32_t* value) {
   return ok;
 }
 
-// Reads the specification at spec (which points at a '%'). nextPosition is the
-// position an unnumbered specification takes.
+// Reads the directive at spec (which points at a '%'). nextPosition is the
+// position an unnumbered directive takes.
 void ReadSpec(const char* spec, uint32_t nextPosition, Spec* out) {
   const char* p = spec + 1;
   out->kind = kLiteral;
@@ -59,7 +59,7 @@ void ReadSpec(const char* spec, uint32_t nextPosition, Spec* out) {
     return;
   }
 
-  // The specification ends at its conversion letter or at the first character
+  // The directive ends at its conversion letter or at the first character
   // the grammar does not allow (included, unless it is the terminator).
   auto reject = [&](const char* at) {
     out->kind = kLiteral;
@@ -234,7 +234,7 @@ uint32_t SStrPosVPrintf(char* buffer, uint32_t size, const char* format, va_list
     }
   }
 
-  // Second pass: the specifications are read again (the same way, so they agree
+  // Second pass: the directives are read again (the same way, so they agree
   // with the first pass) instead of being kept in a table of fixed size.
   uint32_t out = 0;
   const uint32_t last = size - 1;  // the last byte is kept for the terminator

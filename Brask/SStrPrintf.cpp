@@ -12,7 +12,7 @@
 namespace {
 
 // Copies format to out, turning the 64-bit length prefix "I64" of every
-// conversion specification into "ll". Only prefixes inside a specification are
+// conversion directive into "ll". Only prefixes inside a directive are
 // touched, so "%08I64x" is rewritten and the literal text of "%%I64d" is not.
 // out must hold strlen(format) + 1 characters (the result is never longer).
 void RewriteI64(const char* format, char* out) {

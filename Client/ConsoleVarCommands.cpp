@@ -1,9 +1,10 @@
 // The commands of the configuration variables and the settings file.
+#include "ConsoleVar.h"
+
 #include "ConsoleCommand.h"
 #include "ConsoleOutput.h"
-#include "ConsoleVar.h"
-#include "ConsoleVarInternal.h"
 #include "ConsoleScript.h"
+#include "ConsoleVarInternal.h"
 #include "Os/OsFile.h"
 #include "SErr.h"
 #include "SStr.h"
@@ -92,6 +93,7 @@ int32_t CommandList(const char* command, const char* arguments) {
 
 bool WriteText(HOSFILE file, const char* text) {
   uint32_t length = SStrLen(text);
+  if (!length) return true;
   uint32_t written = 0;
   return OsWriteFile(file, text, length, &written) && written == length;
 }
@@ -156,10 +158,10 @@ bool CVar_SaveConfig() {
       if (value) ConsoleWriteFormatColor("CVar \"%s\" cannot be saved", WARNING_COLOR, var->m_name);
       continue;
     }
-    // Written in pieces: a line cut in a fixed buffer would lose its end and join the next one.
     if (SStrLen(name) + SStrLen(value) + 7 > MAX_SCRIPT_LINE)
       ConsoleWriteFormatColor("CVar \"%s\" is too long for the settings file and will be cut when read",
                               WARNING_COLOR, var->m_name);
+    // Written field by field: a line cut in a fixed buffer would lose its end and join the next one.
     ok = WriteText(file, "SET ") && WriteText(file, name) && WriteText(file, " \"") && WriteText(file, value) &&
          WriteText(file, "\"\n");
   }

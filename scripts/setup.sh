@@ -4,13 +4,13 @@
 set -euo pipefail
 
 PACKAGES=(
-  build-essential cmake ninja-build pkg-config python3
+  build-essential cmake ninja-build pkg-config python3 clang
   bzip2 gzip zip
   libgtest-dev libgmock-dev libbenchmark-dev libgmp-dev
   zlib1g-dev libbz2-dev libexpat1-dev libfreetype-dev
   libsdl1.2-dev libgl-dev libgl1-mesa-dri libx11-dev
   liblua5.1-0-dev
-  xvfb xauth
+  xvfb xauth xclip
 )
 
 missing=()

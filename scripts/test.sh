@@ -3,7 +3,8 @@
 #   scripts/test.sh               plain build (build/release)
 #   scripts/test.sh --sanitize    AddressSanitizer + UndefinedBehaviorSanitizer (build/asan)
 #   scripts/test.sh --tsan        ThreadSanitizer (build/tsan)
-# Benchmarks are built but not run.
+# Benchmarks are built but not run. The archive fuzzer is built with clang in <dir>/fuzz
+# and runs for 15 seconds as a test (Fuzz/CMakeLists.txt tells how to run it longer).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh

@@ -10,6 +10,10 @@
 
 #include <cstdint>
 
+// SFILEOVERLAPPED: the file system's asynchronous read record; the archive layer
+// reads only its offset.
+#include "SFile.h"
+
 namespace Brask {
 namespace SFile {
 struct ARCHIVEREC;
@@ -20,11 +24,6 @@ struct FILEREC;
 typedef Brask::SFile::ARCHIVEREC* HSARCHIVE;
 typedef Brask::SFile::FILEREC* HSFILE;
 
-// The file system's overlapped read record; the archive layer reads only the offset.
-struct SFILEOVERLAPPED {
-  uint32_t m_offset;
-  void* m_event;
-};
 
 // Last-error codes set by the layer.
 #define SFILE_ERR_NOT_FOUND 2u

@@ -1,16 +1,16 @@
 // Positional printf-style formatting: "%2$s" takes the second argument, so
 // translated format strings may reorder their arguments; "I64" is accepted beside
 // "ll" as the 64-bit length prefix. Safe for format strings from data: a
-// specification outside the grammar below is copied as plain text and takes no
+// directive outside the grammar below is copied as plain text and takes no
 // argument ('%n', '*', unknown letters and length prefixes, positions above 256,
-// specifications longer than 255 characters, widths or precisions above 9,999).
+// directives longer than 255 characters, widths or precisions above 9,999).
 //   %[position$][flags -+ #0][width][.precision][h|hh|l|L|ll|I64]conversion
 //   conversion: d i u x X c C D U (integer), s S p P (pointer), e E f F g G (double)
 // 'S' prints an 8-bit string and 'C' an 8-bit character, as 's' and 'c' do. A
 // lone 'l' makes an integer conversion take a long (64 bits) and is ignored
 // elsewhere; 'L' is ignored. "%%" prints '%'; a lone '%' at the end prints '%'.
 // Arguments must match the conversions: 32-bit integers, pointers, 64-bit
-// integers ("ll", "I64", "l") or doubles. Positions no specification names are taken
+// integers ("ll", "I64", "l") or doubles. Positions no directive names are taken
 // as 32-bit integers.
 //
 // All return the characters stored, the terminator not counted; the output is

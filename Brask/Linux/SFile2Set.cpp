@@ -11,6 +11,7 @@
 #include "Os/OsFile.h"
 #include "SCrc32.h"
 #include "SErr.h"
+#include "SErrCrash.h"
 #include "SMem.h"
 #include "SStr.h"
 
@@ -574,8 +575,7 @@ int32_t SFileSetOpenCallback(SFILEOPENCALLBACK callback, void* parameter) {
 }
 
 void SFileArcDestroy() {
-  // The handle-leak report of the crash handling is not linked into this layer yet:
-  // leaked records are destroyed without a report.
+  // Whatever is still open was never released by its owner: each is reported, then destroyed.
   for (;;) {
     State().fileListLock.Enter();
     FILEREC* file = FileList().Head();
@@ -585,6 +585,7 @@ void SFileArcDestroy() {
     }
     State().fileListLock.Leave();
     if (!file) break;
+    SErrReportHandleLeakEx("HSFILE", file->name);
     DestroyFile(file);
   }
   for (;;) {
@@ -593,6 +594,7 @@ void SFileArcDestroy() {
     if (archive) archive->m_link.Unlink();
     State().archiveListLock.Leave();
     if (!archive) break;
+    SErrReportHandleLeakEx("HSARCHIVE", archive->name);
     if (archive->parent) ReleaseArchive(archive->parent);
     archive->parent = nullptr;
     archive->childFile = nullptr;

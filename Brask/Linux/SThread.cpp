@@ -239,6 +239,12 @@ uint32_t SSyncObject::Wait(uint32_t timeout) {
   if (m_kind == SYNC_KIND_MUTEX) return SYNC_WAIT_OBJECT_0;  // the caller keeps the mutex
 
   while (m_state == 0) {
+    // A poll must not sleep: a timed wait on a deadline already past still
+    // costs the kernel's timer slack.
+    if (timeout == 0) {
+      pthread_mutex_unlock(&m_mutex);
+      return SYNC_WAIT_TIMEOUT;
+    }
     int rc = (timeout == SYNC_INFINITE) ? pthread_cond_wait(&m_cond, &m_mutex)
                                         : pthread_cond_timedwait(&m_cond, &m_mutex, &deadline);
     if (rc == ETIMEDOUT) {

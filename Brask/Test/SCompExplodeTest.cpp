@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "SCompImplodeWriter.h"
+#include "ImplodeWriter.h"
 
 namespace {
 

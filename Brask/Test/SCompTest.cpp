@@ -10,7 +10,7 @@
 #include <thread>
 #include <vector>
 
-#include "SCompImplodeWriter.h"
+#include "ImplodeWriter.h"
 
 namespace {
 

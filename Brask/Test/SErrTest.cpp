@@ -1,10 +1,14 @@
 #include "SErr.h"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <string>
 #include <thread>
+
+#include "SThreadId.h"
 
 TEST(SErrDeathTest, DisplayErrorPrintsFileLineText) {
   EXPECT_DEATH(SErrDisplayError(BRASK_ERR_ASSERT, "foo.cpp", 42, "x != 0", 0, 1), "foo\\.cpp:42: x != 0");
@@ -79,4 +83,23 @@ TEST(SErrDeathTest, GetErrorStrChecksArguments) {
   char buf[4];
   EXPECT_DEATH(SErrGetErrorStr(1, nullptr, 4), ": buffer");
   EXPECT_DEATH(SErrGetErrorStr(1, buf, 0), ": bufferchars");
+}
+
+TEST(SThreadId, ForkedChildSeesItsOwnId) {
+  uint32_t parent = SGetCurrentThreadId();
+  int fds[2];
+  ASSERT_EQ(pipe(fds), 0);
+  pid_t child = fork();
+  if (child == 0) {
+    uint32_t id = SGetCurrentThreadId();
+    ssize_t n = write(fds[1], &id, sizeof(id));
+    _exit(n == sizeof(id) ? 0 : 1);
+  }
+  uint32_t childId = 0;
+  ASSERT_EQ(read(fds[0], &childId, sizeof(childId)), static_cast<ssize_t>(sizeof(childId)));
+  waitpid(child, nullptr, 0);
+  close(fds[0]);
+  close(fds[1]);
+  EXPECT_EQ(childId, static_cast<uint32_t>(child));
+  EXPECT_NE(childId, parent);
 }

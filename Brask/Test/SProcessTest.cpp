@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -103,6 +104,23 @@ TEST_F(SProcessLaunchTest, SearchesPath) {
   testing::internal::CaptureStdout();
   EXPECT_EQ(SProcessLaunch("true", nullptr), 1);
   EXPECT_EQ(testing::internal::GetCapturedStdout(), "Executing: true \n");
+}
+
+TEST_F(SProcessLaunchTest, LaunchedScriptWritesAMarker) {
+  // A shell script, as a patch list's "execute" line would start: it writes its
+  // two words to the marker file named by the first (moved into place whole).
+  std::string script = testing::TempDir() + "SProcessLaunchTest_" + std::to_string(getpid()) + ".sh";
+  std::ofstream(script) << "#!/bin/sh\nprintf '%s\\n' \"$2\" > \"$1.tmp\" && /bin/mv \"$1.tmp\" \"$1\"\n";
+  ASSERT_EQ(chmod(script.c_str(), 0755), 0);
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(SProcessLaunch(script.c_str(), (m_out + " patched").c_str()), 1);
+  testing::internal::GetCapturedStdout();
+  for (int i = 0; i < 3000 && access(m_out.c_str(), F_OK) != 0; ++i) usleep(10000);
+  std::ifstream in(m_out);
+  std::string line;
+  EXPECT_TRUE(std::getline(in, line));
+  EXPECT_EQ(line, "patched");
+  remove(script.c_str());
 }
 
 TEST_F(SProcessLaunchTest, MissingProgramIsReported) {

@@ -47,7 +47,7 @@ TEST(SStrPosTest, PercentAndLoneTrailingPercent) {
   EXPECT_EQ(Format("end%"), "end%");
 }
 
-TEST(SStrPosTest, UnsafeOrUnknownSpecificationsAreCopiedAsText) {
+TEST(SStrPosTest, UnsafeOrUnknownDirectivesAreCopiedAsText) {
   int target = 12345;
   EXPECT_EQ(Format("a%nb %s", "x", &target), "a%nb x");
   EXPECT_EQ(target, 12345);
@@ -62,7 +62,7 @@ TEST(SStrPosTest, UnsafeOrUnknownSpecificationsAreCopiedAsText) {
   EXPECT_EQ(Format("%S", "narrow"), "narrow");
 }
 
-TEST(SStrPosTest, OverlongSpecificationIsRefused) {
+TEST(SStrPosTest, OverlongDirectiveIsRefused) {
   std::string format = "%" + std::string(300, '-') + "d|%s";
   std::string buffer(1000, 'x');
   SStrPosSprintf(&buffer[0], format.c_str(), "arg");
@@ -86,7 +86,7 @@ TEST(SStrPosTest, BoundedOutput) {
   EXPECT_EQ(buffer[0], 0);
 }
 
-TEST(SStrPosTest, ManySpecificationsAreNotLimited) {
+TEST(SStrPosTest, ManyDirectivesAreNotLimited) {
   std::string format;
   for (int i = 0; i < 400; ++i) format += "%%";
   std::string buffer(1000, 'x');

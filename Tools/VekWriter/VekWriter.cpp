@@ -4,10 +4,12 @@
 #include <cstdio>
 #include <cstring>
 
+#include "ImplodeWriter.h"
+#include "SARC4.h"
 #include "SComp.h"
-#include "SCompImplodeWriter.h"
 #include "SCrc32.h"
 #include "SFile2Format.h"
+#include "SRP/Md5.h"
 
 namespace {
 
@@ -29,6 +31,32 @@ bool Fail(std::string* error, const char* text) {
   return false;
 }
 
+// A method chain with implode: the methods before implode in the compressor's order,
+// the literal implode stream, then bzip2, each kept only when it shrinks the data.
+std::vector<uint8_t> CompressWithImplode(const VekWriterFile& f, const uint8_t* src, uint32_t len) {
+  std::vector<uint8_t> current(src, src + len);
+  uint32_t kept = 0;
+  auto stage = [&](uint32_t mask) {
+    if (!mask || current.size() < 2) return;
+    std::vector<uint8_t> out(current.size());
+    uint32_t size = uint32_t(current.size());
+    if (SCompCompress(out.data(), &size, current.data(), size, mask, 0, f.compLevel) && size < current.size()) {
+      kept |= out[0];
+      current.assign(out.begin() + 1, out.begin() + size);
+    }
+  };
+  stage(f.compMask & (SCOMP_ADPCM_MONO | SCOMP_ADPCM_STEREO | SCOMP_HUFFMAN | SCOMP_ZLIB));
+  std::vector<uint8_t> stream = VekImplodeLiterals(current.data(), uint32_t(current.size()));
+  if (stream.size() < current.size()) {
+    kept |= SCOMP_IMPLODE;
+    current.swap(stream);
+  }
+  stage(f.compMask & SCOMP_BZIP2);
+  if (!kept) return {};
+  current.insert(current.begin(), uint8_t(kept));
+  return current;
+}
+
 // One stored piece (a sector or a single unit) by the file's method; plain when the
 // method does not make it smaller, so that the reader copies it.
 std::vector<uint8_t> EncodePiece(const VekWriterFile& f, const uint8_t* src, uint32_t len) {
@@ -37,10 +65,8 @@ std::vector<uint8_t> EncodePiece(const VekWriterFile& f, const uint8_t* src, uin
     if (f.flags & VEK_FLAG_IMPLODE) {
       out = VekImplodeLiterals(src, len);
     } else if (f.flags & VEK_FLAG_COMPRESS) {
-      if (f.compMask == SCOMP_IMPLODE) {
-        out.push_back(uint8_t(SCOMP_IMPLODE));
-        std::vector<uint8_t> stream = VekImplodeLiterals(src, len);
-        out.insert(out.end(), stream.begin(), stream.end());
+      if (f.compMask & SCOMP_IMPLODE) {
+        out = CompressWithImplode(f, src, len);
       } else {
         out.resize(len);
         uint32_t size = len;
@@ -110,6 +136,7 @@ std::vector<uint8_t> VekImplodeLiterals(const uint8_t* data, uint32_t size) {
 bool VekWriteArchive(const VekWriterOptions& options, const std::vector<VekWriterFile>& input,
                      std::vector<uint8_t>* image, std::string* error, VekWriterLayout* layout) {
   if (options.sectorShift > VEK_MAX_SECTOR_SHIFT) return Fail(error, "sector shift above 11");
+  if (options.arc4Key.size() > 256) return Fail(error, "ARC4 key above 256 bytes");
   const uint32_t sectorSize = 512u << options.sectorShift;
 
   // The special files go behind the caller's files.
@@ -153,7 +180,18 @@ bool VekWriteArchive(const VekWriterOptions& options, const std::vector<VekWrite
       each([&](const VekWriterFile& f) { Append64(&a, &f == &attributes ? 0 : f.fileTime); });
     if (options.attributeFlags & VEK_ATTR_MD5)
       each([&](const VekWriterFile& f) {
-        for (int i = 0; i < 16; ++i) a.push_back(f.hasMd5 && &f != &attributes ? f.md5[i] : 0);
+        uint8_t digest[MD5_DIGEST_SIZE] = {};
+        if (&f == &attributes || (f.flags & VEK_FLAG_DELETE_MARKER)) {
+          // no digest
+        } else if (f.hasMd5) {
+          memcpy(digest, f.md5, sizeof(digest));
+        } else {
+          MD5_CONTEXT context;
+          Md5Init(&context);
+          Md5Update(&context, f.data.data(), uint32_t(f.data.size()));
+          Md5Final(digest, &context);
+        }
+        a.insert(a.end(), digest, digest + sizeof(digest));
       });
     files.push_back(attributes);
   }
@@ -214,6 +252,14 @@ bool VekWriteArchive(const VekWriterOptions& options, const std::vector<VekWrite
                       options.formatVersion, options.sectorShift, hashOffset, blockOffset, hashEntries,
                       uint32_t(blockTable.size())};
   memcpy(out.data() + options.headerOffset, &header, sizeof(header));
+  if (!options.arc4Key.empty()) {
+    SARC4KEY key, scratch;
+    SARC4PrepareKey(options.arc4Key.data(), uint32_t(options.arc4Key.size()), &key);
+    for (size_t block = 0; block < out.size(); block += VEK_HEADER_STEP_ALIGNED) {
+      size_t len = out.size() - block < VEK_HEADER_STEP_ALIGNED ? out.size() - block : VEK_HEADER_STEP_ALIGNED;
+      SARC4ProcessBuffer(out.data() + block, uint32_t(len), &key, &scratch);
+    }
+  }
   if (layout) {
     layout->headerOffset = options.headerOffset;
     layout->hashTableOffset = options.headerOffset + hashOffset;

@@ -22,8 +22,9 @@ struct VekWriterFile {
   // VEK_FLAG_FIX_KEY, VEK_FLAG_COMPRESS, VEK_FLAG_IMPLODE, VEK_FLAG_DELETE_MARKER.
   // A deletion marker stores no data.
   uint32_t flags = 0x80000000u;
-  // Method mask for VEK_FLAG_COMPRESS (SComp.h bits). SCOMP_IMPLODE alone writes the
-  // mask byte and a literal implode stream; other masks go through SCompCompress.
+  // Method mask for VEK_FLAG_COMPRESS (SComp.h bits), applied in the compressor's
+  // order. SCOMP_IMPLODE, which SCompCompress leaves out, is put in its place in that
+  // order as a literal implode stream; like every method it is kept only when it shrinks.
   uint32_t compMask = 0x02u;
   int32_t compLevel = -1;  // zlib level; ADPCM level 1-3 picks the bit count
   uint16_t variant = 0;
@@ -32,7 +33,7 @@ struct VekWriterFile {
   // (a deleted slot); no block, no data.
   bool deletedSlot = false;
   uint64_t fileTime = 0;
-  bool hasMd5 = false;  // MD5 digests are not computed here; a given one is stored
+  bool hasMd5 = false;  // with VEK_ATTR_MD5: store md5 instead of the digest of data
   uint8_t md5[16] = {};
 };
 
@@ -42,9 +43,15 @@ struct VekWriterOptions {
   uint32_t headerOffset = 0;  // bytes written before the header (a multiple of 512 to be found)
   uint8_t prefixFill = 0;     // value of those bytes
   bool listfile = true;
-  // VEK_ATTR_* bits; 0 writes no "(attributes)". VEK_ATTR_MD5 stores the given digests.
+  // VEK_ATTR_* bits; 0 writes no "(attributes)". VEK_ATTR_MD5 stores the MD5 digest of
+  // every file's data (all zero for deletion markers and "(attributes)" itself).
   uint32_t attributeFlags = 0x3u;
   uint16_t formatVersion = 0;
+  // 1-256 key bytes: the whole image is enciphered for the keyed chain, each 4,096-byte
+  // block from the start of the image (the last one possibly short) on its own with
+  // the ARC4 keystream from its beginning. Such an archive is opened with
+  // SFileOpenArchiveEx, the key and SFILE_OPEN_ALIGNED (header offset a multiple of 4,096).
+  std::vector<uint8_t> arc4Key;
 };
 
 // Where the writer put things, for tests that damage an archive on purpose. All
@@ -61,7 +68,7 @@ struct VekWriterLayout {
 
 // Builds an archive image. False with a reason in *error (may be null) for input the
 // format cannot hold: too many files for the tables, a full hash table, a sector
-// shift above 11, more than 4 GiB.
+// shift above 11, more than 4 GiB, an ARC4 key above 256 bytes.
 bool VekWriteArchive(const VekWriterOptions& options, const std::vector<VekWriterFile>& files,
                      std::vector<uint8_t>* image, std::string* error, VekWriterLayout* layout = nullptr);
 

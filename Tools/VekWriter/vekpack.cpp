@@ -1,10 +1,10 @@
 // vekpack: packs a folder of files into one VEK archive.
 //
-//   vekpack [-s shift] [-c mask] [-u] [-e] [-k] [-n] folder archive.VEK
+//   vekpack [-s shift] [-c mask] [-u] [-e] [-k] [-n] [-m] folder archive.VEK
 //
 // -s sector size 512 << shift (default 3); -c compress every file with the method
 // mask (hex, SComp.h bits, e.g. 2 = zlib); -u single-unit files; -e enciphered,
-// -k position-keyed; -n no "(listfile)". Names are the paths below the folder
+// -k position-keyed; -n no "(listfile)"; -m MD5 digests in "(attributes)". Names are the paths below the folder
 // with '\' separators.
 #include <cstdio>
 #include <cstdlib>
@@ -21,7 +21,7 @@
 namespace {
 
 int Usage() {
-  fprintf(stderr, "usage: vekpack [-s shift] [-c mask] [-u] [-e] [-k] [-n] folder archive.VEK\n");
+  fprintf(stderr, "usage: vekpack [-s shift] [-c mask] [-u] [-e] [-k] [-n] [-m] folder archive.VEK\n");
   return 2;
 }
 
@@ -47,6 +47,8 @@ int main(int argc, char** argv) {
       flags |= VEK_FLAG_ENCRYPTED | VEK_FLAG_FIX_KEY;
     } else if (!strcmp(a, "-n")) {
       options.listfile = false;
+    } else if (!strcmp(a, "-m")) {
+      options.attributeFlags |= VEK_ATTR_MD5;
     } else {
       return Usage();
     }

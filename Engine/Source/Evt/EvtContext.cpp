@@ -40,7 +40,7 @@ bool IdInUse(uint32_t id) {
 
 EvtContext::EvtContext(bool interactive, uint32_t idleTime, uint32_t options)
     : m_lastIdle(OsGetTickCount()),
-      m_flags(interactive ? EVT_CONTEXT_INTERACTIVE : 0),
+      m_flags(interactive ? uint32_t(EVT_CONTEXT_INTERACTIVE) : 0u),
       m_idleTime(idleTime ? idleTime : 1),
       m_creationIdleTime(idleTime ? idleTime : 1),
       m_weight(interactive ? 1000 : 1),

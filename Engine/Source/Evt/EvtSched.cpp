@@ -26,7 +26,24 @@ struct EvtThread : public TSLinkedNode<EvtThread> {
   uint32_t m_contextCount = 0;
   uint32_t m_rebalance = 0;
   SEvent m_wakeEvent{0, 0};
+  // Set (interlocked) with every signal of the wake event, so that a pass that must
+  // not wait can skip the event when nobody signalled it.
+  volatile int32_t m_wakePending = 0;
   EvtContextQueue m_queue;
+
+  void Wake() {
+    SInterlockedExchange(&m_wakePending, 1);
+    m_wakeEvent.Set();
+  }
+  // The wait of one loop pass: SYNC_WAIT_OBJECT_0 when woken, else SYNC_WAIT_TIMEOUT.
+  uint32_t WaitWake(uint32_t timeout) {
+    // A wait with a time-out of 0 still sleeps for the kernel's timer slack; a due
+    // context must not pay that on every turn.
+    if (timeout == 0 && SInterlockedCompareExchange(&m_wakePending, 0, 0) == 0) return SYNC_WAIT_TIMEOUT;
+    uint32_t result = m_wakeEvent.Wait(timeout);
+    if (result == SYNC_WAIT_OBJECT_0) SInterlockedExchange(&m_wakePending, 0);
+    return result;
+  }
 };
 
 CCritSect s_schedLock;
@@ -36,7 +53,9 @@ CCritSect* s_slotLocks = nullptr;
 EvtThread** s_slots = nullptr;
 TSGrowableArray<SThread*> s_extraThreads;
 SEvent s_startEvent(1, 0);
-SEvent s_shutdownEvent(1, 0);
+// The shutdown signal: a flag rather than an event, because the loop only ever tests
+// it and a test through an event's zero wait sleeps (see WaitWake).
+volatile int32_t s_shutdownSet = 0;
 int32_t s_interactiveCount = 0;
 uint32_t s_mainThreadSlot = 0;
 volatile int32_t s_busy = -1;
@@ -201,7 +220,7 @@ bool Balance(EvtThread* thread, EvtContext* context) {
   context->m_weightChanged = 0;
   if (thread->m_rebalance) --thread->m_rebalance;
   QueueOnSlot(best, context);
-  best->m_wakeEvent.Set();
+  best->Wake();
   return true;
 }
 
@@ -265,7 +284,7 @@ uint32_t NextWake(EvtContext* context, uint32_t now) {
 // One pass of the loop on slot; false once the scheduler shuts down.
 bool LoopStep(uint32_t slot, bool block) {
   PropSetThreadTable(nullptr);
-  if (s_shutdownEvent.Wait(0) == SYNC_WAIT_OBJECT_0) {
+  if (SInterlockedCompareExchange(&s_shutdownSet, 0, 0)) {
     RemoveThread(slot);
     return false;
   }
@@ -277,7 +296,7 @@ bool LoopStep(uint32_t slot, bool block) {
     wait = until > 0 ? static_cast<uint32_t>(until) : 0;
   }
   if (!block) wait = 0;
-  uint32_t result = thread->m_wakeEvent.Wait(wait);
+  uint32_t result = thread->WaitWake(wait);
   if (!context) return true;
   MakeCurrent(context);
   uint32_t now = OsGetTickCount();
@@ -324,7 +343,7 @@ uint32_t EvtSchedAddContext(EvtContext* context) {
     id = EvtContextTableAdd(context);
     context->m_wake.m_val = OsGetTickCount();
     QueueOnSlot(best, context);
-    best->m_wakeEvent.Set();
+    best->Wake();
     best->m_load += context->m_weight;
     ++best->m_contextCount;
     UpdateAverage(best);
@@ -337,10 +356,10 @@ uint32_t EvtSchedAddContext(EvtContext* context) {
 }
 
 void EvtSchedSignalShutdown() {
-  s_shutdownEvent.Set();
+  SInterlockedExchange(&s_shutdownSet, 1);
   s_schedLock.Enter();
   for (uint32_t i = 0; i < s_threadSlotCount; ++i) {
-    if (s_slots[i]) s_slots[i]->m_wakeEvent.Set();
+    if (s_slots[i]) s_slots[i]->Wake();
   }
   s_schedLock.Leave();
 }
@@ -360,10 +379,11 @@ void IEvtSchedulerInitialize(uint32_t threadCount, int32_t netPolling) {
   s_slots = new EvtThread*[slots]();
   s_threadSlotCount = slots;
   s_startEvent.Reset();
-  s_shutdownEvent.Reset();
+  SInterlockedExchange(&s_shutdownSet, 0);
   s_mainThreadSlot = AddThread();
   for (uint32_t i = threadCount - 1; i >= 1; --i) {
-    char name[16];
+    char name[24];
+    // The thread table keeps 15 characters; slot counts never reach that length.
     snprintf(name, sizeof(name), "EvtSched#%u", i);
     SThread* thread = new SThread;
     if (SCreateThread(ExtraThreadProc, nullptr, thread, name)) {

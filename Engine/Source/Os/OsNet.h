@@ -1,6 +1,6 @@
 // A small TCP layer: IPv4 addresses, name resolution, and connections and
 // listeners served by four worker threads ("Net Thread 0" to "Net Thread 3")
-// that wait in select for at most 2 seconds and report to the owner's callback.
+// that wait in poll for at most 2 seconds and report to the owner's callback.
 //
 // A connection is met by its owner only as the first argument of its callback;
 // an owner that keeps it adds a reference there (OsNetAddRef) and releases it

@@ -66,8 +66,10 @@ bool OsFindProgramInPath(const char* name);
 // the address; without one the address is appended), else the first known
 // browser found in PATH. The browser is started detached, with an argument
 // vector and no shell; blanks and control characters of the address are sent
-// %-escaped. True once the browser runs; false for a null or empty address, an
-// address too long for one argument, or when no browser could be started.
+// %-escaped. Only addresses beginning with "http://" or "https://" (scheme in
+// any case) are opened. True once the browser runs; false for a null address,
+// another scheme, an address too long for one argument, or when no browser
+// could be started.
 bool OsLaunchUrl(const char* address);
 
 // Sets the game window's title (icon name "quillmar"); window is not used. Main thread.

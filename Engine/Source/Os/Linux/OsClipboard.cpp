@@ -14,7 +14,7 @@
 
 namespace {
 
-bool s_initialized;
+bool s_initialized;  // the event filter is installed
 
 // A requestor may vanish before it is answered; its BadWindow must not end the game.
 int IgnoreXError(Display*, XErrorEvent*) { return 0; }
@@ -64,12 +64,13 @@ int EventFilter(const SDL_Event* event) {
   return 1;
 }
 
+// Installs the filter once an X11 window exists; a copy made before the window
+// must not leave later copies unserved.
 void Initialize() {
   SDL_SysWMinfo info;
-  if (GetWindowInfo(&info)) {
-    SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
-    SDL_SetEventFilter(EventFilter);
-  }
+  if (!GetWindowInfo(&info)) return;
+  SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
+  SDL_SetEventFilter(EventFilter);
   s_initialized = true;
 }
 
@@ -98,10 +99,16 @@ char* EmptyText() {
   return text;
 }
 
+// SDL forgets the filter and ignores window-manager events again when it is shut
+// down and started anew (the graphics device does so when it is re-created).
+bool FilterLost() {
+  return SDL_GetEventFilter() != EventFilter || SDL_EventState(SDL_SYSWMEVENT, SDL_QUERY) != SDL_ENABLE;
+}
+
 }  // namespace
 
 bool OsClipboardSetString(const char* text) {
-  if (!s_initialized) Initialize();
+  if (!s_initialized || FilterLost()) Initialize();
   SDL_SysWMinfo info;
   if (!text || !GetWindowInfo(&info)) return true;
   Display* display = info.info.x11.display;

@@ -95,6 +95,17 @@ bool BuildCommand(const char* templ, const char* address, char* program, char* a
   return placed || AppendWord(arguments, SPROCESS_MAX_PATH, address);
 }
 
+// Only web addresses are opened: they come from UI scripts and add-ons, and
+// another scheme (file:, javascript:, a browser's own) or a leading '-', which a
+// browser takes for an option, must not reach the browser.
+bool IsWebAddress(const char* address) {
+  static const char* const kSchemes[] = {"http://", "https://"};
+  for (const char* scheme : kSchemes) {
+    if (SStrCmpI(address, scheme, SStrLen(scheme)) == 0) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 bool OsFindProgramInPath(const char* name) {
@@ -130,7 +141,7 @@ bool OsFindProgramInPath(const char* name) {
 }
 
 bool OsLaunchUrl(const char* address) {
-  if (!address || !*address) return false;
+  if (!address || !IsWebAddress(address)) return false;
   char escaped[SPROCESS_MAX_WORD];
   if (!EscapeAddress(address, escaped, sizeof(escaped))) return false;
 

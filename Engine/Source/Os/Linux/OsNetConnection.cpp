@@ -2,7 +2,7 @@
 #include "Os/OsNet.h"
 
 #include <netinet/in.h>
-#include <sys/select.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -59,7 +59,7 @@ void OsNetConnect(uint32_t address, uint16_t port, OSNETCALLBACK callback, void*
   c->m_peer.address = address;
   c->m_state = OS_NET_STATE_CONNECTING;
   int fd = socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
-  bool failed = fd < 0 || fd >= FD_SETSIZE;  // select cannot watch higher descriptors
+  bool failed = fd < 0;
   if (!failed) {
     c->m_socket = fd;
     if (connect(fd, reinterpret_cast<const sockaddr*>(&c->m_peer), sizeof(c->m_peer)) != 0 && errno != EINPROGRESS) {
@@ -176,13 +176,8 @@ int32_t OsNetSendBlocking(NetConnection* c, const void* data, uint32_t length, u
     }
     int fd = c->m_socket;
     UNLOCK(c->m_lock);
-    if (fd < FD_SETSIZE) {
-      fd_set writeSet;
-      FD_ZERO(&writeSet);
-      FD_SET(fd, &writeSet);
-      timeval wait = {time_t(left / 1000), suseconds_t((left % 1000) * 1000)};
-      select(fd + 1, nullptr, &writeSet, nullptr, &wait);
-    }
+    pollfd writable = {fd, POLLOUT, 0};
+    poll(&writable, 1, left > INT32_MAX ? INT32_MAX : int(left));
     LOCK(c->m_lock);
   }
   UNLOCK(c->m_lock);
@@ -273,8 +268,7 @@ bool OsNetListen(uint16_t port, OSNETCALLBACK callback, void* parameter) {
   address.sin_family = AF_INET;
   address.sin_port = htons(port);
   address.sin_addr.s_addr = htonl(INADDR_ANY);
-  if (fd >= FD_SETSIZE || bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0 ||
-      listen(fd, 100) != 0) {
+  if (bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0 || listen(fd, 100) != 0) {
     close(fd);
     return false;
   }

@@ -44,7 +44,7 @@ public:
   uint32_t m_readFill = 0;
   OsNetWorker* m_worker = nullptr;
   bool m_closeRequested = false;
-  int m_selectedSocket = -1;    // the descriptor the worker's last select watched
+  int32_t m_pollIndex = -1;     // its entry in the worker's last wait, -1 when not watched
 
   NetConnection() : m_peerBlock{} {}
 };
@@ -57,7 +57,7 @@ struct ListenRequest : public TSLinkedNode<ListenRequest> {
   void* m_parameter = nullptr;
   OsNetWorker* m_worker = nullptr;
   int m_socket = -1;
-  int m_selectedSocket = -1;
+  int32_t m_pollIndex = -1;
   int32_t m_refCount = 0;
 };
 
@@ -79,12 +79,12 @@ struct OsNetWorker {
   TSList<ListenControl> m_controls;
   std::atomic<bool> m_stop;
   std::atomic<bool> m_stopped;
-  int m_wake[2] = {-1, -1};           // a byte written here ends the worker's select early
+  int m_wake[2] = {-1, -1};           // a byte written here ends the worker's wait early
 };
 
 extern OsNetWorker g_osNetWorkers[OS_NET_WORKERS];
 
-// Ends a worker's current select so it looks at its lists again.
+// Ends a worker's current wait so it looks at its lists again.
 void OsNetWakeWorker(OsNetWorker* worker);
 // Closes the socket, frees the queue and reports the end (see OsNet.h). Worker thread.
 void OsNetCloseConnection(NetConnection* connection);

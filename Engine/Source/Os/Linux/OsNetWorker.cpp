@@ -2,14 +2,15 @@
 #include "Os/OsNet.h"
 
 #include <fcntl.h>
-#include <sys/select.h>
-#include <sys/socket.h>
 #include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
 
+#include "BTPLArray.h"
 #include "Os/Linux/OsNetState.h"
 #include "Os/OsTime.h"
 #include "SErr.h"
@@ -140,11 +141,6 @@ void AcceptStep(ListenRequest* listener) {
       listener->m_socket = -1;
       break;
     }
-    if (fd >= FD_SETSIZE) {
-      // select cannot watch it: refuse the connection.
-      close(fd);
-      continue;
-    }
     NetConnection* c = new NetConnection();
     c->m_state = OS_NET_STATE_CONNECTED;
     c->m_socket = fd;
@@ -167,25 +163,46 @@ void AcceptStep(ListenRequest* listener) {
   UNLOCK(listener->m_lock);
 }
 
-// Adds fd to set when select can hold it; returns the descriptor watched or -1.
-int Watch(int fd, fd_set* set, int* highest) {
-  if (fd < 0 || fd >= FD_SETSIZE) return -1;
-  FD_SET(fd, set);
-  if (fd > *highest) *highest = fd;
-  return fd;
-}
+// The descriptors one pass waits on. Each watched socket remembers its entry
+// (m_pollIndex), so the pass after the wait finds its readiness without a search.
+class PollSet {
+public:
+  void Clear() { m_fds.SetCount(0); }
+  // Adds fd with events; returns its entry, or -1 for no socket.
+  int32_t Watch(int fd, int16_t events) {
+    if (fd < 0) return -1;
+    pollfd* entry = m_fds.New();
+    entry->fd = fd;
+    entry->events = events;
+    entry->revents = 0;
+    return int32_t(m_fds.Count() - 1);
+  }
+  void AddEvents(int32_t index, int16_t events) {
+    if (index >= 0) m_fds[uint32_t(index)].events = int16_t(m_fds[uint32_t(index)].events | events);
+  }
+  int Wait(int timeoutMs) { return poll(m_fds.Ptr(), nfds_t(m_fds.Count()), timeoutMs); }
+  // True when entry index still describes fd and one of events, an error or a
+  // hang-up was reported for it (errors show as readiness, so the read or write
+  // that follows sees them).
+  bool IsReady(int32_t index, int fd, int16_t events) const {
+    if (index < 0 || fd < 0 || uint32_t(index) >= m_fds.Count()) return false;
+    const pollfd& entry = m_fds[uint32_t(index)];
+    return entry.fd == fd && (entry.events & events) && (entry.revents & (events | POLLERR | POLLHUP));
+  }
 
-bool IsReady(int selected, int fd, const fd_set* set) { return fd >= 0 && fd == selected && FD_ISSET(fd, set); }
+private:
+  TSGrowableArray<pollfd> m_fds;
+};
+
+const int kWaitMs = 2000;
 
 uint32_t WorkerThread(void* param) {
   OsNetWorker* worker = static_cast<OsNetWorker*>(param);
   worker->m_threadId = SGetCurrentThreadId();
+  PollSet set;
   while (!worker->m_stop.load()) {
-    fd_set readSet, writeSet;
-    FD_ZERO(&readSet);
-    FD_ZERO(&writeSet);
-    int highest = -1;
-    Watch(worker->m_wake[0], &readSet, &highest);
+    set.Clear();
+    int32_t wake = set.Watch(worker->m_wake[0], POLLIN);
 
     LOCK(worker->m_lockA);
     LOCK(worker->m_lockB);
@@ -207,7 +224,7 @@ uint32_t WorkerThread(void* param) {
     for (NetConnection* c = worker->m_connections.Head(); c;) {
       NetConnection* next = worker->m_connections.Next(c);
       LOCK(c->m_lock);
-      c->m_selectedSocket = -1;
+      c->m_pollIndex = -1;
       if (c->m_closeRequested) {
         UNLOCK(c->m_lock);
         OsNetCloseConnection(c);
@@ -216,11 +233,11 @@ uint32_t WorkerThread(void* param) {
         UNLOCK(c->m_lock);
         OsNetRelease(c);
       } else if (c->m_state == OS_NET_STATE_CONNECTED) {
-        c->m_selectedSocket = Watch(c->m_socket, &readSet, &highest);
-        if (!c->m_pendingWrites.IsEmpty()) Watch(c->m_socket, &writeSet, &highest);
+        c->m_pollIndex = set.Watch(c->m_socket, POLLIN);
+        if (!c->m_pendingWrites.IsEmpty()) set.AddEvents(c->m_pollIndex, POLLOUT);
         UNLOCK(c->m_lock);
       } else if (c->m_state == OS_NET_STATE_CONNECTING) {
-        c->m_selectedSocket = Watch(c->m_socket, &writeSet, &highest);
+        c->m_pollIndex = set.Watch(c->m_socket, POLLOUT);
         UNLOCK(c->m_lock);
       } else {
         UNLOCK(c->m_lock);
@@ -229,15 +246,14 @@ uint32_t WorkerThread(void* param) {
     }
     for (ListenRequest* l = worker->m_listeners.Head(); l; l = worker->m_listeners.Next(l)) {
       LOCK(l->m_lock);
-      l->m_selectedSocket = Watch(l->m_socket, &readSet, &highest);
+      l->m_pollIndex = set.Watch(l->m_socket, POLLIN);
       UNLOCK(l->m_lock);
     }
     UNLOCK(worker->m_lockA);
 
-    timeval timeout = {2, 0};
-    int ready = select(highest + 1, &readSet, &writeSet, nullptr, &timeout);
+    int ready = set.Wait(kWaitMs);
     if (ready <= 0) continue;
-    if (FD_ISSET(worker->m_wake[0], &readSet)) {
+    if (set.IsReady(wake, worker->m_wake[0], POLLIN)) {
       char drain[64];
       while (read(worker->m_wake[0], drain, sizeof(drain)) > 0) {
       }
@@ -247,18 +263,18 @@ uint32_t WorkerThread(void* param) {
     for (NetConnection* c = worker->m_connections.Head(); c; c = worker->m_connections.Next(c)) {
       // The worker list's reference keeps c alive through its callbacks.
       LOCK(c->m_lock);
-      int selected = c->m_selectedSocket;
+      int32_t index = c->m_pollIndex;
       uint32_t state = c->m_state;
       UNLOCK(c->m_lock);
       if (state == OS_NET_STATE_CONNECTED) {
-        if (IsReady(selected, c->m_socket, &readSet)) ReadStep(c);
-        if (IsReady(selected, c->m_socket, &writeSet)) WriteStep(c);
+        if (set.IsReady(index, c->m_socket, POLLIN)) ReadStep(c);
+        if (set.IsReady(index, c->m_socket, POLLOUT)) WriteStep(c);
       } else if (state == OS_NET_STATE_CONNECTING) {
-        if (IsReady(selected, c->m_socket, &writeSet)) WriteStep(c);
+        if (set.IsReady(index, c->m_socket, POLLOUT)) WriteStep(c);
       }
     }
     for (ListenRequest* l = worker->m_listeners.Head(); l; l = worker->m_listeners.Next(l)) {
-      if (IsReady(l->m_selectedSocket, l->m_socket, &readSet)) AcceptStep(l);
+      if (set.IsReady(l->m_pollIndex, l->m_socket, POLLIN)) AcceptStep(l);
     }
     UNLOCK(worker->m_lockA);
   }

@@ -3,13 +3,16 @@
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
+#include <fcntl.h>
 #include <poll.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <condition_variable>
 #include <cstring>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -25,7 +28,7 @@ const uint32_t kLoopback = htonl(INADDR_LOOPBACK);
 class TestServer {
 public:
   TestServer() {
-    m_listen = socket(AF_INET, SOCK_STREAM, 0);
+    m_listen = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     sockaddr_in address = {};
     address.sin_family = AF_INET;
     address.sin_addr.s_addr = kLoopback;
@@ -33,7 +36,7 @@ public:
     socklen_t length = sizeof(address);
     getsockname(m_listen, reinterpret_cast<sockaddr*>(&address), &length);
     m_port = ntohs(address.sin_port);
-    listen(m_listen, 4);
+    listen(m_listen, 128);
   }
   ~TestServer() {
     if (m_peer >= 0) close(m_peer);
@@ -45,6 +48,12 @@ public:
     if (poll(&p, 1, 10000) != 1) return false;
     m_peer = accept(m_listen, nullptr, nullptr);
     return m_peer >= 0;
+  }
+  // Accepts one more peer, which the caller closes; -1 when none came.
+  int AcceptAnother() {
+    pollfd p = {m_listen, POLLIN, 0};
+    if (poll(&p, 1, 10000) != 1) return -1;
+    return accept4(m_listen, nullptr, nullptr, SOCK_CLOEXEC);
   }
   void Send(const std::string& text) { ASSERT_EQ(send(m_peer, text.data(), text.size(), 0), ssize_t(text.size())); }
   std::string Receive(size_t bytes) {
@@ -93,8 +102,28 @@ struct Owner {
     std::unique_lock<std::mutex> lock(mutex);
     return changed.wait_for(lock, kWait, [&] { return deliveries.size() >= count; });
   }
+  // Waits until the consumed bytes add up to count (every delivery consumed whole).
+  bool WaitForBytes(size_t count) {
+    std::unique_lock<std::mutex> lock(mutex);
+    return changed.wait_for(lock, kWait, [&] { return consumedBytes >= count; });
+  }
+  bool Heard(uint32_t event) {
+    std::lock_guard<std::mutex> lock(mutex);
+    for (uint32_t e : events) {
+      if (e == event) return true;
+    }
+    return false;
+  }
+  size_t consumedBytes = 0;
+  // Closes a connection still open and waits for its last report, so no callback
+  // reaches a destroyed owner.
   ~Owner() {
-    if (connection) OsNetRelease(connection);
+    if (!connection) return;
+    if (OsNetGetState(connection) != 3) {
+      OsNetClose(connection);
+      EXPECT_TRUE(WaitFor(OS_NET_DISCONNECTED));
+    }
+    OsNetRelease(connection);
   }
 };
 
@@ -109,6 +138,7 @@ int32_t OwnerCallback(NetConnection* connection, const NETADDR* peer, uint32_t e
     owner->deliveries.emplace_back(static_cast<const char*>(data), length);
     size_t index = owner->deliveries.size() - 1;
     *consumed = index < owner->consumePlan.size() ? owner->consumePlan[index] : length;
+    owner->consumedBytes += *consumed;
   } else {
     EXPECT_EQ(data, nullptr);
     EXPECT_EQ(length, 0u);
@@ -285,17 +315,41 @@ TEST_F(OsNetTest, ConnectToClosedPortFails) {
   EXPECT_EQ(OsNetGetState(owner.connection), 3u);
 }
 
-TEST_F(OsNetTest, FullUnconsumedBufferCloses) {
-  TestServer server;
-  Owner owner;
-  owner.consumePlan = std::vector<uint32_t>(100, 0);  // never consumes
-  ASSERT_NO_FATAL_FAILURE(Connect(server, owner));
-  server.Send(std::string(1460, 'a'));
-  server.Send("more");
-  ASSERT_TRUE(owner.WaitFor(OS_NET_DISCONNECTED));
-  std::lock_guard<std::mutex> lock(owner.mutex);
-  ASSERT_FALSE(owner.deliveries.empty());
-  EXPECT_LE(owner.deliveries.back().size(), 1460u);
+// The read buffer holds 1,460 bytes: an owner that lets it fill while the peer
+// keeps sending loses the connection; one that consumes hears every byte.
+TEST_F(OsNetTest, ReadBufferOf1460Bytes) {
+  const std::string full(1460, 'a'), rest = "more";
+  struct Case {
+    const char* name;
+    bool consumes;
+  } cases[] = {{"never consumes", false}, {"consumes everything", true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TestServer server;
+    Owner owner;
+    if (!c.consumes) owner.consumePlan = std::vector<uint32_t>(2000, 0);
+    ASSERT_NO_FATAL_FAILURE(Connect(server, owner));
+    server.Send(full);
+    server.Send(rest);
+    if (c.consumes) {
+      ASSERT_TRUE(owner.WaitForBytes(full.size() + rest.size()));
+      std::string heard;
+      std::lock_guard<std::mutex> lock(owner.mutex);
+      for (const std::string& d : owner.deliveries) heard += d;
+      EXPECT_EQ(heard, full + rest);
+      EXPECT_EQ(OsNetGetState(owner.connection), 2u);
+      continue;
+    }
+    ASSERT_TRUE(owner.WaitFor(OS_NET_DISCONNECTED));
+    std::lock_guard<std::mutex> lock(owner.mutex);
+    ASSERT_FALSE(owner.deliveries.empty());
+    // Each delivery offers everything held so far; the last one the full buffer,
+    // and nothing beyond it ever reaches the owner.
+    for (const std::string& d : owner.deliveries) EXPECT_EQ(d, full.substr(0, d.size()));
+    EXPECT_EQ(owner.deliveries.back(), full);
+    EXPECT_EQ(owner.events.back(), OS_NET_DISCONNECTED);
+    EXPECT_EQ(OsNetGetState(owner.connection), 3u);
+  }
 }
 
 TEST_F(OsNetTest, LargeSendsAreQueuedInOrder) {
@@ -316,4 +370,117 @@ TEST_F(OsNetTest, LargeSendsAreQueuedInOrder) {
   EXPECT_EQ(OsNetSendBlocking(owner.connection, "tail", 4, &sent, 5000), OS_NET_SEND_OK);
   EXPECT_EQ(sent, 4u);
   EXPECT_EQ(server.Receive(4), "tail");
+}
+
+namespace {
+
+// Raises the descriptor limit and fills the descriptors up to above 1,024, so that
+// every socket opened next has a descriptor no select set could hold.
+class HighDescriptors {
+public:
+  static constexpr int kFloor = 1100;
+  HighDescriptors() {
+    getrlimit(RLIMIT_NOFILE, &m_old);
+    rlimit raised = m_old;
+    const rlim_t wanted = 4096;
+    if (raised.rlim_cur < wanted) raised.rlim_cur = raised.rlim_max < wanted ? raised.rlim_max : wanted;
+    setrlimit(RLIMIT_NOFILE, &raised);
+    for (;;) {
+      int fd = open("/dev/null", O_RDONLY | O_CLOEXEC);
+      if (fd < 0) break;
+      m_dummies.push_back(fd);
+      if (fd >= kFloor) break;
+    }
+  }
+  ~HighDescriptors() {
+    for (int fd : m_dummies) close(fd);
+    setrlimit(RLIMIT_NOFILE, &m_old);
+  }
+  bool Ready() const { return !m_dummies.empty() && m_dummies.back() >= kFloor; }
+
+private:
+  rlimit m_old;
+  std::vector<int> m_dummies;
+};
+
+// Closes the server's ends of the connections.
+struct Peers {
+  std::vector<int> fds;
+  ~Peers() {
+    for (int fd : fds) close(fd);
+  }
+};
+
+}  // namespace
+
+TEST_F(OsNetTest, ManyConnectionsAboveDescriptor1024) {
+  HighDescriptors high;
+  if (!high.Ready()) GTEST_SKIP() << "the descriptor limit cannot be raised above " << HighDescriptors::kFloor;
+  int probe = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  EXPECT_GT(probe, 1024);
+  close(probe);
+
+  TestServer server;
+  const int kCount = 64;
+  std::vector<std::unique_ptr<Owner>> owners;
+  for (int i = 0; i < kCount; ++i) {
+    owners.emplace_back(new Owner());
+    OsNetConnect(kLoopback, server.Port(), OwnerCallback, owners.back().get());
+  }
+  Peers peers;
+  for (int i = 0; i < kCount; ++i) {
+    int fd = server.AcceptAnother();
+    ASSERT_GT(fd, 1024);
+    peers.fds.push_back(fd);
+  }
+  for (auto& owner : owners) ASSERT_TRUE(owner->WaitFor(OS_NET_CONNECTED));
+
+  // Each owner names itself; the server answers every peer with that name reversed.
+  for (int i = 0; i < kCount; ++i) {
+    char name[5];
+    snprintf(name, sizeof(name), "c%03d", i);
+    EXPECT_EQ(OsNetSend(owners[size_t(i)]->connection, name, 4), 1);
+  }
+  for (int fd : peers.fds) {
+    char name[4];
+    size_t got = 0;
+    while (got < sizeof(name)) {
+      pollfd p = {fd, POLLIN, 0};
+      ASSERT_EQ(poll(&p, 1, 10000), 1);
+      ssize_t n = recv(fd, name + got, sizeof(name) - got, 0);
+      ASSERT_GT(n, 0);
+      got += size_t(n);
+    }
+    std::string reply(name, sizeof(name));
+    reply.assign(reply.rbegin(), reply.rend());
+    ASSERT_EQ(send(fd, reply.data(), reply.size(), 0), 4);
+  }
+  for (int i = 0; i < kCount; ++i) {
+    Owner& owner = *owners[size_t(i)];
+    ASSERT_TRUE(owner.WaitForBytes(4));
+    char name[5];
+    snprintf(name, sizeof(name), "c%03d", i);
+    std::string expected(name, 4);
+    expected.assign(expected.rbegin(), expected.rend());
+    std::string heard;
+    std::lock_guard<std::mutex> lock(owner.mutex);
+    for (const std::string& d : owner.deliveries) heard += d;
+    EXPECT_EQ(heard, expected) << i;
+  }
+
+  // A failed connect on a high descriptor is still reported.
+  uint16_t closedPort;
+  {
+    TestServer closed;
+    closedPort = closed.Port();
+  }
+  Owner refused;
+  OsNetConnect(kLoopback, closedPort, OwnerCallback, &refused);
+  ASSERT_TRUE(refused.WaitFor(OS_NET_CONNECT_FAILED));
+  EXPECT_EQ(OsNetGetState(refused.connection), 3u);
+
+  // The server going away is heard on every connection.
+  for (int fd : peers.fds) close(fd);
+  peers.fds.clear();
+  for (auto& owner : owners) EXPECT_TRUE(owner->WaitFor(OS_NET_DISCONNECTED));
 }

@@ -166,9 +166,12 @@ protected:
     m_dir = ScratchDir("browser");
     m_out = m_dir + "/args";
     unlink(m_out.c_str());
+    m_runs = m_dir + "/runs";
+    unlink(m_runs.c_str());
+    // Every run also leaves one line in m_runs.
     m_probe = WriteFile(m_dir + "/probe",
-                        "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > " + m_out + ".tmp\nmv " + m_out +
-                            ".tmp " + m_out + "\n",
+                        "#!/bin/sh\necho run >> " + m_runs + "\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > " +
+                            m_out + ".tmp\n/bin/mv " + m_out + ".tmp " + m_out + "\n",
                         0755);
   }
 
@@ -181,7 +184,7 @@ protected:
     return "<no browser ran>";
   }
 
-  std::string m_dir, m_out, m_probe;
+  std::string m_dir, m_out, m_runs, m_probe;
 };
 
 TEST_F(OsLaunchUrlTest, TemplateGetsTheAddressVerbatim) {
@@ -213,7 +216,7 @@ TEST_F(OsLaunchUrlTest, Failures) {
   EXPECT_FALSE(OsLaunchUrl(""));
   {
     ScopedEnv browser("BROWSER", (m_probe + " %s").c_str());
-    EXPECT_FALSE(OsLaunchUrl(std::string(5000, 'a').c_str()));
+    EXPECT_FALSE(OsLaunchUrl(("http://" + std::string(5000, 'a')).c_str()));
   }
   {
     ScopedEnv browser("BROWSER", (m_dir + "/no-such-browser %s").c_str());
@@ -222,6 +225,23 @@ TEST_F(OsLaunchUrlTest, Failures) {
   ScopedEnv browser("BROWSER", nullptr);
   ScopedEnv path("PATH", m_dir.c_str());  // holds only "probe"
   EXPECT_FALSE(OsLaunchUrl("http://x/"));
+}
+
+TEST_F(OsLaunchUrlTest, OnlyWebAddressesAreOpened) {
+  ScopedEnv browser("BROWSER", (m_probe + " %s").c_str());
+  const char* refused[] = {
+      "-remote openURL(http://x/)", "--new-window", "file:///etc/passwd", "javascript:alert(1)", "ftp://x/",
+      "about:config", "http:x", "http:/x", "httpx://x/", " http://x/", "www.example.test", "mailto:a@b",
+  };
+  for (const char* address : refused) EXPECT_FALSE(OsLaunchUrl(address)) << address;
+  // The scheme is matched in any case; an accepted address reaches the stub alone.
+  for (const char* address : {"HTTP://X/", "HtTpS://x/p?q=1"}) {
+    SCOPED_TRACE(address);
+    unlink(m_out.c_str());
+    ASSERT_TRUE(OsLaunchUrl(address));
+    EXPECT_EQ(WaitForArguments(), std::string(address) + "\n");
+  }
+  EXPECT_EQ(ReadFile(m_runs), "run\nrun\n");
 }
 
 TEST(OsSystemTest, MessageBoxWritesOneLine) {

@@ -2,17 +2,30 @@
 
 // GoogleTest before Xlib, whose macros (None, Bool) would break its templates.
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <SDL.h>
+#include <SDL_syswm.h>
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
 #include <atomic>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <string>
 #include <thread>
+#include <vector>
+
+#include "Os/OsSystem.h"
+
+// Xlib keeps a few strings of its own for the life of the process.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libX11.so\n"; }
 
 namespace {
 
@@ -166,4 +179,119 @@ TEST_F(OsClipboardTest, NoOwnerAndEmptyCutBuffer) {
   XDeleteProperty(other.display(), DefaultRootWindow(other.display()), XA_CUT_BUFFER0);
   XSync(other.display(), False);
   EXPECT_EQ(Paste(), "");
+}
+
+// The same exchanges with a real X11 program, xclip. This suite starts SDL anew
+// after the first one shut it down, as a re-created graphics device does; copies
+// made afterwards must still be served.
+namespace {
+
+Window GameWindow() {
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  return SDL_GetWMInfo(&info) > 0 ? info.info.x11.window : None;
+}
+
+// Runs xclip with arguments; its standard output, when wanted, goes to *output.
+pid_t SpawnXclip(std::vector<const char*> arguments, int* output) {
+  arguments.insert(arguments.begin(), "xclip");
+  arguments.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  int fds[2] = {-1, -1};
+  if (output) {
+    if (pipe2(fds, O_CLOEXEC) != 0) return -1;
+    posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
+  }
+  pid_t pid = -1;
+  if (posix_spawnp(&pid, "xclip", &actions, nullptr, const_cast<char**>(arguments.data()), environ) != 0) pid = -1;
+  posix_spawn_file_actions_destroy(&actions);
+  if (output) {
+    close(fds[1]);
+    *output = fds[0];
+  }
+  return pid;
+}
+
+// Waits, bounded, for pid to end; kills it when it does not. True when it exited with status 0.
+bool Reap(pid_t pid) {
+  int status = 0;
+  for (int i = 0; i < 500; ++i) {
+    if (waitpid(pid, &status, WNOHANG) == pid) return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    usleep(10000);
+  }
+  kill(pid, SIGKILL);
+  waitpid(pid, &status, 0);
+  return false;
+}
+
+class OsClipboardXclipTest : public OsClipboardTest {
+protected:
+  void SetUp() override {
+    OsClipboardTest::SetUp();
+    if (IsSkipped()) return;
+    ASSERT_TRUE(OsFindProgramInPath("xclip")) << "xclip is missing: scripts/setup.sh installs it";
+    ASSERT_NE(m_other.display(), nullptr);
+  }
+  // Gives the selection back to the game, which ends an xclip still serving it.
+  void TearDown() override { OsClipboardSetString(""); }
+
+  // Waits, bounded, until the primary selection belongs to neither the game nor nobody.
+  bool WaitForOtherOwner() {
+    for (int i = 0; i < 500; ++i) {
+      Window owner = XGetSelectionOwner(m_other.display(), XA_PRIMARY);
+      if (owner != None && owner != GameWindow()) return true;
+      usleep(10000);
+    }
+    return false;
+  }
+
+  OtherProgram m_other;
+};
+
+const char* const kTexts[] = {"from xclip", "two  blanks\tand a tab", "x", "line one\nline two"};
+
+}  // namespace
+
+TEST_F(OsClipboardXclipTest, PasteWhatXclipSelected) {
+  std::string file = testing::TempDir() + "OsClipboardXclipTest_" + std::to_string(getpid());
+  for (const char* text : kTexts) {
+    SCOPED_TRACE(text);
+    OsClipboardSetString("stale");
+    std::ofstream(file, std::ios::binary) << text;
+    // xclip owns the selection, serves one request, then ends. The game reads only
+    // the X11 string type, which xclip then offers (by default it labels its text
+    // UTF8_STRING whatever was asked).
+    pid_t pid = SpawnXclip({"-i", "-selection", "primary", "-t", "STRING", "-loops", "1", file.c_str()}, nullptr);
+    ASSERT_GT(pid, 0);
+    EXPECT_TRUE(Reap(pid));  // the foreground part returns once xclip serves in the background
+    ASSERT_TRUE(WaitForOtherOwner());
+    std::string pasted = Paste();
+    remove(file.c_str());
+    ASSERT_EQ(pasted, text);
+  }
+}
+
+TEST_F(OsClipboardXclipTest, XclipReadsWhatTheGameCopied) {
+  for (const char* text : kTexts) {
+    SCOPED_TRACE(text);
+    ASSERT_TRUE(OsClipboardSetString(text));
+    int output = -1;
+    pid_t pid = SpawnXclip({"-o", "-selection", "primary"}, &output);
+    ASSERT_GT(pid, 0);
+    // The game answers inside SDL's event pump, so it pumps while xclip waits.
+    std::string read;
+    for (int i = 0; i < 500; ++i) {
+      SDL_PumpEvents();
+      pollfd p = {output, POLLIN, 0};
+      if (poll(&p, 1, 10) != 1) continue;
+      char buffer[256];
+      ssize_t got = ::read(output, buffer, sizeof(buffer));
+      if (got <= 0) break;
+      read.append(buffer, size_t(got));
+    }
+    close(output);
+    EXPECT_TRUE(Reap(pid));
+    ASSERT_EQ(read, text);
+  }
 }

@@ -1,0 +1,235 @@
+// Reading VEK archives: 64 MiB of 4 KiB - 1 MiB files stored plain and zlib-compressed
+// in 4 KiB sectors, against reading the same bytes from loose files and against zlib
+// alone on the same sectors; and 10,000 name look-ups over ten open archives. The
+// fixture is written with the archive writer into a temporary folder at start-up.
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <zlib.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "Os/OsFile.h"
+#include "SComp.h"
+#include "SFile2.h"
+#include "SFile2Format.h"
+#include "VekWriter.h"
+
+namespace {
+
+const uint64_t kTotalBytes = 64ull << 20;
+const uint32_t kSector = 4096;
+const uint32_t kArchives = 10;
+const uint32_t kNamesPerArchive = 1000;
+const uint32_t kLookups = 10000;
+
+struct Fixture {
+  std::string dir;
+  std::vector<VekWriterFile> files;
+  uint64_t bytes = 0;
+  std::vector<std::vector<uint8_t>> zlibSectors;  // every file's sectors, zlib streams
+  std::vector<uint32_t> zlibSizes;                // their plain sizes
+  std::vector<std::string> lookups;
+  uint32_t lookupHits = 0;
+};
+
+uint32_t Next(uint32_t* x) {
+  *x = *x * 1103515245u + 12345u;
+  return *x >> 8;
+}
+
+// Text of common words: zlib packs it to about a third.
+std::vector<uint8_t> Text(uint32_t size, uint32_t* x) {
+  static const char* const kWords[] = {"the ", "orc ", "sword ", "of ", "quest ", "gold ", "mana ", "and ",
+                                       "realm ", "spell ", "to ", "guild ", "fire\r\n", "dwarf ", "a ", "hammer "};
+  std::vector<uint8_t> data;
+  data.reserve(size + 8);
+  while (data.size() < size) {
+    const char* w = kWords[Next(x) % 16];
+    data.insert(data.end(), w, w + strlen(w));
+    if (Next(x) % 7 == 0) data.push_back(uint8_t('0' + Next(x) % 10));
+  }
+  data.resize(size);
+  return data;
+}
+
+bool WriteArchive(const std::string& path, const std::vector<VekWriterFile>& files) {
+  std::string error;
+  if (VekWriteArchiveFile(path.c_str(), VekWriterOptions(), files, &error)) return true;
+  fprintf(stderr, "SFile2Bench: %s: %s\n", path.c_str(), error.c_str());
+  return false;
+}
+
+void RemoveFixture();
+
+Fixture& Get() {
+  static Fixture* s_fixture = [] {
+    Fixture* f = new Fixture();
+    char pattern[] = "/tmp/SFile2Bench.XXXXXX";
+    f->dir = mkdtemp(pattern);
+    static std::string program = f->dir + "/game";
+    fclose(fopen(program.c_str(), "w"));
+    chmod(program.c_str(), 0755);
+    setenv("HOME", f->dir.c_str(), 1);
+    static char* argv[] = {const_cast<char*>(program.c_str()), nullptr};
+    OsFileInitialize(argv, false, false);
+    atexit(RemoveFixture);
+
+    uint32_t x = 7;
+    mkdir((f->dir + "/loose").c_str(), 0755);
+    while (f->bytes < kTotalBytes) {
+      // Log-uniform sizes from 4 KiB to 1 MiB.
+      uint32_t size = uint32_t(4096.0 * std::pow(256.0, (Next(&x) % 10000) / 10000.0));
+      if (f->bytes + size > kTotalBytes) size = uint32_t(kTotalBytes - f->bytes);
+      VekWriterFile file;
+      file.name = "Data\\" + std::to_string(f->files.size()) + ".bin";
+      file.data = Text(size, &x);
+      f->bytes += size;
+      std::string loose = f->dir + "/loose/" + std::to_string(f->files.size()) + ".bin";
+      FILE* out = fopen(loose.c_str(), "wb");
+      fwrite(file.data.data(), 1, size, out);
+      fclose(out);
+      for (uint32_t at = 0; at < size; at += kSector) {
+        uint32_t len = std::min(kSector, size - at);
+        uLongf packed = compressBound(len);
+        std::vector<uint8_t> sector(packed);
+        compress2(sector.data(), &packed, file.data.data() + at, len, Z_DEFAULT_COMPRESSION);
+        sector.resize(packed);
+        f->zlibSectors.push_back(std::move(sector));
+        f->zlibSizes.push_back(len);
+      }
+      f->files.push_back(std::move(file));
+    }
+    bool ok = WriteArchive(f->dir + "/stored.VEK", f->files);
+    for (VekWriterFile& file : f->files) {
+      file.flags |= VEK_FLAG_COMPRESS;
+      file.compMask = SCOMP_ZLIB;
+    }
+    ok = ok && WriteArchive(f->dir + "/zlib.VEK", f->files);
+
+    // Ten archives of 1,000 names each, all open for the look-ups.
+    for (uint32_t a = 0; a < kArchives && ok; ++a) {
+      std::vector<VekWriterFile> names(kNamesPerArchive);
+      for (uint32_t n = 0; n < kNamesPerArchive; ++n) {
+        names[n].name = "World\\Maps\\Zone" + std::to_string(a) + "\\Tile" + std::to_string(n) + ".wmo";
+        names[n].data.assign(16, uint8_t(n));
+      }
+      std::string path = f->dir + "/names" + std::to_string(a) + ".VEK";
+      ok = WriteArchive(path, names);
+      HSARCHIVE archive = nullptr;
+      ok = ok && SFileOpenArchive(path.c_str(), int32_t(a), 0, &archive);
+    }
+    for (uint32_t i = 0; i < kLookups; ++i) {
+      uint32_t a = Next(&x) % kArchives, n = Next(&x) % kNamesPerArchive;
+      bool hit = Next(&x) % 4 != 0;
+      f->lookupHits += hit;
+      f->lookups.push_back("World\\Maps\\Zone" + std::to_string(a) + (hit ? "\\Tile" : "\\Missing") +
+                           std::to_string(n) + ".wmo");
+    }
+    if (!ok) {
+      fprintf(stderr, "SFile2Bench: cannot build the fixture\n");
+      exit(1);
+    }
+    return f;
+  }();
+  return *s_fixture;
+}
+
+void RemoveFixture() {
+  std::error_code ec;
+  std::filesystem::remove_all(Get().dir, ec);
+}
+
+void ReadArchive(benchmark::State& state, const char* leaf) {
+  Fixture& f = Get();
+  HSARCHIVE archive = nullptr;
+  if (!SFileOpenArchive((f.dir + "/" + leaf).c_str(), -1, 0, &archive)) {
+    state.SkipWithError("open failed");
+    return;
+  }
+  std::vector<uint8_t> buffer(1 << 20);
+  for (auto _ : state) {
+    for (const VekWriterFile& file : f.files) {
+      HSFILE h = nullptr;
+      uint32_t got = 0;
+      if (SFileArcOpenFileEx(archive, file.name.c_str(), 0, &h) != 1 ||
+          !SFileArcReadFile(h, buffer.data(), uint32_t(file.data.size()), &got, nullptr)) {
+        state.SkipWithError("read failed");
+        break;
+      }
+      SFileArcCloseFile(h);
+      benchmark::DoNotOptimize(buffer.data());
+    }
+  }
+  SFileCloseArchive(archive);
+  state.SetBytesProcessed(int64_t(state.iterations() * f.bytes));
+}
+
+void BM_ArchiveStored(benchmark::State& state) { ReadArchive(state, "stored.VEK"); }
+void BM_ArchiveZlib(benchmark::State& state) { ReadArchive(state, "zlib.VEK"); }
+
+void BM_LooseFiles(benchmark::State& state) {
+  Fixture& f = Get();
+  std::vector<uint8_t> buffer(1 << 20);
+  for (auto _ : state) {
+    for (size_t i = 0; i < f.files.size(); ++i) {
+      int fd = open((f.dir + "/loose/" + std::to_string(i) + ".bin").c_str(), O_RDONLY);
+      ssize_t got = fd >= 0 ? read(fd, buffer.data(), f.files[i].data.size()) : -1;
+      if (fd >= 0) close(fd);
+      if (got != ssize_t(f.files[i].data.size())) {
+        state.SkipWithError("read failed");
+        break;
+      }
+      benchmark::DoNotOptimize(buffer.data());
+    }
+  }
+  state.SetBytesProcessed(int64_t(state.iterations() * f.bytes));
+}
+
+// zlib's inflate on the same 4 KiB sectors, from memory.
+void BM_ZlibAlone(benchmark::State& state) {
+  Fixture& f = Get();
+  std::vector<uint8_t> buffer(kSector);
+  for (auto _ : state) {
+    for (size_t i = 0; i < f.zlibSectors.size(); ++i) {
+      uLongf size = kSector;
+      if (uncompress(buffer.data(), &size, f.zlibSectors[i].data(), f.zlibSectors[i].size()) != Z_OK ||
+          size != f.zlibSizes[i]) {
+        state.SkipWithError("inflate failed");
+        break;
+      }
+      benchmark::DoNotOptimize(buffer.data());
+    }
+  }
+  state.SetBytesProcessed(int64_t(state.iterations() * f.bytes));
+}
+
+// 10,000 look-ups (three in four found) over the ten open archives, by priority.
+void BM_NameLookups(benchmark::State& state) {
+  Fixture& f = Get();
+  for (auto _ : state) {
+    uint32_t found = 0;
+    for (const std::string& name : f.lookups) found += SFileArcLocateFile(nullptr, name.c_str(), 0, nullptr) != 0;
+    if (found != f.lookupHits) {
+      state.SkipWithError("wrong look-up result");
+      break;
+    }
+  }
+  state.SetItemsProcessed(int64_t(state.iterations() * kLookups));
+}
+
+BENCHMARK(BM_ArchiveStored)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LooseFiles)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ArchiveZlib)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ZlibAlone)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_NameLookups)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

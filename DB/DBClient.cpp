@@ -1,0 +1,129 @@
+#include "DBClient.h"
+
+#include "BTPLArray.h"
+#include "ConsoleOutput.h"
+#include "SErr.h"
+
+#define CLIENTDB_DEFINE_TABLE(record, global) KelClientDB<record> global;
+CLIENTDB_LOADED_TABLES(CLIENTDB_DEFINE_TABLE)
+#undef CLIENTDB_DEFINE_TABLE
+
+// Assertions of this module report at the location "DBClient".
+#define DBCLIENT_ASSERT(expr, text)                                                 \
+  do {                                                                              \
+    if (!(expr)) SErrDisplayError(BRASK_ERR_ASSERT, "DBClient", __LINE__, text, 0, 1); \
+  } while (0)
+
+#define DBCLIENT_FATAL(text)                \
+  do {                                      \
+    SErrSetFatalLocation("DBClient", __LINE__); \
+    SErrFatal("%s", text);                  \
+  } while (0)
+
+namespace {
+
+constexpr uint32_t kNoDamageClass = 0xFFFFFFFFu;
+constexpr int32_t kNumDamageClasses = 7;
+
+uint32_t s_physicalDamageClassID = kNoDamageClass;
+const ItemClassRec* s_weaponClassRecPtr = nullptr;
+TSFixedArray<const ItemSubClassRec*> s_weaponSubClasses;
+const ItemSubClassRec* s_unarmedWeaponSubclass = nullptr;
+
+}  // namespace
+
+void ClientDBInitialize() {
+  ClientDBLoadAll();
+  ClientDBCheckDamageClasses(g_resistancesDB);
+  ClientDBCheckWeapons(g_itemClassDB, g_itemSubClassDB);
+  ClientDBInitializeItemSubClasses();
+}
+
+bool ClientDBLoadAll() {
+  bool ok = true;
+#define CLIENTDB_LOAD_TABLE(record, global) ok = global.Load() && ok;
+  CLIENTDB_LOADED_TABLES(CLIENTDB_LOAD_TABLE)
+#undef CLIENTDB_LOAD_TABLE
+  return ok;
+}
+
+void ClientDBShutdown() {}
+
+void ClientDBCheckDamageClasses(const KelClientDB<ResistancesRec>& resistances) {
+  s_physicalDamageClassID = kNoDamageClass;
+  int32_t n = resistances.GetNumRecords();
+  if (n != kNumDamageClasses) {
+    ConsoleWrite("Warning: The Resistances table has the wrong number of entries", DEFAULT_COLOR);
+    if (n > kNumDamageClasses) n = kNumDamageClasses;
+  }
+  for (int32_t i = 0; i < n; ++i) {
+    const ResistancesRec* rec = resistances.GetRecordByIndex(i);
+    if (rec->GetID() != i) DBCLIENT_FATAL("Error, the DamageClass table isn't numbered consecutively!");
+    if (rec->m_flags & 1) {
+      if (s_physicalDamageClassID != kNoDamageClass)
+        DBCLIENT_FATAL("Error, two physical damage types found in DamageClass table!");
+      s_physicalDamageClassID = uint32_t(i);
+    }
+  }
+  if (s_physicalDamageClassID == kNoDamageClass)
+    DBCLIENT_FATAL("Error, no physical damage class found in DamageClass table!");
+}
+
+void ClientDBCheckWeapons(const KelClientDB<ItemClassRec>& itemClasses,
+                          const KelClientDB<ItemSubClassRec>& itemSubClasses) {
+  s_weaponSubClasses.Clear();
+  s_unarmedWeaponSubclass = nullptr;
+
+  s_weaponClassRecPtr = nullptr;
+  for (int32_t i = itemClasses.GetNumRecords() - 1; i >= 0; --i) {
+    const ItemClassRec* rec = itemClasses.GetRecordByIndex(i);
+    if (!(rec->m_flags & 1)) continue;
+    DBCLIENT_ASSERT(!s_weaponClassRecPtr, "!\"Error, only one entry in the ItemClass can be a weapon!\"");
+    s_weaponClassRecPtr = rec;
+  }
+  DBCLIENT_ASSERT(s_weaponClassRecPtr, "!\"Error, at least one entry in the ItemClass has to be a weapon!\"");
+  DBCLIENT_ASSERT(s_weaponClassRecPtr, "s_weaponClassRecPtr");
+  int32_t weaponClass = s_weaponClassRecPtr->m_classID;
+
+  int32_t count = 0;
+  for (int32_t i = 0; i < itemSubClasses.GetNumRecords(); ++i) {
+    const ItemSubClassRec* rec = itemSubClasses.GetRecordByIndex(i);
+    if (rec->m_classID == weaponClass && rec->m_subClassID + 1 > count) count = rec->m_subClassID + 1;
+  }
+  s_weaponSubClasses.SetCount(uint32_t(count));
+
+  // Backwards, so that of two records with one subclass id the earlier one stays.
+  for (int32_t i = itemSubClasses.GetNumRecords() - 1; i >= 0; --i) {
+    const ItemSubClassRec* rec = itemSubClasses.GetRecordByIndex(i);
+    if (rec->m_classID != weaponClass) continue;
+    // A negative subclass id fails the array's index check.
+    s_weaponSubClasses[uint32_t(rec->m_subClassID)] = rec;
+    if (rec->m_flags & 4) {
+      DBCLIENT_ASSERT(!s_unarmedWeaponSubclass, "!\"Error, only one weapon subclass can be unarmed!\"");
+      s_unarmedWeaponSubclass = rec;
+    }
+  }
+  DBCLIENT_ASSERT(s_unarmedWeaponSubclass,
+                  "!\"Error, there has to be one weapon subclass that's marked as unarmed!\"");
+  for (uint32_t i = s_weaponSubClasses.Count(); i-- > 0;)
+    DBCLIENT_ASSERT(s_weaponSubClasses[i],
+                    "!\"Error, weapon subclasses in the ItemSubClass table have to be contiguous!\"");
+}
+
+const char* ClientDBGetStringLookup(int32_t lookup) {
+  DBCLIENT_ASSERT(lookup < NUM_STRINGLOOKUPS, "lookup < NUM_STRINGLOOKUPS");
+  const StringLookupsRec* rec = g_stringLookupsDB.GetRecord(lookup);
+  return rec ? rec->m_text : nullptr;
+}
+
+uint32_t ClientDBGetPhysicalDamageClass() {
+  DBCLIENT_ASSERT(s_physicalDamageClassID != 0xffffffff, "s_physicalDamageClassID != 0xffffffff");
+  return s_physicalDamageClassID;
+}
+
+uint32_t ClientDBGetNumWeaponSubclasses() { return s_weaponSubClasses.Count(); }
+
+int32_t ClientDBGetUnarmedWeaponSubclass() {
+  DBCLIENT_ASSERT(s_unarmedWeaponSubclass, "s_unarmedWeaponSubclass");
+  return s_unarmedWeaponSubclass->m_subClassID;
+}

@@ -1,0 +1,86 @@
+#include "KelClientDB.h"
+
+#include <cstdarg>
+#include <cstdio>
+
+#include "ConsoleOutput.h"
+#include "SStr.h"
+
+namespace {
+
+constexpr uint32_t kHeaderBytes = 20;
+
+bool ReadWord(CClientDBFile* file, uint32_t* value) {
+  uint8_t bytes[4];
+  if (!file->Read(bytes, sizeof(bytes))) return false;
+  *value = uint32_t(bytes[0]) | uint32_t(bytes[1]) << 8 | uint32_t(bytes[2]) << 16 | uint32_t(bytes[3]) << 24;
+  return true;
+}
+
+}  // namespace
+
+CLIENTDBHEADERRESULT ClientDBReadHeader(CClientDBFile* file, const char* filename, uint32_t numColumns,
+                                        uint32_t rowSize, uint32_t recordBytes, CLIENTDBHEADER* header) {
+  char magic[4];
+  if (!file->Read(magic, sizeof(magic))) {
+    ClientDBLoadError("%s: the file ends inside its header", filename);
+    return CLIENTDB_HEADER_BAD;
+  }
+  if (std::memcmp(magic, "KDBC", 4) != 0) return CLIENTDB_HEADER_EMPTY;
+  if (!ReadWord(file, &header->numRecords)) {
+    ClientDBLoadError("%s: the file ends inside its header", filename);
+    return CLIENTDB_HEADER_BAD;
+  }
+  if (header->numRecords == 0) return CLIENTDB_HEADER_EMPTY;
+  if (!ReadWord(file, &header->numColumns) || !ReadWord(file, &header->rowSize) ||
+      !ReadWord(file, &header->stringSize)) {
+    ClientDBLoadError("%s: the file ends inside its header", filename);
+    return CLIENTDB_HEADER_BAD;
+  }
+  // The expected layout is compiled into the client: a mismatch is a wrong client
+  // for this data, not a damaged file.
+  if (header->numColumns != numColumns)
+    ClientDBLoadFatal(__LINE__, "%s has wrong number of columns (found %i, expected %i)", filename,
+                      int32_t(header->numColumns), int32_t(numColumns));
+  if (header->rowSize != rowSize)
+    ClientDBLoadFatal(__LINE__, "%s has wrong row size (found %i, expected %i)", filename, int32_t(header->rowSize),
+                      int32_t(rowSize));
+  if (header->numRecords > 0x7FFFFFFFu) {
+    ClientDBLoadError("%s: record count %u is too large", filename, header->numRecords);
+    return CLIENTDB_HEADER_BAD;
+  }
+  uint64_t needed = kHeaderBytes + uint64_t(header->numRecords) * rowSize + header->stringSize;
+  if (needed > file->Size()) {
+    ClientDBLoadError("%s: %u rows of %u bytes and %u bytes of strings need %llu bytes, the file has %llu", filename,
+                      header->numRecords, rowSize, header->stringSize, (unsigned long long)needed,
+                      (unsigned long long)file->Size());
+    return CLIENTDB_HEADER_BAD;
+  }
+  uint64_t blockBytes = uint64_t(header->numRecords) * recordBytes + header->stringSize + 1;
+  if (blockBytes > 0xFFFFFFFFull) {
+    ClientDBLoadError("%s: %llu bytes of records and strings are too many to load", filename,
+                      (unsigned long long)blockBytes);
+    return CLIENTDB_HEADER_BAD;
+  }
+  return CLIENTDB_HEADER_OK;
+}
+
+void ClientDBLoadError(const char* format, ...) {
+  char line[1024];
+  va_list args;
+  va_start(args, format);
+  std::vsnprintf(line, sizeof(line), format, args);
+  va_end(args);
+  ConsoleWrite(line, ERROR_COLOR);
+  std::fprintf(stderr, "%s\n", line);
+}
+
+void ClientDBLoadFatal(int32_t line, const char* format, ...) {
+  char text[1024];
+  va_list args;
+  va_start(args, format);
+  std::vsnprintf(text, sizeof(text), format, args);
+  va_end(args);
+  SErrSetFatalLocation(CLIENTDB_FATAL_LOCATION, line);
+  SErrFatal("%s", text);
+}

@@ -1,0 +1,327 @@
+// The client database start-up over an archive of all 128 tables, its checks and
+// its lookups.
+#include "DBClient.h"
+
+#include <gtest/gtest.h>
+
+#include "ClientDBTestWriter.h"
+#include "SFile.h"
+#include "SFile2Format.h"
+#include "SFileTestUtil.h"
+
+using dbtest::Bytes;
+using dbtest::KdbcWriter;
+
+namespace {
+
+template <class T>
+Bytes GenericTable(int32_t rows) {
+  KdbcWriter w(T::kColumnKinds);
+  for (int32_t id = 1; id <= rows; ++id) w.GenericRow(id);
+  return w.Build();
+}
+
+// One row of ItemSubClass (or ItemClass): the named columns set, the rest zero or empty.
+template <class T>
+void SubClassRow(KdbcWriter& w, int32_t classID, int32_t subClassID, uint32_t flags, int flagsColumn) {
+  w.Row();
+  for (int c = 0; c < T::kNumColumns; ++c) {
+    if (T::kColumnKinds[c] == 's') w.Str("");
+    else if (c == 0) w.I32(classID);
+    else if (c == 1 && flagsColumn == 4) w.I32(subClassID);
+    else w.U32(c == flagsColumn ? flags : 0);
+  }
+}
+
+struct SubClass {
+  int32_t classID, subClassID;
+  uint32_t flags;
+};
+
+Bytes ItemSubClasses(std::initializer_list<SubClass> rows) {
+  KdbcWriter w(ItemSubClassRec::kColumnKinds);
+  for (SubClass s : rows) SubClassRow<ItemSubClassRec>(w, s.classID, s.subClassID, s.flags, 4);
+  return w.Build();
+}
+
+// Item classes 0 to 4, class 2 the weapon class (or the classes flagged in weapons).
+Bytes ItemClasses(std::initializer_list<int32_t> weapons) {
+  KdbcWriter w(ItemClassRec::kColumnKinds);
+  for (int32_t c = 0; c < 5; ++c) {
+    bool weapon = false;
+    for (int32_t x : weapons) weapon |= x == c;
+    SubClassRow<ItemClassRec>(w, c, 0, weapon ? 1 : 0, 2);
+  }
+  return w.Build();
+}
+
+// Resistances with the ids given, the flags column 1 from physical.
+Bytes Resistances(std::initializer_list<int32_t> ids, int32_t physical) {
+  KdbcWriter w(ResistancesRec::kColumnKinds);
+  for (int32_t id : ids) {
+    w.Row().I32(id).U32(id == physical ? 1 : 0).U32(0);
+    for (int i = 0; i < 8; ++i) w.Str("Physical");
+    w.U32(0);
+  }
+  return w.Build();
+}
+
+Bytes StringLookups() {
+  KdbcWriter w(StringLookupsRec::kColumnKinds);
+  for (int32_t id = 0; id < 4; ++id) w.Row().I32(id).Str(id == 3 ? "Interface\\Icons" : "");
+  return w.Build();
+}
+
+template <class T>
+void LoadInto(KelClientDB<T>* table, const Bytes& bytes) {
+  CClientDBFile file(bytes.data(), bytes.size());
+  ASSERT_TRUE(table->LoadFrom(&file));
+}
+
+// A record class whose file the archive does not hold.
+struct MissingRec : StationeryRec {
+  static const char* GetFilename() { return "DBFilesClient\\Missing.dbc"; }
+};
+
+SArchive* s_archive = nullptr;
+
+// The installation: Data\dbc.VEK with every table (compressed, as shipped) plus a
+// damaged VideoHardware table; opened once per process.
+void InstallArchive() {
+  static bool installed = false;
+  if (installed) return;
+  installed = true;
+  std::vector<VekWriterFile> files;
+  auto add = [&](const char* name, const Bytes& bytes) {
+    files.push_back(sfiletest::VekFile(name, bytes, VEK_FLAG_COMPRESS));
+  };
+#define ADD_TABLE(record, global) add(record::GetFilename(), GenericTable<record>(3));
+  CLIENTDB_LOADED_TABLES(ADD_TABLE)
+#undef ADD_TABLE
+  for (VekWriterFile& f : files) {
+    std::string name = f.name;
+    if (name == ResistancesRec::GetFilename()) f.data = Resistances({0, 1, 2, 3, 4, 5, 6}, 0);
+    if (name == ItemClassRec::GetFilename()) f.data = ItemClasses({2});
+    if (name == ItemSubClassRec::GetFilename())
+      f.data = ItemSubClasses({{2, 0, 0}, {2, 1, 0}, {2, 2, 4}, {2, 3, 0}, {4, 0, 0}, {4, 2, 0}, {-1, 7, 0}});
+    if (name == StringLookupsRec::GetFilename()) f.data = StringLookups();
+  }
+  KdbcWriter video(VideoHardwareRec::kColumnKinds);
+  video.GenericRow(1).GenericRow(2);
+  video.recordCount = 1000;
+  add(VideoHardwareRec::GetFilename(), video.Build());
+
+  std::string inst = sfiletest::Root() + "inst/";
+  sfiletest::WriteVek(inst + "Data/dbc.VEK", files);
+  ASSERT_TRUE(SFileSetBaseDir(inst.c_str()));
+  SFileSetDataDir("Data\\");
+  ASSERT_TRUE(SArchiveOpen((inst + "Data/dbc.VEK").c_str(), 100, 0, &s_archive));
+}
+
+// Closes the archive and empties the file system's file map after the last test.
+class FileSystemEnvironment : public ::testing::Environment {
+public:
+  void TearDown() override {
+    if (s_archive) SArchiveClose(s_archive);
+    s_archive = nullptr;
+    SFileShutdown();
+  }
+};
+const auto* const s_environment = ::testing::AddGlobalTestEnvironment(new FileSystemEnvironment);
+
+TEST(DBClientStartup, LoadsAllTablesInOrderAndPassesTheChecks) {
+  InstallArchive();
+  dbtest::CaptureConsole();
+  ClientDBInitialize();
+  EXPECT_TRUE(dbtest::ConsoleLines().empty());
+  int loaded = 0;
+#define CHECK_TABLE(record, global)                                                  \
+  {                                                                                  \
+    SCOPED_TRACE(#global);                                                           \
+    EXPECT_TRUE(global.IsLoaded());                                                  \
+    for (int32_t i = 0; i < global.GetNumRecords(); ++i)                             \
+      EXPECT_EQ(global.GetRecord(global.GetRecordByIndex(i)->GetID()) != nullptr, true); \
+    loaded += global.IsLoaded();                                                     \
+  }
+  CLIENTDB_LOADED_TABLES(CHECK_TABLE)
+#undef CHECK_TABLE
+  EXPECT_EQ(loaded, 128);
+  EXPECT_EQ(g_spellDB.GetMaxID(), 3);
+  EXPECT_STREQ(g_spellDB.GetRecord(2)->m_col111[5], "2:116");
+  EXPECT_EQ(g_charBaseInfoDB.GetRecord(2)->GetID(), 2);  // row positions
+
+  EXPECT_EQ(ClientDBGetPhysicalDamageClass(), 0u);
+  EXPECT_EQ(ClientDBGetNumWeaponSubclasses(), 4u);
+  EXPECT_EQ(ClientDBGetUnarmedWeaponSubclass(), 2);
+  EXPECT_STREQ(ClientDBGetStringLookup(3), "Interface\\Icons");
+  EXPECT_EQ(ClientDBGetStringLookup(-1), nullptr);
+  struct Lookup {
+    uint32_t itemClass, subClass;
+    int32_t row;  // -1: null
+  };
+  for (Lookup l : {Lookup{2, 0, 0}, Lookup{2, 3, 3}, Lookup{2, 4, -1}, Lookup{4, 2, 5}, Lookup{4, 1, -1},
+                   Lookup{4, 3, -1}, Lookup{16, 0, -1}, Lookup{0xFFFFFFFFu, 0, -1}, Lookup{0, 0, -1}}) {
+    const ItemSubClassRec* want = l.row < 0 ? nullptr : g_itemSubClassDB.GetRecordByIndex(l.row);
+    EXPECT_EQ(ClientDBGetItemSubClass(l.itemClass, l.subClass), want) << l.itemClass << "/" << l.subClass;
+  }
+  ClientDBShutdown();
+  EXPECT_TRUE(g_spellDB.IsLoaded());
+}
+
+TEST(DBClientStartup, ArchiveFilesLoadThroughTheFileSystem) {
+  InstallArchive();
+  dbtest::CaptureConsole();
+  KelClientDB<VideoHardwareRec> video;
+  EXPECT_FALSE(video.Load());  // a count beyond the file: refused, no crash
+  EXPECT_FALSE(video.IsLoaded());
+  ASSERT_FALSE(dbtest::ConsoleLines().empty());
+  EXPECT_NE(dbtest::ConsoleLines().back().find("VideoHardware.dbc: 1000 rows of 76 bytes"), std::string::npos);
+  KelClientDB<StringLookupsRec> lookups;
+  EXPECT_TRUE(lookups.Load());
+  EXPECT_STREQ(lookups.GetRecord(3)->m_text, "Interface\\Icons");
+}
+
+TEST(DBClientStartupDeath, MissingFileAndSecondStartUpAreFatal) {
+  InstallArchive();
+  EXPECT_DEATH(
+      {
+        KelClientDB<MissingRec> missing;
+        missing.Load();
+      },
+      "Unable to open DBFilesClient.Missing.dbc");
+  EXPECT_DEATH(
+      {
+        ClientDBInitialize();
+        ClientDBInitialize();
+      },
+      "Already loaded! Aborting to prevent memory leak!");
+}
+
+TEST(DBClientChecks, DamageClasses) {
+  struct Case {
+    Bytes table;
+    uint32_t physical;
+    bool warned;
+  };
+  for (const Case& c : {Case{Resistances({0, 1, 2, 3, 4, 5, 6, 7, 8}, 0), 0, true},
+                        Case{Resistances({0, 1, 2, 3, 4}, 3), 3, true},
+                        Case{Resistances({0, 1, 2, 3, 4, 5, 6}, 6), 6, false},
+                        Case{Resistances({0, 1, 2, 3, 4, 5, 6, 7}, 3), 3, true}}) {
+    KelClientDB<ResistancesRec> table;
+    LoadInto(&table, c.table);
+    dbtest::CaptureConsole();
+    ClientDBCheckDamageClasses(table);
+    EXPECT_EQ(ClientDBGetPhysicalDamageClass(), c.physical);
+    EXPECT_EQ(dbtest::ConsoleLines().size(), c.warned ? 1u : 0u);
+    if (c.warned) EXPECT_EQ(dbtest::ConsoleLines()[0], "Warning: The Resistances table has the wrong number of entries");
+  }
+  // Records 7 and 8 are not examined: a second physical class there passes.
+  KelClientDB<ResistancesRec> table;
+  KdbcWriter w(ResistancesRec::kColumnKinds);
+  for (int32_t id = 0; id < 9; ++id) {
+    w.Row().I32(id).U32(id == 1 || id == 8 ? 1 : 0).U32(0);
+    for (int i = 0; i < 8; ++i) w.Str("");
+    w.U32(0);
+  }
+  LoadInto(&table, w.Build());
+  ClientDBCheckDamageClasses(table);
+  EXPECT_EQ(ClientDBGetPhysicalDamageClass(), 1u);
+}
+
+TEST(DBClientChecksDeath, DamageClassFailures) {
+  struct Case {
+    Bytes table;
+    const char* message;
+  };
+  for (const Case& c : {Case{Resistances({0, 1, 2, 4, 5, 6, 7}, 0), "isn't numbered consecutively!"},
+                        Case{Resistances({0, 1, 2}, 9), "no physical damage class found in DamageClass table!"},
+                        Case{Bytes(), "no physical damage class found in DamageClass table!"}}) {
+    EXPECT_DEATH(
+        {
+          KelClientDB<ResistancesRec> table;
+          if (!c.table.empty()) LoadInto(&table, c.table);
+          ClientDBCheckDamageClasses(table);
+        },
+        c.message);
+  }
+  KdbcWriter w(ResistancesRec::kColumnKinds);
+  for (int32_t id = 0; id < 7; ++id) {
+    w.Row().I32(id).U32(id == 2 || id == 5 ? 1 : 0).U32(0);
+    for (int i = 0; i < 8; ++i) w.Str("");
+    w.U32(0);
+  }
+  Bytes two = w.Build();
+  EXPECT_DEATH(
+      {
+        KelClientDB<ResistancesRec> table;
+        LoadInto(&table, two);
+        ClientDBCheckDamageClasses(table);
+      },
+      "two physical damage types found in DamageClass table!");
+}
+
+TEST(DBClientChecks, WeaponSubclasses) {
+  KelClientDB<ItemClassRec> classes;
+  KelClientDB<ItemSubClassRec> subs;
+  LoadInto(&classes, ItemClasses({2}));
+  // Two records of subclass 1: the earlier one stays in the weapon list.
+  LoadInto(&subs, ItemSubClasses({{2, 1, 0}, {2, 0, 0}, {2, 3, 0}, {2, 2, 4}, {2, 1, 0}, {3, 9, 4}}));
+  ClientDBCheckWeapons(classes, subs);
+  EXPECT_EQ(ClientDBGetNumWeaponSubclasses(), 4u);
+  EXPECT_EQ(ClientDBGetUnarmedWeaponSubclass(), 2);
+  // Item subclass lists keep the later of two records.
+  ClientDBInitializeItemSubClasses(subs);
+  EXPECT_EQ(ClientDBGetItemSubClass(2, 1), subs.GetRecordByIndex(4));
+  EXPECT_EQ(ClientDBGetItemSubClass(3, 9), subs.GetRecordByIndex(5));
+  EXPECT_EQ(ClientDBGetItemSubClass(3, 8), nullptr);
+}
+
+TEST(DBClientChecksDeath, WeaponFailures) {
+  struct Case {
+    std::initializer_list<int32_t> weapons;
+    std::initializer_list<SubClass> subs;
+    const char* message;
+  };
+  const Case cases[] = {
+      {{2}, {{2, 0, 4}, {2, 1, 0}, {2, 2, 0}, {2, 4, 0}}, "have to be contiguous!"},
+      {{2}, {{2, 0, 4}, {2, 1, 4}}, "only one weapon subclass can be unarmed!"},
+      {{2}, {{2, 0, 0}, {3, 1, 4}}, "there has to be one weapon subclass that's marked as unarmed!"},
+      {{1, 2}, {{2, 0, 4}}, "only one entry in the ItemClass can be a weapon!"},
+      {{}, {{2, 0, 4}}, "at least one entry in the ItemClass has to be a weapon!"},
+      {{2}, {{2, 0, 4}, {2, -1, 0}}, "index \\(0xFFFFFFFF\\), array size \\(0x00000001\\)"},
+  };
+  for (const Case& c : cases) {
+    Bytes classBytes = ItemClasses(c.weapons), subBytes = ItemSubClasses(c.subs);
+    EXPECT_DEATH(
+        {
+          KelClientDB<ItemClassRec> classes;
+          KelClientDB<ItemSubClassRec> subs;
+          LoadInto(&classes, classBytes);
+          LoadInto(&subs, subBytes);
+          ClientDBCheckWeapons(classes, subs);
+        },
+        c.message);
+  }
+}
+
+TEST(DBClientChecksDeath, ItemSubClassListsAndLookupBounds) {
+  Bytes tooHigh = ItemSubClasses({{16, 0, 0}});
+  EXPECT_DEATH(
+      {
+        KelClientDB<ItemSubClassRec> subs;
+        LoadInto(&subs, tooHigh);
+        ClientDBInitializeItemSubClasses(subs);
+      },
+      "rec->m_classID < NUM_ITEMCLASSES");
+  Bytes negative = ItemSubClasses({{3, -2, 0}});
+  EXPECT_DEATH(
+      {
+        KelClientDB<ItemSubClassRec> subs;
+        LoadInto(&subs, negative);
+        ClientDBInitializeItemSubClasses(subs);
+      },
+      "s_itemSubClassList\\[rec->m_classID\\].Count\\(\\) > \\(uint\\)rec->m_subClassID");
+  EXPECT_DEATH(ClientDBGetStringLookup(4), "lookup < NUM_STRINGLOOKUPS");
+}
+
+}  // namespace

@@ -1,0 +1,46 @@
+// The item subclass lists: for each item class, its ItemSubClass records indexed
+// by subclass id.
+#include "DBClient.h"
+
+#include "BTPLArray.h"
+#include "SErr.h"
+
+#define SDBITEMSUBCLASS_ASSERT(expr, text)                                                 \
+  do {                                                                                     \
+    if (!(expr)) SErrDisplayError(BRASK_ERR_ASSERT, "sdbItemSubclass", __LINE__, text, 0, 1); \
+  } while (0)
+
+namespace {
+
+TSFixedArray<const ItemSubClassRec*> s_itemSubClassList[NUM_ITEMCLASSES];
+
+}  // namespace
+
+void ClientDBInitializeItemSubClasses() { ClientDBInitializeItemSubClasses(g_itemSubClassDB); }
+
+void ClientDBInitializeItemSubClasses(const KelClientDB<ItemSubClassRec>& itemSubClasses) {
+  int32_t counts[NUM_ITEMCLASSES] = {};
+  for (int32_t i = 0; i < itemSubClasses.GetNumRecords(); ++i) {
+    const ItemSubClassRec* rec = itemSubClasses.GetRecordByIndex(i);
+    if (rec->m_classID < 0) continue;
+    SDBITEMSUBCLASS_ASSERT(rec->m_classID < NUM_ITEMCLASSES, "rec->m_classID < NUM_ITEMCLASSES");
+    if (rec->m_subClassID + 1 > counts[rec->m_classID]) counts[rec->m_classID] = rec->m_subClassID + 1;
+  }
+  for (int32_t c = 0; c < NUM_ITEMCLASSES; ++c) {
+    s_itemSubClassList[c].Clear();
+    s_itemSubClassList[c].SetCount(uint32_t(counts[c]));
+  }
+  // In file order: of two records with one class and subclass, the later one stays.
+  for (int32_t i = 0; i < itemSubClasses.GetNumRecords(); ++i) {
+    const ItemSubClassRec* rec = itemSubClasses.GetRecordByIndex(i);
+    if (rec->m_classID < 0) continue;
+    SDBITEMSUBCLASS_ASSERT(s_itemSubClassList[rec->m_classID].Count() > (uint32_t)rec->m_subClassID,
+                           "s_itemSubClassList[rec->m_classID].Count() > (uint)rec->m_subClassID");
+    s_itemSubClassList[rec->m_classID][uint32_t(rec->m_subClassID)] = rec;
+  }
+}
+
+const ItemSubClassRec* ClientDBGetItemSubClass(uint32_t itemClass, uint32_t subClass) {
+  if (itemClass >= NUM_ITEMCLASSES || subClass >= s_itemSubClassList[itemClass].Count()) return nullptr;
+  return s_itemSubClassList[itemClass][subClass];
+}
