@@ -85,10 +85,11 @@ void ClientDBCheckWeapons(const KelClientDB<ItemClassRec>& itemClasses,
   DBCLIENT_ASSERT(s_weaponClassRecPtr, "s_weaponClassRecPtr");
   int32_t weaponClass = s_weaponClassRecPtr->m_classID;
 
-  int32_t count = 0;
+  // In 64 bits: a subclass id of 2^31 - 1 must not overflow when 1 is added.
+  int64_t count = 0;
   for (int32_t i = 0; i < itemSubClasses.GetNumRecords(); ++i) {
     const ItemSubClassRec* rec = itemSubClasses.GetRecordByIndex(i);
-    if (rec->m_classID == weaponClass && rec->m_subClassID + 1 > count) count = rec->m_subClassID + 1;
+    if (rec->m_classID == weaponClass && int64_t(rec->m_subClassID) + 1 > count) count = int64_t(rec->m_subClassID) + 1;
   }
   s_weaponSubClasses.SetCount(uint32_t(count));
 

@@ -147,7 +147,8 @@ def main():
         cpp.append("bool %s::Read(CClientDBFile* file, const char* strings, uint32_t stringSize) {" % cls)
         cpp.append("  uint8_t row[kRowSize];")
         cpp.append("  bool ok = ClientDBReadRow(file, row, kRowSize, kClassName);")
-        cpp.append("  if (!ok) strings = nullptr;  // a failed row holds zeros and empty texts")
+        if "s" in t["kinds"]:
+            cpp.append("  if (!ok) strings = nullptr;  // a failed row holds zeros and empty texts")
         for fl in t["fields"]:
             if fl.kind == "rowid":
                 continue

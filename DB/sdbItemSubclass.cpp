@@ -2,6 +2,8 @@
 // by subclass id.
 #include "DBClient.h"
 
+#include <algorithm>
+
 #include "BTPLArray.h"
 #include "SErr.h"
 
@@ -19,12 +21,13 @@ TSFixedArray<const ItemSubClassRec*> s_itemSubClassList[NUM_ITEMCLASSES];
 void ClientDBInitializeItemSubClasses() { ClientDBInitializeItemSubClasses(g_itemSubClassDB); }
 
 void ClientDBInitializeItemSubClasses(const KelClientDB<ItemSubClassRec>& itemSubClasses) {
-  int32_t counts[NUM_ITEMCLASSES] = {};
+  // Counts in 64 bits: a subclass id of 2^31 - 1 must not overflow when 1 is added.
+  int64_t counts[NUM_ITEMCLASSES] = {};
   for (int32_t i = 0; i < itemSubClasses.GetNumRecords(); ++i) {
     const ItemSubClassRec* rec = itemSubClasses.GetRecordByIndex(i);
     if (rec->m_classID < 0) continue;
     SDBITEMSUBCLASS_ASSERT(rec->m_classID < NUM_ITEMCLASSES, "rec->m_classID < NUM_ITEMCLASSES");
-    if (rec->m_subClassID + 1 > counts[rec->m_classID]) counts[rec->m_classID] = rec->m_subClassID + 1;
+    counts[rec->m_classID] = std::max(counts[rec->m_classID], int64_t(rec->m_subClassID) + 1);
   }
   for (int32_t c = 0; c < NUM_ITEMCLASSES; ++c) {
     s_itemSubClassList[c].Clear();

@@ -23,7 +23,7 @@ namespace {
 
 // The key the seed maker enciphers its keyed archive with.
 const char kKey[] = "fuzz";
-// Claimed file sizes above this are not read: the layer sizes its buffers by them.
+// Claimed file sizes above this are not read: the harness sizes its own buffer by them.
 const uint32_t kMaxFileBytes = 16u << 20;
 const uint32_t kMaxNames = 48;
 

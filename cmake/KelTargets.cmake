@@ -27,6 +27,8 @@ function(kel_add_benchmark name)
   kel_warnings(${name})
 endfunction()
 
+set(KEL_RUN_WITH_XVFB ${CMAKE_CURRENT_LIST_DIR}/run-with-xvfb.sh)
+
 # kel_add_display_test(NAME SOURCES ... LIBS ... [TIMEOUT seconds]): a GoogleTest
 # executable that needs an X display; CTest runs it under a private Xvfb server.
 function(kel_add_display_test name)
@@ -37,6 +39,7 @@ function(kel_add_display_test name)
   if(NOT ARG_TIMEOUT)
     set(ARG_TIMEOUT 120)
   endif()
-  add_test(NAME ${name} COMMAND xvfb-run -a $<TARGET_FILE:${name}> --gtest_death_test_style=threadsafe)
+  add_test(NAME ${name}
+           COMMAND ${KEL_RUN_WITH_XVFB} $<TARGET_FILE:${name}> --gtest_death_test_style=threadsafe)
   set_tests_properties(${name} PROPERTIES TIMEOUT ${ARG_TIMEOUT})
 endfunction()

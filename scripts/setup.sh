@@ -5,7 +5,7 @@ set -euo pipefail
 
 PACKAGES=(
   build-essential cmake ninja-build pkg-config python3 clang
-  bzip2 gzip zip
+  bzip2 gzip zip strace
   libgtest-dev libgmock-dev libbenchmark-dev libgmp-dev
   zlib1g-dev libbz2-dev libexpat1-dev libfreetype-dev
   libsdl1.2-dev libgl-dev libgl1-mesa-dri libx11-dev

@@ -24,8 +24,10 @@ struct ASYNCREAD : TSLinkedNode<ASYNCREAD> {
 
 // The queue lock guards the queue, the stop flag and the started flag; it is held
 // only while records are added or taken.
-CCritSect s_queueLock;
-SEvent s_queueEvent(0, 0);
+// Never destroyed: a read thread still waiting when the process exits (the
+// program did not stop it) would otherwise block exit inside the event's teardown.
+CCritSect& s_queueLock = *new CCritSect;
+SEvent& s_queueEvent = *new SEvent(0, 0);
 TSList<ASYNCREAD> s_queue;
 SThread s_thread;
 bool s_started = false;

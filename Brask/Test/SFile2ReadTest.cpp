@@ -227,6 +227,35 @@ TEST_F(ArchiveRead, DamagedSectorsFailTheRead) {
   }
 }
 
+// A single unit whose claimed size its stored bytes cannot hold fails the read
+// before anything is allocated for it.
+TEST_F(ArchiveRead, SingleUnitWithImpossibleSizeFailsTheRead) {
+  std::vector<uint8_t> text = Pattern(5000, 7, true);
+  std::vector<VekWriterFile> files = {File("plain", text, VEK_FLAG_SINGLE_UNIT),
+                                      File("packed", text, VEK_FLAG_COMPRESS | VEK_FLAG_SINGLE_UNIT),
+                                      File("p", text)};
+  VekWriterLayout layout;
+  std::vector<uint8_t> good;
+  ASSERT_TRUE(VekWriteArchive(VekWriterOptions(), files, &good, nullptr, &layout));
+  for (uint32_t file : {0u, 1u}) {
+    for (uint32_t claimed : {0xF0000000u, 5001u}) {
+      if (file == 1 && claimed == 5001u) continue;  // a compressed unit may expand that far
+      SCOPED_TRACE(testing::Message() << file << " " << claimed);
+      std::vector<uint8_t> image = good;
+      uint8_t* table = image.data() + layout.blockTableOffset;
+      VekDecipher(table, layout.blockEntries * 4, VekBlockTableKey());
+      memcpy(table + 16 * layout.blockOfFile[file] + 8, &claimed, 4);
+      VekEncipher(table, layout.blockEntries * 4, VekBlockTableKey());
+      HSARCHIVE archive = Open(Save("huge.VEK", image));
+      ASSERT_NE(archive, nullptr);
+      std::vector<uint8_t> data;
+      EXPECT_FALSE(Load(archive, file ? "packed" : "plain", &data));
+      EXPECT_TRUE(Load(archive, "p", &data));
+      TearDown();
+    }
+  }
+}
+
 TEST_F(ArchiveRead, CrcMismatchFailsTheReadWhenChecking) {
   std::vector<uint8_t> data = Pattern(5000, 9);
   VekWriterLayout layout;

@@ -69,14 +69,13 @@ KdbcWriter& KdbcWriter::U8(uint8_t value) {
 }
 
 KdbcWriter& KdbcWriter::Str(const std::string& text) {
-  size_t at = m_strings.find(text + '\0');
-  if (text.empty()) at = 0;
-  if (at == std::string::npos) {
-    at = m_strings.size();
+  if (text.empty()) return Offset(0);
+  auto [it, added] = m_offsets.emplace(text, uint32_t(m_strings.size()));
+  if (added) {
     m_strings += text;
     m_strings += '\0';
   }
-  return Offset(uint32_t(at));
+  return Offset(it->second);
 }
 
 KdbcWriter& KdbcWriter::Offset(uint32_t offset) {

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace dbtest {
@@ -47,6 +48,7 @@ private:
   std::string m_kinds;
   Bytes m_rowBytes;
   std::string m_strings;
+  std::unordered_map<std::string, uint32_t> m_offsets;  // texts already in the block
   uint32_t m_rows = 0;
   size_t m_column = 0;
 };

@@ -213,7 +213,9 @@ TEST(DBClientChecks, DamageClasses) {
     ClientDBCheckDamageClasses(table);
     EXPECT_EQ(ClientDBGetPhysicalDamageClass(), c.physical);
     EXPECT_EQ(dbtest::ConsoleLines().size(), c.warned ? 1u : 0u);
-    if (c.warned) EXPECT_EQ(dbtest::ConsoleLines()[0], "Warning: The Resistances table has the wrong number of entries");
+    if (c.warned) {
+      EXPECT_EQ(dbtest::ConsoleLines()[0], "Warning: The Resistances table has the wrong number of entries");
+    }
   }
   // Records 7 and 8 are not examined: a second physical class there passes.
   KelClientDB<ResistancesRec> table;

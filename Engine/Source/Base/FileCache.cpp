@@ -13,8 +13,8 @@
 #include "SStr.h"
 
 // A check of the cache's own state, reported with the given text.
-#define FILECACHE_ASSERT(expr, text)                                            \
-  do {                                                                          \
+#define FILECACHE_ASSERT(expr, text)                                                 \
+  do {                                                                               \
     if (!(expr)) SErrDisplayError(BRASK_ERR_ASSERT, __FILE__, __LINE__, text, 0, 1); \
   } while (0)
 

@@ -12,18 +12,19 @@ float s_horizontal = 0.8f;
 float s_vertical = 0.6f;
 float s_compensation = 1.0f;
 
-bool IsPositiveFinite(float value) { return std::isfinite(value) && value > 0.0f; }
+// Normal excludes zero, infinities, NaN and the subnormal values whose reciprocals overflow.
+bool IsUsable(float value) { return std::isnormal(value) && value > 0.0f; }
 
 }  // namespace
 
 void ScreenSetAspect(float aspect) {
   // The aspect comes from the configured resolution; a zero width or height must
   // not turn every later conversion into a division by zero.
-  if (!IsPositiveFinite(aspect)) return;
+  if (!IsUsable(aspect)) return;
   float diagonal = static_cast<float>(std::sqrt(static_cast<double>(aspect * aspect + 1.0f)));
   float vertical = 1.0f / diagonal;
   float horizontal = aspect * vertical;
-  if (!IsPositiveFinite(vertical) || !IsPositiveFinite(horizontal)) return;
+  if (!IsUsable(vertical) || !IsUsable(horizontal)) return;
   s_aspect = aspect;
   s_compensation = aspect * 0.75f;
   s_vertical = vertical;

@@ -10,8 +10,8 @@
 
 // Sets the aspect ratio (width / height). The horizontal factor becomes width /
 // diagonal, the vertical factor height / diagonal, the compensation aspect * 0.75.
-// An aspect that is not a positive finite number, or one so extreme that a factor
-// would not be a positive finite number, is ignored and the values stay as they were.
+// An aspect that is not a positive normal number, or one so extreme that a factor
+// would not be one, is ignored and the values stay as they were.
 void ScreenSetAspect(float aspect);
 float ScreenGetAspect();
 // 1 for a 4:3 screen.

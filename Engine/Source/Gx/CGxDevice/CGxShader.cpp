@@ -19,7 +19,7 @@ struct Reader {
   }
   bool Bytes(void* out, uint32_t n) {
     if (Left() < n) return false;
-    memcpy(out, data + pos, n);
+    if (n) memcpy(out, data + pos, n);
     pos += n;
     return true;
   }

@@ -1,1 +1,92 @@
-#include <gtest/gtest.h>
+#include "Gx/GxuLight.h"
+#include "Gx/Test/GxTestDevice.h"
+
+using namespace NQuorrel;
+
+namespace {
+
+class GxuLightTest : public GxDeviceFixture {
+protected:
+  void SetUp() override {
+    GxDeviceFixture::SetUp();
+    GxuLightSetBucketSize(1024.0f);
+    GxuLightSetMaxLights(4);
+  }
+  void TearDown() override {
+    for (CGxuLight* l : m_lights) GxuLightDestroy(l);
+    GxuLightShutdown();
+    GxDeviceFixture::TearDown();
+  }
+  CGxuLight* Light(bool point, C3Vector position, float dir = 1.0f) {
+    CGxuLight* l = GxuLightCreate();
+    CGxLight* d = GxuLightLock(l);
+    d->m_isEnabled = 1;
+    d->m_isPoint = point;
+    d->m_position = position;
+    d->m_dirIntensity = dir;
+    GxuLightUnlock(l);
+    m_lights.push_back(l);
+    return l;
+  }
+  std::vector<CGxuLight*> m_lights;
+};
+
+TEST_F(GxuLightTest, PointLightCoversCells) {
+  CGxuLight* l = Light(true, C3Vector(0, 0, 0));
+  uint32_t cells = 0;
+  for (int32_t j = -1; j <= 0; ++j)
+    for (int32_t i = -1; i <= 0; ++i) cells += GxuLightCellList(GxuLightCellKey(i, j)) != nullptr;
+  EXPECT_EQ(4u, cells);
+  EXPECT_EQ(nullptr, GxuLightCellList(GxuLightCellKey(1, 0)));
+  EXPECT_EQ(0xFFFF0000u | 0xFFFFu, GxuLightCellKey(-1, -1));
+  (void)l;
+}
+
+TEST_F(GxuLightTest, LaterEqualLightComesFirst) {
+  CGxuLight* a = Light(true, C3Vector(100, 100, 0));
+  CGxuLight* b = Light(true, C3Vector(100, 100, 0));
+  CLightList* list = GxuLightCellList(GxuLightCellKey(0, 0));
+  ASSERT_TRUE(list);
+  EXPECT_EQ(b, list->m_links.Head()->m_light);
+  EXPECT_EQ(a, list->m_links.Next(list->m_links.Head())->m_light);
+}
+
+TEST_F(GxuLightTest, SelectLoadsGlobalThenCell) {
+  Light(false, C3Vector(0, 0, 1));
+  Light(true, C3Vector(100, 100, 0));
+  GxuLightSelect(C3Vector(100, 100, 0), C3Vector(), 4);
+  EXPECT_EQ(1u, m_device->m_lights[0].m_enable);
+  EXPECT_EQ(0.0f, m_device->m_lights[0].m_position.w);
+  EXPECT_EQ(1u, m_device->m_lights[1].m_enable);
+  EXPECT_EQ(1.0f, m_device->m_lights[1].m_position.w);
+  EXPECT_EQ(0u, m_device->m_lights[2].m_enable);
+  // A cell without lights: only the global light.
+  GxuLightSelect(C3Vector(50000, 50000, 0), C3Vector(), 4);
+  EXPECT_EQ(1u, m_device->m_lights[0].m_enable);
+  EXPECT_EQ(0u, m_device->m_lights[1].m_enable);
+}
+
+TEST_F(GxuLightTest, MoreThanFourGlobalLightsStopAtFour) {
+  for (int i = 0; i < 6; ++i) Light(false, C3Vector(0, 0, 1));
+  GxuLightSelect(C3Vector(), C3Vector(), 4);
+  for (uint32_t slot = 0; slot < 4; ++slot) EXPECT_EQ(1u, m_device->m_lights[slot].m_enable);
+}
+
+TEST_F(GxuLightTest, DisablingUnfiles) {
+  CGxuLight* l = Light(true, C3Vector(100, 100, 0));
+  GxuLightSetEnabled(l, 0);
+  EXPECT_EQ(0u, GxuLightGetEnabled(l));
+  EXPECT_EQ(nullptr, GxuLightCellList(GxuLightCellKey(0, 0)));
+  EXPECT_EQ(4u, GxuLightSetMaxLights(7));
+  EXPECT_DEATH(GxuLightUnlock(l), "light->m_lockCount != 0");
+  EXPECT_DEATH(GxuLightSetBucketSize(0.0f), "bucketSize > 0.0f");
+}
+
+TEST(GxuLightCells, Rounding) {
+  EXPECT_EQ(0, GxuLightCell(100.0f, 1024.0f));
+  EXPECT_EQ(-1, GxuLightCell(-57.14f, 1024.0f));
+  EXPECT_EQ(0, GxuLightCell(57.14f, 1024.0f));
+  EXPECT_EQ(0x00020001u, GxuLightCellKey(1, 2));
+}
+
+}  // namespace

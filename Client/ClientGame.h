@@ -1,0 +1,16 @@
+// The handlers of the client's interactive event context: the initialise event
+// (its first turn) starts the services that need the running loop and the game,
+// then runs the start-up script "autoexec.ktf"; the destroy event tears them
+// down in the reverse order. Game modules join these lists as they are built.
+#pragma once
+
+#include <cstdint>
+
+// Initialise-event handler (priority 1000). Returns 1. Fatal off an interactive context.
+int32_t ClientOnInitialize(const void* data, void* param);
+// Destroy-event handler (priority 1000). Returns 1. Fatal off an interactive context.
+int32_t ClientOnDestroy(const void* data, void* param);
+
+// The game's start-up and teardown, called by the two handlers.
+void ClientInitializeGame();
+void ClientDestroyGame();

@@ -1,0 +1,161 @@
+#!/usr/bin/env python3
+"""Runs the built client on temporary game installations made with vekpack.
+
+usage: kelclient_run_test.py KelClient vekpack
+
+1. A full installation (ten base archives and a patch archive), a settings file
+   and a start-up script holding "quit": the client must exit 0 and write the
+   settings file back with every variable. When strace works here, the order in
+   which the archives were opened is checked as well.
+2. A missing installation and a directory without archives: the client must exit
+   non-zero and say why on standard error.
+"""
+import os
+import shutil
+import struct
+import subprocess
+import sys
+import tempfile
+
+BASE_ARCHIVES = ["model", "texture", "terrain", "wmo", "sound", "misc", "interface", "fonts", "speech", "dbc"]
+RUN_TIMEOUT = 60
+failures = []
+
+
+def check(condition, message):
+    if not condition:
+        failures.append(message)
+        print("FAIL: " + message)
+
+
+def pack(vekpack, folder_files, archive):
+    with tempfile.TemporaryDirectory() as folder:
+        for name, content in folder_files.items():
+            path = os.path.join(folder, *name.split("\\"))
+            os.makedirs(os.path.dirname(path), exist_ok=True)
+            with open(path, "wb") as f:
+                f.write(content if isinstance(content, bytes) else content.encode())
+        subprocess.run([vekpack, folder, archive], check=True, timeout=RUN_TIMEOUT)
+
+
+def read(path):
+    with open(path) as f:
+        return f.read()
+
+
+def empty_table(columns):
+    """A client table file with no rows: the header and a string block holding one zero."""
+    return b"KDBC" + struct.pack("<IIII", 0, columns, 4 * columns, 1) + b"\0"
+
+
+def strace_works():
+    if not shutil.which("strace"):
+        return False
+    try:
+        return subprocess.run(["strace", "-o", os.devnull, "true"], timeout=RUN_TIMEOUT).returncode == 0
+    except (OSError, subprocess.SubprocessError):
+        return False
+
+
+def run_client(client, home, args, trace=None):
+    env = dict(os.environ, HOME=home)
+    command = [client] + args
+    if trace:
+        command = ["strace", "-f", "-e", "trace=open,openat", "-o", trace] + command
+        # A sanitizer build's leak check cannot run under ptrace; the untraced run has it.
+        env["ASAN_OPTIONS"] = env.get("ASAN_OPTIONS", "") + ":detect_leaks=0"
+    return subprocess.run(command, env=env, capture_output=True, text=True, timeout=RUN_TIMEOUT)
+
+
+def opened_archives(trace):
+    order = []
+    with open(trace) as f:
+        for line in f:
+            if "ENOENT" in line or ".VEK" not in line:
+                continue
+            name = line.split('"')[1]
+            base = os.path.basename(name)
+            if base.endswith(".VEK") and (not order or order[-1] != base):
+                order.append(base)
+    return order
+
+
+def test_full_run(client, vekpack, root):
+    home = os.path.join(root, "home")
+    game = os.path.join(root, "game")
+    data = os.path.join(game, "Data")
+    os.makedirs(data)
+    for archive in BASE_ARCHIVES:
+        files = {"which.txt": archive, "pair.txt": archive}
+        if archive == "dbc":
+            # The graphics start reads the video-card table.
+            files["DBFilesClient\\VideoHardware.dbc"] = empty_table(19)
+        pack(vekpack, files, os.path.join(data, archive + ".VEK"))
+    pack(vekpack, {"pair.txt": "patch"}, os.path.join(data, "patch.VEK"))
+
+    ktf = os.path.join(home, ".quillmar", os.path.basename(client), "KTF")
+    os.makedirs(ktf)
+    settings = 'SET gxResolution "800x600"\r\nSET gxWindow "1"\r\nSET fromConfig "yes"\r\n'
+    with open(os.path.join(ktf, "Config.ktf"), "w") as f:
+        f.write(settings)
+    with open(os.path.join(ktf, "autoexec.ktf"), "w") as f:
+        f.write("set fromAutoexec 7\nquit\n")
+
+    # The first start meets new hardware: its detected defaults replace the graphics settings.
+    result = run_client(client, home, ["-datadir", game, "-windowed"])
+    check(result.returncode == 0, "full run: exit status %d, stderr: %s" % (result.returncode, result.stderr))
+    config = read(os.path.join(ktf, "Config.ktf"))
+    for line in ['SET gxResolution "', 'SET gxWindow "', 'SET fromConfig "yes"', 'SET fromAutoexec "7"']:
+        check(line in config, "full run: Config.ktf lacks %s:\n%s" % (line, config))
+
+    # Later starts on the same hardware keep them (the resolution is checked against the
+    # monitor's modes, which a virtual X server reports few of, so only the window flag is
+    # compared here).
+    with open(os.path.join(ktf, "Config.ktf"), "w") as f:
+        f.write(settings)
+    trace = os.path.join(root, "trace.txt") if strace_works() else None
+    result = run_client(client, home, ["-datadir", game, "-windowed"], trace)
+    check(result.returncode == 0, "second run: exit status %d, stderr: %s" % (result.returncode, result.stderr))
+    config = read(os.path.join(ktf, "Config.ktf"))
+    for line in ['SET gxWindow "1"', 'SET fromConfig "yes"']:
+        check(line in config, "second run: Config.ktf lacks %s:\n%s" % (line, config))
+
+    if trace:
+        order = opened_archives(trace)
+        print("archives opened: " + " ".join(order))
+        expected = ["patch.VEK"] + [a + ".VEK" for a in BASE_ARCHIVES]
+        check(order == expected, "full run: archives opened in the order %s" % order)
+    else:
+        print("strace is not usable here: the archive order is checked by ClientAppTest only")
+
+
+def test_missing_installation(client, root):
+    home = os.path.join(root, "home-missing")
+    os.makedirs(home)
+    result = run_client(client, home, ["-datadir", os.path.join(root, "no-such-game")])
+    check(result.returncode != 0, "missing installation: exit status 0")
+    check("Couldn't change to the data directory" in result.stderr,
+          "missing installation: stderr says %r" % result.stderr)
+
+    empty = os.path.join(root, "empty-game")
+    os.makedirs(empty)
+    result = run_client(client, home, ["-datadir", empty])
+    check(result.returncode != 0, "installation without archives: exit status 0")
+    check("Couldn't open the data archives" in result.stderr,
+          "installation without archives: stderr says %r" % result.stderr)
+
+
+def main():
+    if len(sys.argv) != 3:
+        print(__doc__)
+        return 2
+    client, vekpack = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
+    with tempfile.TemporaryDirectory(prefix="KelClientRunTest_") as root:
+        test_full_run(client, vekpack, root)
+        test_missing_installation(client, root)
+    print("%d failure(s)" % len(failures))
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

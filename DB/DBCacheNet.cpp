@@ -1,0 +1,21 @@
+#include "DBCacheNet.h"
+
+namespace {
+
+DBCACHENETFUNCS s_netFuncs = {nullptr, nullptr, nullptr};
+
+}  // namespace
+
+void DBCacheSetNetFunctions(const DBCACHENETFUNCS* funcs) {
+  s_netFuncs = funcs ? *funcs : DBCACHENETFUNCS{nullptr, nullptr, nullptr};
+}
+
+int32_t DBCacheSendMessage(CDataStore* msg) { return s_netFuncs.sendMessage ? s_netFuncs.sendMessage(msg) : 0; }
+
+void DBCacheSetMessageHandler(NETMESSAGE msgId, DBCACHEMSGHANDLER handler, void* param) {
+  if (s_netFuncs.setMessageHandler) s_netFuncs.setMessageHandler(msgId, handler, param);
+}
+
+void DBCacheClearMessageHandler(NETMESSAGE msgId) {
+  if (s_netFuncs.clearMessageHandler) s_netFuncs.clearMessageHandler(msgId);
+}

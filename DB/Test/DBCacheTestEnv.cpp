@@ -1,0 +1,70 @@
+#include "DBCacheTestEnv.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+
+#include "Base/CDataStore.h"
+#include "ConsoleOutput.h"
+#include "Os/OsFile.h"
+
+namespace {
+
+std::vector<std::vector<uint8_t>> s_sent;
+std::vector<DBCACHETESTHANDLER> s_handlers;
+std::vector<std::string> s_console;
+
+int32_t RecordSend(CDataStore* msg) {
+  const uint8_t* data = nullptr;
+  uint32_t size = 0;
+  msg->GetBufferParams(&data, &size, nullptr);
+  EXPECT_TRUE(msg->IsFinal());
+  s_sent.emplace_back(data, data + size);
+  return 1;
+}
+
+void RecordSet(NETMESSAGE opcode, DBCACHEMSGHANDLER handler, void* param) {
+  s_handlers.push_back({opcode, handler, param});
+}
+
+void RecordClear(NETMESSAGE opcode) { s_handlers.push_back({opcode, nullptr, nullptr}); }
+
+void RecordConsole(const char* text, uint32_t) { s_console.emplace_back(text); }
+
+}  // namespace
+
+void DBCacheTestInitOs() {
+  if (OsGetWritePath()[0]) return;
+  static std::string root = testing::TempDir() + "DBCacheTest_" + std::to_string(getpid()) + "/";
+  mkdir(root.c_str(), 0755);
+  std::string home = root + "home";
+  mkdir(home.c_str(), 0755);
+  const char* oldHome = getenv("HOME");
+  std::string saved = oldHome ? oldHome : "";
+  setenv("HOME", home.c_str(), 1);
+  static std::string program = root + "game";
+  static char* argv[] = {&program[0], nullptr};
+  OsFileInitialize(argv, false, false);
+  if (oldHome) {
+    setenv("HOME", saved.c_str(), 1);
+  } else {
+    unsetenv("HOME");
+  }
+}
+
+std::string DBCacheTestPrefPath(const std::string& name) { return std::string(OsGetPrefPath()) + "/" + name; }
+
+void DBCacheTestInstallNet() {
+  static const DBCACHENETFUNCS funcs = {RecordSend, RecordSet, RecordClear};
+  DBCacheSetNetFunctions(&funcs);
+  ConsoleSetWriteHandler(RecordConsole);
+  s_sent.clear();
+  s_handlers.clear();
+  s_console.clear();
+}
+
+std::vector<std::vector<uint8_t>>& DBCacheTestSent() { return s_sent; }
+std::vector<DBCACHETESTHANDLER>& DBCacheTestHandlers() { return s_handlers; }
+std::vector<std::string>& DBCacheTestConsole() { return s_console; }

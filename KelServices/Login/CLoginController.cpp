@@ -1,0 +1,97 @@
+#include "Login/CLoginController.h"
+
+#include <cstring>
+
+#include "Evt/EvtApi.h"
+#include "SMem.h"
+
+CLoginController::CLoginController(LoginResponse* target) : m_target(target) { m_login = new Login(this); }
+
+CLoginController::~CLoginController() {
+  delete m_login;
+  m_login = nullptr;
+  while (m_first) {
+    Node* node = m_first;
+    m_first = node->m_next;
+    FreeNode(node);
+  }
+}
+
+bool CLoginController::Start(const char* host, uint16_t port, const char* account, const char* password) {
+  if (m_login->m_link->GetState() != Kresk::ClientLink::STATE_DISCONNECTED) return false;
+  m_login->SetCredentials(account, password);
+  if (!m_login->m_connected) {
+    m_login->m_result = -1;
+    StateChanged(LOGIN_STATE_CONNECTING, 0, nullptr);
+  }
+  return m_login->Connect(host, port);
+}
+
+void CLoginController::StateChanged(uint32_t kind, uint32_t code, const char* text) {
+  Node* node = static_cast<Node*>(SMemAlloc(sizeof(Node), __FILE__, __LINE__, SMEM_FLAG_ZERO));
+  node->m_kind = kind;
+  node->m_code = code;
+  if (text) {
+    node->m_hasText = true;
+    strncpy(node->m_text, text, sizeof(node->m_text) - 1);
+  }
+  Queue(node);
+}
+
+void CLoginController::TransferData(const uint8_t* bytes, uint16_t count) {
+  Node* node = static_cast<Node*>(SMemAlloc(sizeof(Node) + count, __FILE__, __LINE__, SMEM_FLAG_ZERO));
+  node->m_kind = TRANSFER_DATA;
+  node->m_count = count;
+  if (count) memcpy(node + 1, bytes, count);
+  Queue(node);
+}
+
+void CLoginController::Queue(Node* node) {
+  m_queueLock.Enter();
+  if (m_last)
+    m_last->m_next = node;
+  else
+    m_first = node;
+  m_last = node;
+  m_queueLock.Leave();
+}
+
+void CLoginController::FreeNode(Node* node) { SMemFree(node, __FILE__, __LINE__, 0); }
+
+uint32_t CLoginController::Poll() {
+  // One batch per poll: what arrives while the batch is applied waits for the next,
+  // so a chatty server cannot hold the main thread here.
+  m_queueLock.Enter();
+  Node* node = m_first;
+  m_first = m_last = nullptr;
+  m_queueLock.Leave();
+  uint32_t applied = 0;
+  while (node) {
+    Node* next = node->m_next;
+    if (node->m_kind == TRANSFER_DATA) {
+      if (m_target) m_target->TransferData(reinterpret_cast<const uint8_t*>(node + 1), node->m_count);
+    } else {
+      if (m_target) m_target->StateChanged(node->m_kind, node->m_code, node->m_hasText ? node->m_text : nullptr);
+      if (node->m_kind == LOGIN_STATE_CHECKSUM) {
+        // The proof's extra bytes and entries are not used by this client.
+        static const uint8_t s_noInput[KRESK_PROOF_INPUT] = {};
+        m_login->SendProof(s_noInput);
+      }
+    }
+    FreeNode(node);
+    node = next;
+    ++applied;
+  }
+  return applied;
+}
+
+int32_t CLoginController::PollHandler(const void* data, void* param) {
+  static_cast<CLoginController*>(param)->Poll();
+  return 1;
+}
+
+void CLoginController::RegisterPollHandler() { EventRegisterEx(EVENT_ID_POLL, PollHandler, this, 0.0f); }
+
+void CLoginController::UnregisterPollHandler() {
+  EventUnregisterEx(EVENT_ID_POLL, PollHandler, this, EVENT_MATCH_ALL);
+}

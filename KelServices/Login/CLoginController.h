@@ -1,0 +1,62 @@
+// CLoginController: the main-thread owner of a login session. It starts logins,
+// carries the session's notifications from the network and timer threads to the
+// main thread, where it applies them in arrival order during the poll event, and
+// answers an accepted challenge with the proof, so that a login completes without
+// any screen taking part.
+//
+// Threads: StateChanged and TransferData (the session's LoginResponse) from any
+// thread; everything else on the main thread. The queue has its own lock, held only
+// to add or take notifications, never while one is applied.
+#pragma once
+
+#include <cstdint>
+
+#include "Login/Login.h"
+#include "SLock.h"
+
+class CLoginController : public LoginResponse {
+public:
+  // target receives the notifications on the main thread (may be null).
+  explicit CLoginController(LoginResponse* target);
+  // Destroys the session (its threads stop), then drops what is still queued.
+  ~CLoginController();
+  CLoginController(const CLoginController&) = delete;
+  CLoginController& operator=(const CLoginController&) = delete;
+
+  // Starts a login of account with password at host and port. Returns false (and
+  // does nothing) while the session's link is still busy with an earlier connection.
+  bool Start(const char* host, uint16_t port, const char* account, const char* password);
+  // Applies the notifications queued before the call: each goes to the target, and
+  // LOGIN_STATE_CHECKSUM is answered with the proof. Returns how many were applied.
+  uint32_t Poll();
+  // Registers (or removes) Poll as a poll-event handler of the current event context.
+  void RegisterPollHandler();
+  void UnregisterPollHandler();
+
+  Login* GetLogin() { return m_login; }
+
+  // LoginResponse: queued for the main thread.
+  void StateChanged(uint32_t kind, uint32_t code, const char* text) override;
+  void TransferData(const uint8_t* bytes, uint16_t count) override;
+
+private:
+  struct Node {
+    Node* m_next;
+    uint32_t m_kind;  // a LOGIN_STATE, or TRANSFER_DATA
+    uint32_t m_code;
+    bool m_hasText;
+    char m_text[LOGIN_ADDRESS_TEXT];
+    uint16_t m_count;  // bytes behind the node (TransferData)
+  };
+  static constexpr uint32_t TRANSFER_DATA = 0xFFFFFFFFu;
+
+  static int32_t PollHandler(const void* data, void* param);
+  void Queue(Node* node);
+  static void FreeNode(Node* node);
+
+  LoginResponse* m_target;
+  CCritSect m_queueLock;
+  Node* m_first = nullptr;
+  Node* m_last = nullptr;
+  Login* m_login;
+};

@@ -1,0 +1,18 @@
+// Starts the Python test login server (Test/login_test_server.py) as a child process
+// on an ephemeral port of 127.0.0.1 and stops it again.
+#pragma once
+
+#include <sys/types.h>
+
+#include <cstdint>
+
+struct LoginTestServer {
+  pid_t pid = -1;
+  uint16_t port = 0;
+};
+
+// Runs the server with mode, account and password; waits at most 10 s for it to name
+// its port. False when it could not be started.
+bool LoginTestServerStart(const char* mode, const char* account, const char* password, LoginTestServer* server);
+// Ends the child started above and reaps it.
+void LoginTestServerStop(LoginTestServer* server);

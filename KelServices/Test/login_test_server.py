@@ -1,0 +1,202 @@
+#!/usr/bin/env python3
+"""A test login server for the client's login tests.
+
+Listens on an ephemeral port of 127.0.0.1 only, prints the port on one line and
+serves connections one after another until it is killed. The SRP-6 server side is
+computed here with Python integers and hashlib: numbers travel and are hashed as
+little-endian byte strings, multiplier 3, the session key interleaved.
+
+  login_test_server.py MODE ACCOUNT PASSWORD
+
+MODE: ok (normal server), zero_b (a B of 0), short_n (an N of 16 bytes),
+bad_m2 (a wrong server proof), split (the challenge reply in single bytes).
+"""
+import hashlib
+import os
+import socket
+import struct
+import sys
+
+N = 0x992B1BCB49C0F6E0B563E3B08381BA6E4DBB07F1B8A04096B42935A69712C16B
+G = 7
+K_MULT = 3
+
+
+def sha1(*parts):
+    h = hashlib.sha1()
+    for p in parts:
+        h.update(p)
+    return h.digest()
+
+
+def le(value, width):
+    return value.to_bytes(width, "little")
+
+
+def from_le(data):
+    return int.from_bytes(data, "little")
+
+
+def interleave(s_bytes):
+    at = 0
+    while at < len(s_bytes) and s_bytes[at] == 0:
+        at += 1
+    rest = s_bytes[at:]
+    if len(rest) % 2:
+        rest = rest[1:]
+    even = sha1(rest[0::2])
+    odd = sha1(rest[1::2])
+    out = bytearray()
+    for i in range(20):
+        out.append(even[i])
+        out.append(odd[i])
+    return bytes(out)
+
+
+def packed(text):
+    value = 0
+    for c in text.encode():
+        value = value * 256 + c
+    return value
+
+
+def recv_exact(conn, count):
+    data = b""
+    while len(data) < count:
+        piece = conn.recv(count - len(data))
+        if not piece:
+            raise EOFError
+        data += piece
+    return data
+
+
+class Server:
+    def __init__(self, mode, account, password):
+        self.mode = mode
+        self.account = account.upper().encode()
+        self.password = password.upper().encode()
+        self.salt = os.urandom(32)
+        x = from_le(sha1(self.salt, sha1(self.account + b":" + self.password)))
+        self.v = pow(G, x, N)
+        self.keys = {}
+
+    def send(self, conn, data):
+        if self.mode == "split":
+            for i in range(len(data)):
+                conn.sendall(data[i:i + 1])
+        else:
+            conn.sendall(data)
+
+    def challenge_fields(self, conn, command):
+        head = recv_exact(conn, 3)
+        size = struct.unpack("<H", head[1:3])[0]
+        body = recv_exact(conn, size)
+        game, vmaj, vmin, vpatch, build, platform, osname, locale, tz, addr, n = struct.unpack(
+            "<I3BHIIIi4sB", body[:30])
+        name = body[30:30 + n]
+        good = (game == packed("Kel") and (vmaj, vmin, vpatch) == (0, 9, 1) and build == 3810
+                and platform == packed("x86") and osname == packed("Linx") and len(name) == n == size - 30)
+        return good, name
+
+    def logon(self, conn):
+        good, name = self.challenge_fields(conn, 0)
+        if not good:
+            conn.sendall(bytes([0, 0, 9]))
+            return
+        if name != self.account:
+            conn.sendall(bytes([0, 0, 4]))
+            return
+        b = from_le(os.urandom(32)) % N
+        B = (K_MULT * self.v + pow(G, b, N)) % N
+        n_bytes = le(N, 32)
+        if self.mode == "zero_b":
+            B = 0
+        if self.mode == "short_n":
+            n_bytes = n_bytes[:16]
+        reply = bytes([0, 0, 0]) + le(B, 32) + bytes([1, G]) + bytes([len(n_bytes)]) + n_bytes
+        reply += self.salt + bytes(range(16))
+        self.send(conn, reply)
+        command = recv_exact(conn, 1)[0]
+        if command != 1:
+            return
+        proof = recv_exact(conn, 73)
+        A_bytes, M1 = proof[:32], proof[32:52]
+        count = proof[72]
+        recv_exact(conn, 30 * count)
+        A = from_le(A_bytes)
+        if A % N == 0:
+            conn.sendall(bytes([1, 4]))
+            return
+        B_bytes = le(B, 32)
+        u = from_le(sha1(A_bytes, B_bytes))
+        S = pow(A * pow(self.v, u, N), b, N)
+        K = interleave(le(S, 32))
+        hn, hg = sha1(le(N, 32)), sha1(bytes([G]))
+        expect = sha1(bytes(a ^ c for a, c in zip(hn, hg)), sha1(self.account), self.salt, A_bytes, B_bytes, K)
+        if M1 != expect:
+            conn.sendall(bytes([1, 4]))
+            return
+        M2 = sha1(A_bytes, M1, K)
+        if self.mode == "bad_m2":
+            M2 = bytes(20)
+        self.keys[self.account] = K
+        self.send(conn, bytes([1, 0]) + M2 + struct.pack("<I", 0x1234))
+
+    def reconnect(self, conn):
+        good, name = self.challenge_fields(conn, 2)
+        key = self.keys.get(name)
+        challenge = os.urandom(16)
+        conn.sendall(bytes([2, 0]) + challenge + bytes(range(16, 32)))
+        command = recv_exact(conn, 1)[0]
+        if command != 3:
+            return
+        proof = recv_exact(conn, 57)
+        R, digest, count = proof[:16], proof[16:36], proof[56]
+        recv_exact(conn, 30 * count)
+        if not good or key is None or digest != sha1(name, R, challenge, key):
+            conn.sendall(bytes([3, 14]))
+            return
+        conn.sendall(bytes([3, 0]))
+        command = recv_exact(conn, 5)
+        if command != bytes([0x10, 0, 0, 0, 0]):
+            return
+        body = struct.pack("<IB", 0, 2)
+        for realm in ((1, 0, b"Test Realm", b"127.0.0.1:8085", 7), (0, 1, b"Second", b"127.0.0.1:8086", 8)):
+            body += struct.pack("<IB", realm[0], realm[1]) + realm[2] + b"\0" + realm[3] + b"\0"
+            body += struct.pack("<I", realm[4])
+        self.send(conn, bytes([0x10]) + struct.pack("<H", len(body)) + body)
+
+    def serve(self, conn):
+        command = recv_exact(conn, 1)[0]
+        if command == 0:
+            self.logon(conn)
+        elif command == 2:
+            self.reconnect(conn)
+        # Let the client close first, so that it sees every reply.
+        conn.settimeout(10)
+        try:
+            while conn.recv(4096):
+                pass
+        except OSError:
+            pass
+
+
+def main():
+    mode, account, password = sys.argv[1], sys.argv[2], sys.argv[3]
+    server = Server(mode, account, password)
+    listener = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
+    listener.bind(("127.0.0.1", 0))
+    listener.listen(4)
+    print(listener.getsockname()[1], flush=True)
+    while True:
+        conn, _ = listener.accept()
+        try:
+            server.serve(conn)
+        except (EOFError, OSError):
+            pass
+        finally:
+            conn.close()
+
+
+if __name__ == "__main__":
+    main()

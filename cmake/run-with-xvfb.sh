@@ -1,0 +1,22 @@
+#!/usr/bin/env bash
+# Runs a command under a private Xvfb server. Xvfb picks a free display number
+# itself (-displayfd), so tests started at the same time never race for one.
+# -noreset: by default the server resets when its last client leaves and drops
+# connections that arrive meanwhile, so a test that reconnects would fail now and then.
+set -u
+fifo=$(mktemp -u /tmp/xvfb-display.XXXXXX)
+mkfifo "$fifo"
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$fifo" >/dev/null 2>&1 &
+xvfb=$!
+read -r -t 20 display < "$fifo"
+rm -f "$fifo"
+if [ -z "${display:-}" ]; then
+  echo "run-with-xvfb: Xvfb did not start" >&2
+  kill "$xvfb" 2>/dev/null
+  exit 1
+fi
+DISPLAY=":$display" "$@"
+status=$?
+kill "$xvfb" 2>/dev/null
+wait "$xvfb" 2>/dev/null
+exit $status
