@@ -28,6 +28,10 @@ function(kel_add_benchmark name)
 endfunction()
 
 set(KEL_RUN_WITH_XVFB ${CMAKE_CURRENT_LIST_DIR}/run-with-xvfb.sh)
+# What a display test runs with: Mesa's software renderer, and no leak reports for
+# libX11's own allocations that live until exit.
+set(KEL_DISPLAY_TEST_ENVIRONMENT
+    "LIBGL_ALWAYS_SOFTWARE=1;LSAN_OPTIONS=suppressions=${CMAKE_CURRENT_LIST_DIR}/lsan-display.supp:print_suppressions=0")
 
 # kel_add_display_test(NAME SOURCES ... LIBS ... [TIMEOUT seconds]): a GoogleTest
 # executable that needs an X display; CTest runs it under a private Xvfb server.
@@ -41,5 +45,5 @@ function(kel_add_display_test name)
   endif()
   add_test(NAME ${name}
            COMMAND ${KEL_RUN_WITH_XVFB} $<TARGET_FILE:${name}> --gtest_death_test_style=threadsafe)
-  set_tests_properties(${name} PROPERTIES TIMEOUT ${ARG_TIMEOUT})
+  set_tests_properties(${name} PROPERTIES TIMEOUT ${ARG_TIMEOUT} ENVIRONMENT "${KEL_DISPLAY_TEST_ENVIRONMENT}")
 endfunction()

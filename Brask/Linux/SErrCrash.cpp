@@ -36,7 +36,9 @@ constexpr uint32_t kPathChars = 4096;
 constexpr uint32_t kEnvChars = 256;
 
 // Guarded by the error lock.
-TSList<HANDLER> s_handlers;
+// Never destroyed: a crash during static teardown still walks it, and records left by
+// a program that exits without the base library's teardown stay reachable.
+TSList<HANDLER>& s_handlers = *new TSList<HANDLER>;
 
 char s_commandLine[kPathChars];
 char s_debugger[kEnvChars];

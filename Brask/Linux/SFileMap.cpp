@@ -41,7 +41,9 @@ struct SETTINGS {
 // built) under the exclusive one.
 SRWLock s_lock;
 SETTINGS s_settings;
-TSHashTable<FILEMAP, HASHKEY_STRI> s_fileMap;
+// Never destroyed: the table's destructor only unlinks its records, so a program that
+// exits without the base library's teardown would lose them; kept, they stay reachable.
+TSHashTable<FILEMAP, HASHKEY_STRI>& s_fileMap = *new TSHashTable<FILEMAP, HASHKEY_STRI>;
 bool s_mapBuilt = false;
 
 // Sets a folder setting: copied, a trailing '\' added (an empty path stays empty).

@@ -9,13 +9,20 @@ little-endian byte strings, multiplier 3, the session key interleaved.
   login_test_server.py MODE ACCOUNT PASSWORD
 
 MODE: ok (normal server), zero_b (a B of 0), short_n (an N of 16 bytes),
-bad_m2 (a wrong server proof), split (the challenge reply in single bytes).
+bad_m2 (a wrong server proof), split (the challenge reply in single bytes),
+world (ok, and a world server: its redirect port and world port follow the login
+port on the line, and the realm "Test Realm" points at the redirect port).
+
+The world server sends the auth challenge, checks the session proof's digest against
+the key of the account's login, answers AUTH_OK (12, else AUTH_FAILED 13) and answers
+CMSG_CHAR_ENUM with two characters.
 """
 import hashlib
 import os
 import socket
 import struct
 import sys
+import threading
 
 N = 0x992B1BCB49C0F6E0B563E3B08381BA6E4DBB07F1B8A04096B42935A69712C16B
 G = 7
@@ -79,6 +86,7 @@ class Server:
         x = from_le(sha1(self.salt, sha1(self.account + b":" + self.password)))
         self.v = pow(G, x, N)
         self.keys = {}
+        self.realm_address = b"127.0.0.1:8085"
 
     def send(self, conn, data):
         if self.mode == "split":
@@ -161,7 +169,7 @@ class Server:
         if command != bytes([0x10, 0, 0, 0, 0]):
             return
         body = struct.pack("<IB", 0, 2)
-        for realm in ((1, 0, b"Test Realm", b"127.0.0.1:8085", 7), (0, 1, b"Second", b"127.0.0.1:8086", 8)):
+        for realm in ((1, 0, b"Test Realm", self.realm_address, 7), (0, 1, b"Second", b"127.0.0.1:8086", 8)):
             body += struct.pack("<IB", realm[0], realm[1]) + realm[2] + b"\0" + realm[3] + b"\0"
             body += struct.pack("<I", realm[4])
         self.send(conn, bytes([0x10]) + struct.pack("<H", len(body)) + body)
@@ -181,13 +189,82 @@ class Server:
             pass
 
 
-def main():
-    mode, account, password = sys.argv[1], sys.argv[2], sys.argv[3]
-    server = Server(mode, account, password)
+def listen():
     listener = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
     listener.bind(("127.0.0.1", 0))
     listener.listen(4)
-    print(listener.getsockname()[1], flush=True)
+    return listener
+
+
+def world_frame(opcode, payload=b""):
+    body = struct.pack("<H", opcode) + payload
+    return struct.pack(">H", len(body)) + body
+
+
+def read_world_frame(conn):
+    head = recv_exact(conn, 2)
+    if head[0] & 0x80:
+        size = ((head[0] & 0x7F) << 16) | (head[1] << 8) | recv_exact(conn, 1)[0]
+    else:
+        size = (head[0] << 8) | head[1]
+    return recv_exact(conn, size)
+
+
+def character(guid, name):
+    entry = struct.pack("<Q", guid) + name + b"\0" + bytes([1, 2]) + bytes(range(6)) + bytes([10])
+    entry += struct.pack("<II3fIIBIII", 12, 0, 1.0, 2.0, 3.0, 0, 0, 0, 0, 0, 0)
+    for slot in range(20):
+        entry += struct.pack("<IB", slot, slot % 3)
+    return entry
+
+
+def serve_world(server, conn):
+    seed = struct.unpack("<I", os.urandom(4))[0]
+    conn.sendall(world_frame(490, struct.pack("<I", seed)))
+    body = read_world_frame(conn)
+    opcode, build, login_value = struct.unpack("<III", body[:12])
+    end = body.index(b"\0", 12)
+    name = body[12:end]
+    client_seed = struct.unpack("<I", body[end + 1:end + 5])[0]
+    digest = body[end + 5:end + 25]
+    key = server.keys.get(name.upper())
+    expect = key and sha1(name, bytes(4), struct.pack("<II", client_seed, seed), key)
+    good = (opcode == 491 and build == 3810 and login_value == 0x1234 and len(body) == end + 25
+            and expect == digest)
+    conn.sendall(world_frame(492, bytes([12 if good else 13])))
+    while good:
+        body = read_world_frame(conn)
+        if struct.unpack("<I", body[:4])[0] == 55:
+            chars = character(0x100000001, b"Alpha") + character(0x100000002, b"Beta")
+            conn.sendall(world_frame(59, bytes([2]) + chars))
+
+
+def run_world(server, redirect, world):
+    world_port = world.getsockname()[1]
+    while True:
+        conn, _ = redirect.accept()
+        conn.sendall(b"127.0.0.1:%d" % world_port)
+        conn.close()
+        conn, _ = world.accept()
+        try:
+            serve_world(server, conn)
+        except (EOFError, OSError, ValueError):
+            pass
+        finally:
+            conn.close()
+
+
+def main():
+    mode, account, password = sys.argv[1], sys.argv[2], sys.argv[3]
+    server = Server(mode, account, password)
+    listener = listen()
+    if mode == "world":
+        redirect, world = listen(), listen()
+        server.realm_address = b"127.0.0.1:%d" % redirect.getsockname()[1]
+        threading.Thread(target=run_world, args=(server, redirect, world), daemon=True).start()
+        print(listener.getsockname()[1], redirect.getsockname()[1], world.getsockname()[1], flush=True)
+    else:
+        print(listener.getsockname()[1], flush=True)
     while True:
         conn, _ = listener.accept()
         try:

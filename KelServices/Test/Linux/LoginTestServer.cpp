@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 
 bool LoginTestServerStart(const char* mode, const char* account, const char* password, LoginTestServer* server) {
@@ -25,7 +26,7 @@ bool LoginTestServerStart(const char* mode, const char* account, const char* pas
   }
   close(fds[1]);
   server->pid = pid;
-  char line[16] = {};
+  char line[32] = {};
   size_t used = 0;
   bool done = false;
   while (!done && used + 1 < sizeof(line)) {
@@ -37,12 +38,15 @@ bool LoginTestServerStart(const char* mode, const char* account, const char* pas
     used += size_t(got);
   }
   close(fds[0]);
-  int port = done ? atoi(line) : 0;
+  int port = 0, redirectPort = 0, worldPort = 0;
+  if (done && sscanf(line, "%d %d %d", &port, &redirectPort, &worldPort) < 1) port = 0;
   if (port <= 0 || port > 65535) {
     LoginTestServerStop(server);
     return false;
   }
   server->port = uint16_t(port);
+  server->redirectPort = uint16_t(redirectPort > 0 && redirectPort < 65536 ? redirectPort : 0);
+  server->worldPort = uint16_t(worldPort > 0 && worldPort < 65536 ? worldPort : 0);
   return true;
 }
 

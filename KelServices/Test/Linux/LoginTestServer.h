@@ -9,6 +9,8 @@
 struct LoginTestServer {
   pid_t pid = -1;
   uint16_t port = 0;
+  uint16_t redirectPort = 0;  // mode "world" only: the world server's redirect step
+  uint16_t worldPort = 0;     // and its world connection
 };
 
 // Runs the server with mode, account and password; waits at most 10 s for it to name

@@ -136,7 +136,13 @@ void CGxDeviceOpenGl::CompileProgram(CGxShader* shader, uint32_t glTarget) {
   e.glGenProgramsARB(1, &name);
   e.glBindProgramARB(glTarget, name);
   uint32_t length = TextLength(shader->m_code);
-  e.glProgramStringARB(glTarget, GL_PROGRAM_FORMAT_ASCII_ARB, GLsizei(length), shader->m_code.Ptr());
+  // The length is passed, yet Mesa also reads the text as a C string, and the code block of a
+  // shader file carries no terminator: hand over a terminated copy.
+  TSGrowableArray<uint8_t> text;
+  text.SetCount(length + 1);
+  if (length) memcpy(text.Ptr(), shader->m_code.Ptr(), length);
+  text[length] = 0;
+  e.glProgramStringARB(glTarget, GL_PROGRAM_FORMAT_ASCII_ARB, GLsizei(length), text.Ptr());
   GLint errorPos = 0;
   glGetIntegerv(GL_PROGRAM_ERROR_POSITION_ARB, &errorPos);
   GLint native = 0;

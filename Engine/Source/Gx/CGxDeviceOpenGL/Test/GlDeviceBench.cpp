@@ -1,10 +1,15 @@
-// 10,000 small textured draws through the front end, with the state shadow on and off.
-// Run under an X server (xvfb-run -a) with LIBGL_ALWAYS_SOFTWARE=1.
+// 10,000 small textured draws through the front end, with the state shadow on and off: draws
+// per second and the OpenGL calls the device makes per draw. Run under an X server
+// (cmake/run-with-xvfb.sh) with LIBGL_ALWAYS_SOFTWARE=1; with KEL_GL_CALLS=1 set, the calls
+// of each run are also listed by function on stderr.
 #include "Gx/CGxDeviceOpenGL/GlExt.h"
+#include "Gx/CGxDeviceOpenGL/Test/GlDeviceCallCount.h"
 #include "Gx/CGxDeviceOpenGL/Test/GlDeviceTestUtil.h"
 
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <vector>
 
 using namespace NQuorrel;
@@ -23,6 +28,7 @@ void BM_TexturedDraws(benchmark::State& state) {
     state.SkipWithError("no device");
     return;
   }
+  glcount::HookExtensions();
   gltest::PixelProjection(256, 256);
   std::vector<uint32_t> texels(64, 0xFFFF8040u);
   CGxTex* tex = nullptr;
@@ -30,6 +36,7 @@ void BM_TexturedDraws(benchmark::State& state) {
   GxRsSet(GxRs_Texture0, static_cast<void*>(tex));
   GxRsSet(GxRs_BlendingMode, int32_t(GxBlend_Alpha));
   const int kDraws = 10000;
+  glcount::Reset();
   for (auto _ : state) {
     for (int i = 0; i < kDraws; ++i) {
       float x = float(i % 32) * 8.0f;
@@ -39,6 +46,16 @@ void BM_TexturedDraws(benchmark::State& state) {
     glFinish();
   }
   state.counters["draws/s"] = benchmark::Counter(double(kDraws) * state.iterations(), benchmark::Counter::kIsRate);
+  // glFinish is not counted: only the device's own calls are.
+  if (glcount::Available()) {
+    state.counters["GL calls/draw"] = double(glcount::Total()) / (double(kDraws) * double(state.iterations()));
+    const char* dump = getenv("KEL_GL_CALLS");
+    if (dump && atoi(dump) != 0) {
+      fprintf(stderr, "OpenGL calls of %lld draws, shadow %s:\n", static_cast<long long>(kDraws * state.iterations()),
+              state.range(0) ? "on" : "off");
+      glcount::Dump(stderr);
+    }
+  }
   GxRsSet(GxRs_Texture0, static_cast<void*>(nullptr));
   GxTexDestroy(tex);
   GxDevDestroy(g_theGxDevicePtr);

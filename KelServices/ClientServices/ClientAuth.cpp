@@ -1,0 +1,84 @@
+// ClientConnection's session authentication: the world server's challenge is answered
+// with a digest that proves the session key without sending it.
+#include "ClientServices/ClientServices.h"
+
+#include <cstring>
+
+#include "Base/CDataStore.h"
+#include "ClientServices/ClientServicesInternal.h"
+#include "Quorrel/CRandom.h"
+#include "SRP/Sha1.h"
+#include "WDataStore.h"
+
+void ClientServicesSessionDigest(const char* account, uint32_t clientSeed, uint32_t serverSeed,
+                                 const uint8_t key[CLIENT_SESSION_KEY], uint8_t digest[20]) {
+  const uint8_t zero[4] = {0, 0, 0, 0};
+  const uint8_t client[4] = {uint8_t(clientSeed), uint8_t(clientSeed >> 8), uint8_t(clientSeed >> 16),
+                             uint8_t(clientSeed >> 24)};
+  const uint8_t server[4] = {uint8_t(serverSeed), uint8_t(serverSeed >> 8), uint8_t(serverSeed >> 16),
+                             uint8_t(serverSeed >> 24)};
+  SHA1_CONTEXT context;
+  Sha1Init(&context);
+  Sha1Update(&context, account, uint32_t(strlen(account)));
+  Sha1Update(&context, zero, 4);
+  Sha1Update(&context, client, 4);
+  Sha1Update(&context, server, 4);
+  Sha1Update(&context, key, CLIENT_SESSION_KEY);
+  Sha1Final(digest, &context);
+}
+
+void ClientConnection::Authenticate(const char* account, const char* password) {
+  CLIENT_ASSERT(m_initialized, "m_initialized");
+  CLIENT_ASSERT(m_statusComplete == 1, "m_statusComplete == 1");
+  CLIENT_ASSERT(account, "name");
+  CLIENT_ASSERT(password, "password");
+  BeginOperation(COP_AUTHENTICATE, CSTATUS_AUTHENTICATING);
+}
+
+void ClientConnection::CompleteAuthentication(int32_t code) { CompleteOperation(code == AUTH_OK ? 1 : 0, code); }
+
+int32_t ClientHandleAuthChallenge(ClientConnection* conn, NETMESSAGE msgId, CDataStore* msg) {
+  CLIENT_ASSERT(msgId == SMSG_AUTH_CHALLENGE, "msgId == SMSG_AUTH_CHALLENGE");
+  uint32_t serverSeed = 0;
+  msg->Get32(serverSeed);
+  if (!msg->IsRead()) {
+    ClientLogDropped("SMSG_AUTH_CHALLENGE", msgId, msg->m_size);
+    msg->m_read = msg->m_size;
+    return 1;
+  }
+  const CLIENT_LOGIN_DATA& data = conn->m_loginData;
+  char account[CLIENT_ACCOUNT_NAME];
+  memcpy(account, data.accountName, sizeof(account));
+  account[CLIENT_ACCOUNT_NAME - 1] = 0;
+  uint32_t clientSeed = CRandomNextUInt32(g_random);
+  uint8_t digest[20];
+  ClientServicesSessionDigest(account, clientSeed, serverSeed, data.sessionKey, digest);
+  WDataStore out;
+  out.Put32(uint32_t(CMSG_AUTH_SESSION)).Put32(uint32_t(CLIENT_BUILD)).Put32(data.loginValue);
+  out.PutString(account).Put32(clientSeed).PutData(digest, sizeof(digest));
+  out.Finalize();
+  NetClientSend(conn, &out);
+  return 1;
+}
+
+int32_t ClientHandleAuthResponse(ClientConnection* conn, NETMESSAGE msgId, CDataStore* msg) {
+  CLIENT_ASSERT(msgId == SMSG_AUTH_RESPONSE, "msgId == SMSG_AUTH_RESPONSE");
+  uint8_t code = 0;
+  msg->Get8(code);
+  uint32_t position = 0;
+  if (code == AUTH_WAIT_QUEUE) msg->Get32(position);
+  if (!msg->IsRead()) {
+    ClientLogDropped("SMSG_AUTH_RESPONSE", msgId, msg->m_size);
+    msg->m_read = msg->m_size;
+    return 1;
+  }
+  if (code != AUTH_WAIT_QUEUE) {
+    conn->CompleteAuthentication(code);
+    return 1;
+  }
+  conn->m_queuePosition = position;
+  conn->BeginOperation(COP_WAIT_QUEUE, AUTH_WAIT_QUEUE, conn->m_completionProc, conn->m_completionObject);
+  const CLIENTSERVICESHOOKS* hooks = ClientServices_GetHooks();
+  if (hooks->queueUpdate) hooks->queueUpdate(position);
+  return 1;
+}
