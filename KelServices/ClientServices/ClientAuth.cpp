@@ -50,7 +50,7 @@ int32_t ClientHandleAuthChallenge(ClientConnection* conn, NETMESSAGE msgId, CDat
   char account[CLIENT_ACCOUNT_NAME];
   memcpy(account, data.accountName, sizeof(account));
   account[CLIENT_ACCOUNT_NAME - 1] = 0;
-  uint32_t clientSeed = CRandomNextUInt32(g_random);
+  uint32_t clientSeed = NQuorrel::CRandomNextUInt32(NQuorrel::g_random);
   uint8_t digest[20];
   ClientServicesSessionDigest(account, clientSeed, serverSeed, data.sessionKey, digest);
   WDataStore out;

@@ -3,7 +3,6 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
-#include <strings.h>
 
 #include "Base/CDataStore.h"
 #include "ClientServices/ClientServices.h"

@@ -4,7 +4,6 @@
 
 #include <cstdlib>
 #include <cstring>
-#include <strings.h>
 
 #include "Base/CDataStore.h"
 #include "ClientServices/ClientServices.h"
@@ -13,6 +12,7 @@
 #include "Net/NetInternal.h"
 #include "SLog.h"
 #include "SMem.h"
+#include "SStr.h"
 
 namespace {
 
@@ -20,6 +20,20 @@ namespace {
 constexpr uint32_t kMinRealmEntry = 4 + 1 + 1 + 1 + 4;
 
 }  // namespace
+
+uint16_t ClientSplitAddress(const char* text, char* host, uint32_t chars) {
+  strncpy(host, text, chars - 1);
+  host[chars - 1] = 0;
+  if (!host[0]) strncpy(host, CLIENT_DEFAULT_REALM_LIST, chars - 1);
+  uint16_t port = CLIENT_LOGIN_PORT;
+  char* colon = strrchr(host, ':');
+  if (colon) {
+    long value = strtol(colon + 1, nullptr, 10);
+    if (value > 0 && value < 65536) port = uint16_t(value);
+    *colon = 0;
+  }
+  return port;
+}
 
 void ClientConnection::Connect(LoginResponse* receiver) {
   CLIENT_ASSERT(m_statusComplete == 1, "m_statusComplete == 1");
@@ -42,16 +56,8 @@ void ClientConnection::StartRealmFetch(LoginResponse* receiver) {
   EndRealmFetch();
   void* memory = SMemAlloc(sizeof(RealmList), __FILE__, __LINE__, 0);
   m_realmFetch = new (memory) RealmList(this, &m_loginData, receiver ? receiver : ClientServicesLoginAdapter());
-  // "host" or "host:port"; the login port by default.
-  char host[256] = {};
-  strncpy(host, ClientServices_GetRealmListAddress(), sizeof(host) - 1);
-  uint16_t port = CLIENT_LOGIN_PORT;
-  char* colon = strrchr(host, ':');
-  if (colon) {
-    long value = strtol(colon + 1, nullptr, 10);
-    if (value > 0 && value < 65536) port = uint16_t(value);
-    *colon = 0;
-  }
+  char host[256];
+  uint16_t port = ClientSplitAddress(ClientServices_GetRealmListAddress(), host, sizeof(host));
   m_realmFetch->Start(host, port);
 }
 
@@ -112,7 +118,7 @@ void ClientConnection::ConnectToRealm() {
   const char* wanted = ClientServices_GetRealmName();
   for (uint32_t i = 0; i < m_realmList.Count(); ++i) {
     const REALM_INFO& realm = m_realmList.Index(i);
-    if (strcasecmp(realm.name, wanted) == 0) {
+    if (SStrCmpI(realm.name, wanted) == 0) {
       m_realmIndex = i;
       NetClientConnect(this, realm.address);
       return;

@@ -1,6 +1,7 @@
 #include "ClientServices/ClientServices.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "Base/CDataStore.h"
@@ -8,7 +9,6 @@
 #include "ConsoleCommand.h"
 #include "ConsoleVar.h"
 #include "DBCacheNet.h"
-#include "Login/CLoginController.h"
 #include "SMem.h"
 
 ClientConnection* g_clientConnection = nullptr;
@@ -23,52 +23,15 @@ CVar* s_realmListVar = nullptr;
 char s_statusText[CLIENT_STATUS_TEXT] = {};
 CLIENTSERVICESHOOKS s_hooks = {};
 
-// The login session's status receiver; the controller calls it on the main thread.
-class LoginResponseAdapter final : public LoginResponse {
-public:
-  void StateChanged(uint32_t kind, uint32_t code, const char* text) override;
-  void TransferData(const uint8_t* bytes, uint16_t count) override {}
-  CLoginController* m_controller = nullptr;
-};
-
-LoginResponseAdapter* s_adapter = nullptr;
-CLoginController* s_login = nullptr;
-
-void LoginResponseAdapter::StateChanged(uint32_t kind, uint32_t code, const char* text) {
-  if (s_hooks.loginStatus) s_hooks.loginStatus(kind, code, text);
-  if (kind != LOGIN_STATE_AUTHENTICATED || !m_controller) return;
-  Login* login = m_controller->GetLogin();
-  CLIENT_LOGIN_DATA data = {};
-  strncpy(data.accountName, login->m_accountName, CLIENT_ACCOUNT_NAME - 1);
-  data.loginValue = login->m_link->m_loginValue;
-  memcpy(data.sessionKey, login->m_sessionKey, CLIENT_SESSION_KEY);
-  ClientServices_SetLoginData(&data);
-  ClientServices_SetAccountName(data.accountName);
-}
-
-LoginResponseAdapter* Adapter() {
-  if (!s_adapter) s_adapter = new (SMemAlloc(sizeof(LoginResponseAdapter), __FILE__, __LINE__, 0)) LoginResponseAdapter;
-  return s_adapter;
-}
-
 ClientConnection* Current() {
   CLIENT_ASSERT(s_currentConnection, "s_currentConnection");
   return s_currentConnection;
 }
 
-template <class T>
-void Delete(T*& object) {
-  if (!object) return;
-  object->~T();
-  SMemFree(object, __FILE__, __LINE__, 0);
-  object = nullptr;
-}
 
 int32_t SendForCaches(CDataStore* msg) { return ClientServices_SendMessage(msg); }
 
 }  // namespace
-
-LoginResponse* ClientServicesLoginAdapter() { return Adapter(); }
 
 void ClientServices_SetHooks(const CLIENTSERVICESHOOKS* hooks) {
   if (hooks)
@@ -100,9 +63,12 @@ void ClientServices_Destroy() {
   if (g_clientConnection) g_clientConnection->Shutdown();
   s_currentConnection = nullptr;
   s_characterName = nullptr;
-  Delete(g_clientConnection);
-  Delete(s_login);
-  Delete(s_adapter);
+  if (g_clientConnection) {
+    g_clientConnection->~ClientConnection();
+    SMemFree(g_clientConnection, __FILE__, __LINE__, 0);
+    g_clientConnection = nullptr;
+  }
+  ClientServicesDestroyLogin();
 }
 
 // ---- messages
@@ -125,7 +91,7 @@ void ClientServices_ClearMessageHandler(NETMESSAGE msgId) {
 }
 
 void ClientServices_PollNet() {
-  if (s_login) s_login->Poll();
+  ClientServicesPollLogin();
   if (!s_currentConnection) return;
   s_currentConnection->PollRealmList();
   NetClientPollEvents(s_currentConnection);
@@ -134,45 +100,6 @@ void ClientServices_PollNet() {
 void ClientServices_GetNetStats(float* recvKBps, float* sentKBps, uint32_t* latency) {
   NetClientGetNetStats(Current(), recvKBps, sentKBps, latency);
 }
-
-// ---- login session
-
-void ClientServices_Login(const char* account, const char* password) {
-  if (!s_login) {
-    s_login = new (SMemAlloc(sizeof(CLoginController), __FILE__, __LINE__, 0)) CLoginController(Adapter());
-    Adapter()->m_controller = s_login;
-  }
-  char host[256] = {};
-  strncpy(host, ClientServices_GetRealmListAddress(), sizeof(host) - 1);
-  if (!host[0]) strncpy(host, CLIENT_DEFAULT_REALM_LIST, sizeof(host) - 1);
-  uint16_t port = CLIENT_LOGIN_PORT;
-  char* colon = strrchr(host, ':');
-  if (colon) {
-    long value = strtol(colon + 1, nullptr, 10);
-    if (value > 0 && value < 65536) port = uint16_t(value);
-    *colon = 0;
-  }
-  if (ClientServices_IsLoginBusy()) {
-    s_login->GetLogin()->SetCredentials(account, password);
-    return;
-  }
-  Adapter()->StateChanged(LOGIN_STATE_CONNECTING, 0, nullptr);
-  s_login->Start(host, port, account, password);
-}
-
-bool ClientServices_IsLoginBusy() {
-  return s_login && s_login->GetLogin()->m_link->GetState() != Kresk::ClientLink::STATE_DISCONNECTED;
-}
-
-void ClientServices_DisconnectLogin() {
-  if (s_login) s_login->GetLogin()->Disconnect();
-}
-
-void ClientServices_SendLoginProof(const uint8_t input[20]) {
-  if (s_login) s_login->GetLogin()->SendProof(input);
-}
-
-void ClientServices_SetLoginData(const CLIENT_LOGIN_DATA* data) { Current()->m_loginData = *data; }
 
 // ---- operations
 

@@ -13,7 +13,9 @@
 #include "ClientServices/ClientConnection.h"
 
 #define CLIENT_LOGIN_PORT 3724u
-#define CLIENT_DEFAULT_REALM_LIST "logon.kelgame.net"
+// No login server is known to the build: installations name theirs in "realmlist.ktf".
+// The reserved ".invalid" name can never reach a host by accident.
+#define CLIENT_DEFAULT_REALM_LIST "logon.kelvoran.invalid"
 #define CLIENT_STATUS_TEXT 256u
 
 // The modules above the services that they report to; each may be null.
@@ -47,6 +49,12 @@ bool ClientServices_IsLoginBusy();
 void ClientServices_DisconnectLogin();
 void ClientServices_SendLoginProof(const uint8_t input[20]);
 void ClientServices_SetLoginData(const CLIENT_LOGIN_DATA* data);
+// The file the login server offers (name, size, MD5) and the answers to its offer.
+const char* ClientServices_GetTransferFileName();
+uint64_t ClientServices_GetTransferSize();
+const uint8_t* ClientServices_GetTransferDigest();
+void ClientServices_ReplyTransfer(bool accept, uint64_t offset);
+void ClientServices_CancelTransfer();
 
 // Pre-game operations.
 void ClientServices_Connect();

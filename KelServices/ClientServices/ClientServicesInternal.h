@@ -14,6 +14,9 @@ class LoginResponse;
 // Reads a zero-terminated text, keeping at most chars - 1 characters in out (always
 // terminated) and skipping the rest. False when the message ends before the zero.
 bool ClientReadText(CDataStore* msg, char* out, uint32_t chars);
+// Splits "host" or "host:port" into host (chars bytes) and the port, which is the
+// login port without one; an empty text names the default login server.
+uint16_t ClientSplitAddress(const char* text, char* host, uint32_t chars);
 // A line in "connection.log" for a server message that is dropped.
 void ClientLogDropped(const char* what, NETMESSAGE msgId, uint32_t bytes);
 // Bytes of msg not yet read (0 after an over-read).
@@ -37,6 +40,9 @@ void ClientSendEmpty(ClientConnection* conn, uint32_t opcode);
 // Process-wide state of ClientServices.cpp.
 extern ClientConnection* s_currentConnection;
 LoginResponse* ClientServicesLoginAdapter();
+// ClientServicesLogin.cpp: applies the login session's queued notifications; destroys it.
+void ClientServicesPollLogin();
+void ClientServicesDestroyLogin();
 
 // The program's own broken assumptions (never server data).
 #define CLIENT_ASSERT(expr, text)                                                 \

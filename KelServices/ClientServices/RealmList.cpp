@@ -121,6 +121,8 @@ bool RealmList::Poll() {
     Node* next = node->m_next;
     if (node->m_event == EV_STATE) {
       if (m_receiver) m_receiver->StateChanged(uint32_t(node->m_value), 0, node->m_text[0] ? node->m_text : nullptr);
+    } else if (node->m_event == EV_OUTCOME && m_connection->m_statusComplete) {
+      // The operation ended meanwhile (cancelled or replaced): the outcome is late.
     } else if (node->m_event == EV_OUTCOME) {
       if (node->m_hasReply) {
         CDataStore reply;

@@ -243,7 +243,10 @@ def run_world(server, redirect, world):
     world_port = world.getsockname()[1]
     while True:
         conn, _ = redirect.accept()
-        conn.sendall(b"127.0.0.1:%d" % world_port)
+        try:
+            conn.sendall(b"127.0.0.1:%d" % world_port)
+        except OSError:
+            pass
         conn.close()
         conn, _ = world.accept()
         try:

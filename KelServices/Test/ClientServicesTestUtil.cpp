@@ -1,0 +1,84 @@
+#include "Test/ClientServicesTestUtil.h"
+
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include <gtest/gtest.h>
+
+#include "ConsoleCommand.h"
+#include "ConsoleVar.h"
+#include "Os/OsFile.h"
+#include "SLog.h"
+
+ClientTestRecord g_record;
+
+namespace {
+
+void LogLine(const char* text) {
+  g_record.log.push_back(text);
+  if (strncmp(text, "ClientConnection Completed", 26) == 0) ++g_record.completed;
+}
+void LoginStatus(uint32_t state, uint32_t, const char*) {
+  g_record.states.push_back(state);
+  g_record.stateThreads.push_back(std::this_thread::get_id());
+}
+void QueueUpdate(uint32_t position) { g_record.queue.push_back(position); }
+const char* GetText(const char* key) {
+  if (strcmp(key, "AUTH_WAIT_QUEUE") == 0) return "Position in queue: %u";
+  if (strcmp(key, "AUTH_OK") == 0) return "Authenticated";
+  return nullptr;
+}
+
+// The services register console variables and commands, which the console owns
+// until its teardown.
+class ConsoleTeardown : public ::testing::Environment {
+public:
+  void TearDown() override {
+    CVar_Destroy();
+    ConsoleCommandDestroy();
+  }
+};
+::testing::Environment* const s_console = ::testing::AddGlobalTestEnvironment(new ConsoleTeardown);
+
+}  // namespace
+
+void ClientTestInstallHooks() {
+  g_record = ClientTestRecord();
+  CLIENTSERVICESHOOKS hooks = {};
+  hooks.logLine = LogLine;
+  hooks.loginStatus = LoginStatus;
+  hooks.queueUpdate = QueueUpdate;
+  hooks.getText = GetText;
+  ClientServices_SetHooks(&hooks);
+}
+
+void ClientTestInitializeFiles() {
+  if (OsGetWritePath()[0]) return;
+  std::string pattern = std::filesystem::temp_directory_path().string() + "/ClientServicesTest_XXXXXX";
+  std::vector<char> name(pattern.begin(), pattern.end());
+  name.push_back('\0');
+  if (!mkdtemp(name.data())) return;
+  const char* oldHome = getenv("HOME");
+  std::string saved = oldHome ? oldHome : "";
+  setenv("HOME", name.data(), 1);
+  static char arg0[] = "/opt/kel/ClientServicesTest";
+  static char* argv[] = {arg0, nullptr};
+  OsFileInitialize(argv, false, false);
+  if (oldHome)
+    setenv("HOME", saved.c_str(), 1);
+  else
+    unsetenv("HOME");
+  std::error_code ignored;
+  std::filesystem::create_directories(std::string(OsGetWritePath()) + "/Logs", ignored);
+}
+
+std::string ClientTestConnectionLog() {
+  SLogFlushAll();
+  std::ifstream in(std::string(OsGetWritePath()) + "/Logs/connection.log", std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
