@@ -1,5 +1,7 @@
 #include "SCompExplode.h"
 
+#include <cstring>
+
 namespace {
 
 const uint32_t MAX_BITS = 13;
@@ -189,5 +191,42 @@ int32_t SCompExplode(SCOMPEXPLODEIN infun, void* inhow, SCOMPEXPLODEOUT outfun, 
   if (result != EXPLODE_OUTPUT_FAILED && s.m_next) {
     if (s.m_outfun(s.m_outhow, s.m_window, s.m_next) && result == EXPLODE_OK) result = EXPLODE_OUTPUT_FAILED;
   }
+  return result;
+}
+
+namespace {
+
+struct EXPLODEBUFFERS {
+  const uint8_t* m_in;
+  uint32_t m_inLeft;
+  uint8_t* m_out;
+  uint32_t m_outSize;
+  uint32_t m_outCapacity;
+};
+
+uint32_t BufferIn(void* inhow, const uint8_t** buffer) {
+  EXPLODEBUFFERS* b = static_cast<EXPLODEBUFFERS*>(inhow);
+  uint32_t bytes = b->m_inLeft;
+  *buffer = b->m_in;
+  b->m_inLeft = 0;
+  return bytes;
+}
+
+int32_t BufferOut(void* outhow, const uint8_t* data, uint32_t bytes) {
+  EXPLODEBUFFERS* b = static_cast<EXPLODEBUFFERS*>(outhow);
+  uint32_t room = b->m_outCapacity - b->m_outSize;
+  // More output than the capacity is corrupt data: keep what fits and stop.
+  uint32_t copy = bytes < room ? bytes : room;
+  memcpy(b->m_out + b->m_outSize, data, copy);
+  b->m_outSize += copy;
+  return copy < bytes;
+}
+
+}  // namespace
+
+int32_t SCompExplodeBuffer(void* dest, uint32_t* destsize, const void* source, uint32_t sourcesize) {
+  EXPLODEBUFFERS b = {static_cast<const uint8_t*>(source), sourcesize, static_cast<uint8_t*>(dest), 0, *destsize};
+  int32_t result = SCompExplode(BufferIn, &b, BufferOut, &b);
+  *destsize = b.m_outSize;
   return result;
 }

@@ -103,38 +103,9 @@ void ImplodeCompress(void* dest, uint32_t* destsize, const void* source, uint32_
   *hufftype = 0;
 }
 
-struct EXPLODEBUFFERS {
-  const uint8_t* m_in;
-  uint32_t m_inLeft;
-  uint8_t* m_out;
-  uint32_t m_outSize;
-  uint32_t m_outCapacity;
-};
-
-uint32_t ExplodeIn(void* inhow, const uint8_t** buffer) {
-  EXPLODEBUFFERS* b = static_cast<EXPLODEBUFFERS*>(inhow);
-  uint32_t bytes = b->m_inLeft;
-  *buffer = b->m_in;
-  b->m_inLeft = 0;
-  return bytes;
-}
-
-int32_t ExplodeOut(void* outhow, const uint8_t* data, uint32_t bytes) {
-  EXPLODEBUFFERS* b = static_cast<EXPLODEBUFFERS*>(outhow);
-  uint32_t room = b->m_outCapacity - b->m_outSize;
-  // More output than the capacity is corrupt data: keep what fits and stop.
-  uint32_t copy = bytes < room ? bytes : room;
-  memcpy(b->m_out + b->m_outSize, data, copy);
-  b->m_outSize += copy;
-  return copy < bytes;
-}
-
 bool ImplodeDecompress(void* dest, uint32_t* destsize, const void* source, uint32_t sourcesize, const char*) {
-  EXPLODEBUFFERS b = {static_cast<const uint8_t*>(source), sourcesize, static_cast<uint8_t*>(dest), 0, *destsize};
-  int32_t result = SCompExplode(ExplodeIn, &b, ExplodeOut, &b);
-  *destsize = b.m_outSize;
   // A stream that ends early, breaks off or overflows the capacity is corrupt.
-  return result == 0;
+  return SCompExplodeBuffer(dest, destsize, source, sourcesize) == 0;
 }
 
 // ---- bzip2

@@ -16,3 +16,9 @@ typedef int32_t (*SCOMPEXPLODEOUT)(void* outhow, const uint8_t* data, uint32_t b
 // before an error (other than 1) is still handed to outfun. Thread-safe; the fixed
 // code tables are built once on first use.
 int32_t SCompExplode(SCOMPEXPLODEIN infun, void* inhow, SCOMPEXPLODEOUT outfun, void* outhow);
+
+// Buffer-to-buffer form: decompresses sourcesize imploded bytes into dest, writing at
+// most *destsize bytes; *destsize receives the bytes written. Returns SCompExplode's
+// result: 0 for a complete stream, nonzero for one that ends early, breaks off, or
+// holds more than *destsize bytes (output beyond that is never written).
+int32_t SCompExplodeBuffer(void* dest, uint32_t* destsize, const void* source, uint32_t sourcesize);

@@ -14,31 +14,6 @@ namespace SFile {
 
 namespace {
 
-struct EXPLODEIO {
-  const uint8_t* in;
-  uint32_t inLeft;
-  uint8_t* out;
-  uint32_t outSize;
-  uint32_t outCapacity;
-};
-
-uint32_t ExplodeIn(void* inhow, const uint8_t** buffer) {
-  EXPLODEIO* io = static_cast<EXPLODEIO*>(inhow);
-  uint32_t bytes = io->inLeft;
-  *buffer = io->in;
-  io->inLeft = 0;
-  return bytes;
-}
-
-int32_t ExplodeOut(void* outhow, const uint8_t* data, uint32_t bytes) {
-  EXPLODEIO* io = static_cast<EXPLODEIO*>(outhow);
-  uint32_t room = io->outCapacity - io->outSize;
-  uint32_t copy = bytes < room ? bytes : room;
-  memcpy(io->out + io->outSize, data, copy);
-  io->outSize += copy;
-  return copy < bytes;  // more than the content length: stop, never write past it
-}
-
 bool Fail(uint32_t code) {
   SErrSetLastError(code);
   return false;
@@ -74,10 +49,10 @@ bool ExpandPiece(FILEREC* file, const uint8_t* stored, uint32_t storedLength, ui
   if (!storedLength) return Fail(SFILE_ERR_INVALID_DATA);
   const uint32_t method = file->block.flags & VEK_FLAG_COMPRESS_MASK;
   if (method & VEK_FLAG_IMPLODE) {
-    EXPLODEIO io = {stored, storedLength, out, 0, content};
-    int32_t result = SCompExplode(ExplodeIn, &io, ExplodeOut, &io);
+    uint32_t size = content;
     // A short or overlong result is a damaged sector, not a success.
-    if (result != 0 || io.outSize != content) return Fail(SFILE_ERR_INVALID_DATA);
+    if (SCompExplodeBuffer(out, &size, stored, storedLength) != 0 || size != content)
+      return Fail(SFILE_ERR_INVALID_DATA);
     return true;
   }
   if (method & VEK_FLAG_COMPRESS) {

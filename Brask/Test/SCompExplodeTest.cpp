@@ -194,3 +194,15 @@ TEST(SCompExplodeTest, GarbageTerminates) {
     EXPECT_TRUE(r == 0 || r == 2 || r == -3) << r;
   }
 }
+
+TEST(SCompExplodeTest, BufferFormStopsAtItsCapacity) {
+  const uint8_t vector[] = {0x00, 0x04, 0x82, 0x24, 0x25, 0x8F, 0x80, 0x7F};
+  char out[16] = {};
+  uint32_t size = sizeof(out);
+  EXPECT_EQ(SCompExplodeBuffer(out, &size, vector, sizeof(vector)), 0);
+  EXPECT_EQ(std::string(out, size), "AIAIAIAIAIAIA");
+  char small[5] = {};
+  size = sizeof(small);
+  EXPECT_NE(SCompExplodeBuffer(small, &size, vector, sizeof(vector)), 0);
+  EXPECT_EQ(std::string(small, size), "AIAIA");
+}
