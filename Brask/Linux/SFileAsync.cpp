@@ -24,12 +24,13 @@ struct ASYNCREAD : TSLinkedNode<ASYNCREAD> {
 
 // The queue lock guards the queue, the stop flag and the started flag; it is held
 // only while records are added or taken.
-// Never destroyed: a read thread still waiting when the process exits (the
-// program did not stop it) would otherwise block exit inside the event's teardown.
+// Never destroyed: a read thread still running when the process exits (the program
+// did not stop it) would otherwise block exit inside the event's teardown or use the
+// queue after its destructor ran.
 CCritSect& s_queueLock = *new CCritSect;
 SEvent& s_queueEvent = *new SEvent(0, 0);
-TSList<ASYNCREAD> s_queue;
-SThread s_thread;
+TSList<ASYNCREAD>& s_queue = *new TSList<ASYNCREAD>;
+SThread& s_thread = *new SThread;
 bool s_started = false;
 bool s_stop = false;
 
