@@ -424,7 +424,8 @@ TEST_F(SErrCrashTest, DumpAllStacksAsksEachThread) {
   EXPECT_EXIT(
       {
         StartCrashHandling(m_home);
-        static SEvent release(1, 0);
+        // Never destroyed: the waiter may still be leaving Wait when the process exits.
+        static SEvent& release = *new SEvent(1, 0);
         SCreateThread(WaitingThread, &release, nullptr, "Waiter");
         while (!s_waiterId.load()) usleep(1000);
         static char dump[32768];

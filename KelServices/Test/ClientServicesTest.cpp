@@ -342,7 +342,8 @@ TEST_F(ClientServicesTest, ConnectPicksTheRealmIgnoringCase) {
   conn->HandleRealmList(REALM_FETCH_REPLY, &reply);
   EXPECT_EQ(ClientServices_GetCurrentRealm(), 1u);
   EXPECT_EQ(conn->m_statusComplete, 0);  // the world connect completes it
-  EXPECT_EQ(conn->m_netState, NS_REDIRECTING);
+  // Network threads change the state: read it as they write it, atomically.
+  EXPECT_EQ(__atomic_load_n(&conn->m_netState, __ATOMIC_SEQ_CST), NS_REDIRECTING);
   NetClientDisconnect(conn);
 
   ClientServices_SetRealmName("Nowhere");

@@ -46,14 +46,20 @@ struct RecordingResponse : Kresk::ClientResponse {
   void RealmListReceived(CDataStore* msg) override {
     uint8_t count = 0;
     msg->Get8(count);
-    realmCount = count;
+    std::vector<std::string> received;
     for (uint8_t i = 0; i < count; ++i) {
       uint32_t flags = 0, population = 0;
       uint8_t kind = 0;
       char name[256], address[256];
       msg->Get32(flags).Get8(kind).GetString(name, sizeof(name)).GetString(address, sizeof(address));
       msg->Get32(population);
-      realms.push_back(std::string(name) + "@" + address);
+      received.push_back(std::string(name) + "@" + address);
+    }
+    {
+      // Heard on the network thread, read by the test's thread.
+      std::lock_guard<std::mutex> hold(lock);
+      realms = received;
+      realmCount = count;
     }
     Add("RealmListReceived", count);
   }
@@ -64,6 +70,14 @@ struct RecordingResponse : Kresk::ClientResponse {
   std::vector<Event> Events() {
     std::lock_guard<std::mutex> hold(lock);
     return events;
+  }
+  int RealmCount() {
+    std::lock_guard<std::mutex> hold(lock);
+    return realmCount;
+  }
+  std::vector<std::string> Realms() {
+    std::lock_guard<std::mutex> hold(lock);
+    return realms;
   }
   std::mutex lock;
   std::vector<Event> events;
@@ -331,8 +345,8 @@ TEST_F(LoginLoopback, LogsInWithTheProofAndFetchesTheRealmList) {
   EXPECT_TRUE(link.KreskSendProof(input));
   ASSERT_TRUE(PollUntil(nullptr, [&] { return link.GetState() == ClientLink::STATE_AUTHENTICATED; }));
   link.RequestRealmList();
-  ASSERT_TRUE(PollUntil(nullptr, [&] { return fetch.realmCount >= 0; }));
-  EXPECT_EQ(fetch.realms, (std::vector<std::string>{"Test Realm@127.0.0.1:8085", "Second@127.0.0.1:8086"}));
+  ASSERT_TRUE(PollUntil(nullptr, [&] { return fetch.RealmCount() >= 0; }));
+  EXPECT_EQ(fetch.Realms(), (std::vector<std::string>{"Test Realm@127.0.0.1:8085", "Second@127.0.0.1:8086"}));
   link.Disconnect();
   ASSERT_TRUE(PollUntil(nullptr, [&] { return link.GetState() == ClientLink::STATE_DISCONNECTED; }));
 }
