@@ -82,7 +82,7 @@ ClientLink::~ClientLink() {
 void ClientLink::KreskResolveCallback(const NETADDR* addresses, uint32_t count, void* param, uint16_t port) {
   ClientLink* link = static_cast<ClientLink*>(param);
   if (!addresses || count == 0) {
-    link->ConnectionEnded(true);
+    link->ConnectionEnded(nullptr, true);
     return;
   }
   NQuorrel::CRandom random;
@@ -243,13 +243,20 @@ void ClientLink::Connected(KelConnection* conn, KelConnection* accepted, uint32_
   if (keep != 1) Disconnect();
 }
 
-void ClientLink::ConnectionEnded(bool failed) {
+void ClientLink::ConnectionEnded(KelConnection* ended, bool failed) {
   m_lock.Enter(__FILE__, __LINE__);
   m_state = STATE_DISCONNECTED;
   m_bufferBytes = 0;
   m_lock.Leave(__FILE__, __LINE__);
-  ReleaseConnection();
   bool remove = failed ? m_response->ConnectFailed() : m_response->Disconnected();
+  // Let the connection go only now: while it is still the link's, an owner destroying
+  // the link on another thread waits (in NetSetResponse) for this callback to end
+  // instead of freeing the link under it. The response may have connected anew; then
+  // m_conn is another connection and stays.
+  m_lock.Enter(__FILE__, __LINE__);
+  bool still = ended && m_conn == ended;
+  m_lock.Leave(__FILE__, __LINE__);
+  if (still) ReleaseConnection();
   if (remove) delete this;
 }
 
@@ -257,14 +264,14 @@ void ClientLink::ConnectFailed(KelConnection* conn, uint32_t time, const NETADDR
   m_lock.Enter(__FILE__, __LINE__);
   bool mine = conn == m_conn;
   m_lock.Leave(__FILE__, __LINE__);
-  if (mine) ConnectionEnded(true);
+  if (mine) ConnectionEnded(conn, true);
 }
 
 void ClientLink::Disconnected(KelConnection* conn, uint32_t time, const NETADDR* addr) {
   m_lock.Enter(__FILE__, __LINE__);
   bool mine = conn == m_conn;
   m_lock.Leave(__FILE__, __LINE__);
-  if (mine) ConnectionEnded(false);
+  if (mine) ConnectionEnded(conn, false);
 }
 
 void ClientLink::DataReceived(KelConnection* conn, uint32_t time, const void* data, uint32_t bytes) {

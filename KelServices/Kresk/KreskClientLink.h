@@ -161,7 +161,9 @@ private:
   // Handles one whole reply; false when it is malformed or comes unasked.
   bool HandleReply(const KRESK_REPLY& reply);
   // Raises the response's ConnectFailed or Disconnected after dropping the connection.
-  void ConnectionEnded(bool failed);
+  // The connection `ended` (null when none was made) is over: tells the response, then
+  // lets the connection go if it is still this link's.
+  void ConnectionEnded(KelConnection* ended, bool failed);
 
   Timer m_timer;
 };
