@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "SRP/DigestBlock.h"
+
 namespace {
 
 inline uint32_t Rol(uint32_t x, uint32_t n) { return (x << n) | (x >> (32 - n)); }
@@ -68,23 +70,8 @@ void Md5Init(MD5_CONTEXT* context) {
 }
 
 void Md5Update(MD5_CONTEXT* context, const void* data, uint32_t count) {
-  const uint8_t* in = static_cast<const uint8_t*>(data);
-  uint32_t used = (context->count[0] >> 3) & 63;
-  uint32_t bits = count << 3;
-  context->count[0] += bits;
-  if (context->count[0] < bits) ++context->count[1];
-  context->count[1] += count >> 29;
-  while (count) {
-    uint32_t take = 64 - used < count ? 64 - used : count;
-    memcpy(context->buffer + used, in, take);
-    in += take;
-    count -= take;
-    used += take;
-    if (used == 64) {
-      Transform(context->state, context->buffer);
-      used = 0;
-    }
-  }
+  DigestBlockUpdate(context->count, context->buffer, data, count,
+                    [context](const uint8_t* block) { Transform(context->state, block); });
 }
 
 void Md5Final(uint8_t digest[MD5_DIGEST_SIZE], MD5_CONTEXT* context) {

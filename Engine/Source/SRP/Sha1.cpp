@@ -1,6 +1,6 @@
 #include "SRP/Sha1.h"
 
-#include <cstring>
+#include "SRP/DigestBlock.h"
 
 namespace {
 
@@ -55,23 +55,8 @@ void Sha1Init(SHA1_CONTEXT* context) {
 }
 
 void Sha1Update(SHA1_CONTEXT* context, const void* data, uint32_t count) {
-  const uint8_t* in = static_cast<const uint8_t*>(data);
-  uint32_t used = (context->count[0] >> 3) & 63;
-  uint32_t bits = count << 3;
-  context->count[0] += bits;
-  if (context->count[0] < bits) ++context->count[1];
-  context->count[1] += count >> 29;
-  while (count) {
-    uint32_t take = 64 - used < count ? 64 - used : count;
-    memcpy(context->buffer + used, in, take);
-    in += take;
-    count -= take;
-    used += take;
-    if (used == 64) {
-      Transform(context->state, context->buffer);
-      used = 0;
-    }
-  }
+  DigestBlockUpdate(context->count, context->buffer, data, count,
+                    [context](const uint8_t* block) { Transform(context->state, block); });
 }
 
 void Sha1Final(uint8_t digest[SHA1_DIGEST_SIZE], SHA1_CONTEXT* context) {
