@@ -1,4 +1,4 @@
-#include "ClientDBTestWriter.h"
+#include "TestClientDB.h"
 
 #include <gtest/gtest.h>
 

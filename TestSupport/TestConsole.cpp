@@ -1,4 +1,4 @@
-#include "ConsoleTestEnv.h"
+#include "TestConsole.h"
 
 #include <sys/stat.h>
 #include <unistd.h>

@@ -1,4 +1,4 @@
-#include "SFileTestUtil.h"
+#include "TestFiles.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>

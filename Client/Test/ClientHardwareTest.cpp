@@ -9,7 +9,7 @@
 #include "ClientDBRecords.h"
 #include "ClientHardwarePci.h"
 #include "ConsoleCommand.h"
-#include "ConsoleTestEnv.h"
+#include "TestConsole.h"
 #include "ConsoleVar.h"
 #include "SReg.h"
 

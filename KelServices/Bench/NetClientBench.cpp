@@ -7,7 +7,7 @@
 
 #include "Base/CDataStore.h"
 #include "KelConnectionFraming.h"
-#include "Linux/NetTestServer.h"
+#include "Linux/TestNetServer.h"
 #include "Net/NetClient.h"
 
 namespace {

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "ConsoleOutput.h"
-#include "Linux/NetTestServer.h"
+#include "Linux/TestNetServer.h"
 #include "Net/NetInternal.h"
 #include "NetTestUtil.h"
 #include "Os/OsFile.h"

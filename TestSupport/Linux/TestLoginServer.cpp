@@ -1,4 +1,4 @@
-#include "Test/Linux/LoginTestServer.h"
+#include "Linux/TestLoginServer.h"
 
 #include <poll.h>
 #include <signal.h>

@@ -1,4 +1,4 @@
-#include "NetTestServer.h"
+#include "Linux/TestNetServer.h"
 
 #include <arpa/inet.h>
 #include <errno.h>

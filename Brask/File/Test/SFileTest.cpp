@@ -15,7 +15,7 @@
 #include "SFile2.h"
 #include "SFile2Format.h"
 #include "SOption.h"
-#include "SFileTestUtil.h"
+#include "TestFiles.h"
 #include "SThread.h"
 
 using namespace sfiletest;

@@ -10,7 +10,7 @@
 #include "Os/OsFile.h"
 #include "SFile.h"
 #include "SFile2.h"
-#include "SFileTestUtil.h"
+#include "TestFiles.h"
 #include "SLog.h"
 #include "SReg.h"
 

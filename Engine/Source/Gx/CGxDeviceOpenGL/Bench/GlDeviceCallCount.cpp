@@ -1,4 +1,4 @@
-#include "Gx/CGxDeviceOpenGL/Test/GlDeviceCallCount.h"
+#include "Gx/CGxDeviceOpenGL/Bench/GlDeviceCallCount.h"
 
 #include "Gx/CGxDeviceOpenGL/GlExt.h"
 
@@ -9,12 +9,12 @@
 // One counter per core function; its stub adds one and jumps on to the real function, leaving
 // every argument register and the stack as the caller set them, so no signature is needed.
 #define GL_CORE(name) extern "C" __attribute__((visibility("hidden"))) uint64_t glcount_##name;
-#include "Gx/CGxDeviceOpenGL/Test/GlDeviceCoreCalls.inc"
+#include "Gx/CGxDeviceOpenGL/Bench/GlDeviceCoreCalls.inc"
 #undef GL_CORE
 
 #define GL_CORE(name) uint64_t glcount_##name = 0;
 extern "C" {
-#include "Gx/CGxDeviceOpenGL/Test/GlDeviceCoreCalls.inc"
+#include "Gx/CGxDeviceOpenGL/Bench/GlDeviceCoreCalls.inc"
 }
 #undef GL_CORE
 
@@ -26,7 +26,7 @@ extern "C" {
       "  incq glcount_" #name "(%rip)\n"         \
       "  jmp __real_" #name "@PLT\n"             \
       ".size __wrap_" #name ", . - __wrap_" #name "\n");
-#include "Gx/CGxDeviceOpenGL/Test/GlDeviceCoreCalls.inc"
+#include "Gx/CGxDeviceOpenGL/Bench/GlDeviceCoreCalls.inc"
 #undef GL_CORE
 
 namespace {
@@ -39,7 +39,7 @@ struct Counter {
 std::vector<Counter>& Counters() {
   static std::vector<Counter> counters = {
 #define GL_CORE(name) {#name, &glcount_##name},
-#include "Gx/CGxDeviceOpenGL/Test/GlDeviceCoreCalls.inc"
+#include "Gx/CGxDeviceOpenGL/Bench/GlDeviceCoreCalls.inc"
 #undef GL_CORE
   };
   return counters;
@@ -80,7 +80,7 @@ void HookExtensions() {
     if (!listed) Counters().push_back({#name, &F::count});                    \
     listed = true;                                                            \
   }
-#include "Gx/CGxDeviceOpenGL/Test/GlDeviceExtCalls.inc"
+#include "Gx/CGxDeviceOpenGL/Bench/GlDeviceExtCalls.inc"
 #undef GL_EXT
 }
 
