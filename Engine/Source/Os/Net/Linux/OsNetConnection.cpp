@@ -9,7 +9,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "Os/Linux/OsNetState.h"
+#include "Os/Net/Linux/OsNetState.h"
 #include "Os/OsTime.h"
 #include "SErr.h"
 #include "SMem.h"

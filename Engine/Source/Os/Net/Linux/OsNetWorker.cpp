@@ -11,7 +11,7 @@
 #include <cstring>
 
 #include "BTPLArray.h"
-#include "Os/Linux/OsNetState.h"
+#include "Os/Net/Linux/OsNetState.h"
 #include "Os/OsTime.h"
 #include "SErr.h"
 #include "SMem.h"
