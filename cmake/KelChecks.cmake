@@ -57,7 +57,7 @@ function(kel_add_tree_checks)
   set_tests_properties(LayerCheck PROPERTIES TIMEOUT 30)
 
   # Every header outside Test/ and Bench/ compiles as the only include of a source,
-  # with the usage requirements of every library of ours.
+  # with the include folders of every library of ours.
   set(roots Brask Engine/Source Client DB KelServices NetMessages ObjectAlloc TestSupport Tools)
   set(headers "")
   foreach(root IN LISTS roots)
@@ -78,6 +78,10 @@ function(kel_add_tree_checks)
     get_target_property(type ${t} TYPE)
     if(type MATCHES "^(STATIC|SHARED|INTERFACE)_LIBRARY$")
       target_link_libraries(KelHeaderCheck PRIVATE ${t})
+      if(NOT type STREQUAL "INTERFACE_LIBRARY")
+        # The library's own folders too, for its internal headers.
+        target_include_directories(KelHeaderCheck PRIVATE $<TARGET_PROPERTY:${t},INCLUDE_DIRECTORIES>)
+      endif()
     endif()
   endforeach()
   kel_warnings(KelHeaderCheck)

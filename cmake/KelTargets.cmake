@@ -1,8 +1,8 @@
 # Helpers shared by every module's CMakeLists.
 
-# Warnings for our own code only; added PRIVATE so they never leak to users of a target.
+# Warnings for our own code only, as errors; added PRIVATE so they never leak to users of a target.
 function(kel_warnings target)
-  target_compile_options(${target} PRIVATE -Wall -Wextra -Wno-unused-parameter)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Wno-unused-parameter -Werror)
 endfunction()
 
 # kel_add_test(NAME SOURCES ... LIBS ... [TIMEOUT seconds])

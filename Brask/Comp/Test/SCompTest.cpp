@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -62,8 +63,9 @@ int32_t Decompress(const std::vector<uint8_t>& src, uint32_t capacity, std::vect
 }
 
 std::vector<uint8_t> WithMask(uint8_t mask, const std::vector<uint8_t>& data) {
-  std::vector<uint8_t> v = {mask};
-  v.insert(v.end(), data.begin(), data.end());
+  std::vector<uint8_t> v(data.size() + 1);
+  v[0] = mask;
+  std::copy(data.begin(), data.end(), v.begin() + 1);
   return v;
 }
 
