@@ -8,6 +8,7 @@
 #include "BraskInit.h"
 #include "ClientArchives.h"
 #include "ClientGame.h"
+#include "ClientServices/ClientServices.h"
 #include "ClientStandIns.h"
 #include "ConsoleClient.h"
 #include "ConsoleCommand.h"
