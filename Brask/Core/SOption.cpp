@@ -56,6 +56,6 @@ void SOptionCountFirst() { ++s_counter6[0]; }
 
 void SOptionCountSecond() { ++s_counter6[1]; }
 
-bool SOptionPositionalFormat() { return s_option[10] != 0; }
+bool SOptionPositionalFormat() { return s_option[SOPTION_POSITIONAL_FORMAT] != 0; }
 
-bool SOptionCheckArchiveCrc() { return s_option[9] != 0; }
+bool SOptionCheckArchiveCrc() { return s_option[SOPTION_CHECK_ARCHIVE_CRC] != 0; }

@@ -161,8 +161,8 @@ bool ClientPreInitialize() { return true; }
 
 bool ClientInitialize() {
   uint32_t one = 1;
-  SOptionSetValue(10, &one, sizeof(one));
-  SOptionSetValue(11, &one, sizeof(one));
+  SOptionSetValue(SOPTION_POSITIONAL_FORMAT, &one, sizeof(one));
+  SOptionSetValue(SOPTION_11, &one, sizeof(one));
 
   // The command line comes before the data directory, which its "datadir" option chooses.
   ClientProcessCommandLine();
