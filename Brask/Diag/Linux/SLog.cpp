@@ -67,10 +67,14 @@ void LocalTime(struct tm* out) {
   localtime_r(&now, out);
 }
 
+// Handles carry the record's number; 0 is no log.
+uint32_t LogId(HSLOG log) { return uint32_t(reinterpret_cast<uintptr_t>(log)); }
+
 // Looks a handle up and holds its bucket's lock for the caller's whole operation.
 class CLogLookup {
 public:
-  explicit CLogLookup(HSLOG log) : m_bucket(&s_buckets[log & (kBuckets - 1)]) {
+  explicit CLogLookup(HSLOG handle) : m_bucket(&s_buckets[LogId(handle) & (kBuckets - 1)]) {
+    uint32_t log = LogId(handle);
     m_bucket->lock.Enter();
     m_record = m_bucket->head;
     while (m_record && (!log || m_record->handle != log)) m_record = m_record->next;
@@ -228,7 +232,7 @@ int32_t SLogCreate(const char* filename, uint32_t flags, HSLOG* log) {
   BRASK_VALIDATE(filename, "filename");
   BRASK_VALIDATE(*filename, "*filename");
   BRASK_VALIDATE(log, "log");
-  *log = 0;
+  *log = nullptr;
 
   char name[kNameChars] = "";
   if (!(flags & SLOG_FLAG_NOFILE)) SStrCopy(name, filename, sizeof(name));
@@ -256,16 +260,17 @@ int32_t SLogCreate(const char* filename, uint32_t flags, HSLOG* log) {
   *tail = record;
   bucket->lock.Leave();
 
-  *log = record->handle;
+  *log = reinterpret_cast<HSLOG>(uintptr_t(record->handle));
   return 1;
 }
 
 void SLogClose(HSLOG log) {
   if (!s_initialized.load()) return;
-  BUCKET* bucket = &s_buckets[log & (kBuckets - 1)];
+  uint32_t id = LogId(log);
+  BUCKET* bucket = &s_buckets[id & (kBuckets - 1)];
   bucket->lock.Enter();
   LOGREC* record = bucket->head;
-  while (record && (!log || record->handle != log)) record = record->next;
+  while (record && (!id || record->handle != id)) record = record->next;
   if (record) {
     Unlink(bucket, record);
     CloseRecord(record);

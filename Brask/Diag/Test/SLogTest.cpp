@@ -204,8 +204,8 @@ TEST_F(SLogTest, DumpLongerThanTheBufferKeepsEveryRow) {
 TEST_F(SLogTest, HandlesAreSequentialAndUnknownOnesAreIgnored) {
   HSLOG first = Create("Logs\\a.log", SLOG_FLAG_NOFILE);
   HSLOG second = Create("Logs\\a.log", SLOG_FLAG_NOFILE);
-  EXPECT_NE(first, 0u);
-  EXPECT_EQ(second, first + 1);
+  EXPECT_NE(first, nullptr);
+  EXPECT_EQ(reinterpret_cast<uintptr_t>(second), reinterpret_cast<uintptr_t>(first) + 1);
   // A log without a file takes lines and drops them.
   SLogWrite(first, "dropped");
   SLogFlush(first);
@@ -216,7 +216,7 @@ TEST_F(SLogTest, HandlesAreSequentialAndUnknownOnesAreIgnored) {
   SLogWrite(0, "nowhere");
   SLogWrite(first, "closed");
   EXPECT_EQ(SLogSetIndent(first, 3), 0);
-  EXPECT_EQ(SLogAddIndent(second + 100, 3), 0);
+  EXPECT_EQ(SLogAddIndent(reinterpret_cast<HSLOG>(reinterpret_cast<uintptr_t>(second) + 100), 3), 0);
   SLogClose(second);
 }
 
@@ -225,9 +225,9 @@ TEST_F(SLogTest, OpenNowCreatesFileOrFails) {
   EXPECT_TRUE(Exists("now.log"));
   SLogClose(log);
 
-  HSLOG missing = 77;
+  HSLOG missing = reinterpret_cast<HSLOG>(uintptr_t(77));
   EXPECT_EQ(SLogCreate("Logs\\NoSuchDir\\x.log", SLOG_FLAG_OPENNOW, &missing), 0);
-  EXPECT_EQ(missing, 0u);
+  EXPECT_EQ(missing, nullptr);
 }
 
 TEST_F(SLogTest, FileThatCannotBeOpenedDropsLinesForGood) {
