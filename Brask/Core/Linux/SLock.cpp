@@ -7,6 +7,7 @@
 #include "SClock.h"
 #include "SInterlocked.h"
 #include "SLockLazy.h"
+#include "SLockPlatform.h"
 
 namespace {
 
@@ -79,9 +80,13 @@ bool SLazyMutexEnter(int32_t* spin, pthread_mutex_t** mutex, pthread_mutex_t* st
 
 void SLazyMutexLeave(pthread_mutex_t** mutex) { pthread_mutex_unlock(__atomic_load_n(mutex, __ATOMIC_ACQUIRE)); }
 
-bool CLazyCritSect::Enter() { return SLazyMutexEnter(&m_spin, &m_mutex, &m_storage, PTHREAD_MUTEX_RECURSIVE, nullptr); }
+// The pointer member is the lazy mutex's own, seen as the POSIX type it points to.
+bool CLazyCritSect::Enter() {
+  return SLazyMutexEnter(&m_spin, reinterpret_cast<pthread_mutex_t**>(&m_mutex), SPlatformMutex(m_storage),
+                         PTHREAD_MUTEX_RECURSIVE, nullptr);
+}
 
-void CLazyCritSect::Leave() { SLazyMutexLeave(&m_mutex); }
+void CLazyCritSect::Leave() { SLazyMutexLeave(reinterpret_cast<pthread_mutex_t**>(&m_mutex)); }
 
 // ---- CCritSect --------------------------------------------------------------------
 
@@ -89,17 +94,17 @@ CCritSect::CCritSect() {
   pthread_mutexattr_t attr;
   pthread_mutexattr_init(&attr);
   pthread_mutexattr_settype(&attr, PTHREAD_MUTEX_RECURSIVE);
-  pthread_mutex_init(&m_mutex, &attr);
+  pthread_mutex_init(SPlatformMutex(m_mutex), &attr);
   pthread_mutexattr_destroy(&attr);
 }
 
-CCritSect::~CCritSect() { pthread_mutex_destroy(&m_mutex); }
+CCritSect::~CCritSect() { pthread_mutex_destroy(SPlatformMutex(m_mutex)); }
 
-void CCritSect::Enter() { pthread_mutex_lock(&m_mutex); }
+void CCritSect::Enter() { pthread_mutex_lock(SPlatformMutex(m_mutex)); }
 
-void CCritSect::Leave() { pthread_mutex_unlock(&m_mutex); }
+void CCritSect::Leave() { pthread_mutex_unlock(SPlatformMutex(m_mutex)); }
 
-bool CCritSect::TryEnter() { return pthread_mutex_trylock(&m_mutex) == 0; }
+bool CCritSect::TryEnter() { return pthread_mutex_trylock(SPlatformMutex(m_mutex)) == 0; }
 
 // ---- CDebugLock and CDebugSCritSect -----------------------------------------------
 
@@ -172,23 +177,23 @@ void CDebugSCritSect::DumpAllEntries() {
 
 // ---- SRWLock ----------------------------------------------------------------------
 
-SRWLock::SRWLock() { pthread_rwlock_init(&m_lock, nullptr); }
+SRWLock::SRWLock() { pthread_rwlock_init(SPlatformRWLock(m_lock), nullptr); }
 
-SRWLock::~SRWLock() { pthread_rwlock_destroy(&m_lock); }
+SRWLock::~SRWLock() { pthread_rwlock_destroy(SPlatformRWLock(m_lock)); }
 
 void SRWLock::Enter(int32_t forWriting, const char* file, int32_t line) {
   if (forWriting) {
-    pthread_rwlock_wrlock(&m_lock);
+    pthread_rwlock_wrlock(SPlatformRWLock(m_lock));
   } else {
-    pthread_rwlock_rdlock(&m_lock);
+    pthread_rwlock_rdlock(SPlatformRWLock(m_lock));
   }
 }
 
 bool SRWLock::TryEnter(int32_t forWriting) {
-  return (forWriting ? pthread_rwlock_trywrlock(&m_lock) : pthread_rwlock_tryrdlock(&m_lock)) == 0;
+  return (forWriting ? pthread_rwlock_trywrlock(SPlatformRWLock(m_lock)) : pthread_rwlock_tryrdlock(SPlatformRWLock(m_lock))) == 0;
 }
 
-void SRWLock::Leave(int32_t forWriting, const char* file, int32_t line) { pthread_rwlock_unlock(&m_lock); }
+void SRWLock::Leave(int32_t forWriting, const char* file, int32_t line) { pthread_rwlock_unlock(SPlatformRWLock(m_lock)); }
 
 // ---- SDebugPrintf -----------------------------------------------------------------
 

@@ -11,6 +11,7 @@
 #include "SClock.h"
 #include "SErr.h"
 #include "SLockLazy.h"
+#include "SLockPlatform.h"
 #include "SMem.h"
 #include "SOption.h"
 
@@ -128,12 +129,12 @@ void* SThreadStart(void* arg) {
   TableLeave();
 
   if (SSyncObject* object = block->object) {
-    pthread_mutex_lock(&object->m_mutex);
+    pthread_mutex_lock(SPlatformMutex(object->m_mutex));
     object->m_state = 1;
     // Woken under the mutex: a waiter that sees the state may destroy the object as
     // soon as it has the mutex, so nothing may touch it after the unlock.
-    pthread_cond_broadcast(&object->m_cond);
-    pthread_mutex_unlock(&object->m_mutex);
+    pthread_cond_broadcast(SPlatformCond(object->m_cond));
+    pthread_mutex_unlock(SPlatformMutex(object->m_mutex));
   }
 
   SMemFree(block, __FILE__, __LINE__);
@@ -155,9 +156,9 @@ uintptr_t SCreateThread(STHREADPROC proc, void* param, SSyncObject* object, cons
   if (object) {
     // The object's mutex and condition variable were set up by its constructor;
     // setting them up again here could break a waiter already asleep on them.
-    pthread_mutex_lock(&object->m_mutex);
+    pthread_mutex_lock(SPlatformMutex(object->m_mutex));
     object->m_state = 0;
-    pthread_mutex_unlock(&object->m_mutex);
+    pthread_mutex_unlock(SPlatformMutex(object->m_mutex));
   }
 
   pthread_attr_t attr;
@@ -198,11 +199,11 @@ void SSetCurrentThreadPriority(int32_t priority) {}
 
 // ---- waitable objects ---------------------------------------------------------------
 
-SSyncObject::SSyncObject() : m_kind(0), m_state(0), m_maxCount(0) { InitObject(&m_mutex, &m_cond); }
+SSyncObject::SSyncObject() : m_kind(0), m_state(0), m_maxCount(0) { InitObject(SPlatformMutex(m_mutex), SPlatformCond(m_cond)); }
 
 SSyncObject::~SSyncObject() {
-  pthread_cond_destroy(&m_cond);
-  pthread_mutex_destroy(&m_mutex);
+  pthread_cond_destroy(SPlatformCond(m_cond));
+  pthread_mutex_destroy(SPlatformMutex(m_mutex));
 }
 
 SSyncObject::SSyncObject(const SSyncObject& other) { Copy(); }
@@ -223,11 +224,11 @@ void SSyncObject::Close() {}
 uint32_t SSyncObject::Wait(uint32_t timeout) {
   timespec deadline = {};
   if (timeout == SYNC_INFINITE) {
-    if (pthread_mutex_lock(&m_mutex) != 0) return SYNC_WAIT_FAILED;
+    if (pthread_mutex_lock(SPlatformMutex(m_mutex)) != 0) return SYNC_WAIT_FAILED;
   } else {
     deadline = DeadlineAfter(timeout);
     for (;;) {
-      int rc = pthread_mutex_trylock(&m_mutex);
+      int rc = pthread_mutex_trylock(SPlatformMutex(m_mutex));
       if (rc == 0) break;
       if (rc != EBUSY) return SYNC_WAIT_FAILED;
       if (DeadlinePassed(deadline)) return SYNC_WAIT_TIMEOUT;
@@ -242,21 +243,21 @@ uint32_t SSyncObject::Wait(uint32_t timeout) {
     // A poll must not sleep: a timed wait on a deadline already past still
     // costs the kernel's timer slack.
     if (timeout == 0) {
-      pthread_mutex_unlock(&m_mutex);
+      pthread_mutex_unlock(SPlatformMutex(m_mutex));
       return SYNC_WAIT_TIMEOUT;
     }
-    int rc = (timeout == SYNC_INFINITE) ? pthread_cond_wait(&m_cond, &m_mutex)
-                                        : pthread_cond_timedwait(&m_cond, &m_mutex, &deadline);
+    int rc = (timeout == SYNC_INFINITE) ? pthread_cond_wait(SPlatformCond(m_cond), SPlatformMutex(m_mutex))
+                                        : pthread_cond_timedwait(SPlatformCond(m_cond), SPlatformMutex(m_mutex), &deadline);
     if (rc == ETIMEDOUT) {
       // A timed wait may consume a wake-up and still report the time-out; when the
       // object was signalled meanwhile, take it, or that wake-up would be lost to
       // the other waiters.
       if (m_state != 0) break;
-      pthread_mutex_unlock(&m_mutex);
+      pthread_mutex_unlock(SPlatformMutex(m_mutex));
       return SYNC_WAIT_TIMEOUT;
     }
     if (rc != 0) {
-      pthread_mutex_unlock(&m_mutex);
+      pthread_mutex_unlock(SPlatformMutex(m_mutex));
       return SYNC_WAIT_FAILED;
     }
   }
@@ -266,7 +267,7 @@ uint32_t SSyncObject::Wait(uint32_t timeout) {
   } else if (m_kind == SYNC_KIND_SEMAPHORE) {
     --m_state;
   }
-  pthread_mutex_unlock(&m_mutex);
+  pthread_mutex_unlock(SPlatformMutex(m_mutex));
   return SYNC_WAIT_OBJECT_0;
 }
 
@@ -299,28 +300,28 @@ SEvent::SEvent(int32_t manualReset, int32_t initialState) {
 }
 
 int32_t SEvent::Set() {
-  pthread_mutex_lock(&m_mutex);
+  pthread_mutex_lock(SPlatformMutex(m_mutex));
   m_state = 1;
   // Woken under the mutex so that a waiter that passes may destroy the event at once.
   if (m_kind == SYNC_KIND_AUTO_EVENT) {
-    pthread_cond_signal(&m_cond);
+    pthread_cond_signal(SPlatformCond(m_cond));
   } else {
-    pthread_cond_broadcast(&m_cond);
+    pthread_cond_broadcast(SPlatformCond(m_cond));
   }
-  pthread_mutex_unlock(&m_mutex);
+  pthread_mutex_unlock(SPlatformMutex(m_mutex));
   return 1;
 }
 
 int32_t SEvent::Reset() {
-  pthread_mutex_lock(&m_mutex);
+  pthread_mutex_lock(SPlatformMutex(m_mutex));
   m_state = 0;
-  pthread_mutex_unlock(&m_mutex);
+  pthread_mutex_unlock(SPlatformMutex(m_mutex));
   return 1;
 }
 
 SMutex::SMutex(int32_t initialOwner) {
   m_kind = SYNC_KIND_MUTEX;
-  if (initialOwner) pthread_mutex_lock(&m_mutex);
+  if (initialOwner) pthread_mutex_lock(SPlatformMutex(m_mutex));
 }
 
 SMutex::SMutex(int32_t initialOwner, const char* name) {
@@ -328,7 +329,7 @@ SMutex::SMutex(int32_t initialOwner, const char* name) {
 }
 
 int32_t SMutex::Release() {
-  pthread_mutex_unlock(&m_mutex);
+  pthread_mutex_unlock(SPlatformMutex(m_mutex));
   return 1;
 }
 
@@ -339,20 +340,20 @@ SSemaphore::SSemaphore(uint32_t initialCount, uint32_t maximumCount) {
 }
 
 int32_t SSemaphore::Release(uint32_t count) {
-  pthread_mutex_lock(&m_mutex);
+  pthread_mutex_lock(SPlatformMutex(m_mutex));
   // Compared without the sum, which could wrap past the maximum.
   uint32_t current = static_cast<uint32_t>(m_state);
   if (current > m_maxCount || count > m_maxCount - current) {
-    pthread_mutex_unlock(&m_mutex);
+    pthread_mutex_unlock(SPlatformMutex(m_mutex));
     return 0;
   }
   m_state = static_cast<int32_t>(current + count);
   if (count >= 2) {
-    pthread_cond_broadcast(&m_cond);
+    pthread_cond_broadcast(SPlatformCond(m_cond));
   } else {
-    pthread_cond_signal(&m_cond);
+    pthread_cond_signal(SPlatformCond(m_cond));
   }
-  pthread_mutex_unlock(&m_mutex);
+  pthread_mutex_unlock(SPlatformMutex(m_mutex));
   return 1;
 }
 
