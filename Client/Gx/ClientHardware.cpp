@@ -47,7 +47,7 @@ bool s_tableLoadTried = false;
 const VideoHardwareRec* s_givenRows = nullptr;
 int32_t s_givenCount = 0;
 bool s_detected = false;
-HWPCIDETECT s_pciDetect = HardwarePciDetect;
+HWPCIDETECT s_pciDetect = OsPciFindDisplay;
 
 // The row values come from outside data: an index is clamped to its table rather
 // than trusted, and computed wide so that no value can overflow.
@@ -112,7 +112,7 @@ void SetVarFloat(const char* name, float value) {
 
 HWPCIDETECT HardwareSetPciDetect(HWPCIDETECT detect) {
   HWPCIDETECT previous = s_pciDetect;
-  s_pciDetect = detect ? detect : HardwarePciDetect;
+  s_pciDetect = detect ? detect : OsPciFindDisplay;
   return previous;
 }
 

@@ -51,3 +51,5 @@ int32_t GxMonitorModesGet(TSGrowableArray<CGxMonitorMode>& out) {
   });
   return out.Count() != 0;
 }
+
+int32_t GxDesktopModeGet(CGxMonitorMode* mode) { return 0; }

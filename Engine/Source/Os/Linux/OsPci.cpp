@@ -1,4 +1,5 @@
-#include "ClientHardwarePci.h"
+// The PCI devices as the kernel lists them in sysfs, and the names of the public PCI ID list.
+#include "Os/OsSystem.h"
 
 #include <dirent.h>
 
@@ -6,7 +7,6 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "Os/OsSystem.h"
 #include "SStr.h"
 
 namespace {
@@ -45,9 +45,10 @@ void CopyName(const char* text, char* name, uint32_t size) {
   name[strcspn(name, "\r\n")] = '\0';
 }
 
-// Looks the ids up in the PCI ID list; empty names when unknown.
-void LookUpNames(uint16_t vendorID, uint16_t deviceID, char* vendor, uint32_t vendorSize, char* device,
-                 uint32_t deviceSize) {
+}  // namespace
+
+void OsPciDeviceNames(uint16_t vendorID, uint16_t deviceID, char* vendor, uint32_t vendorSize, char* device,
+                      uint32_t deviceSize) {
   vendor[0] = device[0] = '\0';
   FILE* file = OpenPciIds();
   if (!file) return;
@@ -76,9 +77,7 @@ void LookUpNames(uint16_t vendorID, uint16_t deviceID, char* vendor, uint32_t ve
   fclose(file);
 }
 
-}  // namespace
-
-bool HardwarePciDetectIn(const char* directory, uint16_t* vendorID, uint16_t* deviceID) {
+bool OsPciFindDisplayIn(const char* directory, uint16_t* vendorID, uint16_t* deviceID) {
   DIR* dir = opendir(directory);
   if (!dir) return false;
   // The bus order is the order of the names (domain:bus:slot.function).
@@ -102,28 +101,8 @@ bool HardwarePciDetectIn(const char* directory, uint16_t* vendorID, uint16_t* de
   return true;
 }
 
-bool HardwarePciDetect(uint16_t* vendorID, uint16_t* deviceID) {
-  return HardwarePciDetectIn(HW_PCI_DEVICES_DIR, vendorID, deviceID);
+bool OsPciFindDisplay(uint16_t* vendorID, uint16_t* deviceID) {
+  return OsPciFindDisplayIn(OS_PCI_DEVICES_DIR, vendorID, deviceID);
 }
 
-void HardwarePciDetectFallback(uint16_t vendorID, uint16_t* deviceID) {
-  printf("Warning: Unknown video card: 0x%.4x, 0x%.4x\n", vendorID, *deviceID);
-  fflush(stdout);
-  *deviceID = 0;
-}
-
-void HardwareSetPciIdsPath(const char* path) { SStrCopy(s_pciIdsPath, path ? path : "", sizeof(s_pciIdsPath)); }
-
-void HardwareUnlistedCardText(uint16_t vendorID, uint16_t deviceID, char* text, uint32_t size) {
-  char vendor[256], device[256];
-  LookUpNames(vendorID, deviceID, vendor, sizeof(vendor), device, sizeof(device));
-  uint32_t used = SStrPrintf(text, size, "Vendor id = 0x%04X\nDevice id = 0x%04X\n\n", vendorID, deviceID);
-  if (vendor[0] && used < size) used += SStrPrintf(text + used, size - used, "Vendor name = %s\n", vendor);
-  if (vendor[0] && device[0] && used < size) SStrPrintf(text + used, size - used, "Device name = %s\n", device);
-}
-
-void HardwareReportUnlistedCard(uint16_t vendorID, uint16_t deviceID) {
-  char text[1024];
-  HardwareUnlistedCardText(vendorID, deviceID, text, sizeof(text));
-  OsMessageBox(nullptr, OsMessageBoxStyle(0), text, "Send to Orm");
-}
+void OsPciSetIdsPath(const char* path) { SStrCopy(s_pciIdsPath, path ? path : "", sizeof(s_pciIdsPath)); }
