@@ -16,6 +16,7 @@
 
 #include "Os/OsFile.h"
 #include "SClock.h"
+#include "TestHome.h"
 
 namespace {
 
@@ -40,24 +41,7 @@ class SLogTest : public testing::Test {
 protected:
   static void SetUpTestSuite() {
     // The OS layer's file names need its start-up; the logs go below a private HOME.
-    if (!OsGetWritePath()[0]) {
-      std::string pattern = testing::TempDir() + "SLogTest_XXXXXX";
-      std::vector<char> name(pattern.begin(), pattern.end());
-      name.push_back('\0');
-      ASSERT_NE(mkdtemp(name.data()), nullptr);
-      s_home = name.data();
-      const char* oldHome = getenv("HOME");
-      std::string saved = oldHome ? oldHome : "";
-      setenv("HOME", name.data(), 1);
-      static char arg0[] = "/opt/kel/SLogTest";
-      static char* argv[] = {arg0, nullptr};
-      OsFileInitialize(argv, false, false);
-      if (oldHome) {
-        setenv("HOME", saved.c_str(), 1);
-      } else {
-        unsetenv("HOME");
-      }
-    }
+    s_home = TestStartPrivateHome("SLogTest");
   }
 
   static void TearDownTestSuite() {
