@@ -7,7 +7,7 @@ foreach(root IN LISTS roots)
   list(APPEND files ${found})
 endforeach()
 list(SORT files)
-execute_process(COMMAND ${CLANG_FORMAT} --style=file --dry-run -Werror ${files}
+execute_process(COMMAND ${CLANG_FORMAT} --style=file --dry-run -Werror --ferror-limit=1 ${files}
                 WORKING_DIRECTORY ${ROOT} RESULT_VARIABLE result)
 if(NOT result EQUAL 0)
   message(FATAL_ERROR "Files differ from the format of .clang-format (run clang-format -i on them)")
