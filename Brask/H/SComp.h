@@ -44,7 +44,7 @@ int32_t SCompDecompress(void* dest, uint32_t* destsize, const void* source, uint
                         const char* contextname);
 
 // The most bytes SCompDecompress can make of source by the methods its mask byte names
-// (sourcesize itself for stored data, 0 for an unknown mask), at most 0xFFFFFFFF. Sizes
+// (at least sourcesize, since a source of the capacity is stored data), at most 0xFFFFFFFF. Sizes
 // claimed by outside data are checked against it before anything is allocated.
 uint32_t SCompDecompressBound(const void* source, uint32_t sourcesize);
 
