@@ -175,6 +175,9 @@ def test_installations(client, vekpack, root):
         check(result.returncode == status, "%s: exit status %d, stderr: %s" % (label, result.returncode, result.stderr))
         if message:
             check(message in result.stderr, "%s: stderr says %r" % (label, result.stderr))
+            logs = glob.glob(os.path.join(pref, "Logs", "ClientDB.log")) + glob.glob(os.path.join(game, "Logs", "*.log"))
+            logged = "".join(read(path) for path in logs)
+            check(message in logged, "%s: the log says %r" % (label, logged))
         crashes = glob.glob(os.path.join(pref, "*-crash.*"))
         check(not crashes, "%s: crash files %s" % (label, crashes))
         if line:

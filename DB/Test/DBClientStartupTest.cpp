@@ -4,13 +4,11 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 
 #include "ClientDBTestWriter.h"
 #include "SFile.h"
 #include "SFile2Format.h"
 #include "SFileTestUtil.h"
-#include "SLog.h"
 
 using dbtest::Bytes;
 using dbtest::KdbcWriter;
@@ -209,16 +207,8 @@ void LoadTable() {
 // start-up is the program's own fault and stays fatal.
 TEST(DBClientStartupDeath, MissingOrMismatchedTablesEndTheProgramWithStatusOne) {
   InstallArchive();
-  EXPECT_EXIT(
-      {
-        SLogInitialize();
-        LoadTable<MissingRec>();
-      },
-      testing::ExitedWithCode(1), "Unable to open DBFilesClient.Missing.dbc: the installation is damaged or incomplete");
-  std::ifstream log(sfiletest::Root() + "home/.quillmar/game/Logs/ClientDB.log");
-  std::string line;
-  std::getline(log, line);
-  EXPECT_NE(line.find("Unable to open DBFilesClient\\Missing.dbc"), std::string::npos) << line;
+  EXPECT_EXIT(LoadTable<MissingRec>(), testing::ExitedWithCode(1),
+              "Unable to open DBFilesClient.Missing.dbc: the installation is damaged or incomplete");
   EXPECT_EXIT(LoadTable<FewerColumnsRec>(), testing::ExitedWithCode(1),
               "DBFilesClient.FewerColumns.dbc has wrong number of columns \\(found 5, expected 6\\): the "
               "installation does not match this client");
