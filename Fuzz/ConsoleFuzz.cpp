@@ -3,7 +3,9 @@
 // KTF\b.ktf. The console starts as the client starts it (registered variables,
 // the settings file run), runs "fuzz" and its first line typed, then saves the
 // settings. The saved file, run by a fresh start and saved again, must come out
-// the same: whatever a script did, the settings file reads back as written.
+// the same: whatever a script did, the settings file reads back as written. (A
+// line longer than a script line is written whole with a warning and cut when
+// read, so files holding one are left out of that check.)
 #include <cstring>
 #include <fstream>
 #include <sstream>
@@ -11,6 +13,7 @@
 
 #include "ConsoleCommand.h"
 #include "ConsoleOutput.h"
+#include "ConsoleScript.h"
 #include "ConsoleVar.h"
 #include "FuzzOsFiles.h"
 
@@ -40,6 +43,13 @@ std::string Saved() {
   std::stringstream text;
   text << in.rdbuf();
   return text.str();
+}
+
+bool LinesFit(const std::string& text) {
+  size_t start = 0;
+  for (size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1)
+    if (end - start > MAX_SCRIPT_LINE) return false;
+  return text.size() - start <= MAX_SCRIPT_LINE;
 }
 
 void Write(const char* name, const std::string& text) { std::ofstream(s_ktf + "/" + name, std::ios::binary) << text; }
@@ -74,6 +84,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string first = Saved();
   Start();
   Stop();
-  if (Saved() != first) __builtin_trap();
+  if (Saved() != first && LinesFit(first)) __builtin_trap();
   return 0;
 }

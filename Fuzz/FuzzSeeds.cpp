@@ -106,6 +106,8 @@ void TextSeeds() {
   Seed("console", "scripts",
        Join({Text("set gxResolution 800x600\nset realmName \"x y\"\nb\ncvarlist\nnew rec\necho\nend\n"), {0},
              Text("SET gxWindow \"0\"\nSET fromConfig \"yes\"\nConfig\n"), {0}, Text("run fuzz verbose\ncvar_reset gxWindow\n")}));
+  // The fuzzer's find: a value too long for a script line is cut on every start.
+  Seed("console", "long-value", Text("set gxResolutseton 800xxWindo" + std::string(100, '\xFF') + "veron\n"));
 }
 
 template <class T>
