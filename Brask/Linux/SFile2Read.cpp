@@ -179,6 +179,17 @@ FILEREC* OpenLooseFile(const char* name, const char* diskPath, IOCursorUnit* uni
   return file;
 }
 
+bool ClaimCanBeFilled(FILEREC* file) {
+  if (!file->archive) return true;  // a loose file has the size it has
+  if (file->block.flags & VEK_FLAG_SINGLE_UNIT) return LoadSingleUnit(file);
+  if (file->block.flags & VEK_FLAG_COMPRESS_MASK) return LoadSectorTableOnce(file);
+  if (uint64_t(file->block.position) + file->block.fileSize > file->archive->fileSize) {
+    SErrSetLastError(SFILE_ERR_INVALID_DATA);
+    return false;
+  }
+  return true;
+}
+
 void DestroyFile(FILEREC* file) {
   if (file->unit) IOUnit::ReleaseChain(file->unit);
   if (file->diskPath) SMEM_FREE(file->diskPath);

@@ -21,6 +21,8 @@ bool Fail(uint32_t code) {
 
 bool LoadSectorTable(FILEREC* file) {
   const uint32_t n = file->sectorCount + 1;
+  // The claimed size gives the table's length: it must lie within the stored data.
+  if (uint64_t(n) * 4u > file->block.storedSize) return Fail(SFILE_ERR_INVALID_DATA);
   uint32_t* table = static_cast<uint32_t*>(SMEM_ALLOC(n * 4u));
   if (!ReadArchive(file->archive, file->block.position, table, n * 4u, nullptr)) {
     SMEM_FREE(table);
@@ -139,6 +141,8 @@ bool ReadSectors(FILEREC* file, uint32_t location, uint8_t* dest, uint32_t bytes
   *delivered = result;
   return true;
 }
+
+bool LoadSectorTableOnce(FILEREC* file) { return file->sectorTable || LoadSectorTable(file); }
 
 bool ReadSingleUnit(FILEREC* file, uint8_t** contents) {
   *contents = nullptr;
