@@ -5,8 +5,8 @@
 // field pointing there is followed. The header's column
 // count and row size are set to the table's own, so that inputs reach the rows
 // and the string block; a file of another layout is refused before them.
-#include <cstring>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "DBClient.h"

@@ -69,7 +69,7 @@ void Run(uint32_t mode, const uint8_t* data, size_t size) {
 
 typedef void (*RUNFUNC)(uint32_t, const uint8_t*, size_t);
 const RUNFUNC kKinds[] = {
-    Run<CreatureStatsCache>, Run<GameObjectStatsCache>, Run<ItemStatsCache>, Run<NPCTextCache>,
+    Run<CreatureStatsCache>, Run<GameObjectStatsCache>, Run<ItemStatsCache>,   Run<NPCTextCache>,
     Run<NameRecordCache>,    Run<GuildStatsCache>,      Run<QuestRecordCache>, Run<PageTextCache>,
     Run<PetNameRecordCache>, Run<PetitionCache>,        Run<ItemTextCache>,
 };

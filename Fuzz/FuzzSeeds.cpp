@@ -13,13 +13,13 @@
 #include <string>
 #include <vector>
 
-#include "ClientDBTestWriter.h"
 #include "DBCacheInstances.h"
 #include "DBCacheTestWriter.h"
 #include "DBClient.h"
 #include "Gx/Test/GxShaderWriter.h"
 #include "SComp.h"
 #include "SZipTestWriter.h"
+#include "TestClientDB.h"
 
 namespace {
 
@@ -96,16 +96,23 @@ void CompSeeds() {
 }
 
 void TextSeeds() {
-  Seed("uni", "mixed", Text("plain, \xC3\xA9\xC3\xB6 \xE2\x82\xAC \xE6\x97\xA5\xE6\x9C\xAC \xF0\x9F\x98\x80 \xF8\x88\x80\x80\x80"));
+  Seed("uni", "mixed",
+       Text("plain, \xC3\xA9\xC3\xB6 \xE2\x82\xAC \xE6\x97\xA5\xE6\x9C\xAC \xF0\x9F\x98\x80 \xF8\x88\x80\x80\x80"));
   Seed("uni", "cut", Text("ab\xE2\x82"));
-  Seed("cmd", "line", Join({Text("game -nosound -width 640 -datadir /x -d y required 5 @r"), {0},
-                            Text("-window -Off -3 @r \"quoted word\"\n")}));
+  Seed("cmd", "line",
+       Join({Text("game -nosound -width 640 -datadir /x -d y required 5 @r"),
+             {0},
+             Text("-window -Off -3 @r \"quoted word\"\n")}));
   Seed("cmd", "bare", Text("-width abc -unknown @missing"));
-  Seed("reg", "registry", Text("Kelvoran:Client:SendErrorLogs=1\nKelvoran:Client:Name=abc\nKelvoran:Data:Blob=QUJDRA==\n"
-                               "no equals sign\n=empty name\n"));
+  Seed("reg", "registry",
+       Text("Kelvoran:Client:SendErrorLogs=1\nKelvoran:Client:Name=abc\nKelvoran:Data:Blob=QUJDRA==\n"
+            "no equals sign\n=empty name\n"));
   Seed("console", "scripts",
-       Join({Text("set gxResolution 800x600\nset realmName \"x y\"\nb\ncvarlist\nnew rec\necho\nend\n"), {0},
-             Text("SET gxWindow \"0\"\nSET fromConfig \"yes\"\nConfig\n"), {0}, Text("run fuzz verbose\ncvar_reset gxWindow\n")}));
+       Join({Text("set gxResolution 800x600\nset realmName \"x y\"\nb\ncvarlist\nnew rec\necho\nend\n"),
+             {0},
+             Text("SET gxWindow \"0\"\nSET fromConfig \"yes\"\nConfig\n"),
+             {0},
+             Text("run fuzz verbose\ncvar_reset gxWindow\n")}));
   // The fuzzer's find: a value too long for a script line is cut on every start.
   Seed("console", "long-value", Text("set gxResolutseton 800xxWindo" + std::string(100, '\xFF') + "veron\n"));
 }

@@ -55,4 +55,3 @@ struct ShaderWriter {
     return w.bytes;
   }
 };
-
