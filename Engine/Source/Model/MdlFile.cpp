@@ -150,7 +150,7 @@ bool MDLFileLoad(const char* path, MDLDATA* model, CStatus* status) {
     ok = MDLFileReadBinary(reader, size, model, status);
     if (reader.Bytes()) ok = false;
   } else {
-    status->Add(3, "Text model files are not supported by this build.\n");
+    ok = MDLFileReadText(reinterpret_cast<const char*>(buffer), model, status);
   }
   if (buffer) SMEM_FREE(buffer);
   if (!ok) status->AddFirst(status->GetMaxSeverity(), "%s\n", path);
@@ -198,9 +198,11 @@ bool MDLFileSave(const char* path, const MDLDATA* model, CStatus* status) {
   BRASK_ASSERT(path);
   BRASK_ASSERT(path[0]);
   status = OrNull(status);
-  if (MDLFileKindFromExt(path) != MDLFILE_BINARY) {
-    status->Add(3, "Text model files are not supported by this build.\n");
-    return false;
+  if (MDLFileKindFromExt(path) == MDLFILE_TEXT) {
+    TSGrowableArray<char> text;
+    text.Reserve(0x400000, false);
+    if (!MDLFileWriteText(model, text, status)) return false;
+    return WriteFile(path, "wt", text.Ptr(), text.Count(), status);
   }
   CMsgBuffer buffer;
   if (!MDLFileWriteBinary(model, buffer, status)) return false;

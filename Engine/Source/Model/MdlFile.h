@@ -33,6 +33,13 @@ bool MDLFileReadSection(uint32_t tag, CMsgBufferReader& reader, uint32_t length,
                         CStatus* status);
 bool MDLFileWriteBinary(const MDLDATA* model, CMsgBuffer& writer, CStatus* status);
 
+// The text form (".mdl"): parsing a zero-terminated text, the top-level dispatch of a
+// keyword block, and the writers in the text order.
+bool MDLFileReadText(const char* text, MDLDATA* model, CStatus* status);
+class CMdlScanner;
+bool MDLFileParseSection(int32_t token, CMdlScanner* scanner, MDLDATA* model, CStatus* status);
+bool MDLFileWriteText(const MDLDATA* model, TSGrowableArray<char>& text, CStatus* status);
+
 int32_t MDLFileKindFromExt(const char* path);
 int32_t MDLFileSetDefaultKind(const char* extension);
 int32_t MDLFileOtherExt(char* path, int32_t kind);
@@ -49,6 +56,9 @@ bool MDLGenObjectReadBinary(MDLGENOBJECT& obj, CMsgBufferReader& reader, CStatus
 void MDLAppendObject(MDLDATA* model, MDLGENOBJECT* obj, uint32_t index, uint32_t kind);
 bool MDLFixupObjects(MDLDATA* model, CStatus* status);
 void MDLRebuildObjectTable(MDLDATA* model);
+// The node with an object id, found among the nodes themselves (the table may still
+// be encoded), or null.
+const MDLGENOBJECT* MDLFindNode(const MDLDATA* model, int64_t id);
 
 // The section readers and writers of the dispatch and the writer order.
 bool MDLVersionSectionRead(CMsgBufferReader& r, uint32_t length, MDLDATA* m, CStatus* s);

@@ -110,6 +110,32 @@ MDLGENOBJECT* HelperHead(MDLGENOBJECT& node) { return &node; }
 
 }  // namespace
 
+// The node with an object id, looked up by id among the nodes themselves (never
+// through a table that may still be encoded), or null.
+const MDLGENOBJECT* MDLFindNode(const MDLDATA* m, int64_t id) {
+  if (id < 0 || id > 0xFFFFFFFF) return nullptr;
+  uint32_t oid = uint32_t(id);
+  for (uint32_t i = 0; i < m->bones.Count(); ++i)
+    if (m->bones[i].obj.objectId == oid) return &m->bones[i].obj;
+  for (uint32_t i = 0; i < m->lights.Count(); ++i)
+    if (m->lights[i].obj.objectId == oid) return &m->lights[i].obj;
+  for (uint32_t i = 0; i < m->helpers.Count(); ++i)
+    if (m->helpers[i].objectId == oid) return &m->helpers[i];
+  for (uint32_t i = 0; i < m->attachments.Count(); ++i)
+    if (m->attachments[i].obj.objectId == oid) return &m->attachments[i].obj;
+  for (uint32_t i = 0; i < m->particleEmitters.Count(); ++i)
+    if (m->particleEmitters[i].obj.objectId == oid) return &m->particleEmitters[i].obj;
+  for (uint32_t i = 0; i < m->events.Count(); ++i)
+    if (m->events[i].obj.objectId == oid) return &m->events[i].obj;
+  for (uint32_t i = 0; i < m->particleEmitters2.Count(); ++i)
+    if (m->particleEmitters2[i].obj.objectId == oid) return &m->particleEmitters2[i].obj;
+  for (uint32_t i = 0; i < m->hitTestShapes.Count(); ++i)
+    if (m->hitTestShapes[i].obj.objectId == oid) return &m->hitTestShapes[i].obj;
+  for (uint32_t i = 0; i < m->ribbonEmitters.Count(); ++i)
+    if (m->ribbonEmitters[i].obj.objectId == oid) return &m->ribbonEmitters[i].obj;
+  return nullptr;
+}
+
 bool MDLFixupObjects(MDLDATA* model, CStatus* status) {
   for (uint32_t i = 0; i < model->objects.Count(); ++i) {
     uint32_t entry = uint32_t(model->objects[i]);

@@ -26,8 +26,17 @@ inline void MDLPutHeader(CMsgBuffer& w, uint32_t tag, uint32_t length) {
 
 inline void MDLGetVector(CMsgBufferReader& r, C3Vector& v) { MDLTrackValue<C3Vector>::Read(r, v); }
 inline void MDLPutVector(CMsgBuffer& w, const C3Vector& v) { MDLTrackValue<C3Vector>::Write(w, v); }
-inline void MDLGetColor(CMsgBufferReader& r, C3Color& v) { MDLTrackValue<C3Color>::Read(r, v); }
-inline void MDLPutColor(CMsgBuffer& w, const C3Color& v) { MDLTrackValue<C3Color>::Write(w, v); }
+// A record's static colour: red, green, blue in the file.
+inline void MDLGetColor(CMsgBufferReader& r, C3Color& v) {
+  r.Get32(v.r);
+  r.Get32(v.g);
+  r.Get32(v.b);
+}
+inline void MDLPutColor(CMsgBuffer& w, const C3Color& v) {
+  w.Put32(v.r);
+  w.Put32(v.g);
+  w.Put32(v.b);
+}
 
 // A fixed text field of n bytes, always terminated in memory.
 inline void MDLGetName(CMsgBufferReader& r, char* field, uint32_t n) {

@@ -5,32 +5,6 @@
 
 namespace {
 
-// The node with an object id, looked up by id among the nodes themselves (never
-// through a table that may still be encoded), or null.
-const MDLGENOBJECT* FindNode(const MDLDATA* m, int32_t id) {
-  if (id < 0) return nullptr;
-  uint32_t oid = uint32_t(id);
-  for (uint32_t i = 0; i < m->bones.Count(); ++i)
-    if (m->bones[i].obj.objectId == oid) return &m->bones[i].obj;
-  for (uint32_t i = 0; i < m->lights.Count(); ++i)
-    if (m->lights[i].obj.objectId == oid) return &m->lights[i].obj;
-  for (uint32_t i = 0; i < m->helpers.Count(); ++i)
-    if (m->helpers[i].objectId == oid) return &m->helpers[i];
-  for (uint32_t i = 0; i < m->attachments.Count(); ++i)
-    if (m->attachments[i].obj.objectId == oid) return &m->attachments[i].obj;
-  for (uint32_t i = 0; i < m->particleEmitters.Count(); ++i)
-    if (m->particleEmitters[i].obj.objectId == oid) return &m->particleEmitters[i].obj;
-  for (uint32_t i = 0; i < m->events.Count(); ++i)
-    if (m->events[i].obj.objectId == oid) return &m->events[i].obj;
-  for (uint32_t i = 0; i < m->particleEmitters2.Count(); ++i)
-    if (m->particleEmitters2[i].obj.objectId == oid) return &m->particleEmitters2[i].obj;
-  for (uint32_t i = 0; i < m->hitTestShapes.Count(); ++i)
-    if (m->hitTestShapes[i].obj.objectId == oid) return &m->hitTestShapes[i].obj;
-  for (uint32_t i = 0; i < m->ribbonEmitters.Count(); ++i)
-    if (m->ribbonEmitters[i].obj.objectId == oid) return &m->ribbonEmitters[i].obj;
-  return nullptr;
-}
-
 const MDLBONESECTION* AsBone(const MDLDATA* m, const MDLGENOBJECT* obj) {
   for (uint32_t i = 0; i < m->bones.Count(); ++i)
     if (&m->bones[i].obj == obj) return &m->bones[i];
@@ -42,7 +16,7 @@ const MDLBONESECTION* AsBone(const MDLDATA* m, const MDLGENOBJECT* obj) {
 uint8_t GeosetAnimBinding(const MDLDATA* m, const MDLATTACHMENTSECTION& a) {
   int32_t id = a.obj.parentId;
   for (uint32_t step = 0; step <= m->objects.Count(); ++step) {
-    const MDLGENOBJECT* node = FindNode(m, id);
+    const MDLGENOBJECT* node = MDLFindNode(m, id);
     if (!node) return 0xFF;
     if (const MDLBONESECTION* bone = AsBone(m, node))
       return bone->geosetId == -1 ? 0xFF : uint8_t(bone->geosetAnimId);

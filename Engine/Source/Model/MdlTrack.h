@@ -36,16 +36,17 @@ struct MDLTrackValue<C3Vector> {
 };
 template <>
 struct MDLTrackValue<C3Color> {
+  // Key colours are stored blue, green, red (static colours red, green, blue).
   static constexpr uint32_t kSize = 12;
   static void Read(CMsgBufferReader& r, C3Color& v) {
-    r.Get32(v.r);
-    r.Get32(v.g);
     r.Get32(v.b);
+    r.Get32(v.g);
+    r.Get32(v.r);
   }
   static void Write(CMsgBuffer& w, const C3Color& v) {
-    w.Put32(v.r);
-    w.Put32(v.g);
     w.Put32(v.b);
+    w.Put32(v.g);
+    w.Put32(v.r);
   }
 };
 template <>

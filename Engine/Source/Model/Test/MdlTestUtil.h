@@ -25,3 +25,11 @@ inline std::vector<uint8_t> WriteImage(const MDLDATA& model) {
   MDLFileWriteBinary(&model, buffer, &status);
   return std::vector<uint8_t>(buffer.Data(), buffer.Data() + buffer.Size());
 }
+
+// The offset of the first differing byte (the shorter size when one is a prefix).
+inline size_t FirstDifference(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) {
+  size_t n = a.size() < b.size() ? a.size() : b.size();
+  for (size_t i = 0; i < n; ++i)
+    if (a[i] != b[i]) return i;
+  return n;
+}
