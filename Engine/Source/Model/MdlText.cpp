@@ -14,10 +14,9 @@ bool RefuseUnwritten(const MDLDATA* m, MDLTEXT&, CStatus* s) {
     uint32_t count;
     const char* name;
   } const kinds[] = {{m->materials.Count(), "Materials"},       {m->geosets.Count(), "Geoset"},
-                     {m->geosetAnims.Count(), "GeosetAnim"},    {m->lights.Count(), "Light"},
                      {m->particleEmitters.Count(), "ParticleEmitter"},
                      {m->particleEmitters2.Count(), "ParticleEmitter2"},
-                     {m->ribbonEmitters.Count(), "RibbonEmitter"}, {m->hitTestShapes.Count(), "HitTestShape"}};
+                     {m->ribbonEmitters.Count(), "RibbonEmitter"}};
   for (const Kind& k : kinds) {
     if (!k.count) continue;
     s->Add(3, "Error: The text form of \"%s\" blocks is not supported.\n", k.name);
@@ -29,8 +28,8 @@ bool RefuseUnwritten(const MDLDATA* m, MDLTEXT&, CStatus* s) {
 const TextWriter s_textWriters[] = {
     RefuseUnwritten,          MDLFileWriteTextHeader,   MDLVersionSectionPrint, MDLModelSectionPrint,
     MDLSequencesSectionPrint, MDLGlobalSeqsSectionPrint, MDLTextureSectionPrint, MDLTexAnimSectionPrint,
-    MDLBoneSectionPrint,      MDLHelperSectionPrint,    MDLAttachmentSectionPrint, MDLPivotsSectionPrint,
-    MDLCameraSectionPrint,    MDLEventSectionPrint,     MDLCollisionSectionPrint,
+    MDLGeosetAnimSectionPrint, MDLBoneSectionPrint, MDLLightSectionPrint, MDLHelperSectionPrint,    MDLAttachmentSectionPrint, MDLPivotsSectionPrint,
+    MDLCameraSectionPrint,    MDLEventSectionPrint,     MDLHitTestShapeSectionPrint, MDLCollisionSectionPrint,
 };
 
 }  // namespace
@@ -62,12 +61,16 @@ bool MDLFileParseSection(int32_t token, CMdlScanner* scanner, MDLDATA* m, CStatu
     case MDLTOK_KW_Textures: return MDLTextureSectionParse(p, m, s);
     case MDLTOK_KW_TextureAnims: return MDLTexAnimSectionParse(p, m, s);
     case MDLTOK_KW_Bone: return MDLBoneSectionParse(p, m, s);
+    case MDLTOK_KW_GeosetAnim: return MDLGeosetAnimSectionParse(p, m, s);
+    case MDLTOK_KW_Light: return MDLLightSectionParse(p, m, s);
     case MDLTOK_KW_Helper: return MDLHelperSectionParse(p, m, s);
     case MDLTOK_KW_Attachment: return MDLAttachmentSectionParse(p, m, s);
     case MDLTOK_KW_PivotPoints: return MDLPivotsSectionParse(p, m, s);
     case MDLTOK_KW_Camera: return MDLCameraSectionParse(p, m, s);
     case MDLTOK_KW_EventObject: return MDLEventSectionParse(p, m, s);
     case MDLTOK_KW_Collision: return MDLCollisionSectionParse(p, m, s);
+    case MDLTOK_KW_HitTestShape:
+    case MDLTOK_KW_CollisionShape: return MDLHitTestShapeSectionParse(p, m, s);
     default:
       s->Add(3, "Error (line %d): Unexpected token \"%s\"\n", scanner->Line(),
              token == MDLTOK_UNKNOWN ? scanner->Text() : MDLTokenText(token));

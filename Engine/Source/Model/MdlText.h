@@ -38,3 +38,7 @@ MDL_TEXT_SECTION(MDLAttachmentSection);
 MDL_TEXT_SECTION(MDLEventSection);
 MDL_TEXT_SECTION(MDLCameraSection);
 MDL_TEXT_SECTION(MDLCollisionSection);
+MDL_TEXT_SECTION(MDLHitTestShapeSection);
+MDL_TEXT_SECTION(MDLGeosetAnimSection);
+MDL_TEXT_SECTION(MDLLightSection);
+bool MDLGeosetAnimReadItem(CMdlParser& p, int32_t token, const char* text, TSet& set, MDLGEOSETANIMSECTION& a);

@@ -60,3 +60,33 @@ TEST(MDLFileMutation, CorruptedCopiesFailCleanly) {
     ExpectCleanResult(copy);
   }
 }
+
+#include "MdlGolden.h"
+
+TEST(MDLFileMutation, CutAndCorruptedGoldenTexts) {
+  std::string golden = GoldenText();
+  for (size_t n = 0; n < golden.size(); ++n) {
+    std::string cut = golden.substr(0, n);
+    MDLDATA model;
+    CStatus status;
+    if (!MDLFileReadText(cut.c_str(), &model, &status)) {
+      EXPECT_FALSE(status.IsOk());
+    }
+  }
+  std::mt19937 random(11);
+  const char replacements[] = {'{', '}', ',', '"', '9', '-', '.', 'x', ' ', '\n', '/', '*'};
+  for (int i = 0; i < 1000; ++i) {
+    std::string copy = golden;
+    size_t at = random() % copy.size();
+    if (i % 2)
+      copy[at] = replacements[random() % sizeof(replacements)];
+    else
+      copy[at] = char(copy[at] ^ (1 << (random() % 8)));
+    if (!copy[at]) copy[at] = ' ';
+    MDLDATA model;
+    CStatus status;
+    if (!MDLFileReadText(copy.c_str(), &model, &status)) {
+      EXPECT_FALSE(status.IsOk());
+    }
+  }
+}
