@@ -13,10 +13,9 @@ bool RefuseUnwritten(const MDLDATA* m, MDLTEXT&, CStatus* s) {
   struct Kind {
     uint32_t count;
     const char* name;
-  } const kinds[] = {{m->materials.Count(), "Materials"},       {m->geosets.Count(), "Geoset"},
-                     {m->particleEmitters.Count(), "ParticleEmitter"},
+  } const kinds[] = {{m->geosets.Count(), "Geoset"},
                      {m->particleEmitters2.Count(), "ParticleEmitter2"},
-                     {m->ribbonEmitters.Count(), "RibbonEmitter"}};
+};
   for (const Kind& k : kinds) {
     if (!k.count) continue;
     s->Add(3, "Error: The text form of \"%s\" blocks is not supported.\n", k.name);
@@ -27,8 +26,8 @@ bool RefuseUnwritten(const MDLDATA* m, MDLTEXT&, CStatus* s) {
 
 const TextWriter s_textWriters[] = {
     RefuseUnwritten,          MDLFileWriteTextHeader,   MDLVersionSectionPrint, MDLModelSectionPrint,
-    MDLSequencesSectionPrint, MDLGlobalSeqsSectionPrint, MDLTextureSectionPrint, MDLTexAnimSectionPrint,
-    MDLGeosetAnimSectionPrint, MDLBoneSectionPrint, MDLLightSectionPrint, MDLHelperSectionPrint,    MDLAttachmentSectionPrint, MDLPivotsSectionPrint,
+    MDLSequencesSectionPrint, MDLGlobalSeqsSectionPrint, MDLTextureSectionPrint, MDLMaterialSectionPrint, MDLTexAnimSectionPrint,
+    MDLGeosetAnimSectionPrint, MDLBoneSectionPrint, MDLLightSectionPrint, MDLHelperSectionPrint,    MDLAttachmentSectionPrint, MDLPivotsSectionPrint, MDLParticleEmitterSectionPrint, MDLRibbonEmitterSectionPrint,
     MDLCameraSectionPrint,    MDLEventSectionPrint,     MDLHitTestShapeSectionPrint, MDLCollisionSectionPrint,
 };
 
@@ -59,10 +58,13 @@ bool MDLFileParseSection(int32_t token, CMdlScanner* scanner, MDLDATA* m, CStatu
     case MDLTOK_KW_Sequences: return MDLSequencesSectionParse(p, m, s);
     case MDLTOK_KW_GlobalSequences: return MDLGlobalSeqsSectionParse(p, m, s);
     case MDLTOK_KW_Textures: return MDLTextureSectionParse(p, m, s);
+    case MDLTOK_KW_Materials: return MDLMaterialSectionParse(p, m, s);
     case MDLTOK_KW_TextureAnims: return MDLTexAnimSectionParse(p, m, s);
     case MDLTOK_KW_Bone: return MDLBoneSectionParse(p, m, s);
     case MDLTOK_KW_GeosetAnim: return MDLGeosetAnimSectionParse(p, m, s);
     case MDLTOK_KW_Light: return MDLLightSectionParse(p, m, s);
+    case MDLTOK_KW_ParticleEmitter: return MDLParticleEmitterSectionParse(p, m, s);
+    case MDLTOK_KW_RibbonEmitter: return MDLRibbonEmitterSectionParse(p, m, s);
     case MDLTOK_KW_Helper: return MDLHelperSectionParse(p, m, s);
     case MDLTOK_KW_Attachment: return MDLAttachmentSectionParse(p, m, s);
     case MDLTOK_KW_PivotPoints: return MDLPivotsSectionParse(p, m, s);

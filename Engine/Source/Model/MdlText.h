@@ -41,4 +41,7 @@ MDL_TEXT_SECTION(MDLCollisionSection);
 MDL_TEXT_SECTION(MDLHitTestShapeSection);
 MDL_TEXT_SECTION(MDLGeosetAnimSection);
 MDL_TEXT_SECTION(MDLLightSection);
+MDL_TEXT_SECTION(MDLMaterialSection);
+MDL_TEXT_SECTION(MDLParticleEmitterSection);
+MDL_TEXT_SECTION(MDLRibbonEmitterSection);
 bool MDLGeosetAnimReadItem(CMdlParser& p, int32_t token, const char* text, TSet& set, MDLGEOSETANIMSECTION& a);
