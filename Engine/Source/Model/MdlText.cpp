@@ -14,7 +14,6 @@ bool RefuseUnwritten(const MDLDATA* m, MDLTEXT&, CStatus* s) {
     uint32_t count;
     const char* name;
   } const kinds[] = {{m->geosets.Count(), "Geoset"},
-                     {m->particleEmitters2.Count(), "ParticleEmitter2"},
 };
   for (const Kind& k : kinds) {
     if (!k.count) continue;
@@ -27,7 +26,7 @@ bool RefuseUnwritten(const MDLDATA* m, MDLTEXT&, CStatus* s) {
 const TextWriter s_textWriters[] = {
     RefuseUnwritten,          MDLFileWriteTextHeader,   MDLVersionSectionPrint, MDLModelSectionPrint,
     MDLSequencesSectionPrint, MDLGlobalSeqsSectionPrint, MDLTextureSectionPrint, MDLMaterialSectionPrint, MDLTexAnimSectionPrint,
-    MDLGeosetAnimSectionPrint, MDLBoneSectionPrint, MDLLightSectionPrint, MDLHelperSectionPrint,    MDLAttachmentSectionPrint, MDLPivotsSectionPrint, MDLParticleEmitterSectionPrint, MDLRibbonEmitterSectionPrint,
+    MDLGeosetAnimSectionPrint, MDLBoneSectionPrint, MDLLightSectionPrint, MDLHelperSectionPrint,    MDLAttachmentSectionPrint, MDLPivotsSectionPrint, MDLParticleEmitterSectionPrint, MDLParticleEmitter2SectionPrint, MDLRibbonEmitterSectionPrint,
     MDLCameraSectionPrint,    MDLEventSectionPrint,     MDLHitTestShapeSectionPrint, MDLCollisionSectionPrint,
 };
 
@@ -64,6 +63,7 @@ bool MDLFileParseSection(int32_t token, CMdlScanner* scanner, MDLDATA* m, CStatu
     case MDLTOK_KW_GeosetAnim: return MDLGeosetAnimSectionParse(p, m, s);
     case MDLTOK_KW_Light: return MDLLightSectionParse(p, m, s);
     case MDLTOK_KW_ParticleEmitter: return MDLParticleEmitterSectionParse(p, m, s);
+    case MDLTOK_KW_ParticleEmitter2: return MDLParticleEmitter2SectionParse(p, m, s);
     case MDLTOK_KW_RibbonEmitter: return MDLRibbonEmitterSectionParse(p, m, s);
     case MDLTOK_KW_Helper: return MDLHelperSectionParse(p, m, s);
     case MDLTOK_KW_Attachment: return MDLAttachmentSectionParse(p, m, s);

@@ -44,4 +44,5 @@ MDL_TEXT_SECTION(MDLLightSection);
 MDL_TEXT_SECTION(MDLMaterialSection);
 MDL_TEXT_SECTION(MDLParticleEmitterSection);
 MDL_TEXT_SECTION(MDLRibbonEmitterSection);
+MDL_TEXT_SECTION(MDLParticleEmitter2Section);
 bool MDLGeosetAnimReadItem(CMdlParser& p, int32_t token, const char* text, TSet& set, MDLGEOSETANIMSECTION& a);
