@@ -7,26 +7,10 @@ namespace {
 
 using TextWriter = bool (*)(const MDLDATA*, MDLTEXT&, CStatus*);
 
-// Sections whose text form this build writes; a model holding any other kind is
-// refused rather than written without it.
-bool RefuseUnwritten(const MDLDATA* m, MDLTEXT&, CStatus* s) {
-  struct Kind {
-    uint32_t count;
-    const char* name;
-  } const kinds[] = {{m->geosets.Count(), "Geoset"},
-};
-  for (const Kind& k : kinds) {
-    if (!k.count) continue;
-    s->Add(3, "Error: The text form of \"%s\" blocks is not supported.\n", k.name);
-    return false;
-  }
-  return true;
-}
-
 const TextWriter s_textWriters[] = {
-    RefuseUnwritten,          MDLFileWriteTextHeader,   MDLVersionSectionPrint, MDLModelSectionPrint,
+    MDLFileWriteTextHeader,   MDLVersionSectionPrint, MDLModelSectionPrint,
     MDLSequencesSectionPrint, MDLGlobalSeqsSectionPrint, MDLTextureSectionPrint, MDLMaterialSectionPrint, MDLTexAnimSectionPrint,
-    MDLGeosetAnimSectionPrint, MDLBoneSectionPrint, MDLLightSectionPrint, MDLHelperSectionPrint,    MDLAttachmentSectionPrint, MDLPivotsSectionPrint, MDLParticleEmitterSectionPrint, MDLParticleEmitter2SectionPrint, MDLRibbonEmitterSectionPrint,
+    MDLGeosetSectionPrint, MDLGeosetAnimSectionPrint, MDLBoneSectionPrint, MDLLightSectionPrint, MDLHelperSectionPrint,    MDLAttachmentSectionPrint, MDLPivotsSectionPrint, MDLParticleEmitterSectionPrint, MDLParticleEmitter2SectionPrint, MDLRibbonEmitterSectionPrint,
     MDLCameraSectionPrint,    MDLEventSectionPrint,     MDLHitTestShapeSectionPrint, MDLCollisionSectionPrint,
 };
 
@@ -60,6 +44,7 @@ bool MDLFileParseSection(int32_t token, CMdlScanner* scanner, MDLDATA* m, CStatu
     case MDLTOK_KW_Materials: return MDLMaterialSectionParse(p, m, s);
     case MDLTOK_KW_TextureAnims: return MDLTexAnimSectionParse(p, m, s);
     case MDLTOK_KW_Bone: return MDLBoneSectionParse(p, m, s);
+    case MDLTOK_KW_Geoset: return MDLGeosetSectionParse(p, m, s);
     case MDLTOK_KW_GeosetAnim: return MDLGeosetAnimSectionParse(p, m, s);
     case MDLTOK_KW_Light: return MDLLightSectionParse(p, m, s);
     case MDLTOK_KW_ParticleEmitter: return MDLParticleEmitterSectionParse(p, m, s);

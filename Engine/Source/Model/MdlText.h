@@ -45,4 +45,5 @@ MDL_TEXT_SECTION(MDLMaterialSection);
 MDL_TEXT_SECTION(MDLParticleEmitterSection);
 MDL_TEXT_SECTION(MDLRibbonEmitterSection);
 MDL_TEXT_SECTION(MDLParticleEmitter2Section);
+MDL_TEXT_SECTION(MDLGeosetSection);
 bool MDLGeosetAnimReadItem(CMdlParser& p, int32_t token, const char* text, TSet& set, MDLGEOSETANIMSECTION& a);

@@ -166,11 +166,24 @@ TEST(MDLText, ObjectIdsFromText) {
   EXPECT_EQ(rot.helpers[0].rotKeys.keys[0].value.w, 1.0f);
 }
 
-TEST(MDLText, SectionsWithoutTextFormAreRefused) {
+TEST(MDLText, AllSectionsThroughText) {
+  std::vector<uint8_t> fixture = MdlxAllSectionsFixture();
   MDLDATA model;
   CStatus status;
-  ASSERT_TRUE(ReadImage(MdlxAllSectionsFixture(), model, status));
-  bool ok = true;
-  TextOf(model, &ok);
-  EXPECT_FALSE(ok);
+  ASSERT_TRUE(ReadImage(fixture, model, status));
+  // A binary geoset has no vertex groups, which its text block needs.
+  model.geosets[0].vertexGroups.SetCount(3);
+  std::string text = TextOf(model);
+  MDLDATA back;
+  ASSERT_TRUE(MDLFileReadText(text.c_str(), &back, &status)) << Messages(status) << text;
+  std::vector<uint8_t> image = WriteImage(back);
+  EXPECT_EQ(image, fixture) << "first difference at " << FirstDifference(image, fixture);
+  EXPECT_EQ(Body(TextOf(back)), Body(text));
+  // Without the groups the block fails its vertex count check, as the format has it.
+  MDLDATA plain;
+  ASSERT_TRUE(ReadImage(fixture, plain, status));
+  MDLDATA fails;
+  CStatus why;
+  EXPECT_FALSE(MDLFileReadText(TextOf(plain).c_str(), &fails, &why));
+  EXPECT_NE(Messages(why).find("Vertex count doesn't match normals and group indices"), std::string::npos);
 }

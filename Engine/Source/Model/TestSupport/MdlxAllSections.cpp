@@ -1,20 +1,23 @@
 // The all-sections fixture: every section of the binary form with values that are
-// exact in binary floating point, ids positional in file order.
+// exact in binary floating point, ids positional in file order. A value that also has
+// a track keeps its default, as the text form carries only one of the two.
 #include "MdlxTestWriter.h"
 
 namespace {
 
 // A generic object record with a translation, a rotation and a scaling track.
-void AnimatedGenObject(MdlxTestWriter& w, const char* name, uint32_t id, int32_t parent, uint32_t flags) {
-  w.BeginRecord();
-  w.Name(name, 80);
-  w.U32(id);
-  w.I32(parent);
-  w.U32(flags);
-  w.FloatTrack("KGTR", 1, -1, {0, 100}, {0, 0, 0, 1, 2, 3}, 3);
-  w.QuatTrack("KGRT", 2, 0, {0}, {0, 0, 0.5f, 0.75f, 0.25f, 0, 0, 0.5f, 0, 0.125f, 0, 1});
-  w.FloatTrack("KGSC", 0, -1, {50}, {1, 1, 1}, 3);
-  w.EndRecord();
+void AnimatedGenObject(MdlxTestWriter& out, const char* name, uint32_t id, int32_t parent, uint32_t flags) {
+  out.BeginRecord();
+  out.Name(name, 80);
+  out.U32(id);
+  out.I32(parent);
+  out.U32(flags);
+  out.FloatTrack("KGTR", 1, -1, {0, 100}, {0, 0, 0, 1, 2, 3}, 3);
+  // Rotations whose w prints and reads back exactly through the text form.
+  const float w = 0.8660254f;
+  out.QuatTrack("KGRT", 2, 0, {0}, {0, 0, 0.5f, w, 0.5f, 0, 0, w, 0, 0.5f, 0, w});
+  out.FloatTrack("KGSC", 0, -1, {50}, {1, 1, 1}, 3);
+  out.EndRecord();
 }
 
 }  // namespace
@@ -70,7 +73,7 @@ std::vector<uint8_t> MdlxAllSectionsFixture() {
   w.U32(0);          // texture id
   w.I32(0);          // texture animation
   w.U32(1);          // coordinate set
-  w.F32(0.5f);
+  w.F32(1);          // animated below
   w.FloatTrack("KMTA", 1, -1, {0, 500}, {1, 0.25f}, 1);
   w.IntTrack("KMTF", 1, {0, 250}, {0, 1});
   w.EndRecord();
@@ -147,8 +150,8 @@ std::vector<uint8_t> MdlxAllSectionsFixture() {
   w.U32(1);
   w.BeginRecord();
   w.U32(0);
-  w.F32(0.75f);
-  w.Vec(1, 0.5f, 0.25f);
+  w.F32(1);  // animated below
+  w.Vec(1, 1, 1);
   w.U32(1);
   w.FloatTrack("KGAO", 0, -1, {0, 10}, {1, 0}, 1);
   w.FloatTrack("KGAC", 1, -1, {0}, {0.5f, 0.5f, 1}, 3);
@@ -170,9 +173,9 @@ std::vector<uint8_t> MdlxAllSectionsFixture() {
   w.BeginRecord();
   w.GenObject("Lamp", 2, 1, 0x100);
   w.U32(1);
-  w.F32(80);
+  w.F32(0);  // animated below
   w.F32(200);
-  w.Vec(1, 0.5f, 0.25f);
+  w.Vec(1, 1, 1);  // animated below
   w.F32(1.5f);
   w.Vec(0.25f, 0.25f, 0.25f);
   w.F32(0.5f);
@@ -200,14 +203,14 @@ std::vector<uint8_t> MdlxAllSectionsFixture() {
   w.EndSection();
 
   w.BeginSection("PIVT");
-  for (int i = 0; i < 10; ++i) w.Vec(float(i), 0.5f, -float(i));
+  for (int i = 0; i < 10; ++i) w.Vec(float(i), 0.5f, float(-i));
   w.EndSection();
 
   w.BeginSection("PREM");
   w.U32(1);
   w.BeginRecord();
   w.GenObject("Smoke", 5, -1, 0x800 | 0x8000);
-  w.F32(10);
+  w.F32(0);  // animated below
   w.F32(-1);
   w.F32(0.25f);
   w.F32(0.5f);
@@ -225,7 +228,7 @@ std::vector<uint8_t> MdlxAllSectionsFixture() {
   w.GenObject("Sparks", 6, -1, 0x800);
   w.U32(791 + 12);
   w.U32(3);
-  for (int i = 0; i < 10; ++i) w.F32(0.5f * float(i));
+  for (int i = 0; i < 10; ++i) w.F32(i == 6 ? 0.0f : 0.5f * float(i));  // life span animated
   w.U32(4);
   w.U32(2);
   w.U32(1);
@@ -258,10 +261,10 @@ std::vector<uint8_t> MdlxAllSectionsFixture() {
   w.BeginRecord();
   w.GenObject("Trail", 7, -1, 0x2000);
   w.U32(56);
-  w.F32(10);
+  w.F32(0);  // animated below
   w.F32(5);
   w.F32(1);
-  w.Vec(1, 0.5f, 0);
+  w.Vec(1, 1, 1);  // animated below
   w.F32(2);
   w.U32(0);
   w.U32(30);
