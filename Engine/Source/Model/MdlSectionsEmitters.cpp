@@ -150,17 +150,17 @@ struct Pre2Track {
 };
 
 const Pre2Track kPre2Tracks[] = {
-    {"KP2S", &MDLPARTICLEEMITTER2::speedTrack, "Error reading speed keys of ParticleEmitter2.\n"},
-    {"KP2R", &MDLPARTICLEEMITTER2::variationTrack, "Error reading variation keys of ParticleEmitter2.\n"},
-    {"KP2L", &MDLPARTICLEEMITTER2::latitudeTrack, "Error reading latitude keys of ParticleEmitter2.\n"},
-    {"KPLN", &MDLPARTICLEEMITTER2::longitudeTrack, "Error reading longitude keys of ParticleEmitter2.\n"},
-    {"KP2G", &MDLPARTICLEEMITTER2::gravityTrack, "Error reading gravity keys of ParticleEmitter2.\n"},
-    {"KP2E", &MDLPARTICLEEMITTER2::emissionRateTrack, "Error reading emission rate keys of ParticleEmitter2.\n"},
-    {"KP2N", &MDLPARTICLEEMITTER2::lengthTrack, "Error reading length keys of ParticleEmitter2.\n"},
-    {"KP2W", &MDLPARTICLEEMITTER2::widthTrack, "Error reading width keys of ParticleEmitter2.\n"},
-    {"KP2Z", &MDLPARTICLEEMITTER2::zSourceTrack, "Error reading zsource keys of ParticleEmitter2.\n"},
-    {"KLIF", &MDLPARTICLEEMITTER2::lifeSpanTrack, "Error reading lifespan keys of ParticleEmitter2.\n"},
-    {"KVIS", &MDLPARTICLEEMITTER2::visibilityTrack, "Error reading visibility keys of ParticleEmitter2.\n"},
+    {"KP2E", &MDLPARTICLEEMITTER2::emissionRateTrack, "Error reading emission rate portion of ParticleEmitter2.\n"},
+    {"KP2G", &MDLPARTICLEEMITTER2::gravityTrack, "Error reading gravity portion of ParticleEmitter2.\n"},
+    {"KPLN", &MDLPARTICLEEMITTER2::longitudeTrack, "Error reading longitude portion of ParticleEmitter2.\n"},
+    {"KP2L", &MDLPARTICLEEMITTER2::latitudeTrack, "Error reading latitude portion of ParticleEmitter2.\n"},
+    {"KP2S", &MDLPARTICLEEMITTER2::speedTrack, "Error reading speed portion of ParticleEmitter2.\n"},
+    {"KP2R", &MDLPARTICLEEMITTER2::variationTrack, "Error reading variation portion of ParticleEmitter2.\n"},
+    {"KP2N", &MDLPARTICLEEMITTER2::lengthTrack, "Error reading length keys portion of ParticleEmitter2.\n"},
+    {"KP2W", &MDLPARTICLEEMITTER2::widthTrack, "Error reading width keys portion of ParticleEmitter2.\n"},
+    {"KP2Z", &MDLPARTICLEEMITTER2::zSourceTrack, "Error reading zsource keys portion of ParticleEmitter2.\n"},
+    {"KVIS", &MDLPARTICLEEMITTER2::visibilityTrack, "Error reading visibility keys portion of ParticleEmitter2.\n"},
+    {"KLIF", &MDLPARTICLEEMITTER2::lifeSpanTrack, "Error reading lifespan keys portion of ParticleEmitter2.\n"},
 };
 
 uint32_t Pre2Fixed(const MDLPARTICLEEMITTER2& e) { return 791 + 12 * e.splinePoints.Count(); }
@@ -333,22 +333,22 @@ bool MDLRibbonEmittersReadBinary(CMsgBufferReader& r, uint32_t length, MDLDATA* 
     auto lookup = [&](uint32_t tag, uint32_t& cc) {
       if (tag == MDLTag("KRHA"))
         return ReadTrack<float>(MDLTrackReadBinary(e.heightAboveTrack, r, cc), s,
-                                "Error reading height above keys of RibbonEmitter.\n");
+                                "Error reading height above portion of RibbonEmitter.\n");
       if (tag == MDLTag("KRHB"))
         return ReadTrack<float>(MDLTrackReadBinary(e.heightBelowTrack, r, cc), s,
-                                "Error reading height below keys of RibbonEmitter.\n");
+                                "Error reading height below of RibbonEmitter.\n");
       if (tag == MDLTag("KRAL"))
         return ReadTrack<float>(MDLTrackReadBinary(e.alphaTrack, r, cc), s,
-                                "Error reading alpha keys of RibbonEmitter.\n");
+                                "Error reading alpha portion of RibbonEmitter.\n");
       if (tag == MDLTag("KRCO"))
         return ReadTrack<float>(MDLTrackReadBinary(e.colorTrack, r, cc), s,
-                                "Error reading color keys of RibbonEmitter.\n");
+                                "Error reading color portion of RibbonEmitter.\n");
       if (tag == MDLTag("KRTX"))
         return ReadTrack<float>(MDLIntTrackReadBinary(e.textureSlotTrack, r, cc), s,
-                                "Error reading texture slot keys of RibbonEmitter.\n");
+                                "Error reading texture slot keys portion of RibbonEmitter.\n");
       if (tag == MDLTag("KVIS"))
         return ReadTrack<float>(MDLTrackReadBinary(e.visibilityTrack, r, cc), s,
-                                "Error reading visibility keys of RibbonEmitter.\n");
+                                "Error reading visibility keys portion of RibbonEmitter.\n");
       return -1;
     };
     if (!ReadRecordTracks(r, s, size, c, "RibbonEmitters", lookup)) return false;

@@ -174,10 +174,10 @@ bool MDLGeosetAnimsReadBinary(CMsgBufferReader& r, uint32_t length, MDLDATA* m, 
   r.Get32(count);
   m->geosetAnims.SetCount(0);
   MDLReserveCapped(m->geosetAnims, count, r.Bytes(), 28);
-  while (consumed < length) {
-    MDLGEOSETANIMSECTION& a = *m->geosetAnims.New();
-    if (!MDLNeed(r, 28, s, "GeosetAnim")) return false;
-    uint32_t size = 0, c = 28;
+  auto readRecord = [&](MDLGEOSETANIMSECTION& a, uint32_t& c) {
+    if (!MDLNeed(r, 28, s, "GeosetAnim keys")) return false;
+    uint32_t size = 0;
+    c = 28;
     r.Get32(size);
     r.Get32(a.geosetId);
     r.Get32(a.alpha);
@@ -199,6 +199,14 @@ bool MDLGeosetAnimsReadBinary(CMsgBufferReader& r, uint32_t length, MDLDATA* m, 
         MDLErrorOverrun(s, "GeosetAnim keys");
         return false;
       }
+    }
+    return true;
+  };
+  while (consumed < length) {
+    uint32_t c = 0;
+    if (!readRecord(*m->geosetAnims.New(), c)) {
+      s->Add(2, "Error reading Geoset anim section.\n");
+      return false;
     }
     consumed += c;
     if (consumed > length) {

@@ -1,9 +1,11 @@
 // The binary model reader against two references on the same ≈1 MB image (16,000
 // geoset vertices, 100 bones with 60-key tracks): a memcpy of its bytes and a
-// CMsgBufferReader walk of every 32-bit word.
+// CMsgBufferReader walk of every 32-bit word; and the text reader on the same model
+// against the binary load.
 #include <benchmark/benchmark.h>
 
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "MdlxTestWriter.h"
@@ -82,6 +84,33 @@ const std::vector<uint8_t>& Image() {
   return s_image;
 }
 
+// The model as text (its geoset given the vertex groups a text block needs).
+const std::string& Text() {
+  static const std::string s_text = [] {
+    const std::vector<uint8_t>& image = Image();
+    MDLDATA model;
+    CStatus status;
+    CMsgBufferReader reader(image.data(), uint32_t(image.size()));
+    MDLFileReadBinary(reader, uint32_t(image.size()), &model, &status);
+    model.geosets[0].vertexGroups.SetCount(model.geosets[0].vertices.Count());
+    TSGrowableArray<char> text;
+    MDLFileWriteText(&model, text, &status);
+    return std::string(text.Ptr(), text.Count());
+  }();
+  return s_text;
+}
+
+void BM_ReadText(benchmark::State& state) {
+  const std::string& text = Text();
+  for (auto _ : state) {
+    MDLDATA model;
+    CStatus status;
+    if (!MDLFileReadText(text.c_str(), &model, &status)) state.SkipWithError("text load failed");
+    benchmark::DoNotOptimize(model.geosets.Ptr());
+  }
+  state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(text.size()));
+}
+
 void BM_ReadBinary(benchmark::State& state) {
   const std::vector<uint8_t>& image = Image();
   for (auto _ : state) {
@@ -124,3 +153,4 @@ void BM_ReaderWalk(benchmark::State& state) {
 BENCHMARK(BM_Memcpy);
 BENCHMARK(BM_ReaderWalk);
 BENCHMARK(BM_ReadBinary);
+BENCHMARK(BM_ReadText);

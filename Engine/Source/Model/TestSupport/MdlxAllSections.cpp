@@ -251,8 +251,8 @@ std::vector<uint8_t> MdlxAllSectionsFixture() {
   w.Vec(1, 2, 3);
   w.U32(1);
   w.FloatTrack("KP2S", 1, -1, {0, 100}, {1, 2}, 1);
-  w.FloatTrack("KLIF", 0, -1, {0}, {3}, 1);
   w.FloatTrack("KVIS", 0, -1, {0}, {1}, 1);
+  w.FloatTrack("KLIF", 0, -1, {0}, {3}, 1);
   w.EndRecord();
   w.EndSection();
 
