@@ -52,4 +52,12 @@ class CMdlParser {
   uint32_t m_flags = 0;
 };
 
+// Appends a value-initialised element; the storage doubles, so long lists from text
+// cost linear time.
+template <class T>
+T& MDLAppend(TSGrowableArray<T>& array) {
+  if (array.Count() == array.Capacity()) array.Reserve(array.Count() > 16 ? array.Count() : 16, false);
+  return *array.New();
+}
+
 uint32_t MDLPrintf(TSGrowableArray<char>& out, const char* format, ...) __attribute__((format(printf, 2, 3)));

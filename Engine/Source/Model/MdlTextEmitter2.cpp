@@ -130,7 +130,7 @@ bool ParseTableEntry(CMdlParser& p, int32_t token, const char* text, bool isStat
 }  // namespace
 
 bool MDLParticleEmitter2SectionParse(CMdlParser& p, MDLDATA* m, CStatus*) {
-  MDLPARTICLEEMITTER2& e = *m->particleEmitters2.New();
+  MDLPARTICLEEMITTER2& e = MDLAppend(m->particleEmitters2);
   uint32_t index = m->particleEmitters2.Count() - 1;
   TSet set;
   MDLGenObjectRegisterKeywords(set);

@@ -52,7 +52,7 @@ void ParseParticle(CMdlParser& p, MDLPARTICLEEMITTER& e) {
 }  // namespace
 
 bool MDLParticleEmitterSectionParse(CMdlParser& p, MDLDATA* m, CStatus*) {
-  MDLPARTICLEEMITTER& e = *m->particleEmitters.New();
+  MDLPARTICLEEMITTER& e = MDLAppend(m->particleEmitters);
   uint32_t index = m->particleEmitters.Count() - 1;
   TSet set;
   MDLGenObjectRegisterKeywords(set);
@@ -124,7 +124,7 @@ bool MDLParticleEmitterSectionPrint(const MDLDATA* m, MDLTEXT& out, CStatus*) {
 }
 
 bool MDLRibbonEmitterSectionParse(CMdlParser& p, MDLDATA* m, CStatus*) {
-  MDLRIBBONEMITTER& e = *m->ribbonEmitters.New();
+  MDLRIBBONEMITTER& e = MDLAppend(m->ribbonEmitters);
   uint32_t index = m->ribbonEmitters.Count() - 1;
   TSet set;
   MDLGenObjectRegisterKeywords(set);

@@ -31,7 +31,7 @@ void ParseTexCoords(CMdlParser& p, TSGrowableArray<C2Vec>& set) {
   int32_t found = 0;
   token = p.NextToken(&text);
   while (token == '{') {
-    C2Vec& uv = *set.New();
+    C2Vec& uv = MDLAppend(set);
     uv.x = p.ReadFloat();
     p.Expect(',');
     uv.y = p.ReadFloat();
@@ -64,14 +64,14 @@ void ParseBatches(CMdlParser& p, MDLGEOSETSECTION& g) {
     p.Expect('{');
     token = p.NextToken(&text);
     while (token == '{') {
-      MDLBATCH& b = *g.primitives.New();
+      MDLBATCH& b = MDLAppend(g.primitives);
       b.type = uint32_t(type);
       b.firstIndex = g.primitiveIndices.Count();
       uint32_t n = 0;
       uint16_t lo = 0xFFFF, hi = 0;
       for (;;) {
         uint16_t index = uint16_t(p.ReadInt());
-        *g.primitiveIndices.New() = index;
+        MDLAppend(g.primitiveIndices) = index;
         if (index < lo) lo = index;
         if (index > hi) hi = index;
         ++n;
@@ -112,7 +112,7 @@ void ParseGroups(CMdlParser& p, MDLGEOSETSECTION& g) {
   uint32_t firstIndex = g.matrixIndices.Count();
   int32_t found = 0;
   token = p.NextToken(&text);
-  auto addIndex = [&](int32_t v) { *g.matrixIndices.New() = uint32_t(v); };
+  auto addIndex = [&](int32_t v) { MDLAppend(g.matrixIndices) = uint32_t(v); };
   if (token == MDLTOK_KW_Group) {
     TSGrowableArray<uint32_t> vertexCounts;
     while (token == MDLTOK_KW_Group) {
@@ -127,9 +127,9 @@ void ParseGroups(CMdlParser& p, MDLGEOSETSECTION& g) {
         if (key == '}' || key == 0) break;
         if (!set.Mark(key)) p.ReportDuplicate(inner);
         if (key == MDLTOK_KW_Matrices)
-          *g.matrixGroupSizes.New() = uint32_t(ParseIntList(p, addIndex));
+          MDLAppend(g.matrixGroupSizes) = uint32_t(ParseIntList(p, addIndex));
         else if (key == MDLTOK_KW_VertexCount)
-          *vertexCounts.New() = uint32_t(p.ReadInt());
+          MDLAppend(vertexCounts) = uint32_t(p.ReadInt());
         else
           p.ReportUnexpected(inner);
         p.Expect(',');
@@ -150,7 +150,7 @@ void ParseGroups(CMdlParser& p, MDLGEOSETSECTION& g) {
     while (at < vertices) g.vertexGroups[at++] = last;
   } else {
     while (token == MDLTOK_KW_Matrices) {
-      *g.matrixGroupSizes.New() = uint32_t(ParseIntList(p, addIndex));
+      MDLAppend(g.matrixGroupSizes) = uint32_t(ParseIntList(p, addIndex));
       p.Expect(',');
       ++found;
       token = p.NextToken(&text);
@@ -166,7 +166,7 @@ void ParseBoneWords(CMdlParser& p, TSGrowableArray<uint32_t>& words) {
   int32_t n = p.ReadInt();
   p.Expect('{');
   for (int32_t i = 0; i < n && !p.Failed(); ++i) {
-    *words.New() = uint32_t(p.ReadInt());
+    MDLAppend(words) = uint32_t(p.ReadInt());
     p.Expect(',');
   }
   p.Expect('}');
@@ -198,7 +198,7 @@ void ParseExtentBlock(CMdlParser& p, CMdlBounds& b) {
 }  // namespace
 
 bool MDLGeosetSectionParse(CMdlParser& p, MDLDATA* m, CStatus*) {
-  MDLGEOSETSECTION& g = *m->geosets.New();
+  MDLGEOSETSECTION& g = MDLAppend(m->geosets);
   // Old files carry the geoset's animation inside its block.
   MDLGEOSETANIMSECTION* anim = nullptr;
   if (m->version <= 599) {
@@ -226,13 +226,13 @@ bool MDLGeosetSectionParse(CMdlParser& p, MDLDATA* m, CStatus*) {
     switch (token) {
       case MDLTOK_KW_Vertices: MDLReadVectorList(p, "vertices", g.vertices); continue;
       case MDLTOK_KW_Normals: MDLReadVectorList(p, "normals", g.normals); continue;
-      case MDLTOK_KW_TVertices: ParseTexCoords(p, *g.texCoordSets.New()); continue;
-      case MDLTOK_KW_VertexGroup: ParseIntList(p, [&](int32_t v) { *g.vertexGroups.New() = uint8_t(v); }); continue;
+      case MDLTOK_KW_TVertices: ParseTexCoords(p, MDLAppend(g.texCoordSets)); continue;
+      case MDLTOK_KW_VertexGroup: ParseIntList(p, [&](int32_t v) { MDLAppend(g.vertexGroups) = uint8_t(v); }); continue;
       case MDLTOK_KW_Batches: ParseBatches(p, g); continue;
       case MDLTOK_KW_Groups: ParseGroups(p, g); continue;
       case MDLTOK_KW_BoneIndices: ParseBoneWords(p, g.boneIndices); continue;
       case MDLTOK_KW_BoneWeights: ParseBoneWords(p, g.boneWeights); continue;
-      case MDLTOK_KW_Anim: ParseExtentBlock(p, *g.sequenceExtents.New()); continue;
+      case MDLTOK_KW_Anim: ParseExtentBlock(p, MDLAppend(g.sequenceExtents)); continue;
       case MDLTOK_KW_Duplicates: {
         const char* inner = nullptr;
         int32_t key = 0;

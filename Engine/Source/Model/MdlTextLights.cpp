@@ -38,7 +38,7 @@ bool MDLGeosetAnimReadItem(CMdlParser& p, int32_t token, const char* text, TSet&
 }
 
 bool MDLGeosetAnimSectionParse(CMdlParser& p, MDLDATA* m, CStatus*) {
-  MDLGEOSETANIMSECTION& a = *m->geosetAnims.New();
+  MDLGEOSETANIMSECTION& a = MDLAppend(m->geosetAnims);
   a.geosetId = m->geosetAnims.Count() - 1;
   TSet set;
   set.Add(MDLTOK_KW_Alpha, false, false);
@@ -76,7 +76,7 @@ bool MDLGeosetAnimSectionPrint(const MDLDATA* m, MDLTEXT& out, CStatus*) {
 }
 
 bool MDLLightSectionParse(CMdlParser& p, MDLDATA* m, CStatus*) {
-  MDLLIGHTSECTION& l = *m->lights.New();
+  MDLLIGHTSECTION& l = MDLAppend(m->lights);
   uint32_t index = m->lights.Count() - 1;
   C3Vector* pivot = MDLNodePivot(m);
   TSet set;

@@ -94,7 +94,7 @@ void ParseMaterial(CMdlParser& p, MDLDATA* m, MDLMATERIALSECTION& mat) {
     if (token == '}' || token == 0) break;
     if (!set.Mark(token)) p.ReportDuplicate(text);
     switch (token) {
-      case MDLTOK_KW_Layer: ParseLayer(p, m, *mat.layers.New()); continue;
+      case MDLTOK_KW_Layer: ParseLayer(p, m, MDLAppend(mat.layers)); continue;
       case MDLTOK_KW_PriorityPlane: mat.priorityPlane = p.ReadInt(); break;
       case MDLTOK_KW_ConstantColor:
       case MDLTOK_KW_SortPrimsNearZ:
@@ -120,7 +120,7 @@ bool MDLMaterialSectionParse(CMdlParser& p, MDLDATA* m, CStatus*) {
   int32_t found = 0;
   token = p.NextToken(&text);
   while (token == MDLTOK_KW_Material) {
-    ParseMaterial(p, m, *m->materials.New());
+    ParseMaterial(p, m, MDLAppend(m->materials));
     ++found;
     token = p.NextToken(&text);
   }

@@ -249,7 +249,7 @@ bool MDLSequencesSectionParse(CMdlParser& p, MDLDATA* m, CStatus*) {
   token = p.NextToken(&text);
   while (token == MDLTOK_KW_Anim) {
     const char* name = p.ReadString();
-    MDLSEQUENCESSECTION& q = *m->sequences.New();
+    MDLSEQUENCESSECTION& q = MDLAppend(m->sequences);
     if (name) SStrCopy(q.name, name, sizeof(q.name));
     ParseAnim(p, m, q);
     ++found;
@@ -293,13 +293,13 @@ bool MDLGlobalSeqsSectionParse(CMdlParser& p, MDLDATA* m, CStatus*) {
       uint32_t start = 0, end = 0;
       ParsePair(p, start, end);
       p.Expect(',');
-      m->globalSequences.New()->duration = end - start;
+      MDLAppend(m->globalSequences).duration = end - start;
       ++found;
       token = p.NextToken(&text);
     } while (token == MDLTOK_KW_Interval);
   } else if (token == MDLTOK_KW_Duration) {
     do {
-      m->globalSequences.New()->duration = uint32_t(p.ReadInt());
+      MDLAppend(m->globalSequences).duration = uint32_t(p.ReadInt());
       p.Expect(',');
       ++found;
       token = p.NextToken(&text);
@@ -328,7 +328,7 @@ bool MDLPivotsSectionParse(CMdlParser& p, MDLDATA* m, CStatus*) {
   int32_t found = 0;
   token = p.NextToken(&text);
   while (token == '{') {
-    C3Vector& v = *m->pivotPoints.New();
+    C3Vector& v = MDLAppend(m->pivotPoints);
     v.x = p.ReadFloat();
     p.Expect(',');
     v.y = p.ReadFloat();
@@ -396,7 +396,7 @@ bool MDLTextureSectionParse(CMdlParser& p, MDLDATA* m, CStatus*) {
   int32_t found = 0;
   token = p.NextToken(&text);
   while (token == MDLTOK_KW_Bitmap) {
-    ParseBitmap(p, *m->textures.New());
+    ParseBitmap(p, MDLAppend(m->textures));
     ++found;
     token = p.NextToken(&text);
   }
@@ -430,7 +430,7 @@ bool MDLTexAnimSectionParse(CMdlParser& p, MDLDATA* m, CStatus*) {
   int32_t found = 0;
   token = p.NextToken(&text);
   while (token == MDLTOK_KW_TVertexAnim) {
-    MDLTEXANIMSECTION& a = *m->textureAnims.New();
+    MDLTEXANIMSECTION& a = MDLAppend(m->textureAnims);
     TSet set;
     set.Add(MDLTOK_KW_Translation, false, false);
     set.Add(MDLTOK_KW_Rotation, false, false);

@@ -13,7 +13,7 @@ bool PrintIds(const MDLDATA* m, uint32_t kindCount) { return kindCount != m->obj
 }  // namespace
 
 bool MDLBoneSectionParse(CMdlParser& p, MDLDATA* m, CStatus*) {
-  MDLBONESECTION& bone = *m->bones.New();
+  MDLBONESECTION& bone = MDLAppend(m->bones);
   uint32_t index = m->bones.Count() - 1;
   C3Vector* pivot = MDLNodePivot(m);
   TSet set;
@@ -69,7 +69,7 @@ bool MDLBoneSectionPrint(const MDLDATA* m, MDLTEXT& out, CStatus*) {
 }
 
 bool MDLHelperSectionParse(CMdlParser& p, MDLDATA* m, CStatus*) {
-  MDLGENOBJECT& helper = *m->helpers.New();
+  MDLGENOBJECT& helper = MDLAppend(m->helpers);
   uint32_t index = m->helpers.Count() - 1;
   C3Vector* pivot = MDLNodePivot(m);
   TSet set;
@@ -101,7 +101,7 @@ bool MDLHelperSectionPrint(const MDLDATA* m, MDLTEXT& out, CStatus*) {
 }
 
 bool MDLAttachmentSectionParse(CMdlParser& p, MDLDATA* m, CStatus*) {
-  MDLATTACHMENTSECTION& a = *m->attachments.New();
+  MDLATTACHMENTSECTION& a = MDLAppend(m->attachments);
   uint32_t index = m->attachments.Count() - 1;
   C3Vector* pivot = MDLNodePivot(m);
   TSet set;
@@ -162,7 +162,7 @@ void ParseEventTrack(CMdlParser& p, MDLEVENTSECTION& e) {
   token = MDLTrackParseOptions(p, &ignored, &e.globalSeqId, &text);
   int32_t found = 0;
   while (token == MDLTOK_LONG) {
-    e.eventKeys.New()->time = uint32_t(p.IntFromToken(token, text));
+    MDLAppend(e.eventKeys).time = uint32_t(p.IntFromToken(token, text));
     p.Expect(',');
     ++found;
     token = p.NextToken(&text);
@@ -174,7 +174,7 @@ void ParseEventTrack(CMdlParser& p, MDLEVENTSECTION& e) {
 }  // namespace
 
 bool MDLEventSectionParse(CMdlParser& p, MDLDATA* m, CStatus*) {
-  MDLEVENTSECTION& e = *m->events.New();
+  MDLEVENTSECTION& e = MDLAppend(m->events);
   uint32_t index = m->events.Count() - 1;
   TSet set;
   MDLGenObjectRegisterKeywords(set);
@@ -216,7 +216,7 @@ bool MDLEventSectionPrint(const MDLDATA* m, MDLTEXT& out, CStatus*) {
 }
 
 bool MDLCameraSectionParse(CMdlParser& p, MDLDATA* m, CStatus*) {
-  MDLCAMERASECTION& cam = *m->cameras.New();
+  MDLCAMERASECTION& cam = MDLAppend(m->cameras);
   TSet set;
   const struct {
     int32_t token;
@@ -321,7 +321,7 @@ bool MDLCollisionSectionParse(CMdlParser& p, MDLDATA* m, CStatus*) {
       while (key == '{') {
         for (int k = 0; k < 3; ++k) {
           if (k) p.Expect(',');
-          *m->collisionIndices.New() = uint16_t(p.ReadInt());
+          MDLAppend(m->collisionIndices) = uint16_t(p.ReadInt());
         }
         p.Expect('}');
         p.Expect(',');

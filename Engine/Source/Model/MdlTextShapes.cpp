@@ -2,7 +2,7 @@
 #include "Model/MdlText.h"
 
 bool MDLHitTestShapeSectionParse(CMdlParser& p, MDLDATA* m, CStatus*) {
-  MDLHITTESTSHAPE& h = *m->hitTestShapes.New();
+  MDLHITTESTSHAPE& h = MDLAppend(m->hitTestShapes);
   uint32_t index = m->hitTestShapes.Count() - 1;
   TSet set;
   MDLGenObjectRegisterKeywords(set);

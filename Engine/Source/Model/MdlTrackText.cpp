@@ -76,7 +76,7 @@ void MDLIntTrackParseText(CMdlParser& p, MDLINTTRACK& track) {
   token = MDLTrackParseOptions(p, &ignored, &track.globalSeqId, &text);
   int32_t found = 0;
   while (token == MDLTOK_LONG) {
-    MDLINTKEY& key = *track.keys.New();
+    MDLINTKEY& key = MDLAppend(track.keys);
     key.time = p.IntFromToken(token, text);
     p.Expect(':');
     key.value = uint32_t(p.ReadInt());
@@ -125,7 +125,7 @@ void MDLReadVectorList(CMdlParser& p, const char* name, TSGrowableArray<C3Vector
   int32_t found = 0;
   token = p.NextToken(&text);
   while (token == '{') {
-    C3Vector& v = *array.New();
+    C3Vector& v = MDLAppend(array);
     v.x = p.ReadFloat();
     p.Expect(',');
     v.y = p.ReadFloat();

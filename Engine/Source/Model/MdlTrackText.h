@@ -82,7 +82,7 @@ void MDLTrackParseText(CMdlParser& p, MDLTRACK<T>& track) {
   token = MDLTrackParseOptions(p, &track.interpolation, &track.globalSeqId, &text);
   int32_t found = 0;
   while (token == MDLTOK_LONG) {
-    MDLKEYFRAME<T>& key = *track.keys.New();
+    MDLKEYFRAME<T>& key = MDLAppend(track.keys);
     key.time = p.IntFromToken(token, text);
     p.Expect(':');
     MDLParseValue(p, key.value);
