@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "Model/MdlTokens.h"
 #include "Model/MdlTrack.h"
 #include "SErr.h"
 #include "SFile.h"
@@ -94,7 +95,8 @@ const SectionWriter s_binaryWriters[] = {
 
 }  // namespace
 
-void MDLFileInitialize() {}
+// The one-character token texts are filled before any text is read or written.
+void MDLFileInitialize() { MDLTokenFillCharTexts(); }
 void MDLFileShutdown() {}
 
 void MDLErrorOverrun(CStatus* status, const char* section) {

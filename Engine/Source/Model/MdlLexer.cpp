@@ -16,7 +16,15 @@ bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 bool IsHex(char c) { return IsDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
 bool IsIdentStart(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_'; }
 bool IsIdent(char c) { return IsIdentStart(c) || IsDigit(c); }
-bool IsPunct(char c) { return c && std::strchr("(){}[];,.=><!~?:+-|^&*/%", c) != nullptr; }
+// The punctuation characters that are tokens of their own, as a table by code.
+struct PunctTable {
+  bool is[256] = {};
+  PunctTable() {
+    for (const char* p = "(){}[];,.=><!~?:+-|^&*/%"; *p; ++p) is[uint8_t(*p)] = true;
+  }
+};
+const PunctTable s_punct;
+bool IsPunct(char c) { return s_punct.is[uint8_t(c)]; }
 int HexValue(char c) { return IsDigit(c) ? c - '0' : (c | 0x20) - 'a' + 10; }
 
 // Length of an exponent ("e", optional sign, digits) at p, or 0 when none is there.
