@@ -124,3 +124,64 @@ TEST(MDLFileSections, GapInObjectIdsFailsFixup) {
   EXPECT_FALSE(MDLFixupObjects(&model, &status));
   EXPECT_EQ(Messages(status), "Found gaps in sequence of object ID's. Unable to fix up object pointers.\n");
 }
+
+TEST(MDLFileSections, RecordEdgeCases) {
+  // TEXS replaces the whole list; a 259-character image survives a round trip.
+  MDLDATA model;
+  model.textures.SetCount(3);
+  std::string image(259, 'x');
+  MdlxTestWriter w;
+  w.BeginSection("TEXS");
+  for (int i = 0; i < 2; ++i) {
+    w.U32(0);
+    w.Name(image, 260);
+    w.U32(0);
+  }
+  w.EndSection();
+  // A texture animation with an unknown sub-record before its rotation.
+  w.BeginSection("TXAN");
+  w.U32(1);
+  w.BeginRecord();
+  w.Tag("XXXX");
+  w.U32(8);
+  w.U32(0xDEADBEEF);
+  w.QuatTrack("KTAR", 0, -1, {0}, {0, 0, 0, 1});
+  w.EndRecord();
+  w.EndSection();
+  // An event object without keys, and a generic object of exactly 96 bytes.
+  w.BeginSection("EVTS");
+  w.U32(1);
+  w.BeginRecord();
+  w.GenObject("E", 0, -1, 0x200);
+  w.EndRecord();
+  w.EndSection();
+  CStatus status;
+  ASSERT_TRUE(ReadImage(w.Bytes(), model, status)) << Messages(status);
+  ASSERT_EQ(model.textures.Count(), 2u);
+  EXPECT_EQ(std::string(model.textures[1].image), image);
+  EXPECT_EQ(model.textureAnims[0].rotation.keys.Count(), 1u);
+  EXPECT_EQ(model.events[0].eventKeys.Count(), 0u);
+
+  struct Case {
+    const char* tag;
+    std::vector<uint8_t> payload;
+    const char* message;
+  };
+  std::vector<uint8_t> genOverrun = {1, 0, 0, 0, 100, 0, 0, 0};
+  genOverrun.resize(4 + 96, 0);
+  genOverrun[4] = 100;  // inclusive size 100 but 96 bytes and a cut tag follow
+  genOverrun.insert(genOverrun.end(), {'K', 'G'});
+  const Case cases[] = {
+      {"ATCH", {1, 0, 0, 0, 0, 0, 0, 0, 200, 0, 0, 0, 96, 0}, "Error reading gen object portion of attachment.\n"},
+      {"HELP", genOverrun, "Error: Section Genobject keys overran remaining buffer.\n"},
+      {"CAMS", {1, 0, 0, 0, 10, 0, 0, 0}, "Failure reading camera section.\n"},
+      {"LITE", {1, 0, 0, 0, 4, 0, 0, 0}, "Error reading light section.\n"},
+      {"PRE2", {1, 0, 0, 0, 4, 0, 0, 0}, "Error reading ParticleEmitter2.\n"},
+  };
+  for (const Case& c : cases) {
+    MDLDATA m;
+    CStatus s;
+    EXPECT_FALSE(ReadImage(OneSection(c.tag, c.payload), m, s)) << c.tag;
+    EXPECT_NE(Messages(s).find(c.message), std::string::npos) << c.tag << Messages(s);
+  }
+}
