@@ -84,13 +84,17 @@ char TagChar(uint32_t tag, int i) {
 
 using SectionWriter = bool (*)(const MDLDATA*, CMsgBuffer&, CStatus*);
 const SectionWriter s_binaryWriters[] = {
-    MDLVersionSectionWrite,      MDLModelWriteBinary,         MDLSequencesWriteBinary,
-    MDLGlobalSeqsWriteBinary,    MDLMaterialsWriteBinary,     MDLTextureSectionWrite,
-    MDLTexAnimSectionWrite,      MDLGeosetsWriteBinary,       MDLGeosetAnimsWriteBinary,
-    MDLBoneSectionWrite,         MDLLightsWriteBinary,        MDLHelpersWriteBinary,
-    MDLAttachmentSectionWrite,   MDLPivotsWriteBinary,        MDLParticleEmittersWriteBinary,
-    MDLParticleEmitters2WriteBinary, MDLRibbonEmittersWriteBinary, MDLCameraSectionWrite,
-    MDLEventSectionWrite,        MDLHitTestShapesWriteBinary, MDLCollisionSectionWrite,
+    MDLVersionSectionWrite,         MDLModelWriteBinary,
+    MDLSequencesWriteBinary,        MDLGlobalSeqsWriteBinary,
+    MDLMaterialsWriteBinary,        MDLTextureSectionWrite,
+    MDLTexAnimSectionWrite,         MDLGeosetsWriteBinary,
+    MDLGeosetAnimsWriteBinary,      MDLBoneSectionWrite,
+    MDLLightsWriteBinary,           MDLHelpersWriteBinary,
+    MDLAttachmentSectionWrite,      MDLPivotsWriteBinary,
+    MDLParticleEmittersWriteBinary, MDLParticleEmitters2WriteBinary,
+    MDLRibbonEmittersWriteBinary,   MDLCameraSectionWrite,
+    MDLEventSectionWrite,           MDLHitTestShapesWriteBinary,
+    MDLCollisionSectionWrite,
 };
 
 }  // namespace
@@ -159,9 +163,7 @@ bool MDLFileLoad(const char* path, MDLDATA* model, CStatus* status) {
   return ok;
 }
 
-void* MDLFileLoadBinary(char* path, uint32_t* size, CStatus* status) {
-  return LoadBinary(path, size, status, true);
-}
+void* MDLFileLoadBinary(char* path, uint32_t* size, CStatus* status) { return LoadBinary(path, size, status, true); }
 
 void* MDLFileLoadBinaryConst(const char* path, uint32_t* size, CStatus* status) {
   BRASK_ASSERT(path);
@@ -241,9 +243,8 @@ bool MDLFileReadBinary(CMsgBufferReader& reader, uint32_t total, MDLDATA* model,
     if (length > 0) {
       if (length > reader.Bytes()) {
         status->Add(3, "Section length was greater than bytes remaining in file.\n");
-        status->Add(3, "Section failed after section '%c%c%c%c' starting at offset %u\n",
-                    TagChar(previousTag, 0), TagChar(previousTag, 1), TagChar(previousTag, 2),
-                    TagChar(previousTag, 3), previousOffset);
+        status->Add(3, "Section failed after section '%c%c%c%c' starting at offset %u\n", TagChar(previousTag, 0),
+                    TagChar(previousTag, 1), TagChar(previousTag, 2), TagChar(previousTag, 3), previousOffset);
         return false;
       }
       // Each section reads from its own payload only: nothing it reads can reach the
@@ -251,8 +252,8 @@ bool MDLFileReadBinary(CMsgBufferReader& reader, uint32_t total, MDLDATA* model,
       CMsgBufferReader section(reader.GetDataInSitu(length), length);
       if (!MDLFileReadSection(tag, section, length, model, status)) return false;
       if (section.Bytes()) {
-        status->Add(3, "Section '%c%c%c%c' was not read to its end.\n", TagChar(tag, 0),
-                    TagChar(tag, 1), TagChar(tag, 2), TagChar(tag, 3));
+        status->Add(3, "Section '%c%c%c%c' was not read to its end.\n", TagChar(tag, 0), TagChar(tag, 1),
+                    TagChar(tag, 2), TagChar(tag, 3));
         return false;
       }
       consumed += length;

@@ -29,8 +29,7 @@ bool MDLFileSaveBinary(const char* path, const void* image, uint32_t size);
 bool MDLFileSave(const char* path, const MDLDATA* model, CStatus* status);
 
 bool MDLFileReadBinary(CMsgBufferReader& reader, uint32_t total, MDLDATA* model, CStatus* status);
-bool MDLFileReadSection(uint32_t tag, CMsgBufferReader& reader, uint32_t length, MDLDATA* model,
-                        CStatus* status);
+bool MDLFileReadSection(uint32_t tag, CMsgBufferReader& reader, uint32_t length, MDLDATA* model, CStatus* status);
 bool MDLFileWriteBinary(const MDLDATA* model, CMsgBuffer& writer, CStatus* status);
 
 // The text form (".mdl"): parsing a zero-terminated text, the top-level dispatch of a
@@ -51,8 +50,7 @@ void MDLErrorNoSection(CStatus* status, const char* section);
 // The nodes: generic object records, the object table and its fix-up.
 uint32_t MDLGenObjectBinarySize(const MDLGENOBJECT& obj);
 void MDLGenObjectWriteBinary(const MDLGENOBJECT& obj, CMsgBuffer& writer);
-bool MDLGenObjectReadBinary(MDLGENOBJECT& obj, CMsgBufferReader& reader, CStatus* status,
-                            uint32_t& consumed);
+bool MDLGenObjectReadBinary(MDLGENOBJECT& obj, CMsgBufferReader& reader, CStatus* status, uint32_t& consumed);
 void MDLAppendObject(MDLDATA* model, MDLGENOBJECT* obj, uint32_t index, uint32_t kind);
 bool MDLFixupObjects(MDLDATA* model, CStatus* status);
 void MDLRebuildObjectTable(MDLDATA* model);
@@ -105,6 +103,6 @@ bool MDLCollisionSectionRead(CMsgBufferReader& r, uint32_t length, MDLDATA* m, C
 bool MDLCollisionSectionWrite(const MDLDATA* m, CMsgBuffer& w, CStatus* s);
 
 // The tagged vector arrays of the collision mesh.
-bool MDLReadVectorChunk(CMsgBufferReader& r, uint32_t tag, const char* noun,
-                        TSGrowableArray<C3Vector>& array, uint32_t& consumed, CStatus* s);
+bool MDLReadVectorChunk(CMsgBufferReader& r, uint32_t tag, const char* noun, TSGrowableArray<C3Vector>& array,
+                        uint32_t& consumed, CStatus* s);
 void MDLWriteVectorChunk(uint32_t tag, const TSGrowableArray<C3Vector>& array, CMsgBuffer& w);

@@ -3,8 +3,7 @@
 #include "Model/MdlTrack.h"
 
 uint32_t MDLGenObjectBinarySize(const MDLGENOBJECT& obj) {
-  return 96 + MDLTrackBinarySize(obj.transKeys) + MDLTrackBinarySize(obj.rotKeys) +
-         MDLTrackBinarySize(obj.scaleKeys);
+  return 96 + MDLTrackBinarySize(obj.transKeys) + MDLTrackBinarySize(obj.rotKeys) + MDLTrackBinarySize(obj.scaleKeys);
 }
 
 void MDLGenObjectWriteBinary(const MDLGENOBJECT& obj, CMsgBuffer& writer) {
@@ -18,8 +17,7 @@ void MDLGenObjectWriteBinary(const MDLGENOBJECT& obj, CMsgBuffer& writer) {
   MDLTrackWriteBinary(obj.scaleKeys, MDLTag("KGSC"), writer);
 }
 
-bool MDLGenObjectReadBinary(MDLGENOBJECT& obj, CMsgBufferReader& reader, CStatus* status,
-                            uint32_t& consumed) {
+bool MDLGenObjectReadBinary(MDLGENOBJECT& obj, CMsgBufferReader& reader, CStatus* status, uint32_t& consumed) {
   if (!status) return false;
   if (reader.Bytes() < 96) {
     MDLErrorOverrun(status, "Genobject keys");
@@ -79,17 +77,12 @@ MDLGENOBJECT* KindNode(MDLDATA* m, uint32_t kind, uint32_t index) {
     case MDLOBJKIND_HELPER: return index < m->helpers.Count() ? &m->helpers[index] : nullptr;
     case MDLOBJKIND_LIGHT: return index < m->lights.Count() ? &m->lights[index].obj : nullptr;
     case MDLOBJKIND_BONE: return index < m->bones.Count() ? &m->bones[index].obj : nullptr;
-    case MDLOBJKIND_ATTACHMENT:
-      return index < m->attachments.Count() ? &m->attachments[index].obj : nullptr;
-    case MDLOBJKIND_EMITTER:
-      return index < m->particleEmitters.Count() ? &m->particleEmitters[index].obj : nullptr;
+    case MDLOBJKIND_ATTACHMENT: return index < m->attachments.Count() ? &m->attachments[index].obj : nullptr;
+    case MDLOBJKIND_EMITTER: return index < m->particleEmitters.Count() ? &m->particleEmitters[index].obj : nullptr;
     case MDLOBJKIND_EVENT: return index < m->events.Count() ? &m->events[index].obj : nullptr;
-    case MDLOBJKIND_EMITTER2:
-      return index < m->particleEmitters2.Count() ? &m->particleEmitters2[index].obj : nullptr;
-    case MDLOBJKIND_HITTEST:
-      return index < m->hitTestShapes.Count() ? &m->hitTestShapes[index].obj : nullptr;
-    case MDLOBJKIND_RIBBON:
-      return index < m->ribbonEmitters.Count() ? &m->ribbonEmitters[index].obj : nullptr;
+    case MDLOBJKIND_EMITTER2: return index < m->particleEmitters2.Count() ? &m->particleEmitters2[index].obj : nullptr;
+    case MDLOBJKIND_HITTEST: return index < m->hitTestShapes.Count() ? &m->hitTestShapes[index].obj : nullptr;
+    case MDLOBJKIND_RIBBON: return index < m->ribbonEmitters.Count() ? &m->ribbonEmitters[index].obj : nullptr;
     default: return nullptr;
   }
 }

@@ -18,7 +18,7 @@ enum {
 };
 
 class mdl_scan {
- public:
+public:
   // bufferSize is the largest token the scanner holds (the model reader uses 255).
   mdl_scan(const char* text, uint32_t bufferSize);
   mdl_scan(const mdl_scan&) = delete;
@@ -38,10 +38,10 @@ class mdl_scan {
   float FloatValue() const { return m_float; }
   int32_t Line() const { return m_line; }
 
- protected:
+protected:
   int32_t m_line = 1;
 
- private:
+private:
   int32_t Number(const char* start);
   int32_t SetText(const char* start, const char* end, int32_t token);
 
@@ -56,14 +56,14 @@ class mdl_scan {
 
 // The lexer whose reports go to a status as errors with the current line.
 class CMdlScanner : public mdl_scan {
- public:
+public:
   CMdlScanner(const char* text, uint32_t bufferSize, CStatus* status);
   void Report(const char* format, ...) override __attribute__((format(printf, 2, 3)));
   CStatus* Status() const { return m_status; }
   // Characters of the whole text: no count or id in it can exceed them.
   uint32_t TextLength() const { return m_length; }
 
- private:
+private:
   CStatus* m_status;
   uint32_t m_length;
 };

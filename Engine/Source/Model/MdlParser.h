@@ -14,7 +14,7 @@
 enum : uint32_t { MDLPARSE_ERROR = 0x1, MDLPARSE_END = 0x2 };
 
 class CMdlParser {
- public:
+public:
   CMdlParser(CMdlScanner* scanner, CStatus* status) : m_scanner(scanner), m_status(status) {}
 
   int32_t LineNumber() const { return m_scanner->Line(); }
@@ -46,7 +46,7 @@ class CMdlParser {
   // The current token's text: the word itself for 482, else the token's text.
   const char* TokenText(int32_t token) const;
 
- private:
+private:
   CMdlScanner* m_scanner;
   CStatus* m_status;
   uint32_t m_flags = 0;

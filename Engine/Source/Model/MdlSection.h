@@ -13,8 +13,7 @@ inline bool MDLNeed(CMsgBufferReader& r, uint64_t n, CStatus* s, const char* nam
 
 // A count from the file reserves no more records than the bytes left could hold.
 template <class T>
-void MDLReserveCapped(TSGrowableArray<T>& array, uint32_t count, uint32_t bytesLeft,
-                      uint32_t minRecord) {
+void MDLReserveCapped(TSGrowableArray<T>& array, uint32_t count, uint32_t bytesLeft, uint32_t minRecord) {
   uint32_t fit = bytesLeft / minRecord;
   array.Reserve(count < fit ? count : fit, false);
 }

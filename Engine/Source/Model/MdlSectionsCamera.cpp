@@ -27,14 +27,12 @@ bool ReadCamera(CMsgBufferReader& r, MDLCAMERASECTION& cam, CStatus* s, uint32_t
     if (tag == MDLTag("KCRL")) {
       if (!MDLTrackReadBinary(cam.rollKeys, r, c)) error = "Error reading roll keys in camera section.\n";
     } else if (tag == MDLTag("KCTR")) {
-      if (!MDLTrackReadBinary(cam.translationKeys, r, c))
-        error = "Error reading translation keys in camera section.\n";
+      if (!MDLTrackReadBinary(cam.translationKeys, r, c)) error = "Error reading translation keys in camera section.\n";
     } else if (tag == MDLTag("KTTR")) {
       if (!MDLTrackReadBinary(cam.targetTranslationKeys, r, c))
         error = "Error reading target translation keys in camera section.\n";
     } else if (tag == MDLTag("KVIS")) {
-      if (!MDLTrackReadBinary(cam.visibilityKeys, r, c))
-        error = "Error reading visibility keys in camera section.\n";
+      if (!MDLTrackReadBinary(cam.visibilityKeys, r, c)) error = "Error reading visibility keys in camera section.\n";
     } else {
       MDLSkipSubChunk(r, c);
     }
@@ -96,8 +94,8 @@ bool MDLCameraSectionWrite(const MDLDATA* m, CMsgBuffer& w, CStatus*) {
   return true;
 }
 
-bool MDLReadVectorChunk(CMsgBufferReader& r, uint32_t tag, const char* noun,
-                        TSGrowableArray<C3Vector>& array, uint32_t& consumed, CStatus* s) {
+bool MDLReadVectorChunk(CMsgBufferReader& r, uint32_t tag, const char* noun, TSGrowableArray<C3Vector>& array,
+                        uint32_t& consumed, CStatus* s) {
   uint32_t word = 0, count = 0;
   if (r.Bytes() >= 4) r.Get32(word);
   if (word != tag) {
@@ -128,8 +126,7 @@ void MDLWriteVectorChunk(uint32_t tag, const TSGrowableArray<C3Vector>& array, C
 bool MDLCollisionSectionRead(CMsgBufferReader& r, uint32_t length, MDLDATA* m, CStatus* s) {
   uint32_t consumed = 0;
   while (consumed < length) {
-    if (!MDLReadVectorChunk(r, MDLTag("VRTX"), "vertex", m->collisionVertices, consumed, s))
-      return false;
+    if (!MDLReadVectorChunk(r, MDLTag("VRTX"), "vertex", m->collisionVertices, consumed, s)) return false;
     uint32_t tag = 0, count = 0;
     if (r.Bytes() >= 4) r.Get32(tag);
     if (tag != MDLTag("TRI ")) {
@@ -148,8 +145,7 @@ bool MDLCollisionSectionRead(CMsgBufferReader& r, uint32_t length, MDLDATA* m, C
       for (uint32_t i = 0; i < count; ++i) r.Get16(m->collisionIndices[i]);
       consumed += 2 * count;
     }
-    if (!MDLReadVectorChunk(r, MDLTag("NRMS"), "facet normal", m->collisionNormals, consumed, s))
-      return false;
+    if (!MDLReadVectorChunk(r, MDLTag("NRMS"), "facet normal", m->collisionNormals, consumed, s)) return false;
     if (consumed > length) {
       s->Add(3, "Collision section overran read buffer.\n");
       return false;
@@ -160,8 +156,8 @@ bool MDLCollisionSectionRead(CMsgBufferReader& r, uint32_t length, MDLDATA* m, C
 
 bool MDLCollisionSectionWrite(const MDLDATA* m, CMsgBuffer& w, CStatus*) {
   if (!m->collisionVertices.Count()) return true;
-  uint32_t length = 24 + 12 * m->collisionVertices.Count() + 2 * m->collisionIndices.Count() +
-                    12 * m->collisionNormals.Count();
+  uint32_t length =
+      24 + 12 * m->collisionVertices.Count() + 2 * m->collisionIndices.Count() + 12 * m->collisionNormals.Count();
   MDLPutHeader(w, MDLTag("CLID"), length);
   MDLWriteVectorChunk(MDLTag("VRTX"), m->collisionVertices, w);
   w.Put32(MDLTag("TRI "));

@@ -10,8 +10,7 @@ struct FloatTrackTag {
 
 // Reads the tracks of a record until its size; known tags go to their track.
 template <class Lookup>
-bool ReadRecordTracks(CMsgBufferReader& r, CStatus* s, uint32_t size, uint32_t& c,
-                      const char* overrun, Lookup lookup) {
+bool ReadRecordTracks(CMsgBufferReader& r, CStatus* s, uint32_t size, uint32_t& c, const char* overrun, Lookup lookup) {
   while (c < size) {
     if (!MDLNeed(r, 4, s, overrun)) return false;
     uint32_t tag = 0;
@@ -29,9 +28,8 @@ bool ReadRecordTracks(CMsgBufferReader& r, CStatus* s, uint32_t size, uint32_t& 
 }
 
 template <class T, class Read>
-bool ReadEmitters(CMsgBufferReader& r, uint32_t length, MDLDATA* m, CStatus* s,
-                  TSGrowableArray<T>& nodes, uint32_t kind, const char* recordError,
-                  const char* sectionOverrun, Read read) {
+bool ReadEmitters(CMsgBufferReader& r, uint32_t length, MDLDATA* m, CStatus* s, TSGrowableArray<T>& nodes,
+                  uint32_t kind, const char* recordError, const char* sectionOverrun, Read read) {
   if (!MDLNeed(r, 4, s, sectionOverrun)) return false;
   uint32_t count = 0, consumed = 4;
   r.Get32(count);
@@ -108,8 +106,8 @@ bool MDLParticleEmittersReadBinary(CMsgBufferReader& r, uint32_t length, MDLDATA
     consumed += c;
     return true;
   };
-  return ReadEmitters(r, length, m, s, m->particleEmitters, MDLOBJKIND_EMITTER,
-                      "Error reading particle emitter.\n", "ParticleEmitter Section", read);
+  return ReadEmitters(r, length, m, s, m->particleEmitters, MDLOBJKIND_EMITTER, "Error reading particle emitter.\n",
+                      "ParticleEmitter Section", read);
 }
 
 bool MDLParticleEmittersWriteBinary(const MDLDATA* m, CMsgBuffer& w, CStatus*) {
@@ -270,8 +268,8 @@ bool MDLParticleEmitters2ReadBinary(CMsgBufferReader& r, uint32_t length, MDLDAT
     consumed += c;
     return true;
   };
-  return ReadEmitters(r, length, m, s, m->particleEmitters2, MDLOBJKIND_EMITTER2,
-                      "Error reading ParticleEmitter2.\n", "ParticleEmitter2 Section", read);
+  return ReadEmitters(r, length, m, s, m->particleEmitters2, MDLOBJKIND_EMITTER2, "Error reading ParticleEmitter2.\n",
+                      "ParticleEmitter2 Section", read);
 }
 
 bool MDLParticleEmitters2WriteBinary(const MDLDATA* m, CMsgBuffer& w, CStatus*) {
@@ -300,9 +298,8 @@ namespace {
 
 uint32_t RibbonSize(const MDLRIBBONEMITTER& e) {
   return 4 + MDLGenObjectBinarySize(e.obj) + 56 + MDLTrackBinarySize(e.heightAboveTrack) +
-         MDLTrackBinarySize(e.heightBelowTrack) + MDLTrackBinarySize(e.alphaTrack) +
-         MDLTrackBinarySize(e.colorTrack) + MDLIntTrackBinarySize(e.textureSlotTrack) +
-         MDLTrackBinarySize(e.visibilityTrack);
+         MDLTrackBinarySize(e.heightBelowTrack) + MDLTrackBinarySize(e.alphaTrack) + MDLTrackBinarySize(e.colorTrack) +
+         MDLIntTrackBinarySize(e.textureSlotTrack) + MDLTrackBinarySize(e.visibilityTrack);
 }
 
 }  // namespace
@@ -355,8 +352,8 @@ bool MDLRibbonEmittersReadBinary(CMsgBufferReader& r, uint32_t length, MDLDATA* 
     consumed += c;
     return true;
   };
-  return ReadEmitters(r, length, m, s, m->ribbonEmitters, MDLOBJKIND_RIBBON,
-                      "Error reading RibbonEmitter.\n", "RibbonEmitter Section", read);
+  return ReadEmitters(r, length, m, s, m->ribbonEmitters, MDLOBJKIND_RIBBON, "Error reading RibbonEmitter.\n",
+                      "RibbonEmitter Section", read);
 }
 
 bool MDLRibbonEmittersWriteBinary(const MDLDATA* m, CMsgBuffer& w, CStatus*) {

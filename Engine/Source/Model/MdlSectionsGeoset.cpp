@@ -115,8 +115,7 @@ bool MDLGeosetsWriteBinary(const MDLDATA* m, CMsgBuffer& w, CStatus*) {
     const MDLGEOSETSECTION& g = m->geosets[k];
     const CMdlBounds& e = g.extent;
     w.Put32(g.materialId);
-    MDLPutVector(w, C3Vector((e.min.x + e.max.x) * 0.5f, (e.min.y + e.max.y) * 0.5f,
-                             (e.min.z + e.max.z) * 0.5f));
+    MDLPutVector(w, C3Vector((e.min.x + e.max.x) * 0.5f, (e.min.y + e.max.y) * 0.5f, (e.min.z + e.max.z) * 0.5f));
     w.Put32(e.radius);
     w.Put32(g.selectionGroup);
     w.Put32(k);

@@ -187,8 +187,7 @@ bool MDLTextureSectionWrite(const MDLDATA* m, CMsgBuffer& w, CStatus*) {
 namespace {
 
 uint32_t TexAnimSize(const MDLTEXANIMSECTION& a) {
-  return 4 + MDLTrackBinarySize(a.translation) + MDLTrackBinarySize(a.rotation) +
-         MDLTrackBinarySize(a.scaling);
+  return 4 + MDLTrackBinarySize(a.translation) + MDLTrackBinarySize(a.rotation) + MDLTrackBinarySize(a.scaling);
 }
 
 }  // namespace

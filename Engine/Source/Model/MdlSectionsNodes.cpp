@@ -18,8 +18,7 @@ uint8_t GeosetAnimBinding(const MDLDATA* m, const MDLATTACHMENTSECTION& a) {
   for (uint32_t step = 0; step <= m->objects.Count(); ++step) {
     const MDLGENOBJECT* node = MDLFindNode(m, id);
     if (!node) return 0xFF;
-    if (const MDLBONESECTION* bone = AsBone(m, node))
-      return bone->geosetId == -1 ? 0xFF : uint8_t(bone->geosetAnimId);
+    if (const MDLBONESECTION* bone = AsBone(m, node)) return bone->geosetId == -1 ? 0xFF : uint8_t(bone->geosetAnimId);
     id = node->parentId;
   }
   return 0xFF;
@@ -33,9 +32,8 @@ MDLGENOBJECT& NodeHead(T& node) {
 
 // The common loop of a node section: count word, then records until the length is used.
 template <class T, class ReadRecord>
-bool ReadNodes(CMsgBufferReader& r, uint32_t length, MDLDATA* m, CStatus* s,
-               TSGrowableArray<T>& nodes, uint32_t headerBytes, uint32_t kind, ReadRecord read,
-               const char* overrun) {
+bool ReadNodes(CMsgBufferReader& r, uint32_t length, MDLDATA* m, CStatus* s, TSGrowableArray<T>& nodes,
+               uint32_t headerBytes, uint32_t kind, ReadRecord read, const char* overrun) {
   if (!MDLNeed(r, headerBytes, s, overrun)) return false;
   uint32_t count = 0, ignored = 0;
   r.Get32(count);
@@ -97,8 +95,7 @@ uint32_t LightSize(const MDLLIGHTSECTION& l) {
          MDLTrackBinarySize(l.ambIntensityKeys) + MDLTrackBinarySize(l.visibilityKeys);
 }
 
-bool ReadLight(CMsgBufferReader& r, MDLLIGHTSECTION& l, CStatus* s, uint32_t& consumed,
-               uint32_t version) {
+bool ReadLight(CMsgBufferReader& r, MDLLIGHTSECTION& l, CStatus* s, uint32_t& consumed, uint32_t version) {
   if (!MDLNeed(r, 4, s, "Lights")) return false;
   uint32_t size = 0, c = 4;
   r.Get32(size);
@@ -130,19 +127,15 @@ bool ReadLight(CMsgBufferReader& r, MDLLIGHTSECTION& l, CStatus* s, uint32_t& co
     } else if (tag == MDLTag("KLBC")) {
       if (!MDLTrackReadBinary(l.ambColorKeys, r, c)) error = "Error reading light color keys.\n";
     } else if (tag == MDLTag("KLAS")) {
-      if (!MDLTrackReadBinary(l.attenuationStartKeys, r, c))
-        error = "Error reading light attenstart keys.\n";
+      if (!MDLTrackReadBinary(l.attenuationStartKeys, r, c)) error = "Error reading light attenstart keys.\n";
     } else if (tag == MDLTag("KLAE")) {
-      if (!MDLTrackReadBinary(l.attenuationEndKeys, r, c))
-        error = "Error reading light attenend keys.\n";
+      if (!MDLTrackReadBinary(l.attenuationEndKeys, r, c)) error = "Error reading light attenend keys.\n";
     } else if (tag == MDLTag("KLAI")) {
       if (!MDLTrackReadBinary(l.intensityKeys, r, c)) error = "Error reading light intensity keys.\n";
     } else if (tag == MDLTag("KLBI")) {
-      if (!MDLTrackReadBinary(l.ambIntensityKeys, r, c))
-        error = "Error reading light intensity keys.\n";
+      if (!MDLTrackReadBinary(l.ambIntensityKeys, r, c)) error = "Error reading light intensity keys.\n";
     } else if (tag == MDLTag("KVIS")) {
-      if (!MDLTrackReadBinary(l.visibilityKeys, r, c))
-        error = "Error reading light intensity keys.\n";
+      if (!MDLTrackReadBinary(l.visibilityKeys, r, c)) error = "Error reading light intensity keys.\n";
     } else {
       MDLSkipSubChunk(r, c);
     }
@@ -206,8 +199,7 @@ bool MDLHelpersReadBinary(CMsgBufferReader& r, uint32_t length, MDLDATA* m, CSta
     s->Add(2, "Error reading gen object portion of helper.\n");
     return false;
   };
-  return ReadNodes(r, length, m, s, m->helpers, 4, MDLOBJKIND_HELPER, read,
-                   "Helper section overran read buffer.\n");
+  return ReadNodes(r, length, m, s, m->helpers, 4, MDLOBJKIND_HELPER, read, "Helper section overran read buffer.\n");
 }
 
 bool MDLHelpersWriteBinary(const MDLDATA* m, CMsgBuffer& w, CStatus*) {
@@ -322,8 +314,7 @@ bool MDLEventSectionRead(CMsgBufferReader& r, uint32_t length, MDLDATA* m, CStat
     consumed += c;
     return true;
   };
-  return ReadNodes(r, length, m, s, m->events, 4, MDLOBJKIND_EVENT, read,
-                   "EventObject section overran read buffer.\n");
+  return ReadNodes(r, length, m, s, m->events, 4, MDLOBJKIND_EVENT, read, "EventObject section overran read buffer.\n");
 }
 
 bool MDLEventSectionWrite(const MDLDATA* m, CMsgBuffer& w, CStatus*) {
@@ -388,9 +379,7 @@ bool MDLHitTestShapesReadBinary(CMsgBufferReader& r, uint32_t length, MDLDATA* m
 bool MDLHitTestShapesWriteBinary(const MDLDATA* m, CMsgBuffer& w, CStatus*) {
   uint32_t n = m->hitTestShapes.Count();
   if (!n) return true;
-  auto size = [](const MDLHITTESTSHAPE& h) {
-    return 5 + MDLGenObjectBinarySize(h.obj) + 4 * ShapeFloats(h.shapeType);
-  };
+  auto size = [](const MDLHITTESTSHAPE& h) { return 5 + MDLGenObjectBinarySize(h.obj) + 4 * ShapeFloats(h.shapeType); };
   uint32_t length = 4;
   for (uint32_t i = 0; i < n; ++i) length += size(m->hitTestShapes[i]);
   MDLPutHeader(w, MDLTag("HTST"), length);

@@ -8,10 +8,28 @@ namespace {
 using TextWriter = bool (*)(const MDLDATA*, MDLTEXT&, CStatus*);
 
 const TextWriter s_textWriters[] = {
-    MDLFileWriteTextHeader,   MDLVersionSectionPrint, MDLModelSectionPrint,
-    MDLSequencesSectionPrint, MDLGlobalSeqsSectionPrint, MDLTextureSectionPrint, MDLMaterialSectionPrint, MDLTexAnimSectionPrint,
-    MDLGeosetSectionPrint, MDLGeosetAnimSectionPrint, MDLBoneSectionPrint, MDLLightSectionPrint, MDLHelperSectionPrint,    MDLAttachmentSectionPrint, MDLPivotsSectionPrint, MDLParticleEmitterSectionPrint, MDLParticleEmitter2SectionPrint, MDLRibbonEmitterSectionPrint,
-    MDLCameraSectionPrint,    MDLEventSectionPrint,     MDLHitTestShapeSectionPrint, MDLCollisionSectionPrint,
+    MDLFileWriteTextHeader,
+    MDLVersionSectionPrint,
+    MDLModelSectionPrint,
+    MDLSequencesSectionPrint,
+    MDLGlobalSeqsSectionPrint,
+    MDLTextureSectionPrint,
+    MDLMaterialSectionPrint,
+    MDLTexAnimSectionPrint,
+    MDLGeosetSectionPrint,
+    MDLGeosetAnimSectionPrint,
+    MDLBoneSectionPrint,
+    MDLLightSectionPrint,
+    MDLHelperSectionPrint,
+    MDLAttachmentSectionPrint,
+    MDLPivotsSectionPrint,
+    MDLParticleEmitterSectionPrint,
+    MDLParticleEmitter2SectionPrint,
+    MDLRibbonEmitterSectionPrint,
+    MDLCameraSectionPrint,
+    MDLEventSectionPrint,
+    MDLHitTestShapeSectionPrint,
+    MDLCollisionSectionPrint,
 };
 
 }  // namespace

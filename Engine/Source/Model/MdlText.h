@@ -21,8 +21,8 @@ void MDLAddObjectById(CMdlParser& p, MDLDATA* m, MDLGENOBJECT& obj, bool hadId, 
 // A pivot for the node when the file's version holds pivots in the nodes.
 C3Vector* MDLNodePivot(MDLDATA* m);
 
-#define MDL_TEXT_SECTION(name)                                   \
-  bool name##Parse(CMdlParser& p, MDLDATA* m, CStatus* s);       \
+#define MDL_TEXT_SECTION(name)                             \
+  bool name##Parse(CMdlParser& p, MDLDATA* m, CStatus* s); \
   bool name##Print(const MDLDATA* m, MDLTEXT& out, CStatus* s)
 
 MDL_TEXT_SECTION(MDLVersionSection);

@@ -8,13 +8,20 @@ namespace {
 const struct {
   uint32_t bit;
   int32_t token;
-} kFlags[] = {{0x10000, MDLTOK_KW_SortPrimsFarZ},        {0x8000, MDLTOK_KW_Unshaded},
-              {0x20000, MDLTOK_KW_LineEmitter},          {0x40000, MDLTOK_KW_Unfogged},
-              {0x80000, MDLTOK_KW_ModelSpace},           {0x200000, MDLTOK_KW_ParticleIVelLin},
-              {0x100000, MDLTOK_KW_ParticleInheritScale}, {0x400000, MDLTOK_KW_Particle0XKill},
-              {0x800000, MDLTOK_KW_ParticleZVelOnly},    {0x1000000, MDLTOK_KW_ParticleTumbleR},
-              {0x2000000, MDLTOK_KW_TailGrows},          {0x4000000, MDLTOK_KW_ParticleExtrude},
-              {0x8000000, MDLTOK_KW_ParticleXYQuads},    {0x10000000, MDLTOK_KW_ParticleProject},
+} kFlags[] = {{0x10000, MDLTOK_KW_SortPrimsFarZ},
+              {0x8000, MDLTOK_KW_Unshaded},
+              {0x20000, MDLTOK_KW_LineEmitter},
+              {0x40000, MDLTOK_KW_Unfogged},
+              {0x80000, MDLTOK_KW_ModelSpace},
+              {0x200000, MDLTOK_KW_ParticleIVelLin},
+              {0x100000, MDLTOK_KW_ParticleInheritScale},
+              {0x400000, MDLTOK_KW_Particle0XKill},
+              {0x800000, MDLTOK_KW_ParticleZVelOnly},
+              {0x1000000, MDLTOK_KW_ParticleTumbleR},
+              {0x2000000, MDLTOK_KW_TailGrows},
+              {0x4000000, MDLTOK_KW_ParticleExtrude},
+              {0x8000000, MDLTOK_KW_ParticleXYQuads},
+              {0x10000000, MDLTOK_KW_ParticleProject},
               {0x20000000, MDLTOK_KW_ParticleFollow}};
 
 const int32_t kFilters[] = {MDLTOK_KW_Blend, MDLTOK_KW_Additive, MDLTOK_KW_Modulate, MDLTOK_KW_Modulate2x,
@@ -183,7 +190,10 @@ bool MDLParticleEmitter2SectionPrint(const MDLDATA* m, MDLTEXT& out, CStatus*) {
     MDLPrintf(out, "\t%s,\n", kw(e.filterMode >= 1 && e.filterMode <= 4 ? kFilters[e.filterMode] : MDLTOK_KW_Blend));
     MDLPrintf(out, "\t%s %u,\n", kw(MDLTOK_KW_Rows), e.rows);
     MDLPrintf(out, "\t%s %u,\n", kw(MDLTOK_KW_Columns), e.columns);
-    MDLPrintf(out, "\t%s,\n", kw(e.headOrTail == 1 ? MDLTOK_KW_Tail : e.headOrTail == 2 ? MDLTOK_KW_Both : MDLTOK_KW_Head));
+    MDLPrintf(out, "\t%s,\n",
+              kw(e.headOrTail == 1   ? MDLTOK_KW_Tail
+                 : e.headOrTail == 2 ? MDLTOK_KW_Both
+                                     : MDLTOK_KW_Head));
     MDLPrintf(out, "\t%s %g,\n", kw(MDLTOK_KW_TailLength), double(e.tailLength));
     MDLPrintf(out, "\t%s %g,\n", kw(MDLTOK_KW_Time), double(e.time));
     MDLPrintf(out, "\t%s {\n", kw(MDLTOK_KW_SegmentColor));

@@ -107,7 +107,8 @@ bool MDLParticleEmitterSectionPrint(const MDLDATA* m, MDLTEXT& out, CStatus*) {
   for (uint32_t i = 0; i < n; ++i) {
     const MDLPARTICLEEMITTER& e = m->particleEmitters[i];
     MDLGenObjectPrintHeader(m, e.obj, MDLTOK_KW_ParticleEmitter, n != m->objects.Count(), out);
-    MDLPrintf(out, "\t%s,\n", MDLTokenText((e.obj.flags & 0x10000) ? MDLTOK_KW_EmitterUsesTGA : MDLTOK_KW_EmitterUsesMDL));
+    MDLPrintf(out, "\t%s,\n",
+              MDLTokenText((e.obj.flags & 0x10000) ? MDLTOK_KW_EmitterUsesTGA : MDLTOK_KW_EmitterUsesMDL));
     MDLStaticOrTrackPrint(MDLTOK_KW_EmissionRate, "\t", e.emissionRateTrack, e.emissionRate, out);
     MDLStaticOrTrackPrint(MDLTOK_KW_Gravity, "\t", e.gravityTrack, e.gravity, out);
     MDLStaticOrTrackPrint(MDLTOK_KW_Longitude, "\t", e.longitudeTrack, e.longitude, out);
@@ -197,7 +198,8 @@ bool MDLRibbonEmitterSectionPrint(const MDLDATA* m, MDLTEXT& out, CStatus*) {
     if (e.textureSlotTrack.keys.Count())
       MDLIntTrackPrintText(MDLTOK_KW_TextureSlot, "\t", e.textureSlotTrack, out);
     else
-      MDLPrintf(out, "\t%s %s %u,\n", MDLTokenText(MDLTOK_KW_static), MDLTokenText(MDLTOK_KW_TextureSlot), e.textureSlot);
+      MDLPrintf(out, "\t%s %s %u,\n", MDLTokenText(MDLTOK_KW_static), MDLTokenText(MDLTOK_KW_TextureSlot),
+                e.textureSlot);
     MDLTrackPrintText(MDLTOK_KW_Visibility, "\t", e.visibilityTrack, out);
     MDLPrintf(out, "\t%s %u,\n", MDLTokenText(MDLTOK_KW_EmissionRate), e.emissionRate);
     MDLPrintf(out, "\t%s %g,\n", MDLTokenText(MDLTOK_KW_LifeSpan), double(e.lifeSpan));

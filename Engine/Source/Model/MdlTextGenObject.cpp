@@ -86,14 +86,12 @@ void MDLAddObjectById(CMdlParser& p, MDLDATA* m, MDLGENOBJECT& obj, bool hadId, 
 
 C3Vector* MDLNodePivot(MDLDATA* m) { return m->version <= 499 ? m->pivotPoints.New() : nullptr; }
 
-void MDLGenObjectPrintHeader(const MDLDATA* m, const MDLGENOBJECT& obj, int32_t keyword, bool printIds,
-                             MDLTEXT& out) {
+void MDLGenObjectPrintHeader(const MDLDATA* m, const MDLGENOBJECT& obj, int32_t keyword, bool printIds, MDLTEXT& out) {
   MDLPrintf(out, "%s \"%s\" {\n", MDLTokenText(keyword), obj.name);
   if (printIds) MDLPrintf(out, "\t%s %d,\n", MDLTokenText(MDLTOK_KW_ObjectId), int32_t(obj.objectId));
   if (obj.parentId != -1) {
     const MDLGENOBJECT* parent = MDLFindNode(m, obj.parentId);
-    MDLPrintf(out, "\t%s %d,\t// \"%s\"\n", MDLTokenText(MDLTOK_KW_Parent), obj.parentId,
-              parent ? parent->name : "");
+    MDLPrintf(out, "\t%s %d,\t// \"%s\"\n", MDLTokenText(MDLTOK_KW_Parent), obj.parentId, parent ? parent->name : "");
   }
   const struct {
     uint32_t bit;

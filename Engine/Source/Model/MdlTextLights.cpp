@@ -67,7 +67,8 @@ bool MDLGeosetAnimSectionPrint(const MDLDATA* m, MDLTEXT& out, CStatus*) {
   for (uint32_t i = 0; i < m->geosetAnims.Count(); ++i) {
     const MDLGEOSETANIMSECTION& a = m->geosetAnims[i];
     MDLPrintf(out, "%s {\n", MDLTokenText(MDLTOK_KW_GeosetAnim));
-    if (a.alphaKeys.keys.Count() || a.alpha < 1.0f) MDLStaticOrTrackPrint(MDLTOK_KW_Alpha, "\t", a.alphaKeys, a.alpha, out);
+    if (a.alphaKeys.keys.Count() || a.alpha < 1.0f)
+      MDLStaticOrTrackPrint(MDLTOK_KW_Alpha, "\t", a.alphaKeys, a.alpha, out);
     if (a.flags & 0x1) MDLStaticOrTrackPrint(MDLTOK_KW_Color, "\t", a.colorKeys, a.color, out);
     MDLPrintf(out, "\t%s %d,\n", MDLTokenText(MDLTOK_KW_GeosetId), int32_t(a.geosetId));
     MDLPrintf(out, "}\n");

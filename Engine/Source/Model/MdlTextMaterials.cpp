@@ -9,16 +9,16 @@ const int32_t kFilterModes[] = {MDLTOK_KW_None,     MDLTOK_KW_Transparent, MDLTO
 const struct {
   uint32_t bit;
   int32_t token;
-} kLayerFlags[] = {{0x1, MDLTOK_KW_Unshaded},    {0x2, MDLTOK_KW_SphereEnvMap}, {0x4, MDLTOK_KW_WrapWidth},
-                   {0x8, MDLTOK_KW_WrapHeight},  {0x10, MDLTOK_KW_TwoSided},    {0x20, MDLTOK_KW_Unfogged},
-                   {0x40, MDLTOK_KW_NoDepthTest}, {0x80, MDLTOK_KW_NoDepthSet}, {0x100, MDLTOK_KW_NoFallback}};
+} kLayerFlags[] = {{0x1, MDLTOK_KW_Unshaded},     {0x2, MDLTOK_KW_SphereEnvMap}, {0x4, MDLTOK_KW_WrapWidth},
+                   {0x8, MDLTOK_KW_WrapHeight},   {0x10, MDLTOK_KW_TwoSided},    {0x20, MDLTOK_KW_Unfogged},
+                   {0x40, MDLTOK_KW_NoDepthTest}, {0x80, MDLTOK_KW_NoDepthSet},  {0x100, MDLTOK_KW_NoFallback}};
 
 void ParseLayer(CMdlParser& p, MDLDATA* m, MDLTEXLAYER& l) {
   TSet set;
   set.Add(MDLTOK_KW_TextureID, true, false);
-  for (int32_t t : {MDLTOK_KW_FilterMode, MDLTOK_KW_Unshaded, MDLTOK_KW_TVertexAnimId, MDLTOK_KW_CoordId,
-                    MDLTOK_KW_SphereEnvMap, MDLTOK_KW_TwoSided, MDLTOK_KW_Unfogged, MDLTOK_KW_NoDepthTest,
-                    MDLTOK_KW_NoDepthSet, MDLTOK_KW_NoFallback})
+  for (int32_t t :
+       {MDLTOK_KW_FilterMode, MDLTOK_KW_Unshaded, MDLTOK_KW_TVertexAnimId, MDLTOK_KW_CoordId, MDLTOK_KW_SphereEnvMap,
+        MDLTOK_KW_TwoSided, MDLTOK_KW_Unfogged, MDLTOK_KW_NoDepthTest, MDLTOK_KW_NoDepthSet, MDLTOK_KW_NoFallback})
     set.Add(t, false, false);
   p.Expect('{');
   const char* text = nullptr;
@@ -84,7 +84,8 @@ void ParseLayer(CMdlParser& p, MDLDATA* m, MDLTEXLAYER& l) {
 void ParseMaterial(CMdlParser& p, MDLDATA* m, MDLMATERIALSECTION& mat) {
   TSet set;
   set.Add(MDLTOK_KW_Layer, true, true);
-  for (int32_t t : {MDLTOK_KW_ConstantColor, MDLTOK_KW_SortPrimsNearZ, MDLTOK_KW_SortPrimsFarZ, MDLTOK_KW_PriorityPlane})
+  for (int32_t t :
+       {MDLTOK_KW_ConstantColor, MDLTOK_KW_SortPrimsNearZ, MDLTOK_KW_SortPrimsFarZ, MDLTOK_KW_PriorityPlane})
     set.Add(t, false, false);
   p.Expect('{');
   const char* text = nullptr;

@@ -61,9 +61,9 @@ bool MDLVersionSectionPrint(const MDLDATA*, MDLTEXT& out, CStatus*) {
 bool MDLModelSectionParse(CMdlParser& p, MDLDATA* m, CStatus*) {
   MDLMODELSECTION& info = m->modelSection;
   TSet set;
-  const int32_t checked[] = {MDLTOK_KW_NumHelpers,   MDLTOK_KW_NumLights,     MDLTOK_KW_NumBones,
-                             MDLTOK_KW_MinimumExtent, MDLTOK_KW_MaximumExtent, MDLTOK_KW_BoundsRadius,
-                             MDLTOK_KW_NumAttachments, MDLTOK_KW_NumEvents,   MDLTOK_KW_NumParticleEmitters,
+  const int32_t checked[] = {MDLTOK_KW_NumHelpers,           MDLTOK_KW_NumLights,         MDLTOK_KW_NumBones,
+                             MDLTOK_KW_MinimumExtent,        MDLTOK_KW_MaximumExtent,     MDLTOK_KW_BoundsRadius,
+                             MDLTOK_KW_NumAttachments,       MDLTOK_KW_NumEvents,         MDLTOK_KW_NumParticleEmitters,
                              MDLTOK_KW_NumParticleEmitters2, MDLTOK_KW_NumRibbonEmitters, MDLTOK_KW_GroundTrack};
   for (int32_t t : checked) set.Add(t, false, false);
   if (const char* name = p.ReadString()) SStrCopy(info.name, name, sizeof(info.name));
@@ -129,11 +129,11 @@ bool MDLModelSectionParse(CMdlParser& p, MDLDATA* m, CStatus*) {
 bool MDLModelSectionPrint(const MDLDATA* m, MDLTEXT& out, CStatus*) {
   const MDLMODELSECTION& info = m->modelSection;
   const CMdlBounds& b = info.bounds;
-  bool empty = !info.name[0] && !m->geosets.Count() && !m->bones.Count() && !m->lights.Count() &&
-               !m->helpers.Count() && !m->attachments.Count() && !m->particleEmitters.Count() &&
-               !m->particleEmitters2.Count() && !m->ribbonEmitters.Count() && !m->events.Count() &&
-               b.radius == 0 && b.min.x == 0 && b.min.y == 0 && b.min.z == 0 && b.max.x == 0 && b.max.y == 0 &&
-               b.max.z == 0 && !m->sequences.Count() && !(info.flags & 0xFF);
+  bool empty = !info.name[0] && !m->geosets.Count() && !m->bones.Count() && !m->lights.Count() && !m->helpers.Count() &&
+               !m->attachments.Count() && !m->particleEmitters.Count() && !m->particleEmitters2.Count() &&
+               !m->ribbonEmitters.Count() && !m->events.Count() && b.radius == 0 && b.min.x == 0 && b.min.y == 0 &&
+               b.min.z == 0 && b.max.x == 0 && b.max.y == 0 && b.max.z == 0 && !m->sequences.Count() &&
+               !(info.flags & 0xFF);
   if (empty) return true;
   MDLPrintf(out, "%s \"%s\" {\n", MDLTokenText(MDLTOK_KW_Model), info.name);
   const struct {
@@ -184,8 +184,8 @@ void ParsePair(CMdlParser& p, uint32_t& a, uint32_t& b) {
 void ParseAnim(CMdlParser& p, MDLDATA* m, MDLSEQUENCESSECTION& q) {
   TSet set;
   set.Add(MDLTOK_KW_Interval, true, false);
-  const int32_t optional[] = {MDLTOK_KW_NonLooping, MDLTOK_KW_MoveSpeed,    MDLTOK_KW_Frequency,
-                              MDLTOK_KW_Replay,     MDLTOK_KW_BlendTime,    MDLTOK_KW_MinimumExtent,
+  const int32_t optional[] = {MDLTOK_KW_NonLooping,    MDLTOK_KW_MoveSpeed,   MDLTOK_KW_Frequency,
+                              MDLTOK_KW_Replay,        MDLTOK_KW_BlendTime,   MDLTOK_KW_MinimumExtent,
                               MDLTOK_KW_MaximumExtent, MDLTOK_KW_BoundsRadius};
   for (int32_t t : optional) set.Add(t, false, false);
   p.Expect('{');
@@ -413,7 +413,8 @@ bool MDLTextureSectionPrint(const MDLDATA* m, MDLTEXT& out, CStatus*) {
     const MDLTEXTURESECTION& t = m->textures[i];
     MDLPrintf(out, "\t%s {\n", MDLTokenText(MDLTOK_KW_Bitmap));
     MDLPrintf(out, "\t\t%s \"%s\",\n", MDLTokenText(MDLTOK_KW_Image), t.image);
-    if (t.replaceableId) MDLPrintf(out, "\t\t%s %d,\n", MDLTokenText(MDLTOK_KW_ReplaceableId), int32_t(t.replaceableId));
+    if (t.replaceableId)
+      MDLPrintf(out, "\t\t%s %d,\n", MDLTokenText(MDLTOK_KW_ReplaceableId), int32_t(t.replaceableId));
     if (t.flags & 0x1) MDLPrintf(out, "\t\t%s,\n", MDLTokenText(MDLTOK_KW_WrapWidth));
     if (t.flags & 0x2) MDLPrintf(out, "\t\t%s,\n", MDLTokenText(MDLTOK_KW_WrapHeight));
     MDLPrintf(out, "\t}\n");

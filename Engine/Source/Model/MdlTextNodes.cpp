@@ -145,7 +145,8 @@ bool MDLAttachmentSectionPrint(const MDLDATA* m, MDLTEXT& out, CStatus*) {
     MDLGenObjectPrintHeader(m, a.obj, MDLTOK_KW_Attachment, PrintIds(m, m->attachments.Count()), out);
     if (a.path[0]) MDLPrintf(out, "\t%s \"%s\",\n", MDLTokenText(MDLTOK_KW_Path), a.path);
     MDLTrackPrintText(MDLTOK_KW_Visibility, "\t", a.visKeys, out);
-    if (a.attachmentId != i) MDLPrintf(out, "\t%s %d,\n", MDLTokenText(MDLTOK_KW_AttachmentID), int32_t(a.attachmentId));
+    if (a.attachmentId != i)
+      MDLPrintf(out, "\t%s %d,\n", MDLTokenText(MDLTOK_KW_AttachmentID), int32_t(a.attachmentId));
     MDLGenObjectPrintTracks(a.obj, out);
   }
   return true;

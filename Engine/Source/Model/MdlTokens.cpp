@@ -272,9 +272,8 @@ int32_t MDLTokenFromKeyword(const char* word) {
   static const TOKENTEXT* s_sorted[224];
   static bool s_ready = [] {
     for (int i = 0; i < 224; ++i) s_sorted[i] = &s_tokentext[3 + i];
-    std::sort(s_sorted, s_sorted + 224, [](const TOKENTEXT* a, const TOKENTEXT* b) {
-      return std::strcmp(a->text, b->text) < 0;
-    });
+    std::sort(s_sorted, s_sorted + 224,
+              [](const TOKENTEXT* a, const TOKENTEXT* b) { return std::strcmp(a->text, b->text) < 0; });
     return true;
   }();
   (void)s_ready;

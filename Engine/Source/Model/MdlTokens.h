@@ -239,7 +239,7 @@ int32_t MDLTokenFromKeyword(const char* word);
 // The keyword set of one block: duplicates and missing required keywords.
 class CStatus;
 class TSet {
- public:
+public:
   void Add(int32_t token, bool required, bool repeatable);
   // False for a second occurrence of a keyword that may not repeat.
   bool Mark(int32_t token);
@@ -248,7 +248,7 @@ class TSet {
   // Reports every required keyword not seen; returns the entry count.
   uint32_t CheckRequired(CStatus* status) const;
 
- private:
+private:
   struct Entry {
     int32_t token;
     uint32_t required;

@@ -26,13 +26,11 @@ void MDLPrintFloats(TSGrowableArray<char>& out, const float* values, uint32_t el
 }
 
 const char* MDLInterpText(uint32_t interpolation) {
-  static const int32_t kTokens[] = {MDLTOK_KW_DontInterp, MDLTOK_KW_Linear, MDLTOK_KW_Hermite,
-                                    MDLTOK_KW_Bezier};
+  static const int32_t kTokens[] = {MDLTOK_KW_DontInterp, MDLTOK_KW_Linear, MDLTOK_KW_Hermite, MDLTOK_KW_Bezier};
   return interpolation < 4 ? MDLTokenText(kTokens[interpolation]) : nullptr;
 }
 
-int32_t MDLTrackParseOptions(CMdlParser& p, uint32_t* interpolation, int32_t* globalSeqId,
-                             const char** text) {
+int32_t MDLTrackParseOptions(CMdlParser& p, uint32_t* interpolation, int32_t* globalSeqId, const char** text) {
   for (;;) {
     int32_t token = p.NextToken(text);
     switch (token) {
@@ -88,15 +86,13 @@ void MDLIntTrackParseText(CMdlParser& p, MDLINTTRACK& track) {
   if (count != -1 && count != found) p.WarnCount("key frames", count, found);
 }
 
-void MDLIntTrackPrintText(int32_t keyword, const char* indent, const MDLINTTRACK& track,
-                          TSGrowableArray<char>& out) {
+void MDLIntTrackPrintText(int32_t keyword, const char* indent, const MDLINTTRACK& track, TSGrowableArray<char>& out) {
   uint32_t count = track.keys.Count();
   if (!count) return;
   MDLPrintf(out, "%s%s %u {\n", indent, MDLTokenText(keyword), count);
   if (track.globalSeqId != -1)
     MDLPrintf(out, "%s\t%s %d,\n", indent, MDLTokenText(MDLTOK_KW_GlobalSeqId), track.globalSeqId);
-  for (uint32_t i = 0; i < count; ++i)
-    MDLPrintf(out, "%s\t%d: %u,\n", indent, track.keys[i].time, track.keys[i].value);
+  for (uint32_t i = 0; i < count; ++i) MDLPrintf(out, "%s\t%d: %u,\n", indent, track.keys[i].time, track.keys[i].value);
   MDLPrintf(out, "%s}\n", indent);
 }
 

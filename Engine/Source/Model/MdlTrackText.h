@@ -70,8 +70,7 @@ void MDLPrintValue(TSGrowableArray<char>& out, const T& value) {
 }
 
 // Options: interpolation keywords and "GlobalSeqId"; returns the first other token.
-int32_t MDLTrackParseOptions(CMdlParser& p, uint32_t* interpolation, int32_t* globalSeqId,
-                             const char** text);
+int32_t MDLTrackParseOptions(CMdlParser& p, uint32_t* interpolation, int32_t* globalSeqId, const char** text);
 
 template <class T>
 void MDLTrackParseText(CMdlParser& p, MDLTRACK<T>& track) {
@@ -103,8 +102,7 @@ void MDLTrackParseText(CMdlParser& p, MDLTRACK<T>& track) {
 }
 
 template <class T>
-void MDLTrackPrintText(int32_t keyword, const char* indent, const MDLTRACK<T>& track,
-                       TSGrowableArray<char>& out) {
+void MDLTrackPrintText(int32_t keyword, const char* indent, const MDLTRACK<T>& track, TSGrowableArray<char>& out) {
   uint32_t count = track.keys.Count();
   if (!count) return;
   MDLPrintf(out, "%s%s %d {\n", indent, MDLTokenText(keyword), int32_t(count));
@@ -129,8 +127,7 @@ void MDLTrackPrintText(int32_t keyword, const char* indent, const MDLTRACK<T>& t
 void MDLTrackNormalizeRotations(MDLTRACK<C4Quaternion>& track);
 
 void MDLIntTrackParseText(CMdlParser& p, MDLINTTRACK& track);
-void MDLIntTrackPrintText(int32_t keyword, const char* indent, const MDLINTTRACK& track,
-                          TSGrowableArray<char>& out);
+void MDLIntTrackPrintText(int32_t keyword, const char* indent, const MDLINTTRACK& track, TSGrowableArray<char>& out);
 
 // A value that may be animated: the track when it has keys, else "static" and the value.
 template <class T>

@@ -108,9 +108,8 @@ struct MDLGENOBJECT {
 struct MDLMODELSECTION {
   char name[80] = {};
   char animationFile[260] = {};
-  uint32_t numGeosets = 0, numGeosetAnims = 0, numBones = 0, numLights = 0, numHelpers = 0,
-           numAttachments = 0, numParticleEmitters = 0, numParticleEmitters2 = 0,
-           numRibbonEmitters = 0, numEvents = 0;
+  uint32_t numGeosets = 0, numGeosetAnims = 0, numBones = 0, numLights = 0, numHelpers = 0, numAttachments = 0,
+           numParticleEmitters = 0, numParticleEmitters2 = 0, numRibbonEmitters = 0, numEvents = 0;
   CMdlBounds bounds;
   uint32_t blendTime = 150;
   uint32_t flags = 0;
@@ -268,10 +267,10 @@ struct MDLPARTICLEEMITTER {
 struct MDLPARTICLEEMITTER2 {
   MDLGENOBJECT obj;
   uint32_t type = 0;
-  float speed = 0.0f, variation = 0.0f, latitude = 0.0f, longitude = 0.0f, gravity = 0.0f,
-        zSource = 0.0f, lifeSpan = 0.0f, emissionRate = 0.0f, length = 0.0f, width = 0.0f;
-  MDLTRACK<float> speedTrack, variationTrack, latitudeTrack, longitudeTrack, gravityTrack,
-      zSourceTrack, lifeSpanTrack, emissionRateTrack, lengthTrack, widthTrack, visibilityTrack;
+  float speed = 0.0f, variation = 0.0f, latitude = 0.0f, longitude = 0.0f, gravity = 0.0f, zSource = 0.0f,
+        lifeSpan = 0.0f, emissionRate = 0.0f, length = 0.0f, width = 0.0f;
+  MDLTRACK<float> speedTrack, variationTrack, latitudeTrack, longitudeTrack, gravityTrack, zSourceTrack, lifeSpanTrack,
+      emissionRateTrack, lengthTrack, widthTrack, visibilityTrack;
   uint32_t filterMode = 0;
   uint32_t rows = 1;
   uint32_t columns = 1;
@@ -279,8 +278,7 @@ struct MDLPARTICLEEMITTER2 {
   float tailLength = 0.0f;
   float time = 0.5f;
   // 1.0, the unit of every colour: the set-up scales colours by 255 itself.
-  C3Color segmentColor[3] = {C3Color(1.0f, 1.0f, 1.0f), C3Color(1.0f, 1.0f, 1.0f),
-                             C3Color(1.0f, 1.0f, 1.0f)};
+  C3Color segmentColor[3] = {C3Color(1.0f, 1.0f, 1.0f), C3Color(1.0f, 1.0f, 1.0f), C3Color(1.0f, 1.0f, 1.0f)};
   uint8_t alpha[3] = {0, 0, 0};
   float particleScaling[3] = {1.0f, 1.0f, 1.0f};
   uint32_t lifeSpanUVAnim[3] = {}, decayUVAnim[3] = {}, tailUVAnim[3] = {}, tailDecayUVAnim[3] = {};
@@ -291,9 +289,8 @@ struct MDLPARTICLEEMITTER2 {
   char recursionModel[260] = {};
   // fps, twinkleOnOff, twinkleScale[2], iVelScale, tumble[6], drag, rotation, wind[3],
   // windTime, followParams[4]: kept as the 21 floats of the file.
-  float fps = 10.0f, twinkleOnOff = 1.0f, twinkleScale[2] = {1.0f, 1.0f}, iVelScale = 1.0f,
-        tumble[6] = {}, drag = 0.0f, rotation = 0.0f, wind[3] = {}, windTime = 0.0f,
-        followParams[4] = {};
+  float fps = 10.0f, twinkleOnOff = 1.0f, twinkleScale[2] = {1.0f, 1.0f}, iVelScale = 1.0f, tumble[6] = {}, drag = 0.0f,
+        rotation = 0.0f, wind[3] = {}, windTime = 0.0f, followParams[4] = {};
   TSGrowableArray<C3Vector> splinePoints;
   uint32_t squirt = 0;
   MDLPARTICLEEMITTER2() { obj.flags = MDLGENOBJECT_EMITTER; }

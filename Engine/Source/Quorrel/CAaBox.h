@@ -11,7 +11,7 @@
 namespace NQuorrel {
 
 class CAaBox {
- public:
+public:
   C3Vector min;
   C3Vector max;
 

@@ -30,8 +30,8 @@ uint32_t CCollisionData::ComputeNormals(uint32_t n) {
   return n;
 }
 
-void CCollisionData::GetFacets(const CCollisionData* collide, const C44Matrix& m, float scale,
-                               const CAaBox& query, TSGrowableArray<CFacet>* facets) {
+void CCollisionData::GetFacets(const CCollisionData* collide, const C44Matrix& m, float scale, const CAaBox& query,
+                               TSGrowableArray<CFacet>* facets) {
   BRASK_ASSERT(collide);
   BRASK_ASSERT(facets);
   uint32_t triangles = collide->normals.Count();
@@ -97,8 +97,8 @@ HCOLLISIONDATA CollisionDataCreateBox(const CAaBox& box) {
   CCollisionData* data = new CCollisionData;
   data->vertices.SetCount(8);
   for (uint32_t k = 0; k < 8; ++k)
-    data->vertices[k] = C3Vector((k & 1) ? box.max.x : box.min.x, (k & 2) ? box.max.y : box.min.y,
-                                 (k & 4) ? box.max.z : box.min.z);
+    data->vertices[k] =
+        C3Vector((k & 1) ? box.max.x : box.min.x, (k & 2) ? box.max.y : box.min.y, (k & 4) ? box.max.z : box.min.z);
   data->indices.SetCount(36);
   for (uint32_t i = 0; i < 36; ++i) data->indices[i] = kIndices[i];
   data->ComputeNormals(12);

@@ -15,7 +15,7 @@
 typedef struct HCOLLISIONDATA__* HCOLLISIONDATA;
 
 class CCollisionData : public CHandleObject {
- public:
+public:
   TSFixedArray<C3Vector> vertices;
   TSFixedArray<uint16_t> indices;
   TSFixedArray<C3Vector> normals;
@@ -25,8 +25,8 @@ class CCollisionData : public CHandleObject {
   uint32_t ComputeNormals(uint32_t n);
   static void GetFacets(const CCollisionData* collide, const NQuorrel::C44Matrix& matrix, float scale,
                         const NQuorrel::CAaBox& query, TSGrowableArray<NQuorrel::CFacet>* facets);
-  static bool IntersectSegment(const CCollisionData* collide, const NQuorrel::C44Matrix& matrix,
-                               const C3Vector& start, const C3Vector& end, float* t);
+  static bool IntersectSegment(const CCollisionData* collide, const NQuorrel::C44Matrix& matrix, const C3Vector& start,
+                               const C3Vector& end, float* t);
 };
 
 // None when the tree has no collision vertices, or when its mesh is inconsistent (more

@@ -65,13 +65,11 @@ TEST(MDLFile, ContainerFramingMessages) {
       {{'M', 'D', 'X', 'L', 0, 0, 0, 0}, false, "File is not a binary model file.\n"},
       // A zero-length section is skipped, even an unknown one (no warning).
       {image({'Z', 'Z', 'Z', 'Z', 0, 0, 0, 0}), true, ""},
-      {image({'Z', 'Z', 'Z', 'Z', 1, 0, 0, 0, 9}), true,
-       "Warning: Unknown section tag found. Skipping section.\n"},
+      {image({'Z', 'Z', 'Z', 'Z', 1, 0, 0, 0, 9}), true, "Warning: Unknown section tag found. Skipping section.\n"},
       {image({'V', 'E', 'R', 'S', 9, 0, 0, 0, 1, 2, 3, 4}), false,
        "Section length was greater than bytes remaining in file.\n"
        "Section failed after section '    ' starting at offset 0\n"},
-      {image({'V', 'E', 'R', 'S', 4, 0, 0, 0, 1, 2, 0, 0, 'T', 'E'}), false,
-       "MDLFile overran total file size.\n"},
+      {image({'V', 'E', 'R', 'S', 4, 0, 0, 0, 1, 2, 0, 0, 'T', 'E'}), false, "MDLFile overran total file size.\n"},
   };
   for (const Case& c : cases) {
     MDLDATA model;
@@ -117,7 +115,7 @@ TEST(MDLFile, KindFromExtension) {
     const char* path;
     int32_t kind;
   };
-  const Case cases[] = {{"a.mdx", 1}, {"a.MDX", 1}, {"a.mDl", 0}, {"a.mdl", 0}, {"a.md", 1},
+  const Case cases[] = {{"a.mdx", 1},  {"a.MDX", 1}, {"a.mDl", 0},         {"a.mdl", 0}, {"a.md", 1},
                         {"a.mdlx", 1}, {"a.tga", 1}, {"dir.mdl\\file", 1}, {"noext", 1}};
   for (const Case& c : cases) EXPECT_EQ(MDLFileKindFromExt(c.path), c.kind) << c.path;
   EXPECT_EQ(MDLFileSetDefaultKind(".mdl"), 0);

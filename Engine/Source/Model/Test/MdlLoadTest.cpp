@@ -1,42 +1,32 @@
 // Loading and saving model files through the file system of a temporary installation.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
-#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
 
 #include "MdlGolden.h"
 #include "MdlTestUtil.h"
-#include "Os/OsFile.h"
 #include "SFile.h"
 #include "SLog.h"
+#include "TestFiles.h"
 
 namespace {
 
 class MDLFileLoadTest : public testing::Test {
- protected:
+protected:
   static void SetUpTestSuite() {
-    s_root = testing::TempDir() + "MDLFileLoadTest_" + std::to_string(getpid()) + "/";
-    mkdir(s_root.c_str(), 0755);
-    mkdir((s_root + "inst").c_str(), 0755);
-    std::string home = s_root + "home";
-    mkdir(home.c_str(), 0755);
-    setenv("HOME", home.c_str(), 1);
-    static std::string program = s_root + "game";
-    static char* argv[] = {&program[0], nullptr};
-    OsFileInitialize(argv, false, false);
     SLogInitialize();
-    ASSERT_TRUE(SFileSetBaseDir((s_root + "inst/").c_str()));
+    mkdir((sfiletest::Root() + "inst").c_str(), 0755);
+    ASSERT_TRUE(SFileSetBaseDir(Path("").c_str()));
     MDLFileInitialize();
   }
   static void TearDownTestSuite() { MDLFileShutdown(); }
 
-  static std::string Path(const std::string& name) { return s_root + "inst/" + name; }
+  static std::string Path(const std::string& name) { return sfiletest::Root() + "inst/" + name; }
   static void Write(const std::string& name, const std::vector<uint8_t>& bytes) {
-    std::ofstream(Path(name), std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), long(bytes.size()));
+    sfiletest::WriteFile(Path(name), bytes);
     SFileInvalidateFileMap();
   }
   static std::string Read(const std::string& name) {
@@ -45,11 +35,7 @@ class MDLFileLoadTest : public testing::Test {
     s << in.rdbuf();
     return s.str();
   }
-
-  static std::string s_root;
 };
-
-std::string MDLFileLoadTest::s_root;
 
 TEST_F(MDLFileLoadTest, LoadsEitherFormAndFallsBackToTheOtherExtension) {
   Write("Wolf.mdx", GoldenImage());

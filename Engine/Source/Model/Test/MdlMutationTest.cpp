@@ -40,9 +40,7 @@ TEST(MDLFileMutation, CorruptedCopiesFailCleanly) {
     std::vector<uint8_t> copy = fixture;
     size_t at = 4 + random() % (copy.size() - 8);
     switch (i % 3) {
-      case 0:
-        copy[at] ^= uint8_t(1u << (random() % 8));
-        break;
+      case 0: copy[at] ^= uint8_t(1u << (random() % 8)); break;
       case 1: {
         uint32_t v = words[random() % 5];
         std::memcpy(&copy[at & ~size_t(3)], &v, 4);

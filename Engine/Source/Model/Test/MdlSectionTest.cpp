@@ -36,20 +36,24 @@ TEST(MDLFileSections, LengthChecksAndMessages) {
       {"MODL", Zeros(373), true, ""},
       {"SEQS", Zeros(4), true, ""},
       {"SEQS", seqs2, false, "Invalid SEQX section detected in model -- nonintegral number of sequences.\n"},
-      {"GLBS", Zeros(6), false,
-       "Invalid GLBX section detected in model -- nonintegral number of global sequences.\n"},
+      {"GLBS", Zeros(6), false, "Invalid GLBX section detected in model -- nonintegral number of global sequences.\n"},
       {"TEXS", Zeros(268), true, ""},
-      {"TEXS", Zeros(300), false,
-       "Invalid TXTX section detected in model -- nonintegral number of textures.\n"},
+      {"TEXS", Zeros(300), false, "Invalid TXTX section detected in model -- nonintegral number of textures.\n"},
       {"PIVT", Zeros(13), false, "Error: Section Pivot overran remaining buffer.\n"},
       {"TXAN", txanCut, false, "Error reading transkeys of texanim.\n"},
       {"CLID", {'V', 'R', 'T', 'Y', 0, 0, 0, 0}, false, "Invalid vertex section in Geoset.\n"},
       // Counts that ask for more than the section holds fail before sizing anything.
-      {"GEOS", {0xFF, 0xFF, 0xFF, 0xFF}, false,
+      {"GEOS",
+       {0xFF, 0xFF, 0xFF, 0xFF},
+       false,
        "Error: Section Geoset section overran read buffer.\n overran remaining buffer.\n"},
-      {"CLID", {'V', 'R', 'T', 'X', 0xFF, 0xFF, 0xFF, 0xFF}, false,
+      {"CLID",
+       {'V', 'R', 'T', 'X', 0xFF, 0xFF, 0xFF, 0xFF},
+       false,
        "Error: Section Collision overran remaining buffer.\n"},
-      {"BONE", {1, 0, 0, 0, 96, 0, 0}, false,
+      {"BONE",
+       {1, 0, 0, 0, 96, 0, 0},
+       false,
        "Error: Section Genobject keys overran remaining buffer.\n"
        "Error reading gen object portion of bone.\n"},
   };
@@ -103,15 +107,14 @@ TEST(MDLFileSections, AttachmentBindingWalkIsBounded) {
   model.bones[1].geosetId = -1;
   model.attachments[0].obj.parentId = 1;
   std::vector<uint8_t> image = WriteImage(model);
-  const uint8_t* atch = static_cast<const uint8_t*>(
-      MDLFileFindSection(image.data() + 4, uint32_t(image.size() - 4), MDLTag("ATCH")));
+  const uint8_t* atch =
+      static_cast<const uint8_t*>(MDLFileFindSection(image.data() + 4, uint32_t(image.size() - 4), MDLTag("ATCH")));
   ASSERT_NE(atch, nullptr);
   // length, count, largest id, record size, 96-byte generic object, attachment id, binding.
   EXPECT_EQ(atch[4 + 4 + 4 + 4 + 96 + 4], 0xFF);
   model.attachments[0].obj.parentId = 999;
   image = WriteImage(model);
-  atch = static_cast<const uint8_t*>(
-      MDLFileFindSection(image.data() + 4, uint32_t(image.size() - 4), MDLTag("ATCH")));
+  atch = static_cast<const uint8_t*>(MDLFileFindSection(image.data() + 4, uint32_t(image.size() - 4), MDLTag("ATCH")));
   EXPECT_EQ(atch[4 + 4 + 4 + 4 + 96 + 4], 0xFF);
 }
 

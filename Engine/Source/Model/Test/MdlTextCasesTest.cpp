@@ -45,12 +45,13 @@ TEST(MDLTextCases, ValuesFromText) {
       {"GlobalSequences {\n\tInterval { 100, 350 },\n}\n", true, "",
        [](const MDLDATA& m) { EXPECT_EQ(m.globalSequences[0].duration, 250u); }},
       {"GlobalSequences 3 {\n\tDuration 100,\n\tDuration 200,\n}\n", true,
-       "Expected 3 \"global sequences\", but found 2", [](const MDLDATA& m) {
-         EXPECT_EQ(m.globalSequences[1].duration, 200u);
-       }},
-      {"Model \"m\" {\n\tGroundTrack { Yaw, Roll },\n\tBlendTime 77,\n}\nSequences {\n\tAnim \"a\" {\n\t\tInterval { 0, "
+       "Expected 3 \"global sequences\", but found 2",
+       [](const MDLDATA& m) { EXPECT_EQ(m.globalSequences[1].duration, 200u); }},
+      {"Model \"m\" {\n\tGroundTrack { Yaw, Roll },\n\tBlendTime 77,\n}\nSequences {\n\tAnim \"a\" {\n\t\tInterval { "
+       "0, "
        "1 },\n\t\tMoveSpeed 3,\n\t}\n}\n",
-       true, "", [](const MDLDATA& m) {
+       true, "",
+       [](const MDLDATA& m) {
          EXPECT_EQ(m.modelSection.flags & 3, 2u);
          EXPECT_EQ(m.sequences[0].moveSpeed, 3.0f);
          EXPECT_EQ(m.sequences[0].blendTime, 77u);  // version 0: the model's blend time
@@ -58,30 +59,34 @@ TEST(MDLTextCases, ValuesFromText) {
       {"Version {\n\tFormatVersion 900,\n}\nSequences {\n\tAnim \"a\" {\n\t\tInterval { 0, 1 },\n\t\tGeoset {\n\t\t\t"
        "BoundsRadius 2,\n\t\t}\n\t}\n}\n",
        true, "", [](const MDLDATA& m) { EXPECT_EQ(m.sequences[0].blendTime, 150u); }},
-      {"Camera \"c\" {\n\tRotation 2 {\n\t\tLinear,\n\t\t0: 1,\n\t}\n\tFieldOfView 1,\n\tFarClip 2,\n\tNearClip 1,\n}\n",
+      {"Camera \"c\" {\n\tRotation 2 {\n\t\tLinear,\n\t\t0: 1,\n\t}\n\tFieldOfView 1,\n\tFarClip 2,\n\tNearClip "
+       "1,\n}\n",
        true, "Expected 2 \"key frames\", but found 1", nullptr},
-      {"Bone \"b\" {\n\tGeosetId 2,\n}\n", true, "", [](const MDLDATA& m) {
-         EXPECT_EQ(m.bones[0].geosetAnimId, 2);
-       }},
+      {"Bone \"b\" {\n\tGeosetId 2,\n}\n", true, "", [](const MDLDATA& m) { EXPECT_EQ(m.bones[0].geosetAnimId, 2); }},
       {"Bone \"b\" {\n}\n", true, "Error: Expected \"GeosetId\"\n", nullptr},
-      {"HitTestShape \"h\" {\n\tBox,\n\tVertices 1 {\n\t\t{ 0, 0, 0 },\n\t}\n}\n", false, "Expected \"Vertices\"", nullptr},
+      {"HitTestShape \"h\" {\n\tBox,\n\tVertices 1 {\n\t\t{ 0, 0, 0 },\n\t}\n}\n", false, "Expected \"Vertices\"",
+       nullptr},
       {"Geoset {\n\tVertices 1 {\n\t\t{ 0, 0, 0 },\n\t}\n\tNormals 1 {\n\t\t{ 0, 0, 1 },\n\t}\n\tBatches 1 2 {\n\t\t"
        "Triangles { { 0, 0 }, }\n\t}\n\tGroups 1 1 {\n\t\tMatrices { 0 },\n\t}\n}\n",
        false, "Expected \"a multiple of three entries\"", nullptr},
       // Group sizes past the vertices fill one entry per vertex.
-      {"Geoset {\n\tVertices 2 {\n\t\t{ 0, 0, 0 },\n\t\t{ 1, 0, 0 },\n\t}\n\tNormals 2 {\n\t\t{ 0, 0, 1 },\n\t\t{ 0, 0, 1 "
-       "},\n\t}\n\tBatches 0 0 {\n\t}\n\tGroups 2 2 {\n\t\tGroup {\n\t\t\tMatrices { 0, },\n\t\t\tVertexCount 1,\n\t\t}\n\t\t"
+      {"Geoset {\n\tVertices 2 {\n\t\t{ 0, 0, 0 },\n\t\t{ 1, 0, 0 },\n\t}\n\tNormals 2 {\n\t\t{ 0, 0, 1 },\n\t\t{ 0, "
+       "0, 1 "
+       "},\n\t}\n\tBatches 0 0 {\n\t}\n\tGroups 2 2 {\n\t\tGroup {\n\t\t\tMatrices { 0, },\n\t\t\tVertexCount "
+       "1,\n\t\t}\n\t\t"
        "Group {\n\t\t\tMatrices { 1, },\n\t\t\tVertexCount 5,\n\t\t}\n\t}\n}\n",
-       true, "", [](const MDLDATA& m) {
+       true, "",
+       [](const MDLDATA& m) {
          ASSERT_EQ(m.geosets[0].vertexGroups.Count(), 2u);
          EXPECT_EQ(m.geosets[0].vertexGroups[1], 1u);
        }},
-      {"GeosetAnim {\n\tGeosetId 3,\n}\n", true, "", [](const MDLDATA& m) {
+      {"GeosetAnim {\n\tGeosetId 3,\n}\n", true, "",
+       [](const MDLDATA& m) {
          EXPECT_EQ(m.geosetAnims[0].alpha, 1.0f);
          EXPECT_EQ(m.geosetAnims[0].flags, 0u);
        }},
-      {"RibbonEmitter \"r\" {\n\tEmissionRate 1.5,\n}\n", false, "Expected \"Literal Long\", but found \"Literal Float\"",
-       nullptr},
+      {"RibbonEmitter \"r\" {\n\tEmissionRate 1.5,\n}\n", false,
+       "Expected \"Literal Long\", but found \"Literal Float\"", nullptr},
   });
 }
 

@@ -161,8 +161,8 @@ TEST(MDLText, ObjectIdsFromText) {
   EXPECT_EQ(model.bones[2].obj.objectId, 2u);
   // A zero-length rotation becomes the identity.
   MDLDATA rot;
-  ASSERT_TRUE(MDLFileReadText("Helper \"h\" {\n\tRotation 1 {\n\t\tLinear,\n\t\t0: { 0, 0, 0, 0 },\n\t}\n}\n", &rot,
-                              &status));
+  ASSERT_TRUE(
+      MDLFileReadText("Helper \"h\" {\n\tRotation 1 {\n\t\tLinear,\n\t\t0: { 0, 0, 0, 0 },\n\t}\n}\n", &rot, &status));
   EXPECT_EQ(rot.helpers[0].rotKeys.keys[0].value.w, 1.0f);
 }
 

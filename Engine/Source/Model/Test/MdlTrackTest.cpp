@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "Model/MdlTrack.h"
 #include "MdlxTestWriter.h"
+#include "Model/MdlTrack.h"
 
 TEST(MDLTrack, QuaternionPackingCases) {
   struct Case {
@@ -26,7 +26,8 @@ TEST(MDLTrack, QuaternionPackingCases) {
 
 TEST(MDLTrack, UnpackOfLongTriplesGivesZeroW) {
   // Within 2^-20 of 1 and far above 1 (damaged data): w is 0, never a fatal root.
-  const uint64_t cases[] = {MdlxTestWriter::PackQuat(1, 0, 0, 0), MdlxTestWriter::PackQuat(0, 0, 0.75f, 0) | (uint64_t(0x180000) << 42),
+  const uint64_t cases[] = {MdlxTestWriter::PackQuat(1, 0, 0, 0),
+                            MdlxTestWriter::PackQuat(0, 0, 0.75f, 0) | (uint64_t(0x180000) << 42),
                             (uint64_t(0x1FFFFF) << 42) | (uint64_t(0xFFFFF) << 21) | 0xFFFFF};
   for (uint64_t packed : cases) EXPECT_EQ(MDLQuaternionUnpack(packed).w, 0.0f);
 }

@@ -68,12 +68,12 @@ std::vector<uint8_t> MdlxAllSectionsFixture() {
   w.I32(-1);
   w.U32(2);
   w.BeginRecord();
-  w.U32(2);          // filter mode
-  w.U32(0x11);       // flags
-  w.U32(0);          // texture id
-  w.I32(0);          // texture animation
-  w.U32(1);          // coordinate set
-  w.F32(1);          // animated below
+  w.U32(2);     // filter mode
+  w.U32(0x11);  // flags
+  w.U32(0);     // texture id
+  w.I32(0);     // texture animation
+  w.U32(1);     // coordinate set
+  w.F32(1);     // animated below
   w.FloatTrack("KMTA", 1, -1, {0, 500}, {1, 0.25f}, 1);
   w.IntTrack("KMTF", 1, {0, 250}, {0, 1});
   w.EndRecord();

@@ -66,9 +66,8 @@ void MdlxTestWriter::EndRecord() {
   Patch32(at, uint32_t(m_bytes.size() - at));
 }
 
-void MdlxTestWriter::FloatTrack(const char* tag, uint32_t kind, int32_t globalSeq,
-                                const std::vector<int32_t>& times, const std::vector<float>& values,
-                                int width) {
+void MdlxTestWriter::FloatTrack(const char* tag, uint32_t kind, int32_t globalSeq, const std::vector<int32_t>& times,
+                                const std::vector<float>& values, int width) {
   Tag(tag);
   U32(uint32_t(times.size()));
   U32(kind);
@@ -92,8 +91,8 @@ uint64_t MdlxTestWriter::PackQuat(float x, float y, float z, float w) {
   return (uint64_t(X) << 42) | ((uint64_t(Y) & 0x1FFFFF) << 21) | (uint64_t(Z) & 0x1FFFFF);
 }
 
-void MdlxTestWriter::QuatTrack(const char* tag, uint32_t kind, int32_t globalSeq,
-                               const std::vector<int32_t>& times, const std::vector<float>& quats) {
+void MdlxTestWriter::QuatTrack(const char* tag, uint32_t kind, int32_t globalSeq, const std::vector<int32_t>& times,
+                               const std::vector<float>& quats) {
   Tag(tag);
   U32(uint32_t(times.size()));
   U32(kind);

@@ -8,7 +8,7 @@
 #include <vector>
 
 class MdlxTestWriter {
- public:
+public:
   MdlxTestWriter();  // starts with the magic
 
   void U8(uint8_t v) { m_bytes.push_back(v); }
@@ -31,11 +31,11 @@ class MdlxTestWriter {
 
   // Tracks: tag, count, kind, global sequence id, keys. values holds per key the
   // value (and for kinds 2 and 3 the tangents), width floats each.
-  void FloatTrack(const char* tag, uint32_t kind, int32_t globalSeq,
-                  const std::vector<int32_t>& times, const std::vector<float>& values, int width);
+  void FloatTrack(const char* tag, uint32_t kind, int32_t globalSeq, const std::vector<int32_t>& times,
+                  const std::vector<float>& values, int width);
   // Rotation keys: x, y, z, w per quaternion (three per key for kinds 2 and 3).
-  void QuatTrack(const char* tag, uint32_t kind, int32_t globalSeq,
-                 const std::vector<int32_t>& times, const std::vector<float>& quats);
+  void QuatTrack(const char* tag, uint32_t kind, int32_t globalSeq, const std::vector<int32_t>& times,
+                 const std::vector<float>& quats);
   void IntTrack(const char* tag, int32_t globalSeq, const std::vector<int32_t>& times,
                 const std::vector<uint32_t>& values);
   // A generic object record with no tracks.
@@ -47,7 +47,7 @@ class MdlxTestWriter {
   size_t Size() const { return m_bytes.size(); }
   void Patch32(size_t at, uint32_t v);
 
- private:
+private:
   std::vector<uint8_t> m_bytes;
   std::vector<size_t> m_sections;
   std::vector<size_t> m_records;
