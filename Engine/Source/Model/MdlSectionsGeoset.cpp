@@ -16,11 +16,14 @@ const char kGeosetOverrun[] = "Geoset section overran read buffer.\n";
 
 bool MDLGeosetsReadBinary(CMsgBufferReader& r, uint32_t length, MDLDATA* m, CStatus* s) {
   (void)length;
-  if (!MDLNeed(r, 4, s, kGeosetOverrun)) return false;
+  if (r.Bytes() < 4) {
+    s->Add(3, "%s", kGeosetOverrun);
+    return false;
+  }
   uint32_t n = 0;
   r.Get32(n);
   if (uint64_t(n) * 64 > r.Bytes()) {
-    MDLErrorOverrun(s, kGeosetOverrun);
+    s->Add(3, "%s", kGeosetOverrun);
     return false;
   }
   m->geosets.SetCount(0);
@@ -58,7 +61,7 @@ bool MDLGeosetsReadBinary(CMsgBufferReader& r, uint32_t length, MDLDATA* m, CSta
     data += 48 * uint64_t(v) + 16 * uint64_t(p) + 2 * (uint64_t(i) + IndexPad(i));
   }
   if (data > r.Bytes()) {
-    MDLErrorOverrun(s, kGeosetOverrun);
+    s->Add(3, "%s", kGeosetOverrun);
     return false;
   }
   for (uint32_t k = 0; k < n; ++k) {

@@ -34,7 +34,10 @@ MDLGENOBJECT& NodeHead(T& node) {
 template <class T, class ReadRecord>
 bool ReadNodes(CMsgBufferReader& r, uint32_t length, MDLDATA* m, CStatus* s, TSGrowableArray<T>& nodes,
                uint32_t headerBytes, uint32_t kind, ReadRecord read, const char* overrun) {
-  if (!MDLNeed(r, headerBytes, s, overrun)) return false;
+  if (r.Bytes() < headerBytes) {
+    s->Add(3, "%s", overrun);
+    return false;
+  }
   uint32_t count = 0, ignored = 0;
   r.Get32(count);
   if (headerBytes == 8) r.Get32(ignored);

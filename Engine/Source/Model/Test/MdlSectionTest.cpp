@@ -43,10 +43,7 @@ TEST(MDLFileSections, LengthChecksAndMessages) {
       {"TXAN", txanCut, false, "Error reading transkeys of texanim.\n"},
       {"CLID", {'V', 'R', 'T', 'Y', 0, 0, 0, 0}, false, "Invalid vertex section in Geoset.\n"},
       // Counts that ask for more than the section holds fail before sizing anything.
-      {"GEOS",
-       {0xFF, 0xFF, 0xFF, 0xFF},
-       false,
-       "Error: Section Geoset section overran read buffer.\n overran remaining buffer.\n"},
+      {"GEOS", {0xFF, 0xFF, 0xFF, 0xFF}, false, "Geoset section overran read buffer.\n"},
       {"CLID",
        {'V', 'R', 'T', 'X', 0xFF, 0xFF, 0xFF, 0xFF},
        false,
