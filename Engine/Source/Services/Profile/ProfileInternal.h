@@ -23,6 +23,8 @@ public:
 
 class SECTION : public TSHashObject<SECTION, HASHKEY_CONSTSTRI> {
 public:
+  // A hash table's own destructor only unlinks its entries.
+  ~SECTION() { keys.Clear(); }
   TSHashTable<KEYVALUE, HASHKEY_CONSTSTRI> keys;
 };
 

@@ -14,6 +14,7 @@
 #include "Services/AsyncFileRead/AsyncFileReadInternal.h"
 #include "Services/Texture/Texture.h"
 #include "Services/Texture/TextureInternal.h"
+#include "Texture/Formats/Test/TestFiles.h"
 #include "Texture/Formats/Test/QepWriter.h"
 #include "Texture/Formats/Test/TgaWriter.h"
 

@@ -8,6 +8,7 @@
 #include "Services/AsyncFileRead/AsyncFileRead.h"
 #include "Services/AsyncFileRead/AsyncFileReadInternal.h"
 #include "Services/Texture/Texture.h"
+#include "Texture/Formats/Test/TestFiles.h"
 #include "Texture/Formats/Test/QepWriter.h"
 #include "Texture/Formats/Test/TgaWriter.h"
 #include "Texture/Mip.h"

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "SMem.h"
+#include "Texture/Formats/Test/TestFiles.h"
 #include "Texture/Formats/Test/QepWriter.h"
 #include "Texture/Mip.h"
 

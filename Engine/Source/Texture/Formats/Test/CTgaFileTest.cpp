@@ -6,6 +6,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "Texture/Formats/Test/TestFiles.h"
 #include "Texture/Formats/Test/TgaWriter.h"
 
 namespace {

@@ -3,7 +3,9 @@
 // palette entries) followed by the levels in order.
 #pragma once
 
-#include "Texture/Formats/Test/TestFiles.h"
+#include <string>
+
+#include "Texture/Formats/Test/Bytes.h"
 
 struct QepSpec {
   uint8_t compression = 2;

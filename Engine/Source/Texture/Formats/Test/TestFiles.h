@@ -13,17 +13,7 @@
 
 #include "Os/OsFile.h"
 #include "SFile.h"
-
-typedef std::vector<uint8_t> Bytes;
-
-inline void Put16(Bytes& b, uint32_t v) {
-  b.push_back(uint8_t(v));
-  b.push_back(uint8_t(v >> 8));
-}
-inline void Put32(Bytes& b, uint32_t v) {
-  Put16(b, v & 0xFFFF);
-  Put16(b, v >> 16);
-}
+#include "Texture/Formats/Test/Bytes.h"
 
 // The OS layer's file names need its start-up once per process; its per-user folder
 // goes below a private HOME that is removed at exit.

@@ -2,7 +2,9 @@
 // the colour map and the pixel data as given (the caller encodes any run-length packets).
 #pragma once
 
-#include "Texture/Formats/Test/TestFiles.h"
+#include <string>
+
+#include "Texture/Formats/Test/Bytes.h"
 
 struct TgaSpec {
   uint8_t imageType = 2;
