@@ -76,13 +76,16 @@ bool CQEPFile::ConvertPaletteDithered(EPixelFormat pixelFormat, uint32_t level, 
   const uint8_t* plane = indices + pixels;
   uint32_t alphaBits = m_header.alphaBits;
   if (pixelFormat == PIXEL_ARGB8888) {
+    // The palette as words without their fourth byte, the alpha ORed in per pixel.
+    uint32_t table[256];
+    for (int i = 0; i < 256; ++i) {
+      const uint8_t* e = m_header.palette[i];
+      table[i] = uint32_t(e[0]) | uint32_t(e[1]) << 8 | uint32_t(e[2]) << 16;
+    }
     for (uint64_t j = 0; j < pixels; ++j) {
-      const uint8_t* entry = m_header.palette[indices[j]];
-      uint8_t* px = dest + j * 4;
-      px[0] = entry[0];
-      px[1] = entry[1];
-      px[2] = entry[2];
-      px[3] = uint8_t(Alpha8(plane, alphaBits, j));
+      uint32_t alpha = alphaBits == 8 ? plane[j] : Alpha8(plane, alphaBits, j);
+      uint32_t word = table[indices[j]] | alpha << 24;
+      memcpy(dest + j * 4, &word, 4);
     }
     return true;
   }

@@ -128,7 +128,14 @@ bool CTgaFile::ReadRle(uint8_t* dest, uint32_t bytesPerPixel) {
     }
     uint8_t* out = dest + done * bytesPerPixel;
     if (packet & 0x80u) {
-      for (uint32_t i = 0; i < count; ++i) memcpy(out + size_t(i) * bytesPerPixel, in, bytesPerPixel);
+      // Fixed-size copies per depth keep the run loop free of calls.
+      if (bytesPerPixel == 4) {
+        for (uint32_t i = 0; i < count; ++i) memcpy(out + size_t(i) * 4, in, 4);
+      } else if (bytesPerPixel == 3) {
+        for (uint32_t i = 0; i < count; ++i) memcpy(out + size_t(i) * 3, in, 3);
+      } else {
+        memset(out, *in, count);
+      }
     } else {
       memcpy(out, in, inBytes);
     }
