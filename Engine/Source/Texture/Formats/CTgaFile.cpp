@@ -100,11 +100,16 @@ bool CTgaFile::ReadPlain(uint8_t* dest, uint64_t bytes) {
   return ReadBytes(dest, bytes);
 }
 
+bool CTgaFile::FileCanHold(uint64_t pixels, uint32_t bytesPerPixel, bool rle) const {
+  uint64_t avail = m_fileSize - m_dataOffset;
+  // A run-length packet takes a header byte and at least one pixel and gives at most
+  // 128 pixels: checked before anything is allocated for the image.
+  return rle ? pixels <= avail / (1 + bytesPerPixel) * 128 : pixels * bytesPerPixel <= avail;
+}
+
 bool CTgaFile::ReadRle(uint8_t* dest, uint32_t bytesPerPixel) {
   uint64_t pixels = uint64_t(m_header.width) * m_header.height;
   uint64_t avail = m_fileSize - m_dataOffset;
-  // Every packet takes a header byte and at least one pixel and gives at most 128 pixels.
-  if (pixels > avail / (1 + bytesPerPixel) * 128) return false;
   uint8_t* data = Alloc(avail);
   if (!data || !ReadPlain(data, avail)) {
     Free(data);
@@ -200,7 +205,7 @@ bool CTgaFile::ReadImage(uint32_t flags) {
     if (m_header.bPixelDepth - AlphaBits() != 24) return false;
     uint32_t bpp = BytesPerPixel();
     uint64_t bytes = pixels * bpp;
-    if (!rle && bytes > m_fileSize - m_dataOffset) return false;
+    if (!FileCanHold(pixels, bpp, rle)) return false;
     uint8_t* image = Alloc(bytes);
     if (!image || !(rle ? ReadRle(image, bpp) : ReadPlain(image, bytes))) {
       Free(image);
@@ -224,7 +229,7 @@ bool CTgaFile::ReadImage(uint32_t flags) {
   }
   if (type == TGA_IMAGE_COLORMAPPED || type == TGA_IMAGE_RLE_COLORMAPPED) {
     if (!m_colorMap || m_header.bPixelDepth != 8) return false;
-    if (!rle && pixels > m_fileSize - m_dataOffset) return false;
+    if (!FileCanHold(pixels, 1, rle)) return false;
     uint8_t* indices = Alloc(pixels);
     if (!indices || !(rle ? ReadRle(indices, 1) : ReadPlain(indices, pixels))) {
       Free(indices);

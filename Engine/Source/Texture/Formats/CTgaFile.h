@@ -104,6 +104,7 @@ public:
 private:
   bool ReadBytes(void* buffer, uint64_t bytes);
   bool ReadPlain(uint8_t* dest, uint64_t bytes);
+  bool FileCanHold(uint64_t pixels, uint32_t bytesPerPixel, bool rle) const;
   bool ReadRle(uint8_t* dest, uint32_t bytesPerPixel);
   bool ExpandColorMap(uint32_t flags, uint8_t* indices);
   void InsertAlpha(const uint8_t* alpha, uint8_t* dest);

@@ -126,6 +126,9 @@ TEST_F(CTgaFileTest, MalformedFilesAreRefused) {
   mapBelow.mapFirst = 1;
   mapBelow.data = {0, 1};
   TgaSpec noMap = make(1, 2, 1, 8, {0, 1});
+  TgaSpec hugeMapped = make(9, 64764, 63741, 8, {0xFF, 0, 0xFF, 1});  // a few bytes claiming 4 G pixels
+  hugeMapped.mapLength = 2;
+  hugeMapped.map = Bytes(6, 7);
   TgaSpec index16 = mapped;
   index16.depth = 16;
   index16.data = {0, 0, 1, 0};
@@ -142,6 +145,7 @@ TEST_F(CTgaFileTest, MalformedFilesAreRefused) {
       {"16-bit indices", index16, true},
       {"65535 x 65535", make(2, 65535, 65535, 24, Bytes(30, 0)), true},
       {"65535 x 65535 RLE", make(10, 65535, 65535, 24, {0xFF, 1, 2, 3}), true},
+      {"huge mapped RLE", hugeMapped, true},
       {"data cut short", make(2, 4, 4, 24, Bytes(47, 0)), true},
       {"run past the image", make(10, 2, 2, 24, {0x84, 1, 2, 3}), true},
       {"raw packet past the data", make(10, 2, 2, 24, {0x03, 1, 2, 3, 4, 5, 6}), true},
