@@ -103,6 +103,7 @@ TEST_F(TextureCacheTest, ImageOnlyAndUniqueTextures) {
   TextureGetSize(unique, &w, &h);
   EXPECT_EQ(w, 32u);
   EXPECT_EQ(TextureMipCount(256, 32), 9u);
+  EXPECT_EQ(g_textureMipBitsSize, 1398180u);  // 10 eight-byte level pointers and 512 x 512 x 4 with levels
 }
 
 }  // namespace
