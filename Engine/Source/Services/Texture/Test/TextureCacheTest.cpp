@@ -1,5 +1,8 @@
 #include "Services/Texture/Test/TextureFixture.h"
 
+#include <fstream>
+#include <iterator>
+
 namespace {
 
 class TextureCacheTest : public TextureFixture {
@@ -104,6 +107,33 @@ TEST_F(TextureCacheTest, ImageOnlyAndUniqueTextures) {
   EXPECT_EQ(w, 32u);
   EXPECT_EQ(TextureMipCount(256, 32), 9u);
   EXPECT_EQ(g_textureMipBitsSize, 1398180u);  // 10 eight-byte level pointers and 512 x 512 x 4 with levels
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(TextureCacheTest, UsageDumpSortsAndCountsCategories) {
+  SLogInitialize();
+  for (const char* name : {"World\\b", "Character\\Item\\a", "interface\\C"}) {
+    HTEXTURE t = Keep(TextureCreateUniqueNamed(name, 32, 32, GxTex_Argb8888, PIXEL_ARGB8888, CGxTexFlags(), 0));
+    (void)t;
+  }
+  std::string path = m_install.Root() + "usage.log";
+  HSLOG log = 0;
+  ASSERT_TRUE(SLogCreate(path.c_str(), SLOG_FLAG_OPENNOW, &log));
+  TextureDumpUsage(log);
+  SLogClose(log);
+  std::ifstream in(path);
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  size_t a = text.find("Character\\Item\\a : GxTex_Argb8888 : 32x32x32bit");
+  size_t c = text.find("interface\\C :");
+  size_t b = text.find("World\\b :");
+  ASSERT_NE(a, std::string::npos);
+  EXPECT_LT(a, c);
+  EXPECT_LT(c, b);
+  EXPECT_NE(text.find("character Texture in Mbytes:\t\t0.00"), std::string::npos);
+  EXPECT_NE(text.find("Total unused texture in Mbytes:"), std::string::npos);
 }
 
 }  // namespace
