@@ -167,13 +167,14 @@ HTEXTURE TextureCreateSolid(const NQuorrel::CImVector& color) {
   return TextureHandle(texture);
 }
 
-HTEXTURE TextureCreateUnique(uint32_t width, uint32_t height, EGxTexFormat gxFormat, EPixelFormat dataFormat,
-                             CGxTexFlags flags, void* userArg, GxTexCallback fillCallback, const char* name,
-                             int32_t useDefaultFilter) {
+// The unique textures; a null userArg with ownArg set passes the texture itself.
+static HTEXTURE CreateUnique(uint32_t width, uint32_t height, EGxTexFormat gxFormat, EPixelFormat dataFormat,
+                             CGxTexFlags flags, void* userArg, bool ownArg, GxTexCallback fillCallback,
+                             const char* name, int32_t useDefaultFilter) {
   CTexture* texture = new CTexture;
   CGxTexFlags word = TextureMakeFlags(flags, useDefaultFilter);
-  texture->gxTex = TextureGxTexAcquire(width, height, gxFormat, word, userArg ? userArg : texture,
-                                       fillCallback, dataFormat);
+  texture->gxTex =
+      TextureGxTexAcquire(width, height, gxFormat, word, ownArg ? texture : userArg, fillCallback, dataFormat);
   BRASK_ASSERT(texture->gxTex);
   texture->gxFormat = gxFormat;
   texture->width = width;
@@ -184,16 +185,23 @@ HTEXTURE TextureCreateUnique(uint32_t width, uint32_t height, EGxTexFormat gxFor
   return TextureHandle(texture);
 }
 
+HTEXTURE TextureCreateUnique(uint32_t width, uint32_t height, EGxTexFormat gxFormat, EPixelFormat dataFormat,
+                             CGxTexFlags flags, void* userArg, GxTexCallback fillCallback, const char* name,
+                             int32_t useDefaultFilter) {
+  return CreateUnique(width, height, gxFormat, dataFormat, flags, userArg, false, fillCallback, name,
+                      useDefaultFilter);
+}
+
 HTEXTURE TextureCreateUniqueNamed(const char* name, uint32_t width, uint32_t height, EGxTexFormat gxFormat,
                                   EPixelFormat dataFormat, CGxTexFlags flags, int32_t useDefaultFilter) {
-  return TextureCreateUnique(width, height, gxFormat, dataFormat, flags, nullptr, TextureNoFill, name,
-                             useDefaultFilter);
+  return CreateUnique(width, height, gxFormat, dataFormat, flags, nullptr, true, TextureNoFill, name,
+                      useDefaultFilter);
 }
 
 HTEXTURE TextureCreateUniqueBlank(uint32_t width, uint32_t height, EGxTexFormat gxFormat, EPixelFormat dataFormat,
                                   CGxTexFlags flags, int32_t useDefaultFilter) {
-  return TextureCreateUnique(width, height, gxFormat, dataFormat, flags, nullptr, TextureNoFill, "Unique Texture",
-                             useDefaultFilter);
+  return CreateUnique(width, height, gxFormat, dataFormat, flags, nullptr, true, TextureNoFill, "Unique Texture",
+                      useDefaultFilter);
 }
 
 HTEXTURE TextureAllocImage(EPixelFormat dataFormat, uint32_t width, uint32_t height) {
