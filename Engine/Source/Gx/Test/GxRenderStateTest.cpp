@@ -157,3 +157,25 @@ TEST_F(GxRenderStateTest, FatalSets) {
 }
 
 }  // namespace
+
+namespace {
+
+void NoFill(EGxTexCommand, uint32_t, uint32_t, uint32_t, uint32_t, void*, uint32_t&, const void*&) {}
+
+// A texture sent, unbound without a flush, then destroyed: a later texture at the same
+// address must still be sent.
+TEST_F(GxRenderStateTest, DestroyedTextureLeavesNoStaleShadow) {
+  CGxTex* tex = nullptr;
+  GxTexCreate(16, 16, GxTex_Argb8888, CGxTexFlags(), nullptr, NoFill, &tex);
+  GxRsSet(GxRs_Texture0, static_cast<void*>(tex));
+  EXPECT_EQ(1u, Flush());
+  GxRsSet(GxRs_Texture0, static_cast<void*>(nullptr));
+  GxTexDestroy(tex);
+  // Same address, as the allocator may hand out: the state shadow must not match it.
+  GxRsSet(GxRs_Texture0, static_cast<void*>(tex));
+  EXPECT_EQ(1u, Flush());
+  GxRsSet(GxRs_Texture0, static_cast<void*>(nullptr));
+  Flush();
+}
+
+}  // namespace
