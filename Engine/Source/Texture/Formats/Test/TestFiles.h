@@ -13,29 +13,17 @@
 
 #include "Os/OsFile.h"
 #include "SFile.h"
+#include "TestHome.h"
 #include "Texture/Formats/Test/Bytes.h"
 
 // The OS layer's file names need its start-up once per process; its per-user folder
 // goes below a private HOME that is removed at exit.
 inline void TestOsFileInitialize() {
   struct Home {
-    Home() {
-      char name[] = "/tmp/kel-texture-home-XXXXXX";
-      EXPECT_NE(mkdtemp(name), nullptr);
-      path = name;
-      const char* old = getenv("HOME");
-      std::string saved = old ? old : "";
-      setenv("HOME", name, 1);
-      static char arg0[] = "/opt/kel/TextureTest";
-      static char* argv[] = {arg0, nullptr};
-      if (!OsGetWritePath()[0]) OsFileInitialize(argv, false, false);
-      if (old) {
-        setenv("HOME", saved.c_str(), 1);
-      } else {
-        unsetenv("HOME");
-      }
+    Home() : path(TestStartPrivateHome("TextureTest")) {}
+    ~Home() {
+      if (!path.empty()) std::filesystem::remove_all(path);
     }
-    ~Home() { std::filesystem::remove_all(path); }
     std::string path;
   };
   static Home s_home;
