@@ -62,7 +62,8 @@ int main(int argc, char** argv) {
     return 2;
   }
   std::string qep = argv[1], tga = argv[2], profile = argv[3];
-  for (uint8_t format : {0, 1, 7, 2, 3, 4, 5}) Save(qep, "direct" + std::to_string(format) + ".qep", QepBytes(Direct(format, 16, 8, true)));
+  for (uint8_t format : {0, 1, 7, 2, 3, 4, 5})
+    Save(qep, "direct" + std::to_string(format) + ".qep", QepBytes(Direct(format, 16, 8, true)));
   for (uint8_t alpha : {0, 1, 4, 8}) {
     Save(qep, "palette" + std::to_string(alpha) + ".qep", QepBytes(Palette(alpha, false)));
     Save(qep, "palette" + std::to_string(alpha) + "mips.qep", QepBytes(Palette(alpha, true)));
@@ -94,7 +95,8 @@ int main(int argc, char** argv) {
   mapped.imageType = 9;
   mapped.data = {0x83, 2, 0x03, 3, 4, 2, 3};
   Save(tga, "mappedrle.tga", TgaBytes(mapped));
-  std::string ini = "[Kel Config]\r\nRegion=2\r\nLanguage=en\r\nCountry=US\r\n//c\r\n[S]\nk=\"a,b\",c\nq='ab'\ne=\n[Broken\nx=1 // n";
+  std::string ini =
+      "[Kel Config]\r\nRegion=2\r\nLanguage=en\r\nCountry=US\r\n//c\r\n[S]\nk=\"a,b\",c\nq='ab'\ne=\n[Broken\nx=1 // n";
   Save(profile, "kel.ini", Bytes(ini.begin(), ini.end()));
   return 0;
 }

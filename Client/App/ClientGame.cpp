@@ -28,7 +28,8 @@ int32_t CacheUpdateHandler(const EVENT_DATA_TIMER* data, uintptr_t param) {
 void CacheUpdateStart() { s_cacheTimerId = EventAddTimer(250, CacheUpdateHandler, 0); }
 
 void CacheUpdateStop() {
-  if (s_cacheTimerId) EventKillTimer(s_cacheTimerId, reinterpret_cast<const void*>(CacheUpdateHandler), "CacheUpdateHandler");
+  if (s_cacheTimerId)
+    EventKillTimer(s_cacheTimerId, reinterpret_cast<const void*>(CacheUpdateHandler), "CacheUpdateHandler");
   s_cacheTimerId = 0;
 }
 

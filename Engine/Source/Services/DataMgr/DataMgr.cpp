@@ -155,14 +155,14 @@ void DataMgrSetVectorMasked(CDataMgr* mgr, uint32_t fieldId, const C3Vector* val
   static_cast<TManaged<C3Vector>*>(Writable(mgr, fieldId, DATATYPE_VECTOR))->SetData(&next);
 }
 
-void DataMgrSetCallback(CDataMgr* mgr, uint32_t fieldId, TManaged<float>::TypedCallback callback,
-                        uint32_t userValue, float priority) {
+void DataMgrSetCallback(CDataMgr* mgr, uint32_t fieldId, TManaged<float>::TypedCallback callback, uint32_t userValue,
+                        float priority) {
   AttachCallback(mgr, Field(mgr, fieldId, DATATYPE_FLOAT), reinterpret_cast<CBaseManaged::Callback>(callback),
                  userValue, priority);
 }
 
-void DataMgrSetCallback(CDataMgr* mgr, uint32_t fieldId, TManaged<C3Vector>::TypedCallback callback,
-                        uint32_t userValue, float priority) {
+void DataMgrSetCallback(CDataMgr* mgr, uint32_t fieldId, TManaged<C3Vector>::TypedCallback callback, uint32_t userValue,
+                        float priority) {
   AttachCallback(mgr, Field(mgr, fieldId, DATATYPE_VECTOR), reinterpret_cast<CBaseManaged::Callback>(callback),
                  userValue, priority);
 }

@@ -90,8 +90,8 @@ void DataMgrSetFloat(CDataMgr* mgr, uint32_t fieldId, float value);
 void DataMgrGetVector(CDataMgr* mgr, uint32_t fieldId, NQuorrel::C3Vector* result);
 // Components whose mask bit (x 1, y 2, z 4) is set keep their current value.
 void DataMgrSetVectorMasked(CDataMgr* mgr, uint32_t fieldId, const NQuorrel::C3Vector* value, uint32_t mask);
-void DataMgrSetCallback(CDataMgr* mgr, uint32_t fieldId, TManaged<float>::TypedCallback callback,
-                        uint32_t userValue, float priority);
+void DataMgrSetCallback(CDataMgr* mgr, uint32_t fieldId, TManaged<float>::TypedCallback callback, uint32_t userValue,
+                        float priority);
 void DataMgrSetCallback(CDataMgr* mgr, uint32_t fieldId, TManaged<NQuorrel::C3Vector>::TypedCallback callback,
                         uint32_t userValue, float priority);
 void DataMgrGetCallbackInfo(CDataMgr* mgr, uint32_t fieldId, DATAMGRCALLBACKINFO* info);

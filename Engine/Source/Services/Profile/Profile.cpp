@@ -152,16 +152,16 @@ const char* Lookup(HPROFILE profile, const char* section, const char* key, const
 
 }  // namespace
 
-#define PROFILE_WRITERS(Name, Type, ...)                                                          \
-  int32_t ProfileAdd##Name(HPROFILE profile, const char* section, const char* key, Type value) {  \
-    char text[256];                                                                               \
-    SStrPrintf(text, sizeof(text), __VA_ARGS__);                                                  \
-    return Store(profile, section, key, text, false);                                             \
-  }                                                                                               \
-  int32_t ProfileSet##Name(HPROFILE profile, const char* section, const char* key, Type value) {  \
-    char text[256];                                                                               \
-    SStrPrintf(text, sizeof(text), __VA_ARGS__);                                                  \
-    return Store(profile, section, key, text, true);                                              \
+#define PROFILE_WRITERS(Name, Type, ...)                                                         \
+  int32_t ProfileAdd##Name(HPROFILE profile, const char* section, const char* key, Type value) { \
+    char text[256];                                                                              \
+    SStrPrintf(text, sizeof(text), __VA_ARGS__);                                                 \
+    return Store(profile, section, key, text, false);                                            \
+  }                                                                                              \
+  int32_t ProfileSet##Name(HPROFILE profile, const char* section, const char* key, Type value) { \
+    char text[256];                                                                              \
+    SStrPrintf(text, sizeof(text), __VA_ARGS__);                                                 \
+    return Store(profile, section, key, text, true);                                             \
   }
 
 PROFILE_WRITERS(Bool, uint8_t, "%s", value ? "true" : "false")

@@ -2,8 +2,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "Gx/GxApi/GxApi.h"
 #include "Base/ConsolePrintf.h"
+#include "Gx/GxApi/GxApi.h"
 #include "Gx/Gxu.h"
 #include "Quorrel/CImVector.h"
 #include "SErr.h"
@@ -33,9 +33,7 @@ void HASHKEY_TEXTUREFILE::Set(const TEXTUREFILEKEY& key) {
 
 CGxTexFlags TextureDefaultFlags() { return CGxTexFlags(GxTex_Linear, 0, 0, 0, 0, 0, 1); }
 
-CTexture::CTexture() : gxTexFlags(TextureDefaultFlags()) {
-  TextureGetState().list.LinkNode(this, BTPL_LINK_BEFORE);
-}
+CTexture::CTexture() : gxTexFlags(TextureDefaultFlags()) { TextureGetState().list.LinkNode(this, BTPL_LINK_BEFORE); }
 
 CTexture::~CTexture() {
   if (hashEntry) {
@@ -139,8 +137,8 @@ HTEXTURE TextureCreate(const char* fileName, CGxTexFlags flags, CStatus* status,
 
 void CTexture::InitSolid(uint32_t color) {
   CGxTexFlags flags = TextureDefaultFlags();
-  gxTex = TextureGxTexAcquire(8, 8, GxTex_Argb8888, flags, reinterpret_cast<void*>(uintptr_t(color)),
-                              GxuSolidColorFill, PIXEL_ARGB8888);
+  gxTex = TextureGxTexAcquire(8, 8, GxTex_Argb8888, flags, reinterpret_cast<void*>(uintptr_t(color)), GxuSolidColorFill,
+                              PIXEL_ARGB8888);
   BRASK_ASSERT(gxTex);
   if ((color >> 24) >= 254) {
     stateFlags |= TEXTURE_OPAQUE;
@@ -188,14 +186,12 @@ static HTEXTURE CreateUnique(uint32_t width, uint32_t height, EGxTexFormat gxFor
 HTEXTURE TextureCreateUnique(uint32_t width, uint32_t height, EGxTexFormat gxFormat, EPixelFormat dataFormat,
                              CGxTexFlags flags, void* userArg, GxTexCallback fillCallback, const char* name,
                              int32_t useDefaultFilter) {
-  return CreateUnique(width, height, gxFormat, dataFormat, flags, userArg, false, fillCallback, name,
-                      useDefaultFilter);
+  return CreateUnique(width, height, gxFormat, dataFormat, flags, userArg, false, fillCallback, name, useDefaultFilter);
 }
 
 HTEXTURE TextureCreateUniqueNamed(const char* name, uint32_t width, uint32_t height, EGxTexFormat gxFormat,
                                   EPixelFormat dataFormat, CGxTexFlags flags, int32_t useDefaultFilter) {
-  return CreateUnique(width, height, gxFormat, dataFormat, flags, nullptr, true, TextureNoFill, name,
-                      useDefaultFilter);
+  return CreateUnique(width, height, gxFormat, dataFormat, flags, nullptr, true, TextureNoFill, name, useDefaultFilter);
 }
 
 HTEXTURE TextureCreateUniqueBlank(uint32_t width, uint32_t height, EGxTexFormat gxFormat, EPixelFormat dataFormat,
@@ -385,7 +381,8 @@ static int CompareNames(const void* elem1, const void* elem2) {
 void TextureDumpUsage(HSLOG log) {
   BRASK_ASSERT(log);
   static const char kSeparator[] = "##############################################################";
-  static const char* const kCategories[] = {"character", "creature", "dungeon", "interface", "world", "tileset", "item"};
+  static const char* const kCategories[] = {"character", "creature", "dungeon", "interface",
+                                            "world",     "tileset",  "item"};
   TSGrowableArray<CTexture*> textures;
   TextureState& s = TextureGetState();
   for (CTexture* t = s.list.Head(); t; t = s.list.Next(t))

@@ -93,8 +93,8 @@ void AsyncTextureWait(CTexture* texture);
 
 // Recycling of device textures (sides 32 to 512, kept 30 s after release) and of
 // 16-bit and Argb2565 image blocks (sides 8 to 256, kept until shutdown).
-CGxTex* TextureGxTexAcquire(uint32_t width, uint32_t height, EGxTexFormat gxFormat, CGxTexFlags flags,
-                            void* userArg, GxTexCallback fillCallback, EPixelFormat dataFormat);
+CGxTex* TextureGxTexAcquire(uint32_t width, uint32_t height, EGxTexFormat gxFormat, CGxTexFlags flags, void* userArg,
+                            GxTexCallback fillCallback, EPixelFormat dataFormat);
 void TextureGxTexRelease(CGxTex* gxTex);
 // Destroys pooled device textures released more than 30 s before now (one per size per call).
 void TextureGxCacheAge(uint32_t now);
@@ -106,5 +106,5 @@ uint32_t TextureGxMemSize(EGxTexFormat gxFormat, uint32_t filter, uint32_t width
 void TextureDumpGxCache(HSLOG log);
 // The callback of pooled textures and of unique textures awaiting their owner's:
 // fatal when called with a user argument.
-void TextureNoFill(EGxTexCommand command, uint32_t width, uint32_t height, uint32_t face, uint32_t level,
-                   void* userArg, uint32_t& pitch, const void*& pixels);
+void TextureNoFill(EGxTexCommand command, uint32_t width, uint32_t height, uint32_t face, uint32_t level, void* userArg,
+                   uint32_t& pitch, const void*& pixels);

@@ -72,13 +72,13 @@ void FreeEntry(T* entry) {
 
 }  // namespace
 
-void TextureNoFill(EGxTexCommand command, uint32_t width, uint32_t height, uint32_t face, uint32_t level,
-                   void* userArg, uint32_t& pitch, const void*& pixels) {
+void TextureNoFill(EGxTexCommand command, uint32_t width, uint32_t height, uint32_t face, uint32_t level, void* userArg,
+                   uint32_t& pitch, const void*& pixels) {
   BRASK_ASSERT(!userArg);
 }
 
-CGxTex* TextureGxTexAcquire(uint32_t width, uint32_t height, EGxTexFormat gxFormat, CGxTexFlags flags,
-                            void* userArg, GxTexCallback fillCallback, EPixelFormat dataFormat) {
+CGxTex* TextureGxTexAcquire(uint32_t width, uint32_t height, EGxTexFormat gxFormat, CGxTexFlags flags, void* userArg,
+                            GxTexCallback fillCallback, EPixelFormat dataFormat) {
   BRASK_ASSERT((width & (width - 1)) == 0);
   BRASK_ASSERT((height & (height - 1)) == 0);
   BRASK_ASSERT(width < 1024);
@@ -105,8 +105,8 @@ CGxTex* TextureGxTexAcquire(uint32_t width, uint32_t height, EGxTexFormat gxForm
     }
   }
   CGxTex* gxTex = nullptr;
-  int32_t ret = GxTexCreateTarget(GxTex_2d, width, height, 0, gxFormat, deviceDataFormat, flags, userArg, fillCallback,
-                                  &gxTex);
+  int32_t ret =
+      GxTexCreateTarget(GxTex_2d, width, height, 0, gxFormat, deviceDataFormat, flags, userArg, fillCallback, &gxTex);
   BRASK_ASSERT(ret);
   return gxTex;
 }
@@ -193,16 +193,16 @@ uint32_t TextureGxMemSize(EGxTexFormat gxFormat, uint32_t filter, uint32_t width
 }
 
 const char* TextureGxFormatName(uint32_t format) {
-  static const char* const s_names[GxTexFormats_Last] = {"GxTex_Unknown", "GxTex_Argb8888", "GxTex_Argb4444",
+  static const char* const s_names[GxTexFormats_Last] = {"GxTex_Unknown",  "GxTex_Argb8888", "GxTex_Argb4444",
                                                          "GxTex_Argb1555", "GxTex_Rgb565",   "GxTex_Dxt1",
-                                                         "GxTex_Dxt3",    "GxTex_Dxt5"};
+                                                         "GxTex_Dxt3",     "GxTex_Dxt5"};
   return format < GxTexFormats_Last ? s_names[format] : "?";
 }
 
 const char* TextureFilterName(uint32_t filter) {
-  static const char* const s_names[GxTexFilters_Last] = {"GxTex_Nearest",          "GxTex_Linear",
+  static const char* const s_names[GxTexFilters_Last] = {"GxTex_Nearest",           "GxTex_Linear",
                                                          "GxTex_NearestMipNearest", "GxTex_LinearMipNearest",
-                                                         "GxTex_LinearMipLinear",  "GxTex_Anisotropic"};
+                                                         "GxTex_LinearMipLinear",   "GxTex_Anisotropic"};
   return filter < GxTexFilters_Last ? s_names[filter] : "?";
 }
 

@@ -116,8 +116,8 @@ void TextureAsyncPump();
 int32_t TextureAsyncHeldCount();
 // Releases a texture's read (destruction of a texture whose read has not completed).
 void TextureAsyncRelease(CTexture* texture);
-bool TextureChooseQepFormats(uint32_t qepPixelFormat, uint32_t alphaBits, uint32_t compression,
-                             EGxTexFormat* gxFormat, EPixelFormat* dataFormat);
+bool TextureChooseQepFormats(uint32_t qepPixelFormat, uint32_t alphaBits, uint32_t compression, EGxTexFormat* gxFormat,
+                             EPixelFormat* dataFormat);
 // Halves both sides while either exceeds min(the device maximum, TEXTURE_MAX_SIDE).
 void TextureClampSize(uint32_t* width, uint32_t* height, uint32_t* skip);
 

@@ -174,8 +174,8 @@ void TextureQepImageLoaded(void* arg) {
 
 }  // namespace
 
-bool TextureChooseQepFormats(uint32_t qepPixelFormat, uint32_t alphaBits, uint32_t compression,
-                             EGxTexFormat* gxFormat, EPixelFormat* dataFormat) {
+bool TextureChooseQepFormats(uint32_t qepPixelFormat, uint32_t alphaBits, uint32_t compression, EGxTexFormat* gxFormat,
+                             EPixelFormat* dataFormat) {
   bool dxt = GxCaps().m_texFmtDxt != 0;
   auto set = [&](EGxTexFormat gx, EPixelFormat data) {
     *gxFormat = gx;
@@ -318,7 +318,8 @@ bool TextureLoadQepImage(const char* fileName, void*** image, uint64_t imageByte
   if (!qep.Open(fileName)) return false;
   EGxTexFormat gx = GxTex_Argb8888;
   EPixelFormat data = PIXEL_ARGB8888;
-  if (qep.IsDirect() && !TextureChooseQepFormats(qep.PixelFormat(), qep.AlphaBits(), QEP_COMPRESSION_DIRECT, &gx, &data))
+  if (qep.IsDirect() &&
+      !TextureChooseQepFormats(qep.PixelFormat(), qep.AlphaBits(), QEP_COMPRESSION_DIRECT, &gx, &data))
     return false;
   if (!qep.IsDirect()) TextureChooseQepFormats(qep.PixelFormat(), qep.AlphaBits(), QEP_COMPRESSION_PALETTE, &gx, &data);
   uint32_t w = qep.Width(), h = qep.Height(), skip = 0;

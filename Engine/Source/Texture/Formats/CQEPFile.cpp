@@ -101,8 +101,9 @@ bool CQEPFile::OpenMemory(const void* fileBits, uint64_t imageSize) {
     uint32_t w, hh;
     LevelSize(level, &w, &hh);
     uint64_t pixels = uint64_t(w) * hh;
-    uint64_t need = h.compression == QEP_COMPRESSION_PALETTE ? pixels + (pixels * h.alphaBits + 7) / 8
-                                                              : MipLevelSize(level, h.width, h.height, EPixelFormat(format));
+    uint64_t need = h.compression == QEP_COMPRESSION_PALETTE
+                        ? pixels + (pixels * h.alphaBits + 7) / 8
+                        : MipLevelSize(level, h.width, h.height, EPixelFormat(format));
     uint64_t size = h.mipSizes[level];
     if (size < need || uint64_t(h.mipOffsets[level]) + size > imageSize) return false;
   }

@@ -100,8 +100,8 @@ public:
 private:
   bool LockInto(EPixelFormat pixelFormat, uint32_t level, uint8_t* dest, uint32_t* stride);
   bool ConvertPaletteDithered(EPixelFormat pixelFormat, uint32_t level, uint8_t* dest) const;
-  bool PrepareImage(EPixelFormat pixelFormat, void*** image, uint64_t imageBytes, uint32_t firstLevel,
-                    uint32_t* width, uint32_t* height);
+  bool PrepareImage(EPixelFormat pixelFormat, void*** image, uint64_t imageBytes, uint32_t firstLevel, uint32_t* width,
+                    uint32_t* height);
   void LevelSize(uint32_t level, uint32_t* w, uint32_t* h) const;
 
   QEPFILEHEADER m_header;

@@ -89,8 +89,8 @@ bool CQEPFile::ConvertPaletteDithered(EPixelFormat pixelFormat, uint32_t level, 
     }
     return true;
   }
-  const Channels* channels = pixelFormat == PIXEL_ARGB4444   ? &kArgb4444
-                             : pixelFormat == PIXEL_ARGB1555 ? &kArgb1555
+  const Channels* channels = pixelFormat == PIXEL_ARGB4444                                  ? &kArgb4444
+                             : pixelFormat == PIXEL_ARGB1555                                ? &kArgb1555
                              : pixelFormat == PIXEL_RGB565 || pixelFormat == PIXEL_ARGB2565 ? &kRgb565
                                                                                             : nullptr;
   if (!channels || w > QEP_MAX_DITHER_WIDTH) return false;
@@ -100,7 +100,8 @@ bool CQEPFile::ConvertPaletteDithered(EPixelFormat pixelFormat, uint32_t level, 
     uint8_t* alphaOut = dest + pixels * 2;
     memset(alphaOut, 0, pixels / 4 ? pixels / 4 : 1);
     if (alphaBits)
-      for (uint64_t j = 0; j < pixels; ++j) alphaOut[j / 4] |= uint8_t((Alpha8(plane, alphaBits, j) >> 6) << (2 * (j % 4)));
+      for (uint64_t j = 0; j < pixels; ++j)
+        alphaOut[j / 4] |= uint8_t((Alpha8(plane, alphaBits, j) >> 6) << (2 * (j % 4)));
     return true;
   }
   if (!alphaBits || pixelFormat == PIXEL_RGB565) return true;

@@ -44,8 +44,8 @@ static_assert(sizeof(TGAHEADER) == 18 && sizeof(TGAFOOTER) == 26);
 #define TGA_IMAGE_RLE_COLORMAPPED 9
 #define TGA_IMAGE_RLE_TRUECOLOR 10
 
-#define TGA_READ_ADD_ALPHA 0x1u     // add an alpha channel of 255 when the image has none
-#define TGA_READ_EXPAND_MAP 0x2u    // expand a colour-mapped image to true colour
+#define TGA_READ_ADD_ALPHA 0x1u   // add an alpha channel of 255 when the image has none
+#define TGA_READ_EXPAND_MAP 0x2u  // expand a colour-mapped image to true colour
 
 #define TGA_DESC_ALPHABITS 0x0Fu
 #define TGA_DESC_RIGHTTOLEFT 0x10u

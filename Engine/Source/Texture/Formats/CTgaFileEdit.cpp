@@ -26,7 +26,8 @@ bool CTgaFile::SetTopFirst(uint32_t topFirst) {
     memcpy(out + row * rowBytes, m_image + (m_header.height - 1 - row) * rowBytes, rowBytes);
   Free(m_image);
   m_image = out;
-  m_header.imageDescriptor = uint8_t((m_header.imageDescriptor & ~TGA_DESC_TOPFIRST) | (topFirst ? TGA_DESC_TOPFIRST : 0));
+  m_header.imageDescriptor =
+      uint8_t((m_header.imageDescriptor & ~TGA_DESC_TOPFIRST) | (topFirst ? TGA_DESC_TOPFIRST : 0));
   return true;
 }
 
@@ -60,8 +61,8 @@ bool CTgaFile::RemoveAlpha() {
   return true;
 }
 
-bool CTgaFile::SetImage(const void* pixels, uint32_t width, uint32_t height, uint32_t bPixelDepth,
-                        uint32_t bAlphaBits, uint32_t topFirst, uint32_t rightToLeft) {
+bool CTgaFile::SetImage(const void* pixels, uint32_t width, uint32_t height, uint32_t bPixelDepth, uint32_t bAlphaBits,
+                        uint32_t topFirst, uint32_t rightToLeft) {
   BRASK_ASSERT(pixels);
   BRASK_ASSERT((bPixelDepth == 32) || (bPixelDepth == 24));
   BRASK_ASSERT((bAlphaBits == 0) || (bAlphaBits == 8));

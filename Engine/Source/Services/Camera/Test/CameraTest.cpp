@@ -106,7 +106,8 @@ TEST_F(CameraTest, ScreenProjectionSpansTheRectangle) {
 TEST_F(CameraTest, DuplicateCopiesValuesNotCallbacks) {
   DataMgrSetFloat(m_mgr, CAMERA_FIELD_YAW, 7.0f);
   DataMgrSetFloat(m_mgr, CAMERA_FIELD_DISTANCE, 33.0f);
-  DataMgrSetCallback(m_mgr, CAMERA_FIELD_PITCH, [](uint32_t, uint32_t, float* v) { *v = 0.5f; }, 0, 1.0f);
+  DataMgrSetCallback(
+      m_mgr, CAMERA_FIELD_PITCH, [](uint32_t, uint32_t, float* v) { *v = 0.5f; }, 0, 1.0f);
   HCAMERA copy = CameraDuplicate(m_camera);
   CDataMgr* c = CameraGetDataMgr(copy);
   for (uint32_t id : {CAMERA_FIELD_DISTANCE, CAMERA_FIELD_FARCLIP, CAMERA_FIELD_NEARCLIP, CAMERA_FIELD_FOV,

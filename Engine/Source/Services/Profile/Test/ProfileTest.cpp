@@ -39,7 +39,9 @@ TEST_F(ProfileTest, KelIniWithCrLf) {
 }
 
 TEST_F(ProfileTest, LinesAsTheyStand) {
-  Parse("x=before any section\n[S]\n//comment\n; comment\nx=1 // note\nkey = value\n[Broken\nk=v\n[T]\ne=\nl=a,,b,\nq=\"a,b\",c\n");
+  Parse(
+      "x=before any section\n[S]\n//comment\n; comment\nx=1 // note\nkey = "
+      "value\n[Broken\nk=v\n[T]\ne=\nl=a,,b,\nq=\"a,b\",c\n");
   EXPECT_EQ(String("S", "x"), "1 // note");
   EXPECT_EQ(String("S", "key "), " value");
   EXPECT_EQ(ProfileGetValueCount(m_profile, "S", "; comment"), 0u);

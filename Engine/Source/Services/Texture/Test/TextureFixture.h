@@ -14,8 +14,8 @@
 #include "Services/AsyncFileRead/AsyncFileReadInternal.h"
 #include "Services/Texture/Texture.h"
 #include "Services/Texture/TextureInternal.h"
-#include "Texture/Formats/Test/TestFiles.h"
 #include "Texture/Formats/Test/QepWriter.h"
+#include "Texture/Formats/Test/TestFiles.h"
 #include "Texture/Formats/Test/TgaWriter.h"
 
 class TextureFixture : public testing::Test {

@@ -8,8 +8,8 @@
 #include "Services/AsyncFileRead/AsyncFileRead.h"
 #include "Services/AsyncFileRead/AsyncFileReadInternal.h"
 #include "Services/Texture/Texture.h"
-#include "Texture/Formats/Test/TestFiles.h"
 #include "Texture/Formats/Test/QepWriter.h"
+#include "Texture/Formats/Test/TestFiles.h"
 #include "Texture/Formats/Test/TgaWriter.h"
 #include "Texture/Mip.h"
 
@@ -125,7 +125,7 @@ QepSpec SolidDxt1(uint32_t side, uint16_t color) {
 }
 
 TEST_F(TextureGlTest, DxtWithAndWithoutTheExtension) {
-  m_install.Write("Data/Dxt.qep", QepBytes(SolidDxt1(8, 0x07E0)));  // green
+  m_install.Write("Data/Dxt.qep", QepBytes(SolidDxt1(8, 0x07E0)));       // green
   m_install.Write("Data/Large.qep", QepBytes(SolidDxt1(1024, 0xF800)));  // red, clamped to 512
   ASSERT_TRUE(GxCaps().m_texFmtDxt);
   Draw("dxt");

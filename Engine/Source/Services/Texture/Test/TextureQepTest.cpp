@@ -57,8 +57,9 @@ TEST_F(TextureQepTest, DirectFilesInTheirOwnFormat) {
     uint8_t format;
     uint32_t dxtCaps;
     EGxTexFormat gx;
-  } cases[] = {{PIXEL_DXT1, 1, GxTex_Dxt1},         {PIXEL_DXT3, 1, GxTex_Dxt3},         {PIXEL_DXT5, 1, GxTex_Dxt5},
-               {PIXEL_ARGB8888, 0, GxTex_Argb8888}, {PIXEL_ARGB1555, 0, GxTex_Argb1555}, {PIXEL_ARGB4444, 0, GxTex_Argb4444},
+  } cases[] = {{PIXEL_DXT1, 1, GxTex_Dxt1},         {PIXEL_DXT3, 1, GxTex_Dxt3},
+               {PIXEL_DXT5, 1, GxTex_Dxt5},         {PIXEL_ARGB8888, 0, GxTex_Argb8888},
+               {PIXEL_ARGB1555, 0, GxTex_Argb1555}, {PIXEL_ARGB4444, 0, GxTex_Argb4444},
                {PIXEL_RGB565, 0, GxTex_Rgb565}};
   for (const Case& c : cases) {
     m_device->m_caps.m_texFmtDxt = c.dxtCaps;

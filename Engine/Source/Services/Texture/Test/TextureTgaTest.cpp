@@ -7,8 +7,7 @@ namespace {
 
 class TextureTgaTest : public TextureFixture {
 protected:
-  HTEXTURE Load(const std::string& name, const TgaSpec& spec, CStatus& status,
-                EGxTexFilter filter = GxTex_Linear) {
+  HTEXTURE Load(const std::string& name, const TgaSpec& spec, CStatus& status, EGxTexFilter filter = GxTex_Linear) {
     m_install.Write("Data/" + name + ".tga", TgaBytes(spec));
     return Create((name + ".tga").c_str(), status, filter);
   }
@@ -105,11 +104,16 @@ TEST_F(TextureTgaTest, DamagedFiles) {
   badRle.data = {0xFF, 1, 2, 3};
   TgaSpec wide = Plain(128, 8);
   std::vector<Case> cases = {
-      {"type 0", typed(0, 24), true},       {"type 3", typed(3, 8), true},
-      {"type 11", typed(11, 8), true},      {"16-bit pixels", typed(2, 16), true},
-      {"index out of range", badIndex, true}, {"16-bit map", map16, false},
-      {"65535 square", huge, false},        {"data past the end", past, true},
-      {"bad RLE", badRle, true},            {"16:1", wide, false},
+      {"type 0", typed(0, 24), true},
+      {"type 3", typed(3, 8), true},
+      {"type 11", typed(11, 8), true},
+      {"16-bit pixels", typed(2, 16), true},
+      {"index out of range", badIndex, true},
+      {"16-bit map", map16, false},
+      {"65535 square", huge, false},
+      {"data past the end", past, true},
+      {"bad RLE", badRle, true},
+      {"16:1", wide, false},
   };
   for (const Case& c : cases) {
     std::string name = std::string("Bad") + std::to_string(&c - cases.data());

@@ -35,7 +35,8 @@ Bytes PaletteFile(uint32_t side, bool mips) {
   uint32_t levels = mips ? MipLevelCount(side, side) : 1;
   for (uint32_t l = 0; l < levels; ++l)
     s.levels.push_back(QepPaletteLevel(
-        QepSide(side, l), QepSide(side, l), 8, l, [](uint32_t x, uint32_t y, uint32_t) { return (x * 7 + y * 3) & 255; },
+        QepSide(side, l), QepSide(side, l), 8, l,
+        [](uint32_t x, uint32_t y, uint32_t) { return (x * 7 + y * 3) & 255; },
         [](size_t j, uint32_t) { return uint32_t(j * 5); }));
   return QepBytes(s);
 }

@@ -14,7 +14,7 @@ struct TgaSpec {
   std::string id;
   uint8_t mapEntryBits = 24;
   uint16_t mapFirst = 0;
-  Bytes map;  // entries as stored
+  Bytes map;               // entries as stored
   uint16_t mapLength = 0;  // entries
   Bytes data;
 };
