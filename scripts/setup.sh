@@ -10,6 +10,7 @@ PACKAGES=(
   zlib1g-dev libbz2-dev libexpat1-dev libfreetype-dev
   libsdl1.2-dev libgl-dev libgl1-mesa-dri libx11-dev
   liblua5.1-0-dev
+  libopenal-dev libopenal1 libsndfile1-dev
   xvfb xauth xclip
 )
 
