@@ -307,6 +307,8 @@ void OsSoundSetFrequency(Sound* s, int32_t hertz) {
   if (!OsSoundIsSuspended(s) && s->m_channel != -1) FSOUND_SetFrequency(s->m_channel, hertz);
 }
 
+int32_t OsSoundGetFrequency(Sound* s) { return s->m_frequency; }
+
 int32_t OsSoundGetDefaultFrequency(Sound* s) {
   return s->m_stream ? FSOUND_Sample_GetDefaultFrequency(FSOUND_Stream_GetSample(s->m_stream)) : 0;
 }
@@ -397,7 +399,7 @@ bool OsSoundIsPlaying(Sound* s) {
 }
 
 bool OsSoundIsOutOfRange(Sound* s) { return (s->m_flags & SOUNDFLAG_OUTOFRANGE) != 0; }
-bool OsSoundIsFadingOut(Sound* s) { return (s->m_flags & SOUNDFLAG_INFADE) && s->m_fadeRate < 0.0f; }
+bool OsSoundIsFadingOut(Sound* s) { return (s->m_flags & SOUNDFLAG_INFADE) && std::signbit(s->m_fadeRate); }
 bool OsSoundIs3D(Sound* s) { return (s->m_flags & SOUNDFLAG_3D) != 0; }
 int32_t OsSoundGetChannel(Sound* s) { return s->m_channel; }
 FSOUND_STREAM* OsSoundGetStream(Sound* s) { return s->m_stream; }

@@ -90,6 +90,7 @@ void OsSoundApplyVolume(Sound* sound);
 void OsSoundSetFrequency(Sound* sound, int32_t hertz);
 // The file's own sample rate (0 without a stream).
 int32_t OsSoundGetDefaultFrequency(Sound* sound);
+int32_t OsSoundGetFrequency(Sound* sound);
 int32_t OsSoundSetPosition(Sound* sound, const NQuorrel::C3Vector& position, const NQuorrel::C3Vector* velocity);
 bool OsSoundSetCutoffDistance(Sound* sound, float distance);
 void OsSoundAttachToObject(Sound* sound, uint64_t guid);

@@ -23,7 +23,7 @@ void DrainEnded() {
 }
 
 void EndFade(Sound* s) {
-  bool fadeOut = s->m_fadeRate < 0.0f;
+  bool fadeOut = std::signbit(s->m_fadeRate);
   s_soundListFade.UnlinkNode(s);
   s->m_flags &= ~SOUNDFLAG_INFADE;
   OsSoundSetVolume255(s, s->m_fadeLevel);
@@ -51,7 +51,8 @@ void StepFades(uint32_t now) {
     double elapsed = static_cast<double>(now - s->m_fadeStart);
     double level;
     bool ended;
-    if (s->m_fadeRate >= 0.0f) {
+    // The sign tells the direction: a fade out from level 0 has the rate -0.
+    if (!std::signbit(s->m_fadeRate)) {
       level = static_cast<double>(s->m_fadeRate) * elapsed;
       // A fade in to level 0 has nothing to do and ends at once.
       ended = level + 1e-3 >= s->m_fadeLevel;
