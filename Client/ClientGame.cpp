@@ -5,6 +5,7 @@
 #include "ConsoleCommand.h"
 #include "Evt/EvtApi.h"
 #include "SErr.h"
+#include "Sound/SoundInterface.h"
 
 int32_t ClientOnInitialize(const void* data, void* param) {
   BRASK_ASSERT(EventIsContextInteractive());

@@ -12,9 +12,6 @@ char s_accountName[64];
 void ConsoleInitialize() {}
 void ConsoleDestroy() {}
 
-void SoundInterfaceInitialize() {}
-void SoundInterfaceShutdown() {}
-
 void FrameRegistryDestroy() {}
 
 void ClientServices_SetAccountName(const char* accountName) {

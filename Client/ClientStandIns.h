@@ -1,5 +1,5 @@
 // Stand-ins for the services the start-up calls that do not exist yet: the
-// console window, the sound, the frame registry and the client services'
+// console window, the frame registry and the client services'
 // account name. Each does nothing and succeeds. Each service,
 // once built, removes its entries here and takes their declarations into its
 // own header.
@@ -10,10 +10,6 @@
 // Console window.
 void ConsoleInitialize();
 void ConsoleDestroy();
-
-// Game sound.
-void SoundInterfaceInitialize();
-void SoundInterfaceShutdown();
 
 // Frame system: empties the frame registry.
 void FrameRegistryDestroy();
