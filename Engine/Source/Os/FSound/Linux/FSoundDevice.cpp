@@ -6,10 +6,14 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 
 #include "Os/FSound/Linux/FSoundState.h"
 
-FsState g_fs;
+namespace {
+alignas(FsState) unsigned char s_stateStorage[sizeof(FsState)];
+}  // namespace
+FsState& g_fs = *new (s_stateStorage) FsState;
 
 namespace {
 

@@ -101,7 +101,8 @@ struct FsState {
   FSOUND_REVERB_PROPERTIES reverb = {};
 };
 
-extern FsState g_fs;
+// Never destroyed: the stream thread may still run while the process exits.
+extern FsState& g_fs;
 
 inline bool FsFail(int32_t code) {
   g_fs.error = code;
