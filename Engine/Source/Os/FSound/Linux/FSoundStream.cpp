@@ -100,6 +100,17 @@ void ApplyPlacement(FsChannel* ch) {
   alSourcef(ch->source, AL_ROLLOFF_FACTOR, positioned ? g_fs.rolloff : 0.0f);
 }
 
+// Only the position and velocity: the per-frame path of moving sounds.
+void ApplyPosition(FsChannel* ch) {
+  FSOUND_STREAM* s = ch->stream;
+  if (!((s->mode & FSOUND_HW3D) && s->info.channels == 1)) return;
+  float p[3], v[3];
+  FsToAl(ch->pos, p);
+  FsToAl(ch->vel, v);
+  alSourcefv(ch->source, AL_POSITION, p);
+  alSourcefv(ch->source, AL_VELOCITY, v);
+}
+
 void ApplyPitch(FsChannel* ch) {
   int32_t rate = ch->stream->info.samplerate;
   int32_t f = ch->frequency > 0 ? ch->frequency : rate;
@@ -318,7 +329,9 @@ int32_t FSOUND_Sample_GetDefaultFrequency(FSOUND_SAMPLE* sample) { return sample
 
 bool FSOUND_SetVolume(int32_t channel, int32_t volume) {
   FS_CHANNEL_OR_FAIL(ch, channel);
-  ch->volume = volume < 0 ? 0 : volume > 255 ? 255 : volume;
+  volume = volume < 0 ? 0 : volume > 255 ? 255 : volume;
+  if (volume == ch->volume) return true;  // volumes reach the mixer only when they change
+  ch->volume = volume;
   FsChannelApplyGain(ch);
   return true;
 }
@@ -380,6 +393,6 @@ bool FSOUND_3D_SetAttributes(int32_t channel, const FSOUND_VECTOR3* pos, const F
   FS_CHANNEL_OR_FAIL(ch, channel);
   if (pos) ch->pos = *pos;
   if (vel) ch->vel = *vel;
-  ApplyPlacement(ch);
+  ApplyPosition(ch);
   return true;
 }

@@ -44,6 +44,10 @@ void OsSoundTestInstall() {
   s_data["Sound\\Tone44.wav"] = FsTestMakeFile(FS_TEST_WAV, 44100, 1, FsTestTone(44100, 1, 44100, 16000, 441.0));
   s_data["Sound\\Tone.ogg"] = FsTestMakeFile(FS_TEST_OGG, rate, 1, FsTestTone(rate, 1, rate, 16000, 441.0));
   s_data["Sound\\Tone.mp3"] = FsTestMakeFile(FS_TEST_MP3, rate, 1, FsTestTone(rate, 1, rate, 16000, 441.0));
+  // Sixteen files of sixteen readers each hold the 200 sounds of the benchmark.
+  for (int32_t i = 0; i < 16; ++i)
+    s_data["Sound\\Loop" + std::to_string(i) + ".wav"] =
+        FsTestMakeFile(FS_TEST_WAV, rate, 1, FsTestTone(rate, 1, rate / 4, 16000, 441.0));
   const sfiletest::Bytes& wav = s_data["Sound\\Tone.wav"];
   s_data["Sound\\Truncated.wav"] = sfiletest::Bytes(wav.begin(), wav.begin() + 40);
   s_data["Sound\\Random.wav"] = sfiletest::Pattern(20000, 99);
