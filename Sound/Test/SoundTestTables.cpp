@@ -7,6 +7,7 @@
 
 #include "ClientDBRead.h"
 #include "ClientDBTestWriter.h"
+#include "ConsoleCommand.h"
 #include "ConsoleVar.h"
 #include "DBClient.h"
 #include "Os/FSound/fsound.h"
@@ -108,6 +109,8 @@ void SoundTestStart() {
   SoundTestLoadTables();
   OsSoundTestInstall();
   SClockSetSource(FakeClock);
+  ConsoleCommandInitialize();
+  CVar_Initialize("Config.ktf");
   CVar_Register("SoundOutputSystem", nullptr, 2, "12", nullptr, 7, false, 0);
   CVar_Register("SoundMixRate", nullptr, 2, "22050", nullptr, 7, false, 0);
   CVar_Register("SoundSoftwareChannels", nullptr, 2, "32", nullptr, 7, false, 0);
@@ -116,6 +119,8 @@ void SoundTestStart() {
 
 void SoundTestStop() {
   SoundInterfaceShutdown();
+  CVar_Destroy();
+  ConsoleCommandDestroy();
   SClockSetSource(nullptr);
 }
 
