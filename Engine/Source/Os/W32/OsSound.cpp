@@ -383,6 +383,9 @@ bool OsSoundSetPauseReason(Sound* s, int32_t reason, bool on) {
   else
     s->m_pauseReasons &= ~(1 << reason);
   bool now = s->m_pauseReasons > 0;
+  // A sound started while effects were muted had its channel muted: lifting the
+  // mute must make it audible again.
+  if (reason == PAUSE_MUTED && !on && s->m_channel != -1) FSOUND_SetMute(s->m_channel, false);
   if (was != now) {
     if (s->m_channel != -1)
       FSOUND_SetPaused(s->m_channel, now);

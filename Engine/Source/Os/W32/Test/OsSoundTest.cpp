@@ -224,7 +224,13 @@ TEST_F(OsSoundLayer, EffectsMutePausesLoopsStopsOneShotsAndSparesMusic) {
   EXPECT_EQ(OsSoundGetPauseReasons(loop), 0);
   EXPECT_EQ(OsSoundGetPauseReasons(newLoop), 0);
   EXPECT_TRUE(OsSoundIsPlaying(loop));
-  for (Sound* s : {loop, ambience, kept, music, newLoop}) OsSoundReleaseChannel(&s);
+  for (Sound* s : {loop, ambience, kept, music}) OsSoundReleaseChannel(&s);
+  // The loop that started muted is heard once effects are back.
+  double l = 0, r = 0;
+  Render(2048);
+  Render(4096, &l, &r);
+  EXPECT_GT(l, 1000.0);
+  OsSoundReleaseChannel(&newLoop);
 }
 
 TEST_F(OsSoundLayer, EndedStreamsAreReleasedByTheUpdate) {
