@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstring>
 #include <cmath>
 #include <fstream>
 #include <map>
@@ -14,6 +15,7 @@
 
 #include "Os/FSound/fsound.h"
 #include "Os/OsFile.h"
+#include "Os/W32/OsSoundCache.h"
 #include "Os/W32/Test/OsSoundTestInstall.h"
 #include "SClock.h"
 
@@ -284,6 +286,38 @@ TEST_F(OsSoundLayer, DamagedFilesFailOnlyTheirSound) {
     }
     OsSoundReleaseChannel(&s);
   }
+}
+
+TEST_F(OsSoundLayer, StreamsReadTheCacheWhileTheMainThreadDoes) {
+  // The stream thread (and the mixing thread) refill two streams through the cache
+  // while the main thread reads a large file through it.
+  Sound* a = OsSoundPlayLooping(0, "Sound\\Tone.wav", ISOUNDFLAG_KEEP, 0, false);
+  Sound* b = OsSoundPlayLooping(0, "Sound\\Tone.ogg", ISOUNDFLAG_KEEP, 0, false);
+  ASSERT_TRUE(a && b);
+  std::thread mixer([] {
+    for (int32_t i = 0; i < 40; ++i) Render(2205);
+  });
+  const sfiletest::Bytes& data = OsSoundTestFileData("Sound\\Large.bin");
+  std::vector<uint8_t> piece(3000);
+  int32_t bad = 0;
+  for (int32_t round = 0; round < 10; ++round) {
+    uint32_t h = OsISoundCacheOpen("Sound\\Large.bin");
+    ASSERT_NE(h, 0u);
+    for (uint32_t pos = 0; pos < data.size();) {
+      int32_t n = OsISoundCacheRead(piece.data(), 3000, h);
+      if (n <= 0 || std::memcmp(piece.data(), data.data() + pos, n) != 0) {
+        ++bad;
+        break;
+      }
+      pos += uint32_t(n);
+    }
+    OsISoundCacheClose(h);
+  }
+  mixer.join();
+  EXPECT_EQ(bad, 0);
+  EXPECT_TRUE(OsSoundIsPlaying(a));
+  OsSoundReleaseChannel(&a);
+  OsSoundReleaseChannel(&b);
 }
 
 }  // namespace
