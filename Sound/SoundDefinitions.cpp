@@ -55,7 +55,7 @@ int32_t Truncate(float f) {
 
 void AddFiles(SOUNDDEFINITION* def, const SoundEntriesRec* rec, std::string* paths,
               std::unordered_map<std::string, uint32_t>* index) {
-  const char* const files[10] = {rec->m_col3, rec->m_col4, rec->m_col5, rec->m_col6, rec->m_col7,
+  const char* const files[10] = {rec->m_col3, rec->m_col4, rec->m_col5,  rec->m_col6,  rec->m_col7,
                                  rec->m_col8, rec->m_col9, rec->m_col10, rec->m_col11, rec->m_col12};
   const char* folder = rec->m_col23 ? rec->m_col23 : "";
   size_t folderLen = std::strlen(folder);
@@ -121,7 +121,8 @@ void SoundDefinitionsBuild() {
     if (!def) continue;
     for (uint32_t f = 0; f < def->m_numFiles; ++f) {
       def->m_files[f].name = s_fileNames + reinterpret_cast<uintptr_t>(def->m_files[f].name);
-      BRASK_VALIDATE(def->m_files[f].name && def->m_files[f].name[0], "def->m_files[f].name && def->m_files[f].name[0]");
+      BRASK_VALIDATE(def->m_files[f].name && def->m_files[f].name[0],
+                     "def->m_files[f].name && def->m_files[f].name[0]");
     }
   }
 }
@@ -217,7 +218,7 @@ const char* SOUNDDEFINITION::PickFile(bool sequential, int32_t* outIndex, int32_
   BRASK_VALIDATE(m_numFiles, "m_numFiles");
   if (fileIndex != -1) {
     uint32_t i = fileIndex < 0 || static_cast<uint32_t>(fileIndex) >= m_numFiles ? m_numFiles - 1
-                                                                               : static_cast<uint32_t>(fileIndex);
+                                                                                 : static_cast<uint32_t>(fileIndex);
     if (outIndex) *outIndex = static_cast<int32_t>(i);
     return m_files[i].name;
   }

@@ -48,10 +48,10 @@ bool SoundInterfacePlaySoundById(int32_t id);
 bool SoundInterfacePlaySoundByIdEx(int32_t category, int32_t id, int32_t fileIndex);
 // True when started or when the listener is out of the definition's range.
 bool SoundInterfacePlay3DSound(int32_t id, const NQuorrel::C3Vector& position, int32_t fileIndex, float scale);
-bool SoundInterfacePlay3DSoundEx(int32_t category, int32_t id, const NQuorrel::C3Vector& position,
-                                 int32_t fileIndex, float scale);
-bool SoundInterfacePlay3DSoundAt(int32_t category, int32_t id, const NQuorrel::C3Vector& position,
-                                 int32_t fileIndex, float scale);
+bool SoundInterfacePlay3DSoundEx(int32_t category, int32_t id, const NQuorrel::C3Vector& position, int32_t fileIndex,
+                                 float scale);
+bool SoundInterfacePlay3DSoundAt(int32_t category, int32_t id, const NQuorrel::C3Vector& position, int32_t fileIndex,
+                                 float scale);
 bool SoundInterfacePlayVoiceSound3D(int32_t id, const NQuorrel::C3Vector& position, int32_t fileIndex);
 // The returned sounds are the caller's: end them with OsSoundReleaseChannel or
 // OsSoundStopWithFade.

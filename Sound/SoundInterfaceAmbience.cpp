@@ -22,9 +22,9 @@ int32_t s_reverbNormal = 0;
 int32_t s_reverbUnderwater = 0;
 
 // Reverb switched off: every reflected path at -10000 mB (silent).
-const FSOUND_REVERB_PROPERTIES kReverbOff = {0,      7.5f,  1.0f,   -10000, -10000, 0,     1.0f,  1.0f, 1.0f,
-                                             -10000, 0.0f,  {0, 0, 0}, -10000, 0.0f, {0, 0, 0}, 0.25f, 0.0f,
-                                             0.25f,  0.0f,  0.0f,   5000.0f, 250.0f, 0.0f,  0.0f,  0.0f,  0u};
+const FSOUND_REVERB_PROPERTIES kReverbOff = {0,      7.5f, 1.0f,      -10000, -10000, 0,         1.0f,  1.0f, 1.0f,
+                                             -10000, 0.0f, {0, 0, 0}, -10000, 0.0f,   {0, 0, 0}, 0.25f, 0.0f, 0.25f,
+                                             0.0f,   0.0f, 5000.0f,   250.0f, 0.0f,   0.0f,      0.0f,  0u};
 
 float AsFloat(int32_t column) {
   float f;

@@ -38,8 +38,8 @@ bool SoundInterfacePlaySoundByIdEx(int32_t category, int32_t id, int32_t fileInd
   return Unpause(&sound);
 }
 
-bool SoundInterfacePlay3DSoundEx(int32_t category, int32_t id, const NQuorrel::C3Vector& position,
-                                 int32_t fileIndex, float scale) {
+bool SoundInterfacePlay3DSoundEx(int32_t category, int32_t id, const NQuorrel::C3Vector& position, int32_t fileIndex,
+                                 float scale) {
   SOUNDDEFINITION* def = Definition(id);
   if (!def) return false;
   if (!SoundListenerWithin(position, def->m_cutoffDistance)) return true;
@@ -57,8 +57,8 @@ bool SoundInterfacePlay3DSound(int32_t id, const NQuorrel::C3Vector& position, i
   return SoundInterfacePlay3DSoundEx(0, id, position, fileIndex, scale);
 }
 
-bool SoundInterfacePlay3DSoundAt(int32_t category, int32_t id, const NQuorrel::C3Vector& position,
-                                 int32_t fileIndex, float scale) {
+bool SoundInterfacePlay3DSoundAt(int32_t category, int32_t id, const NQuorrel::C3Vector& position, int32_t fileIndex,
+                                 float scale) {
   return SoundInterfacePlay3DSoundEx(category, id, position, fileIndex, scale);
 }
 

@@ -95,7 +95,8 @@ TEST_F(SoundInterface, ScriptFunctionsCheckTheirArgumentsAndPaths) {
   const char* refused[] = {"PlaySoundFile('/etc/passwd')", "PlaySoundFile('..\\\\..\\\\x.wav')",
                            "PlaySoundFile('Sound/../../x.wav')", "PlayMusic('C:\\\\x.mp3')",
                            "PlayMusic('\\\\abs.mp3')"};
-  for (const char* chunk : refused) EXPECT_NE(RunLua(L, chunk).find("not a data file path"), std::string::npos) << chunk;
+  for (const char* chunk : refused)
+    EXPECT_NE(RunLua(L, chunk).find("not a data file path"), std::string::npos) << chunk;
   EXPECT_NE(RunLua(L, "PlaySound()").find("Usage: PlaySound(\"sound\")"), std::string::npos);
   EXPECT_NE(RunLua(L, "PlayMusic({})").find("Usage: PlayMusic(\"music\")"), std::string::npos);
   EXPECT_NE(RunLua(L, "PlaySoundFile(nil)").find("Usage: PlaySoundFile(\"soundfile\")"), std::string::npos);

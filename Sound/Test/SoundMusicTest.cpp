@@ -132,7 +132,7 @@ TEST_F(SoundMusic, AmbienceCrossFadesAndSwitchesAtOnceUnderwater) {
   EXPECT_EQ(SoundAmbiencePlayingId(), SND_AMB_DAY);
   SoundAmbienceSetZone(1);
   for (int32_t i = 0; i < 3; ++i) Tick();  // the day sound fades in
-  s_minutes = 21 * 60;  // night from the next tick
+  s_minutes = 21 * 60;                     // night from the next tick
   Tick();
   EXPECT_EQ(SoundInterfaceGetDayNight(), 1);
   EXPECT_EQ(SoundAmbiencePlayingId(), SND_AMB_NIGHT);

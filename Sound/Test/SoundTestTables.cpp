@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "ClientDBRead.h"
-#include "ClientDBTestWriter.h"
 #include "ConsoleCommand.h"
 #include "ConsoleVar.h"
 #include "DBClient.h"
@@ -14,6 +13,7 @@
 #include "Os/W32/Test/OsSoundTestInstall.h"
 #include "SClock.h"
 #include "Sound/SoundInterface.h"
+#include "TestClientDB.h"
 
 namespace {
 
@@ -92,8 +92,15 @@ void SoundTestLoadTables() {
   Load(&g_soundAmbienceDB, ambience.Build());
 
   KdbcWriter zones(ZoneMusicRec::kColumnKinds);
-  zones.Row().I32(1).Str("GhostMusic (DONOTRENAME)").I32(1000).I32(1000).I32(2000).I32(2000).I32(SND_ZONE_MUSIC).I32(
-      SND_ZONE_MUSIC);
+  zones.Row()
+      .I32(1)
+      .Str("GhostMusic (DONOTRENAME)")
+      .I32(1000)
+      .I32(1000)
+      .I32(2000)
+      .I32(2000)
+      .I32(SND_ZONE_MUSIC)
+      .I32(SND_ZONE_MUSIC);
   zones.Row().I32(2).Str("Forest").I32(120000).I32(60000).I32(180000).I32(90000).I32(SND_ZONE_MUSIC).I32(0);
   zones.Row().I32(3).Str("Silent").I32(0).I32(0).I32(0).I32(0).I32(0).I32(0);
   Load(&g_zoneMusicDB, zones.Build());

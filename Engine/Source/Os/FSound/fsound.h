@@ -26,10 +26,10 @@
 // Error codes of FSOUND_GetError.
 enum {
   FSOUND_ERR_NONE = 0,
-  FSOUND_ERR_BUSY = 1,          // a set-up call after FSOUND_Init
-  FSOUND_ERR_UNINITIALIZED = 2, // a call that needs FSOUND_Init first
-  FSOUND_ERR_INIT = 3,          // the output device could not be opened
-  FSOUND_ERR_PLAY = 5,          // no free channel
+  FSOUND_ERR_BUSY = 1,           // a set-up call after FSOUND_Init
+  FSOUND_ERR_UNINITIALIZED = 2,  // a call that needs FSOUND_Init first
+  FSOUND_ERR_INIT = 3,           // the output device could not be opened
+  FSOUND_ERR_PLAY = 5,           // no free channel
   FSOUND_ERR_FILE_NOTFOUND = 8,
   FSOUND_ERR_FILE_FORMAT = 10,  // unreadable, damaged or unsupported sound data
   FSOUND_ERR_MEMORY = 12,
@@ -42,10 +42,10 @@ enum { FSOUND_MIXER_AUTODETECT = 4, FSOUND_MIXER_MAX = 10 };
 
 // Stream open modes (bits).
 enum : uint32_t {
-  FSOUND_LOOP_NORMAL = 0x2,  // loop; the loop count limits the repeats
-  FSOUND_HW3D = 0x1000,      // positioned in 3-D (mono data is positioned; wider data plays unpositioned)
-  FSOUND_2D = 0x2000,        // unpositioned
-  FSOUND_SOFTWARE = 0x80000, // accepted; every voice is mixed in software
+  FSOUND_LOOP_NORMAL = 0x2,   // loop; the loop count limits the repeats
+  FSOUND_HW3D = 0x1000,       // positioned in 3-D (mono data is positioned; wider data plays unpositioned)
+  FSOUND_2D = 0x2000,         // unpositioned
+  FSOUND_SOFTWARE = 0x80000,  // accepted; every voice is mixed in software
 };
 
 // Channel arguments.

@@ -78,8 +78,8 @@ bool StartPlaying(Sound* s) {
   return true;
 }
 
-Sound* OpenStream(int32_t category, const char* filename, uint32_t mode, bool startPaused, uint32_t flags,
-                  bool looping, int32_t loopCount) {
+Sound* OpenStream(int32_t category, const char* filename, uint32_t mode, bool startPaused, uint32_t flags, bool looping,
+                  int32_t loopCount) {
   BRASK_VALIDATE(filename, "filename");
   if (!looping && !(flags & ISOUNDFLAG_MUSIC) && g_osSound.effectsMuted == 1) return nullptr;
   if (!g_osSound.initialized) return nullptr;
@@ -200,8 +200,7 @@ Sound* OsSoundPlay3D(int32_t category, const char* filename, uint32_t flags, boo
   return OpenStream(category, filename, MODE_3D, startPaused, flags, false, 0);
 }
 
-Sound* OsSoundPlayLooping(int32_t category, const char* filename, uint32_t flags, int32_t playCount,
-                          bool startPaused) {
+Sound* OsSoundPlayLooping(int32_t category, const char* filename, uint32_t flags, int32_t playCount, bool startPaused) {
   if (OsSoundIsLimited(category, filename, flags)) return nullptr;
   if (playCount == 1) return OsSoundPlay(category, filename, flags, startPaused);
   BRASK_VALIDATE(playCount - 1 >= -1, "loopCount >= -1");

@@ -69,8 +69,7 @@ int32_t OsSoundGetLiveCount();
 Sound* OsSoundPlay(int32_t category, const char* filename, uint32_t flags, bool startPaused);
 Sound* OsSoundPlay3D(int32_t category, const char* filename, uint32_t flags, bool startPaused);
 // playCount 0 loops for ever; 1 plays once.
-Sound* OsSoundPlayLooping(int32_t category, const char* filename, uint32_t flags, int32_t playCount,
-                          bool startPaused);
+Sound* OsSoundPlayLooping(int32_t category, const char* filename, uint32_t flags, int32_t playCount, bool startPaused);
 Sound* OsSoundPlayLooping3D(int32_t category, const char* filename, uint32_t flags, int32_t playCount,
                             bool startPaused);
 bool OsSoundIsLimited(int32_t category, const char* filename, uint32_t flags);

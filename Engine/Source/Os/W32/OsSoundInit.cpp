@@ -26,8 +26,15 @@ const char* const kOutputNames[] = {"No Sound",
                                     "Mac Sound Manager",
                                     "Gamecube",
                                     "No Sound (non-realtime)"};
-const char* const kMixerNames[] = {"Low quality autodetect", "Blend mode (obsolete)", "MMXP5 (obsolete)",
-                                   "MMXP6 (obsolete)", "Autodetect", "FPU", "MMXP5", "MMXP6", "Low quality mono",
+const char* const kMixerNames[] = {"Low quality autodetect",
+                                   "Blend mode (obsolete)",
+                                   "MMXP5 (obsolete)",
+                                   "MMXP6 (obsolete)",
+                                   "Autodetect",
+                                   "FPU",
+                                   "MMXP5",
+                                   "MMXP6",
+                                   "Low quality mono",
                                    "Mono"};
 
 struct Settings {
@@ -56,8 +63,7 @@ int32_t Configure(const Settings& s) {
   int32_t mixer = s.mixer == -1 ? FSOUND_MIXER_AUTODETECT : s.mixer;
   if (!FSOUND_SetMixer(mixer)) return SetupFailed("FSOUND_SetMixer", mixer);
   if (s.bufferSize < 0) return FSOUND_ERR_INVALID_PARAM;
-  if (s.bufferSize > 0 && !FSOUND_SetBufferSize(s.bufferSize))
-    return SetupFailed("FSOUND_SetBufferSize", s.bufferSize);
+  if (s.bufferSize > 0 && !FSOUND_SetBufferSize(s.bufferSize)) return SetupFailed("FSOUND_SetBufferSize", s.bufferSize);
   if (s.minHw < -1 || s.maxHw < -1) return FSOUND_ERR_INVALID_PARAM;
   if (s.minHw != -1 && !FSOUND_SetMinHardwareChannels(s.minHw))
     return SetupFailed("FSOUND_SetMinHardwareChannels", s.minHw);

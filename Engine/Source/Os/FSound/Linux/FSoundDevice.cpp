@@ -41,8 +41,8 @@ void StreamThread() {
     auto end = std::chrono::steady_clock::now();
     busy += end - start;
     if (end - windowStart >= std::chrono::seconds(1)) {
-      g_fs.cpuUsage = 100.0f * std::chrono::duration<float>(busy).count() /
-                      std::chrono::duration<float>(end - windowStart).count();
+      g_fs.cpuUsage =
+          100.0f * std::chrono::duration<float>(busy).count() / std::chrono::duration<float>(end - windowStart).count();
       busy = {};
       windowStart = end;
     }
@@ -55,7 +55,8 @@ bool OpenDevice(int32_t mixRate) {
   if (g_fs.output == FSOUND_OUTPUT_NOSOUND_NONREALTIME) {
     if (!s_loopbackOpen) {
       if (!alcIsExtensionPresent(nullptr, "ALC_SOFT_loopback")) return false;
-      s_loopbackOpen = reinterpret_cast<LPALCLOOPBACKOPENDEVICESOFT>(alcGetProcAddress(nullptr, "alcLoopbackOpenDeviceSOFT"));
+      s_loopbackOpen =
+          reinterpret_cast<LPALCLOOPBACKOPENDEVICESOFT>(alcGetProcAddress(nullptr, "alcLoopbackOpenDeviceSOFT"));
       s_loopbackFormatOk = reinterpret_cast<LPALCISRENDERFORMATSUPPORTEDSOFT>(
           alcGetProcAddress(nullptr, "alcIsRenderFormatSupportedSOFT"));
       s_loopbackRender = reinterpret_cast<LPALCRENDERSAMPLESSOFT>(alcGetProcAddress(nullptr, "alcRenderSamplesSOFT"));
@@ -63,8 +64,15 @@ bool OpenDevice(int32_t mixRate) {
     }
     g_fs.device = s_loopbackOpen(nullptr);
     if (!g_fs.device || !s_loopbackFormatOk(g_fs.device, mixRate, ALC_STEREO_SOFT, ALC_SHORT_SOFT)) return false;
-    const ALCint attrs[] = {ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT, ALC_FORMAT_TYPE_SOFT, ALC_SHORT_SOFT,
-                            ALC_FREQUENCY, mixRate, ALC_HRTF_SOFT, ALC_FALSE, 0};
+    const ALCint attrs[] = {ALC_FORMAT_CHANNELS_SOFT,
+                            ALC_STEREO_SOFT,
+                            ALC_FORMAT_TYPE_SOFT,
+                            ALC_SHORT_SOFT,
+                            ALC_FREQUENCY,
+                            mixRate,
+                            ALC_HRTF_SOFT,
+                            ALC_FALSE,
+                            0};
     g_fs.context = alcCreateContext(g_fs.device, attrs);
     g_fs.loopback = true;
   } else {

@@ -36,8 +36,8 @@ struct FSOUND_STREAM {
   void* userData = nullptr;
   int32_t channel = -1;
   uint64_t passFrames = 0;  // frames decoded since the last start of the data
-  bool eof = false;    // the decoder has delivered its last frame
-  bool ended = false;  // the end callback has been called for this play
+  bool eof = false;         // the decoder has delivered its last frame
+  bool ended = false;       // the end callback has been called for this play
   FSOUND_SAMPLE sample;
   int16_t* pcm = nullptr;  // decode buffer of bufferFrames × channels
   uint32_t bufferFrames = 0;

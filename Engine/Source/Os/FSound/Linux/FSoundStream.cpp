@@ -322,9 +322,9 @@ bool FSOUND_Sample_SetMinMaxDistance(FSOUND_SAMPLE* sample, float min, float max
 
 int32_t FSOUND_Sample_GetDefaultFrequency(FSOUND_SAMPLE* sample) { return sample ? sample->rate : 0; }
 
-#define FS_CHANNEL_OR_FAIL(ch, channel)                   \
+#define FS_CHANNEL_OR_FAIL(ch, channel)                  \
   std::lock_guard<std::recursive_mutex> hold(g_fs.lock); \
-  FsChannel* ch = FsChannelGet(channel);                  \
+  FsChannel* ch = FsChannelGet(channel);                 \
   if (!ch) return FsFail(FSOUND_ERR_INVALID_PARAM)
 
 bool FSOUND_SetVolume(int32_t channel, int32_t volume) {

@@ -26,7 +26,8 @@ protected:
     Bytes out;
     std::vector<uint8_t> piece(step);
     int32_t n;
-    while ((n = OsISoundCacheRead(piece.data(), step, handle)) > 0) out.insert(out.end(), piece.begin(), piece.begin() + n);
+    while ((n = OsISoundCacheRead(piece.data(), step, handle)) > 0)
+      out.insert(out.end(), piece.begin(), piece.begin() + n);
     return out;
   }
 };

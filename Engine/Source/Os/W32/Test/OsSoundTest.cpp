@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <cstring>
 #include <cmath>
+#include <cstring>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -39,7 +39,8 @@ int32_t GetFloat(const char* key, float* value) { return 0; }
 int32_t GetString(const char* key, const char** value) { return 0; }
 
 std::map<std::string, int32_t> LoopbackSettings() {
-  return {{"SoundOutputSystem", FSOUND_OUTPUT_NOSOUND_NONREALTIME}, {"SoundMixRate", 22050}, {"SoundSoftwareChannels", 32}};
+  return {
+      {"SoundOutputSystem", FSOUND_OUTPUT_NOSOUND_NONREALTIME}, {"SoundMixRate", 22050}, {"SoundSoftwareChannels", 32}};
 }
 
 // RMS of each output channel over frames of mix.
@@ -77,8 +78,12 @@ TEST(OsSoundSetup, SettingsOutOfRangeReturnInvalidParameter) {
   const struct {
     const char* key;
     int32_t value;
-  } cases[] = {{"SoundOutputSystem", 13}, {"SoundOutputSystem", -2},      {"SoundMixer", 10},
-               {"SoundDriver", 1},        {"SoundBufferSize", -1},       {"SoundMinHardwareChannels", -2},
+  } cases[] = {{"SoundOutputSystem", 13},
+               {"SoundOutputSystem", -2},
+               {"SoundMixer", 10},
+               {"SoundDriver", 1},
+               {"SoundBufferSize", -1},
+               {"SoundMinHardwareChannels", -2},
                {"SoundMaxHardwareChannels", -2}};
   for (const auto& c : cases) {
     s_ints = LoopbackSettings();

@@ -32,7 +32,7 @@ void OsSoundTestInstall() {
   const struct {
     const char* name;
     uint32_t size;
-  } plain[] = {{"Sound\\Small.bin", 3000},  {"Sound\\Twelve.bin", 12000}, {"Sound\\Five.bin", 5000},
+  } plain[] = {{"Sound\\Small.bin", 3000},   {"Sound\\Twelve.bin", 12000},  {"Sound\\Five.bin", 5000},
                {"Sound\\Edge.bin", 0x40000}, {"Sound\\Large.bin", 0x40001}, {"Sound\\Big.bin", 0x3F000},
                {"Sound\\Big2.bin", 0x3E800}};
   uint32_t seed = 1;

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "SFileTestUtil.h"
+#include "TestFiles.h"
 
 // Builds the installation and opens its archive, once per process.
 void OsSoundTestInstall();

@@ -1,0 +1,6 @@
+#include "ClientStandIns.h"
+
+void ConsoleInitialize() {}
+void ConsoleDestroy() {}
+
+void FrameRegistryDestroy() {}
