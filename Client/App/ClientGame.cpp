@@ -10,6 +10,7 @@
 #include "Services/AsyncFileRead/AsyncFileRead.h"
 #include "Services/SysMsg/SysMsg.h"
 #include "Services/Texture/Texture.h"
+#include "Sound/SoundInterface.h"
 
 namespace {
 

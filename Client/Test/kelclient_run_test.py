@@ -67,8 +67,9 @@ def strace_works():
         return False
 
 
-def run_client(client, home, args, trace=None):
+def run_client(client, home, args, trace=None, extra_env=None):
     env = dict(os.environ, HOME=home)
+    env.update(extra_env or {})
     command = [client] + args
     if trace:
         command = ["strace", "-f", "-e", "trace=open,openat", "-o", trace] + command
@@ -130,6 +131,8 @@ def test_full_run(client, vekpack, root):
     for line in ['SET gxWindow "1"', 'SET fromConfig "yes"']:
         check(line in config, "second run: Config.ktf lacks %s:\n%s" % (line, config))
 
+    test_sound(client, home, game, ktf, settings)
+
     if trace:
         order = opened_archives(trace)
         print("archives opened: " + " ".join(order))
@@ -183,6 +186,27 @@ def test_installations(client, vekpack, root):
         if line:
             config = read(os.path.join(pref, "KTF", "Config.ktf"))
             check(line in config, "%s: Config.ktf lacks %s:\n%s" % (label, line, config))
+
+
+def test_sound(client, home, game, ktf, settings):
+    # Sound starts from its settings on OpenAL Soft's null output; a device that
+    # cannot be opened leaves the program running silent, with the reason logged.
+    log = os.path.join(home, ".quillmar", os.path.basename(client), "Logs", "Sound.log")
+    for drivers, expected in [("null", "Channels: 20 (20 software"), ("nonexistent", "Error: FSOUND_Init(")]:
+        with open(os.path.join(ktf, "Config.ktf"), "w") as f:
+            f.write(settings + 'SET SoundSoftwareChannels "20"\r\n')
+        if os.path.exists(log):
+            os.remove(log)
+        result = run_client(client, home, ["-datadir", game, "-windowed"], extra_env={"ALSOFT_DRIVERS": drivers})
+        check(result.returncode == 0, "sound on %s: exit status %d, stderr: %s" % (drivers, result.returncode, result.stderr))
+        text = read(log) if os.path.exists(log) else ""
+        check(expected in text, "sound on %s: Sound.log lacks %r:\n%s" % (drivers, expected, text))
+        check('SET SoundOutputSystem "-1"' in read(os.path.join(ktf, "Config.ktf")),
+              "sound on %s: Config.ktf lacks the sound settings" % drivers)
+    os.remove(log)
+    result = run_client(client, home, ["-datadir", game, "-windowed", "-nosound"], extra_env={"ALSOFT_DRIVERS": "null"})
+    check(result.returncode == 0, "-nosound: exit status %d, stderr: %s" % (result.returncode, result.stderr))
+    check(not os.path.exists(log), "-nosound: the sound layer was started")
 
 
 def test_missing_installation(client, root):
