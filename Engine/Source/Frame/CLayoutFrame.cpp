@@ -37,7 +37,7 @@ float Middle(float a, float b, float s) {
 
 bool RelativeRect(const CLayoutFrame* frame, CRect* rect) {
   if (!frame->GetRect(rect)) return false;
-  if (frame->UsesLocalCoordinates()) *rect = CRect(0.0f, 0.0f, rect->maxY - rect->minY, rect->maxX - rect->minX);
+  if (frame->UsesLocalCoordinates()) *rect = CRect{0.0f, 0.0f, rect->maxy - rect->miny, rect->maxx - rect->minx};
   return true;
 }
 
@@ -55,13 +55,13 @@ float CFramePointRelative::GetX(float scale) const {
   switch (m_relativePoint) {
     case FRAMEPOINT_TOP:
     case FRAMEPOINT_CENTER:
-    case FRAMEPOINT_BOTTOM: x = (r.minX + r.maxX) * 0.5f; break;
+    case FRAMEPOINT_BOTTOM: x = (r.minx + r.maxx) * 0.5f; break;
     case FRAMEPOINT_TOPRIGHT:
     case FRAMEPOINT_RIGHT:
-    case FRAMEPOINT_BOTTOMRIGHT: x = r.maxX; break;
+    case FRAMEPOINT_BOTTOMRIGHT: x = r.maxx; break;
     case FRAMEPOINT_TOPLEFT:
     case FRAMEPOINT_LEFT:
-    case FRAMEPOINT_BOTTOMLEFT: x = r.minX; break;
+    case FRAMEPOINT_BOTTOMLEFT: x = r.minx; break;
     default: return LAYOUT_UNDEFINED;
   }
   return x + m_offsetX * scale;
@@ -74,13 +74,13 @@ float CFramePointRelative::GetY(float scale) const {
   switch (m_relativePoint) {
     case FRAMEPOINT_TOPLEFT:
     case FRAMEPOINT_TOP:
-    case FRAMEPOINT_TOPRIGHT: y = r.maxY; break;
+    case FRAMEPOINT_TOPRIGHT: y = r.maxy; break;
     case FRAMEPOINT_LEFT:
     case FRAMEPOINT_CENTER:
-    case FRAMEPOINT_RIGHT: y = (r.minY + r.maxY) * 0.5f; break;
+    case FRAMEPOINT_RIGHT: y = (r.miny + r.maxy) * 0.5f; break;
     case FRAMEPOINT_BOTTOMLEFT:
     case FRAMEPOINT_BOTTOM:
-    case FRAMEPOINT_BOTTOMRIGHT: y = r.minY; break;
+    case FRAMEPOINT_BOTTOMRIGHT: y = r.miny; break;
     default: return LAYOUT_UNDEFINED;
   }
   return y + m_offsetY * scale;
@@ -308,7 +308,7 @@ bool CLayoutFrame::UpdateLayout() {
     return false;
   }
   m_flags |= FLAG_RECT_VALID;
-  SetRect(CRect(bottom, left, top, right));
+  SetRect(CRect{bottom, left, top, right});
   return true;
 }
 
@@ -327,13 +327,13 @@ bool CLayoutFrame::GetRect(CRect* out) const {
 void CLayoutFrame::OnRectChanged(const CRect& n) {
   const CRect& o = m_rect;
   uint32_t mask = 0;
-  if (Changed(o.maxY, n.maxY)) mask |= 0x1 | 0x2;
-  if (Changed(o.minX, n.minX)) mask |= 0x1 | 0x4;
-  if (Changed(o.maxX, n.maxX)) mask |= 0x2 | 0x8;
-  if (Changed(o.minY, n.minY)) mask |= 0x4 | 0x8;
-  float oldW = o.maxX - o.minX, oldH = o.maxY - o.minY;
-  if (Changed(oldW, n.maxX - n.minX)) mask |= 0x10;
-  if (Changed(oldH, n.maxY - n.minY)) mask |= 0x20;
+  if (Changed(o.maxy, n.maxy)) mask |= 0x1 | 0x2;
+  if (Changed(o.minx, n.minx)) mask |= 0x1 | 0x4;
+  if (Changed(o.maxx, n.maxx)) mask |= 0x2 | 0x8;
+  if (Changed(o.miny, n.miny)) mask |= 0x4 | 0x8;
+  float oldW = o.maxx - o.minx, oldH = o.maxy - o.miny;
+  if (Changed(oldW, n.maxx - n.minx)) mask |= 0x10;
+  if (Changed(oldH, n.maxy - n.miny)) mask |= 0x20;
   if (oldW == 0.0f || oldH == 0.0f) mask |= 0xF;
   for (FRAMENODE* node = m_dependents; node; node = node->m_next) {
     if (node->m_mask & mask) node->m_frame->Resize(false);
@@ -344,7 +344,7 @@ void CLayoutFrame::SetLayoutScale(float scale, bool force) {
   BRASK_VALIDATE(scale != 0.0f, "scale");
   if (!force && !Changed(scale, m_layoutScale)) return;
   m_layoutScale = scale;
-  m_rect = CRect();
+  m_rect = CRect{};
   m_flags &= ~FLAG_RECT_VALID;
   Resize(false);
 }
@@ -420,5 +420,5 @@ uint32_t CLayoutFrame::ResizePending() {
 
 bool CLayoutFrame::IsPointInRect(float x, float y) const {
   if (!(m_flags & FLAG_RECT_VALID)) return false;
-  return m_rect.minX <= x && x <= m_rect.maxX && m_rect.minY <= y && y <= m_rect.maxY;
+  return m_rect.minx <= x && x <= m_rect.maxx && m_rect.miny <= y && y <= m_rect.maxy;
 }

@@ -103,18 +103,18 @@ bool CLayoutFrame::MoveAndSize(CLayoutFrame* relative, float width, float height
   CRect r, p;
   if (!GetRect(&r) || !relative || !relative->GetRect(&p) || !CanAnchorTo(relative)) return false;
   ClearAllPoints(false);
-  SetPoint(FRAMEPOINT_TOPLEFT, relative, FRAMEPOINT_TOPLEFT, (x + r.minX - p.minX) / m_layoutScale,
-           (y + r.maxY - p.maxY) / m_layoutScale, false);
+  SetPoint(FRAMEPOINT_TOPLEFT, relative, FRAMEPOINT_TOPLEFT, (x + r.minx - p.minx) / m_layoutScale,
+           (y + r.maxy - p.maxy) / m_layoutScale, false);
   if (width == 0.0f) width = GetWidth();
   if (height == 0.0f) height = GetHeight();
   SetWidth(width);
   SetHeight(height);
   Resize(true);
   if (out) {
-    out->minX = x + r.minX;
-    out->maxX = out->minX + width;
-    out->minY = y + r.minY;
-    out->maxY = out->minY + height;
+    out->minx = x + r.minx;
+    out->maxx = out->minx + width;
+    out->miny = y + r.miny;
+    out->maxy = out->miny + height;
   }
   return true;
 }

@@ -169,13 +169,13 @@ void CSimpleFrame::OnRectChanged(const CRect& rect) {
   CRect old = m_rect;
   CLayoutFrame::OnRectChanged(rect);
   auto changed = [](float a, float b) { return !(std::fabs(a - b) < 2.3841858e-7f); };
-  if (!changed(old.minX, rect.minX) && !changed(old.maxX, rect.maxX) && !changed(old.minY, rect.minY) &&
-      !changed(old.maxY, rect.maxY))
+  if (!changed(old.minx, rect.minx) && !changed(old.maxx, rect.maxx) && !changed(old.miny, rect.miny) &&
+      !changed(old.maxy, rect.maxy))
     return;
-  m_hitRect = CRect(rect.minY + m_hitInsetBottom, rect.minX + m_hitInsetLeft, rect.maxY - m_hitInsetTop,
-                    rect.maxX - m_hitInsetRight);
-  float w = rect.maxX - rect.minX, h = rect.maxY - rect.minY;
-  if (changed(old.maxX - old.minX, w) || changed(old.maxY - old.minY, h)) RunOnSizeChanged(w, h);
+  m_hitRect = CRect{rect.miny + m_hitInsetBottom, rect.minx + m_hitInsetLeft, rect.maxy - m_hitInsetTop,
+                    rect.maxx - m_hitInsetRight};
+  float w = rect.maxx - rect.minx, h = rect.maxy - rect.miny;
+  if (changed(old.maxx - old.minx, w) || changed(old.maxy - old.miny, h)) RunOnSizeChanged(w, h);
 }
 
 bool CSimpleFrame::Show() {

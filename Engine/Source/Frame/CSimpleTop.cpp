@@ -26,7 +26,7 @@ CSimpleTop::CSimpleTop() {
   s_instance = this;
   float w = 0.0f, h = 0.0f;
   ScreenNormToDiagonal(1.0f, 1.0f, &w, &h);
-  SetRect(CRect(0.0f, 0.0f, h, w));
+  SetRect(CRect{0.0f, 0.0f, h, w});
 }
 
 CSimpleTop::~CSimpleTop() {

@@ -24,7 +24,7 @@ CRect RectOf(const CLayoutFrame& f) {
 }
 
 TEST(CLayoutFrame, CornersComeFromTheAnchorsTimesScale) {
-  Fixed base(CRect(0.1f, 0.2f, 0.5f, 0.6f));
+  Fixed base(CRect{0.1f, 0.2f, 0.5f, 0.6f});
   CLayoutFrame f;
   f.SetLayoutScale(2.0f, false);
   f.SetWidth(0.3f);  // ignored: both corners are anchored
@@ -32,14 +32,14 @@ TEST(CLayoutFrame, CornersComeFromTheAnchorsTimesScale) {
   f.SetPoint(FRAMEPOINT_BOTTOMRIGHT, &base, FRAMEPOINT_BOTTOMRIGHT, -0.03f, 0.04f, true);
   Settle();
   CRect r = RectOf(f);
-  EXPECT_FLOAT_EQ(r.minX, 0.22f);
-  EXPECT_FLOAT_EQ(r.maxY, 0.46f);
-  EXPECT_FLOAT_EQ(r.maxX, 0.54f);
-  EXPECT_FLOAT_EQ(r.minY, 0.18f);
+  EXPECT_FLOAT_EQ(r.minx, 0.22f);
+  EXPECT_FLOAT_EQ(r.maxy, 0.46f);
+  EXPECT_FLOAT_EQ(r.maxx, 0.54f);
+  EXPECT_FLOAT_EQ(r.miny, 0.18f);
 }
 
 TEST(CLayoutFrame, CentreAnchorWithSize) {
-  Fixed base(CRect(0.0f, 0.0f, 0.6f, 0.8f));
+  Fixed base(CRect{0.0f, 0.0f, 0.6f, 0.8f});
   CLayoutFrame f;
   f.SetLayoutScale(0.5f, false);
   f.SetWidth(0.2f);
@@ -47,16 +47,16 @@ TEST(CLayoutFrame, CentreAnchorWithSize) {
   f.SetPoint(FRAMEPOINT_CENTER, &base, FRAMEPOINT_CENTER, 0.0f, 0.0f, true);
   Settle();
   CRect r = RectOf(f);
-  EXPECT_FLOAT_EQ(r.minX, 0.4f - 0.05f);
-  EXPECT_FLOAT_EQ(r.maxX, 0.4f + 0.05f);
-  EXPECT_FLOAT_EQ(r.minY, 0.3f - 0.025f);
-  EXPECT_FLOAT_EQ(r.maxY, 0.3f + 0.025f);
+  EXPECT_FLOAT_EQ(r.minx, 0.4f - 0.05f);
+  EXPECT_FLOAT_EQ(r.maxx, 0.4f + 0.05f);
+  EXPECT_FLOAT_EQ(r.miny, 0.3f - 0.025f);
+  EXPECT_FLOAT_EQ(r.maxy, 0.3f + 0.025f);
   EXPECT_TRUE(f.IsPointInRect(0.35f, 0.3f));
   EXPECT_FALSE(f.IsPointInRect(0.34f, 0.3f));
 }
 
 TEST(CLayoutFrame, ZeroSizeStaysUnresolvedAndLeavesAfterSixPasses) {
-  Fixed base(CRect(0.0f, 0.0f, 0.6f, 0.8f));
+  Fixed base(CRect{0.0f, 0.0f, 0.6f, 0.8f});
   CLayoutFrame f;
   f.SetHeight(0.1f);
   f.SetPoint(FRAMEPOINT_TOPLEFT, &base, FRAMEPOINT_TOPLEFT, 0, 0, true);
@@ -70,7 +70,7 @@ TEST(CLayoutFrame, ZeroSizeStaysUnresolvedAndLeavesAfterSixPasses) {
 }
 
 TEST(CLayoutFrame, SidesFromDifferentFramesIgnoreTheWidth) {
-  Fixed a(CRect(0.0f, 0.1f, 0.2f, 0.2f)), b(CRect(0.0f, 0.5f, 0.2f, 0.7f));
+  Fixed a(CRect{0.0f, 0.1f, 0.2f, 0.2f}), b(CRect{0.0f, 0.5f, 0.2f, 0.7f});
   CLayoutFrame f;
   f.SetWidth(0.05f);
   f.SetHeight(0.1f);
@@ -78,9 +78,9 @@ TEST(CLayoutFrame, SidesFromDifferentFramesIgnoreTheWidth) {
   f.SetPoint(FRAMEPOINT_RIGHT, &b, FRAMEPOINT_LEFT, 0, 0, true);
   Settle();
   CRect r = RectOf(f);
-  EXPECT_FLOAT_EQ(r.minX, 0.2f);
-  EXPECT_FLOAT_EQ(r.maxX, 0.5f);
-  EXPECT_FLOAT_EQ(r.minY, 0.05f);
+  EXPECT_FLOAT_EQ(r.minx, 0.2f);
+  EXPECT_FLOAT_EQ(r.maxx, 0.5f);
+  EXPECT_FLOAT_EQ(r.miny, 0.05f);
 }
 
 TEST(CLayoutFrame, CyclesAreRefusedAndChainsAreCheap) {
@@ -102,7 +102,7 @@ TEST(CLayoutFrame, CyclesAreRefusedAndChainsAreCheap) {
 }
 
 TEST(CLayoutFrame, ReplacedPointKeepsTheEntryWhileAnotherPointUsesIt) {
-  Fixed a(CRect(0.0f, 0.0f, 0.2f, 0.2f)), b(CRect(0.3f, 0.3f, 0.5f, 0.5f));
+  Fixed a(CRect{0.0f, 0.0f, 0.2f, 0.2f}), b(CRect{0.3f, 0.3f, 0.5f, 0.5f});
   CLayoutFrame f;
   f.SetPoint(FRAMEPOINT_TOPLEFT, &a, FRAMEPOINT_TOPLEFT, 0, 0, false);
   f.SetPoint(FRAMEPOINT_BOTTOMRIGHT, &a, FRAMEPOINT_BOTTOMRIGHT, 0, 0, true);
@@ -111,18 +111,18 @@ TEST(CLayoutFrame, ReplacedPointKeepsTheEntryWhileAnotherPointUsesIt) {
   Settle();
   ASSERT_TRUE(a.m_dependents);  // BOTTOMRIGHT still refers to a
   EXPECT_EQ(a.m_dependents->m_frame, &f);
-  a.SetRect(CRect(0.0f, 0.0f, 0.2f, 0.25f));
+  a.SetRect(CRect{0.0f, 0.0f, 0.2f, 0.25f});
   EXPECT_TRUE(f.IsQueued());
   Settle();
   f.SetPoint(FRAMEPOINT_BOTTOMRIGHT, &b, FRAMEPOINT_BOTTOMRIGHT, 0, 0, true);
   Settle();
   EXPECT_EQ(a.m_dependents, nullptr);
-  a.SetRect(CRect(0.0f, 0.0f, 0.2f, 0.3f));
+  a.SetRect(CRect{0.0f, 0.0f, 0.2f, 0.3f});
   EXPECT_FALSE(f.IsQueued());
 }
 
 TEST(CLayoutFrame, DestroyedRelativeLeavesNoDanglingPoint) {
-  auto* a = new Fixed(CRect(0.0f, 0.0f, 0.2f, 0.2f));
+  auto* a = new Fixed(CRect{0.0f, 0.0f, 0.2f, 0.2f});
   CLayoutFrame f;
   f.SetAllPoints(a, true);
   Settle();
@@ -132,20 +132,20 @@ TEST(CLayoutFrame, DestroyedRelativeLeavesNoDanglingPoint) {
 }
 
 TEST(CLayoutFrame, SmallChangesQueueNoDependant) {
-  Fixed a(CRect(0.0f, 0.0f, 0.2f, 0.2f));
+  Fixed a(CRect{0.0f, 0.0f, 0.2f, 0.2f});
   CLayoutFrame f;
   f.SetAllPoints(&a, true);
   Settle();
-  a.SetRect(CRect(0.0f, 0.0f, 0.2f, 0.2f + 1e-8f));
+  a.SetRect(CRect{0.0f, 0.0f, 0.2f, 0.2f + 1e-8f});
   EXPECT_FALSE(f.IsQueued());
-  a.SetRect(CRect(0.0f, 0.0f, 0.2f, 0.21f));
+  a.SetRect(CRect{0.0f, 0.0f, 0.2f, 0.21f});
   EXPECT_TRUE(f.IsQueued());
   Settle();
   // A rectangle that had no width queues every dependant.
-  Fixed z(CRect(0.0f, 0.0f, 0.2f, 0.0f));
+  Fixed z(CRect{0.0f, 0.0f, 0.2f, 0.0f});
   CLayoutFrame g;
   g.SetPoint(FRAMEPOINT_TOPLEFT, &z, FRAMEPOINT_TOPLEFT, 0, 0, false);
-  z.SetRect(CRect(0.0f, 0.0f, 0.2f, 0.0f));
+  z.SetRect(CRect{0.0f, 0.0f, 0.2f, 0.0f});
   EXPECT_TRUE(g.IsQueued());
   Settle();
 }
@@ -164,7 +164,7 @@ public:
 
 TEST(CLayoutFrame, QueueKeepsFramesAheadOfTheirDependants) {
   std::vector<int> order;
-  Fixed a(CRect(0.0f, 0.0f, 0.2f, 0.2f));
+  Fixed a(CRect{0.0f, 0.0f, 0.2f, 0.2f});
   Recorder b(&order, 2), c(&order, 3);
   b.SetAllPoints(&a, false);
   c.SetAllPoints(&b, false);
@@ -175,7 +175,7 @@ TEST(CLayoutFrame, QueueKeepsFramesAheadOfTheirDependants) {
 }
 
 TEST(CLayoutFrame, ResizeFromPointClampsToTheLimits) {
-  Fixed root(CRect(0.0f, 0.0f, 0.6f, 0.8f));
+  Fixed root(CRect{0.0f, 0.0f, 0.6f, 0.8f});
   CLayoutFrame f;
   f.SetLayoutScale(2.0f, false);
   f.SetWidth(0.2f);
@@ -187,13 +187,13 @@ TEST(CLayoutFrame, ResizeFromPointClampsToTheLimits) {
   EXPECT_TRUE(f.ResizeFromPoint(&root, 0.1f, 0.0f, FRAMEPOINT_BOTTOMRIGHT, &out));
   EXPECT_FLOAT_EQ(f.GetWidth(), 0.22f);
   CRect after = RectOf(f);
-  EXPECT_FLOAT_EQ(after.minX, before.minX);
-  EXPECT_FLOAT_EQ(after.maxY, before.maxY);
+  EXPECT_FLOAT_EQ(after.minx, before.minx);
+  EXPECT_FLOAT_EQ(after.maxy, before.maxy);
   // CENTER moves without sizing.
   EXPECT_TRUE(f.ResizeFromPoint(&root, 0.1f, 0.05f, FRAMEPOINT_CENTER, &out));
   CRect moved = RectOf(f);
-  EXPECT_FLOAT_EQ(moved.minX, before.minX + 0.1f);
-  EXPECT_FLOAT_EQ(moved.maxY, before.maxY + 0.05f);
+  EXPECT_FLOAT_EQ(moved.minx, before.minx + 0.1f);
+  EXPECT_FLOAT_EQ(moved.maxy, before.maxy + 0.05f);
   EXPECT_FLOAT_EQ(f.GetWidth(), 0.22f);
 }
 
