@@ -1,8 +1,8 @@
 #include "SimpleFrameRegistry.h"
 
 #include "BTPLHash.h"
-#include "ConsoleOutput.h"
 #include "SErr.h"
+#include "Services/SysMsg/SysMsg.h"
 
 namespace {
 
@@ -47,7 +47,8 @@ int Add(Kind kind, const char* name, void* object, uint32_t context) {
   REGENTRY* entry = Lookup(kind, name, context, true, &existed);
   BRASK_VALIDATE(entry, "hash");
   if (existed) {
-    ConsolePrintf("Warning, trying to add duplicate %s \"%s\" in context %d!", kWords[kind], name, int(context));
+    SysMsgPrintf(SYSMSG_WARNING, SYSMSG_CAT_UI, "Warning, trying to add duplicate %s \"%s\" in context %d!",
+                 kWords[kind], name, int(context));
     return 0;
   }
   entry->m_object = object;

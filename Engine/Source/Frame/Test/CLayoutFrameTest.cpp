@@ -18,7 +18,7 @@ void Settle() {
 }
 
 CRect RectOf(const CLayoutFrame& f) {
-  CRect r(-1, -1, -1, -1);
+  CRect r{-1, -1, -1, -1};
   EXPECT_TRUE(f.GetRect(&r));
   return r;
 }
