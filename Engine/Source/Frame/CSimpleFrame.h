@@ -56,7 +56,7 @@ public:
   enum : uint32_t { FLAG_TOPLEVEL = 0x1, FLAG_MOVABLE = 0x100, FLAG_RESIZABLE = 0x200, FLAG_USER_PLACED = 0x1000 };
   enum : uint32_t { STATE_LIVE = 1, STATE_RELEASED = 2, STATE_DELETED = 3 };
   // Frame levels are kept within this range whatever data asks for.
-  static const int32_t kMaxLevel = 10000;
+  static constexpr int32_t kMaxLevel = 10000;
 
   static const FrameScript_Class s_class;
   static FrameScript_MethodTable s_methods;
