@@ -11,6 +11,7 @@ PACKAGES=(
   libsdl1.2-dev libgl-dev libgl1-mesa-dri libx11-dev
   liblua5.1-0-dev
   xvfb xauth xclip
+  fonts-dejavu-core
 )
 
 missing=()
