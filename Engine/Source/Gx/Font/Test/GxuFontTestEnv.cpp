@@ -13,10 +13,17 @@
 #include "SLog.h"
 
 namespace {
+std::string s_root;
+}  // namespace
+
+const std::string& GxuFontTestRoot() { return s_root; }
+
+namespace {
 class FontFileEnvironment : public ::testing::Environment {
 public:
   void SetUp() override {
-    std::string root = ::testing::TempDir() + "GxuFontTest_" + std::to_string(getpid()) + "/";
+    s_root = ::testing::TempDir() + "GxuFontTest_" + std::to_string(getpid()) + "/";
+    const std::string& root = s_root;
     mkdir(root.c_str(), 0755);
     std::string home = root + "home";
     mkdir(home.c_str(), 0755);

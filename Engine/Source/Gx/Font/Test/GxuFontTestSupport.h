@@ -71,6 +71,9 @@ inline std::string WriteBdf(const std::string& path, const char* registry) {
   return path;
 }
 
+// The temporary installation the test process runs in (with a trailing '/').
+const std::string& GxuFontTestRoot();
+
 inline std::string TempPath(const char* name) {
   const char* dir = getenv("TMPDIR");
   return std::string(dir && *dir ? dir : "/tmp") + "/" + name + std::to_string(getpid());
