@@ -5,10 +5,12 @@
 #include "ConsoleCommand.h"
 #include "Evt/EvtApi.h"
 #include "SErr.h"
+#include "Services/ScreenInit/ScrnInit.h"
 
 int32_t ClientOnInitialize(const void* data, void* param) {
   BRASK_ASSERT(EventIsContextInteractive());
   EngineContextInitialize();
+  ScrnInitialize(nullptr);
   ConsoleInitialize();
   ClientInitializeGame();
   // A missing script is reported by "run" on the console; start-up goes on.
@@ -20,6 +22,7 @@ int32_t ClientOnDestroy(const void* data, void* param) {
   BRASK_ASSERT(EventIsContextInteractive());
   ClientDestroyGame();
   ConsoleDestroy();
+  ScrnDestroy();
   EngineContextDestroy();
   return 1;
 }
