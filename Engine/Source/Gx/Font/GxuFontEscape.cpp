@@ -36,6 +36,16 @@ uint32_t HyperlinkRun(const char* text, uint32_t bytesLeft) {
   return run;
 }
 
+// Bytes a sequence with this lead byte claims (1 for anything that is no lead byte).
+uint32_t SequenceLength(uint8_t lead) {
+  if (lead < 0xC0) return 1;
+  if (lead < 0xE0) return 2;
+  if (lead < 0xF0) return 3;
+  if (lead < 0xF8) return 4;
+  if (lead < 0xFC) return 5;
+  return lead < 0xFE ? 6 : 1;
+}
+
 }  // namespace
 
 int32_t GxuFontScanToken(const char* text, uint32_t* tokenLength, CImVector* colour, uint32_t flags,
@@ -44,7 +54,10 @@ int32_t GxuFontScanToken(const char* text, uint32_t* tokenLength, CImVector* col
   BRASK_ASSERT(*text);
   if (bytesLeft == 0) bytesLeft = 1;
   uint32_t bytes = 0;
-  uint32_t code = SUniDecodeUTF8Char(reinterpret_cast<const uint8_t*>(text), &bytes);
+  uint32_t code = 0x80000000u;
+  // A sequence cut by the limit is never read past it.
+  if (SequenceLength(uint8_t(text[0])) <= bytesLeft)
+    code = SUniDecodeUTF8Char(reinterpret_cast<const uint8_t*>(text), &bytes);
   if (code >= 0x80000000u || bytes == 0 || bytes > bytesLeft) {
     // Malformed or cut by the limit: one ordinary byte the wrap may break at.
     *tokenLength = 1;
