@@ -14,6 +14,7 @@ CGxFont::CGxFont() = default;
 
 CGxFont::~CGxFont() {
   ReleaseFace();
+  delete[] m_asciiKerning;
   for (int i = 7; i >= 0; --i) m_textureCache[i].Destroy();
   while (m_strings) UnlinkString(m_strings);
 }
@@ -91,35 +92,34 @@ void CGxFont::ClearCache() {
   for (TEXTURECACHE& page : m_textureCache) page.Destroy();
   for (auto& entry : m_charCodes) delete entry.second;
   m_charCodes.clear();
-  m_recentHead = m_recentTail = nullptr;
+  for (CHARCODEDESC*& c : m_lowCells) c = nullptr;
+  for (GLYPHBITMAPDATA*& g : m_lowBitmaps) g = nullptr;
+  if (m_asciiKerning)
+    for (uint32_t i = 0; i < 128 * 128; ++i) m_asciiKerning[i] = std::nanf("");
   for (auto& entry : m_glyphBitmaps) delete entry.second;
   m_glyphBitmaps.clear();
   m_kerning.clear();
 }
 
-void CGxFont::RecentUnlink(CHARCODEDESC* c) {
-  (c->m_recentPrev ? c->m_recentPrev->m_recentNext : m_recentHead) = c->m_recentNext;
-  (c->m_recentNext ? c->m_recentNext->m_recentPrev : m_recentTail) = c->m_recentPrev;
-  c->m_recentPrev = c->m_recentNext = nullptr;
-}
-
-void CGxFont::RecentToFront(CHARCODEDESC* c) {
-  if (m_recentHead == c) return;
-  if (c->m_recentPrev || c->m_recentNext || m_recentTail == c) RecentUnlink(c);
-  c->m_recentNext = m_recentHead;
-  if (m_recentHead) m_recentHead->m_recentPrev = c;
-  m_recentHead = c;
-  if (!m_recentTail) m_recentTail = c;
+CHARCODEDESC* CGxFont::LeastRecent() const {
+  CHARCODEDESC* oldest = nullptr;
+  for (const auto& entry : m_charCodes)
+    if (!oldest || entry.second->m_lastUse < oldest->m_lastUse) oldest = entry.second;
+  return oldest;
 }
 
 void CGxFont::CellFreed(void* owner, CHARCODEDESC* cell) {
   CGxFont* font = static_cast<CGxFont*>(owner);
-  font->RecentUnlink(cell);
-  font->m_charCodes.erase(cell->m_code);
+  font->ForgetCell(cell->m_code);
   delete cell;
 }
 
-GLYPHBITMAPDATA* CGxFont::GetBitmap(uint32_t code) const {
+void CGxFont::ForgetCell(uint32_t code) {
+  m_charCodes.erase(code);
+  if (code < 256) m_lowCells[code] = nullptr;
+}
+
+GLYPHBITMAPDATA* CGxFont::GetBitmapSlow(uint32_t code) const {
   auto found = m_glyphBitmaps.find(code);
   return found == m_glyphBitmaps.end() ? nullptr : found->second;
 }
@@ -139,7 +139,7 @@ CHARCODEDESC* CGxFont::PlaceGlyph(GLYPHBITMAPDATA* data) {
     }
     if (fresh) break;
   }
-  CHARCODEDESC* victim = m_recentTail;
+  CHARCODEDESC* victim = LeastRecent();
   if (!victim) return nullptr;
   uint32_t page = victim->textureNumber, row = victim->rowNumber;
   BRASK_ASSERT(page < kPages);
@@ -154,7 +154,7 @@ CHARCODEDESC* CGxFont::PlaceGlyph(GLYPHBITMAPDATA* data) {
   return cell;
 }
 
-CHARCODEDESC* CGxFont::GetGlyph(uint32_t code) {
+CHARCODEDESC* CGxFont::GetGlyphSlow(uint32_t code) {
   auto found = m_charCodes.find(code);
   if (found != m_charCodes.end()) {
     RecentToFront(found->second);
@@ -172,10 +172,12 @@ CHARCODEDESC* CGxFont::GetGlyph(uint32_t code) {
       return nullptr;
     }
     m_glyphBitmaps[code] = data;
+    if (code < 256) m_lowBitmaps[code] = data;
   }
   CHARCODEDESC* cell = PlaceGlyph(data);
   if (!cell) {
     m_glyphBitmaps.erase(code);
+    if (code < 256) m_lowBitmaps[code] = nullptr;
     delete data;
     return nullptr;
   }
@@ -183,6 +185,7 @@ CHARCODEDESC* CGxFont::GetGlyph(uint32_t code) {
   BRASK_ASSERT(cell->ValidTextureCoords());
   cell->m_code = code;
   m_charCodes[code] = cell;
+  if (code < 256) m_lowCells[code] = cell;
   RecentToFront(cell);
   return cell;
 }
@@ -208,7 +211,7 @@ int32_t CGxFont::RenderGlyph(GLYPHBITMAPDATA* data, FT_Face face, uint32_t code)
 }
 
 float CGxFont::GetCharAdvance(uint32_t code) const {
-  GLYPHBITMAPDATA* data = GetBitmap(code);
+  const GLYPHBITMAPDATA* data = GetBitmap(code);
   if (!data) return 0.0f;
   bool inPixels = false;
   float advance = data->GetAdvance(m_pixelsPerUnit, &inPixels);
@@ -219,7 +222,16 @@ float CGxFont::GetCharAdvance(uint32_t code) const {
   return advance;
 }
 
-float CGxFont::GetKernedAdvance(uint32_t a, uint32_t b) {
+float CGxFont::GetKernedAdvanceSlow(uint32_t a, uint32_t b) {
+  float* ascii = nullptr;
+  if (a < 128 && b < 128) {
+    if (!m_asciiKerning) {
+      m_asciiKerning = new float[128 * 128];
+      for (uint32_t i = 0; i < 128 * 128; ++i) m_asciiKerning[i] = std::nanf("");
+    }
+    ascii = &m_asciiKerning[a * 128 + b];
+    if (!std::isnan(*ascii)) return *ascii;
+  }
   KERNNODE& node = m_kerning[(uint64_t(a) << 32) | b];
   if (node.flags & 0x2) return node.kernedAdvance;
   BRASK_ASSERT(m_faceHandle);
@@ -237,6 +249,7 @@ float CGxFont::GetKernedAdvance(uint32_t a, uint32_t b) {
   if (!(value >= 0.0f)) value = 0.0f;
   node.flags |= 0x2;
   node.kernedAdvance = value;
+  if (ascii) *ascii = value;
   return value;
 }
 

@@ -30,10 +30,22 @@ public:
   void Reset();
   void ReleaseFace();
   void ClearCache();
-  CHARCODEDESC* GetGlyph(uint32_t code);
-  GLYPHBITMAPDATA* GetBitmap(uint32_t code) const;
+  CHARCODEDESC* GetGlyph(uint32_t code) {
+    if (code < 256 && m_lowCells[code]) {
+      RecentToFront(m_lowCells[code]);
+      return m_lowCells[code];
+    }
+    return GetGlyphSlow(code);
+  }
+  GLYPHBITMAPDATA* GetBitmap(uint32_t code) const { return code < 256 ? m_lowBitmaps[code] : GetBitmapSlow(code); }
   float GetCharAdvance(uint32_t code) const;
-  float GetKernedAdvance(uint32_t a, uint32_t b);
+  float GetKernedAdvance(uint32_t a, uint32_t b) {
+    if (a < 128 && b < 128 && m_asciiKerning) {
+      float v = m_asciiKerning[a * 128 + b];
+      if (v == v) return v;
+    }
+    return GetKernedAdvanceSlow(a, b);
+  }
   float GetFixedCellAdvance(uint32_t a, uint32_t b);
   int32_t CheckTextCached(const char* text) const { return !text || !*text; }
   void NotifyPageChanged(uint32_t pageNumber);
@@ -55,8 +67,9 @@ public:
   std::unordered_map<uint32_t, CHARCODEDESC*> m_charCodes;
   // Keyed by the full pair of code points.
   std::unordered_map<uint64_t, KERNNODE> m_kerning;
-  CHARCODEDESC* m_recentHead = nullptr;  // most recently used first
-  CHARCODEDESC* m_recentTail = nullptr;
+  // Least-recently-used order as use stamps: a lookup only stamps its cell, and an
+  // eviction (all eight pages full) looks for the oldest stamp.
+  uint64_t m_useClock = 0;
   HFACE m_faceHandle = nullptr;
   char m_name[260] = {};
   uint32_t m_cellHeight = 0;
@@ -65,12 +78,21 @@ public:
   float m_fontHeight = 0.0f;
   float m_pixelsPerUnit = 0.0f;
   TEXTURECACHE m_textureCache[8];
+  // Direct-mapped views of the tables for codes below 256 and pairs below 128: the
+  // layout asks for them for every character.
+  CHARCODEDESC* m_lowCells[256] = {};
+  GLYPHBITMAPDATA* m_lowBitmaps[256] = {};
+  float* m_asciiKerning = nullptr;  // 128 x 128 kerned advances, NaN until computed
   uint32_t m_internalFlags = 0;
   uint32_t m_pixelSize = 0;
 
 private:
-  void RecentToFront(CHARCODEDESC* c);
-  void RecentUnlink(CHARCODEDESC* c);
+  void RecentToFront(CHARCODEDESC* c) { c->m_lastUse = ++m_useClock; }
+  CHARCODEDESC* GetGlyphSlow(uint32_t code);
+  GLYPHBITMAPDATA* GetBitmapSlow(uint32_t code) const;
+  float GetKernedAdvanceSlow(uint32_t a, uint32_t b);
+  CHARCODEDESC* LeastRecent() const;
+  void ForgetCell(uint32_t code);
   static void CellFreed(void* owner, CHARCODEDESC* cell);
   CHARCODEDESC* PlaceGlyph(GLYPHBITMAPDATA* data);
 };

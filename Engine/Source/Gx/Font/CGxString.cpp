@@ -166,9 +166,11 @@ void CGxString::BuildLine(const char* text, uint32_t bytes, CImVector* current, 
   const float quadH =
       world ? h : h + ((style & EGxFontFlags_ThickOutline) ? 4.0f : (style & EGxFontFlags_Outline) ? 2.0f : 0.0f);
 
-  // Count pass: room for every quad, so colour pointers into the arrays stay valid.
+  // Count pass (fade strings only): room for every quad, so that the fade's colour
+  // pointers into the arrays stay valid. Other strings grow arrays that keep their
+  // storage in the pools.
   uint32_t counts[8] = {};
-  for (uint32_t read = 0; read < bytes;) {
+  for (uint32_t read = 0; gradient && read < bytes;) {
     uint32_t length = 0;
     int32_t code = 0;
     int32_t kind = GxuFontScanToken(text + read, &length, nullptr, m_flags, &code, bytes - read);

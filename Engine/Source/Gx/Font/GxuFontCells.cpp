@@ -27,12 +27,6 @@ void GLYPHBITMAPDATA::TakeBitmap(GLYPHRENDERDATA* record, uint32_t margin) {
   if (record->m_advanceInPixels) m_flags |= GLYPH_ADVANCE_PIXELS;
 }
 
-float GLYPHBITMAPDATA::GetAdvance(float pixelsPerUnit, bool* inPixels) const {
-  bool pixels = m_flags & GLYPH_ADVANCE_PIXELS;
-  if (inPixels) *inPixels = pixels;
-  return pixels ? static_cast<float>(m_glyphAdvance) : pixelsPerUnit * static_cast<float>(m_glyphAdvance);
-}
-
 void GLYPHBITMAPDATA::FreeBitmap() {
   if (m_data) SMEM_FREE(m_data);
   m_data = nullptr;
@@ -53,10 +47,6 @@ void CHARCODEDESC::SetTextureCoords(uint32_t row, uint32_t glyphSide) {
     bitmapData->m_rightU -= 1.0f / 512.0f;
   }
   bitmapData->m_flags |= GLYPH_TEXCOORDS_VALID;
-}
-
-void CHARCODEDESC::UnlinkRecent() {
-  m_recentPrev = m_recentNext = nullptr;
 }
 
 TEXTURECACHEROW::~TEXTURECACHEROW() { Clear(); }

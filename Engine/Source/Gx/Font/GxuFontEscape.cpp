@@ -53,6 +53,13 @@ int32_t GxuFontScanToken(const char* text, uint32_t* tokenLength, CImVector* col
   BRASK_ASSERT(text);
   BRASK_ASSERT(*text);
   if (bytesLeft == 0) bytesLeft = 1;
+  uint8_t first = uint8_t(text[0]);
+  // Plain ASCII, the common case.
+  if (first < 0x80 && first != '|' && first != '\n') {
+    *tokenLength = 1;
+    *codePoint = first;
+    return GxuFontToken_Char;
+  }
   uint32_t bytes = 0;
   uint32_t code = 0x80000000u;
   // A sequence cut by the limit is never read past it.

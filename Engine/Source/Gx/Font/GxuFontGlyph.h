@@ -39,7 +39,11 @@ class GLYPHBITMAPDATA {
 public:
   ~GLYPHBITMAPDATA() { FreeBitmap(); }
   void TakeBitmap(GLYPHRENDERDATA* record, uint32_t margin);
-  float GetAdvance(float pixelsPerUnit, bool* inPixels) const;
+  float GetAdvance(float pixelsPerUnit, bool* inPixels) const {
+    bool pixels = m_flags & GLYPH_ADVANCE_PIXELS;
+    if (inPixels) *inPixels = pixels;
+    return pixels ? static_cast<float>(m_glyphAdvance) : pixelsPerUnit * static_cast<float>(m_glyphAdvance);
+  }
   void FreeBitmap();
   bool ValidTextureCoords() const { return m_flags & GLYPH_TEXCOORDS_VALID; }
 
@@ -64,7 +68,6 @@ public:
   void SetTextureCoords(uint32_t rowNumber, uint32_t glyphSide);
   bool ValidBlockEndPoints() const { return glyphEndPixel != 0xFFFFFFFFu && glyphEndPixel >= glyphStartPixel; }
   bool ValidTextureCoords() const { return bitmapData && bitmapData->ValidTextureCoords(); }
-  void UnlinkRecent();
 
   uint32_t m_code = 0;
   uint32_t dataValid = 0;
@@ -75,8 +78,7 @@ public:
   GLYPHBITMAPDATA* bitmapData = nullptr;
   CHARCODEDESC* m_rowPrev = nullptr;
   CHARCODEDESC* m_rowNext = nullptr;
-  CHARCODEDESC* m_recentPrev = nullptr;
-  CHARCODEDESC* m_recentNext = nullptr;
+  uint64_t m_lastUse = 0;  // the font's use clock at the last lookup
 };
 
 // Called with each cell an eviction frees, before it is deleted.

@@ -220,7 +220,27 @@ const uint16_t kClosing[] = {
 
 }  // namespace
 
+// Opening (1) and closing (2) characters below 128, for the common case.
+struct AsciiClasses {
+  uint8_t cls[128] = {};
+  AsciiClasses() {
+    for (uint16_t c : kOpening)
+      if (c < 128) cls[c] |= 1;
+    for (uint16_t c : kClosing)
+      if (c < 128) cls[c] |= 2;
+  }
+};
+const AsciiClasses s_ascii;
+
 int32_t GxuFontCanBreak(int32_t prev, int32_t cur, uint32_t flags) {
+  if (prev > 0 && prev < 128 && cur > 0 && cur < 128) {
+    if (prev == '-') return 1;
+    if (GxuFontIsSpace(prev)) return 0;
+    if (GxuFontIsSpace(cur)) return 1;
+    if (s_ascii.cls[prev] & 1) return 0;
+    if (s_ascii.cls[cur] & 2) return 0;
+    return (flags & EGxStringFlags_WrapAnywhere) ? 1 : 0;
+  }
   if (prev == 0) return 0;
   if (prev == '-') return 1;
   if (cur == -1) return 1;
