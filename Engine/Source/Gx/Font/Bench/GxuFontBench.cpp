@@ -17,6 +17,14 @@
 #include "Os/OsFile.h"
 #include "SFile.h"
 
+// Allocations counted through the linker's --wrap=malloc (this executable only).
+static uint64_t g_mallocs = 0;
+extern "C" void* __real_malloc(size_t bytes);
+extern "C" void* __wrap_malloc(size_t bytes) {
+  ++g_mallocs;
+  return __real_malloc(bytes);
+}
+
 namespace {
 const char* kSans = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 
@@ -57,10 +65,13 @@ void BM_LayoutRebuild(benchmark::State& state) {
   CGxString* s = nullptr;
   NQuorrel::C3Vector pos(0.0f, 1.0f, 0.0f);
   GxuFontCreateString(font, text.c_str(), kHeight, &pos, 1.0f, 1.0f, 0.0f, &s, GxVJ_Top, GxHJ_Left, 0, nullptr);
+  s->Rebuild();  // warm-up: pools and arrays at their size
+  uint64_t before = g_mallocs;
   for (auto _ : state) {
     s->Rebuild();
     benchmark::DoNotOptimize(s->m_lines.size());
   }
+  state.counters["allocs_per_layout"] = double(g_mallocs - before) / double(state.iterations());
   state.SetItemsProcessed(int64_t(state.iterations()) * 1000);
   GxuFontDestroy();
   GxDevDestroy(g_theGxDevicePtr);
@@ -120,6 +131,9 @@ void BatchFrames(benchmark::State& state, bool opengl) {
     GxuFontAddToBatch(batch, strings[i]);
   }
   uint32_t draws = 0;
+  GxuFontRenderBatch(batch);  // warm-up
+  GxScenePresent();
+  uint64_t before = g_mallocs;
   for (auto _ : state) {
     if (!opengl) static_cast<CGxDeviceRecording*>(g_theGxDevicePtr)->ClearEvents();
     GxuFontRenderBatch(batch);
@@ -127,6 +141,7 @@ void BatchFrames(benchmark::State& state, bool opengl) {
     if (!opengl) draws = static_cast<CGxDeviceRecording*>(g_theGxDevicePtr)->Count(CGxDeviceRecording::Rec_Draw);
   }
   state.SetItemsProcessed(int64_t(state.iterations()) * 40000);
+  state.counters["allocs_per_frame"] = double(g_mallocs - before) / double(state.iterations());
   if (!opengl) state.counters["draws_per_frame"] = draws;
   GxuFontDestroy();
   GxDevDestroy(g_theGxDevicePtr);
