@@ -19,11 +19,13 @@
 
 // Allocations counted through the linker's --wrap=malloc (this executable only).
 static uint64_t g_mallocs = 0;
+#if GXUFONT_BENCH_COUNT_MALLOC
 extern "C" void* __real_malloc(size_t bytes);
 extern "C" void* __wrap_malloc(size_t bytes) {
   ++g_mallocs;
   return __real_malloc(bytes);
 }
+#endif
 
 namespace {
 const char* kSans = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
