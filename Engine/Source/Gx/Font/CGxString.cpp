@@ -253,7 +253,7 @@ void CGxString::BuildLine(const char* text, uint32_t bytes, CImVector* current, 
     GLYPHBITMAPDATA* g = desc->bitmapData;
     if (!single) {
       size_t first = page->m_colors.size();
-      for (int i = 0; i < 4; ++i) page->m_colors.push_back(*current);
+      page->m_colors.resize(first + 4, *current);
       if (gradient) {
         CImVector* c = &page->m_colors[first];
         m_colorGradients.insert(m_colorGradients.end(), {c + 0, c + 3, c + 1, c + 2});
@@ -294,11 +294,12 @@ void CGxString::WriteIndices() {
     for (TEXTLINETEXTURE* page : line->m_pages) {
       size_t numVerts = page->m_vert.size();
       BRASK_ASSERT(!(numVerts % 4));
-      page->m_indices.clear();
-      for (uint32_t k = 0; k < numVerts / 4; ++k) {
+      page->m_indices.resize(numVerts / 4 * 6);
+      uint16_t* out = page->m_indices.data();
+      for (uint32_t k = 0; k < numVerts / 4; ++k, out += 6) {
         uint16_t b = static_cast<uint16_t>(4 * k);
-        page->m_indices.insert(page->m_indices.end(), {b, uint16_t(b + 1), uint16_t(b + 3), uint16_t(b + 1),
-                                                       uint16_t(b + 2), uint16_t(b + 3)});
+        out[0] = b, out[1] = uint16_t(b + 1), out[2] = uint16_t(b + 3);
+        out[3] = uint16_t(b + 1), out[4] = uint16_t(b + 2), out[5] = uint16_t(b + 3);
       }
     }
   }
