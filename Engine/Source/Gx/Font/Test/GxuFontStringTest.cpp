@@ -198,3 +198,30 @@ TEST_F(StringTest, NarrowBlockStillEnds) {
   GxuFontCreateString(m_font, "abcd", 0.02f, &pos, 0.0001f, 1000.0f, 0.0f, &s, 0, 0, 0, nullptr);
   EXPECT_EQ(s->m_lines.size(), 4u);
 }
+
+TEST_F(StringTest, WrappedHyperlinkGivesOneRecordPerLine) {
+  CGxString* s = nullptr;
+  C3Vector pos;
+  GxuFontCreateString(m_font, "go |Hquest:9|h[the long visible text]|h", 0.02f, &pos, 0.15f, 1.0f, 0.0f, &s,
+                      GxVJ_Top, GxHJ_Left, 0, nullptr);
+  ASSERT_GE(s->m_lines.size(), 2u);
+  const GXUFONTHYPERLINKINFO* links = nullptr;
+  uint32_t n = GxuFontGetHyperlinks(s, &links);
+  ASSERT_GE(n, 2u);
+  for (uint32_t i = 0; i < n; ++i) EXPECT_EQ(std::string(links[i].linkText, links[i].linkLength), "quest:9");
+  // Each record lies one line below the previous one.
+  EXPECT_LT(links[1].top, links[0].top);
+}
+
+TEST_F(StringTest, WorldStringsDrawUnderTheCallersMatrix) {
+  CGxString* s = nullptr;
+  C3Vector pos(0.0f, 0.0f, 3.0f);
+  GxuFontCreateString(m_font, "name", 1.0f, &pos, 100.0f, 100.0f, 0.0f, &s, GxVJ_Top, GxHJ_Left,
+                      EGxStringFlags_WorldSpace, nullptr);
+  EXPECT_FLOAT_EQ(s->m_position.z, 3.0f);
+  NQuorrel::C44Matrix world;
+  m_device->ClearEvents();
+  GxuFontRenderStringWorld(s, &world);
+  EXPECT_EQ(m_device->Count(CGxDeviceRecording::Rec_Draw), 1u);
+  GxuFontRenderStringWorld(nullptr, &world);
+}
