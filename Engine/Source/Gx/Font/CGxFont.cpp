@@ -2,8 +2,6 @@
 
 #include <cmath>
 
-
-
 #include "Gx/Font/CGxString.h"
 #include "Gx/Font/GxuFontInternal.h"
 #include "Gx/GxApi/GxApi.h"
@@ -64,7 +62,7 @@ int32_t CGxFont::UpdateDimensions() {
                    : pixelSize;
   m_cellHeight = (m_styleFlags & EGxFontFlags_ThickOutline) ? pixelSize + 4
                  : (m_styleFlags & EGxFontFlags_Outline)    ? pixelSize + 2
-                                                             : pixelSize;
+                                                            : pixelSize;
   // Bitmap faces report no design units: their advances are kept in pixels instead.
   m_pixelsPerUnit = face->units_per_EM ? float(face->size->metrics.x_ppem) / float(face->units_per_EM) : 0.0f;
   if (face->units_per_EM) BRASK_ASSERT(m_pixelsPerUnit != 0.0f);
@@ -196,8 +194,7 @@ int32_t CGxFont::RenderGlyph(GLYPHBITMAPDATA* data, FT_Face face, uint32_t code)
   int32_t error = FT_Set_Pixel_Sizes(face, m_pixelSize, 0);
   BRASK_ASSERT(!error);
   GLYPHRENDERDATA record;
-  if (!IGxuFontGlyphRenderGlyph(face, m_pixelSize, code, m_baseline, &record,
-                                m_styleFlags & EGxFontFlags_Monochrome)) {
+  if (!IGxuFontGlyphRenderGlyph(face, m_pixelSize, code, m_baseline, &record, m_styleFlags & EGxFontFlags_Monochrome)) {
     record.Free();
     return 0;
   }

@@ -40,9 +40,8 @@ void CGxString::ResetDefaults() {
 }
 
 int32_t CGxString::Initialize(float fontHeight, const C3Vector* position, float blockWidth, float blockHeight,
-                              CGxFont* font, const char* text, uint32_t vertJustification,
-                              uint32_t horzJustification, float lineSpacing, uint32_t flags,
-                              const CImVector* colour) {
+                              CGxFont* font, const char* text, uint32_t vertJustification, uint32_t horzJustification,
+                              float lineSpacing, uint32_t flags, const CImVector* colour) {
   BRASK_ASSERT(text);
   BRASK_ASSERT(font);
   uint32_t need = SStrLen(text) + 1;
@@ -123,9 +122,12 @@ void CGxString::Rebuild() {
         if (link.mode == 2) link.left = penX;
         BuildLine(text, bytes, &current, penY, penX, &link);
         if (link.mode == 2) {
-          GXUFONTHYPERLINKINFO info{link.top / float(g_fontScreenHeight), link.left / float(g_fontScreenWidth),
-                                    link.bottom / float(g_fontScreenHeight), link.right / float(g_fontScreenWidth),
-                                    link.linkText, link.linkLength};
+          GXUFONTHYPERLINKINFO info{link.top / float(g_fontScreenHeight),
+                                    link.left / float(g_fontScreenWidth),
+                                    link.bottom / float(g_fontScreenHeight),
+                                    link.right / float(g_fontScreenWidth),
+                                    link.linkText,
+                                    link.linkLength};
           m_hyperlinks.push_back(info);
         }
         penY -= lineStep;
@@ -163,8 +165,10 @@ void CGxString::BuildLine(const char* text, uint32_t bytes, CImVector* current, 
   const float h = Px(m_effectiveHeight);
   const float scale = h / float(font->GetPixelSize());
   const uint32_t style = font->m_styleFlags;
-  const float quadH =
-      world ? h : h + ((style & EGxFontFlags_ThickOutline) ? 4.0f : (style & EGxFontFlags_Outline) ? 2.0f : 0.0f);
+  const float quadH = world ? h
+                            : h + ((style & EGxFontFlags_ThickOutline) ? 4.0f
+                                   : (style & EGxFontFlags_Outline)    ? 2.0f
+                                                                       : 0.0f);
 
   // Count pass (fade strings only): room for every quad, so that the fade's colour
   // pointers into the arrays stay valid. Other strings grow arrays that keep their
@@ -214,11 +218,8 @@ void CGxString::BuildLine(const char* text, uint32_t bytes, CImVector* current, 
       case GxuFontToken_Color:
         if (!single) *current = CImVector(colour.b, colour.g, colour.r, m_colour.a);
         continue;
-      case GxuFontToken_Restore:
-        *current = m_colour;
-        continue;
-      case GxuFontToken_LineBreak:
-        continue;
+      case GxuFontToken_Restore: *current = m_colour; continue;
+      case GxuFontToken_LineBreak: continue;
       case GxuFontToken_HyperlinkStart:
         if (link->mode == 0) {
           link->mode = 2;
@@ -231,14 +232,16 @@ void CGxString::BuildLine(const char* text, uint32_t bytes, CImVector* current, 
         if (link->mode == 2) {
           link->right = penX + advance;
           link->mode = 0;
-          GXUFONTHYPERLINKINFO info{link->top / float(g_fontScreenHeight), link->left / float(g_fontScreenWidth),
+          GXUFONTHYPERLINKINFO info{link->top / float(g_fontScreenHeight),
+                                    link->left / float(g_fontScreenWidth),
                                     link->bottom / float(g_fontScreenHeight),
-                                    link->right / float(g_fontScreenWidth), link->linkText, link->linkLength};
+                                    link->right / float(g_fontScreenWidth),
+                                    link->linkText,
+                                    link->linkLength};
           m_hyperlinks.push_back(info);
         }
         continue;
-      default:
-        break;
+      default: break;
     }
     if (code < 0) continue;
     CHARCODEDESC* desc = font->GetGlyph(uint32_t(code));
@@ -310,13 +313,18 @@ void CGxString::ComputeOrigin() {
   float lines = float(m_lines.size());
   m_textHeight = m_lines.empty() ? 0.0f : H * (lines * m_effectiveHeight + (lines - 1.0f) * m_lineSpacing);
   float x = m_position.x * W;
-  if (m_horzJustification == GxHJ_Right) x += m_blockWidth * W;
-  else if (m_horzJustification == GxHJ_Center) x += m_blockWidth * W / 2.0f;
+  if (m_horzJustification == GxHJ_Right)
+    x += m_blockWidth * W;
+  else if (m_horzJustification == GxHJ_Center)
+    x += m_blockWidth * W / 2.0f;
   float y = m_position.y * H;
   float blockH = m_blockHeight * H;
-  if (m_vertJustification == GxVJ_Top) y += blockH;
-  else if (m_vertJustification == GxVJ_Bottom) y += m_textHeight;
-  else y += m_textHeight + (blockH - m_textHeight) / 2.0f;
+  if (m_vertJustification == GxVJ_Top)
+    y += blockH;
+  else if (m_vertJustification == GxVJ_Bottom)
+    y += m_textHeight;
+  else
+    y += m_textHeight + (blockH - m_textHeight) / 2.0f;
   float minX, maxX, minY, maxY, minZ, maxZ;
   GxXformViewport(&minX, &maxX, &minY, &maxY, &minZ, &maxZ);
   float vw = maxX - minX, vh = maxY - minY;
@@ -325,12 +333,11 @@ void CGxString::ComputeOrigin() {
 }
 
 void CGxString::SetColor(const CImVector* colour) {
-  if (colour->b == m_colour.b && colour->g == m_colour.g && colour->r == m_colour.r && colour->a == m_colour.a)
-    return;
+  if (colour->b == m_colour.b && colour->g == m_colour.g && colour->r == m_colour.r && colour->a == m_colour.a) return;
   m_colour = *colour;
   if (m_colour.a < m_shadowColour.a) m_shadowColour.a = m_colour.a;
-  if ((m_flags & EGxStringFlags_SingleColor) && !(m_flags & EGxStringFlags_ColorGradient) &&
-      m_colorGradients.empty() && m_shadowGradients.empty())
+  if ((m_flags & EGxStringFlags_SingleColor) && !(m_flags & EGxStringFlags_ColorGradient) && m_colorGradients.empty() &&
+      m_shadowGradients.empty())
     return;
   Rebuild();
 }

@@ -131,8 +131,8 @@ uint32_t GxuFontGetMaxCharsWithinWidth(CGxFont* font, const char* text, float fo
                                        uint32_t length, float* width, float unused, uint32_t flags);
 uint32_t GxuFontGetMaxCharsWithinWidthR(CGxFont* font, const char* text, float fontHeight, float maxWidth,
                                         uint32_t length, float* width, float unused, uint32_t flags);
-float GxuFontGetWrappedTextHeight(CGxFont* font, const char* text, float fontHeight, float maxWidth,
-                                  float lineSpacing, uint32_t flags);
+float GxuFontGetWrappedTextHeight(CGxFont* font, const char* text, float fontHeight, float maxWidth, float lineSpacing,
+                                  uint32_t flags);
 // The number of lines (may exceed maxOffsets); the first maxOffsets line starts
 // are written.
 uint32_t GxuFontGetLineOffsets(CGxFont* font, const char* text, uint32_t length, float fontHeight, float maxWidth,

@@ -19,8 +19,8 @@ IGXUTEXTLINE* s_linePool = nullptr;
 TEXTLINETEXTURE* s_pagePool = nullptr;
 
 void DrawArrays(TEXTLINETEXTURE* page, const CImVector* colours, uint32_t stride) {
-  GxPrimLockVertexPtrs(uint32_t(page->m_vert.size()), &page->m_vert[0].pos, sizeof(VERT), nullptr, 0, colours,
-                       stride, nullptr, 0, &page->m_vert[0].uv, sizeof(VERT), nullptr, 0);
+  GxPrimLockVertexPtrs(uint32_t(page->m_vert.size()), &page->m_vert[0].pos, sizeof(VERT), nullptr, 0, colours, stride,
+                       nullptr, 0, &page->m_vert[0].uv, sizeof(VERT), nullptr, 0);
   GxPrimDrawElements(GxPrim_Triangles, uint32_t(page->m_indices.size()), page->m_indices.data());
   GxPrimUnlockVertexPtrs();
 }
@@ -100,12 +100,16 @@ void TEXTLINETEXTURE::Draw(uint32_t pageNumber, CGxFont* font, bool drawShadow, 
     move.d0 = std::floor(GxuFontWidthToPixels(false, shadowOffset->x));
     move.d1 = std::floor(GxuFontHeightToPixels(false, shadowOffset->y));
     GxXformPushSet(GxXform_World, move);
-    if (!m_shadowColors.empty()) DrawArrays(this, m_shadowColors.data(), 4);
-    else DrawArrays(this, shadowColour, 0);
+    if (!m_shadowColors.empty())
+      DrawArrays(this, m_shadowColors.data(), 4);
+    else
+      DrawArrays(this, shadowColour, 0);
     GxXformPop(GxXform_World);
   }
-  if (!m_colors.empty()) DrawArrays(this, m_colors.data(), 4);
-  else DrawArrays(this, colour, 0);
+  if (!m_colors.empty())
+    DrawArrays(this, m_colors.data(), 4);
+  else
+    DrawArrays(this, colour, 0);
 }
 
 void CGxString::GetProjection(C44Matrix* out) const {
@@ -157,8 +161,8 @@ void CGxString::Draw() {
   }
   for (IGXUTEXTLINE* line : m_lines)
     for (uint32_t p = 0; p < line->m_pages.size(); ++p)
-      line->m_pages[p]->Draw(p, m_currentFace, m_flags & EGxStringFlags_DropShadow, &m_shadowColour,
-                             &m_shadowOffset, &m_colour);
+      line->m_pages[p]->Draw(p, m_currentFace, m_flags & EGxStringFlags_DropShadow, &m_shadowColour, &m_shadowOffset,
+                             &m_colour);
   GxRsPop();
 }
 

@@ -48,8 +48,8 @@ uint32_t SequenceLength(uint8_t lead) {
 
 }  // namespace
 
-int32_t GxuFontScanToken(const char* text, uint32_t* tokenLength, CImVector* colour, uint32_t flags,
-                         int32_t* codePoint, uint32_t bytesLeft) {
+int32_t GxuFontScanToken(const char* text, uint32_t* tokenLength, CImVector* colour, uint32_t flags, int32_t* codePoint,
+                         uint32_t bytesLeft) {
   BRASK_ASSERT(text);
   BRASK_ASSERT(*text);
   if (bytesLeft == 0) bytesLeft = 1;
@@ -124,8 +124,7 @@ int32_t GxuFontScanToken(const char* text, uint32_t* tokenLength, CImVector* col
       *tokenLength = 2;
       *codePoint = '|';
       return GxuFontToken_Bar;
-    default:
-      break;
+    default: break;
   }
   *tokenLength = 1;
   *codePoint = '|';
@@ -152,9 +151,12 @@ const char* GxuFontRemoveEscapes(const char* source, uint32_t sourceLength, uint
     if (!(removeMask & kMaskOfKind[kind])) {
       const char* out = source + read;
       uint32_t outLength = length;
-      if (kind == GxuFontToken_LineBreak) out = "\n", outLength = 1;
-      else if (kind == GxuFontToken_Bar) out = "|", outLength = 1;
-      else if (kind == GxuFontToken_HyperlinkEnd) out = "|h", outLength = 2;
+      if (kind == GxuFontToken_LineBreak)
+        out = "\n", outLength = 1;
+      else if (kind == GxuFontToken_Bar)
+        out = "|", outLength = 1;
+      else if (kind == GxuFontToken_HyperlinkEnd)
+        out = "|h", outLength = 2;
       if (outLength >= bufferSize - written) break;
       for (uint32_t i = 0; i < outLength; ++i) buffer[written++] = out[i];
     }
@@ -173,8 +175,10 @@ bool GxuFontGetTrailingColor(const char* text, uint32_t length, CImVector* colou
     int32_t code = 0;
     CImVector c;
     int32_t kind = GxuFontScanToken(text + read, &tokenLength, &c, 0, &code, length - read);
-    if (kind == GxuFontToken_Color) found = true, last = c;
-    else if (kind == GxuFontToken_Restore) found = false;
+    if (kind == GxuFontToken_Color)
+      found = true, last = c;
+    else if (kind == GxuFontToken_Restore)
+      found = false;
     read += tokenLength;
   }
   if (!found) return false;

@@ -1,7 +1,7 @@
 #include "Gx/Font/GxuFontFace.h"
 
-#include <unordered_map>
 #include <string>
+#include <unordered_map>
 
 #include "Base/Handle.h"
 #include "SErr.h"

@@ -132,7 +132,7 @@ void GxuFontTextureCallback(EGxTexCommand command, uint32_t width, uint32_t heig
                             void* userArg, uint32_t& pitch, const void*& pixels);
 
 int32_t IGxuFontGlyphLoadGlyph(FT_Face face, uint32_t code, bool monochrome);
-void IGxuFontGlyphGetOffsets(FT_Face face, int32_t* yOffset, int32_t* yStart, uint32_t pixelHeight,
-                             uint32_t baseline, uint32_t glyphHeight);
+void IGxuFontGlyphGetOffsets(FT_Face face, int32_t* yOffset, int32_t* yStart, uint32_t pixelHeight, uint32_t baseline,
+                             uint32_t glyphHeight);
 int32_t IGxuFontGlyphRenderGlyph(FT_Face face, uint32_t pixelHeight, uint32_t code, uint32_t baseline,
                                  GLYPHRENDERDATA* record, bool monochrome);

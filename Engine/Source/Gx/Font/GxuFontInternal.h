@@ -22,8 +22,8 @@ float GxuFontPixelsToHeight(float pixels);
 
 void GxuFontMeasureText(CGxFont* font, const char* text, uint32_t maxBytes, float height, float* extent,
                         uint32_t flags);
-uint32_t GxuFontFitText(CGxFont* font, const char* text, float height, float maxWidth, uint32_t maxBytes,
-                        float* extent, uint32_t flags, uint32_t* bytesUsed, float* positions, uint32_t positionsCount);
+uint32_t GxuFontFitText(CGxFont* font, const char* text, float height, float maxWidth, uint32_t maxBytes, float* extent,
+                        uint32_t flags, uint32_t* bytesUsed, float* positions, uint32_t positionsCount);
 uint32_t GxuFontFindLineBreak(const char* text, uint32_t fitBytes, uint32_t flags, const char** nextText);
 void GxuFontGetWrappedLine(CGxFont* font, const char* text, float height, float maxWidth, uint32_t* lineBytes,
                            float* extent, const char** nextText, uint32_t flags);

@@ -202,8 +202,10 @@ void GxuFontSetStringShadow(CGxString* string, const CImVector* shadowColour, co
   string->m_shadowColour = c;
   string->m_shadowOffset = *offset;
   string->m_flags |= EGxStringFlags_DropShadow;
-  if (string->m_flags & EGxStringFlags_ColorGradient) string->Rebuild();
-  else string->m_shadowGradients.clear();
+  if (string->m_flags & EGxStringFlags_ColorGradient)
+    string->Rebuild();
+  else
+    string->m_shadowGradients.clear();
 }
 
 int32_t GxuFontSetStringPosition(CGxString* string, const C3Vector* position) {

@@ -58,8 +58,8 @@ void TEXTURECACHE::Destroy() {
   m_rowCount = 0;
 }
 
-void GxuFontTextureCallback(EGxTexCommand command, uint32_t width, uint32_t height, uint32_t, uint32_t,
-                            void* userArg, uint32_t& pitch, const void*& pixels) {
+void GxuFontTextureCallback(EGxTexCommand command, uint32_t width, uint32_t height, uint32_t, uint32_t, void* userArg,
+                            uint32_t& pitch, const void*& pixels) {
   BRASK_ASSERT(width);
   BRASK_ASSERT(height);
   BRASK_ASSERT(userArg);
@@ -122,8 +122,10 @@ void TEXTURECACHE::DrawGlyph(GLYPHBITMAPDATA* g, uint32_t column, uint32_t row, 
       uint32_t gy = g->m_yStart + 1 + y, gx = x + shift;
       if (gy >= H || gy >= kGridRows || gx >= W) continue;
       uint32_t v = bit(x, y);
-      if (mono) M[gy][gx] = v ? 1 : 0;
-      else if (v) M[gy][gx] = 1, V[gy][gx] = static_cast<uint8_t>(v);
+      if (mono)
+        M[gy][gx] = v ? 1 : 0;
+      else if (v)
+        M[gy][gx] = 1, V[gy][gx] = static_cast<uint8_t>(v);
     }
   }
   auto neighbour = [&](uint32_t x, uint32_t y, uint32_t mask, uint32_t equal) {
@@ -191,14 +193,16 @@ int32_t IGxuFontGlyphLoadGlyph(FT_Face face, uint32_t code, bool monochrome) {
   return 1;
 }
 
-void IGxuFontGlyphGetOffsets(FT_Face face, int32_t* yOffset, int32_t* yStart, uint32_t pixelHeight,
-                             uint32_t baseline, uint32_t glyphHeight) {
+void IGxuFontGlyphGetOffsets(FT_Face face, int32_t* yOffset, int32_t* yStart, uint32_t pixelHeight, uint32_t baseline,
+                             uint32_t glyphHeight) {
   BRASK_ASSERT(yOffset && yStart && face && pixelHeight && glyphHeight);
   *yOffset = *yStart = 0;
   if (glyphHeight <= pixelHeight) {
     int32_t top = face->glyph->bitmap_top;
-    if (top > int32_t(baseline)) *yOffset = top - int32_t(baseline);
-    else *yStart = int32_t(baseline) - top;
+    if (top > int32_t(baseline))
+      *yOffset = top - int32_t(baseline);
+    else
+      *yStart = int32_t(baseline) - top;
   }
   int32_t room = int32_t(pixelHeight) - int32_t(glyphHeight);
   if (room < *yStart) {

@@ -6,8 +6,8 @@
 #include "SMem.h"
 #include "SStr.h"
 
-void GxuFontGetTextExtent(CGxFont* font, const char* text, uint32_t length, float fontHeight, float* extent,
-                          float, uint32_t flags) {
+void GxuFontGetTextExtent(CGxFont* font, const char* text, uint32_t length, float fontHeight, float* extent, float,
+                          uint32_t flags) {
   GxuFontMeasureText(font, text, length, fontHeight, extent, flags);
 }
 
@@ -84,8 +84,8 @@ uint32_t WalkLines(CGxFont* font, const char* text, uint32_t limit, float height
 
 }  // namespace
 
-float GxuFontGetWrappedTextHeight(CGxFont* font, const char* text, float fontHeight, float maxWidth,
-                                  float lineSpacing, uint32_t flags) {
+float GxuFontGetWrappedTextHeight(CGxFont* font, const char* text, float fontHeight, float maxWidth, float lineSpacing,
+                                  uint32_t flags) {
   BRASK_ASSERT(font);
   BRASK_ASSERT(text);
   if (flags & EGxStringFlags_FixedSize) fontHeight = GxuFontGetFixedSizeHeight(font);

@@ -23,20 +23,34 @@ struct PERFINFO {
 };
 
 const PERFINFO s_perfInfo[PERF_COUNTERS] = {
-    {0, "Events", "evnt"},       {1, "Event Poll", "poll"},
-    {2, "Event Net", "net "},    {3, "Event Idle", "idle"},
-    {4, "Event Paint", "pnt "},  {5, "Animate", "anim"},
-    {6, "Animation Event Handlers", "aevt"}, {7, "Animation Done Handlers", "aseq"},
-    {8, "Model", "modl"},        {9, "Particle", "part"},
-    {10, "Lighting", "lght"},    {11, "Render", "rndr"},
-    {12, "Object Manager", "omgr"}, {13, "Frame Manager", "fmgr"},
-    {14, "World", "wrld"},       {15, "Sound", "snd "},
-    {16, "Anim Sounds", "asnd"}, {17, "Model Load", "mlod"},
-    {18, "Texture Load", "tlod"}, {19, "World Load", "wlod"},
-    {20, "Midi Load", "midi"},   {21, "Footprints", "foot"},
-    {22, "Spells", "spel"},      {23, "Perf Display", "perf"},
-    {24, "Custom 0", "p0  "},    {25, "Custom 1", "p1  "},
-    {26, "Custom 2", "p2  "},    {27, "Custom 3", "p3  "},
+    {0, "Events", "evnt"},
+    {1, "Event Poll", "poll"},
+    {2, "Event Net", "net "},
+    {3, "Event Idle", "idle"},
+    {4, "Event Paint", "pnt "},
+    {5, "Animate", "anim"},
+    {6, "Animation Event Handlers", "aevt"},
+    {7, "Animation Done Handlers", "aseq"},
+    {8, "Model", "modl"},
+    {9, "Particle", "part"},
+    {10, "Lighting", "lght"},
+    {11, "Render", "rndr"},
+    {12, "Object Manager", "omgr"},
+    {13, "Frame Manager", "fmgr"},
+    {14, "World", "wrld"},
+    {15, "Sound", "snd "},
+    {16, "Anim Sounds", "asnd"},
+    {17, "Model Load", "mlod"},
+    {18, "Texture Load", "tlod"},
+    {19, "World Load", "wlod"},
+    {20, "Midi Load", "midi"},
+    {21, "Footprints", "foot"},
+    {22, "Spells", "spel"},
+    {23, "Perf Display", "perf"},
+    {24, "Custom 0", "p0  "},
+    {25, "Custom 1", "p1  "},
+    {26, "Custom 2", "p2  "},
+    {27, "Custom 3", "p3  "},
     {28, "Other", "othr"},
 };
 
@@ -92,8 +106,8 @@ int32_t PerfDisplayPaint(void*, const RECTF*, const RECTF* visible, float) {
     for (uint32_t n = 0; n < PERF_LINES; ++n) {
       if (!lines[n][0]) continue;
       C3Vector pos(visible->minx, visible->maxy - float(n + 2) * 0.025f, 0.0f);
-      GxuFontCreateString(font, lines[n], 0.0f, &pos, 1.0f, s_fontHeight, 0.0f, &strings[n], GxVJ_Middle,
-                          GxHJ_Left, 0x54, &yellow);
+      GxuFontCreateString(font, lines[n], 0.0f, &pos, 1.0f, s_fontHeight, 0.0f, &strings[n], GxVJ_Middle, GxHJ_Left,
+                          0x54, &yellow);
       GxuFontAddToBatch(s_batch, strings[n]);
     }
     GxuFontRenderBatch(s_batch);

@@ -117,8 +117,8 @@ void Resolved(const NETADDR* addresses, uint32_t count, void*, uint16_t) {
   }
 }
 
-int32_t ConnectionEvent(NetConnection* connection, const NETADDR*, uint32_t event, void*, const void*,
-                        uint32_t length, uint32_t* consumed) {
+int32_t ConnectionEvent(NetConnection* connection, const NETADDR*, uint32_t event, void*, const void*, uint32_t length,
+                        uint32_t* consumed) {
   if (event == OS_NET_CONNECTED) {
     s_connectionLock.Enter(1, __FILE__, __LINE__);
     s_connection = OsNetAddRef(connection);

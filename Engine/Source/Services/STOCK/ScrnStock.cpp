@@ -39,8 +39,7 @@ void ScrnStockCreateFromPath(uint32_t stockID, const char* fontTexturePath) {
 void ScrnStockCreate(uint32_t stockID, const char* fontTexturePath) {
   BRASK_ASSERT(stockID < SCRNSTOCKOBJECTS);
   if (s_stockObjects[stockID]) HandleRelease(s_stockObjects[stockID]);
-  s_stockObjects[stockID] =
-      TextBlockGenerateFont(fontTexturePath, 0, ScreenNormToDiagonalY(s_stockHeights[stockID]));
+  s_stockObjects[stockID] = TextBlockGenerateFont(fontTexturePath, 0, ScreenNormToDiagonalY(s_stockHeights[stockID]));
   // The font file is data: a missing or broken one leaves the stock font empty.
   if (!s_stockObjects[stockID]) ConsolePrintf("Couldn't create stock font %u from %s", stockID, fontTexturePath);
 }

@@ -104,8 +104,10 @@ int32_t ScrnPaintHandler(const void*, void*) {
     CILayer* next = layer->next;
     const RECTF& v = layer->visibleRect;
     if (v.maxx > v.minx && v.maxy > v.miny) {
-      if (layer->flags & SCRNLAYER_FULLVIEWPORT) GxXformSetViewport(0.0f, 1.0f, 0.0f, 1.0f, 0.0f, 1.0f);
-      else GxXformSetViewport(v.minx, v.maxx, v.miny, v.maxy, 0.0f, 1.0f);
+      if (layer->flags & SCRNLAYER_FULLVIEWPORT)
+        GxXformSetViewport(0.0f, 1.0f, 0.0f, 1.0f, 0.0f, 1.0f);
+      else
+        GxXformSetViewport(v.minx, v.maxx, v.miny, v.maxy, 0.0f, 1.0f);
       if (layer->flags & SCRNLAYER_ORTHO) {
         GxXformSetView(C44Matrix());
         C44Matrix ortho;

@@ -1,9 +1,9 @@
 // Screenshots: the device's captured frame as a 24-bit Targa file.
+#include "Gx/GxApi/GxApi.h"
 #include "Os/OsFile.h"
 #include "Os/OsTime.h"
-#include "Services/Screen/Screen.h"
-#include "Gx/GxApi/GxApi.h"
 #include "SStr.h"
+#include "Services/Screen/Screen.h"
 #include "Texture/Formats/CTgaFile.h"
 
 int32_t ScrnWriteScreenshot() {

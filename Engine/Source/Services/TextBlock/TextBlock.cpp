@@ -177,8 +177,8 @@ void TextBlockGetTextExtent(HTEXTFONT font, const char* text, uint32_t length, f
   *extent = ScreenNormToDiagonalX(*extent);
 }
 
-float TextBlockGetWrappedTextHeight(HTEXTFONT font, const char* text, float height, float maxWidth,
-                                    float lineSpacing, uint32_t style) {
+float TextBlockGetWrappedTextHeight(HTEXTFONT font, const char* text, float height, float maxWidth, float lineSpacing,
+                                    uint32_t style) {
   CGxFont* f = MeasureFont(font, text);
   float h = GxuFontGetWrappedTextHeight(f, text, ScreenDiagonalToNormY(height), ScreenDiagonalToNormX(maxWidth),
                                         ScreenDiagonalToNormY(lineSpacing), TextBlockStringFlags(style));
@@ -206,16 +206,15 @@ uint32_t TextBlockGetMaxCharsWithinWidthR(HTEXTFONT font, const char* text, floa
 uint32_t TextBlockGetLineOffsets(HTEXTFONT font, const char* text, float height, float maxWidth, uint32_t* offsets,
                                  uint32_t maxOffsets, float unused, uint32_t style) {
   CGxFont* f = MeasureFont(font, text);
-  return GxuFontGetLineOffsets(f, text, SStrLen(text), ScreenDiagonalToNormY(height),
-                               ScreenDiagonalToNormX(maxWidth), offsets, maxOffsets, unused,
-                               TextBlockStringFlags(style));
+  return GxuFontGetLineOffsets(f, text, SStrLen(text), ScreenDiagonalToNormY(height), ScreenDiagonalToNormX(maxWidth),
+                               offsets, maxOffsets, unused, TextBlockStringFlags(style));
 }
 
 void TextBlockWordWrap(HTEXTFONT font, const char* text, float height, float maxWidth, uint32_t* lineBytes,
                        float* lineWidth, const char** nextLine, float spacing, uint32_t flags) {
   CGxFont* f = MeasureFont(font, text);
   float width = 0.0f;
-  GxuFontWordWrap(f, text, ScreenDiagonalToNormY(height), ScreenDiagonalToNormX(maxWidth), lineBytes, &width,
-                  nextLine, spacing, flags);
+  GxuFontWordWrap(f, text, ScreenDiagonalToNormY(height), ScreenDiagonalToNormX(maxWidth), lineBytes, &width, nextLine,
+                  spacing, flags);
   if (lineWidth) *lineWidth = ScreenNormToDiagonalX(width);
 }

@@ -41,8 +41,8 @@ void TextBlockRender(HTEXTBLOCK text);
 
 void TextBlockGetTextExtent(HTEXTFONT font, const char* text, uint32_t length, float height, float* extent,
                             float unused, uint32_t style);
-float TextBlockGetWrappedTextHeight(HTEXTFONT font, const char* text, float height, float maxWidth,
-                                    float lineSpacing, uint32_t style);
+float TextBlockGetWrappedTextHeight(HTEXTFONT font, const char* text, float height, float maxWidth, float lineSpacing,
+                                    uint32_t style);
 uint32_t TextBlockGetMaxCharsWithinWidth(HTEXTFONT font, const char* text, float height, float maxWidth,
                                          uint32_t length, float* width, float unused, uint32_t style);
 uint32_t TextBlockGetMaxCharsWithinWidthR(HTEXTFONT font, const char* text, float height, float maxWidth,

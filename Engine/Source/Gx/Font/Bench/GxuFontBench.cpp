@@ -114,8 +114,8 @@ void BatchFrames(benchmark::State& state, bool opengl) {
   } else {
     GxDevSetFactory(GxDeviceRecordingCreate);
   }
-  CGxFormat format(true, NQuorrel::C2iVector(640, 480), CGxFormat::Fmt_Argb8888, CGxFormat::Fmt_Ds24X, 0, false,
-                   false, false);
+  CGxFormat format(true, NQuorrel::C2iVector(640, 480), CGxFormat::Fmt_Argb8888, CGxFormat::Fmt_Ds24X, 0, false, false,
+                   false);
   if (!GxDevCreate(GxApi_OpenGl, nullptr, format)) {
     state.SkipWithError("no device (run under cmake/run-with-xvfb.sh)");
     return;

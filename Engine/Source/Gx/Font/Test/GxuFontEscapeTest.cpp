@@ -44,9 +44,9 @@ TEST(GxuFontScanToken, TokenKinds) {
       {"||", 0, GxuFontToken_Bar, 2},
       {"||", EGxStringFlags_NoEscapes, GxuFontToken_Char, 1},
       {"|Hitem:1|h[Sword]|h", 0, GxuFontToken_HyperlinkStart, 10},
-      {"|H|h[Sword]|h", 0, GxuFontToken_Char, 1},   // empty link text
-      {"|Hitem:1|h|h", 0, GxuFontToken_Char, 1},    // empty visible text
-      {"|Hitem:1", 0, GxuFontToken_Char, 1},        // never closed
+      {"|H|h[Sword]|h", 0, GxuFontToken_Char, 1},  // empty link text
+      {"|Hitem:1|h|h", 0, GxuFontToken_Char, 1},   // empty visible text
+      {"|Hitem:1", 0, GxuFontToken_Char, 1},       // never closed
       {"|Hitem:1|h[a]|h", EGxStringFlags_NoHyperlinkCodes, GxuFontToken_Char, 1},
       {"|h", 0, GxuFontToken_HyperlinkEnd, 2},
       {"|x", 0, GxuFontToken_Char, 1},
@@ -72,7 +72,9 @@ TEST(GxuFontScanToken, ColourKeepsRedGreenBlue) {
 }
 
 TEST(GxuFontScanToken, MalformedUtf8IsOneUndecodableByte) {
-  Token t = Scan("\xFF" "abc");
+  Token t = Scan(
+      "\xFF"
+      "abc");
   EXPECT_EQ(t.kind, GxuFontToken_Char);
   EXPECT_EQ(t.length, 1u);
   EXPECT_EQ(t.code, -1);
@@ -101,10 +103,8 @@ TEST(GxuFontRemoveEscapes, Masks) {
     uint32_t mask;
     const char* expected;
   } cases[] = {
-      {0, "a|b|cFF102030c|rd\nf|Hx:1|h[l]|h"},
-      {0x100, "a|bcd\nf|Hx:1|h[l]|h"},
-      {0x800, "ab|cFF102030c|rd\nf|Hx:1|h[l]|h"},
-      {0x200, "a|b|cFF102030c|rdf|Hx:1|h[l]|h"},
+      {0, "a|b|cFF102030c|rd\nf|Hx:1|h[l]|h"},    {0x100, "a|bcd\nf|Hx:1|h[l]|h"},
+      {0x800, "ab|cFF102030c|rd\nf|Hx:1|h[l]|h"}, {0x200, "a|b|cFF102030c|rdf|Hx:1|h[l]|h"},
       {0x400, "a|b|cFF102030c|rd\nf[l]"},
   };
   char buffer[128];

@@ -49,11 +49,9 @@ TEST_F(FontFixture, PixelSizeClampsAndCellHeights) {
     uint32_t flags;
     uint32_t pixels, cell;
   } cases[] = {
-      {0.001f, 0, 2, 2},     // below two pixels
-      {0.5f, 0, 32, 32},     // above 32 pixels
-      {Px(14), 0, 14, 14},
-      {Px(14), EGxFontFlags_Outline, 14, 16},
-      {Px(14), EGxFontFlags_ThickOutline, 14, 18},
+      {0.001f, 0, 2, 2},  // below two pixels
+      {0.5f, 0, 32, 32},  // above 32 pixels
+      {Px(14), 0, 14, 14}, {Px(14), EGxFontFlags_Outline, 14, 16}, {Px(14), EGxFontFlags_ThickOutline, 14, 18},
   };
   for (const Case& c : cases) {
     CGxFont* font = MakeFont(DEJAVU_SANS, c.height, c.flags);

@@ -24,11 +24,8 @@ TEST_F(MeasureTest, WidthsInMonoAdvances) {
     const char* text;
     uint32_t chars;  // width of the widest line in advances
   } cases[] = {
-      {"", 0},
-      {"abc", 3},
-      {"abc\nabcdef\nab", 6},
-      {"|cFF00FF00ab|r|Hx:1|hcd|h", 4},  // escapes have no width
-      {"a||b", 3},                       // an escaped bar is one character
+      {"", 0},     {"abc", 3}, {"abc\nabcdef\nab", 6}, {"|cFF00FF00ab|r|Hx:1|hcd|h", 4},  // escapes have no width
+      {"a||b", 3},  // an escaped bar is one character
   };
   for (const Case& c : cases) {
     float extent = -1.0f;
@@ -95,11 +92,10 @@ TEST(GxuFontCanBreak, Rules) {
     uint32_t flags;
     int32_t result;
   } cases[] = {
-      {0, 'a', 0, 0},          {'-', 'a', 0, 1},        {'a', -1, 0, 1},         {' ', 'a', 0, 0},
-      {'a', ' ', 0, 1},        {'$', '1', 0, 0},        {'(', 'a', 0, 0},        {'a', ')', 0, 0},
-      {'a', ',', 0, 0},        {'a', '.', 0, 0},        {'a', 'b', 0, 0},        {'a', 'b', 0x40, 1},
-      {0x4E2D, 0x6587, 0, 1},  {0x4E2D, 0x3002, 0, 0},  {0x300C, 0x4E2D, 0, 0},  {'a', 0xAC00, 0, 1},
-      {0x4E2D, 'a', 0, 0},     {0x4E2D, 0xFF01, 0, 0},
+      {0, 'a', 0, 0},      {'-', 'a', 0, 1},    {'a', -1, 0, 1},        {' ', 'a', 0, 0},       {'a', ' ', 0, 1},
+      {'$', '1', 0, 0},    {'(', 'a', 0, 0},    {'a', ')', 0, 0},       {'a', ',', 0, 0},       {'a', '.', 0, 0},
+      {'a', 'b', 0, 0},    {'a', 'b', 0x40, 1}, {0x4E2D, 0x6587, 0, 1}, {0x4E2D, 0x3002, 0, 0}, {0x300C, 0x4E2D, 0, 0},
+      {'a', 0xAC00, 0, 1}, {0x4E2D, 'a', 0, 0}, {0x4E2D, 0xFF01, 0, 0},
   };
   for (const Case& c : cases)
     EXPECT_EQ(GxuFontCanBreak(c.prev, c.cur, c.flags), c.result) << std::hex << c.prev << " " << c.cur;

@@ -118,8 +118,7 @@ TEST_F(StringTest, AlphaGradient) {
 
 TEST_F(StringTest, ShadowDroppedForWorldAndOutlinedFonts) {
   EXPECT_TRUE(Make("a", EGxStringFlags_DropShadow)->m_flags & EGxStringFlags_DropShadow);
-  EXPECT_FALSE(Make("a", EGxStringFlags_DropShadow | EGxStringFlags_WorldSpace)->m_flags &
-               EGxStringFlags_DropShadow);
+  EXPECT_FALSE(Make("a", EGxStringFlags_DropShadow | EGxStringFlags_WorldSpace)->m_flags & EGxStringFlags_DropShadow);
   m_font = MakeFont(DEJAVU_SANS, 0.02f, EGxFontFlags_ThickOutline);
   EXPECT_FALSE(Make("a", EGxStringFlags_DropShadow)->m_flags & EGxStringFlags_DropShadow);
 }
@@ -202,8 +201,8 @@ TEST_F(StringTest, NarrowBlockStillEnds) {
 TEST_F(StringTest, WrappedHyperlinkGivesOneRecordPerLine) {
   CGxString* s = nullptr;
   C3Vector pos;
-  GxuFontCreateString(m_font, "go |Hquest:9|h[the long visible text]|h", 0.02f, &pos, 0.15f, 1.0f, 0.0f, &s,
-                      GxVJ_Top, GxHJ_Left, 0, nullptr);
+  GxuFontCreateString(m_font, "go |Hquest:9|h[the long visible text]|h", 0.02f, &pos, 0.15f, 1.0f, 0.0f, &s, GxVJ_Top,
+                      GxHJ_Left, 0, nullptr);
   ASSERT_GE(s->m_lines.size(), 2u);
   const GXUFONTHYPERLINKINFO* links = nullptr;
   uint32_t n = GxuFontGetHyperlinks(s, &links);

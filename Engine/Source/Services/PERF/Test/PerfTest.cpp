@@ -151,9 +151,10 @@ protected:
 };
 
 bool PortFree(uint16_t port) {
-  std::string cmd = "python3 -c \"import socket;s=socket.socket();s.setsockopt(socket.SOL_SOCKET,"
-                    "socket.SO_REUSEADDR,1);s.bind(('127.0.0.1'," +
-                    std::to_string(port) + "))\" 2>/dev/null";
+  std::string cmd =
+      "python3 -c \"import socket;s=socket.socket();s.setsockopt(socket.SOL_SOCKET,"
+      "socket.SO_REUSEADDR,1);s.bind(('127.0.0.1'," +
+      std::to_string(port) + "))\" 2>/dev/null";
   return system(cmd.c_str()) == 0;
 }
 }  // namespace

@@ -46,8 +46,8 @@ TEST(ScreenDisplay, ScreenshotOfARedEscape) {
   ASSERT_TRUE(GxuFontCreateFont("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", 0.05f, &font, 0));
   const char* text = "Hello |cFFFF0000Red|r World";
   C3Vector pos(0.1f, 0.5f, 0.0f);
-  ASSERT_TRUE(GxuFontCreateString(font, text, 0.05f, &pos, 1.0f, 0.05f, 0.0f, &s_string, GxVJ_Top, GxHJ_Left, 0,
-                                  nullptr));
+  ASSERT_TRUE(
+      GxuFontCreateString(font, text, 0.05f, &pos, 1.0f, 0.05f, 0.0f, &s_string, GxVJ_Top, GxHJ_Left, 0, nullptr));
   HLAYER layer = nullptr;
   ScrnLayerCreate(nullptr, 1.0f, SCRNLAYER_FULLVIEWPORT, nullptr, DrawString, &layer);
   std::filesystem::remove_all(std::string(OsGetWritePath()) + "/Screenshots");

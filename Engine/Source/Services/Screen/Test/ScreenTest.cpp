@@ -120,13 +120,14 @@ TEST_F(ScreenTest, ScreenshotsAreTargaFilesWithDistinctNames) {
   ScrnPaint();
   EXPECT_EQ(s_shotResult, 1);
   uint32_t files = 0;
-  OsFileList("Screenshots\\", "*.tga",
-             [](const OS_FILE_DATA* entry, void* parameter) -> int32_t {
-               ++*static_cast<uint32_t*>(parameter);
-               EXPECT_EQ(entry->size, 18u + 640u * 480u * 3u + 26u) << entry->name;
-               return 0;
-             },
-             &files, false);
+  OsFileList(
+      "Screenshots\\", "*.tga",
+      [](const OS_FILE_DATA* entry, void* parameter) -> int32_t {
+        ++*static_cast<uint32_t*>(parameter);
+        EXPECT_EQ(entry->size, 18u + 640u * 480u * 3u + 26u) << entry->name;
+        return 0;
+      },
+      &files, false);
   EXPECT_EQ(files, 2u);
   // A folder that cannot be written gives 0.
   OsRemoveDirectoryTree("Screenshots");
