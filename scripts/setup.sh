@@ -14,6 +14,7 @@ PACKAGES=(
   liblua5.1-0-dev
   libopenal-dev libopenal1 libsndfile1-dev
   xvfb xauth xclip
+  fonts-dejavu-core
 )
 
 missing=()

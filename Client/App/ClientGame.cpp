@@ -11,6 +11,7 @@
 #include "Services/SysMsg/SysMsg.h"
 #include "Services/Texture/Texture.h"
 #include "Sound/SoundInterface.h"
+#include "Services/ScreenInit/ScrnInit.h"
 
 namespace {
 
@@ -39,6 +40,7 @@ void CacheUpdateStop() {
 int32_t ClientOnInitialize(const void* data, void* param) {
   BRASK_ASSERT(EventIsContextInteractive());
   EngineContextInitialize();
+  ScrnInitialize(nullptr);
   ConsoleInitialize();
   AsyncFileReadInitialize();
   TextureInitialize();
@@ -57,6 +59,7 @@ int32_t ClientOnDestroy(const void* data, void* param) {
   AsyncFileReadDestroy();
   TextureDestroy();
   ConsoleDestroy();
+  ScrnDestroy();
   EngineContextDestroy();
   return 1;
 }

@@ -115,6 +115,9 @@ def test_full_run(client, vekpack, root):
     # The first start meets new hardware: its detected defaults replace the graphics settings.
     result = run_client(client, home, ["-datadir", game, "-windowed"])
     check(result.returncode == 0, "full run: exit status %d, stderr: %s" % (result.returncode, result.stderr))
+    # The installation has no stock font file: one message, and the program goes on.
+    check(result.stderr.count("FRIZQT__.TTF") == 1,
+          "full run: the missing stock font is reported once, stderr: %s" % result.stderr)
     config = read(os.path.join(ktf, "Config.ktf"))
     for line in ['SET gxResolution "', 'SET gxWindow "', 'SET fromConfig "yes"', 'SET fromAutoexec "7"']:
         check(line in config, "full run: Config.ktf lacks %s:\n%s" % (line, config))
