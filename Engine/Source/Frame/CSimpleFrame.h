@@ -101,6 +101,9 @@ public:
   void RemoveChild(CSimpleFrame* frame);
   bool IsLoading() const { return m_loading != 0; }
   int RunHandler(uint32_t handler, const char* format, ...);
+  // The method table of the class, registered while an interface runs.
+  static void RegisterScriptMethods();
+  static void UnregisterScriptMethods();
 
   CSimpleTop* m_top = nullptr;
   CSimpleFrame* m_parent = nullptr;
@@ -117,7 +120,13 @@ public:
   uint32_t m_visible = 0;
   CRect m_hitRect;
   float m_hitInsetBottom = 0.0f, m_hitInsetLeft = 0.0f, m_hitInsetTop = 0.0f, m_hitInsetRight = 0.0f;
+  uint32_t m_dragButtons = 0;  // 1 left, 2 middle, 4 right
   uint32_t m_loading = 0;
   int32_t m_handlers[NUM_SIMPLEFRAME_HANDLERS] = {};
   TSGrowableArray<CSimpleFrame*> m_children;
 };
+
+// Register and unregister the method tables of the frame-system classes (with the
+// game's script functions, when an interface loads and unloads).
+void FrameScript_RegisterFrameClasses();
+void FrameScript_UnregisterFrameClasses();

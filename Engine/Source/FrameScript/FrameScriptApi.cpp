@@ -1,6 +1,10 @@
 #include "FrameScriptApi.h"
 
+#include <cstdarg>
+
 #include "FrameScriptInternal.h"
+#include "SErr.h"
+#include "SStr.h"
 
 int FrameScriptApi_GetTop(lua_State* L) { return lua_gettop(L); }
 bool FrameScriptApi_IsNumber(lua_State* L, int index) { return lua_isnumber(L, index) != 0; }
@@ -26,4 +30,19 @@ uint32_t FrameScriptApi_SaturateUInt(double value) {
   if (value != value || value <= 0.0) return 0;
   if (value >= 4294967295.0) return 4294967295u;
   return uint32_t(value);
+}
+
+void FrameScriptApi_PushGlobal(lua_State* L, const char* name) { lua_getglobal(L, name); }
+
+void FrameScriptApi_Error(lua_State* L, const char* format, ...) {
+  char text[1024];
+  va_list args;
+  va_start(args, format);
+  SStrVPrintf(text, sizeof(text), format, args);
+  va_end(args);
+  luaL_where(L, 1);
+  lua_pushstring(L, text);
+  lua_concat(L, 2);
+  lua_error(L);
+  SErrDisplayError(BRASK_ERR_ASSERT, __FILE__, __LINE__, "lua_error returned", 0, 1);
 }

@@ -20,6 +20,12 @@ void FrameScriptApi_PushString(lua_State* L, const char* text);
 void FrameScriptApi_PushBoolean(lua_State* L, bool value);
 void FrameScriptApi_PushNil(lua_State* L);
 
+// Pushes the global called name.
+void FrameScriptApi_PushGlobal(lua_State* L, const char* name);
+// Raises a script error with the calling line's position in front of the
+// formatted text (at most 1,023 characters). Never returns.
+[[noreturn]] void FrameScriptApi_Error(lua_State* L, const char* format, ...) __attribute__((format(printf, 2, 3)));
+
 // Saturating conversions of script numbers: NaN gives 0, values beyond the range
 // give its limit.
 int32_t FrameScriptApi_SaturateInt(double value);

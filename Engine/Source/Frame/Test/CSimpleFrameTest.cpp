@@ -17,7 +17,8 @@ TEST_F(FrameTest, ParentNamesExpand) {
   ASSERT_NE(Find("BagButton"), nullptr) << Messages();
   EXPECT_NE(Find("TopButton"), nullptr);
   EXPECT_EQ(Find("BagButton")->m_level, 2);
-  EXPECT_TRUE(Run("n = BagButton:GetName()") || true);  // no methods yet: a script error, not a stop
+  EXPECT_TRUE(Run("n = TopButton:GetName()"));
+  EXPECT_EQ(Global("n"), "TopButton");
   EXPECT_EQ(Messages(), "1:Frame named 'Bag' already registered;");
 }
 

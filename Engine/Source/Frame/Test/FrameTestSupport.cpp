@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "Base/ScreenUnits.h"
+#include "CSimpleFrame.h"
 #include "CSimpleTop.h"
 #include "FrameScript.h"
 #include "FrameXML.h"
@@ -30,6 +31,7 @@ void FrameTest::SetUp() {
   FrameScript_Initialize();
   FrameScript_ExecuteText("errors = {} function _ERRORMESSAGE(m) table.insert(errors, m) end", "setup");
   FrameScript_ExecuteText("x = 1", "setup");  // captures the handler
+  FrameScript_RegisterFrameClasses();
   m_top = new CSimpleTop;
   FrameXMLRegisterBuiltins();
 }
@@ -40,6 +42,7 @@ void FrameTest::TearDown() {
   FrameXML_UnregisterFactories();
   FrameXML_SetProgressCallback(nullptr, 0);
   SimpleFrameRegistry_Destroy();
+  FrameScript_UnregisterFrameClasses();
   FrameScript_Destroy();
 }
 
