@@ -94,6 +94,9 @@ int FrameScript_PushObjectMethod(lua_State* L, const char* name, FrameScript_Met
 // Limits each outermost script run to about this many instructions (0: none);
 // beyond it the run fails with a script error. For hosts that run untrusted input.
 void FrameScript_SetInstructionLimit(uint32_t instructions);
+// Limits the bytes the interpreter may hold (0: only the 1 GiB limit of a single
+// request); beyond it allocations fail with a script memory error.
+void FrameScript_SetMemoryLimit(uint32_t bytes);
 // While set, `debuginfo` dumps string values as their length only (a password is
 // being typed somewhere).
 void FrameScript_SetSecretTextActive(bool active);

@@ -23,6 +23,7 @@ int32_t s_errorHandler = 0;
 uint32_t s_runDepth = 0;
 uint32_t s_instructionLimit = 0;
 uint32_t s_instructions = 0;
+uint32_t s_memoryLimit = 0;
 
 const uint32_t kStartThreshold = 256u * 1024u;
 // One request larger than this is refused: the script gets a memory error.
@@ -30,7 +31,10 @@ const size_t kLargestRequest = size_t(1) << 30;
 const int kHookInterval = 1000;
 
 void* ScriptAlloc(void* state, void* block, size_t osize, size_t nsize) {
-  if (nsize > kLargestRequest && nsize > osize) return nullptr;
+  if (nsize > osize) {
+    if (nsize > kLargestRequest) return nullptr;
+    if (s_memoryLimit && uint64_t(s_pool.m_bytesInUse) + (nsize - osize) > s_memoryLimit) return nullptr;
+  }
   return LuaPoolAlloc(state, block, osize, nsize);
 }
 
@@ -175,3 +179,4 @@ uint32_t FrameScript_GetMemoryInUse() { return s_pool.m_bytesInUse; }
 uint32_t FrameScript_GetCollectThreshold() { return s_pool.m_threshold; }
 
 void FrameScript_SetInstructionLimit(uint32_t instructions) { s_instructionLimit = instructions; }
+void FrameScript_SetMemoryLimit(uint32_t bytes) { s_memoryLimit = bytes; }

@@ -113,6 +113,16 @@ TEST_F(ScriptTest, InstructionLimitEndsARunawayScript) {
   EXPECT_TRUE(Run("x = 1"));
 }
 
+TEST_F(ScriptTest, MemoryLimitFailsTheRunOnly) {
+  FrameScript_SetMemoryLimit(FrameScript_GetMemoryInUse() + (4u << 20));
+  EXPECT_FALSE(Run("t = {} for i = 1, 1e7 do t[i] = string.rep('z', 100) .. i end"));
+  FrameScript_SetMemoryLimit(0);
+  EXPECT_EQ(ErrorCount(), 1);
+  EXPECT_TRUE(Run("t = nil ok = 1"));
+  FrameScript_CollectGarbage();
+  EXPECT_LT(FrameScript_GetMemoryInUse(), 1u << 20);
+}
+
 TEST_F(ScriptTest, TableSetNIsACheckedNoOp) {
   EXPECT_TRUE(Run("t = {1, 2, 3} table.setn(t, 10) n = table.getn(t)"));
   EXPECT_EQ(Global("n"), "3");
