@@ -382,7 +382,12 @@ void CLayoutFrame::Resize(bool now) {
     return;
   }
   if (!m_queued) {
-    CLayoutFrame* before = s_queueHead;
+    // Only a queued dependant can hold a point relative to this frame: without
+    // one the frame goes to the tail, and the queue is searched only otherwise.
+    bool dependantQueued = false;
+    for (FRAMENODE* node = m_dependents; node && !dependantQueued; node = node->m_next)
+      dependantQueued = node->m_frame->m_queued;
+    CLayoutFrame* before = dependantQueued ? s_queueHead : nullptr;
     while (before && !before->HasPointRelativeTo(this)) before = before->m_queueNext;
     m_queueNext = before;
     m_queuePrev = before ? before->m_queuePrev : s_queueTail;
