@@ -79,7 +79,9 @@ void CSimpleFrame::RemoveChild(CSimpleFrame* frame) {
 void CSimpleFrame::SetFrameStrata(uint32_t strata) {
   BRASK_VALIDATE(strata < NUM_FRAME_STRATA, "strata >= 0 && strata < NUM_FRAME_STRATA");
   if (strata == m_strata) return;
+  m_top->UnregisterFrame(this);
   m_strata = strata;
+  m_top->RegisterFrame(this);
   for (uint32_t i = 0; i < m_children.Count(); ++i) m_children[i]->SetFrameStrata(strata);
 }
 
@@ -88,7 +90,9 @@ void CSimpleFrame::SetFrameLevel(int32_t level, bool shiftChildren) {
   if (level > kMaxLevel) level = kMaxLevel;
   if (level == m_level) return;
   int32_t delta = level - m_level;
+  m_top->UnregisterFrame(this);
   m_level = level;
+  m_top->RegisterFrame(this);
   if (!shiftChildren) return;
   for (uint32_t i = 0; i < m_children.Count(); ++i) {
     CSimpleFrame* child = m_children[i];
@@ -105,6 +109,8 @@ void CSimpleFrame::SetFrameFlag(uint32_t flag, bool on) {
     m_frameFlags &= ~flag;
   }
 }
+
+void CSimpleFrame::Raise() { m_top->RaiseFrame(this, true); }
 
 void CSimpleFrame::EnableEvent(uint32_t kind, int32_t priority) {
   BRASK_VALIDATE(kind < 32, "eventType < 32");
@@ -176,6 +182,7 @@ void CSimpleFrame::OnRectChanged(const CRect& rect) {
                     rect.maxx - m_hitInsetRight};
   float w = rect.maxx - rect.minx, h = rect.maxy - rect.miny;
   if (changed(old.maxx - old.minx, w) || changed(old.maxy - old.miny, h)) RunOnSizeChanged(w, h);
+  if (m_top) m_top->NotifyFrameRectChanged(this);
 }
 
 bool CSimpleFrame::Show() {
@@ -185,6 +192,7 @@ bool CSimpleFrame::Show() {
   if (m_flags & FLAG_DEFERRED) SetDeferredResize(false);
   m_visible = 1;
   for (uint32_t i = 0; i < m_children.Count(); ++i) m_children[i]->Show();
+  if (m_frameFlags & FLAG_TOPLEVEL) Raise();
   RunOnShow();
   return true;
 }

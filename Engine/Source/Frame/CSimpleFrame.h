@@ -53,7 +53,13 @@ enum SIMPLEFRAME_HANDLER : uint32_t {
 
 class CSimpleFrame : public FrameScript_Object, public CLayoutFrame {
 public:
-  enum : uint32_t { FLAG_TOPLEVEL = 0x1, FLAG_MOVABLE = 0x100, FLAG_RESIZABLE = 0x200, FLAG_USER_PLACED = 0x1000 };
+  enum : uint32_t {
+    FLAG_TOPLEVEL = 0x1,
+    FLAG_OVERLAPPED = 0x10,
+    FLAG_MOVABLE = 0x100,
+    FLAG_RESIZABLE = 0x200,
+    FLAG_USER_PLACED = 0x1000
+  };
   enum : uint32_t { STATE_LIVE = 1, STATE_RELEASED = 2, STATE_DELETED = 3 };
   // Frame levels are kept within this range whatever data asks for.
   static constexpr int32_t kMaxLevel = 10000;
@@ -91,6 +97,7 @@ public:
   void SetFrameStrata(uint32_t strata);
   void SetFrameLevel(int32_t level, bool shiftChildren);
   void SetFrameFlag(uint32_t flag, bool on);
+  void Raise();
   void EnableEvent(uint32_t kind, int32_t priority);
   void DisableEvent(uint32_t kind);
   void SetHitRectInsets(float left, float right, float top, float bottom);

@@ -153,6 +153,16 @@ int IsShown(lua_State* L) {
   return 1;
 }
 
+int Raise(lua_State* L) {
+  This(L)->Raise();
+  return 0;
+}
+
+int Lower(lua_State* L) {
+  This(L);
+  return 0;
+}
+
 int SetMinResize(lua_State* L) {
   CSimpleFrame* f = This(L);
   const char* usage = "Usage: SetMinResize(minWidth, minHeight)";
@@ -332,6 +342,8 @@ const FrameScript_Method kMethods[] = {
     {"Hide", Hide},
     {"IsVisible", IsVisible},
     {"IsShown", IsShown},
+    {"Raise", Raise},
+    {"Lower", Lower},
     {"SetMinResize", SetMinResize},
     {"SetMaxResize", SetMaxResize},
     {"IsUserPlaced", IsUserPlaced},

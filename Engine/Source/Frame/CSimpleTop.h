@@ -1,12 +1,37 @@
-// The root of the frame tree: the screen's rectangle, every live frame, the
-// frames released and waiting to be deleted, and the update that deletes them,
-// lays out and runs OnUpdate.
+// The root of the frame tree: the screen's rectangle, every live frame in one of
+// eight strata at a level, the frames released and waiting to be deleted, and the
+// per-paint update that deletes them, lays out, runs OnUpdate, compacts the levels
+// and raises overlapped toplevel frames.
 #pragma once
+
+#include <cstdint>
 
 #include "BTPLArray.h"
 #include "CLayoutFrame.h"
 
 class CSimpleFrame;
+
+// The frames of one level of a stratum, in registration order.
+struct CFrameStrataNode {
+  TSGrowableArray<CSimpleFrame*> frames;
+  uint32_t m_dirtyLayers = 0;
+};
+
+struct CFrameStrata {
+  ~CFrameStrata();
+  // Whether a visible frame at the frame's level or above (not the frame or one of
+  // its descendants) overlaps its rectangle.
+  bool IsOverlapped(const CSimpleFrame* frame) const;
+  void UpdateOverlapFlags();
+  // Closes runs of empty levels below used ones.
+  void CompactLevels();
+  void PrepareRender(bool allowCompact);
+
+  int32_t m_batchDirty = 0;
+  int32_t m_levelsChanged = 0;
+  uint32_t m_levelCount = 0;
+  TSGrowableArray<CFrameStrataNode*> m_levels;
+};
 
 class CSimpleTop : public CLayoutFrame {
 public:
@@ -20,11 +45,19 @@ public:
   void RegisterFrame(CSimpleFrame* frame);
   void UnregisterFrame(CSimpleFrame* frame);
   void QueueFrameDelete(CSimpleFrame* frame);
-  // Deletes the released frames, runs layout passes until nothing resolves, runs
-  // OnUpdate of every visible frame, and lays out again.
+  // Raises the frame's toplevel ancestor-or-self above its stratum when overlapped;
+  // 1 when there was a toplevel frame.
+  int RaiseFrame(CSimpleFrame* frame, bool recheck);
+  void NotifyFrameRectChanged(CSimpleFrame* frame);
+  // The update half of a paint: deletes the released frames, runs layout passes
+  // until nothing resolves, runs OnUpdate of every visible frame (strata, then
+  // levels, in order), and lays out again.
   void Update(float elapsed);
+  // The preparation of every stratum that precedes drawing it.
+  void PrepareStrata();
   static void LayoutUntilSettled();
 
-  TSGrowableArray<CSimpleFrame*> m_frames;
+  CFrameStrata* m_strata[8] = {};
   TSGrowableArray<CSimpleFrame*> m_destroyList;
+  CSimpleFrame* m_mouseCapture = nullptr;
 };

@@ -9,6 +9,14 @@ namespace {
 
 CSimpleFrame* Find(const char* name) { return SimpleFrameRegistry_FindFrame(name, 0); }
 
+uint32_t CountFrames(const CSimpleTop* top) {
+  uint32_t n = 0;
+  for (const CFrameStrata* strata : top->m_strata) {
+    for (uint32_t level = 0; level < strata->m_levels.Count(); ++level) n += strata->m_levels[level]->frames.Count();
+  }
+  return n;
+}
+
 TEST_F(FrameTest, ParentNamesExpand) {
   Write("Interface\\AddOns\\N\\N.xml",
         "<Ui><Frame name='Bag'><Frames><Frame><Frames><Frame name='$parentButton'/></Frames></Frame></Frames></Frame>"
@@ -101,11 +109,55 @@ TEST_F(FrameTest, RootUpdatesAndDeletesReleasedFrames) {
   Find("DoomedChild")->Release();
   Find("Doomed")->Release();
   EXPECT_EQ(Find("Doomed"), nullptr);
-  size_t before = m_top->m_frames.Count();
+  uint32_t before = CountFrames(m_top);
   m_top->Update(0.5f);
-  EXPECT_EQ(m_top->m_frames.Count(), before - 2);
+  EXPECT_EQ(CountFrames(m_top), before - 2);
   EXPECT_EQ(m_top->m_destroyList.Count(), 0u);
   EXPECT_EQ(Global("ticks"), "2");
+}
+
+TEST_F(FrameTest, LevelsGrowAndCompact) {
+  CFrameStrata* background = m_top->m_strata[FRAME_STRATA_BACKGROUND];
+  CSimpleFrame a(nullptr);
+  a.SetFrameStrata(FRAME_STRATA_BACKGROUND);
+  a.SetFrameLevel(5, false);
+  EXPECT_EQ(background->m_levels.Count(), 6u);
+  EXPECT_EQ(background->m_levelCount, 6u);
+  m_top->PrepareStrata();
+  EXPECT_EQ(a.m_level, 0);
+  EXPECT_EQ(background->m_levelCount, 1u);
+  // [A, _, _, B, _, C] becomes [A, B, _, C] in one pass.
+  CSimpleFrame b(nullptr), c(nullptr);
+  for (CSimpleFrame* f : {&b, &c}) f->SetFrameStrata(FRAME_STRATA_BACKGROUND);
+  b.SetFrameLevel(3, false);
+  c.SetFrameLevel(5, false);
+  m_top->PrepareStrata();
+  EXPECT_EQ(a.m_level, 0);
+  EXPECT_EQ(b.m_level, 1);
+  EXPECT_EQ(c.m_level, 3);
+  EXPECT_EQ(background->m_levelCount, 4u);
+}
+
+TEST_F(FrameTest, OverlappedToplevelFramesRise) {
+  CSimpleFrame low(nullptr), high(nullptr), apart(nullptr);
+  for (CSimpleFrame* f : {&low, &high, &apart}) {
+    f->SetWidth(0.2f);
+    f->SetHeight(0.2f);
+  }
+  low.SetPoint(FRAMEPOINT_BOTTOMLEFT, m_top, FRAMEPOINT_BOTTOMLEFT, 0.0f, 0.0f, true);
+  high.SetPoint(FRAMEPOINT_BOTTOMLEFT, m_top, FRAMEPOINT_BOTTOMLEFT, 0.1f, 0.1f, true);
+  apart.SetPoint(FRAMEPOINT_TOPRIGHT, m_top, FRAMEPOINT_TOPRIGHT, 0.0f, 0.0f, true);
+  CSimpleTop::LayoutUntilSettled();
+  CSimpleFrame child(&low);
+  low.SetFrameLevel(1, true);
+  high.SetFrameLevel(3, false);
+  apart.SetFrameFlag(CSimpleFrame::FLAG_TOPLEVEL, true);
+  low.SetFrameFlag(CSimpleFrame::FLAG_TOPLEVEL, true);
+  apart.Raise();
+  EXPECT_EQ(apart.m_level, 0);  // nothing overlaps it
+  child.Raise();                // the toplevel ancestor rises, children with it
+  EXPECT_EQ(low.m_level, 4);
+  EXPECT_EQ(child.m_level, 5);
 }
 
 }  // namespace
