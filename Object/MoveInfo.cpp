@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "Base/CDataStore.h"
+#include "Movement.h"
 #include "SErr.h"
 #include "SMem.h"
 
@@ -80,7 +81,7 @@ void MoveInitRead(CDataStore& msg, CMovementInit& init) {
   MoveInfoRead(msg, init.status);
   msg.GetFloat(init.walkSpeed).GetFloat(init.runSpeed).GetFloat(init.runBackSpeed);
   msg.GetFloat(init.swimSpeed).GetFloat(init.swimBackSpeed).GetFloat(init.turnRate);
-  if (init.status.flags & MOVEFLAG_SPLINE) MovementSplineRead(msg, init.spline, init.status.time);
+  if (init.status.flags & MOVEFLAG_SPLINE) MovementSplineRead(msg, init.spline, MovementNow());
 }
 
 void MoveInitSkip(CDataStore& msg) {

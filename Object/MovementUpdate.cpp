@@ -87,7 +87,15 @@ static bool MovementFollowSpline(CMovement& m, uint32_t time, C3Vector& out) {
     sp.flags |= SPLINEFLAG_ARRIVED;
   }
   C3Vector point, tangent;
-  sp.spline.Evaluate(u, point, NQuorrel::C3Spline::MODE_LENGTH);
+  // The path runs between the inner control points; the outer ones only steer it.
+  uint32_t n = sp.spline.points.Count();
+  if (u <= 0.0f) {
+    point = sp.spline.points[1];
+  } else if (u >= 1.0f) {
+    point = sp.spline.points[n - 2];
+  } else {
+    sp.spline.Evaluate(u, point, NQuorrel::C3Spline::MODE_LENGTH);
+  }
   sp.spline.EvaluateDerivative(u, tangent, NQuorrel::C3Spline::MODE_LENGTH);
   float len = std::sqrt(tangent.x * tangent.x + tangent.y * tangent.y + tangent.z * tangent.z);
   if (len > 1e-6f) {
