@@ -129,7 +129,7 @@ inline Bytes Update(const std::vector<Bytes>& blocks, bool hasClassP) {
   return o;
 }
 
-inline Bytes Compressed(const Bytes& body, int32_t declared = -1) {
+inline Bytes Compressed(const Bytes& body, int64_t declared = -1) {
   uLongf size = compressBound(body.b.size());
   std::vector<uint8_t> out(size);
   compress2(out.data(), &size, body.b.data(), body.b.size(), 9);
