@@ -9,7 +9,8 @@ CGObject_C::CGObject_C(const OBJECTSTORAGE& storage, uint32_t time, const CMovem
       m_typeID(storage.typeId),
       m_fieldWords(storage.fieldWords),
       m_activePlayer(storage.activePlayer),
-      m_heapHandle(storage.heapHandle) {}
+      m_heapHandle(storage.heapHandle),
+      m_guidKey(storage.guid) {}
 
 CGObject_C::~CGObject_C() {
   m_linkA.Unlink();

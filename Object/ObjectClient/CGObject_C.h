@@ -33,6 +33,7 @@ struct OBJECTSTORAGE {
   uint32_t fieldWords;
   bool activePlayer;
   uint32_t heapHandle;
+  uint64_t guid;
 };
 
 class CGObject_C {
@@ -54,9 +55,11 @@ public:
 
   // Stores the type id and writes its mask into OBJECT_FIELD_TYPE (fatal above 7).
   void SetTypeID(uint32_t typeId);
-  uint64_t GetGUID() const { return uint64_t(m_obj[0]) | (uint64_t(m_obj[1]) << 32); }
+  // The GUID the object was created under: the table key. Values blocks may rewrite
+  // the GUID words; the key and the class never change.
+  uint64_t GetGUID() const { return m_guidKey; }
   uint32_t GetTypeID() const { return m_typeID; }
-  uint32_t GetTypeMask() const { return m_obj[OBJECT_FIELD_TYPE]; }
+  uint32_t GetTypeMask() const { return ObjectTypeMaskOf(m_typeID); }
   bool IsA(uint32_t typeMask) const { return (GetTypeMask() & typeMask) == typeMask; }
   bool IsDisabled() const { return m_objectFlags & OBJFLAG_DISABLED; }
   bool IsReenabling() const { return m_objectFlags & OBJFLAG_REENABLING; }
@@ -73,6 +76,7 @@ public:
   uint32_t m_fieldWords = 0;  // TotalFields of the class (856 or 222 for players)
   bool m_activePlayer = false;
   uint32_t m_heapHandle = 0;
+  uint64_t m_guidKey = 0;
 
   // The manager's hash chain and lists.
   CGObject_C* m_hashNext = nullptr;

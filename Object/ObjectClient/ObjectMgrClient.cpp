@@ -332,6 +332,7 @@ CGObject_C* ClntObjMgrAllocObject(uint64_t guid, uint32_t typeId, OBJECTSTORAGE*
   st->typeId = typeId;
   st->activePlayer = activePlayer;
   st->heapHandle = handle;
+  st->guid = guid;
   st->fieldWords = ObjectTotalFields(typeId, activePlayer);
   st->data = reinterpret_cast<uint32_t*>(memory + Align8(ObjectClassSize(typeId)));
   st->mirror = st->data + st->fieldWords;

@@ -28,12 +28,20 @@ static void Party(uint64_t guid) { g_partyChanges.push_back(guid); }
 static void Console(const char* text, uint32_t) { g_console.push_back(text); }
 static void MoveLog(const char* text) { ObjectClientLogProtocol("%s", text); }
 
+static std::string s_home;
+static void RemoveHome() {
+  std::error_code ignored;
+  std::filesystem::remove_all(s_home, ignored);
+}
+
 void InitLogs() {
   if (OsGetWritePath()[0]) return;
   std::string pattern = std::filesystem::temp_directory_path().string() + "/ObjectClientTest_XXXXXX";
   std::vector<char> name(pattern.begin(), pattern.end());
   name.push_back('\0');
   if (!mkdtemp(name.data())) abort();
+  s_home = name.data();
+  atexit(RemoveHome);
   const char* oldHome = getenv("HOME");
   std::string saved = oldHome ? oldHome : "";
   setenv("HOME", name.data(), 1);

@@ -59,7 +59,11 @@ struct Move {
     Bytes o = Info();
     for (float s : speeds) o.f32(s);
     if (flags & 0x200000) {
-      o.u32(splineFlags).u32(splineElapsed).u32(splineTime);
+      o.u32(splineFlags);
+      if (splineFlags & 0x10000) o.f32(1).f32(2).f32(3);
+      if (splineFlags & 0x20000) o.u64(0x99);
+      if (splineFlags & 0x40000) o.f32(0.5f);
+      o.u32(splineElapsed).u32(splineTime);
       o.u32(splineCountOverride >= 0 ? uint32_t(splineCountOverride) : uint32_t(splinePoints.size() / 3));
       for (float f : splinePoints) o.f32(f);
     }
