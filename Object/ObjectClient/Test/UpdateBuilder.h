@@ -74,7 +74,7 @@ struct Move {
 typedef std::map<uint32_t, uint32_t> Fields;  // word -> value
 
 inline Bytes MaskAndValues(const Fields& fields, int maskWordsOverride = -1) {
-  uint32_t mask[27] = {};
+  uint32_t mask[32] = {};  // room for masks longer than the 27 words a message may carry
   uint32_t words = 0;
   for (auto& f : fields) {
     mask[f.first / 32] |= 1u << (f.first % 32);
@@ -83,7 +83,7 @@ inline Bytes MaskAndValues(const Fields& fields, int maskWordsOverride = -1) {
   if (maskWordsOverride >= 0) words = uint32_t(maskWordsOverride);
   Bytes o;
   o.u8(uint8_t(words));
-  for (uint32_t i = 0; i < words; ++i) o.u32(i < 27 ? mask[i] : 0);
+  for (uint32_t i = 0; i < words; ++i) o.u32(i < 32 ? mask[i] : 0);
   for (auto& f : fields) o.u32(f.second);
   return o;
 }
