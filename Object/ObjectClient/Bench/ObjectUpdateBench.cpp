@@ -10,6 +10,8 @@
 
 #include "Movement.h"
 #include "Net/NetInternal.h"
+#include "ObjectClientServices.h"
+#include "Os/OsTime.h"
 #include "ObjectClasses.h"
 #include "ObjectMgrClient.h"
 #include "ObjectMirror.h"
@@ -33,6 +35,7 @@ struct World {
   uint64_t handlerCalls = 0;
   World() {
     objtest::EnterWorld(&client);
+    ObjectClientSetServices(nullptr);  // no recorder: system messages cost nothing here
     for (uint32_t i = 0; i < kUnits; i += 50) {
       std::vector<Bytes> blocks;
       for (uint32_t k = i; k < i + 50; ++k) blocks.push_back(Create(kUnit + k, 3, Move(), {{20, 100}}));
@@ -100,6 +103,7 @@ BENCHMARK(BM_ReferenceCopyWords);
 void BM_MovementIdle200(benchmark::State& state) {
   NetClient client;
   objtest::EnterWorld(&client);
+  ObjectClientSetServices(nullptr);
   std::vector<Bytes> blocks;
   for (uint32_t k = 0; k < 200; ++k) {
     Move m;
@@ -150,6 +154,8 @@ void BM_DrainBurst(benchmark::State& state) {
   World world;
   world.client.m_netEventQueue = new NetEventQueue(&world.client);
   world.client.m_netState = NS_CONNECTED;
+  // No ping falls due during the run: there is no real connection to send it on.
+  world.client.m_lastPingTime = OsGetMilliseconds();
   std::vector<Bytes> messages;
   for (uint32_t m = 0; m < 64; ++m) messages.push_back(ValuesMessage(m));
   for (auto _ : state) {
