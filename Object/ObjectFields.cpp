@@ -308,6 +308,11 @@ uint32_t ObjectLevelOfWord(uint32_t typeId, uint32_t word) {
   return layout.level[word];
 }
 
+const uint8_t* ObjectLevelTable(uint32_t typeId) {
+  BRASK_VALIDATE(typeId < NUM_CLIENT_OBJECT_TYPES, "0");
+  return Layout(typeId, true).level;
+}
+
 bool ObjectClassHasLevel(uint32_t typeId, uint32_t level) {
   if (typeId >= NUM_CLIENT_OBJECT_TYPES || level >= NUM_CLIENT_OBJECT_TYPES) return false;
   return level == LEVEL_OBJECT || level == typeId || (typeId == LEVEL_CONTAINER && level == LEVEL_ITEM) ||

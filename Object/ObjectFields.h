@@ -80,6 +80,8 @@ uint32_t ObjectTypeIdOfMask(uint32_t typeMask);
 uint32_t ObjectTotalFields(uint32_t typeId, bool activePlayer);
 // The level holding absolute word j of a class (j below its TotalFields).
 uint32_t ObjectLevelOfWord(uint32_t typeId, uint32_t word);
+// The level of every word of a class, ObjectTotalFields(typeId, true) entries.
+const uint8_t* ObjectLevelTable(uint32_t typeId);
 // Whether a class's chain includes a level.
 bool ObjectClassHasLevel(uint32_t typeId, uint32_t level);
 

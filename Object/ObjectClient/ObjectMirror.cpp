@@ -10,6 +10,25 @@
 namespace {
 
 CMirrorWordList s_typeLists[NUM_CLIENT_OBJECT_TYPES][OBJECT_MAX_FIELDS];
+// One bit per per-type list that holds a handler: the walks skip the other words.
+uint64_t s_typeBits[NUM_CLIENT_OBJECT_TYPES][(OBJECT_MAX_FIELDS + 63) / 64];
+const uint32_t s_levelBaseWord[NUM_CLIENT_OBJECT_TYPES] = {0, 6, 46, 6, 164, 6, 6, 6};
+
+// The same bits by absolute word for every class that includes the level.
+uint64_t s_classBits[NUM_CLIENT_OBJECT_TYPES][(OBJECT_MAX_FIELDS + 63) / 64];
+
+void SetBit(uint64_t* bits, uint32_t i, bool on) {
+  uint64_t bit = uint64_t(1) << (i & 63);
+  bits[i >> 6] = on ? (bits[i >> 6] | bit) : (bits[i >> 6] & ~bit);
+}
+
+void UpdateTypeBit(uint32_t level, uint32_t w) {
+  bool on = !s_typeLists[level][w].IsEmpty();
+  SetBit(s_typeBits[level], w, on);
+  for (uint32_t t = 0; t < NUM_CLIENT_OBJECT_TYPES; ++t) {
+    if (ObjectClassHasLevel(t, level)) SetBit(s_classBits[t], s_levelBaseWord[level] + w, on);
+  }
+}
 
 const char* const s_mirrorNames[NUM_CLIENT_OBJECT_TYPES] = {
     "objectmirror", "itemmirror", "containermirror", "unitmirror",
@@ -77,7 +96,9 @@ uint32_t MirrorByte(const CGObject_C* object, uint32_t dataOffset) {
 
 }  // namespace
 
-CMirrorHandlerList::CMirrorHandlerList(uint32_t words) : m_words(words), m_lists(new CMirrorWordList[words]) {}
+CMirrorHandlerList::CMirrorHandlerList(uint32_t words) : m_words(words), m_lists(new CMirrorWordList[words]) {
+  memset(m_bits, 0, sizeof(m_bits));
+}
 
 CMirrorHandlerList::~CMirrorHandlerList() {
   for (uint32_t i = 0; i < m_words; ++i) FreeList(m_lists[i]);
@@ -91,12 +112,14 @@ void ClntObjMgrAddTypeFieldHandler(uint32_t level, uint32_t offset, uint32_t byt
   BRASK_VALIDATE(handler, "mirror->handler");
   CheckWatched(level, true, level, ObjectLevelByteBase(level) + offset, bytes);
   s_typeLists[level][offset / 4].LinkNode(NewHandler(level, offset, bytes, handler, param, first), BTPL_LINK_BEFORE);
+  UpdateTypeBit(level, offset / 4);
 }
 
 void ClntObjMgrRemoveTypeFieldHandler(uint32_t level, uint32_t offset, MIRRORHANDLER handler, void* param) {
   BRASK_VALIDATE(level < NUM_CLIENT_OBJECT_TYPES, "type < NUM_CLIENT_OBJECT_TYPES");
   BRASK_VALIDATE(offset / 4 < ObjectLevelWords(level), "dataOffset < GetDataSize()");
   RemoveFrom(s_typeLists[level][offset / 4], handler, param);
+  UpdateTypeBit(level, offset / 4);
 }
 
 void ClntObjMgrAddObjectFieldHandler(uint64_t guid, uint32_t level, uint32_t offset, uint32_t bytes,
@@ -112,6 +135,7 @@ void ClntObjMgrAddObjectFieldHandler(uint64_t guid, uint32_t level, uint32_t off
   if (!object->m_fieldHandlers) object->m_fieldHandlers = new CMirrorHandlerList(object->m_fieldWords);
   object->m_fieldHandlers->m_lists[dataOffset / 4].LinkNode(NewHandler(level, offset, bytes, handler, param, first),
                                                             BTPL_LINK_BEFORE);
+  SetBit(object->m_fieldHandlers->m_bits, dataOffset / 4, true);
 }
 
 void ClntObjMgrRemoveObjectFieldHandler(uint64_t guid, uint32_t level, uint32_t offset, MIRRORHANDLER handler,
@@ -119,13 +143,17 @@ void ClntObjMgrRemoveObjectFieldHandler(uint64_t guid, uint32_t level, uint32_t 
   CGObject_C* object = ClntObjMgrFindObject(guid);
   if (!object || !object->m_fieldHandlers || level >= NUM_CLIENT_OBJECT_TYPES) return;
   uint32_t word = (ObjectLevelByteBase(level) + offset) / 4;
-  if (word < object->m_fieldHandlers->m_words) RemoveFrom(object->m_fieldHandlers->m_lists[word], handler, param);
+  if (word >= object->m_fieldHandlers->m_words) return;
+  RemoveFrom(object->m_fieldHandlers->m_lists[word], handler, param);
+  SetBit(object->m_fieldHandlers->m_bits, word, !object->m_fieldHandlers->m_lists[word].IsEmpty());
 }
 
 void MirrorFreeTypeHandlers() {
   for (auto& level : s_typeLists) {
     for (CMirrorWordList& list : level) FreeList(list);
   }
+  memset(s_typeBits, 0, sizeof(s_typeBits));
+  memset(s_classBits, 0, sizeof(s_classBits));
 }
 
 void ClntObjMgrFreeObjectHandlers(CGObject_C* object) {
@@ -134,9 +162,9 @@ void ClntObjMgrFreeObjectHandlers(CGObject_C* object) {
 }
 
 // The lists registered at absolute word j of an object: per type, then its own.
-static CMirrorWordList& TypeList(const CGObject_C* object, uint32_t word) {
-  uint32_t level = ObjectLevelOfWord(object->m_typeID, word);
-  return s_typeLists[level][word - LevelBaseWord(level)];
+static CMirrorWordList& TypeList(const uint8_t* levels, uint32_t word) {
+  uint32_t level = levels[word];
+  return s_typeLists[level][word - s_levelBaseWord[level]];
 }
 
 static CMirrorWordList* ObjectList(const CGObject_C* object, uint32_t word) {
@@ -144,8 +172,26 @@ static CMirrorWordList* ObjectList(const CGObject_C* object, uint32_t word) {
   return &object->m_fieldHandlers->m_lists[word];
 }
 
+uint32_t MirrorNextHandlerWord(const CGObject_C* object, uint32_t word) {
+  const uint64_t* typeBits = s_classBits[object->m_typeID];
+  const uint64_t* own = object->m_fieldHandlers ? object->m_fieldHandlers->m_bits : nullptr;
+  uint32_t words = object->m_fieldWords;
+  while (word < words) {
+    uint32_t i = word >> 6;
+    uint64_t bits = typeBits[i] | (own ? own[i] : 0);
+    bits &= ~uint64_t(0) << (word & 63);
+    if (bits) {
+      uint32_t found = (i << 6) + uint32_t(__builtin_ctzll(bits));
+      return found < words ? found : words;
+    }
+    word = (i + 1) << 6;
+  }
+  return words;
+}
+
 void MirrorTakeOldCopies(CGObject_C* object, uint32_t word) {
-  CMirrorWordList* lists[2] = {&TypeList(object, word), ObjectList(object, word)};
+  const uint8_t* levels = ObjectLevelTable(object->m_typeID);
+  CMirrorWordList* lists[2] = {&TypeList(levels, word), ObjectList(object, word)};
   uint8_t* data = reinterpret_cast<uint8_t*>(object->m_obj);
   uint8_t* mirror = reinterpret_cast<uint8_t*>(object->m_objSaved);
   for (CMirrorWordList* list : lists) {
@@ -161,7 +207,8 @@ void MirrorTakeOldCopies(CGObject_C* object, uint32_t word) {
   }
 }
 
-MirrorRun::MirrorRun(CGObject_C* object) : m_object(object), m_guid(object->GetGUID()) {}
+MirrorRun::MirrorRun(CGObject_C* object)
+    : m_object(object), m_guid(object->GetGUID()), m_levels(ObjectLevelTable(object->m_typeID)) {}
 
 MirrorRun::~MirrorRun() { m_pending.UnlinkAll(); }
 
@@ -172,7 +219,7 @@ void MirrorRun::Word(uint32_t word, bool selected) {
     if (!h->counter) m_pending.UnlinkNode(h);
     h = next;
   }
-  CMirrorWordList* lists[2] = {&TypeList(m_object, word), ObjectList(m_object, word)};
+  CMirrorWordList* lists[2] = {&TypeList(m_levels, word), ObjectList(m_object, word)};
   for (CMirrorWordList* list : lists) {
     if (!list) continue;
     for (CMirrorHandler* h = list->Head(); h; h = list->Next(h)) {

@@ -9,6 +9,7 @@
 #include <cstdint>
 
 #include "BTPLList.h"
+#include "ObjectFields.h"
 
 class CGObject_C;
 
@@ -44,6 +45,7 @@ struct CMirrorHandlerList {
   ~CMirrorHandlerList();
   uint32_t m_words;
   CMirrorWordList* m_lists;
+  uint64_t m_bits[(OBJECT_MAX_FIELDS + 63) / 64];  // words whose list holds a handler
 };
 
 void ClntObjMgrAddTypeFieldHandler(uint32_t level, uint32_t offset, uint32_t bytes, MIRRORHANDLER handler, void* param,
@@ -61,6 +63,9 @@ void ClntObjMgrFreeObjectHandlers(CGObject_C* object);
 // Used by the update messages: before word j of an object is written, the old copies
 // of every handler registered at it; and the pass that compares and calls.
 void MirrorTakeOldCopies(CGObject_C* object, uint32_t word);
+// The first word at or after word that has a handler (per type or own); the
+// object's word count when none. The walks skip the words in between.
+uint32_t MirrorNextHandlerWord(const CGObject_C* object, uint32_t word);
 class MirrorRun {
 public:
   explicit MirrorRun(CGObject_C* object);
@@ -68,9 +73,11 @@ public:
   // Word j: drop finished handlers, add those of the word, run the pending ones when
   // the word is selected.
   void Word(uint32_t word, bool selected);
+  bool Idle() const { return m_pending.IsEmpty(); }
 
 private:
   CGObject_C* m_object;
   uint64_t m_guid;
+  const uint8_t* m_levels;
   CMirrorPendingList m_pending;
 };

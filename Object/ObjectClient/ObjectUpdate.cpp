@@ -100,8 +100,14 @@ void ReadValues(UPDATECTX& ctx, CGObject_C* object, uint32_t* data, uint32_t wor
     Fail(ctx, "message ends inside update values");
     return;
   }
+  // Every handler's range starts at its own word, not yet written: all old copies
+  // may be taken before the values.
+  if (takeOld && object) {
+    for (uint32_t j = MirrorNextHandlerWord(object, 0); j < words; j = MirrorNextHandlerWord(object, j + 1)) {
+      MirrorTakeOldCopies(object, j);
+    }
+  }
   for (uint32_t j = 0; j < words; ++j) {
-    if (takeOld && object) MirrorTakeOldCopies(object, j);
     if (Bit(mask, j)) {
       ctx.msg->Get32(data[j]);
     } else if (zeroUnsent) {
@@ -312,7 +318,11 @@ void RunValueHandlers(UPDATECTX& ctx, CGObject_C* object, bool all) {
   if (!ReadMask(ctx, mask) || !MaskFits(ctx, mask, object->m_fieldWords)) return;
   Skip(ctx.msg, CountBits(mask) * 4);
   MirrorRun run(object);
-  for (uint32_t j = 0; j < object->m_fieldWords; ++j) run.Word(j, all || Bit(mask, j));
+  for (uint32_t j = 0; j < object->m_fieldWords; ++j) {
+    if (run.Idle()) j = MirrorNextHandlerWord(object, j);
+    if (j >= object->m_fieldWords) break;
+    run.Word(j, all || Bit(mask, j));
+  }
 }
 
 void RunCreateHooks(UPDATECTX& ctx) {
