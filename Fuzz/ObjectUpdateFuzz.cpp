@@ -37,6 +37,14 @@ void Dispatch(uint16_t opcode, const uint8_t* body, size_t bytes) {
   NetClientProcessMessage(s_client, s_now, &msg);
 }
 
+// Everything the harness set up goes at exit, so the leak check sees a clean end.
+void Teardown() {
+  ClntObjMgrDestroy(ClntObjMgrFreeAllObjects());
+  ClntObjMgrShutdown();
+  delete s_client;
+  MovementGlobalsDestroy();
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -55,6 +63,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   s_client = new NetClient();
   ClntObjMgrSetConnection(s_client);
   ClntObjMgrRegisterHandlers();
+  atexit(Teardown);
   return 0;
 }
 

@@ -6,6 +6,7 @@
 
 #include "CGObject_C.h"
 #include "ObjectClasses.h"
+#include "ObjectClientServices.h"
 #include "ObjectMgrClient.h"
 #include "ObjectMgrInternal.h"
 #include "ObjectMirror.h"
@@ -379,4 +380,19 @@ TEST_F(ObjectUpdateTest, ChairSeatsLieOneUnitApart) {
   ChairGetSeatPositions(identity, 3, seats);
   EXPECT_FLOAT_EQ(seats[0].y, -1.0f);
   EXPECT_FLOAT_EQ(seats[2].y, 1.0f);
+}
+
+namespace {
+uint64_t ActiveMover() { return kUnit; }
+}  // namespace
+
+TEST_F(ObjectUpdateTest, MovementBlockForTheActiveMoverIsReadAndIgnored) {
+  Update({Create(kUnit, 3, At(1, 1), {}), Create(kUnit + 1, 3, At(1, 1), {})});
+  OBJECTCLIENTSERVICES services = {};
+  services.activeMover = ActiveMover;
+  ObjectClientSetServices(&services);
+  Update({Movement(kUnit, At(8, 8)), Movement(kUnit + 1, At(9, 9))});
+  EXPECT_FLOAT_EQ(Unit(kUnit)->GetPosition().x, 1.0f);
+  EXPECT_FLOAT_EQ(Unit(kUnit + 1)->GetPosition().x, 9.0f);
+  EXPECT_TRUE(NewLogLines().empty());
 }
