@@ -3,6 +3,7 @@
 #include <cstring>
 #include <new>
 
+#include "Base/Activity.h"
 #include "ConsoleCommand.h"
 #include "ConsoleOutput.h"
 #include "Net/NetClient.h"
@@ -199,7 +200,12 @@ static bool CanDereference(uint64_t guid) {
 }
 
 CGObject_C* ClntObjMgrObjectPtr(uint64_t guid, const char* file, int32_t line) {
-  if (CanDereference(guid)) return ClntObjMgrFindObject(guid);
+  if (CanDereference(guid)) {
+    ActivityPush(ACTIVITY_OBJECT_MANAGER);
+    CGObject_C* object = ClntObjMgrFindObject(guid);
+    ActivityPop(ACTIVITY_OBJECT_MANAGER);
+    return object;
+  }
   // A fault of the calling code, not of the server: reported once, never an object.
   if (!s_illegalReported) {
     s_illegalReported = true;

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "Base/Activity.h"
 #include "CGObject_C.h"
 #include "ObjectFields.h"
 #include "ObjectMgrClient.h"
@@ -33,6 +34,12 @@ void UpdateTypeBit(uint32_t level, uint32_t w) {
 const char* const s_mirrorNames[NUM_CLIENT_OBJECT_TYPES] = {
     "objectmirror", "itemmirror", "containermirror", "unitmirror",
     "playermirror", "gameobjectmirror", "dynamicobjectmirror", "corpsemirror"};
+
+// Registrations are charged to the object manager's activity.
+struct ActivityScope {
+  ActivityScope() { ActivityPush(ACTIVITY_OBJECT_MANAGER); }
+  ~ActivityScope() { ActivityPop(ACTIVITY_OBJECT_MANAGER); }
+};
 
 uint32_t LevelBaseWord(uint32_t level) { return ObjectLevelByteBase(level) / 4; }
 
@@ -107,6 +114,7 @@ CMirrorHandlerList::~CMirrorHandlerList() {
 
 void ClntObjMgrAddTypeFieldHandler(uint32_t level, uint32_t offset, uint32_t bytes, MIRRORHANDLER handler, void* param,
                                    int32_t first) {
+  ActivityScope activity;
   BRASK_VALIDATE(level < NUM_CLIENT_OBJECT_TYPES, "type < NUM_CLIENT_OBJECT_TYPES");
   BRASK_VALIDATE(offset / 4 < ObjectLevelWords(level), "dataOffset < GetDataSize()");
   BRASK_VALIDATE(handler, "mirror->handler");
@@ -116,6 +124,7 @@ void ClntObjMgrAddTypeFieldHandler(uint32_t level, uint32_t offset, uint32_t byt
 }
 
 void ClntObjMgrRemoveTypeFieldHandler(uint32_t level, uint32_t offset, MIRRORHANDLER handler, void* param) {
+  ActivityScope activity;
   BRASK_VALIDATE(level < NUM_CLIENT_OBJECT_TYPES, "type < NUM_CLIENT_OBJECT_TYPES");
   BRASK_VALIDATE(offset / 4 < ObjectLevelWords(level), "dataOffset < GetDataSize()");
   RemoveFrom(s_typeLists[level][offset / 4], handler, param);
@@ -124,6 +133,7 @@ void ClntObjMgrRemoveTypeFieldHandler(uint32_t level, uint32_t offset, MIRRORHAN
 
 void ClntObjMgrAddObjectFieldHandler(uint64_t guid, uint32_t level, uint32_t offset, uint32_t bytes,
                                      MIRRORHANDLER handler, void* param, int32_t first) {
+  ActivityScope activity;
   BRASK_VALIDATE(level < NUM_CLIENT_OBJECT_TYPES, "identity < NUM_OBJECT_TYPES");
   CGObject_C* object = ClntObjMgrFindObject(guid);
   if (!object) return;
@@ -140,6 +150,7 @@ void ClntObjMgrAddObjectFieldHandler(uint64_t guid, uint32_t level, uint32_t off
 
 void ClntObjMgrRemoveObjectFieldHandler(uint64_t guid, uint32_t level, uint32_t offset, MIRRORHANDLER handler,
                                         void* param) {
+  ActivityScope activity;
   CGObject_C* object = ClntObjMgrFindObject(guid);
   if (!object || !object->m_fieldHandlers || level >= NUM_CLIENT_OBJECT_TYPES) return;
   uint32_t word = (ObjectLevelByteBase(level) + offset) / 4;
