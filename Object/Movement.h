@@ -20,6 +20,7 @@
 #include "MovementTypes.h"
 #include "Quorrel/C3Spline.h"
 
+class CDataStore;
 class CMovement;
 
 // Fall physics.
@@ -168,6 +169,21 @@ int32_t MovementStopMove(CMovement& m);
 void MovementStartTurn(CMovement& m, bool left);
 int32_t MovementStopTurn(CMovement& m);
 void MovementSetFacing(CMovement& m, float facing);
+int32_t MovementStartStrafe(CMovement& m, bool left);
+int32_t MovementStopStrafe(CMovement& m);
+void MovementStartSwim(CMovement& m);
+void MovementStopSwim(CMovement& m);
+// The other speed setters; rules as MovementSetRunSpeed.
+int32_t MovementSetRunBackSpeed(CMovement& m, float speed);
+int32_t MovementSetWalkSpeed(CMovement& m, float speed);
+int32_t MovementSetSwimSpeed(CMovement& m, float speed);
+int32_t MovementSetSwimBackSpeed(CMovement& m, float speed);
+// The status a mover sends in its movement messages.
+CMovementStatus MovementGetStatus(CMovement& m, uint32_t time);
+// The whole-mover state record; Read returns whether a spline follows it (the
+// flag is cleared from the stored flags). A short store leaves fields unchanged.
+void MovementWriteState(const CMovement& m, CDataStore& store);
+bool MovementReadState(CMovement& m, CDataStore& store);
 // Receives a spline path: 1, or 0 when refused (fewer than 4 points, duration 0).
 int32_t MovementSetSpline(CMovement& m, uint32_t startTime, const NQuorrel::C3Vector* points, uint32_t count,
                           uint32_t time, uint32_t flags);

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "Base/CDataStore.h"
+
 using NQuorrel::C3Vector;
 
 namespace {
@@ -222,4 +224,39 @@ TEST_F(MovementTest, EventsOfEqualTimeApplyInArrivalOrder) {
   // Started then stopped at the same time: no forward motion remains.
   EXPECT_FALSE(m.m_flags & MOVEFLAG_FORWARD);
   EXPECT_TRUE(m.m_flags & MOVEFLAG_TURN_LEFT);
+}
+
+TEST_F(MovementTest, StrafingWithForwardRunsDiagonally) {
+  CMovement m(C3Vector(0, 0, 0), 0, &m_guid);
+  Init(m, MOVEFLAG_FORWARD);
+  ASSERT_EQ(MovementStartStrafe(m, true), 1);
+  Step(200);
+  EXPECT_NEAR(m.m_position.x, 10 + 7.0f * 0.2f * 0.70710677f, 1e-4f);
+  EXPECT_NEAR(m.m_position.y, 20 + 7.0f * 0.2f * 0.70710677f, 1e-4f);
+  // A strafe start while falling and already moving waits for the landing.
+  MovementStopStrafe(m);
+  m.m_flags |= MOVEFLAG_FALLING;
+  EXPECT_EQ(MovementStartStrafe(m, false), 0);
+  EXPECT_TRUE(m.m_flags & MOVEFLAG_PENDING_STRAFE_RIGHT);
+  EXPECT_EQ(MovementSetWalkSpeed(m, 0.0f), 0);
+}
+
+TEST_F(MovementTest, StatusAndStateRecordsRoundTrip) {
+  CMovement m(C3Vector(0, 0, 0), 0, &m_guid);
+  Init(m, MOVEFLAG_FORWARD | MOVEFLAG_TURN_LEFT);
+  Step(100);
+  CMovementStatus status = MovementGetStatus(m, 777);
+  EXPECT_EQ(status.time, 777u);
+  EXPECT_EQ(status.flags, uint32_t(MOVEFLAG_FORWARD | MOVEFLAG_TURN_LEFT));
+  EXPECT_EQ(status.transport, 0u);
+  CDataStore store;
+  MovementWriteState(m, store);
+  EXPECT_EQ(store.m_size, 4u * 4 + 4 + 4 * 4 + 4 + 5 * 4 + 4 + 2 * 4 + 10 * 4 + 8 + 2 * 4);
+  store.Finalize();
+  CMovement copy(C3Vector(0, 0, 0), 0, &m_guid);
+  EXPECT_FALSE(MovementReadState(copy, store));
+  EXPECT_TRUE(store.IsRead());
+  EXPECT_FLOAT_EQ(copy.m_position.x, m.m_position.x);
+  EXPECT_FLOAT_EQ(copy.m_turnRate, m.m_turnRate);
+  EXPECT_EQ(copy.m_flags, m.m_flags);
 }
