@@ -2,6 +2,7 @@
 
 #include "Movement.h"
 #include "ObjectClientServices.h"
+#include "ObjectMgrClient.h"
 
 static void LogLine(const char* text) { ObjectClientLogProtocol("%s", text); }
 
@@ -16,3 +17,23 @@ void ClntMovementShutdown() {
   MovementGlobalsDestroy();
   MovementSetHostHooks(nullptr);
 }
+
+void ClntObjectsEnterWorld(NetClient* connection, uint32_t mapId) {
+  ClntObjMgrInitialize();
+  ClntObjMgrSetCurrent(ClntObjMgrCreate(0, 0));
+  ClntObjMgrSetConnection(connection);
+  ClntObjMgrRegisterHandlers();
+  ClntObjMgrSetMapID(mapId);
+  ClntMovementInitialize();
+}
+
+void ClntObjectsLeaveWorld() {
+  if (CClientObjectManager* mgr = ClntObjMgrGetCurrent()) {
+    ClntObjMgrFreeAllObjects();
+    ClntObjMgrDestroy(mgr);
+    ClntObjMgrShutdown();
+  }
+  if (MovementGlobalsExist()) ClntMovementShutdown();
+}
+
+int32_t ClntMovementIdleEvent(const void* data, void* param) { return MovementIdle(); }

@@ -35,12 +35,7 @@ protected:
     ClientTestInstallHooks();
   }
   void TearDown() override {
-    if (CClientObjectManager* mgr = ClntObjMgrGetCurrent()) {
-      ClntObjMgrFreeAllObjects();
-      ClntObjMgrDestroy(mgr);
-      ClntObjMgrShutdown();
-    }
-    if (MovementGlobalsExist()) ClntMovementShutdown();
+    ClntObjectsLeaveWorld();
     ClientServices_Destroy();
     ClientServices_SetHooks(nullptr);
     LoginTestServerStop(&server);
@@ -66,13 +61,9 @@ TEST_F(ObjectLoopback, LoggedInCharacterSeesTheServersObjects) {
   ASSERT_TRUE(PollUntil(Complete));
   ASSERT_EQ(ClientServices_GetNumCharacters(), 2u);
 
-  // Entering the world: movement globals, then the object manager on the world
-  // connection with its handlers.
-  ClntMovementInitialize();
-  ClntObjMgrInitialize();
-  ClntObjMgrSetCurrent(ClntObjMgrCreate(0, 0));
-  ClntObjMgrSetConnection(ClientServices_GetConnection());
-  ClntObjMgrRegisterHandlers();
+  // Entering the world: the object manager on the world connection with its
+  // handlers, then the movement globals.
+  ClntObjectsEnterWorld(ClientServices_GetConnection(), 0);
   ClientServices_LoginCharacter(kCharacter);
   ASSERT_TRUE(PollUntil([] { return Unit(kUnitA) && Unit(kUnitA)->GetPosition().x == 11.0f; }));
 
@@ -90,7 +81,7 @@ TEST_F(ObjectLoopback, LoggedInCharacterSeesTheServersObjects) {
   EXPECT_TRUE(Unit(kUnitB)->m_move.m_flags & MOVEFLAG_FORWARD);
   // The walking unit advances in the idle pass.
   ASSERT_TRUE(NetTestWait([] {
-    MovementIdle();
+    ClntMovementIdleEvent(nullptr, nullptr);
     return Unit(kUnitB)->GetPosition().x > 30.5f;
   }));
   uint32_t active, visible, waiting;
