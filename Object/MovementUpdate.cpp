@@ -24,6 +24,41 @@ static float PitchRate(const CMovement& m) {
   return (m.m_flags & 0x100F) ? r * 0.75f : r;
 }
 
+// A swimmer's arc in the vertical plane (and, with turning, the combined arc). A
+// pitch that reaches straight up or down keeps climbing or sinking for the rest.
+static C3Vector PitchArc(const CMovement& m, float v, float s, bool turning) {
+  float wp = PitchRate(m);
+  float p0 = m.m_anchorPitch;
+  float theta = wp * s, e = 0.0f;
+  bool clampedDown = false;
+  if (p0 + theta > HALF_PI) {
+    theta = HALF_PI - p0;
+    e = (p0 + wp * s - HALF_PI) / wp;
+  } else if (p0 + theta < -HALF_PI) {
+    theta = -HALF_PI - p0;
+    e = (p0 + wp * s + HALF_PI) / wp;
+    clampedDown = true;
+  }
+  float gx = m.m_groundDir[0], gy = m.m_groundDir[1], pc = m.m_pitchCos, ps = m.m_pitchSin;
+  C3Vector out;
+  if (!turning) {
+    float r = v / wp, f = r * std::sin(theta), b = r * (1.0f - std::cos(theta));
+    float h = f * pc - b * ps;
+    out = C3Vector(h * gx, h * gy, f * ps + b * pc);
+  } else {
+    float wt = TurnRate(m);
+    float tt = wt * (s - e);
+    float rt = v / wt, rp = v / wp;
+    float mm = (rt * std::sin(tt) + rp * std::sin(theta)) * 0.5f;
+    float h = rt * std::cos(tt) - rt;
+    float b = rp - rp * std::cos(theta);
+    float o = mm * gx - h * gy;
+    out = C3Vector(o * pc - b * ps, mm * gy + h * gx, o * ps + b * pc);
+  }
+  if (std::fabs(e) >= 9.536743e-7f) out.z += clampedDown ? -v * std::fabs(e) : v * std::fabs(e);
+  return out;
+}
+
 // Displacement since the anchors after timeMoved ms; false when only facing or
 // pitch changed.
 static bool MovementPlot(CMovement& m, uint32_t timeMoved, C3Vector& out) {
@@ -62,10 +97,15 @@ static bool MovementPlot(CMovement& m, uint32_t timeMoved, C3Vector& out) {
       out = C3Vector((e * gx - c * gy) * m.m_pitchCos, (c * gx + e * gy) * m.m_pitchCos, s * v * m.m_pitchSin);
       return true;
     }
+    case 9:
+    case 13:
+    case 11:
+    case 15:
+      out = PitchArc(m, v, s, code == 11 || code == 15);
+      return true;
     case 0:
       return true;
     default:
-      // Straight (and, until pitch arcs are needed by a swimmer, pitched straight).
       out = C3Vector(m.m_direction.x * v * s, m.m_direction.y * v * s, m.m_direction.z * v * s);
       return true;
   }
@@ -133,13 +173,30 @@ static void MovementApplyMove(CMovement& m, uint32_t elapsed, const C3Vector& d)
   }
 }
 
+// A step faster than 60 units/s (or any distance in no time) is bogus: the host
+// hears of it and the step ends.
+static bool SpeedValid(CMovement& m, const C3Vector& d) {
+  if (m.IsSplineMover()) return true;
+  float dx = m.m_anchorPosition.x + d.x - m.m_position.x;
+  float dy = m.m_anchorPosition.y + d.y - m.m_position.y;
+  float dz = (m.m_flags & MOVEFLAG_SWIMMING) ? m.m_anchorPosition.z + d.z - m.m_position.z : 0.0f;
+  float d2 = dx * dx + dy * dy + dz * dz;
+  float t = float(m.m_timeMoved) * 0.001f;
+  bool bogus = m.m_timeMoved ? d2 / (t * t) > 3600.0f : d2 >= 9.536743e-7f;
+  if (bogus && MovementHooks().bogusPosition) MovementHooks().bogusPosition(m.Guid());
+  return !bogus;
+}
+
 void MovementAdvance(CMovement& m, uint32_t time, uint32_t elapsed) {
-  if (!PositionValid(m)) return;
+  if (!PositionValid(m)) {
+    if (MovementHooks().bogusPosition) MovementHooks().bogusPosition(m.Guid());
+    return;
+  }
   if (elapsed > MOVEMENT_MAX_STEP_MS) elapsed = MOVEMENT_MAX_STEP_MS;
   m.m_timeMoved += elapsed;
   C3Vector d;
   bool moved = m.IsSplineMover() ? MovementFollowSpline(m, time, d) : MovementPlot(m, m.m_timeMoved, d);
-  if (!moved) return;
+  if (!moved || !SpeedValid(m, d)) return;
   MovementApplyMove(m, elapsed, d);
   // A spline that has arrived stops the mover and takes its final facing.
   if (m.IsSplineMover() && (m.m_spline->flags & SPLINEFLAG_ARRIVED)) {

@@ -260,3 +260,37 @@ TEST_F(MovementTest, StatusAndStateRecordsRoundTrip) {
   EXPECT_FLOAT_EQ(copy.m_turnRate, m.m_turnRate);
   EXPECT_EQ(copy.m_flags, m.m_flags);
 }
+
+TEST_F(MovementTest, PitchingSwimmerClimbsStraightUpPastTheVertical) {
+  CMovement m(C3Vector(0, 0, 0), 0, &m_guid);
+  Init(m, MOVEFLAG_FORWARD | MOVEFLAG_SWIMMING | MOVEFLAG_PITCH_UP, 1.0f);
+  for (int i = 0; i < 16; ++i) Step(250);
+  // Swim speed 4.72 at a pitch rate of 0.75: a quarter circle, then straight up.
+  double v = 4.72, w = 0.75, r = v / w, e = (3.0 - 1.5707964) / w;
+  EXPECT_NEAR(m.m_position.x, 10 + r, 1e-2);
+  EXPECT_NEAR(m.m_position.z, 5 + r + v * e, 1e-2);
+  EXPECT_NEAR(m.m_pitch, 1.5707964f, 1e-6f);
+}
+
+namespace {
+int s_bogus;
+void Bogus(uint64_t) { ++s_bogus; }
+}  // namespace
+
+TEST_F(MovementTest, BogusPositionsAndSpeedsStopTheStep) {
+  MOVEMENTHOSTHOOKS hooks = {};
+  hooks.bogusPosition = Bogus;
+  MovementSetHostHooks(&hooks);
+  s_bogus = 0;
+  CMovement m(C3Vector(0, 0, 0), 0, &m_guid);
+  Init(m, MOVEFLAG_FORWARD);
+  ASSERT_EQ(MovementSetRunSpeed(m, 100.0f), 1);  // faster than 60 units/s
+  Step(100);
+  EXPECT_EQ(s_bogus, 1);
+  EXPECT_FLOAT_EQ(m.m_position.x, 10.0f);
+  ASSERT_EQ(MovementSetRunSpeed(m, 7.0f), 1);
+  m.m_position = m.m_anchorPosition = C3Vector(20000, 0, 0);  // beyond the world's edge
+  Step(100);
+  EXPECT_EQ(s_bogus, 2);
+  EXPECT_FLOAT_EQ(m.m_position.x, 20000.0f);
+}
