@@ -104,6 +104,7 @@ void MovementReset(CMovement& m) {
     m.m_activeLink.Unlink();
     if (s_globals) --s_globals->activeCount;
   }
+  m.m_passengerLink.Unlink();
   m.m_transportGUID = 0;
   m.m_flags &= ~uint32_t(MOVEFLAG_AWAITING_TRANSPORT);
 }
@@ -358,7 +359,7 @@ void MovementLand(CMovement& m) {
 bool MovementTeleport(CMovement& m, const C3Vector& position, float facing) {
   float dx = position.x - m.m_position.x, dy = position.y - m.m_position.y, dz = position.z - m.m_position.z;
   bool far = dx * dx + dy * dy + dz * dz > MOVEMENT_FAR_TELEPORT_SQ;
-  m.m_transportGUID = 0;
+  MovementSetTransport(m, 0);
   m.m_position = position;
   m.m_facing = facing;
   m.m_pitch = 0.0f;

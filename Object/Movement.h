@@ -84,6 +84,10 @@ struct MOVEMENTHOSTHOOKS {
   void (*bogusPosition)(uint64_t guid);                    // position became invalid
   void (*preload)(uint64_t guid, const NQuorrel::C3Vector& position);  // far teleport
   void (*reportEvent)(uint32_t time, uint64_t guid, uint32_t opcode);  // an event was applied
+  // A transport's world position and facing; false when the GUID is no transport.
+  bool (*transportFrame)(uint64_t guid, NQuorrel::C3Vector* position, float* facing);
+  // Moves every registered transport before the movers of an idle pass.
+  void (*advanceTransports)(uint32_t time, float seconds);
 };
 void MovementSetHostHooks(const MOVEMENTHOSTHOOKS* hooks);
 
@@ -101,6 +105,7 @@ public:
   uint64_t Guid() const { return m_guid ? *m_guid : 0; }
 
   TSLink<CMovement> m_activeLink;
+  TSLink<CMovement> m_passengerLink;  // kept by the transport it rides
   NQuorrel::C3Vector m_position;
   float m_facing = 0.0f;
   float m_pitch = 0.0f;
@@ -201,6 +206,13 @@ int32_t MovementJump(CMovement& m);
 void MovementLand(CMovement& m);
 // Teleports; returns whether the move was far enough to preload the map.
 bool MovementTeleport(CMovement& m, const NQuorrel::C3Vector& position, float facing);
+
+// Transports. Position and facing of a mover on a transport are in its frame.
+NQuorrel::C3Vector MovementTransformToWorld(const CMovement& m, const NQuorrel::C3Vector& local);
+float MovementFacingToWorld(const CMovement& m, float local);
+// Boards, leaves or changes transport, converting every frame-relative value: 1
+// when it changed; 0 for the same GUID or one the host does not know as a transport.
+int32_t MovementSetTransport(CMovement& m, uint64_t transport);
 
 // One update step of elapsed ms (cut to MOVEMENT_MAX_STEP_MS).
 void MovementAdvance(CMovement& m, uint32_t time, uint32_t elapsed);

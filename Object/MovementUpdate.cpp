@@ -305,6 +305,7 @@ int32_t MovementIdle() {
   int32_t timeDiff = int32_t(now - g.lastUpdateTime);
   BRASK_VALIDATE(timeDiff >= 0, "timeDiff >= 0");
   if (timeDiff == 0) return 1;
+  if (MovementHooks().advanceTransports) MovementHooks().advanceTransports(now, float(timeDiff) * 0.001f);
   uint32_t last = g.lastUpdateTime;
   CMovement* m = g.active.Head();
   while (m) {

@@ -27,8 +27,9 @@ public:
   ~CGUnit_C() override;
 
   void Disable() override;
-  NQuorrel::C3Vector GetPosition() const override { return m_move.m_position; }
-  float GetFacing() const override { return m_move.m_facing; }
+  // World position and facing (a transport's frame turned into the world's).
+  NQuorrel::C3Vector GetPosition() const override { return MovementTransformToWorld(m_move, m_move.m_position); }
+  float GetFacing() const override { return MovementFacingToWorld(m_move, m_move.m_facing); }
   // Unit flag 0x2 or a stealthed unit appears without fading in.
   bool ShouldFadeIn() const override;
 
@@ -55,6 +56,11 @@ public:
   // The create block's time value, kept as an offset from the message time.
   uint32_t m_timeOffset = 0;
   void OnCreated(uint32_t time, const CMovementInit& init) override;
+  // Position and facing from GAMEOBJECT_POS_X .. GAMEOBJECT_FACING.
+  NQuorrel::C3Vector GetPosition() const override;
+  float GetFacing() const override;
+  // GAMEOBJECT_FLAGS bit 0x8: movers may ride it.
+  bool IsTransport() const { return m_obj[6 + 1] & 0x8; }
 };
 
 class CGDynamicObject_C : public CGObject_C {

@@ -294,3 +294,33 @@ TEST_F(MovementTest, BogusPositionsAndSpeedsStopTheStep) {
   EXPECT_EQ(s_bogus, 2);
   EXPECT_FLOAT_EQ(m.m_position.x, 20000.0f);
 }
+
+namespace {
+bool ShipFrame(uint64_t guid, C3Vector* position, float* facing) {
+  if (guid != 0x77) return false;
+  *position = C3Vector(100, 200, 10);
+  *facing = 1.0f;
+  return true;
+}
+}  // namespace
+
+TEST_F(MovementTest, BoardingAndLeavingATransportRestoresWorldCoordinates) {
+  MOVEMENTHOSTHOOKS hooks = {};
+  hooks.transportFrame = ShipFrame;
+  MovementSetHostHooks(&hooks);
+  CMovement m(C3Vector(0, 0, 0), 0, &m_guid);
+  Init(m, 0);
+  m.m_facing = m.m_anchorFacing = 6.0f;
+  EXPECT_EQ(MovementSetTransport(m, 0x99), 0);  // no such transport
+  ASSERT_EQ(MovementSetTransport(m, 0x77), 1);
+  C3Vector world = MovementTransformToWorld(m, m.m_position);
+  EXPECT_NEAR(world.x, 10, 1e-3f);
+  EXPECT_NEAR(world.y, 20, 1e-3f);
+  EXPECT_NEAR(m.m_position.z, 5 - 10, 1e-5f);
+  EXPECT_NEAR(MovementFacingToWorld(m, m.m_facing), 6.0f, 1e-5f);
+  ASSERT_EQ(MovementSetTransport(m, 0), 1);
+  EXPECT_NEAR(m.m_position.x, 10, 1e-3f);
+  EXPECT_NEAR(m.m_position.y, 20, 1e-3f);
+  EXPECT_NEAR(m.m_position.z, 5, 1e-5f);
+  EXPECT_NEAR(m.m_facing, 6.0f, 1e-5f);
+}

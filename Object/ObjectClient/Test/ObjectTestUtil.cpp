@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "Base/CDataStore.h"
+#include "ClntMovement.h"
 #include "ConsoleOutput.h"
 #include "Movement.h"
 #include "Net/NetInternal.h"
@@ -26,7 +27,6 @@ static uint32_t Clock() { return g_now; }
 static void SysMsg(uint32_t, uint32_t, const char* text) { g_sysMsgs.push_back(text); }
 static void Party(uint64_t guid) { g_partyChanges.push_back(guid); }
 static void Console(const char* text, uint32_t) { g_console.push_back(text); }
-static void MoveLog(const char* text) { ObjectClientLogProtocol("%s", text); }
 
 static std::string s_home;
 static void RemoveHome() {
@@ -74,10 +74,7 @@ void EnterWorld(NetClient* client) {
   ObjectClientSetServices(&services);
   ConsoleSetWriteHandler(Console);
   MovementSetClock(Clock);
-  MOVEMENTHOSTHOOKS hooks = {};
-  hooks.logLine = MoveLog;
-  MovementSetHostHooks(&hooks);
-  MovementGlobalsCreate(g_now);
+  ClntMovementInitialize();
   ClntObjMgrInitialize();
   ClntObjMgrSetCurrent(ClntObjMgrCreate(0, 0));
   ClntObjMgrSetConnection(client);
@@ -87,8 +84,7 @@ void EnterWorld(NetClient* client) {
 void LeaveWorld() {
   ClntObjMgrDestroy(ClntObjMgrFreeAllObjects());
   ClntObjMgrShutdown();
-  MovementGlobalsDestroy();
-  MovementSetHostHooks(nullptr);
+  ClntMovementShutdown();
   ObjectClientSetServices(nullptr);
   ConsoleSetWriteHandler(nullptr);
 }

@@ -396,3 +396,20 @@ TEST_F(ObjectUpdateTest, MovementBlockForTheActiveMoverIsReadAndIgnored) {
   EXPECT_FLOAT_EQ(Unit(kUnit + 1)->GetPosition().x, 9.0f);
   EXPECT_TRUE(NewLogLines().empty());
 }
+
+TEST_F(ObjectUpdateTest, UnitsOnATransportAreSeenInWorldCoordinates) {
+  const uint64_t kShip = 0xF120000000000300ull;
+  Move ride = At(1, 0, MOVEFLAG_ON_TRANSPORT);
+  ride.transport = kShip;
+  Update({Create(kShip, 5, Move(),
+                 {{6 + 1, 0x8}, {6 + 8, FloatBits(100)}, {6 + 9, FloatBits(200)}, {6 + 10, FloatBits(10)},
+                  {6 + 11, FloatBits(1.5707964f)}}),
+          Create(kUnit, 3, ride, {})});
+  CGUnit_C* unit = Unit(kUnit);
+  ASSERT_NE(unit, nullptr);
+  EXPECT_EQ(unit->m_move.m_transportGUID, kShip);
+  EXPECT_NEAR(unit->GetPosition().x, 100.0f, 1e-4f);
+  EXPECT_NEAR(unit->GetPosition().y, 201.0f, 1e-4f);
+  EXPECT_NEAR(unit->GetPosition().z, 11.0f, 1e-4f);
+  EXPECT_NEAR(unit->GetFacing(), 1.5707964f, 1e-5f);
+}
