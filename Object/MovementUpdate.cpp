@@ -89,6 +89,8 @@ static bool MovementPlot(CMovement& m, uint32_t timeMoved, C3Vector& out) {
     case 7:
     case 14: {
       float w = TurnRate(m);
+      // A rate never set (a refused block) bends nothing.
+      if (std::fabs(w) < 2.3841858e-7f) break;
       float theta = w * s;
       float r = v / w;
       float e = r * std::sin(theta);
@@ -100,15 +102,19 @@ static bool MovementPlot(CMovement& m, uint32_t timeMoved, C3Vector& out) {
     case 9:
     case 13:
     case 11:
-    case 15:
-      out = PitchArc(m, v, s, code == 11 || code == 15);
+    case 15: {
+      bool turning = code == 11 || code == 15;
+      if (std::fabs(PitchRate(m)) < 2.3841858e-7f || (turning && std::fabs(TurnRate(m)) < 2.3841858e-7f)) break;
+      out = PitchArc(m, v, s, turning);
       return true;
+    }
     case 0:
       return true;
     default:
-      out = C3Vector(m.m_direction.x * v * s, m.m_direction.y * v * s, m.m_direction.z * v * s);
-      return true;
+      break;
   }
+  out = C3Vector(m.m_direction.x * v * s, m.m_direction.y * v * s, m.m_direction.z * v * s);
+  return true;
 }
 
 static bool MovementFollowSpline(CMovement& m, uint32_t time, C3Vector& out) {

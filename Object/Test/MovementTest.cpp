@@ -324,3 +324,15 @@ TEST_F(MovementTest, BoardingAndLeavingATransportRestoresWorldCoordinates) {
   EXPECT_NEAR(m.m_position.z, 5, 1e-5f);
   EXPECT_NEAR(m.m_facing, 6.0f, 1e-5f);
 }
+
+TEST_F(MovementTest, TurningWithoutATurnRateRunsStraight) {
+  CMovement m(C3Vector(0, 0, 0), 0, &m_guid);
+  Init(m, 0);
+  m.m_turnRate = 0.0f;  // as left by a refused block
+  MovementStartMove(m, true);
+  MovementStartTurn(m, true);
+  MovementAddToActiveList(m);
+  Step(100);
+  EXPECT_NEAR(m.m_position.x, 10 + 0.7f, 1e-4f);
+  EXPECT_TRUE(std::isfinite(m.m_position.y));
+}
