@@ -83,13 +83,11 @@ void SkipValues(UPDATECTX& ctx) {
 
 // A mask naming words beyond the object would write outside its block: refused.
 bool MaskFits(UPDATECTX& ctx, const uint32_t mask[MASK_WORDS], uint32_t words) {
-  for (uint32_t j = words; j < MASK_WORDS * 32; ++j) {
-    if (Bit(mask, j)) {
-      Fail(ctx, "update mask names a word beyond the object");
-      return false;
-    }
-  }
-  return true;
+  uint32_t w = words >> 5;
+  bool beyond = w < MASK_WORDS && (mask[w] & ~((uint32_t(1) << (words & 31)) - 1));
+  for (uint32_t i = w + 1; i < MASK_WORDS && !beyond; ++i) beyond = mask[i] != 0;
+  if (beyond) Fail(ctx, "update mask names a word beyond the object");
+  return !beyond;
 }
 
 // Values into a data block of words words; old copies only for a live object.
@@ -107,12 +105,14 @@ void ReadValues(UPDATECTX& ctx, CGObject_C* object, uint32_t* data, uint32_t wor
       MirrorTakeOldCopies(object, j);
     }
   }
-  for (uint32_t j = 0; j < words; ++j) {
-    if (Bit(mask, j)) {
-      ctx.msg->Get32(data[j]);
-    } else if (zeroUnsent) {
-      data[j] = 0;
+  if (zeroUnsent) {
+    for (uint32_t j = 0; j < words; ++j) {
+      if (!Bit(mask, j)) data[j] = 0;
     }
+  }
+  // The mask fits the object: its set bits, in increasing order, are the values.
+  for (uint32_t w = 0; w < MASK_WORDS; ++w) {
+    for (uint32_t bits = mask[w]; bits; bits &= bits - 1) ctx.msg->Get32(data[(w << 5) + uint32_t(__builtin_ctz(bits))]);
   }
 }
 
