@@ -363,8 +363,8 @@ bool MovementTeleport(CMovement& m, const C3Vector& position, float facing) {
   m.m_position = position;
   m.m_facing = facing;
   m.m_pitch = 0.0f;
-  m.m_flags &= ~uint32_t(0xFF | MOVEFLAG_PENDING_STOP | MOVEFLAG_PENDING_STRAFE_STOP | MOVEFLAG_SWIMMING |
-                         MOVEFLAG_STEPPING_UP);
+  m.m_flags &=
+      ~uint32_t(0xFF | MOVEFLAG_PENDING_STOP | MOVEFLAG_PENDING_STRAFE_STOP | MOVEFLAG_SWIMMING | MOVEFLAG_STEPPING_UP);
   m.m_flags |= MOVEFLAG_SPEED_DIRTY;
   if (m.IsFalling()) MovementLand(m);
   MovementUpdateAnchors(m);

@@ -79,9 +79,9 @@ struct CMovementSpline {
 
 // What the movement code needs of its host; every entry may be null.
 struct MOVEMENTHOSTHOOKS {
-  void (*logLine)(const char* text);                       // refused server data
-  void (*afterUpdate)(uint64_t guid, uint32_t time);       // a mover moved
-  void (*bogusPosition)(uint64_t guid);                    // position became invalid
+  void (*logLine)(const char* text);                                   // refused server data
+  void (*afterUpdate)(uint64_t guid, uint32_t time);                   // a mover moved
+  void (*bogusPosition)(uint64_t guid);                                // position became invalid
   void (*preload)(uint64_t guid, const NQuorrel::C3Vector& position);  // far teleport
   void (*reportEvent)(uint32_t time, uint64_t guid, uint32_t opcode);  // an event was applied
   // A transport's world position and facing; false when the GUID is no transport.

@@ -72,7 +72,9 @@ static int32_t SetSpeed(CMovement& m, float& slot, float speed, const char* what
   return 1;
 }
 
-int32_t MovementSetRunBackSpeed(CMovement& m, float v) { return SetSpeed(m, m.m_runBackSpeed, v, "zero run back speed", true); }
+int32_t MovementSetRunBackSpeed(CMovement& m, float v) {
+  return SetSpeed(m, m.m_runBackSpeed, v, "zero run back speed", true);
+}
 int32_t MovementSetWalkSpeed(CMovement& m, float v) { return SetSpeed(m, m.m_walkSpeed, v, "zero walk speed", true); }
 int32_t MovementSetSwimSpeed(CMovement& m, float v) { return SetSpeed(m, m.m_swimSpeed, v, "zero swim speed", true); }
 int32_t MovementSetSwimBackSpeed(CMovement& m, float v) {
@@ -112,9 +114,8 @@ void MovementWriteState(const CMovement& m, CDataStore& s) {
   s.PutFloat(m.m_direction.x).PutFloat(m.m_direction.y).PutFloat(m.m_direction.z);
   s.PutFloat(m.m_groundDir[0]).PutFloat(m.m_groundDir[1]);
   s.Put32(m.m_timeFallen).PutFloat(m.m_fallStartElevation).PutFloat(m.m_stepUpElevation);
-  const float tail[10] = {m.m_walkSpeed,       m.m_runSpeed,        m.m_runBackSpeed, m.m_swimSpeed,
-                          m.m_swimBackSpeed,   m.m_turnRate,        m.m_collisionRadius, m.m_collisionHeight,
-                          m.m_stepHeight,      m.m_jumpVelocity};
+  const float tail[10] = {m.m_walkSpeed, m.m_runSpeed,        m.m_runBackSpeed,    m.m_swimSpeed,  m.m_swimBackSpeed,
+                          m.m_turnRate,  m.m_collisionRadius, m.m_collisionHeight, m.m_stepHeight, m.m_jumpVelocity};
   s.PutArray32(tail, 10);
   s.Put64(m.m_transportGUID).Put32(m.m_localTimeBase).Put32(m.m_remoteTimeBase);
 }

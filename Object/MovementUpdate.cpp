@@ -2,8 +2,8 @@
 // and initialisation from a movement block.
 #include <cmath>
 
-#include "Movement.h"
 #include "MoveInfo.h"
+#include "Movement.h"
 #include "MovementInternal.h"
 #include "SErr.h"
 
@@ -82,8 +82,7 @@ static bool MovementPlot(CMovement& m, uint32_t timeMoved, C3Vector& out) {
   switch (code) {
     case 2:
     case 8:
-    case 10:
-      return false;
+    case 10: return false;
     case 3:
     case 6:
     case 7:
@@ -108,10 +107,8 @@ static bool MovementPlot(CMovement& m, uint32_t timeMoved, C3Vector& out) {
       out = PitchArc(m, v, s, turning);
       return true;
     }
-    case 0:
-      return true;
-    default:
-      break;
+    case 0: return true;
+    default: break;
   }
   out = C3Vector(m.m_direction.x * v * s, m.m_direction.y * v * s, m.m_direction.z * v * s);
   return true;
@@ -246,7 +243,8 @@ static void ApplyEventStatus(CMovement& m, const CPlayerMoveEvent& e) {
   m.m_facing = e.facing;
   m.m_pitch = e.pitch;
   m.m_transportGUID = e.transport;
-  if (m.IsFalling()) m.m_fallStartElevation = m.m_position.z + MovementFallDistance(uint32_t(m.m_timeFallen), m.m_jumpVelocity, false);
+  if (m.IsFalling())
+    m.m_fallStartElevation = m.m_position.z + MovementFallDistance(uint32_t(m.m_timeFallen), m.m_jumpVelocity, false);
   MovementUpdateAnchors(m);
 }
 
@@ -259,18 +257,51 @@ static bool MovementProcessEvents(CMovement& m, uint32_t time) {
     uint32_t opcode = 0;
     bool applied = true;
     switch (ev.type) {
-      case PMOVE_START_FORWARD: applied = MovementStartMove(m, true); opcode = 181; break;
-      case PMOVE_START_BACKWARD: applied = MovementStartMove(m, false); opcode = 182; break;
-      case PMOVE_STOP: applied = MovementStopMove(m); opcode = 183; break;
-      case PMOVE_FALL: MovementStartFall(m); applied = false; break;
-      case PMOVE_JUMP: applied = MovementJump(m); opcode = 187; break;
-      case PMOVE_START_TURN_LEFT: MovementStartTurn(m, true); opcode = 188; break;
-      case PMOVE_START_TURN_RIGHT: MovementStartTurn(m, false); opcode = 189; break;
-      case PMOVE_STOP_TURN: MovementStopTurn(m); opcode = 190; break;
-      case PMOVE_SET_FACING: MovementSetFacing(m, ev.facing); opcode = 218; break;
-      case PMOVE_SET_RUN_SPEED: MovementSetRunSpeed(m, ev.value); opcode = 227; break;
+      case PMOVE_START_FORWARD:
+        applied = MovementStartMove(m, true);
+        opcode = 181;
+        break;
+      case PMOVE_START_BACKWARD:
+        applied = MovementStartMove(m, false);
+        opcode = 182;
+        break;
+      case PMOVE_STOP:
+        applied = MovementStopMove(m);
+        opcode = 183;
+        break;
+      case PMOVE_FALL:
+        MovementStartFall(m);
+        applied = false;
+        break;
+      case PMOVE_JUMP:
+        applied = MovementJump(m);
+        opcode = 187;
+        break;
+      case PMOVE_START_TURN_LEFT:
+        MovementStartTurn(m, true);
+        opcode = 188;
+        break;
+      case PMOVE_START_TURN_RIGHT:
+        MovementStartTurn(m, false);
+        opcode = 189;
+        break;
+      case PMOVE_STOP_TURN:
+        MovementStopTurn(m);
+        opcode = 190;
+        break;
+      case PMOVE_SET_FACING:
+        MovementSetFacing(m, ev.facing);
+        opcode = 218;
+        break;
+      case PMOVE_SET_RUN_SPEED:
+        MovementSetRunSpeed(m, ev.value);
+        opcode = 227;
+        break;
       case PMOVE_SET_TURN_RATE: MovementSetTurnRate(m, ev.value); break;
-      case PMOVE_TELEPORT: MovementTeleport(m, ev.position, ev.facing); opcode = 199; break;
+      case PMOVE_TELEPORT:
+        MovementTeleport(m, ev.position, ev.facing);
+        opcode = 199;
+        break;
       default: applied = false; break;
     }
     if (applied && opcode && MovementHooks().reportEvent) MovementHooks().reportEvent(time, m.Guid(), opcode);
@@ -377,8 +408,8 @@ int32_t MovementAdvanceOrQueue(CMovement& m, uint32_t eventTime, const CMovement
 }
 
 int32_t MovementInitialize(CMovement& m, const CMovementInit& init, uint32_t now) {
-  const float speeds[6] = {init.runSpeed, init.runBackSpeed, init.walkSpeed, init.swimSpeed, init.swimBackSpeed,
-                           init.turnRate};
+  const float speeds[6] = {init.runSpeed,  init.runBackSpeed,  init.walkSpeed,
+                           init.swimSpeed, init.swimBackSpeed, init.turnRate};
   for (float v : speeds) {
     if (!(std::fabs(v) >= 2.3841858e-7f) || !std::isfinite(v)) {
       MovementLogRefused(m, "zero speed or turn rate in a movement block");

@@ -198,10 +198,11 @@ struct WATCHLIST {
   const RANGE* ranges;
   uint32_t count;
 };
-#define WATCH(a) {a, sizeof(a) / sizeof(a[0])}
+#define WATCH(a) \
+  { a, sizeof(a) / sizeof(a[0]) }
 const WATCHLIST s_watch[NUM_CLIENT_OBJECT_TYPES] = {
-    WATCH(s_watchObject), WATCH(s_watchItem), WATCH(s_watchContainer), WATCH(s_watchUnit),
-    WATCH(s_watchPlayer), WATCH(s_watchGameObject), {nullptr, 0}, WATCH(s_watchCorpse)};
+    WATCH(s_watchObject),     WATCH(s_watchItem), WATCH(s_watchContainer), WATCH(s_watchUnit), WATCH(s_watchPlayer),
+    WATCH(s_watchGameObject), {nullptr, 0},       WATCH(s_watchCorpse)};
 #undef WATCH
 
 // Nine class layouts: type ids 0..7 and (8) the active player.

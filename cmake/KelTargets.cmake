@@ -1,8 +1,8 @@
 # Helpers shared by every module's CMakeLists.
 
-# Warnings for our own code only; added PRIVATE so they never leak to users of a target.
+# Warnings for our own code only, as errors; added PRIVATE so they never leak to users of a target.
 function(kel_warnings target)
-  target_compile_options(${target} PRIVATE -Wall -Wextra -Wno-unused-parameter)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Wno-unused-parameter -Werror)
 endfunction()
 
 # kel_add_test(NAME SOURCES ... LIBS ... [TIMEOUT seconds])
@@ -27,7 +27,8 @@ function(kel_add_benchmark name)
   kel_warnings(${name})
 endfunction()
 
-set(KEL_RUN_WITH_XVFB ${CMAKE_CURRENT_LIST_DIR}/run-with-xvfb.sh)
+set(KEL_CMAKE_DIR ${CMAKE_CURRENT_LIST_DIR})
+set(KEL_RUN_WITH_XVFB ${KEL_CMAKE_DIR}/run-with-xvfb.sh)
 # What a display test runs with: Mesa's software renderer, and no leak reports for
 # libX11's own allocations that live until exit.
 set(KEL_DISPLAY_TEST_ENVIRONMENT
@@ -46,4 +47,38 @@ function(kel_add_display_test name)
   add_test(NAME ${name}
            COMMAND ${KEL_RUN_WITH_XVFB} $<TARGET_FILE:${name}> --gtest_death_test_style=threadsafe)
   set_tests_properties(${name} PROPERTIES TIMEOUT ${ARG_TIMEOUT} ENVIRONMENT "${KEL_DISPLAY_TEST_ENVIRONMENT}")
+endfunction()
+
+# kel_keep_libraries_loaded(): in the address-sanitized build, links KeepLibrariesLoaded.c
+# into every executable of the tree (called once, after all folders are added, so a new
+# executable cannot be missed). The leak check then sees what libraries loaded at run time
+# still hold, and its verdict does not depend on which optional libraries are installed.
+function(kel_collect_executables dir out)
+  get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
+  set(found "")
+  foreach(t IN LISTS targets)
+    get_target_property(type ${t} TYPE)
+    if(type STREQUAL "EXECUTABLE")
+      list(APPEND found ${t})
+    endif()
+  endforeach()
+  get_property(subdirs DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
+  foreach(sub IN LISTS subdirs)
+    kel_collect_executables(${sub} sub_found)
+    list(APPEND found ${sub_found})
+  endforeach()
+  set(${out} ${found} PARENT_SCOPE)
+endfunction()
+
+function(kel_keep_libraries_loaded)
+  if(NOT KEL_SANITIZE STREQUAL "address")
+    return()
+  endif()
+  add_library(KelKeepLibrariesLoaded OBJECT ${KEL_CMAKE_DIR}/KeepLibrariesLoaded.c)
+  # Build plumbing of the sanitized build, in no layer.
+  set_target_properties(KelKeepLibrariesLoaded PROPERTIES KEL_NO_LAYER TRUE)
+  kel_collect_executables(${CMAKE_SOURCE_DIR} executables)
+  foreach(exe IN LISTS executables)
+    target_link_libraries(${exe} PRIVATE KelKeepLibrariesLoaded)
+  endforeach()
 endfunction()

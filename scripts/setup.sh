@@ -4,11 +4,13 @@
 set -euo pipefail
 
 PACKAGES=(
-  build-essential cmake ninja-build pkg-config python3 clang
+  build-essential cmake ninja-build pkg-config python3 clang clang-format
   bzip2 gzip zip strace
   libgtest-dev libgmock-dev libbenchmark-dev libgmp-dev
   zlib1g-dev libbz2-dev libexpat1-dev libfreetype-dev
-  libsdl1.2-dev libgl-dev libgl1-mesa-dri libx11-dev
+  libsdl1.2-dev libgl-dev libx11-dev
+  # Loaded at run time, never linked: libGL through SDL, Mesa's GLX vendor and software driver.
+  libgl1 libglx-mesa0 libgl1-mesa-dri
   liblua5.1-0-dev
   xvfb xauth xclip
 )

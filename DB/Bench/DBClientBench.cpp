@@ -11,11 +11,11 @@
 #include <string>
 #include <vector>
 
-#include "ClientDBTestWriter.h"
+#include "TestClientDB.h"
 #include "DBClient.h"
 #include "SFile.h"
 #include "SFile2Format.h"
-#include "SFileTestUtil.h"
+#include "TestFiles.h"
 
 namespace {
 

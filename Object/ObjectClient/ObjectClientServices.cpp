@@ -3,7 +3,7 @@
 #include <cstdarg>
 #include <cstdio>
 
-#include "Net/NetInternal.h"
+#include "Net/NetClient.h"
 #include "SLog.h"
 
 static OBJECTCLIENTSERVICES s_services;

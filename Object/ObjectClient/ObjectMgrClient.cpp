@@ -23,11 +23,11 @@ bool s_heapsCreated;
 bool s_illegalReported;
 
 const uint32_t s_objectsPerBlock[NUM_CLIENT_OBJECT_TYPES] = {0, 256, 32, 64, 64, 64, 32, 32};
-const char* const s_classNames[NUM_CLIENT_OBJECT_TYPES] = {
-    "CGObject_C", "CGItem_C", "CGContainer_C", "CGUnit_C", "CGPlayer_C", "CGGameObject_C", "CGDynamicObject_C",
-    "CGCorpse_C"};
-const char* const s_nouns[NUM_CLIENT_OBJECT_TYPES] = {"object", "item", "container", "unit",
-                                                       "player", "game object", "dynamic object", "corpse"};
+const char* const s_classNames[NUM_CLIENT_OBJECT_TYPES] = {"CGObject_C",        "CGItem_C",   "CGContainer_C",
+                                                           "CGUnit_C",          "CGPlayer_C", "CGGameObject_C",
+                                                           "CGDynamicObject_C", "CGCorpse_C"};
+const char* const s_nouns[NUM_CLIENT_OBJECT_TYPES] = {"object", "item",        "container",      "unit",
+                                                      "player", "game object", "dynamic object", "corpse"};
 
 uint32_t Align8(uint32_t n) { return (n + 7u) & ~7u; }
 
@@ -349,8 +349,7 @@ CGObject_C* ClntObjMgrAllocObject(uint64_t guid, uint32_t typeId, OBJECTSTORAGE*
   return reinterpret_cast<CGObject_C*>(memory);
 }
 
-CGObject_C* ClntObjMgrConstructObject(void* memory, const OBJECTSTORAGE& st, uint32_t time,
-                                      const CMovementInit& init) {
+CGObject_C* ClntObjMgrConstructObject(void* memory, const OBJECTSTORAGE& st, uint32_t time, const CMovementInit& init) {
   return ObjectConstructClass(memory, st, time, init);
 }
 

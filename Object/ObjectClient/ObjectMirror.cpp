@@ -31,9 +31,9 @@ void UpdateTypeBit(uint32_t level, uint32_t w) {
   }
 }
 
-const char* const s_mirrorNames[NUM_CLIENT_OBJECT_TYPES] = {
-    "objectmirror", "itemmirror", "containermirror", "unitmirror",
-    "playermirror", "gameobjectmirror", "dynamicobjectmirror", "corpsemirror"};
+const char* const s_mirrorNames[NUM_CLIENT_OBJECT_TYPES] = {"objectmirror",        "itemmirror",   "containermirror",
+                                                            "unitmirror",          "playermirror", "gameobjectmirror",
+                                                            "dynamicobjectmirror", "corpsemirror"};
 
 // Registrations are charged to the object manager's activity.
 struct ActivityScope {

@@ -112,7 +112,8 @@ void ReadValues(UPDATECTX& ctx, CGObject_C* object, uint32_t* data, uint32_t wor
   }
   // The mask fits the object: its set bits, in increasing order, are the values.
   for (uint32_t w = 0; w < MASK_WORDS; ++w) {
-    for (uint32_t bits = mask[w]; bits; bits &= bits - 1) ctx.msg->Get32(data[(w << 5) + uint32_t(__builtin_ctz(bits))]);
+    for (uint32_t bits = mask[w]; bits; bits &= bits - 1)
+      ctx.msg->Get32(data[(w << 5) + uint32_t(__builtin_ctz(bits))]);
   }
 }
 

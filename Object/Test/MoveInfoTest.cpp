@@ -60,7 +60,7 @@ TEST(MoveInfo, FacingAngle) {
     float angle;
   } cases[] = {
       {{0, -1, 0}, 4.712389f}, {{-1, 0, 0}, 3.1415927f}, {{-1, -1, 0}, -2.3561945f},
-      {{0, 1, 0}, 1.5707964f}, {{2, 0, 5}, 0.0f},         {{1, 1, 0}, 0.7853982f},
+      {{0, 1, 0}, 1.5707964f}, {{2, 0, 5}, 0.0f},        {{1, 1, 0}, 0.7853982f},
   };
   for (const Case& c : cases) EXPECT_NEAR(GetFacingAngle(C3Vector(0, 0, 0), c.to), c.angle, 1e-6f);
 }

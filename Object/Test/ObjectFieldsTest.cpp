@@ -11,9 +11,9 @@ TEST(ObjectFields, ClassSizesFollowTheLevelChains) {
     uint32_t words;
     uint32_t mirrorWords;
   } cases[] = {
-      {0, false, 6, 3},    {1, false, 46, 3 + 28},  {2, false, 88, 3 + 28 + 40}, {3, false, 164, 3 + 123},
-      {4, false, 222, 3 + 123 + 52}, {5, false, 22, 3 + 1}, {6, false, 16, 3}, {7, false, 36, 3 + 1},
-      {4, true, 856, 3 + 123 + 52 + 98 + 256 + 62 + 34 + 39},
+      {0, false, 6, 3},         {1, false, 46, 3 + 28},        {2, false, 88, 3 + 28 + 40},
+      {3, false, 164, 3 + 123}, {4, false, 222, 3 + 123 + 52}, {5, false, 22, 3 + 1},
+      {6, false, 16, 3},        {7, false, 36, 3 + 1},         {4, true, 856, 3 + 123 + 52 + 98 + 256 + 62 + 34 + 39},
   };
   MirrorInitialize();
   for (const Case& c : cases) {

@@ -10,12 +10,12 @@
 
 #include "Movement.h"
 #include "Net/NetInternal.h"
-#include "ObjectClientServices.h"
-#include "Os/OsTime.h"
 #include "ObjectClasses.h"
+#include "ObjectClientServices.h"
 #include "ObjectMgrClient.h"
 #include "ObjectMirror.h"
 #include "ObjectTestUtil.h"
+#include "Os/OsTime.h"
 
 using namespace testupdate;
 

@@ -7,12 +7,12 @@
 #include "ClientServices/ClientServices.h"
 #include "ClntMovement.h"
 #include "KelConnectionNet.h"
+#include "Linux/TestLoginServer.h"
 #include "Movement.h"
 #include "NetTestUtil.h"
 #include "ObjectClasses.h"
 #include "ObjectMgrClient.h"
 #include "Test/ClientServicesTestUtil.h"
-#include "Test/Linux/LoginTestServer.h"
 
 namespace {
 
@@ -22,7 +22,8 @@ const uint64_t kUnitA = 0xF130000000000101ull;
 const uint64_t kUnitB = 0xF130000000000102ull;
 
 bool PollUntil(const std::function<bool()>& pred) {
-  return NetTestWait(pred, [] { ClientServices_PollNet(); }, 10000);
+  return NetTestWait(
+      pred, [] { ClientServices_PollNet(); }, 10000);
 }
 bool Complete() { return ClientServices_GetConnection()->m_statusComplete == 1; }
 

@@ -1,7 +1,5 @@
 #include "ObjectTestUtil.h"
 
-#include <stdlib.h>
-
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -10,11 +8,12 @@
 #include "ClntMovement.h"
 #include "ConsoleOutput.h"
 #include "Movement.h"
-#include "Net/NetInternal.h"
+#include "Net/NetClient.h"
 #include "ObjectClientServices.h"
 #include "ObjectMgrClient.h"
 #include "Os/OsFile.h"
 #include "SLog.h"
+#include "TestHome.h"
 
 namespace objtest {
 
@@ -28,33 +27,17 @@ static void SysMsg(uint32_t, uint32_t, const char* text) { g_sysMsgs.push_back(t
 static void Party(uint64_t guid) { g_partyChanges.push_back(guid); }
 static void Console(const char* text, uint32_t) { g_console.push_back(text); }
 
-static std::string s_home;
-static void RemoveHome() {
-  std::error_code ignored;
-  std::filesystem::remove_all(s_home, ignored);
-}
-
 void InitLogs() {
   if (OsGetWritePath()[0]) return;
-  std::string pattern = std::filesystem::temp_directory_path().string() + "/ObjectClientTest_XXXXXX";
-  std::vector<char> name(pattern.begin(), pattern.end());
-  name.push_back('\0');
-  if (!mkdtemp(name.data())) abort();
-  s_home = name.data();
-  atexit(RemoveHome);
-  const char* oldHome = getenv("HOME");
-  std::string saved = oldHome ? oldHome : "";
-  setenv("HOME", name.data(), 1);
-  static char arg0[] = "/opt/kel/ObjectClientTest";
-  static char* argv[] = {arg0, nullptr};
-  OsFileInitialize(argv, false, false);
-  if (oldHome) {
-    setenv("HOME", saved.c_str(), 1);
-  } else {
-    unsetenv("HOME");
-  }
+  static std::string home = TestStartPrivateHome("ObjectClientTest");
   std::error_code ignored;
   std::filesystem::create_directories(std::string(OsGetWritePath()) + "/Logs", ignored);
+  static struct Remover {
+    ~Remover() {
+      std::error_code ignored;
+      if (!home.empty()) std::filesystem::remove_all(home, ignored);
+    }
+  } remover;
 }
 
 std::vector<std::string> ConnectionLog() {

@@ -113,9 +113,9 @@ TEST_F(ObjectUpdateTest, CreatesObjectsByTypeAndReportsUsage) {
   EXPECT_EQ(ClntObjMgrFindObject(kItem)->m_obj[OBJECT_FIELD_ENTRY], 25u);
   EXPECT_NE(std::find(objtest::g_sysMsgs.begin(), objtest::g_sysMsgs.end(), "Creating item"), objtest::g_sysMsgs.end());
   ClntObjMgrObjUsage("ObjUsage", "");
-  std::vector<std::string> expected = {"Object manager list status:",
-                                       "    Active objects:              4 objects (4 visible)",
-                                       "    Objects waiting to be freed: 0 objects"};
+  std::vector<std::string> expected = {
+      "Object manager list status:", "    Active objects:              4 objects (4 visible)",
+      "    Objects waiting to be freed: 0 objects"};
   EXPECT_EQ(objtest::g_console, expected);
   ClntObjMgrFreeAllObjects();
   Counts(0, 0, 0);
@@ -134,7 +134,7 @@ TEST_F(ObjectUpdateTest, HandlersRunOnceAfterTheMessageWhenBytesChanged) {
     std::vector<std::string> calls;
   } cases[] = {
       {{{UNIT_FIELD_HEALTH, 20}}, kUnit, {"health"}},
-      {{{UNIT_FIELD_HEALTH, 20}}, kUnit, {}},  // resent unchanged
+      {{{UNIT_FIELD_HEALTH, 20}}, kUnit, {}},           // resent unchanged
       {{{UNIT_FIELD_HEALTH, 5}}, kPlayer, {"health"}},  // players are units
       {{{OBJECT_FIELD_SCALE_X, FloatBits(2.0f)}}, kUnit, {"scale"}},
       {{{UNIT_FIELD_TARGET, 1}}, kUnit, {"target"}},
@@ -257,7 +257,7 @@ TEST_F(ObjectUpdateTest, DereferenceRules) {
     uint64_t current, asked;
     bool found;
   } cases[] = {
-      {0, kUnit, true},       {kUnit, kUnit, true},   {kUnit, kClassP, true}, {kUnit + 5, kUnit, false},
+      {0, kUnit, true},        {kUnit, kUnit, true},     {kUnit, kClassP, true}, {kUnit + 5, kUnit, false},
       {kClassP, kUnit, false}, {kClassP, kClassP, true}, {kClassP, 0, false},
   };
   for (const Case& c : cases) {
@@ -402,7 +402,10 @@ TEST_F(ObjectUpdateTest, UnitsOnATransportAreSeenInWorldCoordinates) {
   Move ride = At(1, 0, MOVEFLAG_ON_TRANSPORT);
   ride.transport = kShip;
   Update({Create(kShip, 5, Move(),
-                 {{6 + 1, 0x8}, {6 + 8, FloatBits(100)}, {6 + 9, FloatBits(200)}, {6 + 10, FloatBits(10)},
+                 {{6 + 1, 0x8},
+                  {6 + 8, FloatBits(100)},
+                  {6 + 9, FloatBits(200)},
+                  {6 + 10, FloatBits(10)},
                   {6 + 11, FloatBits(1.5707964f)}}),
           Create(kUnit, 3, ride, {})});
   CGUnit_C* unit = Unit(kUnit);
