@@ -7,4 +7,3 @@ void SoundInterfaceInitialize() {}
 void SoundInterfaceShutdown() {}
 
 void FrameRegistryDestroy() {}
-
