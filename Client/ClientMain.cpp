@@ -1,6 +1,4 @@
 // Program entry of the client.
-#include <unistd.h>
-
 #include "Client.h"
 #include "KelConnectionNet.h"
 #include "Os/OsFile.h"
@@ -11,7 +9,7 @@ int main(int argc, char** argv) {
   NetBlockReadinessSignals();
   // Taken before the OS layer changes to the installation directory.
   char launch[1024];
-  ClientSetLaunchDirectory(getcwd(launch, sizeof(launch)) ? launch : nullptr);
+  ClientSetLaunchDirectory(OsGetWorkingDirectory(launch, sizeof(launch)) ? launch : nullptr);
   OsFileInitialize(argv, true, false);
   return ApplicationMain();
 }

@@ -1,6 +1,5 @@
 // Stand-ins for the services the start-up calls that do not exist yet: the
-// console window, the sound, the frame registry and the client services'
-// account name. Each does nothing and succeeds. Each service,
+// console window, the sound and the frame registry. Each does nothing and succeeds. Each service,
 // once built, removes its entries here and takes their declarations into its
 // own header.
 #pragma once
@@ -17,7 +16,4 @@ void SoundInterfaceShutdown();
 
 // Frame system: empties the frame registry.
 void FrameRegistryDestroy();
-
-// Client services: the account name (null is fatal; at most 63 characters kept).
-void ClientServices_SetAccountName(const char* accountName);
 

@@ -114,7 +114,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
   s_path = base + ".VEK";
   SFileSetIoErrorMode(0, nullptr);
   uint32_t one = 1;
-  SOptionSetValue(9, &one, 4);  // check contents against their CRC-32
+  SOptionSetValue(SOPTION_CHECK_ARCHIVE_CRC, &one, 4);
   return 0;
 }
 

@@ -1,8 +1,8 @@
 # Helpers shared by every module's CMakeLists.
 
-# Warnings for our own code only; added PRIVATE so they never leak to users of a target.
+# Warnings for our own code only, as errors; added PRIVATE so they never leak to users of a target.
 function(kel_warnings target)
-  target_compile_options(${target} PRIVATE -Wall -Wextra -Wno-unused-parameter)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Wno-unused-parameter -Werror)
 endfunction()
 
 # kel_add_test(NAME SOURCES ... LIBS ... [TIMEOUT seconds])
@@ -76,6 +76,8 @@ function(kel_keep_libraries_loaded)
     return()
   endif()
   add_library(KelKeepLibrariesLoaded OBJECT ${KEL_CMAKE_DIR}/KeepLibrariesLoaded.c)
+  # Build plumbing of the sanitized build, in no layer.
+  set_target_properties(KelKeepLibrariesLoaded PROPERTIES KEL_NO_LAYER TRUE)
   kel_collect_executables(${CMAKE_SOURCE_DIR} executables)
   foreach(exe IN LISTS executables)
     target_link_libraries(${exe} PRIVATE KelKeepLibrariesLoaded)

@@ -8,7 +8,7 @@ cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/nul
 cmake --build build/release -j"$(nproc)"
 client=build/release/Client/KelClient
 if [ ! -x "$client" ]; then
-  echo "The client's entry point is not built yet; the libraries and tests are in build/release." >&2
-  exit 0
+  echo "The client program $client was not built." >&2
+  exit 1
 fi
 exec "$client" "$@"

@@ -4,7 +4,7 @@
 set -euo pipefail
 
 PACKAGES=(
-  build-essential cmake ninja-build pkg-config python3 clang
+  build-essential cmake ninja-build pkg-config python3 clang clang-format
   bzip2 gzip zip strace
   libgtest-dev libgmock-dev libbenchmark-dev libgmp-dev libssl-dev
   zlib1g-dev libbz2-dev libexpat1-dev libfreetype-dev

@@ -14,9 +14,9 @@ using Wide = unsigned __int128;
 constexpr uint32_t MAX_LIMBS = 64;
 
 struct MONTGOMERY {
-  uint32_t n;          // limbs of the modulus
-  Limb m[MAX_LIMBS];   // the modulus, least significant limb first
-  Limb negInverse;     // -m^-1 mod 2^64
+  uint32_t n;         // limbs of the modulus
+  Limb m[MAX_LIMBS];  // the modulus, least significant limb first
+  Limb negInverse;    // -m^-1 mod 2^64
 };
 
 // -m0^-1 mod 2^64 for odd m0: m0 is its own inverse mod 8, and every Newton step
@@ -104,8 +104,7 @@ void ToMontgomery(Limb* out, const BigBuffer& x, const BigBuffer& m, const MONTG
 
 }  // namespace
 
-bool BigPowModOdd(BigBuffer& a, const BigBuffer& base, const BigBuffer& exponent, const BigBuffer& m,
-                  BigStack& stack) {
+bool BigPowModOdd(BigBuffer& a, const BigBuffer& base, const BigBuffer& exponent, const BigBuffer& m, BigStack& stack) {
   const uint32_t words = m.TrimmedCount();
   const uint32_t ne = exponent.TrimmedCount();
   if (words < 2 || !(m.Word(0) & 1) || ne == 0) return false;

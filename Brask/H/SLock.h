@@ -12,9 +12,19 @@
 // misuse) are not reported.
 #pragma once
 
-#include <pthread.h>
-
 #include <cstdint>
+
+// Room for the platform's lock objects, so that this header needs no platform
+// include; the platform file checks the sizes and alignments.
+struct SMutexStorage {
+  alignas(8) unsigned char m_bytes[40];
+};
+struct SRWLockStorage {
+  alignas(8) unsigned char m_bytes[56];
+};
+struct SCondStorage {
+  alignas(8) unsigned char m_bytes[48];
+};
 
 class CCritSect {
 public:
@@ -29,7 +39,7 @@ public:
   bool TryEnter();
 
 private:
-  pthread_mutex_t m_mutex;
+  SMutexStorage m_mutex;
 };
 
 // One lock's record in the process-wide list of tracked locks. The newest record
@@ -89,7 +99,7 @@ public:
   void Leave(int32_t forWriting, const char* file, int32_t line);
 
 private:
-  pthread_rwlock_t m_lock;
+  SRWLockStorage m_lock;
 };
 
 // A recursive lock that is plain zero-filled data until its first Enter creates the
@@ -104,8 +114,8 @@ public:
   void Leave();
 
   int32_t m_spin;              // 0 free, 1 while a thread creates the mutex
-  pthread_mutex_t* m_mutex;    // null until created; read and written atomically
-  pthread_mutex_t m_storage;
+  SMutexStorage* m_mutex;  // null until created; read and written atomically
+  SMutexStorage m_storage;
 };
 
 // printf-style print to standard error; returns what the print returns.

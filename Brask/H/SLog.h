@@ -20,7 +20,8 @@
 
 struct tm;
 
-typedef uint32_t HSLOG;
+// A log handle: a type of its own, so that it cannot be passed where another handle goes.
+typedef struct HSLOG__* HSLOG;
 
 #define SLOG_FLAG_OPENNOW 0x1u  // open the file at creation; failing that, fail the creation
 #define SLOG_FLAG_NOFILE 0x2u   // a log without a file: accepts lines and drops them

@@ -8,6 +8,13 @@
 
 #include <cstdint>
 
+// The option numbers callers pass by name.
+enum SOPTIONID : uint32_t {
+  SOPTION_CHECK_ARCHIVE_CRC = 9,   // check archive data against the stored checksums
+  SOPTION_POSITIONAL_FORMAT = 10,  // format through the positional format engine
+  SOPTION_11 = 11,                 // stored only; the client sets it at start-up
+};
+
 // Copies the option's value to optval and its size to *optlen. Returns 0 (values
 // untouched) for an unknown option or when *optlen is below the option's size.
 // optval and optlen must be non-null.

@@ -14,10 +14,10 @@
 // object given to SCreateThread), the end of its thread.
 #pragma once
 
-#include <pthread.h>
 
 #include <cstdint>
 
+#include "SLock.h"
 #include "SThreadId.h"
 
 #define SYNC_INFINITE 0xFFFFFFFFu
@@ -62,8 +62,8 @@ protected:
   int32_t m_kind;
   int32_t m_state;      // signalled flag, or the semaphore's count
   uint32_t m_maxCount;  // semaphores only
-  pthread_mutex_t m_mutex;  // guards the state; for a mutex object it is the lock itself
-  pthread_cond_t m_cond;    // waiters sleep here (monotonic clock)
+  SMutexStorage m_mutex;  // guards the state; for a mutex object it is the lock itself
+  SCondStorage m_cond;    // waiters sleep here (monotonic clock)
 
   friend uintptr_t SCreateThread(STHREADPROC, void*, SSyncObject*, const char*);
   friend void* SThreadStart(void*);

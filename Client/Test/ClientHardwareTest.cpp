@@ -8,8 +8,9 @@
 
 #include "ClientDBRecords.h"
 #include "ClientHardwarePci.h"
+#include "Os/OsSystem.h"
 #include "ConsoleCommand.h"
-#include "ConsoleTestEnv.h"
+#include "TestConsole.h"
 #include "ConsoleVar.h"
 #include "SReg.h"
 
@@ -252,13 +253,13 @@ TEST(HardwarePci, FirstDisplayDeviceOfTheBus) {
     ConsoleTestWriteFile(d + "/device", dev);
   };
   uint16_t vendor = 0, dev = 0;
-  EXPECT_FALSE(HardwarePciDetectIn(root.c_str(), &vendor, &dev));  // no directory
+  EXPECT_FALSE(OsPciFindDisplayIn(root.c_str(), &vendor, &dev));  // no directory
   device("0000:00:00.0", "0x060000\n", "0x8086\n", "0x1111\n");    // host bridge
-  EXPECT_FALSE(HardwarePciDetectIn(root.c_str(), &vendor, &dev));
+  EXPECT_FALSE(OsPciFindDisplayIn(root.c_str(), &vendor, &dev));
   device("0000:02:00.0", "0x030000\n", "0x1002\n", "0x5159\n");
   device("0000:01:00.0", "0x030200\n", "0x10de\n", "0x0110\n");
   device("0000:00:05.0", "garbage\n", "0x10de\n", "0x0111\n");
-  ASSERT_TRUE(HardwarePciDetectIn(root.c_str(), &vendor, &dev));
+  ASSERT_TRUE(OsPciFindDisplayIn(root.c_str(), &vendor, &dev));
   EXPECT_EQ(vendor, 0x10DE);
   EXPECT_EQ(dev, 0x0110);
   std::filesystem::remove_all(root);
@@ -270,7 +271,7 @@ TEST(HardwarePci, UnlistedCardText) {
                        "# comment\n1002  Advanced Micro Devices, Inc. [AMD/ATI]\n\t5159  RV100 [Radeon 7000]\n"
                        "\t\t1002 0908  subsystem\n10de  NVIDIA Corporation\n\t0110  NV11 [GeForce2 MX]\n"
                        "C 03  Display controller\n\t00  VGA compatible controller\n");
-  HardwareSetPciIdsPath(ids.c_str());
+  OsPciSetIdsPath(ids.c_str());
   struct Case {
     uint16_t vendor, device;
     const char* text;
@@ -289,7 +290,7 @@ TEST(HardwarePci, UnlistedCardText) {
   char small[8];
   HardwareUnlistedCardText(0x10DE, 0x0110, small, sizeof(small));
   EXPECT_STREQ(small, "Vendor ");
-  HardwareSetPciIdsPath(nullptr);
+  OsPciSetIdsPath(nullptr);
   std::filesystem::remove(ids);
 }
 

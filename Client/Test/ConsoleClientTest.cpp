@@ -8,7 +8,7 @@
 #include "ClientHardware.h"
 #include "ConsoleClientInternal.h"
 #include "ConsoleCommand.h"
-#include "ConsoleTestEnv.h"
+#include "TestConsole.h"
 #include "ConsoleVar.h"
 #include "Gx/CGxDevice/CGxDeviceRecording.h"
 #include "Gx/GxApi/GxApi.h"

@@ -6,7 +6,7 @@
 
 #include "ConsoleCommand.h"
 #include "ConsoleOutput.h"
-#include "ConsoleTestEnv.h"
+#include "TestConsole.h"
 
 namespace {
 

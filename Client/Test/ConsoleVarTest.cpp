@@ -3,7 +3,7 @@
 
 #include "ConsoleCommand.h"
 #include "ConsoleOutput.h"
-#include "ConsoleTestEnv.h"
+#include "TestConsole.h"
 #include "ConsoleVar.h"
 
 namespace {

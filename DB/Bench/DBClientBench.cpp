@@ -1,7 +1,8 @@
 // Loading all 128 client tables from an archive at realistic sizes (Spell 10,000
 // rows, the item tables 20,000 rows, the rest 300) and at ten times as many rows,
-// against reading the same files' bytes raw. Counters: the bytes the loaded tables hold (heap in use after
-// the load, all tables alive) and the process's peak resident size.
+// against reading the same files' bytes raw. Counters: the bytes the loaded tables
+// hold (heap in use after the load, all tables alive) and the process's peak resident
+// size.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 #include <sys/resource.h>
@@ -12,11 +13,11 @@
 #include <vector>
 
 #include "BenchCompare.h"
-#include "ClientDBTestWriter.h"
+#include "TestClientDB.h"
 #include "DBClient.h"
 #include "SFile.h"
 #include "SFile2Format.h"
-#include "SFileTestUtil.h"
+#include "TestFiles.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 
 #include "SFile.h"
 #include "SFile2Format.h"
-#include "SFileTestUtil.h"
+#include "TestFiles.h"
 
 namespace {
 
@@ -21,8 +21,8 @@ const char kName[] = "DBFilesClient\\ReadAhead.kdbc";
 // One archive holding the file, opened; both closed at the end.
 struct Archive {
   Archive(const Bytes& data, uint32_t flags) {
-    std::string path = sfiletest::WriteVek("readahead" + std::to_string(flags) + ".VEK",
-                                           {sfiletest::VekFile(kName, data, flags)});
+    std::string path =
+        sfiletest::WriteVek("readahead" + std::to_string(flags) + ".VEK", {sfiletest::VekFile(kName, data, flags)});
     EXPECT_TRUE(SArchiveOpen(path.c_str(), 100, 0, &archive));
     EXPECT_TRUE(SFileOpenFileEx(archive, kName, 0, &file));
   }

@@ -4,10 +4,10 @@
 
 #include <gtest/gtest.h>
 
-#include "ClientDBTestWriter.h"
+#include "TestClientDB.h"
 #include "SFile.h"
 #include "SFile2Format.h"
-#include "SFileTestUtil.h"
+#include "TestFiles.h"
 
 using dbtest::Bytes;
 using dbtest::KdbcWriter;

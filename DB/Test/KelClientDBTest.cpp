@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "ClientDBRecords.h"
-#include "ClientDBTestWriter.h"
+#include "TestClientDB.h"
 
 using dbtest::Bytes;
 using dbtest::KdbcWriter;

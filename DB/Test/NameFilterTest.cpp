@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "ClientDBTestWriter.h"
+#include "TestClientDB.h"
 #include "CurrentLocale.h"
 #include "NameChars.h"
 

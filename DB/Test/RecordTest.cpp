@@ -5,7 +5,7 @@
 
 #include <cstring>
 
-#include "ClientDBTestWriter.h"
+#include "TestClientDB.h"
 #include "ClientDBTableList.h"
 
 using dbtest::Bytes;

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "ConsoleCommand.h"
-#include "ConsoleTestEnv.h"
+#include "TestConsole.h"
 #include "ConsoleVar.h"
 #include "CurrentLocale.h"
 

@@ -10,7 +10,7 @@
 #include "ClientServices/RealmList.h"
 #include "SLog.h"
 #include "SMem.h"
-#include "Net/NetInternal.h"
+#include "Net/NetClient.h"
 #include "WDataStore.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include "ClientServices/ClientServices.h"
 #include "ClientServices/ClientServicesInternal.h"
 #include "ClientServices/RealmList.h"
-#include "Net/NetInternal.h"
+#include "Net/NetClient.h"
 #include "SLog.h"
 #include "SMem.h"
 #include "SStr.h"

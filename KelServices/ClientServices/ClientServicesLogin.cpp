@@ -8,6 +8,7 @@
 #include "ClientServices/ClientServicesInternal.h"
 #include "Login/CLoginController.h"
 #include "SMem.h"
+#include "SStr.h"
 
 namespace {
 
@@ -28,7 +29,7 @@ void LoginResponseAdapter::StateChanged(uint32_t kind, uint32_t code, const char
   if (kind != LOGIN_STATE_AUTHENTICATED || !m_controller) return;
   Login* login = m_controller->GetLogin();
   CLIENT_LOGIN_DATA data = {};
-  strncpy(data.accountName, login->m_accountName, CLIENT_ACCOUNT_NAME - 1);
+  SStrCopy(data.accountName, login->m_accountName, CLIENT_ACCOUNT_NAME);
   data.loginValue = login->m_link->m_loginValue;
   memcpy(data.sessionKey, login->m_sessionKey, CLIENT_SESSION_KEY);
   ClientServices_SetLoginData(&data);

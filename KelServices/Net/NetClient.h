@@ -22,6 +22,7 @@
 #include "KelConnection.h"
 #include "Net/Opcodes.h"
 #include "SLock.h"
+#include "SLog.h"
 
 class CDataStore;
 class NetClient;
@@ -137,3 +138,7 @@ void NetClientSetDisconnectHandler(NETDISCONNECTPROC handler);
 void NetLogWrite(const char* text);
 void NetLogWriteArg(const char* format, int32_t arg);
 void NetLogData(const void* data, uint32_t bytes);
+
+// "connection.log": where dropped server data is recorded, by the message layer and by
+// the services that parse messages. Created on first use; any thread.
+HSLOG NetConnectionLog();

@@ -58,6 +58,3 @@ public:
   NetClient* m_client;
   KelConnection* m_conn = nullptr;
 };
-
-// "connection.log": where dropped server data is recorded. Created on first use; any thread.
-HSLOG NetConnectionLog();

@@ -14,7 +14,7 @@
 #include "Login/Login.h"
 #include "NetTestUtil.h"
 #include "Test/ClientServicesTestUtil.h"
-#include "Test/Linux/LoginTestServer.h"
+#include "Linux/TestLoginServer.h"
 
 namespace {
 

@@ -12,6 +12,7 @@
 #include "ConsoleVar.h"
 #include "Os/OsFile.h"
 #include "SLog.h"
+#include "TestHome.h"
 
 ClientTestRecord g_record;
 
@@ -57,20 +58,7 @@ void ClientTestInstallHooks() {
 
 void ClientTestInitializeFiles() {
   if (OsGetWritePath()[0]) return;
-  std::string pattern = std::filesystem::temp_directory_path().string() + "/ClientServicesTest_XXXXXX";
-  std::vector<char> name(pattern.begin(), pattern.end());
-  name.push_back('\0');
-  if (!mkdtemp(name.data())) return;
-  const char* oldHome = getenv("HOME");
-  std::string saved = oldHome ? oldHome : "";
-  setenv("HOME", name.data(), 1);
-  static char arg0[] = "/opt/kel/ClientServicesTest";
-  static char* argv[] = {arg0, nullptr};
-  OsFileInitialize(argv, false, false);
-  if (oldHome)
-    setenv("HOME", saved.c_str(), 1);
-  else
-    unsetenv("HOME");
+  if (TestStartPrivateHome("ClientServicesTest").empty()) return;
   std::error_code ignored;
   std::filesystem::create_directories(std::string(OsGetWritePath()) + "/Logs", ignored);
 }

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "KelConnectionNet.h"
-#include "Linux/NetTestServer.h"
+#include "Linux/TestNetServer.h"
 #include "NetTestUtil.h"
 #include "WDataStore.h"
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -39,8 +40,11 @@ std::vector<uint8_t> RealmReply(uint8_t count, bool shortEntry) {
     for (const char* text : names) body.insert(body.end(), text, text + strlen(text) + 1);
     body.insert(body.end(), {9, 0, 0, 0});
   }
-  std::vector<uint8_t> r = {0x10, uint8_t(body.size()), uint8_t(body.size() >> 8)};
-  r.insert(r.end(), body.begin(), body.end());
+  std::vector<uint8_t> r(body.size() + 3);
+  r[0] = 0x10;
+  r[1] = uint8_t(body.size());
+  r[2] = uint8_t(body.size() >> 8);
+  std::copy(body.begin(), body.end(), r.begin() + 3);
   return r;
 }
 

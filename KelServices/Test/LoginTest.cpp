@@ -11,7 +11,7 @@
 #include "KelConnectionNet.h"
 #include "Login/CLoginController.h"
 #include "Os/OsTime.h"
-#include "Test/Linux/LoginTestServer.h"
+#include "Linux/TestLoginServer.h"
 
 using Kresk::ClientLink;
 

@@ -13,11 +13,12 @@
 #include <vector>
 
 #include "ConsoleOutput.h"
-#include "Linux/NetTestServer.h"
+#include "Linux/TestNetServer.h"
 #include "Net/NetInternal.h"
 #include "NetTestUtil.h"
 #include "Os/OsFile.h"
 #include "SLog.h"
+#include "TestHome.h"
 #include "WDataStore.h"
 
 namespace {
@@ -81,22 +82,7 @@ protected:
   static void SetUpTestSuite() {
     // The logs need the OS layer's file names; they go below a private HOME.
     if (OsGetWritePath()[0]) return;
-    std::string pattern = testing::TempDir() + "NetClientTest_XXXXXX";
-    std::vector<char> name(pattern.begin(), pattern.end());
-    name.push_back('\0');
-    ASSERT_NE(mkdtemp(name.data()), nullptr);
-    s_home = name.data();
-    const char* oldHome = getenv("HOME");
-    std::string saved = oldHome ? oldHome : "";
-    setenv("HOME", name.data(), 1);
-    static char arg0[] = "/opt/kel/NetClientTest";
-    static char* argv[] = {arg0, nullptr};
-    OsFileInitialize(argv, false, false);
-    if (oldHome) {
-      setenv("HOME", saved.c_str(), 1);
-    } else {
-      unsetenv("HOME");
-    }
+    s_home = TestStartPrivateHome("NetClientTest");
     std::error_code ignored;
     std::filesystem::create_directories(std::string(OsGetWritePath()) + "/Logs", ignored);
   }

@@ -15,8 +15,9 @@
 
 #include <cstdint>
 
-// Context ids: 0 is never a scheduled context; API calls take 0 for "current".
-typedef uint32_t HEVENTCONTEXT;
+// Context handles, a type of their own: null is never a scheduled context; API calls
+// take null for "current".
+typedef struct HEVENTCONTEXT__* HEVENTCONTEXT;
 
 #define EVENTIDS 29
 

@@ -110,7 +110,8 @@ void EvtContextTableDelete(EvtContext* context) {
   bucket.m_lock.Leave(1, __FILE__, __LINE__);
 }
 
-EvtContextRef::EvtContextRef(HEVENTCONTEXT id) : m_id(id ? id : EvtCurrentContextId()), m_context(nullptr) {
+EvtContextRef::EvtContextRef(HEVENTCONTEXT id)
+    : m_id(id ? EvtContextId(id) : EvtCurrentContextId()), m_context(nullptr) {
   if (!m_id) return;
   ContextBucket& bucket = s_buckets[m_id & (EVT_ID_BUCKETS - 1)];
   bucket.m_lock.Enter(0, __FILE__, __LINE__);

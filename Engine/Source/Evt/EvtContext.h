@@ -117,3 +117,6 @@ private:
 
 // The calling thread's current context id (property slot 0).
 uint32_t EvtCurrentContextId();
+// A handle carries its context's id.
+inline uint32_t EvtContextId(HEVENTCONTEXT context) { return uint32_t(reinterpret_cast<uintptr_t>(context)); }
+inline HEVENTCONTEXT EvtContextHandle(uint32_t id) { return reinterpret_cast<HEVENTCONTEXT>(uintptr_t(id)); }

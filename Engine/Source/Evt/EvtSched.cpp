@@ -439,7 +439,7 @@ HEVENTCONTEXT EvtContextCreate(int32_t interactive, EVENTHANDLERFUNC initializeH
   EvtContext* context = new EvtContext(interactive != 0, idleTime, options);
   if (initializeHandler) EvtRegister(context, EVENT_ID_INITIALIZE, initializeHandler, nullptr, 1000.0f);
   if (destroyHandler) EvtRegister(context, EVENT_ID_DESTROY, destroyHandler, nullptr, 1000.0f);
-  return EvtSchedAddContext(context);
+  return EvtContextHandle(EvtSchedAddContext(context));
 }
 
 bool EventIsContextInteractive() {
@@ -447,7 +447,7 @@ bool EventIsContextInteractive() {
   return ref.Get() && ref.Get()->IsInteractive();
 }
 
-HEVENTCONTEXT EventGetCurrentContext() { return EvtCurrentContextId(); }
+HEVENTCONTEXT EventGetCurrentContext() { return EvtContextHandle(EvtCurrentContextId()); }
 
 void EventPostClose(HEVENTCONTEXT contextId) {
   EvtContextRef ref(contextId);

@@ -52,6 +52,20 @@ bool OsGetComputerName(char* buffer, uint32_t& size);
 bool OsGetUserName(char* buffer, uint32_t& size);
 // "Linux", cut to size characters including the terminator.
 void OsGetSystemName(char* buffer, uint32_t size);
+
+// Where the kernel lists the PCI devices, one directory each.
+#define OS_PCI_DEVICES_DIR "/sys/bus/pci/devices"
+// The first device (in name order) of directory whose class is a display
+// controller (base class 0x03): true and its vendor and device ids, else false.
+bool OsPciFindDisplayIn(const char* directory, uint16_t* vendorID, uint16_t* deviceID);
+// The same over OS_PCI_DEVICES_DIR.
+bool OsPciFindDisplay(uint16_t* vendorID, uint16_t* deviceID);
+// Replaces the PCI ID list the names come from (the public list's text form; null
+// restores the system's copy).
+void OsPciSetIdsPath(const char* path);
+// The vendor's and the device's names in the PCI ID list; empty when unknown.
+void OsPciDeviceNames(uint16_t vendorID, uint16_t deviceID, char* vendor, uint32_t vendorSize, char* device,
+                      uint32_t deviceSize);
 // The processor family and operating-system tags the login sends ('x86', 'Linx').
 uint32_t OsGetPlatformTag();
 uint32_t OsGetSystemTag();

@@ -155,17 +155,17 @@ void C4Quaternion::SquadControlPoint(const C4Quaternion& q1, const C4Quaternion&
 void C4Quaternion::TCBControlPoints(const C4Quaternion& q1, const C4Quaternion& q2, float t0, float t1, float t2,
                                     float tension, float continuity, float bias, C4Quaternion& incoming,
                                     C4Quaternion& outgoing) const {
-  C4Quaternion mIn = kZeroLog, mOut = kZeroLog;
+  C4Quaternion m_in = kZeroLog, m_out = kZeroLog;
   if (!(t0 > t1)) {
     C4Quaternion v = Dot(q1, *this) < 0.0f ? -*this : *this;
-    mIn = Log(v.UnitInverse() * q1);
+    m_in = Log(v.UnitInverse() * q1);
   }
   if (!(t1 > t2)) {
     C4Quaternion u = Dot(q1, q2) < 0.0f ? -q2 : q2;
-    mOut = Log(q1.UnitInverse() * u);
+    m_out = Log(q1.UnitInverse() * u);
   }
-  if (t0 > t1) mIn = mOut;
-  if (t1 > t2) mOut = mIn;
+  if (t0 > t1) m_in = m_out;
+  if (t1 > t2) m_out = m_in;
 
   const float T = tension, C = continuity, B = bias;
   // The spacing factor is only needed when t0 < t2; key instants come from model files and may
@@ -177,13 +177,13 @@ void C4Quaternion::TCBControlPoints(const C4Quaternion& q1, const C4Quaternion& 
   float h = (1.0f + C) * (1.0f - T) * (1.0f + B) * g * 0.5f;
   float p = (1.0f - T) * (1.0f - C);
   float e = p * (1.0f - B) * g * 0.5f - 1.0f;
-  C4Quaternion a = mIn * h + mOut * e;
+  C4Quaternion a = m_in * h + m_out * e;
 
   float g2 = f * (t1 - t0);
   g2 = !spaced ? 1.0f : g2 + std::fabs(C) * (1.0f - g2);
   float h2 = 1.0f - p * (1.0f + B) * g2 * 0.5f;
   float e2 = (1.0f + C) * (T - 1.0f) * (1.0f - B) * g2 * 0.5f;
-  C4Quaternion d = mIn * h2 + mOut * e2;
+  C4Quaternion d = m_in * h2 + m_out * e2;
 
   incoming = q1 * Exp(a * 0.5f);
   outgoing = q1 * Exp(d * 0.5f);

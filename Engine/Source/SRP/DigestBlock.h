@@ -7,8 +7,7 @@
 #include <cstring>
 
 template <class TRANSFORM>
-void DigestBlockUpdate(uint32_t count[2], uint8_t buffer[64], const void* data, uint32_t bytes,
-                       TRANSFORM transform) {
+void DigestBlockUpdate(uint32_t count[2], uint8_t buffer[64], const void* data, uint32_t bytes, TRANSFORM transform) {
   if (!bytes) return;
   const uint8_t* in = static_cast<const uint8_t*>(data);
   uint32_t used = (count[0] >> 3) & 63;

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "../NetTestUtil.h"
-#include "NetTestServer.h"
+#include "Linux/TestNetServer.h"
 #include "SThread.h"
 
 namespace {

@@ -14,6 +14,7 @@
 
 #include "Os/OsFile.h"
 #include "Os/OsSystem.h"
+#include "TestHome.h"
 
 namespace {
 
@@ -66,23 +67,7 @@ std::vector<std::string> Join(std::initializer_list<std::vector<std::string>> pa
 class MemLogTest : public testing::Test {
 protected:
   static void SetUpTestSuite() {
-    if (!OsGetWritePath()[0]) {
-      std::string pattern = testing::TempDir() + "MemLogTest_XXXXXX";
-      std::vector<char> name(pattern.begin(), pattern.end());
-      name.push_back('\0');
-      ASSERT_NE(mkdtemp(name.data()), nullptr);
-      const char* oldHome = getenv("HOME");
-      std::string saved = oldHome ? oldHome : "";
-      setenv("HOME", name.data(), 1);
-      static char arg0[] = "/opt/kel/MemLogTest";
-      static char* argv[] = {arg0, nullptr};
-      OsFileInitialize(argv, false, false);
-      if (oldHome) {
-        setenv("HOME", saved.c_str(), 1);
-      } else {
-        unsetenv("HOME");
-      }
-    }
+    TestStartPrivateHome("MemLogTest");
     SLogInitialize();
   }
 

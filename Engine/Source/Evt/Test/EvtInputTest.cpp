@@ -298,7 +298,7 @@ TEST_F(EvtInputTest, OtherRecords) {
 
 int32_t CreatesContexts(const void*, void*) {
   // Eight new ids: one of them shares the bucket of the context whose turn runs.
-  for (int i = 0; i < 8; ++i) EXPECT_NE(EvtContextCreate(0, nullptr, nullptr, 10, 0), 0u);
+  for (int i = 0; i < 8; ++i) EXPECT_NE(EvtContextCreate(0, nullptr, nullptr, 10, 0), nullptr);
   return 1;
 }
 

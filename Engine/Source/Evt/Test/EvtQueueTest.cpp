@@ -169,7 +169,7 @@ TEST_F(EvtQueueTest, PostingToAClosedContextFails) {
   int32_t value = 1;
   EXPECT_FALSE(EventPostMessage(m_context, EVENT_ID_NET_DATA, &value, sizeof(value)));
   EXPECT_TRUE(Context()->m_messages.IsEmpty());
-  EXPECT_FALSE(EventPostMessage(m_context + 1000, EVENT_ID_NET_DATA, &value, sizeof(value)));
+  EXPECT_FALSE(EventPostMessage(EvtContextHandle(EvtContextId(m_context) + 1000), EVENT_ID_NET_DATA, &value, sizeof(value)));
   Context()->m_closing = EVT_CONTEXT_OPEN;
 }
 
@@ -203,7 +203,7 @@ TEST_F(EvtQueueTest, NothingHappensWithoutACurrentContext) {
   EventRegister(EVENT_ID_POLL, LogHandler);
   EXPECT_FALSE(EventIsKeyDown(0));
   EXPECT_EQ(EventAddTimer(0, nullptr, 0), 0u);
-  EXPECT_EQ(EventGetCurrentContext(), 0u);
+  EXPECT_EQ(EventGetCurrentContext(), nullptr);
   EXPECT_FALSE(EventIsContextInteractive());
   Enter();
   EXPECT_TRUE(EventIsContextInteractive());

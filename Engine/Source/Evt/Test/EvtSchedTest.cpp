@@ -72,7 +72,7 @@ protected:
 };
 
 TEST_F(EvtSchedTest, CreateWithoutSchedulerGivesZero) {
-  EXPECT_EQ(EvtContextCreate(1, nullptr, nullptr, 10, 0), 0u);
+  EXPECT_EQ(EvtContextCreate(1, nullptr, nullptr, 10, 0), nullptr);
   // The refused context is not counted: the scheduler still ends cleanly.
   Create();
   Finish();
@@ -195,7 +195,7 @@ TEST_F(EvtSchedTest, WakeUpRunsNoTurn) {
   g_log.clear();
   TestClockAdvance(10);
   // Adding a context sets the thread's wake event: that pass runs nothing.
-  EXPECT_NE(EvtContextCreate(0, nullptr, nullptr, 10, 0), 0u);
+  EXPECT_NE(EvtContextCreate(0, nullptr, nullptr, 10, 0), nullptr);
   Step();
   EXPECT_TRUE(g_log.empty());
   Step();
@@ -237,7 +237,7 @@ TEST(EvtSchedProcessTest, LoopRunsUntilTheContextCloses) {
   g_log.clear();
   SClockSetSource(RunningClock);
   IEvtSchedulerInitialize(0, 0);
-  ASSERT_NE(EvtContextCreate(1, RegisterOnInit, LogDestroy, 1, 0), 0u);
+  ASSERT_NE(EvtContextCreate(1, RegisterOnInit, LogDestroy, 1, 0), nullptr);
   IEvtSchedulerProcess();
   IEvtSchedulerDestroy();
   SClockSetSource(nullptr);
@@ -266,14 +266,14 @@ int32_t MainIdle(const void*, void*) {
 }
 int32_t MainInit(const void*, void*) {
   EventRegister(EVENT_ID_IDLE, MainIdle);
-  EXPECT_NE(EvtContextCreate(0, WorkerInit, WorkerDestroy, 1, 0), 0u);
+  EXPECT_NE(EvtContextCreate(0, WorkerInit, WorkerDestroy, 1, 0), nullptr);
   return 1;
 }
 
 TEST(EvtSchedProcessTest, TwoThreadsRunTheirContextsAndEndTogether) {
   SClockSetSource(RunningClock);
   IEvtSchedulerInitialize(2, 0);
-  ASSERT_NE(EvtContextCreate(1, MainInit, nullptr, 1, 0), 0u);
+  ASSERT_NE(EvtContextCreate(1, MainInit, nullptr, 1, 0), nullptr);
   IEvtSchedulerProcess();
   // Waits for the second scheduler thread; nothing may be left behind.
   IEvtSchedulerDestroy();

@@ -57,7 +57,7 @@ void EvtFixture::Enter() {
   EvtContext* context = Context();
   ASSERT_NE(context, nullptr);
   PropSetThreadTable(context->m_properties);
-  PropSet(0, reinterpret_cast<void*>(static_cast<uintptr_t>(m_context)));
+  PropSet(0, reinterpret_cast<void*>(static_cast<uintptr_t>(EvtContextId(m_context))));
 }
 
 bool EvtFixture::Step() {

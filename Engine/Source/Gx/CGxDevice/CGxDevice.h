@@ -130,7 +130,7 @@ public:
   const CGxStateValue& RsValue(EGxRenderState which) { return m_appRenderStates[which].m_value; }
   void RsPush();
   void RsPop();
-  uint32_t RsStackOffset() const { return mStackOffsets.Count(); }
+  uint32_t RsStackOffset() const { return m_stackOffsets.Count(); }
   // Marks a state dirty and complements its shadow so the next flush sends it.
   void RsForceDirty(EGxRenderState which);
   // The flush before a draw: sends every dirty state whose value differs from the shadow
@@ -173,7 +173,7 @@ public:
 
   // ---- fields
   TSGrowableArray<CGxPushedRenderState> m_pushedStates;
-  TSGrowableArray<unsigned long> mStackOffsets;
+  TSGrowableArray<unsigned long> m_stackOffsets;
   TSGrowableArray<EGxRenderState> m_dirtyStates;
   uint32_t m_perfCountersLast[GxPerfCounters_Last];
   uint32_t m_perfCounters[GxPerfCounters_Last];

@@ -23,7 +23,7 @@ void CGxDevice::RsSetValue(EGxRenderState which, const CGxStateValue& value, boo
     *m_dirtyStates.New() = which;
     state.m_dirty = 1;
   }
-  uint32_t depth = mStackOffsets.Count();
+  uint32_t depth = m_stackOffsets.Count();
   if (state.m_stackDepth != depth) {
     CGxPushedRenderState* pushed = m_pushedStates.New();
     pushed->m_which = which;
@@ -35,13 +35,13 @@ void CGxDevice::RsSetValue(EGxRenderState which, const CGxStateValue& value, boo
 }
 
 void CGxDevice::RsPush() {
-  BRASK_ASSERT(mStackOffsets.Count() < Gx_MaxRsStackDepth);
-  *mStackOffsets.New() = m_pushedStates.Count();
+  BRASK_ASSERT(m_stackOffsets.Count() < Gx_MaxRsStackDepth);
+  *m_stackOffsets.New() = m_pushedStates.Count();
 }
 
 void CGxDevice::RsPop() {
-  BRASK_ASSERT(mStackOffsets.Count() > 0);
-  uint32_t start = uint32_t(mStackOffsets[mStackOffsets.Count() - 1]);
+  BRASK_ASSERT(m_stackOffsets.Count() > 0);
+  uint32_t start = uint32_t(m_stackOffsets[m_stackOffsets.Count() - 1]);
   uint32_t topOfStk_ = m_pushedStates.Count();
   uint32_t ndx_ = topOfStk_;
   while (ndx_ > start) {
@@ -57,7 +57,7 @@ void CGxDevice::RsPop() {
   }
   BRASK_ASSERT(ndx_ == start);
   m_pushedStates.SetCount(start);
-  mStackOffsets.SetCount(mStackOffsets.Count() - 1);
+  m_stackOffsets.SetCount(m_stackOffsets.Count() - 1);
 }
 
 void CGxDevice::RsForceDirty(EGxRenderState which) {

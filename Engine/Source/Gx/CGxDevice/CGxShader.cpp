@@ -37,7 +37,7 @@ bool ReadParams(Reader& r, CGxShaderParamList& list) {
     param->m_name[GxShaderFile::kNameBytes - 1] = 0;
     r.U32(&param->m_constantRegister);
     for (float& v : param->m_value) {
-      uint32_t bits;
+      uint32_t bits = 0;
       r.U32(&bits);
       memcpy(&v, &bits, 4);
     }

@@ -182,12 +182,12 @@ public:
   // Fatal before the first selection.
   uint32_t LastSelected() const;
 
-  uint32_t mTarget;
+  uint32_t m_target;
   uint32_t mMaxBytesLg2;
-  uint32_t mSlotCount[kRows];
-  uint32_t mCurrentSlot[kRows];
-  uint32_t mNames[kRows][kSlots];
-  uint32_t mLastSelectedVbo;
-  uint32_t mSelections;
+  uint32_t m_slotCount[kRows];
+  uint32_t m_currentSlot[kRows];
+  uint32_t m_names[kRows][kSlots];
+  uint32_t m_lastSelectedVbo;
+  uint32_t m_selections;
 };
 

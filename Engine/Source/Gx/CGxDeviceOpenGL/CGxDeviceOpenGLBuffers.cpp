@@ -25,21 +25,21 @@ bool BufReady(const CGxBuf* buf) { return buf && buf->m_valid && buf->m_unlocked
 
 // ---- broker
 
-VboBroker::VboBroker(uint32_t target, uint32_t maxBytesLg2) : mTarget(target), mMaxBytesLg2(maxBytesLg2) {
+VboBroker::VboBroker(uint32_t target, uint32_t maxBytesLg2) : m_target(target), mMaxBytesLg2(maxBytesLg2) {
   GX_ASSERTT(mMaxBytesLg2 < 24, "mMaxBytesLg2 < 24");
   const GlExt& e = g_glExt;
-  memset(mSlotCount, 0, sizeof(mSlotCount));
-  memset(mCurrentSlot, 0, sizeof(mCurrentSlot));
-  memset(mNames, 0xFF, sizeof(mNames));
+  memset(m_slotCount, 0, sizeof(m_slotCount));
+  memset(m_currentSlot, 0, sizeof(m_currentSlot));
+  memset(m_names, 0xFF, sizeof(m_names));
   uint32_t total = 0;
   for (uint32_t row = kMinRow; row <= mMaxBytesLg2; ++row) {
     uint32_t count = row == kMinRow ? kSlots : kSlots >> (row - 10);
     GX_ASSERTT(count >= 1, "rowcount >= 1");
-    mSlotCount[row] = count;
-    e.glGenBuffersARB(GLsizei(count), mNames[row]);
+    m_slotCount[row] = count;
+    e.glGenBuffersARB(GLsizei(count), m_names[row]);
     uint32_t size = 1u << row;
     for (uint32_t i = 0; i < count; ++i) {
-      e.glBindBufferARB(target, mNames[row][i]);
+      e.glBindBufferARB(target, m_names[row][i]);
       e.glBufferDataARB(target, size, nullptr, GL_STREAM_DRAW_ARB);
     }
     total += count * size;
@@ -48,16 +48,16 @@ VboBroker::VboBroker(uint32_t target, uint32_t maxBytesLg2) : mTarget(target), m
   }
   fprintf(stderr, "VBO KB total = %d\n", int(total / 1024));
   e.glBindBufferARB(target, 0);
-  mLastSelectedVbo = 0xFFFFFFFFu;
-  mSelections = 0;
+  m_lastSelectedVbo = 0xFFFFFFFFu;
+  m_selections = 0;
 }
 
 VboBroker::~VboBroker() {
   const GlExt& e = g_glExt;
   if (!e.glBindBufferARB) return;  // the context is gone, and its buffers with it
-  e.glBindBufferARB(mTarget, 0);
+  e.glBindBufferARB(m_target, 0);
   for (uint32_t row = 0; row < kRows; ++row) {
-    if (mSlotCount[row]) e.glDeleteBuffersARB(GLsizei(mSlotCount[row]), mNames[row]);
+    if (m_slotCount[row]) e.glDeleteBuffersARB(GLsizei(m_slotCount[row]), m_names[row]);
   }
 }
 
@@ -66,18 +66,18 @@ uint32_t VboBroker::Select(uint32_t bytes) {
   while (row < 32 && (uint64_t(1) << row) < bytes) ++row;
   GX_ASSERTT(row <= mMaxBytesLg2, "row <= mMaxBytesLg2");
   if (row < kMinRow) row = kMinRow;
-  uint32_t slot = mCurrentSlot[row] + 1;
-  if (slot >= mSlotCount[row]) slot = 0;
-  mCurrentSlot[row] = slot;
-  mLastSelectedVbo = mNames[row][slot];
-  ++mSelections;
-  GX_ASSERTT(mLastSelectedVbo != 0xFFFFFFFFu, "mLastSelectedVbo != 0xFFFFFFFF");
-  return mLastSelectedVbo;
+  uint32_t slot = m_currentSlot[row] + 1;
+  if (slot >= m_slotCount[row]) slot = 0;
+  m_currentSlot[row] = slot;
+  m_lastSelectedVbo = m_names[row][slot];
+  ++m_selections;
+  GX_ASSERTT(m_lastSelectedVbo != 0xFFFFFFFFu, "m_lastSelectedVbo != 0xFFFFFFFF");
+  return m_lastSelectedVbo;
 }
 
 uint32_t VboBroker::LastSelected() const {
-  GX_ASSERTT(mLastSelectedVbo != 0xFFFFFFFFu, "0");
-  return mLastSelectedVbo;
+  GX_ASSERTT(m_lastSelectedVbo != 0xFFFFFFFFu, "0");
+  return m_lastSelectedVbo;
 }
 
 // ---- pool storage

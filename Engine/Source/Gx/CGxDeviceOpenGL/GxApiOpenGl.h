@@ -14,14 +14,6 @@ TSGrowableArray<CGxFormat>* GxFormatListGet(uint32_t api);
 int32_t GxMonitorModesGet(TSGrowableArray<CGxMonitorMode>& modes);
 // The desktop's mode is not known on this platform: always 0.
 int32_t GxDesktopModeGet(CGxMonitorMode* mode);
-// Vendor and device id of the first VGA-compatible display controller (both 0xFFFF when none
-// is found); the two further words are set to 0. Returns 1.
-int32_t GxVideoCardIdGet(uint32_t* vendorId, uint32_t* deviceId, uint32_t* word0, uint32_t* word1);
-// Prints the ids as an unknown card and sets deviceId to 0. Returns 1.
-int32_t GxVideoCardUnknown(uint32_t* deviceId);
-// The search under a PCI directory laid out like "/proc/bus/pci" (a "devices" list and
-// "%02x/%02x.%d" configuration files); the ids stay untouched when no card is found.
-void GxVideoCardRead(const char* pciRoot, uint32_t* vendorId, uint32_t* deviceId);
 
 class CGxDevice;
 

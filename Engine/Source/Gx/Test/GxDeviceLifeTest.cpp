@@ -105,7 +105,7 @@ TEST_F(GxDeviceLifeTest, DestroyWithPushedStackIsFatal) {
 
 TEST(GxLightInit, Defaults) {
   CGxLight light;
-  memset(&light, 0xFF, sizeof(light));
+  memset(static_cast<void*>(&light), 0xFF, sizeof(light));  // every field garbage
   GxLightInit(&light);
   EXPECT_EQ(0, light.m_isEnabled);
   EXPECT_EQ(0, light.m_isPoint);

@@ -157,7 +157,9 @@ TEST_P(GxImmediateSplitTest, SplitsAndCarries) {
     ASSERT_FALSE(pos.empty());
     if (c.type == GxPrim_TriangleFan) {
       EXPECT_EQ(0.0f, pos[0].x);  // every part keeps the centre
-      if (expectNext) EXPECT_EQ(float(expectNext - 1), pos[1].x);
+      if (expectNext) {
+        EXPECT_EQ(float(expectNext - 1), pos[1].x);
+      }
     } else if (expectNext) {
       uint32_t carried = c.type == GxPrim_LineStrip ? 1 : (c.type == GxPrim_TriangleStrip ? 2 : 0);
       EXPECT_EQ(float(expectNext - carried), pos[0].x);

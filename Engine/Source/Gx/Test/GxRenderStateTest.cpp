@@ -142,9 +142,9 @@ TEST_F(GxRenderStateTest, DefaultsDirtyOnlyWhatDiffers) {
 
 TEST_F(GxRenderStateTest, ThirtyTwoPushes) {
   for (int i = 0; i < 32; ++i) GxRsPush();
-  EXPECT_DEATH(GxRsPush(), "mStackOffsets.Count\\(\\) < Gx_MaxRsStackDepth");
+  EXPECT_DEATH(GxRsPush(), "m_stackOffsets.Count\\(\\) < Gx_MaxRsStackDepth");
   for (int i = 0; i < 32; ++i) GxRsPop();
-  EXPECT_DEATH(GxRsPop(), "mStackOffsets.Count\\(\\) > 0");
+  EXPECT_DEATH(GxRsPop(), "m_stackOffsets.Count\\(\\) > 0");
 }
 
 TEST_F(GxRenderStateTest, FatalSets) {

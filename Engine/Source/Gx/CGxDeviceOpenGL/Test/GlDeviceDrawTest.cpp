@@ -324,20 +324,20 @@ TEST_F(GlDeviceDrawTest, BrokerHandsOutBuffersInRotation) {
     uint32_t row;
   } cases[] = {{1, 12}, {4096, 12}, {4097, 13}, {1048576, 20}};
   for (const Case& c : cases) {
-    uint32_t before = broker->mCurrentSlot[c.row];
+    uint32_t before = broker->m_currentSlot[c.row];
     uint32_t name = broker->Select(c.bytes);
-    uint32_t slot = (before + 1) % broker->mSlotCount[c.row];
-    EXPECT_EQ(name, broker->mNames[c.row][slot]) << c.bytes;
+    uint32_t slot = (before + 1) % broker->m_slotCount[c.row];
+    EXPECT_EQ(name, broker->m_names[c.row][slot]) << c.bytes;
     EXPECT_EQ(broker->LastSelected(), name);
   }
-  EXPECT_EQ(broker->mSlotCount[12], 1200u);
-  EXPECT_EQ(broker->mSlotCount[13], 150u);
-  EXPECT_EQ(broker->mSlotCount[20], 1u);
+  EXPECT_EQ(broker->m_slotCount[12], 1200u);
+  EXPECT_EQ(broker->m_slotCount[13], 150u);
+  EXPECT_EQ(broker->m_slotCount[20], 1u);
   // Two selections on row 12 so far: 1,199 more reach slot 1 again after slot 0.
   uint32_t name = 0;
   for (uint32_t i = 0; i < 1198; ++i) name = broker->Select(4096);
-  EXPECT_EQ(name, broker->mNames[12][0]);
-  EXPECT_EQ(broker->Select(100), broker->mNames[12][1]);
+  EXPECT_EQ(name, broker->m_names[12][0]);
+  EXPECT_EQ(broker->Select(100), broker->m_names[12][1]);
   delete broker;
   Device()->DsSet(CGxDeviceOpenGl::Ds_ArrayBuffer, 0, 1);
 }

@@ -1,0 +1,10 @@
+#include "ClientStandIns.h"
+
+void ConsoleInitialize() {}
+void ConsoleDestroy() {}
+
+void SoundInterfaceInitialize() {}
+void SoundInterfaceShutdown() {}
+
+void FrameRegistryDestroy() {}
+
