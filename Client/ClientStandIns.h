@@ -1,5 +1,5 @@
 // Stand-ins for the services the start-up calls that do not exist yet: the
-// console window, the sound and the frame registry. Each does nothing and succeeds. Each service,
+// console window and the frame registry. Each does nothing and succeeds. Each service,
 // once built, removes its entries here and takes their declarations into its
 // own header.
 #pragma once
@@ -10,10 +10,5 @@
 void ConsoleInitialize();
 void ConsoleDestroy();
 
-// Game sound.
-void SoundInterfaceInitialize();
-void SoundInterfaceShutdown();
-
 // Frame system: empties the frame registry.
 void FrameRegistryDestroy();
-

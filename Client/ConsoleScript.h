@@ -7,8 +7,12 @@
 
 #include <cstdint>
 
-// Deepest nesting of scripts run from scripts; a deeper "run" is refused.
+// Deepest nesting of scripts run from scripts; a deeper "run" is refused, and so is
+// a script that is already running (at any depth).
 #define MAX_SCRIPT_DEPTH 16u
+// Most script lines one outermost "run" executes, those of the scripts it runs
+// included: scripts that each start several others would otherwise multiply.
+#define MAX_SCRIPT_RUN_LINES 10000u
 // Longest script line that is executed or shown; longer lines are cut.
 #define MAX_SCRIPT_LINE 127u
 

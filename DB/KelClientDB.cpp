@@ -2,8 +2,11 @@
 
 #include <cstdarg>
 #include <cstdio>
+#include <cstdlib>
 
 #include "ConsoleOutput.h"
+#include "Os/OsFile.h"
+#include "SLog.h"
 #include "SStr.h"
 
 namespace {
@@ -38,13 +41,8 @@ CLIENTDBHEADERRESULT ClientDBReadHeader(CClientDBFile* file, const char* filenam
     return CLIENTDB_HEADER_BAD;
   }
   // The expected layout is compiled into the client: a mismatch is a wrong client
-  // for this data, not a damaged file.
-  if (header->numColumns != numColumns)
-    ClientDBLoadFatal(__LINE__, "%s has wrong number of columns (found %i, expected %i)", filename,
-                      int32_t(header->numColumns), int32_t(numColumns));
-  if (header->rowSize != rowSize)
-    ClientDBLoadFatal(__LINE__, "%s has wrong row size (found %i, expected %i)", filename, int32_t(header->rowSize),
-                      int32_t(rowSize));
+  // for this data (or data for another client), not a damaged file.
+  if (header->numColumns != numColumns || header->rowSize != rowSize) return CLIENTDB_HEADER_LAYOUT;
   if (header->numRecords > 0x7FFFFFFFu) {
     ClientDBLoadError("%s: record count %u is too large", filename, header->numRecords);
     return CLIENTDB_HEADER_BAD;
@@ -73,6 +71,33 @@ void ClientDBLoadError(const char* format, ...) {
   va_end(args);
   ConsoleWrite(line, ERROR_COLOR);
   std::fprintf(stderr, "%s\n", line);
+}
+
+void ClientDBLayoutMessage(char* text, uint32_t chars, const char* filename, const CLIENTDBHEADER& found,
+                           uint32_t numColumns, uint32_t rowSize) {
+  if (found.numColumns != numColumns)
+    SStrPrintf(text, chars, "%s has wrong number of columns (found %i, expected %i)", filename,
+               int32_t(found.numColumns), int32_t(numColumns));
+  else
+    SStrPrintf(text, chars, "%s has wrong row size (found %i, expected %i)", filename, int32_t(found.rowSize),
+               int32_t(rowSize));
+}
+
+void ClientDBLoadStop(const char* format, ...) {
+  char line[1024];
+  va_list args;
+  va_start(args, format);
+  std::vsnprintf(line, sizeof(line), format, args);
+  va_end(args);
+  ClientDBLoadError("%s", line);
+  OsCreateDirectory("Logs", false);
+  HSLOG log = 0;
+  if (SLogCreate("Logs\\ClientDB.log", 0, &log)) {
+    SLogWrite(log, "%s", line);
+    SLogClose(log);
+  }
+  std::fflush(nullptr);
+  std::exit(1);
 }
 
 void ClientDBLoadFatal(int32_t line, const char* format, ...) {

@@ -35,10 +35,12 @@ enum CLIENTDBHEADERRESULT {
   CLIENTDB_HEADER_OK,     // rows follow; the sizes fit the file and memory
   CLIENTDB_HEADER_EMPTY,  // wrong magic or no records: the table stays empty, silently
   CLIENTDB_HEADER_BAD,    // damaged; the message has been given
+  CLIENTDB_HEADER_LAYOUT,  // another column count or row size than the record's; no message yet
 };
 
 // Reads and checks the header of the table file filename. A column count or row
-// size other than the expected one is fatal; a short header, a record count above
+// size other than the expected one gives CLIENTDB_HEADER_LAYOUT (header holds what
+// the file says); a short header, a record count above
 // 2^31 - 1, rows and string block larger than the file, or a block larger than
 // one allocation give a message and CLIENTDB_HEADER_BAD.
 CLIENTDBHEADERRESULT ClientDBReadHeader(CClientDBFile* file, const char* filename, uint32_t numColumns,
@@ -48,6 +50,14 @@ CLIENTDBHEADERRESULT ClientDBReadHeader(CClientDBFile* file, const char* filenam
 // standard error, since the console shows nothing before it has a window.
 void ClientDBLoadError(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
+// Reports a table the installation cannot provide (missing, or of another layout
+// than this client's) on standard error, the console and the log
+// "Logs\ClientDB.log", then ends the program with status 1: the installation is
+// damaged or mismatched, the program is not broken, so no crash report is made.
+[[noreturn]] void ClientDBLoadStop(const char* format, ...) __attribute__((format(printf, 1, 2)));
+// The message for CLIENTDB_HEADER_LAYOUT, into text.
+void ClientDBLayoutMessage(char* text, uint32_t chars, const char* filename, const CLIENTDBHEADER& found,
+                           uint32_t numColumns, uint32_t rowSize);
 // A fatal report at CLIENTDB_FATAL_LOCATION.
 [[noreturn]] void ClientDBLoadFatal(int32_t line, const char* format, ...) __attribute__((format(printf, 2, 3)));
 
@@ -59,14 +69,16 @@ public:
   KelClientDB& operator=(const KelClientDB&) = delete;
   ~KelClientDB() { Free(); }
 
-  // Loads the table from T::GetFilename() through the file system. A second load,
-  // a file that cannot be opened and a column count or row size other than T's
-  // are fatal. A wrong magic or no records leave the table empty and return true.
+  // Loads the table from T::GetFilename() through the file system. A second load is
+  // fatal; a file that cannot be opened or has a column count or row size other
+  // than T's ends the program through ClientDBLoadStop. A wrong magic or no records
+  // leave the table empty and return true.
   // A damaged file (short header, row or string block, sizes beyond the file,
   // negative or huge ids) gives a message, leaves the table empty and returns false.
   bool Load();
-  // Load from an already open table file (tools and tests).
-  bool LoadFrom(CClientDBFile* file);
+  // Load from an already open table file (tools and tests): as Load, but another
+  // layout is a damaged file (message, false).
+  bool LoadFrom(CClientDBFile* file) { return LoadFile(file, false); }
 
   int32_t GetNumRecords() const { return m_numRecords; }
   int32_t GetMaxID() const { return m_maxID; }
@@ -79,6 +91,8 @@ public:
   }
 
 private:
+  // fromInstallation: another layout ends the program.
+  bool LoadFile(CClientDBFile* file, bool fromInstallation);
   void Free();
 
   T* m_records = nullptr;  // the records, followed by the string block and its terminator
@@ -92,19 +106,27 @@ template <class T>
 bool KelClientDB<T>::Load() {
   if (m_loaded) ClientDBLoadFatal(__LINE__, "Already loaded! Aborting to prevent memory leak!");
   SFileObject* handle = nullptr;
-  if (!SFileOpenFile(T::GetFilename(), &handle)) ClientDBLoadFatal(__LINE__, "Unable to open %s", T::GetFilename());
+  if (!SFileOpenFile(T::GetFilename(), &handle))
+    ClientDBLoadStop("Unable to open %s: the installation is damaged or incomplete", T::GetFilename());
   CClientDBFile file(handle);
-  bool ok = LoadFrom(&file);
+  bool ok = LoadFile(&file, true);
   SFileCloseFile(handle);
   return ok;
 }
 
 template <class T>
-bool KelClientDB<T>::LoadFrom(CClientDBFile* file) {
+bool KelClientDB<T>::LoadFile(CClientDBFile* file, bool fromInstallation) {
   const char* name = T::GetFilename();
   if (m_loaded) ClientDBLoadFatal(__LINE__, "Already loaded! Aborting to prevent memory leak!");
   CLIENTDBHEADER header;
   CLIENTDBHEADERRESULT result = ClientDBReadHeader(file, name, T::kNumColumns, T::kRowSize, sizeof(T), &header);
+  if (result == CLIENTDB_HEADER_LAYOUT) {
+    char text[512];
+    ClientDBLayoutMessage(text, sizeof(text), name, header, T::kNumColumns, T::kRowSize);
+    if (fromInstallation) ClientDBLoadStop("%s: the installation does not match this client", text);
+    ClientDBLoadError("%s", text);
+    return false;
+  }
   if (result != CLIENTDB_HEADER_OK) return result == CLIENTDB_HEADER_EMPTY;
 
   // The header check guarantees that this sum fits in 32 bits.

@@ -12,7 +12,9 @@ PACKAGES=(
   # Loaded at run time, never linked: libGL through SDL, Mesa's GLX vendor and software driver.
   libgl1 libglx-mesa0 libgl1-mesa-dri
   liblua5.1-0-dev
+  libopenal-dev libopenal1 libsndfile1-dev
   xvfb xauth xclip
+  fonts-dejavu-core
 )
 
 missing=()

@@ -178,6 +178,20 @@ int32_t SCompDecompress(void* dest, uint32_t* destsize, const void* source, uint
   return ok ? 1 : 0;
 }
 
+uint32_t SCompDecompressBound(const void* source, uint32_t sourcesize) {
+  BRASK_VALIDATE(source, "source");
+  if (!sourcesize) return 0;
+  uint32_t mask = static_cast<const uint8_t*>(source)[0];
+  // A source of the capacity is stored data, whatever its first byte.
+  if (mask & ~SCOMP_ALL_METHODS) return sourcesize;
+  const uint64_t kMax = 0xFFFFFFFFu;
+  uint64_t bound = sourcesize - 1;
+  for (int32_t i = SCOMP_METHOD_COUNT - 1; i >= 0 && bound < kMax; --i)
+    if (mask & g_compMethods[i].m_bit) bound = g_compMethods[i].m_maxOutput(bound);
+  if (bound < sourcesize) bound = sourcesize;
+  return uint32_t(bound < kMax ? bound : kMax);
+}
+
 void SCompDestroy() {
   s_workLock.Enter();
   BRASK_ASSERT(!s_workHolder);

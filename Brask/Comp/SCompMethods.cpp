@@ -212,13 +212,27 @@ bool Bzip2Decompress(void* dest, uint32_t* destsize, const void* source, uint32_
   SErrDisplayErrorFmt(BRASK_ERR_FILE, contextname, -4, 0, 1, "bzip2Decompress:%d", status);
 }
 
+// ---- the most each decoder can make of its input
+
+// A 16-bit sample per code byte at most (the header's first samples included).
+uint64_t AdpcmMaxOutput(uint64_t n) { return 2 * n; }
+// Every symbol costs at least one bit.
+uint64_t HuffmanMaxOutput(uint64_t n) { return 8 * n; }
+// A 258-byte match costs at least two bits.
+uint64_t ZlibMaxOutput(uint64_t n) { return 1032 * n + 258; }
+// A match of at most 518 bytes costs at least one bit.
+uint64_t ImplodeMaxOutput(uint64_t n) { return 518 * 8 * n; }
+// A block holds at most 900,000 run-length symbols, each group of five of which
+// gives at most 259 bytes, and no block is coded in fewer than 20 bytes.
+uint64_t Bzip2MaxOutput(uint64_t n) { return (n / 20 + 1) * (900000 / 5 * 259); }
+
 }  // namespace
 
 const SCOMPMETHOD g_compMethods[SCOMP_METHOD_COUNT] = {
-    {SCOMP_ADPCM_MONO, AdpcmMonoCompress, AdpcmMonoDecompress},
-    {SCOMP_ADPCM_STEREO, AdpcmStereoCompress, AdpcmStereoDecompress},
-    {SCOMP_HUFFMAN, HuffmanCompress, HuffmanDecompress},
-    {SCOMP_ZLIB, ZlibCompress, ZlibDecompress},
-    {SCOMP_IMPLODE, ImplodeCompress, ImplodeDecompress},
-    {SCOMP_BZIP2, Bzip2Compress, Bzip2Decompress},
+    {SCOMP_ADPCM_MONO, AdpcmMonoCompress, AdpcmMonoDecompress, AdpcmMaxOutput},
+    {SCOMP_ADPCM_STEREO, AdpcmStereoCompress, AdpcmStereoDecompress, AdpcmMaxOutput},
+    {SCOMP_HUFFMAN, HuffmanCompress, HuffmanDecompress, HuffmanMaxOutput},
+    {SCOMP_ZLIB, ZlibCompress, ZlibDecompress, ZlibMaxOutput},
+    {SCOMP_IMPLODE, ImplodeCompress, ImplodeDecompress, ImplodeMaxOutput},
+    {SCOMP_BZIP2, Bzip2Compress, Bzip2Decompress, Bzip2MaxOutput},
 };

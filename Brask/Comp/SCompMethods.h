@@ -18,6 +18,8 @@ struct SCOMPMETHOD {
   uint32_t m_bit;
   SCOMPCOMPRESSFUNC m_compress;
   SCOMPDECOMPRESSFUNC m_decompress;
+  // The most bytes the method's decompression can make of n input bytes.
+  uint64_t (*m_maxOutput)(uint64_t n);
 };
 
 // The six methods in compression order.

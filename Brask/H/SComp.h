@@ -43,6 +43,11 @@ int32_t SCompCompress(void* dest, uint32_t* destsize, const void* source, uint32
 int32_t SCompDecompress(void* dest, uint32_t* destsize, const void* source, uint32_t sourcesize,
                         const char* contextname);
 
+// The most bytes SCompDecompress can make of source by the methods its mask byte names
+// (at least sourcesize, since a source of the capacity is stored data), at most 0xFFFFFFFF. Sizes
+// claimed by outside data are checked against it before anything is allocated.
+uint32_t SCompDecompressBound(const void* source, uint32_t sourcesize);
+
 // One-shot zlib stream compression at a zlib level (-1 default, 0-9). Returns the zlib
 // status: 0 with the stream length in *destsize, or an error (-5 when dest is too
 // small) with *destsize unchanged. zlib's memory comes from a stack area first.

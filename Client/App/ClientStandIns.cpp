@@ -3,8 +3,4 @@
 void ConsoleInitialize() {}
 void ConsoleDestroy() {}
 
-void SoundInterfaceInitialize() {}
-void SoundInterfaceShutdown() {}
-
 void FrameRegistryDestroy() {}
-

@@ -21,6 +21,17 @@ char s_recordFileName[SCRIPT_PATH_CHARS];
 char s_recordBuffer[RECORD_BUFFER_CHARS];
 uint32_t s_recordLength;
 uint32_t s_scriptDepth;
+// The paths of the scripts running now, outermost first.
+char s_runningScripts[MAX_SCRIPT_DEPTH][SCRIPT_PATH_CHARS];
+// Lines the outermost run may still execute; whether its stop was reported.
+uint32_t s_runLinesLeft;
+bool s_runStopReported;
+
+bool IsRunning(const char* path) {
+  for (uint32_t i = 0; i < s_scriptDepth; ++i)
+    if (!SStrCmpI(s_runningScripts[i], path)) return true;
+  return false;
+}
 
 void RecordReset(SCRIPTRECORDSTATE state) {
   s_recordState = state;
@@ -283,13 +294,29 @@ int32_t ConsoleCommandRun(const char* command, const char* arguments) {
     ConsoleWriteFormatColor("Scripts nested too deeply (%u): %s not run", ERROR_COLOR, MAX_SCRIPT_DEPTH, fileName);
     return 0;
   }
+  if (IsRunning(fileName)) {
+    ConsoleWriteFormatColor("Script %s is already running: not run again", ERROR_COLOR, fileName);
+    return 0;
+  }
   char* text = LoadScript(fileName);
   if (!text) return 0;
 
-  ++s_scriptDepth;
+  if (!s_scriptDepth) {
+    s_runLinesLeft = MAX_SCRIPT_RUN_LINES;
+    s_runStopReported = false;
+  }
+  SStrCopy(s_runningScripts[s_scriptDepth++], fileName, SCRIPT_PATH_CHARS);
   const char* lines = text;
   char line[MAX_SCRIPT_LINE + 1];
   while (NextScriptLine(&lines, line)) {
+    if (!s_runLinesLeft) {
+      if (!s_runStopReported)
+        ConsoleWriteFormatColor("Scripts stopped: %s ran more than %u lines", ERROR_COLOR, s_runningScripts[0],
+                                MAX_SCRIPT_RUN_LINES);
+      s_runStopReported = true;
+      break;
+    }
+    --s_runLinesLeft;
     if (verbose) ConsoleWriteFormatColor("Executing ->%s", ECHO_COLOR, line);
     ConsoleCommandExecute(line, false);
   }

@@ -88,6 +88,10 @@ bool CVar_Set(CVar* var, const char* value, bool setValue, bool setReset, bool s
                             var->m_name);
     return false;
   }
+  // The coded default is the program's own: it is recorded even when the callback
+  // refuses it as the value (a monitor without that size), so that the variable
+  // can fall back to it and is saved from the first exit on.
+  if (setDefault && !var->m_defaultValue) var->m_defaultValue = SStrDup(value, __FILE__, __LINE__);
   if (setValue) {
     if (var->m_callback && !var->m_callback(var, var->m_stringValue, value, var->m_arg)) return true;
     ++var->m_modified;
@@ -98,7 +102,6 @@ bool CVar_Set(CVar* var, const char* value, bool setValue, bool setReset, bool s
     StoreValue(var, value);
   }
   if (setReset && !var->m_resetValue) var->m_resetValue = SStrDup(value, __FILE__, __LINE__);
-  if (setDefault && !var->m_defaultValue) var->m_defaultValue = SStrDup(value, __FILE__, __LINE__);
   return true;
 }
 

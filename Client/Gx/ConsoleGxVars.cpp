@@ -149,9 +149,12 @@ CVar* Register(const char* name, const char* help, uint32_t flags, const char* v
   CVar* var = CVar_Register(name, help, flags, value, callback, CATEGORY_GRAPHICS, false, 0);
   if (s_refused && var->m_defaultValue) {
     // The stored value came from the settings file, which is outside data: fall
-    // back to the default rather than keep a value no format can hold.
-    ConsoleWriteFormat("%s: stored value \"%s\" is not valid, using the default \"%s\"", name,
-                       var->m_stringValue ? var->m_stringValue : "", var->m_defaultValue);
+    // back to the default rather than keep a value no format can hold. Without a
+    // stored value the default itself was refused (this monitor lacks that size):
+    // it is kept all the same, so that the variable has a value to save.
+    if (var->m_stringValue)
+      ConsoleWriteFormat("%s: stored value \"%s\" is not valid, using the default \"%s\"", name,
+                         var->m_stringValue, var->m_defaultValue);
     CVar_Default(var);
     callback(var, var->m_stringValue, var->m_stringValue, 0);
   }

@@ -82,12 +82,25 @@ TEST_F(ClientArchivesTest, UnreadablePatchTakesNoSlot) {
   EXPECT_EQ("dbc", Which(ClientGetDataArchive(DATA_ARCHIVE_DBC)));
 }
 
-TEST_F(ClientArchivesTest, MissingArchiveLeavesItsSlotEmpty) {
-  UseInstallation(AppTestMakeInstallation("NoSpeech", {"speech"}));
-  ASSERT_TRUE(ClientOpenArchives());
-  EXPECT_EQ(nullptr, ClientGetDataArchive(DATA_ARCHIVE_SPEECH));
-  EXPECT_EQ("dbc", Which(ClientGetDataArchive(DATA_ARCHIVE_DBC)));
-  EXPECT_EQ("texture", AppTestLoadGameFile("pair.txt"));
+// A base archive that is missing, a folder or no archive leaves its slot empty;
+// the others still open and are read.
+TEST_F(ClientArchivesTest, UnopenableArchiveLeavesItsSlotEmpty) {
+  const char* const kinds[] = {"missing", "folder", "folder with a file", "not an archive"};
+  for (const char* kind : kinds) {
+    SCOPED_TRACE(kind);
+    std::string dir = AppTestMakeInstallation(std::string("NoSpeech ") + kind, {"speech"});
+    std::string speech = dir + "/Data/speech.VEK";
+    const std::string k = kind;
+    if (k.compare(0, 6, "folder") == 0) std::filesystem::create_directories(speech);
+    if (k == "folder with a file") AppTestWriteFile(speech + "/which.txt", "folder");
+    if (k == "not an archive") AppTestWriteFile(speech, "not an archive");
+    UseInstallation(dir);
+    ASSERT_TRUE(ClientOpenArchives());
+    EXPECT_EQ(nullptr, ClientGetDataArchive(DATA_ARCHIVE_SPEECH));
+    EXPECT_EQ("dbc", Which(ClientGetDataArchive(DATA_ARCHIVE_DBC)));
+    EXPECT_EQ("texture", AppTestLoadGameFile("pair.txt"));
+    ClientCloseArchives();
+  }
 }
 
 TEST_F(ClientArchivesTest, NoArchiveAtAllFails) {

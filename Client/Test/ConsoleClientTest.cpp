@@ -199,6 +199,22 @@ TEST_F(ConsoleClientTest, DamagedSettingsFallBackToTheDefaults) {
   EXPECT_EQ(p.m_refreshRate, 75u);
 }
 
+// A monitor without the coded default size still gets every graphics variable
+// written by the first exit (the settings file then holds the default).
+TEST_F(ConsoleClientTest, FirstExitSavesEveryGraphicsVariable) {
+  s_modes = {Mode(1280, 1024, 32, 60)};
+  ConsoleTestResetKtf();
+  CVar_Initialize("Config.ktf");
+  ConsoleGxRegister();
+  EXPECT_STREQ(CVar_Lookup("gxResolution")->m_stringValue, "640x480");
+  EXPECT_FALSE(ConsoleTestSaw("gxResolution: stored value \"\" is not valid, using the default \"640x480\""));
+  ASSERT_TRUE(CVar_SaveConfig());
+  std::string saved = ConsoleTestReadFile(ConsoleTestPrefPath() + "/KTF/Config.ktf");
+  for (const char* name : {"gxColorBits", "gxDepthBits", "gxResolution", "gxRefresh", "gxApi", "gxVSync", "gxWindow",
+                           "gxOverride", "hwDetect", "widescreen"})
+    EXPECT_NE(saved.find(std::string("SET ") + name + " \""), std::string::npos) << name << "\n" << saved;
+}
+
 TEST_F(ConsoleClientTest, ValidateFormatMonitor) {
   ConsoleReadMonitorModes();
   struct Case {

@@ -32,8 +32,6 @@ protected:
   static std::string Ktf(const std::string& name) { return ConsoleTestPrefPath() + "/KTF/" + name; }
 };
 
-}  // namespace
-
 TEST_F(ConsoleScriptTest, RunExecutesEveryNonEmptyLineCutAt127) {
   std::string longLine = "echo " + std::string(200, 'x');
   ConsoleTestWriteFile(Ktf("lines.ktf"), "echo one\r\n\r\n\n  \necho two\r" + longLine + "\nnosuch\n");
@@ -82,18 +80,63 @@ TEST_F(ConsoleScriptTest, ScriptNamesCannotLeaveTheKtfFolder) {
   EXPECT_TRUE(ConsoleTestSaw("File Name is too long", ERROR_COLOR));
 }
 
-TEST_F(ConsoleScriptTest, ScriptsRunningThemselvesStopAtTheNestingLimit) {
-  ConsoleTestWriteFile(Ktf("self.ktf"), "echo in\nrun self\n");
-  ConsoleTestWriteFile(Ktf("a.ktf"), "b\n");  // through the unknown-word fallback
-  ConsoleTestWriteFile(Ktf("b.ktf"), "a\n");
-  EXPECT_EQ(ConsoleCommandExecute("run self", false), 1);
-  EXPECT_EQ(s_echoed.size(), MAX_SCRIPT_DEPTH);
-  EXPECT_TRUE(ConsoleTestSaw("Scripts nested too deeply (16): KTF\\self.ktf not run", ERROR_COLOR))
-      << ConsoleTestOutputText();
-  ConsoleTestClearOutput();
-  EXPECT_EQ(ConsoleCommandExecute("a", false), 1);
-  EXPECT_TRUE(ConsoleTestSaw("Scripts nested too deeply (16): KTF\\a.ktf not run", ERROR_COLOR));
-  // The depth unwinds: a later run works.
+struct FANCASE {
+  const char* label;
+  std::vector<std::pair<std::string, std::string>> files;  // name, text
+  const char* line;
+  size_t echoes;        // lines echoed in all
+  const char* refusal;  // one of the console lines, or null
+  size_t refusals;      // how many lines of the refusal's kind
+};
+
+std::vector<std::pair<std::string, std::string>> Scripts(const char* prefix, int count, const char* lines) {
+  std::vector<std::pair<std::string, std::string>> files;
+  for (int i = 0; i < count; ++i) {
+    std::string next = prefix + std::to_string(i + 1);
+    std::string text;
+    for (const char* l = lines; *l; ++l) text += *l == '@' ? next : std::string(1, *l);
+    files.push_back({prefix + std::to_string(i) + ".ktf", i + 1 == count ? "echo x\necho x\n" : text});
+  }
+  return files;
+}
+
+}  // namespace
+
+// Scripts that run themselves or each other are refused while running; scripts
+// that each start several others stop at the line limit of one run.
+TEST_F(ConsoleScriptTest, ScriptsCannotRecurseOrMultiply) {
+  const FANCASE cases[] = {
+      {"itself", {{"self.ktf", "echo in\nrun self\n"}}, "run self", 1,
+       "Script KTF\\self.ktf is already running: not run again", 1},
+      {"each other", {{"a.ktf", "b\n"}, {"b.ktf", "echo b\na\n"}}, "a", 1,
+       "Script KTF\\a.ktf is already running: not run again", 1},
+      {"settings naming themselves twice", {{"Config.ktf", "Config\nConfig\n"}}, "run Config.ktf", 0,
+       "Script KTF\\Config.ktf is already running: not run again", 2},
+      {"three times", {{"Config.ktf", "Config\nConfig\nConfig\n"}}, "run Config.ktf", 0,
+       "Script KTF\\Config.ktf is already running: not run again", 3},
+      {"seventeen deep", Scripts("d", 17, "echo d\n@\n"), "run d0", 16,
+       "Scripts nested too deeply (16): KTF\\d16.ktf not run", 1},
+      // 2^15 runs of the last script without the limit; within it, about half the
+      // lines are runs and half echoes.
+      {"fan-out", Scripts("f", 16, "@\n@\n"), "run f0", 4996,
+       "Scripts stopped: KTF\\f0.ktf ran more than 10000 lines", 1},
+  };
+  for (const FANCASE& c : cases) {
+    SCOPED_TRACE(c.label);
+    ConsoleTestResetKtf();
+    for (const auto& file : c.files) ConsoleTestWriteFile(Ktf(file.first), file.second);
+    s_echoed.clear();
+    ConsoleTestClearOutput();
+    ConsoleCommandExecute(c.line, false);
+    EXPECT_EQ(s_echoed.size(), c.echoes);
+    size_t seen = 0;
+    std::string kind = std::string(c.refusal).substr(0, 12);
+    for (const CapturedLine& line : ConsoleTestOutput())
+      if (line.text.compare(0, kind.size(), kind) == 0) ++seen;
+    EXPECT_EQ(seen, c.refusals) << ConsoleTestOutputText().substr(0, 2000);
+    EXPECT_TRUE(ConsoleTestSaw(c.refusal, ERROR_COLOR));
+  }
+  // Nothing is left running: a later run works, with the whole limit again.
   s_echoed.clear();
   ConsoleTestWriteFile(Ktf("once.ktf"), "echo once\n");
   EXPECT_EQ(ConsoleCommandExecute("once", false), 1);

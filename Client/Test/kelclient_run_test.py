@@ -9,7 +9,12 @@ usage: kelclient_run_test.py KelClient vekpack
    which the archives were opened is checked as well.
 2. A missing installation and a directory without archives: the client must exit
    non-zero and say why on standard error.
+3. Installations a player may have: a first start without a settings file must
+   write every graphics variable; an archive path that is a folder is skipped;
+   a missing or mismatched client table ends the start with status 1, the reason
+   on standard error and no crash file.
 """
+import glob
 import os
 import shutil
 import struct
@@ -48,6 +53,11 @@ def empty_table(columns):
     return b"KDBC" + struct.pack("<IIII", 0, columns, 4 * columns, 1) + b"\0"
 
 
+def one_row_table(columns):
+    """A client table file with one row of zeros."""
+    return b"KDBC" + struct.pack("<IIII", 1, columns, 4 * columns, 1) + bytes(4 * columns) + b"\0"
+
+
 def strace_works():
     if not shutil.which("strace"):
         return False
@@ -57,8 +67,9 @@ def strace_works():
         return False
 
 
-def run_client(client, home, args, trace=None):
+def run_client(client, home, args, trace=None, extra_env=None):
     env = dict(os.environ, HOME=home)
+    env.update(extra_env or {})
     command = [client] + args
     if trace:
         command = ["strace", "-f", "-e", "trace=open,openat", "-o", trace] + command
@@ -104,6 +115,9 @@ def test_full_run(client, vekpack, root):
     # The first start meets new hardware: its detected defaults replace the graphics settings.
     result = run_client(client, home, ["-datadir", game, "-windowed"])
     check(result.returncode == 0, "full run: exit status %d, stderr: %s" % (result.returncode, result.stderr))
+    # The installation has no stock font file: one message, and the program goes on.
+    check(result.stderr.count("FRIZQT__.TTF") == 1,
+          "full run: the missing stock font is reported once, stderr: %s" % result.stderr)
     config = read(os.path.join(ktf, "Config.ktf"))
     for line in ['SET gxResolution "', 'SET gxWindow "', 'SET fromConfig "yes"', 'SET fromAutoexec "7"']:
         check(line in config, "full run: Config.ktf lacks %s:\n%s" % (line, config))
@@ -120,6 +134,8 @@ def test_full_run(client, vekpack, root):
     for line in ['SET gxWindow "1"', 'SET fromConfig "yes"']:
         check(line in config, "second run: Config.ktf lacks %s:\n%s" % (line, config))
 
+    test_sound(client, home, game, ktf, settings)
+
     if trace:
         order = opened_archives(trace)
         print("archives opened: " + " ".join(order))
@@ -127,6 +143,73 @@ def test_full_run(client, vekpack, root):
         check(order == expected, "full run: archives opened in the order %s" % order)
     else:
         print("strace is not usable here: the archive order is checked by ClientAppTest only")
+
+
+def make_installation(vekpack, game, dbc_files):
+    data = os.path.join(game, "Data")
+    os.makedirs(data)
+    for archive in BASE_ARCHIVES:
+        files = {"which.txt": archive}
+        if archive == "dbc":
+            files.update(dbc_files)
+        pack(vekpack, files, os.path.join(data, archive + ".VEK"))
+
+
+def test_installations(client, vekpack, root):
+    video = "DBFilesClient\\VideoHardware.dbc"
+    cases = [
+        # label, client table files, folder archive, exit status, stderr text, settings line
+        ("first start", {video: empty_table(19)}, False, 0, None, 'SET gxResolution "'),
+        ("archive folder", {video: empty_table(19)}, True, 0, None, 'SET gxWindow "'),
+        ("missing table", {}, False, 1, "Unable to open DBFilesClient\\VideoHardware.dbc", None),
+        ("mismatched table", {video: one_row_table(5)}, False, 1,
+         "VideoHardware.dbc has wrong number of columns (found 5, expected 19)", None),
+    ]
+    for index, (label, tables, folder, status, message, line) in enumerate(cases):
+        game = os.path.join(root, "inst%d" % index)
+        home = os.path.join(root, "inst-home%d" % index)
+        make_installation(vekpack, game, tables)
+        if folder:
+            os.remove(os.path.join(game, "Data", "model.VEK"))
+            os.makedirs(os.path.join(game, "Data", "model.VEK", "sub"))
+            os.rename(os.path.join(game, "Data", "speech.VEK"), os.path.join(game, "Data", "model.VEK", "speech.VEK"))
+        pref = os.path.join(home, ".quillmar", os.path.basename(client))
+        os.makedirs(os.path.join(pref, "KTF"))
+        with open(os.path.join(pref, "KTF", "autoexec.ktf"), "w") as f:
+            f.write("quit\n")
+        result = run_client(client, home, ["-datadir", game, "-windowed"])
+        check(result.returncode == status, "%s: exit status %d, stderr: %s" % (label, result.returncode, result.stderr))
+        if message:
+            check(message in result.stderr, "%s: stderr says %r" % (label, result.stderr))
+            logs = glob.glob(os.path.join(pref, "Logs", "ClientDB.log")) + glob.glob(os.path.join(game, "Logs", "*.log"))
+            logged = "".join(read(path) for path in logs)
+            check(message in logged, "%s: the log says %r" % (label, logged))
+        crashes = glob.glob(os.path.join(pref, "*-crash.*"))
+        check(not crashes, "%s: crash files %s" % (label, crashes))
+        if line:
+            config = read(os.path.join(pref, "KTF", "Config.ktf"))
+            check(line in config, "%s: Config.ktf lacks %s:\n%s" % (label, line, config))
+
+
+def test_sound(client, home, game, ktf, settings):
+    # Sound starts from its settings on OpenAL Soft's null output; a device that
+    # cannot be opened leaves the program running silent, with the reason logged.
+    log = os.path.join(home, ".quillmar", os.path.basename(client), "Logs", "Sound.log")
+    for drivers, expected in [("null", "Channels: 20 (20 software"), ("nonexistent", "Error: FSOUND_Init(")]:
+        with open(os.path.join(ktf, "Config.ktf"), "w") as f:
+            f.write(settings + 'SET SoundSoftwareChannels "20"\r\n')
+        if os.path.exists(log):
+            os.remove(log)
+        result = run_client(client, home, ["-datadir", game, "-windowed"], extra_env={"ALSOFT_DRIVERS": drivers})
+        check(result.returncode == 0, "sound on %s: exit status %d, stderr: %s" % (drivers, result.returncode, result.stderr))
+        text = read(log) if os.path.exists(log) else ""
+        check(expected in text, "sound on %s: Sound.log lacks %r:\n%s" % (drivers, expected, text))
+        check('SET SoundOutputSystem "-1"' in read(os.path.join(ktf, "Config.ktf")),
+              "sound on %s: Config.ktf lacks the sound settings" % drivers)
+    os.remove(log)
+    result = run_client(client, home, ["-datadir", game, "-windowed", "-nosound"], extra_env={"ALSOFT_DRIVERS": "null"})
+    check(result.returncode == 0, "-nosound: exit status %d, stderr: %s" % (result.returncode, result.stderr))
+    check(not os.path.exists(log), "-nosound: the sound layer was started")
 
 
 def test_missing_installation(client, root):
@@ -153,6 +236,7 @@ def main():
     with tempfile.TemporaryDirectory(prefix="KelClientRunTest_") as root:
         test_full_run(client, vekpack, root)
         test_missing_installation(client, root)
+        test_installations(client, vekpack, root)
     print("%d failure(s)" % len(failures))
     return 1 if failures else 0
 

@@ -82,6 +82,13 @@ void LoadInto(KelClientDB<T>* table, const Bytes& bytes) {
 struct MissingRec : StationeryRec {
   static const char* GetFilename() { return "DBFilesClient\\Missing.dbc"; }
 };
+// Record classes whose files in the archive have one column too few / other rows.
+struct FewerColumnsRec : AnimationDataRec {
+  static const char* GetFilename() { return "DBFilesClient\\FewerColumns.dbc"; }
+};
+struct OtherRowsRec : AnimationDataRec {
+  static const char* GetFilename() { return "DBFilesClient\\OtherRows.dbc"; }
+};
 
 SArchive* s_archive = nullptr;
 
@@ -110,6 +117,13 @@ void InstallArchive() {
   video.GenericRow(1).GenericRow(2);
   video.recordCount = 1000;
   add(VideoHardwareRec::GetFilename(), video.Build());
+  KdbcWriter fewer("pspps");
+  fewer.GenericRow(1);
+  add(FewerColumnsRec::GetFilename(), fewer.Build());
+  KdbcWriter otherRows(AnimationDataRec::kColumnKinds);
+  otherRows.GenericRow(1);
+  otherRows.rowSize = 28;
+  add(OtherRowsRec::GetFilename(), otherRows.Build());
 
   std::string inst = sfiletest::Root() + "inst/";
   sfiletest::WriteVek(inst + "Data/dbc.VEK", files);
@@ -181,14 +195,24 @@ TEST(DBClientStartup, ArchiveFilesLoadThroughTheFileSystem) {
   EXPECT_STREQ(lookups.GetRecord(3)->m_text, "Interface\\Icons");
 }
 
-TEST(DBClientStartupDeath, MissingFileAndSecondStartUpAreFatal) {
+template <class T>
+void LoadTable() {
+  KelClientDB<T> table;
+  table.Load();
+}
+
+// A table the installation lacks, or holds in another layout, ends the program with
+// status 1 and the reason (no crash report: the program is not broken); a second
+// start-up is the program's own fault and stays fatal.
+TEST(DBClientStartupDeath, MissingOrMismatchedTablesEndTheProgramWithStatusOne) {
   InstallArchive();
-  EXPECT_DEATH(
-      {
-        KelClientDB<MissingRec> missing;
-        missing.Load();
-      },
-      "Unable to open DBFilesClient.Missing.dbc");
+  EXPECT_EXIT(LoadTable<MissingRec>(), testing::ExitedWithCode(1),
+              "Unable to open DBFilesClient.Missing.dbc: the installation is damaged or incomplete");
+  EXPECT_EXIT(LoadTable<FewerColumnsRec>(), testing::ExitedWithCode(1),
+              "DBFilesClient.FewerColumns.dbc has wrong number of columns \\(found 5, expected 6\\): the "
+              "installation does not match this client");
+  EXPECT_EXIT(LoadTable<OtherRowsRec>(), testing::ExitedWithCode(1),
+              "DBFilesClient.OtherRows.dbc has wrong row size \\(found 28, expected 24\\)");
   EXPECT_DEATH(
       {
         ClientDBInitialize();

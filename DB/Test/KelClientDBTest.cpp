@@ -161,6 +161,13 @@ std::vector<BadCase> BadCases() {
   add("huge string block", hugeStrings, "need");
   add("negative id", AreaRows({1, -5, 3}), "row 1 has the negative id -5");
   add("huge id", AreaRows({1, 0x7FFFFFFF}), "row 1 has the id 2147483647, above the largest allowed id");
+  // Another layout: read from memory, a damaged file like the others.
+  KdbcWriter columns = AreaRows({1});
+  columns.columnCount = 20;
+  add("other column count", columns, "has wrong number of columns (found 20, expected 21)");
+  KdbcWriter rowSize = AreaRows({1});
+  rowSize.rowSize = 80;
+  add("other row size", rowSize, "has wrong row size (found 80, expected 84)");
   return cases;
 }
 
@@ -177,25 +184,6 @@ TEST(KelClientDB, DamagedFilesFailWithTheirMessage) {
     EXPECT_EQ(table.GetMaxID(), -1);
     EXPECT_EQ(table.GetRecord(1), nullptr);
   }
-}
-
-TEST(KelClientDBDeath, WrongColumnCountOrRowSizeIsFatal) {
-  KdbcWriter columns = AreaRows({1});
-  columns.columnCount = 20;
-  EXPECT_DEATH(
-      {
-        KelClientDB<AreaTableRec> table;
-        LoadBytes(&table, columns.Build());
-      },
-      "DBFilesClient.AreaTable.dbc has wrong number of columns \\(found 20, expected 21\\)");
-  KdbcWriter rowSize = AreaRows({1});
-  rowSize.rowSize = 80;
-  EXPECT_DEATH(
-      {
-        KelClientDB<AreaTableRec> table;
-        LoadBytes(&table, rowSize.Build());
-      },
-      "DBFilesClient.AreaTable.dbc has wrong row size \\(found 80, expected 84\\)");
 }
 
 TEST(KelClientDBDeath, SecondLoadIsFatal) {

@@ -15,45 +15,18 @@
 #include <string>
 #include <vector>
 
-#include "SFile2Format.h"
-#include "VekWriter.h"
-
-namespace {
-
-int Usage() {
-  fprintf(stderr, "usage: vekpack [-s shift] [-c mask] [-u] [-e] [-k] [-n] [-m] folder archive.VEK\n");
-  return 2;
-}
-
-}  // namespace
+#include "VekPackOptions.h"
 
 int main(int argc, char** argv) {
-  VekWriterOptions options;
-  uint32_t flags = VEK_FLAG_EXISTS;
-  uint32_t mask = 0;
-  int arg = 1;
-  for (; arg < argc && argv[arg][0] == '-'; ++arg) {
-    const char* a = argv[arg];
-    if (!strcmp(a, "-s") && arg + 1 < argc) {
-      options.sectorShift = uint16_t(atoi(argv[++arg]));
-    } else if (!strcmp(a, "-c") && arg + 1 < argc) {
-      mask = uint32_t(strtoul(argv[++arg], nullptr, 16));
-      flags |= VEK_FLAG_COMPRESS;
-    } else if (!strcmp(a, "-u")) {
-      flags |= VEK_FLAG_SINGLE_UNIT;
-    } else if (!strcmp(a, "-e")) {
-      flags |= VEK_FLAG_ENCRYPTED;
-    } else if (!strcmp(a, "-k")) {
-      flags |= VEK_FLAG_ENCRYPTED | VEK_FLAG_FIX_KEY;
-    } else if (!strcmp(a, "-n")) {
-      options.listfile = false;
-    } else if (!strcmp(a, "-m")) {
-      options.attributeFlags |= VEK_ATTR_MD5;
-    } else {
-      return Usage();
-    }
+  VekPackOptions parsed;
+  if (!VekPackParse(argc, argv, &parsed)) {
+    fputs(VEKPACK_USAGE, stderr);
+    return 2;
   }
-  if (argc - arg != 2) return Usage();
+  const VekWriterOptions& options = parsed.writer;
+  const uint32_t flags = parsed.flags;
+  const uint32_t mask = parsed.mask;
+  const int arg = parsed.folderArg;
 
   namespace fs = std::filesystem;
   std::error_code ec;

@@ -135,6 +135,11 @@ FILEREC* OpenFileEntry(ARCHIVEREC* archive, uint32_t blockIndex, const char* nam
 FILEREC* OpenLooseFile(const char* name, const char* diskPath, IOCursorUnit* unit);
 // Destroys a record whose last reference went (already unlinked).
 void DestroyFile(FILEREC* file);
+// False (with a last-error code) when the file's stored data cannot fill the size its
+// block claims, checked before a whole-file buffer of that size is allocated: a plain
+// file must lie within the archive, a compressed one needs its sector table, and a
+// single unit is loaded (bounded by what its methods can make).
+bool ClaimCanBeFilled(FILEREC* file);
 
 // ---- Settings (SFile2Set.cpp)
 

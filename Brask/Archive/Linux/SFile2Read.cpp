@@ -41,30 +41,16 @@ bool CacheSector(FILEREC* file, uint32_t location) {
   return true;
 }
 
-// The largest expansion a single unit's compressed bytes are taken to have. The
-// claimed size comes from the archive, so it is checked before anything is
-// allocated: a damaged table must fail the read, not exhaust memory.
-#define SFILE_MAX_UNIT_EXPANSION 4096u
-
 bool LoadSingleUnit(FILEREC* file) {
   if (file->singleUnitLoaded) return true;
   uint32_t size = file->block.fileSize;
-  uint64_t stored = file->block.storedSize;
-  bool compressed = (file->block.flags & VEK_FLAG_COMPRESS_MASK) != 0;
-  if (file->block.position + stored > file->archive->fileSize ||
-      size > (compressed ? stored * SFILE_MAX_UNIT_EXPANSION : stored)) {
-    SErrSetLastError(SFILE_ERR_INVALID_DATA);
-    return false;
-  }
-  file->sectorBuffer = static_cast<uint8_t*>(SMEM_ALLOC(size ? size : 1u));
-  uint32_t got = 0;
-  bool ok = ReadSectors(file, 0, file->sectorBuffer, size, &got) && got == size;
+  bool ok = ReadSingleUnit(file, &file->sectorBuffer);
   if (ok && file->crcCheck && SCrc32(file->sectorBuffer, size, nullptr, SCRC32_ALL) != file->block.crc32) {
     SErrSetLastError(SFILE_ERR_CRC);
     ok = false;
   }
   if (!ok) {
-    SMEM_FREE(file->sectorBuffer);
+    if (file->sectorBuffer) SMEM_FREE(file->sectorBuffer);
     file->sectorBuffer = nullptr;
     return false;
   }
@@ -191,6 +177,17 @@ FILEREC* OpenLooseFile(const char* name, const char* diskPath, IOCursorUnit* uni
   file->unit = unit;
   LinkFile(file);
   return file;
+}
+
+bool ClaimCanBeFilled(FILEREC* file) {
+  if (!file->archive) return true;  // a loose file has the size it has
+  if (file->block.flags & VEK_FLAG_SINGLE_UNIT) return LoadSingleUnit(file);
+  if (file->block.flags & VEK_FLAG_COMPRESS_MASK) return LoadSectorTableOnce(file);
+  if (uint64_t(file->block.position) + file->block.fileSize > file->archive->fileSize) {
+    SErrSetLastError(SFILE_ERR_INVALID_DATA);
+    return false;
+  }
+  return true;
 }
 
 void DestroyFile(FILEREC* file) {

@@ -21,6 +21,8 @@ bool Fail(uint32_t code) {
 
 bool LoadSectorTable(FILEREC* file) {
   const uint32_t n = file->sectorCount + 1;
+  // The claimed size gives the table's length: it must lie within the stored data.
+  if (uint64_t(n) * 4u > file->block.storedSize) return Fail(SFILE_ERR_INVALID_DATA);
   uint32_t* table = static_cast<uint32_t*>(SMEM_ALLOC(n * 4u));
   if (!ReadArchive(file->archive, file->block.position, table, n * 4u, nullptr)) {
     SMEM_FREE(table);
@@ -75,28 +77,17 @@ bool ReadSectors(FILEREC* file, uint32_t location, uint8_t* dest, uint32_t bytes
   if (!bytes) return true;
   const uint32_t flags = file->block.flags;
   const bool compressed = (flags & VEK_FLAG_COMPRESS_MASK) != 0;
-  const bool single = (flags & VEK_FLAG_SINGLE_UNIT) != 0;
-  if (compressed && !single && !file->sectorTable && !LoadSectorTable(file)) return false;
+  BRASK_VALIDATE(!(flags & VEK_FLAG_SINGLE_UNIT), "!(file->block.flags & VEK_FLAG_SINGLE_UNIT)");
+  if (compressed && !file->sectorTable && !LoadSectorTable(file)) return false;
 
-  uint32_t first = single ? 0 : location / S;
-  uint32_t count = single ? 1 : uint32_t((uint64_t(bytes) + S - 1) / S);
+  uint32_t first = location / S;
+  uint32_t count = uint32_t((uint64_t(bytes) + S - 1) / S);
   if (first >= file->sectorCount) return true;
   if (count > file->sectorCount - first) count = file->sectorCount - first;
   uint32_t rangeStart, rangeEnd;
   if (file->sectorTable) {
     rangeStart = file->sectorTable[first];
     rangeEnd = file->sectorTable[first + count];
-  } else if (single) {
-    BRASK_VALIDATE(location == 0 && bytes == file->block.fileSize, "location == 0 && bytes == file->block.sizefile");
-    rangeStart = 0;
-    rangeEnd = file->block.storedSize;
-    if (!compressed) {
-      // A plain unit holds exactly the file: never read more into the caller's buffer, never less.
-      if (rangeEnd < bytes) return Fail(SFILE_ERR_INVALID_DATA);
-      rangeEnd = bytes;
-    }
-    // The whole unit is read at once: it cannot be larger than the archive itself.
-    if (rangeEnd > archive->fileSize) return Fail(SFILE_ERR_INVALID_DATA);
   } else {
     rangeStart = location;
     uint64_t end = uint64_t(location) + bytes;
@@ -116,9 +107,6 @@ bool ReadSectors(FILEREC* file, uint32_t location, uint8_t* dest, uint32_t bytes
       sectors = 0;
       while (sectors < count && file->sectorTable[first + sectors + 1] - rangeStart <= got) ++sectors;
       result = sectors * S < bytes ? sectors * S : bytes;
-    } else if (single) {
-      SMEM_FREE(buffer);
-      return Fail(SFILE_ERR_HANDLE_EOF);
     } else {
       result = got;
       sectors = (got + S - 1) / S;
@@ -130,9 +118,6 @@ bool ReadSectors(FILEREC* file, uint32_t location, uint8_t* dest, uint32_t bytes
       if (file->sectorTable) {
         at = file->sectorTable[first + i] - rangeStart;
         len = file->sectorTable[first + i + 1] - file->sectorTable[first + i];
-      } else if (single) {
-        at = 0;
-        len = got;
       } else {
         at = i * S;
         len = got - at < S ? got - at : S;
@@ -144,9 +129,7 @@ bool ReadSectors(FILEREC* file, uint32_t location, uint8_t* dest, uint32_t bytes
   if (compressed) {
     for (uint32_t i = 0; i < sectors && ok; ++i) {
       uint32_t index = first + i;
-      uint32_t content = single ? file->block.fileSize
-                                : (index + 1 == file->sectorCount && file->block.fileSize % S ? file->block.fileSize % S
-                                                                                              : S);
+      uint32_t content = index + 1 == file->sectorCount && file->block.fileSize % S ? file->block.fileSize % S : S;
       BRASK_VALIDATE(uint64_t(i) * S + content <= bytes, "sector within the request");
       const uint8_t* stored = file->sectorTable ? buffer + (file->sectorTable[index] - rangeStart) : buffer;
       uint32_t storedLength = file->sectorTable ? file->sectorTable[index + 1] - file->sectorTable[index] : got;
@@ -157,6 +140,53 @@ bool ReadSectors(FILEREC* file, uint32_t location, uint8_t* dest, uint32_t bytes
   if (!ok) return false;
   *delivered = result;
   return true;
+}
+
+bool LoadSectorTableOnce(FILEREC* file) { return file->sectorTable || LoadSectorTable(file); }
+
+bool ReadSingleUnit(FILEREC* file, uint8_t** contents) {
+  *contents = nullptr;
+  ARCHIVEREC* archive = file->archive;
+  const uint32_t size = file->block.fileSize;
+  const bool compressed = (file->block.flags & VEK_FLAG_COMPRESS_MASK) != 0;
+  uint64_t length = file->block.storedSize;
+  // A plain unit holds exactly the file: never more is read, never less accepted.
+  if (!compressed && length < size) return Fail(SFILE_ERR_INVALID_DATA);
+  if (!compressed) length = size;
+  // The whole unit is read at once: it must lie within the archive.
+  if (file->block.position + length > archive->fileSize) return Fail(SFILE_ERR_INVALID_DATA);
+  if (!size) {
+    *contents = static_cast<uint8_t*>(SMEM_ALLOC(1u));
+    return true;
+  }
+  uint8_t* stored = static_cast<uint8_t*>(SMEM_ALLOC(uint32_t(length) + 4u));
+  uint32_t got = 0;
+  if (!ReadArchive(archive, file->block.position, stored, uint32_t(length), &got) || got != length) {
+    SMEM_FREE(stored);
+    return Fail(SFILE_ERR_HANDLE_EOF);
+  }
+  if (file->block.flags & VEK_FLAG_ENCRYPTED) VekDecipher(stored, got / 4u, VekSectorKey(file->key, 0));
+  if (!compressed || got >= size) {
+    *contents = stored;
+    return true;
+  }
+  // The claimed size is outside data: memory is given to it only when the stored
+  // bytes can expand that far by the methods they name.
+  uint64_t bound = (file->block.flags & VEK_FLAG_IMPLODE) ? uint64_t(got) * 518u * 8u
+                                                          : SCompDecompressBound(stored, got);
+  bool ok = size <= bound;
+  if (ok) {
+    *contents = static_cast<uint8_t*>(SMEM_ALLOC(size));
+    ok = ExpandPiece(file, stored, got, *contents, size);
+  } else {
+    SErrSetLastError(SFILE_ERR_INVALID_DATA);
+  }
+  SMEM_FREE(stored);
+  if (!ok && *contents) {
+    SMEM_FREE(*contents);
+    *contents = nullptr;
+  }
+  return ok;
 }
 
 }  // namespace SFile

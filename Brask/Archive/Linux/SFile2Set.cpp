@@ -250,7 +250,8 @@ int32_t SFileArcLoadFileEx(HSARCHIVE archive, const char* name, void** buffer, u
   uint32_t bytes = SFileArcGetFileSize(file, nullptr);
   uint64_t total = uint64_t(bytes) + extraBytes;
   uint8_t* data = nullptr;
-  bool ok = bytes != 0xFFFFFFFFu && total <= 0xFFFFFFFFu;
+  // The size is the archive's claim: no buffer is made for one the stored data cannot fill.
+  bool ok = bytes != 0xFFFFFFFFu && total <= 0xFFFFFFFFu && ClaimCanBeFilled(file);
   if (ok) {
     data = static_cast<uint8_t*>(SMEM_ALLOC(total ? uint32_t(total) : 1u));
     uint32_t got = 0;

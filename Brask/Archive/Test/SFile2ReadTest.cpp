@@ -227,32 +227,34 @@ TEST_F(ArchiveRead, DamagedSectorsFailTheRead) {
   }
 }
 
-// A single unit whose claimed size its stored bytes cannot hold fails the read
-// before anything is allocated for it.
-TEST_F(ArchiveRead, SingleUnitWithImpossibleSizeFailsTheRead) {
+// A file whose claimed size its stored bytes cannot hold fails the read before
+// anything is allocated for it: a single unit, plain or compressed, and sectored
+// files whose data or sector table would lie beyond the archive.
+TEST_F(ArchiveRead, FileWithImpossibleSizeFailsTheRead) {
   std::vector<uint8_t> text = Pattern(5000, 7, true);
   std::vector<VekWriterFile> files = {File("plain", text, VEK_FLAG_SINGLE_UNIT),
                                       File("packed", text, VEK_FLAG_COMPRESS | VEK_FLAG_SINGLE_UNIT),
-                                      File("p", text)};
+                                      File("p", text), File("sectored", text),
+                                      File("zsectored", text, VEK_FLAG_COMPRESS)};
   VekWriterLayout layout;
   std::vector<uint8_t> good;
   ASSERT_TRUE(VekWriteArchive(VekWriterOptions(), files, &good, nullptr, &layout));
-  for (uint32_t file : {0u, 1u}) {
-    for (uint32_t claimed : {0xF0000000u, 5001u}) {
-      if (file == 1 && claimed == 5001u) continue;  // a compressed unit may expand that far
-      SCOPED_TRACE(testing::Message() << file << " " << claimed);
-      std::vector<uint8_t> image = good;
-      uint8_t* table = image.data() + layout.blockTableOffset;
-      VekDecipher(table, layout.blockEntries * 4, VekBlockTableKey());
-      memcpy(table + 16 * layout.blockOfFile[file] + 8, &claimed, 4);
-      VekEncipher(table, layout.blockEntries * 4, VekBlockTableKey());
-      HSARCHIVE archive = Open(Save("huge.VEK", image));
-      ASSERT_NE(archive, nullptr);
-      std::vector<uint8_t> data;
-      EXPECT_FALSE(Load(archive, file ? "packed" : "plain", &data));
-      EXPECT_TRUE(Load(archive, "p", &data));
-      TearDown();
-    }
+  struct CLAIM {
+    uint32_t file, claimed;
+  } claims[] = {{0, 0xF0000000u}, {0, 5001u}, {1, 0xF0000000u}, {3, 0xF0000000u}, {4, 0xF0000000u}};
+  for (const CLAIM& c : claims) {
+    SCOPED_TRACE(testing::Message() << files[c.file].name << " " << c.claimed);
+    std::vector<uint8_t> image = good;
+    uint8_t* table = image.data() + layout.blockTableOffset;
+    VekDecipher(table, layout.blockEntries * 4, VekBlockTableKey());
+    memcpy(table + 16 * layout.blockOfFile[c.file] + 8, &c.claimed, 4);
+    VekEncipher(table, layout.blockEntries * 4, VekBlockTableKey());
+    HSARCHIVE archive = Open(Save("huge.VEK", image));
+    ASSERT_NE(archive, nullptr);
+    std::vector<uint8_t> data;
+    EXPECT_FALSE(Load(archive, files[c.file].name, &data));
+    EXPECT_TRUE(Load(archive, "p", &data));  // the rest of the archive still reads
+    TearDown();
   }
 }
 

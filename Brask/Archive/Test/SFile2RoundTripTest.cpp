@@ -5,6 +5,7 @@
 
 #include "SComp.h"
 #include "SFile2TestUtil.h"
+#include "VekPackOptions.h"
 
 namespace {
 
@@ -195,3 +196,69 @@ TEST_F(ArchiveRoundTrip, AdpcmChainsGiveTheCodecsResult) {
 }
 
 }  // namespace
+
+namespace {
+
+// Every option of the packing tool, alone and combined, over data that compresses
+// far beyond any fixed ratio, data that does not compress, and an empty file.
+const std::vector<const char*> kPackOptions[] = {
+    {},
+    {"-s", "0"},
+    {"-s", "11"},
+    {"-c", "1"},
+    {"-c", "2"},
+    {"-c", "8"},
+    {"-c", "10"},
+    {"-c", "12"},
+    {"-c", "18"},
+    {"-c", "1a"},
+    {"-c", "1b"},
+    {"-u"},
+    {"-u", "-c", "1"},
+    {"-u", "-c", "2"},
+    {"-u", "-c", "8"},
+    {"-u", "-c", "10"},
+    {"-u", "-c", "12"},
+    {"-u", "-c", "18"},
+    {"-u", "-c", "1a"},
+    {"-u", "-c", "1b"},
+    {"-e", "-c", "2"},
+    {"-k", "-c", "10"},
+    {"-u", "-e", "-c", "10"},
+    {"-u", "-k", "-c", "1a"},
+    {"-n"},
+    {"-m", "-c", "2"},
+    {"-s", "0", "-u", "-k", "-m", "-n", "-c", "1b"},
+};
+
+}  // namespace
+
+TEST_F(ArchiveRoundTrip, EveryPackingOptionReadsBack) {
+  // 300,000 zeros pack into about 50 bytes of bzip2, far beyond 4,096 to 1.
+  const std::vector<uint8_t> zeros(300000, 0), noise = Pattern(10000, 11);
+  for (const std::vector<const char*>& args : kPackOptions) {
+    std::vector<const char*> argv = {"vekpack"};
+    argv.insert(argv.end(), args.begin(), args.end());
+    argv.push_back("folder");
+    argv.push_back("out.VEK");
+    std::string label;
+    for (const char* a : args) label += std::string(a) + " ";
+    SCOPED_TRACE(label);
+    VekPackOptions options;
+    ASSERT_TRUE(VekPackParse(int(argv.size()), argv.data(), &options));
+    std::vector<VekWriterFile> files = {File("Data\\zeros.bin", zeros), File("noise.bin", noise),
+                                        File("empty", {})};
+    for (VekWriterFile& f : files) {
+      f.flags = options.flags;
+      f.compMask = options.mask;
+    }
+    HSARCHIVE archive = Open(Write("packed.VEK", files, options.writer));
+    ASSERT_NE(archive, nullptr);
+    for (const VekWriterFile& f : files) {
+      std::vector<uint8_t> data;
+      ASSERT_TRUE(Load(archive, f.name, &data)) << f.name;
+      EXPECT_TRUE(data == f.data) << f.name;
+    }
+    TearDown();
+  }
+}

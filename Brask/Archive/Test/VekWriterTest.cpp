@@ -6,6 +6,7 @@
 
 #include "SCompExplode.h"
 #include "SFile2Format.h"
+#include "VekPackOptions.h"
 #include "VekWriter.h"
 
 namespace {
@@ -89,4 +90,51 @@ TEST(VekWriter, RefusesWhatTheFormatCannotHold) {
   for (int i = 0; i < 3; ++i) files[i].name = "f" + std::to_string(i);
   EXPECT_FALSE(VekWriteArchive(options, files, &image, &error));
   EXPECT_EQ(error, "hash table full");
+}
+
+namespace {
+
+struct PACKARGS {
+  std::vector<const char*> args;  // after the program name, before folder and archive
+  bool accepted;
+  uint32_t flags;  // block flags beyond VEK_FLAG_EXISTS
+  uint32_t mask;
+};
+
+const PACKARGS kPackArgs[] = {
+    {{}, true, 0, 0},
+    {{"-c", "1a", "-u"}, true, VEK_FLAG_COMPRESS | VEK_FLAG_SINGLE_UNIT, 0x1A},
+    {{"-c", "C0"}, true, VEK_FLAG_COMPRESS, 0xC0},
+    {{"-k"}, true, VEK_FLAG_ENCRYPTED | VEK_FLAG_FIX_KEY, 0},
+    {{"-c", "zz"}, false, 0, 0},
+    {{"-c", "100"}, false, 0, 0},
+    {{"-c", "0"}, false, 0, 0},
+    {{"-c", "4"}, false, 0, 0},  // no method has that bit
+    {{"-c", "2x"}, false, 0, 0},
+    {{"-c", ""}, false, 0, 0},
+    {{"-c", "-2"}, false, 0, 0},
+    {{"-s", "12"}, false, 0, 0},
+    {{"-s", "x"}, false, 0, 0},
+    {{"-q"}, false, 0, 0},
+    {{"-c"}, false, 0, 0},  // the value is missing: "-c" takes the folder
+};
+
+}  // namespace
+
+TEST(VekPack, ParsesOptionsAndRefusesUnknownMasks) {
+  for (const PACKARGS& c : kPackArgs) {
+    std::vector<const char*> argv = {"vekpack"};
+    argv.insert(argv.end(), c.args.begin(), c.args.end());
+    argv.push_back("folder");
+    argv.push_back("out.VEK");
+    std::string label;
+    for (const char* a : c.args) label += std::string(a) + " ";
+    SCOPED_TRACE(label);
+    VekPackOptions options;
+    ASSERT_EQ(VekPackParse(int(argv.size()), argv.data(), &options), c.accepted);
+    if (!c.accepted) continue;
+    EXPECT_EQ(options.flags, VEK_FLAG_EXISTS | c.flags);
+    EXPECT_EQ(options.mask, c.mask);
+    EXPECT_STREQ(argv[options.folderArg], "folder");
+  }
 }

@@ -153,6 +153,42 @@ TEST(SCompTest, MaskZeroAndUnknownBits) {
   EXPECT_EQ(size, 16u);
 }
 
+struct BOUNDCASE {
+  const char* label;
+  std::vector<uint8_t> source;
+  uint32_t size;  // what SCompDecompress makes of it (0: nothing checked)
+  uint32_t bound;  // 0: at least size
+};
+
+// The bound never falls below what a method really makes (zeros compress the most),
+// covers stored data whatever its first byte, and still refuses what short data
+// cannot hold.
+TEST(SCompTest, DecompressBoundCoversEveryMethodsBestRatio) {
+  const std::vector<uint8_t> zeros(4000000, 0);
+  const BOUNDCASE cases[] = {
+      {"bzip2 of zeros", WithMask(0x10, Bzip2Of(zeros)), uint32_t(zeros.size()), 0},
+      {"zlib of zeros", WithMask(0x02, ZlibOf(zeros)), uint32_t(zeros.size()), 0},
+      {"huffman+zlib+bzip2", Compress(zeros, 0x13), uint32_t(zeros.size()), 0},
+      {"stored, unknown first byte", {0x65, 1, 2, 3}, 4, 4},
+      {"empty", {}, 0, 0},
+      {"short zlib", {0x02, 1, 2, 3, 4, 5}, 0, 1032 * 5 + 258},
+      {"all methods on one byte", {0xDB, 0}, 0, 0xFFFFFFFFu},
+  };
+  for (const BOUNDCASE& c : cases) {
+    SCOPED_TRACE(c.label);
+    uint32_t bound = SCompDecompressBound(c.source.empty() ? zeros.data() : c.source.data(), uint32_t(c.source.size()));
+    if (c.bound) {
+      EXPECT_EQ(bound, c.bound);
+    }
+    EXPECT_GE(bound, c.size);
+    if (!c.size || c.source.size() == c.size) continue;
+    std::vector<uint8_t> out;
+    ASSERT_EQ(Decompress(c.source, c.size, &out), 1);
+    EXPECT_EQ(out.size(), c.size);
+  }
+  EXPECT_LT(SCompDecompressBound(Compress(zeros, 0x02).data(), 100), 0xF0000000u);
+}
+
 TEST(SCompTest, DecompressesFixturesOfTheLibrariesAndTheImplodeWriter) {
   std::vector<uint8_t> text = Text(5000);
   std::vector<uint8_t> out;

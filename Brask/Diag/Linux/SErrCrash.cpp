@@ -10,6 +10,7 @@
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <new>
 
 #include "BTPLList.h"
@@ -47,6 +48,9 @@ char s_crashFilePath[kPathChars];
 char s_mailerOverride[kPathChars];
 FILE* s_log;  // the crash log this module opened, kept for SErrDestroy after a detach
 pid_t s_mailerPid;
+// Set by the child reaper once the mailer has ended: its pipe has no reader then.
+volatile sig_atomic_t s_mailerGone;
+volatile sig_atomic_t s_brokenPipeShown;
 uint32_t s_parentId;
 volatile int32_t s_debuggerStarts;
 std::atomic<SERRSLEEPPROC> s_sleepProc;
@@ -120,9 +124,20 @@ void DebuggerStep(FILE* log, uint32_t self) {
   CrashSleep(120);
 }
 
+void OpenCrashFile();
+
 void CrashSignal(int signal) {
   Install(signal, SecondFaultSignal, SA_NODEFER);
   FILE* log = SErrGetCrashLog();
+  if (log && log == s_log && s_mailerPid > 0 &&
+      (s_mailerGone || waitpid(s_mailerPid, nullptr, WNOHANG) == s_mailerPid)) {
+    // The mailer has ended: its pipe would take nothing, so the report goes to a file.
+    SErrSetCrashLog(nullptr);
+    s_log = nullptr;
+    s_mailerPid = 0;
+    OpenCrashFile();
+    log = SErrGetCrashLog();
+  }
   if (!log) SecondFaultSignal(signal);
 
   uint32_t self = SGetCurrentThreadId();
@@ -175,17 +190,20 @@ void CrashSignal(int signal) {
   abort();
 }
 
+// Said once: a peer that went away fails every later write too.
 void BrokenPipeSignal(int) {
-  int saved = errno;
-  printf("Broken pipe handler called, ignoring\n");
-  fflush(stdout);
-  errno = saved;
+  if (s_brokenPipeShown) return;
+  s_brokenPipeShown = 1;
+  static const char kText[] = "Broken pipe handler called, ignoring\n";
+  ssize_t ignored = write(STDOUT_FILENO, kText, sizeof(kText) - 1);
+  (void)ignored;
 }
 
 void ChildSignal(int) {
   int saved = errno;
-  while (waitpid(-1, nullptr, WNOHANG) > 0) {
-  }
+  pid_t pid;
+  while ((pid = waitpid(-1, nullptr, WNOHANG)) > 0)
+    if (pid == s_mailerPid) s_mailerGone = 1;
   errno = saved;
 }
 
@@ -206,8 +224,17 @@ void StartMailer() {
     perror("popen");
     return;
   }
+  // The child tells an exec failure through this pipe; a successful exec closes it.
+  int status[2];
+  if (pipe2(status, O_CLOEXEC) != 0) {
+    perror("popen");
+    close(fds[0]);
+    close(fds[1]);
+    return;
+  }
   char* argv[] = {const_cast<char*>(mailer), name, s_crashMail, nullptr};
   pid_t pid = fork();
+  int forkError = errno;
   if (pid == 0) {
     // Only async-signal-safe calls between fork and exec.
     if (fds[0] == STDIN_FILENO) {
@@ -216,15 +243,27 @@ void StartMailer() {
       dup2(fds[0], STDIN_FILENO);
     }
     execv(mailer, argv);
-    static const char kFailed[] = "crash mailer could not be started\n";
-    ssize_t ignored = write(STDERR_FILENO, kFailed, sizeof(kFailed) - 1);
+    int error = errno;
+    ssize_t ignored = write(status[1], &error, sizeof(error));
     (void)ignored;
     _exit(127);
   }
   close(fds[0]);
-  if (pid < 0) {
-    perror("popen");
+  close(status[1]);
+  int error = 0;
+  ssize_t told = -1;
+  if (pid > 0) {
+    while ((told = read(status[0], &error, sizeof(error))) < 0 && errno == EINTR) {
+    }
+  }
+  close(status[0]);
+  if (pid < 0 || told > 0) {
+    // No mailer to take the report: it is kept in a file instead.
+    if (pid < 0) error = forkError;
+    fprintf(stderr, "crash mailer %s could not be started (%s): crash reports are written to a file\n", mailer,
+            strerror(error));
     close(fds[1]);
+    if (pid > 0) waitpid(pid, nullptr, 0);
     return;
   }
   FILE* stream = fdopen(fds[1], "w");
@@ -258,6 +297,15 @@ void OpenCrashFile() {
   SErrSetCrashLog(stream);
 }
 
+// An exit that skips the teardown (a library ending the process, or a lost X
+// server) must not leave an empty crash file behind.
+void RemoveEmptyCrashFile() {
+  FILE* log = s_log;
+  if (!log || !s_crashFilePath[0]) return;
+  fflush(log);
+  if (lseek(fileno(log), 0, SEEK_CUR) == 0) unlink(s_crashFilePath);
+}
+
 void WaitForMailer() {
   if (s_mailerPid <= 0) return;
   // ECHILD means the child reaper collected it already, so it has finished too.
@@ -279,6 +327,8 @@ void SErrInitialize() {
   if (crashMail) StartMailer();
 
   if (!s_log) OpenCrashFile();
+  static bool s_exitHook = false;
+  if (!s_exitHook) s_exitHook = atexit(RemoveEmptyCrashFile) == 0;
 
   // The first backtrace loads the unwinder, which allocates: do that now, not in a
   // signal handler that may have interrupted the allocator.

@@ -319,15 +319,70 @@ TEST_F(SErrCrashTest, CrashWithMailerWaitsForIt) {
   EXPECT_TRUE(CrashFiles().empty());
 }
 
-TEST_F(SErrCrashTest, BrokenPipeIsIgnored) {
+TEST_F(SErrCrashTest, BrokenPipeIsIgnoredAndSaidOnce) {
   EXPECT_EXIT(
       {
         StartCrashHandling(m_home);
         raise(SIGPIPE);
+        raise(SIGPIPE);
         fprintf(stderr, "continued\n");
         exit(0);
       },
-      ExitedWithCode(0), "Broken pipe handler called, ignoring\ncontinued\n");
+      ExitedWithCode(0), AllOf(HasSubstr("Broken pipe handler called, ignoring\ncontinued\n"),
+                               Not(HasSubstr("ignoring\nBroken pipe"))));
+}
+
+// A mailer that cannot be started, or has ended before the crash, loses no report:
+// it goes to the crash file, with one line saying why and no write to a dead pipe.
+TEST_F(SErrCrashTest, ReportWithoutMailerStaysInTheCrashFile) {
+  // Death-test children run the test body again up to their statement, so the
+  // checks of the files come after both.
+  EXPECT_EXIT(
+      {
+        StartCrashHandling(m_home, CrashSetup{nullptr, "x", "/nonexistent/crashmail"});
+        raise(SIGSEGV);
+      },
+      KilledBySignal(SIGABRT), Not(HasSubstr("Broken pipe")));
+  EXPECT_EXIT(
+      {
+        StartCrashHandling(m_home, CrashSetup{nullptr, "x", "/bin/true"});
+        sleep(1);  // the mailer has ended by now
+        raise(SIGSEGV);
+      },
+      KilledBySignal(SIGABRT), Not(HasSubstr("Broken pipe")));
+  std::vector<std::string> files = CrashFiles();
+  EXPECT_EQ(files.size(), 2u);
+  for (const std::string& file : files) {
+    EXPECT_THAT(file, HasSubstr("Signal 11 caught"));
+    EXPECT_THAT(file, HasSubstr("---DONE"));
+  }
+  EXPECT_EXIT(
+      {
+        StartCrashHandling(m_home, CrashSetup{nullptr, "x", "/nonexistent/crashmail"});
+        exit(0);
+      },
+      ExitedWithCode(0), "crash mailer /nonexistent/crashmail could not be started \\(No such file or directory\\): "
+                         "crash reports are written to a file\n$");
+}
+
+// An exit that skips the teardown (a lost X server ends the program through
+// exit) removes the empty crash file and keeps one with text.
+TEST_F(SErrCrashTest, ExitWithoutTeardownLeavesNoEmptyCrashFile) {
+  EXPECT_EXIT(
+      {
+        StartCrashHandling(m_home);
+        exit(1);
+      },
+      ExitedWithCode(1), "");
+  EXPECT_TRUE(CrashFiles().empty());
+  EXPECT_EXIT(
+      {
+        StartCrashHandling(m_home);
+        fputs("note\n", SErrGetCrashLog());
+        exit(1);
+      },
+      ExitedWithCode(1), "");
+  EXPECT_EQ(CrashFiles(), std::vector<std::string>{"note\n"});
 }
 
 TEST_F(SErrCrashTest, AppNameStartsGeneric) {

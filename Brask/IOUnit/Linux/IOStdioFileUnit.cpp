@@ -154,5 +154,11 @@ IOUnit* IOFileUnit::Create(const IOFileUnitParams& params, IOUnit* next) {
 
   FILE* file = fopen(path, mode);
   if (!file) return nullptr;
+  // A directory opens for reading but fails every read: it is no file to read.
+  struct stat status;
+  if (fstat(fileno(file), &status) != 0 || S_ISDIR(status.st_mode)) {
+    fclose(file);
+    return nullptr;
+  }
   return new IOStdioFileUnit(file);
 }

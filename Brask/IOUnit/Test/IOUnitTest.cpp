@@ -101,6 +101,8 @@ TEST(IOFileUnit, Dispositions) {
   unlink(path.c_str());
   EXPECT_EQ(OpenFile(path, IO_GENERIC_READ, IO_OPEN_EXISTING), nullptr);
   EXPECT_EQ(OpenFile(path, IO_GENERIC_WRITE, IO_TRUNCATE_EXISTING), nullptr);
+  // A folder opens for reading on this platform but is no file: refused.
+  EXPECT_EQ(OpenFile(testing::TempDir(), IO_GENERIC_READ, IO_OPEN_EXISTING), nullptr);
   IOUnit* created = OpenFile(path, IO_GENERIC_WRITE, IO_CREATE_NEW);
   ASSERT_NE(created, nullptr);
   IOUnit::ReleaseChain(created);

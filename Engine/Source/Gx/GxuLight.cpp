@@ -20,6 +20,8 @@ float s_halfBucketSize = 512.0f;
 uint32_t s_maxLights = 4;
 uint32_t s_selection = 0;
 
+CGxuLight* AsLight(HGXULIGHT handle) { return reinterpret_cast<CGxuLight*>(handle); }
+
 void ReleaseLinks(CGxuLight* light) {
   while (CGxuLightLink* link = light->m_links.Head()) {
     CLightList* list = link->m_list;
@@ -54,7 +56,7 @@ void DefaultShutdown() {
   s_globalList.m_links.UnlinkAll();
 }
 
-CGxuLight* DefaultCreate() {
+HGXULIGHT DefaultCreate() {
   CGxuLight* light = s_freeLights.Head();
   if (light) {
     s_freeLights.UnlinkNode(light);
@@ -67,24 +69,27 @@ CGxuLight* DefaultCreate() {
   light->m_slot = 0;
   light->m_selection = 0;
   CGxuLight::s_lights.LinkNode(light, BTPL_LINK_BEFORE, nullptr);
-  return light;
+  return reinterpret_cast<HGXULIGHT>(light);
 }
 
-void DefaultDestroy(CGxuLight* light) {
-  BRASK_ASSERT(light);
+void DefaultDestroy(HGXULIGHT handle) {
+  BRASK_ASSERT(handle);
+  CGxuLight* light = AsLight(handle);
   CGxuLight::s_lights.UnlinkNode(light);
   ReleaseLinks(light);
   s_freeLights.LinkNode(light, BTPL_LINK_AFTER, nullptr);
 }
 
-CGxLight* DefaultLock(CGxuLight* light) {
-  BRASK_ASSERT(light);
+CGxLight* DefaultLock(HGXULIGHT handle) {
+  BRASK_ASSERT(handle);
+  CGxuLight* light = AsLight(handle);
   ++light->m_lockCount;
   return &light->m_light;
 }
 
-void DefaultUnlock(CGxuLight* light) {
-  BRASK_ASSERT(light);
+void DefaultUnlock(HGXULIGHT handle) {
+  BRASK_ASSERT(handle);
+  CGxuLight* light = AsLight(handle);
   BRASK_ASSERT(light->m_lockCount != 0);
   --light->m_lockCount;
   ReleaseLinks(light);
@@ -147,17 +152,17 @@ void DefaultSelect(const C3Vector& position, const C3Vector& offset, uint32_t ma
   ActivityPop(ACTIVITY_LIGHTING);
 }
 
-uint32_t DefaultGetEnabled(CGxuLight* light) {
+uint32_t DefaultGetEnabled(HGXULIGHT light) {
   BRASK_ASSERT(light);
-  uint32_t on = g_gxuLightProcs.lock(light)->m_isEnabled;
-  g_gxuLightProcs.unlock(light);
+  uint32_t on = GxuLightHooks.lock(light)->m_isEnabled;
+  GxuLightHooks.unlock(light);
   return on;
 }
 
-void DefaultSetEnabled(CGxuLight* light, uint32_t on) {
+void DefaultSetEnabled(HGXULIGHT light, uint32_t on) {
   BRASK_ASSERT(light);
-  g_gxuLightProcs.lock(light)->m_isEnabled = on ? 1 : 0;
-  g_gxuLightProcs.unlock(light);
+  GxuLightHooks.lock(light)->m_isEnabled = on & 1;  // only bit 0 counts
+  GxuLightHooks.unlock(light);
 }
 
 uint32_t DefaultSetMaxLights(uint32_t count) {
@@ -173,7 +178,7 @@ void DefaultSetBucketSize(float bucketSize) {
   BRASK_ASSERT(bucketSize > 0.0f);
   s_bucketSize = bucketSize;
   s_halfBucketSize = bucketSize * 0.5f;
-  g_gxuLightProcs.bucketSizeChanged();
+  GxuLightHooks.bucketSizeChanged();
 }
 
 }  // namespace
@@ -183,7 +188,26 @@ const GxuLightProcs g_gxuLightDefaultProcs = {
     DefaultUnlock,     DefaultSelect,       DefaultGetEnabled,   DefaultSetEnabled,     DefaultSetMaxLights,
     DefaultGetBucketSize, DefaultSetBucketSize, DefaultBucketSizeChanged};
 
-GxuLightProcs g_gxuLightProcs = g_gxuLightDefaultProcs;
+GxuLightProcs GxuLightHooks = g_gxuLightDefaultProcs;
+
+void GxuLightSetHooks(const GxuLightProcs& hooks) {
+#define GXU_TAKE_HOOK(slot) \
+  if (hooks.slot) GxuLightHooks.slot = hooks.slot
+  GXU_TAKE_HOOK(initialize);
+  GXU_TAKE_HOOK(shutdown);
+  GXU_TAKE_HOOK(create);
+  GXU_TAKE_HOOK(destroy);
+  GXU_TAKE_HOOK(lock);
+  GXU_TAKE_HOOK(unlock);
+  GXU_TAKE_HOOK(select);
+  GXU_TAKE_HOOK(getEnabled);
+  GXU_TAKE_HOOK(setEnabled);
+  GXU_TAKE_HOOK(setMaxLights);
+  GXU_TAKE_HOOK(getBucketSize);
+  GXU_TAKE_HOOK(setBucketSize);
+  GXU_TAKE_HOOK(bucketSizeChanged);
+#undef GXU_TAKE_HOOK
+}
 
 int32_t GxuLightCell(float v, float bucketSize) { return int32_t(std::rint(v / bucketSize - 0.5f)); }
 
@@ -194,17 +218,17 @@ uint32_t GxuLightCellKey(int32_t column, int32_t row) {
 
 CLightList* GxuLightCellList(uint32_t key) { return s_cells.Ptr(key); }
 
-void GxuLightInitialize() { g_gxuLightProcs.initialize(); }
-void GxuLightShutdown() { g_gxuLightProcs.shutdown(); }
-CGxuLight* GxuLightCreate() { return g_gxuLightProcs.create(); }
-void GxuLightDestroy(CGxuLight* light) { g_gxuLightProcs.destroy(light); }
-CGxLight* GxuLightLock(CGxuLight* light) { return g_gxuLightProcs.lock(light); }
-void GxuLightUnlock(CGxuLight* light) { g_gxuLightProcs.unlock(light); }
+void GxuLightInitialize() { GxuLightHooks.initialize(); }
+void GxuLightShutdown() { GxuLightHooks.shutdown(); }
+HGXULIGHT GxuLightCreate() { return GxuLightHooks.create(); }
+void GxuLightDestroy(HGXULIGHT light) { GxuLightHooks.destroy(light); }
+CGxLight* GxuLightLock(HGXULIGHT light) { return GxuLightHooks.lock(light); }
+void GxuLightUnlock(HGXULIGHT light) { GxuLightHooks.unlock(light); }
 void GxuLightSelect(const C3Vector& position, const C3Vector& offset, uint32_t maximum) {
-  g_gxuLightProcs.select(position, offset, maximum);
+  GxuLightHooks.select(position, offset, maximum);
 }
-uint32_t GxuLightGetEnabled(CGxuLight* light) { return g_gxuLightProcs.getEnabled(light); }
-void GxuLightSetEnabled(CGxuLight* light, uint32_t on) { g_gxuLightProcs.setEnabled(light, on); }
-uint32_t GxuLightSetMaxLights(uint32_t count) { return g_gxuLightProcs.setMaxLights(count); }
-float GxuLightGetBucketSize() { return g_gxuLightProcs.getBucketSize(); }
-void GxuLightSetBucketSize(float bucketSize) { g_gxuLightProcs.setBucketSize(bucketSize); }
+uint32_t GxuLightGetEnabled(HGXULIGHT light) { return GxuLightHooks.getEnabled(light); }
+void GxuLightSetEnabled(HGXULIGHT light, uint32_t on) { GxuLightHooks.setEnabled(light, on); }
+uint32_t GxuLightSetMaxLights(uint32_t count) { return GxuLightHooks.setMaxLights(count); }
+float GxuLightGetBucketSize() { return GxuLightHooks.getBucketSize(); }
+void GxuLightSetBucketSize(float bucketSize) { GxuLightHooks.setBucketSize(bucketSize); }

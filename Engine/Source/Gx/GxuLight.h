@@ -1,7 +1,10 @@
 // The default light manager: scene lights filed into square cells of the x-y plane
 // (each cell ordered by how strongly its lights reach its centre), and the choice of
-// the four device lights for an object's position. Every operation goes through the
-// replaceable table g_gxuLightProcs. Main thread only.
+// the four device lights for an object's position. Every operation, the defaults'
+// calls among themselves included, goes through the hook table GxuLightHooks, whose
+// slots another module (the world) may replace with its own light management; a
+// light is then whatever object that module uses, so slots take an opaque HGXULIGHT.
+// Main thread only.
 #pragma once
 
 #include <cstdint>
@@ -41,16 +44,19 @@ public:
   TSExplicitList<CGxuLightLink, offsetof(CGxuLightLink, m_listLink)> m_links;
 };
 
+// A light of the installed light management (a CGxuLight for the defaults).
+typedef struct HGXULIGHT__* HGXULIGHT;
+
 struct GxuLightProcs {
   void (*initialize)();
   void (*shutdown)();
-  CGxuLight* (*create)();
-  void (*destroy)(CGxuLight* light);
-  CGxLight* (*lock)(CGxuLight* light);
-  void (*unlock)(CGxuLight* light);
+  HGXULIGHT (*create)();
+  void (*destroy)(HGXULIGHT light);
+  CGxLight* (*lock)(HGXULIGHT light);
+  void (*unlock)(HGXULIGHT light);
   void (*select)(const NQuorrel::C3Vector& position, const NQuorrel::C3Vector& offset, uint32_t maximum);
-  uint32_t (*getEnabled)(CGxuLight* light);
-  void (*setEnabled)(CGxuLight* light, uint32_t on);
+  uint32_t (*getEnabled)(HGXULIGHT light);
+  void (*setEnabled)(HGXULIGHT light, uint32_t on);
   uint32_t (*setMaxLights)(uint32_t count);
   float (*getBucketSize)();
   void (*setBucketSize)(float size);
@@ -58,27 +64,31 @@ struct GxuLightProcs {
 };
 static_assert(sizeof(GxuLightProcs) == 13 * sizeof(void*));
 
-// The operation table; the defaults below until a caller replaces an entry.
-extern GxuLightProcs g_gxuLightProcs;
+// The hook table; the defaults below until a caller replaces an entry.
+extern GxuLightProcs GxuLightHooks;
 // The default entries, for restoring them.
 extern const GxuLightProcs g_gxuLightDefaultProcs;
+
+// Each non-null entry replaces its slot; null entries leave theirs as they are
+// (a default or an earlier registration). Cannot fail.
+void GxuLightSetHooks(const GxuLightProcs& hooks);
 
 void GxuLightInitialize();
 // Fatal while a light exists; frees the free lists and every cell list.
 void GxuLightShutdown();
 // A light with GxLightInit's description, lock count 0, unfiled.
-CGxuLight* GxuLightCreate();
-void GxuLightDestroy(CGxuLight* light);
+HGXULIGHT GxuLightCreate();
+void GxuLightDestroy(HGXULIGHT light);
 // The description for editing.
-CGxLight* GxuLightLock(CGxuLight* light);
+CGxLight* GxuLightLock(HGXULIGHT light);
 // Re-files the light by its description (at every unlock).
-void GxuLightUnlock(CGxuLight* light);
+void GxuLightUnlock(HGXULIGHT light);
 // Loads the device lights for position: every non-positional light (at most four),
 // then the cell's strongest while fewer than min(maximum, the stored maximum) are
 // loaded; the remaining slots are switched off.
 void GxuLightSelect(const NQuorrel::C3Vector& position, const NQuorrel::C3Vector& offset, uint32_t maximum);
-uint32_t GxuLightGetEnabled(CGxuLight* light);
-void GxuLightSetEnabled(CGxuLight* light, uint32_t on);
+uint32_t GxuLightGetEnabled(HGXULIGHT light);
+void GxuLightSetEnabled(HGXULIGHT light, uint32_t on);
 // Stores and returns min(count, 4).
 uint32_t GxuLightSetMaxLights(uint32_t count);
 float GxuLightGetBucketSize();

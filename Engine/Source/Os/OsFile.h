@@ -110,6 +110,8 @@ void OsPathRemoveFileName(char* path);
 void OsPathRemoveLastComponent(char* path);
 void OsPathGetFileName(const char* path, char* buffer, uint32_t size);
 void OsPathGetLastDirectory(const char* string, char* buffer, uint32_t size);
+// "fonts\\<fileName>": the game name of a font file in the fonts folder.
+void OsBuildFontPath(const char* fileName, char* buffer, uint32_t size);
 bool OsPathIsRelative(const char* path);
 // withBackslash adds '\' to the refused characters.
 bool OsPathHasInvalidChars(const char* path, bool withBackslash);

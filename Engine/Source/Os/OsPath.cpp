@@ -91,3 +91,7 @@ bool OsPathIsValidFileName(const char* name) {
 }
 
 void OsGetFontPath(const char* name, char* buffer, uint32_t size) { SStrPrintf(buffer, size, "fonts\\%s", name); }
+
+void OsBuildFontPath(const char* fileName, char* buffer, uint32_t size) {
+  SStrPrintf(buffer, size, "fonts\\%s", fileName);
+}

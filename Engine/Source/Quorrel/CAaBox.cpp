@@ -53,4 +53,12 @@ CAaBox CAaBox::FromPoints(const CDynTable<uint32_t>& index, const CDynTable<C3Ve
   return box;
 }
 
+bool CAaBox::TriangleOutside(const C3Vector& p0, const C3Vector& p1, const C3Vector& p2) const {
+  for (uint32_t a = 0; a < 3; ++a) {
+    if (p0[a] < min[a] && p1[a] < min[a] && p2[a] < min[a]) return true;
+    if (p0[a] > max[a] && p1[a] > max[a] && p2[a] > max[a]) return true;
+  }
+  return false;
+}
+
 }  // namespace NQuorrel

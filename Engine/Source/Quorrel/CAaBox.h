@@ -11,7 +11,7 @@
 namespace NQuorrel {
 
 class CAaBox {
- public:
+public:
   C3Vector min;
   C3Vector max;
 
@@ -26,6 +26,10 @@ class CAaBox {
   // The box around vects[index[0]], vects[index[1]] ... Both tables must hold memory and
   // every index must be in range (fatal otherwise); an empty index table gives the all-zero box.
   static CAaBox FromPoints(const CDynTable<uint32_t>& index, const CDynTable<C3Vector>& vects);
+
+  // True when all three points lie strictly outside one face of the box (a trivial
+  // reject for triangle queries).
+  bool TriangleOutside(const C3Vector& p0, const C3Vector& p1, const C3Vector& p2) const;
 };
 
 static_assert(sizeof(CAaBox) == 24 && std::is_standard_layout_v<CAaBox> && std::is_trivially_copyable_v<CAaBox>);

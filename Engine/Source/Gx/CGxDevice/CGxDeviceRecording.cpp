@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "Texture/Blit.h"
+
 using namespace NQuorrel;
 
 CGxDevice* GxDeviceRecordingCreate(uint32_t api) { return new CGxDeviceRecording(); }
@@ -48,19 +50,85 @@ void CGxDeviceRecording::TexFlush(CGxTex* texture) {
   e.kind = Rec_TexUpload;
   e.object = texture;
   e.rect = texture->m_updateRect;
-  if (texture->m_userFunc) {
-    uint32_t pitch = 0;
-    const void* pixels = nullptr;
-    texture->m_userFunc(GxTex_Lock, texture->m_width, texture->m_height, 0, 0, texture->m_userArg, pitch, pixels);
-    texture->m_userFunc(GxTex_Latch, texture->m_width, texture->m_height, 0, 0, texture->m_userArg, pitch, pixels);
-    texture->m_userFunc(GxTex_Unlock, texture->m_width, texture->m_height, 0, 0, texture->m_userArg, pitch, pixels);
-    e.id = 1;
-  }
+  if (texture->m_userFunc) e.id = TexFill(texture);
   m_events.push_back(e);
   texture->m_apiSpecificData = this;
   if (!texture->m_flags.m_renderTarget) texture->m_needsCreate = 0;
   texture->m_needsFlagUpdate = 0;
   CGxDevice::TexFlush(texture);
+}
+
+uint32_t CGxDeviceRecording::TexFill(CGxTex* texture) {
+  // The levels the OpenGL device asks for: the whole chain from the resolution shift
+  // when the filter samples mip maps the device does not generate, else the first.
+  const CGxTexFlags& f = texture->m_flags;
+  uint32_t levels = 1;
+  uint32_t skip = 0;
+  uint32_t width = texture->m_width;
+  uint32_t height = texture->m_height;
+  bool mipFilter = f.m_filter >= GxTex_NearestMipNearest && f.m_filter <= GxTex_Anisotropic;
+  if ((mipFilter && !f.m_generateMipMaps) || f.m_baseLevelOnly) {
+    uint32_t side = width > height ? width : height;
+    levels = 1;
+    while (side > 1) {
+      side >>= 1;
+      ++levels;
+    }
+    skip = levels - 1 < m_baseMip ? levels - 1 : m_baseMip;
+    width = width >> skip ? width >> skip : 1;
+    height = height >> skip ? height >> skip : 1;
+    if (f.m_baseLevelOnly) levels = skip + 1;
+  }
+  std::vector<std::vector<uint8_t>>& kept = m_texLevels[texture];
+  kept.clear();
+  GxTexCallback fill = texture->m_userFunc;
+  uint32_t pitch = 0;
+  const void* pixels = nullptr;
+  fill(GxTex_Lock, texture->m_width, texture->m_height, 0, 0, texture->m_userArg, pitch, pixels);
+  uint32_t latched = 0;
+  for (uint32_t level = skip; level < levels; ++level) {
+    pitch = 0;
+    pixels = nullptr;
+    fill(GxTex_Latch, width, height, 0, level, texture->m_userArg, pitch, pixels);
+    ++latched;
+    if (!f.m_renderTarget) kept.push_back(TexLevelBytes(texture, width, height, pitch, pixels));
+    if (f.m_generateMipMaps) break;
+    width = width > 1 ? width >> 1 : 1;
+    height = height > 1 ? height >> 1 : 1;
+  }
+  fill(GxTex_Unlock, texture->m_width, texture->m_height, 0, 0, texture->m_userArg, pitch, pixels);
+  return latched;
+}
+
+std::vector<uint8_t> CGxDeviceRecording::TexLevelBytes(const CGxTex* texture, uint32_t width, uint32_t height,
+                                                       uint32_t pitch, const void* pixels) {
+  std::vector<uint8_t> bytes;
+  uint32_t format = texture->m_format;
+  if (!pixels || format <= GxTex_Unknown || format >= GxTexFormats_Last) return bytes;
+  uint32_t dataFormat = texture->m_dataFormat > GxTex_Unknown && texture->m_dataFormat < GxTexFormats_Last
+                            ? texture->m_dataFormat
+                            : format;
+  bool dxtOut = format >= GxTex_Dxt1;
+  bool dxtIn = dataFormat >= GxTex_Dxt1;
+  uint32_t rowBytes = BlitRowSize(EBlitFormat(format), width);
+  uint32_t rows = dxtOut ? (height + 3) / 4 : height;
+  bytes.resize(size_t(rowBytes) * rows);
+  // Block data comes packed whatever pitch the callback gives.
+  uint32_t srcStride = dxtIn ? BlitRowSize(EBlitFormat(dataFormat), width) : pitch;
+  if (dataFormat == format) {
+    for (uint32_t row = 0; row < rows; ++row)
+      memcpy(bytes.data() + size_t(row) * rowBytes, static_cast<const uint8_t*>(pixels) + size_t(row) * srcStride,
+             rowBytes);
+  } else {
+    Blit(C2iVector(int32_t(width), int32_t(height)), BlitAlpha_Copy, pixels, int32_t(srcStride),
+         EBlitFormat(dataFormat), bytes.data(), int32_t(rowBytes), EBlitFormat(format));
+  }
+  return bytes;
+}
+
+const std::vector<std::vector<uint8_t>>* CGxDeviceRecording::TexLevels(const CGxTex* texture) const {
+  auto it = m_texLevels.find(texture);
+  return it == m_texLevels.end() ? nullptr : &it->second;
 }
 
 void CGxDeviceRecording::RsSync(EGxRenderState which) {
@@ -198,6 +266,7 @@ void CGxDeviceRecording::BufData(CGxBuf* buf, const void* data, uint32_t bytes, 
 }
 
 void CGxDeviceRecording::TexDestroy(CGxTex* texture) {
+  m_texLevels.erase(texture);
   texture->m_apiSpecificData = nullptr;
   CGxDevice::TexDestroy(texture);
 }

@@ -1,9 +1,14 @@
 // A concrete device without an interface: it records what it would send (state
 // changes, draws with their vertex positions, texture uploads, shader constants) and
 // keeps buffer pools in system memory. For headless tests and tools.
+//
+// Texture flushes run the fill protocol of the OpenGL device (lock, one latch per level
+// the flag word asks for, unlock) and keep each level's bytes in the texture's own
+// format, converted with Blit when the callback delivers another format.
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <vector>
 
 #include "Gx/CGxDevice/CGxDevice.h"
@@ -13,7 +18,7 @@ public:
   enum Kind : uint32_t { Rec_RsSync, Rec_Draw, Rec_TexUpload, Rec_ShaderConstant, Rec_Clear, Rec_Present };
   struct Event {
     uint32_t kind = 0;
-    uint32_t id = 0;           // render state, texture level count, parameter register
+    uint32_t id = 0;           // render state, levels latched by a texture fill, parameter register
     CGxStateValue value;       // the state value sent
     CGxBatch batch{};          // a draw
     CGxIRect rect;             // the uploaded rectangle
@@ -50,6 +55,10 @@ public:
   void BufData(CGxBuf* buf, const void* data, uint32_t bytes, uint32_t offset) override;
   void TexDestroy(CGxTex* texture) override;
 
+  // The levels of the texture's last fill, from the first level uploaded, packed
+  // rows (rows of blocks for DXT) in its format; null before any fill with a callback.
+  const std::vector<std::vector<uint8_t>>* TexLevels(const CGxTex* texture) const;
+
   std::vector<Event> m_events;
   // Per draw, the positions of the vertices its batch addresses (minimum to maximum).
   std::vector<std::vector<NQuorrel::C3Vector>> m_drawPositions;
@@ -58,6 +67,12 @@ public:
 
 private:
   static TSGrowableArray<uint8_t>* PoolMem(CGxPool* pool);
+  // Runs the fill protocol; returns the number of levels latched.
+  uint32_t TexFill(CGxTex* texture);
+  static std::vector<uint8_t> TexLevelBytes(const CGxTex* texture, uint32_t width, uint32_t height, uint32_t pitch,
+                                            const void* pixels);
+
+  std::map<const CGxTex*, std::vector<std::vector<uint8_t>>> m_texLevels;
 };
 
 // Factory for GxDevSetFactory: a recording device for any interface id.

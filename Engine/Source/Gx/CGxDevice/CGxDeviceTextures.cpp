@@ -94,6 +94,9 @@ void CGxDevice::TexDestroy(CGxTex* texture) {
   for (uint32_t which = GxRs_Texture0; which <= GxRs_Texture7; ++which) {
     if (m_appRenderStates[which].m_value.Ptr() == texture)
       RsSetValue(EGxRenderState(which), CGxStateValue::FromPtr(nullptr), false);
+    // The interface's shadow may still name it (unbound since, but never sent): a new
+    // texture at this address must not look as if it were already bound.
+    if (m_hwRenderStates[which].m_value.Ptr() == texture) RsForceDirty(EGxRenderState(which));
   }
   for (uint32_t i = 0; i < 2; ++i) {
     if (m_renderTargets[i].m_texture == texture) RenderTargetSet(i, nullptr, 0);

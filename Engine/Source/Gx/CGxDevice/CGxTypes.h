@@ -210,8 +210,9 @@ struct CGxCaps {
   uint32_t m_maxTexAnisotropy;
   uint32_t m_texLodBias;
   float m_maxTexLodBias;
+  uint32_t m_maxTextureSize;  // largest side of a texture in texels
 };
-static_assert(sizeof(CGxCaps) == 88 && std::is_trivially_copyable_v<CGxCaps>);
+static_assert(sizeof(CGxCaps) == 92 && std::is_trivially_copyable_v<CGxCaps>);
 
 // A caller's light description (GxLightInit gives the defaults).
 struct CGxLight {

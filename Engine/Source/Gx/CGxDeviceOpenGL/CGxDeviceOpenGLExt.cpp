@@ -169,6 +169,9 @@ void GlExtInitialize(CGxCaps& caps) {
   caps.m_numStreams = 16;
   caps.m_texFmtDxt = e.s3tc ? 1 : 0;
   caps.m_generateMipMaps = e.generateMipmap ? 1 : 0;
+  GLint maxTextureSize = 0;
+  glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxTextureSize);
+  caps.m_maxTextureSize = maxTextureSize > 0 ? uint32_t(maxTextureSize) : 0;
   if (e.arbFragmentProgram) {
     caps.m_pixelShaderTarget = CGxPixelShader::Target_arbfp1;
   } else if (e.atiFragmentShader) {

@@ -246,6 +246,15 @@ void CGxDeviceOpenGl::TexUploadLevel(CGxTex* texture, uint32_t width, uint32_t h
          aw * 2, decoded);
     rowLength = aw;
     data = m_decodeScratch.Ptr() + size_t(2) * (size_t(y - ay) * aw + (x - ax));
+  } else if (pixels && texture->m_dataFormat != format && texture->m_dataFormat > GxTex_Unknown &&
+             texture->m_dataFormat < GxTexFormats_Last) {
+    // The callback delivers another format: convert the level with the blit table.
+    uint32_t rowBytes = width * gl.bytesPerTexel;
+    if (m_decodeScratch.Count() < rowBytes * height) m_decodeScratch.SetCount(rowBytes * height);
+    Blit(C2iVector(int32_t(width), int32_t(height)), BlitAlpha_Copy, pixels, int32_t(pitch),
+         EBlitFormat(texture->m_dataFormat), m_decodeScratch.Ptr(), int32_t(rowBytes), EBlitFormat(format));
+    rowLength = GLint(width);
+    data = m_decodeScratch.Ptr() + size_t(gl.bytesPerTexel) * x + size_t(rowBytes) * y;
   } else if (pixels) {
     rowLength = GLint(pitch / gl.bytesPerTexel);
     data += size_t(gl.bytesPerTexel) * x + size_t(pitch) * y;

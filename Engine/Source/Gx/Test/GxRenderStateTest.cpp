@@ -157,3 +157,24 @@ TEST_F(GxRenderStateTest, FatalSets) {
 }
 
 }  // namespace
+
+namespace {
+
+void NoFill(EGxTexCommand, uint32_t, uint32_t, uint32_t, uint32_t, void*, uint32_t&, const void*&) {}
+
+// A texture sent, unbound without a flush, then destroyed: the shadow of what the
+// interface holds must not keep its address, which the allocator may hand out again.
+TEST_F(GxRenderStateTest, DestroyedTextureLeavesNoStaleShadow) {
+  CGxTex* tex = nullptr;
+  GxTexCreate(16, 16, GxTex_Argb8888, CGxTexFlags(), nullptr, NoFill, &tex);
+  GxRsSet(GxRs_Texture0, static_cast<void*>(tex));
+  EXPECT_EQ(1u, Flush());
+  GxRsSet(GxRs_Texture0, static_cast<void*>(nullptr));
+  const void* sent = m_device->m_hwRenderStates[GxRs_Texture0].m_value.Ptr();
+  EXPECT_EQ(sent, tex);
+  GxTexDestroy(tex);
+  EXPECT_NE(m_device->m_hwRenderStates[GxRs_Texture0].m_value.Ptr(), sent);
+  Flush();
+}
+
+}  // namespace

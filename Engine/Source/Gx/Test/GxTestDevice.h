@@ -14,6 +14,7 @@ inline CGxCaps GxTestCaps() {
   caps.m_colorFormat = 1;
   caps.m_maxTexAnisotropy = 8;
   caps.m_maxTexLodBias = 4.0f;
+  caps.m_maxTextureSize = 16384;
   caps.m_pixelShaderTarget = -1;
   caps.m_vertexShaderTarget = -1;
   return caps;

@@ -1,5 +1,8 @@
 #include "Gx/Test/GxTestDevice.h"
 
+#include <utility>
+#include <vector>
+
 namespace {
 
 void Fill(EGxTexCommand command, uint32_t width, uint32_t height, uint32_t face, uint32_t level, void* userArg,
@@ -135,3 +138,56 @@ TEST_F(GxTextureTest, CallbackCalledOnUpload) {
 }
 
 }  // namespace
+
+namespace {
+
+// Level i is filled with the 32-bit pixel 0xF0F0F0F0 + i; every call is logged.
+struct LevelFill {
+  std::vector<uint32_t> pixels;
+  std::vector<std::pair<uint32_t, uint32_t>> calls;  // command, level
+};
+
+void FillLevels(EGxTexCommand command, uint32_t width, uint32_t height, uint32_t face, uint32_t level,
+                void* userArg, uint32_t& pitch, const void*& pixels) {
+  auto* fill = static_cast<LevelFill*>(userArg);
+  fill->calls.emplace_back(command, level);
+  if (command != GxTex_Latch) return;
+  fill->pixels.assign(size_t(width) * height, 0xF0F0F0F0u + level);
+  pitch = width * 4;
+  pixels = fill->pixels.data();
+}
+
+}  // namespace
+
+TEST_F(GxTextureTest, RecordingFlushLatchesEveryLevelAndConverts) {
+  struct Case {
+    EGxTexFilter filter;
+    uint32_t generateMips, baseMip, latches;
+  } cases[] = {{GxTex_Linear, 0, 0, 1}, {GxTex_LinearMipNearest, 0, 0, 6}, {GxTex_LinearMipNearest, 1, 0, 1},
+               {GxTex_LinearMipLinear, 0, 2, 4}};
+  m_device->m_caps.m_generateMipMaps = 1;
+  for (const Case& c : cases) {
+    m_device->m_baseMip = c.baseMip;
+    LevelFill fill;
+    CGxTex* tex = nullptr;
+    ASSERT_TRUE(GxTexCreateTarget(GxTex_2d, 32, 8, 0, GxTex_Argb4444, GxTex_Argb8888,
+                                  CGxTexFlags(c.filter, 0, 0, 0, c.generateMips, 0, 1), &fill, FillLevels, &tex));
+    GxTexUpdate(tex, 0, 0, 32, 8, 1);
+    const auto* levels = m_device->TexLevels(tex);
+    ASSERT_TRUE(levels);
+    ASSERT_EQ(levels->size(), c.latches);
+    ASSERT_EQ(fill.calls.size(), c.latches + 2);
+    EXPECT_EQ(fill.calls.front().first, uint32_t(GxTex_Lock));
+    EXPECT_EQ(fill.calls[1].second, c.baseMip);
+    EXPECT_EQ(fill.calls.back().first, uint32_t(GxTex_Unlock));
+    uint32_t w = 32 >> c.baseMip, h = 8 >> c.baseMip;
+    const std::vector<uint8_t>& first = levels->front();
+    ASSERT_EQ(first.size(), size_t(w) * (h ? h : 1) * 2);
+    // 0xF0F0F0F0 + level packed to 4-4-4-4: 0xFFFF, the low nibble of blue from the level.
+    uint16_t texel = uint16_t(first[0] | first[1] << 8);
+    EXPECT_EQ(texel, uint16_t(0xFFF0u | ((0xF0u + c.baseMip) >> 4)));
+    GxTexDestroy(tex);
+    EXPECT_EQ(m_device->TexLevels(tex), nullptr);
+  }
+  m_device->m_baseMip = 0;
+}

@@ -1,4 +1,6 @@
 #include "Gx/GxuLight.h"
+
+#include <cstring>
 #include "Gx/Test/GxTestDevice.h"
 
 using namespace NQuorrel;
@@ -13,12 +15,12 @@ protected:
     GxuLightSetMaxLights(4);
   }
   void TearDown() override {
-    for (CGxuLight* l : m_lights) GxuLightDestroy(l);
+    for (HGXULIGHT l : m_lights) GxuLightDestroy(l);
     GxuLightShutdown();
     GxDeviceFixture::TearDown();
   }
-  CGxuLight* Light(bool point, C3Vector position, float dir = 1.0f) {
-    CGxuLight* l = GxuLightCreate();
+  HGXULIGHT Light(bool point, C3Vector position, float dir = 1.0f) {
+    HGXULIGHT l = GxuLightCreate();
     CGxLight* d = GxuLightLock(l);
     d->m_isEnabled = 1;
     d->m_isPoint = point;
@@ -28,11 +30,11 @@ protected:
     m_lights.push_back(l);
     return l;
   }
-  std::vector<CGxuLight*> m_lights;
+  std::vector<HGXULIGHT> m_lights;
 };
 
 TEST_F(GxuLightTest, PointLightCoversCells) {
-  CGxuLight* l = Light(true, C3Vector(0, 0, 0));
+  HGXULIGHT l = Light(true, C3Vector(0, 0, 0));
   uint32_t cells = 0;
   for (int32_t j = -1; j <= 0; ++j)
     for (int32_t i = -1; i <= 0; ++i) cells += GxuLightCellList(GxuLightCellKey(i, j)) != nullptr;
@@ -43,12 +45,12 @@ TEST_F(GxuLightTest, PointLightCoversCells) {
 }
 
 TEST_F(GxuLightTest, LaterEqualLightComesFirst) {
-  CGxuLight* a = Light(true, C3Vector(100, 100, 0));
-  CGxuLight* b = Light(true, C3Vector(100, 100, 0));
+  HGXULIGHT a = Light(true, C3Vector(100, 100, 0));
+  HGXULIGHT b = Light(true, C3Vector(100, 100, 0));
   CLightList* list = GxuLightCellList(GxuLightCellKey(0, 0));
   ASSERT_TRUE(list);
-  EXPECT_EQ(b, list->m_links.Head()->m_light);
-  EXPECT_EQ(a, list->m_links.Next(list->m_links.Head())->m_light);
+  EXPECT_EQ(reinterpret_cast<CGxuLight*>(b), list->m_links.Head()->m_light);
+  EXPECT_EQ(reinterpret_cast<CGxuLight*>(a), list->m_links.Next(list->m_links.Head())->m_light);
 }
 
 TEST_F(GxuLightTest, SelectLoadsGlobalThenCell) {
@@ -73,13 +75,53 @@ TEST_F(GxuLightTest, MoreThanFourGlobalLightsStopAtFour) {
 }
 
 TEST_F(GxuLightTest, DisablingUnfiles) {
-  CGxuLight* l = Light(true, C3Vector(100, 100, 0));
+  HGXULIGHT l = Light(true, C3Vector(100, 100, 0));
   GxuLightSetEnabled(l, 0);
   EXPECT_EQ(0u, GxuLightGetEnabled(l));
   EXPECT_EQ(nullptr, GxuLightCellList(GxuLightCellKey(0, 0)));
   EXPECT_EQ(4u, GxuLightSetMaxLights(7));
   EXPECT_DEATH(GxuLightUnlock(l), "light->m_lockCount != 0");
   EXPECT_DEATH(GxuLightSetBucketSize(0.0f), "bucketSize > 0.0f");
+}
+
+TEST_F(GxuLightTest, OnlyBitZeroEnables) {
+  HGXULIGHT l = Light(false, C3Vector(0, 0, 1));
+  GxuLightSetEnabled(l, 2);
+  EXPECT_EQ(0u, GxuLightGetEnabled(l));
+  GxuLightSetEnabled(l, 3);
+  EXPECT_EQ(1u, GxuLightGetEnabled(l));
+}
+
+// A replacement light management of the kind the world installs.
+CGxLight s_worldLight;
+int s_worldLocks = 0, s_worldUnlocks = 0;
+CGxLight* WorldLock(HGXULIGHT) {
+  ++s_worldLocks;
+  return &s_worldLight;
+}
+void WorldUnlock(HGXULIGHT) { ++s_worldUnlocks; }
+float WorldBucketSize() { return 33.33f; }
+
+TEST_F(GxuLightTest, HooksReplaceOnlyTheSlotsGiven) {
+  GxuLightSetHooks(GxuLightProcs{});
+  EXPECT_EQ(0, memcmp(&GxuLightHooks, &g_gxuLightDefaultProcs, sizeof(GxuLightProcs)));
+  GxuLightProcs partial{};
+  partial.lock = WorldLock;
+  partial.unlock = WorldUnlock;
+  GxuLightSetHooks(partial);
+  GxuLightProcs second{};
+  second.getBucketSize = WorldBucketSize;
+  GxuLightSetHooks(second);
+  EXPECT_EQ(GxuLightHooks.lock, partial.lock);
+  EXPECT_EQ(GxuLightHooks.create, g_gxuLightDefaultProcs.create);
+  EXPECT_EQ(GxuLightGetBucketSize(), 33.33f);
+  // The defaults that remain reach the replaced slots through the table.
+  HGXULIGHT opaque = reinterpret_cast<HGXULIGHT>(&s_worldLight);
+  GxuLightSetEnabled(opaque, 1);
+  EXPECT_EQ(s_worldLocks, 1);
+  EXPECT_EQ(s_worldUnlocks, 1);
+  EXPECT_EQ(s_worldLight.m_isEnabled, 1u);
+  GxuLightHooks = g_gxuLightDefaultProcs;
 }
 
 TEST(GxuLightCells, Rounding) {

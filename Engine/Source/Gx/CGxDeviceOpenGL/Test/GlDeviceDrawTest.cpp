@@ -98,6 +98,7 @@ TEST_F(GlDeviceDrawTest, CapabilitiesOfTheSoftwareRenderer) {
   EXPECT_EQ(caps.m_colorFormat, 1u);
   EXPECT_EQ(caps.m_numStreams, 16u);
   EXPECT_EQ(caps.m_rttFormat[GxTex_Argb8888], 1u);
+  EXPECT_EQ(caps.m_maxTextureSize, 16384u);  // llvmpipe
   EXPECT_EQ(GxDevApi(), uint32_t(GxApi_OpenGl));
   EXPECT_NE(GxDevWindowHandle(), nullptr);
   CGxRect r;

@@ -1,0 +1,49 @@
+// The text model form: the keyword blocks of a ".mdl" file read into the model data
+// tree and written from it. Internal to the library: the container calls these.
+#pragma once
+
+#include "Model/MdlFile.h"
+#include "Model/MdlParser.h"
+#include "Model/MdlTrackText.h"
+
+using MDLTEXT = TSGrowableArray<char>;
+
+bool MDLFileWriteTextHeader(const MDLDATA* m, MDLTEXT& out, CStatus* s);
+
+// Generic objects in text.
+void MDLGenObjectRegisterKeywords(TSet& set);
+void MDLGenObjectParseName(CMdlParser& p, MDLGENOBJECT& obj);
+bool MDLGenObjectParseKeyword(CMdlParser& p, int32_t token, C3Vector* pivot, MDLGENOBJECT& obj, bool* hadId);
+void MDLGenObjectPrintHeader(const MDLDATA* m, const MDLGENOBJECT& obj, int32_t keyword, bool printIds, MDLTEXT& out);
+void MDLGenObjectPrintTracks(const MDLGENOBJECT& obj, MDLTEXT& out);
+// Enters a node read from text; an id the text cannot reach fails the block.
+void MDLAddObjectById(CMdlParser& p, MDLDATA* m, MDLGENOBJECT& obj, bool hadId, uint32_t index, uint32_t kind);
+// A pivot for the node when the file's version holds pivots in the nodes.
+C3Vector* MDLNodePivot(MDLDATA* m);
+
+#define MDL_TEXT_SECTION(name)                             \
+  bool name##Parse(CMdlParser& p, MDLDATA* m, CStatus* s); \
+  bool name##Print(const MDLDATA* m, MDLTEXT& out, CStatus* s)
+
+MDL_TEXT_SECTION(MDLVersionSection);
+MDL_TEXT_SECTION(MDLModelSection);
+MDL_TEXT_SECTION(MDLSequencesSection);
+MDL_TEXT_SECTION(MDLGlobalSeqsSection);
+MDL_TEXT_SECTION(MDLTextureSection);
+MDL_TEXT_SECTION(MDLTexAnimSection);
+MDL_TEXT_SECTION(MDLPivotsSection);
+MDL_TEXT_SECTION(MDLBoneSection);
+MDL_TEXT_SECTION(MDLHelperSection);
+MDL_TEXT_SECTION(MDLAttachmentSection);
+MDL_TEXT_SECTION(MDLEventSection);
+MDL_TEXT_SECTION(MDLCameraSection);
+MDL_TEXT_SECTION(MDLCollisionSection);
+MDL_TEXT_SECTION(MDLHitTestShapeSection);
+MDL_TEXT_SECTION(MDLGeosetAnimSection);
+MDL_TEXT_SECTION(MDLLightSection);
+MDL_TEXT_SECTION(MDLMaterialSection);
+MDL_TEXT_SECTION(MDLParticleEmitterSection);
+MDL_TEXT_SECTION(MDLRibbonEmitterSection);
+MDL_TEXT_SECTION(MDLParticleEmitter2Section);
+MDL_TEXT_SECTION(MDLGeosetSection);
+bool MDLGeosetAnimReadItem(CMdlParser& p, int32_t token, const char* text, TSet& set, MDLGEOSETANIMSECTION& a);

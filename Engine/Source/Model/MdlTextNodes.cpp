@@ -1,0 +1,356 @@
+// Text forms of bones, helpers, attachments, event objects, cameras and the
+// collision mesh.
+#include "Model/MdlText.h"
+
+#include "SStr.h"
+
+namespace {
+
+bool HasAnimationFile(const MDLDATA* m) { return m->modelSection.animationFile[0] != 0; }
+
+bool PrintIds(const MDLDATA* m, uint32_t kindCount) { return kindCount != m->objects.Count(); }
+
+}  // namespace
+
+bool MDLBoneSectionParse(CMdlParser& p, MDLDATA* m, CStatus*) {
+  MDLBONESECTION& bone = MDLAppend(m->bones);
+  uint32_t index = m->bones.Count() - 1;
+  C3Vector* pivot = MDLNodePivot(m);
+  TSet set;
+  MDLGenObjectRegisterKeywords(set);
+  set.Add(MDLTOK_KW_GeosetId, true, false);
+  set.Add(MDLTOK_KW_GeosetAnimId, false, false);
+  MDLGenObjectParseName(p, bone.obj);
+  p.Expect('{');
+  bool hadId = false;
+  const char* text = nullptr;
+  int32_t token = 0;
+  for (;;) {
+    token = p.NextToken(&text);
+    if (token == '}' || token == 0) break;
+    if (!set.Mark(token)) p.ReportDuplicate(text);
+    if (MDLGenObjectParseKeyword(p, token, pivot, bone.obj, &hadId)) continue;
+    if (token == MDLTOK_KW_GeosetId || token == MDLTOK_KW_GeosetAnimId) {
+      int32_t none = token == MDLTOK_KW_GeosetId ? MDLTOK_KW_Multiple : MDLTOK_KW_None;
+      const char* valueText = nullptr;
+      int32_t value = p.NextToken(&valueText);
+      int32_t id = value == none ? -1 : p.IntFromToken(value, valueText);
+      (token == MDLTOK_KW_GeosetId ? bone.geosetId : bone.geosetAnimId) = id;
+    } else {
+      p.ReportUnexpected(text);
+    }
+    p.Expect(',');
+  }
+  p.Check('}', token, text);
+  if (!set.Found(MDLTOK_KW_GeosetAnimId)) bone.geosetAnimId = bone.geosetId;
+  MDLAddObjectById(p, m, m->bones[index].obj, hadId, index, MDLOBJKIND_BONE);
+  set.CheckRequired(p.Status());
+  return !p.Failed();
+}
+
+bool MDLBoneSectionPrint(const MDLDATA* m, MDLTEXT& out, CStatus*) {
+  if (HasAnimationFile(m)) return true;
+  for (uint32_t i = 0; i < m->bones.Count(); ++i) {
+    const MDLBONESECTION& b = m->bones[i];
+    MDLGenObjectPrintHeader(m, b.obj, MDLTOK_KW_Bone, PrintIds(m, m->bones.Count()), out);
+    MDLPrintf(out, "\t%s ", MDLTokenText(MDLTOK_KW_GeosetId));
+    if (b.geosetId == -1)
+      MDLPrintf(out, "%s,\n", MDLTokenText(MDLTOK_KW_Multiple));
+    else
+      MDLPrintf(out, "%d,\n", b.geosetId);
+    MDLPrintf(out, "\t%s ", MDLTokenText(MDLTOK_KW_GeosetAnimId));
+    if (b.geosetAnimId == -1)
+      MDLPrintf(out, "%s,\n", MDLTokenText(MDLTOK_KW_None));
+    else
+      MDLPrintf(out, "%d,\n", b.geosetAnimId);
+    MDLGenObjectPrintTracks(b.obj, out);
+  }
+  return true;
+}
+
+bool MDLHelperSectionParse(CMdlParser& p, MDLDATA* m, CStatus*) {
+  MDLGENOBJECT& helper = MDLAppend(m->helpers);
+  uint32_t index = m->helpers.Count() - 1;
+  C3Vector* pivot = MDLNodePivot(m);
+  TSet set;
+  MDLGenObjectRegisterKeywords(set);
+  MDLGenObjectParseName(p, helper);
+  p.Expect('{');
+  bool hadId = false;
+  const char* text = nullptr;
+  int32_t token = 0;
+  for (;;) {
+    token = p.NextToken(&text);
+    if (token == '}' || token == 0) break;
+    if (!set.Mark(token)) p.ReportDuplicate(text);
+    if (!MDLGenObjectParseKeyword(p, token, pivot, helper, &hadId)) p.ReportUnexpected(text);
+  }
+  p.Check('}', token, text);
+  MDLAddObjectById(p, m, m->helpers[index], hadId, index, MDLOBJKIND_HELPER);
+  set.CheckRequired(p.Status());
+  return !p.Failed();
+}
+
+bool MDLHelperSectionPrint(const MDLDATA* m, MDLTEXT& out, CStatus*) {
+  if (HasAnimationFile(m)) return true;
+  for (uint32_t i = 0; i < m->helpers.Count(); ++i) {
+    MDLGenObjectPrintHeader(m, m->helpers[i], MDLTOK_KW_Helper, PrintIds(m, m->helpers.Count()), out);
+    MDLGenObjectPrintTracks(m->helpers[i], out);
+  }
+  return true;
+}
+
+bool MDLAttachmentSectionParse(CMdlParser& p, MDLDATA* m, CStatus*) {
+  MDLATTACHMENTSECTION& a = MDLAppend(m->attachments);
+  uint32_t index = m->attachments.Count() - 1;
+  C3Vector* pivot = MDLNodePivot(m);
+  TSet set;
+  MDLGenObjectRegisterKeywords(set);
+  set.Add(MDLTOK_KW_Path, false, false);
+  set.Add(MDLTOK_KW_Visibility, false, false);
+  set.Add(MDLTOK_KW_AttachmentID, false, false);
+  MDLGenObjectParseName(p, a.obj);
+  p.Expect('{');
+  bool hadId = false;
+  const char* text = nullptr;
+  int32_t token = 0;
+  for (;;) {
+    token = p.NextToken(&text);
+    if (token == '}' || token == 0) break;
+    if (!set.Mark(token)) p.ReportDuplicate(text);
+    if (MDLGenObjectParseKeyword(p, token, pivot, a.obj, &hadId)) continue;
+    if (token == MDLTOK_KW_AttachmentID) {
+      a.attachmentId = uint32_t(p.ReadInt());
+      p.Expect(',');
+    } else if (token == MDLTOK_KW_Path) {
+      if (const char* path = p.ReadString()) SStrCopy(a.path, path, sizeof(a.path));
+      p.Expect(',');
+    } else if (token == MDLTOK_KW_Visibility) {
+      MDLTrackParseText(p, a.visKeys);
+    } else {
+      p.ReportUnexpected(text);
+    }
+  }
+  p.Check('}', token, text);
+  if (!set.Found(MDLTOK_KW_AttachmentID)) a.attachmentId = index;
+  MDLAddObjectById(p, m, m->attachments[index].obj, hadId, index, MDLOBJKIND_ATTACHMENT);
+  set.CheckRequired(p.Status());
+  return !p.Failed();
+}
+
+bool MDLAttachmentSectionPrint(const MDLDATA* m, MDLTEXT& out, CStatus*) {
+  if (HasAnimationFile(m)) return true;
+  for (uint32_t i = 0; i < m->attachments.Count(); ++i) {
+    const MDLATTACHMENTSECTION& a = m->attachments[i];
+    MDLGenObjectPrintHeader(m, a.obj, MDLTOK_KW_Attachment, PrintIds(m, m->attachments.Count()), out);
+    if (a.path[0]) MDLPrintf(out, "\t%s \"%s\",\n", MDLTokenText(MDLTOK_KW_Path), a.path);
+    MDLTrackPrintText(MDLTOK_KW_Visibility, "\t", a.visKeys, out);
+    if (a.attachmentId != i)
+      MDLPrintf(out, "\t%s %d,\n", MDLTokenText(MDLTOK_KW_AttachmentID), int32_t(a.attachmentId));
+    MDLGenObjectPrintTracks(a.obj, out);
+  }
+  return true;
+}
+
+namespace {
+
+void ParseEventTrack(CMdlParser& p, MDLEVENTSECTION& e) {
+  const char* text = nullptr;
+  int32_t token = 0;
+  int32_t count = p.ReadOptionalCount(&token, &text);
+  p.Check('{', token, text);
+  uint32_t ignored = 0;
+  token = MDLTrackParseOptions(p, &ignored, &e.globalSeqId, &text);
+  int32_t found = 0;
+  while (token == MDLTOK_LONG) {
+    MDLAppend(e.eventKeys).time = uint32_t(p.IntFromToken(token, text));
+    p.Expect(',');
+    ++found;
+    token = p.NextToken(&text);
+  }
+  p.Check('}', token, text);
+  if (count != -1 && count != found) p.WarnCount("event key frames", count, found);
+}
+
+}  // namespace
+
+bool MDLEventSectionParse(CMdlParser& p, MDLDATA* m, CStatus*) {
+  MDLEVENTSECTION& e = MDLAppend(m->events);
+  uint32_t index = m->events.Count() - 1;
+  TSet set;
+  MDLGenObjectRegisterKeywords(set);
+  MDLGenObjectParseName(p, e.obj);
+  p.Expect('{');
+  bool hadId = false;
+  const char* text = nullptr;
+  int32_t token = 0;
+  for (;;) {
+    token = p.NextToken(&text);
+    if (token == '}' || token == 0) break;
+    if (!set.Mark(token)) p.ReportDuplicate(text);
+    if (MDLGenObjectParseKeyword(p, token, nullptr, e.obj, &hadId)) continue;
+    if (token == MDLTOK_KW_EventTrack)
+      ParseEventTrack(p, e);
+    else
+      p.ReportUnexpected(text);
+  }
+  p.Check('}', token, text);
+  MDLAddObjectById(p, m, m->events[index].obj, hadId, index, MDLOBJKIND_EVENT);
+  set.CheckRequired(p.Status());
+  return !p.Failed();
+}
+
+bool MDLEventSectionPrint(const MDLDATA* m, MDLTEXT& out, CStatus*) {
+  if (HasAnimationFile(m)) return true;
+  for (uint32_t i = 0; i < m->events.Count(); ++i) {
+    const MDLEVENTSECTION& e = m->events[i];
+    MDLGenObjectPrintHeader(m, e.obj, MDLTOK_KW_EventObject, PrintIds(m, m->events.Count()), out);
+    if (uint32_t keys = e.eventKeys.Count()) {
+      MDLPrintf(out, "\t%s %u {\n", MDLTokenText(MDLTOK_KW_EventTrack), keys);
+      if (e.globalSeqId != -1) MDLPrintf(out, "\t\t%s %d,\n", MDLTokenText(MDLTOK_KW_GlobalSeqId), e.globalSeqId);
+      for (uint32_t k = 0; k < keys; ++k) MDLPrintf(out, "\t\t%d,\n", int32_t(e.eventKeys[k].time));
+      MDLPrintf(out, "\t}\n");
+    }
+    MDLGenObjectPrintTracks(e.obj, out);
+  }
+  return true;
+}
+
+bool MDLCameraSectionParse(CMdlParser& p, MDLDATA* m, CStatus*) {
+  MDLCAMERASECTION& cam = MDLAppend(m->cameras);
+  TSet set;
+  const struct {
+    int32_t token;
+    bool required;
+  } keys[] = {{MDLTOK_KW_Position, false},   {MDLTOK_KW_Translation, false}, {MDLTOK_KW_Rotation, false},
+              {MDLTOK_KW_FieldOfView, true}, {MDLTOK_KW_FarClip, true},      {MDLTOK_KW_NearClip, true},
+              {MDLTOK_KW_Target, false},     {MDLTOK_KW_Visibility, false}};
+  for (const auto& k : keys) set.Add(k.token, k.required, false);
+  if (const char* name = p.ReadString()) SStrCopy(cam.name, name, sizeof(cam.name));
+  p.Expect('{');
+  const char* text = nullptr;
+  int32_t token = 0;
+  for (;;) {
+    token = p.NextToken(&text);
+    if (token == '}' || token == 0) break;
+    if (!set.Mark(token)) p.ReportDuplicate(text);
+    switch (token) {
+      case MDLTOK_KW_Position: MDLParseValue(p, cam.position); break;
+      case MDLTOK_KW_FieldOfView: cam.fieldOfView = p.ReadFloat(); break;
+      case MDLTOK_KW_FarClip: cam.farClip = p.ReadFloat(); break;
+      case MDLTOK_KW_NearClip: cam.nearClip = p.ReadFloat(); break;
+      case MDLTOK_KW_Translation: MDLTrackParseText(p, cam.translationKeys); continue;
+      case MDLTOK_KW_Rotation: MDLTrackParseText(p, cam.rollKeys); continue;
+      case MDLTOK_KW_Visibility: MDLTrackParseText(p, cam.visibilityKeys); continue;
+      case MDLTOK_KW_Target: {
+        TSet target;
+        target.Add(MDLTOK_KW_Position, false, false);
+        target.Add(MDLTOK_KW_Translation, false, false);
+        p.Expect('{');
+        const char* inner = nullptr;
+        int32_t key = 0;
+        for (;;) {
+          key = p.NextToken(&inner);
+          if (key == '}' || key == 0) break;
+          if (!target.Mark(key)) p.ReportDuplicate(inner);
+          if (key == MDLTOK_KW_Position) {
+            MDLParseValue(p, cam.targetPosition);
+            p.Expect(',');
+          } else if (key == MDLTOK_KW_Translation) {
+            MDLTrackParseText(p, cam.targetTranslationKeys);
+          } else {
+            p.ReportUnexpected(inner);
+          }
+        }
+        p.Check('}', key, inner);
+        continue;
+      }
+      default: p.ReportUnexpected(text); break;
+    }
+    p.Expect(',');
+  }
+  p.Check('}', token, text);
+  set.CheckRequired(p.Status());
+  return !p.Failed();
+}
+
+bool MDLCameraSectionPrint(const MDLDATA* m, MDLTEXT& out, CStatus*) {
+  for (uint32_t i = 0; i < m->cameras.Count(); ++i) {
+    const MDLCAMERASECTION& c = m->cameras[i];
+    MDLPrintf(out, "%s \"%s\" {\n", MDLTokenText(MDLTOK_KW_Camera), c.name);
+    MDLPrintf(out, "\t%s { %g, %g, %g },\n", MDLTokenText(MDLTOK_KW_Position), double(c.position.x),
+              double(c.position.y), double(c.position.z));
+    MDLTrackPrintText(MDLTOK_KW_Translation, "\t", c.translationKeys, out);
+    MDLTrackPrintText(MDLTOK_KW_Rotation, "\t", c.rollKeys, out);
+    MDLPrintf(out, "\t%s %g,\n", MDLTokenText(MDLTOK_KW_FieldOfView), double(c.fieldOfView));
+    MDLPrintf(out, "\t%s %g,\n", MDLTokenText(MDLTOK_KW_FarClip), double(c.farClip));
+    MDLPrintf(out, "\t%s %g,\n", MDLTokenText(MDLTOK_KW_NearClip), double(c.nearClip));
+    MDLPrintf(out, "\t%s {\n", MDLTokenText(MDLTOK_KW_Target));
+    MDLPrintf(out, "\t\t%s { %g, %g, %g },\n", MDLTokenText(MDLTOK_KW_Position), double(c.targetPosition.x),
+              double(c.targetPosition.y), double(c.targetPosition.z));
+    MDLTrackPrintText(MDLTOK_KW_Translation, "\t\t", c.targetTranslationKeys, out);
+    MDLPrintf(out, "\t}\n");
+    MDLTrackPrintText(MDLTOK_KW_Visibility, "\t", c.visibilityKeys, out);
+    MDLPrintf(out, "}\n");
+  }
+  return true;
+}
+
+bool MDLCollisionSectionParse(CMdlParser& p, MDLDATA* m, CStatus*) {
+  TSet set;
+  set.Add(MDLTOK_KW_Vertices, true, false);
+  set.Add(MDLTOK_KW_Triangles, true, false);
+  set.Add(MDLTOK_KW_Normals, true, false);
+  p.Expect('{');
+  const char* text = nullptr;
+  int32_t token = 0;
+  for (;;) {
+    token = p.NextToken(&text);
+    if (token == '}' || token == 0) break;
+    if (!set.Mark(token)) p.ReportDuplicate(text);
+    if (token == MDLTOK_KW_Vertices) {
+      MDLReadVectorList(p, "vertices", m->collisionVertices);
+    } else if (token == MDLTOK_KW_Normals) {
+      MDLReadVectorList(p, "normals", m->collisionNormals);
+    } else if (token == MDLTOK_KW_Triangles) {
+      const char* inner = nullptr;
+      int32_t key = 0;
+      int32_t count = p.ReadOptionalCount(&key, &inner);
+      p.Check('{', key, inner);
+      int32_t found = 0;
+      key = p.NextToken(&inner);
+      while (key == '{') {
+        for (int k = 0; k < 3; ++k) {
+          if (k) p.Expect(',');
+          MDLAppend(m->collisionIndices) = uint16_t(p.ReadInt());
+        }
+        p.Expect('}');
+        p.Expect(',');
+        ++found;
+        key = p.NextToken(&inner);
+      }
+      p.Check('}', key, inner);
+      if (count != -1 && count != found) p.WarnCount("collision triangle indices", count, found);
+    } else {
+      p.ReportUnexpected(text);
+    }
+  }
+  p.Check('}', token, text);
+  set.CheckRequired(p.Status());
+  return !p.Failed();
+}
+
+bool MDLCollisionSectionPrint(const MDLDATA* m, MDLTEXT& out, CStatus*) {
+  if (!m->collisionVertices.Count()) return true;
+  MDLPrintf(out, "%s {\n", MDLTokenText(MDLTOK_KW_Collision));
+  MDLWriteVectorList(MDLTOK_KW_Vertices, m->collisionVertices, out);
+  uint32_t triangles = m->collisionIndices.Count() / 3;
+  MDLPrintf(out, "\t%s %u {\n", MDLTokenText(MDLTOK_KW_Triangles), triangles);
+  for (uint32_t t = 0; t < triangles; ++t)
+    MDLPrintf(out, "\t\t{ %hu, %hu, %hu },\n", m->collisionIndices[3 * t], m->collisionIndices[3 * t + 1],
+              m->collisionIndices[3 * t + 2]);
+  MDLPrintf(out, "\t}\n");
+  MDLWriteVectorList(MDLTOK_KW_Normals, m->collisionNormals, out);
+  MDLPrintf(out, "}\n");
+  return true;
+}

@@ -1,0 +1,82 @@
+// The game sound interface: the one entry through which the client makes noise.
+//
+// Owns the sound layer's life (start-up from the game initialisation, entering
+// and leaving the world, shutdown), the sound settings, the play operations by UI
+// name, by id in 2-D, at a 3-D position, looping and attached to objects, the
+// sound script functions and the once-per-second tick (day and night, the end of
+// the zone intro). Main thread only.
+//
+// The world, the objects and the active player are reached through
+// SOUNDWORLDSERVICES; without them the game time is day, objects have no
+// position and the player is never silenced.
+#pragma once
+
+#include <cstdint>
+
+#include "Quorrel/C3Vector.h"
+
+struct Sound;
+struct lua_State;
+
+// What the sound layer asks of the world and the objects.
+struct SOUNDWORLDSERVICES {
+  // Game time as minutes after midnight (0..1439); null: always day.
+  int32_t (*gameMinutes)();
+  // Position of the object with the GUID; false when it does not exist.
+  bool (*objectPosition)(uint64_t guid, NQuorrel::C3Vector* position);
+  // True when the active player's sounds are silenced (its PLAYER_BYTES_2 flag 0x10).
+  bool (*playerSilenced)();
+};
+void SoundInterfaceSetWorldServices(const SOUNDWORLDSERVICES* services);
+const SOUNDWORLDSERVICES& SoundInterfaceWorldServices();
+
+// ---- Life cycle
+void SoundInterfaceRegisterCVars();
+void SoundInterfaceInitialize();
+void SoundInterfaceEnterWorld();
+void SoundInterfaceLeaveWorld();
+void SoundInterfaceShutdown();
+void SoundInterfaceSuppressUISounds();
+void SoundInterfaceAllowUISounds();
+void SoundInterfaceInstallPositionHook();
+// True while the layer runs silent (-nosound, or no sound device).
+bool SoundInterfaceIsSilent();
+
+// ---- Playing (false / null when nothing started)
+bool SoundInterfacePlayUISound(const char* name);
+bool SoundInterfacePlaySoundById(int32_t id);
+bool SoundInterfacePlaySoundByIdEx(int32_t category, int32_t id, int32_t fileIndex);
+// True when started or when the listener is out of the definition's range.
+bool SoundInterfacePlay3DSound(int32_t id, const NQuorrel::C3Vector& position, int32_t fileIndex, float scale);
+bool SoundInterfacePlay3DSoundEx(int32_t category, int32_t id, const NQuorrel::C3Vector& position, int32_t fileIndex,
+                                 float scale);
+bool SoundInterfacePlay3DSoundAt(int32_t category, int32_t id, const NQuorrel::C3Vector& position, int32_t fileIndex,
+                                 float scale);
+bool SoundInterfacePlayVoiceSound3D(int32_t id, const NQuorrel::C3Vector& position, int32_t fileIndex);
+// The returned sounds are the caller's: end them with OsSoundReleaseChannel or
+// OsSoundStopWithFade.
+Sound* SoundInterfacePlayLoopingSound(int32_t id, bool ambience, bool unscaled);
+Sound* SoundInterfacePlayAmbienceLoop(int32_t id);
+Sound* SoundInterfacePlayMusicLoop(int32_t id, bool unscaled);
+Sound* SoundInterfacePlayMusicOnce(int32_t id, bool unscaled);
+Sound* SoundInterfacePlayLooping3DSound(int32_t id, const NQuorrel::C3Vector& position);
+Sound* SoundInterfacePlayObjectLoopSound(uint64_t guid, int32_t id, float fadeInSeconds, int32_t fileIndex);
+void SoundInterfaceAttachToObject(Sound* sound, uint64_t guid);
+int32_t SoundInterfacePickFileIndex(int32_t id);
+bool SoundInterfaceIsEmitterSound(int32_t id, bool* emitter);
+void SoundInterfaceSetUnderwater(bool on);
+void SoundInterfaceSetGhost(bool on);
+int32_t SoundInterfaceGetUnderwater();  // -1 not set, 0, 1
+int32_t SoundInterfaceGetGhost();
+// 0 day, 1 night.
+int32_t SoundInterfaceGetDayNight();
+// The four special sound ids, in the order of their names.
+int32_t SoundInterfaceGetSpecialSoundId(int32_t which);
+// The idle handler of the once-per-second tick.
+int32_t SoundInterfaceOnIdle(const void* data, void* param);
+
+// ---- Script functions: PlaySound, PlayMusic, PlaySoundFile, StopMusic.
+void SoundInterfaceRegisterScriptFunctions(lua_State* L);
+void SoundInterfaceUnregisterScriptFunctions(lua_State* L);
+// True for a path a script may name: relative, no "..", no drive.
+bool SoundInterfaceIsSafeDataPath(const char* path);

@@ -1,0 +1,189 @@
+// Zone music, the zone intro, script and glue music, ambience and reverb.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+#include "ConsoleVar.h"
+#include "Evt/EvtApi.h"
+#include "Os/FSound/fsound.h"
+#include "Os/OsTime.h"
+#include "Os/W32/OsSound.h"
+#include "Sound/SoundInterface.h"
+#include "Sound/SoundInterfaceAmbience.h"
+#include "Sound/SoundInterfaceGlueMusic.h"
+#include "Sound/SoundInterfaceZoneIntro.h"
+#include "Sound/SoundInterfaceZoneMusic.h"
+#include "Sound/Test/SoundTestTables.h"
+
+namespace {
+
+int32_t s_minutes = 12 * 60;
+int32_t GameMinutes() { return s_minutes; }
+const SOUNDWORLDSERVICES kWorld = {GameMinutes, nullptr, nullptr};
+
+// One second of the game: the sound tick and the zone music's idle handler.
+void Tick() {
+  SoundTestAdvance(1000);
+  EVENT_DATA_IDLE idle = {1.0f, OsGetTickCount()};
+  SoundInterfaceOnIdle(&idle, nullptr);
+  SoundZoneMusicOnIdle(&idle, nullptr);
+  OsSoundUpdate();
+}
+
+// Mixes until the stream thread has reported the end of what plays and the
+// update has taken it in.
+template <class Done>
+bool PlayUntil(Done done) {
+  for (int32_t i = 0; i < 400 && !done(); ++i) {
+    SoundTestRender(50);
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    OsSoundUpdate();
+  }
+  return done();
+}
+
+class SoundMusic : public ::testing::Test {
+protected:
+  void SetUp() override {
+    SoundTestStart();
+    s_minutes = 12 * 60;
+    SoundInterfaceSetWorldServices(&kWorld);
+    SoundInterfaceEnterWorld();
+  }
+  void TearDown() override {
+    SoundInterfaceLeaveWorld();
+    SoundInterfaceSetWorldServices(nullptr);
+    SoundTestStop();
+    EXPECT_EQ(OsSoundGetLiveCount(), 0);
+  }
+};
+
+TEST_F(SoundMusic, ZoneMusicPlaysThenWaitsItsSilence) {
+  SoundZoneMusicSetZone(2, 0);
+  Tick();
+  ASSERT_TRUE(SoundZoneMusicIsPlaying());
+  EXPECT_EQ(SoundZoneMusicPlayingRow(), 2);
+  SoundZoneMusicSetZone(2, 0);  // the same row goes on
+  EXPECT_TRUE(SoundZoneMusicIsPlaying());
+  ASSERT_TRUE(PlayUntil([] {
+    SoundZoneMusicOnIdle(nullptr, nullptr);
+    return !SoundZoneMusicIsPlaying();
+  }));
+  int64_t wait = SoundZoneMusicNextStart() - int64_t(OsGetTickCount());
+  EXPECT_GE(wait, 120000);
+  EXPECT_LT(wait, 180000);
+  SoundZoneMusicSetZone(3, 0);  // a row without sounds: nothing
+  SoundTestAdvance(200000);
+  SoundZoneMusicOnIdle(nullptr, nullptr);
+  EXPECT_FALSE(SoundZoneMusicIsPlaying());
+}
+
+TEST_F(SoundMusic, TheIntroSilencesZoneMusicAndWaitsItsDelay) {
+  SoundZoneMusicSetZone(2, 0);
+  Tick();
+  ASSERT_TRUE(SoundZoneMusicIsPlaying());
+  SoundZoneMusicSetZone(2, 1);
+  EXPECT_TRUE(SoundZoneIntroIsPlaying());
+  EXPECT_FALSE(SoundZoneMusicIsPlaying());  // faded out
+  uint32_t started = SoundZoneIntroHistory(1);
+  EXPECT_NE(started, 0u);
+  SoundZoneMusicSetZone(2, 2);  // lower priority: the playing intro stays
+  EXPECT_EQ(SoundZoneIntroHistory(2), 0u);
+  ASSERT_TRUE(PlayUntil([] { return !SoundZoneIntroIsPlaying(); }));
+  Tick();  // the tick sees the end and restores the zone's music
+  Tick();
+  EXPECT_TRUE(SoundZoneMusicIsPlaying());
+  SoundTestAdvance(600000 - 3000);
+  SoundZoneMusicSetZone(2, 1);
+  EXPECT_FALSE(SoundZoneIntroIsPlaying());  // 10 minutes not yet up
+  SoundTestAdvance(1000);
+  SoundZoneMusicSetZone(2, 1);
+  EXPECT_TRUE(SoundZoneIntroIsPlaying());
+  EXPECT_EQ(SoundZoneIntroHistory(1) - started, 600000u);
+  SoundZoneMusicSetZone(2, 3);  // higher priority replaces it
+  EXPECT_NE(SoundZoneIntroHistory(3), 0u);
+}
+
+TEST_F(SoundMusic, ScriptMusicReplacesZoneMusicAndFollowsEnableMusic) {
+  SoundZoneMusicSetZone(2, 0);
+  Tick();
+  SoundScriptMusicPlay("Sound\\Tone.wav");
+  EXPECT_TRUE(SoundScriptMusicExists());
+  EXPECT_FALSE(SoundZoneMusicIsPlaying());
+  CVar_Set(CVar_Lookup("EnableMusic"), "0", true, false, false);
+  EXPECT_TRUE(SoundZoneMusicIsSuppressed());
+  CVar_Set(CVar_Lookup("EnableMusic"), "1", true, false, false);
+  SoundScriptMusicPlay(nullptr);
+  EXPECT_FALSE(SoundScriptMusicExists());
+  EXPECT_EQ(SoundZoneMusicNextStart() - int64_t(OsGetTickCount()), 6000);
+  SoundTestAdvance(5000);
+  SoundZoneMusicOnIdle(nullptr, nullptr);
+  EXPECT_FALSE(SoundZoneMusicIsPlaying());
+  SoundTestAdvance(1001);
+  SoundZoneMusicOnIdle(nullptr, nullptr);
+  EXPECT_TRUE(SoundZoneMusicIsPlaying());
+}
+
+TEST_F(SoundMusic, AmbienceCrossFadesAndSwitchesAtOnceUnderwater) {
+  SoundAmbienceSetZone(1);
+  EXPECT_EQ(SoundAmbiencePlayingId(), SND_AMB_DAY);
+  SoundAmbienceSetZone(2);  // same sound: no restart
+  EXPECT_EQ(SoundAmbiencePlayingId(), SND_AMB_DAY);
+  SoundAmbienceSetZone(1);
+  for (int32_t i = 0; i < 3; ++i) Tick();  // the day sound fades in
+  s_minutes = 21 * 60;                     // night from the next tick
+  Tick();
+  EXPECT_EQ(SoundInterfaceGetDayNight(), 1);
+  EXPECT_EQ(SoundAmbiencePlayingId(), SND_AMB_NIGHT);
+  EXPECT_EQ(OsSoundGetLiveCount(), 2);  // the day sound still fades out
+  for (int32_t i = 0; i < 3; ++i) Tick();
+  EXPECT_EQ(OsSoundGetLiveCount(), 2);
+  for (int32_t i = 0; i < 2; ++i) Tick();
+  EXPECT_EQ(OsSoundGetLiveCount(), 1);  // 5 s after the switch it is gone
+  SoundInterfaceSetUnderwater(true);
+  EXPECT_EQ(SoundAmbiencePlayingId(), SND_AMB_UNDERWATER);
+  EXPECT_EQ(OsSoundGetLiveCount(), 1);  // switched at once
+  CVar_Set(CVar_Lookup("EnableAmbience"), "0", true, false, false);
+  EXPECT_EQ(SoundAmbiencePlayingId(), 0);
+  CVar_Set(CVar_Lookup("EnableAmbience"), "1", true, false, false);
+  EXPECT_EQ(SoundAmbiencePlayingId(), SND_AMB_UNDERWATER);
+  SoundInterfaceSetUnderwater(false);
+  SoundInterfaceSetGhost(true);
+  EXPECT_EQ(SoundAmbiencePlayingId(), SND_AMB_GHOST);
+  SoundInterfaceSetGhost(false);
+}
+
+TEST_F(SoundMusic, ReverbFollowsTheZoneAndTheWater) {
+  FSOUND_REVERB_PROPERTIES p = {};
+  SoundReverbSetZone(1, 2);
+  FSOUND_Reverb_GetProperties(&p);
+  EXPECT_EQ(p.Environment, 8u);
+  EXPECT_EQ(p.Flags, 0x3Fu);
+  EXPECT_EQ(p.Room, 7);
+  SoundInterfaceSetUnderwater(true);
+  FSOUND_Reverb_GetProperties(&p);
+  EXPECT_EQ(p.Environment, 22u);
+  SoundInterfaceSetUnderwater(false);
+  SoundReverbSetZone(0, 0);
+  FSOUND_Reverb_GetProperties(&p);
+  EXPECT_EQ(p.Room, -10000);
+}
+
+TEST_F(SoundMusic, GlueMusicKeepsItsPathAndRefusesOutsidePaths) {
+  EXPECT_TRUE(GlueMusicPlay("Sound\\Tone.wav"));
+  EXPECT_FALSE(GlueMusicIsPlaying());  // no glue screens
+  GlueMusicSetScreensActive(true);
+  EXPECT_TRUE(GlueMusicPlay("Sound\\Tone.wav"));
+  EXPECT_TRUE(GlueMusicIsPlaying());
+  EXPECT_FALSE(GlueMusicPlay("../../outside.mp3"));
+  EXPECT_TRUE(GlueMusicIsPlaying());
+  CVar_Set(CVar_Lookup("EnableMusic"), "0", true, false, false);
+  EXPECT_FALSE(GlueMusicIsPlaying());
+  CVar_Set(CVar_Lookup("EnableMusic"), "1", true, false, false);  // restarts the remembered file
+  EXPECT_TRUE(GlueMusicIsPlaying());
+  GlueMusicShutdown();
+  GlueMusicSetScreensActive(false);
+}
+
+}  // namespace
