@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "Base/ScreenUnits.h"
+#include "BenchCompare.h"
 #include "CSimpleFrame.h"
 #include "CSimpleTop.h"
 #include "FrameScript.h"
@@ -47,11 +48,11 @@ struct Interface {
 
 // Named frames keep their script table; unnamed ones get a fresh table for
 // every handler run (their `this` binding is the only one).
-void BM_OnUpdateFrames(benchmark::State& state) {
+void OnUpdateFrames(benchmark::State& state, bool named) {
   Interface ui;
   for (int i = 0; i < 1000; ++i) {
     auto* f = new CSimpleFrame(nullptr);
-    if (state.range(0)) {
+    if (named) {
       std::string name = "Frame" + std::to_string(i);
       f->SetName(name.c_str(), 0);
     }
@@ -59,7 +60,10 @@ void BM_OnUpdateFrames(benchmark::State& state) {
   }
   for (auto _ : state) ui.top->Update(0.016f);
 }
-BENCHMARK(BM_OnUpdateFrames)->Arg(1)->Arg(0);
+void BM_OnUpdateNamedFrames(benchmark::State& state) { OnUpdateFrames(state, true); }
+void BM_OnUpdateUnnamedFrames(benchmark::State& state) { OnUpdateFrames(state, false); }
+BENCHMARK(BM_OnUpdateNamedFrames);
+BENCHMARK(BM_OnUpdateUnnamedFrames);
 
 void BM_PlainProtectedCalls(benchmark::State& state) {
   StartFiles();
@@ -83,10 +87,9 @@ BENCHMARK(BM_PlainProtectedCalls);
 
 // Lays out n frames after the root moved: flat (each centred on the root with a
 // size) or chained (each SetAllPoints to the one before, the first centred).
-void BM_Layout(benchmark::State& state) {
+void Layout(benchmark::State& state, bool chained) {
   Interface ui;
   const int n = int(state.range(0));
-  const bool chained = state.range(1) != 0;
   std::vector<CSimpleFrame*> frames;
   for (int i = 0; i < n; ++i) {
     auto* f = new CSimpleFrame(nullptr);
@@ -108,7 +111,10 @@ void BM_Layout(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations() * n);
 }
-BENCHMARK(BM_Layout)->Args({1000, 0})->Args({2000, 0})->Args({1000, 1})->Args({2000, 1});
+void BM_LayoutFlat(benchmark::State& state) { Layout(state, false); }
+void BM_LayoutChained(benchmark::State& state) { Layout(state, true); }
+BENCHMARK(BM_LayoutFlat)->Arg(1000)->Arg(2000);
+BENCHMARK(BM_LayoutChained)->Arg(1000)->Arg(2000);
 
 void BM_PlainRectangles(benchmark::State& state) {
   const int n = int(state.range(0));
@@ -128,3 +134,8 @@ void BM_PlainRectangles(benchmark::State& state) {
 BENCHMARK(BM_PlainRectangles)->Arg(1000)->Arg(2000);
 
 }  // namespace
+
+BENCH_COMPARE(BM_OnUpdateNamedFrames, BM_PlainProtectedCalls);
+BENCH_COMPARE(BM_OnUpdateUnnamedFrames, BM_PlainProtectedCalls);
+BENCH_COMPARE(BM_LayoutFlat, BM_PlainRectangles);
+BENCH_COMPARE(BM_LayoutChained, BM_PlainRectangles);
