@@ -112,16 +112,6 @@ void CSimpleFrame::SetFrameFlag(uint32_t flag, bool on) {
 
 void CSimpleFrame::Raise() { m_top->RaiseFrame(this, true); }
 
-void CSimpleFrame::EnableEvent(uint32_t kind, int32_t priority) {
-  BRASK_VALIDATE(kind < 32, "eventType < 32");
-  m_eventmask |= 1u << kind;
-}
-
-void CSimpleFrame::DisableEvent(uint32_t kind) {
-  BRASK_VALIDATE(kind < 32, "eventType < 32");
-  m_eventmask &= ~(1u << kind);
-}
-
 void CSimpleFrame::SetHitRectInsets(float left, float right, float top, float bottom) {
   m_hitInsetLeft = left;
   m_hitInsetRight = right;
@@ -191,6 +181,7 @@ bool CSimpleFrame::Show() {
   if (m_visible) return true;
   if (m_flags & FLAG_DEFERRED) SetDeferredResize(false);
   m_visible = 1;
+  RegisterEnabledEvents();
   for (uint32_t i = 0; i < m_children.Count(); ++i) m_children[i]->Show();
   if (m_frameFlags & FLAG_TOPLEVEL) Raise();
   RunOnShow();
@@ -199,6 +190,8 @@ bool CSimpleFrame::Show() {
 
 bool CSimpleFrame::Hide() {
   if (!m_visible) return true;
+  // Leaving the mouse queues runs OnLeave(true) when the frame has the pointer.
+  UnregisterEnabledEvents();
   m_visible = 0;
   for (uint32_t i = 0; i < m_children.Count(); ++i) m_children[i]->Hide();
   RunOnHide();

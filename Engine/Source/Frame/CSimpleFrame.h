@@ -10,6 +10,9 @@
 #include "FrameScriptObject.h"
 
 class CSimpleTop;
+struct CCharEvent;
+struct CKeyEvent;
+struct CMouseEvent;
 
 enum FRAME_STRATA : uint32_t {
   FRAME_STRATA_BACKGROUND = 0,
@@ -92,6 +95,23 @@ public:
   CLayoutFrame* GetLayoutFrameByName(const char* name) override;
   virtual bool Hide();
   virtual bool Show();
+  virtual bool HitTest(float x, float y);
+  virtual bool OnMouseMove(const CMouseEvent& e);
+  virtual void OnEnter();
+  virtual void OnLeave(bool cancelDrag);
+  virtual bool OnChar(const CCharEvent& e);
+  virtual bool OnKeyDown(const CKeyEvent& e);
+  virtual bool OnKeyUp(const CKeyEvent& e);
+  virtual bool OnKeyRepeat(const CKeyEvent& e) { return false; }
+  virtual bool OnMouseDown(const CMouseEvent& e);
+  virtual bool OnMouseUp(const CMouseEvent& e);
+  virtual bool OnMouseWheel(const CMouseEvent& e);
+  virtual void OnDragStart(const CMouseEvent& e);
+  virtual void OnDragStop(const CMouseEvent& e);
+  virtual void OnReceiveDrag(const CMouseEvent& e);
+  // Registers (or unregisters) every enabled input kind with the root.
+  void RegisterEnabledEvents();
+  void UnregisterEnabledEvents();
   virtual void UnregisterNames();
 
   void SetFrameStrata(uint32_t strata);
@@ -128,6 +148,10 @@ public:
   CRect m_hitRect;
   float m_hitInsetBottom = 0.0f, m_hitInsetLeft = 0.0f, m_hitInsetTop = 0.0f, m_hitInsetRight = 0.0f;
   uint32_t m_dragButtons = 0;  // 1 left, 2 middle, 4 right
+  uint32_t m_buttonPressed = 0;
+  uint32_t m_dragging = 0;
+  uint32_t m_pressedButton = 0;
+  float m_pressX = 0.0f, m_pressY = 0.0f;
   uint32_t m_loading = 0;
   int32_t m_handlers[NUM_SIMPLEFRAME_HANDLERS] = {};
   TSGrowableArray<CSimpleFrame*> m_children;

@@ -138,6 +138,7 @@ void CSimpleTop::RegisterFrame(CSimpleFrame* frame) {
   BRASK_VALIDATE(!Contains(node->frames, frame), "!frames.IsLinked(frame)");
   *node->frames.New() = frame;
   node->m_dirtyLayers = 0xFFFFFFFFu;
+  if (frame->m_visible) frame->RegisterEnabledEvents();
   strata->m_batchDirty = 1;
   strata->m_levelsChanged = 1;
 }
@@ -150,6 +151,7 @@ void CSimpleTop::UnregisterFrame(CSimpleFrame* frame) {
   BRASK_VALIDATE(level < strata->m_levels.Count() && Remove(strata->m_levels[level]->frames, frame),
                  "frames.IsLinked(frame)");
   strata->m_levels[level]->m_dirtyLayers = 0xFFFFFFFFu;
+  if (frame->m_visible) frame->UnregisterEnabledEvents();
   strata->m_batchDirty = 1;
   strata->m_levelsChanged = 1;
 }
@@ -199,6 +201,13 @@ void CSimpleTop::Update(float elapsed) {
       frame->RunOnUpdate(elapsed);
   }
   LayoutUntilSettled();
+  if (m_mouseDirty) {
+    m_mouseDirty = 0;
+    EVENT_DATA_MOUSE last = m_lastMouseEvent;
+    uint32_t tick = m_lastInputTick;
+    OnMouseMove(&last);
+    m_lastInputTick = tick;  // a replay is no input
+  }
 }
 
 void CSimpleTop::PrepareStrata() {

@@ -9,7 +9,20 @@
 #include "BTPLArray.h"
 #include "CLayoutFrame.h"
 
+#include "Evt/EvtApi.h"
+
 class CSimpleFrame;
+
+// The frames that asked for one input kind in one stratum, highest priority first
+// (equal priorities in registration order), with the cursor of a dispatch walk.
+struct CSimpleEventQueue {
+  struct FRAMEPRIORITY {
+    CSimpleFrame* frame;
+    uint32_t priority;
+  };
+  TSGrowableArray<FRAMEPRIORITY> entries;
+  uint32_t cursor = 0;
+};
 
 // The frames of one level of a stratum, in registration order.
 struct CFrameStrataNode {
@@ -56,6 +69,28 @@ public:
   // The preparation of every stratum that precedes drawing it.
   void PrepareStrata();
   static void LayoutUntilSettled();
+
+  // Input. Each handler returns 0 when a frame took the event, 1 otherwise. The
+  // TOOLTIP stratum has no queues: its frames take no input.
+  void RegisterForEvent(CSimpleFrame* frame, uint32_t kind, int32_t priority);
+  void UnregisterForEvent(CSimpleFrame* frame, uint32_t kind);
+  int OnChar(const EVENT_DATA_CHAR* data);
+  int OnKeyDown(const EVENT_DATA_KEY* data);
+  int OnKeyUp(const EVENT_DATA_KEY* data);
+  int OnKeyRepeat(const EVENT_DATA_KEY* data);
+  int OnMouseMove(const EVENT_DATA_MOUSE* data);
+  int OnMouseDown(const EVENT_DATA_MOUSE* data);
+  int OnMouseUp(const EVENT_DATA_MOUSE* data);
+  int OnMouseWheel(const EVENT_DATA_MOUSE* data);
+
+  static const uint32_t kInputStrata = 7;
+  static const uint32_t kNumKeys = 780;
+  CSimpleEventQueue m_eventqueue[4][kInputStrata];
+  CSimpleFrame* m_mouseFocus = nullptr;
+  CSimpleFrame* m_keydownFrame[kNumKeys] = {};
+  EVENT_DATA_MOUSE m_lastMouseEvent = {};
+  uint32_t m_lastInputTick = 0;
+  int32_t m_mouseDirty = 1;
 
   CFrameStrata* m_strata[8] = {};
   TSGrowableArray<CSimpleFrame*> m_destroyList;
