@@ -111,6 +111,7 @@ CSimpleTop::CSimpleTop() {
   ScreenNormToDiagonal(1.0f, 1.0f, &w, &h);
   SetRect(CRect{0.0f, 0.0f, h, w});
   for (CFrameStrata*& strata : m_strata) strata = new CFrameStrata;
+  RegisterInputHandlers();
 }
 
 CSimpleTop::~CSimpleTop() {
@@ -126,6 +127,7 @@ CSimpleTop::~CSimpleTop() {
     delete strata;
     strata = nullptr;
   }
+  UnregisterInputHandlers();
   s_instance = nullptr;
 }
 

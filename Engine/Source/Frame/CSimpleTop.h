@@ -72,6 +72,9 @@ public:
 
   // Input. Each handler returns 0 when a frame took the event, 1 otherwise. The
   // TOOLTIP stratum has no queues: its frames take no input.
+  // With the current event context, priority 1.0 (nothing without a context).
+  void RegisterInputHandlers();
+  void UnregisterInputHandlers();
   void RegisterForEvent(CSimpleFrame* frame, uint32_t kind, int32_t priority);
   void UnregisterForEvent(CSimpleFrame* frame, uint32_t kind);
   int OnChar(const EVENT_DATA_CHAR* data);

@@ -49,7 +49,49 @@ CSimpleFrame* Dispatch(CSimpleEventQueue (&queues)[CSimpleTop::kInputStrata], Of
   return nullptr;
 }
 
+// The scheduler's handlers: 0 when a frame took the event (the scheduler stops it).
+int32_t OnCharEvent(const void* d, void* p) {
+  return static_cast<CSimpleTop*>(p)->OnChar(static_cast<const EVENT_DATA_CHAR*>(d));
+}
+int32_t OnKeyDownEvent(const void* d, void* p) {
+  return static_cast<CSimpleTop*>(p)->OnKeyDown(static_cast<const EVENT_DATA_KEY*>(d));
+}
+int32_t OnKeyUpEvent(const void* d, void* p) {
+  return static_cast<CSimpleTop*>(p)->OnKeyUp(static_cast<const EVENT_DATA_KEY*>(d));
+}
+int32_t OnKeyRepeatEvent(const void* d, void* p) {
+  return static_cast<CSimpleTop*>(p)->OnKeyRepeat(static_cast<const EVENT_DATA_KEY*>(d));
+}
+int32_t OnMouseMoveEvent(const void* d, void* p) {
+  return static_cast<CSimpleTop*>(p)->OnMouseMove(static_cast<const EVENT_DATA_MOUSE*>(d));
+}
+int32_t OnMouseDownEvent(const void* d, void* p) {
+  return static_cast<CSimpleTop*>(p)->OnMouseDown(static_cast<const EVENT_DATA_MOUSE*>(d));
+}
+int32_t OnMouseUpEvent(const void* d, void* p) {
+  return static_cast<CSimpleTop*>(p)->OnMouseUp(static_cast<const EVENT_DATA_MOUSE*>(d));
+}
+int32_t OnMouseWheelEvent(const void* d, void* p) {
+  return static_cast<CSimpleTop*>(p)->OnMouseWheel(static_cast<const EVENT_DATA_MOUSE*>(d));
+}
+
+const struct {
+  int32_t id;
+  EVENTHANDLERFUNC handler;
+} kHandlers[] = {{EVENT_ID_CHAR, OnCharEvent},           {EVENT_ID_KEYDOWN, OnKeyDownEvent},
+                 {EVENT_ID_KEYUP, OnKeyUpEvent},         {EVENT_ID_KEYDOWN_REPEATING, OnKeyRepeatEvent},
+                 {EVENT_ID_MOUSEMOVE, OnMouseMoveEvent}, {EVENT_ID_MOUSEDOWN, OnMouseDownEvent},
+                 {EVENT_ID_MOUSEUP, OnMouseUpEvent},     {EVENT_ID_MOUSEWHEEL, OnMouseWheelEvent}};
+
 }  // namespace
+
+void CSimpleTop::RegisterInputHandlers() {
+  for (const auto& h : kHandlers) EventRegisterEx(h.id, h.handler, this, 1.0f);
+}
+
+void CSimpleTop::UnregisterInputHandlers() {
+  for (const auto& h : kHandlers) EventUnregisterEx(h.id, h.handler, this, EVENT_MATCH_ALL);
+}
 
 void CSimpleTop::RegisterForEvent(CSimpleFrame* frame, uint32_t kind, int32_t priority) {
   BRASK_VALIDATE(frame->m_initialized_state == CSimpleFrame::STATE_LIVE, "frame->IsInitialized()");
