@@ -9,9 +9,9 @@
 #include "ClientServices/ClientServicesInternal.h"
 #include "ClientServices/RealmList.h"
 #include "DBCacheNet.h"
-#include "Login/Login.h"
 #include "KelConnectionNet.h"
 #include "Linux/TestNetServer.h"
+#include "Login/Login.h"
 #include "SRP/Sha1.h"
 #include "Test/ClientServicesTestUtil.h"
 
