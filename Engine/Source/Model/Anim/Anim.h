@@ -1,0 +1,65 @@
+// The animation runtime's public calls: building an animation from a model image,
+// the clock and sequence control, evaluation into matrices and colours, orderings.
+#pragma once
+
+#include <cstdint>
+
+#include "Base/Status.h"
+#include "Model/Anim/AnimData.h"
+#include "Model/Anim/AnimEvalData.h"
+
+enum {
+  ANIMBUILD_HITTEST = 0x01,
+  ANIMBUILD_NO_LIGHTS = 0x02,
+  ANIMBUILD_LINEAR_ONLY = 0x04,
+  ANIMBUILD_BLENDING = 0x08,
+};
+
+enum {
+  ANIMSTART_FORCE = 0x01,
+  ANIMSTART_KEEP_TIME = 0x02,
+  ANIMSTART_NO_BLEND = 0x04,
+  ANIMSTART_KEEP_SPEED = 0x08,
+};
+
+// Building. A damaged image gives null with the reason in status (StatusGetGlobal()
+// when none is given); it never ends the program.
+HANIM AnimCreateFromModelData(const void* image, uint32_t size, uint32_t options, CStatus* status = nullptr);
+
+// Clock.
+void AnimResetClock();
+int32_t AnimUpdate(HANIM unique, uint32_t frame);
+int32_t AnimAdvanceTime(HANIM unique, uint32_t ms);
+uint32_t AnimGetElapsed();
+uint32_t AnimGetClock();
+void AnimSetGlobalSpeed(float speed);
+float AnimGetGlobalSpeed();
+void AnimSetPaused(HANIM unique, int32_t paused);
+void AnimSetAllPaused(int32_t paused);
+// The variant and replay choices draw from this (C rand() by default).
+void AnimSetRandom(int (*random)());
+
+// Sequence control.
+int32_t AnimSetAnimation(HANIM unique, uint32_t animId, uint32_t startFlags);
+int32_t AnimSetAnimationBase(HANIM unique, uint32_t animId, uint32_t startFlags);
+int32_t AnimSetAnimationVariant(HANIM unique, uint32_t animId, uint32_t variant, uint32_t startFlags);
+int32_t AnimSetTime(HANIM unique, int32_t time);
+void AnimSetSpeed(HANIM unique, float speed);
+float AnimGetSpeed(HANIM unique);
+uint32_t AnimGetVariantCount(HANIM unique, uint32_t animId);
+void AnimResetGlobalSequences(HANIM unique);
+void AnimSetSequenceDoneCallback(HANIM unique, ANIMDONECALLBACK callback, void* param);
+
+// Orderings.
+void AnimUseDefaultOrdering(HANIM unique);
+
+// Evaluation: the matrix stack's top holds the model's matrix.
+void AnimEvaluateInstance(HANIM unique, const ANIMEVALDATA& data);
+uint8_t AnimGetSharedFlags(HANIM unique);
+
+// Ground snapping of projected objects.
+typedef int32_t (*ANIMGROUNDCALLBACK)(const C3Vector& start, const C3Vector& end, float* height);
+void AnimSetGroundCallback(ANIMGROUNDCALLBACK callback, float range);
+
+// A track value as a byte: clamped to [0, 1] (NaN as 0), times scale, truncated.
+uint8_t AnimColorByte(float v, float scale = 255.0f);
