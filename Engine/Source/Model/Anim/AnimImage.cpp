@@ -278,7 +278,8 @@ bool CImageBuild::Layers() {
     Cursor mat = s.c;
     if (!mat.U32(size) || size < 12 || size > s.c.Left() || !mat.U32(skip) || !mat.U32(numLayers))
       return Fail("data == materialDone");
-    if (!numLayers) return Fail("numLayers");
+    // A material without layers has nothing to animate; the file library loads such
+    // models, so they keep their animation.
     mat.end = s.c.p + size;
     for (uint32_t l = 0; l < numLayers; ++l, ++index) {
       uint32_t lsize;
