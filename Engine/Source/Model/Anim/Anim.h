@@ -50,8 +50,14 @@ uint32_t AnimGetVariantCount(HANIM unique, uint32_t animId);
 void AnimResetGlobalSequences(HANIM unique);
 void AnimSetSequenceDoneCallback(HANIM unique, ANIMDONECALLBACK callback, void* param);
 
-// Orderings.
+// Orderings and name lookups. The lists are the program's own and must stay alive
+// while the model data lives (orderings are known by the list's address).
 void AnimUseDefaultOrdering(HANIM unique);
+void AnimSetSequenceNames(HANIM unique, const char* const* sequenceNames, uint32_t count);
+// Object id k becomes the object named boneNames[k]; two objects of one listed name
+// keep the first (with a warning to StatusGetGlobal()).
+void AnimSetObjectNames(HANIM unique, const char* const* boneNames, uint32_t count);
+void AnimGetCameraOrder(HANIM unique, const char* const* cameraNames, uint32_t count, uint32_t* order);
 
 // Evaluation: the matrix stack's top holds the model's matrix.
 void AnimEvaluateInstance(HANIM unique, const ANIMEVALDATA& data);
