@@ -26,6 +26,19 @@ enum {
 // when none is given); it never ends the program.
 HANIM AnimCreateFromModelData(const void* image, uint32_t size, uint32_t options, CStatus* status = nullptr);
 
+// The same from a model data tree; a tree naming an animation file gives that file's
+// animation instead.
+struct MDLDATA;
+HANIM AnimCreateFromModel(const MDLDATA* tree, uint32_t options, CStatus* status);
+// One build per animation file: later requests get the cached instance, or a copy of it
+// while someone else holds it. A static file's animation is null.
+HANIM AnimCreateFromFile(const char* path, uint32_t options, CStatus* status);
+HANIM AnimCreateInstance(CAnim* old, uint32_t options);
+void AnimCacheFlush();
+int32_t AnimGetRefCount(HANIM unique);
+// Clears the callbacks; unless callbacksOnly, also every sequence's playback.
+void AnimResetInstance(HANIM unique, int32_t callbacksOnly);
+
 // Clock.
 void AnimResetClock();
 int32_t AnimUpdate(HANIM unique, uint32_t frame);
