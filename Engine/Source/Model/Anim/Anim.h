@@ -75,6 +75,12 @@ void AnimGetCameraOrder(HANIM unique, const char* const* cameraNames, uint32_t c
 // Evaluation: the matrix stack's top holds the model's matrix.
 void AnimEvaluateInstance(HANIM unique, const ANIMEVALDATA& data);
 uint8_t AnimGetSharedFlags(HANIM unique);
+// The event pass after the main pass: crossed keys go to the event callback.
+void AnimSetEventCallback(HANIM unique, ANIMEVENTCALLBACK callback, void* param);
+void AnimFireEvents(HANIM unique, const TSFixedArray<C3Vector>* pivots);
+// The camera pass: one engine camera per camera record, in order; the stack's top
+// holds the model's matrix.
+void AnimEvaluateCameras(HANIM unique, const TSFixedArray<HCAMERA>& cameras);
 
 // Ground snapping of projected objects.
 typedef int32_t (*ANIMGROUNDCALLBACK)(const C3Vector& start, const C3Vector& end, float* height);

@@ -279,6 +279,9 @@ enum {
 };
 
 typedef int32_t (*ANIMDONECALLBACK)(uint32_t animId, void* param);
+// An event key crossed: the event's name, its position, the caller's value and the
+// time since the key.
+typedef void (*ANIMEVENTCALLBACK)(const char* name, const C3Vector& position, void* param, int32_t sinceKey);
 
 class CAnim : public CHandleObject {
 public:
@@ -303,7 +306,7 @@ public:
   TSGrowableArray<C3Vector> lookAtTarget;
   ANIMDONECALLBACK seqDoneCallback = nullptr;
   void* seqDoneParam = nullptr;
-  void (*eventCallback)(void* param) = nullptr;
+  ANIMEVENTCALLBACK eventCallback = nullptr;
   void* eventParam = nullptr;
   HANIMDATA shared = nullptr;
   uint32_t lastUpdateTime = 0;

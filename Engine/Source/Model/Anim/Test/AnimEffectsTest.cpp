@@ -1,0 +1,89 @@
+#include <gtest/gtest.h>
+
+#include "Model/Anim/AnimMatrixStack.h"
+#include "Model/Anim/Test/AnimTestModel.h"
+#include "Services/Camera/Camera.h"
+#include "Services/DataMgr/DataMgr.h"
+
+namespace {
+
+std::vector<int32_t> g_reported;
+void Record(const char*, const C3Vector&, void*, int32_t since) { g_reported.push_back(since); }
+
+}  // namespace
+
+TEST(AnimEffects, EventKeyReportedAfterTheWrap) {
+  MdlxTestWriter w;
+  AnimTestHeader(w, 1, {{0, 1000, 0, 1, 0, 0, 150}});
+  w.BeginSection("EVTS");
+  w.U32(1);
+  w.BeginRecord();
+  w.GenObject("SNDxSTEP", 0, -1, 0x200);
+  w.Tag("KEVT");
+  w.U32(1);
+  w.I32(-1);
+  w.U32(100);
+  w.EndRecord();
+  w.EndSection();
+  HANIM anim = AnimCreateFromModelData(w.Bytes().data() + 4, uint32_t(w.Size() - 4), 0);
+  ASSERT_NE(anim, nullptr);
+  AnimUseDefaultOrdering(anim);
+  AnimSetAnimationBase(anim, 0, 0);
+  AnimSetEventCallback(anim, Record, nullptr);
+  ANIMEVALDATA data;
+  MatrixStackLoadIdentity();
+  AnimSetTime(anim, 950);
+  AnimAdvanceTime(anim, 0);
+  AnimEvaluateInstance(anim, data);
+  AnimFireEvents(anim, nullptr);
+  g_reported.clear();
+  AnimAdvanceTime(anim, 100);  // 950 -> 50: the wrap reports nothing
+  AnimEvaluateInstance(anim, data);
+  AnimFireEvents(anim, nullptr);
+  EXPECT_TRUE(g_reported.empty());
+  AnimAdvanceTime(anim, 100);  // 50 -> 150: the key at 100, 50 ago
+  AnimEvaluateInstance(anim, data);
+  AnimFireEvents(anim, nullptr);
+  ASSERT_EQ(g_reported.size(), 1u);
+  EXPECT_EQ(g_reported[0], 50);
+  EXPECT_EQ(MatrixStackCount(), 1u);
+  HandleRelease(anim);
+}
+
+TEST(AnimEffects, CameraFieldsFromTheTracks) {
+  MdlxTestWriter w;
+  AnimTestHeader(w, 0, {{0, 1000, 0, 1, 0, 0, 150}});
+  w.BeginSection("CAMS");
+  w.U32(1);
+  w.BeginRecord();
+  w.Name("Portrait", 80);
+  w.Vec(100, 0, 50);
+  w.F32(0.75f), w.F32(1000), w.F32(8);
+  w.Vec(0, 0, 40);
+  w.FloatTrack("KCTR", 1, -1, {0, 1000}, {0, 0, 0, 10, 0, 0}, 3);
+  w.FloatTrack("KCRL", 0, -1, {0}, {0.5f}, 1);
+  w.EndRecord();
+  w.EndSection();
+  HANIM anim = AnimCreateFromModelData(w.Bytes().data() + 4, uint32_t(w.Size() - 4), 0);
+  ASSERT_NE(anim, nullptr);
+  AnimUseDefaultOrdering(anim);
+  AnimSetAnimationBase(anim, 0, 0);
+  AnimAdvanceTime(anim, 500);
+  TSFixedArray<HCAMERA> cams;
+  cams.SetCount(1);
+  cams[0] = CameraCreate();
+  MatrixStackPush();
+  MatrixStackLoadIdentity();
+  MatrixStackTranslate(C3Vector(0, 0, 1));
+  AnimEvaluateCameras(anim, cams);
+  MatrixStackPop();
+  C3Vector pos, target;
+  DataMgrGetVector(CameraGetDataMgr(cams[0]), CAMERA_FIELD_POSITION, &pos);
+  DataMgrGetVector(CameraGetDataMgr(cams[0]), CAMERA_FIELD_TARGET, &target);
+  EXPECT_NEAR(pos.x, 105.0f, 1e-4);
+  EXPECT_NEAR(pos.z, 51.0f, 1e-4);
+  EXPECT_NEAR(target.z, 41.0f, 1e-4);
+  EXPECT_NEAR(DataMgrGetFloat(CameraGetDataMgr(cams[0]), CAMERA_FIELD_ROLL), 0.5f, 1e-6);
+  HandleRelease(cams[0]);
+  HandleRelease(anim);
+}
