@@ -3,6 +3,7 @@
 // bone and attachment matrices, and the consuming of the sequence-changed flags.
 #include <cmath>
 
+#include "Gx/GxuLight.h"
 #include "Model/Anim/Anim.h"
 #include "Model/Anim/AnimMatrixStack.h"
 #include "Model/Anim/AnimTrackEval.h"
@@ -122,6 +123,45 @@ void ObjectTransform(ANIMINFO& info, CAnimObj* obj, CTransformStatus* st, const 
   if (got || blending) MatrixStackScale(s);
 }
 
+void ColorBytes(const C3Vector& c, NQuorrel::CImVector& out) {
+  out.b = AnimColorByte(c.x), out.g = AnimColorByte(c.y), out.r = AnimColorByte(c.z);
+}
+
+// The light of an object through the installed light management's lock and unlock.
+void LightOutput(ANIMINFO& info, CAnimLight* obj, CLightStatus* st, const C3Vector& p) {
+  const ANIMEVALDATA& data = *info.data;
+  if (!data.lights || obj->splitIndex >= data.lights->Count()) return;
+  HGXULIGHT handle = (*data.lights)[obj->splitIndex];
+  if (!handle) return;
+  CGxLight* rec = GxuLightHooks.lock(handle);
+  BRASK_ASSERT(rec);
+  float v;
+  int32_t got = AnimEvaluate(obj->visibility, info, st->state, st->visibility, 1.0f, v);
+  if (got || !obj->visibility.TotalKeys()) {
+    rec->m_isEnabled = v > 0.0f;
+    if (!(v > 0.0f)) {
+      GxuLightHooks.unlock(handle);
+      return;
+    }
+  }
+  C3Vector c;
+  if (AnimEvaluateIfChanged(obj->color, info, st->state, st->color, kZero, c)) ColorBytes(c, rec->m_dirColor);
+  if (AnimEvaluateIfChanged(obj->ambColor, info, st->state, st->ambColor, kZero, c)) ColorBytes(c, rec->m_ambColor);
+  AnimEvaluateIfChanged(obj->intensity, info, st->state, st->intensity, 0.0f, rec->m_dirIntensity);
+  AnimEvaluateIfChanged(obj->ambIntensity, info, st->state, st->ambIntensity, 0.0f, rec->m_ambIntensity);
+  if (!(rec->m_dirIntensity >= 0.0f)) rec->m_dirIntensity = 0.0f;
+  if (!(rec->m_ambIntensity >= 0.0f)) rec->m_ambIntensity = 0.0f;
+  if (!rec->m_isPoint) {
+    const C44Matrix& m = MatrixStackTop();
+    rec->m_position = C3Vector(-m.c0, -m.c1, -m.c2);
+  } else {
+    C3Vector pos = p;
+    MatrixStackTransformPoint(pos);
+    rec->m_position = pos + info.position;
+  }
+  GxuLightHooks.unlock(handle);
+}
+
 C3Vector PivotOf(const ANIMINFO& info, uint32_t objectId) {
   // Pivots come from the model file: an object without one turns about the origin.
   if (!info.pivots || objectId >= info.pivots->Count()) return kZero;
@@ -130,7 +170,6 @@ C3Vector PivotOf(const ANIMINFO& info, uint32_t objectId) {
 
 void Walk(ANIMINFO& info, CAnimObj* c, const C3Vector& pp, uint32_t depth) {
   CAnim* unique = info.unique;
-  CAnimData* shared = info.shared;
   if (!depth) return;
   CTransformStatus* st = unique->status[c->objectId];
   if (c->type == OBJ_TYPE_BONE && c->geosetAnim != 255 && c->geosetAnim < unique->geosetAnimStatus.Count() &&
@@ -155,9 +194,27 @@ void Walk(ANIMINFO& info, CAnimObj* c, const C3Vector& pp, uint32_t depth) {
       MatrixStackTranslate(kZero - p);
       if (data.boneMtx && c->splitIndex < data.numBones) MatrixStackGet(data.boneMtx[c->splitIndex]);
       break;
+    case OBJ_TYPE_LIGHT:
+      MatrixStackTranslate(kZero - p);
+      LightOutput(info, static_cast<CAnimLight*>(c), static_cast<CLightStatus*>(st), p);
+      break;
+    case OBJ_TYPE_EVENT: {
+      // Kept in the model's own space: back through the root matrix of the pass.
+      MatrixStackTranslate(kZero - p);
+      C3Vector pos = p;
+      MatrixStackTransformPoint(pos);
+      C44Matrix root;
+      const C3Vector* ax = info.rootAxes;
+      const C3Vector& sc = info.rootScale;
+      root.a0 = ax[0].x * sc.x, root.a1 = ax[0].y * sc.x, root.a2 = ax[0].z * sc.x;
+      root.b0 = ax[1].x * sc.y, root.b1 = ax[1].y * sc.y, root.b2 = ax[1].z * sc.y;
+      root.c0 = ax[2].x * sc.z, root.c1 = ax[2].y * sc.z, root.c2 = ax[2].z * sc.z;
+      root.d0 = info.rootTranslation.x, root.d1 = info.rootTranslation.y, root.d2 = info.rootTranslation.z;
+      static_cast<CEventStatus*>(st)->position = pos * root.AffineInverseScaled(sc);
+      break;
+    }
     default: break;
   }
-  (void)shared;
   s_evalOverride = saved;
   MatrixStackPop();
 }

@@ -12,7 +12,7 @@ using NQuorrel::C44Matrix;
 
 class CAnim;
 class CAnimData;
-class CGxLight;
+typedef struct HGXULIGHT__* HGXULIGHT;
 class CParticleEmitter2;
 class CRibbonEmitter;
 
@@ -33,7 +33,7 @@ struct ANIMEVALDATA {
   C44Matrix* textureMtx = nullptr;
   uint32_t numTexBones = 0;
   const TSFixedArray<C3Vector>* pivots = nullptr;
-  TSFixedArray<CGxLight*>* lights = nullptr;
+  TSFixedArray<HGXULIGHT>* lights = nullptr;  // by light split index; null entries: no light
   TSFixedArray<CParticleEmitter2*>* emitters2 = nullptr;
   TSFixedArray<CRibbonEmitter*>* ribbons = nullptr;
   C44Matrix* attachMtx = nullptr;

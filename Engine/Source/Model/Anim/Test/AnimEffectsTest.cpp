@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "Gx/GxuLight.h"
 #include "Model/Anim/AnimMatrixStack.h"
 #include "Model/Anim/Test/AnimTestModel.h"
 #include "Services/Camera/Camera.h"
@@ -85,5 +86,58 @@ TEST(AnimEffects, CameraFieldsFromTheTracks) {
   EXPECT_NEAR(target.z, 41.0f, 1e-4);
   EXPECT_NEAR(DataMgrGetFloat(CameraGetDataMgr(cams[0]), CAMERA_FIELD_ROLL), 0.5f, 1e-6);
   HandleRelease(cams[0]);
+  HandleRelease(anim);
+}
+
+namespace {
+
+CGxLight g_light;
+int g_locks = 0, g_unlocks = 0;
+CGxLight* Lock(HGXULIGHT) {
+  ++g_locks;
+  return &g_light;
+}
+void Unlock(HGXULIGHT) { ++g_unlocks; }
+
+}  // namespace
+
+TEST(AnimEffects, LightThroughTheHookSlots) {
+  MdlxTestWriter w;
+  AnimTestHeader(w, 1, {{0, 1000, 0, 1, 0, 0, 150}});
+  w.BeginSection("LITE");
+  w.U32(1);
+  w.BeginRecord();
+  w.GenObject("Lamp", 0, -1, 0x100);
+  for (int i = 0; i < 11; ++i) w.U32(0);  // the 44 bytes of static values
+  w.FloatTrack("KLAC", 0, -1, {0}, {1.2f, 0.5f, -1.0f}, 3);
+  w.FloatTrack("KLAI", 0, -1, {0}, {-3.0f}, 1);
+  w.EndRecord();
+  w.EndSection();
+  HANIM anim = AnimCreateFromModelData(w.Bytes().data() + 4, uint32_t(w.Size() - 4), 0);
+  ASSERT_NE(anim, nullptr);
+  AnimUseDefaultOrdering(anim);
+  AnimSetAnimationBase(anim, 0, 0);
+  GxuLightProcs saved = GxuLightHooks;
+  GxuLightHooks.lock = Lock;
+  GxuLightHooks.unlock = Unlock;
+  g_light = CGxLight();
+  TSFixedArray<HGXULIGHT> lights;
+  lights.SetCount(1);
+  lights[0] = reinterpret_cast<HGXULIGHT>(&g_light);
+  ANIMEVALDATA data;
+  data.lights = &lights;
+  MatrixStackLoadIdentity();
+  MatrixStackScaleUniform(2.0f);
+  AnimEvaluateInstance(anim, data);
+  MatrixStackLoadIdentity();
+  GxuLightHooks = saved;
+  EXPECT_EQ(g_locks, 1);
+  EXPECT_EQ(g_unlocks, 1);
+  EXPECT_TRUE(g_light.m_isEnabled);
+  EXPECT_EQ(g_light.m_dirColor.b, 255);  // 1.2 clamped
+  EXPECT_EQ(g_light.m_dirColor.g, 127);
+  EXPECT_EQ(g_light.m_dirColor.r, 0);
+  EXPECT_EQ(g_light.m_dirIntensity, 0.0f);         // raised to 0
+  EXPECT_NEAR(g_light.m_position.z, -2.0f, 1e-6);  // a direction of length 2 under a scale of 2
   HandleRelease(anim);
 }
