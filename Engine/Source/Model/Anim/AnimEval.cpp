@@ -7,6 +7,8 @@
 #include "Model/Anim/Anim.h"
 #include "Model/Anim/AnimMatrixStack.h"
 #include "Model/Anim/AnimTrackEval.h"
+#include "Services/ParticleSystem2.h"
+#include "Services/RibbonEmitter.h"
 
 namespace {
 
@@ -162,6 +164,55 @@ void LightOutput(ANIMINFO& info, CAnimLight* obj, CLightStatus* st, const C3Vect
   GxuLightHooks.unlock(handle);
 }
 
+// The emitter's parameters, each handed over only when its track changed, then its
+// placement and update.
+void EmitterOutput(ANIMINFO& info, CAnimEmitter2* obj, CEmitterStatus* st) {
+  const ANIMEVALDATA& data = *info.data;
+  if (!data.emitters2 || obj->splitIndex >= data.emitters2->Count()) return;
+  CParticleEmitter2* e = (*data.emitters2)[obj->splitIndex];
+  if (!e) return;
+  float v = 1.0f;
+  if (AnimEvaluateIfChanged(obj->visibility, info, st->state, st->visibility, 1.0f, v) || !obj->visibility.TotalKeys())
+    e->SetVisible(v > 0.0f && !obj->squirt);
+  struct {
+    int track;
+    void (CParticleEmitter2::*set)(float);
+  } order[] = {{EMIT_VARIATION, &CParticleEmitter2::SetVariation}, {EMIT_SPEED, &CParticleEmitter2::SetSpeed},
+               {EMIT_RATE, &CParticleEmitter2::SetEmissionRate},   {EMIT_GRAVITY, &CParticleEmitter2::SetGravity},
+               {EMIT_LATITUDE, &CParticleEmitter2::SetLatitude},   {EMIT_LONGITUDE, &CParticleEmitter2::SetLongitude},
+               {EMIT_WIDTH, &CParticleEmitter2::SetWidth},         {EMIT_LENGTH, &CParticleEmitter2::SetLength},
+               {EMIT_ZSOURCE, &CParticleEmitter2::SetZSource},     {EMIT_LIFESPAN, &CParticleEmitter2::SetLifeSpan}};
+  for (auto& o : order) {
+    float def = o.track == EMIT_LIFESPAN ? 1.0f : 0.0f, value = def;
+    if (!AnimEvaluateIfChanged(obj->tracks[o.track], info, st->state, st->tracks[o.track], def, value)) continue;
+    if (o.track == EMIT_RATE && value > 0.0f && e->GetEmissionRate() == 0.0f && obj->squirt) e->Burst();
+    (e->*o.set)(value);
+  }
+  C44Matrix m = MatrixStackTop();
+  m.Rotate(float(M_PI / 2), C3Vector(0, 0, 1), true);
+  e->Update(st->time, m, info.position);
+}
+
+void RibbonOutput(ANIMINFO& info, CAnimRibbon* obj, CRibbonStatus* st) {
+  const ANIMEVALDATA& data = *info.data;
+  if (!data.ribbons || obj->splitIndex >= data.ribbons->Count()) return;
+  CRibbonEmitter* r = (*data.ribbons)[obj->splitIndex];
+  if (!r) return;
+  float v = 1.0f;
+  if (AnimEvaluateIfChanged(obj->visibility, info, st->state, st->visibility, 1.0f, v) || !obj->visibility.TotalKeys())
+    r->SetEmitting(v > 0.0f);
+  if (AnimEvaluateIfChanged(obj->above, info, st->state, st->above, 0.0f, v)) r->SetAbove(v);
+  if (AnimEvaluateIfChanged(obj->below, info, st->state, st->below, 0.0f, v)) r->SetBelow(v);
+  int32_t slot = 0;
+  if (AnimEvaluateIfChanged(obj->textureSlot, info, st->state, st->textureSlot, 0, slot))
+    r->SetTextureSlot(uint32_t(slot));
+  C3Vector c;
+  if (AnimEvaluateIfChanged(obj->color, info, st->state, st->color, kZero, c)) r->SetColor(c.z, c.y, c.x);
+  if (AnimEvaluateIfChanged(obj->alpha, info, st->state, st->alpha, 0.0f, v)) r->SetAlpha(v);
+  r->SetTransform(MatrixStackTop(), info.position);
+  r->Update(st->time, 0);
+}
+
 C3Vector PivotOf(const ANIMINFO& info, uint32_t objectId) {
   // Pivots come from the model file: an object without one turns about the origin.
   if (!info.pivots || objectId >= info.pivots->Count()) return kZero;
@@ -194,6 +245,10 @@ void Walk(ANIMINFO& info, CAnimObj* c, const C3Vector& pp, uint32_t depth) {
       MatrixStackTranslate(kZero - p);
       if (data.boneMtx && c->splitIndex < data.numBones) MatrixStackGet(data.boneMtx[c->splitIndex]);
       break;
+    case OBJ_TYPE_EMITTER2:
+      EmitterOutput(info, static_cast<CAnimEmitter2*>(c), static_cast<CEmitterStatus*>(st));
+      break;
+    case OBJ_TYPE_RIBBON: RibbonOutput(info, static_cast<CAnimRibbon*>(c), static_cast<CRibbonStatus*>(st)); break;
     case OBJ_TYPE_LIGHT:
       MatrixStackTranslate(kZero - p);
       LightOutput(info, static_cast<CAnimLight*>(c), static_cast<CLightStatus*>(st), p);

@@ -141,3 +141,66 @@ TEST(AnimEffects, LightThroughTheHookSlots) {
   EXPECT_NEAR(g_light.m_position.z, -2.0f, 1e-6);  // a direction of length 2 under a scale of 2
   HandleRelease(anim);
 }
+
+#include <string>
+
+#include "Services/ParticleSystem2.h"
+#include "Services/RibbonEmitter.h"
+
+extern std::vector<std::string> g_effectCalls;
+
+namespace {
+
+std::string Call(const char* what, double v) { return std::string(what) + " " + std::to_string(v); }
+
+}  // namespace
+
+TEST(AnimEffects, EmitterAndRibbonValuesWhenChanged) {
+  MdlxTestWriter w;
+  AnimTestHeader(w, 2, {{0, 1000, 0, 1, 0, 0, 150}});
+  w.BeginSection("PRE2");
+  w.U32(1);
+  w.BeginRecord();
+  w.GenObject("Squirt", 0, -1, 0x800);
+  w.U32(8), w.U32(0);  // the block of static values, its length first
+  w.U32(1);            // squirt
+  w.FloatTrack("KP2E", 1, -1, {0, 500}, {0, 5}, 1);
+  w.FloatTrack("KP2S", 0, -1, {0}, {3}, 1);
+  w.EndRecord();
+  w.EndSection();
+  w.BeginSection("RIBB");
+  w.U32(1);
+  w.BeginRecord();
+  w.GenObject("Trail", 1, -1, 0x2000);
+  w.U32(4);
+  w.FloatTrack("KRCO", 0, -1, {0}, {0.1f, 0.2f, 0.3f}, 3);
+  w.EndRecord();
+  w.EndSection();
+  HANIM anim = AnimCreateFromModelData(w.Bytes().data() + 4, uint32_t(w.Size() - 4), 0);
+  ASSERT_NE(anim, nullptr);
+  AnimUseDefaultOrdering(anim);
+  AnimSetAnimationBase(anim, 0, 0);
+  CParticleEmitter2 emitter;
+  CRibbonEmitter ribbon;
+  TSFixedArray<CParticleEmitter2*> emitters;
+  TSFixedArray<CRibbonEmitter*> ribbons;
+  emitters.SetCount(1), ribbons.SetCount(1);
+  emitters[0] = &emitter, ribbons[0] = &ribbon;
+  ANIMEVALDATA data;
+  data.emitters2 = &emitters;
+  data.ribbons = &ribbons;
+  MatrixStackLoadIdentity();
+  g_effectCalls.clear();
+  AnimAdvanceTime(anim, 0);
+  AnimEvaluateInstance(anim, data);
+  AnimAdvanceTime(anim, 250);
+  AnimEvaluateInstance(anim, data);
+  std::vector<std::string> expected = {Call("visible", 0), Call("speed", 3), Call("rate", 0), Call("update", 0),
+                                       Call("emitting", 1), Call("color", 0.3f), Call("color", 0.2f),
+                                       Call("color", 0.1f), Call("transform", 0), Call("ribbon update", 0),
+                                       // second pass: single keys are not handed over again; the rate rises from 0
+                                       Call("visible", 0), Call("burst", 1), Call("rate", 2.5), Call("update", 0.25),
+                                       Call("emitting", 1), Call("transform", 0), Call("ribbon update", 0.25)};
+  EXPECT_EQ(g_effectCalls, expected);
+  HandleRelease(anim);
+}
