@@ -204,3 +204,44 @@ TEST(AnimEffects, EmitterAndRibbonValuesWhenChanged) {
   EXPECT_EQ(g_effectCalls, expected);
   HandleRelease(anim);
 }
+
+namespace {
+
+std::vector<C3Vector> g_segment;
+int32_t Ground(const C3Vector& start, const C3Vector& end, float* height) {
+  g_segment = {start, end};
+  *height = 5.0f;
+  return 1;
+}
+
+}  // namespace
+
+TEST(AnimEffects, ProjectedBoneSnapsToTheGround) {
+  MdlxTestWriter w;
+  AnimTestHeader(w, 1, {{0, 1000, 0, 1, 0, 0, 150}});
+  w.BeginSection("BONE");
+  w.U32(1);
+  AnimTestBone(w, "Foot", 0, -1, 0x4000, [&] { w.FloatTrack("KGTR", 0, -1, {0}, {1, 2, 3}, 3); });
+  w.EndSection();
+  HANIM anim = AnimCreateFromModelData(w.Bytes().data() + 4, uint32_t(w.Size() - 4), 0);
+  ASSERT_NE(anim, nullptr);
+  AnimUseDefaultOrdering(anim);
+  AnimSetAnimationBase(anim, 0, 0);
+  AnimSetGroundCallback(Ground, 20.0f);
+  C44Matrix bone;
+  C3Vector position(10, 0, 100);
+  ANIMEVALDATA data;
+  data.boneMtx = &bone;
+  data.numBones = 1;
+  data.position = &position;
+  MatrixStackLoadIdentity();
+  AnimEvaluateInstance(anim, data);
+  AnimSetGroundCallback(nullptr, 0.0f);
+  ASSERT_EQ(g_segment.size(), 2u);
+  EXPECT_EQ(g_segment[0].x, 11.0f);
+  EXPECT_EQ(g_segment[0].z, 103.0f - 20.0f);
+  EXPECT_EQ(g_segment[1].z, 103.0f + 20.0f);
+  EXPECT_EQ(bone.d2, 5.0f - 100.0f);  // the snapped height, in model space
+  EXPECT_EQ(bone.d0, 1.0f);
+  HandleRelease(anim);
+}
