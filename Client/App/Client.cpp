@@ -23,6 +23,7 @@
 #include "SOption.h"
 #include "SReg.h"
 #include "SStr.h"
+#include "SimpleFrameRegistry.h"
 
 HEVENTCONTEXT g_clientContext;
 NQuorrel::CRandom g_clientRandom;
@@ -209,7 +210,7 @@ bool ClientInitialize() {
 }
 
 void ClientDestroy() {
-  FrameRegistryDestroy();
+  SimpleFrameRegistry_Destroy();
   IEvtSchedulerDestroy();
   g_clientContext = 0;
   EngineDestroy();

@@ -2,5 +2,3 @@
 
 void ConsoleInitialize() {}
 void ConsoleDestroy() {}
-
-void FrameRegistryDestroy() {}
