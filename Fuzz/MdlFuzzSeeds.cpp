@@ -1,5 +1,6 @@
 // Writes the seeds of the model fuzzers: the all-sections image and the golden text
-// model (with its image) into folder/binary and folder/text.
+// model (with its image) into folder/binary and folder/text, and animated images for
+// the animation builder into folder/anim.
 //
 //   MdlFuzzSeeds folder
 #include <sys/stat.h>
@@ -10,6 +11,7 @@
 
 #include "MdlGolden.h"
 #include "MdlxTestWriter.h"
+#include "Model/Anim/Test/AnimTestModel.h"
 
 namespace {
 
@@ -31,9 +33,13 @@ int main(int argc, char** argv) {
   mkdir(root.c_str(), 0755);
   mkdir((root + "/binary").c_str(), 0755);
   mkdir((root + "/text").c_str(), 0755);
+  mkdir((root + "/anim").c_str(), 0755);
   std::string golden = GoldenText();
   bool ok = Write(root + "/binary/all-sections.mdx", MdlxAllSectionsFixture()) &&
             Write(root + "/binary/golden.mdx", GoldenImage()) &&
-            Write(root + "/text/golden.mdl", std::vector<uint8_t>(golden.begin(), golden.end()));
+            Write(root + "/text/golden.mdl", std::vector<uint8_t>(golden.begin(), golden.end())) &&
+            Write(root + "/anim/two-bones.mdx", AnimTestTwoBones()) &&
+            Write(root + "/anim/two-bones-hermite.mdx", AnimTestTwoBones(2)) &&
+            Write(root + "/anim/all-sections.mdx", MdlxAllSectionsFixture());
   return ok ? 0 : 1;
 }

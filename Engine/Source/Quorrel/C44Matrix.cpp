@@ -200,6 +200,31 @@ void C44Matrix::Scale(const C3Vector& v) {
 
 void C44Matrix::Scale(float f) { Scale(C3Vector(f, f, f)); }
 
+void C44Matrix::Adjust(uint32_t flags) {
+  float* rows[3] = {&a0, &b0, &c0};
+  switch ((flags >> 1) & 3) {
+    case 1:
+      for (float* r : rows) {
+        float s = std::sqrt(r[0] * r[0] + r[1] * r[1] + r[2] * r[2]);
+        // A row too short to normalise (a zero scale from data) is kept as it is.
+        if (s > 1.19209290e-7F) r[0] /= s, r[1] /= s, r[2] /= s;
+      }
+      break;
+    case 2:
+      for (int i = 0; i < 3; ++i) {
+        float* r = rows[i];
+        float s = std::sqrt(r[0] * r[0] + r[1] * r[1] + r[2] * r[2]);
+        r[0] = r[1] = r[2] = 0.0f;
+        r[i] = s;
+      }
+      break;
+    case 3:
+      for (int i = 0; i < 3; ++i) rows[i][0] = rows[i][1] = rows[i][2] = 0.0f, rows[i][i] = 1.0f;
+      break;
+  }
+  if (flags & 1) d0 = d1 = d2 = 0.0f;
+}
+
 C3Vector operator*(const C3Vector& v, const C44Matrix& m) {
   return {v.x * m.a0 + v.y * m.b0 + v.z * m.c0 + m.d0, v.x * m.a1 + v.y * m.b1 + v.z * m.c1 + m.d1,
           v.x * m.a2 + v.y * m.b2 + v.z * m.c2 + m.d2};

@@ -16,7 +16,7 @@ namespace NQuorrel {
 class C4Quaternion;
 
 class C44Matrix {
- public:
+public:
   // Identity by default.
   float a0 = 1.0f, a1 = 0.0f, a2 = 0.0f, a3 = 0.0f;
   float b0 = 0.0f, b1 = 1.0f, b2 = 0.0f, b3 = 0.0f;
@@ -24,10 +24,24 @@ class C44Matrix {
   float d0 = 0.0f, d1 = 0.0f, d2 = 0.0f, d3 = 1.0f;
 
   C44Matrix() = default;
-  constexpr C44Matrix(float a0_, float a1_, float a2_, float a3_, float b0_, float b1_, float b2_, float b3_,
-                      float c0_, float c1_, float c2_, float c3_, float d0_, float d1_, float d2_, float d3_)
-      : a0(a0_), a1(a1_), a2(a2_), a3(a3_), b0(b0_), b1(b1_), b2(b2_), b3(b3_),
-        c0(c0_), c1(c1_), c2(c2_), c3(c3_), d0(d0_), d1(d1_), d2(d2_), d3(d3_) {}
+  constexpr C44Matrix(float a0_, float a1_, float a2_, float a3_, float b0_, float b1_, float b2_, float b3_, float c0_,
+                      float c1_, float c2_, float c3_, float d0_, float d1_, float d2_, float d3_)
+      : a0(a0_),
+        a1(a1_),
+        a2(a2_),
+        a3(a3_),
+        b0(b0_),
+        b1(b1_),
+        b2(b2_),
+        b3(b3_),
+        c0(c0_),
+        c1(c1_),
+        c2(c2_),
+        c3(c3_),
+        d0(d0_),
+        d1(d1_),
+        d2(d2_),
+        d3(d3_) {}
 
   // Entry by row (0-3) and column (0-3); fatal out of range.
   float Get(uint32_t row, uint32_t col) const;
@@ -79,6 +93,11 @@ class C44Matrix {
   // Columns 0-2 of rows a, b, c times v.x, v.y, v.z (or f); the rest unchanged.
   void Scale(const C3Vector& v);
   void Scale(float f);
+  // flags bits 1-2: 1 rows 0-2 made unit (the scale goes; a row of length 2^-23 or
+  // less is kept), 2 each row replaced by its
+  // length on the diagonal (the rotation goes), 3 the 3x3 part becomes the identity;
+  // bit 0: the translation row becomes (0, 0, 0).
+  void Adjust(uint32_t flags);
 };
 
 inline C44Matrix operator+(float f, const C44Matrix& m) { return m + f; }

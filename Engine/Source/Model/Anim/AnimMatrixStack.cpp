@@ -1,0 +1,72 @@
+#include "Model/Anim/AnimMatrixStack.h"
+
+#include "BTPLArray.h"
+#include "SErr.h"
+
+namespace {
+
+// Built on first use, so static users elsewhere find it ready.
+TSGrowableArray<C44Matrix>& Stack() {
+  static TSGrowableArray<C44Matrix> s_matrixStack = [] {
+    TSGrowableArray<C44Matrix> s;
+    s.Reserve(1);
+    *s.New() = C44Matrix();
+    return s;
+  }();
+  return s_matrixStack;
+}
+
+C44Matrix& Top() {
+  TSGrowableArray<C44Matrix>& s = Stack();
+  return s[s.Count() - 1];
+}
+
+float* Row(C44Matrix& m, uint32_t i) { return &m.a0 + 4 * i; }
+
+}  // namespace
+
+void MatrixStackPush() {
+  C44Matrix top = Top();
+  *Stack().New() = top;
+}
+
+void MatrixStackPop() {
+  uint32_t stackCount = Stack().Count();
+  BRASK_ASSERT(stackCount > 1);
+  Stack().SetCount(stackCount - 1);
+}
+
+uint32_t MatrixStackCount() { return Stack().Count(); }
+void MatrixStackSet(const C44Matrix& m) { Top() = m; }
+void MatrixStackLoadIdentity() { Top() = C44Matrix(); }
+void MatrixStackMultiply(const C44Matrix& m) { Top() = m * Top(); }
+void MatrixStackGet(C44Matrix& out) { out = Top(); }
+const C44Matrix& MatrixStackTop() { return Top(); }
+void MatrixStackTranslate(const C3Vector& v) { Top().Translate(v); }
+void MatrixStackRotate(const C4Quaternion& q) { Top().Rotate(q); }
+void MatrixStackRotateAxis(float angle, const C3Vector& axis) { Top().Rotate(angle, axis, true); }
+void MatrixStackScale(const C3Vector& s) { Top().Scale(s); }
+void MatrixStackScaleUniform(float s) { Top().Scale(s); }
+
+void MatrixStackSetAxes(const C3Vector& a, const C3Vector& b, const C3Vector& c) {
+  C44Matrix& m = Top();
+  float da = m.a0, db = m.b1, dc = m.c2;
+  m.a0 = da * a.x, m.a1 = da * a.y, m.a2 = da * a.z;
+  m.b0 = db * b.x, m.b1 = db * b.y, m.b2 = db * b.z;
+  m.c0 = dc * c.x, m.c1 = dc * c.y, m.c2 = dc * c.z;
+}
+
+void MatrixStackAdjust(uint32_t flags) { Top().Adjust(flags); }
+void MatrixStackTransformPoint(C3Vector& v) { v = v * Top(); }
+
+void MatrixStackGetRow(uint32_t index, C3Vector& out) {
+  if (index > 3) return;
+  float* r = Row(Top(), index);
+  out = C3Vector(r[0], r[1], r[2]);
+}
+
+void MatrixStackSetRow(uint32_t index, const C3Vector& v) {
+  if (index > 3) return;
+  float* r = Row(Top(), index);
+  r[0] = v.x, r[1] = v.y, r[2] = v.z;
+}
