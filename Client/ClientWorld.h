@@ -4,8 +4,10 @@
 // The in-world modules (object model, units, player, world rendering, game UI)
 // are not part of this build yet. Entry, leave and transfer are therefore tables
 // of named steps run in their fixed order: the shell's own steps are calls, the
-// others go to the world modules' step runner (ClientWorldSetStepHook). The
-// program has none, so world entry fails plainly; tests install a recorder.
+// others are only names for the step runner of the modules not in the build
+// (ClientWorldSetStepHook), which sees every step. The program has none, so world
+// entry fails plainly and the game start's steps of missing modules do nothing;
+// tests install a recorder.
 // What the commands and handlers need to know of the world (the active player,
 // the target, the current map) comes through CLIENTWORLDQUERIES; without them
 // there is no player and no target.
@@ -30,17 +32,18 @@ struct CLIENTWORLDQUERIES {
 void ClientWorldSetQueries(const CLIENTWORLDQUERIES* queries);
 const CLIENTWORLDQUERIES* ClientWorldGetQueries();
 
-// Runs one step of a world module by name; null: this build has no world modules.
+// Sees every step by name, before the step's own call (if any); null: this build
+// has no world modules.
 typedef void (*CLIENTSTEPHOOK)(const char* step);
 void ClientWorldSetStepHook(CLIENTSTEPHOOK hook);
 CLIENTSTEPHOOK ClientWorldGetStepHook();
 
-// One step of a fixed sequence: the shell's own call, or (null) a world module's step.
+// One step of a fixed sequence: the shell's own call, or null for a module not in the build.
 struct CLIENTSTEP {
   const char* name;
   void (*run)();
 };
-// Runs a table's steps in order.
+// Runs a table's steps in order, each through the step runner, then its call.
 void ClientRunSteps(const CLIENTSTEP* steps, uint32_t count);
 
 // Enters the world on a map at a position. Fails (false) with a console line and

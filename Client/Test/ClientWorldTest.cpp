@@ -79,10 +79,12 @@ TEST_F(ClientWorld, EntryAndLeaveRunTheirStepsInOrder) {
                                           "FriendListInitialize",
                                           "SmartScreenRectsInitialize",
                                           "TradeRegisterMessages",
+                                          "ClientStartMovementLog",
                                           "MovementGlobalsCreate",
                                           "EventRegisterEx(MovementIdleHandler, 2.0)",
                                           "EventRegister(ClientIdleInWorld)",
                                           "GameTimeRegisterHandlers",
+                                          "ClientCommandsRegister",
                                           "ViolenceLevelInitialize",
                                           "LoadingScreenSetProgress",
                                           "WorldLoadMap",
@@ -92,6 +94,8 @@ TEST_F(ClientWorld, EntryAndLeaveRunTheirStepsInOrder) {
   g_steps.clear();
   ClientLeaveWorld(true, true, true);
   const std::vector<std::string> leave = {"EventUnregister(ClientIdleInWorld)",
+                                          "ClientWorldUnregisterHandlers",
+                                          "ClientCommandsUnregister",
                                           "TradeUnregisterMessages",
                                           "FriendListDestroy",
                                           "TaxiMapDestroy",

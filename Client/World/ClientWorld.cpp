@@ -23,10 +23,9 @@ const char* s_glueScreen = "";
 char s_moveLogFile[MOVE_LOG_CHARS];
 
 // Steps 1 to 11 of world entry; the shell's handlers follow (step 12).
-void SetNewMap() {
-  if (s_stepHook) s_stepHook("ClntObjMgrSetMapID");
-  ClientWorldSetCurrentMap(ClientWorldNewMap());
-}
+void LeaveInWorldState() { ClientServices_SetInWorld(0); }
+
+void SetNewMap() { ClientWorldSetCurrentMap(ClientWorldNewMap()); }
 
 const CLIENTSTEP s_enterSteps[] = {
     {"GxMasterEnableSet", nullptr},
@@ -105,7 +104,7 @@ const CLIENTSTEP s_leaveSteps[] = {
 };
 
 const CLIENTSTEP s_transferSteps[] = {
-    {"ClientServices_SetInWorld(0)", nullptr},
+    {"ClientServices_SetInWorld(0)", LeaveInWorldState},
     {"WorldUnloadMap", nullptr},
     {"MovementGlobalsDestroy", nullptr},
     {"EventUnregister(MovementIdleHandler)", nullptr},
@@ -137,10 +136,8 @@ CLIENTSTEPHOOK ClientWorldGetStepHook() { return s_stepHook; }
 
 void ClientRunSteps(const CLIENTSTEP* steps, uint32_t count) {
   for (uint32_t i = 0; i < count; ++i) {
-    if (steps[i].run)
-      steps[i].run();
-    else if (s_stepHook)
-      s_stepHook(steps[i].name);
+    if (s_stepHook) s_stepHook(steps[i].name);
+    if (steps[i].run) steps[i].run();
   }
 }
 
