@@ -1,14 +1,10 @@
 // Stand-ins for the services the start-up calls that do not exist yet: the
-// console window and the frame registry. Each does nothing and succeeds. Each service,
+// frame registry. Each does nothing and succeeds. Each service,
 // once built, removes its entries here and takes their declarations into its
 // own header.
 #pragma once
 
 #include <cstdint>
-
-// Console window.
-void ConsoleInitialize();
-void ConsoleDestroy();
 
 // Frame system: empties the frame registry.
 void FrameRegistryDestroy();

@@ -1,6 +1,3 @@
 #include "ClientStandIns.h"
 
-void ConsoleInitialize() {}
-void ConsoleDestroy() {}
-
 void FrameRegistryDestroy() {}
