@@ -9,6 +9,7 @@
 #include "ConsoleVar.h"
 #include "ConsoleWindow.h"
 #include "DBCacheInstances.h"
+#include "ErrorDisplay.h"
 #include "Evt/EvtApi.h"
 #include "ObjectAlloc.h"
 #include "Os/OsTime.h"
@@ -84,7 +85,7 @@ const CLIENTSTEP s_initialize[] = {
 
 const CLIENTSTEP s_initializeGame[] = {
     {"SysMsgInitialize", SysMsgInitialize},
-    {"ErrorDisplayInitialize", nullptr},
+    {"ErrorDisplayInitialize", ErrorDisplayInitialize},
     {"ClientRegisterCommands", nullptr},
     {"ClientDBInitialize", nullptr},
     {"LoadingScreenInitialize", nullptr},
@@ -125,7 +126,7 @@ const CLIENTSTEP s_destroyGame[] = {
     {"FrameScript_Destroy", nullptr},
     {"SoundInterfaceShutdown", SoundInterfaceShutdown},
     {"LoadingScreenDestroy", nullptr},
-    {"ErrorDisplayDestroy", nullptr},
+    {"ErrorDisplayDestroy", ErrorDisplayDestroy},
     {"ClientUnregisterCommands", nullptr},
     {"ClientDBShutdown", nullptr},
     {"SysMsgDestroy", SysMsgDestroy},

@@ -16,7 +16,7 @@ namespace {
 #define RADIANS_TO_DEGREES 57.29578f
 #define DBLOOKUP_RECORD 196u
 #define DBLOOKUP_FIELD 64u
-#define SYSMSG_MOVEMENT 128u
+#define SYSMSG_MOVEMENT SYSMSG_CAT_MOVEMENT
 
 uint32_t s_currentMap = 0;
 uint32_t s_newMap = 0;
