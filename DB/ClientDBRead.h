@@ -3,7 +3,9 @@
 //
 // A table file is a file of the file system or, for tools and tests, a byte
 // buffer. Reads are exact: a read that cannot deliver every byte asked for fails,
-// whatever the file layer would count as success.
+// whatever the file layer would count as success. A file of the file system is read
+// ahead in chunks, so the rows of a table do not each pay for a trip through the file
+// layer and its locks.
 #pragma once
 
 #include <cstdint>
@@ -17,6 +19,9 @@ public:
   explicit CClientDBFile(SFileObject* file);
   // Reads size bytes at data (not copied; must outlive this object).
   CClientDBFile(const void* data, uint64_t size);
+  ~CClientDBFile();
+  CClientDBFile(const CClientDBFile&) = delete;
+  CClientDBFile& operator=(const CClientDBFile&) = delete;
 
   // The file's size in bytes.
   uint64_t Size() const { return m_size; }
@@ -25,10 +30,18 @@ public:
   bool Read(void* buffer, uint32_t bytes);
 
 private:
+  static constexpr uint32_t CHUNK = 0x10000;
+
+  bool ReadFile(uint8_t* out, uint32_t bytes);
+
   SFileObject* m_file = nullptr;
   const uint8_t* m_data = nullptr;
   uint64_t m_size = 0;
   uint64_t m_pos = 0;
+  // The bytes read ahead from m_file: m_chunk[m_chunkPos .. m_chunkFill) come next.
+  uint8_t* m_chunk = nullptr;
+  uint32_t m_chunkPos = 0;
+  uint32_t m_chunkFill = 0;
 };
 
 // Reads one row of rowSize bytes into row. On failure writes "Error reading "

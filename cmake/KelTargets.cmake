@@ -20,10 +20,11 @@ function(kel_add_test name)
 endfunction()
 
 # kel_add_benchmark(NAME SOURCES ... LIBS ...): built with the tests, never run by them.
+# BenchCompare supplies main and prints the ratios a benchmark declares with BENCH_COMPARE.
 function(kel_add_benchmark name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
-  target_link_libraries(${name} PRIVATE ${ARG_LIBS} benchmark::benchmark benchmark::benchmark_main)
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} BenchCompare)
   kel_warnings(${name})
 endfunction()
 

@@ -6,7 +6,7 @@ set -euo pipefail
 PACKAGES=(
   build-essential cmake ninja-build pkg-config python3 clang clang-format
   bzip2 gzip zip strace
-  libgtest-dev libgmock-dev libbenchmark-dev libgmp-dev
+  libgtest-dev libgmock-dev libbenchmark-dev libgmp-dev libssl-dev
   zlib1g-dev libbz2-dev libexpat1-dev libfreetype-dev
   libsdl1.2-dev libgl-dev libx11-dev
   # Loaded at run time, never linked: libGL through SDL, Mesa's GLX vendor and software driver.

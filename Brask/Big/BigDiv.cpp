@@ -149,6 +149,8 @@ void BigPowMod(BigBuffer& a, const BigBuffer& base, const BigBuffer& exponent, c
     }
     return;
   }
+  // An odd modulus (the login's) takes the Montgomery walk, whose products need no division.
+  if (BigPowModOdd(a, base, exponent, m, stack)) return;
   BigScratch scratch(stack);
   BigBuffer* table[4] = {nullptr, &scratch.Take(), &scratch.Take(), &scratch.Take()};
   table[1]->CopyFrom(base);

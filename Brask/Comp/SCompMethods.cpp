@@ -110,12 +110,53 @@ bool ImplodeDecompress(void* dest, uint32_t* destsize, const void* source, uint3
 
 // ---- bzip2
 
+// bzip2's working tables (3.6 MB to decompress, 7.6 MB to compress at block size 9)
+// stay with the thread for its next call: allocating and filling them afresh cost
+// more than decompressing a 4 KiB sector. They still come from SMemAlloc, once per
+// thread and size, and go back when the thread ends.
+struct BZWORKCACHE {
+  struct SLOT {
+    void* block;
+    uint32_t size;
+    bool busy;
+  };
+  SLOT slot[8] = {};
+
+  ~BZWORKCACHE() {
+    for (SLOT& s : slot)
+      if (s.block) SMemFree(s.block, __FILE__, __LINE__);
+  }
+};
+
+thread_local BZWORKCACHE t_bzWork;
+
 void* BzAlloc(void*, int items, int size) {
-  return SMemAlloc(static_cast<uint32_t>(items) * static_cast<uint32_t>(size), __FILE__, __LINE__);
+  uint32_t bytes = static_cast<uint32_t>(items) * static_cast<uint32_t>(size);
+  for (BZWORKCACHE::SLOT& s : t_bzWork.slot) {
+    if (s.block && !s.busy && s.size == bytes) {
+      s.busy = true;
+      return s.block;
+    }
+  }
+  void* block = SMemAlloc(bytes, __FILE__, __LINE__);
+  for (BZWORKCACHE::SLOT& s : t_bzWork.slot) {
+    if (!s.block) {
+      s = {block, bytes, true};
+      break;
+    }
+  }
+  return block;
 }
 
 void BzFree(void*, void* block) {
-  if (block) SMemFree(block, __FILE__, __LINE__);
+  if (!block) return;
+  for (BZWORKCACHE::SLOT& s : t_bzWork.slot) {
+    if (s.block == block) {
+      s.busy = false;
+      return;
+    }
+  }
+  SMemFree(block, __FILE__, __LINE__);
 }
 
 void BzSetUp(bz_stream* strm, void* dest, uint32_t destsize, const void* source, uint32_t sourcesize) {

@@ -87,6 +87,8 @@ void VekCipherDestroy();
 
 // One of the four hashes of a name (builds the table when needed).
 uint32_t VekHashName(const char* name, uint32_t type);
+// The index and the two check hashes of a name in one pass, as VekHashName gives them.
+void VekHashNameForLookup(const char* name, uint32_t* index, uint32_t* check1, uint32_t* check2);
 
 // Enciphers / deciphers count little-endian 32-bit words of data in place. data
 // need not be aligned.

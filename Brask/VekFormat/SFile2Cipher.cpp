@@ -83,22 +83,60 @@ void VekCipherDestroy() {
   s_tableLock.Leave();
 }
 
-uint32_t VekHashName(const char* name, uint32_t type) {
-  const uint32_t* table = Table() + (type & 3u) * 256u;
-  uint32_t h = 0x811C9DC5u ^ (type * 0x9E3779B9u);
-  uint32_t g = 0x7F4A7C15u;
-  for (const uint8_t* p = reinterpret_cast<const uint8_t*>(name); *p; ++p) {
-    uint32_t c = *p;
-    if (c >= 'a' && c <= 'z') c -= 'a' - 'A';
-    if (c == '/') c = '\\';
+namespace {
+
+// One hash's running state over the name's characters (upper case, '/' as '\\').
+struct NAMEHASH {
+  const uint32_t* table;
+  uint32_t h;
+  uint32_t g;
+
+  NAMEHASH(const uint32_t* base, uint32_t type)
+      : table(base + (type & 3u) * 256u), h(0x811C9DC5u ^ (type * 0x9E3779B9u)), g(0x7F4A7C15u) {}
+
+  void Add(uint32_t c) {
     h = (h ^ table[c]) * 0x01000193u + g;
     g = Rotl(g, 7) + c + (h >> 15);
   }
-  h ^= h >> 16;
-  h *= 0x7FEB352Du;
-  h ^= h >> 15;
-  h *= 0x846CA68Bu;
-  return h ^ (h >> 16);
+
+  uint32_t Finish() const {
+    uint32_t x = h;
+    x ^= x >> 16;
+    x *= 0x7FEB352Du;
+    x ^= x >> 15;
+    x *= 0x846CA68Bu;
+    return x ^ (x >> 16);
+  }
+};
+
+uint32_t Fold(uint8_t byte) {
+  uint32_t c = byte;
+  if (c >= 'a' && c <= 'z') c -= 'a' - 'A';
+  if (c == '/') c = '\\';
+  return c;
+}
+
+}  // namespace
+
+uint32_t VekHashName(const char* name, uint32_t type) {
+  NAMEHASH hash(Table(), type);
+  for (const uint8_t* p = reinterpret_cast<const uint8_t*>(name); *p; ++p) hash.Add(Fold(*p));
+  return hash.Finish();
+}
+
+void VekHashNameForLookup(const char* name, uint32_t* index, uint32_t* check1, uint32_t* check2) {
+  // The three chains are independent, so one pass runs them side by side.
+  const uint32_t* table = Table();
+  NAMEHASH a(table, VEK_HASH_INDEX), b(table, VEK_HASH_CHECK1), c(table, VEK_HASH_CHECK2);
+  for (const uint8_t* p = reinterpret_cast<const uint8_t*>(name); *p; ++p) {
+    uint32_t folded = Fold(*p);
+    a.Add(folded);
+    b.Add(folded);
+    c.Add(folded);
+  }
+  *index = a.Finish();
+  *check1 = b.Finish();
+  *check2 = c.Finish();
 }
 
 void VekEncipher(void* data, uint32_t count, uint32_t key) {

@@ -1,7 +1,8 @@
 // Loading all 128 client tables from an archive at realistic sizes (Spell 10,000
-// rows, the item tables 20,000 rows, the rest 300), against reading the same
-// files' bytes raw. Counters: the bytes the loaded tables hold (heap in use after
-// the load, all tables alive) and the process's peak resident size.
+// rows, the item tables 20,000 rows, the rest 300) and at ten times as many rows,
+// against reading the same files' bytes raw. Counters: the bytes the loaded tables
+// hold (heap in use after the load, all tables alive) and the process's peak resident
+// size.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 #include <sys/resource.h>
@@ -11,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchCompare.h"
 #include "TestClientDB.h"
 #include "DBClient.h"
 #include "SFile.h"
@@ -26,9 +28,9 @@ int32_t RowsOf(const std::string& name) {
 }
 
 template <class T>
-dbtest::Bytes Table() {
+dbtest::Bytes Table(int32_t scale) {
   dbtest::KdbcWriter w(T::kColumnKinds);
-  for (int32_t id = 1, n = RowsOf(T::GetFilename()); id <= n; ++id) w.GenericRow(id);
+  for (int32_t id = 1, n = RowsOf(T::GetFilename()) * scale; id <= n; ++id) w.GenericRow(id);
   return w.Build();
 }
 
@@ -40,22 +42,32 @@ struct AllTables {
 
 std::vector<std::string> s_names;
 uint64_t s_fileBytes = 0;
+int32_t s_scale = 0;
+SArchive* s_archive = nullptr;
 
-void Install() {
-  if (!s_names.empty()) return;
-  std::vector<VekWriterFile> files;
-#define ADD(record, global)                                                              \
-  files.push_back(sfiletest::VekFile(record::GetFilename(), Table<record>(), VEK_FLAG_COMPRESS)); \
-  s_names.push_back(record::GetFilename());                                              \
+// One archive of all tables with their rows times scale, the one open; it is written
+// again when a benchmark asks for another scale.
+void Install(int32_t scale) {
+  if (scale == s_scale) return;
+  if (s_archive) SArchiveClose(s_archive);
+  s_archive = nullptr;
+  s_names.clear();
+  s_fileBytes = 0;
+  s_scale = scale;
+  std::string inst = sfiletest::Root() + "inst" + std::to_string(scale) + "/";
+  {
+    std::vector<VekWriterFile> files;
+#define ADD(record, global)                                                                           \
+  files.push_back(sfiletest::VekFile(record::GetFilename(), Table<record>(scale), VEK_FLAG_COMPRESS)); \
+  s_names.push_back(record::GetFilename());                                                           \
   s_fileBytes += files.back().data.size();
-  CLIENTDB_LOADED_TABLES(ADD)
+    CLIENTDB_LOADED_TABLES(ADD)
 #undef ADD
-  std::string inst = sfiletest::Root() + "inst/";
-  sfiletest::WriteVek(inst + "Data/dbc.VEK", files);
+    sfiletest::WriteVek(inst + "Data/dbc.VEK", files);
+  }
   SFileSetBaseDir(inst.c_str());
   SFileSetDataDir("Data\\");
-  SArchive* archive = nullptr;
-  if (!SArchiveOpen((inst + "Data/dbc.VEK").c_str(), 100, 0, &archive)) std::abort();
+  if (!SArchiveOpen((inst + "Data/dbc.VEK").c_str(), 100, 0, &s_archive)) std::abort();
 }
 
 size_t HeapInUse() { return mallinfo2().uordblks; }
@@ -69,7 +81,7 @@ void Report(benchmark::State& state, size_t held) {
 }
 
 void BM_LoadAllTables(benchmark::State& state) {
-  Install();
+  Install(int32_t(state.range(0)));
   size_t held = 0;
   for (auto _ : state) {
     size_t before = HeapInUse();
@@ -84,10 +96,10 @@ void BM_LoadAllTables(benchmark::State& state) {
   Report(state, held);
   state.SetBytesProcessed(int64_t(state.iterations() * s_fileBytes));
 }
-BENCHMARK(BM_LoadAllTables)->Unit(benchmark::kMillisecond);
+
 
 void BM_ReadAllTablesRaw(benchmark::State& state) {
-  Install();
+  Install(int32_t(state.range(0)));
   size_t held = 0;
   for (auto _ : state) {
     size_t before = HeapInUse();
@@ -107,6 +119,12 @@ void BM_ReadAllTablesRaw(benchmark::State& state) {
   Report(state, held);
   state.SetBytesProcessed(int64_t(state.iterations() * s_fileBytes));
 }
-BENCHMARK(BM_ReadAllTablesRaw)->Unit(benchmark::kMillisecond);
+// range(0): the row multiplier. Both scales of one archive run together, so each
+// archive is written once.
+BENCHMARK(BM_LoadAllTables)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadAllTablesRaw)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadAllTables)->Arg(10)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadAllTablesRaw)->Arg(10)->Unit(benchmark::kMillisecond);
+BENCH_COMPARE(BM_LoadAllTables, BM_ReadAllTablesRaw);
 
 }  // namespace

@@ -218,6 +218,43 @@ def character(guid, name):
     return entry
 
 
+def move_block(x, y, z, flags=0, facing=0.0):
+    # Movement information, then walk, run, run back, swim, swim back speeds and turn rate.
+    info = struct.pack("<II4f", flags, 0, x, y, z, facing)
+    return info + struct.pack("<6f", 2.5, 7.0, 4.5, 4.72, 2.5, 3.1415927)
+
+
+def values(fields):
+    words = max(fields) // 32 + 1
+    mask = [0] * words
+    for word in fields:
+        mask[word // 32] |= 1 << (word % 32)
+    return bytes([words]) + struct.pack("<%dI" % words, *mask) + b"".join(
+        struct.pack("<I", fields[w]) for w in sorted(fields))
+
+
+def create_block(guid, type_id, move, fields, create_flags=0):
+    fields = dict(fields)
+    fields[0], fields[1] = guid & 0xFFFFFFFF, guid >> 32
+    return (struct.pack("<BQB", 2, guid, type_id) + move + struct.pack("<IIIQ", create_flags, 0, 0, 0)
+            + values(fields))
+
+
+def update_message(blocks):
+    return world_frame(169, struct.pack("<IB", len(blocks), 0) + b"".join(blocks))
+
+
+# The world after CMSG_PLAYER_LOGIN: the player (health 100), two units (health 40
+# and 50; the second walks forward), then a movement block for the first unit.
+def enter_world(conn, guid):
+    conn.sendall(update_message([
+        create_block(guid, 4, move_block(1.0, 2.0, 3.0), {20: 100}, 1),
+        create_block(0xF130000000000101, 3, move_block(10.0, 20.0, 0.0), {20: 40}),
+        create_block(0xF130000000000102, 3, move_block(30.0, 40.0, 0.0, 0x1), {20: 50}),
+    ]))
+    conn.sendall(update_message([struct.pack("<BQ", 1, 0xF130000000000101) + move_block(11.0, 21.0, 0.5)]))
+
+
 def serve_world(server, conn):
     seed = struct.unpack("<I", os.urandom(4))[0]
     conn.sendall(world_frame(490, struct.pack("<I", seed)))
@@ -237,6 +274,8 @@ def serve_world(server, conn):
         if struct.unpack("<I", body[:4])[0] == 55:
             chars = character(0x100000001, b"Alpha") + character(0x100000002, b"Beta")
             conn.sendall(world_frame(59, bytes([2]) + chars))
+        elif struct.unpack("<I", body[:4])[0] == 61:
+            enter_world(conn, struct.unpack("<Q", body[4:12])[0])
 
 
 def run_world(server, redirect, world):

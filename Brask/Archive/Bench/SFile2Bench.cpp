@@ -1,7 +1,8 @@
 // Reading VEK archives: 64 MiB of 4 KiB - 1 MiB files stored plain and zlib-compressed
 // in 4 KiB sectors, against reading the same bytes from loose files and against zlib
-// alone on the same sectors; and 10,000 name look-ups over ten open archives. The
-// fixture is written with the archive writer into a temporary folder at start-up.
+// alone on the same sectors; and 10,000 name look-ups over 1, 10 and 100 open archives
+// against one std::unordered_map of the same names. The fixture is written with the
+// archive writer into a temporary folder at start-up.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -15,8 +16,10 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
+#include "BenchCompare.h"
 #include "Os/OsFile.h"
 #include "SComp.h"
 #include "SFile2.h"
@@ -27,7 +30,7 @@ namespace {
 
 const uint64_t kTotalBytes = 64ull << 20;
 const uint32_t kSector = 4096;
-const uint32_t kArchives = 10;
+const uint32_t kMaxArchives = 100;
 const uint32_t kNamesPerArchive = 1000;
 const uint32_t kLookups = 10000;
 
@@ -37,9 +40,13 @@ struct Fixture {
   uint64_t bytes = 0;
   std::vector<std::vector<uint8_t>> zlibSectors;  // every file's sectors, zlib streams
   std::vector<uint32_t> zlibSizes;                // their plain sizes
-  std::vector<std::string> lookups;
-  uint32_t lookupHits = 0;
+  std::vector<HSARCHIVE> nameArchives;            // the look-ups' archives, all open
+  uint32_t nameArchivesOpen = 0;                  // how many of them are open now
 };
+
+std::string TileName(uint32_t archive, uint32_t n, bool hit) {
+  return "World\\Maps\\Zone" + std::to_string(archive) + (hit ? "\\Tile" : "\\Missing") + std::to_string(n) + ".wmo";
+}
 
 uint32_t Next(uint32_t* x) {
   *x = *x * 1103515245u + 12345u;
@@ -48,8 +55,9 @@ uint32_t Next(uint32_t* x) {
 
 // Text of common words: zlib packs it to about a third.
 std::vector<uint8_t> Text(uint32_t size, uint32_t* x) {
-  static const char* const kWords[] = {"the ", "orc ", "sword ", "of ", "quest ", "gold ", "mana ", "and ",
-                                       "realm ", "spell ", "to ", "guild ", "fire\r\n", "dwarf ", "a ", "hammer "};
+  static const char* const kWords[] = {"the ",     "orc ",   "sword ", "of ",    "quest ", "gold ",
+                                       "mana ",    "and ",   "realm ", "spell ", "to ",    "guild ",
+                                       "fire\r\n", "dwarf ", "a ",     "hammer "};
   std::vector<uint8_t> data;
   data.reserve(size + 8);
   while (data.size() < size) {
@@ -115,24 +123,14 @@ Fixture& Get() {
     }
     ok = ok && WriteArchive(f->dir + "/zlib.VEK", f->files);
 
-    // Ten archives of 1,000 names each, all open for the look-ups.
-    for (uint32_t a = 0; a < kArchives && ok; ++a) {
+    // A hundred archives of 1,000 names each for the look-ups.
+    for (uint32_t a = 0; a < kMaxArchives && ok; ++a) {
       std::vector<VekWriterFile> names(kNamesPerArchive);
       for (uint32_t n = 0; n < kNamesPerArchive; ++n) {
-        names[n].name = "World\\Maps\\Zone" + std::to_string(a) + "\\Tile" + std::to_string(n) + ".wmo";
+        names[n].name = TileName(a, n, true);
         names[n].data.assign(16, uint8_t(n));
       }
-      std::string path = f->dir + "/names" + std::to_string(a) + ".VEK";
-      ok = WriteArchive(path, names);
-      HSARCHIVE archive = nullptr;
-      ok = ok && SFileOpenArchive(path.c_str(), int32_t(a), 0, &archive);
-    }
-    for (uint32_t i = 0; i < kLookups; ++i) {
-      uint32_t a = Next(&x) % kArchives, n = Next(&x) % kNamesPerArchive;
-      bool hit = Next(&x) % 4 != 0;
-      f->lookupHits += hit;
-      f->lookups.push_back("World\\Maps\\Zone" + std::to_string(a) + (hit ? "\\Tile" : "\\Missing") +
-                           std::to_string(n) + ".wmo");
+      ok = WriteArchive(f->dir + "/names" + std::to_string(a) + ".VEK", names);
     }
     if (!ok) {
       fprintf(stderr, "SFile2Bench: cannot build the fixture\n");
@@ -212,13 +210,65 @@ void BM_ZlibAlone(benchmark::State& state) {
   state.SetBytesProcessed(int64_t(state.iterations() * f.bytes));
 }
 
-// 10,000 look-ups (three in four found) over the ten open archives, by priority.
-void BM_NameLookups(benchmark::State& state) {
+// Exactly count of the name archives open, the first ones.
+bool OpenNameArchives(uint32_t count) {
   Fixture& f = Get();
+  while (f.nameArchivesOpen > count) SFileCloseArchive(f.nameArchives[--f.nameArchivesOpen]);
+  f.nameArchives.resize(kMaxArchives);
+  for (; f.nameArchivesOpen < count; ++f.nameArchivesOpen) {
+    uint32_t a = f.nameArchivesOpen;
+    std::string path = f.dir + "/names" + std::to_string(a) + ".VEK";
+    if (!SFileOpenArchive(path.c_str(), int32_t(a), 0, &f.nameArchives[a])) return false;
+  }
+  return true;
+}
+
+// 10,000 names of the first count archives, three in four of them there.
+std::vector<std::string> Lookups(uint32_t count, uint32_t* hits) {
+  std::vector<std::string> names;
+  uint32_t x = 11;
+  *hits = 0;
+  for (uint32_t i = 0; i < kLookups; ++i) {
+    uint32_t a = Next(&x) % count, n = Next(&x) % kNamesPerArchive;
+    bool hit = Next(&x) % 4 != 0;
+    *hits += hit;
+    names.push_back(TileName(a, n, hit));
+  }
+  return names;
+}
+
+// 10,000 look-ups over range(0) open archives, by priority.
+void BM_NameLookups(benchmark::State& state) {
+  const uint32_t count = uint32_t(state.range(0));
+  if (!OpenNameArchives(count)) {
+    state.SkipWithError("open failed");
+    return;
+  }
+  uint32_t hits = 0;
+  const std::vector<std::string> lookups = Lookups(count, &hits);
   for (auto _ : state) {
     uint32_t found = 0;
-    for (const std::string& name : f.lookups) found += SFileArcLocateFile(nullptr, name.c_str(), 0, nullptr) != 0;
-    if (found != f.lookupHits) {
+    for (const std::string& name : lookups) found += SFileArcLocateFile(nullptr, name.c_str(), 0, nullptr) != 0;
+    if (found != hits) {
+      state.SkipWithError("wrong look-up result");
+      break;
+    }
+  }
+  state.SetItemsProcessed(int64_t(state.iterations() * kLookups));
+}
+
+// The same look-ups in one std::unordered_map of every name of those archives.
+void BM_NameLookupsMap(benchmark::State& state) {
+  const uint32_t count = uint32_t(state.range(0));
+  std::unordered_map<std::string, uint32_t> map;
+  for (uint32_t a = 0; a < count; ++a)
+    for (uint32_t n = 0; n < kNamesPerArchive; ++n) map.emplace(TileName(a, n, true), a);
+  uint32_t hits = 0;
+  const std::vector<std::string> lookups = Lookups(count, &hits);
+  for (auto _ : state) {
+    uint32_t found = 0;
+    for (const std::string& name : lookups) found += map.count(name) != 0;
+    if (found != hits) {
       state.SkipWithError("wrong look-up result");
       break;
     }
@@ -230,6 +280,8 @@ BENCHMARK(BM_ArchiveStored)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LooseFiles)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ArchiveZlib)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ZlibAlone)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_NameLookups)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_NameLookups)->Arg(1)->Arg(10)->Arg(100)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_NameLookupsMap)->Arg(1)->Arg(10)->Arg(100)->Unit(benchmark::kMicrosecond);
+BENCH_COMPARE(BM_NameLookups, BM_NameLookupsMap);
 
 }  // namespace

@@ -262,16 +262,16 @@ bool LoadArchive(ARCHIVEREC* archive, uint64_t firstCandidate, uint32_t flags) {
   return true;
 }
 
-int32_t LookupName(const ARCHIVEREC* archive, const char* name, uint16_t variant, uint8_t subvariant,
+int32_t LookupName(const ARCHIVEREC* archive, const VEKNAMEHASH& hash, uint16_t variant, uint8_t subvariant,
                    bool* deleted) {
   *deleted = false;
   const uint32_t entries = archive->header.hashTableEntries;
   if (!entries || !archive->hashTable) return -1;
   const VEKHASHENTRY* table = archive->hashTable;
-  uint32_t start = VekHashName(name, VEK_HASH_INDEX) & (entries - 1);
+  uint32_t start = hash.index & (entries - 1);
   if (table[start].blockIndex == VEK_BLOCK_EMPTY) return -1;
-  uint32_t check1 = VekHashName(name, VEK_HASH_CHECK1);
-  uint32_t check2 = VekHashName(name, VEK_HASH_CHECK2);
+  const uint32_t check1 = hash.check1;
+  const uint32_t check2 = hash.check2;
   int32_t result = -1;
   uint32_t slot = start;
   do {
@@ -284,8 +284,9 @@ int32_t LookupName(const ARCHIVEREC* archive, const char* name, uint16_t variant
       if ((e.variant == 0 || e.variant == variant) && (e.subvariant == 0 || e.subvariant == subvariant))
         result = int32_t(slot);
     }
-    // Masking keeps every slot below the entry count even when it is no power of two.
-    slot = (slot + 1) % entries;
+    // Wrapping at the entry count (not a mask) keeps every slot in range even when the
+    // count is no power of two, without a division per step.
+    if (++slot == entries) slot = 0;
   } while (slot != start && table[slot].blockIndex != VEK_BLOCK_EMPTY);
   if (result >= 0) *deleted = (table[result].reserved & 1u) != 0;
   return result;

@@ -108,8 +108,16 @@ bool LoadArchive(ARCHIVEREC* archive, uint64_t firstCandidate, uint32_t flags);
 // Reads length bytes of the archive file at offset under the position lock; false
 // for a failing or short read (code 38).
 bool ReadArchive(ARCHIVEREC* archive, uint64_t offset, void* buffer, uint32_t length, uint32_t* bytesRead);
-// Looks name up in the archive's tables: the slot index or -1, and its deletion mark.
-int32_t LookupName(const ARCHIVEREC* archive, const char* name, uint16_t variant, uint8_t subvariant,
+// A name's hashes for the look-up: they do not depend on the archive, so a search over
+// the open archives computes them once.
+struct VEKNAMEHASH {
+  explicit VEKNAMEHASH(const char* name) { VekHashNameForLookup(name, &index, &check1, &check2); }
+  uint32_t index;
+  uint32_t check1;
+  uint32_t check2;
+};
+// Looks the name up in the archive's tables: the slot index or -1, and its deletion mark.
+int32_t LookupName(const ARCHIVEREC* archive, const VEKNAMEHASH& hash, uint16_t variant, uint8_t subvariant,
                    bool* deleted);
 // The tables a search uses: the archive's own, or its parent's for a prefixed view.
 ARCHIVEREC* TableArchive(ARCHIVEREC* archive);

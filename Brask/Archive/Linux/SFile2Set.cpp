@@ -106,6 +106,15 @@ void Search(HSARCHIVE requested, const char* name, uint32_t flags, SEARCH* resul
     done = (flags & 3u) && DiskTest(name, flags, result->diskPath, sizeof(result->diskPath));
     if (done) result->state = SFILE_STATE_DISK;
   }
+  // The name as the tables see it (cut to the name buffer), hashed once for every
+  // archive without a prefix; a prefixed view hashes its own longer name.
+  char cut[SFILE_NAME_CHARS];
+  const char* plain = name;
+  if (strnlen(name, sizeof(cut)) == sizeof(cut)) {
+    SStrCopy(cut, name, sizeof(cut));
+    plain = cut;
+  }
+  const VEKNAMEHASH plainHash(plain);
   for (ARCHIVEREC* a = list.Head(); a && !done && (!requested || requestedOpen); a = list.Next(a)) {
     if (requested && a != requested) continue;
     a->archiveLock.Enter();
@@ -113,20 +122,21 @@ void Search(HSARCHIVE requested, const char* name, uint32_t flags, SEARCH* resul
     a->archiveLock.Leave();
     if (!enabled) continue;
     ARCHIVEREC* t = TableArchive(a);
-    char lookup[SFILE_NAME_CHARS];
-    if (a->parent) {
-      SStrCopy(lookup, a->pathPrefix, sizeof(lookup));
-      SStrAppend(lookup, "\\", sizeof(lookup));
-      SStrAppend(lookup, name, sizeof(lookup));
-    } else {
-      SStrCopy(lookup, name, sizeof(lookup));
-    }
     if ((flags & 3u) && !t->noOverride && DiskTest(name, flags, result->diskPath, sizeof(result->diskPath))) {
       result->state = SFILE_STATE_DISK;
       break;
     }
     bool deleted = false;
-    int32_t slot = LookupName(t, lookup, variant, subvariant, &deleted);
+    int32_t slot;
+    if (a->parent) {
+      char lookup[SFILE_NAME_CHARS];
+      SStrCopy(lookup, a->pathPrefix, sizeof(lookup));
+      SStrAppend(lookup, "\\", sizeof(lookup));
+      SStrAppend(lookup, name, sizeof(lookup));
+      slot = LookupName(t, VEKNAMEHASH(lookup), variant, subvariant, &deleted);
+    } else {
+      slot = LookupName(t, plainHash, variant, subvariant, &deleted);
+    }
     if (slot < 0) continue;
     if (deleted) {
       result->state = 3;

@@ -18,6 +18,16 @@ TEST(VekFormat, HashesArePinnedAndFoldCaseAndSlashes) {
   EXPECT_EQ(VekFileKey("x\\a.wav", VEK_FLAG_FIX_KEY, 100, 7), (VekHashName("a.wav", VEK_HASH_KEY) + 100) ^ 7);
 }
 
+TEST(VekFormat, LookupHashesInOnePassEqualTheSingleHashes) {
+  for (const char* name : {"", "(listfile)", "World/Maps/zone7\\Tile12.wmo", "\xE9t\xE9\\a~b"}) {
+    uint32_t index = 0, check1 = 0, check2 = 0;
+    VekHashNameForLookup(name, &index, &check1, &check2);
+    EXPECT_EQ(index, VekHashName(name, VEK_HASH_INDEX)) << name;
+    EXPECT_EQ(check1, VekHashName(name, VEK_HASH_CHECK1)) << name;
+    EXPECT_EQ(check2, VekHashName(name, VEK_HASH_CHECK2)) << name;
+  }
+}
+
 TEST(VekFormat, CipherIsPinnedRoundTripsAndChainsWords) {
   uint32_t words[4] = {0, 1, 2, 3};
   VekEncipher(words, 4, 0x12345678u);

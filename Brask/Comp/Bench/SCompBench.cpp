@@ -1,9 +1,12 @@
-// The dispatch's zlib path against calling zlib directly on the same buffers.
+// The dispatch's zlib path against calling zlib directly on the same buffers: 1 MiB
+// round trips, and single 4 KiB sectors (the archive's unit) through bzip2 and zlib.
 #include <benchmark/benchmark.h>
+#include <bzlib.h>
 #include <zlib.h>
 
 #include <vector>
 
+#include "BenchCompare.h"
 #include "SComp.h"
 
 namespace {
@@ -46,7 +49,96 @@ void BM_DirectZlibRoundTrip(benchmark::State& state) {
   state.SetBytesProcessed(state.iterations() * src.size());
 }
 
+// One 4 KiB sector through the dispatch against the library called directly on the
+// same bytes: bzip2 and zlib, decompression (the archive's reads) and compression.
+std::vector<uint8_t> Sector() {
+  std::vector<uint8_t> data = Payload();
+  data.resize(4096);
+  return data;
+}
+
+// The dispatch's stream: the method byte, then the method's own stream.
+std::vector<uint8_t> DispatchPacked(const std::vector<uint8_t>& src, uint8_t method) {
+  std::vector<uint8_t> packed(src.size() + 1024);
+  uint32_t size = uint32_t(packed.size());
+  SCompCompress(packed.data(), &size, src.data(), uint32_t(src.size()), method, 0, 0);
+  packed.resize(size);
+  return packed;
+}
+
+void BM_DispatchSectorDecompress(benchmark::State& state) {
+  const uint8_t method = uint8_t(state.range(0));
+  std::vector<uint8_t> src = Sector();
+  std::vector<uint8_t> packed = DispatchPacked(src, method);
+  std::vector<uint8_t> out(src.size());
+  for (auto _ : state) {
+    uint32_t size = uint32_t(out.size());
+    if (!SCompDecompress(out.data(), &size, packed.data(), uint32_t(packed.size()), "bench") || out != src) {
+      state.SkipWithError("decompression failed");
+      break;
+    }
+    benchmark::DoNotOptimize(out.data());
+  }
+  state.SetBytesProcessed(state.iterations() * src.size());
+}
+
+void BM_DirectSectorDecompress(benchmark::State& state) {
+  const uint8_t method = uint8_t(state.range(0));
+  std::vector<uint8_t> src = Sector();
+  std::vector<uint8_t> packed = DispatchPacked(src, method);
+  std::vector<uint8_t> out(src.size());
+  for (auto _ : state) {
+    bool ok;
+    if (method == SCOMP_ZLIB) {
+      uLongf size = out.size();
+      ok = uncompress(out.data(), &size, packed.data() + 1, packed.size() - 1) == Z_OK;
+    } else {
+      unsigned size = unsigned(out.size());
+      ok = BZ2_bzBuffToBuffDecompress(reinterpret_cast<char*>(out.data()), &size,
+                                      reinterpret_cast<char*>(packed.data() + 1), unsigned(packed.size() - 1), 0,
+                                      0) == BZ_OK;
+    }
+    if (!ok) {
+      state.SkipWithError("decompression failed");
+      break;
+    }
+    benchmark::DoNotOptimize(out.data());
+  }
+  state.SetBytesProcessed(state.iterations() * src.size());
+}
+
+void BM_DispatchSectorCompress(benchmark::State& state) {
+  std::vector<uint8_t> src = Sector();
+  std::vector<uint8_t> packed(src.size());
+  for (auto _ : state) {
+    uint32_t size = uint32_t(packed.size());
+    SCompCompress(packed.data(), &size, src.data(), uint32_t(src.size()), SCOMP_BZIP2, 0, 0);
+    benchmark::DoNotOptimize(packed.data());
+  }
+  state.SetBytesProcessed(state.iterations() * src.size());
+}
+
+void BM_DirectSectorCompress(benchmark::State& state) {
+  std::vector<uint8_t> src = Sector();
+  std::vector<uint8_t> packed(src.size());
+  for (auto _ : state) {
+    unsigned size = unsigned(packed.size() - 1);
+    BZ2_bzBuffToBuffCompress(reinterpret_cast<char*>(packed.data() + 1), &size, reinterpret_cast<char*>(src.data()),
+                             unsigned(src.size()), 9, 0, 0);
+    benchmark::DoNotOptimize(packed.data());
+  }
+  state.SetBytesProcessed(state.iterations() * src.size());
+}
+
 }  // namespace
 
 BENCHMARK(BM_DispatchZlibRoundTrip)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DirectZlibRoundTrip)->Unit(benchmark::kMillisecond);
+// range(0): the method, bzip2 (0x10) or zlib (0x02).
+BENCHMARK(BM_DispatchSectorDecompress)->Arg(SCOMP_BZIP2)->Arg(SCOMP_ZLIB)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DirectSectorDecompress)->Arg(SCOMP_BZIP2)->Arg(SCOMP_ZLIB)->Unit(benchmark::kMicrosecond);
+BENCH_COMPARE(BM_DispatchZlibRoundTrip, BM_DirectZlibRoundTrip);
+BENCH_COMPARE(BM_DispatchSectorDecompress, BM_DirectSectorDecompress);
+BENCHMARK(BM_DispatchSectorCompress)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DirectSectorCompress)->Unit(benchmark::kMicrosecond);
+BENCH_COMPARE(BM_DispatchSectorCompress, BM_DirectSectorCompress);

@@ -11,6 +11,7 @@ void CSBasePriorityQueue::Push(void* element) {
   CSBasePriority* priority = Priority(element);
   BRASK_ASSERT(!priority->m_queue);
   priority->m_queue = this;
+  EvtReserveAhead(m_data);
   *m_data.New() = element;
   Place(element, m_data.Count() - 1);
   SiftUp(m_data.Count() - 1);

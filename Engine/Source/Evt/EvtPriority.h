@@ -13,6 +13,14 @@
 
 class CSBasePriorityQueue;
 
+// Called before appending one element: a full array doubles its room. A growable
+// array of pointers otherwise grows by a fixed step of 32 and moves every element each
+// time, which makes arming many timers quadratic; doubling keeps it linear.
+template <class T>
+void EvtReserveAhead(TSGrowableArray<T>& array) {
+  if (array.Count() == array.Capacity()) array.Reserve(array.Count() ? array.Count() : 1, false);
+}
+
 // A record's place in a queue: the queue (null while not queued) and its index.
 class CSBasePriority {
 public:

@@ -23,6 +23,7 @@ uint32_t IdAlloc(EvtContext* context) {
   }
   TSGrowableArray<EvtTimer*>& table = context->m_timerIdTable;
   uint32_t id = table.Count() ? table.Count() : 1;
+  EvtReserveAhead(table);
   table.SetCount(id + 1);
   return id;
 }
@@ -30,6 +31,7 @@ uint32_t IdAlloc(EvtContext* context) {
 void IdFree(EvtContext* context, uint32_t id) {
   if (!id) return;
   BRASK_VALIDATE(id < context->m_timerIdTable.Count(), "id < m_allocArray.Count()");
+  EvtReserveAhead(context->m_freeTimerIds);
   *context->m_freeTimerIds.New() = id;
 }
 

@@ -1,8 +1,10 @@
 // One scheduler turn with no work, with 1,000 pending timers and with 1,000 timers
-// falling due each turn; and the loop's wake-ups per second when idle.
+// falling due each turn; arming 10,000 and 100,000 timers (the cost per timer should
+// not grow with the count); and the loop's wake-ups per second when idle.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
+#include <chrono>
 #include <cstdint>
 
 #include "Evt/EvtApi.h"
@@ -46,7 +48,7 @@ void EnsureProps() {
 }
 
 // A one-thread scheduler with one interactive context, stepped on this thread.
-void Start(bool injectedClock) {
+void Start(bool injectedClock, EVENTHANDLERFUNC init = InitIdle) {
   EnsureProps();
   if (injectedClock) {
     s_micros = 1000000;
@@ -54,7 +56,7 @@ void Start(bool injectedClock) {
   }
   IEvtSchedulerInitialize(1, 0);
   EvtSchedulerThreadBegin();
-  EvtContextCreate(1, InitIdle, nullptr, 10, 0);
+  EvtContextCreate(1, init, nullptr, 10, 0);
 }
 
 void Stop() {
@@ -83,6 +85,36 @@ void BM_SchedulerTurn(benchmark::State& state) {
   Stop();
 }
 BENCHMARK(BM_SchedulerTurn)->Args({0, 0})->Args({1000, 0})->Args({1000, 1});
+
+double s_armSeconds = 0;
+
+// Arms s_timerCount timers far in the future on the context's first turn, timed.
+int32_t InitArm(const void*, void*) {
+  auto begin = std::chrono::steady_clock::now();
+  for (int32_t i = 0; i < s_timerCount; ++i) EventAddTimer(100000000, Rearm, 0);
+  s_armSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+  return 1;
+}
+
+// Every iteration starts a scheduler whose context arms range(0) timers; only the
+// arming is timed.
+void BM_ArmTimers(benchmark::State& state) {
+  s_timerCount = static_cast<int32_t>(state.range(0));
+  for (auto _ : state) {
+    s_armSeconds = -1;
+    Start(true, InitArm);
+    while (s_armSeconds < 0 && EvtSchedulerThreadStep(0)) {
+    }
+    Stop();
+    if (s_armSeconds < 0) {
+      state.SkipWithError("the context did not start");
+      break;
+    }
+    state.SetIterationTime(s_armSeconds);
+  }
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_ArmTimers)->Arg(10000)->Arg(100000)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 int32_t CloseAfterASecond(const EVENT_DATA_TIMER*, uintptr_t) {
   EventPostCloseCurrent();

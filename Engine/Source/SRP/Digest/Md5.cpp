@@ -6,52 +6,91 @@
 
 namespace {
 
-inline uint32_t Rol(uint32_t x, uint32_t n) { return (x << n) | (x >> (32 - n)); }
-
-// The sine table T[i] = floor(2^32 * |sin(i + 1)|) and the per-step shifts.
-const uint32_t kT[64] = {
-    0xD76AA478u, 0xE8C7B756u, 0x242070DBu, 0xC1BDCEEEu, 0xF57C0FAFu, 0x4787C62Au, 0xA8304613u, 0xFD469501u,
-    0x698098D8u, 0x8B44F7AFu, 0xFFFF5BB1u, 0x895CD7BEu, 0x6B901122u, 0xFD987193u, 0xA679438Eu, 0x49B40821u,
-    0xF61E2562u, 0xC040B340u, 0x265E5A51u, 0xE9B6C7AAu, 0xD62F105Du, 0x02441453u, 0xD8A1E681u, 0xE7D3FBC8u,
-    0x21E1CDE6u, 0xC33707D6u, 0xF4D50D87u, 0x455A14EDu, 0xA9E3E905u, 0xFCEFA3F8u, 0x676F02D9u, 0x8D2A4C8Au,
-    0xFFFA3942u, 0x8771F681u, 0x6D9D6122u, 0xFDE5380Cu, 0xA4BEEA44u, 0x4BDECFA9u, 0xF6BB4B60u, 0xBEBFBC70u,
-    0x289B7EC6u, 0xEAA127FAu, 0xD4EF3085u, 0x04881D05u, 0xD9D4D039u, 0xE6DB99E5u, 0x1FA27CF8u, 0xC4AC5665u,
-    0xF4292244u, 0x432AFF97u, 0xAB9423A7u, 0xFC93A039u, 0x655B59C3u, 0x8F0CCC92u, 0xFFEFF47Du, 0x85845DD1u,
-    0x6FA87E4Fu, 0xFE2CE6E0u, 0xA3014314u, 0x4E0811A1u, 0xF7537E82u, 0xBD3AF235u, 0x2AD7D2BBu, 0xEB86D391u};
-const uint8_t kShift[4][4] = {{7, 12, 17, 22}, {5, 9, 14, 20}, {4, 11, 16, 23}, {6, 10, 15, 21}};
+// The four auxiliary functions and one step: a = b + ((a + f(b, c, d) + x + t) <<< s).
+// The steps' constants are T[i] = floor(2^32 * |sin(i + 1)|).
+#define MD5_F(x, y, z) ((z) ^ ((x) & ((y) ^ (z))))
+#define MD5_G(x, y, z) ((y) ^ ((z) & ((x) ^ (y))))
+#define MD5_H(x, y, z) ((x) ^ (y) ^ (z))
+#define MD5_I(x, y, z) ((y) ^ ((x) | ~(z)))
+#define MD5_STEP(f, a, b, c, d, x, t, s) \
+  do {                                   \
+    a += f(b, c, d) + (x) + (t);         \
+    a = DigestRol(a, s) + (b);           \
+  } while (0)
 
 void Transform(uint32_t state[4], const uint8_t block[64]) {
   uint32_t x[16];
-  for (int i = 0; i < 16; ++i)
-    x[i] = uint32_t(block[4 * i]) | uint32_t(block[4 * i + 1]) << 8 | uint32_t(block[4 * i + 2]) << 16 |
-           uint32_t(block[4 * i + 3]) << 24;
+  for (int i = 0; i < 16; ++i) x[i] = DigestLoadLe(block + 4 * i);
   uint32_t a = state[0], b = state[1], c = state[2], d = state[3];
-  for (int i = 0; i < 64; ++i) {
-    uint32_t f, k;
-    switch (i / 16) {
-      case 0:
-        f = (b & c) | (~b & d);
-        k = i;
-        break;
-      case 1:
-        f = (b & d) | (c & ~d);
-        k = (5 * i + 1) & 15;
-        break;
-      case 2:
-        f = b ^ c ^ d;
-        k = (3 * i + 5) & 15;
-        break;
-      default:
-        f = c ^ (b | ~d);
-        k = (7 * i) & 15;
-        break;
-    }
-    uint32_t next = b + Rol(a + f + x[k] + kT[i], kShift[i / 16][i & 3]);
-    a = d;
-    d = c;
-    c = b;
-    b = next;
-  }
+
+  MD5_STEP(MD5_F, a, b, c, d, x[0], 0xD76AA478u, 7);
+  MD5_STEP(MD5_F, d, a, b, c, x[1], 0xE8C7B756u, 12);
+  MD5_STEP(MD5_F, c, d, a, b, x[2], 0x242070DBu, 17);
+  MD5_STEP(MD5_F, b, c, d, a, x[3], 0xC1BDCEEEu, 22);
+  MD5_STEP(MD5_F, a, b, c, d, x[4], 0xF57C0FAFu, 7);
+  MD5_STEP(MD5_F, d, a, b, c, x[5], 0x4787C62Au, 12);
+  MD5_STEP(MD5_F, c, d, a, b, x[6], 0xA8304613u, 17);
+  MD5_STEP(MD5_F, b, c, d, a, x[7], 0xFD469501u, 22);
+  MD5_STEP(MD5_F, a, b, c, d, x[8], 0x698098D8u, 7);
+  MD5_STEP(MD5_F, d, a, b, c, x[9], 0x8B44F7AFu, 12);
+  MD5_STEP(MD5_F, c, d, a, b, x[10], 0xFFFF5BB1u, 17);
+  MD5_STEP(MD5_F, b, c, d, a, x[11], 0x895CD7BEu, 22);
+  MD5_STEP(MD5_F, a, b, c, d, x[12], 0x6B901122u, 7);
+  MD5_STEP(MD5_F, d, a, b, c, x[13], 0xFD987193u, 12);
+  MD5_STEP(MD5_F, c, d, a, b, x[14], 0xA679438Eu, 17);
+  MD5_STEP(MD5_F, b, c, d, a, x[15], 0x49B40821u, 22);
+
+  MD5_STEP(MD5_G, a, b, c, d, x[1], 0xF61E2562u, 5);
+  MD5_STEP(MD5_G, d, a, b, c, x[6], 0xC040B340u, 9);
+  MD5_STEP(MD5_G, c, d, a, b, x[11], 0x265E5A51u, 14);
+  MD5_STEP(MD5_G, b, c, d, a, x[0], 0xE9B6C7AAu, 20);
+  MD5_STEP(MD5_G, a, b, c, d, x[5], 0xD62F105Du, 5);
+  MD5_STEP(MD5_G, d, a, b, c, x[10], 0x02441453u, 9);
+  MD5_STEP(MD5_G, c, d, a, b, x[15], 0xD8A1E681u, 14);
+  MD5_STEP(MD5_G, b, c, d, a, x[4], 0xE7D3FBC8u, 20);
+  MD5_STEP(MD5_G, a, b, c, d, x[9], 0x21E1CDE6u, 5);
+  MD5_STEP(MD5_G, d, a, b, c, x[14], 0xC33707D6u, 9);
+  MD5_STEP(MD5_G, c, d, a, b, x[3], 0xF4D50D87u, 14);
+  MD5_STEP(MD5_G, b, c, d, a, x[8], 0x455A14EDu, 20);
+  MD5_STEP(MD5_G, a, b, c, d, x[13], 0xA9E3E905u, 5);
+  MD5_STEP(MD5_G, d, a, b, c, x[2], 0xFCEFA3F8u, 9);
+  MD5_STEP(MD5_G, c, d, a, b, x[7], 0x676F02D9u, 14);
+  MD5_STEP(MD5_G, b, c, d, a, x[12], 0x8D2A4C8Au, 20);
+
+  MD5_STEP(MD5_H, a, b, c, d, x[5], 0xFFFA3942u, 4);
+  MD5_STEP(MD5_H, d, a, b, c, x[8], 0x8771F681u, 11);
+  MD5_STEP(MD5_H, c, d, a, b, x[11], 0x6D9D6122u, 16);
+  MD5_STEP(MD5_H, b, c, d, a, x[14], 0xFDE5380Cu, 23);
+  MD5_STEP(MD5_H, a, b, c, d, x[1], 0xA4BEEA44u, 4);
+  MD5_STEP(MD5_H, d, a, b, c, x[4], 0x4BDECFA9u, 11);
+  MD5_STEP(MD5_H, c, d, a, b, x[7], 0xF6BB4B60u, 16);
+  MD5_STEP(MD5_H, b, c, d, a, x[10], 0xBEBFBC70u, 23);
+  MD5_STEP(MD5_H, a, b, c, d, x[13], 0x289B7EC6u, 4);
+  MD5_STEP(MD5_H, d, a, b, c, x[0], 0xEAA127FAu, 11);
+  MD5_STEP(MD5_H, c, d, a, b, x[3], 0xD4EF3085u, 16);
+  MD5_STEP(MD5_H, b, c, d, a, x[6], 0x04881D05u, 23);
+  MD5_STEP(MD5_H, a, b, c, d, x[9], 0xD9D4D039u, 4);
+  MD5_STEP(MD5_H, d, a, b, c, x[12], 0xE6DB99E5u, 11);
+  MD5_STEP(MD5_H, c, d, a, b, x[15], 0x1FA27CF8u, 16);
+  MD5_STEP(MD5_H, b, c, d, a, x[2], 0xC4AC5665u, 23);
+
+  MD5_STEP(MD5_I, a, b, c, d, x[0], 0xF4292244u, 6);
+  MD5_STEP(MD5_I, d, a, b, c, x[7], 0x432AFF97u, 10);
+  MD5_STEP(MD5_I, c, d, a, b, x[14], 0xAB9423A7u, 15);
+  MD5_STEP(MD5_I, b, c, d, a, x[5], 0xFC93A039u, 21);
+  MD5_STEP(MD5_I, a, b, c, d, x[12], 0x655B59C3u, 6);
+  MD5_STEP(MD5_I, d, a, b, c, x[3], 0x8F0CCC92u, 10);
+  MD5_STEP(MD5_I, c, d, a, b, x[10], 0xFFEFF47Du, 15);
+  MD5_STEP(MD5_I, b, c, d, a, x[1], 0x85845DD1u, 21);
+  MD5_STEP(MD5_I, a, b, c, d, x[8], 0x6FA87E4Fu, 6);
+  MD5_STEP(MD5_I, d, a, b, c, x[15], 0xFE2CE6E0u, 10);
+  MD5_STEP(MD5_I, c, d, a, b, x[6], 0xA3014314u, 15);
+  MD5_STEP(MD5_I, b, c, d, a, x[13], 0x4E0811A1u, 21);
+  MD5_STEP(MD5_I, a, b, c, d, x[4], 0xF7537E82u, 6);
+  MD5_STEP(MD5_I, d, a, b, c, x[11], 0xBD3AF235u, 10);
+  MD5_STEP(MD5_I, c, d, a, b, x[2], 0x2AD7D2BBu, 15);
+  MD5_STEP(MD5_I, b, c, d, a, x[9], 0xEB86D391u, 21);
+
   state[0] += a;
   state[1] += b;
   state[2] += c;

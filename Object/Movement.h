@@ -1,0 +1,218 @@
+// CMovement: the movement state of one mover (every unit), shared in form with the
+// world server: position, facing, pitch, flags, the anchors of the current stretch,
+// speeds, fall, spline and transport state, and a time-ordered event queue. The
+// position at a time is the anchor plus a displacement plotted in closed form
+// (straight lines, arcs, Catmull-Rom splines), applied directly while no world
+// collision is present.
+//
+// Received data never reaches an assertion: zero speeds or turn rates keep the
+// previous value, a spline of fewer than 4 points or a duration of 0 is refused
+// (the mover stops where it is); each writes one line to "connection.log" through
+// the host's log hook.
+//
+// Threads: main thread only. The host creates the globals before any mover and
+// destroys them after the last one (MovementGlobalsCreate / MovementGlobalsDestroy).
+#pragma once
+
+#include <cstdint>
+
+#include "BTPLList.h"
+#include "MovementTypes.h"
+#include "Quorrel/C3Spline.h"
+
+class CDataStore;
+class CMovement;
+
+// Fall physics.
+#define MOVEMENT_GRAVITY 19.291103f
+#define MOVEMENT_TERMINAL_VELOCITY 60.148f
+#define MOVEMENT_FEATHER_TERMINAL_VELOCITY 7.0f
+#define MOVEMENT_JUMP_VELOCITY (-7.955547f)
+#define MOVEMENT_SWIM_JUMP_VELOCITY (-9.096748f)
+// Longest step of one update; longer idle gaps are cut to it.
+#define MOVEMENT_MAX_STEP_MS 250u
+// Teleports farther than this (squared 900) preload the map around the target.
+#define MOVEMENT_FAR_TELEPORT_SQ 900.0f
+
+enum PMOVE_EVENT : uint32_t {
+  PMOVE_START_FORWARD = 0,
+  PMOVE_START_BACKWARD = 1,
+  PMOVE_STOP = 2,
+  PMOVE_START_STRAFE_LEFT = 3,
+  PMOVE_START_STRAFE_RIGHT = 4,
+  PMOVE_STOP_STRAFE = 5,
+  PMOVE_FALL = 6,
+  PMOVE_JUMP = 7,
+  PMOVE_START_TURN_LEFT = 8,
+  PMOVE_START_TURN_RIGHT = 9,
+  PMOVE_STOP_TURN = 10,
+  PMOVE_SET_RUN_MODE = 14,
+  PMOVE_SET_WALK_MODE = 15,
+  PMOVE_SET_FACING = 17,
+  PMOVE_SET_RUN_SPEED = 24,
+  PMOVE_SET_TURN_RATE = 29,
+  PMOVE_TELEPORT = 36,
+  NUM_PMOVE_EVTS = 37,
+};
+
+struct CPlayerMoveEvent : TSLinkedNode<CPlayerMoveEvent> {
+  uint32_t time = 0;
+  uint32_t type = 0;
+  NQuorrel::C3Vector position;
+  float facing = 0.0f;
+  float pitch = 0.0f;
+  uint64_t transport = 0;
+  uint32_t flags = 0;
+  float value = 0.0f;
+  uint8_t hasStatus = 0;
+};
+
+struct CMovementSpline {
+  uint32_t flags = 0;
+  NQuorrel::C3Vector finalPoint;
+  uint64_t finalTarget = 0;
+  float finalFacing = 0.0f;
+  uint32_t startTime = 0;
+  uint32_t time = 0;
+  NQuorrel::C3Spline_CatmullRom spline;
+};
+
+// What the movement code needs of its host; every entry may be null.
+struct MOVEMENTHOSTHOOKS {
+  void (*logLine)(const char* text);                                   // refused server data
+  void (*afterUpdate)(uint64_t guid, uint32_t time);                   // a mover moved
+  void (*bogusPosition)(uint64_t guid);                                // position became invalid
+  void (*preload)(uint64_t guid, const NQuorrel::C3Vector& position);  // far teleport
+  void (*reportEvent)(uint32_t time, uint64_t guid, uint32_t opcode);  // an event was applied
+  // A transport's world position and facing; false when the GUID is no transport.
+  bool (*transportFrame)(uint64_t guid, NQuorrel::C3Vector* position, float* facing);
+  // Moves every registered transport before the movers of an idle pass.
+  void (*advanceTransports)(uint32_t time, float seconds);
+};
+void MovementSetHostHooks(const MOVEMENTHOSTHOOKS* hooks);
+
+class CMovement {
+public:
+  CMovement(const NQuorrel::C3Vector& position, float facing, const uint64_t* guid);
+  ~CMovement();
+  CMovement(const CMovement&) = delete;
+  CMovement& operator=(const CMovement&) = delete;
+
+  bool IsMoving() const { return (m_flags & MOVEFLAG_MASK_MOVING) != 0; }
+  bool IsFalling() const { return (m_flags & MOVEFLAG_FALLING) != 0; }
+  bool IsSplineMover() const { return m_spline && !(m_spline->flags & SPLINEFLAG_FINISHED); }
+  bool IsSplineFlyer() const { return IsSplineMover() && (m_spline->flags & SPLINEFLAG_FLYER); }
+  uint64_t Guid() const { return m_guid ? *m_guid : 0; }
+
+  TSLink<CMovement> m_activeLink;
+  TSLink<CMovement> m_passengerLink;  // kept by the transport it rides
+  NQuorrel::C3Vector m_position;
+  float m_facing = 0.0f;
+  float m_pitch = 0.0f;
+  NQuorrel::C3Vector m_up{0.0f, 0.0f, 1.0f};
+  const uint64_t* m_guid = nullptr;
+  uint64_t m_transportGUID = 0;
+  uint32_t m_flags = MOVEFLAG_SPEED_DIRTY;
+  NQuorrel::C3Vector m_anchorPosition;
+  float m_anchorFacing = 0.0f;
+  float m_anchorPitch = 0.0f;
+  uint32_t m_timeMoved = 0;
+  NQuorrel::C3Vector m_direction;
+  float m_groundDir[2] = {1.0f, 0.0f};
+  float m_pitchCos = 1.0f;
+  float m_pitchSin = 0.0f;
+  int32_t m_timeFallen = 0;
+  float m_fallStartElevation = 0.0f;
+  float m_stepUpElevation = 0.0f;
+  float m_currentSpeed = 0.0f;
+  float m_walkSpeed = 0.0f;
+  float m_runSpeed = 0.0f;
+  float m_runBackSpeed = 0.0f;
+  float m_swimSpeed = 0.0f;
+  float m_swimBackSpeed = 0.0f;
+  float m_turnRate = 0.0f;
+  float m_collisionRadius = 0.33333334f;
+  float m_collisionHeight = 2.0277779f;
+  float m_stepHeight = 1.0f;
+  float m_jumpVelocity = 0.0f;
+  CMovementSpline* m_spline = nullptr;
+  uint32_t m_localTimeBase = 0;
+  uint32_t m_remoteTimeBase = 0;
+  TSList<CPlayerMoveEvent> m_moveQueue;
+};
+
+// Globals: the active movers and the simulated time. now is the host's clock.
+void MovementGlobalsCreate(uint32_t now);
+void MovementGlobalsDestroy();
+bool MovementGlobalsExist();
+// The clock the idle pass reads (OsGetTickCount unless a test installs another).
+typedef uint32_t (*MOVEMENTCLOCKPROC)();
+void MovementSetClock(MOVEMENTCLOCKPROC clock);
+uint32_t MovementNow();
+// The idle pass: advances every active mover to now. Returns 1.
+int32_t MovementIdle();
+uint32_t MovementGetActiveCount();
+uint32_t MovementGetLastUpdateTime();
+
+void MovementAddToActiveList(CMovement& m);
+void MovementRemoveFromActiveList(CMovement& m);
+void MovementActivate(CMovement& m);
+// Drops the spline, the transport and every queued event; leaves the active list.
+void MovementReset(CMovement& m);
+
+// (Re)initialises from a full movement block: 1, or 0 when the block was refused
+// (a zero speed or turn rate, or a bad spline: then logged, the speeds and
+// position kept as they were).
+int32_t MovementInitialize(CMovement& m, const CMovementInit& init, uint32_t now);
+// Setters of one speed: 1 when it changed; 0 for no change or a refused zero value.
+int32_t MovementSetRunSpeed(CMovement& m, float speed);
+int32_t MovementSetTurnRate(CMovement& m, float rate);
+float MovementGetCurrentSpeed(CMovement& m);
+void MovementUpdateAnchors(CMovement& m);
+int32_t MovementStartMove(CMovement& m, bool forward);
+int32_t MovementStopMove(CMovement& m);
+void MovementStartTurn(CMovement& m, bool left);
+int32_t MovementStopTurn(CMovement& m);
+void MovementSetFacing(CMovement& m, float facing);
+int32_t MovementStartStrafe(CMovement& m, bool left);
+int32_t MovementStopStrafe(CMovement& m);
+void MovementStartSwim(CMovement& m);
+void MovementStopSwim(CMovement& m);
+// The other speed setters; rules as MovementSetRunSpeed.
+int32_t MovementSetRunBackSpeed(CMovement& m, float speed);
+int32_t MovementSetWalkSpeed(CMovement& m, float speed);
+int32_t MovementSetSwimSpeed(CMovement& m, float speed);
+int32_t MovementSetSwimBackSpeed(CMovement& m, float speed);
+// The status a mover sends in its movement messages.
+CMovementStatus MovementGetStatus(CMovement& m, uint32_t time);
+// The whole-mover state record; Read returns whether a spline follows it (the
+// flag is cleared from the stored flags). A short store leaves fields unchanged.
+void MovementWriteState(const CMovement& m, CDataStore& store);
+bool MovementReadState(CMovement& m, CDataStore& store);
+// Receives a spline path: 1, or 0 when refused (fewer than 4 points, duration 0).
+int32_t MovementSetSpline(CMovement& m, uint32_t startTime, const NQuorrel::C3Vector* points, uint32_t count,
+                          uint32_t time, uint32_t flags);
+
+// Applies a received status at its local time: 1 when applied now, 0 when it was
+// queued as an event at eventTime - delay (*delay gets the clamped delay).
+int32_t MovementAdvanceOrQueue(CMovement& m, uint32_t eventTime, const CMovementStatus& status, uint32_t type,
+                               int32_t* delay);
+void MovementAddEvent(CMovement& m, uint32_t time, uint32_t type);
+
+// Falls.
+float MovementFallDistance(uint32_t timeMs, float jumpVelocity, bool featherFall);
+int32_t MovementStartFall(CMovement& m);
+int32_t MovementJump(CMovement& m);
+void MovementLand(CMovement& m);
+// Teleports; returns whether the move was far enough to preload the map.
+bool MovementTeleport(CMovement& m, const NQuorrel::C3Vector& position, float facing);
+
+// Transports. Position and facing of a mover on a transport are in its frame.
+NQuorrel::C3Vector MovementTransformToWorld(const CMovement& m, const NQuorrel::C3Vector& local);
+float MovementFacingToWorld(const CMovement& m, float local);
+// Boards, leaves or changes transport, converting every frame-relative value: 1
+// when it changed; 0 for the same GUID or one the host does not know as a transport.
+int32_t MovementSetTransport(CMovement& m, uint64_t transport);
+
+// One update step of elapsed ms (cut to MOVEMENT_MAX_STEP_MS).
+void MovementAdvance(CMovement& m, uint32_t time, uint32_t elapsed);

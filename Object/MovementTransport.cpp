@@ -1,0 +1,92 @@
+// Transports: a mover on a transport keeps its position, facing, anchors and spline
+// in the transport's frame. A frame is the transport's world position and facing
+// (a rotation about z), given by the host.
+#include <cmath>
+
+#include "Movement.h"
+#include "MovementInternal.h"
+
+using NQuorrel::C3Vector;
+
+namespace {
+
+const float TWO_PI = 6.2831855f;
+
+float WrapOnce(float f) {
+  if (f >= TWO_PI) return f - TWO_PI;
+  if (f < 0.0f) return f + TWO_PI;
+  return f;
+}
+
+bool Frame(uint64_t transport, C3Vector* position, float* facing) {
+  const MOVEMENTHOSTHOOKS& hooks = MovementHooks();
+  return transport && hooks.transportFrame && hooks.transportFrame(transport, position, facing);
+}
+
+C3Vector Rotate(const C3Vector& v, float angle) {
+  float c = std::cos(angle), s = std::sin(angle);
+  return C3Vector(c * v.x - s * v.y, s * v.x + c * v.y, v.z);
+}
+
+// Moves every frame-relative value of the mover by (rotation, then offset).
+void Convert(CMovement& m, const C3Vector& origin, float angle, bool toWorld) {
+  auto point = [&](const C3Vector& p) {
+    if (toWorld) {
+      C3Vector r = Rotate(p, angle);
+      return C3Vector(r.x + origin.x, r.y + origin.y, r.z + origin.z);
+    }
+    return Rotate(C3Vector(p.x - origin.x, p.y - origin.y, p.z - origin.z), -angle);
+  };
+  float turn = toWorld ? angle : -angle;
+  float dz = toWorld ? origin.z : -origin.z;
+  m.m_position = point(m.m_position);
+  m.m_anchorPosition = point(m.m_anchorPosition);
+  m.m_facing = WrapOnce(m.m_facing + turn);
+  m.m_anchorFacing = WrapOnce(m.m_anchorFacing + turn);
+  m.m_fallStartElevation += dz;
+  m.m_stepUpElevation += dz;
+  m.m_direction = Rotate(m.m_direction, turn);
+  float gx = m.m_direction.x, gy = m.m_direction.y, len = std::sqrt(gx * gx + gy * gy);
+  if (len >= 2.3841858e-7f) {
+    m.m_groundDir[0] = gx / len;
+    m.m_groundDir[1] = gy / len;
+  }
+  if (m.m_spline) {
+    uint32_t n = m.m_spline->spline.points.Count();
+    for (uint32_t i = 0; i < n; ++i) m.m_spline->spline.points[i] = point(m.m_spline->spline.points[i]);
+    m.m_spline->spline.Update();
+    if (m.m_spline->flags & SPLINEFLAG_FINAL_FACING) m.m_spline->finalFacing = WrapOnce(m.m_spline->finalFacing + turn);
+  }
+}
+
+}  // namespace
+
+C3Vector MovementTransformToWorld(const CMovement& m, const C3Vector& local) {
+  C3Vector origin;
+  float facing = 0.0f;
+  if (!Frame(m.m_transportGUID, &origin, &facing)) return local;
+  C3Vector r = Rotate(local, facing);
+  return C3Vector(r.x + origin.x, r.y + origin.y, r.z + origin.z);
+}
+
+float MovementFacingToWorld(const CMovement& m, float local) {
+  C3Vector origin;
+  float facing = 0.0f;
+  if (!Frame(m.m_transportGUID, &origin, &facing)) return local;
+  return WrapOnce(local + facing);
+}
+
+int32_t MovementSetTransport(CMovement& m, uint64_t transport) {
+  if (transport == m.m_transportGUID) return 0;
+  C3Vector origin;
+  float facing = 0.0f;
+  if (transport && !Frame(transport, &origin, &facing)) return 0;
+  C3Vector oldOrigin;
+  float oldFacing = 0.0f;
+  if (Frame(m.m_transportGUID, &oldOrigin, &oldFacing)) Convert(m, oldOrigin, oldFacing, true);
+  m.m_passengerLink.Unlink();
+  m.m_flags &= ~uint32_t(MOVEFLAG_AWAITING_TRANSPORT);
+  if (transport) Convert(m, origin, facing, false);
+  m.m_transportGUID = transport;
+  return 1;
+}

@@ -1,0 +1,175 @@
+// Benchmarks of the object mirror, each beside a plain reference in the same run:
+// applying values updates (500 units, 50 values blocks per message, 20 per-type
+// handlers) against copying the same words into an array; the movement idle pass
+// for 200 active movers against the same arithmetic on plain structs; and the main
+// thread's drain of queued bursts of 100 and 1,000 update messages.
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <vector>
+
+#include "Movement.h"
+#include "Net/NetInternal.h"
+#include "ObjectClasses.h"
+#include "ObjectClientServices.h"
+#include "ObjectMgrClient.h"
+#include "ObjectMirror.h"
+#include "ObjectTestUtil.h"
+#include "Os/OsTime.h"
+
+using namespace testupdate;
+
+namespace {
+
+const uint64_t kUnit = 0xF130000000000000ull;
+const uint32_t kUnits = 500;
+const uint32_t kBlocks = 50;
+
+int32_t Counting(uint64_t, uint32_t, uint32_t, const void*, void* param) {
+  ++*static_cast<uint64_t*>(param);
+  return 0;
+}
+
+struct World {
+  NetClient client;
+  uint64_t handlerCalls = 0;
+  World() {
+    objtest::EnterWorld(&client);
+    ObjectClientSetServices(nullptr);  // no recorder: system messages cost nothing here
+    for (uint32_t i = 0; i < kUnits; i += 50) {
+      std::vector<Bytes> blocks;
+      for (uint32_t k = i; k < i + 50; ++k) blocks.push_back(Create(kUnit + k, 3, Move(), {{20, 100}}));
+      objtest::DispatchUpdate(&client, blocks, false);
+    }
+    // 20 handlers on watched unit words (health, powers, max values, level, faction ...).
+    const uint32_t words[20] = {14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 38, 122, 128, 129, 141};
+    for (uint32_t w : words) ClntObjMgrAddTypeFieldHandler(3, w * 4, 4, Counting, &handlerCalls, 0);
+  }
+  ~World() { objtest::LeaveWorld(); }
+};
+
+// Message m: 50 values blocks, each setting health and two powers of one unit.
+Bytes ValuesMessage(uint32_t m) {
+  std::vector<Bytes> blocks;
+  for (uint32_t b = 0; b < kBlocks; ++b) {
+    uint32_t unit = (m * kBlocks + b) % kUnits;
+    blocks.push_back(Values(kUnit + unit, {{20, m + b}, {21, m}, {22, b}}));
+  }
+  return Message(169, Update(blocks, false));
+}
+
+void BM_ApplyValueUpdates(benchmark::State& state) {
+  World world;
+  std::vector<Bytes> messages;
+  for (uint32_t m = 0; m < 64; ++m) messages.push_back(ValuesMessage(m));
+  uint32_t i = 0;
+  for (auto _ : state) objtest::Dispatch(&world.client, messages[i++ % messages.size()]);
+  state.SetItemsProcessed(int64_t(state.iterations()));
+  state.counters["handlerCalls"] = double(world.handlerCalls);
+}
+BENCHMARK(BM_ApplyValueUpdates);
+
+// Reference: the same words copied from the same bytes into a plain array.
+void BM_ReferenceCopyWords(benchmark::State& state) {
+  std::vector<Bytes> messages;
+  for (uint32_t m = 0; m < 64; ++m) messages.push_back(ValuesMessage(m));
+  std::vector<uint32_t> fields(size_t(kUnits) * 164);
+  uint32_t i = 0;
+  for (auto _ : state) {
+    const Bytes& msg = messages[i++ % messages.size()];
+    const uint8_t* p = msg.b.data() + 2 + 5;
+    for (uint32_t b = 0; b < kBlocks; ++b) {
+      uint64_t guid;
+      memcpy(&guid, p + 1, 8);
+      uint32_t maskWords = p[9];
+      const uint8_t* values = p + 10 + 4 * maskWords;
+      uint32_t* dest = &fields[size_t(guid - kUnit) * 164];
+      uint32_t mask;
+      memcpy(&mask, p + 10, 4);
+      for (uint32_t j = 0; j < 32; ++j) {
+        if (mask & (1u << j)) {
+          memcpy(&dest[j], values, 4);
+          values += 4;
+        }
+      }
+      p = values;
+    }
+    benchmark::DoNotOptimize(fields.data());
+  }
+  state.SetItemsProcessed(int64_t(state.iterations()));
+}
+BENCHMARK(BM_ReferenceCopyWords);
+
+void BM_MovementIdle200(benchmark::State& state) {
+  NetClient client;
+  objtest::EnterWorld(&client);
+  ObjectClientSetServices(nullptr);
+  std::vector<Bytes> blocks;
+  for (uint32_t k = 0; k < 200; ++k) {
+    Move m;
+    m.flags = MOVEFLAG_FORWARD | (k % 2 ? uint32_t(MOVEFLAG_TURN_LEFT) : 0u);
+    m.x = float(k);
+    blocks.push_back(Create(kUnit + k, 3, m, {}));
+  }
+  objtest::DispatchUpdate(&client, blocks, false);
+  for (auto _ : state) {
+    objtest::g_now += 16;
+    MovementIdle();
+  }
+  state.counters["movers"] = double(MovementGetActiveCount());
+  objtest::LeaveWorld();
+}
+BENCHMARK(BM_MovementIdle200)->Unit(benchmark::kMicrosecond);
+
+struct PlainMover {
+  float x, y, z, facing, anchorX, anchorY, anchorFacing, speed, turnRate;
+  uint32_t timeMoved;
+  bool turning;
+};
+
+void BM_ReferenceMovers200(benchmark::State& state) {
+  std::vector<PlainMover> movers(200);
+  for (uint32_t k = 0; k < 200; ++k) movers[k] = {float(k), 0, 0, 0, float(k), 0, 0, 7.0f, 3.1415927f, 0, k % 2 == 1};
+  for (auto _ : state) {
+    for (PlainMover& m : movers) {
+      m.timeMoved += 16;
+      float s = float(m.timeMoved) * 0.001f;
+      if (m.turning) {
+        float w = m.turnRate * 0.75f, th = w * s, r = m.speed / w;
+        m.facing = std::fmod(m.anchorFacing + w * s, 6.2831855f);
+        m.x = m.anchorX + r * std::sin(th);
+        m.y = m.anchorY + r * (1 - std::cos(th));
+      } else {
+        m.x = m.anchorX + std::cos(m.anchorFacing) * m.speed * s;
+        m.y = m.anchorY + std::sin(m.anchorFacing) * m.speed * s;
+      }
+    }
+    benchmark::DoNotOptimize(movers.data());
+  }
+}
+BENCHMARK(BM_ReferenceMovers200)->Unit(benchmark::kMicrosecond);
+
+// Bursts queued as the network threads would, drained by the main thread's poll.
+void BM_DrainBurst(benchmark::State& state) {
+  World world;
+  world.client.m_netEventQueue = new NetEventQueue(&world.client);
+  world.client.m_netState = NS_CONNECTED;
+  // No ping falls due during the run: there is no real connection to send it on.
+  world.client.m_lastPingTime = OsGetMilliseconds();
+  std::vector<Bytes> messages;
+  for (uint32_t m = 0; m < 64; ++m) messages.push_back(ValuesMessage(m));
+  for (auto _ : state) {
+    state.PauseTiming();
+    for (int64_t i = 0; i < state.range(0); ++i) {
+      const Bytes& msg = messages[size_t(i) % messages.size()];
+      NetEventQueueAdd(world.client.m_netEventQueue, NETEVENT_MESSAGE, msg.b.data(), uint32_t(msg.b.size()));
+    }
+    state.ResumeTiming();
+    NetClientPollEvents(&world.client);
+  }
+  state.SetItemsProcessed(int64_t(state.iterations()) * state.range(0));
+  world.client.m_netState = NS_UNINITIALIZED;
+}
+BENCHMARK(BM_DrainBurst)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,110 @@
+// CGObject_C: the client's mirror of one world object, base of every client object
+// class. The object manager constructs and destroys it in place in pooled memory,
+// after SetStorage and SetTypeID; its update fields live in the data block behind
+// m_obj and the old-value copies of watched words behind m_objSaved.
+//
+// Presentation (models, world entities, fades) comes with the model and world
+// layers; until then an object has no model and is never entered into a world.
+// Main thread only.
+#pragma once
+
+#include <cstdint>
+
+#include "BTPLList.h"
+#include "ObjectFields.h"
+#include "Quorrel/C3Vector.h"
+
+struct CMovementInit;
+struct CMirrorHandlerList;
+
+// m_objectFlags.
+#define OBJFLAG_SEEN 0x1u
+#define OBJFLAG_DISABLED 0x2u
+#define OBJFLAG_REENABLING 0x4u
+#define OBJFLAG_CREATED 0x8u
+#define OBJFLAG_LOCKED 0x80u
+#define OBJFLAG_RELEASE_PENDING 0x100u
+
+// Where an object's blocks are; the manager fills it before construction.
+struct OBJECTSTORAGE {
+  uint32_t* data;
+  uint32_t* mirror;
+  uint32_t typeId;
+  uint32_t fieldWords;
+  bool activePlayer;
+  uint32_t heapHandle;
+  uint64_t guid;
+};
+
+class CGObject_C {
+public:
+  CGObject_C(const OBJECTSTORAGE& storage, uint32_t time, const CMovementInit& init);
+  virtual ~CGObject_C();
+
+  // Slots 0-2: out of range, back in range, end of the reviving message.
+  virtual void Disable();
+  virtual void Reenable();
+  virtual void PostReenable();
+  // Slots 4-8.
+  virtual NQuorrel::C3Vector GetPosition() const;
+  virtual float GetFacing() const;
+  virtual float GetScale() const;
+  virtual bool ShouldFadeIn() const { return true; }
+  // The first initialisation after creation (the classes' hooks call it).
+  virtual void OnCreated(uint32_t time, const CMovementInit& init);
+
+  // Stores the type id and writes its mask into OBJECT_FIELD_TYPE (fatal above 7).
+  void SetTypeID(uint32_t typeId);
+  // The GUID the object was created under: the table key. Values blocks may rewrite
+  // the GUID words; the key and the class never change.
+  uint64_t GetGUID() const { return m_guidKey; }
+  uint32_t GetTypeID() const { return m_typeID; }
+  uint32_t GetTypeMask() const { return ObjectTypeMaskOf(m_typeID); }
+  bool IsA(uint32_t typeMask) const { return (GetTypeMask() & typeMask) == typeMask; }
+  bool IsDisabled() const { return m_objectFlags & OBJFLAG_DISABLED; }
+  bool IsReenabling() const { return m_objectFlags & OBJFLAG_REENABLING; }
+  bool IsCreated() const { return m_objectFlags & OBJFLAG_CREATED; }
+  bool IsObjectLocked() const { return m_objectFlags & OBJFLAG_LOCKED; }
+  bool IsReleasePending() const { return m_objectFlags & OBJFLAG_RELEASE_PENDING; }
+  void SetFlag(uint32_t flag, bool on) { m_objectFlags = on ? (m_objectFlags | flag) : (m_objectFlags & ~flag); }
+  uint32_t GetFieldWords() const { return m_fieldWords; }
+
+  // From the storage.
+  uint32_t* m_obj = nullptr;
+  uint32_t* m_objSaved = nullptr;
+  uint32_t m_typeID = 0;
+  uint32_t m_fieldWords = 0;  // TotalFields of the class (856 or 222 for players)
+  bool m_activePlayer = false;
+  uint32_t m_heapHandle = 0;
+  uint64_t m_guidKey = 0;
+
+  // The manager's hash chain and lists.
+  CGObject_C* m_hashNext = nullptr;
+  TSLink<CGObject_C> m_linkA;  // visible list, or its type's waiting list
+  TSLink<CGObject_C> m_linkB;  // re-enable list
+  // Per-object change-handler lists, one per field word (allocated on first use).
+  CMirrorHandlerList* m_fieldHandlers = nullptr;
+
+  float m_scaleFactor = 1.0f;
+  float m_renderScale = 1.0f;
+  uint32_t m_scaleChangeTick = 0;
+  uint32_t m_objectFlags = 0;
+  uint32_t m_fadeStartTick = 0;
+  uint32_t m_fadeDuration = 0;
+  uint8_t m_alpha = 0;
+  uint8_t m_fadeFromAlpha = 0;
+  uint8_t m_fadeToAlpha = 0;
+  uint8_t m_alphaCap = 255;
+
+protected:
+  void SetTargetAlpha(uint8_t alpha, uint32_t durationMs);
+};
+
+struct ObjLinkA {
+  static TSLink<CGObject_C>* Link(CGObject_C* node, int32_t) { return &node->m_linkA; }
+};
+struct ObjLinkB {
+  static TSLink<CGObject_C>* Link(CGObject_C* node, int32_t) { return &node->m_linkB; }
+};
+typedef TSList<CGObject_C, ObjLinkA> CGObjectListA;
+typedef TSList<CGObject_C, ObjLinkB> CGObjectListB;

@@ -1,0 +1,79 @@
+// The client object classes built on CGObject_C, one per type id 1..7. Units (and
+// players) carry their movement state and combat record; the other classes keep
+// the base behaviour until their presentation and messages are built.
+#pragma once
+
+#include <cstdint>
+
+#include "CGObject_C.h"
+#include "Movement.h"
+#include "ObjectCombat.h"
+
+class CGItem_C : public CGObject_C {
+public:
+  using CGObject_C::CGObject_C;
+  uint32_t* m_item = nullptr;  // the item words, 6 words into the block
+};
+
+class CGContainer_C : public CGItem_C {
+public:
+  using CGItem_C::CGItem_C;
+};
+
+class CGUnit_C : public CGObject_C {
+public:
+  // The movement state is built from the create block's movement information.
+  CGUnit_C(const OBJECTSTORAGE& storage, uint32_t time, const CMovementInit& init);
+  ~CGUnit_C() override;
+
+  void Disable() override;
+  // World position and facing (a transport's frame turned into the world's).
+  NQuorrel::C3Vector GetPosition() const override { return MovementTransformToWorld(m_move, m_move.m_position); }
+  float GetFacing() const override { return MovementFacingToWorld(m_move, m_move.m_facing); }
+  // Unit flag 0x2 or a stealthed unit appears without fading in.
+  bool ShouldFadeIn() const override;
+
+  // A create block for the existing unit: victim, and movement unless it is the
+  // active player.
+  void UpdateFromCreate(uint32_t time, const CMovementInit& init);
+  // A movement block: the mover is re-initialised.
+  void UpdateMovement(uint32_t time, const CMovementInit& init);
+  bool IsActivePlayer() const;
+
+  uint64_t m_guid;
+  CMovement m_move;
+  COMBATRECORD m_combat;
+};
+
+class CGPlayer_C : public CGUnit_C {
+public:
+  using CGUnit_C::CGUnit_C;
+};
+
+class CGGameObject_C : public CGObject_C {
+public:
+  using CGObject_C::CGObject_C;
+  // The create block's time value, kept as an offset from the message time.
+  uint32_t m_timeOffset = 0;
+  void OnCreated(uint32_t time, const CMovementInit& init) override;
+  // Position and facing from GAMEOBJECT_POS_X .. GAMEOBJECT_FACING.
+  NQuorrel::C3Vector GetPosition() const override;
+  float GetFacing() const override;
+  // GAMEOBJECT_FLAGS bit 0x8: movers may ride it.
+  bool IsTransport() const { return m_obj[6 + 1] & 0x8; }
+};
+
+class CGDynamicObject_C : public CGObject_C {
+public:
+  using CGObject_C::CGObject_C;
+};
+
+class CGCorpse_C : public CGObject_C {
+public:
+  using CGObject_C::CGObject_C;
+};
+
+// Bytes of the class of a type id 1..7 (the object itself, without its blocks).
+uint32_t ObjectClassSize(uint32_t typeId);
+// Constructs the class of the storage's type id in place; null for 0 or above 7.
+CGObject_C* ObjectConstructClass(void* memory, const OBJECTSTORAGE& storage, uint32_t time, const CMovementInit& init);

@@ -1,0 +1,21 @@
+// What the object classes need of the subsystems above them (system messages, the
+// party frames, the unit the player controls), as one table of functions that the
+// shell installs; every entry may be null, and tests install recorders. With no
+// world and no models yet, objects are mirrored and moved but not drawn.
+#pragma once
+
+#include <cstdint>
+
+struct OBJECTCLIENTSERVICES {
+  // A system message (severity, category bits, text).
+  void (*sysMsgAdd)(uint32_t severity, uint32_t category, const char* text);
+  // The party frames hear of a new active player.
+  void (*partyActivePlayerChanged)(uint64_t guid);
+  // The GUID of the unit the player controls (0 for none).
+  uint64_t (*activeMover)();
+};
+void ObjectClientSetServices(const OBJECTCLIENTSERVICES* services);
+const OBJECTCLIENTSERVICES& ObjectClientServices();
+
+// One line to "connection.log" about refused server data.
+void ObjectClientLogProtocol(const char* format, ...) __attribute__((format(printf, 1, 2)));

@@ -1,0 +1,261 @@
+#include "ObjectMirror.h"
+
+#include <cstring>
+
+#include "Base/Activity.h"
+#include "CGObject_C.h"
+#include "ObjectFields.h"
+#include "ObjectMgrClient.h"
+#include "SErr.h"
+
+namespace {
+
+CMirrorWordList s_typeLists[NUM_CLIENT_OBJECT_TYPES][OBJECT_MAX_FIELDS];
+// One bit per per-type list that holds a handler: the walks skip the other words.
+uint64_t s_typeBits[NUM_CLIENT_OBJECT_TYPES][(OBJECT_MAX_FIELDS + 63) / 64];
+const uint32_t s_levelBaseWord[NUM_CLIENT_OBJECT_TYPES] = {0, 6, 46, 6, 164, 6, 6, 6};
+
+// The same bits by absolute word for every class that includes the level.
+uint64_t s_classBits[NUM_CLIENT_OBJECT_TYPES][(OBJECT_MAX_FIELDS + 63) / 64];
+
+void SetBit(uint64_t* bits, uint32_t i, bool on) {
+  uint64_t bit = uint64_t(1) << (i & 63);
+  bits[i >> 6] = on ? (bits[i >> 6] | bit) : (bits[i >> 6] & ~bit);
+}
+
+void UpdateTypeBit(uint32_t level, uint32_t w) {
+  bool on = !s_typeLists[level][w].IsEmpty();
+  SetBit(s_typeBits[level], w, on);
+  for (uint32_t t = 0; t < NUM_CLIENT_OBJECT_TYPES; ++t) {
+    if (ObjectClassHasLevel(t, level)) SetBit(s_classBits[t], s_levelBaseWord[level] + w, on);
+  }
+}
+
+const char* const s_mirrorNames[NUM_CLIENT_OBJECT_TYPES] = {"objectmirror",        "itemmirror",   "containermirror",
+                                                            "unitmirror",          "playermirror", "gameobjectmirror",
+                                                            "dynamicobjectmirror", "corpsemirror"};
+
+// Registrations are charged to the object manager's activity.
+struct ActivityScope {
+  ActivityScope() { ActivityPush(ACTIVITY_OBJECT_MANAGER); }
+  ~ActivityScope() { ActivityPop(ACTIVITY_OBJECT_MANAGER); }
+};
+
+uint32_t LevelBaseWord(uint32_t level) { return ObjectLevelByteBase(level) / 4; }
+
+// Every word of a range must be watched, in consecutive slots; a registration that
+// breaks this is the program's own fault.
+void CheckWatched(uint32_t typeId, bool activePlayer, uint32_t level, uint32_t dataOffset, uint32_t bytes) {
+  uint32_t firstWord = dataOffset / 4;
+  uint32_t lastWord = (dataOffset + (bytes ? bytes : 1) - 1) / 4;
+  int32_t firstSlot = MirrorSlot(typeId, activePlayer, firstWord);
+  for (uint32_t w = firstWord; w <= lastWord; ++w) {
+    int32_t slot = MirrorSlot(typeId, activePlayer, w);
+    if (slot < 0 || slot != firstSlot + int32_t(w - firstWord)) {
+      SErrDisplayErrorFmt(BRASK_ERR_ASSERT, __FILE__, __LINE__, 1, 1,
+                          "Mirror handler attempted to reference data not marked as mirrored in %s (index %u)",
+                          s_mirrorNames[level], w - LevelBaseWord(level));
+    }
+  }
+}
+
+CMirrorHandler* NewHandler(uint32_t level, uint32_t offset, uint32_t bytes, MIRRORHANDLER handler, void* param,
+                           int32_t first) {
+  CMirrorHandler* h = new CMirrorHandler();
+  h->handler = handler;
+  h->param = param;
+  h->dataOffset = ObjectLevelByteBase(level) + offset;
+  h->byteCount = bytes;
+  h->level = level;
+  h->first = first ? 1 : 0;
+  return h;
+}
+
+// Frees the first record of handler and param; a running one is freed after its call.
+void RemoveFrom(CMirrorWordList& list, MIRRORHANDLER handler, void* param) {
+  for (CMirrorHandler* h = list.Head(); h; h = list.Next(h)) {
+    if (h->handler != handler || h->param != param) continue;
+    if (h->running) {
+      h->removeRequested = 1;
+    } else {
+      delete h;
+    }
+    return;
+  }
+}
+
+void FreeList(CMirrorWordList& list) {
+  while (CMirrorHandler* h = list.Head()) {
+    if (h->running) {
+      // Its run frees it once the call returns.
+      h->m_wordLink.Unlink();
+      h->removeRequested = 1;
+    } else {
+      delete h;
+    }
+  }
+}
+
+uint32_t MirrorByte(const CGObject_C* object, uint32_t dataOffset) {
+  int32_t slot = MirrorSlot(object->m_typeID, object->m_activePlayer, dataOffset / 4);
+  return uint32_t(slot) * 4 + dataOffset % 4;
+}
+
+}  // namespace
+
+CMirrorHandlerList::CMirrorHandlerList(uint32_t words) : m_words(words), m_lists(new CMirrorWordList[words]) {
+  memset(m_bits, 0, sizeof(m_bits));
+}
+
+CMirrorHandlerList::~CMirrorHandlerList() {
+  for (uint32_t i = 0; i < m_words; ++i) FreeList(m_lists[i]);
+  delete[] m_lists;
+}
+
+void ClntObjMgrAddTypeFieldHandler(uint32_t level, uint32_t offset, uint32_t bytes, MIRRORHANDLER handler, void* param,
+                                   int32_t first) {
+  ActivityScope activity;
+  BRASK_VALIDATE(level < NUM_CLIENT_OBJECT_TYPES, "type < NUM_CLIENT_OBJECT_TYPES");
+  BRASK_VALIDATE(offset / 4 < ObjectLevelWords(level), "dataOffset < GetDataSize()");
+  BRASK_VALIDATE(handler, "mirror->handler");
+  CheckWatched(level, true, level, ObjectLevelByteBase(level) + offset, bytes);
+  s_typeLists[level][offset / 4].LinkNode(NewHandler(level, offset, bytes, handler, param, first), BTPL_LINK_BEFORE);
+  UpdateTypeBit(level, offset / 4);
+}
+
+void ClntObjMgrRemoveTypeFieldHandler(uint32_t level, uint32_t offset, MIRRORHANDLER handler, void* param) {
+  ActivityScope activity;
+  BRASK_VALIDATE(level < NUM_CLIENT_OBJECT_TYPES, "type < NUM_CLIENT_OBJECT_TYPES");
+  BRASK_VALIDATE(offset / 4 < ObjectLevelWords(level), "dataOffset < GetDataSize()");
+  RemoveFrom(s_typeLists[level][offset / 4], handler, param);
+  UpdateTypeBit(level, offset / 4);
+}
+
+void ClntObjMgrAddObjectFieldHandler(uint64_t guid, uint32_t level, uint32_t offset, uint32_t bytes,
+                                     MIRRORHANDLER handler, void* param, int32_t first) {
+  ActivityScope activity;
+  BRASK_VALIDATE(level < NUM_CLIENT_OBJECT_TYPES, "identity < NUM_OBJECT_TYPES");
+  CGObject_C* object = ClntObjMgrFindObject(guid);
+  if (!object) return;
+  BRASK_VALIDATE(ObjectClassHasLevel(object->m_typeID, level), "object->IsA(type)");
+  uint32_t dataOffset = ObjectLevelByteBase(level) + offset;
+  BRASK_VALIDATE(dataOffset / 4 < object->m_fieldWords, "blockId < sizeof(data)/sizeof(DWORD)");
+  BRASK_VALIDATE(handler, "mirror->handler");
+  CheckWatched(object->m_typeID, object->m_activePlayer, level, dataOffset, bytes);
+  if (!object->m_fieldHandlers) object->m_fieldHandlers = new CMirrorHandlerList(object->m_fieldWords);
+  object->m_fieldHandlers->m_lists[dataOffset / 4].LinkNode(NewHandler(level, offset, bytes, handler, param, first),
+                                                            BTPL_LINK_BEFORE);
+  SetBit(object->m_fieldHandlers->m_bits, dataOffset / 4, true);
+}
+
+void ClntObjMgrRemoveObjectFieldHandler(uint64_t guid, uint32_t level, uint32_t offset, MIRRORHANDLER handler,
+                                        void* param) {
+  ActivityScope activity;
+  CGObject_C* object = ClntObjMgrFindObject(guid);
+  if (!object || !object->m_fieldHandlers || level >= NUM_CLIENT_OBJECT_TYPES) return;
+  uint32_t word = (ObjectLevelByteBase(level) + offset) / 4;
+  if (word >= object->m_fieldHandlers->m_words) return;
+  RemoveFrom(object->m_fieldHandlers->m_lists[word], handler, param);
+  SetBit(object->m_fieldHandlers->m_bits, word, !object->m_fieldHandlers->m_lists[word].IsEmpty());
+}
+
+void MirrorFreeTypeHandlers() {
+  for (auto& level : s_typeLists) {
+    for (CMirrorWordList& list : level) FreeList(list);
+  }
+  memset(s_typeBits, 0, sizeof(s_typeBits));
+  memset(s_classBits, 0, sizeof(s_classBits));
+}
+
+void ClntObjMgrFreeObjectHandlers(CGObject_C* object) {
+  delete object->m_fieldHandlers;
+  object->m_fieldHandlers = nullptr;
+}
+
+// The lists registered at absolute word j of an object: per type, then its own.
+static CMirrorWordList& TypeList(const uint8_t* levels, uint32_t word) {
+  uint32_t level = levels[word];
+  return s_typeLists[level][word - s_levelBaseWord[level]];
+}
+
+static CMirrorWordList* ObjectList(const CGObject_C* object, uint32_t word) {
+  if (!object->m_fieldHandlers || word >= object->m_fieldHandlers->m_words) return nullptr;
+  return &object->m_fieldHandlers->m_lists[word];
+}
+
+uint32_t MirrorNextHandlerWord(const CGObject_C* object, uint32_t word) {
+  const uint64_t* typeBits = s_classBits[object->m_typeID];
+  const uint64_t* own = object->m_fieldHandlers ? object->m_fieldHandlers->m_bits : nullptr;
+  uint32_t words = object->m_fieldWords;
+  while (word < words) {
+    uint32_t i = word >> 6;
+    uint64_t bits = typeBits[i] | (own ? own[i] : 0);
+    bits &= ~uint64_t(0) << (word & 63);
+    if (bits) {
+      uint32_t found = (i << 6) + uint32_t(__builtin_ctzll(bits));
+      return found < words ? found : words;
+    }
+    word = (i + 1) << 6;
+  }
+  return words;
+}
+
+void MirrorTakeOldCopies(CGObject_C* object, uint32_t word) {
+  const uint8_t* levels = ObjectLevelTable(object->m_typeID);
+  CMirrorWordList* lists[2] = {&TypeList(levels, word), ObjectList(object, word)};
+  uint8_t* data = reinterpret_cast<uint8_t*>(object->m_obj);
+  uint8_t* mirror = reinterpret_cast<uint8_t*>(object->m_objSaved);
+  for (CMirrorWordList* list : lists) {
+    if (!list) continue;
+    for (CMirrorHandler* h = list->Head(); h; h = list->Next(h)) {
+      // Ranges reaching beyond a smaller class (another player's private words) are
+      // cut to the object's own words.
+      uint32_t end = h->dataOffset + h->byteCount;
+      uint32_t limit = object->m_fieldWords * 4;
+      uint32_t bytes = end <= limit ? h->byteCount : limit - h->dataOffset;
+      memcpy(mirror + MirrorByte(object, h->dataOffset), data + h->dataOffset, bytes);
+    }
+  }
+}
+
+MirrorRun::MirrorRun(CGObject_C* object)
+    : m_object(object), m_guid(object->GetGUID()), m_levels(ObjectLevelTable(object->m_typeID)) {}
+
+MirrorRun::~MirrorRun() { m_pending.UnlinkAll(); }
+
+void MirrorRun::Word(uint32_t word, bool selected) {
+  for (CMirrorHandler* h = m_pending.Head(); h;) {
+    CMirrorHandler* next = m_pending.Next(h);
+    if (h->counter) --h->counter;
+    if (!h->counter) m_pending.UnlinkNode(h);
+    h = next;
+  }
+  CMirrorWordList* lists[2] = {&TypeList(m_levels, word), ObjectList(m_object, word)};
+  for (CMirrorWordList* list : lists) {
+    if (!list) continue;
+    for (CMirrorHandler* h = list->Head(); h; h = list->Next(h)) {
+      h->counter = ((h->dataOffset % 4) + h->byteCount + 3) / 4;
+      m_pending.LinkNode(h, h->first ? BTPL_LINK_AFTER : BTPL_LINK_BEFORE);
+    }
+  }
+  if (!selected) return;
+  const uint8_t* data = reinterpret_cast<const uint8_t*>(m_object->m_obj);
+  const uint8_t* mirror = reinterpret_cast<const uint8_t*>(m_object->m_objSaved);
+  uint32_t limit = m_object->m_fieldWords * 4;
+  for (CMirrorHandler* h = m_pending.Head(); h;) {
+    h->running = 1;
+    h->counter = 1;  // compared once per walk
+    uint32_t bytes = h->dataOffset + h->byteCount <= limit ? h->byteCount : limit - h->dataOffset;
+    const uint8_t* old = mirror + MirrorByte(m_object, h->dataOffset);
+    if (memcmp(data + h->dataOffset, old, bytes) != 0) {
+      h->handler(m_guid, h->dataOffset - ObjectLevelByteBase(h->level), h->byteCount, old, h->param);
+    }
+    CMirrorHandler* next = m_pending.Next(h);
+    if (h->removeRequested) {
+      delete h;
+    } else {
+      h->running = 0;
+    }
+    h = next;
+  }
+}

@@ -1,0 +1,83 @@
+// Change handlers on update fields: registered per type (every object whose class
+// includes a level) or per object, on a byte range of watched words; run after a
+// whole update message was applied, with the old bytes, when the bytes changed.
+//
+// Registrations are the program's own calls: a range on a word without an old copy
+// is a fatal error. Main thread only.
+#pragma once
+
+#include <cstdint>
+
+#include "BTPLList.h"
+#include "ObjectFields.h"
+
+class CGObject_C;
+
+// (guid, byte offset within the level, byte count, old bytes, parameter).
+typedef int32_t (*MIRRORHANDLER)(uint64_t guid, uint32_t offset, uint32_t bytes, const void* oldBytes, void* param);
+
+struct CMirrorHandler {
+  TSLink<CMirrorHandler> m_wordLink;
+  TSLink<CMirrorHandler> m_pendingLink;
+  MIRRORHANDLER handler = nullptr;
+  void* param = nullptr;
+  uint32_t counter = 0;
+  uint32_t dataOffset = 0;  // byte offset in the data block
+  uint32_t byteCount = 0;
+  uint32_t level = 0;
+  uint8_t first = 0;
+  uint8_t running = 0;
+  uint8_t removeRequested = 0;
+};
+
+struct MirrorWordLink {
+  static TSLink<CMirrorHandler>* Link(CMirrorHandler* node, int32_t) { return &node->m_wordLink; }
+};
+struct MirrorPendingLink {
+  static TSLink<CMirrorHandler>* Link(CMirrorHandler* node, int32_t) { return &node->m_pendingLink; }
+};
+typedef TSList<CMirrorHandler, MirrorWordLink> CMirrorWordList;
+typedef TSList<CMirrorHandler, MirrorPendingLink> CMirrorPendingList;
+
+// An object's per-object lists, one per field word of its class.
+struct CMirrorHandlerList {
+  explicit CMirrorHandlerList(uint32_t words);
+  ~CMirrorHandlerList();
+  uint32_t m_words;
+  CMirrorWordList* m_lists;
+  uint64_t m_bits[(OBJECT_MAX_FIELDS + 63) / 64];  // words whose list holds a handler
+};
+
+void ClntObjMgrAddTypeFieldHandler(uint32_t level, uint32_t offset, uint32_t bytes, MIRRORHANDLER handler, void* param,
+                                   int32_t first);
+void ClntObjMgrRemoveTypeFieldHandler(uint32_t level, uint32_t offset, MIRRORHANDLER handler, void* param);
+// Nothing for a GUID that is not active.
+void ClntObjMgrAddObjectFieldHandler(uint64_t guid, uint32_t level, uint32_t offset, uint32_t bytes,
+                                     MIRRORHANDLER handler, void* param, int32_t first);
+void ClntObjMgrRemoveObjectFieldHandler(uint64_t guid, uint32_t level, uint32_t offset, MIRRORHANDLER handler,
+                                        void* param);
+// Frees every per-type handler (manager shutdown) or one object's handlers.
+void MirrorFreeTypeHandlers();
+void ClntObjMgrFreeObjectHandlers(CGObject_C* object);
+
+// Used by the update messages: before word j of an object is written, the old copies
+// of every handler registered at it; and the pass that compares and calls.
+void MirrorTakeOldCopies(CGObject_C* object, uint32_t word);
+// The first word at or after word that has a handler (per type or own); the
+// object's word count when none. The walks skip the words in between.
+uint32_t MirrorNextHandlerWord(const CGObject_C* object, uint32_t word);
+class MirrorRun {
+public:
+  explicit MirrorRun(CGObject_C* object);
+  ~MirrorRun();
+  // Word j: drop finished handlers, add those of the word, run the pending ones when
+  // the word is selected.
+  void Word(uint32_t word, bool selected);
+  bool Idle() const { return m_pending.IsEmpty(); }
+
+private:
+  CGObject_C* m_object;
+  uint64_t m_guid;
+  const uint8_t* m_levels;
+  CMirrorPendingList m_pending;
+};

@@ -1,0 +1,467 @@
+// The object-update messages: SMSG_UPDATE_OBJECT walked in passes (out of range
+// first, class-P objects, the rest, then hooks and change handlers), its
+// compressed form and SMSG_DESTROY_OBJECT.
+#include <cstring>
+
+#include "Base/CDataStore.h"
+#include "MoveInfo.h"
+#include "ObjectClasses.h"
+#include "ObjectClientServices.h"
+#include "ObjectMgrClient.h"
+#include "ObjectMgrInternal.h"
+#include "ObjectMirror.h"
+#include "SComp.h"
+#include "SMem.h"
+#include "WDataStore.h"
+
+namespace {
+
+#define MASK_WORDS 27u
+
+enum BLOCK_TYPE : uint8_t {
+  UPDATETYPE_VALUES = 0,
+  UPDATETYPE_MOVEMENT = 1,
+  UPDATETYPE_CREATE = 2,
+  UPDATETYPE_OUT_OF_RANGE = 3,
+  UPDATETYPE_NEAR_OBJECTS = 4,
+};
+
+uint32_t s_localPlayerUpdates;
+
+// One message being applied. A protocol error stops it: what was applied stays.
+struct UPDATECTX {
+  CClientObjectManager* mgr;
+  CDataStore* msg;
+  uint32_t time;
+  bool failed = false;
+};
+
+void Fail(UPDATECTX& ctx, const char* text) {
+  if (ctx.failed) return;
+  ctx.failed = true;
+  ObjectClientLogProtocol("SMSG_UPDATE_OBJECT dropped: %s", text);
+}
+
+bool OverRead(const CDataStore* msg) { return msg->m_read > msg->m_size; }
+
+uint32_t Left(const CDataStore* msg) { return OverRead(msg) ? 0 : msg->m_size - msg->m_read; }
+
+void Skip(CDataStore* msg, uint32_t bytes) {
+  void* at = nullptr;
+  if (bytes) msg->GetDataInSitu(at, bytes);
+}
+
+bool ReadMask(UPDATECTX& ctx, uint32_t mask[MASK_WORDS]) {
+  uint8_t blocks = 0;
+  ctx.msg->Get8(blocks);
+  memset(mask, 0, MASK_WORDS * 4);
+  if (blocks > MASK_WORDS) {
+    Fail(ctx, "update mask of more than 27 words");
+    return false;
+  }
+  ctx.msg->GetArray32(mask, blocks);
+  if (OverRead(ctx.msg)) {
+    Fail(ctx, "message ends inside an update mask");
+    return false;
+  }
+  return true;
+}
+
+bool Bit(const uint32_t mask[MASK_WORDS], uint32_t j) { return (mask[j >> 5] >> (j & 31)) & 1; }
+
+uint32_t CountBits(const uint32_t mask[MASK_WORDS]) {
+  uint32_t n = 0;
+  for (uint32_t w = 0; w < MASK_WORDS; ++w) n += uint32_t(__builtin_popcount(mask[w]));
+  return n;
+}
+
+void SkipValues(UPDATECTX& ctx) {
+  uint32_t mask[MASK_WORDS];
+  if (!ReadMask(ctx, mask)) return;
+  Skip(ctx.msg, CountBits(mask) * 4);
+}
+
+// A mask naming words beyond the object would write outside its block: refused.
+bool MaskFits(UPDATECTX& ctx, const uint32_t mask[MASK_WORDS], uint32_t words) {
+  uint32_t w = words >> 5;
+  bool beyond = w < MASK_WORDS && (mask[w] & ~((uint32_t(1) << (words & 31)) - 1));
+  for (uint32_t i = w + 1; i < MASK_WORDS && !beyond; ++i) beyond = mask[i] != 0;
+  if (beyond) Fail(ctx, "update mask names a word beyond the object");
+  return !beyond;
+}
+
+// Values into a data block of words words; old copies only for a live object.
+void ReadValues(UPDATECTX& ctx, CGObject_C* object, uint32_t* data, uint32_t words, bool takeOld, bool zeroUnsent) {
+  uint32_t mask[MASK_WORDS];
+  if (!ReadMask(ctx, mask) || !MaskFits(ctx, mask, words)) return;
+  if (CountBits(mask) * 4 > Left(ctx.msg)) {
+    Fail(ctx, "message ends inside update values");
+    return;
+  }
+  // Every handler's range starts at its own word, not yet written: all old copies
+  // may be taken before the values.
+  if (takeOld && object) {
+    for (uint32_t j = MirrorNextHandlerWord(object, 0); j < words; j = MirrorNextHandlerWord(object, j + 1)) {
+      MirrorTakeOldCopies(object, j);
+    }
+  }
+  if (zeroUnsent) {
+    for (uint32_t j = 0; j < words; ++j) {
+      if (!Bit(mask, j)) data[j] = 0;
+    }
+  }
+  // The mask fits the object: its set bits, in increasing order, are the values.
+  for (uint32_t w = 0; w < MASK_WORDS; ++w) {
+    for (uint32_t bits = mask[w]; bits; bits &= bits - 1)
+      ctx.msg->Get32(data[(w << 5) + uint32_t(__builtin_ctz(bits))]);
+  }
+}
+
+void ReadCreateFields(CDataStore* msg, CMovementInit& init) {
+  msg->Get32(init.createFlags).Get32(init.createValues[0]).Get32(init.createValues[1]).Get64(init.victim);
+  if (init.createFlags & 0x2) msg->Get32(init.timeValue);
+}
+
+void SkipCreateFields(CDataStore* msg) {
+  uint32_t flags = 0;
+  msg->Get32(flags);
+  Skip(msg, (flags & 0x2) ? 20 : 16);
+}
+
+void SysMsg(const char* text, uint32_t category) {
+  if (ObjectClientServices().sysMsgAdd) ObjectClientServices().sysMsgAdd(0, category, text);
+}
+
+void ValuesBlock(UPDATECTX& ctx, bool passP) {
+  uint64_t guid = 0;
+  ctx.msg->Get64(guid);
+  if (ObjectGuidIsClassP(guid) != passP) {
+    SkipValues(ctx);
+    return;
+  }
+  SysMsg("Updating unit data", 0x20);
+  if (guid == ctx.mgr->m_activePlayer) ++s_localPlayerUpdates;
+  ctx.mgr->m_currentUpdate = guid;
+  bool revived = false;
+  CGObject_C* object = ClntObjMgrGetOrRevive(guid, &revived);
+  if (!object) {
+    SkipValues(ctx);
+    char text[96];
+    snprintf(text, sizeof(text), "Failed to update object data.  Object (0x%016llX) unknown to client!",
+             static_cast<unsigned long long>(guid));
+    Fail(ctx, text);
+    return;
+  }
+  ReadValues(ctx, object, object->m_obj, object->m_fieldWords, true, false);
+  if (revived) object->Reenable();
+}
+
+void MovementBlock(UPDATECTX& ctx, bool passP) {
+  if (passP) {
+    Skip(ctx.msg, 8);
+    MoveInitSkip(*ctx.msg);
+    return;
+  }
+  SysMsg("Updating unit movement", 0xA0);
+  uint64_t guid = 0;
+  ctx.msg->Get64(guid);
+  ctx.mgr->m_currentUpdate = guid;
+  CMovementInit init;
+  MoveInitRead(*ctx.msg, init);
+  if (OverRead(ctx.msg)) {
+    Fail(ctx, "message ends inside a movement block");
+    return;
+  }
+  uint64_t mover = ObjectClientServices().activeMover ? ObjectClientServices().activeMover() : 0;
+  if (guid == mover && mover) return;
+  bool revived = false;
+  CGObject_C* object = ClntObjMgrGetOrRevive(guid, &revived);
+  if (!object) {
+    char text[104];
+    snprintf(text, sizeof(text), "Failed to update object movement.  Object (0x%016llX) unknown to client!",
+             static_cast<unsigned long long>(guid));
+    Fail(ctx, text);
+    return;
+  }
+  // Only units move; a movement block for anything else is ignored.
+  if (object->GetTypeMask() & 0x08) static_cast<CGUnit_C*>(object)->UpdateMovement(ctx.time, init);
+  if (revived) object->Reenable();
+}
+
+void UpdateFromCreate(UPDATECTX& ctx, CGObject_C* object) {
+  SysMsg("Updating unit data", 0x20);
+  if (object->GetTypeMask() & 0x08) {
+    CMovementInit init;
+    MoveInitRead(*ctx.msg, init);
+    ReadCreateFields(ctx.msg, init);
+    if (OverRead(ctx.msg)) return Fail(ctx, "message ends inside a create block");
+    static_cast<CGUnit_C*>(object)->UpdateFromCreate(ctx.time, init);
+  } else {
+    MoveInitSkip(*ctx.msg);
+    SkipCreateFields(ctx.msg);
+  }
+  ReadValues(ctx, object, object->m_obj, object->m_fieldWords, true, true);
+}
+
+void CreateBlock(UPDATECTX& ctx, bool passP) {
+  uint64_t guid = 0;
+  uint8_t typeId = 0;
+  ctx.msg->Get64(guid).Get8(typeId);
+  if (ObjectGuidIsClassP(guid) != passP) {
+    MoveInitSkip(*ctx.msg);
+    SkipCreateFields(ctx.msg);
+    SkipValues(ctx);
+    return;
+  }
+  ctx.mgr->m_currentUpdate = guid;
+  bool revived = false;
+  if (CGObject_C* object = ClntObjMgrGetOrRevive(guid, &revived)) {
+    UpdateFromCreate(ctx, object);
+    if (revived) object->Reenable();
+    return;
+  }
+  if (typeId < 1 || typeId >= NUM_CLIENT_OBJECT_TYPES) return Fail(ctx, "create block of type id 0 or above 7");
+  CMovementInit init;
+  MoveInitRead(*ctx.msg, init);
+  ReadCreateFields(ctx.msg, init);
+  if (OverRead(ctx.msg)) return Fail(ctx, "message ends inside a create block");
+  if (init.createFlags & 0x1) ctx.mgr->m_activePlayer = guid;
+  OBJECTSTORAGE storage;
+  CGObject_C* memory = ClntObjMgrAllocObject(guid, typeId, &storage);
+  if (!memory) return Fail(ctx, "object");
+  ReadValues(ctx, nullptr, storage.data, storage.fieldWords, false, false);
+  CGObject_C* object = ClntObjMgrConstructObject(memory, storage, ctx.time, init);
+  ClntObjMgrInsertNew(object);
+}
+
+bool GuidListFits(UPDATECTX& ctx, uint32_t count) {
+  if (count == 0) {
+    Fail(ctx, "count > 0");
+    return false;
+  }
+  if (count > Left(ctx.msg) / 8) {
+    Fail(ctx, "GUID list longer than the message");
+    return false;
+  }
+  return true;
+}
+
+void OutOfRangeBlock(UPDATECTX& ctx) {
+  uint32_t count = 0;
+  ctx.msg->Get32(count);
+  if (!GuidListFits(ctx, count)) return;
+  uint32_t start = ctx.msg->m_read;
+  uint32_t classP = 0;
+  for (uint32_t i = 0; i < count; ++i) {
+    uint64_t guid = 0;
+    ctx.msg->Get64(guid);
+    if (ObjectGuidIsClassP(guid)) {
+      ++classP;
+    } else if (guid != ctx.mgr->m_activePlayer) {
+      ClntObjMgrForgetObject(guid);
+    }
+  }
+  if (!classP) return;
+  // Class-O objects leave before the class-P objects they may refer to.
+  ctx.msg->m_read = start;
+  for (uint32_t i = 0; i < count; ++i) {
+    uint64_t guid = 0;
+    ctx.msg->Get64(guid);
+    if (ObjectGuidIsClassP(guid)) ClntObjMgrForgetObject(guid);
+  }
+}
+
+void NearObjectsBlock(UPDATECTX& ctx, bool passP) {
+  uint32_t count = 0;
+  ctx.msg->Get32(count);
+  if (!GuidListFits(ctx, count)) return;
+  for (uint32_t i = 0; i < count; ++i) {
+    uint64_t guid = 0;
+    ctx.msg->Get64(guid);
+    if (guid == ctx.mgr->m_activePlayer || ObjectGuidIsClassP(guid) != passP) continue;
+    ctx.mgr->m_currentUpdate = guid;
+    ClntObjMgrRememberObject(guid);
+  }
+}
+
+void ProcessBlocks(UPDATECTX& ctx, uint32_t first, uint32_t count, bool passP) {
+  for (uint32_t i = first; i < count && !ctx.failed; ++i) {
+    uint8_t type = 0xFF;
+    ctx.msg->Get8(type);
+    switch (type) {
+      case UPDATETYPE_VALUES: ValuesBlock(ctx, passP); break;
+      case UPDATETYPE_MOVEMENT: MovementBlock(ctx, passP); break;
+      case UPDATETYPE_CREATE: CreateBlock(ctx, passP); break;
+      case UPDATETYPE_NEAR_OBJECTS: NearObjectsBlock(ctx, passP); break;
+      default: {
+        char text[64];
+        snprintf(text, sizeof(text), "Unknown client update packet type (%d)!", int(type));
+        Fail(ctx, text);
+        return;
+      }
+    }
+    if (OverRead(ctx.msg)) Fail(ctx, "message ends inside a block");
+  }
+}
+
+// Pass 3 of a values block, or (all) every word of a re-created object.
+void RunValueHandlers(UPDATECTX& ctx, CGObject_C* object, bool all) {
+  uint32_t mask[MASK_WORDS];
+  if (!all) {
+    uint64_t guid = 0;
+    ctx.msg->Get64(guid);
+    object = ClntObjMgrFindObject(guid);
+    if (!object) {
+      SkipValues(ctx);
+      return;
+    }
+  }
+  if (!ReadMask(ctx, mask) || !MaskFits(ctx, mask, object->m_fieldWords)) return;
+  Skip(ctx.msg, CountBits(mask) * 4);
+  MirrorRun run(object);
+  for (uint32_t j = 0; j < object->m_fieldWords; ++j) {
+    if (run.Idle()) j = MirrorNextHandlerWord(object, j);
+    if (j >= object->m_fieldWords) break;
+    run.Word(j, all || Bit(mask, j));
+  }
+}
+
+void RunCreateHooks(UPDATECTX& ctx) {
+  uint64_t guid = 0;
+  uint8_t typeId = 0;
+  ctx.msg->Get64(guid).Get8(typeId);
+  CGObject_C* object = ClntObjMgrFindObject(guid);
+  if (!object) return Fail(ctx, "obj");
+  CMovementInit init;
+  MoveInitRead(*ctx.msg, init);
+  ReadCreateFields(ctx.msg, init);
+  if (object->IsCreated()) {
+    RunValueHandlers(ctx, object, true);
+  } else {
+    object->OnCreated(ctx.time, init);
+    SkipValues(ctx);
+  }
+}
+
+void RunHooks(UPDATECTX& ctx, uint32_t count) {
+  for (uint32_t i = 0; i < count && !ctx.failed; ++i) {
+    uint8_t type = 0xFF;
+    ctx.msg->Get8(type);
+    switch (type) {
+      case UPDATETYPE_VALUES: RunValueHandlers(ctx, nullptr, false); break;
+      case UPDATETYPE_MOVEMENT:
+        Skip(ctx.msg, 8);
+        MoveInitSkip(*ctx.msg);
+        break;
+      case UPDATETYPE_CREATE: RunCreateHooks(ctx); break;
+      case UPDATETYPE_OUT_OF_RANGE:
+      case UPDATETYPE_NEAR_OBJECTS: {
+        uint32_t n = 0;
+        ctx.msg->Get32(n);
+        Skip(ctx.msg, n * 8);
+        break;
+      }
+      default: return Fail(ctx, "unknown block type in the hook pass");
+    }
+  }
+}
+
+}  // namespace
+
+int32_t ClntObjMgrOnUpdateObject(void* param, NETMESSAGE msgId, uint32_t time, CDataStore* msg) {
+  CClientObjectManager* mgr = ClntObjMgrGetCurrent();
+  if (!mgr) {
+    ObjectClientLogProtocol("SMSG_UPDATE_OBJECT without an object manager: dropped");
+    msg->m_read = msg->m_size;
+    return 1;
+  }
+  UPDATECTX ctx{mgr, msg, time};
+  uint32_t blockCount = 0;
+  uint8_t hasClassP = 0;
+  msg->Get32(blockCount).Get8(hasClassP);
+  uint32_t first = msg->m_read;
+  // Every block takes at least 9 bytes: a larger count cannot be real.
+  if (OverRead(msg) || blockCount > Left(msg) / 9) {
+    Fail(ctx, "block count beyond the message");
+  } else {
+    uint32_t start = 0;
+    uint8_t type = 0xFF;
+    if (blockCount) msg->Get8(type);
+    if (blockCount && type == UPDATETYPE_OUT_OF_RANGE) {
+      OutOfRangeBlock(ctx);
+      start = 1;
+    } else {
+      msg->m_read = first;
+    }
+    uint32_t passStart = msg->m_read;
+    s_localPlayerUpdates = 0;
+    uint64_t activePlayer = mgr->m_activePlayer;
+    if (hasClassP && !ctx.failed) {
+      ProcessBlocks(ctx, start, blockCount, true);
+      msg->m_read = passStart;
+    }
+    if (!ctx.failed) ProcessBlocks(ctx, start, blockCount, false);
+    mgr->m_currentUpdate = 0;
+    if (!ctx.failed && s_localPlayerUpdates > 1) Fail(ctx, "s_localPlayerUpdates <= 1");
+    if (!ctx.failed) {
+      msg->m_read = first;
+      RunHooks(ctx, blockCount);
+    }
+    if (!ctx.failed && mgr->m_activePlayer != activePlayer && ObjectClientServices().partyActivePlayerChanged) {
+      ObjectClientServices().partyActivePlayerChanged(mgr->m_activePlayer);
+    }
+  }
+  mgr->m_currentUpdate = 0;
+  // Revived objects end their re-enabling even when the message was cut short.
+  while (CGObject_C* o = mgr->m_reenable.Head()) {
+    o->m_linkB.Unlink();
+    o->PostReenable();
+  }
+  if (ctx.failed) msg->m_read = msg->m_size;
+  return 1;
+}
+
+int32_t ClntObjMgrOnCompressedUpdateObject(void* param, NETMESSAGE msgId, uint32_t time, CDataStore* msg) {
+  uint32_t size = 0;
+  msg->Get32(size);
+  uint32_t left = Left(msg);
+  if (OverRead(msg) || size == 0 || size > OBJECT_UPDATE_MAX_INFLATED || left == 0) {
+    ObjectClientLogProtocol("SMSG_COMPRESSED_UPDATE_OBJECT declaring %u bytes: dropped", size);
+    msg->m_read = msg->m_size;
+    return 1;
+  }
+  void* source = nullptr;
+  msg->GetDataInSitu(source, left);
+  uint8_t* buffer = static_cast<uint8_t*>(SMemAlloc(size, __FILE__, __LINE__));
+  uint32_t produced = size;
+  int32_t status = SCompZlibDecompress(buffer, &produced, source, left);
+  if (status != 0 || produced != size) {
+    ObjectClientLogProtocol("SMSG_COMPRESSED_UPDATE_OBJECT inflates to other than %u bytes: dropped", size);
+  } else {
+    WDataStore store;
+    store.PutData(buffer, size);
+    store.Finalize();
+    ClntObjMgrOnUpdateObject(nullptr, SMSG_UPDATE_OBJECT, time, &store);
+    if (!store.IsRead()) ObjectClientLogProtocol("SMSG_COMPRESSED_UPDATE_OBJECT not read exactly");
+  }
+  SMemFree(buffer, __FILE__, __LINE__);
+  return 1;
+}
+
+int32_t ClntObjMgrOnDestroyObject(void* param, NETMESSAGE msgId, uint32_t time, CDataStore* msg) {
+  uint64_t guid = 0;
+  msg->Get64(guid);
+  CClientObjectManager* mgr = ClntObjMgrGetCurrent();
+  if (OverRead(msg) || !mgr) {
+    ObjectClientLogProtocol("SMSG_DESTROY_OBJECT malformed or without a manager: dropped");
+    msg->m_read = msg->m_size;
+    return 1;
+  }
+  ClntObjMgrForgetObject(guid);
+  if (CGObject_C* o = mgr->m_waiting.Find(guid)) {
+    mgr->m_waiting.Remove(o, guid);
+    o->m_linkA.Unlink();
+    ClntObjMgrFreeObject(o);
+  }
+  return 1;
+}

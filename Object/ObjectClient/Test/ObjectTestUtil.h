@@ -1,0 +1,32 @@
+// Shared set-up of the object tests: a private log folder, a world connection
+// whose dispatch feeds a current object manager, an injected clock, recorders of
+// system messages and console lines.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "Net/NetClient.h"
+#include "UpdateBuilder.h"
+
+namespace objtest {
+
+extern uint32_t g_now;
+extern std::vector<std::string> g_sysMsgs;
+extern std::vector<std::string> g_console;
+extern std::vector<uint64_t> g_partyChanges;
+
+// Once per process: HOME below a temporary folder, OS file names, "Logs".
+void InitLogs();
+// Lines of "connection.log" so far.
+std::vector<std::string> ConnectionLog();
+
+// Enters the world: manager, connection, handlers, movement globals at g_now.
+void EnterWorld(NetClient* client);
+void LeaveWorld();
+// Dispatches one message (opcode and body) at the clock's time.
+void Dispatch(NetClient* client, const testupdate::Bytes& message);
+void DispatchUpdate(NetClient* client, const std::vector<testupdate::Bytes>& blocks, bool hasClassP = true);
+
+}  // namespace objtest

@@ -1,0 +1,14 @@
+// Ratios between a benchmark and its reference measured in the same run. A benchmark
+// program declares its pairs at namespace scope:
+//   BENCH_COMPARE(BM_Ours, BM_Reference);
+// and after the runs the ratio of CPU times (medians when repeated) is printed for every
+// argument list the two have in common, so a shared machine's noise cancels out.
+#pragma once
+
+// Registers one pair by function name; returns true so it can initialise a constant.
+bool BenchCompare(const char* ours, const char* reference);
+
+#define BENCH_COMPARE_JOIN2(a, b) a##b
+#define BENCH_COMPARE_JOIN(a, b) BENCH_COMPARE_JOIN2(a, b)
+#define BENCH_COMPARE(ours, reference) \
+  static const bool BENCH_COMPARE_JOIN(s_benchCompare, __LINE__) = BenchCompare(#ours, #reference)
