@@ -11,6 +11,7 @@
 #include "DBCacheInstances.h"
 #include "ErrorDisplay.h"
 #include "Evt/EvtApi.h"
+#include "LoadingScreen.h"
 #include "ObjectAlloc.h"
 #include "Os/OsTime.h"
 #include "SErr.h"
@@ -88,7 +89,7 @@ const CLIENTSTEP s_initializeGame[] = {
     {"ErrorDisplayInitialize", ErrorDisplayInitialize},
     {"ClientRegisterCommands", nullptr},
     {"ClientDBInitialize", nullptr},
-    {"LoadingScreenInitialize", nullptr},
+    {"LoadingScreenInitialize", LoadingScreenInitialize},
     {"SoundInterfaceInitialize", SoundInterfaceInitialize},
     {"FrameScript_Initialize", nullptr},
     {"FrameXMLRegisterBuiltins", nullptr},
@@ -125,7 +126,7 @@ const CLIENTSTEP s_destroyGame[] = {
     {"FrameXMLDestroy", nullptr},
     {"FrameScript_Destroy", nullptr},
     {"SoundInterfaceShutdown", SoundInterfaceShutdown},
-    {"LoadingScreenDestroy", nullptr},
+    {"LoadingScreenDestroy", LoadingScreenDestroy},
     {"ErrorDisplayDestroy", ErrorDisplayDestroy},
     {"ClientUnregisterCommands", nullptr},
     {"ClientDBShutdown", nullptr},
