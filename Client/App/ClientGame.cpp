@@ -4,6 +4,7 @@
 #include "Base/EngineInit.h"
 #include "Base/Status.h"
 #include "ClientServices/ClientServices.h"
+#include "ClientSettings.h"
 #include "ClientWorld.h"
 #include "ConsoleCommand.h"
 #include "ConsoleVar.h"
@@ -57,7 +58,7 @@ int32_t ClientPollNetwork(const void* data, void* param) {
 void HeapUsageRegister() { ConsoleCommandRegister("HeapUsage", HeapUsageCommand, 0, nullptr); }
 void HeapUsageUnregister() { ConsoleCommandUnregister("HeapUsage"); }
 void ScreenStart() { ScrnInitialize(nullptr); }
-void ErrorFileLogRegister() { CVar_Register("ErrorFileLog", nullptr, 0, "0", nullptr, 0, false, 0); }
+void ErrorFileLogRegister() { CVar_Register("ErrorFileLog", nullptr, 0, "0", ClientErrorFileLogChanged, 0, false, 0); }
 void ServicesStart() { ClientServices_Initialize(nullptr); }
 void PollRegister() { EventRegister(EVENT_ID_POLL, ClientPollNetwork); }
 void LeaveWorldQuietly() { ClientLeaveWorld(false, false, false); }
@@ -87,7 +88,7 @@ const CLIENTSTEP s_initialize[] = {
 const CLIENTSTEP s_initializeGame[] = {
     {"SysMsgInitialize", SysMsgInitialize},
     {"ErrorDisplayInitialize", ErrorDisplayInitialize},
-    {"ClientRegisterCommands", nullptr},
+    {"ClientRegisterCommands", ClientRegisterCommands},
     {"ClientDBInitialize", nullptr},
     {"LoadingScreenInitialize", LoadingScreenInitialize},
     {"SoundInterfaceInitialize", SoundInterfaceInitialize},
@@ -128,7 +129,7 @@ const CLIENTSTEP s_destroyGame[] = {
     {"SoundInterfaceShutdown", SoundInterfaceShutdown},
     {"LoadingScreenDestroy", LoadingScreenDestroy},
     {"ErrorDisplayDestroy", ErrorDisplayDestroy},
-    {"ClientUnregisterCommands", nullptr},
+    {"ClientUnregisterCommands", ClientUnregisterCommands},
     {"ClientDBShutdown", nullptr},
     {"SysMsgDestroy", SysMsgDestroy},
 };
