@@ -10,7 +10,9 @@
 // services the connection, Fire on the link's timer thread, the other operations on
 // the owner's thread. m_lock (recursive) guards m_state and m_conn; it is held around
 // the tick's response calls and Connected, never while a received reply is handed
-// on, nor around the response's Disconnected and ConnectFailed.
+// on, nor around the response's Disconnected and ConnectFailed. A reply is handed on
+// only after the lock was taken, so an owner holding it across a request and its own
+// notification keeps that notification ahead of the reply's.
 #pragma once
 
 #include <atomic>

@@ -68,7 +68,12 @@ bool Login::Connect(const char* host, uint16_t port) {
 
 void Login::SendProof(const uint8_t input[KRESK_PROOF_INPUT]) {
   if (!m_connected) return;
+  // The server may answer the proof before this thread raises HANDSHAKING. The link
+  // hands on every answer only after taking its lock, so holding that lock until
+  // HANDSHAKING is raised keeps the outcome (AUTHENTICATED or FAILED) behind it.
+  m_link->m_lock.Enter(__FILE__, __LINE__);
   if (m_link->KreskSendProof(input)) m_response->StateChanged(LOGIN_STATE_HANDSHAKING, 0, nullptr);
+  m_link->m_lock.Leave(__FILE__, __LINE__);
 }
 
 void Login::TransferReply(bool accept, uint64_t offset) { m_link->TransferReply(accept, offset); }

@@ -82,8 +82,9 @@ public:
   // Keeps the account name (at most 63 characters) and a copy of the password,
   // replacing (and wiping) an older one. Serialised with the link's tick, which uses them.
   void SetCredentials(const char* account, const char* password);
-  // Sends the proof with input when connected; then LOGIN_STATE_HANDSHAKING. Does
-  // nothing while not connected or when the link no longer awaits a proof.
+  // Sends the proof with input when connected; then LOGIN_STATE_HANDSHAKING, always
+  // before the notification of the proof's outcome. Does nothing while not connected
+  // or when the link no longer awaits a proof.
   void SendProof(const uint8_t input[KRESK_PROOF_INPUT]);
   void TransferReply(bool accept, uint64_t offset);
   void TransferCancel();

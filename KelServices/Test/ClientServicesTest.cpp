@@ -9,8 +9,9 @@
 #include "ClientServices/ClientServicesInternal.h"
 #include "ClientServices/RealmList.h"
 #include "DBCacheNet.h"
-#include "Login/Login.h"
 #include "KelConnectionNet.h"
+#include "Linux/TestNetServer.h"
+#include "Login/Login.h"
 #include "SRP/Sha1.h"
 #include "Test/ClientServicesTestUtil.h"
 
@@ -333,18 +334,25 @@ TEST_F(ClientServicesTest, RealmListParse) {
 }
 
 TEST_F(ClientServicesTest, ConnectPicksTheRealmIgnoringCase) {
+  // The chosen realm's redirect step is a listener the test holds: the connect reaches
+  // it, and the redirect stays running while it sends no answer.
+  NetTestServer chosen;
+  ASSERT_TRUE(chosen.Start());
+  std::string chosenAddress = "127.0.0.1:" + std::to_string(chosen.Port());
   std::vector<uint8_t> two = {2};
-  for (auto& r : {Realm(1, 0, "Alpha", "127.0.0.1:1", 7), Realm(2, 0, "Test Realm", "127.0.0.1:2", 8)})
+  for (auto& r : {Realm(1, 0, "Alpha", "127.0.0.1:1", 7), Realm(2, 0, "Test Realm", chosenAddress, 8)})
     two.insert(two.end(), r.begin(), r.end());
   ClientServices_SetRealmName("test REALM");
   conn->BeginOperation(COP_CONNECT, CSTATUS_CONNECTING);
   TestMessage reply(two);
   conn->HandleRealmList(REALM_FETCH_REPLY, &reply);
   EXPECT_EQ(ClientServices_GetCurrentRealm(), 1u);
+  ASSERT_TRUE(chosen.Accept());
   EXPECT_EQ(conn->m_statusComplete, 0);  // the world connect completes it
   // Network threads change the state: read it as they write it, atomically.
   EXPECT_EQ(__atomic_load_n(&conn->m_netState, __ATOMIC_SEQ_CST), NS_REDIRECTING);
   NetClientDisconnect(conn);
+  EXPECT_TRUE(chosen.WaitClosed());
 
   ClientServices_SetRealmName("Nowhere");
   conn->BeginOperation(COP_CONNECT, CSTATUS_CONNECTING);

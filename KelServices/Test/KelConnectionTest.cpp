@@ -147,11 +147,12 @@ TEST_F(KelConnectionTest, ConnectFailuresReachTheOwnerOnAWorker) {
   for (const FailCase& c : cases) {
     RecordingResponse failing;
     KelConnection* conn = new KelConnection(&failing);
-    uint16_t port = NetTestUnusedPort();
+    NetTestClosedPort closed;
+    ASSERT_NE(closed.Port(), 0);
     if (c.unresolved) {
-      NetConnectByName(conn, "0.0.0.0", port);
+      NetConnectByName(conn, "0.0.0.0", closed.Port());
     } else {
-      NetConnectToAddress(conn, htonl(0x7F000001), port);
+      NetConnectToAddress(conn, htonl(0x7F000001), closed.Port());
     }
     // Never raised from inside the connect call.
     {
@@ -177,8 +178,7 @@ TEST_F(KelConnectionTest, PeerCloseMidMessageDeliversNothing) {
   auto frame = NetTestServer::Frame(Body(100, 1));
   ASSERT_TRUE(server.Send(frame.data(), 50));
   server.CloseClient();
-  EXPECT_TRUE(response.Wait([&] { return response.disconnected == 1; }));
-  EXPECT_TRUE(response.messages.empty());
+  EXPECT_TRUE(response.Wait([&] { return response.disconnected == 1 && response.messages.empty(); }));
   EXPECT_EQ(conn->GetState(), KELC_DISCONNECTED);
   EXPECT_EQ(NetSendRaw(conn, "x", 1), KELC_SEND_DROPPED);
 }
@@ -241,8 +241,13 @@ TEST_F(KelConnectionTest, ConnectsByTextAndReportsADrainedQueue) {
 TEST_F(KelConnectionTest, ListenerAcceptsOnLoopback) {
   KelConnection* listener = new KelConnection(&response);
   conns.push_back(listener);
-  uint16_t port = NetTestUnusedPort();
-  ASSERT_EQ(NetListen(listener, port), 1);
+  // The listener binds the port itself; one taken meanwhile by another socket is replaced.
+  uint16_t port = 0;
+  for (int tries = 0; tries < 10 && !port; ++tries) {
+    uint16_t candidate = NetTestUnusedPort();
+    if (NetListen(listener, candidate) == 1) port = candidate;
+  }
+  ASSERT_NE(port, 0);
   RecordingResponse outgoing;
   KelConnection* client = new KelConnection(&outgoing);
   NetConnectToAddress(client, htonl(0x7F000001), port);

@@ -9,9 +9,10 @@
 
 #include "Base/CDataStore.h"
 #include "KelConnectionNet.h"
+#include "Linux/TestLoginServer.h"
+#include "Linux/TestNetServer.h"
 #include "Login/CLoginController.h"
 #include "Os/OsTime.h"
-#include "Linux/TestLoginServer.h"
 
 using Kresk::ClientLink;
 
@@ -315,7 +316,11 @@ TEST_F(LoginLoopback, LogsInWithTheProofAndFetchesTheRealmList) {
   RecordingLoginResponse screens;
   CLoginController controller(&screens);
   ASSERT_TRUE(controller.Start("127.0.0.1", server.port, "alice", "password"));
-  ASSERT_TRUE(PollUntil(&controller, [&] { return Has(screens, LOGIN_STATE_DISCONNECTED); }));
+  // The session clears m_connected last when it handles the disconnect: whatever it
+  // raises for it is queued by then, and one more poll applies it.
+  ASSERT_TRUE(PollUntil(&controller,
+                        [&] { return Has(screens, LOGIN_STATE_DISCONNECTED) && !controller.GetLogin()->m_connected; }));
+  controller.Poll();
   std::vector<uint32_t> kinds;
   for (auto& e : screens.Events()) kinds.push_back(e.first);
   std::vector<uint32_t> expected = {LOGIN_STATE_CONNECTING, LOGIN_STATE_CONNECTED,     LOGIN_STATE_AUTHENTICATING,
@@ -388,15 +393,17 @@ TEST_F(LoginLoopback, SplitRepliesStillLogIn) {
 TEST_F(LoginLoopback, ConnectFailureReportsServerDown) {
   RecordingLoginResponse screens;
   CLoginController controller(&screens);
-  // Port 1 of the loopback address has no listener.
-  ASSERT_TRUE(controller.Start("127.0.0.1", 1, "alice", "password"));
-  ASSERT_TRUE(PollUntil(&controller, [&] { return Has(screens, LOGIN_STATE_DISCONNECTED); }));
-  auto events = screens.Events();
+  NetTestClosedPort closed;
+  ASSERT_NE(closed.Port(), 0);
+  ASSERT_TRUE(controller.Start("127.0.0.1", closed.Port(), "alice", "password"));
   std::vector<std::pair<uint32_t, uint32_t>> expected = {{LOGIN_STATE_CONNECTING, 0},
                                                          {LOGIN_STATE_FAILED, LOGIN_SERVER_DOWN},
                                                          {LOGIN_STATE_DISCONNECTED, 0},
                                                          {LOGIN_STATE_FAILED, LOGIN_FAILED}};
-  EXPECT_EQ(events, expected);
+  // The failure is raised as four notifications in a row, the last one after the
+  // disconnect: all of them are waited for.
+  ASSERT_TRUE(PollUntil(&controller, [&] { return screens.Events().size() >= expected.size(); }));
+  EXPECT_EQ(screens.Events(), expected);
 }
 
 }  // namespace

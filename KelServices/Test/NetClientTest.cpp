@@ -219,12 +219,14 @@ TEST_F(NetClientTest, PongIsMeasuredOnArrival) {
     client->m_latencyLock.Leave(__FILE__, __LINE__);
     return done;
   }));
-  // A pong too short for its sequence is dropped.
+  // A pong too short for its sequence is dropped, and measures nothing.
   ASSERT_TRUE(server.Send(NetTestServer::Frame({475 & 0xFF, 475 >> 8, 0, 0, 1})));
-  float in, out;
-  uint32_t latency;
-  NetClientGetNetStats(client, &in, &out, &latency);
+  ASSERT_TRUE(NetTestWait(
+      [] { return ConnectionLogText().find("Pong of 5 bytes without a sequence: dropped") != std::string::npos; }));
+  client->m_latencyLock.Enter(__FILE__, __LINE__);
+  EXPECT_EQ(client->m_latencyEnd, 1u);
   EXPECT_EQ(client->m_latencyStart, 0u);
+  client->m_latencyLock.Leave(__FILE__, __LINE__);
 }
 
 TEST_F(NetClientTest, RemoteCloseReturnsToInitialized) {
@@ -236,8 +238,10 @@ TEST_F(NetClientTest, RemoteCloseReturnsToInitialized) {
 
 TEST_F(NetClientTest, FailedDirectConnectsReturnToInitialized) {
   const char* hosts[] = {"127.0.0.1", "0.0.0.0"};
+  NetTestClosedPort closed;
+  ASSERT_NE(closed.Port(), 0);
   for (const char* host : hosts) {
-    NetClientConnectDirect(client, host, NetTestUnusedPort());
+    NetClientConnectDirect(client, host, closed.Port());
     EXPECT_EQ(StateOf(client), NS_CONNECTING) << host;
     EXPECT_TRUE(Pump([&] { return StateOf(client) == NS_INITIALIZED; })) << host;
   }
@@ -278,7 +282,9 @@ TEST_F(NetClientTest, BadRedirectAnswersFailTheConnect) {
 }
 
 TEST_F(NetClientTest, FailedRedirectConnectFailsTheConnect) {
-  NetClientConnect(client, ("127.0.0.1:" + std::to_string(NetTestUnusedPort())).c_str());
+  NetTestClosedPort closed;
+  ASSERT_NE(closed.Port(), 0);
+  NetClientConnect(client, ("127.0.0.1:" + std::to_string(closed.Port())).c_str());
   EXPECT_TRUE(Pump([&] { return StateOf(client) == NS_INITIALIZED; }));
 }
 

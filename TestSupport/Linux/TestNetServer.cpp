@@ -113,6 +113,16 @@ std::vector<uint8_t> NetTestServer::Message(uint16_t opcode, const std::vector<u
   return body;
 }
 
+NetTestClosedPort::NetTestClosedPort() {
+  // Without SO_REUSEADDR, so that no other socket may bind the port while this one holds it.
+  m_sock = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  if (m_sock >= 0 && !BindLoopback(m_sock, &m_port)) m_port = 0;
+}
+
+NetTestClosedPort::~NetTestClosedPort() {
+  if (m_sock >= 0) close(m_sock);
+}
+
 uint16_t NetTestUnusedPort() {
   int sock = socket(AF_INET, SOCK_STREAM, 0);
   uint16_t port = 0;

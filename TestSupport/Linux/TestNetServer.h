@@ -40,5 +40,22 @@ private:
   uint16_t m_port = 0;
 };
 
-// A port on 127.0.0.1 on which nothing listens (bound, then closed).
+// A port of 127.0.0.1 that refuses every connect while the object lives: its socket
+// is bound but never listens, and no other socket can take the port meanwhile.
+class NetTestClosedPort {
+public:
+  NetTestClosedPort();
+  ~NetTestClosedPort();
+  NetTestClosedPort(const NetTestClosedPort&) = delete;
+  NetTestClosedPort& operator=(const NetTestClosedPort&) = delete;
+  // 0 when no socket could be bound.
+  uint16_t Port() const { return m_port; }
+
+private:
+  int m_sock = -1;
+  uint16_t m_port = 0;
+};
+
+// A port of 127.0.0.1 that was free a moment ago (bound, then closed). Another
+// socket may take it at any time: only for a caller that must bind it itself.
 uint16_t NetTestUnusedPort();

@@ -24,10 +24,12 @@ namespace {
 const auto kWait = std::chrono::seconds(10);
 const uint32_t kLoopback = htonl(INADDR_LOOPBACK);
 
-// A plain blocking server on 127.0.0.1 at a free port.
+// A plain blocking server on 127.0.0.1 at a free port. One that does not listen
+// holds a closed port: connects to it are refused, and no other socket can take the
+// port while it lives.
 class TestServer {
 public:
-  TestServer() {
+  explicit TestServer(bool listens = true) {
     m_listen = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     sockaddr_in address = {};
     address.sin_family = AF_INET;
@@ -36,7 +38,7 @@ public:
     socklen_t length = sizeof(address);
     getsockname(m_listen, reinterpret_cast<sockaddr*>(&address), &length);
     m_port = ntohs(address.sin_port);
-    listen(m_listen, 128);
+    if (listens) listen(m_listen, 128);
   }
   ~TestServer() {
     if (m_peer >= 0) close(m_peer);
@@ -302,13 +304,10 @@ TEST_F(OsNetTest, OwnerClose) {
 }
 
 TEST_F(OsNetTest, ConnectToClosedPortFails) {
-  uint16_t port;
-  {
-    TestServer closed;  // a port that was free a moment ago and has no listener now
-    port = closed.Port();
-  }
+  TestServer closed(false);
+  ASSERT_NE(closed.Port(), 0);
   Owner owner;
-  OsNetConnect(kLoopback, port, OwnerCallback, &owner);
+  OsNetConnect(kLoopback, closed.Port(), OwnerCallback, &owner);
   ASSERT_TRUE(owner.WaitFor(OS_NET_CONNECT_FAILED));
   std::lock_guard<std::mutex> lock(owner.mutex);
   EXPECT_EQ(owner.events, std::vector<uint32_t>{OS_NET_CONNECT_FAILED});
@@ -469,13 +468,10 @@ TEST_F(OsNetTest, ManyConnectionsAboveDescriptor1024) {
   }
 
   // A failed connect on a high descriptor is still reported.
-  uint16_t closedPort;
-  {
-    TestServer closed;
-    closedPort = closed.Port();
-  }
+  TestServer closed(false);
+  ASSERT_NE(closed.Port(), 0);
   Owner refused;
-  OsNetConnect(kLoopback, closedPort, OwnerCallback, &refused);
+  OsNetConnect(kLoopback, closed.Port(), OwnerCallback, &refused);
   ASSERT_TRUE(refused.WaitFor(OS_NET_CONNECT_FAILED));
   EXPECT_EQ(OsNetGetState(refused.connection), 3u);
 
