@@ -8,7 +8,6 @@
 #include "BraskInit.h"
 #include "ClientArchives.h"
 #include "ClientGame.h"
-#include "ClientStandIns.h"
 #include "ConsoleClient.h"
 #include "ConsoleCommand.h"
 #include "ConsoleVar.h"
@@ -22,6 +21,7 @@
 #include "SOption.h"
 #include "SReg.h"
 #include "SStr.h"
+#include "SimpleFrameRegistry.h"
 
 HEVENTCONTEXT g_clientContext;
 NQuorrel::CRandom g_clientRandom;
@@ -213,7 +213,7 @@ bool ClientInitialize() {
 }
 
 void ClientDestroy() {
-  FrameRegistryDestroy();
+  SimpleFrameRegistry_Destroy();
   IEvtSchedulerDestroy();
   g_clientContext = 0;
   EngineDestroy();

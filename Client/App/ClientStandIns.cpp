@@ -1,3 +1,0 @@
-#include "ClientStandIns.h"
-
-void FrameRegistryDestroy() {}

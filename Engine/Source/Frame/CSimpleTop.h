@@ -1,0 +1,101 @@
+// The root of the frame tree: the screen's rectangle, every live frame in one of
+// eight strata at a level, the frames released and waiting to be deleted, and the
+// per-paint update that deletes them, lays out, runs OnUpdate, compacts the levels
+// and raises overlapped toplevel frames.
+#pragma once
+
+#include <cstdint>
+
+#include "BTPLArray.h"
+#include "CLayoutFrame.h"
+
+#include "Evt/EvtApi.h"
+
+class CSimpleFrame;
+
+// The frames that asked for one input kind in one stratum, highest priority first
+// (equal priorities in registration order), with the cursor of a dispatch walk.
+struct CSimpleEventQueue {
+  struct FRAMEPRIORITY {
+    CSimpleFrame* frame;
+    uint32_t priority;
+  };
+  TSGrowableArray<FRAMEPRIORITY> entries;
+  uint32_t cursor = 0;
+};
+
+// The frames of one level of a stratum, in registration order.
+struct CFrameStrataNode {
+  TSGrowableArray<CSimpleFrame*> frames;
+  uint32_t m_dirtyLayers = 0;
+};
+
+struct CFrameStrata {
+  ~CFrameStrata();
+  // Whether a visible frame at the frame's level or above (not the frame or one of
+  // its descendants) overlaps its rectangle.
+  bool IsOverlapped(const CSimpleFrame* frame) const;
+  void UpdateOverlapFlags();
+  // Closes runs of empty levels below used ones.
+  void CompactLevels();
+  void PrepareRender(bool allowCompact);
+
+  int32_t m_batchDirty = 0;
+  int32_t m_levelsChanged = 0;
+  uint32_t m_levelCount = 0;
+  TSGrowableArray<CFrameStrataNode*> m_levels;
+};
+
+class CSimpleTop : public CLayoutFrame {
+public:
+  static CSimpleTop* s_instance;
+
+  // One root at a time; its rectangle is the whole screen.
+  CSimpleTop();
+  // Deletes every frame it holds.
+  ~CSimpleTop() override;
+
+  void RegisterFrame(CSimpleFrame* frame);
+  void UnregisterFrame(CSimpleFrame* frame);
+  void QueueFrameDelete(CSimpleFrame* frame);
+  // Raises the frame's toplevel ancestor-or-self above its stratum when overlapped;
+  // 1 when there was a toplevel frame.
+  int RaiseFrame(CSimpleFrame* frame, bool recheck);
+  void NotifyFrameRectChanged(CSimpleFrame* frame);
+  // The update half of a paint: deletes the released frames, runs layout passes
+  // until nothing resolves, runs OnUpdate of every visible frame (strata, then
+  // levels, in order), and lays out again.
+  void Update(float elapsed);
+  // The preparation of every stratum that precedes drawing it.
+  void PrepareStrata();
+  static void LayoutUntilSettled();
+
+  // Input. Each handler returns 0 when a frame took the event, 1 otherwise. The
+  // TOOLTIP stratum has no queues: its frames take no input.
+  // With the current event context, priority 1.0 (nothing without a context).
+  void RegisterInputHandlers();
+  void UnregisterInputHandlers();
+  void RegisterForEvent(CSimpleFrame* frame, uint32_t kind, int32_t priority);
+  void UnregisterForEvent(CSimpleFrame* frame, uint32_t kind);
+  int OnChar(const EVENT_DATA_CHAR* data);
+  int OnKeyDown(const EVENT_DATA_KEY* data);
+  int OnKeyUp(const EVENT_DATA_KEY* data);
+  int OnKeyRepeat(const EVENT_DATA_KEY* data);
+  int OnMouseMove(const EVENT_DATA_MOUSE* data);
+  int OnMouseDown(const EVENT_DATA_MOUSE* data);
+  int OnMouseUp(const EVENT_DATA_MOUSE* data);
+  int OnMouseWheel(const EVENT_DATA_MOUSE* data);
+
+  static const uint32_t kInputStrata = 7;
+  static const uint32_t kNumKeys = 780;
+  CSimpleEventQueue m_eventqueue[4][kInputStrata];
+  CSimpleFrame* m_mouseFocus = nullptr;
+  CSimpleFrame* m_keydownFrame[kNumKeys] = {};
+  EVENT_DATA_MOUSE m_lastMouseEvent = {};
+  uint32_t m_lastInputTick = 0;
+  int32_t m_mouseDirty = 1;
+
+  CFrameStrata* m_strata[8] = {};
+  TSGrowableArray<CSimpleFrame*> m_destroyList;
+  CSimpleFrame* m_mouseCapture = nullptr;
+};

@@ -1,0 +1,102 @@
+// The user interface's script interpreter: one Lua state on the main thread.
+//
+// It owns the state's life cycle, runs chunks and compiled handlers with the
+// globals `this` and arg1..arg9, exposes native functions as globals, binds engine
+// objects (FrameScript_Object) to script tables and routes every script error to
+// the script-defined `_ERRORMESSAGE`. Nothing outside this folder includes the
+// interpreter's headers; native functions read their arguments through
+// FrameScriptApi.h.
+//
+// The interpreter is Debian's Lua 5.1 used the 5.0 way: the state is created with
+// the script pool's allocator, the automatic collector stays stopped and a full
+// collection runs whenever the pool reaches its threshold (checked on each entry
+// from program code and every 1,000 instructions). Binary chunks are refused.
+#pragma once
+
+#include <cstdarg>
+#include <cstdint>
+
+#include "BTPLHash.h"
+
+struct lua_State;
+class FrameScript_Object;
+
+// A native function callable from scripts: returns the number of results pushed.
+typedef int (*FrameScript_Function)(lua_State* L);
+
+struct FrameScript_Method {
+  const char* name;
+  FrameScript_Function method;
+};
+
+// Life cycle. Initialize returns 1; an existing state is fatal.
+int FrameScript_Initialize();
+void FrameScript_Destroy();
+// Destroy then Initialize when a state exists; otherwise nothing.
+void FrameScript_Reset();
+// The state; fatal ("s_context") when there is none.
+lua_State* FrameScript_GetContext();
+// An immediate full collection; the next threshold follows from the pool.
+void FrameScript_CollectGarbage();
+// The bytes the interpreter holds now and the collection threshold.
+uint32_t FrameScript_GetMemoryInUse();
+uint32_t FrameScript_GetCollectThreshold();
+
+// Global functions and values.
+void FrameScript_RegisterFunction(const char* name, FrameScript_Function fn);
+void FrameScript_UnregisterFunction(const char* name);
+void FrameScript_SetGlobalInt(const char* name, int value);
+void FrameScript_SetGlobalFloat(const char* name, float value);
+// A null or empty text sets nil.
+void FrameScript_SetGlobalString(const char* name, const char* text);
+void FrameScript_ClearGlobal(const char* name);
+bool FrameScript_GetGlobalInt(const char* name, int* out);
+bool FrameScript_GetGlobalFloat(const char* name, float* out);
+// A number's converted text is valid only until the next script activity.
+bool FrameScript_GetGlobalString(const char* name, const char** out);
+
+// Running code: 1 on success, 0 on any failure (reported to the error handler).
+int FrameScript_ExecuteBuffer(const char* buffer, uint32_t size, const char* chunkName);
+int FrameScript_ExecuteText(const char* text, const char* chunkName);
+// Reads the file through the archive-aware file system; its path is the chunk name.
+int FrameScript_ExecuteFile(const char* path);
+
+// Function references: > 0 a stored function, 0 none, -1 failed compilation.
+int FrameScript_CompileFunction(const char* text, const char* chunkName);
+void FrameScript_ReleaseFunction(int reference);
+// Runs a handler with `this` = object (fatal "function"/"objectTHIS" on 0/null).
+void FrameScript_ExecuteNoArgs(int reference, FrameScript_Object* object);
+// Runs a handler with `this` = object (none when null) and arg1..arg9 from format:
+// after each '%' the next character decides: 'd' int, 'u' unsigned, 'f' double,
+// 's' text; at most nine values are taken. The globals set are cleared afterwards.
+void FrameScript_Execute(int reference, FrameScript_Object* object, const char* format, ...);
+void FrameScriptRunHandler(int reference, FrameScript_Object* object, const char* format, va_list args);
+void FrameScript_RunFunction(int reference);
+
+// From a native function: raises a script error whose message is the formatted
+// text (at most 1,023 characters). Never returns.
+[[noreturn]] void FrameScript_RaiseError(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
+// Method tables, one per script-visible class: method name (exact case) to the
+// registry reference of its native function.
+struct FrameScriptObject_Variable : TSHashObject<FrameScriptObject_Variable, HASHKEY_STR> {
+  int32_t m_ref;
+};
+struct FrameScript_MethodTable {
+  TSHashTable<FrameScriptObject_Variable, HASHKEY_STR> m_hash;
+};
+// A name registered twice is fatal ("!entry").
+void FrameScript_RegisterObjectMethods(const FrameScript_Method* rows, uint32_t count, FrameScript_MethodTable* table);
+void FrameScript_UnregisterObjectMethods(FrameScript_MethodTable* table);
+// Pushes the method and returns 1, or returns 0 and pushes nothing.
+int FrameScript_PushObjectMethod(lua_State* L, const char* name, FrameScript_MethodTable* table);
+
+// Limits each outermost script run to about this many instructions (0: none);
+// beyond it the run fails with a script error. For hosts that run untrusted input.
+void FrameScript_SetInstructionLimit(uint32_t instructions);
+// Limits the bytes the interpreter may hold (0: only the 1 GiB limit of a single
+// request); beyond it allocations fail with a script memory error.
+void FrameScript_SetMemoryLimit(uint32_t bytes);
+// While set, `debuginfo` dumps string values as their length only (a password is
+// being typed somewhere).
+void FrameScript_SetSecretTextActive(bool active);

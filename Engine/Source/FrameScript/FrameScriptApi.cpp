@@ -1,0 +1,48 @@
+#include "FrameScriptApi.h"
+
+#include <cstdarg>
+
+#include "FrameScriptInternal.h"
+#include "SErr.h"
+#include "SStr.h"
+
+int FrameScriptApi_GetTop(lua_State* L) { return lua_gettop(L); }
+bool FrameScriptApi_IsNumber(lua_State* L, int index) { return lua_isnumber(L, index) != 0; }
+bool FrameScriptApi_IsString(lua_State* L, int index) { return lua_isstring(L, index) != 0; }
+bool FrameScriptApi_IsTable(lua_State* L, int index) { return lua_istable(L, index); }
+bool FrameScriptApi_IsNil(lua_State* L, int index) { return lua_isnoneornil(L, index); }
+double FrameScriptApi_ToNumber(lua_State* L, int index) { return lua_tonumber(L, index); }
+const char* FrameScriptApi_ToString(lua_State* L, int index) { return lua_tostring(L, index); }
+bool FrameScriptApi_ToBoolean(lua_State* L, int index) { return lua_toboolean(L, index) != 0; }
+void FrameScriptApi_PushNumber(lua_State* L, double value) { lua_pushnumber(L, value); }
+void FrameScriptApi_PushString(lua_State* L, const char* text) { lua_pushstring(L, text); }
+void FrameScriptApi_PushBoolean(lua_State* L, bool value) { lua_pushboolean(L, value); }
+void FrameScriptApi_PushNil(lua_State* L) { lua_pushnil(L); }
+
+int32_t FrameScriptApi_SaturateInt(double value) {
+  if (value != value) return 0;
+  if (value >= 2147483647.0) return 2147483647;
+  if (value <= -2147483648.0) return -2147483647 - 1;
+  return int32_t(value);
+}
+
+uint32_t FrameScriptApi_SaturateUInt(double value) {
+  if (value != value || value <= 0.0) return 0;
+  if (value >= 4294967295.0) return 4294967295u;
+  return uint32_t(value);
+}
+
+void FrameScriptApi_PushGlobal(lua_State* L, const char* name) { lua_getglobal(L, name); }
+
+void FrameScriptApi_Error(lua_State* L, const char* format, ...) {
+  char text[1024];
+  va_list args;
+  va_start(args, format);
+  SStrVPrintf(text, sizeof(text), format, args);
+  va_end(args);
+  luaL_where(L, 1);
+  lua_pushstring(L, text);
+  lua_concat(L, 2);
+  lua_error(L);
+  SErrDisplayError(BRASK_ERR_ASSERT, __FILE__, __LINE__, "lua_error returned", 0, 1);
+}

@@ -1,0 +1,32 @@
+// What native functions use to read their arguments and push results, so that no
+// code outside the interpreter binding includes the interpreter's headers.
+// Indexes are stack positions (1 = the first argument, for a method the object).
+#pragma once
+
+#include <cstdint>
+
+struct lua_State;
+
+int FrameScriptApi_GetTop(lua_State* L);
+bool FrameScriptApi_IsNumber(lua_State* L, int index);  // a number or a numeric string
+bool FrameScriptApi_IsString(lua_State* L, int index);  // a string or a number
+bool FrameScriptApi_IsTable(lua_State* L, int index);
+bool FrameScriptApi_IsNil(lua_State* L, int index);  // nil or absent
+double FrameScriptApi_ToNumber(lua_State* L, int index);
+const char* FrameScriptApi_ToString(lua_State* L, int index);
+bool FrameScriptApi_ToBoolean(lua_State* L, int index);
+void FrameScriptApi_PushNumber(lua_State* L, double value);
+void FrameScriptApi_PushString(lua_State* L, const char* text);
+void FrameScriptApi_PushBoolean(lua_State* L, bool value);
+void FrameScriptApi_PushNil(lua_State* L);
+
+// Pushes the global called name.
+void FrameScriptApi_PushGlobal(lua_State* L, const char* name);
+// Raises a script error with the calling line's position in front of the
+// formatted text (at most 1,023 characters). Never returns.
+[[noreturn]] void FrameScriptApi_Error(lua_State* L, const char* format, ...) __attribute__((format(printf, 2, 3)));
+
+// Saturating conversions of script numbers: NaN gives 0, values beyond the range
+// give its limit.
+int32_t FrameScriptApi_SaturateInt(double value);
+uint32_t FrameScriptApi_SaturateUInt(double value);

@@ -1,0 +1,199 @@
+// Game events by name: the table of names with each event's listeners, delivery
+// to OnEvent handlers, and the interface's localised text.
+//
+// Handlers may register, unregister and destroy listeners while an event is being
+// delivered; each delivery keeps a cursor on the next listener, and removing a
+// node moves every cursor that points at it on to the node after it.
+#include <new>
+
+#include "FrameScriptApi.h"
+#include "FrameScriptEvents.h"
+#include "FrameScriptInternal.h"
+#include "FrameScriptObject.h"
+#include "SErr.h"
+#include "SMem.h"
+#include "SStr.h"
+
+namespace {
+
+struct EVENTLISTENERNODE {
+  EVENTLISTENERNODE* m_prev;
+  EVENTLISTENERNODE* m_next;
+  FrameScript_Object* m_listener;
+};
+
+struct FrameScript_EventObject {
+  char* m_name;
+  EVENTLISTENERNODE* m_head;
+  EVENTLISTENERNODE* m_tail;
+};
+
+struct DeliveryCursor {
+  EVENTLISTENERNODE* m_next;
+  DeliveryCursor* m_outer;
+};
+
+FrameScript_EventObject* s_scriptEvents = nullptr;
+uint32_t s_eventCount = 0;
+DeliveryCursor* s_cursors = nullptr;
+
+void RemoveNode(FrameScript_EventObject& entry, EVENTLISTENERNODE* node) {
+  for (DeliveryCursor* c = s_cursors; c; c = c->m_outer) {
+    if (c->m_next == node) c->m_next = node->m_next;
+  }
+  (node->m_prev ? node->m_prev->m_next : entry.m_head) = node->m_next;
+  (node->m_next ? node->m_next->m_prev : entry.m_tail) = node->m_prev;
+  SMemFree(node, "EVENTLISTENERNODE", -2, 0);
+}
+
+EVENTLISTENERNODE* FindNode(const FrameScript_EventObject& entry, const FrameScript_Object* object) {
+  for (EVENTLISTENERNODE* n = entry.m_head; n; n = n->m_next) {
+    if (n->m_listener == object) return n;
+  }
+  return nullptr;
+}
+
+FrameScript_EventObject& CheckedEntry(uint32_t id) {
+  BRASK_ASSERTF(id < s_eventCount, "index < s_scriptEvents.Count(): index (0x%08X), array size (0x%08X)", id,
+                s_eventCount);
+  BRASK_VALIDATE(s_scriptEvents[id].m_name, "s_scriptEvents[index].name");
+  return s_scriptEvents[id];
+}
+
+template <class Run>
+void Deliver(FrameScript_EventObject& entry, Run run) {
+  DeliveryCursor cursor = {entry.m_head, s_cursors};
+  s_cursors = &cursor;
+  while (EVENTLISTENERNODE* node = cursor.m_next) {
+    cursor.m_next = node->m_next;
+    run(node->m_listener);
+  }
+  s_cursors = cursor.m_outer;
+}
+
+}  // namespace
+
+void FrameScript_SetEventNames(const char** names, uint32_t count) {
+  for (uint32_t i = 0; i < s_eventCount; ++i) {
+    BRASK_VALIDATE(!s_scriptEvents[i].m_head, "list.IsEmpty()");
+    if (s_scriptEvents[i].m_name) SMemFree(s_scriptEvents[i].m_name, __FILE__, __LINE__, 0);
+  }
+  if (s_scriptEvents) SMemFree(s_scriptEvents, __FILE__, __LINE__, 0);
+  s_scriptEvents = nullptr;
+  s_eventCount = count;
+  if (count == 0) return;
+  s_scriptEvents = static_cast<FrameScript_EventObject*>(
+      SMemAlloc(count * uint32_t(sizeof(FrameScript_EventObject)), __FILE__, __LINE__, SMEM_FLAG_ZERO));
+  for (uint32_t i = 0; i < count; ++i) {
+    if (names && names[i] && *names[i]) s_scriptEvents[i].m_name = SStrDup(names[i], __FILE__, __LINE__);
+  }
+}
+
+int FrameScript_Object::RegisterScriptEvent(const char* name) {
+  if (!name || !*name) return 0;
+  for (uint32_t i = 0; i < s_eventCount; ++i) {
+    FrameScript_EventObject& entry = s_scriptEvents[i];
+    if (!entry.m_name || SStrCmpI(entry.m_name, name, SSTR_UNBOUNDED) != 0) continue;
+    if (FindNode(entry, this)) return 1;
+    auto* node = static_cast<EVENTLISTENERNODE*>(SMemAlloc(sizeof(EVENTLISTENERNODE), "EVENTLISTENERNODE", -2, 0));
+    node->m_listener = this;
+    node->m_next = nullptr;
+    node->m_prev = entry.m_tail;
+    (entry.m_tail ? entry.m_tail->m_next : entry.m_head) = node;
+    entry.m_tail = node;
+  }
+  return 0;
+}
+
+void FrameScript_Object::UnregisterScriptEvent(const char* name) {
+  if (!name || !*name) return;
+  for (uint32_t i = 0; i < s_eventCount; ++i) {
+    FrameScript_EventObject& entry = s_scriptEvents[i];
+    if (!entry.m_name || SStrCmpI(entry.m_name, name, SSTR_UNBOUNDED) != 0) continue;
+    if (EVENTLISTENERNODE* node = FindNode(entry, this)) RemoveNode(entry, node);
+    return;
+  }
+}
+
+void FrameScript_Object::UnregisterAllScriptEvents() {
+  for (uint32_t i = 0; i < s_eventCount; ++i) {
+    if (EVENTLISTENERNODE* node = FindNode(s_scriptEvents[i], this)) RemoveNode(s_scriptEvents[i], node);
+  }
+}
+
+void FrameScript_Object::RunOnEvent(const char* name) {
+  if (!m_onEvent) return;
+  FrameScript_SetGlobalString("event", name);
+  FrameScript_ExecuteNoArgs(m_onEvent, this);
+  FrameScript_ClearGlobal("event");
+}
+
+void FrameScript_Object::RunOnEventArgs(const char* name, const char* format, va_list args) {
+  if (!m_onEvent) return;
+  FrameScript_SetGlobalString("event", name);
+  FrameScriptRunHandler(m_onEvent, this, format, args);
+  FrameScript_ClearGlobal("event");
+}
+
+void FrameScript_SignalEvent(uint32_t id) {
+  FrameScript_EventObject& entry = CheckedEntry(id);
+  Deliver(entry, [&](FrameScript_Object* o) { o->RunOnEvent(entry.m_name); });
+}
+
+void FrameScript_SignalEventArgs(uint32_t id, const char* format, ...) {
+  FrameScript_EventObject& entry = CheckedEntry(id);
+  va_list args;
+  va_start(args, format);
+  Deliver(entry, [&](FrameScript_Object* o) {
+    va_list copy;
+    va_copy(copy, args);
+    o->RunOnEventArgs(entry.m_name, format, copy);
+    va_end(copy);
+  });
+  va_end(args);
+}
+
+const char* FrameScript_GetText(const char* token, int count, unsigned sexCode) {
+  lua_State* L = FrameScript_GetContext();
+  const char* text = "";
+  if (count < 0 && sexCode == 0) {
+    lua_getglobal(L, token);
+    if (lua_isstring(L, -1)) text = lua_tostring(L, -1);
+    lua_pop(L, 1);
+    return text;
+  }
+  FrameScriptEnterRun();
+  FrameScriptPushErrorHandler(L);
+  lua_getglobal(L, "GetText");
+  lua_pushstring(L, token);
+  if (sexCode) {
+    lua_pushnumber(L, sexCode);
+  } else {
+    lua_pushnil(L);
+  }
+  if (count >= 0) {
+    lua_pushnumber(L, count);
+  } else {
+    lua_pushnil(L);
+  }
+  if (lua_pcall(L, 3, 1, -5) == 0 && lua_isstring(L, -1)) text = lua_tostring(L, -1);
+  lua_pop(L, 2);
+  FrameScriptLeaveRun();
+  return text;
+}
+
+int FrameScript_GetPluralIndex(int n) {
+  lua_State* L = FrameScript_GetContext();
+  FrameScriptEnterRun();
+  FrameScriptPushErrorHandler(L);
+  lua_getglobal(L, "GetPluralIndex");
+  lua_pushnumber(L, n);
+  int result = 0;
+  if (lua_pcall(L, 1, 1, -3) == 0 && lua_type(L, -1) == LUA_TNUMBER) {
+    result = FrameScriptApi_SaturateInt(lua_tonumber(L, -1));
+    result = result == -2147483647 - 1 ? result : result - 1;
+  }
+  lua_pop(L, 2);
+  FrameScriptLeaveRun();
+  return result;
+}

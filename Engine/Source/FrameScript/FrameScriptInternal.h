@@ -1,0 +1,36 @@
+// What the interpreter binding's own sources share; includes the interpreter.
+#pragma once
+
+#include <lua.hpp>
+
+#include "FrameScript.h"
+
+// The registry key of the table of live objects: light userdata of each object
+// with a table -> a weak-keyed set of every table made for it.
+#define FRAMESCRIPT_OBJECTS_KEY "FrameScript.objects"
+
+extern lua_State* s_context;
+
+// Before running scripts from program code: collects when the pool is due and
+// starts the instruction count of an outermost run. Leave pairs with it.
+void FrameScriptEnterRun();
+void FrameScriptLeaveRun();
+// Pushes the captured `_ERRORMESSAGE` (capturing it first when none is yet).
+void FrameScriptPushErrorHandler(lua_State* L);
+// luaL_loadbuffer that refuses precompiled chunks as a syntax error.
+int FrameScriptLoad(lua_State* L, const char* buffer, size_t size, const char* chunkName);
+// Stores the base functions as globals.
+void FrameScriptRegisterBaseFunctions(lua_State* L);
+int FrameScriptDebugInfo(lua_State* L);
+bool FrameScriptSecretTextActive();
+// Whether address is an object that lives and has had a table.
+bool FrameScriptIsLiveObject(lua_State* L, void* address);
+// The object index function of "__framescript_meta".
+int FrameScriptObjectIndex(lua_State* L);
+// The this stack.
+void FrameScriptPushThis(FrameScript_Object* object);
+void FrameScriptPopThis();
+void FrameScriptFreeThisStack();
+// Stores arg1..arg9 from format; returns how many were set.
+int FrameScriptSetArgs(lua_State* L, const char* format, va_list args);
+void FrameScriptClearArgs(lua_State* L, int count);

@@ -1,0 +1,272 @@
+// Running chunks and handlers; global values and functions; the this stack.
+#include <cstring>
+
+#include "BTPLArray.h"
+#include "FrameScriptInternal.h"
+#include "FrameScriptObject.h"
+#include "SErr.h"
+#include "SFile.h"
+#include "SStr.h"
+
+namespace {
+
+TSFixedArray<FrameScript_Object*> s_thisStack;
+uint32_t s_thisTop = 0;
+
+const char* const kArgNames[9] = {"arg1", "arg2", "arg3", "arg4", "arg5", "arg6", "arg7", "arg8", "arg9"};
+
+void SetGlobal(lua_State* L, const char* name) {
+  // value on top: name below it, then store in the globals table
+  lua_pushstring(L, name);
+  lua_insert(L, -2);
+  lua_settable(L, LUA_GLOBALSINDEX);
+}
+
+// 5.1 skips the error function for memory errors; the handler hears of them too.
+// The handler is below the message on top.
+void ReportMemoryError(lua_State* L, int status) {
+  if (status != LUA_ERRMEM) return;
+  lua_pushvalue(L, -2);
+  lua_pushvalue(L, -2);
+  if (lua_pcall(L, 1, 0, 0) != 0) lua_pop(L, 1);
+}
+
+// Runs the function on top with the handler below it; pops both.
+void CallProtected(lua_State* L) {
+  int status = lua_pcall(L, 0, 0, -2);
+  if (status != 0) {
+    ReportMemoryError(L, status);
+    lua_pop(L, 1);
+  }
+  lua_pop(L, 1);
+}
+
+}  // namespace
+
+void FrameScript_RegisterFunction(const char* name, FrameScript_Function fn) {
+  lua_State* L = FrameScript_GetContext();
+  lua_pushcfunction(L, fn);
+  SetGlobal(L, name);
+}
+
+void FrameScript_UnregisterFunction(const char* name) { FrameScript_ClearGlobal(name); }
+
+void FrameScript_SetGlobalInt(const char* name, int value) {
+  lua_State* L = FrameScript_GetContext();
+  lua_pushnumber(L, value);
+  SetGlobal(L, name);
+}
+
+void FrameScript_SetGlobalFloat(const char* name, float value) {
+  lua_State* L = FrameScript_GetContext();
+  lua_pushnumber(L, value);
+  SetGlobal(L, name);
+}
+
+void FrameScript_SetGlobalString(const char* name, const char* text) {
+  lua_State* L = FrameScript_GetContext();
+  if (text && *text) {
+    lua_pushstring(L, text);
+  } else {
+    lua_pushnil(L);
+  }
+  SetGlobal(L, name);
+}
+
+void FrameScript_ClearGlobal(const char* name) {
+  lua_State* L = FrameScript_GetContext();
+  lua_pushnil(L);
+  SetGlobal(L, name);
+}
+
+static bool GetGlobalNumber(const char* name, lua_Number* out) {
+  lua_State* L = FrameScript_GetContext();
+  lua_pushstring(L, name);
+  lua_gettable(L, LUA_GLOBALSINDEX);
+  bool ok = lua_isnumber(L, -1) != 0;
+  if (ok) *out = lua_tonumber(L, -1);
+  lua_pop(L, 1);
+  return ok;
+}
+
+bool FrameScript_GetGlobalInt(const char* name, int* out) {
+  lua_Number n;
+  if (!GetGlobalNumber(name, &n)) return false;
+  // Saturating: a script's number never overflows the conversion.
+  *out = n != n ? 0 : n >= 2147483647.0 ? 2147483647 : n <= -2147483648.0 ? (-2147483647 - 1) : int(n);
+  return true;
+}
+
+bool FrameScript_GetGlobalFloat(const char* name, float* out) {
+  lua_Number n;
+  if (!GetGlobalNumber(name, &n)) return false;
+  *out = float(n);
+  return true;
+}
+
+bool FrameScript_GetGlobalString(const char* name, const char** out) {
+  lua_State* L = FrameScript_GetContext();
+  lua_pushstring(L, name);
+  lua_gettable(L, LUA_GLOBALSINDEX);
+  bool ok = lua_isstring(L, -1) != 0;
+  // A string stays referenced by the global; a number's text lives in the
+  // interpreter's string table until the next collection.
+  if (ok) *out = lua_tostring(L, -1);
+  lua_pop(L, 1);
+  return ok;
+}
+
+int FrameScript_ExecuteBuffer(const char* buffer, uint32_t size, const char* chunkName) {
+  lua_State* L = FrameScript_GetContext();
+  int top = lua_gettop(L);
+  FrameScriptEnterRun();
+  FrameScriptPushErrorHandler(L);
+  int result = 0;
+  if (FrameScriptLoad(L, buffer, size, chunkName) == 0) {
+    int status = lua_pcall(L, 0, 0, -2);
+    if (status == 0) {
+      result = 1;
+    } else {
+      ReportMemoryError(L, status);
+    }
+  } else {
+    // The handler sees the compiler's message, being its own error function too.
+    lua_pushvalue(L, -2);
+    lua_insert(L, -2);
+    lua_pcall(L, 1, 0, -3);
+  }
+  lua_settop(L, top);
+  FrameScriptLeaveRun();
+  return result;
+}
+
+int FrameScript_ExecuteText(const char* text, const char* chunkName) {
+  return FrameScript_ExecuteBuffer(text, SStrLen(text), chunkName);
+}
+
+int FrameScript_ExecuteFile(const char* path) {
+  FrameScript_GetContext();
+  void* buffer = nullptr;
+  uint32_t size = 0;
+  if (!SFileLoadFile(path, &buffer, &size, 0, nullptr)) return 0;
+  int result = FrameScript_ExecuteBuffer(static_cast<const char*>(buffer), size, path);
+  SFileUnloadFile(buffer);
+  return result;
+}
+
+int FrameScript_CompileFunction(const char* text, const char* chunkName) {
+  lua_State* L = FrameScript_GetContext();
+  if (FrameScriptLoad(L, text, SStrLen(text), chunkName) != 0) {
+    lua_pop(L, 1);
+    return -1;
+  }
+  return luaL_ref(L, LUA_REGISTRYINDEX);
+}
+
+void FrameScript_ReleaseFunction(int reference) { luaL_unref(FrameScript_GetContext(), LUA_REGISTRYINDEX, reference); }
+
+void FrameScript_ExecuteNoArgs(int reference, FrameScript_Object* object) {
+  lua_State* L = FrameScript_GetContext();
+  BRASK_VALIDATE(reference, "function");
+  BRASK_VALIDATE(object, "objectTHIS");
+  FrameScriptEnterRun();
+  FrameScriptPushThis(object);
+  FrameScriptPushErrorHandler(L);
+  lua_rawgeti(L, LUA_REGISTRYINDEX, reference);
+  CallProtected(L);
+  FrameScriptPopThis();
+  FrameScriptLeaveRun();
+}
+
+int FrameScriptSetArgs(lua_State* L, const char* format, va_list args) {
+  int taken = 0;
+  for (const char* p = format; *p && taken < 9; ++p) {
+    if (*p != '%') continue;
+    switch (p[1]) {
+      case 'd': lua_pushnumber(L, va_arg(args, int)); break;
+      case 'u': lua_pushnumber(L, va_arg(args, unsigned int)); break;
+      case 'f': lua_pushnumber(L, va_arg(args, double)); break;
+      case 's': {
+        const char* text = va_arg(args, const char*);
+        if (text) {
+          lua_pushstring(L, text);
+        } else {
+          lua_pushnil(L);
+        }
+        break;
+      }
+      default: continue;  // the next character is looked at again
+    }
+    SetGlobal(L, kArgNames[taken++]);
+  }
+  return taken;
+}
+
+void FrameScriptClearArgs(lua_State* L, int count) {
+  for (int i = 0; i < count; ++i) {
+    lua_pushnil(L);
+    SetGlobal(L, kArgNames[i]);
+  }
+}
+
+void FrameScriptRunHandler(int reference, FrameScript_Object* object, const char* format, va_list args) {
+  lua_State* L = FrameScript_GetContext();
+  BRASK_VALIDATE(reference, "function");
+  BRASK_VALIDATE(format, "args_fmt");
+  FrameScriptEnterRun();
+  int count = FrameScriptSetArgs(L, format, args);
+  if (object) FrameScriptPushThis(object);
+  FrameScriptPushErrorHandler(L);
+  lua_rawgeti(L, LUA_REGISTRYINDEX, reference);
+  CallProtected(L);
+  if (object) FrameScriptPopThis();
+  FrameScriptClearArgs(L, count);
+  FrameScriptLeaveRun();
+}
+
+void FrameScript_Execute(int reference, FrameScript_Object* object, const char* format, ...) {
+  va_list args;
+  va_start(args, format);
+  FrameScriptRunHandler(reference, object, format, args);
+  va_end(args);
+}
+
+void FrameScript_RunFunction(int reference) {
+  lua_State* L = FrameScript_GetContext();
+  FrameScriptEnterRun();
+  FrameScriptPushErrorHandler(L);
+  lua_rawgeti(L, LUA_REGISTRYINDEX, reference);
+  CallProtected(L);
+  FrameScriptLeaveRun();
+}
+
+void FrameScript_RaiseError(const char* format, ...) {
+  lua_State* L = FrameScript_GetContext();
+  char text[1024];
+  va_list args;
+  va_start(args, format);
+  SStrVPrintf(text, sizeof(text), format, args);
+  va_end(args);
+  lua_pushstring(L, text);
+  lua_error(L);
+  SErrDisplayError(BRASK_ERR_ASSERT, __FILE__, __LINE__, "lua_error returned", 0, 1);
+}
+
+void FrameScriptPushThis(FrameScript_Object* object) {
+  if (s_thisTop == s_thisStack.Count()) s_thisStack.SetCount(s_thisTop + 1);
+  if (s_thisTop > 0) s_thisStack[s_thisTop - 1]->UnregisterScriptObject("this");
+  s_thisStack[s_thisTop] = object;
+  object->RegisterScriptObject("this");
+  ++s_thisTop;
+}
+
+void FrameScriptPopThis() {
+  --s_thisTop;
+  s_thisStack[s_thisTop]->UnregisterScriptObject("this");
+  if (s_thisTop > 0) s_thisStack[s_thisTop - 1]->RegisterScriptObject("this");
+}
+
+void FrameScriptFreeThisStack() {
+  s_thisStack.Clear();
+  s_thisTop = 0;
+}

@@ -1,0 +1,115 @@
+#include "FrameScriptEvents.h"
+#include "FrameScriptTestSupport.h"
+
+namespace {
+
+class EventTest : public ScriptTest {
+protected:
+  void SetUp() override {
+    ScriptTest::SetUp();
+    static const char* names[] = {"PLAYER_TARGET_CHANGED", nullptr, "UNIT_HEALTH", "UNIT_HEALTH"};
+    FrameScript_SetEventNames(names, 4);
+  }
+  void TearDown() override {
+    FrameScript_SetEventNames(nullptr, 0);
+    ScriptTest::TearDown();
+  }
+  void Handle(TestObject& o, const char* text) { o.m_onEvent = FrameScript_CompileFunction(text, "OnEvent"); }
+};
+
+TEST_F(EventTest, RegisteringTwiceKeepsOneEntry) {
+  TestObject a("A");
+  Handle(a, "n = (n or 0) + 1");
+  EXPECT_EQ(a.RegisterScriptEvent("PLAYER_TARGET_CHANGED"), 0);
+  EXPECT_EQ(a.RegisterScriptEvent("player_target_changed"), 1);
+  EXPECT_EQ(a.RegisterScriptEvent(""), 0);
+  EXPECT_EQ(a.RegisterScriptEvent("NO_SUCH_EVENT"), 0);
+  FrameScript_SignalEvent(0);
+  EXPECT_EQ(Global("n"), "1");
+  a.UnregisterAllScriptEvents();
+}
+
+TEST_F(EventTest, ListenersRunInRegistrationOrderWithTheSameArguments) {
+  TestObject a("A"), silent("S"), b("B");
+  a.Bind();
+  b.Bind();
+  Handle(a, "seen = (seen or '') .. this:GetName() .. event .. arg1 .. arg2 .. ';'");
+  Handle(b, "seen = (seen or '') .. this:GetName() .. event .. arg1 .. arg2 .. ';'");
+  a.RegisterScriptEvent("UNIT_HEALTH");
+  silent.RegisterScriptEvent("UNIT_HEALTH");
+  b.RegisterScriptEvent("UNIT_HEALTH");
+  FrameScript_SignalEventArgs(2, "%s%d", "abc", 3);
+  EXPECT_EQ(Global("seen"), "AUNIT_HEALTHabc3;BUNIT_HEALTHabc3;");
+  EXPECT_EQ(Global("event"), "nil");
+  EXPECT_EQ(Global("arg1"), "nil");
+  EXPECT_EQ(Global("arg2"), "nil");
+  // A name that two ids carry registers for both.
+  Run("seen = ''");
+  FrameScript_SignalEventArgs(3, "%s%d", "x", 1);
+  EXPECT_EQ(Global("seen"), "AUNIT_HEALTHx1;BUNIT_HEALTHx1;");
+  a.UnregisterAllScriptEvents();
+  silent.UnregisterAllScriptEvents();
+  b.UnregisterAllScriptEvents();
+}
+
+// Unregister(obj) from a script: the native function behind the test.
+TestObject* s_target = nullptr;
+int UnregisterTarget(lua_State*) {
+  s_target->UnregisterScriptEvent("UNIT_HEALTH");
+  return 0;
+}
+TestObject* s_doomed = nullptr;
+int DestroyDoomed(lua_State*) {
+  delete s_doomed;
+  s_doomed = nullptr;
+  return 0;
+}
+
+TEST_F(EventTest, ListenersMayLeaveDuringDelivery) {
+  FrameScript_RegisterFunction("UnregisterTarget", UnregisterTarget);
+  FrameScript_RegisterFunction("DestroyDoomed", DestroyDoomed);
+  TestObject a("A"), c("C");
+  s_doomed = new TestObject("D");
+  Handle(a, "UnregisterTarget() DestroyDoomed() count = (count or 0) + 1");
+  Handle(*s_doomed, "doomedRan = 1");
+  Handle(c, "cRan = (cRan or 0) + 1");
+  s_target = &a;
+  a.RegisterScriptEvent("UNIT_HEALTH");
+  s_doomed->RegisterScriptEvent("UNIT_HEALTH");
+  c.RegisterScriptEvent("UNIT_HEALTH");
+  FrameScript_SignalEvent(2);
+  FrameScript_SignalEvent(2);
+  EXPECT_EQ(Global("count"), "1");
+  EXPECT_EQ(Global("doomedRan"), "nil");
+  EXPECT_EQ(Global("cRan"), "2");
+  c.UnregisterAllScriptEvents();
+}
+
+TEST_F(EventTest, LocalisedText) {
+  EXPECT_STREQ(FrameScript_GetText("MISSING", -1, 0), "");
+  Run("HELLO = 'Hello'");
+  EXPECT_STREQ(FrameScript_GetText("HELLO", -1, 0), "Hello");
+  Run("function GetText(t, sex, n) return t .. tostring(sex) .. tostring(n) end");
+  EXPECT_STREQ(FrameScript_GetText("HELLO", 1, 0), "HELLOnil1");
+  EXPECT_STREQ(FrameScript_GetText("HELLO", -1, 3), "HELLO3nil");
+  Run("function GetText() error('broken') end");
+  EXPECT_STREQ(FrameScript_GetText("HELLO", 1, 0), "");
+  EXPECT_EQ(FrameScript_GetPluralIndex(5), 0);
+  Run("function GetPluralIndex(n) return 2 end");
+  EXPECT_EQ(FrameScript_GetPluralIndex(5), 1);
+  Run("function GetPluralIndex(n) return 0/0 end");
+  EXPECT_EQ(FrameScript_GetPluralIndex(5), -1);
+}
+
+using EventDeathTest = EventTest;
+
+TEST_F(EventDeathTest, NewTableWhileListeningIsFatal) {
+  TestObject a("A");
+  a.RegisterScriptEvent("UNIT_HEALTH");
+  EXPECT_DEATH(FrameScript_SetEventNames(nullptr, 0), "list.IsEmpty");
+  EXPECT_DEATH(FrameScript_SignalEvent(1), "name");
+  EXPECT_DEATH(FrameScript_SignalEvent(4), "index < s_scriptEvents.Count");
+  a.UnregisterAllScriptEvents();
+}
+
+}  // namespace

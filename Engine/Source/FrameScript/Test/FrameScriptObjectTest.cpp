@@ -1,0 +1,102 @@
+#include <lua.hpp>
+
+#include "FrameScriptTestSupport.h"
+
+namespace {
+
+TEST_F(ScriptTest, MethodsResolveByExactName) {
+  TestObject a("A");
+  a.Bind();
+  EXPECT_TRUE(Run("A:Show() name = A:GetName() lower = A.show t = A[true]"));
+  EXPECT_EQ(a.m_shown, 1);
+  EXPECT_EQ(Global("name"), "A");
+  EXPECT_EQ(Global("lower"), "nil");
+  EXPECT_EQ(Global("t"), "nil");
+}
+
+TEST_F(ScriptTest, DotCallIsAScriptError) {
+  TestObject a("A");
+  a.Bind();
+  EXPECT_FALSE(Run("A.Show()"));
+  EXPECT_NE(Error(1).find("Attempt to find 'this' in non-table object (used '.' instead of ':' ?)"), std::string::npos);
+  EXPECT_TRUE(Run("x = 1"));
+}
+
+TEST_F(ScriptTest, MethodRefusesOtherClassesAndPlainTables) {
+  TestObject a("A");
+  a.Bind();
+  OtherObject other;
+  other.RegisterScriptObject("O");
+  EXPECT_FALSE(Run("A.Show(O)"));
+  EXPECT_FALSE(Run("A.Show({})"));
+  EXPECT_FALSE(Run("A.Show({[0] = 1})"));
+  EXPECT_EQ(ErrorCount(), 3);
+  EXPECT_EQ(a.m_shown, 0);
+  other.UnregisterScriptObject("O");
+}
+
+TEST_F(ScriptTest, NestedHandlersRestoreThis) {
+  TestObject a("A"), b("B");
+  b.Bind();
+  b.m_handler = FrameScript_CompileFunction("inner = this:GetName()", "B:OnTest");
+  int fn = FrameScript_CompileFunction("this:Fire(B) after = this:GetName() afterArg = arg1", "A:OnTest");
+  FrameScript_Execute(fn, &a, "%d", 5);
+  EXPECT_EQ(Global("inner"), "B");
+  EXPECT_EQ(Global("after"), "A");
+  EXPECT_EQ(Global("afterArg"), "nil");
+  EXPECT_EQ(Global("this"), "nil");
+  FrameScript_ReleaseFunction(fn);
+}
+
+TEST_F(ScriptTest, NameAndThisShareOneTable) {
+  TestObject a("A");
+  a.Bind();
+  int fn = FrameScript_CompileFunction("this.mark = 'set' same = (this == A)", "A:OnTest");
+  FrameScript_ExecuteNoArgs(fn, &a);
+  EXPECT_EQ(Global("same"), "true");
+  EXPECT_TRUE(Run("mark = A.mark"));
+  EXPECT_EQ(Global("mark"), "set");
+  EXPECT_EQ(a.lua_registered, 1);
+  FrameScript_ReleaseFunction(fn);
+}
+
+TEST_F(ScriptTest, UnboundObjectGetsAFreshTableEachRun) {
+  TestObject a("");
+  int fn = FrameScript_CompileFunction("seen = this.mark this.mark = 1 kept = this", "OnTest");
+  FrameScript_ExecuteNoArgs(fn, &a);
+  FrameScript_ExecuteNoArgs(fn, &a);
+  EXPECT_EQ(Global("seen"), "nil");
+  EXPECT_EQ(a.lua_objectRef, -2);
+  // A kept table of a live object still works.
+  EXPECT_TRUE(Run("kept:Show()"));
+  EXPECT_EQ(a.m_shown, 1);
+  FrameScript_ReleaseFunction(fn);
+}
+
+TEST_F(ScriptTest, KeptTableOfADestroyedObjectIsAScriptError) {
+  auto* a = new TestObject("");
+  int fn = FrameScript_CompileFunction("kept = this", "OnTest");
+  FrameScript_ExecuteNoArgs(fn, a);
+  delete a;
+  EXPECT_FALSE(Run("kept:Show()"));
+  EXPECT_FALSE(Run("A = { Show = 1 } kept.Show(kept)"));
+  EXPECT_TRUE(Run("debuginfo(kept)"));
+  FrameScript_ReleaseFunction(fn);
+}
+
+TEST_F(ScriptTest, ReplacedMetaIsNotInstalledWhenNoTable) {
+  Run("__framescript_meta = 5");
+  TestObject a("A");
+  a.Bind();
+  EXPECT_TRUE(Run("m = getmetatable(A)"));
+  EXPECT_EQ(Global("m"), "nil");
+}
+
+using ScriptDeathTest = ScriptTest;
+
+TEST_F(ScriptDeathTest, MethodNamedTwiceIsFatal) {
+  static const FrameScript_Method rows[] = {{"Show", nullptr}};
+  EXPECT_DEATH(FrameScript_RegisterObjectMethods(rows, 1, &TestObject::s_methods), "!entry");
+}
+
+}  // namespace

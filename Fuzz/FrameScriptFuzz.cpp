@@ -1,0 +1,164 @@
+// libFuzzer harness of the frame class's script methods: the input is read as a
+// list of calls of every method on a fixture's frames (one in the TOOLTIP stratum,
+// one a child), with NaN, infinities, huge and negative numbers, point and frame
+// names, booleans, other frames' tables, plain tables and nil as arguments, with
+// input events, updates and frames released and made again in between. Any crash,
+// sanitizer report or fatal assertion is a fault: a script may never end the
+// program.
+//
+// Built and run briefly (15 s) by the tests; see CMakeLists.txt for longer runs.
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+
+#include "Base/ScreenUnits.h"
+#include "CSimpleFrame.h"
+#include "CSimpleTop.h"
+#include "FrameScript.h"
+#include "FrameScriptEvents.h"
+#include "FuzzOsFiles.h"
+#include "SFile.h"
+#include "SimpleFrameRegistry.h"
+
+namespace {
+
+const char* const kMethods[] = {
+    "GetParent",    "GetName",      "GetFrameLevel",  "SetFrameLevel",   "RegisterEvent", "UnregisterEvent",
+    "SetAlpha",     "GetAlpha",     "GetScale",       "SetScale",        "SetID",         "GetID",
+    "Show",         "Hide",         "IsVisible",      "IsShown",         "Raise",         "Lower",
+    "SetMinResize", "SetMaxResize", "IsUserPlaced",   "GetCenter",       "GetLeft",       "GetRight",
+    "GetTop",       "GetBottom",    "GetWidth",       "SetWidth",        "GetHeight",     "SetHeight",
+    "SetPoint",     "SetAllPoints", "ClearAllPoints", "RegisterForDrag", "EnableMouse",   "EnableKeyboard"};
+const char* const kValues[] = {"0/0",
+                               "1/0",
+                               "-1/0",
+                               "1e300",
+                               "-5",
+                               "0",
+                               "0.5",
+                               "1",
+                               "2^31",
+                               "768",
+                               "'TOPLEFT'",
+                               "'CENTER'",
+                               "'BOTTOMRIGHT'",
+                               "'A'",
+                               "'B'",
+                               "'C'",
+                               "'$parentB'",
+                               "''",
+                               "'LeftButton'",
+                               "'true'",
+                               "'EVENT_A'",
+                               "A",
+                               "B",
+                               "C",
+                               "{}",
+                               "{[0] = 1}",
+                               "nil",
+                               "'Nowhere'"};
+const char* const kObjects[] = {"A", "B", "C", "{}", "5"};
+
+const char* s_events[] = {"EVENT_A"};
+
+void MakeFrames() {
+  auto* a = new CSimpleFrame(nullptr);
+  a->SetName("A", 0);
+  a->SetWidth(0.2f);
+  a->SetHeight(0.1f);
+  a->SetPoint(FRAMEPOINT_CENTER, CSimpleTop::s_instance, FRAMEPOINT_CENTER, 0.0f, 0.0f, true);
+  a->m_onEvent = FrameScript_CompileFunction("A:SetAlpha(0.5)", "A:OnEvent");
+  auto* b = new CSimpleFrame(a);
+  b->SetName("B", 0);
+  b->SetAllPoints(a, true);
+  auto* c = new CSimpleFrame(nullptr);
+  c->SetName("C", 0);
+  c->SetFrameStrata(FRAME_STRATA_TOOLTIP);
+}
+
+void Start() {
+  FuzzStartOsFiles("FrameScriptFuzz");
+  const std::string& dir = FuzzScratchDir("FrameScriptFuzz");
+  SFileSetBaseDir((dir + "/").c_str());
+  SFileSetDataDir("Data");
+  SFileDisableArchiveDiskSearch();
+  ScreenSetAspect(4.0f / 3.0f);
+  FrameScript_Initialize();
+  FrameScript_SetInstructionLimit(100000);
+  atexit([] { FrameScript_Destroy(); });
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  Start();
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  FrameScript_SetEventNames(s_events, 1);
+  FrameScript_RegisterFrameClasses();
+  CSimpleTop* top = new CSimpleTop;
+  MakeFrames();
+  size_t at = 0;
+  auto next = [&]() -> uint8_t { return at < size ? data[at++] : 0; };
+  while (at < size) {
+    uint8_t op = next();
+    if (op >= 240) {
+      // Input, an update, or a frame released and made again.
+      EVENT_DATA_MOUSE mouse = {};
+      mouse.x = next() / 255.0f;
+      mouse.y = next() / 255.0f;
+      mouse.button = 1u << (op % 3);
+      mouse.buttonState = op & 1 ? mouse.button : 0;
+      EVENT_DATA_KEY key = {uint32_t(next()) * 4u, 0, 0, 0};
+      switch (op % 6) {
+        case 0: top->OnMouseMove(&mouse); break;
+        case 1: top->OnMouseDown(&mouse); break;
+        case 2: top->OnMouseUp(&mouse); break;
+        case 3:
+          top->OnKeyDown(&key);
+          top->OnKeyUp(&key);
+          break;
+        case 4:
+          top->Update(0.016f);
+          FrameScript_SignalEvent(0);
+          top->PrepareStrata();
+          break;
+        default:
+          if (CSimpleFrame* b = SimpleFrameRegistry_FindFrame("B", 0)) b->Release();
+          top->Update(0.016f);
+          if (CSimpleFrame* a = SimpleFrameRegistry_FindFrame("A", 0)) {
+            auto* b = new CSimpleFrame(a);
+            b->SetName("B", 0);
+          }
+          break;
+      }
+      continue;
+    }
+    std::string call = kObjects[op % 5];
+    call += op & 0x80 ? "." : ":";
+    call += kMethods[next() % (sizeof(kMethods) / sizeof(kMethods[0]))];
+    call += "(";
+    int args = next() % 6;
+    for (int i = 0; i < args; ++i) {
+      if (i) call += ", ";
+      call += kValues[next() % (sizeof(kValues) / sizeof(kValues[0]))];
+    }
+    call += ")";
+    FrameScript_ExecuteText(call.c_str(), "fuzz");
+  }
+  top->Update(0.016f);
+  for (CFrameStrata* strata : top->m_strata) {
+    for (uint32_t level = 0; level < strata->m_levels.Count(); ++level) {
+      CFrameStrataNode* node = strata->m_levels[level];
+      for (uint32_t i = 0; i < node->frames.Count(); ++i) node->frames[i]->UnregisterAllScriptEvents();
+    }
+  }
+  delete top;
+  SimpleFrameRegistry_Destroy();
+  FrameScript_UnregisterFrameClasses();
+  FrameScript_SetEventNames(nullptr, 0);
+  FrameScript_Reset();
+  return 0;
+}
