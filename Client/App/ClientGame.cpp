@@ -12,6 +12,8 @@
 #include "DBCacheInstances.h"
 #include "ErrorDisplay.h"
 #include "Evt/EvtApi.h"
+#include "FrameScript.h"
+#include "FrameXML.h"
 #include "LoadingScreen.h"
 #include "ObjectAlloc.h"
 #include "Os/OsTime.h"
@@ -67,6 +69,8 @@ void WaitForReads() {
   AsyncFileReadDestroy();
 }
 void ConsoleStart() { ConsoleInitialize(); }
+void ScriptStart() { FrameScript_Initialize(); }
+void FrameTypesRegister() { FrameXMLRegisterBuiltins(); }
 void ConsoleStop() { ConsoleDestroy(); }
 
 // The services that need the running loop, then the game; the modules not in this
@@ -92,8 +96,8 @@ const CLIENTSTEP s_initializeGame[] = {
     {"ClientDBInitialize", nullptr},
     {"LoadingScreenInitialize", LoadingScreenInitialize},
     {"SoundInterfaceInitialize", SoundInterfaceInitialize},
-    {"FrameScript_Initialize", nullptr},
-    {"FrameXMLRegisterBuiltins", nullptr},
+    {"FrameScript_Initialize", ScriptStart},
+    {"FrameXMLRegisterBuiltins", FrameTypesRegister},
     {"RegisterGameFrameTypes", nullptr},
     {"GlueScriptEventsInitialize", nullptr},
     {"ScriptEventNames", nullptr},
@@ -124,8 +128,8 @@ const CLIENTSTEP s_destroyGame[] = {
     {"DBCacheDestroy", DBCacheDestroy},
     {"ZoneDebugShutdown", nullptr},
     {"CharacterComponentDestroy", nullptr},
-    {"FrameXMLDestroy", nullptr},
-    {"FrameScript_Destroy", nullptr},
+    {"FrameXMLDestroy", FrameXML_UnregisterFactories},
+    {"FrameScript_Destroy", FrameScript_Destroy},
     {"SoundInterfaceShutdown", SoundInterfaceShutdown},
     {"LoadingScreenDestroy", LoadingScreenDestroy},
     {"ErrorDisplayDestroy", ErrorDisplayDestroy},
