@@ -14,3 +14,10 @@ int32_t ClientOnDestroy(const void* data, void* param);
 // The game's start-up and teardown, called by the two handlers.
 void ClientInitializeGame();
 void ClientDestroyGame();
+
+// The armed cache timer's id; 0 before the start and after the teardown.
+uint32_t ClientCacheTimerId();
+
+// The name filter's steps of the game start and teardown.
+void ClientNameFilterStart();
+void ClientNameFilterStop();

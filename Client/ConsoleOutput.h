@@ -36,6 +36,3 @@ void ConsoleWrite(const char* text, uint32_t colorClass);
 // ConsoleWrite. A null or empty format writes nothing.
 void ConsoleWriteFormat(const char* format, ...) __attribute__((format(printf, 1, 2)));
 void ConsoleWriteFormatColor(const char* format, uint32_t colorClass, ...) __attribute__((format(printf, 1, 3)));
-// printf-style, at most 255 characters, to the standard error stream (messages of
-// program code that have no console line of their own).
-void ConsolePrintf(const char* format, ...) __attribute__((format(printf, 1, 2)));

@@ -13,7 +13,7 @@ PACKAGES=(
   libgl1 libglx-mesa0 libgl1-mesa-dri
   liblua5.1-0-dev
   libopenal-dev libopenal1 libsndfile1-dev
-  xvfb xauth xclip
+  xvfb xauth xclip xdotool x11-apps
   fonts-dejavu-core
 )
 

@@ -8,8 +8,6 @@
 #include "BraskInit.h"
 #include "ClientArchives.h"
 #include "ClientGame.h"
-#include "ClientServices/ClientServices.h"
-#include "ClientStandIns.h"
 #include "ConsoleClient.h"
 #include "ConsoleCommand.h"
 #include "ConsoleVar.h"
@@ -35,14 +33,22 @@ namespace {
 #define CLIENT_IDLE_TIME_MS 10u
 
 const ARGLIST s_clientOptionTable[CLIENT_OPTION_COUNT] = {
-    {CMD_TYPE_FLAG, CMD_640X480, "640x480", nullptr},     {CMD_TYPE_FLAG, CMD_800X600, "800x600", nullptr},
-    {CMD_TYPE_FLAG, CMD_1024X768, "1024x768", nullptr},   {CMD_TYPE_FLAG, CMD_1280X960, "1280x960", nullptr},
-    {CMD_TYPE_FLAG, CMD_1280X1024, "1280x1024", nullptr}, {CMD_TYPE_FLAG, CMD_1600X1200, "1600x1200", nullptr},
-    {CMD_TYPE_FLAG, CMD_16BIT, "16bit", nullptr},         {CMD_TYPE_FLAG, CMD_UPTODATE, "uptodate", nullptr},
-    {CMD_TYPE_FLAG, CMD_NOSOUND, "nosound", nullptr},     {CMD_TYPE_FLAG, CMD_NOFIXLAG, "nofixlag", nullptr},
-    {CMD_TYPE_FLAG, CMD_D16, "d16", nullptr},             {CMD_TYPE_FLAG, CMD_D24, "d24", nullptr},
-    {CMD_TYPE_FLAG, CMD_D32, "d32", nullptr},             {CMD_TYPE_FLAG, CMD_WINDOWED, "windowed", nullptr},
-    {CMD_TYPE_FLAG, CMD_HWDETECT, "hwdetect", nullptr},   {CMD_TYPE_FLAG, CMD_SKIPTOS, "skiptos", nullptr},
+    {CMD_TYPE_FLAG, CMD_640X480, "640x480", nullptr},
+    {CMD_TYPE_FLAG, CMD_800X600, "800x600", nullptr},
+    {CMD_TYPE_FLAG, CMD_1024X768, "1024x768", nullptr},
+    {CMD_TYPE_FLAG, CMD_1280X960, "1280x960", nullptr},
+    {CMD_TYPE_FLAG, CMD_1280X1024, "1280x1024", nullptr},
+    {CMD_TYPE_FLAG, CMD_1600X1200, "1600x1200", nullptr},
+    {CMD_TYPE_FLAG, CMD_16BIT, "16bit", nullptr},
+    {CMD_TYPE_FLAG, CMD_UPTODATE, "uptodate", nullptr},
+    {CMD_TYPE_FLAG, CMD_NOSOUND, "nosound", nullptr},
+    {CMD_TYPE_FLAG, CMD_NOFIXLAG, "nofixlag", nullptr},
+    {CMD_TYPE_FLAG, CMD_D16, "d16", nullptr},
+    {CMD_TYPE_FLAG, CMD_D24, "d24", nullptr},
+    {CMD_TYPE_FLAG, CMD_D32, "d32", nullptr},
+    {CMD_TYPE_FLAG, CMD_WINDOWED, "windowed", nullptr},
+    {CMD_TYPE_FLAG, CMD_HWDETECT, "hwdetect", nullptr},
+    {CMD_TYPE_FLAG, CMD_SKIPTOS, "skiptos", nullptr},
     {CMD_TYPE_FLAG, CMD_KEEPSESSION, "keepsession", nullptr},
     {CMD_TYPE_STRING, CMD_GXOVERRIDE, "gxoverride", nullptr},
 };
@@ -139,8 +145,7 @@ bool ClientSetDataPath() {
     bool relative = OsPathIsRelative(option) && s_launchDirectory[0];
     SStrPrintf(directory, sizeof(directory), "%s%s", relative ? s_launchDirectory : "", option);
     uint32_t length = SStrLen(directory);
-    if (directory[length - 1] != '/' && directory[length - 1] != '\\')
-      SStrAppend(directory, "/", sizeof(directory));
+    if (directory[length - 1] != '/' && directory[length - 1] != '\\') SStrAppend(directory, "/", sizeof(directory));
   } else if (!OsGetWorkingDirectory(directory, sizeof(directory))) {
     ReportStartupFailure("Couldn't read the working directory");
     return false;
@@ -171,8 +176,6 @@ bool ClientInitialize() {
     UndoStart(START_COMMAND_LINE);
     return false;
   }
-
-  ClientServices_SetAccountName("");
 
   if (!ClientOpenArchives()) {
     char directory[CLIENT_PATH_CHARS];

@@ -1,17 +1,28 @@
 #include "ClientGame.h"
 
+#include "Base/Activity.h"
 #include "Base/EngineInit.h"
 #include "Base/Status.h"
-#include "ClientStandIns.h"
+#include "ClientServices/ClientServices.h"
+#include "ClientSettings.h"
+#include "ClientWorld.h"
 #include "ConsoleCommand.h"
+#include "ConsoleVar.h"
+#include "ConsoleWindow.h"
+#include "DBCacheInstances.h"
+#include "ErrorDisplay.h"
 #include "Evt/EvtApi.h"
+#include "FrameScript.h"
+#include "FrameXML.h"
+#include "LoadingScreen.h"
+#include "ObjectAlloc.h"
 #include "Os/OsTime.h"
 #include "SErr.h"
 #include "Services/AsyncFileRead/AsyncFileRead.h"
+#include "Services/ScreenInit/ScrnInit.h"
 #include "Services/SysMsg/SysMsg.h"
 #include "Services/Texture/Texture.h"
 #include "Sound/SoundInterface.h"
-#include "Services/ScreenInit/ScrnInit.h"
 
 namespace {
 
@@ -21,7 +32,9 @@ uint32_t s_cacheTimerId = 0;
 // reported becomes system messages.
 int32_t CacheUpdateHandler(const EVENT_DATA_TIMER* data, uintptr_t param) {
   CStatus status;
-  TextureGxCacheAge(OsGetTickCount());
+  uint32_t now = OsGetTickCount();
+  // Models are flushed here too once the model cache exists.
+  TextureGxCacheAge(now);
   SysMsgAddStatus(status, SYSMSG_CAT_GENERAL);
   s_cacheTimerId = EventAddTimer(250, CacheUpdateHandler, 0);
   return 1;
@@ -35,17 +48,121 @@ void CacheUpdateStop() {
   s_cacheTimerId = 0;
 }
 
+// Network messages of a turn are handled before the file reads completed in it:
+// registered after the reads' poll handler, this one is called first.
+int32_t ClientPollNetwork(const void* data, void* param) {
+  ActivityPush(ACTIVITY_EVENT_NET);
+  ClientServices_PollNet();
+  ActivityPop(ACTIVITY_EVENT_NET);
+  return 1;
+}
+
+void HeapUsageRegister() { ConsoleCommandRegister("HeapUsage", HeapUsageCommand, 0, nullptr); }
+void HeapUsageUnregister() { ConsoleCommandUnregister("HeapUsage"); }
+void ScreenStart() { ScrnInitialize(nullptr); }
+void ErrorFileLogRegister() { CVar_Register("ErrorFileLog", nullptr, 0, "0", ClientErrorFileLogChanged, 0, false, 0); }
+void ServicesStart() { ClientServices_Initialize(nullptr); }
+void PollRegister() { EventRegister(EVENT_ID_POLL, ClientPollNetwork); }
+void LeaveWorldQuietly() { ClientLeaveWorld(false, false, false); }
+void WaitForReads() {
+  AsyncFileReadWaitAll();
+  AsyncFileReadDestroy();
+}
+void ConsoleStart() { ConsoleInitialize(); }
+void ScriptStart() { FrameScript_Initialize(); }
+void FrameTypesRegister() { FrameXMLRegisterBuiltins(); }
+void ConsoleStop() { ConsoleDestroy(); }
+
+// The services that need the running loop, then the game; the modules not in this
+// build are named steps that do nothing here.
+const CLIENTSTEP s_initialize[] = {
+    {"EngineContextInitialize", EngineContextInitialize},
+    {"ObjectAllocInitialize", nullptr},
+    {"HeapUsageCommandRegister", HeapUsageRegister},
+    {"ScrnInitialize", ScreenStart},
+    {"ConsoleInitialize", ConsoleStart},
+    {"ErrorFileLog", ErrorFileLogRegister},
+    {"AsyncFileReadInitialize", AsyncFileReadInitialize},
+    {"TextureInitialize", TextureInitialize},
+    {"ModelCreateInitialize", nullptr},
+    {"CacheUpdateStart", CacheUpdateStart},
+    {"ClientInitializeGame", ClientInitializeGame},
+};
+
+const CLIENTSTEP s_initializeGame[] = {
+    {"SysMsgInitialize", SysMsgInitialize},
+    {"ErrorDisplayInitialize", ErrorDisplayInitialize},
+    {"ClientRegisterCommands", ClientRegisterCommands},
+    {"ClientDBInitialize", nullptr},
+    {"LoadingScreenInitialize", LoadingScreenInitialize},
+    {"SoundInterfaceInitialize", SoundInterfaceInitialize},
+    {"FrameScript_Initialize", ScriptStart},
+    {"FrameXMLRegisterBuiltins", FrameTypesRegister},
+    {"RegisterGameFrameTypes", nullptr},
+    {"GlueScriptEventsInitialize", nullptr},
+    {"ScriptEventNames", nullptr},
+    {"CharacterComponentInitialize", nullptr},
+    {"ClientServicesInitialize", ServicesStart},
+    {"ZoneDebugInitialize", nullptr},
+    {"DBCache_RegisterHandlers", DBCache_RegisterHandlers},
+    {"DBCacheInitialize", DBCacheInitialize},
+    {"WorldInitialize", nullptr},
+    {"GxuLightInitialize", nullptr},
+    {"GxuLightSetBucketSize", nullptr},
+    {"GlueMgrInitialize", nullptr},
+    {"SetGlueScreen(login)", nullptr},
+    {"InputControlInitialize", nullptr},
+    {"CameraRegisterCVars", nullptr},
+    {"SpellVisualsInitialize", nullptr},
+    {"NameFilterInitialize", ClientNameFilterStart},
+    {"EventRegister(ClientPollNetwork)", PollRegister},
+};
+
+const CLIENTSTEP s_destroyGame[] = {
+    {"NameFilterDestroy", ClientNameFilterStop},
+    {"SpellVisualsShutdown", nullptr},
+    {"CameraUnregisterCVars", nullptr},
+    {"InputControlDestroy", nullptr},
+    {"GlueMgrDestroy", nullptr},
+    {"DBCache_UnregisterHandlers", DBCache_UnregisterHandlers},
+    {"DBCacheDestroy", DBCacheDestroy},
+    {"ZoneDebugShutdown", nullptr},
+    {"CharacterComponentDestroy", nullptr},
+    {"FrameXMLDestroy", FrameXML_UnregisterFactories},
+    {"FrameScript_Destroy", FrameScript_Destroy},
+    {"SoundInterfaceShutdown", SoundInterfaceShutdown},
+    {"LoadingScreenDestroy", LoadingScreenDestroy},
+    {"ErrorDisplayDestroy", ErrorDisplayDestroy},
+    {"ClientUnregisterCommands", ClientUnregisterCommands},
+    {"ClientDBShutdown", nullptr},
+    {"SysMsgDestroy", SysMsgDestroy},
+};
+
+const CLIENTSTEP s_destroy[] = {
+    {"ClientLeaveWorld", LeaveWorldQuietly},
+    {"ClientDestroyGame", ClientDestroyGame},
+    {"ClientServices_DisconnectLogin", ClientServices_DisconnectLogin},
+    {"ClientServicesDestroy", ClientServices_Destroy},
+    {"CacheUpdateStop", CacheUpdateStop},
+    {"AsyncFileReadWaitAll", WaitForReads},
+    {"ModelCreateDestroy", nullptr},
+    {"WorldDestroy", nullptr},
+    {"TextureDestroy", TextureDestroy},
+    {"GxuLightDestroy", nullptr},
+    {"ConsoleDestroy", ConsoleStop},
+    {"ScrnDestroy", ScrnDestroy},
+    {"HeapUsageCommandUnregister", HeapUsageUnregister},
+    {"ObjectAllocDestroy", nullptr},
+    {"EngineContextDestroy", EngineContextDestroy},
+};
+
+#define STEPS(table) table, sizeof(table) / sizeof(table[0])
+
 }  // namespace
 
 int32_t ClientOnInitialize(const void* data, void* param) {
   BRASK_ASSERT(EventIsContextInteractive());
-  EngineContextInitialize();
-  ScrnInitialize(nullptr);
-  ConsoleInitialize();
-  AsyncFileReadInitialize();
-  TextureInitialize();
-  CacheUpdateStart();
-  ClientInitializeGame();
+  ClientRunSteps(STEPS(s_initialize));
   // A missing script is reported by "run" on the console; start-up goes on.
   ConsoleCommandExecute("run autoexec.ktf", true);
   return 1;
@@ -53,23 +170,12 @@ int32_t ClientOnInitialize(const void* data, void* param) {
 
 int32_t ClientOnDestroy(const void* data, void* param) {
   BRASK_ASSERT(EventIsContextInteractive());
-  ClientDestroyGame();
-  CacheUpdateStop();
-  AsyncFileReadWaitAll();
-  AsyncFileReadDestroy();
-  TextureDestroy();
-  ConsoleDestroy();
-  ScrnDestroy();
-  EngineContextDestroy();
+  ClientRunSteps(STEPS(s_destroy));
   return 1;
 }
 
-void ClientInitializeGame() {
-  SysMsgInitialize();
-  SoundInterfaceInitialize();
-}
+void ClientInitializeGame() { ClientRunSteps(STEPS(s_initializeGame)); }
 
-void ClientDestroyGame() {
-  SoundInterfaceShutdown();
-  SysMsgDestroy();
-}
+void ClientDestroyGame() { ClientRunSteps(STEPS(s_destroyGame)); }
+
+uint32_t ClientCacheTimerId() { return s_cacheTimerId; }

@@ -2,7 +2,6 @@
 
 #include <atomic>
 #include <cstdarg>
-#include <cstdio>
 
 #include "SStr.h"
 
@@ -40,13 +39,4 @@ void ConsoleWriteFormatColor(const char* format, uint32_t colorClass, ...) {
   va_start(args, colorClass);
   WriteFormatted(format, colorClass, args);
   va_end(args);
-}
-
-void ConsolePrintf(const char* format, ...) {
-  char text[256];
-  va_list args;
-  va_start(args, format);
-  SStrVPrintf(text, sizeof(text), format, args);
-  va_end(args);
-  fprintf(stderr, "%s\n", text);
 }

@@ -1,6 +1,7 @@
-// The program's first painted frame: with the performance display on and a screenshot
-// request that closes the program, the frame is written under Screenshots in the
-// per-user folder and shows the display's yellow text at the top left.
+// The program's first painted frame: with a screenshot request that closes the
+// program, the frame is written under Screenshots in the per-user folder. The
+// performance display switched on before the start is off in it: the console
+// window switches it off when it starts.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -37,7 +38,7 @@ void RunWithOverlay(const std::string& dataDir) {
   exit(ApplicationMain());
 }
 
-TEST(ClientScreen, FirstFrameIsWrittenWithTheOverlay) {
+TEST(ClientScreen, FirstFrameIsWrittenWithoutTheOverlay) {
   GTEST_FLAG_SET(death_test_style, "fast");
   std::string dir = AppTestMakeInstallation("Screen");
   std::ifstream font("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", std::ios::binary);
@@ -61,7 +62,7 @@ TEST(ClientScreen, FirstFrameIsWrittenWithTheOverlay) {
   ASSERT_EQ(tga.size(), 18u + size_t(w) * h * 3 + 26u);
   EXPECT_EQ(tga.substr(tga.size() - 18, 17), "TRUEVISION-XFILE.");
   bool topFirst = uint8_t(tga[17]) & 0x20;
-  // Yellow pixels (red and green high, blue low) in the top-left quarter.
+  // No yellow pixels (red and green high, blue low) of the display in the top-left quarter.
   uint32_t yellow = 0;
   for (uint32_t row = 0; row < h / 4; ++row) {
     uint32_t fileRow = topFirst ? row : h - 1 - row;
@@ -70,7 +71,7 @@ TEST(ClientScreen, FirstFrameIsWrittenWithTheOverlay) {
       if (p[2] > 160 && p[1] > 160 && p[0] < 100) ++yellow;
     }
   }
-  EXPECT_GT(yellow, 50u);
+  EXPECT_EQ(yellow, 0u);
 }
 
 }  // namespace

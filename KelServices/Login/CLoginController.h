@@ -14,7 +14,7 @@
 #include "Login/Login.h"
 #include "SLock.h"
 
-class CLoginController : public LoginResponse {
+class CLoginController final : public LoginResponse {
 public:
   // target receives the notifications on the main thread (may be null).
   explicit CLoginController(LoginResponse* target);

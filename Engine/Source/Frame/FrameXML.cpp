@@ -5,6 +5,7 @@
 #include <cstdarg>
 
 #include "BTPLHash.h"
+#include "Base/ConsolePrintf.h"
 #include "CSimpleFrame.h"
 #include "CSimpleTop.h"
 #include "ConsoleOutput.h"
@@ -63,7 +64,7 @@ void CFrameXMLStatus::Prefix(const char* format, ...) {
   va_start(args, format);
   SStrVPrintf(text, sizeof(text), format, args);
   va_end(args);
-  ConsolePrintf("%s", text);
+  ConsolePrintf("%s\n", text);
 }
 
 bool FrameXML_IsInterfacePath(const char* path) {

@@ -1,4 +1,0 @@
-#include "ClientStandIns.h"
-
-void ConsoleInitialize() {}
-void ConsoleDestroy() {}

@@ -1,0 +1,82 @@
+// World entry, leave and transfer, the shell's own world messages and the
+// in-world console commands.
+//
+// The in-world modules (object model, units, player, world rendering, game UI)
+// are not part of this build yet. Entry, leave and transfer are therefore tables
+// of named steps run in their fixed order: the shell's own steps are calls, the
+// others are only names for the step runner of the modules not in the build
+// (ClientWorldSetStepHook), which sees every step. The program has none, so world
+// entry fails plainly and the game start's steps of missing modules do nothing;
+// tests install a recorder.
+// What the commands and handlers need to know of the world (the active player,
+// the target, the current map) comes through CLIENTWORLDQUERIES; without them
+// there is no player and no target.
+//
+// Threads: main thread only (the handlers run in the network drain of the poll event).
+#pragma once
+
+#include <cstdint>
+
+#include "Net/Opcodes.h"
+
+class CDataStore;
+
+// What the world knows; each member may be null (no such object).
+struct CLIENTWORLDQUERIES {
+  uint64_t (*activePlayer)();  // GUID of the active player, 0 when none
+  uint64_t (*target)();        // GUID of the player's target, 0 when none
+  uint64_t (*mouseOver)();     // GUID of the object under the cursor, 0 when none
+  // Position (x, y, z) and facing (radians) of a world object; false when it does not exist.
+  bool (*objectPlace)(uint64_t guid, float position[3], float* facing);
+};
+void ClientWorldSetQueries(const CLIENTWORLDQUERIES* queries);
+const CLIENTWORLDQUERIES* ClientWorldGetQueries();
+
+// Sees every step by name, before the step's own call (if any); null: this build
+// has no world modules.
+typedef void (*CLIENTSTEPHOOK)(const char* step);
+void ClientWorldSetStepHook(CLIENTSTEPHOOK hook);
+CLIENTSTEPHOOK ClientWorldGetStepHook();
+
+// One step of a fixed sequence: the shell's own call, or null for a module not in the build.
+struct CLIENTSTEP {
+  const char* name;
+  void (*run)();
+};
+// Runs a table's steps in order, each through the step runner, then its call.
+void ClientRunSteps(const CLIENTSTEP* steps, uint32_t count);
+
+// Enters the world on a map at a position. Fails (false) with a console line and
+// nothing started without world modules; fails after leaving again (to character
+// selection) when the map has no row in the Map table.
+bool ClientEnterWorld(uint32_t mapId, const float position[3]);
+// Leaves the world (nothing unless in it); see the glue screen rules in ClientWorld.cpp.
+void ClientLeaveWorld(bool toCharSelect, bool setGlueScreen, bool failedLogin);
+bool ClientIsInWorld();
+uint32_t ClientGetRealmType();
+// The glue screen ClientLeaveWorld asked for last ("" before any).
+const char* ClientWorldGlueScreen();
+
+// The transfer's last stage; a non-zero param acknowledges it to the server.
+int32_t ClientFinishWorldTransfer(uintptr_t param);
+// Registers and removes the twelve shell message handlers.
+void ClientWorldRegisterHandlers();
+void ClientWorldUnregisterHandlers();
+// The handler of every shell message (a single entry point for the fuzzer).
+int32_t ClientWorldMessage(void* param, NETMESSAGE msgId, uint32_t time, CDataStore* msg);
+// The last map, position and facing a transfer message named.
+uint32_t ClientWorldNewMap();
+void ClientWorldNewPosition(float position[3], float* facing);
+
+// "%dd %dh %dm %ds".
+void FormatDuration(char* buffer, uint32_t bufferChars, uint32_t seconds);
+// The movement log's name: the registry name with its extension replaced by the
+// process id as "%04d.txt" (appended when the name has no '.').
+void ClientMovementLogName(const char* configured, uint32_t processId, char* buffer, uint32_t bufferChars);
+void ClientStartMovementLog();
+// The name the last ClientStartMovementLog chose.
+const char* ClientMovementLogFile();
+
+// The 23 in-world console commands.
+void ClientCommandsRegister();
+void ClientCommandsUnregister();

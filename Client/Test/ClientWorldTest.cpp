@@ -1,0 +1,333 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "Base/CDataStore.h"
+#include "ClientWorld.h"
+#include "ClientWorldTestSupport.h"
+#include "ConsoleOutput.h"
+
+namespace {
+
+class ClientWorld : public WorldTestBase {};
+
+int32_t Deliver(NETMESSAGE id, const std::vector<uint8_t>& body) {
+  CDataStore msg;
+  MakeMessage(&msg, body);
+  return ClientWorldMessage(nullptr, id, 0, &msg);
+}
+
+std::vector<uint8_t> NewWorldBody(uint32_t map, float x, float y, float z, float facing) {
+  std::vector<uint8_t> body;
+  PutU32(body, map);
+  PutF32(body, x);
+  PutF32(body, y);
+  PutF32(body, z);
+  PutF32(body, facing);
+  return body;
+}
+
+const float kPlace[3] = {1.0f, 2.0f, 3.0f};
+
+TEST(ClientWorldPlain, EntryWithoutWorldModulesFailsPlainly) {
+  ConsoleSetWriteHandler(nullptr);
+  ClientWorldSetStepHook(nullptr);
+  testing::internal::CaptureStderr();
+  EXPECT_FALSE(ClientEnterWorld(1, kPlace));
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            "The world cannot be entered yet: this build has no world modules\n");
+  EXPECT_FALSE(ClientIsInWorld());
+}
+
+TEST_F(ClientWorld, EntryWithoutWorldModulesWritesErrorClass) {
+  ClientWorldSetStepHook(nullptr);
+  testing::internal::CaptureStderr();
+  EXPECT_FALSE(ClientEnterWorld(1, kPlace));
+  testing::internal::GetCapturedStderr();
+  EXPECT_TRUE(ConsoleTestSaw("The world cannot be entered yet: this build has no world modules", ERROR_COLOR));
+}
+
+TEST_F(ClientWorld, EntryAndLeaveRunTheirStepsInOrder) {
+  ASSERT_TRUE(ClientEnterWorld(1, kPlace));
+  EXPECT_TRUE(ClientIsInWorld());
+  const std::vector<std::string> enter = {"GxMasterEnableSet",
+                                          "AccountDataEnterWorld",
+                                          "ObjectMgrCreateHeaps",
+                                          "ClntObjMgrCreate",
+                                          "ClntObjMgrSetConnection",
+                                          "ClntObjMgrRegisterHandlers",
+                                          "ClntObjMgrSetMapID",
+                                          "UnitRegisterPetCVars",
+                                          "SoundInterfaceEnterWorld",
+                                          "GameUIInitialize",
+                                          "CameraSetPosition",
+                                          "PlayerNamesInitialize",
+                                          "WeaponTrailsInitialize",
+                                          "ObjectClientInitialize",
+                                          "SpellTableInitialize",
+                                          "UnitClientInitialize",
+                                          "GameObjectRegisterHandlers",
+                                          "PlayerInitialize",
+                                          "PlayerClearState",
+                                          "ItemRegisterFieldHandlers",
+                                          "ContainerEnterWorld",
+                                          "CorpseRegisterFieldHandlers",
+                                          "CorpseEnterWorld",
+                                          "MoneyInitialize",
+                                          "TaxiMapInitialize",
+                                          "FriendListInitialize",
+                                          "SmartScreenRectsInitialize",
+                                          "TradeRegisterMessages",
+                                          "ClientStartMovementLog",
+                                          "MovementGlobalsCreate",
+                                          "EventRegisterEx(MovementIdleHandler, 2.0)",
+                                          "EventRegister(ClientIdleInWorld)",
+                                          "GameTimeRegisterHandlers",
+                                          "ClientCommandsRegister",
+                                          "ViolenceLevelInitialize",
+                                          "LoadingScreenSetProgress",
+                                          "WorldLoadMap",
+                                          "LoadingScreenClearProgress"};
+  EXPECT_EQ(g_steps, enter);
+
+  g_steps.clear();
+  ClientLeaveWorld(true, true, true);
+  const std::vector<std::string> leave = {"EventUnregister(ClientIdleInWorld)",
+                                          "ClientWorldUnregisterHandlers",
+                                          "ClientCommandsUnregister",
+                                          "TradeUnregisterMessages",
+                                          "FriendListDestroy",
+                                          "TaxiMapDestroy",
+                                          "SmartScreenRectsReset",
+                                          "WorldTextDestroy",
+                                          "ItemUnregisterFieldHandlers",
+                                          "PlayerFreeLists",
+                                          "PlayerShutdown",
+                                          "MoneyDestroy",
+                                          "SpellTableDestroy",
+                                          "UnitClientShutdown",
+                                          "GameObjectUnregisterHandlers",
+                                          "ObjectClientDestroy",
+                                          "ClntObjMgrDestroyObjects",
+                                          "MovementGlobalsDestroy",
+                                          "EventUnregisterEx(MovementIdleHandler)",
+                                          "UnitClientReleaseLists",
+                                          "ViolenceLevelDestroy",
+                                          "GameTimeUnregisterHandlers",
+                                          "WorldUnloadMap",
+                                          "WeaponTrailsDestroy",
+                                          "PlayerNamesDestroy",
+                                          "GameUIShutdown",
+                                          "SoundInterfaceLeaveWorld",
+                                          "ClntObjMgrDestroy",
+                                          "ObjectMgrFreeHeaps",
+                                          "AccountDataLeaveWorld",
+                                          "LoadingScreenDisable",
+                                          "GlueMgrEnterGlue",
+                                          "GluePendingOp(8)",
+                                          "charselect"};
+  EXPECT_EQ(g_steps, leave);
+  EXPECT_FALSE(ClientIsInWorld());
+
+  // A second leave does nothing.
+  g_steps.clear();
+  ClientLeaveWorld(false, true, false);
+  EXPECT_TRUE(g_steps.empty());
+  EXPECT_STREQ(ClientWorldGlueScreen(), "charselect");
+}
+
+TEST_F(ClientWorld, LeaveWithoutGlueScreenStopsAfterHidingTheLoadingScreen) {
+  ASSERT_TRUE(ClientEnterWorld(1, kPlace));
+  g_steps.clear();
+  ClientLeaveWorld(false, false, false);
+  ASSERT_FALSE(g_steps.empty());
+  EXPECT_EQ(g_steps.back(), "LoadingScreenDisable");
+}
+
+TEST_F(ClientWorld, UnknownMapFailsTheEntryInsteadOfEndingTheProgram) {
+  EXPECT_FALSE(ClientEnterWorld(77, kPlace));
+  EXPECT_TRUE(ConsoleTestSaw("Bad zone ID 77", ERROR_COLOR));
+  EXPECT_FALSE(ClientIsInWorld());
+  EXPECT_STREQ(ClientWorldGlueScreen(), "charselect");
+}
+
+TEST_F(ClientWorld, NewWorldAcknowledgesOnceOnTheNextTurn) {
+  ASSERT_TRUE(ClientEnterWorld(1, kPlace));
+  g_steps.clear();
+  EXPECT_EQ(Deliver(SMSG_NEW_WORLD, NewWorldBody(530, 10.0f, 20.0f, 30.0f, 1.5f)), 1);
+  EXPECT_TRUE(g_sent.empty());
+  EXPECT_TRUE(g_steps.empty());
+  ASSERT_EQ(g_timers.size(), 1u);
+  EXPECT_EQ(g_timers[0].delay, 0u);
+  RunTimers();
+  ASSERT_EQ(g_sent.size(), 1u);
+  EXPECT_EQ(g_sent[0].bytes, (std::vector<uint8_t>{220, 0, 0, 0}));
+  EXPECT_EQ(ClientWorldNewMap(), 530u);
+  float position[3], facing;
+  ClientWorldNewPosition(position, &facing);
+  EXPECT_EQ(position[0], 10.0f);
+  EXPECT_EQ(position[2], 30.0f);
+  EXPECT_EQ(facing, 1.5f);
+  EXPECT_EQ(g_steps.front(), "ClientServices_SetInWorld(0)");
+  EXPECT_EQ(g_steps.back(), "GameUISetPlayerHasControl");
+  RunTimers();
+  EXPECT_EQ(g_sent.size(), 1u);
+}
+
+TEST_F(ClientWorld, LoginVerifyWorldReloadsOnlyAnotherMapAndNeverAcknowledges) {
+  ASSERT_TRUE(ClientEnterWorld(1, kPlace));
+  EXPECT_EQ(Deliver(SMSG_LOGIN_VERIFY_WORLD, NewWorldBody(1, 0, 0, 0, 0)), 1);
+  EXPECT_TRUE(g_timers.empty());
+  EXPECT_EQ(Deliver(SMSG_LOGIN_VERIFY_WORLD, NewWorldBody(530, 0, 0, 0, 0)), 1);
+  ASSERT_EQ(g_timers.size(), 1u);
+  RunTimers();
+  EXPECT_TRUE(g_sent.empty());
+  EXPECT_EQ(ClientWorldNewMap(), 530u);
+  // A short message is dropped instead of reusing the last place.
+  std::vector<uint8_t> shortBody = NewWorldBody(1, 0, 0, 0, 0);
+  shortBody.resize(10);
+  EXPECT_EQ(Deliver(SMSG_LOGIN_VERIFY_WORLD, shortBody), 1);
+  EXPECT_TRUE(g_timers.empty());
+}
+
+TEST_F(ClientWorld, BadNewWorldMessagesAreReportedAndIgnored) {
+  std::vector<uint8_t> longBody = NewWorldBody(1, 0, 0, 0, 0);
+  longBody.push_back(0);
+  EXPECT_EQ(Deliver(SMSG_NEW_WORLD, longBody), 1);
+  EXPECT_TRUE(ConsoleTestSaw("Bad SMSG_NEW_WORLD\n"));
+  EXPECT_EQ(Deliver(SMSG_NEW_WORLD, NewWorldBody(99, 0, 0, 0, 0)), 0);
+  EXPECT_TRUE(ConsoleTestSaw("Bad SMSG_NEW_WORLD zoneID\n"));
+  EXPECT_TRUE(g_timers.empty());
+}
+
+TEST_F(ClientWorld, PlayedTimePrintsDurations) {
+  std::vector<uint8_t> body;
+  PutU32(body, 90061);
+  PutU32(body, 5);
+  EXPECT_EQ(Deliver(SMSG_PLAYED_TIME, body), 1);
+  EXPECT_EQ(ConsoleTestOutputText(), "Time played:\nTotal: 1d 1h 1m 1s\nLevel: 0d 0h 0m 5s");
+  EXPECT_EQ(g_steps, (std::vector<std::string>{"FrameScript_SignalEvent(TIME_PLAYED_MSG)"}));
+}
+
+TEST_F(ClientWorld, QueriesPrintDegrees) {
+  std::vector<uint8_t> position;
+  for (float v : {1.0f, 2.5f, -3.0f, 3.14159265f}) PutF32(position, v);
+  Deliver(SMSG_QUERY_OBJECT_POSITION, position);
+  std::vector<uint8_t> rotation;
+  for (float v : {1.57079633f, 0.0f}) PutF32(rotation, v);
+  Deliver(SMSG_QUERY_OBJECT_ROTATION, rotation);
+  EXPECT_EQ(ConsoleTestOutputText(), "1, 2.5, -3, 180\nfacing: 90 degrees, anchor: 0 degrees");
+}
+
+std::vector<uint8_t> LookupRecord(uint32_t id, const std::string& a, const std::string& b, const std::string& c) {
+  std::vector<uint8_t> record;
+  PutU32(record, id);
+  for (const std::string* field : {&a, &b, &c}) {
+    std::vector<uint8_t> bytes(64, 0);
+    std::copy(field->begin(), field->end(), bytes.begin());
+    record.insert(record.end(), bytes.begin(), bytes.end());
+  }
+  return record;
+}
+
+TEST_F(ClientWorld, DbLookupPrintsBoundedRecordsAndDropsShortOnes) {
+  std::vector<uint8_t> none;
+  PutU32(none, 0);
+  Deliver(SMSG_DBLOOKUP, none);
+  EXPECT_TRUE(ConsoleTestSaw("No results"));
+
+  ConsoleTestClearOutput();
+  std::vector<uint8_t> one;
+  PutU32(one, 1);
+  std::vector<uint8_t> record = LookupRecord(7, "Ab", std::string(64, 'x'), "c");
+  one.insert(one.end(), record.begin(), record.end());
+  testing::internal::CaptureStderr();
+  Deliver(SMSG_DBLOOKUP, one);
+  std::string err = testing::internal::GetCapturedStderr();
+  std::string line = "[0007] \"Ab\" \"" + std::string(63, 'x') + "\" c";
+  EXPECT_TRUE(ConsoleTestSaw(line));
+  EXPECT_EQ(err, line + "\n");
+
+  // More records announced than carried, including a count whose byte size wraps 32 bits.
+  for (uint32_t count : {2u, 0x01500000u, 0xFFFFFFFFu}) {
+    ConsoleTestClearOutput();
+    std::vector<uint8_t> body;
+    PutU32(body, count);
+    body.insert(body.end(), record.begin(), record.end());
+    CDataStore msg;
+    MakeMessage(&msg, body);
+    ClientWorldMessage(nullptr, SMSG_DBLOOKUP, 0, &msg);
+    EXPECT_EQ(ConsoleTestOutputText(), "Bad SMSG_DBLOOKUP") << count;
+    EXPECT_TRUE(msg.IsRead());
+  }
+}
+
+TEST_F(ClientWorld, TransferPendingChoosesTheLoadingScreen) {
+  struct Case {
+    std::vector<uint32_t> words;
+    const char* screen;
+  } cases[] = {
+      {{530}, "LoadingScreenEnable"},
+      {{530, 0, 1}, "LoadingScreenEnable"},
+      {{530, 5, 0xFFFFFFFFu}, "LoadingScreenEnable"},
+      {{530, 5, 1}, "LoadingScreenEnableTransfer"},
+  };
+  for (const Case& c : cases) {
+    g_steps.clear();
+    std::vector<uint8_t> body;
+    for (uint32_t w : c.words) PutU32(body, w);
+    Deliver(SMSG_TRANSFER_PENDING, body);
+    EXPECT_EQ(g_steps, (std::vector<std::string>{"GameUIPrepareTransfer", c.screen}));
+  }
+  EXPECT_TRUE(ConsoleTestSaw("World transfer pending..."));
+}
+
+TEST_F(ClientWorld, AiStateStopsAtTheFirstUnreadableString) {
+  std::vector<uint8_t> body;
+  PutU64(body, 0x42);
+  PutU32(body, 5);
+  for (const char* text : {"one", "two"}) body.insert(body.end(), text, text + 4);
+  body.insert(body.end(), {'c', 'u', 't'});  // no terminator
+  CDataStore msg;
+  MakeMessage(&msg, body);
+  EXPECT_EQ(ClientWorldMessage(nullptr, SMSG_DEBUG_AISTATE, 0, &msg), 1);
+  EXPECT_EQ(g_steps, (std::vector<std::string>{"CGTooltip::AddLine", "CGTooltip::AddLine", "CGTooltip::Refresh"}));
+  EXPECT_TRUE(msg.IsRead());
+}
+
+TEST_F(ClientWorld, LoggingTogglesReportStartAndStop) {
+  Deliver(MSG_MOVE_TOGGLE_LOGGING, {});
+  Deliver(MSG_MOVE_TOGGLE_LOGGING, {});
+  Deliver(MSG_MOVE_TOGGLE_FALL_LOGGING, {});
+  EXPECT_EQ(g_steps,
+            (std::vector<std::string>{"MovementToggleLogging", "MovementToggleLogging", "MovementToggleFallLogging"}));
+}
+
+TEST(ClientWorldNames, MovementLogName) {
+  struct Case {
+    std::string configured;
+    uint32_t pid;
+    std::string name;
+  } cases[] = {
+      {"Moves.log", 42, "Moves0042.txt"},
+      {"Moves", 42, "Moves0042.txt"},
+      {"a.b.c", 123456, "a.b123456.txt"},
+      {std::string(300, 'n'), 7, std::string(251, 'n') + "0007.txt"},
+  };
+  for (const Case& c : cases) {
+    char buffer[260];
+    ClientMovementLogName(c.configured.c_str(), c.pid, buffer, sizeof(buffer));
+    EXPECT_EQ(buffer, c.name) << c.configured;
+  }
+}
+
+TEST(ClientWorldNames, FormatDuration) {
+  char text[64];
+  FormatDuration(text, sizeof(text), 90061);
+  EXPECT_STREQ(text, "1d 1h 1m 1s");
+  FormatDuration(text, sizeof(text), 0xFFFFFFFFu);
+  EXPECT_STREQ(text, "49710d 6h 28m 15s");
+}
+
+}  // namespace

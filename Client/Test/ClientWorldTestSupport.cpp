@@ -1,0 +1,110 @@
+#include "ClientWorldTestSupport.h"
+
+#include <cstring>
+
+#include "Base/CDataStore.h"
+#include "ClientServices/ClientServices.h"
+#include "ClientWorld.h"
+#include "ClientWorldInternal.h"
+#include "DBClient.h"
+#include "TestClientDB.h"
+
+std::vector<std::string> g_steps;
+std::vector<SentMessage> g_sent;
+std::vector<ArmedTimer> g_timers;
+
+namespace {
+
+void RecordStep(const char* step) { g_steps.push_back(step); }
+
+int32_t RecordSend(CDataStore* msg) {
+  const uint8_t* data = nullptr;
+  uint32_t size = 0;
+  msg->GetBufferParams(&data, &size, nullptr);
+  g_sent.push_back({std::vector<uint8_t>(data, data + size)});
+  return 1;
+}
+
+uint32_t RecordTimer(uint32_t delay, EVENTTIMERFUNC handler, uintptr_t param) {
+  g_timers.push_back({delay, handler, param});
+  return uint32_t(g_timers.size());
+}
+
+void LoadMaps() {
+  if (g_mapDB.IsLoaded()) return;
+  dbtest::KdbcWriter w(MapRec::kColumnKinds);
+  w.GenericRow(0).GenericRow(1).GenericRow(530);
+  dbtest::Bytes bytes = w.Build();
+  CClientDBFile file(bytes.data(), bytes.size());
+  ASSERT_TRUE(g_mapDB.LoadFrom(&file));
+}
+
+}  // namespace
+
+void WorldTestBase::SetUp() {
+  ConsoleTestBase::SetUp();
+  LoadMaps();
+  // The world's message handlers live on the client connection.
+  ClientServices_Initialize(nullptr);
+  g_steps.clear();
+  g_sent.clear();
+  g_timers.clear();
+  ClientWorldSetStepHook(RecordStep);
+  ClientWorldSetSendProc(RecordSend);
+  ClientWorldSetTimerProc(RecordTimer);
+  ClientWorldSetQueries(nullptr);
+}
+
+void WorldTestBase::TearDown() {
+  ClientLeaveWorld(false, false, false);
+  ClientWorldSetStepHook(nullptr);
+  ClientWorldSetSendProc(nullptr);
+  ClientWorldSetTimerProc(nullptr);
+  ClientWorldSetQueries(nullptr);
+  ClientServices_Destroy();
+  ConsoleTestBase::TearDown();
+}
+
+void WorldTestBase::RunTimers() {
+  std::vector<ArmedTimer> due;
+  due.swap(g_timers);
+  EVENT_DATA_TIMER data = {};
+  for (const ArmedTimer& timer : due) timer.handler(&data, timer.param);
+}
+
+void MakeMessage(CDataStore* msg, const std::vector<uint8_t>& body) {
+  if (!body.empty()) msg->PutData(body.data(), uint32_t(body.size()));
+  msg->Finalize();
+}
+
+void PutU32(std::vector<uint8_t>& out, uint32_t v) {
+  for (int i = 0; i < 4; ++i) out.push_back(uint8_t(v >> (8 * i)));
+}
+
+void PutU64(std::vector<uint8_t>& out, uint64_t v) {
+  PutU32(out, uint32_t(v));
+  PutU32(out, uint32_t(v >> 32));
+}
+
+void PutF32(std::vector<uint8_t>& out, float v) {
+  uint32_t bits;
+  std::memcpy(&bits, &v, 4);
+  PutU32(out, bits);
+}
+
+uint32_t ReadU32(const std::vector<uint8_t>& in, size_t at) {
+  uint32_t v = 0;
+  for (int i = 0; i < 4; ++i) v |= uint32_t(in.at(at + i)) << (8 * i);
+  return v;
+}
+
+float ReadF32(const std::vector<uint8_t>& in, size_t at) {
+  uint32_t bits = ReadU32(in, at);
+  float v;
+  std::memcpy(&v, &bits, 4);
+  return v;
+}
+
+uint64_t ReadU64(const std::vector<uint8_t>& in, size_t at) {
+  return uint64_t(ReadU32(in, at)) | uint64_t(ReadU32(in, at + 4)) << 32;
+}

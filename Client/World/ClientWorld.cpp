@@ -1,0 +1,234 @@
+#include "ClientWorld.h"
+
+#include <cstdio>
+
+#include "Base/CDataStore.h"
+#include "ClientServices/ClientServices.h"
+#include "ClientWorldInternal.h"
+#include "ConsoleOutput.h"
+#include "DBClient.h"
+#include "SReg.h"
+#include "SStr.h"
+#include "SThread.h"
+
+namespace {
+
+#define MOVE_LOG_CHARS 260u
+
+CLIENTSTEPHOOK s_stepHook = nullptr;
+CLIENTWORLDQUERIES s_queries = {};
+uint32_t s_inWorld = 0;
+uint32_t s_realmType = 0;
+const char* s_glueScreen = "";
+char s_moveLogFile[MOVE_LOG_CHARS];
+
+// Steps 1 to 11 of world entry; the shell's handlers follow (step 12).
+void LeaveInWorldState() { ClientServices_SetInWorld(0); }
+
+void SetNewMap() { ClientWorldSetCurrentMap(ClientWorldNewMap()); }
+
+const CLIENTSTEP s_enterSteps[] = {
+    {"GxMasterEnableSet", nullptr},
+    {"AccountDataEnterWorld", nullptr},
+    {"ObjectMgrCreateHeaps", nullptr},
+    {"ClntObjMgrCreate", nullptr},
+    {"ClntObjMgrSetConnection", nullptr},
+    {"ClntObjMgrRegisterHandlers", nullptr},
+    {"ClntObjMgrSetMapID", nullptr},
+    {"UnitRegisterPetCVars", nullptr},
+    {"SoundInterfaceEnterWorld", nullptr},
+    {"GameUIInitialize", nullptr},
+    {"CameraSetPosition", nullptr},
+    {"PlayerNamesInitialize", nullptr},
+    {"WeaponTrailsInitialize", nullptr},
+    {"ObjectClientInitialize", nullptr},
+    {"SpellTableInitialize", nullptr},
+    {"UnitClientInitialize", nullptr},
+    {"GameObjectRegisterHandlers", nullptr},
+    {"PlayerInitialize", nullptr},
+    {"PlayerClearState", nullptr},
+    {"ItemRegisterFieldHandlers", nullptr},
+    {"ContainerEnterWorld", nullptr},
+    {"CorpseRegisterFieldHandlers", nullptr},
+    {"CorpseEnterWorld", nullptr},
+    {"MoneyInitialize", nullptr},
+    {"TaxiMapInitialize", nullptr},
+    {"FriendListInitialize", nullptr},
+    {"SmartScreenRectsInitialize", nullptr},
+    {"TradeRegisterMessages", nullptr},
+    {"ClientStartMovementLog", ClientStartMovementLog},
+    {"EventRegister(ClientIdleInWorld)", nullptr},
+    {"GameTimeRegisterHandlers", nullptr},
+    {"ClientCommandsRegister", ClientCommandsRegister},
+};
+
+// After the Map row is found: violence level, then the map loads with the loading screen's progress.
+const CLIENTSTEP s_loadSteps[] = {
+    {"ViolenceLevelInitialize", nullptr},
+    {"LoadingScreenSetProgress", nullptr},
+    {"WorldLoadMap", nullptr},
+    {"LoadingScreenClearProgress", nullptr},
+};
+
+const CLIENTSTEP s_leaveSteps[] = {
+    {"EventUnregister(ClientIdleInWorld)", nullptr},
+    {"ClientWorldUnregisterHandlers", ClientWorldUnregisterHandlers},
+    {"ClientCommandsUnregister", ClientCommandsUnregister},
+    {"TradeUnregisterMessages", nullptr},
+    {"FriendListDestroy", nullptr},
+    {"TaxiMapDestroy", nullptr},
+    {"SmartScreenRectsReset", nullptr},
+    {"WorldTextDestroy", nullptr},
+    {"ItemUnregisterFieldHandlers", nullptr},
+    {"PlayerFreeLists", nullptr},
+    {"PlayerShutdown", nullptr},
+    {"MoneyDestroy", nullptr},
+    {"SpellTableDestroy", nullptr},
+    {"UnitClientShutdown", nullptr},
+    {"GameObjectUnregisterHandlers", nullptr},
+    {"ObjectClientDestroy", nullptr},
+    {"ClntObjMgrDestroyObjects", nullptr},
+    {"MovementGlobalsDestroy", nullptr},
+    {"EventUnregisterEx(MovementIdleHandler)", nullptr},
+    {"UnitClientReleaseLists", nullptr},
+    {"ViolenceLevelDestroy", nullptr},
+    {"GameTimeUnregisterHandlers", nullptr},
+    {"WorldUnloadMap", nullptr},
+    {"WeaponTrailsDestroy", nullptr},
+    {"PlayerNamesDestroy", nullptr},
+    {"GameUIShutdown", nullptr},
+    {"SoundInterfaceLeaveWorld", nullptr},
+    {"ClntObjMgrDestroy", nullptr},
+    {"ObjectMgrFreeHeaps", nullptr},
+    {"AccountDataLeaveWorld", nullptr},
+};
+
+const CLIENTSTEP s_transferSteps[] = {
+    {"ClientServices_SetInWorld(0)", LeaveInWorldState},
+    {"WorldUnloadMap", nullptr},
+    {"MovementGlobalsDestroy", nullptr},
+    {"EventUnregister(MovementIdleHandler)", nullptr},
+    {"ClntObjMgrDestroyObjects", nullptr},
+    {"ClntObjMgrDestroy", nullptr},
+    {"SpellClearPending", nullptr},
+    {"ClntObjMgrCreate", nullptr},
+    {"ClntObjMgrSetConnection", nullptr},
+    {"ClntObjMgrRegisterHandlers", nullptr},
+};
+
+const CLIENTSTEP s_transferLoadSteps[] = {
+    {"ClntObjMgrSetMapID", SetNewMap}, {"LoadingScreenSetProgress", nullptr},
+    {"WorldLoadMap", nullptr},         {"LoadingScreenClearProgress", nullptr},
+    {"CameraSetPosition", nullptr},    {"GameUISetPlayerHasControl", nullptr},
+};
+
+#define STEPS(table) table, sizeof(table) / sizeof(table[0])
+
+}  // namespace
+
+void ClientWorldSetQueries(const CLIENTWORLDQUERIES* queries) { s_queries = queries ? *queries : CLIENTWORLDQUERIES{}; }
+
+const CLIENTWORLDQUERIES* ClientWorldGetQueries() { return &s_queries; }
+
+void ClientWorldSetStepHook(CLIENTSTEPHOOK hook) { s_stepHook = hook; }
+
+CLIENTSTEPHOOK ClientWorldGetStepHook() { return s_stepHook; }
+
+void ClientRunSteps(const CLIENTSTEP* steps, uint32_t count) {
+  for (uint32_t i = 0; i < count; ++i) {
+    if (s_stepHook) s_stepHook(steps[i].name);
+    if (steps[i].run) steps[i].run();
+  }
+}
+
+bool ClientEnterWorld(uint32_t mapId, const float position[3]) {
+  if (!s_stepHook) {
+    const char* text = "The world cannot be entered yet: this build has no world modules";
+    ConsoleWrite(text, ERROR_COLOR);
+    fprintf(stderr, "%s\n", text);
+    return false;
+  }
+  // The realm's type answers the game interface's zone questions.
+  const REALM_INFO* realm =
+      ClientServices_GetCurrentConnection() ? ClientServices_GetRealmInfo(ClientServices_GetCurrentRealm()) : nullptr;
+  s_realmType = realm ? uint32_t(realm->kind) : 0;
+  ClientRunSteps(STEPS(s_enterSteps));
+  ClientWorldRegisterHandlers();
+  // The server chose the map: a map this installation does not know fails the entry
+  // instead of ending the program.
+  if (!g_mapDB.GetRecord(int32_t(mapId))) {
+    ConsoleWriteFormatColor("Bad zone ID %i", ERROR_COLOR, int32_t(mapId));
+    s_inWorld = 1;
+    ClientLeaveWorld(true, true, false);
+    return false;
+  }
+  ClientWorldSetCurrentMap(mapId);
+  ClientWorldSetNewPlace(mapId, position, 0.0f);
+  ClientRunSteps(STEPS(s_loadSteps));
+  s_inWorld = 1;
+  return true;
+}
+
+void ClientLeaveWorld(bool toCharSelect, bool setGlueScreen, bool failedLogin) {
+  if (!s_inWorld) return;
+  ClientRunSteps(STEPS(s_leaveSteps));
+  s_inWorld = 0;
+  if (s_stepHook) s_stepHook("LoadingScreenDisable");
+  if (!setGlueScreen) return;
+  if (s_stepHook) s_stepHook("GlueMgrEnterGlue");
+  if (failedLogin && s_stepHook) s_stepHook("GluePendingOp(8)");
+  s_glueScreen = toCharSelect ? "charselect" : "login";
+  if (s_stepHook) s_stepHook(s_glueScreen);
+}
+
+bool ClientIsInWorld() { return s_inWorld != 0; }
+
+uint32_t ClientGetRealmType() { return s_realmType; }
+
+const char* ClientWorldGlueScreen() { return s_glueScreen; }
+
+int32_t ClientFinishWorldTransfer(uintptr_t param) {
+  ClientRunSteps(STEPS(s_transferSteps));
+  ClientStartMovementLog();
+  ClientRunSteps(STEPS(s_transferLoadSteps));
+  if (param) {
+    CDataStore msg;
+    msg.Put32(uint32_t(MSG_MOVE_WORLDPORT_ACK));
+    msg.Finalize();
+    ClientWorldSend(&msg);
+  }
+  return 1;
+}
+
+void FormatDuration(char* buffer, uint32_t bufferChars, uint32_t seconds) {
+  SStrPrintf(buffer, bufferChars, "%dd %dh %dm %ds", int32_t(seconds / 86400), int32_t(seconds % 86400 / 3600),
+             int32_t(seconds % 3600 / 60), int32_t(seconds % 60));
+}
+
+void ClientMovementLogName(const char* configured, uint32_t processId, char* buffer, uint32_t bufferChars) {
+  char suffix[32];
+  SStrPrintf(suffix, sizeof(suffix), "%04d.txt", int32_t(processId));
+  SStrCopy(buffer, configured, bufferChars);
+  // A name without an extension keeps all of itself and gets the suffix appended.
+  char* dot = nullptr;
+  for (char* p = buffer; *p; ++p)
+    if (*p == '.') dot = p;
+  uint32_t keep = dot ? uint32_t(dot - buffer) : SStrLen(buffer);
+  uint32_t suffixChars = SStrLen(suffix);
+  if (keep + suffixChars + 1 > bufferChars) keep = bufferChars > suffixChars + 1 ? bufferChars - suffixChars - 1 : 0;
+  buffer[keep] = '\0';
+  SStrAppend(buffer, suffix, bufferChars);
+}
+
+void ClientStartMovementLog() {
+  char configured[MOVE_LOG_CHARS];
+  if (!SRegLoadString("Kelvoran\\Client", "MoveLogFile", 0, configured, sizeof(configured)) || !configured[0]) {
+    SStrCopy(configured, "ClientMovement.txt", sizeof(configured));
+    SRegSaveString("Kelvoran\\Client", "MoveLogFile", 0, configured);
+  }
+  ClientMovementLogName(configured, SGetCurrentProcessId(), s_moveLogFile, sizeof(s_moveLogFile));
+  if (s_stepHook) s_stepHook("MovementGlobalsCreate");
+  if (s_stepHook) s_stepHook("EventRegisterEx(MovementIdleHandler, 2.0)");
+}
+
+const char* ClientMovementLogFile() { return s_moveLogFile; }
