@@ -22,10 +22,10 @@ struct HWINFO {
   uint16_t m_videoDeviceID;
   uint32_t m_pciValue0;  // two values of the PCI detection, always 0
   uint32_t m_pciValue1;
-  uint32_t m_cpuIdx;    // processor class, 0 or 1
-  uint32_t m_videoIdx;  // row in the video-card table, 0 when no row matched
-  uint32_t m_soundIdx;  // always 0
-  uint32_t m_memIdx;    // always 0
+  uint32_t m_cpuIdx;                   // processor class, 0 or 1
+  uint32_t m_videoIdx;                 // row in the video-card table, 0 when no row matched
+  uint32_t m_soundIdx;                 // always 0
+  uint32_t m_memIdx;                   // always 0
   const VideoHardwareRec* m_videoRow;  // null when the index lies outside the table
   const int32_t* m_cpuRow;             // HW_NUM_CPU_COLUMNS values
 };
@@ -62,7 +62,8 @@ typedef bool (*HWPCIDETECT)(uint16_t* vendorID, uint16_t* deviceID);
 HWPCIDETECT HardwareSetPciDetect(HWPCIDETECT detect);
 
 // Hands in the rows of the video-card table instead of loading the table file
-// (tools and tests; count 0 gives an empty table, null rows restore the file). The rows must outlive the detection's record.
+// (tools and tests; count 0 gives an empty table, null rows restore the file). The rows must outlive the detection's
+// record.
 void HardwareSetVideoTable(const VideoHardwareRec* rows, int32_t count);
 
 // Loads the video-card table (once), classifies the machine into info, checks the

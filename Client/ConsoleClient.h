@@ -17,12 +17,12 @@
 // The command-line options the device start reads; the program entry fills them
 // from its option table before client initialisation.
 struct CONSOLEGXOPTIONS {
-  bool hwDetect = false;  // "hwdetect"
-  bool openGl = false;    // "opengl"
-  bool d3d = false;       // "d3d"
-  bool swTnl = false;     // "swtnl": no hardware transform and lighting
-  bool noFixLag = false;  // "nofixlag"
-  bool windowed = false;  // "windowed"
+  bool hwDetect = false;      // "hwdetect"
+  bool openGl = false;        // "opengl"
+  bool d3d = false;           // "d3d"
+  bool swTnl = false;         // "swtnl": no hardware transform and lighting
+  bool noFixLag = false;      // "nofixlag"
+  bool windowed = false;      // "windowed"
   char gxOverride[256] = {};  // "gxoverride": slot and value pairs
 };
 void ConsoleDeviceSetOptions(const CONSOLEGXOPTIONS& options);

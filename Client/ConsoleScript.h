@@ -18,10 +18,10 @@
 
 // Recorder states.
 enum SCRIPTRECORDSTATE : uint32_t {
-  SCRIPT_RECORD_CONFIRM = 0,   // "new" awaits the answer to the overwrite question
-  SCRIPT_RECORD_NEW = 1,       // recording lines for a new file
-  SCRIPT_RECORD_APPEND = 2,    // recording lines to append to an existing file
-  SCRIPT_RECORD_END_NEW = 3,   // a new-file recording is being written
+  SCRIPT_RECORD_CONFIRM = 0,  // "new" awaits the answer to the overwrite question
+  SCRIPT_RECORD_NEW = 1,      // recording lines for a new file
+  SCRIPT_RECORD_APPEND = 2,   // recording lines to append to an existing file
+  SCRIPT_RECORD_END_NEW = 3,  // a new-file recording is being written
   SCRIPT_RECORD_IDLE = 4,
 };
 

@@ -13,9 +13,9 @@
 
 #include "BTPLHash.h"
 
-#define CVAR_FLAG_SAVE 0x1u              // written to the settings file (every variable carries it)
-#define CVAR_FLAG_LATCH 0x2u             // new values wait as latched values until applied
-#define CVAR_FLAG_REGISTERED 0x80000000u // registered by program code, not only created by "set"
+#define CVAR_FLAG_SAVE 0x1u               // written to the settings file (every variable carries it)
+#define CVAR_FLAG_LATCH 0x2u              // new values wait as latched values until applied
+#define CVAR_FLAG_REGISTERED 0x80000000u  // registered by program code, not only created by "set"
 
 // Longest variable name kept in m_name (the name of its command).
 #define MAX_CVAR_NAME 31u
@@ -41,10 +41,10 @@ public:
   char* m_stringValue = nullptr;  // null until the first accepted value
   float m_floatValue = 0.0f;
   int32_t m_intValue = 0;
-  uint32_t m_modified = 0;          // accepted settings, latched or not
-  char* m_defaultValue = nullptr;   // the coded default; never changes once recorded
-  char* m_resetValue = nullptr;     // the start-up value; never changes once recorded
-  char* m_latchedValue = nullptr;   // pending value of a latched variable
+  uint32_t m_modified = 0;         // accepted settings, latched or not
+  char* m_defaultValue = nullptr;  // the coded default; never changes once recorded
+  char* m_resetValue = nullptr;    // the start-up value; never changes once recorded
+  char* m_latchedValue = nullptr;  // pending value of a latched variable
   CVARHANDLER m_callback = nullptr;
   uintptr_t m_arg = 0;
   char* m_help = nullptr;      // copy of the first registration's help text, kept for the command

@@ -110,8 +110,8 @@ public:
     uint64_t requester = guid ? *guid : 0;
     bool query = !entry;
     if (!entry) entry = Create(key);
-    DBCACHECALLBACK* request = static_cast<DBCACHECALLBACK*>(
-        SMemAlloc(sizeof(DBCACHECALLBACK), "DBCACHECALLBACK", -2, SMEM_FLAG_ZERO));
+    DBCACHECALLBACK* request =
+        static_cast<DBCACHECALLBACK*>(SMemAlloc(sizeof(DBCACHECALLBACK), "DBCACHECALLBACK", -2, SMEM_FLAG_ZERO));
     new (request) DBCACHECALLBACK;
     request->m_callback = callback;
     request->m_guid = requester;
@@ -283,9 +283,7 @@ public:
   const DBCACHEHASH* Entry(KEY key) const { return m_table.Ptr(HashArg(key)); }
   // Entries, oldest first.
   const DBCACHEHASH* First() const { return m_table.Head(); }
-  const DBCACHEHASH* Next(const DBCACHEHASH* entry) const {
-    return m_table.Next(const_cast<DBCACHEHASH*>(entry));
-  }
+  const DBCACHEHASH* Next(const DBCACHEHASH* entry) const { return m_table.Next(const_cast<DBCACHEHASH*>(entry)); }
 
 private:
   // The requests of an answer being delivered.

@@ -9,8 +9,8 @@
 #include <cstdint>
 
 #include "BTPLHashKey.h"
-#include "DBCacheNet.h"
 #include "DBCache.h"
+#include "DBCacheNet.h"
 #include "DBGuildRecord.h"
 #include "DBNameRecords.h"
 #include "DBQuestRecord.h"

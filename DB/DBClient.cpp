@@ -9,15 +9,15 @@ CLIENTDB_LOADED_TABLES(CLIENTDB_DEFINE_TABLE)
 #undef CLIENTDB_DEFINE_TABLE
 
 // Assertions of this module report at the location "DBClient".
-#define DBCLIENT_ASSERT(expr, text)                                                 \
-  do {                                                                              \
+#define DBCLIENT_ASSERT(expr, text)                                                    \
+  do {                                                                                 \
     if (!(expr)) SErrDisplayError(BRASK_ERR_ASSERT, "DBClient", __LINE__, text, 0, 1); \
   } while (0)
 
-#define DBCLIENT_FATAL(text)                \
-  do {                                      \
+#define DBCLIENT_FATAL(text)                    \
+  do {                                          \
     SErrSetFatalLocation("DBClient", __LINE__); \
-    SErrFatal("%s", text);                  \
+    SErrFatal("%s", text);                      \
   } while (0)
 
 namespace {
@@ -104,8 +104,7 @@ void ClientDBCheckWeapons(const KelClientDB<ItemClassRec>& itemClasses,
       s_unarmedWeaponSubclass = rec;
     }
   }
-  DBCLIENT_ASSERT(s_unarmedWeaponSubclass,
-                  "!\"Error, there has to be one weapon subclass that's marked as unarmed!\"");
+  DBCLIENT_ASSERT(s_unarmedWeaponSubclass, "!\"Error, there has to be one weapon subclass that's marked as unarmed!\"");
   for (uint32_t i = s_weaponSubClasses.Count(); i-- > 0;)
     DBCLIENT_ASSERT(s_weaponSubClasses[i],
                     "!\"Error, weapon subclasses in the ItemSubClass table have to be contiguous!\"");

@@ -60,7 +60,7 @@ struct GameObjectStats_C {
 
   uint32_t m_type;
   uint32_t m_displayId;
-  char* m_name[4];     // an empty name 2 to 4 is a copy of the name before it
+  char* m_name[4];      // an empty name 2 to 4 is a copy of the name before it
   uint32_t m_data[10];  // meaning by type
 
   static void Read(GameObjectStats_C* record, CDataStore* msg);
@@ -73,12 +73,12 @@ struct GameObjectStats_C {
 struct ItemStats_C {
   static constexpr uint32_t RECORD_SIZE = 428;  // 107 words
   static constexpr uint32_t VERSION = 5;
-  static constexpr uint32_t MAX_SERIALIZED = (2 + 15 + 20 + 15 + 7 + 3 + 30 + 1 + 9) * 4 + 4 * DBREC_NAME_CHARS +
-                                             DBREC_ITEM_DESC_CHARS;
+  static constexpr uint32_t MAX_SERIALIZED =
+      (2 + 15 + 20 + 15 + 7 + 3 + 30 + 1 + 9) * 4 + 4 * DBREC_NAME_CHARS + DBREC_ITEM_DESC_CHARS;
 
   uint32_t m_class;
   uint32_t m_subclass;
-  char* m_name[4];       // an empty name 2 to 4 is a copy of the name before it
+  char* m_name[4];        // an empty name 2 to 4 is a copy of the name before it
   uint32_t m_values[15];  // [0] display id, [2] flags, [5] inventory type, [9] required level, [13] stack count
   uint32_t m_pairFirst[10];
   uint32_t m_pairSecond[10];
@@ -87,8 +87,8 @@ struct ItemStats_C {
   uint32_t m_values3[3];
   uint32_t m_spell[6][5];  // value j of spell k in [j][k]: [0] spell ids, [1] triggers
   uint32_t m_bonding;
-  char* m_description;     // null when the item has none
-  uint32_t m_values4[9];   // [0] page text id, [3] quest it starts, [5] material, [6] attachment kind
+  char* m_description;    // null when the item has none
+  uint32_t m_values4[9];  // [0] page text id, [3] quest it starts, [5] material, [6] attachment kind
 
   // The empty description stays null.
   static void Read(ItemStats_C* record, CDataStore* msg);

@@ -32,9 +32,9 @@ struct CLIENTDBHEADER {
 };
 
 enum CLIENTDBHEADERRESULT {
-  CLIENTDB_HEADER_OK,     // rows follow; the sizes fit the file and memory
-  CLIENTDB_HEADER_EMPTY,  // wrong magic or no records: the table stays empty, silently
-  CLIENTDB_HEADER_BAD,    // damaged; the message has been given
+  CLIENTDB_HEADER_OK,      // rows follow; the sizes fit the file and memory
+  CLIENTDB_HEADER_EMPTY,   // wrong magic or no records: the table stays empty, silently
+  CLIENTDB_HEADER_BAD,     // damaged; the message has been given
   CLIENTDB_HEADER_LAYOUT,  // another column count or row size than the record's; no message yet
 };
 
@@ -86,9 +86,7 @@ public:
   // The record with the id, or null (outside 0 to GetMaxID, or no record has it).
   T* GetRecord(int32_t id) const { return id < 0 || id > m_maxID ? nullptr : m_recordsById[id]; }
   // The record at position index in file order, or null outside 0 to GetNumRecords - 1.
-  T* GetRecordByIndex(int32_t index) const {
-    return index < 0 || index >= m_numRecords ? nullptr : &m_records[index];
-  }
+  T* GetRecordByIndex(int32_t index) const { return index < 0 || index >= m_numRecords ? nullptr : &m_records[index]; }
 
 private:
   // fromInstallation: another layout ends the program.

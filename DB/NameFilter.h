@@ -55,8 +55,7 @@ void NameFilterDestroy();
 // in this order decides: no text (1); conversion (7); per unit, mixed scripts (4)
 // or a character neither letter nor extra (3); no letter (0); one unit (1);
 // profanity (5); reserved name (6); else 8. No length limit is applied.
-uint32_t NameValidate(int32_t locale, const uint16_t* extraChars, const char* text, uint32_t* length,
-                      uint32_t* script);
+uint32_t NameValidate(int32_t locale, const uint16_t* extraChars, const char* text, uint32_t* length, uint32_t* script);
 // A character name: letters only; a success longer than 12 (Latin) or 8 (any
 // other script) units becomes CHAR_NAME_TOO_LONG.
 uint32_t NameValidateCharacter(int32_t locale, const char* text);

@@ -7,8 +7,8 @@
 #include "BTPLArray.h"
 #include "SErr.h"
 
-#define SDBITEMSUBCLASS_ASSERT(expr, text)                                                 \
-  do {                                                                                     \
+#define SDBITEMSUBCLASS_ASSERT(expr, text)                                                    \
+  do {                                                                                        \
     if (!(expr)) SErrDisplayError(BRASK_ERR_ASSERT, "sdbItemSubclass", __LINE__, text, 0, 1); \
   } while (0)
 

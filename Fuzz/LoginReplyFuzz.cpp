@@ -83,10 +83,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (ParseCopy(bytes, reply.consumed, &alone, &copy) != KRESK_PARSE_DONE) abort();
     CheckDone(alone, copy.data(), reply.consumed);
     if (alone.consumed != reply.consumed || alone.result != reply.result || alone.lengthG != reply.lengthG ||
-        alone.lengthN != reply.lengthN || alone.realmSize != reply.realmSize ||
-        alone.realmCount != reply.realmCount || alone.nameLength != reply.nameLength ||
-        alone.fileSize != reply.fileSize || alone.dataLength != reply.dataLength ||
-        alone.loginValue != reply.loginValue) {
+        alone.lengthN != reply.lengthN || alone.realmSize != reply.realmSize || alone.realmCount != reply.realmCount ||
+        alone.nameLength != reply.nameLength || alone.fileSize != reply.fileSize ||
+        alone.dataLength != reply.dataLength || alone.loginValue != reply.loginValue) {
       abort();
     }
     if ((alone.data == nullptr) != (reply.data == nullptr)) abort();

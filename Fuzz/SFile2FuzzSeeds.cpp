@@ -56,13 +56,13 @@ int main(int argc, char** argv) {
   small.attributeFlags = VEK_ATTR_CRC32 | VEK_ATTR_FILETIME | VEK_ATTR_MD5;
   bool ok = true;
 
-  ok &= Write(dir + "/methods.VEK", small,
-              {File("a.txt", 700, 0), File("Data\\zlib.bin", 1500, VEK_FLAG_COMPRESS, SCOMP_ZLIB),
-               File("bzip2", 1100, VEK_FLAG_COMPRESS, SCOMP_BZIP2),
-               File("huff", 900, VEK_FLAG_COMPRESS, SCOMP_HUFFMAN | SCOMP_ZLIB),
-               File("implode", 1200, VEK_FLAG_IMPLODE),
-               File("chain", 800, VEK_FLAG_COMPRESS, SCOMP_IMPLODE | SCOMP_BZIP2),
-               File("unit", 600, VEK_FLAG_SINGLE_UNIT | VEK_FLAG_COMPRESS, SCOMP_ZLIB)});
+  ok &=
+      Write(dir + "/methods.VEK", small,
+            {File("a.txt", 700, 0), File("Data\\zlib.bin", 1500, VEK_FLAG_COMPRESS, SCOMP_ZLIB),
+             File("bzip2", 1100, VEK_FLAG_COMPRESS, SCOMP_BZIP2),
+             File("huff", 900, VEK_FLAG_COMPRESS, SCOMP_HUFFMAN | SCOMP_ZLIB), File("implode", 1200, VEK_FLAG_IMPLODE),
+             File("chain", 800, VEK_FLAG_COMPRESS, SCOMP_IMPLODE | SCOMP_BZIP2),
+             File("unit", 600, VEK_FLAG_SINGLE_UNIT | VEK_FLAG_COMPRESS, SCOMP_ZLIB)});
 
   ok &= Write(dir + "/enciphered.VEK", small,
               {File("a.txt", 1300, VEK_FLAG_ENCRYPTED, 0, false),

@@ -401,9 +401,8 @@ static void ServiceConnect(KelConnection* conn) {
       NetSockGetPeer(conn->m_sock, &conn->m_peerAddr);
       NetSockGetLocal(conn->m_sock, &conn->m_localAddr);
       NetSetState(conn, KELC_CONNECTED);
-      Notify(conn, [conn](KelConnectionResponse* r, uint32_t time) {
-        r->Connected(conn, nullptr, time, &conn->m_peerAddr);
-      });
+      Notify(conn,
+             [conn](KelConnectionResponse* r, uint32_t time) { r->Connected(conn, nullptr, time, &conn->m_peerAddr); });
       return;
     }
   }

@@ -73,10 +73,10 @@ public:
 
 // One frame waiting to be written; the frame's bytes follow the head.
 struct KELSENDBLOCK : TSLinkedNode<KELSENDBLOCK> {
-  uint8_t* m_frame;        // first byte to write
-  uint32_t m_frameBytes;   // bytes of the frame (prefix included)
-  uint32_t m_written;      // bytes already written
-  uint32_t m_bodyBytes;    // body length, which sizes the block
+  uint8_t* m_frame;       // first byte to write
+  uint32_t m_frameBytes;  // bytes of the frame (prefix included)
+  uint32_t m_written;     // bytes already written
+  uint32_t m_bodyBytes;   // body length, which sizes the block
 };
 
 class KelConnection {
@@ -95,7 +95,7 @@ public:
 
   volatile int32_t m_refCount;
   int m_sock;
-  int m_oldsock;           // descriptor under which the service manager knows it, -1 when none
+  int m_oldsock;  // descriptor under which the service manager knows it, -1 when none
   volatile uint32_t m_state;
   KelConnectionResponse* m_response;
   uint8_t* m_readBuffer;

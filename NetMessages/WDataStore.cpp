@@ -29,8 +29,8 @@ void EnsurePools() {
   if (!s_pools.load(std::memory_order_acquire)) WDataStoreInitialize();
 }
 
-#define WDS_CHECK(expr, text)                                                      \
-  do {                                                                             \
+#define WDS_CHECK(expr, text)                                                        \
+  do {                                                                               \
     if (!(expr)) SErrDisplayError(BRASK_ERR_ASSERT, __FILE__, __LINE__, text, 0, 1); \
   } while (0)
 
@@ -144,8 +144,8 @@ int32_t WDataStore::FetchWrite(uint32_t pos, uint32_t bytes, uint8_t** data, uin
     *data = buffer;
     *alloc = small ? SMALL_BUFFER_SIZE : LARGE_BUFFER_SIZE;
   } else if (oldHead) {
-    uint8_t* block = static_cast<uint8_t*>(
-        SMemAlloc(needed, file ? file : DEFAULT_FILE, file ? line : DEFAULT_LINE_ALLOC, 0));
+    uint8_t* block =
+        static_cast<uint8_t*>(SMemAlloc(needed, file ? file : DEFAULT_FILE, file ? line : DEFAULT_LINE_ALLOC, 0));
     memcpy(block, *data, old);
     m_pooledHead = nullptr;
     *data = block;

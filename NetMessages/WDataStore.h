@@ -34,8 +34,8 @@ public:
   // Room for [pos, pos + bytes), rounded up to 256, from the pools or the heap; the
   // contents move along. Returns 1; 0 only for a stream that would exceed
   // CDataStore::MAX_SIZE. Fatal when m_alloc is not one of the sizes above.
-  int32_t FetchWrite(uint32_t pos, uint32_t bytes, uint8_t** data, uint32_t* base, uint32_t* alloc,
-                     const char* file, int32_t line) override;
+  int32_t FetchWrite(uint32_t pos, uint32_t bytes, uint8_t** data, uint32_t* base, uint32_t* alloc, const char* file,
+                     int32_t line) override;
   // As CDataStore's: the caller receives a block it frees with SMemFree. A pooled
   // buffer is first copied into such a block and returned to its pool.
   void DetachBuffer(uint8_t** data, uint32_t* size, uint32_t* alloc) override;

@@ -25,8 +25,8 @@ private:
   ObjectHeapGlobals* m_globals;
 };
 
-#define HEAP_CHECK(expr, text)                                                     \
-  do {                                                                             \
+#define HEAP_CHECK(expr, text)                                                       \
+  do {                                                                               \
     if (!(expr)) SErrDisplayError(BRASK_ERR_ASSERT, __FILE__, __LINE__, text, 0, 1); \
   } while (0)
 

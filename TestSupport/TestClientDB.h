@@ -22,8 +22,8 @@ public:
   KdbcWriter& Row();
   KdbcWriter& U32(uint32_t value);  // 'p'
   KdbcWriter& I32(int32_t value) { return U32(uint32_t(value)); }
-  KdbcWriter& F32(float value);       // 'p'
-  KdbcWriter& U8(uint8_t value);      // 'b'
+  KdbcWriter& F32(float value);              // 'p'
+  KdbcWriter& U8(uint8_t value);             // 'b'
   KdbcWriter& Str(const std::string& text);  // 's': the text is added to the string block
   KdbcWriter& Offset(uint32_t offset);       // 's' with a raw offset
   // A whole row: column 0 (when 'p') is id; other 'p' columns id * 1000 + column,
@@ -36,10 +36,10 @@ public:
   Bytes Build() const;
 
   std::string magic = "KDBC";
-  int64_t recordCount = -1;  // -1: the rows written
-  int64_t columnCount = -1;  // -1: the number of kinds
-  int64_t rowSize = -1;      // -1: from the kinds
-  int64_t stringSize = -1;   // -1: the string block written
+  int64_t recordCount = -1;      // -1: the rows written
+  int64_t columnCount = -1;      // -1: the number of kinds
+  int64_t rowSize = -1;          // -1: from the kinds
+  int64_t stringSize = -1;       // -1: the string block written
   uint32_t cutTo = 0xFFFFFFFFu;  // the file ends after this many bytes
 
 private:

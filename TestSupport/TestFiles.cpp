@@ -127,8 +127,8 @@ std::string WriteZip(const std::string& path, const std::vector<ZipEntry>& entri
   return WriteFile(path, out);
 }
 
-std::string WriteVek(const std::string& path, const std::vector<VekWriterFile>& files,
-                     const VekWriterOptions& options, VekWriterLayout* layout) {
+std::string WriteVek(const std::string& path, const std::vector<VekWriterFile>& files, const VekWriterOptions& options,
+                     VekWriterLayout* layout) {
   Bytes image;
   std::string error;
   EXPECT_TRUE(VekWriteArchive(options, files, &image, &error, layout)) << error;

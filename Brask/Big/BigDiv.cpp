@@ -28,8 +28,7 @@ void DivideNormalised(BigBuffer* quotient, BigBuffer& w, const BigBuffer& d, uin
     // The window W = w[j .. j + n] is below d * 2^32, so the estimate fits one word;
     // dividing by top + 1 never overestimates, the loop below makes up the rest.
     uint64_t high = w.Word(j + n);
-    uint64_t estimate =
-        top == 0xFFFFFFFFu ? high : ((high << 32) | w.Word(j + n - 1)) / (top + 1);
+    uint64_t estimate = top == 0xFFFFFFFFu ? high : ((high << 32) | w.Word(j + n - 1)) / (top + 1);
     if (estimate) {
       uint64_t carry = 0;
       uint64_t borrow = 0;
@@ -122,9 +121,7 @@ void BigDiv(BigBuffer* quotient, BigBuffer* remainder, const BigBuffer& a, const
   }
 }
 
-void BigMod(BigBuffer& a, const BigBuffer& b, const BigBuffer& m, BigStack& stack) {
-  BigDiv(nullptr, &a, b, m, stack);
-}
+void BigMod(BigBuffer& a, const BigBuffer& b, const BigBuffer& m, BigStack& stack) { BigDiv(nullptr, &a, b, m, stack); }
 
 void BigMulMod(BigBuffer& a, const BigBuffer& b, const BigBuffer& c, const BigBuffer& m, BigStack& stack) {
   BigScratch scratch(stack);
@@ -137,8 +134,7 @@ void BigMulMod(BigBuffer& a, const BigBuffer& b, const BigBuffer& c, const BigBu
   BigMod(a, product, m, stack);
 }
 
-void BigPowMod(BigBuffer& a, const BigBuffer& base, const BigBuffer& exponent, const BigBuffer& m,
-               BigStack& stack) {
+void BigPowMod(BigBuffer& a, const BigBuffer& base, const BigBuffer& exponent, const BigBuffer& m, BigStack& stack) {
   uint32_t ne = exponent.TrimmedCount();
   if (ne == 0) {
     // x^0 = 1, reduced like every other result: 0 for modulus 1.

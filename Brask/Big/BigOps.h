@@ -42,12 +42,10 @@ uint32_t BigModSmall(const BigBuffer& a, uint64_t d);
 void BigMod(BigBuffer& a, const BigBuffer& b, const BigBuffer& m, BigStack& stack);
 void BigMulMod(BigBuffer& a, const BigBuffer& b, const BigBuffer& c, const BigBuffer& m, BigStack& stack);
 // m must not be 0.
-void BigPowMod(BigBuffer& a, const BigBuffer& base, const BigBuffer& exponent, const BigBuffer& m,
-               BigStack& stack);
+void BigPowMod(BigBuffer& a, const BigBuffer& base, const BigBuffer& exponent, const BigBuffer& m, BigStack& stack);
 // The same power in Montgomery form, for an odd modulus of 2 to 128 words and a nonzero
 // exponent; false, with a untouched, for any other operands.
-bool BigPowModOdd(BigBuffer& a, const BigBuffer& base, const BigBuffer& exponent, const BigBuffer& m,
-                  BigStack& stack);
+bool BigPowModOdd(BigBuffer& a, const BigBuffer& base, const BigBuffer& exponent, const BigBuffer& m, BigStack& stack);
 void BigPow(BigBuffer& a, const BigBuffer& b, uint32_t exponent, BigStack& stack);
 void BigGcd(BigBuffer& a, const BigBuffer& b, const BigBuffer& c, BigStack& stack);
 // False (a = 0) when m is 0 or b and m are not coprime.

@@ -69,8 +69,10 @@ bool BigIsPrime(const BigBuffer& n, BigStack& stack) {
     bool witness = true;
     for (uint32_t round = 1; round < k && witness; ++round) {
       BigMulMod(x, x, x, n, stack);
-      if (BigCompare(x, nm1) == 0) witness = false;
-      else if (IsSmall(x, 1)) break;
+      if (BigCompare(x, nm1) == 0)
+        witness = false;
+      else if (IsSmall(x, 1))
+        break;
     }
     if (witness) return false;
   }

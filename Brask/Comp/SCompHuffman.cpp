@@ -16,11 +16,11 @@ const uint32_t CACHE_BITS = 7;
 const uint32_t CACHE_SIZE = 1u << CACHE_BITS;
 
 struct HUFFNODE {
-  HUFFNODE* m_prev;    // weight list, ascending
+  HUFFNODE* m_prev;  // weight list, ascending
   HUFFNODE* m_next;
   HUFFNODE* m_parent;
-  HUFFNODE* m_child;   // first child, null for a leaf; the second child is m_child->m_next
-  uint32_t m_value;    // symbol of a leaf
+  HUFFNODE* m_child;  // first child, null for a leaf; the second child is m_child->m_next
+  uint32_t m_value;   // symbol of a leaf
   uint32_t m_weight;
 };
 
@@ -29,7 +29,7 @@ struct HUFFCACHE {
   uint32_t m_generation;  // 0: never made
   uint32_t m_length;      // code length; above 7 the walk goes on from m_node
   uint32_t m_symbol;
-  HUFFNODE* m_node;       // node reached after 7 bits
+  HUFFNODE* m_node;  // node reached after 7 bits
 };
 
 // The coding tree of one encode or decode call.

@@ -85,8 +85,7 @@ void ZlibCompress(void* dest, uint32_t* destsize, const void* source, uint32_t s
   *hufftype = 0;
 }
 
-bool ZlibDecompress(void* dest, uint32_t* destsize, const void* source, uint32_t sourcesize,
-                    const char* contextname) {
+bool ZlibDecompress(void* dest, uint32_t* destsize, const void* source, uint32_t sourcesize, const char* contextname) {
   int32_t status = SCompZlibDecompress(dest, destsize, source, sourcesize);
   if (status == Z_OK) return true;
   // Bad or truncated data, or more output than the capacity: the data's fault.
@@ -190,8 +189,7 @@ void Bzip2Compress(void* dest, uint32_t* destsize, const void* source, uint32_t 
   }
 }
 
-bool Bzip2Decompress(void* dest, uint32_t* destsize, const void* source, uint32_t sourcesize,
-                     const char* contextname) {
+bool Bzip2Decompress(void* dest, uint32_t* destsize, const void* source, uint32_t sourcesize, const char* contextname) {
   bz_stream strm = {};
   BzSetUp(&strm, dest, *destsize, source, sourcesize);
   int status = BZ2_bzDecompressInit(&strm, 0, 0);

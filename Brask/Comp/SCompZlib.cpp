@@ -43,8 +43,7 @@ void AreaFree(voidpf opaque, voidpf block) {
   SMemFree(block, __FILE__, __LINE__);
 }
 
-void SetUp(z_stream* strm, ZSTACKAREA* area, void* dest, uint32_t destsize, const void* source,
-           uint32_t sourcesize) {
+void SetUp(z_stream* strm, ZSTACKAREA* area, void* dest, uint32_t destsize, const void* source, uint32_t sourcesize) {
   strm->zalloc = AreaAlloc;
   strm->zfree = AreaFree;
   strm->opaque = area;

@@ -72,7 +72,7 @@ int32_t SMemCheckHeap() { return 1; }
 
 int32_t SMemEnumerateHeaps(void*, void**, void*) { return 0; }
 
-#define SMEM_UNIMPLEMENTED(name)           \
+#define SMEM_UNIMPLEMENTED(name)                \
   SErrSetFatalLocation("SMemMalloc", __LINE__); \
   SErrFatal("%s is unimplemented in USE_SYSTEM_HEAP", name)
 

@@ -133,9 +133,7 @@ void ReadSpec(const char* spec, uint32_t nextPosition, Spec* out) {
     case 'i':
     case 'u':
     case 'x':
-    case 'X':
-      type = wide ? kInt64 : kInt32;
-      break;
+    case 'X': type = wide ? kInt64 : kInt32; break;
     case 'D':
       conversion = 'd';
       type = wide ? kInt64 : kInt32;
@@ -167,8 +165,7 @@ void ReadSpec(const char* spec, uint32_t nextPosition, Spec* out) {
       if (wide || half) return reject(p);
       type = kDouble;
       break;
-    default:
-      return reject(p);
+    default: return reject(p);
   }
   if (wide && !(put('l') && put('l'))) return reject(p);
   if (half) {
@@ -219,18 +216,10 @@ uint32_t SStrPosVPrintf(char* buffer, uint32_t size, const char* format, va_list
   ArgValue values[kMaxPositions];
   for (uint32_t i = 0; i < positions; ++i) {
     switch (types[i]) {
-      case kInt32:
-        values[i].int32 = va_arg(args, uint32_t);
-        break;
-      case kPointer:
-        values[i].pointer = va_arg(args, const void*);
-        break;
-      case kInt64:
-        values[i].int64 = va_arg(args, uint64_t);
-        break;
-      case kDouble:
-        values[i].real = va_arg(args, double);
-        break;
+      case kInt32: values[i].int32 = va_arg(args, uint32_t); break;
+      case kPointer: values[i].pointer = va_arg(args, const void*); break;
+      case kInt64: values[i].int64 = va_arg(args, uint64_t); break;
+      case kDouble: values[i].real = va_arg(args, double); break;
     }
   }
 
@@ -256,18 +245,10 @@ uint32_t SStrPosVPrintf(char* buffer, uint32_t size, const char* format, va_list
       size_t room = last - out + 1;
       int count = 0;
       switch (spec.type) {
-        case kInt32:
-          count = snprintf(dest, room, spec.scratch, value.int32);
-          break;
-        case kPointer:
-          count = snprintf(dest, room, spec.scratch, value.pointer);
-          break;
-        case kInt64:
-          count = snprintf(dest, room, spec.scratch, static_cast<unsigned long long>(value.int64));
-          break;
-        case kDouble:
-          count = snprintf(dest, room, spec.scratch, value.real);
-          break;
+        case kInt32: count = snprintf(dest, room, spec.scratch, value.int32); break;
+        case kPointer: count = snprintf(dest, room, spec.scratch, value.pointer); break;
+        case kInt64: count = snprintf(dest, room, spec.scratch, static_cast<unsigned long long>(value.int64)); break;
+        case kDouble: count = snprintf(dest, room, spec.scratch, value.real); break;
       }
       // A failed conversion stores nothing; a cut one stores what fitted.
       if (count < 0) count = 0;

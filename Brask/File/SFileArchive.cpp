@@ -42,8 +42,8 @@ int32_t SArchiveOpen(const char* path, int32_t priority, uint32_t flags, SArchiv
 
 int32_t SArchiveClose(SArchive* archive) {
   BRASK_VALIDATE(archive, "archive");
-  int32_t result = archive->m_type == SARCHIVE_VEK ? SFileCloseArchive(archive->m_vek)
-                                                    : SZipCloseArchive(archive->m_zip);
+  int32_t result =
+      archive->m_type == SARCHIVE_VEK ? SFileCloseArchive(archive->m_vek) : SZipCloseArchive(archive->m_zip);
   delete archive;
   return result;
 }

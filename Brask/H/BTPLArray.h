@@ -161,8 +161,7 @@ class TSGrowableArray : public TSFixedArray<T> {
 public:
   TSGrowableArray() = default;
   TSGrowableArray(const TSGrowableArray& source) : TSFixedArray<T>(source), m_chunk(source.m_chunk) {}
-  TSGrowableArray(TSGrowableArray&& source) noexcept
-      : TSFixedArray<T>(std::move(source)), m_chunk(source.m_chunk) {}
+  TSGrowableArray(TSGrowableArray&& source) noexcept : TSFixedArray<T>(std::move(source)), m_chunk(source.m_chunk) {}
 
   // Copies the elements (storage sized exactly) and the growth step.
   TSGrowableArray& operator=(const TSGrowableArray& source) {

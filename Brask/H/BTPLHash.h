@@ -50,8 +50,8 @@ public:
   // and links it at the front of list.
   virtual T* NewEntry(BucketList* list, uint32_t extrabytes, uint32_t flags) {
     BTPL_ASSERT(extrabytes <= UINT32_MAX - sizeof(T));
-    void* block = SMemAlloc(static_cast<uint32_t>(sizeof(T) + extrabytes), typeid(T).name(), -2,
-                            flags | SMEM_FLAG_ZERO);
+    void* block =
+        SMemAlloc(static_cast<uint32_t>(sizeof(T) + extrabytes), typeid(T).name(), -2, flags | SMEM_FLAG_ZERO);
     T* entry = new (block) T;
     list->LinkNode(entry, BTPL_LINK_AFTER, nullptr);
     return entry;

@@ -142,8 +142,7 @@ public:
       link->m_next = at->m_next;
       link->m_prevlink = at;
       uintptr_t next = reinterpret_cast<uintptr_t>(at->m_next);
-      TSLink<T>* following =
-          (next & 1) ? reinterpret_cast<TSLink<T>*>(next & ~uintptr_t(1)) : Link(at->m_next);
+      TSLink<T>* following = (next & 1) ? reinterpret_cast<TSLink<T>*>(next & ~uintptr_t(1)) : Link(at->m_next);
       following->m_prevlink = link;
       at->m_next = node;
     } else {

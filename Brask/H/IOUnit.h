@@ -55,11 +55,11 @@ public:
 
 // The file unit over a stdio stream: the last unit of a chain.
 struct IOFileUnitParams {
-  const char* ioPath;            // '\' or '/' separated
-  uint32_t ioDesiredAccess;      // IO_GENERIC_READ | IO_GENERIC_WRITE
-  uint32_t shareMode;            // not used on this platform
-  uint32_t createDisposition;    // IO_CREATE_NEW ... IO_TRUNCATE_EXISTING
-  uint32_t attributes;           // not used on this platform
+  const char* ioPath;          // '\' or '/' separated
+  uint32_t ioDesiredAccess;    // IO_GENERIC_READ | IO_GENERIC_WRITE
+  uint32_t shareMode;          // not used on this platform
+  uint32_t createDisposition;  // IO_CREATE_NEW ... IO_TRUNCATE_EXISTING
+  uint32_t attributes;         // not used on this platform
 };
 
 class IOFileUnit : public IOUnit {
@@ -84,10 +84,10 @@ public:
 
 // Block cache that turns transfers into whole blocks at block boundaries.
 struct IOAlignUnitParams {
-  int64_t origin;           // reduced modulo the block size
+  int64_t origin;  // reduced modulo the block size
   uint32_t blockSize;
   uint32_t blockCount;
-  bool directTransfer;      // whole-block runs as one transfer instead of block by block
+  bool directTransfer;  // whole-block runs as one transfer instead of block by block
 };
 
 class IOAlignUnit {

@@ -35,10 +35,10 @@
 #define CMD_KIND_MASK 0x3000000u
 
 // Error codes reported to the error callback (and to SErrSetLastError).
-#define CMD_ERROR_INVALID_ARGUMENT 0x85100065u   // "Invalid argument: %s"
-#define CMD_ERROR_SYNTAX 0x8510006Du             // "The syntax of the command is incorrect."
-#define CMD_ERROR_RESPONSE_FILE 110u             // "Unable to open response file: %s"
-#define CMD_ERROR_RESPONSE_DEPTH 1921u           // "Response files nested too deeply: %s"
+#define CMD_ERROR_INVALID_ARGUMENT 0x85100065u  // "Invalid argument: %s"
+#define CMD_ERROR_SYNTAX 0x8510006Du            // "The syntax of the command is incorrect."
+#define CMD_ERROR_RESPONSE_FILE 110u            // "Unable to open response file: %s"
+#define CMD_ERROR_RESPONSE_DEPTH 1921u          // "Response files nested too deeply: %s"
 
 // Response files may name further response files down to this depth; a deeper
 // one (for instance a file naming itself) fails the parse.
@@ -86,15 +86,15 @@ struct CMDDEF : public TSLinkedNode<CMDDEF> {
   uint32_t id;
   char name[16];
   int32_t namelength;
-  uint32_t setvalue;   // flag option: the bits the option sets
-  uint32_t setmask;    // flag option: the bits the option owns
-  void* variableptr;   // caller's variable updated on every change, or null
+  uint32_t setvalue;  // flag option: the bits the option sets
+  uint32_t setmask;   // flag option: the bits the option owns
+  void* variableptr;  // caller's variable updated on every change, or null
   uint32_t variablebytes;
   CMDCALLBACK callback;
-  int32_t given;       // 1 once the option appeared on a parsed line
+  int32_t given;  // 1 once the option appeared on a parsed line
   union {
     uint32_t num;
-    char* string;      // string options: a private copy, or null
+    char* string;  // string options: a private copy, or null
   } value;
 };
 

@@ -15,7 +15,7 @@
 #define SCOMP_ZLIB 0x02u          // zlib (deflate)
 #define SCOMP_IMPLODE 0x08u       // implode: decompression only
 #define SCOMP_BZIP2 0x10u         // bzip2, block size 9
-#define SCOMP_ALL_METHODS                                                                               \
+#define SCOMP_ALL_METHODS \
   (SCOMP_ADPCM_MONO | SCOMP_ADPCM_STEREO | SCOMP_HUFFMAN | SCOMP_ZLIB | SCOMP_IMPLODE | SCOMP_BZIP2)
 // A mask at or above this marks lossy data.
 #define SCOMP_LOSSY_MASK 0x40u

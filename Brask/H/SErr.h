@@ -35,8 +35,7 @@ void SErrSetFatalLocation(const char* file, int32_t line);
 
 // SErrDisplayError with a printf-style text of at most 1,023 characters.
 [[noreturn]] void SErrDisplayErrorFmt(uint32_t errorcode, const char* file, int32_t line, int32_t recoverable,
-                                      uint32_t exitcode, const char* format, ...)
-    __attribute__((format(printf, 6, 7)));
+                                      uint32_t exitcode, const char* format, ...) __attribute__((format(printf, 6, 7)));
 
 // This platform keeps no last-error state: the setter does nothing, the getter answers 0.
 void SErrSetLastError(uint32_t code);
@@ -63,23 +62,23 @@ void SErrLockEnter();
 void SErrLockLeave();
 
 // Direct form: reports the expression text at the caller's file and line.
-#define BRASK_ASSERT(expr)                                                          \
-  do {                                                                              \
+#define BRASK_ASSERT(expr)                                                            \
+  do {                                                                                \
     if (!(expr)) SErrDisplayError(BRASK_ERR_ASSERT, __FILE__, __LINE__, #expr, 0, 1); \
   } while (0)
 
 // Direct form with a formatted text that shows values.
-#define BRASK_ASSERTF(expr, ...)                                                         \
-  do {                                                                                   \
+#define BRASK_ASSERTF(expr, ...)                                                               \
+  do {                                                                                         \
     if (!(expr)) SErrDisplayErrorFmt(BRASK_ERR_ASSERT, __FILE__, __LINE__, 0, 1, __VA_ARGS__); \
   } while (0)
 
 // Two-step form used for argument checks: records the location, then SErrFatal
 // with the given text (a parameter name or the expression).
-#define BRASK_VALIDATE(expr, text)                 \
-  do {                                             \
-    if (!(expr)) {                                 \
-      SErrSetFatalLocation(__FILE__, __LINE__);    \
-      SErrFatal("%s", text);                       \
-    }                                              \
+#define BRASK_VALIDATE(expr, text)              \
+  do {                                          \
+    if (!(expr)) {                              \
+      SErrSetFatalLocation(__FILE__, __LINE__); \
+      SErrFatal("%s", text);                    \
+    }                                           \
   } while (0)

@@ -24,14 +24,13 @@ struct FILEREC;
 typedef Brask::SFile::ARCHIVEREC* HSARCHIVE;
 typedef Brask::SFile::FILEREC* HSFILE;
 
-
 // Last-error codes set by the layer.
 #define SFILE_ERR_NOT_FOUND 2u
 #define SFILE_ERR_INVALID_HANDLE 6u
-#define SFILE_ERR_INVALID_DATA 13u        // a damaged sector or sector table
-#define SFILE_ERR_NOT_READY 15u           // removable media requested
-#define SFILE_ERR_CRC 23u                 // contents differ from their stored CRC-32
-#define SFILE_ERR_HANDLE_EOF 38u          // fewer bytes than asked
+#define SFILE_ERR_INVALID_DATA 13u  // a damaged sector or sector table
+#define SFILE_ERR_NOT_READY 15u     // removable media requested
+#define SFILE_ERR_CRC 23u           // contents differ from their stored CRC-32
+#define SFILE_ERR_HANDLE_EOF 38u    // fewer bytes than asked
 #define SFILE_ERR_INVALID_PARAMETER 87u
 #define SFILE_ERR_BAD_PATHNAME 161u
 #define SFILE_ERR_INVALID_FILE 1006u
@@ -40,7 +39,7 @@ typedef Brask::SFile::FILEREC* HSFILE;
 #define SFILE_ERR_NO_ARCHIVE 0x8510006Cu  // no archive header found
 
 // SFileOpenArchive flags.
-#define SFILE_OPEN_REMOVABLE 0x1u  // must lie on removable media: always fails here
+#define SFILE_OPEN_REMOVABLE 0x1u    // must lie on removable media: always fails here
 #define SFILE_OPEN_NO_OVERRIDE 0x4u  // loose files on disk never override this archive
 #define SFILE_OPEN_HEADER_AT_0 0x8u  // the header must be at offset 0
 #define SFILE_OPEN_ALIGNED 0x10u     // headers at 4,096-byte steps; with a key: the keyed chain
@@ -115,10 +114,9 @@ int32_t SFileArcIsFileDeleted(HSARCHIVE archive, const char* name);
 // 0; a damaged sector or a CRC mismatch (when base-library option 9 is on) fail the
 // read with SFILE_ERR_INVALID_DATA or SFILE_ERR_CRC. An overlapped record only moves
 // the read position to its offset first.
-int32_t SFileArcReadFile(HSFILE file, void* buffer, uint32_t bytes, uint32_t* bytesRead,
-                         SFILEOVERLAPPED* overlapped);
-int32_t SFileArcReadFileEx(HSFILE file, void* buffer, uint32_t bytes, uint32_t* bytesRead,
-                           SFILEOVERLAPPED* overlapped, uint32_t unused1, uint32_t unused2);
+int32_t SFileArcReadFile(HSFILE file, void* buffer, uint32_t bytes, uint32_t* bytesRead, SFILEOVERLAPPED* overlapped);
+int32_t SFileArcReadFileEx(HSFILE file, void* buffer, uint32_t bytes, uint32_t* bytesRead, SFILEOVERLAPPED* overlapped,
+                           uint32_t unused1, uint32_t unused2);
 // method 0 from the start, 1 from the position, 2 from the end (clamped at 0). A
 // nonzero *high fails. Returns the position, or 0xFFFFFFFF on failure.
 uint32_t SFileArcSetFilePointer(HSFILE file, int32_t offset, int32_t* high, uint32_t method);

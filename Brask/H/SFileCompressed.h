@@ -34,13 +34,13 @@ static_assert(sizeof(SFILECOMPRESSEDHEADER) == 24, "compressed file header is 24
 // One open compressed file. Zero-initialise before SFileCompressedOpen; every
 // pointer is null while the file is closed.
 struct SFILECOMPRESSED {
-  FILE* m_file;            // the open stream ("rb")
-  uint32_t m_size;         // uncompressed size from the header
-  uint8_t m_md5[16];       // digest from the header
-  uint32_t m_hasMd5;       // 1 once the header was read
-  uint8_t* m_inBuffer;     // SFILECOMPRESSED_BUFFER_SIZE bytes of compressed input
-  z_stream_s* m_zstream;   // the inflater
-  uint32_t m_position;     // uncompressed bytes delivered since the stream was last started
+  FILE* m_file;           // the open stream ("rb")
+  uint32_t m_size;        // uncompressed size from the header
+  uint8_t m_md5[16];      // digest from the header
+  uint32_t m_hasMd5;      // 1 once the header was read
+  uint8_t* m_inBuffer;    // SFILECOMPRESSED_BUFFER_SIZE bytes of compressed input
+  z_stream_s* m_zstream;  // the inflater
+  uint32_t m_position;    // uncompressed bytes delivered since the stream was last started
 };
 
 // Opens path ("rb"), reads the header and starts the inflater. Returns 1, or 0

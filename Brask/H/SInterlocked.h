@@ -15,14 +15,10 @@
 #include <cstdint>
 
 // Adds 1; returns the new value.
-inline int32_t SInterlockedIncrement(volatile int32_t* value) {
-  return __atomic_add_fetch(value, 1, __ATOMIC_SEQ_CST);
-}
+inline int32_t SInterlockedIncrement(volatile int32_t* value) { return __atomic_add_fetch(value, 1, __ATOMIC_SEQ_CST); }
 
 // Subtracts 1; returns the new value.
-inline int32_t SInterlockedDecrement(volatile int32_t* value) {
-  return __atomic_sub_fetch(value, 1, __ATOMIC_SEQ_CST);
-}
+inline int32_t SInterlockedDecrement(volatile int32_t* value) { return __atomic_sub_fetch(value, 1, __ATOMIC_SEQ_CST); }
 
 // Adds amount; returns the old value.
 inline int32_t SInterlockedExchangeAdd(volatile int32_t* value, int32_t amount) {
@@ -81,6 +77,4 @@ inline int64_t SInterlockedCompareExchange64(volatile int64_t* value, const int6
 }
 
 // The current value, read in one piece (never as two halves).
-inline int64_t SInterlockedRead64(const volatile int64_t* value) {
-  return __atomic_load_n(value, __ATOMIC_SEQ_CST);
-}
+inline int64_t SInterlockedRead64(const volatile int64_t* value) { return __atomic_load_n(value, __ATOMIC_SEQ_CST); }

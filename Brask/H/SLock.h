@@ -113,7 +113,7 @@ public:
   bool Enter();
   void Leave();
 
-  int32_t m_spin;              // 0 free, 1 while a thread creates the mutex
+  int32_t m_spin;          // 0 free, 1 while a thread creates the mutex
   SMutexStorage* m_mutex;  // null until created; read and written atomically
   SMutexStorage m_storage;
 };

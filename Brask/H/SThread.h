@@ -14,7 +14,6 @@
 // object given to SCreateThread), the end of its thread.
 #pragma once
 
-
 #include <cstdint>
 
 #include "SLock.h"
@@ -60,8 +59,8 @@ protected:
   ~SSyncObject();
 
   int32_t m_kind;
-  int32_t m_state;      // signalled flag, or the semaphore's count
-  uint32_t m_maxCount;  // semaphores only
+  int32_t m_state;        // signalled flag, or the semaphore's count
+  uint32_t m_maxCount;    // semaphores only
   SMutexStorage m_mutex;  // guards the state; for a mutex object it is the lock itself
   SCondStorage m_cond;    // waiters sleep here (monotonic clock)
 

@@ -23,8 +23,7 @@ public:
         m_direct(params.directTransfer),
         m_size(size),
         m_count(params.blockCount) {
-    m_blocks = static_cast<uint8_t*>(
-        SMemAlloc(m_blockSize * m_count, __FILE__, __LINE__, SMEM_FLAG_ZERO));
+    m_blocks = static_cast<uint8_t*>(SMemAlloc(m_blockSize * m_count, __FILE__, __LINE__, SMEM_FLAG_ZERO));
     m_entries = static_cast<IOCacheEntry*>(SMemAlloc(sizeof(IOCacheEntry) * m_count, __FILE__, __LINE__));
     for (uint32_t k = 0; k < m_count; ++k) m_entries[k] = {-1, false, m_blocks + static_cast<size_t>(k) * m_blockSize};
   }

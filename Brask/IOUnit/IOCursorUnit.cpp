@@ -26,19 +26,14 @@ uint32_t IOCursorUnit::Write(const void* buffer, uint32_t length) {
 
 int64_t IOCursorUnit::Seek(int64_t offset, uint32_t method) {
   switch (method) {
-    case 0:
-      m_position = offset;
-      break;
-    case 1:
-      m_position += offset;
-      break;
+    case 0: m_position = offset; break;
+    case 1: m_position += offset; break;
     case 2: {
       int64_t size;
       if (m_next->GetSize(&size)) m_position = size + offset;
       break;
     }
-    default:
-      break;
+    default: break;
   }
   return m_position;
 }

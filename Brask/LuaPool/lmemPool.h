@@ -47,4 +47,3 @@ void LuaPoolSetThreshold(LuaPoolState* state);
 
 // Frees the pool set with all chunks and clears m_poolSet; nothing when there is none.
 void LuaPoolRelease(LuaPoolState* state);
-

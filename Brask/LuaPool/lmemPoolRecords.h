@@ -8,9 +8,9 @@
 // One chunk of a size class. Free elements hold the address of the next free one in
 // their first bytes (null in the last).
 struct MemChunk {
-  char* m_base;          // the chunk's memory
-  char* m_free;          // first free element, or null
-  uint32_t m_bytes;      // element size * elements
+  char* m_base;      // the chunk's memory
+  char* m_free;      // first free element, or null
+  uint32_t m_bytes;  // element size * elements
   uint32_t m_elemSize;
   uint32_t m_freeCount;
 };
@@ -18,7 +18,7 @@ struct MemChunk {
 // One size class.
 struct MemPool {
   TSFixedArray<MemChunk*> m_chunks;
-  uint32_t m_chunkBytes;     // (128 KB / element size) * element size
+  uint32_t m_chunkBytes;  // (128 KB / element size) * element size
   uint32_t m_elemSize;
   uint32_t m_elemsPerChunk;  // 128 KB / element size
 };

@@ -85,12 +85,9 @@ void SplitOld(RGN* rgn, uint32_t end, const RECTF& r) {
 
 bool KilledBy(int32_t combinemode, uint32_t flags) {
   switch (combinemode) {
-    case SRGN_AND:
-      return !(flags & SOURCE_OVERLAP);
-    case SRGN_XOR:
-      return flags & SOURCE_OVERLAP;
-    case SRGN_DIFF:
-      return flags & (SOURCE_NEW | SOURCE_OVERLAP);
+    case SRGN_AND: return !(flags & SOURCE_OVERLAP);
+    case SRGN_XOR: return flags & SOURCE_OVERLAP;
+    case SRGN_DIFF: return flags & (SOURCE_NEW | SOURCE_OVERLAP);
     default:  // SRGN_COPY
       return !(flags & SOURCE_NEW);
   }
@@ -104,8 +101,8 @@ void AddWithoutOverlap(TSGrowableArray<RECTF>& combined, uint32_t i, uint32_t en
     float bandMin = std::max(e.miny, n.miny);
     float bandMax = std::min(e.maxy, n.maxy);
     const RECTF pieces[4] = {
-        {n.minx, n.miny, n.maxx, e.miny},   // below e
-        {n.minx, e.maxy, n.maxx, n.maxy},   // above e
+        {n.minx, n.miny, n.maxx, e.miny},    // below e
+        {n.minx, e.maxy, n.maxx, n.maxy},    // above e
         {n.minx, bandMin, e.minx, bandMax},  // left of e
         {e.maxx, bandMin, n.maxx, bandMax},  // right of e
     };

@@ -8,8 +8,8 @@
 #include <cfloat>
 #include <cstdint>
 
-#define SOURCE_NEW 0x1u         // from the rectangle being combined (combine-time mark)
-#define SOURCE_OVERLAP 0x2u     // in both the old region and that rectangle (combine-time mark)
+#define SOURCE_NEW 0x1u            // from the rectangle being combined (combine-time mark)
+#define SOURCE_OVERLAP 0x2u        // in both the old region and that rectangle (combine-time mark)
 #define SOURCE_PARAMONLY 0x10000u  // carries its parameter but no area
 
 // One added rectangle, or a piece of one.
@@ -26,11 +26,11 @@ struct _FOUNDPARAM {
 };
 
 struct RGN : TSHashObject<RGN, HASHKEY_NONE> {
-  TSGrowableArray<_SOURCE> m_source;      // the definition
-  TSGrowableArray<RECTF> m_combined;      // non-overlapping cover, rebuilt when m_dirty
+  TSGrowableArray<_SOURCE> m_source;           // the definition
+  TSGrowableArray<RECTF> m_combined;           // non-overlapping cover, rebuilt when m_dirty
   TSGrowableArray<_FOUNDPARAM> m_foundParams;  // the answer for m_foundParamsRect
-  RECTF m_foundParamsRect;                // dead value when there is no answer
-  uint32_t m_sequence;                    // non-empty rectangles added since clearing
+  RECTF m_foundParamsRect;                     // dead value when there is no answer
+  uint32_t m_sequence;                         // non-empty rectangles added since clearing
   int32_t m_dirty;
 };
 

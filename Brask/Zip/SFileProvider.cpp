@@ -38,6 +38,4 @@ void SFileUnregisterProvider(KelFileSystemProvider& provider) {
   m_providerList = nullptr;
 }
 
-KELPROVIDERFILE* SFileProviderOpen(const char* path) {
-  return m_providerList ? m_providerList->Open(path) : nullptr;
-}
+KELPROVIDERFILE* SFileProviderOpen(const char* path) { return m_providerList ? m_providerList->Open(path) : nullptr; }

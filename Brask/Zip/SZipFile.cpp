@@ -99,8 +99,7 @@ ZipFileControlBlock* SZipOpenFile(const char* filename, ZipFileArchive* archive)
   ZipFileDirEntry* entry = SZipFindEntry(filename, archive);
   ZipFileControlBlock* fcb = nullptr;
   if (entry) {
-    fcb = static_cast<ZipFileControlBlock*>(SMemAlloc(sizeof(ZipFileControlBlock), __FILE__, __LINE__,
-                                                      SMEM_FLAG_ZERO));
+    fcb = static_cast<ZipFileControlBlock*>(SMemAlloc(sizeof(ZipFileControlBlock), __FILE__, __LINE__, SMEM_FLAG_ZERO));
     fcb->dirEntry = entry;
     if (entry->compressionMethod == DEFLATED && !StartInflate(fcb)) {
       SMemFree(fcb, __FILE__, __LINE__);

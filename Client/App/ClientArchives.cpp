@@ -15,8 +15,8 @@ namespace {
 #define ARCHIVE_PATH_CHARS 520u
 
 const char* const s_baseArchiveNames[NUM_DATA_ARCHIVES] = {
-    "Data\\model.VEK",     "Data\\texture.VEK", "Data\\terrain.VEK", "Data\\wmo.VEK",    "Data\\sound.VEK",
-    "Data\\misc.VEK",      "Data\\interface.VEK", "Data\\fonts.VEK", "Data\\speech.VEK", "Data\\dbc.VEK",
+    "Data\\model.VEK", "Data\\texture.VEK",   "Data\\terrain.VEK", "Data\\wmo.VEK",    "Data\\sound.VEK",
+    "Data\\misc.VEK",  "Data\\interface.VEK", "Data\\fonts.VEK",   "Data\\speech.VEK", "Data\\dbc.VEK",
 };
 
 // Every opened archive, patch archives first; base archive n at s_patchCount + n.

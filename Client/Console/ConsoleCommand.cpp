@@ -14,8 +14,8 @@ struct CATEGORYINFO {
 };
 
 const CATEGORYINFO s_categories[NUM_CMD_CATEGORIES] = {
-    {CATEGORY_DEBUG, "debug"}, {CATEGORY_GRAPHICS, "graphics"}, {CATEGORY_CONSOLE, "console"},
-    {CATEGORY_COMBAT, "combat"}, {CATEGORY_GAME, "game"},       {CATEGORY_DEFAULT, "default"},
+    {CATEGORY_DEBUG, "debug"},   {CATEGORY_GRAPHICS, "graphics"}, {CATEGORY_CONSOLE, "console"},
+    {CATEGORY_COMBAT, "combat"}, {CATEGORY_GAME, "game"},         {CATEGORY_DEFAULT, "default"},
     {CATEGORY_NET, "net"},       {CATEGORY_SOUND, "sound"},
 };
 

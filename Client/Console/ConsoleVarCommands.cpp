@@ -44,8 +44,7 @@ int32_t CommandSet(const char* command, const char* arguments) {
   }
   if (CVar* var = CVar_Lookup(name)) return CVar_Set(var, value, true, false, false) ? 1 : 0;
   if (!CVar_IsValidValue(value)) {
-    ConsoleWriteFormatColor("CVar \"%s\": a value may not contain a line break or a double quote", ERROR_COLOR,
-                            name);
+    ConsoleWriteFormatColor("CVar \"%s\": a value may not contain a line break or a double quote", ERROR_COLOR, name);
     return 0;
   }
   CVar_Register(name, "", 0, value, nullptr, CATEGORY_DEFAULT, true, 0);
@@ -159,8 +158,8 @@ bool CVar_SaveConfig() {
       continue;
     }
     if (SStrLen(name) + SStrLen(value) + 7 > MAX_SCRIPT_LINE)
-      ConsoleWriteFormatColor("CVar \"%s\" is too long for the settings file and will be cut when read",
-                              WARNING_COLOR, var->m_name);
+      ConsoleWriteFormatColor("CVar \"%s\" is too long for the settings file and will be cut when read", WARNING_COLOR,
+                              var->m_name);
     // Written field by field: a line cut in a fixed buffer would lose its end and join the next one.
     ok = WriteText(file, "SET ") && WriteText(file, name) && WriteText(file, " \"") && WriteText(file, value) &&
          WriteText(file, "\"\n");

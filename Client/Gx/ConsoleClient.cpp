@@ -15,10 +15,9 @@
 
 namespace {
 
-const CGxFormat s_minimumFormat{false, {640, 480}, CGxFormat::Fmt_Rgb565, CGxFormat::Fmt_Ds160, 60, true, true,
-                                false};
-const CGxFormat s_desktopDefault{false, {800, 600}, CGxFormat::Fmt_ArgbX888, CGxFormat::Fmt_Ds24X, 60, true, true,
-                                 false};
+const CGxFormat s_minimumFormat{false, {640, 480}, CGxFormat::Fmt_Rgb565, CGxFormat::Fmt_Ds160, 60, true, true, false};
+const CGxFormat s_desktopDefault{false, {800, 600}, CGxFormat::Fmt_ArgbX888, CGxFormat::Fmt_Ds24X, 60, true,
+                                 true,  false};
 
 // Bits per pixel of the colour formats, for matching monitor modes.
 const uint32_t s_FormatTobpp[4] = {16, 32, 32, 32};

@@ -16,8 +16,8 @@ namespace {
 const char s_setPending[] = "set pending gxRestart";
 
 // The sizes allowed without widescreen support.
-const int32_t s_fixedSizes[7][2] = {{640, 480},   {800, 600},   {1024, 768},  {1152, 864},
-                                    {1280, 960},  {1280, 1024}, {1600, 1200}};
+const int32_t s_fixedSizes[7][2] = {{640, 480},  {800, 600},   {1024, 768}, {1152, 864},
+                                    {1280, 960}, {1280, 1024}, {1600, 1200}};
 const int32_t s_refreshRates[11] = {60, 70, 72, 75, 85, 90, 100, 120, 160, 180, 200};
 const char* const s_colorText[4] = {"16", "24", "24", "30"};
 const char* const s_depthText[4] = {"16", "24", "24", "32"};  // depth formats 4 to 7
@@ -90,8 +90,9 @@ bool ResolutionCallback(CVar*, const char*, const char* value, uintptr_t) {
 bool ColorBitsCallback(CVar*, const char*, const char* value, uintptr_t) {
   int32_t bits = 0;
   if (ParseInt(value, &bits) && (bits == 16 || bits == 24 || bits == 30)) {
-    ConsoleGxState().pending.m_colorFormat =
-        bits == 16 ? CGxFormat::Fmt_Rgb565 : bits == 24 ? CGxFormat::Fmt_ArgbX888 : CGxFormat::Fmt_Argb2101010;
+    ConsoleGxState().pending.m_colorFormat = bits == 16   ? CGxFormat::Fmt_Rgb565
+                                             : bits == 24 ? CGxFormat::Fmt_ArgbX888
+                                                          : CGxFormat::Fmt_Argb2101010;
     return Accept();
   }
   return Refuse("Color bits must be 16, 24, or 30");
@@ -100,8 +101,9 @@ bool ColorBitsCallback(CVar*, const char*, const char* value, uintptr_t) {
 bool DepthBitsCallback(CVar*, const char*, const char* value, uintptr_t) {
   int32_t bits = 0;
   if (ParseInt(value, &bits) && (bits == 16 || bits == 24 || bits == 32)) {
-    ConsoleGxState().pending.m_depthFormat =
-        bits == 16 ? CGxFormat::Fmt_Ds160 : bits == 24 ? CGxFormat::Fmt_Ds24X : CGxFormat::Fmt_Ds320;
+    ConsoleGxState().pending.m_depthFormat = bits == 16   ? CGxFormat::Fmt_Ds160
+                                             : bits == 24 ? CGxFormat::Fmt_Ds24X
+                                                          : CGxFormat::Fmt_Ds320;
     return Accept();
   }
   return Refuse("Depth bits must be 16, 24, or 32");
@@ -153,8 +155,8 @@ CVar* Register(const char* name, const char* help, uint32_t flags, const char* v
     // stored value the default itself was refused (this monitor lacks that size):
     // it is kept all the same, so that the variable has a value to save.
     if (var->m_stringValue)
-      ConsoleWriteFormat("%s: stored value \"%s\" is not valid, using the default \"%s\"", name,
-                         var->m_stringValue, var->m_defaultValue);
+      ConsoleWriteFormat("%s: stored value \"%s\" is not valid, using the default \"%s\"", name, var->m_stringValue,
+                         var->m_defaultValue);
     CVar_Default(var);
     callback(var, var->m_stringValue, var->m_stringValue, 0);
   }

@@ -99,8 +99,8 @@ void AppTestWriteArchive(const std::string& path, const AppTestFiles& files) {
 }
 
 std::string AppTestMakeInstallation(const std::string& name, const std::vector<std::string>& skip) {
-  static const char* const kNames[] = {"model", "texture", "terrain", "wmo",    "sound",
-                                       "misc",  "interface", "fonts", "speech", "dbc"};
+  static const char* const kNames[] = {"model", "texture",   "terrain", "wmo",    "sound",
+                                       "misc",  "interface", "fonts",   "speech", "dbc"};
   std::string dir = AppTestRoot() + "/" + name;
   std::filesystem::remove_all(dir);
   std::filesystem::create_directories(dir + "/Data");

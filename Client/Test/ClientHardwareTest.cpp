@@ -8,11 +8,11 @@
 
 #include "ClientDBRecords.h"
 #include "ClientHardwarePci.h"
-#include "Os/OsSystem.h"
 #include "ConsoleCommand.h"
-#include "TestConsole.h"
 #include "ConsoleVar.h"
+#include "Os/OsSystem.h"
 #include "SReg.h"
+#include "TestConsole.h"
 
 namespace {
 
@@ -254,7 +254,7 @@ TEST(HardwarePci, FirstDisplayDeviceOfTheBus) {
   };
   uint16_t vendor = 0, dev = 0;
   EXPECT_FALSE(OsPciFindDisplayIn(root.c_str(), &vendor, &dev));  // no directory
-  device("0000:00:00.0", "0x060000\n", "0x8086\n", "0x1111\n");    // host bridge
+  device("0000:00:00.0", "0x060000\n", "0x8086\n", "0x1111\n");   // host bridge
   EXPECT_FALSE(OsPciFindDisplayIn(root.c_str(), &vendor, &dev));
   device("0000:02:00.0", "0x030000\n", "0x1002\n", "0x5159\n");
   device("0000:01:00.0", "0x030200\n", "0x10de\n", "0x0110\n");
@@ -278,7 +278,8 @@ TEST(HardwarePci, UnlistedCardText) {
   };
   const Case cases[] = {
       {0x10DE, 0x0110,
-       "Vendor id = 0x10DE\nDevice id = 0x0110\n\nVendor name = NVIDIA Corporation\nDevice name = NV11 [GeForce2 MX]\n"},
+       "Vendor id = 0x10DE\nDevice id = 0x0110\n\nVendor name = NVIDIA Corporation\nDevice name = NV11 [GeForce2 "
+       "MX]\n"},
       {0x10DE, 0x5159, "Vendor id = 0x10DE\nDevice id = 0x5159\n\nVendor name = NVIDIA Corporation\n"},
       {0x1234, 0x0003, "Vendor id = 0x1234\nDevice id = 0x0003\n\n"},
   };
@@ -297,9 +298,9 @@ TEST(HardwarePci, UnlistedCardText) {
 TEST_F(DetectTest, ApplyDefaultsWritesTheVideoVariables) {
   ConsoleCommandInitialize();
   CVar_Initialize("Config.ktf");
-  const char* names[] = {"farclip", "lodDist", "shadowLevel", "alphaLevel", "frillDensity", "fullAlpha",
-                         "doodadAnim", "trilinear", "MaxLights", "pixelShaders", "specular", "waterLOD",
-                         "particleDensity", "unitDrawDist", "SmallCull", "DistCull"};  // baseMip not registered
+  const char* names[] = {"farclip",         "lodDist",      "shadowLevel", "alphaLevel",   "frillDensity", "fullAlpha",
+                         "doodadAnim",      "trilinear",    "MaxLights",   "pixelShaders", "specular",     "waterLOD",
+                         "particleDensity", "unitDrawDist", "SmallCull",   "DistCull"};  // baseMip not registered
   for (const char* name : names) CVar_Register(name, nullptr, CVAR_FLAG_SAVE, "x", nullptr, 1, false, 0);
   VideoHardwareRec row = Row(1, 2, 3, 4);
   row.m_terrainMipLevel = 1;
@@ -310,8 +311,8 @@ TEST_F(DetectTest, ApplyDefaultsWritesTheVideoVariables) {
   info.m_cpuRow = s_cpu0;
   HardwareBuildDefaults(&g_hardwareDefaults, &info);
   ConsoleApplyHardwareDefaults();
-  const char* want[] = {"450.000000", "100.000000", "1", "1", "24", "0", "1", "0", "8", "1", "1", "1",
-                        "1.000000", "300.000000", "0.040000", "500.000000"};
+  const char* want[] = {"450.000000", "100.000000", "1", "1", "24",       "0",          "1",        "0",
+                        "8",          "1",          "1", "1", "1.000000", "300.000000", "0.040000", "500.000000"};
   for (size_t i = 0; i < sizeof(names) / sizeof(names[0]); ++i)
     EXPECT_STREQ(CVar_Lookup(names[i])->m_stringValue, want[i]) << names[i];
   EXPECT_EQ(CVar_Lookup("baseMip"), nullptr);

@@ -7,8 +7,8 @@
 #include <filesystem>
 #include <string>
 
-#include "ClientAppTestEnv.h"
 #include "Base/EngineInit.h"
+#include "ClientAppTestEnv.h"
 #include "ClientArchives.h"
 #include "Os/OsFile.h"
 #include "SCmd.h"

@@ -8,11 +8,11 @@
 #include "ClientHardware.h"
 #include "ConsoleClientInternal.h"
 #include "ConsoleCommand.h"
-#include "TestConsole.h"
 #include "ConsoleVar.h"
 #include "Gx/CGxDevice/CGxDeviceRecording.h"
 #include "Gx/GxApi/GxApi.h"
 #include "SReg.h"
+#include "TestConsole.h"
 
 namespace {
 
@@ -58,10 +58,9 @@ class ConsoleClientTest : public ConsoleTestBase {
 protected:
   void SetUp() override {
     ConsoleTestBase::SetUp();
-    s_modes = {Mode(640, 480, 16, 60),  Mode(640, 480, 32, 60),   Mode(800, 600, 32, 60),
-               Mode(800, 600, 32, 75),  Mode(1024, 768, 32, 60),  Mode(1024, 768, 32, 70),
-               Mode(1280, 800, 32, 60), Mode(1280, 1024, 32, 60), Mode(1920, 1080, 32, 60),
-               Mode(2560, 1080, 32, 60), Mode(512, 384, 32, 60)};
+    s_modes = {Mode(640, 480, 16, 60),   Mode(640, 480, 32, 60),   Mode(800, 600, 32, 60),  Mode(800, 600, 32, 75),
+               Mode(1024, 768, 32, 60),  Mode(1024, 768, 32, 70),  Mode(1280, 800, 32, 60), Mode(1280, 1024, 32, 60),
+               Mode(1920, 1080, 32, 60), Mode(2560, 1080, 32, 60), Mode(512, 384, 32, 60)};
     ConsoleSetMonitorSource(TestModes, nullptr);
     s_maxColor = 3;
     s_maxDepth = 7;
@@ -176,8 +175,9 @@ TEST_F(ConsoleClientTest, SettingsIntoThePendingFormat) {
   // Without widescreen support the fixed list applies.
   Set("widescreen", "0");
   EXPECT_FALSE(Set("gxResolution", "1280x800"));
-  EXPECT_TRUE(ConsoleTestSaw("invalid resolution, must be one of 640x480, 800x600, 1024x768, 1152x864, 1280x960, "
-                             "1280x1024, 1600x1200"));
+  EXPECT_TRUE(
+      ConsoleTestSaw("invalid resolution, must be one of 640x480, 800x600, 1024x768, 1152x864, 1280x960, "
+                     "1280x1024, 1600x1200"));
   EXPECT_TRUE(Set("gxResolution", "1152x864"));
   // A graphics layer that lists no modes leaves the fixed list.
   Set("widescreen", "1");
@@ -225,13 +225,13 @@ TEST_F(ConsoleClientTest, ValidateFormatMonitor) {
   };
   const Case cases[] = {
       {1024, 768, 1, 60, 1024, 768, 60},
-      {1024, 768, 1, 75, 1024, 768, 60},    // only 60 and 70: the lowest
-      {1152, 864, 1, 60, 1024, 768, 60},    // missing: the next standard size offered
+      {1024, 768, 1, 75, 1024, 768, 60},  // only 60 and 70: the lowest
+      {1152, 864, 1, 60, 1024, 768, 60},  // missing: the next standard size offered
       {1600, 1200, 1, 60, 1280, 1024, 60},
       {1280, 800, 1, 60, 1280, 800, 60},
-      {1440, 900, 1, 60, 1024, 768, 60},    // 1152x864 is smaller but missing: on to 1024x768
+      {1440, 900, 1, 60, 1024, 768, 60},  // 1152x864 is smaller but missing: on to 1024x768
       {640, 480, 0, 75, 640, 480, 60},
-      {320, 200, 0, 60, 320, 200, 60},      // nothing smaller: unchanged, no refresh found
+      {320, 200, 0, 60, 320, 200, 60},  // nothing smaller: unchanged, no refresh found
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.w << "x" << c.h << "@" << c.hz);
@@ -252,8 +252,8 @@ TEST_F(ConsoleClientTest, RaiseStepDownAndOverrides) {
     bool more;
     uint32_t nextColor, nextDepth;
   };
-  const Step steps[] = {{3, 7, true, 3, 6}, {3, 4, true, 2, 7}, {1, 4, true, 0, 4}, {1, 5, true, 1, 4},
-                        {0, 7, false, 0, 7}, {0, 4, false, 0, 4}};
+  const Step steps[] = {{3, 7, true, 3, 6}, {3, 4, true, 2, 7},  {1, 4, true, 0, 4},
+                        {1, 5, true, 1, 4}, {0, 7, false, 0, 7}, {0, 4, false, 0, 4}};
   for (const Step& s : steps) {
     CGxFormat f = ConsoleGxMinimumFormat();
     f.m_colorFormat = s.color;
@@ -312,8 +312,9 @@ TEST_F(ConsoleClientTest, SecondStartKeepsThePlayersFormatAndStepsDown) {
   ConsoleCommandDestroy();
   ConsoleCommandInitialize();
   s_maxDepth = 5;  // 32-bit depth is refused: one step down
-  Start("SET gxResolution \"800x600\"\nSET gxColorBits \"30\"\nSET gxDepthBits \"32\"\nSET gxRefresh \"75\"\n"
-        "SET hwDetect \"0\"\nSET gxWindow \"1\"\n");
+  Start(
+      "SET gxResolution \"800x600\"\nSET gxColorBits \"30\"\nSET gxDepthBits \"32\"\nSET gxRefresh \"75\"\n"
+      "SET hwDetect \"0\"\nSET gxWindow \"1\"\n");
   StartDevice();
   ASSERT_NE(g_theGxDevicePtr, nullptr);
   const CGxFormat& f = GxDevFormat();

@@ -52,8 +52,8 @@ TEST_F(ConsoleScriptTest, ScriptNamesCannotLeaveTheKtfFolder) {
   std::filesystem::create_directories(ConsoleTestPrefPath() + "/KTF/sub");
   ConsoleTestWriteFile(ConsoleTestPrefPath() + "/KTF/sub/x.ktf", "echo escaped\n");
   ConsoleTestWriteFile(ConsoleTestPrefPath() + "/evil.ktf", "echo escaped\n");
-  const char* lines[] = {"run ..\\evil", "run ../evil", "run sub\\x", "run sub/x", "..\\evil", "sub/x.ktf",
-                         "new ..\\evil", "append sub\\x", "type ../evil", "new a..b"};
+  const char* lines[] = {"run ..\\evil", "run ../evil",  "run sub\\x",    "run sub/x",    "..\\evil",
+                         "sub/x.ktf",    "new ..\\evil", "append sub\\x", "type ../evil", "new a..b"};
   for (const char* line : lines) {
     ConsoleTestClearOutput();
     EXPECT_EQ(ConsoleCommandExecute(line, false), 0) << line;
@@ -106,20 +106,36 @@ std::vector<std::pair<std::string, std::string>> Scripts(const char* prefix, int
 // that each start several others stop at the line limit of one run.
 TEST_F(ConsoleScriptTest, ScriptsCannotRecurseOrMultiply) {
   const FANCASE cases[] = {
-      {"itself", {{"self.ktf", "echo in\nrun self\n"}}, "run self", 1,
-       "Script KTF\\self.ktf is already running: not run again", 1},
-      {"each other", {{"a.ktf", "b\n"}, {"b.ktf", "echo b\na\n"}}, "a", 1,
-       "Script KTF\\a.ktf is already running: not run again", 1},
-      {"settings naming themselves twice", {{"Config.ktf", "Config\nConfig\n"}}, "run Config.ktf", 0,
-       "Script KTF\\Config.ktf is already running: not run again", 2},
-      {"three times", {{"Config.ktf", "Config\nConfig\nConfig\n"}}, "run Config.ktf", 0,
-       "Script KTF\\Config.ktf is already running: not run again", 3},
+      {"itself",
+       {{"self.ktf", "echo in\nrun self\n"}},
+       "run self",
+       1,
+       "Script KTF\\self.ktf is already running: not run again",
+       1},
+      {"each other",
+       {{"a.ktf", "b\n"}, {"b.ktf", "echo b\na\n"}},
+       "a",
+       1,
+       "Script KTF\\a.ktf is already running: not run again",
+       1},
+      {"settings naming themselves twice",
+       {{"Config.ktf", "Config\nConfig\n"}},
+       "run Config.ktf",
+       0,
+       "Script KTF\\Config.ktf is already running: not run again",
+       2},
+      {"three times",
+       {{"Config.ktf", "Config\nConfig\nConfig\n"}},
+       "run Config.ktf",
+       0,
+       "Script KTF\\Config.ktf is already running: not run again",
+       3},
       {"seventeen deep", Scripts("d", 17, "echo d\n@\n"), "run d0", 16,
        "Scripts nested too deeply (16): KTF\\d16.ktf not run", 1},
       // 2^15 runs of the last script without the limit; within it, about half the
       // lines are runs and half echoes.
-      {"fan-out", Scripts("f", 16, "@\n@\n"), "run f0", 4996,
-       "Scripts stopped: KTF\\f0.ktf ran more than 10000 lines", 1},
+      {"fan-out", Scripts("f", 16, "@\n@\n"), "run f0", 4996, "Scripts stopped: KTF\\f0.ktf ran more than 10000 lines",
+       1},
   };
   for (const FANCASE& c : cases) {
     SCOPED_TRACE(c.label);

@@ -3,8 +3,8 @@
 
 #include "ConsoleCommand.h"
 #include "ConsoleOutput.h"
-#include "TestConsole.h"
 #include "ConsoleVar.h"
+#include "TestConsole.h"
 
 namespace {
 

@@ -13,10 +13,10 @@
 #include <vector>
 
 #include "BenchCompare.h"
-#include "TestClientDB.h"
 #include "DBClient.h"
 #include "SFile.h"
 #include "SFile2Format.h"
+#include "TestClientDB.h"
 #include "TestFiles.h"
 
 namespace {
@@ -57,9 +57,9 @@ void Install(int32_t scale) {
   std::string inst = sfiletest::Root() + "inst" + std::to_string(scale) + "/";
   {
     std::vector<VekWriterFile> files;
-#define ADD(record, global)                                                                           \
+#define ADD(record, global)                                                                            \
   files.push_back(sfiletest::VekFile(record::GetFilename(), Table<record>(scale), VEK_FLAG_COMPRESS)); \
-  s_names.push_back(record::GetFilename());                                                           \
+  s_names.push_back(record::GetFilename());                                                            \
   s_fileBytes += files.back().data.size();
     CLIENTDB_LOADED_TABLES(ADD)
 #undef ADD
@@ -96,7 +96,6 @@ void BM_LoadAllTables(benchmark::State& state) {
   Report(state, held);
   state.SetBytesProcessed(int64_t(state.iterations() * s_fileBytes));
 }
-
 
 void BM_ReadAllTablesRaw(benchmark::State& state) {
   Install(int32_t(state.range(0)));

@@ -16,8 +16,7 @@ NPCTextCache g_npcTextCache(DBCacheTag('K', 'N', 'P', 'C'), "npccache.kdb", CMSG
 NameRecordCache g_nameCache(DBCacheTag('K', 'N', 'A', 'M'), "namecache.kdb", CMSG_NAME_QUERY, 0, false, false);
 GuildStatsCache g_guildCache(DBCacheTag('K', 'G', 'L', 'D'), "guildcache.kdb", CMSG_GUILD_QUERY, 0, false, false);
 QuestRecordCache g_questCache(DBCacheTag('K', 'Q', 'S', 'T'), "questcache.kdb", CMSG_QUEST_QUERY, 0, false, true);
-PageTextCache g_pageTextCache(DBCacheTag('K', 'P', 'T', 'X'), "pagetextcache.kdb", CMSG_PAGE_TEXT_QUERY, 0, true,
-                              true);
+PageTextCache g_pageTextCache(DBCacheTag('K', 'P', 'T', 'X'), "pagetextcache.kdb", CMSG_PAGE_TEXT_QUERY, 0, true, true);
 PetNameRecordCache g_petNameCache(DBCacheTag('K', 'P', 'N', 'M'), "petnamecache.kdb", CMSG_PET_NAME_QUERY, 0, true,
                                   false);
 PetitionCache g_petitionCache(DBCacheTag('K', 'P', 'T', 'N'), "petitioncache.kdb", CMSG_PETITION_QUERY, 0, true, false);

@@ -30,8 +30,8 @@ bool GuildCacheGetEmblem(uint64_t guid, uint32_t guildId, GUILDEMBLEMCALLBACK ca
   int32_t* outputs[5] = {emblemStyle, emblemColor, borderStyle, borderColor, backgroundColor};
   for (int32_t* output : outputs) *output = -1;
   if (!record) return false;
-  const int32_t values[5] = {record->m_emblemStyle, record->m_emblemColor, record->m_borderStyle,
-                             record->m_borderColor, record->m_backgroundColor};
+  const int32_t values[5] = {record->m_emblemStyle, record->m_emblemColor, record->m_borderStyle, record->m_borderColor,
+                             record->m_backgroundColor};
   for (int32_t value : values) {
     if (value == -1) return false;
   }

@@ -27,11 +27,20 @@ QuestCache::QuestCache() {
 }
 
 void QuestCache::Read(QuestCache* record, CDataStore* msg) {
-  int32_t* numbers[14] = {&record->m_questId,     &record->m_value1,           &record->m_value2,
-                          &record->m_sort,        &record->m_type,             &record->m_reputationFaction,
-                          &record->m_reputationValue, &record->m_value7,       &record->m_value8,
-                          &record->m_value9,      &record->m_money,            &record->m_rewardSpell,
-                          &record->m_sourceItem,  &record->m_flags};
+  int32_t* numbers[14] = {&record->m_questId,
+                          &record->m_value1,
+                          &record->m_value2,
+                          &record->m_sort,
+                          &record->m_type,
+                          &record->m_reputationFaction,
+                          &record->m_reputationValue,
+                          &record->m_value7,
+                          &record->m_value8,
+                          &record->m_value9,
+                          &record->m_money,
+                          &record->m_rewardSpell,
+                          &record->m_sourceItem,
+                          &record->m_flags};
   for (int32_t* number : numbers) msg->Get32(*number);
   for (uint32_t j = 0; j < NUM_QUEST_REWARDS; ++j) msg->Get32(record->m_rewardItem[j]).Get32(record->m_rewardCount[j]);
   for (uint32_t j = 0; j < NUM_QUEST_CHOICES; ++j) msg->Get32(record->m_choiceItem[j]).Get32(record->m_choiceCount[j]);
@@ -48,11 +57,20 @@ void QuestCache::Read(QuestCache* record, CDataStore* msg) {
 }
 
 void QuestCache::Write(const QuestCache* record, CDataStore* msg) {
-  const int32_t numbers[14] = {record->m_questId,     record->m_value1,           record->m_value2,
-                               record->m_sort,        record->m_type,             record->m_reputationFaction,
-                               record->m_reputationValue, record->m_value7,       record->m_value8,
-                               record->m_value9,      record->m_money,            record->m_rewardSpell,
-                               record->m_sourceItem,  record->m_flags};
+  const int32_t numbers[14] = {record->m_questId,
+                               record->m_value1,
+                               record->m_value2,
+                               record->m_sort,
+                               record->m_type,
+                               record->m_reputationFaction,
+                               record->m_reputationValue,
+                               record->m_value7,
+                               record->m_value8,
+                               record->m_value9,
+                               record->m_money,
+                               record->m_rewardSpell,
+                               record->m_sourceItem,
+                               record->m_flags};
   for (int32_t number : numbers) msg->Put32(number);
   PutPairs(msg, record->m_rewardItem, record->m_rewardCount, NUM_QUEST_REWARDS);
   PutPairs(msg, record->m_choiceItem, record->m_choiceCount, NUM_QUEST_CHOICES);

@@ -62,16 +62,11 @@ TEST_F(DBCacheFileTest, HeadersCarryTheTagBuildRecordSizeAndVersion) {
       {ItemTextCache_C::RECORD_SIZE, ItemTextCache_C::VERSION, g_itemTextCache.FileTag(), g_itemTextCache.Persists()},
   };
   const uint32_t expected[11][4] = {
-      {44, 1, DBCacheTag('K', 'M', 'O', 'B'), 1},
-      {64, 1, DBCacheTag('K', 'G', 'O', 'B'), 1},
-      {428, 5, DBCacheTag('K', 'I', 'D', 'B'), 1},
-      {320, 1, DBCacheTag('K', 'N', 'P', 'C'), 1},
-      {72, 4, DBCacheTag('K', 'N', 'A', 'M'), 0},
-      {760, 1, DBCacheTag('K', 'G', 'L', 'D'), 0},
-      {6360, 3, DBCacheTag('K', 'Q', 'S', 'T'), 1},
-      {1028, 1, DBCacheTag('K', 'P', 'T', 'X'), 1},
-      {56, 1, DBCacheTag('K', 'P', 'N', 'M'), 0},
-      {5056, 1, DBCacheTag('K', 'P', 'T', 'N'), 0},
+      {44, 1, DBCacheTag('K', 'M', 'O', 'B'), 1},   {64, 1, DBCacheTag('K', 'G', 'O', 'B'), 1},
+      {428, 5, DBCacheTag('K', 'I', 'D', 'B'), 1},  {320, 1, DBCacheTag('K', 'N', 'P', 'C'), 1},
+      {72, 4, DBCacheTag('K', 'N', 'A', 'M'), 0},   {760, 1, DBCacheTag('K', 'G', 'L', 'D'), 0},
+      {6360, 3, DBCacheTag('K', 'Q', 'S', 'T'), 1}, {1028, 1, DBCacheTag('K', 'P', 'T', 'X'), 1},
+      {56, 1, DBCacheTag('K', 'P', 'N', 'M'), 0},   {5056, 1, DBCacheTag('K', 'P', 'T', 'N'), 0},
       {2000, 1, DBCacheTag('K', 'I', 'T', 'X'), 1},
   };
   for (int i = 0; i < 11; ++i) {
@@ -86,8 +81,8 @@ TEST_F(DBCacheFileTest, HeadersCarryTheTagBuildRecordSizeAndVersion) {
                            g_npcTextCache.FileName(),  g_nameCache.FileName(),       g_guildCache.FileName(),
                            g_questCache.FileName(),    g_pageTextCache.FileName(),   g_petNameCache.FileName(),
                            g_petitionCache.FileName(), g_itemTextCache.FileName()};
-  const char* expectedNames[11] = {"creaturecache.kdb", "gameobjectcache.kdb", "itemcache.kdb", "npccache.kdb",
-                                   "namecache.kdb",     "guildcache.kdb",      "questcache.kdb", "pagetextcache.kdb",
+  const char* expectedNames[11] = {"creaturecache.kdb", "gameobjectcache.kdb", "itemcache.kdb",    "npccache.kdb",
+                                   "namecache.kdb",     "guildcache.kdb",      "questcache.kdb",   "pagetextcache.kdb",
                                    "petnamecache.kdb",  "petitioncache.kdb",   "itemtextcaxhe.kdb"};
   for (int i = 0; i < 11; ++i) EXPECT_STREQ(names[i], expectedNames[i]);
 
@@ -103,12 +98,20 @@ TEST_F(DBCacheFileTest, HeadersCarryTheTagBuildRecordSizeAndVersion) {
 TEST_F(DBCacheFileTest, SaveWritesValidSaveableEntriesInCreationOrder) {
   TestCache* cache = NewCache();
   cache->LoadFile();
-  TestMessage answers(TestBytes().U8(3).U32(9).Raw(TestData(90, "nine")).U32(4).Raw(TestData(40, "")).U32(6).Raw(
-      TestData(60, "six")).Bytes());
+  TestMessage answers(TestBytes()
+                          .U8(3)
+                          .U32(9)
+                          .Raw(TestData(90, "nine"))
+                          .U32(4)
+                          .Raw(TestData(40, ""))
+                          .U32(6)
+                          .Raw(TestData(60, "six"))
+                          .Bytes());
   cache->HandleResponse(answers.Store(), false);
   uint64_t guid = 1;
-  int32_t (*ignore)(uint32_t, const uint64_t*, uintptr_t, int32_t) = [](uint32_t, const uint64_t*, uintptr_t,
-                                                                         int32_t) { return 0; };
+  int32_t (*ignore)(uint32_t, const uint64_t*, uintptr_t, int32_t) = [](uint32_t, const uint64_t*, uintptr_t, int32_t) {
+    return 0;
+  };
   cache->GetRecord(12, &guid, ignore, 0);  // pending
   cache->SetNoSave(6);
   delete cache;  // saves
@@ -154,14 +157,19 @@ TEST_F(DBCacheFileTest, LoadKeepsEveryGoodRecord) {
       {"two records", TestCacheFile(TAG, 3810, size, version).Record(1, good1).Record(2, good2).End().Bytes(), {1, 2}},
       {"longest record", TestCacheFile(TAG, 3810, size, version).Record(3, longest).End().Bytes(), {3}},
       {"too long a record is skipped",
-       TestCacheFile(TAG, 3810, size, version).Record(1, good1).Record(4, std::vector<uint8_t>(37, 'y')).Record(
-           2, good2).End().Bytes(),
+       TestCacheFile(TAG, 3810, size, version)
+           .Record(1, good1)
+           .Record(4, std::vector<uint8_t>(37, 'y'))
+           .Record(2, good2)
+           .End()
+           .Bytes(),
        {1, 2}},
       {"unreadable record is skipped",
        TestCacheFile(TAG, 3810, size, version).Record(5, TestBytes().U32(5).Bytes()).Record(2, good2).End().Bytes(),
        {2}},
       {"record with bytes left over is skipped",
-       TestCacheFile(TAG, 3810, size, version).Record(5, TestBytes().Raw(good1).U8(0).Bytes()).End().Bytes(), {}},
+       TestCacheFile(TAG, 3810, size, version).Record(5, TestBytes().Raw(good1).U8(0).Bytes()).End().Bytes(),
+       {}},
       {"no end marker keeps the records", TestCacheFile(TAG, 3810, size, version).Record(1, good1).Bytes(), {1}},
       {"body cut short",
        TestCacheFile(TAG, 3810, size, version).Record(1, good1).RecordWithLength(2, 20, good2).Bytes(),

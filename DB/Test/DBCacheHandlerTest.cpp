@@ -51,10 +51,10 @@ protected:
 
 TEST_F(DBCacheHandlerTest, HandlersAreRegisteredAndRemovedInTableOrder) {
   const uint32_t opcodes[] = {
-      SMSG_CREATURE_QUERY_RESPONSE,  SMSG_GAMEOBJECT_QUERY_RESPONSE,    SMSG_ITEM_QUERY_SINGLE_RESPONSE,
-      SMSG_ITEM_QUERY_MULTIPLE_RESPONSE, SMSG_NPC_TEXT_UPDATE,          SMSG_NAME_QUERY_RESPONSE,
-      SMSG_GUILD_QUERY_RESPONSE,     SMSG_QUEST_QUERY_RESPONSE,         SMSG_PAGE_TEXT_QUERY_RESPONSE,
-      SMSG_PET_NAME_QUERY_RESPONSE,  SMSG_PETITION_QUERY_RESPONSE,      SMSG_ITEM_TEXT_QUERY_RESPONSE,
+      SMSG_CREATURE_QUERY_RESPONSE,      SMSG_GAMEOBJECT_QUERY_RESPONSE, SMSG_ITEM_QUERY_SINGLE_RESPONSE,
+      SMSG_ITEM_QUERY_MULTIPLE_RESPONSE, SMSG_NPC_TEXT_UPDATE,           SMSG_NAME_QUERY_RESPONSE,
+      SMSG_GUILD_QUERY_RESPONSE,         SMSG_QUEST_QUERY_RESPONSE,      SMSG_PAGE_TEXT_QUERY_RESPONSE,
+      SMSG_PET_NAME_QUERY_RESPONSE,      SMSG_PETITION_QUERY_RESPONSE,   SMSG_ITEM_TEXT_QUERY_RESPONSE,
   };
   DBCache_RegisterHandlers();
   DBCache_UnregisterHandlers();
@@ -99,9 +99,9 @@ TEST_F(DBCacheHandlerTest, AMissingCreatureIsQueriedOnceAndTheAnswerCallsBoth) {
   g_creatureCache.GetRecord(5, &m_guid, Record, 1);
   g_creatureCache.GetRecord(5, &m_guid, Record, 2);
   EXPECT_EQ(DBCacheTestSent().size(), 1u);
-  Handle(CreatureQueryResponseHandler,
-         TestBytes().U32(5).Str("Wolf").Str("").Str("").Str("").Str("").U32(0).U32(1).U32(2).U32(3).U32(4).U32(
-             5).Bytes());
+  Handle(
+      CreatureQueryResponseHandler,
+      TestBytes().U32(5).Str("Wolf").Str("").Str("").Str("").Str("").U32(0).U32(1).U32(2).U32(3).U32(4).U32(5).Bytes());
   ASSERT_EQ(s_calls.size(), 2u);
   EXPECT_EQ(s_calls[0].arg, 1u);
   EXPECT_EQ(s_calls[1].arg, 2u);

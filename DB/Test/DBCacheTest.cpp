@@ -41,26 +41,19 @@ int32_t Reenter(uint32_t key, const uint64_t* guid, uintptr_t arg, int32_t found
   s_calls.push_back({key, *guid, arg, found});
   uint64_t g = 99;
   switch (s_action) {
-    case ACT_CANCEL_OTHER:
-      s_cache->CancelCallback(int(key), Record, 2);
-      break;
-    case ACT_REMOVE:
-      s_cache->RemoveRecord(int(key));
-      break;
+    case ACT_CANCEL_OTHER: s_cache->CancelCallback(int(key), Record, 2); break;
+    case ACT_REMOVE: s_cache->RemoveRecord(int(key)); break;
     case ACT_REMOVE_AND_ASK:
       s_cache->RemoveRecord(int(key));
       s_cache->GetRecord(int(key), &g, Record, 3);
       break;
-    case ACT_CLEAR:
-      s_cache->Clear();
-      break;
+    case ACT_CLEAR: s_cache->Clear(); break;
     case ACT_ASK_AGAIN: {
       TESTRECORD* record = s_cache->GetRecord(int(key), &g, Record, 4);
       s_calls.push_back({key, 0, record ? record->m_value : 0u, -1});
       break;
     }
-    default:
-      break;
+    default: break;
   }
   return 0;
 }

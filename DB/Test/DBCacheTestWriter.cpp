@@ -1,9 +1,9 @@
 #include "DBCacheTestWriter.h"
 
+#include <sys/stat.h>
 #include <cstring>
 #include <fstream>
 #include <iterator>
-#include <sys/stat.h>
 
 TestBytes& TestBytes::U8(uint8_t v) {
   m_bytes.push_back(v);

@@ -4,9 +4,9 @@
 
 #include <gtest/gtest.h>
 
-#include "TestClientDB.h"
 #include "SFile.h"
 #include "SFile2Format.h"
+#include "TestClientDB.h"
 #include "TestFiles.h"
 
 using dbtest::Bytes;
@@ -26,10 +26,14 @@ template <class T>
 void SubClassRow(KdbcWriter& w, int32_t classID, int32_t subClassID, uint32_t flags, int flagsColumn) {
   w.Row();
   for (int c = 0; c < T::kNumColumns; ++c) {
-    if (T::kColumnKinds[c] == 's') w.Str("");
-    else if (c == 0) w.I32(classID);
-    else if (c == 1 && flagsColumn == 4) w.I32(subClassID);
-    else w.U32(c == flagsColumn ? flags : 0);
+    if (T::kColumnKinds[c] == 's')
+      w.Str("");
+    else if (c == 0)
+      w.I32(classID);
+    else if (c == 1 && flagsColumn == 4)
+      w.I32(subClassID);
+    else
+      w.U32(c == flagsColumn ? flags : 0);
   }
 }
 
@@ -149,13 +153,13 @@ TEST(DBClientStartup, LoadsAllTablesInOrderAndPassesTheChecks) {
   ClientDBInitialize();
   EXPECT_TRUE(dbtest::ConsoleLines().empty());
   int loaded = 0;
-#define CHECK_TABLE(record, global)                                                  \
-  {                                                                                  \
-    SCOPED_TRACE(#global);                                                           \
-    EXPECT_TRUE(global.IsLoaded());                                                  \
-    for (int32_t i = 0; i < global.GetNumRecords(); ++i)                             \
+#define CHECK_TABLE(record, global)                                                      \
+  {                                                                                      \
+    SCOPED_TRACE(#global);                                                               \
+    EXPECT_TRUE(global.IsLoaded());                                                      \
+    for (int32_t i = 0; i < global.GetNumRecords(); ++i)                                 \
       EXPECT_EQ(global.GetRecord(global.GetRecordByIndex(i)->GetID()) != nullptr, true); \
-    loaded += global.IsLoaded();                                                     \
+    loaded += global.IsLoaded();                                                         \
   }
   CLIENTDB_LOADED_TABLES(CHECK_TABLE)
 #undef CHECK_TABLE
@@ -227,10 +231,10 @@ TEST(DBClientChecks, DamageClasses) {
     uint32_t physical;
     bool warned;
   };
-  for (const Case& c : {Case{Resistances({0, 1, 2, 3, 4, 5, 6, 7, 8}, 0), 0, true},
-                        Case{Resistances({0, 1, 2, 3, 4}, 3), 3, true},
-                        Case{Resistances({0, 1, 2, 3, 4, 5, 6}, 6), 6, false},
-                        Case{Resistances({0, 1, 2, 3, 4, 5, 6, 7}, 3), 3, true}}) {
+  for (const Case& c :
+       {Case{Resistances({0, 1, 2, 3, 4, 5, 6, 7, 8}, 0), 0, true}, Case{Resistances({0, 1, 2, 3, 4}, 3), 3, true},
+        Case{Resistances({0, 1, 2, 3, 4, 5, 6}, 6), 6, false},
+        Case{Resistances({0, 1, 2, 3, 4, 5, 6, 7}, 3), 3, true}}) {
     KelClientDB<ResistancesRec> table;
     LoadInto(&table, c.table);
     dbtest::CaptureConsole();

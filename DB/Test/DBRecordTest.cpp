@@ -69,8 +69,8 @@ TEST(DBRecordTest, CreatureNamesFillFromTheNameBefore) {
   }
   CreatureStats_C empty = Zero<CreatureStats_C>();
   CreatureStats_C::Release(&empty);  // frees nothing
-  EXPECT_EQ(Written(empty), TestBytes().Str("").Str("").Str("").Str("").Str("").U32(0).U32(0).U32(0).U32(0).U32(0).U32(
-                                           0).Bytes());
+  EXPECT_EQ(Written(empty),
+            TestBytes().Str("").Str("").Str("").Str("").Str("").U32(0).U32(0).U32(0).U32(0).U32(0).U32(0).Bytes());
 }
 
 TEST(DBRecordTest, GameObjectRoundTrip) {

@@ -131,17 +131,18 @@ struct BadCase {
 
 std::vector<BadCase> BadCases() {
   std::vector<BadCase> cases;
-  auto add = [&](const char* name, KdbcWriter w, const char* message) {
-    cases.push_back({name, w.Build(), message});
-  };
+  auto add = [&](const char* name, KdbcWriter w, const char* message) { cases.push_back({name, w.Build(), message}); };
   KdbcWriter good = AreaRows({1, 2, 3});
   uint32_t rows = 20 + 3 * good.RowSize();
   for (uint32_t cut : {0u, 3u, 4u, 7u, 8u, 11u, 12u, 15u, 16u, 19u}) {
     KdbcWriter w = good;
     w.cutTo = cut;
-    if (cut >= 4 && cut < 8) add("short count", w, "the file ends inside its header");
-    else if (cut >= 4) add("short header", w, "the file ends inside its header");
-    else add("short magic", w, "the file ends inside its header");
+    if (cut >= 4 && cut < 8)
+      add("short count", w, "the file ends inside its header");
+    else if (cut >= 4)
+      add("short header", w, "the file ends inside its header");
+    else
+      add("short magic", w, "the file ends inside its header");
   }
   KdbcWriter shortRow = good;
   shortRow.cutTo = rows - 1;

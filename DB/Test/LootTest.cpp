@@ -65,9 +65,8 @@ TEST(AuctionDeposit, RateValueAndRunTime) {
   struct Case {
     uint32_t rate, value, runTime, deposit;
   };
-  for (Case c : {Case{15, 1000, 120, 150}, Case{15, 1000, 480, 600}, Case{15, 1000, 1440, 1800},
-                 Case{15, 6, 120, 0}, Case{15, 6, 1440, 0}, Case{15, 1000, 60, 0}, Case{15, 1000, 720, 0},
-                 Case{100, 0x80000000u, 120, 0}}) {
+  for (Case c : {Case{15, 1000, 120, 150}, Case{15, 1000, 480, 600}, Case{15, 1000, 1440, 1800}, Case{15, 6, 120, 0},
+                 Case{15, 6, 1440, 0}, Case{15, 1000, 60, 0}, Case{15, 1000, 720, 0}, Case{100, 0x80000000u, 120, 0}}) {
     EXPECT_EQ(AuctionCalculateDeposit(c.rate, c.value, c.runTime), c.deposit)
         << c.rate << " " << c.value << " " << c.runTime;
   }

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "TestClientDB.h"
 #include "CurrentLocale.h"
 #include "NameChars.h"
+#include "TestClientDB.h"
 
 using dbtest::Bytes;
 using dbtest::KdbcWriter;
@@ -116,7 +116,10 @@ const NameCase kNameCases[] = {
     {CHARACTER, LOCALE_ENUS, U8({'A', 0xBF}), CHAR_NAME_INVALID_CHARACTER},
     {CHARACTER, LOCALE_ENUS, U8({'A', 0x100}), CHAR_NAME_INVALID_CHARACTER},
     {CHARACTER, LOCALE_ENUS, U8({'A', 0x1F600}), CHAR_NAME_INVALID_CHARACTER},
-    {CHARACTER, LOCALE_ENUS, "A\x80" "b", CHAR_NAME_INVALID_CHARACTER},
+    {CHARACTER, LOCALE_ENUS,
+     "A\x80"
+     "b",
+     CHAR_NAME_INVALID_CHARACTER},
     // Hangul and mixed scripts.
     {CHARACTER, LOCALE_KOKR, kGa + kGak, CHAR_NAME_SUCCESS},
     {CHARACTER, LOCALE_ENUS, kGa + kGak, CHAR_NAME_INVALID_CHARACTER},

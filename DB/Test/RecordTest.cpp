@@ -5,8 +5,8 @@
 
 #include <cstring>
 
-#include "TestClientDB.h"
 #include "ClientDBTableList.h"
+#include "TestClientDB.h"
 
 using dbtest::Bytes;
 using dbtest::KdbcWriter;
@@ -21,17 +21,17 @@ Bytes RowsOf(const KdbcWriter& w) {
 
 TEST(Record, EveryClassMatchesItsKindsAndFileName) {
   int rowIds = 0;
-#define CHECK_RECORD(record)                                                                            \
-  {                                                                                                     \
-    std::string kinds = record::kColumnKinds;                                                           \
-    EXPECT_EQ(int32_t(kinds.size()), record::kNumColumns) << #record;                                   \
-    uint32_t size = 0;                                                                                  \
-    for (char k : kinds) size += k == 'b' ? 1 : 4;                                                      \
-    EXPECT_EQ(size, record::kRowSize) << #record;                                                       \
-    std::string table = #record;                                                                        \
-    table.resize(table.size() - 3);                                                                     \
-    EXPECT_EQ(std::string(record::GetFilename()), "DBFilesClient\\" + table + ".dbc");                  \
-    rowIds += record::kRowID;                                                                           \
+#define CHECK_RECORD(record)                                                           \
+  {                                                                                    \
+    std::string kinds = record::kColumnKinds;                                          \
+    EXPECT_EQ(int32_t(kinds.size()), record::kNumColumns) << #record;                  \
+    uint32_t size = 0;                                                                 \
+    for (char k : kinds) size += k == 'b' ? 1 : 4;                                     \
+    EXPECT_EQ(size, record::kRowSize) << #record;                                      \
+    std::string table = #record;                                                       \
+    table.resize(table.size() - 3);                                                    \
+    EXPECT_EQ(std::string(record::GetFilename()), "DBFilesClient\\" + table + ".dbc"); \
+    rowIds += record::kRowID;                                                          \
   }
   CLIENTDB_ALL_RECORDS(CHECK_RECORD)
 #undef CHECK_RECORD
@@ -133,9 +133,12 @@ TEST(Record, FloatsAndBytes) {
   KdbcWriter races(ChrRacesRec::kColumnKinds);
   races.Row();
   for (int c = 0; c < ChrRacesRec::kNumColumns; ++c) {
-    if (c == 7) races.F32(1.5f);
-    else if (ChrRacesRec::kColumnKinds[c] == 's') races.Str("s");
-    else races.U32(uint32_t(c));
+    if (c == 7)
+      races.F32(1.5f);
+    else if (ChrRacesRec::kColumnKinds[c] == 's')
+      races.Str("s");
+    else
+      races.U32(uint32_t(c));
   }
   Bytes rows = RowsOf(races);
   CClientDBFile file(rows.data(), rows.size());
@@ -189,8 +192,8 @@ TEST(Record, ShortRowFails) {
     CharStartOutfitRec out;
     WeaponSwingSounds2Rec sw;
     bool ok = std::string(c.line).find("Stationery") != std::string::npos ? st.Read(&file, "abc", 3)
-              : std::string(c.line).find("Outfit") != std::string::npos ? out.Read(&file, "abc", 3)
-                                                                        : sw.Read(&file, "abc", 3);
+              : std::string(c.line).find("Outfit") != std::string::npos   ? out.Read(&file, "abc", 3)
+                                                                          : sw.Read(&file, "abc", 3);
     EXPECT_FALSE(ok);
     ASSERT_EQ(dbtest::ConsoleLines().size(), 1u);
     EXPECT_EQ(dbtest::ConsoleLines()[0], c.line);

@@ -4,9 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "ConsoleCommand.h"
-#include "TestConsole.h"
 #include "ConsoleVar.h"
 #include "CurrentLocale.h"
+#include "TestConsole.h"
 
 namespace {
 
@@ -62,11 +62,24 @@ struct LevelCase {
 };
 
 const LevelCase kLevelCases[] = {
-    {"5", LOCALE_ENUS, 2}, {"5", LOCALE_KOKR, 1}, {"5", LOCALE_FRFR, 1}, {"5", LOCALE_DEDE, 1},
-    {"5", LOCALE_ZHCN, 1}, {"5", LOCALE_ZHTW, 1}, {"5", 6, 1},           {"5", 7, 1},
-    {"5", -1, 1},          {"5", 8, 1},           {"-3", LOCALE_ENUS, 0}, {"-3", LOCALE_KOKR, 0},
-    {"0", LOCALE_ENUS, 0}, {"1", LOCALE_ENUS, 1}, {"2", LOCALE_ENUS, 2},  {"1", LOCALE_DEDE, 1},
-    {"0", LOCALE_DEDE, 0}, {"high", LOCALE_ENUS, 0},
+    {"5", LOCALE_ENUS, 2},
+    {"5", LOCALE_KOKR, 1},
+    {"5", LOCALE_FRFR, 1},
+    {"5", LOCALE_DEDE, 1},
+    {"5", LOCALE_ZHCN, 1},
+    {"5", LOCALE_ZHTW, 1},
+    {"5", 6, 1},
+    {"5", 7, 1},
+    {"5", -1, 1},
+    {"5", 8, 1},
+    {"-3", LOCALE_ENUS, 0},
+    {"-3", LOCALE_KOKR, 0},
+    {"0", LOCALE_ENUS, 0},
+    {"1", LOCALE_ENUS, 1},
+    {"2", LOCALE_ENUS, 2},
+    {"1", LOCALE_DEDE, 1},
+    {"0", LOCALE_DEDE, 0},
+    {"high", LOCALE_ENUS, 0},
 };
 
 TEST_F(ViolenceLevelTest, LevelIsLimitedByTheLocale) {

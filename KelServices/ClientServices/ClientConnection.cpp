@@ -8,16 +8,16 @@
 #include "ClientServices/ClientServices.h"
 #include "ClientServices/ClientServicesInternal.h"
 #include "ClientServices/RealmList.h"
+#include "Net/NetClient.h"
 #include "SLog.h"
 #include "SMem.h"
-#include "Net/NetClient.h"
 #include "WDataStore.h"
 
 namespace {
 
 const NETMESSAGE kHandled[] = {
-  SMSG_AUTH_CHALLENGE, SMSG_AUTH_RESPONSE, SMSG_CHAR_ENUM, SMSG_CHAR_CREATE, SMSG_CHARACTER_LOGIN_FAILED,
-  SMSG_LOGOUT_COMPLETE, SMSG_LOGOUT_CANCEL_ACK, SMSG_LOGOUT_RESPONSE, SMSG_CHAR_DELETE,
+    SMSG_AUTH_CHALLENGE,  SMSG_AUTH_RESPONSE,     SMSG_CHAR_ENUM,       SMSG_CHAR_CREATE, SMSG_CHARACTER_LOGIN_FAILED,
+    SMSG_LOGOUT_COMPLETE, SMSG_LOGOUT_CANCEL_ACK, SMSG_LOGOUT_RESPONSE, SMSG_CHAR_DELETE,
 };
 
 void LogOperation(const char* verb, int32_t op, int32_t code, const char* result) {

@@ -28,7 +28,6 @@ ClientConnection* Current() {
   return s_currentConnection;
 }
 
-
 int32_t SendForCaches(CDataStore* msg) { return ClientServices_SendMessage(msg); }
 
 }  // namespace
@@ -195,8 +194,8 @@ void ClientServices_RunCompletionCallback() { Current()->RunCompletionCallback()
 
 const char* ClientServices_GetRealmListAddress() {
   if (!s_realmListVar) {
-    s_realmListVar = CVar_Register("realmList", "Address of realm list server", 0, CLIENT_DEFAULT_REALM_LIST, nullptr,
-                                   6, false, 0);
+    s_realmListVar =
+        CVar_Register("realmList", "Address of realm list server", 0, CLIENT_DEFAULT_REALM_LIST, nullptr, 6, false, 0);
     ConsoleCommandExecute("run realmlist.ktf", false);
   }
   return s_realmListVar && s_realmListVar->m_stringValue ? s_realmListVar->m_stringValue : "";

@@ -20,7 +20,7 @@
 
 // The modules above the services that they report to; each may be null.
 struct CLIENTSERVICESHOOKS {
-  void (*logLine)(const char* text);                                    // the glue manager's log
+  void (*logLine)(const char* text);                                     // the glue manager's log
   void (*loginStatus)(uint32_t state, uint32_t code, const char* text);  // login and realm-list states
   void (*queueUpdate)(uint32_t position);                                // log-in queue position
   void (*queueReset)();                                                  // forget the queue history

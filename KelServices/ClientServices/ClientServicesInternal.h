@@ -45,7 +45,7 @@ void ClientServicesPollLogin();
 void ClientServicesDestroyLogin();
 
 // The program's own broken assumptions (never server data).
-#define CLIENT_ASSERT(expr, text)                                                 \
-  do {                                                                            \
+#define CLIENT_ASSERT(expr, text)                                                    \
+  do {                                                                               \
     if (!(expr)) SErrDisplayError(BRASK_ERR_ASSERT, __FILE__, __LINE__, text, 0, 1); \
   } while (0)

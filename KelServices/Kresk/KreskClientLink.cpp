@@ -400,11 +400,8 @@ bool ClientLink::HandleReply(const KRESK_REPLY& reply) {
       m_response->TransferInitiate(name, uint32_t(reply.fileSize), uint32_t(reply.fileSize >> 32), reply.fileMd5);
       return true;
     }
-    case CMD_XFER_DATA:
-      m_response->TransferData(reply.data, reply.dataLength);
-      return true;
-    default:
-      return false;
+    case CMD_XFER_DATA: m_response->TransferData(reply.data, reply.dataLength); return true;
+    default: return false;
   }
 }
 

@@ -33,8 +33,8 @@ namespace Kresk {
 // x86, Linx, version 0.9.1, build 3810, the locale code and the time-zone offset.
 struct LOGON_CHALLENGE_INFO {
   const char* accountName;
-  const char* password;           // logon challenge
-  const uint8_t* sessionKey;      // reconnect challenge: 40 bytes
+  const char* password;       // logon challenge
+  const uint8_t* sessionKey;  // reconnect challenge: 40 bytes
   KRESK_CLIENT_IDENTITY identity;
 };
 

@@ -33,8 +33,8 @@ uint32_t KreskLocaleCode() {
   return KreskPackLetters("enUS");
 }
 
-void KreskPutChallenge(CDataStore* msg, uint8_t command, const KRESK_CLIENT_IDENTITY* identity,
-                       uint32_t localAddress, const char* account) {
+void KreskPutChallenge(CDataStore* msg, uint8_t command, const KRESK_CLIENT_IDENTITY* identity, uint32_t localAddress,
+                       const char* account) {
   size_t length = strlen(account);
   uint8_t n = length > 255 ? 255 : uint8_t(length);
   msg->Put8(command).Put8(uint8_t(0)).Put16(uint16_t(KRESK_CHALLENGE_HEADER - 4 + n));

@@ -30,14 +30,14 @@ enum : uint8_t {
 };
 
 #define KRESK_DEFAULT_PORT 3724u
-#define KRESK_ACCOUNT_MAX 63u      // characters of an account name kept
+#define KRESK_ACCOUNT_MAX 63u  // characters of an account name kept
 #define KRESK_SESSION_KEY_SIZE 40u
 #define KRESK_CHALLENGE_EXTRA 16u  // bytes handed on with a challenge reply
 #define KRESK_SALT_SIZE 32u
-#define KRESK_NUMBER_SIZE 32u      // B and A
+#define KRESK_NUMBER_SIZE 32u  // B and A
 #define KRESK_HASH_SIZE 20u
-#define KRESK_PROOF_INPUT 20u      // the caller's 20 bytes of a proof
-#define KRESK_MAX_RESULT 12u       // server result codes passed on unchanged; others become 255
+#define KRESK_PROOF_INPUT 20u  // the caller's 20 bytes of a proof
+#define KRESK_MAX_RESULT 12u   // server result codes passed on unchanged; others become 255
 
 // Fixed sizes of the client messages (the logon challenge's header: all but the name).
 #define KRESK_CHALLENGE_HEADER 34u
@@ -64,10 +64,10 @@ struct KRESK_CLIENT_IDENTITY {
   uint32_t gameName;   // packed letters
   uint8_t version[3];  // major, minor, patch
   uint16_t build;
-  uint32_t platform;   // packed letters
-  uint32_t os;         // packed letters
-  uint32_t locale;     // packed letters
-  int32_t timeZone;    // minutes east of UTC
+  uint32_t platform;  // packed letters
+  uint32_t os;        // packed letters
+  uint32_t locale;    // packed letters
+  int32_t timeZone;   // minutes east of UTC
 };
 
 // The value of at most four letters, the first most significant ("x86" gives
@@ -82,8 +82,8 @@ uint32_t KreskLocaleCode();
 
 // A logon (command CMD_AUTH_LOGON_CHALLENGE) or reconnect challenge. account is
 // sent as given (the caller upper-cases it); at most 255 bytes, longer is cut.
-void KreskPutChallenge(CDataStore* msg, uint8_t command, const KRESK_CLIENT_IDENTITY* identity,
-                       uint32_t localAddress, const char* account);
+void KreskPutChallenge(CDataStore* msg, uint8_t command, const KRESK_CLIENT_IDENTITY* identity, uint32_t localAddress,
+                       const char* account);
 // The logon proof: A (32), M1 (20), input (20), the entries.
 void KreskPutLogonProof(CDataStore* msg, const uint8_t A[KRESK_NUMBER_SIZE], const uint8_t M1[KRESK_HASH_SIZE],
                         const uint8_t input[KRESK_PROOF_INPUT], const KRESK_PROOF_ENTRY* entries, uint8_t count);
@@ -115,7 +115,7 @@ struct KRESK_REPLY {
   uint32_t consumed;  // bytes of the whole reply, command byte included
   uint8_t result;     // challenges and proofs
   // CMD_AUTH_LOGON_CHALLENGE with result 0
-  const uint8_t* B;   // 32 bytes
+  const uint8_t* B;  // 32 bytes
   const uint8_t* g;
   uint8_t lengthG;
   const uint8_t* N;
@@ -135,7 +135,7 @@ struct KRESK_REPLY {
   const uint8_t* fileName;  // nameLength bytes, no terminator
   uint8_t nameLength;
   uint64_t fileSize;
-  const uint8_t* fileMd5;   // 16 bytes
+  const uint8_t* fileMd5;  // 16 bytes
   // CMD_XFER_DATA
   const uint8_t* data;
   uint16_t dataLength;

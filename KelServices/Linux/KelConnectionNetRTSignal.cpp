@@ -348,8 +348,7 @@ uint32_t NetPlatformUpdateEvents(KelConnection* conn) {
         pfd->events = 0;
         flags = NET_SERVICE_DISCONNECT;
         break;
-      default:
-        break;
+      default: break;
     }
     ++p->changes;
   }

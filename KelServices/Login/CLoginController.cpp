@@ -92,6 +92,4 @@ int32_t CLoginController::PollHandler(const void* data, void* param) {
 
 void CLoginController::RegisterPollHandler() { EventRegisterEx(EVENT_ID_POLL, PollHandler, this, 0.0f); }
 
-void CLoginController::UnregisterPollHandler() {
-  EventUnregisterEx(EVENT_ID_POLL, PollHandler, this, EVENT_MATCH_ALL);
-}
+void CLoginController::UnregisterPollHandler() { EventUnregisterEx(EVENT_ID_POLL, PollHandler, this, EVENT_MATCH_ALL); }

@@ -8,7 +8,10 @@
 void LoginMapResult(uint8_t code, uint32_t* kind, uint32_t* failure) {
   *kind = LOGIN_STATE_FAILED;
   switch (code) {
-    case 0: *kind = LOGIN_STATE_AUTHENTICATED; *failure = LOGIN_OK; break;
+    case 0:
+      *kind = LOGIN_STATE_AUTHENTICATED;
+      *failure = LOGIN_OK;
+      break;
     case 3: *failure = LOGIN_BANNED; break;
     case 4:
     case 5: *failure = LOGIN_UNKNOWN_ACCOUNT; break;
@@ -16,7 +19,10 @@ void LoginMapResult(uint8_t code, uint32_t* kind, uint32_t* failure) {
     case 7: *failure = LOGIN_NOTIME; break;
     case 8: *failure = LOGIN_DBBUSY; break;
     case 9: *failure = LOGIN_BADVERSION; break;
-    case 10: *kind = LOGIN_STATE_PATCH_REQUIRED; *failure = LOGIN_OK; break;
+    case 10:
+      *kind = LOGIN_STATE_PATCH_REQUIRED;
+      *failure = LOGIN_OK;
+      break;
     case 12: *failure = LOGIN_SUSPENDED; break;
     default: *failure = LOGIN_FAILED; break;
   }

@@ -218,24 +218,15 @@ void NetClientPollEvents(NetClient* client) {
   for (NETEVENTQUEUENODE* node = queue->m_list.Head(); node; node = queue->m_list.Next(node)) {
     if (!client->m_deleteMe) {
       switch (node->m_type) {
-        case NETEVENT_MESSAGE:
-          client->HandleQueuedMessage(node->m_time, node->m_data, node->m_length);
-          break;
-        case NETEVENT_CONNECTED:
-          client->HandleConnected();
-          break;
-        case NETEVENT_DISCONNECTED:
-          client->HandleDisconnected();
-          break;
-        case NETEVENT_CONNECT_FAILED:
-          client->HandleConnectFailed();
-          break;
+        case NETEVENT_MESSAGE: client->HandleQueuedMessage(node->m_time, node->m_data, node->m_length); break;
+        case NETEVENT_CONNECTED: client->HandleConnected(); break;
+        case NETEVENT_DISCONNECTED: client->HandleDisconnected(); break;
+        case NETEVENT_CONNECT_FAILED: client->HandleConnectFailed(); break;
         case NETEVENT_DESTROY:
           client->m_deleteMe = 1;
           destroyed = true;
           break;
-        default:
-          break;
+        default: break;
       }
     }
     newval = SInterlockedDecrement(&client->m_refCount);

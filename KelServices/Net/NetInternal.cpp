@@ -69,9 +69,7 @@ void NetClientRedirect::DropConnection() {
   m_conn = nullptr;
 }
 
-void NetClientRedirect::MessageReceived(KelConnection* conn, uint32_t time, CDataStore* msg) {
-  BRASK_VALIDATE(0, "0");
-}
+void NetClientRedirect::MessageReceived(KelConnection* conn, uint32_t time, CDataStore* msg) { BRASK_VALIDATE(0, "0"); }
 
 void NetClientRedirect::DataReceived(KelConnection* conn, uint32_t time, const void* data, uint32_t bytes) {
   NetClient* client = m_client;

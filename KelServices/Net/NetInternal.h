@@ -20,8 +20,8 @@ class NetClient;
 
 struct NETEVENTQUEUENODE : TSLinkedNode<NETEVENTQUEUENODE> {
   uint32_t m_type;
-  uint32_t m_time;   // OsGetTickCount when queued
-  uint8_t* m_data;   // heap copy of the message, or null
+  uint32_t m_time;  // OsGetTickCount when queued
+  uint8_t* m_data;  // heap copy of the message, or null
   uint32_t m_length;
 };
 

@@ -11,10 +11,10 @@
 #include <thread>
 
 #include "KelConnectionNet.h"
+#include "Linux/TestLoginServer.h"
 #include "Login/Login.h"
 #include "NetTestUtil.h"
 #include "Test/ClientServicesTestUtil.h"
-#include "Linux/TestLoginServer.h"
 
 namespace {
 
@@ -31,7 +31,8 @@ protected:
   }
   // Runs the poll event until pred holds or 10 s pass.
   static bool PollUntil(const std::function<bool()>& pred) {
-    return NetTestWait(pred, [] { ClientServices_PollNet(); }, 10000);
+    return NetTestWait(
+        pred, [] { ClientServices_PollNet(); }, 10000);
   }
   static bool Complete() { return ClientServices_GetConnection()->m_statusComplete == 1; }
   static bool HasState(uint32_t state) {

@@ -82,9 +82,9 @@ TEST(ClientSessionDigest, HashesNameZeroesSeedsAndKey) {
     const char* account;
     const char* expected;
   } cases[] = {
-    // The input is 55 bytes: 61 62 63, 00 00 00 00, 01 00 00 00, 02 00 00 00 and the key.
-    {"abc", "c14b238240422db9c9b67841980988b27b9d1791"},
-    {"", "e8c6fd9db3513b8c693531fa265b2b269b18917e"},
+      // The input is 55 bytes: 61 62 63, 00 00 00 00, 01 00 00 00, 02 00 00 00 and the key.
+      {"abc", "c14b238240422db9c9b67841980988b27b9d1791"},
+      {"", "e8c6fd9db3513b8c693531fa265b2b269b18917e"},
   };
   for (const Case& c : cases) {
     uint8_t digest[20];
@@ -183,13 +183,13 @@ TEST_F(ClientServicesTest, CharacterListParse) {
     int32_t code;
     uint32_t count;
   } cases[] = {
-    {"exact", two, CHAR_LIST_RETRIEVED, 2},
-    {"empty list", {0}, CHAR_LIST_RETRIEVED, 0},
-    {"long name kept to 47", CharEnum({Character(5, longName)}), CHAR_LIST_RETRIEVED, 1},
-    {"one byte short", shortByOne, CHAR_LIST_FAILED, 0},
-    {"one byte over", overLong, CHAR_LIST_FAILED, 0},
-    {"count beyond the message", bigCount, CHAR_LIST_FAILED, 0},
-    {"no count", {}, CHAR_LIST_FAILED, 0},
+      {"exact", two, CHAR_LIST_RETRIEVED, 2},
+      {"empty list", {0}, CHAR_LIST_RETRIEVED, 0},
+      {"long name kept to 47", CharEnum({Character(5, longName)}), CHAR_LIST_RETRIEVED, 1},
+      {"one byte short", shortByOne, CHAR_LIST_FAILED, 0},
+      {"one byte over", overLong, CHAR_LIST_FAILED, 0},
+      {"count beyond the message", bigCount, CHAR_LIST_FAILED, 0},
+      {"no count", {}, CHAR_LIST_FAILED, 0},
   };
   for (const Case& c : cases) {
     conn->m_connected = 0;
@@ -239,18 +239,18 @@ TEST_F(ClientServicesTest, CharacterAnswers) {
     std::vector<uint8_t> bytes;
     int32_t statusComplete, result, code;
   } cases[] = {
-    {SMSG_CHAR_CREATE, COP_CREATE_CHARACTER, {CHAR_CREATE_SUCCESS}, 1, 1, CHAR_CREATE_SUCCESS},
-    {SMSG_CHAR_CREATE, COP_CREATE_CHARACTER, {CHAR_CREATE_NAME_IN_USE, 1, 2}, 1, 0, CHAR_CREATE_NAME_IN_USE},
-    {SMSG_CHAR_CREATE, COP_CREATE_CHARACTER, {}, 0, -1, CHAR_CREATE_IN_PROGRESS},
-    {SMSG_CHAR_DELETE, COP_DELETE_CHARACTER, {0}, 1, 1, CHAR_DELETE_SUCCESS},
-    {SMSG_CHAR_DELETE, COP_DELETE_CHARACTER, {3, 9}, 1, 0, CHAR_DELETE_FAILED},
-    {SMSG_CHARACTER_LOGIN_FAILED, COP_LOGIN_CHARACTER, {1}, 1, 0, CHAR_LOGIN_NO_WORLD},
-    {SMSG_CHARACTER_LOGIN_FAILED, COP_LOGIN_CHARACTER, {2}, 1, 0, CHAR_LOGIN_DUPLICATE_CHARACTER},
-    {SMSG_CHARACTER_LOGIN_FAILED, COP_LOGIN_CHARACTER, {3}, 1, 0, CHAR_LOGIN_NO_INSTANCES},
-    {SMSG_CHARACTER_LOGIN_FAILED, COP_LOGIN_CHARACTER, {4}, 1, 0, CHAR_LOGIN_DISABLED},
-    {SMSG_CHARACTER_LOGIN_FAILED, COP_LOGIN_CHARACTER, {77}, 1, 0, CHAR_LOGIN_FAILED},
-    {SMSG_CHARACTER_LOGIN_FAILED, COP_LOGIN_CHARACTER, {1, 1}, 0, -1, CHAR_LOGIN_IN_PROGRESS},
-    {SMSG_CHARACTER_LOGIN_FAILED, COP_LOGIN_CHARACTER, {}, 0, -1, CHAR_LOGIN_IN_PROGRESS},
+      {SMSG_CHAR_CREATE, COP_CREATE_CHARACTER, {CHAR_CREATE_SUCCESS}, 1, 1, CHAR_CREATE_SUCCESS},
+      {SMSG_CHAR_CREATE, COP_CREATE_CHARACTER, {CHAR_CREATE_NAME_IN_USE, 1, 2}, 1, 0, CHAR_CREATE_NAME_IN_USE},
+      {SMSG_CHAR_CREATE, COP_CREATE_CHARACTER, {}, 0, -1, CHAR_CREATE_IN_PROGRESS},
+      {SMSG_CHAR_DELETE, COP_DELETE_CHARACTER, {0}, 1, 1, CHAR_DELETE_SUCCESS},
+      {SMSG_CHAR_DELETE, COP_DELETE_CHARACTER, {3, 9}, 1, 0, CHAR_DELETE_FAILED},
+      {SMSG_CHARACTER_LOGIN_FAILED, COP_LOGIN_CHARACTER, {1}, 1, 0, CHAR_LOGIN_NO_WORLD},
+      {SMSG_CHARACTER_LOGIN_FAILED, COP_LOGIN_CHARACTER, {2}, 1, 0, CHAR_LOGIN_DUPLICATE_CHARACTER},
+      {SMSG_CHARACTER_LOGIN_FAILED, COP_LOGIN_CHARACTER, {3}, 1, 0, CHAR_LOGIN_NO_INSTANCES},
+      {SMSG_CHARACTER_LOGIN_FAILED, COP_LOGIN_CHARACTER, {4}, 1, 0, CHAR_LOGIN_DISABLED},
+      {SMSG_CHARACTER_LOGIN_FAILED, COP_LOGIN_CHARACTER, {77}, 1, 0, CHAR_LOGIN_FAILED},
+      {SMSG_CHARACTER_LOGIN_FAILED, COP_LOGIN_CHARACTER, {1, 1}, 0, -1, CHAR_LOGIN_IN_PROGRESS},
+      {SMSG_CHARACTER_LOGIN_FAILED, COP_LOGIN_CHARACTER, {}, 0, -1, CHAR_LOGIN_IN_PROGRESS},
   };
   for (const Case& c : cases) {
     int32_t begin = c.op == COP_CREATE_CHARACTER   ? CHAR_CREATE_IN_PROGRESS
@@ -272,8 +272,8 @@ TEST_F(ClientServicesTest, MalformedLogoutAnswersAreDropped) {
     std::vector<uint8_t> bytes;
     uint8_t pending;
   } cases[] = {
-    {SMSG_LOGOUT_RESPONSE, {}, 1},        {SMSG_LOGOUT_RESPONSE, {0, 0}, 1}, {SMSG_LOGOUT_CANCEL_ACK, {1}, 1},
-    {SMSG_LOGOUT_COMPLETE, {1, 2}, 1},    {SMSG_LOGOUT_RESPONSE, {1}, 1},    {SMSG_LOGOUT_RESPONSE, {0}, 0},
+      {SMSG_LOGOUT_RESPONSE, {}, 1},     {SMSG_LOGOUT_RESPONSE, {0, 0}, 1}, {SMSG_LOGOUT_CANCEL_ACK, {1}, 1},
+      {SMSG_LOGOUT_COMPLETE, {1, 2}, 1}, {SMSG_LOGOUT_RESPONSE, {1}, 1},    {SMSG_LOGOUT_RESPONSE, {0}, 0},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(Handle(c.id, c.bytes), 1);
@@ -299,17 +299,17 @@ TEST_F(ClientServicesTest, RealmListParse) {
     int32_t result, code;
     uint32_t count;
   } cases[] = {
-    {"two realms", REALM_FETCH_REPLY, true, two, 1, REALM_LIST_SUCCESS, 2},
-    {"no realms", REALM_FETCH_REPLY, true, {0}, 1, REALM_LIST_SUCCESS, 0},
-    {"truncated", REALM_FETCH_REPLY, true, truncated, 0, REALM_LIST_INVALID, 0},
-    {"over-long", REALM_FETCH_REPLY, true, overLong, 0, REALM_LIST_INVALID, 0},
-    {"count beyond the reply", REALM_FETCH_REPLY, true, bigCount, 0, REALM_LIST_INVALID, 0},
-    {"empty reply", REALM_FETCH_REPLY, true, {}, 0, REALM_LIST_INVALID, 0},
-    {"no reply", REALM_FETCH_REPLY, false, {}, 0, REALM_LIST_FAILED, 0},
-    {"rejected", REALM_FETCH_REJECTED, false, {}, 0, AUTH_SESSION_EXPIRED, 0},
-    {"logon failed", REALM_FETCH_LOGON_FAILED, false, {}, 0, REALM_LIST_FAILED, 0},
-    {"logon down", REALM_FETCH_LOGON_DOWN, false, {}, 0, REALM_LIST_FAILED, 0},
-    {"lost", REALM_FETCH_LOST, false, {}, 0, REALM_LIST_FAILED, 0},
+      {"two realms", REALM_FETCH_REPLY, true, two, 1, REALM_LIST_SUCCESS, 2},
+      {"no realms", REALM_FETCH_REPLY, true, {0}, 1, REALM_LIST_SUCCESS, 0},
+      {"truncated", REALM_FETCH_REPLY, true, truncated, 0, REALM_LIST_INVALID, 0},
+      {"over-long", REALM_FETCH_REPLY, true, overLong, 0, REALM_LIST_INVALID, 0},
+      {"count beyond the reply", REALM_FETCH_REPLY, true, bigCount, 0, REALM_LIST_INVALID, 0},
+      {"empty reply", REALM_FETCH_REPLY, true, {}, 0, REALM_LIST_INVALID, 0},
+      {"no reply", REALM_FETCH_REPLY, false, {}, 0, REALM_LIST_FAILED, 0},
+      {"rejected", REALM_FETCH_REJECTED, false, {}, 0, AUTH_SESSION_EXPIRED, 0},
+      {"logon failed", REALM_FETCH_LOGON_FAILED, false, {}, 0, REALM_LIST_FAILED, 0},
+      {"logon down", REALM_FETCH_LOGON_DOWN, false, {}, 0, REALM_LIST_FAILED, 0},
+      {"lost", REALM_FETCH_LOST, false, {}, 0, REALM_LIST_FAILED, 0},
   };
   for (const Case& c : cases) {
     conn->m_realmList.Clear();
@@ -397,7 +397,8 @@ TEST_F(ClientServicesTest, RealmFetchChallengesOnceAndCompletesOnce) {
 
 TEST_F(ClientServicesTest, CompletionCallbackRunsOnce) {
   int runs = 0;
-  conn->BeginOperation(COP_GET_REALMS, REALM_LIST_IN_PROGRESS, [](void* p) { ++*static_cast<int*>(p); }, &runs);
+  conn->BeginOperation(
+      COP_GET_REALMS, REALM_LIST_IN_PROGRESS, [](void* p) { ++*static_cast<int*>(p); }, &runs);
   conn->CompleteOperation(1, REALM_LIST_SUCCESS);
   conn->CompleteOperation(1, REALM_LIST_SUCCESS);
   EXPECT_EQ(runs, 1);
@@ -406,10 +407,13 @@ TEST_F(ClientServicesTest, CompletionCallbackRunsOnce) {
 TEST_F(ClientServicesTest, MessageServicesAndCaches) {
   static int calls = 0;
   calls = 0;
-  ClientServices_SetMessageHandler(SMSG_AUTH_SRP6_RESPONSE, [](void*, NETMESSAGE, uint32_t, CDataStore*) {
-    ++calls;
-    return 1;
-  }, nullptr);
+  ClientServices_SetMessageHandler(
+      SMSG_AUTH_SRP6_RESPONSE,
+      [](void*, NETMESSAGE, uint32_t, CDataStore*) {
+        ++calls;
+        return 1;
+      },
+      nullptr);
   TestMessage msg({0x39, 0x00});
   NetClientProcessMessage(conn, 0, &msg);
   EXPECT_EQ(calls, 1);
@@ -417,8 +421,8 @@ TEST_F(ClientServicesTest, MessageServicesAndCaches) {
   EXPECT_EQ(conn->m_handlers[SMSG_AUTH_SRP6_RESPONSE], nullptr);
   EXPECT_NE(conn->m_handlers[SMSG_CHAR_ENUM], nullptr);
   // The record caches reach the connection through the installed functions.
-  DBCacheSetMessageHandler(SMSG_AUTH_SRP6_RESPONSE, [](void*, NETMESSAGE, uint32_t, CDataStore*) { return 1; },
-                           &calls);
+  DBCacheSetMessageHandler(
+      SMSG_AUTH_SRP6_RESPONSE, [](void*, NETMESSAGE, uint32_t, CDataStore*) { return 1; }, &calls);
   EXPECT_EQ(conn->m_handlerParams[SMSG_AUTH_SRP6_RESPONSE], &calls);
   DBCacheClearMessageHandler(SMSG_AUTH_SRP6_RESPONSE);
   EXPECT_EQ(conn->m_handlers[SMSG_AUTH_SRP6_RESPONSE], nullptr);
@@ -432,11 +436,11 @@ TEST(ClientSplitAddress, HostAndPort) {
     const char* host;
     uint16_t port;
   } cases[] = {
-    {"127.0.0.1:4000", "127.0.0.1", 4000},
-    {"logon.example", "logon.example", CLIENT_LOGIN_PORT},
-    {"host:0", "host", CLIENT_LOGIN_PORT},
-    {"host:70000", "host", CLIENT_LOGIN_PORT},
-    {"", CLIENT_DEFAULT_REALM_LIST, CLIENT_LOGIN_PORT},
+      {"127.0.0.1:4000", "127.0.0.1", 4000},
+      {"logon.example", "logon.example", CLIENT_LOGIN_PORT},
+      {"host:0", "host", CLIENT_LOGIN_PORT},
+      {"host:70000", "host", CLIENT_LOGIN_PORT},
+      {"", CLIENT_DEFAULT_REALM_LIST, CLIENT_LOGIN_PORT},
   };
   for (const Case& c : cases) {
     char host[64];

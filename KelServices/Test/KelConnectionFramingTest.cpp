@@ -13,9 +13,12 @@ struct PrefixCase {
 
 TEST(KelConnectionFraming, PrefixWidthAndBytes) {
   const PrefixCase cases[] = {
-      {0, {0x00, 0x00}},           {1, {0x00, 0x01}},
-      {0x1234, {0x12, 0x34}},      {0x7FFF, {0x7F, 0xFF}},
-      {0x8000, {0x80, 0x80, 0x00}}, {0x12345, {0x81, 0x23, 0x45}},
+      {0, {0x00, 0x00}},
+      {1, {0x00, 0x01}},
+      {0x1234, {0x12, 0x34}},
+      {0x7FFF, {0x7F, 0xFF}},
+      {0x8000, {0x80, 0x80, 0x00}},
+      {0x12345, {0x81, 0x23, 0x45}},
       {0x7FFFFF, {0xFF, 0xFF, 0xFF}},
   };
   for (const PrefixCase& c : cases) {
@@ -64,8 +67,8 @@ std::vector<uint8_t> FrameOf(const std::vector<uint8_t>& body) {
 }
 
 TEST(KelConnectionFraming, SplitsManyFramesAndKeepsThePartialOne) {
-  std::vector<std::vector<uint8_t>> bodies = {{1, 2, 3}, {}, std::vector<uint8_t>(0x7FFF, 7),
-                                              std::vector<uint8_t>(0x8000, 9), {4}};
+  std::vector<std::vector<uint8_t>> bodies = {
+      {1, 2, 3}, {}, std::vector<uint8_t>(0x7FFF, 7), std::vector<uint8_t>(0x8000, 9), {4}};
   std::vector<uint8_t> stream;
   for (const auto& b : bodies) {
     auto f = FrameOf(b);

@@ -52,15 +52,16 @@ TEST(KreskWire, PackedLetters) {
   struct {
     const char* text;
     uint32_t value;
-  } cases[] = {{"x86", 0x00783836}, {"Linx", 0x4C696E78}, {"enUS", 0x656E5553}, {"Kel", 0x004B656C},
-               {"", 0}, {"ABCDE", 0x41424344}};
+  } cases[] = {{"x86", 0x00783836},  {"Linx", 0x4C696E78}, {"enUS", 0x656E5553}, {"Kel", 0x004B656C}, {"", 0},
+               {"ABCDE", 0x41424344}};
   for (auto& c : cases) EXPECT_EQ(KreskPackLetters(c.text), c.value) << c.text;
   EXPECT_EQ(KreskPackLetters(nullptr), 0u);
 }
 
 TEST(KreskWire, ChallengeLayout) {
-  KRESK_CLIENT_IDENTITY id = {KreskPackLetters("Kel"), {0, 9, 1}, 3810, KreskPackLetters("x86"),
-                              KreskPackLetters("Linx"), KreskPackLetters("enUS"), -60};
+  KRESK_CLIENT_IDENTITY id = {
+      KreskPackLetters("Kel"),  {0, 9, 1}, 3810, KreskPackLetters("x86"), KreskPackLetters("Linx"),
+      KreskPackLetters("enUS"), -60};
   CDataStoreCache<1024> msg;
   uint8_t address[4] = {127, 0, 0, 1};
   uint32_t local;
@@ -69,9 +70,9 @@ TEST(KreskWire, ChallengeLayout) {
   msg.Finalize();
   std::vector<uint8_t> b = Bytes(msg);
   ASSERT_EQ(b.size(), 34u + 5u);
-  std::vector<uint8_t> head = {0x00, 0x00, 35, 0,    0x6C, 0x65, 0x4B, 0,    0, 9,    1,    0xE2, 0x0E,
-                               0x36, 0x38, 0x78, 0, 0x78, 0x6E, 0x69, 0x4C, 0x53, 0x55, 0x6E, 0x65, 0xC4,
-                               0xFF, 0xFF, 0xFF, 127, 0,  0,    1,    5};
+  std::vector<uint8_t> head = {0x00, 0x00, 35,   0,    0x6C, 0x65, 0x4B, 0,    0,    9,    1,    0xE2,
+                               0x0E, 0x36, 0x38, 0x78, 0,    0x78, 0x6E, 0x69, 0x4C, 0x53, 0x55, 0x6E,
+                               0x65, 0xC4, 0xFF, 0xFF, 0xFF, 127,  0,    0,    1,    5};
   EXPECT_EQ(std::vector<uint8_t>(b.begin(), b.begin() + 34), head);
   EXPECT_EQ(memcmp(&b[34], "ALICE", 5), 0);
 }
@@ -110,10 +111,8 @@ TEST(KreskWire, ProofsAndRequests) {
     bool accept;
     uint64_t offset;
     std::vector<uint8_t> bytes;
-  } replies[] = {{true, 0, {0x32}},
-                 {true, 1048576, {0x33, 0, 0, 0x10, 0, 0, 0, 0, 0}},
-                 {false, 0, {0x34}},
-                 {false, 77, {0x34}}};
+  } replies[] = {
+      {true, 0, {0x32}}, {true, 1048576, {0x33, 0, 0, 0x10, 0, 0, 0, 0, 0}}, {false, 0, {0x34}}, {false, 77, {0x34}}};
   for (auto& c : replies) {
     CDataStoreCache<1024> msg;
     KreskPutTransferReply(&msg, c.accept, c.offset);
@@ -161,9 +160,10 @@ TEST(KreskWire, RepliesTable) {
       {"realm list waits for announced bytes", {0x10, 10, 0, 0, 0, 0, 0, 0}, KRESK_PARSE_INCOMPLETE, 0},
       {"realm list too small", {0x10, 2, 0, 0, 0}, KRESK_PARSE_MALFORMED, 0},
       {"realm list unterminated string", {0x10, 11, 0, 0, 0, 0, 0, 1, 1, 0, 0, 0, 0, 'a'}, KRESK_PARSE_MALFORMED, 0},
-      {"transfer initiate", {0x30, 1, 'x', 5, 0, 0, 0, 0, 0, 0, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15,
-                             16},
-       KRESK_PARSE_DONE, 27},
+      {"transfer initiate",
+       {0x30, 1, 'x', 5, 0, 0, 0, 0, 0, 0, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16},
+       KRESK_PARSE_DONE,
+       27},
       {"transfer data", {0x31, 2, 0, 'a', 'b', 0x31}, KRESK_PARSE_DONE, 5},
       {"transfer data short", {0x31, 2, 0, 'a'}, KRESK_PARSE_INCOMPLETE, 0},
       {"empty", {}, KRESK_PARSE_INCOMPLETE, 0},

@@ -171,8 +171,10 @@ TEST(KreskClientLink, ProofRepliesAndUnaskedReplies) {
       {"realm list unasked", {0x10, 5, 0, 0, 0, 0, 0, 0}, {}, ClientLink::STATE_CONNECT_VERSION},
       {"second challenge reply", accepted, {}, ClientLink::STATE_CONNECT_VERSION},
       {"unknown command", {0x99}, {}, ClientLink::STATE_CONNECT_VERSION},
-      {"two transfers and a partial", {0x31, 1, 0, 'a', 0x31, 2, 0, 'b', 'c', 0x31, 3, 0},
-       {"TransferData 1", "TransferData 2"}, ClientLink::STATE_CONNECT_VERSION},
+      {"two transfers and a partial",
+       {0x31, 1, 0, 'a', 0x31, 2, 0, 'b', 'c', 0x31, 3, 0},
+       {"TransferData 1", "TransferData 2"},
+       ClientLink::STATE_CONNECT_VERSION},
   };
   for (auto& c : cases) {
     RecordingResponse response;
@@ -222,13 +224,13 @@ TEST(Login, ResultMapping) {
     uint32_t kind;
     uint32_t failure;
   } cases[] = {
-      {0, LOGIN_STATE_AUTHENTICATED, LOGIN_OK},     {1, LOGIN_STATE_FAILED, LOGIN_FAILED},
-      {2, LOGIN_STATE_FAILED, LOGIN_FAILED},        {3, LOGIN_STATE_FAILED, LOGIN_BANNED},
+      {0, LOGIN_STATE_AUTHENTICATED, LOGIN_OK},       {1, LOGIN_STATE_FAILED, LOGIN_FAILED},
+      {2, LOGIN_STATE_FAILED, LOGIN_FAILED},          {3, LOGIN_STATE_FAILED, LOGIN_BANNED},
       {4, LOGIN_STATE_FAILED, LOGIN_UNKNOWN_ACCOUNT}, {5, LOGIN_STATE_FAILED, LOGIN_UNKNOWN_ACCOUNT},
-      {6, LOGIN_STATE_FAILED, LOGIN_ALREADYONLINE}, {7, LOGIN_STATE_FAILED, LOGIN_NOTIME},
-      {8, LOGIN_STATE_FAILED, LOGIN_DBBUSY},        {9, LOGIN_STATE_FAILED, LOGIN_BADVERSION},
-      {10, LOGIN_STATE_PATCH_REQUIRED, LOGIN_OK},   {11, LOGIN_STATE_FAILED, LOGIN_FAILED},
-      {12, LOGIN_STATE_FAILED, LOGIN_SUSPENDED},    {255, LOGIN_STATE_FAILED, LOGIN_FAILED},
+      {6, LOGIN_STATE_FAILED, LOGIN_ALREADYONLINE},   {7, LOGIN_STATE_FAILED, LOGIN_NOTIME},
+      {8, LOGIN_STATE_FAILED, LOGIN_DBBUSY},          {9, LOGIN_STATE_FAILED, LOGIN_BADVERSION},
+      {10, LOGIN_STATE_PATCH_REQUIRED, LOGIN_OK},     {11, LOGIN_STATE_FAILED, LOGIN_FAILED},
+      {12, LOGIN_STATE_FAILED, LOGIN_SUSPENDED},      {255, LOGIN_STATE_FAILED, LOGIN_FAILED},
   };
   for (auto& c : cases) {
     uint32_t kind = 99, failure = 99;
@@ -323,8 +325,8 @@ TEST_F(LoginLoopback, LogsInWithTheProofAndFetchesTheRealmList) {
   controller.Poll();
   std::vector<uint32_t> kinds;
   for (auto& e : screens.Events()) kinds.push_back(e.first);
-  std::vector<uint32_t> expected = {LOGIN_STATE_CONNECTING, LOGIN_STATE_CONNECTED,     LOGIN_STATE_AUTHENTICATING,
-                                    LOGIN_STATE_CHECKSUM,   LOGIN_STATE_HANDSHAKING,   LOGIN_STATE_AUTHENTICATED,
+  std::vector<uint32_t> expected = {LOGIN_STATE_CONNECTING,  LOGIN_STATE_CONNECTED,   LOGIN_STATE_AUTHENTICATING,
+                                    LOGIN_STATE_CHECKSUM,    LOGIN_STATE_HANDSHAKING, LOGIN_STATE_AUTHENTICATED,
                                     LOGIN_STATE_DISCONNECTED};
   EXPECT_EQ(kinds, expected);
   Login* login = controller.GetLogin();
@@ -362,10 +364,10 @@ TEST_F(LoginLoopback, FailuresTable) {
     const char* password;
     uint32_t failure;
   } cases[] = {
-      {"ok", "wrong", LOGIN_UNKNOWN_ACCOUNT},   // the server refuses M1
+      {"ok", "wrong", LOGIN_UNKNOWN_ACCOUNT},         // the server refuses M1
       {"zero_b", "password", LOGIN_UNKNOWN_ACCOUNT},  // the link refuses the challenge (its code 5)
       {"short_n", "password", LOGIN_UNKNOWN_ACCOUNT},
-      {"bad_m2", "password", LOGIN_FAILED},     // the client refuses M2 (its code 11)
+      {"bad_m2", "password", LOGIN_FAILED},  // the client refuses M2 (its code 11)
   };
   for (auto& c : cases) {
     ASSERT_TRUE(LoginTestServerStart(c.mode, "ALICE", "PASSWORD", &server)) << c.mode;

@@ -133,11 +133,11 @@ TEST_F(NetClientTest, DispatchesKnownOpcodesAndDropsBadMessages) {
   ConnectDirect();
   const std::vector<std::vector<uint8_t>> bodies = {
       NetTestServer::Message(10, {1, 2}),
-      {0x7A, 0x02, 9, 9},                             // opcode 634: beyond the table
-      {0xFF, 0xFF},                                   // opcode 65535
-      {0x0C},                                         // too short for an opcode
-      {},                                             // empty
-      NetTestServer::Message(11, {5}),                // no handler
+      {0x7A, 0x02, 9, 9},                                           // opcode 634: beyond the table
+      {0xFF, 0xFF},                                                 // opcode 65535
+      {0x0C},                                                       // too short for an opcode
+      {},                                                           // empty
+      NetTestServer::Message(11, {5}),                              // no handler
       NetTestServer::Message(12, std::vector<uint8_t>(0x7FFD, 4)),  // body 0x7FFF
       NetTestServer::Message(12, std::vector<uint8_t>(0x7FFE, 5)),  // body 0x8000
       NetTestServer::Message(NUM_MSG_TYPES - 1, {7}),
@@ -264,10 +264,13 @@ TEST_F(NetClientTest, RedirectLeadsToTheWorldServer) {
 
 TEST_F(NetClientTest, BadRedirectAnswersFailTheConnect) {
   const std::string answers[] = {
-      std::string(NET_REDIRECT_TEXT, 'a'),                              // no room for the terminator
+      std::string(NET_REDIRECT_TEXT, 'a'),                                                 // no room for the terminator
       "127.0.0.1:" + std::to_string(server.Port()) + std::string(NET_REDIRECT_TEXT, ' '),  // too long
-      "127.0.0.1",                                                      // no port
-      "127.0.0.1:0", "127.0.0.1:99999", ":8085", "",
+      "127.0.0.1",                                                                         // no port
+      "127.0.0.1:0",
+      "127.0.0.1:99999",
+      ":8085",
+      "",
   };
   for (const std::string& answer : answers) {
     NetTestServer redirect;

@@ -59,10 +59,12 @@ public:
   }
 
   bool Wait(const std::function<bool()>& pred, int timeoutMs = 5000) {
-    return NetTestWait([&] {
-      std::lock_guard<std::mutex> lock(m);
-      return pred();
-    }, nullptr, timeoutMs);
+    return NetTestWait(
+        [&] {
+          std::lock_guard<std::mutex> lock(m);
+          return pred();
+        },
+        nullptr, timeoutMs);
   }
 
   std::mutex m;

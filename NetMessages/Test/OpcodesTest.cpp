@@ -67,11 +67,16 @@ TEST(Opcodes, TableHoldsEveryOpcodeOnce) {
   for (uint32_t i = 0; i < NUM_MSG_TYPES; ++i) {
     std::string name = g_messageNames[i];
     EXPECT_TRUE(names.insert(name).second) << name;
-    if (name.rfind("CMSG_", 0) == 0) ++client;
-    else if (name.rfind("SMSG_", 0) == 0) ++server;
-    else if (name.rfind("MSG_", 0) == 0) ++both;
-    else if (name.rfind("UMSG_", 0) == 0) ++unhandled;
-    else ADD_FAILURE() << "no direction prefix: " << name;
+    if (name.rfind("CMSG_", 0) == 0)
+      ++client;
+    else if (name.rfind("SMSG_", 0) == 0)
+      ++server;
+    else if (name.rfind("MSG_", 0) == 0)
+      ++both;
+    else if (name.rfind("UMSG_", 0) == 0)
+      ++unhandled;
+    else
+      ADD_FAILURE() << "no direction prefix: " << name;
     if (name.size() > 9 && name.compare(name.size() - 9, 9, "_OBSOLETE") == 0) ++obsolete;
   }
   EXPECT_EQ(client, 309u);

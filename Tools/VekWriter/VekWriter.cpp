@@ -228,8 +228,12 @@ bool VekWriteArchive(const VekWriterOptions& options, const std::vector<VekWrite
       slot = (slot + 1) & (hashEntries - 1);
       if (slot == start) return Fail(error, "hash table full");
     }
-    hashTable[slot] = {VekHashName(f.name.c_str(), VEK_HASH_CHECK1), VekHashName(f.name.c_str(), VEK_HASH_CHECK2),
-                       f.variant, f.subvariant, 0, blockIndex};
+    hashTable[slot] = {VekHashName(f.name.c_str(), VEK_HASH_CHECK1),
+                       VekHashName(f.name.c_str(), VEK_HASH_CHECK2),
+                       f.variant,
+                       f.subvariant,
+                       0,
+                       blockIndex};
     if (layout && n < input.size()) {
       layout->blockOfFile[n] = f.deletedSlot ? VEK_BLOCK_EMPTY : blockIndex;
       layout->slotOfFile[n] = slot;
@@ -248,8 +252,14 @@ bool VekWriteArchive(const VekWriterOptions& options, const std::vector<VekWrite
   VekEncipher(out.data() + at, uint32_t(blockTable.size() * 4), VekBlockTableKey());
   if (out.size() > 0xFFFFFFFFu) return Fail(error, "archive above 4 GiB");
 
-  VEKHEADER header = {VEK_MAGIC,  VEK_HEADER_SIZE, uint32_t(out.size() - options.headerOffset),
-                      options.formatVersion, options.sectorShift, hashOffset, blockOffset, hashEntries,
+  VEKHEADER header = {VEK_MAGIC,
+                      VEK_HEADER_SIZE,
+                      uint32_t(out.size() - options.headerOffset),
+                      options.formatVersion,
+                      options.sectorShift,
+                      hashOffset,
+                      blockOffset,
+                      hashEntries,
                       uint32_t(blockTable.size())};
   memcpy(out.data() + options.headerOffset, &header, sizeof(header));
   if (!options.arc4Key.empty()) {

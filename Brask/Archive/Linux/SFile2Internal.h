@@ -75,7 +75,7 @@ struct FILEREC : TSLinkedNode<FILEREC> {
   uint32_t crcCheck;  // the block has a CRC-32 and checking is on
   uint32_t crcState;
   uint32_t crcCovered;
-  uint8_t* sectorBuffer;  // single unit: the whole contents
+  uint8_t* sectorBuffer;   // single unit: the whole contents
   int64_t cachedLocation;  // -1 when none
   uint32_t cachedBytes;
   bool singleUnitLoaded;

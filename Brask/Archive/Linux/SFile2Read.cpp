@@ -260,8 +260,7 @@ int32_t SFileArcCloseFile(HSFILE handle) {
   return 1;
 }
 
-int32_t SFileArcReadFile(HSFILE file, void* buffer, uint32_t bytes, uint32_t* bytesRead,
-                         SFILEOVERLAPPED* overlapped) {
+int32_t SFileArcReadFile(HSFILE file, void* buffer, uint32_t bytes, uint32_t* bytesRead, SFILEOVERLAPPED* overlapped) {
   return SFileArcReadFileEx(file, buffer, bytes, bytesRead, overlapped, 0, 0);
 }
 
@@ -298,7 +297,7 @@ int32_t SFileArcReadFileEx(HSFILE handle, void* buffer, uint32_t bytes, uint32_t
     const uint32_t S = file->archive->sectorSize;
     uint32_t rest = bytes - done;
     uint32_t chunk = (file->block.flags & VEK_FLAG_SINGLE_UNIT) ? SFILE_READAHEAD_BYTES
-                                                                 : Min(S - file->position % S, SFILE_READAHEAD_BYTES);
+                                                                : Min(S - file->position % S, SFILE_READAHEAD_BYTES);
     uint32_t got = 0;
     if (rest < chunk) {
       file->readAheadIndex = file->readAheadFill = 0;

@@ -172,8 +172,8 @@ bool ReadSingleUnit(FILEREC* file, uint8_t** contents) {
   }
   // The claimed size is outside data: memory is given to it only when the stored
   // bytes can expand that far by the methods they name.
-  uint64_t bound = (file->block.flags & VEK_FLAG_IMPLODE) ? uint64_t(got) * 518u * 8u
-                                                          : SCompDecompressBound(stored, got);
+  uint64_t bound =
+      (file->block.flags & VEK_FLAG_IMPLODE) ? uint64_t(got) * 518u * 8u : SCompDecompressBound(stored, got);
   bool ok = size <= bound;
   if (ok) {
     *contents = static_cast<uint8_t*>(SMEM_ALLOC(size));

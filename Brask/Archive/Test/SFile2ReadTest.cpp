@@ -112,8 +112,12 @@ TEST_F(ArchiveRead, HeaderSearchStepsAndLimits) {
     uint32_t offset;
     uint32_t flags;
     bool found;
-  } cases[] = {{0, 0, true},         {1536, 0, true},   {1536, SFILE_OPEN_ALIGNED, false},
-               {8192, SFILE_OPEN_ALIGNED, true}, {512, SFILE_OPEN_HEADER_AT_0, false}, {700, 0, false}};
+  } cases[] = {{0, 0, true},
+               {1536, 0, true},
+               {1536, SFILE_OPEN_ALIGNED, false},
+               {8192, SFILE_OPEN_ALIGNED, true},
+               {512, SFILE_OPEN_HEADER_AT_0, false},
+               {700, 0, false}};
   for (auto& c : cases) {
     SCOPED_TRACE(c.offset);
     VekWriterOptions options;
@@ -176,8 +180,7 @@ TEST_F(ArchiveRead, DamagedTablesFailTheOpen) {
 TEST_F(ArchiveRead, DamagedSectorsFailTheRead) {
   std::vector<uint8_t> text = Pattern(9000, 5, true);
   std::vector<VekWriterFile> files = {File("z", text, VEK_FLAG_COMPRESS), File("i", text, VEK_FLAG_IMPLODE),
-                                      File("u", text, VEK_FLAG_COMPRESS | VEK_FLAG_SINGLE_UNIT),
-                                      File("p", text)};
+                                      File("u", text, VEK_FLAG_COMPRESS | VEK_FLAG_SINGLE_UNIT), File("p", text)};
   VekWriterLayout layout;
   std::vector<uint8_t> good;
   ASSERT_TRUE(VekWriteArchive(VekWriterOptions(), files, &good, nullptr, &layout));
@@ -233,9 +236,8 @@ TEST_F(ArchiveRead, DamagedSectorsFailTheRead) {
 TEST_F(ArchiveRead, FileWithImpossibleSizeFailsTheRead) {
   std::vector<uint8_t> text = Pattern(5000, 7, true);
   std::vector<VekWriterFile> files = {File("plain", text, VEK_FLAG_SINGLE_UNIT),
-                                      File("packed", text, VEK_FLAG_COMPRESS | VEK_FLAG_SINGLE_UNIT),
-                                      File("p", text), File("sectored", text),
-                                      File("zsectored", text, VEK_FLAG_COMPRESS)};
+                                      File("packed", text, VEK_FLAG_COMPRESS | VEK_FLAG_SINGLE_UNIT), File("p", text),
+                                      File("sectored", text), File("zsectored", text, VEK_FLAG_COMPRESS)};
   VekWriterLayout layout;
   std::vector<uint8_t> good;
   ASSERT_TRUE(VekWriteArchive(VekWriterOptions(), files, &good, nullptr, &layout));
@@ -264,8 +266,8 @@ TEST_F(ArchiveRead, CrcMismatchFailsTheReadWhenChecking) {
   std::vector<uint8_t> image;
   std::vector<VekWriterFile> files = {File("plain", data), File("unit", data, VEK_FLAG_SINGLE_UNIT)};
   ASSERT_TRUE(VekWriteArchive(VekWriterOptions(), files, &image, nullptr, &layout));
-  image[32 + 4500] ^= 1;            // last sector of "plain"
-  image[32 + 5000 + 10] ^= 1;       // inside "unit"
+  image[32 + 4500] ^= 1;       // last sector of "plain"
+  image[32 + 5000 + 10] ^= 1;  // inside "unit"
   std::string path = Save("crc.VEK", image);
   std::vector<uint8_t> out;
   for (uint32_t check : {0u, 1u}) {

@@ -33,10 +33,10 @@ TEST_F(ArchiveRoundTrip, AttributesCarryTheComputedMd5) {
   memset(given.md5, 0x5A, 16);
   VekWriterOptions options;
   options.attributeFlags = VEK_ATTR_CRC32 | VEK_ATTR_MD5;
-  HSARCHIVE archive = Open(Write("md5.VEK",
-                                 {File("abc", Bytes("abc"), VEK_FLAG_COMPRESS), File("digest", Bytes("message digest")),
-                                  File("empty", {}), given},
-                                 options));
+  HSARCHIVE archive = Open(Write(
+      "md5.VEK",
+      {File("abc", Bytes("abc"), VEK_FLAG_COMPRESS), File("digest", Bytes("message digest")), File("empty", {}), given},
+      options));
   ASSERT_NE(archive, nullptr);
   EXPECT_EQ(Md5Of(archive, "abc"), Hex("900150983cd24fb0d6963f7d28e17f72"));  // of the data, not the stored bytes
   EXPECT_EQ(Md5Of(archive, "digest"), Hex("f96b697d7cb7938d525a2f31aaf161d0"));
@@ -246,8 +246,7 @@ TEST_F(ArchiveRoundTrip, EveryPackingOptionReadsBack) {
     SCOPED_TRACE(label);
     VekPackOptions options;
     ASSERT_TRUE(VekPackParse(int(argv.size()), argv.data(), &options));
-    std::vector<VekWriterFile> files = {File("Data\\zeros.bin", zeros), File("noise.bin", noise),
-                                        File("empty", {})};
+    std::vector<VekWriterFile> files = {File("Data\\zeros.bin", zeros), File("noise.bin", noise), File("empty", {})};
     for (VekWriterFile& f : files) {
       f.flags = options.flags;
       f.compMask = options.mask;

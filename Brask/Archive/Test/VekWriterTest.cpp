@@ -35,7 +35,8 @@ int32_t Out(void* how, const uint8_t* data, uint32_t bytes) {
 TEST(VekWriter, LiteralImplodeStreamDecodesAndShrinksText) {
   std::string text(3000, ' ');
   for (size_t i = 0; i < text.size(); ++i) text[i] = "etaoin "[i % 7];
-  std::vector<uint8_t> stream = VekImplodeLiterals(reinterpret_cast<const uint8_t*>(text.data()), uint32_t(text.size()));
+  std::vector<uint8_t> stream =
+      VekImplodeLiterals(reinterpret_cast<const uint8_t*>(text.data()), uint32_t(text.size()));
   EXPECT_LT(stream.size(), text.size());
   Io io = {stream.data(), uint32_t(stream.size()), {}};
   ASSERT_EQ(SCompExplode(In, &io, Out, &io), 0);

@@ -26,14 +26,14 @@ bool s_addedoptional;
 typedef uint32_t DWORD;
 
 struct PARSEDATA {
-  CMDDEF* pending;              // waits for its value in the next word
-  CMDDEF* option;               // the last matched switch
-  char name[16];                // its name and length
+  CMDDEF* pending;  // waits for its value in the next word
+  CMDDEF* option;   // the last matched switch
+  char name[16];    // its name and length
   int32_t namelength;
-  CMDDEF* cursor;               // next unfilled positional option
+  CMDDEF* cursor;  // next unfilled positional option
   CMDEXTRACALLBACK extracallback;
   CMDERRORCALLBACK errorcallback;
-  int32_t depth;                // response-file nesting
+  int32_t depth;  // response-file nesting
 };
 
 uint32_t TypeOf(const CMDDEF* rec) { return rec->flags & CMD_TYPE_MASK; }
@@ -67,10 +67,14 @@ void SetString(CMDDEF* rec, const char* text) {
 
 bool IsDigitOf(char c, uint32_t base, uint32_t* digit) {
   uint32_t d;
-  if (c >= '0' && c <= '9') d = uint32_t(c - '0');
-  else if (c >= 'a' && c <= 'f') d = uint32_t(c - 'a' + 10);
-  else if (c >= 'A' && c <= 'F') d = uint32_t(c - 'A' + 10);
-  else return false;
+  if (c >= '0' && c <= '9')
+    d = uint32_t(c - '0');
+  else if (c >= 'a' && c <= 'f')
+    d = uint32_t(c - 'a' + 10);
+  else if (c >= 'A' && c <= 'F')
+    d = uint32_t(c - 'A' + 10);
+  else
+    return false;
   if (d >= base) return false;
   *digit = d;
   return true;
@@ -160,13 +164,16 @@ bool ApplyOne(CMDDEF* rec, const char* text, int32_t* consumed) {
       }
       break;
     }
-    default:
-      return false;
+    default: return false;
   }
   rec->given = 1;
   if (rec->callback) {
-    CMDPARAMS params = {rec->flags,        rec->id,      rec->name,
-                        rec->variableptr,  rec->setvalue, rec->setmask,
+    CMDPARAMS params = {rec->flags,
+                        rec->id,
+                        rec->name,
+                        rec->variableptr,
+                        rec->setvalue,
+                        rec->setmask,
                         TypeOf(rec) == CMD_TYPE_STRING ? 0u : rec->value.num};
     if (!rec->callback(&params, text)) return false;
   }
@@ -186,8 +193,8 @@ int32_t ApplyValue(PARSEDATA* state, const char* text) {
   CMDDEF* matched = state->option;
   int32_t most = 0;
   for (CMDDEF* rec = matched; rec; rec = s_arglist.Next(rec)) {
-    if (rec != matched && (rec->namelength != matched->namelength || !NameEquals(rec, matched->name,
-                                                                                 matched->namelength))) {
+    if (rec != matched &&
+        (rec->namelength != matched->namelength || !NameEquals(rec, matched->name, matched->namelength))) {
       continue;
     }
     int32_t consumed;

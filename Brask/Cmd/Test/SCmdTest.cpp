@@ -105,8 +105,12 @@ TEST_F(SCmdTest, FlagSignsAndDefaultOn) {
     uint32_t flags;
     uint32_t expected;
   } cases[] = {
-      {"-nosound", 0, 0x4}, {"-nosound-", 0, 0}, {"-nosound+", 0, 0x4},
-      {"-nosound", CMD_DEFAULT_ON, 0}, {"-nosound+", CMD_DEFAULT_ON, 0x4}, {"", CMD_DEFAULT_ON, 0x4},
+      {"-nosound", 0, 0x4},
+      {"-nosound-", 0, 0},
+      {"-nosound+", 0, 0x4},
+      {"-nosound", CMD_DEFAULT_ON, 0},
+      {"-nosound+", CMD_DEFAULT_ON, 0x4},
+      {"", CMD_DEFAULT_ON, 0x4},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line);

@@ -123,8 +123,7 @@ TEST(SCompAdpcmTest, SmallCapacityReportsMoreThanCapacityAndStaysInBounds) {
 
 TEST(SCompAdpcmTest, ShortInputAndOutputAreBounded) {
   std::vector<uint8_t> in = {0, 4, 0x10, 0x00, 0x20, 0x00, 0x01, 0x01};
-  for (uint32_t len = 0; len < 2; ++len)
-    EXPECT_EQ(SCompAdpcmDecode(nullptr, 100, in.data(), len, 1), 0u);
+  for (uint32_t len = 0; len < 2; ++len) EXPECT_EQ(SCompAdpcmDecode(nullptr, 100, in.data(), len, 1), 0u);
   // A header cut short yields the first samples it holds.
   EXPECT_EQ(Decode(std::vector<uint8_t>(in.begin(), in.begin() + 3), 1).size(), 0u);
   EXPECT_EQ(Decode(std::vector<uint8_t>(in.begin(), in.begin() + 4), 2), (std::vector<int16_t>{16}));

@@ -55,9 +55,9 @@ TEST(SCompHuffmanTest, TypeZeroGoldenStreams) {
     std::vector<uint8_t> data;
     std::vector<uint8_t> stream;
   } cases[] = {
-      {{}, {0x00, 0x04}},                // end code 001
-      {{0x00}, {0x00, 0x09}},            // 1, then 001
-      {{0x41}, {0x00, 0x08, 0x32}},      // escape 000, 0x41, and 256 now codes 0110
+      {{}, {0x00, 0x04}},            // end code 001
+      {{0x00}, {0x00, 0x09}},        // 1, then 001
+      {{0x41}, {0x00, 0x08, 0x32}},  // escape 000, 0x41, and 256 now codes 0110
   };
   for (const auto& c : cases) {
     EXPECT_EQ(Encode(c.data, 0), c.stream);
@@ -98,7 +98,8 @@ TEST(SCompHuffmanTest, SmallOutputYieldsExactlyTheCapacity) {
     std::vector<uint8_t> out(cap + 16, 0xEE);
     EXPECT_EQ(SCompHuffmanEncode(out.data(), cap, data.data(), static_cast<uint32_t>(data.size()), 1), cap);
     for (uint32_t i = cap; i < out.size(); ++i) ASSERT_EQ(out[i], 0xEE);
-    EXPECT_EQ(std::vector<uint8_t>(out.begin(), out.begin() + cap), std::vector<uint8_t>(full.begin(), full.begin() + cap));
+    EXPECT_EQ(std::vector<uint8_t>(out.begin(), out.begin() + cap),
+              std::vector<uint8_t>(full.begin(), full.begin() + cap));
   }
 }
 

@@ -37,14 +37,12 @@ std::vector<uint8_t> Wave(size_t samples) {
   return v;
 }
 
-std::vector<uint8_t> Compress(const std::vector<uint8_t>& src, uint32_t mask, int32_t hufftype = 0,
-                              int32_t level = 0) {
+std::vector<uint8_t> Compress(const std::vector<uint8_t>& src, uint32_t mask, int32_t hufftype = 0, int32_t level = 0) {
   std::vector<uint8_t> out(src.size() + 8, 0xEE);
   uint32_t size = static_cast<uint32_t>(src.size());
   const uint8_t empty = 0;
   const uint8_t* data = src.empty() ? &empty : src.data();
-  EXPECT_EQ(SCompCompress(out.data(), &size, data, static_cast<uint32_t>(src.size()), mask, hufftype, level),
-            1);
+  EXPECT_EQ(SCompCompress(out.data(), &size, data, static_cast<uint32_t>(src.size()), mask, hufftype, level), 1);
   EXPECT_LE(size, src.size());
   for (size_t i = src.size(); i < out.size(); ++i) EXPECT_EQ(out[i], 0xEE);
   out.resize(size);
@@ -156,7 +154,7 @@ TEST(SCompTest, MaskZeroAndUnknownBits) {
 struct BOUNDCASE {
   const char* label;
   std::vector<uint8_t> source;
-  uint32_t size;  // what SCompDecompress makes of it (0: nothing checked)
+  uint32_t size;   // what SCompDecompress makes of it (0: nothing checked)
   uint32_t bound;  // 0: at least size
 };
 

@@ -14,9 +14,9 @@ namespace {
 // One tracking entry. With 8-byte pointers the record is wider than five 32-bit words;
 // nothing outside this file sees its layout.
 struct TrackEntry {
-  uint32_t time;       // milliseconds of the interval clock when the entry was made
+  uint32_t time;  // milliseconds of the interval clock when the entry was made
   uint32_t threadId;
-  uint32_t next;       // next entry of the same lock, 0 ends the list
+  uint32_t next;  // next entry of the same lock, 0 ends the list
   const char* file;
   uint32_t lineFlags;  // bits 0-29 line, bit 30 write, bit 31 taken
 };
@@ -54,8 +54,7 @@ void ReportBadNext(const void* lock, uint32_t index) {
 
 // ---- lazily created mutexes -------------------------------------------------------
 
-bool SLazyMutexEnter(int32_t* spin, pthread_mutex_t** mutex, pthread_mutex_t* storage, int type,
-                     void (*onCreate)()) {
+bool SLazyMutexEnter(int32_t* spin, pthread_mutex_t** mutex, pthread_mutex_t* storage, int type, void (*onCreate)()) {
   bool created = false;
   // The acquire load pairs with the release store below: a thread that sees the
   // pointer also sees the initialised mutex (and table) behind it.
@@ -190,10 +189,13 @@ void SRWLock::Enter(int32_t forWriting, const char* file, int32_t line) {
 }
 
 bool SRWLock::TryEnter(int32_t forWriting) {
-  return (forWriting ? pthread_rwlock_trywrlock(SPlatformRWLock(m_lock)) : pthread_rwlock_tryrdlock(SPlatformRWLock(m_lock))) == 0;
+  return (forWriting ? pthread_rwlock_trywrlock(SPlatformRWLock(m_lock))
+                     : pthread_rwlock_tryrdlock(SPlatformRWLock(m_lock))) == 0;
 }
 
-void SRWLock::Leave(int32_t forWriting, const char* file, int32_t line) { pthread_rwlock_unlock(SPlatformRWLock(m_lock)); }
+void SRWLock::Leave(int32_t forWriting, const char* file, int32_t line) {
+  pthread_rwlock_unlock(SPlatformRWLock(m_lock));
+}
 
 // ---- SDebugPrintf -----------------------------------------------------------------
 

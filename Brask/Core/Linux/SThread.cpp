@@ -199,7 +199,9 @@ void SSetCurrentThreadPriority(int32_t priority) {}
 
 // ---- waitable objects ---------------------------------------------------------------
 
-SSyncObject::SSyncObject() : m_kind(0), m_state(0), m_maxCount(0) { InitObject(SPlatformMutex(m_mutex), SPlatformCond(m_cond)); }
+SSyncObject::SSyncObject() : m_kind(0), m_state(0), m_maxCount(0) {
+  InitObject(SPlatformMutex(m_mutex), SPlatformCond(m_cond));
+}
 
 SSyncObject::~SSyncObject() {
   pthread_cond_destroy(SPlatformCond(m_cond));
@@ -246,8 +248,9 @@ uint32_t SSyncObject::Wait(uint32_t timeout) {
       pthread_mutex_unlock(SPlatformMutex(m_mutex));
       return SYNC_WAIT_TIMEOUT;
     }
-    int rc = (timeout == SYNC_INFINITE) ? pthread_cond_wait(SPlatformCond(m_cond), SPlatformMutex(m_mutex))
-                                        : pthread_cond_timedwait(SPlatformCond(m_cond), SPlatformMutex(m_mutex), &deadline);
+    int rc = (timeout == SYNC_INFINITE)
+                 ? pthread_cond_wait(SPlatformCond(m_cond), SPlatformMutex(m_mutex))
+                 : pthread_cond_timedwait(SPlatformCond(m_cond), SPlatformMutex(m_mutex), &deadline);
     if (rc == ETIMEDOUT) {
       // A timed wait may consume a wake-up and still report the time-out; when the
       // object was signalled meanwhile, take it, or that wake-up would be lost to

@@ -79,7 +79,7 @@ TEST(SMemDeathTest, OutOfMemoryReportsCallerTag) {
         setrlimit(RLIMIT_AS, &limit);
         SMemAlloc(0xFFFFFFFFu, "big.cpp", 12, 0);
       },
-               "big\\.cpp:12: Out of memory! Trying to allocate 4294967295 bytes\\.");
+      "big\\.cpp:12: Out of memory! Trying to allocate 4294967295 bytes\\.");
 }
 #endif
 

@@ -16,8 +16,8 @@ namespace {
 
 std::vector<SThreadEntry> Table() {
   std::vector<SThreadEntry> entries;
-  SThreadEnumerate([](const SThreadEntry* e, void* ctx) { static_cast<std::vector<SThreadEntry>*>(ctx)->push_back(*e); },
-                   &entries);
+  SThreadEnumerate(
+      [](const SThreadEntry* e, void* ctx) { static_cast<std::vector<SThreadEntry>*>(ctx)->push_back(*e); }, &entries);
   return entries;
 }
 

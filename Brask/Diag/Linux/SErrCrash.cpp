@@ -103,8 +103,7 @@ void DetachLog(FILE* log) {
 // crashed process is left to the person reading the report.
 void DebuggerStep(FILE* log, uint32_t self) {
   if (!SStrCmpI(s_debugger, "pause")) {
-    printf("App paused on error, parent pid=%d, current pid=%d", static_cast<int>(s_parentId),
-           static_cast<int>(self));
+    printf("App paused on error, parent pid=%d, current pid=%d", static_cast<int>(s_parentId), static_cast<int>(self));
     fflush(stdout);
   } else if (SInterlockedIncrement(&s_debuggerStarts) == 1) {
     char command[kEnvChars + kPathChars + 32];

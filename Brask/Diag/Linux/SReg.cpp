@@ -84,7 +84,8 @@ bool Save(const RegList& list) {
   FILE* out = fopen(temp, "w");
   if (!out) return false;
   bool ok = true;
-  for (uint32_t i = 0; i < list.count && ok; ++i) ok = fprintf(out, "%s=%s\n", list.nodes[i].path, list.nodes[i].value) >= 0;
+  for (uint32_t i = 0; i < list.count && ok; ++i)
+    ok = fprintf(out, "%s=%s\n", list.nodes[i].path, list.nodes[i].value) >= 0;
   ok = fflush(out) == 0 && ok;
   ok = fclose(out) == 0 && ok;
   if (ok) ok = rename(temp, file) == 0;

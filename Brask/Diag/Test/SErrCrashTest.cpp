@@ -328,8 +328,8 @@ TEST_F(SErrCrashTest, BrokenPipeIsIgnoredAndSaidOnce) {
         fprintf(stderr, "continued\n");
         exit(0);
       },
-      ExitedWithCode(0), AllOf(HasSubstr("Broken pipe handler called, ignoring\ncontinued\n"),
-                               Not(HasSubstr("ignoring\nBroken pipe"))));
+      ExitedWithCode(0),
+      AllOf(HasSubstr("Broken pipe handler called, ignoring\ncontinued\n"), Not(HasSubstr("ignoring\nBroken pipe"))));
 }
 
 // A mailer that cannot be started, or has ended before the crash, loses no report:
@@ -361,8 +361,9 @@ TEST_F(SErrCrashTest, ReportWithoutMailerStaysInTheCrashFile) {
         StartCrashHandling(m_home, CrashSetup{nullptr, "x", "/nonexistent/crashmail"});
         exit(0);
       },
-      ExitedWithCode(0), "crash mailer /nonexistent/crashmail could not be started \\(No such file or directory\\): "
-                         "crash reports are written to a file\n$");
+      ExitedWithCode(0),
+      "crash mailer /nonexistent/crashmail could not be started \\(No such file or directory\\): "
+      "crash reports are written to a file\n$");
 }
 
 // An exit that skips the teardown (a lost X server ends the program through
@@ -489,8 +490,7 @@ TEST_F(SErrCrashTest, DumpAllStacksAsksEachThread) {
         std::string text = dump;
         std::string head =
             "Process " + std::to_string(s_waiterId.load()) + "\n\nStack:\naddr2line -f -C -e " + kProgram + " ";
-        bool good = text.compare(0, head.size(), head) == 0 &&
-                    HasEnding(text, "\n\n" + std::string(38, '=') + "\n") &&
+        bool good = text.compare(0, head.size(), head) == 0 && HasEnding(text, "\n\n" + std::string(38, '=') + "\n") &&
                     text.find("Process ", 1) == std::string::npos;
         fprintf(stderr, good ? "dump ok\n" : "dump bad [%s]\n", dump);
         exit(0);

@@ -124,8 +124,8 @@ TEST_F(SLogTest, IndentIsCappedAndNeedsTimestamps) {
   SLogSetTimestamps(log, 0);
   SLogWrite(log, "plain");
   SLogClose(log);
-  EXPECT_EQ(Read("a.log"), std::string(kPrefix) + std::string(128, ' ') + "deep\r\n" + kPrefix + "  two\r\n" +
-                               kPrefix + "none\r\nplain\r\n");
+  EXPECT_EQ(Read("a.log"), std::string(kPrefix) + std::string(128, ' ') + "deep\r\n" + kPrefix + "  two\r\n" + kPrefix +
+                               "none\r\nplain\r\n");
 }
 
 TEST_F(SLogTest, BufferIsWrittenOncePendingPassesThreshold) {
@@ -169,8 +169,8 @@ TEST_F(SLogTest, DumpRowsShowHexAndCharacters) {
   SLogClose(log);
   std::string blank(20 + 2, ' ');
   EXPECT_EQ(Read("a.log"), blank + "0000: 41 00 1f 7f   c8" + std::string(12, ' ') + "A .. .   \r\n" +
-                               "0000: 48 65 6c 6c   6f 2c 20 77   Hell o, w\r\n" +
-                               "0008: 6f" + std::string(26, ' ') + "o" + std::string(8, ' ') + "\r\n");
+                               "0000: 48 65 6c 6c   6f 2c 20 77   Hell o, w\r\n" + "0008: 6f" + std::string(26, ' ') +
+                               "o" + std::string(8, ' ') + "\r\n");
 }
 
 TEST_F(SLogTest, DumpLongerThanTheBufferKeepsEveryRow) {

@@ -17,19 +17,19 @@ struct ZipFileControlBlock;
 
 struct SFileObject {
   uint32_t m_type = SFILETYPE_DISK;
-  FILE* m_file = nullptr;              // kind 0
-  SFILECOMPRESSED m_compressed = {};   // kind 1: stream, header, inflater
-  HSARCHIVE m_archiveHolder = nullptr; // kind 2: the private archive opened for this file
-  char* m_filename = nullptr;          // disk path (kinds 0, 1) or the name as requested
-  char* m_requestedName = nullptr;     // kind 1: the name as requested
-  CCritSect m_lock;                    // around every read and seek
-  HSFILE m_archiveFile = nullptr;      // kinds 2, 3
-  uint32_t m_arcPosition = 0;          // kinds 2, 3: the read position, kept beside the archive layer's
+  FILE* m_file = nullptr;                    // kind 0
+  SFILECOMPRESSED m_compressed = {};         // kind 1: stream, header, inflater
+  HSARCHIVE m_archiveHolder = nullptr;       // kind 2: the private archive opened for this file
+  char* m_filename = nullptr;                // disk path (kinds 0, 1) or the name as requested
+  char* m_requestedName = nullptr;           // kind 1: the name as requested
+  CCritSect m_lock;                          // around every read and seek
+  HSFILE m_archiveFile = nullptr;            // kinds 2, 3
+  uint32_t m_arcPosition = 0;                // kinds 2, 3: the read position, kept beside the archive layer's
   ZipFileControlBlock* m_zipFile = nullptr;  // kind 4
   uint8_t m_md5[16] = {};
   uint32_t m_hasMd5 = 0;
   uint32_t m_closeAfterAsync = 0;
-  uint32_t m_asyncCount = 0;           // 1 while a queued read is pending; guarded by m_lock
+  uint32_t m_asyncCount = 0;  // 1 while a queued read is pending; guarded by m_lock
 };
 
 struct SArchive {

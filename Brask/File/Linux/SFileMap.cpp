@@ -110,7 +110,7 @@ void Scan(const char* folder, const char* relative, const char* skip) {
       continue;
     }
     if (!S_ISREG(st.st_mode)) continue;
-    uint32_t kind = HasExtension(leaf, ".bz") ? SFILETYPE_COMPRESSED
+    uint32_t kind = HasExtension(leaf, ".bz")    ? SFILETYPE_COMPRESSED
                     : HasExtension(leaf, ".VEK") ? SFILETYPE_ARCHIVEFILE
                                                  : SFILETYPE_DISK;
     if (kind != SFILETYPE_DISK) *SStrChrR(key, '.') = '\0';

@@ -107,8 +107,7 @@ void FetchMd5(SFileObject* file, SArchive* archive, const char* name) {
     ZipFileControlBlock* digest = SZipOpenFile(digestName, archive ? archive->m_zip : nullptr);
     if (!digest) return;
     uint32_t got = 0;
-    if (SZipReadFile(digest, file->m_md5, sizeof(file->m_md5), &got) && got == sizeof(file->m_md5))
-      file->m_hasMd5 = 1;
+    if (SZipReadFile(digest, file->m_md5, sizeof(file->m_md5), &got) && got == sizeof(file->m_md5)) file->m_hasMd5 = 1;
     SZipCloseFile(digest);
   }
 }
@@ -172,12 +171,9 @@ int32_t SFileOpenFileEx(SArchive* archive, const char* name, uint32_t flags, SFi
   RegisterFile(object);
   *file = object;
   switch (object->m_type) {
-    case SFILETYPE_DISK:
-      return 2;
-    case SFILETYPE_COMPRESSED:
-      return 3;
-    case SFILETYPE_ZIP:
-      return 4;
+    case SFILETYPE_DISK: return 2;
+    case SFILETYPE_COMPRESSED: return 3;
+    case SFILETYPE_ZIP: return 4;
   }
   return 1;
 }

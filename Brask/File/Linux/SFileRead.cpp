@@ -16,11 +16,8 @@ namespace {
 bool ReadHere(SFileObject* file, void* buffer, uint32_t bytes, uint32_t* bytesRead) {
   *bytesRead = 0;
   switch (file->m_type) {
-    case SFILETYPE_DISK:
-      *bytesRead = uint32_t(fread(buffer, 1, bytes, file->m_file));
-      return *bytesRead != 0;
-    case SFILETYPE_COMPRESSED:
-      return SFileCompressedRead(&file->m_compressed, buffer, bytes, bytesRead) != 0;
+    case SFILETYPE_DISK: *bytesRead = uint32_t(fread(buffer, 1, bytes, file->m_file)); return *bytesRead != 0;
+    case SFILETYPE_COMPRESSED: return SFileCompressedRead(&file->m_compressed, buffer, bytes, bytesRead) != 0;
     case SFILETYPE_ARCHIVEFILE:
     case SFILETYPE_ARCHIVED: {
       // The archive layer also fails a read that runs past the end, after delivering
@@ -49,13 +46,12 @@ bool ReadAt(SFileObject* file, void* buffer, uint32_t bytes, uint32_t offset, ui
   switch (file->m_type) {
     case SFILETYPE_DISK: {
       off_t position = ftello(file->m_file);
-      bool ok = position >= 0 && fseeko(file->m_file, offset, SEEK_SET) == 0 &&
-                ReadHere(file, buffer, bytes, bytesRead);
+      bool ok =
+          position >= 0 && fseeko(file->m_file, offset, SEEK_SET) == 0 && ReadHere(file, buffer, bytes, bytesRead);
       if (position >= 0) fseeko(file->m_file, position, SEEK_SET);
       return ok;
     }
-    case SFILETYPE_COMPRESSED:
-      return SFileCompressedReadAt(&file->m_compressed, buffer, bytes, offset, bytesRead) != 0;
+    case SFILETYPE_COMPRESSED: return SFileCompressedReadAt(&file->m_compressed, buffer, bytes, offset, bytesRead) != 0;
     case SFILETYPE_ARCHIVEFILE:
     case SFILETYPE_ARCHIVED: {
       uint32_t position = file->m_arcPosition;
@@ -115,9 +111,7 @@ uint32_t SFileSetFilePointer(SFileObject* file, int32_t offset, int32_t* high, u
       if (fseeko(file->m_file, offset, kOrigin[method]) == 0) result = uint32_t(ftello(file->m_file));
       break;
     }
-    case SFILETYPE_COMPRESSED:
-      result = SFileCompressedSetFilePointer(&file->m_compressed, offset, method);
-      break;
+    case SFILETYPE_COMPRESSED: result = SFileCompressedSetFilePointer(&file->m_compressed, offset, method); break;
     case SFILETYPE_ARCHIVEFILE:
     case SFILETYPE_ARCHIVED:
       result = SFileArcSetFilePointer(file->m_archiveFile, offset, high, method);
@@ -142,16 +136,10 @@ uint32_t SFileGetFileSize(SFileObject* file, uint32_t* high) {
       if (fstat(fileno(file->m_file), &st) == 0) size = uint64_t(st.st_size);
       break;
     }
-    case SFILETYPE_COMPRESSED:
-      size = SFileCompressedGetFileSize(&file->m_compressed);
-      break;
+    case SFILETYPE_COMPRESSED: size = SFileCompressedGetFileSize(&file->m_compressed); break;
     case SFILETYPE_ARCHIVEFILE:
-    case SFILETYPE_ARCHIVED:
-      size = SFileArcGetFileSize(file->m_archiveFile, nullptr);
-      break;
-    case SFILETYPE_ZIP:
-      size = SZipGetFileSize(file->m_zipFile);
-      break;
+    case SFILETYPE_ARCHIVED: size = SFileArcGetFileSize(file->m_archiveFile, nullptr); break;
+    case SFILETYPE_ZIP: size = SZipGetFileSize(file->m_zipFile); break;
   }
   file->m_lock.Leave();
   if (high) *high = uint32_t(size >> 32);

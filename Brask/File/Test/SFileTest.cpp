@@ -15,8 +15,8 @@
 #include "SFile2.h"
 #include "SFile2Format.h"
 #include "SOption.h"
-#include "TestFiles.h"
 #include "SThread.h"
+#include "TestFiles.h"
 
 using namespace sfiletest;
 
@@ -24,20 +24,20 @@ namespace {
 
 struct Case {
   const char* name;
-  int32_t openResult;        // with the file map
-  int32_t openResultNoMap;   // probing the disk directly
+  int32_t openResult;       // with the file map
+  int32_t openResultNoMap;  // probing the disk directly
 };
 
 // Contents by name, and which source wins with and without the file map.
 const Case kCases[] = {
-    {"Art\\Plain.bin", 1, 1},        {"Art\\Zlib.bin", 1, 1},         {"Art\\Bzip2.bin", 1, 1},
-    {"Art\\Huffman.bin", 1, 1},      {"Art\\Chain.bin", 1, 1},        {"Art\\ImplodeMask.txt", 1, 1},
-    {"Art\\Implode.txt", 1, 1},      {"Art\\Single.bin", 1, 1},       {"Art\\SinglePlain.bin", 1, 1},
-    {"Art\\Crypt.bin", 1, 1},        {"Art\\CryptFix.bin", 1, 1},     {"Art\\Sectors.bin", 1, 1},
-    {"Art\\Empty.bin", 1, 1},        {"art\\PATCHED.txt", 1, 1},      {"Art/Plain.bin", 1, 1},
-    {"Interface\\Foo.txt", 2, 1},    {"MIXEDCASE\\readme.txt", 2, 2}, {"Comp\\Packed.dat", 3, 3},
-    {"Sound\\a.wav", 1, 1},          {"TopLevel.txt", 2, 2},          {"UserOnly.txt", 2, 2},
-    {"Zip\\Deflated.txt", 4, 4},     {"zip\\stored.BIN", 4, 4},
+    {"Art\\Plain.bin", 1, 1},     {"Art\\Zlib.bin", 1, 1},         {"Art\\Bzip2.bin", 1, 1},
+    {"Art\\Huffman.bin", 1, 1},   {"Art\\Chain.bin", 1, 1},        {"Art\\ImplodeMask.txt", 1, 1},
+    {"Art\\Implode.txt", 1, 1},   {"Art\\Single.bin", 1, 1},       {"Art\\SinglePlain.bin", 1, 1},
+    {"Art\\Crypt.bin", 1, 1},     {"Art\\CryptFix.bin", 1, 1},     {"Art\\Sectors.bin", 1, 1},
+    {"Art\\Empty.bin", 1, 1},     {"art\\PATCHED.txt", 1, 1},      {"Art/Plain.bin", 1, 1},
+    {"Interface\\Foo.txt", 2, 1}, {"MIXEDCASE\\readme.txt", 2, 2}, {"Comp\\Packed.dat", 3, 3},
+    {"Sound\\a.wav", 1, 1},       {"TopLevel.txt", 2, 2},          {"UserOnly.txt", 2, 2},
+    {"Zip\\Deflated.txt", 4, 4},  {"zip\\stored.BIN", 4, 4},
 };
 
 const uint8_t kDigest[16] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16};
@@ -62,7 +62,6 @@ protected:
   // The contents each name must read back as, in the current mode.
   static Bytes Expected(const std::string& name);
   static Bytes ReadAll(SFileObject* file, uint32_t chunk);
-
 };
 
 std::string s_inst;
@@ -127,8 +126,8 @@ void Installation::SetUp() {
   SFileSetUserDir((Root() + "user").c_str());
   SFileSetDefaultOpenFlags(3);
   SFileDisableArchiveDiskSearch();
-  for (auto [path, priority] : {std::pair<const char*, int32_t>{"Archives/base.vek", 100}, {"Archives/patch.vek", 200},
-                                {"extra.zip", 0}}) {
+  for (auto [path, priority] :
+       {std::pair<const char*, int32_t>{"Archives/base.vek", 100}, {"Archives/patch.vek", 200}, {"extra.zip", 0}}) {
     SArchive* archive = nullptr;
     ASSERT_TRUE(SArchiveOpen((s_inst + path).c_str(), priority, 0, &archive)) << path;
     s_archives.push_back(archive);
@@ -153,8 +152,8 @@ Bytes SFileTest::ReadAll(SFileObject* file, uint32_t chunk) {
   Bytes data;
   std::vector<uint8_t> buffer(chunk);
   uint32_t got = 0;
-  while (SFileReadFile(file, buffer.data(), chunk, &got, nullptr) && got) data.insert(data.end(), buffer.begin(),
-                                                                                        buffer.begin() + got);
+  while (SFileReadFile(file, buffer.data(), chunk, &got, nullptr) && got)
+    data.insert(data.end(), buffer.begin(), buffer.begin() + got);
   return data;
 }
 

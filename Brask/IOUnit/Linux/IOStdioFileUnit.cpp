@@ -127,15 +127,12 @@ IOUnit* IOFileUnit::Create(const IOFileUnitParams& params, IOUnit* next) {
       if (exists) return nullptr;
       disposition = IO_CREATE_ALWAYS;
       break;
-    case IO_OPEN_ALWAYS:
-      disposition = exists ? IO_OPEN_EXISTING : IO_CREATE_ALWAYS;
-      break;
+    case IO_OPEN_ALWAYS: disposition = exists ? IO_OPEN_EXISTING : IO_CREATE_ALWAYS; break;
     case IO_TRUNCATE_EXISTING:
       if (!exists) return nullptr;
       disposition = IO_CREATE_ALWAYS;
       break;
-    default:
-      break;
+    default: break;
   }
   BRASK_VALIDATE(disposition == IO_CREATE_ALWAYS || disposition == IO_OPEN_EXISTING,
                  "(createDisposition == IO_CREATE_ALWAYS) || (createDisposition == IO_OPEN_EXISTING)");

@@ -10,9 +10,9 @@
 #include "Os/OsFile.h"
 #include "SFile.h"
 #include "SFile2.h"
-#include "TestFiles.h"
 #include "SLog.h"
 #include "SReg.h"
+#include "TestFiles.h"
 
 using namespace sfiletest;
 

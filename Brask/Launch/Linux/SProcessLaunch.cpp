@@ -4,14 +4,14 @@
 #include "SMem.h"
 #include "SStr.h"
 
-#include <cerrno>
-#include <cstdio>
-#include <cstdlib>
-#include <cstring>
 #include <fcntl.h>
 #include <sys/types.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 
 namespace {
 
@@ -48,8 +48,7 @@ char* FormatExecutingLine(char* const* argv, size_t* length) {
 // Runs in the launched process, a grandchild of the caller. Only async-signal-safe
 // calls from here on: the caller may have other threads, whose locks (the
 // allocator's, stdio's) the fork copied in whatever state they were.
-[[noreturn]] void RunProgram(const char* path, char* const* argv, const char* line, size_t lineLength,
-                             int errorPipe) {
+[[noreturn]] void RunProgram(const char* path, char* const* argv, const char* line, size_t lineLength, int errorPipe) {
   WriteAll(STDOUT_FILENO, line, lineLength);
   execvp(path, argv);
   int error = errno;

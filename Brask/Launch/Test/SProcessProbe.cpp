@@ -1,10 +1,10 @@
 // A program for the launch tests: writes its session id and its arguments, one per
 // line, to the file named by KEL_PROBE_OUT (through a rename, so the file appears
 // complete).
+#include <unistd.h>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
-#include <unistd.h>
 
 int main(int argc, char** argv) {
   const char* out = getenv("KEL_PROBE_OUT");

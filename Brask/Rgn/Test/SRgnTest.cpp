@@ -255,8 +255,11 @@ TEST(SRgnTest, CombinesMatchACellModel) {
         for (int y = 0; y < N; ++y) {
           bool inR = x >= x0 && x < x1 && y >= y0 && y < y1;
           bool& c = cells[x][y];
-          c = mode == SRGN_AND ? c && inR : mode == SRGN_OR ? c || inR : mode == SRGN_XOR ? c != inR
-            : mode == SRGN_DIFF ? c && !inR : inR;
+          c = mode == SRGN_AND    ? c && inR
+              : mode == SRGN_OR   ? c || inR
+              : mode == SRGN_XOR  ? c != inR
+              : mode == SRGN_DIFF ? c && !inR
+                                  : inR;
         }
       }
       auto rects = rgn.Rects();

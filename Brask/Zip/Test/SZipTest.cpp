@@ -103,8 +103,8 @@ TEST_F(SZipTest, ReadsAnArchiveMadeByPythonZipfile) {
   ZipFileArchive* archive = Open(m_dir.Path("py.zip"));
   ASSERT_NE(archive, nullptr);
 
-  EXPECT_EQ(Names(archive), (std::vector<std::string>{"Interface\\Glues\\Login.xml", "Data\\stored.bin",
-                                                      "empty.txt", "flat.bin"}));
+  EXPECT_EQ(Names(archive),
+            (std::vector<std::string>{"Interface\\Glues\\Login.xml", "Data\\stored.bin", "empty.txt", "flat.bin"}));
   EXPECT_TRUE(SZipFileExists("INTERFACE\\glues\\login.XML"));
   EXPECT_FALSE(SZipFileExists("Interface/Glues/Login.xml"));
   EXPECT_FALSE(SZipFileExists("Login.xml"));
@@ -112,8 +112,8 @@ TEST_F(SZipTest, ReadsAnArchiveMadeByPythonZipfile) {
   struct Case {
     const char* name;
     const Bytes& contents;
-  } cases[] = {{"interface\\glues\\login.xml", text}, {"Data\\stored.bin", binary}, {"empty.txt", {}},
-               {"flat.bin", flat}};
+  } cases[] = {
+      {"interface\\glues\\login.xml", text}, {"Data\\stored.bin", binary}, {"empty.txt", {}}, {"flat.bin", flat}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(Load(c.name), c.contents);

@@ -33,8 +33,8 @@ struct ZipWriterEntry {
   Bytes contents;
   uint16_t method = 8;
   int level = 6;
-  std::string localName;   // empty: the same as name
-  bool rawData = false;    // data is given as is (else made from contents)
+  std::string localName;  // empty: the same as name
+  bool rawData = false;   // data is given as is (else made from contents)
   Bytes data;
   int64_t compressedSize = -1;    // -1: the data's size
   int64_t uncompressedSize = -1;  // -1: the contents' size

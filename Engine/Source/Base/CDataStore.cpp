@@ -8,13 +8,14 @@
 #include "SStr.h"
 #include "SUni.h"
 
-static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "values are stored in host order, which must be little-endian");
+static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__,
+              "values are stored in host order, which must be little-endian");
 static_assert(sizeof(float) == 4, "PutFloat stores an IEEE 754 single");
 
 // Checks of the calling rules, reported with the ordinary assertion code and the
 // exact rule text.
-#define DS_CHECK(expr, text)                                                       \
-  do {                                                                             \
+#define DS_CHECK(expr, text)                                                         \
+  do {                                                                               \
     if (!(expr)) SErrDisplayError(BRASK_ERR_ASSERT, __FILE__, __LINE__, text, 0, 1); \
   } while (0)
 
@@ -149,18 +150,54 @@ CDataStore& CDataStore::PutBlock(const void* pval, uint32_t count, uint32_t elem
   return *this;
 }
 
-CDataStore& CDataStore::Put8(int8_t val) { PutBytes(&val, 1); return *this; }
-CDataStore& CDataStore::Put8(uint8_t val) { PutBytes(&val, 1); return *this; }
-CDataStore& CDataStore::Put8(char val) { PutBytes(&val, 1); return *this; }
-CDataStore& CDataStore::Put16(int16_t val) { PutBytes(&val, 2); return *this; }
-CDataStore& CDataStore::Put16(uint16_t val) { PutBytes(&val, 2); return *this; }
-CDataStore& CDataStore::Put32(int32_t val) { PutBytes(&val, 4); return *this; }
-CDataStore& CDataStore::Put32(uint32_t val) { PutBytes(&val, 4); return *this; }
-CDataStore& CDataStore::Put64(int64_t val) { PutBytes(&val, 8); return *this; }
-CDataStore& CDataStore::Put64(uint64_t val) { PutBytes(&val, 8); return *this; }
-CDataStore& CDataStore::Put64(long long val) { PutBytes(&val, 8); return *this; }
-CDataStore& CDataStore::Put64(unsigned long long val) { PutBytes(&val, 8); return *this; }
-CDataStore& CDataStore::PutFloat(float val) { PutBytes(&val, 4); return *this; }
+CDataStore& CDataStore::Put8(int8_t val) {
+  PutBytes(&val, 1);
+  return *this;
+}
+CDataStore& CDataStore::Put8(uint8_t val) {
+  PutBytes(&val, 1);
+  return *this;
+}
+CDataStore& CDataStore::Put8(char val) {
+  PutBytes(&val, 1);
+  return *this;
+}
+CDataStore& CDataStore::Put16(int16_t val) {
+  PutBytes(&val, 2);
+  return *this;
+}
+CDataStore& CDataStore::Put16(uint16_t val) {
+  PutBytes(&val, 2);
+  return *this;
+}
+CDataStore& CDataStore::Put32(int32_t val) {
+  PutBytes(&val, 4);
+  return *this;
+}
+CDataStore& CDataStore::Put32(uint32_t val) {
+  PutBytes(&val, 4);
+  return *this;
+}
+CDataStore& CDataStore::Put64(int64_t val) {
+  PutBytes(&val, 8);
+  return *this;
+}
+CDataStore& CDataStore::Put64(uint64_t val) {
+  PutBytes(&val, 8);
+  return *this;
+}
+CDataStore& CDataStore::Put64(long long val) {
+  PutBytes(&val, 8);
+  return *this;
+}
+CDataStore& CDataStore::Put64(unsigned long long val) {
+  PutBytes(&val, 8);
+  return *this;
+}
+CDataStore& CDataStore::PutFloat(float val) {
+  PutBytes(&val, 4);
+  return *this;
+}
 
 CDataStore& CDataStore::PutString(const char* pval) {
   DS_CHECK(pval, "pval");
@@ -205,13 +242,34 @@ CDataStore& CDataStore::PutArray32(const int32_t* pval, uint32_t count) { return
 CDataStore& CDataStore::PutArray32(const float* pval, uint32_t count) { return PutBlock(pval, count, 4); }
 CDataStore& CDataStore::PutArray64(const uint64_t* pval, uint32_t count) { return PutBlock(pval, count, 8); }
 
-CDataStore& CDataStore::Set8(uint32_t pos, uint8_t val) { SetBytes(pos, &val, 1); return *this; }
-CDataStore& CDataStore::Set16(uint32_t pos, uint16_t val) { SetBytes(pos, &val, 2); return *this; }
-CDataStore& CDataStore::Set32(uint32_t pos, int32_t val) { SetBytes(pos, &val, 4); return *this; }
-CDataStore& CDataStore::Set32(uint32_t pos, uint32_t val) { SetBytes(pos, &val, 4); return *this; }
-CDataStore& CDataStore::Set64(uint32_t pos, int64_t val) { SetBytes(pos, &val, 8); return *this; }
-CDataStore& CDataStore::Set64(uint32_t pos, uint64_t val) { SetBytes(pos, &val, 8); return *this; }
-CDataStore& CDataStore::SetFloat(uint32_t pos, float val) { SetBytes(pos, &val, 4); return *this; }
+CDataStore& CDataStore::Set8(uint32_t pos, uint8_t val) {
+  SetBytes(pos, &val, 1);
+  return *this;
+}
+CDataStore& CDataStore::Set16(uint32_t pos, uint16_t val) {
+  SetBytes(pos, &val, 2);
+  return *this;
+}
+CDataStore& CDataStore::Set32(uint32_t pos, int32_t val) {
+  SetBytes(pos, &val, 4);
+  return *this;
+}
+CDataStore& CDataStore::Set32(uint32_t pos, uint32_t val) {
+  SetBytes(pos, &val, 4);
+  return *this;
+}
+CDataStore& CDataStore::Set64(uint32_t pos, int64_t val) {
+  SetBytes(pos, &val, 8);
+  return *this;
+}
+CDataStore& CDataStore::Set64(uint32_t pos, uint64_t val) {
+  SetBytes(pos, &val, 8);
+  return *this;
+}
+CDataStore& CDataStore::SetFloat(uint32_t pos, float val) {
+  SetBytes(pos, &val, 4);
+  return *this;
+}
 
 // --- Read side
 
@@ -267,18 +325,54 @@ CDataStore& CDataStore::GetBlock(void* pval, uint32_t count, uint32_t elemSize) 
   return *this;
 }
 
-CDataStore& CDataStore::Get8(int8_t& val) { GetBytes(&val, 1); return *this; }
-CDataStore& CDataStore::Get8(uint8_t& val) { GetBytes(&val, 1); return *this; }
-CDataStore& CDataStore::Get8(char& val) { GetBytes(&val, 1); return *this; }
-CDataStore& CDataStore::Get16(int16_t& val) { GetBytes(&val, 2); return *this; }
-CDataStore& CDataStore::Get16(uint16_t& val) { GetBytes(&val, 2); return *this; }
-CDataStore& CDataStore::Get32(int32_t& val) { GetBytes(&val, 4); return *this; }
-CDataStore& CDataStore::Get32(uint32_t& val) { GetBytes(&val, 4); return *this; }
-CDataStore& CDataStore::Get64(int64_t& val) { GetBytes(&val, 8); return *this; }
-CDataStore& CDataStore::Get64(uint64_t& val) { GetBytes(&val, 8); return *this; }
-CDataStore& CDataStore::Get64(long long& val) { GetBytes(&val, 8); return *this; }
-CDataStore& CDataStore::Get64(unsigned long long& val) { GetBytes(&val, 8); return *this; }
-CDataStore& CDataStore::GetFloat(float& val) { GetBytes(&val, 4); return *this; }
+CDataStore& CDataStore::Get8(int8_t& val) {
+  GetBytes(&val, 1);
+  return *this;
+}
+CDataStore& CDataStore::Get8(uint8_t& val) {
+  GetBytes(&val, 1);
+  return *this;
+}
+CDataStore& CDataStore::Get8(char& val) {
+  GetBytes(&val, 1);
+  return *this;
+}
+CDataStore& CDataStore::Get16(int16_t& val) {
+  GetBytes(&val, 2);
+  return *this;
+}
+CDataStore& CDataStore::Get16(uint16_t& val) {
+  GetBytes(&val, 2);
+  return *this;
+}
+CDataStore& CDataStore::Get32(int32_t& val) {
+  GetBytes(&val, 4);
+  return *this;
+}
+CDataStore& CDataStore::Get32(uint32_t& val) {
+  GetBytes(&val, 4);
+  return *this;
+}
+CDataStore& CDataStore::Get64(int64_t& val) {
+  GetBytes(&val, 8);
+  return *this;
+}
+CDataStore& CDataStore::Get64(uint64_t& val) {
+  GetBytes(&val, 8);
+  return *this;
+}
+CDataStore& CDataStore::Get64(long long& val) {
+  GetBytes(&val, 8);
+  return *this;
+}
+CDataStore& CDataStore::Get64(unsigned long long& val) {
+  GetBytes(&val, 8);
+  return *this;
+}
+CDataStore& CDataStore::GetFloat(float& val) {
+  GetBytes(&val, 4);
+  return *this;
+}
 
 CDataStore& CDataStore::GetData(void* pval, uint32_t count) { return GetBlock(pval, count, 1); }
 CDataStore& CDataStore::GetArray16(uint16_t* pval, uint32_t count) { return GetBlock(pval, count, 2); }

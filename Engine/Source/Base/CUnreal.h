@@ -14,7 +14,7 @@
 class CDataStore;
 
 class CUnreal {
- public:
+public:
   uint32_t bits = 0;
 
   constexpr CUnreal() = default;
@@ -114,11 +114,11 @@ inline bool operator!=(CUnreal a, CUnreal b) { return a.AsFloat() != b.AsFloat()
 // digits = the decimal point, "over" = a fraction.
 extern const CUnreal u_0, u_0_5, u_n0_5, u_n1, u_n1_5, u_n2, u_n2_5, u_n0_01, u_0_00001, u_0_0001, u_0_001, u_0_01,
     u_0_02, u_1over30, u_0_04, u_0_05, u_0_0625, u_1over12, u_0_03125, u_0_1, u_0_125, u_1over6, u_0_1875, u_0_2,
-    u_0_25, u_0_3, u_1over3, u_0_4, u_0_49, u_0_6, u_0_625, u_0_7, u_0_75, u_0_8, u_0_9, u_1, u_1_01, u_n1_01,
-    u_1_02, u_1_2, u_1_5, u_2, u_2_5;
+    u_0_25, u_0_3, u_1over3, u_0_4, u_0_49, u_0_6, u_0_625, u_0_7, u_0_75, u_0_8, u_0_9, u_1, u_1_01, u_n1_01, u_1_02,
+    u_1_2, u_1_5, u_2, u_2_5;
 extern const CUnreal u_3, u_4, u_5, u_6, u_7, u_8, u_9, u_10, u_11, u_12, u_13, u_14, u_15, u_16, u_18, u_20, u_22,
-    u_24, u_26, u_28, u_30, u_31, u_32, u_50, u_60, u_90, u_100, u_128, u_150, u_180, u_200, u_250, u_256, u_270,
-    u_300, u_400, u_500, u_512, u_600, u_700, u_800, u_900, u_1000, u_1200, u_2000, u_9999;
+    u_24, u_26, u_28, u_30, u_31, u_32, u_50, u_60, u_90, u_100, u_128, u_150, u_180, u_200, u_250, u_256, u_270, u_300,
+    u_400, u_500, u_512, u_600, u_700, u_800, u_900, u_1000, u_1200, u_2000, u_9999;
 extern const CUnreal u_sqrthalf, u_sqrt2, u_log10e, u_ln2, u_log2e, u_npi, u_npi_2, u_pi_180, u_1over2pi, u_1overpi,
     u_pi_6, u_pi_4, u_pi_2, u_pi, u_3pi_2, u_2pi, u_180_pi;
 extern const CUnreal u_1e_7, u_2e_7, u_4e_7, u_8e_7, u_max, u_nmax;

@@ -13,8 +13,8 @@ constexpr uint32_t kSign = 0x80000000u;
 constexpr uint32_t kExp = 0x7F800000u;
 constexpr uint32_t kFrac = 0x007FFFFFu;
 constexpr uint32_t kOne = 0x3F800000u;
-constexpr uint32_t kMax = 0x7F7FFFFFu;        // 3.4028235e38
-constexpr int32_t kHalfPi29 = 0x3243F6A8;     // pi/2 * 2^29, as the arccosine table has it
+constexpr uint32_t kMax = 0x7F7FFFFFu;     // 3.4028235e38
+constexpr int32_t kHalfPi29 = 0x3243F6A8;  // pi/2 * 2^29, as the arccosine table has it
 constexpr int32_t kPi29 = 2 * kHalfPi29;
 
 CUnreal F(float f) { return CUnreal::FromFloat(f); }
@@ -95,7 +95,8 @@ CUnreal CUnreal::Exp(CUnreal x) {
   int32_t n = ToInt(four);
   CUnreal u = (four - FromInt(n)) * F(0.25f);
   CUnreal one = FromBits(kOne);
-  CUnreal p = one + u * (one + u * (F(0.49999800f) + u * (F(0.16670407f) + u * (F(0.041365419f) + u * F(0.0094192736f)))));
+  CUnreal p =
+      one + u * (one + u * (F(0.49999800f) + u * (F(0.16670407f) + u * (F(0.041365419f) + u * F(0.0094192736f)))));
   return p * PowInt(F(1.2840254f), uint32_t(n));
 }
 

@@ -9,21 +9,21 @@
 
 // The engine's options; the ids are their rows in the engine's option table.
 enum ENGINE_CMD_OPTION : uint32_t {
-  ENGINE_CMD_D3D = 0,      // "d3d", flag
-  ENGINE_CMD_DATADIR,      // "datadir", string
-  ENGINE_CMD_NOLAGFIX,     // "nolagfix", flag
-  ENGINE_CMD_LOADFILE,     // "loadfile", string
-  ENGINE_CMD_GAMETYPE,     // "gametype", string
-  ENGINE_CMD_OPENGL,       // "opengl", flag
-  ENGINE_CMD_SWTNL,        // "swtnl", flag
-  ENGINE_CMD_TIMEDEMO,     // "timedemo", flag
-  ENGINE_CMD_REZ,          // "rez", string
-  ENGINE_CMD_DEPTH,        // "depth", string
-  ENGINE_CMD_DETAIL,       // "detail", string
-  ENGINE_CMD_SOUND,        // "sound", string
-  ENGINE_CMD_FULLSCREEN,   // "fullscreen", flag
-  ENGINE_CMD_22050,        // "22050", flag
-  ENGINE_CMD_NOWARNINGS,   // "nowarnings", flag
+  ENGINE_CMD_D3D = 0,     // "d3d", flag
+  ENGINE_CMD_DATADIR,     // "datadir", string
+  ENGINE_CMD_NOLAGFIX,    // "nolagfix", flag
+  ENGINE_CMD_LOADFILE,    // "loadfile", string
+  ENGINE_CMD_GAMETYPE,    // "gametype", string
+  ENGINE_CMD_OPENGL,      // "opengl", flag
+  ENGINE_CMD_SWTNL,       // "swtnl", flag
+  ENGINE_CMD_TIMEDEMO,    // "timedemo", flag
+  ENGINE_CMD_REZ,         // "rez", string
+  ENGINE_CMD_DEPTH,       // "depth", string
+  ENGINE_CMD_DETAIL,      // "detail", string
+  ENGINE_CMD_SOUND,       // "sound", string
+  ENGINE_CMD_FULLSCREEN,  // "fullscreen", flag
+  ENGINE_CMD_22050,       // "22050", flag
+  ENGINE_CMD_NOWARNINGS,  // "nowarnings", flag
   NUM_ENGINE_CMD_OPTIONS
 };
 

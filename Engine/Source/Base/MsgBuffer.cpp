@@ -6,8 +6,8 @@
 #include "SMem.h"
 
 // Fatal assertion with the buffer's fixed wording.
-#define MSGBUFFER_CHECK(expr, text)                                             \
-  do {                                                                          \
+#define MSGBUFFER_CHECK(expr, text)                                                  \
+  do {                                                                               \
     if (!(expr)) SErrDisplayError(BRASK_ERR_ASSERT, __FILE__, __LINE__, text, 0, 1); \
   } while (0)
 

@@ -7,7 +7,7 @@
 #include <cstdint>
 
 class CMsgBuffer {
- public:
+public:
   // Empty buffer; the first append allocates.
   CMsgBuffer() = default;
   // Writer over a caller's array of capacity bytes; its first growth copies the
@@ -52,7 +52,7 @@ class CMsgBuffer {
   uint32_t Capacity() const { return m_capacity; }
   uint32_t ReadPos() const { return m_read; }
 
- protected:
+protected:
   // Appends bytes, growing to exactly the size needed.
   void Put(const void* source, uint32_t bytes);
 
@@ -64,7 +64,7 @@ class CMsgBuffer {
 };
 
 class CMsgBufferReader : public CMsgBuffer {
- public:
+public:
   // Reader over size bytes of data. With owned the data is an SMemAlloc block that
   // Finish frees.
   CMsgBufferReader(const void* data, uint32_t size, bool owned = false);
@@ -107,7 +107,7 @@ class CMsgBufferReader : public CMsgBuffer {
   // read; frees owned data.
   void Finish();
 
- private:
+private:
   void Get(void* target, uint32_t bytes);
   void GetArray(void* target, uint32_t count, uint32_t width);
 };

@@ -60,7 +60,7 @@ void InputObserverRelease() {
   if (instance) instance->Release();
 }
 
-#define INPUT_OBSERVER_ROW(Kind, id, priority, code, handler)                                 \
+#define INPUT_OBSERVER_ROW(Kind, id, priority, code, handler)                                             \
   void InputObserverRegister##Kind(CObserver* target) { Subscribe(id, priority, code, handler, target); } \
   void InputObserverUnregister##Kind(CObserver* target) { Unsubscribe(id, code, handler, target); }
 
@@ -80,8 +80,8 @@ INPUT_OBSERVER_ROW(MouseMoveRelative, EVENT_ID_MOUSEMOVE_RELATIVE, 1.0f, INPUT_E
                    ForwardMouse<INPUT_EVENT_MOUSEMOVE_RELATIVE>)
 INPUT_OBSERVER_ROW(MouseMode, EVENT_ID_MOUSEMODE_CHANGED, -1.0f, INPUT_EVENT_MOUSEMODE,
                    ForwardMouse<INPUT_EVENT_MOUSEMODE>)
-INPUT_OBSERVER_ROW(MouseWheel, EVENT_ID_MOUSEWHEEL, -1.0f, INPUT_EVENT_MOUSEWHEEL,
-                   ForwardMouse<INPUT_EVENT_MOUSEWHEEL>)
-INPUT_OBSERVER_ROW(Size, EVENT_ID_SIZE, 0.0f, INPUT_EVENT_SIZE, (Forward<CSizeEvent, EVENT_DATA_SIZE, INPUT_EVENT_SIZE>))
+INPUT_OBSERVER_ROW(MouseWheel, EVENT_ID_MOUSEWHEEL, -1.0f, INPUT_EVENT_MOUSEWHEEL, ForwardMouse<INPUT_EVENT_MOUSEWHEEL>)
+INPUT_OBSERVER_ROW(Size, EVENT_ID_SIZE, 0.0f, INPUT_EVENT_SIZE,
+                   (Forward<CSizeEvent, EVENT_DATA_SIZE, INPUT_EVENT_SIZE>))
 INPUT_OBSERVER_ROW(FocusLost, EVENT_ID_FOCUS, 0.0f, INPUT_EVENT_FOCUSLOST,
                    (Forward<CFocusEvent, EVENT_DATA_FOCUS, INPUT_EVENT_FOCUSLOST>))

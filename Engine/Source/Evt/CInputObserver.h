@@ -38,8 +38,8 @@ void InputObserverRelease();
 
 // Subscribes or unsubscribes target for one kind of input; on the current
 // context's turn (the scheduler handler goes onto that context).
-#define INPUT_OBSERVER_KIND(Kind)                         \
-  void InputObserverRegister##Kind(CObserver* target);   \
+#define INPUT_OBSERVER_KIND(Kind)                      \
+  void InputObserverRegister##Kind(CObserver* target); \
   void InputObserverUnregister##Kind(CObserver* target);
 INPUT_OBSERVER_KIND(KeyDown)
 INPUT_OBSERVER_KIND(KeyRepeat)

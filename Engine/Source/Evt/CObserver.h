@@ -18,7 +18,7 @@
 // An event object. Built on the stack its count is 0 and nobody releases it.
 class CEvent : public TRefCnt {
 public:
-  uint32_t m_type = 0;   // the dispatcher writes each target's dispatch code here
+  uint32_t m_type = 0;  // the dispatcher writes each target's dispatch code here
   uint32_t m_extra = 0;
 };
 

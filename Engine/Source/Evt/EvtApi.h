@@ -81,9 +81,9 @@ struct EVENT_DATA_MOUSE {
   uint32_t button;       // the button that changed, 0 for moves, the wheel and mode changes
   uint32_t buttonState;  // button mask after the change
   uint32_t metaKeyState;
-  uint32_t flags;        // 2 in relative mode; +1 on a button-up from "all buttons released"
-  float x;               // normalised (0 left .. 1 right); pixels moved in a relative move
-  float y;               // normalised (0 bottom .. 1 top); pixels moved (downward positive) in a relative move
+  uint32_t flags;  // 2 in relative mode; +1 on a button-up from "all buttons released"
+  float x;         // normalised (0 left .. 1 right); pixels moved in a relative move
+  float y;         // normalised (0 bottom .. 1 top); pixels moved (downward positive) in a relative move
   int32_t wheelDistance;
   uint32_t time;
 };
@@ -152,8 +152,8 @@ void EvtSchedulerThreadEnd();
 // Creates and schedules a context. The handlers (may be null) are registered for
 // the initialise and destroy events with priority 1000. idleTime is in ms (0 taken
 // as 1). Returns the context id, 0 when no scheduler thread exists.
-HEVENTCONTEXT EvtContextCreate(int32_t interactive, EVENTHANDLERFUNC initializeHandler,
-                               EVENTHANDLERFUNC destroyHandler, uint32_t idleTime, uint32_t options);
+HEVENTCONTEXT EvtContextCreate(int32_t interactive, EVENTHANDLERFUNC initializeHandler, EVENTHANDLERFUNC destroyHandler,
+                               uint32_t idleTime, uint32_t options);
 bool EventIsContextInteractive();
 HEVENTCONTEXT EventGetCurrentContext();
 // Marks the context (0 = current) closing; it is destroyed at the end of its current

@@ -56,8 +56,8 @@ bool WindowSize(OSRECT* rect) {
 
 void DispatchMouse(EvtContext* context, int32_t id, uint32_t button, uint32_t extraFlags, float x, float y,
                    int32_t wheel, uint32_t time) {
-  EVENT_DATA_MOUSE data = {s_state.mouseMode, button, s_state.buttons, s_state.modifiers,
-                           MouseFlags() + extraFlags, x, y, wheel, time};
+  EVENT_DATA_MOUSE data = {
+      s_state.mouseMode, button, s_state.buttons, s_state.modifiers, MouseFlags() + extraFlags, x, y, wheel, time};
   EvtDispatch(context, id, &data);
 }
 
@@ -198,9 +198,7 @@ void EvtInputDispatch(EvtContext* context, int32_t kind, intptr_t w0, int32_t w1
       }
       break;
     }
-    case OS_INPUT_CHAR:
-      DispatchChar(context, v0, static_cast<uint32_t>(w1));
-      break;
+    case OS_INPUT_CHAR: DispatchChar(context, v0, static_cast<uint32_t>(w1)); break;
     case EVT_INPUT_STRING: {
       const uint16_t* chars = reinterpret_cast<const uint16_t*>(w0);
       for (int32_t i = 0; chars && i < w1; ++i) DispatchChar(context, chars[i], 1);
@@ -216,12 +214,8 @@ void EvtInputDispatch(EvtContext* context, int32_t kind, intptr_t w0, int32_t w1
       EvtDispatch(context, EVENT_ID_SIZE, &data);
       break;
     }
-    case OS_INPUT_CLOSE:
-      CloseRequest(true, quit);
-      break;
-    case EVT_INPUT_CLOSE_QUERY:
-      CloseRequest(false, quit);
-      break;
+    case OS_INPUT_CLOSE: CloseRequest(true, quit); break;
+    case EVT_INPUT_CLOSE_QUERY: CloseRequest(false, quit); break;
     case EVT_INPUT_FOCUS_LOST: {
       s_state.buttons = 0;
       s_state.modifiers = 0;
@@ -242,9 +236,7 @@ void EvtInputDispatch(EvtContext* context, int32_t kind, intptr_t w0, int32_t w1
       s_state.buttons |= v0;
       DispatchMouseAt(context, EVENT_ID_MOUSEDOWN, v0, 0, w1, w2, 0, time);
       break;
-    case OS_INPUT_MOUSE_MOVE:
-      DispatchMouseAt(context, EVENT_ID_MOUSEMOVE, 0, 0, w1, w2, 0, time);
-      break;
+    case OS_INPUT_MOUSE_MOVE: DispatchMouseAt(context, EVENT_ID_MOUSEMOVE, 0, 0, w1, w2, 0, time); break;
     case OS_INPUT_MOUSE_WHEEL:
       DispatchMouseAt(context, EVENT_ID_MOUSEWHEEL, 0, 0, w1, w2, static_cast<int32_t>(w0), time);
       break;
@@ -256,8 +248,7 @@ void EvtInputDispatch(EvtContext* context, int32_t kind, intptr_t w0, int32_t w1
       ButtonUp(context, v0, 0, w1, w2, time);
       CaptureCheck(context);
       break;
-    default:
-      break;
+    default: break;
   }
 }
 

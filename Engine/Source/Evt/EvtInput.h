@@ -52,7 +52,7 @@ enum : int32_t {
   EVT_INPUT_STRING = 2,            // w0 points to w1 16-bit characters
   EVT_INPUT_IME = 3,
   EVT_INPUT_FOCUS_LOST = 6,
-  EVT_INPUT_CLOSE_QUERY = 14,      // close request without shutdown
+  EVT_INPUT_CLOSE_QUERY = 14,  // close request without shutdown
 };
 
 void EvtInputInitialize();

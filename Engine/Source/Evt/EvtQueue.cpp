@@ -65,14 +65,10 @@ ACTIVITY ActivityForEvent(int32_t id) {
     case EVENT_ID_KEYDOWN:
     case EVENT_ID_KEYUP:
     case EVENT_ID_KEYDOWN_REPEATING:
-    case EVENT_ID_IME:
-      return ACTIVITY_EVENT_5;
-    case EVENT_ID_IDLE:
-      return ACTIVITY_EVENT_IDLE;
-    case EVENT_ID_POLL:
-      return ACTIVITY_EVENT_POLL;
-    case EVENT_ID_PAINT:
-      return ACTIVITY_EVENT_PAINT;
+    case EVENT_ID_IME: return ACTIVITY_EVENT_5;
+    case EVENT_ID_IDLE: return ACTIVITY_EVENT_IDLE;
+    case EVENT_ID_POLL: return ACTIVITY_EVENT_POLL;
+    case EVENT_ID_PAINT: return ACTIVITY_EVENT_PAINT;
     default:
       if (id >= EVENT_ID_MOUSEDOWN && id <= EVENT_ID_MOUSEWHEEL) return ACTIVITY_EVENT_6;
       if (id >= EVENT_ID_NET_DATA && id <= EVENT_ID_NET_DESTROY) return ACTIVITY_EVENT_NET;
@@ -118,14 +114,9 @@ int32_t TrackInput(EvtContext* context, int32_t id, const void* data) {
       RemoveKey(context, static_cast<const uint32_t*>(data)[0]);
       context->m_lock.Leave();
       break;
-    case EVENT_ID_MOUSEDOWN:
-      context->m_mouseButtons |= static_cast<const uint32_t*>(data)[1];
-      break;
-    case EVENT_ID_MOUSEUP:
-      context->m_mouseButtons &= ~static_cast<const uint32_t*>(data)[1];
-      break;
-    default:
-      break;
+    case EVENT_ID_MOUSEDOWN: context->m_mouseButtons |= static_cast<const uint32_t*>(data)[1]; break;
+    case EVENT_ID_MOUSEUP: context->m_mouseButtons &= ~static_cast<const uint32_t*>(data)[1]; break;
+    default: break;
   }
   return id;
 }
@@ -242,9 +233,7 @@ void EventUnregisterEx(int32_t id, EVENTHANDLERFUNC handler, void* param, uint32
   if (ref.Get()) EvtUnregister(ref.Get(), id, handler, param, matchFlags);
 }
 
-void EventUnregister(int32_t id, EVENTHANDLERFUNC handler) {
-  EventUnregisterEx(id, handler, nullptr, EVENT_MATCH_ALL);
-}
+void EventUnregister(int32_t id, EVENTHANDLERFUNC handler) { EventUnregisterEx(id, handler, nullptr, EVENT_MATCH_ALL); }
 
 bool EventIsKeyDown(uint32_t key) {
   EvtContextRef ref(0);

@@ -276,8 +276,8 @@ uint32_t NextWake(EvtContext* context, uint32_t now) {
   int32_t untilIdle = static_cast<int32_t>(context->m_lastIdle + context->m_idleTime - now);
   uint32_t idleWait = untilIdle > 0 ? static_cast<uint32_t>(untilIdle) : 0;
   // A changed idle time paces the context by itself: the timers wait for its turns.
-  uint32_t timerWait = context->m_idleTime != context->m_creationIdleTime ? context->m_idleTime
-                                                                          : EvtTimerNextDue(context, now);
+  uint32_t timerWait =
+      context->m_idleTime != context->m_creationIdleTime ? context->m_idleTime : EvtTimerNextDue(context, now);
   return timerWait < idleWait ? timerWait : idleWait;
 }
 
@@ -434,8 +434,8 @@ bool EvtSchedulerThreadStep(int32_t wait) {
 
 void EvtSchedulerThreadEnd() { PropSetThreadTable(nullptr); }
 
-HEVENTCONTEXT EvtContextCreate(int32_t interactive, EVENTHANDLERFUNC initializeHandler,
-                               EVENTHANDLERFUNC destroyHandler, uint32_t idleTime, uint32_t options) {
+HEVENTCONTEXT EvtContextCreate(int32_t interactive, EVENTHANDLERFUNC initializeHandler, EVENTHANDLERFUNC destroyHandler,
+                               uint32_t idleTime, uint32_t options) {
   EvtContext* context = new EvtContext(interactive != 0, idleTime, options);
   if (initializeHandler) EvtRegister(context, EVENT_ID_INITIALIZE, initializeHandler, nullptr, 1000.0f);
   if (destroyHandler) EvtRegister(context, EVENT_ID_DESTROY, destroyHandler, nullptr, 1000.0f);

@@ -44,8 +44,8 @@ void PurgeDeadTop(EvtContext* context) {
   }
 }
 
-uint32_t Add(EvtContext* context, uint32_t due, float interval, EVENTTIMERFUNC handler,
-             uintptr_t param, EVENTTIMERGUIDFUNC guidHandler, uint64_t guid, uintptr_t guidParam) {
+uint32_t Add(EvtContext* context, uint32_t due, float interval, EVENTTIMERFUNC handler, uintptr_t param,
+             EVENTTIMERGUIDFUNC guidHandler, uint64_t guid, uintptr_t guidParam) {
   uint32_t id = IdAlloc(context);
   EvtTimer*& slot = context->m_timerIdTable[id];
   if (!slot) slot = new (SMemAlloc(sizeof(EvtTimer), "EvtTimer", -2, 0)) EvtTimer;
@@ -70,8 +70,8 @@ uint32_t EvtTimerAddMs(EvtContext* context, uint32_t delay, EVENTTIMERFUNC handl
   if (!handler && !guidHandler) return 0;
   context->m_lock.Enter();
   uint32_t now = OsGetTickCount();
-  uint32_t id = Add(context, now + delay, static_cast<float>(delay) * 0.001f, handler, param, guidHandler,
-                    guid, guidParam);
+  uint32_t id =
+      Add(context, now + delay, static_cast<float>(delay) * 0.001f, handler, param, guidHandler, guid, guidParam);
   context->m_lock.Leave();
   return id;
 }
@@ -87,8 +87,7 @@ uint32_t EvtTimerAddSeconds(EvtContext* context, float delay, EVENTTIMERFUNC han
   float ms = delay * 1000.0f;
   int64_t whole = 0;
   if (ms > 0.0f) whole = ms < 2147483647.0f ? static_cast<int64_t>(ms) : 0x7FFFFFFF;
-  uint32_t id = Add(context, now + static_cast<uint32_t>(whole), delay, handler, param, guidHandler, guid,
-                    guidParam);
+  uint32_t id = Add(context, now + static_cast<uint32_t>(whole), delay, handler, param, guidHandler, guid, guidParam);
   context->m_lock.Leave();
   return id;
 }
@@ -99,8 +98,7 @@ uint32_t EvtTimerAddAt(EvtContext* context, uint32_t due, EVENTTIMERFUNC handler
   if (!handler && !guidHandler) return 0;
   context->m_lock.Enter();
   uint32_t now = OsGetTickCount();
-  uint32_t id = Add(context, due, static_cast<float>(due - now) * 0.001f, handler, param, guidHandler, guid,
-                    guidParam);
+  uint32_t id = Add(context, due, static_cast<float>(due - now) * 0.001f, handler, param, guidHandler, guid, guidParam);
   context->m_lock.Leave();
   return id;
 }

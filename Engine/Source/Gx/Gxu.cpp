@@ -35,8 +35,8 @@ uint32_t TriangleCount(uint32_t primType, uint32_t indexCount) {
 }
 
 int32_t PickTriangles(const C3Vector& origin, const C3Vector& direction, uint32_t posCount, const C3Vector* pos,
-                      uint32_t primType, uint32_t indexCount, const uint16_t* indices, bool frontOnly,
-                      float* distance, uint32_t* triangle) {
+                      uint32_t primType, uint32_t indexCount, const uint16_t* indices, bool frontOnly, float* distance,
+                      uint32_t* triangle) {
   *distance = CMath::s_infinity;
   *triangle = 0;
   uint32_t count = TriangleCount(primType, indexCount);
@@ -105,8 +105,7 @@ void GxuXformFrustumCorners(const C44Matrix& view, const C44Matrix& projection, 
   }
 }
 
-void GxuXformFrustumBounds(const C44Matrix& view, const C44Matrix& projection, C3Vector* minimum,
-                           C3Vector* maximum) {
+void GxuXformFrustumBounds(const C44Matrix& view, const C44Matrix& projection, C3Vector* minimum, C3Vector* maximum) {
   C3Vector c[8];
   GxuXformFrustumCorners(view, projection, c);
   *minimum = c[0];
@@ -191,8 +190,7 @@ int32_t GxuIntersectRayPrim(const C3Vector& origin, const C3Vector& rayDirection
   BRASK_ASSERT(pos);
   BRASK_ASSERT(primType == GxPrim_Triangles || primType == GxPrim_TriangleStrip || primType == GxPrim_TriangleFan);
   BRASK_ASSERT(indexCount >= 3);
-  return PickTriangles(origin, rayDirection, posCount, pos, primType, indexCount, indices, false, distance,
-                       triangle);
+  return PickTriangles(origin, rayDirection, posCount, pos, primType, indexCount, indices, false, distance, triangle);
 }
 
 int32_t GxuIntersectRaySkinnedPrim(const C3Vector& origin, const C3Vector& rayDirection, const uint8_t* boneIndices,
@@ -211,7 +209,8 @@ int32_t GxuIntersectRaySkinnedPrim(const C3Vector& origin, const C3Vector& rayDi
   static TSGrowableArray_<C3Vector, 0x47787554u /* GxuT */, -2> s_skinned;
   s_skinned.SetCount(posCount);
   for (uint32_t v = 0; v < posCount; ++v) {
-    const C3Vector& p = *reinterpret_cast<const C3Vector*>(reinterpret_cast<const uint8_t*>(pos) + size_t(v) * posStride);
+    const C3Vector& p =
+        *reinterpret_cast<const C3Vector*>(reinterpret_cast<const uint8_t*>(pos) + size_t(v) * posStride);
     const uint8_t* bi = boneIndices + size_t(v) * boneIndexStride;
     const uint8_t* bw = boneWeights + size_t(v) * boneWeightStride;
     C3Vector sum = (p * bones[bi[0]]) * float(bw[0]);
@@ -220,13 +219,13 @@ int32_t GxuIntersectRaySkinnedPrim(const C3Vector& origin, const C3Vector& rayDi
     }
     s_skinned[v] = sum * (1.0f / 255.0f);
   }
-  return PickTriangles(origin, rayDirection, posCount, s_skinned.Ptr(), primType, indexCount, indices, true,
-                       distance, triangle);
+  return PickTriangles(origin, rayDirection, posCount, s_skinned.Ptr(), primType, indexCount, indices, true, distance,
+                       triangle);
 }
 
 uint32_t GxuScalePixels(const void* srcPixels, uint32_t srcFormat, uint32_t srcWidth, uint32_t srcHeight,
-                        uint32_t srcPitch, void* dstPixels, uint32_t dstFormat, uint32_t dstWidth,
-                        uint32_t dstHeight, uint32_t dstPitch) {
+                        uint32_t srcPitch, void* dstPixels, uint32_t dstFormat, uint32_t dstWidth, uint32_t dstHeight,
+                        uint32_t dstPitch) {
   BRASK_ASSERT(srcFormat == dstFormat);
   BRASK_ASSERT(srcPixels);
   BRASK_ASSERT(srcFormat < GxTexFormats_Last);

@@ -184,8 +184,8 @@ void DefaultSetBucketSize(float bucketSize) {
 }  // namespace
 
 const GxuLightProcs g_gxuLightDefaultProcs = {
-    DefaultInitialize, DefaultShutdown,     DefaultCreate,       DefaultDestroy,        DefaultLock,
-    DefaultUnlock,     DefaultSelect,       DefaultGetEnabled,   DefaultSetEnabled,     DefaultSetMaxLights,
+    DefaultInitialize,    DefaultShutdown,      DefaultCreate,           DefaultDestroy,    DefaultLock,
+    DefaultUnlock,        DefaultSelect,        DefaultGetEnabled,       DefaultSetEnabled, DefaultSetMaxLights,
     DefaultGetBucketSize, DefaultSetBucketSize, DefaultBucketSizeChanged};
 
 GxuLightProcs GxuLightHooks = g_gxuLightDefaultProcs;

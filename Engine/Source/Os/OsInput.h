@@ -20,16 +20,16 @@
 // (all buttons released), 2 (a string), 3 (input-method composition), 6 (focus lost)
 // and 14 (close query); nothing on this platform produces them.
 enum : int32_t {
-  OS_INPUT_CHAR = 1,                 // 16-bit Unicode character (at least 32), 0, 0
-  OS_INPUT_SIZE = 4,                 // new width, new height, 0
-  OS_INPUT_CLOSE = 5,                // 0, 0, 0
-  OS_INPUT_KEY_DOWN = 7,             // engine key code, 0, 0
-  OS_INPUT_KEY_UP = 8,               // engine key code, 0, 0
-  OS_INPUT_MOUSE_DOWN = 9,           // button bit, x, y
-  OS_INPUT_MOUSE_MOVE = 10,          // 0, x, y
-  OS_INPUT_MOUSE_WHEEL = 11,         // +1 up or -1 down, x, y
-  OS_INPUT_MOUSE_MOVE_RELATIVE = 12, // 0, dx, dy
-  OS_INPUT_MOUSE_UP = 13,            // button bit, x, y
+  OS_INPUT_CHAR = 1,                  // 16-bit Unicode character (at least 32), 0, 0
+  OS_INPUT_SIZE = 4,                  // new width, new height, 0
+  OS_INPUT_CLOSE = 5,                 // 0, 0, 0
+  OS_INPUT_KEY_DOWN = 7,              // engine key code, 0, 0
+  OS_INPUT_KEY_UP = 8,                // engine key code, 0, 0
+  OS_INPUT_MOUSE_DOWN = 9,            // button bit, x, y
+  OS_INPUT_MOUSE_MOVE = 10,           // 0, x, y
+  OS_INPUT_MOUSE_WHEEL = 11,          // +1 up or -1 down, x, y
+  OS_INPUT_MOUSE_MOVE_RELATIVE = 12,  // 0, dx, dy
+  OS_INPUT_MOUSE_UP = 13,             // button bit, x, y
 };
 
 // Engine mouse-button bits.

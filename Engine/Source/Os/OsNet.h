@@ -14,9 +14,9 @@
 
 // An IPv4 socket address, laid out like the system's (16 bytes).
 struct NETADDR {
-  uint16_t family;    // 2 = IPv4
-  uint16_t port;      // network byte order
-  uint32_t address;   // network byte order
+  uint16_t family;   // 2 = IPv4
+  uint16_t port;     // network byte order
+  uint32_t address;  // network byte order
   uint8_t zero[8];
 };
 static_assert(sizeof(NETADDR) == 16, "NETADDR is the system's 16-byte address");
@@ -24,8 +24,8 @@ static_assert(sizeof(NETADDR) == 16, "NETADDR is the system's 16-byte address");
 class NetConnection;
 
 // Callback events.
-#define OS_NET_CONNECTED 0u       // a connect completed, or a listener accepted this connection
-#define OS_NET_DATA 1u            // data/length are the received bytes not yet consumed
+#define OS_NET_CONNECTED 0u  // a connect completed, or a listener accepted this connection
+#define OS_NET_DATA 1u       // data/length are the received bytes not yet consumed
 #define OS_NET_DISCONNECTED 2u
 #define OS_NET_CONNECT_FAILED 3u
 

@@ -32,9 +32,7 @@ void PropDestroyTable(void** table) {
 
 void PropSetThreadTable(void** table) { OsTlsSetValue(s_propSlot.load(std::memory_order_acquire), table); }
 
-void** PropGetThreadTable() {
-  return static_cast<void**>(OsTlsGetValue(s_propSlot.load(std::memory_order_acquire)));
-}
+void** PropGetThreadTable() { return static_cast<void**>(OsTlsGetValue(s_propSlot.load(std::memory_order_acquire))); }
 
 void* PropGet(uint32_t n) {
   BRASK_ASSERT(n < PROP_TABLE_SLOTS);

@@ -49,16 +49,18 @@ void QSortContext(void* base, size_t count, size_t size, OSSORTCOMPARE compare, 
       char* i = lo;
       char* j = hi + size;
       for (;;) {
-        do i += size; while (i <= hi && compare(i, lo, context) <= 0);
-        do j -= size; while (j > lo && compare(j, lo, context) >= 0);
+        do i += size;
+        while (i <= hi && compare(i, lo, context) <= 0);
+        do j -= size;
+        while (j > lo && compare(j, lo, context) >= 0);
         if (j < i) break;
         Swap(i, j, size);
       }
       Swap(lo, j, size);
       // Sides [lo, j - 1] and [i, hi]; the smaller goes next, the larger waits.
       char* leftHi = j > lo ? j - size : lo;
-      bool leftMany = j > lo + size;   // more than one element on the left
-      bool rightMany = hi > i;         // more than one element on the right
+      bool leftMany = j > lo + size;  // more than one element on the left
+      bool rightMany = hi > i;        // more than one element on the right
       size_t leftCount = j > lo ? size_t(j - lo) / size : 0;
       size_t rightCount = i <= hi ? size_t(hi - i) / size + 1 : 0;
       if (leftCount >= rightCount) {

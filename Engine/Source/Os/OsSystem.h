@@ -24,10 +24,10 @@
 // What the processor's identification instruction told.
 struct OS_CPUID_FACTS {
   bool hasCpuid;
-  char vendor[13];        // leaf 0's vendor text
-  uint32_t features;      // leaf 1, EDX
-  uint32_t maxExtended;   // leaf 0x80000000, EAX
-  uint32_t extFeatures;   // leaf 0x80000001, EDX (0 when that leaf is missing)
+  char vendor[13];       // leaf 0's vendor text
+  uint32_t features;     // leaf 1, EDX
+  uint32_t maxExtended;  // leaf 0x80000000, EAX
+  uint32_t extFeatures;  // leaf 0x80000001, EDX (0 when that leaf is missing)
 };
 
 // The feature word (always with OS_CPU_FEATURE_COMPUTED) and, through vendor

@@ -8,7 +8,7 @@
 namespace NQuorrel {
 
 class C2Vector {
- public:
+public:
   float x = 0.0f;
   float y = 0.0f;
 
@@ -24,7 +24,7 @@ class C2Vector {
 };
 
 class C2iVector {
- public:
+public:
   int32_t x = 0;
   int32_t y = 0;
 

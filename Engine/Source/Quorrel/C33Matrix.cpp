@@ -112,9 +112,8 @@ float C33Matrix::Determinant() const {
 }
 
 C33Matrix C33Matrix::Cofactors() const {
-  return {b1 * c2 - b2 * c1, -(b0 * c2 - b2 * c0), b0 * c1 - b1 * c0,
-          -(a1 * c2 - a2 * c1), a0 * c2 - a2 * c0, -(a0 * c1 - a1 * c0),
-          a1 * b2 - a2 * b1, -(a0 * b2 - a2 * b0), a0 * b1 - a1 * b0};
+  return {b1 * c2 - b2 * c1,    -(b0 * c2 - b2 * c0), b0 * c1 - b1 * c0,    -(a1 * c2 - a2 * c1), a0 * c2 - a2 * c0,
+          -(a0 * c1 - a1 * c0), a1 * b2 - a2 * b1,    -(a0 * b2 - a2 * b0), a0 * b1 - a1 * b0};
 }
 
 C33Matrix C33Matrix::Adjoint() const {

@@ -18,7 +18,7 @@ class C4Quaternion;
 
 // 2-D rotation of row vectors (x, y).
 class C22Matrix {
- public:
+public:
   float a0 = 1.0f, a1 = 0.0f;
   float b0 = 0.0f, b1 = 1.0f;
 
@@ -28,15 +28,14 @@ class C22Matrix {
 };
 
 class C33Matrix {
- public:
+public:
   // Identity by default.
   float a0 = 1.0f, a1 = 0.0f, a2 = 0.0f;
   float b0 = 0.0f, b1 = 1.0f, b2 = 0.0f;
   float c0 = 0.0f, c1 = 0.0f, c2 = 1.0f;
 
   C33Matrix() = default;
-  constexpr C33Matrix(float a0_, float a1_, float a2_, float b0_, float b1_, float b2_, float c0_, float c1_,
-                      float c2_)
+  constexpr C33Matrix(float a0_, float a1_, float a2_, float b0_, float b1_, float b2_, float c0_, float c1_, float c2_)
       : a0(a0_), a1(a1_), a2(a2_), b0(b0_), b1(b1_), b2(b2_), c0(c0_), c1(c1_), c2(c2_) {}
 
   // Entry by row (0-2) and column (0-2); fatal out of range.

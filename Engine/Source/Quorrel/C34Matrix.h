@@ -14,7 +14,7 @@ namespace NQuorrel {
 class C4Quaternion;
 
 class C34Matrix {
- public:
+public:
   // Identity by default.
   float a0 = 1.0f, a1 = 0.0f, a2 = 0.0f;
   float b0 = 0.0f, b1 = 1.0f, b2 = 0.0f;
@@ -22,8 +22,8 @@ class C34Matrix {
   float d0 = 0.0f, d1 = 0.0f, d2 = 0.0f;
 
   C34Matrix() = default;
-  constexpr C34Matrix(float a0_, float a1_, float a2_, float b0_, float b1_, float b2_, float c0_, float c1_,
-                      float c2_, float d0_, float d1_, float d2_)
+  constexpr C34Matrix(float a0_, float a1_, float a2_, float b0_, float b1_, float b2_, float c0_, float c1_, float c2_,
+                      float d0_, float d1_, float d2_)
       : a0(a0_), a1(a1_), a2(a2_), b0(b0_), b1(b1_), b2(b2_), c0(c0_), c1(c1_), c2(c2_), d0(d0_), d1(d1_), d2(d2_) {}
 
   // Exact comparison of all twelve entries.

@@ -9,7 +9,7 @@ class CImVector;
 }
 
 class C3Color {
- public:
+public:
   float r = 0.0f;
   float g = 0.0f;
   float b = 0.0f;

@@ -20,12 +20,12 @@
 namespace NQuorrel {
 
 class C3Spline {
- public:
+public:
   enum { MODE_SEGMENT = 0, MODE_LENGTH = 1 };
 
-  float totalLength = 0.0f;                  // sum of the segment lengths, set by Update
-  TSGrowableArray<C3Vector> points;          // the control points, in order
-  TSGrowableArray<float> cachedSegLength;    // one length per segment
+  float totalLength = 0.0f;                // sum of the segment lengths, set by Update
+  TSGrowableArray<C3Vector> points;        // the control points, in order
+  TSGrowableArray<float> cachedSegLength;  // one length per segment
 
   C3Spline() = default;
   virtual ~C3Spline() = default;
@@ -69,7 +69,7 @@ class C3Spline {
   C3Spline(const C3Spline&) = delete;
   C3Spline& operator=(const C3Spline&) = delete;
 
- protected:
+protected:
   // Horner evaluation of coefficients c[0 .. degree], highest power first.
   static float Poly(uint32_t degree, float x, const float* c);
   // Sum over k = 0..3 of Poly(row k)(u) * points[first + k]; rows of coefsPerRow (4, 3, 2).
@@ -88,7 +88,7 @@ class C3Spline {
 };
 
 class C3Spline_CatmullRom : public C3Spline {
- public:
+public:
   // 1: the Catmull-Rom curve; 0: straight segments between the inner points.
   int32_t curved = 1;
 
@@ -111,12 +111,12 @@ class C3Spline_CatmullRom : public C3Spline {
   C3Vector SecondDerivative(uint32_t seg, float u) const;
   float SegmentLength(uint32_t i) const;
 
- private:
+private:
   uint32_t Segments() const { return points.Count() - 3; }
 };
 
 class C3Spline_Bezier3 : public C3Spline {
- public:
+public:
   static const float s_bezierBasis[4][4];
   static const float s_bezierTangentBasis[4][3];
 
@@ -135,7 +135,7 @@ class C3Spline_Bezier3 : public C3Spline {
   C3Vector Derivative(uint32_t seg, float u) const;
   float SegmentLength(uint32_t i) const;
 
- private:
+private:
   uint32_t Segments() const { return points.Count() / 3; }
 };
 

@@ -12,7 +12,7 @@
 namespace NQuorrel {
 
 class C3Vector {
- public:
+public:
   enum { C3AXIS_X = 0, C3AXIS_Y = 1, C3AXIS_Z = 2 };
   enum { eComponents = 3 };
 
@@ -84,7 +84,7 @@ inline C3Vector Cross(const C3Vector& a, const C3Vector& b) {
 }
 
 class C3iVector {
- public:
+public:
   int32_t x = 0;
   int32_t y = 0;
   int32_t z = 0;

@@ -8,7 +8,7 @@
 namespace NQuorrel {
 
 class C4Plane {
- public:
+public:
   C3Vector normal;  // unit length when built by CFacet::Set
   float distance = 0.0f;
 

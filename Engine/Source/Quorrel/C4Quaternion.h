@@ -17,7 +17,7 @@ namespace NQuorrel {
 class C33Matrix;
 
 class C4Quaternion {
- public:
+public:
   enum { eComponents = 4 };
 
   float x = 0.0f;
@@ -89,9 +89,7 @@ class C4Quaternion {
                         float continuity, float bias, C4Quaternion& incoming, C4Quaternion& outgoing) const;
 };
 
-inline float Dot(const C4Quaternion& a, const C4Quaternion& b) {
-  return a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w;
-}
+inline float Dot(const C4Quaternion& a, const C4Quaternion& b) { return a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w; }
 
 static_assert(sizeof(C4Quaternion) == 16 && std::is_standard_layout_v<C4Quaternion> &&
               std::is_trivially_copyable_v<C4Quaternion>);

@@ -10,7 +10,7 @@
 namespace NQuorrel {
 
 class C4Vector {
- public:
+public:
   enum { eComponents = 4 };
 
   float x = 0.0f;

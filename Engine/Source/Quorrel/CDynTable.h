@@ -14,7 +14,7 @@ namespace NQuorrel {
 
 template <class T>
 class CMemBlockT : public CMemBlock {
- public:
+public:
   CMemBlockT(uint32_t userSize, uint32_t reserve, const char* f, int32_t l) : CMemBlock(userSize, reserve, f, l) {}
   T* Elements() { return reinterpret_cast<T*>(mem); }
   const T* Elements() const { return reinterpret_cast<const T*>(mem); }
@@ -24,7 +24,7 @@ template <class T>
 class CDynTable : public CMemBlockT<T> {
   static_assert(std::is_trivially_copyable<T>::value, "CDynTable elements are copied as raw bytes");
 
- public:
+public:
   // Table with room for capacity elements that grows by growStep elements (0: fixed
   // size). A null file tags the block with the element type's name and line -2.
   CDynTable(uint32_t capacity, uint32_t growStep, uint32_t reserve = 0, const char* f = nullptr, int32_t l = 0)
@@ -64,8 +64,7 @@ class CDynTable : public CMemBlockT<T> {
       uint32_t step = shortfall > m_growStep ? shortfall : m_growStep;
       if (step > UINT32_MAX - m_capacity) return false;
       uint32_t capacity = m_capacity + step;
-      if (capacity > UINT32_MAX / sizeof(T) ||
-          capacity * uint32_t(sizeof(T)) > UINT32_MAX - (this->size_ - this->size))
+      if (capacity > UINT32_MAX / sizeof(T) || capacity * uint32_t(sizeof(T)) > UINT32_MAX - (this->size_ - this->size))
         return false;
       this->SetSize(capacity * uint32_t(sizeof(T)), true);
       m_capacity = capacity;
@@ -90,14 +89,14 @@ class CDynTable : public CMemBlockT<T> {
     return true;
   }
 
- protected:
+protected:
   uint32_t m_growStep;
   uint32_t m_capacity;
 
- public:
+public:
   uint32_t iused = 0;  // elements in use
 
- private:
+private:
   static uint32_t CheckedBytes(uint32_t capacity) {
     CMEMBLOCK_CHECK(capacity <= UINT32_MAX / sizeof(T), "capacity * sizeof(T) <= UINT32_MAX");
     return capacity * uint32_t(sizeof(T));

@@ -5,7 +5,7 @@ namespace NQuorrel {
 
 // No fields; gives derived storage classes a virtual destructor.
 class CEntity {
- public:
+public:
   CEntity() = default;
   CEntity(const CEntity&) = default;
   CEntity& operator=(const CEntity&) = default;

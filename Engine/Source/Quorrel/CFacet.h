@@ -9,7 +9,7 @@
 namespace NQuorrel {
 
 class CFacet {
- public:
+public:
   C4Plane plane;
   C3Vector vertices[3];
 

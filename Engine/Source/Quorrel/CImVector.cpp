@@ -45,18 +45,12 @@ C3Color HSVtoRGB(float h, float s, float v) {
   float q = v * (1.0f - s * f);
   float t = v * (1.0f - s * (1.0f - f));
   switch (k) {
-    case 0:
-      return C3Color(v, t, p);
-    case 1:
-      return C3Color(q, v, p);
-    case 2:
-      return C3Color(p, v, t);
-    case 3:
-      return C3Color(p, q, v);
-    case 4:
-      return C3Color(t, p, v);
-    default:
-      return C3Color(v, p, q);
+    case 0: return C3Color(v, t, p);
+    case 1: return C3Color(q, v, p);
+    case 2: return C3Color(p, v, t);
+    case 3: return C3Color(p, q, v);
+    case 4: return C3Color(t, p, v);
+    default: return C3Color(v, p, q);
   }
 }
 

@@ -11,7 +11,7 @@
 namespace NQuorrel {
 
 class CImVector {
- public:
+public:
   uint8_t b = 0;
   uint8_t g = 0;
   uint8_t r = 0;

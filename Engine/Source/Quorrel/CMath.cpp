@@ -141,8 +141,8 @@ double CMath::log2(double x) {
   uint32_t k = static_cast<uint32_t>((bits >> 46) & 0x3F);
   const Log2Tables& t = Tables();
   double r = m * t.recip[k] - 1.0;
-  const double c6 = 1.442695040888937, c5 = -0.7213475204127876, c4 = 0.48089833404997356,
-               c3 = -0.36067132973951144, c2 = 0.28830702489900673, c1 = -0.22949900023246153;
+  const double c6 = 1.442695040888937, c5 = -0.7213475204127876, c4 = 0.48089833404997356, c3 = -0.36067132973951144,
+               c2 = 0.28830702489900673, c1 = -0.22949900023246153;
   return e + t.log2[k] + r * (c6 + r * (c5 + r * (c4 + r * (c3 + r * (c2 + r * c1)))));
 }
 
@@ -313,15 +313,14 @@ int32_t CMath::med9(int32_t v1, int32_t v2, int32_t v3, int32_t v4, int32_t v5, 
                     int32_t v9) {
   int32_t p[9] = {v1, v2, v3, v4, v5, v6, v7, v8, v9};
   // The classic 19-exchange median network; p[4] ends as the median.
-  static const uint8_t kPairs[19][2] = {{1, 2}, {4, 5}, {7, 8}, {0, 1}, {3, 4}, {6, 7}, {1, 2},
-                                        {4, 5}, {7, 8}, {0, 3}, {5, 8}, {4, 7}, {3, 6}, {1, 4},
-                                        {2, 5}, {4, 7}, {4, 2}, {6, 4}, {4, 2}};
+  static const uint8_t kPairs[19][2] = {{1, 2}, {4, 5}, {7, 8}, {0, 1}, {3, 4}, {6, 7}, {1, 2}, {4, 5}, {7, 8}, {0, 3},
+                                        {5, 8}, {4, 7}, {3, 6}, {1, 4}, {2, 5}, {4, 7}, {4, 2}, {6, 4}, {4, 2}};
   for (const auto& pr : kPairs) Sort2(p[pr[0]], p[pr[1]]);
   return p[4];
 }
 
-uint32_t CMath::range9(int32_t v1, int32_t v2, int32_t v3, int32_t v4, int32_t v5, int32_t v6, int32_t v7,
-                       int32_t v8, int32_t v9) {
+uint32_t CMath::range9(int32_t v1, int32_t v2, int32_t v3, int32_t v4, int32_t v5, int32_t v6, int32_t v7, int32_t v8,
+                       int32_t v9) {
   return static_cast<uint32_t>(max9(v1, v2, v3, v4, v5, v6, v7, v8, v9)) -
          static_cast<uint32_t>(min9(v1, v2, v3, v4, v5, v6, v7, v8, v9));
 }

@@ -15,13 +15,12 @@
 #include <limits>
 
 // Fatal report of a failed argument check in the form "\"cond\", name = value".
-#define CMATH_CHECK(cond, name, value) \
-  BRASK_ASSERTF(cond, "\"%s\", %s = %f", #cond, name, static_cast<double>(value))
+#define CMATH_CHECK(cond, name, value) BRASK_ASSERTF(cond, "\"%s\", %s = %f", #cond, name, static_cast<double>(value))
 
 namespace NQuorrel {
 
 class CMath {
- public:
+public:
   static constexpr float s_infinity = std::numeric_limits<float>::infinity();
   // Tolerance of fequal_ (twice the single-precision epsilon).
   static constexpr float s_equalTolerance = 2.3841858e-7f;
@@ -247,18 +246,18 @@ class CMath {
   static int32_t med5(int32_t v1, int32_t v2, int32_t v3, int32_t v4, int32_t v5);
   static int32_t range5(int32_t v1, int32_t v2, int32_t v3, int32_t v4, int32_t v5);
   static int32_t mean5(int32_t v1, int32_t v2, int32_t v3, int32_t v4, int32_t v5);
-  static int32_t min9(int32_t v1, int32_t v2, int32_t v3, int32_t v4, int32_t v5, int32_t v6, int32_t v7,
-                      int32_t v8, int32_t v9);
-  static int32_t max9(int32_t v1, int32_t v2, int32_t v3, int32_t v4, int32_t v5, int32_t v6, int32_t v7,
-                      int32_t v8, int32_t v9);
-  static int32_t med9(int32_t v1, int32_t v2, int32_t v3, int32_t v4, int32_t v5, int32_t v6, int32_t v7,
-                      int32_t v8, int32_t v9);
-  static uint32_t range9(int32_t v1, int32_t v2, int32_t v3, int32_t v4, int32_t v5, int32_t v6, int32_t v7,
-                         int32_t v8, int32_t v9);
-  static int32_t mean9(int32_t v1, int32_t v2, int32_t v3, int32_t v4, int32_t v5, int32_t v6, int32_t v7,
-                       int32_t v8, int32_t v9);
+  static int32_t min9(int32_t v1, int32_t v2, int32_t v3, int32_t v4, int32_t v5, int32_t v6, int32_t v7, int32_t v8,
+                      int32_t v9);
+  static int32_t max9(int32_t v1, int32_t v2, int32_t v3, int32_t v4, int32_t v5, int32_t v6, int32_t v7, int32_t v8,
+                      int32_t v9);
+  static int32_t med9(int32_t v1, int32_t v2, int32_t v3, int32_t v4, int32_t v5, int32_t v6, int32_t v7, int32_t v8,
+                      int32_t v9);
+  static uint32_t range9(int32_t v1, int32_t v2, int32_t v3, int32_t v4, int32_t v5, int32_t v6, int32_t v7, int32_t v8,
+                         int32_t v9);
+  static int32_t mean9(int32_t v1, int32_t v2, int32_t v3, int32_t v4, int32_t v5, int32_t v6, int32_t v7, int32_t v8,
+                       int32_t v9);
 
- private:
+private:
   static uint32_t Bits(float f) {
     uint32_t u;
     std::memcpy(&u, &f, sizeof(u));

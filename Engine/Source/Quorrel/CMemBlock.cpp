@@ -22,9 +22,7 @@ int32_t CompareBytes(const uint8_t* a, const uint8_t* b, uint32_t count) {
 
 }  // namespace
 
-CMemBlock::CMemBlock(uint32_t userSize, uint32_t reserve, const char* f, int32_t l) {
-  Init(userSize, reserve, f, l);
-}
+CMemBlock::CMemBlock(uint32_t userSize, uint32_t reserve, const char* f, int32_t l) { Init(userSize, reserve, f, l); }
 
 CMemBlock::CMemBlock(const CMemBlock& m) : CEntity(m) {
   CMEMBLOCK_CHECK(IsValid() == false, "IsValid() == false");

@@ -8,15 +8,15 @@
 #include "SErr.h"
 
 // Fatal assertion reporting the given text (the library's fixed wording) at the caller's line.
-#define CMEMBLOCK_CHECK(expr, text)                                             \
-  do {                                                                          \
+#define CMEMBLOCK_CHECK(expr, text)                                                  \
+  do {                                                                               \
     if (!(expr)) SErrDisplayError(BRASK_ERR_ASSERT, __FILE__, __LINE__, text, 0, 1); \
   } while (0)
 
 namespace NQuorrel {
 
 class CMemBlock : public CEntity {
- public:
+public:
   // Valid block of userSize bytes after a reserve of reserve bytes, zero-filled.
   // Total 0 gives a valid block that owns no memory (the sentinel).
   CMemBlock(uint32_t userSize = 0, uint32_t reserve = 0, const char* file = __FILE__, int32_t line = __LINE__);
@@ -72,11 +72,11 @@ class CMemBlock : public CEntity {
   uint8_t* mem = nullptr;   // user area, mem_ + reserve
   uint32_t size = 0;        // user size
 
- protected:
+protected:
   const char* file = nullptr;
   int32_t line = 0;
 
- private:
+private:
   // Fatal "IsValid()" unless b is valid.
   static void CheckValid_(const CMemBlock& b);
 };

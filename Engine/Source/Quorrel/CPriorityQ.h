@@ -11,7 +11,7 @@ namespace NQuorrel {
 
 template <class T, class B>
 class CPriorityQ : public CDynTable<T> {
- public:
+public:
   // Element 0 is a placeholder that is never read; the heap is elements 1 .. iused - 1.
   CPriorityQ(uint32_t capacity, uint32_t growStep, uint32_t reserve = 0, const char* f = nullptr, int32_t l = 0)
       : CDynTable<T>(capacity, growStep, reserve, f, l) {

@@ -26,8 +26,8 @@ double CRandom::s_spareNormalD = 0.0;
 
 namespace {
 
-#define CRANDOM_CHECK(expr, text)                                               \
-  do {                                                                          \
+#define CRANDOM_CHECK(expr, text)                                                    \
+  do {                                                                               \
     if (!(expr)) SErrDisplayError(BRASK_ERR_ASSERT, __FILE__, __LINE__, text, 0, 1); \
   } while (0)
 

@@ -16,7 +16,7 @@
 namespace NQuorrel {
 
 class CRandom {
- public:
+public:
   // Running sum, which is also the last value returned.
   uint32_t m_sum = 0;
   // Four byte offsets into the table, multiples of 4: bits 24-31 A (words 0-46),

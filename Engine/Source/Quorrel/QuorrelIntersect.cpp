@@ -125,19 +125,14 @@ bool BoxSphere(const CAaBox& box, const C3Vector& c, float radius, uint32_t kind
         else if (ci > hi)
           dmin += b2;
         break;
-      default:
-        BRASK_ASSERT(0);  // unknown kind
+      default: BRASK_ASSERT(0);  // unknown kind
     }
   }
   switch (kind) {
-    case BOXSPHERE_HOLLOW_HOLLOW:
-      return face && dmin <= r2 && r2 <= dmax;
-    case BOXSPHERE_HOLLOW_SOLID:
-      return face && dmin <= r2;
-    case BOXSPHERE_SOLID_HOLLOW:
-      return dmin <= r2 && r2 <= dmax;
-    default:
-      return dmin <= r2;
+    case BOXSPHERE_HOLLOW_HOLLOW: return face && dmin <= r2 && r2 <= dmax;
+    case BOXSPHERE_HOLLOW_SOLID: return face && dmin <= r2;
+    case BOXSPHERE_SOLID_HOLLOW: return dmin <= r2 && r2 <= dmax;
+    default: return dmin <= r2;
   }
 }
 
@@ -222,7 +217,7 @@ bool IntersectRayBox(const C3Ray& ray, const CAaBox& box, float* distance, C3Vec
   float t[3];
   for (uint32_t i = 0; i < 3; ++i)
     t[i] = (where[i] != MIDDLE && ray.direction[i] != 0.0f) ? (candidate[i] - ray.origin[i]) * (1.0f / ray.direction[i])
-                                                           : -1.0f;
+                                                            : -1.0f;
   uint32_t plane = 0;
   for (uint32_t i = 1; i < 3; ++i)
     if (t[i] > t[plane]) plane = i;

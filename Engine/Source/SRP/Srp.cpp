@@ -16,9 +16,7 @@ constexpr uint32_t MIN_MODULUS_BITS = 256;
 // B may arrive with its top byte dropped when that byte is zero.
 constexpr uint32_t MIN_B_LENGTH = SRP_NUMBER_SIZE - 1;
 
-bool LengthOk(const uint8_t* bytes, uint32_t length) {
-  return bytes && length >= 1 && length <= SRP_NUMBER_SIZE;
-}
+bool LengthOk(const uint8_t* bytes, uint32_t length) { return bytes && length >= 1 && length <= SRP_NUMBER_SIZE; }
 
 void Sha1Two(uint8_t digest[SRP_HASH_SIZE], const void* first, uint32_t firstLength, const void* second,
              uint32_t secondLength) {
@@ -66,9 +64,9 @@ int32_t SrpSetCredentials(SRP_CLIENT* state, const char* account, const char* pa
   return 0;
 }
 
-static int32_t ComputeClient(SRP_CLIENT* state, const uint8_t* N, uint32_t lengthN, const uint8_t* g,
-                             uint32_t lengthG, const uint8_t* salt, uint32_t lengthSalt, const uint8_t* B,
-                             uint32_t lengthB, SRandomGenerator* generator) {
+static int32_t ComputeClient(SRP_CLIENT* state, const uint8_t* N, uint32_t lengthN, const uint8_t* g, uint32_t lengthG,
+                             const uint8_t* salt, uint32_t lengthSalt, const uint8_t* B, uint32_t lengthB,
+                             SRandomGenerator* generator) {
   if (!LengthOk(N, lengthN) || !LengthOk(g, lengthG) || !LengthOk(salt, lengthSalt)) return -1;
   if (!B || lengthB < MIN_B_LENGTH) return -1;
   if (!generator || !generator->IsSeeded()) return -1;

@@ -28,12 +28,12 @@ class SRandomGenerator;
 // One login's SRP values. hashIP is as good as the password for this account: it
 // lives only from SrpSetCredentials to the end of SrpComputeClient.
 struct SRP_CLIENT {
-  uint8_t A[SRP_NUMBER_SIZE];    // the client's public value
-  uint8_t K[SRP_KEY_SIZE];       // the session key
-  uint8_t M1[SRP_HASH_SIZE];     // the client's proof
-  uint8_t hashI[SRP_HASH_SIZE];  // SHA-1(account)
+  uint8_t A[SRP_NUMBER_SIZE];     // the client's public value
+  uint8_t K[SRP_KEY_SIZE];        // the session key
+  uint8_t M1[SRP_HASH_SIZE];      // the client's proof
+  uint8_t hashI[SRP_HASH_SIZE];   // SHA-1(account)
   uint8_t hashIP[SRP_HASH_SIZE];  // SHA-1(account ":" password)
-  SHA1_CONTEXT m2Hash;           // running hash of the expected server proof M2
+  SHA1_CONTEXT m2Hash;            // running hash of the expected server proof M2
 };
 
 // Starts a login: m2Hash afresh, hashI and hashIP from the zero-terminated strings

@@ -79,7 +79,14 @@ TEST(CDataStore, RoundTrip) {
   char text[16];
   uint32_t got[3] = {};
   char blob[3];
-  store.Get8(a).Get16(b).Get32(c).Get64(d).GetFloat(f).GetString(text, sizeof(text)).GetArray32(got, 3).GetData(blob, 3);
+  store.Get8(a)
+      .Get16(b)
+      .Get32(c)
+      .Get64(d)
+      .GetFloat(f)
+      .GetString(text, sizeof(text))
+      .GetArray32(got, 3)
+      .GetData(blob, 3);
   EXPECT_EQ(a, -2);
   EXPECT_EQ(b, -3);
   EXPECT_EQ(c, -4);
@@ -123,11 +130,11 @@ TEST(CDataStore, GetStringCases) {
     const char* text;
     uint32_t read;  // m_read afterwards
   } cases[] = {
-      {{'a', 'b', 'c', 0}, 4, "abc", 4},         // exactly fits
-      {{'a', 'b', 'c', 'd', 0}, 4, "", 6},       // too long: not cut, over-read
-      {{'a', 'b', 'c'}, 16, "", 4},              // no zero before the end
-      {{0}, 1, "", 1},                           // empty text
-      {{}, 8, "", 1},                            // nothing left
+      {{'a', 'b', 'c', 0}, 4, "abc", 4},    // exactly fits
+      {{'a', 'b', 'c', 'd', 0}, 4, "", 6},  // too long: not cut, over-read
+      {{'a', 'b', 'c'}, 16, "", 4},         // no zero before the end
+      {{0}, 1, "", 1},                      // empty text
+      {{}, 8, "", 1},                       // nothing left
   };
   for (const Case& c : cases) {
     CDataStore store;

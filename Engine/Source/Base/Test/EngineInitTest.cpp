@@ -27,13 +27,20 @@ struct OptionCase {
 };
 
 const OptionCase kOptions[] = {
-    {ENGINE_CMD_D3D, "d3d", false},          {ENGINE_CMD_DATADIR, "datadir", true},
-    {ENGINE_CMD_NOLAGFIX, "nolagfix", false}, {ENGINE_CMD_LOADFILE, "loadfile", true},
-    {ENGINE_CMD_GAMETYPE, "gametype", true},  {ENGINE_CMD_OPENGL, "opengl", false},
-    {ENGINE_CMD_SWTNL, "swtnl", false},       {ENGINE_CMD_TIMEDEMO, "timedemo", false},
-    {ENGINE_CMD_REZ, "rez", true},            {ENGINE_CMD_DEPTH, "depth", true},
-    {ENGINE_CMD_DETAIL, "detail", true},      {ENGINE_CMD_SOUND, "sound", true},
-    {ENGINE_CMD_FULLSCREEN, "fullscreen", false}, {ENGINE_CMD_22050, "22050", false},
+    {ENGINE_CMD_D3D, "d3d", false},
+    {ENGINE_CMD_DATADIR, "datadir", true},
+    {ENGINE_CMD_NOLAGFIX, "nolagfix", false},
+    {ENGINE_CMD_LOADFILE, "loadfile", true},
+    {ENGINE_CMD_GAMETYPE, "gametype", true},
+    {ENGINE_CMD_OPENGL, "opengl", false},
+    {ENGINE_CMD_SWTNL, "swtnl", false},
+    {ENGINE_CMD_TIMEDEMO, "timedemo", false},
+    {ENGINE_CMD_REZ, "rez", true},
+    {ENGINE_CMD_DEPTH, "depth", true},
+    {ENGINE_CMD_DETAIL, "detail", true},
+    {ENGINE_CMD_SOUND, "sound", true},
+    {ENGINE_CMD_FULLSCREEN, "fullscreen", false},
+    {ENGINE_CMD_22050, "22050", false},
     {ENGINE_CMD_NOWARNINGS, "nowarnings", false},
 };
 static_assert(sizeof(kOptions) / sizeof(kOptions[0]) == NUM_ENGINE_CMD_OPTIONS, "one case per option");

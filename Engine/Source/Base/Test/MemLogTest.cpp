@@ -37,9 +37,7 @@ std::string Lines(const std::vector<std::string>& lines) {
 
 const std::string kDashes(52, '-');
 
-std::vector<std::string> Title(const char* kind, const char* heaps) {
-  return {kDashes, kind, kDashes, "", heaps};
-}
+std::vector<std::string> Title(const char* kind, const char* heaps) { return {kDashes, kind, kDashes, "", heaps}; }
 
 std::vector<std::string> Section(const char* name, const char* column) {
   return {"",
@@ -102,20 +100,20 @@ std::string Host() {
 TEST_F(MemLogTest, EmptyDumpHasHeadersAndZeroSummary) {
   MemLogWrite("memdump.log", false);
   std::string zero = Row("%24s %7u %12u %12u  %s", "0 / 0 / 0", 0u, 0u, 0u, "average");
-  EXPECT_EQ(Read("memdump.log"),
-            Lines(Join({Title("SMem memory dump", "0 heaps, 0 subheaps"), Section("Summary", "summary type"),
-                        {zero, Row("%24s %7u %12u %12u  %s", "0 / 0 / 0", 0u, 0u, 0u, "total")},
-                        Section("Heaps", "location")})));
+  EXPECT_EQ(Read("memdump.log"), Lines(Join({Title("SMem memory dump", "0 heaps, 0 subheaps"),
+                                             Section("Summary", "summary type"),
+                                             {zero, Row("%24s %7u %12u %12u  %s", "0 / 0 / 0", 0u, 0u, 0u, "total")},
+                                             Section("Heaps", "location")})));
 }
 
 TEST_F(MemLogTest, EmptyChangesReportAddsChangedRow) {
   MemLogWrite("memchanges.log", true);
-  EXPECT_EQ(Read("memchanges.log"),
-            Lines(Join({Title("SMem memory changes", "0 heaps, 0 subheaps"), Section("Summary", "summary type"),
-                        {Row("%24s %7u %12u %12u  %s", "0 / 0 / 0", 0u, 0u, 0u, "average"),
-                         Row("%24s %7u %12u %12u  %s", "0 / 0 / 0", 0u, 0u, 0u, "total"),
-                         Row("%24s %7d %12d %12d  %s", "0 / 0 / 0", 0, 0, 0, "changed")},
-                        Section("Heaps", "location")})));
+  EXPECT_EQ(Read("memchanges.log"), Lines(Join({Title("SMem memory changes", "0 heaps, 0 subheaps"),
+                                                Section("Summary", "summary type"),
+                                                {Row("%24s %7u %12u %12u  %s", "0 / 0 / 0", 0u, 0u, 0u, "average"),
+                                                 Row("%24s %7u %12u %12u  %s", "0 / 0 / 0", 0u, 0u, 0u, "total"),
+                                                 Row("%24s %7d %12d %12d  %s", "0 / 0 / 0", 0, 0, 0, "changed")},
+                                                Section("Heaps", "location")})));
 }
 
 TEST_F(MemLogTest, DumpSortsSumsAndGroupsBySubheaps) {
@@ -188,13 +186,10 @@ TEST_F(MemLogTest, ChangesSkipUnchangedAndOwnRecords) {
 
   report.WriteLog("memdelta.log");
   std::string text = Read("memdelta.log");
-  EXPECT_NE(text.find(Row("%24s %7d %12d %12d  %s", "3 / 1 / 0", 0, 60, INT32_MIN + 60, "changed")),
-            std::string::npos)
+  EXPECT_NE(text.find(Row("%24s %7d %12d %12d  %s", "3 / 1 / 0", 0, 60, INT32_MIN + 60, "changed")), std::string::npos)
       << text;
-  EXPECT_NE(text.find(Row("%24s %7d %12d %12d  %s", "3 / 0 / 0", 0, 60, 60, "grew.cpp(2)")), std::string::npos)
-      << text;
-  EXPECT_NE(text.find(Row("%24s %7d %12d %12d  %s", "0 / 1 / 0", 0, 0, INT32_MIN, "shrank.cpp(3)")),
-            std::string::npos)
+  EXPECT_NE(text.find(Row("%24s %7d %12d %12d  %s", "3 / 0 / 0", 0, 60, 60, "grew.cpp(2)")), std::string::npos) << text;
+  EXPECT_NE(text.find(Row("%24s %7d %12d %12d  %s", "0 / 1 / 0", 0, 0, INT32_MIN, "shrank.cpp(3)")), std::string::npos)
       << text;
   EXPECT_EQ(text.find("same.cpp"), std::string::npos);
   report.Free();
@@ -224,8 +219,7 @@ TEST_F(MemLogTest, FileNames) {
   EXPECT_EQ(name.substr(name.size() - 8), "_mem.log");
   EXPECT_EQ(name[host.size() + 7], '_');
 
-  EXPECT_EQ(std::string(MemLogMakeFileName(buffer, sizeof(buffer), "/x/game.bin")).rfind("game_" + host + "_", 0),
-            0u);
+  EXPECT_EQ(std::string(MemLogMakeFileName(buffer, sizeof(buffer), "/x/game.bin")).rfind("game_" + host + "_", 0), 0u);
   EXPECT_EQ(std::string(MemLogMakeFileName(buffer, sizeof(buffer), "a.b.c")).rfind("a.b_" + host + "_", 0), 0u);
   EXPECT_EQ(std::string(MemLogMakeFileName(buffer, sizeof(buffer), "dir\\plain")).rfind("plain_" + host, 0), 0u);
   char small[8];

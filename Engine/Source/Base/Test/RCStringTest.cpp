@@ -71,8 +71,7 @@ TEST(RCString, Substring) {
     int16_t start, end;
     const char* expect;  // null: no text
   } cases[] = {
-      {1, 3, "bc"}, {1, 100, "bcdef"}, {7, 9, nullptr}, {6, 9, ""}, {0, 6, "abcdef"},
-      {3, 1, ""},   {-1, 3, nullptr},
+      {1, 3, "bc"}, {1, 100, "bcdef"}, {7, 9, nullptr}, {6, 9, ""}, {0, 6, "abcdef"}, {3, 1, ""}, {-1, 3, nullptr},
   };
   RCString s("abcdef");
   for (const Case& c : cases) {

@@ -29,11 +29,8 @@ TEST_F(ScreenUnitsTest, FactorsFollowTheAspect) {
     float vertical;
     float compensation;
   } cases[] = {
-      {16.0f / 9.0f, 0.8716f, 0.4903f, 1.3333f},
-      {4.0f / 3.0f, 0.8f, 0.6f, 1.0f},
-      {1.0f, 0.7071f, 0.7071f, 0.75f},
-      {16.0f / 10.0f, 0.8480f, 0.5300f, 1.2f},
-      {0.5f, 0.4472f, 0.8944f, 0.375f},
+      {16.0f / 9.0f, 0.8716f, 0.4903f, 1.3333f}, {4.0f / 3.0f, 0.8f, 0.6f, 1.0f},  {1.0f, 0.7071f, 0.7071f, 0.75f},
+      {16.0f / 10.0f, 0.8480f, 0.5300f, 1.2f},   {0.5f, 0.4472f, 0.8944f, 0.375f},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.aspect);

@@ -7,7 +7,7 @@ namespace {
 void GetMousePos(int32_t* x, int32_t* y) { OsInputGetMouseState(x, y); }
 uint32_t ImeQuery() { return 0; }
 
-const EVTINPUTSOURCE s_osSource = {OsInputInitialize, OsInputShutdown,   OsInputGetEvent, OsInputSetMouseMode,
+const EVTINPUTSOURCE s_osSource = {OsInputInitialize, OsInputShutdown,    OsInputGetEvent, OsInputSetMouseMode,
                                    GetMousePos,       OsInputSetMousePos, OsGetWindowRect, ImeQuery};
 
 }  // namespace

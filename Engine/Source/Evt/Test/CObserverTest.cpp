@@ -122,10 +122,13 @@ TEST(CObserverDeathTest, DestroyingDuringOwnDispatchIsFatal) {
         CObserver* observer = new CObserver;
         observer->AddRef();
         s_self = observer;
-        observer->AddCallback(1, [](CEvent*, uintptr_t) -> int32_t {
-          s_self->~CObserver();
-          return 0;
-        }, 0);
+        observer->AddCallback(
+            1,
+            [](CEvent*, uintptr_t) -> int32_t {
+              s_self->~CObserver();
+              return 0;
+            },
+            0);
         CEvent event;
         observer->DispatchEvent(1, &event);
       },

@@ -113,8 +113,11 @@ TEST_F(EvtInputTest, ModifierKeysChangeTheMaskFirst) {
     uint32_t key;
     uint32_t mods;
   };
-  const Case cases[] = {{OS_INPUT_KEY_DOWN, 0, 1}, {OS_INPUT_KEY_DOWN, 2, 5}, {OS_INPUT_KEY_DOWN, 3, 5},
-                        {OS_INPUT_KEY_UP, 0, 4},   {OS_INPUT_KEY_UP, 2, 0}};
+  const Case cases[] = {{OS_INPUT_KEY_DOWN, 0, 1},
+                        {OS_INPUT_KEY_DOWN, 2, 5},
+                        {OS_INPUT_KEY_DOWN, 3, 5},
+                        {OS_INPUT_KEY_UP, 0, 4},
+                        {OS_INPUT_KEY_UP, 2, 0}};
   for (const Case& c : cases) {
     Send(c.kind, c.key);
     EXPECT_EQ(s_keys.back().metaKeyState, c.mods) << c.key;
@@ -186,8 +189,10 @@ TEST_F(EvtInputTest, ClipPullsTheCursorInside) {
     int32_t warps;
   };
   // The clip is pixels left 200, top 150, right 600, bottom 450.
-  const Case cases[] = {{400, 300, 0.5f, 0.5f, 0}, {0, 0, 201.0f / 800, 1.0f - 151.0f / 600, 1},
-                        {200, 300, 201.0f / 800, 0.5f, 1}, {799, 599, 599.0f / 800, 1.0f - 449.0f / 600, 1}};
+  const Case cases[] = {{400, 300, 0.5f, 0.5f, 0},
+                        {0, 0, 201.0f / 800, 1.0f - 151.0f / 600, 1},
+                        {200, 300, 201.0f / 800, 0.5f, 1},
+                        {799, 599, 599.0f / 800, 1.0f - 449.0f / 600, 1}};
   for (const Case& c : cases) {
     s_warps = 0;
     float nx, ny;
@@ -285,10 +290,13 @@ TEST_F(EvtInputTest, OtherRecords) {
   EXPECT_EQ(s_chars[1].ch, uint32_t('i'));
   EXPECT_EQ(s_chars[1].repeat, 1u);
   EVENT_DATA_IME ime = {};
-  EventRegisterEx(EVENT_ID_IME, [](const void* d, void* p) -> int32_t {
-    *static_cast<EVENT_DATA_IME*>(p) = *static_cast<const EVENT_DATA_IME*>(d);
-    return 1;
-  }, &ime, 0.0f);
+  EventRegisterEx(
+      EVENT_ID_IME,
+      [](const void* d, void* p) -> int32_t {
+        *static_cast<EVENT_DATA_IME*>(p) = *static_cast<const EVENT_DATA_IME*>(d);
+        return 1;
+      },
+      &ime, 0.0f);
   Send(EVT_INPUT_IME, 1, 2, 3);
   EXPECT_EQ(ime.value[3], 42u);
   g_log.clear();

@@ -169,7 +169,8 @@ TEST_F(EvtQueueTest, PostingToAClosedContextFails) {
   int32_t value = 1;
   EXPECT_FALSE(EventPostMessage(m_context, EVENT_ID_NET_DATA, &value, sizeof(value)));
   EXPECT_TRUE(Context()->m_messages.IsEmpty());
-  EXPECT_FALSE(EventPostMessage(EvtContextHandle(EvtContextId(m_context) + 1000), EVENT_ID_NET_DATA, &value, sizeof(value)));
+  EXPECT_FALSE(
+      EventPostMessage(EvtContextHandle(EvtContextId(m_context) + 1000), EVENT_ID_NET_DATA, &value, sizeof(value)));
   Context()->m_closing = EVT_CONTEXT_OPEN;
 }
 

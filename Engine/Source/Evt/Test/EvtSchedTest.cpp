@@ -86,7 +86,7 @@ TEST_F(EvtSchedTest, OneTurnDeliversEventsInOrder) {
   ASSERT_TRUE(EventPostMessage(m_context, EVENT_ID_NET_DATA, &payload, sizeof(payload)));
   s_records.push_back({OS_INPUT_KEY_DOWN, 65, 0, 0});
   Settle();
-  std::vector<int32_t> expected = {EVENT_ID_INITIALIZE, 100, EVENT_ID_KEYDOWN, EVENT_ID_POLL,
+  std::vector<int32_t> expected = {EVENT_ID_INITIALIZE, 100,           EVENT_ID_KEYDOWN, EVENT_ID_POLL,
                                    EVENT_ID_NET_DATA,   EVENT_ID_IDLE, EVENT_ID_PAINT};
   EXPECT_EQ(g_log, expected);
 }

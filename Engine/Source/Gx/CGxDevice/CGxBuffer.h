@@ -17,11 +17,11 @@ public:
   CGxPool* m_pool = nullptr;
   uint32_t m_itemSize = 0;
   uint32_t m_itemCount = 0;
-  uint32_t m_size = 0;  // item size x item count
-  uint32_t m_base = 0;  // byte offset inside the pool
-  uint8_t m_valid = 0;           // set by unlock and upload
-  uint8_t m_unlocked = 1;        // whether the interface kept the data at the last unlock
-  uint8_t m_changed = 0;         // set by lock and upload, cleared when bound for drawing
+  uint32_t m_size = 0;     // item size x item count
+  uint32_t m_base = 0;     // byte offset inside the pool
+  uint8_t m_valid = 0;     // set by unlock and upload
+  uint8_t m_unlocked = 1;  // whether the interface kept the data at the last unlock
+  uint8_t m_changed = 0;   // set by lock and upload, cleared when bound for drawing
 };
 
 typedef TSExplicitList<CGxBuf, offsetof(CGxBuf, m_poolLink)> CGxPoolBufList;

@@ -71,11 +71,26 @@ int32_t CGxDevice::Log(const char* format, ...) {
 }
 
 CGxDevice::CGxDevice()
-    : m_primType(GxPrims_Last), m_inBeginEnd(0), m_api(GxApis_Last), m_cpuFeatures(0), m_baseMip(0),
-      m_texForce32Bit(0), m_clearColor(0, 0, 0, 0xFF), m_eventCallback(nullptr), m_contextReady(0),
-      m_viewportDirty(1), m_viewport{0, 1, 0, 1, 0, 1}, m_masterEnables(0x3FF), m_appliedMasterEnables(0x3FF),
-      m_primVertexMask(0), m_primVertexDirty(0), m_primIndexBuf(nullptr), m_primIndexDirty(0),
-      m_captureRequested(0), m_captureWidth(0), m_captureHeight(0) {
+    : m_primType(GxPrims_Last),
+      m_inBeginEnd(0),
+      m_api(GxApis_Last),
+      m_cpuFeatures(0),
+      m_baseMip(0),
+      m_texForce32Bit(0),
+      m_clearColor(0, 0, 0, 0xFF),
+      m_eventCallback(nullptr),
+      m_contextReady(0),
+      m_viewportDirty(1),
+      m_viewport{0, 1, 0, 1, 0, 1},
+      m_masterEnables(0x3FF),
+      m_appliedMasterEnables(0x3FF),
+      m_primVertexMask(0),
+      m_primVertexDirty(0),
+      m_primIndexBuf(nullptr),
+      m_primIndexDirty(0),
+      m_captureRequested(0),
+      m_captureWidth(0),
+      m_captureHeight(0) {
   memset(m_perfCountersLast, 0, sizeof(m_perfCountersLast));
   memset(m_perfCounters, 0, sizeof(m_perfCounters));
   memset(&m_caps, 0, sizeof(m_caps));

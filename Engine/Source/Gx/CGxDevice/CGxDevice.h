@@ -27,8 +27,15 @@ typedef int32_t (*GxEventCallback)(uint32_t event, void* param);
 // A light as the interface receives it.
 struct CGxDevLight {
   enum Dirty : uint16_t {
-    Dirty_Enable = 0x01, Dirty_Position = 0x02, Dirty_Ambient = 0x04, Dirty_Diffuse = 0x08, Dirty_Specular = 0x10,
-    Dirty_Atten0 = 0x20, Dirty_Atten1 = 0x40, Dirty_Atten2 = 0x80, Dirty_All = 0xFF
+    Dirty_Enable = 0x01,
+    Dirty_Position = 0x02,
+    Dirty_Ambient = 0x04,
+    Dirty_Diffuse = 0x08,
+    Dirty_Specular = 0x10,
+    Dirty_Atten0 = 0x20,
+    Dirty_Atten1 = 0x40,
+    Dirty_Atten2 = 0x80,
+    Dirty_All = 0xFF
   };
   NQuorrel::C4Vector m_position;  // w = 1 point light, 0 directional
   NQuorrel::C4Vector m_ambient;   // red, green, blue, alpha
@@ -112,11 +119,11 @@ public:
   virtual void* BufLock(CGxBuf* buf);
   virtual int32_t BufUnlock(CGxBuf* buf, uint32_t bytes);
   virtual void BufData(CGxBuf* buf, const void* data, uint32_t bytes, uint32_t offset);
-  virtual int32_t TexCreate(uint32_t width, uint32_t height, uint32_t format, const CGxTexFlags& flags,
-                            void* userArg, GxTexCallback userFunc, CGxTex** out);
+  virtual int32_t TexCreate(uint32_t width, uint32_t height, uint32_t format, const CGxTexFlags& flags, void* userArg,
+                            GxTexCallback userFunc, CGxTex** out);
   virtual int32_t TexCreateTarget(uint32_t target, uint32_t width, uint32_t height, uint32_t depth, uint32_t format,
-                                  uint32_t dataFormat, const CGxTexFlags& flags, void* userArg,
-                                  GxTexCallback userFunc, CGxTex** out);
+                                  uint32_t dataFormat, const CGxTexFlags& flags, void* userArg, GxTexCallback userFunc,
+                                  CGxTex** out);
   virtual void TexDestroy(CGxTex* texture);
   virtual void PixelShaderCreate(CGxPixelShader** out, const char* fileName, uint32_t count);
   virtual void PixelShaderRelease(CGxPixelShader*& shader);

@@ -8,19 +8,19 @@ using namespace NQuorrel;
 #define F (-1)
 const int32_t s_vertexAttribOffset[GxVertexBufferFormats_Last][GxVAs_Last] = {
     // pos weights indices normal color tex0 tex1 tex2-7
-    {0, F, F, F, F, F, F, F, F, F, F, F, F},     // P
-    {0, F, F, 12, F, F, F, F, F, F, F, F, F},    // PN
-    {0, F, F, 12, 24, F, F, F, F, F, F, F, F},   // PNC
-    {0, F, F, 12, F, 24, F, F, F, F, F, F, F},   // PNT0
-    {0, F, F, 12, 24, 28, F, F, F, F, F, F, F},  // PNCT0
-    {0, F, F, 12, F, 24, 32, F, F, F, F, F, F},  // PNT0T1
-    {0, F, F, 12, 24, 28, 36, F, F, F, F, F, F}, // PNCT0T1
-    {0, F, F, F, 12, F, F, F, F, F, F, F, F},    // PC
-    {0, F, F, F, 12, 16, F, F, F, F, F, F, F},   // PCT0
-    {0, F, F, F, 12, 16, 24, F, F, F, F, F, F},  // PCT0T1
-    {0, F, F, F, F, 12, F, F, F, F, F, F, F},    // PT0
-    {0, F, F, F, F, 12, 20, F, F, F, F, F, F},   // PT0T1
-    {0, 12, 16, 20, F, 32, 40, F, F, F, F, F, F} // PBNT0T1
+    {0, F, F, F, F, F, F, F, F, F, F, F, F},      // P
+    {0, F, F, 12, F, F, F, F, F, F, F, F, F},     // PN
+    {0, F, F, 12, 24, F, F, F, F, F, F, F, F},    // PNC
+    {0, F, F, 12, F, 24, F, F, F, F, F, F, F},    // PNT0
+    {0, F, F, 12, 24, 28, F, F, F, F, F, F, F},   // PNCT0
+    {0, F, F, 12, F, 24, 32, F, F, F, F, F, F},   // PNT0T1
+    {0, F, F, 12, 24, 28, 36, F, F, F, F, F, F},  // PNCT0T1
+    {0, F, F, F, 12, F, F, F, F, F, F, F, F},     // PC
+    {0, F, F, F, 12, 16, F, F, F, F, F, F, F},    // PCT0
+    {0, F, F, F, 12, 16, 24, F, F, F, F, F, F},   // PCT0T1
+    {0, F, F, F, F, 12, F, F, F, F, F, F, F},     // PT0
+    {0, F, F, F, F, 12, 20, F, F, F, F, F, F},    // PT0T1
+    {0, 12, 16, 20, F, 32, 40, F, F, F, F, F, F}  // PBNT0T1
 };
 #undef F
 
@@ -41,8 +41,8 @@ struct FormatTable {
       d.m_size = s_vertexSize[f];
       for (uint32_t a = 0; a < GxVAs_Last; ++a) {
         if (s_vertexAttribOffset[f][a] < 0) continue;
-        d.m_attribs[d.m_count++] = CGxVertexAttrib{a, s_attribType[a], uint32_t(s_vertexAttribOffset[f][a]),
-                                                   s_vertexSize[f]};
+        d.m_attribs[d.m_count++] =
+            CGxVertexAttrib{a, s_attribType[a], uint32_t(s_vertexAttribOffset[f][a]), s_vertexSize[f]};
         d.m_mask |= 1u << a;
       }
     }
@@ -53,10 +53,8 @@ struct FormatTable {
 // boundary within the stream limit (strips carry over an even count to keep winding).
 uint32_t ImmediateFlushCount(uint32_t primType) {
   switch (primType) {
-    case GxPrim_Triangles:
-      return Gx_MaxVertices - Gx_MaxVertices % 3;
-    default:
-      return Gx_MaxVertices;
+    case GxPrim_Triangles: return Gx_MaxVertices - Gx_MaxVertices % 3;
+    default: return Gx_MaxVertices;
   }
 }
 
@@ -173,9 +171,7 @@ void CGxDevice::PrimFlushCarry() {
   uint32_t carry[2];
   uint32_t carryCount = 0;
   switch (m_primType) {
-    case GxPrim_LineStrip:
-      carry[carryCount++] = n - 1;
-      break;
+    case GxPrim_LineStrip: carry[carryCount++] = n - 1; break;
     case GxPrim_TriangleStrip:
       carry[carryCount++] = n - 2;
       carry[carryCount++] = n - 1;
@@ -184,8 +180,7 @@ void CGxDevice::PrimFlushCarry() {
       carry[carryCount++] = 0;
       carry[carryCount++] = n - 1;
       break;
-    default:
-      break;
+    default: break;
   }
   struct Saved {
     C3Vector position;

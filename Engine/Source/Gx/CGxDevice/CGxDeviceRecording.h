@@ -18,10 +18,10 @@ public:
   enum Kind : uint32_t { Rec_RsSync, Rec_Draw, Rec_TexUpload, Rec_ShaderConstant, Rec_Clear, Rec_Present };
   struct Event {
     uint32_t kind = 0;
-    uint32_t id = 0;           // render state, levels latched by a texture fill, parameter register
-    CGxStateValue value;       // the state value sent
-    CGxBatch batch{};          // a draw
-    CGxIRect rect;             // the uploaded rectangle
+    uint32_t id = 0;               // render state, levels latched by a texture fill, parameter register
+    CGxStateValue value;           // the state value sent
+    CGxBatch batch{};              // a draw
+    CGxIRect rect;                 // the uploaded rectangle
     const void* object = nullptr;  // texture or shader
   };
 

@@ -78,8 +78,7 @@ void CGxDevice::ShaderRelease(TSHashTable<T, HASHKEY_STRI>& table, T*& shader) {
 void CGxDevice::PixelShaderCreate(CGxPixelShader** out, const char* fileName, uint32_t count) {
   GX_ASSERTT(out, "ps");
   GX_ASSERTT(fileName, "filename");
-  ShaderCreate(m_pixelShaders, out, fileName, count, "SPXG", GxShaderFile::kPixelTargets,
-               m_caps.m_pixelShaderTarget);
+  ShaderCreate(m_pixelShaders, out, fileName, count, "SPXG", GxShaderFile::kPixelTargets, m_caps.m_pixelShaderTarget);
 }
 
 void CGxDevice::VertexShaderCreate(CGxVertexShader** out, const char* fileName, uint32_t count) {

@@ -58,14 +58,14 @@ void CGxDevice::TexMarkUsed(CGxTex* texture) {
       TexMemory(texture->m_width, texture->m_height, texture->m_format, texture->m_flags.m_filter);
 }
 
-int32_t CGxDevice::TexCreate(uint32_t width, uint32_t height, uint32_t format, const CGxTexFlags& flags,
-                             void* userArg, GxTexCallback userFunc, CGxTex** out) {
+int32_t CGxDevice::TexCreate(uint32_t width, uint32_t height, uint32_t format, const CGxTexFlags& flags, void* userArg,
+                             GxTexCallback userFunc, CGxTex** out) {
   return CGxDevice::TexCreateTarget(GxTex_2d, width, height, 0, format, format, flags, userArg, userFunc, out);
 }
 
-int32_t CGxDevice::TexCreateTarget(uint32_t target, uint32_t width, uint32_t height, uint32_t depth,
-                                   uint32_t format, uint32_t dataFormat, const CGxTexFlags& flags, void* userArg,
-                                   GxTexCallback userFunc, CGxTex** out) {
+int32_t CGxDevice::TexCreateTarget(uint32_t target, uint32_t width, uint32_t height, uint32_t depth, uint32_t format,
+                                   uint32_t dataFormat, const CGxTexFlags& flags, void* userArg, GxTexCallback userFunc,
+                                   CGxTex** out) {
   CGxTex* tex = new CGxTex;
   tex->m_width = width;
   tex->m_height = height;

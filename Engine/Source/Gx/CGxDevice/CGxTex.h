@@ -10,14 +10,21 @@
 // Fill callback: (command, width, height, face, mip level, user argument, out row pitch,
 // out pixels). GxTex_Lock and GxTex_Unlock come with the full size and level 0;
 // GxTex_Latch asks for one level's pixels in the texture's data format.
-typedef void (*GxTexCallback)(EGxTexCommand command, uint32_t width, uint32_t height, uint32_t face,
-                              uint32_t level, void* userArg, uint32_t& pitch, const void*& pixels);
+typedef void (*GxTexCallback)(EGxTexCommand command, uint32_t width, uint32_t height, uint32_t face, uint32_t level,
+                              void* userArg, uint32_t& pitch, const void*& pixels);
 
 class CGxTexFlags {
 public:
   // All zero: nearest filter, clamped, no mips, no render target.
-  CGxTexFlags() : m_filter(0), m_wrapU(0), m_wrapV(0), m_baseLevelOnly(0), m_generateMipMaps(0), m_renderTarget(0),
-                  m_maxAnisotropy(0), m_unused(0) {}
+  CGxTexFlags()
+      : m_filter(0),
+        m_wrapU(0),
+        m_wrapV(0),
+        m_baseLevelOnly(0),
+        m_generateMipMaps(0),
+        m_renderTarget(0),
+        m_maxAnisotropy(0),
+        m_unused(0) {}
   // Takes the low bits of each argument and clamps the anisotropy to the device's
   // largest; an anisotropic filter on a device without it is fatal. Needs the device.
   CGxTexFlags(EGxTexFilter filter, uint32_t wrapU, uint32_t wrapV, uint32_t baseLevelOnly, uint32_t generateMipMaps,

@@ -57,17 +57,38 @@ enum EGxRenderState : uint32_t {
 };
 
 enum EGxBlend {
-  GxBlend_Opaque, GxBlend_AlphaKey, GxBlend_Alpha, GxBlend_Add, GxBlend_Mod, GxBlend_Mod2x, GxBlend_ModAdd,
-  GxBlend_InvSrcAlphaAdd, GxBlend_InvSrcAlphaOpaque, GxBlend_SrcAlphaOpaque, GxBlend_NoAlphaAdd, GxBlends_Last
+  GxBlend_Opaque,
+  GxBlend_AlphaKey,
+  GxBlend_Alpha,
+  GxBlend_Add,
+  GxBlend_Mod,
+  GxBlend_Mod2x,
+  GxBlend_ModAdd,
+  GxBlend_InvSrcAlphaAdd,
+  GxBlend_InvSrcAlphaOpaque,
+  GxBlend_SrcAlphaOpaque,
+  GxBlend_NoAlphaAdd,
+  GxBlends_Last
 };
 enum EGxFogStyle { GxFog_Linear, GxFog_Exp, GxFog_Exp2, GxFogStyles_Last };
 enum EGxCmp { GxCmp_LEqual, GxCmp_Equal, GxCmp_GEqual, GxCmps_Last };
 enum EGxTexBlend {
-  GxTexBlend_Opaque, GxTexBlend_Modulate, GxTexBlend_Decal, GxTexBlend_Add, GxTexBlend_Device, GxTexBlends_Last
+  GxTexBlend_Opaque,
+  GxTexBlend_Modulate,
+  GxTexBlend_Decal,
+  GxTexBlend_Add,
+  GxTexBlend_Device,
+  GxTexBlends_Last
 };
 enum EGxTexGen {
-  GxTexGen_Disable, GxTexGen_ObjectLinear, GxTexGen_EyeLinearView, GxTexGen_EyeLinear, GxTexGen_ReflectionMap,
-  GxTexGen_NormalMap, GxTexGen_SphereMap, GxTexGens_Last
+  GxTexGen_Disable,
+  GxTexGen_ObjectLinear,
+  GxTexGen_EyeLinearView,
+  GxTexGen_EyeLinear,
+  GxTexGen_ReflectionMap,
+  GxTexGen_NormalMap,
+  GxTexGen_SphereMap,
+  GxTexGens_Last
 };
 enum EGxTexTransform { GxTS_PassThru = 0, GxTS_Transform = 1, GxTS_Proj = 2 };
 
@@ -81,22 +102,46 @@ enum EGxXform : uint32_t {
 };
 
 enum EGxMasterEnable : uint32_t {
-  GxMasterEnable_Lighting, GxMasterEnable_Fog, GxMasterEnable_DepthTest, GxMasterEnable_DepthWrite,
-  GxMasterEnable_ColorWrite, GxMasterEnable_Culling, GxMasterEnable_Reserved6, GxMasterEnable_Reserved7,
-  GxMasterEnable_NormalView, GxMasterEnable_PolygonFill, GxMasterEnables_Last
+  GxMasterEnable_Lighting,
+  GxMasterEnable_Fog,
+  GxMasterEnable_DepthTest,
+  GxMasterEnable_DepthWrite,
+  GxMasterEnable_ColorWrite,
+  GxMasterEnable_Culling,
+  GxMasterEnable_Reserved6,
+  GxMasterEnable_Reserved7,
+  GxMasterEnable_NormalView,
+  GxMasterEnable_PolygonFill,
+  GxMasterEnables_Last
 };
 
 enum EGxOverride : uint32_t {
-  GxOverride_PixelShaderTarget, GxOverride_BufferObjects, GxOverride_VertexStreamBufferObjects,
-  GxOverride_IndexStreamBufferObjects, GxOverride_VertexStreamBroker, GxOverride_IndexStreamBroker,
-  GxOverride_Reserved6, GxOverrides_Last = GxOverride_Reserved6
+  GxOverride_PixelShaderTarget,
+  GxOverride_BufferObjects,
+  GxOverride_VertexStreamBufferObjects,
+  GxOverride_IndexStreamBufferObjects,
+  GxOverride_VertexStreamBroker,
+  GxOverride_IndexStreamBroker,
+  GxOverride_Reserved6,
+  GxOverrides_Last = GxOverride_Reserved6
 };
 
 enum EGxPerfCounter : uint32_t {
-  GxPerfCounter_FrameRate, GxPerfCounter_FrameNumber, GxPerfCounter_Vertices, GxPerfCounter_Primitives,
-  GxPerfCounter_Batches, GxPerfCounter_Textures, GxPerfCounter_TextureBytes, GxPerfCounter_TextureUpdates,
-  GxPerfCounter_TextureUpdateBytes, GxPerfCounter_TexturesUsed, GxPerfCounter_TexturesUsedBytes,
-  GxPerfCounter_VertexBytes, GxPerfCounter_IndexBytes, GxPerfCounter_AgpBytes, GxPerfCounter_BufferUploadBytes,
+  GxPerfCounter_FrameRate,
+  GxPerfCounter_FrameNumber,
+  GxPerfCounter_Vertices,
+  GxPerfCounter_Primitives,
+  GxPerfCounter_Batches,
+  GxPerfCounter_Textures,
+  GxPerfCounter_TextureBytes,
+  GxPerfCounter_TextureUpdates,
+  GxPerfCounter_TextureUpdateBytes,
+  GxPerfCounter_TexturesUsed,
+  GxPerfCounter_TexturesUsedBytes,
+  GxPerfCounter_VertexBytes,
+  GxPerfCounter_IndexBytes,
+  GxPerfCounter_AgpBytes,
+  GxPerfCounter_BufferUploadBytes,
   GxPerfCounters_Last
 };
 
@@ -104,27 +149,63 @@ enum EGxPoolTarget : uint32_t { GxPoolTarget_Vertex, GxPoolTarget_Index, GxPoolT
 enum EGxPoolUsage : uint32_t { GxPoolUsage_Static, GxPoolUsage_Dynamic, GxPoolUsage_Stream, GxPoolUsages_Last };
 
 enum EGxVA : uint32_t {
-  GxVA_Position, GxVA_BlendWeight, GxVA_BlendIndices, GxVA_Normal, GxVA_Color, GxVA_TexCoord0, GxVA_TexCoord1,
-  GxVA_TexCoord7 = 12, GxVAs_Last = 13
+  GxVA_Position,
+  GxVA_BlendWeight,
+  GxVA_BlendIndices,
+  GxVA_Normal,
+  GxVA_Color,
+  GxVA_TexCoord0,
+  GxVA_TexCoord1,
+  GxVA_TexCoord7 = 12,
+  GxVAs_Last = 13
 };
 enum EGxVAF : uint32_t { GxVAF_UByte4, GxVAF_Float2, GxVAF_Float3, GxVAF_Short2, GxVAFs_Last };
 enum EGxVertexBufferFormat : uint32_t {
-  GxVBF_P, GxVBF_PN, GxVBF_PNC, GxVBF_PNT0, GxVBF_PNCT0, GxVBF_PNT0T1, GxVBF_PNCT0T1, GxVBF_PC, GxVBF_PCT0,
-  GxVBF_PCT0T1, GxVBF_PT0, GxVBF_PT0T1, GxVBF_PBNT0T1, GxVertexBufferFormats_Last
+  GxVBF_P,
+  GxVBF_PN,
+  GxVBF_PNC,
+  GxVBF_PNT0,
+  GxVBF_PNCT0,
+  GxVBF_PNT0T1,
+  GxVBF_PNCT0T1,
+  GxVBF_PC,
+  GxVBF_PCT0,
+  GxVBF_PCT0T1,
+  GxVBF_PT0,
+  GxVBF_PT0T1,
+  GxVBF_PBNT0T1,
+  GxVertexBufferFormats_Last
 };
 
 enum EGxPrim : uint32_t {
-  GxPrim_Points, GxPrim_Lines, GxPrim_LineStrip, GxPrim_Triangles, GxPrim_TriangleStrip, GxPrim_TriangleFan,
+  GxPrim_Points,
+  GxPrim_Lines,
+  GxPrim_LineStrip,
+  GxPrim_Triangles,
+  GxPrim_TriangleStrip,
+  GxPrim_TriangleFan,
   GxPrims_Last
 };
 
 enum EGxTexFormat : uint32_t {
-  GxTex_Unknown, GxTex_Argb8888, GxTex_Argb4444, GxTex_Argb1555, GxTex_Rgb565, GxTex_Dxt1, GxTex_Dxt3, GxTex_Dxt5,
+  GxTex_Unknown,
+  GxTex_Argb8888,
+  GxTex_Argb4444,
+  GxTex_Argb1555,
+  GxTex_Rgb565,
+  GxTex_Dxt1,
+  GxTex_Dxt3,
+  GxTex_Dxt5,
   GxTexFormats_Last
 };
 enum EGxTexFilter : uint32_t {
-  GxTex_Nearest, GxTex_Linear, GxTex_NearestMipNearest, GxTex_LinearMipNearest, GxTex_LinearMipLinear,
-  GxTex_Anisotropic, GxTexFilters_Last
+  GxTex_Nearest,
+  GxTex_Linear,
+  GxTex_NearestMipNearest,
+  GxTex_LinearMipNearest,
+  GxTex_LinearMipLinear,
+  GxTex_Anisotropic,
+  GxTexFilters_Last
 };
 enum EGxTexTarget : uint32_t { GxTex_2d, GxTex_3d, GxTex_CubeMap, GxTexTargets_Last };
 // Commands of a texture fill callback.
@@ -163,14 +244,29 @@ static_assert(sizeof(CGxRect) == 16 && sizeof(CGxIRect) == 16);
 class CGxFormat {
 public:
   // Colour and depth formats share one numbering (names as the log prints them).
-  enum Format : uint32_t { Fmt_Rgb565, Fmt_ArgbX888, Fmt_Argb8888, Fmt_Argb2101010, Fmt_Ds160, Fmt_Ds24X,
-                           Fmt_Ds248, Fmt_Ds320, Formats_Last };
+  enum Format : uint32_t {
+    Fmt_Rgb565,
+    Fmt_ArgbX888,
+    Fmt_Argb8888,
+    Fmt_Argb2101010,
+    Fmt_Ds160,
+    Fmt_Ds24X,
+    Fmt_Ds248,
+    Fmt_Ds320,
+    Formats_Last
+  };
 
   CGxFormat() = default;
   CGxFormat(bool window, const NQuorrel::C2iVector& size, Format colorFormat, Format depthFormat, uint32_t refresh,
             bool vsync, bool flag0, bool flag1)
-      : m_flag0(flag0), m_flag1(flag1), m_window(window), m_depthFormat(depthFormat), m_size(size),
-        m_colorFormat(colorFormat), m_refreshRate(refresh), m_vsync(vsync) {}
+      : m_flag0(flag0),
+        m_flag1(flag1),
+        m_window(window),
+        m_depthFormat(depthFormat),
+        m_size(size),
+        m_colorFormat(colorFormat),
+        m_refreshRate(refresh),
+        m_vsync(vsync) {}
 
   // Name of a format id; "?" beyond the table.
   static const char* FormatName(uint32_t format);
@@ -246,10 +342,10 @@ static_assert(sizeof(CGxBatch) == 16 && std::is_trivially_copyable_v<CGxBatch>);
 
 // One attribute of a vertex-buffer format.
 struct CGxVertexAttrib {
-  uint32_t attrib;  // EGxVA
-  uint32_t type;    // EGxVAF
-  uint32_t offset;  // bytes within a vertex
-  uint32_t bufSize; // stride: the format's vertex size
+  uint32_t attrib;   // EGxVA
+  uint32_t type;     // EGxVAF
+  uint32_t offset;   // bytes within a vertex
+  uint32_t bufSize;  // stride: the format's vertex size
   bool operator==(const CGxVertexAttrib& o) const {
     return attrib == o.attrib && type == o.type && offset == o.offset && bufSize == o.bufSize;
   }

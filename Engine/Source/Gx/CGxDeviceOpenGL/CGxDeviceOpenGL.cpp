@@ -177,9 +177,7 @@ void CGxDeviceOpenGl::WindowResize(uint32_t flag, const CGxIRect& rect) {
 
 void CGxDeviceOpenGl::WindowRect(CGxRect* rect) { *rect = m_curWindowRect; }
 
-int32_t CGxDeviceOpenGl::WindowHasArea() {
-  return m_curWindowRect.maxX * m_curWindowRect.maxY > 1.0f;
-}
+int32_t CGxDeviceOpenGl::WindowHasArea() { return m_curWindowRect.maxX * m_curWindowRect.maxY > 1.0f; }
 
 void CGxDeviceOpenGl::WindowScreenRect(CGxRect* rect) {
   const CGxRect& w = m_curWindowRect;

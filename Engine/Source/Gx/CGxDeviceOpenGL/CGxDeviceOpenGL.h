@@ -17,21 +17,45 @@ class CGxDeviceOpenGl : public CGxDevice {
 public:
   // Shadowed OpenGL states; per-unit families take the unit as offset.
   enum EDeviceState : uint32_t {
-    Ds_DepthMask = 0, Ds_ColorMask = 1, Ds_ActiveTexture = 2, Ds_TexTarget0 = 3, Ds_TexGenS0 = 11,
-    Ds_TexGenT0 = 19, Ds_TexGenR0 = 27, Ds_TexGenQ0 = 35, Ds_TexEnvMode0 = 43, Ds_VertexAttrib1Array = 51,
-    Ds_VertexAttrib7Array = 52, Ds_NormalArray = 53, Ds_ColorArray = 54, Ds_TextureArray0 = 55,
-    Ds_Unused63 = 63, Ds_PolygonOffsetFill = 64, Ds_PolygonOffset = 65, Ds_Blend = 66, Ds_AlphaTest = 67,
-    Ds_RegisterCombiners = 68, Ds_PerStageConstants = 69, Ds_TextureShader = 70, Ds_FragmentProgram = 71,
-    Ds_VertexProgram = 72, Ds_VertexProgramNv = 73, Ds_MatrixMode = 74, Ds_BlendFunc = 75, Ds_ArrayBuffer = 76,
-    Ds_ElementArrayBuffer = 77, Ds_CullFace = 78, DeviceStates_Last = 79
+    Ds_DepthMask = 0,
+    Ds_ColorMask = 1,
+    Ds_ActiveTexture = 2,
+    Ds_TexTarget0 = 3,
+    Ds_TexGenS0 = 11,
+    Ds_TexGenT0 = 19,
+    Ds_TexGenR0 = 27,
+    Ds_TexGenQ0 = 35,
+    Ds_TexEnvMode0 = 43,
+    Ds_VertexAttrib1Array = 51,
+    Ds_VertexAttrib7Array = 52,
+    Ds_NormalArray = 53,
+    Ds_ColorArray = 54,
+    Ds_TextureArray0 = 55,
+    Ds_Unused63 = 63,
+    Ds_PolygonOffsetFill = 64,
+    Ds_PolygonOffset = 65,
+    Ds_Blend = 66,
+    Ds_AlphaTest = 67,
+    Ds_RegisterCombiners = 68,
+    Ds_PerStageConstants = 69,
+    Ds_TextureShader = 70,
+    Ds_FragmentProgram = 71,
+    Ds_VertexProgram = 72,
+    Ds_VertexProgramNv = 73,
+    Ds_MatrixMode = 74,
+    Ds_BlendFunc = 75,
+    Ds_ArrayBuffer = 76,
+    Ds_ElementArrayBuffer = 77,
+    Ds_CullFace = 78,
+    DeviceStates_Last = 79
   };
   // How a pool's OpenGL storage is held; fixed when the storage is made.
   enum EPoolStorage : uint32_t { Storage_Memory, Storage_BufferObject, Storage_Broker };
   // The pool's m_apiSpecific.
   struct PoolStorage {
     uint32_t m_kind = Storage_Memory;
-    uint32_t m_name = 0;           // buffer object
-    VboBroker* m_broker = nullptr;  // broker
+    uint32_t m_name = 0;             // buffer object
+    VboBroker* m_broker = nullptr;   // broker
     TSGrowableArray<uint8_t> m_mem;  // memory
   };
 
@@ -151,8 +175,8 @@ private:
   uintptr_t BufAddress(CGxBuf* buf, uint32_t dsBinding);
   // Copies the drawn image of the locked render target into the texture.
   void TexCopyFromFrame(CGxTex* texture);
-  void TexUploadLevel(CGxTex* texture, uint32_t width, uint32_t height, uint32_t level, uint32_t skip,
-                      uint32_t pitch, const void* pixels);
+  void TexUploadLevel(CGxTex* texture, uint32_t width, uint32_t height, uint32_t level, uint32_t skip, uint32_t pitch,
+                      const void* pixels);
   void CompileProgram(CGxShader* shader, uint32_t glTarget);
   void CompilePixelShader(CGxPixelShader* shader);
   void CompileVertexShader(CGxVertexShader* shader);
@@ -163,7 +187,7 @@ private:
   void ForgetProgram(CGxShader* shader);
 
   static bool s_dsBypass;
-  TSGrowableArray<uint8_t> m_decodeScratch;     // DXT decode buffer, reused between uploads
+  TSGrowableArray<uint8_t> m_decodeScratch;      // DXT decode buffer, reused between uploads
   TSGrowableArray<CGxShader*> m_programShaders;  // every shader holding a program name
 };
 
@@ -190,4 +214,3 @@ public:
   uint32_t m_lastSelectedVbo;
   uint32_t m_selections;
 };
-

@@ -15,7 +15,7 @@ namespace {
 const GLenum s_glTargets[GxPoolTargets_Last] = {GL_ARRAY_BUFFER_ARB, GL_ELEMENT_ARRAY_BUFFER_ARB};
 const GLenum s_glUsages[GxPoolUsages_Last] = {GL_STATIC_DRAW_ARB, GL_DYNAMIC_DRAW_ARB, GL_STREAM_DRAW_ARB};
 const uint32_t s_gxBufTargetToDs[GxPoolTargets_Last] = {CGxDeviceOpenGl::Ds_ArrayBuffer,
-                                                         CGxDeviceOpenGl::Ds_ElementArrayBuffer};
+                                                        CGxDeviceOpenGl::Ds_ElementArrayBuffer};
 const GLenum s_primModes[GxPrims_Last] = {GL_POINTS,    GL_LINES,          GL_LINE_STRIP,
                                           GL_TRIANGLES, GL_TRIANGLE_STRIP, GL_TRIANGLE_FAN};
 
@@ -300,9 +300,7 @@ uintptr_t CGxDeviceOpenGl::BufAddress(CGxBuf* buf, uint32_t dsBinding) {
       DsSet(dsBinding, storage->m_broker->LastSelected());
       if (dsBinding == Ds_ElementArrayBuffer) GX_ASSERTT(buf->m_base == 0, "m_primIndexBuf->m_base == 0");
       return buf->m_base;
-    case Storage_BufferObject:
-      DsSet(dsBinding, storage->m_name);
-      return buf->m_base;
+    case Storage_BufferObject: DsSet(dsBinding, storage->m_name); return buf->m_base;
     default:
       // Client memory is addressed only while no buffer object is bound.
       if (g_glExt.glBindBufferARB) DsSet(dsBinding, 0);

@@ -63,7 +63,8 @@ void GlExtInitialize(CGxCaps& caps) {
 
   int major = -1;
   int minor = -1;
-  if (const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION))) sscanf(version, "%d.%d", &major, &minor);
+  if (const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION)))
+    sscanf(version, "%d.%d", &major, &minor);
   e.version = uint32_t(major) << 16 | uint32_t(minor);
   BRASK_ASSERT(e.version > 0x00010001u);
 

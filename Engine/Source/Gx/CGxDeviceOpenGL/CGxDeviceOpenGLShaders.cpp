@@ -65,9 +65,9 @@ void CGxDeviceOpenGl::PatchVertexProgram(const uint8_t* text, uint32_t length, u
   if (length) memcpy(out.Ptr(), text, length);
   static const char kDecl[] = "PARAM c";
   static const char kLocal[] = " = { program.local";
-  uint32_t largest = 0;       // C: the largest register number declared
-  uint32_t bestEnd = 0;       // E: the largest end among rewritten arrays
-  uint32_t bestStart = ~0u;   // where that declaration begins
+  uint32_t largest = 0;      // C: the largest register number declared
+  uint32_t bestEnd = 0;      // E: the largest end among rewritten arrays
+  uint32_t bestStart = ~0u;  // where that declaration begins
   bool haveArray = false;
   uint32_t pos = 0;
   while (pos + sizeof(kDecl) - 1 <= length) {

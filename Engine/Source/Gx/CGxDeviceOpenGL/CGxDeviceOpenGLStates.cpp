@@ -301,9 +301,7 @@ void CGxDeviceOpenGl::RsSync(EGxRenderState which) {
     case GxRs_ColorWrite: DsSet(Ds_ColorMask, master(GxMasterEnable_ColorWrite) ? uint32_t(v.Int()) : 0); return;
     case GxRs_Culling: Enable(GL_CULL_FACE, master(GxMasterEnable_Culling) && StateInt(v)); return;
     case GxRs_PixelShader: SetPixelShader(static_cast<CGxPixelShader*>(static_cast<CGxShader*>(v.Ptr()))); return;
-    case GxRs_VertexShader:
-      SetVertexShader(static_cast<CGxVertexShader*>(static_cast<CGxShader*>(v.Ptr())));
-      return;
+    case GxRs_VertexShader: SetVertexShader(static_cast<CGxVertexShader*>(static_cast<CGxShader*>(v.Ptr()))); return;
     default: break;
   }
   if (which >= GxRs_Texture0 && which <= GxRs_Texture7) {

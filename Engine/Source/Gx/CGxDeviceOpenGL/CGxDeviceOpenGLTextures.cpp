@@ -279,8 +279,8 @@ void CGxDeviceOpenGl::TexCopyFromFrame(CGxTex* texture) {
   TexBind(texture, -1);
   if (texture->m_needsFlagUpdate) TexApplyFlags(texture);
   uint32_t format = texture->m_format < GxTexFormats_Last ? texture->m_format : GxTex_Argb8888;
-  GLenum internalFormat = m_texForce32Bit || !s_texFormats[format].bytesPerTexel ? GL_RGBA8
-                                                                                  : s_texFormats[format].internalFormat;
+  GLenum internalFormat =
+      m_texForce32Bit || !s_texFormats[format].bytesPerTexel ? GL_RGBA8 : s_texFormats[format].internalFormat;
   if (texture->m_needsCreate) {
     glCopyTexImage2D(GL_TEXTURE_2D, 0, internalFormat, 0, 0, GLsizei(texture->m_width), GLsizei(texture->m_height), 0);
   } else {

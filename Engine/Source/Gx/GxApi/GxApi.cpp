@@ -167,16 +167,11 @@ void GxRsSet(EGxRenderState which, CImVector value) {
 void GxRsSet(EGxRenderState which, float value) {
   BRASK_ASSERT(which < GxRenderStates_Last);
   switch (which) {
-    case GxRs_PolygonOffset:
-      BRASK_ASSERT(value >= 0.0f && value <= 16.0f);
-      break;
-    case GxRs_MatSpecularExp:
-      BRASK_ASSERT(value >= 0.0f && value <= 128.0f);
-      break;
+    case GxRs_PolygonOffset: BRASK_ASSERT(value >= 0.0f && value <= 16.0f); break;
+    case GxRs_MatSpecularExp: BRASK_ASSERT(value >= 0.0f && value <= 128.0f); break;
     case GxRs_FogStart:
     case GxRs_FogEnd:
-    case GxRs_FogDensity:
-      break;
+    case GxRs_FogDensity: break;
     default: {
       RsKind(which >= GxRs_TexLodBias0 && which <= GxRs_TexLodBias7);
       float limit = g_theGxDevicePtr->m_caps.m_maxTexLodBias;

@@ -134,10 +134,9 @@ void GxPrimVertexPtr(uint32_t count, const NQuorrel::C3Vector* pos, uint32_t pos
                      const NQuorrel::C2Vector* tex1, uint32_t tex1Stride);
 void GxPrimIndexPtr(uint32_t count, const uint16_t* indices);
 void GxPrimLockVertexPtrs(uint32_t count, const NQuorrel::C3Vector* pos, uint32_t posStride,
-                          const NQuorrel::C3Vector* normal, uint32_t normalStride,
-                          const NQuorrel::CImVector* color, uint32_t colorStride, const void* bone,
-                          uint32_t boneStride, const NQuorrel::C2Vector* tex0, uint32_t tex0Stride,
-                          const NQuorrel::C2Vector* tex1, uint32_t tex1Stride);
+                          const NQuorrel::C3Vector* normal, uint32_t normalStride, const NQuorrel::CImVector* color,
+                          uint32_t colorStride, const void* bone, uint32_t boneStride, const NQuorrel::C2Vector* tex0,
+                          uint32_t tex0Stride, const NQuorrel::C2Vector* tex1, uint32_t tex1Stride);
 void GxPrimUnlockVertexPtrs();
 void GxPrimDrawElements(EGxPrim primType, uint32_t count, const uint16_t* indices);
 void GxPrimLockIndexPtr(EGxPrim primType, uint32_t count, const uint16_t* indices);

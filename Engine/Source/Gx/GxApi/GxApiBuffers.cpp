@@ -228,8 +228,7 @@ void GxPrimLockVertexPtrs(uint32_t count, const C3Vector* pos, uint32_t posStrid
                           uint32_t boneStride, const C2Vector* tex0, uint32_t tex0Stride, const C2Vector* tex1,
                           uint32_t tex1Stride) {
   BRASK_ASSERT(bone == nullptr);
-  GxPrimVertexPtr(count, pos, posStride, normal, normalStride, color, colorStride, tex0, tex0Stride, tex1,
-                  tex1Stride);
+  GxPrimVertexPtr(count, pos, posStride, normal, normalStride, color, colorStride, tex0, tex0Stride, tex1, tex1Stride);
   // Remembered only once the vertices are in place.
   s_lockedVertexCount = count;
 }

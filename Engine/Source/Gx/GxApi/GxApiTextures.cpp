@@ -13,8 +13,8 @@ bool IsDxt(uint32_t format) { return format >= GxTex_Dxt1 && format <= GxTex_Dxt
 
 // The checks shared by both creation forms, in their reporting order; the data format
 // is tested after the anisotropy test when given.
-void CheckTexture(uint32_t width, uint32_t height, uint32_t format, const CGxTexFlags& flags,
-                  GxTexCallback userFunc, const uint32_t* dataFormat) {
+void CheckTexture(uint32_t width, uint32_t height, uint32_t format, const CGxTexFlags& flags, GxTexCallback userFunc,
+                  const uint32_t* dataFormat) {
   const CGxCaps& caps = GxCaps();
   BRASK_ASSERT(width <= Gx_MaxTexWidth);
   BRASK_ASSERT(height <= Gx_MaxTexHeight);
@@ -23,8 +23,9 @@ void CheckTexture(uint32_t width, uint32_t height, uint32_t format, const CGxTex
   BRASK_ASSERT(float(width) >= Gx_MinTexAspect * float(height));
   BRASK_ASSERT(float(width) <= Gx_MaxTexAspect * float(height));
   BRASK_ASSERT(format < GxTexFormats_Last);
-  GX_ASSERTT(IsDxt(format) ? caps.m_texFmtDxt : 1, "(format >= GxTex_Dxt1 && format <= GxTex_Dxt5) ? "
-                                                   "GxCaps().m_texFmtDxt : 1");
+  GX_ASSERTT(IsDxt(format) ? caps.m_texFmtDxt : 1,
+             "(format >= GxTex_Dxt1 && format <= GxTex_Dxt5) ? "
+             "GxCaps().m_texFmtDxt : 1");
   GX_ASSERTT((flags.m_generateMipMaps) ? (caps.m_generateMipMaps && !IsDxt(format)) : 1,
              "(flags.m_generateMipMaps) ? (GxCaps().m_generateMipMaps && !(format >= GxTex_Dxt1 && format <= "
              "GxTex_Dxt5)) : 1");
@@ -41,15 +42,9 @@ void ShaderParamSet(CGxShader* shader, CGxShaderParam* param, uint32_t type, con
   if (!param) return;
   shader->m_constantsChanged = 1;
   switch (type) {
-    case CGxShaderParam::Type_Vector4:
-      GX_ASSERTT(param->m_type == type, "type == Type_Vector4");
-      break;
-    case CGxShaderParam::Type_Matrix34:
-      GX_ASSERTT(param->m_type == type, "type == Type_Matrix34");
-      break;
-    default:
-      GX_ASSERTT(param->m_type == type, "type == Type_Matrix44");
-      break;
+    case CGxShaderParam::Type_Vector4: GX_ASSERTT(param->m_type == type, "type == Type_Vector4"); break;
+    case CGxShaderParam::Type_Matrix34: GX_ASSERTT(param->m_type == type, "type == Type_Matrix34"); break;
+    default: GX_ASSERTT(param->m_type == type, "type == Type_Matrix44"); break;
   }
   memcpy(param->m_value, values, count * sizeof(float));
   param->m_changed = 1;
@@ -74,13 +69,13 @@ int32_t GxTexCreateTarget(uint32_t target, uint32_t width, uint32_t height, uint
   *out = nullptr;
   BRASK_ASSERT(target < GxTexTargets_Last);
   CheckTexture(width, height, format, flags, userFunc, &dataFormat);
-  return g_theGxDevicePtr->TexCreateTarget(target, width, height, depth, format, dataFormat, flags, userArg,
-                                           userFunc, out);
+  return g_theGxDevicePtr->TexCreateTarget(target, width, height, depth, format, dataFormat, flags, userArg, userFunc,
+                                           out);
 }
 
 int32_t GxTexCreateTarget(const CGxTexParmsEx& p, CGxTex** out) {
-  return GxTexCreateTarget(p.target, p.width, p.height, p.depth, p.format, p.dataFormat, p.flags, p.userArg,
-                           p.userFunc, out);
+  return GxTexCreateTarget(p.target, p.width, p.height, p.depth, p.format, p.dataFormat, p.flags, p.userArg, p.userFunc,
+                           out);
 }
 
 void GxTexUpdate(CGxTex* texId, int32_t minX, int32_t minY, int32_t maxX, int32_t maxY, int32_t immediate) {
@@ -123,13 +118,13 @@ void GxTexGetFlags(CGxTex* texId, CGxTexFlags* flags) {
 
 void GxTexGetParms(CGxTex* texId, CGxTexParms* parms) {
   BRASK_ASSERT(texId != nullptr);
-  *parms = CGxTexParms{texId->m_width, texId->m_height, texId->m_format, texId->m_flags, texId->m_userArg,
-                       texId->m_userFunc};
+  *parms = CGxTexParms{texId->m_width, texId->m_height,  texId->m_format,
+                       texId->m_flags, texId->m_userArg, texId->m_userFunc};
 }
 
 void GxTexGetParmsEx(CGxTex* texId, CGxTexParmsEx* parms) {
   BRASK_ASSERT(texId != nullptr);
-  *parms = CGxTexParmsEx{texId->m_target, texId->m_width,      texId->m_height, texId->m_depth, texId->m_format,
+  *parms = CGxTexParmsEx{texId->m_target,     texId->m_width, texId->m_height,  texId->m_depth,   texId->m_format,
                          texId->m_dataFormat, texId->m_flags, texId->m_userArg, texId->m_userFunc};
 }
 

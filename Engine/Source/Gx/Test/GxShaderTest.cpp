@@ -100,7 +100,7 @@ TEST_F(GxShaderTest, BadFilesLeaveShadersInvalid) {
   badType[12 + 48 + 4 + 64 + 4 + 64] = 9;  // the first parameter's type
   std::vector<uint8_t> shortHeader(good.begin(), good.begin() + 20);
   std::vector<uint8_t> countMismatch = ShaderWriter::File("SPXG", 12, 10, {m_perm}, 2);
-  const std::vector<uint8_t>* files[] = {&wrongTarget, &wrongMagic, &truncated, &hugeCount,
+  const std::vector<uint8_t>* files[] = {&wrongTarget, &wrongMagic, &truncated,   &hugeCount,
                                          &badOffset,   &badType,    &shortHeader, &countMismatch};
   for (const std::vector<uint8_t>* file : files) {
     s_files["bad.bls"] = *file;

@@ -147,8 +147,8 @@ struct LevelFill {
   std::vector<std::pair<uint32_t, uint32_t>> calls;  // command, level
 };
 
-void FillLevels(EGxTexCommand command, uint32_t width, uint32_t height, uint32_t face, uint32_t level,
-                void* userArg, uint32_t& pitch, const void*& pixels) {
+void FillLevels(EGxTexCommand command, uint32_t width, uint32_t height, uint32_t face, uint32_t level, void* userArg,
+                uint32_t& pitch, const void*& pixels) {
   auto* fill = static_cast<LevelFill*>(userArg);
   fill->calls.emplace_back(command, level);
   if (command != GxTex_Latch) return;
@@ -163,7 +163,9 @@ TEST_F(GxTextureTest, RecordingFlushLatchesEveryLevelAndConverts) {
   struct Case {
     EGxTexFilter filter;
     uint32_t generateMips, baseMip, latches;
-  } cases[] = {{GxTex_Linear, 0, 0, 1}, {GxTex_LinearMipNearest, 0, 0, 6}, {GxTex_LinearMipNearest, 1, 0, 1},
+  } cases[] = {{GxTex_Linear, 0, 0, 1},
+               {GxTex_LinearMipNearest, 0, 0, 6},
+               {GxTex_LinearMipNearest, 1, 0, 1},
                {GxTex_LinearMipLinear, 0, 2, 4}};
   m_device->m_caps.m_generateMipMaps = 1;
   for (const Case& c : cases) {

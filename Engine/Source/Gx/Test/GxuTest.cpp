@@ -82,7 +82,7 @@ TEST(Gxu, RayTriangle) {
   C3Vector a(-1, -1, 2), b(1, -1, 2), c(0, 1, 2);
   EXPECT_EQ(1, GxuIntersectRayTriangle(C3Vector(), C3Vector(0, 0, 1), a, b, c, &d));
   EXPECT_FLOAT_EQ(2.0f, d);
-  EXPECT_EQ(1, GxuIntersectRayTriangle(C3Vector(), C3Vector(0, 0, 1), a, c, b, &d));  // both faces
+  EXPECT_EQ(1, GxuIntersectRayTriangle(C3Vector(), C3Vector(0, 0, 1), a, c, b, &d));         // both faces
   EXPECT_EQ(0, GxuIntersectRayTriangle(C3Vector(0, 0, 2), C3Vector(1, 0, 0), a, b, c, &d));  // in its plane
   EXPECT_EQ(0, GxuIntersectRayTriangle(C3Vector(5, 0, 0), C3Vector(0, 0, 1), a, b, c, &d));
 }
@@ -98,8 +98,8 @@ TEST(Gxu, RayPrimAndSkinned) {
   uint8_t bones[4][4] = {}, weights[4][4] = {};
   for (auto& w : weights) w[0] = 255;
   C44Matrix identity;
-  EXPECT_EQ(1, GxuIntersectRaySkinnedPrim(C3Vector(), C3Vector(0, 0, 1), &bones[0][0], 4, &weights[0][0], 4,
-                                          &identity, 4, pos, 12, GxPrim_Triangles, 6, idx, &d, &tri));
+  EXPECT_EQ(1, GxuIntersectRaySkinnedPrim(C3Vector(), C3Vector(0, 0, 1), &bones[0][0], 4, &weights[0][0], 4, &identity,
+                                          4, pos, 12, GxPrim_Triangles, 6, idx, &d, &tri));
   EXPECT_EQ(1u, tri);  // the triangle behind is ignored
   EXPECT_GT(d, 0.0f);
   uint16_t bad[3] = {0, 1, 9};

@@ -47,8 +47,7 @@ HOSFILE OsCreateFile(const char* fileName, uint32_t desiredAccess, uint32_t shar
       if (!ExistsPath(Resolve(fileName, true, path))) return nullptr;
       createDisposition = OS_CREATE_ALWAYS;
       break;
-    default:
-      break;
+    default: break;
   }
   BRASK_VALIDATE(createDisposition == OS_CREATE_ALWAYS || createDisposition == OS_OPEN_EXISTING,
                  "(createDisposition == OS_CREATE_ALWAYS) || (createDisposition == OS_OPEN_EXISTING)");
@@ -92,8 +91,8 @@ uint64_t OsGetFileSize(HOSFILE file) {
 
 int64_t OsSetFilePointer(HOSFILE file, int32_t distanceLow, int32_t* distanceHigh, uint32_t method) {
   if (!file) return -1;
-  int64_t distance = distanceHigh ? (static_cast<int64_t>(*distanceHigh) << 32) | static_cast<uint32_t>(distanceLow)
-                                  : distanceLow;
+  int64_t distance =
+      distanceHigh ? (static_cast<int64_t>(*distanceHigh) << 32) | static_cast<uint32_t>(distanceLow) : distanceLow;
   return file->Seek(distance, method);
 }
 

@@ -20,8 +20,8 @@ struct Browser {
   const char* program;
   const char* arguments;
 } const kBrowsers[] = {
-    {"gnome-moz-remote", "--newwin %s"}, {"netscape", "%s"}, {"galeon", "%s"},
-    {"konqueror", "%s"},                 {"mozilla", "%s"},  {"opera", "-newwindow %s"},
+    {"gnome-moz-remote", "--newwin %s"}, {"netscape", "%s"}, {"galeon", "%s"}, {"konqueror", "%s"}, {"mozilla", "%s"},
+    {"opera", "-newwindow %s"},
 };
 
 // The address as one argument word: blanks, control characters and bytes above

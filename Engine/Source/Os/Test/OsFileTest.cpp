@@ -160,8 +160,13 @@ TEST(OsPath, StringOperations) {
     uint32_t root;
     const char* withoutFile;
   } cases[] = {
-      {"/x", 1, "/"},           {"a/b/c", 0, "a/b/"},        {"C:\\x", 3, "C:\\"},     {"C:x", 2, "C:x"},
-      {"\\\\srv\\share\\f", 12, "\\\\srv\\share\\"},         {"\\\\srv", 5, "\\\\srv"}, {"name", 0, "name"},
+      {"/x", 1, "/"},
+      {"a/b/c", 0, "a/b/"},
+      {"C:\\x", 3, "C:\\"},
+      {"C:x", 2, "C:x"},
+      {"\\\\srv\\share\\f", 12, "\\\\srv\\share\\"},
+      {"\\\\srv", 5, "\\\\srv"},
+      {"name", 0, "name"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(OsPathRootLength(c.path), c.root) << c.path;

@@ -1,9 +1,9 @@
 #include "Os/OsNet.h"
 
 #include <arpa/inet.h>
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
-#include <fcntl.h>
 #include <poll.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
@@ -129,8 +129,8 @@ struct Owner {
   }
 };
 
-int32_t OwnerCallback(NetConnection* connection, const NETADDR* peer, uint32_t event, void* parameter,
-                      const void* data, uint32_t length, uint32_t* consumed) {
+int32_t OwnerCallback(NetConnection* connection, const NETADDR* peer, uint32_t event, void* parameter, const void* data,
+                      uint32_t length, uint32_t* consumed) {
   Owner* owner = static_cast<Owner*>(parameter);
   std::lock_guard<std::mutex> lock(owner->mutex);
   owner->callbackThread = SGetCurrentThreadId();
@@ -181,9 +181,12 @@ TEST(OsNetAddrTest, Addresses) {
     uint32_t address;
     uint16_t port;
   } cases[] = {
-      {"10.1.2.3:80", true, htonl(0x0A010203), 80}, {"255.255.255.255", true, 0xFFFFFFFFu, 0},
-      {"10.1.2.3:", false, 0, 0},                   {"10.1.2.3:99999", false, 0, 0},
-      {"not an address", false, 0, 0},               {"1.2.3.4.5.6.7.8.9.10.11.12.13.14.15.16.17", false, 0, 0},
+      {"10.1.2.3:80", true, htonl(0x0A010203), 80},
+      {"255.255.255.255", true, 0xFFFFFFFFu, 0},
+      {"10.1.2.3:", false, 0, 0},
+      {"10.1.2.3:99999", false, 0, 0},
+      {"not an address", false, 0, 0},
+      {"1.2.3.4.5.6.7.8.9.10.11.12.13.14.15.16.17", false, 0, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
@@ -223,8 +226,10 @@ void OnResolved(const NETADDR* addresses, uint32_t count, void* parameter, uint1
   Resolved* r = static_cast<Resolved*>(parameter);
   r->calls++;
   r->port = port;
-  if (addresses) r->addresses.assign(addresses, addresses + count);
-  else EXPECT_EQ(count, 0u);
+  if (addresses)
+    r->addresses.assign(addresses, addresses + count);
+  else
+    EXPECT_EQ(count, 0u);
 }
 }  // namespace
 

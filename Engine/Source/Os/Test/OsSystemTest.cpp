@@ -41,12 +41,16 @@ public:
     const char* old = getenv(name);
     m_had = old != nullptr;
     if (old) m_old = old;
-    if (value) setenv(name, value, 1);
-    else unsetenv(name);
+    if (value)
+      setenv(name, value, 1);
+    else
+      unsetenv(name);
   }
   ~ScopedEnv() {
-    if (m_had) setenv(m_name, m_old.c_str(), 1);
-    else unsetenv(m_name);
+    if (m_had)
+      setenv(m_name, m_old.c_str(), 1);
+    else
+      unsetenv(m_name);
   }
 
 private:
@@ -230,8 +234,18 @@ TEST_F(OsLaunchUrlTest, Failures) {
 TEST_F(OsLaunchUrlTest, OnlyWebAddressesAreOpened) {
   ScopedEnv browser("BROWSER", (m_probe + " %s").c_str());
   const char* refused[] = {
-      "-remote openURL(http://x/)", "--new-window", "file:///etc/passwd", "javascript:alert(1)", "ftp://x/",
-      "about:config", "http:x", "http:/x", "httpx://x/", " http://x/", "www.example.test", "mailto:a@b",
+      "-remote openURL(http://x/)",
+      "--new-window",
+      "file:///etc/passwd",
+      "javascript:alert(1)",
+      "ftp://x/",
+      "about:config",
+      "http:x",
+      "http:/x",
+      "httpx://x/",
+      " http://x/",
+      "www.example.test",
+      "mailto:a@b",
   };
   for (const char* address : refused) EXPECT_FALSE(OsLaunchUrl(address)) << address;
   // The scheme is matched in any case; an accepted address reaches the stub alone.

@@ -56,7 +56,8 @@ TEST(C4QuaternionDeathTest, Checks) {
 
 TEST(C4Quaternion, InverseExpLog) {
   ExpectNear(C4Quaternion(1, 2, 3, 4).Inverse(), C4Quaternion(-1 / 30.f, -2 / 30.f, -3 / 30.f, 4 / 30.f));
-  ExpectNear(C4Quaternion::Exp(C4Quaternion(0.1f, 0.2f, 0.3f, 5)), C4Quaternion(0.097683f, 0.19537f, 0.29305f, 0.93081f));
+  ExpectNear(C4Quaternion::Exp(C4Quaternion(0.1f, 0.2f, 0.3f, 5)),
+             C4Quaternion(0.097683f, 0.19537f, 0.29305f, 0.93081f));
   ExpectNear(C4Quaternion::Exp(C4Quaternion(0, 0, 0, 7)), C4Quaternion(0, 0, 0, 1));
   ExpectNear(C4Quaternion::Log(C4Quaternion(0, 0, 0, -1)), C4Quaternion(0, 0, 0, 0));
   ExpectNear(C4Quaternion::Log(C4Quaternion(0.1f, 0.2f, 0.3f, 1)), C4Quaternion(0.1f, 0.2f, 0.3f, 0));
@@ -106,7 +107,8 @@ TEST(C4Quaternion, FromMatrix) {
 }
 
 TEST(C4Quaternion, ControlPoints) {
-  C4Quaternion q0 = Unit(0.1f, C3Vector(0, 0, 1)), q1 = Unit(0.5f, C3Vector(0, 1, 1)), q2 = Unit(0.9f, C3Vector(1, 0, 0));
+  C4Quaternion q0 = Unit(0.1f, C3Vector(0, 0, 1)), q1 = Unit(0.5f, C3Vector(0, 1, 1)),
+               q2 = Unit(0.9f, C3Vector(1, 0, 0));
   C4Quaternion s1, s2, c1, c2;
   q0.SquadControlPoints(q1, q2, s1, s2);
   q0.SquadControlPoint(q1, q2, c1, c2);

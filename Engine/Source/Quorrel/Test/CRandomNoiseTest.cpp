@@ -12,9 +12,7 @@ float Remap3(float value) {
   return r * r * (3 - 2 * r);
 }
 
-float LatticeValue(int32_t x, int32_t y, int32_t z) {
-  return float(CRandom::Hash3(x, y, z) >> 28) / 15.0f;
-}
+float LatticeValue(int32_t x, int32_t y, int32_t z) { return float(CRandom::Hash3(x, y, z) >> 28) / 15.0f; }
 
 }  // namespace
 

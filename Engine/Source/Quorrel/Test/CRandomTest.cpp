@@ -30,7 +30,8 @@ TEST(CRandomTest, SeedAndFirstStep) {
   EXPECT_EQ(r.m_offsets, 0u);
   uint32_t v = CRandomNextUInt32(r);
   EXPECT_EQ(Words(r), (std::vector<uint32_t>{46, 50, 53, 54}));
-  uint32_t want = Rotl(s_randomTable[46], 1) ^ Rotl(s_randomTable[50], 2) ^ Rotl(s_randomTable[53], 3) ^ s_randomTable[54];
+  uint32_t want =
+      Rotl(s_randomTable[46], 1) ^ Rotl(s_randomTable[50], 2) ^ Rotl(s_randomTable[53], 3) ^ s_randomTable[54];
   EXPECT_EQ(v, want);
   EXPECT_EQ(r.m_sum, want);
 

@@ -47,11 +47,11 @@ bool InvertGaussJordan(const double (&in)[N][N], double (&out)[N][N]) {
 
 // Uniform floats from a fixed seed, so that every run checks the same cases.
 class Floats {
- public:
+public:
   explicit Floats(uint32_t seed) : m_engine(seed) {}
   float operator()(float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(m_engine); }
 
- private:
+private:
   std::mt19937 m_engine;
 };
 

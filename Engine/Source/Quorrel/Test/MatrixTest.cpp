@@ -126,9 +126,9 @@ TEST(C33Matrix, EulerRoundTripInEveryOrder) {
     ExpectNear(o.from(a, b, g), lock, 1e-4f);
   }
   // FromEulerXYZ applies z first, then y, then x to a row vector.
-  ExpectNear(C33Matrix::FromEulerXYZ(0.3f, 0.5f, 0.7f),
-             C33Matrix::Rotation(0.7f, C3Vector(0, 0, 1), true) * C33Matrix::Rotation(0.5f, C3Vector(0, 1, 0), true) *
-                 C33Matrix::Rotation(0.3f, C3Vector(1, 0, 0), true));
+  ExpectNear(C33Matrix::FromEulerXYZ(0.3f, 0.5f, 0.7f), C33Matrix::Rotation(0.7f, C3Vector(0, 0, 1), true) *
+                                                            C33Matrix::Rotation(0.5f, C3Vector(0, 1, 0), true) *
+                                                            C33Matrix::Rotation(0.3f, C3Vector(1, 0, 0), true));
 }
 
 TEST(C33Matrix, ToEulerXYZLimitCases) {

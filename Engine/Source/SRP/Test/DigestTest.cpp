@@ -50,8 +50,7 @@ struct DIGESTCASE {
 };
 
 const std::string kAlnum = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-const std::string kDigits80 =
-    "12345678901234567890123456789012345678901234567890123456789012345678901234567890";
+const std::string kDigits80 = "12345678901234567890123456789012345678901234567890123456789012345678901234567890";
 const std::string kFips2 = "abcdbcdecdefdefgefghfghighijhijkijkljklmklmnlmnomnopnopq";
 
 const DIGESTCASE kCases[] = {

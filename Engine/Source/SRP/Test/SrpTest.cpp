@@ -368,10 +368,10 @@ TEST(SrpComputeClient, RejectsUnacceptableServerValues) {
     SRandomGenerator generator;
     generator.SeedFromBytes("x", 1);
     const Challenge& ch = c.challenge;
-    int32_t result = SrpComputeClient(&state, c.nullN ? nullptr : ch.N.data(), uint32_t(ch.N.size()),
-                                      c.nullG ? nullptr : ch.g.data(), uint32_t(ch.g.size()),
-                                      c.nullSalt ? nullptr : ch.salt.data(), uint32_t(ch.salt.size()),
-                                      c.nullB ? nullptr : ch.B.data(), uint32_t(ch.B.size()), &generator);
+    int32_t result =
+        SrpComputeClient(&state, c.nullN ? nullptr : ch.N.data(), uint32_t(ch.N.size()),
+                         c.nullG ? nullptr : ch.g.data(), uint32_t(ch.g.size()), c.nullSalt ? nullptr : ch.salt.data(),
+                         uint32_t(ch.salt.size()), c.nullB ? nullptr : ch.B.data(), uint32_t(ch.B.size()), &generator);
     EXPECT_EQ(result, c.expected);
     EXPECT_TRUE(AllZero(state.hashIP, 20));
     if (c.expected != 0) {

@@ -16,9 +16,18 @@ TEST(Mip, LevelCounts) {
     uint32_t width, height, count;
   };
   const Case cases[] = {
-      {512, 512, 10}, {256, 32, 9}, {1, 1, 1}, {0, 0, 1}, {1, 0, 1}, {2, 1, 2}, {1, 8, 4},
+      {512, 512, 10},
+      {256, 32, 9},
+      {1, 1, 1},
+      {0, 0, 1},
+      {1, 0, 1},
+      {2, 1, 2},
+      {1, 8, 4},
       // Sides that are not powers of two halve down to 1 as well.
-      {640, 480, 10}, {5, 3, 3}, {0xFFFFFFFF, 1, 32}, {0x80000000, 0x80000000, 32},
+      {640, 480, 10},
+      {5, 3, 3},
+      {0xFFFFFFFF, 1, 32},
+      {0x80000000, 0x80000000, 32},
   };
   for (const Case& c : cases) EXPECT_EQ(MipLevelCount(c.width, c.height), c.count) << c.width << " x " << c.height;
 }

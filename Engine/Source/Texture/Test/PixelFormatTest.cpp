@@ -11,11 +11,10 @@ TEST(PixelFormat, DeviceFormatsAndBitDepths) {
     uint32_t bits;  // 0: GetBitDepth rejects the format
   };
   const Case cases[] = {
-      {PIXEL_DXT1, GxTex_Dxt1, 4},          {PIXEL_DXT3, GxTex_Dxt3, 8},
-      {PIXEL_ARGB8888, GxTex_Argb8888, 32}, {PIXEL_ARGB1555, GxTex_Argb1555, 16},
-      {PIXEL_ARGB4444, GxTex_Argb4444, 16}, {PIXEL_RGB565, GxTex_Rgb565, 16},
-      {PIXEL_8BPP, GxTex_Unknown, 8},       {PIXEL_DXT5, GxTex_Dxt5, 8},
-      {PIXEL_UNSPECIFIED, GxTex_Unknown, 0}, {PIXEL_ARGB2565, GxTex_Unknown, 0},
+      {PIXEL_DXT1, GxTex_Dxt1, 4},          {PIXEL_DXT3, GxTex_Dxt3, 8},          {PIXEL_ARGB8888, GxTex_Argb8888, 32},
+      {PIXEL_ARGB1555, GxTex_Argb1555, 16}, {PIXEL_ARGB4444, GxTex_Argb4444, 16}, {PIXEL_RGB565, GxTex_Rgb565, 16},
+      {PIXEL_8BPP, GxTex_Unknown, 8},       {PIXEL_DXT5, GxTex_Dxt5, 8},          {PIXEL_UNSPECIFIED, GxTex_Unknown, 0},
+      {PIXEL_ARGB2565, GxTex_Unknown, 0},
   };
   static_assert(sizeof(cases) / sizeof(cases[0]) == NUM_PIXEL_FORMATS, "one case per format");
   for (const Case& c : cases) {

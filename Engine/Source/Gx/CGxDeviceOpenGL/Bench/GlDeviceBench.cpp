@@ -2,8 +2,8 @@
 // per second and the OpenGL calls the device makes per draw. Run under an X server
 // (cmake/run-with-xvfb.sh) with LIBGL_ALWAYS_SOFTWARE=1; with KEL_GL_CALLS=1 set, the calls
 // of each run are also listed by function on stderr.
-#include "Gx/CGxDeviceOpenGL/GlExt.h"
 #include "Gx/CGxDeviceOpenGL/Bench/GlDeviceCallCount.h"
+#include "Gx/CGxDeviceOpenGL/GlExt.h"
 #include "Gx/CGxDeviceOpenGL/Test/GlDeviceTestUtil.h"
 
 #include <benchmark/benchmark.h>

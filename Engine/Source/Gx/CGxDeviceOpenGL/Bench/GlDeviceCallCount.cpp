@@ -18,13 +18,18 @@ extern "C" {
 }
 #undef GL_CORE
 
-#define GL_CORE(name)                            \
-  asm(".text\n"                                  \
-      ".globl __wrap_" #name "\n"                \
-      ".type __wrap_" #name ", @function\n"      \
-      "__wrap_" #name ":\n"                      \
-      "  incq glcount_" #name "(%rip)\n"         \
-      "  jmp __real_" #name "@PLT\n"             \
+#define GL_CORE(name)         \
+  asm(".text\n"               \
+      ".globl __wrap_" #name  \
+      "\n"                    \
+      ".type __wrap_" #name   \
+      ", @function\n"         \
+      "__wrap_" #name         \
+      ":\n"                   \
+      "  incq glcount_" #name \
+      "(%rip)\n"              \
+      "  jmp __real_" #name   \
+      "@PLT\n"                \
       ".size __wrap_" #name ", . - __wrap_" #name "\n");
 #include "Gx/CGxDeviceOpenGL/Bench/GlDeviceCoreCalls.inc"
 #undef GL_CORE
@@ -68,17 +73,17 @@ namespace glcount {
 
 bool Available() { return true; }
 
-void HookExtensions() {
-#define GL_EXT(name)                                                          \
-  {                                                                           \
-    using F = Forward<decltype(GlExt::name)>::At<__LINE__>;                   \
-    if (g_glExt.name && g_glExt.name != &F::Call) {                           \
-      F::real = g_glExt.name;                                                 \
-      g_glExt.name = &F::Call;                                                \
-    }                                                                         \
-    static bool listed = false;                                               \
-    if (!listed) Counters().push_back({#name, &F::count});                    \
-    listed = true;                                                            \
+void HookExtensions(){
+#define GL_EXT(name)                                        \
+  {                                                         \
+    using F = Forward<decltype(GlExt::name)>::At<__LINE__>; \
+    if (g_glExt.name && g_glExt.name != &F::Call) {         \
+      F::real = g_glExt.name;                               \
+      g_glExt.name = &F::Call;                              \
+    }                                                       \
+    static bool listed = false;                             \
+    if (!listed) Counters().push_back({#name, &F::count});  \
+    listed = true;                                          \
   }
 #include "Gx/CGxDeviceOpenGL/Bench/GlDeviceExtCalls.inc"
 #undef GL_EXT

@@ -1,8 +1,8 @@
 #include "Gx/CGxDeviceOpenGL/SDL/SdlRenderTarget.h"
 
-#include <SDL.h>
 #include <GL/gl.h>
 #include <GL/glext.h>
+#include <SDL.h>
 
 #include <cstring>
 

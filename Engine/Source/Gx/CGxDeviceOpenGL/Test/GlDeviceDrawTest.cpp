@@ -77,7 +77,7 @@ std::vector<uint8_t> ShaderFile(const char* magic, uint32_t targets, uint32_t ta
 }
 
 class GlDeviceDrawTest : public testing::Test {
- protected:
+protected:
   static void SetUpTestSuite() { ASSERT_NE(CreateDevice(kW, kH), nullptr); }
   static void TearDownTestSuite() { GxDevDestroy(g_theGxDevicePtr); }
   void SetUp() override {
@@ -187,8 +187,8 @@ TEST_F(GlDeviceDrawTest, TexturedQuadShowsTheTexels) {
     }
   }
   CGxTex* tex = nullptr;
-  ASSERT_TRUE(GxTexCreate(8, 8, GxTex_Argb8888, CGxTexFlags(GxTex_Nearest, 0, 0, 0, 0, 0, 0), &data, FillFromData,
-                          &tex));
+  ASSERT_TRUE(
+      GxTexCreate(8, 8, GxTex_Argb8888, CGxTexFlags(GxTex_Nearest, 0, 0, 0, 0, 0, 0), &data, FillFromData, &tex));
   GxRsSet(GxRs_Texture0, static_cast<void*>(tex));
   Quad(0, 0, kW, kH, kWhite, true);
   EXPECT_TRUE(Near(Pixel(10, 40), {255, 0, 0}));
@@ -222,8 +222,7 @@ TEST_F(GlDeviceDrawTest, DxtDataOfAnUncompressedTextureIsDecodedPerRectangle) {
   for (int b = 0; b < 4; ++b) SolidDxt1Block(&data.bytes[size_t(b) * 8], colors[b]);
   data.pitch = 16;  // one row of blocks
   CGxTex* tex = nullptr;
-  ASSERT_TRUE(GxTexCreate(8, 8, GxTex_Rgb565, CGxTexFlags(GxTex_Nearest, 0, 0, 0, 0, 0, 0), &data, FillFromData,
-                          &tex));
+  ASSERT_TRUE(GxTexCreate(8, 8, GxTex_Rgb565, CGxTexFlags(GxTex_Nearest, 0, 0, 0, 0, 0, 0), &data, FillFromData, &tex));
   GxTexSetDataFormat(tex, GxTex_Dxt1);
   GxRsSet(GxRs_Texture0, static_cast<void*>(tex));
   Quad(0, 0, kW, kH, kWhite, true);
@@ -290,13 +289,13 @@ TEST_F(GlDeviceDrawTest, ArbVertexAndFragmentProgramsCompileAndDraw) {
 
 TEST_F(GlDeviceDrawTest, RenderTargetImageIsCopiedUpright) {
   CGxTex* tex = nullptr;
-  ASSERT_TRUE(GxTexCreate(64, 64, GxTex_Argb8888, CGxTexFlags(GxTex_Nearest, 0, 0, 0, 0, 1, 0), nullptr, FillNothing,
-                          &tex));
+  ASSERT_TRUE(
+      GxTexCreate(64, 64, GxTex_Argb8888, CGxTexFlags(GxTex_Nearest, 0, 0, 0, 0, 1, 0), nullptr, FillNothing, &tex));
   GxRenderTargetSet(0, tex, 0);
   EXPECT_EQ(Device()->DsGet(CGxDeviceOpenGl::Ds_CullFace), uint32_t(GL_FRONT));
   GxSceneSetClearColor(kGreen);
   GxSceneClear(3);
-  Quad(0, 32, 64, 64, kRed);  // the upper half
+  Quad(0, 32, 64, 64, kRed);     // the upper half
   GxRenderTargetSet(0, tex, 0);  // the same pair again: nothing happens
   GxRenderTargetSet(0, nullptr, 0);
   EXPECT_EQ(Device()->DsGet(CGxDeviceOpenGl::Ds_CullFace), uint32_t(GL_BACK));
@@ -379,8 +378,8 @@ TEST(GlDeviceModeTest, ModeChangeAndExtensionSwitchKeepDrawing) {
   data.pitch = 8 * 4;
   for (int i = 0; i < 64; ++i) data.bytes.insert(data.bytes.end(), {0, 0, 0xFF, 0xFF});
   CGxTex* tex = nullptr;
-  ASSERT_TRUE(GxTexCreate(8, 8, GxTex_Argb8888, CGxTexFlags(GxTex_Nearest, 0, 0, 0, 0, 0, 0), &data, FillFromData,
-                          &tex));
+  ASSERT_TRUE(
+      GxTexCreate(8, 8, GxTex_Argb8888, CGxTexFlags(GxTex_Nearest, 0, 0, 0, 0, 0, 0), &data, FillFromData, &tex));
   GxRsSet(GxRs_Texture0, static_cast<void*>(tex));
   static const uint16_t s_indices[6] = {0, 1, 2, 0, 2, 3};
   struct Case {
@@ -406,8 +405,8 @@ TEST(GlDeviceModeTest, ModeChangeAndExtensionSwitchKeepDrawing) {
     EXPECT_TRUE(GxBufValid(buf));
     auto* storage = static_cast<CGxDeviceOpenGl::PoolStorage*>(pool->m_apiSpecific);
     ASSERT_NE(storage, nullptr);
-    EXPECT_EQ(storage->m_kind, uint32_t(c.vboOn ? CGxDeviceOpenGl::Storage_BufferObject
-                                                 : CGxDeviceOpenGl::Storage_Memory));
+    EXPECT_EQ(storage->m_kind,
+              uint32_t(c.vboOn ? CGxDeviceOpenGl::Storage_BufferObject : CGxDeviceOpenGl::Storage_Memory));
     // The texture is rebuilt when the draw binds it; the quad draws with it.
     GxRsSet(GxRs_MatDiffuse, kWhite);
     GxPrimVertexBuf(buf, GxVBF_P);

@@ -17,8 +17,8 @@ struct Rgb {
 };
 
 inline CGxFormat WindowFormat(int width, int height) {
-  return CGxFormat(true, NQuorrel::C2iVector(width, height), CGxFormat::Fmt_Argb8888, CGxFormat::Fmt_Ds24X, 0,
-                   false, false, false);
+  return CGxFormat(true, NQuorrel::C2iVector(width, height), CGxFormat::Fmt_Argb8888, CGxFormat::Fmt_Ds24X, 0, false,
+                   false, false);
 }
 
 inline CGxDeviceOpenGl* Device() { return static_cast<CGxDeviceOpenGl*>(g_theGxDevicePtr); }
@@ -44,8 +44,8 @@ inline void PixelProjection(float width, float height) {
 }
 
 // Two triangles over four corners, through the front end's locked vertex pointers.
-inline void DrawQuad(const NQuorrel::C3Vector* pos, const NQuorrel::C3Vector* normals, const NQuorrel::CImVector* colors,
-                     const NQuorrel::C2Vector* uv) {
+inline void DrawQuad(const NQuorrel::C3Vector* pos, const NQuorrel::C3Vector* normals,
+                     const NQuorrel::CImVector* colors, const NQuorrel::C2Vector* uv) {
   GxPrimLockVertexPtrs(4, pos, 12, normals, 12, colors, 4, nullptr, 0, uv, 8, nullptr, 0);
   static const uint16_t s_indices[6] = {0, 1, 2, 0, 2, 3};
   GxPrimDrawElements(GxPrim_Triangles, 6, s_indices);
@@ -77,8 +77,8 @@ inline ::testing::AssertionResult Near(Rgb got, Rgb want, int tolerance = 2) {
   auto d = [](int a, int b) { return a > b ? a - b : b - a; };
   if (d(got.r, want.r) <= tolerance && d(got.g, want.g) <= tolerance && d(got.b, want.b) <= tolerance)
     return ::testing::AssertionSuccess();
-  return ::testing::AssertionFailure() << "got (" << got.r << ", " << got.g << ", " << got.b << "), want ("
-                                       << want.r << ", " << want.g << ", " << want.b << ")";
+  return ::testing::AssertionFailure() << "got (" << got.r << ", " << got.g << ", " << got.b << "), want (" << want.r
+                                       << ", " << want.g << ", " << want.b << ")";
 }
 
 }  // namespace gltest

@@ -6,11 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
@@ -72,8 +72,7 @@ TEST(VertexProgramPatch, Cases) {
       {"PARAM c4 = { program.local[4] };\nPARAM c5 = { program.local[5] };\n", 96,
        "PARAM c4 = { program.env  [4] };\nPARAM c5 = { program.env  [5] };\n"},
       // A replacement longer than its line grows the text instead of overrunning it.
-      {"PARAM c0[2] = { program.local[0..1] };\nX", 100000,
-       "PARAM c0[100000]={program.env[0..99999]};\nX"},
+      {"PARAM c0[2] = { program.local[0..1] };\nX", 100000, "PARAM c0[100000]={program.env[0..99999]};\nX"},
       // A later scalar above the array's end leaves the array alone.
       {"PARAM c0[2] = { program.local[0..1] };\nPARAM c9 = { program.local[9] };\n", 96,
        "PARAM c0[2] = { program.env  [0..1] };\nPARAM c9 = { program.env  [9] };\n"},

@@ -52,8 +52,7 @@ int EventFilter(const SDL_Event* event) {
                          request.target, &type, &format, &items, &overflow, &data) == Success) {
     if (type == request.target && data) {
       if (type == XA_STRING && format == 8 && items && data[items - 1] == 0) --items;
-      XChangeProperty(request.display, request.requestor, property, type, format, PropModeReplace, data,
-                      int(items));
+      XChangeProperty(request.display, request.requestor, property, type, format, PropModeReplace, data, int(items));
       reply.xselection.property = property;
     }
     if (data) XFree(data);

@@ -75,15 +75,9 @@ bool KeyUp(const SDL_KeyboardEvent& key, const Message& out) {
 
 bool MouseMotion(const SDL_MouseMotionEvent& motion, const Message& out) {
   switch (s_mouseMode) {
-    case OS_MOUSE_MODE_NORMAL:
-      out.Set(OS_INPUT_MOUSE_MOVE, 0, motion.x, motion.y);
-      return true;
-    case OS_MOUSE_MODE_RELATIVE:
-      out.Set(OS_INPUT_MOUSE_MOVE_RELATIVE, 0, motion.xrel, motion.yrel);
-      return true;
-    default:
-      SErrSetFatalLocation(__FILE__, __LINE__);
-      SErrFatal("Invalid case: %s=%u", "s_mouseMode", s_mouseMode);
+    case OS_MOUSE_MODE_NORMAL: out.Set(OS_INPUT_MOUSE_MOVE, 0, motion.x, motion.y); return true;
+    case OS_MOUSE_MODE_RELATIVE: out.Set(OS_INPUT_MOUSE_MOVE_RELATIVE, 0, motion.xrel, motion.yrel); return true;
+    default: SErrSetFatalLocation(__FILE__, __LINE__); SErrFatal("Invalid case: %s=%u", "s_mouseMode", s_mouseMode);
   }
 }
 

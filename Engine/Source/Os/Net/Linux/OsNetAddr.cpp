@@ -69,9 +69,12 @@ bool OsNetAddrFromString(const char* text, NETADDR* out) {
 bool OsNetAddrCompare(const NETADDR* a, const NETADDR* b, int32_t* result) {
   BRASK_VALIDATE(a && b, "a && b");
   int32_t r = OS_NET_ADDR_EQUAL;
-  if (a->family != b->family) r = OS_NET_ADDR_FAMILY;
-  else if (a->port != b->port) r = OS_NET_ADDR_PORT;
-  else if (a->address != b->address) r = OS_NET_ADDR_ADDRESS;
+  if (a->family != b->family)
+    r = OS_NET_ADDR_FAMILY;
+  else if (a->port != b->port)
+    r = OS_NET_ADDR_PORT;
+  else if (a->address != b->address)
+    r = OS_NET_ADDR_ADDRESS;
   if (result) *result = r;
   return r == OS_NET_ADDR_EQUAL;
 }

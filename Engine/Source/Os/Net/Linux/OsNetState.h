@@ -30,7 +30,7 @@ public:
   };
 
   CDebugSCritSect m_lock;
-  int32_t m_refCount = 0;       // under m_lock
+  int32_t m_refCount = 0;  // under m_lock
   union {
     NETADDR m_peer;
     uint8_t m_peerBlock[32];
@@ -44,7 +44,7 @@ public:
   uint32_t m_readFill = 0;
   OsNetWorker* m_worker = nullptr;
   bool m_closeRequested = false;
-  int32_t m_pollIndex = -1;     // its entry in the worker's last wait, -1 when not watched
+  int32_t m_pollIndex = -1;  // its entry in the worker's last wait, -1 when not watched
 
   NetConnection() : m_peerBlock{} {}
 };
@@ -70,16 +70,16 @@ struct OsNetWorker {
   std::atomic<uint32_t> m_threadId;  // kernel thread id, 0 while not running
   uintptr_t m_thread;
   std::atomic<uint32_t> m_load;  // connections and listeners this worker serves
-  CDebugSCritSect m_lockA;   // active lists
+  CDebugSCritSect m_lockA;       // active lists
   TSList<NetConnection> m_connections;
   TSList<ListenRequest> m_listeners;
-  CDebugSCritSect m_lockB;   // pending lists
+  CDebugSCritSect m_lockB;  // pending lists
   TSList<NetConnection> m_pendingConnections;
   TSList<ListenRequest> m_pendingListeners;
   TSList<ListenControl> m_controls;
   std::atomic<bool> m_stop;
   std::atomic<bool> m_stopped;
-  int m_wake[2] = {-1, -1};           // a byte written here ends the worker's wait early
+  int m_wake[2] = {-1, -1};  // a byte written here ends the worker's wait early
 };
 
 extern OsNetWorker g_osNetWorkers[OS_NET_WORKERS];

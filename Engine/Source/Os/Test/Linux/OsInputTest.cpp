@@ -20,9 +20,7 @@ struct Msg {
   int32_t p3;
 };
 
-bool operator==(const Msg& a, const Msg& b) {
-  return a.kind == b.kind && a.p1 == b.p1 && a.p2 == b.p2 && a.p3 == b.p3;
-}
+bool operator==(const Msg& a, const Msg& b) { return a.kind == b.kind && a.p1 == b.p1 && a.p2 == b.p2 && a.p3 == b.p3; }
 
 std::ostream& operator<<(std::ostream& os, const Msg& m) {
   return os << "{" << m.kind << ", " << m.p1 << ", " << m.p2 << ", " << m.p3 << "}";
@@ -127,11 +125,10 @@ using OsInputPumpDeathTest = OsInputPump;
 const std::map<int32_t, uint32_t>& ExpectedKeys() {
   static const std::map<int32_t, uint32_t> keys = [] {
     std::map<int32_t, uint32_t> k = {
-        {8, 514},   {9, 515},   {13, 513},  {19, 529},  {27, 512},  {32, 32},   {43, 272},  {45, 273},
-        {47, 276},  {91, 274},  {93, 275},  {96, 256},  {127, 521}, {267, 270}, {268, 269}, {269, 268},
-        {270, 267}, {273, 517}, {274, 519}, {275, 518}, {276, 516}, {277, 520}, {278, 522}, {279, 523},
-        {280, 524}, {281, 525}, {300, 527}, {301, 526}, {302, 528}, {303, 0},   {304, 0},   {305, 1},
-        {306, 1},   {307, 2},   {308, 2},   {316, 530},
+        {8, 514},   {9, 515},   {13, 513},  {19, 529},  {27, 512},  {32, 32},   {43, 272},  {45, 273},  {47, 276},
+        {91, 274},  {93, 275},  {96, 256},  {127, 521}, {267, 270}, {268, 269}, {269, 268}, {270, 267}, {273, 517},
+        {274, 519}, {275, 518}, {276, 516}, {277, 520}, {278, 522}, {279, 523}, {280, 524}, {281, 525}, {300, 527},
+        {301, 526}, {302, 528}, {303, 0},   {304, 0},   {305, 1},   {306, 1},   {307, 2},   {308, 2},   {316, 530},
     };
     for (int32_t s = 48; s <= 57; ++s) k[s] = s;
     for (int32_t s = 97; s <= 122; ++s) k[s] = s - 32;
@@ -213,8 +210,8 @@ TEST_F(OsInputPump, EmptyQueueClearsOutputsAndStampsTime) {
 TEST_F(OsInputPump, LetterGivesKeyDownThenCharThenKeyUp) {
   PushKey(SDL_KEYDOWN, SDLK_a, 'a');
   PushKey(SDL_KEYUP, SDLK_a, 0);
-  EXPECT_EQ(Drain(), (std::vector<Msg>{{OS_INPUT_KEY_DOWN, 65, 0, 0}, {OS_INPUT_CHAR, 97, 0, 0},
-                                       {OS_INPUT_KEY_UP, 65, 0, 0}}));
+  EXPECT_EQ(Drain(),
+            (std::vector<Msg>{{OS_INPUT_KEY_DOWN, 65, 0, 0}, {OS_INPUT_CHAR, 97, 0, 0}, {OS_INPUT_KEY_UP, 65, 0, 0}}));
   // A shifted letter keeps its key code and types the capital.
   PushKey(SDL_KEYDOWN, SDLK_q, 'Q', KMOD_LSHIFT);
   EXPECT_EQ(Drain(), (std::vector<Msg>{{OS_INPUT_KEY_DOWN, 81, 0, 0}, {OS_INPUT_CHAR, 'Q', 0, 0}}));

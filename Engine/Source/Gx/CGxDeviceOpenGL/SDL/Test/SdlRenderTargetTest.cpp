@@ -1,9 +1,9 @@
 // Runs under a private X server with Mesa's software renderer (see the CMakeLists).
 #include "Gx/CGxDeviceOpenGL/SDL/SdlRenderTarget.h"
 
-#include <SDL.h>
 #include <GL/gl.h>
 #include <GL/glext.h>
+#include <SDL.h>
 
 #include <gtest/gtest.h>
 
@@ -72,7 +72,7 @@ TEST(SdlRenderTargetNoWindow, CreateNeedsAnOpenGlVideoMode) {
 }
 
 class SdlRenderTargetTest : public testing::Test {
- protected:
+protected:
   static void SetUpTestSuite() {
     ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
