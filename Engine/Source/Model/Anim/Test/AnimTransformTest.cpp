@@ -4,6 +4,7 @@
 
 #include "Model/Anim/AnimMatrixStack.h"
 #include "Model/Anim/AnimTransform.h"
+#include "Model/Anim/Test/AnimTestModel.h"
 
 namespace {
 
@@ -164,4 +165,40 @@ TEST(AnimTransform, LookAtDegenerateInputs) {
   q = AnimLookAtRotation(info, C3Vector(0, 0, 0), C3Vector(0, 1, 0));
   EXPECT_TRUE(std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) && std::isfinite(q.w));
   MatrixStackLoadIdentity();
+}
+
+TEST(AnimTransform, BillboardedBoneThroughEvaluation) {
+  // One bone with the file's full billboard flag at pivot (1, 0, 0), no keys.
+  MdlxTestWriter w;
+  AnimTestHeader(w, 1, {{0, 1000, 0, 1.0f, 0, 0, 0}});
+  w.BeginSection("BONE");
+  w.U32(1);
+  AnimTestBone(w, "Sprite", 0, -1, 0x0008, nullptr);
+  w.EndSection();
+  std::vector<uint8_t> image = w.Bytes();
+  const C3Vector cameras[] = {{0, 1, 0}, {0.6f, 0, -0.8f}, {3, 4, 0}};
+  for (const C3Vector& camera : cameras) {
+    HANIM anim = AnimCreateFromModelData(image.data() + 4, uint32_t(image.size() - 4), 0);
+    ASSERT_NE(anim, nullptr);
+    AnimUseDefaultOrdering(anim);
+    AnimSetAnimationBase(anim, 0, 0);
+    TSFixedArray<C3Vector> pivots;
+    pivots.SetCount(1);
+    pivots[0] = C3Vector(1, 0, 0);
+    C44Matrix bone;
+    ANIMEVALDATA data;
+    data.boneMtx = &bone;
+    data.numBones = 1;
+    data.pivots = &pivots;
+    data.cameraVector = &camera;
+    MatrixStackLoadIdentity();
+    AnimEvaluateInstance(anim, data);
+    HandleRelease(anim);
+    // Rows: forward = -camera (normalised), side in the ground plane, up; about the pivot.
+    D3 f = Unit({-camera.x, -camera.y, -camera.z});
+    double p = std::sqrt(f.x * f.x + f.y * f.y);
+    D3 side = p > 1e-3 ? D3{-f.y / p, f.x / p, 0} : D3{1, 0, 0}, rows[3] = {f, side, Cross(f, side)};
+    for (int i = 0; i < 3; ++i) ExpectNear(Row(bone, i), rows[i], 1, "bone row");
+    ExpectNear(Row(bone, 3), {1 - f.x, -f.y, -f.z}, 1, "bone turns about its pivot");
+  }
 }
