@@ -7,6 +7,7 @@
 #include "Model/Anim/Anim.h"
 #include "Model/Anim/AnimMatrixStack.h"
 #include "Model/Anim/AnimTrackEval.h"
+#include "Model/Anim/AnimTransform.h"
 #include "Services/ParticleSystem2.h"
 #include "Services/RibbonEmitter.h"
 
@@ -98,6 +99,9 @@ void ObjectTransform(ANIMINFO& info, CAnimObj* obj, CTransformStatus* st, const 
   }
 
   st->state.flags &= ~SEQSTATE_LOOKAT_CHANGED;
+  // A full billboard turns first and the rotation track within it; a locked axis
+  // overrides the rotation track's orientation afterwards.
+  if ((f & 0x38) == 0x38) AnimBillboard(info, f);
   if ((f & 0x07) == 0x04) {
     MatrixStackAdjust(4);
     MatrixStackSetAxes(info.rootAxes[0], info.rootAxes[1], info.rootAxes[2]);
@@ -107,6 +111,7 @@ void ObjectTransform(ANIMINFO& info, CAnimObj* obj, CTransformStatus* st, const 
   if (blending) AnimBlendQuaternion(blend->prevRotation, r, blend->blendRemaining, blendTime);
   if (blend) blend->curRotation = r;
   if (got || blending) MatrixStackRotate(r);
+  if ((f & 0x38) != 0x38) AnimBillboard(info, f);
 
   if ((f & 0x03) == 0x02) {
     if (f & 0x04) {
