@@ -98,7 +98,9 @@ if ! [[ "${login_port:-}" =~ ^[0-9]+$ ]] || [ -z "${password:-}" ]; then
   cat "$server_log" >&2
   exit 1
 fi
-printf 'set realmList 127.0.0.1:%s\n' "$login_port" >"$home/.quillmar/KelClient/KTF/realmlist.ktf"
+# The sample's realm list, with the port the server got.
+mkdir -p "$home/.quillmar/KelClient/KTF"
+sed "s/127\.0\.0\.1:[0-9]*/127.0.0.1:$login_port/" "$sample/Game/realmlist.ktf" >"$home/.quillmar/KelClient/KTF/realmlist.ktf"
 
 echo "Local test server on 127.0.0.1:$login_port"
 echo "  account:  $account"

@@ -9,7 +9,9 @@ only: an --out inside --source, or inside --project-root but outside --build-roo
 is refused. Writes, below --out:
   Stage/<archive>/...   the files of each archive, as packed (the tests compare with them)
   Game/Data/<archive>.VEK  the ten base archives and Data/patch.VEK
-  Home/.quillmar/KelClient/KTF/realmlist.ktf  the per-user folder of the sample's runs
+  Game/realmlist.ktf       the realm list naming the local test server on its usual port;
+                           the client runs it from its per-user KTF folder, where the run
+                           command puts it with the port the server got
 Interface files kept in the source folder (Interface/...) go into interface.VEK beside
 the generated pictures.
 """
@@ -48,10 +50,8 @@ def copy_interface_sources(source, stage):
             shutil.copyfile(src, dst)
 
 
-def write_realm_list(home, address):
-    ktf = os.path.join(home, ".quillmar", "KelClient", "KTF")
-    os.makedirs(ktf, exist_ok=True)
-    with open(os.path.join(ktf, "realmlist.ktf"), "w") as f:
+def write_realm_list(game, address):
+    with open(os.path.join(game, "realmlist.ktf"), "w") as f:
         f.write("set realmList %s\n" % address)
 
 
@@ -100,7 +100,7 @@ def main():
         # zlib-compressed, as an installation ships them.
         subprocess.run([args.vekpack, "-c", "2", os.path.join(stage, archive), out], check=True, timeout=TIMEOUT,
                        stdout=subprocess.DEVNULL)
-    write_realm_list(os.path.join(args.out, "Home"), DEFAULT_REALM_LIST)
+    write_realm_list(game, DEFAULT_REALM_LIST)
     print("make_sample: the sample installation is in %s (%.1f s)" % (game, time.monotonic() - started))
     return 0
 

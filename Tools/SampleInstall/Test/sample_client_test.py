@@ -3,8 +3,8 @@
 
   sample_client_test.py KelClient SAMPLE
 
-SAMPLE is the folder SampleInstall made (Game/ and Home/). The per-user folder is a
-copy of the sample's, with a start-up script holding "quit": the client must open
+SAMPLE is the folder SampleInstall made. The per-user folder is a new one holding the
+sample's realmlist.ktf and a start-up script with "quit": the client must open
 the sample's archives, find its fonts (no missing-font message), run the sample's
 realmlist.ktf, reach its event loop (where the start-up script runs), exit 0 and
 leave no crash file.
@@ -33,8 +33,9 @@ def main():
     client, sample = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
     with tempfile.TemporaryDirectory(prefix="SampleClientTest_") as root:
         home = os.path.join(root, "home")
-        shutil.copytree(os.path.join(sample, "Home"), home)
         pref = os.path.join(home, ".quillmar", os.path.basename(client))
+        os.makedirs(os.path.join(pref, "KTF"))
+        shutil.copyfile(os.path.join(sample, "Game", "realmlist.ktf"), os.path.join(pref, "KTF", "realmlist.ktf"))
         with open(os.path.join(pref, "KTF", "autoexec.ktf"), "w") as f:
             f.write("set fromAutoexec 1\nquit\n")
         env = dict(os.environ, HOME=home, ALSOFT_DRIVERS="null")
