@@ -27,7 +27,7 @@ uint32_t KdbcWriter::RowSize() const {
 }
 
 void KdbcWriter::Next(char expected) {
-  if (m_rows == 0) Misuse("a column before the first row, kind", size_t(expected));
+  if (m_rows == 0) Misuse("a value before the first row, for column", m_column);
   if (m_column >= m_kinds.size()) Misuse("too many columns in row", m_rows - 1);
   if (m_kinds[m_column] != expected) Misuse("a value of the wrong kind for column", m_column);
   ++m_column;

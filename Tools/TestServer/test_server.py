@@ -221,8 +221,8 @@ def listen(port):
 
 
 def accept_loop(listener, handle):
-    while True:
-        conn, peer = listener.accept()
+    # A thread per connection: a client that keeps one open holds up no other.
+    def run(conn, peer):
         try:
             handle(conn, peer)
         except (EOFError, OSError, ValueError, struct.error):
@@ -230,24 +230,16 @@ def accept_loop(listener, handle):
         finally:
             conn.close()
 
-
-def run_world(world, log, redirect, listener):
-    world_port = listener.getsockname()[1]
     while True:
-        conn, peer = redirect.accept()
-        try:
-            conn.sendall(b"127.0.0.1:%d" % world_port)
-            log(peer, "redirect to the world server")
-        except OSError:
-            pass
-        conn.close()
         conn, peer = listener.accept()
-        try:
-            world.serve(conn, peer)
-        except (EOFError, OSError, ValueError, struct.error):
-            pass
-        finally:
-            conn.close()
+        threading.Thread(target=run, args=(conn, peer), daemon=True).start()
+
+
+def redirect_to(world_port, log):
+    def handle(conn, peer):
+        conn.sendall(b"127.0.0.1:%d" % world_port)
+        log(peer, "redirect to the world server")
+    return handle
 
 
 def made_up_password():
@@ -293,12 +285,15 @@ def main(argv):
     if args.mode == "world":
         server.realm_address = b"127.0.0.1:%d" % ports[1]
         world = World(server.keys, log)
-        threading.Thread(target=run_world, args=(world, log, redirect, world_listener), daemon=True).start()
+        threading.Thread(target=accept_loop, args=(redirect, redirect_to(ports[2], log)), daemon=True).start()
+        threading.Thread(target=accept_loop, args=(world_listener, world.serve), daemon=True).start()
     threading.Thread(target=accept_loop, args=(listener, server.serve), daemon=True).start()
     # Both lines in one write: a reader may close the pipe once it has them.
     sys.stdout.write("%s\naccount %s password %s\n" % (" ".join(str(p) for p in ports), args.account, password))
     sys.stdout.flush()
+    # Only the verifier stays in memory.
     del password
+    args.password = None
     try:
         if args.stop_on_eof:
             while sys.stdin.buffer.read(4096):
