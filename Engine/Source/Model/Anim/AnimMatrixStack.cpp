@@ -5,15 +5,20 @@
 
 namespace {
 
+struct CMatrixStack {
+  CMatrixStack() {
+    m_stack.Reserve(1);
+    *m_stack.New() = C44Matrix();
+  }
+  // A push some user never matched with a pop is a fault of the program.
+  ~CMatrixStack() { BRASK_ASSERT(m_stack.Count() == 1); }
+  TSGrowableArray<C44Matrix> m_stack;
+};
+
 // Built on first use, so static users elsewhere find it ready.
 TSGrowableArray<C44Matrix>& Stack() {
-  static TSGrowableArray<C44Matrix> s_matrixStack = [] {
-    TSGrowableArray<C44Matrix> s;
-    s.Reserve(1);
-    *s.New() = C44Matrix();
-    return s;
-  }();
-  return s_matrixStack;
+  static CMatrixStack s_matrixStack;
+  return s_matrixStack.m_stack;
 }
 
 C44Matrix& Top() {
