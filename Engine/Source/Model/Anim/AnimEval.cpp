@@ -120,7 +120,7 @@ void ObjectTransform(ANIMINFO& info, CAnimObj* obj, CTransformStatus* st, const 
     if (blending) AnimBlendQuaternion(blend->prevRotation, r, blend->blendRemaining, blendTime);
     if (blend) blend->curRotation = r;
     if (got || blending) MatrixStackRotate(r);
-    if ((f & 0x38) != 0x38) AnimBillboard(info, f);
+    if ((f & 0x38) && (f & 0x38) != 0x38) AnimBillboard(info, f);
     if ((st->state.flags & SEQSTATE_LOOKAT_AFTER) && s_lookAtAfterMask == SEQSTATE_LOOKAT_AFTER && hasTarget) {
       const C44Matrix& m = MatrixStackTop();
       const C3Vector& v = targets[st->lookAt];

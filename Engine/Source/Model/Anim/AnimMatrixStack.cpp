@@ -15,15 +15,22 @@ struct CMatrixStack {
   TSGrowableArray<C44Matrix> m_stack;
 };
 
-// Built on first use, so static users elsewhere find it ready.
-TSGrowableArray<C44Matrix>& Stack() {
+// Built on first use, so static users elsewhere find it ready; every operation then
+// reaches it through the pointer, which is zero before any static initialisation runs.
+TSGrowableArray<C44Matrix>* s_stack = nullptr;
+
+__attribute__((noinline)) TSGrowableArray<C44Matrix>& Create() {
   static CMatrixStack s_matrixStack;
-  return s_matrixStack.m_stack;
+  s_stack = &s_matrixStack.m_stack;
+  return *s_stack;
 }
 
-C44Matrix& Top() {
+inline TSGrowableArray<C44Matrix>& Stack() { return s_stack ? *s_stack : Create(); }
+
+// The stack is never empty.
+inline C44Matrix& Top() {
   TSGrowableArray<C44Matrix>& s = Stack();
-  return s[s.Count() - 1];
+  return s.Ptr()[s.Count() - 1];
 }
 
 float* Row(C44Matrix& m, uint32_t i) { return &m.a0 + 4 * i; }
@@ -31,8 +38,10 @@ float* Row(C44Matrix& m, uint32_t i) { return &m.a0 + 4 * i; }
 }  // namespace
 
 void MatrixStackPush() {
-  C44Matrix top = Top();
-  *Stack().New() = top;
+  TSGrowableArray<C44Matrix>& s = Stack();
+  uint32_t n = s.Count();
+  s.SetCount(n + 1);
+  s.Ptr()[n] = s.Ptr()[n - 1];
 }
 
 void MatrixStackPop() {
