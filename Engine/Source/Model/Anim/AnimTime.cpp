@@ -123,8 +123,11 @@ void SetState(CAnim* unique, SEQSTATE& state, uint8_t q, bool force) {
   state.flags |= SEQSTATE_REGISTERED;
 }
 
+// depth bounds the walk by the object count: a damaged file's objects may form a cycle,
+// and a start on one object of it would not end otherwise.
 void StartSubtree(CAnim* unique, CAnimObj* c, uint8_t q, uint32_t blend, bool force, bool wrapped, bool onlyFrom,
-                  uint8_t p) {
+                  uint8_t p, uint32_t depth) {
+  if (!depth) return;
   CTransformStatus* st = unique->status[c->objectId];
   if (st->state.flags & SEQSTATE_KEEP) return;
   if (!onlyFrom || st->state.seqIndex == p) {
@@ -133,7 +136,7 @@ void StartSubtree(CAnim* unique, CAnimObj* c, uint8_t q, uint32_t blend, bool fo
       unique->objectSeqStatus[c->objectId].blendRemaining = int32_t(blend);
   }
   for (uint32_t i = 0; i < c->children.Count(); ++i)
-    StartSubtree(unique, c->children[i], q, blend, force, wrapped, onlyFrom, p);
+    StartSubtree(unique, c->children[i], q, blend, force, wrapped, onlyFrom, p, depth - 1);
 }
 
 uint32_t ReplayCount(const CAnimSequence& q) {
@@ -181,10 +184,10 @@ void StartSequence(CAnim* unique, uint32_t qi, uint32_t f, CAnimObj* root = null
   bool restart = !wrapped && !(f & ANIMSTART_KEEP_TIME);
   bool onlyFrom = !(f & ANIMSTART_FORCE);
   if (root) {
-    StartSubtree(unique, root, q, blend, restart, wrapped, onlyFrom, p);
+    StartSubtree(unique, root, q, blend, restart, wrapped, onlyFrom, p, shared->obj.Count());
   } else {
     for (uint32_t i = 0; i < shared->rootObjs.Count(); ++i)
-      StartSubtree(unique, shared->rootObjs[i], q, blend, restart, wrapped, onlyFrom, p);
+      StartSubtree(unique, shared->rootObjs[i], q, blend, restart, wrapped, onlyFrom, p, shared->obj.Count());
     SetStatuses(unique, unique->texAnimStatus, q, restart, onlyFrom, p);
     SetStatuses(unique, unique->cameraStatus, q, restart, onlyFrom, p);
     SetStatuses(unique, unique->geosetAnimStatus, q, restart, onlyFrom, p);

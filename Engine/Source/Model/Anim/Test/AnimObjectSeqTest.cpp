@@ -155,3 +155,23 @@ TEST(AnimObjectSeq, CrossFadeEndToEnd) {
   EXPECT_NEAR(BoneX(anim, 50), 1.0f, 1e-5);
   HandleRelease(anim);
 }
+
+TEST(AnimObjectSeq, CyclicObjectsEnd) {
+  // A damaged file: bone 0 is bone 1's parent and bone 1 bone 0's, bone 2 their child.
+  MdlxTestWriter w;
+  AnimTestHeader(w, 3, {{0, 1000, 0, 1.0f, 0, 0, 150}, {2000, 3000, 0, 1.0f, 0, 0, 150}});
+  w.BeginSection("BONE");
+  w.U32(3);
+  const int32_t parents[] = {1, 0, 1};
+  for (uint32_t i = 0; i < 3; ++i)
+    AnimTestBone(w, "Loop", i, parents[i], 0, [&] { w.FloatTrack("KGTR", 0, -1, {0}, {0, 0, 0}, 3); });
+  w.EndSection();
+  HANIM anim = AnimCreateFromModelData(w.Bytes().data() + 4, uint32_t(w.Size() - 4), ANIMBUILD_BLENDING);
+  ASSERT_NE(anim, nullptr);
+  AnimUseDefaultOrdering(anim);
+  EXPECT_EQ(AnimSetObjectAnimationBase(anim, 1, 0, 0), 1);
+  for (uint32_t i = 0; i < 3; ++i) EXPECT_EQ(SeqOf(anim, i), 1) << i;
+  EXPECT_EQ(AnimFromHandle(anim)->seqStatus[1].useCount, 3u);
+  EXPECT_EQ(AnimResetObjectAnimation(anim, 2, ANIMSTART_FORCE), 1);
+  HandleRelease(anim);
+}
