@@ -99,7 +99,9 @@ TEST(NetBlockReadinessSignals, ThreadsStartedAfterwardsInheritTheMask) {
           return 0;
         },
         &param, &thread, "NetMaskTest");
-    thread.Wait(5000);
+    // The thread reads param: it must have ended before param goes out of scope.
+    EXPECT_EQ(thread.Wait(5000), SYNC_WAIT_OBJECT_0);
+    thread.Wait(SYNC_INFINITE);
   });
   starter.join();
   EXPECT_EQ(child, 1);
