@@ -96,6 +96,11 @@ void ClientConnection::LoginCharacter(uint64_t guid) {
 
 int32_t ClientHandleCharEnum(ClientConnection* conn, NETMESSAGE msgId, CDataStore* msg) {
   CLIENT_ASSERT(msgId == SMSG_CHAR_ENUM, "msgId == SMSG_CHAR_ENUM");
+  if (!conn->IsRunning(COP_GET_CHARACTERS)) {
+    ClientLogDropped("SMSG_CHAR_ENUM out of turn", msgId, msg->m_size);
+    msg->m_read = msg->m_size;
+    return 1;
+  }
   uint8_t count = 0;
   msg->Get8(count);
   bool fits = msg->m_read <= msg->m_size && uint64_t(count) * kMinCharacterEntry <= ClientBytesLeft(msg);
@@ -120,6 +125,11 @@ int32_t ClientHandleCharEnum(ClientConnection* conn, NETMESSAGE msgId, CDataStor
 
 int32_t ClientHandleCharCreate(ClientConnection* conn, NETMESSAGE msgId, CDataStore* msg) {
   CLIENT_ASSERT(msgId == SMSG_CHAR_CREATE, "msgId == SMSG_CHAR_CREATE");
+  if (!conn->IsRunning(COP_CREATE_CHARACTER)) {
+    ClientLogDropped("SMSG_CHAR_CREATE out of turn", msgId, msg->m_size);
+    msg->m_read = msg->m_size;
+    return 1;
+  }
   uint8_t code = 0;
   msg->Get8(code);
   if (msg->m_read > msg->m_size) {
@@ -133,6 +143,11 @@ int32_t ClientHandleCharCreate(ClientConnection* conn, NETMESSAGE msgId, CDataSt
 
 int32_t ClientHandleCharDelete(ClientConnection* conn, NETMESSAGE msgId, CDataStore* msg) {
   CLIENT_ASSERT(msgId == SMSG_CHAR_DELETE, "msgId == SMSG_CHAR_DELETE");
+  if (!conn->IsRunning(COP_DELETE_CHARACTER)) {
+    ClientLogDropped("SMSG_CHAR_DELETE out of turn", msgId, msg->m_size);
+    msg->m_read = msg->m_size;
+    return 1;
+  }
   uint8_t result = 0;
   msg->Get8(result);
   if (msg->m_read > msg->m_size) {

@@ -152,6 +152,7 @@ int32_t ClientConnection::HandleConnected() {
 }
 
 int32_t ClientConnection::HandleDisconnected() {
+  m_challengePending = 0;
   RunCompletionCallback();
   m_statusComplete = 1;
   m_connected = 0;

@@ -101,9 +101,14 @@ public:
   // Applies what the running fetch heard; ends a finished fetch. Main thread.
   void PollRealmList();
 
-  // Session authentication.
+  // Session authentication. The server's challenge may arrive before Authenticate
+  // is called (it comes right after the connect): it is kept and answered when the
+  // step starts, so the step does not depend on when it is called.
   void Authenticate(const char* account, const char* password);
   void CompleteAuthentication(int32_t code);
+  void HandleChallenge(uint32_t serverSeed);
+  // Whether the running operation is op (a server answer for another is dropped).
+  bool IsRunning(int32_t op) const { return !m_statusComplete && m_currentOp == op; }
 
   // Characters. record: the creation screen's nine bytes.
   void GetCharacters();
@@ -129,11 +134,14 @@ public:
   TSFixedArray<REALM_INFO> m_realmList;
   uint32_t m_realmIndex = 0;
   uint32_t m_queuePosition = 0;
+  uint32_t m_serverSeed = 0;
+  uint8_t m_challengePending = 0;  // a challenge arrived before the authenticate step
   CLIENTCOMPLETIONPROC m_completionProc = nullptr;
   void* m_completionObject = nullptr;
   RealmList* m_realmFetch = nullptr;  // the running fetch, owned
 
 private:
+  void SendSession();
   void StartRealmFetch(LoginResponse* receiver);
   void EndRealmFetch();
 };

@@ -44,6 +44,7 @@ void ClientConnection::Connect(LoginResponse* receiver) {
   }
   m_realmList.Clear();
   m_realmIndex = 0;
+  m_challengePending = 0;
   StartRealmFetch(receiver);
 }
 
