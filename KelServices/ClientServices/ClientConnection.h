@@ -48,16 +48,26 @@ struct REALM_INFO {
 struct CHARACTER_INFO {
   uint64_t guid = 0;
   char name[CHARACTER_NAME_CHARS] = {};
-  uint8_t race = 0;
-  uint8_t classId = 0;
-  uint8_t looks[6] = {};
+  uint8_t race = 0;     // ChrRaces id
+  uint8_t classId = 0;  // ChrClasses id
+  uint8_t sex = 0;      // 0, 1 (2 none)
+  uint8_t skin = 0;
+  uint8_t face = 0;
+  uint8_t hairStyle = 0;
+  uint8_t hairColor = 0;
+  uint8_t facialHair = 0;
   uint8_t level = 0;
-  uint32_t zone = 0;
-  uint32_t location = 0;
+  uint32_t zone = 0;  // AreaTable id
+  uint32_t map = 0;
   float position[3] = {0.0f, 0.0f, 0.0f};
-  uint32_t extra[6] = {};  // u32, u32, byte, u32, u32, u32 as sent
-  uint32_t slotValue[CHARACTER_SLOTS] = {};
-  uint32_t slotKind[CHARACTER_SLOTS] = {};  // the byte of each pair, widened
+  uint32_t guild = 0;  // 0 for none
+  uint32_t flags = 0;
+  uint32_t exhaustion = 0;  // Exhaustion id (a byte on the wire)
+  uint32_t petDisplay = 0;  // CreatureDisplayInfo id, 0 for no pet
+  uint32_t petLevel = 0;
+  uint32_t petFamily = 0;                      // CreatureFamily id
+  uint32_t itemDisplay[CHARACTER_SLOTS] = {};  // per equipment slot, 0 for empty
+  uint32_t inventoryType[CHARACTER_SLOTS] = {};  // the byte of each pair, widened
 };
 
 // Runs when the current operation completes; object is the callback's owner.

@@ -273,9 +273,9 @@ TEST_F(ClientServicesTest, CharacterListParse) {
   EXPECT_EQ(beta.level, 60);
   EXPECT_EQ(beta.zone, 12u);
   EXPECT_FLOAT_EQ(beta.position[2], 3.25f);
-  EXPECT_EQ(beta.extra[2], 9u);
-  EXPECT_EQ(beta.slotValue[19], 119u);
-  EXPECT_EQ(beta.slotKind[19], 219u);
+  EXPECT_EQ(beta.exhaustion, 9u);
+  EXPECT_EQ(beta.itemDisplay[19], 119u);
+  EXPECT_EQ(beta.inventoryType[19], 219u);
   conn->BeginOperation(COP_GET_CHARACTERS, CHAR_LIST_RETRIEVING);
   Handle(SMSG_CHAR_ENUM, CharEnum({Character(5, longName)}));
   EXPECT_EQ(strlen(conn->m_characterList.Index(0).name), 47u);

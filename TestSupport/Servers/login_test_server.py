@@ -12,6 +12,12 @@ MODE: ok (normal server), zero_b (a B of 0), short_n (an N of 16 bytes),
 bad_m2 (a wrong server proof), split (the challenge reply in single bytes),
 world (ok, and a world server: its redirect port and world port follow the login
 port on the line, and the realm "Test Realm" points at the redirect port).
+The world server's variants, each also a world mode: cut_realms (the realm list
+ends inside its last realm), short_enum (SMSG_CHAR_ENUM one byte short), eleven
+(eleven characters), queue (the realm answers with queue positions 3, 2, then
+AUTH_OK), disorder (answers nobody asked for: character answers before the
+challenge, a second auth answer, an unasked character list), drop_login (the
+login server closes the link instead of answering the proof).
 
 The world server sends the auth challenge, checks the session proof's digest against
 the key of the account's login, answers AUTH_OK (12, else AUTH_FAILED 13) and answers
@@ -125,7 +131,7 @@ class Server:
         reply += self.salt + bytes(range(16))
         self.send(conn, reply)
         command = recv_exact(conn, 1)[0]
-        if command != 1:
+        if command != 1 or self.mode == "drop_login":
             return
         proof = recv_exact(conn, 73)
         A_bytes, M1 = proof[:32], proof[32:52]
@@ -172,6 +178,8 @@ class Server:
         for realm in ((1, 0, b"Test Realm", self.realm_address, 7), (0, 1, b"Second", b"127.0.0.1:8086", 8)):
             body += struct.pack("<IB", realm[0], realm[1]) + realm[2] + b"\0" + realm[3] + b"\0"
             body += struct.pack("<I", realm[4])
+        if self.mode == "cut_realms":
+            body = body[:-3]
         self.send(conn, bytes([0x10]) + struct.pack("<H", len(body)) + body)
 
     def serve(self, conn):
@@ -257,6 +265,10 @@ def enter_world(conn, guid):
 
 def serve_world(server, conn):
     seed = struct.unpack("<I", os.urandom(4))[0]
+    if server.mode == "disorder":
+        # Character answers and an auth answer before anything was asked.
+        conn.sendall(world_frame(59, bytes([0])) + world_frame(58, bytes([40])) + world_frame(60, bytes([0]))
+                     + world_frame(492, bytes([13])))
     conn.sendall(world_frame(490, struct.pack("<I", seed)))
     body = read_world_frame(conn)
     opcode, build, login_value = struct.unpack("<III", body[:12])
@@ -268,12 +280,26 @@ def serve_world(server, conn):
     expect = key and sha1(name, bytes(4), struct.pack("<II", client_seed, seed), key)
     good = (opcode == 491 and build == 3810 and login_value == 0x1234 and len(body) == end + 25
             and expect == digest)
+    if good and server.mode == "queue":
+        for place in (3, 2):
+            conn.sendall(world_frame(492, bytes([27]) + struct.pack("<I", place)))
     conn.sendall(world_frame(492, bytes([12 if good else 13])))
+    if server.mode == "disorder":
+        conn.sendall(world_frame(492, bytes([12])) + world_frame(59, bytes([0])))
     while good:
         body = read_world_frame(conn)
         if struct.unpack("<I", body[:4])[0] == 55:
+            if server.mode == "eleven":
+                chars = b"".join(character(0x100000001 + i, b"Hero%d" % i) for i in range(11))
+                conn.sendall(world_frame(59, bytes([11]) + chars))
+                continue
             chars = character(0x100000001, b"Alpha") + character(0x100000002, b"Beta")
-            conn.sendall(world_frame(59, bytes([2]) + chars))
+            if server.mode == "disorder":
+                conn.sendall(world_frame(60, bytes([0])) + world_frame(58, bytes([40])))
+            message = world_frame(59, bytes([2]) + chars)
+            if server.mode == "short_enum":
+                message = world_frame(59, (bytes([2]) + chars)[:-1])
+            conn.sendall(message)
         elif struct.unpack("<I", body[:4])[0] == 61:
             enter_world(conn, struct.unpack("<Q", body[4:12])[0])
 
@@ -300,7 +326,7 @@ def main():
     mode, account, password = sys.argv[1], sys.argv[2], sys.argv[3]
     server = Server(mode, account, password)
     listener = listen()
-    if mode == "world":
+    if mode in ("world", "cut_realms", "short_enum", "eleven", "queue", "disorder"):
         redirect, world = listen(), listen()
         server.realm_address = b"127.0.0.1:%d" % redirect.getsockname()[1]
         threading.Thread(target=run_world, args=(server, redirect, world), daemon=True).start()
