@@ -15,8 +15,8 @@ port on the line, and the realm "Test Realm" points at the redirect port).
 The world server's variants, each also a world mode: cut_realms (the realm list
 ends inside its last realm), short_enum (SMSG_CHAR_ENUM one byte short), eleven
 (eleven characters), queue (the realm answers with queue positions 3, 2, then
-AUTH_OK), disorder (answers nobody asked for: character answers before the
-challenge, a second auth answer, an unasked character list), drop_login (the
+AUTH_OK), disorder (answers nobody asked for: character answers and a refusal
+before the challenge, a second auth answer, character answers before the list), drop_login (the
 login server closes the link instead of answering the proof).
 
 The world server sends the auth challenge, checks the session proof's digest against
@@ -29,6 +29,7 @@ import socket
 import struct
 import sys
 import threading
+import time
 
 N = 0x992B1BCB49C0F6E0B563E3B08381BA6E4DBB07F1B8A04096B42935A69712C16B
 G = 7
@@ -131,7 +132,10 @@ class Server:
         reply += self.salt + bytes(range(16))
         self.send(conn, reply)
         command = recv_exact(conn, 1)[0]
-        if command != 1 or self.mode == "drop_login":
+        if self.mode == "drop_login":
+            conn.shutdown(socket.SHUT_RDWR)
+            return
+        if command != 1:
             return
         proof = recv_exact(conn, 73)
         A_bytes, M1 = proof[:32], proof[32:52]
@@ -283,9 +287,10 @@ def serve_world(server, conn):
     if good and server.mode == "queue":
         for place in (3, 2):
             conn.sendall(world_frame(492, bytes([27]) + struct.pack("<I", place)))
+            time.sleep(0.2)
     conn.sendall(world_frame(492, bytes([12 if good else 13])))
     if server.mode == "disorder":
-        conn.sendall(world_frame(492, bytes([12])) + world_frame(59, bytes([0])))
+        conn.sendall(world_frame(492, bytes([12])))
     while good:
         body = read_world_frame(conn)
         if struct.unpack("<I", body[:4])[0] == 55:
