@@ -65,8 +65,8 @@ struct CHARACTER_INFO {
   uint32_t exhaustion = 0;  // Exhaustion id (a byte on the wire)
   uint32_t petDisplay = 0;  // CreatureDisplayInfo id, 0 for no pet
   uint32_t petLevel = 0;
-  uint32_t petFamily = 0;                      // CreatureFamily id
-  uint32_t itemDisplay[CHARACTER_SLOTS] = {};  // per equipment slot, 0 for empty
+  uint32_t petFamily = 0;                        // CreatureFamily id
+  uint32_t itemDisplay[CHARACTER_SLOTS] = {};    // per equipment slot, 0 for empty
   uint32_t inventoryType[CHARACTER_SLOTS] = {};  // the byte of each pair, widened
 };
 
