@@ -117,8 +117,12 @@ bool CGlueMgr::ReadConfig(const char* path) {
     char language[16] = {}, country[16] = {};
     ProfileGetString(profile, "Kel Config", "Language", language, sizeof(language));
     ProfileGetString(profile, "Kel Config", "Country", country, sizeof(country));
+    // The code is the two texts joined and cut to four characters.
+    char joined[32] = {};
+    SStrCopy(joined, language, sizeof(joined));
+    SStrAppend(joined, country, sizeof(joined));
     char code[5] = {};
-    snprintf(code, sizeof(code), "%s%s", language, country);
+    SStrCopy(code, joined, sizeof(code));
     g_glue.localeIndex = LocaleIndex(code);
   }
   ProfileDestroy(profile);

@@ -46,6 +46,7 @@ void ClientConnection::HandleChallenge(uint32_t serverSeed) {
 
 void ClientConnection::SendSession() {
   m_challengePending = 0;
+  m_sessionSent = 1;
   const CLIENT_LOGIN_DATA& data = m_loginData;
   char account[CLIENT_ACCOUNT_NAME];
   memcpy(account, data.accountName, sizeof(account));
@@ -84,8 +85,9 @@ int32_t ClientHandleAuthResponse(ClientConnection* conn, NETMESSAGE msgId, CData
     msg->m_read = msg->m_size;
     return 1;
   }
-  // An answer nobody asked for would complete another operation.
-  if (!conn->IsRunning(COP_AUTHENTICATE) && !conn->IsRunning(COP_WAIT_QUEUE)) {
+  // An answer nobody asked for would complete another operation; one before the
+  // session proof answers nothing the client said.
+  if ((!conn->IsRunning(COP_AUTHENTICATE) && !conn->IsRunning(COP_WAIT_QUEUE)) || !conn->m_sessionSent) {
     ClientLogDropped("SMSG_AUTH_RESPONSE out of turn", msgId, msg->m_size);
     return 1;
   }

@@ -146,6 +146,7 @@ public:
   uint32_t m_queuePosition = 0;
   uint32_t m_serverSeed = 0;
   uint8_t m_challengePending = 0;  // a challenge arrived before the authenticate step
+  uint8_t m_sessionSent = 0;       // the session proof went out on this connection
   CLIENTCOMPLETIONPROC m_completionProc = nullptr;
   void* m_completionObject = nullptr;
   RealmList* m_realmFetch = nullptr;  // the running fetch, owned

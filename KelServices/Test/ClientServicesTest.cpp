@@ -127,6 +127,10 @@ TEST_F(ClientServicesTest, StatusNamesAndTexts) {
 
 TEST_F(ClientServicesTest, AuthResponsesAndTheQueue) {
   conn->Authenticate("abc", "pw");
+  Handle(SMSG_AUTH_RESPONSE, {AUTH_FAILED});  // before the session proof: dropped
+  EXPECT_EQ(conn->m_statusComplete, 0);
+  Handle(SMSG_AUTH_CHALLENGE, {1, 2, 3, 4});
+  EXPECT_EQ(conn->m_sessionSent, 1);
   EXPECT_EQ(conn->m_statusCode, CSTATUS_AUTHENTICATING);
   std::vector<uint8_t> queued = {AUTH_WAIT_QUEUE};
   Put(queued, 9, 4);
@@ -206,6 +210,7 @@ TEST_F(ClientServicesTest, ChallengeBeforeTheAuthenticateStepIsAnsweredByIt) {
 // A queue text whose conversions do not fit the one number is shown as it stands.
 TEST_F(ClientServicesTest, QueueTextIsAFormatOnlyWhenItFits) {
   conn->Authenticate("abc", "pw");
+  Handle(SMSG_AUTH_CHALLENGE, {1, 2, 3, 4});
   std::vector<uint8_t> queued = {AUTH_WAIT_QUEUE};
   Put(queued, 7, 4);
   Handle(SMSG_AUTH_RESPONSE, queued);
