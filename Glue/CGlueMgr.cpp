@@ -44,6 +44,18 @@ const char* ServicesText(const char* key) {
 
 void LogLine(const char* text) { CGlueMgr::ConnectionLogPrintf("%s", text); }
 
+// The services' leave-world request: the shell leaves the world, and when it was in
+// it and returns to the glue screens, the glue interface comes back on the screen
+// asked for (after a refused character login, with the failure waiting).
+void LeaveWorld(int32_t toCharSelect, int32_t setGlueScreen, int32_t failedLogin) {
+  bool inWorld = ClientIsInWorld();
+  ClientLeaveWorld(toCharSelect != 0, setGlueScreen != 0, failedLogin != 0);
+  if (!inWorld || !setGlueScreen) return;
+  if (g_glue.uiUnloaded) CGlueMgr::LoadGlueUI(true);
+  CGlueMgr::SetScreen(toCharSelect ? "charselect" : "login");
+  if (failedLogin) g_glue.pendingOp = GLUEOP_LOGIN_FAILED;
+}
+
 // The interface loader's messages, one line each, in "Logs\GlueXML.log".
 void WriteLoadLog(const CStatus& status) {
   HSLOG log = nullptr;
@@ -78,6 +90,7 @@ void CGlueMgr::Initialize() {
   hooks.queueUpdate = UpdateQueuePosition;
   hooks.queueReset = QueueReset;
   hooks.getText = ServicesText;
+  hooks.leaveWorld = LeaveWorld;
   ClientServices_SetHooks(&hooks);
   NetClientSetDisconnectHandler(NetDisconnectHandler);
   LoadGlueUI(false);
@@ -102,6 +115,7 @@ void CGlueMgr::Destroy() {
   hooks.queueUpdate = nullptr;
   hooks.queueReset = nullptr;
   hooks.getText = nullptr;
+  hooks.leaveWorld = nullptr;
   ClientServices_SetHooks(&hooks);
   GlueFreeConsoleStrings();
 }
@@ -233,7 +247,7 @@ void CGlueMgr::NetDisconnectHandler(NetClient* connection, int32_t) {
   }
   ClientConnection* current = ClientServices_GetCurrentConnection();
   if (!current || connection != current) return;
-  ClientLeaveWorld(false, true, false);
+  LeaveWorld(0, 1, 0);
   if (EventGetCurrentContext()) EventSetMouseMode(0, 0);
   if (g_glue.uiUnloaded) LoadGlueUI(true);
   int32_t op = 0, result = 0, code = 0;

@@ -3,14 +3,18 @@
 #include <atomic>
 #include <thread>
 
+#include "Base/CDataStore.h"
 #include "CGlueMgrInternal.h"
 #include "CharacterSelection.h"
 #include "ClientServices/ClientServices.h"
+#include "ClientWorld.h"
 #include "ConsoleVar.h"
 #include "CurrentLocale.h"
+#include "DBClient.h"
 #include "GlueTestSupport.h"
 #include "Login/Login.h"
 #include "SReg.h"
+#include "TestClientDB.h"
 
 namespace {
 
@@ -414,4 +418,44 @@ TEST_F(GlueMgrTest, ConnectionLogAcceptsLinesOnlyWhileInitialized) {
   CGlueMgr::ConnectionLogPrintf(nullptr);
   EXPECT_EQ(ConnectionLog().find("late"), std::string::npos);
   CGlueMgr::Initialize();
+}
+
+namespace {
+
+void NoStep(const char*) {}
+
+}  // namespace
+
+// The server refuses the character in the world: the shell leaves to the character
+// list with the glue interface back, and the failure waits for the button.
+TEST_F(GlueMgrTest, RefusedCharacterLoginReturnsToTheListWithTheFailure) {
+  if (!g_mapDB.IsLoaded()) {
+    dbtest::KdbcWriter w(MapRec::kColumnKinds);
+    w.GenericRow(1);
+    dbtest::Bytes bytes = w.Build();
+    CClientDBFile file(bytes.data(), bytes.size());
+    ASSERT_TRUE(g_mapDB.LoadFrom(&file));
+  }
+  ClientWorldSetStepHook(NoStep);
+  const float place[3] = {1, 2, 3};
+  CGlueMgr::UnloadGlueUI();
+  ASSERT_TRUE(ClientEnterWorld(1, place));
+  Conn()->m_characterLoginSent = 1;
+  ClearEvents();
+  CDataStore msg;
+  msg.Put8(uint8_t(2));
+  msg.Finalize();
+  msg.m_read = 0;
+  ClientServicesHandleMessage(Conn(), SMSG_CHARACTER_LOGIN_FAILED, 0, &msg);
+  EXPECT_FALSE(ClientIsInWorld());
+  EXPECT_FALSE(CGlueMgr::IsUIUnloaded());
+  EXPECT_EQ(Events(), "SET_GLUE_SCREEN(charselect)");
+  EXPECT_EQ(CGlueMgr::GetPendingOp(), GLUEOP_LOGIN_FAILED);
+  ClearEvents();
+  Idle();
+  EXPECT_EQ(Events(), "OPEN_STATUS_DIALOG(OKAY,(51))");  // CHAR_LOGIN_DUPLICATE_CHARACTER has no text here
+  CGlueMgr::StatusDialogClick();
+  EXPECT_EQ(CGlueMgr::GetPendingOp(), GLUEOP_CHARACTER_LIST);
+  ClientWorldSetStepHook(nullptr);
+  Conn()->m_characterLoginSent = 0;
 }
