@@ -50,6 +50,8 @@ void ClientRunSteps(const CLIENTSTEP* steps, uint32_t count);
 // nothing started without world modules; fails after leaving again (to character
 // selection) when the map has no row in the Map table.
 bool ClientEnterWorld(uint32_t mapId, const float position[3]);
+// Why the last ClientEnterWorld failed ("" before any failure), for the glue screens.
+const char* ClientWorldEntryFailure();
 // Leaves the world (nothing unless in it); see the glue screen rules in ClientWorld.cpp.
 void ClientLeaveWorld(bool toCharSelect, bool setGlueScreen, bool failedLogin);
 bool ClientIsInWorld();

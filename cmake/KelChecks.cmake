@@ -58,7 +58,7 @@ function(kel_add_tree_checks)
 
   # Every header outside Test/ and Bench/ compiles as the only include of a source,
   # with the include folders of every library of ours.
-  set(roots Brask Engine/Source Client DB KelServices NetMessages ObjectAlloc TestSupport Tools)
+  set(roots Brask Engine/Source Client DB Glue KelServices NetMessages ObjectAlloc TestSupport Tools)
   set(headers "")
   foreach(root IN LISTS roots)
     file(GLOB_RECURSE found CONFIGURE_DEPENDS RELATIVE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/${root}/*.h)

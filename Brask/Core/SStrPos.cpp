@@ -279,3 +279,27 @@ uint32_t SStrPosSprintf(char* buffer, const char* format, ...) {
   va_end(args);
   return result;
 }
+
+bool SStrPosCheckArgs(const char* format, const char* kinds) {
+  if (!format || !kinds) return false;
+  const uint32_t count = static_cast<uint32_t>(strlen(kinds));
+  uint32_t nextPosition = 0;
+  Spec spec;
+  for (const char* p = format; *p;) {
+    if (*p != '%') {
+      ++p;
+      continue;
+    }
+    ReadSpec(p, nextPosition, &spec);
+    if (spec.kind == kArgument) {
+      if (spec.position >= count) return false;
+      const char kind = kinds[spec.position];
+      if (kind == 'I' && spec.type != kInt32) return false;
+      if (kind == 'S' && spec.type != kPointer) return false;
+      if (kind != 'I' && kind != 'S') return false;
+      nextPosition = spec.position + 1;
+    }
+    p += spec.length;
+  }
+  return true;
+}

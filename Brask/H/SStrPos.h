@@ -26,3 +26,9 @@ uint32_t SStrPosPrintf(char* buffer, uint32_t size, const char* format, ...);
 // The same with a size of 0x100000 (1 MB).
 uint32_t SStrPosVSprintf(char* buffer, const char* format, va_list args);
 uint32_t SStrPosSprintf(char* buffer, const char* format, ...);
+// Whether a format from data fits the arguments a caller will pass: kinds names them
+// in order, 'I' a 32-bit integer and 'S' a text. False when a directive takes a
+// position beyond kinds or of another kind (an integer directive on a text, a text
+// or double one on an integer); directives printed as plain text take nothing, and
+// arguments no directive names are allowed. A null format or kinds is false.
+bool SStrPosCheckArgs(const char* format, const char* kinds);

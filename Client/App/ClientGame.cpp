@@ -3,6 +3,7 @@
 #include "Base/Activity.h"
 #include "Base/EngineInit.h"
 #include "Base/Status.h"
+#include "CGlueMgr.h"
 #include "ClientServices/ClientServices.h"
 #include "ClientSettings.h"
 #include "ClientWorld.h"
@@ -14,6 +15,7 @@
 #include "Evt/EvtApi.h"
 #include "FrameScript.h"
 #include "FrameXML.h"
+#include "GlueScriptEvents.h"
 #include "LoadingScreen.h"
 #include "ObjectAlloc.h"
 #include "Os/OsTime.h"
@@ -72,6 +74,9 @@ void ConsoleStart() { ConsoleInitialize(); }
 void ScriptStart() { FrameScript_Initialize(); }
 void FrameTypesRegister() { FrameXMLRegisterBuiltins(); }
 void ConsoleStop() { ConsoleDestroy(); }
+void GlueStart() { CGlueMgr::Initialize(); }
+void GlueLoginScreen() { CGlueMgr::SetScreen("login"); }
+void GlueStop() { CGlueMgr::Destroy(); }
 
 // The services that need the running loop, then the game; the modules not in this
 // build are named steps that do nothing here.
@@ -99,7 +104,7 @@ const CLIENTSTEP s_initializeGame[] = {
     {"FrameScript_Initialize", ScriptStart},
     {"FrameXMLRegisterBuiltins", FrameTypesRegister},
     {"RegisterGameFrameTypes", nullptr},
-    {"GlueScriptEventsInitialize", nullptr},
+    {"GlueScriptEventsInitialize", GlueScriptEventsInitialize},
     {"ScriptEventNames", nullptr},
     {"CharacterComponentInitialize", nullptr},
     {"ClientServicesInitialize", ServicesStart},
@@ -109,8 +114,8 @@ const CLIENTSTEP s_initializeGame[] = {
     {"WorldInitialize", nullptr},
     {"GxuLightInitialize", nullptr},
     {"GxuLightSetBucketSize", nullptr},
-    {"GlueMgrInitialize", nullptr},
-    {"SetGlueScreen(login)", nullptr},
+    {"GlueMgrInitialize", GlueStart},
+    {"SetGlueScreen(login)", GlueLoginScreen},
     {"InputControlInitialize", nullptr},
     {"CameraRegisterCVars", nullptr},
     {"SpellVisualsInitialize", nullptr},
@@ -123,7 +128,7 @@ const CLIENTSTEP s_destroyGame[] = {
     {"SpellVisualsShutdown", nullptr},
     {"CameraUnregisterCVars", nullptr},
     {"InputControlDestroy", nullptr},
-    {"GlueMgrDestroy", nullptr},
+    {"GlueMgrDestroy", GlueStop},
     {"DBCache_UnregisterHandlers", DBCache_UnregisterHandlers},
     {"DBCacheDestroy", DBCacheDestroy},
     {"ZoneDebugShutdown", nullptr},

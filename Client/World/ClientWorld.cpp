@@ -20,6 +20,7 @@ CLIENTWORLDQUERIES s_queries = {};
 uint32_t s_inWorld = 0;
 uint32_t s_realmType = 0;
 const char* s_glueScreen = "";
+const char* s_entryFailure = "";
 char s_moveLogFile[MOVE_LOG_CHARS];
 
 // Steps 1 to 11 of world entry; the shell's handlers follow (step 12).
@@ -144,6 +145,7 @@ void ClientRunSteps(const CLIENTSTEP* steps, uint32_t count) {
 bool ClientEnterWorld(uint32_t mapId, const float position[3]) {
   if (!s_stepHook) {
     const char* text = "The world cannot be entered yet: this build has no world modules";
+    s_entryFailure = text;
     ConsoleWrite(text, ERROR_COLOR);
     fprintf(stderr, "%s\n", text);
     return false;
@@ -180,6 +182,8 @@ void ClientLeaveWorld(bool toCharSelect, bool setGlueScreen, bool failedLogin) {
   s_glueScreen = toCharSelect ? "charselect" : "login";
   if (s_stepHook) s_stepHook(s_glueScreen);
 }
+
+const char* ClientWorldEntryFailure() { return s_entryFailure; }
 
 bool ClientIsInWorld() { return s_inWorld != 0; }
 

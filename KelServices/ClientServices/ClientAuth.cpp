@@ -33,9 +33,33 @@ void ClientConnection::Authenticate(const char* account, const char* password) {
   CLIENT_ASSERT(account, "name");
   CLIENT_ASSERT(password, "password");
   BeginOperation(COP_AUTHENTICATE, CSTATUS_AUTHENTICATING);
+  if (m_challengePending) SendSession();
 }
 
 void ClientConnection::CompleteAuthentication(int32_t code) { CompleteOperation(code == AUTH_OK ? 1 : 0, code); }
+
+void ClientConnection::HandleChallenge(uint32_t serverSeed) {
+  m_serverSeed = serverSeed;
+  m_challengePending = 1;
+  if (IsRunning(COP_AUTHENTICATE)) SendSession();
+}
+
+void ClientConnection::SendSession() {
+  m_challengePending = 0;
+  m_sessionSent = 1;
+  const CLIENT_LOGIN_DATA& data = m_loginData;
+  char account[CLIENT_ACCOUNT_NAME];
+  memcpy(account, data.accountName, sizeof(account));
+  account[CLIENT_ACCOUNT_NAME - 1] = 0;
+  uint32_t clientSeed = NQuorrel::CRandomNextUInt32(NQuorrel::g_random);
+  uint8_t digest[20];
+  ClientServicesSessionDigest(account, clientSeed, m_serverSeed, data.sessionKey, digest);
+  WDataStore out;
+  out.Put32(uint32_t(CMSG_AUTH_SESSION)).Put32(uint32_t(CLIENT_BUILD)).Put32(data.loginValue);
+  out.PutString(account).Put32(clientSeed).PutData(digest, sizeof(digest));
+  out.Finalize();
+  NetClientSend(this, &out);
+}
 
 int32_t ClientHandleAuthChallenge(ClientConnection* conn, NETMESSAGE msgId, CDataStore* msg) {
   CLIENT_ASSERT(msgId == SMSG_AUTH_CHALLENGE, "msgId == SMSG_AUTH_CHALLENGE");
@@ -46,18 +70,7 @@ int32_t ClientHandleAuthChallenge(ClientConnection* conn, NETMESSAGE msgId, CDat
     msg->m_read = msg->m_size;
     return 1;
   }
-  const CLIENT_LOGIN_DATA& data = conn->m_loginData;
-  char account[CLIENT_ACCOUNT_NAME];
-  memcpy(account, data.accountName, sizeof(account));
-  account[CLIENT_ACCOUNT_NAME - 1] = 0;
-  uint32_t clientSeed = NQuorrel::CRandomNextUInt32(NQuorrel::g_random);
-  uint8_t digest[20];
-  ClientServicesSessionDigest(account, clientSeed, serverSeed, data.sessionKey, digest);
-  WDataStore out;
-  out.Put32(uint32_t(CMSG_AUTH_SESSION)).Put32(uint32_t(CLIENT_BUILD)).Put32(data.loginValue);
-  out.PutString(account).Put32(clientSeed).PutData(digest, sizeof(digest));
-  out.Finalize();
-  NetClientSend(conn, &out);
+  conn->HandleChallenge(serverSeed);
   return 1;
 }
 
@@ -70,6 +83,12 @@ int32_t ClientHandleAuthResponse(ClientConnection* conn, NETMESSAGE msgId, CData
   if (!msg->IsRead()) {
     ClientLogDropped("SMSG_AUTH_RESPONSE", msgId, msg->m_size);
     msg->m_read = msg->m_size;
+    return 1;
+  }
+  // An answer nobody asked for would complete another operation; one before the
+  // session proof answers nothing the client said.
+  if ((!conn->IsRunning(COP_AUTHENTICATE) && !conn->IsRunning(COP_WAIT_QUEUE)) || !conn->m_sessionSent) {
+    ClientLogDropped("SMSG_AUTH_RESPONSE out of turn", msgId, msg->m_size);
     return 1;
   }
   if (code != AUTH_WAIT_QUEUE) {

@@ -15,17 +15,18 @@ constexpr uint32_t kMinCharacterEntry = 8 + 1 + 1 + 1 + 6 + 1 + 4 + 4 + 12 + 4 +
 void ReadCharacter(CDataStore* msg, CHARACTER_INFO* c) {
   msg->Get64(c->guid);
   ClientReadText(msg, c->name, CHARACTER_NAME_CHARS);
-  msg->Get8(c->race).Get8(c->classId).GetData(c->looks, sizeof(c->looks)).Get8(c->level);
-  msg->Get32(c->zone).Get32(c->location);
+  msg->Get8(c->race).Get8(c->classId).Get8(c->sex).Get8(c->skin).Get8(c->face).Get8(c->hairStyle);
+  msg->Get8(c->hairColor).Get8(c->facialHair).Get8(c->level);
+  msg->Get32(c->zone).Get32(c->map);
   msg->GetFloat(c->position[0]).GetFloat(c->position[1]).GetFloat(c->position[2]);
-  uint8_t byteValue = 0;
-  msg->Get32(c->extra[0]).Get32(c->extra[1]).Get8(byteValue).Get32(c->extra[3]).Get32(c->extra[4]);
-  msg->Get32(c->extra[5]);
-  c->extra[2] = byteValue;
+  uint8_t exhaustion = 0;
+  msg->Get32(c->guild).Get32(c->flags).Get8(exhaustion).Get32(c->petDisplay).Get32(c->petLevel);
+  msg->Get32(c->petFamily);
+  c->exhaustion = exhaustion;
   for (uint32_t i = 0; i < CHARACTER_SLOTS; ++i) {
     uint8_t kind = 0;
-    msg->Get32(c->slotValue[i]).Get8(kind);
-    c->slotKind[i] = kind;
+    msg->Get32(c->itemDisplay[i]).Get8(kind);
+    c->inventoryType[i] = kind;
   }
 }
 
@@ -96,6 +97,11 @@ void ClientConnection::LoginCharacter(uint64_t guid) {
 
 int32_t ClientHandleCharEnum(ClientConnection* conn, NETMESSAGE msgId, CDataStore* msg) {
   CLIENT_ASSERT(msgId == SMSG_CHAR_ENUM, "msgId == SMSG_CHAR_ENUM");
+  if (!conn->IsRunning(COP_GET_CHARACTERS)) {
+    ClientLogDropped("SMSG_CHAR_ENUM out of turn", msgId, msg->m_size);
+    msg->m_read = msg->m_size;
+    return 1;
+  }
   uint8_t count = 0;
   msg->Get8(count);
   bool fits = msg->m_read <= msg->m_size && uint64_t(count) * kMinCharacterEntry <= ClientBytesLeft(msg);
@@ -120,6 +126,11 @@ int32_t ClientHandleCharEnum(ClientConnection* conn, NETMESSAGE msgId, CDataStor
 
 int32_t ClientHandleCharCreate(ClientConnection* conn, NETMESSAGE msgId, CDataStore* msg) {
   CLIENT_ASSERT(msgId == SMSG_CHAR_CREATE, "msgId == SMSG_CHAR_CREATE");
+  if (!conn->IsRunning(COP_CREATE_CHARACTER)) {
+    ClientLogDropped("SMSG_CHAR_CREATE out of turn", msgId, msg->m_size);
+    msg->m_read = msg->m_size;
+    return 1;
+  }
   uint8_t code = 0;
   msg->Get8(code);
   if (msg->m_read > msg->m_size) {
@@ -133,6 +144,11 @@ int32_t ClientHandleCharCreate(ClientConnection* conn, NETMESSAGE msgId, CDataSt
 
 int32_t ClientHandleCharDelete(ClientConnection* conn, NETMESSAGE msgId, CDataStore* msg) {
   CLIENT_ASSERT(msgId == SMSG_CHAR_DELETE, "msgId == SMSG_CHAR_DELETE");
+  if (!conn->IsRunning(COP_DELETE_CHARACTER)) {
+    ClientLogDropped("SMSG_CHAR_DELETE out of turn", msgId, msg->m_size);
+    msg->m_read = msg->m_size;
+    return 1;
+  }
   uint8_t result = 0;
   msg->Get8(result);
   if (msg->m_read > msg->m_size) {

@@ -152,6 +152,8 @@ int32_t ClientConnection::HandleConnected() {
 }
 
 int32_t ClientConnection::HandleDisconnected() {
+  m_challengePending = 0;
+  m_sessionSent = 0;
   RunCompletionCallback();
   m_statusComplete = 1;
   m_connected = 0;

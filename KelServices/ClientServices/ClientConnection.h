@@ -48,16 +48,26 @@ struct REALM_INFO {
 struct CHARACTER_INFO {
   uint64_t guid = 0;
   char name[CHARACTER_NAME_CHARS] = {};
-  uint8_t race = 0;
-  uint8_t classId = 0;
-  uint8_t looks[6] = {};
+  uint8_t race = 0;     // ChrRaces id
+  uint8_t classId = 0;  // ChrClasses id
+  uint8_t sex = 0;      // 0, 1 (2 none)
+  uint8_t skin = 0;
+  uint8_t face = 0;
+  uint8_t hairStyle = 0;
+  uint8_t hairColor = 0;
+  uint8_t facialHair = 0;
   uint8_t level = 0;
-  uint32_t zone = 0;
-  uint32_t location = 0;
+  uint32_t zone = 0;  // AreaTable id
+  uint32_t map = 0;
   float position[3] = {0.0f, 0.0f, 0.0f};
-  uint32_t extra[6] = {};  // u32, u32, byte, u32, u32, u32 as sent
-  uint32_t slotValue[CHARACTER_SLOTS] = {};
-  uint32_t slotKind[CHARACTER_SLOTS] = {};  // the byte of each pair, widened
+  uint32_t guild = 0;  // 0 for none
+  uint32_t flags = 0;
+  uint32_t exhaustion = 0;  // Exhaustion id (a byte on the wire)
+  uint32_t petDisplay = 0;  // CreatureDisplayInfo id, 0 for no pet
+  uint32_t petLevel = 0;
+  uint32_t petFamily = 0;                        // CreatureFamily id
+  uint32_t itemDisplay[CHARACTER_SLOTS] = {};    // per equipment slot, 0 for empty
+  uint32_t inventoryType[CHARACTER_SLOTS] = {};  // the byte of each pair, widened
 };
 
 // Runs when the current operation completes; object is the callback's owner.
@@ -101,9 +111,14 @@ public:
   // Applies what the running fetch heard; ends a finished fetch. Main thread.
   void PollRealmList();
 
-  // Session authentication.
+  // Session authentication. The server's challenge may arrive before Authenticate
+  // is called (it comes right after the connect): it is kept and answered when the
+  // step starts, so the step does not depend on when it is called.
   void Authenticate(const char* account, const char* password);
   void CompleteAuthentication(int32_t code);
+  void HandleChallenge(uint32_t serverSeed);
+  // Whether the running operation is op (a server answer for another is dropped).
+  bool IsRunning(int32_t op) const { return !m_statusComplete && m_currentOp == op; }
 
   // Characters. record: the creation screen's nine bytes.
   void GetCharacters();
@@ -129,11 +144,15 @@ public:
   TSFixedArray<REALM_INFO> m_realmList;
   uint32_t m_realmIndex = 0;
   uint32_t m_queuePosition = 0;
+  uint32_t m_serverSeed = 0;
+  uint8_t m_challengePending = 0;  // a challenge arrived before the authenticate step
+  uint8_t m_sessionSent = 0;       // the session proof went out on this connection
   CLIENTCOMPLETIONPROC m_completionProc = nullptr;
   void* m_completionObject = nullptr;
   RealmList* m_realmFetch = nullptr;  // the running fetch, owned
 
 private:
+  void SendSession();
   void StartRealmFetch(LoginResponse* receiver);
   void EndRealmFetch();
 };

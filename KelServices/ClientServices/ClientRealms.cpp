@@ -44,6 +44,8 @@ void ClientConnection::Connect(LoginResponse* receiver) {
   }
   m_realmList.Clear();
   m_realmIndex = 0;
+  m_challengePending = 0;
+  m_sessionSent = 0;
   StartRealmFetch(receiver);
 }
 

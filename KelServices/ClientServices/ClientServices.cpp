@@ -10,6 +10,7 @@
 #include "ConsoleVar.h"
 #include "DBCacheNet.h"
 #include "SMem.h"
+#include "SStrPos.h"
 
 ClientConnection* g_clientConnection = nullptr;
 ClientConnection* s_currentConnection = nullptr;
@@ -141,11 +142,9 @@ bool ClientServices_GetStatus(int32_t* op, const char** text, int32_t* result, i
   const char* local = name && s_hooks.getText ? s_hooks.getText(name) : nullptr;
   if (!local) {
     snprintf(s_statusText, sizeof(s_statusText), "(%i)", conn->m_statusCode);
-  } else if (conn->m_statusCode == AUTH_WAIT_QUEUE) {
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wformat-nonliteral"
-    snprintf(s_statusText, sizeof(s_statusText), local, conn->m_queuePosition);
-#pragma GCC diagnostic pop
+  } else if (conn->m_statusCode == AUTH_WAIT_QUEUE && SStrPosCheckArgs(local, "I")) {
+    // The text is data (scripts may replace it): used as a format only when it fits.
+    SStrPosPrintf(s_statusText, sizeof(s_statusText), local, conn->m_queuePosition);
   } else {
     snprintf(s_statusText, sizeof(s_statusText), "%s", local);
   }

@@ -73,7 +73,7 @@ void ClientServices_Login(const char* account, const char* password) {
     s_login->GetLogin()->SetCredentials(account, password);
     return;
   }
-  Adapter()->StateChanged(LOGIN_STATE_CONNECTING, 0, nullptr);
+  // The controller raises LOGIN_STATE_CONNECTING itself (once per login).
   s_login->Start(host, port, account, password);
 }
 

@@ -75,8 +75,10 @@ bool RealmList::Disconnected() {
   return false;
 }
 
+// A connect that fails also ends the link: the receiver hears that it is gone too.
 bool RealmList::ConnectFailed() {
-  Ended(REALM_LIST_CANTCONNECT);
+  Queue(EV_STATE, REALM_LIST_CANTCONNECT, nullptr, nullptr, 0, false);
+  Ended(REALM_LIST_DISCONNECTED);
   return false;
 }
 

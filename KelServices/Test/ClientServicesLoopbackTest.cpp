@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <string>
 #include <thread>
 
@@ -90,4 +91,59 @@ TEST_F(ClientServicesLoopback, LogsInFetchesRealmsConnectsAndListsCharacters) {
 
   EXPECT_TRUE(ClientServices_Disconnect());
   ASSERT_TRUE(PollUntil([] { return !ClientServices_IsConnected(); }));
+}
+
+// The screens authenticate "on the next idle": whatever the poll event did between
+// the connect's completion and the authenticate step, the step completes once.
+TEST_F(ClientServicesLoopback, AuthenticateStepIndependentOfItsDelay) {
+  for (int gapMs : {0, 1, 100}) {
+    ASSERT_TRUE(LoginTestServerStart("world", "ALICE", "PASSWORD", &server));
+    g_record = ClientTestRecord();
+    ClientServices_ClearAccountName();
+    ClientServices_Initialize(nullptr);
+    ClientConnection* conn = ClientServices_GetConnection();
+    std::string address = "127.0.0.1:" + std::to_string(server.port);
+    ClientServices_SetRealmListAddress(address.c_str());
+    ClientServices_SetRealmName("test realm");
+    ClientServices_Login("alice", "password");
+    ASSERT_TRUE(PollUntil([] { return ClientServices_GetAccountName() != nullptr; })) << gapMs;
+    ClientServices_Connect();
+    ASSERT_TRUE(PollUntil(Complete)) << gapMs;
+    ASSERT_EQ(conn->m_statusCode, RESPONSE_CONNECTED) << gapMs;
+    auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(gapMs);
+    do ClientServices_PollNet();
+    while (std::chrono::steady_clock::now() < until);
+    EXPECT_EQ(conn->m_statusCode, RESPONSE_CONNECTED) << gapMs;
+    ClientServices_Authenticate("alice", "");
+    ASSERT_TRUE(PollUntil(Complete)) << gapMs;
+    EXPECT_EQ(conn->m_currentOp, COP_AUTHENTICATE) << gapMs;
+    EXPECT_EQ(conn->m_statusCode, AUTH_OK) << gapMs;
+    int connects = 0, connecting = 0;
+    for (const std::string& line : g_record.log)
+      if (line.find("Completed: COP_CONNECT") != std::string::npos) ++connects;
+    for (uint32_t state : g_record.states)
+      if (state == LOGIN_STATE_CONNECTING) ++connecting;
+    EXPECT_EQ(connects, 1) << gapMs;
+    EXPECT_EQ(connecting, 1) << gapMs;
+    EXPECT_TRUE(ClientServices_Disconnect());
+    ASSERT_TRUE(PollUntil([] { return !ClientServices_IsConnected(); }));
+    ClientServices_Destroy();
+    ClientServices_ClearAccountName();
+    LoginTestServerStop(&server);
+  }
+}
+
+// A realm-list server nobody listens at: the fetch reports it cannot connect and
+// then that its link is gone, and the operation fails.
+TEST_F(ClientServicesLoopback, FailedRealmListConnectAlsoReportsDisconnected) {
+  ClientServices_Initialize(nullptr);
+  ClientServices_SetRealmListAddress("127.0.0.1:1");
+  ClientServices_GetConnection()->GetRealmList(nullptr);
+  ASSERT_TRUE(PollUntil(Complete));
+  EXPECT_EQ(ClientServices_GetConnection()->m_lastResult, 0);
+  ASSERT_TRUE(PollUntil([] { return HasState(REALM_LIST_DISCONNECTED); }));
+  auto cant = std::find(g_record.states.begin(), g_record.states.end(), REALM_LIST_CANTCONNECT);
+  auto gone = std::find(g_record.states.begin(), g_record.states.end(), REALM_LIST_DISCONNECTED);
+  ASSERT_NE(cant, g_record.states.end());
+  EXPECT_LT(cant, gone);
 }

@@ -127,6 +127,10 @@ TEST_F(ClientServicesTest, StatusNamesAndTexts) {
 
 TEST_F(ClientServicesTest, AuthResponsesAndTheQueue) {
   conn->Authenticate("abc", "pw");
+  Handle(SMSG_AUTH_RESPONSE, {AUTH_FAILED});  // before the session proof: dropped
+  EXPECT_EQ(conn->m_statusComplete, 0);
+  Handle(SMSG_AUTH_CHALLENGE, {1, 2, 3, 4});
+  EXPECT_EQ(conn->m_sessionSent, 1);
   EXPECT_EQ(conn->m_statusCode, CSTATUS_AUTHENTICATING);
   std::vector<uint8_t> queued = {AUTH_WAIT_QUEUE};
   Put(queued, 9, 4);
@@ -154,6 +158,71 @@ TEST_F(ClientServicesTest, AuthResponsesAndTheQueue) {
   EXPECT_EQ(conn->m_statusCode, AUTH_OK);
   EXPECT_NE(ClientTestConnectionLog().find("Message ID 492 (SMSG_AUTH_RESPONSE) of 2 bytes: dropped"),
             std::string::npos);
+}
+
+// A server answer for an operation that is not running is dropped: it can neither
+// complete another operation nor change which one runs.
+TEST_F(ClientServicesTest, AnswersOutOfTurnAreDropped) {
+  std::vector<uint8_t> queued = {AUTH_WAIT_QUEUE};
+  Put(queued, 9, 4);
+  struct Case {
+    NETMESSAGE id;
+    std::vector<uint8_t> bytes;
+  } answers[] = {
+      {SMSG_AUTH_RESPONSE, {AUTH_OK}},           {SMSG_AUTH_RESPONSE, queued}, {SMSG_CHAR_ENUM, {0}},
+      {SMSG_CHAR_CREATE, {CHAR_CREATE_SUCCESS}}, {SMSG_CHAR_DELETE, {0}},
+  };
+  const int32_t ops[] = {COP_CONNECT,          COP_GET_REALMS,       COP_GET_CHARACTERS,
+                         COP_CREATE_CHARACTER, COP_DELETE_CHARACTER, COP_AUTHENTICATE};
+  const NETMESSAGE owner[] = {SMSG_AUTH_RESPONSE, SMSG_AUTH_RESPONSE, SMSG_CHAR_ENUM,
+                              SMSG_CHAR_CREATE,   SMSG_CHAR_DELETE,   SMSG_AUTH_RESPONSE};
+  for (uint32_t o = 0; o < 6; ++o) {
+    for (const Case& a : answers) {
+      if (a.id == owner[o] && (o != 0 && o != 1)) continue;  // its own answer
+      conn->BeginOperation(ops[o], CSTATUS_CONNECTING);
+      Handle(a.id, a.bytes);
+      EXPECT_EQ(conn->m_currentOp, ops[o]) << a.id;
+      EXPECT_EQ(conn->m_statusComplete, 0) << a.id;
+      conn->FailOperation(RESPONSE_FAILURE);
+      // After completion no answer changes the result either.
+      Handle(a.id, a.bytes);
+      EXPECT_EQ(conn->m_currentOp, ops[o]) << a.id;
+      EXPECT_EQ(conn->m_statusCode, RESPONSE_FAILURE) << a.id;
+    }
+  }
+}
+
+// The challenge comes right after the connect: it waits for the authenticate step.
+TEST_F(ClientServicesTest, ChallengeBeforeTheAuthenticateStepIsAnsweredByIt) {
+  conn->BeginOperation(COP_CONNECT, CSTATUS_CONNECTING);
+  conn->CompleteOperation(1, RESPONSE_CONNECTED);
+  Handle(SMSG_AUTH_CHALLENGE, {1, 2, 3, 4});
+  EXPECT_EQ(conn->m_challengePending, 1);
+  EXPECT_EQ(conn->m_serverSeed, 0x04030201u);
+  EXPECT_EQ(conn->m_statusCode, RESPONSE_CONNECTED);
+  conn->Authenticate("abc", "");
+  EXPECT_EQ(conn->m_challengePending, 0);
+  Handle(SMSG_AUTH_RESPONSE, {AUTH_OK});
+  EXPECT_EQ(conn->m_currentOp, COP_AUTHENTICATE);
+  EXPECT_EQ(conn->m_statusCode, AUTH_OK);
+}
+
+// A queue text whose conversions do not fit the one number is shown as it stands.
+TEST_F(ClientServicesTest, QueueTextIsAFormatOnlyWhenItFits) {
+  conn->Authenticate("abc", "pw");
+  Handle(SMSG_AUTH_CHALLENGE, {1, 2, 3, 4});
+  std::vector<uint8_t> queued = {AUTH_WAIT_QUEUE};
+  Put(queued, 7, 4);
+  Handle(SMSG_AUTH_RESPONSE, queued);
+  conn->m_statusComplete = 1;
+  const char* text = nullptr;
+  g_record.text = "At %s of %d";
+  EXPECT_TRUE(ClientServices_GetStatus(nullptr, &text, nullptr, nullptr));
+  EXPECT_STREQ(text, "At %s of %d");
+  g_record.text = "Place %d";
+  EXPECT_TRUE(ClientServices_GetStatus(nullptr, &text, nullptr, nullptr));
+  EXPECT_STREQ(text, "Place 7");
+  g_record.text.clear();
 }
 
 TEST_F(ClientServicesTest, ShortAuthChallengeIsDropped) {
@@ -200,6 +269,7 @@ TEST_F(ClientServicesTest, CharacterListParse) {
     EXPECT_EQ(conn->m_statusCode, c.code) << c.what;
     EXPECT_EQ(ClientServices_GetNumCharacters(), c.count) << c.what;
   }
+  conn->BeginOperation(COP_GET_CHARACTERS, CHAR_LIST_RETRIEVING);
   Handle(SMSG_CHAR_ENUM, two);
   const CHARACTER_INFO& beta = conn->m_characterList.Index(1);
   EXPECT_EQ(beta.guid, 0x2222u);
@@ -208,14 +278,16 @@ TEST_F(ClientServicesTest, CharacterListParse) {
   EXPECT_EQ(beta.level, 60);
   EXPECT_EQ(beta.zone, 12u);
   EXPECT_FLOAT_EQ(beta.position[2], 3.25f);
-  EXPECT_EQ(beta.extra[2], 9u);
-  EXPECT_EQ(beta.slotValue[19], 119u);
-  EXPECT_EQ(beta.slotKind[19], 219u);
+  EXPECT_EQ(beta.exhaustion, 9u);
+  EXPECT_EQ(beta.itemDisplay[19], 119u);
+  EXPECT_EQ(beta.inventoryType[19], 219u);
+  conn->BeginOperation(COP_GET_CHARACTERS, CHAR_LIST_RETRIEVING);
   Handle(SMSG_CHAR_ENUM, CharEnum({Character(5, longName)}));
   EXPECT_EQ(strlen(conn->m_characterList.Index(0).name), 47u);
 }
 
 TEST_F(ClientServicesTest, LoginCharacterNamesTheLastMatchAndRefusesUnknownGuids) {
+  conn->BeginOperation(COP_GET_CHARACTERS, CHAR_LIST_RETRIEVING);
   Handle(SMSG_CHAR_ENUM, CharEnum({Character(7, "First"), Character(8, "Other"), Character(7, "Later")}));
   conn->m_connected = 1;  // no socket: sends go nowhere
   conn->LoginCharacter(7);

@@ -28,7 +28,8 @@ void LoginStatus(uint32_t state, uint32_t, const char*) {
 }
 void QueueUpdate(uint32_t position) { g_record.queue.push_back(position); }
 const char* GetText(const char* key) {
-  if (strcmp(key, "AUTH_WAIT_QUEUE") == 0) return "Position in queue: %u";
+  if (strcmp(key, "AUTH_WAIT_QUEUE") == 0)
+    return g_record.text.empty() ? "Position in queue: %u" : g_record.text.c_str();
   if (strcmp(key, "AUTH_OK") == 0) return "Authenticated";
   return nullptr;
 }

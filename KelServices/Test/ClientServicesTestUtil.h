@@ -17,6 +17,7 @@ struct ClientTestRecord {
   std::vector<std::thread::id> stateThreads;  // where each state was applied
   std::vector<uint32_t> queue;
   int completed = 0;
+  std::string text;  // when set, the queue text instead of the default
 };
 extern ClientTestRecord g_record;
 

@@ -21,7 +21,13 @@ step in front of the world server, and "Second", offline.
 
 MODE: world (the default: login, realm list and world server), ok (login and realm
 list only), and the faults the login tests need: zero_b (a B of 0), short_n (an N of
-16 bytes), bad_m2 (a wrong server proof), split (the challenge reply in single bytes).
+16 bytes), bad_m2 (a wrong server proof), split (the challenge reply in single bytes),
+drop_login (the login server closes the link instead of answering the proof). The
+world server's variants, each also a world mode: cut_realms (the realm list ends
+inside its last realm), short_enum (SMSG_CHAR_ENUM one byte short), eleven (eleven
+characters), queue (the realm answers with queue positions 3, 2, then AUTH_OK),
+disorder (answers nobody asked for: character answers and a refusal before the
+challenge, a second auth answer, character answers before the list).
 """
 import argparse
 import os
@@ -38,7 +44,8 @@ N = 0x992B1BCB49C0F6E0B563E3B08381BA6E4DBB07F1B8A04096B42935A69712C16B
 G = 7
 K_MULT = 3
 LOOPBACK = "127.0.0.1"
-MODES = ("world", "ok", "zero_b", "short_n", "bad_m2", "split")
+WORLD_MODES = ("world", "cut_realms", "short_enum", "eleven", "queue", "disorder")
+MODES = WORLD_MODES + ("ok", "zero_b", "short_n", "bad_m2", "split", "drop_login")
 # The login value the login server hands out; the world server checks it comes back.
 LOGIN_VALUE = 0x1234
 
@@ -137,6 +144,10 @@ class LoginServer:
         reply += self.salt + bytes(range(16))
         self.send(conn, reply)
         command = recv_exact(conn, 1)[0]
+        if self.mode == "drop_login":
+            self.log(peer, "login of %s: link closed before the proof's answer" % shown)
+            conn.shutdown(socket.SHUT_RDWR)
+            return
         if command != 1:
             self.log(peer, "login of %s: no proof followed the challenge" % shown)
             return
@@ -191,6 +202,8 @@ class LoginServer:
         for realm in ((1, 0, b"Test Realm", self.realm_address, 7), (0, 1, b"Second", b"127.0.0.1:8086", 8)):
             body += struct.pack("<IB", realm[0], realm[1]) + realm[2] + b"\0" + realm[3] + b"\0"
             body += struct.pack("<I", realm[4])
+        if self.mode == "cut_realms":
+            body = body[:-3]
         self.log(peer, "realm list: 2 realms")
         self.send(conn, bytes([0x10]) + struct.pack("<H", len(body)) + body)
 
@@ -276,15 +289,15 @@ def main(argv):
     try:
         listener = listen(args.port)
         ports = [listener.getsockname()[1]]
-        if args.mode == "world":
+        if args.mode in WORLD_MODES:
             redirect, world_listener = listen(args.redirect_port), listen(args.world_port)
             ports += [redirect.getsockname()[1], world_listener.getsockname()[1]]
     except OSError as e:
         print("test_server: cannot listen on %s: %s" % (LOOPBACK, e.strerror), file=sys.stderr)
         return 1
-    if args.mode == "world":
+    if args.mode in WORLD_MODES:
         server.realm_address = b"127.0.0.1:%d" % ports[1]
-        world = World(server.keys, log)
+        world = World(server.keys, log, args.mode)
         threading.Thread(target=accept_loop, args=(redirect, redirect_to(ports[2], log)), daemon=True).start()
         threading.Thread(target=accept_loop, args=(world_listener, world.serve), daemon=True).start()
     threading.Thread(target=accept_loop, args=(listener, server.serve), daemon=True).start()

@@ -10,13 +10,14 @@ import hashlib
 import os
 import struct
 import threading
+import time
 
 SMSG_AUTH_CHALLENGE, CMSG_AUTH_SESSION, SMSG_AUTH_RESPONSE = 490, 491, 492
 CMSG_CHAR_CREATE, CMSG_CHAR_ENUM, CMSG_CHAR_DELETE = 54, 55, 56
 SMSG_CHAR_CREATE, SMSG_CHAR_ENUM, SMSG_CHAR_DELETE = 58, 59, 60
 CMSG_PLAYER_LOGIN, SMSG_UPDATE_OBJECT = 61, 169
 CMSG_PING, SMSG_PONG = 474, 475
-AUTH_OK, AUTH_FAILED = 12, 13
+AUTH_OK, AUTH_FAILED, AUTH_WAIT_QUEUE = 12, 13, 27
 # The client's status codes the answers carry.
 CHAR_CREATE_SUCCESS, CHAR_CREATE_ERROR, CHAR_CREATE_FAILED, CHAR_CREATE_NAME_IN_USE = 40, 41, 42, 43
 MAX_CHARACTERS = 10
@@ -108,9 +109,10 @@ def enter_world(conn, guid):
 class World:
     """The characters of every account (in memory only) and the world connections."""
 
-    def __init__(self, keys, log):
+    def __init__(self, keys, log, mode="world"):
         self.keys = keys  # account (upper case) -> session key of its login
         self.log = log
+        self.mode = mode
         self.lock = threading.Lock()
         self.characters = {}
         self.next_guid = 0x100000003
@@ -151,6 +153,10 @@ class World:
 
     def serve(self, conn, peer):
         seed = struct.unpack("<I", os.urandom(4))[0]
+        if self.mode == "disorder":
+            # Character answers and an auth answer before anything was asked.
+            conn.sendall(world_frame(SMSG_CHAR_ENUM, bytes([0])) + world_frame(SMSG_CHAR_CREATE, bytes([40]))
+                         + world_frame(SMSG_CHAR_DELETE, bytes([0])) + world_frame(SMSG_AUTH_RESPONSE, bytes([13])))
         conn.sendall(world_frame(SMSG_AUTH_CHALLENGE, struct.pack("<I", seed)))
         body = read_world_frame(conn)
         opcode, build, login_value = struct.unpack("<III", body[:12])
@@ -164,7 +170,13 @@ class World:
         good = (opcode == CMSG_AUTH_SESSION and build == CLIENT_BUILD and login_value == 0x1234
                 and len(body) == end + 25 and expect == digest)
         self.log(peer, "world session proof for %s: %s" % (name.decode("latin-1"), "ok" if good else "refused"))
+        if good and self.mode == "queue":
+            for place in (3, 2):
+                conn.sendall(world_frame(SMSG_AUTH_RESPONSE, bytes([AUTH_WAIT_QUEUE]) + struct.pack("<I", place)))
+                time.sleep(0.2)
         conn.sendall(world_frame(SMSG_AUTH_RESPONSE, bytes([AUTH_OK if good else AUTH_FAILED])))
+        if self.mode == "disorder":
+            conn.sendall(world_frame(SMSG_AUTH_RESPONSE, bytes([AUTH_OK])))
         while good:
             body = read_world_frame(conn)
             if len(body) < 4:
@@ -174,10 +186,17 @@ class World:
             if opcode == CMSG_CHAR_ENUM:
                 roster = self.roster(account)
                 with self.lock:
+                    if self.mode == "eleven":
+                        roster = [Character(0x100000001 + i, b"Hero%d" % i) for i in range(11)]
                     entries = b"".join(c.entry() for c in roster)
                     count = len(roster)
                 self.log(peer, "character list: %d characters" % count)
-                conn.sendall(world_frame(SMSG_CHAR_ENUM, bytes([count]) + entries))
+                if self.mode == "disorder":
+                    conn.sendall(world_frame(SMSG_CHAR_DELETE, bytes([0])) + world_frame(SMSG_CHAR_CREATE, bytes([40])))
+                message = world_frame(SMSG_CHAR_ENUM, bytes([count]) + entries)
+                if self.mode == "short_enum":
+                    message = world_frame(SMSG_CHAR_ENUM, (bytes([count]) + entries)[:-1])
+                conn.sendall(message)
             elif opcode == CMSG_CHAR_CREATE:
                 code, what = self.create(account, body)
                 self.log(peer, "character create: %s (%d)" % (what, code))

@@ -93,3 +93,19 @@ TEST(SStrPosTest, ManyDirectivesAreNotLimited) {
   EXPECT_EQ(SStrPosSprintf(&buffer[0], format.c_str()), 400u);
   EXPECT_EQ(buffer.substr(0, 400), std::string(400, '%'));
 }
+
+TEST(SStrPosTest, CheckArgsMatchesEachDirectiveToItsArgument) {
+  struct Case {
+    const char* format;
+    const char* kinds;
+    bool fits;
+  } cases[] = {
+      {"%d minutes", "I", true}, {"%s has %d", "SI", true},  {"%2$d %1$s", "SI", true}, {"plain", "", true},
+      {"", "I", true},           {"100%% %n %*d", "", true},  // printed as text, they take nothing
+      {"%d", "", false},         {"%s", "I", false},         {"%d", "S", false},        {"%f", "I", false},
+      {"%lld", "I", false},      {"%d %d", "I", false},      {"%3$d", "II", false},     {"%c", "I", true},
+  };
+  for (const Case& c : cases) EXPECT_EQ(SStrPosCheckArgs(c.format, c.kinds), c.fits) << c.format << " / " << c.kinds;
+  EXPECT_FALSE(SStrPosCheckArgs(nullptr, "I"));
+  EXPECT_FALSE(SStrPosCheckArgs("%d", nullptr));
+}

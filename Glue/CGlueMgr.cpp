@@ -1,0 +1,293 @@
+// The glue manager's life cycle, the glue interface's load and unload, the screen
+// and its aspect, the idle poll's frame and the world connection's drop.
+#include "CGlueMgr.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "Base/ScreenUnits.h"
+#include "CGlueMgrInternal.h"
+#include "CSimpleFrame.h"
+#include "CSimpleTop.h"
+#include "CharacterSelection.h"
+#include "ClientServices/ClientServices.h"
+#include "ClientWorld.h"
+#include "ConsoleVar.h"
+#include "CurrentLocale.h"
+#include "Evt/EvtApi.h"
+#include "FrameScript.h"
+#include "FrameScriptEvents.h"
+#include "FrameXML.h"
+#include "GlueScriptEvents.h"
+#include "Os/OsFile.h"
+#include "SLog.h"
+#include "SStr.h"
+#include "Services/AsyncFileRead/AsyncFileRead.h"
+#include "Services/Profile/Profile.h"
+#include "Services/SysMsg/SysMsg.h"
+#include "Sound/SoundInterfaceGlueMusic.h"
+
+GlueState g_glue;
+
+void GlueOpenConnectionLog();
+
+namespace {
+
+const char* const kLocales[8] = {"enUS", "koKR", "frFR", "deDE", "zhCN", "zhTW", "xxYY", "xxYY"};
+
+bool s_idleRegistered = false;
+
+const char* ServicesText(const char* key) {
+  const char* text = FrameScript_GetText(key, -1, 0);
+  return text && *text ? text : nullptr;
+}
+
+void LogLine(const char* text) { CGlueMgr::ConnectionLogPrintf("%s", text); }
+
+// The services' leave-world request: the shell leaves the world, and when it was in
+// it and returns to the glue screens, the glue interface comes back on the screen
+// asked for (after a refused character login, with the failure waiting).
+void LeaveWorld(int32_t toCharSelect, int32_t setGlueScreen, int32_t failedLogin) {
+  bool inWorld = ClientIsInWorld();
+  ClientLeaveWorld(toCharSelect != 0, setGlueScreen != 0, failedLogin != 0);
+  if (!inWorld || !setGlueScreen) return;
+  if (g_glue.uiUnloaded) CGlueMgr::LoadGlueUI(true);
+  CGlueMgr::SetScreen(toCharSelect ? "charselect" : "login");
+  if (failedLogin) g_glue.pendingOp = GLUEOP_LOGIN_FAILED;
+}
+
+// The interface loader's messages, one line each, in "Logs\GlueXML.log".
+void WriteLoadLog(const CStatus& status) {
+  HSLOG log = nullptr;
+  if (!SLogCreate("Logs\\GlueXML.log", SLOG_FLAG_OPENNOW, &log)) {
+    SysMsgPrintf(1, SYSMSG_CAT_GENERAL, "Error, cannot create KELClient log file \"%s\"!", "Logs\\GlueXML.log");
+    return;
+  }
+  for (const CStatus::STATUSENTRY* e = status.Head(); e; e = status.Next(e)) SLogWrite(log, "%s", e->text);
+  SLogClose(log);
+}
+
+}  // namespace
+
+const char* GlueText(const char* key) { return FrameScript_GetText(key, -1, 0); }
+
+void GlueOpenStatus(const char* button, const char* text) { GlueSignalText(GLUE_OPEN_STATUS_DIALOG, button, text); }
+
+// ---- life cycle
+
+void CGlueMgr::Initialize() {
+  g_glue = GlueState();
+  CVar* readTOS = CVar_Lookup("readTOS");
+  int32_t tos = readTOS ? readTOS->m_intValue : 0;
+  g_glue.tosRead = tos == 1;
+  if (tos == 1) g_glue.tosAccepted = 1;
+  if (tos < 0) g_glue.showTOSNotice = 1;
+  g_glue.initialized = 1;
+  GlueOpenConnectionLog();
+  CLIENTSERVICESHOOKS hooks = *ClientServices_GetHooks();
+  hooks.logLine = LogLine;
+  hooks.loginStatus = LoginResponse;
+  hooks.queueUpdate = UpdateQueuePosition;
+  hooks.queueReset = QueueReset;
+  hooks.getText = ServicesText;
+  hooks.leaveWorld = LeaveWorld;
+  ClientServices_SetHooks(&hooks);
+  NetClientSetDisconnectHandler(NetDisconnectHandler);
+  LoadGlueUI(false);
+  ReadConfig("Kel.ini");
+  g_currentLocale = g_glue.localeIndex;
+  if (EventGetCurrentContext()) {
+    EventRegisterEx(EVENT_ID_IDLE, Idle, nullptr, 0.0f);
+    s_idleRegistered = true;
+  }
+}
+
+void CGlueMgr::Destroy() {
+  if (!g_glue.initialized) return;
+  UnloadGlueUI();
+  g_glue.initialized = 0;
+  if (s_idleRegistered) EventUnregisterEx(EVENT_ID_IDLE, Idle, nullptr, EVENT_MATCH_ALL);
+  s_idleRegistered = false;
+  NetClientSetDisconnectHandler(nullptr);
+  CLIENTSERVICESHOOKS hooks = *ClientServices_GetHooks();
+  hooks.logLine = nullptr;
+  hooks.loginStatus = nullptr;
+  hooks.queueUpdate = nullptr;
+  hooks.queueReset = nullptr;
+  hooks.getText = nullptr;
+  hooks.leaveWorld = nullptr;
+  ClientServices_SetHooks(&hooks);
+  GlueFreeConsoleStrings();
+}
+
+bool CGlueMgr::ReadConfig(const char* path) {
+  g_glue.region = 0;
+  g_glue.localeIndex = 0;
+  HPROFILE profile = ProfileCreate();
+  bool read = ProfileLoad(profile, path) != 0;
+  if (read) {
+    int32_t region = 0;
+    if (ProfileGetInt(profile, "Kel Config", "Region", &region)) g_glue.region = region;
+    char language[16] = {}, country[16] = {};
+    ProfileGetString(profile, "Kel Config", "Language", language, sizeof(language));
+    ProfileGetString(profile, "Kel Config", "Country", country, sizeof(country));
+    // The code is the two texts joined and cut to four characters.
+    char joined[32] = {};
+    SStrCopy(joined, language, sizeof(joined));
+    SStrAppend(joined, country, sizeof(joined));
+    char code[5] = {};
+    SStrCopy(code, joined, sizeof(code));
+    g_glue.localeIndex = LocaleIndex(code);
+  }
+  ProfileDestroy(profile);
+  return read;
+}
+
+const char* CGlueMgr::LocaleCode(int32_t index) { return index >= 0 && index < 8 ? kLocales[index] : "xxYY"; }
+
+int32_t CGlueMgr::LocaleIndex(const char* code) {
+  for (int32_t i = 0; i < 8; ++i) {
+    if (code && SStrCmpI(code, kLocales[i], SSTR_UNBOUNDED) == 0) return i;
+  }
+  return 0;
+}
+
+// ---- the glue interface
+
+void CGlueMgr::LoadGlueUI(bool resetScripts) {
+  g_glue.expectDisconnect = 0;
+  g_glue.reconnectAfterDisconnect = 0;
+  g_glue.pendingOp = GLUEOP_NONE;
+  g_glue.enterWorldCharacter = nullptr;
+  g_glue.uiUnloaded = 0;
+  if (!CSimpleTop::s_instance) g_glue.simpleTop = new CSimpleTop;
+  // The glue model needs the model library: none is made in this build.
+  if (resetScripts) FrameScript_Reset();
+  FrameScript_ExecuteFile("Interface\\GlueXML\\GlueStrings.lua");
+  GlueRegisterScriptFunctions();
+  GlueScriptEventsInstall();
+  CharacterSelection::Initialize();
+  GlueMusicSetScreensActive(true);
+  OsCreateDirectory("Logs", false);
+  CStatus status;
+  FrameXMLLoadTOC("Interface\\GlueXML\\GlueXML.toc", &status);
+  FrameXML_FreeDocuments();
+  WriteLoadLog(status);
+}
+
+void CGlueMgr::UnloadGlueUI() {
+  if (g_glue.uiUnloaded) return;
+  g_glue.uiUnloaded = 1;
+  GlueMusicSetScreensActive(false);
+  CharacterSelection::Shutdown();
+  if (g_glue.simpleTop) {
+    delete g_glue.simpleTop;
+    g_glue.simpleTop = nullptr;
+  }
+  GlueScriptEventsUninstall();
+  GlueUnregisterScriptFunctions();
+}
+
+bool CGlueMgr::IsUIUnloaded() { return g_glue.uiUnloaded != 0; }
+
+void CGlueMgr::SetScreen(const char* name) { GlueSignalText(GLUE_SET_GLUE_SCREEN, name ? name : ""); }
+
+int32_t CGlueMgr::OnScreenSize(int32_t width, int32_t height) {
+  if (g_glue.lastWidth >= 1 && g_glue.lastWidth == width && g_glue.lastHeight > 0 && g_glue.lastHeight == height)
+    return 1;
+  g_glue.lastWidth = width;
+  g_glue.lastHeight = height;
+  float aspect = 4.0f / 3.0f;
+  CVar* wide = CVar_Lookup("widescreen");
+  CVar* resolution = CVar_Lookup("gxResolution");
+  if (wide && wide->m_intValue && resolution && resolution->m_stringValue) {
+    int w = 0, h = 0;
+    char separator = 0;
+    if (sscanf(resolution->m_stringValue, "%d%c%d", &w, &separator, &h) == 3 && w > 0 && h > 0)
+      aspect = float(w) / float(h);
+  }
+  ScreenSetAspect(aspect);
+  float change = aspect - g_glue.lastAspect;
+  if (change >= 0.01f || change <= -0.01f) g_glue.reloadPending = 1;
+  g_glue.lastAspect = aspect;
+  return 1;
+}
+
+// ---- the idle poll
+
+int32_t CGlueMgr::Idle(const void*, void*) {
+  if (g_glue.pendingOp == GLUEOP_NONE) {
+    if (g_glue.reloadPending && !g_glue.uiUnloaded) {
+      UnloadGlueUI();
+      LoadGlueUI(true);
+      SetScreen(g_glue.currentScreen);
+    }
+    g_glue.reloadPending = 0;
+    return 1;
+  }
+  GlueFlushConsoleStrings();
+  GluePollOperation();
+  return 1;
+}
+
+// ---- the world connection's drop
+
+void CGlueMgr::NetDisconnectHandler(NetClient* connection, int32_t) {
+  bool wasConnecting = g_glue.pendingOp == GLUEOP_CONNECT;
+  g_glue.pendingOp = GLUEOP_NONE;
+  if (g_glue.expectDisconnect) {
+    g_glue.expectDisconnect = 0;
+    if (g_glue.reconnectAfterDisconnect) {
+      g_glue.reconnectAfterDisconnect = 0;
+      g_glue.pendingOp = GLUEOP_CONNECT;
+      GlueOpenStatus("CANCEL", nullptr);
+      ClientServices_Connect();
+    }
+    return;
+  }
+  ClientConnection* current = ClientServices_GetCurrentConnection();
+  if (!current || connection != current) return;
+  LeaveWorld(0, 1, 0);
+  if (EventGetCurrentContext()) EventSetMouseMode(0, 0);
+  if (g_glue.uiUnloaded) LoadGlueUI(true);
+  int32_t op = 0, result = 0, code = 0;
+  const char* text = nullptr;
+  bool complete = ClientServices_GetStatus(&op, &text, &result, &code);
+  if (wasConnecting && complete && !result)
+    GlueOpenStatus("OKAY", text);
+  else
+    GlueSignal(GLUE_DISCONNECTED_FROM_SERVER);
+}
+
+// ---- small operations and accessors
+
+void CGlueMgr::AcceptTOS() {
+  g_glue.tosAccepted = 1;
+  g_glue.tosRead = 1;
+  g_glue.showTOSNotice = 0;
+  CVar* readTOS = CVar_Lookup("readTOS");
+  if (readTOS) CVar_Set(readTOS, "1", true, false, false);
+}
+
+void CGlueMgr::SetCurrentScreen(const char* name) {
+  SStrCopy(g_glue.currentScreen, name ? name : "", sizeof(g_glue.currentScreen));
+  AsyncFileReadWaitAll();
+}
+
+void CGlueMgr::QuitGame() {
+  if (EventGetCurrentContext()) EventPostCloseCurrent();
+}
+
+void CGlueMgr::ScreenshotCallback(int32_t result) {
+  GlueSignal(result ? GLUE_SCREENSHOT_SUCCEEDED : GLUE_SCREENSHOT_FAILED);
+}
+
+bool CGlueMgr::GetTOSRead() { return g_glue.tosRead != 0; }
+bool CGlueMgr::GetShowTOSNotice() { return g_glue.showTOSNotice != 0; }
+bool CGlueMgr::GetTOSAccepted() { return g_glue.tosAccepted != 0; }
+int32_t CGlueMgr::GetLocaleIndex() { return g_glue.localeIndex; }
+int32_t CGlueMgr::GetRegion() { return g_glue.region; }
+const char* CGlueMgr::GetAccountName() { return g_glue.accountName; }
+const char* CGlueMgr::GetCurrentScreen() { return g_glue.currentScreen; }
+int32_t CGlueMgr::GetPendingOp() { return g_glue.pendingOp; }
+void CGlueMgr::SetPendingOp(int32_t op) { g_glue.pendingOp = op; }
