@@ -112,3 +112,8 @@ uint32_t TutorialsNumBits() { return s_tutorialsTriggered.m_numBits; }
 bool TutorialIsTriggered(uint32_t tutorial) { return s_tutorialsTriggered.IsSet(tutorial); }
 
 bool TutorialIsFlagged(uint32_t tutorial) { return s_tutorialsFlagged.IsSet(tutorial); }
+
+void TutorialsForget() {
+  s_tutorialsTriggered.Assign(nullptr, 0);
+  s_tutorialsFlagged.Assign(nullptr, 0);
+}

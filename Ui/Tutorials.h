@@ -25,7 +25,8 @@ int32_t TutorialOnTutorialFlags(void* param, NETMESSAGE msgId, uint32_t time, CD
 void TutorialsRegisterScriptFunctions();
 void TutorialsUnregisterScriptFunctions();
 
-// For tests: the bit counts and bits of the two sets.
+// For tests: the bit counts and bits of the two sets, and back to no bits.
 uint32_t TutorialsNumBits();
 bool TutorialIsTriggered(uint32_t tutorial);
 bool TutorialIsFlagged(uint32_t tutorial);
+void TutorialsForget();

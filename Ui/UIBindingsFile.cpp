@@ -5,6 +5,7 @@
 
 #include "Base/Status.h"
 #include "ConsoleCommand.h"
+#include "ConsoleScript.h"
 #include "FrameScriptEvents.h"
 #include "FrameXMLValues.h"
 #include "GameUIServices.h"
@@ -165,7 +166,7 @@ void UIBindingsSave() {
 void LoadDefaultBindings() {
   CGUIBindings* bindings = CGUIBindings::GetActive();
   if (bindings) bindings->RemoveAllBindings();
-  ConsoleCommandExecute("run DefaultBindings.ktf", false);
+  ConsoleCommandRun("run", "DefaultBindings.ktf");
   FrameScript_SignalEvent(EVENT_UPDATE_BINDINGS);
 }
 
