@@ -84,7 +84,9 @@ int32_t TocInterfaceVersion() {
   int32_t version = -1;
   for (const char* line = text; line && *line;) {
     if (SStrCmpI(line, "## Interface:", 13) == 0) {
-      version = SStrToInt(line + 13);
+      const char* number = line + 13;
+      while (*number == ' ' || *number == '\t') ++number;
+      version = SStrToInt(number);
       break;
     }
     line = SStrChr(line, '\n');
@@ -142,7 +144,8 @@ void GameUILoadUI() {
     // An interface written for another version cannot work with this code: its
     // frame files are not loaded, which the log says.
     if (version == GAMEUI_INTERFACE_VERSION) {
-      FrameXML_SetProgressCallback(LoadingProgress, 0);
+      // The loading screen draws through the graphics device.
+      if (g_theGxDevicePtr) FrameXML_SetProgressCallback(LoadingProgress, 0);
       FrameXMLLoadTOC(kTocPath, &status);
       FrameXML_SetProgressCallback(nullptr, 0);
     } else {

@@ -67,11 +67,18 @@ TEST_F(BindingsTest, KeyStrings) {
     const char* expected;
   };
   const Case cases[] = {
-      {0, 1, 0, 32, "SHIFT"},          {1, 1, 0, 32, "SHIFT-CTRL"},     {'A', 7, 0, 32, "ALT-CTRL-SHIFT-A"},
-      {'A', 0, 2, 32, "none"},         {528, 0, 0, 32, "UNKNOWN"},      {9999, 0, 0, 32, "UNKNOWN"},
-      {269, 7, 0, 32, "ALT-CTRL-SHIFT-NUMPADMULTIPLY"},                  {269, 7, 0, 29, "none"},
-      {269, 7, 0, 30, "ALT-CTRL-SHIFT-NUMPADMULTIPLY"},                  {779, 0, 0, 32, "F12"},
-      {266, 0, 0, 32, "NUMPAD9"},      {'7', 2, 0, 32, "CTRL-7"},
+      {0, 1, 0, 32, "SHIFT"},
+      {1, 1, 0, 32, "SHIFT-CTRL"},
+      {'A', 7, 0, 32, "ALT-CTRL-SHIFT-A"},
+      {'A', 0, 2, 32, "none"},
+      {528, 0, 0, 32, "UNKNOWN"},
+      {9999, 0, 0, 32, "UNKNOWN"},
+      {269, 7, 0, 32, "ALT-CTRL-SHIFT-NUMPADMULTIPLY"},
+      {269, 7, 0, 29, "none"},
+      {269, 7, 0, 30, "ALT-CTRL-SHIFT-NUMPADMULTIPLY"},
+      {779, 0, 0, 32, "F12"},
+      {266, 0, 0, 32, "NUMPAD9"},
+      {'7', 2, 0, 32, "CTRL-7"},
   };
   for (const Case& c : cases) EXPECT_EQ(Key(c.code, c.mask, c.repeat, c.size), c.expected) << c.code;
   EXPECT_EQ(Mouse(EVENT_ID_MOUSEDOWN, 4, 0), "BUTTON2");
@@ -151,7 +158,8 @@ TEST_F(BindingsTest, SavedBindingsRoundTripAndOnlyBindLinesRun) {
   EXPECT_EQ(g_world.accountData[1], "bind A JUMP\nbind C JUMP\nbind B MOVEFORWARD\nbind S SECRET\n");
   EXPECT_EQ(Events(), "UPDATE_BINDINGS;");
   // A stored file from the server may hold anything: only "bind" lines bind.
-  g_world.accountData[1] = "bind X JUMP\r\n\r\nset realmList evil.example\nscript hacked = 1\nrun x.ktf\nbind Y  JUMP\n";
+  g_world.accountData[1] =
+      "bind X JUMP\r\n\r\nset realmList evil.example\nscript hacked = 1\nrun x.ktf\nbind Y  JUMP\n";
   UIBindingsLoad();
   EXPECT_EQ(Keys("JUMP"), "X ");
   EXPECT_EQ(m_b->GetKeyCommand("Y"), nullptr);
