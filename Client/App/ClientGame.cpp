@@ -14,10 +14,12 @@
 #include "Evt/EvtApi.h"
 #include "FrameScript.h"
 #include "FrameXML.h"
+#include "GameUI.h"
 #include "LoadingScreen.h"
 #include "ObjectAlloc.h"
 #include "Os/OsTime.h"
 #include "SErr.h"
+#include "ScriptEvents.h"
 #include "Services/AsyncFileRead/AsyncFileRead.h"
 #include "Services/ScreenInit/ScrnInit.h"
 #include "Services/SysMsg/SysMsg.h"
@@ -98,9 +100,9 @@ const CLIENTSTEP s_initializeGame[] = {
     {"SoundInterfaceInitialize", SoundInterfaceInitialize},
     {"FrameScript_Initialize", ScriptStart},
     {"FrameXMLRegisterBuiltins", FrameTypesRegister},
-    {"RegisterGameFrameTypes", nullptr},
+    {"RegisterGameFrameTypes", RegisterGameFrameTypes},
     {"GlueScriptEventsInitialize", nullptr},
-    {"ScriptEventNames", nullptr},
+    {"ScriptEventNames", ScriptEventNames},
     {"CharacterComponentInitialize", nullptr},
     {"ClientServicesInitialize", ServicesStart},
     {"ZoneDebugInitialize", nullptr},
