@@ -21,6 +21,11 @@ KEYBINDING::~KEYBINDING() {
   if (m_command) SMemFree(m_command, __FILE__, __LINE__, 0);
 }
 
+CGUIBindings::~CGUIBindings() {
+  m_keyBindings.Clear();
+  m_keyCommands.Clear();
+}
+
 CGUIBindings* CGUIBindings::GetActive() { return s_bindings; }
 
 // Fails for a missing key, an unknown command or an empty one on a bound key

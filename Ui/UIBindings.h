@@ -36,6 +36,11 @@ struct KEYBINDING : TSHashObject<KEYBINDING, HASHKEY_STRI> {
 
 class CGUIBindings {
 public:
+  CGUIBindings() = default;
+  CGUIBindings(const CGUIBindings&) = delete;
+  CGUIBindings& operator=(const CGUIBindings&) = delete;
+  // Deletes every key binding and every command (releasing its script).
+  ~CGUIBindings();
   static CGUIBindings* GetActive();
 
   // Binds key to command or, with a null or empty command, unbinds it; see the

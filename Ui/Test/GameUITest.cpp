@@ -7,6 +7,7 @@
 #include "GameUI.h"
 #include "GameUITestSupport.h"
 #include "SLog.h"
+#include "SimpleFrameRegistry.h"
 #include "Tutorials.h"
 
 namespace {
@@ -43,6 +44,7 @@ protected:
     GameUISetHeapProbe(nullptr);
     GameUISetTickProbe(nullptr);
     FrameXML_UnregisterFactories();
+    SimpleFrameRegistry_Destroy();
     CVar_Destroy();
     UiTest::TearDown();
   }
