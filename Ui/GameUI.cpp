@@ -180,11 +180,6 @@ void ResumeSounds() {
   if (GameUISound().resumeUISounds) GameUISound().resumeUISounds();
 }
 
-int32_t ReloadUICommand(const char*, const char*) {
-  GameUIRequestReload();
-  return 1;
-}
-
 }  // namespace
 
 GAMEUISTATE& GameUIState() { return s_state; }
@@ -201,7 +196,6 @@ void GameUIInitialize() {
   ConsoleCommandExecute("run worldexec.ktf", false);
   GameUIStep("PortraitRegisterLightCommands");
   RUN(s_initialize);
-  ConsoleCommandRegister("reloadUI", ReloadUICommand, CATEGORY_GRAPHICS, nullptr);
   s_state.playerHasControl = 1;
   s_state.cinematicPending = 0;
   GameUILoadUI();
@@ -245,7 +239,6 @@ void GameUIShutdown() {
   GameUIUnloadUI();
   GameUIStep("PortraitShutdown");
   RUN(s_shutdown);
-  ConsoleCommandUnregister("reloadUI");
   FrameScript_UnregisterFrameClasses();
   FrameScript_Reset();
   GameUIStep("FreeZoneText");
