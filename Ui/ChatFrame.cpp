@@ -1,13 +1,16 @@
 #include "ChatFrame.h"
+#include "ChatFrameInternal.h"
 
 #include <cctype>
 #include <cstring>
 
+#include "BTPLArray.h"
 #include "Base/CDataStore.h"
 #include "ConsoleOutput.h"
 #include "ConsoleVar.h"
 #include "CurrentLocale.h"
 #include "DBClient.h"
+#include "FrameScript.h"
 #include "FrameScriptEvents.h"
 #include "GameUIServices.h"
 #include "SErr.h"
@@ -128,22 +131,6 @@ const char* LanguageName(uint32_t language) {
   return name ? name : "";
 }
 
-// Reads a text of the message into size bytes, cutting a longer one.
-void ReadCutString(CDataStore* msg, char* out, uint32_t size) {
-  uint32_t n = 0;
-  for (;;) {
-    uint8_t c = 0;
-    if (msg->m_read >= msg->m_size) {
-      msg->Get8(c);  // marks the over-read
-      break;
-    }
-    msg->Get8(c);
-    if (!c) break;
-    if (n + 1 < size) out[n++] = char(c);
-  }
-  out[n] = 0;
-}
-
 void Queue(uint32_t type, uint64_t guid, const char* text, uint32_t language, int32_t held, const char* channel,
            const char* tag) {
   PENDINGCHAT* p = new PENDINGCHAT{};
@@ -165,14 +152,51 @@ void Discard(uint32_t index) {
   s_pendingChats.SetCount(s_pendingChats.Count() - 1);
 }
 
-const char* NameOf(uint64_t guid) { return guid && GameUIWorld().nameOf ? GameUIWorld().nameOf(guid) : nullptr; }
-
 bool IsCreatureType(uint32_t type) {
   return type == CHAT_MONSTER_SAY || type == CHAT_MONSTER_YELL || type == CHAT_MONSTER_EMOTE ||
          type == CHAT_MONSTER_WHISPER;
 }
 
 }  // namespace
+
+bool ChatFrameIsHolding() { return s_holdChat != 0; }
+
+const char* ChatFrameNameOf(uint64_t guid) {
+  return guid && GameUIWorld().nameOf ? GameUIWorld().nameOf(guid) : nullptr;
+}
+
+void ChatFrameReadCutString(CDataStore* msg, char* out, uint32_t size) {
+  uint32_t n = 0;
+  for (;;) {
+    uint8_t c = 0;
+    bool last = msg->m_read >= msg->m_size;
+    msg->Get8(c);  // at the end this marks the over-read
+    if (last || !c) break;
+    if (n + 1 < size) out[n++] = char(c);
+  }
+  out[n] = 0;
+}
+
+void ChatFramePlayAnimation(uint64_t guid, uint32_t type, const char* text) {
+  const uint32_t kUnitFieldFlags = 38;
+  const uint32_t kNoChatAnimation = 0x20000000;
+  const GAMEUIWORLDFUNCS& w = GameUIWorld();
+  if (type != CHAT_SAY && type != CHAT_PARTY && type != CHAT_YELL) return;
+  if (!guid || !w.objectPtr || !w.objectPtr(guid) || !w.playChatEmote) return;
+  if (w.unitField && (w.unitField(guid, kUnitFieldFlags) & kNoChatAnimation)) return;
+  for (uint32_t i = 1;; ++i) {
+    char key[32];
+    SStrPrintf(key, sizeof(key), "LAUGH_WORD%u", i);
+    const char* word = FrameScript_GetText(key, -1, 0);
+    if (!word || !*word) break;
+    if (!SStrCmpI(word, text)) return w.playChatEmote(guid, 4);
+  }
+  if (type == CHAT_YELL) return w.playChatEmote(guid, 3);
+  if (type != CHAT_SAY) return;
+  uint32_t length = SStrLen(text);
+  char last = length ? text[length - 1] : 0;
+  w.playChatEmote(guid, last == '?' ? 1 : last == '!' ? 2 : 0);
+}
 
 void ChatFrameSetFilter(const CHATFILTERFUNCS* funcs) { s_filter = funcs ? *funcs : CHATFILTERFUNCS{}; }
 
@@ -274,6 +298,7 @@ void ChatFrameInitialize() {
   }
   ChatTypeColorsReset();
   GameUISetMessageHandler(SMSG_MESSAGECHAT, ChatMessageHandler, nullptr);
+  GameUISetMessageHandler(SMSG_TEXT_EMOTE, ChatOnTextEmote, nullptr);
 }
 
 void ChatFrameEnterWorld() {
@@ -285,14 +310,16 @@ void ChatFrameEnterWorld() {
       continue;
     }
     p->held = 0;
-    const char* name = NameOf(p->guid);
+    const char* name = ChatFrameNameOf(p->guid);
     if (p->guid && !name) {
       ++i;
       continue;
     }
+    ChatFramePlayAnimation(p->guid, p->type, p->text);
     AddChatMessage(p->text, p->type, name, p->language, p->channel, nullptr, p->tag);
     Discard(i);
   }
+  ChatTextEmoteEnterWorld();
 }
 
 void ChatFrameLeaveWorld() { s_holdChat = 1; }
@@ -300,7 +327,9 @@ void ChatFrameLeaveWorld() { s_holdChat = 1; }
 void ChatFrameShutdown() {
   FreeWordLists();
   while (s_pendingChats.Count()) Discard(s_pendingChats.Count() - 1);
+  ChatTextEmoteShutdown();
   GameUIClearMessageHandler(SMSG_MESSAGECHAT);
+  GameUIClearMessageHandler(SMSG_TEXT_EMOTE);
 }
 
 void ChatFrameRegisterScriptFunctions() {}
@@ -316,10 +345,10 @@ int32_t ChatMessageHandler(void* param, NETMESSAGE msgId, uint32_t time, CDataSt
   char text[512] = "";
   uint8_t tagByte = 0;
   msg->Get8(type).Get32(language);
-  if (IsCreatureType(type)) ReadCutString(msg, creature, sizeof(creature));
-  if (type == CHAT_CHANNEL) ReadCutString(msg, channel, sizeof(channel));
+  if (IsCreatureType(type)) ChatFrameReadCutString(msg, creature, sizeof(creature));
+  if (type == CHAT_CHANNEL) ChatFrameReadCutString(msg, channel, sizeof(channel));
   msg->Get64(guid);
-  ReadCutString(msg, text, sizeof(text));
+  ChatFrameReadCutString(msg, text, sizeof(text));
   msg->Get8(tagByte);
   if (!msg->IsRead() || type >= NUM_SLASH_CMDS) {
     ConsoleWriteFormat("Bad SMSG_MESSAGECHAT (type %u): dropped", type);
@@ -346,11 +375,12 @@ int32_t ChatMessageHandler(void* param, NETMESSAGE msgId, uint32_t time, CDataSt
     return 1;
   }
   const char* tag = tagByte == 1 ? "AFK" : tagByte == 2 ? "DND" : tagByte == 3 ? "GM" : "";
-  const char* sender = NameOf(guid);
+  const char* sender = ChatFrameNameOf(guid);
   if (guid && !sender) {
     Queue(type, guid, text, language, 0, channel, tag);
     return 1;
   }
+  ChatFramePlayAnimation(guid, type, text);
   if (s_holdChat)
     Queue(type, guid, text, language, 1, channel, tag);
   else
@@ -365,7 +395,7 @@ void ChatFrameNameArrived(uint64_t guid) {
       ++i;
       continue;
     }
-    const char* name = NameOf(guid);
+    const char* name = ChatFrameNameOf(guid);
     if (!name) {
       // The server knows no such name: the line is discarded.
       Discard(i);
@@ -376,9 +406,11 @@ void ChatFrameNameArrived(uint64_t guid) {
       ++i;
       continue;
     }
+    ChatFramePlayAnimation(p->guid, p->type, p->text);
     AddChatMessage(p->text, p->type, name, p->language, p->channel, nullptr, p->tag);
     Discard(i);
   }
+  ChatTextEmoteNameArrived(guid);
 }
 
-uint32_t ChatFramePendingCount() { return s_pendingChats.Count(); }
+uint32_t ChatFramePendingCount() { return s_pendingChats.Count() + ChatTextEmotePendingCount(); }

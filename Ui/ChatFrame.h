@@ -73,7 +73,12 @@ void ChatFrameUnregisterScriptFunctions();
 
 // SMSG_MESSAGECHAT. A message of an unknown type or not read exactly is dropped.
 int32_t ChatMessageHandler(void* param, NETMESSAGE msgId, uint32_t time, CDataStore* msg);
+// SMSG_TEXT_EMOTE: sender GUID, EmotesText id, target name.
+int32_t ChatOnTextEmote(void* param, NETMESSAGE msgId, uint32_t time, CDataStore* msg);
+// Shows a text emote as TEXT_EMOTE; nothing without the player, the sender's name
+// or the emote's texts. target is never null (empty for none).
+void DisplayTextEmote(uint64_t sender, uint32_t emote, const char* target);
 // The name cache's answer for a GUID whose chat is waiting.
 void ChatFrameNameArrived(uint64_t guid);
-// Held or waiting lines (for tests).
+// Held or waiting lines and text emotes (for tests).
 uint32_t ChatFramePendingCount();

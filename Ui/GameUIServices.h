@@ -63,10 +63,13 @@ struct GAMEUIWORLDFUNCS {
   // The name cache: the name of a GUID, or null while it is not known; a request
   // for a missing name calls back through GameUINameArrived.
   const char* (*nameOf)(uint64_t guid);
+  uint32_t (*nameGender)(uint64_t guid);  // of a known name: 0 male, 1 female
   bool (*isIgnored)(uint64_t guid);
   // Account data (slots 0..4).
   void (*accountDataLoad)(uint32_t slot, GAMEUIACCOUNTDATAPROC reader, void* param);
   void (*accountDataSave)(uint32_t slot, GAMEUIACCOUNTDATAPROC writer, void* param);
+  // A unit's chat animation (0 talk, 1 question, 2 exclamation, 3 shout, 4 laugh).
+  void (*playChatEmote)(uint64_t guid, uint32_t animation);
   // Calls into module operations that do not exist here, by name.
   void (*step)(const char* name);
 };

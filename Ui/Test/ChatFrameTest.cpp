@@ -23,13 +23,49 @@ protected:
       CClientDBFile file(bytes.data(), uint32_t(bytes.size()));
       ASSERT_TRUE(g_languageWordsDB.LoadFrom(&file));
     }
+    if (!g_emotesTextDB.IsLoaded()) LoadEmotes();
     g_world.activePlayer = 0x10;
+    g_world.names[0x10] = "Me";
     ChatFrameInitialize();
+    ChatFrameLeaveWorld();
   }
   void TearDown() override {
     ChatFrameSetFilter(nullptr);
     ChatFrameShutdown();
     UiTest::TearDown();
+  }
+  // Emote 1 has the variants 0 (other at other), 1 (at the player), 2 (from the
+  // player) and 6 (from the player, no target); emote 2 only variant 4 (no target).
+  static void LoadEmotes() {
+    dbtest::KdbcWriter e(EmotesTextRec::kColumnKinds);
+    const uint32_t rows[2][16] = {{10, 11, 12, 0, 0, 0, 16}, {0, 0, 0, 0, 24}};
+    for (uint32_t id = 1; id <= 2; ++id) {
+      e.Row().U32(id).Str("wave").U32(0);
+      for (uint32_t v = 0; v < 16; ++v) e.U32(rows[id - 1][v]);
+    }
+    dbtest::Bytes eb = e.Build();
+    CClientDBFile ef(eb.data(), uint32_t(eb.size()));
+    ASSERT_TRUE(g_emotesTextDB.LoadFrom(&ef));
+    dbtest::KdbcWriter d(EmotesTextDataRec::kColumnKinds);
+    const std::pair<uint32_t, const char*> texts[] = {{10, "%s waves at %s."},
+                                                      {11, "%s waves at you."},
+                                                      {12, "You wave at %s."},
+                                                      {16, "You wave."},
+                                                      {24, "%s waves %d times."}};
+    for (const auto& t : texts) {
+      d.Row().U32(t.first);
+      for (int l = 0; l < 8; ++l) d.Str(t.second);
+      d.U32(0);
+    }
+    dbtest::Bytes db = d.Build();
+    CClientDBFile df(db.data(), uint32_t(db.size()));
+    ASSERT_TRUE(g_emotesTextDataDB.LoadFrom(&df));
+  }
+  static void TextEmote(uint64_t sender, uint32_t emote, const char* target) {
+    CDataStore msg;
+    msg.Put64(sender).Put32(emote).PutString(target);
+    msg.Finalize();
+    ChatOnTextEmote(nullptr, SMSG_TEXT_EMOTE, 0, &msg);
   }
   std::string Garble(const char* text, int32_t skill, bool keepTags = false) {
     char out[CHAT_TEXT_SIZE];
@@ -104,4 +140,62 @@ TEST_F(ChatTest, ServerChatWaitsForTheWorldAndForNames) {
   message(5, 0x20, "psst");
   ASSERT_EQ(g_world.sent.size(), 1u);
   EXPECT_EQ(SentOpcode(0), uint32_t(CMSG_CHAT_IGNORED));
+}
+
+TEST_F(ChatTest, TextEmotesPickTheirVariantAndWaitForTheWorld) {
+  g_world.names[0x20] = "Ann";
+  TextEmote(0x10, 1, "Bob");
+  TextEmote(0x20, 1, "Me");
+  EXPECT_EQ(Events(), "");
+  ChatFrameEnterWorld();
+  EXPECT_EQ(Events(),
+            "CHAT_MSG_TEXT_EMOTE:You wave at Bob.,Me,,,,,0,0,;CHAT_MSG_TEXT_EMOTE:Ann waves at you.,Ann,,,,,0,0,;");
+  TextEmote(0x20, 1, "Bob");
+  TextEmote(0x10, 1, "");
+  EXPECT_EQ(Events(), "CHAT_MSG_TEXT_EMOTE:Ann waves at Bob.,Ann,,,,,0,0,;CHAT_MSG_TEXT_EMOTE:You wave.,Me,,,,,0,0,;");
+  // A female sender's variant falls back to the plain one; a text asking for a
+  // number it is not given is shown as it stands.
+  g_world.female[0x20] = true;
+  TextEmote(0x20, 2, "");
+  EXPECT_EQ(Events(), "CHAT_MSG_TEXT_EMOTE:%s waves %d times.,Ann,,,,,0,0,;");
+  // Unknown emote, unknown sender: nothing now; the name's arrival shows it.
+  TextEmote(0x20, 9, "");
+  TextEmote(0x30, 1, "Bob");
+  EXPECT_EQ(Events(), "");
+  g_world.names[0x30] = "Cy";
+  ChatFrameNameArrived(0x30);
+  EXPECT_EQ(Events(), "CHAT_MSG_TEXT_EMOTE:Cy waves at Bob.,Cy,,,,,0,0,;");
+  std::vector<uint8_t> cut = {1, 2, 3};
+  CDataStore bad;
+  bad.PutData(cut.data(), 3);
+  bad.Finalize();
+  ChatOnTextEmote(nullptr, SMSG_TEXT_EMOTE, 0, &bad);
+  EXPECT_EQ(ChatFramePendingCount(), 0u);
+}
+
+TEST_F(ChatTest, SpeechPlaysItsChatAnimation) {
+  ChatFrameEnterWorld();
+  g_world.names[0x20] = "Ann";
+  g_world.objects[0x20];
+  Run("LAUGH_WORD1 = 'haha' LAUGH_WORD2 = 'lol'");
+  auto say = [](uint8_t type, const char* text) {
+    CDataStore msg;
+    msg.Put8(type).Put32(uint32_t(0)).Put64(uint64_t(0x20)).PutString(text).Put8(uint8_t(0));
+    msg.Finalize();
+    ChatMessageHandler(nullptr, SMSG_MESSAGECHAT, 0, &msg);
+  };
+  g_world.steps.clear();
+  say(0, "really?");
+  say(0, "stop!");
+  say(0, "");
+  say(4, "hey");
+  say(1, "LOL");
+  say(1, "hey");
+  const std::vector<std::string> expected = {"PlayChatEmote 32 1", "PlayChatEmote 32 2", "PlayChatEmote 32 0",
+                                             "PlayChatEmote 32 3", "PlayChatEmote 32 4"};
+  EXPECT_EQ(g_world.steps, expected);
+  g_world.steps.clear();
+  g_world.objects[0x20].fields[38] = 0x20000000;
+  say(0, "quiet?");
+  EXPECT_TRUE(g_world.steps.empty());
 }

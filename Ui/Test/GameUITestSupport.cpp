@@ -53,6 +53,10 @@ void ErrorSpeech(uint32_t kind, uint32_t sex) {
   g_world.sounds.push_back("voice" + std::to_string(kind) + "/" + std::to_string(sex));
 }
 const char* NameOf(uint64_t guid) { return g_world.names.count(guid) ? g_world.names[guid].c_str() : nullptr; }
+uint32_t Gender(uint64_t guid) { return g_world.female.count(guid) ? 1 : 0; }
+void ChatEmote(uint64_t guid, uint32_t animation) {
+  g_world.steps.push_back("PlayChatEmote " + std::to_string(guid) + " " + std::to_string(animation));
+}
 bool IsIgnored(uint64_t guid) {
   for (uint64_t g : g_world.ignored)
     if (g == guid) return true;
@@ -99,10 +103,10 @@ bool PlaySound(const char* name) {
 void Suspend() { Step("SoundInterfaceSuspendUISounds"); }
 void Resume() { Step("SoundInterfaceResumeUISounds"); }
 
-const GAMEUIWORLDFUNCS s_funcs = {ActivePlayer, ObjectPtr,   TypeMask,    UnitField, SlotCount,   SlotItem,
-                                  ClearLock,    AddWatch,    RemoveWatch, Target,    Npc,         Mouseover,
-                                  Party,        MapId,       Skill,       Sex,       ErrorSpeech, NameOf,
-                                  IsIgnored,    AccountLoad, AccountSave, Step};
+const GAMEUIWORLDFUNCS s_funcs = {ActivePlayer, ObjectPtr, TypeMask,    UnitField,   SlotCount,   SlotItem,
+                                  ClearLock,    AddWatch,  RemoveWatch, Target,      Npc,         Mouseover,
+                                  Party,        MapId,     Skill,       Sex,         ErrorSpeech, NameOf,
+                                  Gender,       IsIgnored, AccountLoad, AccountSave, ChatEmote,   Step};
 const GAMEUINETFUNCS s_net = {Send, SetHandler, ClearHandler};
 const GAMEUISOUNDFUNCS s_sound = {PlaySound, Suspend, Resume};
 

@@ -31,6 +31,7 @@ struct FakeWorld {
   uint64_t party[4] = {};
   std::map<uint64_t, std::string> names;
   std::vector<uint64_t> ignored;
+  std::map<uint64_t, bool> female;
   int32_t languageSkill = 0;
   // Account data: the cache file of each slot, and whether it exists.
   std::map<uint32_t, std::string> accountData;
