@@ -98,6 +98,14 @@ int32_t TocInterfaceVersion() {
 
 void LoadingProgress(float fraction, int32_t param) { LoadingScreenOnInterfaceProgress(fraction, nullptr); }
 
+// The window's size events while the interface is loaded (the root has no size
+// hook of its own).
+int32_t OnSizeEvent(const void* data, void* param) {
+  const EVENT_DATA_SIZE* size = static_cast<const EVENT_DATA_SIZE*>(data);
+  if (size) GameUIOnWindowResize(size->w, size->h);
+  return 1;
+}
+
 void WindowSize(int32_t* width, int32_t* height) {
   *width = 0;
   *height = 0;
@@ -117,8 +125,9 @@ void GameUILoadUI() {
   int32_t height = 0;
   WindowSize(&width, &height);
   state.root = new CSimpleTop;
-  // The root's mouse-down and size hooks arrive with the cursor module; the window
-  // size is applied below and on each size event.
+  // The root's mouse-down hook arrives with the cursor module; the window size is
+  // applied below and on each size event.
+  EventRegister(EVENT_ID_SIZE, OnSizeEvent);
   GameUIStep("CursorCreate");
   // Every load starts with a fresh interpreter; the frame classes' method tables
   // hold references into the old one.
@@ -195,6 +204,7 @@ void GameUIUnloadUI() {
   UIBindingsShutdown();
   GameUIStep("MacrosFree");
   EventUnregister(EVENT_ID_IDLE, GameUIReload);
+  EventUnregister(EVENT_ID_SIZE, OnSizeEvent);
   state.loaded = false;
 }
 
