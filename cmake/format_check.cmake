@@ -1,6 +1,6 @@
 # cmake -DCLANG_FORMAT=<path> -DROOT=<source tree> -P format_check.cmake
 # Fails when a C++ file of the tree differs from what the root .clang-format makes of it.
-set(roots Brask Engine Client DB Glue KelServices NetMessages Object ObjectAlloc Sound TestSupport Tools Fuzz)
+set(roots Brask Engine Client DB Glue KelServices NetMessages Object ObjectAlloc Sound TestSupport Tools Fuzz Ui)
 set(files "")
 foreach(root IN LISTS roots)
   file(GLOB_RECURSE found ${ROOT}/${root}/*.cpp ${ROOT}/${root}/*.h)

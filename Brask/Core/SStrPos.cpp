@@ -291,11 +291,18 @@ bool SStrPosCheckArgs(const char* format, const char* kinds) {
       continue;
     }
     ReadSpec(p, nextPosition, &spec);
+    // A directive outside the grammar (or a lone '%') would print as text: such a
+    // format was not written for these arguments.
+    if (spec.kind == kLiteral) return false;
     if (spec.kind == kArgument) {
+      const char* q = p + 1;
+      uint32_t number = 0;
+      if (ReadNumber(q, kMaxPositions, &number) && *q == '$' && number == 0) return false;
       if (spec.position >= count) return false;
       const char kind = kinds[spec.position];
+      const char conversion = spec.scratch[strlen(spec.scratch) - 1];
       if (kind == 'I' && spec.type != kInt32) return false;
-      if (kind == 'S' && spec.type != kPointer) return false;
+      if (kind == 'S' && (spec.type != kPointer || conversion != 's')) return false;
       if (kind != 'I' && kind != 'S') return false;
       nextPosition = spec.position + 1;
     }

@@ -29,6 +29,7 @@ uint32_t SStrPosSprintf(char* buffer, const char* format, ...);
 // Whether a format from data fits the arguments a caller will pass: kinds names them
 // in order, 'I' a 32-bit integer and 'S' a text. False when a directive takes a
 // position beyond kinds or of another kind (an integer directive on a text, a text
-// or double one on an integer); directives printed as plain text take nothing, and
-// arguments no directive names are allowed. A null format or kinds is false.
+// or double one on an integer, "%p" on a text, position 0) or outside the grammar
+// ('%n', '*', a lone '%'); arguments no directive names are allowed. A null format
+// or kinds is false.
 bool SStrPosCheckArgs(const char* format, const char* kinds);

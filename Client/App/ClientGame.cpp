@@ -15,11 +15,13 @@
 #include "Evt/EvtApi.h"
 #include "FrameScript.h"
 #include "FrameXML.h"
+#include "GameUI.h"
 #include "GlueScriptEvents.h"
 #include "LoadingScreen.h"
 #include "ObjectAlloc.h"
 #include "Os/OsTime.h"
 #include "SErr.h"
+#include "ScriptEvents.h"
 #include "Services/AsyncFileRead/AsyncFileRead.h"
 #include "Services/ScreenInit/ScrnInit.h"
 #include "Services/SysMsg/SysMsg.h"
@@ -103,9 +105,9 @@ const CLIENTSTEP s_initializeGame[] = {
     {"SoundInterfaceInitialize", SoundInterfaceInitialize},
     {"FrameScript_Initialize", ScriptStart},
     {"FrameXMLRegisterBuiltins", FrameTypesRegister},
-    {"RegisterGameFrameTypes", nullptr},
+    {"RegisterGameFrameTypes", RegisterGameFrameTypes},
     {"GlueScriptEventsInitialize", GlueScriptEventsInitialize},
-    {"ScriptEventNames", nullptr},
+    {"ScriptEventNames", ScriptEventNames},
     {"CharacterComponentInitialize", nullptr},
     {"ClientServicesInitialize", ServicesStart},
     {"ZoneDebugInitialize", nullptr},

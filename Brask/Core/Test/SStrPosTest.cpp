@@ -100,10 +100,11 @@ TEST(SStrPosTest, CheckArgsMatchesEachDirectiveToItsArgument) {
     const char* kinds;
     bool fits;
   } cases[] = {
-      {"%d minutes", "I", true}, {"%s has %d", "SI", true},  {"%2$d %1$s", "SI", true}, {"plain", "", true},
-      {"", "I", true},           {"100%% %n %*d", "", true},  // printed as text, they take nothing
-      {"%d", "", false},         {"%s", "I", false},         {"%d", "S", false},        {"%f", "I", false},
-      {"%lld", "I", false},      {"%d %d", "I", false},      {"%3$d", "II", false},     {"%c", "I", true},
+      {"%d minutes", "I", true}, {"%s has %d", "SI", true}, {"%2$d %1$s", "SI", true}, {"plain", "", true},
+      {"", "I", true},           {"100%%", "", true},       {"100%", "", false},       {"%n", "", false},
+      {"a %*d", "I", false},     {"%p", "S", false},        {"%0$s", "S", false},  // not written for these arguments
+      {"%d", "", false},         {"%s", "I", false},        {"%d", "S", false},        {"%f", "I", false},
+      {"%lld", "I", false},      {"%d %d", "I", false},     {"%3$d", "II", false},     {"%c", "I", true},
   };
   for (const Case& c : cases) EXPECT_EQ(SStrPosCheckArgs(c.format, c.kinds), c.fits) << c.format << " / " << c.kinds;
   EXPECT_FALSE(SStrPosCheckArgs(nullptr, "I"));

@@ -1,0 +1,327 @@
+#include <cstdarg>
+#include <cstdio>
+
+#include "Base/ScreenUnits.h"
+#include "CSimpleFrame.h"
+#include "ChatFrame.h"
+#include "ConsoleCommand.h"
+#include "ConsoleOutput.h"
+#include "ConsoleVar.h"
+#include "Evt/EvtApi.h"
+#include "FrameScript.h"
+#include "FrameScriptEvents.h"
+#include "GameUI.h"
+#include "GameUIInternal.h"
+#include "GameUIServices.h"
+#include "Os/OsTime.h"
+#include "SStr.h"
+#include "ScriptEvents.h"
+#include "Services/SysMsg/SysMsg.h"
+#include "Tutorials.h"
+
+namespace {
+
+struct MODULECALL {
+  const char* name;
+  void (*fn)();
+};
+
+// The UI modules' life-cycle operations in the orders the hub calls them; the
+// modules not in this build are reported to the step hook by name.
+const MODULECALL s_initialize[] = {
+    {"ChatFrameInitialize", ChatFrameInitialize},
+    {"PartyFrameInitialize", nullptr},
+    {"SpellBookFrameInitialize", nullptr},
+    {"ActionBarFrameInitialize", nullptr},
+    {"BuffFrameInitialize", nullptr},
+    {"LootFrameInitialize", nullptr},
+    {"ItemTextFrameInitialize", nullptr},
+    {"GossipInfoInitialize", nullptr},
+    {"QuestLogInitialize", nullptr},
+    {"TaxiMapFrameInitialize", nullptr},
+    {"ClassTrainerFrameInitialize", nullptr},
+    {"PetInfoInitialize", nullptr},
+    {"WorldMapInitialize", nullptr},
+    {"ReputationInfoInitialize", nullptr},
+    {"DuelInfoInitialize", nullptr},
+    {"TutorialsInitialize", TutorialsInitialize},
+    {"SkillInfoInitialize", nullptr},
+    {"GuildInfoInitialize", nullptr},
+    {"MailInfoInitialize", nullptr},
+    {"BattlefieldInfoInitialize", nullptr},
+    {"AuctionHouseInitialize", nullptr},
+    {"StableInfoInitialize", nullptr},
+};
+
+const MODULECALL s_enterWorld[] = {
+    {"MinimapFrameEnterWorld", nullptr},
+    {"ChatFrameEnterWorld", ChatFrameEnterWorld},
+    {"PaperDollInfoFrameEnterWorld", nullptr},
+    {"ActionBarFrameEnterWorld", nullptr},
+    {"BuffFrameEnterWorld", nullptr},
+    {"LootFrameEnterWorld", nullptr},
+    {"ContainerFrameEnterWorld", nullptr},
+    {"ItemTextFrameEnterWorld", nullptr},
+    {"GossipInfoEnterWorld", nullptr},
+    {"QuestFrameEnterWorld", nullptr},
+    {"QuestLogEnterWorld", nullptr},
+    {"TaxiMapFrameEnterWorld", nullptr},
+    {"ClassTrainerFrameEnterWorld", nullptr},
+    {"MerchantFrameEnterWorld", nullptr},
+    {"TradeFrameEnterWorld", nullptr},
+    {"BankFrameEnterWorld", nullptr},
+    {"TradeSkillFrameEnterWorld", nullptr},
+    {"CraftInfoEnterWorld", nullptr},
+    {"PetInfoEnterWorld", nullptr},
+    {"WorldMapEnterWorld", nullptr},
+    {"ReputationInfoEnterWorld", nullptr},
+    {"TabardCreationFrameEnterWorld", nullptr},
+    {"GuildRegistrarEnterWorld", nullptr},
+    {"PartyFrameEnterWorld", nullptr},
+    {"PetitionInfoEnterWorld", nullptr},
+    {"SkillInfoEnterWorld", nullptr},
+    {"MailInfoEnterWorld", nullptr},
+    {"BattlefieldInfoEnterWorld", nullptr},
+    {"TalentInfoEnterWorld", nullptr},
+    {"AuctionHouseEnterWorld", nullptr},
+    {"StableInfoEnterWorld", nullptr},
+};
+
+const MODULECALL s_leaveWorld[] = {
+    {"MinimapFrameLeaveWorld", nullptr},
+    {"ChatFrameLeaveWorld", ChatFrameLeaveWorld},
+    {"PaperDollInfoFrameLeaveWorld", nullptr},
+    {"BuffFrameLeaveWorld", nullptr},
+    {"LootFrameLeaveWorld", nullptr},
+    {"ContainerFrameLeaveWorld", nullptr},
+    {"ItemTextFrameLeaveWorld", nullptr},
+    {"GossipInfoLeaveWorld", nullptr},
+    {"QuestFrameLeaveWorld", nullptr},
+    {"QuestLogLeaveWorld", nullptr},
+    {"TaxiMapFrameLeaveWorld", nullptr},
+    {"ClassTrainerFrameLeaveWorld", nullptr},
+    {"MerchantFrameLeaveWorld", nullptr},
+    {"TradeFrameLeaveWorld", nullptr},
+    {"BankFrameLeaveWorld", nullptr},
+    {"TradeSkillFrameLeaveWorld", nullptr},
+    {"PetInfoLeaveWorld", nullptr},
+    {"WorldMapLeaveWorld", nullptr},
+    {"ReputationInfoLeaveWorld", nullptr},
+    {"TabardCreationFrameLeaveWorld", nullptr},
+    {"GuildRegistrarLeaveWorld", nullptr},
+    {"PartyFrameLeaveWorld", nullptr},
+    {"PetitionInfoLeaveWorld", nullptr},
+    {"SkillInfoLeaveWorld", nullptr},
+    {"MailInfoLeaveWorld", nullptr},
+    {"BattlefieldInfoLeaveWorld", nullptr},
+    {"AuctionHouseLeaveWorld", nullptr},
+    {"StableInfoLeaveWorld", nullptr},
+};
+
+const MODULECALL s_shutdown[] = {
+    {"ChatFrameShutdown", ChatFrameShutdown},
+    {"PartyFrameShutdown", nullptr},
+    {"SpellBookFrameShutdown", nullptr},
+    {"ActionBarFrameShutdown", nullptr},
+    {"BuffFrameShutdown", nullptr},
+    {"LootFrameShutdown", nullptr},
+    {"ItemTextFrameShutdown", nullptr},
+    {"GossipInfoShutdown", nullptr},
+    {"QuestLogShutdown", nullptr},
+    {"TaxiMapFrameShutdown", nullptr},
+    {"ClassTrainerFrameShutdown", nullptr},
+    {"TradeSkillFrameShutdown", nullptr},
+    {"PetInfoShutdown", nullptr},
+    {"CraftInfoShutdown", nullptr},
+    {"WorldMapShutdown", nullptr},
+    {"ReputationInfoShutdown", nullptr},
+    {"DuelInfoShutdown", nullptr},
+    {"TutorialsShutdown", TutorialsShutdown},
+    {"SkillInfoShutdown", nullptr},
+    {"GuildInfoShutdown", nullptr},
+    {"MailInfoShutdown", nullptr},
+    {"BattlefieldInfoShutdown", nullptr},
+    {"TalentInfoShutdown", nullptr},
+    {"AuctionHouseShutdown", nullptr},
+    {"StableInfoShutdown", nullptr},
+};
+// The server messages the hub handles itself (its handler comes with the hub's
+// messages; until then they are claimed and dropped).
+const NETMESSAGE s_hubMessages[] = {MSG_CORPSE_QUERY,    SMSG_CORPSE_RECLAIM_DELAY,
+                                    SMSG_GM_PLAYER_INFO, CMSG_GM_REQUEST_PLAYER_INFO,
+                                    SMSG_PLAY_MUSIC,     SMSG_PLAY_OBJECT_SOUND};
+
+GAMEUISTATE s_state;
+uint32_t (*s_heapProbe)() = nullptr;
+uint32_t (*s_tickProbe)() = nullptr;
+
+void Run(const MODULECALL* calls, uint32_t count) {
+  for (uint32_t i = 0; i < count; ++i) {
+    GameUIStep(calls[i].name);
+    if (calls[i].fn) calls[i].fn();
+  }
+}
+
+#define RUN(table) Run(table, sizeof(table) / sizeof(table[0]))
+
+int32_t GameUIMessageHandler(void* param, NETMESSAGE msgId, uint32_t time, CDataStore* msg) { return 1; }
+
+uint64_t ActivePlayer() { return GameUIWorld().activePlayer ? GameUIWorld().activePlayer() : 0; }
+
+uint32_t HeapKB() { return s_heapProbe ? s_heapProbe() : FrameScript_GetMemoryInUse() / 1024; }
+
+uint32_t Tick() { return s_tickProbe ? s_tickProbe() : OsGetTickCount(); }
+
+void SuspendSounds() {
+  if (GameUISound().suspendUISounds) GameUISound().suspendUISounds();
+}
+
+void ResumeSounds() {
+  if (GameUISound().resumeUISounds) GameUISound().resumeUISounds();
+}
+
+}  // namespace
+
+GAMEUISTATE& GameUIState() { return s_state; }
+
+CKELClientStatus::~CKELClientStatus() {
+  if (!m_log) return;
+  for (const STATUSENTRY* e = Head(); e; e = Next(e)) SLogWrite(m_log, "%s", e->text);
+  SLogClose(m_log);
+}
+
+void GameUIInitialize() {
+  SuspendSounds();
+  for (NETMESSAGE id : s_hubMessages) GameUISetMessageHandler(id, GameUIMessageHandler, nullptr);
+  ConsoleCommandExecute("run worldexec.ktf", false);
+  GameUIStep("PortraitRegisterLightCommands");
+  RUN(s_initialize);
+  s_state.playerHasControl = 1;
+  s_state.cinematicPending = 0;
+  GameUILoadUI();
+  ResumeSounds();
+}
+
+void GameUIEnterWorld() {
+  if (s_state.inWorld) return;
+  uint64_t player = ActivePlayer();
+  // The player object calls this once it exists; without one nothing can enter.
+  if (!player) return;
+  s_state.inWorld = true;
+  GameUIStep("ModelWaitForLoad");
+  GameUIStep("GameUISetCameraTarget");
+  GameUIStep("CGInputControl::Reset");
+  FrameScript_CollectGarbage();
+  FrameScript_SignalEvent(EVENT_PLAYER_ENTERING_WORLD);
+  RUN(s_enterWorld);
+  GameUIStep("CGUnit_C::AddScriptWatch");
+  GameUIStep("CorpseStateUpdate");
+  const GAMEUIWORLDFUNCS& w = GameUIWorld();
+  const uint32_t kUnitFieldHealth = 14;
+  if (w.unitField && int32_t(w.unitField(player, kUnitFieldHealth)) <= 0) GameUIStep("PlayerSendRepopRequest");
+  TriggerTutorial(0);
+  if (s_state.cinematicPending) GameUIStep("StartScreenFade");
+}
+
+void GameUILeaveWorld() {
+  if (!s_state.inWorld) return;
+  s_state.inWorld = false;
+  SuspendSounds();
+  GameUIStep("CGUnit_C::ReleaseScriptWatch");
+  RUN(s_leaveWorld);
+  FrameScript_SignalEvent(EVENT_PLAYER_LEAVING_WORLD);
+  GameUIStep("CGWorldFrame::SetCameraTarget");
+  ResumeSounds();
+}
+
+void GameUIShutdown() {
+  SuspendSounds();
+  GameUIUnloadUI();
+  GameUIStep("PortraitShutdown");
+  RUN(s_shutdown);
+  FrameScript_UnregisterFrameClasses();
+  FrameScript_Reset();
+  GameUIStep("FreeZoneText");
+  for (NETMESSAGE id : s_hubMessages) GameUIClearMessageHandler(id);
+  ResumeSounds();
+}
+
+void GameUIRequestReload() { s_state.reloadRequested = true; }
+
+int32_t GameUIReload(const void* data, void* param) {
+  if (HeapKB() > GAMEUI_SCRIPT_HEAP_LIMIT_KB) FrameScript_CollectGarbage();
+  if (HeapKB() <= GAMEUI_SCRIPT_HEAP_LIMIT_KB) {
+    s_state.memoryDeadline = 0;
+  } else if (!s_state.memoryDeadline) {
+    s_state.memoryDeadline = Tick() + GAMEUI_SCRIPT_HEAP_GRACE_MS;
+    FrameScript_SignalEvent(EVENT_MEMORY_EXHAUSTED);
+  } else if (int32_t(Tick() - s_state.memoryDeadline) >= 0) {
+    EventPostCloseCurrent();
+  }
+  if (s_state.reloadRequested) {
+    GameUIUnloadUI();
+    GameUILoadUI();
+  }
+  return 1;
+}
+
+int32_t GameUIOnWindowResize(int32_t width, int32_t height) {
+  if (s_state.width > 0 && s_state.width == width && s_state.height > 0 && s_state.height == height) return 1;
+  s_state.width = width;
+  s_state.height = height;
+  s_state.textureFilter = width >= 1024 && width / 4 == height / 3 ? 0 : 1;
+  float aspect = 4.0f / 3.0f;
+  const CVar* widescreen = CVar_Lookup("widescreen");
+  const CVar* resolution = CVar_Lookup("gxResolution");
+  if (widescreen && widescreen->m_intValue && resolution && resolution->m_stringValue) {
+    int32_t w = 0;
+    int32_t h = 0;
+    char separator = 0;
+    if (sscanf(resolution->m_stringValue, "%d%c%d", &w, &separator, &h) == 3 && w > 0 && h > 0)
+      aspect = float(w) / float(h);
+  }
+  ScreenSetAspect(aspect);
+  float scale = height > 768 ? 768.0f / float(height) : 1.0f;
+  if (aspect * 3.0f < 4.0f && aspect * 0.75f < scale) scale = aspect * 0.75f;
+  GameUISetUIScale(scale, true);
+  float change = s_state.aspect - aspect;
+  if (change >= 0.001f || change <= -0.001f) {
+    s_state.aspect = aspect;
+    GameUIRequestReload();
+  }
+  return 1;
+}
+
+void GameUISetUIScale(float scale, bool force) {
+  s_state.scale = scale;
+  if (s_state.uiParent) s_state.uiParent->SetFrameScale(scale, force);
+}
+
+bool TargetNearestDistanceCheck(CVar* var, const char* oldValue, const char* newValue, uintptr_t arg) {
+  float value = newValue ? float(SStrToFloat(newValue)) : 0.0f;
+  if (value >= 1.0f && value <= 50.0f) return true;
+  ConsoleWriteFormat("TargetNearestDistance must be between 1 and %f", 50.0);
+  return false;
+}
+
+void GameUIStatusMessage(uint32_t severity, const char* format, ...) {
+  char text[256];
+  va_list args;
+  va_start(args, format);
+  SStrVPrintf(text, sizeof(text), format, args);
+  va_end(args);
+  SysMsgAdd(text, severity, SYSMSG_CAT_GENERAL);
+}
+
+bool GameUIInWorld() { return s_state.inWorld; }
+bool GameUIIsLoaded() { return s_state.loaded; }
+bool GameUIReloadRequested() { return s_state.reloadRequested; }
+int32_t GameUIPlayerHasControl() { return s_state.playerHasControl; }
+CSimpleFrame* GameUIGetUIParent() { return s_state.uiParent; }
+CSimpleFrame* GameUIGetGameTooltip() { return s_state.gameTooltip; }
+float GameUIGetAspect() { return s_state.aspect; }
+float GameUIGetScale() { return s_state.scale; }
+int32_t GameUIGetTextureFilterFlag() { return s_state.textureFilter; }
+uint32_t GameUIGetMemoryDeadline() { return s_state.memoryDeadline; }
+void GameUISetHeapProbe(uint32_t (*probe)()) { s_heapProbe = probe; }
+void GameUISetTickProbe(uint32_t (*probe)()) { s_tickProbe = probe; }

@@ -1,0 +1,228 @@
+// Loading and unloading the in-game interface.
+#include "Base/CDataStore.h"
+#include "CSimpleFrame.h"
+#include "CSimpleTop.h"
+#include "ChatFrame.h"
+#include "ConsoleCommand.h"
+#include "ConsoleVar.h"
+#include "Evt/EvtApi.h"
+#include "FrameScript.h"
+#include "FrameScriptEvents.h"
+#include "FrameXML.h"
+#include "GameUI.h"
+#include "GameUIInternal.h"
+#include "GameUIServices.h"
+#include "Gx/CGxDevice/CGxDevice.h"
+#include "Gx/GxApi/GxApi.h"
+#include "LoadingScreen.h"
+#include "Os/OsFile.h"
+#include "SErr.h"
+#include "SFile.h"
+#include "SStr.h"
+#include "ScriptEvents.h"
+#include "SimpleFrameRegistry.h"
+#include "Tutorials.h"
+#include "UIBindings.h"
+
+namespace {
+
+const char kTocPath[] = "Interface\\FrameXML\\FrameXML.toc";
+const char kLogPath[] = "Logs\\FrameXML.log";
+
+struct CVARROW {
+  const char* name;
+  const char* value;
+  uint32_t category;
+  const char* help;
+  CVARHANDLER check;
+};
+
+int32_t ScriptCommand(const char*, const char* arguments) {
+  if (!arguments || !*arguments) return 0;
+  FrameScript_ExecuteText(arguments, "script");
+  return 1;
+}
+
+int32_t ScaleUICommand(const char*, const char* arguments) {
+  float scale = arguments ? SStrToFloat(arguments) : 0.0f;
+  if (scale <= 0.0f) return 0;
+  GameUISetUIScale(scale, false);
+  return 1;
+}
+
+int Script_ReloadUI(lua_State*) {
+  GameUIRequestReload();
+  return 0;
+}
+
+void RegisterCVars() {
+  char distance[32];
+  SStrPrintf(distance, sizeof(distance), "%f", 20.0);
+  const CVARROW rows[] = {
+      {"statusBarText", "0", CATEGORY_DEFAULT, nullptr, nullptr},
+      {"assistAttack", "0", CATEGORY_DEFAULT, nullptr, nullptr},
+      {"minimapZoom", "3", CATEGORY_DEFAULT, nullptr, nullptr},
+      {"minimapInsideZoom", "3", CATEGORY_DEFAULT, nullptr, nullptr},
+      {"combatLogOn", "1", CATEGORY_DEFAULT, nullptr, nullptr},
+      {"targetNearestDistance", distance, CATEGORY_DEFAULT, nullptr, TargetNearestDistanceCheck},
+      {"UnitNameRenderMode", "2", CATEGORY_GRAPHICS,
+       "sets unitname mode (0=none,1=lockedunits/lockedplayers, 2=playersalways+lockedunits, 3=all units always",
+       nullptr},
+  };
+  for (uint32_t i = 0; i < 7; ++i)
+    GameUIState().cvars[i] =
+        CVar_Register(rows[i].name, rows[i].help, 0, rows[i].value, rows[i].check, rows[i].category, false, 0);
+}
+
+// The version the table of contents declares in its "## Interface: " line; -1
+// when it cannot be read or has none.
+int32_t TocInterfaceVersion() {
+  void* buffer = nullptr;
+  uint32_t size = 0;
+  if (!SFileLoadFile(kTocPath, &buffer, &size, 1, nullptr)) return -1;
+  const char* text = static_cast<const char*>(buffer);
+  int32_t version = -1;
+  for (const char* line = text; line && *line;) {
+    if (SStrCmpI(line, "## Interface:", 13) == 0) {
+      const char* number = line + 13;
+      while (*number == ' ' || *number == '\t') ++number;
+      version = SStrToInt(number);
+      break;
+    }
+    line = SStrChr(line, '\n');
+    if (line) ++line;
+  }
+  SFileUnloadFile(buffer);
+  return version;
+}
+
+void LoadingProgress(float fraction, int32_t param) { LoadingScreenOnInterfaceProgress(fraction, nullptr); }
+
+// The window's size events while the interface is loaded (the root has no size
+// hook of its own).
+int32_t OnSizeEvent(const void* data, void* param) {
+  const EVENT_DATA_SIZE* size = static_cast<const EVENT_DATA_SIZE*>(data);
+  if (size) GameUIOnWindowResize(size->w, size->h);
+  return 1;
+}
+
+void WindowSize(int32_t* width, int32_t* height) {
+  *width = 0;
+  *height = 0;
+  if (!g_theGxDevicePtr) return;
+  CGxRect rect;
+  g_theGxDevicePtr->WindowScreenRect(&rect);
+  *width = int32_t(rect.maxX - rect.minX);
+  *height = int32_t(rect.maxY - rect.minY);
+}
+
+}  // namespace
+
+void GameUILoadUI() {
+  GAMEUISTATE& state = GameUIState();
+  RegisterCVars();
+  int32_t width = 0;
+  int32_t height = 0;
+  WindowSize(&width, &height);
+  state.root = new CSimpleTop;
+  // The root's mouse-down hook arrives with the cursor module; the window size is
+  // applied below and on each size event.
+  EventRegister(EVENT_ID_SIZE, OnSizeEvent);
+  GameUIStep("CursorCreate");
+  // Every load starts with a fresh interpreter; the frame classes' method tables
+  // hold references into the old one.
+  FrameScript_UnregisterFrameClasses();
+  FrameScript_Reset();
+  FrameScript_RegisterFrameClasses();
+  FrameScript_ExecuteFile("Interface\\FrameXML\\GlobalStrings.lua");
+  GameUIRegisterScriptFunctions();
+  FrameScript_SetEventNames(g_scriptEventNames, NUM_SCRIPT_EVENTS);
+  UIBindingsInitialize("Interface\\FrameXML\\Bindings.xml", nullptr);
+  BRASK_ASSERT(CGUIBindings::GetActive());
+  UIBindingsLoad();
+  GameUIStep("MacroLoad");
+  int32_t version = TocInterfaceVersion();
+  OsCreateDirectory("Logs", false);
+  HSLOG log = 0;
+  if (!SLogCreate(kLogPath, 0, &log)) {
+    GameUIStatusMessage(1, "Error, cannot create KELClient log file \"%s\"!", kLogPath);
+    log = 0;
+  }
+  {
+    CKELClientStatus status(log);
+    // An interface written for another version cannot work with this code: its
+    // frame files are not loaded, which the log says.
+    if (version == GAMEUI_INTERFACE_VERSION) {
+      // The loading screen draws through the graphics device.
+      if (g_theGxDevicePtr) FrameXML_SetProgressCallback(LoadingProgress, 0);
+      FrameXMLLoadTOC(kTocPath, &status);
+      FrameXML_SetProgressCallback(nullptr, 0);
+    } else {
+      status.Add(3, "%s declares interface version %d; this client needs %d", kTocPath, version,
+                 GAMEUI_INTERFACE_VERSION);
+    }
+    GameUIStep("AddOnsLoad");
+    FrameXML_FreeDocuments();
+    GameUIStep("LoadSavedVariables");
+    FrameScript_SignalEvent(EVENT_VARIABLES_LOADED);
+    GameUIStep("AccountDataLoad(layout)");
+    GameUIStep("LoadChatSettings");
+    state.uiParent = SimpleFrameRegistry_FindFrame("UIParent", 0);
+    state.gameTooltip = SimpleFrameRegistry_FindFrame("GameTooltip", 0);
+    if (!state.uiParent) status.Add(3, "The interface defines no UIParent frame");
+    if (!state.gameTooltip) status.Add(3, "The interface defines no GameTooltip frame");
+    state.aspect = height > 0 ? float(width) / float(height) : state.aspect;
+    state.width = 0;
+    state.height = 0;
+    if (width > 0 && height > 0) GameUIOnWindowResize(width, height);
+    ConsoleCommandRegister("script", ScriptCommand, CATEGORY_DEFAULT, nullptr);
+    ConsoleCommandRegister("scaleui", ScaleUICommand, CATEGORY_DEFAULT, nullptr);
+    state.reloadRequested = false;
+    GameUIStep("ResetZoneAndReleaseTimer");
+    EventRegister(EVENT_ID_IDLE, GameUIReload);
+    state.loaded = true;
+    if (GameUIWorld().activePlayer && GameUIWorld().activePlayer()) GameUIEnterWorld();
+  }
+}
+
+void GameUIUnloadUI() {
+  GAMEUISTATE& state = GameUIState();
+  if (!state.loaded) return;
+  if (GameUIWorld().activePlayer && GameUIWorld().activePlayer()) GameUILeaveWorld();
+  GameUIStep("GameUISetTarget");
+  GameUIStep("TradeSendCancel");
+  GameUIStep("WriteSavedVariables");
+  GameUIStep("AccountDataSave(layout)");
+  state.uiParent = nullptr;
+  state.gameTooltip = nullptr;
+  delete state.root;
+  state.root = nullptr;
+  GameUIStep("CursorDestroy");
+  GameUIUnregisterScriptFunctions();
+  ConsoleCommandUnregister("script");
+  ConsoleCommandUnregister("scaleui");
+  UIBindingsShutdown();
+  GameUIStep("MacrosFree");
+  EventUnregister(EVENT_ID_IDLE, GameUIReload);
+  EventUnregister(EVENT_ID_SIZE, OnSizeEvent);
+  state.loaded = false;
+}
+
+void RegisterGameFrameTypes() {
+  // WorldFrame, GameTooltip, Minimap, PlayerModel, TabardModel and LootButton
+  // register here with their frame classes; none of them is in this build.
+}
+
+void GameUIRegisterScriptFunctions() {
+  UIBindingsRegisterScriptFunctions();
+  TutorialsRegisterScriptFunctions();
+  ChatFrameRegisterScriptFunctions();
+  FrameScript_RegisterFunction("ReloadUI", Script_ReloadUI);
+}
+
+void GameUIUnregisterScriptFunctions() {
+  UIBindingsUnregisterScriptFunctions();
+  TutorialsUnregisterScriptFunctions();
+  ChatFrameUnregisterScriptFunctions();
+  FrameScript_UnregisterFunction("ReloadUI");
+}

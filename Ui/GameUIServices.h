@@ -1,0 +1,103 @@
+// What the game UI reaches of the modules around it that this build does not
+// have yet (the object manager and units, the active player, models, the game
+// panels, the world frame and camera, party and target state, the name cache and
+// the account-data store), as one table of functions. Every entry may be null:
+// a missing entry answers "nothing there" (no player, no object, no name) and a
+// missing action does nothing. Tests install recording tables; the program
+// installs entries as those modules arrive.
+//
+// The hub also reports every call into a module operation it has no code for
+// (the panels' life-cycle calls, camera and cursor steps) to the step hook by
+// name, so the order of a life cycle can be checked without those modules.
+//
+// Main thread only.
+#pragma once
+
+#include <cstdint>
+
+#include "Net/NetClient.h"
+#include "Os/OsFile.h"
+
+class CDataStore;
+class CGObject_C;
+
+// Type blocks of the update fields that the UI watches.
+enum GAMEUIFIELDBLOCK : uint32_t {
+  GAMEUI_BLOCK_UNIT = 3,
+  GAMEUI_BLOCK_PLAYER = 4,
+};
+
+// Object type bit of a unit (players are units too).
+#define GAMEUI_TYPEMASK_UNIT 0x8u
+#define GAMEUI_TYPEMASK_PLAYER 0x10u
+
+// A field-change handler: the object, the byte offset of the watched field in its
+// block and the field's previous bytes. Returns 1.
+typedef int32_t (*GAMEUIFIELDHANDLER)(uint64_t guid, uint32_t offset, const void* oldBytes);
+// An account-data reader or writer: the slot's local and cache files, either
+// HOSFILE_INVALID when absent.
+typedef void (*GAMEUIACCOUNTDATAPROC)(HOSFILE localFile, HOSFILE cacheFile, void* param);
+
+struct GAMEUIWORLDFUNCS {
+  // Objects.
+  uint64_t (*activePlayer)();                           // 0 when there is no active player object
+  CGObject_C* (*objectPtr)(uint64_t guid);              // the present object, or null
+  uint32_t (*objectTypeMask)(uint64_t guid);            // OBJECT_FIELD_TYPE; 0 when absent
+  uint32_t (*unitField)(uint64_t guid, uint32_t word);  // a word of a unit's unit block
+  uint32_t (*inventorySlotCount)();                     // the active player's inventory slots
+  uint64_t (*inventorySlotItem)(uint32_t slot);         // the item listed in a slot, 0 for none
+  void (*clearItemLock)(uint64_t item);
+  void (*addFieldHandler)(uint64_t guid, uint32_t block, uint32_t offset, uint32_t bytes, GAMEUIFIELDHANDLER handler);
+  void (*removeFieldHandler)(uint64_t guid, uint32_t block, uint32_t offset, GAMEUIFIELDHANDLER handler);
+  // Selection and party (the hub state of targets and NPC interaction).
+  uint64_t (*targetGuid)();
+  uint64_t (*npcGuid)();
+  uint64_t (*mouseoverGuid)();
+  uint64_t (*partyMemberGuid)(uint32_t slot);  // slots 0..3
+  // The active player.
+  uint32_t (*currentMapId)();
+  int32_t (*knownLanguageSkill)(uint32_t language);  // 0 when not known
+  uint32_t (*sex)();
+  // The game sound's error voice lines (kind 0..67, the player's sex).
+  void (*playErrorSpeech)(uint32_t kind, uint32_t sex);
+  // The name cache: the name of a GUID, or null while it is not known; a request
+  // for a missing name calls back through GameUINameArrived.
+  const char* (*nameOf)(uint64_t guid);
+  uint32_t (*nameGender)(uint64_t guid);  // of a known name: 0 male, 1 female
+  bool (*isIgnored)(uint64_t guid);
+  // Account data (slots 0..4).
+  void (*accountDataLoad)(uint32_t slot, GAMEUIACCOUNTDATAPROC reader, void* param);
+  void (*accountDataSave)(uint32_t slot, GAMEUIACCOUNTDATAPROC writer, void* param);
+  // A unit's chat animation (0 talk, 1 question, 2 exclamation, 3 shout, 4 laugh).
+  void (*playChatEmote)(uint64_t guid, uint32_t animation);
+  // Calls into module operations that do not exist here, by name.
+  void (*step)(const char* name);
+};
+
+// Installs the table (copied); null restores the empty one.
+void GameUISetWorldFuncs(const GAMEUIWORLDFUNCS* funcs);
+const GAMEUIWORLDFUNCS& GameUIWorld();
+// Reports a call into a module that is not built.
+void GameUIStep(const char* name);
+
+// The network seam: by default the client services. Tests install their own.
+struct GAMEUINETFUNCS {
+  int32_t (*send)(CDataStore* msg);
+  void (*setHandler)(NETMESSAGE msgId, MESSAGE_HANDLER handler, void* param);
+  void (*clearHandler)(NETMESSAGE msgId);
+};
+// Null restores the client services.
+void GameUISetNetFuncs(const GAMEUINETFUNCS* funcs);
+int32_t GameUISend(CDataStore* msg);
+void GameUISetMessageHandler(NETMESSAGE msgId, MESSAGE_HANDLER handler, void* param);
+void GameUIClearMessageHandler(NETMESSAGE msgId);
+
+// The interface sounds: by default the game sound layer.
+struct GAMEUISOUNDFUNCS {
+  bool (*playUISound)(const char* name);
+  void (*suspendUISounds)();
+  void (*resumeUISounds)();
+};
+// Null restores the game sound layer.
+void GameUISetSoundFuncs(const GAMEUISOUNDFUNCS* funcs);
+const GAMEUISOUNDFUNCS& GameUISound();

@@ -1,0 +1,188 @@
+#include "ScriptEvents.h"
+
+#include <cstring>
+
+#include "FrameScript.h"
+#include "FrameScriptEvents.h"
+#include "GameUIServices.h"
+#include "SStr.h"
+
+namespace {
+
+// Words of the unit block and byte offsets of the player block.
+const uint32_t kUnitFieldCharm = 0;
+const uint32_t kUnitFieldSummon = 2;
+const uint32_t kPlayerInvSlotHead = 48;
+const uint32_t kPlayerInvSlots = 23;
+const uint32_t kPlayerXP = 616;
+const uint32_t kPlayerNextLevelXP = 620;
+
+char s_tokens[SCRIPT_MAX_TOKENS][SCRIPT_TOKEN_SIZE];
+const char* s_tokenList[SCRIPT_MAX_TOKENS];
+
+uint64_t UnitGuid(uint64_t guid, uint32_t word) {
+  const GAMEUIWORLDFUNCS& w = GameUIWorld();
+  if (!w.unitField) return 0;
+  return uint64_t(w.unitField(guid, word)) | (uint64_t(w.unitField(guid, word + 1)) << 32);
+}
+
+uint64_t ActivePlayer() { return GameUIWorld().activePlayer ? GameUIWorld().activePlayer() : 0; }
+
+uint32_t TypeMask(uint64_t guid) {
+  return guid && GameUIWorld().objectTypeMask ? GameUIWorld().objectTypeMask(guid) : 0;
+}
+
+CGObject_C* ObjectOf(uint64_t guid) {
+  return guid && GameUIWorld().objectPtr ? GameUIWorld().objectPtr(guid) : nullptr;
+}
+
+CGObject_C* UnitOf(uint64_t guid) { return (TypeMask(guid) & GAMEUI_TYPEMASK_UNIT) ? ObjectOf(guid) : nullptr; }
+
+uint64_t PetGuid(uint64_t player) {
+  if (!player) return 0;
+  uint64_t charm = UnitGuid(player, kUnitFieldCharm);
+  return charm ? charm : UnitGuid(player, kUnitFieldSummon);
+}
+
+uint64_t Selection(uint64_t (*get)()) { return get ? get() : 0; }
+
+uint64_t PartyGuid(uint32_t slot) {
+  return GameUIWorld().partyMemberGuid && slot < 4 ? GameUIWorld().partyMemberGuid(slot) : 0;
+}
+
+// The party slot a "party" token names by its last character, or -1: only '1'..'4'
+// name a slot; the bare prefix and any other final character name none.
+int32_t PartySlot(const char* token) {
+  uint32_t length = SStrLen(token);
+  char last = token[length - 1];
+  return length > 5 && last >= '1' && last <= '4' ? last - '1' : -1;
+}
+
+bool IsPartyToken(const char* token) { return SStrCmpI(token, "party", 5) == 0; }
+
+// Every watch of a unit: the named unit words; a player's inventory slots; the
+// active player's experience words.
+void ForEachWatch(uint64_t guid, bool add) {
+  const GAMEUIWORLDFUNCS& w = GameUIWorld();
+  auto apply = [&](uint32_t block, uint32_t offset, uint32_t bytes, GAMEUIFIELDHANDLER handler) {
+    if (add && w.addFieldHandler) w.addFieldHandler(guid, block, offset, bytes, handler);
+    if (!add && w.removeFieldHandler) w.removeFieldHandler(guid, block, offset, handler);
+  };
+  for (uint32_t id = 0; id < SCRIPT_EVENT_UNIT_WORDS; ++id) {
+    if (!g_scriptEventNames[id]) continue;
+    apply(GAMEUI_BLOCK_UNIT, 4 * id, 4, ScriptEventsOnUnitFieldChanged);
+    if (add) ScriptEventsSignalUnitEvent(guid, id);
+  }
+  if (TypeMask(guid) & GAMEUI_TYPEMASK_PLAYER) {
+    for (uint32_t slot = 0; slot < kPlayerInvSlots; ++slot)
+      apply(GAMEUI_BLOCK_PLAYER, kPlayerInvSlotHead + 8 * slot, 8, ScriptEventsOnInventorySlotChanged);
+    if (add) ScriptEventsSignalUnitEvent(guid, EVENT_UNIT_INVENTORY_CHANGED);
+  }
+  if (guid == ActivePlayer()) {
+    apply(GAMEUI_BLOCK_PLAYER, kPlayerXP, 4, ScriptEventsOnPlayerXPChanged);
+    apply(GAMEUI_BLOCK_PLAYER, kPlayerNextLevelXP, 4, ScriptEventsOnPlayerXPChanged);
+    if (add) FrameScript_SignalEvent(EVENT_PLAYER_XP_UPDATE);
+  }
+}
+
+}  // namespace
+
+uint64_t GetGUIDFromName(const char* token) {
+  if (!token || !*token) return 0;
+  const GAMEUIWORLDFUNCS& w = GameUIWorld();
+  uint64_t player = ActivePlayer();
+  if (!SStrCmpI(token, "player")) return player;
+  if (!SStrCmpI(token, "pet")) return PetGuid(player);
+  if (!SStrCmpI(token, "target")) return Selection(w.targetGuid);
+  if (IsPartyToken(token)) {
+    int32_t slot = PartySlot(token);
+    return slot < 0 ? 0 : PartyGuid(uint32_t(slot));
+  }
+  if (!SStrCmpI(token, "npc")) return Selection(w.npcGuid);
+  if (!SStrCmpI(token, "mouseover")) {
+    uint64_t guid = Selection(w.mouseoverGuid);
+    return UnitOf(guid) ? guid : 0;
+  }
+  FrameScript_RaiseError("Unknown unit name: %s", token);
+}
+
+CGObject_C* GetUnitFromName(const char* token) {
+  uint64_t player = ActivePlayer();
+  if (!player || !token || !*token) return nullptr;
+  const GAMEUIWORLDFUNCS& w = GameUIWorld();
+  if (!SStrCmpI(token, "player")) return ObjectOf(player);
+  if (!SStrCmpI(token, "pet")) return UnitOf(PetGuid(player));
+  if (!SStrCmpI(token, "target")) return UnitOf(Selection(w.targetGuid));
+  if (!SStrCmpI(token, "npc")) return UnitOf(Selection(w.npcGuid));
+  if (!SStrCmpI(token, "mouseover")) return UnitOf(Selection(w.mouseoverGuid));
+  if (IsPartyToken(token)) {
+    int32_t slot = PartySlot(token);
+    return slot < 0 ? nullptr : ObjectOf(PartyGuid(uint32_t(slot)));
+  }
+  FrameScript_RaiseError("Unknown unit name: %s", token);
+}
+
+const char* const* ScriptEventsGetUnitTokens(uint64_t guid, uint32_t* count) {
+  *count = 0;
+  uint64_t player = ActivePlayer();
+  if (!guid || !player) return nullptr;
+  const GAMEUIWORLDFUNCS& w = GameUIWorld();
+  uint32_t n = 0;
+  auto add = [&](const char* text) {
+    SStrCopy(s_tokens[n], text, SCRIPT_TOKEN_SIZE);
+    s_tokenList[n] = s_tokens[n];
+    ++n;
+  };
+  if (guid == player) add("player");
+  if (guid == PetGuid(player) && n < SCRIPT_MAX_TOKENS) add("pet");
+  if (guid == Selection(w.targetGuid) && n < SCRIPT_MAX_TOKENS) add("target");
+  for (uint32_t slot = 0; slot < 4 && n < SCRIPT_MAX_TOKENS; ++slot) {
+    if (PartyGuid(slot) != guid) continue;
+    SStrPrintf(s_tokens[n], SCRIPT_TOKEN_SIZE, "party%u", slot + 1);
+    s_tokenList[n] = s_tokens[n];
+    ++n;
+    break;
+  }
+  if (guid == Selection(w.npcGuid) && n < SCRIPT_MAX_TOKENS) add("npc");
+  if (guid == Selection(w.mouseoverGuid) && n < SCRIPT_MAX_TOKENS) add("mouseover");
+  *count = n;
+  return n ? s_tokenList : nullptr;
+}
+
+void ScriptEventsSignalUnitEvent(uint64_t guid, uint32_t eventId) {
+  uint32_t count = 0;
+  const char* const* tokens = ScriptEventsGetUnitTokens(guid, &count);
+  // Copied first: a handler may ask for tokens again and overwrite the list.
+  char copies[SCRIPT_MAX_TOKENS][SCRIPT_TOKEN_SIZE];
+  for (uint32_t i = 0; i < count; ++i) SStrCopy(copies[i], tokens[i], SCRIPT_TOKEN_SIZE);
+  for (uint32_t i = 0; i < count; ++i) FrameScript_SignalEventArgs(eventId, "%s", copies[i]);
+}
+
+void ScriptEventsWatchUnit(uint64_t guid) { ForEachWatch(guid, true); }
+
+void ScriptEventsUnwatchUnit(uint64_t guid) { ForEachWatch(guid, false); }
+
+int32_t ScriptEventsOnUnitFieldChanged(uint64_t guid, uint32_t offset, const void* oldBytes) {
+  ScriptEventsSignalUnitEvent(guid, offset / 4);
+  return 1;
+}
+
+int32_t ScriptEventsOnInventorySlotChanged(uint64_t guid, uint32_t offset, const void* oldBytes) {
+  const GAMEUIWORLDFUNCS& w = GameUIWorld();
+  if (!ObjectOf(guid)) return 1;
+  if (guid == ActivePlayer()) {
+    uint32_t slot = (offset - kPlayerInvSlotHead) / 8;
+    uint32_t slots = w.inventorySlotCount ? w.inventorySlotCount() : 0;
+    uint64_t item = slot < slots && w.inventorySlotItem ? w.inventorySlotItem(slot) : 0;
+    uint64_t previous = 0;
+    if (oldBytes) memcpy(&previous, oldBytes, sizeof(previous));
+    if (item != previous && item && w.clearItemLock) w.clearItemLock(item);
+  }
+  ScriptEventsSignalUnitEvent(guid, EVENT_UNIT_INVENTORY_CHANGED);
+  return 1;
+}
+
+int32_t ScriptEventsOnPlayerXPChanged(uint64_t guid, uint32_t offset, const void* oldBytes) {
+  FrameScript_SignalEvent(EVENT_PLAYER_XP_UPDATE);
+  return 1;
+}

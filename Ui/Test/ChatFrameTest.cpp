@@ -1,0 +1,201 @@
+#include <cstring>
+#include <string>
+
+#include "Base/CDataStore.h"
+#include "ChatFrame.h"
+#include "DBClient.h"
+#include "GameUITestSupport.h"
+#include "TestClientDB.h"
+
+namespace {
+
+const uint32_t kLanguage = 7;
+
+class ChatTest : public UiTest {
+protected:
+  void SetUp() override {
+    UiTest::SetUp();
+    if (!g_languageWordsDB.IsLoaded()) {
+      dbtest::KdbcWriter w(LanguageWordsRec::kColumnKinds);
+      w.Row().U32(1).U32(kLanguage).Str("abcde");
+      w.Row().U32(2).U32(kLanguage).Str("abcdefghijklmnopqr");
+      dbtest::Bytes bytes = w.Build();
+      CClientDBFile file(bytes.data(), uint32_t(bytes.size()));
+      ASSERT_TRUE(g_languageWordsDB.LoadFrom(&file));
+    }
+    if (!g_emotesTextDB.IsLoaded()) LoadEmotes();
+    g_world.activePlayer = 0x10;
+    g_world.names[0x10] = "Me";
+    ChatFrameInitialize();
+    ChatFrameLeaveWorld();
+  }
+  void TearDown() override {
+    ChatFrameSetFilter(nullptr);
+    ChatFrameShutdown();
+    UiTest::TearDown();
+  }
+  // Emote 1 has the variants 0 (other at other), 1 (at the player), 2 (from the
+  // player) and 6 (from the player, no target); emote 2 only variant 4 (no target).
+  static void LoadEmotes() {
+    dbtest::KdbcWriter e(EmotesTextRec::kColumnKinds);
+    const uint32_t rows[2][16] = {{10, 11, 12, 0, 0, 0, 16}, {0, 0, 0, 0, 24}};
+    for (uint32_t id = 1; id <= 2; ++id) {
+      e.Row().U32(id).Str("wave").U32(0);
+      for (uint32_t v = 0; v < 16; ++v) e.U32(rows[id - 1][v]);
+    }
+    dbtest::Bytes eb = e.Build();
+    CClientDBFile ef(eb.data(), uint32_t(eb.size()));
+    ASSERT_TRUE(g_emotesTextDB.LoadFrom(&ef));
+    dbtest::KdbcWriter d(EmotesTextDataRec::kColumnKinds);
+    const std::pair<uint32_t, const char*> texts[] = {{10, "%s waves at %s."},
+                                                      {11, "%s waves at you."},
+                                                      {12, "You wave at %s."},
+                                                      {16, "You wave."},
+                                                      {24, "%s waves %d times."}};
+    for (const auto& t : texts) {
+      d.Row().U32(t.first);
+      for (int l = 0; l < 8; ++l) d.Str(t.second);
+      d.U32(0);
+    }
+    dbtest::Bytes db = d.Build();
+    CClientDBFile df(db.data(), uint32_t(db.size()));
+    ASSERT_TRUE(g_emotesTextDataDB.LoadFrom(&df));
+  }
+  static void TextEmote(uint64_t sender, uint32_t emote, const char* target) {
+    CDataStore msg;
+    msg.Put64(sender).Put32(emote).PutString(target);
+    msg.Finalize();
+    ChatOnTextEmote(nullptr, SMSG_TEXT_EMOTE, 0, &msg);
+  }
+  std::string Garble(const char* text, int32_t skill, bool keepTags = false) {
+    char out[CHAT_TEXT_SIZE];
+    ChatGarbleText(kLanguage, skill, text, out, sizeof(out), keepTags);
+    return out;
+  }
+};
+
+// A filter whose one expression matches every "bad" and, as an expression that
+// matches the empty string would, an empty match at each place.
+bool FindBad(uint32_t, const char* text, uint32_t from, uint32_t* start, uint32_t* end) {
+  const char* at = strstr(text + from, "bad");
+  *start = at ? uint32_t(at - text) : from;
+  *end = at ? *start + 3 : from;
+  return true;
+}
+uint32_t OneExpression() { return 1; }
+
+}  // namespace
+
+TEST_F(ChatTest, AnUnknownLanguageIsHeardAsItsWordList) {
+  EXPECT_EQ(Garble("HeLLo", 0), "AbCDe");
+  EXPECT_EQ(Garble("HeLLo, 42 times!", 0), "AbCDe, 42 abcde!");
+  std::string longWord = Garble("abcdefghijklmnopqrstuvwxy", 0);
+  EXPECT_LE(longWord.size(), 18u);
+  EXPECT_EQ(Garble("HeLLo", 300), "HeLLo");
+  EXPECT_EQ(Garble("<HTML> hi", 0, true).substr(0, 7), "<HTML> ");
+  EXPECT_EQ(Garble("word", 0), "word");  // no list of four letters or fewer
+}
+
+TEST_F(ChatTest, AChatLineFiresItsTypesEventWithNineArguments) {
+  AddChatMessage("hello", 0, "Ann", 0, nullptr, nullptr, "AFK");
+  EXPECT_EQ(Events(), "CHAT_MSG_SAY:hello,Ann,,,,AFK,0,0,;");
+  AddChatMessage("", 7, "Ann", 3, nullptr, nullptr, nullptr);
+  EXPECT_EQ(Events(), "CHAT_MSG_EMOTE:,Ann,,,,,0,0,;");
+  AddChatMessage("x", 79, nullptr, 0, nullptr, nullptr, nullptr);
+  EXPECT_EQ(Events(), "");
+}
+
+TEST_F(ChatTest, MaskingAlwaysAdvancesAndContinuesTheCycle) {
+  const CHATFILTERFUNCS filter = {OneExpression, FindBad};
+  ChatFrameSetFilter(&filter);
+  AddChatMessage("a bad day", 9, nullptr, 0, nullptr, nullptr, nullptr);
+  AddChatMessage("bad", 9, nullptr, 0, nullptr, nullptr, nullptr);
+  std::string events = Events();
+  EXPECT_NE(events.find("CHAT_MSG_SYSTEM:a !@# day"), std::string::npos) << events;
+  EXPECT_NE(events.find("CHAT_MSG_SYSTEM:$%^"), std::string::npos) << events;
+}
+
+TEST_F(ChatTest, ServerChatWaitsForTheWorldAndForNames) {
+  auto message = [](uint8_t type, uint64_t guid, const char* text, bool cut = false) {
+    CDataStore msg;
+    msg.Put8(type).Put32(uint32_t(0)).Put64(guid).PutString(text);
+    if (!cut) msg.Put8(uint8_t(2));
+    msg.Finalize();
+    ChatMessageHandler(nullptr, SMSG_MESSAGECHAT, 0, &msg);
+  };
+  g_world.names[0x20] = "Bob";
+  message(0, 0x20, "early");
+  message(0, 0x30, "unnamed");
+  EXPECT_EQ(Events(), "");
+  ChatFrameEnterWorld();
+  EXPECT_EQ(Events(), "CHAT_MSG_SAY:early,Bob,,,,DND,0,0,;");
+  g_world.names[0x30] = "Cy";
+  ChatFrameNameArrived(0x30);
+  EXPECT_EQ(Events(), "CHAT_MSG_SAY:unnamed,Cy,,,,DND,0,0,;");
+  EXPECT_EQ(ChatFramePendingCount(), 0u);
+  message(0, 0x20, "cut", true);
+  message(200, 0x20, "bad type");
+  EXPECT_EQ(Events(), "");
+  g_world.ignored.push_back(0x20);
+  message(5, 0x20, "psst");
+  ASSERT_EQ(g_world.sent.size(), 1u);
+  EXPECT_EQ(SentOpcode(0), uint32_t(CMSG_CHAT_IGNORED));
+}
+
+TEST_F(ChatTest, TextEmotesPickTheirVariantAndWaitForTheWorld) {
+  g_world.names[0x20] = "Ann";
+  TextEmote(0x10, 1, "Bob");
+  TextEmote(0x20, 1, "Me");
+  EXPECT_EQ(Events(), "");
+  ChatFrameEnterWorld();
+  EXPECT_EQ(Events(),
+            "CHAT_MSG_TEXT_EMOTE:You wave at Bob.,Me,,,,,0,0,;CHAT_MSG_TEXT_EMOTE:Ann waves at you.,Ann,,,,,0,0,;");
+  TextEmote(0x20, 1, "Bob");
+  TextEmote(0x10, 1, "");
+  EXPECT_EQ(Events(), "CHAT_MSG_TEXT_EMOTE:Ann waves at Bob.,Ann,,,,,0,0,;CHAT_MSG_TEXT_EMOTE:You wave.,Me,,,,,0,0,;");
+  // A female sender's variant falls back to the plain one; a text asking for a
+  // number it is not given is shown as it stands.
+  g_world.female[0x20] = true;
+  TextEmote(0x20, 2, "");
+  EXPECT_EQ(Events(), "CHAT_MSG_TEXT_EMOTE:%s waves %d times.,Ann,,,,,0,0,;");
+  // Unknown emote, unknown sender: nothing now; the name's arrival shows it.
+  TextEmote(0x20, 9, "");
+  TextEmote(0x30, 1, "Bob");
+  EXPECT_EQ(Events(), "");
+  g_world.names[0x30] = "Cy";
+  ChatFrameNameArrived(0x30);
+  EXPECT_EQ(Events(), "CHAT_MSG_TEXT_EMOTE:Cy waves at Bob.,Cy,,,,,0,0,;");
+  std::vector<uint8_t> cut = {1, 2, 3};
+  CDataStore bad;
+  bad.PutData(cut.data(), 3);
+  bad.Finalize();
+  ChatOnTextEmote(nullptr, SMSG_TEXT_EMOTE, 0, &bad);
+  EXPECT_EQ(ChatFramePendingCount(), 0u);
+}
+
+TEST_F(ChatTest, SpeechPlaysItsChatAnimation) {
+  ChatFrameEnterWorld();
+  g_world.names[0x20] = "Ann";
+  g_world.objects[0x20];
+  Run("LAUGH_WORD1 = 'haha' LAUGH_WORD2 = 'lol'");
+  auto say = [](uint8_t type, const char* text) {
+    CDataStore msg;
+    msg.Put8(type).Put32(uint32_t(0)).Put64(uint64_t(0x20)).PutString(text).Put8(uint8_t(0));
+    msg.Finalize();
+    ChatMessageHandler(nullptr, SMSG_MESSAGECHAT, 0, &msg);
+  };
+  g_world.steps.clear();
+  say(0, "really?");
+  say(0, "stop!");
+  say(0, "");
+  say(4, "hey");
+  say(1, "LOL");
+  say(1, "hey");
+  const std::vector<std::string> expected = {"PlayChatEmote 32 1", "PlayChatEmote 32 2", "PlayChatEmote 32 0",
+                                             "PlayChatEmote 32 3", "PlayChatEmote 32 4"};
+  EXPECT_EQ(g_world.steps, expected);
+  g_world.steps.clear();
+  g_world.objects[0x20].fields[38] = 0x20000000;
+  say(0, "quiet?");
+  EXPECT_TRUE(g_world.steps.empty());
+}

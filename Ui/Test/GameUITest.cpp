@@ -1,0 +1,186 @@
+#include <filesystem>
+#include <string>
+
+#include "ConsoleVar.h"
+#include "FrameScript.h"
+#include "FrameXML.h"
+#include "GameUI.h"
+#include "GameUITestSupport.h"
+#include "SLog.h"
+#include "SimpleFrameRegistry.h"
+#include "Tutorials.h"
+
+namespace {
+
+const char kFrames[] =
+    "<Ui><Frame name='UIParent'><Scripts><OnLoad>"
+    "this:RegisterEvent('VARIABLES_LOADED') this:RegisterEvent('PLAYER_ENTERING_WORLD') "
+    "this:RegisterEvent('PLAYER_LEAVING_WORLD') this:RegisterEvent('MEMORY_EXHAUSTED')"
+    "</OnLoad><OnEvent>seen = (seen or '') .. event .. ';'</OnEvent></Scripts></Frame>"
+    "<Frame name='GameTooltip'/><Unknown/></Ui>";
+
+uint32_t s_heapKB = 0;
+uint32_t s_tick = 0;
+
+class GameUITest : public UiTest {
+protected:
+  void SetUp() override {
+    UiTest::SetUp();
+    m_recorder.Stop();
+    WriteGameFile("Interface\\FrameXML\\FrameXML.toc", "## Interface: 26\n## Title: test\nUIParent.xml\nMissing.xml\n");
+    WriteGameFile("Interface\\FrameXML\\UIParent.xml", kFrames);
+    WriteGameFile("Interface\\FrameXML\\GlobalStrings.lua", "HELLO_TEXT = 'hello'");
+    WriteGameFile("Interface\\FrameXML\\Bindings.xml", "<Bindings><Binding name='JUMP'>x = 1</Binding></Bindings>");
+    std::filesystem::remove_all(ConsoleTestPrefPath() + "/Logs");
+    CVar_Initialize("GameUITest.ktf");
+    FrameXMLRegisterBuiltins();
+    s_heapKB = 0;
+    s_tick = 1000;
+    GameUISetHeapProbe([] { return s_heapKB; });
+    GameUISetTickProbe([] { return s_tick; });
+  }
+  void TearDown() override {
+    if (GameUIIsLoaded()) GameUIShutdown();
+    GameUISetHeapProbe(nullptr);
+    GameUISetTickProbe(nullptr);
+    FrameXML_UnregisterFactories();
+    SimpleFrameRegistry_Destroy();
+    CVar_Destroy();
+    UiTest::TearDown();
+  }
+  std::string Log() {
+    for (const std::string& dir : {ConsoleTestPrefPath(), ConsoleTestInstallPath()}) {
+      std::string path = dir + "/Logs/FrameXML.log";
+      if (ConsoleTestFileExists(path)) return ConsoleTestReadFile(path);
+    }
+    return "none";
+  }
+  std::string Steps(const std::string& suffix) {
+    std::string all;
+    for (const std::string& s : g_world.steps) {
+      if (s.size() >= suffix.size() && s.compare(s.size() - suffix.size(), suffix.size(), suffix) == 0) all += s + " ";
+    }
+    return all;
+  }
+};
+
+}  // namespace
+
+TEST_F(GameUITest, LoadingTheInterfaceWritesItsProblemsToTheLog) {
+  GameUIInitialize();
+  EXPECT_TRUE(GameUIIsLoaded());
+  EXPECT_NE(GameUIGetUIParent(), nullptr);
+  EXPECT_NE(GameUIGetGameTooltip(), nullptr);
+  EXPECT_EQ(GameUIPlayerHasControl(), 1);
+  EXPECT_EQ(Global("HELLO_TEXT"), "hello");
+  EXPECT_EQ(Global("seen"), "VARIABLES_LOADED;");
+  SLogFlushAll();
+  std::string log = Log();
+  EXPECT_NE(log.find("Couldn't open Interface\\FrameXML\\Missing.xml"), std::string::npos) << log;
+  EXPECT_NE(CVar_Lookup("targetNearestDistance"), nullptr);
+  EXPECT_STREQ(CVar_Lookup("targetNearestDistance")->m_stringValue, "20.000000");
+  // No player yet: nothing entered the world.
+  EXPECT_FALSE(GameUIInWorld());
+}
+
+TEST_F(GameUITest, TheModulesRunInTheirOrders) {
+  GameUIInitialize();
+  EXPECT_EQ(Steps("Initialize").substr(0, 62), "ChatFrameInitialize PartyFrameInitialize SpellBookFrameInitial");
+  EXPECT_NE(Steps("Initialize").find("DuelInfoInitialize TutorialsInitialize SkillInfoInitialize"), std::string::npos);
+  g_world.steps.clear();
+  g_world.activePlayer = 0x10;
+  g_world.objects[0x10].fields[14] = 0;  // dead: the repop request follows
+  GameUIEnterWorld();
+  GameUIEnterWorld();
+  EXPECT_EQ(Global("seen"), "VARIABLES_LOADED;PLAYER_ENTERING_WORLD;");
+  std::string enter = Steps("EnterWorld");
+  EXPECT_EQ(enter.substr(0, 60), "MinimapFrameEnterWorld ChatFrameEnterWorld PaperDollInfoFram");
+  EXPECT_NE(enter.find("GuildRegistrarEnterWorld PartyFrameEnterWorld PetitionInfoEnterWorld"), std::string::npos);
+  EXPECT_NE(Steps("Request").find("PlayerSendRepopRequest"), std::string::npos);
+  g_world.steps.clear();
+  GameUILeaveWorld();
+  GameUILeaveWorld();
+  EXPECT_EQ(Global("seen"), "VARIABLES_LOADED;PLAYER_ENTERING_WORLD;PLAYER_LEAVING_WORLD;");
+  std::string leave = Steps("LeaveWorld");
+  EXPECT_NE(leave.find("PetitionInfoLeaveWorld SkillInfoLeaveWorld"), std::string::npos);
+  EXPECT_EQ(g_world.steps.front(), "SoundInterfaceSuspendUISounds");
+  g_world.activePlayer = 0;
+  g_world.steps.clear();
+  GameUIShutdown();
+  EXPECT_FALSE(GameUIIsLoaded());
+  std::string down = Steps("Shutdown");
+  EXPECT_EQ(down.substr(0, 40), "PortraitShutdown ChatFrameShutdown Party");
+  EXPECT_NE(down.find("DuelInfoShutdown TutorialsShutdown SkillInfoShutdown"), std::string::npos);
+}
+
+TEST_F(GameUITest, AReloadRunsOnTheNextIdleAndEntersTheWorldAgain) {
+  GameUIInitialize();
+  g_world.activePlayer = 0x10;
+  g_world.objects[0x10].fields[14] = 100;
+  GameUIEnterWorld();
+  Run("seen = ''");
+  GameUIRequestReload();
+  EXPECT_TRUE(GameUIReloadRequested());
+  GameUIReload(nullptr, nullptr);
+  EXPECT_FALSE(GameUIReloadRequested());
+  // A fresh interpreter: the frames' handlers start again.
+  EXPECT_EQ(Global("seen"), "VARIABLES_LOADED;PLAYER_ENTERING_WORLD;");
+  EXPECT_TRUE(GameUIInWorld());
+}
+
+TEST_F(GameUITest, WindowSizesChooseFilterScaleAndAspect) {
+  GameUIInitialize();
+  GameUIOnWindowResize(1024, 768);
+  EXPECT_EQ(GameUIGetTextureFilterFlag(), 0);
+  EXPECT_FLOAT_EQ(GameUIGetScale(), 1.0f);
+  GameUIReload(nullptr, nullptr);  // the first size sets the aspect: one reload
+  EXPECT_FALSE(GameUIReloadRequested());
+  GameUIOnWindowResize(1280, 1024);
+  EXPECT_EQ(GameUIGetTextureFilterFlag(), 1);
+  EXPECT_FLOAT_EQ(GameUIGetScale(), 0.75f);
+  EXPECT_FLOAT_EQ(GameUIGetAspect(), 4.0f / 3.0f);
+  EXPECT_FALSE(GameUIReloadRequested());
+  CVar_Register("widescreen", nullptr, 0, "1", nullptr, 1, false, 0);
+  CVar_Register("gxResolution", nullptr, 0, "1280x720", nullptr, 1, false, 0);
+  GameUIOnWindowResize(1280, 720);
+  EXPECT_TRUE(GameUIReloadRequested());
+  EXPECT_NEAR(GameUIGetAspect(), 16.0f / 9.0f, 1e-5);
+}
+
+TEST_F(GameUITest, TargetNearestDistanceStaysWithinOneToFifty) {
+  GameUIInitialize();
+  CVar* var = CVar_Lookup("targetNearestDistance");
+  for (const char* bad : {"0.5", "51"}) EXPECT_FALSE(TargetNearestDistanceCheck(var, "20", bad, 0)) << bad;
+  for (const char* good : {"1", "50"}) EXPECT_TRUE(TargetNearestDistanceCheck(var, "20", good, 0)) << good;
+  EXPECT_TRUE(ConsoleTestSaw("TargetNearestDistance must be between 1 and 50.000000"));
+}
+
+TEST_F(GameUITest, TheScriptHeapGetsFifteenSecondsAboveItsLimit) {
+  GameUIInitialize();
+  Run("seen = ''");
+  s_heapKB = 32768;
+  GameUIReload(nullptr, nullptr);
+  EXPECT_EQ(GameUIGetMemoryDeadline(), 0u);
+  s_heapKB = 32769;
+  GameUIReload(nullptr, nullptr);
+  EXPECT_EQ(GameUIGetMemoryDeadline(), 16000u);
+  EXPECT_EQ(Global("seen"), "MEMORY_EXHAUSTED;");
+  s_heapKB = 100;
+  GameUIReload(nullptr, nullptr);
+  EXPECT_EQ(GameUIGetMemoryDeadline(), 0u);
+  s_heapKB = 40000;
+  s_tick = 5000;
+  GameUIReload(nullptr, nullptr);
+  EXPECT_EQ(GameUIGetMemoryDeadline(), 20000u);
+  EXPECT_EQ(Global("seen"), "MEMORY_EXHAUSTED;MEMORY_EXHAUSTED;");
+}
+
+TEST_F(GameUITest, AnInterfaceOfAnotherVersionLoadsNoFrames) {
+  WriteGameFile("Interface\\FrameXML\\FrameXML.toc", "## Interface: 25\nUIParent.xml\n");
+  GameUIInitialize();
+  EXPECT_EQ(GameUIGetUIParent(), nullptr);
+  SLogFlushAll();
+  std::string log = Log();
+  EXPECT_NE(log.find("declares interface version 25; this client needs 26"), std::string::npos) << log;
+  EXPECT_NE(log.find("The interface defines no UIParent frame"), std::string::npos);
+}

@@ -1,0 +1,211 @@
+#include "GameUITestSupport.h"
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "Base/CDataStore.h"
+#include "Base/ScreenUnits.h"
+#include "ConsoleCommand.h"
+#include "ConsoleScript.h"
+#include "FrameScript.h"
+#include "FrameScriptEvents.h"
+#include "GameUIServices.h"
+#include "SFile.h"
+#include "ScriptEvents.h"
+#include "TestConsole.h"
+
+FakeWorld g_world;
+
+namespace {
+
+FakeUnit* Unit(uint64_t guid) {
+  auto it = g_world.objects.find(guid);
+  return it == g_world.objects.end() ? nullptr : &it->second;
+}
+
+uint64_t ActivePlayer() { return g_world.activePlayer; }
+CGObject_C* ObjectPtr(uint64_t guid) { return Unit(guid) ? reinterpret_cast<CGObject_C*>(Unit(guid)) : nullptr; }
+uint32_t TypeMask(uint64_t guid) { return Unit(guid) ? Unit(guid)->typeMask : 0; }
+uint32_t UnitField(uint64_t guid, uint32_t word) {
+  FakeUnit* u = Unit(guid);
+  return u && u->fields.count(word) ? u->fields[word] : 0;
+}
+uint32_t SlotCount() { return 23; }
+uint64_t SlotItem(uint32_t slot) { return g_world.inventory.count(slot) ? g_world.inventory[slot] : 0; }
+void ClearLock(uint64_t item) { g_world.clearedLocks.push_back(item); }
+void AddWatch(uint64_t guid, uint32_t block, uint32_t offset, uint32_t bytes, GAMEUIFIELDHANDLER) {
+  g_world.watches.push_back("+" + std::to_string(guid) + ":" + std::to_string(block) + ":" + std::to_string(offset) +
+                            ":" + std::to_string(bytes));
+}
+void RemoveWatch(uint64_t guid, uint32_t block, uint32_t offset, GAMEUIFIELDHANDLER) {
+  g_world.watches.push_back("-" + std::to_string(guid) + ":" + std::to_string(block) + ":" + std::to_string(offset));
+}
+uint64_t Target() { return g_world.target; }
+uint64_t Npc() { return g_world.npc; }
+uint64_t Mouseover() { return g_world.mouseover; }
+uint64_t Party(uint32_t slot) { return g_world.party[slot]; }
+uint32_t MapId() { return 1; }
+int32_t Skill(uint32_t) { return g_world.languageSkill; }
+uint32_t Sex() { return 1; }
+void ErrorSpeech(uint32_t kind, uint32_t sex) {
+  g_world.sounds.push_back("voice" + std::to_string(kind) + "/" + std::to_string(sex));
+}
+const char* NameOf(uint64_t guid) { return g_world.names.count(guid) ? g_world.names[guid].c_str() : nullptr; }
+uint32_t Gender(uint64_t guid) { return g_world.female.count(guid) ? 1 : 0; }
+void ChatEmote(uint64_t guid, uint32_t animation) {
+  g_world.steps.push_back("PlayChatEmote " + std::to_string(guid) + " " + std::to_string(animation));
+}
+bool IsIgnored(uint64_t guid) {
+  for (uint64_t g : g_world.ignored)
+    if (g == guid) return true;
+  return false;
+}
+
+std::string SlotPath(uint32_t slot) { return ConsoleTestPrefPath() + "/KTF/slot" + std::to_string(slot) + ".ktf"; }
+
+void AccountLoad(uint32_t slot, GAMEUIACCOUNTDATAPROC reader, void* param) {
+  HOSFILE cache = HOSFILE_INVALID;
+  if (g_world.accountData.count(slot)) {
+    ConsoleTestWriteFile(SlotPath(slot), g_world.accountData[slot]);
+    cache =
+        OsCreateFile(("KTF\\slot" + std::to_string(slot) + ".ktf").c_str(), OS_GENERIC_READ, 0, OS_OPEN_EXISTING, 0);
+  }
+  reader(HOSFILE_INVALID, cache, param);
+  OsCloseFile(cache);
+}
+
+void AccountSave(uint32_t slot, GAMEUIACCOUNTDATAPROC writer, void* param) {
+  HOSFILE cache =
+      OsCreateFile(("KTF\\slot" + std::to_string(slot) + ".ktf").c_str(), OS_GENERIC_WRITE, 0, OS_CREATE_ALWAYS, 0);
+  writer(HOSFILE_INVALID, cache, param);
+  OsCloseFile(cache);
+  g_world.accountData[slot] = ConsoleTestReadFile(SlotPath(slot));
+}
+
+void Step(const char* name) { g_world.steps.push_back(name); }
+
+int32_t Send(CDataStore* msg) {
+  const uint8_t* data = nullptr;
+  uint32_t size = 0;
+  msg->GetBufferParams(&data, &size, nullptr);
+  g_world.sent.push_back(std::vector<uint8_t>(data, data + size));
+  return 1;
+}
+void SetHandler(NETMESSAGE id, MESSAGE_HANDLER, void*) { Step(("handler+" + std::to_string(id)).c_str()); }
+void ClearHandler(NETMESSAGE id) { Step(("handler-" + std::to_string(id)).c_str()); }
+
+bool PlaySound(const char* name) {
+  g_world.sounds.push_back(name);
+  return true;
+}
+void Suspend() { Step("SoundInterfaceSuspendUISounds"); }
+void Resume() { Step("SoundInterfaceResumeUISounds"); }
+
+const GAMEUIWORLDFUNCS s_funcs = {ActivePlayer, ObjectPtr, TypeMask,    UnitField,   SlotCount,   SlotItem,
+                                  ClearLock,    AddWatch,  RemoveWatch, Target,      Npc,         Mouseover,
+                                  Party,        MapId,     Skill,       Sex,         ErrorSpeech, NameOf,
+                                  Gender,       IsIgnored, AccountLoad, AccountSave, ChatEmote,   Step};
+const GAMEUINETFUNCS s_net = {Send, SetHandler, ClearHandler};
+const GAMEUISOUNDFUNCS s_sound = {PlaySound, Suspend, Resume};
+
+const char kRecord[] =
+    "local t = event if arg1 then t = t .. ':' .. tostring(arg1) end "
+    "if arg2 then t = t .. ',' .. tostring(arg2) end if arg3 then t = t .. ',' .. tostring(arg3) end "
+    "if arg4 then t = t .. ',' .. tostring(arg4) end "
+    "if arg5 then t = t .. ',' .. tostring(arg5) .. ',' .. tostring(arg6) .. ',' .. tostring(arg7) .. ',' .. "
+    "tostring(arg8) .. ',' .. tostring(arg9) end "
+    "recorded = (recorded or '') .. t .. ';'";
+
+}  // namespace
+
+void EventRecorder::Start() {
+  m_onEvent = FrameScript_CompileFunction(kRecord, "recorder");
+  for (uint32_t id = 0; id < NUM_SCRIPT_EVENTS; ++id) {
+    if (g_scriptEventNames[id]) RegisterScriptEvent(g_scriptEventNames[id]);
+  }
+}
+
+void EventRecorder::Stop() {
+  UnregisterAllScriptEvents();
+  if (m_onEvent > 0) FrameScript_ReleaseFunction(m_onEvent);
+  m_onEvent = 0;
+}
+
+void UiTest::SetUp() {
+  ConsoleTestBase::SetUp();
+  ASSERT_TRUE(SFileSetBaseDir((ConsoleTestInstallPath() + "/").c_str()));
+  SFileSetDataDir("Data");
+  SFileDisableArchiveDiskSearch();
+  SFileEnableFileMap(0);
+  ConsoleCommandInitialize();
+  ScreenSetAspect(4.0f / 3.0f);
+  g_world = FakeWorld{};
+  GameUISetWorldFuncs(&s_funcs);
+  GameUISetNetFuncs(&s_net);
+  GameUISetSoundFuncs(&s_sound);
+  FrameScript_Initialize();
+  FrameScript_ExecuteText("errors = '' function _ERRORMESSAGE(m) errors = errors .. m .. ';' end", "setup");
+  FrameScript_ExecuteText("x = 1", "setup");
+  ScriptEventNames();
+  FrameScript_SetEventNames(g_scriptEventNames, NUM_SCRIPT_EVENTS);
+  m_recorder.Start();
+}
+
+void UiTest::TearDown() {
+  m_recorder.Stop();
+  FrameScript_SetEventNames(nullptr, 0);
+  FrameScript_Destroy();
+  GameUISetWorldFuncs(nullptr);
+  GameUISetNetFuncs(nullptr);
+  GameUISetSoundFuncs(nullptr);
+  ConsoleCommandDestroy();
+  ConsoleTestBase::TearDown();
+}
+
+std::string UiTest::Events() {
+  std::string text = Global("recorded");
+  Run("recorded = nil");
+  return text == "nil" ? "" : text;
+}
+
+bool UiTest::Run(const std::string& code) { return FrameScript_ExecuteText(code.c_str(), "test") == 1; }
+
+std::string UiTest::Global(const char* name) {
+  FrameScript_ExecuteText((std::string("probe = tostring(") + name + ")").c_str(), "probe");
+  const char* text = nullptr;
+  return FrameScript_GetGlobalString("probe", &text) ? text : "nil";
+}
+
+std::string UiTest::Errors() {
+  std::string text = Global("errors");
+  Run("errors = ''");
+  return text;
+}
+
+void UiTest::WriteGameFile(const std::string& name, const std::string& text) {
+  std::string path = ConsoleTestInstallPath() + "/" + name;
+  for (char& c : path)
+    if (c == '\\') c = '/';
+  std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+  ConsoleTestWriteFile(path, text);
+}
+
+void UiTest::WriteSettingsFile(const std::string& name, const std::string& text) {
+  ConsoleTestWriteFile(ConsoleTestPrefPath() + "/KTF/" + name, text);
+}
+
+std::string UiTest::ReadSettingsFile(const std::string& name) {
+  return ConsoleTestReadFile(ConsoleTestPrefPath() + "/KTF/" + name);
+}
+
+uint32_t SentOpcode(size_t n) {
+  uint32_t opcode = 0;
+  memcpy(&opcode, g_world.sent.at(n).data(), 4);
+  return opcode;
+}
+
+std::vector<uint8_t> SentBody(size_t n) {
+  return std::vector<uint8_t>(g_world.sent.at(n).begin() + 4, g_world.sent.at(n).end());
+}

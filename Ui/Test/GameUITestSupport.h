@@ -1,0 +1,76 @@
+// The game UI tests' fixture: an installation and settings folder of their own,
+// the console, a fresh interpreter with the game-event table and an event
+// recorder, and a recording world: the active player, units with update fields,
+// target, party, names and the account-data store are test values, and every
+// call into a module that is not built, every sent message and every field watch
+// is recorded.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "FrameScriptObject.h"
+#include "Os/OsFile.h"
+#include "TestConsole.h"
+
+struct FakeUnit {
+  uint32_t typeMask = 0x8;  // a unit
+  std::map<uint32_t, uint32_t> fields;
+};
+
+struct FakeWorld {
+  uint64_t activePlayer = 0;
+  std::map<uint64_t, FakeUnit> objects;
+  uint64_t target = 0;
+  uint64_t npc = 0;
+  uint64_t mouseover = 0;
+  uint64_t party[4] = {};
+  std::map<uint64_t, std::string> names;
+  std::vector<uint64_t> ignored;
+  std::map<uint64_t, bool> female;
+  int32_t languageSkill = 0;
+  // Account data: the cache file of each slot, and whether it exists.
+  std::map<uint32_t, std::string> accountData;
+  std::vector<std::string> steps;
+  std::vector<std::vector<uint8_t>> sent;
+  std::vector<std::string> watches;  // "+guid:block:offset:bytes" / "-guid:block:offset"
+  std::vector<std::string> sounds;
+  std::map<uint32_t, uint64_t> inventory;
+  std::vector<uint64_t> clearedLocks;
+};
+
+extern FakeWorld g_world;
+
+// Records every named event: "NAME" or "NAME:arg1" (more arguments joined by ',').
+class EventRecorder : public FrameScript_Object {
+public:
+  int FindScriptMethod(lua_State* L, const char* name) override { return 0; }
+  void Start();
+  void Stop();
+};
+
+class UiTest : public ConsoleTestBase {
+protected:
+  void SetUp() override;
+  void TearDown() override;
+  // Events since the last call, joined by ';'.
+  std::string Events();
+  bool Run(const std::string& code);
+  std::string Global(const char* name);
+  std::string Errors();
+  // Writes a game file of the installation (backslashes allowed).
+  void WriteGameFile(const std::string& name, const std::string& text);
+  // Writes a file in the settings folder (KTF\...).
+  void WriteSettingsFile(const std::string& name, const std::string& text);
+  std::string ReadSettingsFile(const std::string& name);
+
+  EventRecorder m_recorder;
+};
+
+// The message body (after the 32-bit opcode) of sent message n, and its opcode.
+uint32_t SentOpcode(size_t n);
+std::vector<uint8_t> SentBody(size_t n);

@@ -1,0 +1,127 @@
+#include <cstring>
+
+#include "FrameScript.h"
+#include "FrameScriptApi.h"
+#include "GameUITestSupport.h"
+#include "ScriptEvents.h"
+
+namespace {
+
+const uint64_t kPlayer = 0x10;
+const uint64_t kOther = 0x20;
+
+class ScriptEventsTest : public UiTest {
+protected:
+  void SetUp() override {
+    UiTest::SetUp();
+    FrameScript_RegisterFunction("GuidOf", [](lua_State* L) {
+      FrameScriptApi_PushNumber(L, double(GetGUIDFromName(FrameScriptApi_ToString(L, 1))));
+      return 1;
+    });
+  }
+};
+
+}  // namespace
+
+TEST_F(ScriptEventsTest, TheTableHas458IdsOf381Named) {
+  uint32_t named = 0;
+  uint32_t aura = 0;
+  for (uint32_t id = 0; id < NUM_SCRIPT_EVENTS; ++id) {
+    if (g_scriptEventNames[id]) ++named;
+    if (g_scriptEventNames[id] && !strcmp(g_scriptEventNames[id], "UNIT_AURA")) ++aura;
+  }
+  EXPECT_EQ(named, 381u);
+  EXPECT_EQ(aura, 45u);
+  EXPECT_STREQ(g_scriptEventNames[14], "UNIT_HEALTH");
+  EXPECT_STREQ(g_scriptEventNames[156], "UNIT_ATTACK_POWER");
+  EXPECT_STREQ(g_scriptEventNames[158], "UNIT_COMBAT");
+  EXPECT_EQ(g_scriptEventNames[341], nullptr);
+  EXPECT_EQ(g_scriptEventNames[155], nullptr);
+  EXPECT_STREQ(g_scriptEventNames[457], "CHAT_MSG_SPELL_PERIODIC_CREATURE_BUFFS");
+}
+
+TEST_F(ScriptEventsTest, TokensResolveWithoutCase) {
+  g_world.activePlayer = kPlayer;
+  g_world.objects[kPlayer].typeMask = 0x19;
+  g_world.objects[kPlayer].fields[2] = 0x30;  // summon
+  g_world.party[1] = kOther;
+  g_world.target = 0x99;  // not in view
+  g_world.mouseover = 0x40;
+  g_world.objects[0x40].typeMask = 0x1;  // not a unit
+  EXPECT_EQ(GetGUIDFromName("PLAYER"), kPlayer);
+  EXPECT_EQ(GetGUIDFromName("Pet"), 0x30u);
+  EXPECT_EQ(GetGUIDFromName("PARTY2"), kOther);
+  EXPECT_EQ(GetGUIDFromName("party2"), kOther);
+  EXPECT_EQ(GetGUIDFromName("target"), 0x99u);
+  EXPECT_EQ(GetUnitFromName("target"), nullptr);
+  EXPECT_EQ(GetGUIDFromName("mouseover"), 0u);
+  EXPECT_EQ(GetGUIDFromName(""), 0u);
+  EXPECT_NE(GetUnitFromName("player"), nullptr);
+  // Only the final digits 1-4 name a party slot.
+  for (const char* token : {"party0", "party5", "party", "partyX"}) {
+    EXPECT_EQ(GetGUIDFromName(token), 0u) << token;
+    EXPECT_EQ(GetUnitFromName(token), nullptr) << token;
+  }
+}
+
+TEST_F(ScriptEventsTest, WithoutAPlayerOnlyTheStoredSelectionsRemain) {
+  g_world.target = 0x99;
+  EXPECT_EQ(GetUnitFromName("player"), nullptr);
+  EXPECT_EQ(GetGUIDFromName("player"), 0u);
+  EXPECT_EQ(GetGUIDFromName("pet"), 0u);
+  EXPECT_EQ(GetGUIDFromName("target"), 0x99u);
+}
+
+TEST_F(ScriptEventsTest, AnUnknownTokenIsAScriptError) {
+  EXPECT_FALSE(Run("GuidOf('focus')"));
+  EXPECT_NE(Errors().find("Unknown unit name: focus"), std::string::npos);
+  EXPECT_TRUE(Run("x = GuidOf('')"));
+}
+
+TEST_F(ScriptEventsTest, AUnitEventFiresOncePerToken) {
+  g_world.activePlayer = kPlayer;
+  g_world.objects[kPlayer];
+  g_world.target = kPlayer;
+  g_world.mouseover = kPlayer;
+  ScriptEventsOnUnitFieldChanged(kPlayer, 4 * EVENT_UNIT_LEVEL, nullptr);
+  EXPECT_EQ(Events(), "UNIT_LEVEL:player;UNIT_LEVEL:target;UNIT_LEVEL:mouseover;");
+  ScriptEventsSignalUnitEvent(kOther, EVENT_UNIT_LEVEL);
+  EXPECT_EQ(Events(), "");
+}
+
+TEST_F(ScriptEventsTest, TheFirstWatchFiresEveryNamedUnitEventOnce) {
+  g_world.activePlayer = kPlayer;
+  g_world.objects[kPlayer].typeMask = 0x19;
+  ScriptEventsWatchUnit(kPlayer);
+  std::string events = Events();
+  auto count = [&](const std::string& what) {
+    size_t n = 0;
+    for (size_t at = events.find(what); at != std::string::npos; at = events.find(what, at + 1)) ++n;
+    return n;
+  };
+  EXPECT_EQ(count("UNIT_AURA:player;"), 45u);
+  EXPECT_EQ(count("UNIT_STATS:player;"), 5u);
+  EXPECT_EQ(count("UNIT_INVENTORY_CHANGED:player;"), 1u);
+  EXPECT_EQ(count("PLAYER_XP_UPDATE;"), 1u);
+  // 82 unit words, 23 inventory slots, 2 experience words.
+  EXPECT_EQ(g_world.watches.size(), 107u);
+  g_world.watches.clear();
+  ScriptEventsUnwatchUnit(kPlayer);
+  EXPECT_EQ(g_world.watches.size(), 107u);
+  EXPECT_EQ(g_world.watches[0][0], '-');
+  EXPECT_EQ(Events(), "");
+}
+
+TEST_F(ScriptEventsTest, APartyMembersEquipmentChangeTouchesNoLock) {
+  g_world.activePlayer = kPlayer;
+  g_world.objects[kPlayer].typeMask = 0x19;
+  g_world.objects[kOther].typeMask = 0x19;
+  g_world.party[2] = kOther;
+  g_world.inventory[0] = 0x500;
+  ScriptEventsOnInventorySlotChanged(kOther, 48, nullptr);
+  EXPECT_EQ(Events(), "UNIT_INVENTORY_CHANGED:party3;");
+  EXPECT_TRUE(g_world.clearedLocks.empty());
+  uint64_t previous = 0x400;
+  ScriptEventsOnInventorySlotChanged(kPlayer, 48, &previous);
+  EXPECT_EQ(g_world.clearedLocks, std::vector<uint64_t>{0x500});
+}
