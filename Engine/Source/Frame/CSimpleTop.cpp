@@ -111,6 +111,7 @@ CSimpleTop::CSimpleTop() {
   ScreenNormToDiagonal(1.0f, 1.0f, &w, &h);
   SetRect(CRect{0.0f, 0.0f, h, w});
   for (CFrameStrata*& strata : m_strata) strata = new CFrameStrata;
+  InitializeInputState();
   RegisterInputHandlers();
 }
 
@@ -128,6 +129,7 @@ CSimpleTop::~CSimpleTop() {
     strata = nullptr;
   }
   UnregisterInputHandlers();
+  SetCursorModel(nullptr);
   s_instance = nullptr;
 }
 
@@ -178,7 +180,12 @@ int CSimpleTop::RaiseFrame(CSimpleFrame* frame, bool recheck) {
   return 1;
 }
 
-void CSimpleTop::NotifyFrameRectChanged(CSimpleFrame* frame) { m_strata[frame->m_strata]->m_levelsChanged = 1; }
+void CSimpleTop::NotifyFrameRectChanged(CSimpleFrame* frame) {
+  m_strata[frame->m_strata]->m_levelsChanged = 1;
+  // A frame being moved stays above what it is dragged over.
+  if (m_moveFrame) RaiseFrame(m_moveFrame, false);
+  m_mouseDirty = 1;
+}
 
 void CSimpleTop::LayoutUntilSettled() {
   while (CLayoutFrame::ResizePending()) {
