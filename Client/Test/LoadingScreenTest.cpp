@@ -81,10 +81,10 @@ TEST_F(LoadingScreen, PresentsOnlyWhenASourceRises) {
   LoadingScreenEnable(-1);
   EXPECT_TRUE(LoadingScreenIsShown());
   EXPECT_EQ(s_presents, 1);
-  LoadingScreenOnFileProgress(0.5f, nullptr);
+  LoadingScreenOnFileProgress(0.5f, 0);
   EXPECT_EQ(s_presents, 2);
-  LoadingScreenOnFileProgress(0.3f, nullptr);
-  LoadingScreenOnFileProgress(0.5f, nullptr);
+  LoadingScreenOnFileProgress(0.3f, 0);
+  LoadingScreenOnFileProgress(0.5f, 0);
   EXPECT_EQ(s_presents, 2);
   EXPECT_NEAR(LoadingScreenGetTotal(), 0.35f, 1e-6);
   LoadingScreenOnWorldProgress(1.0f, nullptr);
