@@ -197,11 +197,17 @@ void CSimpleTop::Update(float elapsed) {
   LayoutUntilSettled();
   // Handlers may move frames between levels or create frames: walk the frames as
   // they stand now. Nothing is deleted before the next update.
+  uint32_t total = 0;
+  for (CFrameStrata* strata : m_strata) {
+    for (uint32_t level = 0; level < strata->m_levelCount; ++level) total += strata->m_levels[level]->frames.Count();
+  }
   TSGrowableArray<CSimpleFrame*> frames;
+  frames.SetCount(total);
+  uint32_t at = 0;
   for (CFrameStrata* strata : m_strata) {
     for (uint32_t level = 0; level < strata->m_levelCount; ++level) {
       CFrameStrataNode* node = strata->m_levels[level];
-      for (uint32_t i = 0; i < node->frames.Count(); ++i) *frames.New() = node->frames[i];
+      for (uint32_t i = 0; i < node->frames.Count(); ++i) frames[at++] = node->frames[i];
     }
   }
   for (uint32_t i = 0; i < frames.Count(); ++i) {
