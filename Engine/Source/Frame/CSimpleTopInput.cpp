@@ -215,10 +215,12 @@ int CSimpleTop::OnMouseDown(const EVENT_DATA_MOUSE* data) {
   m_lastInputTick = data->time;
   CMouseEvent e = MouseEvent(data, SIMPLE_TYPE_MOUSEDOWN);
   // Layout mode: Alt drags the toplevel frame under the pointer, Ctrl sizes it.
-  bool ctrl = EventIsKeyDown(1);
-  if (m_layoutMode && (ctrl || EventIsKeyDown(2))) {
-    StartLayoutDrag(e, 1, ctrl);
-    return 0;
+  if (m_layoutMode) {
+    bool ctrl = EventIsKeyDown(1);
+    if (ctrl || EventIsKeyDown(2)) {
+      StartLayoutDrag(e, 1, ctrl);
+      return 0;
+    }
   }
   if (m_mouseDownHook && m_mouseDownHook(e)) return 0;
   CSimpleFrame* target = m_mouseCapture ? m_mouseCapture : m_mouseFocus;

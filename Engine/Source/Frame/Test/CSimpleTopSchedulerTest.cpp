@@ -209,6 +209,17 @@ TEST_F(SchedulerInputTest, LayoutModeDragsWithAltHeld) {
   Send(OS_INPUT_MOUSE_DOWN, 1, 200, 568);
   Turn();
   EXPECT_EQ(Seen(), "kuALT;enter;downLeftButton;");
+  // Ctrl near the top-right corner of a resizable frame sizes it from there.
+  SimpleFrameRegistry_FindFrame("P", 0)->SetFrameFlag(CSimpleFrame::FLAG_RESIZABLE, true);
+  Send(OS_INPUT_KEY_DOWN, 1);
+  Send(OS_INPUT_MOUSE_DOWN, 1, 340, 448);
+  Turn();
+  EXPECT_EQ(m_top->m_moveKind, 1);
+  EXPECT_EQ(m_top->m_movePoint, uint32_t(FRAMEPOINT_TOPRIGHT));
+  Send(OS_INPUT_MOUSE_UP, 1, 340, 448);
+  Send(OS_INPUT_KEY_UP, 1);
+  Turn();
+  EXPECT_EQ(m_top->m_moveFrame, nullptr);
 }
 
 }  // namespace
