@@ -15,6 +15,10 @@ int32_t ClientOnDestroy(const void* data, void* param);
 void ClientInitializeGame();
 void ClientDestroyGame();
 
+// The cache timer of the start-up and teardown (on the interactive context's turn):
+// every 250 ms it ages the device textures and re-arms itself.
+void ClientCacheUpdateStart();
+void ClientCacheUpdateStop();
 // The armed cache timer's id; 0 before the start and after the teardown.
 uint32_t ClientCacheTimerId();
 

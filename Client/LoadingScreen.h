@@ -10,17 +10,19 @@
 void LoadingScreenInitialize();
 void LoadingScreenDestroy();
 void LoadingScreenEnable(int32_t mapId);
-// The transfer forms show the map's picture until the route map exists.
+// The transfer forms show the transport's crossing when the active player rides the
+// transport of that entry and its route can be prepared, else the map's picture.
 void LoadingScreenEnableTransfer(int32_t transportEntry, int32_t legMapId, int32_t mapId);
 void LoadingScreenEnableTransportLeg(int32_t transportEntry, int32_t leg);
 void LoadingScreenDisable();
 bool LoadingScreenIsShown();
 void LoadingScreenSetSeeThrough(bool seeThrough);
 
-// Progress sinks of the file reads, the world loader and the interface loader.
-void LoadingScreenOnFileProgress(float fraction, void* param);
+// Progress sinks of the file reads, the world loader and the interface loader, in
+// the forms their loaders call back (the user value is ignored).
+void LoadingScreenOnFileProgress(float fraction, uint32_t userValue);
 void LoadingScreenOnWorldProgress(float fraction, void* param);
-void LoadingScreenOnInterfaceProgress(float fraction, void* param);
+void LoadingScreenOnInterfaceProgress(float fraction, int parameter);
 
 // The combined fraction of the three sources, clamped to 0..1 (NaN gives 0).
 float LoadingScreenTotal(float interfaceProgress, float fileProgress, float worldProgress);
@@ -32,6 +34,12 @@ void LoadingScreenBarQuad(uint32_t row, float total, float quad[4]);
 int32_t LoadingScreenCurrentMap();
 // The input swallower's handler (ends every event it gets).
 int32_t LoadingScreenSwallow(const void* data, void* param);
+
+// The object manager's answer: the taxi path of the active player's transport when
+// that transport is the object with the entry. Until one is installed no route is
+// prepared.
+typedef bool (*LOADINGSCREENTRANSPORTQUERY)(int32_t transportEntry, uint32_t* path);
+void LoadingScreenSetTransportQuery(LOADINGSCREENTRANSPORTQUERY query);
 
 // Test seam: what presents the frame (GxScenePresent by default).
 void LoadingScreenSetPresentProc(void (*present)());

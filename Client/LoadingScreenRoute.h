@@ -1,7 +1,8 @@
 // The loading screen's route map: when a transport crosses between continents the
-// loading screen shows the world map with the two docks and a dotted route. This
-// header holds the route data built once at game start (the legs of every taxi
-// path) and the world-map tile geometry. Main thread only.
+// loading screen shows the world map with the two docks and a dotted route whose
+// dots appear from the departure dock as loading progresses. This header holds the
+// route data built once at game start (the legs of every taxi path), the world-map
+// tile geometry and the crossing prepared for one leg. Main thread only.
 #pragma once
 
 #include <cstdint>
@@ -115,3 +116,22 @@ void LoadingScreenRouteComputeTiles(LOADINGSCREENTILE tiles[12]);
 // (y upwards), from the map's WorldMapContinent row (the last one of the map).
 // False, outputs untouched, when the map has no such row.
 bool WorldMapWorldToContinentPicture(int32_t mapId, float worldX, float worldY, float* pictureX, float* pictureY);
+
+// Builds the legs of every taxi path from the loaded TaxiPathNode and TaxiPath
+// tables and the tile geometry (at game start, after the client tables).
+void LoadingScreenRouteInitialize();
+// The first leg of the path whose first stop lies on the map; -1 when none matches
+// or a leg before it cannot be read.
+int32_t LoadingScreenRouteFindLeg(uint32_t path, int32_t mapId);
+// Builds the crossing from the leg's last stop to the next leg's first stop and
+// loads its textures. False (everything released) when a row is missing, a stop
+// cannot be projected, the route is not of a sensible length or a texture does not
+// load; the loading screen then shows the map's picture.
+bool LoadingScreenRoutePrepare(uint32_t path, uint32_t leg);
+// Draws the map, the dots up to the loading screen's total progress and the two
+// ships; false (nothing drawn) without a prepared route.
+bool LoadingScreenRouteDraw();
+// Releases the textures and the route vertices.
+void LoadingScreenRouteRelease();
+// The prepared route: ships at 0-3 and 4-7, then four vertices per dot.
+const TSGrowableArray<DYNAMICELEMENTVERT>& LoadingScreenRouteVertices();

@@ -2,7 +2,8 @@
 // list of calls of every method on a fixture's frames (one in the TOOLTIP stratum,
 // one a child), with NaN, infinities, huge and negative numbers, point and frame
 // names, booleans, other frames' tables, plain tables and nil as arguments, with
-// input events, updates and frames released and made again in between. Any crash,
+// input events (moving and sizing among them), updates and frames released and made
+// again in between. Any crash,
 // sanitizer report or fatal assertion is a fault: a script may never end the
 // program.
 //
@@ -19,16 +20,49 @@
 #include "FuzzOsFiles.h"
 #include "SFile.h"
 #include "SimpleFrameRegistry.h"
+#include "SimpleInputEvents.h"
 
 namespace {
 
-const char* const kMethods[] = {
-    "GetParent",    "GetName",      "GetFrameLevel",  "SetFrameLevel",   "RegisterEvent", "UnregisterEvent",
-    "SetAlpha",     "GetAlpha",     "GetScale",       "SetScale",        "SetID",         "GetID",
-    "Show",         "Hide",         "IsVisible",      "IsShown",         "Raise",         "Lower",
-    "SetMinResize", "SetMaxResize", "IsUserPlaced",   "GetCenter",       "GetLeft",       "GetRight",
-    "GetTop",       "GetBottom",    "GetWidth",       "SetWidth",        "GetHeight",     "SetHeight",
-    "SetPoint",     "SetAllPoints", "ClearAllPoints", "RegisterForDrag", "EnableMouse",   "EnableKeyboard"};
+const char* const kMethods[] = {"GetParent",
+                                "GetName",
+                                "GetFrameLevel",
+                                "SetFrameLevel",
+                                "RegisterEvent",
+                                "UnregisterEvent",
+                                "SetAlpha",
+                                "GetAlpha",
+                                "GetScale",
+                                "SetScale",
+                                "SetID",
+                                "GetID",
+                                "Show",
+                                "Hide",
+                                "IsVisible",
+                                "IsShown",
+                                "Raise",
+                                "Lower",
+                                "SetMinResize",
+                                "SetMaxResize",
+                                "StartMoving",
+                                "StartSizing",
+                                "StopMovingOrSizing",
+                                "IsUserPlaced",
+                                "GetCenter",
+                                "GetLeft",
+                                "GetRight",
+                                "GetTop",
+                                "GetBottom",
+                                "GetWidth",
+                                "SetWidth",
+                                "GetHeight",
+                                "SetHeight",
+                                "SetPoint",
+                                "SetAllPoints",
+                                "ClearAllPoints",
+                                "RegisterForDrag",
+                                "EnableMouse",
+                                "EnableKeyboard"};
 const char* const kValues[] = {"0/0",
                                "1/0",
                                "-1/0",
@@ -68,6 +102,7 @@ void MakeFrames() {
   a->SetHeight(0.1f);
   a->SetPoint(FRAMEPOINT_CENTER, CSimpleTop::s_instance, FRAMEPOINT_CENTER, 0.0f, 0.0f, true);
   a->m_onEvent = FrameScript_CompileFunction("A:SetAlpha(0.5)", "A:OnEvent");
+  a->SetFrameFlag(CSimpleFrame::FLAG_MOVABLE | CSimpleFrame::FLAG_RESIZABLE | CSimpleFrame::FLAG_TOPLEVEL, true);
   auto* b = new CSimpleFrame(a);
   b->SetName("B", 0);
   b->SetAllPoints(a, true);
@@ -112,7 +147,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       mouse.button = 1u << (op % 3);
       mouse.buttonState = op & 1 ? mouse.button : 0;
       EVENT_DATA_KEY key = {uint32_t(next()) * 4u, 0, 0, 0};
-      switch (op % 6) {
+      switch (op % 8) {
         case 0: top->OnMouseMove(&mouse); break;
         case 1: top->OnMouseDown(&mouse); break;
         case 2: top->OnMouseUp(&mouse); break;
@@ -125,6 +160,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
           FrameScript_SignalEvent(0);
           top->PrepareStrata();
           break;
+        case 6: {
+          EVENT_DATA_IME ime = {{next(), next(), next(), next()}};
+          top->OnIme(&ime);
+          top->OnMouseMoveRelative(&mouse);
+          top->m_layoutMode = !top->m_layoutMode;
+          if (top->m_layoutMode) top->StartLayoutDrag(CMouseEvent(), 1, op & 1);
+          break;
+        }
         default:
           if (CSimpleFrame* b = SimpleFrameRegistry_FindFrame("B", 0)) b->Release();
           top->Update(0.016f);

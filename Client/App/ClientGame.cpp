@@ -44,14 +44,6 @@ int32_t CacheUpdateHandler(const EVENT_DATA_TIMER* data, uintptr_t param) {
   return 1;
 }
 
-void CacheUpdateStart() { s_cacheTimerId = EventAddTimer(250, CacheUpdateHandler, 0); }
-
-void CacheUpdateStop() {
-  if (s_cacheTimerId)
-    EventKillTimer(s_cacheTimerId, reinterpret_cast<const void*>(CacheUpdateHandler), "CacheUpdateHandler");
-  s_cacheTimerId = 0;
-}
-
 // Network messages of a turn are handled before the file reads completed in it:
 // registered after the reads' poll handler, this one is called first.
 int32_t ClientPollNetwork(const void* data, void* param) {
@@ -92,7 +84,7 @@ const CLIENTSTEP s_initialize[] = {
     {"AsyncFileReadInitialize", AsyncFileReadInitialize},
     {"TextureInitialize", TextureInitialize},
     {"ModelCreateInitialize", nullptr},
-    {"CacheUpdateStart", CacheUpdateStart},
+    {"CacheUpdateStart", ClientCacheUpdateStart},
     {"ClientInitializeGame", ClientInitializeGame},
 };
 
@@ -150,7 +142,7 @@ const CLIENTSTEP s_destroy[] = {
     {"ClientDestroyGame", ClientDestroyGame},
     {"ClientServices_DisconnectLogin", ClientServices_DisconnectLogin},
     {"ClientServicesDestroy", ClientServices_Destroy},
-    {"CacheUpdateStop", CacheUpdateStop},
+    {"CacheUpdateStop", ClientCacheUpdateStop},
     {"AsyncFileReadWaitAll", WaitForReads},
     {"ModelCreateDestroy", nullptr},
     {"WorldDestroy", nullptr},
@@ -184,5 +176,13 @@ int32_t ClientOnDestroy(const void* data, void* param) {
 void ClientInitializeGame() { ClientRunSteps(STEPS(s_initializeGame)); }
 
 void ClientDestroyGame() { ClientRunSteps(STEPS(s_destroyGame)); }
+
+void ClientCacheUpdateStart() { s_cacheTimerId = EventAddTimer(250, CacheUpdateHandler, 0); }
+
+void ClientCacheUpdateStop() {
+  if (s_cacheTimerId)
+    EventKillTimer(s_cacheTimerId, reinterpret_cast<const void*>(CacheUpdateHandler), "CacheUpdateHandler");
+  s_cacheTimerId = 0;
+}
 
 uint32_t ClientCacheTimerId() { return s_cacheTimerId; }

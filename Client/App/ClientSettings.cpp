@@ -1,6 +1,8 @@
 #include "ClientSettings.h"
 
+#include "Base/ConsolePrintf.h"
 #include "Base/EngineInit.h"
+#include "Base/MemLog.h"
 #include "ConsoleCommand.h"
 #include "ConsoleOutput.h"
 #include "ConsoleVar.h"
@@ -155,8 +157,70 @@ bool DesktopGammaChanged(CVar*, const char*, const char* value, uintptr_t) {
   return true;
 }
 
+bool s_profanityFilter = true;
+
 bool ProfanityChanged(CVar*, const char*, const char* value, uintptr_t) {
+  s_profanityFilter = SStrToInt(value) != 0;
   return OnOff(value, "Profanity filter enabled", "Profanity filter disabled");
+}
+
+// The client's log directory: Logs\ below the data directory, else below the
+// working directory.
+void LogsDirectory(char* directory, uint32_t size) {
+  const char* dataDir = CmdLineGetString(ENGINE_CMD_DATADIR);
+  if (dataDir && *dataDir) {
+    SStrCopy(directory, dataDir, size);
+  } else if (!OsGetWorkingDirectory(directory, size)) {
+    directory[0] = '\0';
+  }
+  uint32_t length = SStrLen(directory);
+  if (length && directory[length - 1] != '/' && directory[length - 1] != '\\') SStrAppend(directory, "/", size);
+  SStrAppend(directory, "Logs\\", size);
+}
+
+void MemLine(const char* text) {
+  ConsoleWrite(text, DEFAULT_COLOR);
+  ConsolePrintf("%s\n", text);
+}
+
+// The command reaches scripts through the console, so its file stays inside Logs\:
+// a bare file name, never a directory, a drive or "..".
+bool IsBareFileName(const char* name) {
+  for (const char* p = name; *p; ++p) {
+    if (*p == '/' || *p == '\\' || *p == ':') return false;
+  }
+  return *name && !SStrStr(name, "..");
+}
+
+int32_t CmdMem(const char*, const char* arguments) {
+  char name[LOG_PATH_CHARS];
+  if (arguments && *arguments) {
+    if (SStrLen(arguments) >= LOG_PATH_CHARS || !IsBareFileName(arguments)) {
+      ConsoleWriteFormat("mem: \"%.64s\" is not a file name; the report is written to Logs\\", arguments);
+      return 1;
+    }
+    SStrCopy(name, arguments, sizeof(name));
+  } else {
+    MemLogMakeFileName(name, sizeof(name), nullptr);
+  }
+  char path[LOG_PATH_CHARS * 2];
+  LogsDirectory(path, sizeof(path));
+  if (!OsDirectoryExists(path)) OsCreateDirectory(path, true);
+  SStrAppend(path, name, sizeof(path));
+  char line[LOG_PATH_CHARS * 2 + 32];
+  SStrPrintf(line, sizeof(line), "Writing memory dump to %s", path);
+  MemLine(line);
+  MemReport report;
+  report.Init();
+  report.Collect(false);
+  report.Sort();
+  SStrPrintf(line, sizeof(line), "    total: %u/%u", report.m_total.allocated, report.m_total.committed);
+  MemLine(line);
+  SStrPrintf(line, sizeof(line), "  average: %u/%u", report.m_average.allocated, report.m_average.committed);
+  MemLine(line);
+  report.WriteLog(path);
+  report.Free();
+  return 1;
 }
 
 // The reports go out through the client services' support message, which this
@@ -201,25 +265,20 @@ bool ClientErrorFileLogChanged(CVar*, const char*, const char* value, uintptr_t)
     return true;
   }
   char directory[LOG_PATH_CHARS];
-  const char* dataDir = CmdLineGetString(ENGINE_CMD_DATADIR);
-  if (dataDir && *dataDir) {
-    SStrCopy(directory, dataDir, sizeof(directory));
-  } else if (!OsGetWorkingDirectory(directory, sizeof(directory))) {
-    directory[0] = '\0';
-  }
-  uint32_t length = SStrLen(directory);
-  if (length && directory[length - 1] != '/' && directory[length - 1] != '\\')
-    SStrAppend(directory, "/", sizeof(directory));
-  SStrAppend(directory, "Logs\\", sizeof(directory));
+  LogsDirectory(directory, sizeof(directory));
   SysMsgOpenLog(directory);
   return true;
 }
 
+bool ClientProfanityFilterEnabled() { return s_profanityFilter; }
+
 void ClientRegisterCommands() {
   for (const char* command : s_commands) ConsoleCommandRegister(command, CmdReport, 0, nullptr);
+  ConsoleCommandRegister("mem", CmdMem, 0, nullptr);
   for (const VARIABLE& v : s_variables) CVar_Register(v.name, v.help, 0, v.value, v.callback, v.category, false, 0);
 }
 
 void ClientUnregisterCommands() {
   for (const char* command : s_commands) ConsoleCommandUnregister(command);
+  ConsoleCommandUnregister("mem");
 }

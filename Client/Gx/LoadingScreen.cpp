@@ -9,6 +9,7 @@
 #include "Evt/EvtApi.h"
 #include "Gx/GxApi/GxApi.h"
 #include "Gx/Gxu.h"
+#include "LoadingScreenRoute.h"
 #include "SFile.h"
 #include "Services/Screen/Screen.h"
 #include "Services/Texture/Texture.h"
@@ -46,6 +47,13 @@ HTEXTURE s_background = nullptr;
 int32_t s_currentMap = -1;
 float s_interface = 0.0f, s_file = 0.0f, s_world = 0.0f, s_total = 0.0f;
 void (*s_present)() = GxScenePresent;
+LOADINGSCREENTRANSPORTQUERY s_transportQuery = nullptr;
+
+// The taxi path of the active player's transport when it is the object with that
+// entry; false without an object manager to ask.
+bool TransportPath(int32_t transportEntry, uint32_t* path) {
+  return s_transportQuery && s_transportQuery(transportEntry, path);
+}
 
 HTEXTURE Load(const char* path) {
   CStatus status;
@@ -106,9 +114,11 @@ int32_t Paint(void* param, const RECTF* rect, const RECTF* visible, float elapse
   GxRsPush();
   GxRsSet(EGxRenderState(14), 0);
   GxRsSet(EGxRenderState(15), 0);
-  // The route map of a transport's journey is not part of this build: the picture shows.
-  DrawPicture();
-  DrawBar();
+  // A transport's crossing replaces both the picture and the bar.
+  if (!LoadingScreenRouteDraw()) {
+    DrawPicture();
+    DrawBar();
+  }
   GxRsPop();
   GxXformSetViewport(minX, maxX, minY, maxY, minZ, maxZ);
   return 1;
@@ -146,7 +156,7 @@ void Report(float& source, float fraction) {
 
 }  // namespace
 
-void LoadingScreenInitialize() {}
+void LoadingScreenInitialize() { LoadingScreenRouteInitialize(); }
 
 void LoadingScreenDestroy() { LoadingScreenDisable(); }
 
@@ -157,10 +167,20 @@ void LoadingScreenEnable(int32_t mapId) {
 
 void LoadingScreenEnableTransfer(int32_t transportEntry, int32_t legMapId, int32_t mapId) {
   s_currentMap = mapId;
+  uint32_t path = 0;
+  if (TransportPath(transportEntry, &path)) {
+    int32_t leg = LoadingScreenRouteFindLeg(path, legMapId);
+    if (leg >= 0 && LoadingScreenRoutePrepare(path, uint32_t(leg))) s_currentMap = -1;
+  }
   Show();
 }
 
-void LoadingScreenEnableTransportLeg(int32_t transportEntry, int32_t leg) { Show(); }
+void LoadingScreenEnableTransportLeg(int32_t transportEntry, int32_t leg) {
+  uint32_t path = 0;
+  if (TransportPath(transportEntry, &path) && leg >= 0 && LoadingScreenRoutePrepare(path, uint32_t(leg)))
+    s_currentMap = -1;
+  Show();
+}
 
 void LoadingScreenDisable() {
   bool shown = s_layer != nullptr;
@@ -168,6 +188,7 @@ void LoadingScreenDisable() {
   s_layer = nullptr;
   for (HTEXTURE& texture : s_barTextures) Release(texture);
   Release(s_background);
+  LoadingScreenRouteRelease();
   if (shown)
     for (int32_t id : s_swallowed) EventUnregister(id, LoadingScreenSwallow);
 }
@@ -180,11 +201,11 @@ void LoadingScreenSetSeeThrough(bool seeThrough) {
   ScrnLayerSetFlags(s_layer, seeThrough ? flags | SCRNLAYER_NOOCCLUDE : flags & ~SCRNLAYER_NOOCCLUDE);
 }
 
-void LoadingScreenOnFileProgress(float fraction, void* param) { Report(s_file, fraction); }
+void LoadingScreenOnFileProgress(float fraction, uint32_t) { Report(s_file, fraction); }
 
 void LoadingScreenOnWorldProgress(float fraction, void* param) { Report(s_world, fraction); }
 
-void LoadingScreenOnInterfaceProgress(float fraction, void* param) { Report(s_interface, fraction); }
+void LoadingScreenOnInterfaceProgress(float fraction, int) { Report(s_interface, fraction); }
 
 float LoadingScreenTotal(float interfaceProgress, float fileProgress, float worldProgress) {
   float total = interfaceProgress != 0.0f ? 0.5f * interfaceProgress + 0.35f * fileProgress + 0.15f * worldProgress
@@ -217,5 +238,7 @@ void LoadingScreenBarQuad(uint32_t row, float total, float quad[4]) {
 int32_t LoadingScreenCurrentMap() { return s_currentMap; }
 
 int32_t LoadingScreenSwallow(const void* data, void* param) { return 0; }
+
+void LoadingScreenSetTransportQuery(LOADINGSCREENTRANSPORTQUERY query) { s_transportQuery = query; }
 
 void LoadingScreenSetPresentProc(void (*present)()) { s_present = present ? present : GxScenePresent; }

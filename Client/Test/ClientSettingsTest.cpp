@@ -2,6 +2,7 @@
 // the report commands, and a realm name that could not be read back.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,8 @@
 #include "ConsoleCommand.h"
 #include "ConsoleOutput.h"
 #include "ConsoleVar.h"
+#include "Os/OsFile.h"
+#include "SLog.h"
 #include "Services/SysMsg/SysMsg.h"
 
 namespace {
@@ -80,6 +83,46 @@ TEST_F(ClientSettings, ARealmNameThatWouldSplitTheSettingsFileIsRefused) {
   EXPECT_STREQ(realm->m_stringValue, "No Server Selected");
   EXPECT_TRUE(CVar_Set(realm, "Quel'Thalas", true, false, false));
   EXPECT_STREQ(realm->m_stringValue, "Quel'Thalas");
+}
+
+TEST_F(ClientSettings, ProfanityFilterSwitch) {
+  EXPECT_TRUE(ClientProfanityFilterEnabled());
+  EXPECT_EQ(Run("set profanityFilter 0"), (std::vector<std::string>{"Profanity filter disabled"}));
+  EXPECT_FALSE(ClientProfanityFilterEnabled());
+  EXPECT_EQ(Run("set profanityFilter 1"), (std::vector<std::string>{"Profanity filter enabled"}));
+  EXPECT_TRUE(ClientProfanityFilterEnabled());
+}
+
+TEST_F(ClientSettings, MemoryReportGoesToLogsOnly) {
+  char dir[1024];
+  ASSERT_TRUE(OsGetWorkingDirectory(dir, sizeof(dir)));
+  std::string cwd = dir;
+  if (cwd.back() == '/') cwd.pop_back();
+  const std::string logs = cwd + "/Logs/";
+  std::remove((logs + "report.log").c_str());
+  bool logs_ready = SLogIsInitialized() != 0;
+  if (!logs_ready) SLogInitialize();
+  std::vector<std::string> lines = Run("mem report.log");
+  ASSERT_EQ(lines.size(), 3u);
+  EXPECT_EQ(lines[0], "Writing memory dump to " + cwd + "/Logs\\report.log");
+  EXPECT_EQ(lines[1].rfind("    total: ", 0), 0u);
+  EXPECT_EQ(lines[2].rfind("  average: ", 0), 0u);
+  EXPECT_NE(AppTestReadFile(logs + "report.log").find("SMem memory dump"), std::string::npos);
+  // Without a name: host, date and time.
+  lines = Run("mem");
+  ASSERT_EQ(lines.size(), 3u);
+  EXPECT_EQ(lines[0].rfind("Writing memory dump to " + cwd + "/Logs\\", 0), 0u);
+  EXPECT_EQ(lines[0].substr(lines[0].size() - 8), "_mem.log");
+  // Scripts reach the command: nothing outside Logs\ is written.
+  for (const std::string& bad :
+       {std::string("../escape.log"), std::string("..\\escape.log"), std::string("/tmp/escape.log"),
+        std::string("sub/escape.log"), std::string("C:escape.log"), std::string(300, 'x')}) {
+    lines = Run("mem " + bad);
+    ASSERT_EQ(lines.size(), 1u) << bad;
+    EXPECT_NE(lines[0].find("is not a file name"), std::string::npos) << bad;
+  }
+  EXPECT_EQ(AppTestReadFile(cwd + "/escape.log"), "");
+  if (!logs_ready) SLogDestroy();
 }
 
 }  // namespace

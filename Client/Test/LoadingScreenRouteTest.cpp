@@ -4,6 +4,7 @@
 
 #include "ClientDBRead.h"
 #include "DBClient.h"
+#include "RouteTestTables.h"
 #include "TestClientDB.h"
 
 namespace {
@@ -91,14 +92,7 @@ TEST(LoadingScreenRouteTiles, EdgesAndTextureMaxima) {
 }
 
 TEST(LoadingScreenRouteMap, ProjectsThroughTheMapsLastContinentRow) {
-  dbtest::KdbcWriter w(WorldMapContinentRec::kColumnKinds);
-  w.Row().I32(1).I32(0).I32(0).I32(0).I32(0).I32(0).F32(99.0f).F32(99.0f).F32(9.0f);
-  w.Row().I32(2).I32(0).I32(0).I32(0).I32(0).I32(0).F32(10.0f).F32(-5.0f).F32(1.5f);
-  w.Row().I32(3).I32(1).I32(0).I32(0).I32(0).I32(0).F32(0.0f).F32(0.0f).F32(1.0f);
-  dbtest::Bytes bytes = w.Build();
-  CClientDBFile file(bytes.data(), bytes.size());
-  ASSERT_TRUE(g_worldMapContinentDB.LoadFrom(&file));
-
+  RouteTestLoadContinents();
   float x = -1.0f, y = -1.0f;
   ASSERT_TRUE(WorldMapWorldToContinentPicture(0, 100.0f, 200.0f, &x, &y));
   EXPECT_NEAR(x, 0.6506986f, 1e-6);

@@ -7,6 +7,7 @@
 #include "Gx/CGxDevice/CGxDeviceRecording.h"
 #include "Gx/GxApi/GxApi.h"
 #include "SFile.h"
+#include "Services/AsyncFileRead/AsyncFileRead.h"
 #include "Services/Texture/Texture.h"
 #include "TestConsole.h"
 
@@ -81,10 +82,10 @@ TEST_F(LoadingScreen, PresentsOnlyWhenASourceRises) {
   LoadingScreenEnable(-1);
   EXPECT_TRUE(LoadingScreenIsShown());
   EXPECT_EQ(s_presents, 1);
-  LoadingScreenOnFileProgress(0.5f, nullptr);
+  LoadingScreenOnFileProgress(0.5f, 0);
   EXPECT_EQ(s_presents, 2);
-  LoadingScreenOnFileProgress(0.3f, nullptr);
-  LoadingScreenOnFileProgress(0.5f, nullptr);
+  LoadingScreenOnFileProgress(0.3f, 0);
+  LoadingScreenOnFileProgress(0.5f, 0);
   EXPECT_EQ(s_presents, 2);
   EXPECT_NEAR(LoadingScreenGetTotal(), 0.35f, 1e-6);
   LoadingScreenOnWorldProgress(1.0f, nullptr);
@@ -99,6 +100,32 @@ TEST_F(LoadingScreen, PresentsOnlyWhenASourceRises) {
   EXPECT_FALSE(LoadingScreenIsShown());
   // The input swallower ends every event it is given.
   EXPECT_EQ(LoadingScreenSwallow(nullptr, nullptr), 0);
+}
+
+void Loaded(void*) {}
+
+TEST_F(LoadingScreen, TheFileReadsReportThroughTheirSink) {
+  ConsoleTestWriteFile(ConsoleTestInstallPath() + "/read.bin", std::string(4096, 'r'));
+  AsyncFileReadInitialize();
+  LoadingScreenEnable(-1);
+  int before = s_presents;
+  SFileObject* file = nullptr;
+  ASSERT_TRUE(SFileOpenFile("read.bin", &file));
+  char buffer[4096];
+  CAsyncObject* read = AsyncFileReadAllocObject();
+  read->file = file;
+  read->buffer = buffer;
+  read->size = sizeof(buffer);
+  read->userPostloadCallback = Loaded;
+  AsyncFileReadSetProgressCallback(LoadingScreenOnFileProgress, 0);
+  AsyncFileReadObject(read);
+  AsyncFileReadWaitAll();
+  // The read finished: file progress 1 is 70 % of the total, and a frame showed it.
+  EXPECT_NEAR(LoadingScreenGetTotal(), 0.7f, 1e-6);
+  EXPECT_GT(s_presents, before);
+  AsyncFileReadDestroyObject(read);
+  SFileCloseFile(file);
+  AsyncFileReadDestroy();
 }
 
 }  // namespace

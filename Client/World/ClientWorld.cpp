@@ -7,9 +7,11 @@
 #include "ClientWorldInternal.h"
 #include "ConsoleOutput.h"
 #include "DBClient.h"
+#include "LoadingScreen.h"
 #include "SReg.h"
 #include "SStr.h"
 #include "SThread.h"
+#include "Services/AsyncFileRead/AsyncFileRead.h"
 
 namespace {
 
@@ -27,6 +29,11 @@ char s_moveLogFile[MOVE_LOG_CHARS];
 void LeaveInWorldState() { ClientServices_SetInWorld(0); }
 
 void SetNewMap() { ClientWorldSetCurrentMap(ClientWorldNewMap()); }
+
+// The map loads with the file reads' progress on the loading screen (the world
+// loader's own progress joins when it exists).
+void SetLoadProgress() { AsyncFileReadSetProgressCallback(LoadingScreenOnFileProgress, 0); }
+void ClearLoadProgress() { AsyncFileReadSetProgressCallback(nullptr, 0); }
 
 const CLIENTSTEP s_enterSteps[] = {
     {"GxMasterEnableSet", nullptr},
@@ -66,9 +73,9 @@ const CLIENTSTEP s_enterSteps[] = {
 // After the Map row is found: violence level, then the map loads with the loading screen's progress.
 const CLIENTSTEP s_loadSteps[] = {
     {"ViolenceLevelInitialize", nullptr},
-    {"LoadingScreenSetProgress", nullptr},
+    {"LoadingScreenSetProgress", SetLoadProgress},
     {"WorldLoadMap", nullptr},
-    {"LoadingScreenClearProgress", nullptr},
+    {"LoadingScreenClearProgress", ClearLoadProgress},
 };
 
 const CLIENTSTEP s_leaveSteps[] = {
@@ -118,8 +125,8 @@ const CLIENTSTEP s_transferSteps[] = {
 };
 
 const CLIENTSTEP s_transferLoadSteps[] = {
-    {"ClntObjMgrSetMapID", SetNewMap}, {"LoadingScreenSetProgress", nullptr},
-    {"WorldLoadMap", nullptr},         {"LoadingScreenClearProgress", nullptr},
+    {"ClntObjMgrSetMapID", SetNewMap}, {"LoadingScreenSetProgress", SetLoadProgress},
+    {"WorldLoadMap", nullptr},         {"LoadingScreenClearProgress", ClearLoadProgress},
     {"CameraSetPosition", nullptr},    {"GameUISetPlayerHasControl", nullptr},
 };
 

@@ -192,6 +192,8 @@ float EventGetTimerRemaining(uint32_t timerId);
 // Input state; positions in the screen's diagonal units.
 void EventSetMouseMode(uint32_t mode, uint32_t captureButtons);
 void EventGetCursorPos(float* x, float* y);
+// The pointer's current position (null outputs are fatal).
+void EventGetMousePosition(float* x, float* y);
 void EventSetCursorPos(float x, float y);
 // Confines the cursor to rect (null: no clip).
 void EventSetCursorClip(const EVENT_RECT* rect);

@@ -330,6 +330,8 @@ void EventSetMouseMode(uint32_t mode, uint32_t captureButtons) {
 
 void EventGetCursorPos(float* x, float* y) { EvtInputGetCursorPos(x, y); }
 
+void EventGetMousePosition(float* x, float* y) { EvtInputGetCursorPos(x, y); }
+
 void EventSetCursorPos(float x, float y) { EvtInputSetCursorPos(x, y); }
 
 void EventSetCursorClip(const EVENT_RECT* rect) { EvtInputSetCursorClip(rect); }

@@ -32,6 +32,7 @@ CSimpleFrame::CSimpleFrame(CSimpleFrame* parent) {
 CSimpleFrame::~CSimpleFrame() {
   m_initialized_state = STATE_DELETED;
   if (m_top) m_top->UnregisterFrame(this);
+  if (m_top) m_top->OnFrameGone(this);
   SetName(nullptr, 0);
   while (uint32_t n = m_children.Count()) delete m_children[n - 1];
   if (m_parent) m_parent->RemoveChild(this);
@@ -190,6 +191,7 @@ bool CSimpleFrame::Show() {
 
 bool CSimpleFrame::Hide() {
   if (!m_visible) return true;
+  m_top->OnFrameGone(this);
   // Leaving the mouse queues runs OnLeave(true) when the frame has the pointer.
   UnregisterEnabledEvents();
   m_visible = 0;

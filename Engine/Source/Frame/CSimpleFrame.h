@@ -11,6 +11,7 @@
 
 class CSimpleTop;
 struct CCharEvent;
+struct CImeEvent;
 struct CKeyEvent;
 struct CMouseEvent;
 
@@ -103,6 +104,8 @@ public:
   virtual bool OnKeyDown(const CKeyEvent& e);
   virtual bool OnKeyUp(const CKeyEvent& e);
   virtual bool OnKeyRepeat(const CKeyEvent& e) { return false; }
+  virtual bool OnIMEEvent(const CImeEvent&) { return false; }
+  virtual bool OnMouseMoveRelative(const CMouseEvent&) { return false; }
   virtual bool OnMouseDown(const CMouseEvent& e);
   virtual bool OnMouseUp(const CMouseEvent& e);
   virtual bool OnMouseWheel(const CMouseEvent& e);
@@ -153,6 +156,9 @@ public:
   uint32_t m_pressedButton = 0;
   float m_pressX = 0.0f, m_pressY = 0.0f;
   uint32_t m_loading = 0;
+  // The title region (owned; made by the "TitleRegion" element): a press inside it
+  // moves a movable frame.
+  CLayoutFrame* m_titleRegion = nullptr;
   int32_t m_handlers[NUM_SIMPLEFRAME_HANDLERS] = {};
   TSGrowableArray<CSimpleFrame*> m_children;
 };

@@ -67,6 +67,8 @@ void CSimpleFrame::DisableEvent(uint32_t kind) {
   if (!(m_eventmask & (1u << kind))) return;
   if (m_visible && kind < NUM_SIMPLE_EVENTS) m_top->UnregisterForEvent(this, kind);
   m_eventmask &= ~(1u << kind);
+  // No release would reach a frame that stops taking the mouse: a move would never end.
+  if (kind == SIMPLE_EVENT_MOUSE) m_top->OnFrameGone(this);
 }
 
 void CSimpleFrame::RegisterEnabledEvents() {

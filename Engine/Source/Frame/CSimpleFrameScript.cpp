@@ -3,8 +3,10 @@
 // anchors that name no frame, the frame itself or close a cycle are script errors.
 #include "Base/ScreenUnits.h"
 #include "CSimpleFrame.h"
+#include "CSimpleTop.h"
 #include "FrameScriptApi.h"
 #include "FrameXMLValues.h"
+#include "SErr.h"
 #include "SStr.h"
 
 namespace {
@@ -181,6 +183,41 @@ int SetMaxResize(lua_State* L) {
   return 0;
 }
 
+// The script moves of one frame at a time start from the last pointer position.
+void StartMovingFrom(CSimpleFrame* f, uint32_t point) {
+  CSimpleTop* top = f->m_top;
+  BRASK_VALIDATE(top, "top");
+  if (top->m_moveFrame) return;
+  float x = 0.0f, y = 0.0f;
+  ScreenNormToDiagonal(top->m_lastMouseEvent.x, top->m_lastMouseEvent.y, &x, &y);
+  top->StartMovingOrSizing(f, 3, x, y, point);
+}
+
+int StartMoving(lua_State* L) {
+  CSimpleFrame* f = This(L);
+  if (!(f->m_frameFlags & CSimpleFrame::FLAG_MOVABLE))
+    FrameScriptApi_Error(L, "Frame %s is not movable", f->m_name ? f->m_name : "<unnamed>");
+  StartMovingFrom(f, FRAMEPOINT_CENTER);
+  return 0;
+}
+
+int StartSizing(lua_State* L) {
+  CSimpleFrame* f = This(L);
+  if (!(f->m_frameFlags & CSimpleFrame::FLAG_RESIZABLE))
+    FrameScriptApi_Error(L, "Frame %s is not resizable", f->m_name ? f->m_name : "<unnamed>");
+  int32_t point = FRAMEPOINT_BOTTOMRIGHT;
+  if (!FrameScriptApi_IsString(L, 2) || !FrameXML_StringToFramePoint(FrameScriptApi_ToString(L, 2), &point))
+    point = FRAMEPOINT_BOTTOMRIGHT;
+  StartMovingFrom(f, uint32_t(point));
+  return 0;
+}
+
+int StopMovingOrSizing(lua_State* L) {
+  CSimpleFrame* f = This(L);
+  if (f->m_top && f->m_top->m_moveFrame == f) f->m_top->StopMovingOrSizing();
+  return 0;
+}
+
 int IsUserPlaced(lua_State* L) {
   PushFlag(L, (This(L)->m_frameFlags & CSimpleFrame::FLAG_USER_PLACED) != 0);
   return 1;
@@ -346,6 +383,9 @@ const FrameScript_Method kMethods[] = {
     {"Lower", Lower},
     {"SetMinResize", SetMinResize},
     {"SetMaxResize", SetMaxResize},
+    {"StartMoving", StartMoving},
+    {"StartSizing", StartSizing},
+    {"StopMovingOrSizing", StopMovingOrSizing},
     {"IsUserPlaced", IsUserPlaced},
     {"GetCenter", GetCenter},
     {"GetLeft", GetLeft},

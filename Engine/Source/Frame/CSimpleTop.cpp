@@ -111,6 +111,7 @@ CSimpleTop::CSimpleTop() {
   ScreenNormToDiagonal(1.0f, 1.0f, &w, &h);
   SetRect(CRect{0.0f, 0.0f, h, w});
   for (CFrameStrata*& strata : m_strata) strata = new CFrameStrata;
+  InitializeInputState();
   RegisterInputHandlers();
 }
 
@@ -128,6 +129,7 @@ CSimpleTop::~CSimpleTop() {
     strata = nullptr;
   }
   UnregisterInputHandlers();
+  SetCursorModel(nullptr);
   s_instance = nullptr;
 }
 
@@ -178,7 +180,12 @@ int CSimpleTop::RaiseFrame(CSimpleFrame* frame, bool recheck) {
   return 1;
 }
 
-void CSimpleTop::NotifyFrameRectChanged(CSimpleFrame* frame) { m_strata[frame->m_strata]->m_levelsChanged = 1; }
+void CSimpleTop::NotifyFrameRectChanged(CSimpleFrame* frame) {
+  m_strata[frame->m_strata]->m_levelsChanged = 1;
+  // A frame being moved stays above what it is dragged over.
+  if (m_moveFrame) RaiseFrame(m_moveFrame, false);
+  m_mouseDirty = 1;
+}
 
 void CSimpleTop::LayoutUntilSettled() {
   while (CLayoutFrame::ResizePending()) {
@@ -190,11 +197,17 @@ void CSimpleTop::Update(float elapsed) {
   LayoutUntilSettled();
   // Handlers may move frames between levels or create frames: walk the frames as
   // they stand now. Nothing is deleted before the next update.
+  uint32_t total = 0;
+  for (CFrameStrata* strata : m_strata) {
+    for (uint32_t level = 0; level < strata->m_levelCount; ++level) total += strata->m_levels[level]->frames.Count();
+  }
   TSGrowableArray<CSimpleFrame*> frames;
+  frames.SetCount(total);
+  uint32_t at = 0;
   for (CFrameStrata* strata : m_strata) {
     for (uint32_t level = 0; level < strata->m_levelCount; ++level) {
       CFrameStrataNode* node = strata->m_levels[level];
-      for (uint32_t i = 0; i < node->frames.Count(); ++i) *frames.New() = node->frames[i];
+      for (uint32_t i = 0; i < node->frames.Count(); ++i) frames[at++] = node->frames[i];
     }
   }
   for (uint32_t i = 0; i < frames.Count(); ++i) {

@@ -7,11 +7,14 @@
 #include <cstdint>
 
 #include "BTPLArray.h"
+#include "Base/Base.h"
 #include "CLayoutFrame.h"
 
 #include "Evt/EvtApi.h"
 
 class CSimpleFrame;
+struct CMouseEvent;
+struct CSizeEvent;
 
 // The frames that asked for one input kind in one stratum, highest priority first
 // (equal priorities in registration order), with the cursor of a dispatch walk.
@@ -39,6 +42,9 @@ struct CFrameStrata {
   // Closes runs of empty levels below used ones.
   void CompactLevels();
   void PrepareRender(bool allowCompact);
+  // The toplevel frame (or toplevel ancestor) of the topmost visible frame hit at
+  // the point; null when that frame has no toplevel ancestor or nothing is hit.
+  CSimpleFrame* FindToplevelFrameAt(float x, float y) const;
 
   int32_t m_batchDirty = 0;
   int32_t m_levelsChanged = 0;
@@ -72,6 +78,8 @@ public:
 
   // Input. Each handler returns 0 when a frame took the event, 1 otherwise. The
   // TOOLTIP stratum has no queues: its frames take no input.
+  // The last input time is now, the pointer where it stands.
+  void InitializeInputState();
   // With the current event context, priority 1.0 (nothing without a context).
   void RegisterInputHandlers();
   void UnregisterInputHandlers();
@@ -85,6 +93,27 @@ public:
   int OnMouseDown(const EVENT_DATA_MOUSE* data);
   int OnMouseUp(const EVENT_DATA_MOUSE* data);
   int OnMouseWheel(const EVENT_DATA_MOUSE* data);
+  int OnIme(const EVENT_DATA_IME* data);
+  int OnMouseMoveRelative(const EVENT_DATA_MOUSE* data);
+  // Tells the size hook and the fonts; never consumes the event.
+  int OnDisplaySizeChanged(const EVENT_DATA_SIZE* data);
+
+  // Moving and sizing with the pointer (x, y in layout units). Kinds: 1 layout-mode
+  // drag, 2 title-region drag, 3 started by a script. Kinds 1 and 2 end at the next
+  // button release, kind 3 when the script stops it; a frame hidden or destroyed
+  // stops being moved. The start answers 1 when the frame could be re-anchored.
+  int StartMovingOrSizing(CSimpleFrame* frame, int32_t kind, float x, float y, uint32_t point);
+  // Sizing picks the point nearest to (x, y) by quarters of the frame.
+  int StartMovingOrSizingAt(CSimpleFrame* frame, int32_t kind, float x, float y, bool sizing);
+  int StartLayoutDrag(const CMouseEvent& e, int32_t kind, bool sizing);
+  void UpdateMovingOrSizing(const CMouseEvent& e);
+  void StopMovingOrSizing();
+  // Called by a frame that is hidden or destroyed.
+  void OnFrameGone(CSimpleFrame* frame);
+
+  // The model drawn at the pointer; the root holds one reference.
+  void SetCursorModel(HMODEL model);
+  void PaintCursorModel();
 
   static const uint32_t kInputStrata = 7;
   static const uint32_t kNumKeys = 780;
@@ -94,6 +123,17 @@ public:
   EVENT_DATA_MOUSE m_lastMouseEvent = {};
   uint32_t m_lastInputTick = 0;
   int32_t m_mouseDirty = 1;
+  int32_t m_layoutMode = 0;
+  CSimpleFrame* m_moveFrame = nullptr;
+  int32_t m_moveKind = 0;
+  uint32_t m_movePoint = 0;
+  float m_moveLastX = 0.0f, m_moveLastY = 0.0f;
+  CRect m_moveRect;
+  // Set by the owner: the press hook answers nonzero when it took the press.
+  int32_t (*m_mouseDownHook)(const CMouseEvent& e) = nullptr;
+  void (*m_sizeHook)(const CSizeEvent& e) = nullptr;
+  HMODEL m_cursorModel = nullptr;
+  int32_t m_showCursorModel = 1;
 
   CFrameStrata* m_strata[8] = {};
   TSGrowableArray<CSimpleFrame*> m_destroyList;

@@ -4,6 +4,9 @@
 #include "Base/ScreenUnits.h"
 #include "CSimpleFrame.h"
 #include "CSimpleTop.h"
+#include "Gx/Font/GxuFont.h"
+#include "Gx/GxApi/GxApi.h"
+#include "Os/OsTime.h"
 #include "SErr.h"
 #include "SimpleInputEvents.h"
 
@@ -50,40 +53,38 @@ CSimpleFrame* Dispatch(CSimpleEventQueue (&queues)[CSimpleTop::kInputStrata], Of
 }
 
 // The scheduler's handlers: 0 when a frame took the event (the scheduler stops it).
-int32_t OnCharEvent(const void* d, void* p) {
-  return static_cast<CSimpleTop*>(p)->OnChar(static_cast<const EVENT_DATA_CHAR*>(d));
-}
-int32_t OnKeyDownEvent(const void* d, void* p) {
-  return static_cast<CSimpleTop*>(p)->OnKeyDown(static_cast<const EVENT_DATA_KEY*>(d));
-}
-int32_t OnKeyUpEvent(const void* d, void* p) {
-  return static_cast<CSimpleTop*>(p)->OnKeyUp(static_cast<const EVENT_DATA_KEY*>(d));
-}
-int32_t OnKeyRepeatEvent(const void* d, void* p) {
-  return static_cast<CSimpleTop*>(p)->OnKeyRepeat(static_cast<const EVENT_DATA_KEY*>(d));
-}
-int32_t OnMouseMoveEvent(const void* d, void* p) {
-  return static_cast<CSimpleTop*>(p)->OnMouseMove(static_cast<const EVENT_DATA_MOUSE*>(d));
-}
-int32_t OnMouseDownEvent(const void* d, void* p) {
-  return static_cast<CSimpleTop*>(p)->OnMouseDown(static_cast<const EVENT_DATA_MOUSE*>(d));
-}
-int32_t OnMouseUpEvent(const void* d, void* p) {
-  return static_cast<CSimpleTop*>(p)->OnMouseUp(static_cast<const EVENT_DATA_MOUSE*>(d));
-}
-int32_t OnMouseWheelEvent(const void* d, void* p) {
-  return static_cast<CSimpleTop*>(p)->OnMouseWheel(static_cast<const EVENT_DATA_MOUSE*>(d));
+template <class Data, int (CSimpleTop::*Method)(const Data*)>
+int32_t Handler(const void* d, void* p) {
+  return (static_cast<CSimpleTop*>(p)->*Method)(static_cast<const Data*>(d));
 }
 
 const struct {
   int32_t id;
   EVENTHANDLERFUNC handler;
-} kHandlers[] = {{EVENT_ID_CHAR, OnCharEvent},           {EVENT_ID_KEYDOWN, OnKeyDownEvent},
-                 {EVENT_ID_KEYUP, OnKeyUpEvent},         {EVENT_ID_KEYDOWN_REPEATING, OnKeyRepeatEvent},
-                 {EVENT_ID_MOUSEMOVE, OnMouseMoveEvent}, {EVENT_ID_MOUSEDOWN, OnMouseDownEvent},
-                 {EVENT_ID_MOUSEUP, OnMouseUpEvent},     {EVENT_ID_MOUSEWHEEL, OnMouseWheelEvent}};
+} kHandlers[] = {
+    {EVENT_ID_CHAR, Handler<EVENT_DATA_CHAR, &CSimpleTop::OnChar>},
+    {EVENT_ID_IME, Handler<EVENT_DATA_IME, &CSimpleTop::OnIme>},
+    {EVENT_ID_KEYDOWN, Handler<EVENT_DATA_KEY, &CSimpleTop::OnKeyDown>},
+    {EVENT_ID_KEYUP, Handler<EVENT_DATA_KEY, &CSimpleTop::OnKeyUp>},
+    {EVENT_ID_KEYDOWN_REPEATING, Handler<EVENT_DATA_KEY, &CSimpleTop::OnKeyRepeat>},
+    {EVENT_ID_MOUSEMOVE, Handler<EVENT_DATA_MOUSE, &CSimpleTop::OnMouseMove>},
+    {EVENT_ID_MOUSEMOVE_RELATIVE, Handler<EVENT_DATA_MOUSE, &CSimpleTop::OnMouseMoveRelative>},
+    {EVENT_ID_MOUSEDOWN, Handler<EVENT_DATA_MOUSE, &CSimpleTop::OnMouseDown>},
+    {EVENT_ID_MOUSEUP, Handler<EVENT_DATA_MOUSE, &CSimpleTop::OnMouseUp>},
+    {EVENT_ID_MOUSEWHEEL, Handler<EVENT_DATA_MOUSE, &CSimpleTop::OnMouseWheel>},
+    {EVENT_ID_SIZE, Handler<EVENT_DATA_SIZE, &CSimpleTop::OnDisplaySizeChanged>},
+};
 
 }  // namespace
+
+void CSimpleTop::InitializeInputState() {
+  m_lastInputTick = OsGetTickCount();
+  // The pointer starts where it is, so the first paint finds the frame under it.
+  float x = 0.0f, y = 0.0f;
+  EventGetMousePosition(&x, &y);
+  m_lastMouseEvent = {};
+  ScreenDiagonalToNorm(x, y, &m_lastMouseEvent.x, &m_lastMouseEvent.y);
+}
 
 void CSimpleTop::RegisterInputHandlers() {
   for (const auto& h : kHandlers) EventRegisterEx(h.id, h.handler, this, 1.0f);
@@ -147,6 +148,13 @@ int CSimpleTop::OnChar(const EVENT_DATA_CHAR* data) {
   return Dispatch(m_eventqueue[SIMPLE_EVENT_CHAR], [&](CSimpleFrame* f) { return f->OnChar(e); }) ? 0 : 1;
 }
 
+int CSimpleTop::OnIme(const EVENT_DATA_IME* data) {
+  CImeEvent e;
+  e.m_type = SIMPLE_TYPE_IME;
+  for (uint32_t i = 0; i < 4; ++i) e.value[i] = data->value[i];
+  return Dispatch(m_eventqueue[SIMPLE_EVENT_CHAR], [&](CSimpleFrame* f) { return f->OnIMEEvent(e); }) ? 0 : 1;
+}
+
 int CSimpleTop::OnKeyDown(const EVENT_DATA_KEY* data) {
   m_lastInputTick = data->time;
   CKeyEvent e = KeyEvent(data, SIMPLE_TYPE_KEYDOWN);
@@ -181,6 +189,11 @@ int CSimpleTop::OnMouseMove(const EVENT_DATA_MOUSE* data) {
   m_lastInputTick = data->time;
   m_lastMouseEvent = *data;
   CMouseEvent e = MouseEvent(data, SIMPLE_TYPE_MOUSEMOVE);
+  // While a frame is moved the frame under the pointer is not re-evaluated.
+  if (m_moveFrame) {
+    UpdateMovingOrSizing(e);
+    return 0;
+  }
   CSimpleFrame* focus = Dispatch(m_eventqueue[SIMPLE_EVENT_MOUSE], [&](CSimpleFrame* f) { return f->OnMouseMove(e); });
   if (focus != m_mouseFocus) {
     CSimpleFrame* previous = m_mouseFocus;
@@ -191,18 +204,45 @@ int CSimpleTop::OnMouseMove(const EVENT_DATA_MOUSE* data) {
   return focus ? 0 : 1;
 }
 
+int CSimpleTop::OnMouseMoveRelative(const EVENT_DATA_MOUSE* data) {
+  m_lastInputTick = data->time;
+  if (!m_mouseFocus) return 1;
+  m_mouseFocus->OnMouseMoveRelative(MouseEvent(data, SIMPLE_TYPE_MOUSEMOVERELATIVE));
+  return 0;
+}
+
 int CSimpleTop::OnMouseDown(const EVENT_DATA_MOUSE* data) {
   m_lastInputTick = data->time;
+  CMouseEvent e = MouseEvent(data, SIMPLE_TYPE_MOUSEDOWN);
+  // Layout mode: Alt drags the toplevel frame under the pointer, Ctrl sizes it.
+  if (m_layoutMode) {
+    bool ctrl = EventIsKeyDown(1);
+    if (ctrl || EventIsKeyDown(2)) {
+      StartLayoutDrag(e, 1, ctrl);
+      return 0;
+    }
+  }
+  if (m_mouseDownHook && m_mouseDownHook(e)) return 0;
   CSimpleFrame* target = m_mouseCapture ? m_mouseCapture : m_mouseFocus;
   if (!target) return 1;
   target->Raise();
+  // A press in a movable frame's title region moves the frame instead.
+  CLayoutFrame* title = target->m_titleRegion;
+  if (title && (target->m_frameFlags & CSimpleFrame::FLAG_MOVABLE) && title->IsPointInRect(e.x, e.y)) {
+    StartMovingOrSizingAt(target, 2, e.x, e.y, false);
+    return 0;
+  }
   m_mouseCapture = target;
-  target->OnMouseDown(MouseEvent(data, SIMPLE_TYPE_MOUSEDOWN));
+  target->OnMouseDown(e);
   return 0;
 }
 
 int CSimpleTop::OnMouseUp(const EVENT_DATA_MOUSE* data) {
   m_lastInputTick = data->time;
+  if (m_moveKind == 1 || m_moveKind == 2) {
+    StopMovingOrSizing();
+    return 0;
+  }
   if (!m_mouseCapture) return 1;
   CSimpleFrame* capture = m_mouseCapture;
   capture->OnMouseUp(MouseEvent(data, SIMPLE_TYPE_MOUSEUP));
@@ -218,4 +258,17 @@ int CSimpleTop::OnMouseWheel(const EVENT_DATA_MOUSE* data) {
                   [&](CSimpleFrame* f) { return f->HitTest(e.x, e.y) && f->OnMouseWheel(e); })
              ? 0
              : 1;
+}
+
+int CSimpleTop::OnDisplaySizeChanged(const EVENT_DATA_SIZE* data) {
+  if (m_sizeHook) {
+    CSizeEvent e;
+    e.m_type = SIMPLE_TYPE_SIZE;
+    e.w = data->w;
+    e.h = data->h;
+    m_sizeHook(e);
+  }
+  // Without a device (tests of input alone) there are no fonts to follow.
+  if (g_theGxDevicePtr) GxuFontWindowSizeChanged();
+  return 1;
 }

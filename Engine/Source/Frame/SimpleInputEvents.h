@@ -37,6 +37,16 @@ struct CCharEvent : CEvent {
   uint32_t repeat = 0;
 };
 
+// Input-method words, passed through for the edit box.
+struct CImeEvent : CEvent {
+  uint32_t value[4] = {};
+};
+
+struct CSizeEvent : CEvent {
+  int32_t w = 0;
+  int32_t h = 0;
+};
+
 struct CMouseEvent : CEvent {
   uint32_t mode = 0;
   uint32_t button = 0;

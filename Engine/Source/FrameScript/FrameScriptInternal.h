@@ -27,6 +27,12 @@ bool FrameScriptSecretTextActive();
 bool FrameScriptIsLiveObject(lua_State* L, void* address);
 // The object index function of "__framescript_meta".
 int FrameScriptObjectIndex(lua_State* L);
+// Pushes one of the global names every run sets (FRAMESCRIPT_NAME_*), kept in the
+// registry so that a run reads it instead of interning it again. Forget drops them
+// with the state.
+enum { FRAMESCRIPT_NAME_THIS = 0, FRAMESCRIPT_NAME_ARG1 = 1, FRAMESCRIPT_NAME_ERRORMESSAGE = 10, FRAMESCRIPT_NAMES };
+void FrameScriptPushRunName(lua_State* L, int name);
+void FrameScriptForgetRunNames();
 // The this stack.
 void FrameScriptPushThis(FrameScript_Object* object);
 void FrameScriptPopThis();

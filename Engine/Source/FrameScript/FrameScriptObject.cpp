@@ -116,26 +116,39 @@ void FrameScript_Object::PushScriptObject(lua_State* L) {
 
 void FrameScript_Object::RegisterScriptObject(const char* name) {
   lua_State* L = FrameScript_GetContext();
-  PushScriptObject(L);
-  if (!name) return;
-  if (lua_registered == 0) {
-    lua_objectRef = luaL_ref(L, LUA_REGISTRYINDEX);
-    lua_rawgeti(L, LUA_REGISTRYINDEX, lua_objectRef);
+  if (!name) {
+    PushScriptObject(L);
+    return;
   }
-  ++lua_registered;
-  lua_setglobal(L, name);
+  lua_pushstring(L, name);
+  BindPushedName(L);
 }
 
 void FrameScript_Object::UnregisterScriptObject(const char* name) {
   if (!name) return;
   lua_State* L = FrameScript_GetContext();
+  lua_pushstring(L, name);
+  UnbindPushedName(L);
+}
+
+void FrameScript_Object::BindPushedName(lua_State* L) {
+  PushScriptObject(L);
+  if (lua_registered == 0) {
+    lua_objectRef = luaL_ref(L, LUA_REGISTRYINDEX);
+    lua_rawgeti(L, LUA_REGISTRYINDEX, lua_objectRef);
+  }
+  ++lua_registered;
+  lua_settable(L, LUA_GLOBALSINDEX);
+}
+
+void FrameScript_Object::UnbindPushedName(lua_State* L) {
   BRASK_VALIDATE(lua_registered > 0, "lua_registered > 0");
   if (--lua_registered == 0) {
     luaL_unref(L, LUA_REGISTRYINDEX, lua_objectRef);
     lua_objectRef = -2;
   }
   lua_pushnil(L);
-  lua_setglobal(L, name);
+  lua_settable(L, LUA_GLOBALSINDEX);
 }
 
 void FrameScript_Object::SetScriptHandler(int& handler, const char* text, const char* chunkName) {

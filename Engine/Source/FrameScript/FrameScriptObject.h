@@ -41,6 +41,9 @@ public:
   // Register leaves the table pushed without keeping it; in Unregister does nothing.
   void RegisterScriptObject(const char* name);
   void UnregisterScriptObject(const char* name);
+  // The same with the name already pushed (popped).
+  void BindPushedName(lua_State* L);
+  void UnbindPushedName(lua_State* L);
   // Pushes the object's table (making one when none is bound); the caller pops it.
   void PushScriptObject(lua_State* L);
 

@@ -13,7 +13,16 @@ namespace {
 TSFixedArray<FrameScript_Object*> s_thisStack;
 uint32_t s_thisTop = 0;
 
-const char* const kArgNames[9] = {"arg1", "arg2", "arg3", "arg4", "arg5", "arg6", "arg7", "arg8", "arg9"};
+const char* const kRunNames[FRAMESCRIPT_NAMES] = {"this", "arg1", "arg2", "arg3", "arg4",         "arg5",
+                                                  "arg6", "arg7", "arg8", "arg9", "_ERRORMESSAGE"};
+int s_runNameRefs[FRAMESCRIPT_NAMES] = {};
+
+// Stores the value on top in the global named by one of the run names.
+void SetRunGlobal(lua_State* L, int name) {
+  FrameScriptPushRunName(L, name);
+  lua_insert(L, -2);
+  lua_settable(L, LUA_GLOBALSINDEX);
+}
 
 void SetGlobal(lua_State* L, const char* name) {
   // value on top: name below it, then store in the globals table
@@ -197,7 +206,7 @@ int FrameScriptSetArgs(lua_State* L, const char* format, va_list args) {
       }
       default: continue;  // the next character is looked at again
     }
-    SetGlobal(L, kArgNames[taken++]);
+    SetRunGlobal(L, FRAMESCRIPT_NAME_ARG1 + taken++);
   }
   return taken;
 }
@@ -205,7 +214,7 @@ int FrameScriptSetArgs(lua_State* L, const char* format, va_list args) {
 void FrameScriptClearArgs(lua_State* L, int count) {
   for (int i = 0; i < count; ++i) {
     lua_pushnil(L);
-    SetGlobal(L, kArgNames[i]);
+    SetRunGlobal(L, FRAMESCRIPT_NAME_ARG1 + i);
   }
 }
 
@@ -252,18 +261,41 @@ void FrameScript_RaiseError(const char* format, ...) {
   SErrDisplayError(BRASK_ERR_ASSERT, __FILE__, __LINE__, "lua_error returned", 0, 1);
 }
 
+void FrameScriptPushRunName(lua_State* L, int name) {
+  int& ref = s_runNameRefs[name];
+  if (ref <= 0) {
+    lua_pushstring(L, kRunNames[name]);
+    ref = luaL_ref(L, LUA_REGISTRYINDEX);
+  }
+  lua_rawgeti(L, LUA_REGISTRYINDEX, ref);
+}
+
+void FrameScriptForgetRunNames() {
+  for (int& ref : s_runNameRefs) ref = 0;
+}
+
 void FrameScriptPushThis(FrameScript_Object* object) {
+  lua_State* L = FrameScript_GetContext();
   if (s_thisTop == s_thisStack.Count()) s_thisStack.SetCount(s_thisTop + 1);
-  if (s_thisTop > 0) s_thisStack[s_thisTop - 1]->UnregisterScriptObject("this");
+  if (s_thisTop > 0) {
+    FrameScriptPushRunName(L, FRAMESCRIPT_NAME_THIS);
+    s_thisStack[s_thisTop - 1]->UnbindPushedName(L);
+  }
   s_thisStack[s_thisTop] = object;
-  object->RegisterScriptObject("this");
+  FrameScriptPushRunName(L, FRAMESCRIPT_NAME_THIS);
+  object->BindPushedName(L);
   ++s_thisTop;
 }
 
 void FrameScriptPopThis() {
+  lua_State* L = FrameScript_GetContext();
   --s_thisTop;
-  s_thisStack[s_thisTop]->UnregisterScriptObject("this");
-  if (s_thisTop > 0) s_thisStack[s_thisTop - 1]->RegisterScriptObject("this");
+  FrameScriptPushRunName(L, FRAMESCRIPT_NAME_THIS);
+  s_thisStack[s_thisTop]->UnbindPushedName(L);
+  if (s_thisTop > 0) {
+    FrameScriptPushRunName(L, FRAMESCRIPT_NAME_THIS);
+    s_thisStack[s_thisTop - 1]->BindPushedName(L);
+  }
 }
 
 void FrameScriptFreeThisStack() {

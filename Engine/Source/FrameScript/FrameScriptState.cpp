@@ -98,7 +98,8 @@ void FrameScriptLeaveRun() { --s_runDepth; }
 
 void FrameScriptPushErrorHandler(lua_State* L) {
   if (s_errorHandler <= 0) {
-    lua_getglobal(L, "_ERRORMESSAGE");
+    FrameScriptPushRunName(L, FRAMESCRIPT_NAME_ERRORMESSAGE);
+    lua_gettable(L, LUA_GLOBALSINDEX);
     s_errorHandler = luaL_ref(L, LUA_REGISTRYINDEX);
   }
   if (s_errorHandler > 0) {
@@ -160,6 +161,7 @@ void FrameScript_Destroy() {
   s_context = nullptr;
   LuaPoolRelease(&s_pool);
   FrameScriptFreeThisStack();
+  FrameScriptForgetRunNames();
 }
 
 void FrameScript_Reset() {

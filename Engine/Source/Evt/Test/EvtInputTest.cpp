@@ -257,6 +257,10 @@ TEST_F(EvtInputTest, NormToWindowInvertsRows) {
   EventGetCursorPos(&x, &y);
   EXPECT_FLOAT_EQ(x, 0.25f);
   EXPECT_FLOAT_EQ(y, 0.75f);
+  x = y = 0.0f;
+  EventGetMousePosition(&x, &y);
+  EXPECT_FLOAT_EQ(x, 0.25f);
+  EXPECT_FLOAT_EQ(y, 0.75f);
 }
 
 int32_t s_hookResult = 1;
@@ -320,6 +324,8 @@ TEST_F(EvtInputTest, BadMouseModeIsFatal) {
   EXPECT_DEATH(EventSetMouseMode(2, 0), "mode < MOUSE_MODES");
   EXPECT_DEATH(EvtInputSetMouseMode(Context(), 2, 0), "Invalid case: mode=2");
   EXPECT_DEATH(EventGetCursorPos(nullptr, nullptr), "x");
+  float x = 0.0f;
+  EXPECT_DEATH(EventGetMousePosition(&x, nullptr), "y");
 }
 
 }  // namespace
