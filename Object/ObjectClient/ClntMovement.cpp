@@ -23,7 +23,7 @@ void ClntMovementInitialize() {
   hooks.logLine = LogLine;
   hooks.transportFrame = TransportFrame;
   MovementSetHostHooks(&hooks);
-  MovementGlobalsCreate(MovementNow());
+  MovementGlobalsCreate("", MovementNow());
 }
 
 void ClntMovementShutdown() {
