@@ -302,32 +302,3 @@ void MovementSetFacing(CMovement& m, float facing) {
   }
   m.m_flags &= ~uint32_t(MOVEFLAG_MASK_TURNING);
 }
-
-int32_t MovementSetSpline(CMovement& m, uint32_t startTime, const C3Vector* points, uint32_t count, uint32_t time,
-                          uint32_t flags) {
-  // Paths come from the server: a short or timeless one stops the mover where it is.
-  if (count < 4 || time == 0 || !points) {
-    MovementLogRefused(m, count < 4 ? "spline of fewer than 4 points" : "spline of no duration");
-    MovementDropSpline(m);
-    if (m.m_flags & (MOVEFLAG_FORWARD | MOVEFLAG_BACKWARD)) MovementStopNow(m);
-    return 0;
-  }
-  if (!m.m_spline) m.m_spline = new CMovementSpline();
-  MovementFreeEvents(m);
-  m.m_spline->flags = flags & ~(SPLINEFLAG_ARRIVED | SPLINEFLAG_FINISHED);
-  m.m_spline->startTime = startTime;
-  m.m_spline->time = time;
-  m.m_spline->spline.SetPoints(points, count);
-  if (m.IsFalling()) MovementLand(m);
-  m.m_flags &= ~uint32_t(MOVEFLAG_STRAFE_LEFT | MOVEFLAG_STRAFE_RIGHT | MOVEFLAG_MASK_TURNING | MOVEFLAG_MASK_PITCHING);
-  if (flags & SPLINEFLAG_RUN) {
-    m.m_flags &= ~uint32_t(MOVEFLAG_WALK_MODE);
-  } else {
-    m.m_flags |= MOVEFLAG_WALK_MODE;
-  }
-  m.m_flags |= MOVEFLAG_SPEED_DIRTY;
-  m.m_flags = (m.m_flags | MOVEFLAG_FORWARD) & ~uint32_t(MOVEFLAG_BACKWARD);
-  MovementUpdateAnchors(m);
-  MovementAddToActiveList(m);
-  return 1;
-}

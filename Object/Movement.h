@@ -121,6 +121,11 @@ struct MOVEMENTHOSTHOOKS {
   bool (*nearWaterSurface)(uint64_t guid);  // a swimmer may jump out
   bool (*isPlayerControlled)(uint64_t guid);
   bool (*isActiveMover)(uint64_t guid);
+  // The world's collision along a segment; false for no hit (always, with no world).
+  bool (*intersectSegment)(const NQuorrel::C3Vector& start, const NQuorrel::C3Vector& end, NQuorrel::C3Vector* hit);
+  bool (*objectPosition)(uint64_t guid, NQuorrel::C3Vector* position);  // a known object's world position
+  void (*flagsChanged)(uint64_t guid, uint32_t opcode, uint32_t time);  // motion changed in a step
+  void (*landed)(uint64_t guid, uint32_t time, uint32_t oldFlags, bool hadJump);
 };
 void MovementSetHostHooks(const MOVEMENTHOSTHOOKS* hooks);
 
@@ -263,6 +268,10 @@ bool MovementReadState(CMovement& m, CDataStore& store);
 // Receives a spline path: 1, or 0 when refused (fewer than 4 points, duration 0).
 int32_t MovementSetSpline(CMovement& m, uint32_t startTime, const NQuorrel::C3Vector* points, uint32_t count,
                           uint32_t time, uint32_t flags);
+// What a spline mover faces at the end of its path; false when it has no path.
+bool MovementSetSplineFinalPoint(CMovement& m, const NQuorrel::C3Vector& point);
+bool MovementSetSplineFinalTarget(CMovement& m, uint64_t target);
+bool MovementSetSplineFinalFacing(CMovement& m, float facing);
 
 // Applies a received status at its local time: 1 when applied now, 0 when it was
 // queued as an event at eventTime - delay (*delay gets the clamped delay).

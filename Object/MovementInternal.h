@@ -50,6 +50,13 @@ bool MovementProcessEvents(CMovement& m, uint32_t time);
 // pitch changed. The no-world placement of a plotted move.
 bool MovementPlot(CMovement& m, uint32_t timeMoved, NQuorrel::C3Vector& out);
 void MovementApplyMove(CMovement& m, uint32_t elapsed, const NQuorrel::C3Vector& d);
+// Spline movers: the path's displacement (false when the mover was put back on
+// the path), putting a mover that strayed back on it, the reactions after a step,
+// and a new path's points taken into the transport's frame.
+bool MovementFollowSpline(CMovement& m, uint32_t time, NQuorrel::C3Vector& out);
+void MovementKeepOnPath(CMovement& m, const NQuorrel::C3Vector& point);
+void MovementPostMove(CMovement& m, uint32_t oldFlags, bool hadJump, uint32_t time);
+void MovementSplineToTransport(CMovement& m);
 // Radians to degrees for log lines.
 inline double MovementDegrees(float radians) { return double(radians) * 57.29578; }
 inline unsigned long long MovementGuidLL(const CMovement& m) { return static_cast<unsigned long long>(m.Guid()); }

@@ -122,6 +122,19 @@ void MovementRelinkTransport(CMovement& m, uint64_t transport) {
   if (hooks.transportAttach) hooks.transportAttach(m, transport);
 }
 
+void MovementSplineToTransport(CMovement& m) {
+  C3Vector origin;
+  float facing = 0.0f;
+  if (!m.m_spline || !Frame(m.m_transportGUID, &origin, &facing)) return;
+  uint32_t n = m.m_spline->spline.points.Count();
+  for (uint32_t i = 0; i < n; ++i) {
+    const C3Vector& p = m.m_spline->spline.points[i];
+    m.m_spline->spline.points[i] = Rotate(C3Vector(p.x - origin.x, p.y - origin.y, p.z - origin.z), -facing);
+  }
+  m.m_spline->spline.Update();
+  if (m.m_spline->flags & SPLINEFLAG_FINAL_FACING) m.m_spline->finalFacing = WrapOnce(m.m_spline->finalFacing - facing);
+}
+
 int32_t MovementSetTransportGUID(CMovement& m, uint64_t transport) {
   m.m_transportGUID = transport;
   return 1;

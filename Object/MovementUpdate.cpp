@@ -1,7 +1,6 @@
 // The idle pass, the update step and the plotted trajectories.
 #include <cmath>
 
-#include "MoveInfo.h"
 #include "Movement.h"
 #include "MovementInternal.h"
 #include "SErr.h"
@@ -111,53 +110,23 @@ bool MovementPlot(CMovement& m, uint32_t timeMoved, C3Vector& out) {
   return true;
 }
 
-static bool MovementFollowSpline(CMovement& m, uint32_t time, C3Vector& out) {
-  out = C3Vector(0.0f, 0.0f, 0.0f);
-  if (!(m.m_flags & (MOVEFLAG_FORWARD | MOVEFLAG_BACKWARD))) return m.IsMoving();
-  CMovementSpline& sp = *m.m_spline;
-  if (sp.flags & 0x80000000u) return true;
-  int32_t t = int32_t(time - sp.startTime);
-  float u;
-  if (t < 0) {
-    u = 0.0f;
-  } else if (uint32_t(t) < sp.time) {
-    u = float(t) / float(sp.time);
-  } else {
-    u = 1.0f;
-    sp.flags |= SPLINEFLAG_ARRIVED;
-  }
-  C3Vector point, tangent;
-  // The path runs between the inner control points; the outer ones only steer it.
-  uint32_t n = sp.spline.points.Count();
-  if (u <= 0.0f) {
-    point = sp.spline.points[1];
-  } else if (u >= 1.0f) {
-    point = sp.spline.points[n - 2];
-  } else {
-    sp.spline.Evaluate(u, point, NQuorrel::C3Spline::MODE_LENGTH);
-  }
-  sp.spline.EvaluateDerivative(u, tangent, NQuorrel::C3Spline::MODE_LENGTH);
-  float len = std::sqrt(tangent.x * tangent.x + tangent.y * tangent.y + tangent.z * tangent.z);
-  if (len > 1e-6f) {
-    float f = std::atan2(tangent.y, tangent.x);
-    if (f < 0.0f) f += TWO_PI;
-    m.m_facing = f;
-    m.m_direction = C3Vector(tangent.x / len, tangent.y / len, tangent.z / len);
-  }
-  out = C3Vector(point.x - m.m_anchorPosition.x, point.y - m.m_anchorPosition.y, point.z - m.m_anchorPosition.z);
-  return true;
-}
-
 static bool PositionValid(const CMovement& m) {
   const C3Vector& p = m.m_position;
-  return !std::isnan(p.x) && !std::isnan(p.y) && std::fabs(p.x) <= 17064.666f && std::fabs(p.y) <= 17064.666f &&
-         p.z >= -500.0f;
+  if (!std::isnan(p.x) && !std::isnan(p.y) && std::fabs(p.x) <= 17064.666f && std::fabs(p.y) <= 17064.666f &&
+      p.z >= -500.0f)
+    return true;
+  MovementLogBoth("0x%016llX: Bogus position (%g,%g,%g), teleporting\n", MovementGuidLL(m), double(p.x), double(p.y),
+                  double(p.z));
+  if (MovementHooks().bogusPosition) MovementHooks().bogusPosition(m.Guid());
+  return false;
 }
 
 // Without a world to collide with, a move is placed directly and a fall ends on the
 // height the server gave.
 void MovementApplyMove(CMovement& m, uint32_t elapsed, const C3Vector& d) {
+  bool falls = !MovementGlobals().ignoreObstacles;
   m.m_position = C3Vector(m.m_anchorPosition.x + d.x, m.m_anchorPosition.y + d.y, m.m_anchorPosition.z + d.z);
+  if (!falls) return;
   if (m.m_jumpVelocity != 0.0f) {
     m.m_timeFallen += int32_t(elapsed);
     float h = -m.m_jumpVelocity * float(m.m_timeFallen) * 0.001f * 0.5f;
@@ -179,42 +148,48 @@ void MovementApplyMove(CMovement& m, uint32_t elapsed, const C3Vector& d) {
 // hears of it and the step ends.
 static bool SpeedValid(CMovement& m, const C3Vector& d) {
   if (m.IsSplineMover()) return true;
-  float dx = m.m_anchorPosition.x + d.x - m.m_position.x;
-  float dy = m.m_anchorPosition.y + d.y - m.m_position.y;
-  float dz = (m.m_flags & MOVEFLAG_SWIMMING) ? m.m_anchorPosition.z + d.z - m.m_position.z : 0.0f;
+  const C3Vector& p = m.m_position;
+  float dx = m.m_anchorPosition.x + d.x - p.x;
+  float dy = m.m_anchorPosition.y + d.y - p.y;
+  float dz = (m.m_flags & MOVEFLAG_SWIMMING) ? m.m_anchorPosition.z + d.z - p.z : 0.0f;
   float d2 = dx * dx + dy * dy + dz * dz;
   float t = float(m.m_timeMoved) * 0.001f;
-  bool bogus = m.m_timeMoved ? d2 / (t * t) > 3600.0f : d2 >= 9.536743e-7f;
-  if (bogus && MovementHooks().bogusPosition) MovementHooks().bogusPosition(m.Guid());
-  return !bogus;
+  if (m.m_timeMoved ? d2 / (t * t) <= 3600.0f : d2 < 9.536743e-7f) return true;
+  if (m.m_timeMoved) {
+    MovementLogBoth("0x%016llX: Tried moving bogus speed (%g), from (%g,%g,%g), teleporting\n", MovementGuidLL(m),
+                    double(std::sqrt(d2) / t), double(p.x), double(p.y), double(p.z));
+  } else {
+    MovementLogBoth("0x%016llX: Tried moving bogus distance (%g) in zero time, from (%g,%g,%g), teleporting\n",
+                    MovementGuidLL(m), double(std::sqrt(d2)), double(p.x), double(p.y), double(p.z));
+  }
+  if (MovementHooks().bogusPosition) MovementHooks().bogusPosition(m.Guid());
+  return false;
 }
 
 void MovementAdvance(CMovement& m, uint32_t time, uint32_t elapsed) {
-  if (!PositionValid(m)) {
-    if (MovementHooks().bogusPosition) MovementHooks().bogusPosition(m.Guid());
-    return;
-  }
+  if (!PositionValid(m)) return;
   if (elapsed > MOVEMENT_MAX_STEP_MS) elapsed = MOVEMENT_MAX_STEP_MS;
   m.m_timeMoved += elapsed;
   C3Vector d;
-  bool moved = m.IsSplineMover() ? MovementFollowSpline(m, time, d) : MovementPlot(m, m.m_timeMoved, d);
+  bool spline = m.IsSplineMover();
+  bool moved = spline ? MovementFollowSpline(m, time, d) : MovementPlot(m, m.m_timeMoved, d);
+  C3Vector pathPoint = m.m_anchorPosition + d;
   if (!moved || !SpeedValid(m, d)) return;
+  uint32_t oldFlags = m.m_flags;
+  bool hadJump = m.m_jumpVelocity != 0.0f;
   MovementApplyMove(m, elapsed, d);
-  // A spline that has arrived stops the mover and takes its final facing.
-  if (m.IsSplineMover() && (m.m_spline->flags & SPLINEFLAG_ARRIVED)) {
-    CMovementSpline& sp = *m.m_spline;
-    uint32_t flags = sp.flags;
-    C3Vector finalPoint = sp.finalPoint;
-    float finalFacing = sp.finalFacing;
-    MovementStopMove(m);
-    if (flags & SPLINEFLAG_FINAL_FACING) {
-      MovementSetFacing(m, finalFacing);
-    } else if (flags & SPLINEFLAG_FINAL_POINT) {
-      MovementSetFacing(m, GetFacingAngle(m.m_position, finalPoint));
-    }
-  }
+  if (!PositionValid(m)) return;
+  if (spline) MovementKeepOnPath(m, pathPoint);
+  MovementPostMove(m, oldFlags, hadJump, MovementGlobals().currentTime);
+  MovementLog("0x%016llX: Moving for %u ms, (%g,%g) from (%g,%g) to (%g,%g)\n", MovementGuidLL(m), m.m_timeMoved,
+              double(d.x), double(d.y), double(m.m_anchorPosition.x), double(m.m_anchorPosition.y),
+              double(m.m_position.x), double(m.m_position.y));
+  if (m.IsFalling())
+    MovementLog("0x%016llX: Falling %u ms, %g from %g to %g\n", MovementGuidLL(m), uint32_t(m.m_timeFallen),
+                double(m.m_fallStartElevation - m.m_position.z), double(m.m_fallStartElevation),
+                double(m.m_position.z));
+  if (m.IsSplineFlyer()) MovementUpdateAnchors(m);
 }
-
 // Advances one mover from last to now; true when it has stopped.
 static bool MovementUpdate(CMovement& m, uint32_t now, uint32_t last) {
   unsigned long long guid = MovementGuidLL(m);
