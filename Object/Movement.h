@@ -265,6 +265,13 @@ void MovementGetInit(CMovement& m, uint32_t time, CMovementInit& init);
 // flag is cleared from the stored flags). A short store leaves fields unchanged.
 void MovementWriteState(const CMovement& m, CDataStore& store);
 bool MovementReadState(CMovement& m, CDataStore& store);
+// With the spline block after the record when the flag is set. Read returns false
+// for a short store or a refused block (logged; the mover keeps no new path).
+void MovementWriteStateWithSpline(const CMovement& m, CDataStore& store);
+bool MovementReadStateWithSpline(CMovement& m, CDataStore& store);
+// Reads past a record; whether a spline block follows it (the first) or past it too.
+bool MovementSkipState(CDataStore& store);
+void MovementSkipStateWithSpline(CDataStore& store);
 // Receives a spline path: 1, or 0 when refused (fewer than 4 points, duration 0).
 int32_t MovementSetSpline(CMovement& m, uint32_t startTime, const NQuorrel::C3Vector* points, uint32_t count,
                           uint32_t time, uint32_t flags);

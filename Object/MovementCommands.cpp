@@ -1,9 +1,8 @@
 // Strafing, pitching, swimming, modes, facing and pitch, rooting, the speed
-// setters, the status a mover sends, and the whole-mover state record.
+// setters and the status a mover sends.
 #include <cmath>
 #include <cstdio>
 
-#include "Base/CDataStore.h"
 #include "Movement.h"
 #include "MovementInternal.h"
 
@@ -233,46 +232,4 @@ CMovementStatus MovementGetStatus(CMovement& m, uint32_t time) {
   }
   if (s.flags & MOVEFLAG_STEPPING_UP) s.stepUpElevation = m.m_stepUpElevation;
   return s;
-}
-
-void MovementWriteState(const CMovement& m, CDataStore& s) {
-  s.PutFloat(m.m_position.x).PutFloat(m.m_position.y).PutFloat(m.m_position.z).PutFloat(m.m_facing);
-  s.Put32(m.m_flags | (m.IsSplineMover() ? uint32_t(MOVEFLAG_SPLINE) : 0u));
-  s.PutFloat(m.m_anchorPosition.x).PutFloat(m.m_anchorPosition.y).PutFloat(m.m_anchorPosition.z);
-  s.PutFloat(m.m_anchorFacing).Put32(m.m_timeMoved);
-  s.PutFloat(m.m_direction.x).PutFloat(m.m_direction.y).PutFloat(m.m_direction.z);
-  s.PutFloat(m.m_groundDir[0]).PutFloat(m.m_groundDir[1]);
-  s.Put32(m.m_timeFallen).PutFloat(m.m_fallStartElevation).PutFloat(m.m_stepUpElevation);
-  const float tail[10] = {m.m_walkSpeed, m.m_runSpeed,        m.m_runBackSpeed,    m.m_swimSpeed,  m.m_swimBackSpeed,
-                          m.m_turnRate,  m.m_collisionRadius, m.m_collisionHeight, m.m_stepHeight, m.m_jumpVelocity};
-  s.PutArray32(tail, 10);
-  s.Put64(m.m_transportGUID).Put32(m.m_localTimeBase).Put32(m.m_remoteTimeBase);
-}
-
-bool MovementReadState(CMovement& m, CDataStore& s) {
-  s.GetFloat(m.m_position.x).GetFloat(m.m_position.y).GetFloat(m.m_position.z).GetFloat(m.m_facing);
-  s.Get32(m.m_flags);
-  s.GetFloat(m.m_anchorPosition.x).GetFloat(m.m_anchorPosition.y).GetFloat(m.m_anchorPosition.z);
-  s.GetFloat(m.m_anchorFacing).Get32(m.m_timeMoved);
-  s.GetFloat(m.m_direction.x).GetFloat(m.m_direction.y).GetFloat(m.m_direction.z);
-  s.GetFloat(m.m_groundDir[0]).GetFloat(m.m_groundDir[1]);
-  s.Get32(m.m_timeFallen).GetFloat(m.m_fallStartElevation).GetFloat(m.m_stepUpElevation);
-  float tail[10];
-  s.GetArray32(tail, 10);
-  if (s.m_read <= s.m_size) {
-    m.m_walkSpeed = tail[0];
-    m.m_runSpeed = tail[1];
-    m.m_runBackSpeed = tail[2];
-    m.m_swimSpeed = tail[3];
-    m.m_swimBackSpeed = tail[4];
-    m.m_turnRate = tail[5];
-    m.m_collisionRadius = tail[6];
-    m.m_collisionHeight = tail[7];
-    m.m_stepHeight = tail[8];
-    m.m_jumpVelocity = tail[9];
-  }
-  s.Get64(m.m_transportGUID).Get32(m.m_localTimeBase).Get32(m.m_remoteTimeBase);
-  bool spline = m.m_flags & MOVEFLAG_SPLINE;
-  m.m_flags &= ~uint32_t(MOVEFLAG_SPLINE);
-  return spline;
 }

@@ -57,6 +57,8 @@ bool MovementFollowSpline(CMovement& m, uint32_t time, NQuorrel::C3Vector& out);
 void MovementKeepOnPath(CMovement& m, const NQuorrel::C3Vector& point);
 void MovementPostMove(CMovement& m, uint32_t oldFlags, bool hadJump, uint32_t time);
 void MovementSplineToTransport(CMovement& m);
+// A copy of the mover's path in its wire form (points allocated into block).
+void MovementSplineToBlock(const CMovementSpline& sp, CMovementSplineBlock& block);
 // Radians to degrees for log lines.
 inline double MovementDegrees(float radians) { return double(radians) * 57.29578; }
 inline unsigned long long MovementGuidLL(const CMovement& m) { return static_cast<unsigned long long>(m.Guid()); }

@@ -5,7 +5,6 @@
 #include "MoveInfo.h"
 #include "Movement.h"
 #include "MovementInternal.h"
-#include "SMem.h"
 
 using NQuorrel::C3Vector;
 
@@ -196,17 +195,8 @@ void MovementGetInit(CMovement& m, uint32_t time, CMovementInit& init) {
   init.turnRate = m.m_turnRate;
   MovementSplineFree(init.spline);
   if (m.IsSplineMover()) {
-    const CMovementSpline& sp = *m.m_spline;
     init.status.flags |= MOVEFLAG_SPLINE;
-    init.spline.flags = sp.flags;
-    init.spline.finalPoint = sp.finalPoint;
-    init.spline.finalTarget = sp.finalTarget;
-    init.spline.finalFacing = sp.finalFacing;
-    init.spline.startTime = sp.startTime;
-    init.spline.time = sp.time;
-    init.spline.count = sp.spline.points.Count();
-    init.spline.points = static_cast<C3Vector*>(SMemAlloc(init.spline.count * sizeof(C3Vector), __FILE__, __LINE__));
-    for (uint32_t i = 0; i < init.spline.count; ++i) init.spline.points[i] = sp.spline.points[i];
+    MovementSplineToBlock(*m.m_spline, init.spline);
   }
   LogMoveLine(m, "Send");
 }

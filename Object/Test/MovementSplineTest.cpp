@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include "Base/CDataStore.h"
 #include "Movement.h"
 
 using NQuorrel::C3Vector;
@@ -152,4 +153,42 @@ TEST_F(MovementSplineTest, StepsTellTheHostOfStartsJumpsAndLandings) {
   EXPECT_EQ(s_calls[0].kind, 'f');
   EXPECT_EQ(s_calls[0].value, 183u);
   EXPECT_EQ(s_calls[1].kind, 'l');
+}
+
+TEST_F(MovementSplineTest, StateRecordsCarryThePathAndSkipPastIt) {
+  CMovement m(C3Vector(0, 0, 0), 0, &m_guid);
+  Init(m);
+  ASSERT_EQ(MovementSetSpline(m, s_now, kLine, 5, 2000, SPLINEFLAG_RUN), 1);
+  ASSERT_TRUE(MovementSetSplineFinalFacing(m, 2.0f));
+  Step(500);
+  CDataStore store;
+  MovementWriteStateWithSpline(m, store);
+  // The record, then flags, final facing, elapsed, duration, count and the points.
+  EXPECT_EQ(store.m_size, 128u + 4 + 4 + 4 + 4 + 4 + 5 * 12);
+  store.Finalize();
+  CMovement copy(C3Vector(0, 0, 0), 0, &m_guid);
+  ASSERT_TRUE(MovementReadStateWithSpline(copy, store));
+  EXPECT_TRUE(store.IsRead());
+  ASSERT_TRUE(copy.IsSplineMover());
+  EXPECT_EQ(copy.m_spline->startTime, m.m_spline->startTime);
+  EXPECT_FLOAT_EQ(copy.m_spline->finalFacing, 2.0f);
+  EXPECT_EQ(copy.m_spline->spline.points.Count(), 5u);
+  store.m_read = 0;
+  MovementSkipStateWithSpline(store);
+  EXPECT_TRUE(store.IsRead());
+  // A short store is refused and marked.
+  CDataStore cut;
+  cut.PutData(store.m_data, store.m_size - 7);
+  cut.Finalize();
+  CMovement other(C3Vector(0, 0, 0), 0, &m_guid);
+  EXPECT_FALSE(MovementReadStateWithSpline(other, cut));
+  EXPECT_FALSE(other.IsSplineMover());
+  // A record without a path drops the one the mover had.
+  MovementStopMove(copy);
+  CDataStore plain;
+  MovementWriteStateWithSpline(copy, plain);
+  plain.Finalize();
+  EXPECT_TRUE(MovementReadStateWithSpline(m, plain));
+  EXPECT_EQ(m.m_spline, nullptr);
+  MovementReset(copy);
 }
