@@ -61,6 +61,11 @@ public:
   float GetFacing() const override;
   // GAMEOBJECT_FLAGS bit 0x8: movers may ride it.
   bool IsTransport() const { return m_obj[6 + 1] & 0x8; }
+
+  // Membership in the transports moved before every movement pass, and the
+  // transport behaviour's step (none until a behaviour is attached).
+  TSLink<CGGameObject_C> m_transportLink;
+  void (*m_transportUpdate)(CGGameObject_C& transport, uint32_t time, float seconds) = nullptr;
 };
 
 class CGDynamicObject_C : public CGObject_C {

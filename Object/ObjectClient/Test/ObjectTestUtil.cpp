@@ -57,7 +57,7 @@ void EnterWorld(NetClient* client) {
   ObjectClientSetServices(&services);
   ConsoleSetWriteHandler(Console);
   MovementSetClock(Clock);
-  ClntMovementInitialize();
+  ClntMovementInitialize("");
   ClntObjMgrInitialize();
   ClntObjMgrSetCurrent(ClntObjMgrCreate(0, 0));
   ClntObjMgrSetConnection(client);
