@@ -95,13 +95,12 @@ void ClntMovementShutdown() {
   MovementSetHostHooks(nullptr);
 }
 
-void ClntObjectsEnterWorld(NetClient* connection, uint32_t mapId, const char* moveLogPath) {
+void ClntObjectsEnterWorld(NetClient* connection, uint32_t mapId) {
   ClntObjMgrInitialize();
   ClntObjMgrSetCurrent(ClntObjMgrCreate(0, 0));
   ClntObjMgrSetConnection(connection);
   ClntObjMgrRegisterHandlers();
   ClntObjMgrSetMapID(mapId);
-  ClntMovementInitialize(moveLogPath);
 }
 
 void ClntObjectsLeaveWorld() {
