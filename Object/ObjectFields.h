@@ -95,3 +95,24 @@ void MirrorInitialize();
 // The row of a word of the class of a type mask (fatal for a word beyond the class
 // or an unknown mask: callers pass their own constants).
 const FIELD_DESCRIPTOR* MirrorGetDescriptor(uint32_t typeMask, uint32_t word);
+
+// Quest-log entries: PLAYER_QUEST_LOG_1_1 (word 540 of the PLAYER level) holds 20
+// entries of three words: the quest id; four 6-bit counts (count i in bits 6i..6i+5)
+// with 8 flag bits in bits 24..31; and the entry's third value. Building an entry
+// from counts or flags that do not fit is fatal (the caller's own values).
+#define PLAYER_QUEST_LOG_1_1 540u
+#define QUESTLOG_ENTRIES 20u
+#define QUESTLOG_FLAGS_NUM_COUNTS 4u
+#define QUESTLOG_FLAGS_COUNT_MASK 63u
+#define QUESTLOG_FLAGS_FLAG_MASK 255u
+struct QUESTLOGENTRY {
+  uint32_t questId;
+  uint32_t countsAndFlags;
+  uint32_t value;
+};
+static_assert(sizeof(QUESTLOGENTRY) == 12, "three field words");
+QUESTLOGENTRY QuestLogBuildEntry(uint32_t questId, const uint32_t counts[QUESTLOG_FLAGS_NUM_COUNTS], uint32_t flags,
+                                 uint32_t value);
+// The parts of an entry's packed word.
+uint32_t QuestLogEntryCount(const QUESTLOGENTRY& entry, uint32_t index);
+uint32_t QuestLogEntryFlags(const QUESTLOGENTRY& entry);
