@@ -51,11 +51,16 @@ enum OBJECT_TYPE_MASK : uint32_t {
 #define PLAYER_SHARED_WORDS 58u
 
 // Unit words (absolute index in a unit's or player's block).
+#define UNIT_FIELD_CHARMEDBY (6u + 4u)
+#define UNIT_FIELD_CREATEDBY (6u + 8u)
 #define UNIT_FIELD_TARGET (6u + 10u)
 #define UNIT_FIELD_HEALTH (6u + 14u)
 #define UNIT_FIELD_MAXHEALTH (6u + 20u)
+#define UNIT_VIRTUAL_ITEM_SLOT_DISPLAY (6u + 29u)
+#define UNIT_VIRTUAL_ITEM_INFO (6u + 32u)
 #define UNIT_FIELD_FLAGS (6u + 38u)
 #define UNIT_FIELD_DISPLAYID (6u + 128u)
+#define UNIT_DYNAMIC_FLAGS (6u + 137u)
 
 enum FIELD_TYPE : uint32_t { FT_INT = 1, FT_TWO_SHORT = 2, FT_FLOAT = 3, FT_GUID = 4, FT_BYTES = 5 };
 
