@@ -362,3 +362,25 @@ TEST(MovementFatalDeathTest, TheReportNamesTheConditionAndTheMover) {
   EXPECT_DEATH(MovementFatal(&m, "elapsedMS > 0"),
                "\"elapsedMS > 0\"\nguid \\(0x000000000000ABCD\\) \\(not active mover\\)\nloc \\(1.5, 2, 3\\)");
 }
+
+TEST_F(MovementEventsTest, StatusesThatOverrideQueuedEventsOrAPathAreTakenWithoutEndingTheProgram) {
+  CMovement m(C3Vector(0, 0, 0), 0, &m_guid);
+  Init(m, 0);
+  // A forced status finds queued events: the kept kinds are applied first, the rest dropped.
+  MovementAddEvent(m, s_now + 5000, PMOVE_SET_RUN_SPEED, 11.0f, nullptr);
+  MovementAddEvent(m, s_now + 5000, PMOVE_START_FORWARD);
+  CMovementStatus status;
+  status.time = 100;
+  status.position = C3Vector(3, 3, 3);
+  MovementForceStatus(m, s_now, status);
+  EXPECT_TRUE(m.m_moveQueue.IsEmpty());
+  EXPECT_FLOAT_EQ(m.m_runSpeed, 11.0f);
+  EXPECT_FALSE(m.m_flags & MOVEFLAG_FORWARD);
+  EXPECT_FLOAT_EQ(m.m_position.x, 3.0f);
+  // A time-base reset of a mover on a path drops the path.
+  const C3Vector points[] = {{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {3, 0, 0}};
+  ASSERT_EQ(MovementSetSpline(m, s_now, points, 4, 1000, 0), 1);
+  MovementResetTimeBase(m, s_now, status);
+  EXPECT_FALSE(m.IsSplineMover());
+  EXPECT_EQ(m.m_spline, nullptr);
+}
