@@ -65,6 +65,15 @@ bool IsActiveMover(uint64_t guid) {
   return guid && FindUnit(guid) && services.activeMover && services.activeMover() == guid;
 }
 
+// A mover found at an impossible place: the player whose death was shown has its
+// alive state looked at again.
+void BogusPosition(uint64_t guid) {
+  if (!guid || guid != ClntObjMgrGetActivePlayer() || !ObjectClientServices().updatePlayerAliveState) return;
+  CGObject_C* unit = FindUnit(guid);
+  if (unit && (static_cast<CGUnit_C*>(unit)->m_unitStateFlags & UNITSTATE_DEATH_ANIM_PLAYED))
+    ObjectClientServices().updatePlayerAliveState();
+}
+
 }  // namespace
 
 void TransportRegister(CGGameObject_C* transport) {
@@ -86,6 +95,7 @@ void ClntMovementInitialize(const char* logPath) {
   hooks.objectPosition = ObjectPosition;
   hooks.isPlayerControlled = IsPlayerControlled;
   hooks.isActiveMover = IsActiveMover;
+  hooks.bogusPosition = BogusPosition;
   MovementSetHostHooks(&hooks);
   MovementGlobalsCreate(logPath, MovementNow());
 }

@@ -583,3 +583,25 @@ TEST_F(ObjectUpdateTest, TargetsAndLootableCorpses) {
   EXPECT_EQ(UnitGlobalsGetFlags(), 0x2u);
   UnitGlobalsSetFlagBit1(false);
 }
+
+namespace {
+int s_aliveRefreshes;
+}  // namespace
+
+TEST_F(ObjectUpdateTest, ABogusPositionOfTheDeadPlayerRefreshesItsAliveState) {
+  Update({Create(kPlayer, 4, At(0, 0, MOVEFLAG_FORWARD), {}, 0x1), Create(kUnit, 3, At(0, 0, MOVEFLAG_FORWARD), {})});
+  OBJECTCLIENTSERVICES services = {};
+  services.updatePlayerAliveState = [] { ++s_aliveRefreshes; };
+  ObjectClientSetServices(&services);
+  s_aliveRefreshes = 0;
+  Unit(kPlayer)->m_move.m_position.x = 1e6f;  // beyond the world's edge
+  Unit(kUnit)->m_move.m_position.x = 1e6f;
+  Unit(kUnit)->m_unitStateFlags |= UNITSTATE_DEATH_ANIM_PLAYED;
+  objtest::g_now += 100;
+  MovementIdle();
+  EXPECT_EQ(s_aliveRefreshes, 0);  // only the player's death counts, and it has not been shown
+  Unit(kPlayer)->m_unitStateFlags |= UNITSTATE_DEATH_ANIM_PLAYED;
+  objtest::g_now += 100;
+  MovementIdle();
+  EXPECT_EQ(s_aliveRefreshes, 1);
+}
