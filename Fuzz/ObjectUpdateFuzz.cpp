@@ -57,7 +57,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   OsFileInitialize(argv, false, false);
   std::filesystem::create_directories(std::string(OsGetWritePath()) + "/Logs");
   MovementSetClock(Clock);
-  MovementGlobalsCreate(s_now);
+  MovementGlobalsCreate("", s_now);
   ClntObjMgrInitialize();
   ClntObjMgrSetCurrent(ClntObjMgrCreate(0, 0));
   s_client = new NetClient();

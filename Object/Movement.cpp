@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 
 #include "Os/OsTime.h"
 #include "SErr.h"
@@ -14,12 +15,20 @@ namespace {
 CMovementGlobals* s_globals;
 MOVEMENTHOSTHOOKS s_hooks;
 MOVEMENTCLOCKPROC s_clock;
-const float EPSILON_SPEED = 2.3841858e-7f;
 }  // namespace
 
 CMovementGlobals& MovementGlobals() {
   BRASK_VALIDATE(s_globals, "globals");
   return *s_globals;
+}
+
+CMovementGlobals* MovementGlobalsOrNull() { return s_globals; }
+
+void MovementSetCurrentTime(uint32_t time) {
+  CMovementGlobals& g = MovementGlobals();
+  BRASK_VALIDATE(!g.initialized || int32_t(time - g.lastUpdateTime) >= 0,
+                 "!initialized || (int(time - lastUpdateTime) >= 0)");
+  g.currentTime = time;
 }
 
 const MOVEMENTHOSTHOOKS& MovementHooks() { return s_hooks; }
@@ -37,15 +46,18 @@ uint32_t MovementNow() { return s_clock ? s_clock() : OsGetTickCount(); }
 
 // ---- globals and the active list ----
 
-void MovementGlobalsCreate(uint32_t now) {
+void MovementGlobalsCreate(const char* logPath, uint32_t now) {
   BRASK_VALIDATE(!s_globals, "((CMovementGlobals *)MovementGetGlobals()) == __null");
   s_globals = new CMovementGlobals();
+  snprintf(s_globals->logPath, sizeof(s_globals->logPath), "%s", logPath ? logPath : "");
   s_globals->lastUpdateTime = s_globals->currentTime = now;
   s_globals->initialized = true;
 }
 
 void MovementGlobalsDestroy() {
   if (!s_globals) return;
+  if (s_globals->moveLog) fclose(s_globals->moveLog);
+  if (s_globals->fallLog) fclose(s_globals->fallLog);
   while (CPlayerMoveEvent* e = s_globals->freeEvents.Head()) {
     s_globals->freeEvents.UnlinkNode(e);
     delete e;
@@ -58,6 +70,7 @@ void MovementGlobalsDestroy() {
 bool MovementGlobalsExist() { return s_globals != nullptr; }
 uint32_t MovementGetActiveCount() { return s_globals ? s_globals->activeCount : 0; }
 uint32_t MovementGetLastUpdateTime() { return s_globals ? s_globals->lastUpdateTime : 0; }
+void MovementSetCollision(bool enabled) { MovementGlobals().ignoreObstacles = !enabled; }
 
 void MovementAddToActiveList(CMovement& m) {
   CMovementGlobals& g = MovementGlobals();
@@ -67,7 +80,7 @@ void MovementAddToActiveList(CMovement& m) {
 }
 
 void MovementRemoveFromActiveList(CMovement& m) {
-  BRASK_VALIDATE(m.m_moveQueue.IsEmpty(), "!m_moveQueue.HasEntries()");
+  MOVEMENT_CHECK(&m, m.m_moveQueue.IsEmpty(), "!m_moveQueue.HasEntries()");
   if (!m.m_activeLink.IsLinked()) return;
   m.m_activeLink.Unlink();
   --MovementGlobals().activeCount;
@@ -81,7 +94,7 @@ void MovementActivate(CMovement& m) {
   }
 }
 
-static void DropSpline(CMovement& m) {
+void MovementDropSpline(CMovement& m) {
   if (!m.m_spline) return;
   delete m.m_spline;
   m.m_spline = nullptr;
@@ -97,9 +110,13 @@ void MovementFreeEvent(CPlayerMoveEvent* e) {
   }
 }
 
-void MovementReset(CMovement& m) {
-  DropSpline(m);
+void MovementFreeEvents(CMovement& m) {
   while (CPlayerMoveEvent* e = m.m_moveQueue.Head()) MovementFreeEvent(e);
+}
+
+void MovementReset(CMovement& m) {
+  MovementDropSpline(m);
+  MovementFreeEvents(m);
   if (m.m_activeLink.IsLinked()) {
     m.m_activeLink.Unlink();
     if (s_globals) --s_globals->activeCount;
@@ -163,57 +180,46 @@ void MovementUpdateAnchors(CMovement& m) {
   m.m_anchorFacing = m.m_facing;
   m.m_anchorPitch = m.m_pitch;
   m.m_timeMoved = 0;
+  MovementFallLog("0x%016llX: setting move start time\n", MovementGuidLL(m));
+  MovementLog("0x%016llX: Updating Anchors, position(%g,%g) facing(%g degrees)\n", MovementGuidLL(m),
+              double(m.m_position.x), double(m.m_position.y), MovementDegrees(m.m_facing));
   MovementCalcDirection(m);
+}
+
+// The speed the flags call for; the log line is written only when it is stored.
+static float ComputeSpeed(const CMovement& m, const char** line) {
+  uint32_t f = m.m_flags;
+  *line = "0x%016llX: Updating current speed to (%g)\n";
+  if (m.IsFalling() && !(f & MOVEFLAG_AIR_CONTROL)) return m.m_currentSpeed;  // a fall keeps its speed
+  if (!(f & MOVEFLAG_MASK_HORIZONTAL)) {
+    *line = "0x%016llX: Updating current speed to zero\n";
+    return 0.0f;
+  }
+  if (m.IsSplineMover()) {
+    *line = "0x%016llX: Updating spline mover's current speed to (%g)\n";
+    return m.m_spline->time ? m.m_spline->spline.Length() / float(m.m_spline->time) * 1000.0f : 0.0f;
+  }
+  if (f & MOVEFLAG_SWIMMING)
+    return (f & MOVEFLAG_BACKWARD) ? std::fmin(m.m_swimSpeed, m.m_swimBackSpeed) : m.m_swimSpeed;
+  if (f & (MOVEFLAG_WALK_MODE | MOVEFLAG_AIR_CONTROL)) return std::fmin(m.m_runSpeed, m.m_walkSpeed);
+  if (f & MOVEFLAG_BACKWARD) return std::fmin(m.m_runSpeed, m.m_runBackSpeed);
+  return m.m_runSpeed;
+}
+
+float MovementPeekCurrentSpeed(const CMovement& m) {
+  if (!(m.m_flags & MOVEFLAG_SPEED_DIRTY)) return m.m_currentSpeed;
+  const char* line;
+  return ComputeSpeed(m, &line);
 }
 
 float MovementGetCurrentSpeed(CMovement& m) {
   if (!(m.m_flags & MOVEFLAG_SPEED_DIRTY)) return m.m_currentSpeed;
-  uint32_t f = m.m_flags;
-  float speed = m.m_currentSpeed;
-  if (m.IsFalling() && !(f & MOVEFLAG_AIR_CONTROL)) {
-    // A fall keeps the speed it started with.
-  } else if (!(f & MOVEFLAG_MASK_HORIZONTAL)) {
-    speed = 0.0f;
-  } else if (m.IsSplineMover()) {
-    speed = m.m_spline->time ? m.m_spline->spline.Length() / float(m.m_spline->time) * 1000.0f : 0.0f;
-  } else if (f & MOVEFLAG_SWIMMING) {
-    speed = (f & MOVEFLAG_BACKWARD) ? std::fmin(m.m_swimSpeed, m.m_swimBackSpeed) : m.m_swimSpeed;
-  } else if (f & (MOVEFLAG_WALK_MODE | MOVEFLAG_AIR_CONTROL)) {
-    speed = std::fmin(m.m_runSpeed, m.m_walkSpeed);
-  } else if (f & MOVEFLAG_BACKWARD) {
-    speed = std::fmin(m.m_runSpeed, m.m_runBackSpeed);
-  } else {
-    speed = m.m_runSpeed;
-  }
+  const char* line;
+  float speed = ComputeSpeed(m, &line);
+  if (!m.IsFalling() || (m.m_flags & MOVEFLAG_AIR_CONTROL)) MovementLog(line, MovementGuidLL(m), double(speed));
   m.m_currentSpeed = speed;
   m.m_flags &= ~uint32_t(MOVEFLAG_SPEED_DIRTY | MOVEFLAG_AIR_CONTROL);
   return speed;
-}
-
-// Speeds from the server are outside data: a zero keeps the previous value.
-static bool SpeedUsable(float v) { return std::fabs(v) >= EPSILON_SPEED && std::isfinite(v); }
-
-int32_t MovementSetRunSpeed(CMovement& m, float speed) {
-  if (!SpeedUsable(speed)) {
-    MovementLogRefused(m, "zero run speed");
-    return 0;
-  }
-  if (std::fabs(speed - m.m_runSpeed) < EPSILON_SPEED) return 0;
-  m.m_runSpeed = speed;
-  m.m_flags |= MOVEFLAG_SPEED_DIRTY;
-  MovementUpdateAnchors(m);
-  return 1;
-}
-
-int32_t MovementSetTurnRate(CMovement& m, float rate) {
-  if (!SpeedUsable(rate)) {
-    MovementLogRefused(m, "zero turn rate");
-    return 0;
-  }
-  if (std::fabs(rate - m.m_turnRate) < EPSILON_SPEED) return 0;
-  m.m_turnRate = rate;
-  MovementUpdateAnchors(m);
-  return 1;
 }
 
 int32_t MovementStartMove(CMovement& m, bool forward) {
@@ -222,10 +228,14 @@ int32_t MovementStartMove(CMovement& m, bool forward) {
   if (m.IsFalling()) {
     if (m.m_flags & MOVEFLAG_MASK_HORIZONTAL) {
       if (!(m.m_flags & dir)) m.m_flags |= forward ? MOVEFLAG_PENDING_FORWARD : MOVEFLAG_PENDING_BACKWARD;
+      MovementLog("0x%016llX: Move start %s is pending\n", MovementGuidLL(m), forward ? "forward" : "backward");
       return 0;
     }
     m.m_flags |= MOVEFLAG_AIR_CONTROL;
   }
+  MovementLogBoth("0x%016llX: Move start %s from (%g,%g,%g), (%g)\n", MovementGuidLL(m),
+                  forward ? "forward" : "backward", double(m.m_position.x), double(m.m_position.y),
+                  double(m.m_position.z), double(m.m_facing));
   m.m_flags = (m.m_flags | dir) & ~uint32_t(forward ? MOVEFLAG_BACKWARD : MOVEFLAG_FORWARD);
   m.m_flags |= MOVEFLAG_SPEED_DIRTY;
   MovementUpdateAnchors(m);
@@ -233,6 +243,8 @@ int32_t MovementStartMove(CMovement& m, bool forward) {
 }
 
 void MovementStopNow(CMovement& m) {
+  MovementLogBoth("0x%016llX: Move stop at (%g,%g,%g), (%g degrees)\n", MovementGuidLL(m), double(m.m_position.x),
+                  double(m.m_position.y), double(m.m_position.z), MovementDegrees(m.m_facing));
   m.m_flags &= ~uint32_t(MOVEFLAG_FORWARD | MOVEFLAG_BACKWARD | MOVEFLAG_PENDING_STOP);
   m.m_flags |= MOVEFLAG_SPEED_DIRTY;
   MovementGetCurrentSpeed(m);
@@ -242,7 +254,13 @@ void MovementStopNow(CMovement& m) {
 
 int32_t MovementStopMove(CMovement& m) {
   if (m.m_flags & (MOVEFLAG_FORWARD | MOVEFLAG_BACKWARD)) {
+    // A step-up in progress gives way to a fall.
+    if (m.m_flags & MOVEFLAG_STEPPING_UP) {
+      m.m_flags &= ~uint32_t(MOVEFLAG_STEPPING_UP);
+      MovementStartFall(m);
+    }
     if (m.IsFalling()) {
+      MovementLogBoth("0x%016llX: Move stop is pending\n", MovementGuidLL(m));
       m.m_flags &= ~uint32_t(MOVEFLAG_PENDING_FORWARD | MOVEFLAG_PENDING_BACKWARD);
       m.m_flags |= MOVEFLAG_PENDING_STOP;
       return 0;
@@ -258,6 +276,8 @@ int32_t MovementStopMove(CMovement& m) {
 }
 
 void MovementStartTurn(CMovement& m, bool left) {
+  MovementLog("0x%016llX: Turn start %s from (%g,%g,%g), (%g)\n", MovementGuidLL(m), left ? "left" : "right",
+              double(m.m_position.x), double(m.m_position.y), double(m.m_position.z), double(m.m_facing));
   m.m_flags = (m.m_flags | (left ? MOVEFLAG_TURN_LEFT : MOVEFLAG_TURN_RIGHT)) &
               ~uint32_t(left ? MOVEFLAG_TURN_RIGHT : MOVEFLAG_TURN_LEFT);
   MovementUpdateAnchors(m);
@@ -265,6 +285,8 @@ void MovementStartTurn(CMovement& m, bool left) {
 
 int32_t MovementStopTurn(CMovement& m) {
   if (!(m.m_flags & MOVEFLAG_MASK_TURNING)) return 0;
+  MovementLog("0x%016llX: Turn stop at (%g,%g,%g), (%g)\n", MovementGuidLL(m), double(m.m_position.x),
+              double(m.m_position.y), double(m.m_position.z), double(m.m_facing));
   m.m_flags &= ~uint32_t(MOVEFLAG_MASK_TURNING);
   MovementUpdateAnchors(m);
   return 1;
@@ -272,103 +294,11 @@ int32_t MovementStopTurn(CMovement& m) {
 
 void MovementSetFacing(CMovement& m, float facing) {
   if (std::fabs(facing - m.m_facing) >= 9.536743e-7f) {
+    MovementLogBoth("0x%016llX: Set Facing at (%g,%g,%g), (%g degrees), changed facing to (%g degrees)\n",
+                    MovementGuidLL(m), double(m.m_position.x), double(m.m_position.y), double(m.m_position.z),
+                    MovementDegrees(m.m_facing), MovementDegrees(facing));
     m.m_facing = facing;
     if (!m.IsFalling()) MovementUpdateAnchors(m);
   }
   m.m_flags &= ~uint32_t(MOVEFLAG_MASK_TURNING);
-}
-
-int32_t MovementSetSpline(CMovement& m, uint32_t startTime, const C3Vector* points, uint32_t count, uint32_t time,
-                          uint32_t flags) {
-  // Paths come from the server: a short or timeless one stops the mover where it is.
-  if (count < 4 || time == 0 || !points) {
-    MovementLogRefused(m, count < 4 ? "spline of fewer than 4 points" : "spline of no duration");
-    DropSpline(m);
-    if (m.m_flags & (MOVEFLAG_FORWARD | MOVEFLAG_BACKWARD)) MovementStopNow(m);
-    return 0;
-  }
-  if (!m.m_spline) m.m_spline = new CMovementSpline();
-  while (CPlayerMoveEvent* e = m.m_moveQueue.Head()) MovementFreeEvent(e);
-  m.m_spline->flags = flags & ~(SPLINEFLAG_ARRIVED | SPLINEFLAG_FINISHED);
-  m.m_spline->startTime = startTime;
-  m.m_spline->time = time;
-  m.m_spline->spline.SetPoints(points, count);
-  if (m.IsFalling()) MovementLand(m);
-  m.m_flags &= ~uint32_t(MOVEFLAG_STRAFE_LEFT | MOVEFLAG_STRAFE_RIGHT | MOVEFLAG_MASK_TURNING | MOVEFLAG_MASK_PITCHING);
-  if (flags & SPLINEFLAG_RUN) {
-    m.m_flags &= ~uint32_t(MOVEFLAG_WALK_MODE);
-  } else {
-    m.m_flags |= MOVEFLAG_WALK_MODE;
-  }
-  m.m_flags |= MOVEFLAG_SPEED_DIRTY;
-  m.m_flags = (m.m_flags | MOVEFLAG_FORWARD) & ~uint32_t(MOVEFLAG_BACKWARD);
-  MovementUpdateAnchors(m);
-  MovementAddToActiveList(m);
-  return 1;
-}
-
-// ---- falls and teleports ----
-
-float MovementFallDistance(uint32_t timeMs, float jumpVelocity, bool featherFall) {
-  float vt = featherFall ? MOVEMENT_FEATHER_TERMINAL_VELOCITY : MOVEMENT_TERMINAL_VELOCITY;
-  float u = std::fmin(jumpVelocity, vt);
-  float t = float(timeMs) * 0.001f;
-  const float g = MOVEMENT_GRAVITY;
-  if (u + g * t > vt) {
-    float te = (vt - u) / g;
-    return te * (u + te * g * 0.5f) + vt * (t - te);
-  }
-  return t * (u + g * t * 0.5f);
-}
-
-static void StartFallNow(CMovement& m) {
-  MovementUpdateAnchors(m);
-  m.m_flags = (m.m_flags | MOVEFLAG_FALLING) & ~uint32_t(MOVEFLAG_SWIMMING);
-  m.m_fallStartElevation = m.m_position.z;
-  m.m_timeFallen = 0;
-}
-
-int32_t MovementStartFall(CMovement& m) {
-  if (m.IsSplineFlyer() || (m.m_flags & (MOVEFLAG_SWIMMING | MOVEFLAG_FALLING | MOVEFLAG_NO_COLLISION))) return 0;
-  StartFallNow(m);
-  return MovementGlobals().ignoreObstacles ? 0 : 1;
-}
-
-int32_t MovementJump(CMovement& m) {
-  if (MovementGlobals().ignoreObstacles || m.IsSplineFlyer() || m.IsFalling() || (m.m_flags & MOVEFLAG_HOVER)) return 0;
-  bool swimming = m.m_flags & MOVEFLAG_SWIMMING;
-  StartFallNow(m);
-  m.m_jumpVelocity = swimming ? MOVEMENT_SWIM_JUMP_VELOCITY : MOVEMENT_JUMP_VELOCITY;
-  return 1;
-}
-
-void MovementLand(CMovement& m) {
-  if (!m.IsFalling()) return;
-  m.m_flags &= ~uint32_t(MOVEFLAG_FALLING | MOVEFLAG_FALLING_FAR);
-  m.m_flags |= MOVEFLAG_SPEED_DIRTY;
-  m.m_jumpVelocity = 0.0f;
-  MovementUpdateAnchors(m);
-  // Pending stops and starts take effect on landing.
-  uint32_t f = m.m_flags;
-  if (f & MOVEFLAG_PENDING_STOP) MovementStopNow(m);
-  if (f & MOVEFLAG_PENDING_STRAFE_STOP) m.m_flags &= ~uint32_t(MOVEFLAG_STRAFE_LEFT | MOVEFLAG_STRAFE_RIGHT);
-  if (f & (MOVEFLAG_PENDING_FORWARD | MOVEFLAG_PENDING_BACKWARD)) MovementStartMove(m, f & MOVEFLAG_PENDING_FORWARD);
-  m.m_flags &= ~uint32_t(0xFC000);
-}
-
-bool MovementTeleport(CMovement& m, const C3Vector& position, float facing) {
-  float dx = position.x - m.m_position.x, dy = position.y - m.m_position.y, dz = position.z - m.m_position.z;
-  bool far = dx * dx + dy * dy + dz * dz > MOVEMENT_FAR_TELEPORT_SQ;
-  MovementSetTransport(m, 0);
-  m.m_position = position;
-  m.m_facing = facing;
-  m.m_pitch = 0.0f;
-  m.m_flags &=
-      ~uint32_t(0xFF | MOVEFLAG_PENDING_STOP | MOVEFLAG_PENDING_STRAFE_STOP | MOVEFLAG_SWIMMING | MOVEFLAG_STEPPING_UP);
-  m.m_flags |= MOVEFLAG_SPEED_DIRTY;
-  if (m.IsFalling()) MovementLand(m);
-  MovementUpdateAnchors(m);
-  if (m.m_spline) m.m_spline->flags |= SPLINEFLAG_FINISHED;
-  if (far && s_hooks.preload) s_hooks.preload(m.Guid(), position);
-  return far;
 }

@@ -81,12 +81,79 @@ int32_t MovementSetTransport(CMovement& m, uint64_t transport) {
   C3Vector origin;
   float facing = 0.0f;
   if (transport && !Frame(transport, &origin, &facing)) return 0;
+  const MOVEMENTHOSTHOOKS& hooks = MovementHooks();
   C3Vector oldOrigin;
   float oldFacing = 0.0f;
-  if (Frame(m.m_transportGUID, &oldOrigin, &oldFacing)) Convert(m, oldOrigin, oldFacing, true);
+  if (Frame(m.m_transportGUID, &oldOrigin, &oldFacing)) {
+    MovementFallLog("0x%016llX: detaching from transport.  TP(%g,%g,%g) ", MovementGuidLL(m), double(m.m_position.x),
+                    double(m.m_position.y), double(m.m_position.z));
+    Convert(m, oldOrigin, oldFacing, true);
+    MovementFallLog("WP(%g,%g,%g)\n", double(m.m_position.x), double(m.m_position.y), double(m.m_position.z));
+  }
   m.m_passengerLink.Unlink();
+  if (hooks.transportAttach) hooks.transportAttach(m, 0);
   m.m_flags &= ~uint32_t(MOVEFLAG_AWAITING_TRANSPORT);
-  if (transport) Convert(m, origin, facing, false);
+  if (transport) {
+    MovementFallLog("0x%016llX: attaching to transport.  WP(%g,%g,%g) ", MovementGuidLL(m), double(m.m_position.x),
+                    double(m.m_position.y), double(m.m_position.z));
+    Convert(m, origin, facing, false);
+    if (hooks.transportAttach) hooks.transportAttach(m, transport);
+    MovementFallLog("TP(%g,%g,%g)\n", double(m.m_position.x), double(m.m_position.y), double(m.m_position.z));
+  }
+  m.m_transportGUID = transport;
+  if (hooks.cameraFollow) hooks.cameraFollow(m.Guid(), transport);
+  // The player's own mover tells the server where it now stands.
+  if (hooks.isActiveMover && hooks.isActiveMover(m.Guid()) && hooks.reportEvent) {
+    CMovementGlobals* g = MovementGlobalsOrNull();
+    hooks.reportEvent(g ? g->currentTime : 0, m.Guid(), 236);
+  }
+  return 1;
+}
+
+void MovementRelinkTransport(CMovement& m, uint64_t transport) {
+  if (transport == m.m_transportGUID) return;
+  const MOVEMENTHOSTHOOKS& hooks = MovementHooks();
+  m.m_passengerLink.Unlink();
+  if (hooks.transportAttach) hooks.transportAttach(m, 0);
+  m.m_transportGUID = 0;
+  m.m_flags &= ~uint32_t(MOVEFLAG_AWAITING_TRANSPORT);
+  if (!transport) return;
+  m.m_transportGUID = transport;
+  if (hooks.transportAttach) hooks.transportAttach(m, transport);
+}
+
+void MovementSplineToTransport(CMovement& m) {
+  C3Vector origin;
+  float facing = 0.0f;
+  if (!m.m_spline || !Frame(m.m_transportGUID, &origin, &facing)) return;
+  uint32_t n = m.m_spline->spline.points.Count();
+  for (uint32_t i = 0; i < n; ++i) {
+    const C3Vector& p = m.m_spline->spline.points[i];
+    m.m_spline->spline.points[i] = Rotate(C3Vector(p.x - origin.x, p.y - origin.y, p.z - origin.z), -facing);
+  }
+  m.m_spline->spline.Update();
+  if (m.m_spline->flags & SPLINEFLAG_FINAL_FACING) m.m_spline->finalFacing = WrapOnce(m.m_spline->finalFacing - facing);
+}
+
+int32_t MovementSetTransportGUID(CMovement& m, uint64_t transport) {
   m.m_transportGUID = transport;
   return 1;
+}
+
+void MovementDetachUnlessSupported(CMovement& m, uint64_t transport) {
+  if (transport == 0 && m.m_transportGUID) {
+    const MOVEMENTHOSTHOOKS& hooks = MovementHooks();
+    if (hooks.pointInsideTransport && hooks.pointInsideTransport(m.m_transportGUID, m.m_position)) return;
+  }
+  MovementSetTransport(m, transport);
+}
+
+void MovementAwaitTransport(CMovement& m) {
+  m.m_flags |= MOVEFLAG_AWAITING_TRANSPORT;
+  MovementFallLog("0x%016llX: awaiting transport load\n", MovementGuidLL(m));
+}
+
+void MovementDoneAwaitingTransport(CMovement& m) {
+  m.m_flags &= ~uint32_t(MOVEFLAG_AWAITING_TRANSPORT);
+  MovementFallLog("0x%016llX: done awaiting transport load\n", MovementGuidLL(m));
 }

@@ -338,3 +338,20 @@ const FIELD_DESCRIPTOR* MirrorGetDescriptor(uint32_t typeMask, uint32_t word) {
   BRASK_VALIDATE(word < layout.words, "blockID < descriptor count");
   return layout.row[word];
 }
+
+QUESTLOGENTRY QuestLogBuildEntry(uint32_t questId, const uint32_t counts[QUESTLOG_FLAGS_NUM_COUNTS], uint32_t flags,
+                                 uint32_t value) {
+  BRASK_VALIDATE(flags <= QUESTLOG_FLAGS_FLAG_MASK, "flags <= QUESTLOG_FLAGS_FLAG_MASK");
+  uint32_t packed = flags << 24;
+  for (uint32_t i = 0; i < QUESTLOG_FLAGS_NUM_COUNTS; ++i) {
+    BRASK_VALIDATE(counts[i] <= QUESTLOG_FLAGS_COUNT_MASK, "count[i] <= QUESTLOG_FLAGS_COUNT_MASK");
+    packed |= counts[i] << (6 * i);
+  }
+  return QUESTLOGENTRY{questId, packed, value};
+}
+
+uint32_t QuestLogEntryCount(const QUESTLOGENTRY& entry, uint32_t index) {
+  return index < QUESTLOG_FLAGS_NUM_COUNTS ? (entry.countsAndFlags >> (6 * index)) & QUESTLOG_FLAGS_COUNT_MASK : 0;
+}
+
+uint32_t QuestLogEntryFlags(const QUESTLOGENTRY& entry) { return entry.countsAndFlags >> 24; }

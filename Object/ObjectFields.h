@@ -51,11 +51,16 @@ enum OBJECT_TYPE_MASK : uint32_t {
 #define PLAYER_SHARED_WORDS 58u
 
 // Unit words (absolute index in a unit's or player's block).
+#define UNIT_FIELD_CHARMEDBY (6u + 4u)
+#define UNIT_FIELD_CREATEDBY (6u + 8u)
 #define UNIT_FIELD_TARGET (6u + 10u)
 #define UNIT_FIELD_HEALTH (6u + 14u)
 #define UNIT_FIELD_MAXHEALTH (6u + 20u)
+#define UNIT_VIRTUAL_ITEM_SLOT_DISPLAY (6u + 29u)
+#define UNIT_VIRTUAL_ITEM_INFO (6u + 32u)
 #define UNIT_FIELD_FLAGS (6u + 38u)
 #define UNIT_FIELD_DISPLAYID (6u + 128u)
+#define UNIT_DYNAMIC_FLAGS (6u + 137u)
 
 enum FIELD_TYPE : uint32_t { FT_INT = 1, FT_TWO_SHORT = 2, FT_FLOAT = 3, FT_GUID = 4, FT_BYTES = 5 };
 
@@ -95,3 +100,24 @@ void MirrorInitialize();
 // The row of a word of the class of a type mask (fatal for a word beyond the class
 // or an unknown mask: callers pass their own constants).
 const FIELD_DESCRIPTOR* MirrorGetDescriptor(uint32_t typeMask, uint32_t word);
+
+// Quest-log entries: PLAYER_QUEST_LOG_1_1 (word 540 of the PLAYER level) holds 20
+// entries of three words: the quest id; four 6-bit counts (count i in bits 6i..6i+5)
+// with 8 flag bits in bits 24..31; and the entry's third value. Building an entry
+// from counts or flags that do not fit is fatal (the caller's own values).
+#define PLAYER_QUEST_LOG_1_1 540u
+#define QUESTLOG_ENTRIES 20u
+#define QUESTLOG_FLAGS_NUM_COUNTS 4u
+#define QUESTLOG_FLAGS_COUNT_MASK 63u
+#define QUESTLOG_FLAGS_FLAG_MASK 255u
+struct QUESTLOGENTRY {
+  uint32_t questId;
+  uint32_t countsAndFlags;
+  uint32_t value;
+};
+static_assert(sizeof(QUESTLOGENTRY) == 12, "three field words");
+QUESTLOGENTRY QuestLogBuildEntry(uint32_t questId, const uint32_t counts[QUESTLOG_FLAGS_NUM_COUNTS], uint32_t flags,
+                                 uint32_t value);
+// The parts of an entry's packed word.
+uint32_t QuestLogEntryCount(const QUESTLOGENTRY& entry, uint32_t index);
+uint32_t QuestLogEntryFlags(const QUESTLOGENTRY& entry);

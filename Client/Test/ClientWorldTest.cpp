@@ -4,9 +4,12 @@
 #include <vector>
 
 #include "Base/CDataStore.h"
+#include "ClientServices/ClientServices.h"
 #include "ClientWorld.h"
 #include "ClientWorldTestSupport.h"
 #include "ConsoleOutput.h"
+#include "Movement.h"
+#include "ObjectMgrClient.h"
 
 namespace {
 
@@ -331,3 +334,30 @@ TEST(ClientWorldNames, FormatDuration) {
 }
 
 }  // namespace
+
+TEST_F(ClientWorld, EntryOnAConnectionBuildsTheObjectMirrorAndItsMovement) {
+  ClientServices_Initialize(nullptr);
+  ASSERT_TRUE(ClientEnterWorld(1, kPlace));
+  ASSERT_NE(ClntObjMgrGetCurrent(), nullptr);
+  EXPECT_EQ(ClntObjMgrGetMapID(), 1u);
+  EXPECT_TRUE(MovementGlobalsExist());
+  // The movement log opens at the shell's name for it.
+  ASSERT_TRUE(MovementToggleLog());
+  MovementLog("line\n");
+  EXPECT_FALSE(MovementToggleLog());
+  FILE* log = fopen(ClientMovementLogFile(), "r");
+  ASSERT_NE(log, nullptr);
+  fclose(log);
+  remove(ClientMovementLogFile());
+  // A transfer rebuilds both for the new map.
+  CDataStore msg;
+  MakeMessage(&msg, NewWorldBody(530, 1, 2, 3, 0));
+  ClientWorldMessage(nullptr, SMSG_NEW_WORLD, 0, &msg);
+  ClientFinishWorldTransfer(0);
+  EXPECT_EQ(ClntObjMgrGetMapID(), 530u);
+  EXPECT_TRUE(MovementGlobalsExist());
+  ClientLeaveWorld(true, true, false);
+  EXPECT_EQ(ClntObjMgrGetCurrent(), nullptr);
+  EXPECT_FALSE(MovementGlobalsExist());
+  ClientServices_Destroy();
+}

@@ -5,9 +5,12 @@
 #include "Base/CDataStore.h"
 #include "ClientServices/ClientServices.h"
 #include "ClientWorldInternal.h"
+#include "ClntMovement.h"
 #include "ConsoleOutput.h"
 #include "DBClient.h"
 #include "LoadingScreen.h"
+#include "Movement.h"
+#include "ObjectMgrClient.h"
 #include "SReg.h"
 #include "SStr.h"
 #include "SThread.h"
@@ -28,7 +31,24 @@ char s_moveLogFile[MOVE_LOG_CHARS];
 // Steps 1 to 11 of world entry; the shell's handlers follow (step 12).
 void LeaveInWorldState() { ClientServices_SetInWorld(0); }
 
-void SetNewMap() { ClientWorldSetCurrentMap(ClientWorldNewMap()); }
+void SetNewMap() {
+  ClientWorldSetCurrentMap(ClientWorldNewMap());
+  if (ClntObjMgrGetCurrent()) ClntObjMgrSetMapID(ClientWorldNewMap());
+}
+
+// The object mirror lives on the world connection; without one (no login) the
+// entry only walks its steps.
+uint32_t s_objectsMap = 0;
+void EnterObjects() {
+  if (ClientConnection* connection = ClientServices_GetCurrentConnection())
+    ClntObjectsEnterWorld(connection, s_objectsMap);
+}
+
+void LeaveObjects() {
+  if (!ClntObjMgrGetCurrent()) return;
+  EventUnregister(EVENT_ID_IDLE, ClntMovementIdleEvent);
+  ClntObjectsLeaveWorld();
+}
 
 // The map loads with the file reads' progress on the loading screen (the world
 // loader's own progress joins when it exists).
@@ -39,7 +59,7 @@ const CLIENTSTEP s_enterSteps[] = {
     {"GxMasterEnableSet", nullptr},
     {"AccountDataEnterWorld", nullptr},
     {"ObjectMgrCreateHeaps", nullptr},
-    {"ClntObjMgrCreate", nullptr},
+    {"ClntObjMgrCreate", EnterObjects},
     {"ClntObjMgrSetConnection", nullptr},
     {"ClntObjMgrRegisterHandlers", nullptr},
     {"ClntObjMgrSetMapID", nullptr},
@@ -95,7 +115,7 @@ const CLIENTSTEP s_leaveSteps[] = {
     {"UnitClientShutdown", nullptr},
     {"GameObjectUnregisterHandlers", nullptr},
     {"ObjectClientDestroy", nullptr},
-    {"ClntObjMgrDestroyObjects", nullptr},
+    {"ClntObjMgrDestroyObjects", LeaveObjects},
     {"MovementGlobalsDestroy", nullptr},
     {"EventUnregisterEx(MovementIdleHandler)", nullptr},
     {"UnitClientReleaseLists", nullptr},
@@ -116,10 +136,10 @@ const CLIENTSTEP s_transferSteps[] = {
     {"WorldUnloadMap", nullptr},
     {"MovementGlobalsDestroy", nullptr},
     {"EventUnregister(MovementIdleHandler)", nullptr},
-    {"ClntObjMgrDestroyObjects", nullptr},
+    {"ClntObjMgrDestroyObjects", LeaveObjects},
     {"ClntObjMgrDestroy", nullptr},
     {"SpellClearPending", nullptr},
-    {"ClntObjMgrCreate", nullptr},
+    {"ClntObjMgrCreate", EnterObjects},
     {"ClntObjMgrSetConnection", nullptr},
     {"ClntObjMgrRegisterHandlers", nullptr},
 };
@@ -161,6 +181,7 @@ bool ClientEnterWorld(uint32_t mapId, const float position[3]) {
   const REALM_INFO* realm =
       ClientServices_GetCurrentConnection() ? ClientServices_GetRealmInfo(ClientServices_GetCurrentRealm()) : nullptr;
   s_realmType = realm ? uint32_t(realm->kind) : 0;
+  s_objectsMap = mapId;
   ClientRunSteps(STEPS(s_enterSteps));
   ClientWorldRegisterHandlers();
   // The server chose the map: a map this installation does not know fails the entry
@@ -240,6 +261,11 @@ void ClientStartMovementLog() {
   ClientMovementLogName(configured, SGetCurrentProcessId(), s_moveLogFile, sizeof(s_moveLogFile));
   if (s_stepHook) s_stepHook("MovementGlobalsCreate");
   if (s_stepHook) s_stepHook("EventRegisterEx(MovementIdleHandler, 2.0)");
+  // Movement runs before the other idle handlers while the mirror exists.
+  if (ClntObjMgrGetCurrent() && !MovementGlobalsExist()) {
+    ClntMovementInitialize(s_moveLogFile);
+    EventRegisterEx(EVENT_ID_IDLE, ClntMovementIdleEvent, nullptr, 2.0f);
+  }
 }
 
 const char* ClientMovementLogFile() { return s_moveLogFile; }

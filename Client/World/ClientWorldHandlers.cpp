@@ -8,6 +8,7 @@
 #include "ClientWorldInternal.h"
 #include "ConsoleOutput.h"
 #include "DBClient.h"
+#include "Movement.h"
 #include "SStr.h"
 #include "Services/SysMsg/SysMsg.h"
 
@@ -132,7 +133,8 @@ int32_t OnDbLookup(CDataStore* msg) {
 
 int32_t OnToggleLogging(bool fall) {
   bool& on = fall ? s_fallLogging : s_moveLogging;
-  on = !on;
+  // In the world the logs themselves say whether they are open.
+  on = MovementGlobalsExist() ? (fall ? MovementToggleFallLog() : MovementToggleLog()) : !on;
   Step(fall ? "MovementToggleFallLogging" : "MovementToggleLogging");
   const char* text = fall ? (on ? "MOVEMENT|Movement fall logging started" : "MOVEMENT|Movement fall logging stopped")
                           : (on ? "MOVEMENT|Movement logging started" : "MOVEMENT|Movement logging stopped");

@@ -48,6 +48,17 @@ void CGObject_C::PostReenable() { m_objectFlags &= ~OBJFLAG_REENABLING; }
 NQuorrel::C3Vector CGObject_C::GetPosition() const { return NQuorrel::C3Vector(0.0f, 0.0f, 0.0f); }
 float CGObject_C::GetFacing() const { return 0.0f; }
 
+bool CGObject_C::GetPositionOut(NQuorrel::C3Vector* out) const {
+  *out = NQuorrel::C3Vector(0.0f, 0.0f, 0.0f);
+  return false;
+}
+
+bool CGObject_C::GetNameColor(uint32_t* out) const {
+  BRASK_VALIDATE(out, "outPtr");
+  *out = 0xFFFFFFFFu;
+  return true;
+}
+
 float CGObject_C::GetScale() const {
   float scale;
   static_assert(sizeof(scale) == sizeof(uint32_t), "a field word holds a float");

@@ -13,7 +13,9 @@
 #include "BTPLList.h"
 #include "ObjectFields.h"
 #include "Quorrel/C3Vector.h"
+#include "Quorrel/C44Matrix.h"
 
+class CGBag_C;
 struct CMovementInit;
 struct CMirrorHandlerList;
 
@@ -41,15 +43,39 @@ public:
   CGObject_C(const OBJECTSTORAGE& storage, uint32_t time, const CMovementInit& init);
   virtual ~CGObject_C();
 
-  // Slots 0-2: out of range, back in range, end of the reviving message.
-  virtual void Disable();
-  virtual void Reenable();
-  virtual void PostReenable();
-  // Slots 4-8.
-  virtual NQuorrel::C3Vector GetPosition() const;
-  virtual float GetFacing() const;
-  virtual float GetScale() const;
-  virtual bool ShouldFadeIn() const { return true; }
+  // The operations in slot order. Those that present the object (model, world
+  // entity, per-frame update) come with the model and world layers.
+  virtual void Disable();                                      // 0: out of range
+  virtual void Reenable();                                     // 1: back in range
+  virtual void PostReenable();                                 // 2: end of the reviving message
+  virtual CGBag_C* GetBag() const { return nullptr; }          // 3: the object holds no slots
+  virtual NQuorrel::C3Vector GetPosition() const;              // 4
+  virtual bool GetPositionOut(NQuorrel::C3Vector* out) const;  // 5: 0 for an object without one
+  virtual float GetFacing() const;                             // 6
+  virtual float GetScale() const;                              // 7
+  virtual NQuorrel::C3Vector GetUpVector() const { return NQuorrel::C3Vector(0.0f, 0.0f, 1.0f); }  // 8
+  virtual const char* GetModelFileName() const { return nullptr; }                                 // 10
+  virtual bool GetNameColor(uint32_t* out) const;                                                  // 11: 0xAARRGGBB
+  virtual void RenderSelectionCircle() {}                                                          // 12
+  virtual void OnAnimate() {}                                                                      // 15
+  virtual void OnTransformApplied() {}                                                             // 17
+  virtual void EmptyHook() {}                                                                      // 20
+  virtual void PostUpdateFrame() {}                                                                // 21
+  virtual float GetRenderFacing() const { return GetFacing(); }                                    // 22
+  virtual void OnMovementEvent() {}                                                                // 23
+  virtual void OnTargetChanged() {}                                                                // 24
+  virtual bool WantsRenderRecord() const { return true; }                                          // 25
+  virtual bool WantsPickRecord() const { return true; }                                            // 26
+  virtual bool IsSelectable() const { return false; }                                              // 27
+  virtual bool CanHighlight() const { return false; }                                              // 28
+  virtual bool HasTooltipAnchor() const { return false; }                                          // 29
+  virtual void Use() {}                                                                 // 30: right-click interaction
+  virtual NQuorrel::C44Matrix GetLocalMatrix() const { return NQuorrel::C44Matrix(); }  // 31
+  virtual void OnRendered() {}                                                          // 32
+  virtual bool ShouldFadeIn() const { return true; }                                    // 33
+  virtual const char* GetName() const { return nullptr; }                               // 34
+  virtual uint32_t GetPageTextID() const { return 0; }                                  // 35
+  virtual bool IsReadyToRender() const { return true; }                                 // 36
   // The first initialisation after creation (the classes' hooks call it).
   virtual void OnCreated(uint32_t time, const CMovementInit& init);
 
@@ -68,6 +94,7 @@ public:
   bool IsReleasePending() const { return m_objectFlags & OBJFLAG_RELEASE_PENDING; }
   void SetFlag(uint32_t flag, bool on) { m_objectFlags = on ? (m_objectFlags | flag) : (m_objectFlags & ~flag); }
   uint32_t GetFieldWords() const { return m_fieldWords; }
+  float GetRenderScale() const { return m_scaleFactor * m_renderScale; }
 
   // From the storage.
   uint32_t* m_obj = nullptr;

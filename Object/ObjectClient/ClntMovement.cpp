@@ -1,29 +1,103 @@
 #include "ClntMovement.h"
 
+#include "BTPLList.h"
+#include "ConsoleOutput.h"
 #include "Movement.h"
 #include "ObjectClasses.h"
 #include "ObjectClientServices.h"
+#include "ObjectFields.h"
 #include "ObjectMgrClient.h"
+#include "SErr.h"
 
-static void LogLine(const char* text) { ObjectClientLogProtocol("%s", text); }
+namespace {
+
+struct TransportLink {
+  static TSLink<CGGameObject_C>* Link(CGGameObject_C* node, int32_t) { return &node->m_transportLink; }
+};
+TSList<CGGameObject_C, TransportLink> s_transports;
+
+void LogLine(const char* text) { ObjectClientLogProtocol("%s", text); }
+
+void ConsoleLine(const char* text) { ConsoleWrite(text, DEFAULT_COLOR); }
 
 // A transport is a game object whose flags say so.
-static bool TransportFrame(uint64_t guid, NQuorrel::C3Vector* position, float* facing) {
+CGGameObject_C* FindTransport(uint64_t guid) {
   CGObject_C* object = ClntObjMgrFindObject(guid);
-  if (!object || object->GetTypeID() != ID_GAMEOBJECT) return false;
+  if (!object || object->GetTypeID() != ID_GAMEOBJECT) return nullptr;
   CGGameObject_C* transport = static_cast<CGGameObject_C*>(object);
-  if (!transport->IsTransport()) return false;
+  return transport->IsTransport() ? transport : nullptr;
+}
+
+bool TransportFrame(uint64_t guid, NQuorrel::C3Vector* position, float* facing) {
+  CGGameObject_C* transport = FindTransport(guid);
+  if (!transport) return false;
   *position = transport->GetPosition();
   *facing = transport->GetFacing();
   return true;
 }
 
-void ClntMovementInitialize() {
+void AdvanceTransports(uint32_t time, float seconds) {
+  for (CGGameObject_C* t = s_transports.Head(); t; t = s_transports.Next(t)) {
+    if (t->m_transportUpdate) t->m_transportUpdate(*t, time, seconds);
+  }
+}
+
+bool ObjectPosition(uint64_t guid, NQuorrel::C3Vector* position) {
+  CGObject_C* object = ClntObjMgrFindObject(guid);
+  if (!object) return false;
+  *position = object->GetPosition();
+  return true;
+}
+
+CGObject_C* FindUnit(uint64_t guid) {
+  CGObject_C* object = ClntObjMgrFindObject(guid);
+  uint32_t type = object ? object->GetTypeID() : 0;
+  return type == ID_UNIT || type == ID_PLAYER ? object : nullptr;
+}
+
+bool IsPlayerControlled(uint64_t guid) {
+  CGObject_C* unit = FindUnit(guid);
+  return unit && (unit->m_obj[UNIT_FIELD_FLAGS] & 0x8);
+}
+
+bool IsActiveMover(uint64_t guid) {
+  const OBJECTCLIENTSERVICES& services = ObjectClientServices();
+  return guid && FindUnit(guid) && services.activeMover && services.activeMover() == guid;
+}
+
+// A mover found at an impossible place: the player whose death was shown has its
+// alive state looked at again.
+void BogusPosition(uint64_t guid) {
+  if (!guid || guid != ClntObjMgrGetActivePlayer() || !ObjectClientServices().updatePlayerAliveState) return;
+  CGObject_C* unit = FindUnit(guid);
+  if (unit && (static_cast<CGUnit_C*>(unit)->m_unitStateFlags & UNITSTATE_DEATH_ANIM_PLAYED))
+    ObjectClientServices().updatePlayerAliveState();
+}
+
+}  // namespace
+
+void TransportRegister(CGGameObject_C* transport) {
+  BRASK_VALIDATE(!transport->m_transportLink.IsLinked(), "!s_transports.IsLinked(transport)");
+  s_transports.LinkNode(transport, BTPL_LINK_BEFORE, nullptr);
+}
+
+void TransportUnregister(CGGameObject_C* transport) {
+  BRASK_VALIDATE(transport->m_transportLink.IsLinked(), "s_transports.IsLinked(transport)");
+  transport->m_transportLink.Unlink();
+}
+
+void ClntMovementInitialize(const char* logPath) {
   MOVEMENTHOSTHOOKS hooks = {};
   hooks.logLine = LogLine;
+  hooks.consoleLine = ConsoleLine;
   hooks.transportFrame = TransportFrame;
+  hooks.advanceTransports = AdvanceTransports;
+  hooks.objectPosition = ObjectPosition;
+  hooks.isPlayerControlled = IsPlayerControlled;
+  hooks.isActiveMover = IsActiveMover;
+  hooks.bogusPosition = BogusPosition;
   MovementSetHostHooks(&hooks);
-  MovementGlobalsCreate(MovementNow());
+  MovementGlobalsCreate(logPath, MovementNow());
 }
 
 void ClntMovementShutdown() {
@@ -37,7 +111,6 @@ void ClntObjectsEnterWorld(NetClient* connection, uint32_t mapId) {
   ClntObjMgrSetConnection(connection);
   ClntObjMgrRegisterHandlers();
   ClntObjMgrSetMapID(mapId);
-  ClntMovementInitialize();
 }
 
 void ClntObjectsLeaveWorld() {

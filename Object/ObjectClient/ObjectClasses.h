@@ -30,8 +30,36 @@ public:
   // World position and facing (a transport's frame turned into the world's).
   NQuorrel::C3Vector GetPosition() const override { return MovementTransformToWorld(m_move, m_move.m_position); }
   float GetFacing() const override { return MovementFacingToWorld(m_move, m_move.m_facing); }
+  bool GetPositionOut(NQuorrel::C3Vector* out) const override;
+  // The ground's or the banking flyer's up vector.
+  NQuorrel::C3Vector GetUpVector() const override { return m_move.m_up; }
+  bool WantsPickRecord() const override { return false; }
+  // Unit flag 0x2000000 makes a unit unselectable; what can be selected can be highlighted.
+  bool IsSelectable() const override;
+  bool CanHighlight() const override { return IsSelectable(); }
   // Unit flag 0x2 or a stealthed unit appears without fading in.
   bool ShouldFadeIn() const override;
+
+  // The unit's own operations (players override the texts and the data GUID).
+  virtual void GetAFKText(char* out, uint32_t chars) const;               // 37
+  virtual void GetDNDText(char* out, uint32_t chars) const;               // 38
+  virtual void GetGMText(char* out, uint32_t chars) const;                // 39
+  virtual uint64_t GetTargetGUID() const { return m_localTarget; }        // 40
+  virtual uint64_t GetPlayerDataGUID() const { return 0; }                // 41
+  virtual const uint32_t* GetVisibleItemData() const { return nullptr; }  // 45
+  // The 8 bytes of UNIT_VIRTUAL_ITEM_INFO of a slot; false for none. While unit flag
+  // 0x200000 is set one hand's weapon is hidden unless raw. Not for players (fatal).
+  virtual bool GetWeaponInfo(uint32_t slot, bool raw, uint64_t* info) const;                   // 46
+  virtual uint32_t GetWeaponDisplayId(uint32_t slot) const;                                    // 48: 0 out of range
+  virtual void FormatNameText() {}                                                             // 50
+  virtual uint32_t GetCurrentSpellSkillInfo(uint32_t* skill, uint32_t* value) const;           // 52
+  virtual uint32_t GetSpellSkillInfo(uint32_t spell, uint32_t* skill, uint32_t* value) const;  // 53
+
+  // The locally selected target: a change is told to the server (CMSG_SET_TARGET).
+  void SetTarget(uint64_t guid);
+  bool IsControlledByActivePlayer() const;
+  // Dead, its death animation played, past the time of death and flagged lootable.
+  bool IsLootable(uint32_t now) const;
 
   // A create block for the existing unit: victim, and movement unless it is the
   // active player.
@@ -43,7 +71,20 @@ public:
   uint64_t m_guid;
   CMovement m_move;
   COMBATRECORD m_combat;
+  uint64_t m_localTarget = 0;
+  uint32_t m_unitStateFlags = 0;  // UNITSTATE_*
+  uint32_t m_deathTime = 0;
 };
+
+// m_unitStateFlags.
+#define UNITSTATE_DEATH_ANIM_PLAYED 0x8u
+#define UNITSTATE_DEATH_ANIM_FINISHED 0x40u
+
+// The unit code's module flags, read by the world frame and the player code.
+void UnitGlobalsSetFlagBit0(bool on);
+void UnitGlobalsSetFlagBit1(bool on);
+void UnitGlobalsSetFlagBit2(bool on);
+uint32_t UnitGlobalsGetFlags();
 
 class CGPlayer_C : public CGUnit_C {
 public:
@@ -61,6 +102,11 @@ public:
   float GetFacing() const override;
   // GAMEOBJECT_FLAGS bit 0x8: movers may ride it.
   bool IsTransport() const { return m_obj[6 + 1] & 0x8; }
+
+  // Membership in the transports moved before every movement pass, and the
+  // transport behaviour's step (none until a behaviour is attached).
+  TSLink<CGGameObject_C> m_transportLink;
+  void (*m_transportUpdate)(CGGameObject_C& transport, uint32_t time, float seconds) = nullptr;
 };
 
 class CGDynamicObject_C : public CGObject_C {

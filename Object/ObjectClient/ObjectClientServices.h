@@ -13,6 +13,8 @@ struct OBJECTCLIENTSERVICES {
   void (*partyActivePlayerChanged)(uint64_t guid);
   // The GUID of the unit the player controls (0 for none).
   uint64_t (*activeMover)();
+  // The game interface refreshes whether the player is alive or dead.
+  void (*updatePlayerAliveState)();
 };
 void ObjectClientSetServices(const OBJECTCLIENTSERVICES* services);
 const OBJECTCLIENTSERVICES& ObjectClientServices();

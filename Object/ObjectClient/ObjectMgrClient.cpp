@@ -151,6 +151,10 @@ NetClient* ClntObjMgrSetConnection(NetClient* connection) {
   return previous;
 }
 
+void ClntObjMgrSend(CDataStore* msg) {
+  if (s_curMgr && s_curMgr->m_connection) NetClientSend(s_curMgr->m_connection, msg);
+}
+
 void ClntObjMgrRegisterHandlers() {
   NetClient* conn = ClntObjMgrCurrentChecked()->m_connection;
   BRASK_VALIDATE(conn, "connection");

@@ -55,6 +55,9 @@ void ClntObjMgrDestroy(CClientObjectManager* manager);
 NetClient* ClntObjMgrSetCurrent(CClientObjectManager* manager);
 CClientObjectManager* ClntObjMgrGetCurrent();
 NetClient* ClntObjMgrSetConnection(NetClient* connection);
+// Sends a finished message on the current manager's world connection (dropped
+// when there is no manager or connection).
+void ClntObjMgrSend(CDataStore* msg);
 // The three message handlers on the current manager's connection.
 void ClntObjMgrRegisterHandlers();
 // Frees every object of the current manager and clears the handlers.

@@ -17,6 +17,7 @@ uint32_t Clock() { return s_now; }
 std::vector<std::string> s_log;
 void Log(const char* text) { s_log.push_back(text); }
 std::vector<C3Vector> s_preloads;
+bool s_nearSurface;
 void Preload(uint64_t, const C3Vector& p) { s_preloads.push_back(p); }
 
 class MovementTest : public ::testing::Test {
@@ -30,7 +31,7 @@ protected:
     hooks.logLine = Log;
     hooks.preload = Preload;
     MovementSetHostHooks(&hooks);
-    MovementGlobalsCreate(s_now);
+    MovementGlobalsCreate("", s_now);
   }
   void TearDown() override {
     MovementGlobalsDestroy();
@@ -156,12 +157,22 @@ TEST_F(MovementTest, FallPhysics) {
   EXPECT_NEAR(MovementFallDistance(1000, 0.0f, false), 19.291103f / 2, 1e-4f);
   // Feather fall caps at 7 units/s.
   EXPECT_LT(MovementFallDistance(4000, 0.0f, true), 4 * 7.0f);
+  MOVEMENTHOSTHOOKS hooks = {};
+  hooks.nearWaterSurface = [](uint64_t) { return s_nearSurface; };
+  MovementSetHostHooks(&hooks);
   CMovement m(C3Vector(0, 0, 0), 0, &m_guid);
   Init(m, 0);
+  // A standing mover starts to fall at once; with no world it lands on the next pass.
+  EXPECT_TRUE(m.IsFalling());
+  Step(10);
+  ASSERT_FALSE(m.IsFalling());
   ASSERT_EQ(MovementJump(m), 1);
   EXPECT_FLOAT_EQ(m.m_jumpVelocity, -7.955547f);
   MovementLand(m);
   m.m_flags |= MOVEFLAG_SWIMMING;
+  s_nearSurface = false;
+  EXPECT_EQ(MovementJump(m), 0);  // deep under water
+  s_nearSurface = true;
   ASSERT_EQ(MovementJump(m), 1);
   EXPECT_FLOAT_EQ(m.m_jumpVelocity, -9.096748f);
   EXPECT_FALSE(m.m_flags & MOVEFLAG_SWIMMING);
@@ -328,6 +339,7 @@ TEST_F(MovementTest, BoardingAndLeavingATransportRestoresWorldCoordinates) {
 TEST_F(MovementTest, TurningWithoutATurnRateRunsStraight) {
   CMovement m(C3Vector(0, 0, 0), 0, &m_guid);
   Init(m, 0);
+  Step(10);
   m.m_turnRate = 0.0f;  // as left by a refused block
   MovementStartMove(m, true);
   MovementStartTurn(m, true);

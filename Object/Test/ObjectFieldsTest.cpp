@@ -56,3 +56,24 @@ TEST(ObjectFields, DescriptorsNameTheirRows) {
     EXPECT_EQ(d->count, c.count);
   }
 }
+
+TEST(QuestLog, EntriesPackFourCountsAndTheFlags) {
+  const uint32_t counts[4] = {1, 63, 0, 42};
+  QUESTLOGENTRY e = QuestLogBuildEntry(1234, counts, 0xA5, 77);
+  EXPECT_EQ(e.questId, 1234u);
+  EXPECT_EQ(e.countsAndFlags, 1u | 63u << 6 | 42u << 18 | 0xA5u << 24);
+  EXPECT_EQ(e.value, 77u);
+  for (uint32_t i = 0; i < 4; ++i) EXPECT_EQ(QuestLogEntryCount(e, i), counts[i]);
+  EXPECT_EQ(QuestLogEntryFlags(e), 0xA5u);
+  const uint32_t full[4] = {63, 63, 63, 63};
+  EXPECT_EQ(QuestLogBuildEntry(1, full, 255, 0).countsAndFlags, 0xFFFFFFFFu);
+  // The log's 20 entries fill the 60 words of its field (the PLAYER level starts at word 164).
+  EXPECT_EQ(MirrorGetDescriptor(ObjectTypeMaskOf(4), 164 + PLAYER_QUEST_LOG_1_1)->count, QUESTLOG_ENTRIES * 3);
+}
+
+TEST(QuestLogDeathTest, CountsOrFlagsThatDoNotFitAreTheCallersFault) {
+  const uint32_t counts[4] = {0, 64, 0, 0};
+  const uint32_t fine[4] = {0, 0, 0, 0};
+  EXPECT_DEATH(QuestLogBuildEntry(1, counts, 0, 0), "count\\[i\\] <= QUESTLOG_FLAGS_COUNT_MASK");
+  EXPECT_DEATH(QuestLogBuildEntry(1, fine, 256, 0), "flags <= QUESTLOG_FLAGS_FLAG_MASK");
+}

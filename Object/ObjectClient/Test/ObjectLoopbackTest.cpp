@@ -65,6 +65,7 @@ TEST_F(ObjectLoopback, LoggedInCharacterSeesTheServersObjects) {
   // Entering the world: the object manager on the world connection with its
   // handlers, then the movement globals.
   ClntObjectsEnterWorld(ClientServices_GetConnection(), 0);
+  ClntMovementInitialize("");
   ClientServices_LoginCharacter(kCharacter);
   ASSERT_TRUE(PollUntil([] { return Unit(kUnitA) && Unit(kUnitA)->GetPosition().x == 11.0f; }));
 

@@ -53,11 +53,11 @@ void EnterWorld(NetClient* client) {
   g_sysMsgs.clear();
   g_console.clear();
   g_partyChanges.clear();
-  static const OBJECTCLIENTSERVICES services = {SysMsg, Party, nullptr};
+  static const OBJECTCLIENTSERVICES services = {SysMsg, Party, nullptr, nullptr};
   ObjectClientSetServices(&services);
   ConsoleSetWriteHandler(Console);
   MovementSetClock(Clock);
-  ClntMovementInitialize();
+  ClntMovementInitialize("");
   ClntObjMgrInitialize();
   ClntObjMgrSetCurrent(ClntObjMgrCreate(0, 0));
   ClntObjMgrSetConnection(client);

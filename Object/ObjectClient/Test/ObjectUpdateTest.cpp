@@ -5,8 +5,10 @@
 #include <vector>
 
 #include "CGObject_C.h"
+#include "ClntMovement.h"
 #include "ObjectClasses.h"
 #include "ObjectClientServices.h"
+#include "ObjectFields.h"
 #include "ObjectMgrClient.h"
 #include "ObjectMgrInternal.h"
 #include "ObjectMirror.h"
@@ -415,4 +417,51 @@ TEST_F(ObjectUpdateTest, UnitsOnATransportAreSeenInWorldCoordinates) {
   EXPECT_NEAR(unit->GetPosition().y, 201.0f, 1e-4f);
   EXPECT_NEAR(unit->GetPosition().z, 11.0f, 1e-4f);
   EXPECT_NEAR(unit->GetFacing(), 1.5707964f, 1e-5f);
+}
+
+namespace {
+std::vector<uint64_t> s_transportSteps;
+void ShipStep(CGGameObject_C& ship, uint32_t, float seconds) {
+  s_transportSteps.push_back(ship.GetGUID());
+  EXPECT_NEAR(seconds, 0.1f, 1e-6f);
+}
+}  // namespace
+
+TEST_F(ObjectUpdateTest, RegisteredTransportsMoveFirstInRegistrationOrder) {
+  const uint64_t kShip = 0xF120000000000300ull;
+  Update({Create(kShip, 5, Move(), {{6 + 1, 0x8}}), Create(kShip + 1, 5, Move(), {{6 + 1, 0x8}}),
+          Create(kUnit, 3, At(0, 0, MOVEFLAG_FORWARD), {})});
+  auto* first = static_cast<CGGameObject_C*>(ClntObjMgrFindObject(kShip));
+  auto* second = static_cast<CGGameObject_C*>(ClntObjMgrFindObject(kShip + 1));
+  first->m_transportUpdate = second->m_transportUpdate = ShipStep;
+  TransportRegister(second);
+  TransportRegister(first);
+  EXPECT_DEATH(TransportRegister(first), "!s_transports.IsLinked\\(transport\\)");
+  s_transportSteps.clear();
+  objtest::g_now += 100;
+  MovementIdle();
+  EXPECT_EQ(s_transportSteps, std::vector<uint64_t>({kShip + 1, kShip}));
+  TransportUnregister(second);
+  EXPECT_DEATH(TransportUnregister(second), "s_transports.IsLinked\\(transport\\)");
+  // A destroyed transport leaves the registry by itself.
+  objtest::Dispatch(&m_client, Message(170, Bytes().u64(kShip)));
+  s_transportSteps.clear();
+  objtest::g_now += 100;
+  MovementIdle();
+  EXPECT_TRUE(s_transportSteps.empty());
+}
+
+TEST_F(ObjectUpdateTest, MovementHooksAnswerFromTheMirror) {
+  Update({Create(kUnit, 3, At(0, 0), {{UNIT_FIELD_FLAGS, 0x8}}), Create(kUnit + 1, 3, At(5, 0), {})});
+  CGUnit_C* unit = Unit(kUnit);
+  // A unit put far from its path end faces a known target: the mirror answers where it is.
+  const NQuorrel::C3Vector line[] = {{-10, 0, 1}, {0, 0, 1}, {10, 0, 1}, {20, 0, 1}};
+  ASSERT_EQ(MovementSetSpline(unit->m_move, objtest::g_now, line, 4, 500, 0), 1);
+  ASSERT_TRUE(MovementSetSplineFinalTarget(unit->m_move, kUnit + 1));
+  for (int i = 0; i < 4; ++i) {
+    objtest::g_now += 250;
+    MovementIdle();
+  }
+  EXPECT_NEAR(unit->GetPosition().x, 10.0f, 1e-3f);
+  EXPECT_NEAR(unit->GetFacing(), 3.1415927f, 1e-4f);  // the target stands behind it at x = 5
 }
