@@ -96,8 +96,6 @@ int32_t TocInterfaceVersion() {
   return version;
 }
 
-void LoadingProgress(float fraction, int32_t param) { LoadingScreenOnInterfaceProgress(fraction, nullptr); }
-
 // The window's size events while the interface is loaded (the root has no size
 // hook of its own).
 int32_t OnSizeEvent(const void* data, void* param) {
@@ -154,7 +152,7 @@ void GameUILoadUI() {
     // frame files are not loaded, which the log says.
     if (version == GAMEUI_INTERFACE_VERSION) {
       // The loading screen draws through the graphics device.
-      if (g_theGxDevicePtr) FrameXML_SetProgressCallback(LoadingProgress, 0);
+      if (g_theGxDevicePtr) FrameXML_SetProgressCallback(LoadingScreenOnInterfaceProgress, 0);
       FrameXMLLoadTOC(kTocPath, &status);
       FrameXML_SetProgressCallback(nullptr, 0);
     } else {
