@@ -220,3 +220,69 @@ TEST_F(RegionTest, BackdropRepeatsTheEdgeCellsBetweenTheCorners) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(RegionTest, ClippedFramesDrawThroughTheirOwnBatches) {
+  Load(
+      "<Frame name='Child' setAllPoints='true'><Layers><Layer><Texture name='CT'><Color r='1' g='0' b='0'/>"
+      "</Texture></Layer></Layers><Frames><Frame name='Kid' setAllPoints='true'><Layers><Layer><Texture "
+      "name='KT'><Color r='0' g='1' b='0'/></Texture></Layer></Layers></Frame></Frames></Frame>");
+  CSimpleFrame* child = Frame("Child");
+  child->SetClipped(true);
+  EXPECT_TRUE(Frame("Kid")->m_frameFlags & CSimpleFrame::FLAG_CLIPPED);
+  Paint();
+  EXPECT_EQ(Draws(m_device).size(), 0u);  // skipped by the level batches
+  m_device->ClearEvents();
+  child->RebuildDirtyBatches();
+  std::vector<DrawState> draws = Draws(m_device);
+  ASSERT_EQ(draws.size(), 2u);
+  EXPECT_EQ(draws[0].texture, SimpleFrameRegistry_FindTexture("CT", 0)->GetTextureObject());
+  EXPECT_EQ(draws[1].texture, SimpleFrameRegistry_FindTexture("KT", 0)->GetTextureObject());
+  EXPECT_TRUE(Run("CT:Hide()"));
+  EXPECT_EQ(child->m_dirtyLayerMask, 1u << DRAWLAYER_ARTWORK);
+  m_device->ClearEvents();
+  child->RebuildDirtyBatches();
+  EXPECT_EQ(Draws(m_device).size(), 1u);
+  EXPECT_EQ(child->m_dirtyLayerMask, 0u);
+  child->SetClipped(false);
+  Paint();
+  EXPECT_EQ(Draws(m_device).size(), 1u);
+}
+
+TEST_F(RegionTest, FontStringAttributesCarrySettings) {
+  Load("<Frame name='F' setAllPoints='true'><Layers><Layer><FontString name='A' font='" REGION_TEST_FONT
+       "' text='a' justifyH='LEFT'><FontHeight><AbsValue val='14'/></FontHeight><Color r='1' g='0' b='0'/>"
+       "<Shadow/></FontString><FontString name='B'/></Layer></Layers></Frame>");
+  CSimpleFontString* a = SimpleFrameRegistry_FindFontString("A", 0);
+  CSimpleFontString* b = SimpleFrameRegistry_FindFontString("B", 0);
+  CSimpleFontStringAttributes attributes;
+  attributes.Capture(a);
+  attributes.Apply(b, false);
+  EXPECT_EQ(attributes.m_dirty, 0u);
+  EXPECT_TRUE(b->m_font);
+  EXPECT_EQ(b->m_height, a->m_height);
+  EXPECT_EQ(b->m_flags, a->m_flags);
+  EXPECT_EQ(b->GetVertexColor().r, 255);
+  EXPECT_EQ(b->GetVertexColor().g, 0);
+  EXPECT_FLOAT_EQ(b->m_shadowOffset.x, 0.001f);
+  CSimpleFontStringAttributes other;
+  other.Merge(attributes);
+  other.m_dirty = 0;
+  other.Merge(attributes);
+  EXPECT_EQ(other.m_dirty, 0u);  // nothing differs
+}
+
+TEST_F(RegionTest, RegionSizesInScriptUnits) {
+  Load(
+      "<Frame name='F' setAllPoints='true'><Layers><Layer><Texture name='T'><Anchors><Anchor point='CENTER'/>"
+      "</Anchors></Texture></Layer></Layers></Frame>");
+  EXPECT_TRUE(Run("T:SetWidth(1024) T:SetHeight(384) w = T:GetWidth() h = T:GetHeight()"));
+  CSimpleTexture* t = SimpleFrameRegistry_FindTexture("T", 0);
+  EXPECT_FLOAT_EQ(t->m_width, 0.8f);
+  EXPECT_FLOAT_EQ(t->m_height, 0.3f);
+  EXPECT_EQ(Global("w"), "1024");
+  EXPECT_EQ(Global("h"), "384");
+}
+
+}  // namespace
