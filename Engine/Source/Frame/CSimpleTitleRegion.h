@@ -4,7 +4,6 @@
 
 #include "CLayoutFrame.h"
 
-class CSimpleFrame;
 
 class CSimpleTitleRegion : public CLayoutFrame {
 public:
