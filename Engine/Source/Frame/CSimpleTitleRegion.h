@@ -4,7 +4,6 @@
 
 #include "CLayoutFrame.h"
 
-
 class CSimpleTitleRegion : public CLayoutFrame {
 public:
   explicit CSimpleTitleRegion(CLayoutFrame* frame) : m_frame(frame) {}
