@@ -2,7 +2,9 @@
 // use: conversions saturate, NaN gives 0, levels stay within 0..kMaxLevel, and
 // anchors that name no frame, the frame itself or close a cycle are script errors.
 #include "Base/ScreenUnits.h"
+#include "CSimpleFontString.h"
 #include "CSimpleFrame.h"
+#include "CSimpleTexture.h"
 #include "CSimpleTop.h"
 #include "FrameScriptApi.h"
 #include "FrameXMLValues.h"
@@ -408,11 +410,20 @@ const FrameScript_Method kMethods[] = {
 
 void CSimpleFrame::RegisterScriptMethods() {
   FrameScript_RegisterObjectMethods(kMethods, sizeof(kMethods) / sizeof(kMethods[0]), &s_methods);
+  RegisterDrawScriptMethods();
 }
 
 void CSimpleFrame::UnregisterScriptMethods() { FrameScript_UnregisterObjectMethods(&s_methods); }
 
-// The method tables of every frame-system class built so far (the frame's; the
-// region and widget classes add theirs here in order).
-void FrameScript_RegisterFrameClasses() { CSimpleFrame::RegisterScriptMethods(); }
-void FrameScript_UnregisterFrameClasses() { CSimpleFrame::UnregisterScriptMethods(); }
+// The method tables of every frame-system class built so far (the widget classes
+// add theirs here in order).
+void FrameScript_RegisterFrameClasses() {
+  CSimpleFrame::RegisterScriptMethods();
+  CSimpleTexture::RegisterScriptMethods();
+  CSimpleFontString::RegisterScriptMethods();
+}
+void FrameScript_UnregisterFrameClasses() {
+  CSimpleFrame::UnregisterScriptMethods();
+  CSimpleTexture::UnregisterScriptMethods();
+  CSimpleFontString::UnregisterScriptMethods();
+}

@@ -3,6 +3,7 @@
 // holding the pressed buttons and the frame holding each pressed key.
 #include "Base/ScreenUnits.h"
 #include "CSimpleFrame.h"
+#include "CSimpleTitleRegion.h"
 #include "CSimpleTop.h"
 #include "Gx/Font/GxuFont.h"
 #include "Gx/GxApi/GxApi.h"

@@ -3,6 +3,7 @@
 
 #include "Base/Base.h"
 #include "CSimpleFrame.h"
+#include "CSimpleTitleRegion.h"
 #include "CSimpleTop.h"
 #include "FrameTestSupport.h"
 #include "FrameXML.h"
@@ -139,12 +140,12 @@ TEST_F(MovingTest, HidingDisablingOrDestroyingStopsTheMove) {
 TEST_F(MovingTest, TitleRegionPressMovesAMovableFrameUntilTheRelease) {
   Load("T", 100, 100, 200, 100, "movable='true'");
   CSimpleFrame* t = Find("T");
-  // The strip along the top 20 units of the frame.
-  CLayoutFrame title;
-  title.SetPoint(FRAMEPOINT_TOPLEFT, t, FRAMEPOINT_TOPLEFT, 0.0f, 0.0f, false);
-  title.SetPoint(FRAMEPOINT_BOTTOMRIGHT, t, FRAMEPOINT_TOPRIGHT, 0.0f, -20.0f / 1024.0f * 0.8f, true);
+  // The strip along the top 20 units of the frame (the frame owns and deletes it).
+  CSimpleTitleRegion* title = new CSimpleTitleRegion(t);
+  title->SetPoint(FRAMEPOINT_TOPLEFT, t, FRAMEPOINT_TOPLEFT, 0.0f, 0.0f, false);
+  title->SetPoint(FRAMEPOINT_BOTTOMRIGHT, t, FRAMEPOINT_TOPRIGHT, 0.0f, -20.0f / 1024.0f * 0.8f, true);
   CSimpleTop::LayoutUntilSettled();
-  t->m_titleRegion = &title;
+  t->m_titleRegion = title;
   Move(150, 150);  // below the strip: an ordinary press
   Button(true, 1);
   Button(false);
@@ -163,7 +164,6 @@ TEST_F(MovingTest, TitleRegionPressMovesAMovableFrameUntilTheRelease) {
   Button(true, 1);
   Button(false);
   EXPECT_EQ(Seen(), "downT;upT;");
-  t->m_titleRegion = nullptr;
 }
 
 TEST_F(MovingTest, LayoutSizingPicksThePointByQuarters) {
