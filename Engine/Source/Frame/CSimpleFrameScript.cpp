@@ -372,7 +372,21 @@ void CSimpleFrame::RegisterScriptMethods() {
 
 void CSimpleFrame::UnregisterScriptMethods() { FrameScript_UnregisterObjectMethods(&s_methods); }
 
+static void (*s_registerWidgetClasses)() = nullptr;
+static void (*s_unregisterWidgetClasses)() = nullptr;
+
+void FrameScript_SetWidgetClasses(void (*registerClasses)(), void (*unregisterClasses)()) {
+  s_registerWidgetClasses = registerClasses;
+  s_unregisterWidgetClasses = unregisterClasses;
+}
+
 // The method tables of every frame-system class built so far (the frame's; the
-// region and widget classes add theirs here in order).
-void FrameScript_RegisterFrameClasses() { CSimpleFrame::RegisterScriptMethods(); }
-void FrameScript_UnregisterFrameClasses() { CSimpleFrame::UnregisterScriptMethods(); }
+// region classes add theirs here in order, the widget library through its hook).
+void FrameScript_RegisterFrameClasses() {
+  CSimpleFrame::RegisterScriptMethods();
+  if (s_registerWidgetClasses) s_registerWidgetClasses();
+}
+void FrameScript_UnregisterFrameClasses() {
+  CSimpleFrame::UnregisterScriptMethods();
+  if (s_unregisterWidgetClasses) s_unregisterWidgetClasses();
+}
