@@ -11,7 +11,7 @@
 
 namespace {
 
-FrameScript_MethodTable s_methods;
+FrameScript_MethodTable s_classMethods;
 
 CSimpleEditBox* This(lua_State* L) { return FrameScript_GetThis<CSimpleEditBox>(L); }
 
@@ -123,13 +123,13 @@ const char* Attr(const XMLNode* node, const char* name) {
 }  // namespace
 
 void CSimpleEditBox::RegisterScriptMethods() {
-  FrameScript_RegisterObjectMethods(kMethods, sizeof(kMethods) / sizeof(kMethods[0]), &s_methods);
+  FrameScript_RegisterObjectMethods(kMethods, sizeof(kMethods) / sizeof(kMethods[0]), &s_classMethods);
 }
 
-void CSimpleEditBox::UnregisterScriptMethods() { FrameScript_UnregisterObjectMethods(&s_methods); }
+void CSimpleEditBox::UnregisterScriptMethods() { FrameScript_UnregisterObjectMethods(&s_classMethods); }
 
 int CSimpleEditBox::FindScriptMethod(lua_State* L, const char* name) {
-  return FrameScript_PushObjectMethod(L, name, &s_methods) || CSimpleFrame::FindScriptMethod(L, name);
+  return FrameScript_PushObjectMethod(L, name, &s_classMethods) || CSimpleFrame::FindScriptMethod(L, name);
 }
 
 void CSimpleEditBox::LoadXML(const XMLNode* node, CStatus* status) {

@@ -2,6 +2,9 @@
 
 #include "CSimpleEditBox.h"
 #include "CSimpleFrame.h"
+#include "CSimpleScrollFrame.h"
+#include "CSimpleSlider.h"
+#include "CSimpleStatusBar.h"
 #include "FrameXML.h"
 
 namespace {
@@ -12,11 +15,26 @@ CSimpleFrame* Create(CSimpleFrame* parent) {
 }
 
 // In the order of the interface's tag list.
-void RegisterFactories() { FrameXMLRegisterFactory("EditBox", Create<CSimpleEditBox>); }
+void RegisterFactories() {
+  FrameXMLRegisterFactory("EditBox", Create<CSimpleEditBox>);
+  FrameXMLRegisterFactory("ScrollFrame", Create<CSimpleScrollFrame>);
+  FrameXMLRegisterFactory("Slider", Create<CSimpleSlider>);
+  FrameXMLRegisterFactory("StatusBar", Create<CSimpleStatusBar>);
+}
 
-void RegisterClasses() { CSimpleEditBox::RegisterScriptMethods(); }
+void RegisterClasses() {
+  CSimpleEditBox::RegisterScriptMethods();
+  CSimpleScrollFrame::RegisterScriptMethods();
+  CSimpleSlider::RegisterScriptMethods();
+  CSimpleStatusBar::RegisterScriptMethods();
+}
 
-void UnregisterClasses() { CSimpleEditBox::UnregisterScriptMethods(); }
+void UnregisterClasses() {
+  CSimpleEditBox::UnregisterScriptMethods();
+  CSimpleScrollFrame::UnregisterScriptMethods();
+  CSimpleSlider::UnregisterScriptMethods();
+  CSimpleStatusBar::UnregisterScriptMethods();
+}
 
 }  // namespace
 

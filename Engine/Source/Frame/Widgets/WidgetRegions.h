@@ -1,0 +1,40 @@
+// The few region operations the widgets use, in one place: textures made from
+// XML or files, attached to a frame in a draw layer, anchored, sized, cropped and
+// coloured. Every call accepts what the region classes accept; without regions
+// (none made) the widgets keep their state and draw nothing.
+#pragma once
+
+#include <cstdint>
+
+#include "CLayoutFrame.h"
+
+class CSimpleFrame;
+class CSimpleTexture;
+class CStatus;
+class XMLNode;
+
+enum : int32_t {
+  WIDGET_LAYER_BACKGROUND = 0,
+  WIDGET_LAYER_BORDER = 1,
+  WIDGET_LAYER_ARTWORK = 2,
+  WIDGET_LAYER_OVERLAY = 3,
+  WIDGET_LAYER_HIGHLIGHT = 4
+};
+
+// A texture region built from its XML element for frame, or null.
+CSimpleTexture* WidgetRegion_CreateTexture(const XMLNode* node, CSimpleFrame* frame, CStatus* status);
+// A texture region with no frame showing the file, or null when it cannot be read.
+CSimpleTexture* WidgetRegion_CreateTextureFile(const char* file);
+bool WidgetRegion_SetTextureFile(CSimpleTexture* texture, const char* file);
+void WidgetRegion_DeleteTexture(CSimpleTexture* texture);
+void WidgetRegion_Attach(CSimpleTexture* texture, CSimpleFrame* frame, int32_t drawLayer, bool show);
+void WidgetRegion_Show(CSimpleTexture* texture, bool show);
+void WidgetRegion_ClearAllPoints(CSimpleTexture* texture);
+void WidgetRegion_SetAllPoints(CSimpleTexture* texture, CLayoutFrame* relative);
+// Anchors point of the texture to relativePoint of relative and lays it out at once.
+void WidgetRegion_SetPoint(CSimpleTexture* texture, uint32_t point, CLayoutFrame* relative, uint32_t relativePoint,
+                           float x, float y);
+void WidgetRegion_GetSize(CSimpleTexture* texture, float* width, float* height);
+void WidgetRegion_SetCropToTexCoords(CSimpleTexture* texture);
+void WidgetRegion_SetTexCoord(CSimpleTexture* texture, float minX, float maxX, float minY, float maxY);
+void WidgetRegion_SetVertexColor(CSimpleTexture* texture, uint32_t color);
