@@ -30,6 +30,7 @@ CSimpleFrame::CSimpleFrame(CSimpleFrame* parent) {
 }
 
 CSimpleFrame::~CSimpleFrame() {
+  ++CSimpleTop::s_frameDestroyCount;
   m_initialized_state = STATE_DELETED;
   if (m_top) m_top->UnregisterFrame(this);
   SetName(nullptr, 0);

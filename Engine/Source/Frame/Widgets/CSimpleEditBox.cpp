@@ -4,10 +4,10 @@
 
 #include <cstring>
 
-#include "EditBoxListener.h"
 #include "FrameScript.h"
 #include "SMem.h"
 #include "SStr.h"
+#include "WidgetListener.h"
 
 const FrameScript_Class CSimpleEditBox::s_class = {"EditBox", &CSimpleFrame::s_class};
 CSimpleEditBox* CSimpleEditBox::s_focus = nullptr;
@@ -60,7 +60,7 @@ void CSimpleEditBox::SetMaxBytes(int32_t max) {
 void CSimpleEditBox::RunEditHandler(uint32_t handler) {
   if (m_editHandlers[handler] && !m_loading) FrameScript_ExecuteNoArgs(m_editHandlers[handler], this);
   if (handler < kNumListeners && m_listeners[handler].observer)
-    EditBoxNotifyListener(m_listeners[handler].observer, m_listeners[handler].id, this);
+    WidgetNotifyListener(m_listeners[handler].observer, m_listeners[handler].id, this);
 }
 
 void CSimpleEditBox::SetHistoryLines(int32_t count) {

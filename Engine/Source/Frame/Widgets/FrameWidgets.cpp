@@ -1,5 +1,7 @@
 #include "FrameWidgets.h"
 
+#include "CSimpleButton.h"
+#include "CSimpleCheckbox.h"
 #include "CSimpleEditBox.h"
 #include "CSimpleFrame.h"
 #include "CSimpleScrollFrame.h"
@@ -16,6 +18,8 @@ CSimpleFrame* Create(CSimpleFrame* parent) {
 
 // In the order of the interface's tag list.
 void RegisterFactories() {
+  FrameXMLRegisterFactory("Button", Create<CSimpleButton>);
+  FrameXMLRegisterFactory("CheckButton", Create<CSimpleCheckbox>);
   FrameXMLRegisterFactory("EditBox", Create<CSimpleEditBox>);
   FrameXMLRegisterFactory("ScrollFrame", Create<CSimpleScrollFrame>);
   FrameXMLRegisterFactory("Slider", Create<CSimpleSlider>);
@@ -23,6 +27,8 @@ void RegisterFactories() {
 }
 
 void RegisterClasses() {
+  CSimpleButton::RegisterScriptMethods();
+  CSimpleCheckbox::RegisterScriptMethods();
   CSimpleEditBox::RegisterScriptMethods();
   CSimpleScrollFrame::RegisterScriptMethods();
   CSimpleSlider::RegisterScriptMethods();
@@ -30,6 +36,8 @@ void RegisterClasses() {
 }
 
 void UnregisterClasses() {
+  CSimpleButton::UnregisterScriptMethods();
+  CSimpleCheckbox::UnregisterScriptMethods();
   CSimpleEditBox::UnregisterScriptMethods();
   CSimpleScrollFrame::UnregisterScriptMethods();
   CSimpleSlider::UnregisterScriptMethods();

@@ -38,3 +38,27 @@ void WidgetRegion_GetSize(CSimpleTexture* texture, float* width, float* height);
 void WidgetRegion_SetCropToTexCoords(CSimpleTexture* texture);
 void WidgetRegion_SetTexCoord(CSimpleTexture* texture, float minX, float maxX, float minY, float maxY);
 void WidgetRegion_SetVertexColor(CSimpleTexture* texture, uint32_t color);
+
+class CSimpleFontString;
+
+// Font strings: made from XML for frame (null without one), deleted, attached,
+// shown, their text, offset, colour and measures (layout units).
+CSimpleFontString* WidgetRegion_CreateFontString(const XMLNode* node, CSimpleFrame* frame, CStatus* status);
+void WidgetRegion_DeleteFontString(CSimpleFontString* text);
+void WidgetRegion_AttachFontString(CSimpleFontString* text, CSimpleFrame* frame, int32_t drawLayer, bool show);
+void WidgetRegion_ShowFontString(CSimpleFontString* text, bool show);
+bool WidgetRegion_IsFontStringShown(CSimpleFontString* text);
+void WidgetRegion_SetFontStringText(CSimpleFontString* text, const char* string);
+// The string, or null when empty.
+const char* WidgetRegion_GetFontStringText(CSimpleFontString* text);
+void WidgetRegion_SetFontStringOffset(CSimpleFontString* text, float x, float y);
+void WidgetRegion_SetFontStringColor(CSimpleFontString* text, uint32_t color);
+float WidgetRegion_GetFontStringWidth(CSimpleFontString* text);
+float WidgetRegion_GetFontStringHeight(CSimpleFontString* text);
+// The frame's HIGHLIGHT draw layer, on while the pointer is over a frame or its
+// highlight is locked; the texture shown in it.
+void WidgetRegion_SetHighlightLayer(CSimpleFrame* frame, bool on);
+bool WidgetRegion_SetHighlightTexture(CSimpleFrame* frame, CSimpleTexture* texture, int32_t blendMode);
+bool WidgetRegion_SetHighlightTextureFile(CSimpleFrame* frame, const char* file, int32_t blendMode);
+int32_t WidgetRegion_GetBlendMode(CSimpleTexture* texture);
+void WidgetRegion_SetBlendModeAdd(CSimpleTexture* texture);

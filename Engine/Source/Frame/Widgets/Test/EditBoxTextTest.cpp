@@ -111,19 +111,19 @@ TEST_F(EditBoxText, WordsAndDeletions) {
   struct Case {
     const char* text;
     int32_t cursor;
-    void (CSimpleEditBox::*edit)();
+    void (*edit)(CSimpleEditBox*);
     const char* after;
     int32_t cursorAfter;
   } cases[] = {
-      {"ab cd", 5, &CSimpleEditBox::DeleteToStart, "", 0},
-      {"ab cd", 0, &CSimpleEditBox::DeleteToEnd, "", 0},
-      {"ab cd  ", 7, &CSimpleEditBox::DeleteWordBackward, "ab ", 3},
-      {"ab cd", 0, &CSimpleEditBox::DeleteWordForward, " cd", 0},
-      {"ab  cd", 2, &CSimpleEditBox::DeleteWordForward, "ab", 2},
+      {"ab cd", 5, [](CSimpleEditBox* b) { b->DeleteToStart(); }, "", 0},
+      {"ab cd", 0, [](CSimpleEditBox* b) { b->DeleteToEnd(); }, "", 0},
+      {"ab cd  ", 7, [](CSimpleEditBox* b) { b->DeleteWordBackward(); }, "ab ", 3},
+      {"ab cd", 0, [](CSimpleEditBox* b) { b->DeleteWordForward(); }, " cd", 0},
+      {"ab  cd", 2, [](CSimpleEditBox* b) { b->DeleteWordForward(); }, "ab", 2},
   };
   for (const Case& c : cases) {
     Put(c.text, c.cursor);
-    (m_box->*c.edit)();
+    c.edit(m_box);
     EXPECT_EQ(Text(), c.after) << c.text;
     EXPECT_EQ(m_box->m_cursorPos, c.cursorAfter) << c.text;
   }
