@@ -4,6 +4,8 @@
 #include "CSimpleCheckbox.h"
 #include "CSimpleEditBox.h"
 #include "CSimpleFrame.h"
+#include "CSimpleModel.h"
+#include "CSimpleMovieFrame.h"
 #include "CSimpleScrollFrame.h"
 #include "CSimpleSlider.h"
 #include "CSimpleStatusBar.h"
@@ -21,27 +23,33 @@ void RegisterFactories() {
   FrameXMLRegisterFactory("Button", Create<CSimpleButton>);
   FrameXMLRegisterFactory("CheckButton", Create<CSimpleCheckbox>);
   FrameXMLRegisterFactory("EditBox", Create<CSimpleEditBox>);
+  FrameXMLRegisterFactory("Model", Create<CSimpleModel>);
   FrameXMLRegisterFactory("ScrollFrame", Create<CSimpleScrollFrame>);
   FrameXMLRegisterFactory("Slider", Create<CSimpleSlider>);
   FrameXMLRegisterFactory("StatusBar", Create<CSimpleStatusBar>);
+  FrameXMLRegisterFactory("MovieFrame", Create<CSimpleMovieFrame>);
 }
 
 void RegisterClasses() {
   CSimpleButton::RegisterScriptMethods();
   CSimpleCheckbox::RegisterScriptMethods();
   CSimpleEditBox::RegisterScriptMethods();
+  CSimpleModel::RegisterScriptMethods();
   CSimpleScrollFrame::RegisterScriptMethods();
   CSimpleSlider::RegisterScriptMethods();
   CSimpleStatusBar::RegisterScriptMethods();
+  CSimpleMovieFrame::RegisterScriptMethods();
 }
 
 void UnregisterClasses() {
   CSimpleButton::UnregisterScriptMethods();
   CSimpleCheckbox::UnregisterScriptMethods();
   CSimpleEditBox::UnregisterScriptMethods();
+  CSimpleModel::UnregisterScriptMethods();
   CSimpleScrollFrame::UnregisterScriptMethods();
   CSimpleSlider::UnregisterScriptMethods();
   CSimpleStatusBar::UnregisterScriptMethods();
+  CSimpleMovieFrame::UnregisterScriptMethods();
 }
 
 }  // namespace
