@@ -5,6 +5,10 @@
 #include <cmath>
 #include <cstdarg>
 
+#include "CBackdropGenerator.h"
+#include "CSimpleFontString.h"
+#include "CSimpleTexture.h"
+#include "CSimpleTitleRegion.h"
 #include "CSimpleTop.h"
 #include "SErr.h"
 #include "SMem.h"
@@ -24,6 +28,7 @@ CSimpleFrame::CSimpleFrame(CSimpleFrame* parent) {
     SetFrameStrata(parent->m_strata);
     SetFrameLevel(parent->m_level + 1 > kMaxLevel ? kMaxLevel : parent->m_level + 1, false);
     SetFrameScale(parent->m_layoutScale, false);
+    if (parent->m_frameFlags & FLAG_CLIPPED) SetClipped(true);
   }
   m_shown = 1;
   Show();
@@ -34,6 +39,13 @@ CSimpleFrame::~CSimpleFrame() {
   m_initialized_state = STATE_DELETED;
   if (m_top) m_top->UnregisterFrame(this);
   SetName(nullptr, 0);
+  delete m_titleRegion;
+  m_titleRegion = nullptr;
+  // The backdrop deletes its own textures; the other regions follow.
+  delete m_backdrop;
+  m_backdrop = nullptr;
+  while (uint32_t n = m_regions.Count()) delete m_regions[n - 1];
+  for (const auto& list : m_drawlayers) BRASK_VALIDATE(list.Count() == 0, "m_drawlayers[i].IsEmpty()");
   while (uint32_t n = m_children.Count()) delete m_children[n - 1];
   if (m_parent) m_parent->RemoveChild(this);
   for (int32_t& handler : m_handlers) {
@@ -57,6 +69,7 @@ void CSimpleFrame::Release() {
 
 void CSimpleFrame::UnregisterNames() {
   SetName(nullptr, 0);
+  for (uint32_t i = 0; i < m_regions.Count(); ++i) m_regions[i]->ClearName();
   for (uint32_t i = 0; i < m_children.Count(); ++i) m_children[i]->UnregisterNames();
 }
 
@@ -123,15 +136,27 @@ void CSimpleFrame::SetHitRectInsets(float left, float right, float top, float bo
 void CSimpleFrame::SetFrameAlpha(uint8_t alpha) {
   if (alpha == m_alpha) return;
   m_alpha = alpha;
+  for (uint32_t i = 0; i < m_regions.Count(); ++i) m_regions[i]->OnFrameAlphaChanged(false);
   for (uint32_t i = 0; i < m_children.Count(); ++i) m_children[i]->SetFrameAlpha(alpha);
 }
 
-void CSimpleFrame::SetDeferredResize(bool deferred) { CLayoutFrame::SetDeferredResize(deferred); }
+void CSimpleFrame::SetDeferredResize(bool deferred) {
+  // The frame's own flag first: a region anchored to the frame ends the frame's
+  // deferral through its anchor, which must find it ended.
+  if (deferred) {
+    m_flags |= FLAG_DEFERRED;
+  } else {
+    m_flags &= ~FLAG_DEFERRED;
+  }
+  for (uint32_t i = 0; i < m_regions.Count(); ++i) m_regions[i]->SetDeferredResize(deferred);
+  CLayoutFrame::SetDeferredResize(deferred);
+}
 
 void CSimpleFrame::SetFrameScale(float scale, bool force) {
   if (!force && !(std::fabs(scale - m_layoutScale) >= 2.3841858e-7f)) return;
   if (!m_visible) SetDeferredResize(true);
   SetLayoutScale(scale, force);
+  for (uint32_t i = 0; i < m_regions.Count(); ++i) m_regions[i]->SetLayoutScale(scale, force);
   for (uint32_t i = 0; i < m_children.Count(); ++i) m_children[i]->SetFrameScale(scale, force);
 }
 
@@ -172,7 +197,10 @@ void CSimpleFrame::OnRectChanged(const CRect& rect) {
   m_hitRect = CRect{rect.miny + m_hitInsetBottom, rect.minx + m_hitInsetLeft, rect.maxy - m_hitInsetTop,
                     rect.maxx - m_hitInsetRight};
   float w = rect.maxx - rect.minx, h = rect.maxy - rect.miny;
-  if (changed(old.maxx - old.minx, w) || changed(old.maxy - old.miny, h)) RunOnSizeChanged(w, h);
+  if (changed(old.maxx - old.minx, w) || changed(old.maxy - old.miny, h)) {
+    if (m_backdrop) m_backdrop->Update(rect);
+    RunOnSizeChanged(w, h);
+  }
   if (m_top) m_top->NotifyFrameRectChanged(this);
 }
 
@@ -183,6 +211,7 @@ bool CSimpleFrame::Show() {
   if (m_flags & FLAG_DEFERRED) SetDeferredResize(false);
   m_visible = 1;
   RegisterEnabledEvents();
+  RefreshLayerBatches();
   for (uint32_t i = 0; i < m_children.Count(); ++i) m_children[i]->Show();
   if (m_frameFlags & FLAG_TOPLEVEL) Raise();
   RunOnShow();
@@ -193,6 +222,7 @@ bool CSimpleFrame::Hide() {
   if (!m_visible) return true;
   // Leaving the mouse queues runs OnLeave(true) when the frame has the pointer.
   UnregisterEnabledEvents();
+  RefreshLayerBatches();
   m_visible = 0;
   for (uint32_t i = 0; i < m_children.Count(); ++i) m_children[i]->Hide();
   RunOnHide();
@@ -237,8 +267,9 @@ CLayoutFrame* CSimpleFrame::GetLayoutFrameByName(const char* name) {
 }
 
 CLayoutFrame* CLayoutFrame::GetLayoutFrameByName(const char* name) {
-  // Frames only: the texture and font-string regions are not part of this build.
   if (!name || !*name) return nullptr;
-  CSimpleFrame* frame = SimpleFrameRegistry_FindFrame(name, 0);
-  return frame ? static_cast<CLayoutFrame*>(frame) : nullptr;
+  if (CSimpleFrame* frame = SimpleFrameRegistry_FindFrame(name, 0)) return frame;
+  if (CSimpleFontString* fontString = SimpleFrameRegistry_FindFontString(name, 0)) return fontString;
+  if (CSimpleTexture* texture = SimpleFrameRegistry_FindTexture(name, 0)) return texture;
+  return nullptr;
 }

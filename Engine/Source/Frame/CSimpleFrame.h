@@ -7,8 +7,13 @@
 
 #include "BTPLArray.h"
 #include "CLayoutFrame.h"
+#include "CRenderBatch.h"
+#include "CSimpleRegion.h"
 #include "FrameScriptObject.h"
 
+class CBackdropGenerator;
+class CSimpleTexture;
+class CSimpleTitleRegion;
 class CSimpleTop;
 struct CCharEvent;
 struct CKeyEvent;
@@ -61,7 +66,8 @@ public:
     FLAG_OVERLAPPED = 0x10,
     FLAG_MOVABLE = 0x100,
     FLAG_RESIZABLE = 0x200,
-    FLAG_USER_PLACED = 0x1000
+    FLAG_USER_PLACED = 0x1000,
+    FLAG_CLIPPED = 0x2000
   };
   enum : uint32_t { STATE_LIVE = 1, STATE_RELEASED = 2, STATE_DELETED = 3 };
   // Frame levels are kept within this range whatever data asks for.
@@ -113,6 +119,37 @@ public:
   void RegisterEnabledEvents();
   void UnregisterEnabledEvents();
   virtual void UnregisterNames();
+  // Adds the regions of an enabled layer to batch, in the order they were shown.
+  virtual void BuildLayerBatch(CRenderBatch* batch, uint32_t layer);
+  // Clipped frames: rebuilds the marked layers of their own batches, renders them,
+  // then does the same for every visible child.
+  virtual void RebuildDirtyBatches();
+  // Locking keeps the HIGHLIGHT layer enabled; unlocking disables it unless the
+  // pointer is over the frame.
+  virtual void LockHighlight(bool lock);
+
+  // Draw layers (a layer above 4 is fatal).
+  void EnableDrawLayer(uint32_t layer);
+  void DisableDrawLayer(uint32_t layer);
+  // Kept by the regions as they join and leave the frame and are shown and hidden.
+  void AddRegion(CSimpleRegion* region);
+  void RemoveRegion(CSimpleRegion* region);
+  void AddToDrawLayer(CSimpleRegion* region, uint32_t layer);
+  void RemoveFromDrawLayer(CSimpleRegion* region, uint32_t layer);
+  // Marks a layer's batch for rebuilding (while visible).
+  void NotifyLayerChanged(uint32_t layer);
+  void RefreshLayerBatches();
+  // Takes backdrop (fatal when null); a previous backdrop is deleted with its textures.
+  void SetBackdrop(CBackdropGenerator* backdrop);
+  // A HIGHLIGHT texture filling the frame, loaded from file (a texture made by an
+  // earlier call is reused); false, with no texture, when the file does not load.
+  bool SetHighlightTexture(const char* file, uint32_t blendMode);
+  // Moves texture into the HIGHLIGHT layer, shown; false for none.
+  bool SetHighlightTexture(CSimpleTexture* texture, uint32_t blendMode);
+  // Frames of a scroll frame's scroll child draw through their own batches.
+  void SetClipped(bool clipped);
+  // The "Layers" element: textures and font strings in their draw layers.
+  void LoadLayers(const XMLNode* node, CStatus* status);
 
   void SetFrameStrata(uint32_t strata);
   void SetFrameLevel(int32_t level, bool shiftChildren);
@@ -131,9 +168,12 @@ public:
   // The method table of the class, registered while an interface runs.
   static void RegisterScriptMethods();
   static void UnregisterScriptMethods();
+  // The draw-layer and backdrop rows of the method table.
+  static void RegisterDrawScriptMethods();
 
   CSimpleTop* m_top = nullptr;
   CSimpleFrame* m_parent = nullptr;
+  CSimpleTitleRegion* m_titleRegion = nullptr;  // owned
   uint32_t m_initialized_state = STATE_LIVE;
   int32_t m_id = 0;
   char* m_name = nullptr;
@@ -155,6 +195,19 @@ public:
   uint32_t m_loading = 0;
   int32_t m_handlers[NUM_SIMPLEFRAME_HANDLERS] = {};
   TSGrowableArray<CSimpleFrame*> m_children;
+
+  uint32_t m_highlightLocked = 0;
+  uint32_t m_drawLayerEnabled[NUM_SIMPLEFRAME_DRAWLAYERS] = {1, 1, 1, 1, 0};
+  CBackdropGenerator* m_backdrop = nullptr;  // owned
+  // Every region of the frame, and the shown ones of each layer in showing order.
+  TSGrowableArray<CSimpleRegion*> m_regions;
+  TSGrowableArray<CSimpleRegion*> m_drawlayers[NUM_SIMPLEFRAME_DRAWLAYERS];
+  // Clipped frames only: the layers to rebuild, the batches, the non-empty ones.
+  uint32_t m_dirtyLayerMask = 0;
+  CRenderBatch m_batches[NUM_SIMPLEFRAME_DRAWLAYERS];
+  TSGrowableArray<CRenderBatch*> m_batchList;
+  // The texture the file form of SetHighlightTexture made (a region of this frame).
+  CSimpleTexture* m_highlightFileTexture = nullptr;
 };
 
 // Register and unregister the method tables of the frame-system classes (with the

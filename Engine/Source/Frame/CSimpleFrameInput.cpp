@@ -101,11 +101,13 @@ bool CSimpleFrame::OnMouseMove(const CMouseEvent& e) {
 }
 
 void CSimpleFrame::OnEnter() {
+  if (!m_highlightLocked) EnableDrawLayer(DRAWLAYER_HIGHLIGHT);
   BRASK_VALIDATE(!m_loading, "!m_loading");
   if (m_handlers[HANDLER_ONENTER]) FrameScript_ExecuteNoArgs(m_handlers[HANDLER_ONENTER], this);
 }
 
 void CSimpleFrame::OnLeave(bool cancelDrag) {
+  if (!m_highlightLocked) DisableDrawLayer(DRAWLAYER_HIGHLIGHT);
   if (cancelDrag) {
     m_buttonPressed = 0;
     m_dragging = 0;

@@ -2,7 +2,9 @@
 // use: conversions saturate, NaN gives 0, levels stay within 0..kMaxLevel, and
 // anchors that name no frame, the frame itself or close a cycle are script errors.
 #include "Base/ScreenUnits.h"
+#include "CSimpleFontString.h"
 #include "CSimpleFrame.h"
+#include "CSimpleTexture.h"
 #include "FrameScriptApi.h"
 #include "FrameXMLValues.h"
 #include "SStr.h"
@@ -368,6 +370,7 @@ const FrameScript_Method kMethods[] = {
 
 void CSimpleFrame::RegisterScriptMethods() {
   FrameScript_RegisterObjectMethods(kMethods, sizeof(kMethods) / sizeof(kMethods[0]), &s_methods);
+  RegisterDrawScriptMethods();
 }
 
 void CSimpleFrame::UnregisterScriptMethods() { FrameScript_UnregisterObjectMethods(&s_methods); }
@@ -380,13 +383,17 @@ void FrameScript_SetWidgetClasses(void (*registerClasses)(), void (*unregisterCl
   s_unregisterWidgetClasses = unregisterClasses;
 }
 
-// The method tables of every frame-system class built so far (the frame's; the
-// region classes add theirs here in order, the widget library through its hook).
+// The method tables of every frame-system class (the widget library adds its
+// tables through its hook).
 void FrameScript_RegisterFrameClasses() {
   CSimpleFrame::RegisterScriptMethods();
+  CSimpleTexture::RegisterScriptMethods();
+  CSimpleFontString::RegisterScriptMethods();
   if (s_registerWidgetClasses) s_registerWidgetClasses();
 }
 void FrameScript_UnregisterFrameClasses() {
   CSimpleFrame::UnregisterScriptMethods();
+  CSimpleTexture::UnregisterScriptMethods();
+  CSimpleFontString::UnregisterScriptMethods();
   if (s_unregisterWidgetClasses) s_unregisterWidgetClasses();
 }

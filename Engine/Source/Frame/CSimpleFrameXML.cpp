@@ -1,7 +1,9 @@
 // A frame's own XML steps: name, attributes, child elements, handlers and child
 // frames. Values from data are brought into range here; problems are warnings.
 #include "Base/Status.h"
+#include "CBackdropGenerator.h"
 #include "CSimpleFrame.h"
+#include "CSimpleTitleRegion.h"
 #include "FrameScriptApi.h"
 #include "FrameXML.h"
 #include "FrameXMLValues.h"
@@ -93,6 +95,16 @@ void CSimpleFrame::LoadXML(const XMLNode* node, CStatus* status) {
     } else if (SStrCmpI(tag, "HitRectInsets", SSTR_UNBOUNDED) == 0) {
       float l, r, t, b;
       if (FrameXML_LoadInset(child, &l, &r, &t, &b, status)) SetHitRectInsets(l, r, t, b);
+    } else if (SStrCmpI(tag, "TitleRegion", SSTR_UNBOUNDED) == 0) {
+      delete m_titleRegion;
+      m_titleRegion = new CSimpleTitleRegion(this);
+      m_titleRegion->LoadXML(child, status);
+    } else if (SStrCmpI(tag, "Backdrop", SSTR_UNBOUNDED) == 0) {
+      CBackdropGenerator* backdrop = new CBackdropGenerator;
+      backdrop->LoadXML(child, status);
+      SetBackdrop(backdrop);
+    } else if (SStrCmpI(tag, "Layers", SSTR_UNBOUNDED) == 0) {
+      LoadLayers(child, status);
     } else if (SStrCmpI(tag, "Scripts", SSTR_UNBOUNDED) == 0) {
       if (m_name && *m_name) {
         LoadScripts(child, status);

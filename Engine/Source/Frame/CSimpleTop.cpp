@@ -100,7 +100,7 @@ void CFrameStrata::PrepareRender(bool allowCompact) {
   }
   if (m_batchDirty) {
     m_batchDirty = 0;
-    for (uint32_t level = 0; level < m_levelCount; ++level) m_levels[level]->m_dirtyLayers = 0;
+    for (uint32_t level = 0; level < m_levelCount; ++level) m_levels[level]->RebuildBatches();
   }
 }
 
@@ -111,6 +111,7 @@ CSimpleTop::CSimpleTop() {
   ScreenNormToDiagonal(1.0f, 1.0f, &w, &h);
   SetRect(CRect{0.0f, 0.0f, h, w});
   for (CFrameStrata*& strata : m_strata) strata = new CFrameStrata;
+  CreateFrameLayer();
   RegisterInputHandlers();
 }
 
@@ -128,6 +129,7 @@ CSimpleTop::~CSimpleTop() {
     strata = nullptr;
   }
   UnregisterInputHandlers();
+  DestroyFrameLayer();
   s_instance = nullptr;
 }
 
@@ -139,9 +141,9 @@ void CSimpleTop::RegisterFrame(CSimpleFrame* frame) {
   CFrameStrataNode* node = strata->m_levels[level];
   BRASK_VALIDATE(!Contains(node->frames, frame), "!frames.IsLinked(frame)");
   *node->frames.New() = frame;
-  node->m_dirtyLayers = 0xFFFFFFFFu;
+  if (!(frame->m_frameFlags & CSimpleFrame::FLAG_CLIPPED)) node->m_dirtyLayers = 0xFFFFFFFFu;
   if (frame->m_visible) frame->RegisterEnabledEvents();
-  strata->m_batchDirty = 1;
+  if (node->m_dirtyLayers) strata->m_batchDirty = 1;
   strata->m_levelsChanged = 1;
 }
 
@@ -154,9 +156,9 @@ void CSimpleTop::UnregisterFrame(CSimpleFrame* frame) {
   uint32_t level = uint32_t(frame->m_level);
   BRASK_VALIDATE(level < strata->m_levels.Count() && Remove(strata->m_levels[level]->frames, frame),
                  "frames.IsLinked(frame)");
-  strata->m_levels[level]->m_dirtyLayers = 0xFFFFFFFFu;
+  if (!(frame->m_frameFlags & CSimpleFrame::FLAG_CLIPPED)) strata->m_levels[level]->m_dirtyLayers = 0xFFFFFFFFu;
   if (frame->m_visible) frame->UnregisterEnabledEvents();
-  strata->m_batchDirty = 1;
+  if (strata->m_levels[level]->m_dirtyLayers) strata->m_batchDirty = 1;
   strata->m_levelsChanged = 1;
 }
 

@@ -7,11 +7,15 @@
 #include <cstdint>
 
 #include "BTPLArray.h"
+#include "Base/Base.h"
 #include "CLayoutFrame.h"
+#include "CRenderBatch.h"
+#include "CSimpleRegion.h"
 
 #include "Evt/EvtApi.h"
 
 class CSimpleFrame;
+struct RECTF;
 
 // The frames that asked for one input kind in one stratum, highest priority first
 // (equal priorities in registration order), with the cursor of a dispatch walk.
@@ -24,10 +28,16 @@ struct CSimpleEventQueue {
   uint32_t cursor = 0;
 };
 
-// The frames of one level of a stratum, in registration order.
+// The frames of one level of a stratum, in registration order, with one batch per
+// draw layer for all of them and the non-empty batches in layer order.
 struct CFrameStrataNode {
+  // Rebuilds the marked layers' batches from the visible, unclipped frames.
+  void RebuildBatches();
+
   TSGrowableArray<CSimpleFrame*> frames;
   uint32_t m_dirtyLayers = 0;
+  CRenderBatch m_batches[NUM_SIMPLEFRAME_DRAWLAYERS];
+  TSGrowableArray<CRenderBatch*> m_renderList;
 };
 
 struct CFrameStrata {
@@ -65,6 +75,16 @@ public:
   // 1 when there was a toplevel frame.
   int RaiseFrame(CSimpleFrame* frame, bool recheck);
   void NotifyFrameRectChanged(CSimpleFrame* frame);
+  // A frame's regions of one layer changed: its level's batch (or a clipped frame's
+  // own) is rebuilt before the next render.
+  void NotifyDrawLayerChanged(CSimpleFrame* frame, uint32_t layer);
+  // The frame layer's paint (param: the root): Update, then OnLayerRender.
+  static int32_t PaintFrames(void* param, const RECTF* rect, const RECTF* visibleRect, float elapsedSec);
+  // Sets the screen projection, prepares each stratum and renders every level's
+  // batches, strata and levels in ascending order.
+  void OnLayerRender();
+  void CreateFrameLayer();
+  void DestroyFrameLayer();
   // The update half of a paint: deletes the released frames, runs layout passes
   // until nothing resolves, runs OnUpdate of every visible frame (strata, then
   // levels, in order), and lays out again.
@@ -99,6 +119,7 @@ public:
   int32_t m_mouseDirty = 1;
 
   CFrameStrata* m_strata[8] = {};
+  HLAYER m_frameLayer = nullptr;
   TSGrowableArray<CSimpleFrame*> m_destroyList;
   CSimpleFrame* m_mouseCapture = nullptr;
 };

@@ -9,7 +9,9 @@
 #include "Base/Status.h"
 
 class CLayoutFrame;
+class CSimpleFontString;
 class CSimpleFrame;
+class CSimpleTexture;
 class XMLNode;
 class XMLTree;
 
@@ -31,6 +33,10 @@ int FrameXMLLoadTOC(const char* path, CStatus* status);
 int FrameXMLLoadFile(const char* path, CStatus* status);
 XMLTree* FrameXML_ParseFile(const char* path, CStatus* status);
 CSimpleFrame* FrameXML_CreateFrame(const XMLNode* node, CSimpleFrame* parent, CStatus* status);
+// A texture or font string of frame (ARTWORK, shown), named and read from the
+// element, anchored to the frame when the element gives no anchor. The frame owns it.
+CSimpleTexture* FrameXML_CreateTexture(const XMLNode* node, CSimpleFrame* frame, CStatus* status);
+CSimpleFontString* FrameXML_CreateFontString(const XMLNode* node, CSimpleFrame* frame, CStatus* status);
 // A tag registered twice is fatal ("Frame type is already registered").
 int FrameXMLRegisterFactory(const char* tag, FrameXML_Factory factory);
 void FrameXML_UnregisterFactories();

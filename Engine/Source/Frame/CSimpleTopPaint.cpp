@@ -1,0 +1,68 @@
+// The root's drawing: the frame screen layer, batch rebuilds per level and the
+// per-paint render of every stratum.
+#include "CSimpleFrame.h"
+#include "CSimpleTop.h"
+#include "Quorrel/C2Vector.h"
+#include "SErr.h"
+#include "Services/Camera/Camera.h"
+#include "Services/Screen/Screen.h"
+
+void CFrameStrataNode::RebuildBatches() {
+  if (!m_dirtyLayers) return;
+  m_renderList.SetCount(0);
+  for (uint32_t layer = 0; layer < NUM_SIMPLEFRAME_DRAWLAYERS; ++layer) {
+    CRenderBatch& batch = m_batches[layer];
+    if (m_dirtyLayers & (1u << layer)) {
+      batch.Clear();
+      for (uint32_t i = 0; i < frames.Count(); ++i) {
+        CSimpleFrame* frame = frames[i];
+        if (frame->m_visible && !(frame->m_frameFlags & CSimpleFrame::FLAG_CLIPPED))
+          frame->BuildLayerBatch(&batch, layer);
+      }
+      batch.Finish();
+    }
+    if (batch.m_count) *m_renderList.New() = &batch;
+  }
+  m_dirtyLayers = 0;
+}
+
+void CSimpleTop::NotifyDrawLayerChanged(CSimpleFrame* frame, uint32_t layer) {
+  if (frame->m_frameFlags & CSimpleFrame::FLAG_CLIPPED) {
+    frame->m_dirtyLayerMask |= 1u << layer;
+    return;
+  }
+  CFrameStrata* strata = m_strata[frame->m_strata];
+  strata->m_levels[uint32_t(frame->m_level)]->m_dirtyLayers |= 1u << layer;
+  strata->m_batchDirty = 1;
+}
+
+void CSimpleTop::CreateFrameLayer() {
+  ScrnLayerCreate(nullptr, 1.0f, SCRNLAYER_FULLVIEWPORT, this, PaintFrames, &m_frameLayer);
+}
+
+void CSimpleTop::DestroyFrameLayer() {
+  if (m_frameLayer) HandleRelease(m_frameLayer);
+  m_frameLayer = nullptr;
+}
+
+int32_t CSimpleTop::PaintFrames(void* param, const RECTF*, const RECTF*, float elapsedSec) {
+  BRASK_VALIDATE(s_instance, "s_instance");
+  CSimpleTop* top = static_cast<CSimpleTop*>(param);
+  BRASK_VALIDATE(top, "top");
+  top->Update(elapsedSec);
+  top->OnLayerRender();
+  return 1;
+}
+
+void CSimpleTop::OnLayerRender() {
+  CRect r;
+  GetRect(&r);
+  CameraSetupScreenProjection(r, NQuorrel::C2Vector(0.0f, 0.0f));
+  for (CFrameStrata* strata : m_strata) {
+    strata->PrepareRender(m_mouseCapture == nullptr);
+    for (uint32_t level = 0; level < strata->m_levelCount; ++level) {
+      TSGrowableArray<CRenderBatch*>& list = strata->m_levels[level]->m_renderList;
+      for (uint32_t i = 0; i < list.Count(); ++i) list[i]->Render();
+    }
+  }
+}
