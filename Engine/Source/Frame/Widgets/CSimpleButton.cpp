@@ -50,8 +50,7 @@ void CSimpleButton::SetEnabled(bool enabled) {
     return;
   }
   if (m_state == BUTTONSTATE_DISABLED) return;
-  m_highlightOn = 0;
-  UpdateHighlightLayer();
+  DisableDrawLayer(DRAWLAYER_HIGHLIGHT);
   SetButtonState(BUTTONSTATE_DISABLED, false);
 }
 
@@ -94,8 +93,6 @@ void CSimpleButton::UpdateTextForState(uint32_t state) {
     WidgetRegion_ShowFontString(current, true);
   }
 }
-
-void CSimpleButton::UpdateHighlightLayer() { WidgetRegion_SetHighlightLayer(this, IsHighlightOn()); }
 
 void CSimpleButton::SetStateTexture(uint32_t state, CSimpleTexture* texture) {
   if (state >= NUM_BUTTONSTATES) return;
@@ -225,8 +222,6 @@ void CSimpleButton::RunOnHide() {
 
 void CSimpleButton::OnEnter() {
   if (m_state != BUTTONSTATE_DISABLED) {
-    m_highlightOn = 1;
-    UpdateHighlightLayer();
     CSimpleFrame::OnEnter();
     UpdateTextForState(m_state);
   }
@@ -235,8 +230,6 @@ void CSimpleButton::OnEnter() {
 
 void CSimpleButton::OnLeave(bool cancelDrag) {
   if (m_state != BUTTONSTATE_DISABLED) {
-    m_highlightOn = 0;
-    UpdateHighlightLayer();
     CSimpleFrame::OnLeave(cancelDrag);
     UpdateTextForState(m_state);
   }
@@ -244,11 +237,6 @@ void CSimpleButton::OnLeave(bool cancelDrag) {
 }
 
 void CSimpleButton::LockHighlight(bool lock) {
-  if (bool(m_highlightLocked) != lock) {
-    m_highlightLocked = lock;
-    // Unlocking keeps the highlight while the pointer is over the button.
-    if (!lock) m_highlightOn = m_top && m_top->m_mouseFocus == this;
-    UpdateHighlightLayer();
-  }
+  CSimpleFrame::LockHighlight(lock);
   UpdateTextForState(m_state);
 }

@@ -36,7 +36,7 @@ public:
   bool OnMouseDown(const CMouseEvent& e) override;
   bool OnMouseUp(const CMouseEvent& e) override;
   void OnDragStart(const CMouseEvent& e) override;
-  virtual void LockHighlight(bool lock);
+  void LockHighlight(bool lock) override;
   virtual void SetEnabled(bool enabled);
   virtual void OnClick(uint32_t mouseButton, bool fromScript);
   virtual void SetButtonState(uint32_t state, bool lock);
@@ -57,7 +57,8 @@ public:
   void SetClickRegistration(uint32_t mask) { m_clickRegistration = mask; }
   void SetClickListener(uint32_t eventId, CObserver* listener);
   void SetEnterLeaveListener(uint32_t enterId, uint32_t leaveId, CObserver* listener);
-  bool IsHighlightOn() const { return m_highlightOn || m_highlightLocked; }
+  // The HIGHLIGHT layer: on while the pointer is over the button, or locked.
+  bool IsHighlightOn() const { return m_drawLayerEnabled[DRAWLAYER_HIGHLIGHT] != 0; }
 
   CObserver* m_clickListener = nullptr;
   uint32_t m_clickEventId = 0;
@@ -74,13 +75,9 @@ public:
   CSimpleTexture* m_stateTextures[NUM_BUTTONSTATES] = {};
   CSimpleTexture* m_activeTexture = nullptr;
   int32_t m_onClick = 0;
-  // The HIGHLIGHT layer: on while the pointer is over the button, or locked.
-  uint32_t m_highlightOn = 0;
-  uint32_t m_highlightLocked = 0;
 
 protected:
   void UpdateTextForState(uint32_t state);
-  void UpdateHighlightLayer();
 
 private:
   void ReplaceText(CSimpleFontString*& slot, CSimpleFontString* text, int32_t drawLayer);

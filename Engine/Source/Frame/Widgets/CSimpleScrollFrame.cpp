@@ -4,10 +4,15 @@
 
 #include <cmath>
 
+#include "Base/ScreenUnits.h"
 #include "Base/Status.h"
 #include "FrameScriptApi.h"
 #include "FrameXML.h"
+#include "Gx/GxApi/GxApi.h"
+#include "Quorrel/C2Vector.h"
+#include "Quorrel/C44Matrix.h"
 #include "SStr.h"
+#include "Services/Camera/Camera.h"
 #include "WidgetScript.h"
 #include "XMLTree.h"
 
@@ -65,11 +70,6 @@ const FrameScript_Method kMethods[] = {
     {"UpdateScrollChildRect", UpdateScrollChildRect},
 };
 
-void SetClipped(CSimpleFrame* frame, bool on) {
-  frame->SetFrameFlag(CSimpleScrollFrame::FLAG_CLIPPED, on);
-  for (uint32_t i = 0; i < frame->m_children.Count(); ++i) SetClipped(frame->m_children[i], on);
-}
-
 struct Bounds {
   float left = 3.4028235e38f, bottom = 3.4028235e38f, right = 0.0f, top = 0.0f;
   void Add(const CRect& r) {
@@ -82,6 +82,10 @@ struct Bounds {
 
 void Measure(CSimpleFrame* frame, Bounds* bounds) {
   if (frame->m_flags & CLayoutFrame::FLAG_RECT_VALID) bounds->Add(frame->m_rect);
+  for (uint32_t i = 0; i < frame->m_regions.Count(); ++i) {
+    CSimpleRegion* region = frame->m_regions[i];
+    if (region->m_shown && (region->CLayoutFrame::m_flags & CLayoutFrame::FLAG_RECT_VALID)) bounds->Add(region->m_rect);
+  }
   for (uint32_t i = 0; i < frame->m_children.Count(); ++i) {
     CSimpleFrame* child = frame->m_children[i];
     if (child->m_shown) Measure(child, bounds);
@@ -110,9 +114,9 @@ int CSimpleScrollFrame::FindScriptMethod(lua_State* L, const char* name) {
 }
 
 void CSimpleScrollFrame::SetScrollChild(CSimpleFrame* child) {
-  if (m_scrollChild) SetClipped(m_scrollChild, false);
+  if (m_scrollChild) m_scrollChild->SetClipped(false);
   m_scrollChild = child;
-  if (child) SetClipped(child, true);
+  if (child) child->SetClipped(true);
   AnchorChild();
   m_updateScrollChildRect = 1;
 }
@@ -165,6 +169,40 @@ void CSimpleScrollFrame::RunOnUpdate(float elapsed) {
 void CSimpleScrollFrame::RunOnSizeChanged(float width, float height) {
   CSimpleFrame::RunOnSizeChanged(width, height);
   m_updateScrollChildRect = 1;
+}
+
+void CSimpleScrollFrame::BuildLayerBatch(CRenderBatch* batch, uint32_t layer) {
+  CSimpleFrame::BuildLayerBatch(batch, layer);
+  // After everything else of the scroll frame, whether or not the layer is enabled.
+  if (layer == DRAWLAYER_HIGHLIGHT) batch->AddCallback(RenderScrollChild, this);
+}
+
+void CSimpleScrollFrame::RenderScrollChild(void* param) {
+  CSimpleScrollFrame* frame = static_cast<CSimpleScrollFrame*>(param);
+  CSimpleFrame* child = frame->m_scrollChild;
+  if (!(frame->m_flags & FLAG_RECT_VALID) || !child || !child->m_visible) return;
+  const CRect& rect = frame->m_hitRect;
+  NQuorrel::C44Matrix projection, view;
+  float viewport[6];
+  GxXformProjection(&projection);
+  GxXformView(&view);
+  GxXformViewport(&viewport[0], &viewport[1], &viewport[2], &viewport[3], &viewport[4], &viewport[5]);
+  CameraSetupScreenProjection(rect, NQuorrel::C2Vector(0.0f, 0.0f));
+  float left, bottom, right, top;
+  ScreenDiagonalToNorm(rect.minx, rect.miny, &left, &bottom);
+  ScreenDiagonalToNorm(rect.maxx, rect.maxy, &right, &top);
+  // Moved back onto the screen by shifting, not shrinking, so the child keeps its scale.
+  if (left < 0.0f) right -= left, left = 0.0f;
+  if (right > 1.0f) left -= right - 1.0f, right = 1.0f;
+  if (bottom < 0.0f) top -= bottom, bottom = 0.0f;
+  if (top > 1.0f) bottom -= top - 1.0f, top = 1.0f;
+  if (left < right && bottom < top) {
+    GxXformSetViewport(left, right, bottom, top, 0.0f, 1.0f);
+    child->RebuildDirtyBatches();
+  }
+  GxXformSetProjection(projection);
+  GxXformSetView(view);
+  GxXformSetViewport(viewport[0], viewport[1], viewport[2], viewport[3], viewport[4], viewport[5]);
 }
 
 void CSimpleScrollFrame::LoadXML(const XMLNode* node, CStatus* status) {

@@ -10,8 +10,6 @@
 
 class CSimpleScrollFrame : public CSimpleFrame {
 public:
-  // Frames inside a scroll child are drawn by the scroll frame, clipped.
-  enum : uint32_t { FLAG_CLIPPED = 0x2000 };
   static const FrameScript_Class s_class;
 
   explicit CSimpleScrollFrame(CSimpleFrame* parent);
@@ -22,6 +20,7 @@ public:
   void LoadScripts(const XMLNode* node, CStatus* status) override;
   void RunOnUpdate(float elapsed) override;
   void RunOnSizeChanged(float width, float height) override;
+  void BuildLayerBatch(CRenderBatch* batch, uint32_t layer) override;
   static void RegisterScriptMethods();
   static void UnregisterScriptMethods();
 
@@ -43,4 +42,6 @@ public:
 
 private:
   void AnchorChild();
+  // Draws the child clipped to the frame: a viewport onto the frame's rectangle.
+  static void RenderScrollChild(void* param);
 };

@@ -1,7 +1,8 @@
-// The few region operations the widgets use, in one place: textures made from
-// XML or files, attached to a frame in a draw layer, anchored, sized, cropped and
-// coloured. Every call accepts what the region classes accept; without regions
-// (none made) the widgets keep their state and draw nothing.
+// The region operations the widgets use, in one place: textures made from XML or
+// files, attached to a frame in a draw layer, anchored, sized, cropped and
+// coloured; font strings shown, filled and measured; a frame's HIGHLIGHT layer.
+// Colours are 0xAARRGGBB words. Regions are owned by whoever the widget Part says
+// (the widget, or the frame it is attached to).
 #pragma once
 
 #include <cstdint>
@@ -13,6 +14,7 @@ class CSimpleTexture;
 class CStatus;
 class XMLNode;
 
+// The frame's draw layers (as SIMPLEFRAME_DRAWLAYER), signed as the XML reader gives them.
 enum : int32_t {
   WIDGET_LAYER_BACKGROUND = 0,
   WIDGET_LAYER_BORDER = 1,
@@ -55,9 +57,7 @@ void WidgetRegion_SetFontStringOffset(CSimpleFontString* text, float x, float y)
 void WidgetRegion_SetFontStringColor(CSimpleFontString* text, uint32_t color);
 float WidgetRegion_GetFontStringWidth(CSimpleFontString* text);
 float WidgetRegion_GetFontStringHeight(CSimpleFontString* text);
-// The frame's HIGHLIGHT draw layer, on while the pointer is over a frame or its
-// highlight is locked; the texture shown in it.
-void WidgetRegion_SetHighlightLayer(CSimpleFrame* frame, bool on);
+// The texture shown in a frame's HIGHLIGHT layer.
 bool WidgetRegion_SetHighlightTexture(CSimpleFrame* frame, CSimpleTexture* texture, int32_t blendMode);
 bool WidgetRegion_SetHighlightTextureFile(CSimpleFrame* frame, const char* file, int32_t blendMode);
 int32_t WidgetRegion_GetBlendMode(CSimpleTexture* texture);

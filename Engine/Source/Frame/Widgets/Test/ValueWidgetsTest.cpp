@@ -128,7 +128,7 @@ TEST_F(ValueWidgets, ScrollFrameRanges) {
   Run("F:UpdateScrollChildRect()");
   Update();
   EXPECT_EQ(Global("ranges"), "0,200;");  // the same ranges: no second run
-  EXPECT_TRUE(Find("C")->m_frameFlags & CSimpleScrollFrame::FLAG_CLIPPED);
+  EXPECT_TRUE(Find("C")->m_frameFlags & CSimpleFrame::FLAG_CLIPPED);
   Run("top = C:GetTop() F:SetVerticalScroll(50)");
   Update();
   Run("moved = R(C:GetTop() - top) s = R(F:GetVerticalScroll())");
