@@ -17,6 +17,7 @@ CSimpleEditBox::CSimpleEditBox(CSimpleFrame* parent) : CSimpleFrame(parent) {
   m_textInfo = static_cast<uint32_t*>(SMemAlloc(uint32_t(m_textSize) * 4u, __FILE__, __LINE__, SMEM_FLAG_ZERO));
   m_lines.SetCount(2);
   m_lines[0] = m_lines[1] = 0;
+  CreateRegions();
   EnableEvent(SIMPLE_EVENT_CHAR, -1);
   EnableEvent(SIMPLE_EVENT_KEY, -1);
   EnableEvent(SIMPLE_EVENT_MOUSE, -1);
@@ -42,18 +43,8 @@ void CSimpleEditBox::SetEditFlag(uint32_t flag, bool on) {
   }
 }
 
-void CSimpleEditBox::SetMultiLine(bool on) {
-  SetEditFlag(EDITBOX_MULTILINE, on);
-  m_dirtyFlags |= DIRTY_TEXT;
-}
-
 void CSimpleEditBox::SetPassword(bool on) {
   SetEditFlag(EDITBOX_PASSWORD, on);
-  m_dirtyFlags |= DIRTY_TEXT;
-}
-
-void CSimpleEditBox::SetMaxBytes(int32_t max) {
-  m_maxBytes = max > 0 ? max : 0;
   m_dirtyFlags |= DIRTY_TEXT;
 }
 

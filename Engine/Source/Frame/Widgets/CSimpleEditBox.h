@@ -148,7 +148,9 @@ public:
   void UpdateDirty();
   // Insets in layout units.
   void SetTextInsets(float left, float right, float top, float bottom);
+  // Lays the text region out in the frame's rectangle (nothing before it has one).
   void LayoutText();
+  void LayoutText(const CRect& rect);
   void SetTextColor(uint32_t color);
   void SetHighlightColor(uint32_t color);
   void LoadFontStringXML(const XMLNode* node, CStatus* status);
@@ -209,4 +211,18 @@ private:
   // Whether a bar lies within three bytes of pos.
   bool BarNear(int32_t pos) const;
   void TrimToLimits();
+  void CreateRegions();
+  bool HasFont() const;
+  float LineHeight() const;
+  // The text as shown: one asterisk per byte in a password box.
+  const char* ShownText();
+  bool CursorInView() const;
+  void UpdateTextLayout();
+  void SetSingleLine();
+  void ScrollTo(int32_t pos, float offset, float w);
+  int32_t LineIndexOf(int32_t pos) const;
+  float WidthBetween(int32_t from, int32_t to);
+  void PlaceHighlight(CSimpleTexture* texture, int32_t start, int32_t end);
+  void UpdateHighlight();
+  void UpdateCursor();
 };

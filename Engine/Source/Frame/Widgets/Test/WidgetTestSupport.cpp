@@ -1,6 +1,8 @@
 #include "WidgetTestSupport.h"
 
 #include <cstring>
+#include <fstream>
+#include <iterator>
 
 #include "CSimpleEditBox.h"
 #include "CSimpleTop.h"
@@ -34,13 +36,17 @@ const EditBoxClipboard kFake = {FakeSet, FakeGet, FakeFree};
 
 void WidgetTest::SetUp() {
   FrameWidgets_Install();
-  FrameTest::SetUp();
+  RegionTest::SetUp();
+  std::ifstream font("/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf", std::ios::binary);
+  std::string bytes((std::istreambuf_iterator<char>(font)), std::istreambuf_iterator<char>());
+  ASSERT_FALSE(bytes.empty());
+  Write(WIDGET_TEST_FONT, bytes);
   s_clipboard.clear();
   CSimpleEditBox_SetClipboard(&kFake);
 }
 
 void WidgetTest::TearDown() {
-  FrameTest::TearDown();
+  RegionTest::TearDown();
   CSimpleEditBox_SetClipboard(nullptr);
 }
 

@@ -1,15 +1,18 @@
-// The widget tests' fixture: the frame tests' installation and interpreter with
-// the widget tags and methods hooked in, XML loading, input through the root, a
-// fake clipboard and a fake clock (the elapsed seconds handed to the update).
+// The widget tests' fixture: the region tests' installation, interpreter, recording
+// device and fonts with the widget tags and methods hooked in, XML loading, input
+// through the root, a fake clipboard and a fake clock (the elapsed seconds handed
+// to the update). WIDGET_TEST_FONT is DejaVu Sans Mono, so widths are exact.
 #pragma once
 
 #include <string>
 
-#include "FrameTestSupport.h"
+#include "RegionTestSupport.h"
+
+#define WIDGET_TEST_FONT "Fonts\\Mono.ttf"
 
 class CSimpleFrame;
 
-class WidgetTest : public FrameTest {
+class WidgetTest : public RegionTest {
 protected:
   void SetUp() override;
   void TearDown() override;
