@@ -13,6 +13,7 @@
 #include "ErrorDisplay.h"
 #include "Evt/EvtApi.h"
 #include "FrameScript.h"
+#include "FrameWidgets.h"
 #include "FrameXML.h"
 #include "LoadingScreen.h"
 #include "ObjectAlloc.h"
@@ -70,7 +71,10 @@ void WaitForReads() {
 }
 void ConsoleStart() { ConsoleInitialize(); }
 void ScriptStart() { FrameScript_Initialize(); }
-void FrameTypesRegister() { FrameXMLRegisterBuiltins(); }
+void FrameTypesRegister() {
+  FrameWidgets_Install();
+  FrameXMLRegisterBuiltins();
+}
 void ConsoleStop() { ConsoleDestroy(); }
 
 // The services that need the running loop, then the game; the modules not in this
