@@ -4,6 +4,7 @@
 #include "CSimpleCheckbox.h"
 #include "CSimpleEditBox.h"
 #include "CSimpleFrame.h"
+#include "CSimpleMessageFrame.h"
 #include "CSimpleModel.h"
 #include "CSimpleMovieFrame.h"
 #include "CSimpleScrollFrame.h"
@@ -23,6 +24,7 @@ void RegisterFactories() {
   FrameXMLRegisterFactory("Button", Create<CSimpleButton>);
   FrameXMLRegisterFactory("CheckButton", Create<CSimpleCheckbox>);
   FrameXMLRegisterFactory("EditBox", Create<CSimpleEditBox>);
+  FrameXMLRegisterFactory("MessageFrame", Create<CSimpleMessageFrame>);
   FrameXMLRegisterFactory("Model", Create<CSimpleModel>);
   FrameXMLRegisterFactory("ScrollFrame", Create<CSimpleScrollFrame>);
   FrameXMLRegisterFactory("Slider", Create<CSimpleSlider>);
@@ -34,6 +36,7 @@ void RegisterClasses() {
   CSimpleButton::RegisterScriptMethods();
   CSimpleCheckbox::RegisterScriptMethods();
   CSimpleEditBox::RegisterScriptMethods();
+  CSimpleMessageFrame::RegisterScriptMethods();
   CSimpleModel::RegisterScriptMethods();
   CSimpleScrollFrame::RegisterScriptMethods();
   CSimpleSlider::RegisterScriptMethods();
@@ -45,6 +48,7 @@ void UnregisterClasses() {
   CSimpleButton::UnregisterScriptMethods();
   CSimpleCheckbox::UnregisterScriptMethods();
   CSimpleEditBox::UnregisterScriptMethods();
+  CSimpleMessageFrame::UnregisterScriptMethods();
   CSimpleModel::UnregisterScriptMethods();
   CSimpleScrollFrame::UnregisterScriptMethods();
   CSimpleSlider::UnregisterScriptMethods();
