@@ -230,9 +230,9 @@ void CSimpleEditBox::ExtendHighlight(int32_t delta) {
 }
 
 void CSimpleEditBox::ClearHighlight() {
-  if (!HasHighlight()) return;
+  // An empty highlight is reset too: its ends must stay within the text.
+  if (HasHighlight()) m_dirtyFlags |= DIRTY_HIGHLIGHT;
   m_highlightLeft = m_highlightRight = 0;
-  m_dirtyFlags |= DIRTY_HIGHLIGHT;
 }
 
 void CSimpleEditBox::HighlightText(int32_t start, int32_t end) {
