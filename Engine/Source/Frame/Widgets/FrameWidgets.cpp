@@ -2,6 +2,7 @@
 
 #include "CSimpleButton.h"
 #include "CSimpleCheckbox.h"
+#include "CSimpleColorSelect.h"
 #include "CSimpleEditBox.h"
 #include "CSimpleFrame.h"
 #include "CSimpleMessageFrame.h"
@@ -29,6 +30,7 @@ void RegisterFactories() {
   FrameXMLRegisterFactory("ScrollFrame", Create<CSimpleScrollFrame>);
   FrameXMLRegisterFactory("Slider", Create<CSimpleSlider>);
   FrameXMLRegisterFactory("StatusBar", Create<CSimpleStatusBar>);
+  FrameXMLRegisterFactory("ColorSelect", Create<CSimpleColorSelect>);
   FrameXMLRegisterFactory("MovieFrame", Create<CSimpleMovieFrame>);
 }
 
@@ -41,6 +43,7 @@ void RegisterClasses() {
   CSimpleScrollFrame::RegisterScriptMethods();
   CSimpleSlider::RegisterScriptMethods();
   CSimpleStatusBar::RegisterScriptMethods();
+  CSimpleColorSelect::RegisterScriptMethods();
   CSimpleMovieFrame::RegisterScriptMethods();
 }
 
@@ -53,6 +56,7 @@ void UnregisterClasses() {
   CSimpleScrollFrame::UnregisterScriptMethods();
   CSimpleSlider::UnregisterScriptMethods();
   CSimpleStatusBar::UnregisterScriptMethods();
+  CSimpleColorSelect::UnregisterScriptMethods();
   CSimpleMovieFrame::UnregisterScriptMethods();
 }
 

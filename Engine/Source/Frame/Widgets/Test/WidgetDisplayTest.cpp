@@ -1,6 +1,7 @@
 // On the OpenGL device under a private X server: a button's state texture swaps on
-// press and release, a status bar at 25 % fills the left quarter, and a scroll
-// child is clipped to its scroll frame. Colours are read back from the window.
+// press and release, a status bar at 25 % fills the left quarter, a scroll child is
+// clipped to its scroll frame, and the colour wheel's left edge is red. Colours are
+// read back from the window.
 #include <string>
 
 #include "CSimpleTop.h"
@@ -121,6 +122,17 @@ TEST_F(WidgetDisplay, ScrollChildIsClipped) {
   EXPECT_TRUE(gltest::Near(At(150, 150), kBlue));
   EXPECT_TRUE(gltest::Near(At(150, 90), kBlack));  // the child goes on below the frame
   EXPECT_TRUE(gltest::Near(At(150, 20), kBlack));
+}
+
+TEST_F(WidgetDisplay, ColourWheelLeftEdgeIsRed) {
+  Load(At100("ColorSelect", "W", 128, 128,
+             "<ColorWheelTexture><Size><AbsDimension x='128' y='128'/></Size><Anchors><Anchor point='LEFT'/>"
+             "</Anchors></ColorWheelTexture>"));
+  Paint();
+  // Hue 0 at full saturation at the left rim; the centre is white.
+  EXPECT_TRUE(gltest::Near(At(106, 164), kRed, 48));
+  EXPECT_TRUE(gltest::Near(At(164, 164), gltest::Rgb{255, 255, 255}, 24));
+  EXPECT_TRUE(gltest::Near(At(101, 101), kBlack));  // outside the disc
 }
 
 }  // namespace
