@@ -6,6 +6,7 @@
 #include "CSimpleEditBox.h"
 #include "CSimpleFrame.h"
 #include "CSimpleMessageFrame.h"
+#include "CSimpleMessageScrollFrame.h"
 #include "CSimpleModel.h"
 #include "CSimpleMovieFrame.h"
 #include "CSimpleScrollFrame.h"
@@ -20,6 +21,8 @@ CSimpleFrame* Create(CSimpleFrame* parent) {
   return new T(parent);
 }
 
+CSimpleFrame* CreateScrollingMessageFrame(CSimpleFrame* parent) { return new CSimpleMessageScrollFrame(parent, 8); }
+
 // In the order of the interface's tag list.
 void RegisterFactories() {
   FrameXMLRegisterFactory("Button", Create<CSimpleButton>);
@@ -28,6 +31,7 @@ void RegisterFactories() {
   FrameXMLRegisterFactory("MessageFrame", Create<CSimpleMessageFrame>);
   FrameXMLRegisterFactory("Model", Create<CSimpleModel>);
   FrameXMLRegisterFactory("ScrollFrame", Create<CSimpleScrollFrame>);
+  FrameXMLRegisterFactory("ScrollingMessageFrame", CreateScrollingMessageFrame);
   FrameXMLRegisterFactory("Slider", Create<CSimpleSlider>);
   FrameXMLRegisterFactory("StatusBar", Create<CSimpleStatusBar>);
   FrameXMLRegisterFactory("ColorSelect", Create<CSimpleColorSelect>);
@@ -41,6 +45,7 @@ void RegisterClasses() {
   CSimpleMessageFrame::RegisterScriptMethods();
   CSimpleModel::RegisterScriptMethods();
   CSimpleScrollFrame::RegisterScriptMethods();
+  CSimpleMessageScrollFrame::RegisterScriptMethods();
   CSimpleSlider::RegisterScriptMethods();
   CSimpleStatusBar::RegisterScriptMethods();
   CSimpleColorSelect::RegisterScriptMethods();
@@ -54,6 +59,7 @@ void UnregisterClasses() {
   CSimpleMessageFrame::UnregisterScriptMethods();
   CSimpleModel::UnregisterScriptMethods();
   CSimpleScrollFrame::UnregisterScriptMethods();
+  CSimpleMessageScrollFrame::UnregisterScriptMethods();
   CSimpleSlider::UnregisterScriptMethods();
   CSimpleStatusBar::UnregisterScriptMethods();
   CSimpleColorSelect::UnregisterScriptMethods();
