@@ -1,10 +1,9 @@
-// libFuzzer harness of the frame class's script methods: the input is read as a
-// list of calls of every method on a fixture's frames (one in the TOOLTIP stratum,
-// one a child), with NaN, infinities, huge and negative numbers, point and frame
-// names, booleans, other frames' tables, plain tables and nil as arguments, with
-// input events, updates and frames released and made again in between. Any crash,
-// sanitizer report or fatal assertion is a fault: a script may never end the
-// program.
+// libFuzzer harness of the frame-system classes' script methods: the input is read
+// as a list of calls of every method on a fixture's frames (one in the TOOLTIP
+// stratum, one a child, one with a backdrop), a texture and a font string, with NaN, infinities, huge and negative
+// numbers, point and frame names, booleans, other frames' tables, plain tables and nil as arguments, with input events,
+// updates, paints on a recording device and frames released and made again in between. Any crash, sanitizer report or
+// fatal assertion is a fault: a script may never end the program.
 //
 // Built and run briefly (15 s) by the tests; see CMakeLists.txt for longer runs.
 #include <cstdint>
@@ -12,23 +11,77 @@
 #include <string>
 
 #include "Base/ScreenUnits.h"
+#include "CBackdropGenerator.h"
+#include "CSimpleFontString.h"
 #include "CSimpleFrame.h"
+#include "CSimpleTexture.h"
 #include "CSimpleTop.h"
 #include "FrameScript.h"
 #include "FrameScriptEvents.h"
 #include "FuzzOsFiles.h"
+#include "Gx/CGxDevice/CGxDeviceRecording.h"
+#include "Gx/GxApi/GxApi.h"
 #include "SFile.h"
+#include "Services/AsyncFileRead/AsyncFileRead.h"
+#include "Services/AsyncFileRead/AsyncFileReadInternal.h"
+#include "Services/Texture/Texture.h"
 #include "SimpleFrameRegistry.h"
 
 namespace {
 
-const char* const kMethods[] = {
-    "GetParent",    "GetName",      "GetFrameLevel",  "SetFrameLevel",   "RegisterEvent", "UnregisterEvent",
-    "SetAlpha",     "GetAlpha",     "GetScale",       "SetScale",        "SetID",         "GetID",
-    "Show",         "Hide",         "IsVisible",      "IsShown",         "Raise",         "Lower",
-    "SetMinResize", "SetMaxResize", "IsUserPlaced",   "GetCenter",       "GetLeft",       "GetRight",
-    "GetTop",       "GetBottom",    "GetWidth",       "SetWidth",        "GetHeight",     "SetHeight",
-    "SetPoint",     "SetAllPoints", "ClearAllPoints", "RegisterForDrag", "EnableMouse",   "EnableKeyboard"};
+const char* const kMethods[] = {"GetParent",
+                                "GetName",
+                                "GetFrameLevel",
+                                "SetFrameLevel",
+                                "RegisterEvent",
+                                "UnregisterEvent",
+                                "SetAlpha",
+                                "GetAlpha",
+                                "GetScale",
+                                "SetScale",
+                                "SetID",
+                                "GetID",
+                                "Show",
+                                "Hide",
+                                "IsVisible",
+                                "IsShown",
+                                "Raise",
+                                "Lower",
+                                "SetMinResize",
+                                "SetMaxResize",
+                                "IsUserPlaced",
+                                "GetCenter",
+                                "GetLeft",
+                                "GetRight",
+                                "GetTop",
+                                "GetBottom",
+                                "GetWidth",
+                                "SetWidth",
+                                "GetHeight",
+                                "SetHeight",
+                                "SetPoint",
+                                "SetAllPoints",
+                                "ClearAllPoints",
+                                "RegisterForDrag",
+                                "EnableMouse",
+                                "EnableKeyboard",
+                                "EnableDrawLayer",
+                                "DisableDrawLayer",
+                                "SetBackdropColor",
+                                "SetBackdropBorderColor",
+                                "SetVertexColor",
+                                "SetGradient",
+                                "SetGradientAlpha",
+                                "SetTexture",
+                                "SetTexCoord",
+                                "SetAlphaGradient",
+                                "SetText",
+                                "GetText",
+                                "SetTextColor",
+                                "SetTextHeight",
+                                "GetStringWidth",
+                                "SetJustifyH",
+                                "SetJustifyV"};
 const char* const kValues[] = {"0/0",
                                "1/0",
                                "-1/0",
@@ -56,8 +109,18 @@ const char* const kValues[] = {"0/0",
                                "{}",
                                "{[0] = 1}",
                                "nil",
-                               "'Nowhere'"};
-const char* const kObjects[] = {"A", "B", "C", "{}", "5"};
+                               "'Nowhere'",
+                               "T",
+                               "S",
+                               "'T'",
+                               "'S'",
+                               "'VERTICAL'",
+                               "'OVERLAY'",
+                               "'RIGHT'",
+                               "'|1a;b;|1'",
+                               "'Interface\\\\X.tga'"};
+const char* const kObjects[] = {"A", "B", "C", "T", "S", "{}", "5"};
+const uint32_t kObjectCount = sizeof(kObjects) / sizeof(kObjects[0]);
 
 const char* s_events[] = {"EVENT_A"};
 
@@ -71,9 +134,21 @@ void MakeFrames() {
   auto* b = new CSimpleFrame(a);
   b->SetName("B", 0);
   b->SetAllPoints(a, true);
+  new CSimpleTexture(b, DRAWLAYER_BORDER, true);
   auto* c = new CSimpleFrame(nullptr);
   c->SetName("C", 0);
   c->SetFrameStrata(FRAME_STRATA_TOOLTIP);
+  auto* backdrop = new CBackdropGenerator;
+  backdrop->m_backgroundFile.Copy("Interface\\Bg.tga");
+  backdrop->m_edgeFile.Copy("Interface\\Edge.tga");
+  backdrop->m_pieces = 0xFF;
+  c->SetBackdrop(backdrop);
+  auto* t = new CSimpleTexture(a, DRAWLAYER_ARTWORK, true);
+  t->SetName("T", 0);
+  t->SetColorTexture(CImVector(0, 0, 255, 255));
+  auto* s = new CSimpleFontString(c, DRAWLAYER_OVERLAY, true);
+  s->SetName("S", 0);
+  s->SetText("text");
 }
 
 void Start() {
@@ -83,6 +158,14 @@ void Start() {
   SFileSetDataDir("Data");
   SFileDisableArchiveDiskSearch();
   ScreenSetAspect(4.0f / 3.0f);
+  GxDevSetFactory(GxDeviceRecordingCreate);
+  CGxDevice* device = GxDevCreate(GxApi_OpenGl, nullptr, CGxFormat());
+  device->m_caps.m_numTmus = 2;
+  device->m_caps.m_numStreams = 16;
+  device->m_caps.m_maxTexAnisotropy = 8;
+  device->m_caps.m_maxTextureSize = 2048;
+  AsyncFileReadStart();
+  TextureInitialize();
   FrameScript_Initialize();
   FrameScript_SetInstructionLimit(100000);
   atexit([] { FrameScript_Destroy(); });
@@ -124,6 +207,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
           top->Update(0.016f);
           FrameScript_SignalEvent(0);
           top->PrepareStrata();
+          static_cast<CGxDeviceRecording*>(g_theGxDevicePtr)->ClearEvents();
+          static_cast<CGxDeviceRecording*>(g_theGxDevicePtr)->m_drawPositions.clear();
+          CSimpleTop::PaintFrames(top, nullptr, nullptr, 0.016f);
           break;
         default:
           if (CSimpleFrame* b = SimpleFrameRegistry_FindFrame("B", 0)) b->Release();
@@ -136,7 +222,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       }
       continue;
     }
-    std::string call = kObjects[op % 5];
+    std::string call = kObjects[op % kObjectCount];
     call += op & 0x80 ? "." : ":";
     call += kMethods[next() % (sizeof(kMethods) / sizeof(kMethods[0]))];
     call += "(";

@@ -1,6 +1,7 @@
 // libFuzzer harness of the interface loader: every input is an add-on's XML file,
-// loaded under a fresh root with the frame class's methods registered, then two
-// updates run its OnUpdate handlers and everything is torn down. Scripts run under
+// loaded under a fresh root with the frame-system classes' methods registered, then
+// two paints on a recording device run its OnUpdate handlers and draw its regions
+// (a font is installed for its font strings), and everything is torn down. Scripts run under
 // an instruction and a memory limit. Any crash, sanitizer report or fatal
 // assertion is a fault: no layout file or script may end the program.
 //
@@ -9,6 +10,8 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include "Base/ScreenUnits.h"
@@ -18,7 +21,13 @@
 #include "FrameScript.h"
 #include "FrameXML.h"
 #include "FuzzOsFiles.h"
+#include "Gx/CGxDevice/CGxDeviceRecording.h"
+#include "Gx/Font/GxuFont.h"
+#include "Gx/GxApi/GxApi.h"
 #include "SFile.h"
+#include "Services/AsyncFileRead/AsyncFileRead.h"
+#include "Services/AsyncFileRead/AsyncFileReadInternal.h"
+#include "Services/Texture/Texture.h"
 #include "SimpleFrameRegistry.h"
 
 namespace {
@@ -28,16 +37,28 @@ std::string s_file;
 void Start() {
   FuzzStartOsFiles("FrameXmlFuzz");
   const std::string& dir = FuzzScratchDir("FrameXmlFuzz");
-  for (const char* sub : {"/Interface", "/Interface/AddOns", "/Interface/AddOns/F", "/Data"})
+  for (const char* sub : {"/Interface", "/Interface/AddOns", "/Interface/AddOns/F", "/Data", "/Fonts"})
     mkdir((dir + sub).c_str(), 0755);
   s_file = dir + "/Interface/AddOns/F/F.xml";
   FuzzWriteFile(dir + "/Interface/AddOns/F/Helper.xml",
                 reinterpret_cast<const uint8_t*>("<Ui><Frame name='Helper'/></Ui>"), 31);
+  std::ifstream font("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", std::ios::binary);
+  std::string face((std::istreambuf_iterator<char>(font)), std::istreambuf_iterator<char>());
+  FuzzWriteFile(dir + "/Fonts/F.ttf", reinterpret_cast<const uint8_t*>(face.data()), face.size());
   SFileSetBaseDir((dir + "/").c_str());
   SFileSetDataDir("Data");
   SFileDisableArchiveDiskSearch();
   SFileEnableFileMap(0);
   ScreenSetAspect(4.0f / 3.0f);
+  GxDevSetFactory(GxDeviceRecordingCreate);
+  CGxDevice* device = GxDevCreate(GxApi_OpenGl, nullptr, CGxFormat());
+  device->m_caps.m_numTmus = 2;
+  device->m_caps.m_numStreams = 16;
+  device->m_caps.m_maxTexAnisotropy = 8;
+  device->m_caps.m_maxTextureSize = 2048;
+  AsyncFileReadStart();
+  TextureInitialize();
+  GxuFontInitialize();
   FrameScript_Initialize();
   FrameScript_SetInstructionLimit(200000);
   FrameXMLRegisterBuiltins();
@@ -62,8 +83,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   CSimpleTop* top = new CSimpleTop;
   CStatus status;
   FrameXMLLoadFile("Interface\\AddOns\\F\\F.xml", &status);
-  top->Update(0.1f);
-  top->Update(0.1f);
+  auto* recording = static_cast<CGxDeviceRecording*>(g_theGxDevicePtr);
+  for (int i = 0; i < 2; ++i) {
+    recording->ClearEvents();
+    recording->m_drawPositions.clear();
+    CSimpleTop::PaintFrames(top, nullptr, nullptr, 0.1f);
+  }
   delete top;
   FrameXML_FreeDocuments();
   SimpleFrameRegistry_Destroy();

@@ -12,8 +12,6 @@
 #include "Quorrel/C2Vector.h"
 #include "Quorrel/C3Vector.h"
 
-class CGxTex;
-
 class CSimpleTexture : public FrameScript_Object, public CSimpleRegion {
 public:
   static const FrameScript_Class s_class;

@@ -4,8 +4,6 @@
 
 #include "CLayoutFrame.h"
 
-class CSimpleFrame;
-
 class CSimpleTitleRegion : public CLayoutFrame {
 public:
   explicit CSimpleTitleRegion(CLayoutFrame* frame) : m_frame(frame) {}

@@ -1,5 +1,6 @@
 // The root's drawing: the frame screen layer, batch rebuilds per level and the
 // per-paint render of every stratum.
+#include "Base/Activity.h"
 #include "CSimpleFrame.h"
 #include "CSimpleTop.h"
 #include "Quorrel/C2Vector.h"
@@ -49,8 +50,10 @@ int32_t CSimpleTop::PaintFrames(void* param, const RECTF*, const RECTF*, float e
   BRASK_VALIDATE(s_instance, "s_instance");
   CSimpleTop* top = static_cast<CSimpleTop*>(param);
   BRASK_VALIDATE(top, "top");
+  ActivityPush(ACTIVITY_FRAME_MANAGER);
   top->Update(elapsedSec);
   top->OnLayerRender();
+  ActivityPop(ACTIVITY_FRAME_MANAGER);
   return 1;
 }
 

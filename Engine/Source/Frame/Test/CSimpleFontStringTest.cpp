@@ -4,7 +4,9 @@
 #include "CSimpleFontString.h"
 #include "CSimpleFrame.h"
 #include "CSimpleTop.h"
+#include "Gx/Font/CGxString.h"
 #include "RegionTestSupport.h"
+#include "Services/TextBlock/TextBlock.h"
 #include "SimpleFrameRegistry.h"
 
 namespace {
@@ -107,6 +109,16 @@ TEST_F(FontStringTest, ShadowDefaultsAndFrameAlpha) {
   EXPECT_FLOAT_EQ(s->m_shadowOffset.x, 0.001f);
   EXPECT_FLOAT_EQ(s->m_shadowOffset.y, -0.001f);
   EXPECT_EQ(Messages(), "");
+  // The frame's alpha reaches the laid-out text and its shadow, also after a change.
+  ASSERT_TRUE(s->m_string);
+  EXPECT_TRUE(Run("F:SetAlpha(0.5)"));
+  CGxString* string = TextBlockGetStringPtr(s->m_string);
+  EXPECT_EQ(string->m_shadowColour.a, 127);
+  EXPECT_EQ(string->m_colour.a, 127);
+  s->SetText("y");
+  CSimpleTop::LayoutUntilSettled();
+  ASSERT_TRUE(s->m_string);
+  EXPECT_EQ(TextBlockGetStringPtr(s->m_string)->m_shadowColour.a, 127);
 }
 
 TEST_F(FontStringTest, BadInputKeepsTheState) {

@@ -83,11 +83,14 @@ TEST_F(RegionTest, ParentNamesExpandFromTheNearestNamedFrame) {
   Load(
       "<Frame name='Bag1'><Frames><Frame><Layers><Layer><Texture name='$parentIcon'/>"
       "<FontString name='$PARENTText'/></Layer></Layers></Frame></Frames></Frame>"
-      "<Frame><Layers><Layer><Texture name='$parentBar'/></Layer></Layers></Frame>");
+      "<Frame><Layers><Layer><Texture name='$parentBar'/><Texture name='Bag1Icon'/><FontString name='Bag1Text'/>"
+      "<Bogus/></Layer><Bogus/></Layers></Frame>");
   EXPECT_TRUE(SimpleFrameRegistry_FindTexture("Bag1Icon", 0));
   EXPECT_TRUE(SimpleFrameRegistry_FindFontString("Bag1Text", 0));
   EXPECT_TRUE(SimpleFrameRegistry_FindTexture("TopBar", 0));
-  EXPECT_EQ(Messages(), "");
+  EXPECT_EQ(Messages(),
+            "1:Texture named 'Bag1Icon' already registered;1:FontString named 'Bag1Text' already registered;"
+            "1:Unknown child node in Layer element: Bogus;1:Unknown child node in Layers element: Bogus;");
 }
 
 TEST_F(RegionTest, ScriptColoursAlphasAndVisibility) {
