@@ -112,7 +112,7 @@ CSimpleTop::CSimpleTop() {
   SetRect(CRect{0.0f, 0.0f, h, w});
   for (CFrameStrata*& strata : m_strata) strata = new CFrameStrata;
   InitializeInputState();
-  CreateFrameLayer();
+  CreateLayers();
   RegisterInputHandlers();
 }
 
@@ -131,7 +131,7 @@ CSimpleTop::~CSimpleTop() {
   }
   UnregisterInputHandlers();
   SetCursorModel(nullptr);
-  DestroyFrameLayer();
+  DestroyLayers();
   s_instance = nullptr;
 }
 
