@@ -51,6 +51,10 @@ struct CFrameStrata {
   // Closes runs of empty levels below used ones.
   void CompactLevels();
   void PrepareRender(bool allowCompact);
+  // Calls callback(frame, param) for every frame, hidden ones too, level by level
+  // from 0 and in each level's order; 0 as soon as a call answers 0, else 1. The
+  // callback must not move frames between levels or strata.
+  int32_t EnumerateFrames(int32_t (*callback)(CSimpleFrame* frame, void* param), void* param) const;
   // The toplevel frame (or toplevel ancestor) of the topmost visible frame hit at
   // the point; null when that frame has no toplevel ancestor or nothing is hit.
   CSimpleFrame* FindToplevelFrameAt(float x, float y) const;
