@@ -48,6 +48,13 @@ void NameFilterInitialize(const KelClientDB<NamesProfanityRec>& profanity,
 // expressions. Safe without a NameFilterInitialize.
 void NameFilterDestroy();
 
+// The expressions as the chat masking runs them, in table order: how many (one
+// per profanity row; a row that did not compile never matches), and the first match
+// of one at or after byte from of text (NameRegexFind). False for an index past
+// the count.
+uint32_t NameFilterExpressionCount();
+bool NameFilterFind(uint32_t index, const char* text, uint32_t from, uint32_t* start, uint32_t* end);
+
 // The common check of a zero-terminated UTF-8 text. extraChars: a zero-terminated
 // list of UTF-16 units allowed besides letters, or null. *length gets the UTF-16
 // units counted, *script the NAME_SCRIPT of the letters (both 0 when the text is

@@ -13,6 +13,7 @@
 #include "FrameScript.h"
 #include "FrameScriptEvents.h"
 #include "GameUIServices.h"
+#include "NameFilter.h"
 #include "SErr.h"
 #include "SMem.h"
 #include "SStr.h"
@@ -45,7 +46,8 @@ const char kMaskCycle[] = "!@#$%^&*";
 
 TSGrowableArray<WORDLIST*> s_wordLists;
 TSGrowableArray<PENDINGCHAT*> s_pendingChats;
-CHATFILTERFUNCS s_filter = {};
+const CHATFILTERFUNCS kProfanityFilter = {NameFilterExpressionCount, NameFilterFind};
+CHATFILTERFUNCS s_filter = kProfanityFilter;
 int32_t s_holdChat = 1;
 int32_t s_chatProfanityFilter = 1;
 uint32_t s_maskCharIndex = 0;
@@ -198,7 +200,7 @@ void ChatFramePlayAnimation(uint64_t guid, uint32_t type, const char* text) {
   w.playChatEmote(guid, last == '?' ? 1 : last == '!' ? 2 : 0);
 }
 
-void ChatFrameSetFilter(const CHATFILTERFUNCS* funcs) { s_filter = funcs ? *funcs : CHATFILTERFUNCS{}; }
+void ChatFrameSetFilter(const CHATFILTERFUNCS* funcs) { s_filter = funcs ? *funcs : kProfanityFilter; }
 
 void AddChatMessage(const char* text, uint32_t type, const char* sender, uint32_t language, const char* channelName,
                     const char* extraText, const char* tag) {

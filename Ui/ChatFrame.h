@@ -46,8 +46,8 @@ const ChatColorInfo& ChatTypeColor(uint32_t type);
 void ChatTypeColorsReset();
 
 // The profanity filter's expressions as the chat masking needs them: how many,
-// and the first match at or after from (false when none). Without a table no
-// line is masked.
+// and the first match at or after from (false when none). The name filter's
+// compiled NamesProfanity rows are installed from the start; null puts them back.
 struct CHATFILTERFUNCS {
   uint32_t (*count)();
   bool (*find)(uint32_t index, const char* text, uint32_t from, uint32_t* start, uint32_t* end);

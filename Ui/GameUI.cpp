@@ -3,6 +3,7 @@
 
 #include "Base/ScreenUnits.h"
 #include "CSimpleFrame.h"
+#include "CSimpleTexture.h"
 #include "ChatFrame.h"
 #include "ConsoleCommand.h"
 #include "ConsoleOutput.h"
@@ -269,7 +270,8 @@ int32_t GameUIOnWindowResize(int32_t width, int32_t height) {
   if (s_state.width > 0 && s_state.width == width && s_state.height > 0 && s_state.height == height) return 1;
   s_state.width = width;
   s_state.height = height;
-  s_state.textureFilter = width >= 1024 && width / 4 == height / 3 ? 0 : 1;
+  // Interface art is drawn texel for pixel at 4:3 from 1,024 wide: no blurring then.
+  CSimpleTexture::SetUITextureFilter(width >= 1024 && width / 4 == height / 3 ? GxTex_Nearest : GxTex_Linear);
   float aspect = 4.0f / 3.0f;
   const CVar* widescreen = CVar_Lookup("widescreen");
   const CVar* resolution = CVar_Lookup("gxResolution");
@@ -321,7 +323,6 @@ CSimpleFrame* GameUIGetUIParent() { return s_state.uiParent; }
 CSimpleFrame* GameUIGetGameTooltip() { return s_state.gameTooltip; }
 float GameUIGetAspect() { return s_state.aspect; }
 float GameUIGetScale() { return s_state.scale; }
-int32_t GameUIGetTextureFilterFlag() { return s_state.textureFilter; }
 uint32_t GameUIGetMemoryDeadline() { return s_state.memoryDeadline; }
 void GameUISetHeapProbe(uint32_t (*probe)()) { s_heapProbe = probe; }
 void GameUISetTickProbe(uint32_t (*probe)()) { s_tickProbe = probe; }

@@ -65,9 +65,6 @@ CSimpleFrame* GameUIGetUIParent();
 CSimpleFrame* GameUIGetGameTooltip();
 float GameUIGetAspect();
 float GameUIGetScale();
-// The texture filter the interface's textures want at this window size: 0 for a
-// 4:3 window 1,024 wide or more, else 1.
-int32_t GameUIGetTextureFilterFlag();
 uint32_t GameUIGetMemoryDeadline();
 // The heap size in KB the idle handler reads (tests replace it; null: the interpreter's).
 void GameUISetHeapProbe(uint32_t (*probe)());

@@ -20,7 +20,6 @@ struct GAMEUISTATE {
   int32_t height = 0;
   float aspect = 0.0f;
   float scale = 1.0f;
-  int32_t textureFilter = 1;
   uint32_t memoryDeadline = 0;
   CVar* cvars[7] = {};
 };

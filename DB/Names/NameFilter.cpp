@@ -76,6 +76,12 @@ void NameFilterInitialize(const KelClientDB<NamesProfanityRec>& profanity,
   }
 }
 
+uint32_t NameFilterExpressionCount() { return s_expressions.Count(); }
+
+bool NameFilterFind(uint32_t index, const char* text, uint32_t from, uint32_t* start, uint32_t* end) {
+  return index < s_expressions.Count() && NameRegexFind(s_expressions[index], text, from, start, end);
+}
+
 void NameFilterDestroy() {
   FreeExpressions();
   s_reserved = &g_namesReservedDB;

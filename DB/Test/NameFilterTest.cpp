@@ -9,6 +9,7 @@
 
 #include "CurrentLocale.h"
 #include "NameChars.h"
+#include "NameRegex.h"
 #include "TestClientDB.h"
 
 using dbtest::Bytes;
@@ -242,6 +243,59 @@ TEST_F(NameFilterTest, ValidateReportsLengthAndScript) {
   EXPECT_EQ(NameValidate(LOCALE_ENUS, nullptr, nullptr, &length, &script), uint32_t(CHAR_NAME_TOO_SHORT));
   EXPECT_EQ(length, 0u);
   EXPECT_EQ(script, 0u);
+}
+
+TEST(NameRegex, FindReportsTheFirstMatchAtOrAfterAPosition) {
+  const struct {
+    const char* pattern;
+    const char* text;
+    uint32_t from;
+    int32_t start, end;  // -1: no match
+  } cases[] = {
+      {"bad", "a bad BAD day", 0, 2, 5},
+      {"bad", "a bad BAD day", 3, 6, 9},
+      {"bad", "a bad BAD day", 7, -1, -1},
+      {"z*", "abc", 0, 0, 0},
+      {"z*", "abzzc", 1, 1, 1},
+      {"z*", "abc", 3, 3, 3},
+      {"z*", "abc", 4, -1, -1},
+      {"^a", "aa", 0, 0, 1},
+      {"^a", "aa", 1, -1, -1},
+      {"o+", "foooo", 2, 2, 5},
+      {"a*", "", 0, 0, 0},
+      {"d$", "dd", 0, 1, 2},
+  };
+  for (const auto& c : cases) {
+    NAMEREGEX* regex = NameRegexCompile(c.pattern);
+    ASSERT_TRUE(regex) << c.pattern;
+    uint32_t start = 99, end = 99;
+    bool found = NameRegexFind(regex, c.text, c.from, &start, &end);
+    EXPECT_EQ(found, c.start >= 0) << c.pattern << " in " << c.text << " from " << c.from;
+    if (found && c.start >= 0) {
+      EXPECT_EQ(start, uint32_t(c.start)) << c.pattern << " in " << c.text << " from " << c.from;
+      EXPECT_EQ(end, uint32_t(c.end)) << c.pattern << " in " << c.text << " from " << c.from;
+    }
+    EXPECT_FALSE(NameRegexFind(regex, nullptr, 0, &start, &end));
+    NameRegexFree(regex);
+  }
+  uint32_t start = 0, end = 0;
+  EXPECT_FALSE(NameRegexFind(nullptr, "text", 0, &start, &end));
+}
+
+TEST_F(NameFilterTest, ChatFindsMatchesOfEachRowAndNoneOfABadRow) {
+  Start({"ogre", "(", "t+"}, {});
+  EXPECT_EQ(NameFilterExpressionCount(), 3u);
+  uint32_t start = 0, end = 0;
+  ASSERT_TRUE(NameFilterFind(0, "an OGRE, an ogre", 4, &start, &end));
+  EXPECT_EQ(start, 12u);
+  EXPECT_EQ(end, 16u);
+  EXPECT_FALSE(NameFilterFind(1, "(((", 0, &start, &end));  // did not compile
+  ASSERT_TRUE(NameFilterFind(2, "attt", 0, &start, &end));
+  EXPECT_EQ(start, 1u);
+  EXPECT_EQ(end, 4u);
+  EXPECT_FALSE(NameFilterFind(3, "t", 0, &start, &end));
+  NameFilterDestroy();
+  EXPECT_EQ(NameFilterExpressionCount(), 0u);
 }
 
 TEST_F(NameFilterTest, DestroyAndReinitialize) {

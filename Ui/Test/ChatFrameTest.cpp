@@ -5,6 +5,7 @@
 #include "ChatFrame.h"
 #include "DBClient.h"
 #include "GameUITestSupport.h"
+#include "NameFilter.h"
 #include "TestClientDB.h"
 
 namespace {
@@ -113,6 +114,34 @@ TEST_F(ChatTest, MaskingAlwaysAdvancesAndContinuesTheCycle) {
   std::string events = Events();
   EXPECT_NE(events.find("CHAT_MSG_SYSTEM:a !@# day"), std::string::npos) << events;
   EXPECT_NE(events.find("CHAT_MSG_SYSTEM:$%^"), std::string::npos) << events;
+}
+
+TEST_F(ChatTest, TheProfanityTableMasksAcrossLinesAndEmptyMatchesAdvance) {
+  KelClientDB<NamesProfanityRec> profanity;
+  KelClientDB<NamesReservedRec> reserved;
+  dbtest::KdbcWriter w(NamesProfanityRec::kColumnKinds);
+  w.Row().I32(1).Str("ogre");
+  w.Row().I32(2).Str("q*");  // matches the empty text everywhere
+  dbtest::Bytes bytes = w.Build();
+  CClientDBFile file(bytes.data(), uint32_t(bytes.size()));
+  ASSERT_TRUE(profanity.LoadFrom(&file));
+  NameFilterInitialize(profanity, reserved);
+  AddChatMessage("an OGRE came", 9, nullptr, 0, nullptr, nullptr, nullptr);
+  AddChatMessage("ogres qq", 9, nullptr, 0, nullptr, nullptr, nullptr);
+  NameFilterDestroy();
+  AddChatMessage("ogre", 9, nullptr, 0, nullptr, nullptr, nullptr);
+  std::string events = Events();
+  // The cycle goes on from wherever earlier lines left it.
+  const std::string cycle = "!@#$%^&*!@#$%^&*";
+  size_t at = events.find("CHAT_MSG_SYSTEM:an ");
+  ASSERT_NE(at, std::string::npos) << events;
+  size_t k = cycle.find(events[at + 19]);
+  ASSERT_LT(k, 8u) << events;
+  EXPECT_NE(events.find("CHAT_MSG_SYSTEM:an " + cycle.substr(k, 4) + " came,"), std::string::npos) << events;
+  EXPECT_NE(events.find("CHAT_MSG_SYSTEM:" + cycle.substr(k + 4, 4) + "s " + cycle.substr(k + 8, 2) + ","),
+            std::string::npos)
+      << events;
+  EXPECT_NE(events.find("CHAT_MSG_SYSTEM:ogre,"), std::string::npos) << events;
 }
 
 TEST_F(ChatTest, ServerChatWaitsForTheWorldAndForNames) {

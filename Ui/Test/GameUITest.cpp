@@ -1,6 +1,7 @@
 #include <filesystem>
 #include <string>
 
+#include "CSimpleTexture.h"
 #include "ConsoleVar.h"
 #include "FrameScript.h"
 #include "FrameXML.h"
@@ -131,12 +132,12 @@ TEST_F(GameUITest, AReloadRunsOnTheNextIdleAndEntersTheWorldAgain) {
 TEST_F(GameUITest, WindowSizesChooseFilterScaleAndAspect) {
   GameUIInitialize();
   GameUIOnWindowResize(1024, 768);
-  EXPECT_EQ(GameUIGetTextureFilterFlag(), 0);
+  EXPECT_EQ(CSimpleTexture::GetUITextureFilter(), GxTex_Nearest);
   EXPECT_FLOAT_EQ(GameUIGetScale(), 1.0f);
   GameUIReload(nullptr, nullptr);  // the first size sets the aspect: one reload
   EXPECT_FALSE(GameUIReloadRequested());
   GameUIOnWindowResize(1280, 1024);
-  EXPECT_EQ(GameUIGetTextureFilterFlag(), 1);
+  EXPECT_EQ(CSimpleTexture::GetUITextureFilter(), GxTex_Linear);
   EXPECT_FLOAT_EQ(GameUIGetScale(), 0.75f);
   EXPECT_FLOAT_EQ(GameUIGetAspect(), 4.0f / 3.0f);
   EXPECT_FALSE(GameUIReloadRequested());
@@ -145,6 +146,20 @@ TEST_F(GameUITest, WindowSizesChooseFilterScaleAndAspect) {
   GameUIOnWindowResize(1280, 720);
   EXPECT_TRUE(GameUIReloadRequested());
   EXPECT_NEAR(GameUIGetAspect(), 16.0f / 9.0f, 1e-5);
+}
+
+TEST_F(GameUITest, TheTextureFilterIsNearestOnlyForWide4By3Windows) {
+  GameUIInitialize();
+  const struct {
+    int32_t width, height;
+    EGxTexFilter filter;
+  } cases[] = {{1024, 768, GxTex_Nearest}, {800, 600, GxTex_Linear},   {1600, 1200, GxTex_Nearest},
+               {1027, 770, GxTex_Nearest}, {1280, 960, GxTex_Nearest}, {1280, 720, GxTex_Linear}};
+  for (const auto& c : cases) {
+    GameUIOnWindowResize(c.width, c.height);
+    EXPECT_EQ(CSimpleTexture::GetUITextureFilter(), c.filter) << c.width << "x" << c.height;
+  }
+  CSimpleTexture::SetUITextureFilter(GxTex_Linear);
 }
 
 TEST_F(GameUITest, TargetNearestDistanceStaysWithinOneToFifty) {

@@ -2,6 +2,7 @@
 
 #include <regex.h>
 
+#include <cstring>
 #include <new>
 
 #include "SMem.h"
@@ -26,6 +27,20 @@ bool NameRegexMatches(const NAMEREGEX* regex, const char* text) {
   regmatch_t match[1];
   if (regexec(&regex->compiled, text, 1, match, 0) != 0) return false;
   return match[0].rm_so >= 0;
+}
+
+bool NameRegexFind(const NAMEREGEX* regex, const char* text, uint32_t from, uint32_t* start, uint32_t* end) {
+  if (!regex || !text) return false;
+  size_t length = strlen(text);
+  if (from > length) return false;
+  // REG_STARTEND searches text[from, length) with the whole text as context.
+  regmatch_t match[1];
+  match[0].rm_so = regoff_t(from);
+  match[0].rm_eo = regoff_t(length);
+  if (regexec(&regex->compiled, text, 1, match, REG_STARTEND) != 0 || match[0].rm_so < 0) return false;
+  *start = uint32_t(match[0].rm_so);
+  *end = uint32_t(match[0].rm_eo);
+  return true;
 }
 
 void NameRegexFree(NAMEREGEX* regex) {

@@ -67,6 +67,16 @@ void CFrameStrata::UpdateOverlapFlags() {
   }
 }
 
+int32_t CFrameStrata::EnumerateFrames(int32_t (*callback)(CSimpleFrame* frame, void* param), void* param) const {
+  for (uint32_t level = 0; level < m_levelCount; ++level) {
+    const CFrameStrataNode* node = m_levels[level];
+    for (uint32_t i = 0; i < node->frames.Count(); ++i) {
+      if (!callback(node->frames[i], param)) return 0;
+    }
+  }
+  return 1;
+}
+
 void CFrameStrata::CompactLevels() {
   bool inRun = false;
   uint32_t runStart = 0;
@@ -112,7 +122,7 @@ CSimpleTop::CSimpleTop() {
   SetRect(CRect{0.0f, 0.0f, h, w});
   for (CFrameStrata*& strata : m_strata) strata = new CFrameStrata;
   InitializeInputState();
-  CreateFrameLayer();
+  CreateLayers();
   RegisterInputHandlers();
 }
 
@@ -131,7 +141,7 @@ CSimpleTop::~CSimpleTop() {
   }
   UnregisterInputHandlers();
   SetCursorModel(nullptr);
-  DestroyFrameLayer();
+  DestroyLayers();
   s_instance = nullptr;
 }
 

@@ -51,6 +51,10 @@ struct CFrameStrata {
   // Closes runs of empty levels below used ones.
   void CompactLevels();
   void PrepareRender(bool allowCompact);
+  // Calls callback(frame, param) for every frame, hidden ones too, level by level
+  // from 0 and in each level's order; 0 as soon as a call answers 0, else 1. The
+  // callback must not move frames between levels or strata.
+  int32_t EnumerateFrames(int32_t (*callback)(CSimpleFrame* frame, void* param), void* param) const;
   // The toplevel frame (or toplevel ancestor) of the topmost visible frame hit at
   // the point; null when that frame has no toplevel ancestor or nothing is hit.
   CSimpleFrame* FindToplevelFrameAt(float x, float y) const;
@@ -88,8 +92,12 @@ public:
   // Sets the screen projection, prepares each stratum and renders every level's
   // batches, strata and levels in ascending order.
   void OnLayerRender();
-  void CreateFrameLayer();
-  void DestroyFrameLayer();
+  // The cursor layer's paint (param: the root): the cursor model at the pointer,
+  // under the screen projection, while one is set and shown.
+  static int32_t PaintCursorModel(void* param, const RECTF* rect, const RECTF* visibleRect, float elapsedSec);
+  // The frame layer (priority 1.0) and the cursor layer above it (priority 8.0).
+  void CreateLayers();
+  void DestroyLayers();
   // The update half of a paint: deletes the released frames, runs layout passes
   // until nothing resolves, runs OnUpdate of every visible frame (strata, then
   // levels, in order), and lays out again.
@@ -135,7 +143,6 @@ public:
 
   // The model drawn at the pointer; the root holds one reference.
   void SetCursorModel(HMODEL model);
-  void PaintCursorModel();
 
   static const uint32_t kInputStrata = 7;
   static const uint32_t kNumKeys = 780;
@@ -159,6 +166,7 @@ public:
 
   CFrameStrata* m_strata[8] = {};
   HLAYER m_frameLayer = nullptr;
+  HLAYER m_cursorLayer = nullptr;
   TSGrowableArray<CSimpleFrame*> m_destroyList;
   CSimpleFrame* m_mouseCapture = nullptr;
 };

@@ -2,20 +2,9 @@
 // frame under the pointer, a press in a movable frame's title region, or a script's
 // StartMoving/StartSizing. The frame is re-anchored by one point to the root where
 // it stands, then every pointer move drags that point (or the whole frame).
-#include "Base/ScreenUnits.h"
 #include "CSimpleFrame.h"
 #include "CSimpleTop.h"
 #include "SimpleInputEvents.h"
-
-namespace {
-
-// Stand-ins of the model renderer: the cursor model is placed and drawn through
-// these until models can be rendered.
-void ModelSetPosition(HMODEL, float, float, float, float) {}
-void ModelAddToScene(HMODEL, uint32_t) {}
-void ModelSceneRender(uint32_t) {}
-
-}  // namespace
 
 CSimpleFrame* CFrameStrata::FindToplevelFrameAt(float x, float y) const {
   for (uint32_t level = m_levelCount; level-- > 0;) {
@@ -97,13 +86,4 @@ void CSimpleTop::SetCursorModel(HMODEL model) {
   HMODEL old = m_cursorModel;
   m_cursorModel = HandleAddRef(model);
   if (old) HandleRelease(old);
-}
-
-void CSimpleTop::PaintCursorModel() {
-  if (!m_cursorModel || !m_showCursorModel) return;
-  float x = 0.0f, y = 0.0f;
-  ScreenNormToDiagonal(m_lastMouseEvent.x, m_lastMouseEvent.y, &x, &y);
-  ModelSetPosition(m_cursorModel, x, y, 0.0f, 1.0f);
-  ModelAddToScene(m_cursorModel, 0);
-  ModelSceneRender(0);
 }

@@ -1,12 +1,23 @@
-// The root's drawing: the frame screen layer, batch rebuilds per level and the
-// per-paint render of every stratum.
+// The root's drawing: the frame and cursor screen layers, batch rebuilds per
+// level and the per-paint render of every stratum.
 #include "Base/Activity.h"
+#include "Base/ScreenUnits.h"
 #include "CSimpleFrame.h"
 #include "CSimpleTop.h"
 #include "Quorrel/C2Vector.h"
 #include "SErr.h"
 #include "Services/Camera/Camera.h"
 #include "Services/Screen/Screen.h"
+
+namespace {
+
+// Stand-ins of the model renderer: the cursor model is placed and drawn through
+// these until models can be rendered.
+void ModelSetPosition(HMODEL, float, float, float, float) {}
+void ModelAddToScene(HMODEL, uint32_t) {}
+void ModelSceneRender(uint32_t) {}
+
+}  // namespace
 
 void CFrameStrataNode::RebuildBatches() {
   if (!m_dirtyLayers) return;
@@ -37,13 +48,17 @@ void CSimpleTop::NotifyDrawLayerChanged(CSimpleFrame* frame, uint32_t layer) {
   strata->m_batchDirty = 1;
 }
 
-void CSimpleTop::CreateFrameLayer() {
+void CSimpleTop::CreateLayers() {
   ScrnLayerCreate(nullptr, 1.0f, SCRNLAYER_FULLVIEWPORT, this, PaintFrames, &m_frameLayer);
+  // The model over every frame and never hiding the layers below it.
+  ScrnLayerCreate(nullptr, 8.0f, SCRNLAYER_FULLVIEWPORT | SCRNLAYER_NOOCCLUDE, this, PaintCursorModel, &m_cursorLayer);
 }
 
-void CSimpleTop::DestroyFrameLayer() {
-  if (m_frameLayer) HandleRelease(m_frameLayer);
-  m_frameLayer = nullptr;
+void CSimpleTop::DestroyLayers() {
+  for (HLAYER* layer : {&m_frameLayer, &m_cursorLayer}) {
+    if (*layer) HandleRelease(*layer);
+    *layer = nullptr;
+  }
 }
 
 int32_t CSimpleTop::PaintFrames(void* param, const RECTF*, const RECTF*, float elapsedSec) {
@@ -53,6 +68,25 @@ int32_t CSimpleTop::PaintFrames(void* param, const RECTF*, const RECTF*, float e
   ActivityPush(ACTIVITY_FRAME_MANAGER);
   top->Update(elapsedSec);
   top->OnLayerRender();
+  ActivityPop(ACTIVITY_FRAME_MANAGER);
+  return 1;
+}
+
+int32_t CSimpleTop::PaintCursorModel(void* param, const RECTF*, const RECTF*, float) {
+  BRASK_VALIDATE(s_instance, "s_instance");
+  CSimpleTop* top = static_cast<CSimpleTop*>(param);
+  BRASK_VALIDATE(top, "top");
+  ActivityPush(ACTIVITY_FRAME_MANAGER);
+  if (top->m_cursorModel && top->m_showCursorModel) {
+    CRect r;
+    top->GetRect(&r);
+    CameraSetupScreenProjection(r, NQuorrel::C2Vector(0.0f, 0.0f));
+    float x = 0.0f, y = 0.0f;
+    ScreenNormToDiagonal(top->m_lastMouseEvent.x, top->m_lastMouseEvent.y, &x, &y);
+    ModelSetPosition(top->m_cursorModel, x, y, 0.0f, 1.0f);
+    ModelAddToScene(top->m_cursorModel, 0);
+    ModelSceneRender(0);
+  }
   ActivityPop(ACTIVITY_FRAME_MANAGER);
   return 1;
 }

@@ -9,6 +9,7 @@
 #include "CSimpleTop.h"
 #include "Gx/GxApi/GxApi.h"
 #include "RegionTestSupport.h"
+#include "Services/Screen/Screen.h"
 #include "Services/Texture/Texture.h"
 #include "SimpleFrameRegistry.h"
 
@@ -286,3 +287,49 @@ TEST_F(RegionTest, RegionSizesInScriptUnits) {
 }
 
 }  // namespace
+
+namespace {
+
+struct Model : CHandleObject {
+  ~Model() override { ++s_deleted; }
+  static int s_deleted;
+};
+int Model::s_deleted = 0;
+
+NQuorrel::C44Matrix s_seenProjection;
+int32_t SeeProjection(void*, const RECTF*, const RECTF*, float) {
+  GxXformProjection(&s_seenProjection);
+  return 1;
+}
+
+}  // namespace
+
+TEST_F(RegionTest, TheCursorLayerDrawsTheModelAboveTheFramesUnderTheScreenProjection) {
+  EXPECT_EQ(ScrnLayerGetFlags(m_top->m_frameLayer), SCRNLAYER_FULLVIEWPORT);
+  EXPECT_EQ(ScrnLayerGetFlags(m_top->m_cursorLayer), SCRNLAYER_FULLVIEWPORT | SCRNLAYER_NOOCCLUDE);
+  // A layer below the cursor layer sets the compositor's 0..1 projection (x scale 2),
+  // one above it sees what the cursor layer left: the root's 0.8 x 0.6 (x scale 2.5).
+  HLAYER below = nullptr, above = nullptr;
+  ScrnLayerCreate(nullptr, 7.5f, SCRNLAYER_ORTHO | SCRNLAYER_NOOCCLUDE, nullptr, nullptr, &below);
+  ScrnLayerCreate(nullptr, 8.5f, SCRNLAYER_NOOCCLUDE, nullptr, SeeProjection, &above);
+  auto seen = [] {
+    ScrnPaint();
+    return std::make_pair(s_seenProjection.a0, s_seenProjection.b1);
+  };
+  EXPECT_FLOAT_EQ(seen().first, 2.0f);  // no model: nothing drawn
+  HMODEL model = HandleFromObject<HMODEL>(new Model);
+  m_top->SetCursorModel(model);
+  m_top->SetCursorModel(model);
+  HandleRelease(model);
+  std::pair<float, float> scale = seen();
+  EXPECT_FLOAT_EQ(scale.first, 2.0f / 0.8f);
+  EXPECT_FLOAT_EQ(scale.second, 2.0f / 0.6f);
+  m_top->m_showCursorModel = 0;
+  EXPECT_FLOAT_EQ(seen().first, 2.0f);
+  // The root holds one reference.
+  EXPECT_EQ(Model::s_deleted, 0);
+  m_top->SetCursorModel(nullptr);
+  EXPECT_EQ(Model::s_deleted, 1);
+  HandleRelease(below);
+  HandleRelease(above);
+}

@@ -1,5 +1,7 @@
 #include "CSimpleFrame.h"
 
+#include <vector>
+
 #include "CSimpleTop.h"
 #include "FrameTestSupport.h"
 #include "FrameXML.h"
@@ -136,6 +138,31 @@ TEST_F(FrameTest, LevelsGrowAndCompact) {
   EXPECT_EQ(b.m_level, 1);
   EXPECT_EQ(c.m_level, 3);
   EXPECT_EQ(background->m_levelCount, 4u);
+}
+
+TEST_F(FrameTest, EnumerationWalksLevelsInOrderUntilACallAnswersZero) {
+  CFrameStrata* low = m_top->m_strata[FRAME_STRATA_LOW];
+  CSimpleFrame a(nullptr), b(nullptr), c(nullptr);
+  for (CSimpleFrame* f : {&a, &b, &c}) f->SetFrameStrata(FRAME_STRATA_LOW);
+  a.SetFrameLevel(2, false);
+  c.Hide();  // hidden frames are walked too
+  struct Walk {
+    std::vector<CSimpleFrame*> seen;
+    size_t stopAt = 99;
+  } walk;
+  auto visit = [](CSimpleFrame* frame, void* param) -> int32_t {
+    Walk* w = static_cast<Walk*>(param);
+    w->seen.push_back(frame);
+    return w->seen.size() < w->stopAt;
+  };
+  EXPECT_EQ(low->EnumerateFrames(visit, &walk), 1);
+  EXPECT_EQ(walk.seen, (std::vector<CSimpleFrame*>{&b, &c, &a}));
+  walk = Walk{{}, 2};
+  EXPECT_EQ(low->EnumerateFrames(visit, &walk), 0);
+  EXPECT_EQ(walk.seen.size(), 2u);
+  walk = Walk{};
+  EXPECT_EQ(m_top->m_strata[FRAME_STRATA_HIGH]->EnumerateFrames(visit, &walk), 1);
+  EXPECT_TRUE(walk.seen.empty());
 }
 
 TEST_F(FrameTest, OverlappedToplevelFramesRise) {

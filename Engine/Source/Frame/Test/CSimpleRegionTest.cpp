@@ -159,6 +159,23 @@ TEST_F(RegionTest, TexturesFromFilesAndColours) {
   EXPECT_TRUE(img->m_texture);  // opaque green
 }
 
+TEST_F(RegionTest, TheUITextureFilterAppliesToTexturesLoadedAfterIt) {
+  WriteTga("Interface\\Test\\Lin.tga", 8, 8);
+  WriteTga("Interface\\Test\\Near.tga", 8, 8);
+  Load("<Frame name='F'><Layers><Layer><Texture name='T' file='Interface\\Test\\Lin'/></Layer></Layers></Frame>");
+  CSimpleTexture* texture = SimpleFrameRegistry_FindTexture("T", 0);
+  auto filter = [&] {
+    CGxTexFlags flags;
+    GxTexGetFlags(texture->GetTextureObject(), &flags);
+    return flags.m_filter;
+  };
+  EXPECT_EQ(filter(), uint32_t(GxTex_Linear));
+  CSimpleTexture::SetUITextureFilter(GxTex_Nearest);
+  EXPECT_TRUE(Run("T:SetTexture('Interface\\\\Test\\\\Near')"));
+  EXPECT_EQ(filter(), uint32_t(GxTex_Nearest));
+  CSimpleTexture::SetUITextureFilter(GxTex_Linear);
+}
+
 TEST_F(RegionTest, CroppedTexturesCoverTheSelectedPart) {
   Load(
       "<Frame name='F'><Size><AbsDimension x='400' y='100'/></Size><Anchors><Anchor point='BOTTOMLEFT'/>"

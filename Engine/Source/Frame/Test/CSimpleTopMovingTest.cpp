@@ -247,21 +247,4 @@ TEST_F(MovingTest, InputMethodAndRelativeMotionReachTheBaseFrameUntaken) {
   EXPECT_EQ(m_top->m_lastInputTick, 777u);
 }
 
-struct Model : CHandleObject {
-  ~Model() override { ++s_deleted; }
-  static int s_deleted;
-};
-int Model::s_deleted = 0;
-
-TEST_F(MovingTest, TheRootHoldsOneReferenceToTheCursorModel) {
-  HMODEL model = HandleFromObject<HMODEL>(new Model);
-  m_top->SetCursorModel(model);
-  m_top->PaintCursorModel();
-  m_top->SetCursorModel(model);
-  HandleRelease(model);
-  EXPECT_EQ(Model::s_deleted, 0);
-  m_top->SetCursorModel(nullptr);
-  EXPECT_EQ(Model::s_deleted, 1);
-}
-
 }  // namespace
