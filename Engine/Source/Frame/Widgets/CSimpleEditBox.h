@@ -135,7 +135,9 @@ public:
   bool OnKeyRepeat(const CKeyEvent& e) override;
   bool OnMouseDown(const CMouseEvent& e) override;
   bool OnMouseUp(const CMouseEvent& e) override;
-  // The input method's events: word 0 the type, word 2 the flags or the index.
+  // The input method's events (the root's CImeEvent carries their words): word 0
+  // the type, word 2 the flags or the index.
+  bool OnIMEEvent(const CImeEvent& e) override;
   bool OnIMEEvent(const uint32_t (&words)[4]);
   // The composition's target clause and cursor from the input method.
   void UpdateIMEComposition();

@@ -320,6 +320,8 @@ void CSimpleEditBox::PasteFromClipboard() {
   s_clipboard->free(text);
 }
 
+bool CSimpleEditBox::OnIMEEvent(const CImeEvent& e) { return OnIMEEvent(e.value); }
+
 bool CSimpleEditBox::OnIMEEvent(const uint32_t (&words)[4]) {
   if (!TakeFocusForInput()) return false;
   if (IsPassword()) return true;

@@ -151,7 +151,10 @@ TEST_F(EditBoxInput, InputMethodEvents) {
   Load(Box("E") + Box("P", "password='true' autoFocus='false'"));
   CSimpleEditBox* box = Edit("E");
   uint32_t start[4] = {1, 0, 0, 0};
-  EXPECT_TRUE(box->OnIMEEvent(start));
+  // The root hands the words over as a frame's input-method event.
+  CImeEvent event;
+  event.value[0] = 1;
+  EXPECT_TRUE(static_cast<CSimpleFrame*>(box)->OnIMEEvent(event));
   EXPECT_TRUE(box->m_imeInputMode);
   // A character during a composition is inserted as typed.
   Char('x');
