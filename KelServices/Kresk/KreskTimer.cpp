@@ -115,18 +115,18 @@ uint32_t Pending::Add(uint32_t kind, void* payload) {
   record->m_id = id;
   record->m_time = OsGetTickCount();
   record->m_payload = payload;
-  m_lock.Enter(__FILE__, __LINE__);
+  m_pendingLock.Enter(__FILE__, __LINE__);
   if (m_last)
     m_last->m_next = record;
   else
     m_first = record;
   m_last = record;
-  m_lock.Leave(__FILE__, __LINE__);
+  m_pendingLock.Leave(__FILE__, __LINE__);
   return id;
 }
 
 Pending::Data* Pending::Remove(uint32_t id) {
-  m_lock.Enter(__FILE__, __LINE__);
+  m_pendingLock.Enter(__FILE__, __LINE__);
   Data* previous = nullptr;
   Data* record = m_first;
   while (record && record->m_id != id) {
@@ -138,7 +138,7 @@ Pending::Data* Pending::Remove(uint32_t id) {
     if (m_last == record) m_last = previous;
     record->m_next = nullptr;
   }
-  m_lock.Leave(__FILE__, __LINE__);
+  m_pendingLock.Leave(__FILE__, __LINE__);
   return record;
 }
 
@@ -148,7 +148,7 @@ void Pending::Process() {
   uint32_t now = OsGetTickCount();
   Data* expired = nullptr;
   Data** tail = &expired;
-  m_lock.Enter(__FILE__, __LINE__);
+  m_pendingLock.Enter(__FILE__, __LINE__);
   while (m_first && now - m_first->m_time >= EXPIRY_MS) {
     Data* record = m_first;
     m_first = record->m_next;
@@ -157,7 +157,7 @@ void Pending::Process() {
     tail = &record->m_next;
   }
   if (!m_first) m_last = nullptr;
-  m_lock.Leave(__FILE__, __LINE__);
+  m_pendingLock.Leave(__FILE__, __LINE__);
   while (expired) {
     Data* record = expired;
     expired = record->m_next;

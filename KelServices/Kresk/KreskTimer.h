@@ -96,7 +96,7 @@ public:
 
 private:
   volatile int32_t m_counter = 0;
-  CDebugSCritSect m_lock;
+  CDebugSCritSect m_pendingLock;
   Data* m_first = nullptr;
   Data* m_last = nullptr;
 };
