@@ -113,7 +113,7 @@ uint32_t Pending::Add(uint32_t kind, void* payload) {
   Data* record = static_cast<Data*>(SMemAlloc(sizeof(Data), __FILE__, __LINE__, SMEM_FLAG_ZERO));
   record->m_kind = kind;
   record->m_id = id;
-  record->m_time = OsGetTickCount();
+  record->m_time = m_clock();
   record->m_payload = payload;
   m_pendingLock.Enter(__FILE__, __LINE__);
   if (m_last)
@@ -142,10 +142,22 @@ Pending::Data* Pending::Remove(uint32_t id) {
   return record;
 }
 
+Pending::Data* Pending::RemoveFirst() {
+  m_pendingLock.Enter(__FILE__, __LINE__);
+  Data* record = m_first;
+  if (record) {
+    m_first = record->m_next;
+    if (!m_first) m_last = nullptr;
+    record->m_next = nullptr;
+  }
+  m_pendingLock.Leave(__FILE__, __LINE__);
+  return record;
+}
+
 void Pending::FreeRecord(Data* record) { SMemFree(record, __FILE__, __LINE__, 0); }
 
 void Pending::Process() {
-  uint32_t now = OsGetTickCount();
+  uint32_t now = m_clock();
   Data* expired = nullptr;
   Data** tail = &expired;
   m_pendingLock.Enter(__FILE__, __LINE__);
