@@ -59,15 +59,6 @@ bool SameTrailer(const FILE_DOWNLOAD_TRAILER& stored, const FILE_DOWNLOAD_TRAILE
 
 }  // namespace
 
-bool FileDownloadIsStorableName(const char* name) {
-  if (!name || !*name || name[0] == '.') return false;
-  uint32_t length = 0;
-  for (const char* p = name; *p; ++p, ++length) {
-    if (uint8_t(*p) < 0x20 || *p == 0x7F) return false;
-  }
-  return length <= FILE_DOWNLOAD_NAME_MAX && OsPathIsValidFileName(name);
-}
-
 void FileDownloadSetOpenFunction(FILEDOWNLOADOPEN open) { s_open = open ? open : OpenWithFileLayer; }
 
 FileDownload::FileDownload() {
@@ -154,7 +145,7 @@ int32_t FileDownload::Begin(const char* name, const uint8_t md5[16], uint64_t si
   *offset = 0;
   m_fileName[0] = 0;
   // The server names the file: only a bare name in the downloads folder is stored.
-  if (!FileDownloadIsStorableName(name)) {
+  if (!OsPathIsBareFileName(name)) {
     Fail(FILE_DOWNLOAD_ERROR_FILE);
     return 0;
   }

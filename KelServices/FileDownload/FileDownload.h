@@ -84,10 +84,6 @@ private:
   bool ResumePartial(const char* path, int32_t* result, uint64_t* offset);
 };
 
-// Whether name may be stored: a bare file name (no folder, drive or parent part),
-// not empty, no leading '.', no control character, at most 259 characters.
-bool FileDownloadIsStorableName(const char* name);
-
 // Opens the files of downloads; tests replace it to make a unit fail. Null restores
 // the file layer's own.
 typedef IOUnit* (*FILEDOWNLOADOPEN)(const IOFileUnitParams& params);

@@ -191,9 +191,6 @@ TEST_F(FileDownloadTest, OnlyBareNamesAreStored) {
       &made, false);
   EXPECT_TRUE(made.empty()) << made[0];
   EXPECT_FALSE(Exists(Path("../x.partial")));
-  EXPECT_TRUE(FileDownloadIsStorableName(std::string(259, 'a').c_str()));
-  EXPECT_FALSE(FileDownloadIsStorableName(std::string(260, 'a').c_str()));
-  EXPECT_TRUE(FileDownloadIsStorableName("Patch 1.2 \xC3\xA9.exe"));
 }
 
 // A file unit whose reservation fails, as on a disk too small.

@@ -119,4 +119,8 @@ bool OsPathIsRelative(const char* path);
 // withBackslash adds '\' to the refused characters.
 bool OsPathHasInvalidChars(const char* path, bool withBackslash);
 bool OsPathIsValidFileName(const char* name);
+// Whether a name from outside (a server, an account) may become one file or folder
+// name: valid as above, not empty, no leading '.', no control character, at most
+// 259 characters. UTF-8 letters pass.
+bool OsPathIsBareFileName(const char* name);
 void OsGetFontPath(const char* name, char* buffer, uint32_t size);
