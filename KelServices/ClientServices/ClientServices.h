@@ -99,6 +99,8 @@ uint32_t ClientServices_EnumerateCharacters(CHARACTERENUMPROC fcn, void* arg);
 void ClientServices_SetInWorld(int32_t value);
 bool ClientServices_IsInWorld();
 void ClientServices_RequestLogout(bool instant);
+// Runs just before a logout request is sent (the account data's flush); null for none.
+void ClientServices_SetBeforeLogout(void (*callback)());
 void ClientServices_ForceLogout();
 void ClientServices_Quit();
 void ClientServices_CancelLogout();
