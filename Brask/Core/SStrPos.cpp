@@ -189,6 +189,28 @@ union ArgValue {
 
 }  // namespace
 
+bool SStrPosCheck(const char* format, const char* kinds) {
+  if (!format || !kinds) return false;
+  uint32_t count = static_cast<uint32_t>(strlen(kinds));
+  uint32_t nextPosition = 0;
+  Spec spec;
+  for (const char* p = format; *p;) {
+    if (*p != '%') {
+      ++p;
+      continue;
+    }
+    ReadSpec(p, nextPosition, &spec);
+    if (spec.kind == kArgument) {
+      if (spec.position >= count) return false;
+      static const char kKindOf[] = {'i', 's', 'l', 'f'};
+      if (kKindOf[spec.type] != kinds[spec.position]) return false;
+      nextPosition = spec.position + 1;
+    }
+    p += spec.length;
+  }
+  return true;
+}
+
 uint32_t SStrPosVPrintf(char* buffer, uint32_t size, const char* format, va_list args) {
   if (!size || !buffer || !format) return 0;
 

@@ -22,6 +22,10 @@
 #include <cstdint>
 
 uint32_t SStrPosVPrintf(char* buffer, uint32_t size, const char* format, va_list args);
+// Whether format takes only the arguments kinds describes, one letter per position:
+// 'i' a 32-bit integer, 'l' a 64-bit integer, 'f' a double, 's' a string or pointer.
+// Formats from data are checked first and shown unformatted when they do not match.
+bool SStrPosCheck(const char* format, const char* kinds);
 uint32_t SStrPosPrintf(char* buffer, uint32_t size, const char* format, ...);
 // The same with a size of 0x100000 (1 MB).
 uint32_t SStrPosVSprintf(char* buffer, const char* format, va_list args);

@@ -93,3 +93,24 @@ TEST(SStrPosTest, ManyDirectivesAreNotLimited) {
   EXPECT_EQ(SStrPosSprintf(&buffer[0], format.c_str()), 400u);
   EXPECT_EQ(buffer.substr(0, 400), std::string(400, '%'));
 }
+
+TEST(SStrPos, CheckMatchesConversionsToArguments) {
+  struct {
+    const char* format;
+    const char* kinds;
+    bool ok;
+  } cases[] = {
+      {"%s: Level %d %s %s", "siss", true},
+      {"%2$s %1$d", "is", true},
+      {"%s%n", "s", true},  // %n is no directive here: copied as text
+      {"%d", "s", false},
+      {"%s %s", "s", false},
+      {"%3$s", "ss", false},
+      {"%lld %f", "lf", true},
+      {"%f", "i", false},
+      {"no directives", "", true},
+      {"100%%", "", true},
+  };
+  for (const auto& c : cases) EXPECT_EQ(SStrPosCheck(c.format, c.kinds), c.ok) << c.format;
+  EXPECT_FALSE(SStrPosCheck(nullptr, "s"));
+}
