@@ -14,9 +14,13 @@
 #include "ClientServices/ClientServices.h"
 #include "Net/Opcodes.h"
 #include "SRP/Md5.h"
+#include "TestConsole.h"
 #include "TestFiles.h"
 
 namespace {
+
+// The client services register console variables the console frees at the end.
+const bool s_console = (ConsoleTestDestroyAtExit(), true);
 
 using Bytes = std::vector<uint8_t>;
 
