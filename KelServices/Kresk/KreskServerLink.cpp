@@ -153,9 +153,7 @@ void ServerLink::Tick() {
   m_lock.Enter(__FILE__, __LINE__);
   uint32_t state = m_state;
   switch (state) {
-    case STATE_IDLE:
-      connect = !m_triedConnect || now - m_lastConnect >= RECONNECT_MS;
-      break;
+    case STATE_IDLE: connect = !m_triedConnect || now - m_lastConnect >= RECONNECT_MS; break;
     case STATE_HANDSHAKE:
       if (now - m_lastConnect > HANDSHAKE_MS) {
         Log("Closing connection - HANDSHAKE timeout");

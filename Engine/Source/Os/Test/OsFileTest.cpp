@@ -206,8 +206,12 @@ TEST(OsPath, BareFileNames) {
       {"/etc/x", false},
       {"a\\b", false},
       {"C:x", false},
-      {"a\x01" "b", false},
-      {"a\x7F" "b", false},
+      {"a\x01"
+       "b",
+       false},
+      {"a\x7F"
+       "b",
+       false},
       {"nul", false},
   };
   for (const auto& c : cases) EXPECT_EQ(OsPathIsBareFileName(c.name.c_str()), c.bare) << c.name;
