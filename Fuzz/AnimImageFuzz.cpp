@@ -21,7 +21,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   AnimUseDefaultOrdering(anim);
   AnimSetAnimationBase(anim, 0, 0);
+  // Per-object starts and look-at targets on whatever objects the model has.
+  AnimSetObjectAnimationBase(anim, 0, 1, 0);
+  AnimSetObjectLookAt(anim, 0, C3Vector(1, 2, 3));
+  C3Vector direction(0, 1, 0);
+  AnimSetObjectLookDirection(anim, 2, direction);
   AnimAdvanceTime(anim, 333);
+  AnimGetKeyCount(anim);
+  AnimGetSequenceProgress(anim);
   if (!(AnimGetSharedFlags(anim) & ANIMDATA_STATIC)) {
     static C44Matrix bones[256], tex[256], attach[256];
     static CGeosetColor colors[256];

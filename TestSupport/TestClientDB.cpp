@@ -1,17 +1,9 @@
 #include "TestClientDB.h"
 
-#include <gtest/gtest.h>
-
-#include <cstring>
-
 #include "ConsoleOutput.h"
 
 namespace dbtest {
 namespace {
-
-void Put32(Bytes& out, uint32_t v) {
-  for (int i = 0; i < 4; ++i) out.push_back(uint8_t(v >> (8 * i)));
-}
 
 std::vector<std::string> s_lines;
 
@@ -25,88 +17,5 @@ void CaptureConsole() {
 }
 
 const std::vector<std::string>& ConsoleLines() { return s_lines; }
-
-// The string block begins with a zero, so offset 0 is the empty text.
-KdbcWriter::KdbcWriter(std::string kinds) : m_kinds(std::move(kinds)), m_strings(1, '\0') {}
-
-uint32_t KdbcWriter::RowSize() const {
-  uint32_t size = 0;
-  for (char k : m_kinds) size += k == 'b' ? 1 : 4;
-  return size;
-}
-
-char KdbcWriter::Next(char expected) {
-  EXPECT_LT(m_column, m_kinds.size()) << "too many columns";
-  char kind = m_column < m_kinds.size() ? m_kinds[m_column] : '?';
-  EXPECT_EQ(kind, expected) << "column " << m_column;
-  ++m_column;
-  return kind;
-}
-
-KdbcWriter& KdbcWriter::Row() {
-  EXPECT_TRUE(m_rows == 0 || m_column == m_kinds.size()) << "row " << m_rows - 1 << " incomplete";
-  ++m_rows;
-  m_column = 0;
-  return *this;
-}
-
-KdbcWriter& KdbcWriter::U32(uint32_t value) {
-  Next('p');
-  Put32(m_rowBytes, value);
-  return *this;
-}
-
-KdbcWriter& KdbcWriter::F32(float value) {
-  uint32_t bits;
-  std::memcpy(&bits, &value, 4);
-  return U32(bits);
-}
-
-KdbcWriter& KdbcWriter::U8(uint8_t value) {
-  Next('b');
-  m_rowBytes.push_back(value);
-  return *this;
-}
-
-KdbcWriter& KdbcWriter::Str(const std::string& text) {
-  if (text.empty()) return Offset(0);
-  auto [it, added] = m_offsets.emplace(text, uint32_t(m_strings.size()));
-  if (added) {
-    m_strings += text;
-    m_strings += '\0';
-  }
-  return Offset(it->second);
-}
-
-KdbcWriter& KdbcWriter::Offset(uint32_t offset) {
-  Next('s');
-  Put32(m_rowBytes, offset);
-  return *this;
-}
-
-KdbcWriter& KdbcWriter::GenericRow(int32_t id) {
-  Row();
-  for (size_t c = 0; c < m_kinds.size(); ++c) {
-    switch (m_kinds[c]) {
-      case 'p': U32(c == 0 ? uint32_t(id) : uint32_t(id) * 1000u + uint32_t(c)); break;
-      case 'b': U8(uint8_t(c)); break;
-      default: Str(std::to_string(id) + ":" + std::to_string(c)); break;
-    }
-  }
-  return *this;
-}
-
-Bytes KdbcWriter::Build() const {
-  EXPECT_TRUE(m_rows == 0 || m_column == m_kinds.size()) << "last row incomplete";
-  Bytes out(magic.begin(), magic.end());
-  Put32(out, uint32_t(recordCount >= 0 ? recordCount : m_rows));
-  Put32(out, uint32_t(columnCount >= 0 ? columnCount : int64_t(m_kinds.size())));
-  Put32(out, uint32_t(rowSize >= 0 ? rowSize : RowSize()));
-  Put32(out, uint32_t(stringSize >= 0 ? stringSize : int64_t(m_strings.size())));
-  out.insert(out.end(), m_rowBytes.begin(), m_rowBytes.end());
-  out.insert(out.end(), m_strings.begin(), m_strings.end());
-  if (out.size() > cutTo) out.resize(cutTo);
-  return out;
-}
 
 }  // namespace dbtest

@@ -21,7 +21,8 @@ bool LoginTestServerStart(const char* mode, const char* account, const char* pas
     dup2(fds[1], 1);
     close(fds[0]);
     close(fds[1]);
-    execlp("python3", "python3", KEL_LOGIN_TEST_SERVER, mode, account, password, static_cast<char*>(nullptr));
+    execlp("python3", "python3", KEL_LOGIN_TEST_SERVER, "--mode", mode, "--account", account, "--password", password,
+           static_cast<char*>(nullptr));
     _exit(127);
   }
   close(fds[1]);

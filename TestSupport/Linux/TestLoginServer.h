@@ -1,5 +1,5 @@
-// Starts the Python test login server (Test/login_test_server.py) as a child process
-// on an ephemeral port of 127.0.0.1 and stops it again.
+// Starts the local test server (Tools/TestServer/test_server.py) as a child process on
+// ephemeral ports of 127.0.0.1 and stops it again.
 #pragma once
 
 #include <sys/types.h>

@@ -15,5 +15,7 @@ CAnim* AnimAllocate(const ANIMCOUNTS& counts);
 bool AnimBuildStatusTable(CAnim* unique);
 void AnimMarkInheritance(CAnimObj* obj, uint32_t mask, uint32_t depth);
 void AnimFinalize(CAnim* unique);
+// Per-object blending on (one fresh record per object) or off (none).
+void AnimEnableBlending(CAnim* unique, bool enable);
 // The object flags of the file as the runtime keeps them.
 uint8_t AnimConvertObjectFlags(uint32_t fileFlags);

@@ -46,6 +46,7 @@ int32_t AnimGetRefCount(HANIM h) {
 }
 
 void AnimResetInstance(HANIM h, int32_t callbacksOnly) {
+  BRASK_ASSERT(h);
   CAnim* unique = AnimFromHandle(h);
   unique->seqDoneCallback = nullptr, unique->seqDoneParam = nullptr;
   unique->eventCallback = nullptr, unique->eventParam = nullptr;
@@ -62,6 +63,8 @@ void AnimResetInstance(HANIM h, int32_t callbacksOnly) {
   ResetStates(unique->geosetAnimStatus);
   ResetStates(unique->layerStatus);
   for (uint32_t i = 0; i < unique->objectSeqStatus.Count(); ++i) unique->objectSeqStatus[i].blendRemaining = 0;
+  // No status holds a look-at any more: the targets would only pile up.
+  unique->lookAtTarget.Clear();
 }
 
 HANIM AnimCreateInstance(CAnim* old, uint32_t options) {

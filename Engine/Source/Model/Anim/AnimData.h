@@ -316,3 +316,11 @@ public:
 };
 
 inline CAnim* AnimFromHandle(HANIM h) { return reinterpret_cast<CAnim*>(HandleGetObject(h)); }
+
+// The object index of an object id, 0xFFFFFFFF when the model has no such object. Ids
+// come from the caller's name tables (and so from scripts): an id beyond the table is
+// an absent object, not a fault of the program.
+inline uint32_t AnimMapObject(const CAnimData* shared, uint32_t objectId) {
+  uint32_t i = objectId < shared->objectOrder.Count() ? shared->objectOrder[objectId] : 0xFFFFFFFF;
+  return i < shared->obj.Count() ? i : 0xFFFFFFFF;
+}

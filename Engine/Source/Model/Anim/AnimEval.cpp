@@ -99,19 +99,36 @@ void ObjectTransform(ANIMINFO& info, CAnimObj* obj, CTransformStatus* st, const 
   }
 
   st->state.flags &= ~SEQSTATE_LOOKAT_CHANGED;
-  // A full billboard turns first and the rotation track within it; a locked axis
-  // overrides the rotation track's orientation afterwards.
-  if ((f & 0x38) == 0x38) AnimBillboard(info, f);
-  if ((f & 0x07) == 0x04) {
-    MatrixStackAdjust(4);
-    MatrixStackSetAxes(info.rootAxes[0], info.rootAxes[1], info.rootAxes[2]);
+  const TSGrowableArray<C3Vector>& targets = unique->lookAtTarget;
+  // A slot the target list does not hold (no target set) means no look-at.
+  bool hasTarget = st->lookAt < targets.Count();
+  if ((st->state.flags & SEQSTATE_LOOKAT) && s_lookAtMask == SEQSTATE_LOOKAT && hasTarget) {
+    C4Quaternion q = AnimLookAtRotation(info, p + info.rootTranslation, targets[st->lookAt]);
+    if (blending) AnimBlendQuaternion(blend->prevRotation, q, blend->blendRemaining, blendTime);
+    if (blend) blend->curRotation = q;
+    MatrixStackRotate(q);
+  } else {
+    // A full billboard turns first and the rotation track within it; a locked axis
+    // overrides the rotation track's orientation afterwards.
+    if ((f & 0x38) == 0x38) AnimBillboard(info, f);
+    if ((f & 0x07) == 0x04) {
+      MatrixStackAdjust(4);
+      MatrixStackSetAxes(info.rootAxes[0], info.rootAxes[1], info.rootAxes[2]);
+    }
+    C4Quaternion r;
+    int32_t got = AnimEvaluate(obj->rotation, info, st->state, st->rotation, kIdentity, r);
+    if (blending) AnimBlendQuaternion(blend->prevRotation, r, blend->blendRemaining, blendTime);
+    if (blend) blend->curRotation = r;
+    if (got || blending) MatrixStackRotate(r);
+    if ((f & 0x38) && (f & 0x38) != 0x38) AnimBillboard(info, f);
+    if ((st->state.flags & SEQSTATE_LOOKAT_AFTER) && s_lookAtAfterMask == SEQSTATE_LOOKAT_AFTER && hasTarget) {
+      const C44Matrix& m = MatrixStackTop();
+      const C3Vector& v = targets[st->lookAt];
+      C3Vector to(v.x * m.a0 + v.y * m.b0 + v.z * m.c0, v.x * m.a1 + v.y * m.b1 + v.z * m.c1,
+                  v.x * m.a2 + v.y * m.b2 + v.z * m.c2);
+      MatrixStackRotate(AnimLookAtRotation(info, kZero, to));
+    }
   }
-  C4Quaternion r;
-  int32_t got = AnimEvaluate(obj->rotation, info, st->state, st->rotation, kIdentity, r);
-  if (blending) AnimBlendQuaternion(blend->prevRotation, r, blend->blendRemaining, blendTime);
-  if (blend) blend->curRotation = r;
-  if (got || blending) MatrixStackRotate(r);
-  if ((f & 0x38) != 0x38) AnimBillboard(info, f);
 
   if ((f & 0x03) == 0x02) {
     if (f & 0x04) {
@@ -124,7 +141,7 @@ void ObjectTransform(ANIMINFO& info, CAnimObj* obj, CTransformStatus* st, const 
     }
   }
   C3Vector s;
-  got = AnimEvaluate(obj->scaling, info, st->state, st->scaling, kOne, s);
+  int32_t got = AnimEvaluate(obj->scaling, info, st->state, st->scaling, kOne, s);
   if (blending) AnimBlendVector(blend->prevScaling, s, blend->blendRemaining, blendTime);
   if (blend) blend->curScaling = s;
   if (got || blending) MatrixStackScale(s);

@@ -77,6 +77,7 @@ public:
   bool TexAnims();
   bool Layers();
   bool Objects();
+  bool ConvertIds();
   bool Header(Cursor& c, CAnimObj* obj, const char* section);
   bool Parents();
 
@@ -461,17 +462,9 @@ bool CImageBuild::Parents() {
   return true;
 }
 
-bool CImageBuild::Run(CAnim* unique) {
-  m_unique = unique;
-  m_shared = unique->Shared();
-  uint32_t j = m_shared->obj.Count();
-  if (m_options & ANIMBUILD_BLENDING) {
-    unique->flags |= ANIM_BLENDING;
-    unique->objectSeqStatus.SetCount(j);
-  }
-  if (!Sequences()) return false;
-  m_cap = (m_options & ANIMBUILD_LINEAR_ONLY) ? 1 : 4;
-  if (!Cameras() || !GeosetAnims() || !TexAnims() || !Layers()) return false;
+// The animation object index of every file object id: hit-test shapes (unless asked
+// for) and lights (when left out) are dropped, and the ids after them move down.
+bool CImageBuild::ConvertIds() {
   Section modl = Find("MODL");
   if (!modl.present) return Fail("data != __null");
   if (modl.c.Left() < 373) return Fail("model section shorter than 373 bytes");
@@ -499,6 +492,17 @@ bool CImageBuild::Run(CAnim* unique) {
         m_convert[i] -= c;
     }
   }
+  return true;
+}
+
+bool CImageBuild::Run(CAnim* unique) {
+  m_unique = unique;
+  m_shared = unique->Shared();
+  if (m_options & ANIMBUILD_BLENDING) AnimEnableBlending(unique, true);
+  if (!Sequences()) return false;
+  m_cap = (m_options & ANIMBUILD_LINEAR_ONLY) ? 1 : 4;
+  if (!Cameras() || !GeosetAnims() || !TexAnims() || !Layers()) return false;
+  if (!ConvertIds()) return false;
   if (!Objects() || !Parents()) return false;
   if (!AnimBuildStatusTable(unique)) return Fail("shared->obj[i]");
   AnimFinalize(unique);
@@ -538,4 +542,19 @@ HANIM AnimCreateFromModelData(const void* image, uint32_t size, uint32_t options
     return nullptr;
   }
   return HandleFromObject<HANIM>(unique);
+}
+
+uint32_t AnimBuildObjectIdMap(const void* image, uint32_t size, uint32_t options, uint32_t* map, uint32_t count) {
+  BRASK_ASSERT(map || !count);
+  for (uint32_t i = 0; i < count; ++i) map[i] = 0xFFFFFFFF;
+  if (!image) return 0;
+  CStatus quiet;
+  CImageBuild build(static_cast<const uint8_t*>(image), size, options, quiet);
+  if (!build.ConvertIds()) return 0;
+  uint32_t dropped = 0;
+  for (uint32_t i = 0; i < build.m_n; ++i) {
+    if (build.m_convert[i] == 0xFFFFFFFF) ++dropped;
+    if (i < count) map[i] = build.m_convert[i];
+  }
+  return dropped;
 }

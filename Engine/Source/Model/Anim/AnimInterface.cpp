@@ -116,11 +116,42 @@ void AnimSetObjectNames(HANIM h, const char* const* names, uint32_t count) {
       "objects");
 }
 
-void AnimGetCameraOrder(HANIM h, const char* const* names, uint32_t count, uint32_t* order) {
+void AnimGetCameraOrder(HANIM h, const char* const* names, uint32_t count, TSFixedArray<uint32_t>& result) {
   BRASK_ASSERT(h);
   CAnimData* shared = AnimFromHandle(h)->Shared();
   if (!count) return;
   CheckList(names, count);
+  result.SetCount(count);
   NameOrder(
-      names, count, shared->cameras.Count(), [&](uint32_t i) { return shared->cameras[i].name; }, order, "cameras");
+      names, count, shared->cameras.Count(), [&](uint32_t i) { return shared->cameras[i].name; }, result.Ptr(),
+      "cameras");
+}
+
+void AnimGetDefaultCameraOrder(HANIM h, TSFixedArray<uint32_t>& result) {
+  BRASK_ASSERT(h);
+  CAnimData* shared = AnimFromHandle(h)->Shared();
+  result.SetCount(shared->cameras.Count());
+  for (uint32_t i = 0; i < result.Count(); ++i) result[i] = i;
+}
+
+void AnimResetObjectOrder(HANIM h) {
+  BRASK_ASSERT(h);
+  CAnimData* shared = AnimFromHandle(h)->Shared();
+  shared->objectOrder.SetCount(shared->obj.Count());
+  for (uint32_t i = 0; i < shared->obj.Count(); ++i) shared->objectOrder[i] = i;
+}
+
+int32_t AnimHasObjectId(HANIM h, uint32_t objectId) {
+  BRASK_ASSERT(h);
+  return AnimMapObject(AnimFromHandle(h)->Shared(), objectId) != 0xFFFFFFFF;
+}
+
+void AnimEnumObjects(HANIM h, ANIMENUMCALLBACK callback, void* param) {
+  BRASK_ASSERT(h);
+  BRASK_ASSERT(callback);
+  CAnimData* shared = AnimFromHandle(h)->Shared();
+  for (uint32_t i = 0; i < shared->obj.Count(); ++i) {
+    BRASK_ASSERT(shared->obj[i]);
+    if (!callback(i, shared->obj[i]->name, param)) return;
+  }
 }

@@ -5,20 +5,32 @@
 
 namespace {
 
-// Built on first use, so static users elsewhere find it ready.
-TSGrowableArray<C44Matrix>& Stack() {
-  static TSGrowableArray<C44Matrix> s_matrixStack = [] {
-    TSGrowableArray<C44Matrix> s;
-    s.Reserve(1);
-    *s.New() = C44Matrix();
-    return s;
-  }();
-  return s_matrixStack;
+struct CMatrixStack {
+  CMatrixStack() {
+    m_stack.Reserve(1);
+    *m_stack.New() = C44Matrix();
+  }
+  // A push some user never matched with a pop is a fault of the program.
+  ~CMatrixStack() { BRASK_ASSERT(m_stack.Count() == 1); }
+  TSGrowableArray<C44Matrix> m_stack;
+};
+
+// Built on first use, so static users elsewhere find it ready; every operation then
+// reaches it through the pointer, which is zero before any static initialisation runs.
+TSGrowableArray<C44Matrix>* s_stack = nullptr;
+
+__attribute__((noinline)) TSGrowableArray<C44Matrix>& Create() {
+  static CMatrixStack s_matrixStack;
+  s_stack = &s_matrixStack.m_stack;
+  return *s_stack;
 }
 
-C44Matrix& Top() {
+inline TSGrowableArray<C44Matrix>& Stack() { return s_stack ? *s_stack : Create(); }
+
+// The stack is never empty.
+inline C44Matrix& Top() {
   TSGrowableArray<C44Matrix>& s = Stack();
-  return s[s.Count() - 1];
+  return s.Ptr()[s.Count() - 1];
 }
 
 float* Row(C44Matrix& m, uint32_t i) { return &m.a0 + 4 * i; }
@@ -26,8 +38,10 @@ float* Row(C44Matrix& m, uint32_t i) { return &m.a0 + 4 * i; }
 }  // namespace
 
 void MatrixStackPush() {
-  C44Matrix top = Top();
-  *Stack().New() = top;
+  TSGrowableArray<C44Matrix>& s = Stack();
+  uint32_t n = s.Count();
+  s.SetCount(n + 1);
+  s.Ptr()[n] = s.Ptr()[n - 1];
 }
 
 void MatrixStackPop() {

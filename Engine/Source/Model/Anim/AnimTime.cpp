@@ -123,8 +123,11 @@ void SetState(CAnim* unique, SEQSTATE& state, uint8_t q, bool force) {
   state.flags |= SEQSTATE_REGISTERED;
 }
 
+// depth bounds the walk by the object count: a damaged file's objects may form a cycle,
+// and a start on one object of it would not end otherwise.
 void StartSubtree(CAnim* unique, CAnimObj* c, uint8_t q, uint32_t blend, bool force, bool wrapped, bool onlyFrom,
-                  uint8_t p) {
+                  uint8_t p, uint32_t depth) {
+  if (!depth) return;
   CTransformStatus* st = unique->status[c->objectId];
   if (st->state.flags & SEQSTATE_KEEP) return;
   if (!onlyFrom || st->state.seqIndex == p) {
@@ -133,7 +136,7 @@ void StartSubtree(CAnim* unique, CAnimObj* c, uint8_t q, uint32_t blend, bool fo
       unique->objectSeqStatus[c->objectId].blendRemaining = int32_t(blend);
   }
   for (uint32_t i = 0; i < c->children.Count(); ++i)
-    StartSubtree(unique, c->children[i], q, blend, force, wrapped, onlyFrom, p);
+    StartSubtree(unique, c->children[i], q, blend, force, wrapped, onlyFrom, p, depth - 1);
 }
 
 uint32_t ReplayCount(const CAnimSequence& q) {
@@ -157,7 +160,9 @@ void SetStatuses(CAnim* unique, TAnimArray<S>& arr, uint8_t q, bool force, bool 
     if (!onlyFrom || arr[i].state.seqIndex == p) SetState(unique, arr[i].state, q, force);
 }
 
-void StartSequence(CAnim* unique, uint32_t qi, uint32_t f) {
+// Starts sequence qi on the whole instance, or with root on that object's subtree only
+// (the instance's current sequence and the other statuses then stay as they are).
+void StartSequence(CAnim* unique, uint32_t qi, uint32_t f, CAnimObj* root = nullptr) {
   if (qi >= unique->seqStatus.Count()) return;
   CAnimData* shared = unique->Shared();
   uint8_t q = uint8_t(qi);
@@ -168,22 +173,28 @@ void StartSequence(CAnim* unique, uint32_t qi, uint32_t f) {
     s.speed = 1.0f;
   bool wrapped = s.useCount && !(shared->seq[q].flags & ANIMSEQ_NONLOOPING) && s.ended;
   if (wrapped && !(f & ANIMSTART_FORCE)) return;
-  uint8_t p = unique->seqIndex;
-  bool hadSequence = (unique->flags & ANIM_HAS_SEQUENCE) != 0;
+  uint8_t p = root ? unique->status[root->objectId]->state.seqIndex : unique->seqIndex;
+  bool hadSequence = root || (unique->flags & ANIM_HAS_SEQUENCE);
   if (!hadSequence || !(unique->flags & ANIM_BLENDING)) f |= ANIMSTART_NO_BLEND;
-  unique->seqIndex = q;
-  unique->flags |= ANIM_HAS_SEQUENCE;
+  if (!root) {
+    unique->seqIndex = q;
+    unique->flags |= ANIM_HAS_SEQUENCE;
+  }
   uint32_t blend = (f & ANIMSTART_NO_BLEND) ? 0 : shared->seq[q].blendTime;
   bool restart = !wrapped && !(f & ANIMSTART_KEEP_TIME);
   bool onlyFrom = !(f & ANIMSTART_FORCE);
-  for (uint32_t i = 0; i < shared->rootObjs.Count(); ++i)
-    StartSubtree(unique, shared->rootObjs[i], q, blend, restart, wrapped, onlyFrom, p);
-  SetStatuses(unique, unique->texAnimStatus, q, restart, onlyFrom, p);
-  SetStatuses(unique, unique->cameraStatus, q, restart, onlyFrom, p);
-  SetStatuses(unique, unique->geosetAnimStatus, q, restart, onlyFrom, p);
-  SetStatuses(unique, unique->layerStatus, q, restart, onlyFrom, p);
+  if (root) {
+    StartSubtree(unique, root, q, blend, restart, wrapped, onlyFrom, p, shared->obj.Count());
+  } else {
+    for (uint32_t i = 0; i < shared->rootObjs.Count(); ++i)
+      StartSubtree(unique, shared->rootObjs[i], q, blend, restart, wrapped, onlyFrom, p, shared->obj.Count());
+    SetStatuses(unique, unique->texAnimStatus, q, restart, onlyFrom, p);
+    SetStatuses(unique, unique->cameraStatus, q, restart, onlyFrom, p);
+    SetStatuses(unique, unique->geosetAnimStatus, q, restart, onlyFrom, p);
+    SetStatuses(unique, unique->layerStatus, q, restart, onlyFrom, p);
+  }
   if (restart) {
-    s.time = int32_t(shared->seq[q].start) + (hadSequence ? PhaseMatch(unique, p, q) : 0);
+    s.time = int32_t(shared->seq[q].start) + (hadSequence && p < shared->seq.Count() ? PhaseMatch(unique, p, q) : 0);
     s.repeatCount = ReplayCount(shared->seq[q]);
   }
   for (uint32_t i = 0; i < unique->seqStatus.Count(); ++i)
@@ -215,6 +226,50 @@ const CSeqOrderEntry* Entry(CAnim* unique, uint32_t animId) {
   CSeqOrdering* o = Ordering(unique);
   if (!o || animId >= o->order.Count() || o->order[animId].seqIndex == 255) return nullptr;
   return &o->order[animId];
+}
+
+// The object of an object id; null (error 2) when the model has none.
+CAnimObj* ObjectOf(CAnim* unique, uint32_t objectId) {
+  uint32_t i = AnimMapObject(unique->Shared(), objectId);
+  if (i == 0xFFFFFFFF) {
+    SErrSetLastError(2);
+    return nullptr;
+  }
+  return unique->Shared()->obj[i];
+}
+
+// The sequence an id plays now: its base when in use, else the first variant in use,
+// else 255.
+uint32_t InUse(CAnim* unique, uint32_t animId) {
+  const CSeqOrderEntry* e = Entry(unique, animId);
+  if (!e) return 255;
+  if (unique->seqStatus[e->seqIndex].useCount) return e->seqIndex;
+  for (uint32_t i = 0; i < e->variants.Count(); ++i)
+    if (unique->seqStatus[e->variants[i]].useCount) return e->variants[i];
+  return 255;
+}
+
+// The sequence chosen for an id: a random variant (variant < 0), the base (0) or the
+// given variant; 255 when there is none.
+uint32_t Choose(CAnim* unique, uint32_t animId, int32_t variant) {
+  const CSeqOrderEntry* e = Entry(unique, animId);
+  if (!e) return 255;
+  if (variant < 0) return ChooseVariant(unique, *e);
+  if (uint32_t(variant) > e->variants.Count()) return 255;
+  return variant ? e->variants[uint32_t(variant) - 1] : e->seqIndex;
+}
+
+int32_t StartOnObject(HANIM h, uint32_t animId, int32_t variant, uint32_t objectId, uint32_t startFlags) {
+  CAnim* unique = Unique(h);
+  CAnimObj* obj = ObjectOf(unique, objectId);
+  if (!obj) return 0;
+  uint32_t q = Choose(unique, animId, variant);
+  if (q == 255) {
+    SErrSetLastError(1);
+    return 0;
+  }
+  StartSequence(unique, q, startFlags, obj);
+  return 1;
 }
 
 }  // namespace
@@ -348,3 +403,73 @@ void AnimUseDefaultOrdering(HANIM h) {
 }
 
 uint8_t AnimGetSharedFlags(HANIM h) { return Unique(h)->Shared()->flags; }
+
+int32_t AnimSetObjectAnimation(HANIM h, uint32_t animId, uint32_t objectId, uint32_t startFlags) {
+  return StartOnObject(h, animId, -1, objectId, startFlags);
+}
+
+int32_t AnimSetObjectAnimationBase(HANIM h, uint32_t animId, uint32_t objectId, uint32_t startFlags) {
+  return StartOnObject(h, animId, 0, objectId, startFlags);
+}
+
+int32_t AnimSetObjectAnimationVariant(HANIM h, uint32_t animId, uint32_t variant, uint32_t objectId,
+                                      uint32_t startFlags) {
+  return StartOnObject(h, animId, variant > 0x7FFFFFFF ? 0x7FFFFFFF : int32_t(variant), objectId, startFlags);
+}
+
+int32_t AnimResetObjectAnimation(HANIM h, uint32_t objectId, uint32_t startFlags) {
+  CAnim* unique = Unique(h);
+  CAnimObj* obj = ObjectOf(unique, objectId);
+  if (!obj) return 0;
+  StartSequence(unique, unique->seqIndex, startFlags, obj);
+  return 1;
+}
+
+int32_t AnimSetSequenceSameAs(HANIM h, uint32_t sameAsObjectId, uint32_t startFlags) {
+  CAnim* unique = Unique(h);
+  CAnimObj* from = ObjectOf(unique, sameAsObjectId);
+  if (!from) return 0;
+  StartSequence(unique, unique->status[from->objectId]->state.seqIndex, startFlags);
+  return 1;
+}
+
+int32_t AnimCopyObjectAnimation(HANIM h, uint32_t objectId, uint32_t sameAsObjectId, uint32_t startFlags) {
+  CAnim* unique = Unique(h);
+  CAnimObj* obj = ObjectOf(unique, objectId);
+  CAnimObj* from = obj ? ObjectOf(unique, sameAsObjectId) : nullptr;
+  if (!from) return 0;
+  StartSequence(unique, unique->status[from->objectId]->state.seqIndex, startFlags, obj);
+  return 1;
+}
+
+int32_t AnimGetAnimationTime(HANIM h, uint32_t animId) {
+  CAnim* unique = Unique(h);
+  uint32_t q = InUse(unique, animId);
+  if (q == 255) return 0;
+  return unique->seqStatus[q].time - int32_t(unique->Shared()->seq[q].start);
+}
+
+int32_t AnimSetAnimationTime(HANIM h, uint32_t animId, int32_t time) {
+  CAnim* unique = Unique(h);
+  uint32_t q = InUse(unique, animId);
+  if (q == 255) return 0;
+  unique->flags |= ANIM_SKIP_ADVANCE;
+  return AdvanceSequence(unique, q, time, true);
+}
+
+int32_t AnimSetObjectSpeed(HANIM h, uint32_t objectId, float speed) {
+  CAnim* unique = Unique(h);
+  CAnimObj* obj = ObjectOf(unique, objectId);
+  if (!obj) return 0;
+  uint8_t q = unique->status[obj->objectId]->state.seqIndex;
+  if (q < unique->seqStatus.Count()) unique->seqStatus[q].speed = speed;
+  return 1;
+}
+
+float AnimGetObjectSpeed(HANIM h, uint32_t objectId) {
+  CAnim* unique = Unique(h);
+  CAnimObj* obj = ObjectOf(unique, objectId);
+  if (!obj) return 1.0f;
+  uint8_t q = unique->status[obj->objectId]->state.seqIndex;
+  return q < unique->seqStatus.Count() ? unique->seqStatus[q].speed : 1.0f;
+}

@@ -116,6 +116,7 @@ public:
   }
 
   bool Run(CAnim* unique);
+  bool ConvertIds();
 
   const MDLDATA& m_tree;
   uint32_t m_options;
@@ -135,14 +136,40 @@ T* NextOf(TAnimPool<T>& pool, uint8_t type) {
   return obj;
 }
 
+// The animation object index of every tree object id, as the image path converts them.
+bool CTreeBuild::ConvertIds() {
+  const MDLDATA& t = m_tree;
+  m_n = t.objects.Count();
+  m_convert.SetCount(m_n);
+  m_node.SetCount(m_n);
+  for (uint32_t i = 0; i < m_n; ++i) m_convert[i] = i;
+  struct Removed {
+    bool on;
+    uint32_t count, first;
+  } removed[2] = {
+      {!(m_options & ANIMBUILD_HITTEST) && t.hitTestShapes.Count(), t.hitTestShapes.Count(),
+       t.hitTestShapes.Count() ? t.hitTestShapes[0].obj.objectId : 0},
+      {(m_options & ANIMBUILD_NO_LIGHTS) && t.lights.Count(), t.lights.Count(),
+       t.lights.Count() ? t.lights[0].obj.objectId : 0},
+  };
+  for (const Removed& r : removed) {
+    if (!r.on) continue;
+    if (uint64_t(r.first) + r.count > m_n) return Fail("removed objects lie outside the object table");
+    for (uint32_t i = r.first; i < m_n; ++i) {
+      if (i < r.first + r.count)
+        m_convert[i] = 0xFFFFFFFF;
+      else if (m_convert[i] != 0xFFFFFFFF)
+        m_convert[i] -= r.count;
+    }
+  }
+  return true;
+}
+
 bool CTreeBuild::Run(CAnim* unique) {
   m_shared = unique->Shared();
   const MDLDATA& t = m_tree;
   CAnimData* d = m_shared;
-  if (m_options & ANIMBUILD_BLENDING) {
-    unique->flags |= ANIM_BLENDING;
-    unique->objectSeqStatus.SetCount(d->obj.Count());
-  }
+  if (m_options & ANIMBUILD_BLENDING) AnimEnableBlending(unique, true);
   if (t.sequences.Count() > 255) return Fail("sequences.Count() <= uint8(0xff)");
   if (t.globalSequences.Count() > 255) return Fail("globalSeqs.Count() <= uint8(0xff)");
   uint32_t ns = t.sequences.Count();
@@ -206,29 +233,7 @@ bool CTreeBuild::Run(CAnim* unique) {
       if (!Copy(layer.alphaKeys, a->alpha) || (m_animated && !Copy(layer.textureIdKeys, a->textureId))) return false;
     }
 
-  m_n = t.objects.Count();
-  m_convert.SetCount(m_n);
-  m_node.SetCount(m_n);
-  for (uint32_t i = 0; i < m_n; ++i) m_convert[i] = i;
-  struct Removed {
-    bool on;
-    uint32_t count, first;
-  } removed[2] = {
-      {!(m_options & ANIMBUILD_HITTEST) && t.hitTestShapes.Count(), t.hitTestShapes.Count(),
-       t.hitTestShapes.Count() ? t.hitTestShapes[0].obj.objectId : 0},
-      {(m_options & ANIMBUILD_NO_LIGHTS) && t.lights.Count(), t.lights.Count(),
-       t.lights.Count() ? t.lights[0].obj.objectId : 0},
-  };
-  for (const Removed& r : removed) {
-    if (!r.on) continue;
-    if (uint64_t(r.first) + r.count > m_n) return Fail("removed objects lie outside the object table");
-    for (uint32_t i = r.first; i < m_n; ++i) {
-      if (i < r.first + r.count)
-        m_convert[i] = 0xFFFFFFFF;
-      else if (m_convert[i] != 0xFFFFFFFF)
-        m_convert[i] -= r.count;
-    }
-  }
+  if (!ConvertIds()) return false;
 
   for (uint32_t i = 0; i < t.bones.Count(); ++i) {
     CAnimObj* o = NextOf(d->bones, OBJ_TYPE_BONE);
@@ -347,4 +352,19 @@ HANIM AnimCreateFromModel(const MDLDATA* tree, uint32_t options, CStatus* status
     return nullptr;
   }
   return HandleFromObject<HANIM>(unique);
+}
+
+uint32_t AnimBuildObjectIdMap(const MDLDATA* tree, uint32_t options, uint32_t* map, uint32_t count) {
+  BRASK_ASSERT(map || !count);
+  for (uint32_t i = 0; i < count; ++i) map[i] = 0xFFFFFFFF;
+  if (!tree) return 0;
+  CStatus quiet;
+  CTreeBuild build(*tree, options, quiet);
+  if (!build.ConvertIds()) return 0;
+  uint32_t dropped = 0;
+  for (uint32_t i = 0; i < build.m_n; ++i) {
+    if (build.m_convert[i] == 0xFFFFFFFF) ++dropped;
+    if (i < count) map[i] = build.m_convert[i];
+  }
+  return dropped;
 }

@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "BenchCompare.h"
 #include "Model/Anim/AnimMatrixStack.h"
 #include "Model/Anim/Test/AnimTestModel.h"
 #include "Model/MdlTrack.h"
@@ -31,9 +32,11 @@ std::vector<uint8_t> Model() {
 
 void BM_AnimFrame(benchmark::State& state) {
   std::vector<uint8_t> image = Model();
+  // The instances of one model share its animation data, as the cache hands them out.
   std::vector<HANIM> anims;
+  HANIM first = AnimCreateFromModelData(image.data() + 4, uint32_t(image.size() - 4), 0);
   for (int i = 0; i < kInstances; ++i) {
-    HANIM a = AnimCreateFromModelData(image.data() + 4, uint32_t(image.size() - 4), 0);
+    HANIM a = i ? AnimCreateInstance(AnimFromHandle(first), 0) : first;
     AnimUseDefaultOrdering(a);
     AnimSetAnimationBase(a, 0, 0);
     anims.push_back(a);
@@ -83,5 +86,7 @@ void BM_PlainLoop(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_PlainLoop)->Unit(benchmark::kMillisecond);
+
+BENCH_COMPARE(BM_AnimFrame, BM_PlainLoop);
 
 }  // namespace

@@ -210,3 +210,20 @@ TEST(AnimMatrixStack, Cases) {
   EXPECT_EQ(row.x, 9.0f);
   MatrixStackLoadIdentity();
 }
+
+TEST(AnimMatrixStack, UnbalancedAtExitIsFatal) {
+  // The check runs as the program ends: a push without its pop stops it.
+  EXPECT_DEATH(
+      {
+        MatrixStackPush();
+        exit(0);
+      },
+      "Count\\(\\) == 1");
+  EXPECT_EXIT(
+      {
+        MatrixStackPush();
+        MatrixStackPop();
+        exit(0);
+      },
+      testing::ExitedWithCode(0), "");
+}

@@ -67,8 +67,9 @@ TEST(AnimTree, CamerasKeepTheirNamesAndCyclesEnd) {
   ASSERT_NE(anim, nullptr);
   EXPECT_EQ(AnimFromHandle(anim)->Shared()->modelObjs[0].geosetAnim, 255);
   static const char* names[] = {"Other", "portrait"};
-  uint32_t order[2];
+  TSFixedArray<uint32_t> order;
   AnimGetCameraOrder(anim, names, 2, order);
+  ASSERT_EQ(order.Count(), 2u);
   EXPECT_EQ(order[0], 0xFFFFFFFFu);
   EXPECT_EQ(order[1], 0u);
   HandleRelease(anim);

@@ -1,0 +1,228 @@
+#include "SampleTables.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "KdbcWriter.h"
+
+namespace {
+
+// The same text in all eight locale slots from first on.
+void Loc(SampleRow& row, int first, const std::string& text) {
+  for (int i = 0; i < 8; ++i) row[first + i] = text;
+}
+
+// Races, classes and which class each race may be.
+struct Race {
+  const char* name;
+  const char* file;
+};
+const Race kRaces[] = {{"Human", "Human"}, {"Dwarf", "Dwarf"}, {"Orc", "Orc"}};
+struct Class {
+  const char* name;
+  const char* file;
+  const char* pet;
+};
+const Class kClasses[] = {{"Warrior", "WARRIOR", ""}, {"Mage", "MAGE", ""}, {"Hunter", "HUNTER", "PET"}};
+const int kRaceClasses[][2] = {{1, 1}, {1, 2}, {2, 1}, {2, 3}, {3, 1}, {3, 3}};
+
+std::vector<SampleRow> ChrRaces() {
+  std::vector<SampleRow> rows;
+  int id = 1;
+  for (const Race& race : kRaces) {
+    // Faction template, male and female display ids, a mount scale of 1.
+    SampleRow row = {{0, std::to_string(id)},
+                     {2, std::to_string(id)},
+                     {4, std::to_string(id * 2 - 1)},
+                     {5, std::to_string(id * 2)},
+                     {7, "1.0"},
+                     {15, race.file}};
+    Loc(row, 17, race.name);
+    rows.push_back(row);
+    ++id;
+  }
+  return rows;
+}
+
+std::vector<SampleRow> ChrClasses() {
+  std::vector<SampleRow> rows;
+  int id = 1;
+  for (const Class& c : kClasses) {
+    SampleRow row = {{0, std::to_string(id)}, {4, c.pet}, {14, c.file}};
+    Loc(row, 5, c.name);
+    rows.push_back(row);
+    ++id;
+  }
+  return rows;
+}
+
+std::vector<SampleRow> CharBaseInfo() {
+  std::vector<SampleRow> rows;
+  for (const auto& pair : kRaceClasses) rows.push_back({{0, std::to_string(pair[0])}, {1, std::to_string(pair[1])}});
+  return rows;
+}
+
+// One outfit per race, class and sex: a shirt (display id 1, inventory type 4).
+std::vector<SampleRow> CharStartOutfit() {
+  std::vector<SampleRow> rows;
+  int id = 1;
+  for (const auto& pair : kRaceClasses) {
+    for (int sex = 0; sex < 2; ++sex) {
+      rows.push_back({{0, std::to_string(id++)},
+                      {1, std::to_string(pair[0])},
+                      {2, std::to_string(pair[1])},
+                      {3, std::to_string(sex)},
+                      {5, "1"},
+                      {17, "1"},
+                      {29, "4"}});
+    }
+  }
+  return rows;
+}
+
+// Camera 0 of both sexes.
+std::vector<SampleRow> CharacterCreateCameras() { return {{{1, "0"}, {3, "1"}}, {{1, "1"}, {3, "1"}}}; }
+
+std::vector<SampleRow> LoadingScreens() {
+  return {{{0, "1"}, {1, "Sample"}, {2, "Interface\\Glues\\LoadingScreens\\LoadScreenSample.tga"}}};
+}
+
+// The glue music (not a UI sound: it is played by file) and the interface sounds
+// (type 2) the pre-game screens play by name.
+std::vector<SampleRow> SoundEntries() {
+  auto sound = [](int id, int type, const char* name, const char* file, const char* folder) {
+    return SampleRow{{0, std::to_string(id)},
+                     {1, std::to_string(type)},
+                     {2, name},
+                     {3, file},
+                     {13, "1"},
+                     {23, folder},
+                     {24, "1.0"},
+                     {26, "8.0"},
+                     {27, "45.0"}};
+  };
+  return {sound(1, 0, "GlueScreenMusic", "GlueScreenMusic.wav", "Sound\\Music"),
+          sound(2, 2, "GlueButtonClick", "GlueButtonClick.wav", "Sound\\Interface"),
+          sound(3, 2, "GlueCheckBox", "GlueButtonClick.wav", "Sound\\Interface")};
+}
+
+// The start-up checks: damage classes 0 to 6 with 0 physical, one weapon class
+// whose subclasses run from 0 with one unarmed subclass, the four string lookups.
+std::vector<SampleRow> Resistances() {
+  const char* names[] = {"Physical", "Holy", "Fire", "Nature", "Frost", "Shadow", "Arcane"};
+  std::vector<SampleRow> rows;
+  for (int id = 0; id < 7; ++id) {
+    SampleRow row = {{0, std::to_string(id)}, {1, id == 0 ? "1" : "0"}};
+    Loc(row, 3, names[id]);
+    rows.push_back(row);
+  }
+  return rows;
+}
+
+std::vector<SampleRow> ItemClass() {
+  const char* names[] = {"Consumable", "Container", "Weapon", "Gem", "Armor"};
+  std::vector<SampleRow> rows;
+  for (int c = 0; c < 5; ++c) {
+    SampleRow row = {{0, std::to_string(c)}, {2, c == 2 ? "1" : "0"}};
+    Loc(row, 3, names[c]);
+    rows.push_back(row);
+  }
+  return rows;
+}
+
+std::vector<SampleRow> ItemSubClass() {
+  struct Sub {
+    int itemClass, subClass, flags;
+    const char* name;
+  };
+  const Sub subs[] = {{2, 0, 0, "Axe"}, {2, 1, 0, "Sword"}, {2, 2, 4, "Fist"}, {4, 0, 0, "Cloth"}};
+  std::vector<SampleRow> rows;
+  for (const Sub& s : subs) {
+    SampleRow row = {{0, std::to_string(s.itemClass)}, {1, std::to_string(s.subClass)}, {4, std::to_string(s.flags)}};
+    Loc(row, 10, s.name);
+    Loc(row, 19, s.name);
+    rows.push_back(row);
+  }
+  return rows;
+}
+
+std::vector<SampleRow> StringLookups() {
+  return {{{0, "0"}}, {{0, "1"}}, {{0, "2"}}, {{0, "3"}, {1, "Interface\\Icons"}}};
+}
+
+// Map 0, the sample's only continent, shown with loading screen 1.
+std::vector<SampleRow> Map() {
+  SampleRow row = {{0, "0"}, {1, "Sample"}, {36, "1"}};
+  Loc(row, 3, "Sample Continent");
+  return {row};
+}
+
+bool IsNumber(const std::string& text, bool* isFloat) {
+  if (text.empty()) return false;
+  char* end = nullptr;
+  *isFloat = text.find('.') != std::string::npos;
+  if (*isFloat)
+    strtof(text.c_str(), &end);
+  else
+    strtoll(text.c_str(), &end, 0);
+  return *end == '\0';
+}
+
+}  // namespace
+
+std::vector<SampleRow> SampleTableRows(const std::string& table) {
+  using Maker = std::vector<SampleRow> (*)();
+  static const std::map<std::string, Maker> kMakers = {
+      {"ChrRaces", ChrRaces},
+      {"ChrClasses", ChrClasses},
+      {"CharBaseInfo", CharBaseInfo},
+      {"CharStartOutfit", CharStartOutfit},
+      {"CharacterCreateCameras", CharacterCreateCameras},
+      {"LoadingScreens", LoadingScreens},
+      {"SoundEntries", SoundEntries},
+      {"Resistances", Resistances},
+      {"ItemClass", ItemClass},
+      {"ItemSubClass", ItemSubClass},
+      {"StringLookups", StringLookups},
+      {"Map", Map},
+  };
+  auto it = kMakers.find(table);
+  return it == kMakers.end() ? std::vector<SampleRow>() : it->second();
+}
+
+bool SampleTableFile(const std::string& table, const char* kinds, const std::vector<SampleRow>& rows,
+                     std::vector<unsigned char>* file) {
+  KdbcWriter writer(kinds);
+  const int columns = int(strlen(kinds));
+  for (const SampleRow& row : rows) {
+    for (const auto& [column, value] : row) {
+      bool isFloat = false;
+      if (column < 0 || column >= columns) {
+        fprintf(stderr, "sampletables: %s has no column %d\n", table.c_str(), column);
+        return false;
+      }
+      if (kinds[column] != 's' && !IsNumber(value, &isFloat)) {
+        fprintf(stderr, "sampletables: %s column %d: \"%s\" is no number\n", table.c_str(), column, value.c_str());
+        return false;
+      }
+    }
+    writer.Row();
+    for (int c = 0; c < columns; ++c) {
+      auto cell = row.find(c);
+      const std::string value = cell == row.end() ? std::string() : cell->second;
+      bool isFloat = false;
+      bool number = IsNumber(value, &isFloat);
+      if (kinds[c] == 's')
+        writer.Str(value);
+      else if (kinds[c] == 'b')
+        writer.U8(uint8_t(number ? strtol(value.c_str(), nullptr, 0) : 0));
+      else if (number && isFloat)
+        writer.F32(strtof(value.c_str(), nullptr));
+      else
+        writer.U32(uint32_t(number ? strtoll(value.c_str(), nullptr, 0) : 0));
+    }
+  }
+  *file = writer.Build();
+  return true;
+}

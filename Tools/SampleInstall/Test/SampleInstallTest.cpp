@@ -1,0 +1,142 @@
+// The sample installation read back as the client reads it: the archive set opened by
+// the client's own start-up code, every packed file byte-identical to the file it was
+// packed from (the patch archive's copy over the base one), the tables loadable and
+// passing the start-up checks, the pictures readable.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "ClientArchives.h"
+#include "DBClient.h"
+#include "SFile.h"
+#include "TestFiles.h"
+#include "Texture/Formats/CTgaFile.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Bytes = std::vector<uint8_t>;
+
+const fs::path kSample = KEL_SAMPLE_DIR;
+const char* const kArchives[NUM_DATA_ARCHIVES] = {"model", "texture",   "terrain", "wmo",    "sound",
+                                                  "misc",  "interface", "fonts",   "speech", "dbc"};
+
+Bytes ReadDisk(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// Game name ('\' separated) -> contents of every file packed into the archive.
+std::map<std::string, Bytes> Staged(const std::string& archive) {
+  std::map<std::string, Bytes> files;
+  fs::path root = kSample / "Stage" / archive;
+  for (const auto& entry : fs::recursive_directory_iterator(root)) {
+    if (!entry.is_regular_file()) continue;
+    std::string name = fs::relative(entry.path(), root).generic_string();
+    for (char& c : name)
+      if (c == '/') c = '\\';
+    files[name] = ReadDisk(entry.path());
+  }
+  return files;
+}
+
+bool Load(SArchive* archive, const std::string& name, Bytes* out) {
+  void* buffer = nullptr;
+  uint32_t size = 0;
+  if (!SFileLoadFileEx(archive, name.c_str(), &buffer, &size, 0, 0, nullptr)) return false;
+  out->assign(static_cast<uint8_t*>(buffer), static_cast<uint8_t*>(buffer) + size);
+  SFileUnloadFile(buffer);
+  return true;
+}
+
+// The client's start: the installation is the working directory and the file
+// system's base, the archives only (no loose files on disk).
+class SampleInstall : public ::testing::Test {
+protected:
+  static void SetUpTestSuite() {
+    sfiletest::Root();
+    std::string game = (kSample / "Game").string() + "/";
+    ASSERT_EQ(chdir(game.c_str()), 0) << game;
+    SFileDisableArchiveDiskSearch();
+    ASSERT_TRUE(SFileSetBaseDir(game.c_str()));
+    SFileSetDataDir("Data\\");
+    ASSERT_TRUE(ClientOpenArchives());
+  }
+  static void TearDownTestSuite() { ClientCloseArchives(); }
+};
+
+}  // namespace
+
+TEST_F(SampleInstall, OpensTheTenBaseArchivesAndThePatch) {
+  EXPECT_EQ(ClientGetPatchArchiveCount(), 1u);
+  for (uint32_t n = 0; n < NUM_DATA_ARCHIVES; ++n) EXPECT_NE(ClientGetDataArchive(n), nullptr) << kArchives[n];
+}
+
+TEST_F(SampleInstall, ArchivesReadBackByteIdentical) {
+  std::map<std::string, Bytes> patch = Staged("patch");
+  ASSERT_EQ(patch.size(), 1u);
+  size_t checked = 0;
+  for (uint32_t n = 0; n < NUM_DATA_ARCHIVES; ++n) {
+    for (const auto& [name, bytes] : Staged(kArchives[n])) {
+      Bytes got;
+      // The archive itself holds the file as packed...
+      ASSERT_TRUE(Load(ClientGetDataArchive(n), name, &got)) << kArchives[n] << ": " << name;
+      EXPECT_EQ(got, bytes) << kArchives[n] << ": " << name;
+      // ...and the file system gives the patch's copy where the patch has one.
+      auto patched = patch.find(name);
+      ASSERT_TRUE(Load(nullptr, name, &got)) << name;
+      EXPECT_EQ(got, patched == patch.end() ? bytes : patched->second) << name;
+      ++checked;
+    }
+  }
+  // 130 tables, 2 fonts, the pictures and the sounds.
+  EXPECT_GE(checked, 140u);
+  for (const auto& [name, bytes] : patch) {
+    std::string path = name;
+    for (char& c : path)
+      if (c == '\\') c = '/';
+    Bytes base = ReadDisk(kSample / "Stage" / "interface" / path);
+    EXPECT_FALSE(base.empty()) << "the patch overrides " << name << ", which the base set lacks";
+    EXPECT_NE(base, bytes) << name;
+  }
+}
+
+TEST_F(SampleInstall, FontsUnderTheClientsNames) {
+  // Looked up as the stock fonts and the console font name them.
+  for (const char* name : {"fonts\\FRIZQT__.TTF", "Fonts\\ARIALN.ttf"}) {
+    Bytes got;
+    ASSERT_TRUE(Load(nullptr, name, &got)) << name;
+    EXPECT_GT(got.size(), 100000u) << name;
+    EXPECT_EQ(Bytes(got.begin(), got.begin() + 4), Bytes({0, 1, 0, 0})) << name << " is no TrueType file";
+  }
+}
+
+TEST_F(SampleInstall, TablesLoadAndPassTheStartUpChecks) {
+  EXPECT_TRUE(ClientDBLoadAll());
+  // Both end the program when a check fails.
+  ClientDBCheckDamageClasses(g_resistancesDB);
+  ClientDBCheckWeapons(g_itemClassDB, g_itemSubClassDB);
+  EXPECT_EQ(ClientDBGetPhysicalDamageClass(), 0u);
+  EXPECT_STREQ(ClientDBGetStringLookup(3), "Interface\\Icons");
+  ASSERT_NE(g_chrRacesDB.GetRecord(1), nullptr);
+  EXPECT_STREQ(g_chrRacesDB.GetRecord(1)->m_col17[0], "Human");
+  EXPECT_FLOAT_EQ(g_chrRacesDB.GetRecord(1)->m_MountScale, 1.0f);
+  ASSERT_NE(g_soundEntriesDB.GetRecord(2), nullptr);
+  EXPECT_EQ(g_charStartOutfitDB.GetNumRecords(), 12);
+  EXPECT_EQ(g_areaTableDB.GetNumRecords(), 0);
+}
+
+TEST_F(SampleInstall, PicturesAreTargaFilesTheReaderTakes) {
+  for (const auto& [name, bytes] : Staged("interface")) {
+    if (fs::path(name).extension() != ".tga") continue;
+    CTgaFile tga;
+    ASSERT_TRUE(tga.Open(name.c_str())) << name;
+    EXPECT_TRUE(tga.ReadImage(0)) << name;
+  }
+}

@@ -1,0 +1,109 @@
+#!/usr/bin/env python3
+"""Builds the sample installation: a game folder the client starts on without game data.
+
+  make_sample.py --source DIR --out DIR --vekpack PATH --sampletables PATH
+                 [--project-root DIR --build-root DIR] [--fonts DIR]
+
+--source is this folder (Tools/SampleInstall). The sample is made in the build tree
+only: an --out inside --source, or inside --project-root but outside --build-root,
+is refused. Writes, below --out:
+  Stage/<archive>/...   the files of each archive, as packed (the tests compare with them)
+  Game/Data/<archive>.VEK  the ten base archives and Data/patch.VEK
+  Game/realmlist.ktf       the realm list naming the local test server on its usual port;
+                           the client runs it from its per-user KTF folder, where the run
+                           command puts it with the port the server got
+Interface files kept in the source folder (Interface/...) go into interface.VEK beside
+the generated pictures.
+"""
+import argparse
+import os
+import shutil
+import subprocess
+import sys
+import time
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, HERE)
+import sample_media  # noqa: E402
+
+# The base archives in the order the client opens them (highest priority first).
+BASE_ARCHIVES = ["model", "texture", "terrain", "wmo", "sound", "misc", "interface", "fonts", "speech", "dbc"]
+# The client's font files and the DejaVu face standing in for each.
+FONTS = {"FRIZQT__.TTF": "DejaVuSans.ttf", "ARIALN.TTF": "DejaVuSansCondensed.ttf"}
+DEFAULT_REALM_LIST = "127.0.0.1:3724"
+TIMEOUT = 60
+
+
+def inside(path, folder):
+    path, folder = os.path.realpath(path), os.path.realpath(folder)
+    return os.path.commonpath([path, folder]) == folder
+
+
+def copy_interface_sources(source, stage):
+    # Hand-written interface files (XML, Lua, TOC) kept in the source tree.
+    root = os.path.join(source, "Interface")
+    for folder, _, files in os.walk(root):
+        for name in files:
+            src = os.path.join(folder, name)
+            dst = os.path.join(stage, "interface", os.path.relpath(src, source))
+            os.makedirs(os.path.dirname(dst), exist_ok=True)
+            shutil.copyfile(src, dst)
+
+
+def write_realm_list(game, address):
+    with open(os.path.join(game, "realmlist.ktf"), "w") as f:
+        f.write("set realmList %s\n" % address)
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("--source", required=True)
+    parser.add_argument("--out", required=True)
+    parser.add_argument("--vekpack", required=True)
+    parser.add_argument("--sampletables", required=True)
+    parser.add_argument("--fonts", default="/usr/share/fonts/truetype/dejavu")
+    parser.add_argument("--project-root", help="the source tree the sample must stay out of")
+    parser.add_argument("--build-root", help="the build tree, which may lie inside the source tree")
+    args = parser.parse_args()
+
+    started = time.monotonic()
+    in_sources = inside(args.out, args.source) or (
+        args.project_root and inside(args.out, args.project_root)
+        and not (args.build_root and inside(args.out, args.build_root)))
+    if in_sources:
+        print("make_sample: %s is inside the source tree; the sample is made in the build tree only" % args.out,
+              file=sys.stderr)
+        return 2
+    stage = os.path.join(args.out, "Stage")
+    game = os.path.join(args.out, "Game")
+    for folder in (stage, game):
+        shutil.rmtree(folder, ignore_errors=True)
+    for archive in BASE_ARCHIVES + ["patch"]:
+        os.makedirs(os.path.join(stage, archive), exist_ok=True)
+    os.makedirs(os.path.join(game, "Data"))
+
+    subprocess.run([args.sampletables, os.path.join(stage, "dbc")], check=True, timeout=TIMEOUT)
+    if sample_media.main_into(stage) != 0:
+        return 1
+    copy_interface_sources(args.source, stage)
+    for name, face in FONTS.items():
+        src = os.path.join(args.fonts, face)
+        if not os.path.isfile(src):
+            print("make_sample: the font %s is missing (Debian package fonts-dejavu-core)" % src, file=sys.stderr)
+            return 1
+        dst = os.path.join(stage, "fonts", "Fonts", name)
+        os.makedirs(os.path.dirname(dst), exist_ok=True)
+        shutil.copyfile(src, dst)
+
+    for archive in BASE_ARCHIVES + ["patch"]:
+        out = os.path.join(game, "Data", archive + ".VEK")
+        # zlib-compressed, as an installation ships them.
+        subprocess.run([args.vekpack, "-c", "2", os.path.join(stage, archive), out], check=True, timeout=TIMEOUT,
+                       stdout=subprocess.DEVNULL)
+    write_realm_list(game, DEFAULT_REALM_LIST)
+    print("make_sample: the sample installation is in %s (%.1f s)" % (game, time.monotonic() - started))
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

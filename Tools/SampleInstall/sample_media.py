@@ -1,0 +1,132 @@
+#!/usr/bin/env python3
+"""Generates the sample installation's pictures and sounds (standard library only).
+
+  sample_media.py STAGE
+
+Writes Targa pictures (32-bit, top row first, with the version 2 footer) and
+16-bit mono PCM WAVE tones below STAGE/interface and STAGE/sound, and the
+picture the patch archive puts over the base one below STAGE/patch.
+"""
+import math
+import os
+import struct
+import sys
+
+# Picture name (below Interface\) -> (width, height, painter).
+#   painter(x, y, width, height) -> (red, green, blue, alpha)
+
+
+def vertical(top, bottom):
+    def paint(x, y, w, h):
+        t = y / max(h - 1, 1)
+        return tuple(int(a + (b - a) * t) for a, b in zip(top, bottom)) + (255,)
+    return paint
+
+
+def framed(face, edge, border=3):
+    def paint(x, y, w, h):
+        inside = border <= x < w - border and border <= y < h - border
+        return (face if inside else edge) + (255,)
+    return paint
+
+
+def cursor(x, y, w, h):
+    # An arrow pointing up-left: filled, outlined in black, clear elsewhere.
+    edge = int(y * 0.6)
+    if y > 21 or x > edge:
+        return (0, 0, 0, 0)
+    if x == 0 or x == edge or y == 21:
+        return (0, 0, 0, 255)
+    return (240, 230, 200, 255)
+
+
+def bar(x, y, w, h):
+    return (40, 160, 40, 255)
+
+
+def ring(x, y, w, h):
+    dx, dy = x - w / 2 + 0.5, y - h / 2 + 0.5
+    inside = dx * dx + dy * dy < (w / 2 - 2) ** 2
+    return (230, 200, 60, 255) if inside else (0, 0, 0, 0)
+
+
+PICTURES = {
+    "Glues\\LoginScreen\\LoginBackground.tga": (256, 256, vertical((10, 20, 60), (60, 90, 140))),
+    "Glues\\CharacterSelect\\CharacterSelectBackground.tga": (256, 256, vertical((40, 20, 20), (120, 80, 50))),
+    "Glues\\CharacterCreate\\CharacterCreateBackground.tga": (256, 256, vertical((20, 40, 20), (70, 120, 70))),
+    "Glues\\Common\\Glue-Panel-Button-Up.tga": (128, 32, framed((150, 30, 20), (220, 180, 60))),
+    "Glues\\Common\\Glue-Panel-Button-Down.tga": (128, 32, framed((100, 20, 10), (220, 180, 60))),
+    "Glues\\Common\\Glue-Panel-Button-Highlight.tga": (128, 32, framed((190, 60, 40), (255, 230, 120))),
+    "Glues\\Common\\Glue-Panel-Background.tga": (64, 64, framed((20, 20, 30), (160, 140, 90), 2)),
+    "Glues\\Common\\Glue-EditBox-Background.tga": (64, 16, framed((0, 0, 0), (120, 120, 120), 1)),
+    "Cursor\\Point.tga": (32, 32, cursor),
+    "Glues\\loading.tga": (256, 256, vertical((0, 0, 0), (40, 40, 80))),
+    "Glues\\LoadingBar\\Loading-BarFill.tga": (128, 16, bar),
+    "Glues\\LoadingBar\\Loading-BarBorder.tga": (128, 32, framed((0, 0, 0), (200, 200, 200), 2)),
+    "Glues\\LoadingScreens\\DynamicElements.tga": (64, 64, ring),
+    "Glues\\LoadingScreens\\LoadScreenSample.tga": (256, 256, vertical((30, 30, 10), (120, 110, 60))),
+}
+
+# The patch archive's copy of one base picture: the same name, another colour, so
+# that which copy the client reads can be seen.
+PATCHED = ("Glues\\loading.tga", (256, 256, vertical((60, 0, 0), (140, 40, 40))))
+
+# Sound name (below Sound\) -> (seconds, [(frequency, amplitude)], fade seconds).
+SOUNDS = {
+    "Music\\GlueScreenMusic.wav": (6.0, [(220.0, 0.20), (277.2, 0.15), (329.6, 0.15)], 1.0),
+    "Interface\\GlueButtonClick.wav": (0.08, [(880.0, 0.5), (1320.0, 0.2)], 0.05),
+}
+RATE = 22050
+
+
+def targa(width, height, paint):
+    # Type 2 (true colour), 32 bits with 8 alpha bits, top row first.
+    header = struct.pack("<BBBHHBHHHHBB", 0, 0, 2, 0, 0, 0, 0, 0, width, height, 32, 0x28)
+    pixels = bytearray()
+    for y in range(height):
+        for x in range(width):
+            r, g, b, a = paint(x, y, width, height)
+            pixels += bytes((b, g, r, a))
+    footer = struct.pack("<II", 0, 0) + b"TRUEVISION-XFILE.\0"
+    return header + bytes(pixels) + footer
+
+
+def wave(seconds, partials, fade):
+    count = int(seconds * RATE)
+    samples = bytearray()
+    for i in range(count):
+        t = i / RATE
+        envelope = min(1.0, t / 0.01, (seconds - t) / fade)
+        value = sum(a * math.sin(2 * math.pi * f * t) for f, a in partials) * envelope
+        samples += struct.pack("<h", max(-32767, min(32767, int(value * 32767))))
+    fmt = struct.pack("<HHIIHH", 1, 1, RATE, RATE * 2, 2, 16)
+    body = b"WAVE" + b"fmt " + struct.pack("<I", len(fmt)) + fmt + b"data" + struct.pack("<I", len(samples)) + samples
+    return b"RIFF" + struct.pack("<I", len(body)) + body
+
+
+def write(stage, archive, name, data):
+    path = os.path.join(stage, archive, *name.split("\\"))
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "wb") as f:
+        f.write(data)
+
+
+def main_into(stage):
+    for name, (w, h, paint) in PICTURES.items():
+        write(stage, "interface", "Interface\\" + name, targa(w, h, paint))
+    name, (w, h, paint) = PATCHED
+    write(stage, "patch", "Interface\\" + name, targa(w, h, paint))
+    for name, (seconds, partials, fade) in SOUNDS.items():
+        write(stage, "sound", "Sound\\" + name, wave(seconds, partials, fade))
+    return 0
+
+
+def main():
+    if len(sys.argv) != 2:
+        print(__doc__, file=sys.stderr)
+        return 2
+    return main_into(sys.argv[1])
+
+
+if __name__ == "__main__":
+    sys.exit(main())

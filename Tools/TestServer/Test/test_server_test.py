@@ -1,0 +1,120 @@
+#!/usr/bin/env python3
+"""Checks of the local test server that the client's login tests do not make.
+
+  test_server_test.py test_server.py
+
+1. It refuses every address but 127.0.0.1 (status 2, the reason on standard error,
+   nothing printed, nothing listened on), and a port outside 0-65535.
+2. On 127.0.0.1 it prints its three ports and the account and made-up password, and
+   ends when its standard input closes (--stop-on-eof).
+3. Its login side keeps no password, only the verifier.
+4. The world's characters: create (a new name, a name in use in any case, a bad
+   length, a full account, a malformed message) and delete (a listed and an unknown one).
+"""
+import os
+import socket
+import struct
+import subprocess
+import sys
+import tempfile
+
+TIMEOUT = 20
+failures = []
+
+
+def check(condition, message):
+    if not condition:
+        failures.append(message)
+        print("FAIL: " + message)
+
+
+def test_refused_addresses(server):
+    cases = [["--host", "0.0.0.0"], ["--host", "192.168.1.10"], ["--host", "localhost"], ["--host", "::1"],
+             ["--host", ""], ["--host", "127.0.0.2"], ["--port", "70000"], ["--world-port", "-1"]]
+    for args in cases:
+        result = subprocess.run([sys.executable, server] + args, capture_output=True, text=True, timeout=TIMEOUT,
+                                stdin=subprocess.DEVNULL)
+        check(result.returncode == 2, "%s: status %d" % (args, result.returncode))
+        check(result.stdout == "", "%s: printed %r" % (args, result.stdout))
+        check("refusing" in result.stderr or "outside" in result.stderr, "%s: stderr %r" % (args, result.stderr))
+
+
+def test_loopback(server, root):
+    log = os.path.join(root, "server.log")
+    proc = subprocess.Popen([sys.executable, server, "--stop-on-eof", "--log", log], stdin=subprocess.PIPE,
+                            stdout=subprocess.PIPE, text=True)
+    try:
+        ports = proc.stdout.readline().split()
+        account = proc.stdout.readline().split()
+        check(len(ports) == 3 and all(p.isdigit() for p in ports), "ports line %r" % ports)
+        check(len(account) == 4 and account[0] == "account" and account[2] == "password" and len(account[3]) >= 8,
+              "account line %r" % account)
+        # A connection to the login port that sends an unknown command is logged and dropped.
+        with socket.create_connection(("127.0.0.1", int(ports[0])), timeout=TIMEOUT) as s:
+            s.sendall(b"\x07")
+            s.settimeout(TIMEOUT)
+            check(s.recv(16) == b"", "an unknown command got an answer")
+        proc.stdin.close()
+        proc.wait(timeout=TIMEOUT)
+        check(proc.returncode == 0, "status %s after standard input closed" % proc.returncode)
+    finally:
+        if proc.poll() is None:
+            proc.kill()
+            proc.wait()
+    text = open(log).read()
+    check("dropped a connection starting with command 7" in text, "log %r" % text)
+    check(len(account) == 4 and account[3] not in text, "the log holds the password")
+
+
+def test_world(server_dir):
+    sys.path.insert(0, server_dir)
+    import test_server
+    import test_world
+
+    lines = []
+    login = test_server.LoginServer("ok", "kel", "Secret-Word", lambda peer, text: lines.append(text))
+    kept = repr(vars(login)).upper()
+    check("SECRET-WORD" not in kept, "the login server keeps the password")
+
+    world = test_world.World({}, lambda peer, text: lines.append(text))
+    names = [c.name for c in world.roster(b"KEL")]
+    check(names == [b"Alpha", b"Beta"], "first roster %r" % names)
+
+    def create(name, record=bytes([2, 1, 1, 0, 0, 0, 0, 0, 0])):
+        return world.create(b"KEL", struct.pack("<I", 54) + name + b"\0" + record)[0]
+
+    check(create(b"Gamma") == test_world.CHAR_CREATE_SUCCESS, "create Gamma")
+    check(create(b"gAMMA") == test_world.CHAR_CREATE_NAME_IN_USE, "a name in use in another case")
+    check(create(b"") == test_world.CHAR_CREATE_ERROR, "an empty name")
+    check(create(b"X" * 13) == test_world.CHAR_CREATE_ERROR, "a name of 13 letters")
+    check(create(b"Delta", b"\1\2") == test_world.CHAR_CREATE_ERROR, "a short record")
+    check(world.create(b"KEL", struct.pack("<I", 54) + b"NoEnd")[0] == test_world.CHAR_CREATE_ERROR,
+          "a name without its end")
+    gamma = world.roster(b"KEL")[-1]
+    check((gamma.race, gamma.class_id, gamma.looks[0]) == (2, 1, 1), "Gamma's race, class and sex")
+    for i in range(7):
+        create(b"Filler%d" % i)
+    check(len(world.roster(b"KEL")) == test_world.MAX_CHARACTERS, "the account is full")
+    check(create(b"Eleventh") == test_world.CHAR_CREATE_FAILED, "an eleventh character")
+    check(world.delete(b"KEL", gamma.guid) == 0, "delete Gamma")
+    check(world.delete(b"KEL", gamma.guid) == 1, "delete Gamma twice")
+    check(all(c.name != b"Gamma" for c in world.roster(b"KEL")), "Gamma still listed")
+    # Another account has its own roster.
+    check(len(world.roster(b"OTHER")) == 2, "another account's roster")
+
+
+def main():
+    if len(sys.argv) != 2:
+        print(__doc__)
+        return 2
+    server = os.path.abspath(sys.argv[1])
+    test_refused_addresses(server)
+    with tempfile.TemporaryDirectory(prefix="TestServerTest_") as root:
+        test_loopback(server, root)
+    test_world(os.path.dirname(server))
+    print("%d failure(s)" % len(failures))
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

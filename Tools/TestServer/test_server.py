@@ -1,0 +1,309 @@
+#!/usr/bin/env python3
+"""The local test server: a login server, its realm list and a world server, for the
+client's login tests and for running the client on the sample installation.
+
+  test_server.py [--mode MODE] [--account NAME] [--password TEXT] [--host 127.0.0.1]
+                 [--port N] [--redirect-port N] [--world-port N] [--log FILE] [--stop-on-eof]
+
+It listens on 127.0.0.1 only (any other --host is refused) on the ports given, or
+on ports the system picks (0, the default), and prints on its first output line the
+login port, then in mode "world" the redirect port and the world port. The second
+line names the account and the password; without --password one is made up. The
+password itself is never kept: only the salt and the SRP verifier. One line per
+request goes to the log (standard error by default). It serves until it is ended
+(or, with --stop-on-eof, until its standard input closes).
+
+The SRP-6 server side is computed with Python integers and hashlib: numbers travel
+and are hashed as little-endian byte strings, multiplier 3, the session key
+interleaved. After a login the client reconnects with the session key (the
+reconnect proof) and asks for the realm list: "Test Realm", pointing at the redirect
+step in front of the world server, and "Second", offline.
+
+MODE: world (the default: login, realm list and world server), ok (login and realm
+list only), and the faults the login tests need: zero_b (a B of 0), short_n (an N of
+16 bytes), bad_m2 (a wrong server proof), split (the challenge reply in single bytes).
+"""
+import argparse
+import os
+import secrets
+import socket
+import struct
+import sys
+import threading
+import time
+
+from test_world import World, recv_exact, sha1
+
+N = 0x992B1BCB49C0F6E0B563E3B08381BA6E4DBB07F1B8A04096B42935A69712C16B
+G = 7
+K_MULT = 3
+LOOPBACK = "127.0.0.1"
+MODES = ("world", "ok", "zero_b", "short_n", "bad_m2", "split")
+# The login value the login server hands out; the world server checks it comes back.
+LOGIN_VALUE = 0x1234
+
+
+def le(value, width):
+    return value.to_bytes(width, "little")
+
+
+def from_le(data):
+    return int.from_bytes(data, "little")
+
+
+def interleave(s_bytes):
+    at = 0
+    while at < len(s_bytes) and s_bytes[at] == 0:
+        at += 1
+    rest = s_bytes[at:]
+    if len(rest) % 2:
+        rest = rest[1:]
+    even = sha1(rest[0::2])
+    odd = sha1(rest[1::2])
+    out = bytearray()
+    for i in range(20):
+        out.append(even[i])
+        out.append(odd[i])
+    return bytes(out)
+
+
+def packed(text):
+    value = 0
+    for c in text.encode():
+        value = value * 256 + c
+    return value
+
+
+class Log:
+    def __init__(self, stream):
+        self.stream = stream
+        self.lock = threading.Lock()
+
+    def __call__(self, peer, text):
+        with self.lock:
+            self.stream.write("%s %s:%d %s\n" % (time.strftime("%H:%M:%S"), peer[0], peer[1], text))
+            self.stream.flush()
+
+
+class LoginServer:
+    def __init__(self, mode, account, password, log):
+        self.mode = mode
+        self.log = log
+        self.account = account.upper().encode()
+        self.salt = os.urandom(32)
+        # Only the verifier is kept; the password is not stored.
+        x = from_le(sha1(self.salt, sha1(self.account + b":" + password.upper().encode())))
+        self.v = pow(G, x, N)
+        self.keys = {}
+        self.realm_address = b"127.0.0.1:8085"
+
+    def send(self, conn, data):
+        if self.mode == "split":
+            for i in range(len(data)):
+                conn.sendall(data[i:i + 1])
+        else:
+            conn.sendall(data)
+
+    def challenge_fields(self, conn):
+        head = recv_exact(conn, 3)
+        size = struct.unpack("<H", head[1:3])[0]
+        body = recv_exact(conn, size)
+        game, vmaj, vmin, vpatch, build, platform, osname, locale, tz, addr, n = struct.unpack(
+            "<I3BHIIIi4sB", body[:30])
+        name = body[30:30 + n]
+        good = (game == packed("Kel") and (vmaj, vmin, vpatch) == (0, 9, 1) and build == 3810
+                and platform == packed("x86") and osname == packed("Linx") and len(name) == n == size - 30)
+        return good, name
+
+    def logon(self, conn, peer):
+        good, name = self.challenge_fields(conn)
+        shown = name.decode("latin-1")
+        if not good:
+            self.log(peer, "login challenge refused: wrong client version")
+            conn.sendall(bytes([0, 0, 9]))
+            return
+        if name != self.account:
+            self.log(peer, "login of %s refused: unknown account" % shown)
+            conn.sendall(bytes([0, 0, 4]))
+            return
+        b = from_le(os.urandom(32)) % N
+        B = (K_MULT * self.v + pow(G, b, N)) % N
+        n_bytes = le(N, 32)
+        if self.mode == "zero_b":
+            B = 0
+        if self.mode == "short_n":
+            n_bytes = n_bytes[:16]
+        reply = bytes([0, 0, 0]) + le(B, 32) + bytes([1, G]) + bytes([len(n_bytes)]) + n_bytes
+        reply += self.salt + bytes(range(16))
+        self.send(conn, reply)
+        command = recv_exact(conn, 1)[0]
+        if command != 1:
+            self.log(peer, "login of %s: no proof followed the challenge" % shown)
+            return
+        proof = recv_exact(conn, 73)
+        A_bytes, M1 = proof[:32], proof[32:52]
+        count = proof[72]
+        recv_exact(conn, 30 * count)
+        A = from_le(A_bytes)
+        if A % N == 0:
+            self.log(peer, "login of %s refused: a zero A" % shown)
+            conn.sendall(bytes([1, 4]))
+            return
+        B_bytes = le(B, 32)
+        u = from_le(sha1(A_bytes, B_bytes))
+        S = pow(A * pow(self.v, u, N), b, N)
+        K = interleave(le(S, 32))
+        hn, hg = sha1(le(N, 32)), sha1(bytes([G]))
+        expect = sha1(bytes(a ^ c for a, c in zip(hn, hg)), sha1(self.account), self.salt, A_bytes, B_bytes, K)
+        if M1 != expect:
+            self.log(peer, "login of %s refused: wrong password" % shown)
+            conn.sendall(bytes([1, 4]))
+            return
+        M2 = sha1(A_bytes, M1, K)
+        if self.mode == "bad_m2":
+            M2 = bytes(20)
+        self.keys[self.account] = K
+        self.log(peer, "login of %s: ok" % shown)
+        self.send(conn, bytes([1, 0]) + M2 + struct.pack("<I", LOGIN_VALUE))
+
+    def reconnect(self, conn, peer):
+        good, name = self.challenge_fields(conn)
+        key = self.keys.get(name)
+        challenge = os.urandom(16)
+        conn.sendall(bytes([2, 0]) + challenge + bytes(range(16, 32)))
+        command = recv_exact(conn, 1)[0]
+        if command != 3:
+            self.log(peer, "reconnect of %s: no proof followed the challenge" % name.decode("latin-1"))
+            return
+        proof = recv_exact(conn, 57)
+        R, digest, count = proof[:16], proof[16:36], proof[56]
+        recv_exact(conn, 30 * count)
+        if not good or key is None or digest != sha1(name, R, challenge, key):
+            self.log(peer, "reconnect proof of %s refused" % name.decode("latin-1"))
+            conn.sendall(bytes([3, 14]))
+            return
+        self.log(peer, "reconnect proof of %s: ok" % name.decode("latin-1"))
+        conn.sendall(bytes([3, 0]))
+        command = recv_exact(conn, 5)
+        if command != bytes([0x10, 0, 0, 0, 0]):
+            return
+        body = struct.pack("<IB", 0, 2)
+        for realm in ((1, 0, b"Test Realm", self.realm_address, 7), (0, 1, b"Second", b"127.0.0.1:8086", 8)):
+            body += struct.pack("<IB", realm[0], realm[1]) + realm[2] + b"\0" + realm[3] + b"\0"
+            body += struct.pack("<I", realm[4])
+        self.log(peer, "realm list: 2 realms")
+        self.send(conn, bytes([0x10]) + struct.pack("<H", len(body)) + body)
+
+    def serve(self, conn, peer):
+        command = recv_exact(conn, 1)[0]
+        if command == 0:
+            self.logon(conn, peer)
+        elif command == 2:
+            self.reconnect(conn, peer)
+        else:
+            self.log(peer, "dropped a connection starting with command %d" % command)
+            return
+        # Let the client close first, so that it sees every reply.
+        conn.settimeout(10)
+        try:
+            while conn.recv(4096):
+                pass
+        except OSError:
+            pass
+
+
+def listen(port):
+    listener = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
+    listener.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
+    listener.bind((LOOPBACK, port))
+    listener.listen(4)
+    return listener
+
+
+def accept_loop(listener, handle):
+    # A thread per connection: a client that keeps one open holds up no other.
+    def run(conn, peer):
+        try:
+            handle(conn, peer)
+        except (EOFError, OSError, ValueError, struct.error):
+            pass
+        finally:
+            conn.close()
+
+    while True:
+        conn, peer = listener.accept()
+        threading.Thread(target=run, args=(conn, peer), daemon=True).start()
+
+
+def redirect_to(world_port, log):
+    def handle(conn, peer):
+        conn.sendall(b"127.0.0.1:%d" % world_port)
+        log(peer, "redirect to the world server")
+    return handle
+
+
+def made_up_password():
+    return "".join(secrets.choice("abcdefghjkmnpqrstuvwxyz23456789") for _ in range(10))
+
+
+def parse(argv):
+    parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
+    parser.add_argument("--mode", choices=MODES, default="world")
+    parser.add_argument("--account", default="kel")
+    parser.add_argument("--password", help="the account's password (default: one is made up and printed)")
+    parser.add_argument("--host", default=LOOPBACK, help="must be 127.0.0.1: the server is a test tool")
+    parser.add_argument("--port", type=int, default=0)
+    parser.add_argument("--redirect-port", type=int, default=0)
+    parser.add_argument("--world-port", type=int, default=0)
+    parser.add_argument("--log", help="the request log (default: standard error)")
+    parser.add_argument("--stop-on-eof", action="store_true", help="end when standard input closes")
+    return parser.parse_args(argv)
+
+
+def main(argv):
+    args = parse(argv)
+    if args.host != LOOPBACK:
+        print("test_server: refusing to listen on %s: this test server listens on %s only" % (args.host, LOOPBACK),
+              file=sys.stderr)
+        return 2
+    for port in (args.port, args.redirect_port, args.world_port):
+        if not 0 <= port <= 65535:
+            print("test_server: port %d is outside 0-65535" % port, file=sys.stderr)
+            return 2
+    password = args.password if args.password is not None else made_up_password()
+    log = Log(open(args.log, "a") if args.log else sys.stderr)
+    server = LoginServer(args.mode, args.account, password, log)
+    try:
+        listener = listen(args.port)
+        ports = [listener.getsockname()[1]]
+        if args.mode == "world":
+            redirect, world_listener = listen(args.redirect_port), listen(args.world_port)
+            ports += [redirect.getsockname()[1], world_listener.getsockname()[1]]
+    except OSError as e:
+        print("test_server: cannot listen on %s: %s" % (LOOPBACK, e.strerror), file=sys.stderr)
+        return 1
+    if args.mode == "world":
+        server.realm_address = b"127.0.0.1:%d" % ports[1]
+        world = World(server.keys, log)
+        threading.Thread(target=accept_loop, args=(redirect, redirect_to(ports[2], log)), daemon=True).start()
+        threading.Thread(target=accept_loop, args=(world_listener, world.serve), daemon=True).start()
+    threading.Thread(target=accept_loop, args=(listener, server.serve), daemon=True).start()
+    # Both lines in one write: a reader may close the pipe once it has them.
+    sys.stdout.write("%s\naccount %s password %s\n" % (" ".join(str(p) for p in ports), args.account, password))
+    sys.stdout.flush()
+    # Only the verifier stays in memory.
+    del password
+    args.password = None
+    try:
+        if args.stop_on_eof:
+            while sys.stdin.buffer.read(4096):
+                pass
+        else:
+            threading.Event().wait()
+    except KeyboardInterrupt:
+        pass
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv[1:]))

@@ -1,0 +1,198 @@
+"""The world server of the local test server: the session proof, the character list
+(kept in memory per account, with create and delete), the pong, and a small world
+after the character login.
+
+Frames to the client: a 16-bit big-endian size, then the 16-bit opcode and the
+payload. Frames from the client: the same size (a 24-bit one when the top bit is
+set), then a 32-bit opcode.
+"""
+import hashlib
+import os
+import struct
+import threading
+
+SMSG_AUTH_CHALLENGE, CMSG_AUTH_SESSION, SMSG_AUTH_RESPONSE = 490, 491, 492
+CMSG_CHAR_CREATE, CMSG_CHAR_ENUM, CMSG_CHAR_DELETE = 54, 55, 56
+SMSG_CHAR_CREATE, SMSG_CHAR_ENUM, SMSG_CHAR_DELETE = 58, 59, 60
+CMSG_PLAYER_LOGIN, SMSG_UPDATE_OBJECT = 61, 169
+CMSG_PING, SMSG_PONG = 474, 475
+AUTH_OK, AUTH_FAILED = 12, 13
+# The client's status codes the answers carry.
+CHAR_CREATE_SUCCESS, CHAR_CREATE_ERROR, CHAR_CREATE_FAILED, CHAR_CREATE_NAME_IN_USE = 40, 41, 42, 43
+MAX_CHARACTERS = 10
+MAX_NAME = 12
+CLIENT_BUILD = 3810
+
+
+def sha1(*parts):
+    h = hashlib.sha1()
+    for p in parts:
+        h.update(p)
+    return h.digest()
+
+
+def recv_exact(conn, count):
+    data = b""
+    while len(data) < count:
+        piece = conn.recv(count - len(data))
+        if not piece:
+            raise EOFError
+        data += piece
+    return data
+
+
+def world_frame(opcode, payload=b""):
+    body = struct.pack("<H", opcode) + payload
+    return struct.pack(">H", len(body)) + body
+
+
+def read_world_frame(conn):
+    head = recv_exact(conn, 2)
+    if head[0] & 0x80:
+        size = ((head[0] & 0x7F) << 16) | (head[1] << 8) | recv_exact(conn, 1)[0]
+    else:
+        size = (head[0] << 8) | head[1]
+    return recv_exact(conn, size)
+
+
+class Character:
+    def __init__(self, guid, name, race=1, class_id=2, looks=bytes(range(6))):
+        self.guid, self.name, self.race, self.class_id, self.looks = guid, name, race, class_id, looks
+
+    def entry(self):
+        entry = struct.pack("<Q", self.guid) + self.name + b"\0" + bytes([self.race, self.class_id])
+        entry += self.looks + bytes([10])
+        entry += struct.pack("<II3fIIBIII", 12, 0, 1.0, 2.0, 3.0, 0, 0, 0, 0, 0, 0)
+        for slot in range(20):
+            entry += struct.pack("<IB", slot, slot % 3)
+        return entry
+
+
+def move_block(x, y, z, flags=0, facing=0.0):
+    # Movement information, then walk, run, run back, swim, swim back speeds and turn rate.
+    info = struct.pack("<II4f", flags, 0, x, y, z, facing)
+    return info + struct.pack("<6f", 2.5, 7.0, 4.5, 4.72, 2.5, 3.1415927)
+
+
+def values(fields):
+    words = max(fields) // 32 + 1
+    mask = [0] * words
+    for word in fields:
+        mask[word // 32] |= 1 << (word % 32)
+    return bytes([words]) + struct.pack("<%dI" % words, *mask) + b"".join(
+        struct.pack("<I", fields[w]) for w in sorted(fields))
+
+
+def create_block(guid, type_id, move, fields, create_flags=0):
+    fields = dict(fields)
+    fields[0], fields[1] = guid & 0xFFFFFFFF, guid >> 32
+    return (struct.pack("<BQB", 2, guid, type_id) + move + struct.pack("<IIIQ", create_flags, 0, 0, 0)
+            + values(fields))
+
+
+def update_message(blocks):
+    return world_frame(SMSG_UPDATE_OBJECT, struct.pack("<IB", len(blocks), 0) + b"".join(blocks))
+
+
+# The world after CMSG_PLAYER_LOGIN: the player (health 100), two units (health 40
+# and 50; the second walks forward), then a movement block for the first unit.
+def enter_world(conn, guid):
+    conn.sendall(update_message([
+        create_block(guid, 4, move_block(1.0, 2.0, 3.0), {20: 100}, 1),
+        create_block(0xF130000000000101, 3, move_block(10.0, 20.0, 0.0), {20: 40}),
+        create_block(0xF130000000000102, 3, move_block(30.0, 40.0, 0.0, 0x1), {20: 50}),
+    ]))
+    conn.sendall(update_message([struct.pack("<BQ", 1, 0xF130000000000101) + move_block(11.0, 21.0, 0.5)]))
+
+
+class World:
+    """The characters of every account (in memory only) and the world connections."""
+
+    def __init__(self, keys, log):
+        self.keys = keys  # account (upper case) -> session key of its login
+        self.log = log
+        self.lock = threading.Lock()
+        self.characters = {}
+        self.next_guid = 0x100000003
+
+    def roster(self, account):
+        # Every account starts with the same two characters.
+        with self.lock:
+            if account not in self.characters:
+                self.characters[account] = [Character(0x100000001, b"Alpha"), Character(0x100000002, b"Beta")]
+            return self.characters[account]
+
+    def create(self, account, body):
+        end = body.find(b"\0", 4)
+        if end < 0 or len(body) != end + 1 + 9:
+            return CHAR_CREATE_ERROR, "malformed"
+        name, record = body[4:end], body[end + 1:]
+        roster = self.roster(account)
+        with self.lock:
+            if not name or len(name) > MAX_NAME:
+                return CHAR_CREATE_ERROR, "bad name length"
+            if any(c.name.upper() == name.upper() for c in roster):
+                return CHAR_CREATE_NAME_IN_USE, "name in use"
+            if len(roster) >= MAX_CHARACTERS:
+                return CHAR_CREATE_FAILED, "the account is full"
+            # Record: race, class, then the six looks (sex first); the outfit byte is not kept.
+            roster.append(Character(self.next_guid, name, record[0], record[1], record[2:8]))
+            self.next_guid += 1
+            return CHAR_CREATE_SUCCESS, "created %s" % name.decode("latin-1")
+
+    def delete(self, account, guid):
+        roster = self.roster(account)
+        with self.lock:
+            for c in roster:
+                if c.guid == guid:
+                    roster.remove(c)
+                    return 0
+        return 1
+
+    def serve(self, conn, peer):
+        seed = struct.unpack("<I", os.urandom(4))[0]
+        conn.sendall(world_frame(SMSG_AUTH_CHALLENGE, struct.pack("<I", seed)))
+        body = read_world_frame(conn)
+        opcode, build, login_value = struct.unpack("<III", body[:12])
+        end = body.index(b"\0", 12)
+        name = body[12:end]
+        client_seed = struct.unpack("<I", body[end + 1:end + 5])[0]
+        digest = body[end + 5:end + 25]
+        account = name.upper()
+        key = self.keys.get(account)
+        expect = key and sha1(name, bytes(4), struct.pack("<II", client_seed, seed), key)
+        good = (opcode == CMSG_AUTH_SESSION and build == CLIENT_BUILD and login_value == 0x1234
+                and len(body) == end + 25 and expect == digest)
+        self.log(peer, "world session proof for %s: %s" % (name.decode("latin-1"), "ok" if good else "refused"))
+        conn.sendall(world_frame(SMSG_AUTH_RESPONSE, bytes([AUTH_OK if good else AUTH_FAILED])))
+        while good:
+            body = read_world_frame(conn)
+            if len(body) < 4:
+                self.log(peer, "dropped a message of %d bytes" % len(body))
+                continue
+            opcode = struct.unpack("<I", body[:4])[0]
+            if opcode == CMSG_CHAR_ENUM:
+                roster = self.roster(account)
+                with self.lock:
+                    entries = b"".join(c.entry() for c in roster)
+                    count = len(roster)
+                self.log(peer, "character list: %d characters" % count)
+                conn.sendall(world_frame(SMSG_CHAR_ENUM, bytes([count]) + entries))
+            elif opcode == CMSG_CHAR_CREATE:
+                code, what = self.create(account, body)
+                self.log(peer, "character create: %s (%d)" % (what, code))
+                conn.sendall(world_frame(SMSG_CHAR_CREATE, bytes([code])))
+            elif opcode == CMSG_CHAR_DELETE and len(body) == 12:
+                guid = struct.unpack("<Q", body[4:12])[0]
+                result = self.delete(account, guid)
+                self.log(peer, "character delete %#x: %s" % (guid, "ok" if result == 0 else "no such character"))
+                conn.sendall(world_frame(SMSG_CHAR_DELETE, bytes([result])))
+            elif opcode == CMSG_PLAYER_LOGIN and len(body) == 12:
+                guid = struct.unpack("<Q", body[4:12])[0]
+                self.log(peer, "character login %#x" % guid)
+                enter_world(conn, guid)
+            elif opcode == CMSG_PING and len(body) >= 8:
+                self.log(peer, "ping")
+                conn.sendall(world_frame(SMSG_PONG, body[4:8]))
+            else:
+                self.log(peer, "ignored opcode %d (%d bytes)" % (opcode, len(body)))
