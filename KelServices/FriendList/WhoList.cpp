@@ -399,15 +399,20 @@ int32_t WhoHandleRWhois(void* param, NETMESSAGE msgId, uint32_t time, CDataStore
   }
   // Read whole before anything is printed; every count is bounded by the bytes left.
   uint32_t start = msg->m_read;
-  for (int32_t a = 0; a < count && msg->m_read <= msg->m_size; ++a) {
+  bool whole = true;
+  for (int32_t a = 0; whole && a < count; ++a) {
     char name[64];
     uint32_t characters = 0, current = 0;
     FriendListReadText(msg, name, sizeof(name));
     msg->Get32(characters).Get32(current);
-    if (msg->m_read > msg->m_size || characters > msg->m_size - msg->m_read) break;
-    for (uint32_t c = 0; c < characters && msg->m_read <= msg->m_size; ++c) FriendListReadText(msg, name, 48);
+    // A count its bytes cannot hold ends the check even when the message ends here.
+    whole = msg->m_read <= msg->m_size && characters <= msg->m_size - msg->m_read;
+    for (uint32_t c = 0; whole && c < characters; ++c) {
+      FriendListReadText(msg, name, 48);
+      whole = msg->m_read <= msg->m_size;
+    }
   }
-  if (!msg->IsRead()) {
+  if (!whole || !msg->IsRead()) {
     SLogWrite(NetConnectionLog(), "SMSG_RWHOIS cut short or too long (%u bytes): dropped", msg->m_size);
     msg->m_read = msg->m_size;
     return 1;

@@ -462,6 +462,16 @@ TEST_F(FriendListTest, WhoisAnswersGoToTheConsole) {
   cut.u32(3).str("ACC1").u32(1000);
   Message e(cut.b);
   WhoHandleRWhois(nullptr, SMSG_RWHOIS, 0, &e);
+  // A million accounts announced, the message ending inside the first one's counts.
+  W huge;
+  huge.u32(0x000F0FFFu).str("").u32(0x41000004u).u8(0xC0).u8(8).u8(0xFF);
+  Message f(huge.b);
+  WhoHandleRWhois(nullptr, SMSG_RWHOIS, 0, &f);
+  // A huge character count read exactly at the message's end.
+  W endsAtCount;
+  endsAtCount.u32(1).str("ACC1").u32(0x42006100u).u32(0);
+  Message g(endsAtCount.b);
+  WhoHandleRWhois(nullptr, SMSG_RWHOIS, 0, &g);
   EXPECT_EQ(dbtest::ConsoleLines(),
             (std::vector<std::string>{"%s%n account of Bob", "RWhoIs failed\n", "Not found\n", "Account: ACC1\n",
                                       "  Bob\n", "  Rob\n", "Account: ACC2\n"}));
