@@ -1,7 +1,10 @@
 #include "FriendList/FriendList.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -9,6 +12,7 @@
 #include "Base/CDataStore.h"
 #include "ClientDBRead.h"
 #include "ClientServices/ClientServices.h"
+#include "ConsoleCommand.h"
 #include "DBCacheInstances.h"
 #include "DBClient.h"
 #include "FrameScript.h"
@@ -18,6 +22,7 @@
 #include "TestClientDB.h"
 #include "TestConsole.h"
 #include "TestFiles.h"
+#include "WorldLoopback.h"
 
 namespace {
 
@@ -509,3 +514,73 @@ TEST_F(FriendListTest, BadArgumentsRaiseTheUsageText) {
 }
 
 }  // namespace
+
+namespace {
+const FRIEND_INFO* Friend(uint64_t guid) {
+  for (const FRIEND_INFO& f : g_friendList->m_friends)
+    if (f.guid == guid) return &f;
+  return nullptr;
+}
+bool Has(const std::vector<std::string>& lines, const std::string& line) {
+  return std::find(lines.begin(), lines.end(), line) != lines.end();
+}
+}  // namespace
+
+TEST_F(FriendListTest, ListsWhoAndWhoisAgainstTheWorldServer) {
+  NetClientSetSendHook(nullptr);
+  DBCache_RegisterHandlers();
+  char folder[] = "/tmp/kel-social-XXXXXX";
+  ASSERT_NE(mkdtemp(folder), nullptr);
+  const std::string log = std::string(folder) + "/log";
+  LoginTestServer server;
+  std::string failed;
+  ASSERT_TRUE(WorldLoopbackEnter(&server, log, {}, &failed)) << failed;
+
+  // The lists, the scripted changes (Dave online, Carol offline) and Frank's late name.
+  ASSERT_TRUE(WorldLoopbackPoll([] {
+    const FRIEND_INFO* frank = Friend(0x100000012);
+    const FRIEND_INFO* dave = Friend(0x100000011);
+    const FRIEND_INFO* carol = Friend(0x100000010);
+    return frank && frank->name && dave && dave->online && dave->level == 7 && carol && !carol->online && carol->name &&
+           g_friendList->m_pendingFriendNames == 0 && g_friendList->m_pendingIgnoreNames == 0;
+  }));
+  EXPECT_STREQ(Friend(0x100000012)->name, "Frank");
+  ASSERT_NE(Friend(0x100000013), nullptr);
+  EXPECT_STREQ(Friend(0x100000013)->name, "Unknown");  // never found
+  EXPECT_TRUE(g_friendList->m_ignore[0] == 0x100000020 || g_friendList->m_ignore[1] == 0x100000020);
+  // The ignored character without a name leaves the server's list.
+  ASSERT_TRUE(
+      WorldLoopbackPoll([&] { return WorldLoopbackLog(log).find("remove ignore 0x100000021") != std::string::npos; }));
+  EXPECT_NE(WorldLoopbackLog(log).find("name query 0x100000012: Frank, answered late"), std::string::npos);
+
+  // 3 results are printed, 4 are not, of 60 the list keeps 50.
+  Run("SendWho('N-3 10-20')");
+  ASSERT_TRUE(WorldLoopbackPoll([] { return Has(g_chat, "9 3 player(s) total"); }));
+  Run("SendWho('N-4')");
+  ASSERT_TRUE(
+      WorldLoopbackPoll([] { return g_captured.clear(), Run("Capture(GetNumWhoResults())"), Last() == "4,4"; }));
+  Run("SendWho('N-60')");
+  ASSERT_TRUE(
+      WorldLoopbackPoll([] { return g_captured.clear(), Run("Capture(GetNumWhoResults())"), Last() == "50,60"; }));
+  EXPECT_NE(WorldLoopbackLog(log).find("who: levels 10-20 name '3' guild '' races 0xffffffff"), std::string::npos);
+
+  // whois text is data; rwhois failed, not found and two accounts.
+  for (const char* command : {"whois Carol", "whois rwhois:-1", "whois rwhois:0", "whois rwhois:2"})
+    ConsoleCommandExecute(command, false);
+  ASSERT_TRUE(WorldLoopbackPoll([] { return Has(dbtest::ConsoleLines(), "  Bob\n"); }));
+  const std::vector<std::string> expect = {"Carol: account ALICE %s%n",
+                                           "RWhoIs failed\n",
+                                           "Not found\n",
+                                           "Account: ALICE\n",
+                                           "  Alpha\n",
+                                           "  Beta\n",
+                                           "Account: BOB\n",
+                                           "  Bob\n"};
+  const auto& lines = dbtest::ConsoleLines();
+  EXPECT_TRUE(std::search(lines.begin(), lines.end(), expect.begin(), expect.end()) != lines.end());
+
+  DBCache_UnregisterHandlers();
+  LoginTestServerStop(&server);
+  std::remove(log.c_str());
+  rmdir(folder);
+}

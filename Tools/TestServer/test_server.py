@@ -5,7 +5,7 @@ client's login tests and for running the client on the sample installation.
   test_server.py [--mode MODE] [--account NAME] [--password TEXT] [--host 127.0.0.1]
                  [--port N] [--redirect-port N] [--world-port N] [--log FILE] [--stop-on-eof]
                  [--patch-file FILE] [--patch-name NAME] [--patch-piece N]
-                 [--patch-fault md5|past|cut] [--patch-cut N]
+                 [--patch-fault md5|past|cut] [--patch-cut N] [--account-data FOLDER]
 
 It listens on 127.0.0.1 only (any other --host is refused) on the ports given, or
 on ports the system picks (0, the default), and prints on its first output line the
@@ -24,6 +24,9 @@ step in front of the world server, and "Second", offline.
 MODE: world (the default: login, realm list and world server), ok (login and realm
 list only), and the faults the login tests need: zero_b (a B of 0), short_n (an N of
 16 bytes), bad_m2 (a wrong server proof), split (the challenge reply in single bytes).
+
+In the world, the server's copies of the account data are the files
+"account-data-0" to "account-data-4" of --account-data (without it none are kept).
 
 Mode patch: a right password gets proof result 10 and the offer (CMD_XFER_INITIATE)
 of --patch-name with the content of --patch-file, its size and MD5. CMD_XFER_ACCEPT
@@ -340,6 +343,7 @@ def parse(argv):
     parser.add_argument("--world-port", type=int, default=0)
     parser.add_argument("--log", help="the request log (default: standard error)")
     parser.add_argument("--stop-on-eof", action="store_true", help="end when standard input closes")
+    parser.add_argument("--account-data", help="mode world: the folder of the server's account data copies")
     parser.add_argument("--patch-file", help="mode patch: the offered file's content")
     parser.add_argument("--patch-name", default="patch.bin", help="mode patch: the offered file's name")
     parser.add_argument("--patch-piece", type=int, default=1024, help="mode patch: bytes per piece (1-65535)")
@@ -385,7 +389,7 @@ def main(argv):
         return 1
     if args.mode == "world":
         server.realm_address = b"127.0.0.1:%d" % ports[1]
-        world = World(server.keys, log)
+        world = World(server.keys, log, args.account_data)
         threading.Thread(target=accept_loop, args=(redirect, redirect_to(ports[2], log)), daemon=True).start()
         threading.Thread(target=accept_loop, args=(world_listener, world.serve), daemon=True).start()
     threading.Thread(target=accept_loop, args=(listener, server.serve), daemon=True).start()
