@@ -5,6 +5,7 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <string>
@@ -16,6 +17,7 @@
 #include "SRP/Md5.h"
 #include "TestConsole.h"
 #include "TestFiles.h"
+#include "WorldLoopback.h"
 
 namespace {
 
@@ -397,3 +399,42 @@ TEST_F(AccountDataTest, NamesThatCannotBeFoldersOpenNoFile) {
 }
 
 }  // namespace
+
+TEST_F(AccountDataTest, FollowsTheAccountAgainstTheWorldServer) {
+  NetClientSetSendHook(nullptr);
+  char folder[] = "/tmp/kel-account-XXXXXX";
+  ASSERT_NE(mkdtemp(folder), nullptr);
+  const std::string copies = folder, log = copies + "/log";
+  // The server holds a configuration and a layout; the bindings are only here.
+  WriteText(copies + "/account-data-0", "SET realmName \"Test Realm\"");
+  WriteText(copies + "/account-data-3", "layout from the server");
+  WriteText(AccountPath("bindings-cache.ktf"), "bind A JUMP");
+  WorldLoopbackServer running;
+  LoginTestServer& server = running.server;
+  std::string failed;
+  ASSERT_TRUE(WorldLoopbackEnter(&server, log, {"--account-data", copies.c_str()}, &failed)) << failed;
+  // The world entry: the server's digests are handled by the next poll.
+  AccountDataInitialize();
+  ASSERT_TRUE(WorldLoopbackPoll([&] {
+    return ReadText(AccountPath("config-cache.ktf")) == "SET realmName \"Test Realm\"" &&
+           ReadText(AccountPath("Alpha/layout-cache.txt")) == "layout from the server" &&
+           WorldLoopbackLog(log).find("account data 1 uploaded: 11 bytes") != std::string::npos;
+  }));
+  EXPECT_EQ(ReadText(copies + "/account-data-1"), "bind A JUMP");
+  Bytes stored = ReadBytes(AccountPath("cache.md5"));
+  ASSERT_EQ(stored.size(), 80u);
+  EXPECT_EQ(Bytes(stored.begin(), stored.begin() + 16), Md5("SET realmName \"Test Realm\""));
+  EXPECT_EQ(Bytes(stored.begin() + 16, stored.begin() + 32), Md5("bind A JUMP"));
+
+  // A change waiting for its save timer is uploaded before the logout request.
+  AccountDataSave(4, WriteCache, const_cast<char*>("/join trade"));
+  ClientServices_RequestLogout(false);
+  ASSERT_TRUE(WorldLoopbackPoll([&] { return WorldLoopbackLog(log).find("logout request") != std::string::npos; }));
+  const std::string text = WorldLoopbackLog(log);
+  EXPECT_LT(text.find("account data 4 uploaded: 11 bytes"), text.find("logout request"));
+  EXPECT_EQ(ReadText(copies + "/account-data-4"), "/join trade");
+
+  for (const char* name : {"/log", "/account-data-0", "/account-data-1", "/account-data-3", "/account-data-4"})
+    std::remove((copies + name).c_str());
+  rmdir(folder);
+}

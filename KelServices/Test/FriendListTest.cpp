@@ -532,7 +532,8 @@ TEST_F(FriendListTest, ListsWhoAndWhoisAgainstTheWorldServer) {
   char folder[] = "/tmp/kel-social-XXXXXX";
   ASSERT_NE(mkdtemp(folder), nullptr);
   const std::string log = std::string(folder) + "/log";
-  LoginTestServer server;
+  WorldLoopbackServer running;
+  LoginTestServer& server = running.server;
   std::string failed;
   ASSERT_TRUE(WorldLoopbackEnter(&server, log, {}, &failed)) << failed;
 
@@ -580,7 +581,6 @@ TEST_F(FriendListTest, ListsWhoAndWhoisAgainstTheWorldServer) {
   EXPECT_TRUE(std::search(lines.begin(), lines.end(), expect.begin(), expect.end()) != lines.end());
 
   DBCache_UnregisterHandlers();
-  LoginTestServerStop(&server);
   std::remove(log.c_str());
   rmdir(folder);
 }

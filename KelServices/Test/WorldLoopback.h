@@ -24,6 +24,12 @@ inline bool WorldLoopbackPoll(const std::function<bool()>& pred) {
       pred, [] { ClientServices_PollNet(); }, 10000);
 }
 
+// The server of one test, stopped however the test ends.
+struct WorldLoopbackServer {
+  LoginTestServer server;
+  ~WorldLoopbackServer() { LoginTestServerStop(&server); }
+};
+
 // Starts the server with the request log in logPath and extra arguments, and enters
 // its world. False (with the step in *failed) when a step does not complete.
 inline bool WorldLoopbackEnter(LoginTestServer* server, const std::string& logPath, std::vector<const char*> extra,
@@ -37,6 +43,8 @@ inline bool WorldLoopbackEnter(LoginTestServer* server, const std::string& logPa
   ClientServices_SetRealmListAddress(address.c_str());
   ClientServices_SetRealmName("Test Realm");
   *failed = "login";
+  // The account name is known once the login is through.
+  ClientServices_ClearAccountName();
   ClientServices_Login("alice", "password");
   if (!WorldLoopbackPoll([] { return ClientServices_GetAccountName() != nullptr; })) return false;
   auto complete = [conn] { return conn->m_statusComplete == 1; };
