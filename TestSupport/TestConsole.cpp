@@ -9,7 +9,9 @@
 #include <fstream>
 #include <sstream>
 
+#include "ConsoleCommand.h"
 #include "ConsoleOutput.h"
+#include "ConsoleVar.h"
 #include "Os/OsFile.h"
 
 namespace {
@@ -94,3 +96,15 @@ void ConsoleTestBase::SetUp() {
 }
 
 void ConsoleTestBase::TearDown() { ConsoleSetWriteHandler(nullptr); }
+
+void ConsoleTestDestroyAtExit() {
+  class Teardown : public ::testing::Environment {
+  public:
+    void TearDown() override {
+      CVar_Destroy();
+      ConsoleCommandDestroy();
+    }
+  };
+  static ::testing::Environment* const s_teardown = ::testing::AddGlobalTestEnvironment(new Teardown);
+  (void)s_teardown;
+}

@@ -34,6 +34,10 @@ bool ConsoleTestFileExists(const std::string& path);
 void ConsoleTestResetKtf();
 
 // Base of the fixtures: roots ready, output captured and cleared, the KTF folder empty.
+// Frees the console's variables and commands when the test program ends: for tests
+// of modules that register them and leave them to the console.
+void ConsoleTestDestroyAtExit();
+
 class ConsoleTestBase : public testing::Test {
 protected:
   void SetUp() override;

@@ -33,6 +33,7 @@ void ClientConnection::RequestLogout(bool quit, bool instant) {
   }
   m_quitAfterLogout = quit ? 1 : 0;
   if (!instant) m_logoutPending = 1;
+  ClientRunBeforeLogout();
   ClientSendEmpty(this, instant ? CMSG_PLAYER_LOGOUT : CMSG_LOGOUT_REQUEST);
 }
 

@@ -18,6 +18,7 @@ ClientConnection* s_currentConnection = nullptr;
 namespace {
 
 const char* s_characterName = nullptr;
+void (*s_beforeLogout)() = nullptr;
 char s_accountName[CLIENT_ACCOUNT_NAME] = {};
 bool s_accountNameSet = false;
 CVar* s_realmListVar = nullptr;
@@ -184,6 +185,12 @@ void ClientServices_ClearAccountName() {
 }
 
 const char* ClientServices_GetCharacterName() { return s_characterName; }
+
+void ClientServices_SetBeforeLogout(void (*callback)()) { s_beforeLogout = callback; }
+
+void ClientRunBeforeLogout() {
+  if (s_beforeLogout) s_beforeLogout();
+}
 
 void ClientServices_SetCharacterName(const char* name) { s_characterName = name; }
 

@@ -26,6 +26,7 @@ struct CLIENTSERVICESHOOKS {
   void (*queueReset)();                                                  // forget the queue history
   const char* (*getText)(const char* key);                               // localised text, null when none
   void (*leaveWorld)(int32_t a, int32_t b, int32_t c);                   // the application leaves the world
+  void (*transferData)(const uint8_t* bytes, uint16_t count);            // a piece of the offered file
 };
 void ClientServices_SetHooks(const CLIENTSERVICESHOOKS* hooks);
 const CLIENTSERVICESHOOKS* ClientServices_GetHooks();
@@ -99,6 +100,8 @@ uint32_t ClientServices_EnumerateCharacters(CHARACTERENUMPROC fcn, void* arg);
 void ClientServices_SetInWorld(int32_t value);
 bool ClientServices_IsInWorld();
 void ClientServices_RequestLogout(bool instant);
+// Runs just before a logout request is sent (the account data's flush); null for none.
+void ClientServices_SetBeforeLogout(void (*callback)());
 void ClientServices_ForceLogout();
 void ClientServices_Quit();
 void ClientServices_CancelLogout();

@@ -22,6 +22,8 @@ void ClientLogDropped(const char* what, NETMESSAGE msgId, uint32_t bytes);
 // Bytes of msg not yet read (0 after an over-read).
 uint32_t ClientBytesLeft(const CDataStore* msg);
 // The glue manager's log, when installed.
+// Runs the callback set by ClientServices_SetBeforeLogout.
+void ClientRunBeforeLogout();
 void ClientLogPrintf(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
 int32_t ClientHandleAuthChallenge(ClientConnection* conn, NETMESSAGE msgId, CDataStore* msg);

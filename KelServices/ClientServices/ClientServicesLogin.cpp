@@ -16,7 +16,7 @@ namespace {
 class LoginResponseAdapter final : public LoginResponse {
 public:
   void StateChanged(uint32_t kind, uint32_t code, const char* text) override;
-  void TransferData(const uint8_t* bytes, uint16_t count) override {}
+  void TransferData(const uint8_t* bytes, uint16_t count) override;
   CLoginController* m_controller = nullptr;
 };
 
@@ -34,6 +34,12 @@ void LoginResponseAdapter::StateChanged(uint32_t kind, uint32_t code, const char
   memcpy(data.sessionKey, login->m_sessionKey, CLIENT_SESSION_KEY);
   ClientServices_SetLoginData(&data);
   ClientServices_SetAccountName(data.accountName);
+}
+
+// The patch screen stores the pieces; the services only hand them on.
+void LoginResponseAdapter::TransferData(const uint8_t* bytes, uint16_t count) {
+  const CLIENTSERVICESHOOKS* hooks = ClientServices_GetHooks();
+  if (hooks->transferData) hooks->transferData(bytes, count);
 }
 
 LoginResponseAdapter* Adapter() {

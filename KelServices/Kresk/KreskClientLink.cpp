@@ -15,22 +15,6 @@ namespace Kresk {
 
 namespace {
 
-// Diagnostics of the link go to the network log hooks, which discard them; they are
-// formatted here so that the calls stay in place for a debugging build. Never given
-// a password or a key.
-void Diagnostic(const char* format, uint32_t value) {
-  char line[64];
-  snprintf(line, sizeof(line), format, value);
-}
-
-void DumpBytes(const uint8_t* bytes, uint32_t count) {
-  char line[3 * 16 + 1];
-  for (uint32_t at = 0; at < count && at < 128; at += 16) {
-    uint32_t n = 0;
-    for (uint32_t i = at; i < count && i < at + 16; ++i) n += uint32_t(snprintf(line + n, 4, "%02X ", bytes[i]));
-  }
-}
-
 // The login's one random generator, seeded on first use. Logins of several links may
 // overlap (the realm-list fetch reconnects while a session lives), so its use is locked.
 CCritSect& GeneratorLock() {
@@ -74,7 +58,6 @@ ClientLink::ClientLink(ClientResponse* response) : m_response(response) {
 ClientLink::~ClientLink() {
   m_timer.Stop();
   ReleaseConnection();
-  if (m_buffer) SMemFree(m_buffer, __FILE__, __LINE__, 0);
   SrpWipe(&m_srp, sizeof(m_srp));
   SrpWipe(m_reconnectKey, sizeof(m_reconnectKey));
 }
@@ -91,26 +74,6 @@ void ClientLink::KreskResolveCallback(const NETADDR* addresses, uint32_t count, 
   link->Connect(addresses[pick].address, port);
 }
 
-void ClientLink::Connect(uint32_t address, uint16_t port) {
-  KelConnection* old = nullptr;
-  m_lock.Enter(__FILE__, __LINE__);
-  old = m_conn;
-  KelConnection* conn = new KelConnection(this);
-  NetSetReadMode(conn, KELC_READ_RAW);
-  m_conn = conn;
-  // A connect failure is reported later on a network thread, so starting under the
-  // lock cannot re-enter it.
-  NetConnectToAddress(conn, address, port);
-  m_lock.Leave(__FILE__, __LINE__);
-  if (old) {
-    // The owner connects only a disconnected link; a connection still held would
-    // otherwise leak.
-    NetDisconnect(old);
-    NetSetResponse(old, nullptr);
-    NetRelease(old);
-  }
-}
-
 void ClientLink::SetState(uint32_t state) {
   m_lock.Enter(__FILE__, __LINE__);
   m_state = state;
@@ -122,34 +85,6 @@ uint32_t ClientLink::GetState() {
   uint32_t state = m_state;
   m_lock.Leave(__FILE__, __LINE__);
   return state;
-}
-
-void ClientLink::Send(CDataStore* msg) {
-  const uint8_t* data = nullptr;
-  uint32_t size = 0;
-  msg->GetBufferParams(&data, &size, nullptr);
-  m_lock.Enter(__FILE__, __LINE__);
-  if (m_conn && size) NetSendRaw(m_conn, data, size);
-  m_lock.Leave(__FILE__, __LINE__);
-}
-
-void ClientLink::Disconnect() {
-  m_lock.Enter(__FILE__, __LINE__);
-  if (m_conn) NetDisconnect(m_conn);
-  m_lock.Leave(__FILE__, __LINE__);
-}
-
-void ClientLink::ReleaseConnection() {
-  m_lock.Enter(__FILE__, __LINE__);
-  KelConnection* conn = m_conn;
-  m_conn = nullptr;
-  m_lock.Leave(__FILE__, __LINE__);
-  if (!conn) return;
-  // Outside m_lock: NetSetResponse waits for a callback running on another thread,
-  // and that callback may be waiting for m_lock.
-  NetDisconnect(conn);
-  NetSetResponse(conn, nullptr);
-  NetRelease(conn);
 }
 
 void ClientLink::LogonChallenge(const LOGON_CHALLENGE_INFO* info) {
@@ -261,54 +196,20 @@ void ClientLink::ConnectionEnded(KelConnection* ended, bool failed) {
 }
 
 void ClientLink::ConnectFailed(KelConnection* conn, uint32_t time, const NETADDR* addr) {
-  m_lock.Enter(__FILE__, __LINE__);
-  bool mine = conn == m_conn;
-  m_lock.Leave(__FILE__, __LINE__);
-  if (mine) ConnectionEnded(conn, true);
+  if (IsCurrent(conn)) ConnectionEnded(conn, true);
 }
 
 void ClientLink::Disconnected(KelConnection* conn, uint32_t time, const NETADDR* addr) {
-  m_lock.Enter(__FILE__, __LINE__);
-  bool mine = conn == m_conn;
-  m_lock.Leave(__FILE__, __LINE__);
-  if (mine) ConnectionEnded(conn, false);
+  if (IsCurrent(conn)) ConnectionEnded(conn, false);
 }
 
-void ClientLink::DataReceived(KelConnection* conn, uint32_t time, const void* data, uint32_t bytes) {
-  m_lock.Enter(__FILE__, __LINE__);
-  bool mine = conn == m_conn;
-  m_lock.Leave(__FILE__, __LINE__);
-  if (!mine || bytes == 0) return;
-  // The buffer belongs to the connection's network thread: one worker services a
-  // connection at a time, and the owner's threads never touch it.
-  if (m_bufferBytes + uint64_t(bytes) > m_bufferAlloc) {
-    m_bufferAlloc = m_bufferBytes + bytes;
-    m_buffer = static_cast<uint8_t*>(SMemReAlloc(m_buffer, m_bufferAlloc, __FILE__, __LINE__, 0));
-  }
-  memcpy(m_buffer + m_bufferBytes, data, bytes);
-  m_bufferBytes += bytes;
-
-  uint32_t consumed = 0;
-  bool failed = false;
-  while (consumed < m_bufferBytes) {
-    KRESK_REPLY reply;
-    KRESK_PARSE parse = KreskParseReply(m_buffer + consumed, m_bufferBytes - consumed, &reply);
-    if (parse == KRESK_PARSE_INCOMPLETE) break;
-    if (parse == KRESK_PARSE_MALFORMED || !HandleReply(reply)) {
-      Diagnostic("Bad command received [%02X]", reply.command);
-      failed = true;
-      break;
-    }
-    consumed += reply.consumed;
-  }
-  if (failed) {
-    DumpBytes(m_buffer + consumed, m_bufferBytes - consumed);
-    m_bufferBytes = 0;
-    Disconnect();
-    return;
-  }
-  memmove(m_buffer, m_buffer + consumed, m_bufferBytes - consumed);
-  m_bufferBytes -= consumed;
+KRESK_PARSE ClientLink::HandleCommand(const uint8_t* bytes, uint32_t count, uint32_t* consumed) {
+  KRESK_REPLY reply;
+  KRESK_PARSE parse = KreskParseReply(bytes, count, &reply);
+  if (parse != KRESK_PARSE_DONE) return parse;
+  if (!HandleReply(reply)) return KRESK_PARSE_MALFORMED;
+  *consumed = reply.consumed;
+  return KRESK_PARSE_DONE;
 }
 
 bool ClientLink::HandleReply(const KRESK_REPLY& reply) {

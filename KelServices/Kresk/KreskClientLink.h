@@ -20,6 +20,7 @@
 
 #include "BTPLArray.h"
 #include "KelConnection.h"
+#include "Kresk/KreskRawLink.h"
 #include "Kresk/KreskTimer.h"
 #include "Kresk/KreskWire.h"
 #include "SLock.h"
@@ -75,7 +76,7 @@ protected:
   ~ClientResponse() = default;
 };
 
-class ClientLink : public KelConnectionResponse, public Pending, public Timer::Event {
+class ClientLink : public RawLink, public Pending, public Timer::Event {
 public:
   enum : uint32_t {
     STATE_DISCONNECTED = 0,
@@ -106,17 +107,8 @@ public:
   // OsNetResolveHost's callback (parameter: the link). No address raises the link's
   // connect failure; otherwise one address picked at random is connected.
   static void KreskResolveCallback(const NETADDR* addresses, uint32_t count, void* link, uint16_t port);
-  // A raw connection to address (network order) and port (host order).
-  void Connect(uint32_t address, uint16_t port);
   void SetState(uint32_t state);
   uint32_t GetState();
-  // Writes the finished message's bytes; dropped without a connection.
-  void Send(CDataStore* msg);
-  // Asks the connection to close; Disconnected follows.
-  void Disconnect();
-  // Detaches, closes and releases the connection. Not with m_lock held: it waits
-  // for a callback of the connection that may be running on another thread.
-  void ReleaseConnection();
 
   // Sends a logon challenge (account upper-cased, at most 63 characters); the
   // password is used for the SRP credentials and not kept.
@@ -132,11 +124,9 @@ public:
   void TransferCancel();
 
   // KelConnectionResponse (network threads).
-  void MessageReceived(KelConnection* conn, uint32_t time, CDataStore* msg) override {}
   void Connected(KelConnection* conn, KelConnection* accepted, uint32_t time, const NETADDR* addr) override;
   void ConnectFailed(KelConnection* conn, uint32_t time, const NETADDR* addr) override;
   void Disconnected(KelConnection* conn, uint32_t time, const NETADDR* addr) override;
-  void DataReceived(KelConnection* conn, uint32_t time, const void* data, uint32_t bytes) override;
 
   // The tick (timer thread).
   void Fire() override;
@@ -146,11 +136,6 @@ public:
   uint32_t m_localAddress = 0;
   uint32_t m_state = STATE_DISCONNECTED;
   SRP_CLIENT m_srp;
-  CDebugSCritSect m_lock;
-  uint8_t* m_buffer = nullptr;  // received bytes not yet consumed
-  uint32_t m_bufferBytes = 0;
-  uint32_t m_bufferAlloc = 0;
-  KelConnection* m_conn = nullptr;
   ClientResponse* m_response;
   char m_accountName[KRESK_ACCOUNT_MAX + 1] = {};
   uint8_t m_serverChallenge[KRESK_NUMBER_SIZE] = {};
@@ -160,6 +145,7 @@ public:
   uint8_t m_challengeCommand = 0;
 
 private:
+  KRESK_PARSE HandleCommand(const uint8_t* bytes, uint32_t count, uint32_t* consumed) override;
   // Handles one whole reply; false when it is malformed or comes unasked.
   bool HandleReply(const KRESK_REPLY& reply);
   // Raises the response's ConnectFailed or Disconnected after dropping the connection.

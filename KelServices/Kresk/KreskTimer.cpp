@@ -113,20 +113,20 @@ uint32_t Pending::Add(uint32_t kind, void* payload) {
   Data* record = static_cast<Data*>(SMemAlloc(sizeof(Data), __FILE__, __LINE__, SMEM_FLAG_ZERO));
   record->m_kind = kind;
   record->m_id = id;
-  record->m_time = OsGetTickCount();
+  record->m_time = m_clock();
   record->m_payload = payload;
-  m_lock.Enter(__FILE__, __LINE__);
+  m_pendingLock.Enter(__FILE__, __LINE__);
   if (m_last)
     m_last->m_next = record;
   else
     m_first = record;
   m_last = record;
-  m_lock.Leave(__FILE__, __LINE__);
+  m_pendingLock.Leave(__FILE__, __LINE__);
   return id;
 }
 
 Pending::Data* Pending::Remove(uint32_t id) {
-  m_lock.Enter(__FILE__, __LINE__);
+  m_pendingLock.Enter(__FILE__, __LINE__);
   Data* previous = nullptr;
   Data* record = m_first;
   while (record && record->m_id != id) {
@@ -138,17 +138,29 @@ Pending::Data* Pending::Remove(uint32_t id) {
     if (m_last == record) m_last = previous;
     record->m_next = nullptr;
   }
-  m_lock.Leave(__FILE__, __LINE__);
+  m_pendingLock.Leave(__FILE__, __LINE__);
+  return record;
+}
+
+Pending::Data* Pending::RemoveFirst() {
+  m_pendingLock.Enter(__FILE__, __LINE__);
+  Data* record = m_first;
+  if (record) {
+    m_first = record->m_next;
+    if (!m_first) m_last = nullptr;
+    record->m_next = nullptr;
+  }
+  m_pendingLock.Leave(__FILE__, __LINE__);
   return record;
 }
 
 void Pending::FreeRecord(Data* record) { SMemFree(record, __FILE__, __LINE__, 0); }
 
 void Pending::Process() {
-  uint32_t now = OsGetTickCount();
+  uint32_t now = m_clock();
   Data* expired = nullptr;
   Data** tail = &expired;
-  m_lock.Enter(__FILE__, __LINE__);
+  m_pendingLock.Enter(__FILE__, __LINE__);
   while (m_first && now - m_first->m_time >= EXPIRY_MS) {
     Data* record = m_first;
     m_first = record->m_next;
@@ -157,7 +169,7 @@ void Pending::Process() {
     tail = &record->m_next;
   }
   if (!m_first) m_last = nullptr;
-  m_lock.Leave(__FILE__, __LINE__);
+  m_pendingLock.Leave(__FILE__, __LINE__);
   while (expired) {
     Data* record = expired;
     expired = record->m_next;

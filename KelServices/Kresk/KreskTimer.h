@@ -10,6 +10,7 @@
 
 #include <cstdint>
 
+#include "Os/OsTime.h"
 #include "SLock.h"
 #include "SThread.h"
 
@@ -89,14 +90,19 @@ public:
   // Unlinks and returns the record with id (the caller frees it with FreeRecord), or null.
   Data* Remove(uint32_t id);
   static void FreeRecord(Data* record);
+  // Unlinks and returns the oldest record (the caller frees it), or null.
+  Data* RemoveFirst();
   // Raises Expired for every record at the front that has waited 8,000 ms or more.
   void Process();
+  // The milliseconds clock of the records' times (OsGetTickCount unless set).
+  void SetClock(uint32_t (*clock)()) { m_clock = clock; }
 
   static constexpr uint32_t EXPIRY_MS = 8000;
 
 private:
   volatile int32_t m_counter = 0;
-  CDebugSCritSect m_lock;
+  uint32_t (*m_clock)() = OsGetTickCount;
+  CDebugSCritSect m_pendingLock;
   Data* m_first = nullptr;
   Data* m_last = nullptr;
 };

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "Base/CDataStore.h"
+#include "Kresk/KreskReader.h"
 #include "SRP/Md5.h"
 #include "SRP/Sha1.h"
 
@@ -102,44 +103,7 @@ void KreskReconnectDigests(const char* account, uint32_t time, const uint8_t cha
 
 namespace {
 
-// A bounded reader over the reply bytes. Need() answers whether n more bytes are
-// there; the reads themselves never pass the end because every group is checked first.
-struct Reader {
-  const uint8_t* bytes;
-  uint32_t count;
-  uint32_t pos;
-  bool Need(uint64_t n) const { return uint64_t(pos) + n <= count; }
-  const uint8_t* Take(uint32_t n) {
-    const uint8_t* at = bytes + pos;
-    pos += n;
-    return at;
-  }
-  uint8_t U8() { return bytes[pos++]; }
-  uint16_t U16() {
-    uint16_t v = uint16_t(bytes[pos] | bytes[pos + 1] << 8);
-    pos += 2;
-    return v;
-  }
-  uint32_t U32() {
-    uint32_t v = uint32_t(bytes[pos]) | uint32_t(bytes[pos + 1]) << 8 | uint32_t(bytes[pos + 2]) << 16 |
-                 uint32_t(bytes[pos + 3]) << 24;
-    pos += 4;
-    return v;
-  }
-  uint64_t U64() {
-    uint64_t low = U32();
-    return low | uint64_t(U32()) << 32;
-  }
-  // Skips a zero-terminated string that must end before limit.
-  bool SkipString(uint32_t limit) {
-    while (pos < limit) {
-      if (bytes[pos++] == 0) return true;
-    }
-    return false;
-  }
-};
-
-KRESK_PARSE ParseLogonChallenge(Reader& r, KRESK_REPLY* reply) {
+KRESK_PARSE ParseLogonChallenge(CKreskReader& r, KRESK_REPLY* reply) {
   if (!r.Need(2)) return KRESK_PARSE_INCOMPLETE;
   if (r.U8() != 0) return KRESK_PARSE_MALFORMED;
   reply->result = r.U8();
@@ -157,7 +121,7 @@ KRESK_PARSE ParseLogonChallenge(Reader& r, KRESK_REPLY* reply) {
   return KRESK_PARSE_DONE;
 }
 
-KRESK_PARSE ParseLogonProof(Reader& r, KRESK_REPLY* reply) {
+KRESK_PARSE ParseLogonProof(CKreskReader& r, KRESK_REPLY* reply) {
   if (!r.Need(1)) return KRESK_PARSE_INCOMPLETE;
   reply->result = r.U8();
   if (reply->result != 0) return KRESK_PARSE_DONE;
@@ -167,7 +131,7 @@ KRESK_PARSE ParseLogonProof(Reader& r, KRESK_REPLY* reply) {
   return KRESK_PARSE_DONE;
 }
 
-KRESK_PARSE ParseReconnectChallenge(Reader& r, KRESK_REPLY* reply) {
+KRESK_PARSE ParseReconnectChallenge(CKreskReader& r, KRESK_REPLY* reply) {
   if (!r.Need(33)) return KRESK_PARSE_INCOMPLETE;
   reply->result = r.U8();
   reply->challenge = r.Take(16);
@@ -175,13 +139,13 @@ KRESK_PARSE ParseReconnectChallenge(Reader& r, KRESK_REPLY* reply) {
   return KRESK_PARSE_DONE;
 }
 
-KRESK_PARSE ParseReconnectProof(Reader& r, KRESK_REPLY* reply) {
+KRESK_PARSE ParseReconnectProof(CKreskReader& r, KRESK_REPLY* reply) {
   if (!r.Need(1)) return KRESK_PARSE_INCOMPLETE;
   reply->result = r.U8();
   return KRESK_PARSE_DONE;
 }
 
-KRESK_PARSE ParseRealmList(Reader& r, KRESK_REPLY* reply) {
+KRESK_PARSE ParseRealmList(CKreskReader& r, KRESK_REPLY* reply) {
   if (!r.Need(2)) return KRESK_PARSE_INCOMPLETE;
   reply->realmSize = r.U16();
   if (!r.Need(reply->realmSize)) return KRESK_PARSE_INCOMPLETE;
@@ -201,7 +165,7 @@ KRESK_PARSE ParseRealmList(Reader& r, KRESK_REPLY* reply) {
   return r.pos == end ? KRESK_PARSE_DONE : KRESK_PARSE_MALFORMED;
 }
 
-KRESK_PARSE ParseTransferInitiate(Reader& r, KRESK_REPLY* reply) {
+KRESK_PARSE ParseTransferInitiate(CKreskReader& r, KRESK_REPLY* reply) {
   if (!r.Need(1)) return KRESK_PARSE_INCOMPLETE;
   reply->nameLength = r.U8();
   if (!r.Need(uint64_t(reply->nameLength) + 24)) return KRESK_PARSE_INCOMPLETE;
@@ -211,7 +175,7 @@ KRESK_PARSE ParseTransferInitiate(Reader& r, KRESK_REPLY* reply) {
   return KRESK_PARSE_DONE;
 }
 
-KRESK_PARSE ParseTransferData(Reader& r, KRESK_REPLY* reply) {
+KRESK_PARSE ParseTransferData(CKreskReader& r, KRESK_REPLY* reply) {
   if (!r.Need(2)) return KRESK_PARSE_INCOMPLETE;
   reply->dataLength = r.U16();
   if (!r.Need(reply->dataLength)) return KRESK_PARSE_INCOMPLETE;
@@ -224,7 +188,7 @@ KRESK_PARSE ParseTransferData(Reader& r, KRESK_REPLY* reply) {
 KRESK_PARSE KreskParseReply(const uint8_t* bytes, uint32_t count, KRESK_REPLY* reply) {
   memset(reply, 0, sizeof(*reply));
   if (count == 0) return KRESK_PARSE_INCOMPLETE;
-  Reader r{bytes, count, 0};
+  CKreskReader r{bytes, count, 0};
   reply->command = r.U8();
   KRESK_PARSE result;
   switch (reply->command) {

@@ -315,7 +315,15 @@ void NetClientDisconnect(NetClient* client) {
   }
 }
 
+static NETCLIENTSENDHOOK s_sendHook = nullptr;
+
+void NetClientSetSendHook(NETCLIENTSENDHOOK hook) { s_sendHook = hook; }
+
 void NetClientSend(NetClient* client, CDataStore* msg) {
+  if (s_sendHook) {
+    s_sendHook(msg);
+    return;
+  }
   if (GetState(client) != NS_CONNECTED) return;
   BRASK_VALIDATE(msg->IsFinal(), "IsFinal()");
   if (msg->m_read >= msg->m_size) return;

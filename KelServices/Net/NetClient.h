@@ -106,6 +106,10 @@ int32_t NetClientConnectDirect(NetClient* client, const char* host, uint16_t por
 void NetClientDisconnect(NetClient* client);
 // Sends a finished store (u32 opcode first) while connected; nothing otherwise.
 void NetClientSend(NetClient* client, CDataStore* msg);
+// Hands every message NetClientSend is given to hook instead of a connection, in
+// whatever state (null restores sending). For tests of the services that send.
+typedef void (*NETCLIENTSENDHOOK)(const CDataStore* msg);
+void NetClientSetSendHook(NETCLIENTSENDHOOK hook);
 // One handler per opcode. Fatal for an opcode of NUM_MSG_TYPES or more, a null
 // handler or a taken slot.
 void NetClientSetMessageHandler(NetClient* client, NETMESSAGE msgId, MESSAGE_HANDLER handler, void* param);

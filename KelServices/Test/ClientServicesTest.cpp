@@ -543,3 +543,22 @@ TEST_F(ClientServicesTest, LogoutRequests) {
   Handle(SMSG_LOGOUT_COMPLETE, {});
   EXPECT_FALSE(ClientServices_IsInWorld());
 }
+
+namespace {
+std::vector<uint8_t> g_transferred;
+void Transferred(const uint8_t* bytes, uint16_t count) {
+  g_transferred.insert(g_transferred.end(), bytes, bytes + count);
+}
+}  // namespace
+
+TEST_F(ClientServicesTest, TransferPiecesGoToTheHook) {
+  const uint8_t piece[] = {1, 2, 3};
+  g_transferred.clear();
+  ClientServicesLoginAdapter()->TransferData(piece, 3);  // no hook: dropped
+  CLIENTSERVICESHOOKS hooks = *ClientServices_GetHooks();
+  hooks.transferData = Transferred;
+  ClientServices_SetHooks(&hooks);
+  ClientServicesLoginAdapter()->TransferData(piece, 3);
+  ClientServicesLoginAdapter()->TransferData(piece + 1, 2);
+  EXPECT_EQ(g_transferred, (std::vector<uint8_t>{1, 2, 3, 2, 3}));
+}

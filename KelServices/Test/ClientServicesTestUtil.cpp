@@ -1,4 +1,5 @@
 #include "Test/ClientServicesTestUtil.h"
+#include "TestConsole.h"
 
 #include <stdlib.h>
 
@@ -36,14 +37,7 @@ const char* GetText(const char* key) {
 
 // The services register console variables and commands, which the console owns
 // until its teardown.
-class ConsoleTeardown : public ::testing::Environment {
-public:
-  void TearDown() override {
-    CVar_Destroy();
-    ConsoleCommandDestroy();
-  }
-};
-::testing::Environment* const s_console = ::testing::AddGlobalTestEnvironment(new ConsoleTeardown);
+const bool s_console = (ConsoleTestDestroyAtExit(), true);
 
 }  // namespace
 

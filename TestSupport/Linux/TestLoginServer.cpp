@@ -7,8 +7,18 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <vector>
 
 bool LoginTestServerStart(const char* mode, const char* account, const char* password, LoginTestServer* server) {
+  return LoginTestServerStartWith(mode, account, password, nullptr, server);
+}
+
+bool LoginTestServerStartWith(const char* mode, const char* account, const char* password, const char* const* extra,
+                              LoginTestServer* server) {
+  std::vector<const char*> args = {"python3", KEL_LOGIN_TEST_SERVER, "--mode", mode, "--account",
+                                   account,   "--password",          password};
+  for (; extra && *extra; ++extra) args.push_back(*extra);
+  args.push_back(nullptr);
   int fds[2];
   if (pipe(fds) != 0) return false;
   pid_t pid = fork();
@@ -21,8 +31,7 @@ bool LoginTestServerStart(const char* mode, const char* account, const char* pas
     dup2(fds[1], 1);
     close(fds[0]);
     close(fds[1]);
-    execlp("python3", "python3", KEL_LOGIN_TEST_SERVER, "--mode", mode, "--account", account, "--password", password,
-           static_cast<char*>(nullptr));
+    execvp("python3", const_cast<char* const*>(args.data()));
     _exit(127);
   }
   close(fds[1]);

@@ -16,5 +16,9 @@ struct LoginTestServer {
 // Runs the server with mode, account and password; waits at most 10 s for it to name
 // its port. False when it could not be started.
 bool LoginTestServerStart(const char* mode, const char* account, const char* password, LoginTestServer* server);
+// The same with further arguments (a null-terminated list; null for none), such as
+// mode patch's file and faults.
+bool LoginTestServerStartWith(const char* mode, const char* account, const char* password, const char* const* extra,
+                              LoginTestServer* server);
 // Ends the child started above and reaps it.
 void LoginTestServerStop(LoginTestServer* server);

@@ -4,6 +4,8 @@ client's login tests and for running the client on the sample installation.
 
   test_server.py [--mode MODE] [--account NAME] [--password TEXT] [--host 127.0.0.1]
                  [--port N] [--redirect-port N] [--world-port N] [--log FILE] [--stop-on-eof]
+                 [--patch-file FILE] [--patch-name NAME] [--patch-piece N]
+                 [--patch-fault md5|past|cut] [--patch-cut N] [--account-data FOLDER]
 
 It listens on 127.0.0.1 only (any other --host is refused) on the ports given, or
 on ports the system picks (0, the default), and prints on its first output line the
@@ -28,7 +30,18 @@ inside its last realm), short_enum (SMSG_CHAR_ENUM one byte short), eleven (elev
 characters), queue (the realm answers with queue positions 3, 2, then AUTH_OK),
 disorder (answers nobody asked for: character answers and a refusal before the
 challenge, a second auth answer, character answers before the list).
+
+In the world, the server's copies of the account data are the files
+"account-data-0" to "account-data-4" of --account-data (without it none are kept).
+
+Mode patch: a right password gets proof result 10 and the offer (CMD_XFER_INITIATE)
+of --patch-name with the content of --patch-file, its size and MD5. CMD_XFER_ACCEPT
+is served from the start, CMD_XFER_RESUME from its offset, in pieces of
+--patch-piece bytes; CMD_XFER_CANCEL ends it. Faults: md5 (a wrong MD5 offered),
+past (the last piece reaches 16 bytes past the size), cut (the first transfer's link
+is closed after --patch-cut bytes; later logins are served whole).
 """
+import hashlib
 import argparse
 import os
 import secrets
@@ -45,7 +58,10 @@ G = 7
 K_MULT = 3
 LOOPBACK = "127.0.0.1"
 WORLD_MODES = ("world", "cut_realms", "short_enum", "eleven", "queue", "disorder")
-MODES = WORLD_MODES + ("ok", "zero_b", "short_n", "bad_m2", "split", "drop_login")
+MODES = WORLD_MODES + ("ok", "zero_b", "short_n", "bad_m2", "split", "drop_login", "patch")
+CMD_XFER_INITIATE, CMD_XFER_DATA, CMD_XFER_ACCEPT, CMD_XFER_RESUME, CMD_XFER_CANCEL = 0x30, 0x31, 0x32, 0x33, 0x34
+# The logon proof's result that announces a patch offer.
+PROOF_PATCH = 10
 # The login value the login server hands out; the world server checks it comes back.
 LOGIN_VALUE = 0x1234
 
@@ -92,10 +108,75 @@ class Log:
             self.stream.flush()
 
 
+class Patch:
+    """The offered file and how its transfer misbehaves."""
+
+    def __init__(self, name, content, piece, fault, cut):
+        self.name, self.content, self.piece, self.fault, self.cut = name.encode(), content, piece, fault, cut
+        self.cut_done = False
+        self.lock = threading.Lock()
+
+    def offer(self):
+        md5 = hashlib.md5(self.content).digest()
+        if self.fault == "md5":
+            md5 = bytes(b ^ 0xFF for b in md5)
+        return (bytes([CMD_XFER_INITIATE, len(self.name)]) + self.name + struct.pack("<Q", len(self.content))
+                + md5)
+
+    def cut_limit(self):
+        # Only the first transfer is cut, so that a later login can resume it.
+        with self.lock:
+            if self.fault != "cut" or self.cut_done:
+                return None
+            self.cut_done = True
+            return self.cut
+
+    def serve(self, conn, peer, log):
+        conn.sendall(self.offer())
+        log(peer, "offered %s (%d bytes)" % (self.name.decode("latin-1"), len(self.content)))
+        command = recv_exact(conn, 1)[0]
+        if command == CMD_XFER_ACCEPT:
+            offset = 0
+            log(peer, "transfer accepted")
+        elif command == CMD_XFER_RESUME:
+            offset = struct.unpack("<Q", recv_exact(conn, 8))[0]
+            log(peer, "transfer resumed at %d" % offset)
+        elif command == CMD_XFER_CANCEL:
+            log(peer, "transfer cancelled")
+            return True
+        else:
+            log(peer, "transfer answered with command %d: dropped" % command)
+            return True
+        if offset > len(self.content):
+            log(peer, "resume offset %d past the size %d: dropped" % (offset, len(self.content)))
+            return True
+        limit = self.cut_limit()
+        sent = 0
+        while offset < len(self.content):
+            piece = self.content[offset:offset + self.piece]
+            if limit is not None and sent + len(piece) >= limit:
+                conn.sendall(self.data(piece[:limit - sent]))
+                log(peer, "link closed after %d bytes" % limit)
+                conn.shutdown(socket.SHUT_RDWR)
+                return False
+            if self.fault == "past" and offset + len(piece) == len(self.content):
+                piece += bytes(16)
+            conn.sendall(self.data(piece))
+            sent += len(piece)
+            offset += len(piece)
+        log(peer, "sent %d bytes" % sent)
+        return True
+
+    @staticmethod
+    def data(piece):
+        return bytes([CMD_XFER_DATA]) + struct.pack("<H", len(piece)) + piece
+
+
 class LoginServer:
-    def __init__(self, mode, account, password, log):
+    def __init__(self, mode, account, password, log, patch=None):
         self.mode = mode
         self.log = log
+        self.patch = patch
         self.account = account.upper().encode()
         self.salt = os.urandom(32)
         # Only the verifier is kept; the password is not stored.
@@ -170,6 +251,10 @@ class LoginServer:
             self.log(peer, "login of %s refused: wrong password" % shown)
             conn.sendall(bytes([1, 4]))
             return
+        if self.mode == "patch":
+            self.log(peer, "login of %s: a patch is required" % shown)
+            conn.sendall(bytes([1, PROOF_PATCH]))
+            return self.patch.serve(conn, peer, self.log)
         M2 = sha1(A_bytes, M1, K)
         if self.mode == "bad_m2":
             M2 = bytes(20)
@@ -210,7 +295,8 @@ class LoginServer:
     def serve(self, conn, peer):
         command = recv_exact(conn, 1)[0]
         if command == 0:
-            self.logon(conn, peer)
+            if self.logon(conn, peer) is False:
+                return
         elif command == 2:
             self.reconnect(conn, peer)
         else:
@@ -270,6 +356,12 @@ def parse(argv):
     parser.add_argument("--world-port", type=int, default=0)
     parser.add_argument("--log", help="the request log (default: standard error)")
     parser.add_argument("--stop-on-eof", action="store_true", help="end when standard input closes")
+    parser.add_argument("--account-data", help="mode world: the folder of the server's account data copies")
+    parser.add_argument("--patch-file", help="mode patch: the offered file's content")
+    parser.add_argument("--patch-name", default="patch.bin", help="mode patch: the offered file's name")
+    parser.add_argument("--patch-piece", type=int, default=1024, help="mode patch: bytes per piece (1-65535)")
+    parser.add_argument("--patch-fault", choices=("md5", "past", "cut"))
+    parser.add_argument("--patch-cut", type=int, default=0, help="fault cut: bytes sent before the link closes")
     return parser.parse_args(argv)
 
 
@@ -283,9 +375,22 @@ def main(argv):
         if not 0 <= port <= 65535:
             print("test_server: port %d is outside 0-65535" % port, file=sys.stderr)
             return 2
+    patch = None
+    if args.mode == "patch":
+        if not args.patch_file or not 1 <= args.patch_piece <= 65535 or len(args.patch_name.encode()) > 255:
+            print("test_server: mode patch needs --patch-file, a piece of 1-65535 bytes and a name of at most 255",
+                  file=sys.stderr)
+            return 2
+        try:
+            with open(args.patch_file, "rb") as f:
+                content = f.read()
+        except OSError as e:
+            print("test_server: cannot read %s: %s" % (args.patch_file, e.strerror), file=sys.stderr)
+            return 1
+        patch = Patch(args.patch_name, content, args.patch_piece, args.patch_fault, args.patch_cut)
     password = args.password if args.password is not None else made_up_password()
     log = Log(open(args.log, "a") if args.log else sys.stderr)
-    server = LoginServer(args.mode, args.account, password, log)
+    server = LoginServer(args.mode, args.account, password, log, patch)
     try:
         listener = listen(args.port)
         ports = [listener.getsockname()[1]]
@@ -297,7 +402,7 @@ def main(argv):
         return 1
     if args.mode in WORLD_MODES:
         server.realm_address = b"127.0.0.1:%d" % ports[1]
-        world = World(server.keys, log, args.mode)
+        world = World(server.keys, log, args.mode, args.account_data)
         threading.Thread(target=accept_loop, args=(redirect, redirect_to(ports[2], log)), daemon=True).start()
         threading.Thread(target=accept_loop, args=(world_listener, world.serve), daemon=True).start()
     threading.Thread(target=accept_loop, args=(listener, server.serve), daemon=True).start()

@@ -4,13 +4,15 @@ after the character login.
 
 Frames to the client: a 16-bit big-endian size, then the 16-bit opcode and the
 payload. Frames from the client: the same size (a 24-bit one when the top bit is
-set), then a 32-bit opcode.
+set), then a 32-bit opcode. After the character login, test_world_social answers.
 """
 import hashlib
 import os
 import struct
 import threading
 import time
+
+from test_world_social import Social
 
 SMSG_AUTH_CHALLENGE, CMSG_AUTH_SESSION, SMSG_AUTH_RESPONSE = 490, 491, 492
 CMSG_CHAR_CREATE, CMSG_CHAR_ENUM, CMSG_CHAR_DELETE = 54, 55, 56
@@ -109,10 +111,11 @@ def enter_world(conn, guid):
 class World:
     """The characters of every account (in memory only) and the world connections."""
 
-    def __init__(self, keys, log, mode="world"):
+    def __init__(self, keys, log, mode="world", account_data=None):
         self.keys = keys  # account (upper case) -> session key of its login
         self.log = log
         self.mode = mode
+        self.account_data = account_data  # the folder of the server's account data copies
         self.lock = threading.Lock()
         self.characters = {}
         self.next_guid = 0x100000003
@@ -152,6 +155,14 @@ class World:
         return 1
 
     def serve(self, conn, peer):
+        # Late answers are sent from timer threads: one frame at a time.
+        send_lock = threading.Lock()
+
+        def send(opcode, payload):
+            with send_lock:
+                conn.sendall(world_frame(opcode, payload))
+
+        social = None
         seed = struct.unpack("<I", os.urandom(4))[0]
         if self.mode == "disorder":
             # Character answers and an auth answer before anything was asked.
@@ -209,9 +220,15 @@ class World:
             elif opcode == CMSG_PLAYER_LOGIN and len(body) == 12:
                 guid = struct.unpack("<Q", body[4:12])[0]
                 self.log(peer, "character login %#x" % guid)
-                enter_world(conn, guid)
+                with send_lock:
+                    enter_world(conn, guid)
+                own = next((c.name for c in self.roster(account) if c.guid == guid), b"")
+                social = Social(send, self.log, peer, self.account_data, own)
+                social.after_login()
             elif opcode == CMSG_PING and len(body) >= 8:
                 self.log(peer, "ping")
-                conn.sendall(world_frame(SMSG_PONG, body[4:8]))
+                send(SMSG_PONG, body[4:8])
+            elif social and social.handle(opcode, body):
+                pass
             else:
                 self.log(peer, "ignored opcode %d (%d bytes)" % (opcode, len(body)))

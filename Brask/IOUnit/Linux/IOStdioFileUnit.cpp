@@ -1,9 +1,11 @@
 // The file unit over a stdio stream.
 #include "IOUnit.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 
 #include "SErr.h"
@@ -67,7 +69,22 @@ public:
     m_position = -1;
     // Flush first so buffered data cannot land beyond the new end afterwards.
     fflush(m_file);
-    return size >= 0 && ftruncate(fileno(m_file), size) == 0;
+    int fd = fileno(m_file);
+    struct stat st;
+    if (size < 0 || fstat(fd, &st) != 0) return false;
+    if (size > st.st_size) {
+      // Growing reserves the blocks, so that a disk too small fails here and not
+      // on some later write. File systems without reservation only extend.
+      int error = posix_fallocate(fd, st.st_size, size - st.st_size);
+      if (error == 0) return true;
+      if (error != EOPNOTSUPP && error != EINVAL) {
+        // Gives back whatever part was reserved; the call has failed either way.
+        int restored = ftruncate(fd, st.st_size);
+        static_cast<void>(restored);
+        return false;
+      }
+    }
+    return ftruncate(fd, size) == 0;
   }
 
   int32_t Query() override { return 0; }

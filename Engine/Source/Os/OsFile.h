@@ -86,6 +86,9 @@ bool OsSetEndOfFile(HOSFILE file);
 // OS_FILE_ATTRIBUTE_INVALID when absent, 0x10 directory, 0x80 regular file, 0 other.
 uint32_t OsGetFileAttributes(const char* fileName);
 bool OsFileExists(const char* name);
+// The last write time of a file or directory, in nanoseconds since 1970; false when
+// it cannot be read.
+bool OsGetFileWriteTime(const char* fileName, uint64_t* time);
 bool OsDirectoryExists(const char* name);
 bool OsDeleteFile(const char* fileName);
 bool OsMoveFile(const char* existingFileName, const char* newFileName);
@@ -116,4 +119,8 @@ bool OsPathIsRelative(const char* path);
 // withBackslash adds '\' to the refused characters.
 bool OsPathHasInvalidChars(const char* path, bool withBackslash);
 bool OsPathIsValidFileName(const char* name);
+// Whether a name from outside (a server, an account) may become one file or folder
+// name: valid as above, not empty, no leading '.', no control character, at most
+// 259 characters. UTF-8 letters pass.
+bool OsPathIsBareFileName(const char* name);
 void OsGetFontPath(const char* name, char* buffer, uint32_t size);

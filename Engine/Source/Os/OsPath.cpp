@@ -90,6 +90,15 @@ bool OsPathIsValidFileName(const char* name) {
   return true;
 }
 
+bool OsPathIsBareFileName(const char* name) {
+  if (!name || !*name || name[0] == '.') return false;
+  uint32_t length = 0;
+  for (const char* p = name; *p; ++p, ++length) {
+    if (uint8_t(*p) < 0x20 || *p == 0x7F) return false;
+  }
+  return length <= 259 && OsPathIsValidFileName(name);
+}
+
 void OsGetFontPath(const char* name, char* buffer, uint32_t size) { SStrPrintf(buffer, size, "fonts\\%s", name); }
 
 void OsBuildFontPath(const char* fileName, char* buffer, uint32_t size) {

@@ -110,6 +110,15 @@ uint32_t OsGetFileAttributes(const char* fileName) {
   return 0;
 }
 
+bool OsGetFileWriteTime(const char* fileName, uint64_t* time) {
+  BRASK_VALIDATE(fileName && time, "fileName");
+  char path[OS_PATH_CHARS];
+  struct stat st;
+  if (stat(Resolve(fileName, true, path), &st) != 0) return false;
+  *time = uint64_t(st.st_mtim.tv_sec) * 1000000000u + uint64_t(st.st_mtim.tv_nsec);
+  return true;
+}
+
 bool OsFileExists(const char* name) {
   if (!name || !*name) return false;
   uint32_t a = OsGetFileAttributes(name);

@@ -188,3 +188,32 @@ TEST(OsPath, StringOperations) {
   EXPECT_FALSE(OsPathHasInvalidChars("a\\b", false));
   EXPECT_TRUE(OsPathHasInvalidChars("a?b", false));
 }
+
+TEST(OsPath, BareFileNames) {
+  struct {
+    std::string name;
+    bool bare;
+  } cases[] = {
+      {"Patch.exe", true},
+      {"Kel\xC3\xA9 \xE5\x90\x8D", true},
+      {std::string(259, 'a'), true},
+      {std::string(260, 'a'), false},
+      {"", false},
+      {".", false},
+      {"..", false},
+      {".x", false},
+      {"../x", false},
+      {"/etc/x", false},
+      {"a\\b", false},
+      {"C:x", false},
+      {"a\x01"
+       "b",
+       false},
+      {"a\x7F"
+       "b",
+       false},
+      {"nul", false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(OsPathIsBareFileName(c.name.c_str()), c.bare) << c.name;
+  EXPECT_FALSE(OsPathIsBareFileName(nullptr));
+}
