@@ -56,11 +56,15 @@ enum OBJECT_TYPE_MASK : uint32_t {
 #define UNIT_FIELD_TARGET (6u + 10u)
 #define UNIT_FIELD_HEALTH (6u + 14u)
 #define UNIT_FIELD_MAXHEALTH (6u + 20u)
+#define UNIT_FIELD_LEVEL (6u + 26u)
+#define UNIT_FIELD_BYTES_0 (6u + 28u)
 #define UNIT_VIRTUAL_ITEM_SLOT_DISPLAY (6u + 29u)
 #define UNIT_VIRTUAL_ITEM_INFO (6u + 32u)
 #define UNIT_FIELD_FLAGS (6u + 38u)
 #define UNIT_FIELD_DISPLAYID (6u + 128u)
+#define UNIT_FIELD_BYTES_1 (6u + 132u)
 #define UNIT_DYNAMIC_FLAGS (6u + 137u)
+#define UNIT_MOD_CAST_SPEED (6u + 139u)
 
 enum FIELD_TYPE : uint32_t { FT_INT = 1, FT_TWO_SHORT = 2, FT_FLOAT = 3, FT_GUID = 4, FT_BYTES = 5 };
 

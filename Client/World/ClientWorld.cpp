@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "Base/CDataStore.h"
+#include "ClientObjectHooks.h"
 #include "ClientServices/ClientServices.h"
 #include "ClientWorldInternal.h"
 #include "ClntMovement.h"
@@ -71,7 +72,7 @@ const CLIENTSTEP s_enterSteps[] = {
     {"WeaponTrailsInitialize", nullptr},
     {"ObjectClientInitialize", nullptr},
     {"SpellTableInitialize", nullptr},
-    {"UnitClientInitialize", nullptr},
+    {"UnitClientInitialize", ClientObjectHooksInstall},
     {"GameObjectRegisterHandlers", nullptr},
     {"PlayerInitialize", nullptr},
     {"PlayerClearState", nullptr},
@@ -112,7 +113,7 @@ const CLIENTSTEP s_leaveSteps[] = {
     {"PlayerShutdown", nullptr},
     {"MoneyDestroy", nullptr},
     {"SpellTableDestroy", nullptr},
-    {"UnitClientShutdown", nullptr},
+    {"UnitClientShutdown", ClientObjectHooksRemove},
     {"GameObjectUnregisterHandlers", nullptr},
     {"ObjectClientDestroy", nullptr},
     {"ClntObjMgrDestroyObjects", LeaveObjects},

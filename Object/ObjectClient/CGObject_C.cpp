@@ -1,6 +1,11 @@
 #include "CGObject_C.h"
 
+#include <cstring>
+
+#include "Movement.h"
 #include "MovementTypes.h"
+#include "ObjectClasses.h"
+#include "ObjectPresentation.h"
 #include "SErr.h"
 
 CGObject_C::CGObject_C(const OBJECTSTORAGE& storage, uint32_t time, const CMovementInit& init)
@@ -10,9 +15,30 @@ CGObject_C::CGObject_C(const OBJECTSTORAGE& storage, uint32_t time, const CMovem
       m_fieldWords(storage.fieldWords),
       m_activePlayer(storage.activePlayer),
       m_heapHandle(storage.heapHandle),
-      m_guidKey(storage.guid) {}
+      m_guidKey(storage.guid) {
+  // Without a model layer there is nothing to build, so the name is not even looked up.
+  const OBJECTPRESENTATIONHOOKS& hooks = ObjectPresentationHooks();
+  if (!hooks.objectCreateModel) return;
+  char name[260];
+  ObjectModelFileNameByType(m_typeID, m_obj, name, sizeof(name));
+  if (!name[0]) return;
+  uint32_t mask = GetTypeMask();
+  uint32_t flags = mask == TYPEMASK_UNIT         ? 0x100A00u
+                   : mask == TYPEMASK_PLAYER     ? 0x100800u
+                   : mask == TYPEMASK_GAMEOBJECT ? 0u
+                                                 : 0x200u;
+  m_model = hooks.objectCreateModel(name, mask, flags);
+  if (m_model && hooks.modelSetAnimation) hooks.modelSetAnimation(m_model, 0, 0);
+}
 
 CGObject_C::~CGObject_C() {
+  Deactivate();
+  if (m_model) {
+    const OBJECTPRESENTATIONHOOKS& hooks = ObjectPresentationHooks();
+    if (hooks.modelResetAnimation) hooks.modelResetAnimation(m_model, 1);
+    if (hooks.modelRelease) hooks.modelRelease(m_model);
+    m_model = nullptr;
+  }
   m_linkA.Unlink();
   m_linkB.Unlink();
 }
@@ -24,16 +50,18 @@ void CGObject_C::SetTypeID(uint32_t typeId) {
 }
 
 void CGObject_C::SetTargetAlpha(uint8_t alpha, uint32_t durationMs) {
-  m_fadeFromAlpha = m_alpha;
+  if (m_fadeToAlpha == alpha) return;
   m_fadeToAlpha = alpha;
+  m_fadeStartTick = MovementNow();
   m_fadeDuration = durationMs;
-  m_fadeStartTick = durationMs ? 1 : 0;
-  if (!durationMs) m_alpha = alpha;
+  m_fadeFromAlpha = m_alpha;
 }
 
 void CGObject_C::Disable() {
+  m_highlightBits = 0;
   m_objectFlags = (m_objectFlags & ~OBJFLAG_SEEN) | OBJFLAG_DISABLED;
   m_fadeToAlpha = m_alpha = 0;
+  Deactivate();
 }
 
 void CGObject_C::Reenable() {

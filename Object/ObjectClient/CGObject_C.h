@@ -3,14 +3,15 @@
 // after SetStorage and SetTypeID; its update fields live in the data block behind
 // m_obj and the old-value copies of watched words behind m_objSaved.
 //
-// Presentation (models, world entities, fades) comes with the model and world
-// layers; until then an object has no model and is never entered into a world.
-// Main thread only.
+// Its presentation goes through the model and world seams (ObjectPresentation.h):
+// while the shell has installed neither, an object has no model and no world
+// entity. Main thread only.
 #pragma once
 
 #include <cstdint>
 
 #include "BTPLList.h"
+#include "Base/Base.h"
 #include "ObjectFields.h"
 #include "Quorrel/C3Vector.h"
 #include "Quorrel/C44Matrix.h"
@@ -24,6 +25,9 @@ struct CMirrorHandlerList;
 #define OBJFLAG_DISABLED 0x2u
 #define OBJFLAG_REENABLING 0x4u
 #define OBJFLAG_CREATED 0x8u
+#define OBJFLAG_TRANSFORM_DIRTY 0x10u
+#define OBJFLAG_MODEL_LOADED 0x20u
+#define OBJFLAG_MODEL_FULLY_LOADED 0x40u
 #define OBJFLAG_LOCKED 0x80u
 #define OBJFLAG_RELEASE_PENDING 0x100u
 
@@ -43,8 +47,7 @@ public:
   CGObject_C(const OBJECTSTORAGE& storage, uint32_t time, const CMovementInit& init);
   virtual ~CGObject_C();
 
-  // The operations in slot order. Those that present the object (model, world
-  // entity, per-frame update) come with the model and world layers.
+  // The operations in slot order.
   virtual void Disable();                                      // 0: out of range
   virtual void Reenable();                                     // 1: back in range
   virtual void PostReenable();                                 // 2: end of the reviving message
@@ -54,21 +57,30 @@ public:
   virtual float GetFacing() const;                             // 6
   virtual float GetScale() const;                              // 7
   virtual NQuorrel::C3Vector GetUpVector() const { return NQuorrel::C3Vector(0.0f, 0.0f, 1.0f); }  // 8
-  virtual const char* GetModelFileName() const { return nullptr; }                                 // 10
-  virtual bool GetNameColor(uint32_t* out) const;                                                  // 11: 0xAARRGGBB
-  virtual void RenderSelectionCircle() {}                                                          // 12
-  virtual void OnAnimate() {}                                                                      // 15
-  virtual void OnTransformApplied() {}                                                             // 17
-  virtual void EmptyHook() {}                                                                      // 20
-  virtual void PostUpdateFrame() {}                                                                // 21
-  virtual float GetRenderFacing() const { return GetFacing(); }                                    // 22
-  virtual void OnMovementEvent() {}                                                                // 23
-  virtual void OnTargetChanged() {}                                                                // 24
-  virtual bool WantsRenderRecord() const { return true; }                                          // 25
-  virtual bool WantsPickRecord() const { return true; }                                            // 26
-  virtual bool IsSelectable() const { return false; }                                              // 27
-  virtual bool CanHighlight() const { return false; }                                              // 28
-  virtual bool HasTooltipAnchor() const { return false; }                                          // 29
+  virtual HMODEL GetModel() const;  // 9: a new reference (the caller releases it), or null
+  virtual const char* GetModelFileName() const { return nullptr; }  // 10
+  virtual bool GetNameColor(uint32_t* out) const;                   // 11: 0xAARRGGBB
+  virtual void RenderSelectionCircle() {}                           // 12
+  // 13, 14: true once, when the model's geometry (and then its children) has loaded.
+  virtual bool CheckModelLoaded();
+  virtual bool CheckModelFullyLoaded();
+  virtual void OnAnimate() {}  // 15
+  // 16: per drawn frame: the alpha fade, PostUpdateFrame, the scale transition.
+  virtual void UpdateFrame();
+  virtual void OnTransformApplied() {}                          // 17
+  virtual void GetWorldMatrix(NQuorrel::C44Matrix* out) const;  // 18
+  // 19: with bit 0 only marks the transform dirty (1); else places the model (0).
+  virtual int32_t UpdateModelPosition(uint32_t flags);
+  virtual void EmptyHook() {}                                                           // 20
+  virtual void PostUpdateFrame() {}                                                     // 21
+  virtual float GetRenderFacing() const { return GetFacing(); }                         // 22
+  virtual void OnMovementEvent() {}                                                     // 23
+  virtual void OnTargetChanged() {}                                                     // 24
+  virtual bool WantsRenderRecord() const { return true; }                               // 25
+  virtual bool WantsPickRecord() const { return true; }                                 // 26
+  virtual bool IsSelectable() const { return false; }                                   // 27
+  virtual bool CanHighlight() const { return false; }                                   // 28
+  virtual bool HasTooltipAnchor() const { return false; }                               // 29
   virtual void Use() {}                                                                 // 30: right-click interaction
   virtual NQuorrel::C44Matrix GetLocalMatrix() const { return NQuorrel::C44Matrix(); }  // 31
   virtual void OnRendered() {}                                                          // 32
@@ -90,11 +102,27 @@ public:
   bool IsDisabled() const { return m_objectFlags & OBJFLAG_DISABLED; }
   bool IsReenabling() const { return m_objectFlags & OBJFLAG_REENABLING; }
   bool IsCreated() const { return m_objectFlags & OBJFLAG_CREATED; }
+  bool IsModelLoaded() const { return m_objectFlags & OBJFLAG_MODEL_LOADED; }
   bool IsObjectLocked() const { return m_objectFlags & OBJFLAG_LOCKED; }
   bool IsReleasePending() const { return m_objectFlags & OBJFLAG_RELEASE_PENDING; }
   void SetFlag(uint32_t flag, bool on) { m_objectFlags = on ? (m_objectFlags | flag) : (m_objectFlags & ~flag); }
   uint32_t GetFieldWords() const { return m_fieldWords; }
   float GetRenderScale() const { return m_scaleFactor * m_renderScale; }
+
+  // Into the world and out of it (nothing while the manager has its create flag or
+  // there is no world); the transform passed to the entity.
+  void Activate();
+  void Deactivate();
+  void UpdateWorldTransform();
+  // Takes over the caller's reference; the object leaves the world and enters it
+  // again with a model.
+  void SetModel(HMODEL model);
+  bool RefreshModelFullyLoaded();
+  void UpdateModelHeight(HMODEL model);
+  // Fade toward alpha over durationMs (0: at the next frame).
+  void SetTargetAlpha(uint8_t alpha, uint32_t durationMs);
+  void StartScaleTransition(float oldScale);
+  void UpdateScaleTransition();
 
   // From the storage.
   uint32_t* m_obj = nullptr;
@@ -115,6 +143,11 @@ public:
   float m_scaleFactor = 1.0f;
   float m_renderScale = 1.0f;
   uint32_t m_scaleChangeTick = 0;
+  float m_scaleChangeFrom = 1.0f;
+  HMODEL m_model = nullptr;
+  uint32_t m_highlightBits = 0;
+  float m_modelHeight = 1.0f;
+  void* m_worldEntity = nullptr;
   uint32_t m_objectFlags = 0;
   uint32_t m_fadeStartTick = 0;
   uint32_t m_fadeDuration = 0;
@@ -122,9 +155,6 @@ public:
   uint8_t m_fadeFromAlpha = 0;
   uint8_t m_fadeToAlpha = 0;
   uint8_t m_alphaCap = 255;
-
-protected:
-  void SetTargetAlpha(uint8_t alpha, uint32_t durationMs);
 };
 
 struct ObjLinkA {

@@ -17,21 +17,19 @@ CGUnit_C::CGUnit_C(const OBJECTSTORAGE& storage, uint32_t time, const CMovementI
              init.status.transport ? init.status.transportFacing : init.status.facing, &m_guid) {
   m_combat.victim = init.victim;
   MovementInitialize(m_move, init, MovementNow());
-}
-
-CGUnit_C::~CGUnit_C() {
-  SetTarget(0);
-  MovementReset(m_move);
-}
-
-void CGUnit_C::Disable() {
-  MovementReset(m_move);
-  CGObject_C::Disable();
+  m_displayFacing = m_move.m_facing;
+  // The records are looked up at once (the model was built from them already), so
+  // the creation-time low-health test sees the blood record.
+  SetupDisplayInfo();
+  Activate();
+  UpdateLowHealth();
+  m_healthAtCreation = m_obj[UNIT_FIELD_HEALTH];
+  m_queuedAnim = -1;
 }
 
 bool CGUnit_C::ShouldFadeIn() const {
   uint32_t flags = m_obj[UNIT_FIELD_FLAGS];
-  uint32_t bytes1 = m_obj[6 + 132];
+  uint32_t bytes1 = m_obj[UNIT_FIELD_BYTES_1];
   return !(flags & 0x2) && !((bytes1 >> 24) & 0x2);
 }
 

@@ -9,6 +9,14 @@
 #include "Movement.h"
 #include "ObjectCombat.h"
 
+struct ChrRacesRec;
+struct CreatureDisplayInfoExtraRec;
+struct CreatureDisplayInfoRec;
+struct CreatureModelDataRec;
+struct CreatureSoundDataRec;
+struct ItemDisplayInfoRec;
+struct UnitBloodLevelsRec;
+
 class CGItem_C : public CGObject_C {
 public:
   using CGObject_C::CGObject_C;
@@ -27,12 +35,19 @@ public:
   ~CGUnit_C() override;
 
   void Disable() override;
+  void Reenable() override;
+  void PostReenable() override;
   // World position and facing (a transport's frame turned into the world's).
   NQuorrel::C3Vector GetPosition() const override { return MovementTransformToWorld(m_move, m_move.m_position); }
   float GetFacing() const override { return MovementFacingToWorld(m_move, m_move.m_facing); }
   bool GetPositionOut(NQuorrel::C3Vector* out) const override;
   // The ground's or the banking flyer's up vector.
   NQuorrel::C3Vector GetUpVector() const override { return m_move.m_up; }
+  // The model file of the display id's model data; "NoName" (with a system
+  // message) when a record is missing.
+  const char* GetModelFileName() const override;
+  // 0xAARRGGBB by control, reaction and life.
+  bool GetNameColor(uint32_t* out) const override;
   bool WantsPickRecord() const override { return false; }
   // Unit flag 0x2000000 makes a unit unselectable; what can be selected can be highlighted.
   bool IsSelectable() const override;
@@ -41,19 +56,49 @@ public:
   bool ShouldFadeIn() const override;
 
   // The unit's own operations (players override the texts and the data GUID).
-  virtual void GetAFKText(char* out, uint32_t chars) const;               // 37
-  virtual void GetDNDText(char* out, uint32_t chars) const;               // 38
-  virtual void GetGMText(char* out, uint32_t chars) const;                // 39
-  virtual uint64_t GetTargetGUID() const { return m_localTarget; }        // 40
-  virtual uint64_t GetPlayerDataGUID() const { return 0; }                // 41
-  virtual const uint32_t* GetVisibleItemData() const { return nullptr; }  // 45
+  virtual void GetAFKText(char* out, uint32_t chars) const;                       // 37
+  virtual void GetDNDText(char* out, uint32_t chars) const;                       // 38
+  virtual void GetGMText(char* out, uint32_t chars) const;                        // 39
+  virtual uint64_t GetTargetGUID() const { return m_localTarget; }                // 40
+  virtual uint64_t GetPlayerDataGUID() const { return 0; }                        // 41
+  virtual void PlayUnitSound(uint32_t soundType, uint32_t flag, uint32_t value);  // 42: type 8 never plays
+  virtual void PlayModelDataSound();                                              // 43
+  virtual uint32_t GetSoundMaterial() const;                                      // 44: 0 for none
+  virtual const uint32_t* GetVisibleItemData() const { return nullptr; }          // 45
   // The 8 bytes of UNIT_VIRTUAL_ITEM_INFO of a slot; false for none. While unit flag
   // 0x200000 is set one hand's weapon is hidden unless raw. Not for players (fatal).
   virtual bool GetWeaponInfo(uint32_t slot, bool raw, uint64_t* info) const;                   // 46
+  virtual const ItemDisplayInfoRec* GetWeaponDisplayRecord(uint32_t slot) const;               // 47
   virtual uint32_t GetWeaponDisplayId(uint32_t slot) const;                                    // 48: 0 out of range
+  virtual bool IsSelectableFor(uint32_t nameMode) const;                                       // 49
   virtual void FormatNameText() {}                                                             // 50
+  virtual int32_t GetSpellSkillValue(uint32_t spell) const;                                    // 51: not for players
   virtual uint32_t GetCurrentSpellSkillInfo(uint32_t* skill, uint32_t* value) const;           // 52
   virtual uint32_t GetSpellSkillInfo(uint32_t spell, uint32_t* skill, uint32_t* value) const;  // 53
+  virtual int32_t GetSpellDuration(uint32_t spell) const;                                      // 54: ms, 0 for none
+
+  // After the first field values: display records, race, the dead pose of a unit
+  // that arrives dead.
+  void OnCreated(uint32_t time, const CMovementInit& init) override;
+  // The display, model data, sound data and blood levels records of
+  // UNIT_FIELD_DISPLAYID (none while the tables are not loaded).
+  void SetupDisplayInfo();
+  // Below a fifth of its health, alive and bleeding: unit flag 0x8.
+  void UpdateLowHealth();
+  bool IsDeadOrGhost() const;
+
+  // The spell being cast and the fizzle timer that ends it.
+  void StartCastTimer(uint32_t spell, uint32_t timeoutMs);
+  void EndCastTimer(uint32_t spell, uint32_t interrupted);
+  void FizzleCast(uint32_t interrupted);
+  void SetCurrentSpell(uint32_t spell, bool keep);
+  void DelayCastTimer(uint32_t delayMs);
+  // UNIT_FIELD_HEALTH fell to 0, or rose above it again.
+  void OnDeath();
+  void RestoreUnit();
+  // Bit 0 of UNIT_DYNAMIC_FLAGS changed (old value given), and the sparkle itself.
+  void UpdateLootSparkle(uint32_t oldDynamicFlags);
+  void ShowLootSparkle(bool force);
 
   // The locally selected target: a change is told to the server (CMSG_SET_TARGET).
   void SetTarget(uint64_t guid);
@@ -74,7 +119,28 @@ public:
   uint64_t m_localTarget = 0;
   uint32_t m_unitStateFlags = 0;  // UNITSTATE_*
   uint32_t m_deathTime = 0;
+  uint32_t m_unitFlags = 0;  // UNITFLAG_*
+  const CreatureDisplayInfoRec* m_displayInfo = nullptr;
+  const CreatureDisplayInfoExtraRec* m_displayInfoExtra = nullptr;
+  const CreatureModelDataRec* m_modelData = nullptr;
+  const CreatureSoundDataRec* m_soundData = nullptr;
+  const UnitBloodLevelsRec* m_bloodRec = nullptr;
+  int32_t m_raceValue = 0;
+  uint32_t m_currentSpell = 0;
+  uint32_t m_fizzleTimer = 0;
+  uint32_t m_healthAtCreation = 0;
+  uint32_t m_uiWatchCount = 0;
+  float m_displayFacing = 0.0f;
+  int32_t m_queuedAnim = -1;
+  int32_t m_channelAnim = -1;
+  uint32_t m_timedEmote = 0;
 };
+
+// m_unitFlags.
+#define UNITFLAG_LOW_HEALTH 0x8u
+#define UNITFLAG_RIDING 0x10u
+#define UNITFLAG_LOOT_SPARKLE 0x40u
+#define UNITFLAG_HIGHLIGHTED 0x400u
 
 // m_unitStateFlags.
 #define UNITSTATE_DEATH_ANIM_PLAYED 0x8u
@@ -118,6 +184,10 @@ class CGCorpse_C : public CGObject_C {
 public:
   using CGObject_C::CGObject_C;
 };
+
+// The model file name of an object of a type id from its data block, into out
+// (empty for none): units ask their display records; the other classes have none yet.
+void ObjectModelFileNameByType(uint32_t typeId, const uint32_t* data, char* out, uint32_t chars);
 
 // Bytes of the class of a type id 1..7 (the object itself, without its blocks).
 uint32_t ObjectClassSize(uint32_t typeId);

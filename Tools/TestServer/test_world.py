@@ -19,6 +19,8 @@ CMSG_CHAR_CREATE, CMSG_CHAR_ENUM, CMSG_CHAR_DELETE = 54, 55, 56
 SMSG_CHAR_CREATE, SMSG_CHAR_ENUM, SMSG_CHAR_DELETE = 58, 59, 60
 CMSG_PLAYER_LOGIN, SMSG_UPDATE_OBJECT = 61, 169
 CMSG_PING, SMSG_PONG = 474, 475
+CMSG_SET_TARGET = 316
+UNIT_FIELD_TARGET = 6 + 10
 AUTH_OK, AUTH_FAILED, AUTH_WAIT_QUEUE = 12, 13, 27
 # The client's status codes the answers carry.
 CHAR_CREATE_SUCCESS, CHAR_CREATE_ERROR, CHAR_CREATE_FAILED, CHAR_CREATE_NAME_IN_USE = 40, 41, 42, 43
@@ -188,6 +190,7 @@ class World:
         conn.sendall(world_frame(SMSG_AUTH_RESPONSE, bytes([AUTH_OK if good else AUTH_FAILED])))
         if self.mode == "disorder":
             conn.sendall(world_frame(SMSG_AUTH_RESPONSE, bytes([AUTH_OK])))
+        player = 0
         while good:
             body = read_world_frame(conn)
             if len(body) < 4:
@@ -220,11 +223,19 @@ class World:
             elif opcode == CMSG_PLAYER_LOGIN and len(body) == 12:
                 guid = struct.unpack("<Q", body[4:12])[0]
                 self.log(peer, "character login %#x" % guid)
+                player = guid
                 with send_lock:
                     enter_world(conn, guid)
                 own = next((c.name for c in self.roster(account) if c.guid == guid), b"")
                 social = Social(send, self.log, peer, self.account_data, own)
                 social.after_login()
+            elif opcode == CMSG_SET_TARGET and len(body) == 12 and player:
+                # The server's answer to a target: the player's target field names it.
+                target = struct.unpack("<Q", body[4:12])[0]
+                self.log(peer, "target %#x" % target)
+                fields = {UNIT_FIELD_TARGET: target & 0xFFFFFFFF, UNIT_FIELD_TARGET + 1: target >> 32}
+                with send_lock:
+                    conn.sendall(update_message([struct.pack("<BQ", 0, player) + values(fields)]))
             elif opcode == CMSG_PING and len(body) >= 8:
                 self.log(peer, "ping")
                 send(SMSG_PONG, body[4:8])

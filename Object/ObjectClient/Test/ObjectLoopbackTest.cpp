@@ -86,6 +86,13 @@ TEST_F(ObjectLoopback, LoggedInCharacterSeesTheServersObjects) {
     ClntMovementIdleEvent(nullptr, nullptr);
     return Unit(kUnitB)->GetPosition().x > 30.5f;
   }));
+  // A target chosen on the client reaches the server as CMSG_SET_TARGET with the
+  // 64-bit GUID, and comes back as the player's target field.
+  CGUnit_C* self = Unit(kCharacter);
+  self->SetTarget(kUnitA);
+  ASSERT_TRUE(PollUntil([self] {
+    return (uint64_t(self->m_obj[UNIT_FIELD_TARGET + 1]) << 32 | self->m_obj[UNIT_FIELD_TARGET]) == kUnitA;
+  }));
   uint32_t active, visible, waiting;
   ClntObjMgrGetCounts(&active, &visible, &waiting);
   EXPECT_EQ(active, 3u);

@@ -162,7 +162,9 @@ int s_aliveRefreshes;
 }  // namespace
 
 TEST_F(ObjectUnitTest, ABogusPositionOfTheDeadPlayerRefreshesItsAliveState) {
-  Update({Create(kPlayer, 4, At(0, 0, MOVEFLAG_FORWARD), {}, 0x1), Create(kUnit, 3, At(0, 0, MOVEFLAG_FORWARD), {})});
+  // Alive on arrival: a unit created dead has its death shown at once.
+  Update({Create(kPlayer, 4, At(0, 0, MOVEFLAG_FORWARD), {{UNIT_FIELD_HEALTH, 10}}, 0x1),
+          Create(kUnit, 3, At(0, 0, MOVEFLAG_FORWARD), {{UNIT_FIELD_HEALTH, 10}})});
   OBJECTCLIENTSERVICES services = {};
   services.updatePlayerAliveState = [] { ++s_aliveRefreshes; };
   ObjectClientSetServices(&services);

@@ -1,0 +1,170 @@
+#include "ObjectPresentation.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "CGObject_C.h"
+#include "Movement.h"
+#include "ObjectClientServices.h"
+#include "ObjectMgrClient.h"
+
+using NQuorrel::C3Vector;
+using NQuorrel::C44Matrix;
+using NQuorrel::CAaBox;
+
+static OBJECTPRESENTATIONHOOKS s_hooks;
+
+void ObjectSetPresentationHooks(const OBJECTPRESENTATIONHOOKS* hooks) {
+  s_hooks = hooks ? *hooks : OBJECTPRESENTATIONHOOKS{};
+}
+
+const OBJECTPRESENTATIONHOOKS& ObjectPresentationHooks() { return s_hooks; }
+
+HMODEL CGObject_C::GetModel() const {
+  if (m_model && s_hooks.modelAddRef) s_hooks.modelAddRef(m_model);
+  return m_model;
+}
+
+void CGObject_C::Activate() {
+  if (ClntObjMgrGetCreateFlag()) return;
+  if (m_worldEntity) {
+    char text[64];
+    snprintf(text, sizeof(text), "OBJECTALREADYACTIVE|0x%016llX", static_cast<unsigned long long>(GetGUID()));
+    if (ObjectClientServices().sysMsgAdd) ObjectClientServices().sysMsgAdd(1, 2, text);
+    return;
+  }
+  if (!s_hooks.worldCreateEntity) return;
+  uint32_t mask = GetTypeMask();
+  uint32_t flags = 0;
+  if (mask & 0x20) flags = 3;
+  if (mask & 0x40) flags |= 2;
+  m_worldEntity = s_hooks.worldCreateEntity(GetGUID(), nullptr, m_model, flags);
+  UpdateWorldTransform();
+  if (m_model && m_worldEntity && s_hooks.modelSetWorldCallback)
+    s_hooks.modelSetWorldCallback(m_model, m_worldEntity, 1);
+}
+
+void CGObject_C::Deactivate() {
+  if (!m_worldEntity) return;
+  if (s_hooks.worldRemoveObject) s_hooks.worldRemoveObject(m_worldEntity);
+  m_worldEntity = nullptr;
+  if (m_model && s_hooks.modelSetWorldCallback) s_hooks.modelSetWorldCallback(m_model, nullptr, 1);
+}
+
+void CGObject_C::UpdateWorldTransform() {
+  if (!m_worldEntity || !s_hooks.worldSetObjectTransform) return;
+  CAaBox bounds(C3Vector(0, 0, 0), C3Vector(0, 0, 0));
+  if (m_model && s_hooks.modelGetBoundingBox) bounds = s_hooks.modelGetBoundingBox(m_model);
+  C44Matrix matrix;
+  matrix.Translate(GetPosition());
+  float facing = IsA(TYPEMASK_UNIT) ? GetRenderFacing() : GetFacing();
+  matrix.Rotate(facing, C3Vector(0, 0, 1), true);
+  matrix.Scale(m_renderScale);
+  s_hooks.worldSetObjectTransform(m_worldEntity, matrix, bounds);
+}
+
+void CGObject_C::SetModel(HMODEL model) {
+  Deactivate();
+  if (m_model && s_hooks.modelRelease) s_hooks.modelRelease(m_model);
+  m_model = model;
+  if (model) {
+    Activate();
+    m_objectFlags &= ~OBJFLAG_MODEL_LOADED;
+  }
+}
+
+bool CGObject_C::RefreshModelFullyLoaded() {
+  bool loaded = m_model && s_hooks.modelIsLoaded && s_hooks.modelIsLoaded(m_model, 1);
+  SetFlag(OBJFLAG_MODEL_FULLY_LOADED, loaded);
+  return loaded;
+}
+
+void CGObject_C::UpdateModelHeight(HMODEL model) {
+  if (!model || !s_hooks.modelGetBoundingBox) return;
+  CAaBox box = s_hooks.modelGetBoundingBox(model);
+  m_modelHeight = box.max.z - box.min.z;
+}
+
+bool CGObject_C::CheckModelLoaded() {
+  if ((m_objectFlags & OBJFLAG_MODEL_LOADED) || !m_model || !s_hooks.modelIsLoaded ||
+      !s_hooks.modelIsLoaded(m_model, 0))
+    return false;
+  m_objectFlags |= OBJFLAG_MODEL_LOADED;
+  UpdateModelHeight(m_model);
+  UpdateWorldTransform();
+  return true;
+}
+
+bool CGObject_C::CheckModelFullyLoaded() {
+  if ((m_objectFlags & OBJFLAG_MODEL_FULLY_LOADED) || !m_model || !s_hooks.modelIsLoaded ||
+      !s_hooks.modelIsLoaded(m_model, 1))
+    return false;
+  m_objectFlags |= OBJFLAG_MODEL_FULLY_LOADED;
+  return true;
+}
+
+int32_t CGObject_C::UpdateModelPosition(uint32_t flags) {
+  if (flags & 1) {
+    m_objectFlags |= OBJFLAG_TRANSFORM_DIRTY;
+    return 1;
+  }
+  if (m_model && s_hooks.modelUpdateTransformsTRS)
+    s_hooks.modelUpdateTransformsTRS(m_model, GetPosition(), GetFacing(), C3Vector(0, 0, 1), 1.0f);
+  m_objectFlags &= ~OBJFLAG_TRANSFORM_DIRTY;
+  return 0;
+}
+
+void CGObject_C::GetWorldMatrix(C44Matrix* out) const {
+  if (s_hooks.modelBuildWorldMatrix)
+    s_hooks.modelBuildWorldMatrix(m_model, GetPosition(), GetUpVector(), GetRenderFacing(), GetRenderScale(), out);
+}
+
+// The selection circle and the debug path of the frame step belong to the world
+// view and the game UI; this is the object's own part.
+void CGObject_C::UpdateFrame() {
+  uint32_t now = MovementNow();
+  uint8_t alpha = m_fadeToAlpha;
+  if (m_fadeStartTick && m_fadeDuration) {
+    int32_t elapsed = int32_t(now - m_fadeStartTick);
+    if (elapsed <= int32_t(m_fadeDuration)) {
+      float t = float(elapsed > 0 ? elapsed : 0) / float(m_fadeDuration);
+      float x = (float(m_fadeFromAlpha) + (float(m_fadeToAlpha) - float(m_fadeFromAlpha)) * t) / 255.0f;
+      x = x < 0.0f ? 0.0f : x > 1.0f ? 1.0f : x;
+      alpha = uint8_t(x * 255.0f);
+    } else {
+      m_fadeStartTick = 0;
+    }
+  }
+  if (alpha > m_alphaCap) alpha = m_alphaCap;
+  if (alpha != m_alpha) {
+    if (m_model && s_hooks.modelSetAlpha) s_hooks.modelSetAlpha(m_model, alpha);
+    m_alpha = alpha;
+  }
+  PostUpdateFrame();
+  UpdateScaleTransition();
+}
+
+void CGObject_C::StartScaleTransition(float oldScale) {
+  m_scaleChangeTick = MovementNow();
+  m_scaleChangeFrom = oldScale;
+}
+
+void CGObject_C::UpdateScaleTransition() {
+  uint32_t now = MovementNow();
+  if (!m_scaleChangeTick || now < m_scaleChangeTick) return;
+  uint32_t elapsed = now - m_scaleChangeTick;
+  if (elapsed < 2000) {
+    float t = 0.5f - 0.5f * cosf(float(elapsed) * 0.0015707965f);
+    m_renderScale = m_scaleChangeFrom + (GetScale() - m_scaleChangeFrom) * t;
+  } else {
+    m_renderScale = GetScale();
+    m_scaleChangeTick = 0;
+  }
+}
+
+static int32_t UpdateOne(uint64_t guid, void*) {
+  if (CGObject_C* object = ClntObjMgrFindObject(guid)) object->UpdateWorldTransform();
+  return 1;
+}
+
+void ObjectsUpdateWorldTransforms() { ClntObjMgrEnumObjects(UpdateOne, nullptr); }

@@ -1,0 +1,239 @@
+// The unit's life cycle beyond movement: creation, leaving and re-entering sight,
+// destruction, the spell fizzle timer, death and restore, the loot sparkle, the
+// name colour and the name display rule. Steps that belong to presentation not
+// built yet (animations, effects, name plates) are left to those layers.
+#include <cstdio>
+
+#include "Base/CDataStore.h"
+#include "DBClient.h"
+#include "Evt/EvtApi.h"
+#include "Net/Opcodes.h"
+#include "ObjectClasses.h"
+#include "ObjectClientServices.h"
+#include "ObjectMgrClient.h"
+#include "SErr.h"
+#include "UnitClientHooks.h"
+
+static UNITCLIENTHOOKS s_hooks;
+
+void UnitSetClientHooks(const UNITCLIENTHOOKS* hooks) { s_hooks = hooks ? *hooks : UNITCLIENTHOOKS{}; }
+const UNITCLIENTHOOKS& UnitClientHooks() { return s_hooks; }
+
+// ---- timers ----
+
+static int32_t EventTimerFired(const EVENT_DATA_TIMER*, uint64_t guid, uintptr_t param) {
+  return reinterpret_cast<UNITTIMERFUNC>(param)(guid);
+}
+static uint32_t EventTimerAdd(uint32_t delayMs, UNITTIMERFUNC handler, uint64_t guid) {
+  return EventAddTimerGuid(delayMs, EventTimerFired, guid, reinterpret_cast<uintptr_t>(handler));
+}
+static void EventTimerKill(uint32_t timerId) {
+  EventKillTimer(timerId, reinterpret_cast<const void*>(EventTimerFired), "SpellFizzleTimer");
+}
+static const UNITTIMERPROCS s_eventTimers = {EventTimerAdd, EventTimerKill, EventGetTimerRemaining};
+static UNITTIMERPROCS s_timers = s_eventTimers;
+
+void UnitSetTimerProcs(const UNITTIMERPROCS* procs) { s_timers = procs ? *procs : s_eventTimers; }
+
+static int32_t FizzleTimerFired(uint64_t guid) {
+  CGObject_C* object = ClntObjMgrFindObject(guid);
+  if (object && object->IsA(TYPEMASK_UNIT)) static_cast<CGUnit_C*>(object)->FizzleCast(0);
+  return 0;
+}
+
+static void KillFizzleTimer(CGUnit_C& unit) {
+  if (!unit.m_fizzleTimer) return;
+  s_timers.kill(unit.m_fizzleTimer);
+  unit.m_fizzleTimer = 0;
+}
+
+// ---- the active mover ----
+
+static bool IsActiveMover(uint64_t guid) {
+  return ObjectClientServices().activeMover && ObjectClientServices().activeMover() == guid;
+}
+
+static void ClearActiveMover(bool send) {
+  if (send) {
+    CDataStore msg;
+    msg.Put32(uint32_t(CMSG_SET_ACTIVE_MOVER)).Put64(uint64_t(0));
+    msg.Finalize();
+    ClntObjMgrSend(&msg);
+  }
+  if (s_hooks.activeMoverCleared) s_hooks.activeMoverCleared();
+}
+
+// ---- life cycle ----
+
+void CGUnit_C::OnCreated(uint32_t time, const CMovementInit& init) {
+  CGObject_C::OnCreated(time, init);
+  SetupDisplayInfo();
+  uint32_t race = m_obj[UNIT_FIELD_BYTES_0] & 0xFF;
+  if (const ChrRacesRec* rec = g_chrRacesDB.GetRecord(int32_t(race))) m_raceValue = rec->m_col13;
+  bool dead = int32_t(m_obj[UNIT_FIELD_HEALTH]) < 1;
+  if (dead || (m_obj[UNIT_FIELD_FLAGS] & 0x4000)) {
+    if (dead) {
+      m_unitStateFlags |= UNITSTATE_DEATH_ANIM_PLAYED | UNITSTATE_DEATH_ANIM_FINISHED;
+      m_deathTime = time;
+      ShowLootSparkle(true);
+    }
+    m_queuedAnim = -1;
+  }
+  m_displayFacing = m_move.m_facing;
+}
+
+void CGUnit_C::Disable() {
+  if (s_hooks.stopSounds) s_hooks.stopSounds(m_guid);
+  m_unitFlags &= ~UNITFLAG_LOW_HEALTH;
+  KillFizzleTimer(*this);
+  if (s_hooks.gameUIClearTargetIfGuid && !(s_hooks.partyIsMemberOrSelf && s_hooks.partyIsMemberOrSelf(m_guid)))
+    s_hooks.gameUIClearTargetIfGuid(m_guid);
+  MovementReset(m_move);
+  if (IsActiveMover(m_guid)) ClearActiveMover(true);
+  if (m_uiWatchCount && s_hooks.scriptEventsWatchUnit) s_hooks.scriptEventsWatchUnit(m_guid, false);
+  CGObject_C::Disable();
+  m_timedEmote = 0;
+}
+
+void CGUnit_C::Reenable() {
+  CGObject_C::Reenable();
+  m_displayFacing = m_move.m_facing;
+  Activate();
+  UpdateLowHealth();
+}
+
+void CGUnit_C::PostReenable() {
+  CGObject_C::PostReenable();
+  if (s_hooks.restartSounds) s_hooks.restartSounds(m_guid);
+  if (m_uiWatchCount && s_hooks.scriptEventsWatchUnit) s_hooks.scriptEventsWatchUnit(m_guid, true);
+}
+
+CGUnit_C::~CGUnit_C() {
+  if (s_hooks.stopSounds) s_hooks.stopSounds(m_guid);
+  KillFizzleTimer(*this);
+  if (IsActiveMover(m_guid)) ClearActiveMover(false);
+  SetTarget(0);
+  MovementReset(m_move);
+}
+
+// ---- casting ----
+
+void CGUnit_C::StartCastTimer(uint32_t spell, uint32_t timeoutMs) {
+  EndCastTimer(m_currentSpell, 2);
+  m_fizzleTimer = s_timers.add(timeoutMs, FizzleTimerFired, m_guid);
+  SetCurrentSpell(spell, false);
+}
+
+void CGUnit_C::EndCastTimer(uint32_t spell, uint32_t interrupted) {
+  if (!m_currentSpell || m_currentSpell != spell) return;
+  KillFizzleTimer(*this);
+  FizzleCast(interrupted);
+}
+
+void CGUnit_C::FizzleCast(uint32_t interrupted) {
+  m_fizzleTimer = 0;
+  if (!m_currentSpell) return;
+  const SpellRec* rec = g_spellDB.GetRecord(int32_t(m_currentSpell));
+  bool keep = !(interrupted & 0xFF) && rec && (rec->m_col6 & 0x4);
+  SetCurrentSpell(0, keep);
+}
+
+// Whether the channel kit of a spell's visual names an animation.
+static bool ChannelKitHasAnimation(uint32_t spell) {
+  const SpellRec* rec = g_spellDB.GetRecord(int32_t(spell));
+  const SpellVisualRec* visual = rec ? g_spellVisualDB.GetRecord(rec->m_col107) : nullptr;
+  const SpellVisualKitRec* kit = visual ? g_spellVisualKitDB.GetRecord(visual->m_col5) : nullptr;
+  return kit && kit->m_col2 >= 0;
+}
+
+void CGUnit_C::SetCurrentSpell(uint32_t spell, bool keep) {
+  if (spell == m_currentSpell) return;
+  if (!spell && m_channelAnim != -1 && !(keep && ChannelKitHasAnimation(m_currentSpell))) m_channelAnim = -1;
+  m_currentSpell = spell;
+}
+
+void CGUnit_C::DelayCastTimer(uint32_t delayMs) {
+  if (!m_fizzleTimer || !delayMs) return;
+  uint32_t remaining = uint32_t(s_timers.remainingSeconds(m_fizzleTimer) * 1000.0f);
+  s_timers.kill(m_fizzleTimer);
+  m_fizzleTimer = s_timers.add(delayMs + remaining, FizzleTimerFired, m_guid);
+}
+
+// ---- death and restore ----
+
+void CGUnit_C::OnDeath() {
+  if (m_currentSpell) EndCastTimer(m_currentSpell, 2);
+  if (s_hooks.gameUIGetTarget && s_hooks.gameUIGetTarget() == m_guid && s_hooks.gameUISetTarget)
+    s_hooks.gameUISetTarget(0);
+}
+
+void CGUnit_C::RestoreUnit() {
+  m_unitStateFlags &= ~(UNITSTATE_DEATH_ANIM_PLAYED | UNITSTATE_DEATH_ANIM_FINISHED);
+  int32_t health = int32_t(m_obj[UNIT_FIELD_HEALTH]);
+  if (health < 1) {
+    SErrSetFatalLocation(__FILE__, __LINE__);
+    SErrFatal("RestoreUnit() on %s, but unit has %d health!", GetName() ? GetName() : "Unknown Being", health);
+  }
+  m_queuedAnim = -1;
+  if (IsActivePlayer() && s_hooks.signalEvent) s_hooks.signalEvent(244);
+}
+
+void CGUnit_C::UpdateLootSparkle(uint32_t oldDynamicFlags) {
+  uint32_t now = m_obj[UNIT_DYNAMIC_FLAGS];
+  if (!((now ^ oldDynamicFlags) & 0x1)) return;
+  if (now & 0x1) {
+    m_unitFlags |= UNITFLAG_LOOT_SPARKLE;
+    if (s_hooks.triggerTutorial) s_hooks.triggerTutorial(6);
+  } else {
+    m_unitFlags &= ~UNITFLAG_LOOT_SPARKLE;
+  }
+}
+
+// The sparkle itself is a unit effect; the unit keeps only whether it is due.
+void CGUnit_C::ShowLootSparkle(bool force) { m_unitFlags &= ~UNITFLAG_LOOT_SPARKLE; }
+
+// ---- names ----
+
+bool CGUnit_C::GetNameColor(uint32_t* out) const {
+  BRASK_VALIDATE(out, "outPtr");
+  uint64_t active = ClntObjMgrGetActivePlayer();
+  // Before the server has named the player there is nothing to colour against.
+  if (!active) return CGObject_C::GetNameColor(out);
+  auto canAttack = [](uint64_t a, uint64_t b) { return s_hooks.canAttack && s_hooks.canAttack(a, b); };
+  if (m_unitFlags & UNITFLAG_HIGHLIGHTED) {
+    *out = 0xFFFF0000u;
+  } else if (m_obj[UNIT_FIELD_FLAGS] & 0x8) {
+    if (canAttack(m_guid, active))
+      *out = canAttack(active, m_guid) ? 0xFFFF0000u : 0xFF6060FFu;
+    else if (canAttack(active, m_guid))
+      *out = 0xFFFFFF00u;
+    else if (s_hooks.isPvPFlagged && s_hooks.isPvPFlagged(m_guid))
+      *out = 0xFF00FF00u;
+    else if (m_guid != active && s_hooks.partyIsMemberOrSelf && s_hooks.partyIsMemberOrSelf(m_guid))
+      *out = 0xFFAAAAFFu;
+    else
+      *out = 0xFF6060FFu;
+  } else if (!IsDeadOrGhost()) {
+    static const uint32_t kReaction[8] = {0xFFFF0000u, 0xFFFF0000u, 0xFFFF8000u, 0xFFFFFF00u,
+                                          0xFF00FF00u, 0xFF00FF00u, 0xFF00FF00u, 0xFFFFAAAAu};
+    // Without the reaction rules every unit reads as friendly.
+    int32_t reaction = s_hooks.getReaction ? s_hooks.getReaction(m_guid, active) : 4;
+    *out = reaction >= 0 && reaction < 8 ? kReaction[reaction] : 0xFF00FF00u;
+  } else {
+    *out = 0xFF7F7F7Fu;
+  }
+  return true;
+}
+
+bool CGUnit_C::IsSelectableFor(uint32_t nameMode) const {
+  bool isTarget = s_hooks.gameUIGetTarget && s_hooks.gameUIGetTarget() == m_guid;
+  if (((m_obj[UNIT_FIELD_BYTES_1] >> 24) & 0x3) && !isTarget) return false;
+  if (!CanHighlight()) return false;
+  // No unit has a name plate until the name plates are built.
+  if (nameMode == 1 || nameMode == 2) return isTarget;
+  return nameMode == 3;
+}
+
+uint32_t CGUnit_C::GetSoundMaterial() const {
+  return m_soundData && s_hooks.soundMaterial ? s_hooks.soundMaterial(m_soundData) : 0;
+}
