@@ -144,7 +144,8 @@ void CSimpleFontString::StoreText(const char* text) {
   uint32_t n = SStrLen(text);
   if (m_byteCapacity) {
     n = CutAtCharacter(text, uint32_t(m_byteCapacity - 1));
-  } else if (n > m_textCapacity) {
+  } else if (n > m_textCapacity || !m_text) {
+    // Also a text that came out empty (its escapes resolved to nothing) needs a buffer.
     if (m_text) SMemFree(m_text, __FILE__, __LINE__, 0);
     m_text = static_cast<char*>(SMemAlloc(n + 1, __FILE__, __LINE__, 0));
     m_textCapacity = n;

@@ -71,6 +71,17 @@ TEST_F(FontStringTest, ByteCapacityCutsAtACharacterBoundary) {
   EXPECT_STREQ(s->GetText(), "abcdefg\xc3\xa9");
 }
 
+TEST_F(FontStringTest, ATextWhoseEscapesResolveToNothingIsStored) {
+  // "|1|" is a particle escape that leaves no text: the first text a font string
+  // holds may be empty once resolved.
+  CSimpleFontString* s = Make("");
+  ASSERT_TRUE(s);
+  s->SetText("|1|");
+  ASSERT_NE(s->GetText(), nullptr);
+  s->SetText("after");
+  EXPECT_STREQ(s->GetText(), "after");
+}
+
 TEST_F(FontStringTest, LayoutOnlyWhenTheShapeChanges) {
   CSimpleFontString* s = Make("text='Hello'");
   ASSERT_TRUE(s && s->m_string);
