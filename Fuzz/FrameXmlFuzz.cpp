@@ -19,6 +19,7 @@
 #include "CSimpleFrame.h"
 #include "CSimpleTop.h"
 #include "FrameScript.h"
+#include "FrameWidgets.h"
 #include "FrameXML.h"
 #include "FuzzOsFiles.h"
 #include "Gx/CGxDevice/CGxDeviceRecording.h"
@@ -61,6 +62,8 @@ void Start() {
   GxuFontInitialize();
   FrameScript_Initialize();
   FrameScript_SetInstructionLimit(200000);
+  // The widgets' tags load too, as in the client.
+  FrameWidgets_Install();
   FrameXMLRegisterBuiltins();
   atexit([] {
     FrameXML_UnregisterFactories();
