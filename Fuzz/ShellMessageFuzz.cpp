@@ -17,7 +17,9 @@
 #include "ConsoleCommand.h"
 #include "ConsoleVar.h"
 #include "DBClient.h"
+#include "FrameScriptEvents.h"
 #include "FuzzOsFiles.h"
+#include "ScriptEvents.h"
 
 namespace {
 
@@ -61,6 +63,7 @@ void LoadMaps() {
 
 // Everything the harness set up goes at exit, so the leak check sees a clean end.
 void Teardown() {
+  FrameScript_SetEventNames(nullptr, 0);
   ClientServices_Destroy();
   CVar_Destroy();
   ConsoleCommandDestroy();
@@ -73,6 +76,9 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   LoadMaps();
   // The handlers live on the client connection, as in the program.
   ClientServices_Initialize(nullptr);
+  // In the world the game interface's events are installed (played time fires one).
+  ScriptEventNames();
+  FrameScript_SetEventNames(g_scriptEventNames, NUM_SCRIPT_EVENTS);
   atexit(Teardown);
   ClientWorldSetSendProc(NoSend);
   ClientWorldSetTimerProc(Arm);

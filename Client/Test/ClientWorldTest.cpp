@@ -8,8 +8,12 @@
 #include "ClientWorld.h"
 #include "ClientWorldTestSupport.h"
 #include "ConsoleOutput.h"
+#include "FrameScript.h"
+#include "FrameScriptEvents.h"
+#include "FrameScriptObject.h"
 #include "Movement.h"
 #include "ObjectMgrClient.h"
+#include "ScriptEvents.h"
 
 namespace {
 
@@ -204,13 +208,31 @@ TEST_F(ClientWorld, BadNewWorldMessagesAreReportedAndIgnored) {
   EXPECT_TRUE(g_timers.empty());
 }
 
-TEST_F(ClientWorld, PlayedTimePrintsDurations) {
+// Keeps the arguments of the game event it hears in the global "heard".
+class PlayedListener : public FrameScript_Object {
+public:
+  int FindScriptMethod(lua_State*, const char*) override { return 0; }
+};
+
+TEST_F(ClientWorld, PlayedTimePrintsDurationsAndTellsTheInterface) {
+  FrameScript_Initialize();
+  ScriptEventNames();
+  FrameScript_SetEventNames(g_scriptEventNames, NUM_SCRIPT_EVENTS);
+  PlayedListener listener;
+  listener.m_onEvent = FrameScript_CompileFunction("heard = event .. ':' .. arg1 .. ',' .. arg2", "listener");
+  listener.RegisterScriptEvent("TIME_PLAYED_MSG");
   std::vector<uint8_t> body;
   PutU32(body, 90061);
   PutU32(body, 5);
   EXPECT_EQ(Deliver(SMSG_PLAYED_TIME, body), 1);
   EXPECT_EQ(ConsoleTestOutputText(), "Time played:\nTotal: 1d 1h 1m 1s\nLevel: 0d 0h 0m 5s");
-  EXPECT_EQ(g_steps, (std::vector<std::string>{"FrameScript_SignalEvent(TIME_PLAYED_MSG)"}));
+  const char* heard = nullptr;
+  ASSERT_TRUE(FrameScript_GetGlobalString("heard", &heard));
+  EXPECT_STREQ(heard, "TIME_PLAYED_MSG:90061,5");
+  listener.UnregisterAllScriptEvents();
+  FrameScript_ReleaseFunction(listener.m_onEvent);
+  FrameScript_SetEventNames(nullptr, 0);
+  FrameScript_Destroy();
 }
 
 TEST_F(ClientWorld, QueriesPrintDegrees) {

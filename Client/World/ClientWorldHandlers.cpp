@@ -8,8 +8,10 @@
 #include "ClientWorldInternal.h"
 #include "ConsoleOutput.h"
 #include "DBClient.h"
+#include "FrameScriptEvents.h"
 #include "Movement.h"
 #include "SStr.h"
+#include "ScriptEvents.h"
 #include "Services/SysMsg/SysMsg.h"
 
 namespace {
@@ -185,7 +187,8 @@ int32_t OnPlayedTime(CDataStore* msg) {
   ConsoleWriteFormat("Total: %s", text);
   FormatDuration(text, sizeof(text), level);
   ConsoleWriteFormat("Level: %s", text);
-  Step("FrameScript_SignalEvent(TIME_PLAYED_MSG)");
+  // Handled only in the world, where the game interface has installed its events.
+  FrameScript_SignalEventArgs(EVENT_TIME_PLAYED_MSG, "%d%d", int32_t(total), int32_t(level));
   return 1;
 }
 
