@@ -11,6 +11,7 @@
 #include "FrameScript.h"
 #include "FrameScriptEvents.h"
 #include "FrameScriptObject.h"
+#include "GameUI.h"
 #include "Movement.h"
 #include "ObjectMgrClient.h"
 #include "ScriptEvents.h"
@@ -97,6 +98,9 @@ TEST_F(ClientWorld, EntryAndLeaveRunTheirStepsInOrder) {
                                           "WorldLoadMap",
                                           "LoadingScreenClearProgress"};
   EXPECT_EQ(g_steps, enter);
+  // The game interface is up while in the world, and down again after leaving.
+  EXPECT_TRUE(GameUIIsLoaded());
+  EXPECT_EQ(GameUIPlayerHasControl(), 1);
 
   g_steps.clear();
   ClientLeaveWorld(true, true, true);
@@ -136,6 +140,7 @@ TEST_F(ClientWorld, EntryAndLeaveRunTheirStepsInOrder) {
                                           "charselect"};
   EXPECT_EQ(g_steps, leave);
   EXPECT_FALSE(ClientIsInWorld());
+  EXPECT_FALSE(GameUIIsLoaded());
 
   // A second leave does nothing.
   g_steps.clear();
@@ -167,7 +172,10 @@ TEST_F(ClientWorld, NewWorldAcknowledgesOnceOnTheNextTurn) {
   EXPECT_TRUE(g_steps.empty());
   ASSERT_EQ(g_timers.size(), 1u);
   EXPECT_EQ(g_timers[0].delay, 0u);
+  // The player regains control at the end of the transfer.
+  GameUISetPlayerHasControl(0);
   RunTimers();
+  EXPECT_EQ(GameUIPlayerHasControl(), 1);
   ASSERT_EQ(g_sent.size(), 1u);
   EXPECT_EQ(g_sent[0].bytes, (std::vector<uint8_t>{220, 0, 0, 0}));
   EXPECT_EQ(ClientWorldNewMap(), 530u);
@@ -215,9 +223,6 @@ public:
 };
 
 TEST_F(ClientWorld, PlayedTimePrintsDurationsAndTellsTheInterface) {
-  FrameScript_Initialize();
-  ScriptEventNames();
-  FrameScript_SetEventNames(g_scriptEventNames, NUM_SCRIPT_EVENTS);
   PlayedListener listener;
   listener.m_onEvent = FrameScript_CompileFunction("heard = event .. ':' .. arg1 .. ',' .. arg2", "listener");
   listener.RegisterScriptEvent("TIME_PLAYED_MSG");
@@ -231,8 +236,6 @@ TEST_F(ClientWorld, PlayedTimePrintsDurationsAndTellsTheInterface) {
   EXPECT_STREQ(heard, "TIME_PLAYED_MSG:90061,5");
   listener.UnregisterAllScriptEvents();
   FrameScript_ReleaseFunction(listener.m_onEvent);
-  FrameScript_SetEventNames(nullptr, 0);
-  FrameScript_Destroy();
 }
 
 TEST_F(ClientWorld, QueriesPrintDegrees) {

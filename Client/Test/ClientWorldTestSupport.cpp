@@ -6,7 +6,12 @@
 #include "ClientServices/ClientServices.h"
 #include "ClientWorld.h"
 #include "ClientWorldInternal.h"
+#include "ConsoleCommand.h"
 #include "DBClient.h"
+#include "FrameScript.h"
+#include "FrameScriptEvents.h"
+#include "SFile.h"
+#include "ScriptEvents.h"
 #include "TestClientDB.h"
 
 std::vector<std::string> g_steps;
@@ -44,6 +49,13 @@ void LoadMaps() {
 void WorldTestBase::SetUp() {
   ConsoleTestBase::SetUp();
   LoadMaps();
+  // The game interface comes up at entry: an installation without interface files,
+  // the console's commands and the script interpreter with the game events.
+  ASSERT_TRUE(SFileSetBaseDir((ConsoleTestInstallPath() + "/").c_str()));
+  ConsoleCommandInitialize();
+  FrameScript_Initialize();
+  ScriptEventNames();
+  FrameScript_SetEventNames(g_scriptEventNames, NUM_SCRIPT_EVENTS);
   // The world's message handlers live on the client connection.
   ClientServices_Initialize(nullptr);
   g_steps.clear();
@@ -62,6 +74,9 @@ void WorldTestBase::TearDown() {
   ClientWorldSetTimerProc(nullptr);
   ClientWorldSetQueries(nullptr);
   ClientServices_Destroy();
+  FrameScript_SetEventNames(nullptr, 0);
+  FrameScript_Destroy();
+  ConsoleCommandDestroy();
   ConsoleTestBase::TearDown();
 }
 

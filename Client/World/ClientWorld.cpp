@@ -8,6 +8,7 @@
 #include "ClntMovement.h"
 #include "ConsoleOutput.h"
 #include "DBClient.h"
+#include "GameUI.h"
 #include "LoadingScreen.h"
 #include "Movement.h"
 #include "ObjectMgrClient.h"
@@ -55,6 +56,8 @@ void LeaveObjects() {
 void SetLoadProgress() { AsyncFileReadSetProgressCallback(LoadingScreenOnFileProgress, 0); }
 void ClearLoadProgress() { AsyncFileReadSetProgressCallback(nullptr, 0); }
 
+void GiveControl() { GameUISetPlayerHasControl(1); }
+
 const CLIENTSTEP s_enterSteps[] = {
     {"GxMasterEnableSet", nullptr},
     {"AccountDataEnterWorld", nullptr},
@@ -65,7 +68,7 @@ const CLIENTSTEP s_enterSteps[] = {
     {"ClntObjMgrSetMapID", nullptr},
     {"UnitRegisterPetCVars", nullptr},
     {"SoundInterfaceEnterWorld", nullptr},
-    {"GameUIInitialize", nullptr},
+    {"GameUIInitialize", GameUIInitialize},
     {"CameraSetPosition", nullptr},
     {"PlayerNamesInitialize", nullptr},
     {"WeaponTrailsInitialize", nullptr},
@@ -124,7 +127,7 @@ const CLIENTSTEP s_leaveSteps[] = {
     {"WorldUnloadMap", nullptr},
     {"WeaponTrailsDestroy", nullptr},
     {"PlayerNamesDestroy", nullptr},
-    {"GameUIShutdown", nullptr},
+    {"GameUIShutdown", GameUIShutdown},
     {"SoundInterfaceLeaveWorld", nullptr},
     {"ClntObjMgrDestroy", nullptr},
     {"ObjectMgrFreeHeaps", nullptr},
@@ -147,7 +150,7 @@ const CLIENTSTEP s_transferSteps[] = {
 const CLIENTSTEP s_transferLoadSteps[] = {
     {"ClntObjMgrSetMapID", SetNewMap}, {"LoadingScreenSetProgress", SetLoadProgress},
     {"WorldLoadMap", nullptr},         {"LoadingScreenClearProgress", ClearLoadProgress},
-    {"CameraSetPosition", nullptr},    {"GameUISetPlayerHasControl", nullptr},
+    {"CameraSetPosition", nullptr},    {"GameUISetPlayerHasControl", GiveControl},
 };
 
 #define STEPS(table) table, sizeof(table) / sizeof(table[0])

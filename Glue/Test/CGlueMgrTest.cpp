@@ -14,6 +14,7 @@
 #include "GlueTestSupport.h"
 #include "Login/Login.h"
 #include "SReg.h"
+#include "ScriptEvents.h"
 #include "TestClientDB.h"
 
 namespace {
@@ -437,6 +438,7 @@ TEST_F(GlueMgrTest, RefusedCharacterLoginReturnsToTheListWithTheFailure) {
     ASSERT_TRUE(g_mapDB.LoadFrom(&file));
   }
   ClientWorldSetStepHook(NoStep);
+  ScriptEventNames();  // the game start's: the game interface comes up at entry
   const float place[3] = {1, 2, 3};
   CGlueMgr::UnloadGlueUI();
   ASSERT_TRUE(ClientEnterWorld(1, place));
