@@ -8,10 +8,12 @@
 #include "ClientWorld.h"
 #include "ClientWorldTestSupport.h"
 #include "ConsoleOutput.h"
+#include "ConsoleVar.h"
 #include "FrameScript.h"
 #include "FrameScriptEvents.h"
 #include "FrameScriptObject.h"
 #include "GameUI.h"
+#include "Loot.h"
 #include "Movement.h"
 #include "ObjectMgrClient.h"
 #include "ScriptEvents.h"
@@ -101,6 +103,9 @@ TEST_F(ClientWorld, EntryAndLeaveRunTheirStepsInOrder) {
   // The game interface is up while in the world, and down again after leaving.
   EXPECT_TRUE(GameUIIsLoaded());
   EXPECT_EQ(GameUIPlayerHasControl(), 1);
+  // The coins and the violence level are set up on the way in.
+  EXPECT_EQ(MoneyDenominationValue(2), 10000);
+  EXPECT_NE(CVar_LookupRegistered("violenceLevel"), nullptr);
 
   g_steps.clear();
   ClientLeaveWorld(true, true, true);

@@ -10,12 +10,14 @@
 #include "DBClient.h"
 #include "GameUI.h"
 #include "LoadingScreen.h"
+#include "Loot.h"
 #include "Movement.h"
 #include "ObjectMgrClient.h"
 #include "SReg.h"
 #include "SStr.h"
 #include "SThread.h"
 #include "Services/AsyncFileRead/AsyncFileRead.h"
+#include "ViolenceLevel.h"
 
 namespace {
 
@@ -82,7 +84,7 @@ const CLIENTSTEP s_enterSteps[] = {
     {"ContainerEnterWorld", nullptr},
     {"CorpseRegisterFieldHandlers", nullptr},
     {"CorpseEnterWorld", nullptr},
-    {"MoneyInitialize", nullptr},
+    {"MoneyInitialize", MoneyInitialize},
     {"TaxiMapInitialize", nullptr},
     {"FriendListInitialize", nullptr},
     {"SmartScreenRectsInitialize", nullptr},
@@ -95,7 +97,7 @@ const CLIENTSTEP s_enterSteps[] = {
 
 // After the Map row is found: violence level, then the map loads with the loading screen's progress.
 const CLIENTSTEP s_loadSteps[] = {
-    {"ViolenceLevelInitialize", nullptr},
+    {"ViolenceLevelInitialize", ViolenceLevelInitialize},
     {"LoadingScreenSetProgress", SetLoadProgress},
     {"WorldLoadMap", nullptr},
     {"LoadingScreenClearProgress", ClearLoadProgress},
@@ -113,7 +115,7 @@ const CLIENTSTEP s_leaveSteps[] = {
     {"ItemUnregisterFieldHandlers", nullptr},
     {"PlayerFreeLists", nullptr},
     {"PlayerShutdown", nullptr},
-    {"MoneyDestroy", nullptr},
+    {"MoneyDestroy", MoneyDestroy},
     {"SpellTableDestroy", nullptr},
     {"UnitClientShutdown", nullptr},
     {"GameObjectUnregisterHandlers", nullptr},
@@ -122,7 +124,7 @@ const CLIENTSTEP s_leaveSteps[] = {
     {"MovementGlobalsDestroy", nullptr},
     {"EventUnregisterEx(MovementIdleHandler)", nullptr},
     {"UnitClientReleaseLists", nullptr},
-    {"ViolenceLevelDestroy", nullptr},
+    {"ViolenceLevelDestroy", ViolenceLevelDestroy},
     {"GameTimeUnregisterHandlers", nullptr},
     {"WorldUnloadMap", nullptr},
     {"WeaponTrailsDestroy", nullptr},
