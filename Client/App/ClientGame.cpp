@@ -18,6 +18,7 @@
 #include "FrameXML.h"
 #include "GameUI.h"
 #include "GlueScriptEvents.h"
+#include "Gx/GxuLight.h"
 #include "LoadingScreen.h"
 #include "ObjectAlloc.h"
 #include "Os/OsTime.h"
@@ -72,6 +73,7 @@ void ConsoleStop() { ConsoleDestroy(); }
 void GlueStart() { CGlueMgr::Initialize(); }
 void GlueLoginScreen() { CGlueMgr::SetScreen("login"); }
 void GlueStop() { CGlueMgr::Destroy(); }
+void LightBuckets() { GxuLightSetBucketSize(16.665f); }
 
 // The services that need the running loop, then the game; the modules not in this
 // build are named steps that do nothing here.
@@ -107,8 +109,8 @@ const CLIENTSTEP s_initializeGame[] = {
     {"DBCache_RegisterHandlers", DBCache_RegisterHandlers},
     {"DBCacheInitialize", DBCacheInitialize},
     {"WorldInitialize", nullptr},
-    {"GxuLightInitialize", nullptr},
-    {"GxuLightSetBucketSize", nullptr},
+    {"GxuLightInitialize", GxuLightInitialize},
+    {"GxuLightSetBucketSize", LightBuckets},
     {"GlueMgrInitialize", GlueStart},
     {"SetGlueScreen(login)", GlueLoginScreen},
     {"InputControlInitialize", nullptr},
@@ -148,7 +150,7 @@ const CLIENTSTEP s_destroy[] = {
     {"ModelCreateDestroy", nullptr},
     {"WorldDestroy", nullptr},
     {"TextureDestroy", TextureDestroy},
-    {"GxuLightDestroy", nullptr},
+    {"GxuLightDestroy", GxuLightShutdown},
     {"ConsoleDestroy", ConsoleStop},
     {"ScrnDestroy", ScrnDestroy},
     {"HeapUsageCommandUnregister", HeapUsageUnregister},

@@ -15,6 +15,7 @@
 #include "Evt/EvtApi.h"
 #include "Gx/CGxDevice/CGxDeviceRecording.h"
 #include "Gx/GxApi/GxApi.h"
+#include "Gx/GxuLight.h"
 #include "Os/OsProp.h"
 #include "Os/OsTime.h"
 #include "SFile.h"
@@ -38,6 +39,7 @@ TEST(ClientGame, StartAndTeardownRunInOrder) {
   ClientWorldSetStepHook(Record);
   ClientInitializeGame();
   EXPECT_TRUE(g_mapDB.IsLoaded());
+  EXPECT_FLOAT_EQ(GxuLightGetBucketSize(), 16.665f);
   EXPECT_GT(g_chrRacesDB.GetNumRecords(), 0);
   const std::vector<std::string> start = {"SysMsgInitialize",         "ErrorDisplayInitialize",
                                           "ClientRegisterCommands",   "ClientDBInitialize",
