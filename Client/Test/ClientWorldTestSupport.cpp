@@ -7,6 +7,7 @@
 #include "ClientWorld.h"
 #include "ClientWorldInternal.h"
 #include "ConsoleCommand.h"
+#include "ConsoleVar.h"
 #include "DBClient.h"
 #include "FrameScript.h"
 #include "FrameScriptEvents.h"
@@ -43,6 +44,15 @@ void LoadMaps() {
   CClientDBFile file(bytes.data(), bytes.size());
   ASSERT_TRUE(g_mapDB.LoadFrom(&file));
 }
+
+// The variables the world registers (the client services keep theirs across
+// tests) go at the end of the program.
+class VariablesEnvironment : public testing::Environment {
+public:
+  void TearDown() override { CVar_Destroy(); }
+};
+
+testing::Environment* const s_variables = testing::AddGlobalTestEnvironment(new VariablesEnvironment);
 
 }  // namespace
 
