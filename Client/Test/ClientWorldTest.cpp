@@ -13,6 +13,7 @@
 #include "FrameScriptEvents.h"
 #include "FrameScriptObject.h"
 #include "GameUI.h"
+#include "LoadingScreen.h"
 #include "Loot.h"
 #include "Movement.h"
 #include "ObjectMgrClient.h"
@@ -312,8 +313,17 @@ TEST_F(ClientWorld, TransferPendingChoosesTheLoadingScreen) {
     for (uint32_t w : c.words) PutU32(body, w);
     Deliver(SMSG_TRANSFER_PENDING, body);
     EXPECT_EQ(g_steps, (std::vector<std::string>{"GameUIPrepareTransfer", c.screen}));
+    // Without the player on that transport: the new map's picture.
+    EXPECT_TRUE(LoadingScreenIsShown());
+    EXPECT_EQ(LoadingScreenCurrentMap(), 530);
+    LoadingScreenDisable();
   }
   EXPECT_TRUE(ConsoleTestSaw("World transfer pending..."));
+  // An aborted transfer hides the loading screen again.
+  Deliver(SMSG_TRANSFER_PENDING, {0x12, 0x02, 0, 0});
+  EXPECT_TRUE(LoadingScreenIsShown());
+  Deliver(SMSG_TRANSFER_ABORTED, {});
+  EXPECT_FALSE(LoadingScreenIsShown());
 }
 
 TEST_F(ClientWorld, AiStateStopsAtTheFirstUnreadableString) {

@@ -11,8 +11,12 @@
 #include "DBClient.h"
 #include "FrameScript.h"
 #include "FrameScriptEvents.h"
+#include "Gx/CGxDevice/CGxDeviceRecording.h"
+#include "Gx/GxApi/GxApi.h"
+#include "LoadingScreen.h"
 #include "SFile.h"
 #include "ScriptEvents.h"
+#include "Services/Texture/Texture.h"
 #include "TestClientDB.h"
 
 std::vector<std::string> g_steps;
@@ -22,6 +26,8 @@ std::vector<ArmedTimer> g_timers;
 namespace {
 
 void RecordStep(const char* step) { g_steps.push_back(step); }
+
+void NoPresent() {}
 
 int32_t RecordSend(CDataStore* msg) {
   const uint8_t* data = nullptr;
@@ -63,6 +69,15 @@ void WorldTestBase::SetUp() {
   // the console's commands and the script interpreter with the game events.
   ASSERT_TRUE(SFileSetBaseDir((ConsoleTestInstallPath() + "/").c_str()));
   ConsoleCommandInitialize();
+  // The loading screen draws on a recording device.
+  GxDevSetFactory(GxDeviceRecordingCreate);
+  CGxDeviceRecording* device = static_cast<CGxDeviceRecording*>(GxDevCreate(GxApi_OpenGl, nullptr, CGxFormat()));
+  ASSERT_TRUE(device);
+  device->m_caps.m_numTmus = 2;
+  device->m_caps.m_numStreams = 16;
+  device->m_caps.m_colorFormat = 1;
+  TextureInitialize();
+  LoadingScreenSetPresentProc(NoPresent);
   FrameScript_Initialize();
   ScriptEventNames();
   FrameScript_SetEventNames(g_scriptEventNames, NUM_SCRIPT_EVENTS);
@@ -86,6 +101,10 @@ void WorldTestBase::TearDown() {
   ClientServices_Destroy();
   FrameScript_SetEventNames(nullptr, 0);
   FrameScript_Destroy();
+  LoadingScreenDisable();
+  LoadingScreenSetPresentProc(nullptr);
+  TextureDestroy();
+  GxDevDestroy(g_theGxDevicePtr);
   ConsoleCommandDestroy();
   ConsoleTestBase::TearDown();
 }

@@ -209,6 +209,7 @@ void ClientLeaveWorld(bool toCharSelect, bool setGlueScreen, bool failedLogin) {
   ClientRunSteps(STEPS(s_leaveSteps));
   s_inWorld = 0;
   if (s_stepHook) s_stepHook("LoadingScreenDisable");
+  LoadingScreenDisable();
   if (!setGlueScreen) return;
   if (s_stepHook) s_stepHook("GlueMgrEnterGlue");
   if (failedLogin && s_stepHook) s_stepHook("GluePendingOp(8)");

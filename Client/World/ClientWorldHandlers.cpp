@@ -9,6 +9,7 @@
 #include "ConsoleOutput.h"
 #include "DBClient.h"
 #include "FrameScriptEvents.h"
+#include "LoadingScreen.h"
 #include "Movement.h"
 #include "SStr.h"
 #include "ScriptEvents.h"
@@ -200,7 +201,13 @@ int32_t OnTransferPending(CDataStore* msg) {
   if (msg->m_read > msg->m_size) return Drop(msg, "SMSG_TRANSFER_PENDING"), 1;
   Step("GameUIPrepareTransfer");
   ConsoleWrite("World transfer pending...", DEFAULT_COLOR);
-  Step(entry != 0 && transportMap != 0xFFFFFFFFu ? "LoadingScreenEnableTransfer" : "LoadingScreenEnable");
+  if (entry != 0 && transportMap != 0xFFFFFFFFu) {
+    Step("LoadingScreenEnableTransfer");
+    LoadingScreenEnableTransfer(int32_t(entry), int32_t(transportMap), int32_t(mapId));
+  } else {
+    Step("LoadingScreenEnable");
+    LoadingScreenEnable(int32_t(mapId));
+  }
   return 1;
 }
 
@@ -248,6 +255,7 @@ int32_t ClientWorldMessage(void* param, NETMESSAGE msgId, uint32_t time, CDataSt
     case SMSG_TRANSFER_ABORTED:
       ConsoleWrite("World transfer aborted...", DEFAULT_COLOR);
       Step("LoadingScreenDisable");
+      LoadingScreenDisable();
       return 1;
     case SMSG_LOGIN_VERIFY_WORLD: return OnNewWorld(msg, true);
     default: return 0;
