@@ -22,6 +22,7 @@
 #include "Gx/CGxDevice/CGxDeviceRecording.h"
 #include "Gx/GxApi/GxApi.h"
 #include "LoadingScreen.h"
+#include "SFile.h"
 #include "ScriptEvents.h"
 #include "Services/Texture/Texture.h"
 
@@ -82,6 +83,9 @@ void Teardown() {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   FuzzStartOsFiles("ShellMessageFuzz");
+  // An empty installation: the loading screen's pictures are looked up there, not
+  // in the folder the harness runs in.
+  SFileSetBaseDir((FuzzScratchDir("ShellMessageFuzz") + "/").c_str());
   LoadMaps();
   // The handlers live on the client connection, as in the program.
   ClientServices_Initialize(nullptr);
