@@ -13,6 +13,7 @@
 #include "FrameScriptEvents.h"
 #include "FrameScriptObject.h"
 #include "GameUI.h"
+#include "Gx/GxApi/GxApi.h"
 #include "LoadingScreen.h"
 #include "Loot.h"
 #include "Movement.h"
@@ -60,6 +61,7 @@ TEST_F(ClientWorld, EntryWithoutWorldModulesWritesErrorClass) {
 }
 
 TEST_F(ClientWorld, EntryAndLeaveRunTheirStepsInOrder) {
+  GxMasterEnableSet(GxMasterEnable_Fog, 0);
   ASSERT_TRUE(ClientEnterWorld(1, kPlace));
   EXPECT_TRUE(ClientIsInWorld());
   const std::vector<std::string> enter = {"GxMasterEnableSet",
@@ -104,6 +106,7 @@ TEST_F(ClientWorld, EntryAndLeaveRunTheirStepsInOrder) {
   // The game interface is up while in the world, and down again after leaving.
   EXPECT_TRUE(GameUIIsLoaded());
   EXPECT_EQ(GameUIPlayerHasControl(), 1);
+  EXPECT_EQ(GxMasterEnableGet(GxMasterEnable_Fog), 1u);
   // The coins and the violence level are set up on the way in.
   EXPECT_EQ(MoneyDenominationValue(2), 10000);
   EXPECT_NE(CVar_LookupRegistered("violenceLevel"), nullptr);

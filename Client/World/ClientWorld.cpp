@@ -9,6 +9,7 @@
 #include "ConsoleOutput.h"
 #include "DBClient.h"
 #include "GameUI.h"
+#include "Gx/GxApi/GxApi.h"
 #include "LoadingScreen.h"
 #include "Loot.h"
 #include "Movement.h"
@@ -59,9 +60,10 @@ void SetLoadProgress() { AsyncFileReadSetProgressCallback(LoadingScreenOnFilePro
 void ClearLoadProgress() { AsyncFileReadSetProgressCallback(nullptr, 0); }
 
 void GiveControl() { GameUISetPlayerHasControl(1); }
+void EnableFog() { GxMasterEnableSet(GxMasterEnable_Fog, 1); }
 
 const CLIENTSTEP s_enterSteps[] = {
-    {"GxMasterEnableSet", nullptr},
+    {"GxMasterEnableSet", EnableFog},
     {"AccountDataEnterWorld", nullptr},
     {"ObjectMgrCreateHeaps", nullptr},
     {"ClntObjMgrCreate", EnterObjects},
