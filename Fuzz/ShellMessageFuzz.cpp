@@ -17,7 +17,14 @@
 #include "ConsoleCommand.h"
 #include "ConsoleVar.h"
 #include "DBClient.h"
+#include "FrameScriptEvents.h"
 #include "FuzzOsFiles.h"
+#include "Gx/CGxDevice/CGxDeviceRecording.h"
+#include "Gx/GxApi/GxApi.h"
+#include "LoadingScreen.h"
+#include "SFile.h"
+#include "ScriptEvents.h"
+#include "Services/Texture/Texture.h"
 
 namespace {
 
@@ -38,6 +45,8 @@ uint32_t Arm(uint32_t, EVENTTIMERFUNC handler, uintptr_t param) {
   s_armed.push_back({handler, param});
   return 1;
 }
+
+void NoPresent() {}
 
 void Put32(std::vector<uint8_t>& out, uint32_t v) {
   for (int i = 0; i < 4; ++i) out.push_back(uint8_t(v >> (8 * i)));
@@ -61,6 +70,10 @@ void LoadMaps() {
 
 // Everything the harness set up goes at exit, so the leak check sees a clean end.
 void Teardown() {
+  LoadingScreenDisable();
+  TextureDestroy();
+  GxDevDestroy(g_theGxDevicePtr);
+  FrameScript_SetEventNames(nullptr, 0);
   ClientServices_Destroy();
   CVar_Destroy();
   ConsoleCommandDestroy();
@@ -70,9 +83,23 @@ void Teardown() {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   FuzzStartOsFiles("ShellMessageFuzz");
+  // An empty installation: the loading screen's pictures are looked up there, not
+  // in the folder the harness runs in.
+  SFileSetBaseDir((FuzzScratchDir("ShellMessageFuzz") + "/").c_str());
   LoadMaps();
   // The handlers live on the client connection, as in the program.
   ClientServices_Initialize(nullptr);
+  // A pending transfer shows the loading screen: a recording device, frames not presented.
+  GxDevSetFactory(GxDeviceRecordingCreate);
+  CGxDeviceRecording* device = static_cast<CGxDeviceRecording*>(GxDevCreate(GxApi_OpenGl, nullptr, CGxFormat()));
+  device->m_caps.m_numTmus = 2;
+  device->m_caps.m_numStreams = 16;
+  device->m_caps.m_colorFormat = 1;
+  TextureInitialize();
+  LoadingScreenSetPresentProc(NoPresent);
+  // In the world the game interface's events are installed (played time fires one).
+  ScriptEventNames();
+  FrameScript_SetEventNames(g_scriptEventNames, NUM_SCRIPT_EVENTS);
   atexit(Teardown);
   ClientWorldSetSendProc(NoSend);
   ClientWorldSetTimerProc(Arm);

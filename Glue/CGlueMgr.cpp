@@ -213,6 +213,8 @@ int32_t CGlueMgr::OnScreenSize(int32_t width, int32_t height) {
   return 1;
 }
 
+void CGlueMgr::RequestReload() { g_glue.reloadPending = 1; }
+
 // ---- the idle poll
 
 int32_t CGlueMgr::Idle(const void*, void*) {

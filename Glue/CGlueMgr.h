@@ -44,6 +44,8 @@ public:
   static void SetScreen(const char* name);
   static void LoadGlueUI(bool resetScripts);
   static void UnloadGlueUI();
+  // The glue interface is built again on the next idle poll with no operation pending.
+  static void RequestReload();
   static bool IsUIUnloaded();
   // The root frame's screen-size report; 1.
   static int32_t OnScreenSize(int32_t width, int32_t height);

@@ -249,6 +249,14 @@ void GameUIShutdown() {
 
 void GameUIRequestReload() { s_state.reloadRequested = true; }
 
+void GameUISetPlayerHasControl(int32_t control) {
+  control = control ? 1 : 0;
+  if (control == s_state.playerHasControl) return;
+  s_state.playerHasControl = control;
+  FrameScript_SignalEvent(control ? EVENT_PLAYER_CONTROL_GAINED : EVENT_PLAYER_CONTROL_LOST);
+  GameUIStep(control ? "CGInputControl::SetActiveMover" : "CGInputControl::ClearActiveMover");
+}
+
 int32_t GameUIReload(const void* data, void* param) {
   if (HeapKB() > GAMEUI_SCRIPT_HEAP_LIMIT_KB) FrameScript_CollectGarbage();
   if (HeapKB() <= GAMEUI_SCRIPT_HEAP_LIMIT_KB) {

@@ -43,6 +43,9 @@ void GameUILeaveWorld();
 void GameUIUnloadUI();
 void GameUIShutdown();
 void GameUIRequestReload();
+// Whether the player controls the character; a change fires PLAYER_CONTROL_GAINED
+// or PLAYER_CONTROL_LOST and sets or clears the active mover.
+void GameUISetPlayerHasControl(int32_t control);
 // The idle handler while an interface is loaded. Returns 1.
 int32_t GameUIReload(const void* data, void* param);
 // The window's size in pixels. Returns 1.

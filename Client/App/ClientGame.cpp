@@ -11,6 +11,7 @@
 #include "ConsoleVar.h"
 #include "ConsoleWindow.h"
 #include "DBCacheInstances.h"
+#include "DBClient.h"
 #include "ErrorDisplay.h"
 #include "Evt/EvtApi.h"
 #include "FrameScript.h"
@@ -18,6 +19,7 @@
 #include "FrameXML.h"
 #include "GameUI.h"
 #include "GlueScriptEvents.h"
+#include "Gx/GxuLight.h"
 #include "LoadingScreen.h"
 #include "ObjectAlloc.h"
 #include "Os/OsTime.h"
@@ -75,6 +77,7 @@ void ConsoleStop() { ConsoleDestroy(); }
 void GlueStart() { CGlueMgr::Initialize(); }
 void GlueLoginScreen() { CGlueMgr::SetScreen("login"); }
 void GlueStop() { CGlueMgr::Destroy(); }
+void LightBuckets() { GxuLightSetBucketSize(16.665f); }
 
 // The services that need the running loop, then the game; the modules not in this
 // build are named steps that do nothing here.
@@ -96,7 +99,7 @@ const CLIENTSTEP s_initializeGame[] = {
     {"SysMsgInitialize", SysMsgInitialize},
     {"ErrorDisplayInitialize", ErrorDisplayInitialize},
     {"ClientRegisterCommands", ClientRegisterCommands},
-    {"ClientDBInitialize", nullptr},
+    {"ClientDBInitialize", ClientDBInitialize},
     {"LoadingScreenInitialize", LoadingScreenInitialize},
     {"SoundInterfaceInitialize", SoundInterfaceInitialize},
     {"FrameScript_Initialize", ScriptStart},
@@ -110,8 +113,8 @@ const CLIENTSTEP s_initializeGame[] = {
     {"DBCache_RegisterHandlers", DBCache_RegisterHandlers},
     {"DBCacheInitialize", DBCacheInitialize},
     {"WorldInitialize", nullptr},
-    {"GxuLightInitialize", nullptr},
-    {"GxuLightSetBucketSize", nullptr},
+    {"GxuLightInitialize", GxuLightInitialize},
+    {"GxuLightSetBucketSize", LightBuckets},
     {"GlueMgrInitialize", GlueStart},
     {"SetGlueScreen(login)", GlueLoginScreen},
     {"InputControlInitialize", nullptr},
@@ -137,7 +140,7 @@ const CLIENTSTEP s_destroyGame[] = {
     {"LoadingScreenDestroy", LoadingScreenDestroy},
     {"ErrorDisplayDestroy", ErrorDisplayDestroy},
     {"ClientUnregisterCommands", ClientUnregisterCommands},
-    {"ClientDBShutdown", nullptr},
+    {"ClientDBShutdown", ClientDBShutdown},
     {"SysMsgDestroy", SysMsgDestroy},
 };
 
@@ -151,7 +154,7 @@ const CLIENTSTEP s_destroy[] = {
     {"ModelCreateDestroy", nullptr},
     {"WorldDestroy", nullptr},
     {"TextureDestroy", TextureDestroy},
-    {"GxuLightDestroy", nullptr},
+    {"GxuLightDestroy", GxuLightShutdown},
     {"ConsoleDestroy", ConsoleStop},
     {"ScrnDestroy", ScrnDestroy},
     {"HeapUsageCommandUnregister", HeapUsageUnregister},

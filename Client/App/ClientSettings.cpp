@@ -3,10 +3,12 @@
 #include "Base/ConsolePrintf.h"
 #include "Base/EngineInit.h"
 #include "Base/MemLog.h"
+#include "CGlueMgr.h"
 #include "ConsoleCommand.h"
 #include "ConsoleOutput.h"
 #include "ConsoleVar.h"
 #include "ErrorDisplay.h"
+#include "GameUI.h"
 #include "Gx/GxApi/GxApi.h"
 #include "Os/OsFile.h"
 #include "SStr.h"
@@ -223,6 +225,14 @@ int32_t CmdMem(const char*, const char* arguments) {
   return 1;
 }
 
+// Whichever interface is up reloads on its next idle event; the other one's flag
+// is dropped by its own idle poll or load.
+int32_t CmdReloadUI(const char*, const char*) {
+  CGlueMgr::RequestReload();
+  GameUIRequestReload();
+  return 1;
+}
+
 // The reports go out through the client services' support message, which this
 // build does not have yet: every report fails plainly.
 int32_t CmdReport(const char* command, const char*) {
@@ -275,10 +285,12 @@ bool ClientProfanityFilterEnabled() { return s_profanityFilter; }
 void ClientRegisterCommands() {
   for (const char* command : s_commands) ConsoleCommandRegister(command, CmdReport, 0, nullptr);
   ConsoleCommandRegister("mem", CmdMem, 0, nullptr);
+  ConsoleCommandRegister("reloadUI", CmdReloadUI, 1, nullptr);
   for (const VARIABLE& v : s_variables) CVar_Register(v.name, v.help, 0, v.value, v.callback, v.category, false, 0);
 }
 
 void ClientUnregisterCommands() {
   for (const char* command : s_commands) ConsoleCommandUnregister(command);
   ConsoleCommandUnregister("mem");
+  ConsoleCommandUnregister("reloadUI");
 }

@@ -27,6 +27,23 @@ std::string EmptyTable(uint32_t columns) {
   return bytes;
 }
 
+// The sample installation's client tables (every table the game start loads), by
+// game name; the video-card table is each installation's own.
+const AppTestFiles& SampleTables() {
+  static AppTestFiles s_tables;
+  if (!s_tables.empty()) return s_tables;
+  std::filesystem::path folder = std::filesystem::path(KEL_SAMPLE_DIR) / "Stage" / "dbc" / "DBFilesClient";
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    std::string name = entry.path().filename().string();
+    if (name == "VideoHardware.dbc") continue;
+    std::ifstream in(entry.path(), std::ios::binary);
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    s_tables.push_back({"DBFilesClient\\" + name, bytes.str()});
+  }
+  return s_tables;
+}
+
 std::string s_root;
 std::string s_programDir;
 std::string s_pref;
@@ -110,7 +127,10 @@ std::string AppTestMakeInstallation(const std::string& name, const std::vector<s
     if (skipped) continue;
     AppTestFiles files = {{"which.txt", archive}, {"all.txt", archive}, {std::string(archive) + ".txt", archive}};
     if (!strcmp(archive, "texture") || !strcmp(archive, "dbc")) files.push_back({"pair.txt", archive});
-    if (!strcmp(archive, "dbc")) files.push_back({"DBFilesClient\\VideoHardware.dbc", EmptyTable(19)});
+    if (!strcmp(archive, "dbc")) {
+      files.push_back({"DBFilesClient\\VideoHardware.dbc", EmptyTable(19)});
+      files.insert(files.end(), SampleTables().begin(), SampleTables().end());
+    }
     AppTestWriteArchive(dir + "/Data/" + archive + ".VEK", files);
   }
   return dir;

@@ -24,7 +24,8 @@ void AppTestWriteArchive(const std::string& path, const AppTestFiles& files);
 // A fresh installation below the root: its Data folder with every base archive
 // whose name (e.g. "model") is not in skip. Each holds "which.txt" (its own name),
 // "all.txt" (its own name) and "<name>.txt"; the texture and dbc archives also
-// hold "pair.txt" (their own name). Returns the installation's directory.
+// hold "pair.txt" (their own name); the dbc archive holds an empty video-card table
+// and the sample installation's other tables. Returns the installation's directory.
 std::string AppTestMakeInstallation(const std::string& name, const std::vector<std::string>& skip = {});
 
 void AppTestWriteFile(const std::string& path, const std::string& text);

@@ -6,15 +6,19 @@
 #include <vector>
 
 #include "ClientAppTestEnv.h"
+#include "ClientArchives.h"
 #include "ClientGame.h"
 #include "ClientWorld.h"
 #include "ConsoleCommand.h"
 #include "ConsoleVar.h"
+#include "DBClient.h"
 #include "Evt/EvtApi.h"
 #include "Gx/CGxDevice/CGxDeviceRecording.h"
 #include "Gx/GxApi/GxApi.h"
+#include "Gx/GxuLight.h"
 #include "Os/OsProp.h"
 #include "Os/OsTime.h"
+#include "SFile.h"
 #include "Services/SysMsg/SysMsg.h"
 #include "Services/Texture/Texture.h"
 
@@ -27,8 +31,16 @@ TEST(ClientGame, StartAndTeardownRunInOrder) {
   AppTestRoot();
   ConsoleCommandInitialize();
   CVar_Initialize("GameTest.ktf");
+  // Every client table loads from the installation's archive.
+  char baseDir[1024] = {};
+  SFileGetBaseDir(baseDir, sizeof(baseDir));
+  ASSERT_TRUE(SFileSetBaseDir((AppTestMakeInstallation("game-start") + "/").c_str()));
+  ASSERT_TRUE(ClientOpenArchives());
   ClientWorldSetStepHook(Record);
   ClientInitializeGame();
+  EXPECT_TRUE(g_mapDB.IsLoaded());
+  EXPECT_FLOAT_EQ(GxuLightGetBucketSize(), 16.665f);
+  EXPECT_GT(g_chrRacesDB.GetNumRecords(), 0);
   const std::vector<std::string> start = {"SysMsgInitialize",         "ErrorDisplayInitialize",
                                           "ClientRegisterCommands",   "ClientDBInitialize",
                                           "LoadingScreenInitialize",  "SoundInterfaceInitialize",
@@ -53,6 +65,8 @@ TEST(ClientGame, StartAndTeardownRunInOrder) {
                                         "ClientDBShutdown",     "SysMsgDestroy"};
   EXPECT_EQ(s_steps, end);
   ClientWorldSetStepHook(nullptr);
+  ClientCloseArchives();
+  SFileSetBaseDir(baseDir);
   CVar_Destroy();
   ConsoleCommandDestroy();
 }

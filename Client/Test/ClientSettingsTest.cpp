@@ -1,5 +1,5 @@
 // The shell's settings: the system-message range and filter lines, refused values,
-// the report commands, and a realm name that could not be read back.
+// the report commands, the interface reload, and a realm name that could not be read back.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -11,6 +11,7 @@
 #include "ConsoleCommand.h"
 #include "ConsoleOutput.h"
 #include "ConsoleVar.h"
+#include "GameUI.h"
 #include "Os/OsFile.h"
 #include "SLog.h"
 #include "Services/SysMsg/SysMsg.h"
@@ -91,6 +92,12 @@ TEST_F(ClientSettings, ProfanityFilterSwitch) {
   EXPECT_FALSE(ClientProfanityFilterEnabled());
   EXPECT_EQ(Run("set profanityFilter 1"), (std::vector<std::string>{"Profanity filter enabled"}));
   EXPECT_TRUE(ClientProfanityFilterEnabled());
+}
+
+TEST_F(ClientSettings, ReloadUIRaisesTheInterfaceReloadQuietly) {
+  EXPECT_FALSE(GameUIReloadRequested());
+  EXPECT_TRUE(Run("reloadUI").empty());
+  EXPECT_TRUE(GameUIReloadRequested());
 }
 
 TEST_F(ClientSettings, MemoryReportGoesToLogsOnly) {

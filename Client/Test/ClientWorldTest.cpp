@@ -8,8 +8,17 @@
 #include "ClientWorld.h"
 #include "ClientWorldTestSupport.h"
 #include "ConsoleOutput.h"
+#include "ConsoleVar.h"
+#include "FrameScript.h"
+#include "FrameScriptEvents.h"
+#include "FrameScriptObject.h"
+#include "GameUI.h"
+#include "Gx/GxApi/GxApi.h"
+#include "LoadingScreen.h"
+#include "Loot.h"
 #include "Movement.h"
 #include "ObjectMgrClient.h"
+#include "ScriptEvents.h"
 
 namespace {
 
@@ -52,6 +61,7 @@ TEST_F(ClientWorld, EntryWithoutWorldModulesWritesErrorClass) {
 }
 
 TEST_F(ClientWorld, EntryAndLeaveRunTheirStepsInOrder) {
+  GxMasterEnableSet(GxMasterEnable_Fog, 0);
   ASSERT_TRUE(ClientEnterWorld(1, kPlace));
   EXPECT_TRUE(ClientIsInWorld());
   const std::vector<std::string> enter = {"GxMasterEnableSet",
@@ -93,6 +103,13 @@ TEST_F(ClientWorld, EntryAndLeaveRunTheirStepsInOrder) {
                                           "WorldLoadMap",
                                           "LoadingScreenClearProgress"};
   EXPECT_EQ(g_steps, enter);
+  // The game interface is up while in the world, and down again after leaving.
+  EXPECT_TRUE(GameUIIsLoaded());
+  EXPECT_EQ(GameUIPlayerHasControl(), 1);
+  EXPECT_EQ(GxMasterEnableGet(GxMasterEnable_Fog), 1u);
+  // The coins and the violence level are set up on the way in.
+  EXPECT_EQ(MoneyDenominationValue(2), 10000);
+  EXPECT_NE(CVar_LookupRegistered("violenceLevel"), nullptr);
 
   g_steps.clear();
   ClientLeaveWorld(true, true, true);
@@ -132,6 +149,7 @@ TEST_F(ClientWorld, EntryAndLeaveRunTheirStepsInOrder) {
                                           "charselect"};
   EXPECT_EQ(g_steps, leave);
   EXPECT_FALSE(ClientIsInWorld());
+  EXPECT_FALSE(GameUIIsLoaded());
 
   // A second leave does nothing.
   g_steps.clear();
@@ -163,7 +181,10 @@ TEST_F(ClientWorld, NewWorldAcknowledgesOnceOnTheNextTurn) {
   EXPECT_TRUE(g_steps.empty());
   ASSERT_EQ(g_timers.size(), 1u);
   EXPECT_EQ(g_timers[0].delay, 0u);
+  // The player regains control at the end of the transfer.
+  GameUISetPlayerHasControl(0);
   RunTimers();
+  EXPECT_EQ(GameUIPlayerHasControl(), 1);
   ASSERT_EQ(g_sent.size(), 1u);
   EXPECT_EQ(g_sent[0].bytes, (std::vector<uint8_t>{220, 0, 0, 0}));
   EXPECT_EQ(ClientWorldNewMap(), 530u);
@@ -204,13 +225,26 @@ TEST_F(ClientWorld, BadNewWorldMessagesAreReportedAndIgnored) {
   EXPECT_TRUE(g_timers.empty());
 }
 
-TEST_F(ClientWorld, PlayedTimePrintsDurations) {
+// Keeps the arguments of the game event it hears in the global "heard".
+class PlayedListener : public FrameScript_Object {
+public:
+  int FindScriptMethod(lua_State*, const char*) override { return 0; }
+};
+
+TEST_F(ClientWorld, PlayedTimePrintsDurationsAndTellsTheInterface) {
+  PlayedListener listener;
+  listener.m_onEvent = FrameScript_CompileFunction("heard = event .. ':' .. arg1 .. ',' .. arg2", "listener");
+  listener.RegisterScriptEvent("TIME_PLAYED_MSG");
   std::vector<uint8_t> body;
   PutU32(body, 90061);
   PutU32(body, 5);
   EXPECT_EQ(Deliver(SMSG_PLAYED_TIME, body), 1);
   EXPECT_EQ(ConsoleTestOutputText(), "Time played:\nTotal: 1d 1h 1m 1s\nLevel: 0d 0h 0m 5s");
-  EXPECT_EQ(g_steps, (std::vector<std::string>{"FrameScript_SignalEvent(TIME_PLAYED_MSG)"}));
+  const char* heard = nullptr;
+  ASSERT_TRUE(FrameScript_GetGlobalString("heard", &heard));
+  EXPECT_STREQ(heard, "TIME_PLAYED_MSG:90061,5");
+  listener.UnregisterAllScriptEvents();
+  FrameScript_ReleaseFunction(listener.m_onEvent);
 }
 
 TEST_F(ClientWorld, QueriesPrintDegrees) {
@@ -282,8 +316,17 @@ TEST_F(ClientWorld, TransferPendingChoosesTheLoadingScreen) {
     for (uint32_t w : c.words) PutU32(body, w);
     Deliver(SMSG_TRANSFER_PENDING, body);
     EXPECT_EQ(g_steps, (std::vector<std::string>{"GameUIPrepareTransfer", c.screen}));
+    // Without the player on that transport: the new map's picture.
+    EXPECT_TRUE(LoadingScreenIsShown());
+    EXPECT_EQ(LoadingScreenCurrentMap(), 530);
+    LoadingScreenDisable();
   }
   EXPECT_TRUE(ConsoleTestSaw("World transfer pending..."));
+  // An aborted transfer hides the loading screen again.
+  Deliver(SMSG_TRANSFER_PENDING, {0x12, 0x02, 0, 0});
+  EXPECT_TRUE(LoadingScreenIsShown());
+  Deliver(SMSG_TRANSFER_ABORTED, {});
+  EXPECT_FALSE(LoadingScreenIsShown());
 }
 
 TEST_F(ClientWorld, AiStateStopsAtTheFirstUnreadableString) {

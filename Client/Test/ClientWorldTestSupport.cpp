@@ -6,7 +6,17 @@
 #include "ClientServices/ClientServices.h"
 #include "ClientWorld.h"
 #include "ClientWorldInternal.h"
+#include "ConsoleCommand.h"
+#include "ConsoleVar.h"
 #include "DBClient.h"
+#include "FrameScript.h"
+#include "FrameScriptEvents.h"
+#include "Gx/CGxDevice/CGxDeviceRecording.h"
+#include "Gx/GxApi/GxApi.h"
+#include "LoadingScreen.h"
+#include "SFile.h"
+#include "ScriptEvents.h"
+#include "Services/Texture/Texture.h"
 #include "TestClientDB.h"
 
 std::vector<std::string> g_steps;
@@ -16,6 +26,8 @@ std::vector<ArmedTimer> g_timers;
 namespace {
 
 void RecordStep(const char* step) { g_steps.push_back(step); }
+
+void NoPresent() {}
 
 int32_t RecordSend(CDataStore* msg) {
   const uint8_t* data = nullptr;
@@ -39,11 +51,36 @@ void LoadMaps() {
   ASSERT_TRUE(g_mapDB.LoadFrom(&file));
 }
 
+// The variables the world registers (the client services keep theirs across
+// tests) go at the end of the program.
+class VariablesEnvironment : public testing::Environment {
+public:
+  void TearDown() override { CVar_Destroy(); }
+};
+
+testing::Environment* const s_variables = testing::AddGlobalTestEnvironment(new VariablesEnvironment);
+
 }  // namespace
 
 void WorldTestBase::SetUp() {
   ConsoleTestBase::SetUp();
   LoadMaps();
+  // The game interface comes up at entry: an installation without interface files,
+  // the console's commands and the script interpreter with the game events.
+  ASSERT_TRUE(SFileSetBaseDir((ConsoleTestInstallPath() + "/").c_str()));
+  ConsoleCommandInitialize();
+  // The loading screen draws on a recording device.
+  GxDevSetFactory(GxDeviceRecordingCreate);
+  CGxDeviceRecording* device = static_cast<CGxDeviceRecording*>(GxDevCreate(GxApi_OpenGl, nullptr, CGxFormat()));
+  ASSERT_TRUE(device);
+  device->m_caps.m_numTmus = 2;
+  device->m_caps.m_numStreams = 16;
+  device->m_caps.m_colorFormat = 1;
+  TextureInitialize();
+  LoadingScreenSetPresentProc(NoPresent);
+  FrameScript_Initialize();
+  ScriptEventNames();
+  FrameScript_SetEventNames(g_scriptEventNames, NUM_SCRIPT_EVENTS);
   // The world's message handlers live on the client connection.
   ClientServices_Initialize(nullptr);
   g_steps.clear();
@@ -62,6 +99,13 @@ void WorldTestBase::TearDown() {
   ClientWorldSetTimerProc(nullptr);
   ClientWorldSetQueries(nullptr);
   ClientServices_Destroy();
+  FrameScript_SetEventNames(nullptr, 0);
+  FrameScript_Destroy();
+  LoadingScreenDisable();
+  LoadingScreenSetPresentProc(nullptr);
+  TextureDestroy();
+  GxDevDestroy(g_theGxDevicePtr);
+  ConsoleCommandDestroy();
   ConsoleTestBase::TearDown();
 }
 

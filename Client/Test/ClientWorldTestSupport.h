@@ -25,7 +25,9 @@ extern std::vector<std::string> g_steps;
 extern std::vector<SentMessage> g_sent;
 extern std::vector<ArmedTimer> g_timers;
 
-// Console captured, the Map table holding rows 0, 1 and 530, every recorder
+// Console captured, the Map table holding rows 0, 1 and 530, the console's
+// commands, a recording device with textures (frames are not presented), the
+// script interpreter with the game events, every recorder
 // installed and empty; the world left again afterwards.
 class WorldTestBase : public ConsoleTestBase {
 protected:

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Drives the console of the built client through the X server's input.
 
-usage: kelclient_console_test.py KelClient vekpack
+usage: kelclient_console_test.py KelClient vekpack sample
 
 On a test installation (DejaVu Sans as the console font) the client runs in a
 window; "xdotool" presses the console key, types "ver" and Return, and "xwd"
@@ -17,10 +17,15 @@ import sys
 import tempfile
 import time
 
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from sample_tables import sample_tables  # noqa: E402
+
 BASE_ARCHIVES = ["model", "texture", "terrain", "wmo", "sound", "misc", "interface", "fonts", "speech", "dbc"]
 DEJAVU = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"
 TIMEOUT = 60
 failures = []
+# The sample's client tables, which every installation here carries.
+TABLES = {}
 
 
 def check(condition, message):
@@ -47,6 +52,7 @@ def installation(vekpack, game):
     for archive in BASE_ARCHIVES:
         files = {"which.txt": archive}
         if archive == "dbc":
+            files.update(TABLES)
             files["DBFilesClient\\VideoHardware.dbc"] = b"KDBC" + struct.pack("<IIII", 0, 19, 76, 1) + b"\0"
         if archive == "fonts":
             files["Fonts\\ARIALN.ttf"] = font
@@ -87,10 +93,11 @@ def top_lines(rows, height):
 
 
 def main():
-    if len(sys.argv) != 3:
+    if len(sys.argv) != 4:
         print(__doc__)
         return 2
     client, vekpack = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
+    TABLES.update(sample_tables(sys.argv[3]))
     for tool in ("xdotool", "xwd"):
         if not shutil.which(tool):
             print("FAIL: %s is not installed (scripts/setup.sh)" % tool)

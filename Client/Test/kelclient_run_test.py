@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Runs the built client on temporary game installations made with vekpack.
 
-usage: kelclient_run_test.py KelClient vekpack
+usage: kelclient_run_test.py KelClient vekpack sample
 
 1. A full installation (ten base archives and a patch archive), a settings file
    and a start-up script holding "quit": the client must exit 0 and write the
@@ -22,9 +22,14 @@ import subprocess
 import sys
 import tempfile
 
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from sample_tables import sample_tables  # noqa: E402
+
 BASE_ARCHIVES = ["model", "texture", "terrain", "wmo", "sound", "misc", "interface", "fonts", "speech", "dbc"]
 RUN_TIMEOUT = 60
 failures = []
+# The sample's client tables, which every installation here carries.
+TABLES = {}
 
 
 def check(condition, message):
@@ -99,6 +104,7 @@ def test_full_run(client, vekpack, root):
     for archive in BASE_ARCHIVES:
         files = {"which.txt": archive, "pair.txt": archive}
         if archive == "dbc":
+            files.update(TABLES)
             # The graphics start reads the video-card table.
             files["DBFilesClient\\VideoHardware.dbc"] = empty_table(19)
         pack(vekpack, files, os.path.join(data, archive + ".VEK"))
@@ -151,6 +157,7 @@ def make_installation(vekpack, game, dbc_files):
     for archive in BASE_ARCHIVES:
         files = {"which.txt": archive}
         if archive == "dbc":
+            files.update(TABLES)
             files.update(dbc_files)
         pack(vekpack, files, os.path.join(data, archive + ".VEK"))
 
@@ -229,10 +236,11 @@ def test_missing_installation(client, root):
 
 
 def main():
-    if len(sys.argv) != 3:
+    if len(sys.argv) != 4:
         print(__doc__)
         return 2
     client, vekpack = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
+    TABLES.update(sample_tables(sys.argv[3]))
     with tempfile.TemporaryDirectory(prefix="KelClientRunTest_") as root:
         test_full_run(client, vekpack, root)
         test_missing_installation(client, root)

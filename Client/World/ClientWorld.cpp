@@ -9,13 +9,17 @@
 #include "ClntMovement.h"
 #include "ConsoleOutput.h"
 #include "DBClient.h"
+#include "GameUI.h"
+#include "Gx/GxApi/GxApi.h"
 #include "LoadingScreen.h"
+#include "Loot.h"
 #include "Movement.h"
 #include "ObjectMgrClient.h"
 #include "SReg.h"
 #include "SStr.h"
 #include "SThread.h"
 #include "Services/AsyncFileRead/AsyncFileRead.h"
+#include "ViolenceLevel.h"
 
 namespace {
 
@@ -56,8 +60,11 @@ void LeaveObjects() {
 void SetLoadProgress() { AsyncFileReadSetProgressCallback(LoadingScreenOnFileProgress, 0); }
 void ClearLoadProgress() { AsyncFileReadSetProgressCallback(nullptr, 0); }
 
+void GiveControl() { GameUISetPlayerHasControl(1); }
+void EnableFog() { GxMasterEnableSet(GxMasterEnable_Fog, 1); }
+
 const CLIENTSTEP s_enterSteps[] = {
-    {"GxMasterEnableSet", nullptr},
+    {"GxMasterEnableSet", EnableFog},
     {"AccountDataEnterWorld", nullptr},
     {"ObjectMgrCreateHeaps", nullptr},
     {"ClntObjMgrCreate", EnterObjects},
@@ -66,7 +73,7 @@ const CLIENTSTEP s_enterSteps[] = {
     {"ClntObjMgrSetMapID", nullptr},
     {"UnitRegisterPetCVars", nullptr},
     {"SoundInterfaceEnterWorld", nullptr},
-    {"GameUIInitialize", nullptr},
+    {"GameUIInitialize", GameUIInitialize},
     {"CameraSetPosition", nullptr},
     {"PlayerNamesInitialize", nullptr},
     {"WeaponTrailsInitialize", nullptr},
@@ -80,7 +87,7 @@ const CLIENTSTEP s_enterSteps[] = {
     {"ContainerEnterWorld", nullptr},
     {"CorpseRegisterFieldHandlers", nullptr},
     {"CorpseEnterWorld", nullptr},
-    {"MoneyInitialize", nullptr},
+    {"MoneyInitialize", MoneyInitialize},
     {"TaxiMapInitialize", nullptr},
     {"FriendListInitialize", nullptr},
     {"SmartScreenRectsInitialize", nullptr},
@@ -93,7 +100,7 @@ const CLIENTSTEP s_enterSteps[] = {
 
 // After the Map row is found: violence level, then the map loads with the loading screen's progress.
 const CLIENTSTEP s_loadSteps[] = {
-    {"ViolenceLevelInitialize", nullptr},
+    {"ViolenceLevelInitialize", ViolenceLevelInitialize},
     {"LoadingScreenSetProgress", SetLoadProgress},
     {"WorldLoadMap", nullptr},
     {"LoadingScreenClearProgress", ClearLoadProgress},
@@ -111,7 +118,7 @@ const CLIENTSTEP s_leaveSteps[] = {
     {"ItemUnregisterFieldHandlers", nullptr},
     {"PlayerFreeLists", nullptr},
     {"PlayerShutdown", nullptr},
-    {"MoneyDestroy", nullptr},
+    {"MoneyDestroy", MoneyDestroy},
     {"SpellTableDestroy", nullptr},
     {"UnitClientShutdown", ClientObjectHooksRemove},
     {"GameObjectUnregisterHandlers", nullptr},
@@ -120,12 +127,12 @@ const CLIENTSTEP s_leaveSteps[] = {
     {"MovementGlobalsDestroy", nullptr},
     {"EventUnregisterEx(MovementIdleHandler)", nullptr},
     {"UnitClientReleaseLists", nullptr},
-    {"ViolenceLevelDestroy", nullptr},
+    {"ViolenceLevelDestroy", ViolenceLevelDestroy},
     {"GameTimeUnregisterHandlers", nullptr},
     {"WorldUnloadMap", nullptr},
     {"WeaponTrailsDestroy", nullptr},
     {"PlayerNamesDestroy", nullptr},
-    {"GameUIShutdown", nullptr},
+    {"GameUIShutdown", GameUIShutdown},
     {"SoundInterfaceLeaveWorld", nullptr},
     {"ClntObjMgrDestroy", nullptr},
     {"ObjectMgrFreeHeaps", nullptr},
@@ -148,7 +155,7 @@ const CLIENTSTEP s_transferSteps[] = {
 const CLIENTSTEP s_transferLoadSteps[] = {
     {"ClntObjMgrSetMapID", SetNewMap}, {"LoadingScreenSetProgress", SetLoadProgress},
     {"WorldLoadMap", nullptr},         {"LoadingScreenClearProgress", ClearLoadProgress},
-    {"CameraSetPosition", nullptr},    {"GameUISetPlayerHasControl", nullptr},
+    {"CameraSetPosition", nullptr},    {"GameUISetPlayerHasControl", GiveControl},
 };
 
 #define STEPS(table) table, sizeof(table) / sizeof(table[0])
@@ -205,6 +212,7 @@ void ClientLeaveWorld(bool toCharSelect, bool setGlueScreen, bool failedLogin) {
   ClientRunSteps(STEPS(s_leaveSteps));
   s_inWorld = 0;
   if (s_stepHook) s_stepHook("LoadingScreenDisable");
+  LoadingScreenDisable();
   if (!setGlueScreen) return;
   if (s_stepHook) s_stepHook("GlueMgrEnterGlue");
   if (failedLogin && s_stepHook) s_stepHook("GluePendingOp(8)");

@@ -8,8 +8,11 @@
 #include "ClientWorldInternal.h"
 #include "ConsoleOutput.h"
 #include "DBClient.h"
+#include "FrameScriptEvents.h"
+#include "LoadingScreen.h"
 #include "Movement.h"
 #include "SStr.h"
+#include "ScriptEvents.h"
 #include "Services/SysMsg/SysMsg.h"
 
 namespace {
@@ -185,7 +188,8 @@ int32_t OnPlayedTime(CDataStore* msg) {
   ConsoleWriteFormat("Total: %s", text);
   FormatDuration(text, sizeof(text), level);
   ConsoleWriteFormat("Level: %s", text);
-  Step("FrameScript_SignalEvent(TIME_PLAYED_MSG)");
+  // Handled only in the world, where the game interface has installed its events.
+  FrameScript_SignalEventArgs(EVENT_TIME_PLAYED_MSG, "%d%d", int32_t(total), int32_t(level));
   return 1;
 }
 
@@ -197,7 +201,13 @@ int32_t OnTransferPending(CDataStore* msg) {
   if (msg->m_read > msg->m_size) return Drop(msg, "SMSG_TRANSFER_PENDING"), 1;
   Step("GameUIPrepareTransfer");
   ConsoleWrite("World transfer pending...", DEFAULT_COLOR);
-  Step(entry != 0 && transportMap != 0xFFFFFFFFu ? "LoadingScreenEnableTransfer" : "LoadingScreenEnable");
+  if (entry != 0 && transportMap != 0xFFFFFFFFu) {
+    Step("LoadingScreenEnableTransfer");
+    LoadingScreenEnableTransfer(int32_t(entry), int32_t(transportMap), int32_t(mapId));
+  } else {
+    Step("LoadingScreenEnable");
+    LoadingScreenEnable(int32_t(mapId));
+  }
   return 1;
 }
 
@@ -245,6 +255,7 @@ int32_t ClientWorldMessage(void* param, NETMESSAGE msgId, uint32_t time, CDataSt
     case SMSG_TRANSFER_ABORTED:
       ConsoleWrite("World transfer aborted...", DEFAULT_COLOR);
       Step("LoadingScreenDisable");
+      LoadingScreenDisable();
       return 1;
     case SMSG_LOGIN_VERIFY_WORLD: return OnNewWorld(msg, true);
     default: return 0;

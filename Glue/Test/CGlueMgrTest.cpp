@@ -12,8 +12,11 @@
 #include "CurrentLocale.h"
 #include "DBClient.h"
 #include "GlueTestSupport.h"
+#include "Gx/CGxDevice/CGxDeviceRecording.h"
+#include "Gx/GxApi/GxApi.h"
 #include "Login/Login.h"
 #include "SReg.h"
+#include "ScriptEvents.h"
 #include "TestClientDB.h"
 
 namespace {
@@ -437,6 +440,9 @@ TEST_F(GlueMgrTest, RefusedCharacterLoginReturnsToTheListWithTheFailure) {
     ASSERT_TRUE(g_mapDB.LoadFrom(&file));
   }
   ClientWorldSetStepHook(NoStep);
+  ScriptEventNames();                        // the game start's: the game interface comes up at entry
+  GxDevSetFactory(GxDeviceRecordingCreate);  // the world entry sets the device's states
+  ASSERT_TRUE(GxDevCreate(GxApi_OpenGl, nullptr, CGxFormat()));
   const float place[3] = {1, 2, 3};
   CGlueMgr::UnloadGlueUI();
   ASSERT_TRUE(ClientEnterWorld(1, place));
@@ -457,5 +463,6 @@ TEST_F(GlueMgrTest, RefusedCharacterLoginReturnsToTheListWithTheFailure) {
   CGlueMgr::StatusDialogClick();
   EXPECT_EQ(CGlueMgr::GetPendingOp(), GLUEOP_CHARACTER_LIST);
   ClientWorldSetStepHook(nullptr);
+  GxDevDestroy(g_theGxDevicePtr);
   Conn()->m_characterLoginSent = 0;
 }
