@@ -9,6 +9,7 @@
 #include "FrameScript.h"
 #include "FrameScriptEvents.h"
 #include "FrameXML.h"
+#include "FriendList/FriendList.h"
 #include "GameUI.h"
 #include "GameUIInternal.h"
 #include "GameUIServices.h"
@@ -215,6 +216,7 @@ void GameUIRegisterScriptFunctions() {
   UIBindingsRegisterScriptFunctions();
   TutorialsRegisterScriptFunctions();
   ChatFrameRegisterScriptFunctions();
+  FriendListRegisterScriptFunctions();
   FrameScript_RegisterFunction("ReloadUI", Script_ReloadUI);
 }
 
@@ -222,5 +224,6 @@ void GameUIUnregisterScriptFunctions() {
   UIBindingsUnregisterScriptFunctions();
   TutorialsUnregisterScriptFunctions();
   ChatFrameUnregisterScriptFunctions();
+  FriendListUnregisterScriptFunctions();
   FrameScript_UnregisterFunction("ReloadUI");
 }

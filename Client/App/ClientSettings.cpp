@@ -1,4 +1,5 @@
 #include "ClientSettings.h"
+#include "ClientServices/SupportInfo.h"
 
 #include "Base/ConsolePrintf.h"
 #include "Base/EngineInit.h"
@@ -233,10 +234,13 @@ int32_t CmdReloadUI(const char*, const char*) {
   return 1;
 }
 
-// The reports go out through the client services' support message, which this
-// build does not have yet: every report fails plainly.
-int32_t CmdReport(const char* command, const char*) {
-  ConsoleWriteFormat("%s submission failed", command);
+// The command's name chooses the kind: bug 0, suggestion 1, note 2.
+int32_t CmdReport(const char* command, const char* arguments) {
+  uint32_t kind = !SStrCmpI(command, "bug") ? 0 : !SStrCmpI(command, "suggestion") ? 1 : 2;
+  if (ClientServices_BuildSupportInfo(kind, arguments, ""))
+    ConsoleWriteFormat("%s submitted", command);
+  else
+    ConsoleWriteFormat("%s submission failed", command);
   return 1;
 }
 

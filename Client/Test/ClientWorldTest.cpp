@@ -3,8 +3,10 @@
 #include <string>
 #include <vector>
 
+#include "AccountData/AccountData.h"
 #include "Base/CDataStore.h"
 #include "ClientServices/ClientServices.h"
+#include "ClientServices/SupportInfo.h"
 #include "ClientWorld.h"
 #include "ClientWorldTestSupport.h"
 #include "ConsoleOutput.h"
@@ -12,7 +14,9 @@
 #include "FrameScript.h"
 #include "FrameScriptEvents.h"
 #include "FrameScriptObject.h"
+#include "FriendList/FriendList.h"
 #include "GameUI.h"
+#include "GameUIServices.h"
 #include "Gx/GxApi/GxApi.h"
 #include "LoadingScreen.h"
 #include "Loot.h"
@@ -384,6 +388,13 @@ TEST_F(ClientWorld, EntryOnAConnectionBuildsTheObjectMirrorAndItsMovement) {
   ASSERT_NE(ClntObjMgrGetCurrent(), nullptr);
   EXPECT_EQ(ClntObjMgrGetMapID(), 1u);
   EXPECT_TRUE(MovementGlobalsExist());
+  // The social lists and the account data come up on the connection, and the game
+  // UI reaches them through its world functions.
+  EXPECT_NE(g_friendList, nullptr);
+  EXPECT_EQ(s_accountData[0].pending, 1);
+  EXPECT_EQ(GameUIWorld().isIgnored, FriendListIsIgnored);
+  EXPECT_EQ(GameUIWorld().currentMapId(), 1u);
+  EXPECT_EQ(PlayerGetCurrentMapId(), 1u);
   // The movement log opens at the shell's name for it.
   ASSERT_TRUE(MovementToggleLog());
   MovementLog("line\n");
@@ -398,9 +409,12 @@ TEST_F(ClientWorld, EntryOnAConnectionBuildsTheObjectMirrorAndItsMovement) {
   ClientWorldMessage(nullptr, SMSG_NEW_WORLD, 0, &msg);
   ClientFinishWorldTransfer(0);
   EXPECT_EQ(ClntObjMgrGetMapID(), 530u);
+  EXPECT_EQ(PlayerGetCurrentMapId(), 530u);
   EXPECT_TRUE(MovementGlobalsExist());
   ClientLeaveWorld(true, true, false);
   EXPECT_EQ(ClntObjMgrGetCurrent(), nullptr);
   EXPECT_FALSE(MovementGlobalsExist());
+  EXPECT_EQ(g_friendList, nullptr);
+  EXPECT_EQ(GameUIWorld().isIgnored, nullptr);
   ClientServices_Destroy();
 }

@@ -5,7 +5,9 @@
 #include "Base/CDataStore.h"
 #include "ClientObjectHooks.h"
 #include "ClientServices/ClientServices.h"
+#include "ClientServices/SupportInfo.h"
 #include "ClientWorldInternal.h"
+#include "ClientWorldServices.h"
 #include "ClntMovement.h"
 #include "ConsoleOutput.h"
 #include "DBClient.h"
@@ -38,6 +40,7 @@ void LeaveInWorldState() { ClientServices_SetInWorld(0); }
 
 void SetNewMap() {
   ClientWorldSetCurrentMap(ClientWorldNewMap());
+  PlayerSetCurrentMapId(ClientWorldNewMap());
   if (ClntObjMgrGetCurrent()) ClntObjMgrSetMapID(ClientWorldNewMap());
 }
 
@@ -61,11 +64,20 @@ void SetLoadProgress() { AsyncFileReadSetProgressCallback(LoadingScreenOnFilePro
 void ClearLoadProgress() { AsyncFileReadSetProgressCallback(nullptr, 0); }
 
 void GiveControl() { GameUISetPlayerHasControl(1); }
+// The game UI reaches the world's modules through its world functions.
+void EnterGameUI() {
+  ClientWorldServicesEnter();
+  GameUIInitialize();
+}
+void LeaveGameUI() {
+  GameUIShutdown();
+  ClientWorldServicesLeave();
+}
 void EnableFog() { GxMasterEnableSet(GxMasterEnable_Fog, 1); }
 
 const CLIENTSTEP s_enterSteps[] = {
     {"GxMasterEnableSet", EnableFog},
-    {"AccountDataEnterWorld", nullptr},
+    {"AccountDataEnterWorld", ClientAccountDataEnter},
     {"ObjectMgrCreateHeaps", nullptr},
     {"ClntObjMgrCreate", EnterObjects},
     {"ClntObjMgrSetConnection", nullptr},
@@ -73,7 +85,7 @@ const CLIENTSTEP s_enterSteps[] = {
     {"ClntObjMgrSetMapID", nullptr},
     {"UnitRegisterPetCVars", nullptr},
     {"SoundInterfaceEnterWorld", nullptr},
-    {"GameUIInitialize", GameUIInitialize},
+    {"GameUIInitialize", EnterGameUI},
     {"CameraSetPosition", nullptr},
     {"PlayerNamesInitialize", nullptr},
     {"WeaponTrailsInitialize", nullptr},
@@ -89,7 +101,7 @@ const CLIENTSTEP s_enterSteps[] = {
     {"CorpseEnterWorld", nullptr},
     {"MoneyInitialize", MoneyInitialize},
     {"TaxiMapInitialize", nullptr},
-    {"FriendListInitialize", nullptr},
+    {"FriendListInitialize", ClientFriendListEnter},
     {"SmartScreenRectsInitialize", nullptr},
     {"TradeRegisterMessages", nullptr},
     {"ClientStartMovementLog", ClientStartMovementLog},
@@ -111,7 +123,7 @@ const CLIENTSTEP s_leaveSteps[] = {
     {"ClientWorldUnregisterHandlers", ClientWorldUnregisterHandlers},
     {"ClientCommandsUnregister", ClientCommandsUnregister},
     {"TradeUnregisterMessages", nullptr},
-    {"FriendListDestroy", nullptr},
+    {"FriendListDestroy", ClientFriendListLeave},
     {"TaxiMapDestroy", nullptr},
     {"SmartScreenRectsReset", nullptr},
     {"WorldTextDestroy", nullptr},
@@ -132,11 +144,11 @@ const CLIENTSTEP s_leaveSteps[] = {
     {"WorldUnloadMap", nullptr},
     {"WeaponTrailsDestroy", nullptr},
     {"PlayerNamesDestroy", nullptr},
-    {"GameUIShutdown", GameUIShutdown},
+    {"GameUIShutdown", LeaveGameUI},
     {"SoundInterfaceLeaveWorld", nullptr},
     {"ClntObjMgrDestroy", nullptr},
     {"ObjectMgrFreeHeaps", nullptr},
-    {"AccountDataLeaveWorld", nullptr},
+    {"AccountDataLeaveWorld", ClientAccountDataLeave},
 };
 
 const CLIENTSTEP s_transferSteps[] = {
@@ -190,6 +202,7 @@ bool ClientEnterWorld(uint32_t mapId, const float position[3]) {
       ClientServices_GetCurrentConnection() ? ClientServices_GetRealmInfo(ClientServices_GetCurrentRealm()) : nullptr;
   s_realmType = realm ? uint32_t(realm->kind) : 0;
   s_objectsMap = mapId;
+  PlayerSetCurrentMapId(mapId);
   ClientRunSteps(STEPS(s_enterSteps));
   ClientWorldRegisterHandlers();
   // The server chose the map: a map this installation does not know fails the entry

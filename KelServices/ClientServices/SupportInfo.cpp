@@ -129,7 +129,8 @@ void ClientSupportBuildText(const char* text, char out[SUPPORT_INFO_TEXT]) {
 }
 
 int32_t ClientServices_BuildSupportInfo(uint32_t kind, const char* text, const char* extra) {
-  if (!HasText(text) || !ClientServices_GetCurrentConnection()) return 0;
+  // A connection that is not connected would drop the message: that is no report sent.
+  if (!HasText(text) || !ClientServices_GetCurrentConnection() || !ClientServices_IsConnected()) return 0;
   char report[SUPPORT_INFO_TEXT];
   ClientSupportBuildText(text, report);
   if (!extra) extra = "";

@@ -54,5 +54,5 @@ void ClientSupportBuildText(const char* text, char out[SUPPORT_INFO_TEXT]);
 
 // Sends kind, text and the description (extra may be null: an empty text) as
 // CMSG_BUG on the current connection: 1, or 0 and nothing sent when text is null or
-// empty or there is no current connection.
+// empty or there is no current connection, or it is not connected.
 int32_t ClientServices_BuildSupportInfo(uint32_t kind, const char* text, const char* extra);

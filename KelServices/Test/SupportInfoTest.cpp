@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "ClientServices/ClientConnection.h"
 #include "DBCacheInstances.h"
 #include "KelConnectionNet.h"
 #include "Net/NetClient.h"
@@ -69,6 +70,8 @@ protected:
   void SetUp() override {
     ClientTestInstallHooks();
     ClientServices_Initialize(nullptr);
+    // Sent messages reach the capture hook; the connection only has to count as up.
+    ClientServices_GetConnection()->m_connected = 1;
     ClientServices_SetRealmName("Test Realm");
     ClientServices_ClearAccountName();
     NetClientSetSendHook(Capture);
@@ -207,6 +210,9 @@ TEST_F(SupportInfoTest, SendsOneBugMessage) {
 TEST_F(SupportInfoTest, EmptyTextOrNoConnectionSendsNothing) {
   EXPECT_EQ(ClientServices_BuildSupportInfo(1, "", "extra"), 0);
   EXPECT_EQ(ClientServices_BuildSupportInfo(1, nullptr, "extra"), 0);
+  ClientServices_GetConnection()->m_connected = 0;
+  EXPECT_EQ(ClientServices_BuildSupportInfo(1, "text", nullptr), 0);
+  ClientServices_GetConnection()->m_connected = 1;
   ClientServices_Destroy();
   EXPECT_EQ(ClientServices_BuildSupportInfo(1, "text", nullptr), 0);
   EXPECT_TRUE(g_sent.empty());
