@@ -179,4 +179,16 @@ TEST_F(Hyperlink, TextSetWhileTheContentIsBuiltIsRefused) {
   EXPECT_EQ(Errors(), "0");
 }
 
+TEST_F(Hyperlink, TextSetWhileTheFrameIsDestroyedIsRefused) {
+  // The same handler while the frame goes away: nothing may be built in it then.
+  CSimpleHTML* h =
+      Make("<OnHyperlinkLeave>calls = (calls or 0) + 1 this:SetText('|Hz:1|h[late]|h')</OnHyperlinkLeave>");
+  h->SetText("|Hq:6|h[x]|h", nullptr);
+  Update();
+  PointAt(h->m_activeButtons[0]);
+  delete h;
+  EXPECT_EQ(Global("calls"), "1");
+  EXPECT_EQ(Errors(), "0");
+}
+
 }  // namespace
