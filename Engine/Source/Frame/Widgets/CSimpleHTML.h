@@ -2,7 +2,8 @@
 // and images, laid out top to bottom in the frame's width, in the look of four
 // font-string templates (body text and three heading levels). Text that is not an
 // HTML document is shown as it stands. A link whose address holds a bar is shown
-// as plain text: addresses from other players could otherwise forge links.
+// as plain text: addresses from other players could otherwise forge links. For
+// the same reason images and the "file" page come from the interface folder only.
 #pragma once
 
 #include <cstdint>

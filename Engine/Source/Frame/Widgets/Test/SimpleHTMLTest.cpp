@@ -127,6 +127,36 @@ TEST_F(SimpleHTML, MoreParagraphsAndMalformedContent) {
   }
 }
 
+TEST_F(SimpleHTML, ImagesStackBelowTextOnly) {
+  WriteTga("Interface\\pic.tga", 8, 16);
+  CSimpleHTML* h = Make();
+  h->SetText(
+      "<HTML><BODY><IMG src='Interface\\pic.tga' width='32' height='16'/><IMG height='10' width='4' align='RIGHT'/>"
+      "<P align='RIGHT'>after</P><IMG height='24'/><IMG height='6' width='4' align='CENTER'/><P>lower</P>"
+      "<IMG align='TOP' width='4' height='5'/></BODY></HTML>",
+      nullptr);
+  EXPECT_EQ(Blocks(h), "<img>#<img>#after#<img>#<img>#lower#<img>");
+  Update();
+  CRect frame = h->m_rect, img = h->m_regions[0]->m_rect, right = h->m_regions[1]->m_rect;
+  CRect text = h->m_regions[2]->m_rect, centre = h->m_regions[4]->m_rect, lower = h->m_regions[5]->m_rect;
+  // Images before any text anchor to the frame's top and overlap; the first text
+  // block starts at the frame's top too.
+  EXPECT_FLOAT_EQ(img.maxy, frame.maxy);
+  EXPECT_FLOAT_EQ(img.minx, frame.minx);
+  EXPECT_NEAR(img.maxy - img.miny, WidgetScript_ToLayout(16.0f), 1e-6f);
+  EXPECT_FLOAT_EQ(right.maxx, frame.maxx);
+  EXPECT_FLOAT_EQ(right.maxy, frame.maxy);
+  EXPECT_FLOAT_EQ(text.maxy, frame.maxy);
+  EXPECT_EQ(static_cast<CSimpleFontString*>(h->m_regions[2])->m_flags & CSimpleFontString::FLAG_JUSTIFY_H, 4u);
+  EXPECT_FLOAT_EQ(static_cast<CSimpleFontString*>(h->m_regions[2])->GetWidth(), h->GetWidth());
+  // After a text block the images push the next block down by their heights.
+  EXPECT_NEAR(text.miny - lower.maxy, WidgetScript_ToLayout(30.0f), 1e-5f);
+  EXPECT_NEAR((centre.minx + centre.maxx) / 2.0f, (frame.minx + frame.maxx) / 2.0f, 1e-5f);
+  // An alignment other than left, centre or right leaves the image unanchored.
+  CRect unanchored;
+  EXPECT_FALSE(h->m_regions[6]->GetRect(&unanchored));
+}
+
 TEST_F(SimpleHTML, SharedStatusHoldsOnlyTheLastText) {
   CSimpleHTML* h = Make();
   for (int i = 0; i < 3; ++i) h->SetText("<HTML><BODY><B/><I/></BODY></HTML>", nullptr);
@@ -194,7 +224,10 @@ TEST_F(SimpleHTML, ScriptArguments) {
       CImVector v = font.m_color;
       EXPECT_EQ((uint32_t(v.a) << 24) | (uint32_t(v.r) << 16) | (uint32_t(v.g) << 8) | v.b, c.argb) << c.args;
     }
-  }
+  }  // The block already shown keeps its colour.
+  CImVector shown = static_cast<CSimpleFontString*>(h->m_regions[0])->GetVertexColor();
+  EXPECT_EQ(shown.r, 255);
+  EXPECT_EQ(shown.g, 255);
 }
 
 }  // namespace
