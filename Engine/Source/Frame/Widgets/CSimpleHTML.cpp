@@ -2,10 +2,12 @@
 // made into hyperlink buttons, and the two script methods.
 #include "CSimpleHTML.h"
 
+#include <cmath>
 #include <cstring>
 #include <string>
 
 #include "Base/Status.h"
+#include "CSimpleRegion.h"
 #include "CSimpleTexture.h"
 #include "FrameScriptApi.h"
 #include "FrameXML.h"
@@ -21,16 +23,19 @@ namespace {
 
 FrameScript_MethodTable s_classMethods;
 
-CStatus& SharedStatus() {
-  static CStatus s_status;
-  return s_status;
-}
-
 bool Is(const XMLNode* node, const char* name) { return SStrCmpI(node->m_name, name, SSTR_UNBOUNDED) == 0; }
 
 const char* Attr(const XMLNode* node, const char* name) {
   const char* v = node->GetAttributeByName(name);
   return v && *v ? v : nullptr;
+}
+
+// A size attribute in script units as layout units; negative or non-finite sizes
+// are 0 (they would move the next block up or poison the layout).
+float ImageSize(const XMLNode* node, const char* name) {
+  const char* v = Attr(node, name);
+  float size = v ? SStrToFloat(v) : 0.0f;
+  return std::isfinite(size) && size > 0.0f ? WidgetScript_ToLayout(size) : 0.0f;
 }
 
 // Bars doubled, so that text shows as it stands.
@@ -45,22 +50,20 @@ std::string Plain(const char* text) {
 
 int SetText(lua_State* L) {
   CSimpleHTML* html = FrameScript_GetThis<CSimpleHTML>(L);
-  // Only a text can be a document: anything else clears the frame.
-  html->SetText(FrameScriptApi_IsString(L, 2) ? FrameScriptApi_ToString(L, 2) : "", nullptr);
+  // Only a text can be a document; anything else is the caller's mistake.
+  if (!FrameScriptApi_IsString(L, 2)) FrameScriptApi_Error(L, "Usage: SetText(\"text\")");
+  html->SetText(FrameScriptApi_ToString(L, 2), nullptr);
   return 0;
-}
-
-uint8_t Channel(double c) {
-  if (!(c > 0.0)) return 0;
-  if (c > 1e9) c = 1e9;
-  return uint8_t(uint32_t(c * 255.0 + 0.5) & 0xFFu);
 }
 
 int SetTextColor(lua_State* L) {
   CSimpleHTML* html = FrameScript_GetThis<CSimpleHTML>(L);
-  auto arg = [&](int i) { return FrameScriptApi_IsNumber(L, i) ? FrameScriptApi_ToNumber(L, i) : 0.0; };
-  uint8_t a = FrameScriptApi_IsNumber(L, 5) ? Channel(FrameScriptApi_ToNumber(L, 5)) : 255;
-  html->SetTextColor(CImVector(Channel(arg(4)), Channel(arg(3)), Channel(arg(2)), a));
+  // The regions' conversion: NaN and negatives 0, then the low 8 bits.
+  auto arg = [&](int i) {
+    return CSimpleRegion_ColorByte(FrameScriptApi_IsNumber(L, i) ? FrameScriptApi_ToNumber(L, i) : 0.0);
+  };
+  uint8_t a = FrameScriptApi_IsNumber(L, 5) ? arg(5) : 255;
+  html->SetTextColor(CImVector(arg(4), arg(3), arg(2), a));
   return 0;
 }
 
@@ -68,7 +71,16 @@ const FrameScript_Method kMethods[] = {{"SetText", SetText}, {"SetTextColor", Se
 
 }  // namespace
 
-CSimpleHTML::~CSimpleHTML() { ClearContent(); }
+CSimpleHTML::~CSimpleHTML() {
+  // A leave handler run by hiding a button may not build new content now.
+  m_building = 1;
+  ClearContent();
+}
+
+CStatus* CSimpleHTML::SharedStatus() {
+  static CNullStatus s_status;
+  return &s_status;
+}
 
 void CSimpleHTML::RegisterScriptMethods() {
   FrameScript_RegisterObjectMethods(kMethods, sizeof(kMethods) / sizeof(kMethods[0]), &s_classMethods);
@@ -98,8 +110,19 @@ void CSimpleHTML::SetTextColor(const CImVector& colour) {
 }
 
 int CSimpleHTML::SetText(const char* text, CStatus* status) {
-  if (!status) status = &SharedStatus();
+  if (m_building) return 0;
+  if (!status) {
+    status = SharedStatus();
+    status->Clear();
+  }
   if (!text) text = "";
+  m_building = 1;
+  int result = Build(text, status);
+  m_building = 0;
+  return result;
+}
+
+int CSimpleHTML::Build(const char* text, CStatus* status) {
   ClearContent();
   XMLTree* tree = XMLTree_Parse(text, uint32_t(strlen(text)));
   if (!tree || !tree->GetRoot()) {
@@ -217,12 +240,9 @@ void CSimpleHTML::AddImage(const XMLNode* node) {
   if (const char* v = Attr(node, "align")) {
     if (FrameXML_StringToJustify(v, &named)) align = named;
   }
-  float width = 0.0f, height = 0.0f;
-  if (const char* v = Attr(node, "width")) width = WidgetScript_ToLayout(SStrToFloat(v));
-  if (const char* v = Attr(node, "height")) height = WidgetScript_ToLayout(SStrToFloat(v));
   CSimpleTexture* image = new CSimpleTexture(this, DRAWLAYER_ARTWORK, true);
-  image->SetWidth(width);
-  image->SetHeight(height);
+  image->SetWidth(ImageSize(node, "width"));
+  image->SetHeight(ImageSize(node, "height"));
   CLayoutFrame* above = m_lastTextRegion;
   if (align == 1) {
     image->SetPoint(FRAMEPOINT_TOPLEFT, above ? above : this, above ? FRAMEPOINT_BOTTOMLEFT : FRAMEPOINT_TOPLEFT, 0.0f,
@@ -234,7 +254,11 @@ void CSimpleHTML::AddImage(const XMLNode* node) {
     image->SetPoint(FRAMEPOINT_TOPRIGHT, above ? above : this, above ? FRAMEPOINT_BOTTOMRIGHT : FRAMEPOINT_TOPRIGHT,
                     0.0f, above ? m_nextOffsetY : 0.0f, false);
   }
-  if (const char* src = Attr(node, "src")) image->SetTexture(src, false);
+  // Pages come from other players too: like the interface files' textures, images
+  // are read from the interface folder only.
+  if (const char* src = Attr(node, "src")) {
+    if (FrameXML_IsInterfacePath(src)) image->SetTexture(src, false);
+  }
   m_nextOffsetY -= image->GetHeight();
   *m_regions.New() = image;
 }
@@ -252,7 +276,10 @@ void CSimpleHTML::LoadXML(const XMLNode* node, CStatus* status) {
       }
     }
   }
-  if (const char* file = node->GetAttributeByName("file")) {
+  const char* file = node->GetAttributeByName("file");
+  if (file && !FrameXML_IsInterfacePath(file)) {
+    status->Add(1, "Invalid HTML file path: %s", file);
+  } else if (file) {
     void* buffer = nullptr;
     uint32_t size = 0;
     if (SFileLoadFile(file, &buffer, &size, 1, nullptr)) {

@@ -12,6 +12,27 @@
 #include "WidgetScript.h"
 #include "XMLTree.h"
 
+namespace {
+
+// Where the text system put the string's origin, from the font string's top-left
+// corner (diagonal units, y up): the link records are measured from that origin,
+// which follows the justification inside the block.
+void OriginOffset(const CSimpleFontString* text, const CRect& rect, float* dx, float* dy) {
+  float w = rect.maxx - rect.minx, h = rect.maxy - rect.miny;
+  uint32_t flags = text->m_flags;
+  *dx = (flags & 0x4) ? w : ((flags & 0x2) || !(flags & 0x1)) ? w / 2.0f : 0.0f;
+  float textHeight = 0.0f;
+  if (uint32_t screenHeight = GxuFontScreenHeight()) {
+    textHeight =
+        ScreenNormToDiagonalY(GxuFontGetStringHeight(TextBlockGetStringPtr(text->m_string)) / float(screenHeight));
+  }
+  *dy = (flags & 0x8) ? 0.0f : (flags & 0x20) ? textHeight - h : (textHeight - h) / 2.0f;
+  *dx += text->m_layoutScale * text->m_textOffset.x;
+  *dy += text->m_layoutScale * text->m_textOffset.y;
+}
+
+}  // namespace
+
 CSimpleHyperlinkedFrame::~CSimpleHyperlinkedFrame() {
   m_freeButtons.SetCount(0);
   FrameScript_Object::SetScriptHandler(m_onHyperlinkEnter, nullptr, nullptr);
@@ -80,20 +101,24 @@ CSimpleHyperlinkButton::~CSimpleHyperlinkButton() {
 }
 
 void CSimpleHyperlinkButton::SetHyperlink(CSimpleFontString* text, const GXUFONTHYPERLINKINFO* link) {
-  if (!text || !link) {
+  CRect rect;
+  if (!text || !link || !text->m_string || !text->GetRect(&rect)) {
     m_shown = 0;
     Hide();
     return;
   }
   m_link = static_cast<char*>(SMemReAlloc(m_link, link->linkLength + 1, __FILE__, __LINE__));
-  memcpy(m_link, link->linkText, link->linkLength);
+  // An empty piece may come without storage: memcpy must not see its null pointer.
+  if (link->linkLength) memcpy(m_link, link->linkText, link->linkLength);
   m_link[link->linkLength] = 0;
   float left, bottom, right, top;
   ScreenNormToDiagonal(link->left, link->bottom, &left, &bottom);
   ScreenNormToDiagonal(link->right, link->top, &right, &top);
+  float dx = 0.0f, dy = 0.0f;
+  OriginOffset(text, rect, &dx, &dy);
   float s = m_layoutScale != 0.0f ? m_layoutScale : 1.0f;
   ClearAllPoints(false);
-  SetPoint(FRAMEPOINT_TOPLEFT, text, FRAMEPOINT_TOPLEFT, left / s, top / s, false);
+  SetPoint(FRAMEPOINT_TOPLEFT, text, FRAMEPOINT_TOPLEFT, (left + dx) / s, (top + dy) / s, false);
   SetWidth((right - left) / s);
   SetHeight((top - bottom) / s);
   m_shown = 1;
