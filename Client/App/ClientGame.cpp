@@ -14,6 +14,7 @@
 #include "ErrorDisplay.h"
 #include "Evt/EvtApi.h"
 #include "FrameScript.h"
+#include "FrameWidgets.h"
 #include "FrameXML.h"
 #include "GameUI.h"
 #include "GlueScriptEvents.h"
@@ -66,7 +67,10 @@ void WaitForReads() {
 }
 void ConsoleStart() { ConsoleInitialize(); }
 void ScriptStart() { FrameScript_Initialize(); }
-void FrameTypesRegister() { FrameXMLRegisterBuiltins(); }
+void FrameTypesRegister() {
+  FrameWidgets_Install();
+  FrameXMLRegisterBuiltins();
+}
 void ConsoleStop() { ConsoleDestroy(); }
 void GlueStart() { CGlueMgr::Initialize(); }
 void GlueLoginScreen() { CGlueMgr::SetScreen("login"); }

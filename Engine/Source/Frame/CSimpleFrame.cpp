@@ -35,6 +35,7 @@ CSimpleFrame::CSimpleFrame(CSimpleFrame* parent) {
 }
 
 CSimpleFrame::~CSimpleFrame() {
+  ++CSimpleTop::s_frameDestroyCount;
   m_initialized_state = STATE_DELETED;
   if (m_top) m_top->UnregisterFrame(this);
   if (m_top) m_top->OnFrameGone(this);

@@ -219,3 +219,5 @@ public:
 // game's script functions, when an interface loads and unloads).
 void FrameScript_RegisterFrameClasses();
 void FrameScript_UnregisterFrameClasses();
+// The widget library's tables, registered after the frame-system classes'.
+void FrameScript_SetWidgetClasses(void (*registerClasses)(), void (*unregisterClasses)());

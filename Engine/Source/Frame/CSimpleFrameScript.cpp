@@ -415,15 +415,25 @@ void CSimpleFrame::RegisterScriptMethods() {
 
 void CSimpleFrame::UnregisterScriptMethods() { FrameScript_UnregisterObjectMethods(&s_methods); }
 
-// The method tables of every frame-system class built so far (the widget classes
-// add theirs here in order).
+static void (*s_registerWidgetClasses)() = nullptr;
+static void (*s_unregisterWidgetClasses)() = nullptr;
+
+void FrameScript_SetWidgetClasses(void (*registerClasses)(), void (*unregisterClasses)()) {
+  s_registerWidgetClasses = registerClasses;
+  s_unregisterWidgetClasses = unregisterClasses;
+}
+
+// The method tables of every frame-system class (the widget library adds its
+// tables through its hook).
 void FrameScript_RegisterFrameClasses() {
   CSimpleFrame::RegisterScriptMethods();
   CSimpleTexture::RegisterScriptMethods();
   CSimpleFontString::RegisterScriptMethods();
+  if (s_registerWidgetClasses) s_registerWidgetClasses();
 }
 void FrameScript_UnregisterFrameClasses() {
   CSimpleFrame::UnregisterScriptMethods();
   CSimpleTexture::UnregisterScriptMethods();
   CSimpleFontString::UnregisterScriptMethods();
+  if (s_unregisterWidgetClasses) s_unregisterWidgetClasses();
 }

@@ -149,6 +149,8 @@ void CSimpleTop::RegisterFrame(CSimpleFrame* frame) {
   strata->m_levelsChanged = 1;
 }
 
+uint32_t CSimpleTop::s_frameDestroyCount = 0;
+
 void CSimpleTop::UnregisterFrame(CSimpleFrame* frame) {
   // A released child deleted with its released parent must not be deleted again.
   Remove(m_destroyList, frame);

@@ -64,6 +64,9 @@ struct CFrameStrata {
 class CSimpleTop : public CLayoutFrame {
 public:
   static CSimpleTop* s_instance;
+  // Frames destroyed so far (by any root): code that runs script handlers compares
+  // it around them to learn whether frames may be gone.
+  static uint32_t s_frameDestroyCount;
 
   // One root at a time; its rectangle is the whole screen.
   CSimpleTop();

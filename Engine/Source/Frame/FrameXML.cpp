@@ -259,8 +259,13 @@ void FrameXML_UnregisterFactories() { s_factories.Clear(); }
 
 static CSimpleFrame* CreateSimpleFrame(CSimpleFrame* parent) { return new CSimpleFrame(parent); }
 
+static void (*s_widgetFactories)() = nullptr;
+
+void FrameXML_SetWidgetFactories(void (*registerFactories)()) { s_widgetFactories = registerFactories; }
+
 int FrameXMLRegisterBuiltins() {
   FrameXMLRegisterFactory("Frame", CreateSimpleFrame);
+  if (s_widgetFactories) s_widgetFactories();
   return 1;
 }
 

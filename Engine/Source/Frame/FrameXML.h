@@ -40,8 +40,9 @@ CSimpleFontString* FrameXML_CreateFontString(const XMLNode* node, CSimpleFrame* 
 // A tag registered twice is fatal ("Frame type is already registered").
 int FrameXMLRegisterFactory(const char* tag, FrameXML_Factory factory);
 void FrameXML_UnregisterFactories();
-// Registers "Frame" (the widget tags come with the widget classes).
+// Registers "Frame", then the widget tags through the hook the widget library sets.
 int FrameXMLRegisterBuiltins();
+void FrameXML_SetWidgetFactories(void (*registerFactories)());
 void FrameXML_SetProgressCallback(void (*callback)(float fraction, int parameter), int parameter);
 void FrameXML_SetDebugLevel(int level);
 int FrameXML_GetDebugLevel();

@@ -1,0 +1,337 @@
+// The edit box's input: the one keyboard focus, typed characters, the key
+// commands, mouse placement and drag selection, the clipboard and the input method.
+#include <cstring>
+
+#include "CSimpleEditBox.h"
+#include "Evt/EvtApi.h"
+#include "Os/OsClipboard.h"
+#include "Os/OsInput.h"
+#include "SMem.h"
+#include "SUni.h"
+#include "SimpleInputEvents.h"
+
+namespace {
+
+const EditBoxClipboard kSystemClipboard = {OsClipboardSetString, OsClipboardGetString, OsClipboardFreeString};
+const EditBoxClipboard* s_clipboard = &kSystemClipboard;
+
+enum : uint32_t {
+  KEY_ESCAPE = 512,
+  KEY_ENTER,
+  KEY_BACKSPACE,
+  KEY_TAB,
+  KEY_LEFT,
+  KEY_UP,
+  KEY_RIGHT,
+  KEY_DOWN,
+  KEY_INSERT,
+  KEY_DELETE,
+  KEY_HOME,
+  KEY_END,
+  KEY_PRINTSCREEN = 530
+};
+
+}  // namespace
+
+void CSimpleEditBox_SetClipboard(const EditBoxClipboard* clipboard) {
+  s_clipboard = clipboard ? clipboard : &kSystemClipboard;
+}
+
+void CSimpleEditBox::SetFocus() {
+  if (!m_visible) return;
+  if (s_focus) s_focus->OnFocusChange(false);
+  s_focus = this;
+  OnFocusChange(true);
+}
+
+void CSimpleEditBox::ClearFocus() {
+  if (s_focus != this) return;
+  OnFocusChange(false);
+  s_focus = nullptr;
+}
+
+void CSimpleEditBox::OnFocusChange(bool gained) {
+  m_dirtyFlags |= DIRTY_CURSOR;
+  if (gained) {
+    RunEditHandler(EDIT_ONFOCUSGAINED);
+  } else {
+    m_imeInputMode = 0;
+    RunEditHandler(EDIT_ONFOCUSLOST);
+  }
+}
+
+bool CSimpleEditBox::TakeFocusForInput() {
+  if (!m_visible) return false;
+  if (!s_focus && (m_editFlags & EDITBOX_AUTOFOCUS)) {
+    SetFocus();
+    return true;
+  }
+  return s_focus == this;
+}
+
+void CSimpleEditBox::RunOnShow() {
+  CSimpleFrame::RunOnShow();
+  if (!s_focus && (m_editFlags & EDITBOX_AUTOFOCUS)) SetFocus();
+}
+
+void CSimpleEditBox::RunOnHide() {
+  CSimpleFrame::RunOnHide();
+  ClearFocus();
+}
+
+bool CSimpleEditBox::OnChar(const CCharEvent& e) {
+  if (!TakeFocusForInput()) return false;
+  // A character during a composition is inserted as typed.
+  InsertChar(e.ch);
+  return true;
+}
+
+void CSimpleEditBox::InsertChar(uint32_t code) {
+  char text[8] = {};
+  if (code < 32 || code == 127) {
+    if (code == 9) {
+      Insert("    ", true, false);
+      return;
+    }
+    if (code != 10 || !IsMultiline()) return;
+  }
+  if ((m_editFlags & EDITBOX_NUMERIC) && (code < '0' || code > '9')) return;
+  // Surrogate halves and values beyond Unicode have no UTF-8 form.
+  if (code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return;
+  if (code == '|') {
+    Insert("||", true, false);
+    return;
+  }
+  SUniEncodeUTF8Char(code, reinterpret_cast<uint8_t*>(text));
+  Insert(text, true, false);
+}
+
+bool CSimpleEditBox::OnKeyDown(const CKeyEvent& e) {
+  if (!m_visible || e.key == KEY_PRINTSCREEN) return false;
+  bool shift = e.metaKeyState & KEY_META_SHIFT;
+  bool control = e.metaKeyState & KEY_META_CTRL;
+  bool alt = e.metaKeyState & KEY_META_ALT;
+  bool arrow = e.key == KEY_LEFT || e.key == KEY_RIGHT || e.key == KEY_UP || e.key == KEY_DOWN;
+  if ((m_editFlags & EDITBOX_IGNOREARROWS) && arrow && !alt) return false;
+  if (!TakeFocusForInput()) return false;
+  UpdateDirty();
+  uint32_t key = e.key >= 'a' && e.key <= 'z' ? e.key - 32 : e.key;
+  if (control && key >= 'A' && key <= 'Z') {
+    switch (key) {
+      case 'A': HighlightText(0, -1); break;
+      case 'B': MoveLeft(shift); break;
+      case 'C':
+        if (HasHighlight()) CopyToClipboard();
+        break;
+      case 'X':
+        if (HasHighlight()) {
+          CopyToClipboard();
+          DeleteHighlight();
+        }
+        break;
+      case 'D': DeleteForward(); break;
+      case 'F': MoveRight(shift); break;
+      case 'K': DeleteToEnd(); break;
+      case 'U': DeleteToStart(); break;
+      case 'W': DeleteWordBackward(); break;
+      case 'N': HistoryNext(); break;
+      case 'P': HistoryPrevious(); break;
+      case 'V': PasteFromClipboard(); break;
+      default: break;
+    }
+    return true;
+  }
+  switch (key) {
+    case KEY_ESCAPE: RunEditHandler(EDIT_ONESCAPEPRESSED); break;
+    case KEY_ENTER:
+      if (IsMultiline()) {
+        Insert("\n", true, false);
+      } else {
+        RunEditHandler(EDIT_ONENTERPRESSED);
+      }
+      break;
+    case KEY_TAB: RunEditHandler(EDIT_ONTABPRESSED); break;
+    case KEY_BACKSPACE:
+      if (control) {
+        DeleteWordBackward();
+      } else {
+        DeleteBackward();
+      }
+      break;
+    case KEY_DELETE:
+      if (shift) {
+        if (HasHighlight()) {
+          CopyToClipboard();
+          DeleteHighlight();
+        }
+      } else if (control) {
+        DeleteWordForward();
+      } else {
+        DeleteForward();
+      }
+      break;
+    case KEY_INSERT:
+      if (control) {
+        if (HasHighlight()) CopyToClipboard();
+      } else if (shift) {
+        PasteFromClipboard();
+      }
+      break;
+    case KEY_LEFT:
+      if (control) {
+        MoveWordLeft(shift);
+      } else {
+        MoveLeft(shift);
+      }
+      break;
+    case KEY_RIGHT:
+      if (control) {
+        MoveWordRight(shift);
+      } else {
+        MoveRight(shift);
+      }
+      break;
+    case KEY_UP:
+      if (IsMultiline()) {
+        MoveLineUp(shift);
+      } else {
+        HistoryPrevious();
+      }
+      break;
+    case KEY_DOWN:
+      if (IsMultiline()) {
+        MoveLineDown(shift);
+      } else {
+        HistoryNext();
+      }
+      break;
+    case KEY_HOME: MoveToStart(shift); break;
+    case KEY_END: MoveToEnd(shift); break;
+    default: break;
+  }
+  return true;
+}
+
+bool CSimpleEditBox::OnKeyRepeat(const CKeyEvent& e) {
+  if (!TakeFocusForInput()) return false;
+  return OnKeyDown(e);
+}
+
+bool CSimpleEditBox::OnKeyUp(const CKeyEvent& e) {
+  if (!m_visible) return false;
+  if (!s_focus && (m_editFlags & EDITBOX_AUTOFOCUS)) {
+    SetFocus();
+    return true;
+  }
+  return s_focus == this;
+}
+
+bool CSimpleEditBox::OnMouseDown(const CMouseEvent& e) {
+  if (CSimpleFrame::OnMouseDown(e)) return true;
+  UpdateDirty();
+  bool taken = false;
+  int32_t position = 0;
+  if (!m_imeInputMode && CharIndexAt(e.x, e.y, &position)) {
+    ClearHighlight();
+    m_cursorPos = position < 0 ? 0 : position > m_textLength ? m_textLength : position;
+    m_dirtyFlags |= DIRTY_CURSOR;
+    StartHighlight();
+    m_mouseSelecting = 1;
+    taken = true;
+  }
+  SetFocus();
+  return taken;
+}
+
+bool CSimpleEditBox::OnMouseMove(const CMouseEvent& e) {
+  if (!CSimpleFrame::OnMouseMove(e)) return false;
+  int32_t p = 0;
+  if (m_mouseSelecting && CharIndexAt(e.x, e.y, &p)) {
+    p = p < 0 ? 0 : p > m_textLength ? m_textLength : p;
+    ExtendHighlight(p - m_cursorPos);
+    m_cursorPos = p;
+    m_dirtyFlags |= DIRTY_CURSOR;
+  }
+  return true;
+}
+
+bool CSimpleEditBox::OnMouseUp(const CMouseEvent& e) {
+  if (CSimpleFrame::OnMouseUp(e)) return true;
+  if (!m_mouseSelecting) return false;
+  m_mouseSelecting = 0;
+  return true;
+}
+
+void CSimpleEditBox::CopyToClipboard() {
+  if (!HasHighlight()) return;
+  if (IsPassword()) {
+    s_clipboard->set("");
+    return;
+  }
+  int32_t left = m_highlightLeft, right = m_highlightRight;
+  char* plain = static_cast<char*>(SMemAlloc(uint32_t(right - left + 1), __FILE__, __LINE__));
+  int32_t written = 0;
+  // Colour and link codes go; letters (line breaks and escaped bars too) stay as stored.
+  for (int32_t p = left; p < right;) {
+    uint32_t entry = m_textInfo[p];
+    uint32_t code = (entry >> 16) & 0xFF;
+    int32_t advance = entry ? int32_t(entry & TOKEN_ADVANCE) : 1;
+    if (advance > right - p) advance = right - p;
+    bool markup = entry && (code == CODE_COLORSTART || code == CODE_COLORSTOP || code == CODE_HYPERLINKSTART ||
+                            code == CODE_HYPERLINKSTOP);
+    if (!markup) {
+      memcpy(plain + written, m_text + p, size_t(advance));
+      written += advance;
+    }
+    p += advance;
+  }
+  plain[written] = 0;
+  s_clipboard->set(plain);
+  SMemFree(plain, __FILE__, __LINE__);
+}
+
+void CSimpleEditBox::PasteFromClipboard() {
+  char* text = s_clipboard->get();
+  if (!text) return;
+  for (const uint8_t* p = reinterpret_cast<const uint8_t*>(text); *p;) {
+    uint32_t bytes = 0;
+    uint32_t code = SUniDecodeUTF8Char(p, &bytes);
+    // A byte that starts no character is skipped.
+    if (bytes == 0 || code >= 0x80000000u) {
+      ++p;
+      continue;
+    }
+    InsertChar(code);
+    p += bytes;
+  }
+  s_clipboard->free(text);
+}
+
+bool CSimpleEditBox::OnIMEEvent(const uint32_t (&words)[4]) {
+  if (!TakeFocusForInput()) return false;
+  if (IsPassword()) return true;
+  char text[512];
+  switch (words[0]) {
+    case 1:
+      m_imeInputMode = 1;
+      m_mouseSelecting = 0;
+      break;
+    case 2:
+      if (words[2] & 0x4) {
+        text[0] = 0;
+        OsImeGetResultString(text, sizeof(text));
+        text[sizeof(text) - 1] = 0;
+        Insert(text, true, false);
+      }
+      if (words[2] & 0x2) {
+        text[0] = 0;
+        OsImeGetCompositionString(text, sizeof(text));
+        text[sizeof(text) - 1] = 0;
+        Insert(text, false, true);
+      }
+      break;
+    case 6: m_imeInputMode = 0; break;
+    default: break;
+  }
+  return true;
+}

@@ -1,0 +1,87 @@
+// The frame that shows a 3-D model in its rectangle: the model, an optional camera
+// taken from it, its own light and fog, position, facing and scale, and the
+// handlers OnUpdateModel and OnAnimFinished.
+//
+// The model calls go through a table (ModelFrameApi) so that the frame does not
+// depend on the model library; until one is installed no model is ever created,
+// the frame keeps its camera, light and model file state and draws nothing.
+#pragma once
+
+#include <cstdint>
+
+#include "Base/Base.h"
+#include "CSimpleFrame.h"
+#include "Gx/CGxDevice/CGxTypes.h"
+#include "Quorrel/C3Vector.h"
+#include "Quorrel/CAaBox.h"
+
+class CStatus;
+
+typedef int (*ModelSequenceDone)(HMODEL model, void* user);
+
+// The model layer as the model frame uses it. create answers null when the file
+// gives no model; camera answers null for a number beyond the model's cameras.
+struct ModelFrameApi {
+  HMODEL (*create)(const char* file, CStatus* status);
+  void (*addRef)(HMODEL model);
+  void (*release)(HMODEL model);
+  bool (*isLoaded)(HMODEL model);
+  HCAMERA (*camera)(HMODEL model, int32_t index);
+  void (*releaseCamera)(HCAMERA camera);
+  void (*boundingBox)(HMODEL model, NQuorrel::CAaBox* box);
+  void (*setAlpha)(HMODEL model, uint8_t alpha);
+  void (*setSequenceDone)(HMODEL model, ModelSequenceDone callback, void* user);
+  void (*setAnimation)(HMODEL model, int32_t id);
+  void (*setSequenceTime)(HMODEL model, int32_t id, int32_t time);
+  int (*animate)(HMODEL model);
+  void (*replaceIconTexture)(HMODEL model, const char* file);
+};
+// Installs the model layer (null: none, no model is ever created).
+void CSimpleModel_SetModelApi(const ModelFrameApi* api);
+
+class CSimpleModel : public CSimpleFrame {
+public:
+  enum : uint32_t { MODEL_LOADED = 0x1, MODEL_FOG = 0x2, MODEL_CAMERA_PENDING = 0x4 };
+  static const FrameScript_Class s_class;
+
+  explicit CSimpleModel(CSimpleFrame* parent);
+  ~CSimpleModel() override;
+  const FrameScript_Class* GetScriptClass() const override { return &s_class; }
+  int FindScriptMethod(lua_State* L, const char* name) override;
+  void LoadXML(const XMLNode* node, CStatus* status) override;
+  void LoadScripts(const XMLNode* node, CStatus* status) override;
+  void SetFrameAlpha(uint8_t alpha) override;
+  float GetWidth() override;
+  float GetHeight() override;
+  // The per-frame update of the model before it is drawn; subclasses replace it.
+  virtual void UpdateModel();
+  static void RegisterScriptMethods();
+  static void UnregisterScriptMethods();
+
+  void SetModel(const char* file, CStatus* status);
+  void SetModelHandle(HMODEL model);
+  void OnModelLoaded();
+  void SetCameraHandle(HCAMERA camera);
+  void SetCameraIndex(int32_t index);
+  void SetLight(const CGxLight& light) { m_light = light; }
+  void SetSequence(int32_t id);
+  void SetSequenceTime(int32_t id, int32_t time);
+  void AdvanceTime();
+  void ReplaceIconTexture(const char* file);
+  static int OnAnimFinished(HMODEL model, void* frame);
+
+  HMODEL m_model = nullptr;
+  HCAMERA m_camera = nullptr;
+  int32_t m_pendingCamera = 0;
+  CGxLight m_light;
+  NQuorrel::C3Vector m_position;
+  float m_facing = 0.0f;
+  float m_scale = 1.0f;
+  uint32_t m_modelFlags = 0;
+  uint32_t m_fogColor = 0xFFFFFFFFu;
+  float m_fogNear = 0.0f;
+  float m_fogFar = 1.0f;
+  NQuorrel::CAaBox m_bounds;
+  int32_t m_onUpdateModel = 0;
+  int32_t m_onAnimFinished = 0;
+};

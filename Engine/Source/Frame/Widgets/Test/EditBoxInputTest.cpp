@@ -1,0 +1,174 @@
+#include <string>
+
+#include "CSimpleEditBox.h"
+#include "Evt/EvtApi.h"
+#include "SimpleInputEvents.h"
+#include "WidgetTestSupport.h"
+
+namespace {
+
+enum : uint32_t { ESCAPE = 512, ENTER, BACKSPACE, TAB, LEFT, UP, RIGHT, DOWN, INSERT, DELETE, HOME, END };
+const uint32_t kCtrl = KEY_META_CTRL, kShift = KEY_META_SHIFT, kAlt = KEY_META_ALT;
+
+class EditBoxInput : public WidgetTest {
+protected:
+  void SetUp() override {
+    WidgetTest::SetUp();
+    Run("seen = ''");
+  }
+  static std::string Box(const char* name, const char* attributes = "") {
+    return std::string("<EditBox name='") + name + "' " + attributes +
+           "><Size><AbsDimension x='100' y='20'/></Size><Anchors><Anchor point='BOTTOMLEFT'/></Anchors><Scripts>"
+           "<OnChar>seen = seen .. 'c[' .. arg1 .. ']'</OnChar>"
+           "<OnSpacePressed>seen = seen .. 'space;'</OnSpacePressed>"
+           "<OnEnterPressed>seen = seen .. 'enter;'</OnEnterPressed>"
+           "<OnEscapePressed>seen = seen .. 'escape;'</OnEscapePressed>"
+           "<OnTabPressed>seen = seen .. 'tab;'</OnTabPressed>"
+           "<OnTextSet>seen = seen .. 'set;'</OnTextSet>"
+           "<OnTextChanged>seen = seen .. 'changed;'</OnTextChanged>"
+           "<OnEditFocusGained>seen = seen .. 'gained' .. this:GetName() .. ';'</OnEditFocusGained>"
+           "<OnEditFocusLost>seen = seen .. 'lost' .. this:GetName() .. ';'</OnEditFocusLost>"
+           "</Scripts></EditBox>";
+  }
+  CSimpleEditBox* Edit(const char* name) { return static_cast<CSimpleEditBox*>(Find(name)); }
+};
+
+TEST_F(EditBoxInput, TypedTextWithLimits) {
+  Load(Box("E", "letters='3'"));
+  CSimpleEditBox* box = Edit("E");
+  ASSERT_TRUE(box);
+  EXPECT_EQ(CSimpleEditBox::s_focus, box);  // an auto-focus box takes the focus when shown
+  for (uint32_t ch : {0xE9u, 0x20ACu, uint32_t('a'), uint32_t('b')}) EXPECT_EQ(Char(ch), 0);
+  EXPECT_EQ(std::string(box->GetText()),
+            "\xC3\xA9\xE2\x82\xAC"
+            "a");
+  EXPECT_EQ(Global("seen"), "gainedE;changed;c[\xC3\xA9]c[\xE2\x82\xAC]c[a]c[b]");
+  Run("seen = ''");
+  Update();
+  EXPECT_EQ(Global("seen"), "changed;");
+  Run("E:SetMaxBytes(4) E:SetText('') seen = ''");
+  for (uint32_t ch : {uint32_t('a'), uint32_t('b'), uint32_t('c'), 0xE9u}) Char(ch);
+  EXPECT_EQ(std::string(box->GetText()), "abc");
+}
+
+TEST_F(EditBoxInput, KeyTable) {
+  Load(Box("E"));
+  CSimpleEditBox* box = Edit("E");
+  struct Case {
+    const char* text;
+    int32_t cursor;
+    uint32_t key, meta;
+    const char* after;
+    int32_t cursorAfter;
+  } cases[] = {
+      {"ab cd", 5, 'U', kCtrl, "", 0},          {"ab cd", 0, 'K', kCtrl, "", 0},
+      {"ab cd", 5, 'W', kCtrl, "ab ", 3},       {"ab cd", 5, BACKSPACE, 0, "ab c", 4},
+      {"ab cd", 5, BACKSPACE, kCtrl, "ab ", 3}, {"ab cd", 0, DELETE, 0, "b cd", 0},
+      {"ab cd", 0, 'D', kCtrl, "b cd", 0},      {"ab cd", 0, DELETE, kShift, "ab cd", 0},
+      {"ab cd", 0, END, 0, "ab cd", 5},         {"ab cd", 5, HOME, 0, "ab cd", 0},
+      {"ab cd", 0, RIGHT, kCtrl, "ab cd", 3},   {"ab cd", 5, LEFT, kCtrl, "ab cd", 3},
+      {"ab cd", 2, 'B', kCtrl, "ab cd", 1},     {"ab cd", 2, 'F', kCtrl, "ab cd", 3},
+      {"ab cd", 2, 'q', 0, "ab cd", 2},
+  };
+  for (const Case& c : cases) {
+    box->SetText(c.text);
+    box->m_cursorPos = c.cursor;
+    EXPECT_EQ(Key(c.key, c.meta), 0) << c.key;
+    EXPECT_EQ(std::string(box->GetText()), c.after) << c.key << " " << c.meta;
+    EXPECT_EQ(box->m_cursorPos, c.cursorAfter) << c.key << " " << c.meta;
+  }
+  Run("seen = ''");
+  for (uint32_t key : {ESCAPE, ENTER, TAB}) Key(key);
+  EXPECT_EQ(Global("seen"), "escape;enter;tab;");
+  // Any other key (F1) is taken by the focused box.
+  EXPECT_EQ(Key(768), 0);
+}
+
+TEST_F(EditBoxInput, MultiLineEnterAndIgnoreArrows) {
+  Load(Box("M", "multiLine='true' ignoreArrows='true'"));
+  CSimpleEditBox* box = Edit("M");
+  Run("seen = ''");
+  Key(ENTER);
+  EXPECT_EQ(std::string(box->GetText()), "\n");
+  EXPECT_EQ(Global("seen"), "c[\n]");
+  box->SetText("ab");
+  box->m_cursorPos = 2;
+  EXPECT_EQ(Key(LEFT), 1);  // left to other frames
+  EXPECT_EQ(box->m_cursorPos, 2);
+  EXPECT_EQ(Key(LEFT, kAlt), 0);
+  EXPECT_EQ(box->m_cursorPos, 1);
+}
+
+TEST_F(EditBoxInput, FocusMovesBetweenBoxes) {
+  Load(Box("A") + Box("B"));
+  CSimpleEditBox* a = Edit("A");
+  CSimpleEditBox* b = Edit("B");
+  EXPECT_EQ(CSimpleEditBox::s_focus, a);
+  a->ClearFocus();
+  Run("seen = ''");
+  // Both want the focus: the first the root offers the character to takes it.
+  Char('x');
+  CSimpleEditBox* first = CSimpleEditBox::s_focus;
+  ASSERT_TRUE(first == a || first == b);
+  CSimpleEditBox* other = first == a ? b : a;
+  EXPECT_EQ(std::string(first->GetText()), "x");
+  EXPECT_FALSE(other->OnChar(CCharEvent{}));
+  Run("seen = ''");
+  first->SetFocus();
+  std::string name = first == a ? "A" : "B";
+  EXPECT_EQ(Global("seen"), "lost" + name + ";gained" + name + ";");
+  Run("seen = ''");
+  first->Hide();
+  EXPECT_EQ(CSimpleEditBox::s_focus, nullptr);
+  EXPECT_EQ(Global("seen"), "lost" + name + ";");
+  first->Show();
+  EXPECT_EQ(CSimpleEditBox::s_focus, first);
+}
+
+TEST_F(EditBoxInput, Clipboard) {
+  Load(Box("E") + Box("P", "password='true' autoFocus='false'"));
+  CSimpleEditBox* box = Edit("E");
+  s_clipboard = "a b";
+  Run("seen = ''");
+  Key('V', kCtrl);
+  EXPECT_EQ(std::string(box->GetText()), "a b");
+  EXPECT_EQ(Global("seen"), "c[a]c[ ]space;c[b]");
+  box->SetText("|cffff0000red|r and |Hitem:17|h[Stone]|h ||");
+  Key('A', kCtrl);
+  Key('C', kCtrl);
+  EXPECT_EQ(s_clipboard, "red and [Stone] ||");
+  Key('X', kCtrl);
+  EXPECT_EQ(std::string(box->GetText()), "");
+  CSimpleEditBox* password = Edit("P");
+  password->SetFocus();
+  password->SetText("secret");
+  Key('A', kCtrl);
+  Key('C', kCtrl);
+  EXPECT_EQ(s_clipboard, "");
+}
+
+TEST_F(EditBoxInput, ScriptMethods) {
+  Load(Box("E"));
+  EXPECT_TRUE(Run("E:SetText('hello') t = E:GetText() E:HighlightText(3, 1) E:Insert('|cffffffffX|r')"));
+  EXPECT_EQ(Global("t"), "hello");
+  EXPECT_EQ(std::string(Edit("E")->GetText()), "hel|cffffffffX|r");
+  struct Bad {
+    const char* code;
+    const char* message;
+  } bad[] = {{"E:SetText()", "Usage: SetText(\"text\")"},
+             {"E:SetMaxBytes(-1)", "Usage: SetMaxBytes(max)"},
+             {"E:SetMaxLetters()", "Usage: SetMaxLetters(max)"},
+             {"E:AddHistoryLine()", "Usage: AddHistoryLine(\"text\")"},
+             {"E:SetTextInsets(1, 2, 3)", "Usage: SetTextInsets(l, r, t, b)"},
+             {"E.GetText()", "Attempt to find 'this' in non-table object"}};
+  for (const Bad& b : bad) {
+    Run("errors = {}");
+    EXPECT_FALSE(Run(b.code));
+    Run("e = errors[1] or ''");
+    EXPECT_NE(Global("e").find(b.message), std::string::npos) << b.code << " -> " << Global("e");
+  }
+  EXPECT_EQ(std::string(Edit("E")->GetText()), "hel|cffffffffX|r");
+  EXPECT_TRUE(Run("E:HighlightText(-5, 0/0) E:SetMaxLetters(0/0) E:ClearFocus() E:SetFocus()"));
+}
+
+}  // namespace
