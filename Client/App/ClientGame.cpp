@@ -11,6 +11,7 @@
 #include "ConsoleVar.h"
 #include "ConsoleWindow.h"
 #include "DBCacheInstances.h"
+#include "DBClient.h"
 #include "ErrorDisplay.h"
 #include "Evt/EvtApi.h"
 #include "FrameScript.h"
@@ -96,7 +97,7 @@ const CLIENTSTEP s_initializeGame[] = {
     {"SysMsgInitialize", SysMsgInitialize},
     {"ErrorDisplayInitialize", ErrorDisplayInitialize},
     {"ClientRegisterCommands", ClientRegisterCommands},
-    {"ClientDBInitialize", nullptr},
+    {"ClientDBInitialize", ClientDBInitialize},
     {"LoadingScreenInitialize", LoadingScreenInitialize},
     {"SoundInterfaceInitialize", SoundInterfaceInitialize},
     {"FrameScript_Initialize", ScriptStart},
@@ -137,7 +138,7 @@ const CLIENTSTEP s_destroyGame[] = {
     {"LoadingScreenDestroy", LoadingScreenDestroy},
     {"ErrorDisplayDestroy", ErrorDisplayDestroy},
     {"ClientUnregisterCommands", ClientUnregisterCommands},
-    {"ClientDBShutdown", nullptr},
+    {"ClientDBShutdown", ClientDBShutdown},
     {"SysMsgDestroy", SysMsgDestroy},
 };
 
