@@ -11,7 +11,6 @@
 #include "ConsoleVar.h"
 #include "ConsoleWindow.h"
 #include "DBCacheInstances.h"
-#include "DBClient.h"
 #include "ErrorDisplay.h"
 #include "Evt/EvtApi.h"
 #include "FrameScript.h"
@@ -97,7 +96,7 @@ const CLIENTSTEP s_initializeGame[] = {
     {"SysMsgInitialize", SysMsgInitialize},
     {"ErrorDisplayInitialize", ErrorDisplayInitialize},
     {"ClientRegisterCommands", ClientRegisterCommands},
-    {"ClientDBInitialize", ClientDBInitialize},
+    {"ClientDBInitialize", nullptr},
     {"LoadingScreenInitialize", LoadingScreenInitialize},
     {"SoundInterfaceInitialize", SoundInterfaceInitialize},
     {"FrameScript_Initialize", ScriptStart},
@@ -138,7 +137,7 @@ const CLIENTSTEP s_destroyGame[] = {
     {"LoadingScreenDestroy", LoadingScreenDestroy},
     {"ErrorDisplayDestroy", ErrorDisplayDestroy},
     {"ClientUnregisterCommands", ClientUnregisterCommands},
-    {"ClientDBShutdown", ClientDBShutdown},
+    {"ClientDBShutdown", nullptr},
     {"SysMsgDestroy", SysMsgDestroy},
 };
 
