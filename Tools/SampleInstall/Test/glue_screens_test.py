@@ -236,7 +236,8 @@ def whole_path(s):
     with open(dump, "wb") as f:
         subprocess.run(["xwd", "-root", "-silent"], stdout=f, timeout=20)
     whole = screen_image.read_xwd(dump)
-    window = whole.crop(0, 0, 640, 480)
+    geometry = dict(line.split("=", 1) for line in xdotool("getwindowgeometry", "--shell", s.window).split())
+    window = whole.crop(int(geometry["X"]), int(geometry["Y"]), int(geometry["WIDTH"]), int(geometry["HEIGHT"]))
     screen_image.write_png(window, os.path.join(s.root, "login-xwd.png"))
     drawn(window, LOGIN_BUTTON, "red", "the xwd picture's login button")
 
