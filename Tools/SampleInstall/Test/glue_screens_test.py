@@ -15,7 +15,9 @@ client still running at the end is killed and the case fails.
 
 Cases: the whole path (terms, login, realm list, character list, Enter World, the
 console's "quit"); a wrong password; the login server closing the link in the
-middle of the login; the server killed before the login.
+middle of the login; the server killed before the login; a cut realm list; a
+character list one byte short. Each failure shows the OKAY dialog with a text of
+its own, and the client goes on until "quit".
 """
 import glob
 import os
@@ -278,15 +280,7 @@ def whole_path(s):
 def failed_login(s, password, expected_log, name):
     log_in(s, password)
     check(s.logged(expected_log), "%s: connection.log lacks \"%s\"" % (name, expected_log))
-    time.sleep(1.0)
-    image = s.screenshot(name)
-    if image:
-        drawn(image, STATUS_PANEL, "panel", "%s: the OKAY dialog" % name)
-        check(text_pixels(image, STATUS_PANEL) > 100, "%s: the dialog shows no text" % name)
-        dialog_texts[name] = rect(image, *STATUS_PANEL).rows
-    check(s.client.poll() is None, "%s: the client ended" % name)
-    s.keys("Return")
-    s.quit()
+    failure_dialog(s, name)
 
 
 def wrong_password(s):
@@ -305,7 +299,35 @@ def server_killed(s):
     failed_login(s, PASSWORD, "LOGIN_STATE_FAILED result: LOGIN_SERVER_DOWN", "serverkilled")
 
 
-CASES = [("world", whole_path), ("world", wrong_password), ("drop_login", link_closed), ("world", server_killed)]
+def failure_dialog(s, name):
+    time.sleep(1.0)
+    image = s.screenshot(name)
+    if image:
+        drawn(image, STATUS_PANEL, "panel", "%s: the OKAY dialog" % name)
+        check(text_pixels(image, STATUS_PANEL) > 100, "%s: the dialog shows no text" % name)
+        dialog_texts[name] = rect(image, *STATUS_PANEL).rows
+    check(s.client.poll() is None, "%s: the client ended" % name)
+    s.keys("Return")
+    s.quit()
+
+
+def cut_realm_list(s):
+    log_in(s, PASSWORD)
+    check(s.logged("COP_GET_REALMS code=REALM_LIST_FAILED result=FALSE"), "the cut realm list was not refused")
+    failure_dialog(s, "cutrealms")
+
+
+def short_character_list(s):
+    log_in(s, PASSWORD)
+    check(s.server_said("realm list:"), "the server sent no realm list")
+    time.sleep(1.5)
+    s.keys("Return")  # the first realm
+    check(s.server_said("character list:"), "the server did not answer the character list")
+    failure_dialog(s, "shortenum")
+
+
+CASES = [("world", whole_path), ("world", wrong_password), ("drop_login", link_closed), ("world", server_killed),
+         ("cut_realms", cut_realm_list), ("short_enum", short_character_list)]
 
 
 def main():
