@@ -109,6 +109,20 @@ int32_t OsImeIsActive();
 int32_t OsImeGetCandidateList(char* buffer, uint32_t size);
 int32_t OsImeGetCursorPosition();
 void OsImeCancelComposition();
+// Switches the input method on for text entry (a focused edit box) or off.
+void OsImeEnable(int32_t enable);
+// The composition's target clause and cursor, as letter counts from its start; 0
+// (nothing written) when there is no composition.
+int32_t OsImeGetCompositionInfo(int32_t* clauseStart, int32_t* clauseEnd, int32_t* cursor);
+// One candidate of the input method: a zero-terminated text.
+struct OsIMECandidate {
+  char text[1024];
+};
+// Candidate list index: the first candidate of the page, the page size, the number
+// of candidates and the selected one, and up to capacity candidates of the page; 0
+// (nothing written) when there is no such list.
+int32_t OsImeGetCandidates(uint32_t index, uint32_t* first, uint32_t* pageSize, uint32_t* count, uint32_t* selection,
+                           OsIMECandidate* candidates, uint32_t capacity);
 
 // Joysticks: none on this platform. Open answers -1 (no joystick), the queries 0.
 int32_t OsJoystickOpen();

@@ -137,6 +137,8 @@ public:
   bool OnMouseUp(const CMouseEvent& e) override;
   // The input method's events: word 0 the type, word 2 the flags or the index.
   bool OnIMEEvent(const uint32_t (&words)[4]);
+  // The composition's target clause and cursor from the input method.
+  void UpdateIMEComposition();
   void InsertChar(uint32_t code);
   void CopyToClipboard();
   void PasteFromClipboard();

@@ -53,11 +53,24 @@ void CSimpleEditBox::ClearFocus() {
 void CSimpleEditBox::OnFocusChange(bool gained) {
   m_dirtyFlags |= DIRTY_CURSOR;
   if (gained) {
+    OsImeEnable(1);
     RunEditHandler(EDIT_ONFOCUSGAINED);
   } else {
     m_imeInputMode = 0;
+    OsImeEnable(0);
     RunEditHandler(EDIT_ONFOCUSLOST);
   }
+}
+
+void CSimpleEditBox::UpdateIMEComposition() {
+  int32_t start = 0, end = 0, cursor = 0;
+  if (!OsImeGetCompositionInfo(&start, &end, &cursor)) return;
+  // The composition is the highlight: its left end is the composition's start.
+  int32_t left = m_highlightLeft;
+  m_imeCompositionStart = left + AdvancePosition(left, start, false);
+  m_imeCompositionEnd = left + AdvancePosition(left, end, false);
+  m_cursorPos = left + AdvancePosition(left, cursor, false);
+  m_dirtyFlags |= DIRTY_HIGHLIGHT | DIRTY_CURSOR;
 }
 
 bool CSimpleEditBox::TakeFocusForInput() {
@@ -329,6 +342,7 @@ bool CSimpleEditBox::OnIMEEvent(const uint32_t (&words)[4]) {
         text[sizeof(text) - 1] = 0;
         Insert(text, false, true);
       }
+      if (words[2] & 0x1) UpdateIMEComposition();
       break;
     case 6: m_imeInputMode = 0; break;
     default: break;

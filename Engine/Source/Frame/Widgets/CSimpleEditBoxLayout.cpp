@@ -22,7 +22,7 @@ CImVector Colour(uint32_t argb) {
 
 void CSimpleEditBox::CreateRegions() {
   m_fontString = new CSimpleFontString(this, DRAWLAYER_ARTWORK, true);
-  m_fontString->SetJustifyH(0);
+  m_fontString->SetJustifyH(1);  // LEFT
   for (CSimpleTexture*& texture : m_highlight) {
     texture = new CSimpleTexture(this, DRAWLAYER_ARTWORK, false);
     texture->SetColorTexture(Colour(m_highlightColor));
@@ -48,7 +48,7 @@ void CSimpleEditBox::SetMultiLine(bool on) {
     // A single-line box keeps the line-break escape from breaking its text.
     flags = on ? flags & ~CSimpleFontString::FLAG_NO_NEWLINES : flags | CSimpleFontString::FLAG_NO_NEWLINES;
     m_fontString->SetFlags(flags);
-    m_fontString->SetJustifyV(on ? 0 : 1);
+    m_fontString->SetJustifyV(on ? 8 : 16);  // TOP or MIDDLE
   }
   LayoutText();
 }

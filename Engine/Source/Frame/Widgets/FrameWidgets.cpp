@@ -5,6 +5,7 @@
 #include "CSimpleColorSelect.h"
 #include "CSimpleEditBox.h"
 #include "CSimpleFrame.h"
+#include "CSimpleHTML.h"
 #include "CSimpleMessageFrame.h"
 #include "CSimpleMessageScrollFrame.h"
 #include "CSimpleModel.h"
@@ -33,6 +34,7 @@ void RegisterFactories() {
   FrameXMLRegisterFactory("ScrollFrame", Create<CSimpleScrollFrame>);
   FrameXMLRegisterFactory("ScrollingMessageFrame", CreateScrollingMessageFrame);
   FrameXMLRegisterFactory("Slider", Create<CSimpleSlider>);
+  FrameXMLRegisterFactory("SimpleHTML", Create<CSimpleHTML>);
   FrameXMLRegisterFactory("StatusBar", Create<CSimpleStatusBar>);
   FrameXMLRegisterFactory("ColorSelect", Create<CSimpleColorSelect>);
   FrameXMLRegisterFactory("MovieFrame", Create<CSimpleMovieFrame>);
@@ -47,6 +49,7 @@ void RegisterClasses() {
   CSimpleScrollFrame::RegisterScriptMethods();
   CSimpleMessageScrollFrame::RegisterScriptMethods();
   CSimpleSlider::RegisterScriptMethods();
+  CSimpleHTML::RegisterScriptMethods();
   CSimpleStatusBar::RegisterScriptMethods();
   CSimpleColorSelect::RegisterScriptMethods();
   CSimpleMovieFrame::RegisterScriptMethods();
@@ -61,6 +64,7 @@ void UnregisterClasses() {
   CSimpleScrollFrame::UnregisterScriptMethods();
   CSimpleMessageScrollFrame::UnregisterScriptMethods();
   CSimpleSlider::UnregisterScriptMethods();
+  CSimpleHTML::UnregisterScriptMethods();
   CSimpleStatusBar::UnregisterScriptMethods();
   CSimpleColorSelect::UnregisterScriptMethods();
   CSimpleMovieFrame::UnregisterScriptMethods();

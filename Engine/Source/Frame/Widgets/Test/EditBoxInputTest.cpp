@@ -147,6 +147,30 @@ TEST_F(EditBoxInput, Clipboard) {
   EXPECT_EQ(s_clipboard, "");
 }
 
+TEST_F(EditBoxInput, InputMethodEvents) {
+  Load(Box("E") + Box("P", "password='true' autoFocus='false'"));
+  CSimpleEditBox* box = Edit("E");
+  uint32_t start[4] = {1, 0, 0, 0};
+  EXPECT_TRUE(box->OnIMEEvent(start));
+  EXPECT_TRUE(box->m_imeInputMode);
+  // A character during a composition is inserted as typed.
+  Char('x');
+  EXPECT_EQ(std::string(box->GetText()), "x");
+  uint32_t changed[4] = {2, 0, 0x7, 0};  // the platform has no strings: nothing inserted
+  EXPECT_TRUE(box->OnIMEEvent(changed));
+  EXPECT_EQ(std::string(box->GetText()), "x");
+  uint32_t end[4] = {6, 0, 0, 0};
+  box->OnIMEEvent(end);
+  EXPECT_FALSE(box->m_imeInputMode);
+  box->OnIMEEvent(start);
+  box->ClearFocus();
+  EXPECT_FALSE(box->m_imeInputMode);  // losing the focus ends the composition
+  CSimpleEditBox* password = Edit("P");
+  password->SetFocus();
+  EXPECT_TRUE(password->OnIMEEvent(start));  // taken and ignored
+  EXPECT_FALSE(password->m_imeInputMode);
+}
+
 TEST_F(EditBoxInput, ScriptMethods) {
   Load(Box("E"));
   EXPECT_TRUE(Run("E:SetText('hello') t = E:GetText() E:HighlightText(3, 1) E:Insert('|cffffffffX|r')"));

@@ -4,6 +4,7 @@
 
 #include "CSimpleButton.h"
 #include "CSimpleCheckbox.h"
+#include "CSimpleFontString.h"
 #include "CSimpleSlider.h"
 #include "CSimpleStatusBar.h"
 #include "CSimpleTexture.h"
@@ -64,6 +65,32 @@ TEST_F(WidgetRegions, ButtonStateTextures) {
   EXPECT_TRUE(normal->m_shown);
   Run("B:Enable() B:SetPushedTexture()");
   EXPECT_EQ(b->m_stateTextures[BUTTONSTATE_PUSHED], nullptr);
+}
+
+TEST_F(WidgetRegions, ButtonTexts) {
+  const char* font = "font='" WIDGET_TEST_FONT "'><FontHeight><AbsValue val='12'/></FontHeight>";
+  Load(Placed("Button", "B", "text='OKAY'", 100, 50,
+              std::string("<NormalText ") + font + "</NormalText><HighlightText " + font +
+                  "</HighlightText><DisabledText " + font + "</DisabledText>"));
+  auto* b = static_cast<CSimpleButton*>(Find("B"));
+  ASSERT_TRUE(b->m_normalText && b->m_highlightText && b->m_disabledText);
+  Run("t = B:GetText() w = B:GetTextWidth()");
+  EXPECT_EQ(Global("t"), "OKAY");
+  EXPECT_NE(Global("w"), "0");
+  EXPECT_TRUE(b->m_normalText->m_shown);
+  EXPECT_FALSE(b->m_highlightText->m_shown);
+  // The pointer over the button shows the highlight text; a press moves it by the offset.
+  Move(150, 125);
+  EXPECT_TRUE(b->m_highlightText->m_shown);
+  EXPECT_FALSE(b->m_normalText->m_shown);
+  Button(true, 1, 1);
+  EXPECT_FLOAT_EQ(b->m_highlightText->m_textOffset.x, 0.001f);
+  Button(false, 1, 0);
+  EXPECT_FLOAT_EQ(b->m_highlightText->m_textOffset.x, 0.0f);
+  Move(400, 400);
+  Run("B:Disable()");
+  EXPECT_TRUE(b->m_disabledText->m_shown);
+  EXPECT_FALSE(b->m_normalText->m_shown);
 }
 
 TEST_F(WidgetRegions, CheckTexturesFollowTheState) {

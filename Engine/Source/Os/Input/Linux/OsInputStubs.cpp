@@ -15,6 +15,15 @@ int32_t OsImeGetCursorPosition() { return 0; }
 
 void OsImeCancelComposition() {}
 
+void OsImeEnable(int32_t enable) {}
+
+int32_t OsImeGetCompositionInfo(int32_t* clauseStart, int32_t* clauseEnd, int32_t* cursor) { return 0; }
+
+int32_t OsImeGetCandidates(uint32_t index, uint32_t* first, uint32_t* pageSize, uint32_t* count, uint32_t* selection,
+                           OsIMECandidate* candidates, uint32_t capacity) {
+  return 0;
+}
+
 int32_t OsJoystickOpen() { return -1; }
 
 void OsJoystickClose(int32_t joystick) {}

@@ -439,6 +439,14 @@ TEST(OsInputStubs, NoInputMethodsNoJoystick) {
   EXPECT_EQ(OsImeGetCandidateList(buffer, sizeof(buffer)), 0);
   EXPECT_EQ(OsImeGetCursorPosition(), 0);
   OsImeCancelComposition();
+  OsImeEnable(1);
+  int32_t start = 7, end = 7, cursor = 7;
+  EXPECT_EQ(OsImeGetCompositionInfo(&start, &end, &cursor), 0);
+  EXPECT_EQ(start + end + cursor, 21);
+  uint32_t first = 0, page = 0, count = 0, selection = 0;
+  OsIMECandidate candidate = {{'q', 0}};
+  EXPECT_EQ(OsImeGetCandidates(0, &first, &page, &count, &selection, &candidate, 1), 0);
+  EXPECT_EQ(candidate.text[0], 'q');
   int32_t joystick = OsJoystickOpen();
   EXPECT_EQ(joystick, -1);
   EXPECT_EQ(OsJoystickGetButtons(joystick), 0u);

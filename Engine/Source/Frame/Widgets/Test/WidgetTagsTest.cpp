@@ -1,0 +1,119 @@
+// Every widget tag makes its class from XML (in any letter case), and every class
+// finds its own methods first, then those of its bases.
+#include <string>
+#include <vector>
+
+#include "CSimpleFrame.h"
+#include "WidgetTestSupport.h"
+
+namespace {
+
+class WidgetTags : public WidgetTest {};
+
+TEST_F(WidgetTags, EveryTagMakesItsClass) {
+  const struct {
+    const char* tag;
+    const char* className;
+  } tags[] = {{"button", "Button"},
+              {"CHECKBUTTON", "CheckButton"},
+              {"EditBox", "EditBox"},
+              {"Frame", "Frame"},
+              {"MessageFrame", "MessageFrame"},
+              {"Model", "Model"},
+              {"ScrollFrame", "ScrollFrame"},
+              {"ScrollingMessageFrame", "ScrollingMessageFrame"},
+              {"Slider", "Slider"},
+              {"SimpleHTML", "SimpleHTML"},
+              {"StatusBar", "StatusBar"},
+              {"ColorSelect", "ColorSelect"},
+              {"MovieFrame", "MovieFrame"}};
+  std::string body;
+  int n = 0;
+  for (const auto& t : tags) body += std::string("<") + t.tag + " name='T" + std::to_string(n++) + "'/>";
+  Load(body);
+  n = 0;
+  for (const auto& t : tags) {
+    std::string name = "T" + std::to_string(n++);
+    CSimpleFrame* frame = Find(name.c_str());
+    ASSERT_TRUE(frame) << t.tag;
+    EXPECT_STREQ(frame->GetScriptClass()->name, t.className);
+  }
+  EXPECT_EQ(Messages(), "");
+}
+
+TEST_F(WidgetTags, MethodTablesHaveTheirRows) {
+  const struct {
+    const char* tag;
+    std::vector<const char*> methods;
+  } tables[] = {
+      {"Button",
+       {"Enable",
+        "Disable",
+        "IsEnabled",
+        "GetButtonState",
+        "SetButtonState",
+        "SetText",
+        "SetTextColor",
+        "SetDisabledTextColor",
+        "SetHighlightTextColor",
+        "SetNormalTexture",
+        "SetPushedTexture",
+        "SetDisabledTexture",
+        "SetHighlightTexture",
+        "GetText",
+        "GetTextWidth",
+        "GetTextHeight",
+        "RegisterForClicks",
+        "Click",
+        "LockHighlight",
+        "UnlockHighlight"}},
+      {"CheckButton", {"SetChecked", "GetChecked", "SetCheckedTexture", "SetDisabledCheckedTexture"}},
+      {"EditBox",
+       {"Insert", "SetText", "GetText", "HighlightText", "SetTextColor", "AddHistoryLine", "SetTextInsets", "SetFocus",
+        "ClearFocus", "SetMaxLetters", "SetMaxBytes"}},
+      {"SimpleHTML", {"SetText", "SetTextColor"}},
+      {"MessageFrame", {"AddMessage"}},
+      {"ScrollingMessageFrame",
+       {"AddMessage", "ScrollUp", "ScrollDown", "PageUp", "PageDown", "ScrollToTop", "ScrollToBottom",
+        "SetScrollFromBottom", "AtBottom", "UpdateColorByID", "GetFontHeight", "SetFontHeight", "GetNumMessages",
+        "GetNumLinesDisplayed", "GetCurrentScroll", "GetCurrentLine"}},
+      {"Model",
+       {"SetModel", "ClearModel", "SetPosition", "SetFacing", "SetScale", "SetSequence", "SetSequenceTime", "SetAlpha",
+        "SetCamera", "SetLight", "GetPosition", "GetFacing", "GetScale", "AdvanceTime", "ReplaceIconTexture",
+        "SetFogColor", "SetFogNear", "SetFogFar", "ClearFog"}},
+      {"ScrollFrame",
+       {"SetHorizontalScroll", "SetVerticalScroll", "GetHorizontalScroll", "GetVerticalScroll",
+        "GetHorizontalScrollRange", "GetVerticalScrollRange", "UpdateScrollChildRect"}},
+      {"Slider", {"SetMinMaxValues", "GetMinMaxValues", "SetValue", "GetValue", "SetValueStep", "GetValueStep"}},
+      {"StatusBar", {"SetMinMaxValues", "GetMinMaxValues", "SetValue", "GetValue", "SetStatusBarColor"}},
+      {"ColorSelect", {"SetColorHSV", "GetColorHSV", "SetColorRGB", "GetColorRGB"}},
+      {"MovieFrame", {"StopMovie"}},
+  };
+  const size_t rows[] = {20, 4, 11, 2, 1, 16, 19, 7, 6, 5, 4, 1};
+  std::string body;
+  int n = 0;
+  for (const auto& t : tables) body += std::string("<") + t.tag + " name='M" + std::to_string(n++) + "'/>";
+  Load(body);
+  n = 0;
+  for (const auto& t : tables) {
+    EXPECT_EQ(t.methods.size(), rows[n]) << t.tag;
+    std::string name = "M" + std::to_string(n++);
+    for (const char* method : t.methods) {
+      Run("ok = type(" + name + "." + method + ") == 'function' and 1 or 0");
+      EXPECT_EQ(Global("ok"), "1") << t.tag << ":" << method;
+    }
+    // The frame's methods are found after the class's own.
+    Run("ok = type(" + name + ".GetName) == 'function' and 1 or 0");
+    EXPECT_EQ(Global("ok"), "1") << t.tag;
+  }
+  // A check button has the button's methods too; a frame has none of the widgets'.
+  Load("<CheckButton name='CB'/><Frame name='PF'/>");
+  EXPECT_TRUE(Run("CB:Enable() CB:SetChecked(1)"));
+  Run("ok = PF.SetValue == nil and 1 or 0");
+  EXPECT_EQ(Global("ok"), "1");
+  // A method of another class on the wrong object is a script error.
+  Run("errors = {}");
+  EXPECT_FALSE(Run("M0.SetValue(M0, 1)"));
+}
+
+}  // namespace
