@@ -130,6 +130,8 @@ class Session:
             xdotool("windowfocus", "--sync", self.window)
             # The pointer away from the window, so no button is lit by it.
             xdotool("mousemove", "1270", "1010")
+            # The console shows over the first frames of the start-up and then closes.
+            time.sleep(2.0)
         self.shots = 0
 
     def read_line(self):
@@ -248,28 +250,29 @@ def whole_path(s):
     s.type(PASSWORD)
     s.keys("Return")
     check(s.logged("KRESK: state: LOGIN_STATE_AUTHENTICATED"), "no LOGIN_STATE_AUTHENTICATED in connection.log")
-    check(s.server_said("realm list:"), "the server sent no realm list")
     # A first login has no realm: the character list opens the realm list.
-    time.sleep(1.0)
+    check(s.logged("Completed: COP_GET_REALMS code=REALM_LIST_SUCCESS result=TRUE"), "no realm list arrived")
+    time.sleep(0.5)
     image = s.screenshot("realmlist")
     if image:
         drawn(image, REALM_PANEL, "panel", "the realm list")
     s.keys("Return")  # the first realm
     check(s.server_said("character list:"), "the server did not answer the character list")
-    time.sleep(1.0)
+    check(s.logged("Completed: COP_GET_CHARACTERS code=37 result=TRUE"), "no character list arrived")
+    time.sleep(0.5)
     image = s.screenshot("charselect")
     if image:
         drawn(image, SCREEN, "red", "the character list screen")
         drawn(image, ENTER_WORLD, "red", "the Enter World button")
         drawn(image, FIRST_CHARACTER, "red", "the first character's button")
     s.keys("Return")  # Enter World
-    time.sleep(2.0)
+    check(wait_for(lambda: "The world cannot be entered yet" in open(os.path.join(s.root, "client.out")).read(),
+                   STEP_TIMEOUT), "the shell's reason was not given")
+    time.sleep(0.5)
     image = s.screenshot("enterworld")
     if image:
         drawn(image, STATUS_PANEL, "panel", "the dialog with the shell's text")
         check(text_pixels(image, STATUS_PANEL) > 100, "the dialog after Enter World shows no text")
-    out = open(os.path.join(s.root, "client.out")).read()
-    check("The world cannot be entered yet" in out, "the shell's reason was not given")
     s.keys("Return")  # the dialog's OK
     s.quit()
     server_log = open(s.server_log).read()
@@ -300,7 +303,7 @@ def server_killed(s):
 
 
 def failure_dialog(s, name):
-    time.sleep(1.0)
+    time.sleep(0.5)
     image = s.screenshot(name)
     if image:
         drawn(image, STATUS_PANEL, "panel", "%s: the OKAY dialog" % name)
@@ -319,10 +322,10 @@ def cut_realm_list(s):
 
 def short_character_list(s):
     log_in(s, PASSWORD)
-    check(s.server_said("realm list:"), "the server sent no realm list")
-    time.sleep(1.5)
+    check(s.logged("Completed: COP_GET_REALMS code=REALM_LIST_SUCCESS result=TRUE"), "no realm list arrived")
+    time.sleep(0.5)
     s.keys("Return")  # the first realm
-    check(s.server_said("character list:"), "the server did not answer the character list")
+    check(s.logged("Completed: COP_GET_CHARACTERS code=38 result=FALSE"), "the short character list was not refused")
     failure_dialog(s, "shortenum")
 
 
