@@ -16,7 +16,7 @@ client still running at the end is killed and the case fails.
 Cases: the whole path (terms, login, realm list, character list, Enter World, the
 console's "quit"); a wrong password; the login server closing the link in the
 middle of the login; the server killed before the login; a cut realm list; a
-character list one byte short. Each failure shows the OKAY dialog with a text of
+character list one byte short; a deletion, asked first. Each failure shows the OKAY dialog with a text of
 its own, and the client goes on until "quit".
 """
 import glob
@@ -329,8 +329,41 @@ def short_character_list(s):
     failure_dialog(s, "shortenum")
 
 
+def click(s, area):
+    """A left click at the centre of a layout rectangle of the 640 x 480 window."""
+    x, y, w, h = area
+    scale = 480 / 768.0
+    xdotool("mousemove", "--window", s.window, str(int((x + w / 2) * scale)), str(int((y + h / 2) * scale)),
+            "click", "1")
+    time.sleep(0.5)
+    xdotool("mousemove", "1270", "1010")
+
+
+DELETE_BUTTON = (1024 - 24 - 160, 768 - 40 - 32, 160, 32)
+DELETE_CONFIRM = (512 - 220 + 40, 384 + 75 - 16 - 32, 160, 32)
+
+
+def delete_character(s):
+    log_in(s, PASSWORD)
+    check(s.logged("Completed: COP_GET_REALMS code=REALM_LIST_SUCCESS result=TRUE"), "no realm list arrived")
+    time.sleep(0.5)
+    s.keys("Return")  # the first realm
+    check(s.logged("Completed: COP_GET_CHARACTERS code=37 result=TRUE"), "no character list arrived")
+    time.sleep(0.5)
+    click(s, DELETE_BUTTON)
+    # Only asked: nothing is deleted before the panel's own button.
+    image = s.screenshot("deleteconfirm")
+    if image:
+        drawn(image, STATUS_PANEL, "panel", "the deletion's question")
+    check("character delete" not in open(s.server_log).read(), "a character was deleted without asking")
+    click(s, DELETE_CONFIRM)
+    check(s.server_said("character delete 0x100000001: ok"), "the first character was not deleted")
+    check(s.server_said("character list: 1 characters"), "the list was not fetched again after the deletion")
+    s.quit()
+
+
 CASES = [("world", whole_path), ("world", wrong_password), ("drop_login", link_closed), ("world", server_killed),
-         ("cut_realms", cut_realm_list), ("short_enum", short_character_list)]
+         ("cut_realms", cut_realm_list), ("short_enum", short_character_list), ("world", delete_character)]
 
 
 def main():

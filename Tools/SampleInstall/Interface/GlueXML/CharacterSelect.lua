@@ -118,7 +118,25 @@ function CharacterSelect_EnterWorld()
   end
 end
 
+-- Deleting cannot be undone: the button only asks, the panel's own button deletes.
 function CharacterSelect_Delete()
+  if CharacterSelect.selected > 0 then
+    local name = GetCharacterInfo(CharacterSelect.selected)
+    CharSelectDeleteText:SetText(string.format(DELETE_CHARACTER_CONFIRM, name or ""))
+    CharSelectDeleteConfirm:Show()
+  end
+end
+
+function CharacterSelect_DeleteKeyDown()
+  if arg1 == "ESCAPE" then
+    CharSelectDeleteConfirm:Hide()
+  elseif arg1 == "PRINTSCREEN" then
+    Screenshot()
+  end
+end
+
+function CharacterSelect_DeleteConfirmed()
+  CharSelectDeleteConfirm:Hide()
   if CharacterSelect.selected > 0 then
     DeleteCharacter(CharacterSelect.selected)
   end
