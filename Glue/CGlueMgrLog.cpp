@@ -102,13 +102,18 @@ void CGlueMgr::ConnectionLogPrintf(const char* format, ...) {
 
 void GlueFlushConsoleStrings() {
   s_consoleLock.Enter();
+  bool echoed = false;
   while (ConsoleString* node = s_consoleStrings.Head()) {
     ConsoleWrite(node->text, DEFAULT_COLOR);
     s_consoleStrings.UnlinkNode(node);
     node->~ConsoleString();
     SMemFree(node, __FILE__, __LINE__, 0);
+    echoed = true;
   }
   s_consoleLock.Leave();
+  // The log buffers its lines: the ones just echoed reach the file now, so that the
+  // log can be read while the program runs (and keeps them if it dies).
+  if (echoed) SLogFlush(NetConnectionLog());
 }
 
 void GlueFreeConsoleStrings() {

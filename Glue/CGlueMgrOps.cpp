@@ -253,6 +253,9 @@ void CGlueMgr::LoginResponse(uint32_t state, uint32_t result, const char* text) 
   GlueLoginStateName(int32_t(state), stateName, sizeof(stateName));
   GlueLoginResultName(int32_t(result), resultName, sizeof(resultName));
   ConnectionLogPrintf("KRESK: state: %s result: %s %s", stateName, resultName, text ? text : "");
+  // A login's first failure is the one to show: the disconnect that follows it
+  // reports a second, general one, and both often arrive before the next idle.
+  if (g_glue.loginState == LOGIN_STATE_FAILED) return;
   if (state == LOGIN_STATE_AUTHENTICATED) g_glue.loginAuthenticated = 1;
   g_glue.loginState = int32_t(state);
   g_glue.loginResult = int32_t(result);

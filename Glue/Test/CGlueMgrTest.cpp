@@ -128,12 +128,26 @@ TEST_F(GlueMgrTest, LoginDialogFollowsTheShownPair) {
     EXPECT_EQ(Events(), s.events) << s.state;
   }
   EXPECT_EQ(CGlueMgr::GetPendingOp(), GLUEOP_NONE);  // the failure ended the login
-  // A patch is not built: the login ends with its text.
+  // A patch is not built: the (next) login ends with its text.
+  g_glue.loginState = -1;
   CGlueMgr::SetPendingOp(GLUEOP_LOGIN);
   ClearEvents();
   CGlueMgr::LoginResponse(LOGIN_STATE_PATCH_REQUIRED, 0, nullptr);
   Idle();
   EXPECT_EQ(Events(), "OPEN_STATUS_DIALOG(CANCEL,) OPEN_STATUS_DIALOG(OKAY,A patch is required)");
+  EXPECT_EQ(CGlueMgr::GetPendingOp(), GLUEOP_NONE);
+}
+
+// A server that is down fails the connect, then the disconnect fails the login in
+// general terms; when both arrive before one idle the first reason is shown.
+TEST_F(GlueMgrTest, LoginShowsItsFirstFailure) {
+  CGlueMgr::SetPendingOp(GLUEOP_LOGIN);
+  CGlueMgr::LoginResponse(LOGIN_STATE_FAILED, LOGIN_SERVER_DOWN, nullptr);
+  CGlueMgr::LoginResponse(LOGIN_STATE_DISCONNECTED, 0, nullptr);
+  CGlueMgr::LoginResponse(LOGIN_STATE_FAILED, LOGIN_FAILED, nullptr);
+  ClearEvents();
+  Idle();
+  EXPECT_EQ(Events(), "OPEN_STATUS_DIALOG(OKAY,Server down)");
   EXPECT_EQ(CGlueMgr::GetPendingOp(), GLUEOP_NONE);
 }
 

@@ -1,0 +1,129 @@
+// Frames per second of the login screen against an empty frame loop, on the OpenGL
+// device at 1024 x 768 (Mesa's software renderer under Xvfb), in the same run: the
+// sample's glue interface is loaded by the glue manager, and one frame is the glue
+// idle, the frame root's paint and the present; the reference frame only clears and
+// presents. Run it under cmake/run-with-xvfb.sh with LIBGL_ALWAYS_SOFTWARE=1.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "BenchCompare.h"
+#include "CGlueMgr.h"
+#include "CSimpleTop.h"
+#include "ClientServices/ClientServices.h"
+#include "ConsoleVar.h"
+#include "FrameScript.h"
+#include "FrameWidgets.h"
+#include "FrameXML.h"
+#include "GlueScriptEvents.h"
+#include "Gx/CGxDeviceOpenGL/Test/GlDeviceTestUtil.h"
+#include "Gx/Font/GxuFont.h"
+#include "SFile.h"
+#include "Services/AsyncFileRead/AsyncFileRead.h"
+#include "Services/AsyncFileRead/AsyncFileReadInternal.h"
+#include "Services/Texture/Texture.h"
+#include "TestConsole.h"
+
+namespace {
+
+constexpr int kWidth = 1024, kHeight = 768;
+
+// The sample's interface and font files as loose files of a temporary installation.
+bool PrepareFiles() {
+  namespace fs = std::filesystem;
+  const std::string& install = ConsoleTestInstallPath();
+  std::error_code error;
+  for (const char* archive : {"interface", "fonts"}) {
+    fs::copy(fs::path(KEL_SAMPLE_STAGE) / archive, install,
+             fs::copy_options::recursive | fs::copy_options::overwrite_existing, error);
+    if (error) {
+      std::fprintf(stderr, "GlueBench: cannot copy the sample's %s files: %s\n", archive, error.message().c_str());
+      return false;
+    }
+  }
+  fs::create_directories(ConsoleTestPrefPath() + "/Logs");
+  if (!SFileSetBaseDir((install + "/").c_str())) return false;
+  SFileSetDataDir("Data");
+  SFileDisableArchiveDiskSearch();
+  SFileEnableFileMap(0);
+  return true;
+}
+
+bool StartGlue() {
+  if (!PrepareFiles() || !gltest::CreateDevice(kWidth, kHeight)) return false;
+  GxSceneSetClearColor(NQuorrel::CImVector(0, 0, 0, 0xFF));
+  AsyncFileReadStart();
+  TextureInitialize();
+  GxuFontInitialize();
+  CVar* readTOS = CVar_Register("readTOS", "terms read", 0, "1", nullptr, 0, false, 0);
+  CVar_Set(readTOS, "1", true, false, false);
+  FrameScript_Initialize();
+  FrameWidgets_Install();
+  FrameXMLRegisterBuiltins();
+  ClientServices_Initialize(nullptr);
+  GlueScriptEventsInitialize();
+  CGlueMgr::Initialize();
+  CGlueMgr::SetScreen("login");
+  AsyncFileReadWaitAll();
+  if (!CSimpleTop::s_instance) return false;
+  // Timing a screen that draws nothing would be no measure: its background must show
+  // (the sample's login background is blue, the clear colour black).
+  GxSceneClear(3);
+  CSimpleTop::PaintFrames(CSimpleTop::s_instance, nullptr, nullptr, 0.0f);
+  gltest::Rgb corner = gltest::Pixel(8, 8);
+  if (corner.b <= corner.r || corner.b < 40) {
+    std::fprintf(stderr, "GlueBench: the login screen was not drawn (%d, %d, %d)\n", corner.r, corner.g, corner.b);
+    return false;
+  }
+  return true;
+}
+
+void StopGlue() {
+  CGlueMgr::Destroy();
+  ClientServices_Destroy();
+  GxuFontDestroy();
+  AsyncFileReadWaitAll();
+  TextureDestroy();
+  AsyncFileReadStop();
+  GxDevDestroy(g_theGxDevicePtr);
+}
+
+// Set up on first use (the benchmarks' main is the shared one) and torn down at exit.
+bool GlueReady(benchmark::State& state) {
+  static const bool s_ready = [] {
+    bool ready = StartGlue();
+    if (ready) std::atexit(StopGlue);
+    return ready;
+  }();
+  if (!s_ready) state.SkipWithError("the login screen could not be set up (is there a display?)");
+  return s_ready;
+}
+
+void BM_LoginScreenFrame(benchmark::State& state) {
+  if (!GlueReady(state)) return;
+  for (auto _ : state) {
+    CGlueMgr::Idle(nullptr, nullptr);
+    GxSceneClear(3);
+    CSimpleTop::PaintFrames(CSimpleTop::s_instance, nullptr, nullptr, 0.016f);
+    GxScenePresent();
+  }
+  state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_LoginScreenFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_EmptyFrame(benchmark::State& state) {
+  if (!GlueReady(state)) return;
+  for (auto _ : state) {
+    GxSceneClear(3);
+    GxScenePresent();
+  }
+  state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_EmptyFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+BENCH_COMPARE(BM_LoginScreenFrame, BM_EmptyFrame);
+
+}  // namespace

@@ -1,0 +1,162 @@
+-- The character list of the connected realm. Without a realm (a first login has
+-- none chosen) it opens the realm list instead.
+
+CHARACTER_BUTTONS = 10
+
+function CharacterSelect_OnLoad()
+  this:RegisterEvent("CHARACTER_LIST_UPDATE")
+  this:RegisterEvent("UPDATE_SELECTED_CHARACTER")
+  this:RegisterEvent("SELECT_LAST_CHARACTER")
+  this.selected = 0
+end
+
+-- Connected, the list is asked for on the next frame unless the program hands one
+-- over first (it does so when the world could not be entered, the reason in the
+-- status dialog, which a new request would replace).
+function CharacterSelect_OnShow()
+  CharacterSelect_ShowRealm()
+  CharacterSelect_ClearList()
+  if IsConnectedToServer() then
+    CharacterSelect.fetchList = 1
+  else
+    GetRealmList(1)
+  end
+end
+
+function CharacterSelect_OnUpdate()
+  if CharacterSelect.fetchList then
+    CharacterSelect.fetchList = nil
+    GetCharacterListUpdate()
+  end
+end
+
+function CharacterSelect_ShowRealm()
+  CharSelectRealmName:SetText(GetServerName())
+end
+
+function CharacterSelect_ClearList()
+  for i = 1, CHARACTER_BUTTONS do
+    getglobal("CharSelectCharacterButton" .. i):Hide()
+  end
+  CharSelectEmpty:Hide()
+  CharSelectEnterWorld:Disable()
+  CharSelectDelete:Disable()
+end
+
+function CharacterSelect_OnEvent()
+  if event == "CHARACTER_LIST_UPDATE" then
+    CharacterSelect.fetchList = nil
+    CharacterSelect_UpdateList()
+  elseif event == "UPDATE_SELECTED_CHARACTER" then
+    CharacterSelect_ShowSelection(tonumber(arg1) or 0)
+  elseif event == "SELECT_LAST_CHARACTER" then
+    -- A character was made: the new list ends with it.
+    CharacterSelect.selectLast = 1
+    GetCharacterListUpdate()
+  end
+end
+
+function CharacterSelect_UpdateList()
+  CharacterSelect_ShowRealm()
+  local count = GetNumCharacters()
+  for i = 1, CHARACTER_BUTTONS do
+    local button = getglobal("CharSelectCharacterButton" .. i)
+    if i <= count then
+      local name, race, class, level = GetCharacterInfo(i)
+      button:SetText(name .. "  -  " .. string.format(CHARACTER_LEVEL, level or 0, race or "", class or ""))
+      button:Show()
+    else
+      button:Hide()
+    end
+  end
+  if count == 0 then
+    CharSelectEmpty:Show()
+    CharSelectEnterWorld:Disable()
+    CharSelectDelete:Disable()
+  else
+    CharSelectEmpty:Hide()
+    CharSelectEnterWorld:Enable()
+    CharSelectDelete:Enable()
+    if CharacterSelect.selectLast then
+      CharacterSelect.selectLast = nil
+      SelectCharacter(count)
+    elseif CharacterSelect.selected < 1 or CharacterSelect.selected > count then
+      SelectCharacter(1)
+    end
+  end
+end
+
+function CharacterSelect_ShowSelection(index)
+  CharacterSelect.selected = index
+  for i = 1, CHARACTER_BUTTONS do
+    local button = getglobal("CharSelectCharacterButton" .. i)
+    if i == index then
+      button:LockHighlight()
+    else
+      button:UnlockHighlight()
+    end
+  end
+end
+
+function CharacterSelect_Step(delta)
+  local count = GetNumCharacters()
+  if count == 0 then
+    return
+  end
+  local index = CharacterSelect.selected + delta
+  if index < 1 then
+    index = count
+  elseif index > count then
+    index = 1
+  end
+  SelectCharacter(index)
+end
+
+function CharacterSelect_EnterWorld()
+  if GetNumCharacters() > 0 then
+    EnterWorld()
+  end
+end
+
+-- Deleting cannot be undone: the button only asks, the panel's own button deletes.
+function CharacterSelect_Delete()
+  if CharacterSelect.selected > 0 then
+    local name = GetCharacterInfo(CharacterSelect.selected)
+    CharSelectDeleteText:SetText(string.format(DELETE_CHARACTER_CONFIRM, name or ""))
+    CharSelectDeleteConfirm:Show()
+  end
+end
+
+function CharacterSelect_DeleteKeyDown()
+  if arg1 == "ESCAPE" then
+    CharSelectDeleteConfirm:Hide()
+  elseif arg1 == "PRINTSCREEN" then
+    Screenshot()
+  end
+end
+
+function CharacterSelect_DeleteConfirmed()
+  CharSelectDeleteConfirm:Hide()
+  if CharacterSelect.selected > 0 then
+    DeleteCharacter(CharacterSelect.selected)
+  end
+end
+
+function CharacterSelect_Back()
+  DisconnectFromServer()
+  SetGlueScreen("login")
+end
+
+function CharacterSelect_OnKeyDown()
+  if arg1 == "ENTER" then
+    CharacterSelect_EnterWorld()
+  elseif arg1 == "ESCAPE" then
+    CharacterSelect_Back()
+  elseif arg1 == "UP" then
+    CharacterSelect_Step(-1)
+  elseif arg1 == "DOWN" then
+    CharacterSelect_Step(1)
+  elseif arg1 == "PRINTSCREEN" then
+    Screenshot()
+  end
+end

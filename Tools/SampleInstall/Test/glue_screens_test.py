@@ -1,0 +1,411 @@
+#!/usr/bin/env python3
+"""Drives the client's glue screens on the sample installation, as a player would.
+
+  glue_screens_test.py KelClient SAMPLE TEST_SERVER [--keep DIR]
+
+Runs under an X server (cmake/run-with-xvfb.sh). Each case starts the local test
+server on 127.0.0.1 and the client in a window on the sample (SAMPLE is the folder
+SampleInstall made), with a per-user folder of its own whose realmlist.ktf names
+the server. Keys reach the client through the X test extension (xdotool); the
+pictures are the client's own screenshots (Print Screen, a Targa file in its
+Screenshots folder) and an X window dump (xwd) of the login screen. A picture
+counts as drawn where the pixels inside a frame's rectangle are not the clear
+colour (black) and have the colour of that frame's art. Every wait is bounded; a
+client still running at the end is killed and the case fails.
+
+Cases: the whole path (terms, login, realm list, character list, Enter World, the
+console's "quit"); a wrong password; the login server closing the link in the
+middle of the login; the server killed before the login; a cut realm list; a
+character list one byte short; a deletion, asked first. Each failure shows the OKAY dialog with a text of
+its own, and the client goes on until "quit".
+"""
+import glob
+import os
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import screen_image  # noqa: E402
+
+ACCOUNT, PASSWORD = "alice", "sesame"
+START_TIMEOUT = 30
+STEP_TIMEOUT = 20
+failures = []
+# The failure dialogs' text pixels by case: each failure has its own text.
+dialog_texts = {}
+
+
+def check(condition, message):
+    if not condition:
+        failures.append(message)
+        print("FAIL: " + message, flush=True)
+    return condition
+
+
+def wait_for(predicate, timeout, interval=0.2):
+    deadline = time.monotonic() + timeout
+    while time.monotonic() < deadline:
+        value = predicate()
+        if value:
+            return value
+        time.sleep(interval)
+    return None
+
+
+def xdotool(*args):
+    return subprocess.run(["xdotool"] + list(args), capture_output=True, text=True, timeout=10).stdout
+
+
+# ---- the frames' rectangles, in the interface's 1024 x 768 units (y downwards)
+
+def rect(image, x, y, w, h):
+    """The pixels of a layout rectangle in a screenshot of the 4:3 interface."""
+    scale = image.height / 768.0
+    left = (image.width - 1024 * scale) / 2
+    x0, y0 = int(left + x * scale), int(y * scale)
+    return image.crop(x0, y0, max(1, int(w * scale)), max(1, int(h * scale)))
+
+
+def centred(cx, cy, w, h):
+    # A frame anchored at the screen's centre with an offset (y upwards, as in XML).
+    return (512 + cx - w / 2, 384 - cy - h / 2, w, h)
+
+
+SCREEN = (16, 16, 992, 736)
+LOGIN_BUTTON = centred(0, -60, 160, 32)
+REALM_PANEL = centred(0, 0, 400, 340)
+STATUS_PANEL = centred(0, 0, 440, 150)
+ENTER_WORLD = (512 - 100, 768 - 40 - 40, 200, 40)
+FIRST_CHARACTER = (1024 - 24 - 340, 72, 340, 36)
+
+
+def drawn(image, area, kind, what):
+    """Most pixels of area are not the clear colour and are of the kind's colour."""
+    pixels = [p for row in rect(image, *area).rows for p in row]
+    inset = [p for p in pixels if max(p) > 8]
+    check(len(inset) >= 0.9 * len(pixels), "%s: %d of %d pixels are the clear colour" %
+          (what, len(pixels) - len(inset), len(pixels)))
+    red = sum(p[0] for p in pixels) / len(pixels)
+    blue = sum(p[2] for p in pixels) / len(pixels)
+    kinds = {"blue": blue > red, "red": red > blue + 20, "panel": blue >= red - 40 and max(red, blue) < 120}
+    check(kinds[kind], "%s: the mean colour (red %.0f, blue %.0f) is not %s" % (what, red, blue, kind))
+
+
+def text_pixels(image, area):
+    # Letters are drawn light on the dark panels.
+    return sum(1 for row in rect(image, *area).rows for p in row if min(p) > 150)
+
+
+class Session:
+    """The server and the client of one case."""
+
+    def __init__(self, args, root, mode="world"):
+        self.client_path, self.sample, self.server_path = args
+        self.root = root
+        self.home = os.path.join(root, "home")
+        self.pref = os.path.join(self.home, ".quillmar", os.path.basename(self.client_path))
+        self.server_log = os.path.join(root, "server.log")
+        os.makedirs(os.path.join(self.pref, "KTF"))
+        self.server = subprocess.Popen(
+            [sys.executable, self.server_path, "--mode", mode, "--account", ACCOUNT, "--password", PASSWORD,
+             "--log", self.server_log, "--stop-on-eof"],
+            stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True)
+        ports = self.read_line()
+        self.read_line()
+        with open(os.path.join(self.pref, "KTF", "realmlist.ktf"), "w") as f:
+            f.write("set realmList 127.0.0.1:%s\n" % ports.split()[0])
+        # An empty start-up script: a missing one is reported on the console, which opens.
+        open(os.path.join(self.pref, "KTF", "autoexec.ktf"), "w").close()
+        self.client_out = open(os.path.join(root, "client.out"), "w")
+        self.client = subprocess.Popen(
+            [self.client_path, "-datadir", os.path.join(self.sample, "Game"), "-windowed"],
+            env=dict(os.environ, HOME=self.home, ALSOFT_DRIVERS="null"), stdout=self.client_out,
+            stderr=subprocess.STDOUT)
+        self.window = wait_for(self.find_window, START_TIMEOUT)
+        if check(self.window, "the client's window did not appear"):
+            xdotool("windowfocus", "--sync", self.window)
+            # The pointer away from the window, so no button is lit by it.
+            xdotool("mousemove", "1270", "1010")
+            # The console shows over the first frames of the start-up and then closes.
+            time.sleep(2.0)
+        self.shots = 0
+
+    def read_line(self):
+        line = wait_for(lambda: self.server.stdout.readline(), 20)
+        if not line:
+            raise RuntimeError("the test server did not start")
+        return line
+
+    def find_window(self):
+        if self.client.poll() is not None:
+            return None
+        found = xdotool("search", "--onlyvisible", "--pid", str(self.client.pid)).split()
+        return found[0] if found else None
+
+    def keys(self, *names):
+        xdotool("key", "--delay", "60", *names)
+
+    def type(self, text):
+        xdotool("type", "--delay", "60", text)
+
+    def file(self, *parts):
+        return os.path.join(self.pref, *parts)
+
+    def read(self, *parts):
+        try:
+            with open(self.file(*parts), errors="replace") as f:
+                return f.read()
+        except OSError:
+            return ""
+
+    def server_said(self, text, timeout=STEP_TIMEOUT):
+        return wait_for(lambda: text in (open(self.server_log).read() if os.path.exists(self.server_log) else ""),
+                        timeout)
+
+    def logged(self, text, timeout=STEP_TIMEOUT):
+        return wait_for(lambda: text in self.read("Logs", "connection.log"), timeout)
+
+    def screenshot(self, name, timeout=STEP_TIMEOUT):
+        """Print Screen until the client writes a new picture; it is kept as NAME.png."""
+        def taken():
+            pictures = sorted(glob.glob(self.file("Screenshots", "*.tga")), key=os.path.getmtime)
+            if len(pictures) > self.shots:
+                return pictures[-1]
+            self.keys("Print")
+            return None
+        path = wait_for(taken, timeout, interval=1.0)
+        if not check(path, "no screenshot of the %s" % name):
+            return None
+        self.shots += 1
+        time.sleep(0.3)  # written in one go, but let it land
+        image = screen_image.read_tga(path)
+        screen_image.write_png(image, os.path.join(self.root, name + ".png"))
+        return image
+
+    def quit(self):
+        # The console opens on the key left of 1 and takes the command.
+        self.keys("grave")
+        time.sleep(0.5)
+        self.type("quit")
+        self.keys("Return")
+        try:
+            status = self.client.wait(STEP_TIMEOUT)
+        except subprocess.TimeoutExpired:
+            status = None
+        check(status == 0, "the client's exit status after \"quit\" is %s" % status)
+        return status
+
+    def close(self):
+        if self.client.poll() is None:
+            check(False, "the client was still running; killed")
+            self.client.kill()
+            self.client.wait(10)
+        self.client_out.close()
+        crashes = glob.glob(os.path.join(self.pref, "*-crash.*"))
+        check(not crashes, "crash files %s" % crashes)
+        self.server.stdin.close()
+        try:
+            self.server.wait(10)
+        except subprocess.TimeoutExpired:
+            check(False, "the test server did not end with its input")
+            self.server.kill()
+            self.server.wait(10)
+
+
+def log_in(s, password):
+    # The terms notice first (Return accepts), then the account box has the focus.
+    s.keys("Return")
+    time.sleep(0.5)
+    s.type(ACCOUNT)
+    s.keys("Tab")
+    s.type(password)
+    s.keys("Return")
+
+
+def whole_path(s):
+    image = s.screenshot("terms")
+    if image:
+        drawn(image, SCREEN, "blue", "the login screen under the terms notice")
+    s.keys("Return")
+    time.sleep(0.5)
+    image = s.screenshot("login")
+    if image:
+        drawn(image, SCREEN, "blue", "the login screen")
+        drawn(image, LOGIN_BUTTON, "red", "the login button")
+    dump = os.path.join(s.root, "login.xwd")
+    with open(dump, "wb") as f:
+        subprocess.run(["xwd", "-root", "-silent"], stdout=f, timeout=20)
+    whole = screen_image.read_xwd(dump)
+    geometry = dict(line.split("=", 1) for line in xdotool("getwindowgeometry", "--shell", s.window).split())
+    window = whole.crop(int(geometry["X"]), int(geometry["Y"]), int(geometry["WIDTH"]), int(geometry["HEIGHT"]))
+    screen_image.write_png(window, os.path.join(s.root, "login-xwd.png"))
+    drawn(window, LOGIN_BUTTON, "red", "the xwd picture's login button")
+
+    s.type(ACCOUNT)
+    s.keys("Tab")
+    s.type(PASSWORD)
+    s.keys("Return")
+    check(s.logged("KRESK: state: LOGIN_STATE_AUTHENTICATED"), "no LOGIN_STATE_AUTHENTICATED in connection.log")
+    # A first login has no realm: the character list opens the realm list.
+    check(s.logged("Completed: COP_GET_REALMS code=REALM_LIST_SUCCESS result=TRUE"), "no realm list arrived")
+    time.sleep(0.5)
+    image = s.screenshot("realmlist")
+    if image:
+        drawn(image, REALM_PANEL, "panel", "the realm list")
+    s.keys("Return")  # the first realm
+    check(s.server_said("character list:"), "the server did not answer the character list")
+    check(s.logged("Completed: COP_GET_CHARACTERS code=37 result=TRUE"), "no character list arrived")
+    time.sleep(0.5)
+    image = s.screenshot("charselect")
+    if image:
+        drawn(image, SCREEN, "red", "the character list screen")
+        drawn(image, ENTER_WORLD, "red", "the Enter World button")
+        drawn(image, FIRST_CHARACTER, "red", "the first character's button")
+    s.keys("Return")  # Enter World
+    check(wait_for(lambda: "The world cannot be entered yet" in open(os.path.join(s.root, "client.out")).read(),
+                   STEP_TIMEOUT), "the shell's reason was not given")
+    time.sleep(0.5)
+    image = s.screenshot("enterworld")
+    if image:
+        drawn(image, STATUS_PANEL, "panel", "the dialog with the shell's text")
+        check(text_pixels(image, STATUS_PANEL) > 100, "the dialog after Enter World shows no text")
+    s.keys("Return")  # the dialog's OK
+    s.quit()
+    server_log = open(s.server_log).read()
+    for line in ("login of ALICE: ok", "realm list:", "world session proof for ALICE: ok", "character list:"):
+        check(line in server_log, "the server's log lacks \"%s\"" % line)
+
+
+def failed_login(s, password, expected_log, name):
+    log_in(s, password)
+    check(s.logged(expected_log), "%s: connection.log lacks \"%s\"" % (name, expected_log))
+    failure_dialog(s, name)
+
+
+def wrong_password(s):
+    # The server does not say which of the two was wrong.
+    failed_login(s, "not-" + PASSWORD, "LOGIN_STATE_FAILED result: LOGIN_UNKNOWN_ACCOUNT", "wrongpassword")
+    check(s.server_said("refused: wrong password"), "the server did not refuse the password")
+
+
+def link_closed(s):
+    failed_login(s, PASSWORD, "LOGIN_STATE_DISCONNECTED", "linkclosed")
+
+
+def server_killed(s):
+    s.server.send_signal(signal.SIGKILL)
+    s.server.wait(10)
+    failed_login(s, PASSWORD, "LOGIN_STATE_FAILED result: LOGIN_SERVER_DOWN", "serverkilled")
+
+
+def failure_dialog(s, name):
+    time.sleep(0.5)
+    image = s.screenshot(name)
+    if image:
+        drawn(image, STATUS_PANEL, "panel", "%s: the OKAY dialog" % name)
+        check(text_pixels(image, STATUS_PANEL) > 100, "%s: the dialog shows no text" % name)
+        dialog_texts[name] = rect(image, *STATUS_PANEL).rows
+    check(s.client.poll() is None, "%s: the client ended" % name)
+    s.keys("Return")
+    s.quit()
+
+
+def cut_realm_list(s):
+    log_in(s, PASSWORD)
+    check(s.logged("COP_GET_REALMS code=REALM_LIST_FAILED result=FALSE"), "the cut realm list was not refused")
+    failure_dialog(s, "cutrealms")
+
+
+def short_character_list(s):
+    log_in(s, PASSWORD)
+    check(s.logged("Completed: COP_GET_REALMS code=REALM_LIST_SUCCESS result=TRUE"), "no realm list arrived")
+    time.sleep(0.5)
+    s.keys("Return")  # the first realm
+    check(s.logged("Completed: COP_GET_CHARACTERS code=38 result=FALSE"), "the short character list was not refused")
+    failure_dialog(s, "shortenum")
+
+
+def click(s, area):
+    """A left click at the centre of a layout rectangle of the 640 x 480 window."""
+    x, y, w, h = area
+    scale = 480 / 768.0
+    xdotool("mousemove", "--window", s.window, str(int((x + w / 2) * scale)), str(int((y + h / 2) * scale)),
+            "click", "1")
+    time.sleep(0.5)
+    xdotool("mousemove", "1270", "1010")
+
+
+DELETE_BUTTON = (1024 - 24 - 160, 768 - 40 - 32, 160, 32)
+DELETE_CONFIRM = (512 - 220 + 40, 384 + 75 - 16 - 32, 160, 32)
+
+
+def delete_character(s):
+    log_in(s, PASSWORD)
+    check(s.logged("Completed: COP_GET_REALMS code=REALM_LIST_SUCCESS result=TRUE"), "no realm list arrived")
+    time.sleep(0.5)
+    s.keys("Return")  # the first realm
+    check(s.logged("Completed: COP_GET_CHARACTERS code=37 result=TRUE"), "no character list arrived")
+    time.sleep(0.5)
+    click(s, DELETE_BUTTON)
+    # Only asked: nothing is deleted before the panel's own button.
+    image = s.screenshot("deleteconfirm")
+    if image:
+        drawn(image, STATUS_PANEL, "panel", "the deletion's question")
+    check("character delete" not in open(s.server_log).read(), "a character was deleted without asking")
+    click(s, DELETE_CONFIRM)
+    check(s.server_said("character delete 0x100000001: ok"), "the first character was not deleted")
+    check(s.server_said("character list: 1 characters"), "the list was not fetched again after the deletion")
+    s.quit()
+
+
+CASES = [("world", whole_path), ("world", wrong_password), ("drop_login", link_closed), ("world", server_killed),
+         ("cut_realms", cut_realm_list), ("short_enum", short_character_list), ("world", delete_character)]
+
+
+def main():
+    argv = sys.argv[1:]
+    keep = None
+    if "--keep" in argv:
+        keep = argv[argv.index("--keep") + 1]
+        argv = argv[:argv.index("--keep")]
+    if len(argv) != 3:
+        print(__doc__)
+        return 2
+    if not shutil.which("xdotool") or not shutil.which("xwd"):
+        print("glue_screens_test: needs xdotool and xwd (Debian packages xdotool, x11-apps)")
+        return 1
+    args = [os.path.abspath(a) for a in argv]
+    for mode, case in CASES:
+        root = tempfile.mkdtemp(prefix="GlueScreens_%s_" % case.__name__)
+        print("-- %s" % case.__name__, flush=True)
+        before = len(failures)
+        session = None
+        try:
+            session = Session(args, root, mode)
+            if session.window:
+                case(session)
+        except Exception as e:  # a broken step fails its case, never the run
+            check(False, "%s: %s" % (case.__name__, e))
+        finally:
+            if session:
+                session.close()
+        if keep:
+            shutil.copytree(root, os.path.join(keep, case.__name__), dirs_exist_ok=True)
+        if len(failures) > before:
+            print("   its files: %s" % root)
+        else:
+            shutil.rmtree(root, ignore_errors=True)
+    names = sorted(dialog_texts)
+    for i, a in enumerate(names):
+        for b in names[i + 1:]:
+            check(dialog_texts[a] != dialog_texts[b], "the %s and %s dialogs show the same text" % (a, b))
+    print("%d failure(s)" % len(failures))
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

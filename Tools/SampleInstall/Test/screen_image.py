@@ -1,0 +1,78 @@
+"""Reads the pictures the glue tests take, with the standard library only: X window
+dumps (xwd) and the client's own Targa screenshots, as rows of (r, g, b) tuples,
+and writes them as PNG files for a person to look at."""
+import struct
+import zlib
+
+
+class Image:
+    def __init__(self, width, height, rows):
+        self.width, self.height, self.rows = width, height, rows
+
+    def pixel(self, x, y):
+        return self.rows[y][x]
+
+    def crop(self, x, y, width, height):
+        return Image(width, height, [row[x:x + width] for row in self.rows[y:y + height]])
+
+
+def _shift(mask):
+    shift = 0
+    while mask and not mask & 1:
+        mask >>= 1
+        shift += 1
+    return shift, mask
+
+
+def read_xwd(path):
+    data = open(path, "rb").read()
+    fields = struct.unpack(">25I", data[:100])
+    header_size, version = fields[0], fields[1]
+    if version != 7:
+        raise ValueError("%s: not an X window dump of version 7" % path)
+    width, height = fields[4], fields[5]
+    byte_order, bits, line = fields[7], fields[11], fields[12]
+    masks = fields[14:17]
+    colours = fields[19]
+    if bits not in (24, 32):
+        raise ValueError("%s: %d bits per pixel, only 24 and 32 are read" % (path, bits))
+    at = header_size + colours * 12
+    order = "little" if byte_order == 0 else "big"
+    step = bits // 8
+    shifts = [_shift(m) for m in masks]
+    rows = []
+    for y in range(height):
+        row = data[at + y * line: at + y * line + width * step]
+        words = [int.from_bytes(row[i:i + step], order) for i in range(0, len(row), step)]
+        rows.append([tuple(((w >> s) & m) * 255 // m for s, m in shifts) for w in words])
+    return Image(width, height, rows)
+
+
+def read_tga(path):
+    data = open(path, "rb").read()
+    id_length, colour_map, kind = data[0], data[1], data[2]
+    width, height, depth, descriptor = struct.unpack_from("<HHBB", data, 12)
+    if colour_map or kind != 2 or depth not in (24, 32):
+        raise ValueError("%s: not an uncompressed true-colour Targa picture" % path)
+    step = depth // 8
+    at = 18 + id_length
+    rows = []
+    for y in range(height):
+        row = data[at + y * width * step: at + (y + 1) * width * step]
+        rows.append([(row[i + 2], row[i + 1], row[i]) for i in range(0, len(row), step)])
+    if not descriptor & 0x20:
+        rows.reverse()  # stored bottom row first
+    return Image(width, height, rows)
+
+
+def write_png(image, path):
+    raw = b"".join(b"\0" + bytes(c for p in row for c in p) for row in image.rows)
+
+    def chunk(kind, body):
+        return struct.pack(">I", len(body)) + kind + body + struct.pack(">I", zlib.crc32(kind + body) & 0xFFFFFFFF)
+
+    with open(path, "wb") as f:
+        f.write(b"\x89PNG\r\n\x1a\n")
+        f.write(chunk(b"IHDR", struct.pack(">IIBBBBB", image.width, image.height, 8, 2, 0, 0, 0)))
+        f.write(chunk(b"IDAT", zlib.compress(raw, 6)))
+        f.write(chunk(b"IEND", b""))
