@@ -1,5 +1,7 @@
 #include "Sound/SoundInterfaceZoneMusic.h"
 
+#include "ConsoleOutput.h"
+
 #include "DBClient.h"
 #include "Evt/EvtApi.h"
 #include "Os/OsTime.h"
@@ -95,7 +97,9 @@ void SoundZoneMusicInitialize() {
     const ZoneMusicRec* rec = g_zoneMusicDB.GetRecordByIndex(r);
     if (rec->m_col1 && SStrCmp(rec->m_col1, "GhostMusic (DONOTRENAME)", 0x7FFFFFFF) == 0) s_ghostMusic = rec;
   }
-  BRASK_VALIDATE(s_ghostMusic, "s_ghostMusic");
+  // The row comes from the installation: without it a ghost hears no music.
+  if (!s_ghostMusic)
+    ConsoleWrite("ZoneMusic has no \"GhostMusic (DONOTRENAME)\" row: no music for ghosts", WARNING_COLOR);
 }
 
 void SoundZoneMusicShutdown() {

@@ -21,6 +21,7 @@
 #include "SStr.h"
 #include "SThread.h"
 #include "Services/AsyncFileRead/AsyncFileRead.h"
+#include "Sound/SoundInterface.h"
 #include "ViolenceLevel.h"
 
 namespace {
@@ -84,7 +85,7 @@ const CLIENTSTEP s_enterSteps[] = {
     {"ClntObjMgrRegisterHandlers", nullptr},
     {"ClntObjMgrSetMapID", nullptr},
     {"UnitRegisterPetCVars", nullptr},
-    {"SoundInterfaceEnterWorld", nullptr},
+    {"SoundInterfaceEnterWorld", SoundInterfaceEnterWorld},
     {"GameUIInitialize", EnterGameUI},
     {"CameraSetPosition", nullptr},
     {"PlayerNamesInitialize", nullptr},
@@ -145,7 +146,7 @@ const CLIENTSTEP s_leaveSteps[] = {
     {"WeaponTrailsDestroy", nullptr},
     {"PlayerNamesDestroy", nullptr},
     {"GameUIShutdown", LeaveGameUI},
-    {"SoundInterfaceLeaveWorld", nullptr},
+    {"SoundInterfaceLeaveWorld", SoundInterfaceLeaveWorld},
     {"ClntObjMgrDestroy", nullptr},
     {"ObjectMgrFreeHeaps", nullptr},
     {"AccountDataLeaveWorld", ClientAccountDataLeave},

@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "ConsoleVar.h"
+#include "DBClient.h"
 #include "Evt/EvtApi.h"
 #include "Os/FSound/fsound.h"
 #include "Os/OsTime.h"
@@ -77,6 +78,21 @@ TEST_F(SoundMusic, ZoneMusicPlaysThenWaitsItsSilence) {
   SoundTestAdvance(200000);
   SoundZoneMusicOnIdle(nullptr, nullptr);
   EXPECT_FALSE(SoundZoneMusicIsPlaying());
+}
+
+TEST_F(SoundMusic, AnInstallationWithoutTheGhostRowEntersTheWorld) {
+  // The row is the installation's data: without it the world is entered and the
+  // zone music plays, only a ghost hears none.
+  SoundInterfaceLeaveWorld();
+  ZoneMusicRec* ghost = g_zoneMusicDB.GetRecord(1);
+  ASSERT_NE(ghost, nullptr);
+  const char* name = ghost->m_col1;
+  ghost->m_col1 = "Renamed";
+  SoundInterfaceEnterWorld();
+  ghost->m_col1 = name;
+  SoundZoneMusicSetZone(2, 0);
+  Tick();
+  EXPECT_TRUE(SoundZoneMusicIsPlaying());
 }
 
 TEST_F(SoundMusic, TheIntroSilencesZoneMusicAndWaitsItsDelay) {
