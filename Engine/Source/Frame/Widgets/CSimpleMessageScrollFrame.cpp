@@ -327,6 +327,8 @@ void CSimpleMessageScrollFrame::Clear() {
   m_lastLine = 0;
   m_currentLine = 0;
   RefreshDisplay(0);
+  // The scroll handler may have added messages meanwhile: they are kept.
+  if (m_numLines != 0) return;
   m_atTop = 0;
   m_lastLine = -1;
 }

@@ -5,6 +5,7 @@
 #include "FrameScript.h"
 #include "FrameScriptApi.h"
 #include "FrameScriptObject.h"
+#include "TestListener.h"
 #include "WidgetTestSupport.h"
 
 namespace {
@@ -33,6 +34,29 @@ protected:
   CSimpleButton* Get(const char* name) { return static_cast<CSimpleButton*>(Find(name)); }
   void Press(bool down, uint32_t button) { WidgetTest::Button(down, button, down ? button : 0); }
 };
+
+TEST_F(ButtonTest, ListenersHearClicksAndThePointer) {
+  Load(Button("Button", "B"));
+  CSimpleButton* b = Get("B");
+  CObserver* listener = TestListener_Create();
+  b->SetClickListener(1, listener);
+  b->SetEnterLeaveListener(2, 3, listener);
+  Move(150, 125);
+  Press(true, 1);
+  Press(false, 1);
+  Move(900, 700);
+  EXPECT_EQ(Global("seen"), "L2;L1;clickLeftButtonI;L3;");
+  // A disabled button has no clicks, but the pointer is still reported.
+  Run("seen = '' B:Disable()");
+  Move(150, 125);
+  Press(true, 1);
+  Press(false, 1);
+  Move(900, 700);
+  EXPECT_EQ(Global("seen"), "L2;L3;");
+  b->SetClickListener(0, nullptr);
+  b->SetEnterLeaveListener(0, 0, nullptr);
+  TestListener_Destroy(listener);
+}
 
 TEST_F(ButtonTest, ClickRegistrations) {
   Load(Button("Button", "B"));

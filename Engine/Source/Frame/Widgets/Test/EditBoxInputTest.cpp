@@ -3,6 +3,7 @@
 #include "CSimpleEditBox.h"
 #include "Evt/EvtApi.h"
 #include "SimpleInputEvents.h"
+#include "TestListener.h"
 #include "WidgetTestSupport.h"
 
 namespace {
@@ -172,6 +173,52 @@ TEST_F(EditBoxInput, InputMethodEvents) {
   password->SetFocus();
   EXPECT_TRUE(password->OnIMEEvent(start));  // taken and ignored
   EXPECT_FALSE(password->m_imeInputMode);
+}
+
+TEST_F(EditBoxInput, ListenersFollowTheirHandlers) {
+  Load(Box("E") +
+       "<EditBox name='Q' autoFocus='false'><Size><AbsDimension x='100' y='20'/></Size><Anchors>"
+       "<Anchor point='TOPLEFT'/></Anchors></EditBox>");
+  CSimpleEditBox* box = Edit("E");
+  CObserver* observer = TestListener_Create();
+  // Slots: enter, escape, space, tab, text changed, text set.
+  for (uint32_t i = 0; i < CSimpleEditBox::kNumListeners; ++i) box->m_listeners[i] = {i + 1, observer};
+  struct Case {
+    uint32_t key, ch;
+    const char* seen;
+  } cases[] = {
+      {ENTER, 0, "enter;L1;"},
+      {ESCAPE, 0, "escape;L2;"},
+      {TAB, 0, "tab;L4;"},
+      {0, ' ', "c[ ]space;L3;"},
+  };
+  box->SetFocus();
+  for (const Case& c : cases) {
+    Run("seen = ''");
+    if (c.key) Key(c.key);
+    if (c.ch) Char(c.ch);
+    EXPECT_EQ(Global("seen"), c.seen) << c.key << " " << c.ch;
+  }
+  Run("seen = ''");
+  box->SetText("x");
+  EXPECT_EQ(Global("seen"), "set;L6;");
+  Run("seen = ''");
+  Update();
+  EXPECT_EQ(Global("seen"), "changed;L5;");
+  // An empty slot notifies nobody; a box without handlers still notifies its listeners.
+  box->m_listeners[3].observer = nullptr;
+  Run("seen = ''");
+  Key(TAB);
+  EXPECT_EQ(Global("seen"), "tab;");
+  CSimpleEditBox* plain = Edit("Q");
+  plain->m_listeners[0] = {7, observer};
+  plain->SetFocus();
+  Run("seen = ''");
+  Key(ENTER);
+  EXPECT_EQ(Global("seen"), "L7;");
+  for (CSimpleEditBox* b : {box, plain})
+    for (auto& slot : b->m_listeners) slot.observer = nullptr;
+  TestListener_Destroy(observer);
 }
 
 TEST_F(EditBoxInput, ScriptMethods) {

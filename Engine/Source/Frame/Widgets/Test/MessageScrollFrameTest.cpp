@@ -138,6 +138,59 @@ TEST_F(MessageScrollFrame, WrappedMessageLeavesTheCallersText) {
   EXPECT_EQ(s->m_numLines, n);
 }
 
+TEST_F(MessageScrollFrame, ScrollChangedRunsWhenTheViewIsRefilled) {
+  // Two rows fit; the handler logs the scroll position it sees.
+  CSimpleMessageScrollFrame* s =
+      Make(28, "",
+           "<OnMessageScrollChanged>seen = seen .. this:GetName() .. this:GetCurrentScroll() .. ';'"
+           "</OnMessageScrollChanged>");
+  struct Case {
+    const char* code;
+    const char* seen;
+  } cases[] = {
+      {"S:AddMessage('m1') S:AddMessage('m2') S:AddMessage('m3')", "S0;S0;S0;"},
+      {"S:ScrollUp()", "S1;"},
+      {"S:ScrollUp()", ""},        // already at the top: the rows are only woken
+      {"S:AddMessage('m4')", ""},  // stored unseen while scrolled back
+      {"S:ScrollToBottom()", "S0;"},
+      {"S:ScrollToBottom()", ""},
+      {"S:ScrollDown()", ""},
+      {"S:SetScrollFromBottom(2)", "S2;"},
+      {"S:ScrollToTop()", "S3;"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.code);
+    Run("seen = ''");
+    EXPECT_TRUE(Run(c.code));
+    EXPECT_EQ(Global("seen"), c.seen);
+  }
+  // Clearing empties the view once; an empty log has no view to refill.
+  Run("seen = ''");
+  s->Clear();
+  EXPECT_EQ(Global("seen"), "S0;");
+  Run("seen = '' S:ScrollUp() S:ScrollToTop() S:ScrollToBottom() S:SetScrollFromBottom(1)");
+  EXPECT_EQ(Global("seen"), "");
+}
+
+TEST_F(MessageScrollFrame, ScrollChangedMayChangeTheLog) {
+  // The handler adds to the log it reports on; the nesting ends by itself.
+  CSimpleMessageScrollFrame* s =
+      Make(100, "",
+           "<OnMessageScrollChanged>if 4 > this:GetNumMessages() then this:AddMessage('more') end"
+           "</OnMessageScrollChanged>");
+  Run("errors = {}");
+  EXPECT_TRUE(Run("S:AddMessage('first') n = S:GetNumMessages()"));
+  Run("e = tostring(errors[1])");
+  EXPECT_EQ(Global("e"), "nil");
+  EXPECT_EQ(Global("n"), "4");
+  EXPECT_EQ(Shown(s), "firstmoremoremore");
+  // A message added while the log is cleared is kept and shown.
+  s->Clear();
+  EXPECT_EQ(s->m_numLines, 4);
+  EXPECT_EQ(s->m_lastLine, 4);
+  EXPECT_EQ(Shown(s), "moremoremoremore");
+}
+
 TEST_F(MessageScrollFrame, LimitsAndUsage) {
   CSimpleMessageScrollFrame* s = Make(100, "maxLines='100000'");
   EXPECT_EQ(s->m_maxLines, CSimpleMessageScrollFrame::kMaxLines);

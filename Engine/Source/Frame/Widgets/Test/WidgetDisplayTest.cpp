@@ -1,10 +1,13 @@
 // On the OpenGL device under a private X server: a button's state texture swaps on
 // press and release, a status bar at 25 % fills the left quarter, a scroll child is
 // clipped to its scroll frame, and the colour wheel's left edge is red. Colours are
-// read back from the window.
+// read back from the window. Edit boxes copy and paste through the X11 clipboard of
+// the device's window.
 #include <string>
 
+#include "CSimpleEditBox.h"
 #include "CSimpleTop.h"
+#include "Evt/EvtApi.h"
 #include "FrameTestSupport.h"
 #include "FrameWidgets.h"
 #include "FrameXML.h"
@@ -13,6 +16,7 @@
 #include "Services/AsyncFileRead/AsyncFileRead.h"
 #include "Services/AsyncFileRead/AsyncFileReadInternal.h"
 #include "Services/Texture/Texture.h"
+#include "SimpleFrameRegistry.h"
 #include "Texture/Formats/Test/TgaWriter.h"
 
 namespace {
@@ -133,6 +137,40 @@ TEST_F(WidgetDisplay, ColourWheelLeftEdgeIsRed) {
   EXPECT_TRUE(gltest::Near(At(106, 164), kRed, 48));
   EXPECT_TRUE(gltest::Near(At(164, 164), gltest::Rgb{255, 255, 255}, 24));
   EXPECT_TRUE(gltest::Near(At(101, 101), kBlack));  // outside the disc
+}
+
+TEST_F(WidgetDisplay, EditBoxesCopyAndPasteThroughTheSystemClipboard) {
+  Load(At100("EditBox", "A", 200, 20, "") + At100("EditBox", "B", 200, 20, "", "autoFocus='false'"));
+  CSimpleEditBox* a = static_cast<CSimpleEditBox*>(SimpleFrameRegistry_FindFrame("A", 0));
+  CSimpleEditBox* b = static_cast<CSimpleEditBox*>(SimpleFrameRegistry_FindFrame("B", 0));
+  ASSERT_TRUE(a && b);
+  auto key = [&](uint32_t k) {
+    EVENT_DATA_KEY down = {k, KEY_META_CTRL, 0, 1};
+    m_top->OnKeyDown(&down);
+    EVENT_DATA_KEY up = {k, 0, 0, 2};
+    m_top->OnKeyUp(&up);
+  };
+  // Markup is copied as the letters shown; UTF-8 passes unchanged.
+  a->SetFocus();
+  a->SetText(
+      "|cffff0000caf\xC3\xA9|r \xE2\x82\xAC"
+      "5 |Hitem:17|h[Stone]|h");
+  key('A');
+  key('C');
+  b->SetFocus();
+  key('V');
+  EXPECT_EQ(std::string(b->GetText()),
+            "caf\xC3\xA9 \xE2\x82\xAC"
+            "5 [Stone]");
+  // A cut empties the source and fills the clipboard for the other box.
+  b->SetText("moved");
+  key('A');
+  key('X');
+  EXPECT_EQ(std::string(b->GetText()), "");
+  a->SetFocus();
+  a->SetText("");
+  key('V');
+  EXPECT_EQ(std::string(a->GetText()), "moved");
 }
 
 }  // namespace
