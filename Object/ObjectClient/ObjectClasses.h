@@ -83,6 +83,9 @@ public:
   // The display, model data, sound data and blood levels records of
   // UNIT_FIELD_DISPLAYID (none while the tables are not loaded).
   void SetupDisplayInfo();
+  // UNIT_FIELD_DISPLAYID changed: a new look (model data or sound data) tears the
+  // model down and builds it from the new records; the same look keeps it.
+  void OnDisplayChanged();
   // Below a fifth of its health, alive and bleeding: unit flag 0x8.
   void UpdateLowHealth();
   bool IsDeadOrGhost() const;
