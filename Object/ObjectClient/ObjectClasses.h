@@ -48,6 +48,8 @@ public:
   const char* GetModelFileName() const override;
   // 0xAARRGGBB by control, reaction and life.
   bool GetNameColor(uint32_t* out) const override;
+  // A blob in the name colour around the unit, as wide as its scaled bounding radius.
+  void RenderSelectionCircle() override;
   bool WantsPickRecord() const override { return false; }
   // Unit flag 0x2000000 makes a unit unselectable; what can be selected can be highlighted.
   bool IsSelectable() const override;

@@ -2,6 +2,7 @@
 // levels, the model file name, the low-health state, weapon display records and the
 // spell values the display reads.
 #include <cstdio>
+#include <cstring>
 
 #include "DBClient.h"
 #include "ObjectClasses.h"
@@ -93,6 +94,20 @@ void CGUnit_C::OnDisplayChanged() {
   const OBJECTPRESENTATIONHOOKS& hooks = ObjectPresentationHooks();
   if (!m_modelData || !hooks.objectCreateModel) return;
   if (HMODEL model = hooks.objectCreateModel(GetModelFileName(), GetTypeMask(), 0x100800u)) SetModel(model);
+}
+
+void CGUnit_C::RenderSelectionCircle() {
+  const OBJECTPRESENTATIONHOOKS& hooks = ObjectPresentationHooks();
+  if (!hooks.shadowRenderBlob) return;
+  float radius;
+  memcpy(&radius, &m_obj[UNIT_FIELD_BOUNDINGRADIUS], 4);
+  float e = GetScale() * radius;
+  NQuorrel::C3Vector p = GetPosition();
+  uint32_t color = 0;
+  GetNameColor(&color);
+  hooks.shadowRenderBlob(NQuorrel::CAaBox(NQuorrel::C3Vector(p.x - e, p.y - e, p.z - 2 * e),
+                                          NQuorrel::C3Vector(p.x + e, p.y + e, p.z + 2 * e)),
+                         color, 0.5f);
 }
 
 bool CGUnit_C::IsDeadOrGhost() const { return int32_t(m_obj[UNIT_FIELD_HEALTH]) <= 0; }

@@ -27,6 +27,7 @@ namespace {
 
 const uint64_t kUnit = 0xF130000000000100ull;
 const uint64_t kItem = 0x4000000000000900ull;
+const uint64_t kPlayer = 0x0000000000000007ull;
 
 std::vector<std::string> s_calls;
 uint64_t s_uiTarget, s_activeMover;
@@ -47,6 +48,8 @@ UNITCLIENTHOOKS RecordingUnitHooks() {
 
 HMODEL Handle(int n) { return reinterpret_cast<HMODEL>(uintptr_t(0x1000 + n)); }
 int s_models;
+NQuorrel::CAaBox s_blob;
+uint32_t s_blobColor;
 
 OBJECTPRESENTATIONHOOKS RecordingModelHooks() {
   OBJECTPRESENTATIONHOOKS h = {};
@@ -60,6 +63,12 @@ OBJECTPRESENTATIONHOOKS RecordingModelHooks() {
     return reinterpret_cast<void*>(uintptr_t(0x9000));
   };
   h.worldRemoveObject = [](void*) { s_calls.push_back("remove"); };
+  h.shadowRenderBlob = [](const NQuorrel::CAaBox& box, uint32_t color, float size) {
+    s_blob = box;
+    s_blobColor = color;
+    s_calls.push_back("blob " + std::to_string(size));
+  };
+  h.drawDebugPath = [](uint64_t guid) { s_calls.push_back("path " + std::to_string(guid)); };
   return h;
 }
 
@@ -83,6 +92,7 @@ protected:
   }
   void TearDown() override {
     NetClientSetSendHook(nullptr);
+    ObjectSelectionSetOptions(1, 0);
     objtest::LeaveWorld();
     ObjectSetPresentationHooks(nullptr);
     UnitSetClientHooks(nullptr);
@@ -258,4 +268,50 @@ TEST_F(UnitFieldHandlersTest, TheActiveMoverLeavingSightSendsMoverZero) {
   ClntObjMgrRegisterHandlers();
   EXPECT_EQ(s_sent.size(), 1u);
   EXPECT_EQ(s_activeMover, 0u);
+}
+
+TEST_F(UnitFieldHandlersTest, TheFrameStepDrawsTheTargetsCircleAndDebugPath) {
+  Move at;
+  at.x = 10;
+  at.y = 20;
+  at.z = 5;
+  objtest::DispatchUpdate(&m_client, {Create(kPlayer, 4, Move(), {{UNIT_FIELD_HEALTH, 5}}, 0x1),
+                                      Create(kUnit, 3, at,
+                                             {{UNIT_FIELD_DISPLAYID, TEST_DISPLAY},
+                                              {UNIT_FIELD_HEALTH, 10},
+                                              {OBJECT_FIELD_SCALE_X, FloatBits(2.0f)},
+                                              {UNIT_FIELD_BOUNDINGRADIUS, FloatBits(0.5f)}})});
+  CGUnit_C* unit = static_cast<CGUnit_C*>(ClntObjMgrFindObject(kUnit));
+  CGObject_C* player = ClntObjMgrFindObject(kPlayer);
+  struct Case {
+    int32_t circle, path;
+    uint64_t target;
+    std::vector<std::string> unitCalls, playerCalls;
+  };
+  const std::string unitPath = "path " + std::to_string(kUnit);
+  const Case cases[] = {
+      {1, 0, kUnit, {"blob 0.500000"}, {}},
+      {1, 0, 0, {}, {}},
+      {1, 0, kPlayer, {}, {}},  // never around the active player
+      {0, 1, kUnit, {unitPath}, {}},
+      {1, 1, kUnit, {"blob 0.500000", unitPath}, {}},
+  };
+  for (const Case& c : cases) {
+    ObjectSelectionSetOptions(c.circle, c.path);
+    s_uiTarget = c.target;
+    s_calls.clear();
+    unit->UpdateFrame();
+    EXPECT_EQ(s_calls, c.unitCalls) << c.circle << c.path << " " << c.target;
+    s_calls.clear();
+    player->UpdateFrame();
+    EXPECT_EQ(s_calls, c.playerCalls) << c.circle << c.path << " " << c.target;
+  }
+  // The box is the scaled radius around the unit, twice as tall, in its name colour.
+  EXPECT_FLOAT_EQ(s_blob.min.x, 9.0f);
+  EXPECT_FLOAT_EQ(s_blob.max.y, 21.0f);
+  EXPECT_FLOAT_EQ(s_blob.min.z, 3.0f);
+  EXPECT_FLOAT_EQ(s_blob.max.z, 7.0f);
+  uint32_t color = 0;
+  unit->GetNameColor(&color);
+  EXPECT_EQ(s_blobColor, color);
 }
