@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "Base/CDataStore.h"
+#include "ClntMovement.h"
 #include "DBClient.h"
 #include "Net/NetClient.h"
 #include "ObjectClasses.h"
@@ -314,4 +315,30 @@ TEST_F(UnitFieldHandlersTest, TheFrameStepDrawsTheTargetsCircleAndDebugPath) {
   uint32_t color = 0;
   unit->GetNameColor(&color);
   EXPECT_EQ(s_blobColor, color);
+}
+
+TEST_F(UnitFieldHandlersTest, TheProgramsWorldEntryRegistersTheHandlers) {
+  objtest::LeaveWorld();
+  ClntMovementInitialize("");
+  ClntObjectsEnterWorld(&m_client, 0);
+  objtest::DispatchUpdate(
+      &m_client,
+      {Create(
+          kUnit, 3, Move(),
+          {{UNIT_FIELD_DISPLAYID, TEST_DISPLAY}, {UNIT_FIELD_HEALTH, 10}, {OBJECT_FIELD_SCALE_X, FloatBits(1.0f)}})});
+  s_uiTarget = kUnit;
+  s_calls.clear();
+  Set(kUnit, {{UNIT_FIELD_HEALTH, 0}, {UNIT_DYNAMIC_FLAGS, 1}, {OBJECT_FIELD_SCALE_X, FloatBits(2.0f)}});
+  EXPECT_EQ(s_calls, (std::vector<std::string>{"unit event 14", "ui target 0", "tutorial 6"}));
+  EXPECT_EQ(ClntObjMgrFindObject(kUnit)->m_scaleChangeTick, objtest::g_now);
+  // Leaving takes them away again; the next entry starts with one of each.
+  ClntObjectsLeaveWorld();
+  ClntMovementInitialize("");
+  ClntObjectsEnterWorld(&m_client, 0);
+  objtest::DispatchUpdate(&m_client, {Create(kUnit, 3, Move(), {{UNIT_FIELD_HEALTH, 10}})});
+  s_calls.clear();
+  Set(kUnit, {{UNIT_FIELD_HEALTH, 9}});
+  EXPECT_EQ(s_calls, std::vector<std::string>{"unit event 14"});
+  ClntObjectsLeaveWorld();
+  objtest::EnterWorld(&m_client);
 }
