@@ -18,6 +18,7 @@
 #include "Net/NetClient.h"
 #include "ObjectMgrClient.h"
 #include "Os/OsFile.h"
+#include "UnitFieldHandlers.h"
 
 namespace {
 
@@ -63,6 +64,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   s_client = new NetClient();
   ClntObjMgrSetConnection(s_client);
   ClntObjMgrRegisterHandlers();
+  UnitRegisterFieldHandlers();
+  ObjectSelectionInitialize();
   atexit(Teardown);
   return 0;
 }

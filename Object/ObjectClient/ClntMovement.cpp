@@ -8,6 +8,7 @@
 #include "ObjectFields.h"
 #include "ObjectMgrClient.h"
 #include "SErr.h"
+#include "UnitFieldHandlers.h"
 
 namespace {
 
@@ -110,11 +111,15 @@ void ClntObjectsEnterWorld(NetClient* connection, uint32_t mapId) {
   ClntObjMgrSetCurrent(ClntObjMgrCreate(0, 0));
   ClntObjMgrSetConnection(connection);
   ClntObjMgrRegisterHandlers();
+  UnitRegisterFieldHandlers();
+  ObjectSelectionInitialize();
   ClntObjMgrSetMapID(mapId);
 }
 
 void ClntObjectsLeaveWorld() {
   if (CClientObjectManager* mgr = ClntObjMgrGetCurrent()) {
+    ObjectSelectionShutdown();
+    UnitUnregisterFieldHandlers();
     ClntObjMgrFreeAllObjects();
     ClntObjMgrDestroy(mgr);
     ClntObjMgrShutdown();

@@ -48,6 +48,8 @@ public:
   const char* GetModelFileName() const override;
   // 0xAARRGGBB by control, reaction and life.
   bool GetNameColor(uint32_t* out) const override;
+  // A blob in the name colour around the unit, as wide as its scaled bounding radius.
+  void RenderSelectionCircle() override;
   bool WantsPickRecord() const override { return false; }
   // Unit flag 0x2000000 makes a unit unselectable; what can be selected can be highlighted.
   bool IsSelectable() const override;
@@ -83,6 +85,9 @@ public:
   // The display, model data, sound data and blood levels records of
   // UNIT_FIELD_DISPLAYID (none while the tables are not loaded).
   void SetupDisplayInfo();
+  // UNIT_FIELD_DISPLAYID changed: a new look (model data or sound data) tears the
+  // model down and builds it from the new records; the same look keeps it.
+  void OnDisplayChanged();
   // Below a fifth of its health, alive and bleeding: unit flag 0x8.
   void UpdateLowHealth();
   bool IsDeadOrGhost() const;

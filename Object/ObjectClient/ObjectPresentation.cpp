@@ -5,8 +5,10 @@
 
 #include "CGObject_C.h"
 #include "Movement.h"
+#include "ObjectClasses.h"
 #include "ObjectClientServices.h"
 #include "ObjectMgrClient.h"
+#include "UnitClientHooks.h"
 
 using NQuorrel::C3Vector;
 using NQuorrel::C44Matrix;
@@ -119,9 +121,25 @@ void CGObject_C::GetWorldMatrix(C44Matrix* out) const {
     s_hooks.modelBuildWorldMatrix(m_model, GetPosition(), GetUpVector(), GetRenderFacing(), GetRenderScale(), out);
 }
 
-// The selection circle and the debug path of the frame step belong to the world
-// view and the game UI; this is the object's own part.
+static int32_t s_selectionCircle = 1;
+static int32_t s_debugTargetPath = 0;
+
+void ObjectSelectionSetOptions(int32_t selectionCircle, int32_t debugTargetPath) {
+  s_selectionCircle = selectionCircle;
+  s_debugTargetPath = debugTargetPath;
+}
+
+// Drawing the circle and the path is the world view's; the object decides when.
 void CGObject_C::UpdateFrame() {
+  const UNITCLIENTHOOKS& ui = UnitClientHooks();
+  uint64_t target = ui.gameUIGetTarget ? ui.gameUIGetTarget() : 0;
+  uint64_t activePlayer = ClntObjMgrGetActivePlayer();
+  uint64_t guid = GetGUID();
+  if (target && guid == target && guid != activePlayer && s_selectionCircle) RenderSelectionCircle();
+  if (s_debugTargetPath && s_hooks.drawDebugPath && IsA(TYPEMASK_UNIT)) {
+    bool ownUnit = guid == activePlayer && !static_cast<const CGUnit_C*>(this)->IsControlledByActivePlayer();
+    if ((target && guid == target) || ownUnit) s_hooks.drawDebugPath(guid);
+  }
   uint32_t now = MovementNow();
   uint8_t alpha = m_fadeToAlpha;
   if (m_fadeStartTick && m_fadeDuration) {

@@ -36,8 +36,18 @@ struct OBJECTPRESENTATIONHOOKS {
   void* (*worldCreateEntity)(uint64_t guid, void* user, HMODEL model, uint32_t flags);
   void (*worldRemoveObject)(void* entity);
   void (*worldSetObjectTransform)(void* entity, const NQuorrel::C44Matrix& matrix, const NQuorrel::CAaBox& bounds);
+
+  // Drawing in the world view: a blob shadow in a colour on the ground facets of a
+  // box (the selection circle, drawn facing the camera with the selection render
+  // states), and a unit's debug path.
+  void (*shadowRenderBlob)(const NQuorrel::CAaBox& box, uint32_t color, float size);
+  void (*drawDebugPath)(uint64_t guid);
 };
 void ObjectSetPresentationHooks(const OBJECTPRESENTATIONHOOKS* hooks);
+
+// The values of the configuration variables ObjectSelectionCircle (default 1) and
+// DebugTargetPath (default 0), which the shell owns; read by each frame step.
+void ObjectSelectionSetOptions(int32_t selectionCircle, int32_t debugTargetPath);
 const OBJECTPRESENTATIONHOOKS& ObjectPresentationHooks();
 
 // Every visible object of the current manager passes its transform to its entity.

@@ -41,6 +41,15 @@ struct UNITCLIENTHOOKS {
   // transport and GUID 0 becomes the active mover (the unit sends
   // CMSG_SET_ACTIVE_MOVER itself when told so).
   void (*activeMoverCleared)();
+
+  // Unit events of the script layer (the unit's GUID with an event number).
+  void (*signalUnitEvent)(uint32_t eventId, uint64_t guid);
+  // The one-shot unit effects: play a kind at the unit (4 is the loot sparkle),
+  // and remove the loot sparkle.
+  void (*unitEffectPlayKind)(uint32_t kind, uint64_t guid);
+  void (*unitEffectRemoveKind)(uint64_t guid);
+  // The input control brings the active mover in line at a time.
+  void (*inputSyncMover)(uint32_t now);
 };
 void UnitSetClientHooks(const UNITCLIENTHOOKS* hooks);
 const UNITCLIENTHOOKS& UnitClientHooks();

@@ -2,11 +2,13 @@
 // levels, the model file name, the low-health state, weapon display records and the
 // spell values the display reads.
 #include <cstdio>
+#include <cstring>
 
 #include "DBClient.h"
 #include "ObjectClasses.h"
 #include "ObjectClientServices.h"
 #include "ObjectMgrClient.h"
+#include "ObjectPresentation.h"
 #include "SErr.h"
 #include "SStr.h"
 #include "UnitClientHooks.h"
@@ -67,6 +69,45 @@ void CGUnit_C::SetupDisplayInfo() {
   m_bloodRec = g_unitBloodLevelsDB.GetRecord(display->m_col10);
   if (!m_bloodRec && m_modelData) m_bloodRec = g_unitBloodLevelsDB.GetRecord(m_modelData->m_col5);
   if (!m_bloodRec) m_bloodRec = g_unitBloodLevelsDB.GetRecordByIndex(0);
+}
+
+void CGUnit_C::OnDisplayChanged() {
+  if (!g_creatureDisplayInfoDB.IsLoaded()) return;
+  uint32_t displayId = m_obj[UNIT_FIELD_DISPLAYID];
+  const CreatureDisplayInfoRec* display = g_creatureDisplayInfoDB.GetRecord(int32_t(displayId));
+  if (!display) {
+    char text[96];
+    snprintf(text, sizeof(text), "NOUNITDISPLAYID|%d|%s", int32_t(displayId), GetName() ? GetName() : "Unknown Being");
+    SysMsg(2, 2, text);
+    return;
+  }
+  if (display == m_displayInfo) return;
+  // Another display of the same model and sounds looks the same: nothing to rebuild.
+  const CreatureSoundDataRec* sounds = g_creatureSoundDataDB.GetRecord(display->m_col2);
+  const CreatureModelDataRec* modelData = g_creatureModelDataDB.GetRecord(display->m_col1);
+  if (!sounds && modelData) sounds = g_creatureSoundDataDB.GetRecord(modelData->m_col13);
+  if (m_displayInfo && display->m_col1 == m_displayInfo->m_col1 && sounds == m_soundData) return;
+  SetModel(nullptr);
+  SetupDisplayInfo();
+  // A display whose model data is missing (server data) leaves the unit without a
+  // model rather than ending the program.
+  const OBJECTPRESENTATIONHOOKS& hooks = ObjectPresentationHooks();
+  if (!m_modelData || !hooks.objectCreateModel) return;
+  if (HMODEL model = hooks.objectCreateModel(GetModelFileName(), GetTypeMask(), 0x100800u)) SetModel(model);
+}
+
+void CGUnit_C::RenderSelectionCircle() {
+  const OBJECTPRESENTATIONHOOKS& hooks = ObjectPresentationHooks();
+  if (!hooks.shadowRenderBlob) return;
+  float radius;
+  memcpy(&radius, &m_obj[UNIT_FIELD_BOUNDINGRADIUS], 4);
+  float e = GetScale() * radius;
+  NQuorrel::C3Vector p = GetPosition();
+  uint32_t color = 0;
+  GetNameColor(&color);
+  hooks.shadowRenderBlob(NQuorrel::CAaBox(NQuorrel::C3Vector(p.x - e, p.y - e, p.z - 2 * e),
+                                          NQuorrel::C3Vector(p.x + e, p.y + e, p.z + 2 * e)),
+                         color, 0.5f);
 }
 
 bool CGUnit_C::IsDeadOrGhost() const { return int32_t(m_obj[UNIT_FIELD_HEALTH]) <= 0; }

@@ -186,11 +186,17 @@ void CGUnit_C::UpdateLootSparkle(uint32_t oldDynamicFlags) {
     if (s_hooks.triggerTutorial) s_hooks.triggerTutorial(6);
   } else {
     m_unitFlags &= ~UNITFLAG_LOOT_SPARKLE;
+    if (s_hooks.unitEffectRemoveKind) s_hooks.unitEffectRemoveKind(m_guid);
   }
 }
 
-// The sparkle itself is a unit effect; the unit keeps only whether it is due.
-void CGUnit_C::ShowLootSparkle(bool force) { m_unitFlags &= ~UNITFLAG_LOOT_SPARKLE; }
+// The sparkle is due while the flag is set; it is shown once the unit lies dead.
+void CGUnit_C::ShowLootSparkle(bool force) {
+  bool due = force || (m_unitFlags & UNITFLAG_LOOT_SPARKLE);
+  if (due && IsDeadOrGhost() && (m_obj[UNIT_DYNAMIC_FLAGS] & 0x1) && s_hooks.unitEffectPlayKind)
+    s_hooks.unitEffectPlayKind(4, m_guid);
+  m_unitFlags &= ~UNITFLAG_LOOT_SPARKLE;
+}
 
 // ---- names ----
 

@@ -14,6 +14,7 @@
 #include "Os/OsFile.h"
 #include "SLog.h"
 #include "TestHome.h"
+#include "UnitFieldHandlers.h"
 
 namespace objtest {
 
@@ -62,6 +63,8 @@ void EnterWorld(NetClient* client) {
   ClntObjMgrSetCurrent(ClntObjMgrCreate(0, 0));
   ClntObjMgrSetConnection(client);
   ClntObjMgrRegisterHandlers();
+  UnitRegisterFieldHandlers();
+  ObjectSelectionInitialize();
 }
 
 void LeaveWorld() {

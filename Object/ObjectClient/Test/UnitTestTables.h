@@ -1,12 +1,14 @@
 // Client-table fixtures of the unit tests, written by the test table writer and
 // loaded once per process: display 10 (model data 20 "Creature\Wolf\Wolf.mdx",
-// sound data 30, blood levels 40), display 11 naming a missing model data, item
-// display 500, spells 100 (maximum level 10, duration 7), 101 (lasts for ever),
-// 102 (kept on fizzling), duration 7 (1000 ms + 100 per step), race 1.
+// sound data 30, blood levels 40), display 11 naming a missing model data, display
+// 12 of display 10's model and sounds, item display 500, spells 100 (maximum level
+// 10, duration 7), 101 (lasts for ever), 102 (kept on fizzling), duration 7
+// (1000 ms + 100 per step), race 1.
 #pragma once
 
 #define TEST_DISPLAY 10u
 #define TEST_DISPLAY_NO_MODEL 11u
+#define TEST_DISPLAY_SAME_LOOK 12u
 #define TEST_MODEL_DATA 20
 #define TEST_MODEL_FILE "Creature\\Wolf\\Wolf.mdx"
 #define TEST_ITEM_DISPLAY 500u
