@@ -14,6 +14,7 @@
 #include "ClientServices/ClientServices.h"
 #include "ClientWorld.h"
 #include "ClientWorldInternal.h"
+#include "ClntMovement.h"
 #include "ConsoleCommand.h"
 #include "ConsoleVar.h"
 #include "DBClient.h"
@@ -119,5 +120,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   armed.swap(s_armed);
   EVENT_DATA_TIMER timer = {};
   for (const ARMED& a : armed) a.handler(&timer, a.param);
+  // A transfer builds the object mirror on the connection; each input starts without one.
+  ClntObjectsLeaveWorld();
   return 0;
 }
