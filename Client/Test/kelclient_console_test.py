@@ -18,9 +18,8 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from sample_tables import sample_tables  # noqa: E402
+from test_installation import BASE_ARCHIVES, pack, sample_tables  # noqa: E402
 
-BASE_ARCHIVES = ["model", "texture", "terrain", "wmo", "sound", "misc", "interface", "fonts", "speech", "dbc"]
 DEJAVU = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"
 TIMEOUT = 60
 failures = []
@@ -33,15 +32,6 @@ def check(condition, message):
         failures.append(message)
         print("FAIL: " + message)
 
-
-def pack(vekpack, files, archive):
-    with tempfile.TemporaryDirectory() as folder:
-        for name, content in files.items():
-            path = os.path.join(folder, *name.split("\\"))
-            os.makedirs(os.path.dirname(path), exist_ok=True)
-            with open(path, "wb") as f:
-                f.write(content if isinstance(content, bytes) else content.encode())
-        subprocess.run([vekpack, folder, archive], check=True, timeout=TIMEOUT)
 
 
 def installation(vekpack, game):
@@ -57,7 +47,7 @@ def installation(vekpack, game):
         if archive == "fonts":
             files["Fonts\\ARIALN.ttf"] = font
             files["Fonts\\FRIZQT__.TTF"] = font
-        pack(vekpack, files, os.path.join(data, archive + ".VEK"))
+        pack(vekpack, files, os.path.join(data, archive + ".VEK"), TIMEOUT)
 
 
 def xdotool(*args):

@@ -23,9 +23,8 @@ import sys
 import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from sample_tables import sample_tables  # noqa: E402
+from test_installation import BASE_ARCHIVES, pack, sample_tables  # noqa: E402
 
-BASE_ARCHIVES = ["model", "texture", "terrain", "wmo", "sound", "misc", "interface", "fonts", "speech", "dbc"]
 RUN_TIMEOUT = 60
 failures = []
 # The sample's client tables, which every installation here carries.
@@ -37,15 +36,6 @@ def check(condition, message):
         failures.append(message)
         print("FAIL: " + message)
 
-
-def pack(vekpack, folder_files, archive):
-    with tempfile.TemporaryDirectory() as folder:
-        for name, content in folder_files.items():
-            path = os.path.join(folder, *name.split("\\"))
-            os.makedirs(os.path.dirname(path), exist_ok=True)
-            with open(path, "wb") as f:
-                f.write(content if isinstance(content, bytes) else content.encode())
-        subprocess.run([vekpack, folder, archive], check=True, timeout=RUN_TIMEOUT)
 
 
 def read(path):
@@ -107,8 +97,8 @@ def test_full_run(client, vekpack, root):
             files.update(TABLES)
             # The graphics start reads the video-card table.
             files["DBFilesClient\\VideoHardware.dbc"] = empty_table(19)
-        pack(vekpack, files, os.path.join(data, archive + ".VEK"))
-    pack(vekpack, {"pair.txt": "patch"}, os.path.join(data, "patch.VEK"))
+        pack(vekpack, files, os.path.join(data, archive + ".VEK"), RUN_TIMEOUT)
+    pack(vekpack, {"pair.txt": "patch"}, os.path.join(data, "patch.VEK"), RUN_TIMEOUT)
 
     ktf = os.path.join(home, ".quillmar", os.path.basename(client), "KTF")
     os.makedirs(ktf)
@@ -159,7 +149,7 @@ def make_installation(vekpack, game, dbc_files):
         if archive == "dbc":
             files.update(TABLES)
             files.update(dbc_files)
-        pack(vekpack, files, os.path.join(data, archive + ".VEK"))
+        pack(vekpack, files, os.path.join(data, archive + ".VEK"), RUN_TIMEOUT)
 
 
 def test_installations(client, vekpack, root):
