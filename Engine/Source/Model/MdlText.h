@@ -10,6 +10,19 @@ using MDLTEXT = TSGrowableArray<char>;
 
 bool MDLFileWriteTextHeader(const MDLDATA* m, MDLTEXT& out, CStatus* s);
 
+// Whether the model keeps its animation in a file of its own: its animated sections
+// are then neither read into nor printed from the model.
+inline bool MDLHasAnimationFile(const MDLDATA* m) { return m->modelSection.animationFile[0] != 0; }
+
+// Reads the next keyword of a block into token and text: false at the block's '}'
+// (or the end of the text); a keyword the block had already is reported.
+inline bool MDLNextKeyword(CMdlParser& p, TSet& set, int32_t& token, const char*& text) {
+  token = p.NextToken(&text);
+  if (token == '}' || token == 0) return false;
+  if (!set.Mark(token)) p.ReportDuplicate(text);
+  return true;
+}
+
 // Generic objects in text.
 void MDLGenObjectRegisterKeywords(TSet& set);
 void MDLGenObjectParseName(CMdlParser& p, MDLGENOBJECT& obj);

@@ -5,8 +5,6 @@
 
 namespace {
 
-bool HasAnimationFile(const MDLDATA* m) { return m->modelSection.animationFile[0] != 0; }
-
 // A property written as a track or as "static" and one value: reads it and returns
 // whether a "," must follow.
 template <class T>
@@ -102,7 +100,7 @@ bool MDLParticleEmitterSectionParse(CMdlParser& p, MDLDATA* m, CStatus*) {
 }
 
 bool MDLParticleEmitterSectionPrint(const MDLDATA* m, MDLTEXT& out, CStatus*) {
-  if (HasAnimationFile(m)) return true;
+  if (MDLHasAnimationFile(m)) return true;
   uint32_t n = m->particleEmitters.Count();
   for (uint32_t i = 0; i < n; ++i) {
     const MDLPARTICLEEMITTER& e = m->particleEmitters[i];
@@ -186,7 +184,7 @@ bool MDLRibbonEmitterSectionParse(CMdlParser& p, MDLDATA* m, CStatus*) {
 }
 
 bool MDLRibbonEmitterSectionPrint(const MDLDATA* m, MDLTEXT& out, CStatus*) {
-  if (HasAnimationFile(m)) return true;
+  if (MDLHasAnimationFile(m)) return true;
   uint32_t n = m->ribbonEmitters.Count();
   for (uint32_t i = 0; i < n; ++i) {
     const MDLRIBBONEMITTER& e = m->ribbonEmitters[i];

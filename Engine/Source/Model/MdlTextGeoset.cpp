@@ -122,10 +122,7 @@ void ParseGroups(CMdlParser& p, MDLGEOSETSECTION& g) {
       p.Expect('{');
       const char* inner = nullptr;
       int32_t key = 0;
-      for (;;) {
-        key = p.NextToken(&inner);
-        if (key == '}' || key == 0) break;
-        if (!set.Mark(key)) p.ReportDuplicate(inner);
+      while (MDLNextKeyword(p, set, key, inner)) {
         if (key == MDLTOK_KW_Matrices)
           MDLAppend(g.matrixGroupSizes) = uint32_t(ParseIntList(p, addIndex));
         else if (key == MDLTOK_KW_VertexCount)
@@ -178,10 +175,7 @@ void ParseExtentBlock(CMdlParser& p, CMdlBounds& b) {
   p.Expect('{');
   const char* text = nullptr;
   int32_t token = 0;
-  for (;;) {
-    token = p.NextToken(&text);
-    if (token == '}' || token == 0) break;
-    if (!set.Mark(token)) p.ReportDuplicate(text);
+  while (MDLNextKeyword(p, set, token, text)) {
     if (token == MDLTOK_KW_MinimumExtent)
       MDLParseValue(p, b.min);
     else if (token == MDLTOK_KW_MaximumExtent)

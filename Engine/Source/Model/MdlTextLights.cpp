@@ -1,12 +1,6 @@
 // Text forms of geoset animations and lights.
 #include "Model/MdlText.h"
 
-namespace {
-
-bool HasAnimationFile(const MDLDATA* m) { return m->modelSection.animationFile[0] != 0; }
-
-}  // namespace
-
 // An alpha or colour entry of a geoset animation, with an optional "static" first.
 bool MDLGeosetAnimReadItem(CMdlParser& p, int32_t token, const char* text, TSet& set, MDLGEOSETANIMSECTION& a) {
   bool isStatic = false;
@@ -63,7 +57,7 @@ bool MDLGeosetAnimSectionParse(CMdlParser& p, MDLDATA* m, CStatus*) {
 }
 
 bool MDLGeosetAnimSectionPrint(const MDLDATA* m, MDLTEXT& out, CStatus*) {
-  if (HasAnimationFile(m)) return true;
+  if (MDLHasAnimationFile(m)) return true;
   for (uint32_t i = 0; i < m->geosetAnims.Count(); ++i) {
     const MDLGEOSETANIMSECTION& a = m->geosetAnims[i];
     MDLPrintf(out, "%s {\n", MDLTokenText(MDLTOK_KW_GeosetAnim));
@@ -165,7 +159,7 @@ bool MDLLightSectionParse(CMdlParser& p, MDLDATA* m, CStatus*) {
 }
 
 bool MDLLightSectionPrint(const MDLDATA* m, MDLTEXT& out, CStatus*) {
-  if (HasAnimationFile(m)) return true;
+  if (MDLHasAnimationFile(m)) return true;
   for (uint32_t i = 0; i < m->lights.Count(); ++i) {
     const MDLLIGHTSECTION& l = m->lights[i];
     MDLGenObjectPrintHeader(m, l.obj, MDLTOK_KW_Light, m->lights.Count() != m->objects.Count(), out);

@@ -90,10 +90,7 @@ void ParseMaterial(CMdlParser& p, MDLDATA* m, MDLMATERIALSECTION& mat) {
   p.Expect('{');
   const char* text = nullptr;
   int32_t token = 0;
-  for (;;) {
-    token = p.NextToken(&text);
-    if (token == '}' || token == 0) break;
-    if (!set.Mark(token)) p.ReportDuplicate(text);
+  while (MDLNextKeyword(p, set, token, text)) {
     switch (token) {
       case MDLTOK_KW_Layer: ParseLayer(p, m, MDLAppend(mat.layers)); continue;
       case MDLTOK_KW_PriorityPlane: mat.priorityPlane = p.ReadInt(); break;

@@ -6,8 +6,6 @@
 
 namespace {
 
-bool HasAnimationFile(const MDLDATA* m) { return m->modelSection.animationFile[0] != 0; }
-
 // "{ x, y, z }" into a vector.
 void ParseVector(CMdlParser& p, C3Vector& v) { MDLParseValue(p, v); }
 
@@ -70,10 +68,7 @@ bool MDLModelSectionParse(CMdlParser& p, MDLDATA* m, CStatus*) {
   p.Expect('{');
   const char* text = nullptr;
   int32_t token = 0;
-  for (;;) {
-    token = p.NextToken(&text);
-    if (token == '}' || token == 0) break;
-    if (!set.Mark(token)) p.ReportDuplicate(text);
+  while (MDLNextKeyword(p, set, token, text)) {
     switch (token) {
       case MDLTOK_KW_NumGeosets: info.numGeosets = uint32_t(p.ReadInt()); break;
       case MDLTOK_KW_NumGeosetAnims: info.numGeosetAnims = uint32_t(p.ReadInt()); break;
@@ -191,10 +186,7 @@ void ParseAnim(CMdlParser& p, MDLDATA* m, MDLSEQUENCESSECTION& q) {
   p.Expect('{');
   const char* text = nullptr;
   int32_t token = 0;
-  for (;;) {
-    token = p.NextToken(&text);
-    if (token == '}' || token == 0) break;
-    if (!set.Mark(token)) p.ReportDuplicate(text);
+  while (MDLNextKeyword(p, set, token, text)) {
     switch (token) {
       case MDLTOK_KW_Interval: ParsePair(p, q.intervalStart, q.intervalEnd); break;
       case MDLTOK_KW_NonLooping: q.flags |= 0x1; break;
@@ -211,10 +203,7 @@ void ParseAnim(CMdlParser& p, MDLDATA* m, MDLSEQUENCESSECTION& q) {
         p.Expect('{');
         const char* inner = nullptr;
         int32_t key = 0;
-        for (;;) {
-          key = p.NextToken(&inner);
-          if (key == '}' || key == 0) break;
-          if (!extents.Mark(key)) p.ReportDuplicate(inner);
+        while (MDLNextKeyword(p, extents, key, inner)) {
           if (IsBoundsKey(key))
             ParseBoundsKey(p, key, dropped);
           else
@@ -262,7 +251,7 @@ bool MDLSequencesSectionParse(CMdlParser& p, MDLDATA* m, CStatus*) {
 
 bool MDLSequencesSectionPrint(const MDLDATA* m, MDLTEXT& out, CStatus*) {
   uint32_t n = m->sequences.Count();
-  if (HasAnimationFile(m) || !n) return true;
+  if (MDLHasAnimationFile(m) || !n) return true;
   MDLPrintf(out, "%s %d {\n", MDLTokenText(MDLTOK_KW_Sequences), int32_t(n));
   for (uint32_t i = 0; i < n; ++i) {
     const MDLSEQUENCESSECTION& q = m->sequences[i];
@@ -312,7 +301,7 @@ bool MDLGlobalSeqsSectionParse(CMdlParser& p, MDLDATA* m, CStatus*) {
 
 bool MDLGlobalSeqsSectionPrint(const MDLDATA* m, MDLTEXT& out, CStatus*) {
   uint32_t n = m->globalSequences.Count();
-  if (HasAnimationFile(m) || !n) return true;
+  if (MDLHasAnimationFile(m) || !n) return true;
   MDLPrintf(out, "%s %d {\n", MDLTokenText(MDLTOK_KW_GlobalSequences), int32_t(n));
   for (uint32_t i = 0; i < n; ++i)
     MDLPrintf(out, "\t%s %u,\n", MDLTokenText(MDLTOK_KW_Duration), m->globalSequences[i].duration);
@@ -439,10 +428,7 @@ bool MDLTexAnimSectionParse(CMdlParser& p, MDLDATA* m, CStatus*) {
     p.Expect('{');
     const char* inner = nullptr;
     int32_t key = 0;
-    for (;;) {
-      key = p.NextToken(&inner);
-      if (key == '}' || key == 0) break;
-      if (!set.Mark(key)) p.ReportDuplicate(inner);
+    while (MDLNextKeyword(p, set, key, inner)) {
       if (key == MDLTOK_KW_Translation)
         MDLTrackParseText(p, a.translation);
       else if (key == MDLTOK_KW_Rotation)
@@ -464,7 +450,7 @@ bool MDLTexAnimSectionParse(CMdlParser& p, MDLDATA* m, CStatus*) {
 
 bool MDLTexAnimSectionPrint(const MDLDATA* m, MDLTEXT& out, CStatus*) {
   uint32_t n = m->textureAnims.Count();
-  if (HasAnimationFile(m) || !n) return true;
+  if (MDLHasAnimationFile(m) || !n) return true;
   MDLPrintf(out, "%s %d {\n", MDLTokenText(MDLTOK_KW_TextureAnims), int32_t(n));
   for (uint32_t i = 0; i < n; ++i) {
     const MDLTEXANIMSECTION& a = m->textureAnims[i];

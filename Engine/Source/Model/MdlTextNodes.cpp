@@ -6,8 +6,6 @@
 
 namespace {
 
-bool HasAnimationFile(const MDLDATA* m) { return m->modelSection.animationFile[0] != 0; }
-
 bool PrintIds(const MDLDATA* m, uint32_t kindCount) { return kindCount != m->objects.Count(); }
 
 }  // namespace
@@ -25,10 +23,7 @@ bool MDLBoneSectionParse(CMdlParser& p, MDLDATA* m, CStatus*) {
   bool hadId = false;
   const char* text = nullptr;
   int32_t token = 0;
-  for (;;) {
-    token = p.NextToken(&text);
-    if (token == '}' || token == 0) break;
-    if (!set.Mark(token)) p.ReportDuplicate(text);
+  while (MDLNextKeyword(p, set, token, text)) {
     if (MDLGenObjectParseKeyword(p, token, pivot, bone.obj, &hadId)) continue;
     if (token == MDLTOK_KW_GeosetId || token == MDLTOK_KW_GeosetAnimId) {
       int32_t none = token == MDLTOK_KW_GeosetId ? MDLTOK_KW_Multiple : MDLTOK_KW_None;
@@ -49,7 +44,7 @@ bool MDLBoneSectionParse(CMdlParser& p, MDLDATA* m, CStatus*) {
 }
 
 bool MDLBoneSectionPrint(const MDLDATA* m, MDLTEXT& out, CStatus*) {
-  if (HasAnimationFile(m)) return true;
+  if (MDLHasAnimationFile(m)) return true;
   for (uint32_t i = 0; i < m->bones.Count(); ++i) {
     const MDLBONESECTION& b = m->bones[i];
     MDLGenObjectPrintHeader(m, b.obj, MDLTOK_KW_Bone, PrintIds(m, m->bones.Count()), out);
@@ -79,10 +74,7 @@ bool MDLHelperSectionParse(CMdlParser& p, MDLDATA* m, CStatus*) {
   bool hadId = false;
   const char* text = nullptr;
   int32_t token = 0;
-  for (;;) {
-    token = p.NextToken(&text);
-    if (token == '}' || token == 0) break;
-    if (!set.Mark(token)) p.ReportDuplicate(text);
+  while (MDLNextKeyword(p, set, token, text)) {
     if (!MDLGenObjectParseKeyword(p, token, pivot, helper, &hadId)) p.ReportUnexpected(text);
   }
   p.Check('}', token, text);
@@ -92,7 +84,7 @@ bool MDLHelperSectionParse(CMdlParser& p, MDLDATA* m, CStatus*) {
 }
 
 bool MDLHelperSectionPrint(const MDLDATA* m, MDLTEXT& out, CStatus*) {
-  if (HasAnimationFile(m)) return true;
+  if (MDLHasAnimationFile(m)) return true;
   for (uint32_t i = 0; i < m->helpers.Count(); ++i) {
     MDLGenObjectPrintHeader(m, m->helpers[i], MDLTOK_KW_Helper, PrintIds(m, m->helpers.Count()), out);
     MDLGenObjectPrintTracks(m->helpers[i], out);
@@ -114,10 +106,7 @@ bool MDLAttachmentSectionParse(CMdlParser& p, MDLDATA* m, CStatus*) {
   bool hadId = false;
   const char* text = nullptr;
   int32_t token = 0;
-  for (;;) {
-    token = p.NextToken(&text);
-    if (token == '}' || token == 0) break;
-    if (!set.Mark(token)) p.ReportDuplicate(text);
+  while (MDLNextKeyword(p, set, token, text)) {
     if (MDLGenObjectParseKeyword(p, token, pivot, a.obj, &hadId)) continue;
     if (token == MDLTOK_KW_AttachmentID) {
       a.attachmentId = uint32_t(p.ReadInt());
@@ -139,7 +128,7 @@ bool MDLAttachmentSectionParse(CMdlParser& p, MDLDATA* m, CStatus*) {
 }
 
 bool MDLAttachmentSectionPrint(const MDLDATA* m, MDLTEXT& out, CStatus*) {
-  if (HasAnimationFile(m)) return true;
+  if (MDLHasAnimationFile(m)) return true;
   for (uint32_t i = 0; i < m->attachments.Count(); ++i) {
     const MDLATTACHMENTSECTION& a = m->attachments[i];
     MDLGenObjectPrintHeader(m, a.obj, MDLTOK_KW_Attachment, PrintIds(m, m->attachments.Count()), out);
@@ -184,10 +173,7 @@ bool MDLEventSectionParse(CMdlParser& p, MDLDATA* m, CStatus*) {
   bool hadId = false;
   const char* text = nullptr;
   int32_t token = 0;
-  for (;;) {
-    token = p.NextToken(&text);
-    if (token == '}' || token == 0) break;
-    if (!set.Mark(token)) p.ReportDuplicate(text);
+  while (MDLNextKeyword(p, set, token, text)) {
     if (MDLGenObjectParseKeyword(p, token, nullptr, e.obj, &hadId)) continue;
     if (token == MDLTOK_KW_EventTrack)
       ParseEventTrack(p, e);
@@ -201,7 +187,7 @@ bool MDLEventSectionParse(CMdlParser& p, MDLDATA* m, CStatus*) {
 }
 
 bool MDLEventSectionPrint(const MDLDATA* m, MDLTEXT& out, CStatus*) {
-  if (HasAnimationFile(m)) return true;
+  if (MDLHasAnimationFile(m)) return true;
   for (uint32_t i = 0; i < m->events.Count(); ++i) {
     const MDLEVENTSECTION& e = m->events[i];
     MDLGenObjectPrintHeader(m, e.obj, MDLTOK_KW_EventObject, PrintIds(m, m->events.Count()), out);
@@ -230,10 +216,7 @@ bool MDLCameraSectionParse(CMdlParser& p, MDLDATA* m, CStatus*) {
   p.Expect('{');
   const char* text = nullptr;
   int32_t token = 0;
-  for (;;) {
-    token = p.NextToken(&text);
-    if (token == '}' || token == 0) break;
-    if (!set.Mark(token)) p.ReportDuplicate(text);
+  while (MDLNextKeyword(p, set, token, text)) {
     switch (token) {
       case MDLTOK_KW_Position: MDLParseValue(p, cam.position); break;
       case MDLTOK_KW_FieldOfView: cam.fieldOfView = p.ReadFloat(); break;
@@ -249,10 +232,7 @@ bool MDLCameraSectionParse(CMdlParser& p, MDLDATA* m, CStatus*) {
         p.Expect('{');
         const char* inner = nullptr;
         int32_t key = 0;
-        for (;;) {
-          key = p.NextToken(&inner);
-          if (key == '}' || key == 0) break;
-          if (!target.Mark(key)) p.ReportDuplicate(inner);
+        while (MDLNextKeyword(p, target, key, inner)) {
           if (key == MDLTOK_KW_Position) {
             MDLParseValue(p, cam.targetPosition);
             p.Expect(',');
@@ -304,10 +284,7 @@ bool MDLCollisionSectionParse(CMdlParser& p, MDLDATA* m, CStatus*) {
   p.Expect('{');
   const char* text = nullptr;
   int32_t token = 0;
-  for (;;) {
-    token = p.NextToken(&text);
-    if (token == '}' || token == 0) break;
-    if (!set.Mark(token)) p.ReportDuplicate(text);
+  while (MDLNextKeyword(p, set, token, text)) {
     if (token == MDLTOK_KW_Vertices) {
       MDLReadVectorList(p, "vertices", m->collisionVertices);
     } else if (token == MDLTOK_KW_Normals) {

@@ -13,10 +13,7 @@ bool MDLHitTestShapeSectionParse(CMdlParser& p, MDLDATA* m, CStatus*) {
   TSGrowableArray<C3Vector> vertices;
   const char* text = nullptr;
   int32_t token = 0;
-  for (;;) {
-    token = p.NextToken(&text);
-    if (token == '}' || token == 0) break;
-    if (!set.Mark(token)) p.ReportDuplicate(text);
+  while (MDLNextKeyword(p, set, token, text)) {
     if (MDLGenObjectParseKeyword(p, token, nullptr, h.obj, &hadId)) continue;
     switch (token) {
       case MDLTOK_KW_Box: h.shapeType = 0; break;
