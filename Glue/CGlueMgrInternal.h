@@ -54,6 +54,8 @@ void GluePollOperation();
 // without a name).
 void GlueLoginStateName(int32_t state, char* out, uint32_t chars);
 void GlueLoginResultName(int32_t result, char* out, uint32_t chars);
+// The global-string key of a login result's failure text; null out of range.
+const char* GlueLoginResultKey(int32_t result);
 // Registers and unregisters the glue script-function tables (GlueScript.cpp).
 void GlueRegisterScriptFunctions();
 void GlueUnregisterScriptFunctions();

@@ -57,7 +57,9 @@ const char* const kResultNames[] = {
     "LOGIN_ALREADYONLINE",
     "LOGIN_NOTIME",
     "LOGIN_DBBUSY",
+    "LOGIN_SUSPENDED",
 };
+const uint32_t kResultCount = sizeof(kResultNames) / sizeof(kResultNames[0]);
 
 void Name(const char* const* names, uint32_t count, int32_t value, char* out, uint32_t chars) {
   if (value >= 0 && uint32_t(value) < count && names[value])
@@ -72,8 +74,13 @@ void GlueLoginStateName(int32_t state, char* out, uint32_t chars) {
   Name(kStateNames, sizeof(kStateNames) / sizeof(kStateNames[0]), state, out, chars);
 }
 
+// The log names the results up to LOGIN_DBBUSY; a suspension is logged as its number.
 void GlueLoginResultName(int32_t result, char* out, uint32_t chars) {
-  Name(kResultNames, sizeof(kResultNames) / sizeof(kResultNames[0]), result, out, chars);
+  Name(kResultNames, kResultCount - 1, result, out, chars);
+}
+
+const char* GlueLoginResultKey(int32_t result) {
+  return result >= 0 && uint32_t(result) < kResultCount ? kResultNames[result] : nullptr;
 }
 
 void GlueOpenConnectionLog() {

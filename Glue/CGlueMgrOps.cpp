@@ -21,27 +21,6 @@
 
 namespace {
 
-// The login result keys of the failure dialog, by result code.
-const char* const kResultKeys[] = {
-    "LOGIN_OK",
-    "LOGIN_INVALID_CHALLENGE_MESSAGE",
-    "LOGIN_SRP_ERROR",
-    "LOGIN_INVALID_PROOF_MESSAGE",
-    "LOGIN_BAD_SERVER_PROOF",
-    "LOGIN_INVALID_RECODE_MESSAGE",
-    "LOGIN_BAD_SERVER_RECODE_PROOF",
-    "LOGIN_UNKNOWN_ACCOUNT",
-    "LOGIN_INCORRECT_PASSWORD",
-    "LOGIN_FAILED",
-    "LOGIN_SERVER_DOWN",
-    "LOGIN_BANNED",
-    "LOGIN_BADVERSION",
-    "LOGIN_ALREADYONLINE",
-    "LOGIN_NOTIME",
-    "LOGIN_DBBUSY",
-    "LOGIN_SUSPENDED",
-};
-
 bool ReadsPending() { return AsyncFileReadIsBusy(); }
 void FlushCaches() {
   // The model cache comes with the model library.
@@ -63,8 +42,7 @@ void UpdateLoginStatus() {
   g_glue.shownLoginResult = g_glue.loginResult;
   switch (g_glue.loginState) {
     case LOGIN_STATE_FAILED:
-      if (g_glue.loginResult >= 0 && g_glue.loginResult <= 16)
-        GlueOpenStatus("OKAY", GlueText(kResultKeys[g_glue.loginResult]));
+      if (const char* key = GlueLoginResultKey(g_glue.loginResult)) GlueOpenStatus("OKAY", GlueText(key));
       break;
     case LOGIN_STATE_INITIALIZED: GlueOpenStatus("CANCEL", GlueText("LOGIN_STATE_INITIALIZED")); break;
     case LOGIN_STATE_CONNECTING: GlueOpenStatus("CANCEL", GlueText("LOGIN_STATE_CONNECTING")); break;

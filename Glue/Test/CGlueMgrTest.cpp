@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <thread>
+#include <utility>
 
 #include "Base/CDataStore.h"
 #include "CGlueMgrInternal.h"
@@ -128,6 +129,17 @@ TEST_F(GlueMgrTest, LoginDialogFollowsTheShownPair) {
     EXPECT_EQ(Events(), s.events) << s.state;
   }
   EXPECT_EQ(CGlueMgr::GetPendingOp(), GLUEOP_NONE);  // the failure ended the login
+  // The last result with a text, and one beyond it (no dialog).
+  const std::pair<uint32_t, const char*> failures[] = {{LOGIN_SUSPENDED, "OPEN_STATUS_DIALOG(OKAY,Suspended)"},
+                                                       {LOGIN_SUSPENDED + 1, ""}};
+  for (const auto& failure : failures) {
+    g_glue.loginState = -1;
+    CGlueMgr::SetPendingOp(GLUEOP_LOGIN);
+    ClearEvents();
+    CGlueMgr::LoginResponse(LOGIN_STATE_FAILED, failure.first, nullptr);
+    Idle();
+    EXPECT_EQ(Events(), failure.second) << failure.first;
+  }
   // A patch is not built: the (next) login ends with its text.
   g_glue.loginState = -1;
   CGlueMgr::SetPendingOp(GLUEOP_LOGIN);
