@@ -87,6 +87,8 @@ public:
   void DeleteChars(int32_t amount);
   void DeleteHighlight() { DeleteRange(m_highlightLeft, m_highlightRight); }
   void MoveCursor(int32_t distance, bool extend);
+  // Moves the cursor by a number of bytes, extending the highlight or dropping it.
+  void StepCursor(int32_t bytes, bool extend);
   void MoveLeft(bool extend);
   void MoveRight(bool extend);
   void MoveWordLeft(bool extend);

@@ -201,7 +201,10 @@ void CSimpleEditBox::DeleteToEnd() {
 void CSimpleEditBox::MoveCursor(int32_t distance, bool extend) {
   if (distance == 0) return;
   int32_t bytes = AdvancePosition(m_cursorPos, distance, true);
-  if (distance < 0) bytes = -bytes;
+  StepCursor(distance < 0 ? -bytes : bytes, extend);
+}
+
+void CSimpleEditBox::StepCursor(int32_t bytes, bool extend) {
   if (extend) {
     if (!HasHighlight()) StartHighlight();
     ExtendHighlight(bytes);
@@ -326,15 +329,7 @@ void CSimpleEditBox::MoveLineUp(bool extend) {
   int32_t p = target + AdvancePosition(target, column, false);
   if (next > target && p >= next) p = next - AdvancePosition(next, -1, false);
   if (p == m_cursorPos) return;
-  int32_t bytes = p - m_cursorPos;
-  if (extend) {
-    if (!HasHighlight()) StartHighlight();
-    ExtendHighlight(bytes);
-  } else {
-    ClearHighlight();
-  }
-  m_cursorPos = p;
-  m_dirtyFlags |= DIRTY_CURSOR;
+  StepCursor(p - m_cursorPos, extend);
 }
 
 void CSimpleEditBox::MoveLineDown(bool extend) {
@@ -351,13 +346,5 @@ void CSimpleEditBox::MoveLineDown(bool extend) {
   if (line + 1 < last && next > target && p >= next) p = next - AdvancePosition(next, -1, false);
   if (p > m_textLength) p = m_textLength;
   if (p == m_cursorPos) return;
-  int32_t bytes = p - m_cursorPos;
-  if (extend) {
-    if (!HasHighlight()) StartHighlight();
-    ExtendHighlight(bytes);
-  } else {
-    ClearHighlight();
-  }
-  m_cursorPos = p;
-  m_dirtyFlags |= DIRTY_CURSOR;
+  StepCursor(p - m_cursorPos, extend);
 }

@@ -11,6 +11,7 @@
 #include "FrameXMLValues.h"
 #include "SMem.h"
 #include "SStr.h"
+#include "WidgetRegions.h"
 #include "XMLTree.h"
 
 const FrameScript_Class CSimpleMessageFrame::s_class = {"MessageFrame", &CSimpleFrame::s_class};
@@ -233,17 +234,9 @@ void CSimpleMessageFrame::RunOnUpdate(float elapsed) {
 
 void CSimpleMessageFrame::LoadXML(const XMLNode* node, CStatus* status) {
   CSimpleFrame::LoadXML(node, status);
-  for (const XMLNode* child = node->m_child; child; child = child->m_next) {
-    if (SStrCmpI(child->m_name, "FontString", SSTR_UNBOUNDED) == 0) {
-      if (CSimpleFontString* text = FrameXML_CreateFontString(child, this, status)) {
-        m_fontAttributes.Capture(text);
-        delete text;
-      }
-    } else if (SStrCmpI(child->m_name, "TextInsets", SSTR_UNBOUNDED) == 0) {
-      float l, r, t, b;
-      if (FrameXML_LoadInset(child, &l, &r, &t, &b, status)) SetTextInsets(l, r, t, b);
-    }
-  }
+  float insets[4];
+  if (WidgetRegion_LoadTextChildren(node, this, m_fontAttributes, insets, status))
+    SetTextInsets(insets[0], insets[1], insets[2], insets[3]);
   if (const char* v = node->GetAttributeByName("fadeDuration")) {
     float fade = SStrToFloat(v);
     if (fade > 0.0f) m_fadeDuration = fade;

@@ -7,6 +7,7 @@
 #include "FrameXML.h"
 #include "FrameXMLValues.h"
 #include "SStr.h"
+#include "WidgetRegions.h"
 #include "WidgetScript.h"
 #include "XMLTree.h"
 
@@ -171,17 +172,9 @@ int CSimpleMessageScrollFrame::FindScriptMethod(lua_State* L, const char* name) 
 
 void CSimpleMessageScrollFrame::LoadXML(const XMLNode* node, CStatus* status) {
   CSimpleFrame::LoadXML(node, status);
-  for (const XMLNode* child = node->m_child; child; child = child->m_next) {
-    if (SStrCmpI(child->m_name, "FontString", SSTR_UNBOUNDED) == 0) {
-      if (CSimpleFontString* text = FrameXML_CreateFontString(child, this, status)) {
-        m_fontAttributes.Capture(text);
-        delete text;
-      }
-    } else if (SStrCmpI(child->m_name, "TextInsets", SSTR_UNBOUNDED) == 0) {
-      float l, r, t, b;
-      if (FrameXML_LoadInset(child, &l, &r, &t, &b, status)) SetTextInsets(l, r, t, b);
-    }
-  }
+  float insets[4];
+  if (WidgetRegion_LoadTextChildren(node, this, m_fontAttributes, insets, status))
+    SetTextInsets(insets[0], insets[1], insets[2], insets[3]);
   if (const char* v = Attr(node, "fadeDuration")) {
     float f = SStrToFloat(v);
     if (f > 0.0f) m_fadeDuration = f;

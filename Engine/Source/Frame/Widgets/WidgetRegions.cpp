@@ -4,7 +4,10 @@
 #include "CSimpleFrame.h"
 #include "CSimpleTexture.h"
 #include "FrameXML.h"
+#include "FrameXMLValues.h"
 #include "Gx/CGxDevice/CGxTypes.h"
+#include "SStr.h"
+#include "XMLTree.h"
 
 namespace {
 
@@ -118,4 +121,24 @@ bool WidgetRegion_SetHighlightTexture(CSimpleFrame* frame, CSimpleTexture* textu
 
 bool WidgetRegion_SetHighlightTextureFile(CSimpleFrame* frame, const char* file, int32_t blendMode) {
   return frame->SetHighlightTexture(file, uint32_t(blendMode));
+}
+
+bool WidgetRegion_LoadTextChildren(const XMLNode* node, CSimpleFrame* frame, CSimpleFontStringAttributes& attributes,
+                                   float insets[4], CStatus* status) {
+  bool found = false;
+  for (const XMLNode* child = node->m_child; child; child = child->m_next) {
+    if (SStrCmpI(child->m_name, "FontString", SSTR_UNBOUNDED) == 0) {
+      if (CSimpleFontString* text = FrameXML_CreateFontString(child, frame, status)) {
+        attributes.Capture(text);
+        delete text;
+      }
+    } else if (SStrCmpI(child->m_name, "TextInsets", SSTR_UNBOUNDED) == 0) {
+      float l, r, t, b;
+      if (FrameXML_LoadInset(child, &l, &r, &t, &b, status)) {
+        insets[0] = l, insets[1] = r, insets[2] = t, insets[3] = b;
+        found = true;
+      }
+    }
+  }
+  return found;
 }

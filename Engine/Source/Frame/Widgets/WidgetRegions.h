@@ -42,6 +42,7 @@ void WidgetRegion_SetTexCoord(CSimpleTexture* texture, float minX, float maxX, f
 void WidgetRegion_SetVertexColor(CSimpleTexture* texture, uint32_t color);
 
 class CSimpleFontString;
+class CSimpleFontStringAttributes;
 
 // Font strings: made from XML for frame (null without one), deleted, attached,
 // shown, their text, offset, colour and measures (layout units).
@@ -62,3 +63,9 @@ bool WidgetRegion_SetHighlightTexture(CSimpleFrame* frame, CSimpleTexture* textu
 bool WidgetRegion_SetHighlightTextureFile(CSimpleFrame* frame, const char* file, int32_t blendMode);
 int32_t WidgetRegion_GetBlendMode(CSimpleTexture* texture);
 void WidgetRegion_SetBlendModeAdd(CSimpleTexture* texture);
+
+// The text children of a frame that draws its own lines: a FontString child gives its
+// attributes (the string itself is not kept), a TextInsets child the insets (left,
+// right, top, bottom; the last one read). False when no insets were read.
+bool WidgetRegion_LoadTextChildren(const XMLNode* node, CSimpleFrame* frame, CSimpleFontStringAttributes& attributes,
+                                   float insets[4], CStatus* status);

@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "CSimpleFrame.h"
+#include "CSimpleMessageFrame.h"
+#include "CSimpleMessageScrollFrame.h"
 #include "WidgetTestSupport.h"
 
 namespace {
@@ -114,6 +116,25 @@ TEST_F(WidgetTags, MethodTablesHaveTheirRows) {
   // A method of another class on the wrong object is a script error.
   Run("errors = {}");
   EXPECT_FALSE(Run("M0.SetValue(M0, 1)"));
+}
+
+// Both message frames read their text children alike: the insets of the last
+// TextInsets that holds a value (one without a value changes nothing), in the
+// frames' bottom, left, top, right order.
+TEST_F(WidgetTags, MessageFramesReadTheirTextInsets) {
+  const char* insets =
+      "<TextInsets><AbsInset left='1' right='2' top='3' bottom='4'/></TextInsets><TextInsets/>"
+      "<FontString font='" WIDGET_TEST_FONT "'><FontHeight><AbsValue val='12'/></FontHeight></FontString>";
+  Load(std::string("<MessageFrame name='M'>") + insets + "</MessageFrame><ScrollingMessageFrame name='S'>" + insets +
+       "</ScrollingMessageFrame>");
+  auto* m = static_cast<CSimpleMessageFrame*>(Find("M"));
+  auto* s = static_cast<CSimpleMessageScrollFrame*>(Find("S"));
+  ASSERT_TRUE(m && s);
+  const float expected[4] = {4.0f, 1.0f, 3.0f, 2.0f};
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_NEAR(m->m_textInsets[i] / m->m_textInsets[1], expected[i], 1e-4f) << i;
+    EXPECT_NEAR(s->m_textInsets[i] / s->m_textInsets[1], expected[i], 1e-4f) << i;
+  }
 }
 
 }  // namespace
