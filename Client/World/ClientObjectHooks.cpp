@@ -21,7 +21,8 @@ void WatchUnit(uint64_t guid, bool watch) {
 }  // namespace
 
 // What is not built yet (the interface's target, party frames, sounds of units,
-// reactions, the active mover) stays null: the object classes then skip it.
+// reactions, the active mover, combat, spells, animations, unit effects, name
+// plates, tracking, the world frame) stays null: the object classes then skip it.
 void ClientObjectHooksInstall() {
   OBJECTCLIENTSERVICES services = {};
   services.sysMsgAdd = SysMsg;

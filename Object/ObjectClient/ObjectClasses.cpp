@@ -7,6 +7,7 @@
 #include "Net/Opcodes.h"
 #include "ObjectMgrClient.h"
 #include "SErr.h"
+#include "UnitClientHooks.h"
 
 using NQuorrel::C3Vector;
 
@@ -24,7 +25,7 @@ CGUnit_C::CGUnit_C(const OBJECTSTORAGE& storage, uint32_t time, const CMovementI
   Activate();
   UpdateLowHealth();
   m_healthAtCreation = m_obj[UNIT_FIELD_HEALTH];
-  m_queuedAnim = -1;
+  ResetAnimSlots();
 }
 
 bool CGUnit_C::ShouldFadeIn() const {
@@ -83,6 +84,7 @@ void CGUnit_C::SetTarget(uint64_t guid) {
   msg.Put32(uint32_t(CMSG_SET_TARGET)).Put64(guid);
   msg.Finalize();
   ClntObjMgrSend(&msg);
+  if (UnitClientHooks().updateHeadLook) UnitClientHooks().updateHeadLook(m_guid);
 }
 
 static uint64_t FieldGuid(const uint32_t* data, uint32_t word) {

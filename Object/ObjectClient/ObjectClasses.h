@@ -56,6 +56,10 @@ public:
   bool CanHighlight() const override { return IsSelectable(); }
   // Unit flag 0x2 or a stealthed unit appears without fading in.
   bool ShouldFadeIn() const override;
+  // Each drawn frame prunes the spell procedures (code 3).
+  void OnAnimate() override;
+  // A mount's jump or the server's special mount animation: MountSpecial (94).
+  void OnMovementEvent() override;
 
   // The unit's own operations (players override the texts and the data GUID).
   virtual void GetAFKText(char* out, uint32_t chars) const;                       // 37
@@ -79,8 +83,8 @@ public:
   virtual uint32_t GetSpellSkillInfo(uint32_t spell, uint32_t* skill, uint32_t* value) const;  // 53
   virtual int32_t GetSpellDuration(uint32_t spell) const;                                      // 54: ms, 0 for none
 
-  // After the first field values: display records, race, the dead pose of a unit
-  // that arrives dead.
+  // After the first field values: display records, race, the dead pose or base
+  // animation, entering view, auras and the channel visual.
   void OnCreated(uint32_t time, const CMovementInit& init) override;
   // The display, model data, sound data and blood levels records of
   // UNIT_FIELD_DISPLAYID (none while the tables are not loaded).
@@ -90,6 +94,13 @@ public:
   void OnDisplayChanged();
   // Below a fifth of its health, alive and bleeding: unit flag 0x8.
   void UpdateLowHealth();
+  // Fades to the display's opacity, a third of it while hidden or stealthed.
+  void UpdateAlpha();
+  // No queued animation, every bone back to Stand.
+  void ResetAnimSlots();
+  // Lying dead (health 0 or less, stand state 7, or feigning with flag 0x4000):
+  // Drowned in water, else Dead, or Drown/Death held where the model lacks them.
+  void PlayDeadPose();
   bool IsDeadOrGhost() const;
 
   // The spell being cast and the fizzle timer that ends it.
@@ -137,9 +148,18 @@ public:
   uint32_t m_uiWatchCount = 0;
   float m_displayFacing = 0.0f;
   int32_t m_queuedAnim = -1;
+  uint32_t m_currentAnims[4] = {};  // per animation bone: root and three upper-body bones
+  int32_t m_groundTerrainType = -1;
   int32_t m_channelAnim = -1;
   uint32_t m_timedEmote = 0;
 };
+
+// Unit words read by the unit code beyond the shared ones.
+#define UNIT_FIELD_CHARM (6u + 0u)
+#define UNIT_FIELD_AURA (6u + 39u)
+#define UNIT_FIELD_AURA_SLOTS 56u
+#define UNIT_FIELD_MOUNTDISPLAYID (6u + 129u)
+#define UNIT_CHANNEL_SPELL (6u + 138u)
 
 // m_unitFlags.
 #define UNITFLAG_LOW_HEALTH 0x8u

@@ -1,12 +1,12 @@
-// What the unit class needs of the code above the object layer (the game UI, the
-// game sound layer) and of the unit code not built yet (reactions, the active
-// mover's heartbeat and camera), as one table of functions that the shell installs.
-// Every entry may be null: the unit then skips that step. Tests install recorders.
-// Main thread only.
+// What the unit class needs of the code above the object layer and of the unit
+// code not built yet, as one table of functions that the shell installs, grouped by
+// the module that provides them. Every entry may be null: the unit then skips that
+// step. Tests install recorders. Main thread only.
 #pragma once
 
 #include <cstdint>
 
+class CGObject_C;
 struct CreatureModelDataRec;
 struct CreatureSoundDataRec;
 
@@ -31,6 +31,10 @@ struct UNITCLIENTHOOKS {
   void (*restartSounds)(uint64_t guid);
   // The material of a sound record (0 for none).
   uint32_t (*soundMaterial)(const CreatureSoundDataRec* sounds);
+  // The unit's queued sound alone (of a spell, or -1 for any), and the state of its
+  // death sounds dropped when it lives again.
+  void (*unitStopSounds)(uint64_t guid, int32_t which);
+  void (*unitClearDeathSounds)(uint64_t guid);
 
   // Reactions: level 0..7 of a toward b, whether a may attack b, PvP state.
   int32_t (*getReaction)(uint64_t a, uint64_t b);
@@ -48,8 +52,81 @@ struct UNITCLIENTHOOKS {
   // and remove the loot sparkle.
   void (*unitEffectPlayKind)(uint32_t kind, uint64_t guid);
   void (*unitEffectRemoveKind)(uint64_t guid);
+  // Every one-shot effect attached to the unit, the unit's effects of one spell, and
+  // its missile array and pending effect entries (owned by the effect code).
+  void (*unitEffectsRemoveAll)(uint64_t guid);
+  void (*unitEffectsRemoveSpell)(uint64_t guid, uint32_t spell);
+  void (*unitEffectsFreePending)(uint64_t guid);
   // The input control brings the active mover in line at a time.
   void (*inputSyncMover)(uint32_t now);
+
+  // Combat: the unit's melee swing stops; its combat visuals end.
+  void (*unitCombatStopMelee)(uint64_t guid);
+  void (*unitCombatEndVisuals)(uint64_t guid);
+
+  // Spell casting: whether targeting mode waits and the unit it targets, cancelling
+  // it (two flag words and a reason), and stopping a running auto-repeat spell.
+  bool (*spellTargetingPending)();
+  uint64_t (*spellGetTargetingUnit)();
+  void (*spellCancelCurrent)(uint32_t flags, uint32_t flags2, uint32_t reason);
+  void (*spellCancelAutoRepeat)();
+
+  // The active player's code: its part of a player's death, refreshing the unit it
+  // controls, and its death state once it lives again.
+  void (*playerOnPlayerDeath)(uint64_t guid);
+  void (*playerMaybeUpdateControlledUnit)(uint64_t guid);
+  void (*playerResetDeathState)();
+
+  // The world and world frame: the terrain type under the unit (false while
+  // unknown), keeping a disappearing object's model to fade it out from an alpha.
+  bool (*worldGetTerrainType)(uint64_t guid, int32_t* terrainType);
+  void (*worldFrameAddFadeOutObject)(CGObject_C* object, uint8_t alpha);
+
+  // Animations: the base animation, one animation (whether it started) and
+  // stopping one, the dead pose (an animation, or when the model lacks it another
+  // held at its last frame), and the head turned toward the target.
+  void (*updateBaseAnimation)(uint64_t guid);
+  bool (*playAnimation)(uint64_t guid, uint32_t animation);
+  void (*stopAnimation)(uint64_t guid, uint32_t animation);
+  void (*playDeadPose)(uint64_t guid, uint32_t animation, uint32_t heldAnimation);
+  void (*updateHeadLook)(uint64_t guid);
+  // Riding: the mount model of UNIT_FIELD_MOUNTDISPLAYID.
+  void (*mount)(uint64_t guid);
+
+  // Aura visuals and attachment effects: one aura slot's visual, the choice of
+  // attachment effects, the channel visual, releasing one of the 12 attachment
+  // slots, the aura decays (finished at once on disable, freed on destruction).
+  void (*startAuraVisual)(uint64_t guid, uint32_t slot, uint32_t spell);
+  void (*chooseAttachmentEffects)(uint64_t guid);
+  void (*startChannelVisual)(uint64_t guid);
+  void (*releaseAttachment)(uint64_t guid, uint32_t kind);
+  void (*finishAuraDecays)(uint64_t guid);
+  void (*freeAuraDecays)(uint64_t guid);
+
+  // Spell visual kits: every procedure type with descriptors run with a code (2
+  // update, 3 prune), pending impacts dropped unapplied, procedure records freed.
+  void (*updateKitProcedures)(uint64_t guid, uint32_t code);
+  void (*freeImpacts)(uint64_t guid);
+  void (*freeKitProcedures)(uint64_t guid);
+
+  // Floating names and interaction icons: entering view (icon and status queries),
+  // the icon's removal, the name record marked for rebuild, fetched and released.
+  void (*onEnterView)(uint64_t guid);
+  void (*removeInteractIcon)(uint64_t guid);
+  void (*markPlayerNameDirty)(uint64_t guid);
+  void (*getPlayerNameDesc)(uint64_t guid);
+  void (*releaseNameRecord)(uint64_t guid);
+
+  // Name plates: the unit's plate goes back to the pool.
+  void (*releaseNamePlate)(uint64_t guid);
+
+  // Tracking: the unit's auto-move ends (face the target, no resume delay).
+  void (*stopTracking)(uint64_t guid, bool face, bool noResumeDelay);
+
+  // Weapon display: both hands' weapon trails destroyed; the projectile display set
+  // (0 releases the current projectile model).
+  void (*destroyWeaponTrails)(uint64_t guid);
+  void (*setAmmoDisplay)(uint64_t guid, uint32_t displayId, uint32_t inventoryType);
 };
 void UnitSetClientHooks(const UNITCLIENTHOOKS* hooks);
 const UNITCLIENTHOOKS& UnitClientHooks();

@@ -120,6 +120,13 @@ void CGUnit_C::UpdateLowHealth() {
   m_unitFlags = low ? (m_unitFlags | UNITFLAG_LOW_HEALTH) : (m_unitFlags & ~UNITFLAG_LOW_HEALTH);
 }
 
+void CGUnit_C::UpdateAlpha() {
+  // The display's opacity is the low byte of its sixth word.
+  uint32_t alpha = m_displayInfo ? uint32_t(m_displayInfo->m_col5) & 0xFF : 255;
+  if ((m_obj[UNIT_FIELD_BYTES_1] >> 24) & 0x3) alpha = alpha * 171 / 512;
+  SetTargetAlpha(uint8_t(alpha), 1000);
+}
+
 const ItemDisplayInfoRec* CGUnit_C::GetWeaponDisplayRecord(uint32_t slot) const {
   return slot < 3 ? g_itemDisplayInfoDB.GetRecord(int32_t(m_obj[UNIT_VIRTUAL_ITEM_SLOT_DISPLAY + slot])) : nullptr;
 }

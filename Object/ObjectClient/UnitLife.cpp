@@ -1,7 +1,7 @@
 // The unit's life cycle beyond movement: creation, leaving and re-entering sight,
 // destruction, the spell fizzle timer, death and restore, the loot sparkle, the
 // name colour and the name display rule. Steps that belong to presentation not
-// built yet (animations, effects, name plates) are left to those layers.
+// built yet (animations, effects, name plates) go through the unit's client hooks.
 #include <cstdio>
 
 #include "Base/CDataStore.h"
@@ -18,6 +18,12 @@ static UNITCLIENTHOOKS s_hooks;
 
 void UnitSetClientHooks(const UNITCLIENTHOOKS* hooks) { s_hooks = hooks ? *hooks : UNITCLIENTHOOKS{}; }
 const UNITCLIENTHOOKS& UnitClientHooks() { return s_hooks; }
+
+// One call of a hook, skipped while the hook is not installed.
+template <class F, class... A>
+static void Hook(F* hook, A... args) {
+  if (hook) hook(args...);
+}
 
 // ---- timers ----
 
@@ -60,7 +66,7 @@ static void ClearActiveMover(bool send) {
     msg.Finalize();
     ClntObjMgrSend(&msg);
   }
-  if (s_hooks.activeMoverCleared) s_hooks.activeMoverCleared();
+  Hook(s_hooks.activeMoverCleared);
 }
 
 // ---- life cycle ----
@@ -77,42 +83,105 @@ void CGUnit_C::OnCreated(uint32_t time, const CMovementInit& init) {
       m_deathTime = time;
       ShowLootSparkle(true);
     }
-    m_queuedAnim = -1;
+    PlayDeadPose();
+  } else {
+    Hook(s_hooks.updateBaseAnimation, m_guid);
+    if (int32_t(m_obj[UNIT_FIELD_MOUNTDISPLAYID]) > 0) Hook(s_hooks.mount, m_guid);
   }
+  Hook(s_hooks.onEnterView, m_guid);
+  int32_t terrain;
+  if (!ClntObjMgrGetCreateFlag() && s_hooks.worldGetTerrainType && s_hooks.worldGetTerrainType(m_guid, &terrain))
+    m_groundTerrainType = terrain;
   m_displayFacing = m_move.m_facing;
+  // A unit the active player steers (a charmed one) that comes into view is handed
+  // to the player's control again.
+  CGObject_C* player = ClntObjMgrFindObject(ClntObjMgrGetActivePlayer());
+  if (player && player != this && player->IsA(TYPEMASK_UNIT) &&
+      (uint64_t(player->m_obj[UNIT_FIELD_CHARM]) | uint64_t(player->m_obj[UNIT_FIELD_CHARM + 1]) << 32) == m_guid)
+    Hook(s_hooks.playerMaybeUpdateControlledUnit, m_guid);
+  for (uint32_t slot = 0; slot < UNIT_FIELD_AURA_SLOTS; ++slot)
+    if (uint32_t spell = m_obj[UNIT_FIELD_AURA + slot]) Hook(s_hooks.startAuraVisual, m_guid, slot, spell);
+  Hook(s_hooks.chooseAttachmentEffects, m_guid);
+  if (m_obj[UNIT_CHANNEL_SPELL]) Hook(s_hooks.startChannelVisual, m_guid);
 }
 
+void CGUnit_C::PlayDeadPose() {
+  uint32_t standState = m_obj[UNIT_FIELD_BYTES_1] & 0xFF;
+  if (!(int32_t(m_obj[UNIT_FIELD_HEALTH]) <= 0 || standState == 7 || (m_obj[UNIT_FIELD_FLAGS] & 0x4000))) return;
+  m_queuedAnim = -1;
+  bool swimming = m_move.m_flags & MOVEFLAG_SWIMMING;
+  // Drowned (132) / Drown (131) in water, Dead (6) / Death (1) on land.
+  Hook(s_hooks.playDeadPose, m_guid, swimming ? 132 : 6, swimming ? 131 : 1);
+}
+
+void CGUnit_C::ResetAnimSlots() {
+  m_queuedAnim = -1;
+  for (uint32_t& anim : m_currentAnims) anim = 0;
+}
+
+void CGUnit_C::OnAnimate() { Hook(s_hooks.updateKitProcedures, m_guid, 3); }
+
+void CGUnit_C::OnMovementEvent() { Hook(s_hooks.playAnimation, m_guid, 94); }
+
 void CGUnit_C::Disable() {
-  if (s_hooks.stopSounds) s_hooks.stopSounds(m_guid);
+  Hook(s_hooks.unitEffectsFreePending, m_guid);
+  Hook(s_hooks.stopSounds, m_guid);
+  Hook(s_hooks.unitCombatEndVisuals, m_guid);
+  Hook(s_hooks.freeImpacts, m_guid);
+  Hook(s_hooks.finishAuraDecays, m_guid);
   m_unitFlags &= ~UNITFLAG_LOW_HEALTH;
+  Hook(s_hooks.removeInteractIcon, m_guid);
+  Hook(s_hooks.unitEffectsRemoveAll, m_guid);
   KillFizzleTimer(*this);
+  Hook(s_hooks.releaseNamePlate, m_guid);
   if (s_hooks.gameUIClearTargetIfGuid && !(s_hooks.partyIsMemberOrSelf && s_hooks.partyIsMemberOrSelf(m_guid)))
     s_hooks.gameUIClearTargetIfGuid(m_guid);
+  // Before the object's own step, which drops the alpha to 0.
+  Hook(s_hooks.worldFrameAddFadeOutObject, this, m_alpha);
   MovementReset(m_move);
   if (IsActiveMover(m_guid)) ClearActiveMover(true);
   if (m_uiWatchCount && s_hooks.scriptEventsWatchUnit) s_hooks.scriptEventsWatchUnit(m_guid, false);
   CGObject_C::Disable();
+  Hook(s_hooks.destroyWeaponTrails, m_guid);
   m_timedEmote = 0;
 }
 
 void CGUnit_C::Reenable() {
   CGObject_C::Reenable();
+  Hook(s_hooks.markPlayerNameDirty, m_guid);
+  Hook(s_hooks.getPlayerNameDesc, m_guid);
   m_displayFacing = m_move.m_facing;
   Activate();
   UpdateLowHealth();
+  UpdateAlpha();
 }
 
 void CGUnit_C::PostReenable() {
   CGObject_C::PostReenable();
-  if (s_hooks.restartSounds) s_hooks.restartSounds(m_guid);
+  Hook(s_hooks.updateKitProcedures, m_guid, 2);
+  Hook(s_hooks.restartSounds, m_guid);
+  Hook(s_hooks.updateBaseAnimation, m_guid);
+  Hook(s_hooks.updateHeadLook, m_guid);
+  Hook(s_hooks.onEnterView, m_guid);
   if (m_uiWatchCount && s_hooks.scriptEventsWatchUnit) s_hooks.scriptEventsWatchUnit(m_guid, true);
 }
 
 CGUnit_C::~CGUnit_C() {
-  if (s_hooks.stopSounds) s_hooks.stopSounds(m_guid);
+  Hook(s_hooks.stopSounds, m_guid);
+  Hook(s_hooks.freeImpacts, m_guid);
+  Hook(s_hooks.freeAuraDecays, m_guid);
+  Hook(s_hooks.unitEffectsFreePending, m_guid);
+  Hook(s_hooks.removeInteractIcon, m_guid);
+  Hook(s_hooks.unitEffectsRemoveAll, m_guid);
   KillFizzleTimer(*this);
+  Hook(s_hooks.releaseNamePlate, m_guid);
   if (IsActiveMover(m_guid)) ClearActiveMover(false);
+  Hook(s_hooks.setAmmoDisplay, m_guid, 0, 0);
   SetTarget(0);
+  for (uint32_t kind = 0; kind < 12; ++kind) Hook(s_hooks.releaseAttachment, m_guid, kind);
+  Hook(s_hooks.releaseNameRecord, m_guid);
+  Hook(s_hooks.destroyWeaponTrails, m_guid);
+  Hook(s_hooks.freeKitProcedures, m_guid);
   MovementReset(m_move);
 }
 
@@ -148,7 +217,16 @@ static bool ChannelKitHasAnimation(uint32_t spell) {
 
 void CGUnit_C::SetCurrentSpell(uint32_t spell, bool keep) {
   if (spell == m_currentSpell) return;
-  if (!spell && m_channelAnim != -1 && !(keep && ChannelKitHasAnimation(m_currentSpell))) m_channelAnim = -1;
+  Hook(s_hooks.unitStopSounds, m_guid, int32_t(m_currentSpell));
+  if (!spell) {
+    Hook(s_hooks.unitEffectsRemoveSpell, m_guid, m_currentSpell);
+    // A channel kit with its own animation keeps playing it after a kept fizzle.
+    if (m_channelAnim != -1 && !(keep && ChannelKitHasAnimation(m_currentSpell))) {
+      Hook(s_hooks.stopAnimation, m_guid, uint32_t(m_channelAnim));
+      m_channelAnim = -1;
+      Hook(s_hooks.updateBaseAnimation, m_guid);
+    }
+  }
   m_currentSpell = spell;
 }
 
@@ -162,20 +240,36 @@ void CGUnit_C::DelayCastTimer(uint32_t delayMs) {
 // ---- death and restore ----
 
 void CGUnit_C::OnDeath() {
+  if (IsA(TYPEMASK_PLAYER)) Hook(s_hooks.playerOnPlayerDeath, m_guid);
+  m_combat.victim = 0;
+  m_combat.pending = 0;
+  Hook(s_hooks.unitCombatStopMelee, m_guid);
   if (m_currentSpell) EndCastTimer(m_currentSpell, 2);
-  if (s_hooks.gameUIGetTarget && s_hooks.gameUIGetTarget() == m_guid && s_hooks.gameUISetTarget)
-    s_hooks.gameUISetTarget(0);
+  // Targeting mode aimed by this unit ends with the reason "target died".
+  if (s_hooks.spellTargetingPending && s_hooks.spellTargetingPending() && s_hooks.spellGetTargetingUnit &&
+      s_hooks.spellGetTargetingUnit() == m_guid)
+    Hook(s_hooks.spellCancelCurrent, 1, 0, 81);
+  if (s_hooks.gameUIGetTarget && s_hooks.gameUIGetTarget() == m_guid) {
+    Hook(s_hooks.gameUISetTarget, 0);
+    Hook(s_hooks.spellCancelAutoRepeat);
+  }
+  Hook(s_hooks.stopTracking, m_guid, false, false);
 }
 
 void CGUnit_C::RestoreUnit() {
   m_unitStateFlags &= ~(UNITSTATE_DEATH_ANIM_PLAYED | UNITSTATE_DEATH_ANIM_FINISHED);
+  Hook(s_hooks.unitClearDeathSounds, m_guid);
   int32_t health = int32_t(m_obj[UNIT_FIELD_HEALTH]);
   if (health < 1) {
     SErrSetFatalLocation(__FILE__, __LINE__);
     SErrFatal("RestoreUnit() on %s, but unit has %d health!", GetName() ? GetName() : "Unknown Being", health);
   }
-  m_queuedAnim = -1;
-  if (IsActivePlayer() && s_hooks.signalEvent) s_hooks.signalEvent(244);
+  ResetAnimSlots();
+  Hook(s_hooks.updateBaseAnimation, m_guid);
+  if (IsActivePlayer()) {
+    Hook(s_hooks.playerResetDeathState);
+    Hook(s_hooks.signalEvent, 244);
+  }
 }
 
 void CGUnit_C::UpdateLootSparkle(uint32_t oldDynamicFlags) {
@@ -183,10 +277,10 @@ void CGUnit_C::UpdateLootSparkle(uint32_t oldDynamicFlags) {
   if (!((now ^ oldDynamicFlags) & 0x1)) return;
   if (now & 0x1) {
     m_unitFlags |= UNITFLAG_LOOT_SPARKLE;
-    if (s_hooks.triggerTutorial) s_hooks.triggerTutorial(6);
+    Hook(s_hooks.triggerTutorial, 6);
   } else {
     m_unitFlags &= ~UNITFLAG_LOOT_SPARKLE;
-    if (s_hooks.unitEffectRemoveKind) s_hooks.unitEffectRemoveKind(m_guid);
+    Hook(s_hooks.unitEffectRemoveKind, m_guid);
   }
 }
 

@@ -187,9 +187,10 @@ TEST_F(ObjectUpdateTest, CreateForAnExistingObjectReplacesEveryWord) {
   ClntObjMgrAddTypeFieldHandler(3, 14 * 4, 4, Handler, const_cast<char*>("health"), 0);
   Update({Create(kUnit, 3, At(0, 0), {{UNIT_FIELD_HEALTH, 50}, {UNIT_FIELD_MAXHEALTH, 60}})});
   size_t created = objtest::g_sysMsgs.size();
-  Update({Create(kUnit, 3, At(9, 9), {{UNIT_FIELD_MAXHEALTH, 60}}, 0, 0x77)});
+  // The health stays above 0: a death would clear the victim the block names.
+  Update({Create(kUnit, 3, At(9, 9), {{UNIT_FIELD_HEALTH, 7}}, 0, 0x77)});
   CGUnit_C* unit = Unit(kUnit);
-  EXPECT_EQ(unit->m_obj[UNIT_FIELD_HEALTH], 0u);
+  EXPECT_EQ(unit->m_obj[UNIT_FIELD_MAXHEALTH], 0u);
   EXPECT_FLOAT_EQ(unit->GetPosition().x, 9.0f);
   EXPECT_EQ(CombatGetVictim(unit->m_combat), 0x77u);
   ASSERT_EQ(s_calls.size(), 1u);

@@ -36,9 +36,9 @@ void UnitTestLoadTables() {
   if (loaded) return;
   loaded = true;
   dbtest::KdbcWriter displays(CreatureDisplayInfoRec::kColumnKinds);
-  Row(displays, {{0, TEST_DISPLAY}, {1, TEST_MODEL_DATA}, {2, 30}, {10, 40}});
+  Row(displays, {{0, TEST_DISPLAY}, {1, TEST_MODEL_DATA}, {2, 30}, {5, 255}, {10, 40}});
   Row(displays, {{0, TEST_DISPLAY_NO_MODEL}, {1, 99}});
-  Row(displays, {{0, TEST_DISPLAY_SAME_LOOK}, {1, TEST_MODEL_DATA}, {2, 30}, {10, 40}});
+  Row(displays, {{0, TEST_DISPLAY_SAME_LOOK}, {1, TEST_MODEL_DATA}, {2, 30}, {5, 255}, {10, 40}});
   Load(&g_creatureDisplayInfoDB, displays);
   dbtest::KdbcWriter models(CreatureModelDataRec::kColumnKinds);
   Row(models, {{0, TEST_MODEL_DATA}}, {{2, TEST_MODEL_FILE}});
