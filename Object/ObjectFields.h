@@ -51,6 +51,7 @@ enum OBJECT_TYPE_MASK : uint32_t {
 #define PLAYER_SHARED_WORDS 58u
 
 // Unit words (absolute index in a unit's or player's block).
+#define UNIT_FIELD_CHARM (6u + 0u)
 #define UNIT_FIELD_CHARMEDBY (6u + 4u)
 #define UNIT_FIELD_CREATEDBY (6u + 8u)
 #define UNIT_FIELD_TARGET (6u + 10u)
@@ -61,10 +62,14 @@ enum OBJECT_TYPE_MASK : uint32_t {
 #define UNIT_VIRTUAL_ITEM_SLOT_DISPLAY (6u + 29u)
 #define UNIT_VIRTUAL_ITEM_INFO (6u + 32u)
 #define UNIT_FIELD_FLAGS (6u + 38u)
+#define UNIT_FIELD_AURA (6u + 39u)
+#define UNIT_FIELD_AURA_SLOTS 56u
 #define UNIT_FIELD_BOUNDINGRADIUS (6u + 125u)
 #define UNIT_FIELD_DISPLAYID (6u + 128u)
+#define UNIT_FIELD_MOUNTDISPLAYID (6u + 129u)
 #define UNIT_FIELD_BYTES_1 (6u + 132u)
 #define UNIT_DYNAMIC_FLAGS (6u + 137u)
+#define UNIT_CHANNEL_SPELL (6u + 138u)
 #define UNIT_MOD_CAST_SPEED (6u + 139u)
 
 enum FIELD_TYPE : uint32_t { FT_INT = 1, FT_TWO_SHORT = 2, FT_FLOAT = 3, FT_GUID = 4, FT_BYTES = 5 };

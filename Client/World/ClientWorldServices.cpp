@@ -20,8 +20,7 @@
 
 namespace {
 
-constexpr uint32_t UNIT_BLOCK_START = 6;      // the unit block follows the object block's words
-constexpr uint32_t UNIT_FIELD_AURA = 6 + 39;  // 56 spell ids by slot
+constexpr uint32_t UNIT_BLOCK_START = 6;  // the unit block follows the object block's words
 
 bool s_accountDataOn = false;
 

@@ -154,13 +154,6 @@ public:
   uint32_t m_timedEmote = 0;
 };
 
-// Unit words read by the unit code beyond the shared ones.
-#define UNIT_FIELD_CHARM (6u + 0u)
-#define UNIT_FIELD_AURA (6u + 39u)
-#define UNIT_FIELD_AURA_SLOTS 56u
-#define UNIT_FIELD_MOUNTDISPLAYID (6u + 129u)
-#define UNIT_CHANNEL_SPELL (6u + 138u)
-
 // m_unitFlags.
 #define UNITFLAG_LOW_HEALTH 0x8u
 #define UNITFLAG_RIDING 0x10u
