@@ -11,18 +11,11 @@
 #include <string>
 #include <vector>
 
-#include "Base/ScreenUnits.h"
 #include "CSimpleEditBox.h"
 #include "CSimpleTop.h"
 #include "EditBoxTokens.h"
 #include "FrameScript.h"
-#include "FuzzOsFiles.h"
-#include "Gx/CGxDevice/CGxDeviceRecording.h"
-#include "Gx/GxApi/GxApi.h"
-#include "SFile.h"
-#include "Services/AsyncFileRead/AsyncFileRead.h"
-#include "Services/AsyncFileRead/AsyncFileReadInternal.h"
-#include "Services/Texture/Texture.h"
+#include "FuzzInterface.h"
 #include "SimpleFrameRegistry.h"
 
 namespace {
@@ -47,16 +40,7 @@ void Check(CSimpleEditBox* box) {
 }
 
 void Start() {
-  FuzzStartOsFiles("EditBoxTextFuzz");
-  const std::string& dir = FuzzScratchDir("EditBoxTextFuzz");
-  SFileSetBaseDir((dir + "/").c_str());
-  SFileSetDataDir("Data");
-  SFileDisableArchiveDiskSearch();
-  ScreenSetAspect(4.0f / 3.0f);
-  GxDevSetFactory(GxDeviceRecordingCreate);
-  GxDevCreate(GxApi_OpenGl, nullptr, CGxFormat());
-  AsyncFileReadStart();
-  TextureInitialize();
+  FuzzStartInterface("EditBoxTextFuzz");
   FrameScript_Initialize();
 }
 

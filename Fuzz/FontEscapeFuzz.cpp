@@ -1,18 +1,16 @@
 // libFuzzer harness of the text escape scanner and the text measurement: arbitrary
 // bytes at every cut length through the scanner, the escape removal and the trailing
 // colour, then measured and word-wrapped in DejaVu Sans on a recording device.
-#include <unistd.h>
-
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "FuzzOsFiles.h"
 #include "Gx/CGxDevice/CGxDeviceRecording.h"
 #include "Gx/Font/GxuFont.h"
 #include "Gx/GxApi/GxApi.h"
-#include "Os/OsFile.h"
 #include "SFile.h"
 
 namespace {
@@ -20,15 +18,8 @@ CGxFont* s_font = nullptr;
 }
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  static std::string root = "/tmp/FontEscapeFuzz_" + std::to_string(getpid()) + "/";
-  static std::string home = root + "home";
-  std::string mk = "mkdir -p " + home;
-  if (system(mk.c_str()) != 0) return 0;
-  setenv("HOME", home.c_str(), 1);
-  static std::string program = root + "game";
-  static char* argv[] = {&program[0], nullptr};
-  OsFileInitialize(argv, false, false);
-  SFileSetBaseDir(root.c_str());
+  FuzzStartOsFiles("FontEscapeFuzz");
+  SFileSetBaseDir((FuzzScratchDir("FontEscapeFuzz") + "/").c_str());
   GxDevSetFactory(GxDeviceRecordingCreate);
   CGxDevice* device = GxDevCreate(GxApi_OpenGl, nullptr, CGxFormat());
   static_cast<CGxDeviceRecording*>(device)->m_caps.m_pixelCenterOnEdge = 1;

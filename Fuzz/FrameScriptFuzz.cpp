@@ -12,7 +12,6 @@
 #include <cstdlib>
 #include <string>
 
-#include "Base/ScreenUnits.h"
 #include "CBackdropGenerator.h"
 #include "CSimpleFontString.h"
 #include "CSimpleFrame.h"
@@ -20,13 +19,8 @@
 #include "CSimpleTop.h"
 #include "FrameScript.h"
 #include "FrameScriptEvents.h"
-#include "FuzzOsFiles.h"
+#include "FuzzInterface.h"
 #include "Gx/CGxDevice/CGxDeviceRecording.h"
-#include "Gx/GxApi/GxApi.h"
-#include "SFile.h"
-#include "Services/AsyncFileRead/AsyncFileRead.h"
-#include "Services/AsyncFileRead/AsyncFileReadInternal.h"
-#include "Services/Texture/Texture.h"
 #include "SimpleFrameRegistry.h"
 #include "SimpleInputEvents.h"
 
@@ -159,20 +153,7 @@ void MakeFrames() {
 }
 
 void Start() {
-  FuzzStartOsFiles("FrameScriptFuzz");
-  const std::string& dir = FuzzScratchDir("FrameScriptFuzz");
-  SFileSetBaseDir((dir + "/").c_str());
-  SFileSetDataDir("Data");
-  SFileDisableArchiveDiskSearch();
-  ScreenSetAspect(4.0f / 3.0f);
-  GxDevSetFactory(GxDeviceRecordingCreate);
-  CGxDevice* device = GxDevCreate(GxApi_OpenGl, nullptr, CGxFormat());
-  device->m_caps.m_numTmus = 2;
-  device->m_caps.m_numStreams = 16;
-  device->m_caps.m_maxTexAnisotropy = 8;
-  device->m_caps.m_maxTextureSize = 2048;
-  AsyncFileReadStart();
-  TextureInitialize();
+  FuzzStartInterface("FrameScriptFuzz");
   FrameScript_Initialize();
   FrameScript_SetInstructionLimit(100000);
   atexit([] { FrameScript_Destroy(); });

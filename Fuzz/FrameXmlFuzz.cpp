@@ -6,29 +6,21 @@
 // assertion is a fault: no layout file or script may end the program.
 //
 // Built and run briefly (15 s) by the tests; see CMakeLists.txt for longer runs.
-#include <sys/stat.h>
 
 #include <cstdint>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <string>
 
-#include "Base/ScreenUnits.h"
 #include "Base/Status.h"
 #include "CSimpleFrame.h"
 #include "CSimpleTop.h"
 #include "FrameScript.h"
 #include "FrameWidgets.h"
 #include "FrameXML.h"
-#include "FuzzOsFiles.h"
+#include "FuzzInterface.h"
 #include "Gx/CGxDevice/CGxDeviceRecording.h"
 #include "Gx/Font/GxuFont.h"
-#include "Gx/GxApi/GxApi.h"
 #include "SFile.h"
-#include "Services/AsyncFileRead/AsyncFileRead.h"
-#include "Services/AsyncFileRead/AsyncFileReadInternal.h"
-#include "Services/Texture/Texture.h"
 #include "SimpleFrameRegistry.h"
 
 namespace {
@@ -36,29 +28,13 @@ namespace {
 std::string s_file;
 
 void Start() {
-  FuzzStartOsFiles("FrameXmlFuzz");
-  const std::string& dir = FuzzScratchDir("FrameXmlFuzz");
-  for (const char* sub : {"/Interface", "/Interface/AddOns", "/Interface/AddOns/F", "/Data", "/Fonts"})
-    mkdir((dir + sub).c_str(), 0755);
+  const std::string& dir = FuzzStartInterface("FrameXmlFuzz");
+  std::filesystem::create_directories(dir + "/Interface/AddOns/F");
   s_file = dir + "/Interface/AddOns/F/F.xml";
   FuzzWriteFile(dir + "/Interface/AddOns/F/Helper.xml",
                 reinterpret_cast<const uint8_t*>("<Ui><Frame name='Helper'/></Ui>"), 31);
-  std::ifstream font("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", std::ios::binary);
-  std::string face((std::istreambuf_iterator<char>(font)), std::istreambuf_iterator<char>());
-  FuzzWriteFile(dir + "/Fonts/F.ttf", reinterpret_cast<const uint8_t*>(face.data()), face.size());
-  SFileSetBaseDir((dir + "/").c_str());
-  SFileSetDataDir("Data");
-  SFileDisableArchiveDiskSearch();
+  FuzzInstallFont(dir, "DejaVuSans.ttf", "Fonts/F.ttf");
   SFileEnableFileMap(0);
-  ScreenSetAspect(4.0f / 3.0f);
-  GxDevSetFactory(GxDeviceRecordingCreate);
-  CGxDevice* device = GxDevCreate(GxApi_OpenGl, nullptr, CGxFormat());
-  device->m_caps.m_numTmus = 2;
-  device->m_caps.m_numStreams = 16;
-  device->m_caps.m_maxTexAnisotropy = 8;
-  device->m_caps.m_maxTextureSize = 2048;
-  AsyncFileReadStart();
-  TextureInitialize();
   GxuFontInitialize();
   FrameScript_Initialize();
   FrameScript_SetInstructionLimit(200000);

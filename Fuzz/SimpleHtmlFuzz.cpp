@@ -5,43 +5,19 @@
 //
 // Built and run briefly (15 s) by the tests; see CMakeLists.txt for longer runs.
 #include <cstdint>
-#include <fstream>
-#include <iterator>
 #include <string>
 
-#include "Base/ScreenUnits.h"
 #include "CSimpleHTML.h"
 #include "CSimpleTop.h"
 #include "FrameScript.h"
-#include "FuzzOsFiles.h"
-#include "Gx/CGxDevice/CGxDeviceRecording.h"
+#include "FuzzInterface.h"
 #include "Gx/Font/GxuFont.h"
-#include "Gx/GxApi/GxApi.h"
-#include "SFile.h"
-#include "Services/AsyncFileRead/AsyncFileRead.h"
-#include "Services/AsyncFileRead/AsyncFileReadInternal.h"
-#include "Services/Texture/Texture.h"
 #include "SimpleFrameRegistry.h"
 
 namespace {
 
 void Start() {
-  FuzzStartOsFiles("SimpleHtmlFuzz");
-  const std::string& dir = FuzzScratchDir("SimpleHtmlFuzz");
-  std::filesystem::create_directories(dir + "/Fonts");
-  std::filesystem::create_directories(dir + "/Data");
-  std::ifstream in("/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf", std::ios::binary);
-  std::ofstream out(dir + "/Fonts/Mono.ttf", std::ios::binary);
-  out << in.rdbuf();
-  out.close();
-  SFileSetBaseDir((dir + "/").c_str());
-  SFileSetDataDir("Data");
-  SFileDisableArchiveDiskSearch();
-  ScreenSetAspect(4.0f / 3.0f);
-  GxDevSetFactory(GxDeviceRecordingCreate);
-  GxDevCreate(GxApi_OpenGl, nullptr, CGxFormat());
-  AsyncFileReadStart();
-  TextureInitialize();
+  FuzzInstallFont(FuzzStartInterface("SimpleHtmlFuzz"), "DejaVuSansMono.ttf", "Fonts/Mono.ttf");
   GxuFontInitialize();
   FrameScript_Initialize();
 }
