@@ -19,6 +19,10 @@ case "${1:-}" in
 esac
 
 dir=build/$variant
+# System libraries are not built with the race detector: their reports are not ours.
+if [ "$variant" = tsan ]; then
+  export TSAN_OPTIONS="suppressions=$PWD/cmake/tsan-system.supp${TSAN_OPTIONS:+:$TSAN_OPTIONS}"
+fi
 cmake -S . -B "$dir" -G Ninja "${opts[@]}" >/dev/null
 cmake --build "$dir" -j"$(nproc)"
 cd "$dir"

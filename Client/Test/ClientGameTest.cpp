@@ -8,6 +8,7 @@
 #include "ClientAppTestEnv.h"
 #include "ClientArchives.h"
 #include "ClientGame.h"
+#include "ClientServices/ClientServices.h"
 #include "ClientWorld.h"
 #include "ConsoleCommand.h"
 #include "ConsoleVar.h"
@@ -64,6 +65,8 @@ TEST(ClientGame, StartAndTeardownRunInOrder) {
                                         "LoadingScreenDestroy", "ErrorDisplayDestroy",  "ClientUnregisterCommands",
                                         "ClientDBShutdown",     "SysMsgDestroy"};
   EXPECT_EQ(s_steps, end);
+  // The shell's own teardown ends the client services (and their network threads) later.
+  ClientServices_Destroy();
   ClientWorldSetStepHook(nullptr);
   ClientCloseArchives();
   SFileSetBaseDir(baseDir);
