@@ -78,7 +78,11 @@ bool CSimpleEditBox::Retokenize(int32_t start, int32_t end, bool farBars, bool r
     }
   }
   while (r > 0 && !m_textInfo[r]) --r;
-  const bool linkAtR = r > 0 && (m_textInfo[r] & TOKEN_INLINK) && Code(m_textInfo[r]) != CODE_HYPERLINKSTART;
+  // The link state before r is the one after the token before it: a link start at r
+  // may itself lie inside an earlier link.
+  const int32_t before = PrevToken(r);
+  const bool linkAtR =
+      before >= 0 && (m_textInfo[before] & TOKEN_INLINK) && Code(m_textInfo[before]) != CODE_HYPERLINKSTOP;
   // Where the old table (beyond the edit) starts agreeing with the new reading.
   auto agrees = [&](int32_t pos, bool inLink) {
     if (pos < end) return false;

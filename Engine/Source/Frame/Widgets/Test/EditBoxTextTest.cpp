@@ -223,4 +223,14 @@ TEST_F(EditBoxText, TableFollowsRandomEdits) {
   }
 }
 
+// A link start that lies inside an earlier, unclosed link, read again after an
+// edit past it (found by the fuzzer): it stays inside that link.
+TEST_F(EditBoxText, LinkStartInsideAnOpenLinkStaysInIt) {
+  for (const char* text : {"|Hitem:1|h", "|Hitem:1item:1", "|h", "|ha"}) {
+    SCOPED_TRACE(text);
+    m_box->Insert(text, false, false);
+    ExpectTableFresh();
+  }
+}
+
 }  // namespace
