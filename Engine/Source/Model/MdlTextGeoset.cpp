@@ -12,36 +12,21 @@ int32_t ParseIntList(CMdlParser& p, Add add) {
   p.Expect('{');
   const char* text = nullptr;
   int32_t token = p.NextToken(&text);
-  int32_t found = 0;
-  while (token == MDLTOK_LONG) {
-    add(p.IntFromToken(token, text));
+  return MDLReadListItems(p, -1, nullptr, MDLTOK_LONG, token, text, [&](int32_t value, const char* valueText) {
+    add(p.IntFromToken(value, valueText));
     p.Expect(',');
-    ++found;
-    token = p.NextToken(&text);
-  }
-  p.Check('}', token, text);
-  return found;
+  });
 }
 
 void ParseTexCoords(CMdlParser& p, TSGrowableArray<C2Vec>& set) {
-  const char* text = nullptr;
-  int32_t token = 0;
-  int32_t count = p.ReadOptionalCount(&token, &text);
-  p.Check('{', token, text);
-  int32_t found = 0;
-  token = p.NextToken(&text);
-  while (token == '{') {
+  MDLReadCountedList(p, "vertices", '{', [&](int32_t, const char*) {
     C2Vec& uv = MDLAppend(set);
     uv.x = p.ReadFloat();
     p.Expect(',');
     uv.y = p.ReadFloat();
     p.Expect('}');
     p.Expect(',');
-    ++found;
-    token = p.NextToken(&text);
-  }
-  p.Check('}', token, text);
-  if (count != -1 && count != found) p.WarnCount("vertices", count, found);
+  });
 }
 
 void ParseBatches(CMdlParser& p, MDLGEOSETSECTION& g) {
@@ -228,16 +213,11 @@ bool MDLGeosetSectionParse(CMdlParser& p, MDLDATA* m, CStatus*) {
       case MDLTOK_KW_BoneWeights: ParseBoneWords(p, g.boneWeights); continue;
       case MDLTOK_KW_Anim: ParseExtentBlock(p, MDLAppend(g.sequenceExtents)); continue;
       case MDLTOK_KW_Duplicates: {
+        // The list's count is never checked: the entries are dropped.
         const char* inner = nullptr;
         int32_t key = 0;
-        p.ReadOptionalCount(&key, &inner);
-        p.Check('{', key, inner);
-        key = p.NextToken(&inner);
-        while (key == MDLTOK_LONG) {
-          p.Expect(',');
-          key = p.NextToken(&inner);
-        }
-        p.Check('}', key, inner);
+        MDLOpenCountedList(p, key, inner);
+        MDLReadListItems(p, -1, nullptr, MDLTOK_LONG, key, inner, [&](int32_t, const char*) { p.Expect(','); });
         continue;
       }
       case MDLTOK_KW_MinimumExtent: MDLParseValue(p, g.extent.min); break;

@@ -111,19 +111,8 @@ void ParseMaterial(CMdlParser& p, MDLDATA* m, MDLMATERIALSECTION& mat) {
 }  // namespace
 
 bool MDLMaterialSectionParse(CMdlParser& p, MDLDATA* m, CStatus*) {
-  const char* text = nullptr;
-  int32_t token = 0;
-  int32_t count = p.ReadOptionalCount(&token, &text);
-  p.Check('{', token, text);
-  int32_t found = 0;
-  token = p.NextToken(&text);
-  while (token == MDLTOK_KW_Material) {
-    ParseMaterial(p, m, MDLAppend(m->materials));
-    ++found;
-    token = p.NextToken(&text);
-  }
-  p.Check('}', token, text);
-  if (count != -1 && count != found) p.WarnCount("materials", count, found);
+  MDLReadCountedList(p, "materials", MDLTOK_KW_Material,
+                     [&](int32_t, const char*) { ParseMaterial(p, m, MDLAppend(m->materials)); });
   return !p.Failed();
 }
 

@@ -230,22 +230,12 @@ void ParseAnim(CMdlParser& p, MDLDATA* m, MDLSEQUENCESSECTION& q) {
 }  // namespace
 
 bool MDLSequencesSectionParse(CMdlParser& p, MDLDATA* m, CStatus*) {
-  const char* text = nullptr;
-  int32_t token = 0;
-  int32_t count = p.ReadOptionalCount(&token, &text);
-  p.Check('{', token, text);
-  int32_t found = 0;
-  token = p.NextToken(&text);
-  while (token == MDLTOK_KW_Anim) {
+  MDLReadCountedList(p, "sequences", MDLTOK_KW_Anim, [&](int32_t, const char*) {
     const char* name = p.ReadString();
     MDLSEQUENCESSECTION& q = MDLAppend(m->sequences);
     if (name) SStrCopy(q.name, name, sizeof(q.name));
     ParseAnim(p, m, q);
-    ++found;
-    token = p.NextToken(&text);
-  }
-  p.Check('}', token, text);
-  if (count != -1 && count != found) p.WarnCount("sequences", count, found);
+  });
   return !p.Failed();
 }
 
@@ -273,29 +263,21 @@ bool MDLSequencesSectionPrint(const MDLDATA* m, MDLTEXT& out, CStatus*) {
 bool MDLGlobalSeqsSectionParse(CMdlParser& p, MDLDATA* m, CStatus*) {
   const char* text = nullptr;
   int32_t token = 0;
-  int32_t count = p.ReadOptionalCount(&token, &text);
-  p.Check('{', token, text);
-  int32_t found = 0;
-  token = p.NextToken(&text);
+  int32_t count = MDLOpenCountedList(p, token, text);
+  // The entries are all intervals or all durations: the first one says which.
   if (token == MDLTOK_KW_Interval) {
-    do {
+    MDLReadListItems(p, count, "global sequences", MDLTOK_KW_Interval, token, text, [&](int32_t, const char*) {
       uint32_t start = 0, end = 0;
       ParsePair(p, start, end);
       p.Expect(',');
       MDLAppend(m->globalSequences).duration = end - start;
-      ++found;
-      token = p.NextToken(&text);
-    } while (token == MDLTOK_KW_Interval);
-  } else if (token == MDLTOK_KW_Duration) {
-    do {
+    });
+  } else {
+    MDLReadListItems(p, count, "global sequences", MDLTOK_KW_Duration, token, text, [&](int32_t, const char*) {
       MDLAppend(m->globalSequences).duration = uint32_t(p.ReadInt());
       p.Expect(',');
-      ++found;
-      token = p.NextToken(&text);
-    } while (token == MDLTOK_KW_Duration);
+    });
   }
-  p.Check('}', token, text);
-  if (count != -1 && count != found) p.WarnCount("global sequences", count, found);
   return !p.Failed();
 }
 
@@ -310,26 +292,7 @@ bool MDLGlobalSeqsSectionPrint(const MDLDATA* m, MDLTEXT& out, CStatus*) {
 }
 
 bool MDLPivotsSectionParse(CMdlParser& p, MDLDATA* m, CStatus*) {
-  const char* text = nullptr;
-  int32_t token = 0;
-  int32_t count = p.ReadOptionalCount(&token, &text);
-  p.Check('{', token, text);
-  int32_t found = 0;
-  token = p.NextToken(&text);
-  while (token == '{') {
-    C3Vector& v = MDLAppend(m->pivotPoints);
-    v.x = p.ReadFloat();
-    p.Expect(',');
-    v.y = p.ReadFloat();
-    p.Expect(',');
-    v.z = p.ReadFloat();
-    p.Expect('}');
-    p.Expect(',');
-    ++found;
-    token = p.NextToken(&text);
-  }
-  p.Check('}', token, text);
-  if (count != -1 && count != found) p.WarnCount("pivot points", count, found);
+  MDLReadVectorList(p, "pivot points", m->pivotPoints);
   return !p.Failed();
 }
 
@@ -378,19 +341,8 @@ void ParseBitmap(CMdlParser& p, MDLTEXTURESECTION& t) {
 }  // namespace
 
 bool MDLTextureSectionParse(CMdlParser& p, MDLDATA* m, CStatus*) {
-  const char* text = nullptr;
-  int32_t token = 0;
-  int32_t count = p.ReadOptionalCount(&token, &text);
-  p.Check('{', token, text);
-  int32_t found = 0;
-  token = p.NextToken(&text);
-  while (token == MDLTOK_KW_Bitmap) {
-    ParseBitmap(p, MDLAppend(m->textures));
-    ++found;
-    token = p.NextToken(&text);
-  }
-  p.Check('}', token, text);
-  if (count != -1 && count != found) p.WarnCount("textures", count, found);
+  MDLReadCountedList(p, "textures", MDLTOK_KW_Bitmap,
+                     [&](int32_t, const char*) { ParseBitmap(p, MDLAppend(m->textures)); });
   return !p.Failed();
 }
 
@@ -413,13 +365,7 @@ bool MDLTextureSectionPrint(const MDLDATA* m, MDLTEXT& out, CStatus*) {
 }
 
 bool MDLTexAnimSectionParse(CMdlParser& p, MDLDATA* m, CStatus*) {
-  const char* text = nullptr;
-  int32_t token = 0;
-  int32_t count = p.ReadOptionalCount(&token, &text);
-  p.Check('{', token, text);
-  int32_t found = 0;
-  token = p.NextToken(&text);
-  while (token == MDLTOK_KW_TVertexAnim) {
+  MDLReadCountedList(p, "texture animations", MDLTOK_KW_TVertexAnim, [&](int32_t, const char*) {
     MDLTEXANIMSECTION& a = MDLAppend(m->textureAnims);
     TSet set;
     set.Add(MDLTOK_KW_Translation, false, false);
@@ -440,11 +386,7 @@ bool MDLTexAnimSectionParse(CMdlParser& p, MDLDATA* m, CStatus*) {
     }
     p.Check('}', key, inner);
     set.CheckRequired(p.Status());
-    ++found;
-    token = p.NextToken(&text);
-  }
-  p.Check('}', token, text);
-  if (count != -1 && count != found) p.WarnCount("texture animations", count, found);
+  });
   return !p.Failed();
 }
 

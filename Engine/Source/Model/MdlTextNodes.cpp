@@ -150,15 +150,10 @@ void ParseEventTrack(CMdlParser& p, MDLEVENTSECTION& e) {
   p.Check('{', token, text);
   uint32_t ignored = 0;
   token = MDLTrackParseOptions(p, &ignored, &e.globalSeqId, &text);
-  int32_t found = 0;
-  while (token == MDLTOK_LONG) {
-    MDLAppend(e.eventKeys).time = uint32_t(p.IntFromToken(token, text));
+  MDLReadListItems(p, count, "event key frames", MDLTOK_LONG, token, text, [&](int32_t time, const char* timeText) {
+    MDLAppend(e.eventKeys).time = uint32_t(p.IntFromToken(time, timeText));
     p.Expect(',');
-    ++found;
-    token = p.NextToken(&text);
-  }
-  p.Check('}', token, text);
-  if (count != -1 && count != found) p.WarnCount("event key frames", count, found);
+  });
 }
 
 }  // namespace
@@ -290,24 +285,14 @@ bool MDLCollisionSectionParse(CMdlParser& p, MDLDATA* m, CStatus*) {
     } else if (token == MDLTOK_KW_Normals) {
       MDLReadVectorList(p, "normals", m->collisionNormals);
     } else if (token == MDLTOK_KW_Triangles) {
-      const char* inner = nullptr;
-      int32_t key = 0;
-      int32_t count = p.ReadOptionalCount(&key, &inner);
-      p.Check('{', key, inner);
-      int32_t found = 0;
-      key = p.NextToken(&inner);
-      while (key == '{') {
+      MDLReadCountedList(p, "collision triangle indices", '{', [&](int32_t, const char*) {
         for (int k = 0; k < 3; ++k) {
           if (k) p.Expect(',');
           MDLAppend(m->collisionIndices) = uint16_t(p.ReadInt());
         }
         p.Expect('}');
         p.Expect(',');
-        ++found;
-        key = p.NextToken(&inner);
-      }
-      p.Check('}', key, inner);
-      if (count != -1 && count != found) p.WarnCount("collision triangle indices", count, found);
+      });
     } else {
       p.ReportUnexpected(text);
     }

@@ -79,10 +79,9 @@ void MDLTrackParseText(CMdlParser& p, MDLTRACK<T>& track) {
   int32_t count = p.ReadOptionalCount(&token, &text);
   p.Check('{', token, text);
   token = MDLTrackParseOptions(p, &track.interpolation, &track.globalSeqId, &text);
-  int32_t found = 0;
-  while (token == MDLTOK_LONG) {
+  MDLReadListItems(p, count, "key frames", MDLTOK_LONG, token, text, [&](int32_t time, const char* timeText) {
     MDLKEYFRAME<T>& key = MDLAppend(track.keys);
-    key.time = p.IntFromToken(token, text);
+    key.time = p.IntFromToken(time, timeText);
     p.Expect(':');
     MDLParseValue(p, key.value);
     p.Expect(',');
@@ -94,11 +93,7 @@ void MDLTrackParseText(CMdlParser& p, MDLTRACK<T>& track) {
       MDLParseValue(p, key.outTan);
       p.Expect(',');
     }
-    ++found;
-    token = p.NextToken(&text);
-  }
-  p.Check('}', token, text);
-  if (count != -1 && count != found) p.WarnCount("key frames", count, found);
+  });
 }
 
 template <class T>
