@@ -29,6 +29,43 @@ void MDLGenObjectParseName(CMdlParser& p, MDLGENOBJECT& obj);
 bool MDLGenObjectParseKeyword(CMdlParser& p, int32_t token, C3Vector* pivot, MDLGENOBJECT& obj, bool* hadId);
 void MDLGenObjectPrintHeader(const MDLDATA* m, const MDLGENOBJECT& obj, int32_t keyword, bool printIds, MDLTEXT& out);
 void MDLGenObjectPrintTracks(const MDLGENOBJECT& obj, MDLTEXT& out);
+// The generic object that heads a node (a helper is one itself).
+inline MDLGENOBJECT& MDLNodeObject(MDLGENOBJECT& node) { return node; }
+inline const MDLGENOBJECT& MDLNodeObject(const MDLGENOBJECT& node) { return node; }
+template <class T>
+MDLGENOBJECT& MDLNodeObject(T& node) {
+  return node.obj;
+}
+template <class T>
+const MDLGENOBJECT& MDLNodeObject(const T& node) {
+  return node.obj;
+}
+
+// Every node of one kind: the generic header, body(node, index) for the kind's own
+// entries, then the generic tracks and the closing brace. Ids are printed when the
+// kind does not hold every node.
+template <class T, class Body>
+void MDLPrintNodes(const MDLDATA* m, const TSGrowableArray<T>& nodes, int32_t keyword, MDLTEXT& out, Body body) {
+  uint32_t n = nodes.Count();
+  for (uint32_t i = 0; i < n; ++i) {
+    const T& node = nodes[i];
+    MDLGenObjectPrintHeader(m, MDLNodeObject(node), keyword, n != m->objects.Count(), out);
+    body(node, i);
+    MDLGenObjectPrintTracks(MDLNodeObject(node), out);
+  }
+}
+
+// A counted section: its keyword and count, item(element) for each, the closing
+// brace; nothing when it is empty.
+template <class T, class Item>
+void MDLPrintCounted(int32_t keyword, const TSGrowableArray<T>& items, MDLTEXT& out, Item item) {
+  uint32_t n = items.Count();
+  if (!n) return;
+  MDLPrintf(out, "%s %d {\n", MDLTokenText(keyword), int32_t(n));
+  for (uint32_t i = 0; i < n; ++i) item(items[i]);
+  MDLPrintf(out, "}\n");
+}
+
 // Enters a node read from text; an id the text cannot reach fails the block.
 void MDLAddObjectById(CMdlParser& p, MDLDATA* m, MDLGENOBJECT& obj, bool hadId, uint32_t index, uint32_t kind);
 // A pivot for the node when the file's version holds pivots in the nodes.

@@ -172,12 +172,9 @@ bool MDLParticleEmitter2SectionParse(CMdlParser& p, MDLDATA* m, CStatus*) {
 }
 
 bool MDLParticleEmitter2SectionPrint(const MDLDATA* m, MDLTEXT& out, CStatus*) {
-  if (m->modelSection.animationFile[0]) return true;
-  uint32_t n = m->particleEmitters2.Count();
+  if (MDLHasAnimationFile(m)) return true;
   auto kw = [](int32_t token) { return MDLTokenText(token); };
-  for (uint32_t i = 0; i < n; ++i) {
-    const MDLPARTICLEEMITTER2& e = m->particleEmitters2[i];
-    MDLGenObjectPrintHeader(m, e.obj, MDLTOK_KW_ParticleEmitter2, n != m->objects.Count(), out);
+  MDLPrintNodes(m, m->particleEmitters2, MDLTOK_KW_ParticleEmitter2, out, [&](const MDLPARTICLEEMITTER2& e, uint32_t) {
     for (const auto& f : kFlags)
       if (e.obj.flags & f.bit) MDLPrintf(out, "\t%s,\n", kw(f.token));
     MDLPrintf(out, "\t%s %d,\n", kw(MDLTOK_KW_Type), int32_t(e.type));
@@ -239,7 +236,6 @@ bool MDLParticleEmitter2SectionPrint(const MDLDATA* m, MDLTEXT& out, CStatus*) {
       MDLWriteVectorList(MDLTOK_KW_Vertices, e.splinePoints, out);
       MDLPrintf(out, "}\n");
     }
-    MDLGenObjectPrintTracks(e.obj, out);
-  }
+  });
   return true;
 }

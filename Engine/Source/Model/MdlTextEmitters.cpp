@@ -101,10 +101,7 @@ bool MDLParticleEmitterSectionParse(CMdlParser& p, MDLDATA* m, CStatus*) {
 
 bool MDLParticleEmitterSectionPrint(const MDLDATA* m, MDLTEXT& out, CStatus*) {
   if (MDLHasAnimationFile(m)) return true;
-  uint32_t n = m->particleEmitters.Count();
-  for (uint32_t i = 0; i < n; ++i) {
-    const MDLPARTICLEEMITTER& e = m->particleEmitters[i];
-    MDLGenObjectPrintHeader(m, e.obj, MDLTOK_KW_ParticleEmitter, n != m->objects.Count(), out);
+  MDLPrintNodes(m, m->particleEmitters, MDLTOK_KW_ParticleEmitter, out, [&](const MDLPARTICLEEMITTER& e, uint32_t) {
     MDLPrintf(out, "\t%s,\n",
               MDLTokenText((e.obj.flags & 0x10000) ? MDLTOK_KW_EmitterUsesTGA : MDLTOK_KW_EmitterUsesMDL));
     MDLStaticOrTrackPrint(MDLTOK_KW_EmissionRate, "\t", e.emissionRateTrack, e.emissionRate, out);
@@ -117,8 +114,7 @@ bool MDLParticleEmitterSectionPrint(const MDLDATA* m, MDLTEXT& out, CStatus*) {
     MDLStaticOrTrackPrint(MDLTOK_KW_InitVelocity, "\t\t", e.initVelocityTrack, e.initVelocity, out);
     if (e.path[0]) MDLPrintf(out, "\t\t%s \"%s\",\n", MDLTokenText(MDLTOK_KW_Path), e.path);
     MDLPrintf(out, "\t}\n");
-    MDLGenObjectPrintTracks(e.obj, out);
-  }
+  });
   return true;
 }
 
@@ -185,10 +181,7 @@ bool MDLRibbonEmitterSectionParse(CMdlParser& p, MDLDATA* m, CStatus*) {
 
 bool MDLRibbonEmitterSectionPrint(const MDLDATA* m, MDLTEXT& out, CStatus*) {
   if (MDLHasAnimationFile(m)) return true;
-  uint32_t n = m->ribbonEmitters.Count();
-  for (uint32_t i = 0; i < n; ++i) {
-    const MDLRIBBONEMITTER& e = m->ribbonEmitters[i];
-    MDLGenObjectPrintHeader(m, e.obj, MDLTOK_KW_RibbonEmitter, n != m->objects.Count(), out);
+  MDLPrintNodes(m, m->ribbonEmitters, MDLTOK_KW_RibbonEmitter, out, [&](const MDLRIBBONEMITTER& e, uint32_t) {
     MDLStaticOrTrackPrint(MDLTOK_KW_HeightAbove, "\t", e.heightAboveTrack, e.heightAbove, out);
     MDLStaticOrTrackPrint(MDLTOK_KW_HeightBelow, "\t", e.heightBelowTrack, e.heightBelow, out);
     MDLStaticOrTrackPrint(MDLTOK_KW_Alpha, "\t", e.alphaTrack, e.alpha, out);
@@ -205,7 +198,6 @@ bool MDLRibbonEmitterSectionPrint(const MDLDATA* m, MDLTEXT& out, CStatus*) {
     MDLPrintf(out, "\t%s %u,\n", MDLTokenText(MDLTOK_KW_Rows), e.rows);
     MDLPrintf(out, "\t%s %u,\n", MDLTokenText(MDLTOK_KW_Columns), e.columns);
     MDLPrintf(out, "\t%s %u,\n", MDLTokenText(MDLTOK_KW_MaterialID), e.materialId);
-    MDLGenObjectPrintTracks(e.obj, out);
-  }
+  });
   return true;
 }

@@ -160,9 +160,7 @@ bool MDLLightSectionParse(CMdlParser& p, MDLDATA* m, CStatus*) {
 
 bool MDLLightSectionPrint(const MDLDATA* m, MDLTEXT& out, CStatus*) {
   if (MDLHasAnimationFile(m)) return true;
-  for (uint32_t i = 0; i < m->lights.Count(); ++i) {
-    const MDLLIGHTSECTION& l = m->lights[i];
-    MDLGenObjectPrintHeader(m, l.obj, MDLTOK_KW_Light, m->lights.Count() != m->objects.Count(), out);
+  MDLPrintNodes(m, m->lights, MDLTOK_KW_Light, out, [&](const MDLLIGHTSECTION& l, uint32_t) {
     int32_t type = l.type == 1 ? MDLTOK_KW_Directional : l.type == 2 ? MDLTOK_KW_Ambient : MDLTOK_KW_Omnidirectional;
     MDLPrintf(out, "\t%s,\n", MDLTokenText(type));
     MDLStaticOrTrackPrint(MDLTOK_KW_AttenuationStart, "\t", l.attenuationStartKeys, l.attenuationStart, out);
@@ -172,7 +170,6 @@ bool MDLLightSectionPrint(const MDLDATA* m, MDLTEXT& out, CStatus*) {
     MDLStaticOrTrackPrint(MDLTOK_KW_AmbIntensity, "\t", l.ambIntensityKeys, l.ambIntensity, out);
     MDLStaticOrTrackPrint(MDLTOK_KW_AmbColor, "\t", l.ambColorKeys, l.ambColor, out);
     MDLTrackPrintText(MDLTOK_KW_Visibility, "\t", l.visibilityKeys, out);
-    MDLGenObjectPrintTracks(l.obj, out);
-  }
+  });
   return true;
 }

@@ -117,11 +117,7 @@ bool MDLMaterialSectionParse(CMdlParser& p, MDLDATA* m, CStatus*) {
 }
 
 bool MDLMaterialSectionPrint(const MDLDATA* m, MDLTEXT& out, CStatus*) {
-  uint32_t n = m->materials.Count();
-  if (!n) return true;
-  MDLPrintf(out, "%s %d {\n", MDLTokenText(MDLTOK_KW_Materials), int32_t(n));
-  for (uint32_t i = 0; i < n; ++i) {
-    const MDLMATERIALSECTION& mat = m->materials[i];
+  MDLPrintCounted(MDLTOK_KW_Materials, m->materials, out, [&](const MDLMATERIALSECTION& mat) {
     MDLPrintf(out, "\t%s {\n", MDLTokenText(MDLTOK_KW_Material));
     if (mat.priorityPlane) MDLPrintf(out, "\t\t%s %d,\n", MDLTokenText(MDLTOK_KW_PriorityPlane), mat.priorityPlane);
     bool coords = false;
@@ -148,7 +144,6 @@ bool MDLMaterialSectionPrint(const MDLDATA* m, MDLTEXT& out, CStatus*) {
       MDLPrintf(out, "\t\t}\n");
     }
     MDLPrintf(out, "\t}\n");
-  }
-  MDLPrintf(out, "}\n");
+  });
   return true;
 }

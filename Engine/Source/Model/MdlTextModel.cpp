@@ -240,11 +240,8 @@ bool MDLSequencesSectionParse(CMdlParser& p, MDLDATA* m, CStatus*) {
 }
 
 bool MDLSequencesSectionPrint(const MDLDATA* m, MDLTEXT& out, CStatus*) {
-  uint32_t n = m->sequences.Count();
-  if (MDLHasAnimationFile(m) || !n) return true;
-  MDLPrintf(out, "%s %d {\n", MDLTokenText(MDLTOK_KW_Sequences), int32_t(n));
-  for (uint32_t i = 0; i < n; ++i) {
-    const MDLSEQUENCESSECTION& q = m->sequences[i];
+  if (MDLHasAnimationFile(m)) return true;
+  MDLPrintCounted(MDLTOK_KW_Sequences, m->sequences, out, [&](const MDLSEQUENCESSECTION& q) {
     MDLPrintf(out, "\t%s \"%s\" {\n", MDLTokenText(MDLTOK_KW_Anim), q.name);
     MDLPrintf(out, "\t\t%s { %u, %u },\n", MDLTokenText(MDLTOK_KW_Interval), q.intervalStart, q.intervalEnd);
     if (q.flags & 0x1) MDLPrintf(out, "\t\t%s,\n", MDLTokenText(MDLTOK_KW_NonLooping));
@@ -255,8 +252,7 @@ bool MDLSequencesSectionPrint(const MDLDATA* m, MDLTEXT& out, CStatus*) {
     if (q.blendTime) MDLPrintf(out, "\t\t%s %u,\n", MDLTokenText(MDLTOK_KW_BlendTime), q.blendTime);
     MDLPrintBounds("\t\t", q.bounds, out);
     MDLPrintf(out, "\t}\n");
-  }
-  MDLPrintf(out, "}\n");
+  });
   return true;
 }
 
@@ -282,12 +278,10 @@ bool MDLGlobalSeqsSectionParse(CMdlParser& p, MDLDATA* m, CStatus*) {
 }
 
 bool MDLGlobalSeqsSectionPrint(const MDLDATA* m, MDLTEXT& out, CStatus*) {
-  uint32_t n = m->globalSequences.Count();
-  if (MDLHasAnimationFile(m) || !n) return true;
-  MDLPrintf(out, "%s %d {\n", MDLTokenText(MDLTOK_KW_GlobalSequences), int32_t(n));
-  for (uint32_t i = 0; i < n; ++i)
-    MDLPrintf(out, "\t%s %u,\n", MDLTokenText(MDLTOK_KW_Duration), m->globalSequences[i].duration);
-  MDLPrintf(out, "}\n");
+  if (MDLHasAnimationFile(m)) return true;
+  MDLPrintCounted(MDLTOK_KW_GlobalSequences, m->globalSequences, out, [&](const MDLGLOBALSEQSECTION& g) {
+    MDLPrintf(out, "\t%s %u,\n", MDLTokenText(MDLTOK_KW_Duration), g.duration);
+  });
   return true;
 }
 
@@ -297,14 +291,9 @@ bool MDLPivotsSectionParse(CMdlParser& p, MDLDATA* m, CStatus*) {
 }
 
 bool MDLPivotsSectionPrint(const MDLDATA* m, MDLTEXT& out, CStatus*) {
-  uint32_t n = m->pivotPoints.Count();
-  if (!n) return true;
-  MDLPrintf(out, "%s %d {\n", MDLTokenText(MDLTOK_KW_PivotPoints), int32_t(n));
-  for (uint32_t i = 0; i < n; ++i) {
-    const C3Vector& v = m->pivotPoints[i];
+  MDLPrintCounted(MDLTOK_KW_PivotPoints, m->pivotPoints, out, [&](const C3Vector& v) {
     MDLPrintf(out, "\t{ %g, %g, %g },\n", double(v.x), double(v.y), double(v.z));
-  }
-  MDLPrintf(out, "}\n");
+  });
   return true;
 }
 
@@ -347,11 +336,7 @@ bool MDLTextureSectionParse(CMdlParser& p, MDLDATA* m, CStatus*) {
 }
 
 bool MDLTextureSectionPrint(const MDLDATA* m, MDLTEXT& out, CStatus*) {
-  uint32_t n = m->textures.Count();
-  if (!n) return true;
-  MDLPrintf(out, "%s %d {\n", MDLTokenText(MDLTOK_KW_Textures), int32_t(n));
-  for (uint32_t i = 0; i < n; ++i) {
-    const MDLTEXTURESECTION& t = m->textures[i];
+  MDLPrintCounted(MDLTOK_KW_Textures, m->textures, out, [&](const MDLTEXTURESECTION& t) {
     MDLPrintf(out, "\t%s {\n", MDLTokenText(MDLTOK_KW_Bitmap));
     MDLPrintf(out, "\t\t%s \"%s\",\n", MDLTokenText(MDLTOK_KW_Image), t.image);
     if (t.replaceableId)
@@ -359,8 +344,7 @@ bool MDLTextureSectionPrint(const MDLDATA* m, MDLTEXT& out, CStatus*) {
     if (t.flags & 0x1) MDLPrintf(out, "\t\t%s,\n", MDLTokenText(MDLTOK_KW_WrapWidth));
     if (t.flags & 0x2) MDLPrintf(out, "\t\t%s,\n", MDLTokenText(MDLTOK_KW_WrapHeight));
     MDLPrintf(out, "\t}\n");
-  }
-  MDLPrintf(out, "}\n");
+  });
   return true;
 }
 
@@ -391,17 +375,13 @@ bool MDLTexAnimSectionParse(CMdlParser& p, MDLDATA* m, CStatus*) {
 }
 
 bool MDLTexAnimSectionPrint(const MDLDATA* m, MDLTEXT& out, CStatus*) {
-  uint32_t n = m->textureAnims.Count();
-  if (MDLHasAnimationFile(m) || !n) return true;
-  MDLPrintf(out, "%s %d {\n", MDLTokenText(MDLTOK_KW_TextureAnims), int32_t(n));
-  for (uint32_t i = 0; i < n; ++i) {
-    const MDLTEXANIMSECTION& a = m->textureAnims[i];
+  if (MDLHasAnimationFile(m)) return true;
+  MDLPrintCounted(MDLTOK_KW_TextureAnims, m->textureAnims, out, [&](const MDLTEXANIMSECTION& a) {
     MDLPrintf(out, "\t%s {\n", MDLTokenText(MDLTOK_KW_TVertexAnim));
     MDLTrackPrintText(MDLTOK_KW_Translation, "\t\t", a.translation, out);
     MDLTrackPrintText(MDLTOK_KW_Rotation, "\t\t", a.rotation, out);
     MDLTrackPrintText(MDLTOK_KW_Scaling, "\t\t", a.scaling, out);
     MDLPrintf(out, "\t}\n");
-  }
-  MDLPrintf(out, "}\n");
+  });
   return true;
 }

@@ -4,12 +4,6 @@
 
 #include "SStr.h"
 
-namespace {
-
-bool PrintIds(const MDLDATA* m, uint32_t kindCount) { return kindCount != m->objects.Count(); }
-
-}  // namespace
-
 bool MDLBoneSectionParse(CMdlParser& p, MDLDATA* m, CStatus*) {
   MDLBONESECTION& bone = MDLAppend(m->bones);
   uint32_t index = m->bones.Count() - 1;
@@ -45,9 +39,7 @@ bool MDLBoneSectionParse(CMdlParser& p, MDLDATA* m, CStatus*) {
 
 bool MDLBoneSectionPrint(const MDLDATA* m, MDLTEXT& out, CStatus*) {
   if (MDLHasAnimationFile(m)) return true;
-  for (uint32_t i = 0; i < m->bones.Count(); ++i) {
-    const MDLBONESECTION& b = m->bones[i];
-    MDLGenObjectPrintHeader(m, b.obj, MDLTOK_KW_Bone, PrintIds(m, m->bones.Count()), out);
+  MDLPrintNodes(m, m->bones, MDLTOK_KW_Bone, out, [&](const MDLBONESECTION& b, uint32_t) {
     MDLPrintf(out, "\t%s ", MDLTokenText(MDLTOK_KW_GeosetId));
     if (b.geosetId == -1)
       MDLPrintf(out, "%s,\n", MDLTokenText(MDLTOK_KW_Multiple));
@@ -58,8 +50,7 @@ bool MDLBoneSectionPrint(const MDLDATA* m, MDLTEXT& out, CStatus*) {
       MDLPrintf(out, "%s,\n", MDLTokenText(MDLTOK_KW_None));
     else
       MDLPrintf(out, "%d,\n", b.geosetAnimId);
-    MDLGenObjectPrintTracks(b.obj, out);
-  }
+  });
   return true;
 }
 
@@ -85,10 +76,7 @@ bool MDLHelperSectionParse(CMdlParser& p, MDLDATA* m, CStatus*) {
 
 bool MDLHelperSectionPrint(const MDLDATA* m, MDLTEXT& out, CStatus*) {
   if (MDLHasAnimationFile(m)) return true;
-  for (uint32_t i = 0; i < m->helpers.Count(); ++i) {
-    MDLGenObjectPrintHeader(m, m->helpers[i], MDLTOK_KW_Helper, PrintIds(m, m->helpers.Count()), out);
-    MDLGenObjectPrintTracks(m->helpers[i], out);
-  }
+  MDLPrintNodes(m, m->helpers, MDLTOK_KW_Helper, out, [](const MDLGENOBJECT&, uint32_t) {});
   return true;
 }
 
@@ -129,15 +117,12 @@ bool MDLAttachmentSectionParse(CMdlParser& p, MDLDATA* m, CStatus*) {
 
 bool MDLAttachmentSectionPrint(const MDLDATA* m, MDLTEXT& out, CStatus*) {
   if (MDLHasAnimationFile(m)) return true;
-  for (uint32_t i = 0; i < m->attachments.Count(); ++i) {
-    const MDLATTACHMENTSECTION& a = m->attachments[i];
-    MDLGenObjectPrintHeader(m, a.obj, MDLTOK_KW_Attachment, PrintIds(m, m->attachments.Count()), out);
+  MDLPrintNodes(m, m->attachments, MDLTOK_KW_Attachment, out, [&](const MDLATTACHMENTSECTION& a, uint32_t i) {
     if (a.path[0]) MDLPrintf(out, "\t%s \"%s\",\n", MDLTokenText(MDLTOK_KW_Path), a.path);
     MDLTrackPrintText(MDLTOK_KW_Visibility, "\t", a.visKeys, out);
     if (a.attachmentId != i)
       MDLPrintf(out, "\t%s %d,\n", MDLTokenText(MDLTOK_KW_AttachmentID), int32_t(a.attachmentId));
-    MDLGenObjectPrintTracks(a.obj, out);
-  }
+  });
   return true;
 }
 
@@ -183,17 +168,14 @@ bool MDLEventSectionParse(CMdlParser& p, MDLDATA* m, CStatus*) {
 
 bool MDLEventSectionPrint(const MDLDATA* m, MDLTEXT& out, CStatus*) {
   if (MDLHasAnimationFile(m)) return true;
-  for (uint32_t i = 0; i < m->events.Count(); ++i) {
-    const MDLEVENTSECTION& e = m->events[i];
-    MDLGenObjectPrintHeader(m, e.obj, MDLTOK_KW_EventObject, PrintIds(m, m->events.Count()), out);
+  MDLPrintNodes(m, m->events, MDLTOK_KW_EventObject, out, [&](const MDLEVENTSECTION& e, uint32_t) {
     if (uint32_t keys = e.eventKeys.Count()) {
       MDLPrintf(out, "\t%s %u {\n", MDLTokenText(MDLTOK_KW_EventTrack), keys);
       if (e.globalSeqId != -1) MDLPrintf(out, "\t\t%s %d,\n", MDLTokenText(MDLTOK_KW_GlobalSeqId), e.globalSeqId);
       for (uint32_t k = 0; k < keys; ++k) MDLPrintf(out, "\t\t%d,\n", int32_t(e.eventKeys[k].time));
       MDLPrintf(out, "\t}\n");
     }
-    MDLGenObjectPrintTracks(e.obj, out);
-  }
+  });
   return true;
 }
 

@@ -56,11 +56,8 @@ bool MDLHitTestShapeSectionParse(CMdlParser& p, MDLDATA* m, CStatus*) {
 }
 
 bool MDLHitTestShapeSectionPrint(const MDLDATA* m, MDLTEXT& out, CStatus*) {
-  uint32_t n = m->hitTestShapes.Count();
-  for (uint32_t i = 0; i < n; ++i) {
-    const MDLHITTESTSHAPE& h = m->hitTestShapes[i];
+  MDLPrintNodes(m, m->hitTestShapes, MDLTOK_KW_HitTestShape, out, [&](const MDLHITTESTSHAPE& h, uint32_t) {
     const float* f = h.shape;
-    MDLGenObjectPrintHeader(m, h.obj, MDLTOK_KW_HitTestShape, n != m->objects.Count(), out);
     const char* vertices = MDLTokenText(MDLTOK_KW_Vertices);
     auto vector = [&](float x, float y, float z) {
       MDLPrintf(out, "\t\t{ %g, %g, %g },\n", double(x), double(y), double(z));
@@ -95,7 +92,6 @@ bool MDLHitTestShapeSectionPrint(const MDLDATA* m, MDLTEXT& out, CStatus*) {
         break;
       default: break;
     }
-    MDLGenObjectPrintTracks(h.obj, out);
-  }
+  });
   return true;
 }
