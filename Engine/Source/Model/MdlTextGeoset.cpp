@@ -104,10 +104,7 @@ void ParseGroups(CMdlParser& p, MDLGEOSETSECTION& g) {
       TSet set;
       set.Add(MDLTOK_KW_Matrices, true, false);
       set.Add(MDLTOK_KW_VertexCount, true, false);
-      p.Expect('{');
-      const char* inner = nullptr;
-      int32_t key = 0;
-      while (MDLNextKeyword(p, set, key, inner)) {
+      MDLReadBlock(p, set, [&](int32_t key, const char* inner) {
         if (key == MDLTOK_KW_Matrices)
           MDLAppend(g.matrixGroupSizes) = uint32_t(ParseIntList(p, addIndex));
         else if (key == MDLTOK_KW_VertexCount)
@@ -115,8 +112,7 @@ void ParseGroups(CMdlParser& p, MDLGEOSETSECTION& g) {
         else
           p.ReportUnexpected(inner);
         p.Expect(',');
-      }
-      p.Check('}', key, inner);
+      });
       set.CheckRequired(p.Status());
       ++found;
       token = p.NextToken(&text);
@@ -157,10 +153,7 @@ void ParseBoneWords(CMdlParser& p, TSGrowableArray<uint32_t>& words) {
 void ParseExtentBlock(CMdlParser& p, CMdlBounds& b) {
   TSet set;
   for (int32_t t : {MDLTOK_KW_MinimumExtent, MDLTOK_KW_MaximumExtent, MDLTOK_KW_BoundsRadius}) set.Add(t, false, false);
-  p.Expect('{');
-  const char* text = nullptr;
-  int32_t token = 0;
-  while (MDLNextKeyword(p, set, token, text)) {
+  MDLReadBlock(p, set, [&](int32_t token, const char* text) {
     if (token == MDLTOK_KW_MinimumExtent)
       MDLParseValue(p, b.min);
     else if (token == MDLTOK_KW_MaximumExtent)
@@ -170,8 +163,7 @@ void ParseExtentBlock(CMdlParser& p, CMdlBounds& b) {
     else
       p.ReportUnexpected(text);
     p.Expect(',');
-  }
-  p.Check('}', token, text);
+  });
 }
 
 }  // namespace

@@ -27,20 +27,12 @@ bool IsBoundsKey(int32_t token) {
 bool MDLVersionSectionParse(CMdlParser& p, MDLDATA* m, CStatus* s) {
   TSet set;
   set.Add(MDLTOK_KW_FormatVersion, true, false);
-  int32_t separator = '{', token = 0;
-  const char* text = nullptr;
-  for (;;) {
-    p.Expect(separator);
-    token = p.NextToken(&text);
-    if (token == '}' || token == 0) break;
-    if (!set.Mark(token)) p.ReportDuplicate(text);
+  MDLReadSeparatedBlock(p, set, [&](int32_t token, const char* text) {
     if (token == MDLTOK_KW_FormatVersion)
       m->version = uint32_t(p.ReadInt());
     else
       p.ReportUnexpected(text);
-    separator = ',';
-  }
-  p.Check('}', token, text);
+  });
   set.CheckRequired(s);
   if (set.Found(MDLTOK_KW_FormatVersion) && m->version > 1500) {
     s->Add(3, "Error: File version (%u) is newer than newest version (%u) supported by app\n", m->version, 1500u);
@@ -65,10 +57,7 @@ bool MDLModelSectionParse(CMdlParser& p, MDLDATA* m, CStatus*) {
                              MDLTOK_KW_NumParticleEmitters2, MDLTOK_KW_NumRibbonEmitters, MDLTOK_KW_GroundTrack};
   for (int32_t t : checked) set.Add(t, false, false);
   if (const char* name = p.ReadString()) SStrCopy(info.name, name, sizeof(info.name));
-  p.Expect('{');
-  const char* text = nullptr;
-  int32_t token = 0;
-  while (MDLNextKeyword(p, set, token, text)) {
+  MDLReadBlock(p, set, [&](int32_t token, const char* text) {
     switch (token) {
       case MDLTOK_KW_NumGeosets: info.numGeosets = uint32_t(p.ReadInt()); break;
       case MDLTOK_KW_NumGeosetAnims: info.numGeosetAnims = uint32_t(p.ReadInt()); break;
@@ -115,8 +104,7 @@ bool MDLModelSectionParse(CMdlParser& p, MDLDATA* m, CStatus*) {
       default: p.ReportUnexpected(text); break;
     }
     p.Expect(',');
-  }
-  p.Check('}', token, text);
+  });
   // The announced counts are capacity hints only: nothing is reserved on trust.
   return !p.Failed();
 }
@@ -183,10 +171,7 @@ void ParseAnim(CMdlParser& p, MDLDATA* m, MDLSEQUENCESSECTION& q) {
                               MDLTOK_KW_Replay,        MDLTOK_KW_BlendTime,   MDLTOK_KW_MinimumExtent,
                               MDLTOK_KW_MaximumExtent, MDLTOK_KW_BoundsRadius};
   for (int32_t t : optional) set.Add(t, false, false);
-  p.Expect('{');
-  const char* text = nullptr;
-  int32_t token = 0;
-  while (MDLNextKeyword(p, set, token, text)) {
+  MDLReadBlock(p, set, [&](int32_t token, const char* text) {
     switch (token) {
       case MDLTOK_KW_Interval: ParsePair(p, q.intervalStart, q.intervalEnd); break;
       case MDLTOK_KW_NonLooping: q.flags |= 0x1; break;
@@ -200,18 +185,14 @@ void ParseAnim(CMdlParser& p, MDLDATA* m, MDLSEQUENCESSECTION& q) {
         for (int32_t t : {MDLTOK_KW_MinimumExtent, MDLTOK_KW_MaximumExtent, MDLTOK_KW_BoundsRadius})
           extents.Add(t, false, false);
         CMdlBounds dropped;
-        p.Expect('{');
-        const char* inner = nullptr;
-        int32_t key = 0;
-        while (MDLNextKeyword(p, extents, key, inner)) {
+        MDLReadBlock(p, extents, [&](int32_t key, const char* inner) {
           if (IsBoundsKey(key))
             ParseBoundsKey(p, key, dropped);
           else
             p.ReportUnexpected(inner);
           p.Expect(',');
-        }
-        p.Check('}', key, inner);
-        continue;
+        });
+        return;
       }
       default:
         if (IsBoundsKey(token))
@@ -221,8 +202,7 @@ void ParseAnim(CMdlParser& p, MDLDATA* m, MDLSEQUENCESSECTION& q) {
         break;
     }
     p.Expect(',');
-  }
-  p.Check('}', token, text);
+  });
   if (!set.Found(MDLTOK_KW_BlendTime) && m->version <= 899) q.blendTime = m->modelSection.blendTime;
   set.CheckRequired(p.Status());
 }
@@ -305,13 +285,7 @@ void ParseBitmap(CMdlParser& p, MDLTEXTURESECTION& t) {
   set.Add(MDLTOK_KW_WrapWidth, false, false);
   set.Add(MDLTOK_KW_WrapHeight, false, false);
   set.Add(MDLTOK_KW_ReplaceableId, false, false);
-  int32_t separator = '{', token = 0;
-  const char* text = nullptr;
-  for (;;) {
-    p.Expect(separator);
-    token = p.NextToken(&text);
-    if (token == '}' || token == 0) break;
-    if (!set.Mark(token)) p.ReportDuplicate(text);
+  MDLReadSeparatedBlock(p, set, [&](int32_t token, const char* text) {
     switch (token) {
       case MDLTOK_KW_Image:
         if (const char* image = p.ReadString()) SStrCopy(t.image, image, sizeof(t.image));
@@ -321,9 +295,7 @@ void ParseBitmap(CMdlParser& p, MDLTEXTURESECTION& t) {
       case MDLTOK_KW_WrapWidth: t.flags |= 0x1; break;
       default: p.ReportUnexpected(text); break;
     }
-    separator = ',';
-  }
-  p.Check('}', token, text);
+  });
   set.CheckRequired(p.Status());
 }
 
@@ -355,10 +327,7 @@ bool MDLTexAnimSectionParse(CMdlParser& p, MDLDATA* m, CStatus*) {
     set.Add(MDLTOK_KW_Translation, false, false);
     set.Add(MDLTOK_KW_Rotation, false, false);
     set.Add(MDLTOK_KW_Scaling, false, false);
-    p.Expect('{');
-    const char* inner = nullptr;
-    int32_t key = 0;
-    while (MDLNextKeyword(p, set, key, inner)) {
+    MDLReadBlock(p, set, [&](int32_t key, const char* inner) {
       if (key == MDLTOK_KW_Translation)
         MDLTrackParseText(p, a.translation);
       else if (key == MDLTOK_KW_Rotation)
@@ -367,8 +336,7 @@ bool MDLTexAnimSectionParse(CMdlParser& p, MDLDATA* m, CStatus*) {
         MDLTrackParseText(p, a.scaling);
       else
         p.ReportUnexpected(inner);
-    }
-    p.Check('}', key, inner);
+    });
     set.CheckRequired(p.Status());
   });
   return !p.Failed();

@@ -6,19 +6,11 @@
 
 bool MDLBoneSectionParse(CMdlParser& p, MDLDATA* m, CStatus*) {
   MDLBONESECTION& bone = MDLAppend(m->bones);
-  uint32_t index = m->bones.Count() - 1;
   C3Vector* pivot = MDLNodePivot(m);
   TSet set;
-  MDLGenObjectRegisterKeywords(set);
   set.Add(MDLTOK_KW_GeosetId, true, false);
   set.Add(MDLTOK_KW_GeosetAnimId, false, false);
-  MDLGenObjectParseName(p, bone.obj);
-  p.Expect('{');
-  bool hadId = false;
-  const char* text = nullptr;
-  int32_t token = 0;
-  while (MDLNextKeyword(p, set, token, text)) {
-    if (MDLGenObjectParseKeyword(p, token, pivot, bone.obj, &hadId)) continue;
+  bool hadId = MDLReadNodeBlock(p, set, bone.obj, pivot, nullptr, [&](int32_t token, const char* text, bool) {
     if (token == MDLTOK_KW_GeosetId || token == MDLTOK_KW_GeosetAnimId) {
       int32_t none = token == MDLTOK_KW_GeosetId ? MDLTOK_KW_Multiple : MDLTOK_KW_None;
       const char* valueText = nullptr;
@@ -29,12 +21,9 @@ bool MDLBoneSectionParse(CMdlParser& p, MDLDATA* m, CStatus*) {
       p.ReportUnexpected(text);
     }
     p.Expect(',');
-  }
-  p.Check('}', token, text);
+  });
   if (!set.Found(MDLTOK_KW_GeosetAnimId)) bone.geosetAnimId = bone.geosetId;
-  MDLAddObjectById(p, m, m->bones[index].obj, hadId, index, MDLOBJKIND_BONE);
-  set.CheckRequired(p.Status());
-  return !p.Failed();
+  return MDLEndNode(p, m, m->bones, MDLOBJKIND_BONE, hadId, set);
 }
 
 bool MDLBoneSectionPrint(const MDLDATA* m, MDLTEXT& out, CStatus*) {
@@ -56,22 +45,11 @@ bool MDLBoneSectionPrint(const MDLDATA* m, MDLTEXT& out, CStatus*) {
 
 bool MDLHelperSectionParse(CMdlParser& p, MDLDATA* m, CStatus*) {
   MDLGENOBJECT& helper = MDLAppend(m->helpers);
-  uint32_t index = m->helpers.Count() - 1;
   C3Vector* pivot = MDLNodePivot(m);
   TSet set;
-  MDLGenObjectRegisterKeywords(set);
-  MDLGenObjectParseName(p, helper);
-  p.Expect('{');
-  bool hadId = false;
-  const char* text = nullptr;
-  int32_t token = 0;
-  while (MDLNextKeyword(p, set, token, text)) {
-    if (!MDLGenObjectParseKeyword(p, token, pivot, helper, &hadId)) p.ReportUnexpected(text);
-  }
-  p.Check('}', token, text);
-  MDLAddObjectById(p, m, m->helpers[index], hadId, index, MDLOBJKIND_HELPER);
-  set.CheckRequired(p.Status());
-  return !p.Failed();
+  bool hadId = MDLReadNodeBlock(p, set, helper, pivot, nullptr,
+                                [&](int32_t, const char* text, bool) { p.ReportUnexpected(text); });
+  return MDLEndNode(p, m, m->helpers, MDLOBJKIND_HELPER, hadId, set);
 }
 
 bool MDLHelperSectionPrint(const MDLDATA* m, MDLTEXT& out, CStatus*) {
@@ -82,20 +60,12 @@ bool MDLHelperSectionPrint(const MDLDATA* m, MDLTEXT& out, CStatus*) {
 
 bool MDLAttachmentSectionParse(CMdlParser& p, MDLDATA* m, CStatus*) {
   MDLATTACHMENTSECTION& a = MDLAppend(m->attachments);
-  uint32_t index = m->attachments.Count() - 1;
   C3Vector* pivot = MDLNodePivot(m);
   TSet set;
-  MDLGenObjectRegisterKeywords(set);
   set.Add(MDLTOK_KW_Path, false, false);
   set.Add(MDLTOK_KW_Visibility, false, false);
   set.Add(MDLTOK_KW_AttachmentID, false, false);
-  MDLGenObjectParseName(p, a.obj);
-  p.Expect('{');
-  bool hadId = false;
-  const char* text = nullptr;
-  int32_t token = 0;
-  while (MDLNextKeyword(p, set, token, text)) {
-    if (MDLGenObjectParseKeyword(p, token, pivot, a.obj, &hadId)) continue;
+  bool hadId = MDLReadNodeBlock(p, set, a.obj, pivot, nullptr, [&](int32_t token, const char* text, bool) {
     if (token == MDLTOK_KW_AttachmentID) {
       a.attachmentId = uint32_t(p.ReadInt());
       p.Expect(',');
@@ -107,12 +77,9 @@ bool MDLAttachmentSectionParse(CMdlParser& p, MDLDATA* m, CStatus*) {
     } else {
       p.ReportUnexpected(text);
     }
-  }
-  p.Check('}', token, text);
-  if (!set.Found(MDLTOK_KW_AttachmentID)) a.attachmentId = index;
-  MDLAddObjectById(p, m, m->attachments[index].obj, hadId, index, MDLOBJKIND_ATTACHMENT);
-  set.CheckRequired(p.Status());
-  return !p.Failed();
+  });
+  if (!set.Found(MDLTOK_KW_AttachmentID)) a.attachmentId = m->attachments.Count() - 1;
+  return MDLEndNode(p, m, m->attachments, MDLOBJKIND_ATTACHMENT, hadId, set);
 }
 
 bool MDLAttachmentSectionPrint(const MDLDATA* m, MDLTEXT& out, CStatus*) {
@@ -145,25 +112,14 @@ void ParseEventTrack(CMdlParser& p, MDLEVENTSECTION& e) {
 
 bool MDLEventSectionParse(CMdlParser& p, MDLDATA* m, CStatus*) {
   MDLEVENTSECTION& e = MDLAppend(m->events);
-  uint32_t index = m->events.Count() - 1;
   TSet set;
-  MDLGenObjectRegisterKeywords(set);
-  MDLGenObjectParseName(p, e.obj);
-  p.Expect('{');
-  bool hadId = false;
-  const char* text = nullptr;
-  int32_t token = 0;
-  while (MDLNextKeyword(p, set, token, text)) {
-    if (MDLGenObjectParseKeyword(p, token, nullptr, e.obj, &hadId)) continue;
+  bool hadId = MDLReadNodeBlock(p, set, e.obj, nullptr, nullptr, [&](int32_t token, const char* text, bool) {
     if (token == MDLTOK_KW_EventTrack)
       ParseEventTrack(p, e);
     else
       p.ReportUnexpected(text);
-  }
-  p.Check('}', token, text);
-  MDLAddObjectById(p, m, m->events[index].obj, hadId, index, MDLOBJKIND_EVENT);
-  set.CheckRequired(p.Status());
-  return !p.Failed();
+  });
+  return MDLEndNode(p, m, m->events, MDLOBJKIND_EVENT, hadId, set);
 }
 
 bool MDLEventSectionPrint(const MDLDATA* m, MDLTEXT& out, CStatus*) {
@@ -190,26 +146,20 @@ bool MDLCameraSectionParse(CMdlParser& p, MDLDATA* m, CStatus*) {
               {MDLTOK_KW_Target, false},     {MDLTOK_KW_Visibility, false}};
   for (const auto& k : keys) set.Add(k.token, k.required, false);
   if (const char* name = p.ReadString()) SStrCopy(cam.name, name, sizeof(cam.name));
-  p.Expect('{');
-  const char* text = nullptr;
-  int32_t token = 0;
-  while (MDLNextKeyword(p, set, token, text)) {
+  MDLReadBlock(p, set, [&](int32_t token, const char* text) {
     switch (token) {
       case MDLTOK_KW_Position: MDLParseValue(p, cam.position); break;
       case MDLTOK_KW_FieldOfView: cam.fieldOfView = p.ReadFloat(); break;
       case MDLTOK_KW_FarClip: cam.farClip = p.ReadFloat(); break;
       case MDLTOK_KW_NearClip: cam.nearClip = p.ReadFloat(); break;
-      case MDLTOK_KW_Translation: MDLTrackParseText(p, cam.translationKeys); continue;
-      case MDLTOK_KW_Rotation: MDLTrackParseText(p, cam.rollKeys); continue;
-      case MDLTOK_KW_Visibility: MDLTrackParseText(p, cam.visibilityKeys); continue;
+      case MDLTOK_KW_Translation: MDLTrackParseText(p, cam.translationKeys); return;
+      case MDLTOK_KW_Rotation: MDLTrackParseText(p, cam.rollKeys); return;
+      case MDLTOK_KW_Visibility: MDLTrackParseText(p, cam.visibilityKeys); return;
       case MDLTOK_KW_Target: {
         TSet target;
         target.Add(MDLTOK_KW_Position, false, false);
         target.Add(MDLTOK_KW_Translation, false, false);
-        p.Expect('{');
-        const char* inner = nullptr;
-        int32_t key = 0;
-        while (MDLNextKeyword(p, target, key, inner)) {
+        MDLReadBlock(p, target, [&](int32_t key, const char* inner) {
           if (key == MDLTOK_KW_Position) {
             MDLParseValue(p, cam.targetPosition);
             p.Expect(',');
@@ -218,15 +168,13 @@ bool MDLCameraSectionParse(CMdlParser& p, MDLDATA* m, CStatus*) {
           } else {
             p.ReportUnexpected(inner);
           }
-        }
-        p.Check('}', key, inner);
-        continue;
+        });
+        return;
       }
       default: p.ReportUnexpected(text); break;
     }
     p.Expect(',');
-  }
-  p.Check('}', token, text);
+  });
   set.CheckRequired(p.Status());
   return !p.Failed();
 }
@@ -258,10 +206,7 @@ bool MDLCollisionSectionParse(CMdlParser& p, MDLDATA* m, CStatus*) {
   set.Add(MDLTOK_KW_Vertices, true, false);
   set.Add(MDLTOK_KW_Triangles, true, false);
   set.Add(MDLTOK_KW_Normals, true, false);
-  p.Expect('{');
-  const char* text = nullptr;
-  int32_t token = 0;
-  while (MDLNextKeyword(p, set, token, text)) {
+  MDLReadBlock(p, set, [&](int32_t token, const char* text) {
     if (token == MDLTOK_KW_Vertices) {
       MDLReadVectorList(p, "vertices", m->collisionVertices);
     } else if (token == MDLTOK_KW_Normals) {
@@ -278,8 +223,7 @@ bool MDLCollisionSectionParse(CMdlParser& p, MDLDATA* m, CStatus*) {
     } else {
       p.ReportUnexpected(text);
     }
-  }
-  p.Check('}', token, text);
+  });
   set.CheckRequired(p.Status());
   return !p.Failed();
 }
