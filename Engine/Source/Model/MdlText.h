@@ -170,3 +170,20 @@ MDL_TEXT_SECTION(MDLRibbonEmitterSection);
 MDL_TEXT_SECTION(MDLParticleEmitter2Section);
 MDL_TEXT_SECTION(MDLGeosetSection);
 bool MDLGeosetAnimReadItem(CMdlParser& p, int32_t token, const char* text, TSet& set, MDLGEOSETANIMSECTION& a);
+
+// A block whose alpha and colour entries (with an optional "static") belong to anim
+// when it is given: '{', entry(token, text) for the other keywords, the '}'.
+template <class Entry>
+void MDLReadGeosetAnimBlock(CMdlParser& p, TSet& set, MDLGEOSETANIMSECTION* anim, Entry entry) {
+  p.Expect('{');
+  const char* text = nullptr;
+  int32_t token = 0;
+  for (;;) {
+    token = p.NextToken(&text);
+    if (token == '}' || token == 0) break;
+    if (anim && MDLGeosetAnimReadItem(p, token, text, set, *anim)) continue;
+    if (!set.Mark(token)) p.ReportDuplicate(text);
+    entry(token, text);
+  }
+  p.Check('}', token, text);
+}

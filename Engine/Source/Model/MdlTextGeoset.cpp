@@ -186,31 +186,24 @@ bool MDLGeosetSectionParse(CMdlParser& p, MDLDATA* m, CStatus*) {
     set.Add(MDLTOK_KW_Alpha, false, false);
     set.Add(MDLTOK_KW_Color, false, false);
   }
-  p.Expect('{');
-  const char* text = nullptr;
-  int32_t token = 0;
-  for (;;) {
-    token = p.NextToken(&text);
-    if (token == '}' || token == 0) break;
-    if (anim && MDLGeosetAnimReadItem(p, token, text, set, *anim)) continue;
-    if (!set.Mark(token)) p.ReportDuplicate(text);
+  MDLReadGeosetAnimBlock(p, set, anim, [&](int32_t token, const char* text) {
     switch (token) {
-      case MDLTOK_KW_Vertices: MDLReadVectorList(p, "vertices", g.vertices); continue;
-      case MDLTOK_KW_Normals: MDLReadVectorList(p, "normals", g.normals); continue;
-      case MDLTOK_KW_TVertices: ParseTexCoords(p, MDLAppend(g.texCoordSets)); continue;
-      case MDLTOK_KW_VertexGroup: ParseIntList(p, [&](int32_t v) { MDLAppend(g.vertexGroups) = uint8_t(v); }); continue;
-      case MDLTOK_KW_Batches: ParseBatches(p, g); continue;
-      case MDLTOK_KW_Groups: ParseGroups(p, g); continue;
-      case MDLTOK_KW_BoneIndices: ParseBoneWords(p, g.boneIndices); continue;
-      case MDLTOK_KW_BoneWeights: ParseBoneWords(p, g.boneWeights); continue;
-      case MDLTOK_KW_Anim: ParseExtentBlock(p, MDLAppend(g.sequenceExtents)); continue;
+      case MDLTOK_KW_Vertices: MDLReadVectorList(p, "vertices", g.vertices); return;
+      case MDLTOK_KW_Normals: MDLReadVectorList(p, "normals", g.normals); return;
+      case MDLTOK_KW_TVertices: ParseTexCoords(p, MDLAppend(g.texCoordSets)); return;
+      case MDLTOK_KW_VertexGroup: ParseIntList(p, [&](int32_t v) { MDLAppend(g.vertexGroups) = uint8_t(v); }); return;
+      case MDLTOK_KW_Batches: ParseBatches(p, g); return;
+      case MDLTOK_KW_Groups: ParseGroups(p, g); return;
+      case MDLTOK_KW_BoneIndices: ParseBoneWords(p, g.boneIndices); return;
+      case MDLTOK_KW_BoneWeights: ParseBoneWords(p, g.boneWeights); return;
+      case MDLTOK_KW_Anim: ParseExtentBlock(p, MDLAppend(g.sequenceExtents)); return;
       case MDLTOK_KW_Duplicates: {
         // The list's count is never checked: the entries are dropped.
         const char* inner = nullptr;
         int32_t key = 0;
         MDLOpenCountedList(p, key, inner);
         MDLReadListItems(p, -1, nullptr, MDLTOK_LONG, key, inner, [&](int32_t, const char*) { p.Expect(','); });
-        continue;
+        return;
       }
       case MDLTOK_KW_MinimumExtent: MDLParseValue(p, g.extent.min); break;
       case MDLTOK_KW_MaximumExtent: MDLParseValue(p, g.extent.max); break;
@@ -223,8 +216,7 @@ bool MDLGeosetSectionParse(CMdlParser& p, MDLDATA* m, CStatus*) {
       default: p.ReportUnexpected(text); break;
     }
     p.Expect(',');
-  }
-  p.Check('}', token, text);
+  });
   set.CheckRequired(p.Status());
   uint32_t v = g.vertices.Count();
   if (g.normals.Count() != v || g.vertexGroups.Count() != v) {

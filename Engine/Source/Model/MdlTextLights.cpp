@@ -38,21 +38,13 @@ bool MDLGeosetAnimSectionParse(CMdlParser& p, MDLDATA* m, CStatus*) {
   set.Add(MDLTOK_KW_Alpha, false, false);
   set.Add(MDLTOK_KW_Color, false, false);
   set.Add(MDLTOK_KW_GeosetId, false, false);
-  p.Expect('{');
-  const char* text = nullptr;
-  int32_t token = 0;
-  for (;;) {
-    token = p.NextToken(&text);
-    if (token == '}' || token == 0) break;
-    if (MDLGeosetAnimReadItem(p, token, text, set, a)) continue;
-    if (!set.Mark(token)) p.ReportDuplicate(text);
+  MDLReadGeosetAnimBlock(p, set, &a, [&](int32_t token, const char* text) {
     if (token == MDLTOK_KW_GeosetId)
       a.geosetId = uint32_t(p.ReadInt());
     else
       p.ReportUnexpected(text);
     p.Expect(',');
-  }
-  p.Check('}', token, text);
+  });
   return !p.Failed();
 }
 

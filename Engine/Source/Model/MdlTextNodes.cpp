@@ -98,10 +98,8 @@ namespace {
 void ParseEventTrack(CMdlParser& p, MDLEVENTSECTION& e) {
   const char* text = nullptr;
   int32_t token = 0;
-  int32_t count = p.ReadOptionalCount(&token, &text);
-  p.Check('{', token, text);
   uint32_t ignored = 0;
-  token = MDLTrackParseOptions(p, &ignored, &e.globalSeqId, &text);
+  int32_t count = MDLOpenKeyList(p, &ignored, &e.globalSeqId, token, text);
   MDLReadListItems(p, count, "event key frames", MDLTOK_LONG, token, text, [&](int32_t time, const char* timeText) {
     MDLAppend(e.eventKeys).time = uint32_t(p.IntFromToken(time, timeText));
     p.Expect(',');

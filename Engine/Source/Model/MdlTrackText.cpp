@@ -68,10 +68,8 @@ void MDLTrackNormalizeRotations(MDLTRACK<C4Quaternion>& track) {
 void MDLIntTrackParseText(CMdlParser& p, MDLINTTRACK& track) {
   const char* text = nullptr;
   int32_t token = 0;
-  int32_t count = p.ReadOptionalCount(&token, &text);
-  p.Check('{', token, text);
   uint32_t ignored = 0;
-  token = MDLTrackParseOptions(p, &ignored, &track.globalSeqId, &text);
+  int32_t count = MDLOpenKeyList(p, &ignored, &track.globalSeqId, token, text);
   MDLReadListItems(p, count, "key frames", MDLTOK_LONG, token, text, [&](int32_t time, const char* timeText) {
     MDLINTKEY& key = MDLAppend(track.keys);
     key.time = p.IntFromToken(time, timeText);
