@@ -43,4 +43,61 @@ inline void MDLGetName(CMsgBufferReader& r, char* field, uint32_t n) {
   field[n - 1] = 0;
 }
 
+// A section of nodes: the count word (and, with 8 header bytes, one more), then
+// records until the length is used, each read by read(node, consumed) and entered in
+// the object table in file order. A count reserves no more records than the bytes left
+// could hold at minRecord bytes each; overrun is the message of a section too short.
+template <class T, class ReadRecord>
+bool MDLReadNodes(CMsgBufferReader& r, uint32_t length, MDLDATA* m, CStatus* s, TSGrowableArray<T>& nodes,
+                  uint32_t headerBytes, uint32_t minRecord, uint32_t kind, ReadRecord read, const char* overrun) {
+  if (r.Bytes() < headerBytes) {
+    s->Add(3, "%s", overrun);
+    return false;
+  }
+  uint32_t count = 0, ignored = 0;
+  r.Get32(count);
+  if (headerBytes == 8) r.Get32(ignored);
+  nodes.SetCount(0);
+  MDLReserveCapped(nodes, count, r.Bytes(), minRecord);
+  uint32_t consumed = headerBytes;
+  while (consumed < length) {
+    T& node = *nodes.New();
+    if (!read(node, consumed)) return false;
+    if (consumed > length) {
+      s->Add(3, "%s", overrun);
+      return false;
+    }
+    MDLAppendObject(m, &MDLNodeObject(node), nodes.Count() - 1, kind);
+  }
+  return true;
+}
+
+// The tagged sub-chunks of a record until its size: lookup(tag, c) reads a known one
+// (1), fails with its message reported (0) or does not know the tag (-1: skipped).
+// name is the record's in the overrun message.
+template <class Lookup>
+bool MDLReadSubChunks(CMsgBufferReader& r, CStatus* s, uint32_t size, uint32_t& c, const char* name, Lookup lookup) {
+  while (c < size) {
+    if (!MDLNeed(r, 4, s, name)) return false;
+    uint32_t tag = 0;
+    r.Get32(tag);
+    c += 4;
+    int result = lookup(tag, c);
+    if (result == 0) return false;
+    if (result < 0) MDLSkipSubChunk(r, c);
+    if (c > size) {
+      MDLErrorOverrun(s, name);
+      return false;
+    }
+  }
+  return true;
+}
+
+// A sub-chunk's result for MDLReadSubChunks: read, or failed with error reported.
+inline int MDLSubChunkRead(bool ok, CStatus* s, const char* error) {
+  if (ok) return 1;
+  s->Add(2, "%s", error);
+  return 0;
+}
+
 inline bool MDLHasAnimationFile(const MDLDATA* m) { return m->modelSection.animationFile[0] != 0; }

@@ -18,33 +18,22 @@ bool ReadCamera(CMsgBufferReader& r, MDLCAMERASECTION& cam, CStatus* s, uint32_t
   r.Get32(cam.farClip);
   r.Get32(cam.nearClip);
   MDLGetVector(r, cam.targetPosition);
-  while (c < size) {
-    if (!MDLNeed(r, 4, s, "Camera")) return false;
-    uint32_t tag = 0;
-    r.Get32(tag);
-    c += 4;
-    const char* error = nullptr;
-    if (tag == MDLTag("KCRL")) {
-      if (!MDLTrackReadBinary(cam.rollKeys, r, c)) error = "Error reading roll keys in camera section.\n";
-    } else if (tag == MDLTag("KCTR")) {
-      if (!MDLTrackReadBinary(cam.translationKeys, r, c)) error = "Error reading translation keys in camera section.\n";
-    } else if (tag == MDLTag("KTTR")) {
-      if (!MDLTrackReadBinary(cam.targetTranslationKeys, r, c))
-        error = "Error reading target translation keys in camera section.\n";
-    } else if (tag == MDLTag("KVIS")) {
-      if (!MDLTrackReadBinary(cam.visibilityKeys, r, c)) error = "Error reading visibility keys in camera section.\n";
-    } else {
-      MDLSkipSubChunk(r, c);
-    }
-    if (error) {
-      s->Add(2, "%s", error);
-      return false;
-    }
-    if (c > size) {
-      MDLErrorOverrun(s, "Camera");
-      return false;
-    }
-  }
+  auto lookup = [&](uint32_t tag, uint32_t& cc) {
+    if (tag == MDLTag("KCRL"))
+      return MDLSubChunkRead(MDLTrackReadBinary(cam.rollKeys, r, cc), s,
+                             "Error reading roll keys in camera section.\n");
+    if (tag == MDLTag("KCTR"))
+      return MDLSubChunkRead(MDLTrackReadBinary(cam.translationKeys, r, cc), s,
+                             "Error reading translation keys in camera section.\n");
+    if (tag == MDLTag("KTTR"))
+      return MDLSubChunkRead(MDLTrackReadBinary(cam.targetTranslationKeys, r, cc), s,
+                             "Error reading target translation keys in camera section.\n");
+    if (tag == MDLTag("KVIS"))
+      return MDLSubChunkRead(MDLTrackReadBinary(cam.visibilityKeys, r, cc), s,
+                             "Error reading visibility keys in camera section.\n");
+    return -1;
+  };
+  if (!MDLReadSubChunks(r, s, size, c, "Camera", lookup)) return false;
   consumed += c;
   return true;
 }

@@ -3,58 +3,16 @@
 
 namespace {
 
-struct FloatTrackTag {
-  uint32_t tag;
-  const char* error;
-};
-
-// Reads the tracks of a record until its size; known tags go to their track.
-template <class Lookup>
-bool ReadRecordTracks(CMsgBufferReader& r, CStatus* s, uint32_t size, uint32_t& c, const char* overrun, Lookup lookup) {
-  while (c < size) {
-    if (!MDLNeed(r, 4, s, overrun)) return false;
-    uint32_t tag = 0;
-    r.Get32(tag);
-    c += 4;
-    int result = lookup(tag, c);  // 1 read, 0 failed, -1 unknown tag
-    if (result == 0) return false;
-    if (result < 0) MDLSkipSubChunk(r, c);
-    if (c > size) {
-      MDLErrorOverrun(s, overrun);
-      return false;
-    }
-  }
-  return true;
-}
-
+// An emitter section: its records, each failure reported with recordError.
 template <class T, class Read>
 bool ReadEmitters(CMsgBufferReader& r, uint32_t length, MDLDATA* m, CStatus* s, TSGrowableArray<T>& nodes,
-                  uint32_t kind, const char* recordError, const char* sectionOverrun, Read read) {
-  if (!MDLNeed(r, 4, s, sectionOverrun)) return false;
-  uint32_t count = 0, consumed = 4;
-  r.Get32(count);
-  nodes.SetCount(0);
-  MDLReserveCapped(nodes, count, r.Bytes(), 100);
-  while (consumed < length) {
-    T& node = *nodes.New();
-    if (!read(node, consumed)) {
-      s->Add(2, "%s", recordError);
-      return false;
-    }
-    if (consumed > length) {
-      MDLErrorOverrun(s, sectionOverrun);
-      return false;
-    }
-    MDLAppendObject(m, &node.obj, nodes.Count() - 1, kind);
-  }
-  return true;
-}
-
-template <class T>
-int ReadTrack(bool ok, CStatus* s, const char* error) {
-  if (ok) return 1;
-  s->Add(2, "%s", error);
-  return 0;
+                  uint32_t kind, const char* recordError, const char* overrun, Read read) {
+  auto record = [&](T& node, uint32_t& consumed) {
+    if (read(node, consumed)) return true;
+    s->Add(2, "%s", recordError);
+    return false;
+  };
+  return MDLReadNodes(r, length, m, s, nodes, 4, 100, kind, record, overrun);
 }
 
 uint32_t Prem(const MDLPARTICLEEMITTER& e) {
@@ -99,15 +57,15 @@ bool MDLParticleEmittersReadBinary(CMsgBufferReader& r, uint32_t length, MDLDATA
           {MDLTag("KVIS"), &e.visibilityTrack, "Error reading visibility keys portion of particle emitter.\n"},
       };
       for (const Entry& entry : table)
-        if (entry.tag == tag) return ReadTrack<float>(MDLTrackReadBinary(*entry.track, r, cc), s, entry.error);
+        if (entry.tag == tag) return MDLSubChunkRead(MDLTrackReadBinary(*entry.track, r, cc), s, entry.error);
       return -1;
     };
-    if (!ReadRecordTracks(r, s, size, c, "ParticleEmitters", lookup)) return false;
+    if (!MDLReadSubChunks(r, s, size, c, "ParticleEmitters", lookup)) return false;
     consumed += c;
     return true;
   };
   return ReadEmitters(r, length, m, s, m->particleEmitters, MDLOBJKIND_EMITTER, "Error reading particle emitter.\n",
-                      "ParticleEmitter Section", read);
+                      "Error: Section ParticleEmitter Section overran remaining buffer.\n", read);
 }
 
 bool MDLParticleEmittersWriteBinary(const MDLDATA* m, CMsgBuffer& w, CStatus*) {
@@ -261,15 +219,15 @@ bool MDLParticleEmitters2ReadBinary(CMsgBufferReader& r, uint32_t length, MDLDAT
     c += 12 * points + 4;
     auto lookup = [&](uint32_t tag, uint32_t& cc) {
       for (const Pre2Track& t : kPre2Tracks)
-        if (MDLTag(t.tag) == tag) return ReadTrack<float>(MDLTrackReadBinary(e.*t.track, r, cc), s, t.error);
+        if (MDLTag(t.tag) == tag) return MDLSubChunkRead(MDLTrackReadBinary(e.*t.track, r, cc), s, t.error);
       return -1;
     };
-    if (!ReadRecordTracks(r, s, size, c, "ParticleEmitters2", lookup)) return false;
+    if (!MDLReadSubChunks(r, s, size, c, "ParticleEmitters2", lookup)) return false;
     consumed += c;
     return true;
   };
   return ReadEmitters(r, length, m, s, m->particleEmitters2, MDLOBJKIND_EMITTER2, "Error reading ParticleEmitter2.\n",
-                      "ParticleEmitter2 Section", read);
+                      "Error: Section ParticleEmitter2 Section overran remaining buffer.\n", read);
 }
 
 bool MDLParticleEmitters2WriteBinary(const MDLDATA* m, CMsgBuffer& w, CStatus*) {
@@ -329,31 +287,31 @@ bool MDLRibbonEmittersReadBinary(CMsgBufferReader& r, uint32_t length, MDLDATA* 
     c += 56;
     auto lookup = [&](uint32_t tag, uint32_t& cc) {
       if (tag == MDLTag("KRHA"))
-        return ReadTrack<float>(MDLTrackReadBinary(e.heightAboveTrack, r, cc), s,
-                                "Error reading height above portion of RibbonEmitter.\n");
+        return MDLSubChunkRead(MDLTrackReadBinary(e.heightAboveTrack, r, cc), s,
+                               "Error reading height above portion of RibbonEmitter.\n");
       if (tag == MDLTag("KRHB"))
-        return ReadTrack<float>(MDLTrackReadBinary(e.heightBelowTrack, r, cc), s,
-                                "Error reading height below of RibbonEmitter.\n");
+        return MDLSubChunkRead(MDLTrackReadBinary(e.heightBelowTrack, r, cc), s,
+                               "Error reading height below of RibbonEmitter.\n");
       if (tag == MDLTag("KRAL"))
-        return ReadTrack<float>(MDLTrackReadBinary(e.alphaTrack, r, cc), s,
-                                "Error reading alpha portion of RibbonEmitter.\n");
+        return MDLSubChunkRead(MDLTrackReadBinary(e.alphaTrack, r, cc), s,
+                               "Error reading alpha portion of RibbonEmitter.\n");
       if (tag == MDLTag("KRCO"))
-        return ReadTrack<float>(MDLTrackReadBinary(e.colorTrack, r, cc), s,
-                                "Error reading color portion of RibbonEmitter.\n");
+        return MDLSubChunkRead(MDLTrackReadBinary(e.colorTrack, r, cc), s,
+                               "Error reading color portion of RibbonEmitter.\n");
       if (tag == MDLTag("KRTX"))
-        return ReadTrack<float>(MDLIntTrackReadBinary(e.textureSlotTrack, r, cc), s,
-                                "Error reading texture slot keys portion of RibbonEmitter.\n");
+        return MDLSubChunkRead(MDLIntTrackReadBinary(e.textureSlotTrack, r, cc), s,
+                               "Error reading texture slot keys portion of RibbonEmitter.\n");
       if (tag == MDLTag("KVIS"))
-        return ReadTrack<float>(MDLTrackReadBinary(e.visibilityTrack, r, cc), s,
-                                "Error reading visibility keys portion of RibbonEmitter.\n");
+        return MDLSubChunkRead(MDLTrackReadBinary(e.visibilityTrack, r, cc), s,
+                               "Error reading visibility keys portion of RibbonEmitter.\n");
       return -1;
     };
-    if (!ReadRecordTracks(r, s, size, c, "RibbonEmitters", lookup)) return false;
+    if (!MDLReadSubChunks(r, s, size, c, "RibbonEmitters", lookup)) return false;
     consumed += c;
     return true;
   };
   return ReadEmitters(r, length, m, s, m->ribbonEmitters, MDLOBJKIND_RIBBON, "Error reading RibbonEmitter.\n",
-                      "RibbonEmitter Section", read);
+                      "Error: Section RibbonEmitter Section overran remaining buffer.\n", read);
 }
 
 bool MDLRibbonEmittersWriteBinary(const MDLDATA* m, CMsgBuffer& w, CStatus*) {

@@ -24,38 +24,6 @@ uint8_t GeosetAnimBinding(const MDLDATA* m, const MDLATTACHMENTSECTION& a) {
   return 0xFF;
 }
 
-MDLGENOBJECT& NodeHead(MDLGENOBJECT& node) { return node; }
-template <class T>
-MDLGENOBJECT& NodeHead(T& node) {
-  return node.obj;
-}
-
-// The common loop of a node section: count word, then records until the length is used.
-template <class T, class ReadRecord>
-bool ReadNodes(CMsgBufferReader& r, uint32_t length, MDLDATA* m, CStatus* s, TSGrowableArray<T>& nodes,
-               uint32_t headerBytes, uint32_t kind, ReadRecord read, const char* overrun) {
-  if (r.Bytes() < headerBytes) {
-    s->Add(3, "%s", overrun);
-    return false;
-  }
-  uint32_t count = 0, ignored = 0;
-  r.Get32(count);
-  if (headerBytes == 8) r.Get32(ignored);
-  nodes.SetCount(0);
-  MDLReserveCapped(nodes, count, r.Bytes(), 96);
-  uint32_t consumed = headerBytes;
-  while (consumed < length) {
-    T& node = *nodes.New();
-    if (!read(node, consumed)) return false;
-    if (consumed > length) {
-      s->Add(3, "%s", overrun);
-      return false;
-    }
-    MDLAppendObject(m, &NodeHead(node), nodes.Count() - 1, kind);
-  }
-  return true;
-}
-
 }  // namespace
 
 bool MDLBoneSectionRead(CMsgBufferReader& r, uint32_t length, MDLDATA* m, CStatus* s) {
@@ -70,8 +38,8 @@ bool MDLBoneSectionRead(CMsgBufferReader& r, uint32_t length, MDLDATA* m, CStatu
     consumed += 8;
     return true;
   };
-  return ReadNodes(r, length, m, s, m->bones, 4, MDLOBJKIND_BONE, read,
-                   "Error: Section Bone overran remaining buffer.\n");
+  return MDLReadNodes(r, length, m, s, m->bones, 4, 96, MDLOBJKIND_BONE, read,
+                      "Error: Section Bone overran remaining buffer.\n");
 }
 
 bool MDLBoneSectionWrite(const MDLDATA* m, CMsgBuffer& w, CStatus*) {
@@ -119,38 +87,26 @@ bool ReadLight(CMsgBufferReader& r, MDLLIGHTSECTION& l, CStatus* s, uint32_t& co
     r.Get32(l.ambIntensity);
     c += 16;
   }
-  while (c < size) {
-    if (!MDLNeed(r, 4, s, "Lights")) return false;
-    uint32_t tag = 0;
-    r.Get32(tag);
-    c += 4;
-    const char* error = nullptr;
-    if (tag == MDLTag("KLAC")) {
-      if (!MDLTrackReadBinary(l.colorKeys, r, c)) error = "Error reading light color keys.\n";
-    } else if (tag == MDLTag("KLBC")) {
-      if (!MDLTrackReadBinary(l.ambColorKeys, r, c)) error = "Error reading light color keys.\n";
-    } else if (tag == MDLTag("KLAS")) {
-      if (!MDLTrackReadBinary(l.attenuationStartKeys, r, c)) error = "Error reading light attenstart keys.\n";
-    } else if (tag == MDLTag("KLAE")) {
-      if (!MDLTrackReadBinary(l.attenuationEndKeys, r, c)) error = "Error reading light attenend keys.\n";
-    } else if (tag == MDLTag("KLAI")) {
-      if (!MDLTrackReadBinary(l.intensityKeys, r, c)) error = "Error reading light intensity keys.\n";
-    } else if (tag == MDLTag("KLBI")) {
-      if (!MDLTrackReadBinary(l.ambIntensityKeys, r, c)) error = "Error reading light intensity keys.\n";
-    } else if (tag == MDLTag("KVIS")) {
-      if (!MDLTrackReadBinary(l.visibilityKeys, r, c)) error = "Error reading light intensity keys.\n";
-    } else {
-      MDLSkipSubChunk(r, c);
-    }
-    if (error) {
-      s->Add(2, "%s", error);
-      return false;
-    }
-    if (c > size) {
-      MDLErrorOverrun(s, "Lights");
-      return false;
-    }
-  }
+  auto lookup = [&](uint32_t tag, uint32_t& cc) {
+    if (tag == MDLTag("KLAC"))
+      return MDLSubChunkRead(MDLTrackReadBinary(l.colorKeys, r, cc), s, "Error reading light color keys.\n");
+    if (tag == MDLTag("KLBC"))
+      return MDLSubChunkRead(MDLTrackReadBinary(l.ambColorKeys, r, cc), s, "Error reading light color keys.\n");
+    if (tag == MDLTag("KLAS"))
+      return MDLSubChunkRead(MDLTrackReadBinary(l.attenuationStartKeys, r, cc), s,
+                             "Error reading light attenstart keys.\n");
+    if (tag == MDLTag("KLAE"))
+      return MDLSubChunkRead(MDLTrackReadBinary(l.attenuationEndKeys, r, cc), s,
+                             "Error reading light attenend keys.\n");
+    if (tag == MDLTag("KLAI"))
+      return MDLSubChunkRead(MDLTrackReadBinary(l.intensityKeys, r, cc), s, "Error reading light intensity keys.\n");
+    if (tag == MDLTag("KLBI"))
+      return MDLSubChunkRead(MDLTrackReadBinary(l.ambIntensityKeys, r, cc), s, "Error reading light intensity keys.\n");
+    if (tag == MDLTag("KVIS"))
+      return MDLSubChunkRead(MDLTrackReadBinary(l.visibilityKeys, r, cc), s, "Error reading light intensity keys.\n");
+    return -1;
+  };
+  if (!MDLReadSubChunks(r, s, size, c, "Lights", lookup)) return false;
   consumed += c;
   return true;
 }
@@ -163,8 +119,8 @@ bool MDLLightsReadBinary(CMsgBufferReader& r, uint32_t length, MDLDATA* m, CStat
     s->Add(2, "Error reading light section.\n");
     return false;
   };
-  return ReadNodes(r, length, m, s, m->lights, 4, MDLOBJKIND_LIGHT, read,
-                   "Error: Section Light overran remaining buffer.\n");
+  return MDLReadNodes(r, length, m, s, m->lights, 4, 96, MDLOBJKIND_LIGHT, read,
+                      "Error: Section Light overran remaining buffer.\n");
 }
 
 bool MDLLightsWriteBinary(const MDLDATA* m, CMsgBuffer& w, CStatus*) {
@@ -202,7 +158,8 @@ bool MDLHelpersReadBinary(CMsgBufferReader& r, uint32_t length, MDLDATA* m, CSta
     s->Add(2, "Error reading gen object portion of helper.\n");
     return false;
   };
-  return ReadNodes(r, length, m, s, m->helpers, 4, MDLOBJKIND_HELPER, read, "Helper section overran read buffer.\n");
+  return MDLReadNodes(r, length, m, s, m->helpers, 4, 96, MDLOBJKIND_HELPER, read,
+                      "Helper section overran read buffer.\n");
 }
 
 bool MDLHelpersWriteBinary(const MDLDATA* m, CMsgBuffer& w, CStatus*) {
@@ -231,29 +188,16 @@ bool MDLAttachmentSectionRead(CMsgBufferReader& r, uint32_t length, MDLDATA* m, 
     r.Get8(binding);
     MDLGetName(r, a.path, 260);
     c += 265;
-    while (c < size) {
-      if (!MDLNeed(r, 4, s, "Attachment visKeys")) return false;
-      uint32_t tag = 0;
-      r.Get32(tag);
-      c += 4;
-      if (tag == MDLTag("KVIS")) {
-        if (!MDLTrackReadBinary(a.visKeys, r, c)) {
-          s->Add(2, "Error reading visibility keys in attachment.\n");
-          return false;
-        }
-      } else {
-        MDLSkipSubChunk(r, c);
-      }
-      if (c > size) {
-        MDLErrorOverrun(s, "Attachment visKeys");
-        return false;
-      }
-    }
+    auto lookup = [&](uint32_t tag, uint32_t& cc) {
+      if (tag != MDLTag("KVIS")) return -1;
+      return MDLSubChunkRead(MDLTrackReadBinary(a.visKeys, r, cc), s, "Error reading visibility keys in attachment.\n");
+    };
+    if (!MDLReadSubChunks(r, s, size, c, "Attachment visKeys", lookup)) return false;
     consumed += c;
     return true;
   };
-  return ReadNodes(r, length, m, s, m->attachments, 8, MDLOBJKIND_ATTACHMENT, read,
-                   "Error: Section Attachment overran remaining buffer.\n");
+  return MDLReadNodes(r, length, m, s, m->attachments, 8, 96, MDLOBJKIND_ATTACHMENT, read,
+                      "Error: Section Attachment overran remaining buffer.\n");
 }
 
 bool MDLAttachmentSectionWrite(const MDLDATA* m, CMsgBuffer& w, CStatus*) {
@@ -317,7 +261,8 @@ bool MDLEventSectionRead(CMsgBufferReader& r, uint32_t length, MDLDATA* m, CStat
     consumed += c;
     return true;
   };
-  return ReadNodes(r, length, m, s, m->events, 4, MDLOBJKIND_EVENT, read, "EventObject section overran read buffer.\n");
+  return MDLReadNodes(r, length, m, s, m->events, 4, 96, MDLOBJKIND_EVENT, read,
+                      "EventObject section overran read buffer.\n");
 }
 
 bool MDLEventSectionWrite(const MDLDATA* m, CMsgBuffer& w, CStatus*) {
@@ -375,8 +320,8 @@ bool MDLHitTestShapesReadBinary(CMsgBufferReader& r, uint32_t length, MDLDATA* m
     consumed += 4 * floats;
     return true;
   };
-  return ReadNodes(r, length, m, s, m->hitTestShapes, 4, MDLOBJKIND_HITTEST, read,
-                   "Hit test section overran read buffer.\n");
+  return MDLReadNodes(r, length, m, s, m->hitTestShapes, 4, 96, MDLOBJKIND_HITTEST, read,
+                      "Hit test section overran read buffer.\n");
 }
 
 bool MDLHitTestShapesWriteBinary(const MDLDATA* m, CMsgBuffer& w, CStatus*) {

@@ -82,17 +82,6 @@ void MDLGenObjectPrintTracks(const MDLGENOBJECT& obj, MDLTEXT& out);
 void MDLAddObjectById(CMdlParser& p, MDLDATA* m, MDLGENOBJECT& obj, bool hadId, uint32_t index, uint32_t kind);
 // A pivot for the node when the file's version holds pivots in the nodes.
 C3Vector* MDLNodePivot(MDLDATA* m);
-// The generic object that heads a node (a helper is one itself).
-inline MDLGENOBJECT& MDLNodeObject(MDLGENOBJECT& node) { return node; }
-inline const MDLGENOBJECT& MDLNodeObject(const MDLGENOBJECT& node) { return node; }
-template <class T>
-MDLGENOBJECT& MDLNodeObject(T& node) {
-  return node.obj;
-}
-template <class T>
-const MDLGENOBJECT& MDLNodeObject(const T& node) {
-  return node.obj;
-}
 
 // A node's name and block: the generic object's entries are read here (a pivot, when
 // given, takes "Position"), entry(token, text, isStatic) reads the others. Returns
