@@ -43,6 +43,19 @@ inline void MDLGetName(CMsgBufferReader& r, char* field, uint32_t n) {
   field[n - 1] = 0;
 }
 
+// A section of counted records: the tag, the length (the count word and size(record)
+// bytes a record), the count, then write(record) for each; nothing when there are none.
+template <class T, class Size, class Write>
+void MDLWriteRecords(CMsgBuffer& w, uint32_t tag, const TSGrowableArray<T>& records, Size size, Write write) {
+  uint32_t n = records.Count();
+  if (!n) return;
+  uint32_t length = 4;
+  for (uint32_t i = 0; i < n; ++i) length += size(records[i]);
+  MDLPutHeader(w, tag, length);
+  w.Put32(n);
+  for (uint32_t i = 0; i < n; ++i) write(records[i]);
+}
+
 // A section of nodes: the count word (and, with 8 header bytes, one more), then
 // records until the length is used, each read by read(node, consumed) and entered in
 // the object table in file order. A count reserves no more records than the bytes left

@@ -60,14 +60,7 @@ bool MDLCameraSectionRead(CMsgBufferReader& r, uint32_t length, MDLDATA* m, CSta
 }
 
 bool MDLCameraSectionWrite(const MDLDATA* m, CMsgBuffer& w, CStatus*) {
-  uint32_t n = m->cameras.Count();
-  if (!n) return true;
-  uint32_t length = 4;
-  for (uint32_t i = 0; i < n; ++i) length += CameraSize(m->cameras[i]);
-  MDLPutHeader(w, MDLTag("CAMS"), length);
-  w.Put32(n);
-  for (uint32_t i = 0; i < n; ++i) {
-    const MDLCAMERASECTION& c = m->cameras[i];
+  MDLWriteRecords(w, MDLTag("CAMS"), m->cameras, CameraSize, [&](const MDLCAMERASECTION& c) {
     w.Put32(CameraSize(c));
     w.PutString(c.name, 80, true);
     MDLPutVector(w, c.position);
@@ -79,7 +72,7 @@ bool MDLCameraSectionWrite(const MDLDATA* m, CMsgBuffer& w, CStatus*) {
     MDLTrackWriteBinary(c.rollKeys, MDLTag("KCRL"), w);
     MDLTrackWriteBinary(c.targetTranslationKeys, MDLTag("KTTR"), w);
     MDLTrackWriteBinary(c.visibilityKeys, MDLTag("KVIS"), w);
-  }
+  });
   return true;
 }
 

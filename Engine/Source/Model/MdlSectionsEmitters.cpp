@@ -69,14 +69,8 @@ bool MDLParticleEmittersReadBinary(CMsgBufferReader& r, uint32_t length, MDLDATA
 }
 
 bool MDLParticleEmittersWriteBinary(const MDLDATA* m, CMsgBuffer& w, CStatus*) {
-  uint32_t n = m->particleEmitters.Count();
-  if (MDLHasAnimationFile(m) || !n) return true;
-  uint32_t length = 4;
-  for (uint32_t i = 0; i < n; ++i) length += Prem(m->particleEmitters[i]);
-  MDLPutHeader(w, MDLTag("PREM"), length);
-  w.Put32(n);
-  for (uint32_t i = 0; i < n; ++i) {
-    const MDLPARTICLEEMITTER& e = m->particleEmitters[i];
+  if (MDLHasAnimationFile(m)) return true;
+  MDLWriteRecords(w, MDLTag("PREM"), m->particleEmitters, Prem, [&](const MDLPARTICLEEMITTER& e) {
     w.Put32(Prem(e));
     MDLGenObjectWriteBinary(e.obj, w);
     w.Put32(e.emissionRate);
@@ -93,7 +87,7 @@ bool MDLParticleEmittersWriteBinary(const MDLDATA* m, CMsgBuffer& w, CStatus*) {
     MDLTrackWriteBinary(e.lifeSpanTrack, MDLTag("KPEL"), w);
     MDLTrackWriteBinary(e.initVelocityTrack, MDLTag("KPES"), w);
     MDLTrackWriteBinary(e.visibilityTrack, MDLTag("KVIS"), w);
-  }
+  });
   return true;
 }
 
@@ -231,14 +225,8 @@ bool MDLParticleEmitters2ReadBinary(CMsgBufferReader& r, uint32_t length, MDLDAT
 }
 
 bool MDLParticleEmitters2WriteBinary(const MDLDATA* m, CMsgBuffer& w, CStatus*) {
-  uint32_t n = m->particleEmitters2.Count();
-  if (MDLHasAnimationFile(m) || !n) return true;
-  uint32_t length = 4;
-  for (uint32_t i = 0; i < n; ++i) length += Pre2Size(m->particleEmitters2[i]);
-  MDLPutHeader(w, MDLTag("PRE2"), length);
-  w.Put32(n);
-  for (uint32_t i = 0; i < n; ++i) {
-    const MDLPARTICLEEMITTER2& e = m->particleEmitters2[i];
+  if (MDLHasAnimationFile(m)) return true;
+  MDLWriteRecords(w, MDLTag("PRE2"), m->particleEmitters2, Pre2Size, [&](const MDLPARTICLEEMITTER2& e) {
     w.Put32(Pre2Size(e));
     MDLGenObjectWriteBinary(e.obj, w);
     w.Put32(Pre2Fixed(e));
@@ -248,7 +236,7 @@ bool MDLParticleEmitters2WriteBinary(const MDLDATA* m, CMsgBuffer& w, CStatus*) 
     for (uint32_t k = 0; k < e.splinePoints.Count(); ++k) MDLPutVector(w, e.splinePoints[k]);
     w.Put32(e.squirt);
     for (const Pre2Track& t : kPre2Tracks) MDLTrackWriteBinary(e.*t.track, MDLTag(t.tag), w);
-  }
+  });
   return true;
 }
 
@@ -315,14 +303,8 @@ bool MDLRibbonEmittersReadBinary(CMsgBufferReader& r, uint32_t length, MDLDATA* 
 }
 
 bool MDLRibbonEmittersWriteBinary(const MDLDATA* m, CMsgBuffer& w, CStatus*) {
-  uint32_t n = m->ribbonEmitters.Count();
-  if (MDLHasAnimationFile(m) || !n) return true;
-  uint32_t length = 4;
-  for (uint32_t i = 0; i < n; ++i) length += RibbonSize(m->ribbonEmitters[i]);
-  MDLPutHeader(w, MDLTag("RIBB"), length);
-  w.Put32(n);
-  for (uint32_t i = 0; i < n; ++i) {
-    const MDLRIBBONEMITTER& e = m->ribbonEmitters[i];
+  if (MDLHasAnimationFile(m)) return true;
+  MDLWriteRecords(w, MDLTag("RIBB"), m->ribbonEmitters, RibbonSize, [&](const MDLRIBBONEMITTER& e) {
     w.Put32(RibbonSize(e));
     MDLGenObjectWriteBinary(e.obj, w);
     w.Put32(56u);
@@ -343,6 +325,6 @@ bool MDLRibbonEmittersWriteBinary(const MDLDATA* m, CMsgBuffer& w, CStatus*) {
     MDLTrackWriteBinary(e.colorTrack, MDLTag("KRCO"), w);
     MDLIntTrackWriteBinary(e.textureSlotTrack, MDLTag("KRTX"), w);
     MDLTrackWriteBinary(e.visibilityTrack, MDLTag("KVIS"), w);
-  }
+  });
   return true;
 }

@@ -238,18 +238,12 @@ bool MDLTexAnimSectionRead(CMsgBufferReader& r, uint32_t length, MDLDATA* m, CSt
 }
 
 bool MDLTexAnimSectionWrite(const MDLDATA* m, CMsgBuffer& w, CStatus*) {
-  uint32_t n = m->textureAnims.Count();
-  if (MDLHasAnimationFile(m) || !n) return true;
-  uint32_t length = 4;
-  for (uint32_t i = 0; i < n; ++i) length += TexAnimSize(m->textureAnims[i]);
-  MDLPutHeader(w, MDLTag("TXAN"), length);
-  w.Put32(n);
-  for (uint32_t i = 0; i < n; ++i) {
-    const MDLTEXANIMSECTION& a = m->textureAnims[i];
+  if (MDLHasAnimationFile(m)) return true;
+  MDLWriteRecords(w, MDLTag("TXAN"), m->textureAnims, TexAnimSize, [&](const MDLTEXANIMSECTION& a) {
     w.Put32(TexAnimSize(a));
     MDLTrackWriteBinary(a.translation, MDLTag("KTAT"), w);
     MDLTrackWriteBinary(a.rotation, MDLTag("KTAR"), w);
     MDLTrackWriteBinary(a.scaling, MDLTag("KTAS"), w);
-  }
+  });
   return true;
 }

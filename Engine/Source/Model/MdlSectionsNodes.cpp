@@ -43,17 +43,13 @@ bool MDLBoneSectionRead(CMsgBufferReader& r, uint32_t length, MDLDATA* m, CStatu
 }
 
 bool MDLBoneSectionWrite(const MDLDATA* m, CMsgBuffer& w, CStatus*) {
-  uint32_t n = m->bones.Count();
-  if (MDLHasAnimationFile(m) || !n) return true;
-  uint32_t length = 4;
-  for (uint32_t i = 0; i < n; ++i) length += MDLGenObjectBinarySize(m->bones[i].obj) + 8;
-  MDLPutHeader(w, MDLTag("BONE"), length);
-  w.Put32(n);
-  for (uint32_t i = 0; i < n; ++i) {
-    MDLGenObjectWriteBinary(m->bones[i].obj, w);
-    w.Put32(m->bones[i].geosetId);
-    w.Put32(m->bones[i].geosetAnimId);
-  }
+  if (MDLHasAnimationFile(m)) return true;
+  auto size = [](const MDLBONESECTION& b) { return MDLGenObjectBinarySize(b.obj) + 8; };
+  MDLWriteRecords(w, MDLTag("BONE"), m->bones, size, [&](const MDLBONESECTION& b) {
+    MDLGenObjectWriteBinary(b.obj, w);
+    w.Put32(b.geosetId);
+    w.Put32(b.geosetAnimId);
+  });
   return true;
 }
 
@@ -124,14 +120,8 @@ bool MDLLightsReadBinary(CMsgBufferReader& r, uint32_t length, MDLDATA* m, CStat
 }
 
 bool MDLLightsWriteBinary(const MDLDATA* m, CMsgBuffer& w, CStatus*) {
-  uint32_t n = m->lights.Count();
-  if (MDLHasAnimationFile(m) || !n) return true;
-  uint32_t length = 4;
-  for (uint32_t i = 0; i < n; ++i) length += LightSize(m->lights[i]);
-  MDLPutHeader(w, MDLTag("LITE"), length);
-  w.Put32(n);
-  for (uint32_t i = 0; i < n; ++i) {
-    const MDLLIGHTSECTION& l = m->lights[i];
+  if (MDLHasAnimationFile(m)) return true;
+  MDLWriteRecords(w, MDLTag("LITE"), m->lights, LightSize, [&](const MDLLIGHTSECTION& l) {
     w.Put32(LightSize(l));
     MDLGenObjectWriteBinary(l.obj, w);
     w.Put32(l.type);
@@ -148,7 +138,7 @@ bool MDLLightsWriteBinary(const MDLDATA* m, CMsgBuffer& w, CStatus*) {
     MDLTrackWriteBinary(l.ambColorKeys, MDLTag("KLBC"), w);
     MDLTrackWriteBinary(l.ambIntensityKeys, MDLTag("KLBI"), w);
     MDLTrackWriteBinary(l.visibilityKeys, MDLTag("KVIS"), w);
-  }
+  });
   return true;
 }
 
@@ -163,13 +153,9 @@ bool MDLHelpersReadBinary(CMsgBufferReader& r, uint32_t length, MDLDATA* m, CSta
 }
 
 bool MDLHelpersWriteBinary(const MDLDATA* m, CMsgBuffer& w, CStatus*) {
-  uint32_t n = m->helpers.Count();
-  if (MDLHasAnimationFile(m) || !n) return true;
-  uint32_t length = 4;
-  for (uint32_t i = 0; i < n; ++i) length += MDLGenObjectBinarySize(m->helpers[i]);
-  MDLPutHeader(w, MDLTag("HELP"), length);
-  w.Put32(n);
-  for (uint32_t i = 0; i < n; ++i) MDLGenObjectWriteBinary(m->helpers[i], w);
+  if (MDLHasAnimationFile(m)) return true;
+  MDLWriteRecords(w, MDLTag("HELP"), m->helpers, MDLGenObjectBinarySize,
+                  [&](const MDLGENOBJECT& h) { MDLGenObjectWriteBinary(h, w); });
   return true;
 }
 
@@ -266,18 +252,12 @@ bool MDLEventSectionRead(CMsgBufferReader& r, uint32_t length, MDLDATA* m, CStat
 }
 
 bool MDLEventSectionWrite(const MDLDATA* m, CMsgBuffer& w, CStatus*) {
-  uint32_t n = m->events.Count();
-  if (MDLHasAnimationFile(m) || !n) return true;
+  if (MDLHasAnimationFile(m)) return true;
   auto size = [](const MDLEVENTSECTION& e) {
     uint32_t keys = e.eventKeys.Count();
     return 4 + MDLGenObjectBinarySize(e.obj) + (keys ? 12 + 4 * keys : 0);
   };
-  uint32_t length = 4;
-  for (uint32_t i = 0; i < n; ++i) length += size(m->events[i]);
-  MDLPutHeader(w, MDLTag("EVTS"), length);
-  w.Put32(n);
-  for (uint32_t i = 0; i < n; ++i) {
-    const MDLEVENTSECTION& e = m->events[i];
+  MDLWriteRecords(w, MDLTag("EVTS"), m->events, size, [&](const MDLEVENTSECTION& e) {
     w.Put32(size(e));
     MDLGenObjectWriteBinary(e.obj, w);
     if (uint32_t keys = e.eventKeys.Count()) {
@@ -286,7 +266,7 @@ bool MDLEventSectionWrite(const MDLDATA* m, CMsgBuffer& w, CStatus*) {
       w.Put32(e.globalSeqId);
       for (uint32_t k = 0; k < keys; ++k) w.Put32(e.eventKeys[k].time);
     }
-  }
+  });
   return true;
 }
 
@@ -325,19 +305,12 @@ bool MDLHitTestShapesReadBinary(CMsgBufferReader& r, uint32_t length, MDLDATA* m
 }
 
 bool MDLHitTestShapesWriteBinary(const MDLDATA* m, CMsgBuffer& w, CStatus*) {
-  uint32_t n = m->hitTestShapes.Count();
-  if (!n) return true;
   auto size = [](const MDLHITTESTSHAPE& h) { return 5 + MDLGenObjectBinarySize(h.obj) + 4 * ShapeFloats(h.shapeType); };
-  uint32_t length = 4;
-  for (uint32_t i = 0; i < n; ++i) length += size(m->hitTestShapes[i]);
-  MDLPutHeader(w, MDLTag("HTST"), length);
-  w.Put32(n);
-  for (uint32_t i = 0; i < n; ++i) {
-    const MDLHITTESTSHAPE& h = m->hitTestShapes[i];
+  MDLWriteRecords(w, MDLTag("HTST"), m->hitTestShapes, size, [&](const MDLHITTESTSHAPE& h) {
     w.Put32(size(h));
     MDLGenObjectWriteBinary(h.obj, w);
     w.Put8(uint8_t(h.shapeType));
     for (uint32_t f = 0; f < ShapeFloats(h.shapeType); ++f) w.Put32(h.shape[f]);
-  }
+  });
   return true;
 }
