@@ -113,4 +113,28 @@ inline int MDLSubChunkRead(bool ok, CStatus* s, const char* error) {
   return 0;
 }
 
+// The two sides of a record's fixed fields: one template lists the fields in file
+// order and runs with the reader or with the writer, so both keep one layout.
+struct MDLFieldReader {
+  CMsgBufferReader& r;
+  void U32(uint32_t& v) { r.Get32(v); }
+  void I32(int32_t& v) { r.Get32(v); }
+  void F32(float& v) { r.Get32(v); }
+  void U8(uint8_t& v) { r.Get8(v); }
+  void Name(char* field, uint32_t n) { MDLGetName(r, field, n); }
+  void Vector(C3Vector& v) { MDLGetVector(r, v); }
+  void Color(C3Color& v) { MDLGetColor(r, v); }
+};
+
+struct MDLFieldWriter {
+  CMsgBuffer& w;
+  void U32(uint32_t v) { w.Put32(v); }
+  void I32(int32_t v) { w.Put32(v); }
+  void F32(float v) { w.Put32(v); }
+  void U8(uint8_t v) { w.Put8(v); }
+  void Name(const char* field, uint32_t n) { w.PutString(field, n, true); }
+  void Vector(const C3Vector& v) { MDLPutVector(w, v); }
+  void Color(const C3Color& v) { MDLPutColor(w, v); }
+};
+
 inline bool MDLHasAnimationFile(const MDLDATA* m) { return m->modelSection.animationFile[0] != 0; }

@@ -8,16 +8,23 @@ uint32_t CameraSize(const MDLCAMERASECTION& c) {
          MDLTrackBinarySize(c.targetTranslationKeys) + MDLTrackBinarySize(c.visibilityKeys);
 }
 
+// The 116 bytes after the record's size.
+template <class Io, class Record>
+void CameraFields(Io& io, Record& c) {
+  io.Name(c.name, 80);
+  io.Vector(c.position);
+  io.F32(c.fieldOfView);
+  io.F32(c.farClip);
+  io.F32(c.nearClip);
+  io.Vector(c.targetPosition);
+}
+
 bool ReadCamera(CMsgBufferReader& r, MDLCAMERASECTION& cam, CStatus* s, uint32_t& consumed) {
   if (!MDLNeed(r, 120, s, "Camera")) return false;
   uint32_t size = 0, c = 120;
   r.Get32(size);
-  MDLGetName(r, cam.name, 80);
-  MDLGetVector(r, cam.position);
-  r.Get32(cam.fieldOfView);
-  r.Get32(cam.farClip);
-  r.Get32(cam.nearClip);
-  MDLGetVector(r, cam.targetPosition);
+  MDLFieldReader io{r};
+  CameraFields(io, cam);
   auto lookup = [&](uint32_t tag, uint32_t& cc) {
     if (tag == MDLTag("KCRL"))
       return MDLSubChunkRead(MDLTrackReadBinary(cam.rollKeys, r, cc), s,
@@ -62,12 +69,8 @@ bool MDLCameraSectionRead(CMsgBufferReader& r, uint32_t length, MDLDATA* m, CSta
 bool MDLCameraSectionWrite(const MDLDATA* m, CMsgBuffer& w, CStatus*) {
   MDLWriteRecords(w, MDLTag("CAMS"), m->cameras, CameraSize, [&](const MDLCAMERASECTION& c) {
     w.Put32(CameraSize(c));
-    w.PutString(c.name, 80, true);
-    MDLPutVector(w, c.position);
-    w.Put32(c.fieldOfView);
-    w.Put32(c.farClip);
-    w.Put32(c.nearClip);
-    MDLPutVector(w, c.targetPosition);
+    MDLFieldWriter io{w};
+    CameraFields(io, c);
     MDLTrackWriteBinary(c.translationKeys, MDLTag("KCTR"), w);
     MDLTrackWriteBinary(c.rollKeys, MDLTag("KCRL"), w);
     MDLTrackWriteBinary(c.targetTranslationKeys, MDLTag("KTTR"), w);

@@ -15,6 +15,18 @@ bool ReadEmitters(CMsgBufferReader& r, uint32_t length, MDLDATA* m, CStatus* s, 
   return MDLReadNodes(r, length, m, s, nodes, 4, 100, kind, record, overrun);
 }
 
+// The 284 bytes after the generic object.
+template <class Io, class Record>
+void PremFields(Io& io, Record& e) {
+  io.F32(e.emissionRate);
+  io.F32(e.gravity);
+  io.F32(e.longitude);
+  io.F32(e.latitude);
+  io.Name(e.path, 260);
+  io.F32(e.lifeSpan);
+  io.F32(e.initVelocity);
+}
+
 uint32_t Prem(const MDLPARTICLEEMITTER& e) {
   return 4 + MDLGenObjectBinarySize(e.obj) + 284 + MDLTrackBinarySize(e.emissionRateTrack) +
          MDLTrackBinarySize(e.gravityTrack) + MDLTrackBinarySize(e.longitudeTrack) +
@@ -34,13 +46,8 @@ bool MDLParticleEmittersReadBinary(CMsgBufferReader& r, uint32_t length, MDLDATA
       return false;
     }
     if (!MDLNeed(r, 284, s, "ParticleEmitters")) return false;
-    r.Get32(e.emissionRate);
-    r.Get32(e.gravity);
-    r.Get32(e.longitude);
-    r.Get32(e.latitude);
-    MDLGetName(r, e.path, 260);
-    r.Get32(e.lifeSpan);
-    r.Get32(e.initVelocity);
+    MDLFieldReader io{r};
+    PremFields(io, e);
     c += 284;
     auto lookup = [&](uint32_t tag, uint32_t& cc) {
       struct Entry {
@@ -73,13 +80,8 @@ bool MDLParticleEmittersWriteBinary(const MDLDATA* m, CMsgBuffer& w, CStatus*) {
   MDLWriteRecords(w, MDLTag("PREM"), m->particleEmitters, Prem, [&](const MDLPARTICLEEMITTER& e) {
     w.Put32(Prem(e));
     MDLGenObjectWriteBinary(e.obj, w);
-    w.Put32(e.emissionRate);
-    w.Put32(e.gravity);
-    w.Put32(e.longitude);
-    w.Put32(e.latitude);
-    w.PutString(e.path, 260, true);
-    w.Put32(e.lifeSpan);
-    w.Put32(e.initVelocity);
+    MDLFieldWriter io{w};
+    PremFields(io, e);
     MDLTrackWriteBinary(e.emissionRateTrack, MDLTag("KPEE"), w);
     MDLTrackWriteBinary(e.gravityTrack, MDLTag("KPEG"), w);
     MDLTrackWriteBinary(e.longitudeTrack, MDLTag("KPLN"), w);
@@ -168,24 +170,6 @@ void Pre2Fields(Io& io, Record& e) {
   for (auto& f : e.followParams) io.F32(f);
 }
 
-struct FieldReader {
-  CMsgBufferReader& r;
-  void U32(uint32_t& v) { r.Get32(v); }
-  void I32(int32_t& v) { r.Get32(v); }
-  void F32(float& v) { r.Get32(v); }
-  void U8(uint8_t& v) { r.Get8(v); }
-  void Name(char* field, uint32_t n) { MDLGetName(r, field, n); }
-};
-
-struct FieldWriter {
-  CMsgBuffer& w;
-  void U32(uint32_t v) { w.Put32(v); }
-  void I32(int32_t v) { w.Put32(v); }
-  void F32(float v) { w.Put32(v); }
-  void U8(uint8_t v) { w.Put8(v); }
-  void Name(const char* field, uint32_t n) { w.PutString(field, n, true); }
-};
-
 }  // namespace
 
 bool MDLParticleEmitters2ReadBinary(CMsgBufferReader& r, uint32_t length, MDLDATA* m, CStatus* s) {
@@ -200,7 +184,7 @@ bool MDLParticleEmitters2ReadBinary(CMsgBufferReader& r, uint32_t length, MDLDAT
     // Items 3 to 19: 791 bytes before the spline points.
     if (!MDLNeed(r, 791, s, "ParticleEmitters2")) return false;
     r.Get32(fixedSize);
-    FieldReader io{r};
+    MDLFieldReader io{r};
     Pre2Fields(io, e);
     r.Get32(points);
     c += 791;
@@ -230,7 +214,7 @@ bool MDLParticleEmitters2WriteBinary(const MDLDATA* m, CMsgBuffer& w, CStatus*) 
     w.Put32(Pre2Size(e));
     MDLGenObjectWriteBinary(e.obj, w);
     w.Put32(Pre2Fixed(e));
-    FieldWriter io{w};
+    MDLFieldWriter io{w};
     Pre2Fields(io, e);
     w.Put32(e.splinePoints.Count());
     for (uint32_t k = 0; k < e.splinePoints.Count(); ++k) MDLPutVector(w, e.splinePoints[k]);
@@ -241,6 +225,22 @@ bool MDLParticleEmitters2WriteBinary(const MDLDATA* m, CMsgBuffer& w, CStatus*) 
 }
 
 namespace {
+
+// The fixed fields after the fixed-part size.
+template <class Io, class Record>
+void RibbonFields(Io& io, Record& e) {
+  io.F32(e.heightAbove);
+  io.F32(e.heightBelow);
+  io.F32(e.alpha);
+  io.Color(e.color);
+  io.F32(e.lifeSpan);
+  io.U32(e.textureSlot);
+  io.U32(e.emissionRate);
+  io.U32(e.rows);
+  io.U32(e.columns);
+  io.U32(e.materialId);
+  io.F32(e.gravity);
+}
 
 uint32_t RibbonSize(const MDLRIBBONEMITTER& e) {
   return 4 + MDLGenObjectBinarySize(e.obj) + 56 + MDLTrackBinarySize(e.heightAboveTrack) +
@@ -261,17 +261,8 @@ bool MDLRibbonEmittersReadBinary(CMsgBufferReader& r, uint32_t length, MDLDATA* 
     }
     if (!MDLNeed(r, 56, s, "RibbonEmitters")) return false;
     r.Get32(fixedSize);
-    r.Get32(e.heightAbove);
-    r.Get32(e.heightBelow);
-    r.Get32(e.alpha);
-    MDLGetColor(r, e.color);
-    r.Get32(e.lifeSpan);
-    r.Get32(e.textureSlot);
-    r.Get32(e.emissionRate);
-    r.Get32(e.rows);
-    r.Get32(e.columns);
-    r.Get32(e.materialId);
-    r.Get32(e.gravity);
+    MDLFieldReader io{r};
+    RibbonFields(io, e);
     c += 56;
     auto lookup = [&](uint32_t tag, uint32_t& cc) {
       if (tag == MDLTag("KRHA"))
@@ -308,17 +299,8 @@ bool MDLRibbonEmittersWriteBinary(const MDLDATA* m, CMsgBuffer& w, CStatus*) {
     w.Put32(RibbonSize(e));
     MDLGenObjectWriteBinary(e.obj, w);
     w.Put32(56u);
-    w.Put32(e.heightAbove);
-    w.Put32(e.heightBelow);
-    w.Put32(e.alpha);
-    MDLPutColor(w, e.color);
-    w.Put32(e.lifeSpan);
-    w.Put32(e.textureSlot);
-    w.Put32(e.emissionRate);
-    w.Put32(e.rows);
-    w.Put32(e.columns);
-    w.Put32(e.materialId);
-    w.Put32(e.gravity);
+    MDLFieldWriter io{w};
+    RibbonFields(io, e);
     MDLTrackWriteBinary(e.heightAboveTrack, MDLTag("KRHA"), w);
     MDLTrackWriteBinary(e.heightBelowTrack, MDLTag("KRHB"), w);
     MDLTrackWriteBinary(e.alphaTrack, MDLTag("KRAL"), w);

@@ -62,6 +62,20 @@ uint32_t LightSize(const MDLLIGHTSECTION& l) {
          MDLTrackBinarySize(l.ambIntensityKeys) + MDLTrackBinarySize(l.visibilityKeys);
 }
 
+// The fixed fields after the generic object; files before version 700 have no
+// ambient colour and intensity.
+template <class Io, class Record>
+void LightFields(Io& io, Record& l, bool ambient) {
+  io.U32(l.type);
+  io.F32(l.attenuationStart);
+  io.F32(l.attenuationEnd);
+  io.Color(l.color);
+  io.F32(l.intensity);
+  if (!ambient) return;
+  io.Color(l.ambColor);
+  io.F32(l.ambIntensity);
+}
+
 bool ReadLight(CMsgBufferReader& r, MDLLIGHTSECTION& l, CStatus* s, uint32_t& consumed, uint32_t version) {
   if (!MDLNeed(r, 4, s, "Lights")) return false;
   uint32_t size = 0, c = 4;
@@ -72,17 +86,9 @@ bool ReadLight(CMsgBufferReader& r, MDLLIGHTSECTION& l, CStatus* s, uint32_t& co
   }
   bool ambient = version > 699;
   if (!MDLNeed(r, ambient ? 44 : 28, s, "Lights")) return false;
-  r.Get32(l.type);
-  r.Get32(l.attenuationStart);
-  r.Get32(l.attenuationEnd);
-  MDLGetColor(r, l.color);
-  r.Get32(l.intensity);
-  c += 28;
-  if (ambient) {
-    MDLGetColor(r, l.ambColor);
-    r.Get32(l.ambIntensity);
-    c += 16;
-  }
+  MDLFieldReader io{r};
+  LightFields(io, l, ambient);
+  c += ambient ? 44 : 28;
   auto lookup = [&](uint32_t tag, uint32_t& cc) {
     if (tag == MDLTag("KLAC"))
       return MDLSubChunkRead(MDLTrackReadBinary(l.colorKeys, r, cc), s, "Error reading light color keys.\n");
@@ -124,13 +130,8 @@ bool MDLLightsWriteBinary(const MDLDATA* m, CMsgBuffer& w, CStatus*) {
   MDLWriteRecords(w, MDLTag("LITE"), m->lights, LightSize, [&](const MDLLIGHTSECTION& l) {
     w.Put32(LightSize(l));
     MDLGenObjectWriteBinary(l.obj, w);
-    w.Put32(l.type);
-    w.Put32(l.attenuationStart);
-    w.Put32(l.attenuationEnd);
-    MDLPutColor(w, l.color);
-    w.Put32(l.intensity);
-    MDLPutColor(w, l.ambColor);
-    w.Put32(l.ambIntensity);
+    MDLFieldWriter io{w};
+    LightFields(io, l, true);
     MDLTrackWriteBinary(l.attenuationStartKeys, MDLTag("KLAS"), w);
     MDLTrackWriteBinary(l.attenuationEndKeys, MDLTag("KLAE"), w);
     MDLTrackWriteBinary(l.colorKeys, MDLTag("KLAC"), w);
