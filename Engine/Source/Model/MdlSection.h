@@ -85,6 +85,18 @@ bool MDLReadNodes(CMsgBufferReader& r, uint32_t length, MDLDATA* m, CStatus* s, 
   return true;
 }
 
+// A node record's size word and generic object; c counts the bytes read. what names
+// the node in the message of a generic object that cannot be read.
+inline bool MDLReadNodeHead(CMsgBufferReader& r, CStatus* s, const char* section, const char* what, MDLGENOBJECT& obj,
+                            uint32_t& size, uint32_t& c) {
+  if (!MDLNeed(r, 4, s, section)) return false;
+  r.Get32(size);
+  c = 4;
+  if (MDLGenObjectReadBinary(obj, r, s, c)) return true;
+  s->Add(2, "Error reading gen object portion of %s.\n", what);
+  return false;
+}
+
 // The tagged sub-chunks of a record until its size: lookup(tag, c) reads a known one
 // (1), fails with its message reported (0) or does not know the tag (-1: skipped).
 // name is the record's in the overrun message.

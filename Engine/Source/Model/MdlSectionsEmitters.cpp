@@ -38,13 +38,8 @@ uint32_t Prem(const MDLPARTICLEEMITTER& e) {
 
 bool MDLParticleEmittersReadBinary(CMsgBufferReader& r, uint32_t length, MDLDATA* m, CStatus* s) {
   auto read = [&](MDLPARTICLEEMITTER& e, uint32_t& consumed) {
-    if (!MDLNeed(r, 4, s, "ParticleEmitters")) return false;
-    uint32_t size = 0, c = 4;
-    r.Get32(size);
-    if (!MDLGenObjectReadBinary(e.obj, r, s, c)) {
-      s->Add(2, "Error reading gen object portion of particle emitter.\n");
-      return false;
-    }
+    uint32_t size = 0, c = 0;
+    if (!MDLReadNodeHead(r, s, "ParticleEmitters", "particle emitter", e.obj, size, c)) return false;
     if (!MDLNeed(r, 284, s, "ParticleEmitters")) return false;
     MDLFieldReader io{r};
     PremFields(io, e);
@@ -174,13 +169,8 @@ void Pre2Fields(Io& io, Record& e) {
 
 bool MDLParticleEmitters2ReadBinary(CMsgBufferReader& r, uint32_t length, MDLDATA* m, CStatus* s) {
   auto read = [&](MDLPARTICLEEMITTER2& e, uint32_t& consumed) {
-    if (!MDLNeed(r, 4, s, "ParticleEmitters2")) return false;
-    uint32_t size = 0, c = 4, fixedSize = 0, points = 0;
-    r.Get32(size);
-    if (!MDLGenObjectReadBinary(e.obj, r, s, c)) {
-      s->Add(2, "Error reading gen object portion of ParticleEmitter2.\n");
-      return false;
-    }
+    uint32_t size = 0, c = 0, fixedSize = 0, points = 0;
+    if (!MDLReadNodeHead(r, s, "ParticleEmitters2", "ParticleEmitter2", e.obj, size, c)) return false;
     // Items 3 to 19: 791 bytes before the spline points.
     if (!MDLNeed(r, 791, s, "ParticleEmitters2")) return false;
     r.Get32(fixedSize);
@@ -252,13 +242,8 @@ uint32_t RibbonSize(const MDLRIBBONEMITTER& e) {
 
 bool MDLRibbonEmittersReadBinary(CMsgBufferReader& r, uint32_t length, MDLDATA* m, CStatus* s) {
   auto read = [&](MDLRIBBONEMITTER& e, uint32_t& consumed) {
-    if (!MDLNeed(r, 4, s, "RibbonEmitters")) return false;
-    uint32_t size = 0, c = 4, fixedSize = 0;
-    r.Get32(size);
-    if (!MDLGenObjectReadBinary(e.obj, r, s, c)) {
-      s->Add(2, "Error reading gen object portion of RibbonEmitter.\n");
-      return false;
-    }
+    uint32_t size = 0, c = 0, fixedSize = 0;
+    if (!MDLReadNodeHead(r, s, "RibbonEmitters", "RibbonEmitter", e.obj, size, c)) return false;
     if (!MDLNeed(r, 56, s, "RibbonEmitters")) return false;
     r.Get32(fixedSize);
     MDLFieldReader io{r};

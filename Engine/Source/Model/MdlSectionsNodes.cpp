@@ -77,13 +77,8 @@ void LightFields(Io& io, Record& l, bool ambient) {
 }
 
 bool ReadLight(CMsgBufferReader& r, MDLLIGHTSECTION& l, CStatus* s, uint32_t& consumed, uint32_t version) {
-  if (!MDLNeed(r, 4, s, "Lights")) return false;
-  uint32_t size = 0, c = 4;
-  r.Get32(size);
-  if (!MDLGenObjectReadBinary(l.obj, r, s, c)) {
-    s->Add(2, "Error reading gen object portion of light.\n");
-    return false;
-  }
+  uint32_t size = 0, c = 0;
+  if (!MDLReadNodeHead(r, s, "Lights", "light", l.obj, size, c)) return false;
   bool ambient = version > 699;
   if (!MDLNeed(r, ambient ? 44 : 28, s, "Lights")) return false;
   MDLFieldReader io{r};
@@ -162,13 +157,8 @@ bool MDLHelpersWriteBinary(const MDLDATA* m, CMsgBuffer& w, CStatus*) {
 
 bool MDLAttachmentSectionRead(CMsgBufferReader& r, uint32_t length, MDLDATA* m, CStatus* s) {
   auto read = [&](MDLATTACHMENTSECTION& a, uint32_t& consumed) {
-    if (!MDLNeed(r, 4, s, "Attachment")) return false;
-    uint32_t size = 0, c = 4;
-    r.Get32(size);
-    if (!MDLGenObjectReadBinary(a.obj, r, s, c)) {
-      s->Add(2, "Error reading gen object portion of attachment.\n");
-      return false;
-    }
+    uint32_t size = 0, c = 0;
+    if (!MDLReadNodeHead(r, s, "Attachment", "attachment", a.obj, size, c)) return false;
     if (!MDLNeed(r, 265, s, "Attachment")) return false;
     uint8_t binding = 0;
     r.Get32(a.attachmentId);
@@ -213,13 +203,8 @@ bool MDLAttachmentSectionWrite(const MDLDATA* m, CMsgBuffer& w, CStatus*) {
 
 bool MDLEventSectionRead(CMsgBufferReader& r, uint32_t length, MDLDATA* m, CStatus* s) {
   auto read = [&](MDLEVENTSECTION& e, uint32_t& consumed) {
-    if (!MDLNeed(r, 4, s, "EventObject")) return false;
-    uint32_t size = 0, c = 4;
-    r.Get32(size);
-    if (!MDLGenObjectReadBinary(e.obj, r, s, c)) {
-      s->Add(2, "Error reading gen object portion of event.\n");
-      return false;
-    }
+    uint32_t size = 0, c = 0;
+    if (!MDLReadNodeHead(r, s, "EventObject", "event", e.obj, size, c)) return false;
     while (c < size) {
       if (!MDLNeed(r, 4, s, "EventObject")) return false;
       uint32_t tag = 0;
