@@ -148,5 +148,3 @@ struct MDLFieldWriter {
   void Vector(const C3Vector& v) { MDLPutVector(w, v); }
   void Color(const C3Color& v) { MDLPutColor(w, v); }
 };
-
-inline bool MDLHasAnimationFile(const MDLDATA* m) { return m->modelSection.animationFile[0] != 0; }

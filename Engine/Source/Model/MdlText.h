@@ -10,10 +10,6 @@ using MDLTEXT = TSGrowableArray<char>;
 
 bool MDLFileWriteTextHeader(const MDLDATA* m, MDLTEXT& out, CStatus* s);
 
-// Whether the model keeps its animation in a file of its own: its animated sections
-// are then neither read into nor printed from the model.
-inline bool MDLHasAnimationFile(const MDLDATA* m) { return m->modelSection.animationFile[0] != 0; }
-
 // Which keywords of a block may follow "static"; a null test: "static" is a keyword
 // like any other.
 using MDLStaticTest = bool (*)(int32_t token);
