@@ -43,6 +43,10 @@ int32_t MDLFileKindFromExt(const char* path);
 int32_t MDLFileSetDefaultKind(const char* extension);
 int32_t MDLFileOtherExt(char* path, int32_t kind);
 
+// Whether the model keeps its animation in a file of its own: its animated sections
+// are then neither read into nor written from the model, in either form.
+inline bool MDLHasAnimationFile(const MDLDATA* m) { return m->modelSection.animationFile[0] != 0; }
+
 // Messages shared by the section readers (no line number: binary reading).
 void MDLErrorOverrun(CStatus* status, const char* section);
 void MDLErrorNoSection(CStatus* status, const char* section);

@@ -1,5 +1,6 @@
 // The generic object record that heads every node, the object table and its fix-up.
 #include "Model/MdlFile.h"
+#include "Model/MdlSection.h"
 #include "Model/MdlTrack.h"
 
 uint32_t MDLGenObjectBinarySize(const MDLGENOBJECT& obj) {
@@ -30,37 +31,19 @@ bool MDLGenObjectReadBinary(MDLGENOBJECT& obj, CMsgBufferReader& reader, CStatus
   reader.Get32(obj.objectId);
   reader.Get32(obj.parentId);
   reader.Get32(obj.flags);
-  while (c < size) {
-    uint32_t tag = 0;
-    if (reader.Bytes() < 4) {
-      MDLErrorOverrun(status, "Genobject keys");
-      return false;
-    }
-    reader.Get32(tag);
-    c += 4;
-    if (tag == MDLTag("KGTR")) {
-      if (!MDLTrackReadBinary(obj.transKeys, reader, c)) {
-        status->Add(2, "Could not read trans keys in gen object.\n");
-        return false;
-      }
-    } else if (tag == MDLTag("KGRT")) {
-      if (!MDLTrackReadBinary(obj.rotKeys, reader, c)) {
-        status->Add(2, "Could not read rot keys in gen object.\n");
-        return false;
-      }
-    } else if (tag == MDLTag("KGSC")) {
-      if (!MDLTrackReadBinary(obj.scaleKeys, reader, c)) {
-        status->Add(2, "Could not read scale keys in gen object.\n");
-        return false;
-      }
-    } else {
-      MDLSkipSubChunk(reader, c);
-    }
-    if (c > size) {
-      MDLErrorOverrun(status, "Genobject keys");
-      return false;
-    }
-  }
+  auto lookup = [&](uint32_t tag, uint32_t& cc) {
+    if (tag == MDLTag("KGTR"))
+      return MDLSubChunkRead(MDLTrackReadBinary(obj.transKeys, reader, cc), status,
+                             "Could not read trans keys in gen object.\n");
+    if (tag == MDLTag("KGRT"))
+      return MDLSubChunkRead(MDLTrackReadBinary(obj.rotKeys, reader, cc), status,
+                             "Could not read rot keys in gen object.\n");
+    if (tag == MDLTag("KGSC"))
+      return MDLSubChunkRead(MDLTrackReadBinary(obj.scaleKeys, reader, cc), status,
+                             "Could not read scale keys in gen object.\n");
+    return -1;
+  };
+  if (!MDLReadSubChunks(reader, status, size, c, "Genobject keys", lookup)) return false;
   consumed += c;
   return true;
 }
@@ -88,18 +71,12 @@ MDLGENOBJECT* KindNode(MDLDATA* m, uint32_t kind, uint32_t index) {
 }
 
 template <class T>
-void StoreAll(MDLDATA* m, TSGrowableArray<T>& nodes, MDLGENOBJECT* (*head)(T&)) {
+void StoreAll(MDLDATA* m, TSGrowableArray<T>& nodes) {
   for (uint32_t i = 0; i < nodes.Count(); ++i) {
-    MDLGENOBJECT* obj = head(nodes[i]);
+    MDLGENOBJECT* obj = &MDLNodeObject(nodes[i]);
     if (obj->objectId < m->objects.Count()) m->objects[obj->objectId] = uintptr_t(obj);
   }
 }
-
-template <class T>
-MDLGENOBJECT* Head(T& node) {
-  return &node.obj;
-}
-MDLGENOBJECT* HelperHead(MDLGENOBJECT& node) { return &node; }
 
 }  // namespace
 
@@ -144,15 +121,15 @@ bool MDLFixupObjects(MDLDATA* model, CStatus* status) {
 
 void MDLRebuildObjectTable(MDLDATA* model) {
   for (uint32_t i = 0; i < model->objects.Count(); ++i) model->objects[i] = 0;
-  StoreAll(model, model->bones, Head<MDLBONESECTION>);
-  StoreAll(model, model->lights, Head<MDLLIGHTSECTION>);
-  StoreAll(model, model->helpers, HelperHead);
-  StoreAll(model, model->attachments, Head<MDLATTACHMENTSECTION>);
-  StoreAll(model, model->particleEmitters, Head<MDLPARTICLEEMITTER>);
-  StoreAll(model, model->events, Head<MDLEVENTSECTION>);
-  StoreAll(model, model->particleEmitters2, Head<MDLPARTICLEEMITTER2>);
-  StoreAll(model, model->hitTestShapes, Head<MDLHITTESTSHAPE>);
-  StoreAll(model, model->ribbonEmitters, Head<MDLRIBBONEMITTER>);
+  StoreAll(model, model->bones);
+  StoreAll(model, model->lights);
+  StoreAll(model, model->helpers);
+  StoreAll(model, model->attachments);
+  StoreAll(model, model->particleEmitters);
+  StoreAll(model, model->events);
+  StoreAll(model, model->particleEmitters2);
+  StoreAll(model, model->hitTestShapes);
+  StoreAll(model, model->ribbonEmitters);
 }
 
 MDLGENOBJECT* MDLDATA::Object(int64_t id) const {

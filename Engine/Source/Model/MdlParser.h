@@ -60,4 +60,39 @@ T& MDLAppend(TSGrowableArray<T>& array) {
   return *array.New();
 }
 
+// Opens a counted list: the optional count (-1 when absent), the '{' and the first
+// token after it.
+inline int32_t MDLOpenCountedList(CMdlParser& p, int32_t& token, const char*& text) {
+  int32_t count = p.ReadOptionalCount(&token, &text);
+  p.Check('{', token, text);
+  token = p.NextToken(&text);
+  return count;
+}
+
+// The items of an opened list: item(token, text) reads each while the token is
+// keyword, then the '}'; an announced count (not -1) that differs is warned with
+// name. Returns the items read.
+template <class Item>
+int32_t MDLReadListItems(CMdlParser& p, int32_t count, const char* name, int32_t keyword, int32_t token,
+                         const char* text, Item item) {
+  int32_t found = 0;
+  while (token == keyword) {
+    item(token, text);
+    ++found;
+    token = p.NextToken(&text);
+  }
+  p.Check('}', token, text);
+  if (count != -1 && count != found) p.WarnCount(name, count, found);
+  return found;
+}
+
+// An optional count, then "{" items opened by keyword "}".
+template <class Item>
+void MDLReadCountedList(CMdlParser& p, const char* name, int32_t keyword, Item item) {
+  const char* text = nullptr;
+  int32_t token = 0;
+  int32_t count = MDLOpenCountedList(p, token, text);
+  MDLReadListItems(p, count, name, keyword, token, text, item);
+}
+
 uint32_t MDLPrintf(TSGrowableArray<char>& out, const char* format, ...) __attribute__((format(printf, 2, 3)));

@@ -8,43 +8,39 @@ uint32_t CameraSize(const MDLCAMERASECTION& c) {
          MDLTrackBinarySize(c.targetTranslationKeys) + MDLTrackBinarySize(c.visibilityKeys);
 }
 
+// The 116 bytes after the record's size.
+template <class Io, class Record>
+void CameraFields(Io& io, Record& c) {
+  io.Name(c.name, 80);
+  io.Vector(c.position);
+  io.F32(c.fieldOfView);
+  io.F32(c.farClip);
+  io.F32(c.nearClip);
+  io.Vector(c.targetPosition);
+}
+
 bool ReadCamera(CMsgBufferReader& r, MDLCAMERASECTION& cam, CStatus* s, uint32_t& consumed) {
   if (!MDLNeed(r, 120, s, "Camera")) return false;
   uint32_t size = 0, c = 120;
   r.Get32(size);
-  MDLGetName(r, cam.name, 80);
-  MDLGetVector(r, cam.position);
-  r.Get32(cam.fieldOfView);
-  r.Get32(cam.farClip);
-  r.Get32(cam.nearClip);
-  MDLGetVector(r, cam.targetPosition);
-  while (c < size) {
-    if (!MDLNeed(r, 4, s, "Camera")) return false;
-    uint32_t tag = 0;
-    r.Get32(tag);
-    c += 4;
-    const char* error = nullptr;
-    if (tag == MDLTag("KCRL")) {
-      if (!MDLTrackReadBinary(cam.rollKeys, r, c)) error = "Error reading roll keys in camera section.\n";
-    } else if (tag == MDLTag("KCTR")) {
-      if (!MDLTrackReadBinary(cam.translationKeys, r, c)) error = "Error reading translation keys in camera section.\n";
-    } else if (tag == MDLTag("KTTR")) {
-      if (!MDLTrackReadBinary(cam.targetTranslationKeys, r, c))
-        error = "Error reading target translation keys in camera section.\n";
-    } else if (tag == MDLTag("KVIS")) {
-      if (!MDLTrackReadBinary(cam.visibilityKeys, r, c)) error = "Error reading visibility keys in camera section.\n";
-    } else {
-      MDLSkipSubChunk(r, c);
-    }
-    if (error) {
-      s->Add(2, "%s", error);
-      return false;
-    }
-    if (c > size) {
-      MDLErrorOverrun(s, "Camera");
-      return false;
-    }
-  }
+  MDLFieldReader io{r};
+  CameraFields(io, cam);
+  auto lookup = [&](uint32_t tag, uint32_t& cc) {
+    if (tag == MDLTag("KCRL"))
+      return MDLSubChunkRead(MDLTrackReadBinary(cam.rollKeys, r, cc), s,
+                             "Error reading roll keys in camera section.\n");
+    if (tag == MDLTag("KCTR"))
+      return MDLSubChunkRead(MDLTrackReadBinary(cam.translationKeys, r, cc), s,
+                             "Error reading translation keys in camera section.\n");
+    if (tag == MDLTag("KTTR"))
+      return MDLSubChunkRead(MDLTrackReadBinary(cam.targetTranslationKeys, r, cc), s,
+                             "Error reading target translation keys in camera section.\n");
+    if (tag == MDLTag("KVIS"))
+      return MDLSubChunkRead(MDLTrackReadBinary(cam.visibilityKeys, r, cc), s,
+                             "Error reading visibility keys in camera section.\n");
+    return -1;
+  };
+  if (!MDLReadSubChunks(r, s, size, c, "Camera", lookup)) return false;
   consumed += c;
   return true;
 }
@@ -71,26 +67,15 @@ bool MDLCameraSectionRead(CMsgBufferReader& r, uint32_t length, MDLDATA* m, CSta
 }
 
 bool MDLCameraSectionWrite(const MDLDATA* m, CMsgBuffer& w, CStatus*) {
-  uint32_t n = m->cameras.Count();
-  if (!n) return true;
-  uint32_t length = 4;
-  for (uint32_t i = 0; i < n; ++i) length += CameraSize(m->cameras[i]);
-  MDLPutHeader(w, MDLTag("CAMS"), length);
-  w.Put32(n);
-  for (uint32_t i = 0; i < n; ++i) {
-    const MDLCAMERASECTION& c = m->cameras[i];
+  MDLWriteRecords(w, MDLTag("CAMS"), m->cameras, CameraSize, [&](const MDLCAMERASECTION& c) {
     w.Put32(CameraSize(c));
-    w.PutString(c.name, 80, true);
-    MDLPutVector(w, c.position);
-    w.Put32(c.fieldOfView);
-    w.Put32(c.farClip);
-    w.Put32(c.nearClip);
-    MDLPutVector(w, c.targetPosition);
+    MDLFieldWriter io{w};
+    CameraFields(io, c);
     MDLTrackWriteBinary(c.translationKeys, MDLTag("KCTR"), w);
     MDLTrackWriteBinary(c.rollKeys, MDLTag("KCRL"), w);
     MDLTrackWriteBinary(c.targetTranslationKeys, MDLTag("KTTR"), w);
     MDLTrackWriteBinary(c.visibilityKeys, MDLTag("KVIS"), w);
-  }
+  });
   return true;
 }
 

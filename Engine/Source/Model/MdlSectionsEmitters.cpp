@@ -3,58 +3,28 @@
 
 namespace {
 
-struct FloatTrackTag {
-  uint32_t tag;
-  const char* error;
-};
-
-// Reads the tracks of a record until its size; known tags go to their track.
-template <class Lookup>
-bool ReadRecordTracks(CMsgBufferReader& r, CStatus* s, uint32_t size, uint32_t& c, const char* overrun, Lookup lookup) {
-  while (c < size) {
-    if (!MDLNeed(r, 4, s, overrun)) return false;
-    uint32_t tag = 0;
-    r.Get32(tag);
-    c += 4;
-    int result = lookup(tag, c);  // 1 read, 0 failed, -1 unknown tag
-    if (result == 0) return false;
-    if (result < 0) MDLSkipSubChunk(r, c);
-    if (c > size) {
-      MDLErrorOverrun(s, overrun);
-      return false;
-    }
-  }
-  return true;
-}
-
+// An emitter section: its records, each failure reported with recordError.
 template <class T, class Read>
 bool ReadEmitters(CMsgBufferReader& r, uint32_t length, MDLDATA* m, CStatus* s, TSGrowableArray<T>& nodes,
-                  uint32_t kind, const char* recordError, const char* sectionOverrun, Read read) {
-  if (!MDLNeed(r, 4, s, sectionOverrun)) return false;
-  uint32_t count = 0, consumed = 4;
-  r.Get32(count);
-  nodes.SetCount(0);
-  MDLReserveCapped(nodes, count, r.Bytes(), 100);
-  while (consumed < length) {
-    T& node = *nodes.New();
-    if (!read(node, consumed)) {
-      s->Add(2, "%s", recordError);
-      return false;
-    }
-    if (consumed > length) {
-      MDLErrorOverrun(s, sectionOverrun);
-      return false;
-    }
-    MDLAppendObject(m, &node.obj, nodes.Count() - 1, kind);
-  }
-  return true;
+                  uint32_t kind, const char* recordError, const char* overrun, Read read) {
+  auto record = [&](T& node, uint32_t& consumed) {
+    if (read(node, consumed)) return true;
+    s->Add(2, "%s", recordError);
+    return false;
+  };
+  return MDLReadNodes(r, length, m, s, nodes, 4, 100, kind, record, overrun);
 }
 
-template <class T>
-int ReadTrack(bool ok, CStatus* s, const char* error) {
-  if (ok) return 1;
-  s->Add(2, "%s", error);
-  return 0;
+// The 284 bytes after the generic object.
+template <class Io, class Record>
+void PremFields(Io& io, Record& e) {
+  io.F32(e.emissionRate);
+  io.F32(e.gravity);
+  io.F32(e.longitude);
+  io.F32(e.latitude);
+  io.Name(e.path, 260);
+  io.F32(e.lifeSpan);
+  io.F32(e.initVelocity);
 }
 
 uint32_t Prem(const MDLPARTICLEEMITTER& e) {
@@ -68,21 +38,11 @@ uint32_t Prem(const MDLPARTICLEEMITTER& e) {
 
 bool MDLParticleEmittersReadBinary(CMsgBufferReader& r, uint32_t length, MDLDATA* m, CStatus* s) {
   auto read = [&](MDLPARTICLEEMITTER& e, uint32_t& consumed) {
-    if (!MDLNeed(r, 4, s, "ParticleEmitters")) return false;
-    uint32_t size = 0, c = 4;
-    r.Get32(size);
-    if (!MDLGenObjectReadBinary(e.obj, r, s, c)) {
-      s->Add(2, "Error reading gen object portion of particle emitter.\n");
-      return false;
-    }
+    uint32_t size = 0, c = 0;
+    if (!MDLReadNodeHead(r, s, "ParticleEmitters", "particle emitter", e.obj, size, c)) return false;
     if (!MDLNeed(r, 284, s, "ParticleEmitters")) return false;
-    r.Get32(e.emissionRate);
-    r.Get32(e.gravity);
-    r.Get32(e.longitude);
-    r.Get32(e.latitude);
-    MDLGetName(r, e.path, 260);
-    r.Get32(e.lifeSpan);
-    r.Get32(e.initVelocity);
+    MDLFieldReader io{r};
+    PremFields(io, e);
     c += 284;
     auto lookup = [&](uint32_t tag, uint32_t& cc) {
       struct Entry {
@@ -99,35 +59,24 @@ bool MDLParticleEmittersReadBinary(CMsgBufferReader& r, uint32_t length, MDLDATA
           {MDLTag("KVIS"), &e.visibilityTrack, "Error reading visibility keys portion of particle emitter.\n"},
       };
       for (const Entry& entry : table)
-        if (entry.tag == tag) return ReadTrack<float>(MDLTrackReadBinary(*entry.track, r, cc), s, entry.error);
+        if (entry.tag == tag) return MDLSubChunkRead(MDLTrackReadBinary(*entry.track, r, cc), s, entry.error);
       return -1;
     };
-    if (!ReadRecordTracks(r, s, size, c, "ParticleEmitters", lookup)) return false;
+    if (!MDLReadSubChunks(r, s, size, c, "ParticleEmitters", lookup)) return false;
     consumed += c;
     return true;
   };
   return ReadEmitters(r, length, m, s, m->particleEmitters, MDLOBJKIND_EMITTER, "Error reading particle emitter.\n",
-                      "ParticleEmitter Section", read);
+                      "Error: Section ParticleEmitter Section overran remaining buffer.\n", read);
 }
 
 bool MDLParticleEmittersWriteBinary(const MDLDATA* m, CMsgBuffer& w, CStatus*) {
-  uint32_t n = m->particleEmitters.Count();
-  if (MDLHasAnimationFile(m) || !n) return true;
-  uint32_t length = 4;
-  for (uint32_t i = 0; i < n; ++i) length += Prem(m->particleEmitters[i]);
-  MDLPutHeader(w, MDLTag("PREM"), length);
-  w.Put32(n);
-  for (uint32_t i = 0; i < n; ++i) {
-    const MDLPARTICLEEMITTER& e = m->particleEmitters[i];
+  if (MDLHasAnimationFile(m)) return true;
+  MDLWriteRecords(w, MDLTag("PREM"), m->particleEmitters, Prem, [&](const MDLPARTICLEEMITTER& e) {
     w.Put32(Prem(e));
     MDLGenObjectWriteBinary(e.obj, w);
-    w.Put32(e.emissionRate);
-    w.Put32(e.gravity);
-    w.Put32(e.longitude);
-    w.Put32(e.latitude);
-    w.PutString(e.path, 260, true);
-    w.Put32(e.lifeSpan);
-    w.Put32(e.initVelocity);
+    MDLFieldWriter io{w};
+    PremFields(io, e);
     MDLTrackWriteBinary(e.emissionRateTrack, MDLTag("KPEE"), w);
     MDLTrackWriteBinary(e.gravityTrack, MDLTag("KPEG"), w);
     MDLTrackWriteBinary(e.longitudeTrack, MDLTag("KPLN"), w);
@@ -135,7 +84,7 @@ bool MDLParticleEmittersWriteBinary(const MDLDATA* m, CMsgBuffer& w, CStatus*) {
     MDLTrackWriteBinary(e.lifeSpanTrack, MDLTag("KPEL"), w);
     MDLTrackWriteBinary(e.initVelocityTrack, MDLTag("KPES"), w);
     MDLTrackWriteBinary(e.visibilityTrack, MDLTag("KVIS"), w);
-  }
+  });
   return true;
 }
 
@@ -216,39 +165,16 @@ void Pre2Fields(Io& io, Record& e) {
   for (auto& f : e.followParams) io.F32(f);
 }
 
-struct FieldReader {
-  CMsgBufferReader& r;
-  void U32(uint32_t& v) { r.Get32(v); }
-  void I32(int32_t& v) { r.Get32(v); }
-  void F32(float& v) { r.Get32(v); }
-  void U8(uint8_t& v) { r.Get8(v); }
-  void Name(char* field, uint32_t n) { MDLGetName(r, field, n); }
-};
-
-struct FieldWriter {
-  CMsgBuffer& w;
-  void U32(uint32_t v) { w.Put32(v); }
-  void I32(int32_t v) { w.Put32(v); }
-  void F32(float v) { w.Put32(v); }
-  void U8(uint8_t v) { w.Put8(v); }
-  void Name(const char* field, uint32_t n) { w.PutString(field, n, true); }
-};
-
 }  // namespace
 
 bool MDLParticleEmitters2ReadBinary(CMsgBufferReader& r, uint32_t length, MDLDATA* m, CStatus* s) {
   auto read = [&](MDLPARTICLEEMITTER2& e, uint32_t& consumed) {
-    if (!MDLNeed(r, 4, s, "ParticleEmitters2")) return false;
-    uint32_t size = 0, c = 4, fixedSize = 0, points = 0;
-    r.Get32(size);
-    if (!MDLGenObjectReadBinary(e.obj, r, s, c)) {
-      s->Add(2, "Error reading gen object portion of ParticleEmitter2.\n");
-      return false;
-    }
+    uint32_t size = 0, c = 0, fixedSize = 0, points = 0;
+    if (!MDLReadNodeHead(r, s, "ParticleEmitters2", "ParticleEmitter2", e.obj, size, c)) return false;
     // Items 3 to 19: 791 bytes before the spline points.
     if (!MDLNeed(r, 791, s, "ParticleEmitters2")) return false;
     r.Get32(fixedSize);
-    FieldReader io{r};
+    MDLFieldReader io{r};
     Pre2Fields(io, e);
     r.Get32(points);
     c += 791;
@@ -261,40 +187,50 @@ bool MDLParticleEmitters2ReadBinary(CMsgBufferReader& r, uint32_t length, MDLDAT
     c += 12 * points + 4;
     auto lookup = [&](uint32_t tag, uint32_t& cc) {
       for (const Pre2Track& t : kPre2Tracks)
-        if (MDLTag(t.tag) == tag) return ReadTrack<float>(MDLTrackReadBinary(e.*t.track, r, cc), s, t.error);
+        if (MDLTag(t.tag) == tag) return MDLSubChunkRead(MDLTrackReadBinary(e.*t.track, r, cc), s, t.error);
       return -1;
     };
-    if (!ReadRecordTracks(r, s, size, c, "ParticleEmitters2", lookup)) return false;
+    if (!MDLReadSubChunks(r, s, size, c, "ParticleEmitters2", lookup)) return false;
     consumed += c;
     return true;
   };
   return ReadEmitters(r, length, m, s, m->particleEmitters2, MDLOBJKIND_EMITTER2, "Error reading ParticleEmitter2.\n",
-                      "ParticleEmitter2 Section", read);
+                      "Error: Section ParticleEmitter2 Section overran remaining buffer.\n", read);
 }
 
 bool MDLParticleEmitters2WriteBinary(const MDLDATA* m, CMsgBuffer& w, CStatus*) {
-  uint32_t n = m->particleEmitters2.Count();
-  if (MDLHasAnimationFile(m) || !n) return true;
-  uint32_t length = 4;
-  for (uint32_t i = 0; i < n; ++i) length += Pre2Size(m->particleEmitters2[i]);
-  MDLPutHeader(w, MDLTag("PRE2"), length);
-  w.Put32(n);
-  for (uint32_t i = 0; i < n; ++i) {
-    const MDLPARTICLEEMITTER2& e = m->particleEmitters2[i];
+  if (MDLHasAnimationFile(m)) return true;
+  MDLWriteRecords(w, MDLTag("PRE2"), m->particleEmitters2, Pre2Size, [&](const MDLPARTICLEEMITTER2& e) {
     w.Put32(Pre2Size(e));
     MDLGenObjectWriteBinary(e.obj, w);
     w.Put32(Pre2Fixed(e));
-    FieldWriter io{w};
+    MDLFieldWriter io{w};
     Pre2Fields(io, e);
     w.Put32(e.splinePoints.Count());
     for (uint32_t k = 0; k < e.splinePoints.Count(); ++k) MDLPutVector(w, e.splinePoints[k]);
     w.Put32(e.squirt);
     for (const Pre2Track& t : kPre2Tracks) MDLTrackWriteBinary(e.*t.track, MDLTag(t.tag), w);
-  }
+  });
   return true;
 }
 
 namespace {
+
+// The fixed fields after the fixed-part size.
+template <class Io, class Record>
+void RibbonFields(Io& io, Record& e) {
+  io.F32(e.heightAbove);
+  io.F32(e.heightBelow);
+  io.F32(e.alpha);
+  io.Color(e.color);
+  io.F32(e.lifeSpan);
+  io.U32(e.textureSlot);
+  io.U32(e.emissionRate);
+  io.U32(e.rows);
+  io.U32(e.columns);
+  io.U32(e.materialId);
+  io.F32(e.gravity);
+}
 
 uint32_t RibbonSize(const MDLRIBBONEMITTER& e) {
   return 4 + MDLGenObjectBinarySize(e.obj) + 56 + MDLTrackBinarySize(e.heightAboveTrack) +
@@ -306,85 +242,56 @@ uint32_t RibbonSize(const MDLRIBBONEMITTER& e) {
 
 bool MDLRibbonEmittersReadBinary(CMsgBufferReader& r, uint32_t length, MDLDATA* m, CStatus* s) {
   auto read = [&](MDLRIBBONEMITTER& e, uint32_t& consumed) {
-    if (!MDLNeed(r, 4, s, "RibbonEmitters")) return false;
-    uint32_t size = 0, c = 4, fixedSize = 0;
-    r.Get32(size);
-    if (!MDLGenObjectReadBinary(e.obj, r, s, c)) {
-      s->Add(2, "Error reading gen object portion of RibbonEmitter.\n");
-      return false;
-    }
+    uint32_t size = 0, c = 0, fixedSize = 0;
+    if (!MDLReadNodeHead(r, s, "RibbonEmitters", "RibbonEmitter", e.obj, size, c)) return false;
     if (!MDLNeed(r, 56, s, "RibbonEmitters")) return false;
     r.Get32(fixedSize);
-    r.Get32(e.heightAbove);
-    r.Get32(e.heightBelow);
-    r.Get32(e.alpha);
-    MDLGetColor(r, e.color);
-    r.Get32(e.lifeSpan);
-    r.Get32(e.textureSlot);
-    r.Get32(e.emissionRate);
-    r.Get32(e.rows);
-    r.Get32(e.columns);
-    r.Get32(e.materialId);
-    r.Get32(e.gravity);
+    MDLFieldReader io{r};
+    RibbonFields(io, e);
     c += 56;
     auto lookup = [&](uint32_t tag, uint32_t& cc) {
       if (tag == MDLTag("KRHA"))
-        return ReadTrack<float>(MDLTrackReadBinary(e.heightAboveTrack, r, cc), s,
-                                "Error reading height above portion of RibbonEmitter.\n");
+        return MDLSubChunkRead(MDLTrackReadBinary(e.heightAboveTrack, r, cc), s,
+                               "Error reading height above portion of RibbonEmitter.\n");
       if (tag == MDLTag("KRHB"))
-        return ReadTrack<float>(MDLTrackReadBinary(e.heightBelowTrack, r, cc), s,
-                                "Error reading height below of RibbonEmitter.\n");
+        return MDLSubChunkRead(MDLTrackReadBinary(e.heightBelowTrack, r, cc), s,
+                               "Error reading height below of RibbonEmitter.\n");
       if (tag == MDLTag("KRAL"))
-        return ReadTrack<float>(MDLTrackReadBinary(e.alphaTrack, r, cc), s,
-                                "Error reading alpha portion of RibbonEmitter.\n");
+        return MDLSubChunkRead(MDLTrackReadBinary(e.alphaTrack, r, cc), s,
+                               "Error reading alpha portion of RibbonEmitter.\n");
       if (tag == MDLTag("KRCO"))
-        return ReadTrack<float>(MDLTrackReadBinary(e.colorTrack, r, cc), s,
-                                "Error reading color portion of RibbonEmitter.\n");
+        return MDLSubChunkRead(MDLTrackReadBinary(e.colorTrack, r, cc), s,
+                               "Error reading color portion of RibbonEmitter.\n");
       if (tag == MDLTag("KRTX"))
-        return ReadTrack<float>(MDLIntTrackReadBinary(e.textureSlotTrack, r, cc), s,
-                                "Error reading texture slot keys portion of RibbonEmitter.\n");
+        return MDLSubChunkRead(MDLIntTrackReadBinary(e.textureSlotTrack, r, cc), s,
+                               "Error reading texture slot keys portion of RibbonEmitter.\n");
       if (tag == MDLTag("KVIS"))
-        return ReadTrack<float>(MDLTrackReadBinary(e.visibilityTrack, r, cc), s,
-                                "Error reading visibility keys portion of RibbonEmitter.\n");
+        return MDLSubChunkRead(MDLTrackReadBinary(e.visibilityTrack, r, cc), s,
+                               "Error reading visibility keys portion of RibbonEmitter.\n");
       return -1;
     };
-    if (!ReadRecordTracks(r, s, size, c, "RibbonEmitters", lookup)) return false;
+    if (!MDLReadSubChunks(r, s, size, c, "RibbonEmitters", lookup)) return false;
     consumed += c;
     return true;
   };
   return ReadEmitters(r, length, m, s, m->ribbonEmitters, MDLOBJKIND_RIBBON, "Error reading RibbonEmitter.\n",
-                      "RibbonEmitter Section", read);
+                      "Error: Section RibbonEmitter Section overran remaining buffer.\n", read);
 }
 
 bool MDLRibbonEmittersWriteBinary(const MDLDATA* m, CMsgBuffer& w, CStatus*) {
-  uint32_t n = m->ribbonEmitters.Count();
-  if (MDLHasAnimationFile(m) || !n) return true;
-  uint32_t length = 4;
-  for (uint32_t i = 0; i < n; ++i) length += RibbonSize(m->ribbonEmitters[i]);
-  MDLPutHeader(w, MDLTag("RIBB"), length);
-  w.Put32(n);
-  for (uint32_t i = 0; i < n; ++i) {
-    const MDLRIBBONEMITTER& e = m->ribbonEmitters[i];
+  if (MDLHasAnimationFile(m)) return true;
+  MDLWriteRecords(w, MDLTag("RIBB"), m->ribbonEmitters, RibbonSize, [&](const MDLRIBBONEMITTER& e) {
     w.Put32(RibbonSize(e));
     MDLGenObjectWriteBinary(e.obj, w);
     w.Put32(56u);
-    w.Put32(e.heightAbove);
-    w.Put32(e.heightBelow);
-    w.Put32(e.alpha);
-    MDLPutColor(w, e.color);
-    w.Put32(e.lifeSpan);
-    w.Put32(e.textureSlot);
-    w.Put32(e.emissionRate);
-    w.Put32(e.rows);
-    w.Put32(e.columns);
-    w.Put32(e.materialId);
-    w.Put32(e.gravity);
+    MDLFieldWriter io{w};
+    RibbonFields(io, e);
     MDLTrackWriteBinary(e.heightAboveTrack, MDLTag("KRHA"), w);
     MDLTrackWriteBinary(e.heightBelowTrack, MDLTag("KRHB"), w);
     MDLTrackWriteBinary(e.alphaTrack, MDLTag("KRAL"), w);
     MDLTrackWriteBinary(e.colorTrack, MDLTag("KRCO"), w);
     MDLIntTrackWriteBinary(e.textureSlotTrack, MDLTag("KRTX"), w);
     MDLTrackWriteBinary(e.visibilityTrack, MDLTag("KVIS"), w);
-  }
+  });
   return true;
 }

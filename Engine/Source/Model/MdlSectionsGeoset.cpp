@@ -220,14 +220,8 @@ bool MDLGeosetAnimsReadBinary(CMsgBufferReader& r, uint32_t length, MDLDATA* m, 
 }
 
 bool MDLGeosetAnimsWriteBinary(const MDLDATA* m, CMsgBuffer& w, CStatus*) {
-  uint32_t n = m->geosetAnims.Count();
-  if (MDLHasAnimationFile(m) || !n) return true;
-  uint32_t length = 4;
-  for (uint32_t i = 0; i < n; ++i) length += GeosetAnimSize(m->geosetAnims[i]);
-  MDLPutHeader(w, MDLTag("GEOA"), length);
-  w.Put32(n);
-  for (uint32_t i = 0; i < n; ++i) {
-    const MDLGEOSETANIMSECTION& a = m->geosetAnims[i];
+  if (MDLHasAnimationFile(m)) return true;
+  MDLWriteRecords(w, MDLTag("GEOA"), m->geosetAnims, GeosetAnimSize, [&](const MDLGEOSETANIMSECTION& a) {
     w.Put32(GeosetAnimSize(a));
     w.Put32(a.geosetId);
     w.Put32(a.alpha);
@@ -235,7 +229,7 @@ bool MDLGeosetAnimsWriteBinary(const MDLDATA* m, CMsgBuffer& w, CStatus*) {
     w.Put32(a.flags);
     MDLTrackWriteBinary(a.alphaKeys, MDLTag("KGAO"), w);
     MDLTrackWriteBinary(a.colorKeys, MDLTag("KGAC"), w);
-  }
+  });
   return true;
 }
 

@@ -53,16 +53,21 @@ bool MDLModelWriteBinary(const MDLDATA* m, CMsgBuffer& w, CStatus*) {
 
 namespace {
 
-void GetBounds(CMsgBufferReader& r, CMdlBounds& b) {
-  r.Get32(b.radius);
-  MDLGetVector(r, b.min);
-  MDLGetVector(r, b.max);
-}
-
-void PutBounds(CMsgBuffer& w, const CMdlBounds& b) {
-  w.Put32(b.radius);
-  MDLPutVector(w, b.min);
-  MDLPutVector(w, b.max);
+// A sequence's 140 bytes.
+template <class Io, class Record>
+void SequenceFields(Io& io, Record& q) {
+  io.Name(q.name, 80);
+  io.U32(q.intervalStart);
+  io.U32(q.intervalEnd);
+  io.F32(q.moveSpeed);
+  io.U32(q.flags);
+  io.F32(q.bounds.radius);
+  io.Vector(q.bounds.min);
+  io.Vector(q.bounds.max);
+  io.F32(q.frequency);
+  io.U32(q.replayMin);
+  io.U32(q.replayMax);
+  io.U32(q.blendTime);
 }
 
 }  // namespace
@@ -76,19 +81,8 @@ bool MDLSequencesReadBinary(CMsgBufferReader& r, uint32_t length, MDLDATA* m, CS
   }
   m->sequences.SetCount(0);
   m->sequences.SetCount(n);
-  for (uint32_t i = 0; i < n; ++i) {
-    MDLSEQUENCESSECTION& q = m->sequences[i];
-    MDLGetName(r, q.name, 80);
-    r.Get32(q.intervalStart);
-    r.Get32(q.intervalEnd);
-    r.Get32(q.moveSpeed);
-    r.Get32(q.flags);
-    GetBounds(r, q.bounds);
-    r.Get32(q.frequency);
-    r.Get32(q.replayMin);
-    r.Get32(q.replayMax);
-    r.Get32(q.blendTime);
-  }
+  MDLFieldReader io{r};
+  for (uint32_t i = 0; i < n; ++i) SequenceFields(io, m->sequences[i]);
   return true;
 }
 
@@ -97,19 +91,8 @@ bool MDLSequencesWriteBinary(const MDLDATA* m, CMsgBuffer& w, CStatus*) {
   if (MDLHasAnimationFile(m) || !n) return true;
   MDLPutHeader(w, MDLTag("SEQS"), 4 + 140 * n);
   w.Put32(n);
-  for (uint32_t i = 0; i < n; ++i) {
-    const MDLSEQUENCESSECTION& q = m->sequences[i];
-    w.PutString(q.name, 80, true);
-    w.Put32(q.intervalStart);
-    w.Put32(q.intervalEnd);
-    w.Put32(q.moveSpeed);
-    w.Put32(q.flags);
-    PutBounds(w, q.bounds);
-    w.Put32(q.frequency);
-    w.Put32(q.replayMin);
-    w.Put32(q.replayMax);
-    w.Put32(q.blendTime);
-  }
+  MDLFieldWriter io{w};
+  for (uint32_t i = 0; i < n; ++i) SequenceFields(io, m->sequences[i]);
   return true;
 }
 
@@ -238,18 +221,12 @@ bool MDLTexAnimSectionRead(CMsgBufferReader& r, uint32_t length, MDLDATA* m, CSt
 }
 
 bool MDLTexAnimSectionWrite(const MDLDATA* m, CMsgBuffer& w, CStatus*) {
-  uint32_t n = m->textureAnims.Count();
-  if (MDLHasAnimationFile(m) || !n) return true;
-  uint32_t length = 4;
-  for (uint32_t i = 0; i < n; ++i) length += TexAnimSize(m->textureAnims[i]);
-  MDLPutHeader(w, MDLTag("TXAN"), length);
-  w.Put32(n);
-  for (uint32_t i = 0; i < n; ++i) {
-    const MDLTEXANIMSECTION& a = m->textureAnims[i];
+  if (MDLHasAnimationFile(m)) return true;
+  MDLWriteRecords(w, MDLTag("TXAN"), m->textureAnims, TexAnimSize, [&](const MDLTEXANIMSECTION& a) {
     w.Put32(TexAnimSize(a));
     MDLTrackWriteBinary(a.translation, MDLTag("KTAT"), w);
     MDLTrackWriteBinary(a.rotation, MDLTag("KTAR"), w);
     MDLTrackWriteBinary(a.scaling, MDLTag("KTAS"), w);
-  }
+  });
   return true;
 }

@@ -24,38 +24,6 @@ uint8_t GeosetAnimBinding(const MDLDATA* m, const MDLATTACHMENTSECTION& a) {
   return 0xFF;
 }
 
-MDLGENOBJECT& NodeHead(MDLGENOBJECT& node) { return node; }
-template <class T>
-MDLGENOBJECT& NodeHead(T& node) {
-  return node.obj;
-}
-
-// The common loop of a node section: count word, then records until the length is used.
-template <class T, class ReadRecord>
-bool ReadNodes(CMsgBufferReader& r, uint32_t length, MDLDATA* m, CStatus* s, TSGrowableArray<T>& nodes,
-               uint32_t headerBytes, uint32_t kind, ReadRecord read, const char* overrun) {
-  if (r.Bytes() < headerBytes) {
-    s->Add(3, "%s", overrun);
-    return false;
-  }
-  uint32_t count = 0, ignored = 0;
-  r.Get32(count);
-  if (headerBytes == 8) r.Get32(ignored);
-  nodes.SetCount(0);
-  MDLReserveCapped(nodes, count, r.Bytes(), 96);
-  uint32_t consumed = headerBytes;
-  while (consumed < length) {
-    T& node = *nodes.New();
-    if (!read(node, consumed)) return false;
-    if (consumed > length) {
-      s->Add(3, "%s", overrun);
-      return false;
-    }
-    MDLAppendObject(m, &NodeHead(node), nodes.Count() - 1, kind);
-  }
-  return true;
-}
-
 }  // namespace
 
 bool MDLBoneSectionRead(CMsgBufferReader& r, uint32_t length, MDLDATA* m, CStatus* s) {
@@ -70,22 +38,18 @@ bool MDLBoneSectionRead(CMsgBufferReader& r, uint32_t length, MDLDATA* m, CStatu
     consumed += 8;
     return true;
   };
-  return ReadNodes(r, length, m, s, m->bones, 4, MDLOBJKIND_BONE, read,
-                   "Error: Section Bone overran remaining buffer.\n");
+  return MDLReadNodes(r, length, m, s, m->bones, 4, 96, MDLOBJKIND_BONE, read,
+                      "Error: Section Bone overran remaining buffer.\n");
 }
 
 bool MDLBoneSectionWrite(const MDLDATA* m, CMsgBuffer& w, CStatus*) {
-  uint32_t n = m->bones.Count();
-  if (MDLHasAnimationFile(m) || !n) return true;
-  uint32_t length = 4;
-  for (uint32_t i = 0; i < n; ++i) length += MDLGenObjectBinarySize(m->bones[i].obj) + 8;
-  MDLPutHeader(w, MDLTag("BONE"), length);
-  w.Put32(n);
-  for (uint32_t i = 0; i < n; ++i) {
-    MDLGenObjectWriteBinary(m->bones[i].obj, w);
-    w.Put32(m->bones[i].geosetId);
-    w.Put32(m->bones[i].geosetAnimId);
-  }
+  if (MDLHasAnimationFile(m)) return true;
+  auto size = [](const MDLBONESECTION& b) { return MDLGenObjectBinarySize(b.obj) + 8; };
+  MDLWriteRecords(w, MDLTag("BONE"), m->bones, size, [&](const MDLBONESECTION& b) {
+    MDLGenObjectWriteBinary(b.obj, w);
+    w.Put32(b.geosetId);
+    w.Put32(b.geosetAnimId);
+  });
   return true;
 }
 
@@ -98,59 +62,48 @@ uint32_t LightSize(const MDLLIGHTSECTION& l) {
          MDLTrackBinarySize(l.ambIntensityKeys) + MDLTrackBinarySize(l.visibilityKeys);
 }
 
+// The fixed fields after the generic object; files before version 700 have no
+// ambient colour and intensity.
+template <class Io, class Record>
+void LightFields(Io& io, Record& l, bool ambient) {
+  io.U32(l.type);
+  io.F32(l.attenuationStart);
+  io.F32(l.attenuationEnd);
+  io.Color(l.color);
+  io.F32(l.intensity);
+  if (!ambient) return;
+  io.Color(l.ambColor);
+  io.F32(l.ambIntensity);
+}
+
 bool ReadLight(CMsgBufferReader& r, MDLLIGHTSECTION& l, CStatus* s, uint32_t& consumed, uint32_t version) {
-  if (!MDLNeed(r, 4, s, "Lights")) return false;
-  uint32_t size = 0, c = 4;
-  r.Get32(size);
-  if (!MDLGenObjectReadBinary(l.obj, r, s, c)) {
-    s->Add(2, "Error reading gen object portion of light.\n");
-    return false;
-  }
+  uint32_t size = 0, c = 0;
+  if (!MDLReadNodeHead(r, s, "Lights", "light", l.obj, size, c)) return false;
   bool ambient = version > 699;
   if (!MDLNeed(r, ambient ? 44 : 28, s, "Lights")) return false;
-  r.Get32(l.type);
-  r.Get32(l.attenuationStart);
-  r.Get32(l.attenuationEnd);
-  MDLGetColor(r, l.color);
-  r.Get32(l.intensity);
-  c += 28;
-  if (ambient) {
-    MDLGetColor(r, l.ambColor);
-    r.Get32(l.ambIntensity);
-    c += 16;
-  }
-  while (c < size) {
-    if (!MDLNeed(r, 4, s, "Lights")) return false;
-    uint32_t tag = 0;
-    r.Get32(tag);
-    c += 4;
-    const char* error = nullptr;
-    if (tag == MDLTag("KLAC")) {
-      if (!MDLTrackReadBinary(l.colorKeys, r, c)) error = "Error reading light color keys.\n";
-    } else if (tag == MDLTag("KLBC")) {
-      if (!MDLTrackReadBinary(l.ambColorKeys, r, c)) error = "Error reading light color keys.\n";
-    } else if (tag == MDLTag("KLAS")) {
-      if (!MDLTrackReadBinary(l.attenuationStartKeys, r, c)) error = "Error reading light attenstart keys.\n";
-    } else if (tag == MDLTag("KLAE")) {
-      if (!MDLTrackReadBinary(l.attenuationEndKeys, r, c)) error = "Error reading light attenend keys.\n";
-    } else if (tag == MDLTag("KLAI")) {
-      if (!MDLTrackReadBinary(l.intensityKeys, r, c)) error = "Error reading light intensity keys.\n";
-    } else if (tag == MDLTag("KLBI")) {
-      if (!MDLTrackReadBinary(l.ambIntensityKeys, r, c)) error = "Error reading light intensity keys.\n";
-    } else if (tag == MDLTag("KVIS")) {
-      if (!MDLTrackReadBinary(l.visibilityKeys, r, c)) error = "Error reading light intensity keys.\n";
-    } else {
-      MDLSkipSubChunk(r, c);
-    }
-    if (error) {
-      s->Add(2, "%s", error);
-      return false;
-    }
-    if (c > size) {
-      MDLErrorOverrun(s, "Lights");
-      return false;
-    }
-  }
+  MDLFieldReader io{r};
+  LightFields(io, l, ambient);
+  c += ambient ? 44 : 28;
+  auto lookup = [&](uint32_t tag, uint32_t& cc) {
+    if (tag == MDLTag("KLAC"))
+      return MDLSubChunkRead(MDLTrackReadBinary(l.colorKeys, r, cc), s, "Error reading light color keys.\n");
+    if (tag == MDLTag("KLBC"))
+      return MDLSubChunkRead(MDLTrackReadBinary(l.ambColorKeys, r, cc), s, "Error reading light color keys.\n");
+    if (tag == MDLTag("KLAS"))
+      return MDLSubChunkRead(MDLTrackReadBinary(l.attenuationStartKeys, r, cc), s,
+                             "Error reading light attenstart keys.\n");
+    if (tag == MDLTag("KLAE"))
+      return MDLSubChunkRead(MDLTrackReadBinary(l.attenuationEndKeys, r, cc), s,
+                             "Error reading light attenend keys.\n");
+    if (tag == MDLTag("KLAI"))
+      return MDLSubChunkRead(MDLTrackReadBinary(l.intensityKeys, r, cc), s, "Error reading light intensity keys.\n");
+    if (tag == MDLTag("KLBI"))
+      return MDLSubChunkRead(MDLTrackReadBinary(l.ambIntensityKeys, r, cc), s, "Error reading light intensity keys.\n");
+    if (tag == MDLTag("KVIS"))
+      return MDLSubChunkRead(MDLTrackReadBinary(l.visibilityKeys, r, cc), s, "Error reading light intensity keys.\n");
+    return -1;
+  };
+  if (!MDLReadSubChunks(r, s, size, c, "Lights", lookup)) return false;
   consumed += c;
   return true;
 }
@@ -163,28 +116,17 @@ bool MDLLightsReadBinary(CMsgBufferReader& r, uint32_t length, MDLDATA* m, CStat
     s->Add(2, "Error reading light section.\n");
     return false;
   };
-  return ReadNodes(r, length, m, s, m->lights, 4, MDLOBJKIND_LIGHT, read,
-                   "Error: Section Light overran remaining buffer.\n");
+  return MDLReadNodes(r, length, m, s, m->lights, 4, 96, MDLOBJKIND_LIGHT, read,
+                      "Error: Section Light overran remaining buffer.\n");
 }
 
 bool MDLLightsWriteBinary(const MDLDATA* m, CMsgBuffer& w, CStatus*) {
-  uint32_t n = m->lights.Count();
-  if (MDLHasAnimationFile(m) || !n) return true;
-  uint32_t length = 4;
-  for (uint32_t i = 0; i < n; ++i) length += LightSize(m->lights[i]);
-  MDLPutHeader(w, MDLTag("LITE"), length);
-  w.Put32(n);
-  for (uint32_t i = 0; i < n; ++i) {
-    const MDLLIGHTSECTION& l = m->lights[i];
+  if (MDLHasAnimationFile(m)) return true;
+  MDLWriteRecords(w, MDLTag("LITE"), m->lights, LightSize, [&](const MDLLIGHTSECTION& l) {
     w.Put32(LightSize(l));
     MDLGenObjectWriteBinary(l.obj, w);
-    w.Put32(l.type);
-    w.Put32(l.attenuationStart);
-    w.Put32(l.attenuationEnd);
-    MDLPutColor(w, l.color);
-    w.Put32(l.intensity);
-    MDLPutColor(w, l.ambColor);
-    w.Put32(l.ambIntensity);
+    MDLFieldWriter io{w};
+    LightFields(io, l, true);
     MDLTrackWriteBinary(l.attenuationStartKeys, MDLTag("KLAS"), w);
     MDLTrackWriteBinary(l.attenuationEndKeys, MDLTag("KLAE"), w);
     MDLTrackWriteBinary(l.colorKeys, MDLTag("KLAC"), w);
@@ -192,7 +134,7 @@ bool MDLLightsWriteBinary(const MDLDATA* m, CMsgBuffer& w, CStatus*) {
     MDLTrackWriteBinary(l.ambColorKeys, MDLTag("KLBC"), w);
     MDLTrackWriteBinary(l.ambIntensityKeys, MDLTag("KLBI"), w);
     MDLTrackWriteBinary(l.visibilityKeys, MDLTag("KVIS"), w);
-  }
+  });
   return true;
 }
 
@@ -202,58 +144,37 @@ bool MDLHelpersReadBinary(CMsgBufferReader& r, uint32_t length, MDLDATA* m, CSta
     s->Add(2, "Error reading gen object portion of helper.\n");
     return false;
   };
-  return ReadNodes(r, length, m, s, m->helpers, 4, MDLOBJKIND_HELPER, read, "Helper section overran read buffer.\n");
+  return MDLReadNodes(r, length, m, s, m->helpers, 4, 96, MDLOBJKIND_HELPER, read,
+                      "Helper section overran read buffer.\n");
 }
 
 bool MDLHelpersWriteBinary(const MDLDATA* m, CMsgBuffer& w, CStatus*) {
-  uint32_t n = m->helpers.Count();
-  if (MDLHasAnimationFile(m) || !n) return true;
-  uint32_t length = 4;
-  for (uint32_t i = 0; i < n; ++i) length += MDLGenObjectBinarySize(m->helpers[i]);
-  MDLPutHeader(w, MDLTag("HELP"), length);
-  w.Put32(n);
-  for (uint32_t i = 0; i < n; ++i) MDLGenObjectWriteBinary(m->helpers[i], w);
+  if (MDLHasAnimationFile(m)) return true;
+  MDLWriteRecords(w, MDLTag("HELP"), m->helpers, MDLGenObjectBinarySize,
+                  [&](const MDLGENOBJECT& h) { MDLGenObjectWriteBinary(h, w); });
   return true;
 }
 
 bool MDLAttachmentSectionRead(CMsgBufferReader& r, uint32_t length, MDLDATA* m, CStatus* s) {
   auto read = [&](MDLATTACHMENTSECTION& a, uint32_t& consumed) {
-    if (!MDLNeed(r, 4, s, "Attachment")) return false;
-    uint32_t size = 0, c = 4;
-    r.Get32(size);
-    if (!MDLGenObjectReadBinary(a.obj, r, s, c)) {
-      s->Add(2, "Error reading gen object portion of attachment.\n");
-      return false;
-    }
+    uint32_t size = 0, c = 0;
+    if (!MDLReadNodeHead(r, s, "Attachment", "attachment", a.obj, size, c)) return false;
     if (!MDLNeed(r, 265, s, "Attachment")) return false;
     uint8_t binding = 0;
     r.Get32(a.attachmentId);
     r.Get8(binding);
     MDLGetName(r, a.path, 260);
     c += 265;
-    while (c < size) {
-      if (!MDLNeed(r, 4, s, "Attachment visKeys")) return false;
-      uint32_t tag = 0;
-      r.Get32(tag);
-      c += 4;
-      if (tag == MDLTag("KVIS")) {
-        if (!MDLTrackReadBinary(a.visKeys, r, c)) {
-          s->Add(2, "Error reading visibility keys in attachment.\n");
-          return false;
-        }
-      } else {
-        MDLSkipSubChunk(r, c);
-      }
-      if (c > size) {
-        MDLErrorOverrun(s, "Attachment visKeys");
-        return false;
-      }
-    }
+    auto lookup = [&](uint32_t tag, uint32_t& cc) {
+      if (tag != MDLTag("KVIS")) return -1;
+      return MDLSubChunkRead(MDLTrackReadBinary(a.visKeys, r, cc), s, "Error reading visibility keys in attachment.\n");
+    };
+    if (!MDLReadSubChunks(r, s, size, c, "Attachment visKeys", lookup)) return false;
     consumed += c;
     return true;
   };
-  return ReadNodes(r, length, m, s, m->attachments, 8, MDLOBJKIND_ATTACHMENT, read,
-                   "Error: Section Attachment overran remaining buffer.\n");
+  return MDLReadNodes(r, length, m, s, m->attachments, 8, 96, MDLOBJKIND_ATTACHMENT, read,
+                      "Error: Section Attachment overran remaining buffer.\n");
 }
 
 bool MDLAttachmentSectionWrite(const MDLDATA* m, CMsgBuffer& w, CStatus*) {
@@ -282,13 +203,8 @@ bool MDLAttachmentSectionWrite(const MDLDATA* m, CMsgBuffer& w, CStatus*) {
 
 bool MDLEventSectionRead(CMsgBufferReader& r, uint32_t length, MDLDATA* m, CStatus* s) {
   auto read = [&](MDLEVENTSECTION& e, uint32_t& consumed) {
-    if (!MDLNeed(r, 4, s, "EventObject")) return false;
-    uint32_t size = 0, c = 4;
-    r.Get32(size);
-    if (!MDLGenObjectReadBinary(e.obj, r, s, c)) {
-      s->Add(2, "Error reading gen object portion of event.\n");
-      return false;
-    }
+    uint32_t size = 0, c = 0;
+    if (!MDLReadNodeHead(r, s, "EventObject", "event", e.obj, size, c)) return false;
     while (c < size) {
       if (!MDLNeed(r, 4, s, "EventObject")) return false;
       uint32_t tag = 0;
@@ -317,22 +233,17 @@ bool MDLEventSectionRead(CMsgBufferReader& r, uint32_t length, MDLDATA* m, CStat
     consumed += c;
     return true;
   };
-  return ReadNodes(r, length, m, s, m->events, 4, MDLOBJKIND_EVENT, read, "EventObject section overran read buffer.\n");
+  return MDLReadNodes(r, length, m, s, m->events, 4, 96, MDLOBJKIND_EVENT, read,
+                      "EventObject section overran read buffer.\n");
 }
 
 bool MDLEventSectionWrite(const MDLDATA* m, CMsgBuffer& w, CStatus*) {
-  uint32_t n = m->events.Count();
-  if (MDLHasAnimationFile(m) || !n) return true;
+  if (MDLHasAnimationFile(m)) return true;
   auto size = [](const MDLEVENTSECTION& e) {
     uint32_t keys = e.eventKeys.Count();
     return 4 + MDLGenObjectBinarySize(e.obj) + (keys ? 12 + 4 * keys : 0);
   };
-  uint32_t length = 4;
-  for (uint32_t i = 0; i < n; ++i) length += size(m->events[i]);
-  MDLPutHeader(w, MDLTag("EVTS"), length);
-  w.Put32(n);
-  for (uint32_t i = 0; i < n; ++i) {
-    const MDLEVENTSECTION& e = m->events[i];
+  MDLWriteRecords(w, MDLTag("EVTS"), m->events, size, [&](const MDLEVENTSECTION& e) {
     w.Put32(size(e));
     MDLGenObjectWriteBinary(e.obj, w);
     if (uint32_t keys = e.eventKeys.Count()) {
@@ -341,7 +252,7 @@ bool MDLEventSectionWrite(const MDLDATA* m, CMsgBuffer& w, CStatus*) {
       w.Put32(e.globalSeqId);
       for (uint32_t k = 0; k < keys; ++k) w.Put32(e.eventKeys[k].time);
     }
-  }
+  });
   return true;
 }
 
@@ -375,24 +286,17 @@ bool MDLHitTestShapesReadBinary(CMsgBufferReader& r, uint32_t length, MDLDATA* m
     consumed += 4 * floats;
     return true;
   };
-  return ReadNodes(r, length, m, s, m->hitTestShapes, 4, MDLOBJKIND_HITTEST, read,
-                   "Hit test section overran read buffer.\n");
+  return MDLReadNodes(r, length, m, s, m->hitTestShapes, 4, 96, MDLOBJKIND_HITTEST, read,
+                      "Hit test section overran read buffer.\n");
 }
 
 bool MDLHitTestShapesWriteBinary(const MDLDATA* m, CMsgBuffer& w, CStatus*) {
-  uint32_t n = m->hitTestShapes.Count();
-  if (!n) return true;
   auto size = [](const MDLHITTESTSHAPE& h) { return 5 + MDLGenObjectBinarySize(h.obj) + 4 * ShapeFloats(h.shapeType); };
-  uint32_t length = 4;
-  for (uint32_t i = 0; i < n; ++i) length += size(m->hitTestShapes[i]);
-  MDLPutHeader(w, MDLTag("HTST"), length);
-  w.Put32(n);
-  for (uint32_t i = 0; i < n; ++i) {
-    const MDLHITTESTSHAPE& h = m->hitTestShapes[i];
+  MDLWriteRecords(w, MDLTag("HTST"), m->hitTestShapes, size, [&](const MDLHITTESTSHAPE& h) {
     w.Put32(size(h));
     MDLGenObjectWriteBinary(h.obj, w);
     w.Put8(uint8_t(h.shapeType));
     for (uint32_t f = 0; f < ShapeFloats(h.shapeType); ++f) w.Put32(h.shape[f]);
-  }
+  });
   return true;
 }

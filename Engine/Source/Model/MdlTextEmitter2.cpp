@@ -138,46 +138,28 @@ bool ParseTableEntry(CMdlParser& p, int32_t token, const char* text, bool isStat
 
 bool MDLParticleEmitter2SectionParse(CMdlParser& p, MDLDATA* m, CStatus*) {
   MDLPARTICLEEMITTER2& e = MDLAppend(m->particleEmitters2);
-  uint32_t index = m->particleEmitters2.Count() - 1;
   TSet set;
-  MDLGenObjectRegisterKeywords(set);
-  MDLGenObjectParseName(p, e.obj);
-  p.Expect('{');
-  bool hadId = false;
-  const char* text = nullptr;
-  int32_t token = 0;
-  for (;;) {
-    token = p.NextToken(&text);
-    if (token == '}' || token == 0) break;
-    bool isStatic = token == MDLTOK_KW_static;
-    if (isStatic) token = p.NextToken(&text);
-    if (!set.Mark(token)) p.ReportDuplicate(text);
-    if (!isStatic && MDLGenObjectParseKeyword(p, token, nullptr, e.obj, &hadId)) continue;
-    bool taken = false;
-    for (const auto& f : kFlags)
-      if (f.token == token) e.obj.flags |= f.bit, taken = true;
-    for (uint32_t i = 0; i < 5; ++i)
-      if (kFilters[i] == token) e.filterMode = i, taken = true;
-    for (uint32_t i = 0; i < 3; ++i)
-      if (kHeadTail[i] == token) e.headOrTail = i, taken = true;
-    if (token == MDLTOK_KW_Squirt) e.squirt = 1, taken = true;
-    if (token == MDLTOK_KW_Type) e.type = uint32_t(p.ReadInt()), taken = true;
-    bool comma = taken ? true : ParseTableEntry(p, token, text, isStatic, e);
-    if (comma) p.Expect(',');
-  }
-  p.Check('}', token, text);
-  MDLAddObjectById(p, m, m->particleEmitters2[index].obj, hadId, index, MDLOBJKIND_EMITTER2);
-  set.CheckRequired(p.Status());
-  return !p.Failed();
+  bool hadId =
+      MDLReadNodeBlock(p, set, e.obj, nullptr, MDLAnyStatic, [&](int32_t token, const char* text, bool isStatic) {
+        bool taken = false;
+        for (const auto& f : kFlags)
+          if (f.token == token) e.obj.flags |= f.bit, taken = true;
+        for (uint32_t i = 0; i < 5; ++i)
+          if (kFilters[i] == token) e.filterMode = i, taken = true;
+        for (uint32_t i = 0; i < 3; ++i)
+          if (kHeadTail[i] == token) e.headOrTail = i, taken = true;
+        if (token == MDLTOK_KW_Squirt) e.squirt = 1, taken = true;
+        if (token == MDLTOK_KW_Type) e.type = uint32_t(p.ReadInt()), taken = true;
+        bool comma = taken ? true : ParseTableEntry(p, token, text, isStatic, e);
+        if (comma) p.Expect(',');
+      });
+  return MDLEndNode(p, m, m->particleEmitters2, MDLOBJKIND_EMITTER2, hadId, set);
 }
 
 bool MDLParticleEmitter2SectionPrint(const MDLDATA* m, MDLTEXT& out, CStatus*) {
-  if (m->modelSection.animationFile[0]) return true;
-  uint32_t n = m->particleEmitters2.Count();
+  if (MDLHasAnimationFile(m)) return true;
   auto kw = [](int32_t token) { return MDLTokenText(token); };
-  for (uint32_t i = 0; i < n; ++i) {
-    const MDLPARTICLEEMITTER2& e = m->particleEmitters2[i];
-    MDLGenObjectPrintHeader(m, e.obj, MDLTOK_KW_ParticleEmitter2, n != m->objects.Count(), out);
+  MDLPrintNodes(m, m->particleEmitters2, MDLTOK_KW_ParticleEmitter2, out, [&](const MDLPARTICLEEMITTER2& e, uint32_t) {
     for (const auto& f : kFlags)
       if (e.obj.flags & f.bit) MDLPrintf(out, "\t%s,\n", kw(f.token));
     MDLPrintf(out, "\t%s %d,\n", kw(MDLTOK_KW_Type), int32_t(e.type));
@@ -239,7 +221,6 @@ bool MDLParticleEmitter2SectionPrint(const MDLDATA* m, MDLTEXT& out, CStatus*) {
       MDLWriteVectorList(MDLTOK_KW_Vertices, e.splinePoints, out);
       MDLPrintf(out, "}\n");
     }
-    MDLGenObjectPrintTracks(e.obj, out);
-  }
+  });
   return true;
 }

@@ -22,15 +22,7 @@ void ParseParticle(CMdlParser& p, MDLPARTICLEEMITTER& e) {
   set.Add(MDLTOK_KW_LifeSpan, false, false);
   set.Add(MDLTOK_KW_InitVelocity, false, false);
   set.Add(MDLTOK_KW_Path, true, false);
-  p.Expect('{');
-  const char* text = nullptr;
-  int32_t token = 0;
-  for (;;) {
-    token = p.NextToken(&text);
-    if (token == '}' || token == 0) break;
-    bool isStatic = token == MDLTOK_KW_static;
-    if (isStatic) token = p.NextToken(&text);
-    if (!set.Mark(token)) p.ReportDuplicate(text);
+  MDLReadEntries(p, set, MDLAnyStatic, [&](int32_t token, const char* text, bool isStatic) {
     bool comma = true;
     if (token == MDLTOK_KW_LifeSpan) {
       comma = ParseTrackOrStatic(p, isStatic, e.lifeSpanTrack, e.lifeSpan);
@@ -42,8 +34,7 @@ void ParseParticle(CMdlParser& p, MDLPARTICLEEMITTER& e) {
       p.ReportUnexpected(text);
     }
     if (comma) p.Expect(',');
-  }
-  p.Check('}', token, text);
+  });
   set.CheckRequired(p.Status());
 }
 
@@ -51,60 +42,44 @@ void ParseParticle(CMdlParser& p, MDLPARTICLEEMITTER& e) {
 
 bool MDLParticleEmitterSectionParse(CMdlParser& p, MDLDATA* m, CStatus*) {
   MDLPARTICLEEMITTER& e = MDLAppend(m->particleEmitters);
-  uint32_t index = m->particleEmitters.Count() - 1;
   TSet set;
-  MDLGenObjectRegisterKeywords(set);
   for (int32_t t : {MDLTOK_KW_EmissionRate, MDLTOK_KW_Gravity, MDLTOK_KW_Longitude, MDLTOK_KW_Latitude,
                     MDLTOK_KW_Visibility, MDLTOK_KW_Particle, MDLTOK_KW_EmitterUsesMDL, MDLTOK_KW_EmitterUsesTGA})
     set.Add(t, false, false);
-  MDLGenObjectParseName(p, e.obj);
-  p.Expect('{');
-  bool hadId = false;
-  const char* text = nullptr;
-  int32_t token = 0;
-  for (;;) {
-    token = p.NextToken(&text);
-    if (token == '}' || token == 0) break;
-    bool isStatic = token == MDLTOK_KW_static;
-    if (isStatic) token = p.NextToken(&text);
-    if (!set.Mark(token)) p.ReportDuplicate(text);
-    if (!isStatic && MDLGenObjectParseKeyword(p, token, nullptr, e.obj, &hadId)) continue;
-    bool comma = true;
-    switch (token) {
-      case MDLTOK_KW_EmitterUsesMDL: e.obj.flags |= 0x8000; break;
-      case MDLTOK_KW_EmitterUsesTGA: e.obj.flags |= 0x10000; break;
-      case MDLTOK_KW_EmissionRate: comma = ParseTrackOrStatic(p, isStatic, e.emissionRateTrack, e.emissionRate); break;
-      case MDLTOK_KW_Gravity: comma = ParseTrackOrStatic(p, isStatic, e.gravityTrack, e.gravity); break;
-      case MDLTOK_KW_Longitude: comma = ParseTrackOrStatic(p, isStatic, e.longitudeTrack, e.longitude); break;
-      case MDLTOK_KW_Latitude: comma = ParseTrackOrStatic(p, isStatic, e.latitudeTrack, e.latitude); break;
-      case MDLTOK_KW_Visibility:
-      case MDLTOK_KW_Particle:
-        if (isStatic) {
-          p.ReportUnexpected(text);
-          break;
+  bool hadId =
+      MDLReadNodeBlock(p, set, e.obj, nullptr, MDLAnyStatic, [&](int32_t token, const char* text, bool isStatic) {
+        bool comma = true;
+        switch (token) {
+          case MDLTOK_KW_EmitterUsesMDL: e.obj.flags |= 0x8000; break;
+          case MDLTOK_KW_EmitterUsesTGA: e.obj.flags |= 0x10000; break;
+          case MDLTOK_KW_EmissionRate:
+            comma = ParseTrackOrStatic(p, isStatic, e.emissionRateTrack, e.emissionRate);
+            break;
+          case MDLTOK_KW_Gravity: comma = ParseTrackOrStatic(p, isStatic, e.gravityTrack, e.gravity); break;
+          case MDLTOK_KW_Longitude: comma = ParseTrackOrStatic(p, isStatic, e.longitudeTrack, e.longitude); break;
+          case MDLTOK_KW_Latitude: comma = ParseTrackOrStatic(p, isStatic, e.latitudeTrack, e.latitude); break;
+          case MDLTOK_KW_Visibility:
+          case MDLTOK_KW_Particle:
+            if (isStatic) {
+              p.ReportUnexpected(text);
+              break;
+            }
+            if (token == MDLTOK_KW_Visibility)
+              MDLTrackParseText(p, e.visibilityTrack);
+            else
+              ParseParticle(p, e);
+            comma = false;
+            break;
+          default: p.ReportUnexpected(text); break;
         }
-        if (token == MDLTOK_KW_Visibility)
-          MDLTrackParseText(p, e.visibilityTrack);
-        else
-          ParseParticle(p, e);
-        comma = false;
-        break;
-      default: p.ReportUnexpected(text); break;
-    }
-    if (comma) p.Expect(',');
-  }
-  p.Check('}', token, text);
-  MDLAddObjectById(p, m, m->particleEmitters[index].obj, hadId, index, MDLOBJKIND_EMITTER);
-  set.CheckRequired(p.Status());
-  return !p.Failed();
+        if (comma) p.Expect(',');
+      });
+  return MDLEndNode(p, m, m->particleEmitters, MDLOBJKIND_EMITTER, hadId, set);
 }
 
 bool MDLParticleEmitterSectionPrint(const MDLDATA* m, MDLTEXT& out, CStatus*) {
   if (MDLHasAnimationFile(m)) return true;
-  uint32_t n = m->particleEmitters.Count();
-  for (uint32_t i = 0; i < n; ++i) {
-    const MDLPARTICLEEMITTER& e = m->particleEmitters[i];
-    MDLGenObjectPrintHeader(m, e.obj, MDLTOK_KW_ParticleEmitter, n != m->objects.Count(), out);
+  MDLPrintNodes(m, m->particleEmitters, MDLTOK_KW_ParticleEmitter, out, [&](const MDLPARTICLEEMITTER& e, uint32_t) {
     MDLPrintf(out, "\t%s,\n",
               MDLTokenText((e.obj.flags & 0x10000) ? MDLTOK_KW_EmitterUsesTGA : MDLTOK_KW_EmitterUsesMDL));
     MDLStaticOrTrackPrint(MDLTOK_KW_EmissionRate, "\t", e.emissionRateTrack, e.emissionRate, out);
@@ -117,78 +92,59 @@ bool MDLParticleEmitterSectionPrint(const MDLDATA* m, MDLTEXT& out, CStatus*) {
     MDLStaticOrTrackPrint(MDLTOK_KW_InitVelocity, "\t\t", e.initVelocityTrack, e.initVelocity, out);
     if (e.path[0]) MDLPrintf(out, "\t\t%s \"%s\",\n", MDLTokenText(MDLTOK_KW_Path), e.path);
     MDLPrintf(out, "\t}\n");
-    MDLGenObjectPrintTracks(e.obj, out);
-  }
+  });
   return true;
 }
 
 bool MDLRibbonEmitterSectionParse(CMdlParser& p, MDLDATA* m, CStatus*) {
   MDLRIBBONEMITTER& e = MDLAppend(m->ribbonEmitters);
-  uint32_t index = m->ribbonEmitters.Count() - 1;
   TSet set;
-  MDLGenObjectRegisterKeywords(set);
   set.Add(MDLTOK_KW_Rows, true, false);
   for (int32_t t : {MDLTOK_KW_HeightAbove, MDLTOK_KW_HeightBelow, MDLTOK_KW_Alpha, MDLTOK_KW_Visibility,
                     MDLTOK_KW_Color, MDLTOK_KW_TextureSlot, MDLTOK_KW_EmissionRate, MDLTOK_KW_Columns,
                     MDLTOK_KW_MaterialID, MDLTOK_KW_LifeSpan, MDLTOK_KW_Gravity})
     set.Add(t, false, false);
-  MDLGenObjectParseName(p, e.obj);
-  p.Expect('{');
-  bool hadId = false;
-  const char* text = nullptr;
-  int32_t token = 0;
-  for (;;) {
-    token = p.NextToken(&text);
-    if (token == '}' || token == 0) break;
-    bool isStatic = token == MDLTOK_KW_static;
-    if (isStatic) token = p.NextToken(&text);
-    if (!set.Mark(token)) p.ReportDuplicate(text);
-    if (!isStatic && MDLGenObjectParseKeyword(p, token, nullptr, e.obj, &hadId)) continue;
-    bool comma = true;
-    bool plain = false;  // a value that has no "static" form
-    switch (token) {
-      case MDLTOK_KW_HeightAbove: comma = ParseTrackOrStatic(p, isStatic, e.heightAboveTrack, e.heightAbove); break;
-      case MDLTOK_KW_HeightBelow: comma = ParseTrackOrStatic(p, isStatic, e.heightBelowTrack, e.heightBelow); break;
-      case MDLTOK_KW_Alpha: comma = ParseTrackOrStatic(p, isStatic, e.alphaTrack, e.alpha); break;
-      case MDLTOK_KW_Color: comma = ParseTrackOrStatic(p, isStatic, e.colorTrack, e.color); break;
-      case MDLTOK_KW_TextureSlot:
-        if (isStatic) {
-          e.textureSlot = uint32_t(p.ReadInt());
-        } else {
-          MDLIntTrackParseText(p, e.textureSlotTrack);
-          comma = false;
+  bool hadId =
+      MDLReadNodeBlock(p, set, e.obj, nullptr, MDLAnyStatic, [&](int32_t token, const char* text, bool isStatic) {
+        bool comma = true;
+        bool plain = false;  // a value that has no "static" form
+        switch (token) {
+          case MDLTOK_KW_HeightAbove: comma = ParseTrackOrStatic(p, isStatic, e.heightAboveTrack, e.heightAbove); break;
+          case MDLTOK_KW_HeightBelow: comma = ParseTrackOrStatic(p, isStatic, e.heightBelowTrack, e.heightBelow); break;
+          case MDLTOK_KW_Alpha: comma = ParseTrackOrStatic(p, isStatic, e.alphaTrack, e.alpha); break;
+          case MDLTOK_KW_Color: comma = ParseTrackOrStatic(p, isStatic, e.colorTrack, e.color); break;
+          case MDLTOK_KW_TextureSlot:
+            if (isStatic) {
+              e.textureSlot = uint32_t(p.ReadInt());
+            } else {
+              MDLIntTrackParseText(p, e.textureSlotTrack);
+              comma = false;
+            }
+            break;
+          case MDLTOK_KW_Visibility:
+            if (!isStatic) {
+              MDLTrackParseText(p, e.visibilityTrack);
+              comma = false;
+            }
+            plain = true;
+            break;
+          case MDLTOK_KW_EmissionRate: e.emissionRate = uint32_t(p.ReadInt()), plain = true; break;
+          case MDLTOK_KW_Rows: e.rows = uint32_t(p.ReadInt()), plain = true; break;
+          case MDLTOK_KW_Columns: e.columns = uint32_t(p.ReadInt()), plain = true; break;
+          case MDLTOK_KW_MaterialID: e.materialId = uint32_t(p.ReadInt()), plain = true; break;
+          case MDLTOK_KW_LifeSpan: e.lifeSpan = p.ReadFloat(), plain = true; break;
+          case MDLTOK_KW_Gravity: e.gravity = p.ReadFloat(), plain = true; break;
+          default: p.ReportUnexpected(text); break;
         }
-        break;
-      case MDLTOK_KW_Visibility:
-        if (!isStatic) {
-          MDLTrackParseText(p, e.visibilityTrack);
-          comma = false;
-        }
-        plain = true;
-        break;
-      case MDLTOK_KW_EmissionRate: e.emissionRate = uint32_t(p.ReadInt()), plain = true; break;
-      case MDLTOK_KW_Rows: e.rows = uint32_t(p.ReadInt()), plain = true; break;
-      case MDLTOK_KW_Columns: e.columns = uint32_t(p.ReadInt()), plain = true; break;
-      case MDLTOK_KW_MaterialID: e.materialId = uint32_t(p.ReadInt()), plain = true; break;
-      case MDLTOK_KW_LifeSpan: e.lifeSpan = p.ReadFloat(), plain = true; break;
-      case MDLTOK_KW_Gravity: e.gravity = p.ReadFloat(), plain = true; break;
-      default: p.ReportUnexpected(text); break;
-    }
-    if (plain && isStatic) p.ReportUnexpected(text);
-    if (comma) p.Expect(',');
-  }
-  p.Check('}', token, text);
-  MDLAddObjectById(p, m, m->ribbonEmitters[index].obj, hadId, index, MDLOBJKIND_RIBBON);
-  set.CheckRequired(p.Status());
-  return !p.Failed();
+        if (plain && isStatic) p.ReportUnexpected(text);
+        if (comma) p.Expect(',');
+      });
+  return MDLEndNode(p, m, m->ribbonEmitters, MDLOBJKIND_RIBBON, hadId, set);
 }
 
 bool MDLRibbonEmitterSectionPrint(const MDLDATA* m, MDLTEXT& out, CStatus*) {
   if (MDLHasAnimationFile(m)) return true;
-  uint32_t n = m->ribbonEmitters.Count();
-  for (uint32_t i = 0; i < n; ++i) {
-    const MDLRIBBONEMITTER& e = m->ribbonEmitters[i];
-    MDLGenObjectPrintHeader(m, e.obj, MDLTOK_KW_RibbonEmitter, n != m->objects.Count(), out);
+  MDLPrintNodes(m, m->ribbonEmitters, MDLTOK_KW_RibbonEmitter, out, [&](const MDLRIBBONEMITTER& e, uint32_t) {
     MDLStaticOrTrackPrint(MDLTOK_KW_HeightAbove, "\t", e.heightAboveTrack, e.heightAbove, out);
     MDLStaticOrTrackPrint(MDLTOK_KW_HeightBelow, "\t", e.heightBelowTrack, e.heightBelow, out);
     MDLStaticOrTrackPrint(MDLTOK_KW_Alpha, "\t", e.alphaTrack, e.alpha, out);
@@ -205,7 +161,6 @@ bool MDLRibbonEmitterSectionPrint(const MDLDATA* m, MDLTEXT& out, CStatus*) {
     MDLPrintf(out, "\t%s %u,\n", MDLTokenText(MDLTOK_KW_Rows), e.rows);
     MDLPrintf(out, "\t%s %u,\n", MDLTokenText(MDLTOK_KW_Columns), e.columns);
     MDLPrintf(out, "\t%s %u,\n", MDLTokenText(MDLTOK_KW_MaterialID), e.materialId);
-    MDLGenObjectPrintTracks(e.obj, out);
-  }
+  });
   return true;
 }

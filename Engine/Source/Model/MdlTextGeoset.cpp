@@ -12,36 +12,21 @@ int32_t ParseIntList(CMdlParser& p, Add add) {
   p.Expect('{');
   const char* text = nullptr;
   int32_t token = p.NextToken(&text);
-  int32_t found = 0;
-  while (token == MDLTOK_LONG) {
-    add(p.IntFromToken(token, text));
+  return MDLReadListItems(p, -1, nullptr, MDLTOK_LONG, token, text, [&](int32_t value, const char* valueText) {
+    add(p.IntFromToken(value, valueText));
     p.Expect(',');
-    ++found;
-    token = p.NextToken(&text);
-  }
-  p.Check('}', token, text);
-  return found;
+  });
 }
 
 void ParseTexCoords(CMdlParser& p, TSGrowableArray<C2Vec>& set) {
-  const char* text = nullptr;
-  int32_t token = 0;
-  int32_t count = p.ReadOptionalCount(&token, &text);
-  p.Check('{', token, text);
-  int32_t found = 0;
-  token = p.NextToken(&text);
-  while (token == '{') {
+  MDLReadCountedList(p, "vertices", '{', [&](int32_t, const char*) {
     C2Vec& uv = MDLAppend(set);
     uv.x = p.ReadFloat();
     p.Expect(',');
     uv.y = p.ReadFloat();
     p.Expect('}');
     p.Expect(',');
-    ++found;
-    token = p.NextToken(&text);
-  }
-  p.Check('}', token, text);
-  if (count != -1 && count != found) p.WarnCount("vertices", count, found);
+  });
 }
 
 void ParseBatches(CMdlParser& p, MDLGEOSETSECTION& g) {
@@ -119,10 +104,7 @@ void ParseGroups(CMdlParser& p, MDLGEOSETSECTION& g) {
       TSet set;
       set.Add(MDLTOK_KW_Matrices, true, false);
       set.Add(MDLTOK_KW_VertexCount, true, false);
-      p.Expect('{');
-      const char* inner = nullptr;
-      int32_t key = 0;
-      while (MDLNextKeyword(p, set, key, inner)) {
+      MDLReadBlock(p, set, [&](int32_t key, const char* inner) {
         if (key == MDLTOK_KW_Matrices)
           MDLAppend(g.matrixGroupSizes) = uint32_t(ParseIntList(p, addIndex));
         else if (key == MDLTOK_KW_VertexCount)
@@ -130,8 +112,7 @@ void ParseGroups(CMdlParser& p, MDLGEOSETSECTION& g) {
         else
           p.ReportUnexpected(inner);
         p.Expect(',');
-      }
-      p.Check('}', key, inner);
+      });
       set.CheckRequired(p.Status());
       ++found;
       token = p.NextToken(&text);
@@ -172,10 +153,7 @@ void ParseBoneWords(CMdlParser& p, TSGrowableArray<uint32_t>& words) {
 void ParseExtentBlock(CMdlParser& p, CMdlBounds& b) {
   TSet set;
   for (int32_t t : {MDLTOK_KW_MinimumExtent, MDLTOK_KW_MaximumExtent, MDLTOK_KW_BoundsRadius}) set.Add(t, false, false);
-  p.Expect('{');
-  const char* text = nullptr;
-  int32_t token = 0;
-  while (MDLNextKeyword(p, set, token, text)) {
+  MDLReadBlock(p, set, [&](int32_t token, const char* text) {
     if (token == MDLTOK_KW_MinimumExtent)
       MDLParseValue(p, b.min);
     else if (token == MDLTOK_KW_MaximumExtent)
@@ -185,8 +163,7 @@ void ParseExtentBlock(CMdlParser& p, CMdlBounds& b) {
     else
       p.ReportUnexpected(text);
     p.Expect(',');
-  }
-  p.Check('}', token, text);
+  });
 }
 
 }  // namespace
@@ -209,36 +186,24 @@ bool MDLGeosetSectionParse(CMdlParser& p, MDLDATA* m, CStatus*) {
     set.Add(MDLTOK_KW_Alpha, false, false);
     set.Add(MDLTOK_KW_Color, false, false);
   }
-  p.Expect('{');
-  const char* text = nullptr;
-  int32_t token = 0;
-  for (;;) {
-    token = p.NextToken(&text);
-    if (token == '}' || token == 0) break;
-    if (anim && MDLGeosetAnimReadItem(p, token, text, set, *anim)) continue;
-    if (!set.Mark(token)) p.ReportDuplicate(text);
+  MDLReadGeosetAnimBlock(p, set, anim, [&](int32_t token, const char* text) {
     switch (token) {
-      case MDLTOK_KW_Vertices: MDLReadVectorList(p, "vertices", g.vertices); continue;
-      case MDLTOK_KW_Normals: MDLReadVectorList(p, "normals", g.normals); continue;
-      case MDLTOK_KW_TVertices: ParseTexCoords(p, MDLAppend(g.texCoordSets)); continue;
-      case MDLTOK_KW_VertexGroup: ParseIntList(p, [&](int32_t v) { MDLAppend(g.vertexGroups) = uint8_t(v); }); continue;
-      case MDLTOK_KW_Batches: ParseBatches(p, g); continue;
-      case MDLTOK_KW_Groups: ParseGroups(p, g); continue;
-      case MDLTOK_KW_BoneIndices: ParseBoneWords(p, g.boneIndices); continue;
-      case MDLTOK_KW_BoneWeights: ParseBoneWords(p, g.boneWeights); continue;
-      case MDLTOK_KW_Anim: ParseExtentBlock(p, MDLAppend(g.sequenceExtents)); continue;
+      case MDLTOK_KW_Vertices: MDLReadVectorList(p, "vertices", g.vertices); return;
+      case MDLTOK_KW_Normals: MDLReadVectorList(p, "normals", g.normals); return;
+      case MDLTOK_KW_TVertices: ParseTexCoords(p, MDLAppend(g.texCoordSets)); return;
+      case MDLTOK_KW_VertexGroup: ParseIntList(p, [&](int32_t v) { MDLAppend(g.vertexGroups) = uint8_t(v); }); return;
+      case MDLTOK_KW_Batches: ParseBatches(p, g); return;
+      case MDLTOK_KW_Groups: ParseGroups(p, g); return;
+      case MDLTOK_KW_BoneIndices: ParseBoneWords(p, g.boneIndices); return;
+      case MDLTOK_KW_BoneWeights: ParseBoneWords(p, g.boneWeights); return;
+      case MDLTOK_KW_Anim: ParseExtentBlock(p, MDLAppend(g.sequenceExtents)); return;
       case MDLTOK_KW_Duplicates: {
+        // The list's count is never checked: the entries are dropped.
         const char* inner = nullptr;
         int32_t key = 0;
-        p.ReadOptionalCount(&key, &inner);
-        p.Check('{', key, inner);
-        key = p.NextToken(&inner);
-        while (key == MDLTOK_LONG) {
-          p.Expect(',');
-          key = p.NextToken(&inner);
-        }
-        p.Check('}', key, inner);
-        continue;
+        MDLOpenCountedList(p, key, inner);
+        MDLReadListItems(p, -1, nullptr, MDLTOK_LONG, key, inner, [&](int32_t, const char*) { p.Expect(','); });
+        return;
       }
       case MDLTOK_KW_MinimumExtent: MDLParseValue(p, g.extent.min); break;
       case MDLTOK_KW_MaximumExtent: MDLParseValue(p, g.extent.max); break;
@@ -251,8 +216,7 @@ bool MDLGeosetSectionParse(CMdlParser& p, MDLDATA* m, CStatus*) {
       default: p.ReportUnexpected(text); break;
     }
     p.Expect(',');
-  }
-  p.Check('}', token, text);
+  });
   set.CheckRequired(p.Status());
   uint32_t v = g.vertices.Count();
   if (g.normals.Count() != v || g.vertexGroups.Count() != v) {

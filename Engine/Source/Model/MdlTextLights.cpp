@@ -38,21 +38,13 @@ bool MDLGeosetAnimSectionParse(CMdlParser& p, MDLDATA* m, CStatus*) {
   set.Add(MDLTOK_KW_Alpha, false, false);
   set.Add(MDLTOK_KW_Color, false, false);
   set.Add(MDLTOK_KW_GeosetId, false, false);
-  p.Expect('{');
-  const char* text = nullptr;
-  int32_t token = 0;
-  for (;;) {
-    token = p.NextToken(&text);
-    if (token == '}' || token == 0) break;
-    if (MDLGeosetAnimReadItem(p, token, text, set, a)) continue;
-    if (!set.Mark(token)) p.ReportDuplicate(text);
+  MDLReadGeosetAnimBlock(p, set, &a, [&](int32_t token, const char* text) {
     if (token == MDLTOK_KW_GeosetId)
       a.geosetId = uint32_t(p.ReadInt());
     else
       p.ReportUnexpected(text);
     p.Expect(',');
-  }
-  p.Check('}', token, text);
+  });
   return !p.Failed();
 }
 
@@ -70,35 +62,25 @@ bool MDLGeosetAnimSectionPrint(const MDLDATA* m, MDLTEXT& out, CStatus*) {
   return true;
 }
 
+namespace {
+
+bool MayBeStatic(int32_t token) {
+  return token == MDLTOK_KW_AttenuationStart || token == MDLTOK_KW_AttenuationEnd || token == MDLTOK_KW_Color ||
+         token == MDLTOK_KW_Intensity || token == MDLTOK_KW_AmbColor || token == MDLTOK_KW_AmbIntensity;
+}
+
+}  // namespace
+
 bool MDLLightSectionParse(CMdlParser& p, MDLDATA* m, CStatus*) {
   MDLLIGHTSECTION& l = MDLAppend(m->lights);
-  uint32_t index = m->lights.Count() - 1;
   C3Vector* pivot = MDLNodePivot(m);
   TSet set;
-  MDLGenObjectRegisterKeywords(set);
   for (int32_t t : {MDLTOK_KW_AttenuationStart, MDLTOK_KW_AttenuationEnd, MDLTOK_KW_Intensity, MDLTOK_KW_Color})
     set.Add(t, true, false);
   for (int32_t t : {MDLTOK_KW_AmbIntensity, MDLTOK_KW_AmbColor, MDLTOK_KW_Visibility, MDLTOK_KW_Ambient,
                     MDLTOK_KW_Directional, MDLTOK_KW_Omnidirectional})
     set.Add(t, false, false);
-  MDLGenObjectParseName(p, l.obj);
-  p.Expect('{');
-  bool hadId = false;
-  const char* text = nullptr;
-  int32_t token = 0;
-  for (;;) {
-    token = p.NextToken(&text);
-    if (token == '}' || token == 0) break;
-    bool isStatic = token == MDLTOK_KW_static;
-    if (isStatic) {
-      token = p.NextToken(&text);
-      bool allowed = token == MDLTOK_KW_AttenuationStart || token == MDLTOK_KW_AttenuationEnd ||
-                     token == MDLTOK_KW_Color || token == MDLTOK_KW_Intensity || token == MDLTOK_KW_AmbColor ||
-                     token == MDLTOK_KW_AmbIntensity;
-      if (!allowed) p.ReportUnexpected(text);
-    }
-    if (!set.Mark(token)) p.ReportDuplicate(text);
-    if (!isStatic && MDLGenObjectParseKeyword(p, token, pivot, l.obj, &hadId)) continue;
+  bool hadId = MDLReadNodeBlock(p, set, l.obj, pivot, MayBeStatic, [&](int32_t token, const char* text, bool isStatic) {
     // Old files keep the ambient light's colour and intensity in the plain entries.
     bool ambientOld = m->version < 700 && l.type == 2;
     MDLTRACK<float>* floatTrack = nullptr;
@@ -137,7 +119,7 @@ bool MDLLightSectionParse(CMdlParser& p, MDLDATA* m, CStatus*) {
       default:
         p.ReportUnexpected(text);
         if (isStatic) p.Expect(',');
-        continue;
+        return;
     }
     if (isStatic && floatValue) {
       *floatValue = p.ReadFloat();
@@ -145,24 +127,19 @@ bool MDLLightSectionParse(CMdlParser& p, MDLDATA* m, CStatus*) {
       MDLParseValue(p, *colorValue);
     } else if (floatTrack) {
       MDLTrackParseText(p, *floatTrack);
-      continue;
+      return;
     } else if (colorTrack) {
       MDLTrackParseText(p, *colorTrack);
-      continue;
+      return;
     }
     p.Expect(',');
-  }
-  p.Check('}', token, text);
-  MDLAddObjectById(p, m, m->lights[index].obj, hadId, index, MDLOBJKIND_LIGHT);
-  set.CheckRequired(p.Status());
-  return !p.Failed();
+  });
+  return MDLEndNode(p, m, m->lights, MDLOBJKIND_LIGHT, hadId, set);
 }
 
 bool MDLLightSectionPrint(const MDLDATA* m, MDLTEXT& out, CStatus*) {
   if (MDLHasAnimationFile(m)) return true;
-  for (uint32_t i = 0; i < m->lights.Count(); ++i) {
-    const MDLLIGHTSECTION& l = m->lights[i];
-    MDLGenObjectPrintHeader(m, l.obj, MDLTOK_KW_Light, m->lights.Count() != m->objects.Count(), out);
+  MDLPrintNodes(m, m->lights, MDLTOK_KW_Light, out, [&](const MDLLIGHTSECTION& l, uint32_t) {
     int32_t type = l.type == 1 ? MDLTOK_KW_Directional : l.type == 2 ? MDLTOK_KW_Ambient : MDLTOK_KW_Omnidirectional;
     MDLPrintf(out, "\t%s,\n", MDLTokenText(type));
     MDLStaticOrTrackPrint(MDLTOK_KW_AttenuationStart, "\t", l.attenuationStartKeys, l.attenuationStart, out);
@@ -172,7 +149,6 @@ bool MDLLightSectionPrint(const MDLDATA* m, MDLTEXT& out, CStatus*) {
     MDLStaticOrTrackPrint(MDLTOK_KW_AmbIntensity, "\t", l.ambIntensityKeys, l.ambIntensity, out);
     MDLStaticOrTrackPrint(MDLTOK_KW_AmbColor, "\t", l.ambColorKeys, l.ambColor, out);
     MDLTrackPrintText(MDLTOK_KW_Visibility, "\t", l.visibilityKeys, out);
-    MDLGenObjectPrintTracks(l.obj, out);
-  }
+  });
   return true;
 }

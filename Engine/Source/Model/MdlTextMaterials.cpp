@@ -20,18 +20,8 @@ void ParseLayer(CMdlParser& p, MDLDATA* m, MDLTEXLAYER& l) {
        {MDLTOK_KW_FilterMode, MDLTOK_KW_Unshaded, MDLTOK_KW_TVertexAnimId, MDLTOK_KW_CoordId, MDLTOK_KW_SphereEnvMap,
         MDLTOK_KW_TwoSided, MDLTOK_KW_Unfogged, MDLTOK_KW_NoDepthTest, MDLTOK_KW_NoDepthSet, MDLTOK_KW_NoFallback})
     set.Add(t, false, false);
-  p.Expect('{');
-  const char* text = nullptr;
-  int32_t token = 0;
-  for (;;) {
-    token = p.NextToken(&text);
-    if (token == '}' || token == 0) break;
-    bool isStatic = token == MDLTOK_KW_static;
-    if (isStatic) {
-      token = p.NextToken(&text);
-      if (token != MDLTOK_KW_Alpha && token != MDLTOK_KW_TextureID) p.ReportUnexpected(text);
-    }
-    if (!set.Mark(token)) p.ReportDuplicate(text);
+  auto mayBeStatic = [](int32_t token) { return token == MDLTOK_KW_Alpha || token == MDLTOK_KW_TextureID; };
+  MDLReadEntries(p, set, mayBeStatic, [&](int32_t token, const char* text, bool isStatic) {
     bool flag = false;
     for (const auto& f : kLayerFlags) {
       if (f.token != token) continue;
@@ -41,7 +31,7 @@ void ParseLayer(CMdlParser& p, MDLDATA* m, MDLTEXLAYER& l) {
     }
     if (flag) {
       p.Expect(',');
-      continue;
+      return;
     }
     switch (token) {
       case MDLTOK_KW_FilterMode: {
@@ -62,22 +52,21 @@ void ParseLayer(CMdlParser& p, MDLDATA* m, MDLTEXLAYER& l) {
       case MDLTOK_KW_Alpha:
         if (!isStatic) {
           MDLTrackParseText(p, l.alphaKeys);
-          continue;
+          return;
         }
         l.alpha = p.ReadFloat();
         break;
       case MDLTOK_KW_TextureID:
         if (!isStatic && m->version >= 800) {
           MDLIntTrackParseText(p, l.textureIdKeys);
-          continue;
+          return;
         }
         l.textureId = uint32_t(p.ReadInt());
         break;
-      default: p.ReportUnexpected(text); continue;
+      default: p.ReportUnexpected(text); return;
     }
     p.Expect(',');
-  }
-  p.Check('}', token, text);
+  });
   set.CheckRequired(p.Status());
 }
 
@@ -87,12 +76,9 @@ void ParseMaterial(CMdlParser& p, MDLDATA* m, MDLMATERIALSECTION& mat) {
   for (int32_t t :
        {MDLTOK_KW_ConstantColor, MDLTOK_KW_SortPrimsNearZ, MDLTOK_KW_SortPrimsFarZ, MDLTOK_KW_PriorityPlane})
     set.Add(t, false, false);
-  p.Expect('{');
-  const char* text = nullptr;
-  int32_t token = 0;
-  while (MDLNextKeyword(p, set, token, text)) {
+  MDLReadBlock(p, set, [&](int32_t token, const char* text) {
     switch (token) {
-      case MDLTOK_KW_Layer: ParseLayer(p, m, MDLAppend(mat.layers)); continue;
+      case MDLTOK_KW_Layer: ParseLayer(p, m, MDLAppend(mat.layers)); return;
       case MDLTOK_KW_PriorityPlane: mat.priorityPlane = p.ReadInt(); break;
       case MDLTOK_KW_ConstantColor:
       case MDLTOK_KW_SortPrimsNearZ:
@@ -103,36 +89,20 @@ void ParseMaterial(CMdlParser& p, MDLDATA* m, MDLMATERIALSECTION& mat) {
       default: p.ReportUnexpected(text); break;
     }
     p.Expect(',');
-  }
-  p.Check('}', token, text);
+  });
   set.CheckRequired(p.Status());
 }
 
 }  // namespace
 
 bool MDLMaterialSectionParse(CMdlParser& p, MDLDATA* m, CStatus*) {
-  const char* text = nullptr;
-  int32_t token = 0;
-  int32_t count = p.ReadOptionalCount(&token, &text);
-  p.Check('{', token, text);
-  int32_t found = 0;
-  token = p.NextToken(&text);
-  while (token == MDLTOK_KW_Material) {
-    ParseMaterial(p, m, MDLAppend(m->materials));
-    ++found;
-    token = p.NextToken(&text);
-  }
-  p.Check('}', token, text);
-  if (count != -1 && count != found) p.WarnCount("materials", count, found);
+  MDLReadCountedList(p, "materials", MDLTOK_KW_Material,
+                     [&](int32_t, const char*) { ParseMaterial(p, m, MDLAppend(m->materials)); });
   return !p.Failed();
 }
 
 bool MDLMaterialSectionPrint(const MDLDATA* m, MDLTEXT& out, CStatus*) {
-  uint32_t n = m->materials.Count();
-  if (!n) return true;
-  MDLPrintf(out, "%s %d {\n", MDLTokenText(MDLTOK_KW_Materials), int32_t(n));
-  for (uint32_t i = 0; i < n; ++i) {
-    const MDLMATERIALSECTION& mat = m->materials[i];
+  MDLPrintCounted(MDLTOK_KW_Materials, m->materials, out, [&](const MDLMATERIALSECTION& mat) {
     MDLPrintf(out, "\t%s {\n", MDLTokenText(MDLTOK_KW_Material));
     if (mat.priorityPlane) MDLPrintf(out, "\t\t%s %d,\n", MDLTokenText(MDLTOK_KW_PriorityPlane), mat.priorityPlane);
     bool coords = false;
@@ -159,7 +129,6 @@ bool MDLMaterialSectionPrint(const MDLDATA* m, MDLTEXT& out, CStatus*) {
       MDLPrintf(out, "\t\t}\n");
     }
     MDLPrintf(out, "\t}\n");
-  }
-  MDLPrintf(out, "}\n");
+  });
   return true;
 }

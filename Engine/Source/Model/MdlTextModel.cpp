@@ -27,20 +27,12 @@ bool IsBoundsKey(int32_t token) {
 bool MDLVersionSectionParse(CMdlParser& p, MDLDATA* m, CStatus* s) {
   TSet set;
   set.Add(MDLTOK_KW_FormatVersion, true, false);
-  int32_t separator = '{', token = 0;
-  const char* text = nullptr;
-  for (;;) {
-    p.Expect(separator);
-    token = p.NextToken(&text);
-    if (token == '}' || token == 0) break;
-    if (!set.Mark(token)) p.ReportDuplicate(text);
+  MDLReadSeparatedBlock(p, set, [&](int32_t token, const char* text) {
     if (token == MDLTOK_KW_FormatVersion)
       m->version = uint32_t(p.ReadInt());
     else
       p.ReportUnexpected(text);
-    separator = ',';
-  }
-  p.Check('}', token, text);
+  });
   set.CheckRequired(s);
   if (set.Found(MDLTOK_KW_FormatVersion) && m->version > 1500) {
     s->Add(3, "Error: File version (%u) is newer than newest version (%u) supported by app\n", m->version, 1500u);
@@ -65,10 +57,7 @@ bool MDLModelSectionParse(CMdlParser& p, MDLDATA* m, CStatus*) {
                              MDLTOK_KW_NumParticleEmitters2, MDLTOK_KW_NumRibbonEmitters, MDLTOK_KW_GroundTrack};
   for (int32_t t : checked) set.Add(t, false, false);
   if (const char* name = p.ReadString()) SStrCopy(info.name, name, sizeof(info.name));
-  p.Expect('{');
-  const char* text = nullptr;
-  int32_t token = 0;
-  while (MDLNextKeyword(p, set, token, text)) {
+  MDLReadBlock(p, set, [&](int32_t token, const char* text) {
     switch (token) {
       case MDLTOK_KW_NumGeosets: info.numGeosets = uint32_t(p.ReadInt()); break;
       case MDLTOK_KW_NumGeosetAnims: info.numGeosetAnims = uint32_t(p.ReadInt()); break;
@@ -115,8 +104,7 @@ bool MDLModelSectionParse(CMdlParser& p, MDLDATA* m, CStatus*) {
       default: p.ReportUnexpected(text); break;
     }
     p.Expect(',');
-  }
-  p.Check('}', token, text);
+  });
   // The announced counts are capacity hints only: nothing is reserved on trust.
   return !p.Failed();
 }
@@ -183,10 +171,7 @@ void ParseAnim(CMdlParser& p, MDLDATA* m, MDLSEQUENCESSECTION& q) {
                               MDLTOK_KW_Replay,        MDLTOK_KW_BlendTime,   MDLTOK_KW_MinimumExtent,
                               MDLTOK_KW_MaximumExtent, MDLTOK_KW_BoundsRadius};
   for (int32_t t : optional) set.Add(t, false, false);
-  p.Expect('{');
-  const char* text = nullptr;
-  int32_t token = 0;
-  while (MDLNextKeyword(p, set, token, text)) {
+  MDLReadBlock(p, set, [&](int32_t token, const char* text) {
     switch (token) {
       case MDLTOK_KW_Interval: ParsePair(p, q.intervalStart, q.intervalEnd); break;
       case MDLTOK_KW_NonLooping: q.flags |= 0x1; break;
@@ -200,18 +185,14 @@ void ParseAnim(CMdlParser& p, MDLDATA* m, MDLSEQUENCESSECTION& q) {
         for (int32_t t : {MDLTOK_KW_MinimumExtent, MDLTOK_KW_MaximumExtent, MDLTOK_KW_BoundsRadius})
           extents.Add(t, false, false);
         CMdlBounds dropped;
-        p.Expect('{');
-        const char* inner = nullptr;
-        int32_t key = 0;
-        while (MDLNextKeyword(p, extents, key, inner)) {
+        MDLReadBlock(p, extents, [&](int32_t key, const char* inner) {
           if (IsBoundsKey(key))
             ParseBoundsKey(p, key, dropped);
           else
             p.ReportUnexpected(inner);
           p.Expect(',');
-        }
-        p.Check('}', key, inner);
-        continue;
+        });
+        return;
       }
       default:
         if (IsBoundsKey(token))
@@ -221,8 +202,7 @@ void ParseAnim(CMdlParser& p, MDLDATA* m, MDLSEQUENCESSECTION& q) {
         break;
     }
     p.Expect(',');
-  }
-  p.Check('}', token, text);
+  });
   if (!set.Found(MDLTOK_KW_BlendTime) && m->version <= 899) q.blendTime = m->modelSection.blendTime;
   set.CheckRequired(p.Status());
 }
@@ -230,31 +210,18 @@ void ParseAnim(CMdlParser& p, MDLDATA* m, MDLSEQUENCESSECTION& q) {
 }  // namespace
 
 bool MDLSequencesSectionParse(CMdlParser& p, MDLDATA* m, CStatus*) {
-  const char* text = nullptr;
-  int32_t token = 0;
-  int32_t count = p.ReadOptionalCount(&token, &text);
-  p.Check('{', token, text);
-  int32_t found = 0;
-  token = p.NextToken(&text);
-  while (token == MDLTOK_KW_Anim) {
+  MDLReadCountedList(p, "sequences", MDLTOK_KW_Anim, [&](int32_t, const char*) {
     const char* name = p.ReadString();
     MDLSEQUENCESSECTION& q = MDLAppend(m->sequences);
     if (name) SStrCopy(q.name, name, sizeof(q.name));
     ParseAnim(p, m, q);
-    ++found;
-    token = p.NextToken(&text);
-  }
-  p.Check('}', token, text);
-  if (count != -1 && count != found) p.WarnCount("sequences", count, found);
+  });
   return !p.Failed();
 }
 
 bool MDLSequencesSectionPrint(const MDLDATA* m, MDLTEXT& out, CStatus*) {
-  uint32_t n = m->sequences.Count();
-  if (MDLHasAnimationFile(m) || !n) return true;
-  MDLPrintf(out, "%s %d {\n", MDLTokenText(MDLTOK_KW_Sequences), int32_t(n));
-  for (uint32_t i = 0; i < n; ++i) {
-    const MDLSEQUENCESSECTION& q = m->sequences[i];
+  if (MDLHasAnimationFile(m)) return true;
+  MDLPrintCounted(MDLTOK_KW_Sequences, m->sequences, out, [&](const MDLSEQUENCESSECTION& q) {
     MDLPrintf(out, "\t%s \"%s\" {\n", MDLTokenText(MDLTOK_KW_Anim), q.name);
     MDLPrintf(out, "\t\t%s { %u, %u },\n", MDLTokenText(MDLTOK_KW_Interval), q.intervalStart, q.intervalEnd);
     if (q.flags & 0x1) MDLPrintf(out, "\t\t%s,\n", MDLTokenText(MDLTOK_KW_NonLooping));
@@ -265,83 +232,48 @@ bool MDLSequencesSectionPrint(const MDLDATA* m, MDLTEXT& out, CStatus*) {
     if (q.blendTime) MDLPrintf(out, "\t\t%s %u,\n", MDLTokenText(MDLTOK_KW_BlendTime), q.blendTime);
     MDLPrintBounds("\t\t", q.bounds, out);
     MDLPrintf(out, "\t}\n");
-  }
-  MDLPrintf(out, "}\n");
+  });
   return true;
 }
 
 bool MDLGlobalSeqsSectionParse(CMdlParser& p, MDLDATA* m, CStatus*) {
   const char* text = nullptr;
   int32_t token = 0;
-  int32_t count = p.ReadOptionalCount(&token, &text);
-  p.Check('{', token, text);
-  int32_t found = 0;
-  token = p.NextToken(&text);
+  int32_t count = MDLOpenCountedList(p, token, text);
+  // The entries are all intervals or all durations: the first one says which.
   if (token == MDLTOK_KW_Interval) {
-    do {
+    MDLReadListItems(p, count, "global sequences", MDLTOK_KW_Interval, token, text, [&](int32_t, const char*) {
       uint32_t start = 0, end = 0;
       ParsePair(p, start, end);
       p.Expect(',');
       MDLAppend(m->globalSequences).duration = end - start;
-      ++found;
-      token = p.NextToken(&text);
-    } while (token == MDLTOK_KW_Interval);
-  } else if (token == MDLTOK_KW_Duration) {
-    do {
+    });
+  } else {
+    MDLReadListItems(p, count, "global sequences", MDLTOK_KW_Duration, token, text, [&](int32_t, const char*) {
       MDLAppend(m->globalSequences).duration = uint32_t(p.ReadInt());
       p.Expect(',');
-      ++found;
-      token = p.NextToken(&text);
-    } while (token == MDLTOK_KW_Duration);
+    });
   }
-  p.Check('}', token, text);
-  if (count != -1 && count != found) p.WarnCount("global sequences", count, found);
   return !p.Failed();
 }
 
 bool MDLGlobalSeqsSectionPrint(const MDLDATA* m, MDLTEXT& out, CStatus*) {
-  uint32_t n = m->globalSequences.Count();
-  if (MDLHasAnimationFile(m) || !n) return true;
-  MDLPrintf(out, "%s %d {\n", MDLTokenText(MDLTOK_KW_GlobalSequences), int32_t(n));
-  for (uint32_t i = 0; i < n; ++i)
-    MDLPrintf(out, "\t%s %u,\n", MDLTokenText(MDLTOK_KW_Duration), m->globalSequences[i].duration);
-  MDLPrintf(out, "}\n");
+  if (MDLHasAnimationFile(m)) return true;
+  MDLPrintCounted(MDLTOK_KW_GlobalSequences, m->globalSequences, out, [&](const MDLGLOBALSEQSECTION& g) {
+    MDLPrintf(out, "\t%s %u,\n", MDLTokenText(MDLTOK_KW_Duration), g.duration);
+  });
   return true;
 }
 
 bool MDLPivotsSectionParse(CMdlParser& p, MDLDATA* m, CStatus*) {
-  const char* text = nullptr;
-  int32_t token = 0;
-  int32_t count = p.ReadOptionalCount(&token, &text);
-  p.Check('{', token, text);
-  int32_t found = 0;
-  token = p.NextToken(&text);
-  while (token == '{') {
-    C3Vector& v = MDLAppend(m->pivotPoints);
-    v.x = p.ReadFloat();
-    p.Expect(',');
-    v.y = p.ReadFloat();
-    p.Expect(',');
-    v.z = p.ReadFloat();
-    p.Expect('}');
-    p.Expect(',');
-    ++found;
-    token = p.NextToken(&text);
-  }
-  p.Check('}', token, text);
-  if (count != -1 && count != found) p.WarnCount("pivot points", count, found);
+  MDLReadVectorList(p, "pivot points", m->pivotPoints);
   return !p.Failed();
 }
 
 bool MDLPivotsSectionPrint(const MDLDATA* m, MDLTEXT& out, CStatus*) {
-  uint32_t n = m->pivotPoints.Count();
-  if (!n) return true;
-  MDLPrintf(out, "%s %d {\n", MDLTokenText(MDLTOK_KW_PivotPoints), int32_t(n));
-  for (uint32_t i = 0; i < n; ++i) {
-    const C3Vector& v = m->pivotPoints[i];
+  MDLPrintCounted(MDLTOK_KW_PivotPoints, m->pivotPoints, out, [&](const C3Vector& v) {
     MDLPrintf(out, "\t{ %g, %g, %g },\n", double(v.x), double(v.y), double(v.z));
-  }
-  MDLPrintf(out, "}\n");
+  });
   return true;
 }
 
@@ -353,13 +285,7 @@ void ParseBitmap(CMdlParser& p, MDLTEXTURESECTION& t) {
   set.Add(MDLTOK_KW_WrapWidth, false, false);
   set.Add(MDLTOK_KW_WrapHeight, false, false);
   set.Add(MDLTOK_KW_ReplaceableId, false, false);
-  int32_t separator = '{', token = 0;
-  const char* text = nullptr;
-  for (;;) {
-    p.Expect(separator);
-    token = p.NextToken(&text);
-    if (token == '}' || token == 0) break;
-    if (!set.Mark(token)) p.ReportDuplicate(text);
+  MDLReadSeparatedBlock(p, set, [&](int32_t token, const char* text) {
     switch (token) {
       case MDLTOK_KW_Image:
         if (const char* image = p.ReadString()) SStrCopy(t.image, image, sizeof(t.image));
@@ -369,37 +295,20 @@ void ParseBitmap(CMdlParser& p, MDLTEXTURESECTION& t) {
       case MDLTOK_KW_WrapWidth: t.flags |= 0x1; break;
       default: p.ReportUnexpected(text); break;
     }
-    separator = ',';
-  }
-  p.Check('}', token, text);
+  });
   set.CheckRequired(p.Status());
 }
 
 }  // namespace
 
 bool MDLTextureSectionParse(CMdlParser& p, MDLDATA* m, CStatus*) {
-  const char* text = nullptr;
-  int32_t token = 0;
-  int32_t count = p.ReadOptionalCount(&token, &text);
-  p.Check('{', token, text);
-  int32_t found = 0;
-  token = p.NextToken(&text);
-  while (token == MDLTOK_KW_Bitmap) {
-    ParseBitmap(p, MDLAppend(m->textures));
-    ++found;
-    token = p.NextToken(&text);
-  }
-  p.Check('}', token, text);
-  if (count != -1 && count != found) p.WarnCount("textures", count, found);
+  MDLReadCountedList(p, "textures", MDLTOK_KW_Bitmap,
+                     [&](int32_t, const char*) { ParseBitmap(p, MDLAppend(m->textures)); });
   return !p.Failed();
 }
 
 bool MDLTextureSectionPrint(const MDLDATA* m, MDLTEXT& out, CStatus*) {
-  uint32_t n = m->textures.Count();
-  if (!n) return true;
-  MDLPrintf(out, "%s %d {\n", MDLTokenText(MDLTOK_KW_Textures), int32_t(n));
-  for (uint32_t i = 0; i < n; ++i) {
-    const MDLTEXTURESECTION& t = m->textures[i];
+  MDLPrintCounted(MDLTOK_KW_Textures, m->textures, out, [&](const MDLTEXTURESECTION& t) {
     MDLPrintf(out, "\t%s {\n", MDLTokenText(MDLTOK_KW_Bitmap));
     MDLPrintf(out, "\t\t%s \"%s\",\n", MDLTokenText(MDLTOK_KW_Image), t.image);
     if (t.replaceableId)
@@ -407,28 +316,18 @@ bool MDLTextureSectionPrint(const MDLDATA* m, MDLTEXT& out, CStatus*) {
     if (t.flags & 0x1) MDLPrintf(out, "\t\t%s,\n", MDLTokenText(MDLTOK_KW_WrapWidth));
     if (t.flags & 0x2) MDLPrintf(out, "\t\t%s,\n", MDLTokenText(MDLTOK_KW_WrapHeight));
     MDLPrintf(out, "\t}\n");
-  }
-  MDLPrintf(out, "}\n");
+  });
   return true;
 }
 
 bool MDLTexAnimSectionParse(CMdlParser& p, MDLDATA* m, CStatus*) {
-  const char* text = nullptr;
-  int32_t token = 0;
-  int32_t count = p.ReadOptionalCount(&token, &text);
-  p.Check('{', token, text);
-  int32_t found = 0;
-  token = p.NextToken(&text);
-  while (token == MDLTOK_KW_TVertexAnim) {
+  MDLReadCountedList(p, "texture animations", MDLTOK_KW_TVertexAnim, [&](int32_t, const char*) {
     MDLTEXANIMSECTION& a = MDLAppend(m->textureAnims);
     TSet set;
     set.Add(MDLTOK_KW_Translation, false, false);
     set.Add(MDLTOK_KW_Rotation, false, false);
     set.Add(MDLTOK_KW_Scaling, false, false);
-    p.Expect('{');
-    const char* inner = nullptr;
-    int32_t key = 0;
-    while (MDLNextKeyword(p, set, key, inner)) {
+    MDLReadBlock(p, set, [&](int32_t key, const char* inner) {
       if (key == MDLTOK_KW_Translation)
         MDLTrackParseText(p, a.translation);
       else if (key == MDLTOK_KW_Rotation)
@@ -437,29 +336,20 @@ bool MDLTexAnimSectionParse(CMdlParser& p, MDLDATA* m, CStatus*) {
         MDLTrackParseText(p, a.scaling);
       else
         p.ReportUnexpected(inner);
-    }
-    p.Check('}', key, inner);
+    });
     set.CheckRequired(p.Status());
-    ++found;
-    token = p.NextToken(&text);
-  }
-  p.Check('}', token, text);
-  if (count != -1 && count != found) p.WarnCount("texture animations", count, found);
+  });
   return !p.Failed();
 }
 
 bool MDLTexAnimSectionPrint(const MDLDATA* m, MDLTEXT& out, CStatus*) {
-  uint32_t n = m->textureAnims.Count();
-  if (MDLHasAnimationFile(m) || !n) return true;
-  MDLPrintf(out, "%s %d {\n", MDLTokenText(MDLTOK_KW_TextureAnims), int32_t(n));
-  for (uint32_t i = 0; i < n; ++i) {
-    const MDLTEXANIMSECTION& a = m->textureAnims[i];
+  if (MDLHasAnimationFile(m)) return true;
+  MDLPrintCounted(MDLTOK_KW_TextureAnims, m->textureAnims, out, [&](const MDLTEXANIMSECTION& a) {
     MDLPrintf(out, "\t%s {\n", MDLTokenText(MDLTOK_KW_TVertexAnim));
     MDLTrackPrintText(MDLTOK_KW_Translation, "\t\t", a.translation, out);
     MDLTrackPrintText(MDLTOK_KW_Rotation, "\t\t", a.rotation, out);
     MDLTrackPrintText(MDLTOK_KW_Scaling, "\t\t", a.scaling, out);
     MDLPrintf(out, "\t}\n");
-  }
-  MDLPrintf(out, "}\n");
+  });
   return true;
 }

@@ -4,27 +4,13 @@
 
 #include "SStr.h"
 
-namespace {
-
-bool PrintIds(const MDLDATA* m, uint32_t kindCount) { return kindCount != m->objects.Count(); }
-
-}  // namespace
-
 bool MDLBoneSectionParse(CMdlParser& p, MDLDATA* m, CStatus*) {
   MDLBONESECTION& bone = MDLAppend(m->bones);
-  uint32_t index = m->bones.Count() - 1;
   C3Vector* pivot = MDLNodePivot(m);
   TSet set;
-  MDLGenObjectRegisterKeywords(set);
   set.Add(MDLTOK_KW_GeosetId, true, false);
   set.Add(MDLTOK_KW_GeosetAnimId, false, false);
-  MDLGenObjectParseName(p, bone.obj);
-  p.Expect('{');
-  bool hadId = false;
-  const char* text = nullptr;
-  int32_t token = 0;
-  while (MDLNextKeyword(p, set, token, text)) {
-    if (MDLGenObjectParseKeyword(p, token, pivot, bone.obj, &hadId)) continue;
+  bool hadId = MDLReadNodeBlock(p, set, bone.obj, pivot, nullptr, [&](int32_t token, const char* text, bool) {
     if (token == MDLTOK_KW_GeosetId || token == MDLTOK_KW_GeosetAnimId) {
       int32_t none = token == MDLTOK_KW_GeosetId ? MDLTOK_KW_Multiple : MDLTOK_KW_None;
       const char* valueText = nullptr;
@@ -35,19 +21,14 @@ bool MDLBoneSectionParse(CMdlParser& p, MDLDATA* m, CStatus*) {
       p.ReportUnexpected(text);
     }
     p.Expect(',');
-  }
-  p.Check('}', token, text);
+  });
   if (!set.Found(MDLTOK_KW_GeosetAnimId)) bone.geosetAnimId = bone.geosetId;
-  MDLAddObjectById(p, m, m->bones[index].obj, hadId, index, MDLOBJKIND_BONE);
-  set.CheckRequired(p.Status());
-  return !p.Failed();
+  return MDLEndNode(p, m, m->bones, MDLOBJKIND_BONE, hadId, set);
 }
 
 bool MDLBoneSectionPrint(const MDLDATA* m, MDLTEXT& out, CStatus*) {
   if (MDLHasAnimationFile(m)) return true;
-  for (uint32_t i = 0; i < m->bones.Count(); ++i) {
-    const MDLBONESECTION& b = m->bones[i];
-    MDLGenObjectPrintHeader(m, b.obj, MDLTOK_KW_Bone, PrintIds(m, m->bones.Count()), out);
+  MDLPrintNodes(m, m->bones, MDLTOK_KW_Bone, out, [&](const MDLBONESECTION& b, uint32_t) {
     MDLPrintf(out, "\t%s ", MDLTokenText(MDLTOK_KW_GeosetId));
     if (b.geosetId == -1)
       MDLPrintf(out, "%s,\n", MDLTokenText(MDLTOK_KW_Multiple));
@@ -58,56 +39,33 @@ bool MDLBoneSectionPrint(const MDLDATA* m, MDLTEXT& out, CStatus*) {
       MDLPrintf(out, "%s,\n", MDLTokenText(MDLTOK_KW_None));
     else
       MDLPrintf(out, "%d,\n", b.geosetAnimId);
-    MDLGenObjectPrintTracks(b.obj, out);
-  }
+  });
   return true;
 }
 
 bool MDLHelperSectionParse(CMdlParser& p, MDLDATA* m, CStatus*) {
   MDLGENOBJECT& helper = MDLAppend(m->helpers);
-  uint32_t index = m->helpers.Count() - 1;
   C3Vector* pivot = MDLNodePivot(m);
   TSet set;
-  MDLGenObjectRegisterKeywords(set);
-  MDLGenObjectParseName(p, helper);
-  p.Expect('{');
-  bool hadId = false;
-  const char* text = nullptr;
-  int32_t token = 0;
-  while (MDLNextKeyword(p, set, token, text)) {
-    if (!MDLGenObjectParseKeyword(p, token, pivot, helper, &hadId)) p.ReportUnexpected(text);
-  }
-  p.Check('}', token, text);
-  MDLAddObjectById(p, m, m->helpers[index], hadId, index, MDLOBJKIND_HELPER);
-  set.CheckRequired(p.Status());
-  return !p.Failed();
+  bool hadId = MDLReadNodeBlock(p, set, helper, pivot, nullptr,
+                                [&](int32_t, const char* text, bool) { p.ReportUnexpected(text); });
+  return MDLEndNode(p, m, m->helpers, MDLOBJKIND_HELPER, hadId, set);
 }
 
 bool MDLHelperSectionPrint(const MDLDATA* m, MDLTEXT& out, CStatus*) {
   if (MDLHasAnimationFile(m)) return true;
-  for (uint32_t i = 0; i < m->helpers.Count(); ++i) {
-    MDLGenObjectPrintHeader(m, m->helpers[i], MDLTOK_KW_Helper, PrintIds(m, m->helpers.Count()), out);
-    MDLGenObjectPrintTracks(m->helpers[i], out);
-  }
+  MDLPrintNodes(m, m->helpers, MDLTOK_KW_Helper, out, [](const MDLGENOBJECT&, uint32_t) {});
   return true;
 }
 
 bool MDLAttachmentSectionParse(CMdlParser& p, MDLDATA* m, CStatus*) {
   MDLATTACHMENTSECTION& a = MDLAppend(m->attachments);
-  uint32_t index = m->attachments.Count() - 1;
   C3Vector* pivot = MDLNodePivot(m);
   TSet set;
-  MDLGenObjectRegisterKeywords(set);
   set.Add(MDLTOK_KW_Path, false, false);
   set.Add(MDLTOK_KW_Visibility, false, false);
   set.Add(MDLTOK_KW_AttachmentID, false, false);
-  MDLGenObjectParseName(p, a.obj);
-  p.Expect('{');
-  bool hadId = false;
-  const char* text = nullptr;
-  int32_t token = 0;
-  while (MDLNextKeyword(p, set, token, text)) {
-    if (MDLGenObjectParseKeyword(p, token, pivot, a.obj, &hadId)) continue;
+  bool hadId = MDLReadNodeBlock(p, set, a.obj, pivot, nullptr, [&](int32_t token, const char* text, bool) {
     if (token == MDLTOK_KW_AttachmentID) {
       a.attachmentId = uint32_t(p.ReadInt());
       p.Expect(',');
@@ -119,25 +77,19 @@ bool MDLAttachmentSectionParse(CMdlParser& p, MDLDATA* m, CStatus*) {
     } else {
       p.ReportUnexpected(text);
     }
-  }
-  p.Check('}', token, text);
-  if (!set.Found(MDLTOK_KW_AttachmentID)) a.attachmentId = index;
-  MDLAddObjectById(p, m, m->attachments[index].obj, hadId, index, MDLOBJKIND_ATTACHMENT);
-  set.CheckRequired(p.Status());
-  return !p.Failed();
+  });
+  if (!set.Found(MDLTOK_KW_AttachmentID)) a.attachmentId = m->attachments.Count() - 1;
+  return MDLEndNode(p, m, m->attachments, MDLOBJKIND_ATTACHMENT, hadId, set);
 }
 
 bool MDLAttachmentSectionPrint(const MDLDATA* m, MDLTEXT& out, CStatus*) {
   if (MDLHasAnimationFile(m)) return true;
-  for (uint32_t i = 0; i < m->attachments.Count(); ++i) {
-    const MDLATTACHMENTSECTION& a = m->attachments[i];
-    MDLGenObjectPrintHeader(m, a.obj, MDLTOK_KW_Attachment, PrintIds(m, m->attachments.Count()), out);
+  MDLPrintNodes(m, m->attachments, MDLTOK_KW_Attachment, out, [&](const MDLATTACHMENTSECTION& a, uint32_t i) {
     if (a.path[0]) MDLPrintf(out, "\t%s \"%s\",\n", MDLTokenText(MDLTOK_KW_Path), a.path);
     MDLTrackPrintText(MDLTOK_KW_Visibility, "\t", a.visKeys, out);
     if (a.attachmentId != i)
       MDLPrintf(out, "\t%s %d,\n", MDLTokenText(MDLTOK_KW_AttachmentID), int32_t(a.attachmentId));
-    MDLGenObjectPrintTracks(a.obj, out);
-  }
+  });
   return true;
 }
 
@@ -146,59 +98,38 @@ namespace {
 void ParseEventTrack(CMdlParser& p, MDLEVENTSECTION& e) {
   const char* text = nullptr;
   int32_t token = 0;
-  int32_t count = p.ReadOptionalCount(&token, &text);
-  p.Check('{', token, text);
   uint32_t ignored = 0;
-  token = MDLTrackParseOptions(p, &ignored, &e.globalSeqId, &text);
-  int32_t found = 0;
-  while (token == MDLTOK_LONG) {
-    MDLAppend(e.eventKeys).time = uint32_t(p.IntFromToken(token, text));
+  int32_t count = MDLOpenKeyList(p, &ignored, &e.globalSeqId, token, text);
+  MDLReadListItems(p, count, "event key frames", MDLTOK_LONG, token, text, [&](int32_t time, const char* timeText) {
+    MDLAppend(e.eventKeys).time = uint32_t(p.IntFromToken(time, timeText));
     p.Expect(',');
-    ++found;
-    token = p.NextToken(&text);
-  }
-  p.Check('}', token, text);
-  if (count != -1 && count != found) p.WarnCount("event key frames", count, found);
+  });
 }
 
 }  // namespace
 
 bool MDLEventSectionParse(CMdlParser& p, MDLDATA* m, CStatus*) {
   MDLEVENTSECTION& e = MDLAppend(m->events);
-  uint32_t index = m->events.Count() - 1;
   TSet set;
-  MDLGenObjectRegisterKeywords(set);
-  MDLGenObjectParseName(p, e.obj);
-  p.Expect('{');
-  bool hadId = false;
-  const char* text = nullptr;
-  int32_t token = 0;
-  while (MDLNextKeyword(p, set, token, text)) {
-    if (MDLGenObjectParseKeyword(p, token, nullptr, e.obj, &hadId)) continue;
+  bool hadId = MDLReadNodeBlock(p, set, e.obj, nullptr, nullptr, [&](int32_t token, const char* text, bool) {
     if (token == MDLTOK_KW_EventTrack)
       ParseEventTrack(p, e);
     else
       p.ReportUnexpected(text);
-  }
-  p.Check('}', token, text);
-  MDLAddObjectById(p, m, m->events[index].obj, hadId, index, MDLOBJKIND_EVENT);
-  set.CheckRequired(p.Status());
-  return !p.Failed();
+  });
+  return MDLEndNode(p, m, m->events, MDLOBJKIND_EVENT, hadId, set);
 }
 
 bool MDLEventSectionPrint(const MDLDATA* m, MDLTEXT& out, CStatus*) {
   if (MDLHasAnimationFile(m)) return true;
-  for (uint32_t i = 0; i < m->events.Count(); ++i) {
-    const MDLEVENTSECTION& e = m->events[i];
-    MDLGenObjectPrintHeader(m, e.obj, MDLTOK_KW_EventObject, PrintIds(m, m->events.Count()), out);
+  MDLPrintNodes(m, m->events, MDLTOK_KW_EventObject, out, [&](const MDLEVENTSECTION& e, uint32_t) {
     if (uint32_t keys = e.eventKeys.Count()) {
       MDLPrintf(out, "\t%s %u {\n", MDLTokenText(MDLTOK_KW_EventTrack), keys);
       if (e.globalSeqId != -1) MDLPrintf(out, "\t\t%s %d,\n", MDLTokenText(MDLTOK_KW_GlobalSeqId), e.globalSeqId);
       for (uint32_t k = 0; k < keys; ++k) MDLPrintf(out, "\t\t%d,\n", int32_t(e.eventKeys[k].time));
       MDLPrintf(out, "\t}\n");
     }
-    MDLGenObjectPrintTracks(e.obj, out);
-  }
+  });
   return true;
 }
 
@@ -213,26 +144,20 @@ bool MDLCameraSectionParse(CMdlParser& p, MDLDATA* m, CStatus*) {
               {MDLTOK_KW_Target, false},     {MDLTOK_KW_Visibility, false}};
   for (const auto& k : keys) set.Add(k.token, k.required, false);
   if (const char* name = p.ReadString()) SStrCopy(cam.name, name, sizeof(cam.name));
-  p.Expect('{');
-  const char* text = nullptr;
-  int32_t token = 0;
-  while (MDLNextKeyword(p, set, token, text)) {
+  MDLReadBlock(p, set, [&](int32_t token, const char* text) {
     switch (token) {
       case MDLTOK_KW_Position: MDLParseValue(p, cam.position); break;
       case MDLTOK_KW_FieldOfView: cam.fieldOfView = p.ReadFloat(); break;
       case MDLTOK_KW_FarClip: cam.farClip = p.ReadFloat(); break;
       case MDLTOK_KW_NearClip: cam.nearClip = p.ReadFloat(); break;
-      case MDLTOK_KW_Translation: MDLTrackParseText(p, cam.translationKeys); continue;
-      case MDLTOK_KW_Rotation: MDLTrackParseText(p, cam.rollKeys); continue;
-      case MDLTOK_KW_Visibility: MDLTrackParseText(p, cam.visibilityKeys); continue;
+      case MDLTOK_KW_Translation: MDLTrackParseText(p, cam.translationKeys); return;
+      case MDLTOK_KW_Rotation: MDLTrackParseText(p, cam.rollKeys); return;
+      case MDLTOK_KW_Visibility: MDLTrackParseText(p, cam.visibilityKeys); return;
       case MDLTOK_KW_Target: {
         TSet target;
         target.Add(MDLTOK_KW_Position, false, false);
         target.Add(MDLTOK_KW_Translation, false, false);
-        p.Expect('{');
-        const char* inner = nullptr;
-        int32_t key = 0;
-        while (MDLNextKeyword(p, target, key, inner)) {
+        MDLReadBlock(p, target, [&](int32_t key, const char* inner) {
           if (key == MDLTOK_KW_Position) {
             MDLParseValue(p, cam.targetPosition);
             p.Expect(',');
@@ -241,15 +166,13 @@ bool MDLCameraSectionParse(CMdlParser& p, MDLDATA* m, CStatus*) {
           } else {
             p.ReportUnexpected(inner);
           }
-        }
-        p.Check('}', key, inner);
-        continue;
+        });
+        return;
       }
       default: p.ReportUnexpected(text); break;
     }
     p.Expect(',');
-  }
-  p.Check('}', token, text);
+  });
   set.CheckRequired(p.Status());
   return !p.Failed();
 }
@@ -281,38 +204,24 @@ bool MDLCollisionSectionParse(CMdlParser& p, MDLDATA* m, CStatus*) {
   set.Add(MDLTOK_KW_Vertices, true, false);
   set.Add(MDLTOK_KW_Triangles, true, false);
   set.Add(MDLTOK_KW_Normals, true, false);
-  p.Expect('{');
-  const char* text = nullptr;
-  int32_t token = 0;
-  while (MDLNextKeyword(p, set, token, text)) {
+  MDLReadBlock(p, set, [&](int32_t token, const char* text) {
     if (token == MDLTOK_KW_Vertices) {
       MDLReadVectorList(p, "vertices", m->collisionVertices);
     } else if (token == MDLTOK_KW_Normals) {
       MDLReadVectorList(p, "normals", m->collisionNormals);
     } else if (token == MDLTOK_KW_Triangles) {
-      const char* inner = nullptr;
-      int32_t key = 0;
-      int32_t count = p.ReadOptionalCount(&key, &inner);
-      p.Check('{', key, inner);
-      int32_t found = 0;
-      key = p.NextToken(&inner);
-      while (key == '{') {
+      MDLReadCountedList(p, "collision triangle indices", '{', [&](int32_t, const char*) {
         for (int k = 0; k < 3; ++k) {
           if (k) p.Expect(',');
           MDLAppend(m->collisionIndices) = uint16_t(p.ReadInt());
         }
         p.Expect('}');
         p.Expect(',');
-        ++found;
-        key = p.NextToken(&inner);
-      }
-      p.Check('}', key, inner);
-      if (count != -1 && count != found) p.WarnCount("collision triangle indices", count, found);
+      });
     } else {
       p.ReportUnexpected(text);
     }
-  }
-  p.Check('}', token, text);
+  });
   set.CheckRequired(p.Status());
   return !p.Failed();
 }

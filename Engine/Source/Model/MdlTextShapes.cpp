@@ -3,18 +3,10 @@
 
 bool MDLHitTestShapeSectionParse(CMdlParser& p, MDLDATA* m, CStatus*) {
   MDLHITTESTSHAPE& h = MDLAppend(m->hitTestShapes);
-  uint32_t index = m->hitTestShapes.Count() - 1;
   TSet set;
-  MDLGenObjectRegisterKeywords(set);
-  MDLGenObjectParseName(p, h.obj);
-  p.Expect('{');
-  bool hadId = false;
   float radius = 0.0f;
   TSGrowableArray<C3Vector> vertices;
-  const char* text = nullptr;
-  int32_t token = 0;
-  while (MDLNextKeyword(p, set, token, text)) {
-    if (MDLGenObjectParseKeyword(p, token, nullptr, h.obj, &hadId)) continue;
+  bool hadId = MDLReadNodeBlock(p, set, h.obj, nullptr, nullptr, [&](int32_t token, const char* text, bool) {
     switch (token) {
       case MDLTOK_KW_Box: h.shapeType = 0; break;
       case MDLTOK_KW_Cylinder: h.shapeType = 1; break;
@@ -23,12 +15,11 @@ bool MDLHitTestShapeSectionParse(CMdlParser& p, MDLDATA* m, CStatus*) {
       case MDLTOK_KW_BoundsRadius: radius = p.ReadFloat(); break;
       case MDLTOK_KW_Length: h.shape[0] = p.ReadFloat(); break;
       case MDLTOK_KW_Width: h.shape[1] = p.ReadFloat(); break;
-      case MDLTOK_KW_Vertices: MDLReadVectorList(p, "vertices", vertices); continue;
+      case MDLTOK_KW_Vertices: MDLReadVectorList(p, "vertices", vertices); return;
       default: p.ReportUnexpected(text); break;
     }
     p.Expect(',');
-  }
-  p.Check('}', token, text);
+  });
   // A shape needs its vertices: two for a box or a cylinder, one for a sphere.
   uint32_t needed = h.shapeType < 2 ? 2 : h.shapeType == 2 ? 1 : 0;
   if (vertices.Count() < needed) {
@@ -50,17 +41,12 @@ bool MDLHitTestShapeSectionParse(CMdlParser& p, MDLDATA* m, CStatus*) {
       h.shape[3] = radius;
     }
   }
-  MDLAddObjectById(p, m, m->hitTestShapes[index].obj, hadId, index, MDLOBJKIND_HITTEST);
-  set.CheckRequired(p.Status());
-  return !p.Failed();
+  return MDLEndNode(p, m, m->hitTestShapes, MDLOBJKIND_HITTEST, hadId, set);
 }
 
 bool MDLHitTestShapeSectionPrint(const MDLDATA* m, MDLTEXT& out, CStatus*) {
-  uint32_t n = m->hitTestShapes.Count();
-  for (uint32_t i = 0; i < n; ++i) {
-    const MDLHITTESTSHAPE& h = m->hitTestShapes[i];
+  MDLPrintNodes(m, m->hitTestShapes, MDLTOK_KW_HitTestShape, out, [&](const MDLHITTESTSHAPE& h, uint32_t) {
     const float* f = h.shape;
-    MDLGenObjectPrintHeader(m, h.obj, MDLTOK_KW_HitTestShape, n != m->objects.Count(), out);
     const char* vertices = MDLTokenText(MDLTOK_KW_Vertices);
     auto vector = [&](float x, float y, float z) {
       MDLPrintf(out, "\t\t{ %g, %g, %g },\n", double(x), double(y), double(z));
@@ -95,7 +81,6 @@ bool MDLHitTestShapeSectionPrint(const MDLDATA* m, MDLTEXT& out, CStatus*) {
         break;
       default: break;
     }
-    MDLGenObjectPrintTracks(h.obj, out);
-  }
+  });
   return true;
 }

@@ -68,22 +68,15 @@ void MDLTrackNormalizeRotations(MDLTRACK<C4Quaternion>& track) {
 void MDLIntTrackParseText(CMdlParser& p, MDLINTTRACK& track) {
   const char* text = nullptr;
   int32_t token = 0;
-  int32_t count = p.ReadOptionalCount(&token, &text);
-  p.Check('{', token, text);
   uint32_t ignored = 0;
-  token = MDLTrackParseOptions(p, &ignored, &track.globalSeqId, &text);
-  int32_t found = 0;
-  while (token == MDLTOK_LONG) {
+  int32_t count = MDLOpenKeyList(p, &ignored, &track.globalSeqId, token, text);
+  MDLReadListItems(p, count, "key frames", MDLTOK_LONG, token, text, [&](int32_t time, const char* timeText) {
     MDLINTKEY& key = MDLAppend(track.keys);
-    key.time = p.IntFromToken(token, text);
+    key.time = p.IntFromToken(time, timeText);
     p.Expect(':');
     key.value = uint32_t(p.ReadInt());
     p.Expect(',');
-    ++found;
-    token = p.NextToken(&text);
-  }
-  p.Check('}', token, text);
-  if (count != -1 && count != found) p.WarnCount("key frames", count, found);
+  });
 }
 
 void MDLIntTrackPrintText(int32_t keyword, const char* indent, const MDLINTTRACK& track, TSGrowableArray<char>& out) {
@@ -114,13 +107,7 @@ void MDLPrintBounds(const char* indent, const CMdlBounds& b, TSGrowableArray<cha
 }
 
 void MDLReadVectorList(CMdlParser& p, const char* name, TSGrowableArray<C3Vector>& array) {
-  const char* text = nullptr;
-  int32_t token = 0;
-  int32_t count = p.ReadOptionalCount(&token, &text);
-  p.Check('{', token, text);
-  int32_t found = 0;
-  token = p.NextToken(&text);
-  while (token == '{') {
+  MDLReadCountedList(p, name, '{', [&](int32_t, const char*) {
     C3Vector& v = MDLAppend(array);
     v.x = p.ReadFloat();
     p.Expect(',');
@@ -129,11 +116,7 @@ void MDLReadVectorList(CMdlParser& p, const char* name, TSGrowableArray<C3Vector
     v.z = p.ReadFloat();
     p.Expect('}');
     p.Expect(',');
-    ++found;
-    token = p.NextToken(&text);
-  }
-  p.Check('}', token, text);
-  if (count != -1 && count != found) p.WarnCount(name, count, found);
+  });
 }
 
 void MDLWriteVectorList(int32_t keyword, const TSGrowableArray<C3Vector>& array, TSGrowableArray<char>& out) {

@@ -72,17 +72,24 @@ void MDLPrintValue(TSGrowableArray<char>& out, const T& value) {
 // Options: interpolation keywords and "GlobalSeqId"; returns the first other token.
 int32_t MDLTrackParseOptions(CMdlParser& p, uint32_t* interpolation, int32_t* globalSeqId, const char** text);
 
+// Opens a key list: the optional count (returned, -1 when absent), '{' and the
+// options; token and text then hold the first key's.
+inline int32_t MDLOpenKeyList(CMdlParser& p, uint32_t* interpolation, int32_t* globalSeqId, int32_t& token,
+                              const char*& text) {
+  int32_t count = p.ReadOptionalCount(&token, &text);
+  p.Check('{', token, text);
+  token = MDLTrackParseOptions(p, interpolation, globalSeqId, &text);
+  return count;
+}
+
 template <class T>
 void MDLTrackParseText(CMdlParser& p, MDLTRACK<T>& track) {
   const char* text = nullptr;
   int32_t token = 0;
-  int32_t count = p.ReadOptionalCount(&token, &text);
-  p.Check('{', token, text);
-  token = MDLTrackParseOptions(p, &track.interpolation, &track.globalSeqId, &text);
-  int32_t found = 0;
-  while (token == MDLTOK_LONG) {
+  int32_t count = MDLOpenKeyList(p, &track.interpolation, &track.globalSeqId, token, text);
+  MDLReadListItems(p, count, "key frames", MDLTOK_LONG, token, text, [&](int32_t time, const char* timeText) {
     MDLKEYFRAME<T>& key = MDLAppend(track.keys);
-    key.time = p.IntFromToken(token, text);
+    key.time = p.IntFromToken(time, timeText);
     p.Expect(':');
     MDLParseValue(p, key.value);
     p.Expect(',');
@@ -94,11 +101,7 @@ void MDLTrackParseText(CMdlParser& p, MDLTRACK<T>& track) {
       MDLParseValue(p, key.outTan);
       p.Expect(',');
     }
-    ++found;
-    token = p.NextToken(&text);
-  }
-  p.Check('}', token, text);
-  if (count != -1 && count != found) p.WarnCount("key frames", count, found);
+  });
 }
 
 template <class T>

@@ -105,6 +105,18 @@ struct MDLGENOBJECT {
   MDLTRACK<C3Vector> scaleKeys;
 };
 
+// The generic object that heads a node (a helper is one itself).
+inline MDLGENOBJECT& MDLNodeObject(MDLGENOBJECT& node) { return node; }
+inline const MDLGENOBJECT& MDLNodeObject(const MDLGENOBJECT& node) { return node; }
+template <class T>
+MDLGENOBJECT& MDLNodeObject(T& node) {
+  return node.obj;
+}
+template <class T>
+const MDLGENOBJECT& MDLNodeObject(const T& node) {
+  return node.obj;
+}
+
 struct MDLMODELSECTION {
   char name[80] = {};
   char animationFile[260] = {};
