@@ -122,5 +122,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (const ARMED& a : armed) a.handler(&timer, a.param);
   // A transfer builds the object mirror on the connection; each input starts without one.
   ClntObjectsLeaveWorld();
+  // The recording device keeps every draw (a transfer paints the loading screen).
+  static_cast<CGxDeviceRecording*>(g_theGxDevicePtr)->ClearEvents();
   return 0;
 }
