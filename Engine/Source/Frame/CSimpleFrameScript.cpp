@@ -4,6 +4,7 @@
 #include "Base/ScreenUnits.h"
 #include "CSimpleFontString.h"
 #include "CSimpleFrame.h"
+#include "CSimpleRegionScript.h"
 #include "CSimpleTexture.h"
 #include "CSimpleTop.h"
 #include "FrameScriptApi.h"
@@ -15,8 +16,9 @@ namespace {
 
 CSimpleFrame* This(lua_State* L) { return FrameScript_GetThis<CSimpleFrame>(L); }
 
-float ToLayout(double v) { return ScreenNormToDiagonalX(float(v) / (ScreenGetAspectCompensation() * 1024.0f)); }
-double ToScript(float v) { return ScreenDiagonalToNormX(ScreenGetAspectCompensation() * v * 1024.0f); }
+using regionscript::Number;
+using regionscript::ToLayout;
+using regionscript::ToScript;
 
 void PushEdge(lua_State* L, CSimpleFrame* frame, float v) {
   if (LayoutIsUndefined(v)) {
@@ -32,11 +34,6 @@ void PushFlag(lua_State* L, bool on) {
   } else {
     FrameScriptApi_PushNil(L);
   }
-}
-
-double Number(lua_State* L, int index, const char* usage) {
-  if (!FrameScriptApi_IsNumber(L, index)) FrameScriptApi_Error(L, "%s", usage);
-  return FrameScriptApi_ToNumber(L, index);
 }
 
 // The frame named by argument index, checked as an anchor target of frame.
@@ -256,24 +253,6 @@ int GetBottom(lua_State* L) {
   return 1;
 }
 
-int GetWidth(lua_State* L) {
-  CSimpleFrame* f = This(L);
-  float w = f->GetWidth();
-  CRect r;
-  if (w == 0.0f && f->GetRect(&r)) w = r.maxx - r.minx;
-  FrameScriptApi_PushNumber(L, ToScript(w));
-  return 1;
-}
-
-int GetHeight(lua_State* L) {
-  CSimpleFrame* f = This(L);
-  float h = f->GetHeight();
-  CRect r;
-  if (h == 0.0f && f->GetRect(&r)) h = r.maxy - r.miny;
-  FrameScriptApi_PushNumber(L, ToScript(h));
-  return 1;
-}
-
 int SetWidth(lua_State* L) {
   CSimpleFrame* f = This(L);
   f->SetWidth(ToLayout(Number(L, 2, "Usage: SetWidth(width)")));
@@ -394,9 +373,9 @@ const FrameScript_Method kMethods[] = {
     {"GetRight", GetRight},
     {"GetTop", GetTop},
     {"GetBottom", GetBottom},
-    {"GetWidth", GetWidth},
+    {"GetWidth", regionscript::GetWidth<CSimpleFrame>},
     {"SetWidth", SetWidth},
-    {"GetHeight", GetHeight},
+    {"GetHeight", regionscript::GetHeight<CSimpleFrame>},
     {"SetHeight", SetHeight},
     {"SetPoint", SetPoint},
     {"SetAllPoints", SetAllPoints},

@@ -1,6 +1,7 @@
 // The script methods textures and font strings share, as templates over the
-// region class (each class's method table instantiates them), and the script
-// unit conversions (1/768 of the screen height). Internal to the frame library.
+// region class (each class's method table instantiates them; frames use the size
+// getters too), the script unit conversions (1/768 of the screen height) and the
+// number check. Internal to the frame library.
 #pragma once
 
 #include "Base/ScreenUnits.h"
@@ -116,6 +117,27 @@ template <class T>
 int ClearAllPoints(lua_State* L) {
   FrameScript_GetThis<T>(L)->ClearAllPoints(true);
   return 0;
+}
+
+// "GetWidth" / "GetHeight": the size set, else the laid-out rectangle's.
+template <class T>
+int GetWidth(lua_State* L) {
+  T* t = FrameScript_GetThis<T>(L);
+  float w = t->GetWidth();
+  CRect r;
+  if (w == 0.0f && t->GetRect(&r)) w = r.maxx - r.minx;
+  FrameScriptApi_PushNumber(L, ToScript(w));
+  return 1;
+}
+
+template <class T>
+int GetHeight(lua_State* L) {
+  T* t = FrameScript_GetThis<T>(L);
+  float h = t->GetHeight();
+  CRect r;
+  if (h == 0.0f && t->GetRect(&r)) h = r.maxy - r.miny;
+  FrameScriptApi_PushNumber(L, ToScript(h));
+  return 1;
 }
 
 // "SetWidth" / "SetHeight" with the class's usage text.

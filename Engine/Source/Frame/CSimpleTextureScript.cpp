@@ -56,24 +56,6 @@ int SetTexCoord(lua_State* L) {
   return 0;
 }
 
-int GetWidth(lua_State* L) {
-  CSimpleTexture* t = This(L);
-  float w = t->GetWidth();
-  CRect r;
-  if (w == 0.0f && t->GetRect(&r)) w = r.maxx - r.minx;
-  FrameScriptApi_PushNumber(L, ToScript(w));
-  return 1;
-}
-
-int GetHeight(lua_State* L) {
-  CSimpleTexture* t = This(L);
-  float h = t->GetHeight();
-  CRect r;
-  if (h == 0.0f && t->GetRect(&r)) h = r.maxy - r.miny;
-  FrameScriptApi_PushNumber(L, ToScript(h));
-  return 1;
-}
-
 int SetWidth(lua_State* L) {
   SetSize(L, This(L), true, "Usage: SetWidth(width)");
   return 0;
@@ -98,9 +80,9 @@ const FrameScript_Method kMethods[] = {
     {"SetTexCoord", SetTexCoord},
     {"SetPoint", regionscript::SetPoint<CSimpleTexture>},
     {"ClearAllPoints", regionscript::ClearAllPoints<CSimpleTexture>},
-    {"GetWidth", GetWidth},
+    {"GetWidth", regionscript::GetWidth<CSimpleTexture>},
     {"SetWidth", SetWidth},
-    {"GetHeight", GetHeight},
+    {"GetHeight", regionscript::GetHeight<CSimpleTexture>},
     {"SetHeight", SetHeight},
 };
 

@@ -1,16 +1,13 @@
 #include "WidgetScript.h"
 
-#include "Base/ScreenUnits.h"
+#include "CSimpleRegionScript.h"
 #include "FrameScriptApi.h"
 #include "FrameScriptObject.h"
 #include "SStr.h"
 #include "XMLTree.h"
 
-float WidgetScript_ToLayout(double v) {
-  return ScreenNormToDiagonalX(float(v) / (ScreenGetAspectCompensation() * 1024.0f));
-}
-
-double WidgetScript_ToScript(float v) { return ScreenDiagonalToNormX(ScreenGetAspectCompensation() * v * 1024.0f); }
+float WidgetScript_ToLayout(double v) { return regionscript::ToLayout(v); }
+double WidgetScript_ToScript(float v) { return regionscript::ToScript(v); }
 
 namespace {
 
@@ -52,7 +49,4 @@ void WidgetScript_RunValueHandler(int32_t handler, FrameScript_Object* object, d
   if (handler) FrameScript_Execute(handler, object, "%f", value);
 }
 
-double WidgetScript_Number(lua_State* L, int index, const char* usage) {
-  if (!FrameScriptApi_IsNumber(L, index)) FrameScriptApi_Error(L, "%s", usage);
-  return FrameScriptApi_ToNumber(L, index);
-}
+double WidgetScript_Number(lua_State* L, int index, const char* usage) { return regionscript::Number(L, index, usage); }
