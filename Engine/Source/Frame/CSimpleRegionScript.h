@@ -120,23 +120,13 @@ int ClearAllPoints(lua_State* L) {
 }
 
 // "GetWidth" / "GetHeight": the size set, else the laid-out rectangle's.
-template <class T>
-int GetWidth(lua_State* L) {
+template <class T, bool kWidth>
+int GetSize(lua_State* L) {
   T* t = FrameScript_GetThis<T>(L);
-  float w = t->GetWidth();
+  float v = kWidth ? t->GetWidth() : t->GetHeight();
   CRect r;
-  if (w == 0.0f && t->GetRect(&r)) w = r.maxx - r.minx;
-  FrameScriptApi_PushNumber(L, ToScript(w));
-  return 1;
-}
-
-template <class T>
-int GetHeight(lua_State* L) {
-  T* t = FrameScript_GetThis<T>(L);
-  float h = t->GetHeight();
-  CRect r;
-  if (h == 0.0f && t->GetRect(&r)) h = r.maxy - r.miny;
-  FrameScriptApi_PushNumber(L, ToScript(h));
+  if (v == 0.0f && t->GetRect(&r)) v = kWidth ? r.maxx - r.minx : r.maxy - r.miny;
+  FrameScriptApi_PushNumber(L, ToScript(v));
   return 1;
 }
 

@@ -80,9 +80,9 @@ const FrameScript_Method kMethods[] = {
     {"SetTexCoord", SetTexCoord},
     {"SetPoint", regionscript::SetPoint<CSimpleTexture>},
     {"ClearAllPoints", regionscript::ClearAllPoints<CSimpleTexture>},
-    {"GetWidth", regionscript::GetWidth<CSimpleTexture>},
+    {"GetWidth", regionscript::GetSize<CSimpleTexture, true>},
     {"SetWidth", SetWidth},
-    {"GetHeight", regionscript::GetHeight<CSimpleTexture>},
+    {"GetHeight", regionscript::GetSize<CSimpleTexture, false>},
     {"SetHeight", SetHeight},
 };
 
