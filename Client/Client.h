@@ -37,6 +37,7 @@ enum : uint32_t {
 // Exit statuses of the process.
 #define CLIENT_EXIT_OK 0
 #define CLIENT_EXIT_STARTUP_FAILED 1
+#define CLIENT_EXIT_DISPLAY_LOST 1  // the X display or the window went away; settings were written
 
 // The one interactive event context (0 until ClientInitialize made it).
 extern HEVENTCONTEXT g_clientContext;
@@ -50,8 +51,9 @@ void ClientSetLaunchDirectory(const char* directory);
 
 // The whole life of the process after OsFileInitialize: base library, registry,
 // ClientInitialize, the scheduler loop, ClientDestroy, base-library teardown.
-// Returns CLIENT_EXIT_OK, or CLIENT_EXIT_STARTUP_FAILED (after a reason on
-// standard error) when the client could not start.
+// Returns CLIENT_EXIT_OK, CLIENT_EXIT_STARTUP_FAILED (after a reason on standard
+// error) when the client could not start, or CLIENT_EXIT_DISPLAY_LOST (after its
+// line on standard error) when the display or the window was lost.
 int ApplicationMain();
 
 // Registry value "SendErrorLogs" under "Kelvoran\Client": written as 1 when absent.

@@ -1,8 +1,11 @@
 # Helpers shared by every module's CMakeLists.
 
-# Warnings for our own code only, as errors; added PRIVATE so they never leak to users of a target.
+# Warnings for our own code only, added PRIVATE so they never leak to users of a target.
+# They are errors where they guard the project (scripts/test.sh and CI turn KEL_WERROR on);
+# a user's build with a newer compiler or another optimisation level only shows them.
+option(KEL_WERROR "Treat warnings in the project's own code as errors" OFF)
 function(kel_warnings target)
-  target_compile_options(${target} PRIVATE -Wall -Wextra -Wno-unused-parameter -Werror)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Wno-unused-parameter $<$<BOOL:${KEL_WERROR}>:-Werror>)
 endfunction()
 
 # kel_add_test(NAME SOURCES ... LIBS ... [TIMEOUT seconds])

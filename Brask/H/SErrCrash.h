@@ -4,7 +4,7 @@
 // KELCRASHMAIL is set, else a crash file "<program>-<id>-crash.XXXXXX" in the
 // per-user directory) and installs the signal handlers. A crash signal, or the
 // abort of a fatal report, then writes a crash report (program, command line,
-// signal, frame data, stack) to that log, runs the registered callbacks, and
+// signal, frame data, the stack as addr2line command lines) to that log, runs the registered callbacks, and
 // ends the process; KELDEBUGGER set to "pause" or to a debugger command keeps
 // the process alive for 120 seconds so a debugger can attach.
 //
@@ -18,9 +18,11 @@
 typedef int32_t (*SERRCRASHHANDLER)(int32_t signal, const char* stack, const char* file, int32_t line,
                                     const char* text);
 
-// Opens the crash log and installs the handlers for SIGABRT, SIGSEGV, SIGINT,
-// SIGILL, SIGFPE, SIGBUS, SIGTRAP (crash), SIGCHLD (reaper), SIGUSR2 (stack
-// request) and SIGPIPE (ignored with a message). Once, at base-library start-up.
+// Removes the empty crash files of this program's processes that no longer run (a
+// process killed outright leaves its own behind), opens the crash log and installs
+// the handlers for SIGABRT, SIGSEGV, SIGILL, SIGFPE, SIGBUS, SIGTRAP (crash), SIGCHLD
+// (reaper), SIGUSR2 (stack request) and SIGPIPE (ignored with a message). SIGINT is
+// left alone: an interrupt is the user's, not a crash. Once, at base-library start-up.
 void SErrInitialize();
 // Closes the crash log (an empty crash file is deleted, the crash mailer is
 // waited for) and frees the callbacks. Returns 1. A crash after this leaves no report.

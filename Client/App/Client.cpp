@@ -15,6 +15,7 @@
 #include "Evt/EvtInputOs.h"
 #include "Gx/CGxDeviceOpenGL/GxApiOpenGl.h"
 #include "Os/OsFile.h"
+#include "Os/OsInput.h"
 #include "Os/OsTime.h"
 #include "SCmd.h"
 #include "SFile.h"
@@ -118,6 +119,8 @@ int ApplicationMain() {
     if (ClientInitialize()) {
       IEvtSchedulerProcess();
       ClientDestroy();
+      // A lost display or window closes the program the normal way, but not as a success.
+      if (OsInputGetCloseStatus()) status = CLIENT_EXIT_DISPLAY_LOST;
     } else {
       status = CLIENT_EXIT_STARTUP_FAILED;
     }

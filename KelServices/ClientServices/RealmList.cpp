@@ -8,6 +8,7 @@
 #include "Login/Login.h"
 #include "Os/OsNet.h"
 #include "SMem.h"
+#include "SStr.h"
 
 RealmList::RealmList(ClientConnection* connection, const CLIENT_LOGIN_DATA* data, LoginResponse* receiver)
     : m_connection(connection), m_data(data), m_receiver(receiver) {
@@ -35,7 +36,7 @@ void RealmList::Queue(uint32_t event, int32_t value, const char* text, const uin
   Node* node = static_cast<Node*>(SMemAlloc(sizeof(Node) + count, __FILE__, __LINE__, SMEM_FLAG_ZERO));
   node->m_event = event;
   node->m_value = value;
-  if (text) strncpy(node->m_text, text, sizeof(node->m_text) - 1);
+  if (text) SStrCopy(node->m_text, text, sizeof(node->m_text));
   node->m_bytes = count;
   node->m_hasReply = hasReply;
   if (count) memcpy(node + 1, bytes, count);

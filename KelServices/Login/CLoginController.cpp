@@ -4,6 +4,7 @@
 
 #include "Evt/EvtApi.h"
 #include "SMem.h"
+#include "SStr.h"
 
 CLoginController::CLoginController(LoginResponse* target) : m_target(target) { m_login = new Login(this); }
 
@@ -33,7 +34,7 @@ void CLoginController::StateChanged(uint32_t kind, uint32_t code, const char* te
   node->m_code = code;
   if (text) {
     node->m_hasText = true;
-    strncpy(node->m_text, text, sizeof(node->m_text) - 1);
+    SStrCopy(node->m_text, text, sizeof(node->m_text));
   }
   Queue(node);
 }

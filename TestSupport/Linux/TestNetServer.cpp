@@ -6,6 +6,7 @@
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
+#include <algorithm>
 
 #include <cstring>
 
@@ -108,8 +109,12 @@ std::vector<uint8_t> NetTestServer::Frame(const std::vector<uint8_t>& body) {
 }
 
 std::vector<uint8_t> NetTestServer::Message(uint16_t opcode, const std::vector<uint8_t>& payload) {
-  std::vector<uint8_t> body = {uint8_t(opcode), uint8_t(opcode >> 8)};
-  body.insert(body.end(), payload.begin(), payload.end());
+  // Sized once: an insert into the two-byte vector makes GCC 12's optimiser warn of a
+  // bound it cannot prove.
+  std::vector<uint8_t> body(2 + payload.size());
+  body[0] = uint8_t(opcode);
+  body[1] = uint8_t(opcode >> 8);
+  std::copy(payload.begin(), payload.end(), body.begin() + 2);
   return body;
 }
 

@@ -1,9 +1,11 @@
 #include "SErrCrash.h"
 
+#include <dirent.h>
 #include <errno.h>
 #include <execinfo.h>
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -31,6 +33,10 @@ namespace {
 struct HANDLER : TSLinkedNode<HANDLER> {
   SERRCRASHHANDLER callback;
 };
+
+// The terminal's interrupt is the user's request to quit, not a crash: the input
+// layer takes it and the program ends the normal way.
+const int kCrashSignals[] = {SIGABRT, SIGSEGV, SIGILL, SIGFPE, SIGBUS, SIGTRAP};
 
 const char kStars[] = "**********************************************************************\n";
 constexpr uint32_t kPathChars = 4096;
@@ -126,7 +132,9 @@ void DebuggerStep(FILE* log, uint32_t self) {
 void OpenCrashFile();
 
 void CrashSignal(int signal) {
-  Install(signal, SecondFaultSignal, SA_NODEFER);
+  // Any fault from here on is a second one, whichever signal it raises (a corrupted
+  // heap found by a callback aborts).
+  for (int crash : kCrashSignals) Install(crash, SecondFaultSignal, SA_NODEFER);
   FILE* log = SErrGetCrashLog();
   if (log && log == s_log && s_mailerPid > 0 &&
       (s_mailerGone || waitpid(s_mailerPid, nullptr, WNOHANG) == s_mailerPid)) {
@@ -153,13 +161,7 @@ void CrashSignal(int signal) {
   void* frames[64];
   int count = backtrace(frames, 64);
   char stack[4096];
-  SStrPrintf(stack, sizeof(stack), "addr2line -f -C -e %s", SErrGetAppName());
-  for (int i = 0; i < count; ++i) {
-    // Full-width addresses: a 32-bit conversion would cut 64-bit ones in half.
-    char address[24];
-    SStrPrintf(address, sizeof(address), " %lx", static_cast<unsigned long>(reinterpret_cast<uintptr_t>(frames[i])));
-    SStrAppend(stack, address, sizeof(stack));
-  }
+  SErrWriteFrames(stack, sizeof(stack), frames, count);
   fprintf(log, "Stack trace: %s\n", stack);
   fputs(kStars, log);
   fflush(log);
@@ -277,13 +279,36 @@ void StartMailer() {
   SErrSetCrashLog(stream);
 }
 
+// A process killed outright (SIGKILL, a power cut) never removes its empty crash
+// file: the next start removes those of processes that no longer run.
+void RemoveStaleCrashFiles(const char* directory) {
+  DIR* folder = opendir(directory);
+  if (!folder) return;
+  char prefix[kPathChars];
+  SStrPrintf(prefix, sizeof(prefix), "%s-", ProgramFileName());
+  uint32_t prefixChars = SStrLen(prefix);
+  while (const dirent* entry = readdir(folder)) {
+    if (SStrCmp(entry->d_name, prefix, prefixChars)) continue;
+    char* end = nullptr;
+    long pid = strtol(entry->d_name + prefixChars, &end, 10);
+    if (pid <= 0 || end == entry->d_name + prefixChars || SStrCmp(end, "-crash.", 7)) continue;
+    if (kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH) continue;
+    char path[kPathChars];
+    SStrPrintf(path, sizeof(path), "%s/%s", directory, entry->d_name);
+    struct stat status;
+    if (lstat(path, &status) == 0 && S_ISREG(status.st_mode) && status.st_size == 0) unlink(path);
+  }
+  closedir(folder);
+}
+
 void OpenCrashFile() {
   // Before the OS start-up the per-user directory is unknown: use the working
   // directory rather than the file system's root.
-  const char* directory = OsGetWritePath();
+  const char* writePath = OsGetWritePath();
+  const char* directory = writePath[0] ? writePath : ".";
+  RemoveStaleCrashFiles(directory);
   char path[kPathChars];
-  SStrPrintf(path, sizeof(path), "%s/%s-%d-crash.XXXXXX", directory[0] ? directory : ".", ProgramFileName(),
-             static_cast<int>(s_parentId));
+  SStrPrintf(path, sizeof(path), "%s/%s-%d-crash.XXXXXX", directory, ProgramFileName(), static_cast<int>(s_parentId));
   int fd = mkstemp(path);
   if (fd < 0) return;
   FILE* stream = fdopen(fd, "wb");
@@ -334,7 +359,6 @@ void SErrInitialize() {
   void* warm[2];
   backtrace(warm, 2);
 
-  static const int kCrashSignals[] = {SIGABRT, SIGSEGV, SIGINT, SIGILL, SIGFPE, SIGBUS, SIGTRAP};
   for (int signal : kCrashSignals) Install(signal, CrashSignal, SA_NODEFER);
   Install(SIGCHLD, ChildSignal, 0);
   Install(SIGUSR2, SErrStackRequestSignal, 0);

@@ -123,11 +123,8 @@ __attribute__((noinline)) void SErrWriteOwnStack(char* buffer, uint32_t size) {
   if (!size) return;
   void* frames[64];
   int count = backtrace(frames, 64);
-  uint32_t used = SStrPrintf(buffer, size, "Stack:\naddr2line -f -C -e %s ", SErrGetAppName());
-  for (int i = 1; i < count; ++i) {
-    used += SStrPrintf(buffer + used, size - used, "%lx ",
-                       static_cast<unsigned long>(reinterpret_cast<uintptr_t>(frames[i])));
-  }
+  uint32_t used = SStrPrintf(buffer, size, "Stack:\n");
+  used += SErrWriteFrames(buffer + used, size - used, frames + 1, count - 1);
   SStrPrintf(buffer + used, size - used, "\n");
 }
 

@@ -35,6 +35,8 @@ namespace {
 const char kProgram[] = "/opt/kel/KelTest";
 const std::string kStars = std::string(70, '*') + "\n";
 
+std::string ProgramFile() { return std::filesystem::read_symlink("/proc/self/exe").string(); }
+
 void ReportSleep(uint32_t seconds) {
   char text[32];
   int length = snprintf(text, sizeof(text), "slept %u\n", seconds);
@@ -148,7 +150,12 @@ TEST_F(SErrCrashTest, SegmentationFaultWritesFullReport) {
   EXPECT_THAT(report, StartsWith(std::string("App: ") + kProgram + ", pid="));
   EXPECT_THAT(report, HasSubstr("\nCommand Line: -windowed -nosound\nSignal 11 caught\n" + kStars +
                                 "Current frame data:\n==>FRAME CLEARED\nframe 7\n" + kStars +
-                                "Stack trace: addr2line -f -C -e " + kProgram + " "));
+                                "Stack trace: addr2line -f -C -e "));
+  // The program's frames name its file, whatever name it was started by, with offsets
+  // from its load address: the line resolves as it stands.
+  EXPECT_THAT(report, HasSubstr("addr2line -f -C -e " + ProgramFile() + " "));
+  EXPECT_THAT(report, testing::ContainsRegex("\naddr2line -f -C -e /[^ ]*libc\\.so[^ ]* [0-9a-f]+"));
+  EXPECT_THAT(report, Not(testing::ContainsRegex(" [0-9a-f]{12}")));
   EXPECT_THAT(report, EndsWith("---DONE\n"));
 }
 
@@ -166,17 +173,37 @@ TEST_F(SErrCrashTest, FatalReportReachesCrashFileThroughAbort) {
   EXPECT_THAT(files[0], EndsWith("---DONE\n"));
 }
 
-TEST_F(SErrCrashTest, InterruptIsACrash) {
+TEST_F(SErrCrashTest, InterruptIsNoCrash) {
   EXPECT_EXIT(
       {
         StartCrashHandling(m_home);
         raise(SIGINT);
       },
-      KilledBySignal(SIGABRT), "Crash logged to file");
-  std::vector<std::string> files = CrashFiles();
-  ASSERT_EQ(files.size(), 1u);
-  EXPECT_THAT(files[0], HasSubstr("Signal 2 caught\n"));
-  EXPECT_THAT(files[0], EndsWith("---DONE\n"));
+      KilledBySignal(SIGINT), "");
+  // Killed before its teardown: the file made at start stays, empty.
+  EXPECT_EQ(CrashFiles(), std::vector<std::string>{""});
+}
+
+TEST_F(SErrCrashTest, StartRemovesEmptyCrashFilesOfEndedProcesses) {
+  std::filesystem::create_directories(PrefDir());
+  // A process id that runs (this one) and one that cannot (above the kernel's limit).
+  const std::string alive = PrefDir() + "/KelTest-" + std::to_string(getpid()) + "-crash.aaaaaa";
+  const std::string ended = PrefDir() + "/KelTest-2147483646-crash.bbbbbb";
+  const std::string report = PrefDir() + "/KelTest-2147483645-crash.cccccc";
+  const std::string other = PrefDir() + "/KelTestOther-2147483646-crash.dddddd";
+  for (const std::string& path : {alive, ended, other}) std::ofstream(path).flush();
+  std::ofstream(report) << "App: KelTest\n";
+  EXPECT_EXIT(
+      {
+        StartCrashHandling(m_home);
+        SErrDestroy();
+        exit(0);
+      },
+      ExitedWithCode(0), "");
+  EXPECT_TRUE(std::filesystem::exists(alive));
+  EXPECT_FALSE(std::filesystem::exists(ended));
+  EXPECT_TRUE(std::filesystem::exists(report));
+  EXPECT_TRUE(std::filesystem::exists(other));
 }
 
 TEST_F(SErrCrashTest, CleanRunLeavesNoCrashFile) {
@@ -249,6 +276,23 @@ TEST_F(SErrCrashTest, CallbacksRunNewestFirstAndZeroStopsThemAndTheDebugger) {
   std::vector<std::string> files = CrashFiles();
   ASSERT_EQ(files.size(), 1u);
   EXPECT_THAT(files[0], EndsWith("---DONE\n"));
+}
+
+int32_t AbortingCallback(int32_t, const char*, const char*, int32_t, const char*) { abort(); }
+
+// A callback that aborts (a heap it finds corrupted) is a second fault: no second report.
+TEST_F(SErrCrashTest, AbortInsideTheReportIsASecondFault) {
+  EXPECT_EXIT(
+      {
+        StartCrashHandling(m_home);
+        SErrRegisterHandler(AbortingCallback);
+        raise(SIGSEGV);
+      },
+      KilledBySignal(SIGABRT), HasSubstr("slept 120\n"));
+  std::vector<std::string> files = CrashFiles();
+  ASSERT_EQ(files.size(), 1u);
+  EXPECT_THAT(files[0], HasSubstr("Signal 11 caught\n"));
+  EXPECT_THAT(files[0], Not(HasSubstr("Signal 6 caught")));
 }
 
 TEST_F(SErrCrashTest, PauseWaitsAndLeavesReportOpen) {
@@ -448,8 +492,8 @@ TEST(SErrCrash, CollectStackOfOwnThreadIsBounded) {
   char buffer[4096];
   ASSERT_EQ(SErrCollectStack(SGetCurrentThreadId(), buffer, sizeof(buffer)), 1);
   std::string text = buffer;
-  EXPECT_THAT(text, StartsWith(std::string("Stack:\naddr2line -f -C -e ") + SErrGetAppName() + " "));
-  EXPECT_THAT(text, testing::MatchesRegex("Stack:\naddr2line -f -C -e .* ([0-9a-f]+ )+\n"));
+  EXPECT_THAT(text, StartsWith("Stack:\naddr2line -f -C -e " + ProgramFile() + " "));
+  EXPECT_THAT(text, testing::MatchesRegex("Stack:\n(addr2line -f -C -e [^ ]+( [0-9a-f]+)+\n)+"));
 
   char small[10];
   ASSERT_EQ(SErrCollectStack(SGetCurrentThreadId(), small, sizeof(small)), 1);
@@ -488,8 +532,7 @@ TEST_F(SErrCrashTest, DumpAllStacksAsksEachThread) {
         SThreadDumpAllStacks(dump, sizeof(dump));
         release.Set();
         std::string text = dump;
-        std::string head =
-            "Process " + std::to_string(s_waiterId.load()) + "\n\nStack:\naddr2line -f -C -e " + kProgram + " ";
+        std::string head = "Process " + std::to_string(s_waiterId.load()) + "\n\nStack:\naddr2line -f -C -e ";
         bool good = text.compare(0, head.size(), head) == 0 && HasEnding(text, "\n\n" + std::string(38, '=') + "\n") &&
                     text.find("Process ", 1) == std::string::npos;
         fprintf(stderr, good ? "dump ok\n" : "dump bad [%s]\n", dump);

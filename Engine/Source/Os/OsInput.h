@@ -68,7 +68,9 @@ void OsInputSetWindowResizeHandler(OSWINDOWRESIZEPROC handler);
 
 // The input start-up, once after SDL's video is up and before the first pump: sets
 // SDL_VIDEO_X11_DGAMOUSE to "0" when it is not set, hides the cursor, turns on SDL's
-// Unicode translation and key repeat (500 ms delay, 30 ms interval). Nothing fails.
+// Unicode translation and key repeat (500 ms delay, 30 ms interval), and takes SIGINT
+// and SIGTERM: the user's interrupt asks the window to close (OsInputRequestClose with
+// status 0), so the program ends the normal way. Nothing fails.
 void OsInputInitialize();
 // Shows the cursor and turns SDL's Unicode translation off.
 void OsInputShutdown();
@@ -79,6 +81,14 @@ void OsInputShutdown();
 // character gives the key-down in this call and the character at the start of the
 // next one. All pointers must be non-null.
 bool OsInputGetEvent(int32_t* kind, int32_t* param1, int32_t* param2, int32_t* param3, uint32_t* time);
+
+// Asks for the window to close: the next OsInputGetEvent gives OS_INPUT_CLOSE before
+// anything else, once per request. status is the exit status the program should end
+// with (0 for a user's request, 1 when the display or the window was lost); the
+// highest asked is kept. Safe in a signal handler and on any thread.
+void OsInputRequestClose(int32_t status);
+// The highest status a close request asked for; 0 when none did.
+int32_t OsInputGetCloseStatus();
 
 // SDL key symbol to engine key code; false (code 0) for a key without one.
 bool OsInputTranslateKey(int32_t symbol, uint32_t* code);

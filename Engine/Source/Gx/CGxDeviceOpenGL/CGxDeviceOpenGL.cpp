@@ -10,6 +10,7 @@
 
 #include "Gx/CGxDeviceOpenGL/GlExt.h"
 #include "Gx/CGxDeviceOpenGL/GxApiOpenGl.h"
+#include "Gx/CGxDeviceOpenGL/GxX11Watch.h"
 #include "Gx/CGxDeviceOpenGL/SDL/SdlRenderTarget.h"
 #include "Gx/GxApi/GxApi.h"
 #include "SErrCrash.h"
@@ -20,9 +21,12 @@ namespace {
 
 constexpr int32_t kRenderTargetSize = 1024;
 
-// A crash restores the desktop's video mode and lets the report go on.
+// A crash in full screen restores the desktop's video mode and lets the report go on.
+// A window has no mode to restore, and tearing the GL driver down inside a signal
+// handler that may have interrupted it (or the allocator) can hang the report.
 int32_t CrashHandler(int32_t, const char*, const char*, int32_t, const char*) {
-  SDL_Quit();
+  SDL_Surface* surface = SDL_GetVideoSurface();
+  if (surface && (surface->flags & SDL_FULLSCREEN)) SDL_Quit();
   return 1;
 }
 
@@ -90,6 +94,11 @@ int32_t CGxDeviceOpenGl::DeviceCreateFromWindow(void* window, const CGxFormat& f
 
 void CGxDeviceOpenGl::DeviceDestroy() {
   CGxDevice::DeviceDestroy();
+  if (GxX11DisplayLost()) {
+    // The driver's objects and the window die with the process.
+    g_glExt = GlExt();
+    return;
+  }
   ReleaseContextObjects();
   SDL_Quit();
   g_glExt = GlExt();
@@ -125,6 +134,7 @@ int32_t CGxDeviceOpenGl::DeviceSetFormat(const CGxFormat& format) {
     SErrFatal("Couldn't set %dx%d %s video mode: %s", width, height, format.m_window ? "windowed" : "fullscreen",
               SDL_GetError());
   }
+  GxX11WatchWindow();
   m_defWindowRect = CGxRect{0.0f, 0.0f, float(height), float(width)};
   m_curWindowRect = m_defWindowRect;
 
@@ -171,6 +181,7 @@ void CGxDeviceOpenGl::WindowResize(uint32_t flag, const CGxIRect& rect) {
   SDL_Surface* surface = SDL_GetVideoSurface();
   if (flag != 0 || !surface) return;
   if (!SDL_SetVideoMode(rect.maxX - rect.minX, rect.maxY - rect.minY, 0, surface->flags)) return;
+  GxX11WatchWindow();
   m_defWindowRect = CGxRect{float(rect.minY), float(rect.minX), float(rect.maxY), float(rect.maxX)};
   m_curWindowRect = m_defWindowRect;
 }

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <algorithm>
 
 #include <cstring>
 
@@ -55,8 +56,9 @@ TEST(MDLFile, ContainerFramingMessages) {
     const char* message;
   };
   auto image = [](std::initializer_list<uint8_t> tail) {
-    std::vector<uint8_t> b = {'M', 'D', 'L', 'X'};
-    b.insert(b.end(), tail);
+    std::vector<uint8_t> b(4 + tail.size());
+    std::copy_n("MDLX", 4, b.begin());
+    std::copy(tail.begin(), tail.end(), b.begin() + 4);
     return b;
   };
   const Case cases[] = {

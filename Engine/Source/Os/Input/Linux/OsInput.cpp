@@ -1,6 +1,7 @@
 #include "Os/OsInput.h"
 
 #include <SDL.h>
+#include <signal.h>
 
 #include <cstdlib>
 
@@ -16,6 +17,9 @@ uint32_t s_mouseMode = OS_MOUSE_MODE_NORMAL;
 int32_t s_savedCursorX;
 int32_t s_savedCursorY;
 OSWINDOWRESIZEPROC s_resizeHandler;
+// Written by signal handlers and other threads: lock-free flags only.
+volatile sig_atomic_t s_closeRequested;
+volatile sig_atomic_t s_closeStatus;
 
 struct Message {
   int32_t* kind;
@@ -117,7 +121,25 @@ bool Translate(const SDL_Event& event, const Message& out) {
   }
 }
 
+void InterruptSignal(int) { OsInputRequestClose(0); }
+
+void CatchInterrupts() {
+  struct sigaction action = {};
+  action.sa_handler = InterruptSignal;
+  action.sa_flags = SA_RESTART;
+  sigemptyset(&action.sa_mask);
+  sigaction(SIGINT, &action, nullptr);
+  sigaction(SIGTERM, &action, nullptr);
+}
+
 }  // namespace
+
+void OsInputRequestClose(int32_t status) {
+  if (status > s_closeStatus) s_closeStatus = status;
+  s_closeRequested = 1;
+}
+
+int32_t OsInputGetCloseStatus() { return s_closeStatus; }
 
 void OsInputSetWindowResizeHandler(OSWINDOWRESIZEPROC handler) { s_resizeHandler = handler; }
 
@@ -127,6 +149,8 @@ void OsInputInitialize() {
   SDL_ShowCursor(SDL_DISABLE);
   SDL_EnableUNICODE(1);
   SDL_EnableKeyRepeat(500, 30);
+  // After SDL's start-up, which installs its own quit handlers for these two.
+  CatchInterrupts();
 }
 
 void OsInputShutdown() {
@@ -140,6 +164,11 @@ bool OsInputGetEvent(int32_t* kind, int32_t* param1, int32_t* param2, int32_t* p
   out.Set(-1, 0, 0, 0);
   *time = OsGetTickCount();
 
+  if (s_closeRequested) {
+    s_closeRequested = 0;
+    out.Set(OS_INPUT_CLOSE, 0, 0, 0);
+    return true;
+  }
   if (s_pendingChar) {
     out.Set(OS_INPUT_CHAR, s_pendingChar, 0, 0);
     s_pendingChar = 0;

@@ -1,6 +1,7 @@
 #include "Os/OsInput.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
 
 #include <SDL.h>
 
@@ -452,4 +453,22 @@ TEST(OsInputStubs, NoInputMethodsNoJoystick) {
   EXPECT_EQ(OsJoystickGetButtons(joystick), 0u);
   EXPECT_EQ(OsJoystickGetAxis(joystick, 0), 0);
   OsJoystickClose(joystick);
+}
+
+// An interrupt from the terminal or SIGTERM is the user's request to quit: it comes out
+// of the pump as the window's close, ahead of what is queued, once per request.
+TEST_F(OsInputPump, InterruptAndCloseRequestsBecomeOneCloseEach) {
+  OsInputInitialize();
+  PushKey(SDL_KEYDOWN, SDLK_a, 0);
+  raise(SIGINT);
+  raise(SIGTERM);
+  EXPECT_EQ(Drain(), (std::vector<Msg>{{OS_INPUT_CLOSE, 0, 0, 0}, {OS_INPUT_KEY_DOWN, 65, 0, 0}}));
+  EXPECT_EQ(OsInputGetCloseStatus(), 0);
+
+  // A lost window asks for status 1, and a later user's request does not lower it.
+  OsInputRequestClose(1);
+  OsInputRequestClose(0);
+  EXPECT_EQ(Drain(), (std::vector<Msg>{{OS_INPUT_CLOSE, 0, 0, 0}}));
+  EXPECT_EQ(OsInputGetCloseStatus(), 1);
+  OsInputShutdown();
 }
