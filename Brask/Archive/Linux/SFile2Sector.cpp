@@ -99,7 +99,8 @@ bool ReadSectors(FILEREC* file, uint32_t location, uint8_t* dest, uint32_t bytes
   const uint32_t flags = file->block.flags;
   const bool compressed = (flags & VEK_FLAG_COMPRESS_MASK) != 0;
   BRASK_VALIDATE(!(flags & VEK_FLAG_SINGLE_UNIT), "!(file->block.flags & VEK_FLAG_SINGLE_UNIT)");
-  if (compressed && !file->sectorTable && !LoadSectorTable(file)) return false;
+  // The open loaded the sector table of every compressed sectored file that holds data.
+  BRASK_VALIDATE(!compressed || file->sectorTable, "file->sectorTable");
 
   uint32_t first = location / S;
   uint32_t count = uint32_t((uint64_t(bytes) + S - 1) / S);
@@ -178,7 +179,7 @@ const char* CheckClaimedSize(FILEREC* file) {
     return b.fileSize <= bound ? nullptr : "it claims more bytes than its stored data can make";
   }
   // The sector table must fit the stored size, which bounds the claim by whole sectors.
-  return file->sectorTable || LoadSectorTable(file) ? nullptr : "its sector table does not match its size";
+  return LoadSectorTable(file) ? nullptr : "its sector table does not match its size";
 }
 
 bool ReadSingleUnit(FILEREC* file, uint8_t** contents) {

@@ -9,9 +9,9 @@ namespace Brask {
 namespace SFile {
 
 // Reads bytes of contents at location (a multiple of the sector size) of a sectored
-// file into dest, loading the sector offset table on first use. Returns false with a
-// last-error code for a damaged table or sector; otherwise true with the bytes
-// delivered (fewer than asked after a short read of the archive).
+// file into dest, with the sector offset table CheckClaimedSize loaded. Returns false
+// with a last-error code for a damaged sector; otherwise true with the bytes delivered
+// (fewer than asked after a short read of the archive).
 bool ReadSectors(FILEREC* file, uint32_t location, uint8_t* dest, uint32_t bytes, uint32_t* delivered);
 
 // Checks the size a file's block claims before anything is allocated for it: its
