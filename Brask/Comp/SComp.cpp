@@ -180,8 +180,11 @@ int32_t SCompDecompress(void* dest, uint32_t* destsize, const void* source, uint
 
 uint32_t SCompDecompressBound(const void* source, uint32_t sourcesize) {
   BRASK_VALIDATE(source, "source");
+  return SCompDecompressBoundForMask(sourcesize ? static_cast<const uint8_t*>(source)[0] : 0u, sourcesize);
+}
+
+uint32_t SCompDecompressBoundForMask(uint32_t mask, uint32_t sourcesize) {
   if (!sourcesize) return 0;
-  uint32_t mask = static_cast<const uint8_t*>(source)[0];
   // A source of the capacity is stored data, whatever its first byte.
   if (mask & ~SCOMP_ALL_METHODS) return sourcesize;
   const uint64_t kMax = 0xFFFFFFFFu;

@@ -230,3 +230,5 @@ int32_t SCompExplodeBuffer(void* dest, uint32_t* destsize, const void* source, u
   *destsize = b.m_outSize;
   return result;
 }
+
+uint64_t SCompExplodeBound(uint64_t sourcesize) { return 518u * 8u * sourcesize; }

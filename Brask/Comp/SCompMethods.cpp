@@ -218,8 +218,7 @@ uint64_t AdpcmMaxOutput(uint64_t n) { return 2 * n; }
 uint64_t HuffmanMaxOutput(uint64_t n) { return 8 * n; }
 // A 258-byte match costs at least two bits.
 uint64_t ZlibMaxOutput(uint64_t n) { return 1032 * n + 258; }
-// A match of at most 518 bytes costs at least one bit.
-uint64_t ImplodeMaxOutput(uint64_t n) { return 518 * 8 * n; }
+uint64_t ImplodeMaxOutput(uint64_t n) { return SCompExplodeBound(n); }
 // A block holds at most 900,000 run-length symbols, each group of five of which
 // gives at most 259 bytes, and no block is coded in fewer than 20 bytes.
 uint64_t Bzip2MaxOutput(uint64_t n) { return (n / 20 + 1) * (900000 / 5 * 259); }

@@ -47,6 +47,9 @@ int32_t SCompDecompress(void* dest, uint32_t* destsize, const void* source, uint
 // (at least sourcesize, since a source of the capacity is stored data), at most 0xFFFFFFFF. Sizes
 // claimed by outside data are checked against it before anything is allocated.
 uint32_t SCompDecompressBound(const void* source, uint32_t sourcesize);
+// The same bound for a source of sourcesize bytes whose first byte is mask (0 for an
+// empty source), for callers that have read only that byte of it.
+uint32_t SCompDecompressBoundForMask(uint32_t mask, uint32_t sourcesize);
 
 // One-shot zlib stream compression at a zlib level (-1 default, 0-9). Returns the zlib
 // status: 0 with the stream length in *destsize, or an error (-5 when dest is too

@@ -22,3 +22,8 @@ int32_t SCompExplode(SCOMPEXPLODEIN infun, void* inhow, SCOMPEXPLODEOUT outfun, 
 // result: 0 for a complete stream, nonzero for one that ends early, breaks off, or
 // holds more than *destsize bytes (output beyond that is never written).
 int32_t SCompExplodeBuffer(void* dest, uint32_t* destsize, const void* source, uint32_t sourcesize);
+
+// The most bytes an implode stream of sourcesize bytes can decode to (a match of at
+// most 518 bytes costs at least one bit). Sizes claimed by outside data are checked
+// against it before anything is allocated.
+uint64_t SCompExplodeBound(uint64_t sourcesize);

@@ -129,17 +129,14 @@ bool IsAbsoluteName(const char* name);
 // ---- Files (SFile2Read.cpp)
 
 // Opens a file entry for block blockIndex of archive (which must hold a reference the
-// caller keeps); the record takes its own archive reference.
+// caller keeps); the record takes its own archive reference. Null, with a message on
+// standard error naming the file and the archive, when the size its block claims is
+// more than its stored data can make: no reader ever sizes a buffer by such a claim.
 FILEREC* OpenFileEntry(ARCHIVEREC* archive, uint32_t blockIndex, const char* name);
 // A record for a loose file served through unit (taken over).
 FILEREC* OpenLooseFile(const char* name, const char* diskPath, IOCursorUnit* unit);
 // Destroys a record whose last reference went (already unlinked).
 void DestroyFile(FILEREC* file);
-// False (with a last-error code) when the file's stored data cannot fill the size its
-// block claims, checked before a whole-file buffer of that size is allocated: a plain
-// file must lie within the archive, a compressed one needs its sector table, and a
-// single unit is loaded (bounded by what its methods can make).
-bool ClaimCanBeFilled(FILEREC* file);
 
 // ---- Settings (SFile2Set.cpp)
 

@@ -8,6 +8,7 @@
 #include "Linux/SFile2Sector.h"
 #include "SCrc32.h"
 #include "SErr.h"
+#include "SLock.h"
 #include "SMem.h"
 #include "SOption.h"
 #include "SStr.h"
@@ -167,6 +168,13 @@ FILEREC* OpenFileEntry(ARCHIVEREC* archive, uint32_t blockIndex, const char* nam
                           : uint32_t((uint64_t(b.fileSize) + archive->sectorSize - 1) / archive->sectorSize);
   file->readAhead = static_cast<uint8_t*>(SMEM_ALLOC(SFILE_READAHEAD_BYTES));
   file->crcCheck = SOptionCheckArchiveCrc() && b.crc32 != 0;
+  if (const char* reason = CheckClaimedSize(file)) {
+    SDebugPrintf("Archive file \"%s\" in \"%s\" cannot be read: %s (%u bytes claimed, %u stored)\n", name,
+                 archive->name, reason, b.fileSize, b.storedSize);
+    SErrSetLastError(SFILE_ERR_INVALID_FILE);
+    DestroyFile(file);
+    return nullptr;
+  }
   LinkFile(file);
   return file;
 }
@@ -177,17 +185,6 @@ FILEREC* OpenLooseFile(const char* name, const char* diskPath, IOCursorUnit* uni
   file->unit = unit;
   LinkFile(file);
   return file;
-}
-
-bool ClaimCanBeFilled(FILEREC* file) {
-  if (!file->archive) return true;  // a loose file has the size it has
-  if (file->block.flags & VEK_FLAG_SINGLE_UNIT) return LoadSingleUnit(file);
-  if (file->block.flags & VEK_FLAG_COMPRESS_MASK) return LoadSectorTableOnce(file);
-  if (uint64_t(file->block.position) + file->block.fileSize > file->archive->fileSize) {
-    SErrSetLastError(SFILE_ERR_INVALID_DATA);
-    return false;
-  }
-  return true;
 }
 
 void DestroyFile(FILEREC* file) {

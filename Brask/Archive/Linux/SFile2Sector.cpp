@@ -29,11 +29,11 @@ bool LoadSectorTable(FILEREC* file) {
     return false;
   }
   if (file->block.flags & VEK_FLAG_ENCRYPTED) VekDecipher(table, n, VekSectorTableKey(file->key));
-  // Outside data: offsets must rise, stay within the stored size, and no sector
-  // may be stored longer than a sector.
+  // Outside data: offsets must rise, stay within the stored size, and every sector
+  // needs at least one stored byte (it holds at least one) and at most a sector.
   bool ok = table[n - 1] <= file->block.storedSize && table[0] >= n * 4u;
   for (uint32_t i = 1; i < n && ok; ++i)
-    ok = table[i] >= table[i - 1] && table[i] - table[i - 1] <= file->archive->sectorSize;
+    ok = table[i] > table[i - 1] && table[i] - table[i - 1] <= file->archive->sectorSize;
   if (!ok) {
     SMEM_FREE(table);
     return Fail(SFILE_ERR_INVALID_DATA);
@@ -67,6 +67,27 @@ bool ExpandPiece(FILEREC* file, const uint8_t* stored, uint32_t storedLength, ui
   return Fail(SFILE_ERR_INVALID_DATA);  // a method this layer does not know
 }
 
+// The most bytes a single unit stored in fewer bytes than its size can make: by the
+// method ExpandPiece would decode it with, which for the multi-method compressor
+// depends on its mask, the first stored byte.
+bool SingleUnitBound(FILEREC* file, uint64_t* bound) {
+  const BLOCKREC& b = file->block;
+  *bound = 0;
+  if (b.flags & VEK_FLAG_IMPLODE) {
+    *bound = SCompExplodeBound(b.storedSize);
+    return true;
+  }
+  if (!(b.flags & VEK_FLAG_COMPRESS) || !b.storedSize) return true;  // nothing this layer can decode
+  uint8_t head[4];
+  uint32_t length = b.storedSize < 4u ? b.storedSize : 4u;
+  uint32_t got = 0;
+  if (!ReadArchive(file->archive, b.position, head, length, &got)) return false;
+  // Only whole words are enciphered; the first is deciphered as a read of the unit would.
+  if ((b.flags & VEK_FLAG_ENCRYPTED) && length == 4u) VekDecipher(head, 1u, VekSectorKey(file->key, 0));
+  *bound = SCompDecompressBoundForMask(head[0], b.storedSize);
+  return true;
+}
+
 }  // namespace
 
 bool ReadSectors(FILEREC* file, uint32_t location, uint8_t* dest, uint32_t bytes, uint32_t* delivered) {
@@ -78,7 +99,8 @@ bool ReadSectors(FILEREC* file, uint32_t location, uint8_t* dest, uint32_t bytes
   const uint32_t flags = file->block.flags;
   const bool compressed = (flags & VEK_FLAG_COMPRESS_MASK) != 0;
   BRASK_VALIDATE(!(flags & VEK_FLAG_SINGLE_UNIT), "!(file->block.flags & VEK_FLAG_SINGLE_UNIT)");
-  if (compressed && !file->sectorTable && !LoadSectorTable(file)) return false;
+  // The open loaded the sector table of every compressed sectored file that holds data.
+  BRASK_VALIDATE(!compressed || file->sectorTable, "file->sectorTable");
 
   uint32_t first = location / S;
   uint32_t count = uint32_t((uint64_t(bytes) + S - 1) / S);
@@ -142,26 +164,38 @@ bool ReadSectors(FILEREC* file, uint32_t location, uint8_t* dest, uint32_t bytes
   return true;
 }
 
-bool LoadSectorTableOnce(FILEREC* file) { return file->sectorTable || LoadSectorTable(file); }
+const char* CheckClaimedSize(FILEREC* file) {
+  const BLOCKREC& b = file->block;
+  // An empty file is never read from the archive: nothing is claimed.
+  if (!b.fileSize) return nullptr;
+  if (uint64_t(b.position) + b.storedSize > file->archive->fileSize)
+    return "its stored data runs past the archive's end";
+  if (!(b.flags & VEK_FLAG_COMPRESS_MASK))
+    return b.fileSize <= b.storedSize ? nullptr : "it claims more bytes than it has stored";
+  if (b.flags & VEK_FLAG_SINGLE_UNIT) {
+    if (b.storedSize >= b.fileSize) return nullptr;  // stored plain
+    uint64_t bound = 0;
+    if (!SingleUnitBound(file, &bound)) return "its stored data cannot be read";
+    return b.fileSize <= bound ? nullptr : "it claims more bytes than its stored data can make";
+  }
+  // The sector table must fit the stored size, which bounds the claim by whole sectors.
+  return LoadSectorTable(file) ? nullptr : "its sector table does not match its size";
+}
 
 bool ReadSingleUnit(FILEREC* file, uint8_t** contents) {
   *contents = nullptr;
   ARCHIVEREC* archive = file->archive;
   const uint32_t size = file->block.fileSize;
   const bool compressed = (file->block.flags & VEK_FLAG_COMPRESS_MASK) != 0;
-  uint64_t length = file->block.storedSize;
-  // A plain unit holds exactly the file: never more is read, never less accepted.
-  if (!compressed && length < size) return Fail(SFILE_ERR_INVALID_DATA);
-  if (!compressed) length = size;
-  // The whole unit is read at once: it must lie within the archive.
-  if (file->block.position + length > archive->fileSize) return Fail(SFILE_ERR_INVALID_DATA);
   if (!size) {
     *contents = static_cast<uint8_t*>(SMEM_ALLOC(1u));
     return true;
   }
-  uint8_t* stored = static_cast<uint8_t*>(SMEM_ALLOC(uint32_t(length) + 4u));
+  // A plain unit holds exactly the file: never more is read.
+  const uint32_t length = compressed ? file->block.storedSize : size;
+  uint8_t* stored = static_cast<uint8_t*>(SMEM_ALLOC(length + 4u));
   uint32_t got = 0;
-  if (!ReadArchive(archive, file->block.position, stored, uint32_t(length), &got) || got != length) {
+  if (!ReadArchive(archive, file->block.position, stored, length, &got) || got != length) {
     SMEM_FREE(stored);
     return Fail(SFILE_ERR_HANDLE_EOF);
   }
@@ -170,19 +204,10 @@ bool ReadSingleUnit(FILEREC* file, uint8_t** contents) {
     *contents = stored;
     return true;
   }
-  // The claimed size is outside data: memory is given to it only when the stored
-  // bytes can expand that far by the methods they name.
-  uint64_t bound =
-      (file->block.flags & VEK_FLAG_IMPLODE) ? uint64_t(got) * 518u * 8u : SCompDecompressBound(stored, got);
-  bool ok = size <= bound;
-  if (ok) {
-    *contents = static_cast<uint8_t*>(SMEM_ALLOC(size));
-    ok = ExpandPiece(file, stored, got, *contents, size);
-  } else {
-    SErrSetLastError(SFILE_ERR_INVALID_DATA);
-  }
+  *contents = static_cast<uint8_t*>(SMEM_ALLOC(size));
+  bool ok = ExpandPiece(file, stored, got, *contents, size);
   SMEM_FREE(stored);
-  if (!ok && *contents) {
+  if (!ok) {
     SMEM_FREE(*contents);
     *contents = nullptr;
   }

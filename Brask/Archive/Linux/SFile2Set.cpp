@@ -221,7 +221,7 @@ int32_t SFileArcOpenFileEx(HSARCHIVE archive, const char* name, uint32_t searchF
     }
   } else if (search.state == SFILE_STATE_ARCHIVE) {
     *file = OpenFileEntry(search.archive, search.block, name);
-    result = 1;
+    result = *file ? 1 : 0;
   }
   if (search.archive) ReleaseArchive(search.archive);
   if (result) {
@@ -250,8 +250,8 @@ int32_t SFileArcLoadFileEx(HSARCHIVE archive, const char* name, void** buffer, u
   uint32_t bytes = SFileArcGetFileSize(file, nullptr);
   uint64_t total = uint64_t(bytes) + extraBytes;
   uint8_t* data = nullptr;
-  // The size is the archive's claim: no buffer is made for one the stored data cannot fill.
-  bool ok = bytes != 0xFFFFFFFFu && total <= 0xFFFFFFFFu && ClaimCanBeFilled(file);
+  // The open has checked an archive file's claimed size against its stored data.
+  bool ok = bytes != 0xFFFFFFFFu && total <= 0xFFFFFFFFu;
   if (ok) {
     data = static_cast<uint8_t*>(SMEM_ALLOC(total ? uint32_t(total) : 1u));
     uint32_t got = 0;

@@ -230,33 +230,144 @@ TEST_F(ArchiveRead, DamagedSectorsFailTheRead) {
   }
 }
 
-// A file whose claimed size its stored bytes cannot hold fails the read before
-// anything is allocated for it: a single unit, plain or compressed, and sectored
-// files whose data or sector table would lie beyond the archive.
-TEST_F(ArchiveRead, FileWithImpossibleSizeFailsTheRead) {
+// The block entry of file n of an image, deciphered for reading or patching.
+class BlockTable {
+public:
+  BlockTable(std::vector<uint8_t>* image, const VekWriterLayout& layout)
+      : m_table(image->data() + layout.blockTableOffset), m_entries(layout.blockEntries), m_layout(layout) {
+    VekDecipher(m_table, m_entries * 4, VekBlockTableKey());
+  }
+  ~BlockTable() { VekEncipher(m_table, m_entries * 4, VekBlockTableKey()); }
+  VEKBLOCKENTRY* Of(uint32_t file) {
+    return reinterpret_cast<VEKBLOCKENTRY*>(m_table + 16 * m_layout.blockOfFile[file]);
+  }
+
+private:
+  uint8_t* m_table;
+  uint32_t m_entries;
+  const VekWriterLayout& m_layout;
+};
+
+// A file whose claimed size its stored data cannot make does not open, and says so
+// naming the file and the archive; nothing is allocated for the claim. A claim at the
+// limit still opens (its data is then found damaged by the read).
+TEST_F(ArchiveRead, FileWithImpossibleSizeDoesNotOpen) {
   std::vector<uint8_t> text = Pattern(5000, 7, true);
-  std::vector<VekWriterFile> files = {File("plain", text, VEK_FLAG_SINGLE_UNIT),
-                                      File("packed", text, VEK_FLAG_COMPRESS | VEK_FLAG_SINGLE_UNIT), File("p", text),
-                                      File("sectored", text), File("zsectored", text, VEK_FLAG_COMPRESS)};
+  std::vector<VekWriterFile> files = {
+      File("plain", text, VEK_FLAG_SINGLE_UNIT),
+      File("packed", text, VEK_FLAG_COMPRESS | VEK_FLAG_SINGLE_UNIT),
+      File("p", text),
+      File("sectored", text),
+      File("zsectored", text, VEK_FLAG_COMPRESS),
+      File("bzpacked", std::vector<uint8_t>(100000, 0), VEK_FLAG_COMPRESS | VEK_FLAG_SINGLE_UNIT),
+      File("imploded", text, VEK_FLAG_IMPLODE | VEK_FLAG_SINGLE_UNIT),
+      File("ciphered", text, VEK_FLAG_ENCRYPTED | VEK_FLAG_COMPRESS | VEK_FLAG_SINGLE_UNIT),
+  };
+  files[5].compMask = SCOMP_BZIP2;
   VekWriterLayout layout;
   std::vector<uint8_t> good;
   ASSERT_TRUE(VekWriteArchive(VekWriterOptions(), files, &good, nullptr, &layout));
+  std::vector<uint32_t> stored;
+  {
+    std::vector<uint8_t> copy = good;
+    BlockTable blocks(&copy, layout);
+    for (uint32_t i = 0; i < files.size(); ++i) stored.push_back(blocks.Of(i)->storedSize);
+  }
+  // The bounds of the methods: zlib past its mask byte, bzip2 by 20-byte blocks, implode.
+  auto zlibBound = [&](uint32_t file) { return 1032u * (stored[file] - 1) + 258u; };
+  const uint32_t bzip2Bound = ((stored[5] - 1) / 20 + 1) * (900000 / 5 * 259);
+  const uint32_t explodeBound = 518u * 8u * stored[6];
   struct CLAIM {
-    uint32_t file, claimed;
-  } claims[] = {{0, 0xF0000000u}, {0, 5001u}, {1, 0xF0000000u}, {3, 0xF0000000u}, {4, 0xF0000000u}};
+    uint32_t file;
+    uint32_t field;  // 1 stored size, 2 file size
+    uint32_t value;
+    bool opens;
+  } claims[] = {
+      {0, 2, 0xD0000000u, false},
+      {0, 2, 5001u, false},
+      {1, 2, 0xD0000000u, false},
+      {1, 2, zlibBound(1), true},
+      {1, 2, zlibBound(1) + 1, false},
+      {3, 2, 0xD0000000u, false},
+      {3, 2, 5001u, false},
+      {4, 2, 0xD0000000u, false},
+      {5, 2, bzip2Bound, true},
+      {5, 2, bzip2Bound + 1, false},
+      {6, 2, explodeBound, true},
+      {6, 2, explodeBound + 1, false},
+      {7, 2, zlibBound(7), true},
+      {7, 2, zlibBound(7) + 1, false},
+      {3, 1, 0xFFFFF000u, false},
+      {4, 1, uint32_t(good.size()), false},
+  };
   for (const CLAIM& c : claims) {
-    SCOPED_TRACE(testing::Message() << files[c.file].name << " " << c.claimed);
+    SCOPED_TRACE(testing::Message() << files[c.file].name << " field " << c.field << " " << c.value);
     std::vector<uint8_t> image = good;
-    uint8_t* table = image.data() + layout.blockTableOffset;
-    VekDecipher(table, layout.blockEntries * 4, VekBlockTableKey());
-    memcpy(table + 16 * layout.blockOfFile[c.file] + 8, &c.claimed, 4);
-    VekEncipher(table, layout.blockEntries * 4, VekBlockTableKey());
-    HSARCHIVE archive = Open(Save("huge.VEK", image));
+    {
+      BlockTable blocks(&image, layout);
+      (c.field == 1 ? blocks.Of(c.file)->storedSize : blocks.Of(c.file)->fileSize) = c.value;
+    }
+    std::string path = Save("huge.VEK", image);
+    HSARCHIVE archive = Open(path);
     ASSERT_NE(archive, nullptr);
+    testing::internal::CaptureStderr();
+    HSFILE file = nullptr;
+    EXPECT_EQ(SFileArcOpenFileEx(archive, files[c.file].name.c_str(), 0, &file), c.opens ? 1 : 0);
+    std::string message = testing::internal::GetCapturedStderr();
+    if (file) SFileArcCloseFile(file);
     std::vector<uint8_t> data;
-    EXPECT_FALSE(Load(archive, files[c.file].name, &data));
+    if (!c.opens) {
+      EXPECT_NE(message.find("\"" + files[c.file].name + "\""), std::string::npos) << message;
+      EXPECT_NE(message.find(path), std::string::npos) << message;
+      testing::internal::CaptureStderr();
+      EXPECT_FALSE(Load(archive, files[c.file].name, &data));
+      testing::internal::GetCapturedStderr();
+    }
     EXPECT_TRUE(Load(archive, "p", &data));  // the rest of the archive still reads
     TearDown();
+  }
+}
+
+// Valid files at the edges of what may be claimed open and read back byte for byte:
+// the most compressible data each compressor makes (zeros), in units and in the
+// largest sectors, empty files of every form, and files stored plain.
+TEST_F(ArchiveRead, ClaimsAtTheEdgeStillRead) {
+  const std::vector<uint8_t> zeros(8u << 20, 0);
+  const std::vector<uint8_t> few(zeros.begin(), zeros.begin() + 300000);
+  struct EDGE {
+    const char* name;
+    const std::vector<uint8_t>* data;
+    uint32_t flags;
+    uint32_t mask;
+  } edges[] = {
+      {"zlib unit", &zeros, VEK_FLAG_COMPRESS | VEK_FLAG_SINGLE_UNIT, SCOMP_ZLIB},
+      {"bzip2 unit", &zeros, VEK_FLAG_COMPRESS | VEK_FLAG_SINGLE_UNIT, SCOMP_BZIP2},
+      {"huffman unit", &few, VEK_FLAG_COMPRESS | VEK_FLAG_SINGLE_UNIT, SCOMP_HUFFMAN},
+      {"huffman zlib bzip2 unit", &zeros, VEK_FLAG_COMPRESS | VEK_FLAG_SINGLE_UNIT,
+       SCOMP_HUFFMAN | SCOMP_ZLIB | SCOMP_BZIP2},
+      {"ciphered zlib unit", &few, VEK_FLAG_ENCRYPTED | VEK_FLAG_COMPRESS | VEK_FLAG_SINGLE_UNIT, SCOMP_ZLIB},
+      {"zlib sectors", &zeros, VEK_FLAG_COMPRESS, SCOMP_ZLIB},
+      {"huffman sectors", &few, VEK_FLAG_COMPRESS, SCOMP_HUFFMAN},
+      {"plain sectors", &few, 0, 0},
+      {"plain unit", &few, VEK_FLAG_SINGLE_UNIT, 0},
+  };
+  const std::vector<uint8_t> empty;
+  std::vector<VekWriterFile> files;
+  for (const EDGE& e : edges) {
+    files.push_back(File(e.name, *e.data, e.flags));
+    files.back().compMask = e.mask;
+  }
+  for (uint32_t flags : {0u, VEK_FLAG_SINGLE_UNIT, VEK_FLAG_COMPRESS, VEK_FLAG_COMPRESS | VEK_FLAG_SINGLE_UNIT})
+    files.push_back(File("empty " + std::to_string(flags), empty, flags));
+  VekWriterOptions options;
+  options.sectorShift = 11;  // 1 MiB sectors: the largest
+  HSARCHIVE archive = Open(Write("edges.VEK", files, options));
+  ASSERT_NE(archive, nullptr);
+  for (const VekWriterFile& f : files) {
+    SCOPED_TRACE(f.name);
+    std::vector<uint8_t> data;
+    ASSERT_TRUE(Load(archive, f.name, &data));
+    EXPECT_TRUE(data == f.data);
   }
 }
 

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <strings.h>
+#include <unistd.h>
 
 #include <cstring>
 #include <string>
@@ -429,6 +430,70 @@ TEST(SFileDamageTest, CrcMismatchAndDamagedSectorFailTheRead) {
   }
   uint32_t off = 0;
   SOptionSetValue(9, &off, sizeof(off));
+}
+
+// Resident memory of the process, in bytes.
+uint64_t ResidentBytes() {
+  FILE* f = fopen("/proc/self/statm", "r");
+  if (!f) return 0;
+  unsigned long long size = 0, resident = 0;
+  int fields = fscanf(f, "%llu %llu", &size, &resident);
+  fclose(f);
+  return fields == 2 ? resident * uint64_t(sysconf(_SC_PAGESIZE)) : 0;
+}
+
+// A block table that claims 3.5 GB for small interface files: the archive opens, the
+// files fail to open, to load whole and to load through the read thread, each time
+// with a message naming the file and the archive, and nothing is allocated for them.
+TEST(SFileDamageTest, ClaimedSizeBeyondTheStoredDataFailsEveryRead) {
+  std::string inst = Root() + "inst/";
+  ASSERT_TRUE(SFileSetBaseDir(inst.c_str()));
+  Bytes text = Pattern(60000, 13, true);
+  std::vector<VekWriterFile> files = {VekFile("Claim\\Sectored.xml", text, VEK_FLAG_COMPRESS, SCOMP_ZLIB),
+                                      VekFile("Claim\\Unit.xml", text, VEK_FLAG_COMPRESS | VEK_FLAG_SINGLE_UNIT),
+                                      VekFile("Claim\\Plain.xml", text), VekFile("Claim\\Good.xml", text)};
+  VekWriterLayout layout;
+  std::string path = WriteVek(Root() + "claims.vek", files, VekWriterOptions(), &layout);
+  FILE* f = fopen(path.c_str(), "rb");
+  ASSERT_NE(f, nullptr);
+  Bytes image(1u << 20);
+  image.resize(fread(image.data(), 1, image.size(), f));
+  fclose(f);
+  uint8_t* table = image.data() + layout.blockTableOffset;
+  VekDecipher(table, layout.blockEntries * 4, VekBlockTableKey());
+  const uint32_t claim = 0xE0000000u;
+  for (uint32_t i = 0; i < 3; ++i) memcpy(table + 16 * layout.blockOfFile[i] + 8, &claim, 4);
+  VekEncipher(table, layout.blockEntries * 4, VekBlockTableKey());
+  WriteFile(path, image);
+
+  SArchive* archive = nullptr;
+  ASSERT_TRUE(SArchiveOpen(path.c_str(), 600, 0, &archive));
+  const uint64_t before = ResidentBytes();
+  for (uint32_t i = 0; i < 3; ++i) {
+    const char* name = files[i].name.c_str();
+    SCOPED_TRACE(name);
+    testing::internal::CaptureStderr();
+    SFileObject* file = nullptr;
+    EXPECT_EQ(SFileOpenFile(name, &file), 0);
+    void* loaded = reinterpret_cast<void*>(1);
+    EXPECT_FALSE(SFileLoadFile(name, &loaded, nullptr, 0, nullptr));
+    EXPECT_EQ(loaded, reinterpret_cast<void*>(1));
+    SFILEOVERLAPPED overlapped = {};
+    SFileCreateOverlapped(&overlapped);
+    EXPECT_FALSE(SFileLoadFile(name, &loaded, nullptr, 0, &overlapped));
+    SFileDestroyOverlapped(&overlapped);
+    EXPECT_FALSE(SFileLoadFileEx(archive, name, &loaded, nullptr, 0, 0, nullptr));
+    std::string message = testing::internal::GetCapturedStderr();
+    EXPECT_NE(message.find(std::string("\"") + name + "\""), std::string::npos) << message;
+    EXPECT_NE(message.find(path), std::string::npos) << message;
+  }
+  EXPECT_LT(ResidentBytes(), before + (4u << 20));
+  void* good = nullptr;
+  uint32_t size = 0;
+  ASSERT_TRUE(SFileLoadFile("Claim\\Good.xml", &good, &size, 0, nullptr));
+  EXPECT_EQ(Bytes(static_cast<uint8_t*>(good), static_cast<uint8_t*>(good) + size), text);
+  SFileUnloadFile(good);
+  SArchiveClose(archive);
 }
 
 TEST(SFileArchiveTest, ListingFollowsTheListfile) {
