@@ -1,5 +1,5 @@
 // The benchmarks' main: runs them through the console reporter, keeps every result's
-// CPU time and prints the declared ratios at the end.
+// times and prints the declared ratios at the end.
 #include "BenchCompare.h"
 
 #include <benchmark/benchmark.h>
@@ -17,6 +17,15 @@ std::vector<std::pair<std::string, std::string>>& Pairs() {
   return s_pairs;
 }
 
+// One result's seconds per iteration on both clocks, and whether its benchmark asked
+// for the wall clock (UseRealTime or manual timing: its work runs on other threads, or
+// it waits, and the calling thread's CPU time misses it).
+struct TIMES {
+  double cpu;
+  double real;
+  bool wallClock;
+};
+
 // The console output unchanged; each result kept by function name and arguments, the
 // median replacing the single runs when the benchmark is repeated.
 class CompareReporter : public benchmark::ConsoleReporter {
@@ -26,8 +35,10 @@ public:
       if (run.error_occurred) continue;
       bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
       if (run.run_type == Run::RT_Aggregate && !median) continue;
-      double seconds = run.GetAdjustedCPUTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
-      (median ? m_medians : m_singles)[run.run_name.function_name][run.run_name.args] = seconds;
+      double unit = benchmark::GetTimeUnitMultiplier(run.time_unit);
+      TIMES times = {run.GetAdjustedCPUTime() / unit, run.GetAdjustedRealTime() / unit,
+                     !run.run_name.time_type.empty()};
+      (median ? m_medians : m_singles)[run.run_name.function_name][run.run_name.args] = times;
     }
     ConsoleReporter::ReportRuns(runs);
   }
@@ -37,18 +48,23 @@ public:
       const Times* ours = Find(pair.first);
       const Times* reference = Find(pair.second);
       if (!ours || !reference) continue;
-      for (const auto& [args, seconds] : *ours) {
+      for (const auto& [args, times] : *ours) {
         auto match = reference->find(args);
-        if (match == reference->end() || match->second <= 0) continue;
-        printf("ratio %s%s%s / %s: %.2fx\n", pair.first.c_str(), args.empty() ? "" : "/", args.c_str(),
-               pair.second.c_str(), seconds / match->second);
+        if (match == reference->end()) continue;
+        // Like with like: a pair where either side measures the wall clock compares wall clocks.
+        bool wallClock = times.wallClock || match->second.wallClock;
+        double mine = wallClock ? times.real : times.cpu;
+        double theirs = wallClock ? match->second.real : match->second.cpu;
+        if (theirs <= 0) continue;
+        printf("ratio %s%s%s / %s: %.2fx (%s time)\n", pair.first.c_str(), args.empty() ? "" : "/", args.c_str(),
+               pair.second.c_str(), mine / theirs, wallClock ? "real" : "CPU");
       }
     }
   }
 
 private:
   // Seconds per iteration by argument list.
-  using Times = std::map<std::string, double>;
+  using Times = std::map<std::string, TIMES>;
 
   const Times* Find(const std::string& function) const {
     for (const auto* source : {&m_medians, &m_singles}) {
