@@ -81,6 +81,14 @@ void MDLAddObjectById(CMdlParser& p, MDLDATA* m, MDLGENOBJECT& obj, bool hadId, 
     return;
   }
   if (obj.objectId >= m->objects.Count()) m->objects.SetCount(obj.objectId + 1);
+  // A second node under one id would leave the first one out of the table while the
+  // kind arrays (and an image written from them) still hold both.
+  if (m->objects[obj.objectId]) {
+    char text[32];
+    SStrPrintf(text, sizeof(text), "%s %u", MDLTokenText(MDLTOK_KW_ObjectId), obj.objectId);
+    p.ReportDuplicate(text);
+    return;
+  }
   m->objects[obj.objectId] = uintptr_t(index | kind);
 }
 

@@ -61,7 +61,8 @@ void AnimFireEvents(HANIM h, const TSFixedArray<C3Vector>* pivots) {
     C3Vector pos = st.position;
     MatrixStackTransformPoint(pos);
     int32_t t = st.times.elapsed;
-    if (t < 0) t += int32_t(shared->seq[st.state.seqIndex].end - shared->seq[st.state.seqIndex].start);
+    const CAnimSequence& q = shared->seq[st.state.seqIndex];
+    if (t < 0) t = int32_t(uint32_t(t) + (q.end - q.start));  // the 32-bit clock, as the cursor
     ActivityPush(ACTIVITY_ANIMATION_EVENT_HANDLERS);
     unique->eventCallback(ev.name, pos, unique->eventParam, t);
     ActivityPop(ACTIVITY_ANIMATION_EVENT_HANDLERS);

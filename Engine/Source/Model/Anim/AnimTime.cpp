@@ -194,7 +194,8 @@ void StartSequence(CAnim* unique, uint32_t qi, uint32_t f, CAnimObj* root = null
     SetStatuses(unique, unique->layerStatus, q, restart, onlyFrom, p);
   }
   if (restart) {
-    s.time = int32_t(shared->seq[q].start) + (hadSequence && p < shared->seq.Count() ? PhaseMatch(unique, p, q) : 0);
+    int32_t phase = hadSequence && p < shared->seq.Count() ? PhaseMatch(unique, p, q) : 0;
+    s.time = int32_t(shared->seq[q].start + uint32_t(phase));
     s.repeatCount = ReplayCount(shared->seq[q]);
   }
   for (uint32_t i = 0; i < unique->seqStatus.Count(); ++i)
@@ -446,7 +447,7 @@ int32_t AnimGetAnimationTime(HANIM h, uint32_t animId) {
   CAnim* unique = Unique(h);
   uint32_t q = InUse(unique, animId);
   if (q == 255) return 0;
-  return unique->seqStatus[q].time - int32_t(unique->Shared()->seq[q].start);
+  return int32_t(uint32_t(unique->seqStatus[q].time) - unique->Shared()->seq[q].start);
 }
 
 int32_t AnimSetAnimationTime(HANIM h, uint32_t animId, int32_t time) {

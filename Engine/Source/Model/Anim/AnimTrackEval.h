@@ -35,6 +35,11 @@ uint32_t FindKey(const CKeyFrameTrack<V>& track, const KEYRANGE& range, uint32_t
   }
 }
 
+// The time minus a key's time on the 32-bit clock the sequence timers keep: taken
+// modulo 2^32 (as the builders rebase global keys), so no pair of times overflows and
+// every difference that fits 32 bits is exact.
+inline int32_t Elapsed(int32_t time, int32_t keyTime) { return int32_t(uint32_t(time) - uint32_t(keyTime)); }
+
 template <class V>
 void SequenceChanges(const CKeyFrameTrack<V>& track, const KEYRANGE& range, bool reset, int32_t time, int32_t seqEnd,
                      KEYSTAT& ks) {
@@ -45,15 +50,15 @@ void SequenceChanges(const CKeyFrameTrack<V>& track, const KEYRANGE& range, bool
   }
   ks.curKey = FindKey(track, range, ks.curKey, time);
   if (range.numKeys == 1) {
-    ks.elapsed = time - track.Time(ks.curKey);
+    ks.elapsed = Elapsed(time, track.Time(ks.curKey));
     ks.nextKey = ks.curKey;
     return;
   }
   if (ks.curKey == first && time < track.Time(first)) {
     ks.curKey = FindKey(track, range, first, seqEnd);
-    ks.elapsed = time - track.Time(first);
+    ks.elapsed = Elapsed(time, track.Time(first));
   } else {
-    ks.elapsed = time - track.Time(ks.curKey);
+    ks.elapsed = Elapsed(time, track.Time(ks.curKey));
   }
   ks.nextKey = ks.curKey == first + range.numKeys - 1 ? first : ks.curKey + 1;
 }

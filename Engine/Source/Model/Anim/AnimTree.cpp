@@ -31,12 +31,23 @@ public:
     return false;
   }
 
+  // What the image path refuses in a track with keys, whether or not it is copied.
+  bool ValidGlobalSeq(int32_t id) {
+    return id < int32_t(m_shared->globalSeqs.Count()) || Fail("track names no global sequence");
+  }
+  template <class T>
+  bool Valid(const MDLTRACK<T>& from) {
+    if (!from.keys.Count()) return true;
+    if (from.interpolation >= 4) return Fail("mdlTrackType < NUM_TRACK_TYPES");
+    return ValidGlobalSeq(from.globalSeqId);
+  }
+  bool Valid(const MDLINTTRACK& from) { return !from.keys.Count() || ValidGlobalSeq(from.globalSeqId); }
+
   template <class T, class V>
   bool Copy(const MDLTRACK<T>& from, CKeyFrameTrack<V>& to) {
+    if (!Valid(from)) return false;
     uint32_t n = from.keys.Count();
     if (!n) return true;
-    if (from.interpolation >= 4) return Fail("mdlTrackType < NUM_TRACK_TYPES");
-    if (from.globalSeqId >= int32_t(m_shared->globalSeqs.Count())) return Fail("track names no global sequence");
     int32_t kind = from.interpolation && m_cap == 1 ? 1 : int32_t(from.interpolation);
     if (std::is_same_v<V, CAnimPackedQuat> && kind == ANIMINTERP_BEZIER) kind = ANIMINTERP_HERMITE;
     bool spline = kind >= ANIMINTERP_HERMITE;
@@ -54,11 +65,18 @@ public:
     return true;
   }
 
+  // The tracks of objects (and layers' texture ids) play only on a model with
+  // sequences: without, they are checked but not copied.
+  template <class F, class To>
+  bool Animated(const F& from, To& to) {
+    return m_animated ? Copy(from, to) : Valid(from);
+  }
+
   // Integer tracks never interpolate, whatever their kind word says.
   bool Copy(const MDLINTTRACK& from, CIntTrack& to) {
+    if (!Valid(from)) return false;
     uint32_t n = from.keys.Count();
     if (!n) return true;
-    if (from.globalSeqId >= int32_t(m_shared->globalSeqs.Count())) return Fail("track names no global sequence");
     to.m_interpType = ANIMINTERP_NONE;
     to.m_globalSeqId = from.globalSeqId < 0 ? -1 : from.globalSeqId;
     to.Init(n, sizeof(CLinearKeyFrame<int32_t>));
@@ -93,9 +111,8 @@ public:
     obj->objectId = to;
     m_shared->obj[to] = obj;
     obj->flags = AnimConvertObjectFlags(node.flags);
-    if (!m_animated) return true;
-    return Copy(node.transKeys, obj->translation) && Copy(node.rotKeys, obj->rotation) &&
-           Copy(node.scaleKeys, obj->scaling);
+    return Animated(node.transKeys, obj->translation) && Animated(node.rotKeys, obj->rotation) &&
+           Animated(node.scaleKeys, obj->scaling);
   }
 
   // The geoset animation of the nearest ancestor bone; the walk is bounded by the
@@ -197,6 +214,7 @@ bool CTreeBuild::Run(CAnim* unique) {
   for (uint32_t i = 0; i < t.cameras.Count(); ++i) {
     const MDLCAMERASECTION& c = t.cameras[i];
     CAnimCamera* cam = d->cameras.Next();
+    if (!cam) return Fail("more cameras than camera records");
     memcpy(cam->name, c.name, 79);  // named, so the camera lookup finds it
     cam->position = c.position, cam->target = c.targetPosition;
     if (!Copy(c.translationKeys, cam->translation) || !Copy(c.rollKeys, cam->roll) ||
@@ -230,7 +248,7 @@ bool CTreeBuild::Run(CAnim* unique) {
       if (!layer.alphaKeys.keys.Count() && !layer.textureIdKeys.keys.Count()) continue;
       CAnimLayer* a = d->layerAnims.Next();
       a->layerIndex = index;
-      if (!Copy(layer.alphaKeys, a->alpha) || (m_animated && !Copy(layer.textureIdKeys, a->textureId))) return false;
+      if (!Copy(layer.alphaKeys, a->alpha) || !Animated(layer.textureIdKeys, a->textureId)) return false;
     }
 
   if (!ConvertIds()) return false;
@@ -248,47 +266,47 @@ bool CTreeBuild::Run(CAnim* unique) {
       const MDLLIGHTSECTION& l = t.lights[i];
       CAnimLight* o = NextOf(d->lights, OBJ_TYPE_LIGHT);
       if (!Node(l.obj, o)) return false;
-      if (m_animated &&
-          (!Copy(l.attenuationStartKeys, o->attenStart) || !Copy(l.attenuationEndKeys, o->attenEnd) ||
-           !Copy(l.colorKeys, o->color) || !Copy(l.intensityKeys, o->intensity) || !Copy(l.ambColorKeys, o->ambColor) ||
-           !Copy(l.ambIntensityKeys, o->ambIntensity) || !Copy(l.visibilityKeys, o->visibility)))
+      if (!Animated(l.attenuationStartKeys, o->attenStart) || !Animated(l.attenuationEndKeys, o->attenEnd) ||
+          !Animated(l.colorKeys, o->color) || !Animated(l.intensityKeys, o->intensity) ||
+          !Animated(l.ambColorKeys, o->ambColor) || !Animated(l.ambIntensityKeys, o->ambIntensity) ||
+          !Animated(l.visibilityKeys, o->visibility))
         return false;
     }
   for (uint32_t i = 0; i < t.helpers.Count(); ++i)
     if (!Node(t.helpers[i], NextOf(d->helpers, OBJ_TYPE_HELPER))) return false;
   for (uint32_t i = 0; i < t.attachments.Count(); ++i) {
     CAnimAttachment* o = NextOf(d->modelObjs, OBJ_TYPE_MODEL);
-    if (!Node(t.attachments[i].obj, o) || (m_animated && !Copy(t.attachments[i].visKeys, o->visibility))) return false;
+    if (!Node(t.attachments[i].obj, o) || !Animated(t.attachments[i].visKeys, o->visibility)) return false;
   }
   for (uint32_t i = 0; i < t.particleEmitters2.Count(); ++i) {
     const MDLPARTICLEEMITTER2& e = t.particleEmitters2[i];
     CAnimEmitter2* o = NextOf(d->emitters2, OBJ_TYPE_EMITTER2);
     if (!Node(e.obj, o)) return false;
     o->squirt = e.squirt;
-    if (m_animated &&
-        (!Copy(e.speedTrack, o->tracks[EMIT_SPEED]) || !Copy(e.emissionRateTrack, o->tracks[EMIT_RATE]) ||
-         !Copy(e.gravityTrack, o->tracks[EMIT_GRAVITY]) || !Copy(e.variationTrack, o->tracks[EMIT_VARIATION]) ||
-         !Copy(e.latitudeTrack, o->tracks[EMIT_LATITUDE]) || !Copy(e.longitudeTrack, o->tracks[EMIT_LONGITUDE]) ||
-         !Copy(e.lengthTrack, o->tracks[EMIT_LENGTH]) || !Copy(e.widthTrack, o->tracks[EMIT_WIDTH]) ||
-         !Copy(e.zSourceTrack, o->tracks[EMIT_ZSOURCE]) || !Copy(e.lifeSpanTrack, o->tracks[EMIT_LIFESPAN]) ||
-         !Copy(e.visibilityTrack, o->visibility)))
+    if (!Animated(e.speedTrack, o->tracks[EMIT_SPEED]) || !Animated(e.emissionRateTrack, o->tracks[EMIT_RATE]) ||
+        !Animated(e.gravityTrack, o->tracks[EMIT_GRAVITY]) || !Animated(e.variationTrack, o->tracks[EMIT_VARIATION]) ||
+        !Animated(e.latitudeTrack, o->tracks[EMIT_LATITUDE]) ||
+        !Animated(e.longitudeTrack, o->tracks[EMIT_LONGITUDE]) || !Animated(e.lengthTrack, o->tracks[EMIT_LENGTH]) ||
+        !Animated(e.widthTrack, o->tracks[EMIT_WIDTH]) || !Animated(e.zSourceTrack, o->tracks[EMIT_ZSOURCE]) ||
+        !Animated(e.lifeSpanTrack, o->tracks[EMIT_LIFESPAN]) || !Animated(e.visibilityTrack, o->visibility))
       return false;
   }
   for (uint32_t i = 0; i < t.ribbonEmitters.Count(); ++i) {
     const MDLRIBBONEMITTER& r = t.ribbonEmitters[i];
     CAnimRibbon* o = NextOf(d->ribbons, OBJ_TYPE_RIBBON);
     if (!Node(r.obj, o)) return false;
-    if (m_animated && (!Copy(r.heightAboveTrack, o->above) || !Copy(r.heightBelowTrack, o->below) ||
-                       !Copy(r.alphaTrack, o->alpha) || !Copy(r.colorTrack, o->color) ||
-                       !Copy(r.textureSlotTrack, o->textureSlot) || !Copy(r.visibilityTrack, o->visibility)))
+    if (!Animated(r.heightAboveTrack, o->above) || !Animated(r.heightBelowTrack, o->below) ||
+        !Animated(r.alphaTrack, o->alpha) || !Animated(r.colorTrack, o->color) ||
+        !Animated(r.textureSlotTrack, o->textureSlot) || !Animated(r.visibilityTrack, o->visibility))
       return false;
   }
   for (uint32_t i = 0; i < t.events.Count(); ++i) {
     const MDLEVENTSECTION& e = t.events[i];
     CAnimEvent* o = NextOf(d->events, OBJ_TYPE_EVENT);
     if (!Node(e.obj, o)) return false;
+    // Event times are a track like the others: checked when they have keys.
+    if (e.eventKeys.Count() && !ValidGlobalSeq(e.globalSeqId)) return false;
     uint32_t n = m_animated ? e.eventKeys.Count() : 0;
-    if (e.globalSeqId >= int32_t(d->globalSeqs.Count())) return Fail("track names no global sequence");
     o->times.m_interpType = ANIMINTERP_NONE;
     o->times.m_globalSeqId = e.globalSeqId < 0 ? -1 : e.globalSeqId;
     o->times.Init(n, 4);

@@ -83,6 +83,15 @@ TEST(AnimTime, MinusDurationGivesDuration) {
   HandleRelease(anim);
 }
 
+TEST(AnimTime, RelativeTimeOfASequenceAcrossTwoToThe31) {
+  // The sequence's model times pass the largest signed 32-bit value.
+  HANIM anim = Playing({{2147483600u, 2147483700u, 0, 1.0f, 0, 0, 150}});
+  EXPECT_EQ(AnimGetAnimationTime(anim, 0), 0);
+  AnimSetTime(anim, 80);
+  EXPECT_EQ(AnimGetAnimationTime(anim, 0), 80);
+  HandleRelease(anim);
+}
+
 TEST(AnimTime, InstancesOfOneFrameAdvanceAlike) {
   static uint64_t now = 5000000;
   SClockSetSource([]() { return now; });

@@ -76,6 +76,49 @@ TEST(AnimTrack, InterpolationCases) {
   }
 }
 
+// The cursor at key times up to the 32-bit edges: the elapsed time is the difference on
+// the 32-bit clock the sequence timers keep, exact whenever it fits.
+TEST(AnimTrack, CursorAtExtremeKeyTimes) {
+  const int32_t kMin = INT32_MIN, kMax = INT32_MAX;
+  struct {
+    ANIMSEQRANGE seq;  // {0, 0} with a global duration: a global-sequence track
+    uint32_t globalDuration;
+    std::vector<int32_t> times;
+    uint32_t time;
+    KEYSTAT expected;
+  } cases[] = {
+      {{0, 1000}, 0, {100, 900}, 500, {0, 1, 400}},
+      {{0, 1000}, 0, {100, 900}, 0, {1, 0, -100}},  // before the first key: negative
+      {{0, 1000}, 0, {100, 900}, 950, {1, 0, 50}},
+      {{0, 1000}, 0, {0, 100, kMin + 63, 500}, 333, {2, 3, int32_t(333u - uint32_t(kMin + 63))}},  // unsorted
+      {{0, 0}, 1000, {kMax}, 0, {0, 0, -kMax}},
+      {{0, 0}, 1000, {kMin}, 999, {0, 0, int32_t(999u - uint32_t(kMin))}},
+      {{0, 0}, 1000, {kMin, kMax}, 333, {0, 1, int32_t(333u - uint32_t(kMin))}},
+      {{0, 0}, 1000, {0, kMax}, 999, {0, 1, 999}},
+      // A sequence across 2^31: its times run on past the largest key time.
+      {{2147483640u, 2147483660u}, 0, {2147483645}, 2147483650u, {0, 0, 5}},
+  };
+  for (auto& c : cases) {
+    bool global = c.globalDuration != 0;
+    Fixture f(global ? std::vector<ANIMSEQRANGE>{{0, 1000}} : std::vector<ANIMSEQRANGE>{c.seq});
+    CFloatTrack track;
+    if (global) {
+      f.shared->globalSeqs.SetCount(1);
+      f.shared->globalSeqs[0] = c.globalDuration;
+      f.unique.globalSeqTimes.SetCount(1);
+      f.unique.globalSeqTimes[0] = c.time;
+      track.m_globalSeqId = 0;
+    }
+    Fill(track, 1, c.times, std::vector<float>(c.times.size(), 1.0f), f);
+    f.unique.seqStatus[0].time = int32_t(c.time);
+    KEYSTAT ks;
+    EXPECT_EQ(UpdateKeyStat(track, SEQSTATE{0, SEQSTATE_CHANGED}, ks, f.info), c.times.size());
+    EXPECT_EQ(ks.curKey, c.expected.curKey) << c.times[0] << " at " << c.time;
+    EXPECT_EQ(ks.nextKey, c.expected.nextKey) << c.times[0] << " at " << c.time;
+    EXPECT_EQ(ks.elapsed, c.expected.elapsed) << c.times[0] << " at " << c.time;
+  }
+}
+
 TEST(AnimTrack, KeylessAndSingleKeyTracks) {
   Fixture f({{0, 1000}});
   CFloatTrack none, one;

@@ -6,6 +6,7 @@
 #include "Model/Anim/AnimMatrixStack.h"
 #include "Model/Anim/Test/AnimTestModel.h"
 #include "Model/MdlFile.h"
+#include "Model/Test/MdlTestUtil.h"
 #include "SFile.h"
 #include "SLog.h"
 #include "TestFiles.h"
@@ -48,6 +49,67 @@ TEST(AnimTree, TreeAndImageAgree) {
   for (int i = 0; i < 16; ++i) EXPECT_NEAR((&a[1].a0)[i], (&b[1].a0)[i], 1e-6) << i;
   HandleRelease(fromTree);
   HandleRelease(fromImage);
+}
+
+// Model texts through the text reader, then through both builders: from the tree and
+// from the image written from it. The two builders give one answer for every model.
+TEST(AnimTree, BothBuildersAgreeOnModelTexts) {
+  const std::string seqs = "Sequences 1 {\n\tAnim \"Stand\" {\n\t\tInterval { 0, 900 },\n\t}\n}\n";
+  const std::string glbs = "GlobalSequences 1 {\n\tDuration 1000,\n}\n";
+  auto helper = [](const char* id, const char* globalSeq = nullptr) {
+    std::string h = "Helper \"H\" {\n";
+    if (id) h += std::string("\tObjectId ") + id + ",\n";
+    if (globalSeq)
+      h +=
+          std::string("\tTranslation 1 {\n\t\tLinear,\n\t\tGlobalSeqId ") + globalSeq + ",\n\t\t0: { 1, 2, 3 },\n\t}\n";
+    return h + "}\n";
+  };
+  const std::string bone0 = "Bone \"B\" {\n\tObjectId 0,\n\tGeosetId Multiple,\n\tGeosetAnimId None,\n}\n";
+  const std::string event = "EventObject \"E\" {\n\tEventTrack 1 {\n\t\tGlobalSeqId 0,\n\t\t10,\n\t}\n}\n";
+  const std::string noKeys = "EventObject \"E\" {\n\tEventTrack 0 {\n\t\tGlobalSeqId 3,\n\t}\n}\n";
+  struct {
+    std::string text;
+    bool read;  // the text reader's answer; the builders run only on what it reads
+    bool built;
+    const char* message;
+  } cases[] = {
+      {helper("0") + helper("1"), true, true, ""},
+      {helper("1") + helper("0"), true, true, ""},          // ids in any order
+      {helper(nullptr) + helper(nullptr), true, true, ""},  // implicit ids
+      {helper("0") + helper("0"), false, false, "Found duplicate \"ObjectId 0\""},
+      {helper(nullptr) + helper("0"), false, false, "Found duplicate \"ObjectId 0\""},
+      {bone0 + helper("0"), false, false, "Found duplicate \"ObjectId 0\""},  // across kinds
+      {helper("1") + helper(nullptr), false, false, "Found gaps"},            // the implicit id is 2
+      // A track naming a global sequence the model lacks, with and without sequences.
+      {helper("0", "0"), true, false, "track names no global sequence"},
+      {seqs + helper("0", "0"), true, false, "track names no global sequence"},
+      {seqs + glbs + helper("0", "1"), true, false, "track names no global sequence"},
+      {event, true, false, "track names no global sequence"},
+      {seqs + event, true, false, "track names no global sequence"},
+      // The last global sequence, with and without sequences; event times without keys.
+      {glbs + helper("0", "0"), true, true, ""},
+      {seqs + glbs + helper("0", "0"), true, true, ""},
+      {glbs + event, true, true, ""},
+      {noKeys, true, true, ""},
+  };
+  for (auto& c : cases) {
+    MDLDATA tree;
+    CStatus read;
+    ASSERT_EQ(MDLFileReadText(c.text.c_str(), &tree, &read), c.read) << c.text << Messages(read);
+    std::string messages = Messages(read);
+    if (c.read) {
+      CStatus fromTree, fromImage;
+      HANIM a = AnimCreateFromModel(&tree, 0, &fromTree);
+      std::vector<uint8_t> image = WriteImage(tree);
+      HANIM b = AnimCreateFromModelData(image.data() + 4, uint32_t(image.size() - 4), 0, &fromImage);
+      EXPECT_EQ(a != nullptr, c.built) << c.text << "tree: " << Messages(fromTree);
+      EXPECT_EQ(b != nullptr, c.built) << c.text << "image: " << Messages(fromImage);
+      messages = Messages(fromTree) + Messages(fromImage);
+      if (a) HandleRelease(a);
+      if (b) HandleRelease(b);
+    }
+    EXPECT_NE(messages.find(c.message), std::string::npos) << c.text << messages;
+  }
 }
 
 TEST(AnimTree, CamerasKeepTheirNamesAndCyclesEnd) {
