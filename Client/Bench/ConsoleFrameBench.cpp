@@ -47,12 +47,15 @@ bool StartFiles() {
   FILE* f = fopen(program.c_str(), "w");
   if (f) fclose(f);
   setenv("HOME", home.c_str(), 1);
-  // The installation holds the console's font: DejaVu Sans.
+  // The installation holds the console's font and the screen's stock font, as the
+  // program's does: DejaVu Sans for both.
   std::string fonts = std::string(s_root) + "/game/Fonts";
   std::filesystem::create_directories(fonts);
   std::error_code ec;
+  std::error_code stockError;
   std::filesystem::copy_file(FONT, fonts + "/ARIALN.ttf", ec);
-  if (ec || !SFileSetBaseDir((std::string(s_root) + "/game/").c_str())) return false;
+  std::filesystem::copy_file(FONT, fonts + "/FRIZQT__.TTF", stockError);
+  if (ec || stockError || !SFileSetBaseDir((std::string(s_root) + "/game/").c_str())) return false;
   static char* args[] = {&program[0], nullptr};
   OsFileInitialize(args, false, false);
   return true;
