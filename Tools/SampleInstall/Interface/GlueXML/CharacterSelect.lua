@@ -12,13 +12,24 @@ end
 
 -- Connected, the list is asked for on the next frame unless the program hands one
 -- over first (it does so when the world could not be entered, the reason in the
--- status dialog, which a new request would replace).
+-- status dialog, which a new request would replace). Not connected, the realm list
+-- is asked for; when a failure is on show (the realm could not be reached), only
+-- after the player has read it and pressed OK, since the request's own dialog
+-- would replace it.
 function CharacterSelect_OnShow()
   CharacterSelect_ShowRealm()
   CharacterSelect_ClearList()
   if IsConnectedToServer() then
     CharacterSelect.fetchList = 1
+  elseif StatusDialog_ShowsFailure() then
+    StatusDialog_AfterOkay(CharacterSelect_ChooseRealm)
   else
+    CharacterSelect_ChooseRealm()
+  end
+end
+
+function CharacterSelect_ChooseRealm()
+  if CharacterSelect:IsShown() and not IsConnectedToServer() then
     GetRealmList(1)
   end
 end
@@ -30,8 +41,14 @@ function CharacterSelect_OnUpdate()
   end
 end
 
+-- The realm's name titles the list only while connected to it: a realm that could
+-- not be reached has no characters to show.
 function CharacterSelect_ShowRealm()
-  CharSelectRealmName:SetText(GetServerName())
+  if IsConnectedToServer() then
+    CharSelectRealmName:SetText(GetServerName())
+  else
+    CharSelectRealmName:SetText("")
+  end
 end
 
 function CharacterSelect_ClearList()
