@@ -13,19 +13,30 @@ end
 -- Connected, the list is asked for on the next frame unless the program hands one
 -- over first (it does so when the world could not be entered, the reason in the
 -- status dialog, which a new request would replace). Not connected, the realm list
--- is asked for; when a failure is on show (the realm could not be reached), only
--- after the player has read it and pressed OK, since the request's own dialog
--- would replace it.
+-- is asked for; when a failure of the chosen realm is on show (the list has it, so
+-- it could not be reached), only after the player has read it and pressed OK, since
+-- the request's own dialog would replace it. Without a listed realm (a first login,
+-- a damaged list) the list is the answer to the failure and follows at once.
 function CharacterSelect_OnShow()
   CharacterSelect_ShowRealm()
   CharacterSelect_ClearList()
   if IsConnectedToServer() then
     CharacterSelect.fetchList = 1
-  elseif StatusDialog_ShowsFailure() then
+  elseif StatusDialog_ShowsFailure() and CharacterSelect_ChosenRealmListed() then
     StatusDialog_AfterOkay(CharacterSelect_ChooseRealm)
   else
     CharacterSelect_ChooseRealm()
   end
+end
+
+function CharacterSelect_ChosenRealmListed()
+  for i = 1, GetNumRealms() do
+    local _, _, _, _, current = GetRealmInfo(i)
+    if current then
+      return true
+    end
+  end
+  return false
 end
 
 function CharacterSelect_ChooseRealm()
