@@ -31,12 +31,9 @@ TSExplicitList<ConsoleString, offsetof(ConsoleString, link)> s_consoleStrings;
 int32_t s_logOpen = 0;
 
 const char* const kStateNames[] = {
-    "LOGIN_STATE_INITIALIZED",    "LOGIN_STATE_CONNECTING",
-    "LOGIN_STATE_HANDSHAKING",    "LOGIN_STATE_AUTHENTICATING",
-    "LOGIN_STATE_AUTHENTICATED",  "LOGIN_STATE_FAILED",
-    "LOGIN_STATE_PATCH_REQUIRED", nullptr,  // the checksum step has no name of its own
-    "LOGIN_STATE_CONNECTED",      "LOGIN_STATE_DISCONNECTED",
-    "REALM_LIST_CONNECTED",       "REALM_LIST_DISCONNECTED",
+    "LOGIN_STATE_INITIALIZED",   "LOGIN_STATE_CONNECTING",   "LOGIN_STATE_HANDSHAKING",    "LOGIN_STATE_AUTHENTICATING",
+    "LOGIN_STATE_AUTHENTICATED", "LOGIN_STATE_FAILED",       "LOGIN_STATE_PATCH_REQUIRED", "LOGIN_STATE_CHECKSUM",
+    "LOGIN_STATE_CONNECTED",     "LOGIN_STATE_DISCONNECTED", "REALM_LIST_CONNECTED",       "REALM_LIST_DISCONNECTED",
     "REALM_LIST_CANTCONNECT",
 };
 
@@ -62,7 +59,7 @@ const char* const kResultNames[] = {
 const uint32_t kResultCount = sizeof(kResultNames) / sizeof(kResultNames[0]);
 
 void Name(const char* const* names, uint32_t count, int32_t value, char* out, uint32_t chars) {
-  if (value >= 0 && uint32_t(value) < count && names[value])
+  if (value >= 0 && uint32_t(value) < count)
     snprintf(out, chars, "%s", names[value]);
   else
     snprintf(out, chars, "%d", value);

@@ -108,9 +108,16 @@ int32_t PaintText(void* param, const RECTF* rect, const RECTF* visible, float el
 
 bool KeyHeld() { return EventIsKeyDown(g_console.key); }
 
+// The console key types a character of its own right after its key-down (and after
+// each repeat); it belongs to the console, not to the text box with the focus.
+// Another key's key-down, or the console key's key-up, ends the wait, so a console
+// key that types nothing never swallows a later key's character.
+bool s_swallowChar = false;
+
 int32_t OnKeyDown(const void* data, void* param) {
   const EVENT_DATA_KEY* key = static_cast<const EVENT_DATA_KEY*>(data);
-  if (key->key == g_console.key) {
+  s_swallowChar = key->key == g_console.key;
+  if (s_swallowChar) {
     ConsoleTextSetOpen(!ConsoleTextIsOpen());
     return 0;
   }
@@ -122,7 +129,8 @@ int32_t OnKeyDown(const void* data, void* param) {
 
 int32_t OnKeyRepeat(const void* data, void* param) {
   const EVENT_DATA_KEY* key = static_cast<const EVENT_DATA_KEY*>(data);
-  if (key->key == g_console.key) {
+  s_swallowChar = key->key == g_console.key;
+  if (s_swallowChar) {
     ConsoleTextSetOpen(!ConsoleTextIsOpen());
     return 0;
   }
@@ -132,9 +140,20 @@ int32_t OnKeyRepeat(const void* data, void* param) {
   return 0;
 }
 
-int32_t OnKeyUp(const void* data, void* param) { return ConsoleTextIsOpen() ? 0 : 1; }
+// The console key's key-up follows its key-down to the console, open or closed.
+int32_t OnKeyUp(const void* data, void* param) {
+  if (static_cast<const EVENT_DATA_KEY*>(data)->key == g_console.key) {
+    s_swallowChar = false;
+    return 0;
+  }
+  return ConsoleTextIsOpen() ? 0 : 1;
+}
 
 int32_t OnChar(const void* data, void* param) {
+  if (s_swallowChar) {
+    s_swallowChar = false;
+    return 0;
+  }
   if (KeyHeld() || !ConsoleTextIsOpen()) return 1;
   ConsoleTextChar(static_cast<const EVENT_DATA_CHAR*>(data)->ch);
   return 0;
@@ -288,6 +307,7 @@ void ConsoleInitialize() {
   g_console.height = CONSOLE_DEFAULT_LINES * CONSOLE_DEFAULT_HEIGHT;
   g_console.fontFlags = 8;
   g_console.key = 256;
+  s_swallowChar = false;
   g_console.highlight[2] = g_console.highlight[3] = 1.0f;
   ConsoleDefaultColors();
   CGxRect window;

@@ -98,7 +98,7 @@ TEST_F(GlueMgrTest, EveryLoginStateIsOneLogLineAndItsDialog) {
       "KRESK: state: LOGIN_STATE_INITIALIZED result: LOGIN_OK ",
       "KRESK: state: LOGIN_STATE_CONNECTING result: LOGIN_OK ",
       "KRESK: state: LOGIN_STATE_AUTHENTICATED result: LOGIN_OK ",
-      "KRESK: state: 7 result: LOGIN_OK ",
+      "KRESK: state: LOGIN_STATE_CHECKSUM result: LOGIN_OK ",
       "KRESK: state: REALM_LIST_CANTCONNECT result: LOGIN_OK ",
       "KRESK: state: LOGIN_STATE_FAILED result: 16 x",
       "KRESK: state: 40 result: 17 ",

@@ -56,6 +56,7 @@ PICTURES = {
     "Glues\\CharacterCreate\\CharacterCreateBackground.tga": (256, 256, vertical((20, 40, 20), (70, 120, 70))),
     "Glues\\Common\\Glue-Panel-Button-Up.tga": (128, 32, framed((150, 30, 20), (220, 180, 60))),
     "Glues\\Common\\Glue-Panel-Button-Down.tga": (128, 32, framed((100, 20, 10), (220, 180, 60))),
+    "Glues\\Common\\Glue-Panel-Button-Disabled.tga": (128, 32, framed((60, 55, 55), (110, 105, 100))),
     "Glues\\Common\\Glue-Panel-Button-Highlight.tga": (128, 32, framed((190, 60, 40), (255, 230, 120))),
     "Glues\\Common\\Glue-Panel-Background.tga": (64, 64, framed((20, 20, 30), (160, 140, 90), 2)),
     "Glues\\Common\\Glue-EditBox-Background.tga": (64, 16, framed((0, 0, 0), (120, 120, 120), 1)),

@@ -19,7 +19,9 @@ The SRP-6 server side is computed with Python integers and hashlib: numbers trav
 and are hashed as little-endian byte strings, multiplier 3, the session key
 interleaved. After a login the client reconnects with the session key (the
 reconnect proof) and asks for the realm list: "Test Realm", pointing at the redirect
-step in front of the world server, and "Second", offline.
+step in front of the world server, and "Second", offline, pointing at a port of
+127.0.0.1 the server holds while it runs and never serves (a connection to it is
+refused), so that choosing it shows the client's failure to connect.
 
 MODE: world (the default: login, realm list and world server), ok (login and realm
 list only), and the faults the login tests need: zero_b (a B of 0), short_n (an N of
@@ -184,6 +186,7 @@ class LoginServer:
         self.v = pow(G, x, N)
         self.keys = {}
         self.realm_address = b"127.0.0.1:8085"
+        self.unserved_address = b"127.0.0.1:8086"
 
     def send(self, conn, data):
         if self.mode == "split":
@@ -284,7 +287,7 @@ class LoginServer:
         if command != bytes([0x10, 0, 0, 0, 0]):
             return
         body = struct.pack("<IB", 0, 2)
-        for realm in ((1, 0, b"Test Realm", self.realm_address, 7), (0, 1, b"Second", b"127.0.0.1:8086", 8)):
+        for realm in ((1, 0, b"Test Realm", self.realm_address, 7), (0, 1, b"Second", self.unserved_address, 8)):
             body += struct.pack("<IB", realm[0], realm[1]) + realm[2] + b"\0" + realm[3] + b"\0"
             body += struct.pack("<I", realm[4])
         if self.mode == "cut_realms":
@@ -317,6 +320,14 @@ def listen(port):
     listener.bind((LOOPBACK, port))
     listener.listen(4)
     return listener
+
+
+def unserved_port():
+    """A port of 127.0.0.1 bound and never listened on: connecting to it is refused,
+    and no other program takes it while the socket is open."""
+    held = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
+    held.bind((LOOPBACK, 0))
+    return held
 
 
 def accept_loop(listener, handle):
@@ -393,6 +404,7 @@ def main(argv):
     server = LoginServer(args.mode, args.account, password, log, patch)
     try:
         listener = listen(args.port)
+        unserved = unserved_port()
         ports = [listener.getsockname()[1]]
         if args.mode in WORLD_MODES:
             redirect, world_listener = listen(args.redirect_port), listen(args.world_port)
@@ -400,6 +412,7 @@ def main(argv):
     except OSError as e:
         print("test_server: cannot listen on %s: %s" % (LOOPBACK, e.strerror), file=sys.stderr)
         return 1
+    server.unserved_address = b"127.0.0.1:%d" % unserved.getsockname()[1]
     if args.mode in WORLD_MODES:
         server.realm_address = b"127.0.0.1:%d" % ports[1]
         world = World(server.keys, log, args.mode, args.account_data)

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Drives the client's glue screens on the sample installation, as a player would.
 
-  glue_screens_test.py KelClient SAMPLE TEST_SERVER [--keep DIR]
+  glue_screens_test.py KelClient SAMPLE TEST_SERVER [--keep DIR] [--case NAME]...
 
 Runs under an X server (cmake/run-with-xvfb.sh). Each case starts the local test
 server on 127.0.0.1 and the client in a window on the sample (SAMPLE is the folder
@@ -16,11 +16,16 @@ client still running at the end is killed and the case fails.
 Cases: the whole path (terms, login, realm list, character list, Enter World, the
 console's "quit"); a wrong password; the login server closing the link in the
 middle of the login; the server killed before the login; a cut realm list; a
-character list one byte short; a deletion, asked first. Each failure shows the OKAY dialog with a text of
-its own, and the client goes on until "quit".
+character list one byte short; a deletion, asked first; the console key pressed
+while the account and the password boxes have the focus (both keep exactly what was
+typed); a realm the server lists but does not serve (its failure stays until OK,
+then the realm list), with the disabled buttons of the empty character list and of
+character creation drawn apart from the enabled ones. Each failure shows the OKAY
+dialog with a text of its own, and the client goes on until "quit".
 """
 import glob
 import os
+import re
 import shutil
 import signal
 import subprocess
@@ -186,6 +191,17 @@ class Session:
         screen_image.write_png(image, os.path.join(self.root, name + ".png"))
         return image
 
+    def window_picture(self, name):
+        """An X window dump of the client's window, for screens that take no Print Screen."""
+        dump = os.path.join(self.root, name + ".xwd")
+        with open(dump, "wb") as f:
+            subprocess.run(["xwd", "-root", "-silent"], stdout=f, timeout=20)
+        whole = screen_image.read_xwd(dump)
+        geometry = dict(line.split("=", 1) for line in xdotool("getwindowgeometry", "--shell", self.window).split())
+        window = whole.crop(int(geometry["X"]), int(geometry["Y"]), int(geometry["WIDTH"]), int(geometry["HEIGHT"]))
+        screen_image.write_png(window, os.path.join(self.root, name + "-xwd.png"))
+        return window
+
     def quit(self):
         # The console opens on the key left of 1 and takes the command.
         self.keys("grave")
@@ -236,14 +252,7 @@ def whole_path(s):
     if image:
         drawn(image, SCREEN, "blue", "the login screen")
         drawn(image, LOGIN_BUTTON, "red", "the login button")
-    dump = os.path.join(s.root, "login.xwd")
-    with open(dump, "wb") as f:
-        subprocess.run(["xwd", "-root", "-silent"], stdout=f, timeout=20)
-    whole = screen_image.read_xwd(dump)
-    geometry = dict(line.split("=", 1) for line in xdotool("getwindowgeometry", "--shell", s.window).split())
-    window = whole.crop(int(geometry["X"]), int(geometry["Y"]), int(geometry["WIDTH"]), int(geometry["HEIGHT"]))
-    screen_image.write_png(window, os.path.join(s.root, "login-xwd.png"))
-    drawn(window, LOGIN_BUTTON, "red", "the xwd picture's login button")
+    drawn(s.window_picture("login"), LOGIN_BUTTON, "red", "the xwd picture's login button")
 
     s.type(ACCOUNT)
     s.keys("Tab")
@@ -278,6 +287,8 @@ def whole_path(s):
     server_log = open(s.server_log).read()
     for line in ("login of ALICE: ok", "realm list:", "world session proof for ALICE: ok", "character list:"):
         check(line in server_log, "the server's log lacks \"%s\"" % line)
+    bare = [line for line in s.read("Logs", "connection.log").splitlines() if re.search(r"state: \d", line)]
+    check(not bare, "connection.log names a state by its number: %s" % bare)
 
 
 def failed_login(s, password, expected_log, name):
@@ -362,12 +373,116 @@ def delete_character(s):
     s.quit()
 
 
+CONSOLE = (16, 0, 992, 120)
+
+
+def console_shown(s, what):
+    """The share of the top strip still showing the login screen's blue, which the
+    open console's dark panel covers."""
+    pixels = [p for row in rect(s.window_picture(what), *CONSOLE).rows for p in row]
+    return sum(1 for p in pixels if p[2] > 40 and p[0] < 100) / len(pixels)
+
+
+def typed_around_console(s, before, after, name):
+    """Types before, opens the console, types into it and empties it, closes it and types after."""
+    s.type(before)
+    closed = console_shown(s, name + "-closed")
+    s.keys("grave")
+    time.sleep(0.8)  # the console slides down
+    opened = console_shown(s, name + "-open")
+    check(closed > 0.9 and opened < 0.5, "%s: the console did not open (blue share %.2f open, %.2f closed)" %
+          (name, opened, closed))
+    # Typed into the console, not the box; Escape empties the console's line.
+    s.type("zz")
+    s.keys("Escape", "grave")
+    time.sleep(0.8)
+    s.type(after)
+
+
+def console_in_fields(s):
+    # Each box must hold exactly what was typed for the login to succeed: a console
+    # key's character, or a key the open console should have taken, spoils it.
+    s.keys("Return")  # the terms notice
+    time.sleep(0.5)
+    typed_around_console(s, ACCOUNT[:2], ACCOUNT[2:], "account")
+    s.keys("Tab")
+    typed_around_console(s, PASSWORD[:3], PASSWORD[3:], "password")
+    s.keys("Return")
+    check(s.logged("KRESK: state: LOGIN_STATE_AUTHENTICATED"), "the login with the console opened in both boxes failed")
+    check("refused" not in open(s.server_log).read(), "the server refused the account or the password")
+    check(s.logged("Completed: COP_GET_REALMS code=REALM_LIST_SUCCESS result=TRUE"), "no realm list arrived")
+    s.quit()
+
+
+REALM_BUTTON_1 = (512 - 160, 384 - 170 + 56, 320, 32)
+REALM_BUTTON_2 = (512 - 160, 384 - 170 + 56 + 32 + 6, 320, 32)
+REALM_NAME = (512 - 150, 24, 300, 24)
+BACK_BUTTON = (24, 768 - 40 - 32, 160, 32)
+CREATE_BUTTON = (1024 - 24 - 160, 768 - 80 - 32, 160, 32)
+CREATE_OKAY = (1024 - 24 - 160, 768 - 40 - 32, 160, 32)
+
+
+def mean(image, area):
+    pixels = [p for row in rect(image, *area).rows for p in row]
+    return tuple(sum(p[i] for p in pixels) / len(pixels) for i in range(3))
+
+
+def looks_apart(image, disabled, enabled, what):
+    """A disabled button is drawn grey, apart from an enabled one's red face."""
+    d, e = mean(image, disabled), mean(image, enabled)
+    check(e[0] > e[2] + 60, "%s: the enabled button is not red (%s)" % (what, e))
+    check(d[0] < d[2] + 30 and abs(d[0] - e[0]) > 40, "%s: the disabled button looks enabled (%s against %s)" %
+          (what, d, e))
+
+
+def unserved_realm(s):
+    log_in(s, PASSWORD)
+    check(s.logged("Completed: COP_GET_REALMS code=REALM_LIST_SUCCESS result=TRUE"), "no realm list arrived")
+    time.sleep(0.5)
+    click(s, REALM_BUTTON_2)  # "Second", listed but not served
+    check(s.logged("COP_CONNECT code=RESPONSE_FAILED_TO_CONNECT"), "the unserved realm's connection did not fail")
+    time.sleep(1.0)
+    image = s.screenshot("unservedrealm")
+    if image:
+        drawn(image, STATUS_PANEL, "panel", "the unserved realm's dialog")
+        check(text_pixels(image, STATUS_PANEL) > 100, "the unserved realm's dialog shows no text")
+        dialog_texts["unservedrealm"] = rect(image, *STATUS_PANEL).rows
+    # The realm list waits for the player's OK.
+    check(s.read("Logs", "connection.log").count("COP_GET_REALMS code=REALM_LIST_SUCCESS") == 1,
+          "the realm list was asked for again over the failure")
+    s.keys("Return")  # OK
+    check(wait_for(lambda: s.read("Logs", "connection.log").count("COP_GET_REALMS code=REALM_LIST_SUCCESS") == 2,
+                   STEP_TIMEOUT), "the realm list did not follow the OK")
+    time.sleep(0.5)
+    image = s.screenshot("realmsagain")
+    if image:
+        check(mean(image, REALM_BUTTON_1)[0] > 120, "the realm list's first realm is not shown after the OK")
+    s.keys("Escape")  # the realm list cancelled: the character list stays empty
+    time.sleep(0.5)
+    image = s.screenshot("emptylist")
+    if image:
+        check(text_pixels(image, REALM_NAME) == 0, "the empty character list is titled with the unreached realm")
+        looks_apart(image, ENTER_WORLD, BACK_BUTTON, "Enter World without characters")
+        looks_apart(image, DELETE_BUTTON, BACK_BUTTON, "Delete without characters")
+    click(s, CREATE_BUTTON)
+    image = s.screenshot("charcreate")
+    if image:
+        looks_apart(image, CREATE_OKAY, BACK_BUTTON, "character creation's OK")
+    s.quit()
+
+
 CASES = [("world", whole_path), ("world", wrong_password), ("drop_login", link_closed), ("world", server_killed),
-         ("cut_realms", cut_realm_list), ("short_enum", short_character_list), ("world", delete_character)]
+         ("cut_realms", cut_realm_list), ("short_enum", short_character_list), ("world", delete_character),
+         ("world", console_in_fields), ("world", unserved_realm)]
 
 
 def main():
     argv = sys.argv[1:]
+    chosen = []
+    while "--case" in argv:
+        at = argv.index("--case")
+        chosen.append(argv[at + 1])
+        argv = argv[:at] + argv[at + 2:]
     keep = None
     if "--keep" in argv:
         keep = argv[argv.index("--keep") + 1]
@@ -380,6 +495,8 @@ def main():
         return 1
     args = [os.path.abspath(a) for a in argv]
     for mode, case in CASES:
+        if chosen and case.__name__ not in chosen:
+            continue
         root = tempfile.mkdtemp(prefix="GlueScreens_%s_" % case.__name__)
         print("-- %s" % case.__name__, flush=True)
         before = len(failures)

@@ -12,13 +12,35 @@ end
 
 -- Connected, the list is asked for on the next frame unless the program hands one
 -- over first (it does so when the world could not be entered, the reason in the
--- status dialog, which a new request would replace).
+-- status dialog, which a new request would replace). Not connected, the realm list
+-- is asked for; when a failure of the chosen realm is on show (the list has it, so
+-- it could not be reached), only after the player has read it and pressed OK, since
+-- the request's own dialog would replace it. Without a listed realm (a first login,
+-- a damaged list) the list is the answer to the failure and follows at once.
 function CharacterSelect_OnShow()
   CharacterSelect_ShowRealm()
   CharacterSelect_ClearList()
   if IsConnectedToServer() then
     CharacterSelect.fetchList = 1
+  elseif StatusDialog_ShowsFailure() and CharacterSelect_ChosenRealmListed() then
+    StatusDialog_AfterOkay(CharacterSelect_ChooseRealm)
   else
+    CharacterSelect_ChooseRealm()
+  end
+end
+
+function CharacterSelect_ChosenRealmListed()
+  for i = 1, GetNumRealms() do
+    local _, _, _, _, current = GetRealmInfo(i)
+    if current then
+      return true
+    end
+  end
+  return false
+end
+
+function CharacterSelect_ChooseRealm()
+  if CharacterSelect:IsShown() and not IsConnectedToServer() then
     GetRealmList(1)
   end
 end
@@ -30,8 +52,14 @@ function CharacterSelect_OnUpdate()
   end
 end
 
+-- The realm's name titles the list only while connected to it: a realm that could
+-- not be reached has no characters to show.
 function CharacterSelect_ShowRealm()
-  CharSelectRealmName:SetText(GetServerName())
+  if IsConnectedToServer() then
+    CharSelectRealmName:SetText(GetServerName())
+  else
+    CharSelectRealmName:SetText("")
+  end
 end
 
 function CharacterSelect_ClearList()

@@ -4,6 +4,8 @@
 function StatusDialog_Open(button, text)
   StatusDialogButton:SetText(getglobal(button) or button)
   StatusDialog.button = button
+  -- What was to follow the dialog on show goes with it.
+  StatusDialog.afterOkay = nil
   StatusDialogText:SetText(text or "")
   StatusDialog:Show()
 end
@@ -26,10 +28,25 @@ function StatusDialog_OnEvent()
   end
 end
 
+-- Whether a failure is on show, waiting for the player's OK.
+function StatusDialog_ShowsFailure()
+  return StatusDialog:IsShown() and StatusDialog.button == "OKAY"
+end
+
+-- Runs func once the failure on show is acknowledged (a later dialog drops it).
+function StatusDialog_AfterOkay(func)
+  StatusDialog.afterOkay = func
+end
+
 -- Either button ends the dialog; the program cancels what runs or acknowledges the failure.
 function StatusDialog_OnClick()
+  local after = StatusDialog.afterOkay
+  StatusDialog.afterOkay = nil
   StatusDialog:Hide()
   StatusDialogClick()
+  if after then
+    after()
+  end
 end
 
 function StatusDialog_OnKeyDown()
