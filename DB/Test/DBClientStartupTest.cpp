@@ -268,8 +268,7 @@ TEST(DBClientChecksDeath, DamageClassFailures) {
   for (const Case& c :
        {Case{Resistances({0, 1, 2, 4, 5, 6, 7}, 0),
              "Resistances.dbc: Error, the DamageClass table isn't numbered consecutively!"},
-        Case{Resistances({0, 1, 2}, 9),
-             "Resistances.dbc: Error, no physical damage class found in DamageClass table!"},
+        Case{Resistances({0, 1, 2}, 9), "Resistances.dbc: Error, no physical damage class found in DamageClass table!"},
         Case{Bytes(),
              "Resistances.dbc: Error, no physical damage class found in DamageClass table! \\(the table is "
              "empty or could not be read\\)"}}) {
