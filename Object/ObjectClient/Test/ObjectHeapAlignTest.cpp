@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "CGObject_C.h"
+#include "Movement.h"
 #include "ObjectClasses.h"
 #include "ObjectFields.h"
 #include "ObjectMgrClient.h"
@@ -50,6 +51,8 @@ TEST(ObjectHeapAlign, EveryObjectIsAlignedForItsClass) {
     }
   }
   objtest::LeaveWorld();
+  // The loopback scenario that may run next moves on the host's clock.
+  MovementSetClock(nullptr);
 }
 
 }  // namespace
