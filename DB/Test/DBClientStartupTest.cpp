@@ -261,6 +261,7 @@ TEST(DBClientChecks, DamageClasses) {
 // A table that fails a check is bad data: status 1 and the file with the reason, as
 // for a missing table.
 TEST(DBClientChecksDeath, DamageClassFailures) {
+  InstallArchive();  // the stop writes its log below the installation
   struct Case {
     Bytes table;
     const char* message;
@@ -313,6 +314,7 @@ TEST(DBClientChecks, WeaponSubclasses) {
 }
 
 TEST(DBClientChecksDeath, WeaponFailures) {
+  InstallArchive();  // the stop writes its log below the installation
   struct Case {
     std::initializer_list<int32_t> weapons;
     std::initializer_list<SubClass> subs;
@@ -358,6 +360,7 @@ TEST(DBClientChecksDeath, WeaponFailures) {
 }
 
 TEST(DBClientChecksDeath, ItemSubClassListsAndLookupBounds) {
+  InstallArchive();  // the stop writes its log below the installation
   Bytes tooHigh = ItemSubClasses({{15, 0, 0}, {16, 0, 0}});
   EXPECT_EXIT(
       {
