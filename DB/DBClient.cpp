@@ -1,5 +1,7 @@
 #include "DBClient.h"
 
+#include <algorithm>
+
 #include "BTPLArray.h"
 #include "ConsoleOutput.h"
 #include "SErr.h"
@@ -14,13 +16,15 @@ CLIENTDB_LOADED_TABLES(CLIENTDB_DEFINE_TABLE)
     if (!(expr)) SErrDisplayError(BRASK_ERR_ASSERT, "DBClient", __LINE__, text, 0, 1); \
   } while (0)
 
-#define DBCLIENT_FATAL(text)                    \
-  do {                                          \
-    SErrSetFatalLocation("DBClient", __LINE__); \
-    SErrFatal("%s", text);                      \
-  } while (0)
-
 namespace {
+
+// A table that fails a check is bad data, not a broken program: like a missing table
+// it ends the program with the file and the reason and no crash report.
+template <class T>
+[[noreturn]] void CheckFailed(const KelClientDB<T>& table, const char* reason) {
+  ClientDBLoadStop("%s: %s%s", T::GetFilename(), reason,
+                   table.IsLoaded() ? "" : " (the table is empty or could not be read)");
+}
 
 constexpr uint32_t kNoDamageClass = 0xFFFFFFFFu;
 constexpr int32_t kNumDamageClasses = 7;
@@ -58,15 +62,15 @@ void ClientDBCheckDamageClasses(const KelClientDB<ResistancesRec>& resistances) 
   }
   for (int32_t i = 0; i < n; ++i) {
     const ResistancesRec* rec = resistances.GetRecordByIndex(i);
-    if (rec->GetID() != i) DBCLIENT_FATAL("Error, the DamageClass table isn't numbered consecutively!");
+    if (rec->GetID() != i) CheckFailed(resistances, "Error, the DamageClass table isn't numbered consecutively!");
     if (rec->m_flags & 1) {
       if (s_physicalDamageClassID != kNoDamageClass)
-        DBCLIENT_FATAL("Error, two physical damage types found in DamageClass table!");
+        CheckFailed(resistances, "Error, two physical damage types found in DamageClass table!");
       s_physicalDamageClassID = uint32_t(i);
     }
   }
   if (s_physicalDamageClassID == kNoDamageClass)
-    DBCLIENT_FATAL("Error, no physical damage class found in DamageClass table!");
+    CheckFailed(resistances, "Error, no physical damage class found in DamageClass table!");
 }
 
 void ClientDBCheckWeapons(const KelClientDB<ItemClassRec>& itemClasses,
@@ -78,36 +82,44 @@ void ClientDBCheckWeapons(const KelClientDB<ItemClassRec>& itemClasses,
   for (int32_t i = itemClasses.GetNumRecords() - 1; i >= 0; --i) {
     const ItemClassRec* rec = itemClasses.GetRecordByIndex(i);
     if (!(rec->m_flags & 1)) continue;
-    DBCLIENT_ASSERT(!s_weaponClassRecPtr, "!\"Error, only one entry in the ItemClass can be a weapon!\"");
+    if (s_weaponClassRecPtr) CheckFailed(itemClasses, "Error, only one entry in the ItemClass can be a weapon!");
     s_weaponClassRecPtr = rec;
   }
-  DBCLIENT_ASSERT(s_weaponClassRecPtr, "!\"Error, at least one entry in the ItemClass has to be a weapon!\"");
-  DBCLIENT_ASSERT(s_weaponClassRecPtr, "s_weaponClassRecPtr");
+  if (!s_weaponClassRecPtr) CheckFailed(itemClasses, "Error, at least one entry in the ItemClass has to be a weapon!");
   int32_t weaponClass = s_weaponClassRecPtr->m_classID;
 
   // In 64 bits: a subclass id of 2^31 - 1 must not overflow when 1 is added.
   int64_t count = 0;
+  int64_t records = 0;
   for (int32_t i = 0; i < itemSubClasses.GetNumRecords(); ++i) {
     const ItemSubClassRec* rec = itemSubClasses.GetRecordByIndex(i);
-    if (rec->m_classID == weaponClass && int64_t(rec->m_subClassID) + 1 > count) count = int64_t(rec->m_subClassID) + 1;
+    if (rec->m_classID != weaponClass) continue;
+    if (rec->m_subClassID < 0)
+      CheckFailed(itemSubClasses, "Error, a weapon subclass in the ItemSubClass table is negative!");
+    count = std::max(count, int64_t(rec->m_subClassID) + 1);
+    ++records;
   }
+  // Fewer records than ids leave a gap; found before the list is sized, so that a
+  // huge id is never allocated for.
+  if (count > records)
+    CheckFailed(itemSubClasses, "Error, weapon subclasses in the ItemSubClass table have to be contiguous!");
   s_weaponSubClasses.SetCount(uint32_t(count));
 
   // Backwards, so that of two records with one subclass id the earlier one stays.
   for (int32_t i = itemSubClasses.GetNumRecords() - 1; i >= 0; --i) {
     const ItemSubClassRec* rec = itemSubClasses.GetRecordByIndex(i);
     if (rec->m_classID != weaponClass) continue;
-    // A negative subclass id fails the array's index check.
     s_weaponSubClasses[uint32_t(rec->m_subClassID)] = rec;
     if (rec->m_flags & 4) {
-      DBCLIENT_ASSERT(!s_unarmedWeaponSubclass, "!\"Error, only one weapon subclass can be unarmed!\"");
+      if (s_unarmedWeaponSubclass) CheckFailed(itemSubClasses, "Error, only one weapon subclass can be unarmed!");
       s_unarmedWeaponSubclass = rec;
     }
   }
-  DBCLIENT_ASSERT(s_unarmedWeaponSubclass, "!\"Error, there has to be one weapon subclass that's marked as unarmed!\"");
+  if (!s_unarmedWeaponSubclass)
+    CheckFailed(itemSubClasses, "Error, there has to be one weapon subclass that's marked as unarmed!");
   for (uint32_t i = s_weaponSubClasses.Count(); i-- > 0;)
-    DBCLIENT_ASSERT(s_weaponSubClasses[i],
-                    "!\"Error, weapon subclasses in the ItemSubClass table have to be contiguous!\"");
+    if (!s_weaponSubClasses[i])
+      CheckFailed(itemSubClasses, "Error, weapon subclasses in the ItemSubClass table have to be contiguous!");
 }
 
 const char* ClientDBGetStringLookup(int32_t lookup) {

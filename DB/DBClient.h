@@ -20,8 +20,10 @@ CLIENTDB_LOADED_TABLES(CLIENTDB_DECLARE_TABLE)
 #undef CLIENTDB_DECLARE_TABLE
 
 // Loads every table (ClientDBLoadAll), then checks the damage classes and the weapon
-// class and builds the item subclass lists. A failed check ends the program; so does
-// a second call ("Already loaded!" from the first table).
+// class and builds the item subclass lists. A table that fails a check (an empty or
+// damaged one included) ends the program as a missing table does (ClientDBLoadStop:
+// the file and the reason, status 1, no crash report); a second call is the
+// program's own fault and fatal ("Already loaded!" from the first table).
 void ClientDBInitialize();
 // Loads the tables in their fixed order. False when any file was damaged (each gave
 // its message and stays empty); the load goes on with the next table.
@@ -41,13 +43,16 @@ int32_t ClientDBGetUnarmedWeaponSubclass();
 // The ItemSubClass record of the class and subclass, or null.
 const ItemSubClassRec* ClientDBGetItemSubClass(uint32_t itemClass, uint32_t subClass);
 
-// The start-up checks over given tables (ClientDBInitialize passes the globals).
+// The start-up checks over given tables (ClientDBInitialize passes the globals); a
+// failure ends the program through ClientDBLoadStop.
 // Damage classes: Resistances must hold ids 0 to 6 in order, one flagged physical
 // (another count is warned about and the first seven are checked).
 void ClientDBCheckDamageClasses(const KelClientDB<ResistancesRec>& resistances);
 // Exactly one weapon class, its subclasses contiguous from 0, exactly one unarmed.
 void ClientDBCheckWeapons(const KelClientDB<ItemClassRec>& itemClasses,
                           const KelClientDB<ItemSubClassRec>& itemSubClasses);
-// The per-class subclass lists of ClientDBGetItemSubClass (sdbItemSubclass.cpp).
+// The per-class subclass lists of ClientDBGetItemSubClass (sdbItemSubclass.cpp). A
+// record of an item class above 15 or of a negative subclass ends the program
+// through ClientDBLoadStop.
 void ClientDBInitializeItemSubClasses();
 void ClientDBInitializeItemSubClasses(const KelClientDB<ItemSubClassRec>& itemSubClasses);

@@ -5,12 +5,6 @@
 #include <algorithm>
 
 #include "BTPLArray.h"
-#include "SErr.h"
-
-#define SDBITEMSUBCLASS_ASSERT(expr, text)                                                    \
-  do {                                                                                        \
-    if (!(expr)) SErrDisplayError(BRASK_ERR_ASSERT, "sdbItemSubclass", __LINE__, text, 0, 1); \
-  } while (0)
 
 namespace {
 
@@ -26,7 +20,13 @@ void ClientDBInitializeItemSubClasses(const KelClientDB<ItemSubClassRec>& itemSu
   for (int32_t i = 0; i < itemSubClasses.GetNumRecords(); ++i) {
     const ItemSubClassRec* rec = itemSubClasses.GetRecordByIndex(i);
     if (rec->m_classID < 0) continue;
-    SDBITEMSUBCLASS_ASSERT(rec->m_classID < NUM_ITEMCLASSES, "rec->m_classID < NUM_ITEMCLASSES");
+    // Bad rows end the program as a damaged table does: the file and the reason.
+    if (rec->m_classID >= NUM_ITEMCLASSES)
+      ClientDBLoadStop("%s: row %d has the item class %d, above the largest item class %d",
+                       ItemSubClassRec::GetFilename(), i, rec->m_classID, NUM_ITEMCLASSES - 1);
+    if (rec->m_subClassID < 0)
+      ClientDBLoadStop("%s: row %d has the negative subclass id %d", ItemSubClassRec::GetFilename(), i,
+                       rec->m_subClassID);
     counts[rec->m_classID] = std::max(counts[rec->m_classID], int64_t(rec->m_subClassID) + 1);
   }
   for (int32_t c = 0; c < NUM_ITEMCLASSES; ++c) {
@@ -37,8 +37,6 @@ void ClientDBInitializeItemSubClasses(const KelClientDB<ItemSubClassRec>& itemSu
   for (int32_t i = 0; i < itemSubClasses.GetNumRecords(); ++i) {
     const ItemSubClassRec* rec = itemSubClasses.GetRecordByIndex(i);
     if (rec->m_classID < 0) continue;
-    SDBITEMSUBCLASS_ASSERT(s_itemSubClassList[rec->m_classID].Count() > (uint32_t)rec->m_subClassID,
-                           "s_itemSubClassList[rec->m_classID].Count() > (uint)rec->m_subClassID");
     s_itemSubClassList[rec->m_classID][uint32_t(rec->m_subClassID)] = rec;
   }
 }

@@ -4,7 +4,9 @@
 // A heap is created once with an object size, a number of objects per block and a
 // name, and lives until ObjectHeapShutdown. Handles are block number × objects per
 // block + index in the block; blocks never move or shrink, so a pointer from
-// ObjectHeapGetPtr stays valid until its object is freed. A new object reads as
+// ObjectHeapGetPtr stays valid until its object is freed. Objects lie objSize apart
+// from a block start aligned for any type, so an objSize that is a multiple of
+// alignof(std::max_align_t) gives every object that alignment. A new object reads as
 // 0xEE bytes, a freed one as 0xDD. The index freed last is handed out first.
 //
 // Threads: every heap lives in one process-wide registry under one recursive lock;

@@ -11,8 +11,9 @@ usage: kelclient_run_test.py KelClient vekpack sample
    non-zero and say why on standard error.
 3. Installations a player may have: a first start without a settings file must
    write every graphics variable; an archive path that is a folder is skipped;
-   a missing or mismatched client table ends the start with status 1, the reason
-   on standard error and no crash file.
+   a missing or mismatched client table, and an empty, damaged or failing table
+   of the start-up checks, ends the start with status 1, the reason on standard
+   error and in the log, and no crash file.
 """
 import glob
 import os
@@ -51,6 +52,11 @@ def empty_table(columns):
 def one_row_table(columns):
     """A client table file with one row of zeros."""
     return b"KDBC" + struct.pack("<IIII", 1, columns, 4 * columns, 1) + bytes(4 * columns) + b"\0"
+
+
+def damaged_table(columns):
+    """A client table file whose header counts three rows that the file does not hold."""
+    return b"KDBC" + struct.pack("<IIII", 3, columns, 4 * columns, 1) + b"\0"
 
 
 def strace_works():
@@ -162,6 +168,20 @@ def test_installations(client, vekpack, root):
         ("mismatched table", {video: one_row_table(5)}, False, 1,
          "VideoHardware.dbc has wrong number of columns (found 5, expected 19)", None),
     ]
+    # The tables the start-up checks: empty, damaged, or read but failing the check.
+    unread = " (the table is empty or could not be read)"
+    checked = [
+        ("Resistances", 12, "Error, no physical damage class found in DamageClass table!"),
+        ("ItemClass", 12, "Error, at least one entry in the ItemClass has to be a weapon!"),
+        ("ItemSubClass", 28, "Error, there has to be one weapon subclass that's marked as unarmed!"),
+    ]
+    for table, columns, reason in checked:
+        name = "DBFilesClient\\%s.dbc" % table
+        for kind, contents, suffix in [("empty", empty_table(columns), unread),
+                                       ("damaged", damaged_table(columns), unread),
+                                       ("failing", one_row_table(columns), "")]:
+            cases.append(("%s %s table" % (kind, table), {video: empty_table(19), name: contents}, False, 1,
+                          "%s: %s%s" % (name, reason, suffix), None))
     for index, (label, tables, folder, status, message, line) in enumerate(cases):
         game = os.path.join(root, "inst%d" % index)
         home = os.path.join(root, "inst-home%d" % index)

@@ -258,21 +258,28 @@ TEST(DBClientChecks, DamageClasses) {
   EXPECT_EQ(ClientDBGetPhysicalDamageClass(), 1u);
 }
 
+// A table that fails a check is bad data: status 1 and the file with the reason, as
+// for a missing table.
 TEST(DBClientChecksDeath, DamageClassFailures) {
+  InstallArchive();  // the stop writes its log below the installation
   struct Case {
     Bytes table;
     const char* message;
   };
-  for (const Case& c : {Case{Resistances({0, 1, 2, 4, 5, 6, 7}, 0), "isn't numbered consecutively!"},
-                        Case{Resistances({0, 1, 2}, 9), "no physical damage class found in DamageClass table!"},
-                        Case{Bytes(), "no physical damage class found in DamageClass table!"}}) {
-    EXPECT_DEATH(
+  for (const Case& c :
+       {Case{Resistances({0, 1, 2, 4, 5, 6, 7}, 0),
+             "Resistances.dbc: Error, the DamageClass table isn't numbered consecutively!"},
+        Case{Resistances({0, 1, 2}, 9), "Resistances.dbc: Error, no physical damage class found in DamageClass table!"},
+        Case{Bytes(),
+             "Resistances.dbc: Error, no physical damage class found in DamageClass table! \\(the table is "
+             "empty or could not be read\\)"}}) {
+    EXPECT_EXIT(
         {
           KelClientDB<ResistancesRec> table;
           if (!c.table.empty()) LoadInto(&table, c.table);
           ClientDBCheckDamageClasses(table);
         },
-        c.message);
+        testing::ExitedWithCode(1), c.message);
   }
   KdbcWriter w(ResistancesRec::kColumnKinds);
   for (int32_t id = 0; id < 7; ++id) {
@@ -281,13 +288,13 @@ TEST(DBClientChecksDeath, DamageClassFailures) {
     w.U32(0);
   }
   Bytes two = w.Build();
-  EXPECT_DEATH(
+  EXPECT_EXIT(
       {
         KelClientDB<ResistancesRec> table;
         LoadInto(&table, two);
         ClientDBCheckDamageClasses(table);
       },
-      "two physical damage types found in DamageClass table!");
+      testing::ExitedWithCode(1), "Resistances.dbc: Error, two physical damage types found in DamageClass table!");
 }
 
 TEST(DBClientChecks, WeaponSubclasses) {
@@ -307,50 +314,69 @@ TEST(DBClientChecks, WeaponSubclasses) {
 }
 
 TEST(DBClientChecksDeath, WeaponFailures) {
+  InstallArchive();  // the stop writes its log below the installation
   struct Case {
     std::initializer_list<int32_t> weapons;
     std::initializer_list<SubClass> subs;
     const char* message;
   };
   const Case cases[] = {
-      {{2}, {{2, 0, 4}, {2, 1, 0}, {2, 2, 0}, {2, 4, 0}}, "have to be contiguous!"},
-      {{2}, {{2, 0, 4}, {2, 1, 4}}, "only one weapon subclass can be unarmed!"},
-      {{2}, {{2, 0, 0}, {3, 1, 4}}, "there has to be one weapon subclass that's marked as unarmed!"},
-      {{1, 2}, {{2, 0, 4}}, "only one entry in the ItemClass can be a weapon!"},
-      {{}, {{2, 0, 4}}, "at least one entry in the ItemClass has to be a weapon!"},
-      {{2}, {{2, 0, 4}, {2, -1, 0}}, "index \\(0xFFFFFFFF\\), array size \\(0x00000001\\)"},
+      {{2},
+       {{2, 0, 4}, {2, 1, 0}, {2, 2, 0}, {2, 4, 0}},
+       "ItemSubClass.dbc: Error, weapon subclasses in the ItemSubClass table have to be contiguous!"},
+      // As many records as ids, one id twice: the gap is found in the list.
+      {{2},
+       {{2, 0, 4}, {2, 0, 0}, {2, 2, 0}},
+       "ItemSubClass.dbc: Error, weapon subclasses in the ItemSubClass table have to be contiguous!"},
+      // An id far beyond the records is a gap too, found before anything is allocated for it.
+      {{2},
+       {{2, 0, 4}, {2, 0x7FFFFFFF, 0}},
+       "ItemSubClass.dbc: Error, weapon subclasses in the ItemSubClass table have to be contiguous!"},
+      {{2}, {{2, 0, 4}, {2, 1, 4}}, "ItemSubClass.dbc: Error, only one weapon subclass can be unarmed!"},
+      {{2},
+       {{2, 0, 0}, {3, 1, 4}},
+       "ItemSubClass.dbc: Error, there has to be one weapon subclass that's marked as unarmed!"},
+      {{2},
+       {},
+       "ItemSubClass.dbc: Error, there has to be one weapon subclass that's marked as unarmed! \\(the table is empty"},
+      {{1, 2}, {{2, 0, 4}}, "ItemClass.dbc: Error, only one entry in the ItemClass can be a weapon!"},
+      {{}, {{2, 0, 4}}, "ItemClass.dbc: Error, at least one entry in the ItemClass has to be a weapon!"},
+      {{2},
+       {{2, 0, 4}, {2, -1, 0}},
+       "ItemSubClass.dbc: Error, a weapon subclass in the ItemSubClass table is negative!"},
   };
   for (const Case& c : cases) {
     Bytes classBytes = ItemClasses(c.weapons), subBytes = ItemSubClasses(c.subs);
-    EXPECT_DEATH(
+    EXPECT_EXIT(
         {
           KelClientDB<ItemClassRec> classes;
           KelClientDB<ItemSubClassRec> subs;
           LoadInto(&classes, classBytes);
-          LoadInto(&subs, subBytes);
+          if (c.subs.size()) LoadInto(&subs, subBytes);
           ClientDBCheckWeapons(classes, subs);
         },
-        c.message);
+        testing::ExitedWithCode(1), c.message);
   }
 }
 
 TEST(DBClientChecksDeath, ItemSubClassListsAndLookupBounds) {
-  Bytes tooHigh = ItemSubClasses({{16, 0, 0}});
-  EXPECT_DEATH(
+  InstallArchive();  // the stop writes its log below the installation
+  Bytes tooHigh = ItemSubClasses({{15, 0, 0}, {16, 0, 0}});
+  EXPECT_EXIT(
       {
         KelClientDB<ItemSubClassRec> subs;
         LoadInto(&subs, tooHigh);
         ClientDBInitializeItemSubClasses(subs);
       },
-      "rec->m_classID < NUM_ITEMCLASSES");
+      testing::ExitedWithCode(1), "ItemSubClass.dbc: row 1 has the item class 16, above the largest item class 15");
   Bytes negative = ItemSubClasses({{3, -2, 0}});
-  EXPECT_DEATH(
+  EXPECT_EXIT(
       {
         KelClientDB<ItemSubClassRec> subs;
         LoadInto(&subs, negative);
         ClientDBInitializeItemSubClasses(subs);
       },
-      "s_itemSubClassList\\[rec->m_classID\\].Count\\(\\) > \\(uint\\)rec->m_subClassID");
+      testing::ExitedWithCode(1), "ItemSubClass.dbc: row 0 has the negative subclass id -2");
   EXPECT_DEATH(ClientDBGetStringLookup(4), "lookup < NUM_STRINGLOOKUPS");
 }
 

@@ -1,5 +1,6 @@
 #include "ObjectMgrClient.h"
 
+#include <cstddef>
 #include <cstring>
 #include <new>
 
@@ -31,9 +32,20 @@ const char* const s_nouns[NUM_CLIENT_OBJECT_TYPES] = {"object", "item",        "
 
 uint32_t Align8(uint32_t n) { return (n + 7u) & ~7u; }
 
+// Objects are built at the start of their heap elements, one element after another
+// in a block whose start the C library aligns for any type: an element size that is
+// a multiple of the strictest alignment keeps every object aligned for its class.
+constexpr uint32_t kElementAlign = alignof(std::max_align_t);
+static_assert(alignof(CGItem_C) <= kElementAlign && alignof(CGContainer_C) <= kElementAlign &&
+                  alignof(CGUnit_C) <= kElementAlign && alignof(CGPlayer_C) <= kElementAlign &&
+                  alignof(CGGameObject_C) <= kElementAlign && alignof(CGDynamicObject_C) <= kElementAlign &&
+                  alignof(CGCorpse_C) <= kElementAlign,
+              "an object class needs more alignment than the heap elements have");
+
 uint32_t ElementSize(uint32_t typeId, bool activePlayer) {
-  return Align8(ObjectClassSize(typeId)) + 4 * ObjectTotalFields(typeId, activePlayer) +
-         4 * MirrorWords(typeId, activePlayer);
+  uint32_t bytes = Align8(ObjectClassSize(typeId)) + 4 * ObjectTotalFields(typeId, activePlayer) +
+                   4 * MirrorWords(typeId, activePlayer);
+  return (bytes + kElementAlign - 1) / kElementAlign * kElementAlign;
 }
 
 uint32_t Low(uint64_t guid) { return uint32_t(guid); }

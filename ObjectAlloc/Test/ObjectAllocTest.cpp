@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
+#include <cstdint>
 #include <set>
 #include <string>
 #include <thread>
@@ -98,6 +100,18 @@ TEST_F(ObjectAllocTest, OddObjectSizesKeepObjectsApartAndStackIntact) {
   EXPECT_EQ(seen.size(), 5u);
   for (uint32_t i = 0; i < 5; ++i) ObjectHeapFree(heap, i);
   EXPECT_EQ(Alloc(heap), 4u);
+}
+
+// A size that is a multiple of the strictest alignment keeps every object of a block
+// aligned for any type, from the first to the last, in the first block and the next.
+TEST_F(ObjectAllocTest, ObjectsOfAnAlignedSizeAreAlignedForAnyType) {
+  const uint32_t perBlock = 32;
+  const uint32_t size = 3 * alignof(std::max_align_t);
+  uint32_t heap = ObjectHeapCreate(size, perBlock, "aligned");
+  for (uint32_t i = 0; i < 2 * perBlock; ++i) {
+    uint32_t handle = Alloc(heap);
+    EXPECT_EQ(reinterpret_cast<uintptr_t>(ObjectHeapGetPtr(heap, handle)) % alignof(std::max_align_t), 0u) << handle;
+  }
 }
 
 TEST_F(ObjectAllocTest, UsageCommandReportsEveryHeap) {

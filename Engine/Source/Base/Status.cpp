@@ -27,9 +27,33 @@ void CStatus::Insert(int32_t severity, const char* text, bool beforeEqual) {
   STATUSENTRY* entry = new (memory) STATUSENTRY;
   entry->text = SStrDup(text, __FILE__, __LINE__);
   entry->severity = severity;
-  STATUSENTRY* at = m_list.Head();
-  while (at && (beforeEqual ? at->severity > severity : at->severity >= severity)) at = m_list.Next(at);
-  m_list.LinkNode(entry, BTPL_LINK_BEFORE, at);
+  // The first run whose severity is not above the new one.
+  uint32_t count = m_runs.Count();
+  uint32_t low = 0;
+  uint32_t high = count;
+  while (low < high) {
+    uint32_t middle = low + (high - low) / 2;
+    if (m_runs[middle].severity > severity)
+      low = middle + 1;
+    else
+      high = middle;
+  }
+  if (low < count && m_runs[low].severity == severity) {
+    SEVERITYRUN& run = m_runs[low];
+    if (beforeEqual) {
+      m_list.LinkNode(entry, BTPL_LINK_BEFORE, run.first);
+      run.first = entry;
+    } else {
+      m_list.LinkNode(entry, BTPL_LINK_AFTER, run.last);
+      run.last = entry;
+    }
+    return;
+  }
+  // A severity not held yet goes in front of the first less severe message, or last.
+  m_list.LinkNode(entry, BTPL_LINK_BEFORE, low < count ? m_runs[low].first : nullptr);
+  m_runs.SetCount(count + 1);
+  for (uint32_t i = count; i > low; --i) m_runs[i] = m_runs[i - 1];
+  m_runs[low] = SEVERITYRUN{severity, entry, entry};
 }
 
 namespace {
@@ -114,6 +138,7 @@ void CStatus::Clear() {
     entry->~STATUSENTRY();
     SMemFree(entry, ENTRY_TAG, -2, 0);
   }
+  m_runs.SetCount(0);
 }
 
 CStatus& StatusGetGlobal() {

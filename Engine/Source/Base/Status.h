@@ -12,6 +12,7 @@
 
 #include <cstdint>
 
+#include "BTPLArray.h"
 #include "BTPLList.h"
 
 class CStatus {
@@ -60,9 +61,23 @@ public:
   const STATUSENTRY* Next(const STATUSENTRY* entry) const { return m_list.Next(const_cast<STATUSENTRY*>(entry)); }
 
 protected:
+  // Links a new entry at its place; the only way entries enter m_list, so that
+  // m_runs stays true.
   void Insert(int32_t severity, const char* text, bool beforeEqual);
 
   TSList<STATUSENTRY, TSGetExplicitLink<STATUSENTRY>> m_list;
+
+private:
+  // The first and the last entry of one severity.
+  struct SEVERITYRUN {
+    int32_t severity;
+    STATUSENTRY* first;
+    STATUSENTRY* last;
+  };
+  // One run per severity held, most severe first: a message finds its place among
+  // the few severities instead of walking every message (a loader may report
+  // thousands).
+  TSGrowableArray<SEVERITYRUN> m_runs;
 };
 
 // A status whose messages nobody reads; it collects them like any other.

@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdarg>
+#include <cstdint>
 #include <cstdio>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "SMem.h"
@@ -53,6 +55,70 @@ TEST(CStatus, OrderedBySeverityThenArrival) {
   EXPECT_FALSE(status.IsOk());
   status.Clear();
   EXPECT_TRUE(status.IsOk());
+}
+
+// Every mix of Add and AddFirst over severities, new ones above, below and between
+// those held (the extremes of int32_t too), and again after Clear: the order is the
+// one a walk of the list from the most severe message gives.
+TEST(CStatus, OrderMatchesAWalkOfTheMessages) {
+  struct Step {
+    int32_t severity;
+    bool first;
+  };
+  auto expected = [](const std::vector<Step>& steps) {
+    std::vector<std::pair<int32_t, std::string>> list;
+    for (size_t i = 0; i < steps.size(); ++i) {
+      size_t at = 0;
+      while (at < list.size() &&
+             (steps[i].first ? list[at].first > steps[i].severity : list[at].first >= steps[i].severity))
+        ++at;
+      list.insert(list.begin() + long(at), {steps[i].severity, std::to_string(i)});
+    }
+    std::vector<std::string> texts;
+    for (auto& e : list) texts.push_back(e.second);
+    return texts;
+  };
+  std::vector<Step> mixed;
+  const int32_t severities[] = {1, 3, 1, 2, -1, 0, 3, INT32_MIN, INT32_MAX, 2, 1, -5, 0};
+  for (int round = 0; round < 3; ++round)
+    for (size_t i = 0; i < sizeof(severities) / sizeof(severities[0]); ++i)
+      mixed.push_back({severities[i], (i + round) % 3 == 0});
+  const std::vector<Step> cases[] = {
+      {{1, true}},
+      {{2, false}, {2, true}, {2, false}, {2, true}},
+      {{0, false}, {1, false}, {2, false}, {3, false}},
+      {{3, true}, {2, true}, {1, true}, {0, true}},
+      mixed,
+  };
+  CStatus status;
+  for (const std::vector<Step>& steps : cases) {
+    for (int pass = 0; pass < 2; ++pass) {
+      status.Clear();
+      for (size_t i = 0; i < steps.size(); ++i) {
+        if (steps[i].first)
+          status.AddFirst(steps[i].severity, "%zu", i);
+        else
+          status.Add(steps[i].severity, "%zu", i);
+      }
+      EXPECT_EQ(Texts(status), expected(steps)) << "case of " << steps.size() << " steps, pass " << pass;
+    }
+  }
+  EXPECT_EQ(status.GetMaxSeverity(), INT32_MAX);
+}
+
+// Thousands of warnings, as a table of contents naming one file many times gives:
+// all kept, in order of arrival.
+TEST(CStatus, ManyMessagesOfOneSeverityKeepTheirOrder) {
+  CStatus status;
+  const int count = 20000;
+  for (int i = 0; i < count; ++i) status.Add(1, "%d", i);
+  status.Add(2, "error");
+  status.AddFirst(1, "first");
+  std::vector<std::string> texts = Texts(status);
+  ASSERT_EQ(texts.size(), size_t(count) + 2);
+  EXPECT_EQ(texts[0], "error");
+  EXPECT_EQ(texts[1], "first");
+  for (int i = 0; i < count; ++i) ASSERT_EQ(texts[size_t(i) + 2], std::to_string(i));
 }
 
 TEST(CStatus, LongMessagesCutEmptyOnesDropped) {

@@ -40,6 +40,29 @@ TEST_F(FrameTest, MissingFilesAreReportedAndLoadingGoesOn) {
             "2:Couldn't parse XML in Interface\\AddOns\\M\\Bad.xml;");
 }
 
+// A table of contents naming one template file 10,000 times: every load after the
+// first warns once, and the warnings, all kept in order, come after the error that
+// the missing last file gives.
+TEST_F(FrameTest, ATableOfContentsNamingOneFileManyTimesKeepsEveryWarning) {
+  const int loads = 10000;
+  std::string toc;
+  for (int i = 0; i < loads; ++i) toc += "T.xml\n";
+  toc += "Gone.xml\n";
+  Write("Interface\\AddOns\\Many\\Many.toc", toc);
+  Write("Interface\\AddOns\\Many\\T.xml", "<Ui><Frame name='ManyTemplate' virtual='true'/></Ui>");
+  EXPECT_EQ(FrameXMLLoadTOC("Interface\\AddOns\\Many\\Many.toc", &m_status), 1);
+  int count = 0;
+  const CStatus::STATUSENTRY* e = m_status.Head();
+  ASSERT_NE(e, nullptr);
+  EXPECT_EQ(e->severity, 2);
+  EXPECT_STREQ(e->text, "Couldn't open Interface\\AddOns\\Many\\Gone.xml");
+  for (e = m_status.Next(e); e; e = m_status.Next(e), ++count) {
+    ASSERT_EQ(e->severity, 1) << count;
+    ASSERT_STREQ(e->text, "Virtual object named ManyTemplate already exists") << count;
+  }
+  EXPECT_EQ(count, loads - 1);
+}
+
 TEST_F(FrameTest, IncludesAndScriptsResolveAgainstTheFile) {
   Write("Interface\\FrameXML\\UIParent.xml",
         "<Ui><Include file='Fonts.xml'/><Script>seen = fonts</Script><Include/></Ui>");
