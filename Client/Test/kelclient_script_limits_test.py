@@ -26,7 +26,9 @@ SCRIPT_HEAP_LIMIT = 256 << 20
 failures = []
 
 ENDLESS = "while true do end"
-ALLOCATING = "local kept, i = {}, 0 while true do i = i + 1 kept[i] = string.rep(i .. ',', 20000) end"
+# A megabyte a step, so that the heap's limit comes before the run's.
+ALLOCATING = ("local s, kept, i = string.rep('a', 1048576), {}, 0 "
+              "while true do i = i + 1 kept[i] = s .. i end")
 FRAME = '<Frame name="DamagedFrame"><Scripts>%s</Scripts></Frame>'
 # (name, file text of Damaged.lua, frame scripts, what the log must say)
 CASES = [
@@ -128,7 +130,7 @@ def run_case(client, game, home, expected):
         if not check(window != "", "no client window: %s" % found.stderr):
             return 0
         if expected:
-            check(wait_for(lambda: expected in read(log), 20), "%r not in GlueXML.log:\n%s" % (expected, read(log)))
+            check(wait_for(lambda: expected in read(log), 20), "%r not in GlueXML.log:\n%s" % (expected, read(log)[-2000:]))
         xdotool("windowfocus", "--sync", window)
         time.sleep(0.5)
         before = screenshot(window)
@@ -165,7 +167,6 @@ def main():
         own = run_case(client, os.path.join(sample, "Game"), os.path.join(root, "plain", "home"), None)
         print("undamaged sample: peak %d MB" % (own >> 20))
         for number, (name, lua, scripts, expected) in enumerate(CASES):
-            print("case: " + name)
             folder = os.path.join(root, str(number))
             os.makedirs(folder)
             game = installation(vekpack, sample, folder, lua, scripts)
@@ -173,8 +174,7 @@ def main():
             peak = run_case(client, game, os.path.join(folder, "home"), expected)
             check(0 < peak < own + SCRIPT_HEAP_LIMIT + (32 << 20),
                   "%s: peak memory %d MB, the program alone %d MB" % (name, peak >> 20, own >> 20))
-            if len(failures) > before:
-                print("  in case: " + name)
+            print("case: %s, peak %d MB%s" % (name, peak >> 20, " (failed)" if len(failures) > before else ""))
             shutil.rmtree(folder)
     print("%d failure(s)" % len(failures))
     return 1 if failures else 0
