@@ -50,6 +50,8 @@ void RunAs(RunKind kind, const std::string& body) {
   }
 }
 
+const uint32_t kSmallLimit = 32u << 20;
+
 const char* const kWhere[] = {"Endless.lua", "A:OnUpdate", "Strings.lua"};
 
 TEST_F(LimitsTest, EndlessCodeEndsNamedInEveryKindOfRun) {
@@ -85,7 +87,9 @@ TEST_F(LimitsTest, EndlessNestedRunEndsTheOuterOneToo) {
 }
 
 TEST_F(LimitsTest, KeptAllocationFailsInEveryKindOfRun) {
-  FrameScript_SetInstructionLimit(0);  // the memory limit alone
+  // The memory limit alone, a small one to keep the test quick.
+  FrameScript_SetInstructionLimit(0);
+  FrameScript_SetMemoryLimit(kSmallLimit);
   for (RunKind kind : {AS_CHUNK, AS_HANDLER, AS_FUNCTION}) {
     s_sunk.clear();
     RunAs(kind, "kept = {} local i = 0 while true do i = i + 1 kept[i] = string.rep(i .. ',', 500) end");
@@ -94,7 +98,7 @@ TEST_F(LimitsTest, KeptAllocationFailsInEveryKindOfRun) {
     if (kind != AS_FUNCTION) {
       EXPECT_NE(s_sunk[0].find(kWhere[kind]), std::string::npos) << s_sunk[0];
     }
-    EXPECT_LE(FrameScript_GetMemoryInUse(), FRAMESCRIPT_INTERFACE_MEMORY);
+    EXPECT_LE(FrameScript_GetMemoryInUse(), kSmallLimit);
     EXPECT_TRUE(Run("kept = nil"));
     FrameScript_CollectGarbage();
     EXPECT_LT(FrameScript_GetMemoryInUse(), 4u << 20);
@@ -103,21 +107,24 @@ TEST_F(LimitsTest, KeptAllocationFailsInEveryKindOfRun) {
 }
 
 TEST_F(LimitsTest, HonestScriptsFarPastTheLimitInGarbageRun) {
-  // Each run asks for about 280 MB through the string functions, more than the
-  // memory limit, with no hook interval between many of the requests; ten runs
-  // keep 100 MB of it.
+  // Each run asks for about 140 MB through the string functions, four times the
+  // memory limit, with no hook interval between many of the requests; five runs
+  // keep 5 MB of it.
+  FrameScript_SetMemoryLimit(kSmallLimit);
   Run("live = {}");
-  for (int run = 0; run < 10; ++run) {
+  for (int run = 0; run < 5; ++run) {
     EXPECT_TRUE(
-        Run("for i = 1, 40 do local s = string.rep('g', 1000000) .. i "
-            "if i % 4 == 0 then table.insert(live, s) end end"));
-    EXPECT_LE(FrameScript_GetMemoryInUse(), FRAMESCRIPT_INTERFACE_MEMORY);
+        Run("for i = 1, 20 do local s = string.rep('g', 1000000) .. i "
+            "if i == 20 then table.insert(live, s) end end"));
+    EXPECT_LE(FrameScript_GetMemoryInUse(), kSmallLimit);
   }
   EXPECT_TRUE(Run("n = #live"));
-  EXPECT_EQ(Global("n"), "100");
+  EXPECT_EQ(Global("n"), "5");
+  // 200 MB of garbage in fewer instructions than the hook's interval.
+  EXPECT_TRUE(Run("local s = string.rep('x', 1000000) for i = 1, 200 do local t = s .. i end"));
   // A single large request that fits.
-  EXPECT_TRUE(Run("live = nil big = string.rep('b', 50000000) n = #big"));
-  EXPECT_EQ(Global("n"), "50000000");
+  EXPECT_TRUE(Run("live = nil big = string.rep('b', 8000000) n = #big"));
+  EXPECT_EQ(Global("n"), "8000000");
   EXPECT_TRUE(s_sunk.empty()) << s_sunk[0];
 }
 
