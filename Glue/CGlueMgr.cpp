@@ -56,15 +56,41 @@ void LeaveWorld(int32_t toCharSelect, int32_t setGlueScreen, int32_t failedLogin
   if (failedLogin) g_glue.pendingOp = GLUEOP_LOGIN_FAILED;
 }
 
-// The interface loader's messages, one line each, in "Logs\GlueXML.log".
-void WriteLoadLog(const CStatus& status) {
-  HSLOG log = nullptr;
-  if (!SLogCreate("Logs\\GlueXML.log", SLOG_FLAG_OPENNOW, &log)) {
+// "Logs\GlueXML.log", open while the glue interface is loaded: the loader's
+// messages and the script errors, one line each. A script failing every frame
+// writes its first lines only.
+HSLOG s_log = nullptr;
+uint32_t s_scriptErrors = 0;
+const uint32_t kScriptErrorsLogged = 100;
+
+void OpenLog() {
+  OsCreateDirectory("Logs", false);
+  if (!SLogCreate("Logs\\GlueXML.log", SLOG_FLAG_OPENNOW, &s_log)) {
     SysMsgPrintf(1, SYSMSG_CAT_GENERAL, "Error, cannot create KELClient log file \"%s\"!", "Logs\\GlueXML.log");
-    return;
+    s_log = nullptr;
   }
-  for (const CStatus::STATUSENTRY* e = status.Head(); e; e = status.Next(e)) SLogWrite(log, "%s", e->text);
-  SLogClose(log);
+  s_scriptErrors = 0;
+}
+
+void CloseLog() {
+  FrameScript_SetErrorSink(nullptr);
+  if (s_log) SLogClose(s_log);
+  s_log = nullptr;
+}
+
+void LogScriptError(const char* message) {
+  if (!s_log || s_scriptErrors > kScriptErrorsLogged) return;
+  if (s_scriptErrors++ < kScriptErrorsLogged) {
+    SLogWrite(s_log, "%s", message);
+  } else {
+    SLogWrite(s_log, "More script errors follow; they are not logged");
+  }
+  SLogFlush(s_log);
+}
+
+void WriteLoadLog(const CStatus& status) {
+  for (const CStatus::STATUSENTRY* e = status.Head(); e; e = status.Next(e)) SLogWrite(s_log, "%s", e->text);
+  SLogFlush(s_log);
 }
 
 }  // namespace
@@ -163,12 +189,17 @@ void CGlueMgr::LoadGlueUI(bool resetScripts) {
   if (!CSimpleTop::s_instance) g_glue.simpleTop = new CSimpleTop;
   // The glue model needs the model library: none is made in this build.
   if (resetScripts) FrameScript_Reset();
+  CloseLog();
+  OpenLog();
+  // An endless or ever-allocating glue script fails alone; the screens go on.
+  FrameScript_SetInstructionLimit(FRAMESCRIPT_INTERFACE_INSTRUCTIONS);
+  FrameScript_SetMemoryLimit(FRAMESCRIPT_INTERFACE_MEMORY);
+  FrameScript_SetErrorSink(LogScriptError);
   FrameScript_ExecuteFile("Interface\\GlueXML\\GlueStrings.lua");
   GlueRegisterScriptFunctions();
   GlueScriptEventsInstall();
   CharacterSelection::Initialize();
   GlueMusicSetScreensActive(true);
-  OsCreateDirectory("Logs", false);
   CStatus status;
   FrameXMLLoadTOC("Interface\\GlueXML\\GlueXML.toc", &status);
   FrameXML_FreeDocuments();
@@ -186,6 +217,7 @@ void CGlueMgr::UnloadGlueUI() {
   }
   GlueScriptEventsUninstall();
   GlueUnregisterScriptFunctions();
+  CloseLog();
 }
 
 bool CGlueMgr::IsUIUnloaded() { return g_glue.uiUnloaded != 0; }

@@ -132,6 +132,9 @@ void GameUILoadUI() {
   // hold references into the old one.
   FrameScript_UnregisterFrameClasses();
   FrameScript_Reset();
+  // An endless or ever-allocating interface script fails alone; the game goes on.
+  FrameScript_SetInstructionLimit(FRAMESCRIPT_INTERFACE_INSTRUCTIONS);
+  FrameScript_SetMemoryLimit(FRAMESCRIPT_INTERFACE_MEMORY);
   FrameScript_RegisterFrameClasses();
   FrameScript_ExecuteFile("Interface\\FrameXML\\GlobalStrings.lua");
   GameUIRegisterScriptFunctions();

@@ -3,7 +3,7 @@
 // It owns the state's life cycle, runs chunks and compiled handlers with the
 // globals `this` and arg1..arg9, exposes native functions as globals, binds engine
 // objects (FrameScript_Object) to script tables and routes every script error to
-// the script-defined `_ERRORMESSAGE`. Nothing outside this folder includes the
+// the program's error sink and the script-defined `_ERRORMESSAGE`. Nothing outside this folder includes the
 // interpreter's headers; native functions read their arguments through
 // FrameScriptApi.h.
 //
@@ -91,12 +91,25 @@ void FrameScript_UnregisterObjectMethods(FrameScript_MethodTable* table);
 // Pushes the method and returns 1, or returns 0 and pushes nothing.
 int FrameScript_PushObjectMethod(lua_State* L, const char* name, FrameScript_MethodTable* table);
 
-// Limits each outermost script run to about this many instructions (0: none);
-// beyond it the run fails with a script error. For hosts that run untrusted input.
+// Limits each outermost script run (a chunk, a handler, a script function called
+// from program code, with every run nested in it) to about this many instructions,
+// one more charged for every 32 bytes it requests (0: none); beyond it the run
+// fails with the script error "<chunk>:<line>: script ran too long".
 void FrameScript_SetInstructionLimit(uint32_t instructions);
 // Limits the bytes the interpreter may hold (0: only the 1 GiB limit of a single
-// request); beyond it allocations fail with a script memory error.
+// request); a request beyond it fails the run with a script memory error. The
+// heap is collected in full before it can fill with garbage, and again before the
+// error is reported.
 void FrameScript_SetMemoryLimit(uint32_t bytes);
+// The limits the interfaces set: far above what any interface script needs (its
+// largest start-up file runs well under a million instructions), low enough that
+// an endless loop costs a fraction of a second.
+#define FRAMESCRIPT_INTERFACE_INSTRUCTIONS 10000000u
+#define FRAMESCRIPT_INTERFACE_MEMORY (256u << 20)
+// Hears the text of every script error before `_ERRORMESSAGE` does (null: none);
+// the interfaces write them to their logs.
+typedef void (*FrameScript_ErrorSink)(const char* message);
+void FrameScript_SetErrorSink(FrameScript_ErrorSink sink);
 // While set, `debuginfo` dumps string values as their length only (a password is
 // being typed somewhere).
 void FrameScript_SetSecretTextActive(bool active);

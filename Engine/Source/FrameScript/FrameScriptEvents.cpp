@@ -176,7 +176,9 @@ const char* FrameScript_GetText(const char* token, int count, unsigned sexCode) 
   } else {
     lua_pushnil(L);
   }
-  if (lua_pcall(L, 3, 1, -5) == 0 && lua_isstring(L, -1)) text = lua_tostring(L, -1);
+  int status = lua_pcall(L, 3, 1, -5);
+  if (status == 0 && lua_isstring(L, -1)) text = lua_tostring(L, -1);
+  FrameScriptReportMemoryError(L, status, -2, "GetText");
   lua_pop(L, 2);
   FrameScriptLeaveRun();
   return text;
@@ -189,7 +191,9 @@ int FrameScript_GetPluralIndex(int n) {
   lua_getglobal(L, "GetPluralIndex");
   lua_pushnumber(L, n);
   int result = 0;
-  if (lua_pcall(L, 1, 1, -3) == 0 && lua_type(L, -1) == LUA_TNUMBER) {
+  int status = lua_pcall(L, 1, 1, -3);
+  FrameScriptReportMemoryError(L, status, -2, "GetPluralIndex");
+  if (status == 0 && lua_type(L, -1) == LUA_TNUMBER) {
     result = FrameScriptApi_SaturateInt(lua_tonumber(L, -1));
     result = result == -2147483647 - 1 ? result : result - 1;
   }

@@ -17,6 +17,11 @@ void FrameScriptEnterRun();
 void FrameScriptLeaveRun();
 // Pushes the captured `_ERRORMESSAGE` (capturing it first when none is yet).
 void FrameScriptPushErrorHandler(lua_State* L);
+// 5.1 skips the error function for memory errors: after a protected call that
+// ended with status, the handler (at the stack index given) hears of one too,
+// named after where, once the failed run's garbage is collected so that the
+// report has room.
+void FrameScriptReportMemoryError(lua_State* L, int status, int handler, const char* where);
 // luaL_loadbuffer that refuses precompiled chunks as a syntax error.
 int FrameScriptLoad(lua_State* L, const char* buffer, size_t size, const char* chunkName);
 // Stores the base functions as globals.

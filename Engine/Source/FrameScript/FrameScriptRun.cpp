@@ -31,23 +31,30 @@ void SetGlobal(lua_State* L, const char* name) {
   lua_settable(L, LUA_GLOBALSINDEX);
 }
 
-// 5.1 skips the error function for memory errors; the handler hears of them too.
-// The handler is below the message on top.
-void ReportMemoryError(lua_State* L, int status) {
+}  // namespace
+
+void FrameScriptReportMemoryError(lua_State* L, int status, int handler, const char* where) {
   if (status != LUA_ERRMEM) return;
-  lua_pushvalue(L, -2);
-  lua_pushvalue(L, -2);
+  FrameScript_CollectGarbage();
+  lua_pushvalue(L, handler);
+  lua_pushfstring(L, "%s: not enough memory for the script", where);
   if (lua_pcall(L, 1, 0, 0) != 0) lua_pop(L, 1);
 }
 
+namespace {
+
 // Runs the function on top with the handler below it; pops both.
 void CallProtected(lua_State* L) {
-  int status = lua_pcall(L, 0, 0, -2);
-  if (status != 0) {
-    ReportMemoryError(L, status);
-    lua_pop(L, 1);
+  int handler = lua_gettop(L) - 1;
+  lua_pushvalue(L, -1);  // kept to name the code in a memory error
+  int status = lua_pcall(L, 0, 0, handler);
+  if (status == LUA_ERRMEM) {
+    lua_Debug ar;
+    lua_pushvalue(L, handler + 1);
+    lua_getinfo(L, ">S", &ar);
+    FrameScriptReportMemoryError(L, status, handler, ar.short_src);
   }
-  lua_pop(L, 1);
+  lua_settop(L, handler - 1);
 }
 
 }  // namespace
@@ -136,7 +143,7 @@ int FrameScript_ExecuteBuffer(const char* buffer, uint32_t size, const char* chu
     if (status == 0) {
       result = 1;
     } else {
-      ReportMemoryError(L, status);
+      FrameScriptReportMemoryError(L, status, top + 1, chunkName);
     }
   } else {
     // The handler sees the compiler's message, being its own error function too.

@@ -4,7 +4,10 @@
 // interface was written for collected when its memory reached a threshold; the
 // 5.1 collector is incremental, so it is kept stopped and the binding collects
 // in full when the pool reaches its threshold: on each run started by program
-// code and every 1,000 instructions from the count hook.
+// code and every 1,000 instructions from the count hook. A request that takes the
+// pool across its collection point brings the hook forward to the next
+// instruction when a memory limit is set (collecting inside an allocation is not
+// safe in 5.1), so garbage made quickly is collected before it fills the limit.
 #include <cstdio>
 #include <cstdlib>
 
@@ -23,17 +26,49 @@ int32_t s_errorHandler = 0;
 uint32_t s_runDepth = 0;
 uint32_t s_instructionLimit = 0;
 uint32_t s_instructions = 0;
+uint64_t s_requested = 0;  // bytes the current outermost run has asked for
+bool s_tooLongRaised = false;
 uint32_t s_memoryLimit = 0;
+uint32_t s_collectPoint = 0;
+bool s_collectSoon = false;
+int32_t s_reportErrorRef = 0;
+FrameScript_ErrorSink s_errorSink = nullptr;
 
 const uint32_t kStartThreshold = 256u * 1024u;
 // One request larger than this is refused: the script gets a memory error.
 const size_t kLargestRequest = size_t(1) << 30;
 const int kHookInterval = 1000;
+// A run is charged an instruction for this many bytes it requests, so that one
+// spending its time in the string functions' copies is bounded too.
+const uint32_t kBytesPerInstruction = 32;
+
+void CountHook(lua_State* L, lua_Debug* ar);
+
+// The point at which a request brings the hook forward: halfway from the bytes in
+// use to the memory limit, but at least an eighth of the limit on, so that a heap
+// kept nearly full by live data is not collected every few requests.
+void SetCollectPoint() {
+  if (!s_memoryLimit) {
+    s_collectPoint = UINT32_MAX;
+    return;
+  }
+  uint32_t used = s_pool.m_bytesInUse < s_memoryLimit ? s_pool.m_bytesInUse : s_memoryLimit;
+  uint32_t room = (s_memoryLimit - used) / 2;
+  if (room < s_memoryLimit / 8) room = s_memoryLimit / 8;
+  s_collectPoint = uint64_t(used) + room > UINT32_MAX ? UINT32_MAX : used + room;
+}
 
 void* ScriptAlloc(void* state, void* block, size_t osize, size_t nsize) {
   if (nsize > osize) {
     if (nsize > kLargestRequest) return nullptr;
-    if (s_memoryLimit && uint64_t(s_pool.m_bytesInUse) + (nsize - osize) > s_memoryLimit) return nullptr;
+    uint64_t after = uint64_t(s_pool.m_bytesInUse) + (nsize - osize);
+    if (s_memoryLimit && after > s_memoryLimit) return nullptr;
+    s_requested += nsize - osize;
+    // Only sets the hook's fields, which is safe at any point of the interpreter.
+    if (after >= s_collectPoint && !s_collectSoon && s_context) {
+      s_collectSoon = true;
+      lua_sethook(s_context, CountHook, LUA_MASKCOUNT, 1);
+    }
   }
   return LuaPoolAlloc(state, block, osize, nsize);
 }
@@ -42,17 +77,59 @@ void FullCollect(lua_State* L) {
   lua_gc(L, LUA_GCCOLLECT, 0);
   lua_gc(L, LUA_GCSTOP, 0);  // a full collection re-arms the automatic collector
   LuaPoolSetThreshold(&s_pool);
+  SetCollectPoint();
 }
 
 void CollectWhenDue(lua_State* L) {
-  if (s_pool.m_bytesInUse >= s_pool.m_threshold) FullCollect(L);
+  if (s_collectSoon) {
+    s_collectSoon = false;
+    lua_sethook(L, CountHook, LUA_MASKCOUNT, kHookInterval);
+  }
+  if (s_pool.m_bytesInUse >= s_pool.m_threshold || s_pool.m_bytesInUse >= s_collectPoint) FullCollect(L);
+}
+
+// Ends the run with "<chunk>:<line>: script ran too long" naming the running code.
+[[noreturn]] void RaiseTooLong(lua_State* L) {
+  // Only the first is reported: the later ones end what nested runs left going.
+  if (s_tooLongRaised) {
+    lua_pushlightuserdata(L, &s_tooLongRaised);
+    lua_error(L);
+  }
+  s_tooLongRaised = true;
+  lua_Debug ar;
+  if (lua_getstack(L, 0, &ar) && lua_getinfo(L, "Sl", &ar) && ar.currentline > 0) {
+    lua_pushfstring(L, "%s:%d: script ran too long", ar.short_src, ar.currentline);
+  } else {
+    lua_pushliteral(L, "script ran too long");
+  }
+  lua_error(L);
+  SErrDisplayError(BRASK_ERR_ASSERT, __FILE__, __LINE__, "lua_error returned", 0, 1);
 }
 
 void CountHook(lua_State* L, lua_Debug* ar) {
+  // A brought-forward hook has run fewer instructions than the interval.
+  bool early = s_collectSoon;
   CollectWhenDue(L);
   if (s_instructionLimit == 0) return;
-  s_instructions += kHookInterval;
-  if (s_instructions > s_instructionLimit) luaL_error(L, "script ran too long");
+  if (!early) s_instructions += kHookInterval;
+  // Past the limit the run fails at every hook, so the code of a nested run that
+  // caught the first error cannot go on either.
+  if (s_instructions + s_requested / kBytesPerInstruction > s_instructionLimit) RaiseTooLong(L);
+}
+
+// The error function of every protected run: the program's sink hears the message
+// first, then the interface's captured `_ERRORMESSAGE`, whose result it returns.
+int ReportError(lua_State* L) {
+  if (lua_touserdata(L, 1) == &s_tooLongRaised) return 1;
+  if (s_errorSink) {
+    const char* text = lua_tostring(L, 1);
+    s_errorSink(text ? text : "(a script error whose value is not a text)");
+  }
+  if (s_errorHandler <= 0) return 1;
+  lua_rawgeti(L, LUA_REGISTRYINDEX, s_errorHandler);
+  lua_insert(L, 1);
+  lua_call(L, lua_gettop(L) - 1, 1);
+  return 1;
 }
 
 int Panic(lua_State* L) {
@@ -90,11 +167,22 @@ void RunCompat(lua_State* L) {
 }  // namespace
 
 void FrameScriptEnterRun() {
-  if (s_runDepth++ == 0) s_instructions = 0;
+  if (s_runDepth++ == 0) {
+    s_instructions = 0;
+    s_requested = 0;
+    s_tooLongRaised = false;
+  }
   CollectWhenDue(s_context);
 }
 
-void FrameScriptLeaveRun() { --s_runDepth; }
+void FrameScriptLeaveRun() {
+  // A nested run ended by the limit: the hook comes at the next instruction of the
+  // run that called it, so that one ends too instead of calling it again.
+  if (--s_runDepth > 0 && s_tooLongRaised) {
+    s_collectSoon = true;
+    lua_sethook(s_context, CountHook, LUA_MASKCOUNT, 1);
+  }
+}
 
 void FrameScriptPushErrorHandler(lua_State* L) {
   if (s_errorHandler <= 0) {
@@ -102,11 +190,7 @@ void FrameScriptPushErrorHandler(lua_State* L) {
     lua_gettable(L, LUA_GLOBALSINDEX);
     s_errorHandler = luaL_ref(L, LUA_REGISTRYINDEX);
   }
-  if (s_errorHandler > 0) {
-    lua_rawgeti(L, LUA_REGISTRYINDEX, s_errorHandler);
-  } else {
-    lua_pushnil(L);
-  }
+  lua_rawgeti(L, LUA_REGISTRYINDEX, s_reportErrorRef);
 }
 
 int FrameScriptLoad(lua_State* L, const char* buffer, size_t size, const char* chunkName) {
@@ -126,9 +210,13 @@ int FrameScript_Initialize() {
   lua_atpanic(L, Panic);
   lua_gc(L, LUA_GCSTOP, 0);
   s_pool.m_threshold = kStartThreshold;
+  SetCollectPoint();
+  s_collectSoon = false;
   lua_sethook(L, CountHook, LUA_MASKCOUNT, kHookInterval);
   s_errorHandler = 0;
   s_runDepth = 0;
+  lua_pushcfunction(L, ReportError);
+  s_reportErrorRef = luaL_ref(L, LUA_REGISTRYINDEX);
 
   lua_newtable(L);
   lua_pushstring(L, "__index");
@@ -181,4 +269,8 @@ uint32_t FrameScript_GetMemoryInUse() { return s_pool.m_bytesInUse; }
 uint32_t FrameScript_GetCollectThreshold() { return s_pool.m_threshold; }
 
 void FrameScript_SetInstructionLimit(uint32_t instructions) { s_instructionLimit = instructions; }
-void FrameScript_SetMemoryLimit(uint32_t bytes) { s_memoryLimit = bytes; }
+void FrameScript_SetMemoryLimit(uint32_t bytes) {
+  s_memoryLimit = bytes;
+  SetCollectPoint();
+}
+void FrameScript_SetErrorSink(FrameScript_ErrorSink sink) { s_errorSink = sink; }

@@ -1,0 +1,184 @@
+#!/usr/bin/env python3
+"""Runs the built client on sample installations whose glue holds a script that
+never ends or never stops allocating.
+
+usage: kelclient_script_limits_test.py KelClient vekpack sample
+
+One case per placement of the script (the top of a file, OnLoad, OnEvent,
+OnUpdate) and per kind (endless, allocating). Each installation is the sample
+with one more glue file; the client runs in a window under the test's X server.
+In every case the script error must reach Logs/GlueXML.log, the login screen must
+come up and keep drawing (the console key changes the screen), SIGTERM must end
+the client with status 0, and its peak memory must stay under the script heap's
+limit plus what the undamaged sample needs.
+"""
+import os
+import shutil
+import signal
+import struct
+import subprocess
+import sys
+import tempfile
+import time
+
+TIMEOUT = 30
+SCRIPT_HEAP_LIMIT = 256 << 20
+failures = []
+
+ENDLESS = "while true do end"
+# A megabyte a step, so that the heap's limit comes before the run's.
+ALLOCATING = ("local s, kept, i = string.rep('a', 1048576), {}, 0 "
+              "while true do i = i + 1 kept[i] = s .. i end")
+FRAME = '<Frame name="DamagedFrame"><Scripts>%s</Scripts></Frame>'
+# (name, file text of Damaged.lua, frame scripts, what the log must say)
+CASES = [
+    ("endless at the top of a file", ENDLESS, "", "Damaged.lua\"]:1: script ran too long"),
+    ("endless OnLoad", "", "<OnLoad>%s</OnLoad>" % ENDLESS, "DamagedFrame:OnLoad\"]:1: script ran too long"),
+    ("endless OnEvent", "", '<OnLoad>this:RegisterEvent("SET_GLUE_SCREEN")</OnLoad><OnEvent>%s</OnEvent>' % ENDLESS,
+     "DamagedFrame:OnEvent\"]:1: script ran too long"),
+    ("endless OnUpdate", "", "<OnUpdate>%s</OnUpdate>" % ENDLESS, "DamagedFrame:OnUpdate\"]:1: script ran too long"),
+    ("allocating at the top of a file", ALLOCATING, "", "Damaged.lua: not enough memory"),
+    ("allocating OnLoad", "", "<OnLoad>%s</OnLoad>" % ALLOCATING, "DamagedFrame:OnLoad\"]: not enough memory"),
+    ("allocating OnEvent", "",
+     '<OnLoad>this:RegisterEvent("SET_GLUE_SCREEN")</OnLoad><OnEvent>%s</OnEvent>' % ALLOCATING,
+     "DamagedFrame:OnEvent\"]: not enough memory"),
+    ("allocating OnUpdate", "", "<OnUpdate>%s</OnUpdate>" % ALLOCATING, "DamagedFrame:OnUpdate\"]: not enough memory"),
+]
+
+
+def check(condition, message):
+    if not condition:
+        failures.append(message)
+        print("FAIL: " + message)
+    return condition
+
+
+def installation(vekpack, sample, root, damaged_lua, scripts):
+    """The sample's game folder with Damaged.xml (and Damaged.lua) last in the glue."""
+    game = os.path.join(root, "game")
+    shutil.copytree(os.path.join(sample, "Game"), game)
+    stage = os.path.join(root, "interface")
+    shutil.copytree(os.path.join(sample, "Stage", "interface"), stage)
+    glue = os.path.join(stage, "Interface", "GlueXML")
+    xml = "<Ui>"
+    if damaged_lua:
+        with open(os.path.join(glue, "Damaged.lua"), "w") as f:
+            f.write(damaged_lua + "\n")
+        xml += '<Script file="Damaged.lua"/>'
+    if scripts:
+        xml += FRAME % scripts
+    with open(os.path.join(glue, "Damaged.xml"), "w") as f:
+        f.write(xml + "</Ui>\n")
+    with open(os.path.join(glue, "GlueXML.toc"), "a") as f:
+        f.write("\nDamaged.xml\n")
+    subprocess.run([vekpack, stage, os.path.join(game, "Data", "interface.VEK")], check=True, timeout=TIMEOUT,
+                   stdout=subprocess.DEVNULL)
+    return game
+
+
+def xdotool(*args):
+    return subprocess.run(["xdotool"] + list(args), capture_output=True, text=True, timeout=TIMEOUT)
+
+
+def screenshot(window):
+    """The window's pixels as bytes (xwd's image part)."""
+    data = subprocess.run(["xwd", "-silent", "-id", window], capture_output=True, check=True,
+                          timeout=TIMEOUT).stdout
+    header = struct.unpack(">25I", data[:100])
+    return data[header[0] + 12 * header[19]:]
+
+
+def peak_memory(pid):
+    with open("/proc/%d/status" % pid) as f:
+        for line in f:
+            if line.startswith("VmHWM:"):
+                return int(line.split()[1]) * 1024
+    return 0
+
+
+def wait_for(predicate, seconds):
+    end = time.time() + seconds
+    while time.time() < end:
+        if predicate():
+            return True
+        time.sleep(0.2)
+    return predicate()
+
+
+def read(path):
+    try:
+        with open(path, errors="replace") as f:
+            return f.read()
+    except OSError:
+        return ""
+
+
+def run_case(client, game, home, expected):
+    """Starts the client, checks it; returns its peak memory (0 when it failed)."""
+    ktf = os.path.join(home, ".quillmar", os.path.basename(client), "KTF")
+    os.makedirs(ktf)
+    with open(os.path.join(ktf, "Config.ktf"), "w") as f:
+        f.write('SET gxResolution "800x600"\r\nSET gxWindow "1"\r\n')
+    log = os.path.join(home, ".quillmar", os.path.basename(client), "Logs", "GlueXML.log")
+    env = dict(os.environ, HOME=home)
+    process = subprocess.Popen([client, "-datadir", game, "-windowed", "-nosound"], env=env,
+                               stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
+    peak = 0
+    try:
+        found = xdotool("search", "--sync", "--onlyvisible", "--name", "Kelvoran")
+        window = found.stdout.split()[0] if found.stdout.split() else ""
+        if not check(window != "", "no client window: %s" % found.stderr):
+            return 0
+        if expected:
+            check(wait_for(lambda: expected in read(log), 20), "%r not in GlueXML.log:\n%s" % (expected, read(log)[-2000:]))
+        xdotool("windowfocus", "--sync", window)
+        time.sleep(0.5)
+        before = screenshot(window)
+        check(any(before), "the login screen drew nothing")
+        xdotool("key", "grave")
+        changed = wait_for(lambda: screenshot(window) != before, 5)
+        check(changed, "the screen did not change when the console key was pressed")
+        peak = peak_memory(process.pid)
+        process.send_signal(signal.SIGTERM)
+        try:
+            process.wait(timeout=10)
+        except subprocess.TimeoutExpired:
+            check(False, "SIGTERM did not end the client")
+        check(process.returncode == 0, "exit status %s after SIGTERM" % process.returncode)
+    finally:
+        if process.poll() is None:
+            process.kill()
+            process.wait()
+    return peak
+
+
+def main():
+    if len(sys.argv) != 4:
+        print(__doc__)
+        return 2
+    client, vekpack, sample = (os.path.abspath(a) for a in sys.argv[1:])
+    for tool in ("xdotool", "xwd"):
+        if not shutil.which(tool):
+            print("FAIL: %s is not installed (scripts/setup.sh)" % tool)
+            return 1
+    with tempfile.TemporaryDirectory(prefix="KelClientScriptLimitsTest_") as root:
+        # What the program itself needs on the undamaged sample.
+        os.makedirs(os.path.join(root, "plain"))
+        own = run_case(client, os.path.join(sample, "Game"), os.path.join(root, "plain", "home"), None)
+        print("undamaged sample: peak %d MB" % (own >> 20))
+        for number, (name, lua, scripts, expected) in enumerate(CASES):
+            folder = os.path.join(root, str(number))
+            os.makedirs(folder)
+            game = installation(vekpack, sample, folder, lua, scripts)
+            before = len(failures)
+            peak = run_case(client, game, os.path.join(folder, "home"), expected)
+            check(0 < peak < own + SCRIPT_HEAP_LIMIT + (32 << 20),
+                  "%s: peak memory %d MB, the program alone %d MB" % (name, peak >> 20, own >> 20))
+            print("case: %s, peak %d MB%s" % (name, peak >> 20, " (failed)" if len(failures) > before else ""))
+            shutil.rmtree(folder)
+    print("%d failure(s)" % len(failures))
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

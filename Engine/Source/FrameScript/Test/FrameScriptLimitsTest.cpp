@@ -1,0 +1,143 @@
+// The limits the interfaces set: each kind of run that meets one fails alone with
+// a named script error, and the interpreter goes on.
+#include <lua.hpp>
+
+#include <string>
+#include <vector>
+
+#include "FrameScriptEvents.h"
+#include "FrameScriptTestSupport.h"
+
+namespace {
+
+std::vector<std::string> s_sunk;
+void Sink(const char* message) { s_sunk.push_back(message); }
+
+class LimitsTest : public ScriptTest {
+protected:
+  void SetUp() override {
+    ScriptTest::SetUp();
+    s_sunk.clear();
+    FrameScript_SetErrorSink(Sink);
+    FrameScript_SetInstructionLimit(FRAMESCRIPT_INTERFACE_INSTRUCTIONS);
+    FrameScript_SetMemoryLimit(FRAMESCRIPT_INTERFACE_MEMORY);
+  }
+  void TearDown() override {
+    FrameScript_SetInstructionLimit(0);
+    FrameScript_SetMemoryLimit(0);
+    FrameScript_SetErrorSink(nullptr);
+    ScriptTest::TearDown();
+  }
+};
+
+// How the program runs the body: as a chunk, as a handler, as a script function.
+enum RunKind { AS_CHUNK, AS_HANDLER, AS_FUNCTION };
+
+void RunAs(RunKind kind, const std::string& body) {
+  TestObject a("A");
+  switch (kind) {
+    case AS_CHUNK: FrameScript_ExecuteText(body.c_str(), "Interface\\GlueXML\\Endless.lua"); break;
+    case AS_HANDLER: {
+      int fn = FrameScript_CompileFunction(body.c_str(), "A:OnUpdate");
+      FrameScript_Execute(fn, &a, "%f", 0.01);
+      FrameScript_ReleaseFunction(fn);
+      break;
+    }
+    case AS_FUNCTION:
+      FrameScript_ExecuteText(("function GetText() " + body + " end").c_str(), "Strings.lua");
+      FrameScript_GetText("KEY", 1, 0);
+      break;
+  }
+}
+
+const uint32_t kSmallLimit = 32u << 20;
+
+const char* const kWhere[] = {"Endless.lua", "A:OnUpdate", "Strings.lua"};
+
+TEST_F(LimitsTest, EndlessCodeEndsNamedInEveryKindOfRun) {
+  const char* const bodies[] = {
+      "while true do end",
+      "local t while true do t = {} end",
+  };
+  for (RunKind kind : {AS_CHUNK, AS_HANDLER, AS_FUNCTION}) {
+    for (const char* body : bodies) {
+      s_sunk.clear();
+      RunAs(kind, body);
+      ASSERT_EQ(s_sunk.size(), 1u) << kWhere[kind] << " " << body;
+      EXPECT_NE(s_sunk[0].find("script ran too long"), std::string::npos) << s_sunk[0];
+      EXPECT_NE(s_sunk[0].find(kWhere[kind]), std::string::npos) << s_sunk[0];
+      EXPECT_EQ(Error(ErrorCount()), s_sunk[0]);  // `_ERRORMESSAGE` heard it too
+      EXPECT_TRUE(Run("after = 1 for i = 1, 100000 do after = after + 1 end"));
+    }
+  }
+}
+
+TEST_F(LimitsTest, EndlessNestedRunEndsTheOuterOneToo) {
+  TestObject b("B");
+  b.Bind();
+  b.m_handler = FrameScript_CompileFunction("while true do end", "B:OnTest");
+  TestObject a("A");
+  int fn = FrameScript_CompileFunction("while true do this:Fire(B) end", "A:OnTest");
+  FrameScript_ExecuteNoArgs(fn, &a);
+  // One report, of the code that met the limit; the outer run ended too.
+  ASSERT_EQ(s_sunk.size(), 1u);
+  EXPECT_NE(s_sunk[0].find("B:OnTest"), std::string::npos) << s_sunk[0];
+  FrameScript_ReleaseFunction(fn);
+  FrameScript_ReleaseFunction(b.m_handler);
+}
+
+TEST_F(LimitsTest, KeptAllocationFailsInEveryKindOfRun) {
+  // The memory limit alone, a small one to keep the test quick.
+  FrameScript_SetInstructionLimit(0);
+  FrameScript_SetMemoryLimit(kSmallLimit);
+  for (RunKind kind : {AS_CHUNK, AS_HANDLER, AS_FUNCTION}) {
+    s_sunk.clear();
+    RunAs(kind, "kept = {} local i = 0 while true do i = i + 1 kept[i] = string.rep(i .. ',', 500) end");
+    ASSERT_EQ(s_sunk.size(), 1u) << kWhere[kind];
+    EXPECT_NE(s_sunk[0].find("not enough memory"), std::string::npos) << s_sunk[0];
+    if (kind != AS_FUNCTION) {
+      EXPECT_NE(s_sunk[0].find(kWhere[kind]), std::string::npos) << s_sunk[0];
+    }
+    EXPECT_LE(FrameScript_GetMemoryInUse(), kSmallLimit);
+    EXPECT_TRUE(Run("kept = nil"));
+    FrameScript_CollectGarbage();
+    EXPECT_LT(FrameScript_GetMemoryInUse(), 4u << 20);
+    EXPECT_TRUE(Run("t = {} for i = 1, 1000 do t[i] = string.rep('u', 100) end t = nil"));
+  }
+}
+
+TEST_F(LimitsTest, HonestScriptsFarPastTheLimitInGarbageRun) {
+  // Each run asks for about 140 MB through the string functions, four times the
+  // memory limit, with no hook interval between many of the requests; five runs
+  // keep 5 MB of it.
+  FrameScript_SetMemoryLimit(kSmallLimit);
+  Run("live = {}");
+  for (int run = 0; run < 5; ++run) {
+    EXPECT_TRUE(
+        Run("for i = 1, 20 do local s = string.rep('g', 1000000) .. i "
+            "if i == 20 then table.insert(live, s) end end"));
+    EXPECT_LE(FrameScript_GetMemoryInUse(), kSmallLimit);
+  }
+  EXPECT_TRUE(Run("n = #live"));
+  EXPECT_EQ(Global("n"), "5");
+  // 200 MB of garbage in fewer instructions than the hook's interval.
+  EXPECT_TRUE(Run("local s = string.rep('x', 1000000) for i = 1, 200 do local t = s .. i end"));
+  // A single large request that fits.
+  EXPECT_TRUE(Run("live = nil big = string.rep('b', 8000000) n = #big"));
+  EXPECT_EQ(Global("n"), "8000000");
+  EXPECT_TRUE(s_sunk.empty()) << s_sunk[0];
+}
+
+TEST_F(LimitsTest, ErrorsReachTheSinkWithoutAnInterfaceHandler) {
+  // A fresh interpreter with no `_ERRORMESSAGE`; the fixture's methods come along.
+  FrameScript_UnregisterObjectMethods(&TestObject::s_methods);
+  FrameScript_Reset();
+  FrameScript_RegisterObjectMethods(nullptr, 0, &TestObject::s_methods);
+  EXPECT_EQ(FrameScript_ExecuteText("error('plain')", "Plain.lua"), 0);
+  EXPECT_EQ(FrameScript_ExecuteText("x = = 1", "Broken.lua"), 0);
+  ASSERT_EQ(s_sunk.size(), 2u);
+  EXPECT_NE(s_sunk[0].find("Plain.lua\"]:1: plain"), std::string::npos) << s_sunk[0];
+  EXPECT_NE(s_sunk[1].find("Broken.lua"), std::string::npos);
+}
+
+}  // namespace
