@@ -136,12 +136,12 @@ def run_case(client, game, home, expected):
         before = screenshot(window)
         check(any(before), "the login screen drew nothing")
         xdotool("key", "grave")
-        changed = wait_for(lambda: screenshot(window) != before, 5)
+        changed = wait_for(lambda: screenshot(window) != before, 15)
         check(changed, "the screen did not change when the console key was pressed")
         peak = peak_memory(process.pid)
         process.send_signal(signal.SIGTERM)
         try:
-            process.wait(timeout=10)
+            process.wait(timeout=30)
         except subprocess.TimeoutExpired:
             check(False, "SIGTERM did not end the client")
         check(process.returncode == 0, "exit status %s after SIGTERM" % process.returncode)

@@ -94,7 +94,8 @@ int FrameScript_PushObjectMethod(lua_State* L, const char* name, FrameScript_Met
 // Limits each outermost script run (a chunk, a handler, a script function called
 // from program code, with every run nested in it) to about this many instructions,
 // one more charged for every 32 bytes it requests (0: none); beyond it the run
-// fails with the script error "<chunk>:<line>: script ran too long".
+// fails with the script error "<chunk>:<line>: script ran too long", and the handler
+// whose own code met the limit is stopped: its later calls do nothing.
 void FrameScript_SetInstructionLimit(uint32_t instructions);
 // Limits the bytes the interpreter may hold (0: only the 1 GiB limit of a single
 // request); a request beyond it fails the run with a script memory error. The

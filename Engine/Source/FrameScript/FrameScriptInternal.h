@@ -15,6 +15,9 @@ extern lua_State* s_context;
 // starts the instruction count of an outermost run. Leave pairs with it.
 void FrameScriptEnterRun();
 void FrameScriptLeaveRun();
+// True, before its Leave, when the run at the current depth met the instruction limit
+// itself (not only through a nested run that met it).
+bool FrameScriptRunMetLimit();
 // Pushes the captured `_ERRORMESSAGE` (capturing it first when none is yet).
 void FrameScriptPushErrorHandler(lua_State* L);
 // 5.1 skips the error function for memory errors: after a protected call that

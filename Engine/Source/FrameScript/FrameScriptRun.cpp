@@ -44,6 +44,17 @@ void FrameScriptReportMemoryError(lua_State* L, int status, int handler, const c
 namespace {
 
 // Runs the function on top with the handler below it; pops both.
+int DoNothing(lua_State*) { return 0; }
+
+// A handler that met the instruction limit would meet it again at its next call (an
+// endless OnUpdate every frame): its function is replaced by one that does nothing, so
+// the interface keeps its frame rate. Its owner still releases the reference.
+void StopIfItMetTheLimit(lua_State* L, int reference) {
+  if (!FrameScriptRunMetLimit()) return;
+  lua_pushcfunction(L, DoNothing);
+  lua_rawseti(L, LUA_REGISTRYINDEX, reference);
+}
+
 void CallProtected(lua_State* L) {
   int handler = lua_gettop(L) - 1;
   lua_pushvalue(L, -1);  // kept to name the code in a memory error
@@ -190,6 +201,7 @@ void FrameScript_ExecuteNoArgs(int reference, FrameScript_Object* object) {
   FrameScriptPushErrorHandler(L);
   lua_rawgeti(L, LUA_REGISTRYINDEX, reference);
   CallProtected(L);
+  StopIfItMetTheLimit(L, reference);
   FrameScriptPopThis();
   FrameScriptLeaveRun();
 }
@@ -235,6 +247,7 @@ void FrameScriptRunHandler(int reference, FrameScript_Object* object, const char
   FrameScriptPushErrorHandler(L);
   lua_rawgeti(L, LUA_REGISTRYINDEX, reference);
   CallProtected(L);
+  StopIfItMetTheLimit(L, reference);
   if (object) FrameScriptPopThis();
   FrameScriptClearArgs(L, count);
   FrameScriptLeaveRun();
@@ -253,6 +266,7 @@ void FrameScript_RunFunction(int reference) {
   FrameScriptPushErrorHandler(L);
   lua_rawgeti(L, LUA_REGISTRYINDEX, reference);
   CallProtected(L);
+  StopIfItMetTheLimit(L, reference);
   FrameScriptLeaveRun();
 }
 

@@ -28,6 +28,7 @@ uint32_t s_instructionLimit = 0;
 uint32_t s_instructions = 0;
 uint64_t s_requested = 0;  // bytes the current outermost run has asked for
 bool s_tooLongRaised = false;
+uint32_t s_tooLongDepth = 0;  // the run depth of the code that met the limit
 uint32_t s_memoryLimit = 0;
 uint32_t s_collectPoint = 0;
 bool s_collectSoon = false;
@@ -96,6 +97,7 @@ void CollectWhenDue(lua_State* L) {
     lua_error(L);
   }
   s_tooLongRaised = true;
+  s_tooLongDepth = s_runDepth;
   lua_Debug ar;
   if (lua_getstack(L, 0, &ar) && lua_getinfo(L, "Sl", &ar) && ar.currentline > 0) {
     lua_pushfstring(L, "%s:%d: script ran too long", ar.short_src, ar.currentline);
@@ -174,6 +176,8 @@ void FrameScriptEnterRun() {
   }
   CollectWhenDue(s_context);
 }
+
+bool FrameScriptRunMetLimit() { return s_tooLongRaised && s_tooLongDepth == s_runDepth; }
 
 void FrameScriptLeaveRun() {
   // A nested run ended by the limit: the hook comes at the next instruction of the

@@ -86,6 +86,28 @@ TEST_F(LimitsTest, EndlessNestedRunEndsTheOuterOneToo) {
   FrameScript_ReleaseFunction(b.m_handler);
 }
 
+// An endless OnUpdate would cost the whole limit every frame: its handler is stopped
+// after the first, while a handler that only called it stays.
+TEST_F(LimitsTest, HandlerThatMetTheLimitIsStopped) {
+  TestObject b("B");
+  b.Bind();
+  b.m_handler = FrameScript_CompileFunction("while true do end", "B:OnTest");
+  TestObject a("A");
+  int fn = FrameScript_CompileFunction("calls = (calls or 0) + 1 this:Fire(B)", "A:OnTest");
+  for (int frame = 0; frame < 3; ++frame) FrameScript_ExecuteNoArgs(fn, &a);
+  EXPECT_EQ(s_sunk.size(), 1u);
+  EXPECT_EQ(Global("calls"), "3");
+
+  s_sunk.clear();
+  int endless = FrameScript_CompileFunction("n = (n or 0) + 1 while true do end", "C:OnUpdate");
+  for (int frame = 0; frame < 3; ++frame) FrameScript_Execute(endless, &a, "%f", 0.01);
+  EXPECT_EQ(s_sunk.size(), 1u);
+  EXPECT_EQ(Global("n"), "1");
+  FrameScript_ReleaseFunction(endless);
+  FrameScript_ReleaseFunction(fn);
+  FrameScript_ReleaseFunction(b.m_handler);
+}
+
 TEST_F(LimitsTest, KeptAllocationFailsInEveryKindOfRun) {
   // The memory limit alone, a small one to keep the test quick.
   FrameScript_SetInstructionLimit(0);
