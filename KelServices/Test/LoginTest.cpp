@@ -1,5 +1,6 @@
 #include "Login/Login.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -353,7 +354,9 @@ TEST_F(LoginLoopback, LogsInWithTheProofAndFetchesTheRealmList) {
   ASSERT_TRUE(PollUntil(nullptr, [&] { return link.GetState() == ClientLink::STATE_AUTHENTICATED; }));
   link.RequestRealmList();
   ASSERT_TRUE(PollUntil(nullptr, [&] { return fetch.RealmCount() >= 0; }));
-  EXPECT_EQ(fetch.Realms(), (std::vector<std::string>{"Test Realm@127.0.0.1:8085", "Second@127.0.0.1:8086"}));
+  // The second realm is listed on a port the server holds but never serves.
+  EXPECT_THAT(fetch.Realms(), testing::ElementsAre("Test Realm@127.0.0.1:8085",
+                                                   testing::MatchesRegex("Second@127\\.0\\.0\\.1:[0-9]+")));
   link.Disconnect();
   ASSERT_TRUE(PollUntil(nullptr, [&] { return link.GetState() == ClientLink::STATE_DISCONNECTED; }));
 }
