@@ -13,8 +13,8 @@
 
 #include "Os/OsFile.h"
 #include "SFile.h"
+#include "TestBytes.h"
 #include "TestHome.h"
-#include "Texture/Formats/Test/Bytes.h"
 
 // The OS layer's file names need its start-up once per process; its per-user folder
 // goes below a private HOME that is removed at exit.
