@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <string>
 
-#include "Os/FSound/Test/FSoundTestFiles.h"
+#include "TestFSoundFiles.h"
 
 int main(int argc, char** argv) {
   if (argc != 2) return 2;

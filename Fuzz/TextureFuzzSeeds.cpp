@@ -8,8 +8,8 @@
 #include <cstdio>
 #include <string>
 
-#include "Texture/Formats/Test/QepWriter.h"
-#include "Texture/Formats/Test/TgaWriter.h"
+#include "TestQepWriter.h"
+#include "TestTgaWriter.h"
 #include "Texture/Mip.h"
 
 namespace {

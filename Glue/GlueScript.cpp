@@ -256,7 +256,7 @@ void GlueRegisterScriptFunctions() {
   FrameScript_RegisterFrameClasses();
   for (const FrameScript_Method& row : kGlueFunctions) FrameScript_RegisterFunction(row.name, row.method);
   CharacterSelection::RegisterScriptFunctions();
-  SoundInterfaceRegisterScriptFunctions(FrameScript_GetContext());
+  SoundInterfaceRegisterScriptFunctions();
 }
 
 void GlueUnregisterScriptFunctions() {
@@ -265,5 +265,5 @@ void GlueUnregisterScriptFunctions() {
   FrameScript_UnregisterFrameClasses();
   for (const FrameScript_Method& row : kGlueFunctions) FrameScript_UnregisterFunction(row.name);
   CharacterSelection::UnregisterScriptFunctions();
-  SoundInterfaceUnregisterScriptFunctions(FrameScript_GetContext());
+  SoundInterfaceUnregisterScriptFunctions();
 }

@@ -16,7 +16,6 @@
 #include "Quorrel/C3Vector.h"
 
 struct Sound;
-struct lua_State;
 
 // What the sound layer asks of the world and the objects.
 struct SOUNDWORLDSERVICES {
@@ -75,8 +74,9 @@ int32_t SoundInterfaceGetSpecialSoundId(int32_t which);
 // The idle handler of the once-per-second tick.
 int32_t SoundInterfaceOnIdle(const void* data, void* param);
 
-// ---- Script functions: PlaySound, PlayMusic, PlaySoundFile, StopMusic.
-void SoundInterfaceRegisterScriptFunctions(lua_State* L);
-void SoundInterfaceUnregisterScriptFunctions(lua_State* L);
+// ---- Script functions: PlaySound, PlayMusic, PlaySoundFile, StopMusic, as globals
+// of the interpreter's state.
+void SoundInterfaceRegisterScriptFunctions();
+void SoundInterfaceUnregisterScriptFunctions();
 // True for a path a script may name: relative, no "..", no drive.
 bool SoundInterfaceIsSafeDataPath(const char* path);

@@ -1,8 +1,8 @@
 // The sound script functions: PlaySound, PlayMusic, PlaySoundFile, StopMusic.
-#include <lua.hpp>
-
 #include <cstring>
 
+#include "FrameScript.h"
+#include "FrameScriptApi.h"
 #include "Os/W32/OsSound.h"
 #include "Sound/SoundInterface.h"
 #include "Sound/SoundInterfaceZoneMusic.h"
@@ -11,33 +11,32 @@ namespace {
 
 // Scripts come from add-ons as well as from the game: a path they name must stay
 // a relative data path of the installation.
-int32_t CheckPath(lua_State* L, const char* path, const char* function) {
-  if (!SoundInterfaceIsSafeDataPath(path)) return luaL_error(L, "%s: not a data file path: %s", function, path);
-  return 0;
+void CheckPath(lua_State* L, const char* path, const char* function) {
+  if (!SoundInterfaceIsSafeDataPath(path)) FrameScriptApi_Error(L, "%s: not a data file path: %s", function, path);
 }
 
 int Script_PlaySound(lua_State* L) {
-  if (!lua_isstring(L, 1)) return luaL_error(L, "Usage: PlaySound(\"sound\")");
-  SoundInterfacePlayUISound(lua_tostring(L, 1));
+  if (!FrameScriptApi_IsString(L, 1)) FrameScriptApi_Error(L, "Usage: PlaySound(\"sound\")");
+  SoundInterfacePlayUISound(FrameScriptApi_ToString(L, 1));
   return 0;
 }
 
 int Script_PlayMusic(lua_State* L) {
-  if (!lua_isstring(L, 1)) return luaL_error(L, "Usage: PlayMusic(\"music\")");
-  const char* path = lua_tostring(L, 1);
+  if (!FrameScriptApi_IsString(L, 1)) FrameScriptApi_Error(L, "Usage: PlayMusic(\"music\")");
+  const char* path = FrameScriptApi_ToString(L, 1);
   if (path[0]) CheckPath(L, path, "PlayMusic");
   SoundScriptMusicPlay(path);
   return 0;
 }
 
 int Script_PlaySoundFile(lua_State* L) {
-  if (!lua_isstring(L, 1)) return luaL_error(L, "Usage: PlaySoundFile(\"soundfile\")");
-  const char* path = lua_tostring(L, 1);
+  if (!FrameScriptApi_IsString(L, 1)) FrameScriptApi_Error(L, "Usage: PlaySoundFile(\"soundfile\")");
+  const char* path = FrameScriptApi_ToString(L, 1);
   CheckPath(L, path, "PlaySoundFile");
   if (OsSoundPlay(3, path, 0, false))
-    lua_pushnumber(L, 1);
+    FrameScriptApi_PushNumber(L, 1);
   else
-    lua_pushnil(L);
+    FrameScriptApi_PushNil(L);
   return 1;
 }
 
@@ -46,10 +45,10 @@ int Script_StopMusic(lua_State* L) {
   return 0;
 }
 
-const luaL_Reg kFunctions[] = {{"PlaySound", Script_PlaySound},
-                               {"PlayMusic", Script_PlayMusic},
-                               {"PlaySoundFile", Script_PlaySoundFile},
-                               {"StopMusic", Script_StopMusic}};
+const FrameScript_Method kFunctions[] = {{"PlaySound", Script_PlaySound},
+                                         {"PlayMusic", Script_PlayMusic},
+                                         {"PlaySoundFile", Script_PlaySoundFile},
+                                         {"StopMusic", Script_StopMusic}};
 
 }  // namespace
 
@@ -65,13 +64,10 @@ bool SoundInterfaceIsSafeDataPath(const char* path) {
   return true;
 }
 
-void SoundInterfaceRegisterScriptFunctions(lua_State* L) {
-  for (const luaL_Reg& f : kFunctions) lua_register(L, f.name, f.func);
+void SoundInterfaceRegisterScriptFunctions() {
+  for (const FrameScript_Method& f : kFunctions) FrameScript_RegisterFunction(f.name, f.method);
 }
 
-void SoundInterfaceUnregisterScriptFunctions(lua_State* L) {
-  for (const luaL_Reg& f : kFunctions) {
-    lua_pushnil(L);
-    lua_setglobal(L, f.name);
-  }
+void SoundInterfaceUnregisterScriptFunctions() {
+  for (const FrameScript_Method& f : kFunctions) FrameScript_UnregisterFunction(f.name);
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <vector>
 
 #include "Os/OsFile.h"
@@ -28,4 +29,16 @@ std::string TestStartPrivateHome(const char* program) {
     unsetenv("HOME");
   }
   return name.data();
+}
+
+void TestStartPrivateHomeUntilExit(const char* program) {
+  struct Home {
+    ~Home() {
+      if (!path.empty()) std::filesystem::remove_all(path);
+    }
+    std::string path;
+  };
+  static Home s_home;
+  std::string path = TestStartPrivateHome(program);
+  if (!path.empty()) s_home.path = path;
 }

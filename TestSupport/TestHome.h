@@ -9,3 +9,5 @@
 // and restores HOME. Returns that folder (the caller removes it), or "" when the OS
 // layer was started already.
 std::string TestStartPrivateHome(const char* program);
+// The same for a process that keeps the folder to its end: removed at exit.
+void TestStartPrivateHomeUntilExit(const char* program);

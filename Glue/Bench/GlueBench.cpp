@@ -19,13 +19,13 @@
 #include "FrameWidgets.h"
 #include "FrameXML.h"
 #include "GlueScriptEvents.h"
-#include "Gx/CGxDeviceOpenGL/Test/GlDeviceTestUtil.h"
 #include "Gx/Font/GxuFont.h"
 #include "SFile.h"
 #include "Services/AsyncFileRead/AsyncFileRead.h"
 #include "Services/AsyncFileRead/AsyncFileReadInternal.h"
 #include "Services/Texture/Texture.h"
 #include "TestConsole.h"
+#include "TestGlDevice.h"
 
 namespace {
 

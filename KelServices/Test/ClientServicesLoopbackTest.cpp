@@ -14,8 +14,8 @@
 #include "KelConnectionNet.h"
 #include "Linux/TestLoginServer.h"
 #include "Login/Login.h"
-#include "NetTestUtil.h"
-#include "Test/ClientServicesTestUtil.h"
+#include "TestClientServices.h"
+#include "TestConnection.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "Linux/TestNetServer.h"
 #include "Login/Login.h"
 #include "SRP/Sha1.h"
-#include "Test/ClientServicesTestUtil.h"
+#include "TestClientServices.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 
 #include "KelConnectionNet.h"
 #include "Linux/TestNetServer.h"
-#include "NetTestUtil.h"
+#include "TestConnection.h"
 #include "WDataStore.h"
 
 namespace {

@@ -15,9 +15,9 @@
 #include "ConsoleOutput.h"
 #include "Linux/TestNetServer.h"
 #include "Net/NetInternal.h"
-#include "NetTestUtil.h"
 #include "Os/OsFile.h"
 #include "SLog.h"
+#include "TestConnection.h"
 #include "TestHome.h"
 #include "WDataStore.h"
 

@@ -16,9 +16,9 @@
 #include "KelConnectionNet.h"
 #include "Linux/TestLoginServer.h"
 #include "Login/Login.h"
-#include "NetTestUtil.h"
 #include "Os/OsFile.h"
-#include "Test/ClientServicesTestUtil.h"
+#include "TestClientServices.h"
+#include "TestConnection.h"
 
 namespace {
 

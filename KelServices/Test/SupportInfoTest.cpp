@@ -12,7 +12,7 @@
 #include "Net/NetClient.h"
 #include "Net/Opcodes.h"
 #include "Os/OsSystem.h"
-#include "Test/ClientServicesTestUtil.h"
+#include "TestClientServices.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "ClientServices/ClientServices.h"
 #include "KelConnectionNet.h"
 #include "Linux/TestLoginServer.h"
-#include "NetTestUtil.h"
+#include "TestConnection.h"
 
 // The readiness signals are taken by the network threads only: blocked before any starts.
 inline const bool g_worldLoopbackSignalsBlocked = (NetBlockReadinessSignals(), true);

@@ -2,11 +2,11 @@
 #include "Sound/SoundInterface.h"
 
 #include <gtest/gtest.h>
-#include <lua.hpp>
 
 #include <string>
 
 #include "ConsoleVar.h"
+#include "FrameScript.h"
 #include "Os/FSound/fsound.h"
 #include "Os/W32/OsSound.h"
 #include "Sound/SoundDefinitions.h"
@@ -73,38 +73,37 @@ TEST_F(SoundInterface, LoopingSoundsCarryTheirReverbAndStayWithTheirOwner) {
   EXPECT_EQ(SoundInterfacePickFileIndex(SND_EMPTY), -1);
 }
 
-// Runs a chunk; returns "" or the error text.
-std::string RunLua(lua_State* L, const char* chunk) {
-  if (luaL_dostring(L, chunk) == 0) return "";
-  std::string error = lua_tostring(L, -1);
-  lua_pop(L, 1);
-  return error;
+// Runs a chunk; returns "" or the error text the interpreter reported.
+std::string RunScript(const char* chunk) {
+  FrameScript_ClearGlobal("lastError");
+  if (FrameScript_ExecuteText(chunk, "test")) return "";
+  const char* error = nullptr;
+  return FrameScript_GetGlobalString("lastError", &error) ? error : "(no error text)";
 }
 
 TEST_F(SoundInterface, ScriptFunctionsCheckTheirArgumentsAndPaths) {
-  lua_State* L = luaL_newstate();
-  SoundInterfaceRegisterScriptFunctions(L);
-  EXPECT_EQ(RunLua(L, "r = PlaySoundFile('Sound\\\\Tone.wav')"), "");
-  lua_getglobal(L, "r");
-  EXPECT_EQ(lua_tonumber(L, -1), 1);
-  lua_pop(L, 1);
-  EXPECT_EQ(RunLua(L, "r = PlaySoundFile('Sound\\\\Missing.wav')"), "");
-  lua_getglobal(L, "r");
-  EXPECT_TRUE(lua_isnil(L, -1));
-  lua_pop(L, 1);
+  FrameScript_Initialize();
+  ASSERT_EQ(FrameScript_ExecuteText("function _ERRORMESSAGE(m) lastError = m end", "setup"), 1);
+  SoundInterfaceRegisterScriptFunctions();
+  int r = 0;
+  EXPECT_EQ(RunScript("r = PlaySoundFile('Sound\\\\Tone.wav')"), "");
+  EXPECT_TRUE(FrameScript_GetGlobalInt("r", &r));
+  EXPECT_EQ(r, 1);
+  EXPECT_EQ(RunScript("r = PlaySoundFile('Sound\\\\Missing.wav')"), "");
+  EXPECT_FALSE(FrameScript_GetGlobalInt("r", &r));
   const char* refused[] = {"PlaySoundFile('/etc/passwd')", "PlaySoundFile('..\\\\..\\\\x.wav')",
                            "PlaySoundFile('Sound/../../x.wav')", "PlayMusic('C:\\\\x.mp3')",
                            "PlayMusic('\\\\abs.mp3')"};
   for (const char* chunk : refused)
-    EXPECT_NE(RunLua(L, chunk).find("not a data file path"), std::string::npos) << chunk;
-  EXPECT_NE(RunLua(L, "PlaySound()").find("Usage: PlaySound(\"sound\")"), std::string::npos);
-  EXPECT_NE(RunLua(L, "PlayMusic({})").find("Usage: PlayMusic(\"music\")"), std::string::npos);
-  EXPECT_NE(RunLua(L, "PlaySoundFile(nil)").find("Usage: PlaySoundFile(\"soundfile\")"), std::string::npos);
-  EXPECT_EQ(RunLua(L, "PlaySound('igMainMenuOpen'); PlayMusic('Sound\\\\Tone.wav'); StopMusic(1, 2)"), "");
+    EXPECT_NE(RunScript(chunk).find("not a data file path"), std::string::npos) << chunk;
+  EXPECT_NE(RunScript("PlaySound()").find("Usage: PlaySound(\"sound\")"), std::string::npos);
+  EXPECT_NE(RunScript("PlayMusic({})").find("Usage: PlayMusic(\"music\")"), std::string::npos);
+  EXPECT_NE(RunScript("PlaySoundFile(nil)").find("Usage: PlaySoundFile(\"soundfile\")"), std::string::npos);
+  EXPECT_EQ(RunScript("PlaySound('igMainMenuOpen'); PlayMusic('Sound\\\\Tone.wav'); StopMusic(1, 2)"), "");
   EXPECT_TRUE(SoundInterfaceIsSafeDataPath("Sound\\Music\\..x.mp3"));
-  SoundInterfaceUnregisterScriptFunctions(L);
-  EXPECT_NE(RunLua(L, "PlaySound('x')"), "");
-  lua_close(L);
+  SoundInterfaceUnregisterScriptFunctions();
+  EXPECT_NE(RunScript("PlaySound('x')"), "");
+  FrameScript_Destroy();
 }
 
 }  // namespace

@@ -10,10 +10,10 @@
 #include "ConsoleVar.h"
 #include "DBClient.h"
 #include "Os/FSound/fsound.h"
-#include "Os/W32/Test/OsSoundTestInstall.h"
 #include "SClock.h"
 #include "Sound/SoundInterface.h"
 #include "TestClientDB.h"
+#include "TestOsSound.h"
 
 namespace {
 

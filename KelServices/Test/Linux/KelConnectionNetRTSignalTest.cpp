@@ -14,9 +14,9 @@
 #include <thread>
 #include <vector>
 
-#include "../NetTestUtil.h"
 #include "Linux/TestNetServer.h"
 #include "SThread.h"
+#include "TestConnection.h"
 
 namespace {
 

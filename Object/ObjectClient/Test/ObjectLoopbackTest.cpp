@@ -9,10 +9,10 @@
 #include "KelConnectionNet.h"
 #include "Linux/TestLoginServer.h"
 #include "Movement.h"
-#include "NetTestUtil.h"
 #include "ObjectClasses.h"
 #include "ObjectMgrClient.h"
-#include "Test/ClientServicesTestUtil.h"
+#include "TestClientServices.h"
+#include "TestConnection.h"
 
 namespace {
 

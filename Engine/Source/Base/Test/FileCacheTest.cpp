@@ -20,6 +20,7 @@
 #include "SFile.h"
 #include "SLog.h"
 #include "SMem.h"
+#include "TestHome.h"
 
 namespace {
 
@@ -30,21 +31,7 @@ protected:
     mkdir(s_root.c_str(), 0755);
     mkdir((s_root + "inst").c_str(), 0755);
     // The OS layer's roots are set once per process; the first suite to need them starts it.
-    if (!OsGetWritePath()[0]) {
-      std::string home = s_root + "home";
-      mkdir(home.c_str(), 0755);
-      const char* oldHome = getenv("HOME");
-      std::string saved = oldHome ? oldHome : "";
-      setenv("HOME", home.c_str(), 1);
-      static std::string program = s_root + "game";
-      static char* argv[] = {&program[0], nullptr};
-      OsFileInitialize(argv, false, false);
-      if (oldHome) {
-        setenv("HOME", saved.c_str(), 1);
-      } else {
-        unsetenv("HOME");
-      }
-    }
+    TestStartPrivateHomeUntilExit("FileCacheTest");
     SLogInitialize();
     ASSERT_TRUE(SFileSetBaseDir((s_root + "inst/").c_str()));
   }

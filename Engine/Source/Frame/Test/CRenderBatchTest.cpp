@@ -8,10 +8,10 @@
 #include "CSimpleTexture.h"
 #include "CSimpleTop.h"
 #include "Gx/GxApi/GxApi.h"
-#include "RegionTestSupport.h"
 #include "Services/Screen/Screen.h"
 #include "Services/Texture/Texture.h"
 #include "SimpleFrameRegistry.h"
+#include "TestRegion.h"
 
 using NQuorrel::C2Vector;
 using NQuorrel::C3Vector;

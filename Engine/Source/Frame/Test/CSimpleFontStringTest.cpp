@@ -5,9 +5,9 @@
 #include "CSimpleFrame.h"
 #include "CSimpleTop.h"
 #include "Gx/Font/CGxString.h"
-#include "RegionTestSupport.h"
 #include "Services/TextBlock/TextBlock.h"
 #include "SimpleFrameRegistry.h"
+#include "TestRegion.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 #include "CSimpleFrame.h"
 #include "CSimpleTop.h"
 #include "FrameScriptEvents.h"
-#include "FrameTestSupport.h"
 #include "FrameXML.h"
 #include "SimpleFrameRegistry.h"
+#include "TestFrame.h"
 
 namespace {
 

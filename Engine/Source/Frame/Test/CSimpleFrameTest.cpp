@@ -3,9 +3,9 @@
 #include <vector>
 
 #include "CSimpleTop.h"
-#include "FrameTestSupport.h"
 #include "FrameXML.h"
 #include "SimpleFrameRegistry.h"
+#include "TestFrame.h"
 
 namespace {
 

@@ -2,9 +2,9 @@
 #include "CSimpleTexture.h"
 #include "CSimpleTop.h"
 #include "Gx/GxApi/GxApi.h"
-#include "RegionTestSupport.h"
 #include "Services/Texture/Texture.h"
 #include "SimpleFrameRegistry.h"
+#include "TestRegion.h"
 
 namespace {
 

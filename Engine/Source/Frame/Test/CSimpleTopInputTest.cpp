@@ -1,9 +1,9 @@
 #include "CSimpleFrame.h"
 #include "CSimpleTop.h"
-#include "FrameTestSupport.h"
 #include "FrameXML.h"
 #include "SimpleFrameRegistry.h"
 #include "SimpleInputEvents.h"
+#include "TestFrame.h"
 
 namespace {
 

@@ -5,10 +5,10 @@
 #include "CSimpleFrame.h"
 #include "CSimpleTitleRegion.h"
 #include "CSimpleTop.h"
-#include "FrameTestSupport.h"
 #include "FrameXML.h"
 #include "SimpleFrameRegistry.h"
 #include "SimpleInputEvents.h"
+#include "TestFrame.h"
 
 namespace {
 

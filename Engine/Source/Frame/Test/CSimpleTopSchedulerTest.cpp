@@ -9,11 +9,11 @@
 #include "CSimpleTop.h"
 #include "Evt/EvtApi.h"
 #include "Evt/EvtInput.h"
-#include "FrameTestSupport.h"
 #include "FrameXML.h"
 #include "Os/OsProp.h"
 #include "SClock.h"
 #include "SimpleFrameRegistry.h"
+#include "TestFrame.h"
 
 namespace {
 

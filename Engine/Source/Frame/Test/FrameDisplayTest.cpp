@@ -5,14 +5,14 @@
 #include <iterator>
 
 #include "CSimpleTop.h"
-#include "FrameTestSupport.h"
 #include "FrameXML.h"
-#include "Gx/CGxDeviceOpenGL/Test/GlDeviceTestUtil.h"
 #include "Gx/Font/GxuFont.h"
 #include "Services/AsyncFileRead/AsyncFileRead.h"
 #include "Services/AsyncFileRead/AsyncFileReadInternal.h"
 #include "Services/Texture/Texture.h"
-#include "Texture/Formats/Test/TgaWriter.h"
+#include "TestFrame.h"
+#include "TestGlDevice.h"
+#include "TestTgaWriter.h"
 
 namespace {
 

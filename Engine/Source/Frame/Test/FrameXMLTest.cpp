@@ -4,8 +4,8 @@
 
 #include "CSimpleFrame.h"
 #include "CSimpleTop.h"
-#include "FrameTestSupport.h"
 #include "SimpleFrameRegistry.h"
+#include "TestFrame.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "Gx/Test/GxTestDevice.h"
+#include "TestGxDevice.h"
 
 namespace {
 

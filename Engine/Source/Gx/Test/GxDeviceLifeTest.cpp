@@ -1,8 +1,8 @@
 #include <cmath>
 #include <cstring>
 
-#include "Gx/Test/GxTestDevice.h"
 #include "SClock.h"
+#include "TestGxDevice.h"
 
 using namespace NQuorrel;
 

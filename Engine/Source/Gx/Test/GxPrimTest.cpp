@@ -1,7 +1,7 @@
 #include <cstring>
 #include <vector>
 
-#include "Gx/Test/GxTestDevice.h"
+#include "TestGxDevice.h"
 
 using namespace NQuorrel;
 

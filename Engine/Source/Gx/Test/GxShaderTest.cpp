@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "Gx/Test/GxShaderWriter.h"
-#include "Gx/Test/GxTestDevice.h"
 #include "SStr.h"
+#include "TestGxDevice.h"
 
 using namespace NQuorrel;
 

@@ -1,7 +1,7 @@
 #include "Gx/GxuLight.h"
 
 #include <cstring>
-#include "Gx/Test/GxTestDevice.h"
+#include "TestGxDevice.h"
 
 using namespace NQuorrel;
 

@@ -1,7 +1,7 @@
 #include <cmath>
 
 #include "Gx/Gxu.h"
-#include "Gx/Test/GxTestDevice.h"
+#include "TestGxDevice.h"
 
 using namespace NQuorrel;
 

@@ -3,8 +3,8 @@
 
 #include <cstring>
 
-#include "MdlTestUtil.h"
 #include "MdlxTestWriter.h"
+#include "TestMdl.h"
 
 TEST(MDLFile, AllSectionsRoundTripByteIdentical) {
   std::vector<uint8_t> fixture = MdlxAllSectionsFixture();

@@ -7,10 +7,10 @@
 #include <string>
 
 #include "MdlGolden.h"
-#include "MdlTestUtil.h"
 #include "SFile.h"
 #include "SLog.h"
 #include "TestFiles.h"
+#include "TestMdl.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include <cstring>
 #include <random>
 
-#include "MdlTestUtil.h"
 #include "MdlxTestWriter.h"
+#include "TestMdl.h"
 
 namespace {
 

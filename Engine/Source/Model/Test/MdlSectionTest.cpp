@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "MdlTestUtil.h"
 #include "MdlxTestWriter.h"
+#include "TestMdl.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include <functional>
 #include <string>
 
-#include "MdlTestUtil.h"
 #include "MdlxTestWriter.h"
+#include "TestMdl.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 #include <string>
 
 #include "MdlGolden.h"
-#include "MdlTestUtil.h"
 #include "Model/MdlLexer.h"
 #include "Model/MdlTokens.h"
+#include "TestMdl.h"
 
 namespace {
 

@@ -8,16 +8,16 @@
 #include "CSimpleEditBox.h"
 #include "CSimpleTop.h"
 #include "Evt/EvtApi.h"
-#include "FrameTestSupport.h"
 #include "FrameWidgets.h"
 #include "FrameXML.h"
-#include "Gx/CGxDeviceOpenGL/Test/GlDeviceTestUtil.h"
 #include "Gx/Font/GxuFont.h"
 #include "Services/AsyncFileRead/AsyncFileRead.h"
 #include "Services/AsyncFileRead/AsyncFileReadInternal.h"
 #include "Services/Texture/Texture.h"
 #include "SimpleFrameRegistry.h"
-#include "Texture/Formats/Test/TgaWriter.h"
+#include "TestFrame.h"
+#include "TestGlDevice.h"
+#include "TestTgaWriter.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "RegionTestSupport.h"
+#include "TestRegion.h"
 
 #define WIDGET_TEST_FONT "Fonts\\Mono.ttf"
 

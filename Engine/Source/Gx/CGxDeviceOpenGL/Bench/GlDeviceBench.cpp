@@ -4,7 +4,7 @@
 // of each run are also listed by function on stderr.
 #include "Gx/CGxDeviceOpenGL/Bench/GlDeviceCallCount.h"
 #include "Gx/CGxDeviceOpenGL/GlExt.h"
-#include "Gx/CGxDeviceOpenGL/Test/GlDeviceTestUtil.h"
+#include "TestGlDevice.h"
 
 #include <benchmark/benchmark.h>
 

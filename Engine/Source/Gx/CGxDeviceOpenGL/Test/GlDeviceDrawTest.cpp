@@ -1,7 +1,7 @@
 // The OpenGL device under Mesa's software renderer: drawing through the front end and
 // reading the pixels back.
 #include "Gx/CGxDeviceOpenGL/GlExt.h"
-#include "Gx/CGxDeviceOpenGL/Test/GlDeviceTestUtil.h"
+#include "TestGlDevice.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "Gx/Font/Test/GxuFontTestSupport.h"
+#include "TestGxuFont.h"
 
 namespace {
 class RowTest : public FontFixture {

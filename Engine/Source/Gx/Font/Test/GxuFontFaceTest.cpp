@@ -1,7 +1,7 @@
 #include <cmath>
 #include <set>
 
-#include "Gx/Font/Test/GxuFontTestSupport.h"
+#include "TestGxuFont.h"
 
 TEST_F(FontFixture, FaceSharedAcrossLetterCase) {
   HFACE a = GxuFontFaceCreate(DEJAVU_SANS, g_FTLibrary);

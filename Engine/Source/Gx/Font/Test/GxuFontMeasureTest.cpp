@@ -1,7 +1,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "Gx/Font/Test/GxuFontTestSupport.h"
+#include "TestGxuFont.h"
 
 namespace {
 class MeasureTest : public FontFixture {

@@ -1,7 +1,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "Gx/Font/Test/GxuFontTestSupport.h"
+#include "TestGxuFont.h"
 
 using NQuorrel::C2Vector;
 using NQuorrel::C3Vector;

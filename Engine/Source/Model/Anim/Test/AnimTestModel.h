@@ -6,8 +6,8 @@
 #include <functional>
 #include <vector>
 
+#include "MdlxTestWriter.h"
 #include "Model/Anim/Anim.h"
-#include "Model/TestSupport/MdlxTestWriter.h"
 
 struct AnimTestSeq {
   uint32_t start, end, flags;

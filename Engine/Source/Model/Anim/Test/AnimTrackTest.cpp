@@ -3,8 +3,8 @@
 #include <cmath>
 #include <vector>
 
+#include "MdlxTestWriter.h"
 #include "Model/Anim/AnimTrackEval.h"
-#include "Model/TestSupport/MdlxTestWriter.h"
 
 namespace {
 

@@ -6,10 +6,10 @@
 #include "Model/Anim/AnimMatrixStack.h"
 #include "Model/Anim/Test/AnimTestModel.h"
 #include "Model/MdlFile.h"
-#include "Model/Test/MdlTestUtil.h"
 #include "SFile.h"
 #include "SLog.h"
 #include "TestFiles.h"
+#include "TestMdl.h"
 
 namespace {
 

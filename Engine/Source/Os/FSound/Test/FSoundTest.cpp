@@ -13,7 +13,7 @@
 #include <thread>
 #include <vector>
 
-#include "Os/FSound/Test/FSoundTestFiles.h"
+#include "TestFSoundFiles.h"
 
 namespace {
 

@@ -9,9 +9,9 @@
 #include "Os/FSound/fsound.h"
 #include "Os/W32/OsSound.h"
 #include "Os/W32/OsSoundCache.h"
-#include "Os/W32/Test/OsSoundTestInstall.h"
 #include "SClock.h"
 #include "SFile.h"
+#include "TestOsSound.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <cstring>
 #include <thread>
 
-#include "Os/W32/Test/OsSoundTestInstall.h"
+#include "TestOsSound.h"
 
 namespace {
 

@@ -16,8 +16,8 @@
 #include "Os/FSound/fsound.h"
 #include "Os/OsFile.h"
 #include "Os/W32/OsSoundCache.h"
-#include "Os/W32/Test/OsSoundTestInstall.h"
 #include "SClock.h"
+#include "TestOsSound.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "SClock.h"
 #include "SLock.h"
 #include "Services/AsyncFileRead/AsyncFileReadInternal.h"
-#include "Texture/Formats/Test/TestFiles.h"
+#include "TestTextureFiles.h"
 
 namespace {
 

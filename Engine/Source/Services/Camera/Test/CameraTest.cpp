@@ -4,8 +4,8 @@
 
 #include "Gx/GxApi/GxApi.h"
 #include "Gx/Gxu.h"
-#include "Gx/Test/GxTestDevice.h"
 #include "Services/DataMgr/DataMgr.h"
+#include "TestGxDevice.h"
 
 using namespace NQuorrel;
 

@@ -9,11 +9,11 @@
 #include <string>
 #include <thread>
 
-#include "Gx/Font/Test/GxuFontTestSupport.h"
 #include "SFile.h"
 #include "SReg.h"
 #include "Services/STOCK/ScrnStock.h"
 #include "Services/Screen/Screen.h"
+#include "TestGxuFont.h"
 
 namespace {
 float Peak(uint32_t id) {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "Base/CUnreal.h"
-#include "Texture/Formats/Test/TestFiles.h"
+#include "TestTextureFiles.h"
 
 namespace {
 

@@ -9,11 +9,11 @@
 #include <sstream>
 #include <string>
 
-#include "Gx/CGxDeviceOpenGL/Test/GlDeviceTestUtil.h"
 #include "Gx/Font/CGxString.h"
 #include "Gx/Font/GxuFont.h"
 #include "Os/OsFile.h"
 #include "Services/Screen/Screen.h"
+#include "TestGlDevice.h"
 
 using NQuorrel::C3Vector;
 

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "Evt/EvtApi.h"
-#include "Gx/Font/Test/GxuFontTestSupport.h"
 #include "Os/OsFile.h"
+#include "TestGxuFont.h"
 
 namespace {
 struct Call {

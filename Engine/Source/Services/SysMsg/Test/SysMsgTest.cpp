@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "Base/Status.h"
-#include "Texture/Formats/Test/TestFiles.h"
+#include "TestTextureFiles.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "Services/TextBlock/TextBlock.h"
 
-#include "Gx/Font/Test/GxuFontTestSupport.h"
+#include "TestGxuFont.h"
 
 using NQuorrel::C3Vector;
 

@@ -9,14 +9,14 @@
 
 #include "Base/Status.h"
 #include "Gx/GxApi/GxApi.h"
-#include "Gx/Test/GxTestDevice.h"
 #include "Services/AsyncFileRead/AsyncFileRead.h"
 #include "Services/AsyncFileRead/AsyncFileReadInternal.h"
 #include "Services/Texture/Texture.h"
 #include "Services/Texture/TextureInternal.h"
-#include "Texture/Formats/Test/QepWriter.h"
-#include "Texture/Formats/Test/TestFiles.h"
-#include "Texture/Formats/Test/TgaWriter.h"
+#include "TestGxDevice.h"
+#include "TestQepWriter.h"
+#include "TestTextureFiles.h"
+#include "TestTgaWriter.h"
 
 class TextureFixture : public testing::Test {
 protected:

@@ -4,13 +4,13 @@
 #include <cstdlib>
 
 #include "Base/Status.h"
-#include "Gx/CGxDeviceOpenGL/Test/GlDeviceTestUtil.h"
 #include "Services/AsyncFileRead/AsyncFileRead.h"
 #include "Services/AsyncFileRead/AsyncFileReadInternal.h"
 #include "Services/Texture/Texture.h"
-#include "Texture/Formats/Test/QepWriter.h"
-#include "Texture/Formats/Test/TestFiles.h"
-#include "Texture/Formats/Test/TgaWriter.h"
+#include "TestGlDevice.h"
+#include "TestQepWriter.h"
+#include "TestTextureFiles.h"
+#include "TestTgaWriter.h"
 #include "Texture/Mip.h"
 
 using namespace NQuorrel;

@@ -11,11 +11,11 @@
 #include "Os/OsFile.h"
 #include "SFile.h"
 #include "SMem.h"
+#include "TestQepWriter.h"
+#include "TestTgaWriter.h"
 #include "Texture/Blit.h"
 #include "Texture/Formats/CQEPFile.h"
 #include "Texture/Formats/CTgaFile.h"
-#include "Texture/Formats/Test/QepWriter.h"
-#include "Texture/Formats/Test/TgaWriter.h"
 #include "Texture/Mip.h"
 
 namespace {

@@ -5,8 +5,8 @@
 #include <cstring>
 
 #include "SMem.h"
-#include "Texture/Formats/Test/QepWriter.h"
-#include "Texture/Formats/Test/TestFiles.h"
+#include "TestQepWriter.h"
+#include "TestTextureFiles.h"
 #include "Texture/Mip.h"
 
 namespace {

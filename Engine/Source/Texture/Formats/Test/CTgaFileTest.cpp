@@ -6,8 +6,8 @@
 #include <fstream>
 #include <iterator>
 
-#include "Texture/Formats/Test/TestFiles.h"
-#include "Texture/Formats/Test/TgaWriter.h"
+#include "TestTextureFiles.h"
+#include "TestTgaWriter.h"
 
 namespace {
 

@@ -12,14 +12,14 @@
 #include "Base/ScreenUnits.h"
 #include "ClientDBRead.h"
 #include "DBClient.h"
-#include "Gx/CGxDeviceOpenGL/Test/GlDeviceTestUtil.h"
 #include "LoadingScreen.h"
 #include "RouteTestTables.h"
 #include "SFile.h"
 #include "Services/Texture/Texture.h"
 #include "TestClientDB.h"
 #include "TestConsole.h"
-#include "Texture/Formats/Test/TgaWriter.h"
+#include "TestGlDevice.h"
+#include "TestTgaWriter.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "RegionTestSupport.h"
+#include "TestRegion.h"
 
 #include <fstream>
 #include <iterator>
@@ -12,7 +12,7 @@
 #include "Services/AsyncFileRead/AsyncFileReadInternal.h"
 #include "Services/Texture/Texture.h"
 #include "SimpleFrameRegistry.h"
-#include "Texture/Formats/Test/TgaWriter.h"
+#include "TestTgaWriter.h"
 
 void RegionTest::SetUp() {
   GxDevSetFactory(GxDeviceRecordingCreate);

@@ -1,14 +1,11 @@
 #include "DBCacheTestEnv.h"
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cstdlib>
 
 #include "Base/CDataStore.h"
 #include "ConsoleOutput.h"
 #include "Os/OsFile.h"
+#include "TestHome.h"
 
 namespace {
 
@@ -35,24 +32,7 @@ void RecordConsole(const char* text, uint32_t) { s_console.emplace_back(text); }
 
 }  // namespace
 
-void DBCacheTestInitOs() {
-  if (OsGetWritePath()[0]) return;
-  static std::string root = testing::TempDir() + "DBCacheTest_" + std::to_string(getpid()) + "/";
-  mkdir(root.c_str(), 0755);
-  std::string home = root + "home";
-  mkdir(home.c_str(), 0755);
-  const char* oldHome = getenv("HOME");
-  std::string saved = oldHome ? oldHome : "";
-  setenv("HOME", home.c_str(), 1);
-  static std::string program = root + "game";
-  static char* argv[] = {&program[0], nullptr};
-  OsFileInitialize(argv, false, false);
-  if (oldHome) {
-    setenv("HOME", saved.c_str(), 1);
-  } else {
-    unsetenv("HOME");
-  }
-}
+void DBCacheTestInitOs() { TestStartPrivateHomeUntilExit("DBCacheTest"); }
 
 std::string DBCacheTestPrefPath(const std::string& name) { return std::string(OsGetPrefPath()) + "/" + name; }
 

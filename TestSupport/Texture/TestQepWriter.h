@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "Texture/Formats/Test/Bytes.h"
+#include "TestBytes.h"
 
 struct QepSpec {
   uint8_t compression = 2;

@@ -1,13 +1,13 @@
-#include "Os/W32/Test/OsSoundTestInstall.h"
+#include "TestOsSound.h"
 
 #include <gtest/gtest.h>
 
 #include <map>
 
-#include "Os/FSound/Test/FSoundTestFiles.h"
 #include "SFile.h"
 #include "SFile2Format.h"
 #include "SLog.h"
+#include "TestFSoundFiles.h"
 
 namespace {
 

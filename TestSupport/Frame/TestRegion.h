@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "FrameTestSupport.h"
 #include "Gx/CGxDevice/CGxDeviceRecording.h"
+#include "TestFrame.h"
 
 class CSimpleFrame;
 

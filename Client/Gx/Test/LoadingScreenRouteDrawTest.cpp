@@ -18,7 +18,7 @@
 #include "Services/Texture/Texture.h"
 #include "TestClientDB.h"
 #include "TestConsole.h"
-#include "Texture/Formats/Test/TgaWriter.h"
+#include "TestTgaWriter.h"
 
 using NQuorrel::C3Vector;
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "Texture/Formats/Test/Bytes.h"
+#include "TestBytes.h"
 
 struct TgaSpec {
   uint8_t imageType = 2;

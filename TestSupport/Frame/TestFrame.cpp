@@ -1,4 +1,4 @@
-#include "FrameTestSupport.h"
+#include "TestFrame.h"
 
 #include <cstdio>
 

@@ -13,21 +13,12 @@
 
 #include "Os/OsFile.h"
 #include "SFile.h"
+#include "TestBytes.h"
 #include "TestHome.h"
-#include "Texture/Formats/Test/Bytes.h"
 
 // The OS layer's file names need its start-up once per process; its per-user folder
 // goes below a private HOME that is removed at exit.
-inline void TestOsFileInitialize() {
-  struct Home {
-    Home() : path(TestStartPrivateHome("TextureTest")) {}
-    ~Home() {
-      if (!path.empty()) std::filesystem::remove_all(path);
-    }
-    std::string path;
-  };
-  static Home s_home;
-}
+inline void TestOsFileInitialize() { TestStartPrivateHomeUntilExit("TextureTest"); }
 
 // A temporary folder set as the file system's base; removed at the end of the test.
 class TestInstall {

@@ -1,4 +1,4 @@
-#include "Test/ClientServicesTestUtil.h"
+#include "TestClientServices.h"
 #include "TestConsole.h"
 
 #include <stdlib.h>

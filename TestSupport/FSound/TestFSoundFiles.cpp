@@ -1,4 +1,4 @@
-#include "Os/FSound/Test/FSoundTestFiles.h"
+#include "TestFSoundFiles.h"
 
 #include <sndfile.h>
 
