@@ -16,7 +16,6 @@
 #include "FrameScriptObject.h"
 #include "FriendList/FriendList.h"
 #include "GameUI.h"
-#include "GameUIServices.h"
 #include "Gx/GxApi/GxApi.h"
 #include "LoadingScreen.h"
 #include "Loot.h"
@@ -48,7 +47,7 @@ const float kPlace[3] = {1.0f, 2.0f, 3.0f};
 
 TEST(ClientWorldPlain, EntryWithoutWorldModulesFailsPlainly) {
   ConsoleSetWriteHandler(nullptr);
-  ClientWorldSetStepHook(nullptr);
+  ClientWorldSetHooks(nullptr);
   testing::internal::CaptureStderr();
   EXPECT_FALSE(ClientEnterWorld(1, kPlace));
   EXPECT_EQ(testing::internal::GetCapturedStderr(),
@@ -57,7 +56,7 @@ TEST(ClientWorldPlain, EntryWithoutWorldModulesFailsPlainly) {
 }
 
 TEST_F(ClientWorld, EntryWithoutWorldModulesWritesErrorClass) {
-  ClientWorldSetStepHook(nullptr);
+  ClientWorldSetHooks(nullptr);
   testing::internal::CaptureStderr();
   EXPECT_FALSE(ClientEnterWorld(1, kPlace));
   testing::internal::GetCapturedStderr();
@@ -388,12 +387,10 @@ TEST_F(ClientWorld, EntryOnAConnectionBuildsTheObjectMirrorAndItsMovement) {
   ASSERT_NE(ClntObjMgrGetCurrent(), nullptr);
   EXPECT_EQ(ClntObjMgrGetMapID(), 1u);
   EXPECT_TRUE(MovementGlobalsExist());
-  // The social lists and the account data come up on the connection, and the game
-  // UI reaches them through its world functions.
+  // The social lists and the account data come up on the connection (the game UI
+  // reaches them through the tables the program installs: ClientHooksTest).
   EXPECT_NE(g_friendList, nullptr);
   EXPECT_EQ(s_accountData[0].pending, 1);
-  EXPECT_EQ(GameUIWorld().isIgnored, FriendListIsIgnored);
-  EXPECT_EQ(GameUIWorld().currentMapId(), 1u);
   EXPECT_EQ(PlayerGetCurrentMapId(), 1u);
   // The movement log opens at the shell's name for it.
   ASSERT_TRUE(MovementToggleLog());
@@ -415,6 +412,5 @@ TEST_F(ClientWorld, EntryOnAConnectionBuildsTheObjectMirrorAndItsMovement) {
   EXPECT_EQ(ClntObjMgrGetCurrent(), nullptr);
   EXPECT_FALSE(MovementGlobalsExist());
   EXPECT_EQ(g_friendList, nullptr);
-  EXPECT_EQ(GameUIWorld().isIgnored, nullptr);
   ClientServices_Destroy();
 }

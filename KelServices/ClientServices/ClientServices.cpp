@@ -53,13 +53,13 @@ const char* ClientServices_Initialize(const CLIENT_LOGIN_DATA* data) {
   g_clientConnection->Initialize(data ? data : &zero);
   s_currentConnection = g_clientConnection;
   ConsoleCommandRegister("logout", ClientServices_LogoutCommand, 5, nullptr);
-  const DBCACHENETFUNCS funcs = {SendForCaches, ClientServices_SetMessageHandler, ClientServices_ClearMessageHandler};
-  DBCacheSetNetFunctions(&funcs);
+  const DBCACHEHOOKS funcs = {SendForCaches, ClientServices_SetMessageHandler, ClientServices_ClearMessageHandler};
+  DBCacheSetHooks(&funcs);
   return ClientServices_GetRealmListAddress();
 }
 
 void ClientServices_Destroy() {
-  DBCacheSetNetFunctions(nullptr);
+  DBCacheSetHooks(nullptr);
   ConsoleCommandUnregister("logout");
   if (g_clientConnection) g_clientConnection->Shutdown();
   s_currentConnection = nullptr;
