@@ -45,6 +45,21 @@ std::vector<uint8_t> NewWorldBody(uint32_t map, float x, float y, float z, float
 
 const float kPlace[3] = {1.0f, 2.0f, 3.0f};
 
+// The steps seen, without those the game UI reports from within one of the
+// world's steps (its own life cycle, which its tests check); the step itself and
+// the one after it stay.
+std::vector<std::string> Without(const std::vector<std::string>& steps, const std::string& step,
+                                 const std::string& next) {
+  std::vector<std::string> kept;
+  bool inside = false;
+  for (const std::string& s : steps) {
+    if (inside && s == next) inside = false;
+    if (!inside) kept.push_back(s);
+    if (s == step) inside = true;
+  }
+  return kept;
+}
+
 TEST(ClientWorldPlain, EntryWithoutWorldModulesFailsPlainly) {
   ConsoleSetWriteHandler(nullptr);
   ClientWorldSetHooks(nullptr);
@@ -105,7 +120,10 @@ TEST_F(ClientWorld, EntryAndLeaveRunTheirStepsInOrder) {
                                           "LoadingScreenSetProgress",
                                           "WorldLoadMap",
                                           "LoadingScreenClearProgress"};
-  EXPECT_EQ(g_steps, enter);
+  EXPECT_EQ(Without(g_steps, "GameUIInitialize", "CameraSetPosition"), enter);
+  // The one step observer sees the game UI's steps too, as they happen.
+  ASSERT_GT(g_steps.size(), 11u);
+  EXPECT_EQ(g_steps[10], "PortraitRegisterLightCommands");
   // The game interface is up while in the world, and down again after leaving.
   EXPECT_TRUE(GameUIIsLoaded());
   EXPECT_EQ(GameUIPlayerHasControl(), 1);
@@ -150,7 +168,7 @@ TEST_F(ClientWorld, EntryAndLeaveRunTheirStepsInOrder) {
                                           "GlueMgrEnterGlue",
                                           "GluePendingOp(8)",
                                           "charselect"};
-  EXPECT_EQ(g_steps, leave);
+  EXPECT_EQ(Without(g_steps, "GameUIShutdown", "SoundInterfaceLeaveWorld"), leave);
   EXPECT_FALSE(ClientIsInWorld());
   EXPECT_FALSE(GameUIIsLoaded());
 
@@ -186,6 +204,7 @@ TEST_F(ClientWorld, NewWorldAcknowledgesOnceOnTheNextTurn) {
   EXPECT_EQ(g_timers[0].delay, 0u);
   // The player regains control at the end of the transfer.
   GameUISetPlayerHasControl(0);
+  g_steps.clear();
   RunTimers();
   EXPECT_EQ(GameUIPlayerHasControl(), 1);
   ASSERT_EQ(g_sent.size(), 1u);
@@ -197,7 +216,9 @@ TEST_F(ClientWorld, NewWorldAcknowledgesOnceOnTheNextTurn) {
   EXPECT_EQ(position[2], 30.0f);
   EXPECT_EQ(facing, 1.5f);
   EXPECT_EQ(g_steps.front(), "ClientServices_SetInWorld(0)");
-  EXPECT_EQ(g_steps.back(), "GameUISetPlayerHasControl");
+  ASSERT_GE(g_steps.size(), 2u);
+  EXPECT_EQ(g_steps[g_steps.size() - 2], "GameUISetPlayerHasControl");
+  EXPECT_EQ(g_steps.back(), "CGInputControl::SetActiveMover");  // the game UI's, within that step
   RunTimers();
   EXPECT_EQ(g_sent.size(), 1u);
 }
