@@ -108,7 +108,7 @@ public:
 // the login and realm-list states, the queue, the glue strings and the leave-world
 // request (no file transfer: there is no patch screen). Each entry does nothing
 // (or answers null) while the glue manager is not running. The program installs
-// it with ClientServices_SetHooks at start-up; glue tests do the same.
+// it with ClientServicesSetHooks at start-up; glue tests do the same.
 const CLIENTSERVICESHOOKS* GlueServicesHooks();
 
 // What the glue manager asks of the shell when it enters the world; the defaults

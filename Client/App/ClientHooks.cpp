@@ -155,7 +155,7 @@ void SignalUnitEvent(uint32_t eventId, uint64_t guid) { ScriptEventsSignalUnitEv
 void InstallInput() { EvtInputSetHooks(EvtInputOsHooks()); }
 
 void InstallServices() {
-  ClientServices_SetHooks(GlueServicesHooks());
+  ClientServicesSetHooks(GlueServicesHooks());
   SUPPORTINFOHOOKS support = {};
   support.getPlayer = SupportPlayer;
   support.raceName = RaceName;
@@ -219,6 +219,6 @@ void ClientHooksRemove() {
   ObjectClientSetHooks(nullptr);
   FriendListSetHooks(nullptr);
   SupportInfoSetHooks(nullptr);
-  ClientServices_SetHooks(nullptr);
+  ClientServicesSetHooks(nullptr);
   EvtInputSetHooks(nullptr);
 }

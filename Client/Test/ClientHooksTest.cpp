@@ -50,7 +50,7 @@ struct TableCase {
 
 std::vector<TableCase> Tables() {
   return {
-      {"CLIENTSERVICESHOOKS", Entries(*ClientServices_GetHooks()),
+      {"CLIENTSERVICESHOOKS", Entries(*ClientServicesHooks()),
        Expected<CLIENTSERVICESHOOKS>(
            {offsetof(CLIENTSERVICESHOOKS, logLine), offsetof(CLIENTSERVICESHOOKS, loginStatus),
             offsetof(CLIENTSERVICESHOOKS, queueUpdate), offsetof(CLIENTSERVICESHOOKS, queueReset),

@@ -136,7 +136,7 @@ void GlueTest::SetUp() {
   FrameScript_ExecuteText("errors = '' function _ERRORMESSAGE(m) errors = errors .. m .. '\\n' end", "setup");
   FrameXMLRegisterBuiltins();
   ClientServices_Initialize(nullptr);
-  ClientServices_SetHooks(GlueServicesHooks());
+  ClientServicesSetHooks(GlueServicesHooks());
   CGlueMgr::Initialize();
   // Every reload rebuilds the interpreter: the error handler comes with the strings.
 }
@@ -145,7 +145,7 @@ void GlueTest::TearDown() {
   CGlueMgr::Destroy();
   ClientServices_Destroy();
   ClientServices_ClearAccountName();
-  ClientServices_SetHooks(nullptr);
+  ClientServicesSetHooks(nullptr);
   FrameXML_FreeDocuments();
   FrameXML_UnregisterFactories();
   SimpleFrameRegistry_Destroy();

@@ -34,14 +34,14 @@ int32_t SendForCaches(CDataStore* msg) { return ClientServices_SendMessage(msg);
 
 }  // namespace
 
-void ClientServices_SetHooks(const CLIENTSERVICESHOOKS* hooks) {
+void ClientServicesSetHooks(const CLIENTSERVICESHOOKS* hooks) {
   if (hooks)
     s_hooks = *hooks;
   else
     s_hooks = CLIENTSERVICESHOOKS();
 }
 
-const CLIENTSERVICESHOOKS* ClientServices_GetHooks() { return &s_hooks; }
+const CLIENTSERVICESHOOKS* ClientServicesHooks() { return &s_hooks; }
 
 // ---- life cycle
 

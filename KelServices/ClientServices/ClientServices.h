@@ -30,8 +30,8 @@ struct CLIENTSERVICESHOOKS {
   void (*transferData)(const uint8_t* bytes, uint16_t count);            // a piece of the offered file
 };
 // Installs the table (copied); null restores the empty one.
-void ClientServices_SetHooks(const CLIENTSERVICESHOOKS* hooks);
-const CLIENTSERVICESHOOKS* ClientServices_GetHooks();
+void ClientServicesSetHooks(const CLIENTSERVICESHOOKS* hooks);
+const CLIENTSERVICESHOOKS* ClientServicesHooks();
 
 extern ClientConnection* g_clientConnection;
 

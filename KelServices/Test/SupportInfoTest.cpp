@@ -104,7 +104,7 @@ protected:
     SupportInfoSetHooks(nullptr);
     NetClientSetSendHook(nullptr);
     ClientServices_Destroy();
-    ClientServices_SetHooks(nullptr);
+    ClientServicesSetHooks(nullptr);
   }
   void EnterWorld() {
     ClientServices_SetAccountName("alice");
