@@ -66,11 +66,11 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   s_home = FuzzStartOsFiles("GameUIInputFuzz", true);
   std::filesystem::create_directories(s_home);
   ConsoleCommandInitialize();
-  GAMEUIWORLDFUNCS world = {};
+  GAMEUIWORLDHOOKS world = {};
   world.activePlayer = Player;
-  GameUISetWorldFuncs(&world);
-  const GAMEUINETFUNCS net = {NoSend, NoHandler, NoClear};
-  GameUISetNetFuncs(&net);
+  GameUIWorldSetHooks(&world);
+  const GAMEUINETHOOKS net = {NoSend, NoHandler, NoClear};
+  GameUINetSetHooks(&net);
   FrameScript_Initialize();
   ScriptEventNames();
   FrameScript_SetEventNames(g_scriptEventNames, NUM_SCRIPT_EVENTS);

@@ -37,17 +37,35 @@ const char* const kLocales[8] = {"enUS", "koKR", "frFR", "deDE", "zhCN", "zhTW",
 
 bool s_idleRegistered = false;
 
+// The services' reports reach the glue manager only while it runs; before and
+// after, each answers as an empty entry would.
 const char* ServicesText(const char* key) {
+  if (!g_glue.initialized) return nullptr;
   const char* text = FrameScript_GetText(key, -1, 0);
   return text && *text ? text : nullptr;
 }
 
-void LogLine(const char* text) { CGlueMgr::ConnectionLogPrintf("%s", text); }
+void LogLine(const char* text) {
+  if (g_glue.initialized) CGlueMgr::ConnectionLogPrintf("%s", text);
+}
+
+void LoginStatus(uint32_t state, uint32_t code, const char* text) {
+  if (g_glue.initialized) CGlueMgr::LoginResponse(state, code, text);
+}
+
+void QueueUpdate(uint32_t position) {
+  if (g_glue.initialized) CGlueMgr::UpdateQueuePosition(position);
+}
+
+void QueueReset() {
+  if (g_glue.initialized) CGlueMgr::QueueReset();
+}
 
 // The services' leave-world request: the shell leaves the world, and when it was in
 // it and returns to the glue screens, the glue interface comes back on the screen
 // asked for (after a refused character login, with the failure waiting).
 void LeaveWorld(int32_t toCharSelect, int32_t setGlueScreen, int32_t failedLogin) {
+  if (!g_glue.initialized) return;
   bool inWorld = ClientIsInWorld();
   ClientLeaveWorld(toCharSelect != 0, setGlueScreen != 0, failedLogin != 0);
   if (!inWorld || !setGlueScreen) return;
@@ -95,6 +113,12 @@ void WriteLoadLog(const CStatus& status) {
 
 }  // namespace
 
+const CLIENTSERVICESHOOKS* GlueServicesHooks() {
+  static const CLIENTSERVICESHOOKS s_hooks = {LogLine,      LoginStatus, QueueUpdate, QueueReset,
+                                              ServicesText, LeaveWorld,  nullptr};
+  return &s_hooks;
+}
+
 const char* GlueText(const char* key) { return FrameScript_GetText(key, -1, 0); }
 
 void GlueOpenStatus(const char* button, const char* text) { GlueSignalText(GLUE_OPEN_STATUS_DIALOG, button, text); }
@@ -110,14 +134,6 @@ void CGlueMgr::Initialize() {
   if (tos < 0) g_glue.showTOSNotice = 1;
   g_glue.initialized = 1;
   GlueOpenConnectionLog();
-  CLIENTSERVICESHOOKS hooks = *ClientServices_GetHooks();
-  hooks.logLine = LogLine;
-  hooks.loginStatus = LoginResponse;
-  hooks.queueUpdate = UpdateQueuePosition;
-  hooks.queueReset = QueueReset;
-  hooks.getText = ServicesText;
-  hooks.leaveWorld = LeaveWorld;
-  ClientServices_SetHooks(&hooks);
   NetClientSetDisconnectHandler(NetDisconnectHandler);
   LoadGlueUI(false);
   ReadConfig("Kel.ini");
@@ -135,14 +151,6 @@ void CGlueMgr::Destroy() {
   if (s_idleRegistered) EventUnregisterEx(EVENT_ID_IDLE, Idle, nullptr, EVENT_MATCH_ALL);
   s_idleRegistered = false;
   NetClientSetDisconnectHandler(nullptr);
-  CLIENTSERVICESHOOKS hooks = *ClientServices_GetHooks();
-  hooks.logLine = nullptr;
-  hooks.loginStatus = nullptr;
-  hooks.queueUpdate = nullptr;
-  hooks.queueReset = nullptr;
-  hooks.getText = nullptr;
-  hooks.leaveWorld = nullptr;
-  ClientServices_SetHooks(&hooks);
   GlueFreeConsoleStrings();
 }
 

@@ -14,6 +14,7 @@
 
 class NetClient;
 struct CHARACTER_INFO;
+struct CLIENTSERVICESHOOKS;
 struct REALM_INFO;
 
 enum GLUEOP : int32_t {
@@ -103,9 +104,17 @@ public:
   static void QueueText(const char* status, uint32_t now, char* text, uint32_t chars);
 };
 
+// The glue manager's side of the client services' reports: the connection log,
+// the login and realm-list states, the queue, the glue strings and the leave-world
+// request (no file transfer: there is no patch screen). Each entry does nothing
+// (or answers null) while the glue manager is not running. The program installs
+// it with ClientServicesSetHooks at start-up; glue tests do the same.
+const CLIENTSERVICESHOOKS* GlueServicesHooks();
+
 // What the glue manager asks of the shell when it enters the world; the defaults
-// are the shell's own functions. Tests install recording fakes.
-struct GLUESHELLFUNCS {
+// are the shell's own functions. Tests install recording fakes. A null entry is
+// the shell's own function.
+struct GLUESHELLHOOKS {
   void (*loadingScreenEnable)(int32_t mapId);
   bool (*loadingScreenIsShown)();
   void (*loadingScreenDisable)();
@@ -113,5 +122,5 @@ struct GLUESHELLFUNCS {
   bool (*readsPending)();
   void (*flushCaches)();
 };
-// Null restores the defaults.
-void GlueSetShellFuncs(const GLUESHELLFUNCS* funcs);
+// Installs the table (copied); null restores the shell's functions.
+void GlueShellSetHooks(const GLUESHELLHOOKS* hooks);

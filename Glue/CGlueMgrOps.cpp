@@ -27,9 +27,9 @@ void FlushCaches() {
   TextureFlushHook();
   TextureGxCacheFlush();
 }
-const GLUESHELLFUNCS kShell = {LoadingScreenEnable, LoadingScreenIsShown, LoadingScreenDisable,
+const GLUESHELLHOOKS kShell = {LoadingScreenEnable, LoadingScreenIsShown, LoadingScreenDisable,
                                ClientEnterWorld,    ReadsPending,         FlushCaches};
-GLUESHELLFUNCS s_shell = kShell;
+GLUESHELLHOOKS s_shell = kShell;
 
 // The operation the services run; a glue manager that polls another is broken.
 void CheckOp(bool fits, const char* text) {
@@ -137,7 +137,15 @@ void PollEnterWorld() {
 
 }  // namespace
 
-void GlueSetShellFuncs(const GLUESHELLFUNCS* funcs) { s_shell = funcs ? *funcs : kShell; }
+void GlueShellSetHooks(const GLUESHELLHOOKS* hooks) {
+  s_shell = hooks ? *hooks : kShell;
+  if (!s_shell.loadingScreenEnable) s_shell.loadingScreenEnable = kShell.loadingScreenEnable;
+  if (!s_shell.loadingScreenIsShown) s_shell.loadingScreenIsShown = kShell.loadingScreenIsShown;
+  if (!s_shell.loadingScreenDisable) s_shell.loadingScreenDisable = kShell.loadingScreenDisable;
+  if (!s_shell.enterWorld) s_shell.enterWorld = kShell.enterWorld;
+  if (!s_shell.readsPending) s_shell.readsPending = kShell.readsPending;
+  if (!s_shell.flushCaches) s_shell.flushCaches = kShell.flushCaches;
+}
 
 void GlueResetCharacters() {
   CharacterSelection::ClearList();

@@ -13,7 +13,7 @@ using NQuorrel::C3Vector;
 
 namespace {
 CMovementGlobals* s_globals;
-MOVEMENTHOSTHOOKS s_hooks;
+MOVEMENTHOOKS s_hooks;
 MOVEMENTCLOCKPROC s_clock;
 }  // namespace
 
@@ -31,7 +31,7 @@ void MovementSetCurrentTime(uint32_t time) {
   g.currentTime = time;
 }
 
-const MOVEMENTHOSTHOOKS& MovementHooks() { return s_hooks; }
+const MOVEMENTHOOKS& MovementHooks() { return s_hooks; }
 
 void MovementLogRefused(const CMovement& m, const char* what) {
   if (!s_hooks.logLine) return;
@@ -40,7 +40,7 @@ void MovementLogRefused(const CMovement& m, const char* what) {
   s_hooks.logLine(line);
 }
 
-void MovementSetHostHooks(const MOVEMENTHOSTHOOKS* hooks) { s_hooks = hooks ? *hooks : MOVEMENTHOSTHOOKS{}; }
+void MovementSetHooks(const MOVEMENTHOOKS* hooks) { s_hooks = hooks ? *hooks : MOVEMENTHOOKS{}; }
 void MovementSetClock(MOVEMENTCLOCKPROC clock) { s_clock = clock; }
 uint32_t MovementNow() { return s_clock ? s_clock() : OsGetTickCount(); }
 

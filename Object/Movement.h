@@ -100,8 +100,10 @@ struct CMovementSpline {
   NQuorrel::C3Spline_CatmullRom spline;
 };
 
-// What the movement code needs of its host; every entry may be null.
-struct MOVEMENTHOSTHOOKS {
+// What the movement code needs of its host. Every entry may be null: a null
+// notice is not sent, a null question answers "no" (no transport, no hit, no
+// position, not controlled).
+struct MOVEMENTHOOKS {
   void (*logLine)(const char* text);                                   // refused server data
   void (*afterUpdate)(uint64_t guid, uint32_t time);                   // a mover moved
   void (*bogusPosition)(uint64_t guid);                                // position became invalid
@@ -127,7 +129,8 @@ struct MOVEMENTHOSTHOOKS {
   void (*flagsChanged)(uint64_t guid, uint32_t opcode, uint32_t time);  // motion changed in a step
   void (*landed)(uint64_t guid, uint32_t time, uint32_t oldFlags, bool hadJump);
 };
-void MovementSetHostHooks(const MOVEMENTHOSTHOOKS* hooks);
+// Installs the table (copied); null restores the empty one.
+void MovementSetHooks(const MOVEMENTHOOKS* hooks);
 
 class CMovement {
 public:

@@ -194,7 +194,7 @@ bool MovementTeleport(CMovement& m, const C3Vector& position, float facing) {
   if (m.m_spline) m.m_spline->flags |= SPLINEFLAG_FINISHED;
   // The client drops every mover onto the ground it arrives on.
   if (MovementStartFall(m)) MovementAddToActiveList(m);
-  const MOVEMENTHOSTHOOKS& hooks = MovementHooks();
+  const MOVEMENTHOOKS& hooks = MovementHooks();
   if (hooks.cameraFollow) hooks.cameraFollow(m.Guid(), 0);
   if (far && hooks.preload) hooks.preload(m.Guid(), position);
   return far;

@@ -73,7 +73,7 @@ void ArriveAtPathEnd(CMovement& m) {
   MovementStopNow(m);
   C3Vector end = sp.spline.points[sp.spline.points.Count() - 2];
   C3Vector hit = end;
-  const MOVEMENTHOSTHOOKS& hooks = MovementHooks();
+  const MOVEMENTHOOKS& hooks = MovementHooks();
   C3Vector top(end.x, end.y, end.z + 1.0f), bottom(end.x, end.y, end.z - 1.0f), found;
   if (hooks.intersectSegment && hooks.intersectSegment(top, bottom, &found)) hit = found;
   if (Dist2(m.m_position, hit) > 1.0f) {
@@ -152,7 +152,7 @@ void MovementPostMove(CMovement& m, uint32_t oldFlags, bool hadJump, uint32_t ti
   if (m.IsSplineMover() && (m.m_flags & (MOVEFLAG_FORWARD | MOVEFLAG_BACKWARD)) &&
       (m.m_spline->flags & SPLINEFLAG_ARRIVED))
     ArriveAtPathEnd(m);
-  const MOVEMENTHOSTHOOKS& hooks = MovementHooks();
+  const MOVEMENTHOOKS& hooks = MovementHooks();
   uint32_t f = m.m_flags;
   bool jumpBegan = m.m_jumpVelocity != 0.0f && !hadJump;
   if ((((oldFlags ^ f) & (MOVEFLAG_MASK_HORIZONTAL | MOVEFLAG_SWIMMING)) || jumpBegan) && hooks.flagsChanged)

@@ -58,7 +58,7 @@ int32_t ApplyStatus(CMovement& m, uint32_t eventTime, const CMovementStatus& sta
   uint64_t transport = 0;
   C3Vector origin;
   float facing;
-  const MOVEMENTHOSTHOOKS& hooks = MovementHooks();
+  const MOVEMENTHOOKS& hooks = MovementHooks();
   if (status.transport && hooks.transportFrame && hooks.transportFrame(status.transport, &origin, &facing)) {
     transport = status.transport;
     m.m_position = m.m_anchorPosition = status.transportPosition;
@@ -176,7 +176,7 @@ int32_t MovementInitialize(CMovement& m, const CMovementInit& init, uint32_t now
   // A mover that stands gets its fall, and so finds the ground it stands on.
   if (!m.IsMoving() && MovementStartFall(m)) MovementAddToActiveList(m);
   MovementActivate(m);
-  const MOVEMENTHOSTHOOKS& hooks = MovementHooks();
+  const MOVEMENTHOOKS& hooks = MovementHooks();
   if (hooks.cameraFollow) hooks.cameraFollow(m.Guid(), m.m_transportGUID);
   if ((m.m_flags & MOVEFLAG_FALLING_FAR) && hooks.moverEvent) hooks.moverEvent(m.Guid(), now);
   MovementFallLog("0x%016llX: ___INIT EVENT: time(0x%X) pos(%g,%g,%g)\n", MovementGuidLL(m), now,

@@ -19,7 +19,7 @@ float WrapOnce(float f) {
 }
 
 bool Frame(uint64_t transport, C3Vector* position, float* facing) {
-  const MOVEMENTHOSTHOOKS& hooks = MovementHooks();
+  const MOVEMENTHOOKS& hooks = MovementHooks();
   return transport && hooks.transportFrame && hooks.transportFrame(transport, position, facing);
 }
 
@@ -81,7 +81,7 @@ int32_t MovementSetTransport(CMovement& m, uint64_t transport) {
   C3Vector origin;
   float facing = 0.0f;
   if (transport && !Frame(transport, &origin, &facing)) return 0;
-  const MOVEMENTHOSTHOOKS& hooks = MovementHooks();
+  const MOVEMENTHOOKS& hooks = MovementHooks();
   C3Vector oldOrigin;
   float oldFacing = 0.0f;
   if (Frame(m.m_transportGUID, &oldOrigin, &oldFacing)) {
@@ -112,7 +112,7 @@ int32_t MovementSetTransport(CMovement& m, uint64_t transport) {
 
 void MovementRelinkTransport(CMovement& m, uint64_t transport) {
   if (transport == m.m_transportGUID) return;
-  const MOVEMENTHOSTHOOKS& hooks = MovementHooks();
+  const MOVEMENTHOOKS& hooks = MovementHooks();
   m.m_passengerLink.Unlink();
   if (hooks.transportAttach) hooks.transportAttach(m, 0);
   m.m_transportGUID = 0;
@@ -142,7 +142,7 @@ int32_t MovementSetTransportGUID(CMovement& m, uint64_t transport) {
 
 void MovementDetachUnlessSupported(CMovement& m, uint64_t transport) {
   if (transport == 0 && m.m_transportGUID) {
-    const MOVEMENTHOSTHOOKS& hooks = MovementHooks();
+    const MOVEMENTHOOKS& hooks = MovementHooks();
     if (hooks.pointInsideTransport && hooks.pointInsideTransport(m.m_transportGUID, m.m_position)) return;
   }
   MovementSetTransport(m, transport);

@@ -220,7 +220,7 @@ static bool MovementUpdate(CMovement& m, uint32_t now, uint32_t last) {
     }
     c = last + used;
   }
-  const MOVEMENTHOSTHOOKS& hooks = MovementHooks();
+  const MOVEMENTHOOKS& hooks = MovementHooks();
   if (hooks.afterUpdate) hooks.afterUpdate(m.Guid(), now);
   if (std::isnan(m.m_position.x) || std::isnan(m.m_position.y) || std::isnan(m.m_position.z)) {
     if (hooks.consoleLine) hooks.consoleLine("Mover at invalid position");

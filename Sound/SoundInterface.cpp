@@ -25,7 +25,7 @@ const uint32_t kCmdLineNoSound = 26;
 const char* const kSpecialNames[4] = {"(DONOTRENAME)AbsorbGetHit", "(DONOTRENAME)ShieldWoodImpact",
                                       "(DONOTRENAME)WrappedItemPickup", "(DONOTRENAME)WrappedItemDrop"};
 
-SOUNDWORLDSERVICES s_world = {nullptr, nullptr, nullptr};
+SOUNDWORLDHOOKS s_world = {nullptr, nullptr, nullptr};
 
 bool OnMusicVolume(CVar*, const char*, const char* value, uintptr_t) {
   OsSoundSetMusicVolume(SStrToFloat(value));
@@ -99,11 +99,9 @@ void RegisterVoiceCVars() {
 
 }  // namespace
 
-void SoundInterfaceSetWorldServices(const SOUNDWORLDSERVICES* services) {
-  s_world = services ? *services : SOUNDWORLDSERVICES{nullptr, nullptr, nullptr};
-}
+void SoundWorldSetHooks(const SOUNDWORLDHOOKS* hooks) { s_world = hooks ? *hooks : SOUNDWORLDHOOKS{}; }
 
-const SOUNDWORLDSERVICES& SoundInterfaceWorldServices() { return s_world; }
+const SOUNDWORLDHOOKS& SoundWorldHooks() { return s_world; }
 
 int32_t SoundInterfaceComputeDayNight() {
   if (!s_world.gameMinutes) return 0;
@@ -144,6 +142,8 @@ void SoundInterfaceInitialize() {
     // The game goes on without sound; the reason is in Logs\Sound.log too.
     ConsoleWriteFormat("Sound could not be started (error %d); the game runs without sound.", code);
   }
+  // Sounds attached to objects follow them through the world hooks' object positions.
+  OsSoundSetObjectPositionHook(ObjectPositionHook);
   // The volume variables were registered before the layer existed: apply them now.
   const char* volumes[] = {"MusicVolume", "SoundVolume", "MasterVolume", "MasterSoundEffects"};
   CVARHANDLER handlers[] = {OnMusicVolume, OnSoundVolume, OnMasterVolume, OnEffects};
@@ -186,11 +186,11 @@ void SoundInterfaceShutdown() {
   g_soundInterface.ghost = -1;
   for (int32_t& id : g_soundInterface.specialIds) id = 0;
   OsSoundShutdown();
+  OsSoundSetObjectPositionHook(nullptr);
 }
 
 void SoundInterfaceSuppressUISounds() { ++g_soundInterface.uiSuppress; }
 void SoundInterfaceAllowUISounds() { --g_soundInterface.uiSuppress; }
-void SoundInterfaceInstallPositionHook() { OsSoundSetObjectPositionHook(ObjectPositionHook); }
 bool SoundInterfaceIsSilent() { return SoundInterfaceNoSound() || !OsSoundIsInitialized(); }
 
 int32_t SoundInterfaceOnIdle(const void* data, void* param) {

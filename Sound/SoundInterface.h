@@ -7,7 +7,7 @@
 // the zone intro). Main thread only.
 //
 // The world, the objects and the active player are reached through
-// SOUNDWORLDSERVICES; without them the game time is day, objects have no
+// SOUNDWORLDHOOKS; without them the game time is day, objects have no
 // position and the player is never silenced.
 #pragma once
 
@@ -18,16 +18,19 @@
 struct Sound;
 
 // What the sound layer asks of the world and the objects.
-struct SOUNDWORLDSERVICES {
+struct SOUNDWORLDHOOKS {
   // Game time as minutes after midnight (0..1439); null: always day.
   int32_t (*gameMinutes)();
-  // Position of the object with the GUID; false when it does not exist.
+  // Position of the object with the GUID; false when it does not exist. Sounds
+  // attached to objects follow it. Null: no object has a position.
   bool (*objectPosition)(uint64_t guid, NQuorrel::C3Vector* position);
   // True when the active player's sounds are silenced (its PLAYER_BYTES_2 flag 0x10).
+  // Null: never silenced.
   bool (*playerSilenced)();
 };
-void SoundInterfaceSetWorldServices(const SOUNDWORLDSERVICES* services);
-const SOUNDWORLDSERVICES& SoundInterfaceWorldServices();
+// Installs the table (copied); null restores the empty one.
+void SoundWorldSetHooks(const SOUNDWORLDHOOKS* hooks);
+const SOUNDWORLDHOOKS& SoundWorldHooks();
 
 // ---- Life cycle
 void SoundInterfaceRegisterCVars();
@@ -37,7 +40,6 @@ void SoundInterfaceLeaveWorld();
 void SoundInterfaceShutdown();
 void SoundInterfaceSuppressUISounds();
 void SoundInterfaceAllowUISounds();
-void SoundInterfaceInstallPositionHook();
 // True while the layer runs silent (-nosound, or no sound device).
 bool SoundInterfaceIsSilent();
 

@@ -37,7 +37,7 @@ void SoundZoneIntroInitialize() { s_history.assign(static_cast<size_t>(g_zoneInt
 bool SoundZoneIntroPlay(int32_t introId) {
   const ZoneIntroMusicTableRec* row = g_zoneIntroMusicTableDB.GetRecord(introId);
   if (!row || row->m_col2 == 0 || SoundZoneMusicIsSuppressed()) return s_intro && OsSoundIsPlaying(s_intro);
-  const SOUNDWORLDSERVICES& world = SoundInterfaceWorldServices();
+  const SOUNDWORLDHOOKS& world = SoundWorldHooks();
   if (world.playerSilenced && world.playerSilenced()) {
     SoundZoneIntroRelease();
     return false;

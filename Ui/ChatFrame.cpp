@@ -46,8 +46,8 @@ const char kMaskCycle[] = "!@#$%^&*";
 
 TSGrowableArray<WORDLIST*> s_wordLists;
 TSGrowableArray<PENDINGCHAT*> s_pendingChats;
-const CHATFILTERFUNCS kProfanityFilter = {NameFilterExpressionCount, NameFilterFind};
-CHATFILTERFUNCS s_filter = kProfanityFilter;
+const CHATFILTERHOOKS kProfanityFilter = {NameFilterExpressionCount, NameFilterFind};
+CHATFILTERHOOKS s_filter = kProfanityFilter;
 int32_t s_holdChat = 1;
 int32_t s_chatProfanityFilter = 1;
 uint32_t s_maskCharIndex = 0;
@@ -182,7 +182,7 @@ void ChatFrameReadCutString(CDataStore* msg, char* out, uint32_t size) {
 void ChatFramePlayAnimation(uint64_t guid, uint32_t type, const char* text) {
   const uint32_t kUnitFieldFlags = 38;
   const uint32_t kNoChatAnimation = 0x20000000;
-  const GAMEUIWORLDFUNCS& w = GameUIWorld();
+  const GAMEUIWORLDHOOKS& w = GameUIWorld();
   if (type != CHAT_SAY && type != CHAT_PARTY && type != CHAT_YELL) return;
   if (!guid || !w.objectPtr || !w.objectPtr(guid) || !w.playChatEmote) return;
   if (w.unitField && (w.unitField(guid, kUnitFieldFlags) & kNoChatAnimation)) return;
@@ -200,7 +200,7 @@ void ChatFramePlayAnimation(uint64_t guid, uint32_t type, const char* text) {
   w.playChatEmote(guid, last == '?' ? 1 : last == '!' ? 2 : 0);
 }
 
-void ChatFrameSetFilter(const CHATFILTERFUNCS* funcs) { s_filter = funcs ? *funcs : kProfanityFilter; }
+void ChatFilterSetHooks(const CHATFILTERHOOKS* hooks) { s_filter = hooks ? *hooks : kProfanityFilter; }
 
 void AddChatMessage(const char* text, uint32_t type, const char* sender, uint32_t language, const char* channelName,
                     const char* extraText, const char* tag) {
@@ -208,7 +208,7 @@ void AddChatMessage(const char* text, uint32_t type, const char* sender, uint32_
   if (type == CHAT_EMOTE || type == CHAT_SYSTEM || type == CHAT_MONSTER_EMOTE) language = 0;
   if (type == CHAT_EMOTE && (!text || !*text)) text = FrameScript_GetText("CHAT_EMOTE_UNKNOWN", -1, 0);
   char buffer[CHAT_TEXT_SIZE];
-  const GAMEUIWORLDFUNCS& w = GameUIWorld();
+  const GAMEUIWORLDHOOKS& w = GameUIWorld();
   bool player = w.activePlayer && w.activePlayer();
   if (language && sender && player) {
     int32_t skill = w.knownLanguageSkill ? w.knownLanguageSkill(language) : 0;
@@ -237,7 +237,7 @@ void ChatFrameSignalChatEvent(const char* text, uint32_t type, const char* sende
 void ChatGarbleText(uint32_t language, int32_t skill, const char* text, char* out, uint32_t outSize, bool keepTags) {
   BRASK_ASSERT(text && out);
   if (!outSize) return;
-  const GAMEUIWORLDFUNCS& w = GameUIWorld();
+  const GAMEUIWORLDHOOKS& w = GameUIWorld();
   bool player = w.activePlayer && w.activePlayer();
   if (!language || !player || skill >= 300) {
     SStrCopy(out, text, outSize);
@@ -357,7 +357,7 @@ int32_t ChatMessageHandler(void* param, NETMESSAGE msgId, uint32_t time, CDataSt
     msg->Reset();
     return 1;
   }
-  const GAMEUIWORLDFUNCS& w = GameUIWorld();
+  const GAMEUIWORLDHOOKS& w = GameUIWorld();
   bool ignored = guid && w.isIgnored && w.isIgnored(guid);
   if (IsCreatureType(type)) {
     if (ignored) return 1;

@@ -47,12 +47,14 @@ void ChatTypeColorsReset();
 
 // The profanity filter's expressions as the chat masking needs them: how many,
 // and the first match at or after from (false when none). The name filter's
-// compiled NamesProfanity rows are installed from the start; null puts them back.
-struct CHATFILTERFUNCS {
+// compiled NamesProfanity rows are installed from the start. Both entries must be
+// set: a table replaces the pair.
+struct CHATFILTERHOOKS {
   uint32_t (*count)();
   bool (*find)(uint32_t index, const char* text, uint32_t from, uint32_t* start, uint32_t* end);
 };
-void ChatFrameSetFilter(const CHATFILTERFUNCS* funcs);
+// Installs the table (copied); null puts the name filter's rows back.
+void ChatFilterSetHooks(const CHATFILTERHOOKS* hooks);
 
 // One chat line (type below 79; a larger type is a caller's error and shows
 // nothing). Null strings are empty.

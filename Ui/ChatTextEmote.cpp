@@ -55,7 +55,7 @@ const char* VariantText(const EmotesTextRec* rec, uint32_t variant) {
 
 void DisplayTextEmote(uint64_t sender, uint32_t emote, const char* target) {
   BRASK_ASSERT(target);
-  const GAMEUIWORLDFUNCS& w = GameUIWorld();
+  const GAMEUIWORLDHOOKS& w = GameUIWorld();
   uint64_t player = w.activePlayer ? w.activePlayer() : 0;
   const char* senderName = ChatFrameNameOf(sender);
   const EmotesTextRec* rec = g_emotesTextDB.GetRecord(int32_t(emote));

@@ -395,7 +395,7 @@ void PlayEntrySound(const GAMEERRORENTRY& entry) {
     if (SStrCmpI(entry.sound, "NONE") && GameUISound().playUISound) GameUISound().playUISound(entry.sound);
     return;
   }
-  const GAMEUIWORLDFUNCS& w = GameUIWorld();
+  const GAMEUIWORLDHOOKS& w = GameUIWorld();
   if (!w.activePlayer || !w.activePlayer() || !w.playErrorSpeech) return;
   w.playErrorSpeech(entry.voiceKind, w.sex ? w.sex() : 0);
 }

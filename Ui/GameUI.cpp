@@ -217,7 +217,7 @@ void GameUIEnterWorld() {
   RUN(s_enterWorld);
   GameUIStep("CGUnit_C::AddScriptWatch");
   GameUIStep("CorpseStateUpdate");
-  const GAMEUIWORLDFUNCS& w = GameUIWorld();
+  const GAMEUIWORLDHOOKS& w = GameUIWorld();
   const uint32_t kUnitFieldHealth = 14;
   if (w.unitField && int32_t(w.unitField(player, kUnitFieldHealth)) <= 0) GameUIStep("PlayerSendRepopRequest");
   TriggerTutorial(0);

@@ -1,31 +1,30 @@
 #include "GameUIServices.h"
 
+#include "Base/Steps.h"
 #include "ClientServices/ClientServices.h"
 #include "Sound/SoundInterface.h"
 
 namespace {
 
-GAMEUIWORLDFUNCS s_world = {};
+GAMEUIWORLDHOOKS s_world = {};
 
-const GAMEUINETFUNCS s_servicesNet = {ClientServices_SendMessage, ClientServices_SetMessageHandler,
+const GAMEUINETHOOKS s_servicesNet = {ClientServices_SendMessage, ClientServices_SetMessageHandler,
                                       ClientServices_ClearMessageHandler};
-GAMEUINETFUNCS s_net = s_servicesNet;
+GAMEUINETHOOKS s_net = s_servicesNet;
 
-const GAMEUISOUNDFUNCS s_gameSound = {SoundInterfacePlayUISound, SoundInterfaceSuppressUISounds,
+const GAMEUISOUNDHOOKS s_gameSound = {SoundInterfacePlayUISound, SoundInterfaceSuppressUISounds,
                                       SoundInterfaceAllowUISounds};
-GAMEUISOUNDFUNCS s_sound = s_gameSound;
+GAMEUISOUNDHOOKS s_sound = s_gameSound;
 
 }  // namespace
 
-void GameUISetWorldFuncs(const GAMEUIWORLDFUNCS* funcs) { s_world = funcs ? *funcs : GAMEUIWORLDFUNCS{}; }
+void GameUIWorldSetHooks(const GAMEUIWORLDHOOKS* hooks) { s_world = hooks ? *hooks : GAMEUIWORLDHOOKS{}; }
 
-const GAMEUIWORLDFUNCS& GameUIWorld() { return s_world; }
+const GAMEUIWORLDHOOKS& GameUIWorld() { return s_world; }
 
-void GameUIStep(const char* name) {
-  if (s_world.step) s_world.step(name);
-}
+void GameUIStep(const char* name) { StepReport(name); }
 
-void GameUISetNetFuncs(const GAMEUINETFUNCS* funcs) { s_net = funcs ? *funcs : s_servicesNet; }
+void GameUINetSetHooks(const GAMEUINETHOOKS* hooks) { s_net = hooks ? *hooks : s_servicesNet; }
 
 int32_t GameUISend(CDataStore* msg) { return s_net.send ? s_net.send(msg) : 0; }
 
@@ -37,6 +36,6 @@ void GameUIClearMessageHandler(NETMESSAGE msgId) {
   if (s_net.clearHandler) s_net.clearHandler(msgId);
 }
 
-void GameUISetSoundFuncs(const GAMEUISOUNDFUNCS* funcs) { s_sound = funcs ? *funcs : s_gameSound; }
+void GameUISoundSetHooks(const GAMEUISOUNDHOOKS* hooks) { s_sound = hooks ? *hooks : s_gameSound; }
 
-const GAMEUISOUNDFUNCS& GameUISound() { return s_sound; }
+const GAMEUISOUNDHOOKS& GameUISound() { return s_sound; }

@@ -1,14 +1,15 @@
-// What the game UI reaches of the modules around it that this build does not
-// have yet (the object manager and units, the active player, models, the game
-// panels, the world frame and camera, party and target state, the name cache and
-// the account-data store), as one table of functions. Every entry may be null:
-// a missing entry answers "nothing there" (no player, no object, no name) and a
-// missing action does nothing. Tests install recording tables; the program
-// installs entries as those modules arrive.
+// What the game UI reaches of the modules above it or not built yet (the object
+// manager and units, the active player, models, the game panels, the world frame
+// and camera, party and target state, the name cache and the account-data store),
+// as one table of functions. Every entry may be null: a missing entry answers
+// "nothing there" (no player, no object, no name, 0) and a missing action does
+// nothing. The program installs the entries it has providers for (ClientHooks);
+// tests install recording tables.
 //
 // The hub also reports every call into a module operation it has no code for
-// (the panels' life-cycle calls, camera and cursor steps) to the step hook by
-// name, so the order of a life cycle can be checked without those modules.
+// (the panels' life-cycle calls, camera and cursor steps) to the step observer
+// (Base/Steps.h) by name, so the order of a life cycle can be checked without
+// those modules.
 //
 // Main thread only.
 #pragma once
@@ -38,7 +39,7 @@ typedef int32_t (*GAMEUIFIELDHANDLER)(uint64_t guid, uint32_t offset, const void
 // HOSFILE_INVALID when absent.
 typedef void (*GAMEUIACCOUNTDATAPROC)(HOSFILE localFile, HOSFILE cacheFile, void* param);
 
-struct GAMEUIWORLDFUNCS {
+struct GAMEUIWORLDHOOKS {
   // Objects.
   uint64_t (*activePlayer)();                           // 0 when there is no active player object
   CGObject_C* (*objectPtr)(uint64_t guid);              // the present object, or null
@@ -70,34 +71,34 @@ struct GAMEUIWORLDFUNCS {
   void (*accountDataSave)(uint32_t slot, GAMEUIACCOUNTDATAPROC writer, void* param);
   // A unit's chat animation (0 talk, 1 question, 2 exclamation, 3 shout, 4 laugh).
   void (*playChatEmote)(uint64_t guid, uint32_t animation);
-  // Calls into module operations that do not exist here, by name.
-  void (*step)(const char* name);
 };
 
 // Installs the table (copied); null restores the empty one.
-void GameUISetWorldFuncs(const GAMEUIWORLDFUNCS* funcs);
-const GAMEUIWORLDFUNCS& GameUIWorld();
-// Reports a call into a module that is not built.
+void GameUIWorldSetHooks(const GAMEUIWORLDHOOKS* hooks);
+const GAMEUIWORLDHOOKS& GameUIWorld();
+// Reports a call into a module that is not built to the step observer.
 void GameUIStep(const char* name);
 
-// The network seam: by default the client services. Tests install their own.
-struct GAMEUINETFUNCS {
+// The network: by default the client services. Tests install their own. A null
+// entry sends nothing (0) or registers nothing.
+struct GAMEUINETHOOKS {
   int32_t (*send)(CDataStore* msg);
   void (*setHandler)(NETMESSAGE msgId, MESSAGE_HANDLER handler, void* param);
   void (*clearHandler)(NETMESSAGE msgId);
 };
-// Null restores the client services.
-void GameUISetNetFuncs(const GAMEUINETFUNCS* funcs);
+// Installs the table (copied); null restores the client services.
+void GameUINetSetHooks(const GAMEUINETHOOKS* hooks);
 int32_t GameUISend(CDataStore* msg);
 void GameUISetMessageHandler(NETMESSAGE msgId, MESSAGE_HANDLER handler, void* param);
 void GameUIClearMessageHandler(NETMESSAGE msgId);
 
-// The interface sounds: by default the game sound layer.
-struct GAMEUISOUNDFUNCS {
+// The interface sounds: by default the game sound layer. A null entry plays,
+// suspends or resumes nothing.
+struct GAMEUISOUNDHOOKS {
   bool (*playUISound)(const char* name);
   void (*suspendUISounds)();
   void (*resumeUISounds)();
 };
-// Null restores the game sound layer.
-void GameUISetSoundFuncs(const GAMEUISOUNDFUNCS* funcs);
-const GAMEUISOUNDFUNCS& GameUISound();
+// Installs the table (copied); null restores the game sound layer.
+void GameUISoundSetHooks(const GAMEUISOUNDHOOKS* hooks);
+const GAMEUISOUNDHOOKS& GameUISound();

@@ -21,7 +21,7 @@ char s_tokens[SCRIPT_MAX_TOKENS][SCRIPT_TOKEN_SIZE];
 const char* s_tokenList[SCRIPT_MAX_TOKENS];
 
 uint64_t UnitGuid(uint64_t guid, uint32_t word) {
-  const GAMEUIWORLDFUNCS& w = GameUIWorld();
+  const GAMEUIWORLDHOOKS& w = GameUIWorld();
   if (!w.unitField) return 0;
   return uint64_t(w.unitField(guid, word)) | (uint64_t(w.unitField(guid, word + 1)) << 32);
 }
@@ -63,7 +63,7 @@ bool IsPartyToken(const char* token) { return SStrCmpI(token, "party", 5) == 0; 
 // Every watch of a unit: the named unit words; a player's inventory slots; the
 // active player's experience words.
 void ForEachWatch(uint64_t guid, bool add) {
-  const GAMEUIWORLDFUNCS& w = GameUIWorld();
+  const GAMEUIWORLDHOOKS& w = GameUIWorld();
   auto apply = [&](uint32_t block, uint32_t offset, uint32_t bytes, GAMEUIFIELDHANDLER handler) {
     if (add && w.addFieldHandler) w.addFieldHandler(guid, block, offset, bytes, handler);
     if (!add && w.removeFieldHandler) w.removeFieldHandler(guid, block, offset, handler);
@@ -89,7 +89,7 @@ void ForEachWatch(uint64_t guid, bool add) {
 
 uint64_t GetGUIDFromName(const char* token) {
   if (!token || !*token) return 0;
-  const GAMEUIWORLDFUNCS& w = GameUIWorld();
+  const GAMEUIWORLDHOOKS& w = GameUIWorld();
   uint64_t player = ActivePlayer();
   if (!SStrCmpI(token, "player")) return player;
   if (!SStrCmpI(token, "pet")) return PetGuid(player);
@@ -109,7 +109,7 @@ uint64_t GetGUIDFromName(const char* token) {
 CGObject_C* GetUnitFromName(const char* token) {
   uint64_t player = ActivePlayer();
   if (!player || !token || !*token) return nullptr;
-  const GAMEUIWORLDFUNCS& w = GameUIWorld();
+  const GAMEUIWORLDHOOKS& w = GameUIWorld();
   if (!SStrCmpI(token, "player")) return ObjectOf(player);
   if (!SStrCmpI(token, "pet")) return UnitOf(PetGuid(player));
   if (!SStrCmpI(token, "target")) return UnitOf(Selection(w.targetGuid));
@@ -126,7 +126,7 @@ const char* const* ScriptEventsGetUnitTokens(uint64_t guid, uint32_t* count) {
   *count = 0;
   uint64_t player = ActivePlayer();
   if (!guid || !player) return nullptr;
-  const GAMEUIWORLDFUNCS& w = GameUIWorld();
+  const GAMEUIWORLDHOOKS& w = GameUIWorld();
   uint32_t n = 0;
   auto add = [&](const char* text) {
     SStrCopy(s_tokens[n], text, SCRIPT_TOKEN_SIZE);
@@ -168,7 +168,7 @@ int32_t ScriptEventsOnUnitFieldChanged(uint64_t guid, uint32_t offset, const voi
 }
 
 int32_t ScriptEventsOnInventorySlotChanged(uint64_t guid, uint32_t offset, const void* oldBytes) {
-  const GAMEUIWORLDFUNCS& w = GameUIWorld();
+  const GAMEUIWORLDHOOKS& w = GameUIWorld();
   if (!ObjectOf(guid)) return 1;
   if (guid == ActivePlayer()) {
     uint32_t slot = (offset - kPlayerInvSlotHead) / 8;

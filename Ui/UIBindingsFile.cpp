@@ -153,12 +153,12 @@ bool LoadBindingsXML(CGUIBindings* bindings, const char* path, CStatus* status) 
 }
 
 void UIBindingsLoad() {
-  const GAMEUIWORLDFUNCS& w = GameUIWorld();
+  const GAMEUIWORLDHOOKS& w = GameUIWorld();
   if (w.accountDataLoad) w.accountDataLoad(kBindingsSlot, ReadBindings, nullptr);
 }
 
 void UIBindingsSave() {
-  const GAMEUIWORLDFUNCS& w = GameUIWorld();
+  const GAMEUIWORLDHOOKS& w = GameUIWorld();
   if (w.accountDataSave) w.accountDataSave(kBindingsSlot, WriteBindings, nullptr);
   FrameScript_SignalEvent(EVENT_UPDATE_BINDINGS);
 }

@@ -8,11 +8,11 @@
 #include "BraskInit.h"
 #include "ClientArchives.h"
 #include "ClientGame.h"
+#include "ClientHooks.h"
 #include "ConsoleClient.h"
 #include "ConsoleCommand.h"
 #include "ConsoleVar.h"
 #include "Evt/EvtInput.h"
-#include "Evt/EvtInputOs.h"
 #include "Gx/CGxDeviceOpenGL/GxApiOpenGl.h"
 #include "Os/OsFile.h"
 #include "Os/OsInput.h"
@@ -206,8 +206,9 @@ bool ClientInitialize() {
   }
 
   EngineInitialize();
-  // The scheduler's input: the window's keyboard and mouse, positions in the screen's units.
-  EvtInputSetSource(EvtInputOsSource());
+  // Every module's function tables, the scheduler's input (the window's keyboard
+  // and mouse) among them; positions in the screen's units.
+  ClientHooksInstall();
   EvtInputSetScreenConversion(ScreenNormToDiagonal, ScreenDiagonalToNorm);
   IEvtSchedulerInitialize(1, 0);
   g_clientRandom.SetSeed(OsGetTickCount());
@@ -227,6 +228,7 @@ void ClientDestroy() {
   ConsoleCommandDestroy();
   ClientCloseArchives();
   SCmdDestroy();
+  ClientHooksRemove();
 }
 
 void ClientPostDestroy() {}

@@ -19,7 +19,7 @@ struct PENDINGLINE {
   uint32_t colorClass;
 };
 
-CONSOLETEXTPROCS s_procs = {};
+CONSOLETEXTHOOKS s_procs = {};
 bool s_active = false;
 uint32_t s_mainThread = 0;
 CCritSect s_lock;
@@ -159,8 +159,9 @@ void Paste() {
 
 }  // namespace
 
-void ConsoleTextInitialize(const CONSOLETEXTPROCS* procs) {
-  s_procs = procs ? *procs : CONSOLETEXTPROCS{};
+void ConsoleTextSetHooks(const CONSOLETEXTHOOKS* hooks) { s_procs = hooks ? *hooks : CONSOLETEXTHOOKS{}; }
+
+void ConsoleTextInitialize() {
   s_mainThread = SGetCurrentThreadId();
   s_active = true;
   s_open = false;

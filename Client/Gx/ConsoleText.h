@@ -50,13 +50,17 @@ struct CONSOLELINE {
   CONSOLELINE* prev;  // newer
 };
 
-// What the text needs of the font library; the window supplies the real ones.
-struct CONSOLETEXTPROCS {
-  void* (*createString)(const char* text, uint32_t colorClass);  // null when it cannot
-  void (*destroyString)(void* string);
+// What the text needs of the font library; the console window supplies the real
+// ones as it starts, tests their own.
+struct CONSOLETEXTHOOKS {
+  // A line's prepared text, null when it cannot be made. Null: lines stay unprepared.
+  void* (*createString)(const char* text, uint32_t colorClass);
+  void (*destroyString)(void* string);  // null: prepared texts are not freed
 };
+// Installs the table (copied); null restores the empty one.
+void ConsoleTextSetHooks(const CONSOLETEXTHOOKS* hooks);
 
-void ConsoleTextInitialize(const CONSOLETEXTPROCS* procs);
+void ConsoleTextInitialize();
 // Frees every line and anything queued.
 void ConsoleTextDestroy();
 bool ConsoleTextActive();

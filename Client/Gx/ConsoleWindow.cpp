@@ -45,7 +45,7 @@ void DestroyString(void* string) {
   GxuFontDestroyString(&s);
 }
 
-const CONSOLETEXTPROCS s_procs = {CreateString, DestroyString};
+const CONSOLETEXTHOOKS s_procs = {CreateString, DestroyString};
 
 void Quad(float x0, float y0, float x1, float y1, CImVector color) {
   GxPrimBegin(GxPrim_TriangleStrip);
@@ -317,7 +317,8 @@ void ConsoleInitialize() {
   g_console.pixelY = height > 0.0f ? 1.0f / height : 1.0f;
   g_console.font = ConsoleMakeFont(g_console.fontName, g_console.fontHeight);
 
-  ConsoleTextInitialize(&s_procs);
+  ConsoleTextSetHooks(&s_procs);
+  ConsoleTextInitialize();
   RECTF rect = Rect();
   ScrnLayerCreate(&rect, 6.0f, SCRNLAYER_NOOCCLUDE | SCRNLAYER_ORTHO, nullptr, PaintBackground, &s_background);
   ScrnLayerCreate(&rect, 7.0f, SCRNLAYER_NOOCCLUDE | SCRNLAYER_ORTHO, nullptr, PaintText, &s_text);

@@ -2,6 +2,7 @@
 #include <cmath>
 
 #include "Base/CDataStore.h"
+#include "Base/Steps.h"
 #include "ClientWorld.h"
 #include "ClientWorldInternal.h"
 #include "ConsoleCommand.h"
@@ -22,28 +23,26 @@ const char* const s_portSeparators = "\t\r\n\" ,";
 const char* const s_worldportSeparators = "\t\r\n\" ";
 
 uint64_t ActivePlayer() {
-  const CLIENTWORLDQUERIES* q = ClientWorldGetQueries();
+  const CLIENTWORLDHOOKS* q = ClientWorldGetHooks();
   return q->activePlayer ? q->activePlayer() : 0;
 }
 
 uint64_t Target() {
-  const CLIENTWORLDQUERIES* q = ClientWorldGetQueries();
+  const CLIENTWORLDHOOKS* q = ClientWorldGetHooks();
   return q->target ? q->target() : 0;
 }
 
 uint64_t MouseOver() {
-  const CLIENTWORLDQUERIES* q = ClientWorldGetQueries();
+  const CLIENTWORLDHOOKS* q = ClientWorldGetHooks();
   return q->mouseOver ? q->mouseOver() : 0;
 }
 
 bool Place(uint64_t guid, float position[3], float* facing) {
-  const CLIENTWORLDQUERIES* q = ClientWorldGetQueries();
+  const CLIENTWORLDHOOKS* q = ClientWorldGetHooks();
   return guid && q->objectPlace && q->objectPlace(guid, position, facing);
 }
 
-void Step(const char* name) {
-  if (CLIENTSTEPHOOK hook = ClientWorldGetStepHook()) hook(name);
-}
+void Step(const char* name) { StepReport(name); }
 
 void Send(CDataStore& msg) {
   msg.Finalize();
@@ -226,7 +225,7 @@ int32_t CmdAnimLog(const char*, const char*) {
 
 int32_t CmdShowPlayer(const char*, const char*) {
   // Only with a world frame, which exists only with the world modules.
-  if (!ClientWorldGetStepHook()) return 1;
+  if (!ClientWorldGetHooks()->loadMap) return 1;
   return Toggle(s_playerShown, "PlayerToggleShow", "player visible", "player hidden");
 }
 

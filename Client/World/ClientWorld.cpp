@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "Base/CDataStore.h"
-#include "ClientObjectHooks.h"
+#include "Base/Steps.h"
 #include "ClientServices/ClientServices.h"
 #include "ClientServices/SupportInfo.h"
 #include "ClientWorldInternal.h"
@@ -28,8 +28,7 @@ namespace {
 
 #define MOVE_LOG_CHARS 260u
 
-CLIENTSTEPHOOK s_stepHook = nullptr;
-CLIENTWORLDQUERIES s_queries = {};
+CLIENTWORLDHOOKS s_queries = {};
 uint32_t s_inWorld = 0;
 uint32_t s_realmType = 0;
 const char* s_glueScreen = "";
@@ -59,21 +58,16 @@ void LeaveObjects() {
   ClntObjectsLeaveWorld();
 }
 
+void LoadMap() {
+  if (s_queries.loadMap) s_queries.loadMap(ClientWorldCurrentMap());
+}
+
 // The map loads with the file reads' progress on the loading screen (the world
 // loader's own progress joins when it exists).
 void SetLoadProgress() { AsyncFileReadSetProgressCallback(LoadingScreenOnFileProgress, 0); }
 void ClearLoadProgress() { AsyncFileReadSetProgressCallback(nullptr, 0); }
 
 void GiveControl() { GameUISetPlayerHasControl(1); }
-// The game UI reaches the world's modules through its world functions.
-void EnterGameUI() {
-  ClientWorldServicesEnter();
-  GameUIInitialize();
-}
-void LeaveGameUI() {
-  GameUIShutdown();
-  ClientWorldServicesLeave();
-}
 void EnableFog() { GxMasterEnableSet(GxMasterEnable_Fog, 1); }
 
 const CLIENTSTEP s_enterSteps[] = {
@@ -86,13 +80,13 @@ const CLIENTSTEP s_enterSteps[] = {
     {"ClntObjMgrSetMapID", nullptr},
     {"UnitRegisterPetCVars", nullptr},
     {"SoundInterfaceEnterWorld", SoundInterfaceEnterWorld},
-    {"GameUIInitialize", EnterGameUI},
+    {"GameUIInitialize", GameUIInitialize},
     {"CameraSetPosition", nullptr},
     {"PlayerNamesInitialize", nullptr},
     {"WeaponTrailsInitialize", nullptr},
     {"ObjectClientInitialize", nullptr},
     {"SpellTableInitialize", nullptr},
-    {"UnitClientInitialize", ClientObjectHooksInstall},
+    {"UnitClientInitialize", nullptr},
     {"GameObjectRegisterHandlers", nullptr},
     {"PlayerInitialize", nullptr},
     {"PlayerClearState", nullptr},
@@ -115,7 +109,7 @@ const CLIENTSTEP s_enterSteps[] = {
 const CLIENTSTEP s_loadSteps[] = {
     {"ViolenceLevelInitialize", ViolenceLevelInitialize},
     {"LoadingScreenSetProgress", SetLoadProgress},
-    {"WorldLoadMap", nullptr},
+    {"WorldLoadMap", LoadMap},
     {"LoadingScreenClearProgress", ClearLoadProgress},
 };
 
@@ -133,7 +127,7 @@ const CLIENTSTEP s_leaveSteps[] = {
     {"PlayerShutdown", nullptr},
     {"MoneyDestroy", MoneyDestroy},
     {"SpellTableDestroy", nullptr},
-    {"UnitClientShutdown", ClientObjectHooksRemove},
+    {"UnitClientShutdown", nullptr},
     {"GameObjectUnregisterHandlers", nullptr},
     {"ObjectClientDestroy", nullptr},
     {"ClntObjMgrDestroyObjects", LeaveObjects},
@@ -145,7 +139,7 @@ const CLIENTSTEP s_leaveSteps[] = {
     {"WorldUnloadMap", nullptr},
     {"WeaponTrailsDestroy", nullptr},
     {"PlayerNamesDestroy", nullptr},
-    {"GameUIShutdown", LeaveGameUI},
+    {"GameUIShutdown", GameUIShutdown},
     {"SoundInterfaceLeaveWorld", SoundInterfaceLeaveWorld},
     {"ClntObjMgrDestroy", nullptr},
     {"ObjectMgrFreeHeaps", nullptr},
@@ -167,7 +161,7 @@ const CLIENTSTEP s_transferSteps[] = {
 
 const CLIENTSTEP s_transferLoadSteps[] = {
     {"ClntObjMgrSetMapID", SetNewMap}, {"LoadingScreenSetProgress", SetLoadProgress},
-    {"WorldLoadMap", nullptr},         {"LoadingScreenClearProgress", ClearLoadProgress},
+    {"WorldLoadMap", LoadMap},         {"LoadingScreenClearProgress", ClearLoadProgress},
     {"CameraSetPosition", nullptr},    {"GameUISetPlayerHasControl", GiveControl},
 };
 
@@ -175,23 +169,19 @@ const CLIENTSTEP s_transferLoadSteps[] = {
 
 }  // namespace
 
-void ClientWorldSetQueries(const CLIENTWORLDQUERIES* queries) { s_queries = queries ? *queries : CLIENTWORLDQUERIES{}; }
+void ClientWorldSetHooks(const CLIENTWORLDHOOKS* hooks) { s_queries = hooks ? *hooks : CLIENTWORLDHOOKS{}; }
 
-const CLIENTWORLDQUERIES* ClientWorldGetQueries() { return &s_queries; }
-
-void ClientWorldSetStepHook(CLIENTSTEPHOOK hook) { s_stepHook = hook; }
-
-CLIENTSTEPHOOK ClientWorldGetStepHook() { return s_stepHook; }
+const CLIENTWORLDHOOKS* ClientWorldGetHooks() { return &s_queries; }
 
 void ClientRunSteps(const CLIENTSTEP* steps, uint32_t count) {
   for (uint32_t i = 0; i < count; ++i) {
-    if (s_stepHook) s_stepHook(steps[i].name);
+    StepReport(steps[i].name);
     if (steps[i].run) steps[i].run();
   }
 }
 
 bool ClientEnterWorld(uint32_t mapId, const float position[3]) {
-  if (!s_stepHook) {
+  if (!s_queries.loadMap) {
     const char* text = "The world cannot be entered yet: this build has no world modules";
     s_entryFailure = text;
     ConsoleWrite(text, ERROR_COLOR);
@@ -225,13 +215,13 @@ void ClientLeaveWorld(bool toCharSelect, bool setGlueScreen, bool failedLogin) {
   if (!s_inWorld) return;
   ClientRunSteps(STEPS(s_leaveSteps));
   s_inWorld = 0;
-  if (s_stepHook) s_stepHook("LoadingScreenDisable");
+  StepReport("LoadingScreenDisable");
   LoadingScreenDisable();
   if (!setGlueScreen) return;
-  if (s_stepHook) s_stepHook("GlueMgrEnterGlue");
-  if (failedLogin && s_stepHook) s_stepHook("GluePendingOp(8)");
+  StepReport("GlueMgrEnterGlue");
+  if (failedLogin) StepReport("GluePendingOp(8)");
   s_glueScreen = toCharSelect ? "charselect" : "login";
-  if (s_stepHook) s_stepHook(s_glueScreen);
+  StepReport(s_glueScreen);
 }
 
 const char* ClientWorldEntryFailure() { return s_entryFailure; }
@@ -282,8 +272,8 @@ void ClientStartMovementLog() {
     SRegSaveString("Kelvoran\\Client", "MoveLogFile", 0, configured);
   }
   ClientMovementLogName(configured, SGetCurrentProcessId(), s_moveLogFile, sizeof(s_moveLogFile));
-  if (s_stepHook) s_stepHook("MovementGlobalsCreate");
-  if (s_stepHook) s_stepHook("EventRegisterEx(MovementIdleHandler, 2.0)");
+  StepReport("MovementGlobalsCreate");
+  StepReport("EventRegisterEx(MovementIdleHandler, 2.0)");
   // Movement runs before the other idle handlers while the mirror exists.
   if (ClntObjMgrGetCurrent() && !MovementGlobalsExist()) {
     ClntMovementInitialize(s_moveLogFile);

@@ -1,16 +1,13 @@
 // World entry, leave and transfer, the shell's own world messages and the
 // in-world console commands.
 //
-// The in-world modules (object model, units, player, world rendering, game UI)
-// are not part of this build yet. Entry, leave and transfer are therefore tables
-// of named steps run in their fixed order: the shell's own steps are calls, the
-// others are only names for the step runner of the modules not in the build
-// (ClientWorldSetStepHook), which sees every step. The program has none, so world
-// entry fails plainly and the game start's steps of missing modules do nothing;
-// tests install a recorder.
-// What the commands and handlers need to know of the world (the active player,
-// the target, the current map) comes through CLIENTWORLDQUERIES; without them
-// there is no player and no target.
+// The in-world modules (world rendering, models, the player, spells) are not part
+// of this build yet. Entry, leave and transfer are therefore tables of named steps
+// run in their fixed order: the shell's own steps are calls, the others are only
+// names, and every step is reported to the step observer (Base/Steps.h). What the
+// commands, the handlers and the entry need of the world (the active player, the
+// target, the current map, the map loader) comes through CLIENTWORLDHOOKS; without
+// a map loader (this build) world entry fails plainly; tests install one.
 //
 // Threads: main thread only (the handlers run in the network drain of the poll event).
 #pragma once
@@ -21,29 +18,28 @@
 
 class CDataStore;
 
-// What the world knows; each member may be null (no such object).
-struct CLIENTWORLDQUERIES {
-  uint64_t (*activePlayer)();  // GUID of the active player, 0 when none
-  uint64_t (*target)();        // GUID of the player's target, 0 when none
-  uint64_t (*mouseOver)();     // GUID of the object under the cursor, 0 when none
-  // Position (x, y, z) and facing (radians) of a world object; false when it does not exist.
+// What the world knows and does.
+struct CLIENTWORLDHOOKS {
+  uint64_t (*activePlayer)();  // GUID of the active player; null: none
+  uint64_t (*target)();        // GUID of the player's target; null: none
+  uint64_t (*mouseOver)();     // GUID of the object under the cursor; null: none
+  // Position (x, y, z) and facing (radians) of a world object; false when it does
+  // not exist. Null: no object has a place.
   bool (*objectPlace)(uint64_t guid, float position[3], float* facing);
+  // Loads a map for the world view. Null: this build has no world modules, so
+  // world entry fails and the world-frame commands do nothing.
+  void (*loadMap)(uint32_t mapId);
 };
-void ClientWorldSetQueries(const CLIENTWORLDQUERIES* queries);
-const CLIENTWORLDQUERIES* ClientWorldGetQueries();
-
-// Sees every step by name, before the step's own call (if any); null: this build
-// has no world modules.
-typedef void (*CLIENTSTEPHOOK)(const char* step);
-void ClientWorldSetStepHook(CLIENTSTEPHOOK hook);
-CLIENTSTEPHOOK ClientWorldGetStepHook();
+// Installs the table (copied); null restores the empty one.
+void ClientWorldSetHooks(const CLIENTWORLDHOOKS* hooks);
+const CLIENTWORLDHOOKS* ClientWorldGetHooks();
 
 // One step of a fixed sequence: the shell's own call, or null for a module not in the build.
 struct CLIENTSTEP {
   const char* name;
   void (*run)();
 };
-// Runs a table's steps in order, each through the step runner, then its call.
+// Runs a table's steps in order: each is reported to the step observer, then its call runs.
 void ClientRunSteps(const CLIENTSTEP* steps, uint32_t count);
 
 // Enters the world on a map at a position. Fails (false) with a console line and

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "Base/CDataStore.h"
+#include "Base/Steps.h"
 #include "ClientServices/ClientServices.h"
 #include "ClientWorld.h"
 #include "ClientWorldInternal.h"
@@ -67,9 +68,7 @@ void Drop(CDataStore* msg, const char* what) {
   msg->m_read = msg->m_size;
 }
 
-void Step(const char* name) {
-  if (CLIENTSTEPHOOK hook = ClientWorldGetStepHook()) hook(name);
-}
+void Step(const char* name) { StepReport(name); }
 
 int32_t TransferTimer(const EVENT_DATA_TIMER* data, uintptr_t param) { return ClientFinishWorldTransfer(param); }
 

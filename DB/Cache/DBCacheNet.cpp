@@ -2,13 +2,11 @@
 
 namespace {
 
-DBCACHENETFUNCS s_netFuncs = {nullptr, nullptr, nullptr};
+DBCACHEHOOKS s_netFuncs = {nullptr, nullptr, nullptr};
 
 }  // namespace
 
-void DBCacheSetNetFunctions(const DBCACHENETFUNCS* funcs) {
-  s_netFuncs = funcs ? *funcs : DBCACHENETFUNCS{nullptr, nullptr, nullptr};
-}
+void DBCacheSetHooks(const DBCACHEHOOKS* hooks) { s_netFuncs = hooks ? *hooks : DBCACHEHOOKS{}; }
 
 int32_t DBCacheSendMessage(CDataStore* msg) { return s_netFuncs.sendMessage ? s_netFuncs.sendMessage(msg) : 0; }
 

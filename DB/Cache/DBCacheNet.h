@@ -17,7 +17,7 @@ class CDataStore;
 // message was queued, message read from just after its opcode) -> 1 when handled.
 typedef int32_t (*DBCACHEMSGHANDLER)(void* param, NETMESSAGE msgId, uint32_t time, CDataStore* msg);
 
-struct DBCACHENETFUNCS {
+struct DBCACHEHOOKS {
   // Sends a finalised message that begins with its 32-bit opcode; 0 when nothing
   // was sent. The caches ignore the result.
   int32_t (*sendMessage)(CDataStore* msg);
@@ -28,7 +28,7 @@ struct DBCACHENETFUNCS {
 };
 
 // Installs the functions (copied; a null pointer or null members remove them).
-void DBCacheSetNetFunctions(const DBCACHENETFUNCS* funcs);
+void DBCacheSetHooks(const DBCACHEHOOKS* hooks);
 
 // Hands a finalised message to the installed send function; 0 without one.
 int32_t DBCacheSendMessage(CDataStore* msg);

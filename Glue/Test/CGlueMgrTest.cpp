@@ -451,7 +451,8 @@ TEST_F(GlueMgrTest, ConnectionLogAcceptsLinesOnlyWhileInitialized) {
 
 namespace {
 
-void NoStep(const char*) {}
+// A map loader that loads nothing stands in for the world modules.
+void NoLoad(uint32_t) {}
 
 }  // namespace
 
@@ -465,7 +466,9 @@ TEST_F(GlueMgrTest, RefusedCharacterLoginReturnsToTheListWithTheFailure) {
     CClientDBFile file(bytes.data(), bytes.size());
     ASSERT_TRUE(g_mapDB.LoadFrom(&file));
   }
-  ClientWorldSetStepHook(NoStep);
+  CLIENTWORLDHOOKS world = {};
+  world.loadMap = NoLoad;
+  ClientWorldSetHooks(&world);
   ScriptEventNames();                        // the game start's: the game interface comes up at entry
   GxDevSetFactory(GxDeviceRecordingCreate);  // the world entry sets the device's states
   ASSERT_TRUE(GxDevCreate(GxApi_OpenGl, nullptr, CGxFormat()));
@@ -488,7 +491,7 @@ TEST_F(GlueMgrTest, RefusedCharacterLoginReturnsToTheListWithTheFailure) {
   EXPECT_EQ(Events(), "OPEN_STATUS_DIALOG(OKAY,(51))");  // CHAR_LOGIN_DUPLICATE_CHARACTER has no text here
   CGlueMgr::StatusDialogClick();
   EXPECT_EQ(CGlueMgr::GetPendingOp(), GLUEOP_CHARACTER_LIST);
-  ClientWorldSetStepHook(nullptr);
+  ClientWorldSetHooks(nullptr);
   GxDevDestroy(g_theGxDevicePtr);
   Conn()->m_characterLoginSent = 0;
 }

@@ -126,9 +126,9 @@ void GlueTest::SetUp() {
   s_loadingShown = false;
   s_enterWorldResult = false;
   GlueScriptEventsSetRecorder(Record);
-  const GLUESHELLFUNCS fakes = {FakeLoadingEnable, FakeLoadingShown, FakeLoadingDisable,
+  const GLUESHELLHOOKS fakes = {FakeLoadingEnable, FakeLoadingShown, FakeLoadingDisable,
                                 FakeEnterWorld,    FakeReadsPending, FakeFlush};
-  GlueSetShellFuncs(&fakes);
+  GlueShellSetHooks(&fakes);
   CVar* readTOS = CVar_Lookup("readTOS");
   if (!readTOS) readTOS = CVar_Register("readTOS", "terms read", 0, "0", nullptr, 0, false, 0);
   CVar_Set(readTOS, "1", true, false, false);
@@ -136,6 +136,7 @@ void GlueTest::SetUp() {
   FrameScript_ExecuteText("errors = '' function _ERRORMESSAGE(m) errors = errors .. m .. '\\n' end", "setup");
   FrameXMLRegisterBuiltins();
   ClientServices_Initialize(nullptr);
+  ClientServicesSetHooks(GlueServicesHooks());
   CGlueMgr::Initialize();
   // Every reload rebuilds the interpreter: the error handler comes with the strings.
 }
@@ -144,13 +145,13 @@ void GlueTest::TearDown() {
   CGlueMgr::Destroy();
   ClientServices_Destroy();
   ClientServices_ClearAccountName();
-  ClientServices_SetHooks(nullptr);
+  ClientServicesSetHooks(nullptr);
   FrameXML_FreeDocuments();
   FrameXML_UnregisterFactories();
   SimpleFrameRegistry_Destroy();
   FrameScript_Destroy();
   GlueScriptEventsSetRecorder(nullptr);
-  GlueSetShellFuncs(nullptr);
+  GlueShellSetHooks(nullptr);
 }
 
 void GlueTest::Write(const std::string& name, const std::string& text) {

@@ -97,7 +97,7 @@ int32_t ClientHandleAuthResponse(ClientConnection* conn, NETMESSAGE msgId, CData
   }
   conn->m_queuePosition = position;
   conn->BeginOperation(COP_WAIT_QUEUE, AUTH_WAIT_QUEUE, conn->m_completionProc, conn->m_completionObject);
-  const CLIENTSERVICESHOOKS* hooks = ClientServices_GetHooks();
+  const CLIENTSERVICESHOOKS* hooks = ClientServicesHooks();
   if (hooks->queueUpdate) hooks->queueUpdate(position);
   return 1;
 }

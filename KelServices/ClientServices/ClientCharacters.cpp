@@ -177,7 +177,7 @@ int32_t ClientHandleCharLoginFailed(ClientConnection* conn, NETMESSAGE msgId, CD
   int32_t code = reason < 5 ? kCodes[reason] : CHAR_LOGIN_FAILED;
   conn->LeaveWorldState();
   if (conn == s_currentConnection) {
-    const CLIENTSERVICESHOOKS* hooks = ClientServices_GetHooks();
+    const CLIENTSERVICESHOOKS* hooks = ClientServicesHooks();
     if (hooks->leaveWorld) hooks->leaveWorld(1, 1, 1);
   }
   conn->FailOperation(code);

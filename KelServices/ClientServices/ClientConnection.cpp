@@ -32,7 +32,7 @@ void LogOperation(const char* verb, int32_t op, int32_t code, const char* result
 }  // namespace
 
 void ClientLogPrintf(const char* format, ...) {
-  const CLIENTSERVICESHOOKS* hooks = ClientServices_GetHooks();
+  const CLIENTSERVICESHOOKS* hooks = ClientServicesHooks();
   if (!hooks->logLine) return;
   char line[512];
   va_list args;
@@ -106,7 +106,7 @@ void ClientConnection::Shutdown() {
     if (!m_statusComplete) FailOperation(RESPONSE_FAILURE);
     if (m_characterLoginSent) {
       LeaveWorldState();
-      const CLIENTSERVICESHOOKS* hooks = ClientServices_GetHooks();
+      const CLIENTSERVICESHOOKS* hooks = ClientServicesHooks();
       if (hooks->leaveWorld) hooks->leaveWorld(1, 1, 0);
     }
     if (m_connected) NetClientDisconnect(this);

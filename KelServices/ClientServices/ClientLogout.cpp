@@ -49,7 +49,7 @@ int32_t ClientHandleLogoutComplete(ClientConnection* conn, NETMESSAGE msgId, CDa
   if (!ReadExactly(msg, msgId, "SMSG_LOGOUT_COMPLETE")) return 1;
   conn->LeaveWorldState();
   if (conn == s_currentConnection) {
-    const CLIENTSERVICESHOOKS* hooks = ClientServices_GetHooks();
+    const CLIENTSERVICESHOOKS* hooks = ClientServicesHooks();
     if (hooks->leaveWorld) hooks->leaveWorld(1, 1, 0);
   }
   conn->m_logoutPending = 0;

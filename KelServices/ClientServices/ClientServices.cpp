@@ -34,14 +34,14 @@ int32_t SendForCaches(CDataStore* msg) { return ClientServices_SendMessage(msg);
 
 }  // namespace
 
-void ClientServices_SetHooks(const CLIENTSERVICESHOOKS* hooks) {
+void ClientServicesSetHooks(const CLIENTSERVICESHOOKS* hooks) {
   if (hooks)
     s_hooks = *hooks;
   else
     s_hooks = CLIENTSERVICESHOOKS();
 }
 
-const CLIENTSERVICESHOOKS* ClientServices_GetHooks() { return &s_hooks; }
+const CLIENTSERVICESHOOKS* ClientServicesHooks() { return &s_hooks; }
 
 // ---- life cycle
 
@@ -53,13 +53,13 @@ const char* ClientServices_Initialize(const CLIENT_LOGIN_DATA* data) {
   g_clientConnection->Initialize(data ? data : &zero);
   s_currentConnection = g_clientConnection;
   ConsoleCommandRegister("logout", ClientServices_LogoutCommand, 5, nullptr);
-  const DBCACHENETFUNCS funcs = {SendForCaches, ClientServices_SetMessageHandler, ClientServices_ClearMessageHandler};
-  DBCacheSetNetFunctions(&funcs);
+  const DBCACHEHOOKS funcs = {SendForCaches, ClientServices_SetMessageHandler, ClientServices_ClearMessageHandler};
+  DBCacheSetHooks(&funcs);
   return ClientServices_GetRealmListAddress();
 }
 
 void ClientServices_Destroy() {
-  DBCacheSetNetFunctions(nullptr);
+  DBCacheSetHooks(nullptr);
   ConsoleCommandUnregister("logout");
   if (g_clientConnection) g_clientConnection->Shutdown();
   s_currentConnection = nullptr;

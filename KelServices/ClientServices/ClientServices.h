@@ -18,7 +18,8 @@
 #define CLIENT_DEFAULT_REALM_LIST "logon.kelvoran.invalid"
 #define CLIENT_STATUS_TEXT 256u
 
-// The modules above the services that they report to; each may be null.
+// The modules above the services that they report to (the glue manager's, see
+// GlueServicesHooks). Each may be null: the report is dropped, a text is not found.
 struct CLIENTSERVICESHOOKS {
   void (*logLine)(const char* text);                                     // the glue manager's log
   void (*loginStatus)(uint32_t state, uint32_t code, const char* text);  // login and realm-list states
@@ -28,8 +29,9 @@ struct CLIENTSERVICESHOOKS {
   void (*leaveWorld)(int32_t a, int32_t b, int32_t c);                   // the application leaves the world
   void (*transferData)(const uint8_t* bytes, uint16_t count);            // a piece of the offered file
 };
-void ClientServices_SetHooks(const CLIENTSERVICESHOOKS* hooks);
-const CLIENTSERVICESHOOKS* ClientServices_GetHooks();
+// Installs the table (copied); null restores the empty one.
+void ClientServicesSetHooks(const CLIENTSERVICESHOOKS* hooks);
+const CLIENTSERVICESHOOKS* ClientServicesHooks();
 
 extern ClientConnection* g_clientConnection;
 

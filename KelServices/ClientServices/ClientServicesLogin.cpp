@@ -24,7 +24,7 @@ LoginResponseAdapter* s_adapter = nullptr;
 CLoginController* s_login = nullptr;
 
 void LoginResponseAdapter::StateChanged(uint32_t kind, uint32_t code, const char* text) {
-  const CLIENTSERVICESHOOKS* hooks = ClientServices_GetHooks();
+  const CLIENTSERVICESHOOKS* hooks = ClientServicesHooks();
   if (hooks->loginStatus) hooks->loginStatus(kind, code, text);
   if (kind != LOGIN_STATE_AUTHENTICATED || !m_controller) return;
   Login* login = m_controller->GetLogin();
@@ -38,7 +38,7 @@ void LoginResponseAdapter::StateChanged(uint32_t kind, uint32_t code, const char
 
 // The patch screen stores the pieces; the services only hand them on.
 void LoginResponseAdapter::TransferData(const uint8_t* bytes, uint16_t count) {
-  const CLIENTSERVICESHOOKS* hooks = ClientServices_GetHooks();
+  const CLIENTSERVICESHOOKS* hooks = ClientServicesHooks();
   if (hooks->transferData) hooks->transferData(bytes, count);
 }
 

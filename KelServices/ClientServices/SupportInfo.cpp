@@ -79,9 +79,9 @@ void AddWorld(char* out, const SUPPORT_PLAYER& player) {
 
 }  // namespace
 
-void ClientServices_SetSupportInfoHooks(const SUPPORTINFOHOOKS* hooks) {
-  s_hooks = hooks ? *hooks : SUPPORTINFOHOOKS();
-}
+void SupportInfoSetHooks(const SUPPORTINFOHOOKS* hooks) { s_hooks = hooks ? *hooks : SUPPORTINFOHOOKS(); }
+
+const SUPPORTINFOHOOKS& SupportInfoHooks() { return s_hooks; }
 
 uint32_t PlayerGetCurrentMapId() { return s_currentMapId; }
 

@@ -27,7 +27,8 @@ struct SUPPORT_PLAYER {
   char targetName[SUPPORT_INFO_LINE];  // that object's unit name
 };
 
-// Every hook may be null; a text hook returns null for "no record".
+// Every hook may be null: a null player hook means no player section, a null text
+// hook no text; a text hook returns null for "no record".
 struct SUPPORTINFOHOOKS {
   // True with the active player when the client is in the world and its object exists.
   bool (*getPlayer)(SUPPORT_PLAYER* player);
@@ -38,7 +39,9 @@ struct SUPPORTINFOHOOKS {
   const char* (*zoneText)();                   // the game UI's zone text, null or empty when unknown
   const char* (*subzoneText)();                // null or empty when none
 };
-void ClientServices_SetSupportInfoHooks(const SUPPORTINFOHOOKS* hooks);
+// Installs the table (copied); null restores the empty one.
+void SupportInfoSetHooks(const SUPPORTINFOHOOKS* hooks);
+const SUPPORTINFOHOOKS& SupportInfoHooks();
 
 // The map of the last world entry (0 before the first one). The world entry sets it.
 uint32_t PlayerGetCurrentMapId();

@@ -161,6 +161,8 @@ void Dropped(const char* what, uint32_t bytes) {
 
 void FriendListSetHooks(const FRIENDLISTHOOKS* hooks) { g_friendListHooks = hooks ? *hooks : FRIENDLISTHOOKS(); }
 
+const FRIENDLISTHOOKS& FriendListHooks() { return g_friendListHooks; }
+
 void FriendListShowError(uint32_t error, const char* argument) {
   if (error != GAME_ERROR_NONE && g_friendListHooks.displayGameError)
     g_friendListHooks.displayGameError(error, argument);

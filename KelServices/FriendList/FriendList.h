@@ -74,7 +74,9 @@ struct FRIENDLISTHOOKS {
   void (*tutorialFlag)(uint32_t tutorial);                         // mark and tell the server
   void (*addChatMessage)(const char* text, uint32_t chatType);
 };
+// Installs the table (copied); null restores the empty one.
 void FriendListSetHooks(const FRIENDLISTHOOKS* hooks);
+const FRIENDLISTHOOKS& FriendListHooks();
 
 // On entering the world: the object, the six message handlers, "whois", the who
 // list's sort order. FriendListShutdown undoes it on leaving, cancelling the name

@@ -19,14 +19,7 @@ static void** s_mainThreadTable;
 static uint64_t s_bytesSent;
 static uint64_t s_bytesReceived;
 static uint32_t s_startTick;
-static NETOBJMGRGETPROC s_objMgrGet;
-static NETOBJMGRSETPROC s_objMgrSet;
 static NETDISCONNECTPROC s_disconnectHandler;
-
-void NetClientSetObjMgrHooks(NETOBJMGRGETPROC get, NETOBJMGRSETPROC set) {
-  s_objMgrGet = get;
-  s_objMgrSet = set;
-}
 
 void NetClientSetDisconnectHandler(NETDISCONNECTPROC handler) { s_disconnectHandler = handler; }
 
@@ -143,29 +136,6 @@ void NetClient::Disconnected(KelConnection* conn, uint32_t time, const NETADDR* 
 
 // ---- main-thread events ----
 
-namespace {
-// Makes the client's object manager current for one event.
-class ObjMgrScope {
-public:
-  explicit ObjMgrScope(NetClient* client) : m_client(client) {
-    if (!client->m_objMgr || !s_objMgrGet || !s_objMgrSet) return;
-    BRASK_VALIDATE(!client->m_saveObjMgr, "!m_saveObjMgr");
-    client->m_saveObjMgr = s_objMgrGet();
-    s_objMgrSet(client->m_objMgr);
-    m_swapped = true;
-  }
-  ~ObjMgrScope() {
-    if (!m_swapped) return;
-    s_objMgrSet(m_client->m_saveObjMgr);
-    m_client->m_saveObjMgr = nullptr;
-  }
-
-private:
-  NetClient* m_client;
-  bool m_swapped = false;
-};
-}  // namespace
-
 // An event that does not fit the state is left alone: the redirect moves the state
 // from a network thread, so the order of the two cannot be taken for granted.
 static bool StateFits(NetClient* client, bool fits, const char* event) {
@@ -174,7 +144,6 @@ static bool StateFits(NetClient* client, bool fits, const char* event) {
 }
 
 int32_t NetClient::HandleQueuedMessage(uint32_t time, const uint8_t* data, uint32_t length) {
-  ObjMgrScope scope(this);
   if (!StateFits(this, GetState(this) == NS_CONNECTED || GetState(this) == NS_DISCONNECTING, "Message")) return 1;
   s_bytesReceived += uint64_t{length} + 2;
   if (GetState(this) != NS_CONNECTED) return 1;
@@ -189,13 +158,11 @@ int32_t NetClient::HandleQueuedMessage(uint32_t time, const uint8_t* data, uint3
 }
 
 int32_t NetClient::HandleConnected() {
-  ObjMgrScope scope(this);
   if (StateFits(this, GetState(this) == NS_CONNECTING, "Connect")) SetState(this, NS_CONNECTED);
   return 1;
 }
 
 int32_t NetClient::HandleDisconnected() {
-  ObjMgrScope scope(this);
   if (!StateFits(this, GetState(this) == NS_CONNECTED || GetState(this) == NS_DISCONNECTING, "Disconnect")) return 1;
   SetState(this, NS_INITIALIZED);
   if (s_disconnectHandler) s_disconnectHandler(this, 0);
@@ -203,7 +170,6 @@ int32_t NetClient::HandleDisconnected() {
 }
 
 int32_t NetClient::HandleConnectFailed() {
-  ObjMgrScope scope(this);
   if (StateFits(this, GetState(this) == NS_CONNECTING, "Connect failure")) SetState(this, NS_INITIALIZED);
   return 1;
 }

@@ -92,8 +92,6 @@ public:
   volatile int32_t m_bytesReceived = 0;
   uint32_t m_connectTime = 0;
   CDebugSCritSect m_latencyLock;
-  void* m_objMgr = nullptr;
-  void* m_saveObjMgr = nullptr;
   NetClientRedirect* m_redirect = nullptr;
 };
 
@@ -128,14 +126,9 @@ void NetClientGetNetStats(NetClient* client, float* recvKBps, float* sentKBps, u
 // The local end's IPv4 address (network order), 0 without a connection.
 uint32_t NetClientGetLocalAddress(NetClient* client);
 
-// Hooks of the modules above this layer; null until they install them (main thread,
-// before the first connection). The object manager's current-manager accessors swap
-// in m_objMgr around every queued event; the disconnect handler is the pre-game
-// screens' reaction to a lost world connection (called with reason 0).
-typedef void* (*NETOBJMGRGETPROC)();
-typedef void (*NETOBJMGRSETPROC)(void* objMgr);
+// The pre-game screens' reaction to a lost world connection (called with reason 0);
+// null until they install it (main thread, before the first connection).
 typedef void (*NETDISCONNECTPROC)(NetClient* client, int32_t reason);
-void NetClientSetObjMgrHooks(NETOBJMGRGETPROC get, NETOBJMGRSETPROC set);
 void NetClientSetDisconnectHandler(NETDISCONNECTPROC handler);
 
 // Log hooks other modules call; they do nothing.

@@ -27,7 +27,7 @@ protected:
   void SetUp() override { ClientTestInstallHooks(); }
   void TearDown() override {
     ClientServices_Destroy();
-    ClientServices_SetHooks(nullptr);
+    ClientServicesSetHooks(nullptr);
     LoginTestServerStop(&server);
   }
   // Runs the poll event until pred holds or 10 s pass.

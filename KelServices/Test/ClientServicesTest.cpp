@@ -29,7 +29,7 @@ protected:
   }
   void TearDown() override {
     ClientServices_Destroy();
-    ClientServices_SetHooks(nullptr);
+    ClientServicesSetHooks(nullptr);
   }
   int32_t Handle(NETMESSAGE id, const std::vector<uint8_t>& bytes) {
     TestMessage msg(bytes);
@@ -555,9 +555,9 @@ TEST_F(ClientServicesTest, TransferPiecesGoToTheHook) {
   const uint8_t piece[] = {1, 2, 3};
   g_transferred.clear();
   ClientServicesLoginAdapter()->TransferData(piece, 3);  // no hook: dropped
-  CLIENTSERVICESHOOKS hooks = *ClientServices_GetHooks();
+  CLIENTSERVICESHOOKS hooks = *ClientServicesHooks();
   hooks.transferData = Transferred;
-  ClientServices_SetHooks(&hooks);
+  ClientServicesSetHooks(&hooks);
   ClientServicesLoginAdapter()->TransferData(piece, 3);
   ClientServicesLoginAdapter()->TransferData(piece + 1, 2);
   EXPECT_EQ(g_transferred, (std::vector<uint8_t>{1, 2, 3, 2, 3}));

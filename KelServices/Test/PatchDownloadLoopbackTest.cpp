@@ -49,9 +49,9 @@ protected:
   static void SetUpTestSuite() { ClientTestInitializeFiles(); }
   void SetUp() override {
     ClientTestInstallHooks();
-    CLIENTSERVICESHOOKS hooks = *ClientServices_GetHooks();
+    CLIENTSERVICESHOOKS hooks = *ClientServicesHooks();
     hooks.transferData = StorePiece;
-    ClientServices_SetHooks(&hooks);
+    ClientServicesSetHooks(&hooks);
     char folder[] = "/tmp/kel-patch-XXXXXX";
     ASSERT_NE(mkdtemp(folder), nullptr);
     m_folder = folder;
@@ -66,7 +66,7 @@ protected:
   void TearDown() override {
     g_download = nullptr;
     ClientServices_Destroy();
-    ClientServices_SetHooks(nullptr);
+    ClientServicesSetHooks(nullptr);
     LoginTestServerStop(&m_server);
     std::remove((m_folder + "/patch").c_str());
     std::remove((m_folder + "/log").c_str());

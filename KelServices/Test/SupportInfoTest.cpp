@@ -77,7 +77,7 @@ protected:
     NetClientSetSendHook(Capture);
     g_sent.clear();
     const SUPPORTINFOHOOKS hooks = {GetPlayer, RaceName, ClassName, MapName, SpellName, ZoneText, SubzoneText};
-    ClientServices_SetSupportInfoHooks(&hooks);
+    SupportInfoSetHooks(&hooks);
     g_player = {};
     g_player.guid = kPlayer;
     g_player.level = 12;
@@ -101,10 +101,10 @@ protected:
   }
   void TearDown() override {
     g_nameCache.RemoveRecord(kPlayer);
-    ClientServices_SetSupportInfoHooks(nullptr);
+    SupportInfoSetHooks(nullptr);
     NetClientSetSendHook(nullptr);
     ClientServices_Destroy();
-    ClientServices_SetHooks(nullptr);
+    ClientServicesSetHooks(nullptr);
   }
   void EnterWorld() {
     ClientServices_SetAccountName("alice");

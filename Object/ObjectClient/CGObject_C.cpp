@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "Model/ModelHooks.h"
 #include "Movement.h"
 #include "MovementTypes.h"
 #include "ObjectClasses.h"
@@ -16,8 +17,8 @@ CGObject_C::CGObject_C(const OBJECTSTORAGE& storage, uint32_t time, const CMovem
       m_activePlayer(storage.activePlayer),
       m_heapHandle(storage.heapHandle),
       m_guidKey(storage.guid) {
-  // Without a model layer there is nothing to build, so the name is not even looked up.
-  const OBJECTPRESENTATIONHOOKS& hooks = ObjectPresentationHooks();
+  // Without a model renderer there is nothing to build, so the name is not even looked up.
+  const MODELHOOKS& hooks = ModelHooks();
   if (!hooks.objectCreateModel) return;
   char name[260];
   ObjectModelFileNameByType(m_typeID, m_obj, name, sizeof(name));
@@ -34,7 +35,7 @@ CGObject_C::CGObject_C(const OBJECTSTORAGE& storage, uint32_t time, const CMovem
 CGObject_C::~CGObject_C() {
   Deactivate();
   if (m_model) {
-    const OBJECTPRESENTATIONHOOKS& hooks = ObjectPresentationHooks();
+    const MODELHOOKS& hooks = ModelHooks();
     if (hooks.modelResetAnimation) hooks.modelResetAnimation(m_model, 1);
     if (hooks.modelRelease) hooks.modelRelease(m_model);
     m_model = nullptr;

@@ -62,17 +62,17 @@ bool IsPlayerControlled(uint64_t guid) {
 }
 
 bool IsActiveMover(uint64_t guid) {
-  const OBJECTCLIENTSERVICES& services = ObjectClientServices();
+  const OBJECTCLIENTHOOKS& services = ObjectClientHooks();
   return guid && FindUnit(guid) && services.activeMover && services.activeMover() == guid;
 }
 
 // A mover found at an impossible place: the player whose death was shown has its
 // alive state looked at again.
 void BogusPosition(uint64_t guid) {
-  if (!guid || guid != ClntObjMgrGetActivePlayer() || !ObjectClientServices().updatePlayerAliveState) return;
+  if (!guid || guid != ClntObjMgrGetActivePlayer() || !ObjectClientHooks().updatePlayerAliveState) return;
   CGObject_C* unit = FindUnit(guid);
   if (unit && (static_cast<CGUnit_C*>(unit)->m_unitStateFlags & UNITSTATE_DEATH_ANIM_PLAYED))
-    ObjectClientServices().updatePlayerAliveState();
+    ObjectClientHooks().updatePlayerAliveState();
 }
 
 }  // namespace
@@ -88,7 +88,7 @@ void TransportUnregister(CGGameObject_C* transport) {
 }
 
 void ClntMovementInitialize(const char* logPath) {
-  MOVEMENTHOSTHOOKS hooks = {};
+  MOVEMENTHOOKS hooks = {};
   hooks.logLine = LogLine;
   hooks.consoleLine = ConsoleLine;
   hooks.transportFrame = TransportFrame;
@@ -97,13 +97,13 @@ void ClntMovementInitialize(const char* logPath) {
   hooks.isPlayerControlled = IsPlayerControlled;
   hooks.isActiveMover = IsActiveMover;
   hooks.bogusPosition = BogusPosition;
-  MovementSetHostHooks(&hooks);
+  MovementSetHooks(&hooks);
   MovementGlobalsCreate(logPath, MovementNow());
 }
 
 void ClntMovementShutdown() {
   MovementGlobalsDestroy();
-  MovementSetHostHooks(nullptr);
+  MovementSetHooks(nullptr);
 }
 
 void ClntObjectsEnterWorld(NetClient* connection, uint32_t mapId) {

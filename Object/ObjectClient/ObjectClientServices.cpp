@@ -6,13 +6,11 @@
 #include "Net/NetClient.h"
 #include "SLog.h"
 
-static OBJECTCLIENTSERVICES s_services;
+static OBJECTCLIENTHOOKS s_services;
 
-void ObjectClientSetServices(const OBJECTCLIENTSERVICES* services) {
-  s_services = services ? *services : OBJECTCLIENTSERVICES{};
-}
+void ObjectClientSetHooks(const OBJECTCLIENTHOOKS* hooks) { s_services = hooks ? *hooks : OBJECTCLIENTHOOKS{}; }
 
-const OBJECTCLIENTSERVICES& ObjectClientServices() { return s_services; }
+const OBJECTCLIENTHOOKS& ObjectClientHooks() { return s_services; }
 
 void ObjectClientLogProtocol(const char* format, ...) {
   char line[512];

@@ -1,12 +1,13 @@
 // What the object classes need of the subsystems above them (system messages, the
 // party frames, the unit the player controls), as one table of functions that the
-// shell installs; every entry may be null, and tests install recorders. With no
+// shell installs (ClientHooks); tests install recorders. Every entry may be null:
+// the step it serves is skipped (no message, no party update, no mover). With no
 // world and no models yet, objects are mirrored and moved but not drawn.
 #pragma once
 
 #include <cstdint>
 
-struct OBJECTCLIENTSERVICES {
+struct OBJECTCLIENTHOOKS {
   // A system message (severity, category bits, text).
   void (*sysMsgAdd)(uint32_t severity, uint32_t category, const char* text);
   // The party frames hear of a new active player.
@@ -16,8 +17,9 @@ struct OBJECTCLIENTSERVICES {
   // The game interface refreshes whether the player is alive or dead.
   void (*updatePlayerAliveState)();
 };
-void ObjectClientSetServices(const OBJECTCLIENTSERVICES* services);
-const OBJECTCLIENTSERVICES& ObjectClientServices();
+// Installs the table (copied); null restores the empty one.
+void ObjectClientSetHooks(const OBJECTCLIENTHOOKS* hooks);
+const OBJECTCLIENTHOOKS& ObjectClientHooks();
 
 // One line to "connection.log" about refused server data.
 void ObjectClientLogProtocol(const char* format, ...) __attribute__((format(printf, 1, 2)));

@@ -135,7 +135,6 @@ CClientObjectManager* ClntObjMgrCreate(uintptr_t createFlag, uint32_t value) {
 void ClntObjMgrDestroy(CClientObjectManager* manager) {
   if (!manager) return;
   if (manager == s_curMgr) s_curMgr = nullptr;
-  if (manager->m_connection && manager->m_connection->m_objMgr == manager) manager->m_connection->m_objMgr = nullptr;
   delete manager;
 }
 
@@ -278,10 +277,10 @@ void ClntObjMgrUnlockObject(uint64_t guid) {
 }
 
 void ClntObjMgrSysMsg(const char* verb, uint32_t typeId) {
-  if (typeId >= NUM_CLIENT_OBJECT_TYPES || !ObjectClientServices().sysMsgAdd) return;
+  if (typeId >= NUM_CLIENT_OBJECT_TYPES || !ObjectClientHooks().sysMsgAdd) return;
   char text[64];
   snprintf(text, sizeof(text), "%s %s", verb, s_nouns[typeId]);
-  ObjectClientServices().sysMsgAdd(0, 0x20, text);
+  ObjectClientHooks().sysMsgAdd(0, 0x20, text);
 }
 
 CGObject_C* ClntObjMgrGetOrRevive(uint64_t guid, bool* revived) {

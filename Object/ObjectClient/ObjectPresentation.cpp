@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "CGObject_C.h"
+#include "Model/ModelHooks.h"
 #include "Movement.h"
 #include "ObjectClasses.h"
 #include "ObjectClientServices.h"
@@ -16,14 +17,14 @@ using NQuorrel::CAaBox;
 
 static OBJECTPRESENTATIONHOOKS s_hooks;
 
-void ObjectSetPresentationHooks(const OBJECTPRESENTATIONHOOKS* hooks) {
+void ObjectPresentationSetHooks(const OBJECTPRESENTATIONHOOKS* hooks) {
   s_hooks = hooks ? *hooks : OBJECTPRESENTATIONHOOKS{};
 }
 
 const OBJECTPRESENTATIONHOOKS& ObjectPresentationHooks() { return s_hooks; }
 
 HMODEL CGObject_C::GetModel() const {
-  if (m_model && s_hooks.modelAddRef) s_hooks.modelAddRef(m_model);
+  if (m_model && ModelHooks().modelAddRef) ModelHooks().modelAddRef(m_model);
   return m_model;
 }
 
@@ -32,7 +33,7 @@ void CGObject_C::Activate() {
   if (m_worldEntity) {
     char text[64];
     snprintf(text, sizeof(text), "OBJECTALREADYACTIVE|0x%016llX", static_cast<unsigned long long>(GetGUID()));
-    if (ObjectClientServices().sysMsgAdd) ObjectClientServices().sysMsgAdd(1, 2, text);
+    if (ObjectClientHooks().sysMsgAdd) ObjectClientHooks().sysMsgAdd(1, 2, text);
     return;
   }
   if (!s_hooks.worldCreateEntity) return;
@@ -42,21 +43,21 @@ void CGObject_C::Activate() {
   if (mask & 0x40) flags |= 2;
   m_worldEntity = s_hooks.worldCreateEntity(GetGUID(), nullptr, m_model, flags);
   UpdateWorldTransform();
-  if (m_model && m_worldEntity && s_hooks.modelSetWorldCallback)
-    s_hooks.modelSetWorldCallback(m_model, m_worldEntity, 1);
+  if (m_model && m_worldEntity && ModelHooks().modelSetWorldCallback)
+    ModelHooks().modelSetWorldCallback(m_model, m_worldEntity, 1);
 }
 
 void CGObject_C::Deactivate() {
   if (!m_worldEntity) return;
   if (s_hooks.worldRemoveObject) s_hooks.worldRemoveObject(m_worldEntity);
   m_worldEntity = nullptr;
-  if (m_model && s_hooks.modelSetWorldCallback) s_hooks.modelSetWorldCallback(m_model, nullptr, 1);
+  if (m_model && ModelHooks().modelSetWorldCallback) ModelHooks().modelSetWorldCallback(m_model, nullptr, 1);
 }
 
 void CGObject_C::UpdateWorldTransform() {
   if (!m_worldEntity || !s_hooks.worldSetObjectTransform) return;
   CAaBox bounds(C3Vector(0, 0, 0), C3Vector(0, 0, 0));
-  if (m_model && s_hooks.modelGetBoundingBox) bounds = s_hooks.modelGetBoundingBox(m_model);
+  if (m_model && ModelHooks().modelGetBoundingBox) ModelHooks().modelGetBoundingBox(m_model, &bounds);
   C44Matrix matrix;
   matrix.Translate(GetPosition());
   float facing = IsA(TYPEMASK_UNIT) ? GetRenderFacing() : GetFacing();
@@ -67,7 +68,7 @@ void CGObject_C::UpdateWorldTransform() {
 
 void CGObject_C::SetModel(HMODEL model) {
   Deactivate();
-  if (m_model && s_hooks.modelRelease) s_hooks.modelRelease(m_model);
+  if (m_model && ModelHooks().modelRelease) ModelHooks().modelRelease(m_model);
   m_model = model;
   if (model) {
     Activate();
@@ -76,20 +77,20 @@ void CGObject_C::SetModel(HMODEL model) {
 }
 
 bool CGObject_C::RefreshModelFullyLoaded() {
-  bool loaded = m_model && s_hooks.modelIsLoaded && s_hooks.modelIsLoaded(m_model, 1);
+  bool loaded = m_model && ModelHooks().modelIsLoaded && ModelHooks().modelIsLoaded(m_model, 1);
   SetFlag(OBJFLAG_MODEL_FULLY_LOADED, loaded);
   return loaded;
 }
 
 void CGObject_C::UpdateModelHeight(HMODEL model) {
-  if (!model || !s_hooks.modelGetBoundingBox) return;
-  CAaBox box = s_hooks.modelGetBoundingBox(model);
+  CAaBox box(C3Vector(0, 0, 0), C3Vector(0, 0, 0));
+  if (!model || !ModelHooks().modelGetBoundingBox || !ModelHooks().modelGetBoundingBox(model, &box)) return;
   m_modelHeight = box.max.z - box.min.z;
 }
 
 bool CGObject_C::CheckModelLoaded() {
-  if ((m_objectFlags & OBJFLAG_MODEL_LOADED) || !m_model || !s_hooks.modelIsLoaded ||
-      !s_hooks.modelIsLoaded(m_model, 0))
+  if ((m_objectFlags & OBJFLAG_MODEL_LOADED) || !m_model || !ModelHooks().modelIsLoaded ||
+      !ModelHooks().modelIsLoaded(m_model, 0))
     return false;
   m_objectFlags |= OBJFLAG_MODEL_LOADED;
   UpdateModelHeight(m_model);
@@ -98,8 +99,8 @@ bool CGObject_C::CheckModelLoaded() {
 }
 
 bool CGObject_C::CheckModelFullyLoaded() {
-  if ((m_objectFlags & OBJFLAG_MODEL_FULLY_LOADED) || !m_model || !s_hooks.modelIsLoaded ||
-      !s_hooks.modelIsLoaded(m_model, 1))
+  if ((m_objectFlags & OBJFLAG_MODEL_FULLY_LOADED) || !m_model || !ModelHooks().modelIsLoaded ||
+      !ModelHooks().modelIsLoaded(m_model, 1))
     return false;
   m_objectFlags |= OBJFLAG_MODEL_FULLY_LOADED;
   return true;
@@ -110,15 +111,15 @@ int32_t CGObject_C::UpdateModelPosition(uint32_t flags) {
     m_objectFlags |= OBJFLAG_TRANSFORM_DIRTY;
     return 1;
   }
-  if (m_model && s_hooks.modelUpdateTransformsTRS)
-    s_hooks.modelUpdateTransformsTRS(m_model, GetPosition(), GetFacing(), C3Vector(0, 0, 1), 1.0f);
+  if (m_model && ModelHooks().modelUpdateTransformsTRS)
+    ModelHooks().modelUpdateTransformsTRS(m_model, GetPosition(), GetFacing(), C3Vector(0, 0, 1), 1.0f);
   m_objectFlags &= ~OBJFLAG_TRANSFORM_DIRTY;
   return 0;
 }
 
 void CGObject_C::GetWorldMatrix(C44Matrix* out) const {
-  if (s_hooks.modelBuildWorldMatrix)
-    s_hooks.modelBuildWorldMatrix(m_model, GetPosition(), GetUpVector(), GetRenderFacing(), GetRenderScale(), out);
+  if (ModelHooks().modelBuildWorldMatrix)
+    ModelHooks().modelBuildWorldMatrix(m_model, GetPosition(), GetUpVector(), GetRenderFacing(), GetRenderScale(), out);
 }
 
 static int32_t s_selectionCircle = 1;
@@ -155,7 +156,7 @@ void CGObject_C::UpdateFrame() {
   }
   if (alpha > m_alphaCap) alpha = m_alphaCap;
   if (alpha != m_alpha) {
-    if (m_model && s_hooks.modelSetAlpha) s_hooks.modelSetAlpha(m_model, alpha);
+    if (m_model && ModelHooks().modelSetAlpha) ModelHooks().modelSetAlpha(m_model, alpha);
     m_alpha = alpha;
   }
   PostUpdateFrame();

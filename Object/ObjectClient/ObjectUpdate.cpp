@@ -129,7 +129,7 @@ void SkipCreateFields(CDataStore* msg) {
 }
 
 void SysMsg(const char* text, uint32_t category) {
-  if (ObjectClientServices().sysMsgAdd) ObjectClientServices().sysMsgAdd(0, category, text);
+  if (ObjectClientHooks().sysMsgAdd) ObjectClientHooks().sysMsgAdd(0, category, text);
 }
 
 void ValuesBlock(UPDATECTX& ctx, bool passP) {
@@ -172,7 +172,7 @@ void MovementBlock(UPDATECTX& ctx, bool passP) {
     Fail(ctx, "message ends inside a movement block");
     return;
   }
-  uint64_t mover = ObjectClientServices().activeMover ? ObjectClientServices().activeMover() : 0;
+  uint64_t mover = ObjectClientHooks().activeMover ? ObjectClientHooks().activeMover() : 0;
   if (guid == mover && mover) return;
   bool revived = false;
   CGObject_C* object = ClntObjMgrGetOrRevive(guid, &revived);
@@ -407,8 +407,8 @@ int32_t ClntObjMgrOnUpdateObject(void* param, NETMESSAGE msgId, uint32_t time, C
       msg->m_read = first;
       RunHooks(ctx, blockCount);
     }
-    if (!ctx.failed && mgr->m_activePlayer != activePlayer && ObjectClientServices().partyActivePlayerChanged) {
-      ObjectClientServices().partyActivePlayerChanged(mgr->m_activePlayer);
+    if (!ctx.failed && mgr->m_activePlayer != activePlayer && ObjectClientHooks().partyActivePlayerChanged) {
+      ObjectClientHooks().partyActivePlayerChanged(mgr->m_activePlayer);
     }
   }
   mgr->m_currentUpdate = 0;

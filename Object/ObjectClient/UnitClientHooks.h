@@ -128,15 +128,17 @@ struct UNITCLIENTHOOKS {
   void (*destroyWeaponTrails)(uint64_t guid);
   void (*setAmmoDisplay)(uint64_t guid, uint32_t displayId, uint32_t inventoryType);
 };
-void UnitSetClientHooks(const UNITCLIENTHOOKS* hooks);
+// Installs the table (copied); null restores the empty one.
+void UnitClientSetHooks(const UNITCLIENTHOOKS* hooks);
 const UNITCLIENTHOOKS& UnitClientHooks();
 
 // The event timers the unit uses (the current event context's by default; tests
-// install their own).
+// install their own). Every entry must be set: a table replaces all three.
 typedef int32_t (*UNITTIMERFUNC)(uint64_t guid);
-struct UNITTIMERPROCS {
+struct UNITTIMERHOOKS {
   uint32_t (*add)(uint32_t delayMs, UNITTIMERFUNC handler, uint64_t guid);
   void (*kill)(uint32_t timerId);
   float (*remainingSeconds)(uint32_t timerId);
 };
-void UnitSetTimerProcs(const UNITTIMERPROCS* procs);
+// Installs the table (copied); null restores the event context's timers.
+void UnitTimerSetHooks(const UNITTIMERHOOKS* hooks);

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "DBClient.h"
+#include "Model/ModelHooks.h"
 #include "ObjectClasses.h"
 #include "ObjectClientServices.h"
 #include "ObjectMgrClient.h"
@@ -14,7 +15,7 @@
 #include "UnitClientHooks.h"
 
 static void SysMsg(uint32_t severity, uint32_t category, const char* text) {
-  if (ObjectClientServices().sysMsgAdd) ObjectClientServices().sysMsgAdd(severity, category, text);
+  if (ObjectClientHooks().sysMsgAdd) ObjectClientHooks().sysMsgAdd(severity, category, text);
 }
 
 // The model file of a display id, or "NoName" with the message of the missing record.
@@ -91,7 +92,7 @@ void CGUnit_C::OnDisplayChanged() {
   SetupDisplayInfo();
   // A display whose model data is missing (server data) leaves the unit without a
   // model rather than ending the program.
-  const OBJECTPRESENTATIONHOOKS& hooks = ObjectPresentationHooks();
+  const MODELHOOKS& hooks = ModelHooks();
   if (!m_modelData || !hooks.objectCreateModel) return;
   if (HMODEL model = hooks.objectCreateModel(GetModelFileName(), GetTypeMask(), 0x100800u)) SetModel(model);
 }

@@ -44,7 +44,7 @@ CGUnit_C* UnitOf(uint64_t guid) {
 }
 
 void SyncIfActiveMover(uint64_t guid) {
-  const OBJECTCLIENTSERVICES& services = ObjectClientServices();
+  const OBJECTCLIENTHOOKS& services = ObjectClientHooks();
   if (services.activeMover && services.activeMover() == guid && UnitClientHooks().inputSyncMover)
     UnitClientHooks().inputSyncMover(MovementNow());
 }

@@ -16,7 +16,7 @@
 
 static UNITCLIENTHOOKS s_hooks;
 
-void UnitSetClientHooks(const UNITCLIENTHOOKS* hooks) { s_hooks = hooks ? *hooks : UNITCLIENTHOOKS{}; }
+void UnitClientSetHooks(const UNITCLIENTHOOKS* hooks) { s_hooks = hooks ? *hooks : UNITCLIENTHOOKS{}; }
 const UNITCLIENTHOOKS& UnitClientHooks() { return s_hooks; }
 
 // One call of a hook, skipped while the hook is not installed.
@@ -36,10 +36,10 @@ static uint32_t EventTimerAdd(uint32_t delayMs, UNITTIMERFUNC handler, uint64_t 
 static void EventTimerKill(uint32_t timerId) {
   EventKillTimer(timerId, reinterpret_cast<const void*>(EventTimerFired), "SpellFizzleTimer");
 }
-static const UNITTIMERPROCS s_eventTimers = {EventTimerAdd, EventTimerKill, EventGetTimerRemaining};
-static UNITTIMERPROCS s_timers = s_eventTimers;
+static const UNITTIMERHOOKS s_eventTimers = {EventTimerAdd, EventTimerKill, EventGetTimerRemaining};
+static UNITTIMERHOOKS s_timers = s_eventTimers;
 
-void UnitSetTimerProcs(const UNITTIMERPROCS* procs) { s_timers = procs ? *procs : s_eventTimers; }
+void UnitTimerSetHooks(const UNITTIMERHOOKS* hooks) { s_timers = hooks ? *hooks : s_eventTimers; }
 
 static int32_t FizzleTimerFired(uint64_t guid) {
   CGObject_C* object = ClntObjMgrFindObject(guid);
@@ -56,7 +56,7 @@ static void KillFizzleTimer(CGUnit_C& unit) {
 // ---- the active mover ----
 
 static bool IsActiveMover(uint64_t guid) {
-  return ObjectClientServices().activeMover && ObjectClientServices().activeMover() == guid;
+  return ObjectClientHooks().activeMover && ObjectClientHooks().activeMover() == guid;
 }
 
 static void ClearActiveMover(bool send) {

@@ -38,17 +38,17 @@ protected:
     s_refused.clear();
     s_moverEvents = 0;
     MovementSetClock(Clock);
-    MOVEMENTHOSTHOOKS hooks = {};
+    MOVEMENTHOOKS hooks = {};
     hooks.reportEvent = ReportEvent;
     hooks.logLine = Refused;
     hooks.moverEvent = MoverEvent;
-    MovementSetHostHooks(&hooks);
+    MovementSetHooks(&hooks);
     m_path = ::testing::TempDir() + "ClientMovement1234.txt";
     MovementGlobalsCreate(m_path.c_str(), s_now);
   }
   void TearDown() override {
     MovementGlobalsDestroy();
-    MovementSetHostHooks(nullptr);
+    MovementSetHooks(nullptr);
     MovementSetClock(nullptr);
   }
   // A mover standing on the ground at (10, 20, 5) facing 0.

@@ -39,18 +39,18 @@ protected:
     s_ground = false;
     s_groundDrop = 1.5f;
     MovementSetClock(Clock);
-    MOVEMENTHOSTHOOKS hooks = {};
+    MOVEMENTHOOKS hooks = {};
     hooks.intersectSegment = Ground;
     hooks.objectPosition = TargetAt;
     hooks.flagsChanged = [](uint64_t, uint32_t opcode, uint32_t) { s_calls.push_back({'f', opcode}); };
     hooks.landed = [](uint64_t, uint32_t, uint32_t, bool hadJump) { s_calls.push_back({'l', hadJump}); };
     hooks.moverEvent = [](uint64_t, uint32_t) { s_calls.push_back({'e', 0}); };
-    MovementSetHostHooks(&hooks);
+    MovementSetHooks(&hooks);
     MovementGlobalsCreate("", s_now);
   }
   void TearDown() override {
     MovementGlobalsDestroy();
-    MovementSetHostHooks(nullptr);
+    MovementSetHooks(nullptr);
     MovementSetClock(nullptr);
   }
   void Init(CMovement& m) {

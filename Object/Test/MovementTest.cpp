@@ -27,15 +27,15 @@ protected:
     s_log.clear();
     s_preloads.clear();
     MovementSetClock(Clock);
-    MOVEMENTHOSTHOOKS hooks = {};
+    MOVEMENTHOOKS hooks = {};
     hooks.logLine = Log;
     hooks.preload = Preload;
-    MovementSetHostHooks(&hooks);
+    MovementSetHooks(&hooks);
     MovementGlobalsCreate("", s_now);
   }
   void TearDown() override {
     MovementGlobalsDestroy();
-    MovementSetHostHooks(nullptr);
+    MovementSetHooks(nullptr);
     MovementSetClock(nullptr);
   }
   // A mover initialised from a movement block at (10, 20, 5) facing 0.
@@ -157,9 +157,9 @@ TEST_F(MovementTest, FallPhysics) {
   EXPECT_NEAR(MovementFallDistance(1000, 0.0f, false), 19.291103f / 2, 1e-4f);
   // Feather fall caps at 7 units/s.
   EXPECT_LT(MovementFallDistance(4000, 0.0f, true), 4 * 7.0f);
-  MOVEMENTHOSTHOOKS hooks = {};
+  MOVEMENTHOOKS hooks = {};
   hooks.nearWaterSurface = [](uint64_t) { return s_nearSurface; };
-  MovementSetHostHooks(&hooks);
+  MovementSetHooks(&hooks);
   CMovement m(C3Vector(0, 0, 0), 0, &m_guid);
   Init(m, 0);
   // A standing mover starts to fall at once; with no world it lands on the next pass.
@@ -289,9 +289,9 @@ void Bogus(uint64_t) { ++s_bogus; }
 }  // namespace
 
 TEST_F(MovementTest, BogusPositionsAndSpeedsStopTheStep) {
-  MOVEMENTHOSTHOOKS hooks = {};
+  MOVEMENTHOOKS hooks = {};
   hooks.bogusPosition = Bogus;
-  MovementSetHostHooks(&hooks);
+  MovementSetHooks(&hooks);
   s_bogus = 0;
   CMovement m(C3Vector(0, 0, 0), 0, &m_guid);
   Init(m, MOVEFLAG_FORWARD);
@@ -316,9 +316,9 @@ bool ShipFrame(uint64_t guid, C3Vector* position, float* facing) {
 }  // namespace
 
 TEST_F(MovementTest, BoardingAndLeavingATransportRestoresWorldCoordinates) {
-  MOVEMENTHOSTHOOKS hooks = {};
+  MOVEMENTHOOKS hooks = {};
   hooks.transportFrame = ShipFrame;
-  MovementSetHostHooks(&hooks);
+  MovementSetHooks(&hooks);
   CMovement m(C3Vector(0, 0, 0), 0, &m_guid);
   Init(m, 0);
   m.m_facing = m.m_anchorFacing = 6.0f;

@@ -21,7 +21,7 @@ namespace {
 
 int32_t s_minutes = 12 * 60;
 int32_t GameMinutes() { return s_minutes; }
-const SOUNDWORLDSERVICES kWorld = {GameMinutes, nullptr, nullptr};
+const SOUNDWORLDHOOKS kWorld = {GameMinutes, nullptr, nullptr};
 
 // One second of the game: the sound tick and the zone music's idle handler.
 void Tick() {
@@ -49,12 +49,12 @@ protected:
   void SetUp() override {
     SoundTestStart();
     s_minutes = 12 * 60;
-    SoundInterfaceSetWorldServices(&kWorld);
+    SoundWorldSetHooks(&kWorld);
     SoundInterfaceEnterWorld();
   }
   void TearDown() override {
     SoundInterfaceLeaveWorld();
-    SoundInterfaceSetWorldServices(nullptr);
+    SoundWorldSetHooks(nullptr);
     SoundTestStop();
     EXPECT_EQ(OsSoundGetLiveCount(), 0);
   }

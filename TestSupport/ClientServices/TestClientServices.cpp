@@ -48,7 +48,7 @@ void ClientTestInstallHooks() {
   hooks.loginStatus = LoginStatus;
   hooks.queueUpdate = QueueUpdate;
   hooks.getText = GetText;
-  ClientServices_SetHooks(&hooks);
+  ClientServicesSetHooks(&hooks);
 }
 
 void ClientTestInitializeFiles() {

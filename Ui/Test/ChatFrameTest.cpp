@@ -31,7 +31,7 @@ protected:
     ChatFrameLeaveWorld();
   }
   void TearDown() override {
-    ChatFrameSetFilter(nullptr);
+    ChatFilterSetHooks(nullptr);
     ChatFrameShutdown();
     UiTest::TearDown();
   }
@@ -107,8 +107,8 @@ TEST_F(ChatTest, AChatLineFiresItsTypesEventWithNineArguments) {
 }
 
 TEST_F(ChatTest, MaskingAlwaysAdvancesAndContinuesTheCycle) {
-  const CHATFILTERFUNCS filter = {OneExpression, FindBad};
-  ChatFrameSetFilter(&filter);
+  const CHATFILTERHOOKS filter = {OneExpression, FindBad};
+  ChatFilterSetHooks(&filter);
   AddChatMessage("a bad day", 9, nullptr, 0, nullptr, nullptr, nullptr);
   AddChatMessage("bad", 9, nullptr, 0, nullptr, nullptr, nullptr);
   std::string events = Events();

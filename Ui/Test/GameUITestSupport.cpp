@@ -7,6 +7,7 @@
 
 #include "Base/CDataStore.h"
 #include "Base/ScreenUnits.h"
+#include "Base/Steps.h"
 #include "ConsoleCommand.h"
 #include "ConsoleScript.h"
 #include "FrameScript.h"
@@ -103,12 +104,13 @@ bool PlaySound(const char* name) {
 void Suspend() { Step("SoundInterfaceSuspendUISounds"); }
 void Resume() { Step("SoundInterfaceResumeUISounds"); }
 
-const GAMEUIWORLDFUNCS s_funcs = {ActivePlayer, ObjectPtr, TypeMask,    UnitField,   SlotCount,   SlotItem,
+const GAMEUIWORLDHOOKS s_funcs = {ActivePlayer, ObjectPtr, TypeMask,    UnitField,   SlotCount,   SlotItem,
                                   ClearLock,    AddWatch,  RemoveWatch, Target,      Npc,         Mouseover,
                                   Party,        MapId,     Skill,       Sex,         ErrorSpeech, NameOf,
-                                  Gender,       IsIgnored, AccountLoad, AccountSave, ChatEmote,   Step};
-const GAMEUINETFUNCS s_net = {Send, SetHandler, ClearHandler};
-const GAMEUISOUNDFUNCS s_sound = {PlaySound, Suspend, Resume};
+                                  Gender,       IsIgnored, AccountLoad, AccountSave, ChatEmote};
+const STEPHOOKS s_steps = {Step};
+const GAMEUINETHOOKS s_net = {Send, SetHandler, ClearHandler};
+const GAMEUISOUNDHOOKS s_sound = {PlaySound, Suspend, Resume};
 
 const char kRecord[] =
     "local t = event if arg1 then t = t .. ':' .. tostring(arg1) end "
@@ -142,9 +144,10 @@ void UiTest::SetUp() {
   ConsoleCommandInitialize();
   ScreenSetAspect(4.0f / 3.0f);
   g_world = FakeWorld{};
-  GameUISetWorldFuncs(&s_funcs);
-  GameUISetNetFuncs(&s_net);
-  GameUISetSoundFuncs(&s_sound);
+  GameUIWorldSetHooks(&s_funcs);
+  StepSetHooks(&s_steps);
+  GameUINetSetHooks(&s_net);
+  GameUISoundSetHooks(&s_sound);
   FrameScript_Initialize();
   FrameScript_ExecuteText("errors = '' function _ERRORMESSAGE(m) errors = errors .. m .. ';' end", "setup");
   FrameScript_ExecuteText("x = 1", "setup");
@@ -157,9 +160,10 @@ void UiTest::TearDown() {
   m_recorder.Stop();
   FrameScript_SetEventNames(nullptr, 0);
   FrameScript_Destroy();
-  GameUISetWorldFuncs(nullptr);
-  GameUISetNetFuncs(nullptr);
-  GameUISetSoundFuncs(nullptr);
+  GameUIWorldSetHooks(nullptr);
+  StepSetHooks(nullptr);
+  GameUINetSetHooks(nullptr);
+  GameUISoundSetHooks(nullptr);
   ConsoleCommandDestroy();
   ConsoleTestBase::TearDown();
 }

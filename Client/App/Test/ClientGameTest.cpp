@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "Base/Steps.h"
 #include "ClientAppTestEnv.h"
 #include "ClientArchives.h"
 #include "ClientGame.h"
@@ -27,6 +28,7 @@ namespace {
 
 std::vector<std::string> s_steps;
 void Record(const char* step) { s_steps.push_back(step); }
+const STEPHOOKS kRecorder = {Record};
 
 TEST(ClientGame, StartAndTeardownRunInOrder) {
   AppTestRoot();
@@ -37,7 +39,7 @@ TEST(ClientGame, StartAndTeardownRunInOrder) {
   SFileGetBaseDir(baseDir, sizeof(baseDir));
   ASSERT_TRUE(SFileSetBaseDir((AppTestMakeInstallation("game-start") + "/").c_str()));
   ASSERT_TRUE(ClientOpenArchives());
-  ClientWorldSetStepHook(Record);
+  StepSetHooks(&kRecorder);
   ClientInitializeGame();
   EXPECT_TRUE(g_mapDB.IsLoaded());
   EXPECT_FLOAT_EQ(GxuLightGetBucketSize(), 16.665f);
@@ -67,7 +69,7 @@ TEST(ClientGame, StartAndTeardownRunInOrder) {
   EXPECT_EQ(s_steps, end);
   // The shell's own teardown ends the client services (and their network threads) later.
   ClientServices_Destroy();
-  ClientWorldSetStepHook(nullptr);
+  StepSetHooks(nullptr);
   ClientCloseArchives();
   SFileSetBaseDir(baseDir);
   CVar_Destroy();

@@ -18,10 +18,11 @@ namespace {
 
 void* NoString(const char*, uint32_t) { return nullptr; }
 void NoDestroy(void*) {}
-const CONSOLETEXTPROCS kProcs = {NoString, NoDestroy};
+const CONSOLETEXTHOOKS kProcs = {NoString, NoDestroy};
 
 void BM_ConsoleWriteFromThread(benchmark::State& state) {
-  ConsoleTextInitialize(&kProcs);
+  ConsoleTextSetHooks(&kProcs);
+  ConsoleTextInitialize();
   for (auto _ : state) {
     std::atomic<bool> done{false};
     std::thread writer([&] {

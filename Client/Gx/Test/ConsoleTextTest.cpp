@@ -24,13 +24,14 @@ void Destroy(void* string) {
   --s_strings;
   delete static_cast<std::string*>(string);
 }
-const CONSOLETEXTPROCS kProcs = {Create, Destroy};
+const CONSOLETEXTHOOKS kProcs = {Create, Destroy};
 
 class ConsoleText : public ConsoleTestBase {
 protected:
   void SetUp() override {
     ConsoleTestBase::SetUp();
-    ConsoleTextInitialize(&kProcs);
+    ConsoleTextSetHooks(&kProcs);
+    ConsoleTextInitialize();
     ConsoleTextSetOpen(true);
   }
   void TearDown() override {

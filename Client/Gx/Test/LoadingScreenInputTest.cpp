@@ -43,7 +43,7 @@ bool WindowRect(OSRECT* rect) {
   return true;
 }
 uint32_t Ime() { return 0; }
-const EVTINPUTSOURCE s_source = {Nothing, Nothing, NextRecord, SetMode, GetPos, SetPos, WindowRect, Ime};
+const EVTINPUTHOOKS s_source = {Nothing, Nothing, NextRecord, SetMode, GetPos, SetPos, WindowRect, Ime};
 
 // The event ids that reached the handlers at the console's and the interface's
 // priorities (and, plus 100, the one above the loading screen's).
@@ -90,7 +90,7 @@ protected:
     s_reached.clear();
     s_micros = 1000000;
     SClockSetSource(Clock);
-    EvtInputSetSource(&s_source);
+    EvtInputSetHooks(&s_source);
     IEvtSchedulerInitialize(1, 0);
     EvtSchedulerThreadBegin();
     m_context = EvtContextCreate(1, OnInitialize, OnDestroy, 1, 0);
@@ -105,7 +105,7 @@ protected:
     EvtSchedulerThreadEnd();
     IEvtSchedulerDestroy();
     EXPECT_FALSE(LoadingScreenIsShown());
-    EvtInputSetSource(nullptr);
+    EvtInputSetHooks(nullptr);
     SClockSetSource(nullptr);
     LoadingScreenSetPresentProc(nullptr);
     TextureDestroy();

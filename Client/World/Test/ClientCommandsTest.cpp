@@ -33,8 +33,8 @@ protected:
   void SetUp() override {
     WorldTestBase::SetUp();
     ConsoleCommandInitialize();
-    CLIENTWORLDQUERIES queries = {Player, TargetGuid, nullptr, Place};
-    ClientWorldSetQueries(&queries);
+    CLIENTWORLDHOOKS queries = {Player, TargetGuid, nullptr, Place, nullptr};
+    ClientWorldSetHooks(&queries);
     s_target = 0;
     ClientCommandsRegister();
   }

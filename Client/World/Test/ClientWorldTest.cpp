@@ -16,7 +16,6 @@
 #include "FrameScriptObject.h"
 #include "FriendList/FriendList.h"
 #include "GameUI.h"
-#include "GameUIServices.h"
 #include "Gx/GxApi/GxApi.h"
 #include "LoadingScreen.h"
 #include "Loot.h"
@@ -46,9 +45,24 @@ std::vector<uint8_t> NewWorldBody(uint32_t map, float x, float y, float z, float
 
 const float kPlace[3] = {1.0f, 2.0f, 3.0f};
 
+// The steps seen, without those the game UI reports from within one of the
+// world's steps (its own life cycle, which its tests check); the step itself and
+// the one after it stay.
+std::vector<std::string> Without(const std::vector<std::string>& steps, const std::string& step,
+                                 const std::string& next) {
+  std::vector<std::string> kept;
+  bool inside = false;
+  for (const std::string& s : steps) {
+    if (inside && s == next) inside = false;
+    if (!inside) kept.push_back(s);
+    if (s == step) inside = true;
+  }
+  return kept;
+}
+
 TEST(ClientWorldPlain, EntryWithoutWorldModulesFailsPlainly) {
   ConsoleSetWriteHandler(nullptr);
-  ClientWorldSetStepHook(nullptr);
+  ClientWorldSetHooks(nullptr);
   testing::internal::CaptureStderr();
   EXPECT_FALSE(ClientEnterWorld(1, kPlace));
   EXPECT_EQ(testing::internal::GetCapturedStderr(),
@@ -57,7 +71,7 @@ TEST(ClientWorldPlain, EntryWithoutWorldModulesFailsPlainly) {
 }
 
 TEST_F(ClientWorld, EntryWithoutWorldModulesWritesErrorClass) {
-  ClientWorldSetStepHook(nullptr);
+  ClientWorldSetHooks(nullptr);
   testing::internal::CaptureStderr();
   EXPECT_FALSE(ClientEnterWorld(1, kPlace));
   testing::internal::GetCapturedStderr();
@@ -106,7 +120,10 @@ TEST_F(ClientWorld, EntryAndLeaveRunTheirStepsInOrder) {
                                           "LoadingScreenSetProgress",
                                           "WorldLoadMap",
                                           "LoadingScreenClearProgress"};
-  EXPECT_EQ(g_steps, enter);
+  EXPECT_EQ(Without(g_steps, "GameUIInitialize", "CameraSetPosition"), enter);
+  // The one step observer sees the game UI's steps too, as they happen.
+  ASSERT_GT(g_steps.size(), 11u);
+  EXPECT_EQ(g_steps[10], "PortraitRegisterLightCommands");
   // The game interface is up while in the world, and down again after leaving.
   EXPECT_TRUE(GameUIIsLoaded());
   EXPECT_EQ(GameUIPlayerHasControl(), 1);
@@ -151,7 +168,7 @@ TEST_F(ClientWorld, EntryAndLeaveRunTheirStepsInOrder) {
                                           "GlueMgrEnterGlue",
                                           "GluePendingOp(8)",
                                           "charselect"};
-  EXPECT_EQ(g_steps, leave);
+  EXPECT_EQ(Without(g_steps, "GameUIShutdown", "SoundInterfaceLeaveWorld"), leave);
   EXPECT_FALSE(ClientIsInWorld());
   EXPECT_FALSE(GameUIIsLoaded());
 
@@ -187,6 +204,7 @@ TEST_F(ClientWorld, NewWorldAcknowledgesOnceOnTheNextTurn) {
   EXPECT_EQ(g_timers[0].delay, 0u);
   // The player regains control at the end of the transfer.
   GameUISetPlayerHasControl(0);
+  g_steps.clear();
   RunTimers();
   EXPECT_EQ(GameUIPlayerHasControl(), 1);
   ASSERT_EQ(g_sent.size(), 1u);
@@ -198,7 +216,9 @@ TEST_F(ClientWorld, NewWorldAcknowledgesOnceOnTheNextTurn) {
   EXPECT_EQ(position[2], 30.0f);
   EXPECT_EQ(facing, 1.5f);
   EXPECT_EQ(g_steps.front(), "ClientServices_SetInWorld(0)");
-  EXPECT_EQ(g_steps.back(), "GameUISetPlayerHasControl");
+  ASSERT_GE(g_steps.size(), 2u);
+  EXPECT_EQ(g_steps[g_steps.size() - 2], "GameUISetPlayerHasControl");
+  EXPECT_EQ(g_steps.back(), "CGInputControl::SetActiveMover");  // the game UI's, within that step
   RunTimers();
   EXPECT_EQ(g_sent.size(), 1u);
 }
@@ -388,12 +408,10 @@ TEST_F(ClientWorld, EntryOnAConnectionBuildsTheObjectMirrorAndItsMovement) {
   ASSERT_NE(ClntObjMgrGetCurrent(), nullptr);
   EXPECT_EQ(ClntObjMgrGetMapID(), 1u);
   EXPECT_TRUE(MovementGlobalsExist());
-  // The social lists and the account data come up on the connection, and the game
-  // UI reaches them through its world functions.
+  // The social lists and the account data come up on the connection (the game UI
+  // reaches them through the tables the program installs: ClientHooksTest).
   EXPECT_NE(g_friendList, nullptr);
   EXPECT_EQ(s_accountData[0].pending, 1);
-  EXPECT_EQ(GameUIWorld().isIgnored, FriendListIsIgnored);
-  EXPECT_EQ(GameUIWorld().currentMapId(), 1u);
   EXPECT_EQ(PlayerGetCurrentMapId(), 1u);
   // The movement log opens at the shell's name for it.
   ASSERT_TRUE(MovementToggleLog());
@@ -415,6 +433,5 @@ TEST_F(ClientWorld, EntryOnAConnectionBuildsTheObjectMirrorAndItsMovement) {
   EXPECT_EQ(ClntObjMgrGetCurrent(), nullptr);
   EXPECT_FALSE(MovementGlobalsExist());
   EXPECT_EQ(g_friendList, nullptr);
-  EXPECT_EQ(GameUIWorld().isIgnored, nullptr);
   ClientServices_Destroy();
 }

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "Base/CDataStore.h"
+#include "Base/Steps.h"
 #include "ClientServices/ClientServices.h"
 #include "ClientWorld.h"
 #include "ClientWorldInternal.h"
@@ -26,6 +27,10 @@ std::vector<ArmedTimer> g_timers;
 namespace {
 
 void RecordStep(const char* step) { g_steps.push_back(step); }
+const STEPHOOKS kRecorder = {RecordStep};
+
+// A map loader that loads nothing stands in for the world modules, so entry goes through.
+void LoadMap(uint32_t) {}
 
 void NoPresent() {}
 
@@ -86,18 +91,20 @@ void WorldTestBase::SetUp() {
   g_steps.clear();
   g_sent.clear();
   g_timers.clear();
-  ClientWorldSetStepHook(RecordStep);
+  StepSetHooks(&kRecorder);
   ClientWorldSetSendProc(RecordSend);
   ClientWorldSetTimerProc(RecordTimer);
-  ClientWorldSetQueries(nullptr);
+  CLIENTWORLDHOOKS world = {};
+  world.loadMap = LoadMap;
+  ClientWorldSetHooks(&world);
 }
 
 void WorldTestBase::TearDown() {
   ClientLeaveWorld(false, false, false);
-  ClientWorldSetStepHook(nullptr);
+  StepSetHooks(nullptr);
   ClientWorldSetSendProc(nullptr);
   ClientWorldSetTimerProc(nullptr);
-  ClientWorldSetQueries(nullptr);
+  ClientWorldSetHooks(nullptr);
   ClientServices_Destroy();
   FrameScript_SetEventNames(nullptr, 0);
   FrameScript_Destroy();

@@ -37,8 +37,8 @@ void DBCacheTestInitOs() { TestStartPrivateHomeUntilExit("DBCacheTest"); }
 std::string DBCacheTestPrefPath(const std::string& name) { return std::string(OsGetPrefPath()) + "/" + name; }
 
 void DBCacheTestInstallNet() {
-  static const DBCACHENETFUNCS funcs = {RecordSend, RecordSet, RecordClear};
-  DBCacheSetNetFunctions(&funcs);
+  static const DBCACHEHOOKS funcs = {RecordSend, RecordSet, RecordClear};
+  DBCacheSetHooks(&funcs);
   ConsoleSetWriteHandler(RecordConsole);
   s_sent.clear();
   s_handlers.clear();

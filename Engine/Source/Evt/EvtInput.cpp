@@ -19,8 +19,8 @@ void NullSetMousePos(int32_t, int32_t) {}
 bool NullGetWindowRect(OSRECT*) { return false; }
 uint32_t NullImeQuery() { return 0; }
 
-const EVTINPUTSOURCE s_nullSource = {NullVoid,        NullVoid,        NullGetEvent,      NullSetMouseMode,
-                                     NullGetMousePos, NullSetMousePos, NullGetWindowRect, NullImeQuery};
+const EVTINPUTHOOKS s_nullSource = {NullVoid,        NullVoid,        NullGetEvent,      NullSetMouseMode,
+                                    NullGetMousePos, NullSetMousePos, NullGetWindowRect, NullImeQuery};
 
 void Identity(float x, float y, float* outX, float* outY) {
   if (outX) *outX = x;
@@ -42,7 +42,7 @@ struct InputState {
 };
 
 InputState s_state;
-const EVTINPUTSOURCE* s_source = &s_nullSource;
+EVTINPUTHOOKS s_hooks = s_nullSource;
 EVTSCREENCONVERTFUNC s_normToDiagonal = Identity;
 EVTSCREENCONVERTFUNC s_diagonalToNorm = Identity;
 
@@ -50,7 +50,7 @@ uint32_t MouseFlags() { return s_state.mouseMode == OS_MOUSE_MODE_RELATIVE ? 2u 
 
 // The window's width and height; false without a usable window.
 bool WindowSize(OSRECT* rect) {
-  if (!s_source->getWindowRect(rect)) return false;
+  if (!s_hooks.getWindowRect(rect)) return false;
   return rect->right - rect->left > 0 && rect->bottom - rect->top > 0;
 }
 
@@ -108,7 +108,18 @@ EvtContext* OwnTurnContext(HEVENTCONTEXT id) {
 
 }  // namespace
 
-void EvtInputSetSource(const EVTINPUTSOURCE* source) { s_source = source ? source : &s_nullSource; }
+void EvtInputSetHooks(const EVTINPUTHOOKS* hooks) {
+  s_hooks = hooks ? *hooks : s_nullSource;
+  // A source that lacks an operation gets the stand-in's, so no call needs a check.
+  if (!s_hooks.initialize) s_hooks.initialize = NullVoid;
+  if (!s_hooks.shutdown) s_hooks.shutdown = NullVoid;
+  if (!s_hooks.getEvent) s_hooks.getEvent = NullGetEvent;
+  if (!s_hooks.setMouseMode) s_hooks.setMouseMode = NullSetMouseMode;
+  if (!s_hooks.getMousePos) s_hooks.getMousePos = NullGetMousePos;
+  if (!s_hooks.setMousePos) s_hooks.setMousePos = NullSetMousePos;
+  if (!s_hooks.getWindowRect) s_hooks.getWindowRect = NullGetWindowRect;
+  if (!s_hooks.imeQuery) s_hooks.imeQuery = NullImeQuery;
+}
 
 void EvtInputSetScreenConversion(EVTSCREENCONVERTFUNC normToDiagonal, EVTSCREENCONVERTFUNC diagonalToNorm) {
   s_normToDiagonal = normToDiagonal ? normToDiagonal : Identity;
@@ -117,10 +128,10 @@ void EvtInputSetScreenConversion(EVTSCREENCONVERTFUNC normToDiagonal, EVTSCREENC
 
 void EvtInputNormToDiagonal(float x, float y, float* outX, float* outY) { s_normToDiagonal(x, y, outX, outY); }
 
-void EvtInputInitialize() { s_source->initialize(); }
+void EvtInputInitialize() { s_hooks.initialize(); }
 
 void EvtInputDestroy() {
-  s_source->shutdown();
+  s_hooks.shutdown();
   s_state.buttons = 0;
   s_state.modifiers = 0;
 }
@@ -149,7 +160,7 @@ void EvtInputWindowToNorm(int32_t x, int32_t y, float* nx, float* ny) {
     int32_t py = static_cast<int32_t>(cy);
     // The cursor cannot be moved while the input is grabbed; the position is only
     // clamped then.
-    if (s.mouseMode == OS_MOUSE_MODE_NORMAL) s_source->setMousePos(px, py);
+    if (s.mouseMode == OS_MOUSE_MODE_NORMAL) s_hooks.setMousePos(px, py);
     fx = static_cast<float>(px);
     fy = static_cast<float>(py);
   }
@@ -205,7 +216,7 @@ void EvtInputDispatch(EvtContext* context, int32_t kind, intptr_t w0, int32_t w1
       break;
     }
     case EVT_INPUT_IME: {
-      EVENT_DATA_IME data = {{v0, static_cast<uint32_t>(w1), static_cast<uint32_t>(w2), s_source->imeQuery()}};
+      EVENT_DATA_IME data = {{v0, static_cast<uint32_t>(w1), static_cast<uint32_t>(w2), s_hooks.imeQuery()}};
       EvtDispatch(context, EVENT_ID_IME, &data);
       break;
     }
@@ -257,7 +268,7 @@ int32_t EvtInputPump(EvtContext* context, int32_t* quit) {
   int32_t read = 0;
   int32_t kind, w0, w1, w2;
   uint32_t time;
-  while (s_source->getEvent(&kind, &w0, &w1, &w2, &time)) {
+  while (s_hooks.getEvent(&kind, &w0, &w1, &w2, &time)) {
     read = 1;
     EvtInputDispatch(context, kind, w0, w1, w2, time, quit);
   }
@@ -273,7 +284,7 @@ void EvtInputSetMouseMode(EvtContext* context, uint32_t mode, uint32_t captureBu
   }
   s_state.captureButtons = captureButtons;
   if (mode == s_state.mouseMode) return;
-  s_source->setMouseMode(mode);
+  s_hooks.setMouseMode(mode);
   s_state.mouseMode = mode;
   DispatchMouse(context, EVENT_ID_MOUSEMODE_CHANGED, 0, 0, 0.0f, 0.0f, 0, 0);
 }
@@ -283,7 +294,7 @@ void EvtInputGetCursorPos(float* x, float* y) {
   BRASK_VALIDATE(y, "y");
   int32_t px;
   int32_t py;
-  s_source->getMousePos(&px, &py);
+  s_hooks.getMousePos(&px, &py);
   float nx;
   float ny;
   EvtInputWindowToNorm(px, py, &nx, &ny);
@@ -297,7 +308,7 @@ void EvtInputSetCursorPos(float x, float y) {
   int32_t px;
   int32_t py;
   EvtInputNormToWindow(nx, ny, &px, &py);
-  s_source->setMousePos(px, py);
+  s_hooks.setMousePos(px, py);
 }
 
 void EvtInputSetCursorClip(const EVENT_RECT* rect) {

@@ -2,9 +2,9 @@
 // and keeps the process-wide input state (buttons and modifiers held, mouse mode,
 // capture buttons, cursor clip, close hook).
 //
-// The records come from an input source (EVTINPUTSOURCE), which the program points
-// at the OS layer's window input; until one is set a stand-in with no window and
-// no records is used. Screen positions are converted between normalised and
+// The records come from an input source (EVTINPUTHOOKS), which the program fills
+// with the OS layer's window input; until then a stand-in with no window and no
+// records is used. Screen positions are converted between normalised and
 // diagonal units through a conversion pair that the screen module installs; until
 // then the two units are taken as equal.
 //
@@ -18,26 +18,27 @@
 
 class EvtContext;
 
-// The operations the input source offers, all on the main thread. Every member
-// must be set.
-struct EVTINPUTSOURCE {
-  void (*initialize)();
-  void (*shutdown)();
+// The operations the input source offers, all on the main thread.
+struct EVTINPUTHOOKS {
+  void (*initialize)();  // null: nothing to start
+  void (*shutdown)();    // null: nothing to stop
   // One record: true when one was read (kind, w0, w1, w2 and its tick filled in).
+  // Null: never a record.
   bool (*getEvent)(int32_t* kind, int32_t* w0, int32_t* w1, int32_t* w2, uint32_t* time);
-  void (*setMouseMode)(uint32_t mode);
-  // The cursor's window pixel.
+  void (*setMouseMode)(uint32_t mode);  // null: the mode is only remembered
+  // The cursor's window pixel; null: (0, 0).
   void (*getMousePos)(int32_t* x, int32_t* y);
-  // Moves the cursor to a window pixel.
+  // Moves the cursor to a window pixel; null: the cursor stays.
   void (*setMousePos)(int32_t x, int32_t y);
   // The window's rectangle {0, 0, width, height}; false when there is no window.
+  // Null: no window.
   bool (*getWindowRect)(OSRECT* rect);
-  // The fourth value of an input-method record.
+  // The fourth value of an input-method record; null: 0.
   uint32_t (*imeQuery)();
 };
 
-// Installs the input source (null: the stand-in). Before EvtInputInitialize.
-void EvtInputSetSource(const EVTINPUTSOURCE* source);
+// Installs the input source (copied; null restores the stand-in). Before EvtInputInitialize.
+void EvtInputSetHooks(const EVTINPUTHOOKS* hooks);
 
 // Conversions between normalised screen positions and diagonal units (either
 // output may be null).

@@ -1,8 +1,8 @@
 // The input source over the OS layer's window input (OsInput.h), for
-// EvtInputSetSource. Lives in the EvtOsInput target so that the event system itself
+// EvtInputSetHooks. Lives in the EvtOsInput target so that the event system itself
 // does not need the window system.
 #pragma once
 
 #include "Evt/EvtInput.h"
 
-const EVTINPUTSOURCE* EvtInputOsSource();
+const EVTINPUTHOOKS* EvtInputOsHooks();

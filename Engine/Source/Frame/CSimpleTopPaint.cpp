@@ -4,20 +4,11 @@
 #include "Base/ScreenUnits.h"
 #include "CSimpleFrame.h"
 #include "CSimpleTop.h"
+#include "Model/ModelHooks.h"
 #include "Quorrel/C2Vector.h"
 #include "SErr.h"
 #include "Services/Camera/Camera.h"
 #include "Services/Screen/Screen.h"
-
-namespace {
-
-// Stand-ins of the model renderer: the cursor model is placed and drawn through
-// these until models can be rendered.
-void ModelSetPosition(HMODEL, float, float, float, float) {}
-void ModelAddToScene(HMODEL, uint32_t) {}
-void ModelSceneRender(uint32_t) {}
-
-}  // namespace
 
 void CFrameStrataNode::RebuildBatches() {
   if (!m_dirtyLayers) return;
@@ -83,9 +74,11 @@ int32_t CSimpleTop::PaintCursorModel(void* param, const RECTF*, const RECTF*, fl
     CameraSetupScreenProjection(r, NQuorrel::C2Vector(0.0f, 0.0f));
     float x = 0.0f, y = 0.0f;
     ScreenNormToDiagonal(top->m_lastMouseEvent.x, top->m_lastMouseEvent.y, &x, &y);
-    ModelSetPosition(top->m_cursorModel, x, y, 0.0f, 1.0f);
-    ModelAddToScene(top->m_cursorModel, 0);
-    ModelSceneRender(0);
+    // The cursor model is placed and drawn by the model renderer, when there is one.
+    const MODELHOOKS& models = ModelHooks();
+    if (models.modelSetPosition) models.modelSetPosition(top->m_cursorModel, NQuorrel::C3Vector(x, y, 0.0f), 1.0f);
+    if (models.modelAddToScene) models.modelAddToScene(top->m_cursorModel, 0);
+    if (models.modelSceneRender) models.modelSceneRender(0);
   }
   ActivityPop(ACTIVITY_FRAME_MANAGER);
   return 1;

@@ -35,7 +35,7 @@ struct World {
   uint64_t handlerCalls = 0;
   World() {
     objtest::EnterWorld(&client);
-    ObjectClientSetServices(nullptr);  // no recorder: system messages cost nothing here
+    ObjectClientSetHooks(nullptr);  // no recorder: system messages cost nothing here
     for (uint32_t i = 0; i < kUnits; i += 50) {
       std::vector<Bytes> blocks;
       for (uint32_t k = i; k < i + 50; ++k) blocks.push_back(Create(kUnit + k, 3, Move(), {{20, 100}}));
@@ -103,7 +103,7 @@ BENCHMARK(BM_ReferenceCopyWords);
 void BM_MovementIdle200(benchmark::State& state) {
   NetClient client;
   objtest::EnterWorld(&client);
-  ObjectClientSetServices(nullptr);
+  ObjectClientSetHooks(nullptr);
   std::vector<Bytes> blocks;
   for (uint32_t k = 0; k < 200; ++k) {
     Move m;

@@ -38,7 +38,7 @@ protected:
   void TearDown() override {
     ClntObjectsLeaveWorld();
     ClientServices_Destroy();
-    ClientServices_SetHooks(nullptr);
+    ClientServicesSetHooks(nullptr);
     LoginTestServerStop(&server);
   }
   LoginTestServer server;

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "Model/ModelHooks.h"
 #include "Movement.h"
 #include "ObjectClasses.h"
 #include "ObjectFields.h"
@@ -38,8 +39,8 @@ struct Recorder {
 
 HMODEL Handle(int n) { return reinterpret_cast<HMODEL>(uintptr_t(0x1000 + n)); }
 
-OBJECTPRESENTATIONHOOKS RecordingHooks() {
-  OBJECTPRESENTATIONHOOKS h = {};
+MODELHOOKS RecordingModels() {
+  MODELHOOKS h = {};
   h.objectCreateModel = [](const char* name, uint32_t mask, uint32_t flags) {
     s_rec.calls.push_back("create " + std::string(name) + " " + std::to_string(mask) + " " + std::to_string(flags));
     return Handle(++s_rec.models);
@@ -50,7 +51,10 @@ OBJECTPRESENTATIONHOOKS RecordingHooks() {
   h.modelResetAnimation = [](HMODEL, int32_t children) { s_rec.calls.push_back("reset " + std::to_string(children)); };
   h.modelRelease = [](HMODEL) { s_rec.calls.push_back("release"); };
   h.modelIsLoaded = [](HMODEL, int32_t children) { return children ? s_rec.childrenLoaded : s_rec.loaded; };
-  h.modelGetBoundingBox = [](HMODEL) { return NQuorrel::CAaBox(C3Vector(-1, -1, 0.5f), C3Vector(1, 1, 3.0f)); };
+  h.modelGetBoundingBox = [](HMODEL, NQuorrel::CAaBox* box) {
+    *box = NQuorrel::CAaBox(C3Vector(-1, -1, 0.5f), C3Vector(1, 1, 3.0f));
+    return true;
+  };
   h.modelSetWorldCallback = [](HMODEL, void* entity, int32_t) {
     s_rec.calls.push_back(entity ? "callback entity" : "callback none");
   };
@@ -58,6 +62,11 @@ OBJECTPRESENTATIONHOOKS RecordingHooks() {
   h.modelUpdateTransformsTRS = [](HMODEL, const C3Vector&, float, const C3Vector&, float) {
     s_rec.calls.push_back("trs");
   };
+  return h;
+}
+
+OBJECTPRESENTATIONHOOKS RecordingHooks() {
+  OBJECTPRESENTATIONHOOKS h = {};
   h.worldCreateEntity = [](uint64_t, void*, HMODEL, uint32_t flags) -> void* {
     s_rec.lastEntityFlags = flags;
     s_rec.calls.push_back("entity");
@@ -85,12 +94,15 @@ protected:
     UnitTestLoadTables();
     s_rec = Recorder();
     static const OBJECTPRESENTATIONHOOKS hooks = RecordingHooks();
-    ObjectSetPresentationHooks(&hooks);
+    ObjectPresentationSetHooks(&hooks);
+    static const MODELHOOKS models = RecordingModels();
+    ModelSetHooks(&models);
     objtest::EnterWorld(&m_client);
   }
   void TearDown() override {
     objtest::LeaveWorld();
-    ObjectSetPresentationHooks(nullptr);
+    ObjectPresentationSetHooks(nullptr);
+    ModelSetHooks(nullptr);
   }
   void Update(const std::vector<Bytes>& blocks) { objtest::DispatchUpdate(&m_client, blocks); }
   NetClient m_client;

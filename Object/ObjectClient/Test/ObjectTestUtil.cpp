@@ -54,8 +54,8 @@ void EnterWorld(NetClient* client) {
   g_sysMsgs.clear();
   g_console.clear();
   g_partyChanges.clear();
-  static const OBJECTCLIENTSERVICES services = {SysMsg, Party, nullptr, nullptr};
-  ObjectClientSetServices(&services);
+  static const OBJECTCLIENTHOOKS services = {SysMsg, Party, nullptr, nullptr};
+  ObjectClientSetHooks(&services);
   ConsoleSetWriteHandler(Console);
   MovementSetClock(Clock);
   ClntMovementInitialize("");
@@ -71,7 +71,7 @@ void LeaveWorld() {
   ClntObjMgrDestroy(ClntObjMgrFreeAllObjects());
   ClntObjMgrShutdown();
   ClntMovementShutdown();
-  ObjectClientSetServices(nullptr);
+  ObjectClientSetHooks(nullptr);
   ConsoleSetWriteHandler(nullptr);
 }
 

@@ -165,9 +165,9 @@ TEST_F(ObjectUnitTest, ABogusPositionOfTheDeadPlayerRefreshesItsAliveState) {
   // Alive on arrival: a unit created dead has its death shown at once.
   Update({Create(kPlayer, 4, At(0, 0, MOVEFLAG_FORWARD), {{UNIT_FIELD_HEALTH, 10}}, 0x1),
           Create(kUnit, 3, At(0, 0, MOVEFLAG_FORWARD), {{UNIT_FIELD_HEALTH, 10}})});
-  OBJECTCLIENTSERVICES services = {};
+  OBJECTCLIENTHOOKS services = {};
   services.updatePlayerAliveState = [] { ++s_aliveRefreshes; };
-  ObjectClientSetServices(&services);
+  ObjectClientSetHooks(&services);
   s_aliveRefreshes = 0;
   Unit(kPlayer)->m_move.m_position.x = 1e6f;  // beyond the world's edge
   Unit(kUnit)->m_move.m_position.x = 1e6f;

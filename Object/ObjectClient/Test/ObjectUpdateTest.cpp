@@ -391,9 +391,9 @@ uint64_t ActiveMover() { return kUnit; }
 
 TEST_F(ObjectUpdateTest, MovementBlockForTheActiveMoverIsReadAndIgnored) {
   Update({Create(kUnit, 3, At(1, 1), {}), Create(kUnit + 1, 3, At(1, 1), {})});
-  OBJECTCLIENTSERVICES services = {};
+  OBJECTCLIENTHOOKS services = {};
   services.activeMover = ActiveMover;
-  ObjectClientSetServices(&services);
+  ObjectClientSetHooks(&services);
   Update({Movement(kUnit, At(8, 8)), Movement(kUnit + 1, At(9, 9))});
   EXPECT_FLOAT_EQ(Unit(kUnit)->GetPosition().x, 1.0f);
   EXPECT_FLOAT_EQ(Unit(kUnit + 1)->GetPosition().x, 9.0f);

@@ -12,6 +12,7 @@
 #include "Base/CDataStore.h"
 #include "ClntMovement.h"
 #include "DBClient.h"
+#include "Model/ModelHooks.h"
 #include "Net/NetClient.h"
 #include "ObjectClasses.h"
 #include "ObjectClientServices.h"
@@ -52,13 +53,18 @@ int s_models;
 NQuorrel::CAaBox s_blob;
 uint32_t s_blobColor;
 
-OBJECTPRESENTATIONHOOKS RecordingModelHooks() {
-  OBJECTPRESENTATIONHOOKS h = {};
+MODELHOOKS RecordingModels() {
+  MODELHOOKS h = {};
   h.objectCreateModel = [](const char* name, uint32_t, uint32_t flags) {
     s_calls.push_back("model " + std::string(name) + " " + std::to_string(flags));
     return Handle(++s_models);
   };
   h.modelRelease = [](HMODEL) { s_calls.push_back("release"); };
+  return h;
+}
+
+OBJECTPRESENTATIONHOOKS RecordingWorldHooks() {
+  OBJECTPRESENTATIONHOOKS h = {};
   h.worldCreateEntity = [](uint64_t, void*, HMODEL, uint32_t) -> void* {
     s_calls.push_back("entity");
     return reinterpret_cast<void*>(uintptr_t(0x9000));
@@ -78,14 +84,16 @@ protected:
   void SetUp() override {
     UnitTestLoadTables();
     static const UNITCLIENTHOOKS unitHooks = RecordingUnitHooks();
-    static const OBJECTPRESENTATIONHOOKS modelHooks = RecordingModelHooks();
-    UnitSetClientHooks(&unitHooks);
-    ObjectSetPresentationHooks(&modelHooks);
+    static const OBJECTPRESENTATIONHOOKS worldHooks = RecordingWorldHooks();
+    static const MODELHOOKS models = RecordingModels();
+    UnitClientSetHooks(&unitHooks);
+    ObjectPresentationSetHooks(&worldHooks);
+    ModelSetHooks(&models);
     objtest::EnterWorld(&m_client);
-    OBJECTCLIENTSERVICES services = {};
+    OBJECTCLIENTHOOKS services = {};
     services.activeMover = [] { return s_activeMover; };
     services.sysMsgAdd = [](uint32_t, uint32_t, const char* text) { objtest::g_sysMsgs.push_back(text); };
-    ObjectClientSetServices(&services);
+    ObjectClientSetHooks(&services);
     s_calls.clear();
     s_sent.clear();
     s_uiTarget = s_activeMover = 0;
@@ -95,8 +103,9 @@ protected:
     NetClientSetSendHook(nullptr);
     ObjectSelectionSetOptions(1, 0);
     objtest::LeaveWorld();
-    ObjectSetPresentationHooks(nullptr);
-    UnitSetClientHooks(nullptr);
+    ObjectPresentationSetHooks(nullptr);
+    ModelSetHooks(nullptr);
+    UnitClientSetHooks(nullptr);
   }
   CGUnit_C* Make(uint64_t guid, Fields fields) {
     fields.emplace(UNIT_FIELD_DISPLAYID, TEST_DISPLAY);

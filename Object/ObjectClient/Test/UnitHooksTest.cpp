@@ -115,7 +115,7 @@ void Sent(const CDataStore* msg) {
   Add("send" + N(opcode) + "/" + N(guid));
 }
 
-const UNITTIMERPROCS kTimers = {
+const UNITTIMERHOOKS kTimers = {
     [](uint32_t, UNITTIMERFUNC, uint64_t) { return 1u; },
     [](uint32_t) {},
     [](uint32_t) { return 0.0f; },
@@ -126,25 +126,25 @@ protected:
   void SetUp() override {
     UnitTestLoadTables();
     static const UNITCLIENTHOOKS hooks = Recorder();
-    UnitSetClientHooks(&hooks);
-    UnitSetTimerProcs(&kTimers);
+    UnitClientSetHooks(&hooks);
+    UnitTimerSetHooks(&kTimers);
     NetClientSetSendHook(Sent);
     EnterWorld();
   }
   void TearDown() override {
     objtest::LeaveWorld();
     NetClientSetSendHook(nullptr);
-    UnitSetClientHooks(nullptr);
-    UnitSetTimerProcs(nullptr);
+    UnitClientSetHooks(nullptr);
+    UnitTimerSetHooks(nullptr);
   }
 
 public:
   // A new world with the recorder's active mover and nothing recorded.
   void EnterWorld() {
     objtest::EnterWorld(&m_client);
-    OBJECTCLIENTSERVICES services = {};
+    OBJECTCLIENTHOOKS services = {};
     services.activeMover = [] { return s_activeMover; };
-    ObjectClientSetServices(&services);
+    ObjectClientSetHooks(&services);
     s_uiTarget = s_activeMover = s_targetingUnit = 0;
     s_targeting = false;
     s_slotKinds.clear();

@@ -64,7 +64,7 @@ UNITCLIENTHOOKS RecordingHooks() {
   return h;
 }
 
-const UNITTIMERPROCS kTimers = {
+const UNITTIMERHOOKS kTimers = {
     [](uint32_t delay, UNITTIMERFUNC handler, uint64_t guid) {
       s_timers[++s_nextTimer] = {delay, handler, guid};
       return s_nextTimer;
@@ -85,12 +85,12 @@ protected:
     UnitTestLoadTables();
     objtest::EnterWorld(&m_client);
     static const UNITCLIENTHOOKS hooks = RecordingHooks();
-    UnitSetClientHooks(&hooks);
-    UnitSetTimerProcs(&kTimers);
-    OBJECTCLIENTSERVICES services = {};
+    UnitClientSetHooks(&hooks);
+    UnitTimerSetHooks(&kTimers);
+    OBJECTCLIENTHOOKS services = {};
     services.activeMover = [] { return s_activeMover; };
     services.sysMsgAdd = [](uint32_t, uint32_t, const char* text) { objtest::g_sysMsgs.push_back(text); };
-    ObjectClientSetServices(&services);
+    ObjectClientSetHooks(&services);
     s_calls.clear();
     s_timers.clear();
     s_uiTarget = s_activeMover = 0;
@@ -100,8 +100,8 @@ protected:
   }
   void TearDown() override {
     objtest::LeaveWorld();
-    UnitSetClientHooks(nullptr);
-    UnitSetTimerProcs(nullptr);
+    UnitClientSetHooks(nullptr);
+    UnitTimerSetHooks(nullptr);
   }
   CGUnit_C* Make(uint64_t guid, uint8_t type, Fields fields, uint32_t createFlags = 0) {
     fields.emplace(UNIT_FIELD_DISPLAYID, TEST_DISPLAY);

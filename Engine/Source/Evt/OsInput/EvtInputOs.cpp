@@ -7,9 +7,9 @@ namespace {
 void GetMousePos(int32_t* x, int32_t* y) { OsInputGetMouseState(x, y); }
 uint32_t ImeQuery() { return 0; }
 
-const EVTINPUTSOURCE s_osSource = {OsInputInitialize, OsInputShutdown,    OsInputGetEvent, OsInputSetMouseMode,
-                                   GetMousePos,       OsInputSetMousePos, OsGetWindowRect, ImeQuery};
+const EVTINPUTHOOKS s_osSource = {OsInputInitialize, OsInputShutdown,    OsInputGetEvent, OsInputSetMouseMode,
+                                  GetMousePos,       OsInputSetMousePos, OsGetWindowRect, ImeQuery};
 
 }  // namespace
 
-const EVTINPUTSOURCE* EvtInputOsSource() { return &s_osSource; }
+const EVTINPUTHOOKS* EvtInputOsHooks() { return &s_osSource; }

@@ -35,7 +35,7 @@ bool WindowRect(OSRECT* rect) {
   return true;
 }
 uint32_t Ime() { return 42; }
-const EVTINPUTSOURCE s_source = {Nothing, Nothing, NoRecord, SetMode, GetPos, SetPos, WindowRect, Ime};
+const EVTINPUTHOOKS s_source = {Nothing, Nothing, NoRecord, SetMode, GetPos, SetPos, WindowRect, Ime};
 
 std::vector<EVENT_DATA_MOUSE> s_mouse;
 std::vector<EVENT_DATA_KEY> s_keys;
@@ -68,7 +68,7 @@ protected:
     s_mouse.clear();
     s_keys.clear();
     s_chars.clear();
-    EvtInputSetSource(&s_source);
+    EvtInputSetHooks(&s_source);
     Create();
     Enter();
     for (int32_t id = EVENT_ID_MOUSEDOWN; id <= EVENT_ID_MOUSEWHEEL; ++id)
@@ -86,7 +86,7 @@ protected:
       EvtInputSetMouseMode(context, 0, 0);
     }
     EvtFixture::TearDown();
-    EvtInputSetSource(nullptr);
+    EvtInputSetHooks(nullptr);
   }
   int32_t Send(int32_t kind, intptr_t w0, int32_t w1 = 0, int32_t w2 = 0) {
     int32_t quit = 0;

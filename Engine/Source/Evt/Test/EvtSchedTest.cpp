@@ -33,7 +33,7 @@ void GetPos(int32_t* x, int32_t* y) { *x = *y = 0; }
 void SetPos(int32_t, int32_t) {}
 bool NoWindow(OSRECT*) { return false; }
 uint32_t Ime() { return 0; }
-const EVTINPUTSOURCE s_queueSource = {Nothing, Nothing, GetRecord, SetMode, GetPos, SetPos, NoWindow, Ime};
+const EVTINPUTHOOKS s_queueSource = {Nothing, Nothing, GetRecord, SetMode, GetPos, SetPos, NoWindow, Ime};
 
 int32_t LogId(const void*, void* param) {
   g_log.push_back(static_cast<int32_t>(reinterpret_cast<intptr_t>(param)));
@@ -58,11 +58,11 @@ protected:
     EvtFixture::SetUp();
     s_records.clear();
     s_elapsed.clear();
-    EvtInputSetSource(&s_queueSource);
+    EvtInputSetHooks(&s_queueSource);
   }
   void TearDown() override {
     EvtFixture::TearDown();
-    EvtInputSetSource(nullptr);
+    EvtInputSetHooks(nullptr);
   }
   // Logs the ids of the events of one turn.
   void LogEvents(const std::vector<int32_t>& ids) {

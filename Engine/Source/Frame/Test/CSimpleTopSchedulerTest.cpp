@@ -41,7 +41,7 @@ bool WindowRect(OSRECT* rect) {
   return true;
 }
 uint32_t Ime() { return 0; }
-const EVTINPUTSOURCE s_source = {Nothing, Nothing, NextRecord, SetMode, GetPos, SetPos, WindowRect, Ime};
+const EVTINPUTHOOKS s_source = {Nothing, Nothing, NextRecord, SetMode, GetPos, SetPos, WindowRect, Ime};
 uint64_t Clock() { return s_micros; }
 
 CSimpleTop* s_root = nullptr;
@@ -78,7 +78,7 @@ protected:
     s_cursorX = m_startX, s_cursorY = m_startY;
     s_micros = 1000000;
     SClockSetSource(Clock);
-    EvtInputSetSource(&s_source);
+    EvtInputSetHooks(&s_source);
     EvtInputSetScreenConversion(ScreenNormToDiagonal, ScreenDiagonalToNorm);
     IEvtSchedulerInitialize(1, 0);
     EvtSchedulerThreadBegin();
@@ -97,7 +97,7 @@ protected:
     IEvtSchedulerDestroy();
     EXPECT_EQ(s_root, nullptr);
     m_top = nullptr;
-    EvtInputSetSource(nullptr);
+    EvtInputSetHooks(nullptr);
     EvtInputSetScreenConversion(nullptr, nullptr);
     SClockSetSource(nullptr);
     FrameTest::TearDown();

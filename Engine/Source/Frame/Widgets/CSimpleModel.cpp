@@ -14,10 +14,15 @@ const FrameScript_Class CSimpleModel::s_class = {"Model", &CSimpleFrame::s_class
 
 namespace {
 
-const ModelFrameApi* s_api = nullptr;
-
 NQuorrel::CImVector Colour(uint32_t argb) {
   return NQuorrel::CImVector(uint8_t(argb), uint8_t(argb >> 8), uint8_t(argb >> 16), uint8_t(argb >> 24));
+}
+
+// The frame's own model only: loaded without its attachments.
+bool IsLoaded(HMODEL model) { return ModelHooks().modelIsLoaded && ModelHooks().modelIsLoaded(model, 0); }
+
+HCAMERA Camera(HMODEL model, int32_t index) {
+  return ModelHooks().modelGetCamera ? ModelHooks().modelGetCamera(model, index) : nullptr;
 }
 
 const char* Attr(const XMLNode* node, const char* name) {
@@ -26,8 +31,6 @@ const char* Attr(const XMLNode* node, const char* name) {
 }
 
 }  // namespace
-
-void CSimpleModel_SetModelApi(const ModelFrameApi* api) { s_api = api; }
 
 CSimpleModel::CSimpleModel(CSimpleFrame* parent) : CSimpleFrame(parent) {
   GxLightInit(&m_light);
@@ -47,20 +50,22 @@ CSimpleModel::~CSimpleModel() {
 }
 
 void CSimpleModel::SetModel(const char* file, CStatus* status) {
-  HMODEL model = file && *file && s_api ? s_api->create(file, status) : nullptr;
+  const MODELHOOKS& hooks = ModelHooks();
+  HMODEL model = file && *file && hooks.modelCreate ? hooks.modelCreate(file, status) : nullptr;
   SetModelHandle(model);
   // The frame keeps its own reference.
-  if (model) s_api->release(model);
+  if (model && hooks.modelRelease) hooks.modelRelease(model);
 }
 
 void CSimpleModel::SetModelHandle(HMODEL model) {
-  if (m_model) s_api->release(m_model);
+  const MODELHOOKS& hooks = ModelHooks();
+  if (m_model && hooks.modelRelease) hooks.modelRelease(m_model);
   m_model = model;
   if (!model) return;
-  s_api->addRef(model);
-  s_api->setAlpha(model, m_alpha);
-  s_api->setSequenceDone(model, OnAnimFinished, this);
-  if (s_api->isLoaded(model)) {
+  if (hooks.modelAddRef) hooks.modelAddRef(model);
+  if (hooks.modelSetAlpha) hooks.modelSetAlpha(model, m_alpha);
+  if (hooks.modelSetSequenceDoneCallback) hooks.modelSetSequenceDoneCallback(model, OnAnimFinished, this);
+  if (IsLoaded(model)) {
     OnModelLoaded();
   } else {
     m_modelFlags &= ~MODEL_LOADED;
@@ -68,14 +73,15 @@ void CSimpleModel::SetModelHandle(HMODEL model) {
 }
 
 void CSimpleModel::OnModelLoaded() {
-  if (m_modelFlags & MODEL_CAMERA_PENDING) SetCameraHandle(s_api->camera(m_model, m_pendingCamera));
-  s_api->boundingBox(m_model, &m_bounds);
+  const MODELHOOKS& hooks = ModelHooks();
+  if (m_modelFlags & MODEL_CAMERA_PENDING) SetCameraHandle(Camera(m_model, m_pendingCamera));
+  if (hooks.modelGetBoundingBox) hooks.modelGetBoundingBox(m_model, &m_bounds);
   m_modelFlags |= MODEL_LOADED;
   Resize(true);
 }
 
 void CSimpleModel::SetCameraHandle(HCAMERA camera) {
-  if (m_camera && s_api) s_api->releaseCamera(m_camera);
+  if (m_camera && ModelHooks().cameraRelease) ModelHooks().cameraRelease(m_camera);
   m_camera = camera;
   m_modelFlags &= ~MODEL_CAMERA_PENDING;
 }
@@ -84,7 +90,7 @@ void CSimpleModel::SetCameraIndex(int32_t index) {
   if (!m_model) return;
   if (m_modelFlags & MODEL_LOADED) {
     // A number beyond the model's cameras gives no camera.
-    SetCameraHandle(s_api->camera(m_model, index));
+    SetCameraHandle(Camera(m_model, index));
     return;
   }
   SetCameraHandle(nullptr);
@@ -93,19 +99,19 @@ void CSimpleModel::SetCameraIndex(int32_t index) {
 }
 
 void CSimpleModel::SetSequence(int32_t id) {
-  if (m_model) s_api->setAnimation(m_model, id);
+  if (m_model && ModelHooks().modelSetAnimation) ModelHooks().modelSetAnimation(m_model, uint32_t(id), 0);
 }
 
 void CSimpleModel::SetSequenceTime(int32_t id, int32_t time) {
-  if (m_model) s_api->setSequenceTime(m_model, id, time);
+  if (m_model && ModelHooks().modelSetSequenceTime) ModelHooks().modelSetSequenceTime(m_model, id, time);
 }
 
 void CSimpleModel::AdvanceTime() {
-  if (m_model) s_api->animate(m_model);
+  if (m_model && ModelHooks().modelAnimate) ModelHooks().modelAnimate(m_model);
 }
 
 void CSimpleModel::ReplaceIconTexture(const char* file) {
-  if (m_model) s_api->replaceIconTexture(m_model, file);
+  if (m_model && ModelHooks().modelReplaceIconTexture) ModelHooks().modelReplaceIconTexture(m_model, file);
 }
 
 int CSimpleModel::OnAnimFinished(HMODEL, void* frame) {
@@ -116,29 +122,29 @@ int CSimpleModel::OnAnimFinished(HMODEL, void* frame) {
 
 void CSimpleModel::SetFrameAlpha(uint8_t alpha) {
   CSimpleFrame::SetFrameAlpha(alpha);
-  if (m_model) s_api->setAlpha(m_model, alpha);
+  if (m_model && ModelHooks().modelSetAlpha) ModelHooks().modelSetAlpha(m_model, alpha);
 }
 
 float CSimpleModel::GetWidth() {
   if (m_width != 0.0f) return m_width;
-  if (m_model && !(m_modelFlags & MODEL_LOADED) && s_api->isLoaded(m_model)) OnModelLoaded();
+  if (m_model && !(m_modelFlags & MODEL_LOADED) && IsLoaded(m_model)) OnModelLoaded();
   return m_bounds.max.x - m_bounds.min.x;
 }
 
 float CSimpleModel::GetHeight() {
   if (m_height != 0.0f) return m_height;
-  if (m_model && !(m_modelFlags & MODEL_LOADED) && s_api->isLoaded(m_model)) OnModelLoaded();
+  if (m_model && !(m_modelFlags & MODEL_LOADED) && IsLoaded(m_model)) OnModelLoaded();
   return m_bounds.max.y - m_bounds.min.y;
 }
 
 void CSimpleModel::UpdateModel() {
   if (!m_model) return;
-  if (!(m_modelFlags & MODEL_LOADED) && s_api->isLoaded(m_model)) OnModelLoaded();
+  if (!(m_modelFlags & MODEL_LOADED) && IsLoaded(m_model)) OnModelLoaded();
   // A handler animates the model itself, through AdvanceTime.
   if (m_onUpdateModel) {
     FrameScript_ExecuteNoArgs(m_onUpdateModel, this);
   } else {
-    s_api->animate(m_model);
+    if (ModelHooks().modelAnimate) ModelHooks().modelAnimate(m_model);
   }
 }
 

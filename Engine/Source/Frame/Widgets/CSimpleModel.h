@@ -2,9 +2,9 @@
 // taken from it, its own light and fog, position, facing and scale, and the
 // handlers OnUpdateModel and OnAnimFinished.
 //
-// The model calls go through a table (ModelFrameApi) so that the frame does not
-// depend on the model library; until one is installed no model is ever created,
-// the frame keeps its camera, light and model file state and draws nothing.
+// The model calls go through the model layer's table (Model/ModelHooks.h); until
+// the model renderer fills it no model is ever created, and the frame keeps its
+// camera, light and model file state and draws nothing.
 #pragma once
 
 #include <cstdint>
@@ -12,32 +12,11 @@
 #include "Base/Base.h"
 #include "CSimpleFrame.h"
 #include "Gx/CGxDevice/CGxTypes.h"
+#include "Model/ModelHooks.h"
 #include "Quorrel/C3Vector.h"
 #include "Quorrel/CAaBox.h"
 
 class CStatus;
-
-typedef int (*ModelSequenceDone)(HMODEL model, void* user);
-
-// The model layer as the model frame uses it. create answers null when the file
-// gives no model; camera answers null for a number beyond the model's cameras.
-struct ModelFrameApi {
-  HMODEL (*create)(const char* file, CStatus* status);
-  void (*addRef)(HMODEL model);
-  void (*release)(HMODEL model);
-  bool (*isLoaded)(HMODEL model);
-  HCAMERA (*camera)(HMODEL model, int32_t index);
-  void (*releaseCamera)(HCAMERA camera);
-  void (*boundingBox)(HMODEL model, NQuorrel::CAaBox* box);
-  void (*setAlpha)(HMODEL model, uint8_t alpha);
-  void (*setSequenceDone)(HMODEL model, ModelSequenceDone callback, void* user);
-  void (*setAnimation)(HMODEL model, int32_t id);
-  void (*setSequenceTime)(HMODEL model, int32_t id, int32_t time);
-  int (*animate)(HMODEL model);
-  void (*replaceIconTexture)(HMODEL model, const char* file);
-};
-// Installs the model layer (null: none, no model is ever created).
-void CSimpleModel_SetModelApi(const ModelFrameApi* api);
 
 class CSimpleModel : public CSimpleFrame {
 public:

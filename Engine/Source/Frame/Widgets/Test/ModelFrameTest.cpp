@@ -27,25 +27,42 @@ HMODEL Create(const char* file, CStatus*) {
 }
 void AddRef(HMODEL) { ++s_model.refs; }
 void Release(HMODEL) { --s_model.refs; }
-bool IsLoaded(HMODEL) { return s_loaded; }
+bool IsLoaded(HMODEL, int32_t) { return s_loaded; }
 HCAMERA Camera(HMODEL, int32_t index) {
   if (index < 0 || index > 1) return nullptr;
   ++s_cameraRefs;
   return reinterpret_cast<HCAMERA>(&s_cameras[index]);
 }
 void ReleaseCamera(HCAMERA) { --s_cameraRefs; }
-void Bounds(HMODEL, NQuorrel::CAaBox* box) {
+bool Bounds(HMODEL, NQuorrel::CAaBox* box) {
   *box = NQuorrel::CAaBox(NQuorrel::C3Vector(-2, -1, 0), NQuorrel::C3Vector(2, 1, 1));
+  return true;
 }
 void SetAlpha(HMODEL, uint8_t alpha) { s_model.alpha = alpha; }
 void SetDone(HMODEL, ModelSequenceDone done, void* user) { s_model.done = done, s_model.user = user; }
-void SetAnimation(HMODEL, int32_t) {}
+void SetAnimation(HMODEL, uint32_t, uint32_t) {}
 void SetTime(HMODEL, int32_t, int32_t) {}
 int Animate(HMODEL) { return ++s_model.animations; }
 void Replace(HMODEL, const char*) {}
 
-const ModelFrameApi kFake = {Create,   AddRef,  Release,      IsLoaded, Camera,  ReleaseCamera, Bounds,
-                             SetAlpha, SetDone, SetAnimation, SetTime,  Animate, Replace};
+MODELHOOKS Fake() {
+  MODELHOOKS h = {};
+  h.modelCreate = Create;
+  h.modelAddRef = AddRef;
+  h.modelRelease = Release;
+  h.modelIsLoaded = IsLoaded;
+  h.modelGetCamera = Camera;
+  h.cameraRelease = ReleaseCamera;
+  h.modelGetBoundingBox = Bounds;
+  h.modelSetAlpha = SetAlpha;
+  h.modelSetSequenceDoneCallback = SetDone;
+  h.modelSetAnimation = SetAnimation;
+  h.modelSetSequenceTime = SetTime;
+  h.modelAnimate = Animate;
+  h.modelReplaceIconTexture = Replace;
+  return h;
+}
+const MODELHOOKS kFake = Fake();
 
 class ModelFrame : public WidgetTest {
 protected:
@@ -54,11 +71,11 @@ protected:
     s_model = FakeModel();
     s_loaded = false;
     s_cameraRefs = 0;
-    CSimpleModel_SetModelApi(&kFake);
+    ModelSetHooks(&kFake);
   }
   void TearDown() override {
     WidgetTest::TearDown();
-    CSimpleModel_SetModelApi(nullptr);
+    ModelSetHooks(nullptr);
   }
   std::string Error(const char* code) {
     Run("errors = {}");

@@ -1,0 +1,224 @@
+#include "ClientHooks.h"
+
+#include <cstring>
+
+#include "AccountData/AccountData.h"
+#include "CGObject_C.h"
+#include "CGlueMgr.h"
+#include "ChatFrame.h"
+#include "ClientServices/ClientServices.h"
+#include "ClientServices/SupportInfo.h"
+#include "ClientWorld.h"
+#include "CurrentLocale.h"
+#include "DBCacheInstances.h"
+#include "DBClient.h"
+#include "Evt/EvtInput.h"
+#include "Evt/EvtInputOs.h"
+#include "FrameScriptEvents.h"
+#include "FriendList/FriendList.h"
+#include "GameErrors.h"
+#include "GameUIServices.h"
+#include "ObjectClientServices.h"
+#include "ObjectFields.h"
+#include "ObjectMgrClient.h"
+#include "ScriptEvents.h"
+#include "Services/SysMsg/SysMsg.h"
+#include "Sound/SoundInterface.h"
+#include "Tutorials.h"
+#include "UnitClientHooks.h"
+
+namespace {
+
+constexpr uint32_t UNIT_BLOCK_START = 6;  // the unit block follows the object block's words
+
+uint32_t Locale() { return g_currentLocale >= 0 && g_currentLocale < NUM_LOCALES ? uint32_t(g_currentLocale) : 0; }
+
+const char* Text(const char* text) { return text && *text ? text : nullptr; }
+
+// ---- The object mirror: every answer is "nothing there" while no manager exists.
+
+CGObject_C* Object(uint64_t guid) {
+  return guid && ClntObjMgrGetCurrent() ? ClntObjMgrObjectPtr(guid, __FILE__, __LINE__) : nullptr;
+}
+
+uint64_t ActivePlayer() {
+  uint64_t guid = ClntObjMgrGetCurrent() ? ClntObjMgrGetActivePlayer() : 0;
+  return Object(guid) ? guid : 0;
+}
+
+uint32_t TypeMask(uint64_t guid) {
+  CGObject_C* object = Object(guid);
+  return object ? object->GetTypeMask() : 0;
+}
+
+uint32_t Word(const CGObject_C* object, uint32_t index) {
+  return object && index < object->m_fieldWords ? object->m_obj[index] : 0;
+}
+
+uint32_t UnitField(uint64_t guid, uint32_t word) {
+  CGObject_C* object = Object(guid);
+  return object && object->IsA(TYPEMASK_UNIT) ? Word(object, UNIT_BLOCK_START + word) : 0;
+}
+
+uint32_t PlayerSex() { return (Word(Object(ActivePlayer()), UNIT_FIELD_BYTES_0) >> 16) & 0xFF; }
+
+bool ObjectPosition(uint64_t guid, NQuorrel::C3Vector* position) {
+  CGObject_C* object = Object(guid);
+  if (!object) return false;
+  *position = object->GetPosition();
+  return true;
+}
+
+bool ObjectPlace(uint64_t guid, float position[3], float* facing) {
+  CGObject_C* object = Object(guid);
+  if (!object) return false;
+  NQuorrel::C3Vector at = object->GetPosition();
+  position[0] = at.x;
+  position[1] = at.y;
+  position[2] = at.z;
+  *facing = object->GetFacing();
+  return true;
+}
+
+// ---- The name cache and the client tables.
+
+const char* NameOf(uint64_t guid) {
+  const NameCache* record = g_nameCache.GetRecord(guid, nullptr, nullptr, 0);
+  return record ? Text(record->m_name) : nullptr;
+}
+
+uint32_t NameGender(uint64_t guid) {
+  const NameCache* record = g_nameCache.GetRecord(guid, nullptr, nullptr, 0);
+  return record ? record->m_sex : 0;
+}
+
+bool SupportPlayer(SUPPORT_PLAYER* player) {
+  uint64_t guid = ActivePlayer();
+  CGObject_C* object = Object(guid);
+  if (!object || !object->IsA(TYPEMASK_UNIT)) return false;
+  memset(player, 0, sizeof(*player));
+  player->guid = guid;
+  player->level = int32_t(Word(object, UNIT_FIELD_LEVEL));
+  uint32_t bytes = Word(object, UNIT_FIELD_BYTES_0);
+  player->race = bytes & 0xFF;
+  player->classId = (bytes >> 8) & 0xFF;
+  player->gender = (bytes >> 16) & 0xFF;
+  NQuorrel::C3Vector position = object->GetPosition();
+  player->position[0] = position.x;
+  player->position[1] = position.y;
+  player->position[2] = position.z;
+  player->facing = object->GetFacing();
+  for (uint32_t i = 0; i < SUPPORT_INFO_AURAS; ++i) player->auras[i] = Word(object, UNIT_FIELD_AURA + i);
+  return true;
+}
+
+const char* RaceName(uint32_t id) {
+  const ChrRacesRec* row = g_chrRacesDB.GetRecord(int32_t(id));
+  return row ? Text(row->m_col17[Locale()]) : nullptr;
+}
+
+const char* ClassName(uint32_t id) {
+  const ChrClassesRec* row = g_chrClassesDB.GetRecord(int32_t(id));
+  return row ? Text(row->m_col5[Locale()]) : nullptr;
+}
+
+const char* MapName(uint32_t id) {
+  const MapRec* row = g_mapDB.GetRecord(int32_t(id));
+  return row ? Text(row->m_col3[Locale()]) : nullptr;
+}
+
+const char* SpellName(uint32_t id) {
+  const SpellRec* row = g_spellDB.GetRecord(int32_t(id));
+  return row ? Text(row->m_col111[Locale()]) : nullptr;
+}
+
+// ---- The game UI, for the modules below it.
+
+void ShowGameError(uint32_t error, const char* argument) { DisplayGameError(error, argument ? argument : ""); }
+
+void ChatLine(const char* text, uint32_t type) { AddChatMessage(text, type, nullptr, 0, nullptr, nullptr, nullptr); }
+
+void SysMsg(uint32_t severity, uint32_t category, const char* text) { SysMsgAdd(text, severity, category); }
+
+void WatchUnit(uint64_t guid, bool watch) {
+  if (watch)
+    ScriptEventsWatchUnit(guid);
+  else
+    ScriptEventsUnwatchUnit(guid);
+}
+
+void SignalUnitEvent(uint32_t eventId, uint64_t guid) { ScriptEventsSignalUnitEvent(guid, eventId); }
+
+// ---- The tables. What this build has no module for (models, the world, the
+// player, spells, combat, the panels, the error voice lines) stays null.
+
+void InstallInput() { EvtInputSetHooks(EvtInputOsHooks()); }
+
+void InstallServices() {
+  ClientServicesSetHooks(GlueServicesHooks());
+  SUPPORTINFOHOOKS support = {};
+  support.getPlayer = SupportPlayer;
+  support.raceName = RaceName;
+  support.className = ClassName;
+  support.mapName = MapName;
+  support.spellName = SpellName;
+  SupportInfoSetHooks(&support);
+  const FRIENDLISTHOOKS friends = {ShowGameError, TutorialFlagAndSend, ChatLine};
+  FriendListSetHooks(&friends);
+}
+
+void InstallObjects() {
+  OBJECTCLIENTHOOKS objects = {};
+  objects.sysMsgAdd = SysMsg;
+  ObjectClientSetHooks(&objects);
+  UNITCLIENTHOOKS units = {};
+  units.signalEvent = FrameScript_SignalEvent;
+  units.scriptEventsWatchUnit = WatchUnit;
+  units.triggerTutorial = TriggerTutorial;
+  units.signalUnitEvent = SignalUnitEvent;
+  UnitClientSetHooks(&units);
+}
+
+void InstallWorld() {
+  SOUNDWORLDHOOKS sound = {};
+  sound.objectPosition = ObjectPosition;
+  SoundWorldSetHooks(&sound);
+  CLIENTWORLDHOOKS world = {};
+  world.activePlayer = ActivePlayer;
+  world.objectPlace = ObjectPlace;
+  ClientWorldSetHooks(&world);
+  GAMEUIWORLDHOOKS ui = {};
+  ui.activePlayer = ActivePlayer;
+  ui.objectPtr = Object;
+  ui.objectTypeMask = TypeMask;
+  ui.unitField = UnitField;
+  ui.currentMapId = PlayerGetCurrentMapId;
+  ui.sex = PlayerSex;
+  ui.nameOf = NameOf;
+  ui.nameGender = NameGender;
+  ui.isIgnored = FriendListIsIgnored;
+  ui.accountDataLoad = AccountDataLoad;
+  ui.accountDataSave = AccountDataSave;
+  GameUIWorldSetHooks(&ui);
+}
+
+}  // namespace
+
+void ClientHooksInstall() {
+  InstallInput();
+  InstallServices();
+  InstallObjects();
+  InstallWorld();
+}
+
+void ClientHooksRemove() {
+  GameUIWorldSetHooks(nullptr);
+  ClientWorldSetHooks(nullptr);
+  SoundWorldSetHooks(nullptr);
+  UnitClientSetHooks(nullptr);
+  ObjectClientSetHooks(nullptr);
+  FriendListSetHooks(nullptr);
+  SupportInfoSetHooks(nullptr);
+  ClientServicesSetHooks(nullptr);
+  EvtInputSetHooks(nullptr);
+}

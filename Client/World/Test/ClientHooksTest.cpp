@@ -1,0 +1,134 @@
+// The program's installer against the tables it fills: after start-up every entry
+// that has a provider in this build is set and every other one is null (the
+// missing module's documented answer), and the installed entries answer through
+// the object mirror, the name cache and the friend list as the game runs.
+#include <gtest/gtest.h>
+
+#include <cstddef>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "ClientHooks.h"
+#include "ClientServices/ClientServices.h"
+#include "ClientServices/SupportInfo.h"
+#include "ClientWorld.h"
+#include "ClientWorldTestSupport.h"
+#include "FriendList/FriendList.h"
+#include "GameUIServices.h"
+#include "Model/ModelHooks.h"
+#include "ObjectClientServices.h"
+#include "ObjectMgrClient.h"
+#include "ObjectPresentation.h"
+#include "Sound/SoundInterface.h"
+#include "UnitClientHooks.h"
+
+namespace {
+
+// A table's entries as set (true) or null, in declaration order.
+template <class T>
+std::vector<bool> Entries(const T& table) {
+  static_assert(sizeof(T) % sizeof(void (*)()) == 0, "a table holds only function pointers");
+  std::vector<bool> set;
+  const auto* entries = reinterpret_cast<void (*const*)()>(&table);
+  for (size_t i = 0; i < sizeof(T) / sizeof(void (*)()); ++i) set.push_back(entries[i] != nullptr);
+  return set;
+}
+
+// The entries of a table the program fills, by offset; all others must be null.
+template <class T>
+std::vector<bool> Expected(const std::set<size_t>& offsets) {
+  std::vector<bool> set(sizeof(T) / sizeof(void (*)()), false);
+  for (size_t offset : offsets) set[offset / sizeof(void (*)())] = true;
+  return set;
+}
+
+struct TableCase {
+  const char* name;
+  std::vector<bool> seen, expected;
+};
+
+std::vector<TableCase> Tables() {
+  return {
+      {"CLIENTSERVICESHOOKS", Entries(*ClientServicesHooks()),
+       Expected<CLIENTSERVICESHOOKS>(
+           {offsetof(CLIENTSERVICESHOOKS, logLine), offsetof(CLIENTSERVICESHOOKS, loginStatus),
+            offsetof(CLIENTSERVICESHOOKS, queueUpdate), offsetof(CLIENTSERVICESHOOKS, queueReset),
+            offsetof(CLIENTSERVICESHOOKS, getText), offsetof(CLIENTSERVICESHOOKS, leaveWorld)})},
+      {"SUPPORTINFOHOOKS", Entries(SupportInfoHooks()),
+       Expected<SUPPORTINFOHOOKS>({offsetof(SUPPORTINFOHOOKS, getPlayer), offsetof(SUPPORTINFOHOOKS, raceName),
+                                   offsetof(SUPPORTINFOHOOKS, className), offsetof(SUPPORTINFOHOOKS, mapName),
+                                   offsetof(SUPPORTINFOHOOKS, spellName)})},
+      {"FRIENDLISTHOOKS", Entries(FriendListHooks()),
+       Expected<FRIENDLISTHOOKS>({offsetof(FRIENDLISTHOOKS, displayGameError), offsetof(FRIENDLISTHOOKS, tutorialFlag),
+                                  offsetof(FRIENDLISTHOOKS, addChatMessage)})},
+      {"OBJECTCLIENTHOOKS", Entries(ObjectClientHooks()),
+       Expected<OBJECTCLIENTHOOKS>({offsetof(OBJECTCLIENTHOOKS, sysMsgAdd)})},
+      {"UNITCLIENTHOOKS", Entries(UnitClientHooks()),
+       Expected<UNITCLIENTHOOKS>(
+           {offsetof(UNITCLIENTHOOKS, signalEvent), offsetof(UNITCLIENTHOOKS, scriptEventsWatchUnit),
+            offsetof(UNITCLIENTHOOKS, triggerTutorial), offsetof(UNITCLIENTHOOKS, signalUnitEvent)})},
+      {"OBJECTPRESENTATIONHOOKS", Entries(ObjectPresentationHooks()), Expected<OBJECTPRESENTATIONHOOKS>({})},
+      {"MODELHOOKS", Entries(ModelHooks()), Expected<MODELHOOKS>({})},
+      {"SOUNDWORLDHOOKS", Entries(SoundWorldHooks()),
+       Expected<SOUNDWORLDHOOKS>({offsetof(SOUNDWORLDHOOKS, objectPosition)})},
+      {"CLIENTWORLDHOOKS", Entries(*ClientWorldGetHooks()),
+       Expected<CLIENTWORLDHOOKS>({offsetof(CLIENTWORLDHOOKS, activePlayer), offsetof(CLIENTWORLDHOOKS, objectPlace)})},
+      {"GAMEUIWORLDHOOKS", Entries(GameUIWorld()),
+       Expected<GAMEUIWORLDHOOKS>({offsetof(GAMEUIWORLDHOOKS, activePlayer), offsetof(GAMEUIWORLDHOOKS, objectPtr),
+                                   offsetof(GAMEUIWORLDHOOKS, objectTypeMask), offsetof(GAMEUIWORLDHOOKS, unitField),
+                                   offsetof(GAMEUIWORLDHOOKS, currentMapId), offsetof(GAMEUIWORLDHOOKS, sex),
+                                   offsetof(GAMEUIWORLDHOOKS, nameOf), offsetof(GAMEUIWORLDHOOKS, nameGender),
+                                   offsetof(GAMEUIWORLDHOOKS, isIgnored), offsetof(GAMEUIWORLDHOOKS, accountDataLoad),
+                                   offsetof(GAMEUIWORLDHOOKS, accountDataSave)})},
+  };
+}
+
+// The world modules' map loader, which this build lacks; entry needs one.
+void LoadNothing(uint32_t) {}
+
+class ClientHooks : public WorldTestBase {
+protected:
+  void SetUp() override {
+    WorldTestBase::SetUp();
+    ClientHooksInstall();
+  }
+  void TearDown() override {
+    ClientHooksRemove();
+    WorldTestBase::TearDown();
+  }
+};
+
+const float kPlace[3] = {1.0f, 2.0f, 3.0f};
+
+}  // namespace
+
+TEST_F(ClientHooks, EveryEntryWithAProviderIsSetAndTheOthersAreNull) {
+  for (const TableCase& table : Tables()) EXPECT_EQ(table.seen, table.expected) << table.name;
+}
+
+TEST_F(ClientHooks, TheWorldsEntriesAnswerThroughTheObjectMirrorAsTheGameRuns) {
+  // Before the world: no mirror, so no player and no object.
+  NQuorrel::C3Vector position;
+  EXPECT_EQ(GameUIWorld().activePlayer(), 0u);
+  EXPECT_EQ(ClientWorldGetHooks()->activePlayer(), 0u);
+  EXPECT_FALSE(SoundWorldHooks().objectPosition(1, &position));
+  CLIENTWORLDHOOKS world = *ClientWorldGetHooks();
+  world.loadMap = LoadNothing;
+  ClientWorldSetHooks(&world);
+  ASSERT_TRUE(ClientEnterWorld(1, kPlace));
+  ASSERT_NE(ClntObjMgrGetCurrent(), nullptr);
+  // In it: the game UI reaches the map, the friend list and a mirror with no player yet.
+  EXPECT_EQ(GameUIWorld().currentMapId(), 1u);
+  EXPECT_EQ(GameUIWorld().isIgnored, FriendListIsIgnored);
+  EXPECT_EQ(GameUIWorld().activePlayer(), 0u);
+  EXPECT_EQ(GameUIWorld().objectPtr(0x7), nullptr);
+  float place[3];
+  float facing = 0.0f;
+  EXPECT_FALSE(ClientWorldGetHooks()->objectPlace(0x7, place, &facing));
+  ClientLeaveWorld(true, true, false);
+  // After it the tables stay, and answer "nothing there" again.
+  EXPECT_EQ(ClntObjMgrGetCurrent(), nullptr);
+  EXPECT_FALSE(GameUIWorld().isIgnored(0x7));
+  EXPECT_EQ(GameUIWorld().activePlayer(), 0u);
+}
