@@ -55,6 +55,11 @@ function(kel_add_tree_checks)
     COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/cmake/layer_check.py
             ${layers} ${graph} ${PROJECT_SOURCE_DIR})
   set_tests_properties(LayerCheck PROPERTIES TIMEOUT 30)
+  # The checks themselves, on a damaged scratch project.
+  add_test(NAME TreeChecksTest
+    COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/cmake/Test/tree_checks_test.py
+            --cmake ${CMAKE_COMMAND} --cxx ${CMAKE_CXX_COMPILER} --generator ${CMAKE_GENERATOR})
+  set_tests_properties(TreeChecksTest PROPERTIES TIMEOUT 120)
 
   # The trees of the header and format checks: the top folders KelLayers.txt names.
   execute_process(
