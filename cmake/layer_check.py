@@ -115,7 +115,11 @@ def check_named_folders(layers, targets, root, build, errors):
         found = {re.sub(r"(^|/)Linux$", "", f) for f in source_folders(targets[name][1], root, build)}
         for folder in sorted(found - named):
             errors.append(f"{name} has sources in {folder}, which its line in cmake/KelLayers.txt does not name")
-        for folder in sorted(named - found):
+        if found:
+            missing = named - found
+        else:  # a library of headers alone: its folders need only exist
+            missing = {f for f in named if not os.path.isdir(os.path.join(root, f))}
+        for folder in sorted(missing):
             errors.append(f"cmake/KelLayers.txt names {folder} for {name}, which holds none of its sources")
     for folder in layers.generator_folders:
         if not os.path.isdir(os.path.join(root, folder)):
