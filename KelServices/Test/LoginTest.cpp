@@ -353,7 +353,11 @@ TEST_F(LoginLoopback, LogsInWithTheProofAndFetchesTheRealmList) {
   ASSERT_TRUE(PollUntil(nullptr, [&] { return link.GetState() == ClientLink::STATE_AUTHENTICATED; }));
   link.RequestRealmList();
   ASSERT_TRUE(PollUntil(nullptr, [&] { return fetch.RealmCount() >= 0; }));
-  EXPECT_EQ(fetch.Realms(), (std::vector<std::string>{"Test Realm@127.0.0.1:8085", "Second@127.0.0.1:8086"}));
+  // The second realm names a port the server holds and never serves, chosen at its start.
+  std::vector<std::string> realms = fetch.Realms();
+  ASSERT_EQ(realms.size(), 2u);
+  EXPECT_EQ(realms[0], "Test Realm@127.0.0.1:8085");
+  EXPECT_EQ(realms[1].rfind("Second@127.0.0.1:", 0), 0u) << realms[1];
   link.Disconnect();
   ASSERT_TRUE(PollUntil(nullptr, [&] { return link.GetState() == ClientLink::STATE_DISCONNECTED; }));
 }
