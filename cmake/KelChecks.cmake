@@ -48,17 +48,29 @@ function(kel_add_tree_checks)
   kel_collect_targets(${PROJECT_SOURCE_DIR} targets)
 
   set(graph ${CMAKE_BINARY_DIR}/KelLinkGraph.txt)
+  set(layers ${PROJECT_SOURCE_DIR}/cmake/KelLayers.txt)
   kel_write_link_graph(${graph} "${targets}")
-  set_property(DIRECTORY ${PROJECT_SOURCE_DIR} APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
-               ${PROJECT_SOURCE_DIR}/cmake/KelLayers.txt)
+  set_property(DIRECTORY ${PROJECT_SOURCE_DIR} APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${layers})
   add_test(NAME LayerCheck
     COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/cmake/layer_check.py
-            ${PROJECT_SOURCE_DIR}/cmake/KelLayers.txt ${graph} ${PROJECT_SOURCE_DIR})
+            ${layers} ${graph} ${PROJECT_SOURCE_DIR})
   set_tests_properties(LayerCheck PROPERTIES TIMEOUT 30)
+  # The checks themselves, on a damaged scratch project.
+  add_test(NAME TreeChecksTest
+    COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/cmake/Test/tree_checks_test.py
+            --cmake ${CMAKE_COMMAND} --cxx ${CMAKE_CXX_COMPILER} --generator ${CMAKE_GENERATOR})
+  set_tests_properties(TreeChecksTest PROPERTIES TIMEOUT 120)
+
+  # The trees of the header and format checks: the top folders KelLayers.txt names.
+  execute_process(
+    COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/cmake/layer_check.py --roots ${layers}
+    OUTPUT_VARIABLE roots ERROR_VARIABLE error OUTPUT_STRIP_TRAILING_WHITESPACE RESULT_VARIABLE result)
+  if(NOT result EQUAL 0)
+    message(FATAL_ERROR "cmake/KelLayers.txt cannot be read: ${error}")
+  endif()
 
   # Every header outside Test/ and Bench/ compiles as the only include of a source,
   # with the include folders of every library of ours.
-  set(roots Brask Engine/Source Client DB Glue KelServices NetMessages ObjectAlloc TestSupport Tools)
   set(headers "")
   foreach(root IN LISTS roots)
     file(GLOB_RECURSE found CONFIGURE_DEPENDS RELATIVE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/${root}/*.h)
@@ -94,7 +106,7 @@ function(kel_add_tree_checks)
   if(KEL_CLANG_FORMAT)
     add_test(NAME FormatCheck
       COMMAND ${CMAKE_COMMAND} -DCLANG_FORMAT=${KEL_CLANG_FORMAT} -DROOT=${PROJECT_SOURCE_DIR}
-              -P ${PROJECT_SOURCE_DIR}/cmake/format_check.cmake)
+              "-DROOTS=${roots}" -P ${PROJECT_SOURCE_DIR}/cmake/format_check.cmake)
     set_tests_properties(FormatCheck PROPERTIES TIMEOUT 120)
   else()
     message(WARNING "clang-format not found: the format check is not run")

@@ -1,8 +1,8 @@
-# cmake -DCLANG_FORMAT=<path> -DROOT=<source tree> -P format_check.cmake
-# Fails when a C++ file of the tree differs from what the root .clang-format makes of it.
-set(roots Brask Engine Client DB Glue KelServices NetMessages Object ObjectAlloc Sound TestSupport Tools Fuzz Ui)
+# cmake -DCLANG_FORMAT=<path> -DROOT=<source tree> -DROOTS=<top folders> -P format_check.cmake
+# Fails when a C++ file of the given top folders of the tree differs from what the root
+# .clang-format makes of it.
 set(files "")
-foreach(root IN LISTS roots)
+foreach(root IN LISTS ROOTS)
   file(GLOB_RECURSE found ${ROOT}/${root}/*.cpp ${ROOT}/${root}/*.h)
   list(APPEND files ${found})
 endforeach()

@@ -2,39 +2,65 @@
 """Checks the library layers and folders of the build.
 
   layer_check.py LAYERS GRAPH SOURCE_ROOT
+  layer_check.py --roots LAYERS
 
-LAYERS is cmake/KelLayers.txt ("[layer]" headings, lowest first, one target a line).
-GRAPH is written by cmake/KelChecks.cmake: name, type, folder, sources, links (tab
-separated). Fails when a library has no layer, when a target links one of a higher
-layer, or when a source folder belongs to no target or to more than one.
+LAYERS is cmake/KelLayers.txt: "[layer]" headings, lowest first, then one line a
+target: its name and the folders of its sources (a folder's Linux/ part included);
+"generator-folder FOLDER" lines mark folders of generators. GRAPH is written by
+cmake/KelChecks.cmake: name, type, folder, sources, links (tab separated); the folder
+holding it is the build tree. The check fails when a library has no layer, when a
+target links one of a higher layer, when a target's sources lie outside the folders
+its line names, when a source folder of the checked trees belongs to no target or to
+more than one, or when the README's list of layers differs from the headings.
+
+--roots prints the checked trees (the top folders of the placed targets and of the
+generator folders), ';' separated, for the header and format checks.
 """
 import os
 import re
 import sys
 
-# Folders of these kinds hold tests, benchmarks, generators or public headers.
-EXEMPT_PARTS = {"Test", "Bench", "Tools", "H"}
-# The trees whose every source folder belongs to exactly one target.
-CHECKED_ROOTS = ["Brask", "Engine/Source", "Client", "DB", "KelServices", "NetMessages",
-                 "ObjectAlloc", "TestSupport"]
+# Folders of these kinds hold tests and benchmarks, built by targets of their own.
+EXEMPT_PARTS = {"Test", "Bench"}
+# The README's list of layers: one "- `[layer]`" line each, lowest first.
+README_LAYER = re.compile(r"- `\[([\w-]+)\]`")
 
 
-def read_layers(path):
-    order, layer_of = [], {}
-    for number, line in enumerate(open(path), 1):
-        line = line.split("#", 1)[0].strip()
-        if not line:
-            continue
-        heading = re.fullmatch(r"\[([\w-]+)\]", line)
-        if heading:
-            order.append(heading.group(1))
-        elif not order:
-            sys.exit(f"{path}:{number}: '{line}' comes before the first [layer] heading")
-        elif line in layer_of:
-            sys.exit(f"{path}:{number}: {line} is placed twice")
-        else:
-            layer_of[line] = len(order) - 1
-    return order, layer_of
+class Layers:
+    def __init__(self, path):
+        self.path = path
+        self.order = []
+        self.layer_of = {}
+        self.folders_of = {}
+        self.generator_folders = []
+        for number, line in enumerate(open(path), 1):
+            words = line.split("#", 1)[0].split()
+            if not words:
+                continue
+            heading = re.fullmatch(r"\[([\w-]+)\]", words[0])
+            where = f"{path}:{number}"
+            if heading and len(words) == 1:
+                self.order.append(heading.group(1))
+            elif words[0] == "generator-folder" and len(words) == 2:
+                self.generator_folders.append(words[1])
+            elif len(words) < 2:
+                sys.exit(f"{where}: '{words[0]}' names no folder")
+            elif not self.order:
+                sys.exit(f"{where}: '{words[0]}' comes before the first [layer] heading")
+            elif words[0] in self.layer_of:
+                sys.exit(f"{where}: {words[0]} is placed twice")
+            else:
+                self.layer_of[words[0]] = len(self.order) - 1
+                self.folders_of[words[0]] = set(words[1:])
+
+    def roots(self):
+        folders = set(self.generator_folders)
+        for named in self.folders_of.values():
+            folders |= named
+        return sorted({folder.split("/")[0] for folder in folders})
+
+    def is_generated(self, folder):
+        return any(folder == g or folder.startswith(g + "/") for g in self.generator_folders)
 
 
 def read_graph(path):
@@ -46,18 +72,28 @@ def read_graph(path):
             link = re.sub(r"^\$<LINK_ONLY:(.*)>$", r"\1", link)
             if link and not link.startswith("::@") and not link.startswith("$<"):
                 deps.add(link)
-        targets[name] = (kind, folder, [s for s in sources.split(";") if s], deps)
+        paths = [os.path.realpath(os.path.join(folder, s)) for s in sources.split(";") if s]
+        targets[name] = (kind, paths, deps)
     return targets
 
 
-def main():
-    layers_path, graph_path, root = sys.argv[1:4]
-    order, layer_of = read_layers(layers_path)
-    targets = read_graph(graph_path)
-    errors = []
+def inside(path, folder):
+    return os.path.commonpath([path, folder]) == folder
 
+
+def source_folders(paths, root, build):
+    """The source-tree folders of a target's sources, generated ones left out."""
+    folders = set()
+    for path in paths:
+        if inside(path, root) and not inside(path, build):
+            folders.add(os.path.relpath(os.path.dirname(path), root))
+    return folders
+
+
+def check_links(layers, targets, errors):
+    order, layer_of = layers.order, layers.layer_of
     for name in sorted(targets):
-        kind, _, _, deps = targets[name]
+        kind, _, deps = targets[name]
         if name not in layer_of:
             if kind != "EXECUTABLE":
                 errors.append(f"library {name} has no layer: add it under its layer in cmake/KelLayers.txt")
@@ -70,34 +106,90 @@ def main():
         if name not in targets:
             errors.append(f"cmake/KelLayers.txt places {name}, which the build does not define")
 
-    # Each source folder of the checked trees belongs to exactly one placed target.
-    owners = {}
-    for name, (kind, folder, sources, _) in targets.items():
-        if name not in layer_of:
+
+def check_named_folders(layers, targets, root, build, errors):
+    for name in sorted(layers.folders_of):
+        if name not in targets:
             continue
-        for source in sources:
-            path = os.path.relpath(os.path.join(folder, source), root)
-            if not path.startswith(".."):
-                owners.setdefault(os.path.dirname(path), set()).add(name)
-    for top in CHECKED_ROOTS:
-        for folder, _, files in os.walk(os.path.join(root, top)):
+        named = layers.folders_of[name]
+        found = {re.sub(r"(^|/)Linux$", "", f) for f in source_folders(targets[name][1], root, build)}
+        for folder in sorted(found - named):
+            errors.append(f"{name} has sources in {folder}, which its line in cmake/KelLayers.txt does not name")
+        if found:
+            missing = named - found
+        else:  # a library of headers alone: its folders need only exist
+            missing = {f for f in named if not os.path.isdir(os.path.join(root, f))}
+        for folder in sorted(missing):
+            errors.append(f"cmake/KelLayers.txt names {folder} for {name}, which holds none of its sources")
+    for folder in layers.generator_folders:
+        if not os.path.isdir(os.path.join(root, folder)):
+            errors.append(f"generator folder {folder} does not exist")
+
+
+def check_folder_owners(layers, targets, root, build, errors):
+    """Each source folder is one target's; an executable may share a folder with the one
+    library it links, and a generator folder holds executables only."""
+    owners = {}
+    for name, (_, paths, _) in targets.items():
+        for folder in source_folders(paths, root, build):
+            owners.setdefault(folder, set()).add(name)
+    for top in layers.roots():
+        for folder, subfolders, files in os.walk(os.path.join(root, top)):
+            subfolders[:] = [s for s in subfolders if not inside(os.path.join(folder, s), build)]
             rel = os.path.relpath(folder, root)
             if EXEMPT_PARTS & set(rel.split(os.sep)):
                 continue
-            if any(f.endswith((".cpp", ".c")) for f in files):
-                names = owners.get(rel, set())
-                if len(names) != 1:
-                    errors.append(f"folder {rel} holds sources of {len(names)} targets"
-                                  f"{' (' + ', '.join(sorted(names)) + ')' if names else ''}; "
-                                  "each folder is one target's")
+            if not any(f.endswith((".cpp", ".c")) for f in files):
+                continue
+            names = sorted(owners.get(rel, set()))
+            libraries = [n for n in names if targets[n][0] != "EXECUTABLE"]
+            listed = f" ({', '.join(names)})" if names else ""
+            if not names:
+                errors.append(f"folder {rel} holds sources of no target")
+            elif layers.is_generated(rel):
+                if libraries:
+                    errors.append(f"generator folder {rel} holds sources of a library{listed}")
+            elif len(names) == 2 and len(libraries) == 1:
+                wrapper = next(n for n in names if n not in libraries)
+                if libraries[0] not in targets[wrapper][2]:
+                    errors.append(f"folder {rel} holds sources of {wrapper}, which does not link "
+                                  f"{libraries[0]} beside it{listed}")
+            elif len(names) > 1:
+                errors.append(f"folder {rel} holds sources of {len(names)} targets{listed}; "
+                              "each folder is one target's (or one library's and its tool's)")
+
+
+def check_readme(layers, root, errors):
+    path = os.path.join(root, "README.md")
+    listed = [m.group(1) for m in map(README_LAYER.match, open(path)) if m]
+    if listed != layers.order:
+        errors.append(f"README.md lists the layers {listed}, cmake/KelLayers.txt has {layers.order}")
+
+
+def main(argv):
+    if len(argv) == 3 and argv[1] == "--roots":
+        print(";".join(Layers(argv[2]).roots()))
+        return 0
+    if len(argv) != 4:
+        sys.exit(__doc__)
+    layers = Layers(argv[1])
+    targets = read_graph(argv[2])
+    root = os.path.realpath(argv[3])
+    build = os.path.realpath(os.path.dirname(argv[2]))
+    errors = []
+    check_links(layers, targets, errors)
+    check_named_folders(layers, targets, root, build, errors)
+    check_folder_owners(layers, targets, root, build, errors)
+    check_readme(layers, root, errors)
 
     for error in errors:
         print("LayerCheck:", error)
     if errors:
         return 1
-    print(f"LayerCheck: {len(layer_of)} targets in {len(order)} layers, folders one target each")
+    print(f"LayerCheck: {len(layers.layer_of)} targets in {len(layers.order)} layers, "
+          f"folders one target each, the README's layers as placed")
     return 0
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(main(sys.argv))

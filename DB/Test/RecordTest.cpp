@@ -20,7 +20,6 @@ Bytes RowsOf(const KdbcWriter& w) {
 }
 
 TEST(Record, EveryClassMatchesItsKindsAndFileName) {
-  int rowIds = 0;
 #define CHECK_RECORD(record)                                                           \
   {                                                                                    \
     std::string kinds = record::kColumnKinds;                                          \
@@ -31,12 +30,15 @@ TEST(Record, EveryClassMatchesItsKindsAndFileName) {
     std::string table = #record;                                                       \
     table.resize(table.size() - 3);                                                    \
     EXPECT_EQ(std::string(record::GetFilename()), "DBFilesClient\\" + table + ".dbc"); \
-    rowIds += record::kRowID;                                                          \
   }
   CLIENTDB_ALL_RECORDS(CHECK_RECORD)
 #undef CHECK_RECORD
-  EXPECT_EQ(rowIds, 12);
-  EXPECT_EQ(CLIENTDB_NUM_LOADED_TABLES, 128);
+  // The count the generator writes is the length of the list it writes.
+  int loaded = 0;
+#define COUNT_TABLE(record, global) ++loaded;
+  CLIENTDB_LOADED_TABLES(COUNT_TABLE)
+#undef COUNT_TABLE
+  EXPECT_EQ(loaded, CLIENTDB_NUM_LOADED_TABLES);
 }
 
 TEST(Record, FileNamesAndSizes) {

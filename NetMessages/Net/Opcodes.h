@@ -644,6 +644,7 @@ enum NETMESSAGE : uint32_t {
   SMSG_SPELLDISPELLOG = 633,
   NUM_MSG_TYPES = 634,
 };
+static_assert(NUM_MSG_TYPES <= 0xFFFF, "the server sends an opcode in 16 bits");
 
 // Names by opcode: entries 0 to 633 the names above, entry NUM_MSG_TYPES "NUM_MSG_TYPES".
 extern const char* const g_messageNames[NUM_MSG_TYPES + 1];

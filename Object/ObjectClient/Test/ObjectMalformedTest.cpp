@@ -85,4 +85,11 @@ TEST_F(ObjectMalformedTest, RandomMasksAndBytesNeverFault) {
     MovementIdle();
     objtest::g_now += random() % 400;
   }
+  // The mirror still takes a well-formed message whole.
+  Reset();
+  size_t before = objtest::ConnectionLog().size();
+  objtest::Dispatch(&m_client, Message(169, body));
+  EXPECT_EQ(objtest::ConnectionLog().size(), before);
+  EXPECT_NE(ClntObjMgrFindObject(kUnit), nullptr);
+  EXPECT_NE(ClntObjMgrFindObject(kClassP), nullptr);
 }

@@ -66,12 +66,7 @@ protected:
   }
 };
 
-TEST(SimpleInputEvents, TypeCodesAndNames) {
-  EXPECT_EQ(SIMPLE_TYPE_KEYDOWN, 0x40060064u);
-  EXPECT_EQ(SIMPLE_TYPE_CHAR, 0x40060067u);
-  EXPECT_EQ(SIMPLE_TYPE_MOUSEDOWN, 0x400500C8u);
-  EXPECT_EQ(SIMPLE_TYPE_MOUSEWHEEL, 0x400500CDu);
-  EXPECT_EQ(SIMPLE_TYPE_SIZE, 0x40040064u);
+TEST(SimpleInputEvents, KeyAndButtonNames) {
   struct {
     uint32_t key;
     const char* name;

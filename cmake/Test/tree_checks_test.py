@@ -1,0 +1,141 @@
+#!/usr/bin/env python3
+"""The tree checks fail on the faults they exist for.
+
+  tree_checks_test.py --cmake CMAKE --cxx CXX --generator GENERATOR
+
+Each case configures a scratch project of three small libraries with the tree's own
+cmake/ folder, damages it in one way, and runs the check that must catch it:
+layer_check.py on the link graph the configure wrote, or the header check's build.
+"""
+import argparse
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import unittest
+
+CMAKE_DIR = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+ARGS = None
+
+LAYERS = """\
+[low]
+Core    Core
+[high]
+Sound   Sound
+GameUI  Ui
+"""
+README = "# Scratch\n\n- `[low]`: the core\n- `[high]`: the rest\n"
+CMAKE_LISTS = """\
+cmake_minimum_required(VERSION 3.25)
+project(Scratch CXX)
+list(APPEND CMAKE_MODULE_PATH ${CMAKE_CURRENT_SOURCE_DIR}/cmake)
+include(KelTargets)
+add_library(Core STATIC Core/Core.cpp)
+target_include_directories(Core PUBLIC Core)
+add_library(Sound STATIC Sound/Sound.cpp)
+target_include_directories(Sound PUBLIC Sound)
+target_link_libraries(Sound PUBLIC Core)
+add_library(GameUI STATIC Ui/GameUI.cpp)
+target_link_libraries(GameUI PRIVATE Sound)
+include(KelChecks)
+kel_add_tree_checks()
+"""
+FILES = {
+    "Core/Core.h": "#pragma once\nint CoreValue();\n",
+    "Core/Core.cpp": '#include "Core.h"\nint CoreValue() { return 1; }\n',
+    "Sound/Sound.h": "#pragma once\n#include \"Core.h\"\ninline int SoundValue() { return CoreValue(); }\n",
+    "Sound/Sound.cpp": '#include "Sound.h"\n',
+    "Ui/GameUI.h": "#pragma once\nint GameUIValue();\n",
+    "Ui/GameUI.cpp": '#include "GameUI.h"\n#include "Sound.h"\nint GameUIValue() { return SoundValue(); }\n',
+    "README.md": README,
+    "CMakeLists.txt": CMAKE_LISTS,
+    "cmake/KelLayers.txt": LAYERS,
+}
+
+
+def run(command):
+    done = subprocess.run(command, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
+    return done.returncode, done.stdout
+
+
+class Scratch:
+    """A scratch project configured in a temp folder; extra files are added before."""
+
+    def __init__(self, test, extra=None):
+        top = tempfile.mkdtemp(prefix="tree-checks-")
+        test.addCleanup(shutil.rmtree, top)
+        self.root = os.path.join(top, "src")
+        self.build = os.path.join(top, "build")
+        shutil.copytree(CMAKE_DIR, os.path.join(self.root, "cmake"), ignore=shutil.ignore_patterns("Test"))
+        for path, text in {**FILES, **(extra or {})}.items():
+            self.write(path, text)
+        code, out = run([ARGS.cmake, "-S", self.root, "-B", self.build, "-G", ARGS.generator,
+                         f"-DCMAKE_CXX_COMPILER={ARGS.cxx}"])
+        test.assertEqual(code, 0, out)
+
+    def write(self, path, text):
+        path = os.path.join(self.root, path)
+        os.makedirs(os.path.dirname(path), exist_ok=True)
+        with open(path, "w") as f:
+            f.write(text)
+
+    def layer_check(self):
+        return run([sys.executable, os.path.join(self.root, "cmake", "layer_check.py"),
+                    os.path.join(self.root, "cmake", "KelLayers.txt"),
+                    os.path.join(self.build, "KelLinkGraph.txt"), self.root])
+
+    def header_check(self):
+        return run([ARGS.cmake, "--build", self.build, "--target", "KelHeaderCheck"])
+
+
+class TreeChecksTest(unittest.TestCase):
+    def test_the_scratch_passes_and_each_damage_fails_the_layer_check(self):
+        cases = [
+            ("a library below one it links", "cmake/KelLayers.txt",
+             "[low]\nSound   Sound\n[high]\nCore    Core\nGameUI  Ui\n", "Sound (low) links Core (high)"),
+            ("a source folder of Sound/ outside any target", "Sound/Extra/Extra.cpp",
+             "int ExtraValue() { return 2; }\n", "folder Sound/Extra holds sources of no target"),
+            ("a library with no layer", "cmake/KelLayers.txt",
+             "[low]\nCore    Core\n[high]\nSound   Sound\n", "library GameUI has no layer"),
+            ("a line naming another folder", "cmake/KelLayers.txt",
+             LAYERS.replace("GameUI  Ui", "GameUI  Glue"), "GameUI has sources in Ui"),
+            ("a README whose layers differ", "README.md",
+             "- `[low]`: the core\n", "README.md lists the layers ['low']"),
+        ]
+        scratch = Scratch(self)
+        code, out = scratch.layer_check()
+        self.assertEqual(code, 0, out)
+        code, out = scratch.header_check()
+        self.assertEqual(code, 0, out)
+        for what, path, text, message in cases:
+            with self.subTest(what):
+                original = os.path.join(scratch.root, path)
+                kept = None
+                if os.path.exists(original):
+                    with open(original) as f:
+                        kept = f.read()
+                scratch.write(path, text)
+                code, out = scratch.layer_check()
+                if kept is None:
+                    os.remove(original)
+                else:
+                    scratch.write(path, kept)
+                self.assertEqual(code, 1, out)
+                self.assertIn(message, out)
+
+    def test_a_ui_header_that_does_not_compile_alone_fails_the_header_check(self):
+        # Names std::string without including <string>.
+        scratch = Scratch(self, {"Ui/GameUINames.h": "#pragma once\nstd::string GameUIName();\n"})
+        code, out = scratch.header_check()
+        self.assertNotEqual(code, 0, out)
+        self.assertIn("Ui/GameUINames.h", out)
+
+
+if __name__ == "__main__":
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--cmake", required=True)
+    parser.add_argument("--cxx", required=True)
+    parser.add_argument("--generator", required=True)
+    ARGS, rest = parser.parse_known_args()
+    unittest.main(argv=[sys.argv[0]] + rest)
