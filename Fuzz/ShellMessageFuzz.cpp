@@ -97,13 +97,14 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   device->m_caps.m_numStreams = 16;
   device->m_caps.m_colorFormat = 1;
   TextureInitialize();
-  LoadingScreenSetPresentProc(NoPresent);
+  const LOADINGSCREENHOOKS loading = {nullptr, NoPresent};
+  LoadingScreenSetHooks(&loading);
   // In the world the game interface's events are installed (played time fires one).
   ScriptEventNames();
   FrameScript_SetEventNames(g_scriptEventNames, NUM_SCRIPT_EVENTS);
   atexit(Teardown);
-  ClientWorldSetSendProc(NoSend);
-  ClientWorldSetTimerProc(Arm);
+  const CLIENTWORLDIOHOOKS io = {NoSend, Arm};
+  ClientWorldIoSetHooks(&io);
   return 0;
 }
 

@@ -134,7 +134,6 @@ void CGlueMgr::Initialize() {
   if (tos < 0) g_glue.showTOSNotice = 1;
   g_glue.initialized = 1;
   GlueOpenConnectionLog();
-  NetClientSetDisconnectHandler(NetDisconnectHandler);
   LoadGlueUI(false);
   ReadConfig("Kel.ini");
   g_currentLocale = g_glue.localeIndex;
@@ -150,7 +149,6 @@ void CGlueMgr::Destroy() {
   g_glue.initialized = 0;
   if (s_idleRegistered) EventUnregisterEx(EVENT_ID_IDLE, Idle, nullptr, EVENT_MATCH_ALL);
   s_idleRegistered = false;
-  NetClientSetDisconnectHandler(nullptr);
   GlueFreeConsoleStrings();
 }
 
@@ -275,6 +273,7 @@ int32_t CGlueMgr::Idle(const void*, void*) {
 // ---- the world connection's drop
 
 void CGlueMgr::NetDisconnectHandler(NetClient* connection, int32_t) {
+  if (!g_glue.initialized) return;  // installed for the whole run; the screens may be down
   bool wasConnecting = g_glue.pendingOp == GLUEOP_CONNECT;
   g_glue.pendingOp = GLUEOP_NONE;
   if (g_glue.expectDisconnect) {

@@ -60,6 +60,8 @@ public:
   // A line for "Logs\connection.log"; nothing before Initialize, after Destroy or
   // for a null or empty format. Any thread.
   static void ConnectionLogPrintf(const char* format, ...) __attribute__((format(printf, 1, 2)));
+  // The lost world connection's reaction (the connection's disconnected hook);
+  // nothing while the screens are down.
   static void NetDisconnectHandler(NetClient* connection, int32_t reason);
 
   // From the glue script functions and the character list.

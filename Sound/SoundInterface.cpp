@@ -85,10 +85,6 @@ int32_t GetParamString(const char* name, const char** value) {
   return 1;
 }
 
-bool ObjectPositionHook(uint32_t low, uint32_t high, NQuorrel::C3Vector* position, uint32_t) {
-  return s_world.objectPosition && s_world.objectPosition((uint64_t(high) << 32) | low, position);
-}
-
 void RegisterVoiceCVars() {
   CVar_Register("EnableGroupSpeech", "voice macros", 0, "1", nullptr, kCategory, false, 0);
   CVar_Register("EnableErrorSpeech", "error speech", 0, "1", nullptr, kCategory, false, 0);
@@ -142,8 +138,6 @@ void SoundInterfaceInitialize() {
     // The game goes on without sound; the reason is in Logs\Sound.log too.
     ConsoleWriteFormat("Sound could not be started (error %d); the game runs without sound.", code);
   }
-  // Sounds attached to objects follow them through the world hooks' object positions.
-  OsSoundSetObjectPositionHook(ObjectPositionHook);
   // The volume variables were registered before the layer existed: apply them now.
   const char* volumes[] = {"MusicVolume", "SoundVolume", "MasterVolume", "MasterSoundEffects"};
   CVARHANDLER handlers[] = {OnMusicVolume, OnSoundVolume, OnMasterVolume, OnEffects};
@@ -186,7 +180,6 @@ void SoundInterfaceShutdown() {
   g_soundInterface.ghost = -1;
   for (int32_t& id : g_soundInterface.specialIds) id = 0;
   OsSoundShutdown();
-  OsSoundSetObjectPositionHook(nullptr);
 }
 
 void SoundInterfaceSuppressUISounds() { ++g_soundInterface.uiSuppress; }

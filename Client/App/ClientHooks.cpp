@@ -18,9 +18,11 @@
 #include "FriendList/FriendList.h"
 #include "GameErrors.h"
 #include "GameUIServices.h"
+#include "Net/NetClient.h"
 #include "ObjectClientServices.h"
 #include "ObjectFields.h"
 #include "ObjectMgrClient.h"
+#include "Os/W32/OsSound.h"
 #include "ScriptEvents.h"
 #include "Services/SysMsg/SysMsg.h"
 #include "Sound/SoundInterface.h"
@@ -78,6 +80,11 @@ bool ObjectPlace(uint64_t guid, float position[3], float* facing) {
   position[2] = at.z;
   *facing = object->GetFacing();
   return true;
+}
+
+// The sound layer's question, by the GUID's halves.
+bool SoundObjectPosition(uint32_t low, uint32_t high, NQuorrel::C3Vector* position, uint32_t) {
+  return ObjectPosition((uint64_t(high) << 32) | low, position);
 }
 
 // ---- The name cache and the client tables.
@@ -154,6 +161,16 @@ void SignalUnitEvent(uint32_t eventId, uint64_t guid) { ScriptEventsSignalUnitEv
 
 void InstallInput() { EvtInputSetHooks(EvtInputOsHooks()); }
 
+void InstallConnection() {
+  const NETCLIENTHOOKS net = {CGlueMgr::NetDisconnectHandler};
+  NetClientSetHooks(&net);
+}
+
+void InstallSound() {
+  const OSSOUNDHOOKS sound = {SoundObjectPosition};
+  OsSoundSetHooks(&sound);
+}
+
 void InstallServices() {
   ClientServicesSetHooks(GlueServicesHooks());
   SUPPORTINFOHOOKS support = {};
@@ -206,6 +223,8 @@ void InstallWorld() {
 
 void ClientHooksInstall() {
   InstallInput();
+  InstallConnection();
+  InstallSound();
   InstallServices();
   InstallObjects();
   InstallWorld();
@@ -220,5 +239,7 @@ void ClientHooksRemove() {
   FriendListSetHooks(nullptr);
   SupportInfoSetHooks(nullptr);
   ClientServicesSetHooks(nullptr);
+  OsSoundSetHooks(nullptr);
+  NetClientSetHooks(nullptr);
   EvtInputSetHooks(nullptr);
 }

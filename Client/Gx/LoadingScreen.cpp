@@ -46,13 +46,12 @@ HTEXTURE s_barTextures[2] = {};
 HTEXTURE s_background = nullptr;
 int32_t s_currentMap = -1;
 float s_interface = 0.0f, s_file = 0.0f, s_world = 0.0f, s_total = 0.0f;
-void (*s_present)() = GxScenePresent;
-LOADINGSCREENTRANSPORTQUERY s_transportQuery = nullptr;
+LOADINGSCREENHOOKS s_hooks;
 
 // The taxi path of the active player's transport when it is the object with that
 // entry; false without an object manager to ask.
 bool TransportPath(int32_t transportEntry, uint32_t* path) {
-  return s_transportQuery && s_transportQuery(transportEntry, path);
+  return s_hooks.transportQuery && s_hooks.transportQuery(transportEntry, path);
 }
 
 HTEXTURE Load(const char* path) {
@@ -127,7 +126,7 @@ int32_t Paint(void* param, const RECTF* rect, const RECTF* visible, float elapse
 void Redraw() {
   s_total = LoadingScreenTotal(s_interface, s_file, s_world);
   Paint(nullptr, nullptr, nullptr, 0.0f);
-  s_present();
+  (s_hooks.present ? s_hooks.present : GxScenePresent)();
 }
 
 void Show() {
@@ -239,6 +238,6 @@ int32_t LoadingScreenCurrentMap() { return s_currentMap; }
 
 int32_t LoadingScreenSwallow(const void* data, void* param) { return 0; }
 
-void LoadingScreenSetTransportQuery(LOADINGSCREENTRANSPORTQUERY query) { s_transportQuery = query; }
+void LoadingScreenSetHooks(const LOADINGSCREENHOOKS* hooks) { s_hooks = hooks ? *hooks : LOADINGSCREENHOOKS(); }
 
-void LoadingScreenSetPresentProc(void (*present)()) { s_present = present ? present : GxScenePresent; }
+const LOADINGSCREENHOOKS& LoadingScreenHooks() { return s_hooks; }

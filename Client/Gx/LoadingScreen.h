@@ -35,11 +35,14 @@ int32_t LoadingScreenCurrentMap();
 // The input swallower's handler (ends every event it gets).
 int32_t LoadingScreenSwallow(const void* data, void* param);
 
-// The object manager's answer: the taxi path of the active player's transport when
-// that transport is the object with the entry. Until one is installed no route is
-// prepared.
-typedef bool (*LOADINGSCREENTRANSPORTQUERY)(int32_t transportEntry, uint32_t* path);
-void LoadingScreenSetTransportQuery(LOADINGSCREENTRANSPORTQUERY query);
-
-// Test seam: what presents the frame (GxScenePresent by default).
-void LoadingScreenSetPresentProc(void (*present)());
+// What the loading screen needs from outside it.
+struct LOADINGSCREENHOOKS {
+  // The object manager's answer: the taxi path of the active player's transport
+  // when that transport is the object with the entry. Null: no route is prepared.
+  bool (*transportQuery)(int32_t transportEntry, uint32_t* path);
+  // What presents the frame; tests watch it. Null: GxScenePresent.
+  void (*present)();
+};
+// Installs the table (copied); null restores the empty one.
+void LoadingScreenSetHooks(const LOADINGSCREENHOOKS* hooks);
+const LOADINGSCREENHOOKS& LoadingScreenHooks();

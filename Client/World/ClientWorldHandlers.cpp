@@ -31,8 +31,7 @@ const char* s_newMapDirectory = nullptr;
 bool s_moveLogging = false;
 bool s_fallLogging = false;
 
-CLIENTWORLDSENDPROC s_sendProc = ClientServices_SendMessage;
-CLIENTWORLDTIMERPROC s_timerProc = EventAddTimer;
+CLIENTWORLDIOHOOKS s_io;
 
 const NETMESSAGE s_handled[] = {
     SMSG_QUERY_OBJECT_POSITION, SMSG_QUERY_OBJECT_ROTATION,   SMSG_DEBUG_AISTATE,    SMSG_DBLOOKUP,
@@ -165,7 +164,7 @@ int32_t OnNewWorld(CDataStore* msg, bool verify) {
     return 0;
   }
   // Between messages, never inside the drain: the object manager is replaced there.
-  s_timerProc(0, TransferTimer, verify ? 0 : 1);
+  ClientWorldAddTimer(0, TransferTimer, verify ? 0 : 1);
   return 1;
 }
 
@@ -229,14 +228,12 @@ void ClientWorldNewPosition(float position[3], float* facing) {
   *facing = s_newFacing;
 }
 
-void ClientWorldSetSendProc(CLIENTWORLDSENDPROC proc) { s_sendProc = proc ? proc : ClientServices_SendMessage; }
+void ClientWorldIoSetHooks(const CLIENTWORLDIOHOOKS* hooks) { s_io = hooks ? *hooks : CLIENTWORLDIOHOOKS(); }
 
-void ClientWorldSetTimerProc(CLIENTWORLDTIMERPROC proc) { s_timerProc = proc ? proc : EventAddTimer; }
-
-int32_t ClientWorldSend(CDataStore* msg) { return s_sendProc(msg); }
+int32_t ClientWorldSend(CDataStore* msg) { return (s_io.send ? s_io.send : ClientServices_SendMessage)(msg); }
 
 uint32_t ClientWorldAddTimer(uint32_t delayMs, EVENTTIMERFUNC handler, uintptr_t param) {
-  return s_timerProc(delayMs, handler, param);
+  return (s_io.addTimer ? s_io.addTimer : EventAddTimer)(delayMs, handler, param);
 }
 
 int32_t ClientWorldMessage(void* param, NETMESSAGE msgId, uint32_t time, CDataStore* msg) {

@@ -12,11 +12,14 @@ void ClientWorldSetCurrentMap(uint32_t mapId);
 uint32_t ClientWorldCurrentMap();
 void ClientWorldSetNewPlace(uint32_t mapId, const float position[3], float facing);
 
-// Sending and timers go through these so tests can watch them; the program's are
-// ClientServices_SendMessage and EventAddTimer.
-typedef int32_t (*CLIENTWORLDSENDPROC)(CDataStore* msg);
-typedef uint32_t (*CLIENTWORLDTIMERPROC)(uint32_t delayMs, EVENTTIMERFUNC handler, uintptr_t param);
-void ClientWorldSetSendProc(CLIENTWORLDSENDPROC proc);
-void ClientWorldSetTimerProc(CLIENTWORLDTIMERPROC proc);
+// Sending and timers go through this table so tests can watch them. A null member
+// is the program's own: ClientServices_SendMessage and EventAddTimer, which the
+// world links, so the program installs nothing here.
+struct CLIENTWORLDIOHOOKS {
+  int32_t (*send)(CDataStore* msg);
+  uint32_t (*addTimer)(uint32_t delayMs, EVENTTIMERFUNC handler, uintptr_t param);
+};
+// Installs the table (copied); null restores the program's own.
+void ClientWorldIoSetHooks(const CLIENTWORLDIOHOOKS* hooks);
 int32_t ClientWorldSend(CDataStore* msg);
 uint32_t ClientWorldAddTimer(uint32_t delayMs, EVENTTIMERFUNC handler, uintptr_t param);

@@ -19,9 +19,11 @@ static void** s_mainThreadTable;
 static uint64_t s_bytesSent;
 static uint64_t s_bytesReceived;
 static uint32_t s_startTick;
-static NETDISCONNECTPROC s_disconnectHandler;
+static NETCLIENTHOOKS s_hooks;
 
-void NetClientSetDisconnectHandler(NETDISCONNECTPROC handler) { s_disconnectHandler = handler; }
+void NetClientSetHooks(const NETCLIENTHOOKS* hooks) { s_hooks = hooks ? *hooks : NETCLIENTHOOKS(); }
+
+const NETCLIENTHOOKS& NetClientHooks() { return s_hooks; }
 
 // Run first by every network worker: handlers' helpers see the main thread's properties.
 static void NetClientAdoptThreadTable() {
@@ -165,7 +167,7 @@ int32_t NetClient::HandleConnected() {
 int32_t NetClient::HandleDisconnected() {
   if (!StateFits(this, GetState(this) == NS_CONNECTED || GetState(this) == NS_DISCONNECTING, "Disconnect")) return 1;
   SetState(this, NS_INITIALIZED);
-  if (s_disconnectHandler) s_disconnectHandler(this, 0);
+  if (s_hooks.disconnected) s_hooks.disconnected(this, 0);
   return 1;
 }
 

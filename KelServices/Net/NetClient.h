@@ -126,10 +126,15 @@ void NetClientGetNetStats(NetClient* client, float* recvKBps, float* sentKBps, u
 // The local end's IPv4 address (network order), 0 without a connection.
 uint32_t NetClientGetLocalAddress(NetClient* client);
 
-// The pre-game screens' reaction to a lost world connection (called with reason 0);
-// null until they install it (main thread, before the first connection).
-typedef void (*NETDISCONNECTPROC)(NetClient* client, int32_t reason);
-void NetClientSetDisconnectHandler(NETDISCONNECTPROC handler);
+// What the connection needs of the modules above it; null members do nothing.
+struct NETCLIENTHOOKS {
+  // The pre-game screens' reaction to a lost world connection (called with reason 0).
+  void (*disconnected)(NetClient* client, int32_t reason);
+};
+// Installs the table (copied; main thread, before the first connection); null
+// restores the empty one.
+void NetClientSetHooks(const NETCLIENTHOOKS* hooks);
+const NETCLIENTHOOKS& NetClientHooks();
 
 // Log hooks other modules call; they do nothing.
 void NetLogWrite(const char* text);

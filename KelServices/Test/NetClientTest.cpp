@@ -98,7 +98,9 @@ protected:
       s_console.clear();
     }
     s_disconnects = 0;
-    NetClientSetDisconnectHandler(CountDisconnect);
+    NETCLIENTHOOKS hooks = {};
+    hooks.disconnected = CountDisconnect;
+    NetClientSetHooks(&hooks);
     client = new NetClient();
     ASSERT_EQ(client->Initialize(), 1);
     ASSERT_TRUE(server.Start());
@@ -109,7 +111,7 @@ protected:
       delete client;
     }
     server.Stop();
-    NetClientSetDisconnectHandler(nullptr);
+    NetClientSetHooks(nullptr);
     ConsoleSetWriteHandler(nullptr);
   }
   bool Pump(const std::function<bool()>& pred) {

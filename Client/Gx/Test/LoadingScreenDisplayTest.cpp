@@ -147,13 +147,12 @@ protected:
     ScreenSetAspect(4.0f / 3.0f);
     TextureInitialize();
     LoadingScreenInitialize();
-    LoadingScreenSetPresentProc(Capture);
-    LoadingScreenSetTransportQuery(Transport);
+    const LOADINGSCREENHOOKS hooks = {Transport, Capture};
+    LoadingScreenSetHooks(&hooks);
   }
   void TearDown() override {
     LoadingScreenDisable();
-    LoadingScreenSetTransportQuery(nullptr);
-    LoadingScreenSetPresentProc(nullptr);
+    LoadingScreenSetHooks(nullptr);
     TextureDestroy();
     GxDevDestroy(g_theGxDevicePtr);
   }

@@ -85,7 +85,8 @@ protected:
     device->m_caps.m_numStreams = 16;
     device->m_caps.m_colorFormat = 1;
     TextureInitialize();
-    LoadingScreenSetPresentProc(NoPresent);
+    const LOADINGSCREENHOOKS loading = {nullptr, NoPresent};
+    LoadingScreenSetHooks(&loading);
     s_records.clear();
     s_reached.clear();
     s_micros = 1000000;
@@ -107,7 +108,7 @@ protected:
     EXPECT_FALSE(LoadingScreenIsShown());
     EvtInputSetHooks(nullptr);
     SClockSetSource(nullptr);
-    LoadingScreenSetPresentProc(nullptr);
+    LoadingScreenSetHooks(nullptr);
     TextureDestroy();
     GxDevDestroy(g_theGxDevicePtr);
   }

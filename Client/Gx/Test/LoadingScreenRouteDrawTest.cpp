@@ -103,13 +103,12 @@ protected:
     TextureInitialize();
     LoadTables();
     LoadingScreenInitialize();
-    LoadingScreenSetPresentProc(CountPresent);
-    LoadingScreenSetTransportQuery(Transport);
+    const LOADINGSCREENHOOKS hooks = {Transport, CountPresent};
+    LoadingScreenSetHooks(&hooks);
   }
   void TearDown() override {
     LoadingScreenDisable();
-    LoadingScreenSetTransportQuery(nullptr);
-    LoadingScreenSetPresentProc(nullptr);
+    LoadingScreenSetHooks(nullptr);
     TextureDestroy();
     GxDevDestroy(g_theGxDevicePtr);
   }

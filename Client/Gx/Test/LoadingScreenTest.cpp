@@ -68,11 +68,12 @@ protected:
     device->m_caps.m_colorFormat = 1;
     TextureInitialize();
     s_presents = 0;
-    LoadingScreenSetPresentProc(CountPresent);
+    const LOADINGSCREENHOOKS loading = {nullptr, CountPresent};
+    LoadingScreenSetHooks(&loading);
   }
   void TearDown() override {
     LoadingScreenDisable();
-    LoadingScreenSetPresentProc(nullptr);
+    LoadingScreenSetHooks(nullptr);
     TextureDestroy();
     GxDevDestroy(g_theGxDevicePtr);
   }

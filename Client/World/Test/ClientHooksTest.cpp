@@ -17,9 +17,11 @@
 #include "FriendList/FriendList.h"
 #include "GameUIServices.h"
 #include "Model/ModelHooks.h"
+#include "Net/NetClient.h"
 #include "ObjectClientServices.h"
 #include "ObjectMgrClient.h"
 #include "ObjectPresentation.h"
+#include "Os/W32/OsSound.h"
 #include "Sound/SoundInterface.h"
 #include "UnitClientHooks.h"
 
@@ -50,6 +52,8 @@ struct TableCase {
 
 std::vector<TableCase> Tables() {
   return {
+      {"NETCLIENTHOOKS", Entries(NetClientHooks()), Expected<NETCLIENTHOOKS>({offsetof(NETCLIENTHOOKS, disconnected)})},
+      {"OSSOUNDHOOKS", Entries(OsSoundHooks()), Expected<OSSOUNDHOOKS>({offsetof(OSSOUNDHOOKS, objectPosition)})},
       {"CLIENTSERVICESHOOKS", Entries(*ClientServicesHooks()),
        Expected<CLIENTSERVICESHOOKS>(
            {offsetof(CLIENTSERVICESHOOKS, logLine), offsetof(CLIENTSERVICESHOOKS, loginStatus),
@@ -113,6 +117,7 @@ TEST_F(ClientHooks, TheWorldsEntriesAnswerThroughTheObjectMirrorAsTheGameRuns) {
   EXPECT_EQ(GameUIWorld().activePlayer(), 0u);
   EXPECT_EQ(ClientWorldGetHooks()->activePlayer(), 0u);
   EXPECT_FALSE(SoundWorldHooks().objectPosition(1, &position));
+  EXPECT_FALSE(OsSoundHooks().objectPosition(1, 0, &position, 0));
   CLIENTWORLDHOOKS world = *ClientWorldGetHooks();
   world.loadMap = LoadNothing;
   ClientWorldSetHooks(&world);

@@ -82,7 +82,8 @@ void WorldTestBase::SetUp() {
   device->m_caps.m_numStreams = 16;
   device->m_caps.m_colorFormat = 1;
   TextureInitialize();
-  LoadingScreenSetPresentProc(NoPresent);
+  const LOADINGSCREENHOOKS loading = {nullptr, NoPresent};
+  LoadingScreenSetHooks(&loading);
   FrameScript_Initialize();
   ScriptEventNames();
   FrameScript_SetEventNames(g_scriptEventNames, NUM_SCRIPT_EVENTS);
@@ -92,8 +93,8 @@ void WorldTestBase::SetUp() {
   g_sent.clear();
   g_timers.clear();
   StepSetHooks(&kRecorder);
-  ClientWorldSetSendProc(RecordSend);
-  ClientWorldSetTimerProc(RecordTimer);
+  const CLIENTWORLDIOHOOKS io = {RecordSend, RecordTimer};
+  ClientWorldIoSetHooks(&io);
   CLIENTWORLDHOOKS world = {};
   world.loadMap = LoadMap;
   ClientWorldSetHooks(&world);
@@ -102,14 +103,13 @@ void WorldTestBase::SetUp() {
 void WorldTestBase::TearDown() {
   ClientLeaveWorld(false, false, false);
   StepSetHooks(nullptr);
-  ClientWorldSetSendProc(nullptr);
-  ClientWorldSetTimerProc(nullptr);
+  ClientWorldIoSetHooks(nullptr);
   ClientWorldSetHooks(nullptr);
   ClientServices_Destroy();
   FrameScript_SetEventNames(nullptr, 0);
   FrameScript_Destroy();
   LoadingScreenDisable();
-  LoadingScreenSetPresentProc(nullptr);
+  LoadingScreenSetHooks(nullptr);
   TextureDestroy();
   GxDevDestroy(g_theGxDevicePtr);
   ConsoleCommandDestroy();

@@ -8,8 +8,8 @@
 #include "Model/Anim/AnimMatrixStack.h"
 #include "Model/Anim/AnimTrackEval.h"
 #include "Model/Anim/AnimTransform.h"
-#include "Services/ParticleSystem2.h"
-#include "Services/RibbonEmitter.h"
+#include "Services/Effects/ParticleSystem2.h"
+#include "Services/Effects/RibbonEmitter.h"
 
 namespace {
 

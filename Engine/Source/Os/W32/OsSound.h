@@ -37,9 +37,12 @@ enum { OS_SOUND_NUM_CATEGORIES = 11 };
 typedef int32_t (*OSSOUNDGETINT)(const char* key, int32_t* value);
 typedef int32_t (*OSSOUNDGETFLOAT)(const char* key, float* value);
 typedef int32_t (*OSSOUNDGETSTRING)(const char* key, const char** value);
-// Object-position hook: (GUID low, GUID high, position out, flags) -> true when filled.
-typedef bool (*OSSOUNDOBJECTPOSITION)(uint32_t guidLow, uint32_t guidHigh, NQuorrel::C3Vector* position,
-                                      uint32_t flags);
+// What the layer needs of the world above it; null members do nothing.
+struct OSSOUNDHOOKS {
+  // Where the object a sound is attached to is now: (GUID low, GUID high, position
+  // out, flags) -> true when filled. Null: attached sounds stay where they started.
+  bool (*objectPosition)(uint32_t guidLow, uint32_t guidHigh, NQuorrel::C3Vector* position, uint32_t flags);
+};
 
 // ---- Set-up and queries
 // Reads the settings through the getters (null getters are fatal) and starts the
@@ -117,7 +120,9 @@ void OsSoundSetEffectsMuted(bool muted);
 void OsSoundSetListener(const NQuorrel::C3Vector& position, const NQuorrel::C3Vector* velocity,
                         const NQuorrel::C3Vector& forward, const NQuorrel::C3Vector& up);
 void OsSoundGetListenerPosition(NQuorrel::C3Vector* position);
-void OsSoundSetObjectPositionHook(OSSOUNDOBJECTPOSITION hook);
+// Installs the table (copied); null restores the empty one.
+void OsSoundSetHooks(const OSSOUNDHOOKS* hooks);
+const OSSOUNDHOOKS& OsSoundHooks();
 
 // ---- Per frame
 // The idle-event handler (registered by OsSoundInitialize) and the update it runs.

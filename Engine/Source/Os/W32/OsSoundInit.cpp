@@ -270,4 +270,6 @@ void OsSoundGetListenerPosition(NQuorrel::C3Vector* position) {
   *position = OsSoundFromLibrary(p);
 }
 
-void OsSoundSetObjectPositionHook(OSSOUNDOBJECTPOSITION hook) { g_osSound.positionHook = hook; }
+void OsSoundSetHooks(const OSSOUNDHOOKS* hooks) { g_osSound.hooks = hooks ? *hooks : OSSOUNDHOOKS(); }
+
+const OSSOUNDHOOKS& OsSoundHooks() { return g_osSound.hooks; }

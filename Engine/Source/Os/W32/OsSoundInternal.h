@@ -75,7 +75,7 @@ struct OsSoundState {
   int32_t effectsMuted = -1;
   int32_t counters[OS_SOUND_NUM_CATEGORIES] = {};
   int32_t liveCount = 0;
-  OSSOUNDOBJECTPOSITION positionHook = nullptr;
+  OSSOUNDHOOKS hooks = {};
   HSLOG log = 0;
 };
 

@@ -68,11 +68,12 @@ void StepFades(uint32_t now) {
 }
 
 void MoveAttached() {
-  if (!g_osSound.positionHook) return;
+  const OSSOUNDHOOKS& hooks = g_osSound.hooks;
+  if (!hooks.objectPosition) return;
   for (Sound* s = s_soundListUpdate.Head(); s; s = s_soundListUpdate.Next(s)) {
     if (s->m_channel == -1) continue;
     NQuorrel::C3Vector pos;
-    if (!g_osSound.positionHook(static_cast<uint32_t>(s->m_guid), static_cast<uint32_t>(s->m_guid >> 32), &pos, 0))
+    if (!hooks.objectPosition(static_cast<uint32_t>(s->m_guid), static_cast<uint32_t>(s->m_guid >> 32), &pos, 0))
       continue;
     s->m_position = pos;
     FSOUND_VECTOR3 p = OsSoundToLibrary(pos);

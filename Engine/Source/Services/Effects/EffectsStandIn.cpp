@@ -2,8 +2,8 @@
 // program until the particle simulation is put behind these calls.
 #include <cmath>
 
-#include "Services/ParticleSystem2.h"
-#include "Services/RibbonEmitter.h"
+#include "Services/Effects/ParticleSystem2.h"
+#include "Services/Effects/RibbonEmitter.h"
 
 void CParticleEmitter2::SetVisible(bool visible) { m_visible = visible; }
 void CParticleEmitter2::SetVariation(float v) { m_variation = v; }

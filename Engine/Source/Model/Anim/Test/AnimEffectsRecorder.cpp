@@ -2,8 +2,8 @@
 #include <string>
 #include <vector>
 
-#include "Services/ParticleSystem2.h"
-#include "Services/RibbonEmitter.h"
+#include "Services/Effects/ParticleSystem2.h"
+#include "Services/Effects/RibbonEmitter.h"
 
 std::vector<std::string> g_effectCalls;
 

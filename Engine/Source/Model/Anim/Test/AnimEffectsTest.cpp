@@ -144,8 +144,8 @@ TEST(AnimEffects, LightThroughTheHookSlots) {
 
 #include <string>
 
-#include "Services/ParticleSystem2.h"
-#include "Services/RibbonEmitter.h"
+#include "Services/Effects/ParticleSystem2.h"
+#include "Services/Effects/RibbonEmitter.h"
 
 extern std::vector<std::string> g_effectCalls;
 

@@ -45,7 +45,8 @@ void BM_OsSoundUpdate200(benchmark::State& state) {
   OsSoundTestInstall();
   SClockSetSource(Clock);
   OsSoundInitialize(GetInt, GetFloat, GetString);
-  OsSoundSetObjectPositionHook(ObjectPosition);
+  const OSSOUNDHOOKS hooks = {ObjectPosition};
+  OsSoundSetHooks(&hooks);
   std::vector<Sound*> sounds;
   for (uint32_t i = 0; i < 200; ++i) {
     std::string file = "Sound\\Loop" + std::to_string(i % 16) + ".wav";

@@ -1,6 +1,12 @@
 // A particle emitter of the second kind as the animation drives it: one setter per
 // animated parameter (called only when its track changed) and the per-pass update.
-// The stand-in in Effects/ stores the values until the particle simulation comes.
+//
+// Why a link-time stand-in and not a function table: the emitters are objects the
+// model's owner creates and hands to the animation, which only calls their members,
+// many times a frame; the class is the interface. Its one implementation is chosen
+// when linking: EffectsStandIn.cpp beside this header stores the values, the
+// animation tests link a recorder instead, and the particle simulation will take
+// the stand-in's place in this folder.
 #pragma once
 
 #include "Quorrel/C3Vector.h"

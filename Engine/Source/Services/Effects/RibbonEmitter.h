@@ -1,5 +1,7 @@
 // A ribbon emitter as the animation drives it: setters called when a track changed,
-// the placement and the per-pass update. The stand-in in Effects/ stores the values.
+// the placement and the per-pass update. Like the particle emitter
+// (ParticleSystem2.h, which says why), a class whose implementation is chosen at
+// link time: EffectsStandIn.cpp beside this header stores the values.
 #pragma once
 
 #include <cstdint>
