@@ -39,7 +39,7 @@ void NoKill(uint32_t, const void*, const char*) {}
 void Teardown() {
   AccountDataShutdown();
   FriendListShutdown();
-  NetClientSetSendHook(nullptr);
+  NetClientSetHooks(nullptr);
   ClientServices_Destroy();
   FrameScript_Destroy();
   CVar_Destroy();
@@ -85,7 +85,9 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   ClientServices_Initialize(nullptr);
   ClientServices_SetAccountName("fuzz");
   ClientServices_SetCharacterName("Fuzzer");
-  NetClientSetSendHook(NoSend);
+  NETCLIENTHOOKS net = {};
+  net.send = NoSend;
+  NetClientSetHooks(&net);
   AccountDataSetTimerFunctions(NoTimer, NoKill);
   FriendListInitialize();
   AccountDataInitialize();

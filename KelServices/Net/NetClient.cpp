@@ -283,13 +283,9 @@ void NetClientDisconnect(NetClient* client) {
   }
 }
 
-static NETCLIENTSENDHOOK s_sendHook = nullptr;
-
-void NetClientSetSendHook(NETCLIENTSENDHOOK hook) { s_sendHook = hook; }
-
 void NetClientSend(NetClient* client, CDataStore* msg) {
-  if (s_sendHook) {
-    s_sendHook(msg);
+  if (s_hooks.send) {
+    s_hooks.send(msg);
     return;
   }
   if (GetState(client) != NS_CONNECTED) return;

@@ -104,10 +104,6 @@ int32_t NetClientConnectDirect(NetClient* client, const char* host, uint16_t por
 void NetClientDisconnect(NetClient* client);
 // Sends a finished store (u32 opcode first) while connected; nothing otherwise.
 void NetClientSend(NetClient* client, CDataStore* msg);
-// Hands every message NetClientSend is given to hook instead of a connection, in
-// whatever state (null restores sending). For tests of the services that send.
-typedef void (*NETCLIENTSENDHOOK)(const CDataStore* msg);
-void NetClientSetSendHook(NETCLIENTSENDHOOK hook);
 // One handler per opcode. Fatal for an opcode of NUM_MSG_TYPES or more, a null
 // handler or a taken slot.
 void NetClientSetMessageHandler(NetClient* client, NETMESSAGE msgId, MESSAGE_HANDLER handler, void* param);
@@ -130,6 +126,9 @@ uint32_t NetClientGetLocalAddress(NetClient* client);
 struct NETCLIENTHOOKS {
   // The pre-game screens' reaction to a lost world connection (called with reason 0).
   void (*disconnected)(NetClient* client, int32_t reason);
+  // Takes every message NetClientSend is given instead of a connection, in whatever
+  // state; for tests of the services that send. Null: sent on the connection.
+  void (*send)(const CDataStore* msg);
 };
 // Installs the table (copied; main thread, before the first connection); null
 // restores the empty one.

@@ -186,7 +186,9 @@ protected:
     ClientServices_SetAccountName("alice");
     g_character = "Bob";
     ClientServices_SetCharacterName(g_character.c_str());
-    NetClientSetSendHook(Capture);
+    NETCLIENTHOOKS net = {};
+    net.send = Capture;
+    NetClientSetHooks(&net);
     AccountDataSetTimerFunctions(FakeAdd, FakeKill);
     g_sent.clear();
     g_timers.clear();
@@ -195,7 +197,7 @@ protected:
   void TearDown() override {
     AccountDataShutdown();
     AccountDataSetTimerFunctions(nullptr, nullptr);
-    NetClientSetSendHook(nullptr);
+    NetClientSetHooks(nullptr);
     ClientServices_Destroy();
   }
   void HandleMd5(const std::vector<Bytes>& server) {
@@ -401,7 +403,7 @@ TEST_F(AccountDataTest, NamesThatCannotBeFoldersOpenNoFile) {
 }  // namespace
 
 TEST_F(AccountDataTest, FollowsTheAccountAgainstTheWorldServer) {
-  NetClientSetSendHook(nullptr);
+  NetClientSetHooks(nullptr);
   char folder[] = "/tmp/kel-account-XXXXXX";
   ASSERT_NE(mkdtemp(folder), nullptr);
   const std::string copies = folder, log = copies + "/log";

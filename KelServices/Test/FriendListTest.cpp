@@ -196,7 +196,9 @@ protected:
                   "setup"),
               1);
     ClientServices_Initialize(nullptr);
-    NetClientSetSendHook(Capture);
+    NETCLIENTHOOKS net = {};
+    net.send = Capture;
+    NetClientSetHooks(&net);
     FriendListSetHooks(&kHooks);
     dbtest::CaptureConsole();
     FriendListInitialize();
@@ -211,7 +213,7 @@ protected:
     FriendListUnregisterScriptFunctions();
     FriendListShutdown();
     FriendListSetHooks(nullptr);
-    NetClientSetSendHook(nullptr);
+    NetClientSetHooks(nullptr);
     ClientServices_Destroy();
     FrameScript_Destroy();
   }
@@ -527,7 +529,7 @@ bool Has(const std::vector<std::string>& lines, const std::string& line) {
 }  // namespace
 
 TEST_F(FriendListTest, ListsWhoAndWhoisAgainstTheWorldServer) {
-  NetClientSetSendHook(nullptr);
+  NetClientSetHooks(nullptr);
   DBCache_RegisterHandlers();
   char folder[] = "/tmp/kel-social-XXXXXX";
   ASSERT_NE(mkdtemp(folder), nullptr);

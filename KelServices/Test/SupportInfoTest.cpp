@@ -74,7 +74,9 @@ protected:
     ClientServices_GetConnection()->m_connected = 1;
     ClientServices_SetRealmName("Test Realm");
     ClientServices_ClearAccountName();
-    NetClientSetSendHook(Capture);
+    NETCLIENTHOOKS net = {};
+    net.send = Capture;
+    NetClientSetHooks(&net);
     g_sent.clear();
     const SUPPORTINFOHOOKS hooks = {GetPlayer, RaceName, ClassName, MapName, SpellName, ZoneText, SubzoneText};
     SupportInfoSetHooks(&hooks);
@@ -102,7 +104,7 @@ protected:
   void TearDown() override {
     g_nameCache.RemoveRecord(kPlayer);
     SupportInfoSetHooks(nullptr);
-    NetClientSetSendHook(nullptr);
+    NetClientSetHooks(nullptr);
     ClientServices_Destroy();
     ClientServicesSetHooks(nullptr);
   }

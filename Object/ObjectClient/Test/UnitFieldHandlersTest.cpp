@@ -100,7 +100,7 @@ protected:
     s_models = 0;
   }
   void TearDown() override {
-    NetClientSetSendHook(nullptr);
+    NetClientSetHooks(nullptr);
     ObjectSelectionSetOptions(1, 0);
     objtest::LeaveWorld();
     ObjectPresentationSetHooks(nullptr);
@@ -262,7 +262,9 @@ TEST_F(UnitFieldHandlersTest, UnderACreateFlagObjectsStayOutOfTheWorld) {
 }
 
 TEST_F(UnitFieldHandlersTest, TheActiveMoverLeavingSightSendsMoverZero) {
-  NetClientSetSendHook([](const CDataStore* msg) { s_sent.emplace_back(msg->m_data, msg->m_data + msg->m_size); });
+  NETCLIENTHOOKS net = {};
+  net.send = [](const CDataStore* msg) { s_sent.emplace_back(msg->m_data, msg->m_data + msg->m_size); };
+  NetClientSetHooks(&net);
   Make(kUnit, {{UNIT_FIELD_HEALTH, 10}});
   Make(kUnit + 1, {{UNIT_FIELD_HEALTH, 10}});
   s_activeMover = kUnit;

@@ -128,12 +128,14 @@ protected:
     static const UNITCLIENTHOOKS hooks = Recorder();
     UnitClientSetHooks(&hooks);
     UnitTimerSetHooks(&kTimers);
-    NetClientSetSendHook(Sent);
+    NETCLIENTHOOKS net = {};
+    net.send = Sent;
+    NetClientSetHooks(&net);
     EnterWorld();
   }
   void TearDown() override {
     objtest::LeaveWorld();
-    NetClientSetSendHook(nullptr);
+    NetClientSetHooks(nullptr);
     UnitClientSetHooks(nullptr);
     UnitTimerSetHooks(nullptr);
   }
