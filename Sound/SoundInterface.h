@@ -22,7 +22,8 @@ struct SOUNDWORLDHOOKS {
   // Game time as minutes after midnight (0..1439); null: always day.
   int32_t (*gameMinutes)();
   // Position of the object with the GUID; false when it does not exist. Sounds
-  // attached to objects follow it. Null: no object has a position.
+  // attached to objects start there (the OS sound layer's own table, OSSOUNDHOOKS,
+  // moves them after). Null: no object has a position.
   bool (*objectPosition)(uint64_t guid, NQuorrel::C3Vector* position);
   // True when the active player's sounds are silenced (its PLAYER_BYTES_2 flag 0x10).
   // Null: never silenced.
