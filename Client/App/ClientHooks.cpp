@@ -162,7 +162,8 @@ void SignalUnitEvent(uint32_t eventId, uint64_t guid) { ScriptEventsSignalUnitEv
 void InstallInput() { EvtInputSetHooks(EvtInputOsHooks()); }
 
 void InstallConnection() {
-  const NETCLIENTHOOKS net = {CGlueMgr::NetDisconnectHandler};
+  NETCLIENTHOOKS net = {};
+  net.disconnected = CGlueMgr::NetDisconnectHandler;
   NetClientSetHooks(&net);
 }
 

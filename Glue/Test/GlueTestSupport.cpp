@@ -11,6 +11,7 @@
 #include "FrameScript.h"
 #include "FrameXML.h"
 #include "GlueScriptEvents.h"
+#include "Net/NetClient.h"
 #include "SFile.h"
 #include "SLog.h"
 #include "SimpleFrameRegistry.h"
@@ -137,6 +138,10 @@ void GlueTest::SetUp() {
   FrameXMLRegisterBuiltins();
   ClientServices_Initialize(nullptr);
   ClientServicesSetHooks(GlueServicesHooks());
+  // As the program does: the screens hear a lost world connection.
+  NETCLIENTHOOKS net = {};
+  net.disconnected = CGlueMgr::NetDisconnectHandler;
+  NetClientSetHooks(&net);
   CGlueMgr::Initialize();
   // Every reload rebuilds the interpreter: the error handler comes with the strings.
 }
@@ -146,6 +151,7 @@ void GlueTest::TearDown() {
   ClientServices_Destroy();
   ClientServices_ClearAccountName();
   ClientServicesSetHooks(nullptr);
+  NetClientSetHooks(nullptr);
   FrameXML_FreeDocuments();
   FrameXML_UnregisterFactories();
   SimpleFrameRegistry_Destroy();
