@@ -91,10 +91,13 @@ CASES = [
 
 
 def start_server():
-    """A private Xvfb (it picks a free display itself); returns it and its display."""
+    """A private Xvfb (it picks a free display itself); returns it and its display.
+    -noreset: by default the server resets when its last client leaves and drops the
+    connections that arrive meanwhile."""
     read_end, write_end = os.pipe()
     server = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0", "800x600x24", "-nolisten",
-                               "tcp"], pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+                               "tcp", "-noreset"], pass_fds=(write_end,), stdout=subprocess.DEVNULL,
+                              stderr=subprocess.DEVNULL)
     os.close(write_end)
     with os.fdopen(read_end) as f:
         number = f.readline().strip()

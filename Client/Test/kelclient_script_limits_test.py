@@ -132,9 +132,10 @@ def run_case(client, game, home, expected):
         if expected:
             check(wait_for(lambda: expected in read(log), 20), "%r not in GlueXML.log:\n%s" % (expected, read(log)[-2000:]))
         xdotool("windowfocus", "--sync", window)
+        # The first frames come once the start-up is over, later on a loaded machine.
+        check(wait_for(lambda: any(screenshot(window)), 15), "the login screen drew nothing")
         time.sleep(0.5)
         before = screenshot(window)
-        check(any(before), "the login screen drew nothing")
         xdotool("key", "grave")
         changed = wait_for(lambda: screenshot(window) != before, 15)
         check(changed, "the screen did not change when the console key was pressed")
