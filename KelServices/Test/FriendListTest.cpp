@@ -14,6 +14,7 @@
 #include "ClientServices/ClientServices.h"
 #include "ConsoleCommand.h"
 #include "DBCacheInstances.h"
+#include "DBCacheNet.h"
 #include "DBClient.h"
 #include "FrameScript.h"
 #include "FrameScriptApi.h"
@@ -528,6 +529,10 @@ bool Has(const std::vector<std::string>& lines, const std::string& line) {
 
 TEST_F(FriendListTest, ListsWhoAndWhoisAgainstTheWorldServer) {
   NetClientSetSendHook(nullptr);
+  // The name cache answers the late names through the world connection.
+  const DBCACHEHOOKS link = {ClientServices_SendMessage, ClientServices_SetMessageHandler,
+                             ClientServices_ClearMessageHandler};
+  DBCacheSetHooks(&link);
   DBCache_RegisterHandlers();
   char folder[] = "/tmp/kel-social-XXXXXX";
   ASSERT_NE(mkdtemp(folder), nullptr);
@@ -581,6 +586,7 @@ TEST_F(FriendListTest, ListsWhoAndWhoisAgainstTheWorldServer) {
   EXPECT_TRUE(std::search(lines.begin(), lines.end(), expect.begin(), expect.end()) != lines.end());
 
   DBCache_UnregisterHandlers();
+  DBCacheSetHooks(nullptr);
   std::remove(log.c_str());
   rmdir(folder);
 }
