@@ -219,8 +219,9 @@ void InstallWorld() {
   GameUIWorldSetHooks(&ui);
 }
 
-// The modules' own providers one layer down: the caches' network link, the
-// mirror's answers to the movement code and the console window's fonts.
+// The tables whose answers come from the modules beside them: the caches' link to
+// the world connection, the object mirror's answers to the movement code and the
+// console window's fonts for its text.
 void InstallProviders() {
   const DBCACHEHOOKS caches = {ClientServices_SendMessage, CacheSetHandler, CacheClearHandler};
   DBCacheSetHooks(&caches);

@@ -197,6 +197,10 @@ protected:
                   "setup"),
               1);
     ClientServices_Initialize(nullptr);
+    // The name cache asks for the names it lacks over the world connection.
+    const DBCACHEHOOKS link = {ClientServices_SendMessage, ClientServices_SetMessageHandler,
+                               ClientServices_ClearMessageHandler};
+    DBCacheSetHooks(&link);
     NetClientSetSendHook(Capture);
     FriendListSetHooks(&kHooks);
     dbtest::CaptureConsole();
@@ -213,6 +217,7 @@ protected:
     FriendListShutdown();
     FriendListSetHooks(nullptr);
     NetClientSetSendHook(nullptr);
+    DBCacheSetHooks(nullptr);
     ClientServices_Destroy();
     FrameScript_Destroy();
   }
@@ -529,10 +534,6 @@ bool Has(const std::vector<std::string>& lines, const std::string& line) {
 
 TEST_F(FriendListTest, ListsWhoAndWhoisAgainstTheWorldServer) {
   NetClientSetSendHook(nullptr);
-  // The name cache answers the late names through the world connection.
-  const DBCACHEHOOKS link = {ClientServices_SendMessage, ClientServices_SetMessageHandler,
-                             ClientServices_ClearMessageHandler};
-  DBCacheSetHooks(&link);
   DBCache_RegisterHandlers();
   char folder[] = "/tmp/kel-social-XXXXXX";
   ASSERT_NE(mkdtemp(folder), nullptr);
@@ -586,7 +587,6 @@ TEST_F(FriendListTest, ListsWhoAndWhoisAgainstTheWorldServer) {
   EXPECT_TRUE(std::search(lines.begin(), lines.end(), expect.begin(), expect.end()) != lines.end());
 
   DBCache_UnregisterHandlers();
-  DBCacheSetHooks(nullptr);
   std::remove(log.c_str());
   rmdir(folder);
 }
