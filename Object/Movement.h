@@ -131,6 +131,7 @@ struct MOVEMENTHOOKS {
 };
 // Installs the table (copied); null restores the empty one.
 void MovementSetHooks(const MOVEMENTHOOKS* hooks);
+const MOVEMENTHOOKS& MovementHooks();
 
 class CMovement {
 public:

@@ -31,7 +31,6 @@ struct CMovementGlobals {
 // The globals (fatal "globals" when there are none).
 CMovementGlobals& MovementGlobals();
 CMovementGlobals* MovementGlobalsOrNull();
-const MOVEMENTHOOKS& MovementHooks();
 // Sets the time being simulated; it never runs behind the last pass.
 void MovementSetCurrentTime(uint32_t time);
 // One "connection.log" line for refused server data about a mover.

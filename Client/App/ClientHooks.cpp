@@ -9,8 +9,12 @@
 #include "ClientServices/ClientServices.h"
 #include "ClientServices/SupportInfo.h"
 #include "ClientWorld.h"
+#include "ClntMovement.h"
+#include "ConsoleText.h"
+#include "ConsoleWindow.h"
 #include "CurrentLocale.h"
 #include "DBCacheInstances.h"
+#include "DBCacheNet.h"
 #include "DBClient.h"
 #include "Evt/EvtInput.h"
 #include "Evt/EvtInputOs.h"
@@ -18,6 +22,7 @@
 #include "FriendList/FriendList.h"
 #include "GameErrors.h"
 #include "GameUIServices.h"
+#include "Movement.h"
 #include "Net/NetClient.h"
 #include "ObjectClientServices.h"
 #include "ObjectFields.h"
@@ -156,6 +161,18 @@ void WatchUnit(uint64_t guid, bool watch) {
 
 void SignalUnitEvent(uint32_t eventId, uint64_t guid) { ScriptEventsSignalUnitEvent(guid, eventId); }
 
+// ---- The record caches' link: it reaches the world connection only while the
+// client services hold one, as before they start and after they end the caches'
+// queries and handlers go nowhere.
+
+void CacheSetHandler(NETMESSAGE msgId, DBCACHEMSGHANDLER handler, void* param) {
+  if (ClientServices_GetCurrentConnection()) ClientServices_SetMessageHandler(msgId, handler, param);
+}
+
+void CacheClearHandler(NETMESSAGE msgId) {
+  if (ClientServices_GetCurrentConnection()) ClientServices_ClearMessageHandler(msgId);
+}
+
 // ---- The tables. What this build has no module for (models, the world, the
 // player, spells, combat, the panels, the error voice lines) stays null.
 
@@ -220,6 +237,22 @@ void InstallWorld() {
   GameUIWorldSetHooks(&ui);
 }
 
+// The tables whose answers come from the modules beside them: the caches' link to
+// the world connection, the object mirror's answers to the movement code and the
+// console window's fonts for its text.
+void InstallProviders() {
+  const DBCACHEHOOKS caches = {ClientServices_SendMessage, CacheSetHandler, CacheClearHandler};
+  DBCacheSetHooks(&caches);
+  MovementSetHooks(ClntMovementHooks());
+  ConsoleTextSetHooks(ConsoleWindowTextHooks());
+}
+
+void RemoveProviders() {
+  ConsoleTextSetHooks(nullptr);
+  MovementSetHooks(nullptr);
+  DBCacheSetHooks(nullptr);
+}
+
 }  // namespace
 
 void ClientHooksInstall() {
@@ -229,9 +262,11 @@ void ClientHooksInstall() {
   InstallServices();
   InstallObjects();
   InstallWorld();
+  InstallProviders();
 }
 
 void ClientHooksRemove() {
+  RemoveProviders();
   GameUIWorldSetHooks(nullptr);
   ClientWorldSetHooks(nullptr);
   SoundWorldSetHooks(nullptr);

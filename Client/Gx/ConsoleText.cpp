@@ -161,6 +161,8 @@ void Paste() {
 
 void ConsoleTextSetHooks(const CONSOLETEXTHOOKS* hooks) { s_procs = hooks ? *hooks : CONSOLETEXTHOOKS{}; }
 
+const CONSOLETEXTHOOKS& ConsoleTextHooks() { return s_procs; }
+
 void ConsoleTextInitialize() {
   s_mainThread = SGetCurrentThreadId();
   s_active = true;
@@ -176,7 +178,6 @@ void ConsoleTextDestroy() {
   s_pending.clear();
   s_lock.Leave();
   ConsoleTextClear();
-  s_procs = {};
 }
 
 bool ConsoleTextActive() { return s_active; }

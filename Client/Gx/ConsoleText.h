@@ -50,8 +50,8 @@ struct CONSOLELINE {
   CONSOLELINE* prev;  // newer
 };
 
-// What the text needs of the font library; the console window supplies the real
-// ones as it starts, tests their own.
+// What the text needs of the font library; the program installs the console
+// window's (ConsoleWindowTextHooks), tests their own.
 struct CONSOLETEXTHOOKS {
   // A line's prepared text, null when it cannot be made. Null: lines stay unprepared.
   void* (*createString)(const char* text, uint32_t colorClass);
@@ -59,6 +59,7 @@ struct CONSOLETEXTHOOKS {
 };
 // Installs the table (copied); null restores the empty one.
 void ConsoleTextSetHooks(const CONSOLETEXTHOOKS* hooks);
+const CONSOLETEXTHOOKS& ConsoleTextHooks();
 
 void ConsoleTextInitialize();
 // Frees every line and anything queued.

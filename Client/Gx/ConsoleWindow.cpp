@@ -45,8 +45,6 @@ void DestroyString(void* string) {
   GxuFontDestroyString(&s);
 }
 
-const CONSOLETEXTHOOKS s_procs = {CreateString, DestroyString};
-
 void Quad(float x0, float y0, float x1, float y1, CImVector color) {
   GxPrimBegin(GxPrim_TriangleStrip);
   GxPrimColor(color);
@@ -299,6 +297,11 @@ void ConsoleRecolor(uint32_t colorClass) {
       GxuFontSetStringColor(static_cast<CGxString*>(line->fontString), &g_console.colors[colorClass]);
 }
 
+const CONSOLETEXTHOOKS* ConsoleWindowTextHooks() {
+  static const CONSOLETEXTHOOKS s_procs = {CreateString, DestroyString};
+  return &s_procs;
+}
+
 void ConsoleInitialize() {
   g_console = CONSOLESETTINGS{};
   SStrCopy(g_console.fontName, CONSOLE_DEFAULT_FONT, sizeof(g_console.fontName));
@@ -317,7 +320,6 @@ void ConsoleInitialize() {
   g_console.pixelY = height > 0.0f ? 1.0f / height : 1.0f;
   g_console.font = ConsoleMakeFont(g_console.fontName, g_console.fontHeight);
 
-  ConsoleTextSetHooks(&s_procs);
   ConsoleTextInitialize();
   RECTF rect = Rect();
   ScrnLayerCreate(&rect, 6.0f, SCRNLAYER_NOOCCLUDE | SCRNLAYER_ORTHO, nullptr, PaintBackground, &s_background);

@@ -8,8 +8,13 @@
 
 #include "Quorrel/CImVector.h"
 
+struct CONSOLETEXTHOOKS;
+
 // After the graphics device, the fonts and the screen layers exist.
 void ConsoleInitialize();
+// The lines' prepared texts in the window's font, for the program's installer
+// (ConsoleTextSetHooks).
+const CONSOLETEXTHOOKS* ConsoleWindowTextHooks();
 void ConsoleDestroy();
 
 void ConsoleSetKey(uint32_t key);

@@ -8,6 +8,8 @@ DBCACHEHOOKS s_netFuncs = {nullptr, nullptr, nullptr};
 
 void DBCacheSetHooks(const DBCACHEHOOKS* hooks) { s_netFuncs = hooks ? *hooks : DBCACHEHOOKS{}; }
 
+const DBCACHEHOOKS& DBCacheHooks() { return s_netFuncs; }
+
 int32_t DBCacheSendMessage(CDataStore* msg) { return s_netFuncs.sendMessage ? s_netFuncs.sendMessage(msg) : 0; }
 
 void DBCacheSetMessageHandler(NETMESSAGE msgId, DBCACHEMSGHANDLER handler, void* param) {

@@ -1,6 +1,6 @@
 // DBCacheNet: the record caches' link to the world connection. The caches send
 // their query messages and register their answer handlers through three functions
-// that the client services install; until they do, queries are dropped (as they are
+// that the program installs; until it does, queries are dropped (as they are
 // without a connection) and registration does nothing.
 //
 // Main thread only.
@@ -29,6 +29,7 @@ struct DBCACHEHOOKS {
 
 // Installs the functions (copied; a null pointer or null members remove them).
 void DBCacheSetHooks(const DBCACHEHOOKS* hooks);
+const DBCACHEHOOKS& DBCacheHooks();
 
 // Hands a finalised message to the installed send function; 0 without one.
 int32_t DBCacheSendMessage(CDataStore* msg);

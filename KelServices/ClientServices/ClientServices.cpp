@@ -8,7 +8,6 @@
 #include "ClientServices/ClientServicesInternal.h"
 #include "ConsoleCommand.h"
 #include "ConsoleVar.h"
-#include "DBCacheNet.h"
 #include "SMem.h"
 #include "SStrPos.h"
 
@@ -29,8 +28,6 @@ ClientConnection* Current() {
   CLIENT_ASSERT(s_currentConnection, "s_currentConnection");
   return s_currentConnection;
 }
-
-int32_t SendForCaches(CDataStore* msg) { return ClientServices_SendMessage(msg); }
 
 }  // namespace
 
@@ -53,13 +50,10 @@ const char* ClientServices_Initialize(const CLIENT_LOGIN_DATA* data) {
   g_clientConnection->Initialize(data ? data : &zero);
   s_currentConnection = g_clientConnection;
   ConsoleCommandRegister("logout", ClientServices_LogoutCommand, 5, nullptr);
-  const DBCACHEHOOKS funcs = {SendForCaches, ClientServices_SetMessageHandler, ClientServices_ClearMessageHandler};
-  DBCacheSetHooks(&funcs);
   return ClientServices_GetRealmListAddress();
 }
 
 void ClientServices_Destroy() {
-  DBCacheSetHooks(nullptr);
   ConsoleCommandUnregister("logout");
   if (g_clientConnection) g_clientConnection->Shutdown();
   s_currentConnection = nullptr;

@@ -492,7 +492,10 @@ TEST_F(ClientServicesTest, MessageServicesAndCaches) {
   ClientServices_ClearMessageHandler(SMSG_AUTH_SRP6_RESPONSE);
   EXPECT_EQ(conn->m_handlers[SMSG_AUTH_SRP6_RESPONSE], nullptr);
   EXPECT_NE(conn->m_handlers[SMSG_CHAR_ENUM], nullptr);
-  // The record caches reach the connection through the installed functions.
+  // The record caches reach the connection through the functions installed on them.
+  const DBCACHEHOOKS link = {ClientServices_SendMessage, ClientServices_SetMessageHandler,
+                             ClientServices_ClearMessageHandler};
+  DBCacheSetHooks(&link);
   DBCacheSetMessageHandler(
       SMSG_AUTH_SRP6_RESPONSE, [](void*, NETMESSAGE, uint32_t, CDataStore*) { return 1; }, &calls);
   EXPECT_EQ(conn->m_handlerParams[SMSG_AUTH_SRP6_RESPONSE], &calls);
@@ -500,6 +503,7 @@ TEST_F(ClientServicesTest, MessageServicesAndCaches) {
   EXPECT_EQ(conn->m_handlers[SMSG_AUTH_SRP6_RESPONSE], nullptr);
   TestMessage query({1, 0, 0, 0});
   EXPECT_EQ(DBCacheSendMessage(&query), 1);
+  DBCacheSetHooks(nullptr);
 }
 
 TEST(ClientSplitAddress, HostAndPort) {

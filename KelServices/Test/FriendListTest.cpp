@@ -14,6 +14,7 @@
 #include "ClientServices/ClientServices.h"
 #include "ConsoleCommand.h"
 #include "DBCacheInstances.h"
+#include "DBCacheNet.h"
 #include "DBClient.h"
 #include "FrameScript.h"
 #include "FrameScriptApi.h"
@@ -196,6 +197,10 @@ protected:
                   "setup"),
               1);
     ClientServices_Initialize(nullptr);
+    // The name cache asks for the names it lacks over the world connection.
+    const DBCACHEHOOKS link = {ClientServices_SendMessage, ClientServices_SetMessageHandler,
+                               ClientServices_ClearMessageHandler};
+    DBCacheSetHooks(&link);
     NETCLIENTHOOKS net = {};
     net.send = Capture;
     NetClientSetHooks(&net);
@@ -214,6 +219,7 @@ protected:
     FriendListShutdown();
     FriendListSetHooks(nullptr);
     NetClientSetHooks(nullptr);
+    DBCacheSetHooks(nullptr);
     ClientServices_Destroy();
     FrameScript_Destroy();
   }

@@ -87,24 +87,25 @@ void TransportUnregister(CGGameObject_C* transport) {
   transport->m_transportLink.Unlink();
 }
 
-void ClntMovementInitialize(const char* logPath) {
-  MOVEMENTHOOKS hooks = {};
-  hooks.logLine = LogLine;
-  hooks.consoleLine = ConsoleLine;
-  hooks.transportFrame = TransportFrame;
-  hooks.advanceTransports = AdvanceTransports;
-  hooks.objectPosition = ObjectPosition;
-  hooks.isPlayerControlled = IsPlayerControlled;
-  hooks.isActiveMover = IsActiveMover;
-  hooks.bogusPosition = BogusPosition;
-  MovementSetHooks(&hooks);
-  MovementGlobalsCreate(logPath, MovementNow());
+const MOVEMENTHOOKS* ClntMovementHooks() {
+  static const MOVEMENTHOOKS s_hooks = [] {
+    MOVEMENTHOOKS hooks = {};
+    hooks.logLine = LogLine;
+    hooks.consoleLine = ConsoleLine;
+    hooks.transportFrame = TransportFrame;
+    hooks.advanceTransports = AdvanceTransports;
+    hooks.objectPosition = ObjectPosition;
+    hooks.isPlayerControlled = IsPlayerControlled;
+    hooks.isActiveMover = IsActiveMover;
+    hooks.bogusPosition = BogusPosition;
+    return hooks;
+  }();
+  return &s_hooks;
 }
 
-void ClntMovementShutdown() {
-  MovementGlobalsDestroy();
-  MovementSetHooks(nullptr);
-}
+void ClntMovementInitialize(const char* logPath) { MovementGlobalsCreate(logPath, MovementNow()); }
+
+void ClntMovementShutdown() { MovementGlobalsDestroy(); }
 
 void ClntObjectsEnterWorld(NetClient* connection, uint32_t mapId) {
   ClntObjMgrInitialize();

@@ -12,6 +12,7 @@
 
 class CGGameObject_C;
 class NetClient;
+struct MOVEMENTHOOKS;
 
 void ClntObjectsEnterWorld(NetClient* connection, uint32_t mapId);
 void ClntObjectsLeaveWorld();
@@ -19,9 +20,12 @@ void ClntObjectsLeaveWorld();
 int32_t ClntMovementIdleEvent(const void* data, void* param);
 
 // Creates the movement globals at the movement clock's now, with the movement
-// log's path, and installs the hooks.
+// log's path.
 void ClntMovementInitialize(const char* logPath);
 void ClntMovementShutdown();
+// The mirror's answers to the movement code (transports, objects, the active
+// mover, the logs), for the program's installer (MovementSetHooks).
+const MOVEMENTHOOKS* ClntMovementHooks();
 
 // The transports the movement pass moves first, in registration order. Registering
 // one twice, or unregistering one that is not registered, is fatal; a destroyed

@@ -1,6 +1,8 @@
 #include <filesystem>
 #include <string>
+#include <vector>
 
+#include "Base/Steps.h"
 #include "CSimpleTexture.h"
 #include "ConsoleVar.h"
 #include "FrameScript.h"
@@ -56,13 +58,6 @@ protected:
     }
     return "none";
   }
-  std::string Steps(const std::string& suffix) {
-    std::string all;
-    for (const std::string& s : g_world.steps) {
-      if (s.size() >= suffix.size() && s.compare(s.size() - suffix.size(), suffix.size(), suffix) == 0) all += s + " ";
-    }
-    return all;
-  }
 };
 
 }  // namespace
@@ -84,34 +79,102 @@ TEST_F(GameUITest, LoadingTheInterfaceWritesItsProblemsToTheLog) {
   EXPECT_FALSE(GameUIInWorld());
 }
 
-TEST_F(GameUITest, TheModulesRunInTheirOrders) {
+namespace {
+
+// What the interface's scripts had when a module step ran: whether the frames
+// were loaded, and the events they had heard.
+struct ModuleSeen {
+  std::string name;
+  bool loaded;
+  std::string events;
+};
+std::vector<ModuleSeen> s_modules;
+
+bool EndsWith(const std::string& text, const std::string& suffix) {
+  return text.size() >= suffix.size() && text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
+}
+
+// Keeps the fixture's record and adds the state at each module's phase call.
+void ObserveModules(const char* name) {
+  g_world.steps.push_back(name);
+  const std::string step = name;
+  for (const char* phase : {"Initialize", "EnterWorld", "LeaveWorld", "Shutdown"}) {
+    if (!EndsWith(step, phase)) continue;
+    const char* events = nullptr;
+    s_modules.push_back(
+        {step, GameUIGetUIParent() != nullptr, FrameScript_GetGlobalString("seen", &events) ? events : ""});
+  }
+}
+const STEPHOOKS kModuleObserver = {ObserveModules};
+
+// The module steps of a phase, with what they saw.
+std::vector<ModuleSeen> Phase(const char* phase) {
+  std::vector<ModuleSeen> seen;
+  for (const ModuleSeen& m : s_modules)
+    if (EndsWith(m.name, phase)) seen.push_back(m);
+  return seen;
+}
+
+// Whether every step of the phase ran while the interface's sounds were held.
+bool WhileSoundsHeld(const char* phase) {
+  bool held = false, any = false;
+  for (const std::string& step : g_world.steps) {
+    if (step == "SoundInterfaceSuspendUISounds") held = true;
+    if (step == "SoundInterfaceResumeUISounds") held = false;
+    if (!EndsWith(step, phase)) continue;
+    any = true;
+    if (!held) return false;
+  }
+  return any;
+}
+
+}  // namespace
+
+TEST_F(GameUITest, TheModulesRunAroundTheInterfaceAsItsScriptsNeed) {
+  StepSetHooks(&kModuleObserver);
+  s_modules.clear();
+  // Up before the frames load, so their scripts find them.
   GameUIInitialize();
-  EXPECT_EQ(Steps("Initialize").substr(0, 62), "ChatFrameInitialize PartyFrameInitialize SpellBookFrameInitial");
-  EXPECT_NE(Steps("Initialize").find("DuelInfoInitialize TutorialsInitialize SkillInfoInitialize"), std::string::npos);
+  EXPECT_TRUE(WhileSoundsHeld("Initialize"));
+  ASSERT_FALSE(Phase("Initialize").empty());
+  for (const ModuleSeen& m : Phase("Initialize")) {
+    EXPECT_FALSE(m.loaded) << m.name;
+    EXPECT_EQ(m.events, "") << m.name;
+  }
+  // Entering: the panels follow the scripts' entering event, once, then a dead
+  // player's repop request.
   g_world.steps.clear();
   g_world.activePlayer = 0x10;
-  g_world.objects[0x10].fields[14] = 0;  // dead: the repop request follows
+  g_world.objects[0x10].fields[14] = 0;
   GameUIEnterWorld();
+  const size_t entered = Phase("EnterWorld").size();
   GameUIEnterWorld();
+  EXPECT_EQ(Phase("EnterWorld").size(), entered);
   EXPECT_EQ(Global("seen"), "VARIABLES_LOADED;PLAYER_ENTERING_WORLD;");
-  std::string enter = Steps("EnterWorld");
-  EXPECT_EQ(enter.substr(0, 60), "MinimapFrameEnterWorld ChatFrameEnterWorld PaperDollInfoFram");
-  EXPECT_NE(enter.find("GuildRegistrarEnterWorld PartyFrameEnterWorld PetitionInfoEnterWorld"), std::string::npos);
-  EXPECT_NE(Steps("Request").find("PlayerSendRepopRequest"), std::string::npos);
+  ASSERT_GT(entered, 0u);
+  for (const ModuleSeen& m : Phase("EnterWorld")) {
+    EXPECT_TRUE(m.loaded) << m.name;
+    EXPECT_EQ(m.events, "VARIABLES_LOADED;PLAYER_ENTERING_WORLD;") << m.name;
+  }
+  ASSERT_FALSE(g_world.steps.empty());
+  EXPECT_EQ(g_world.steps.back(), "PlayerSendRepopRequest");
+  // Leaving: the panels leave before the scripts hear it, with the sounds held.
   g_world.steps.clear();
   GameUILeaveWorld();
   GameUILeaveWorld();
   EXPECT_EQ(Global("seen"), "VARIABLES_LOADED;PLAYER_ENTERING_WORLD;PLAYER_LEAVING_WORLD;");
-  std::string leave = Steps("LeaveWorld");
-  EXPECT_NE(leave.find("PetitionInfoLeaveWorld SkillInfoLeaveWorld"), std::string::npos);
-  EXPECT_EQ(g_world.steps.front(), "SoundInterfaceSuspendUISounds");
+  EXPECT_TRUE(WhileSoundsHeld("LeaveWorld"));
+  ASSERT_FALSE(Phase("LeaveWorld").empty());
+  for (const ModuleSeen& m : Phase("LeaveWorld"))
+    EXPECT_EQ(m.events, "VARIABLES_LOADED;PLAYER_ENTERING_WORLD;") << m.name;
+  // Shutting down: the frames are gone before their modules end.
   g_world.activePlayer = 0;
   g_world.steps.clear();
   GameUIShutdown();
   EXPECT_FALSE(GameUIIsLoaded());
-  std::string down = Steps("Shutdown");
-  EXPECT_EQ(down.substr(0, 40), "PortraitShutdown ChatFrameShutdown Party");
-  EXPECT_NE(down.find("DuelInfoShutdown TutorialsShutdown SkillInfoShutdown"), std::string::npos);
+  EXPECT_TRUE(WhileSoundsHeld("Shutdown"));
+  ASSERT_FALSE(Phase("Shutdown").empty());
+  for (const ModuleSeen& m : Phase("Shutdown")) EXPECT_FALSE(m.loaded) << m.name;
 }
 
 TEST_F(GameUITest, AReloadRunsOnTheNextIdleAndEntersTheWorldAgain) {

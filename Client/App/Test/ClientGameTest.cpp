@@ -1,5 +1,5 @@
-// The game's start and teardown run their steps in order; the modules not in this
-// build are only named.
+// The game's start brings its modules up after those they work through, its
+// teardown takes them down before them, and the shell's loop keeps a cache timer.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -15,6 +15,7 @@
 #include "ConsoleVar.h"
 #include "DBClient.h"
 #include "Evt/EvtApi.h"
+#include "FrameScript.h"
 #include "Gx/CGxDevice/CGxDeviceRecording.h"
 #include "Gx/GxApi/GxApi.h"
 #include "Gx/GxuLight.h"
@@ -30,7 +31,56 @@ std::vector<std::string> s_steps;
 void Record(const char* step) { s_steps.push_back(step); }
 const STEPHOOKS kRecorder = {Record};
 
-TEST(ClientGame, StartAndTeardownRunInOrder) {
+// Where a step was seen, or -1.
+int Seen(const std::string& step) {
+  for (size_t i = 0; i < s_steps.size(); ++i)
+    if (s_steps[i] == step) return int(i);
+  return -1;
+}
+
+// A module and what it starts and ends with (null: not ended by the game's teardown).
+struct Module {
+  const char* start;
+  const char* stop;
+};
+const Module kSysMsg = {"SysMsgInitialize", "SysMsgDestroy"};
+const Module kErrors = {"ErrorDisplayInitialize", "ErrorDisplayDestroy"};
+const Module kTables = {"ClientDBInitialize", "ClientDBShutdown"};
+const Module kSound = {"SoundInterfaceInitialize", "SoundInterfaceShutdown"};
+const Module kScript = {"FrameScript_Initialize", "FrameScript_Destroy"};
+const Module kFrameXml = {"FrameXMLRegisterBuiltins", "FrameXMLDestroy"};
+const Module kGameFrames = {"RegisterGameFrameTypes", nullptr};
+const Module kGlueEvents = {"GlueScriptEventsInitialize", nullptr};
+const Module kServices = {"ClientServicesInitialize", nullptr};
+const Module kCacheHandlers = {"DBCache_RegisterHandlers", "DBCache_UnregisterHandlers"};
+const Module kGlue = {"GlueMgrInitialize", "GlueMgrDestroy"};
+const Module kLoginScreen = {"SetGlueScreen(login)", nullptr};
+const Module kPoll = {"EventRegister(ClientPollNetwork)", nullptr};
+
+// A module that works through another: it starts after it and, when the game's
+// teardown ends both, ends before it.
+struct Needs {
+  Module module, needed;
+  const char* why;
+};
+const Needs kNeeds[] = {
+    {kErrors, kSysMsg, "the error display shows the system messages"},
+    {kSound, kTables, "the sounds are defined by the client tables"},
+    {kFrameXml, kScript, "the frame types live in the script interpreter"},
+    {kGameFrames, kScript, "the game's frame types too"},
+    {kGlueEvents, kScript, "the glue events are script events"},
+    {kCacheHandlers, kServices, "the caches' handlers go onto the world connection"},
+    {kGlue, kScript, "the glue screens are scripts"},
+    {kGlue, kFrameXml, "and frames"},
+    {kGlue, kGameFrames, "of the game's types"},
+    {kGlue, kGlueEvents, "that receive the glue events"},
+    {kGlue, kTables, "and read the client tables"},
+    {kGlue, kServices, "the glue manager reports through the client services"},
+    {kLoginScreen, kGlue, "the glue manager shows the screen"},
+    {kPoll, kServices, "the poll applies the services' network events"},
+};
+
+TEST(ClientGame, StartAndTeardownBringModulesUpAndDownInTheirDependencyOrder) {
   AppTestRoot();
   ConsoleCommandInitialize();
   CVar_Initialize("GameTest.ktf");
@@ -42,32 +92,25 @@ TEST(ClientGame, StartAndTeardownRunInOrder) {
   StepSetHooks(&kRecorder);
   ClientInitializeGame();
   EXPECT_TRUE(g_mapDB.IsLoaded());
-  EXPECT_FLOAT_EQ(GxuLightGetBucketSize(), 16.665f);
   EXPECT_GT(g_chrRacesDB.GetNumRecords(), 0);
-  const std::vector<std::string> start = {"SysMsgInitialize",         "ErrorDisplayInitialize",
-                                          "ClientRegisterCommands",   "ClientDBInitialize",
-                                          "LoadingScreenInitialize",  "SoundInterfaceInitialize",
-                                          "FrameScript_Initialize",   "FrameXMLRegisterBuiltins",
-                                          "RegisterGameFrameTypes",   "GlueScriptEventsInitialize",
-                                          "ScriptEventNames",         "CharacterComponentInitialize",
-                                          "ClientServicesInitialize", "ZoneDebugInitialize",
-                                          "DBCache_RegisterHandlers", "DBCacheInitialize",
-                                          "WorldInitialize",          "GxuLightInitialize",
-                                          "GxuLightSetBucketSize",    "GlueMgrInitialize",
-                                          "SetGlueScreen(login)",     "InputControlInitialize",
-                                          "CameraRegisterCVars",      "SpellVisualsInitialize",
-                                          "NameFilterInitialize",     "EventRegister(ClientPollNetwork)"};
-  EXPECT_EQ(s_steps, start);
+  EXPECT_FLOAT_EQ(GxuLightGetBucketSize(), 16.665f);
+  EXPECT_NE(ClientServices_GetCurrentConnection(), nullptr);
+  EXPECT_NE(FrameScript_GetContext(), nullptr);
+  for (const Needs& need : kNeeds) {
+    int module = Seen(need.module.start), needed = Seen(need.needed.start);
+    EXPECT_GE(needed, 0) << need.needed.start;
+    EXPECT_GT(module, needed) << need.module.start << " after " << need.needed.start << ": " << need.why;
+  }
   s_steps.clear();
   ClientDestroyGame();
-  const std::vector<std::string> end = {"NameFilterDestroy",    "SpellVisualsShutdown", "CameraUnregisterCVars",
-                                        "InputControlDestroy",  "GlueMgrDestroy",       "DBCache_UnregisterHandlers",
-                                        "DBCacheDestroy",       "ZoneDebugShutdown",    "CharacterComponentDestroy",
-                                        "FrameXMLDestroy",      "FrameScript_Destroy",  "SoundInterfaceShutdown",
-                                        "LoadingScreenDestroy", "ErrorDisplayDestroy",  "ClientUnregisterCommands",
-                                        "ClientDBShutdown",     "SysMsgDestroy"};
-  EXPECT_EQ(s_steps, end);
+  for (const Needs& need : kNeeds) {
+    if (!need.module.stop || !need.needed.stop) continue;
+    int module = Seen(need.module.stop), needed = Seen(need.needed.stop);
+    EXPECT_GE(module, 0) << need.module.stop;
+    EXPECT_GT(needed, module) << need.module.stop << " before " << need.needed.stop << ": " << need.why;
+  }
   // The shell's own teardown ends the client services (and their network threads) later.
+  EXPECT_NE(ClientServices_GetCurrentConnection(), nullptr);
   ClientServices_Destroy();
   StepSetHooks(nullptr);
   ClientCloseArchives();

@@ -63,6 +63,8 @@ bool StartFiles() {
 
 int32_t OnInitialize(const void*, void*) {
   ScrnInitialize(nullptr);
+  // The lines are prepared in the window's font, as the program installs it.
+  ConsoleTextSetHooks(ConsoleWindowTextHooks());
   ConsoleInitialize();
   char line[64];
   for (int i = 0; i < 256; ++i) {

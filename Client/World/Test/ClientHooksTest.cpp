@@ -9,14 +9,18 @@
 #include <string>
 #include <vector>
 
+#include "Base/CDataStore.h"
 #include "ClientHooks.h"
 #include "ClientServices/ClientServices.h"
 #include "ClientServices/SupportInfo.h"
 #include "ClientWorld.h"
 #include "ClientWorldTestSupport.h"
+#include "ConsoleText.h"
+#include "DBCacheNet.h"
 #include "FriendList/FriendList.h"
 #include "GameUIServices.h"
 #include "Model/ModelHooks.h"
+#include "Movement.h"
 #include "Net/NetClient.h"
 #include "ObjectClientServices.h"
 #include "ObjectMgrClient.h"
@@ -88,6 +92,24 @@ std::vector<TableCase> Tables() {
   };
 }
 
+// The tables of the modules' own providers (the caches' network link, the mirror's
+// answers to the movement code, the console window's fonts).
+std::vector<TableCase> ProviderTables() {
+  return {
+      {"DBCACHEHOOKS", Entries(DBCacheHooks()),
+       Expected<DBCACHEHOOKS>({offsetof(DBCACHEHOOKS, sendMessage), offsetof(DBCACHEHOOKS, setMessageHandler),
+                               offsetof(DBCACHEHOOKS, clearMessageHandler)})},
+      {"MOVEMENTHOOKS", Entries(MovementHooks()),
+       Expected<MOVEMENTHOOKS>({offsetof(MOVEMENTHOOKS, logLine), offsetof(MOVEMENTHOOKS, bogusPosition),
+                                offsetof(MOVEMENTHOOKS, transportFrame), offsetof(MOVEMENTHOOKS, advanceTransports),
+                                offsetof(MOVEMENTHOOKS, consoleLine), offsetof(MOVEMENTHOOKS, isPlayerControlled),
+                                offsetof(MOVEMENTHOOKS, isActiveMover), offsetof(MOVEMENTHOOKS, objectPosition)})},
+      {"CONSOLETEXTHOOKS", Entries(ConsoleTextHooks()),
+       Expected<CONSOLETEXTHOOKS>(
+           {offsetof(CONSOLETEXTHOOKS, createString), offsetof(CONSOLETEXTHOOKS, destroyString)})},
+  };
+}
+
 // The world modules' map loader, which this build lacks; entry needs one.
 void LoadNothing(uint32_t) {}
 
@@ -109,6 +131,14 @@ const float kPlace[3] = {1.0f, 2.0f, 3.0f};
 
 TEST_F(ClientHooks, EveryEntryWithAProviderIsSetAndTheOthersAreNull) {
   for (const TableCase& table : Tables()) EXPECT_EQ(table.seen, table.expected) << table.name;
+}
+
+TEST_F(ClientHooks, EveryProvidersEntryIsSetAndRemovedAgain) {
+  for (const TableCase& table : ProviderTables()) EXPECT_EQ(table.seen, table.expected) << table.name;
+  ClientHooksRemove();
+  for (const TableCase& table : ProviderTables())
+    EXPECT_EQ(table.seen, std::vector<bool>(table.seen.size(), false)) << table.name;
+  ClientHooksInstall();
 }
 
 TEST_F(ClientHooks, TheWorldsEntriesAnswerThroughTheObjectMirrorAsTheGameRuns) {
@@ -136,4 +166,24 @@ TEST_F(ClientHooks, TheWorldsEntriesAnswerThroughTheObjectMirrorAsTheGameRuns) {
   EXPECT_EQ(ClntObjMgrGetCurrent(), nullptr);
   EXPECT_FALSE(GameUIWorld().isIgnored(0x7));
   EXPECT_EQ(GameUIWorld().activePlayer(), 0u);
+}
+
+TEST_F(ClientHooks, TheCachesReachTheWorldConnectionOnlyWhileTheServicesHoldOne) {
+  static int s_param = 0;
+  const DBCACHEMSGHANDLER handler = [](void*, NETMESSAGE, uint32_t, CDataStore*) { return 1; };
+  ClientConnection* connection = ClientServices_GetCurrentConnection();
+  ASSERT_NE(connection, nullptr);
+  DBCacheSetMessageHandler(SMSG_NAME_QUERY_RESPONSE, handler, &s_param);
+  EXPECT_EQ(connection->m_handlerParams[SMSG_NAME_QUERY_RESPONSE], &s_param);
+  DBCacheClearMessageHandler(SMSG_NAME_QUERY_RESPONSE);
+  EXPECT_EQ(connection->m_handlers[SMSG_NAME_QUERY_RESPONSE], nullptr);
+  // Without the services the caches' queries and handlers go nowhere.
+  ClientServices_Destroy();
+  DBCacheSetMessageHandler(SMSG_NAME_QUERY_RESPONSE, handler, &s_param);
+  DBCacheClearMessageHandler(SMSG_NAME_QUERY_RESPONSE);
+  CDataStore query;
+  query.Put32(uint32_t(CMSG_NAME_QUERY));
+  query.Finalize();
+  EXPECT_EQ(DBCacheSendMessage(&query), 0);
+  ClientServices_Initialize(nullptr);
 }

@@ -45,20 +45,51 @@ std::vector<uint8_t> NewWorldBody(uint32_t map, float x, float y, float z, float
 
 const float kPlace[3] = {1.0f, 2.0f, 3.0f};
 
-// The steps seen, without those the game UI reports from within one of the
-// world's steps (its own life cycle, which its tests check); the step itself and
-// the one after it stay.
-std::vector<std::string> Without(const std::vector<std::string>& steps, const std::string& step,
-                                 const std::string& next) {
-  std::vector<std::string> kept;
-  bool inside = false;
-  for (const std::string& s : steps) {
-    if (inside && s == next) inside = false;
-    if (!inside) kept.push_back(s);
-    if (s == step) inside = true;
-  }
-  return kept;
+// Where a step was seen, or -1.
+int Seen(const std::string& step) {
+  for (size_t i = 0; i < g_steps.size(); ++i)
+    if (g_steps[i] == step) return int(i);
+  return -1;
 }
+
+// A step that must come after another, and why.
+struct After {
+  const char* step;
+  const char* after;
+  const char* why;
+};
+
+void ExpectOrder(const std::vector<After>& order) {
+  for (const After& o : order) {
+    EXPECT_GE(Seen(o.after), 0) << o.after;
+    EXPECT_GT(Seen(o.step), Seen(o.after)) << o.step << " after " << o.after << ": " << o.why;
+  }
+}
+
+const std::vector<After> kEntryOrder = {
+    {"ClntObjMgrCreate", "ObjectMgrCreateHeaps", "the objects come from the heaps"},
+    {"ClntObjMgrSetConnection", "ClntObjMgrCreate", "the manager exists before it is given the connection"},
+    {"ClntObjMgrRegisterHandlers", "ClntObjMgrSetConnection", "its handlers go onto that connection"},
+    {"ClntObjMgrSetMapID", "ClntObjMgrCreate", "and the map"},
+    {"GameUIInitialize", "AccountDataEnterWorld", "the interface loads the account's saved data"},
+    {"PortraitRegisterLightCommands", "GameUIInitialize", "the interface's own steps run within its start"},
+    {"ObjectClientInitialize", "ClntObjMgrCreate", "the objects' modules work through the manager"},
+    {"UnitClientInitialize", "ObjectClientInitialize", "units are objects"},
+    {"EventRegisterEx(MovementIdleHandler, 2.0)", "MovementGlobalsCreate", "the idle pass moves through the globals"},
+    {"WorldLoadMap", "LoadingScreenSetProgress", "the loading screen shows while the map loads"},
+    {"LoadingScreenClearProgress", "WorldLoadMap", "and until it is loaded"},
+};
+
+const std::vector<After> kLeaveOrder = {
+    {"ObjectClientDestroy", "UnitClientShutdown", "units end before the objects' module"},
+    {"MovementGlobalsDestroy", "ClntObjMgrDestroyObjects", "the movers die before the movement globals"},
+    {"ClntObjMgrDestroy", "ClntObjMgrDestroyObjects", "an empty manager is destroyed"},
+    {"ObjectMgrFreeHeaps", "ClntObjMgrDestroy", "the heaps outlive the manager"},
+    {"AccountDataLeaveWorld", "GameUIShutdown", "the interface saves the account's data as it ends"},
+    {"LoadingScreenDisable", "WorldUnloadMap", "the map is gone before the glue screens return"},
+    {"GlueMgrEnterGlue", "LoadingScreenDisable", "the loading screen is down before the glue screens"},
+    {"charselect", "GlueMgrEnterGlue", "the glue manager shows the screen"},
+};
 
 TEST(ClientWorldPlain, EntryWithoutWorldModulesFailsPlainly) {
   ConsoleSetWriteHandler(nullptr);
@@ -78,53 +109,14 @@ TEST_F(ClientWorld, EntryWithoutWorldModulesWritesErrorClass) {
   EXPECT_TRUE(ConsoleTestSaw("The world cannot be entered yet: this build has no world modules", ERROR_COLOR));
 }
 
-TEST_F(ClientWorld, EntryAndLeaveRunTheirStepsInOrder) {
+TEST_F(ClientWorld, EntryAndLeaveBringTheModulesUpAndDownInTheirDependencyOrder) {
   GxMasterEnableSet(GxMasterEnable_Fog, 0);
   ASSERT_TRUE(ClientEnterWorld(1, kPlace));
   EXPECT_TRUE(ClientIsInWorld());
-  const std::vector<std::string> enter = {"GxMasterEnableSet",
-                                          "AccountDataEnterWorld",
-                                          "ObjectMgrCreateHeaps",
-                                          "ClntObjMgrCreate",
-                                          "ClntObjMgrSetConnection",
-                                          "ClntObjMgrRegisterHandlers",
-                                          "ClntObjMgrSetMapID",
-                                          "UnitRegisterPetCVars",
-                                          "SoundInterfaceEnterWorld",
-                                          "GameUIInitialize",
-                                          "CameraSetPosition",
-                                          "PlayerNamesInitialize",
-                                          "WeaponTrailsInitialize",
-                                          "ObjectClientInitialize",
-                                          "SpellTableInitialize",
-                                          "UnitClientInitialize",
-                                          "GameObjectRegisterHandlers",
-                                          "PlayerInitialize",
-                                          "PlayerClearState",
-                                          "ItemRegisterFieldHandlers",
-                                          "ContainerEnterWorld",
-                                          "CorpseRegisterFieldHandlers",
-                                          "CorpseEnterWorld",
-                                          "MoneyInitialize",
-                                          "TaxiMapInitialize",
-                                          "FriendListInitialize",
-                                          "SmartScreenRectsInitialize",
-                                          "TradeRegisterMessages",
-                                          "ClientStartMovementLog",
-                                          "MovementGlobalsCreate",
-                                          "EventRegisterEx(MovementIdleHandler, 2.0)",
-                                          "EventRegister(ClientIdleInWorld)",
-                                          "GameTimeRegisterHandlers",
-                                          "ClientCommandsRegister",
-                                          "ViolenceLevelInitialize",
-                                          "LoadingScreenSetProgress",
-                                          "WorldLoadMap",
-                                          "LoadingScreenClearProgress"};
-  EXPECT_EQ(Without(g_steps, "GameUIInitialize", "CameraSetPosition"), enter);
-  // The one step observer sees the game UI's steps too, as they happen.
-  ASSERT_GT(g_steps.size(), 11u);
-  EXPECT_EQ(g_steps[10], "PortraitRegisterLightCommands");
-  // The game interface is up while in the world, and down again after leaving.
+  ExpectOrder(kEntryOrder);
+  // In the world: the object mirror, the movement and the game interface are up.
+  EXPECT_NE(ClntObjMgrGetCurrent(), nullptr);
+  EXPECT_TRUE(MovementGlobalsExist());
   EXPECT_TRUE(GameUIIsLoaded());
   EXPECT_EQ(GameUIPlayerHasControl(), 1);
   EXPECT_EQ(GxMasterEnableGet(GxMasterEnable_Fog), 1u);
@@ -134,42 +126,13 @@ TEST_F(ClientWorld, EntryAndLeaveRunTheirStepsInOrder) {
 
   g_steps.clear();
   ClientLeaveWorld(true, true, true);
-  const std::vector<std::string> leave = {"EventUnregister(ClientIdleInWorld)",
-                                          "ClientWorldUnregisterHandlers",
-                                          "ClientCommandsUnregister",
-                                          "TradeUnregisterMessages",
-                                          "FriendListDestroy",
-                                          "TaxiMapDestroy",
-                                          "SmartScreenRectsReset",
-                                          "WorldTextDestroy",
-                                          "ItemUnregisterFieldHandlers",
-                                          "PlayerFreeLists",
-                                          "PlayerShutdown",
-                                          "MoneyDestroy",
-                                          "SpellTableDestroy",
-                                          "UnitClientShutdown",
-                                          "GameObjectUnregisterHandlers",
-                                          "ObjectClientDestroy",
-                                          "ClntObjMgrDestroyObjects",
-                                          "MovementGlobalsDestroy",
-                                          "EventUnregisterEx(MovementIdleHandler)",
-                                          "UnitClientReleaseLists",
-                                          "ViolenceLevelDestroy",
-                                          "GameTimeUnregisterHandlers",
-                                          "WorldUnloadMap",
-                                          "WeaponTrailsDestroy",
-                                          "PlayerNamesDestroy",
-                                          "GameUIShutdown",
-                                          "SoundInterfaceLeaveWorld",
-                                          "ClntObjMgrDestroy",
-                                          "ObjectMgrFreeHeaps",
-                                          "AccountDataLeaveWorld",
-                                          "LoadingScreenDisable",
-                                          "GlueMgrEnterGlue",
-                                          "GluePendingOp(8)",
-                                          "charselect"};
-  EXPECT_EQ(Without(g_steps, "GameUIShutdown", "SoundInterfaceLeaveWorld"), leave);
+  ExpectOrder(kLeaveOrder);
+  // No world idle runs during the teardown.
+  ASSERT_FALSE(g_steps.empty());
+  EXPECT_EQ(g_steps.front(), "EventUnregister(ClientIdleInWorld)");
   EXPECT_FALSE(ClientIsInWorld());
+  EXPECT_EQ(ClntObjMgrGetCurrent(), nullptr);
+  EXPECT_FALSE(MovementGlobalsExist());
   EXPECT_FALSE(GameUIIsLoaded());
 
   // A second leave does nothing.

@@ -7,14 +7,17 @@
 #include "ClientServices/ClientServices.h"
 #include "ClientWorld.h"
 #include "ClientWorldInternal.h"
+#include "ClntMovement.h"
 #include "ConsoleCommand.h"
 #include "ConsoleVar.h"
+#include "DBCacheNet.h"
 #include "DBClient.h"
 #include "FrameScript.h"
 #include "FrameScriptEvents.h"
 #include "Gx/CGxDevice/CGxDeviceRecording.h"
 #include "Gx/GxApi/GxApi.h"
 #include "LoadingScreen.h"
+#include "Movement.h"
 #include "SFile.h"
 #include "ScriptEvents.h"
 #include "Services/Texture/Texture.h"
@@ -89,6 +92,12 @@ void WorldTestBase::SetUp() {
   FrameScript_SetEventNames(g_scriptEventNames, NUM_SCRIPT_EVENTS);
   // The world's message handlers live on the client connection.
   ClientServices_Initialize(nullptr);
+  // What the program installs for the modules world entry starts: the caches'
+  // link to the connection and the mirror's answers to the movement code.
+  const DBCACHEHOOKS caches = {ClientServices_SendMessage, ClientServices_SetMessageHandler,
+                               ClientServices_ClearMessageHandler};
+  DBCacheSetHooks(&caches);
+  MovementSetHooks(ClntMovementHooks());
   g_steps.clear();
   g_sent.clear();
   g_timers.clear();
@@ -105,6 +114,8 @@ void WorldTestBase::TearDown() {
   StepSetHooks(nullptr);
   ClientWorldIoSetHooks(nullptr);
   ClientWorldSetHooks(nullptr);
+  MovementSetHooks(nullptr);
+  DBCacheSetHooks(nullptr);
   ClientServices_Destroy();
   FrameScript_SetEventNames(nullptr, 0);
   FrameScript_Destroy();

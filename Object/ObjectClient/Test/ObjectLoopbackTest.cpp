@@ -34,9 +34,11 @@ protected:
   void SetUp() override {
     ClientTestInitializeFiles();
     ClientTestInstallHooks();
+    MovementSetHooks(ClntMovementHooks());
   }
   void TearDown() override {
     ClntObjectsLeaveWorld();
+    MovementSetHooks(nullptr);
     ClientServices_Destroy();
     ClientServicesSetHooks(nullptr);
     LoginTestServerStop(&server);

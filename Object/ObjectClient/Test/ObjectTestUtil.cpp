@@ -58,6 +58,7 @@ void EnterWorld(NetClient* client) {
   ObjectClientSetHooks(&services);
   ConsoleSetWriteHandler(Console);
   MovementSetClock(Clock);
+  MovementSetHooks(ClntMovementHooks());
   ClntMovementInitialize("");
   ClntObjMgrInitialize();
   ClntObjMgrSetCurrent(ClntObjMgrCreate(0, 0));
@@ -71,6 +72,7 @@ void LeaveWorld() {
   ClntObjMgrDestroy(ClntObjMgrFreeAllObjects());
   ClntObjMgrShutdown();
   ClntMovementShutdown();
+  MovementSetHooks(nullptr);
   ObjectClientSetHooks(nullptr);
   ConsoleSetWriteHandler(nullptr);
 }

@@ -13,6 +13,7 @@
 #include "ClntMovement.h"
 #include "DBClient.h"
 #include "Model/ModelHooks.h"
+#include "Movement.h"
 #include "Net/NetClient.h"
 #include "ObjectClasses.h"
 #include "ObjectClientServices.h"
@@ -330,6 +331,7 @@ TEST_F(UnitFieldHandlersTest, TheFrameStepDrawsTheTargetsCircleAndDebugPath) {
 
 TEST_F(UnitFieldHandlersTest, TheProgramsWorldEntryRegistersTheHandlers) {
   objtest::LeaveWorld();
+  MovementSetHooks(ClntMovementHooks());
   ClntMovementInitialize("");
   ClntObjectsEnterWorld(&m_client, 0);
   objtest::DispatchUpdate(
