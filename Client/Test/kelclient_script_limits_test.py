@@ -121,6 +121,9 @@ def run_case(client, game, home, expected):
         f.write('SET gxResolution "800x600"\r\nSET gxWindow "1"\r\n')
     log = os.path.join(home, ".quillmar", os.path.basename(client), "Logs", "GlueXML.log")
     env = dict(os.environ, HOME=home)
+    # In the address-sanitized build freed blocks wait in a quarantine (256 MB by
+    # default) before they are reused: a small one keeps the peak what the program's is.
+    env["ASAN_OPTIONS"] = env.get("ASAN_OPTIONS", "") + ":quarantine_size_mb=16"
     process = subprocess.Popen([client, "-datadir", game, "-windowed", "-nosound"], env=env,
                                stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
     peak = 0
