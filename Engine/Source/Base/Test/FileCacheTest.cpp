@@ -259,7 +259,7 @@ TEST_F(FileCacheTest, ThreadsShareTheCache) {
   std::vector<std::thread> threads;
   std::vector<int> failures(4, 0);
   for (uint32_t t = 0; t < failures.size(); ++t) {
-    threads.emplace_back([t, files, &failures] {
+    threads.emplace_back([t, &failures] {
       for (uint32_t round = 0; round < 3 * files; ++round) {
         uint32_t i = (round * (t + 1)) % files;
         std::string name = "Shared/S" + std::to_string(i);

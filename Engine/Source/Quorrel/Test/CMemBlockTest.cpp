@@ -53,7 +53,8 @@ TEST(CMemBlockTest, CopyCompareAndAssign) {
   a = r;
   EXPECT_EQ(a.size, 4u);
   EXPECT_EQ(memcmp(a.mem, "wxyz", 4), 0);
-  a = a;  // self-assignment keeps the contents
+  auto& self = a;
+  a = self;  // self-assignment keeps the contents
   EXPECT_EQ(memcmp(a.mem, "wxyz", 4), 0);
 }
 
