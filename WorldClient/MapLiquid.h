@@ -49,6 +49,8 @@ void ChunkLiquidGetBounds(const CChunkLiquid* liquid, NQuorrel::CAaBox* box);
 // the world transform and states set by the caller; takes buffers first when it holds
 // none or only stream ones. Nothing is drawn while the kind's textures load.
 void ChunkLiquidRender(CChunkLiquid* liquid, int32_t kind);
+// Starts a frame: each colour ramp is marked for refilling once by its first layer drawn.
+void LiquidRampsFrameStart();
 // Gives the buffers back when it holds them (the chunk purge).
 void ChunkLiquidReleaseBuffers(CChunkLiquid* liquid);
 // Fatal while buffers are held; unlinks the layer from both its lists.
