@@ -148,7 +148,7 @@ void CWorld::SetChunkRectFromCamera(const NQuorrel::C3Vector* p) {
   // Positions come from the server: one off the map streams nothing instead of
   // ending the program.
   if (col + rx <= 0 || col - rx > 1024 || row + ry <= 0 || row - ry > 1024) {
-    WorldLog("Viewer (%.2f, %.2f) is off the map; no terrain around it", double(p->x), double(p->y));
+    WorldLogWrite("Viewer (%.2f, %.2f) is off the map; no terrain around it", double(p->x), double(p->y));
     s_chunkRect = CiRect{0, 0, -1, -1};
     s_prepareRect = CiRect{0, 0, -1, -1};
     return;

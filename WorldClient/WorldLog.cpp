@@ -1,17 +1,27 @@
 #include "WorldLog.h"
 
 #include <cstdarg>
-#include <cstdio>
 
 #include "SLog.h"
 
-void WorldLog(const char* format, ...) {
-  static HSLOG s_log = nullptr;
+namespace {
+
+HSLOG s_log;
+uint32_t s_lines;
+
+}  // namespace
+
+void WorldLogWrite(const char* format, ...) {
   if (!s_log) SLogCreate("Logs\\World.log", 0, &s_log);
-  char line[512];
   va_list args;
   va_start(args, format);
-  vsnprintf(line, sizeof(line), format, args);
+  SLogVWrite(s_log, format, args);
   va_end(args);
-  SLogWrite(s_log, "%s", line);
+  ++s_lines;
+}
+
+uint32_t WorldLogLineCount() { return s_lines; }
+
+void WorldLogFlush() {
+  if (s_log) SLogFlush(s_log);
 }
