@@ -10,11 +10,15 @@
 #include "MapChunkBuf.h"
 #include "MapLiquid.h"
 #include "MapLod.h"
+#include "MapStream.h"
 #include "SErr.h"
 #include "Services/Texture/Texture.h"
+#include "World.h"
 
 using NQuorrel::C3Vector;
 using NQuorrel::C44Matrix;
+
+WorldSceneViewState g_worldSceneView;
 
 namespace {
 
@@ -114,12 +118,27 @@ void DrawLiquids() {
 void WorldSceneInitialize() {
   EmptyLists();
   s_camera = C3Vector(0.0f, 0.0f, 0.0f);
+  g_worldSceneView = WorldSceneViewState();
+  g_worldSceneView.planeNormal = C3Vector(1.0f, 0.0f, 0.0f);
+  BuildChunkLodTables();
 }
 
 void WorldSceneShutdown() { EmptyLists(); }
 
-void WorldSceneUpdateCamera(const C3Vector& position, const C3Vector&) {
-  s_camera = position;
+void WorldSceneUpdateCamera(const C3Vector* position, const C3Vector* target) {
+  s_camera = *position;
+  WorldSceneViewState& view = g_worldSceneView;
+  C3Vector dir = *target - *position;
+  float length = std::sqrt(NQuorrel::Dot(dir, dir));
+  if (length > 0.0f) view.planeNormal = dir * (1.0f / length);
+  view.planeOffset = -NQuorrel::Dot(view.planeNormal, s_camera);
+  view.cameraPos = s_camera;
+  float reach = CWorld::s_farClip;
+  view.viewBox = NQuorrel::CAaBox(s_camera - C3Vector(reach, reach, reach), s_camera + C3Vector(reach, reach, reach));
+  // Corners 0..3 are vertices 0, 8, 136 and 144: bit 0 the smaller y, bit 1 the smaller x.
+  // Looking toward +x the smaller-x corner comes first along the view.
+  view.nearCorner = (view.planeNormal.x > 0.0f ? 2u : 0u) | (view.planeNormal.y > 0.0f ? 1u : 0u);
+  view.farCorner = 3u - view.nearCorner;
   LiquidRampsFrameStart();
 }
 

@@ -10,7 +10,9 @@
 #include "MapLiquidBuf.h"
 #include "MapLiquidTex.h"
 #include "MapLod.h"
+#include "MapStream.h"
 #include "TestGxDevice.h"
+#include "World.h"
 #include "WorldScene.h"
 
 using NQuorrel::C3Vector;
@@ -71,7 +73,8 @@ TEST_F(WorldSceneTest, OneBatchPerVisibleChunkNearestFirstWithStatesRestored) {
   const C3Vector camera(100.0f, 200.0f, 50.0f);
   for (uint32_t i = 0; i < 4; ++i)
     MakeChunk(&m_chunks[i], C3Vector(100.0f + 33.333332f * i, 200.0f, 0.0f), float(i), i == 1 ? 2 : 3);
-  WorldSceneUpdateCamera(camera, camera + C3Vector(1.0f, 0.0f, 0.0f));
+  const C3Vector target = camera + C3Vector(1.0f, 0.0f, 0.0f);
+  WorldSceneUpdateCamera(&camera, &target);
   WorldSceneAddChunk(&m_chunks[0], 500.0f);
   WorldSceneAddChunk(&m_chunks[1], 10.0f);
   WorldSceneAddChunk(&m_chunks[2], -40.0f);
@@ -125,6 +128,23 @@ TEST_F(WorldSceneTest, OneBatchPerVisibleChunkNearestFirstWithStatesRestored) {
   m_device->ClearEvents();
   RenderWorld();
   EXPECT_EQ(0u, Draws().size());
+}
+
+TEST_F(WorldSceneTest, CameraSetsTheViewStateTheMapReads) {
+  CWorld::s_farClip = 350.0f;
+  const C3Vector camera(100.0f, 200.0f, 50.0f);
+  const C3Vector target(100.0f - 3.0f, 200.0f + 4.0f, 50.0f);
+  WorldSceneUpdateCamera(&camera, &target);
+  const WorldSceneViewState& view = g_worldSceneView;
+  EXPECT_FLOAT_EQ(-0.6f, view.planeNormal.x);
+  EXPECT_FLOAT_EQ(0.8f, view.planeNormal.y);
+  EXPECT_FLOAT_EQ(0.0f, NQuorrel::Dot(camera, view.planeNormal) + view.planeOffset);
+  EXPECT_FLOAT_EQ(-250.0f, view.viewBox.min.x);
+  EXPECT_FLOAT_EQ(550.0f, view.viewBox.max.y);
+  // Looking toward smaller x and larger y: vertex 8 (smaller y) is met first, 136 last.
+  EXPECT_EQ(1u, view.nearCorner);
+  EXPECT_EQ(2u, view.farCorner);
+  EXPECT_EQ(camera.x, WorldSceneCameraPosition().x);
 }
 
 TEST_F(WorldSceneTest, TextureMatrixMapsTheChunkOntoItsCellGrid) {
