@@ -58,14 +58,14 @@ void ChunkLiquidBuildPositions(CChunkLiquid* liquid) {
   }
 }
 
-void ChunkLiquidGetBounds(const CChunkLiquid* liquid, NQuorrel::CAaBox* box) {
-  *box = liquid->m_owner->m_bounds;
-  box->min.z = liquid->m_minHeight;
-  box->max.z = liquid->m_maxHeight;
+void CChunkLiquid::GetBounds(NQuorrel::CAaBox* out) const {
+  *out = m_owner->m_bounds;
+  out->min.z = m_minHeight;
+  out->max.z = m_maxHeight;
 }
 
-void ChunkLiquidReleaseBuffers(CChunkLiquid* liquid) {
-  if (liquid->m_vertexBuf) ReturnLiquidBuffers(&liquid->m_vertexBuf, &liquid->m_indexBuf);
+void CChunkLiquid::ReleaseBuffers() {
+  if (m_vertexBuf) ReturnLiquidBuffers(&m_vertexBuf, &m_indexBuf);
 }
 
 void ChunkLiquidDestroy(CChunkLiquid* liquid) {

@@ -1,4 +1,6 @@
-// Terrain liquid surfaces: the drawing side of a chunk's liquid layers (ChunkLiquid.h), a
+// Terrain liquid surfaces: the drawing side of a chunk's liquid layers (ChunkLiquid.h, whose
+// ReleaseBuffers and GetBounds are defined here: the bounds are the owner's box with z
+// replaced by the layer's height range), a
 // 9 x 9 grid of liquid vertices over 8 x 8 tiles with one liquid-type nibble a tile. A
 // layer caches its positions and, once drawn, a vertex and index buffer pair from the
 // liquid pool (MapLiquidBuf.h), which it keeps until its chunk is purged. The world scene
@@ -43,16 +45,12 @@ void BuildLiquidDepthAlpha();
 // The positions from the file's vertices and the owner's position (grid from the chunk
 // corner toward smaller x by rows and smaller y by columns); the buffers are left alone.
 void ChunkLiquidBuildPositions(CChunkLiquid* liquid);
-// The owner's bounding box with z replaced by the layer's height range.
-void ChunkLiquidGetBounds(const CChunkLiquid* liquid, NQuorrel::CAaBox* box);
 // Draws the layer as kind LQ_WATER, LQ_OCEAN or LQ_MAGMA (any other draws nothing), with
 // the world transform and states set by the caller; takes buffers first when it holds
 // none or only stream ones. Nothing is drawn while the kind's textures load.
 void ChunkLiquidRender(CChunkLiquid* liquid, int32_t kind);
 // Starts a frame: each colour ramp is marked for refilling once by its first layer drawn.
 void LiquidRampsFrameStart();
-// Gives the buffers back when it holds them (the chunk purge).
-void ChunkLiquidReleaseBuffers(CChunkLiquid* liquid);
 // Fatal while buffers are held; unlinks the layer from both its lists.
 void ChunkLiquidDestroy(CChunkLiquid* liquid);
 

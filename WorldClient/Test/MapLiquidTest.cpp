@@ -110,7 +110,7 @@ TEST(MapLiquidPositions, GridRunsFromTheCornerTowardSmallerXAndY) {
   EXPECT_FLOAT_EQ(2.5f, liquid.m_positions[80].z);
   EXPECT_FLOAT_EQ(-10.0f, liquid.m_positions[0].z);
   NQuorrel::CAaBox box;
-  ChunkLiquidGetBounds(&liquid, &box);
+  liquid.GetBounds(&box);
   EXPECT_FLOAT_EQ(1.0f, box.min.y);
   EXPECT_FLOAT_EQ(9.0f, box.min.z);
   EXPECT_FLOAT_EQ(12.5f, box.max.z);
@@ -161,7 +161,7 @@ TEST_F(MapLiquidBufDeathTest, PoolMustGrowAndBeWholeAtTeardown) {
   liquid.m_vertexBuf = vtx;
   liquid.m_indexBuf = idx;
   EXPECT_DEATH(ChunkLiquidDestroy(&liquid), "vtxBuf == __null && idxBuf == __null");
-  ChunkLiquidReleaseBuffers(&liquid);
+  liquid.ReleaseBuffers();
   EXPECT_EQ(nullptr, liquid.m_indexBuf);
   ChunkLiquidDestroy(&liquid);
 }

@@ -48,7 +48,7 @@ protected:
   void TearDown() override {
     WorldSceneShutdown();
     for (CMapChunk& chunk : m_chunks) ReleaseChunkBuffers(&chunk.m_vtxBuf, &chunk.m_idxBuf);
-    ChunkLiquidReleaseBuffers(&m_liquid);
+    m_liquid.ReleaseBuffers();
     DestroyChunkBufferPools();
     DestroyLiquidBufferPool();
     GxDeviceFixture::TearDown();
