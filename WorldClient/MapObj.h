@@ -35,7 +35,7 @@ struct CMapObjRootData {
   uint32_t m_portalRefCount = 0;
   const MOVEC3* m_visVertexList = nullptr;
   uint32_t m_visVertexCount = 0;
-  const uint32_t* m_visBlockList = nullptr;
+  const MOWORD* m_visBlockList = nullptr;
   uint32_t m_visBlockCount = 0;
   const MOLIGHT* m_lightList = nullptr;
   uint32_t m_lightCount = 0;

@@ -39,6 +39,14 @@ struct MOPLANE {
   float distance;
 };
 
+// 16- and 32-bit words of the index and reference lists, read in place like the rest.
+struct MOINDEX {
+  uint16_t value;
+};
+struct MOWORD {
+  uint32_t value;
+};
+
 struct MOCHUNKHEADER {
   uint32_t token;
   uint32_t size;
@@ -192,6 +200,7 @@ struct MOLIQUIDVERT {
 
 #pragma pack(pop)
 
+static_assert(sizeof(MOINDEX) == 2 && sizeof(MOWORD) == 4 && alignof(MOINDEX) == 1);
 static_assert(sizeof(MOCHUNKHEADER) == 8 && sizeof(MOBOX) == 24 && sizeof(MOPLANE) == 16);
 static_assert(sizeof(MOHEADER) == 60 && offsetof(MOHEADER, ambColor) == 28 && offsetof(MOHEADER, bbox) == 36);
 static_assert(sizeof(MOMATERIAL) == 64 && offsetof(MOMATERIAL, texture2) == 24 &&

@@ -27,7 +27,7 @@ struct CMapObjGroupData {
 
   MOPOLY* m_polyList = nullptr;
   uint32_t m_polyCount = 0;
-  const uint16_t* m_indexList = nullptr;
+  const MOINDEX* m_indexList = nullptr;
   uint32_t m_indexCount = 0;
   const MOVEC3* m_vertexList = nullptr;
   uint32_t m_vertexCount = 0;
@@ -37,14 +37,14 @@ struct CMapObjGroupData {
   uint32_t m_texCoordCount = 0;
   MOBATCH* m_batchList = nullptr;
   uint32_t m_batchCount = 0;
-  const uint16_t* m_lightRefList = nullptr;
+  const MOINDEX* m_lightRefList = nullptr;
   uint32_t m_lightRefCount = 0;
-  const uint16_t* m_doodadRefList = nullptr;
+  const MOINDEX* m_doodadRefList = nullptr;
   uint32_t m_doodadRefCount = 0;
   // The BSP tree's nodes and face lists; its bounds are m_bbox.
   const MOBSPNODE* m_bspNodeList = nullptr;
   uint32_t m_bspNodeCount = 0;
-  const uint16_t* m_bspFaceList = nullptr;
+  const MOINDEX* m_bspFaceList = nullptr;
   uint32_t m_bspFaceCount = 0;
   MOCOLOR* m_colorVertexList = nullptr;
   uint32_t m_colorVertexCount = 0;
@@ -52,7 +52,7 @@ struct CMapObjGroupData {
   const MOLIQUIDHEADER* m_liquid = nullptr;
   const MOLIQUIDVERT* m_liquidVerts = nullptr;
   const uint8_t* m_liquidTiles = nullptr;
-  const uint16_t* m_stripIndexList = nullptr;
+  const MOINDEX* m_stripIndexList = nullptr;
   uint32_t m_stripIndexCount = 0;
   const MOSTRIPBATCH* m_stripBatchList = nullptr;
 

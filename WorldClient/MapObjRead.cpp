@@ -128,9 +128,9 @@ bool NameInside(const char* names, uint32_t size, uint32_t offset) {
   return offset < size && memchr(names + offset, 0, size - offset) != nullptr;
 }
 
-bool IndicesBelow(const uint16_t* indices, uint32_t count, uint32_t limit) {
+bool IndicesBelow(const MOINDEX* indices, uint32_t count, uint32_t limit) {
   for (uint32_t i = 0; i < count; ++i) {
-    if (indices[i] >= limit) {
+    if (indices[i].value >= limit) {
       return false;
     }
   }
@@ -438,7 +438,7 @@ bool ReadMapObjGroup(CMapObjGroup* group, const MAPOBJREADOPTIONS& options, CSta
     for (uint32_t face = 0; face < g.m_polyCount && face * 3 + 2 < g.m_indexCount; ++face) {
       if (!(g.m_polyList[face].flags & 0x1)) {
         for (uint32_t k = 0; k < 3; ++k) {
-          g.m_colorVertexList[g.m_indexList[face * 3 + k]].a = 255;
+          g.m_colorVertexList[g.m_indexList[face * 3 + k].value].a = 255;
         }
       }
     }
