@@ -8,6 +8,7 @@
 
 #include "BTPLList.h"
 #include "Quorrel/C3Vector.h"
+#include "Quorrel/CAaBox.h"
 
 class CGxBuf;
 class CMapChunk;
@@ -17,6 +18,11 @@ class CMapChunk;
 
 class CChunkLiquid {
 public:
+  // Gives the graphics buffers back (provided with the liquid surfaces).
+  void ReleaseBuffers();
+  // The box of the surface in world coordinates (provided with the liquid surfaces).
+  void GetBounds(NQuorrel::CAaBox* out) const;
+
   uint32_t m_memHandle = 0;
   CGxBuf* m_vertexBuf = nullptr;
   CGxBuf* m_indexBuf = nullptr;

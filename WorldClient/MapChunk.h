@@ -97,3 +97,9 @@ public:
 void PrepareMapChunk(CMapArea* area, int32_t cx, int32_t cy);
 // Links the chunk with its existing neighbours, both ways.
 void LinkChunkNeighbours(CMapChunk* chunk);
+
+// Provided by the chunk textures: give a released texture back to its free list.
+void ReleaseAlphaTexture(CGxTex* texture);
+void ReleaseShadowTexture(CGxTex* texture);
+// Provided by the chunk buffers: give a chunk's buffer pair back (both cleared).
+void ReleaseChunkBuffers(CGxBuf** vertexBuffer, CGxBuf** indexBuffer);

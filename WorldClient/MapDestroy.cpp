@@ -21,4 +21,5 @@ void CMap::Destroy() {
   MAP_CHECK_EMPTY(s_mapObjDefLinkList, "mapObjDefLinkList.Head() == __null");
   MAP_CHECK_EMPTY(s_doodadDefUpdateList, "doodadDefUpdateList.Head() == __null");
   MapMemDestroyPools();
+  MapReleaseSharedResources();
 }

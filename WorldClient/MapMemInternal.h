@@ -19,3 +19,6 @@ void MapMemCreatePools();
 // Frees the recycled layers and forgets the heaps (which live on in the heap
 // registry until the process ends).
 void MapMemDestroyPools();
+
+// Releases the terrain shaders and the shared index buffer and pool.
+void MapReleaseSharedResources();
