@@ -49,11 +49,11 @@ TEST(MapGeometry, SegmentAgainstBox) {
     C3Vector start, end;
     bool hits;
   } cases[] = {
-      {{0.5f, 0.5f, 0.5f}, {0.5f, 0.5f, 0.5f}, true},          // inside, zero length
-      {{-1, 0.5f, 0.5f}, {2, 0.5f, 0.5f}, true},               // through
-      {{-1, 1.000005f, 0.5f}, {0.5f, 1.000005f, 0.5f}, true},  // 0.000005 beyond on another axis
-      {{-1, 1.1f, 0.5f}, {0.5f, 1.1f, 0.5f}, false},
-      {{-2, 0.5f, 0.5f}, {-1, 0.5f, 0.5f}, false},  // wholly on one side
+      {{0.5f, 0.5f, 0.5f}, {0.5f, 0.5f, 0.5f}, true},      // inside, zero length
+      {{-1, 0.5f, 0.5f}, {2, 0.5f, 0.5f}, true},           // through
+      {{-1, 0.99999f, 0.5f}, {1, 1.00002f, 0.5f}, true},   // enters 0.000005 beyond on another axis
+      {{-1, 0.99999f, 0.5f}, {1, 1.00005f, 0.5f}, false},  // enters 0.00002 beyond
+      {{-2, 0.5f, 0.5f}, {-1, 0.5f, 0.5f}, false},         // wholly on one side
       {{2, 0.5f, 0.5f}, {3, -5, 9}, false},
       {{-1, -1, 0.5f}, {0.5f, 0.5f, 0.5f}, true},  // enters at an edge
   };
