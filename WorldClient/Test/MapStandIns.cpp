@@ -6,8 +6,6 @@
 #include "MapChunk.h"
 #include "MapLiquidTex.h"
 
-void PrepareMapArea(int32_t, int32_t) { ADD_FAILURE() << "PrepareMapArea"; }
-void PrepareMapChunk(CMapArea*, int32_t, int32_t) { ADD_FAILURE() << "PrepareMapChunk"; }
 HTEXTURE GetLiquidTexture(uint32_t) { return nullptr; }
 CGxTex* g_waterColorRamp = nullptr;
 CGxTex* g_oceanColorRamp = nullptr;
