@@ -48,17 +48,17 @@ void ReadGlobalMapObj(const CImageReader& image, uint32_t offset, SMapWdtImage* 
     out->globalMapObjSkipped = "no MWMO chunk";
     return;
   }
-  // The name buffer holds 256 bytes with the terminator.
-  if (size >= sizeof(out->globalMapObjName)) {
-    out->globalMapObjSkipped = "map-object name of 256 bytes or more";
+  // The name buffer holds 256 bytes with the terminator, as the stored maps
+  // expect: a name of 255 characters is the longest kept.
+  if (size > sizeof(out->globalMapObjName)) {
+    out->globalMapObjSkipped = "map-object name of 256 characters or more";
     return;
   }
-  std::memcpy(out->globalMapObjName, image.At(data), size);
-  out->globalMapObjName[size] = '\0';
-  if (out->globalMapObjName[0] == '\0' || std::memchr(image.At(data), 0, size) == nullptr) {
+  if (size == 0 || std::memchr(image.At(data), 0, size) == nullptr || image.At(data)[0] == 0) {
     out->globalMapObjSkipped = "map-object name empty or unterminated";
     return;
   }
+  std::memcpy(out->globalMapObjName, image.At(data), size);
   uint32_t defData, defSize;
   if (!image.Chunk(next, MAP_TAG('M', 'O', 'D', 'F'), sizeof(SMMapObjDef), &defData, &defSize, &next)) {
     out->globalMapObjSkipped = "no MODF record";
