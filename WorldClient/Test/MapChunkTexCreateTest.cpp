@@ -7,6 +7,7 @@
 #include "MapArea.h"
 #include "MapChunk.h"
 #include "MapChunkTex.h"
+#include "MapMemInternal.h"
 #include "TestGxDevice.h"
 #include "World.h"
 
@@ -35,6 +36,7 @@ protected:
       *t = nullptr;
     }
     CMap::s_enableTerrainShader = 0;
+    MapMemDestroyPools();
     DestroyChunkTextures();
     GxDeviceFixture::TearDown();
   }

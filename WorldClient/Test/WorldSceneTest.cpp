@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+// Before the map headers: their macros share names with the tile format's enumerators.
+#include "MapChunkFormat.h"
+
 #include <vector>
 
 #include "ChunkLiquid.h"
@@ -128,6 +131,26 @@ TEST_F(WorldSceneTest, OneBatchPerVisibleChunkNearestFirstWithStatesRestored) {
   m_device->ClearEvents();
   RenderWorld();
   EXPECT_EQ(0u, Draws().size());
+}
+
+TEST_F(WorldSceneTest, HolesAreLeftOutOfTheMesh) {
+  const C3Vector camera(0.0f, 0.0f, 50.0f);
+  WorldSceneUpdateCamera(&camera, &camera);
+  SMChunk headers[2] = {};
+  headers[0].holes = 1;       // the first 2 x 2 block
+  headers[1].holes = 0xFFFF;  // every block: nothing to draw
+  for (uint32_t i = 0; i < 2; ++i) {
+    MakeChunk(&m_chunks[i], C3Vector(0.0f, -33.333332f * i, 0.0f), 0.0f, 3);
+    m_chunks[i].m_header = &headers[i];
+    WorldSceneAddChunk(&m_chunks[i], 10.0f);
+  }
+  m_device->ClearEvents();
+  RenderWorld();
+  std::vector<const CGxDeviceRecording::Event*> draws = Draws();
+  ASSERT_EQ(1u, draws.size());
+  EXPECT_EQ(15u * 4u * 12u, draws[0]->batch.m_count) << "fifteen blocks of four cells";
+  EXPECT_EQ(2u, draws[0]->batch.m_minIndex) << "grid vertices 0, 1, 9, 10 and 17 belong to the hole alone";
+  EXPECT_EQ(144u, draws[0]->batch.m_maxIndex);
 }
 
 TEST_F(WorldSceneTest, CameraSetsTheViewStateTheMapReads) {
