@@ -57,6 +57,7 @@ int32_t CMap::s_bUseSSE = 0;
 
 CGxPool* CMap::s_indexPool = nullptr;
 CGxBuf* CMap::s_indexBuffer = nullptr;
+FVBBList CMap::s_farVertexBlocks;
 
 TSGrowableArray<uint32_t> CMap::s_segmentCells;
 uint32_t CMap::s_segmentCellCount = 0;
@@ -105,6 +106,7 @@ void CMap::Initialize() {
   }
   s_indexPool = GxPoolCreate(GxPoolTarget_Index, GxPoolUsage_Static, kIndexPoolBytes);
   s_indexBuffer = GxBufCreate(s_indexPool, 2, kIndexCount, 0);
+  s_farVertexBlocks.Init(GxPoolTarget_Vertex, GxPoolUsage_Dynamic, 16, 545, 24);
   MapMemCreatePools();
   uint32_t vendor = 0;
   s_bUseSSE = (OsGetProcessorFeatures(&vendor) & 0x4u) ? 1 : 0;
@@ -120,6 +122,7 @@ void MapReleaseSharedResources() {
   if (CMap::s_indexPool) GxPoolDestroy(CMap::s_indexPool);
   CMap::s_indexBuffer = nullptr;
   CMap::s_indexPool = nullptr;
+  CMap::s_farVertexBlocks.Destroy();
 }
 
 void CMap::GetMemStats(int32_t* out) {

@@ -14,6 +14,7 @@
 #include "MapBaseObj.h"
 #include "MapDefs.h"
 #include "MapGrid.h"
+#include "MapTexture.h"
 
 class CGxBuf;
 class CGxPixelShader;
@@ -146,6 +147,8 @@ public:
 
   static CGxPool* s_indexPool;
   static CGxBuf* s_indexBuffer;
+  // Far terrain's vertex blocks: 24 of 545 16-byte vertices.
+  static FVBBList s_farVertexBlocks;
 
   // Query scratch.
   static TSGrowableArray<uint32_t> s_segmentCells;

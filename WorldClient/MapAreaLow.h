@@ -4,10 +4,9 @@
 
 #include <cstdint>
 
+#include "MapTexture.h"
 #include "Quorrel/C3Vector.h"
 #include "Quorrel/CAaBox.h"
-
-class CFVBBlock;
 
 #define MAP_AREA_LOW_HEIGHTS 545
 
@@ -19,6 +18,6 @@ public:
   NQuorrel::C3Vector m_origin;  // the largest X and Y, Z 0: where the heights are laid out from
   void* m_sceneLink[2] = {};    // the world scene's list of visible low-detail areas
   float m_heights[MAP_AREA_LOW_HEIGHTS] = {};
-  void* m_blockLink[2] = {};           // while drawn with a far-terrain vertex block
-  CFVBBlock* m_vertexBlock = nullptr;  // that block
+  void* m_blockLink[2] = {};                 // while drawn with a far-terrain vertex block
+  FVBBList::Block* m_vertexBlock = nullptr;  // that block, from CMap::s_farVertexBlocks
 };

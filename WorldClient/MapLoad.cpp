@@ -3,17 +3,21 @@
 // missing or unusable low-detail file only means no far terrain.
 #include <cstring>
 
+#include "DayNight.h"
 #include "Gx/CGxDevice/CGxShader.h"
 #include "Map.h"
 #include "MapAreaLow.h"
+#include "MapLight.h"
 #include "MapStream.h"
 #include "MapTableRead.h"
 #include "SErr.h"
 #include "SFile.h"
 #include "SStr.h"
 #include "Services/AsyncFileRead/AsyncFileRead.h"
+#include "Services/Texture/Texture.h"
 #include "World.h"
 #include "WorldLog.h"
+#include "WorldModelCalls.h"
 
 namespace {
 
@@ -39,6 +43,19 @@ bool LoadImage(const char* name, void** data, uint32_t* size) {
   *data = nullptr;
   *size = 0;
   return SFileLoadFile(name, data, size, 0, nullptr) != 0;
+}
+
+// Shared models and textures no one uses any more go.
+void FlushUnused() {
+  ModelCacheFlush();
+  TextureFlushHook();
+  TextureGxCacheFlush();
+}
+
+// Every model and texture read queued by the load has been delivered.
+void CheckAllLoaded() {
+  if (!ModelAllLoaded()) SErrDisplayError(BRASK_ERR_ASSERT, "MapLoad", __LINE__, "ModelAllLoaded()", 0, 1);
+  if (!TextureAllLoaded()) SErrDisplayError(BRASK_ERR_ASSERT, "MapLoad", __LINE__, "TextureAllLoaded()", 0, 1);
 }
 
 }  // namespace
@@ -96,6 +113,7 @@ bool CMap::LoadMap(const char* mapName, int32_t mapId) {
   SStrPrintf(s_mapDirectory, sizeof(s_mapDirectory), "World\\Maps\\%s", mapName);
   SStrCopy(s_mapName, mapName, sizeof(s_mapName));
   SStrPrintf(s_wdtFileName, sizeof(s_wdtFileName), "%s\\%s.wdt", s_mapDirectory, s_mapName);
+  s_globalLight = CMapLight::Create(1, 0);
   PurgeAllMapAreas();
   if (s_doodadDefLinkList.Head()) SErrDisplayError(BRASK_ERR_ASSERT, "MapLoad", __LINE__, "doodadDef == __null", 0, 1);
   if (s_mapObjDefLinkList.Head()) SErrDisplayError(BRASK_ERR_ASSERT, "MapLoad", __LINE__, "mapObjDef == __null", 0, 1);
@@ -115,6 +133,10 @@ bool CMap::LoadMap(const char* mapName, int32_t mapId) {
   ReportProgress(0.25f);
   UpdateMapAroundCamera(0);
   AsyncFileReadWaitAll();
+  char lights[MAP_NAME_MAX];
+  SStrPrintf(lights, sizeof(lights) - 1, "%s\\%s", s_mapDirectory, "lights.lit");
+  DayNightInitialize(lights);
+  CheckAllLoaded();
   s_bSyncLoad = 0;
   s_loadProgressCallback = nullptr;
   return true;
@@ -122,16 +144,19 @@ bool CMap::LoadMap(const char* mapName, int32_t mapId) {
 
 void CMap::PreloadMap() {
   PurgeAllMapAreas();
+  FlushUnused();
   s_bSyncLoad = 1;
   UpdateMapAroundCamera(0);
   AsyncFileReadWaitAll();
   s_bSyncLoad = 0;
+  CheckAllLoaded();
 }
 
 void CMap::UnloadMap() {
   PurgeAllMapAreas();
   for (CMapAreaLow*& area : s_wdlAreas) {
     if (!area) continue;
+    s_farVertexBlocks.Release(area->m_vertexBlock);
     MapFreeAreaLow(area);
     area = nullptr;
   }
@@ -140,6 +165,10 @@ void CMap::UnloadMap() {
     SErrDisplayError(BRASK_ERR_ASSERT, "MapUnload", __LINE__, "doodadDefLinkList.Head() == __null", 0, 1);
   if (s_mapObjDefLinkList.Head())
     SErrDisplayError(BRASK_ERR_ASSERT, "MapUnload", __LINE__, "mapObjDefLinkList.Head() == __null", 0, 1);
+  FlushUnused();
+  DayNightShutdown();
+  CMapLight::Destroy(s_globalLight);
+  s_globalLight = nullptr;
   std::memset(s_areaInfo, 0, sizeof(s_areaInfo));
   s_globalMapObjName[0] = '\0';
   s_bActive = 0;
