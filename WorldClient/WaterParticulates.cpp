@@ -103,6 +103,17 @@ void CWaterParticulates::Randomize(uint32_t mode) {
   m_mode = mode & 3;
 }
 
+void CWaterParticulates::SelectLiquid(uint32_t liquidType) {
+  if (liquidType != 15 && (liquidType & 3) == 3) {
+    m_enabled = false;
+  } else if (liquidType != m_liquidType && liquidType != 15) {
+    Randomize(liquidType);
+    SetSize((liquidType & 3) == 2 ? 1.0f / 9.0f : 1.0f / 36.0f);
+    m_enabled = true;
+  }
+  m_liquidType = liquidType;
+}
+
 void CWaterParticulates::NewCurrent() {
   float a1 = PI * Signed(*m_random);
   float a2 = PI * Signed(*m_random);

@@ -51,6 +51,12 @@ public:
   // base size; mode's low two bits become the basic liquid.
   void Randomize(uint32_t mode);
 
+  // The world scene's switch, each frame while the world's particulates flag is set,
+  // with the liquid type at the camera (15: none). A new water or ocean type scatters
+  // fine specks, a new magma type coarse ones, and both enable the cloud; slime
+  // disables it; leaving liquid changes nothing.
+  void SelectLiquid(uint32_t liquidType);
+
   // Follows the camera by elapsedSec of drift (nothing while disabled).
   void Update(const NQuorrel::C3Vector& camera, float elapsedSec);
   // Draws the visible particles under view (nothing while disabled): at most 666 quads,
@@ -76,6 +82,7 @@ public:
 private:
   void NewCurrent();
   NQuorrel::CRandom* m_random = nullptr;
+  uint32_t m_liquidType = 15;
 };
 
 // The atlas cell particle index shows in mode (0..3).

@@ -10,6 +10,8 @@
 #include "MapObjFixture.h"
 #include "SMem.h"
 #include "SStr.h"
+#include "TestHome.h"
+#include "WorldLog.h"
 
 namespace {
 
@@ -366,6 +368,19 @@ TEST_F(MapObjReadTest, DamagedRootsAreRefused) {
     EXPECT_EQ(t.mapObj.m_materialList, nullptr) << c.name;
     EXPECT_EQ(t.mapObj.m_header, nullptr) << c.name;
   }
+}
+
+TEST_F(MapObjReadTest, WithoutAStatusTheRefusalGoesToTheWorldLog) {
+  Bytes root = Root();
+  root[0] = 'X';
+  CMapObj mapObj;
+  mapObj.m_image = CopyImage(root);
+  mapObj.m_imageSize = uint32_t(root.size());
+  // The log's file lives in the per-user folder: a private one.
+  TestStartPrivateHomeUntilExit("MapObjReadTest");
+  uint32_t lines = WorldLogLineCount();
+  EXPECT_FALSE(ReadMapObjRoot(&mapObj, nullptr));
+  EXPECT_EQ(WorldLogLineCount(), lines + 1);
 }
 
 // Damaged groups: each refused with one message, the group neither loaded nor linked.

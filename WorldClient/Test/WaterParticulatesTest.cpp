@@ -123,6 +123,31 @@ TEST_F(WaterParticulatesTest, ACameraJumpScattersTheCloudAgain) {
   EXPECT_EQ(m_p->m_lastCamera, C3Vector(BOX, 1, 0));
 }
 
+TEST_F(WaterParticulatesTest, TheCameraLiquidSwitchesTheCloud) {
+  struct STEP {
+    uint32_t liquid;
+    bool enabled;
+    uint32_t mode;
+    float size;
+  } steps[] = {
+      {4, true, 0, 1.0f / 36},                            // water: fine specks
+      {15, true, 0, 1.0f / 36},                           // out of liquid: left as it is
+      {2, true, 2, 1.0f / 9},                             // magma: coarse specks
+      {3, false, 2, 1.0f / 9},                            // slime: off
+      {3, false, 2, 1.0f / 9},  {1, true, 1, 1.0f / 36},  // ocean
+  };
+  for (const STEP& s : steps) {
+    m_p->SelectLiquid(s.liquid);
+    EXPECT_EQ(m_p->m_enabled, s.enabled) << s.liquid;
+    EXPECT_EQ(m_p->m_mode, s.mode) << s.liquid;
+    EXPECT_EQ(m_p->m_size, s.size) << s.liquid;
+  }
+  // The same liquid again does not scatter the cloud a second time.
+  C3Vector before = m_p->m_particles[0].position;
+  m_p->SelectLiquid(1);
+  EXPECT_EQ(m_p->m_particles[0].position, before);
+}
+
 TEST(WaterParticleCell, ModesPickTheirCellsAndParticleZeroAlwaysShowsCellEight) {
   for (uint32_t mode = 0; mode < 4; ++mode) {
     EXPECT_EQ(WaterParticleCell(mode, 0), 8u) << mode;
