@@ -163,7 +163,7 @@ void CWorld::Update(const NQuorrel::C3Vector* cameraPos, const NQuorrel::C3Vecto
     if (u >= 64.0f) u = 0.0f;
     if (v >= 64.0f) v = 0.0f;
   }
-  WorldSceneUpdateCamera(*cameraPos, *cameraTarget);
+  WorldSceneUpdateCamera(cameraPos, cameraTarget);
   UpdateMapAroundCamera(1);
   UpdateDayNight(0, nullptr);
   s_fogEnd = DayNightGetState()->fog.end;
