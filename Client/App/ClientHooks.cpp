@@ -6,6 +6,7 @@
 #include "CGObject_C.h"
 #include "CGlueMgr.h"
 #include "ChatFrame.h"
+#include "ClientObjectHooks.h"
 #include "ClientServices/ClientServices.h"
 #include "ClientServices/SupportInfo.h"
 #include "ClientWorld.h"
@@ -205,6 +206,7 @@ void InstallServices() {
 void InstallObjects() {
   OBJECTCLIENTHOOKS objects = {};
   objects.sysMsgAdd = SysMsg;
+  objects.activePlayerCreated = ClientActivePlayerCreated;
   ObjectClientSetHooks(&objects);
   UNITCLIENTHOOKS units = {};
   units.signalEvent = FrameScript_SignalEvent;

@@ -5,6 +5,7 @@
 
 #include "Base/CDataStore.h"
 #include "Net/Opcodes.h"
+#include "ObjectClientServices.h"
 #include "ObjectMgrClient.h"
 #include "SErr.h"
 #include "UnitClientHooks.h"
@@ -133,6 +134,12 @@ void CGUnit_C::UpdateFromCreate(uint32_t time, const CMovementInit& init) {
 void CGUnit_C::UpdateMovement(uint32_t time, const CMovementInit& init) {
   MovementReset(m_move);
   MovementInitialize(m_move, init, MovementNow());
+}
+
+void CGPlayer_C::OnCreated(uint32_t time, const CMovementInit& init) {
+  CGUnit_C::OnCreated(time, init);
+  const OBJECTCLIENTHOOKS& services = ObjectClientHooks();
+  if (IsActivePlayer() && services.activePlayerCreated) services.activePlayerCreated(m_guid);
 }
 
 void CGGameObject_C::OnCreated(uint32_t time, const CMovementInit& init) {

@@ -173,6 +173,8 @@ uint32_t UnitGlobalsGetFlags();
 class CGPlayer_C : public CGUnit_C {
 public:
   using CGUnit_C::CGUnit_C;
+  // The active player's creation ends world entry.
+  void OnCreated(uint32_t time, const CMovementInit& init) override;
 };
 
 class CGGameObject_C : public CGObject_C {

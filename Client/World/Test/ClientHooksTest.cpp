@@ -71,7 +71,8 @@ std::vector<TableCase> Tables() {
        Expected<FRIENDLISTHOOKS>({offsetof(FRIENDLISTHOOKS, displayGameError), offsetof(FRIENDLISTHOOKS, tutorialFlag),
                                   offsetof(FRIENDLISTHOOKS, addChatMessage)})},
       {"OBJECTCLIENTHOOKS", Entries(ObjectClientHooks()),
-       Expected<OBJECTCLIENTHOOKS>({offsetof(OBJECTCLIENTHOOKS, sysMsgAdd)})},
+       Expected<OBJECTCLIENTHOOKS>(
+           {offsetof(OBJECTCLIENTHOOKS, sysMsgAdd), offsetof(OBJECTCLIENTHOOKS, activePlayerCreated)})},
       {"UNITCLIENTHOOKS", Entries(UnitClientHooks()),
        Expected<UNITCLIENTHOOKS>(
            {offsetof(UNITCLIENTHOOKS, signalEvent), offsetof(UNITCLIENTHOOKS, scriptEventsWatchUnit),

@@ -22,10 +22,12 @@ uint32_t g_now = 100000;
 std::vector<std::string> g_sysMsgs;
 std::vector<std::string> g_console;
 std::vector<uint64_t> g_partyChanges;
+std::vector<uint64_t> g_playersEntered;
 
 static uint32_t Clock() { return g_now; }
 static void SysMsg(uint32_t, uint32_t, const char* text) { g_sysMsgs.push_back(text); }
 static void Party(uint64_t guid) { g_partyChanges.push_back(guid); }
+static void Entered(uint64_t guid) { g_playersEntered.push_back(guid); }
 static void Console(const char* text, uint32_t) { g_console.push_back(text); }
 
 void InitLogs() {
@@ -54,7 +56,8 @@ void EnterWorld(NetClient* client) {
   g_sysMsgs.clear();
   g_console.clear();
   g_partyChanges.clear();
-  static const OBJECTCLIENTHOOKS services = {SysMsg, Party, nullptr, nullptr};
+  g_playersEntered.clear();
+  static const OBJECTCLIENTHOOKS services = {SysMsg, Party, nullptr, nullptr, Entered};
   ObjectClientSetHooks(&services);
   ConsoleSetWriteHandler(Console);
   MovementSetClock(Clock);

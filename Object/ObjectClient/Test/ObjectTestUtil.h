@@ -16,6 +16,8 @@ extern uint32_t g_now;
 extern std::vector<std::string> g_sysMsgs;
 extern std::vector<std::string> g_console;
 extern std::vector<uint64_t> g_partyChanges;
+// The players whose creation ended world entry.
+extern std::vector<uint64_t> g_playersEntered;
 
 // Once per process: HOME below a temporary folder, OS file names, "Logs".
 void InitLogs();

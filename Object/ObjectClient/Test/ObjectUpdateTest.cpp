@@ -104,6 +104,7 @@ TEST_F(ObjectUpdateTest, CreatesObjectsByTypeAndReportsUsage) {
   EXPECT_TRUE(NewLogLines().empty());
   EXPECT_EQ(ClntObjMgrGetActivePlayer(), kPlayer);
   EXPECT_EQ(objtest::g_partyChanges, std::vector<uint64_t>{kPlayer});
+  EXPECT_EQ(objtest::g_playersEntered, std::vector<uint64_t>{kPlayer});
   CGUnit_C* unit = Unit(kUnit);
   ASSERT_NE(unit, nullptr);
   EXPECT_EQ(unit->GetTypeMask(), 0x09u);
@@ -122,6 +123,16 @@ TEST_F(ObjectUpdateTest, CreatesObjectsByTypeAndReportsUsage) {
   ClntObjMgrFreeAllObjects();
   Counts(0, 0, 0);
   ClntObjMgrRegisterHandlers();
+}
+
+// Only the active player's creation ends world entry: another player, or the same
+// player's block again, does not.
+TEST_F(ObjectUpdateTest, OnlyTheActivePlayersCreationEntersTheWorld) {
+  Update({Create(kPlayer + 1, 4, At(3, 4), {{UNIT_FIELD_HEALTH, 100}})});
+  EXPECT_TRUE(objtest::g_playersEntered.empty());
+  Update({Create(kPlayer, 4, At(1, 2), {{UNIT_FIELD_HEALTH, 100}}, 0x1)});
+  Update({Create(kPlayer, 4, At(1, 2), {{UNIT_FIELD_HEALTH, 90}}, 0x1)});
+  EXPECT_EQ(objtest::g_playersEntered, std::vector<uint64_t>{kPlayer});
 }
 
 TEST_F(ObjectUpdateTest, HandlersRunOnceAfterTheMessageWhenBytesChanged) {

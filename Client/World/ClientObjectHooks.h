@@ -1,0 +1,11 @@
+// What the shell does when the object mirror reaches a point of world entry.
+//
+// Threads: main thread only (the object messages run in the network drain).
+#pragma once
+
+#include <cstdint>
+
+// The active player's object exists: outside the mirror's own create pass the game
+// interface enters the world; the client counts as in the world and the loading
+// screen goes.
+void ClientActivePlayerCreated(uint64_t guid);

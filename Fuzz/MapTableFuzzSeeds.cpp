@@ -1,0 +1,52 @@
+// Writes the seeds of the map-table fuzzer: a world table of 3 × 3 areas, one with a
+// global map object, and a low-detail file of two areas, each behind the mode byte
+// that MapTableFuzz reads first.
+//
+//   MapTableFuzzSeeds folder
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "MapTerrainWriter.h"
+
+namespace {
+
+void Save(const std::string& folder, const char* name, uint8_t mode, const std::vector<uint8_t>& bytes) {
+  FILE* f = fopen((folder + "/" + name).c_str(), "wb");
+  if (!f) return;
+  fwrite(&mode, 1, 1, f);
+  fwrite(bytes.data(), 1, bytes.size(), f);
+  fclose(f);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    fprintf(stderr, "usage: %s folder\n", argv[0]);
+    return 2;
+  }
+  std::string folder = argv[1];
+  mkdir(folder.c_str(), 0755);
+  MapWdtRec wdt;
+  wdt.areaFlags.assign(64 * 64, 0);
+  for (int ay = 31; ay <= 33; ++ay)
+    for (int ax = 31; ax <= 33; ++ax) wdt.areaFlags[ay * 64 + ax] = MapFormat::kAreaExists;
+  Save(folder, "terrain.wdt", 0, MapWriteWdt(wdt));
+  MapWdtRec global;
+  global.headerFlags = MapFormat::kWdtGlobalMapObj;
+  global.globalMapObj = "World\\wmo\\Fixture.wmo";
+  Save(folder, "global.wdt", 0, MapWriteWdt(global));
+  MapWdlRec wdl;
+  MapWdlArea area;
+  area.ax = 32;
+  area.ay = 32;
+  for (size_t i = 0; i < area.heights.size(); ++i) area.heights[i] = static_cast<int16_t>(i);
+  wdl.areas.push_back(area);
+  area.ax = 33;
+  wdl.areas.push_back(area);
+  Save(folder, "heights.wdl", 1, MapWriteWdl(wdl));
+  return 0;
+}

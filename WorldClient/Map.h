@@ -1,0 +1,161 @@
+// The one map state: which map is loaded, its 64 × 64 area tables, the lists of
+// map objects and the pools they come from, the terrain shaders and the flags
+// that decide how terrain is drawn, and the scratch of the world's queries.
+// Main thread only. Every check of the release functions is a fatal assertion:
+// an object is released only after everything referencing it and everything it
+// owns has been.
+#pragma once
+
+#include <cstdint>
+
+#include "BTPLArray.h"
+#include "ChunkLayer.h"
+#include "ChunkLiquid.h"
+#include "MapBaseObj.h"
+#include "MapDefs.h"
+#include "MapGrid.h"
+#include "MapTexture.h"
+
+class CGxBuf;
+class CGxPixelShader;
+class CGxPool;
+class CGxShaderParam;
+class CMapArea;
+class CMapAreaLow;
+class CMapChunk;
+class CMapLight;
+class CMapSoundEmitter;
+struct CAsyncObject;
+
+typedef void (*MAPLOADPROGRESSCALLBACK)(float progress, void* userArg);
+
+// Indices of CMap::s_terrainShaders.
+enum {
+  MAP_SHADER_TERRAINP,
+  MAP_SHADER_TERRAINP_S,
+  MAP_SHADER_TERRAINP_US,
+  MAP_SHADER_TERRAINP_U,
+  MAP_SHADER_TERRAIN1,                              // to MAP_SHADER_TERRAIN1 + 3
+  MAP_SHADER_TERRAIN1_S = MAP_SHADER_TERRAIN1 + 4,  // to MAP_SHADER_TERRAIN1_S + 3
+  MAP_SHADER_COUNT = MAP_SHADER_TERRAIN1_S + 4,
+};
+
+// Kinds counted by the memory statistics.
+#define MAP_MEMSTAT_KINDS 11
+#define MAP_MEMSTAT_LAYER 3
+#define MAP_MEMSTAT_TEXTURE 4
+
+#define MAP_NAME_MAX 256
+
+class CMap {
+public:
+  // Creates the state: pools, shaders, shared buffers. Once, from the world's
+  // initialisation.
+  static void Initialize();
+  // Unloads a map still loaded, checks that every collection is empty (fatal
+  // otherwise) and tears the state down.
+  static void Destroy();
+
+  // Loads the map named mapName ("World\Maps\<name>\<name>.wdt", its ".wdl" and
+  // every area of the prepare rectangle). False, with the reason logged to
+  // World.log and the map left unloaded, when its world table is missing or
+  // damaged. mapName must not be null (fatal).
+  static bool LoadMap(const char* mapName, int32_t mapId);
+  // Reloads everything around the current prepare rectangle at once.
+  static void PreloadMap();
+  // Releases the loaded map.
+  static void UnloadMap();
+
+  static bool EnableTerrainShader() { return s_enableTerrainShader != 0; }
+  static bool EnableSpecularTerrain() { return s_enableSpecularTerrain != 0; }
+  // memInUse then memFree: 2 × MAP_MEMSTAT_KINDS values.
+  static void GetMemStats(int32_t* out);
+  // The estimate of terrain texture memory: the chunks' textures and the recycled
+  // ones, at the sizes the shadow and alpha settings give them.
+  static uint32_t GetTerrainTextureBytes();
+
+  // Pools. Allocation never fails (a full heap takes a new block); each release
+  // checks its object's references first.
+  static CMapBaseObjLink* AllocBaseObjLink(CMapBaseObj* owner);
+  static void FreeBaseObjLink(CMapBaseObjLink* link);
+  static CMapArea* AllocArea();
+  static void FreeArea(CMapArea* area);
+  static CMapChunk* AllocChunk();
+  static void FreeChunk(CMapChunk* chunk);
+  static CChunkLiquid* AllocChunkLiquid();
+  // Takes the address of the chunk's liquid slot, which it clears.
+  static void FreeChunkLiquid(CChunkLiquid** slot);
+  static CMapSoundEmitter* AllocSoundEmitter();
+  static void FreeSoundEmitter(CMapSoundEmitter* emitter);
+  static CChunkLayer* AllocChunkLayer();
+  static void FreeChunkLayer(CChunkLayer* layer);
+  // A tile's bytes: a plain heap block, not zero-filled.
+  static void* AllocAreaData(uint32_t size);
+  static void FreeAreaData(void* block);
+
+  // Identity and load state.
+  static int32_t s_mapId;
+  static int32_t s_bActive;
+  static int32_t s_bGlobalMapObj;
+  static int32_t s_bSyncLoad;  // area files are read at once instead of asynchronously
+  static uint32_t s_wdtVersion;
+  static uint32_t s_wdtHeader[8];  // word 0: flags (bit 0: one global map object)
+  static SMAreaInfo s_areaInfo[MAP_AREA_COUNT];
+  static CAsyncObject* s_areaReads[MAP_AREA_COUNT];  // each area's pending tile read
+  static CMapArea* s_areaTable[MAP_AREA_COUNT];
+  static uint32_t s_wdlOffsets[MAP_AREA_COUNT];
+  static CMapAreaLow* s_wdlAreas[MAP_AREA_COUNT];
+  static char s_mapDirectory[MAP_NAME_MAX];
+  static char s_mapName[MAP_NAME_MAX];
+  static char s_wdtFileName[MAP_NAME_MAX];
+  static int32_t s_nextLocalUniqueId;
+  static MAPLOADPROGRESSCALLBACK s_loadProgressCallback;
+  static void* s_loadProgressUserArg;
+  // The world table's global map object, kept for its placement.
+  static char s_globalMapObjName[MAP_NAME_MAX];
+  static SMMapObjDef s_globalMapObjDef;
+
+  // Collections. The placement kinds' hash tables are plain lists until their
+  // records exist.
+  static CMapBaseObjList s_areaList;
+  static CMapBaseObjList s_chunkList;
+  static CMapBaseObjList s_doodadDefHash;
+  static CMapBaseObjList s_entityList;
+  static CMapBaseObjList s_lightList;
+  static CMapBaseObjList s_mapObjDefGroupList;
+  static CMapBaseObjList s_mapObjDefHash;
+  static CChunkLiquidList s_chunkLiquidList;
+  static CChunkLayerList s_chunkLayerFreeList;
+  static CMapBaseObjChildList s_areaLinkList;
+  static CMapBaseObjChildList s_doodadDefLinkList;
+  static CMapBaseObjChildList s_mapObjDefLinkList;
+  static CMapBaseObjList s_doodadDefUpdateList;
+
+  static int32_t s_memInUse[MAP_MEMSTAT_KINDS];
+  static int32_t s_memFree[MAP_MEMSTAT_KINDS];
+
+  // Terrain shaders and feature flags (set by LoadMap from the world's switches).
+  static CGxPixelShader* s_terrainShaders[MAP_SHADER_COUNT];
+  static CGxShaderParam* s_layerMaskParams[4];  // of the four terrainp shaders
+  static uint8_t s_bPixelShaders;
+  static uint8_t s_bSpecularShaders;
+  static uint8_t s_enableSpecularTerrain;
+  static uint8_t s_enableTerrainShader;
+  static uint8_t s_bSpecularWater;
+  static uint8_t s_bTriangleStrips;
+  static int32_t s_bUseSSE;
+
+  static CGxPool* s_indexPool;
+  static CGxBuf* s_indexBuffer;
+  // Far terrain's vertex blocks: 24 of 545 16-byte vertices.
+  static FVBBList s_farVertexBlocks;
+
+  // Query scratch.
+  static TSGrowableArray<uint32_t> s_segmentCells;
+  static uint32_t s_segmentCellCount;
+  static int32_t s_queryStamp;
+  static int32_t s_facetQueryCount;
+
+  static CMapLight* s_globalLight;
+  static CMapBaseObj* s_lightTarget;
+};

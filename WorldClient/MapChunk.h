@@ -1,0 +1,116 @@
+// A terrain chunk: 8 × 8 cells of one area, with its heights and normals, texture
+// layers, shadow and liquids, its graphics buffers and the placements it lists.
+// Pointers into the tile's bytes stay valid while the chunk's area holds them.
+#pragma once
+
+#include <cstdint>
+
+#include "MapBaseObj.h"
+#include "MapGrid.h"
+#include "Quorrel/C3Vector.h"
+#include "Quorrel/CAaBox.h"
+#include "Quorrel/CRandom.h"
+
+class CChunkLayer;
+class CMapArea;
+class CChunkLiquid;
+class CGxBuf;
+class CGxTex;
+class CMapSoundEmitter;
+struct CDetailDoodadInst;
+struct SMChunk;
+struct SMLayer;
+
+#define MAP_CHUNK_MAX_LAYERS 4
+#define MAP_CHUNK_LIQUID_KINDS 4
+
+// Link policy of a chunk's list of sound emitters.
+struct CMapSoundEmitterLink {
+  static TSLink<CMapSoundEmitter>* Link(CMapSoundEmitter* node, int32_t);
+};
+typedef TSList<CMapSoundEmitter, CMapSoundEmitterLink> CMapSoundEmitterList;
+
+class CMapChunk : public CMapBaseObj {
+public:
+  // Everything zero, the lists empty, m_random seeded with 0, the chunk kind bit set.
+  CMapChunk();
+
+  // Fills the chunk from its MCNK block in the area's tile bytes and enters it into
+  // its area. False, with one line in World.log and nothing created, when the block
+  // is damaged (anything outside the tile or against its counts).
+  static bool Create(CMapChunk* chunk, const uint8_t* block);
+  // The per-frame pass over a chunk inside the prepare rectangle: its distance,
+  // level of detail, idle timers and the world scene's visible lists.
+  static void Update(CMapChunk* chunk);
+  // Sets device light 0 from the map's global light and lights 1 to 3 from the
+  // enabled lights linked to the chunk, in list order; disables the slots left over.
+  // farAway is not read.
+  void SetupLights(int32_t farAway) override;
+  // Marks the chunk, its doodad placements and its entities for choosing their lights
+  // again (a map light was linked to or unlinked from the chunk).
+  void InvalidateLights();
+
+  NQuorrel::C3Vector m_chunkPosition;  // the corner and base height, from the MCNK header
+  int32_t m_cx = 0;                    // column within the area
+  int32_t m_cy = 0;                    // row within the area
+  int32_t m_cellX = 0;                 // first global cell column (gx × 8)
+  int32_t m_cellY = 0;                 // first global cell row (gy × 8)
+  int32_t m_gx = 0;
+  int32_t m_gy = 0;
+  NQuorrel::CAaBox m_terrainBounds;  // the surface alone; the base bounds may grow
+  float m_idleSeconds = 0.0f;        // outside the view box
+  int32_t m_index = 0;               // cy × 16 + cx
+  int32_t m_lod = 0;                 // chosen this frame
+  int32_t m_lodKey = 0;              // the level the index buffer was built for
+  CDetailDoodadInst* m_detailDoodadInst = nullptr;
+  CMapChunk* m_neighbours[4] = {};  // (gx, gy − 1), (gx + 1, gy), (gx, gy + 1), (gx − 1, gy)
+  TSLink<CMapChunk> m_sceneLink;    // in the world scene's visible list
+  CMapBaseObjChildList m_doodadDefLinkList;
+  CMapBaseObjChildList m_mapObjDefLinkList;
+  CMapBaseObjChildList m_entityLinkList;
+  CMapBaseObjChildList m_lightLinkList;
+  CMapSoundEmitterList m_soundEmitterList;
+  CChunkLiquid* m_liquids[MAP_CHUNK_LIQUID_KINDS] = {};  // water, ocean, magma, slime
+  CChunkLayer* m_layerList[MAP_CHUNK_MAX_LAYERS] = {};
+  uint32_t m_nLayers = 0;
+  CGxTex* m_shaderGxTexture = nullptr;
+  CGxTex* m_shadowGxTexture = nullptr;
+  const uint8_t* m_shadowMap = nullptr;  // MCSH data while shadows are in use
+  CGxBuf* m_vtxBuf = nullptr;
+  CGxBuf* m_idxBuf = nullptr;
+  const uint8_t* m_block = nullptr;  // the MCNK block (its tag)
+  NQuorrel::CRandom m_random;
+  uint32_t m_areaId = 0;
+  NQuorrel::C3Vector m_normals[MAP_CHUNK_VERTEX_COUNT];
+  NQuorrel::C3Vector m_vertices[MAP_CHUNK_VERTEX_COUNT];  // relative to m_chunkPosition
+  // Into the block.
+  const SMChunk* m_header = nullptr;
+  const uint16_t* m_cellLayerMap = nullptr;     // eight rows of 2-bit layer indices
+  const uint8_t* m_detailDoodadMask = nullptr;  // eight rows of bits
+  const float* m_mcvt = nullptr;
+  const int8_t* m_mcnr = nullptr;
+  const uint8_t* m_mcsh = nullptr;
+  const SMLayer* m_mcly = nullptr;
+  const uint8_t* m_mcal = nullptr;
+  const uint32_t* m_mcrf = nullptr;
+  const uint8_t* m_mclq = nullptr;
+  const uint8_t* m_mcse = nullptr;
+  // Data sizes of the sub-chunks above, for their users' bounds checks.
+  uint32_t m_mcalSize = 0;
+  uint32_t m_mcshSize = 0;
+  uint32_t m_mclqSize = 0;
+  uint32_t m_mcseSize = 0;
+};
+
+// Creates the chunk (cx, cy) of the area, which must not exist yet (fatal). False when
+// the chunk is damaged: it is left out, logged once, and later calls for it answer
+// false at once while the area stays.
+bool PrepareMapChunk(CMapArea* area, int32_t cx, int32_t cy);
+// Links the chunk with its existing neighbours, both ways.
+void LinkChunkNeighbours(CMapChunk* chunk);
+
+// Provided by the chunk textures: give a released texture back to its free list.
+void ReleaseAlphaTexture(CGxTex* texture);
+void ReleaseShadowTexture(CGxTex* texture);
+// Provided by the chunk buffers: give a chunk's buffer pair back (both cleared).
+void ReleaseChunkBuffers(CGxBuf** vertexBuffer, CGxBuf** indexBuffer);

@@ -1,0 +1,30 @@
+// Tearing the map state down: a map still loaded is unloaded, then every
+// collection must be empty; anything left is a reference the purges missed.
+#include "Map.h"
+#include "MapChunkBuf.h"
+#include "MapLiquidBuf.h"
+#include "MapMemInternal.h"
+#include "SErr.h"
+
+#define MAP_CHECK_EMPTY(list, text) \
+  if ((list).Head() != nullptr) SErrDisplayError(BRASK_ERR_ASSERT, "Map", __LINE__, text, 0, 1)
+
+void CMap::Destroy() {
+  if (s_bActive) UnloadMap();
+  MAP_CHECK_EMPTY(s_areaList, "areaList.Head() == __null");
+  MAP_CHECK_EMPTY(s_chunkList, "chunkList.Head() == __null");
+  MAP_CHECK_EMPTY(s_entityList, "entityList.Head() == __null");
+  MAP_CHECK_EMPTY(s_mapObjDefHash, "mapObjDefHash.Head() == __null");
+  MAP_CHECK_EMPTY(s_mapObjDefGroupList, "mapObjDefGroupList.Head() == __null");
+  MAP_CHECK_EMPTY(s_doodadDefHash, "doodadDefHash.Head() == __null");
+  MAP_CHECK_EMPTY(s_chunkLiquidList, "chunkLiquidList.Head() == __null");
+  MAP_CHECK_EMPTY(s_areaLinkList, "areaLinkList.Head() == __null");
+  MAP_CHECK_EMPTY(s_doodadDefLinkList, "doodadDefLinkList.Head() == __null");
+  MAP_CHECK_EMPTY(s_mapObjDefLinkList, "mapObjDefLinkList.Head() == __null");
+  MAP_CHECK_EMPTY(s_doodadDefUpdateList, "doodadDefUpdateList.Head() == __null");
+  // The liquid buffers, then the chunks' buffers and recycled textures.
+  DestroyLiquidBufferPool();
+  DestroyChunkBufferPools();
+  MapMemDestroyPools();
+  MapReleaseSharedResources();
+}

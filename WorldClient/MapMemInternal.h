@@ -1,0 +1,24 @@
+// The map's object heaps (ids of ObjectAlloc.h), created by CMap::Initialize.
+#pragma once
+
+#include <cstdint>
+
+struct SMapPools {
+  bool created = false;
+  uint32_t baseObjLink = 0;
+  uint32_t area = 0;
+  uint32_t chunk = 0;
+  uint32_t chunkLiquid = 0;
+  uint32_t soundEmitter = 0;
+};
+
+extern SMapPools g_mapPools;
+
+// Creates the heaps, in the order their reports list them.
+void MapMemCreatePools();
+// Frees the recycled layers and forgets the heaps (which live on in the heap
+// registry until the process ends).
+void MapMemDestroyPools();
+
+// Releases the terrain shaders and the shared index buffer and pool.
+void MapReleaseSharedResources();

@@ -1,0 +1,91 @@
+// A loaded map object: the root image's chunks, each a pointer into the image the
+// object owns and a record count, and the array of its groups. Filled by
+// ReadMapObjRoot (MapObjRead.h); until the reader accepts an image every pointer is
+// null and every count 0.
+//
+// Material textures are created through MAPOBJHOOKS::loadMapTexture. Handles do not fit
+// the material records' 32-bit run-time slots on this machine, so they live in
+// m_materialTextures, two per material.
+#pragma once
+
+#include <cstdint>
+
+#include "BTPLList.h"
+#include "Base/Base.h"
+#include "MapObjFile.h"
+#include "MapObjGroup.h"
+
+// The fields the root reader fills from an image.
+struct CMapObjRootData {
+  const MOHEADER* m_header = nullptr;
+  const char* m_textureNameList = nullptr;
+  uint32_t m_textureNameSize = 0;
+  MOMATERIAL* m_materialList = nullptr;
+  uint32_t m_materialCount = 0;
+  const char* m_groupNameList = nullptr;
+  uint32_t m_groupNameSize = 0;
+  const MOGROUPINFO* m_groupInfoList = nullptr;
+  uint32_t m_groupInfoCount = 0;
+  const char* m_skyBoxName = nullptr;
+  const MOVEC3* m_portalVertexList = nullptr;
+  uint32_t m_portalVertexCount = 0;
+  const MOPORTAL* m_portalList = nullptr;
+  uint32_t m_portalCount = 0;
+  const MOPORTALREF* m_portalRefList = nullptr;
+  uint32_t m_portalRefCount = 0;
+  const MOVEC3* m_visVertexList = nullptr;
+  uint32_t m_visVertexCount = 0;
+  const MOWORD* m_visBlockList = nullptr;
+  uint32_t m_visBlockCount = 0;
+  const MOLIGHT* m_lightList = nullptr;
+  uint32_t m_lightCount = 0;
+  const MODOODADSET* m_doodadSetList = nullptr;
+  uint32_t m_doodadSetCount = 0;
+  const char* m_doodadNameList = nullptr;
+  uint32_t m_doodadNameSize = 0;
+  const MODOODADDEF* m_doodadDefList = nullptr;
+  uint32_t m_doodadDefCount = 0;
+  const MOFOG* m_fogList = nullptr;
+  uint32_t m_fogCount = 0;
+  const MOPLANE* m_convexVolumePlaneList = nullptr;
+  uint32_t m_convexVolumePlaneCount = 0;
+
+  uint32_t m_ambColor = 0;
+  MOBOX m_bbox = {};
+};
+
+class CMapObj : public CMapObjRootData {
+public:
+  CMapObj() = default;
+  CMapObj(const CMapObj&) = delete;
+  CMapObj& operator=(const CMapObj&) = delete;
+  // Releases the textures, frees the groups (unlinked first) and the image.
+  ~CMapObj();
+
+  // Creates the textures of material materialId unless its first handle is set. The
+  // index must be below m_materialCount (fatal otherwise; the readers check file data).
+  void LoadMaterialTextures(uint32_t materialId);
+
+  // The image (owned, SMemAlloc) and its size in bytes; the name is kept for messages.
+  char m_fileName[260] = {};
+  uint8_t* m_image = nullptr;
+  uint32_t m_imageSize = 0;
+  bool m_loaded = false;
+
+  // Two handles per material (SMemAlloc), null until LoadMaterialTextures.
+  HTEXTURE* m_materialTextures = nullptr;
+
+  // One group object per MOGI record, made when the root is read.
+  CMapObjGroup* m_groupPtrList[MAPOBJ_MAX_GROUPS] = {};
+  uint32_t m_groupCount = 0;
+  // The groups whose images are loaded, in the order they finished.
+  TSList<CMapObjGroup> m_loadedGroups;
+};
+
+// What the map objects call outside this module, until the map texture loader is
+// built beside it. Null entry: no texture (both handles of a material stay null).
+struct MAPOBJHOOKS {
+  HTEXTURE (*loadMapTexture)(const char* fileName);
+};
+// Copies the table; null restores the empty table.
+void MapObjSetHooks(const MAPOBJHOOKS* hooks);

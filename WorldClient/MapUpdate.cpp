@@ -1,0 +1,141 @@
+// The per-frame streaming pass: areas of the prepare rectangle are read, the
+// chunks of the chunk rectangle created at once (their reads waited for), the
+// others while the frame's budget lasts, and whatever left the prepare rectangle
+// destroyed.
+#include "ChunkLiquid.h"
+#include "Map.h"
+#include "MapArea.h"
+#include "MapChunk.h"
+#include "MapStream.h"
+#include "Os/OsTime.h"
+#include "Services/AsyncFileRead/AsyncFileRead.h"
+#include "World.h"
+
+using NQuorrel::C3Vector;
+using NQuorrel::CAaBox;
+
+namespace {
+
+uint32_t (*s_clock)() = OsGetMilliseconds;
+
+// The grid indices of the chunk corners the corner selectors choose.
+const uint32_t kCornerVertex[4] = {0, 8, 136, 144};
+
+bool BoxesMeet(const CAaBox& a, const CAaBox& b) {
+  return a.min.x <= b.max.x && a.max.x >= b.min.x && a.min.y <= b.max.y && a.max.y >= b.min.y && a.min.z <= b.max.z &&
+         a.max.z >= b.min.z;
+}
+
+float CornerDistance(const CMapChunk* chunk, uint32_t corner) {
+  C3Vector p = chunk->m_chunkPosition + chunk->m_vertices[kCornerVertex[corner & 3]];
+  return NQuorrel::Dot(p, g_worldSceneView.planeNormal) + g_worldSceneView.planeOffset;
+}
+
+}  // namespace
+
+void MapStreamSetClock(uint32_t (*clock)()) { s_clock = clock ? clock : OsGetMilliseconds; }
+
+void StreamMapAreas() {
+  uint32_t start = s_clock();
+  const CiRect& prepare = CWorld::s_prepareRect;
+  const CiRect& visible = CWorld::s_chunkRect;
+  for (int32_t gy = prepare.miny; gy <= prepare.maxy; ++gy) {
+    for (int32_t gx = prepare.minx; gx <= prepare.maxx; ++gx) {
+      int32_t ax = gx >> 4;
+      int32_t ay = gy >> 4;
+      int32_t index = ay * MAP_AREAS_PER_SIDE + ax;
+      SMAreaInfo& info = CMap::s_areaInfo[index];
+      if (!(info.flags & SMAreaInfo::FLAG_EXISTS)) continue;
+      CMapArea* area = CMap::s_areaTable[index];
+      if (MapRectContains(visible, gx, gy)) {
+        if (!area) {
+          if (!(info.flags & SMAreaInfo::FLAG_PREPARED)) PrepareMapArea(ax, ay);
+          if (CMap::s_areaReads[index]) AsyncFileReadWait(CMap::s_areaReads[index]);
+          area = CMap::s_areaTable[index];
+          // A tile that could not be read stays absent.
+          if (!area) continue;
+        }
+      } else {
+        if (!area) {
+          if (!(info.flags & SMAreaInfo::FLAG_PREPARED)) PrepareMapArea(ax, ay);
+          continue;
+        }
+        if (s_clock() - start > MAP_STREAM_BUDGET_MS) continue;
+      }
+      if (!area->m_chunkTable[(gy & 15) * MAP_CHUNKS_PER_AREA_SIDE + (gx & 15)])
+        PrepareMapChunk(area, gx & 15, gy & 15);
+    }
+  }
+}
+
+void CMapChunk::Update(CMapChunk* chunk) {
+  chunk->m_distance = CornerDistance(chunk, g_worldSceneView.nearCorner);
+  chunk->m_lod = CWorld::s_nearLod;
+  if ((CWorld::s_enables & WORLD_ENABLE_TERRAIN_LOD) && chunk->m_distance > CWorld::s_lodDist)
+    chunk->m_lod = CWorld::s_farLod;
+  chunk->m_idleSeconds += CWorld::s_tickTimeSec;
+  if (chunk->m_idleSeconds > 5.0f && (chunk->m_vtxBuf || chunk->m_idxBuf))
+    ReleaseChunkBuffers(&chunk->m_vtxBuf, &chunk->m_idxBuf);
+  for (CChunkLiquid* liquid : chunk->m_liquids) {
+    if (!liquid) continue;
+    liquid->m_idleSeconds += CWorld::s_tickTimeSec;
+    if (liquid->m_vertexBuf && liquid->m_idleSeconds > 5.0f) liquid->ReleaseBuffers();
+  }
+  if (BoxesMeet(chunk->m_bounds, g_worldSceneView.viewBox)) {
+    chunk->m_idleSeconds = 0.0f;
+    WorldSceneAddChunk(chunk, CornerDistance(chunk, g_worldSceneView.farCorner));
+  }
+  for (uint32_t kind = 0; kind < MAP_CHUNK_LIQUID_KINDS; ++kind) {
+    CChunkLiquid* liquid = chunk->m_liquids[kind];
+    if (!liquid) continue;
+    CAaBox bounds;
+    liquid->GetBounds(&bounds);
+    if (BoxesMeet(bounds, g_worldSceneView.viewBox)) {
+      liquid->m_idleSeconds = 0.0f;
+      WorldSceneAddLiquid(liquid, kind);
+    }
+  }
+}
+
+void UnloadFarMapChunks(CMapArea* area, int32_t update) {
+  const CiRect& prepare = CWorld::s_prepareRect;
+  CMapBaseObjLink* link = area->m_chunkLinkList.Head();
+  while (link) {
+    CMapBaseObjLink* next = area->m_chunkLinkList.Next(link);
+    CMapChunk* chunk = static_cast<CMapChunk*>(link->m_owner);
+    if (!MapRectContains(prepare, chunk->m_gx, chunk->m_gy)) {
+      area->m_chunkTable[chunk->m_index] = nullptr;
+      CMap::FreeBaseObjLink(link);
+      DestroyMapChunk(chunk);
+    } else if (update) {
+      CMapChunk::Update(chunk);
+    }
+    link = next;
+  }
+}
+
+void UnloadFarMapAreas(int32_t update) {
+  const CiRect& prepare = CWorld::s_prepareRect;
+  CMapBaseObjLink* link = CMap::s_areaLinkList.Head();
+  while (link) {
+    CMapBaseObjLink* next = CMap::s_areaLinkList.Next(link);
+    CMapArea* area = static_cast<CMapArea*>(link->m_owner);
+    if (area->m_ax < (prepare.minx >> 4) || area->m_ax > (prepare.maxx >> 4) || area->m_ay < (prepare.miny >> 4) ||
+        area->m_ay > (prepare.maxy >> 4)) {
+      UnloadMapArea(link);
+    } else {
+      UnloadFarMapChunks(area, update);
+    }
+    link = next;
+  }
+}
+
+void UpdateMapAroundCamera(int32_t update) {
+  if (CWorld::s_prepareRectJumped) PurgeAllMapAreas();
+  CMap::s_facetQueryCount = 0;
+  CMap::s_lightTarget = nullptr;
+  StreamMapAreas();
+  if (CMap::s_loadProgressCallback) CMap::s_loadProgressCallback(0.5f, CMap::s_loadProgressUserArg);
+  UnloadFarMapAreas(update);
+  if (CMap::s_loadProgressCallback) CMap::s_loadProgressCallback(1.0f, CMap::s_loadProgressUserArg);
+}

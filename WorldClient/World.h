@@ -1,0 +1,137 @@
+// The world facade: the shell initialises and destroys the world and makes it load
+// and unload a map; the world view hands it the frame time, the camera and the
+// player every frame and calls its update and render entries; the video options
+// set its distances and switches. All members are statics (no instance exists).
+//
+// Threads: main thread only.
+#pragma once
+
+#include <cstdint>
+
+#include "MapGrid.h"
+#include "Quorrel/C3Vector.h"
+#include "Quorrel/CAaBox.h"
+#include "Quorrel/CImVector.h"
+
+class CMapEntity;
+
+// Bits of CWorld::s_enables read by the map.
+#define WORLD_ENABLE_TERRAIN_LOD 0x00000004u
+#define WORLD_ENABLE_TRIANGLE_STRIPS 0x00010000u
+#define WORLD_ENABLE_SPECULAR 0x08000000u
+#define WORLD_ENABLE_PIXEL_SHADERS 0x10000000u
+
+class CWorld {
+public:
+  // World switches (s_enables).
+  enum : uint32_t {
+    Enable_Doodads = 0x1,
+    Enable_Terrain = 0x2,
+    Enable_TerrainLod = 0x4,
+    Enable_TerrainCull = 0x20,
+    Enable_TerrainShadows = 0x40,
+    Enable_MapObjects = 0x100,
+    Enable_Footprints = 0x400,
+    Enable_DetailDoodads = 0x100000,
+    Enable_Water = 0x1000000,
+    Enable_WaterParticulates = 0x2000000,
+    Enable_LowDetail = 0x4000000,
+    Enable_Initial = 0x7100B73,
+  };
+
+  static void Initialize();
+  static void Destroy();
+  // Loads the map around position before it returns; false (with a line in
+  // "Logs\World.log") when the map cannot be loaded.
+  static bool LoadMap(const char* mapName, const NQuorrel::C3Vector* position, int32_t mapId);
+  static void UnloadMap();
+  static void SetLoadProgressCallback(void (*callback)(float fraction, void* user), void* user);
+  // Reloads everything around position at once (teleports within the map).
+  static void PreloadMapAt(const NQuorrel::C3Vector* position);
+
+  // Per frame, in this order.
+  static void SetPlayerEntity(CMapEntity* entity);
+  static void SetFrameTime(float elapsedSec, uint32_t nowMs);
+  // viewerPos is the followed object's place: the chunk rectangles follow it.
+  static void Update(const NQuorrel::C3Vector* cameraPos, const NQuorrel::C3Vector* cameraTarget,
+                     const NQuorrel::C3Vector* viewerPos);
+  static void ApplyFog();
+  static void Render();
+
+  // The day/night light; with now set, at once at position (if any).
+  static void UpdateDayNight(int32_t now, const NQuorrel::C3Vector* position);
+  static int32_t HasGlobalMapObject();
+  // The mean frame rate of the last 30 frames (100 while that mean is below 0.01 s).
+  static float GetFramerate();
+
+  // The video options' setters.
+  static void SetNearClip(float v) { s_nearClip = v; }
+  static void SetHorizonFarClip(float v) { s_horizonFarClip = v; }
+  static void SetTexLodBias(float v) { s_texLodBias = v; }
+  static void SetShadowColor(const NQuorrel::CImVector* color) { s_shadowColor = *color; }
+  static void SetAnisotropy(int32_t v);
+  static void SetFarClip(float v);
+  // 50..250 (else false, the old value kept).
+  static int32_t SetLodDistance(float v);
+  // 80..777 (else false, the old value kept).
+  static int32_t SetTextureLodDistance(float v);
+
+  // The chunk and prepare rectangles around p (fault-tolerant: a viewer off the map
+  // gives an empty chunk rectangle and one log line).
+  static void SetChunkRectFromCamera(const NQuorrel::C3Vector* p);
+
+  static uint32_t s_enables;
+  static uint32_t s_curTimeMs;
+  static float s_curTimeSec;
+  static float s_tickTimeSec;
+  static uint32_t s_frameCounter;
+  static float s_frameTimes[30];
+  static uint32_t s_frameTimeIndex;
+
+  static CiRect s_chunkRect;
+  static CiRect s_prepareRect;
+  static CiRect s_prevPrepareRect;
+  static int32_t s_prepareRectJumped;
+  static int32_t s_chunkRadius[2];
+  static NQuorrel::CAaBox s_doodadQueryBox;
+  static NQuorrel::CAaBox s_mapObjQueryBox;
+
+  static float s_farClip;
+  static float s_nearClip;
+  static float s_horizonFarClip;
+  static float s_fogEnd;
+  static float s_lodDist;
+  static float s_textureLodDist;
+  static int32_t s_nearLod;
+  static int32_t s_farLod;
+  static float s_texLodBias;
+  static int32_t s_anisotropy;
+  static int32_t s_anisotropyShift;
+  static int32_t s_chunkVertexCapacity;
+  static int32_t s_chunkIndexCapacity;
+  static int32_t s_detailDoodadAlpha;
+  static int32_t s_shadowMapLevel;
+  static int32_t s_alphaMapLevel;
+  static NQuorrel::CImVector s_shadowColor;
+  static class CGxTex* s_shadowTexture;
+  // {u, v, 0, 1} per terrain texture animation direction.
+  static float s_texAnimOffsets[8][4];
+  static CMapEntity* s_playerEntity;
+
+  // Settings only the console commands keep.
+  static int32_t s_waterMaxLod;
+  static int32_t s_waterWaves;
+  static int32_t s_waterSpecular;
+  static int32_t s_waterRipples;
+  static int32_t s_simpleDoodads;
+};
+
+// The 15 world console commands (registered by CWorld::Initialize).
+void WorldRegisterCommands();
+void WorldUnregisterCommands();
+// "enumTextures" log names: letters, digits, '_' and '-' only, not empty.
+bool WorldIsPlainLogName(const char* name);
+
+// The ground under a segment for animation and particles: 1 with the height where
+// the segment meets the ground, else 0.
+int32_t WorldGroundHeight(const NQuorrel::C3Vector& start, const NQuorrel::C3Vector& end, float* height);

@@ -1,0 +1,17 @@
+#include "WorldFrameHooks.h"
+
+namespace {
+WORLDFRAMEHOOKS s_hooks = {};
+}
+
+void WorldFrameSetHooks(const WORLDFRAMEHOOKS* hooks) { s_hooks = hooks ? *hooks : WORLDFRAMEHOOKS{}; }
+
+NQuorrel::C3Vector WorldFrameCameraPosition() {
+  return s_hooks.getCameraPosition ? *s_hooks.getCameraPosition() : NQuorrel::C3Vector(0.0f, 0.0f, 0.0f);
+}
+
+NQuorrel::C3Vector WorldFrameCameraForward() {
+  return s_hooks.getCameraForward ? *s_hooks.getCameraForward() : NQuorrel::C3Vector(1.0f, 0.0f, 0.0f);
+}
+
+HCAMERA WorldFrameActiveCamera() { return s_hooks.getActiveCamera ? s_hooks.getActiveCamera() : nullptr; }

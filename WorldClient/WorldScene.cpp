@@ -1,0 +1,234 @@
+#include "WorldScene.h"
+
+// Before the map headers: their macros share names with the tile format's enumerators.
+#include "MapChunkFormat.h"
+
+#include <cmath>
+#include <cstddef>
+#include <cstring>
+
+#include "BTPLList.h"
+#include "ChunkLayer.h"
+#include "ChunkLiquid.h"
+#include "Gx/GxApi/GxApi.h"
+#include "MapChunk.h"
+#include "MapChunkBuf.h"
+#include "MapLiquid.h"
+#include "MapLod.h"
+#include "MapStream.h"
+#include "SErr.h"
+#include "Services/Texture/Texture.h"
+#include "World.h"
+
+using NQuorrel::C3Vector;
+using NQuorrel::C44Matrix;
+
+WorldSceneViewState g_worldSceneView;
+
+namespace {
+
+struct ChunkSceneLink {
+  static TSLink<CMapChunk>* Link(CMapChunk* node, int32_t) { return &node->m_sceneLink; }
+};
+typedef TSList<CMapChunk, ChunkSceneLink> ChunkSceneList;
+
+struct LiquidRenderLink {
+  static TSLink<CChunkLiquid>* Link(CChunkLiquid* node, int32_t) { return &node->m_renderLink; }
+};
+typedef TSList<CChunkLiquid, LiquidRenderLink> LiquidRenderList;
+
+struct SChunkGxVertex {
+  C3Vector position;
+  C3Vector normal;
+};
+static_assert(sizeof(SChunkGxVertex) == CHUNK_VERTEX_BYTES);
+
+ChunkSceneList s_chunkBuckets[WORLD_SCENE_BUCKETS];
+LiquidRenderList s_liquids[LQ_LAST];
+C3Vector s_camera;
+uint32_t s_chunkCount = 0;
+uint16_t s_lodScratch[CHUNK_INDEX_COUNT];
+
+int32_t Bucket(float distance) {
+  float b = std::nearbyint(distance * 0.03f - 0.5f);
+  return b < 0.0f ? 0 : b > float(WORLD_SCENE_BUCKETS) ? int32_t(WORLD_SCENE_BUCKETS) : int32_t(b);
+}
+
+void EmptyLists() {
+  for (ChunkSceneList& list : s_chunkBuckets) list.UnlinkAll();
+  for (LiquidRenderList& list : s_liquids) list.UnlinkAll();
+  s_chunkCount = 0;
+}
+
+void FillVertices(const CMapChunk* chunk, const uint16_t* vertexMap, uint32_t count) {
+  auto* out = static_cast<SChunkGxVertex*>(GxBufLock(chunk->m_vtxBuf));
+  for (uint32_t i = 0; i < count; ++i) {
+    uint32_t grid = vertexMap ? vertexMap[i] : i;
+    out[i].position = chunk->m_vertices[grid];
+    out[i].normal = chunk->m_normals[grid];
+  }
+  GxBufUnlock(chunk->m_vtxBuf, count * CHUNK_VERTEX_BYTES);
+}
+
+uint32_t ChunkHoles(const CMapChunk* chunk) {
+  if (!chunk->m_header) return 0;
+  // The header sits in the tile's bytes at whatever alignment the file gave it.
+  uint16_t holes;
+  std::memcpy(&holes, reinterpret_cast<const uint8_t*>(chunk->m_header) + offsetof(SMChunk, holes), 2);
+  return holes;
+}
+
+// The quad-tree mesh of a chunk with holes, over all 145 vertices in grid order.
+CGxBatch HoledBatch(uint32_t lod, uint32_t holes) {
+  MapLodSetPrimPtr(s_lodScratch);
+  BuildLodIndices(0, lod, lod * 0x01010101u, holes, 4, 4);
+  uint32_t count = uint32_t(MapLodPrimPtr() - s_lodScratch);
+  MapLodSetPrimPtr(nullptr);
+  CGxBatch batch{};
+  batch.m_primType = GxPrim_Triangles;
+  batch.m_count = uint16_t(count);
+  batch.m_minIndex = 0xFFFF;
+  for (uint32_t i = 0; i < count; ++i) {
+    if (s_lodScratch[i] < batch.m_minIndex) batch.m_minIndex = s_lodScratch[i];
+    if (s_lodScratch[i] > batch.m_maxIndex) batch.m_maxIndex = s_lodScratch[i];
+  }
+  if (!count) batch.m_minIndex = 0;
+  return batch;
+}
+
+// Makes the chunk's buffers hold its mesh at its level and returns the batch to draw.
+CGxBatch PrepareBuffers(CMapChunk* chunk) {
+  if (!chunk->m_vtxBuf || GxPoolUsage(GxBufPool(chunk->m_vtxBuf)) == GxPoolUsage_Stream)
+    AcquireChunkBuffers(&chunk->m_vtxBuf, &chunk->m_idxBuf);
+  uint32_t lod = chunk->m_lod >= 2 && chunk->m_lod <= 3 ? uint32_t(chunk->m_lod) : 3u;
+  if (int32_t(lod) != chunk->m_lodKey) {
+    GxBufInvalidate(chunk->m_vtxBuf);
+    GxBufInvalidate(chunk->m_idxBuf);
+    chunk->m_lodKey = int32_t(lod);
+  }
+  bool refill = !GxBufValid(chunk->m_vtxBuf) || !GxBufValid(chunk->m_idxBuf);
+  uint32_t holes = ChunkHoles(chunk);
+  if (holes) {
+    CGxBatch batch = HoledBatch(lod, holes);
+    if (refill) {
+      FillVertices(chunk, nullptr, CHUNK_VERTEX_COUNT);
+      GxBufData(chunk->m_idxBuf, s_lodScratch, batch.m_count * 2u, 0);
+    }
+    return batch;
+  }
+  const CHUNKLOD& mesh = ChunkLod(lod);
+  if (refill) {
+    FillVertices(chunk, mesh.vertexMap, mesh.vertexCount);
+    GxBufData(chunk->m_idxBuf, mesh.indices, mesh.indexCount * 2, 0);
+  }
+  return mesh.batch;
+}
+
+void DrawChunk(CMapChunk* chunk) {
+  CGxBatch batch = PrepareBuffers(chunk);
+  if (!batch.m_count) return;
+  CGxTex* texture = nullptr;
+  if (chunk->m_nLayers && chunk->m_layerList[0] && chunk->m_layerList[0]->m_texture)
+    texture = TextureGetGxTex(chunk->m_layerList[0]->m_texture, 0, nullptr);
+  C44Matrix world;
+  world.Translate(chunk->m_chunkPosition - s_camera);
+  GxXformPushSet(GxXform_World, world);
+  GxXformPushSet(GxXform_Tex0, WorldSceneChunkTexMatrix(chunk, s_camera));
+  GxRsSet(GxRs_Texture0, static_cast<void*>(texture));
+  GxPrimVertexBuf(chunk->m_vtxBuf, GxVBF_PN);
+  GxPrimIndexBuf(chunk->m_idxBuf);
+  GxPrimDrawBatch(&batch);
+  GxXformPop(GxXform_Tex0);
+  GxXformPop(GxXform_World);
+}
+
+void DrawLiquids() {
+  for (uint32_t kind = LQ_WATER; kind <= LQ_MAGMA; ++kind) {
+    for (CChunkLiquid* liquid = s_liquids[kind].Head(); liquid; liquid = s_liquids[kind].Next(liquid)) {
+      C44Matrix world;
+      world.Translate(liquid->m_owner->m_chunkPosition - s_camera);
+      GxXformPushSet(GxXform_World, world);
+      GxRsPush();
+      ChunkLiquidRender(liquid, int32_t(kind));
+      GxRsPop();
+      GxXformPop(GxXform_World);
+    }
+  }
+}
+
+}  // namespace
+
+void WorldSceneInitialize() {
+  EmptyLists();
+  s_camera = C3Vector(0.0f, 0.0f, 0.0f);
+  g_worldSceneView = WorldSceneViewState();
+  g_worldSceneView.planeNormal = C3Vector(1.0f, 0.0f, 0.0f);
+  BuildChunkLodTables();
+}
+
+void WorldSceneShutdown() { EmptyLists(); }
+
+void WorldSceneUpdateCamera(const C3Vector* position, const C3Vector* target) {
+  s_camera = *position;
+  WorldSceneViewState& view = g_worldSceneView;
+  C3Vector dir = *target - *position;
+  float length = std::sqrt(NQuorrel::Dot(dir, dir));
+  if (length > 0.0f) view.planeNormal = dir * (1.0f / length);
+  view.planeOffset = -NQuorrel::Dot(view.planeNormal, s_camera);
+  view.cameraPos = s_camera;
+  float reach = CWorld::s_farClip;
+  view.viewBox = NQuorrel::CAaBox(s_camera - C3Vector(reach, reach, reach), s_camera + C3Vector(reach, reach, reach));
+  // Corners 0..3 are vertices 0, 8, 136 and 144: bit 0 the smaller y, bit 1 the smaller x.
+  // Looking toward +x the smaller-x corner comes first along the view.
+  view.nearCorner = (view.planeNormal.x > 0.0f ? 2u : 0u) | (view.planeNormal.y > 0.0f ? 1u : 0u);
+  view.farCorner = 3u - view.nearCorner;
+  LiquidRampsFrameStart();
+}
+
+const C3Vector& WorldSceneCameraPosition() { return s_camera; }
+
+void WorldSceneAddChunk(CMapChunk* chunk, float distance) {
+  GX_ASSERTT(chunk, "chunk");
+  int32_t bucket = Bucket(distance);
+  if (bucket >= int32_t(WORLD_SCENE_BUCKETS)) return;
+  chunk->m_sceneLink.Unlink();
+  s_chunkBuckets[bucket].LinkNode(chunk, BTPL_LINK_BEFORE);
+  ++s_chunkCount;
+}
+
+void WorldSceneAddLiquid(CChunkLiquid* liquid, uint32_t kind) {
+  GX_ASSERTT(liquid, "liquid");
+  GX_ASSERTT(kind < LQ_LAST, "type < LQ_LAST");
+  liquid->m_renderLink.Unlink();
+  s_liquids[kind].LinkNode(liquid, BTPL_LINK_BEFORE);
+}
+
+uint32_t WorldSceneChunkCount() { return s_chunkCount; }
+
+C44Matrix WorldSceneChunkTexMatrix(const CMapChunk* chunk, const C3Vector& camera) {
+  float k = 1.0f / chunk->m_vertices[1].y;
+  C44Matrix m;
+  m.Scale(k);
+  // Rows exchanged: u follows y (the chunk's columns), v follows x (its rows).
+  std::swap(m.a0, m.b0);
+  std::swap(m.a1, m.b1);
+  m.Translate(camera - chunk->m_chunkPosition);
+  return m;
+}
+
+void RenderWorld() {
+  NQuorrel::CImVector fog;
+  GxRsGet(GxRs_FogColor, &fog);
+  GxSceneSetClearColor(fog);
+  GxSceneClear(3);
+  GxRsPush();
+  GxRsSet(GxRs_BlendingMode, int32_t(GxBlend_Opaque));
+  GxRsSet(GxRs_ColorOp0, int32_t(GxTexBlend_Modulate));
+  GxRsSet(GxRs_TexGen0, int32_t(GxTexGen_EyeLinearView));
+  GxRsSet(GxRs_TexTransform0, int32_t(GxTS_Transform));
+  for (ChunkSceneList& list : s_chunkBuckets)
+    for (CMapChunk* chunk = list.Head(); chunk; chunk = list.Next(chunk)) DrawChunk(chunk);
+  GxRsPop();
+  DrawLiquids();
+  EmptyLists();
+}
