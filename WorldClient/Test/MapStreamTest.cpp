@@ -12,10 +12,25 @@ using NQuorrel::C3Vector;
 
 namespace {
 
-// The streaming budget's clock: each reading advances it by s_step milliseconds.
+// The streaming budget's clock: each chunk created costs a millisecond, and a spent
+// budget adds 10 ms to every reading. s_lastSeen is the newest chunk counted.
 uint32_t s_now;
-uint32_t s_step;
-uint32_t TestClock() { return s_now += s_step; }
+bool s_spent;
+CMapBaseObj* s_lastSeen;
+uint32_t TestClock() {
+  if (s_spent) return s_now += 10;
+  CMapBaseObj* node = s_lastSeen ? CMap::s_chunkList.Next(s_lastSeen) : CMap::s_chunkList.Head();
+  for (; node; node = CMap::s_chunkList.Next(node)) {
+    ++s_now;
+    s_lastSeen = node;
+  }
+  return s_now;
+}
+// Counts from the newest chunk on, or from the first when the list is empty.
+void ResetClockCount() {
+  s_lastSeen = nullptr;
+  for (CMapBaseObj* node = CMap::s_chunkList.Head(); node; node = CMap::s_chunkList.Next(node)) s_lastSeen = node;
+}
 
 // The X of the fixture map's middle row of areas, and the Y of a chunk column.
 const float kRowX = -266.67f;
@@ -101,7 +116,8 @@ protected:
     // A far clip of 350 yards.
     CWorld::s_chunkRadius[0] = CWorld::s_chunkRadius[1] = 11;
     s_now = 0;
-    s_step = 1;
+    s_spent = false;
+    s_lastSeen = nullptr;
     MapStreamSetClock(TestClock);
   }
   void TearDown() override {
@@ -114,6 +130,7 @@ protected:
   // One frame of the world: the rectangles around the camera, then streaming, with
   // the loader's completions delivered by hand.
   void Frame(const C3Vector& position) {
+    ResetClockCount();
     CWorld::SetFrameTime(0.5f, s_now);
     CWorld::Update(&position, &position, &position);
     AsyncFileReadPoll();
@@ -126,6 +143,7 @@ TEST_F(MapStreamTest, StreamsAcrossTheMapAndJumps) {
   for (float speed : {7.0f, 14.0f}) {
     SCOPED_TRACE(speed);
     C3Vector position(kRowX, ColumnY(16 * 31 + 2), 0.0f);
+    ResetClockCount();
     ASSERT_TRUE(CWorld::LoadMap(MAP_TEST_NAME, &position, 0));
     CheckFrame(-1);
     for (int frame = 0; frame < 200 && !HasFatalFailure(); ++frame) {
@@ -142,12 +160,15 @@ TEST_F(MapStreamTest, StreamsAcrossTheMapAndJumps) {
   // A jump to a prepare rectangle that shares no cell with the old one purges every
   // area before preparing any, even an area that lies in both.
   C3Vector position(kRowX, ColumnY(487), 0.0f);
+  ResetClockCount();
   ASSERT_TRUE(CWorld::LoadMap(MAP_TEST_NAME, &position, 0));
   const int32_t kept = 32 * MAP_AREAS_PER_SIDE + 31;
   ASSERT_NE(CMap::s_areaTable[kept], nullptr);
   for (CMapBaseObjLink* link = CMap::s_areaLinkList.Head(); link; link = CMap::s_areaLinkList.Next(link))
     link->m_owner->m_flags |= 0x4000;
   position.y = ColumnY(514);
+  // The purge frees the chunks the test clock counts from.
+  MapStreamSetClock(nullptr);
   Frame(position);
   EXPECT_EQ(CWorld::s_prepareRectJumped, 1);
   CheckFrame(0);
@@ -160,19 +181,19 @@ TEST_F(MapStreamTest, StreamsAcrossTheMapAndJumps) {
 // rectangle but creates only the chunks of the chunk rectangle; later frames fill in
 // the rest a few chunks at a time.
 TEST_F(MapStreamTest, SpentBudgetCreatesOnlyVisibleChunks) {
-  s_step = 10;
+  s_spent = true;
   C3Vector position(kRowX, ColumnY(16 * 32 + 8), 0.0f);
   ASSERT_TRUE(CWorld::LoadMap(MAP_TEST_NAME, &position, 0));
   CheckFrame(0);
   EXPECT_EQ(ChunksOutside(CWorld::s_chunkRect), 0u);
   Frame(position);
   EXPECT_EQ(ChunksOutside(CWorld::s_chunkRect), 0u);
-  s_step = 1;
+  // Within the budget, chunks outside the chunk rectangle cost a millisecond each:
+  // five fit in 4 ms, the fifth one overrunning it.
+  s_spent = false;
   Frame(position);
-  uint32_t first = ChunksOutside(CWorld::s_chunkRect);
-  EXPECT_GT(first, 0u);
-  EXPECT_LE(first, MAP_STREAM_BUDGET_MS + 1);
-  for (int frame = 0; frame < 400; ++frame) Frame(position);
+  EXPECT_EQ(ChunksOutside(CWorld::s_chunkRect), MAP_STREAM_BUDGET_MS + 1);
+  for (int frame = 0; frame < 40; ++frame) Frame(position);
   // 27 × 27 prepared cells, all on existing areas, less the 23 × 23 visible.
   EXPECT_EQ(ChunksOutside(CWorld::s_chunkRect), 27u * 27u - 23u * 23u);
   CheckFrame(1);
