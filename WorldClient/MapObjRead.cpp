@@ -4,6 +4,8 @@
 
 #include "Base/Status.h"
 #include "SErr.h"
+#include "SStr.h"
+#include "WorldLog.h"
 
 namespace {
 
@@ -67,11 +69,17 @@ public:
   }
 
   void Report(CStatus* status, const char* fileName, const char* part) const {
+    char text[512];
     if (m_tag) {
-      status->Add(2, "Map object %s refused: %s: %s %c%c%c%c", fileName, part, m_what, char(m_tag >> 24),
-                  char(m_tag >> 16), char(m_tag >> 8), char(m_tag));
+      SStrPrintf(text, sizeof(text), "Map object %s refused: %s: %s %c%c%c%c", fileName, part, m_what,
+                 char(m_tag >> 24), char(m_tag >> 16), char(m_tag >> 8), char(m_tag));
     } else {
-      status->Add(2, "Map object %s refused: %s: %s", fileName, part, m_what);
+      SStrPrintf(text, sizeof(text), "Map object %s refused: %s: %s", fileName, part, m_what);
+    }
+    if (status) {
+      status->Add(2, "%s", text);
+    } else {
+      WorldLogWrite("%s", text);
     }
   }
 
@@ -347,7 +355,7 @@ bool CheckGroupReferences(const CMapObjGroupData* g, const CMapObj* parent, bool
 }  // namespace
 
 bool ReadMapObjRoot(CMapObj* mapObj, CStatus* status) {
-  BRASK_ASSERT(mapObj && status);
+  BRASK_ASSERT(mapObj);
   BRASK_ASSERT(!mapObj->m_loaded);
   BRASK_ASSERT(mapObj->m_groupCount == 0);
 
@@ -391,7 +399,7 @@ bool ReadMapObjRoot(CMapObj* mapObj, CStatus* status) {
 }
 
 bool ReadMapObjGroup(CMapObjGroup* group, const MAPOBJREADOPTIONS& options, CStatus* status) {
-  BRASK_ASSERT(group && status);
+  BRASK_ASSERT(group);
   CMapObj* parent = group->m_parent;
   BRASK_ASSERT(parent && parent->m_loaded);
   BRASK_ASSERT(!group->m_link.IsLinked());

@@ -4,9 +4,10 @@
 // Images are outside data: every chunk's header and data must lie inside the image,
 // every name offset inside its name chunk and before a terminator, every index inside
 // the table it indexes, and a root may have at most 384 groups. An image that breaks
-// any of these is refused: the reader adds one message (severity 2) naming the file
-// and the fault to status, leaves the object as it was (nothing loaded, no group made
-// or linked) and returns false. Refusal is never a fatal report.
+// any of these is refused: the reader writes one line naming the file and the fault
+// (to status with severity 2 when one is given, else to World.log), leaves the object
+// as it was (nothing loaded, no group made or linked) and returns false. Refusal is
+// never a fatal report.
 //
 // Main thread only (the completion routines of the reads call them).
 #pragma once

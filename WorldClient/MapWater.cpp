@@ -6,7 +6,7 @@
 #include "Base/Status.h"
 #include "Gx/GxApi/GxApi.h"
 #include "MapLiquid.h"
-#include "OsTime.h"
+#include "Os/OsTime.h"
 #include "SErr.h"
 #include "SStr.h"
 #include "Services/SysMsg/SysMsg.h"
@@ -94,12 +94,7 @@ HTEXTURE GetLiquidTexture(uint32_t liquid) {
   if (!s_liquidTexLoaded[liquid]) {
     RequestFrames(liquid);
   }
-  return s_liquidTextures[liquid][frame];
-}
-
-bool LiquidTexturesLoaded(uint32_t liquid) {
-  BRASK_ASSERT(liquid < LIQUID_COUNT);
-  return s_liquidTexLoaded[liquid] != 0;
+  return s_liquidTexLoaded[liquid] ? s_liquidTextures[liquid][frame] : nullptr;
 }
 
 void ReleaseLiquidTextures(uint32_t liquid) {
@@ -132,8 +127,8 @@ void FillWaterColorRamp(EGxTexCommand command, uint32_t width, uint32_t height, 
     uint32_t texel = uint32_t(alpha >> 8) << 24 | uint32_t(r >> 8) << 16 | uint32_t(g >> 8) << 8 | uint32_t(bl >> 8);
     if (ramp == 0 && row == 63) {
       // The deepest ocean is darker and opaque.
-      NQuorrel::C3Color rgb(float(r >> 8) / 255.0f, float(g >> 8) / 255.0f, float(bl >> 8) / 255.0f);
-      NQuorrel::C3Color hsv = rgb.ToHSV();
+      C3Color rgb(float(r >> 8) / 255.0f, float(g >> 8) / 255.0f, float(bl >> 8) / 255.0f);
+      C3Color hsv = rgb.ToHSV();
       NQuorrel::CImVector dark = NQuorrel::CImVector::FromC3Color(NQuorrel::HSVtoRGB(hsv.r, hsv.g, hsv.b * 0.75f));
       texel = 0xFF000000u | uint32_t(dark.r) << 16 | uint32_t(dark.g) << 8 | dark.b;
     }

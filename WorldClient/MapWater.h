@@ -6,7 +6,8 @@
 // water, 1 ocean, 2 magma, 3 slime). A type's 30 frames are requested at its first use
 // and the type counts as loaded once every frame's device texture is ready; drawing
 // skips a type until then. Asking for a type above 11 or one without textures (5, 9 to
-// 11) is a fault of the program: fatal.
+// 11) is a fault of the program: fatal. GetLiquidTexture and the ramps are declared
+// for the terrain liquids in MapLiquidTex.h.
 //
 // Main thread only; the frames load through the texture manager.
 #pragma once
@@ -15,6 +16,7 @@
 
 #include "Base/Base.h"
 #include "Gx/CGxDevice/CGxTex.h"
+#include "MapLiquidTex.h"
 #include "Quorrel/CImVector.h"
 
 class CGxPixelShader;
@@ -22,15 +24,11 @@ class CGxPixelShader;
 constexpr uint32_t LIQUID_COUNT = 12;
 constexpr uint32_t LIQUID_FRAME_COUNT = 30;
 
-extern CGxTex* g_oceanColorRamp;
-extern CGxTex* g_waterColorRamp;
 extern CGxPixelShader* g_oceanPixelShader;
 
-// The texture of type's current animation frame (by the OS tick count); null while the
-// slot is empty. Requests every frame of the type on first use.
-HTEXTURE GetLiquidTexture(uint32_t liquid);
-// True once every frame of type has its device texture.
-bool LiquidTexturesLoaded(uint32_t liquid);
+// GetLiquidTexture (MapLiquidTex.h): the frame the OS tick count picks, null until every
+// frame of the type is ready, so that a half-loaded animation is never shown. Its first
+// call requests every frame; later calls only check them until they are ready.
 // The frame (0..29) a type with a period of periodMs shows at tick.
 uint32_t LiquidTextureFrame(uint32_t tick, uint32_t periodMs);
 // The period of type in whole milliseconds (0 for types 9 to 11).

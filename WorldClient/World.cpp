@@ -1,7 +1,5 @@
 #include "World.h"
 
-#include <cmath>
-
 #include "DayNight.h"
 #include "Gx/GxApi/GxApi.h"
 #include "Map.h"
@@ -11,19 +9,11 @@
 #include "SErr.h"
 #include "WorldLog.h"
 #include "WorldModelCalls.h"
+#include "WorldScene.h"
 #include "WorldVideoOptions.h"
-
-// The world scene's entries.
-void WorldSceneInitialize();
-void WorldSceneShutdown();
-void WorldSceneUpdateCamera(const NQuorrel::C3Vector* cameraPos, const NQuorrel::C3Vector* cameraTarget);
-void RenderWorld();
 
 namespace {
 
-// Half the map's width in world units, and one over the chunk size.
-constexpr float HALF_MAP = 17066.666f;
-constexpr float PER_CHUNK = 0.03f;
 constexpr float GROUND_SPAN = 20.0f;
 
 const float kTexAnimDirections[8][2] = {{-1, 0}, {-1, 1}, {0, 1}, {1, 1}, {1, 0}, {1, -1}, {0, -1}, {-1, -1}};
@@ -37,9 +27,6 @@ void ShadowTextureFill(EGxTexCommand command, uint32_t width, uint32_t, uint32_t
   pitch = width * 4;
   pixels = s_shadowPixels;
 }
-
-// The nearest integer to v - 0.5, ties to even (an exact odd integer gives one less).
-int32_t ChunkFloor(float v) { return int32_t(std::nearbyint(v - 0.5f)); }
 
 int32_t Clamp(int32_t v, int32_t lo, int32_t hi) { return v < lo ? lo : v > hi ? hi : v; }
 
@@ -61,6 +48,7 @@ bool Overlap(const CiRect& a, const CiRect& b) {
 }
 
 void CreateShadowTexture() {
+  if (CWorld::s_shadowTexture) return;
   for (NQuorrel::CImVector& pixel : s_shadowPixels) pixel = CWorld::s_shadowColor;
   CGxTexFlags flags;
   flags.m_filter = GxTex_Linear;
@@ -141,8 +129,8 @@ void CWorld::SetFrameTime(float elapsedSec, uint32_t nowMs) {
 void CWorld::SetChunkRectFromCamera(const NQuorrel::C3Vector* p) {
   const NQuorrel::C3Vector span(150.0f, 150.0f, 150.0f);
   s_doodadQueryBox = s_mapObjQueryBox = NQuorrel::CAaBox(*p - span, *p + span);
-  int32_t col = ChunkFloor((HALF_MAP - p->y) * PER_CHUNK);
-  int32_t row = ChunkFloor((HALF_MAP - p->x) * PER_CHUNK);
+  int32_t col = MapChunkIndexFromWorld(p->y);
+  int32_t row = MapChunkIndexFromWorld(p->x);
   int32_t rx = s_chunkRadius[0];
   int32_t ry = s_chunkRadius[1];
   // Positions come from the server: one off the map streams nothing instead of
@@ -224,7 +212,7 @@ void CWorld::SetAnisotropy(int32_t v) {
 void CWorld::SetFarClip(float v) {
   if (v == s_farClip) return;
   s_farClip = v;
-  int32_t r = int32_t(v * PER_CHUNK) + 1;
+  int32_t r = int32_t(v * MAP_INV_CHUNK_EDGE) + 1;
   s_chunkRadius[0] = s_chunkRadius[1] = r;
   int32_t n = r * r;
   if (290 * n > s_chunkVertexCapacity) {

@@ -1,14 +1,17 @@
 #!/usr/bin/env python3
 """Builds the sample installation: a game folder the client starts on without game data.
 
-  make_sample.py --source DIR --out DIR --vekpack PATH --sampletables PATH
+  make_sample.py --source DIR --out DIR --vekpack PATH --sampletables PATH --samplemap PATH
                  [--project-root DIR --build-root DIR] [--fonts DIR]
 
 --source is this folder (Tools/SampleInstall). The sample is made in the build tree
 only: an --out inside --source, or inside --project-root but outside --build-root,
 is refused. Writes, below --out:
   Stage/<archive>/...   the files of each archive, as packed (the tests compare with them)
-  Game/Data/<archive>.VEK  the ten base archives and Data/patch.VEK
+  Game/Data/<archive>.VEK  the ten base archives and Data/patch.VEK; terrain.VEK holds
+                           the map World\Maps\Sample (samplemap, with its spawn from
+                           SampleSpawn.txt, which the test server shares), texture.VEK
+                           its textures
   Game/realmlist.ktf       the realm list naming the local test server on its usual port;
                            the client runs it from its per-user KTF folder, where the run
                            command puts it with the port the server got
@@ -61,6 +64,7 @@ def main():
     parser.add_argument("--out", required=True)
     parser.add_argument("--vekpack", required=True)
     parser.add_argument("--sampletables", required=True)
+    parser.add_argument("--samplemap", help="the map writer (required; checked after the output folder)")
     parser.add_argument("--fonts", default="/usr/share/fonts/truetype/dejavu")
     parser.add_argument("--project-root", help="the source tree the sample must stay out of")
     parser.add_argument("--build-root", help="the build tree, which may lie inside the source tree")
@@ -74,6 +78,9 @@ def main():
         print("make_sample: %s is inside the source tree; the sample is made in the build tree only" % args.out,
               file=sys.stderr)
         return 2
+    if not args.samplemap:
+        print("make_sample: --samplemap is required", file=sys.stderr)
+        return 2
     stage = os.path.join(args.out, "Stage")
     game = os.path.join(args.out, "Game")
     for folder in (stage, game):
@@ -83,6 +90,8 @@ def main():
     os.makedirs(os.path.join(game, "Data"))
 
     subprocess.run([args.sampletables, os.path.join(stage, "dbc")], check=True, timeout=TIMEOUT)
+    subprocess.run([args.samplemap, os.path.join(args.source, "SampleSpawn.txt"), os.path.join(stage, "terrain")],
+                   check=True, timeout=TIMEOUT)
     if sample_media.main_into(stage) != 0:
         return 1
     copy_interface_sources(args.source, stage)

@@ -4,8 +4,9 @@
   sample_media.py STAGE
 
 Writes Targa pictures (32-bit, top row first, with the version 2 footer) and
-16-bit mono PCM WAVE tones below STAGE/interface and STAGE/sound, and the
-picture the patch archive puts over the base one below STAGE/patch.
+16-bit mono PCM WAVE tones below STAGE/interface and STAGE/sound, the picture the
+patch archive puts over the base one below STAGE/patch, and the map's textures (the
+terrain layers and the 30 frames of the water's animation) below STAGE/texture.
 """
 import math
 import os
@@ -72,6 +73,46 @@ PICTURES = {
 # that which copy the client reads can be seen.
 PATCHED = ("Glues\\loading.tga", (256, 256, vertical((60, 0, 0), (140, 40, 40))))
 
+def grain(x, y, seed):
+    # A fixed pseudo-random value 0..1 per pixel, the same on every run.
+    n = (x * 374761393 + y * 668265263 + seed * 2147483647) & 0xFFFFFFFF
+    n = ((n ^ (n >> 13)) * 1274126177) & 0xFFFFFFFF
+    return (n ^ (n >> 16)) / 0xFFFFFFFF
+
+
+def wavy(x, y, w, h, kx, ky, phase=0.0):
+    # A wave that repeats across the picture, so that the texture tiles seamlessly.
+    return math.sin(2 * math.pi * (kx * x / w + ky * y / h) + phase)
+
+
+def grass(x, y, w, h):
+    v = 0.75 + 0.15 * wavy(x, y, w, h, 3, 2) * wavy(x, y, w, h, 1, 5) + 0.2 * grain(x, y, 1)
+    return (int(55 * v), int(135 * v), int(40 * v), 255)
+
+
+def rock(x, y, w, h):
+    v = 0.7 + 0.12 * wavy(x, y, w, h, 2, 7) + 0.08 * wavy(x, y, w, h, 5, -3) + 0.25 * grain(x, y, 2)
+    return (int(125 * v), int(115 * v), int(100 * v), 255)
+
+
+def water(frame):
+    # One frame of a ripple loop: frame 30 leads back into frame 1.
+    phase = 2 * math.pi * frame / 30
+
+    def paint(x, y, w, h):
+        v = 0.5 + 0.25 * wavy(x, y, w, h, 2, 1, phase) + 0.25 * wavy(x, y, w, h, -1, 3, 2 * phase)
+        return (int(30 + 40 * v), int(70 + 50 * v), int(140 + 60 * v), 255)
+    return paint
+
+
+# The map's textures (below STAGE/texture): the terrain's two layers, which the map's
+# tiles name, and the frames of the water, which the client numbers from 1.
+TEXTURES = {
+    "Tileset\\Sample\\Grass.tga": (128, 128, grass),
+    "Tileset\\Sample\\Rock.tga": (128, 128, rock),
+}
+TEXTURES.update({"XTextures\\river\\lake_a.%d.tga" % (n + 1): (64, 64, water(n)) for n in range(30)})
+
 # Sound name (below Sound\) -> (seconds, [(frequency, amplitude)], fade seconds).
 SOUNDS = {
     "Music\\GlueScreenMusic.wav": (6.0, [(220.0, 0.20), (277.2, 0.15), (329.6, 0.15)], 1.0),
@@ -117,6 +158,8 @@ def main_into(stage):
         write(stage, "interface", "Interface\\" + name, targa(w, h, paint))
     name, (w, h, paint) = PATCHED
     write(stage, "patch", "Interface\\" + name, targa(w, h, paint))
+    for name, (w, h, paint) in TEXTURES.items():
+        write(stage, "texture", name, targa(w, h, paint))
     for name, (seconds, partials, fade) in SOUNDS.items():
         write(stage, "sound", "Sound\\" + name, wave(seconds, partials, fade))
     return 0

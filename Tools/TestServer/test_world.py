@@ -1,6 +1,7 @@
 """The world server of the local test server: the session proof, the character list
 (kept in memory per account, with create and delete), the pong, and a small world
-after the character login.
+after the character login. The characters stand at the sample map's spawn (map 0, on
+the plateau of area (32, 32)), which the sample's map writer reads from the same file.
 
 Frames to the client: a 16-bit big-endian size, then the 16-bit opcode and the
 payload. Frames from the client: the same size (a 24-bit one when the top bit is
@@ -19,6 +20,7 @@ CMSG_CHAR_CREATE, CMSG_CHAR_ENUM, CMSG_CHAR_DELETE = 54, 55, 56
 SMSG_CHAR_CREATE, SMSG_CHAR_ENUM, SMSG_CHAR_DELETE = 58, 59, 60
 CMSG_PLAYER_LOGIN, SMSG_UPDATE_OBJECT = 61, 169
 CMSG_PING, SMSG_PONG = 474, 475
+SMSG_LOGIN_VERIFY_WORLD = 564
 CMSG_SET_TARGET = 316
 UNIT_FIELD_TARGET = 6 + 10
 AUTH_OK, AUTH_FAILED, AUTH_WAIT_QUEUE = 12, 13, 27
@@ -27,6 +29,25 @@ CHAR_CREATE_SUCCESS, CHAR_CREATE_ERROR, CHAR_CREATE_FAILED, CHAR_CREATE_NAME_IN_
 MAX_CHARACTERS = 10
 MAX_NAME = 12
 CLIENT_BUILD = 3810
+
+
+SPAWN_FILE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "SampleInstall", "SampleSpawn.txt")
+
+
+def read_spawn(path=SPAWN_FILE):
+    # "name value" lines: map, x, y, z, facing ('#' starts a comment).
+    spawn = {}
+    with open(path) as f:
+        for line in f:
+            if line.strip() and not line.startswith("#"):
+                name, value = line.split()
+                spawn[name] = int(value) if name == "map" else float(value)
+    return spawn
+
+
+SPAWN = read_spawn()
+# The zone of the character list's entries (the sample has no zone table).
+SPAWN_ZONE = 12
 
 
 def sha1(*parts):
@@ -67,7 +88,8 @@ class Character:
     def entry(self):
         entry = struct.pack("<Q", self.guid) + self.name + b"\0" + bytes([self.race, self.class_id])
         entry += self.looks + bytes([10])
-        entry += struct.pack("<II3fIIBIII", 12, 0, 1.0, 2.0, 3.0, 0, 0, 0, 0, 0, 0)
+        entry += struct.pack("<II3fIIBIII", SPAWN_ZONE, SPAWN["map"], SPAWN["x"], SPAWN["y"], SPAWN["z"],
+                             0, 0, 0, 0, 0, 0)
         for slot in range(20):
             entry += struct.pack("<IB", slot, slot % 3)
         return entry
@@ -99,11 +121,19 @@ def update_message(blocks):
     return world_frame(SMSG_UPDATE_OBJECT, struct.pack("<IB", len(blocks), 0) + b"".join(blocks))
 
 
-# The world after CMSG_PLAYER_LOGIN: the player (health 100), two units (health 40
-# and 50; the second walks forward), then a movement block for the first unit.
+def verify_world():
+    return world_frame(SMSG_LOGIN_VERIFY_WORLD, struct.pack("<I4f", SPAWN["map"], SPAWN["x"], SPAWN["y"], SPAWN["z"],
+                                                            SPAWN["facing"]))
+
+
+# The world after CMSG_PLAYER_LOGIN: the map and place of the player, then the player
+# at the spawn (health 100), two units (health 40 and 50; the second walks forward),
+# then a movement block for the first unit.
 def enter_world(conn, guid):
+    conn.sendall(verify_world())
+    spawn = move_block(SPAWN["x"], SPAWN["y"], SPAWN["z"], facing=SPAWN["facing"])
     conn.sendall(update_message([
-        create_block(guid, 4, move_block(1.0, 2.0, 3.0), {20: 100}, 1),
+        create_block(guid, 4, spawn, {20: 100}, 1),
         create_block(0xF130000000000101, 3, move_block(10.0, 20.0, 0.0), {20: 40}),
         create_block(0xF130000000000102, 3, move_block(30.0, 40.0, 0.0, 0x1), {20: 50}),
     ]))

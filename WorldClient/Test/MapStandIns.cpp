@@ -31,7 +31,7 @@ void PrepareMapArea(int32_t ax, int32_t ay) {
   CMap::s_areaTable[index] = area;
 }
 
-void PrepareMapChunk(CMapArea* area, int32_t cx, int32_t cy) {
+bool PrepareMapChunk(CMapArea* area, int32_t cx, int32_t cy) {
   CMapChunk* chunk = CMap::AllocChunk();
   CMapBaseObjLink* link = CMap::AllocBaseObjLink(chunk);
   link->m_ref = area;
@@ -53,6 +53,7 @@ void PrepareMapChunk(CMapArea* area, int32_t cx, int32_t cy) {
     chunk->m_neighbours[i] = neighbour;
     neighbour->m_neighbours[(i + 2) & 3] = chunk;
   }
+  return true;
 }
 
 HTEXTURE GetLiquidTexture(uint32_t) { return nullptr; }

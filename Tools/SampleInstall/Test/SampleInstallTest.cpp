@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -133,10 +134,43 @@ TEST_F(SampleInstall, TablesLoadAndPassTheStartUpChecks) {
 }
 
 TEST_F(SampleInstall, PicturesAreTargaFilesTheReaderTakes) {
-  for (const auto& [name, bytes] : Staged("interface")) {
-    if (fs::path(name).extension() != ".tga") continue;
-    CTgaFile tga;
-    ASSERT_TRUE(tga.Open(name.c_str())) << name;
-    EXPECT_TRUE(tga.ReadImage(0)) << name;
+  size_t textures = 0;
+  for (const char* archive : {"interface", "texture"}) {
+    for (const auto& [name, bytes] : Staged(archive)) {
+      if (fs::path(name).extension() != ".tga") continue;
+      CTgaFile tga;
+      ASSERT_TRUE(tga.Open(name.c_str())) << name;
+      EXPECT_TRUE(tga.ReadImage(0)) << name;
+      textures += std::string(archive) == "texture";
+    }
   }
+  // The terrain's two layers and the water's 30 frames.
+  EXPECT_EQ(textures, 32u);
+}
+
+// The map table's first row (map 0) names the folder below World\Maps; read from the
+// packed table, as the tables' loader may run only once in a process.
+TEST_F(SampleInstall, MapZeroNamesTheSampleMapsFolder) {
+  Bytes table;
+  ASSERT_TRUE(Load(nullptr, "DBFilesClient\\Map.dbc", &table));
+  auto word = [&](size_t at) {
+    uint32_t v = 0;
+    if (at + 4 <= table.size()) memcpy(&v, &table[at], 4);
+    return v;
+  };
+  ASSERT_GE(word(4), 1u);
+  EXPECT_EQ(word(20), 0u);  // the first row's id
+  size_t strings = 20 + size_t(word(4)) * word(12);
+  size_t at = strings + word(24);
+  ASSERT_LT(at, table.size());
+  const std::string dir = std::string("World\\Maps\\") + reinterpret_cast<const char*>(&table[at]) + "\\";
+  EXPECT_EQ(dir, "World\\Maps\\Sample\\");
+  Bytes got;
+  for (const char* name : {"Sample.wdt", "Sample.wdl"}) EXPECT_TRUE(Load(nullptr, dir + name, &got)) << name;
+  for (int ay = 31; ay <= 33; ++ay)
+    for (int ax = 31; ax <= 33; ++ax) {
+      std::string tile = dir + "Sample_" + std::to_string(ax) + "_" + std::to_string(ay) + ".adt";
+      ASSERT_TRUE(Load(nullptr, tile, &got)) << tile;
+      EXPECT_EQ(Bytes(got.begin(), got.begin() + 4), Bytes({'R', 'E', 'V', 'M'})) << tile;
+    }
 }

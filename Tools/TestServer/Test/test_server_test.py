@@ -11,6 +11,9 @@
 3. Its login side keeps no password, only the verifier.
 4. The world's characters: create (a new name, a name in use in any case, a bad
    length, a full account, a malformed message) and delete (a listed and an unknown one).
+5. The characters stand at the sample map's spawn, the centre of area (32, 32) of map
+   0: the character list says so, and the world entry sends SMSG_LOGIN_VERIFY_WORLD
+   with it before the player's create block there.
 """
 import os
 import socket
@@ -105,6 +108,39 @@ def test_world(server_dir):
     check(len(world.roster(b"OTHER")) == 2, "another account's roster")
 
 
+def read_frame(conn):
+    size = struct.unpack(">H", conn.recv(2, socket.MSG_WAITALL))[0]
+    body = conn.recv(size, socket.MSG_WAITALL)
+    return struct.unpack("<H", body[:2])[0], body[2:]
+
+
+def test_spawn(server_dir):
+    import test_world
+    spawn = test_world.SPAWN
+    centre = 17066.666 - 32.5 * 533.3333
+    check(spawn["map"] == 0 and abs(spawn["x"] - centre) < 0.01 and abs(spawn["y"] - centre) < 0.01,
+          "the spawn %r is not the centre of area (32, 32)" % spawn)
+    entry = test_world.Character(7, b"Kel").entry()
+    place = struct.unpack_from("<II3f", entry, 8 + 4 + 2 + 7)
+    check(place[1:] == struct.unpack("<I3f", struct.pack("<I3f", 0, spawn["x"], spawn["y"], spawn["z"])),
+          "the character list's place %r" % (place,))
+    ours, theirs = socket.socketpair()
+    with ours, theirs:
+        theirs.settimeout(TIMEOUT)
+        test_world.enter_world(ours, 0x100000001)
+        opcode, payload = read_frame(theirs)
+        check(opcode == test_world.SMSG_LOGIN_VERIFY_WORLD and len(payload) == 20, "first frame %d" % opcode)
+        expect = struct.pack("<I4f", 0, spawn["x"], spawn["y"], spawn["z"], spawn["facing"])
+        check(payload == expect, "SMSG_LOGIN_VERIFY_WORLD %r" % payload)
+        opcode, payload = read_frame(theirs)
+        check(opcode == test_world.SMSG_UPDATE_OBJECT, "second frame %d" % opcode)
+        # Count, then the player's create block: kind, GUID, type, then the movement.
+        kind, guid, type_id = struct.unpack_from("<BQB", payload, 5)
+        check((kind, guid, type_id) == (2, 0x100000001, 4), "the first block %r" % ((kind, guid, type_id),))
+        position = struct.unpack_from("<4f", payload, 5 + 10 + 8)
+        check(position == struct.unpack("<4f", expect[4:]), "the player's place %r" % (position,))
+
+
 def main():
     if len(sys.argv) != 2:
         print(__doc__)
@@ -114,6 +150,7 @@ def main():
     with tempfile.TemporaryDirectory(prefix="TestServerTest_") as root:
         test_loopback(server, root)
     test_world(os.path.dirname(server))
+    test_spawn(os.path.dirname(server))
     print("%d failure(s)" % len(failures))
     return 1 if failures else 0
 
