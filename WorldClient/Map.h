@@ -70,9 +70,9 @@ public:
   static bool EnableSpecularTerrain() { return s_enableSpecularTerrain != 0; }
   // memInUse then memFree: 2 × MAP_MEMSTAT_KINDS values.
   static void GetMemStats(int32_t* out);
-  // The estimate of terrain texture memory.
+  // The estimate of terrain texture memory: the chunks' textures and the recycled
+  // ones, at the sizes the shadow and alpha settings give them.
   static uint32_t GetTerrainTextureBytes();
-  static void FreeDetailDoodads();
 
   // Pools. Allocation never fails (a full heap takes a new block); each release
   // checks its object's references first.

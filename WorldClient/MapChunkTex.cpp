@@ -3,9 +3,7 @@
 #include "BTPLArray.h"
 #include "Gx/GxApi/GxApi.h"
 #include "SErr.h"
-
-uint32_t g_chunkAlphaMapLevel = 1;
-uint32_t g_chunkShadowMapLevel = 1;
+#include "World.h"
 
 namespace {
 
@@ -53,16 +51,16 @@ uint32_t MapTexel(uint32_t size, uint32_t x, uint32_t y) {
 
 }  // namespace
 
-uint32_t ChunkTexSize(uint32_t level) { return level == 1 ? 32 : 64; }
+uint32_t ChunkTexSize(int32_t level) { return level == 1 ? 32 : 64; }
 
 CGxTex* AcquireAlphaTexture(void* owner, GxTexCallback callback) {
-  return Acquire(s_alphaFreeList, ChunkTexSize(g_chunkAlphaMapLevel), owner, callback);
+  return Acquire(s_alphaFreeList, ChunkTexSize(CWorld::s_alphaMapLevel), owner, callback);
 }
 
 void ReleaseAlphaTexture(CGxTex* texture) { Release(s_alphaFreeList, texture); }
 
 CGxTex* AcquireShadowTexture(void* owner, GxTexCallback callback) {
-  return Acquire(s_shadowFreeList, ChunkTexSize(g_chunkShadowMapLevel), owner, callback);
+  return Acquire(s_shadowFreeList, ChunkTexSize(CWorld::s_shadowMapLevel), owner, callback);
 }
 
 void ReleaseShadowTexture(CGxTex* texture) { Release(s_shadowFreeList, texture); }

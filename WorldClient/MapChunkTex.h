@@ -17,13 +17,9 @@ class CMapChunk;
 
 constexpr uint32_t CHUNK_MAP_SIZE = 64;  // texels per side of the alpha and shadow maps
 
-// The levels the textures are sized by when created: the world keeps the alpha level at
-// 1 and sets the shadow level from its shadow-level setting.
-extern uint32_t g_chunkAlphaMapLevel;
-extern uint32_t g_chunkShadowMapLevel;
-
-// Texture side for a map level: 32 at level 1 (even rows and columns), else 64.
-uint32_t ChunkTexSize(uint32_t level);
+// Texture side for a map level (the world's alpha-map and shadow-map levels, read when a
+// texture is created): 32 at level 1 (even rows and columns), else 64.
+uint32_t ChunkTexSize(int32_t level);
 
 // A free alpha texture (or a new one of the alpha size) pointed at owner and callback and
 // marked for refilling. Creation failing is fatal.

@@ -14,8 +14,6 @@
 using NQuorrel::C3Vector;
 using NQuorrel::CAaBox;
 
-WorldSceneViewState g_worldSceneView;
-
 namespace {
 
 uint32_t (*s_clock)() = OsGetMilliseconds;

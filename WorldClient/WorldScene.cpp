@@ -1,6 +1,11 @@
 #include "WorldScene.h"
 
+// Before the map headers: their macros share names with the tile format's enumerators.
+#include "MapChunkFormat.h"
+
 #include <cmath>
+#include <cstddef>
+#include <cstring>
 
 #include "BTPLList.h"
 #include "ChunkLayer.h"
@@ -10,11 +15,15 @@
 #include "MapChunkBuf.h"
 #include "MapLiquid.h"
 #include "MapLod.h"
+#include "MapStream.h"
 #include "SErr.h"
 #include "Services/Texture/Texture.h"
+#include "World.h"
 
 using NQuorrel::C3Vector;
 using NQuorrel::C44Matrix;
+
+WorldSceneViewState g_worldSceneView;
 
 namespace {
 
@@ -38,6 +47,7 @@ ChunkSceneList s_chunkBuckets[WORLD_SCENE_BUCKETS];
 LiquidRenderList s_liquids[LQ_LAST];
 C3Vector s_camera;
 uint32_t s_chunkCount = 0;
+uint16_t s_lodScratch[CHUNK_INDEX_COUNT];
 
 int32_t Bucket(float distance) {
   float b = std::nearbyint(distance * 0.03f - 0.5f);
@@ -60,6 +70,32 @@ void FillVertices(const CMapChunk* chunk, const uint16_t* vertexMap, uint32_t co
   GxBufUnlock(chunk->m_vtxBuf, count * CHUNK_VERTEX_BYTES);
 }
 
+uint32_t ChunkHoles(const CMapChunk* chunk) {
+  if (!chunk->m_header) return 0;
+  // The header sits in the tile's bytes at whatever alignment the file gave it.
+  uint16_t holes;
+  std::memcpy(&holes, reinterpret_cast<const uint8_t*>(chunk->m_header) + offsetof(SMChunk, holes), 2);
+  return holes;
+}
+
+// The quad-tree mesh of a chunk with holes, over all 145 vertices in grid order.
+CGxBatch HoledBatch(uint32_t lod, uint32_t holes) {
+  MapLodSetPrimPtr(s_lodScratch);
+  BuildLodIndices(0, lod, lod * 0x01010101u, holes, 4, 4);
+  uint32_t count = uint32_t(MapLodPrimPtr() - s_lodScratch);
+  MapLodSetPrimPtr(nullptr);
+  CGxBatch batch{};
+  batch.m_primType = GxPrim_Triangles;
+  batch.m_count = uint16_t(count);
+  batch.m_minIndex = 0xFFFF;
+  for (uint32_t i = 0; i < count; ++i) {
+    if (s_lodScratch[i] < batch.m_minIndex) batch.m_minIndex = s_lodScratch[i];
+    if (s_lodScratch[i] > batch.m_maxIndex) batch.m_maxIndex = s_lodScratch[i];
+  }
+  if (!count) batch.m_minIndex = 0;
+  return batch;
+}
+
 // Makes the chunk's buffers hold its mesh at its level and returns the batch to draw.
 CGxBatch PrepareBuffers(CMapChunk* chunk) {
   if (!chunk->m_vtxBuf || GxPoolUsage(GxBufPool(chunk->m_vtxBuf)) == GxPoolUsage_Stream)
@@ -70,8 +106,18 @@ CGxBatch PrepareBuffers(CMapChunk* chunk) {
     GxBufInvalidate(chunk->m_idxBuf);
     chunk->m_lodKey = int32_t(lod);
   }
+  bool refill = !GxBufValid(chunk->m_vtxBuf) || !GxBufValid(chunk->m_idxBuf);
+  uint32_t holes = ChunkHoles(chunk);
+  if (holes) {
+    CGxBatch batch = HoledBatch(lod, holes);
+    if (refill) {
+      FillVertices(chunk, nullptr, CHUNK_VERTEX_COUNT);
+      GxBufData(chunk->m_idxBuf, s_lodScratch, batch.m_count * 2u, 0);
+    }
+    return batch;
+  }
   const CHUNKLOD& mesh = ChunkLod(lod);
-  if (!GxBufValid(chunk->m_vtxBuf) || !GxBufValid(chunk->m_idxBuf)) {
+  if (refill) {
     FillVertices(chunk, mesh.vertexMap, mesh.vertexCount);
     GxBufData(chunk->m_idxBuf, mesh.indices, mesh.indexCount * 2, 0);
   }
@@ -80,6 +126,7 @@ CGxBatch PrepareBuffers(CMapChunk* chunk) {
 
 void DrawChunk(CMapChunk* chunk) {
   CGxBatch batch = PrepareBuffers(chunk);
+  if (!batch.m_count) return;
   CGxTex* texture = nullptr;
   if (chunk->m_nLayers && chunk->m_layerList[0] && chunk->m_layerList[0]->m_texture)
     texture = TextureGetGxTex(chunk->m_layerList[0]->m_texture, 0, nullptr);
@@ -114,12 +161,27 @@ void DrawLiquids() {
 void WorldSceneInitialize() {
   EmptyLists();
   s_camera = C3Vector(0.0f, 0.0f, 0.0f);
+  g_worldSceneView = WorldSceneViewState();
+  g_worldSceneView.planeNormal = C3Vector(1.0f, 0.0f, 0.0f);
+  BuildChunkLodTables();
 }
 
 void WorldSceneShutdown() { EmptyLists(); }
 
-void WorldSceneUpdateCamera(const C3Vector& position, const C3Vector&) {
-  s_camera = position;
+void WorldSceneUpdateCamera(const C3Vector* position, const C3Vector* target) {
+  s_camera = *position;
+  WorldSceneViewState& view = g_worldSceneView;
+  C3Vector dir = *target - *position;
+  float length = std::sqrt(NQuorrel::Dot(dir, dir));
+  if (length > 0.0f) view.planeNormal = dir * (1.0f / length);
+  view.planeOffset = -NQuorrel::Dot(view.planeNormal, s_camera);
+  view.cameraPos = s_camera;
+  float reach = CWorld::s_farClip;
+  view.viewBox = NQuorrel::CAaBox(s_camera - C3Vector(reach, reach, reach), s_camera + C3Vector(reach, reach, reach));
+  // Corners 0..3 are vertices 0, 8, 136 and 144: bit 0 the smaller y, bit 1 the smaller x.
+  // Looking toward +x the smaller-x corner comes first along the view.
+  view.nearCorner = (view.planeNormal.x > 0.0f ? 2u : 0u) | (view.planeNormal.y > 0.0f ? 1u : 0u);
+  view.farCorner = 3u - view.nearCorner;
   LiquidRampsFrameStart();
 }
 

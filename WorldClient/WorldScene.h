@@ -16,11 +16,15 @@ class CMapChunk;
 
 constexpr uint32_t WORLD_SCENE_BUCKETS = 27;
 
-// Empty lists, the camera at the origin; Shutdown empties the lists.
+// Empty lists, the camera at the origin, the level-of-detail tables built; Shutdown
+// empties the lists.
 void WorldSceneInitialize();
 void WorldSceneShutdown();
-// The frame's camera, before the map update fills the lists.
-void WorldSceneUpdateCamera(const NQuorrel::C3Vector& position, const NQuorrel::C3Vector& target);
+// The frame's camera, before the map update fills the lists: sets the view state the map
+// update reads (g_worldSceneView: the box within the far clip around the camera, the view
+// plane through it, the chunk corners nearest and farthest along the view) and starts
+// the liquids' frame. A target at the camera keeps the previous view direction.
+void WorldSceneUpdateCamera(const NQuorrel::C3Vector* position, const NQuorrel::C3Vector* target);
 const NQuorrel::C3Vector& WorldSceneCameraPosition();
 // Lists a chunk at its view distance: bucket = distance x 0.03 - 0.5 rounded to even, 0
 // when negative; a chunk beyond bucket 26 is not drawn this frame. Fatal for null.

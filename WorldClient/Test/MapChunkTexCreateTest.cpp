@@ -7,7 +7,9 @@
 #include "MapArea.h"
 #include "MapChunk.h"
 #include "MapChunkTex.h"
+#include "MapMemInternal.h"
 #include "TestGxDevice.h"
+#include "World.h"
 
 namespace {
 
@@ -34,6 +36,7 @@ protected:
       *t = nullptr;
     }
     CMap::s_enableTerrainShader = 0;
+    MapMemDestroyPools();
     DestroyChunkTextures();
     GxDeviceFixture::TearDown();
   }
@@ -69,7 +72,7 @@ TEST_F(MapChunkTexCreateTest, FixedFunctionLayersGetAlphaTexturesOnlyWithAlphaMa
   ASSERT_NE(nullptr, blended->m_alphaTexture);
   EXPECT_EQ(blended, blended->m_alphaTexture->m_userArg);
   EXPECT_NE(nullptr, m_device->TexLevels(blended->m_alphaTexture)) << "filled at once";
-  EXPECT_EQ(ChunkTexSize(g_chunkAlphaMapLevel), blended->m_alphaTexture->m_width);
+  EXPECT_EQ(ChunkTexSize(CWorld::s_alphaMapLevel), blended->m_alphaTexture->m_width);
   std::vector<uint32_t> px = Fill(blended->m_alphaTexture);
   EXPECT_EQ(0xA0FFFFFFu, px[0]) << "0x5A: the low nibble first";
 

@@ -5,6 +5,7 @@
 #include "MapArea.h"
 #include "MapChunk.h"
 #include "MapTestSupport.h"
+#include "World.h"
 
 using MapMemTest = MapTest;
 using MapMemDeathTest = MapTest;
@@ -102,4 +103,45 @@ TEST_F(MapMemDeathTest, ReleasesCheckReferencesFirst) {
       {"owner", [] { CMap::AllocBaseObjLink(nullptr); }},
   };
   for (const Case& c : cases) EXPECT_DEATH(c.run(), c.message);
+}
+
+// Chunks with a combined shader texture count it alone; others their shadow and
+// alpha textures, at the sizes the settings give.
+TEST_F(MapMemTest, TerrainTextureEstimate) {
+  CMapArea* area = CMap::AllocArea();
+  CMapBaseObjLink* areaLink = CMap::AllocBaseObjLink(area);
+  CMap::s_areaLinkList.LinkNode(areaLink, BTPL_LINK_BEFORE);
+  CMapChunk* chunks[2] = {CMap::AllocChunk(), CMap::AllocChunk()};
+  CChunkLayer* layers[2] = {CMap::AllocChunkLayer(), CMap::AllocChunkLayer()};
+  for (CMapChunk* chunk : chunks) area->m_chunkLinkList.LinkNode(CMap::AllocBaseObjLink(chunk), BTPL_LINK_BEFORE);
+  CGxTex* fake = reinterpret_cast<CGxTex*>(16);
+  layers[1]->m_flags = CHUNK_LAYER_FLAG_ALPHA;
+  chunks[1]->m_shadowGxTexture = fake;
+  chunks[1]->m_layerList[0] = layers[0];
+  chunks[1]->m_layerList[1] = layers[1];
+  chunks[1]->m_nLayers = 2;
+  struct Case {
+    uint32_t shaderChunks;  // how many of the two chunks hold a shader texture
+    int32_t shadowLevel, alphaLevel;
+    uint32_t bytes;
+  } cases[] = {
+      {0, 0, 0, 8192 + 8192},         {0, 1, 0, 2048 + 8192}, {0, 0, 1, 8192 + 2048},
+      {1, 0, 0, 16384 + 8192 + 8192}, {2, 0, 0, 2 * 16384},   {2, 1, 1, 2 * 4096},
+  };
+  for (const Case& c : cases) {
+    chunks[0]->m_shaderGxTexture = c.shaderChunks > 0 ? fake : nullptr;
+    chunks[1]->m_shaderGxTexture = c.shaderChunks > 1 ? fake : nullptr;
+    CWorld::s_shadowMapLevel = c.shadowLevel;
+    CWorld::s_alphaMapLevel = c.alphaLevel;
+    EXPECT_EQ(CMap::GetTerrainTextureBytes(), c.bytes) << c.shaderChunks << c.shadowLevel << c.alphaLevel;
+  }
+  chunks[0]->m_shaderGxTexture = chunks[1]->m_shaderGxTexture = nullptr;
+  chunks[1]->m_shadowGxTexture = nullptr;
+  chunks[1]->m_nLayers = 0;
+  for (CChunkLayer* layer : layers) CMap::FreeChunkLayer(layer);
+  while (CMapBaseObjLink* link = area->m_chunkLinkList.Head()) CMap::FreeBaseObjLink(link);
+  for (CMapChunk* chunk : chunks) CMap::FreeChunk(chunk);
+  CMap::FreeBaseObjLink(areaLink);
+  area->m_texIdCount = 0;
+  CMap::FreeArea(area);
 }

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+// Before the map headers: their macros share names with the tile format's enumerators.
+#include "MapChunkFormat.h"
+
 #include <vector>
 
 #include "ChunkLiquid.h"
@@ -10,7 +13,9 @@
 #include "MapLiquidBuf.h"
 #include "MapLiquidTex.h"
 #include "MapLod.h"
+#include "MapStream.h"
 #include "TestGxDevice.h"
+#include "World.h"
 #include "WorldScene.h"
 
 using NQuorrel::C3Vector;
@@ -71,7 +76,8 @@ TEST_F(WorldSceneTest, OneBatchPerVisibleChunkNearestFirstWithStatesRestored) {
   const C3Vector camera(100.0f, 200.0f, 50.0f);
   for (uint32_t i = 0; i < 4; ++i)
     MakeChunk(&m_chunks[i], C3Vector(100.0f + 33.333332f * i, 200.0f, 0.0f), float(i), i == 1 ? 2 : 3);
-  WorldSceneUpdateCamera(camera, camera + C3Vector(1.0f, 0.0f, 0.0f));
+  const C3Vector target = camera + C3Vector(1.0f, 0.0f, 0.0f);
+  WorldSceneUpdateCamera(&camera, &target);
   WorldSceneAddChunk(&m_chunks[0], 500.0f);
   WorldSceneAddChunk(&m_chunks[1], 10.0f);
   WorldSceneAddChunk(&m_chunks[2], -40.0f);
@@ -125,6 +131,43 @@ TEST_F(WorldSceneTest, OneBatchPerVisibleChunkNearestFirstWithStatesRestored) {
   m_device->ClearEvents();
   RenderWorld();
   EXPECT_EQ(0u, Draws().size());
+}
+
+TEST_F(WorldSceneTest, HolesAreLeftOutOfTheMesh) {
+  const C3Vector camera(0.0f, 0.0f, 50.0f);
+  WorldSceneUpdateCamera(&camera, &camera);
+  SMChunk headers[2] = {};
+  headers[0].holes = 1;       // the first 2 x 2 block
+  headers[1].holes = 0xFFFF;  // every block: nothing to draw
+  for (uint32_t i = 0; i < 2; ++i) {
+    MakeChunk(&m_chunks[i], C3Vector(0.0f, -33.333332f * i, 0.0f), 0.0f, 3);
+    m_chunks[i].m_header = &headers[i];
+    WorldSceneAddChunk(&m_chunks[i], 10.0f);
+  }
+  m_device->ClearEvents();
+  RenderWorld();
+  std::vector<const CGxDeviceRecording::Event*> draws = Draws();
+  ASSERT_EQ(1u, draws.size());
+  EXPECT_EQ(15u * 4u * 12u, draws[0]->batch.m_count) << "fifteen blocks of four cells";
+  EXPECT_EQ(2u, draws[0]->batch.m_minIndex) << "grid vertices 0, 1, 9, 10 and 17 belong to the hole alone";
+  EXPECT_EQ(144u, draws[0]->batch.m_maxIndex);
+}
+
+TEST_F(WorldSceneTest, CameraSetsTheViewStateTheMapReads) {
+  CWorld::s_farClip = 350.0f;
+  const C3Vector camera(100.0f, 200.0f, 50.0f);
+  const C3Vector target(100.0f - 3.0f, 200.0f + 4.0f, 50.0f);
+  WorldSceneUpdateCamera(&camera, &target);
+  const WorldSceneViewState& view = g_worldSceneView;
+  EXPECT_FLOAT_EQ(-0.6f, view.planeNormal.x);
+  EXPECT_FLOAT_EQ(0.8f, view.planeNormal.y);
+  EXPECT_FLOAT_EQ(0.0f, NQuorrel::Dot(camera, view.planeNormal) + view.planeOffset);
+  EXPECT_FLOAT_EQ(-250.0f, view.viewBox.min.x);
+  EXPECT_FLOAT_EQ(550.0f, view.viewBox.max.y);
+  // Looking toward smaller x and larger y: vertex 8 (smaller y) is met first, 136 last.
+  EXPECT_EQ(1u, view.nearCorner);
+  EXPECT_EQ(2u, view.farCorner);
+  EXPECT_EQ(camera.x, WorldSceneCameraPosition().x);
 }
 
 TEST_F(WorldSceneTest, TextureMatrixMapsTheChunkOntoItsCellGrid) {
