@@ -29,6 +29,9 @@ public:
   static void ReadAdtFile(CMapArea* area, const char* name);
   // The queued read's completion, on the main thread.
   static void AsyncReadDone(void* area);
+  // Fills the texture table from MTEX's size bytes of names, in order: at most 96, a
+  // name without its zero is left out, with specular terrain the "_s" name is loaded.
+  static void LoadTextures(CMapArea* area, const char* names, uint32_t size);
 
   // Held by whoever reads a tile's bytes: the loader thread during a read, the
   // synchronous path during its read and parse.
@@ -63,10 +66,15 @@ public:
   uint32_t m_mapObjNamesSize = 0;
   uint32_t m_doodadNameOffsetCount = 0;
   uint32_t m_mapObjNameOffsetCount = 0;
+  // Chunks refused for damage, one bit per chunk index: never asked for again while
+  // the area stays.
+  uint32_t m_refusedChunks[MAP_CHUNKS_PER_AREA / 32] = {};
 };
 
 // Starts loading the area (ax, ay): it must exist in the world table and not be
 // loaded.
 void PrepareMapArea(int32_t ax, int32_t ay);
-// Parses the area's tile bytes; afterwards the area is in CMap::s_areaTable.
-void ParseAdtFile(CMapArea* area);
+// Parses the area's tile bytes; afterwards the area is in CMap::s_areaTable. False
+// for a damaged tile, logged to World.log: its bytes and textures are released and
+// the area stays prepared without terrain.
+bool ParseAdtFile(CMapArea* area);

@@ -2,6 +2,8 @@
 
 #include <cstddef>
 
+#include "MapGrid.h"
+
 namespace {
 
 // The data of the chunk whose tag sits at offset at, checked to lie in the tile with
@@ -9,10 +11,10 @@ namespace {
 // value and must not wrap into the tile.
 bool LocateChunk(const uint8_t* data, uint32_t size, uint64_t at, uint32_t token, uint32_t minSize,
                  const uint8_t** chunkData, uint32_t* chunkSize) {
-  if (at + sizeof(SMChunkHeader) > size) return false;
-  SMChunkHeader header = MapRead<SMChunkHeader>(data + at);
+  if (at + sizeof(SIffChunk) > size) return false;
+  SIffChunk header = MapRead<SIffChunk>(data + at);
   if (header.token != token) return false;
-  uint64_t begin = at + sizeof(SMChunkHeader);
+  uint64_t begin = at + sizeof(SIffChunk);
   if (header.size < minSize || begin + header.size > size) return false;
   *chunkData = data + begin;
   *chunkSize = header.size;
@@ -27,14 +29,14 @@ struct AreaChunk {
 
 // The order in which the tags are checked.
 const AreaChunk s_areaChunks[] = {
-    {MapTag('M', 'C', 'I', 'N'), offsetof(SMAreaHeader, offsMCIN), "MCIN missing or outside the tile"},
-    {MapTag('M', 'T', 'E', 'X'), offsetof(SMAreaHeader, offsMTEX), "MTEX missing or outside the tile"},
-    {MapTag('M', 'M', 'D', 'X'), offsetof(SMAreaHeader, offsMMDX), "MMDX missing or outside the tile"},
-    {MapTag('M', 'M', 'I', 'D'), offsetof(SMAreaHeader, offsMMID), "MMID missing or outside the tile"},
-    {MapTag('M', 'W', 'M', 'O'), offsetof(SMAreaHeader, offsMWMO), "MWMO missing or outside the tile"},
-    {MapTag('M', 'W', 'I', 'D'), offsetof(SMAreaHeader, offsMWID), "MWID missing or outside the tile"},
-    {MapTag('M', 'D', 'D', 'F'), offsetof(SMAreaHeader, offsMDDF), "MDDF missing or outside the tile"},
-    {MapTag('M', 'O', 'D', 'F'), offsetof(SMAreaHeader, offsMODF), "MODF missing or outside the tile"},
+    {MAP_TAG('M', 'C', 'I', 'N'), offsetof(SMAreaHeader, offsMCIN), "MCIN missing or outside the tile"},
+    {MAP_TAG('M', 'T', 'E', 'X'), offsetof(SMAreaHeader, offsMTEX), "MTEX missing or outside the tile"},
+    {MAP_TAG('M', 'M', 'D', 'X'), offsetof(SMAreaHeader, offsMMDX), "MMDX missing or outside the tile"},
+    {MAP_TAG('M', 'M', 'I', 'D'), offsetof(SMAreaHeader, offsMMID), "MMID missing or outside the tile"},
+    {MAP_TAG('M', 'W', 'M', 'O'), offsetof(SMAreaHeader, offsMWMO), "MWMO missing or outside the tile"},
+    {MAP_TAG('M', 'W', 'I', 'D'), offsetof(SMAreaHeader, offsMWID), "MWID missing or outside the tile"},
+    {MAP_TAG('M', 'D', 'D', 'F'), offsetof(SMAreaHeader, offsMDDF), "MDDF missing or outside the tile"},
+    {MAP_TAG('M', 'O', 'D', 'F'), offsetof(SMAreaHeader, offsMODF), "MODF missing or outside the tile"},
 };
 
 }  // namespace
@@ -43,14 +45,14 @@ bool MapAreaLocateChunks(const uint8_t* data, uint32_t size, SMAreaLayout* layou
   memset(layout, 0, sizeof(*layout));
   const uint8_t* mver;
   uint32_t mverSize;
-  if (!data || !LocateChunk(data, size, 0, MapTag('M', 'V', 'E', 'R'), 0, &mver, &mverSize)) {
+  if (!data || !LocateChunk(data, size, 0, MAP_TAG('M', 'V', 'E', 'R'), 0, &mver, &mverSize)) {
     *failure = "no MVER at the start";
     return false;
   }
   const uint8_t* mhdr;
   uint32_t mhdrSize;
-  uint64_t mhdrAt = sizeof(SMChunkHeader) + uint64_t(mverSize);
-  if (!LocateChunk(data, size, mhdrAt, MapTag('M', 'H', 'D', 'R'), sizeof(SMAreaHeader), &mhdr, &mhdrSize)) {
+  uint64_t mhdrAt = sizeof(SIffChunk) + uint64_t(mverSize);
+  if (!LocateChunk(data, size, mhdrAt, MAP_TAG('M', 'H', 'D', 'R'), sizeof(SMAreaHeader), &mhdr, &mhdrSize)) {
     *failure = "no MHDR after MVER";
     return false;
   }
@@ -92,4 +94,15 @@ const char* MapAreaNameAt(const char* names, uint32_t namesSize, const uint8_t* 
   if (offset >= namesSize) return nullptr;
   if (!memchr(names + offset, 0, namesSize - offset)) return nullptr;
   return names + offset;
+}
+
+bool MapAreaSpecularName(const char* name, char* out, size_t size) {
+  const char* dot = strrchr(name, '.');
+  size_t length = strlen(name);
+  if (!dot || length + 3 > size) return false;
+  size_t stem = size_t(dot - name);
+  memcpy(out, name, stem);
+  memcpy(out + stem, "_s", 2);
+  memcpy(out + stem + 2, dot, length - stem + 1);
+  return true;
 }

@@ -11,13 +11,11 @@
 // logs it and leaves the area without terrain.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 
-constexpr uint32_t MapTag(char a, char b, char c, char d) {
-  return (uint32_t(uint8_t(a)) << 24) | (uint32_t(uint8_t(b)) << 16) | (uint32_t(uint8_t(c)) << 8) |
-         uint32_t(uint8_t(d));
-}
+#include "MapDefs.h"
 
 // Reads a field that may sit at any address in a file image.
 template <class T>
@@ -26,12 +24,6 @@ inline T MapRead(const void* at) {
   memcpy(&value, at, sizeof(T));
   return value;
 }
-
-struct SMChunkHeader {
-  uint32_t token;
-  uint32_t size;
-};
-static_assert(sizeof(SMChunkHeader) == 8, "chunk header");
 
 // MHDR data: the eight offsets count from MHDR's first data byte and point at the tag
 // of their chunk.
@@ -48,49 +40,10 @@ struct SMAreaHeader {
 };
 static_assert(sizeof(SMAreaHeader) == 36, "MHDR");
 
-// MCIN entry, one per chunk in chunk-index order; offset counts from the tile's start.
-struct SMChunkInfo {
-  uint32_t offset;
-  uint32_t size;
-  uint32_t flags;
-  uint32_t asyncId;
-};
-static_assert(sizeof(SMChunkInfo) == 16, "MCIN entry");
-
-// MDDF record: a doodad placement in file space.
-struct SMDoodadDef {
-  uint32_t nameId;  // index into MMID
-  uint32_t uniqueId;
-  float pos[3];
-  float rot[3];    // degrees
-  uint16_t scale;  // 1024 = 1.0
-  uint16_t flags;
-};
-static_assert(sizeof(SMDoodadDef) == 36, "MDDF record");
-
-// MODF record: a map-object placement in file space.
-struct SMMapObjDef {
-  uint32_t nameId;  // index into MWID
-  uint32_t uniqueId;
-  float pos[3];
-  float rot[3];      // degrees
-  float extents[6];  // minimum then maximum corner
-  uint16_t flags;
-  uint16_t doodadSet;
-  uint16_t nameSet;
-  uint16_t pad;
-};
-static_assert(sizeof(SMMapObjDef) == 64, "MODF record");
-
-enum {
-  MAP_CHUNKS_PER_AREA = 256,
-  MAP_AREA_TEXTURES = 96,
-};
-
 // Where a tile's chunks lie once checked: each pointer is inside the tile and each
 // count or size covers only bytes of the tile.
 struct SMAreaLayout {
-  const uint8_t* mcin;  // 256 SMChunkInfo
+  const uint8_t* mcin;  // MAP_CHUNKS_PER_AREA SMChunkInfo
   const char* mtex;
   uint32_t mtexSize;
   const char* mmdx;
@@ -117,3 +70,8 @@ bool MapAreaLocateChunks(const uint8_t* data, uint32_t size, SMAreaLayout* layou
 // names or the name runs to the end of the chunk without its zero.
 const char* MapAreaNameAt(const char* names, uint32_t namesSize, const uint8_t* offsets, uint32_t count,
                           uint32_t index);
+
+// The specular texture's name: name with "_s" before its last '.' (which may lie in a
+// folder's name), into out. False when name has no '.' or the result would not fit
+// in size characters with its zero.
+bool MapAreaSpecularName(const char* name, char* out, size_t size);

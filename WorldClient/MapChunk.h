@@ -35,11 +35,16 @@ public:
   // Everything zero, the lists empty, m_random seeded with 0, the chunk kind bit set.
   CMapChunk();
 
-  // Fills the chunk from its MCNK block in the area's tile bytes.
-  static void Create(CMapChunk* chunk, const uint8_t* block);
+  // Fills the chunk from its MCNK block in the area's tile bytes and enters it into
+  // its area. False, with one line in World.log and nothing created, when the block
+  // is damaged (anything outside the tile or against its counts).
+  static bool Create(CMapChunk* chunk, const uint8_t* block);
   // The per-frame pass over a chunk inside the prepare rectangle: its distance,
   // level of detail, idle timers and the world scene's visible lists.
   static void Update(CMapChunk* chunk);
+  // Marks the chunk, its doodad placements and its entities for choosing their lights
+  // again (a map light was linked to or unlinked from the chunk).
+  void InvalidateLights();
 
   NQuorrel::C3Vector m_chunkPosition;  // the corner and base height, from the MCNK header
   int32_t m_cx = 0;                    // column within the area
@@ -93,8 +98,10 @@ public:
   uint32_t m_mcseSize = 0;
 };
 
-// Creates the chunk (cx, cy) of the area, which must not exist yet.
-void PrepareMapChunk(CMapArea* area, int32_t cx, int32_t cy);
+// Creates the chunk (cx, cy) of the area, which must not exist yet (fatal). False when
+// the chunk is damaged: it is left out, logged once, and later calls for it answer
+// false at once while the area stays.
+bool PrepareMapChunk(CMapArea* area, int32_t cx, int32_t cy);
 // Links the chunk with its existing neighbours, both ways.
 void LinkChunkNeighbours(CMapChunk* chunk);
 

@@ -12,6 +12,7 @@
 #include <cstdint>
 
 #include "MapAreaFormat.h"
+#include "MapGrid.h"
 
 // The MCNK header as the reader uses it (after the block's tag and size); what a
 // writer stores after the position is not read.
@@ -52,17 +53,13 @@ struct SMLayer {
 };
 static_assert(sizeof(SMLayer) == 16, "MCLY entry");
 
-enum {
-  MAP_CHUNK_VERTICES = 145,
-  MAP_CHUNK_MAX_LAYERS = 4,
-  MAP_LIQUID_KINDS = 4,
-  MAP_LAYER_ALPHA = 0x100,
-  MAP_ALPHA_MAP_BYTES = 2048,
-  MAP_SHADOW_MAP_BYTES = 512,
-  MAP_LIQUID_RECORD_BYTES = 804,
-  MAP_SOUND_EMITTER_BYTES = 52,
-  MAP_CHUNK_FLAG_SHADOW = 0x1,
-};
+// Sizes of the records inside a chunk's sub-chunks, in bytes.
+#define MAP_ALPHA_MAP_BYTES 2048     // 64 × 64 values of 4 bits
+#define MAP_SHADOW_MAP_BYTES 512     // 64 × 64 bits
+#define MAP_LIQUID_RECORD_BYTES 804  // one liquid kind
+#define MAP_SOUND_EMITTER_BYTES 52
+#define MAP_CHUNK_FLAG_SHADOW 0x1u  // SMChunk::flags: the chunk has a shadow map
+#define MAP_CHUNK_FLAG_LIQUID(kind) (0x4u << (kind))
 
 // A chunk's block and its sub-chunks' data once checked.
 struct SMChunkLayout {

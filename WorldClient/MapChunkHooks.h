@@ -5,12 +5,16 @@
 // record's name id against its offset table, the offset against its name chunk and
 // the name's zero) and hands every sound one to this table; a reference that fails
 // is skipped with one log line for the chunk. The module that places buildings and
-// doodads fills the table; until then chunks are created without placements.
+// doodads fills the table; until then chunks are created without placements. The
+// sound layer fills the emitter entries.
 #pragma once
+
+#include <cstdint>
 
 #include "MapAreaFormat.h"
 
 class CMapChunk;
+struct SMSoundEmitterRecord;
 
 // Each entry null: nothing is placed for that kind.
 struct MAPCHUNKHOOKS {
@@ -19,7 +23,14 @@ struct MAPCHUNKHOOKS {
   void (*placeDoodad)(CMapChunk* chunk, const char* modelName, const SMDoodadDef& record);
   // The same for a map-object record, linked into chunk's map-object list.
   void (*placeMapObj)(CMapChunk* chunk, const char* fileName, const SMMapObjDef& record);
+  // The sound layer's: a chunk's emitter was created (its record stays while the chunk
+  // does), and was destroyed (the record's first word). Without soundEmitterAdded no
+  // emitters are created.
+  void (*soundEmitterAdded)(const SMSoundEmitterRecord* record);
+  void (*soundEmitterRemoved)(uint32_t firstWord);
 };
 
 // Copies the table; null restores the empty one. Main thread.
 void MapChunkSetHooks(const MAPCHUNKHOOKS* hooks);
+// The installed table (the chunk purge calls soundEmitterRemoved).
+const MAPCHUNKHOOKS& MapChunkGetHooks();

@@ -10,6 +10,8 @@
 #include "MapObjFixture.h"
 #include "SMem.h"
 #include "SStr.h"
+#include "TestHome.h"
+#include "WorldLog.h"
 
 namespace {
 
@@ -17,7 +19,9 @@ using Bytes = std::vector<uint8_t>;
 
 uint8_t* CopyImage(const Bytes& bytes) {
   auto* image = static_cast<uint8_t*>(SMemAlloc(uint32_t(bytes.size()) + 1, __FILE__, __LINE__));
-  memcpy(image, bytes.data(), bytes.size());
+  if (!bytes.empty()) {
+    memcpy(image, bytes.data(), bytes.size());
+  }
   return image;
 }
 
@@ -140,9 +144,9 @@ TEST_F(MapObjReadTest, RootKeepsEveryChunkWithItsCount) {
   EXPECT_STREQ(o.m_doodadNameList + o.m_doodadDefList[0].nameOffset, "World\\Hall\\Lamp.mdx");
   EXPECT_STREQ(o.m_skyBoxName, "Environments\\Sky.mdx");
   EXPECT_EQ(o.m_ambColor, 0xFF202020u);
-  EXPECT_EQ(o.m_header->mapObjId, 7u);
-  EXPECT_EQ(o.m_bbox.max.z, 8.0f);
-  EXPECT_EQ(o.m_groupInfoList[1].flags, 0x8u);
+  EXPECT_EQ(uint32_t(o.m_header->mapObjId), 7u);
+  EXPECT_EQ(float(o.m_bbox.max.z), 8.0f);
+  EXPECT_EQ(uint32_t(o.m_groupInfoList[1].flags), 0x8u);
   for (uint32_t i = 0; i < o.m_groupCount; ++i) {
     ASSERT_NE(o.m_groupPtrList[i], nullptr);
     EXPECT_EQ(o.m_groupPtrList[i]->m_parent, &o);
@@ -159,8 +163,8 @@ TEST_F(MapObjReadTest, RootClearsTheMaterialsRunTimeSlots) {
   SetWord(root, momt + 8 + 64 + 60, 0x9ABCDEF0);
   ROOTUNDERTEST t(root);
   ASSERT_TRUE(t.read) << t.Text();
-  EXPECT_EQ(t.mapObj.m_materialList[0].runTimeTex1, 0u);
-  EXPECT_EQ(t.mapObj.m_materialList[1].runTimeTex2, 0u);
+  EXPECT_EQ(uint32_t(t.mapObj.m_materialList[0].runTimeTex1), 0u);
+  EXPECT_EQ(uint32_t(t.mapObj.m_materialList[1].runTimeTex2), 0u);
 }
 
 TEST_F(MapObjReadTest, RootEdgeCases) {
@@ -265,7 +269,7 @@ TEST_F(MapObjReadTest, StripsAfterTheLiquidAreFoundWhereTheTilesEnd) {
   ASSERT_TRUE(t.ReadGroup(1, Group(1), {false, true})) << t.Text();
   const CMapObjGroup& g = *t.mapObj.m_groupPtrList[1];
   ASSERT_NE(g.m_liquid, nullptr);
-  EXPECT_EQ(g.m_liquid->xverts, 3u);
+  EXPECT_EQ(uint32_t(g.m_liquid->xverts), 3u);
   EXPECT_EQ(g.m_liquidVerts[5].depth, 60);
   EXPECT_EQ(g.m_liquidTiles[1], 0x4F);
   EXPECT_EQ(g.m_stripIndexCount, 4u);
@@ -279,8 +283,8 @@ TEST_F(MapObjReadTest, StripsReplaceTheBatchRangesOnlyWhenInUse) {
     ROOTUNDERTEST t(Root());
     ASSERT_TRUE(t.ReadGroup(0, Group(0), {false, strips})) << t.Text();
     const MOBATCH* batches = t.mapObj.m_groupPtrList[0]->m_batchList;
-    EXPECT_EQ(batches[1].firstIndex, strips ? 1u : 3u);
-    EXPECT_EQ(batches[0].indexCount, strips ? 4u : 3u);
+    EXPECT_EQ(uint32_t(batches[1].firstIndex), strips ? 1u : 3u);
+    EXPECT_EQ(uint32_t(batches[0].indexCount), strips ? 4u : 3u);
     EXPECT_EQ(t.mapObj.m_groupPtrList[0]->m_indexBufferSize, strips ? 8u : 12u);
     ForgetTextures(t.mapObj);
   }
@@ -366,6 +370,19 @@ TEST_F(MapObjReadTest, DamagedRootsAreRefused) {
     EXPECT_EQ(t.mapObj.m_materialList, nullptr) << c.name;
     EXPECT_EQ(t.mapObj.m_header, nullptr) << c.name;
   }
+}
+
+TEST_F(MapObjReadTest, WithoutAStatusTheRefusalGoesToTheWorldLog) {
+  Bytes root = Root();
+  root[0] = 'X';
+  CMapObj mapObj;
+  mapObj.m_image = CopyImage(root);
+  mapObj.m_imageSize = uint32_t(root.size());
+  // The log's file lives in the per-user folder: a private one.
+  TestStartPrivateHomeUntilExit("MapObjReadTest");
+  uint32_t lines = WorldLogLineCount();
+  EXPECT_FALSE(ReadMapObjRoot(&mapObj, nullptr));
+  EXPECT_EQ(WorldLogLineCount(), lines + 1);
 }
 
 // Damaged groups: each refused with one message, the group neither loaded nor linked.

@@ -104,7 +104,7 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         AreaFault{"MverTag", MapTileLayout::MVER, 0, 0, "no MVER at the start"},
         AreaFault{"MverSizePastTile", MapTileLayout::MVER, 1, 0xFFFFFFF0u, "no MVER at the start"},
-        AreaFault{"MhdrTag", MapTileLayout::MHDR, 0, MapTag('M', 'C', 'I', 'N'), "no MHDR after MVER"},
+        AreaFault{"MhdrTag", MapTileLayout::MHDR, 0, MAP_TAG('M', 'C', 'I', 'N'), "no MHDR after MVER"},
         AreaFault{"MhdrShort", MapTileLayout::MHDR, 1, 35, "no MHDR after MVER"},
         AreaFault{"McinOffsetPastTile", MapTileLayout::MCIN, 2, 0x7FFFFFFFu, "MCIN missing or outside the tile"},
         AreaFault{"McinOffsetWraps", MapTileLayout::MCIN, 2, 0xFFFFFFF8u, "MCIN missing or outside the tile"},
@@ -112,7 +112,7 @@ INSTANTIATE_TEST_SUITE_P(
         AreaFault{"MtexOffsetZero", MapTileLayout::MTEX, 2, 0, "MTEX missing or outside the tile"},
         AreaFault{"MmdxTag", MapTileLayout::MMDX, 0, 0, "MMDX missing or outside the tile"},
         AreaFault{"MmidSizePastTile", MapTileLayout::MMID, 1, 0x10000000u, "MMID missing or outside the tile"},
-        AreaFault{"MwmoTag", MapTileLayout::MWMO, 0, MapTag('M', 'W', 'I', 'D'), "MWMO missing or outside the tile"},
+        AreaFault{"MwmoTag", MapTileLayout::MWMO, 0, MAP_TAG('M', 'W', 'I', 'D'), "MWMO missing or outside the tile"},
         AreaFault{"MwidSizePastTile", MapTileLayout::MWID, 1, 0xFFFFFFFFu, "MWID missing or outside the tile"},
         AreaFault{"MddfTag", MapTileLayout::MDDF, 0, 0, "MDDF missing or outside the tile"},
         AreaFault{"ModfSizePastTile", MapTileLayout::MODF, 1, 0x00FFFFFFu, "MODF missing or outside the tile"}),
@@ -189,6 +189,29 @@ TEST(MapTileFormat, NamesNeedTheirIndexOffsetAndZero) {
   EXPECT_EQ(MapAreaNameAt(names, 6, offsets, 3, 2), nullptr) << "offset past the names";
   EXPECT_EQ(MapAreaNameAt(names, 6, offsets, 2, 2), nullptr) << "index past the table";
   EXPECT_EQ(MapAreaNameAt(names, 0, offsets, 3, 0), nullptr);
+}
+
+// With specular terrain a texture's name gets "_s" before its last '.'.
+TEST(MapTileFormat, SpecularNamesInsertBeforeTheLastDot) {
+  struct Case {
+    const char* name;
+    const char* specular;  // null: none
+    size_t size;
+  } cases[] = {
+      {"Tileset\\Grass.qep", "Tileset\\Grass_s.qep", 260},
+      {"Tileset\\a.b\\Grass", "Tileset\\a_s.b\\Grass", 260},
+      {"Tileset\\Grass", nullptr, 260},
+      {"a.b", "a_s.b", 6},  // just fits with its zero
+      {"a.b", nullptr, 5},
+  };
+  for (const Case& c : cases) {
+    char out[260];
+    bool made = MapAreaSpecularName(c.name, out, c.size);
+    EXPECT_EQ(made, c.specular != nullptr) << c.name;
+    if (made && c.specular) {
+      EXPECT_STREQ(out, c.specular);
+    }
+  }
 }
 
 }  // namespace

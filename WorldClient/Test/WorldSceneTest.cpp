@@ -20,11 +20,6 @@
 
 using NQuorrel::C3Vector;
 
-// The liquid textures are still loading in these tests.
-HTEXTURE GetLiquidTexture(uint32_t) { return nullptr; }
-CGxTex* g_waterColorRamp = nullptr;
-CGxTex* g_oceanColorRamp = nullptr;
-
 namespace {
 
 // A chunk whose grid heights are all base (the vertex layout of the tile's chunks).
