@@ -5,6 +5,7 @@
 #include "ClientWorld.h"
 #include "Gx/GxApi/GxApi.h"
 #include "Map.h"
+#include "MapLight.h"
 #include "Os/OsTime.h"
 #include "Quorrel/CRect.h"
 #include "Services/Camera/Camera.h"
@@ -43,6 +44,17 @@ HCAMERA ActiveCamera() { return s_camera; }
 
 const WORLDFRAMEHOOKS kFrameHooks = {CameraPosition, CameraForward, ActiveCamera};
 
+// The terrain is lit by the map's outdoor light (the day/night's direction and
+// colours), camera-relative as everything the world draws.
+void Light() {
+  if (!CMap::s_globalLight) return;
+  CGxLight light = CMap::s_globalLight->m_light;
+  light.m_isEnabled = 1;
+  GxLightSet(0, light, s_cameraPosition, 1);
+  GxRsSet(GxRs_SceneAmbient, light.m_ambColor);
+  GxRsSet(GxRs_Lighting, 1);
+}
+
 int32_t Paint(void*, const RECTF* rect, const RECTF*, float elapsedSec) {
   // Nothing to show before the map is loaded (the loading screen covers the wait).
   if (!CMap::s_bActive) return 1;
@@ -58,6 +70,7 @@ int32_t Paint(void*, const RECTF* rect, const RECTF*, float elapsedSec) {
   DataMgrSetVectorMasked(camera, CAMERA_FIELD_POSITION, &s_cameraPosition, 0);
   DataMgrSetVectorMasked(camera, CAMERA_FIELD_TARGET, &target, 0);
   DataMgrSetFloat(camera, CAMERA_FIELD_FARCLIP, CWorld::s_farClip);
+  DataMgrSetFloat(camera, CAMERA_FIELD_NEARCLIP, CWorld::s_nearClip);
   NQuorrel::CRect area;
   area.minx = rect->minx;
   area.miny = rect->miny;
@@ -68,8 +81,10 @@ int32_t Paint(void*, const RECTF* rect, const RECTF*, float elapsedSec) {
   CWorld::Update(&s_cameraPosition, &target, &followed);
   GxRsPush();
   CWorld::ApplyFog();
+  Light();
   CWorld::Render();
   GxRsPop();
+  GxLightEnable(0, 0);
   return 1;
 }
 

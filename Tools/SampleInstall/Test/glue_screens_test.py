@@ -276,9 +276,11 @@ def whole_path(s):
         drawn(image, FIRST_CHARACTER, "red", "the first character's button")
     s.keys("Return")  # Enter World
     check(s.server_said("character login"), "the client did not log the character in")
-    # The player's own object ends the entry: the client counts as in the world.
-    check(s.logged("Completed: COP_LOGIN_CHARACTER code=49 result=TRUE"), "the client did not enter the world")
+    time.sleep(1.0)
     s.quit()
+    # The player's own object ended the entry: the client counted as in the world.
+    check("Completed: COP_LOGIN_CHARACTER code=49 result=TRUE" in s.read("Logs", "connection.log"),
+          "the client did not enter the world")
     server_log = open(s.server_log).read()
     for line in ("login of ALICE: ok", "realm list:", "world session proof for ALICE: ok", "character list:",
                  "character login"):

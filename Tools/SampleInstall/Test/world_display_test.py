@@ -57,7 +57,7 @@ def enter_world(s):
     glue.check(s.logged("Completed: COP_GET_CHARACTERS code=37 result=TRUE"), "no character list arrived")
     time.sleep(0.5)
     s.keys("Return")  # Enter World
-    glue.check(s.logged("Completed: COP_LOGIN_CHARACTER code=49 result=TRUE"), "the client did not enter the world")
+    glue.check(s.server_said("character login"), "the client did not log the character in")
 
 
 def world_drawn(s):
@@ -74,6 +74,9 @@ def world_drawn(s):
     loading = share(window, lambda p: p[2] < 0.6 * p[0] and p[0] > 20)
     glue.check(loading < 0.2, "%.0f %% of the picture is the loading screen's colour" % (100 * loading))
     s.quit()
+    # The player's own object ended the entry: the client counted as in the world.
+    glue.check("Completed: COP_LOGIN_CHARACTER code=49 result=TRUE" in s.read("Logs", "connection.log"),
+               "the client did not enter the world")
 
 
 def main():
