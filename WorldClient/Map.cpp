@@ -4,6 +4,7 @@
 #include "Gx/GxApi/GxApi.h"
 #include "MapArea.h"
 #include "MapChunk.h"
+#include "MapLiquid.h"
 #include "MapMemInternal.h"
 #include "Os/OsSystem.h"
 #include "SErr.h"
@@ -83,6 +84,7 @@ const uint32_t kIndexCount = 3072;
 }  // namespace
 
 void CMap::Initialize() {
+  WaterPrepare();
   for (int32_t i = 0; i < MAP_MEMSTAT_KINDS; ++i) s_memInUse[i] = s_memFree[i] = 0;
   for (uint32_t i = 0; i < MAP_AREA_COUNT; ++i) {
     s_areaTable[i] = nullptr;

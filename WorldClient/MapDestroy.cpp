@@ -1,6 +1,8 @@
 // Tearing the map state down: a map still loaded is unloaded, then every
 // collection must be empty; anything left is a reference the purges missed.
 #include "Map.h"
+#include "MapChunkBuf.h"
+#include "MapLiquidBuf.h"
 #include "MapMemInternal.h"
 #include "SErr.h"
 
@@ -20,6 +22,9 @@ void CMap::Destroy() {
   MAP_CHECK_EMPTY(s_doodadDefLinkList, "doodadDefLinkList.Head() == __null");
   MAP_CHECK_EMPTY(s_mapObjDefLinkList, "mapObjDefLinkList.Head() == __null");
   MAP_CHECK_EMPTY(s_doodadDefUpdateList, "doodadDefUpdateList.Head() == __null");
+  // The liquid buffers, then the chunks' buffers and recycled textures.
+  DestroyLiquidBufferPool();
+  DestroyChunkBufferPools();
   MapMemDestroyPools();
   MapReleaseSharedResources();
 }

@@ -110,7 +110,8 @@ protected:
           MapChunkCorner(ax, ay, i % 16, i / 16, &tile.chunks[i].position[0], &tile.chunks[i].position[1]);
           tile.chunks[i].heights.fill(static_cast<float>(i % 7));
         }
-        m_install.Write(MapTileName(MAP_TEST_DIR "" MAP_TEST_NAME, MAP_TEST_NAME, ax, ay), MapWriteAdt(tile));
+        m_install.Write(MAP_TEST_DIR MAP_TEST_NAME "_" + std::to_string(ax) + "_" + std::to_string(ay) + ".adt",
+                        MapWriteAdt(tile));
       }
     }
     // A far clip of 350 yards.
