@@ -6,10 +6,10 @@
 //
 // Built and run briefly (15 s) by the tests; see CMakeLists.txt for longer runs.
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 
-#include "Gx/CGxDevice/CGxDeviceRecording.h"
-#include "Gx/GxApi/GxApi.h"
+#include "FuzzInterface.h"
 #include "Map.h"
 #include "MapArea.h"
 #include "MapChunk.h"
@@ -22,15 +22,18 @@ const int32_t kAx = 31;
 const int32_t kAy = 32;
 
 bool Start() {
-  GxDevSetFactory(GxDeviceRecordingCreate);
-  CGxDevice* device = GxDevCreate(GxApi_OpenGl, nullptr, CGxFormat());
-  device->m_caps.m_numTmus = 2;
-  device->m_caps.m_maxTextureSize = 2048;
+  // The installation holds no textures: every layer gets the default one.
+  FuzzStartInterface("MapTileFuzz");
   CMap::Initialize();
   strcpy(CMap::s_mapDirectory, "World\\Maps\\Fuzz");
   strcpy(CMap::s_mapName, "Fuzz");
   CMap::s_bActive = 1;
   CWorld::s_enables = 0x40;  // terrain shadows
+  // The map keeps released chunk layers for reuse until it is destroyed.
+  atexit([] {
+    CMap::s_bActive = 0;
+    CMap::Destroy();
+  });
   return true;
 }
 

@@ -42,6 +42,10 @@ public:
   // The per-frame pass over a chunk inside the prepare rectangle: its distance,
   // level of detail, idle timers and the world scene's visible lists.
   static void Update(CMapChunk* chunk);
+  // Sets device light 0 from the map's global light and lights 1 to 3 from the
+  // enabled lights linked to the chunk, in list order; disables the slots left over.
+  // farAway is not read.
+  void SetupLights(int32_t farAway) override;
   // Marks the chunk, its doodad placements and its entities for choosing their lights
   // again (a map light was linked to or unlinked from the chunk).
   void InvalidateLights();

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "ChunkLiquid.h"
+#include "Gx/GxApi/GxApi.h"
 #include "Map.h"
 #include "MapArea.h"
 #include "MapAreaLog.h"
@@ -14,8 +15,10 @@
 #include "MapChunkFormat.h"
 #include "MapChunkHooks.h"
 #include "MapChunkTex.h"
+#include "MapLight.h"
 #include "MapLiquid.h"
 #include "MapSoundEmitter.h"
+#include "MapStream.h"
 #include "SErr.h"
 #include "World.h"
 
@@ -300,4 +303,22 @@ void CMapChunk::InvalidateLights() {
   for (CMapBaseObjLink* link = m_entityLinkList.Head(); link; link = m_entityLinkList.Next(link)) {
     link->m_owner->m_flags |= MAPOBJ_FLAG_RELIGHT;
   }
+}
+
+void CMapChunk::SetupLights(int32_t) {
+  m_flags &= uint16_t(~MAPOBJ_FLAG_RELIGHT);
+  const NQuorrel::C3Vector& camera = g_worldSceneView.cameraPos;
+  // The device takes only enabled lights; a disabled global light leaves slot 0 off.
+  if (CMap::s_globalLight && CMap::s_globalLight->m_light.m_isEnabled) {
+    GxLightSet(0, CMap::s_globalLight->m_light, camera, 1);
+  } else {
+    GxLightEnable(0, 0);
+  }
+  uint32_t slot = 1;
+  for (CMapBaseObjLink* link = m_lightLinkList.Head(); link && slot < 4; link = m_lightLinkList.Next(link)) {
+    const CMapLight* light = static_cast<const CMapLight*>(link->m_owner);
+    if (!light->m_light.m_isEnabled) continue;
+    GxLightSet(slot++, light->m_light, camera, 1);
+  }
+  for (; slot < 4; ++slot) GxLightEnable(slot, 0);
 }

@@ -12,6 +12,7 @@
 #include "MapChunkFormat.h"
 #include "MapChunkHooks.h"
 #include "MapChunkTex.h"
+#include "MapLight.h"
 #include "MapSoundEmitter.h"
 #include "MapStream.h"
 #include "MapTestSupport.h"
@@ -184,6 +185,36 @@ TEST_F(MapTileTest, NeighboursLinkAcrossAreas) {
   CMapArea* edge = Load(3, 0, MapTileFixture(3, 0));
   ASSERT_TRUE(PrepareMapChunk(edge, 2, 0));
   EXPECT_EQ(edge->m_chunkTable[2]->m_neighbours[0], nullptr) << "the map's edge";
+}
+
+// Light 0 is the map's global light; lights 1 to 3 the enabled ones linked to the
+// chunk, in list order; the slots left over are switched off.
+TEST_F(MapTileTest, ChunkLightsAreTheGlobalOneAndItsEnabledLinks) {
+  CMapArea* area = Load(31, 32, MapTileFixture(31, 32));
+  ASSERT_TRUE(PrepareMapChunk(area, 0, 0));
+  CMapChunk* chunk = area->m_chunkTable[0];
+  CMap::s_globalLight = CMapLight::Create(1, 0);
+  CMap::s_globalLight->m_light.m_isEnabled = 1;
+  CMapLight* lights[2] = {CMapLight::Create(1, 0), CMapLight::Create(1, 0)};
+  lights[1]->m_light.m_isEnabled = 1;
+  for (CMapLight* light : lights) {
+    CMapBaseObjLink* link = CMap::AllocBaseObjLink(light);
+    link->m_ref = chunk;
+    chunk->m_lightLinkList.LinkNode(link, BTPL_LINK_BEFORE);
+  }
+  for (uint32_t i = 0; i < 4; ++i) GxLightEnable(i, 1);
+  chunk->SetupLights(0);
+  EXPECT_FALSE(chunk->m_flags & MAPOBJ_FLAG_RELIGHT);
+  EXPECT_EQ(m_device->m_lights[0].m_enable, 1u);
+  EXPECT_EQ(m_device->m_lights[1].m_enable, 1u) << "the enabled light";
+  EXPECT_EQ(m_device->m_lights[2].m_enable, 0u);
+  EXPECT_EQ(m_device->m_lights[3].m_enable, 0u);
+  chunk->InvalidateLights();
+  EXPECT_TRUE(chunk->m_flags & MAPOBJ_FLAG_RELIGHT);
+  while (CMapBaseObjLink* link = chunk->m_lightLinkList.Head()) CMap::FreeBaseObjLink(link);
+  for (CMapLight* light : lights) CMapLight::Destroy(light);
+  CMapLight::Destroy(CMap::s_globalLight);
+  CMap::s_globalLight = nullptr;
 }
 
 TEST_F(MapTileTest, WithoutTerrainShadowsNoShadowMapIsKept) {
