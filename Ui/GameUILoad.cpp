@@ -21,6 +21,7 @@
 #include "SFile.h"
 #include "SStr.h"
 #include "ScriptEvents.h"
+#include "Services/Screen/Screen.h"
 #include "SimpleFrameRegistry.h"
 #include "Tutorials.h"
 #include "UIBindings.h"
@@ -124,6 +125,8 @@ void GameUILoadUI() {
   int32_t height = 0;
   WindowSize(&width, &height);
   state.root = new CSimpleTop;
+  // The interface is drawn over the world view and hides none of it.
+  ScrnLayerSetFlags(state.root->m_frameLayer, ScrnLayerGetFlags(state.root->m_frameLayer) | SCRNLAYER_NOOCCLUDE);
   // The root's mouse-down hook arrives with the cursor module; the window size is
   // applied below and on each size event.
   EventRegister(EVENT_ID_SIZE, OnSizeEvent);

@@ -5,7 +5,6 @@
 #include "Map.h"
 #include "MapLight.h"
 #include "MapStream.h"
-#include "Model/Anim/Anim.h"
 #include "SErr.h"
 #include "WorldLog.h"
 #include "WorldModelCalls.h"
@@ -13,8 +12,6 @@
 #include "WorldVideoOptions.h"
 
 namespace {
-
-constexpr float GROUND_SPAN = 20.0f;
 
 const float kTexAnimDirections[8][2] = {{-1, 0}, {-1, 1}, {0, 1}, {1, 1}, {1, 0}, {1, -1}, {0, -1}, {-1, -1}};
 
@@ -81,14 +78,12 @@ void CWorld::Initialize() {
   s_nearLod = 3;
   s_farLod = 2;
   ModelSetShadowCallback(nullptr);
-  AnimSetGroundCallback(WorldGroundHeight, GROUND_SPAN);
-  ParticleGroundCallback(WorldGroundHeight, GROUND_SPAN);
+  ParticleGroundCallback(WorldGroundHeight, WORLD_GROUND_SPAN);
   WorldRegisterCommands();
 }
 
 void CWorld::Destroy() {
   WorldUnregisterCommands();
-  AnimSetGroundCallback(nullptr, 0.0f);
   CMap::Destroy();
   WorldSceneShutdown();
   if (s_shadowTexture) GxTexDestroy(s_shadowTexture);
@@ -110,6 +105,8 @@ void CWorld::SetLoadProgressCallback(void (*callback)(float fraction, void* user
 }
 
 void CWorld::PreloadMapAt(const NQuorrel::C3Vector* position) {
+  // A teleport before any map is loaded has nothing to preload.
+  if (!CMap::s_bActive) return;
   SetChunkRectFromCamera(position);
   s_prevPrepareRect = s_prepareRect;
   CMap::PreloadMap();

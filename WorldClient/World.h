@@ -133,5 +133,7 @@ void WorldUnregisterCommands();
 bool WorldIsPlainLogName(const char* name);
 
 // The ground under a segment for animation and particles: 1 with the height where
-// the segment meets the ground, else 0.
+// the segment meets the ground, else 0. Callers query from WORLD_GROUND_SPAN above
+// a point to as far below it.
+#define WORLD_GROUND_SPAN 20.0f
 int32_t WorldGroundHeight(const NQuorrel::C3Vector& start, const NQuorrel::C3Vector& end, float* height);

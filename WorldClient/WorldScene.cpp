@@ -191,9 +191,8 @@ void WorldSceneAddChunk(CMapChunk* chunk, float distance) {
   GX_ASSERTT(chunk, "chunk");
   int32_t bucket = Bucket(distance);
   if (bucket >= int32_t(WORLD_SCENE_BUCKETS)) return;
-  chunk->m_sceneLink.Unlink();
+  if (!chunk->m_sceneLink.IsLinked()) ++s_chunkCount;
   s_chunkBuckets[bucket].LinkNode(chunk, BTPL_LINK_BEFORE);
-  ++s_chunkCount;
 }
 
 void WorldSceneAddLiquid(CChunkLiquid* liquid, uint32_t kind) {

@@ -15,7 +15,7 @@ int32_t CWorld::s_chunkRadius[2] = {};
 NQuorrel::CAaBox CWorld::s_doodadQueryBox;
 NQuorrel::CAaBox CWorld::s_mapObjQueryBox;
 float CWorld::s_farClip = 0.0f;
-float CWorld::s_nearClip = 0.0f;
+float CWorld::s_nearClip = 0.1f;  // the near clip option's default
 float CWorld::s_horizonFarClip = 0.0f;
 float CWorld::s_fogEnd = 0.0f;
 float CWorld::s_lodDist = 77.0f;

@@ -23,6 +23,7 @@
 #include "SReg.h"
 #include "SStr.h"
 #include "SimpleFrameRegistry.h"
+#include "WorldVideoOptions.h"
 
 HEVENTCONTEXT g_clientContext;
 NQuorrel::CRandom g_clientRandom;
@@ -198,6 +199,7 @@ bool ClientInitialize() {
 
   ConsoleDeviceSetOptions(GraphicsOptions());
   ConsoleSetMonitorSource(MonitorModes, DesktopMode);
+  ConsoleSetVideoOptionsRegistrar(WorldRegisterVideoOptions);
   GxDeviceOpenGlInstall();
   // The device start reports why it failed itself.
   if (!ConsoleDeviceInitialize("Kelvoran", 1)) {

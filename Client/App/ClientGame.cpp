@@ -21,6 +21,7 @@
 #include "GlueScriptEvents.h"
 #include "Gx/GxuLight.h"
 #include "LoadingScreen.h"
+#include "Model/Anim/Anim.h"
 #include "ObjectAlloc.h"
 #include "Os/OsTime.h"
 #include "SErr.h"
@@ -30,6 +31,7 @@
 #include "Services/SysMsg/SysMsg.h"
 #include "Services/Texture/Texture.h"
 #include "Sound/SoundInterface.h"
+#include "World.h"
 
 namespace {
 
@@ -78,6 +80,11 @@ void GlueStart() { CGlueMgr::Initialize(); }
 void GlueLoginScreen() { CGlueMgr::SetScreen("login"); }
 void GlueStop() { CGlueMgr::Destroy(); }
 void LightBuckets() { GxuLightSetBucketSize(16.665f); }
+// The animation's projected objects snap to the world's ground.
+void WorldStart() {
+  CWorld::Initialize();
+  AnimSetGroundCallback(WorldGroundHeight, WORLD_GROUND_SPAN);
+}
 
 // The services that need the running loop, then the game; the modules not in this
 // build are named steps that do nothing here.
@@ -112,7 +119,7 @@ const CLIENTSTEP s_initializeGame[] = {
     {"ZoneDebugInitialize", nullptr},
     {"DBCache_RegisterHandlers", DBCache_RegisterHandlers},
     {"DBCacheInitialize", DBCacheInitialize},
-    {"WorldInitialize", nullptr},
+    {"WorldInitialize", WorldStart},
     {"GxuLightInitialize", GxuLightInitialize},
     {"GxuLightSetBucketSize", LightBuckets},
     {"GlueMgrInitialize", GlueStart},
@@ -152,7 +159,7 @@ const CLIENTSTEP s_destroy[] = {
     {"CacheUpdateStop", ClientCacheUpdateStop},
     {"AsyncFileReadWaitAll", WaitForReads},
     {"ModelCreateDestroy", nullptr},
-    {"WorldDestroy", nullptr},
+    {"WorldDestroy", CWorld::Destroy},
     {"TextureDestroy", TextureDestroy},
     {"GxuLightDestroy", GxuLightShutdown},
     {"ConsoleDestroy", ConsoleStop},

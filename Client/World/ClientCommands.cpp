@@ -5,6 +5,7 @@
 #include "Base/Steps.h"
 #include "ClientWorld.h"
 #include "ClientWorldInternal.h"
+#include "ClientWorldView.h"
 #include "ConsoleCommand.h"
 #include "ConsoleOutput.h"
 #include "DBClient.h"
@@ -224,8 +225,8 @@ int32_t CmdAnimLog(const char*, const char*) {
 }
 
 int32_t CmdShowPlayer(const char*, const char*) {
-  // Only with a world frame, which exists only with the world modules.
-  if (!ClientWorldGetHooks()->loadMap) return 1;
+  // Only while the world view shows the player.
+  if (!ClientWorldViewIsShown()) return 1;
   return Toggle(s_playerShown, "PlayerToggleShow", "player visible", "player hidden");
 }
 

@@ -8,6 +8,7 @@
 #include "ClientServices/SupportInfo.h"
 #include "ClientWorldInternal.h"
 #include "ClientWorldServices.h"
+#include "ClientWorldView.h"
 #include "ClntMovement.h"
 #include "ConsoleOutput.h"
 #include "DBClient.h"
@@ -23,6 +24,7 @@
 #include "Services/AsyncFileRead/AsyncFileRead.h"
 #include "Sound/SoundInterface.h"
 #include "ViolenceLevel.h"
+#include "World.h"
 
 namespace {
 
@@ -58,14 +60,41 @@ void LeaveObjects() {
   ClntObjectsLeaveWorld();
 }
 
-void LoadMap() {
-  if (s_queries.loadMap) s_queries.loadMap(ClientWorldCurrentMap());
+// The last map load's result: a map that cannot be loaded ends the entry.
+bool s_mapLoaded = false;
+char s_mapFailure[320];
+float s_place[3];
+
+bool LoadWorldMap(uint32_t mapId) {
+  const MapRec* map = g_mapDB.GetRecord(int32_t(mapId));
+  const char* directory = map && map->m_col1 ? map->m_col1 : "";
+  CWorld::SetLoadProgressCallback(LoadingScreenOnWorldProgress, nullptr);
+  const NQuorrel::C3Vector position(s_place[0], s_place[1], s_place[2]);
+  return CWorld::LoadMap(directory, &position, int32_t(mapId));
 }
 
-// The map loads with the file reads' progress on the loading screen (the world
-// loader's own progress joins when it exists).
+void LoadMap() {
+  uint32_t mapId = ClientWorldCurrentMap();
+  s_mapLoaded = s_queries.loadMap ? s_queries.loadMap(mapId) : LoadWorldMap(mapId);
+  if (!s_mapLoaded) {
+    SStrPrintf(s_mapFailure, sizeof(s_mapFailure), "The map %u cannot be loaded: see Logs\\World.log", mapId);
+    ConsoleWrite(s_mapFailure, ERROR_COLOR);
+  }
+}
+
+void UnloadMap() {
+  ClientWorldViewLeave();
+  if (!s_queries.loadMap) CWorld::UnloadMap();
+}
+
+void ShowWorld() { ClientWorldViewEnter(s_place); }
+
+// The map loads with the file reads' and the world loader's progress on the loading screen.
 void SetLoadProgress() { AsyncFileReadSetProgressCallback(LoadingScreenOnFileProgress, 0); }
-void ClearLoadProgress() { AsyncFileReadSetProgressCallback(nullptr, 0); }
+void ClearLoadProgress() {
+  AsyncFileReadSetProgressCallback(nullptr, 0);
+  CWorld::SetLoadProgressCallback(nullptr, nullptr);
+}
 
 void GiveControl() { GameUISetPlayerHasControl(1); }
 void EnableFog() { GxMasterEnableSet(GxMasterEnable_Fog, 1); }
@@ -81,7 +110,7 @@ const CLIENTSTEP s_enterSteps[] = {
     {"UnitRegisterPetCVars", nullptr},
     {"SoundInterfaceEnterWorld", SoundInterfaceEnterWorld},
     {"GameUIInitialize", GameUIInitialize},
-    {"CameraSetPosition", nullptr},
+    {"CameraSetPosition", ShowWorld},
     {"PlayerNamesInitialize", nullptr},
     {"WeaponTrailsInitialize", nullptr},
     {"ObjectClientInitialize", nullptr},
@@ -136,7 +165,7 @@ const CLIENTSTEP s_leaveSteps[] = {
     {"UnitClientReleaseLists", nullptr},
     {"ViolenceLevelDestroy", ViolenceLevelDestroy},
     {"GameTimeUnregisterHandlers", nullptr},
-    {"WorldUnloadMap", nullptr},
+    {"WorldUnloadMap", UnloadMap},
     {"WeaponTrailsDestroy", nullptr},
     {"PlayerNamesDestroy", nullptr},
     {"GameUIShutdown", GameUIShutdown},
@@ -148,7 +177,7 @@ const CLIENTSTEP s_leaveSteps[] = {
 
 const CLIENTSTEP s_transferSteps[] = {
     {"ClientServices_SetInWorld(0)", LeaveInWorldState},
-    {"WorldUnloadMap", nullptr},
+    {"WorldUnloadMap", UnloadMap},
     {"MovementGlobalsDestroy", nullptr},
     {"EventUnregister(MovementIdleHandler)", nullptr},
     {"ClntObjMgrDestroyObjects", LeaveObjects},
@@ -162,7 +191,7 @@ const CLIENTSTEP s_transferSteps[] = {
 const CLIENTSTEP s_transferLoadSteps[] = {
     {"ClntObjMgrSetMapID", SetNewMap}, {"LoadingScreenSetProgress", SetLoadProgress},
     {"WorldLoadMap", LoadMap},         {"LoadingScreenClearProgress", ClearLoadProgress},
-    {"CameraSetPosition", nullptr},    {"GameUISetPlayerHasControl", GiveControl},
+    {"CameraSetPosition", ShowWorld},  {"GameUISetPlayerHasControl", GiveControl},
 };
 
 #define STEPS(table) table, sizeof(table) / sizeof(table[0])
@@ -181,13 +210,7 @@ void ClientRunSteps(const CLIENTSTEP* steps, uint32_t count) {
 }
 
 bool ClientEnterWorld(uint32_t mapId, const float position[3]) {
-  if (!s_queries.loadMap) {
-    const char* text = "The world cannot be entered yet: this build has no world modules";
-    s_entryFailure = text;
-    ConsoleWrite(text, ERROR_COLOR);
-    fprintf(stderr, "%s\n", text);
-    return false;
-  }
+  for (int i = 0; i < 3; ++i) s_place[i] = position[i];
   // The realm's type answers the game interface's zone questions.
   const REALM_INFO* realm =
       ClientServices_GetCurrentConnection() ? ClientServices_GetRealmInfo(ClientServices_GetCurrentRealm()) : nullptr;
@@ -208,6 +231,12 @@ bool ClientEnterWorld(uint32_t mapId, const float position[3]) {
   ClientWorldSetNewPlace(mapId, position, 0.0f);
   ClientRunSteps(STEPS(s_loadSteps));
   s_inWorld = 1;
+  if (!s_mapLoaded) {
+    // Back to the character list with the reason, as for any entry that fails.
+    s_entryFailure = s_mapFailure;
+    ClientLeaveWorld(true, true, false);
+    return false;
+  }
   return true;
 }
 
@@ -235,7 +264,13 @@ const char* ClientWorldGlueScreen() { return s_glueScreen; }
 int32_t ClientFinishWorldTransfer(uintptr_t param) {
   ClientRunSteps(STEPS(s_transferSteps));
   ClientStartMovementLog();
+  float facing = 0.0f;
+  ClientWorldNewPosition(s_place, &facing);
   ClientRunSteps(STEPS(s_transferLoadSteps));
+  if (!s_mapLoaded) {
+    ClientLeaveWorld(true, true, false);
+    return 1;
+  }
   if (param) {
     CDataStore msg;
     msg.Put32(uint32_t(MSG_MOVE_WORLDPORT_ACK));

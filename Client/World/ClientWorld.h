@@ -1,13 +1,13 @@
 // World entry, leave and transfer, the shell's own world messages and the
 // in-world console commands.
 //
-// The in-world modules (world rendering, models, the player, spells) are not part
-// of this build yet. Entry, leave and transfer are therefore tables of named steps
-// run in their fixed order: the shell's own steps are calls, the others are only
-// names, and every step is reported to the step observer (Base/Steps.h). What the
-// commands, the handlers and the entry need of the world (the active player, the
-// target, the current map, the map loader) comes through CLIENTWORLDHOOKS; without
-// a map loader (this build) world entry fails plainly; tests install one.
+// Entry, leave and transfer are tables of named steps run in their fixed order: the
+// shell's own steps are calls, those of modules not in this build (models, the
+// player, spells) are only names, and every step is reported to the step observer
+// (Base/Steps.h). The world (WorldClient) loads the entry's map behind the loading
+// screen and the world view shows it; a map it cannot load ends the entry. What the
+// commands, the handlers and the entry need of the object mirror (the active player,
+// the target, places) comes through CLIENTWORLDHOOKS.
 //
 // Threads: main thread only (the handlers run in the network drain of the poll event).
 #pragma once
@@ -26,9 +26,9 @@ struct CLIENTWORLDHOOKS {
   // Position (x, y, z) and facing (radians) of a world object; false when it does
   // not exist. Null: no object has a place.
   bool (*objectPlace)(uint64_t guid, float position[3], float* facing);
-  // Loads a map for the world view. Null: this build has no world modules, so
-  // world entry fails and the world-frame commands do nothing.
-  void (*loadMap)(uint32_t mapId);
+  // Loads a map instead of the world (tests); false fails the entry. Null: the
+  // world loads the map's files.
+  bool (*loadMap)(uint32_t mapId);
 };
 // Installs the table (copied); null restores the empty one.
 void ClientWorldSetHooks(const CLIENTWORLDHOOKS* hooks);
@@ -42,9 +42,9 @@ struct CLIENTSTEP {
 // Runs a table's steps in order: each is reported to the step observer, then its call runs.
 void ClientRunSteps(const CLIENTSTEP* steps, uint32_t count);
 
-// Enters the world on a map at a position. Fails (false) with a console line and
-// nothing started without world modules; fails after leaving again (to character
-// selection) when the map has no row in the Map table.
+// Enters the world on a map at a position. Fails after leaving again (to character
+// selection, with a console line) when the map has no row in the Map table or its
+// files cannot be loaded.
 bool ClientEnterWorld(uint32_t mapId, const float position[3]);
 // Why the last ClientEnterWorld failed ("" before any failure), for the glue screens.
 const char* ClientWorldEntryFailure();

@@ -452,7 +452,7 @@ TEST_F(GlueMgrTest, ConnectionLogAcceptsLinesOnlyWhileInitialized) {
 namespace {
 
 // A map loader that loads nothing stands in for the world modules.
-void NoLoad(uint32_t) {}
+bool NoLoad(uint32_t) { return true; }
 
 }  // namespace
 

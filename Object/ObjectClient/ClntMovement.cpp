@@ -9,6 +9,7 @@
 #include "ObjectMgrClient.h"
 #include "SErr.h"
 #include "UnitFieldHandlers.h"
+#include "World.h"
 
 namespace {
 
@@ -42,6 +43,10 @@ void AdvanceTransports(uint32_t time, float seconds) {
     if (t->m_transportUpdate) t->m_transportUpdate(*t, time, seconds);
   }
 }
+
+// A far teleport within the map: everything around the target is read before the
+// mover arrives there.
+void Preload(uint64_t, const NQuorrel::C3Vector& position) { CWorld::PreloadMapAt(&position); }
 
 bool ObjectPosition(uint64_t guid, NQuorrel::C3Vector* position) {
   CGObject_C* object = ClntObjMgrFindObject(guid);
@@ -98,6 +103,7 @@ const MOVEMENTHOOKS* ClntMovementHooks() {
     hooks.isPlayerControlled = IsPlayerControlled;
     hooks.isActiveMover = IsActiveMover;
     hooks.bogusPosition = BogusPosition;
+    hooks.preload = Preload;
     return hooks;
   }();
   return &s_hooks;

@@ -77,6 +77,7 @@ TEST_F(WorldSceneTest, OneBatchPerVisibleChunkNearestFirstWithStatesRestored) {
   WorldSceneAddChunk(&m_chunks[1], 10.0f);
   WorldSceneAddChunk(&m_chunks[2], -40.0f);
   WorldSceneAddChunk(&m_chunks[3], 2000.0f);  // beyond the last bucket
+  WorldSceneAddChunk(&m_chunks[0], 500.0f);   // listed once
   EXPECT_EQ(3u, WorldSceneChunkCount());
 
   const NQuorrel::CImVector fog = {0x40, 0x80, 0xC0, 0xFF};
@@ -88,9 +89,11 @@ TEST_F(WorldSceneTest, OneBatchPerVisibleChunkNearestFirstWithStatesRestored) {
   RenderWorld();
 
   EXPECT_EQ(stackBefore, GxRsStackOffset()) << "pushes and pops balance";
-  NQuorrel::C44Matrix worldAfter;
+  NQuorrel::C44Matrix worldAfter, texAfter;
   GxXformGet(GxXform_World, &worldAfter);
+  GxXformGet(GxXform_Tex0, &texAfter);
   EXPECT_EQ(worldBefore, worldAfter);
+  EXPECT_EQ(NQuorrel::C44Matrix(), texAfter);
   int32_t texGen = -1;
   GxRsGet(GxRs_TexGen0, &texGen);
   EXPECT_EQ(0, texGen);

@@ -24,6 +24,8 @@
 #include "SFile.h"
 #include "Services/SysMsg/SysMsg.h"
 #include "Services/Texture/Texture.h"
+#include "World.h"
+#include "WorldVideoOptions.h"
 
 namespace {
 
@@ -89,6 +91,10 @@ TEST(ClientGame, StartAndTeardownBringModulesUpAndDownInTheirDependencyOrder) {
   SFileGetBaseDir(baseDir, sizeof(baseDir));
   ASSERT_TRUE(SFileSetBaseDir((AppTestMakeInstallation("game-start") + "/").c_str()));
   ASSERT_TRUE(ClientOpenArchives());
+  // The world starts with the device's video options and makes its textures on it.
+  GxDevSetFactory(GxDeviceRecordingCreate);
+  ASSERT_TRUE(GxDevCreate(GxApi_OpenGl, nullptr, CGxFormat()));
+  WorldRegisterVideoOptions();
   StepSetHooks(&kRecorder);
   ClientInitializeGame();
   EXPECT_TRUE(g_mapDB.IsLoaded());
@@ -113,6 +119,8 @@ TEST(ClientGame, StartAndTeardownBringModulesUpAndDownInTheirDependencyOrder) {
   EXPECT_NE(ClientServices_GetCurrentConnection(), nullptr);
   ClientServices_Destroy();
   StepSetHooks(nullptr);
+  CWorld::Destroy();
+  GxDevDestroy(g_theGxDevicePtr);
   ClientCloseArchives();
   SFileSetBaseDir(baseDir);
   CVar_Destroy();

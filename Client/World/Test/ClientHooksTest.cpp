@@ -104,15 +104,16 @@ std::vector<TableCase> ProviderTables() {
        Expected<MOVEMENTHOOKS>({offsetof(MOVEMENTHOOKS, logLine), offsetof(MOVEMENTHOOKS, bogusPosition),
                                 offsetof(MOVEMENTHOOKS, transportFrame), offsetof(MOVEMENTHOOKS, advanceTransports),
                                 offsetof(MOVEMENTHOOKS, consoleLine), offsetof(MOVEMENTHOOKS, isPlayerControlled),
-                                offsetof(MOVEMENTHOOKS, isActiveMover), offsetof(MOVEMENTHOOKS, objectPosition)})},
+                                offsetof(MOVEMENTHOOKS, isActiveMover), offsetof(MOVEMENTHOOKS, objectPosition),
+                                offsetof(MOVEMENTHOOKS, preload)})},
       {"CONSOLETEXTHOOKS", Entries(ConsoleTextHooks()),
        Expected<CONSOLETEXTHOOKS>(
            {offsetof(CONSOLETEXTHOOKS, createString), offsetof(CONSOLETEXTHOOKS, destroyString)})},
   };
 }
 
-// The world modules' map loader, which this build lacks; entry needs one.
-void LoadNothing(uint32_t) {}
+// A map loader that loads nothing, so entry needs no map files.
+bool LoadNothing(uint32_t) { return true; }
 
 class ClientHooks : public WorldTestBase {
 protected:

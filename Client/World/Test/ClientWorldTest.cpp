@@ -91,22 +91,21 @@ const std::vector<After> kLeaveOrder = {
     {"charselect", "GlueMgrEnterGlue", "the glue manager shows the screen"},
 };
 
-TEST(ClientWorldPlain, EntryWithoutWorldModulesFailsPlainly) {
-  ConsoleSetWriteHandler(nullptr);
-  ClientWorldSetHooks(nullptr);
-  testing::internal::CaptureStderr();
-  EXPECT_FALSE(ClientEnterWorld(1, kPlace));
-  EXPECT_EQ(testing::internal::GetCapturedStderr(),
-            "The world cannot be entered yet: this build has no world modules\n");
-  EXPECT_FALSE(ClientIsInWorld());
-}
+bool LoadNothing(uint32_t) { return false; }
 
-TEST_F(ClientWorld, EntryWithoutWorldModulesWritesErrorClass) {
-  ClientWorldSetHooks(nullptr);
-  testing::internal::CaptureStderr();
+// A map the world cannot load: the entry leaves again to the character list, with
+// the reason for the glue screens and on the console.
+TEST_F(ClientWorld, AMapThatCannotBeLoadedReturnsToTheCharacterListWithItsReason) {
+  CLIENTWORLDHOOKS world = *ClientWorldGetHooks();
+  world.loadMap = LoadNothing;
+  ClientWorldSetHooks(&world);
   EXPECT_FALSE(ClientEnterWorld(1, kPlace));
-  testing::internal::GetCapturedStderr();
-  EXPECT_TRUE(ConsoleTestSaw("The world cannot be entered yet: this build has no world modules", ERROR_COLOR));
+  EXPECT_FALSE(ClientIsInWorld());
+  EXPECT_STREQ(ClientWorldGlueScreen(), "charselect");
+  EXPECT_STREQ(ClientWorldEntryFailure(), "The map 1 cannot be loaded: see Logs\\World.log");
+  EXPECT_TRUE(ConsoleTestSaw(ClientWorldEntryFailure(), ERROR_COLOR));
+  EXPECT_EQ(ClntObjMgrGetCurrent(), nullptr);
+  EXPECT_FALSE(GameUIIsLoaded());
 }
 
 TEST_F(ClientWorld, EntryAndLeaveBringTheModulesUpAndDownInTheirDependencyOrder) {

@@ -32,8 +32,8 @@ namespace {
 void RecordStep(const char* step) { g_steps.push_back(step); }
 const STEPHOOKS kRecorder = {RecordStep};
 
-// A map loader that loads nothing stands in for the world modules, so entry goes through.
-void LoadMap(uint32_t) {}
+// A map loader that loads nothing stands in for the world, so entry needs no map files.
+bool LoadMap(uint32_t) { return true; }
 
 void NoPresent() {}
 

@@ -13,8 +13,8 @@ counts as drawn where the pixels inside a frame's rectangle are not the clear
 colour (black) and have the colour of that frame's art. Every wait is bounded; a
 client still running at the end is killed and the case fails.
 
-Cases: the whole path (terms, login, realm list, character list, Enter World, the
-console's "quit"); a wrong password; the login server closing the link in the
+Cases: the whole path (terms, login, realm list, character list, Enter World into
+the sample's map, the console's "quit"); a wrong password; the login server closing the link in the
 middle of the login; the server killed before the login; a cut realm list; a
 character list one byte short; a deletion, asked first; the console key pressed
 while the account and the password boxes have the focus (both keep exactly what was
@@ -275,17 +275,15 @@ def whole_path(s):
         drawn(image, ENTER_WORLD, "red", "the Enter World button")
         drawn(image, FIRST_CHARACTER, "red", "the first character's button")
     s.keys("Return")  # Enter World
-    check(wait_for(lambda: "The world cannot be entered yet" in open(os.path.join(s.root, "client.out")).read(),
-                   STEP_TIMEOUT), "the shell's reason was not given")
-    time.sleep(0.5)
-    image = s.screenshot("enterworld")
-    if image:
-        drawn(image, STATUS_PANEL, "panel", "the dialog with the shell's text")
-        check(text_pixels(image, STATUS_PANEL) > 100, "the dialog after Enter World shows no text")
-    s.keys("Return")  # the dialog's OK
+    check(s.server_said("character login"), "the client did not log the character in")
+    time.sleep(1.0)
     s.quit()
+    # The player's own object ended the entry: the client counted as in the world.
+    check("Completed: COP_LOGIN_CHARACTER code=49 result=TRUE" in s.read("Logs", "connection.log"),
+          "the client did not enter the world")
     server_log = open(s.server_log).read()
-    for line in ("login of ALICE: ok", "realm list:", "world session proof for ALICE: ok", "character list:"):
+    for line in ("login of ALICE: ok", "realm list:", "world session proof for ALICE: ok", "character list:",
+                 "character login"):
         check(line in server_log, "the server's log lacks \"%s\"" % line)
     bare = [line for line in s.read("Logs", "connection.log").splitlines() if re.search(r"state: \d", line)]
     check(not bare, "connection.log names a state by its number: %s" % bare)

@@ -1,0 +1,116 @@
+#include "ClientWorldView.h"
+
+#include <cmath>
+
+#include "ClientWorld.h"
+#include "Gx/GxApi/GxApi.h"
+#include "Map.h"
+#include "MapLight.h"
+#include "Os/OsTime.h"
+#include "Quorrel/CRect.h"
+#include "Services/Camera/Camera.h"
+#include "Services/DataMgr/DataMgr.h"
+#include "Services/Screen/Screen.h"
+#include "World.h"
+#include "WorldFrameHooks.h"
+
+namespace {
+
+constexpr float BEHIND = 8.0f;
+constexpr float ABOVE = 3.0f;
+
+HLAYER s_layer = nullptr;
+HCAMERA s_camera = nullptr;
+NQuorrel::C3Vector s_entry;
+NQuorrel::C3Vector s_cameraPosition;
+NQuorrel::C3Vector s_cameraForward(1.0f, 0.0f, 0.0f);
+
+// The active player's place, or the entry position while there is none.
+void Followed(NQuorrel::C3Vector* place, float* facing) {
+  const CLIENTWORLDHOOKS* world = ClientWorldGetHooks();
+  uint64_t player = world->activePlayer ? world->activePlayer() : 0;
+  float at[3];
+  if (player && world->objectPlace && world->objectPlace(player, at, facing)) {
+    *place = NQuorrel::C3Vector(at[0], at[1], at[2]);
+    return;
+  }
+  *place = s_entry;
+  *facing = 0.0f;
+}
+
+const NQuorrel::C3Vector* CameraPosition() { return &s_cameraPosition; }
+const NQuorrel::C3Vector* CameraForward() { return &s_cameraForward; }
+HCAMERA ActiveCamera() { return s_camera; }
+
+const WORLDFRAMEHOOKS kFrameHooks = {CameraPosition, CameraForward, ActiveCamera};
+
+// The terrain is lit by the map's outdoor light (the day/night's direction and
+// colours), camera-relative as everything the world draws.
+void Light() {
+  if (!CMap::s_globalLight) return;
+  CGxLight light = CMap::s_globalLight->m_light;
+  light.m_isEnabled = 1;
+  GxLightSet(0, light, s_cameraPosition, 1);
+  GxRsSet(GxRs_SceneAmbient, light.m_ambColor);
+  GxRsSet(GxRs_Lighting, 1);
+}
+
+int32_t Paint(void*, const RECTF* rect, const RECTF*, float elapsedSec) {
+  // Nothing to show before the map is loaded (the loading screen covers the wait).
+  if (!CMap::s_bActive) return 1;
+  NQuorrel::C3Vector followed;
+  float facing = 0.0f;
+  Followed(&followed, &facing);
+  s_cameraPosition = ClientWorldViewEye(followed, facing);
+  NQuorrel::C3Vector target(followed.x, followed.y, followed.z + ABOVE * 0.5f);
+  NQuorrel::C3Vector look(target.x - s_cameraPosition.x, target.y - s_cameraPosition.y, target.z - s_cameraPosition.z);
+  float length = std::sqrt(look.x * look.x + look.y * look.y + look.z * look.z);
+  if (length > 0.0f) s_cameraForward = NQuorrel::C3Vector(look.x / length, look.y / length, look.z / length);
+  CDataMgr* camera = CameraGetDataMgr(s_camera);
+  DataMgrSetVectorMasked(camera, CAMERA_FIELD_POSITION, &s_cameraPosition, 0);
+  DataMgrSetVectorMasked(camera, CAMERA_FIELD_TARGET, &target, 0);
+  DataMgrSetFloat(camera, CAMERA_FIELD_FARCLIP, CWorld::s_farClip);
+  DataMgrSetFloat(camera, CAMERA_FIELD_NEARCLIP, CWorld::s_nearClip);
+  NQuorrel::CRect area;
+  area.minx = rect->minx;
+  area.miny = rect->miny;
+  area.maxx = rect->maxx;
+  area.maxy = rect->maxy;
+  CameraSetupWorldProjection(s_camera, area);
+  CWorld::SetFrameTime(elapsedSec, OsGetMilliseconds());
+  CWorld::Update(&s_cameraPosition, &target, &followed);
+  GxRsPush();
+  CWorld::ApplyFog();
+  Light();
+  CWorld::Render();
+  GxRsPop();
+  GxLightEnable(0, 0);
+  return 1;
+}
+
+}  // namespace
+
+NQuorrel::C3Vector ClientWorldViewEye(const NQuorrel::C3Vector& followed, float facing) {
+  return NQuorrel::C3Vector(followed.x - BEHIND * std::cos(facing), followed.y - BEHIND * std::sin(facing),
+                            followed.z + ABOVE);
+}
+
+void ClientWorldViewEnter(const float position[3]) {
+  s_entry = NQuorrel::C3Vector(position[0], position[1], position[2]);
+  s_cameraPosition = ClientWorldViewEye(s_entry, 0.0f);
+  if (s_layer) return;
+  s_camera = CameraCreate();
+  ScrnLayerCreate(nullptr, 0.5f, 0, nullptr, Paint, &s_layer);
+  WorldFrameSetHooks(&kFrameHooks);
+}
+
+void ClientWorldViewLeave() {
+  if (!s_layer) return;
+  WorldFrameSetHooks(nullptr);
+  HandleRelease(s_layer);
+  HandleRelease(s_camera);
+  s_layer = nullptr;
+  s_camera = nullptr;
+}
+
+bool ClientWorldViewIsShown() { return s_layer != nullptr; }

@@ -1,0 +1,117 @@
+#!/usr/bin/env python3
+"""Enters the sample's world through the glue screens and looks at what is drawn.
+
+  world_display_test.py KelClient SAMPLE TEST_SERVER [--keep DIR]
+
+Runs under an X server (cmake/run-with-xvfb.sh), driving the client as
+glue_screens_test.py does: terms, login, the first realm, the first character,
+Enter World. Once the server's player has entered the world, an X window dump
+(xwd) of the client's window must show the terrain under the camera: at least
+80 % of the lower half's pixels are of the sample's grass or rock (fogged towards
+white with distance), the picture is not the loading screen's, and the top rows
+are the fog colour the world clears to (white: the sample's map has no lights).
+"""
+import os
+import shutil
+import sys
+import tempfile
+import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import glue_screens_test as glue  # noqa: E402
+
+FOG = (255, 255, 255)
+
+
+def terrain(p):
+    """Grass (green over red and blue) or rock (grey-brown, blue near red), either
+    fogged: not the fog itself, not the clear colour, not the loading picture's
+    yellow-brown (blue well under red)."""
+    r, g, b = p
+    if max(p) < 16 or min(p) > 235:
+        return False
+    grass = g > r + 12 and g > b + 12
+    rock = r >= b and g >= b and b >= 0.7 * r
+    return grass or rock
+
+
+def fog(p):
+    return all(abs(c - f) <= 12 for c, f in zip(p, FOG))
+
+
+def share(image, test):
+    pixels = [p for row in image.rows for p in row]
+    return sum(1 for p in pixels if test(p)) / max(1, len(pixels))
+
+
+def enter_world(s):
+    s.keys("Return")  # the terms notice
+    time.sleep(0.5)
+    s.type(glue.ACCOUNT)
+    s.keys("Tab")
+    s.type(glue.PASSWORD)
+    s.keys("Return")
+    glue.check(s.logged("Completed: COP_GET_REALMS code=REALM_LIST_SUCCESS result=TRUE"), "no realm list arrived")
+    time.sleep(0.5)
+    s.keys("Return")  # the first realm
+    glue.check(s.logged("Completed: COP_GET_CHARACTERS code=37 result=TRUE"), "no character list arrived")
+    time.sleep(0.5)
+    s.keys("Return")  # Enter World
+    glue.check(s.server_said("character login"), "the client did not log the character in")
+
+
+def world_drawn(s):
+    enter_world(s)
+    # A few frames for the streamed terrain and its textures.
+    time.sleep(3.0)
+    window = s.window_picture("world")
+    half = window.crop(0, window.height // 2, window.width, window.height - window.height // 2)
+    lower = share(half, terrain)
+    glue.check(lower >= 0.8, "only %.0f %% of the lower half is terrain" % (100 * lower))
+    top = window.crop(0, 0, window.width, max(1, window.height // 40))
+    glue.check(share(top, fog) >= 0.9, "the top rows are not the fog colour (%.0f %%)" % (100 * share(top, fog)))
+    # The loading picture is a smooth yellow-brown gradient from top to bottom.
+    loading = share(window, lambda p: p[2] < 0.6 * p[0] and p[0] > 20)
+    glue.check(loading < 0.2, "%.0f %% of the picture is the loading screen's colour" % (100 * loading))
+    s.quit()
+    # The player's own object ended the entry: the client counted as in the world.
+    glue.check("Completed: COP_LOGIN_CHARACTER code=49 result=TRUE" in s.read("Logs", "connection.log"),
+               "the client did not enter the world")
+
+
+def main():
+    argv = sys.argv[1:]
+    keep = None
+    if "--keep" in argv:
+        keep = argv[argv.index("--keep") + 1]
+        argv = argv[:argv.index("--keep")]
+    if len(argv) != 3:
+        print(__doc__)
+        return 2
+    if not shutil.which("xdotool") or not shutil.which("xwd"):
+        print("world_display_test: needs xdotool and xwd (Debian packages xdotool, x11-apps)")
+        return 1
+    args = [os.path.abspath(a) for a in argv]
+    root = tempfile.mkdtemp(prefix="WorldDisplay_")
+    session = None
+    try:
+        session = glue.Session(args, root)
+        if session.window:
+            world_drawn(session)
+    except Exception as e:  # a broken step fails the test, never hangs it
+        glue.check(False, "world_drawn: %s" % e)
+    finally:
+        if session:
+            session.close()
+    if keep:
+        shutil.copytree(root, keep, dirs_exist_ok=True)
+    if glue.failures:
+        print("   its files: %s" % root)
+    else:
+        shutil.rmtree(root, ignore_errors=True)
+    print("%d failure(s)" % len(glue.failures))
+    return 1 if glue.failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

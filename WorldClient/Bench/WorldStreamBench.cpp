@@ -1,0 +1,112 @@
+// The world's streaming pass per frame over the sample's 3 x 3 map, with a viewer
+// walking (7 yd/s) and running (14 yd/s) across it at 30 frames a second, against a
+// plain loop copying the 145 vertices of every chunk the same frames created. Each
+// run reports the median and the 99th percentile of its frames (p50_ms, p99_ms): the
+// aim is 4 ms, bar the one chunk that may overrun the budget.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <vector>
+
+#include "BenchCompare.h"
+#include "FuzzInterface.h"
+#include "Map.h"
+#include "MapStream.h"
+#include "SampleMap.h"
+#include "World.h"
+#include "WorldScene.h"
+
+namespace {
+
+constexpr float kFrameSeconds = 1.0f / 30.0f;
+// The map's chunk columns run along world y: the walk crosses all three areas.
+constexpr float kStartY = 480.0f;
+constexpr float kEndY = -1010.0f;
+
+// The sample map in a scratch installation, the map state over a recording device.
+bool StartWorld() {
+  const std::string& dir = FuzzStartInterface("WorldStreamBench");
+  MapSampleSpawn spawn;
+  spawn.x = -266.66666f;
+  spawn.y = -266.66666f;
+  spawn.z = 3.0f;
+  for (MapFile& file : MapSampleFiles(spawn)) {
+    std::string name = file.name;
+    std::replace(name.begin(), name.end(), '\\', '/');
+    const std::filesystem::path path = dir + "/Data/" + name;
+    std::filesystem::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(file.bytes.data()), std::streamsize(file.bytes.size()));
+  }
+  SFileInvalidateFileMap();
+  CWorld::SetFarClip(350.0f);
+  WorldSceneInitialize();
+  CMap::Initialize();
+  return true;
+}
+
+uint32_t ChunkCount() {
+  uint32_t count = 0;
+  for (CMapBaseObj* chunk = CMap::s_chunkList.Head(); chunk; chunk = CMap::s_chunkList.Next(chunk)) ++count;
+  return count;
+}
+
+// Chunks created by each frame of the last walk at each speed, for the reference.
+std::vector<uint32_t> s_created[2];
+
+void BM_StreamMapAreasPerFrame(benchmark::State& state) {
+  static bool s_started = StartWorld();
+  (void)s_started;
+  const float speed = float(state.range(0));
+  std::vector<uint32_t>& created = s_created[speed > 10.0f ? 1 : 0];
+  created.clear();
+  NQuorrel::C3Vector position(-266.66666f, kStartY, 3.0f);
+  CWorld::LoadMap("Sample", &position, 0);
+  float step = -speed * kFrameSeconds;
+  uint32_t now = 0;
+  std::vector<double> frames;
+  for (auto _ : state) {
+    position.y += step;
+    if (position.y < kEndY || position.y > kStartY) step = -step;
+    uint32_t before = ChunkCount();
+    auto start = std::chrono::steady_clock::now();
+    now += uint32_t(kFrameSeconds * 1000.0f);
+    CWorld::SetFrameTime(kFrameSeconds, now);
+    CWorld::Update(&position, &position, &position);
+    AsyncFileReadPoll();
+    frames.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    uint32_t after = ChunkCount();
+    created.push_back(after > before ? after - before : 0);
+  }
+  CMap::UnloadMap();
+  std::sort(frames.begin(), frames.end());
+  if (!frames.empty()) {
+    state.counters["p50_ms"] = frames[frames.size() / 2];
+    state.counters["p99_ms"] = frames[std::min(frames.size() - 1, frames.size() * 99 / 100)];
+  }
+}
+BENCHMARK(BM_StreamMapAreasPerFrame)->Arg(7)->Arg(14)->Unit(benchmark::kMillisecond);
+
+void BM_ReferenceCopyChunkVertices(benchmark::State& state) {
+  const std::vector<uint32_t>& created = s_created[state.range(0) > 10 ? 1 : 0];
+  static NQuorrel::C3Vector s_source[MAP_CHUNK_VERTEX_COUNT * 2];
+  static NQuorrel::C3Vector s_target[MAP_CHUNK_VERTEX_COUNT * 2];
+  size_t frame = 0;
+  for (auto _ : state) {
+    uint32_t chunks = created.empty() ? 0 : created[frame++ % created.size()];
+    for (uint32_t i = 0; i < chunks; ++i) {
+      std::memcpy(s_target, s_source, sizeof(NQuorrel::C3Vector) * MAP_CHUNK_VERTEX_COUNT);
+      benchmark::DoNotOptimize(s_target);
+      benchmark::ClobberMemory();
+    }
+  }
+}
+BENCHMARK(BM_ReferenceCopyChunkVertices)->Arg(7)->Arg(14)->Unit(benchmark::kMillisecond);
+
+BENCH_COMPARE(BM_StreamMapAreasPerFrame, BM_ReferenceCopyChunkVertices);
+
+}  // namespace
