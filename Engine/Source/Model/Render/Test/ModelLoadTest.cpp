@@ -180,11 +180,18 @@ TEST_F(ModelTest, IsLoadedWithAttachedChildren) {
   std::vector<uint8_t> image = TestModelImage(parent);
   Write("Holder.mdx", image);
   HMODEL holder = Create("Holder.mdx");
+  // A large read after the holder's keeps the staging room taken, so the child's
+  // read waits for a later pass.
+  TestModel block;
+  block.pad = 4000000;
+  Write("Block.mdx", block);
+  HMODEL blocker = Create("Block.mdx");
   ASSERT_TRUE(Load(holder));
   // The child's read starts when the holder is built.
   EXPECT_FALSE(ModelIsLoaded(holder, 1));
   ASSERT_TRUE(Load(static_cast<CModelComplex*>(Unique(holder))->attachments[0].Head()->child));
   EXPECT_TRUE(ModelIsLoaded(holder, 1));
+  EXPECT_TRUE(ModelIsLoaded(blocker, 0));
   HMODEL simple = Create("Slow.mdx", MODEL_OPT_SYNC);
   EXPECT_EQ(ModelIsLoaded(simple, 0), ModelIsLoaded(simple, 1));
 }

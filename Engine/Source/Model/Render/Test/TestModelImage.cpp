@@ -16,7 +16,7 @@ void Geosets(MdlxTestWriter& w, const TestModel& m) {
     w.U32(g.geosetId < 0 ? uint32_t(i) : uint32_t(g.geosetId));
     w.U32(g.flags);
     w.Tag("PVTX");
-    w.U32(uint32_t(g.vertices.size()));
+    w.U32(g.claimVertices < 0 ? uint32_t(g.vertices.size()) : uint32_t(g.claimVertices));
     w.Tag("PTYP");
     w.U32(uint32_t(g.batches.size()));
     w.Tag("PVTX");
@@ -130,6 +130,15 @@ std::vector<uint8_t> TestModelImage(const TestModel& m) {
     }
     w.EndSection();
   }
+  if (m.textureAnims) {
+    w.BeginSection("TXAN");
+    w.U32(m.textureAnims);
+    for (uint32_t i = 0; i < m.textureAnims; ++i) {
+      w.BeginRecord();
+      w.EndRecord();
+    }
+    w.EndSection();
+  }
   if (m.geosetAnimsFirst) GeosetAnims(w, m);
   if (!m.geosets.empty()) Geosets(w, m);
   if (!m.geosetAnimsFirst) GeosetAnims(w, m);
@@ -147,7 +156,7 @@ std::vector<uint8_t> TestModelImage(const TestModel& m) {
     w.BeginSection("ATCH");
     uint32_t largest = 0;
     for (const TestAttachment& a : m.attachments) largest = a.id > largest ? a.id : largest;
-    w.U32(uint32_t(m.attachments.size()));
+    w.U32(m.attachmentCount < 0 ? uint32_t(m.attachments.size()) : uint32_t(m.attachmentCount));
     w.U32(m.largestAttachmentId < 0 ? largest : uint32_t(m.largestAttachmentId));
     for (size_t i = 0; i < m.attachments.size(); ++i) {
       w.BeginRecord();

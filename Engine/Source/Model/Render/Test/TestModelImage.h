@@ -45,6 +45,7 @@ struct TestGeoset {
   uint32_t materialId = 0;
   int64_t geosetId = -1;  // -1: its place
   uint32_t flags = 0;
+  int64_t claimVertices = -1;  // the header's vertex count; -1: the number written
   std::vector<TestVertex> vertices{{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}};
   std::vector<TestBatch> batches{{3, 0, 6, 0, 3}};
   std::vector<uint16_t> indices{0, 1, 2, 0, 2, 3};
@@ -72,7 +73,9 @@ struct TestModel {
   bool geosetAnimsFirst = false;  // GEOA before GEOS
   uint32_t bones = 0;             // bones in a chain, each under the one before
   std::vector<TestAttachment> attachments;
+  int64_t attachmentCount = -1;      // the count word; -1: the number written
   int64_t largestAttachmentId = -1;  // -1: the largest written
+  uint32_t textureAnims = 0;         // texture animations without tracks
   int64_t pivots = -1;               // -1: one per bone and attachment
   uint32_t extraPivotBytes = 0;
   uint32_t sequences = 0;  // "Stand" of 1000 ms, then more of the same length
