@@ -182,9 +182,7 @@ TEST_F(ModelTest, IsLoadedWithAttachedChildren) {
   HMODEL holder = Create("Holder.mdx");
   // A large read after the holder's keeps the staging room taken, so the child's
   // read waits for a later pass.
-  TestModel block;
-  block.pad = 4000000;
-  Write("Block.mdx", block);
+  Write("Block.mdx", Filler(uint32_t(image.size() + 16)));
   HMODEL blocker = Create("Block.mdx");
   ASSERT_TRUE(Load(holder));
   // The child's read starts when the holder is built.

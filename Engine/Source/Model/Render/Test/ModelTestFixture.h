@@ -65,6 +65,13 @@ protected:
     }
     return ModelIsLoaded(model, 0);
   }
+  // A model whose read leaves less than 64 bytes of the staging buffer after taken
+  // bytes (a slice per read rounded to 16).
+  static TestModel Filler(uint32_t taken) {
+    TestModel m;
+    m.pad = 0x400000 - 48 - taken - uint32_t(TestModelImage(TestModel()).size());
+    return m;
+  }
   static int32_t Refs(const void* handle) {
     return HandleGetObject(reinterpret_cast<HOBJECT>(const_cast<void*>(handle)))->m_refcount;
   }
