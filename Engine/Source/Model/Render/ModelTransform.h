@@ -11,6 +11,7 @@
 
 #include <cstdint>
 
+#include "Base/Base.h"
 #include "Quorrel/C3Vector.h"
 #include "Quorrel/C44Matrix.h"
 
@@ -58,3 +59,46 @@ void ModelBuildOrientedMatrix(uint32_t kind, const C3Vector& position, const C3V
 // The axes blended by t from one ground track toward another (not renormalised).
 void ModelBuildBlendedOrientedMatrix(uint32_t kind, uint32_t otherKind, float t, const C3Vector& position,
                                      const C3Vector& normal, float facing, float scale, C44Matrix* matrix);
+
+// ---- per-frame operations on models
+
+class CModelUnique;
+class CModelShared;
+
+// Advances the animation clock (by the time since the previous rendered frame, or
+// by elapsedMs), then the clocks of the shown attached models. 0 when the model is
+// not loaded or a sequence callback answered 0 (the children then stay).
+int32_t ModelAnimate(HMODEL model);
+int32_t ModelAnimateBy(HMODEL model, uint32_t elapsedMs);
+
+// Stores the world matrix (relative to the eye position, the render pass's origin)
+// and evaluates the bone and texture matrices, geoset colours, layer alphas and
+// textures, then the attached models. poseKey -1 for normal use, else an animation
+// id whose sequence start every object takes. Nothing unless loaded.
+void ModelSetWorldTransform(HMODEL model, const C44Matrix& matrix, float scale, const C3Vector& eyePosition,
+                            const C3Vector& eyeDirection, int32_t poseKey);
+// Facing in radians about the unit axis.
+void ModelSetPosition(HMODEL model, const C3Vector& position, float facing, const C3Vector& axis, float scale,
+                      const C3Vector& eyePosition, const C3Vector& eyeDirection, int32_t poseKey);
+void ModelSetPositionScaled(HMODEL model, const C3Vector& position, float facing, const C3Vector& axis,
+                            const C3Vector& scale, const C3Vector& eyePosition, const C3Vector& eyeDirection,
+                            int32_t poseKey);
+
+// This frame's bone / texture matrices of an instance; null when it was not
+// evaluated in this frame.
+C44Matrix* ModelGetBoneMatrices(const CModelUnique* unique);
+C44Matrix* ModelGetTextureMatrices(const CModelUnique* unique);
+
+// Event keys passed since the last run (the instance's and its shown children's)
+// go to the event callbacks, with positions under matrix.
+void ModelUpdateEvents(HMODEL model, const C44Matrix& matrix);
+void ModelUpdateEventsTRS(HMODEL model, const C3Vector& translation, float facing, const C3Vector& axis, float scale);
+// The camera tracks of an animated complex instance into its cameras.
+void ModelUpdateCameras(HMODEL model, const C44Matrix& matrix);
+void ModelUpdateBonesTRS(HMODEL model, const C3Vector& position, float facing, const C3Vector& axis, float scale);
+
+// The model's own ground track; 0 (matrix unchanged) while it loads.
+int32_t ModelGetGroundMatrix(HMODEL model, const C3Vector& position, const C3Vector& normal, float facing, float scale,
+                             C44Matrix* matrix);
+void ModelGetGroundMatrixBlended(HMODEL model, const C3Vector& position, const C3Vector& normal, float facing,
+                                 float scale, uint32_t otherKind, float blend, C44Matrix* matrix);
