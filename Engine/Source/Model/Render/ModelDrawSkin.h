@@ -21,8 +21,6 @@ uint32_t ModelSkinVertexFormat(uint32_t texPairs);
 // influence and the following ones up to the first zero weight; a vertex with the
 // previous one's influences reuses its matrix. Every bone index must be below the
 // bones given.
-typedef void (*MODELSKINROUTINE)(const CModelVertex* src, uint32_t count, const NQuorrel::C44Matrix* bones,
-                                 uint32_t texPairs, void* out);
 void ModelSkinVertices(const CModelVertex* src, uint32_t count, const NQuorrel::C44Matrix* bones, uint32_t texPairs,
                        void* out);
 
