@@ -75,13 +75,29 @@ public:
 inline CMaterial* MaterialFromHandle(HMATERIAL material) { return static_cast<CMaterial*>(HandleGetObject(material)); }
 
 // Makers (one reference each). From one MTLS material record after its size word
-// (the record's bytes are read unaligned; recordBytes bounds the walk, and a record
-// that does not fit gives null), from caller geometry, and a private clone.
+// (read unaligned within recordBytes; a record that does not fit, or a layer naming a
+// texture beyond textureCount, gives null), from caller geometry, and a private clone.
 HMATERIAL MaterialCreateFromMtls(const uint8_t* record, uint32_t recordBytes, uint32_t textureCount,
                                  uint32_t textureAnimCount, uint32_t options);
 HMATERIAL MaterialCreateSingleLayer(CModelTexture* slot, uint32_t textureIndex, HTEXTURE texture, uint32_t blendMode,
                                     uint32_t layerFlags, uint32_t replaceableId);
 HMATERIAL MaterialClone(HMATERIAL source);
+struct MDLMATERIALSECTION;
+HMATERIAL MaterialCreateFromTree(const MDLMATERIALSECTION& source, uint32_t textureAnimCount, uint32_t options);
+
+// One layer's file fields, and the layer pair they make.
+struct MATERIALLAYERFIELDS {
+  uint32_t filterMode;
+  uint32_t shadingFlags;
+  uint32_t textureId;
+  int32_t textureAnimId;
+  int32_t coordId;
+  float alpha;
+};
+void MaterialFillLayer(CTexLayer& layer, CTexLayerShared& sharedLayer, const MATERIALLAYERFIELDS& fields,
+                       uint32_t textureAnimCount, uint32_t options);
+// Alpha-blended layers loaded as such become alpha-tested (unless kept).
+void MaterialApplyFullAlphaOff(HMATERIAL material);
 
 // The blend mode of an MTLS filter mode, and layer flags of shading flags.
 uint32_t MaterialBlendFromFilter(uint32_t filterMode);

@@ -123,6 +123,7 @@ struct CModelModItem {
   uint32_t code = 0;
   MODELOPREPLAY replay = nullptr;
   MODELOPARGS args{};
+  CModelModItem* nextFree = nullptr;  // while recycled
 };
 
 // Appends an operation with a copy of its arguments; a handle argument gains a

@@ -178,6 +178,7 @@ struct TSInlineArray {
   T slots[N] = {};
   T& operator[](uint32_t i);
   void SetCount(uint32_t n);
+  uint32_t Count() const { return count; }
 };
 
 class CModelSimple : public CModelUnique {
@@ -239,6 +240,7 @@ public:
   HMODELSHARED shared = nullptr;  // one reference
   uint32_t state = CMODEL_UNINITIALIZED;
   CModelModList modList;
+  uint32_t depth = 0;  // attachment levels above a copy made for a parent's copy
 
   CModelUnique* Unique() const { return state == CMODEL_LOADED ? static_cast<CModelUnique*>(data) : nullptr; }
   CModelShared* Shared() const { return static_cast<CModelShared*>(HandleGetObject(shared)); }
