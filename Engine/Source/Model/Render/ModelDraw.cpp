@@ -2,6 +2,7 @@
 #include "Model/Render/ModelDraw.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "Gx/GxApi/GxApi.h"
 #include "Model/Render/ModelDrawSkin.h"
@@ -145,6 +146,26 @@ private:
   bool m_pushed[2] = {false, false};
 };
 
+// The shared geosets' batches address the model's one index buffer (refilled after
+// the device lost it); an instance's added geosets carry their own indices.
+void SupplyIndices(CModelShared* shared, const MODELGEOSET& geoset) {
+  const CGeosetShared& g = *geoset.header;
+  if (!shared->indexBuf || geoset.block != shared->geosets) {
+    GxPrimIndexPtr(g.numPrimitiveIndices, GeosetIndices(geoset.block, g));
+    return;
+  }
+  if (!GxBufValid(shared->indexBuf)) {
+    uint16_t* out = static_cast<uint16_t*>(GxBufLock(shared->indexBuf));
+    for (uint32_t i = 0; i < shared->numGeosets; ++i) {
+      const CGeosetShared& each = *shared->Geoset(i);
+      memcpy(out, GeosetIndices(shared->geosets, each), each.numPrimitiveIndices * sizeof(uint16_t));
+      out += each.numPrimitiveIndices;
+    }
+    GxBufUnlock(shared->indexBuf, shared->numIndices * uint32_t(sizeof(uint16_t)));
+  }
+  GxPrimIndexBuf(shared->indexBuf);
+}
+
 void SupplyVertices(const CModelRenderData& data, const MODELGEOSET& geoset, const CTexLayer& layer,
                     const CTexLayerShared* shared) {
   const CGeosetShared& g = *geoset.header;
@@ -165,7 +186,7 @@ void SupplyVertices(const CModelRenderData& data, const MODELGEOSET& geoset, con
     GxPrimVertexPtr(g.numVertices, &v->position, sizeof(CModelVertex), &v->normal, sizeof(CModelVertex), nullptr, 0,
                     tex0, sizeof(CModelVertex), tex1, sizeof(CModelVertex));
   }
-  GxPrimIndexPtr(g.numPrimitiveIndices, GeosetIndices(geoset.block, g));
+  SupplyIndices(data.shared, geoset);
 }
 
 // The device draws at most two batches a call.
