@@ -37,19 +37,22 @@ void ModelSceneTest::WriteTexture(const std::string& name, const std::vector<uin
   m_install->Write(name, TgaBytes(spec));
 }
 
-HMODEL ModelSceneTest::Load(const std::string& name, const TESTMODEL& model, uint32_t flags) {
+HMODEL ModelSceneTest::Create(const std::string& name, const TESTMODEL& model, uint32_t flags) {
   m_install->Write(name, TestModelImage(model));
   MODELCREATEOPTIONS options;
   options.flags = flags;
   CStatus status;
   HMODEL handle = ModelCreate(name.c_str(), &options, &status);
-  EXPECT_NE(handle, nullptr);
-  for (int i = 0; handle && i < 2000 && !ModelIsLoaded(handle, 0); ++i) {
+  EXPECT_NE(handle, nullptr) << name;
+  return handle;
+}
+
+void ModelSceneTest::WaitLoaded(HMODEL model) {
+  for (int i = 0; model && i < 2000 && !ModelIsLoaded(model, 0); ++i) {
     AsyncFileReadPoll();
     usleep(1000);
   }
-  EXPECT_TRUE(handle && ModelIsLoaded(handle, 0)) << name;
-  return handle;
+  EXPECT_TRUE(model && ModelIsLoaded(model, 0));
 }
 
 void ModelSceneTest::Place(HMODEL model, const C3Vector& position, float scale) {

@@ -23,8 +23,15 @@ protected:
   void SetFrame(uint32_t frame) { m_device->m_perfCountersLast[GxPerfCounter_FrameNumber] = frame; }
   // A 2 x 2 Targa texture of four colours (b, g, r bytes each), written as name.
   void WriteTexture(const std::string& name, const std::vector<uint32_t>& rgb);
-  // The model file written as name, created and polled until it has loaded.
-  HMODEL Load(const std::string& name, const TESTMODEL& model, uint32_t flags = 0);
+  // The model file written as name and created (still loading).
+  HMODEL Create(const std::string& name, const TESTMODEL& model, uint32_t flags = 0);
+  // Polls the file loader until the model has loaded.
+  void WaitLoaded(HMODEL model);
+  HMODEL Load(const std::string& name, const TESTMODEL& model, uint32_t flags = 0) {
+    HMODEL handle = Create(name, model, flags);
+    WaitLoaded(handle);
+    return handle;
+  }
   // Placed at position, facing 0, eye at the origin looking along +y.
   void Place(HMODEL model, const C3Vector& position, float scale = 1.0f);
 
