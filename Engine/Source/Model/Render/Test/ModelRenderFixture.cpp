@@ -127,6 +127,7 @@ void GeosetAlphas(MdlxTestWriter& w, const TESTMODEL& m) {
 }
 
 void Bones(MdlxTestWriter& w, const TESTMODEL& m) {
+  if (m.bones.empty()) return;
   w.BeginSection("BONE");
   w.U32(uint32_t(m.bones.size()));
   for (size_t i = 0; i < m.bones.size(); ++i) {
@@ -166,7 +167,7 @@ std::vector<uint8_t> TestModelImage(const TESTMODEL& m) {
   w.U8(0);
   w.U32(uint32_t(m.bones.size()));
   w.EndSection();
-  Sequences(w);
+  if (m.sequences) Sequences(w);
   Materials(w, m);
   Textures(w, m);
   Geosets(w, m);

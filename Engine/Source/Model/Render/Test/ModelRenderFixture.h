@@ -46,6 +46,7 @@ struct TESTMODEL {
   std::vector<TESTMATERIAL> materials;
   std::vector<TESTGEOSET> geosets;
   std::vector<TESTBONE> bones;
+  bool sequences = true;  // the one sequence "Stand"
 };
 
 std::vector<uint8_t> TestModelImage(const TESTMODEL& model);
