@@ -48,7 +48,7 @@ void Materials(MdlxTestWriter& w, const TESTMODEL& m) {
 void Textures(MdlxTestWriter& w, const TESTMODEL& m) {
   w.BeginSection("TEXS");
   for (const std::string& name : m.textures) {
-    w.U32(0);
+    w.U32(name.empty() ? 1 : 0);
     w.Name(name, 260);
     w.U32(0);
   }
@@ -83,8 +83,8 @@ void Geosets(MdlxTestWriter& w, const TESTMODEL& m) {
   for (const TESTGEOSET& g : m.geosets) {
     for (const TESTVERTEX& v : g.vertices) {
       w.Vec(v.x, v.y, v.z);
-      w.U32(0x000000FF);
-      w.U32(v.bone);
+      w.U32(v.weights ? v.weights : 0x000000FF);
+      w.U32(v.weights ? v.bones : v.bone);
       w.Vec(0, 0, 1);
       w.F32(v.u);
       w.F32(v.v);

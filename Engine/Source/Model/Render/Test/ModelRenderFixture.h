@@ -24,6 +24,9 @@ struct TESTVERTEX {
   float x, y, z;
   float u, v;
   uint8_t bone = 0;
+  // Four influences as packed words (low byte first); a weight word of 0 means full
+  // weight on bone.
+  uint32_t bones = 0, weights = 0;
 };
 
 struct TESTGEOSET {
@@ -42,7 +45,7 @@ struct TESTBONE {
 };
 
 struct TESTMODEL {
-  std::vector<std::string> textures;
+  std::vector<std::string> textures;  // an empty name: replaceable texture 1
   std::vector<TESTMATERIAL> materials;
   std::vector<TESTGEOSET> geosets;
   std::vector<TESTBONE> bones;
