@@ -74,7 +74,7 @@ BENCHSCENE* Scene() {
   if (!mkdtemp(root)) abort();
   std::string base = std::string(root) + "/";
   SFileSetBaseDir(base.c_str());
-  std::vector<uint8_t> image = TestModelImage(BenchModel());
+  std::vector<uint8_t> image = RenderTestModelImage(BenchModel());
   FILE* f = fopen((base + "bench.mdx").c_str(), "wb");
   if (!f) abort();
   fwrite(image.data(), 1, image.size(), f);

@@ -104,7 +104,7 @@ protected:
   }
   // Created, then polled through the file loader until loaded with its textures.
   HMODEL Load(const std::string& name, const TESTMODEL& model) {
-    m_install->Write(name, TestModelImage(model));
+    m_install->Write(name, RenderTestModelImage(model));
     CStatus status;
     HMODEL handle = ModelCreate(name.c_str(), nullptr, &status);
     EXPECT_NE(handle, nullptr);

@@ -153,7 +153,7 @@ void Bones(MdlxTestWriter& w, const TESTMODEL& m) {
 
 }  // namespace
 
-std::vector<uint8_t> TestModelImage(const TESTMODEL& m) {
+std::vector<uint8_t> RenderTestModelImage(const TESTMODEL& m) {
   MdlxTestWriter w;
   w.BeginSection("VERS");
   w.U32(1500);

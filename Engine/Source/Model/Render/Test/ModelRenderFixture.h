@@ -52,7 +52,7 @@ struct TESTMODEL {
   bool sequences = true;  // the one sequence "Stand"
 };
 
-std::vector<uint8_t> TestModelImage(const TESTMODEL& model);
+std::vector<uint8_t> RenderTestModelImage(const TESTMODEL& model);
 
 // A rigid quad over x, y in [x0, x1] x [y0, y1] at z, texture coordinates 0..1.
 TESTGEOSET TestQuad(uint32_t material, float x0, float y0, float x1, float y1, float z = 0.0f, uint8_t bone = 0);

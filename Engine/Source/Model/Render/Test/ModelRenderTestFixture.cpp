@@ -38,7 +38,7 @@ void ModelSceneTest::WriteTexture(const std::string& name, const std::vector<uin
 }
 
 HMODEL ModelSceneTest::Create(const std::string& name, const TESTMODEL& model, uint32_t flags) {
-  m_install->Write(name, TestModelImage(model));
+  m_install->Write(name, RenderTestModelImage(model));
   MODELCREATEOPTIONS options;
   options.flags = flags;
   CStatus status;
