@@ -37,7 +37,7 @@ uint8_t InfluenceBone(int vertex, int j) { return uint8_t((vertex / 8 + j) % kBo
 TESTMODEL BenchModel() {
   TESTMODEL m;
   m.textures = {""};
-  m.materials = {TESTMATERIAL{0, {TESTLAYER{0, 0x1, 0, 1.0f}}}};
+  m.materials = {TESTMATERIAL{0, {TESTLAYER{0, 0x1, 0, 1.0f, {}}}}};
   TESTGEOSET g;
   g.flags = 0x20;
   for (int i = 0; i < kVertices; ++i) {

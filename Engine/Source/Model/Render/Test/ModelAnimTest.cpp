@@ -81,4 +81,49 @@ TEST_F(ModelAnimTest, PlacementReservesThisFramesMatrices) {
   HandleRelease(b);
 }
 
+// Speed reaches every level of attached models, pausing only the direct children.
+TEST_F(ModelAnimTest, ChildWalksReachAllLevelsOrTheDirectChildren) {
+  TESTMODEL m = Animated();
+  m.attachments = 1;
+  HMODEL chain[3];
+  for (HMODEL& model : chain) {
+    model = Load("chain.mdx", m);
+    ModelSetAnimation(model, 0, 0);
+  }
+  ModelAttach(chain[0], 0, chain[1], 1.0f);
+  ModelAttach(chain[1], 0, chain[2], 1.0f);
+  ModelSetAnimationSpeed(chain[0], 2.0f, true);
+  for (HMODEL model : chain) EXPECT_EQ(ModelGetAnimationSpeed(model), 2.0f);
+  ModelSetAnimationPaused(chain[0], true, true);
+  ModelAnimateBy(chain[0], 100);  // 200 ms of sequence at speed 2
+  EXPECT_EQ(ModelGetSequenceProgress(chain[0]), 0.0f);
+  EXPECT_EQ(ModelGetSequenceProgress(chain[1]), 0.0f);
+  EXPECT_NEAR(ModelGetSequenceProgress(chain[2]), 0.2f, 1e-3f);
+  for (HMODEL model : chain) HandleRelease(model);
+}
+
+// An animated texture id the model lacks is ignored; one naming another texture
+// switches the layer to it.
+TEST_F(ModelAnimTest, AnimatedTextureIdsOutsideTheTexturesAreIgnored) {
+  WriteTexture("other.tga", kQuadrants);
+  struct Case {
+    uint32_t key;
+    int32_t index;
+  } cases[] = {{1, 1}, {5, 0}, {0xFFFFFFFF, 0}};
+  int n = 0;
+  for (const Case& c : cases) {
+    TESTMODEL m = Animated();
+    m.textures = {"quad.tga", "other.tga"};
+    m.materials[0].layers[0].textureKeys = {c.key, c.key};
+    HMODEL model = Load("texanim" + std::to_string(n++) + ".mdx", m);
+    ModelSetAnimation(model, 0, 0);
+    ModelAnimateBy(model, 10);
+    Place(model, C3Vector(0, 0, 0));
+    MODELARRAYS arrays = ModelUniqueArrays(ModelFromHandle(model)->Unique());
+    ASSERT_EQ(arrays.numMaterials, 1u);
+    EXPECT_EQ(MaterialFromHandle(arrays.materials[0])->layers[0].stage[0].textureIndex, c.index) << c.key;
+    HandleRelease(model);
+  }
+}
+
 }  // namespace

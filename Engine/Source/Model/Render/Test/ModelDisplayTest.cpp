@@ -32,7 +32,7 @@ const uint32_t kArmColor = 0xFF00FF;
 const Rgb kClear{0, 0, 255};
 
 // Layers without lighting or fog, two-sided.
-const TESTLAYER kLayer{0, 0x31, 0, 1.0f};
+const TESTLAYER kLayer{0, 0x31, 0, 1.0f, {}};
 
 TESTMODEL Emblem() {
   TESTMODEL m;

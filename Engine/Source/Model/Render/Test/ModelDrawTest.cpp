@@ -7,8 +7,8 @@
 
 namespace {
 
-const TESTLAYER kOpaque{0, 0x1, 0, 1.0f};
-const TESTLAYER kBlended{2, 0x1, 0, 1.0f};
+const TESTLAYER kOpaque{0, 0x1, 0, 1.0f, {}};
+const TESTLAYER kBlended{2, 0x1, 0, 1.0f, {}};
 
 TESTMODEL OneGeoset(const std::vector<TESTLAYER>& layers, TESTGEOSET geoset) {
   TESTMODEL m;

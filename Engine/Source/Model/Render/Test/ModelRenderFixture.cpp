@@ -25,7 +25,11 @@ void Sequences(MdlxTestWriter& w) {
 void Materials(MdlxTestWriter& w, const TESTMODEL& m) {
   w.BeginSection("MTLS");
   w.U32(uint32_t(m.materials.size()));
-  w.U32(0);
+  uint32_t animated = 0;
+  for (const TESTMATERIAL& material : m.materials) {
+    for (const TESTLAYER& layer : material.layers) animated += !layer.textureKeys.empty();
+  }
+  w.U32(animated);
   for (const TESTMATERIAL& material : m.materials) {
     w.BeginRecord();
     w.I32(material.priorityPlane);
@@ -38,6 +42,11 @@ void Materials(MdlxTestWriter& w, const TESTMODEL& m) {
       w.I32(-1);
       w.U32(0);
       w.F32(layer.alpha);
+      if (!layer.textureKeys.empty()) {
+        std::vector<int32_t> times;
+        for (size_t k = 0; k < layer.textureKeys.size(); ++k) times.push_back(int32_t(100 * k));
+        w.IntTrack("KMTF", -1, times, layer.textureKeys);
+      }
       w.EndRecord();
     }
     w.EndRecord();
@@ -146,8 +155,23 @@ void Bones(MdlxTestWriter& w, const TESTMODEL& m) {
     w.I32(-1);
   }
   w.EndSection();
+  if (m.attachments) {
+    w.BeginSection("ATCH");
+    w.U32(m.attachments);
+    w.U32(m.attachments - 1);
+    for (uint32_t i = 0; i < m.attachments; ++i) {
+      w.BeginRecord();
+      w.GenObject("Point" + std::to_string(i), uint32_t(m.bones.size() + i), -1, 0x400);
+      w.U32(i);
+      w.U8(0);
+      w.Name("", 260);
+      w.EndRecord();
+    }
+    w.EndSection();
+  }
   w.BeginSection("PIVT");
   for (const TESTBONE& b : m.bones) w.Vec(b.pivot[0], b.pivot[1], b.pivot[2]);
+  for (uint32_t i = 0; i < m.attachments; ++i) w.Vec(0, 0, 0);
   w.EndSection();
 }
 
@@ -165,7 +189,7 @@ std::vector<uint8_t> RenderTestModelImage(const TESTMODEL& m) {
   w.Vec(-1, -1, -1);
   w.Vec(1, 1, 1);
   w.U8(0);
-  w.U32(uint32_t(m.bones.size()));
+  w.U32(uint32_t(m.bones.size()) + m.attachments);
   w.EndSection();
   if (m.sequences) Sequences(w);
   Materials(w, m);

@@ -13,6 +13,7 @@ struct TESTLAYER {
   uint32_t flags = 0x1;     // unshaded
   uint32_t textureId = 0;
   float alpha = 1.0f;
+  std::vector<uint32_t> textureKeys;  // an animated texture id, one key per 100 ms
 };
 
 struct TESTMATERIAL {
@@ -49,7 +50,8 @@ struct TESTMODEL {
   std::vector<TESTMATERIAL> materials;
   std::vector<TESTGEOSET> geosets;
   std::vector<TESTBONE> bones;
-  bool sequences = true;  // the one sequence "Stand"
+  bool sequences = true;     // the one sequence "Stand"
+  uint32_t attachments = 0;  // attachment points 0, 1, ... at the origin, naming no model
 };
 
 std::vector<uint8_t> RenderTestModelImage(const TESTMODEL& model);

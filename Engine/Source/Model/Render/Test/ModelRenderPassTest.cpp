@@ -19,8 +19,8 @@ TESTMODEL QuadsModel(const std::vector<TESTMATERIAL>& materials, const std::vect
 
 TESTMODEL QuadModel(const std::vector<TESTLAYER>& layers) { return QuadsModel({TESTMATERIAL{0, layers}}, {0}); }
 
-const TESTLAYER kOpaque{0, 0x1, 0, 1.0f};
-const TESTLAYER kBlended{2, 0x1, 0, 1.0f};
+const TESTLAYER kOpaque{0, 0x1, 0, 1.0f, {}};
+const TESTLAYER kBlended{2, 0x1, 0, 1.0f, {}};
 
 class ModelPassTest : public ModelSceneTest {
 protected:

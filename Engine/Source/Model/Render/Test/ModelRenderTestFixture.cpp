@@ -25,14 +25,17 @@ void ModelSceneTest::TearDown() {
 }
 
 void ModelSceneTest::WriteTexture(const std::string& name, const std::vector<uint32_t>& rgb) {
+  // 8 x 8 texels, a 4 x 4 block of each colour (rows from the bottom): the texture
+  // files of the game are never smaller.
   TgaSpec spec;
-  spec.width = 2;
-  spec.height = 2;
+  spec.width = 8;
+  spec.height = 8;
   spec.depth = 24;
-  for (uint32_t c : rgb) {
-    spec.data.push_back(uint8_t(c));
-    spec.data.push_back(uint8_t(c >> 8));
-    spec.data.push_back(uint8_t(c >> 16));
+  for (uint32_t y = 0; y < 8; ++y) {
+    for (uint32_t x = 0; x < 8; ++x) {
+      uint32_t c = rgb[(y / 4) * 2 + x / 4];
+      spec.data.insert(spec.data.end(), {uint8_t(c), uint8_t(c >> 8), uint8_t(c >> 16)});
+    }
   }
   m_install->Write(name, TgaBytes(spec));
 }

@@ -21,7 +21,7 @@ protected:
 
   // The graphics device's frame number, which the matrix pool and the clocks follow.
   void SetFrame(uint32_t frame) { m_device->m_perfCountersLast[GxPerfCounter_FrameNumber] = frame; }
-  // A 2 x 2 Targa texture of four colours (b, g, r bytes each), written as name.
+  // A Targa texture of four colour quadrants (0xRRGGBB each), written as name.
   void WriteTexture(const std::string& name, const std::vector<uint32_t>& rgb);
   // The model file written as name and created (still loading).
   HMODEL Create(const std::string& name, const TESTMODEL& model, uint32_t flags = 0);
