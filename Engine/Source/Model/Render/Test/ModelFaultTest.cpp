@@ -135,12 +135,24 @@ TEST_F(ModelTest, FilesAtTheEdgesOfTheValidStillLoad) {
   add("attached to itself", [](TestModel& m) { m.attachments = {{0, "Edge2.mdl"}}; });
   add("largest attachment id", [](TestModel& m) { m.attachments = {{0xFFFF, ""}}; });
   add("no geosets", [](TestModel& m) { m.geosets.clear(); });
+  // Lights left out under MODEL_OPT_NO_LIGHTS drop their pivots; the animation's map
+  // may then name entries beyond the pivots the file gives.
+  add("fewer pivots than objects", [](TestModel& m) {
+    m.bones = 2;
+    m.lights = 1;
+    m.pivots = 2;
+  });
+  add("more pivots than objects", [](TestModel& m) {
+    m.lights = 1;
+    m.bones = 1;
+    m.pivots = 4;
+  });
   int n = 0;
   for (const Fault& v : valid) {
     std::string name = "Edge" + std::to_string(n++) + ".mdx";
     Write(name, v.model);
     s_messages.clear();
-    HMODEL model = Create(name.c_str());
+    HMODEL model = Create(name.c_str(), v.model.lights ? uint32_t(MODEL_OPT_NO_LIGHTS) : 0u);
     ASSERT_TRUE(Load(model)) << v.what;
     EXPECT_TRUE(s_messages.empty()) << v.what << ": " << (s_messages.empty() ? "" : s_messages[0]);
     EXPECT_EQ(Shared(model)->numGeosets, uint32_t(v.model.geosets.size())) << v.what;

@@ -78,7 +78,7 @@ std::vector<uint8_t> TestModelImage(const TestModel& m) {
   w.Vec(0, 0, 0);
   w.Vec(1, 1, 1);
   w.U8(m.modlFlags);
-  w.U32(m.bones + uint32_t(m.attachments.size()));
+  w.U32(m.bones + m.lights + uint32_t(m.attachments.size()));
   w.EndSection();
   if (m.sequences) {
     w.BeginSection("SEQS");
@@ -152,6 +152,23 @@ std::vector<uint8_t> TestModelImage(const TestModel& m) {
     }
     w.EndSection();
   }
+  if (m.lights) {
+    w.BeginSection("LITE");
+    w.U32(m.lights);
+    for (uint32_t i = 0; i < m.lights; ++i) {
+      w.BeginRecord();
+      w.GenObject("Lamp" + std::to_string(i), m.bones + i, -1, 0x100);
+      w.U32(1);
+      w.F32(1);
+      w.F32(10);
+      w.Vec(1, 1, 1);
+      w.F32(1);
+      w.Vec(1, 1, 1);
+      w.F32(0);
+      w.EndRecord();
+    }
+    w.EndSection();
+  }
   if (!m.attachments.empty()) {
     w.BeginSection("ATCH");
     uint32_t largest = 0;
@@ -160,7 +177,7 @@ std::vector<uint8_t> TestModelImage(const TestModel& m) {
     w.U32(m.largestAttachmentId < 0 ? largest : uint32_t(m.largestAttachmentId));
     for (size_t i = 0; i < m.attachments.size(); ++i) {
       w.BeginRecord();
-      w.GenObject("Point" + std::to_string(i), uint32_t(m.bones + i), -1, 0x400);
+      w.GenObject("Point" + std::to_string(i), uint32_t(m.bones + m.lights + i), -1, 0x400);
       w.U32(m.attachments[i].id);
       w.U8(0);
       w.Name(m.attachments[i].model, 260);
@@ -168,7 +185,7 @@ std::vector<uint8_t> TestModelImage(const TestModel& m) {
     }
     w.EndSection();
   }
-  uint32_t pivots = m.pivots < 0 ? m.bones + uint32_t(m.attachments.size()) : uint32_t(m.pivots);
+  uint32_t pivots = m.pivots < 0 ? m.bones + m.lights + uint32_t(m.attachments.size()) : uint32_t(m.pivots);
   if (pivots || m.extraPivotBytes) {
     w.BeginSection("PIVT");
     for (uint32_t i = 0; i < pivots; ++i) w.Vec(float(i), 0, 0);

@@ -72,11 +72,12 @@ struct TestModel {
   std::vector<TestGeosetAnim> geosetAnims;
   bool geosetAnimsFirst = false;  // GEOA before GEOS
   uint32_t bones = 0;             // bones in a chain, each under the one before
+  uint32_t lights = 0;            // lights after the bones, under no object
   std::vector<TestAttachment> attachments;
   int64_t attachmentCount = -1;      // the count word; -1: the number written
   int64_t largestAttachmentId = -1;  // -1: the largest written
   uint32_t textureAnims = 0;         // texture animations without tracks
-  int64_t pivots = -1;               // -1: one per bone and attachment
+  int64_t pivots = -1;               // -1: one per bone, light and attachment
   uint32_t extraPivotBytes = 0;
   uint32_t sequences = 0;  // "Stand" of 1000 ms, then more of the same length
   uint32_t pad = 0;        // bytes of padding added after the image (a larger file)
