@@ -66,6 +66,9 @@ void PrepareMapArea(int32_t ax, int32_t ay) {
 }
 
 void CMapArea::ReadAdtFile(CMapArea* area, const char* name) {
+  // Made at the first read (on the main thread) and kept to the end of the program.
+  static CDebugSCritSect s_lock;
+  s_readLock = &s_lock;
   SFileObject* file = nullptr;
   if (!SFileOpenFile(name, &file) || !file) {
     LeaveWithoutTerrain(area, "the tile cannot be opened");
@@ -83,14 +86,14 @@ void CMapArea::ReadAdtFile(CMapArea* area, const char* name) {
   area->m_rawAreaSize = size;
   if (CMap::s_bSyncLoad) {
     uint32_t read = 0;
-    if (s_readLock) s_readLock->Enter(__FILE__, __LINE__);
+    s_readLock->Enter(__FILE__, __LINE__);
     bool whole = SFileReadFile(file, area->m_rawAreaData, size, &read, nullptr) && read == size;
     if (whole) {
       ParseAdtFile(area);
     } else {
       LeaveWithoutTerrain(area, "the tile cannot be read");
     }
-    if (s_readLock) s_readLock->Leave(__FILE__, __LINE__);
+    s_readLock->Leave(__FILE__, __LINE__);
     SFileCloseFile(file);
     return;
   }

@@ -11,7 +11,6 @@
 #include "MapChunk.h"
 #include "MapChunkFormat.h"
 #include "MapChunkHooks.h"
-#include "MapChunkTex.h"
 #include "MapLight.h"
 #include "MapSoundEmitter.h"
 #include "MapStream.h"
@@ -55,7 +54,6 @@ protected:
   }
   void TearDown() override {
     PurgeAllMapAreas();
-    DestroyChunkTextures();
     AsyncFileReadWaitAll();
     TextureDestroy();
     AsyncFileReadStop();
@@ -104,6 +102,14 @@ TEST_F(MapTileTest, MissingTileLeavesThePreparedAreaWithoutTerrain) {
   CMapArea* area = LastArea();
   EXPECT_EQ(area->m_texIdCount, 0u);
   EXPECT_EQ(WorldLogLineCount(), lines + 1);
+}
+
+// Misuse by the program stays fatal: an area prepared twice, a chunk made twice.
+TEST_F(MapTileTest, PreparingTwiceIsFatal) {
+  CMapArea* area = Load(31, 32, MapTileFixture(31, 32));
+  EXPECT_DEATH(PrepareMapArea(31, 32), "areaTable\\[index\\] == __null");
+  ASSERT_TRUE(PrepareMapChunk(area, 2, 2));
+  EXPECT_DEATH(PrepareMapChunk(area, 2, 2), "area->chunkTable\\[index\\] == __null");
 }
 
 TEST_F(MapTileTest, TileGivesEveryChunkItsParts) {
