@@ -77,7 +77,6 @@ void CWorld::Initialize() {
   s_alphaMapLevel = 1;
   s_nearLod = 3;
   s_farLod = 2;
-  ModelSetShadowCallback(nullptr);
   ParticleGroundCallback(WorldGroundHeight, WORLD_GROUND_SPAN);
   WorldRegisterCommands();
 }
@@ -97,7 +96,10 @@ bool CWorld::LoadMap(const char* mapName, const NQuorrel::C3Vector* position, in
   return CMap::LoadMap(mapName, mapId);
 }
 
-void CWorld::UnloadMap() { CMap::UnloadMap(); }
+void CWorld::UnloadMap() {
+  // A map that failed to load has been unloaded already.
+  if (CMap::s_bActive) CMap::UnloadMap();
+}
 
 void CWorld::SetLoadProgressCallback(void (*callback)(float fraction, void* user), void* user) {
   CMap::s_loadProgressCallback = callback;

@@ -2,7 +2,8 @@
 // walking (7 yd/s) and running (14 yd/s) across it at 30 frames a second, against a
 // plain loop copying the 145 vertices of every chunk the same frames created. Each
 // run reports the median and the 99th percentile of its frames (p50_ms, p99_ms): the
-// aim is 4 ms, bar the one chunk that may overrun the budget.
+// aim is 4 ms, bar the one chunk that may overrun the budget. And one tile of the
+// sample parsed with its 256 chunks created, against copying the tile's bytes.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -15,6 +16,8 @@
 #include "BenchCompare.h"
 #include "FuzzInterface.h"
 #include "Map.h"
+#include "MapArea.h"
+#include "MapChunk.h"
 #include "MapStream.h"
 #include "SampleMap.h"
 #include "World.h"
@@ -108,5 +111,66 @@ void BM_ReferenceCopyChunkVertices(benchmark::State& state) {
 BENCHMARK(BM_ReferenceCopyChunkVertices)->Arg(7)->Arg(14)->Unit(benchmark::kMillisecond);
 
 BENCH_COMPARE(BM_StreamMapAreasPerFrame, BM_ReferenceCopyChunkVertices);
+
+// The sample's tile of area (32, 32), the one around the spawn.
+const std::vector<uint8_t>& SampleTile() {
+  static const std::vector<uint8_t> s_tile = [] {
+    MapSampleSpawn spawn;
+    spawn.x = spawn.y = -266.66666f;
+    spawn.z = 3.0f;
+    for (MapFile& file : MapSampleFiles(spawn))
+      if (file.name.find("_32_32.adt") != std::string::npos) return file.bytes;
+    return std::vector<uint8_t>();
+  }();
+  return s_tile;
+}
+
+// The area as a completed read leaves it, parsed, its chunks created, then destroyed.
+void BM_ParseTileAndCreateChunks(benchmark::State& state) {
+  static bool s_started = StartWorld();
+  (void)s_started;
+  const std::vector<uint8_t>& tile = SampleTile();
+  const int32_t ax = 32, ay = 32, index = ay * MAP_AREAS_PER_SIDE + ax;
+  CMap::s_bActive = 1;
+  std::strcpy(CMap::s_mapDirectory, "World\\Maps\\Sample");
+  std::strcpy(CMap::s_mapName, "Sample");
+  for (auto _ : state) {
+    CMap::s_areaInfo[index].flags = SMAreaInfo::FLAG_EXISTS | SMAreaInfo::FLAG_PREPARED;
+    CMapArea* area = CMap::AllocArea();
+    CMap::s_areaLinkList.LinkNode(CMap::AllocBaseObjLink(area), BTPL_LINK_BEFORE);
+    area->m_ax = ax;
+    area->m_ay = ay;
+    area->m_index = index;
+    area->m_firstChunkX = ax * MAP_CHUNKS_PER_AREA_SIDE;
+    area->m_firstChunkY = ay * MAP_CHUNKS_PER_AREA_SIDE;
+    area->m_texIdCount = 0;
+    area->m_rawAreaSize = uint32_t(tile.size());
+    area->m_rawAreaData = static_cast<uint8_t*>(CMap::AllocAreaData(area->m_rawAreaSize));
+    std::memcpy(area->m_rawAreaData, tile.data(), tile.size());
+    if (ParseAdtFile(area))
+      for (int32_t i = 0; i < MAP_CHUNKS_PER_AREA; ++i)
+        PrepareMapChunk(area, i % MAP_CHUNKS_PER_AREA_SIDE, i / MAP_CHUNKS_PER_AREA_SIDE);
+    state.PauseTiming();
+    PurgeAllMapAreas();
+    state.ResumeTiming();
+  }
+  CMap::s_bActive = 0;
+  state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(tile.size()));
+}
+BENCHMARK(BM_ParseTileAndCreateChunks)->Unit(benchmark::kMillisecond);
+
+void BM_ReferenceCopyTile(benchmark::State& state) {
+  const std::vector<uint8_t>& tile = SampleTile();
+  std::vector<uint8_t> copy(tile.size());
+  for (auto _ : state) {
+    std::memcpy(copy.data(), tile.data(), tile.size());
+    benchmark::DoNotOptimize(copy.data());
+    benchmark::ClobberMemory();
+  }
+  state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(tile.size()));
+}
+BENCHMARK(BM_ReferenceCopyTile)->Unit(benchmark::kMillisecond);
+
+BENCH_COMPARE(BM_ParseTileAndCreateChunks, BM_ReferenceCopyTile);
 
 }  // namespace
