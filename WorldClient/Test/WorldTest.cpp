@@ -260,7 +260,9 @@ TEST_F(World, TheVideoOptionsCheckTheirRanges) {
   for (const auto& c : cases) {
     ConsoleTestClearOutput();
     Run(c.line);
-    if (*c.message) EXPECT_TRUE(ConsoleTestSaw(c.message, 0)) << c.line << ": " << ConsoleTestOutputText();
+    if (*c.message) {
+      EXPECT_TRUE(ConsoleTestSaw(c.message, 0)) << c.line << ": " << ConsoleTestOutputText();
+    }
     EXPECT_FLOAT_EQ(CWorld::s_farClip, c.farClip) << c.line;
     EXPECT_FLOAT_EQ(CWorld::s_horizonFarClip, c.horizon) << c.line;
     EXPECT_EQ(WorldVideoShadowLevel(), c.shadowLevel) << c.line;
