@@ -6,6 +6,7 @@
 #include "Map.h"
 #include "MapArea.h"
 #include "MapChunk.h"
+#include "MapLiquid.h"
 #include "MapMemInternal.h"
 #include "MapSoundEmitter.h"
 #include "ObjectAlloc.h"
@@ -129,6 +130,7 @@ void CMap::FreeChunkLiquid(CChunkLiquid** slot) {
   CChunkLiquid* cl = *slot;
   MAPMEM_CHECK(cl, "cl");
   cl->m_listLink.Unlink();
+  ChunkLiquidDestroy(cl);
   PoolFree(g_mapPools.chunkLiquid, cl);
   *slot = nullptr;
 }
