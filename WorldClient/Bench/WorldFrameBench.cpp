@@ -1,0 +1,131 @@
+// Frames per second of the sample's map against an empty frame loop, on the OpenGL
+// device at 1024 x 768 (Mesa's software renderer under Xvfb), in the same run. One
+// frame is what the world view does: the world's update around a camera 8 yards
+// behind and 3 above the spawn, its fog, its render and the present; the reference
+// frame only clears and presents. The aim is 30 frames a second. Run it under
+// cmake/run-with-xvfb.sh with LIBGL_ALWAYS_SOFTWARE=1.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "BenchCompare.h"
+#include "FuzzOsFiles.h"
+#include "Map.h"
+#include "SFile.h"
+#include "Services/AsyncFileRead/AsyncFileRead.h"
+#include "Services/AsyncFileRead/AsyncFileReadInternal.h"
+#include "Services/Camera/Camera.h"
+#include "Services/DataMgr/DataMgr.h"
+#include "Services/Texture/Texture.h"
+#include "TestGlDevice.h"
+#include "World.h"
+#include "WorldScene.h"
+
+namespace {
+
+constexpr int kWidth = 1024, kHeight = 768;
+const NQuorrel::C3Vector kSpawn(-266.66666f, -266.66666f, 3.0f);
+
+HCAMERA s_camera = nullptr;
+
+// The sample's terrain and texture files as loose files of a scratch installation.
+bool PrepareFiles() {
+  namespace fs = std::filesystem;
+  FuzzStartOsFiles("WorldFrameBench");
+  const std::string& install = FuzzScratchDir("WorldFrameBench");
+  std::error_code error;
+  for (const char* archive : {"terrain", "texture"}) {
+    fs::copy(fs::path(KEL_SAMPLE_STAGE) / archive, fs::path(install) / "Data",
+             fs::copy_options::recursive | fs::copy_options::overwrite_existing, error);
+    if (error) {
+      std::fprintf(stderr, "WorldFrameBench: cannot copy the sample's %s files: %s\n", archive,
+                   error.message().c_str());
+      return false;
+    }
+  }
+  if (!SFileSetBaseDir((install + "/").c_str())) return false;
+  SFileSetDataDir("Data");
+  SFileDisableArchiveDiskSearch();
+  SFileInvalidateFileMap();
+  return true;
+}
+
+bool StartWorld() {
+  if (!PrepareFiles() || !gltest::CreateDevice(kWidth, kHeight)) return false;
+  AsyncFileReadStart();
+  TextureInitialize();
+  // The video options' defaults, which the program's console registers first.
+  CWorld::SetFarClip(350.0f);
+  CWorld::SetHorizonFarClip(2112.0f);
+  CWorld::Initialize();
+  if (!CWorld::LoadMap("Sample", &kSpawn, 0)) return false;
+  s_camera = CameraCreate();
+  return true;
+}
+
+void StopWorld() {
+  HandleRelease(s_camera);
+  CWorld::UnloadMap();
+  CWorld::Destroy();
+  TextureDestroy();
+  GxDevDestroy(g_theGxDevicePtr);
+}
+
+bool WorldReady(benchmark::State& state) {
+  static const bool s_ready = [] {
+    bool ready = StartWorld();
+    if (ready) std::atexit(StopWorld);
+    return ready;
+  }();
+  if (!s_ready) state.SkipWithError("the sample's map could not be set up (is there a display?)");
+  return s_ready;
+}
+
+void BM_SampleMapFrame(benchmark::State& state) {
+  if (!WorldReady(state)) return;
+  const NQuorrel::C3Vector eye(kSpawn.x - 8.0f, kSpawn.y, kSpawn.z + 3.0f);
+  const NQuorrel::C3Vector target(kSpawn.x, kSpawn.y, kSpawn.z + 1.5f);
+  CDataMgr* camera = CameraGetDataMgr(s_camera);
+  DataMgrSetVectorMasked(camera, CAMERA_FIELD_POSITION, &eye, 0);
+  DataMgrSetVectorMasked(camera, CAMERA_FIELD_TARGET, &target, 0);
+  DataMgrSetFloat(camera, CAMERA_FIELD_FARCLIP, CWorld::s_farClip);
+  DataMgrSetFloat(camera, CAMERA_FIELD_NEARCLIP, CWorld::s_nearClip);
+  NQuorrel::CRect area;
+  area.minx = 0.0f;
+  area.miny = 0.0f;
+  area.maxx = 1.0f;
+  area.maxy = 1.0f;
+  uint32_t now = 0;
+  for (auto _ : state) {
+    now += 33;
+    GxSceneClear(3);
+    CameraSetupWorldProjection(s_camera, area);
+    CWorld::SetFrameTime(0.033f, now);
+    CWorld::Update(&eye, &target, &kSpawn);
+    AsyncFileReadPoll();
+    GxRsPush();
+    CWorld::ApplyFog();
+    CWorld::Render();
+    GxRsPop();
+    GxScenePresent();
+  }
+  state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_SampleMapFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_EmptyFrame(benchmark::State& state) {
+  if (!WorldReady(state)) return;
+  for (auto _ : state) {
+    GxSceneClear(3);
+    GxScenePresent();
+  }
+  state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_EmptyFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+BENCH_COMPARE(BM_SampleMapFrame, BM_EmptyFrame);
+
+}  // namespace
