@@ -2,9 +2,13 @@
 #include "Model/Anim/Anim.h"
 #include "Model/MdlFile.h"
 #include "Model/Render/ModelInternal.h"
+#include "Model/Render/ModelRenderPass.h"
+#include "Model/Render/ModelTransform.h"
 
 void ModelInitialize() {
   MDLFileInitialize();
+  ModelAnimInitialize();
+  ModelRenderInitialize();
   ModelLoadInitialize();
 }
 
@@ -14,4 +18,6 @@ void ModelShutdown() {
   ModelCacheFlush();
   ModelOpFreePool();
   ModelCreateNodeFreePool();
+  ModelRenderShutdown();
+  ModelAnimShutdown();
 }

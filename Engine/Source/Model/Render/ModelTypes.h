@@ -15,6 +15,7 @@
 #include "Model/Render/ModelMaterial.h"
 #include "Model/Render/ModelQueue.h"
 #include "Model/Render/ModelRender.h"
+#include "Model/Render/ModelTransform.h"
 #include "Quorrel/C44Matrix.h"
 
 using NQuorrel::C44Matrix;
@@ -159,8 +160,8 @@ public:
   void* callbackUser = nullptr;
   uint32_t m_flags = 0;
   C44Matrix worldMatrix;
-  uint32_t boneMatrices = 0;     // frame matrix-pool handle
-  uint32_t textureMatrices = 0;  // frame matrix-pool handle
+  MODELMATRIXHANDLE boneMatrices;     // frame matrix-pool handle
+  MODELMATRIXHANDLE textureMatrices;  // frame matrix-pool handle
   HANIM m_anim = nullptr;
   HMODEL boundsDisplay = nullptr;
   int32_t collisionGeoset = -1;
