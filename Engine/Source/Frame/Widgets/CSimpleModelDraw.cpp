@@ -53,7 +53,9 @@ void CSimpleModel::Draw(void* param) {
   if (camera) {
     CameraSetupWorldProjection(frame->m_camera, rect);
   } else {
-    CameraSetupScreenProjection(rect, NQuorrel::C2Vector(0.0f, 0.0f));
+    // Model space in screen units with its origin at the rectangle's centre.
+    CameraSetupScreenProjection(rect,
+                                NQuorrel::C2Vector((rect.minx + rect.maxx) * 0.5f, (rect.miny + rect.maxy) * 0.5f));
   }
   float left = 0, bottom = 0, right = 0, top = 0;
   ScreenDiagonalToNorm(rect.minx, rect.miny, &left, &bottom);
