@@ -62,6 +62,8 @@ void CSimpleModel::SetModel(const char* file, CStatus* status, const MODELCREATE
 
 void CSimpleModel::SetModelHandle(HMODEL model) {
   if (m_model) HandleRelease(m_model);
+  // The ARTWORK batch holds the draw callback only while there is a model.
+  if (!m_model != !model) NotifyLayerChanged(DRAWLAYER_ARTWORK);
   m_model = model;
   if (!model) return;
   HandleAddRef(model);

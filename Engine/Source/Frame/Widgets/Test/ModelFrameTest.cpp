@@ -79,11 +79,15 @@ TEST_F(ModelFrame, ModelCameraAndSize) {
 // clear and the quad, after which the device's transforms are put back.
 TEST_F(ModelFrame, DrawsItsModelInItsRectangle) {
   Load(
-      "<Model name='M' file='box.mdx' scale='0.01'><Size><AbsDimension x='100' y='100'/></Size>"
+      "<Model name='M' scale='0.01'><Size><AbsDimension x='100' y='100'/></Size>"
       "<Anchors><Anchor point='CENTER'/></Anchors></Model>");
   auto* m = static_cast<CSimpleModel*>(Find("M"));
-  ASSERT_TRUE(m && m->m_model);
-  ASSERT_TRUE(ModelWaitForLoad(m->m_model, 0));
+  ASSERT_TRUE(m);
+  Paint();
+  EXPECT_TRUE(m_device->m_drawPositions.empty());
+  // A model given to the shown frame joins its batch.
+  Run("M:SetModel('box.mdx')");
+  ASSERT_TRUE(m->m_model && ModelWaitForLoad(m->m_model, 0));
   Paint();
   EXPECT_EQ(m_device->Count(CGxDeviceRecording::Rec_Clear), 1u);
   ASSERT_EQ(m_device->m_drawPositions.size(), 1u);
