@@ -127,11 +127,9 @@ def count_near(image, area, colour):
 ARM_SWEEP = model_area(EMBLEM_CENTRE, -0.012, -0.024, 0.04, 0.03)
 
 
-def emblem_turns(s, first):
-    """The emblem's quad in its four colours, and its arm moved a second later."""
+def emblem_turns(s, first, later):
+    """The emblem's quad in its four colours, and its arm moved in the second between the pictures."""
     quadrants_shown(first, EMBLEM_CENTRE, -0.072, -0.03, -0.012, 0.03, QUADRANT_COLOURS, "the emblem")
-    time.sleep(1.0)
-    later = s.window_picture("login-later")
     a, b = rect(first, *ARM_SWEEP).rows, rect(later, *ARM_SWEEP).rows
     arm = [(p, q) for ra, rb in zip(a, b) for p, q in zip(ra, rb) if near(p, ARM_COLOUR, 60) or near(q, ARM_COLOUR, 60)]
     moved = sum(1 for p, q in arm if near(p, ARM_COLOUR, 60) != near(q, ARM_COLOUR, 60))
@@ -256,11 +254,16 @@ class Session:
         screen_image.write_png(image, os.path.join(self.root, name + ".png"))
         return image
 
-    def window_picture(self, name):
-        """An X window dump of the client's window, for screens that take no Print Screen."""
+    def window_dump(self, name):
+        """An X window dump of the screen, kept as NAME.xwd, read later by window_picture."""
         dump = os.path.join(self.root, name + ".xwd")
         with open(dump, "wb") as f:
             subprocess.run(["xwd", "-root", "-silent"], stdout=f, timeout=20)
+        return name
+
+    def window_picture(self, name, dumped=False):
+        """The client's window from an X window dump, for screens that take no Print Screen."""
+        dump = os.path.join(self.root, (name if dumped else self.window_dump(name)) + ".xwd")
         whole = screen_image.read_xwd(dump)
         geometry = dict(line.split("=", 1) for line in xdotool("getwindowgeometry", "--shell", self.window).split())
         window = whole.crop(int(geometry["X"]), int(geometry["Y"]), int(geometry["WIDTH"]), int(geometry["HEIGHT"]))
@@ -317,9 +320,13 @@ def whole_path(s):
     if image:
         drawn(image, SCREEN, "blue", "the login screen")
         drawn(image, LOGIN_BUTTON, "red", "the login button")
-    login = s.window_picture("login")
+    # Both dumped before either is read: reading takes a while on a loaded machine.
+    s.window_dump("login")
+    time.sleep(1.0)
+    s.window_dump("login-later")
+    login = s.window_picture("login", dumped=True)
     drawn(login, LOGIN_BUTTON, "red", "the xwd picture's login button")
-    emblem_turns(s, login)
+    emblem_turns(s, login, s.window_picture("login-later", dumped=True))
     cursor_follows(s)
 
     s.type(ACCOUNT)
