@@ -143,6 +143,12 @@ TEST_F(ModelTest, StaticModelsBindEveryVertexToTheFirstObject) {
   EXPECT_EQ(s.weights[0], 255);
   EXPECT_EQ(s.weights[1], 0);
   EXPECT_EQ(Shared(still)->numBones, 1u);
+  // A model that must always animate ignores the static option.
+  m.modlFlags = 4;
+  Write("Always.mdx", m);
+  HMODEL always = Create("Always.mdx", MODEL_OPT_SYNC | MODEL_OPT_STATIC);
+  EXPECT_EQ(GeosetVertices(Shared(always)->geosets, *Shared(always)->Geoset(0))[0].bones[0], 1);
+  EXPECT_EQ(Shared(always)->numBones, 2u);
 }
 
 TEST_F(ModelTest, ReplaceableTexturesStartAsThePlaceholder) {
