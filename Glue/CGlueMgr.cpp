@@ -14,11 +14,13 @@
 #include "ClientWorld.h"
 #include "ConsoleVar.h"
 #include "CurrentLocale.h"
+#include "DBClient.h"
 #include "Evt/EvtApi.h"
 #include "FrameScript.h"
 #include "FrameScriptEvents.h"
 #include "FrameXML.h"
 #include "GlueScriptEvents.h"
+#include "Model/Render/ModelRender.h"
 #include "Os/OsFile.h"
 #include "SLog.h"
 #include "SStr.h"
@@ -186,6 +188,21 @@ int32_t CGlueMgr::LocaleIndex(const char* code) {
 
 // ---- the glue interface
 
+namespace {
+
+// The cursor model named by the string lookups' row 1; an empty name gives none.
+void CreateGlueModel() {
+  if (g_glue.glueModel) return;
+  const char* file = ClientDBGetStringLookup(1);
+  if (!file || !*file || !CSimpleTop::s_instance) return;
+  CStatus status;
+  g_glue.glueModel = ModelCreate(file, nullptr, &status);
+  SysMsgAddStatus(status, SYSMSG_CAT_UI);
+  if (g_glue.glueModel) CSimpleTop::s_instance->SetCursorModel(g_glue.glueModel);
+}
+
+}  // namespace
+
 void CGlueMgr::LoadGlueUI(bool resetScripts) {
   g_glue.expectDisconnect = 0;
   g_glue.reconnectAfterDisconnect = 0;
@@ -193,7 +210,7 @@ void CGlueMgr::LoadGlueUI(bool resetScripts) {
   g_glue.enterWorldCharacter = nullptr;
   g_glue.uiUnloaded = 0;
   if (!CSimpleTop::s_instance) g_glue.simpleTop = new CSimpleTop;
-  // The glue model needs the model library: none is made in this build.
+  CreateGlueModel();
   if (resetScripts) FrameScript_Reset();
   CloseLog();
   OpenLog();
@@ -221,6 +238,8 @@ void CGlueMgr::UnloadGlueUI() {
     delete g_glue.simpleTop;
     g_glue.simpleTop = nullptr;
   }
+  if (g_glue.glueModel) HandleRelease(g_glue.glueModel);
+  g_glue.glueModel = nullptr;
   GlueScriptEventsUninstall();
   GlueUnregisterScriptFunctions();
   CloseLog();

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "Base/Base.h"
 #include "CGlueMgr.h"
 
 class CSimpleTop;
@@ -11,6 +12,8 @@ struct CharacterSelectionDisplay;
 
 struct GlueState {
   CSimpleTop* simpleTop = nullptr;
+  // The model at the pointer on the glue screens (the root frame holds its own reference).
+  HMODEL glueModel = nullptr;
   char currentScreen[GLUE_NAME_CHARS] = {};
   int32_t reloadPending = 0;
   int32_t initialized = 0;

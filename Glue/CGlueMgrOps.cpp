@@ -10,6 +10,7 @@
 #include "GlueScriptEvents.h"
 #include "LoadingScreen.h"
 #include "Login/Login.h"
+#include "Model/Render/ModelRender.h"
 #include "Os/OsTime.h"
 #include "SErr.h"
 #include "SReg.h"
@@ -23,7 +24,7 @@ namespace {
 
 bool ReadsPending() { return AsyncFileReadIsBusy(); }
 void FlushCaches() {
-  // The model cache comes with the model library.
+  ModelCacheFlush();
   TextureFlushHook();
   TextureGxCacheFlush();
 }

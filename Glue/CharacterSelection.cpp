@@ -1,7 +1,9 @@
 #include "CharacterSelection.h"
 
 #include "BTPLArray.h"
+#include "Base/Status.h"
 #include "CGlueMgr.h"
+#include "CSimpleModel.h"
 #include "ClientServices/ClientServices.h"
 #include "CurrentLocale.h"
 #include "DBClient.h"
@@ -10,6 +12,7 @@
 #include "GlueScriptEvents.h"
 #include "SReg.h"
 #include "SStr.h"
+#include "Services/SysMsg/SysMsg.h"
 #include "SimpleFrameRegistry.h"
 
 namespace {
@@ -17,6 +20,17 @@ namespace {
 TSGrowableArray<CharacterSelectionDisplay> s_characterList;
 int32_t s_selectionIndex = -1;
 class CSimpleFrame* s_modelFrame = nullptr;
+
+// The scene's points 0 and 1 by name.
+const char* const kSceneAttachments[2] = {"CharacterAttachment", "PetAttachment"};
+
+// The model frame set by script, when it is one.
+CSimpleModel* ModelFrame() {
+  if (!s_modelFrame) return nullptr;
+  for (const FrameScript_Class* c = s_modelFrame->GetScriptClass(); c; c = c->base)
+    if (c == &CSimpleModel::s_class) return static_cast<CSimpleModel*>(s_modelFrame);
+  return nullptr;
+}
 
 int32_t Locale() { return g_currentLocale >= 0 && g_currentLocale < NUM_LOCALES ? g_currentLocale : 0; }
 
@@ -42,9 +56,19 @@ int Script_SetCharSelectModelFrame(lua_State* L) {
   return 0;
 }
 
-// The scene model needs the model library; the name is only checked.
+// The scene model: the characters stand at its named attachment points.
 int Script_SetCharSelectBackground(lua_State* L) {
   if (!FrameScriptApi_IsString(L, 1)) FrameScriptApi_Error(L, "Usage: SetCharSelectBackground(\"filename\")");
+  const char* file = FrameScriptApi_ToString(L, 1);
+  CSimpleModel* frame = ModelFrame();
+  if (!frame || !*file) return 0;
+  MODELCREATEOPTIONS options;
+  options.flags = MODEL_OPT_BONE_NAMES;
+  options.boneNames = kSceneAttachments;
+  options.numBoneNames = 2;
+  CStatus status;
+  frame->SetModel(file, &status, &options);
+  SysMsgAddStatus(status, SYSMSG_CAT_UI);
   return 0;
 }
 

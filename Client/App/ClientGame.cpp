@@ -22,6 +22,7 @@
 #include "Gx/GxuLight.h"
 #include "LoadingScreen.h"
 #include "Model/Anim/Anim.h"
+#include "Model/Render/ModelRender.h"
 #include "ObjectAlloc.h"
 #include "Os/OsTime.h"
 #include "SErr.h"
@@ -37,12 +38,12 @@ namespace {
 
 uint32_t s_cacheTimerId = 0;
 
-// Every 250 ms: pooled device textures unused for 30 s go, and what the loaders
+// Every 250 ms: cached models and pooled device textures unused for 30 s go, and what the loaders
 // reported becomes system messages.
 int32_t CacheUpdateHandler(const EVENT_DATA_TIMER* data, uintptr_t param) {
   CStatus status;
   uint32_t now = OsGetTickCount();
-  // Models are flushed here too once the model cache exists.
+  ModelCacheFlushIdle(now, &status);
   TextureGxCacheAge(now);
   SysMsgAddStatus(status, SYSMSG_CAT_GENERAL);
   s_cacheTimerId = EventAddTimer(250, CacheUpdateHandler, 0);
@@ -97,7 +98,7 @@ const CLIENTSTEP s_initialize[] = {
     {"ErrorFileLog", ErrorFileLogRegister},
     {"AsyncFileReadInitialize", AsyncFileReadInitialize},
     {"TextureInitialize", TextureInitialize},
-    {"ModelCreateInitialize", nullptr},
+    {"ModelCreateInitialize", ModelInitialize},
     {"CacheUpdateStart", ClientCacheUpdateStart},
     {"ClientInitializeGame", ClientInitializeGame},
 };
@@ -158,7 +159,7 @@ const CLIENTSTEP s_destroy[] = {
     {"ClientServicesDestroy", ClientServices_Destroy},
     {"CacheUpdateStop", ClientCacheUpdateStop},
     {"AsyncFileReadWaitAll", WaitForReads},
-    {"ModelCreateDestroy", nullptr},
+    {"ModelCreateDestroy", ModelShutdown},
     {"WorldDestroy", CWorld::Destroy},
     {"TextureDestroy", TextureDestroy},
     {"GxuLightDestroy", GxuLightShutdown},

@@ -9,6 +9,8 @@
 #include "ConsoleCommand.h"
 #include "ConsoleOutput.h"
 #include "DBClient.h"
+#include "Model/Render/ModelAnim.h"
+#include "Model/Render/ModelRenderPass.h"
 #include "Os/OsTime.h"
 #include "SStr.h"
 
@@ -203,10 +205,7 @@ int32_t CmdWorldport(const char*, const char* arguments) {
   return 1;
 }
 
-// The renderer's logs and the player's visibility are switches; the model and
-// player modules take the change through their steps.
-bool s_renderLog = false;
-bool s_animLog = false;
+// The player's visibility is a switch the player module takes through its step.
 bool s_playerShown = true;
 
 int32_t Toggle(bool& on, const char* step, const char* started, const char* stopped) {
@@ -216,12 +215,17 @@ int32_t Toggle(bool& on, const char* step, const char* started, const char* stop
   return 1;
 }
 
+// The model library keeps the log switches; what it answers is what is printed.
 int32_t CmdDrawLog(const char*, const char*) {
-  return Toggle(s_renderLog, "ModelRenderToggleLog", "Model render logging started", "Model render logging stopped");
+  ConsoleWrite(ModelRenderLogToggle() ? "Model render logging started" : "Model render logging stopped", DEFAULT_COLOR);
+  return 1;
 }
 
-int32_t CmdAnimLog(const char*, const char*) {
-  return Toggle(s_animLog, "ModelAnimToggleLog", "Model animation logging started", "Model animation logging stopped");
+int32_t CmdAnimLog(const char*, const char* args) {
+  ConsoleWrite(
+      ModelAnimLogToggle(args ? args : "") ? "Model animation logging started" : "Model animation logging stopped",
+      DEFAULT_COLOR);
+  return 1;
 }
 
 int32_t CmdShowPlayer(const char*, const char*) {

@@ -148,7 +148,8 @@ std::vector<SampleRow> ItemSubClass() {
 }
 
 std::vector<SampleRow> StringLookups() {
-  return {{{0, "0"}}, {{0, "1"}}, {{0, "2"}}, {{0, "3"}, {1, "Interface\\Icons"}}};
+  // Row 1 names the glue screens' cursor model.
+  return {{{0, "0"}}, {{0, "1"}, {1, "Glues\\Models\\Cursor.mdx"}}, {{0, "2"}}, {{0, "3"}, {1, "Interface\\Icons"}}};
 }
 
 // Map 0, the sample's only continent, shown with loading screen 1.

@@ -2,6 +2,7 @@
 """Builds the sample installation: a game folder the client starts on without game data.
 
   make_sample.py --source DIR --out DIR --vekpack PATH --sampletables PATH --samplemap PATH
+                 --mdlconvert PATH
                  [--project-root DIR --build-root DIR] [--fonts DIR]
 
 --source is this folder (Tools/SampleInstall). The sample is made in the build tree
@@ -16,7 +17,8 @@ is refused. Writes, below --out:
                            the client runs it from its per-user KTF folder, where the run
                            command puts it with the port the server got
 Interface files kept in the source folder (Interface/...) go into interface.VEK beside
-the generated pictures.
+the generated pictures; the text models kept there (Models/*.mdl) go into model.VEK as
+binary models (Glues\Models\<name>.mdx) beside their textures.
 """
 import argparse
 import os
@@ -53,6 +55,18 @@ def copy_interface_sources(source, stage):
             shutil.copyfile(src, dst)
 
 
+def convert_models(source, stage, mdlconvert):
+    # Hand-written text models, in the binary form the client reads.
+    root = os.path.join(source, "Models")
+    out = os.path.join(stage, "model", "Glues", "Models")
+    os.makedirs(out, exist_ok=True)
+    for name in sorted(os.listdir(root)):
+        stem, ext = os.path.splitext(name)
+        if ext.lower() == ".mdl":
+            subprocess.run([mdlconvert, os.path.join(root, name), os.path.join(out, stem + ".mdx")], check=True,
+                           timeout=TIMEOUT)
+
+
 def write_realm_list(game, address):
     with open(os.path.join(game, "realmlist.ktf"), "w") as f:
         f.write("set realmList %s\n" % address)
@@ -65,6 +79,7 @@ def main():
     parser.add_argument("--vekpack", required=True)
     parser.add_argument("--sampletables", required=True)
     parser.add_argument("--samplemap", help="the map writer (required; checked after the output folder)")
+    parser.add_argument("--mdlconvert", required=True)
     parser.add_argument("--fonts", default="/usr/share/fonts/truetype/dejavu")
     parser.add_argument("--project-root", help="the source tree the sample must stay out of")
     parser.add_argument("--build-root", help="the build tree, which may lie inside the source tree")
@@ -95,6 +110,7 @@ def main():
     if sample_media.main_into(stage) != 0:
         return 1
     copy_interface_sources(args.source, stage)
+    convert_models(args.source, stage, args.mdlconvert)
     for name, face in FONTS.items():
         src = os.path.join(args.fonts, face)
         if not os.path.isfile(src):

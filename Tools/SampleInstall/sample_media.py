@@ -4,9 +4,10 @@
   sample_media.py STAGE
 
 Writes Targa pictures (32-bit, top row first, with the version 2 footer) and
-16-bit mono PCM WAVE tones below STAGE/interface and STAGE/sound, the picture the
-patch archive puts over the base one below STAGE/patch, and the map's textures (the
-terrain layers and the 30 frames of the water's animation) below STAGE/texture.
+16-bit mono PCM WAVE tones below STAGE/interface and STAGE/sound, the sample
+models' textures below STAGE/model, the picture the patch archive puts over the base
+one below STAGE/patch, and the map's textures (the terrain layers and the 30 frames
+of the water's animation) below STAGE/texture.
 """
 import math
 import os
@@ -21,6 +22,14 @@ def vertical(top, bottom):
     def paint(x, y, w, h):
         t = y / max(h - 1, 1)
         return tuple(int(a + (b - a) * t) for a, b in zip(top, bottom)) + (255,)
+    return paint
+
+
+def quadrants(top_left, top_right, bottom_left, bottom_right):
+    # Four solid quarters, so that a model's texture coordinates can be seen on screen.
+    def paint(x, y, w, h):
+        rows = (top_left, top_right) if y < h // 2 else (bottom_left, bottom_right)
+        return rows[0 if x < w // 2 else 1] + (255,)
     return paint
 
 
@@ -67,6 +76,18 @@ PICTURES = {
     "Glues\\LoadingBar\\Loading-BarBorder.tga": (128, 32, framed((0, 0, 0), (200, 200, 200), 2)),
     "Glues\\LoadingScreens\\DynamicElements.tga": (64, 64, ring),
     "Glues\\LoadingScreens\\LoadScreenSample.tga": (256, 256, vertical((30, 30, 10), (120, 110, 60))),
+}
+
+# The sample models' textures (Tools/SampleInstall/Models), below the model archive's root.
+EMBLEM_QUADRANTS = ((255, 0, 0), (0, 255, 0), (0, 0, 255), (255, 255, 0))
+EMBLEM_ARM = (255, 0, 255)
+CURSOR = (0, 255, 255)
+SCENE_QUADRANTS = ((255, 128, 0), (200, 30, 30), (230, 180, 40), (140, 70, 20))
+MODEL_PICTURES = {
+    "Glues\\Models\\EmblemQuadrants.tga": (64, 64, quadrants(*EMBLEM_QUADRANTS)),
+    "Glues\\Models\\EmblemArm.tga": (8, 8, quadrants(*(EMBLEM_ARM,) * 4)),
+    "Glues\\Models\\Cursor.tga": (8, 8, quadrants(*(CURSOR,) * 4)),
+    "Glues\\Models\\Scene.tga": (64, 64, quadrants(*SCENE_QUADRANTS)),
 }
 
 # The patch archive's copy of one base picture: the same name, another colour, so
@@ -156,6 +177,8 @@ def write(stage, archive, name, data):
 def main_into(stage):
     for name, (w, h, paint) in PICTURES.items():
         write(stage, "interface", "Interface\\" + name, targa(w, h, paint))
+    for name, (w, h, paint) in MODEL_PICTURES.items():
+        write(stage, "model", name, targa(w, h, paint))
     name, (w, h, paint) = PATCHED
     write(stage, "patch", "Interface\\" + name, targa(w, h, paint))
     for name, (w, h, paint) in TEXTURES.items():

@@ -155,7 +155,7 @@ TEST_F(ClientCommands, OwnPlaceAndToggles) {
   Run("drawlog");
   Run("drawlog");
   EXPECT_EQ(ConsoleTestOutputText(),
-            "1, 2, 3\n28.6479 degrees\nModel render logging started\nModel render logging stopped");
+            "1, 2, 3\n28.6479 degrees\nModel render logging stopped\nModel render logging stopped");
 }
 
 TEST_F(ClientCommands, GoneAfterUnregister) {

@@ -4,7 +4,8 @@
 #include "Base/ScreenUnits.h"
 #include "CSimpleFrame.h"
 #include "CSimpleTop.h"
-#include "Model/ModelHooks.h"
+#include "Model/Render/ModelRenderPass.h"
+#include "Model/Render/ModelTransform.h"
 #include "Quorrel/C2Vector.h"
 #include "SErr.h"
 #include "Services/Camera/Camera.h"
@@ -74,11 +75,14 @@ int32_t CSimpleTop::PaintCursorModel(void* param, const RECTF*, const RECTF*, fl
     CameraSetupScreenProjection(r, NQuorrel::C2Vector(0.0f, 0.0f));
     float x = 0.0f, y = 0.0f;
     ScreenNormToDiagonal(top->m_lastMouseEvent.x, top->m_lastMouseEvent.y, &x, &y);
-    // The cursor model is placed and drawn by the model renderer, when there is one.
-    const MODELHOOKS& models = ModelHooks();
-    if (models.modelSetPosition) models.modelSetPosition(top->m_cursorModel, NQuorrel::C3Vector(x, y, 0.0f), 1.0f);
-    if (models.modelAddToScene) models.modelAddToScene(top->m_cursorModel, 0);
-    if (models.modelSceneRender) models.modelSceneRender(0);
+    // At the pointer, in screen units, in a pass of its own.
+    const NQuorrel::C3Vector origin(0.0f, 0.0f, 0.0f), forward(0.0f, 0.0f, -1.0f);
+    ModelAnimate(top->m_cursorModel);
+    ModelSetPosition(top->m_cursorModel, NQuorrel::C3Vector(x, y, 0.0f), 0.0f, NQuorrel::C3Vector(0.0f, 0.0f, 1.0f),
+                     1.0f, origin, forward, -1);
+    ModelSceneBegin(origin, forward);
+    ModelAddToScene(top->m_cursorModel, 0);
+    ModelSceneFlush(nullptr);
   }
   ActivityPop(ACTIVITY_FRAME_MANAGER);
   return 1;

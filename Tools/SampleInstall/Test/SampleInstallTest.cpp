@@ -124,6 +124,7 @@ TEST_F(SampleInstall, TablesLoadAndPassTheStartUpChecks) {
   ClientDBCheckDamageClasses(g_resistancesDB);
   ClientDBCheckWeapons(g_itemClassDB, g_itemSubClassDB);
   EXPECT_EQ(ClientDBGetPhysicalDamageClass(), 0u);
+  EXPECT_STREQ(ClientDBGetStringLookup(1), "Glues\\Models\\Cursor.mdx");
   EXPECT_STREQ(ClientDBGetStringLookup(3), "Interface\\Icons");
   ASSERT_NE(g_chrRacesDB.GetRecord(1), nullptr);
   EXPECT_STREQ(g_chrRacesDB.GetRecord(1)->m_col17[0], "Human");

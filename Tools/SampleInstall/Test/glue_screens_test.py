@@ -13,9 +13,10 @@ counts as drawn where the pixels inside a frame's rectangle are not the clear
 colour (black) and have the colour of that frame's art. Every wait is bounded; a
 client still running at the end is killed and the case fails.
 
-Cases: the whole path (terms, login, realm list, character list, Enter World into
-the sample's map, the console's "quit"); a wrong password; the login server closing the link in the
-middle of the login; the server killed before the login; a cut realm list; a
+Cases: the whole path (terms, login with its emblem model, whose arm turns, and the
+cursor model at the pointer, realm list, character list with its scene model, Enter
+World into the sample's map, the console's "quit"); a wrong password; the login
+server closing the link in the middle of the login; the server killed before the login; a cut realm list; a
 character list one byte short; a deletion, asked first; the console key pressed
 while the account and the password boxes have the focus (both keep exactly what was
 typed); a realm the server lists but does not serve (its failure stays until OK,
@@ -86,6 +87,68 @@ REALM_PANEL = centred(0, 0, 400, 340)
 STATUS_PANEL = centred(0, 0, 440, 150)
 ENTER_WORLD = (512 - 100, 768 - 40 - 40, 200, 40)
 FIRST_CHARACTER = (1024 - 24 - 340, 72, 340, 36)
+
+
+# The sample models (Tools/SampleInstall/Models, in screen diagonal units about their
+# frame's centre; 1,280 layout units to the diagonal) and their textures' colours.
+DIAGONAL = 1280.0
+EMBLEM_CENTRE = (40 + 100, 40 + 80)  # AccountLoginEmblem: 200 x 160 at (40, 40)
+SCENE_CENTRE = (60 + 160, 384)  # CharacterSelectScene: 320 x 320 at the left edge + 60
+QUADRANT_COLOURS = ((255, 0, 0), (0, 255, 0), (0, 0, 255), (255, 255, 0))
+SCENE_COLOURS = ((255, 128, 0), (200, 30, 30), (230, 180, 40), (140, 70, 20))
+ARM_COLOUR = (255, 0, 255)
+CURSOR_COLOUR = (0, 255, 255)
+
+
+def model_area(centre, x0, y0, x1, y1):
+    """A model-space box (y upwards) as a layout rectangle."""
+    cx, cy = centre
+    return (cx + x0 * DIAGONAL, cy - y1 * DIAGONAL, (x1 - x0) * DIAGONAL, (y1 - y0) * DIAGONAL)
+
+
+def near(colour, expected, tolerance=40):
+    return all(abs(a - b) <= tolerance for a, b in zip(colour, expected))
+
+
+def quadrants_shown(image, centre, x0, y0, x1, y1, colours, what):
+    # Top left, top right, bottom left, bottom right: the middle of each quarter.
+    w, h = (x1 - x0) / 4, (y1 - y0) / 4
+    middles = ((x0 + w, y1 - h), (x1 - w, y1 - h), (x0 + w, y0 + h), (x1 - w, y0 + h))
+    for (mx, my), colour in zip(middles, colours):
+        seen = mean(image, model_area(centre, mx - w / 3, my - h / 3, mx + w / 3, my + h / 3))
+        check(near(seen, colour), "%s: the quarter at (%.3f, %.3f) is %s, not %s" % (what, mx, my, seen, colour))
+
+
+def count_near(image, area, colour):
+    return sum(1 for row in rect(image, *area).rows for p in row if near(p, colour, 60))
+
+
+# Where the emblem's upper arm turns: above its elbow and to its left.
+ARM_SWEEP = model_area(EMBLEM_CENTRE, -0.012, -0.024, 0.04, 0.03)
+
+
+def emblem_turns(s, first, later):
+    """The emblem's quad in its four colours, and its arm moved in the second between the pictures."""
+    quadrants_shown(first, EMBLEM_CENTRE, -0.072, -0.03, -0.012, 0.03, QUADRANT_COLOURS, "the emblem")
+    a, b = rect(first, *ARM_SWEEP).rows, rect(later, *ARM_SWEEP).rows
+    arm = [(p, q) for ra, rb in zip(a, b) for p, q in zip(ra, rb) if near(p, ARM_COLOUR, 60) or near(q, ARM_COLOUR, 60)]
+    moved = sum(1 for p, q in arm if near(p, ARM_COLOUR, 60) != near(q, ARM_COLOUR, 60))
+    check(count_near(first, ARM_SWEEP, ARM_COLOUR) > 20, "the emblem's arm is not drawn")
+    check(moved > 10, "the emblem's arm did not move in a second (%d of %d pixels changed)" % (moved, len(arm)))
+
+
+def cursor_follows(s):
+    """The glue cursor model's arrow hangs below and right of the pointer, wherever it goes."""
+    scale = 480 / 768.0
+    for x, y in ((800, 300), (620, 640)):
+        xdotool("mousemove", "--window", s.window, str(int(x * scale)), str(int(y * scale)))
+        time.sleep(0.5)
+        image = s.window_picture("cursor-%d-%d" % (x, y))
+        below = count_near(image, (x + 12, y + 12, 14, 14), CURSOR_COLOUR)
+        above = count_near(image, (x - 26, y - 26, 14, 14), CURSOR_COLOUR)
+        check(below > 10 and above == 0, "the cursor model is not at the pointer (%d, %d): %d pixels below it, %d above"
+              % (x, y, below, above))
+    xdotool("mousemove", "1270", "1010")
 
 
 def drawn(image, area, kind, what):
@@ -191,11 +254,16 @@ class Session:
         screen_image.write_png(image, os.path.join(self.root, name + ".png"))
         return image
 
-    def window_picture(self, name):
-        """An X window dump of the client's window, for screens that take no Print Screen."""
+    def window_dump(self, name):
+        """An X window dump of the screen, kept as NAME.xwd, read later by window_picture."""
         dump = os.path.join(self.root, name + ".xwd")
         with open(dump, "wb") as f:
             subprocess.run(["xwd", "-root", "-silent"], stdout=f, timeout=20)
+        return name
+
+    def window_picture(self, name, dumped=False):
+        """The client's window from an X window dump, for screens that take no Print Screen."""
+        dump = os.path.join(self.root, (name if dumped else self.window_dump(name)) + ".xwd")
         whole = screen_image.read_xwd(dump)
         geometry = dict(line.split("=", 1) for line in xdotool("getwindowgeometry", "--shell", self.window).split())
         window = whole.crop(int(geometry["X"]), int(geometry["Y"]), int(geometry["WIDTH"]), int(geometry["HEIGHT"]))
@@ -252,7 +320,14 @@ def whole_path(s):
     if image:
         drawn(image, SCREEN, "blue", "the login screen")
         drawn(image, LOGIN_BUTTON, "red", "the login button")
-    drawn(s.window_picture("login"), LOGIN_BUTTON, "red", "the xwd picture's login button")
+    # Both dumped before either is read: reading takes a while on a loaded machine.
+    s.window_dump("login")
+    time.sleep(1.0)
+    s.window_dump("login-later")
+    login = s.window_picture("login", dumped=True)
+    drawn(login, LOGIN_BUTTON, "red", "the xwd picture's login button")
+    emblem_turns(s, login, s.window_picture("login-later", dumped=True))
+    cursor_follows(s)
 
     s.type(ACCOUNT)
     s.keys("Tab")
@@ -274,6 +349,7 @@ def whole_path(s):
         drawn(image, SCREEN, "red", "the character list screen")
         drawn(image, ENTER_WORLD, "red", "the Enter World button")
         drawn(image, FIRST_CHARACTER, "red", "the first character's button")
+        quadrants_shown(image, SCENE_CENTRE, -0.1, -0.1, 0.1, 0.1, SCENE_COLOURS, "the character list's scene")
     s.keys("Return")  # Enter World
     check(s.server_said("character login"), "the client did not log the character in")
     time.sleep(1.0)

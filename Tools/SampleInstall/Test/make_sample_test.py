@@ -24,7 +24,8 @@ def main():
                 os.path.join(project, "Tools", "..", "SampleOut")):
         result = subprocess.run([sys.executable, script, "--source", source, "--project-root", project,
                                  "--build-root", build, "--out", out, "--vekpack", "/nonexistent",
-                                 "--sampletables", "/nonexistent"], capture_output=True, text=True, timeout=30)
+                                 "--sampletables", "/nonexistent", "--mdlconvert", "/nonexistent"],
+                                capture_output=True, text=True, timeout=30)
         if result.returncode != 2 or "source tree" not in result.stderr:
             failures.append("%s: status %d, stderr %r" % (out, result.returncode, result.stderr))
         if os.path.exists(out):

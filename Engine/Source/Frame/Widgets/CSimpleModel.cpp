@@ -1,12 +1,17 @@
 // The model frame's state: model, camera (or a camera number waiting for the
-// model), light, fog and placement, its XML and handlers. Drawing needs the model
-// library; until one is installed there is never a model to draw.
+// model), light, fog and placement, its XML and handlers.
 #include "CSimpleModel.h"
 
 #include "Base/Status.h"
 #include "FrameXMLValues.h"
 #include "Gx/GxApi/GxApi.h"
+#include "Model/Render/ModelAnim.h"
+#include "Model/Render/ModelBounds.h"
+#include "Model/Render/ModelRender.h"
+#include "Model/Render/ModelTransform.h"
 #include "SStr.h"
+#include "Services/SysMsg/SysMsg.h"
+#include "Services/Texture/Texture.h"
 #include "WidgetScript.h"
 #include "XMLTree.h"
 
@@ -19,11 +24,10 @@ NQuorrel::CImVector Colour(uint32_t argb) {
 }
 
 // The frame's own model only: loaded without its attachments.
-bool IsLoaded(HMODEL model) { return ModelHooks().modelIsLoaded && ModelHooks().modelIsLoaded(model, 0); }
+bool IsLoaded(HMODEL model) { return ModelIsLoaded(model, 0) != 0; }
 
-HCAMERA Camera(HMODEL model, int32_t index) {
-  return ModelHooks().modelGetCamera ? ModelHooks().modelGetCamera(model, index) : nullptr;
-}
+// The replaceable texture slot of a model's icon.
+const int32_t kIconTextureId = 14;
 
 const char* Attr(const XMLNode* node, const char* name) {
   const char* v = node->GetAttributeByName(name);
@@ -49,22 +53,22 @@ CSimpleModel::~CSimpleModel() {
   FrameScript_Object::SetScriptHandler(m_onAnimFinished, nullptr, nullptr);
 }
 
-void CSimpleModel::SetModel(const char* file, CStatus* status) {
-  const MODELHOOKS& hooks = ModelHooks();
-  HMODEL model = file && *file && hooks.modelCreate ? hooks.modelCreate(file, status) : nullptr;
+void CSimpleModel::SetModel(const char* file, CStatus* status, const MODELCREATEOPTIONS* options) {
+  HMODEL model = file && *file ? ModelCreate(file, options, status) : nullptr;
   SetModelHandle(model);
   // The frame keeps its own reference.
-  if (model && hooks.modelRelease) hooks.modelRelease(model);
+  if (model) HandleRelease(model);
 }
 
 void CSimpleModel::SetModelHandle(HMODEL model) {
-  const MODELHOOKS& hooks = ModelHooks();
-  if (m_model && hooks.modelRelease) hooks.modelRelease(m_model);
+  if (m_model) HandleRelease(m_model);
+  // The ARTWORK batch holds the draw callback only while there is a model.
+  if (!m_model != !model) NotifyLayerChanged(DRAWLAYER_ARTWORK);
   m_model = model;
   if (!model) return;
-  if (hooks.modelAddRef) hooks.modelAddRef(model);
-  if (hooks.modelSetAlpha) hooks.modelSetAlpha(model, m_alpha);
-  if (hooks.modelSetSequenceDoneCallback) hooks.modelSetSequenceDoneCallback(model, OnAnimFinished, this);
+  HandleAddRef(model);
+  ModelSetAlpha(model, m_alpha, 2, 1);
+  ModelSetSequenceDoneCallback(model, OnAnimFinished, this);
   if (IsLoaded(model)) {
     OnModelLoaded();
   } else {
@@ -73,15 +77,14 @@ void CSimpleModel::SetModelHandle(HMODEL model) {
 }
 
 void CSimpleModel::OnModelLoaded() {
-  const MODELHOOKS& hooks = ModelHooks();
-  if (m_modelFlags & MODEL_CAMERA_PENDING) SetCameraHandle(Camera(m_model, m_pendingCamera));
-  if (hooks.modelGetBoundingBox) hooks.modelGetBoundingBox(m_model, &m_bounds);
+  if (m_modelFlags & MODEL_CAMERA_PENDING) SetCameraHandle(ModelGetCamera(m_model, m_pendingCamera));
+  ModelGetBoundingBox(m_model, &m_bounds);
   m_modelFlags |= MODEL_LOADED;
   Resize(true);
 }
 
 void CSimpleModel::SetCameraHandle(HCAMERA camera) {
-  if (m_camera && ModelHooks().cameraRelease) ModelHooks().cameraRelease(m_camera);
+  if (m_camera) HandleRelease(m_camera);
   m_camera = camera;
   m_modelFlags &= ~MODEL_CAMERA_PENDING;
 }
@@ -90,7 +93,7 @@ void CSimpleModel::SetCameraIndex(int32_t index) {
   if (!m_model) return;
   if (m_modelFlags & MODEL_LOADED) {
     // A number beyond the model's cameras gives no camera.
-    SetCameraHandle(Camera(m_model, index));
+    SetCameraHandle(ModelGetCamera(m_model, index));
     return;
   }
   SetCameraHandle(nullptr);
@@ -99,22 +102,27 @@ void CSimpleModel::SetCameraIndex(int32_t index) {
 }
 
 void CSimpleModel::SetSequence(int32_t id) {
-  if (m_model && ModelHooks().modelSetAnimation) ModelHooks().modelSetAnimation(m_model, uint32_t(id), 0);
+  if (m_model) ModelSetAnimation(m_model, uint32_t(id), 0);
 }
 
 void CSimpleModel::SetSequenceTime(int32_t id, int32_t time) {
-  if (m_model && ModelHooks().modelSetSequenceTime) ModelHooks().modelSetSequenceTime(m_model, id, time);
+  if (m_model) ModelSetSequenceState(m_model, uint32_t(id), time, false);
 }
 
 void CSimpleModel::AdvanceTime() {
-  if (m_model && ModelHooks().modelAnimate) ModelHooks().modelAnimate(m_model);
+  if (m_model) ModelAnimate(m_model);
 }
 
 void CSimpleModel::ReplaceIconTexture(const char* file) {
-  if (m_model && ModelHooks().modelReplaceIconTexture) ModelHooks().modelReplaceIconTexture(m_model, file);
+  if (!m_model) return;
+  CStatus status;
+  HTEXTURE texture = TextureCreate(file, CGxTexFlags(GxTex_LinearMipNearest, 0, 0, 0, 0, 0, 1), &status, 0);
+  SysMsgAddStatus(status, SYSMSG_CAT_UI);
+  ModelSetReplaceableTexture(m_model, kIconTextureId, texture, 1);
+  HandleRelease(texture);
 }
 
-int CSimpleModel::OnAnimFinished(HMODEL, void* frame) {
+int32_t CSimpleModel::OnAnimFinished(uint32_t, void* frame) {
   CSimpleModel* model = static_cast<CSimpleModel*>(frame);
   if (model->m_onAnimFinished) FrameScript_ExecuteNoArgs(model->m_onAnimFinished, model);
   return 1;
@@ -122,7 +130,7 @@ int CSimpleModel::OnAnimFinished(HMODEL, void* frame) {
 
 void CSimpleModel::SetFrameAlpha(uint8_t alpha) {
   CSimpleFrame::SetFrameAlpha(alpha);
-  if (m_model && ModelHooks().modelSetAlpha) ModelHooks().modelSetAlpha(m_model, alpha);
+  if (m_model) ModelSetAlpha(m_model, alpha, 2, 1);
 }
 
 float CSimpleModel::GetWidth() {
@@ -143,9 +151,15 @@ void CSimpleModel::UpdateModel() {
   // A handler animates the model itself, through AdvanceTime.
   if (m_onUpdateModel) {
     FrameScript_ExecuteNoArgs(m_onUpdateModel, this);
-  } else {
-    if (ModelHooks().modelAnimate) ModelHooks().modelAnimate(m_model);
+  } else if (!ModelAnimate(m_model)) {
+    return;
   }
+  if (m_modelFlags & MODEL_CAMERA_PENDING) return;
+  NQuorrel::C3Vector eye, target;
+  CameraVectors(&eye, &target);
+  const float s = m_layoutScale;
+  ModelSetPosition(m_model, m_position * s, m_facing, NQuorrel::C3Vector(0.0f, 0.0f, 1.0f), m_scale * s, eye,
+                   target - eye, -1);
 }
 
 void CSimpleModel::LoadXML(const XMLNode* node, CStatus* status) {

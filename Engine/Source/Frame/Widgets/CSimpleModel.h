@@ -2,9 +2,9 @@
 // taken from it, its own light and fog, position, facing and scale, and the
 // handlers OnUpdateModel and OnAnimFinished.
 //
-// The model calls go through the model layer's table (Model/ModelHooks.h); until
-// the model renderer fills it no model is ever created, and the frame keeps its
-// camera, light and model file state and draws nothing.
+// The model is drawn in its own render pass, with its own viewport and a depth
+// clear, by a callback of the frame's ARTWORK batch; it is animated and placed
+// only while drawn.
 #pragma once
 
 #include <cstdint>
@@ -12,7 +12,7 @@
 #include "Base/Base.h"
 #include "CSimpleFrame.h"
 #include "Gx/CGxDevice/CGxTypes.h"
-#include "Model/ModelHooks.h"
+#include "Model/Render/ModelRender.h"
 #include "Quorrel/C3Vector.h"
 #include "Quorrel/CAaBox.h"
 
@@ -32,12 +32,13 @@ public:
   void SetFrameAlpha(uint8_t alpha) override;
   float GetWidth() override;
   float GetHeight() override;
+  void BuildLayerBatch(CRenderBatch* batch, uint32_t layer) override;
   // The per-frame update of the model before it is drawn; subclasses replace it.
   virtual void UpdateModel();
   static void RegisterScriptMethods();
   static void UnregisterScriptMethods();
 
-  void SetModel(const char* file, CStatus* status);
+  void SetModel(const char* file, CStatus* status, const MODELCREATEOPTIONS* options = nullptr);
   void SetModelHandle(HMODEL model);
   void OnModelLoaded();
   void SetCameraHandle(HCAMERA camera);
@@ -47,7 +48,11 @@ public:
   void SetSequenceTime(int32_t id, int32_t time);
   void AdvanceTime();
   void ReplaceIconTexture(const char* file);
-  static int OnAnimFinished(HMODEL model, void* frame);
+  static int32_t OnAnimFinished(uint32_t animId, void* frame);
+  // The batch's render callback.
+  static void Draw(void* frame);
+  // The camera's position and target, or the origin for both without a camera.
+  void CameraVectors(NQuorrel::C3Vector* position, NQuorrel::C3Vector* target) const;
 
   HMODEL m_model = nullptr;
   HCAMERA m_camera = nullptr;

@@ -1,81 +1,40 @@
+#include <algorithm>
+#include <cstring>
 #include <string>
 
 #include "CSimpleModel.h"
 #include "CSimpleMovieFrame.h"
+#include "Gx/CGxDevice/CGxDeviceRecording.h"
+#include "Gx/GxApi/GxApi.h"
+#include "Model/Render/ModelRender.h"
+#include "ModelRenderFixture.h"
 #include "WidgetTestSupport.h"
 
 namespace {
 
-// A fake model layer: "box.mdx" is a model with two cameras and a 4 x 2 x 1 box,
-// loaded once `s_loaded` is set; any other file gives no model.
-struct FakeModel {
-  int refs = 0;
-  int animations = 0;
-  uint8_t alpha = 255;
-  ModelSequenceDone done = nullptr;
-  void* user = nullptr;
-};
-FakeModel s_model;
-bool s_loaded = false;
-int s_cameraRefs = 0;
-char s_cameras[2];
-
-HMODEL Create(const char* file, CStatus*) {
-  if (std::string(file) != "box.mdx") return nullptr;
-  ++s_model.refs;
-  return reinterpret_cast<HMODEL>(&s_model);
+// A rigid quad over x in [-2, 2], y in [-1, 1] (the writer's model box is 2 x 2 x 2)
+// with one white unshaded layer, and a looping "Stand".
+std::string BoxImage() {
+  TESTMODEL m;
+  m.textures = {"white.tga"};
+  m.materials = {TESTMATERIAL{0, {TESTLAYER{0, 0x31, 0, 1.0f, {}}}}};
+  m.geosets = {TestQuad(0, -2, -1, 2, 1)};
+  m.bones = {TESTBONE{}};
+  std::vector<uint8_t> bytes = RenderTestModelImage(m);
+  return std::string(bytes.begin(), bytes.end());
 }
-void AddRef(HMODEL) { ++s_model.refs; }
-void Release(HMODEL) { --s_model.refs; }
-bool IsLoaded(HMODEL, int32_t) { return s_loaded; }
-HCAMERA Camera(HMODEL, int32_t index) {
-  if (index < 0 || index > 1) return nullptr;
-  ++s_cameraRefs;
-  return reinterpret_cast<HCAMERA>(&s_cameras[index]);
-}
-void ReleaseCamera(HCAMERA) { --s_cameraRefs; }
-bool Bounds(HMODEL, NQuorrel::CAaBox* box) {
-  *box = NQuorrel::CAaBox(NQuorrel::C3Vector(-2, -1, 0), NQuorrel::C3Vector(2, 1, 1));
-  return true;
-}
-void SetAlpha(HMODEL, uint8_t alpha) { s_model.alpha = alpha; }
-void SetDone(HMODEL, ModelSequenceDone done, void* user) { s_model.done = done, s_model.user = user; }
-void SetAnimation(HMODEL, uint32_t, uint32_t) {}
-void SetTime(HMODEL, int32_t, int32_t) {}
-int Animate(HMODEL) { return ++s_model.animations; }
-void Replace(HMODEL, const char*) {}
-
-MODELHOOKS Fake() {
-  MODELHOOKS h = {};
-  h.modelCreate = Create;
-  h.modelAddRef = AddRef;
-  h.modelRelease = Release;
-  h.modelIsLoaded = IsLoaded;
-  h.modelGetCamera = Camera;
-  h.cameraRelease = ReleaseCamera;
-  h.modelGetBoundingBox = Bounds;
-  h.modelSetAlpha = SetAlpha;
-  h.modelSetSequenceDoneCallback = SetDone;
-  h.modelSetAnimation = SetAnimation;
-  h.modelSetSequenceTime = SetTime;
-  h.modelAnimate = Animate;
-  h.modelReplaceIconTexture = Replace;
-  return h;
-}
-const MODELHOOKS kFake = Fake();
 
 class ModelFrame : public WidgetTest {
 protected:
   void SetUp() override {
     WidgetTest::SetUp();
-    s_model = FakeModel();
-    s_loaded = false;
-    s_cameraRefs = 0;
-    ModelSetHooks(&kFake);
+    ModelInitialize();
+    Write("box.mdx", BoxImage());
+    WriteTga("white.tga", 8, 8, 0xFFFFFFFFu);
   }
   void TearDown() override {
+    ModelShutdown();
     WidgetTest::TearDown();
-    ModelSetHooks(nullptr);
   }
   std::string Error(const char* code) {
     Run("errors = {}");
@@ -91,32 +50,60 @@ TEST_F(ModelFrame, ModelCameraAndSize) {
       "<Scripts><OnAnimFinished>done = 1</OnAnimFinished></Scripts></Model>"
       "<Model name='Bad' file='none.mdx' scale='-1'/>");
   auto* m = static_cast<CSimpleModel*>(Find("M"));
-  ASSERT_TRUE(m);
-  EXPECT_EQ(s_model.refs, 1);
+  ASSERT_TRUE(m && m->m_model);
   EXPECT_FLOAT_EQ(m->m_scale, 2.0f);
   EXPECT_NE(Messages().find("Bad model file: none.mdx"), std::string::npos) << Messages();
   EXPECT_NE(Messages().find("Invalid model scale: -1"), std::string::npos) << Messages();
-  // A camera asked for before the model loads waits for it.
+  // A camera asked for before the model loads waits for it; the models have none yet.
+  ASSERT_FALSE(ModelIsLoaded(m->m_model, 0));
   Run("M:SetCamera(1)");
   EXPECT_TRUE(m->m_modelFlags & CSimpleModel::MODEL_CAMERA_PENDING);
-  EXPECT_EQ(m->m_camera, nullptr);
-  s_loaded = true;
-  EXPECT_FLOAT_EQ(m->GetWidth(), 4.0f);  // the size comes from the model's box
+  ASSERT_TRUE(ModelWaitForLoad(m->m_model, 0));
+  EXPECT_FLOAT_EQ(m->GetWidth(), 2.0f);  // the size comes from the model's box
   EXPECT_FLOAT_EQ(m->GetHeight(), 2.0f);
-  EXPECT_EQ(m->m_camera, reinterpret_cast<HCAMERA>(&s_cameras[1]));
-  // Beyond the model's cameras: no camera.
-  Run("M:SetCamera(7)");
+  EXPECT_FALSE(m->m_modelFlags & CSimpleModel::MODEL_CAMERA_PENDING);
   EXPECT_EQ(m->m_camera, nullptr);
-  EXPECT_EQ(s_cameraRefs, 0);
-  s_model.done(nullptr, s_model.user);
+  CSimpleModel::OnAnimFinished(0, m);
   EXPECT_EQ(Global("done"), "1");
   Run("M:SetAlpha(1)");
-  EXPECT_EQ(s_model.alpha, 1);
   EXPECT_EQ(m->m_alpha, 1);
+  HMODEL model = HandleAddRef(m->m_model);
   Run("M:ClearModel()");
-  EXPECT_EQ(s_model.refs, 0);
-  EXPECT_FLOAT_EQ(m->GetWidth(), 4.0f);  // the old bounds stay
+  EXPECT_EQ(m->m_model, nullptr);
+  EXPECT_FLOAT_EQ(m->GetWidth(), 2.0f);  // the old bounds stay
+  HandleRelease(model);
   EXPECT_NE(Error("M:SetModel('none.mdx')").find("Invalid model file: none.mdx"), std::string::npos);
+}
+
+// The frame's ARTWORK batch draws the loaded model in a pass of its own: a depth
+// clear and the quad, after which the device's transforms are put back.
+TEST_F(ModelFrame, DrawsItsModelInItsRectangle) {
+  Load(
+      "<Model name='M' scale='0.01'><Size><AbsDimension x='100' y='100'/></Size>"
+      "<Anchors><Anchor point='CENTER'/></Anchors></Model>");
+  auto* m = static_cast<CSimpleModel*>(Find("M"));
+  ASSERT_TRUE(m);
+  Paint();
+  EXPECT_TRUE(m_device->m_drawPositions.empty());
+  // A model given to the shown frame joins its batch.
+  Run("M:SetModel('box.mdx')");
+  ASSERT_TRUE(m->m_model && ModelWaitForLoad(m->m_model, 0));
+  Paint();
+  EXPECT_EQ(m_device->Count(CGxDeviceRecording::Rec_Clear), 1u);
+  ASSERT_EQ(m_device->m_drawPositions.size(), 1u);
+  float minX = 1e9f, maxX = -1e9f;
+  for (const NQuorrel::C3Vector& p : m_device->m_drawPositions[0])
+    minX = std::min(minX, p.x), maxX = std::max(maxX, p.x);
+  EXPECT_NEAR(minX, -2.0f, 1e-4f);
+  EXPECT_NEAR(maxX, 2.0f, 1e-4f);
+  NQuorrel::C44Matrix shown, hidden;
+  GxXformProjection(&shown);
+  // Hidden, it is neither drawn nor animated, and the root's projection is the same.
+  Run("M:Hide()");
+  Paint();
+  EXPECT_TRUE(m_device->m_drawPositions.empty());
+  GxXformProjection(&hidden);
+  EXPECT_EQ(memcmp(&shown, &hidden, sizeof(shown)), 0);
 }
 
 TEST_F(ModelFrame, SetLightArguments) {
