@@ -1,11 +1,11 @@
-// The model layer as the modules above it use it: model creation, loading state,
-// animation, cameras, bounds, alpha, placement and drawing. The model renderer is
-// not part of this build yet, so its operations are one table that the renderer
-// will fill when it arrives (through the program's installer); the model frames,
-// the client objects and the frame root's cursor model call it. Every entry may
-// be null: a null creation gives no model, so nothing else is ever asked of one;
-// with a model, a null question answers "no" (not loaded, no camera, no box) and
-// a null action does nothing. Tests install recorders.
+// The model layer as the client objects use it: model creation, loading state,
+// animation, cameras, bounds, alpha, placement and drawing. The model frames and
+// the frame root's cursor model call the renderer directly; the objects' models
+// stay behind this table, which the program leaves empty until the objects'
+// presentation (their display records, models and attachments) is built over the
+// renderer. Every entry may be null: a null creation gives no model, so nothing
+// else is ever asked of one; with a model, a null question answers "no" (not
+// loaded, no camera, no box) and a null action does nothing. Tests install recorders.
 //
 // Main thread only.
 #pragma once

@@ -1,6 +1,7 @@
 #include <utility>
 #include <vector>
 
+#include "Base/Handle.h"
 #include "CBackdropGenerator.h"
 #include "CRenderBatch.h"
 #include "CSimpleFontString.h"
@@ -8,6 +9,7 @@
 #include "CSimpleTexture.h"
 #include "CSimpleTop.h"
 #include "Gx/GxApi/GxApi.h"
+#include "Model/Render/ModelRender.h"
 #include "Services/Screen/Screen.h"
 #include "Services/Texture/Texture.h"
 #include "SimpleFrameRegistry.h"
@@ -290,11 +292,17 @@ TEST_F(RegionTest, RegionSizesInScriptUnits) {
 
 namespace {
 
-struct Model : CHandleObject {
-  ~Model() override { ++s_deleted; }
-  static int s_deleted;
-};
-int Model::s_deleted = 0;
+// A loaded one-triangle model made from geometry: no file, no cache.
+HMODEL TriangleModel() {
+  const C3Vector positions[3] = {C3Vector(0, 0, 0), C3Vector(1, 0, 0), C3Vector(0, 1, 0)};
+  const C3Vector normals[3] = {C3Vector(0, 0, 1), C3Vector(0, 0, 1), C3Vector(0, 0, 1)};
+  const float texCoords[6] = {0, 0, 1, 0, 0, 1};
+  const uint16_t indices[3] = {0, 1, 2};
+  return ModelCreateFromGeometry("Triangle", 3, positions, normals, texCoords, GxPrim_Triangles, indices, 3, nullptr, 0,
+                                 0, nullptr, 0);
+}
+
+int32_t References(HMODEL model) { return reinterpret_cast<CHandleObject*>(model)->m_refcount; }
 
 NQuorrel::C44Matrix s_seenProjection;
 int32_t SeeProjection(void*, const RECTF*, const RECTF*, float) {
@@ -317,19 +325,20 @@ TEST_F(RegionTest, TheCursorLayerDrawsTheModelAboveTheFramesUnderTheScreenProjec
     return std::make_pair(s_seenProjection.a0, s_seenProjection.b1);
   };
   EXPECT_FLOAT_EQ(seen().first, 2.0f);  // no model: nothing drawn
-  HMODEL model = HandleFromObject<HMODEL>(new Model);
+  HMODEL model = TriangleModel();
+  ASSERT_NE(model, nullptr);
   m_top->SetCursorModel(model);
   m_top->SetCursorModel(model);
-  HandleRelease(model);
   std::pair<float, float> scale = seen();
   EXPECT_FLOAT_EQ(scale.first, 2.0f / 0.8f);
   EXPECT_FLOAT_EQ(scale.second, 2.0f / 0.6f);
   m_top->m_showCursorModel = 0;
   EXPECT_FLOAT_EQ(seen().first, 2.0f);
-  // The root holds one reference.
-  EXPECT_EQ(Model::s_deleted, 0);
+  // The root holds one reference, given back when the cursor model goes.
+  EXPECT_EQ(References(model), 2);
   m_top->SetCursorModel(nullptr);
-  EXPECT_EQ(Model::s_deleted, 1);
+  EXPECT_EQ(References(model), 1);
+  HandleRelease(model);
   HandleRelease(below);
   HandleRelease(above);
 }
