@@ -1,6 +1,7 @@
 // libFuzzer harness of the model loader over binary files: every input is a whole
-// ".mdx" file, created both synchronously and through the file loader, then copied,
-// faded and flushed from the cache. It must give a model or null, never an abort;
+// ".mdx" file, created both synchronously and through the file loader, then animated,
+// placed and drawn through the render pass on the recording device, copied, faded and
+// flushed from the cache. It must give a model or null, never an abort;
 // a model that loads must pass ModelFuzzCheck.
 //
 // Built and run briefly (15 s) by the tests; see CMakeLists.txt for longer runs.
@@ -8,6 +9,8 @@
 #include <fstream>
 
 #include "FuzzInterface.h"
+#include "Model/Render/ModelRenderPass.h"
+#include "Model/Render/ModelTransform.h"
 #include "ModelFuzzCheck.h"
 
 namespace {
@@ -41,6 +44,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (model) {
     ModelWaitForLoad(model, 0);
     ModelFuzzCheck(model);
+    const C3Vector origin(0.0f, 0.0f, 0.0f), up(0.0f, 0.0f, 1.0f), eye(0.0f, -10.0f, 0.0f), ahead(0.0f, 1.0f, 0.0f);
+    ModelAnimateBy(model, 250);
+    ModelSetPosition(model, origin, 0.5f, up, 1.0f, eye, ahead, 0);
+    ModelAddToScene(model, 0);
+    ModelSceneFlush(&status);
     HMODEL copy = ModelCopy(model, 1);
     ModelSetAlpha(copy, 100, 2, 1);
     ModelFuzzCheck(copy);
@@ -49,5 +57,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   ModelCacheFlush();
   while (AsyncFileReadIsBusy()) AsyncFileReadPoll();
+  // The recording device keeps every draw: one input's record is not the next one's.
+  static_cast<CGxDeviceRecording*>(g_theGxDevicePtr)->ClearEvents();
   return 0;
 }
