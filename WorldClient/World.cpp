@@ -28,7 +28,7 @@ void ShadowTextureFill(EGxTexCommand command, uint32_t width, uint32_t, uint32_t
   pixels = s_shadowPixels;
 }
 
-// One terrain pair and two liquid slots per chunk of the widest view seen so far
+// One terrain pair and one liquid pair per chunk of the widest view seen so far
 // (2·R² chunks), so that drawing never has to create a buffer.
 void GrowRenderBufferPools() {
   uint32_t chunks = uint32_t(CWorld::s_chunkVertexCapacity) / CHUNK_VERTEX_COUNT;
