@@ -3,7 +3,10 @@
 #include "DayNight.h"
 #include "Gx/GxApi/GxApi.h"
 #include "Map.h"
+#include "MapChunkBuf.h"
 #include "MapLight.h"
+#include "MapLiquidBuf.h"
+#include "MapLod.h"
 #include "MapStream.h"
 #include "SErr.h"
 #include "WorldLog.h"
@@ -23,6 +26,14 @@ void ShadowTextureFill(EGxTexCommand command, uint32_t width, uint32_t, uint32_t
   if (command != GxTex_Lock) return;
   pitch = width * 4;
   pixels = s_shadowPixels;
+}
+
+// One terrain pair and one liquid pair per chunk of the widest view seen so far
+// (2·R² chunks), so that drawing never has to create a buffer.
+void GrowRenderBufferPools() {
+  uint32_t chunks = uint32_t(CWorld::s_chunkVertexCapacity) / CHUNK_VERTEX_COUNT;
+  ResizeChunkBufferPools(chunks * CHUNK_VERTEX_BUF_BYTES, chunks * CHUNK_INDEX_BUF_BYTES);
+  GrowLiquidBufferPool(chunks);
 }
 
 int32_t Clamp(int32_t v, int32_t lo, int32_t hi) { return v < lo ? lo : v > hi ? hi : v; }
@@ -93,6 +104,8 @@ bool CWorld::LoadMap(const char* mapName, const NQuorrel::C3Vector* position, in
   BRASK_ASSERT(mapName);
   SetChunkRectFromCamera(position);
   s_prevPrepareRect = s_prepareRect;
+  // The map's teardown destroys the pools; the capacities the far clip asked for stay.
+  if (!ChunkVertexPool() && s_chunkVertexCapacity) GrowRenderBufferPools();
   return CMap::LoadMap(mapName, mapId);
 }
 
@@ -179,6 +192,8 @@ void CWorld::Render() { RenderWorld(); }
 
 void CWorld::UpdateDayNight(int32_t now, const NQuorrel::C3Vector* position) {
   DNState* state = DayNightGetState();
+  // The fog ends at the camera's far clip unless the light ends it sooner.
+  state->farClip = s_farClip;
   if (now) {
     if (position) state->cameraPos = *position;
     DayNightRefresh();
@@ -217,6 +232,8 @@ void CWorld::SetFarClip(float v) {
   if (290 * n > s_chunkVertexCapacity) {
     s_chunkIndexCapacity = 1536 * n;
     s_chunkVertexCapacity = 290 * n;
+    // Before a map module exists the pools are made by the next map load.
+    if (ChunkVertexPool()) GrowRenderBufferPools();
   }
 }
 

@@ -2,7 +2,10 @@
 
 #include <cstring>
 
+#include "Gx/GxApi/GxApi.h"
 #include "MapAreaLow.h"
+#include "MapChunkBuf.h"
+#include "MapLiquidBuf.h"
 #include "MapTestSupport.h"
 #include "World.h"
 #include "WorldLog.h"
@@ -125,4 +128,33 @@ TEST_F(MapLoadTest, DestroyUnloadsAMapStillLoaded) {
   CMap::Destroy();
   EXPECT_EQ(CMap::s_bActive, 0);
   CMap::Initialize();
+}
+
+// The far clip sizes the terrain and liquid buffer pools; unloading keeps them, and
+// after the map's teardown destroyed them the next load makes them again.
+TEST_F(MapLoadTest, EveryLoadHasTheBufferPoolsTheFarClipAskedFor) {
+  WriteMapFile(".wdt", MapWriteWdt(MapTestWdt(31, 33)));
+  WriteMapFile(".wdl", MapWriteWdl(MapWdlRec()));
+  CWorld::s_farClip = 0.0f;
+  CWorld::s_chunkVertexCapacity = CWorld::s_chunkIndexCapacity = 0;
+  CWorld::SetFarClip(350.0f);  // radius 11: 242 chunks
+  EXPECT_EQ(ChunkVertexPool(), nullptr) << "made by the load, once the map module is up";
+  const NQuorrel::C3Vector corner(17066.0f, 17066.0f, 0.0f);  // far from the fixture's tiles
+  for (int pass = 0; pass < 3; ++pass) {
+    ASSERT_TRUE(CWorld::LoadMap(MAP_TEST_NAME, &corner, 1)) << pass;
+    EXPECT_EQ(ChunkBufferFreeCount(), 242u) << pass;
+    EXPECT_EQ(LiquidBufferCount(), 484u) << pass;
+    CGxBuf* vertexBuffer = nullptr;
+    CGxBuf* indexBuffer = nullptr;
+    AcquireChunkBuffers(&vertexBuffer, &indexBuffer);
+    EXPECT_EQ(GxBufPool(vertexBuffer), ChunkVertexPool()) << pass;
+    ReleaseChunkBuffers(&vertexBuffer, &indexBuffer);
+    CWorld::UnloadMap();
+    if (pass == 1) {
+      CMap::Destroy();
+      EXPECT_EQ(ChunkVertexPool(), nullptr);
+      EXPECT_EQ(LiquidVertexPool(), nullptr);
+      CMap::Initialize();
+    }
+  }
 }

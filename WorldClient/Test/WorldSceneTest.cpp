@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "ChunkLiquid.h"
+#include "DayNight.h"
 #include "Gx/CGxDevice/CGxBuffer.h"
 #include "MapChunk.h"
 #include "MapChunkBuf.h"
@@ -58,6 +59,17 @@ protected:
     std::vector<const CGxDeviceRecording::Event*> out;
     for (const auto& e : m_device->m_events)
       if (e.kind == CGxDeviceRecording::Rec_Draw) out.push_back(&e);
+    return out;
+  }
+
+  // The value a render state had when each draw was sent.
+  std::vector<CGxStateValue> StateAtDraws(EGxRenderState state) const {
+    std::vector<CGxStateValue> out;
+    CGxStateValue current;  // the device sends every state before its first draw
+    for (const auto& e : m_device->m_events) {
+      if (e.kind == CGxDeviceRecording::Rec_RsSync && e.id == uint32_t(state)) current = e.value;
+      if (e.kind == CGxDeviceRecording::Rec_Draw) out.push_back(current);
+    }
     return out;
   }
 
@@ -194,6 +206,66 @@ TEST_F(WorldSceneTest, LiquidsWaitForTheirTexturesButTakeBuffers) {
   ASSERT_NE(nullptr, m_liquid.m_vertexBuf);
   EXPECT_EQ(LiquidVertexPool(), GxBufPool(m_liquid.m_vertexBuf));
   EXPECT_FALSE(m_liquid.m_renderLink.IsLinked());
+}
+
+// The fixture's two pairs are taken; a wider far clip must give the next chunk a
+// pooled pair rather than the shared stream buffers.
+TEST_F(WorldSceneTest, AWiderFarClipGivesTheNextDrawPooledBuffers) {
+  const C3Vector camera(0.0f, 0.0f, 50.0f);
+  for (uint32_t i = 0; i < 3; ++i) MakeChunk(&m_chunks[i], C3Vector(0.0f, -33.333332f * i, 0.0f), 0.0f, 3);
+  WorldSceneUpdateCamera(&camera, &camera);
+  WorldSceneAddChunk(&m_chunks[0], 10.0f);
+  WorldSceneAddChunk(&m_chunks[1], 10.0f);
+  RenderWorld();
+  EXPECT_EQ(0u, ChunkBufferFreeCount());
+  CWorld::s_farClip = 0.0f;
+  CWorld::s_chunkVertexCapacity = CWorld::s_chunkIndexCapacity = 0;
+  CWorld::SetFarClip(177.0f);  // radius 6: 72 pairs and 72 liquid slots
+  EXPECT_EQ(70u, ChunkBufferFreeCount());
+  EXPECT_EQ(144u, LiquidBufferCount());
+  WorldSceneAddChunk(&m_chunks[2], 10.0f);
+  RenderWorld();
+  ASSERT_NE(nullptr, m_chunks[2].m_vtxBuf);
+  EXPECT_EQ(ChunkVertexPool(), GxBufPool(m_chunks[2].m_vtxBuf));
+  EXPECT_EQ(ChunkIndexPool(), GxBufPool(m_chunks[2].m_idxBuf));
+  CWorld::SetFarClip(350.0f);
+  EXPECT_EQ(2u * 121u - 3u, ChunkBufferFreeCount());
+  CWorld::SetFarClip(177.0f);
+  EXPECT_EQ(2u * 121u - 3u, ChunkBufferFreeCount()) << "buffers never shrink";
+}
+
+// A map without lights fogs from half the far clip to the far clip in white, and the
+// terrain is drawn with that fog on.
+TEST_F(WorldSceneTest, TerrainIsDrawnInTheDayNightFog) {
+  CWorld::s_farClip = 350.0f;
+  DayNightInitialize("World\\Maps\\Fixture\\lights.lit");
+  CWorld::UpdateDayNight(0, nullptr);
+  GxRsPush();
+  CWorld::ApplyFog();
+  const C3Vector camera(0.0f, 0.0f, 50.0f);
+  MakeChunk(&m_chunks[0], C3Vector(0.0f, 0.0f, 0.0f), 0.0f, 3);
+  WorldSceneUpdateCamera(&camera, &camera);
+  WorldSceneAddChunk(&m_chunks[0], 10.0f);
+  m_device->ClearEvents();
+  RenderWorld();
+  ASSERT_EQ(1u, Draws().size());
+  int32_t fogOn = 0;
+  GxRsGet(GxRs_Fog, &fogOn);
+  EXPECT_EQ(1, fogOn);
+  for (const auto& e : m_device->m_events)
+    EXPECT_FALSE(e.kind == CGxDeviceRecording::Rec_RsSync && e.id == uint32_t(GxRs_Fog) && !e.value.Int())
+        << "the terrain pass keeps the fog on";
+  EXPECT_EQ(int32_t(GxFog_Linear), StateAtDraws(GxRs_FogMode)[0].Int());
+  EXPECT_FLOAT_EQ(175.0f, StateAtDraws(GxRs_FogStart)[0].Float());
+  EXPECT_FLOAT_EQ(350.0f, StateAtDraws(GxRs_FogEnd)[0].Float());
+  const NQuorrel::CImVector color = StateAtDraws(GxRs_FogColor)[0].Color();
+  EXPECT_EQ(0xFF, color.r);
+  EXPECT_EQ(0xFF, color.g);
+  EXPECT_EQ(0xFF, color.b);
+  const NQuorrel::CImVector clear = GxSceneGetClearColor();
+  EXPECT_EQ(0xFF, clear.g) << "the sky is cleared to the fog colour";
+  GxRsPop();
+  DayNightShutdown();
 }
 
 using WorldSceneDeathTest = WorldSceneTest;

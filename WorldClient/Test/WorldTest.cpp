@@ -103,7 +103,7 @@ TEST_F(World, TheFarClipSetsTheChunkRadiusAndTheBuffersOnlyGrow) {
     float farClip;
     int32_t radius;
     int32_t prepareWidth;
-  } const cases[] = {{350.0f, 11, 27}, {177.0f, 6, 17}, {777.0f, 24, 53}};
+  } const cases[] = {{350.0f, 11, 27}, {777.0f, 24, 53}, {177.0f, 6, 17}};  // the widest before a narrower
   const NQuorrel::C3Vector middle(0.0f, 0.0f, 0.0f);
   for (const auto& c : cases) {
     CWorld::SetFarClip(c.farClip);
