@@ -6,6 +6,7 @@
 #include "MapChunk.h"
 #include "MapLiquid.h"
 #include "MapMemInternal.h"
+#include "MapWater.h"
 #include "Os/OsSystem.h"
 #include "SErr.h"
 
@@ -84,7 +85,7 @@ const uint32_t kIndexCount = 3072;
 }  // namespace
 
 void CMap::Initialize() {
-  WaterPrepare();
+  WaterInitialize();
   for (int32_t i = 0; i < MAP_MEMSTAT_KINDS; ++i) s_memInUse[i] = s_memFree[i] = 0;
   for (uint32_t i = 0; i < MAP_AREA_COUNT; ++i) {
     s_areaTable[i] = nullptr;

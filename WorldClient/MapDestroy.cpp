@@ -4,6 +4,7 @@
 #include "MapChunkBuf.h"
 #include "MapLiquidBuf.h"
 #include "MapMemInternal.h"
+#include "MapWater.h"
 #include "SErr.h"
 
 #define MAP_CHECK_EMPTY(list, text) \
@@ -22,7 +23,8 @@ void CMap::Destroy() {
   MAP_CHECK_EMPTY(s_doodadDefLinkList, "doodadDefLinkList.Head() == __null");
   MAP_CHECK_EMPTY(s_mapObjDefLinkList, "mapObjDefLinkList.Head() == __null");
   MAP_CHECK_EMPTY(s_doodadDefUpdateList, "doodadDefUpdateList.Head() == __null");
-  // The liquid buffers, then the chunks' buffers and recycled textures.
+  // The water's textures and shader, the liquid buffers, then the chunks' buffers and recycled textures.
+  WaterDestroy();
   DestroyLiquidBufferPool();
   DestroyChunkBufferPools();
   MapMemDestroyPools();

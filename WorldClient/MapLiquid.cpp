@@ -132,5 +132,3 @@ void FillLiquidVertices(const CChunkLiquid* liquid, uint32_t kind, SLiquidGxVert
 }
 
 void WaterUpdate() {}
-
-void WaterPrepare() {}

@@ -63,6 +63,5 @@ uint32_t LiquidStripIndices(const uint8_t* tiles, uint32_t type, uint16_t* out);
 // 0.5 and the opacity of their depth, magma its s and t times 3/256.
 void FillLiquidVertices(const CChunkLiquid* liquid, uint32_t kind, SLiquidGxVertex* out);
 
-// The liquid surfaces' per-frame and start-up entries, which have nothing to do.
+// The liquid surfaces' per-frame entry, which has nothing to do.
 void WaterUpdate();
-void WaterPrepare();

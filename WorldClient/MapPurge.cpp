@@ -2,12 +2,15 @@
 // a chunk gives back its layers, neighbour links, textures, buffers, liquids,
 // references and emitters before its record goes; an area its pending read, its
 // chunks and its textures.
+#include <cstring>
+
 #include "Base/Handle.h"
 #include "ChunkLayer.h"
 #include "ChunkLiquid.h"
 #include "Map.h"
 #include "MapArea.h"
 #include "MapChunk.h"
+#include "MapChunkHooks.h"
 #include "MapSoundEmitter.h"
 #include "MapStream.h"
 #include "SErr.h"
@@ -73,7 +76,15 @@ void PurgeMapChunk(CMapChunk* chunk) {
   FreeParentLinks(chunk);
   FreeChildLinks(&chunk->m_entityLinkList);
   FreeChildLinks(&chunk->m_lightLinkList);
-  while (CMapSoundEmitter* emitter = chunk->m_soundEmitterList.Head()) CMap::FreeSoundEmitter(emitter);
+  // The sound layer forgets each emitter before its record goes.
+  while (CMapSoundEmitter* emitter = chunk->m_soundEmitterList.Head()) {
+    if (MapChunkGetHooks().soundEmitterRemoved) {
+      uint32_t firstWord;
+      memcpy(&firstWord, emitter->m_record.head, sizeof(firstWord));
+      MapChunkGetHooks().soundEmitterRemoved(firstWord);
+    }
+    CMap::FreeSoundEmitter(emitter);
+  }
 }
 
 void DestroyMapChunk(CMapChunk* chunk) {

@@ -4,6 +4,7 @@
 
 #include "Base/Handle.h"
 #include "Base/Status.h"
+#include "DayNight.h"
 #include "Gx/GxApi/GxApi.h"
 #include "MapLiquid.h"
 #include "Os/OsTime.h"
@@ -37,7 +38,6 @@ const char* const s_liquidTexBaseName[LIQUID_COUNT] = {
 HTEXTURE s_liquidTextures[LIQUID_COUNT][LIQUID_FRAME_COUNT];
 uint8_t s_liquidTexLoaded[LIQUID_COUNT];
 uint32_t s_rampTexels[8 * 64];
-WATERHOOKS s_hooks = {};
 
 void RequestFrames(uint32_t liquid) {
   CGxTexFlags flags(GxTex_LinearMipNearest, 1, 1, 0, 0, 0, 1);
@@ -59,21 +59,12 @@ void RequestFrames(uint32_t liquid) {
   s_liquidTexLoaded[liquid] = 1;
 }
 
-void RampColors(uint32_t ramp, NQuorrel::CImVector* shallow, NQuorrel::CImVector* deep) {
-  *shallow = *deep = NQuorrel::CImVector(255, 255, 255, 255);
-  if (s_hooks.rampColors) {
-    s_hooks.rampColors(ramp, shallow, deep);
-  }
-}
-
 void CreateRamp(CGxTex** ramp, uintptr_t which) {
   CGxTexFlags flags(GxTex_Linear, 0, 0, 0, 0, 0, 1);
   GxTexCreate(8, 64, GxTex_Argb8888, flags, reinterpret_cast<void*>(which), FillWaterColorRamp, ramp);
 }
 
 }  // namespace
-
-void WaterSetHooks(const WATERHOOKS* hooks) { s_hooks = hooks ? *hooks : WATERHOOKS{}; }
 
 uint32_t LiquidTexturePeriod(uint32_t liquid) {
   BRASK_ASSERT(liquid < LIQUID_COUNT);
@@ -117,8 +108,9 @@ void FillWaterColorRamp(EGxTexCommand command, uint32_t width, uint32_t height, 
     return;
   }
   uint32_t ramp = uint32_t(reinterpret_cast<uintptr_t>(userArg));
-  NQuorrel::CImVector a, b;
-  RampColors(ramp, &a, &b);
+  // Ocean: the light's colours 14 and 15; water: 16 and 17.
+  const NQuorrel::CImVector* colors = DayNightGetState()->light.trackColors + (ramp == 0 ? 14 : 16);
+  NQuorrel::CImVector a = colors[0], b = colors[1];
   uint32_t a0 = ramp == 0 ? 193 : 129;
   // 8.8 fixed point: each row moves 1/64 of the way from shallow to deep.
   int32_t alpha = int32_t(a0 << 8);

@@ -17,7 +17,6 @@
 #include "Base/Base.h"
 #include "Gx/CGxDevice/CGxTex.h"
 #include "MapLiquidTex.h"
-#include "Quorrel/CImVector.h"
 
 class CGxPixelShader;
 
@@ -37,8 +36,8 @@ uint32_t LiquidTexturePeriod(uint32_t liquid);
 void ReleaseLiquidTextures(uint32_t liquid);
 
 // The colour ramps' fill callback: user argument 0 is the ocean ramp, 1 the water ramp
-// (the pointer's value, not what it points at). Fills on GxTex_Latch only, level 0 and
-// height 64 (fatal otherwise), from a module buffer of width x 64 texels, width <= 8.
+// (the pointer's value, not what it points at), coloured from the day/night state. Fills on GxTex_Latch only, level 0
+// and height 64 (fatal otherwise), from a module buffer of width x 64 texels, width <= 8.
 void FillWaterColorRamp(EGxTexCommand command, uint32_t width, uint32_t height, uint32_t face, uint32_t level,
                         void* userArg, uint32_t& pitch, const void*& pixels);
 
@@ -57,13 +56,3 @@ struct WATERSETTINGS {
 };
 extern WATERSETTINGS g_waterSettings;
 void WaterSetMaxLod(int32_t lod);
-
-// What the water module reads outside itself until the day/night state is built beside
-// it. Null entry: every colour white (the state without a light table).
-struct WATERHOOKS {
-  // The shallow and deep colours of ramp 0 (ocean: the light's colours 14, 15) or ramp
-  // 1 (water: colours 16, 17).
-  void (*rampColors)(uint32_t ramp, NQuorrel::CImVector* shallow, NQuorrel::CImVector* deep);
-};
-// Copies the table; null restores the empty table.
-void WaterSetHooks(const WATERHOOKS* hooks);

@@ -14,6 +14,7 @@
 #include "MapChunk.h"
 #include "MapChunkBuf.h"
 #include "MapLiquid.h"
+#include "MapLiquidTex.h"
 #include "MapLod.h"
 #include "MapStream.h"
 #include "SErr.h"
@@ -149,6 +150,9 @@ void DrawLiquids() {
       world.Translate(liquid->m_owner->m_chunkPosition - s_camera);
       GxXformPushSet(GxXform_World, world);
       GxRsPush();
+      // Water and ocean take their colour and opacity by depth from their ramp.
+      if (kind != LQ_MAGMA)
+        GxRsSet(GxRs_Texture0, static_cast<void*>(kind == LQ_WATER ? g_waterColorRamp : g_oceanColorRamp));
       ChunkLiquidRender(liquid, int32_t(kind));
       GxRsPop();
       GxXformPop(GxXform_World);

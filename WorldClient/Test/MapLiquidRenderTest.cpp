@@ -1,35 +1,40 @@
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "Gx/CGxDevice/CGxBuffer.h"
-#include "LiquidTexStandIn.h"
 #include "MapChunk.h"
 #include "MapLiquid.h"
 #include "MapLiquidBuf.h"
+#include "MapWater.h"
+#include "Services/AsyncFileRead/AsyncFileRead.h"
+#include "Services/AsyncFileRead/AsyncFileReadInternal.h"
 #include "Services/Texture/Texture.h"
 #include "TestGxDevice.h"
+#include "TestTextureFiles.h"
+#include "TestTgaWriter.h"
 
 namespace {
 
-uint32_t s_rampPixels[8 * 64];
-
-void RampFill(EGxTexCommand, uint32_t width, uint32_t, uint32_t, uint32_t, void*, uint32_t& pitch,
-              const void*& pixels) {
-  pitch = width * 4;
-  pixels = s_rampPixels;
-}
-
+// The water start-up over a recording device and a private installation holding the
+// frames of the two textured kinds drawn here, water (lake) and magma (lava).
 class MapLiquidRenderTest : public GxDeviceFixture {
 protected:
   void SetUp() override {
     GxDeviceFixture::SetUp();
+    AsyncFileReadStart();
     TextureInitialize();
-    m_texture = TextureCreateSolid(NQuorrel::CImVector(0x80, 0x40, 0x20, 0xFF));
-    g_standInLiquidTexture = m_texture;
-    GxTexCreate(8, 64, GxTex_Argb8888, CGxTexFlags(), nullptr, RampFill, &g_waterColorRamp);
+    TgaSpec spec;
+    spec.width = spec.height = 8;
+    spec.data = TgaPattern(8, 8, 3);
+    for (int i = 1; i <= 30; ++i) {
+      for (const char* set : {"river/lake_a.", "lava/lava."}) {
+        m_install.Write("Data/XTextures/" + std::string(set) + std::to_string(i) + ".tga", TgaBytes(spec));
+      }
+    }
+    WaterInitialize();
     GrowLiquidBufferPool(1);
-    BuildLiquidDepthAlpha();
     m_verts.assign(81 * 8, 0);
     m_tiles.assign(64, 4);
     for (CChunkLiquid& l : m_liquids) {
@@ -43,17 +48,16 @@ protected:
   }
   void TearDown() override {
     for (CChunkLiquid& l : m_liquids) l.ReleaseBuffers();
+    WaterDestroy();
     DestroyLiquidBufferPool();
-    GxTexDestroy(g_waterColorRamp);
-    g_waterColorRamp = nullptr;
-    g_standInLiquidTexture = nullptr;
-    HandleRelease(m_texture);
+    AsyncFileReadWaitAll();
     TextureDestroy();
+    AsyncFileReadStop();
     GxDeviceFixture::TearDown();
   }
   uint32_t Draws() const { return m_device->Count(CGxDeviceRecording::Rec_Draw); }
 
-  HTEXTURE m_texture = nullptr;
+  TestInstall m_install;
   CMapChunk m_chunk;
   CChunkLiquid m_liquids[2];
   std::vector<uint8_t> m_verts, m_tiles;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -28,6 +29,7 @@ using Bytes = std::vector<uint8_t>;
 
 std::vector<std::string> s_placed;
 uint32_t s_emitters;
+std::vector<uint32_t> s_removedEmitters;
 
 void PutU32(Bytes& bytes, size_t at, uint32_t value) { memcpy(&bytes[at], &value, 4); }
 
@@ -42,6 +44,7 @@ protected:
     CMap::s_bActive = 1;
     s_placed.clear();
     s_emitters = 0;
+    s_removedEmitters.clear();
     MAPCHUNKHOOKS hooks = {};
     hooks.placeDoodad = [](CMapChunk*, const char* name, const SMDoodadDef& record) {
       s_placed.push_back("doodad " + std::string(name) + " " + std::to_string(record.uniqueId));
@@ -50,6 +53,7 @@ protected:
       s_placed.push_back("mapobj " + std::string(name) + " " + std::to_string(record.uniqueId));
     };
     hooks.soundEmitterAdded = [](const SMSoundEmitterRecord*) { ++s_emitters; };
+    hooks.soundEmitterRemoved = [](uint32_t firstWord) { s_removedEmitters.push_back(firstWord); };
     MapChunkSetHooks(&hooks);
   }
   void TearDown() override {
@@ -151,6 +155,16 @@ TEST_F(MapTileTest, TileGivesEveryChunkItsParts) {
   EXPECT_EQ(inner->m_neighbours[2], area->m_chunkTable[6 * 16 + 5]);
   EXPECT_EQ(inner->m_neighbours[3], area->m_chunkTable[5 * 16 + 4]);
   EXPECT_EQ(first->m_neighbours[0], nullptr) << "area (31, 32) above is not loaded";
+}
+
+// The sound layer hears of every emitter of a purged chunk, by its record's first word.
+TEST_F(MapTileTest, PurgingAChunkRemovesItsSoundEmitters) {
+  CMapArea* area = Load(31, 32, MapTileFixture(31, 32));
+  ASSERT_EQ(CreateAll(area), 256u);
+  EXPECT_TRUE(s_removedEmitters.empty());
+  PurgeAllMapAreas();
+  std::sort(s_removedEmitters.begin(), s_removedEmitters.end());
+  EXPECT_EQ(s_removedEmitters, (std::vector<uint32_t>{0, 5}));
 }
 
 TEST_F(MapTileTest, VerticesRunFromTheCornerTowardSmallerXAndY) {

@@ -4,9 +4,11 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "Base/Handle.h"
 #include "Base/Status.h"
+#include "DayNight.h"
 #include "Gx/GxApi/GxApi.h"
 #include "Services/AsyncFileRead/AsyncFileRead.h"
 #include "Services/AsyncFileRead/AsyncFileReadInternal.h"
@@ -34,11 +36,6 @@ TEST(LiquidTextureFrame, OneRoundOfThirtyFramesPerPeriod) {
 NQuorrel::CImVector s_shallow(30, 20, 10, 255);  // b, g, r, a
 NQuorrel::CImVector s_deep(230, 140, 70, 255);
 
-void TestRampColors(uint32_t, NQuorrel::CImVector* shallow, NQuorrel::CImVector* deep) {
-  *shallow = s_shallow;
-  *deep = s_deep;
-}
-
 std::vector<uint32_t> Ramp(uintptr_t which) {
   uint32_t pitch = 0;
   const void* pixels = nullptr;
@@ -58,11 +55,18 @@ uint32_t RampRow(uint32_t a0, uint32_t j) {
 
 class WaterRampTest : public testing::Test {
 protected:
+  // Both ramps take the same colours, each from its own pair of the light's tracks.
   void SetUp() override {
-    WATERHOOKS hooks = {TestRampColors};
-    WaterSetHooks(&hooks);
+    NQuorrel::CImVector* colors = DayNightGetState()->light.trackColors;
+    m_saved.assign(colors, colors + DN_NUM_TRACKS);
+    for (uint32_t first : {14, 16}) {
+      colors[first] = s_shallow;
+      colors[first + 1] = s_deep;
+    }
   }
-  void TearDown() override { WaterSetHooks(nullptr); }
+  void TearDown() override { std::copy(m_saved.begin(), m_saved.end(), DayNightGetState()->light.trackColors); }
+
+  std::vector<NQuorrel::CImVector> m_saved;
 };
 
 TEST_F(WaterRampTest, RowsRunFromShallowToDeep) {

@@ -4,7 +4,6 @@
 
 #include "ChunkLayer.h"
 #include "Gx/Gxu.h"
-#include "LiquidTexStandIn.h"
 #include "MapChunk.h"
 #include "MapChunkBuf.h"
 #include "MapGrid.h"

@@ -3,6 +3,7 @@
 // Before the map headers: their macros share names with the tile format's enumerators.
 #include "MapChunkFormat.h"
 
+#include <string>
 #include <vector>
 
 #include "ChunkLiquid.h"
@@ -15,7 +16,12 @@
 #include "MapLiquidTex.h"
 #include "MapLod.h"
 #include "MapStream.h"
+#include "MapWater.h"
+#include "Services/AsyncFileRead/AsyncFileRead.h"
+#include "Services/AsyncFileRead/AsyncFileReadInternal.h"
+#include "Services/Texture/Texture.h"
 #include "TestGxDevice.h"
+#include "TestTextureFiles.h"
 #include "World.h"
 #include "WorldScene.h"
 
@@ -194,6 +200,12 @@ TEST_F(WorldSceneTest, TextureMatrixMapsTheChunkOntoItsCellGrid) {
 }
 
 TEST_F(WorldSceneTest, LiquidsWaitForTheirTexturesButTakeBuffers) {
+  // Water frames whose reads wait for the reader thread, not yet started.
+  TestInstall install;
+  for (int i = 1; i <= 30; ++i)
+    install.Write("Data/XTextures/river/lake_a." + std::to_string(i) + ".qep", {1, 2, 3, 4});
+  TextureInitialize();
+  WaterInitialize();
   MakeChunk(&m_chunks[0], C3Vector(0.0f, 0.0f, 0.0f), 0.0f, 3);
   std::vector<uint8_t> verts(81 * 8, 0), tiles(64, 4);
   m_liquid.m_owner = &m_chunks[0];
@@ -206,6 +218,11 @@ TEST_F(WorldSceneTest, LiquidsWaitForTheirTexturesButTakeBuffers) {
   ASSERT_NE(nullptr, m_liquid.m_vertexBuf);
   EXPECT_EQ(LiquidVertexPool(), GxBufPool(m_liquid.m_vertexBuf));
   EXPECT_FALSE(m_liquid.m_renderLink.IsLinked());
+  AsyncFileReadStart();
+  WaterDestroy();
+  AsyncFileReadWaitAll();
+  TextureDestroy();
+  AsyncFileReadStop();
 }
 
 // The fixture's two pairs are taken; a wider far clip must give the next chunk a
