@@ -1,5 +1,4 @@
 #include "MapObj.h"
-#include "MapTexture.h"
 
 #include "Base/Handle.h"
 #include "SErr.h"
@@ -43,10 +42,9 @@ void CMapObj::LoadMaterialTextures(uint32_t materialId) {
   const MOMATERIAL& material = m_materialList[materialId];
   const char* first = m_textureNameList + material.texture1;
   const char* second = m_textureNameList + material.texture2;
-  if (!*first) {
+  if (!*first || !s_hooks.loadMapTexture) {
     return;
   }
-  HTEXTURE (*load)(const char*) = s_hooks.loadMapTexture ? s_hooks.loadMapTexture : LoadMapTexture;
-  handles[0] = load(first);
-  handles[1] = *second ? load(second) : nullptr;
+  handles[0] = s_hooks.loadMapTexture(first);
+  handles[1] = *second ? s_hooks.loadMapTexture(second) : nullptr;
 }

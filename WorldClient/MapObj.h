@@ -3,8 +3,7 @@
 // ReadMapObjRoot (MapObjRead.h); until the reader accepts an image every pointer is
 // null and every count 0.
 //
-// Material textures are created by the map texture loader (LoadMapTexture), or by the
-// table's loader where a test installs one. Handles do not fit
+// Material textures are created through MAPOBJHOOKS::loadMapTexture. Handles do not fit
 // the material records' 32-bit run-time slots on this machine, so they live in
 // m_materialTextures, two per material.
 #pragma once
@@ -83,8 +82,8 @@ public:
   TSList<CMapObjGroup> m_loadedGroups;
 };
 
-// The texture loader the map objects use; tests install one to watch the names.
-// Null entry: LoadMapTexture.
+// What the map objects call outside this module, until the map texture loader is
+// built beside it. Null entry: no texture (both handles of a material stay null).
 struct MAPOBJHOOKS {
   HTEXTURE (*loadMapTexture)(const char* fileName);
 };
