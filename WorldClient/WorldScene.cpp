@@ -150,6 +150,8 @@ void DrawLiquids() {
       world.Translate(liquid->m_owner->m_chunkPosition - s_camera);
       GxXformPushSet(GxXform_World, world);
       GxRsPush();
+      // Seen from above and from under the surface alike.
+      GxRsSet(GxRs_Culling, 0);
       // Water and ocean take their colour and opacity by depth from their ramp.
       if (kind != LQ_MAGMA)
         GxRsSet(GxRs_Texture0, static_cast<void*>(kind == LQ_WATER ? g_waterColorRamp : g_oceanColorRamp));

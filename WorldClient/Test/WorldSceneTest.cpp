@@ -22,6 +22,7 @@
 #include "Services/Texture/Texture.h"
 #include "TestGxDevice.h"
 #include "TestTextureFiles.h"
+#include "TestTgaWriter.h"
 #include "World.h"
 #include "WorldScene.h"
 
@@ -219,6 +220,45 @@ TEST_F(WorldSceneTest, LiquidsWaitForTheirTexturesButTakeBuffers) {
   EXPECT_EQ(LiquidVertexPool(), GxBufPool(m_liquid.m_vertexBuf));
   EXPECT_FALSE(m_liquid.m_renderLink.IsLinked());
   AsyncFileReadStart();
+  WaterDestroy();
+  AsyncFileReadWaitAll();
+  TextureDestroy();
+  AsyncFileReadStop();
+}
+
+// A water surface is seen from above and from below: its pass draws both faces and
+// gives the terrain its culling back.
+TEST_F(WorldSceneTest, LiquidsAreDrawnWithoutFaceCulling) {
+  TestInstall install;
+  TgaSpec spec;
+  spec.width = spec.height = 8;
+  spec.data = TgaPattern(8, 8, 3);
+  for (int i = 1; i <= 30; ++i)
+    install.Write("Data/XTextures/river/lake_a." + std::to_string(i) + ".tga", TgaBytes(spec));
+  AsyncFileReadStart();
+  TextureInitialize();
+  WaterInitialize();
+  AsyncFileReadWaitAll();
+  MakeChunk(&m_chunks[0], C3Vector(0.0f, 0.0f, 0.0f), 0.0f, 3);
+  std::vector<uint8_t> verts(81 * 8, 0), tiles(64, 4);
+  m_liquid.m_owner = &m_chunks[0];
+  m_liquid.m_verts = verts.data();
+  m_liquid.m_tiles = tiles.data();
+  ChunkLiquidBuildPositions(&m_liquid);
+  WorldSceneAddLiquid(&m_liquid, LQ_WATER);
+  m_device->ClearEvents();
+  RenderWorld();
+  ASSERT_EQ(1u, Draws().size());
+  // The culling last sent before the draw.
+  int32_t sent = -1;
+  for (const auto& e : m_device->m_events) {
+    if (e.kind == CGxDeviceRecording::Rec_Draw) break;
+    if (e.kind == CGxDeviceRecording::Rec_RsSync && e.id == uint32_t(GxRs_Culling)) sent = e.value.Int();
+  }
+  EXPECT_EQ(0, sent);
+  int32_t culling = 0;
+  GxRsGet(GxRs_Culling, &culling);
+  EXPECT_EQ(1, culling);
   WaterDestroy();
   AsyncFileReadWaitAll();
   TextureDestroy();

@@ -31,7 +31,7 @@ struct MapFile {
 struct MapSampleFeature {
   int ax, ay, cx, cy;
 };
-constexpr MapSampleFeature kMapSamplePond = {32, 32, 7, 5};
+constexpr MapSampleFeature kMapSamplePond = {32, 32, 7, 6};  // beside the hole, in sight of the spawn
 constexpr MapSampleFeature kMapSampleHole = {32, 32, 8, 6};
 constexpr uint16_t kMapSampleHoleBits = 0x0020;  // the block (1, 1): cells 2-3 x 2-3
 constexpr int kMapSampleFirstArea = 31;

@@ -8,8 +8,9 @@ glue_screens_test.py does: terms, login, the first realm, the first character,
 Enter World. Once the server's player has entered the world, an X window dump
 (xwd) of the client's window must show the terrain under the camera: at least
 80 % of the lower half's pixels are of the sample's grass or rock (fogged towards
-white with distance), the picture is not the loading screen's, and the top rows
-are the fog colour the world clears to (white: the sample's map has no lights).
+white with distance), the pond ahead of the spawn shows its water (blue), the
+picture is not the loading screen's, and the top rows are the fog colour the world
+clears to (white: the sample's map has no lights).
 """
 import os
 import shutil
@@ -33,6 +34,12 @@ def terrain(p):
     grass = g > r + 12 and g > b + 12
     rock = r >= b and g >= b and b >= 0.7 * r
     return grass or rock
+
+
+def water(p):
+    """The water's colour ramp: blue well over red and green."""
+    r, g, b = p
+    return b > r + 60 and b > g + 30
 
 
 def fog(p):
@@ -68,6 +75,9 @@ def world_drawn(s):
     half = window.crop(0, window.height // 2, window.width, window.height - window.height // 2)
     lower = share(half, terrain)
     glue.check(lower >= 0.8, "only %.0f %% of the lower half is terrain" % (100 * lower))
+    # The pond is a thin lens beside the hole: a few hundred pixels of the picture.
+    pond = share(window, water) * window.width * window.height
+    glue.check(pond >= 200, "the pond shows no water (%.0f pixels)" % pond)
     top = window.crop(0, 0, window.width, max(1, window.height // 40))
     glue.check(share(top, fog) >= 0.9, "the top rows are not the fog colour (%.0f %%)" % (100 * share(top, fog)))
     # The loading picture is a smooth yellow-brown gradient from top to bottom.
