@@ -37,12 +37,14 @@ void ChunkCentre(const MapSampleFeature& f, float* x, float* y) {
 }
 
 // The ground's shape: a plateau at the spawn in hills that grow with the distance,
-// and a pond dug into ground levelled out around it.
+// and a pond dug into ground levelled out to the plateau's height around it.
 class Shape {
 public:
   explicit Shape(const MapSampleSpawn& spawn) : m_spawn(spawn) {
     ChunkCentre(kMapSamplePond, &m_pondX, &m_pondY);
-    m_rim = Ground(m_pondX, m_pondY);
+    // The pond lies at the plateau's edge: its rim at the spawn's height leaves the
+    // spawn's chunks exactly flat.
+    m_rim = m_spawn.z;
   }
 
   float WaterLevel() const { return m_rim - 0.4f; }
