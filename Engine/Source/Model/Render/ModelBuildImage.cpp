@@ -448,7 +448,7 @@ bool ModelBuildFromImage(CModelUnique* unique, CModelShared* shared, const uint8
   }
   if (b.m_options & MODEL_OPT_NO_FULL_ALPHA) {
     MODELARRAYS a = ModelUniqueArrays(unique);
-    for (uint32_t i = 0; i < a.numMaterials; ++i) MaterialApplyFullAlphaOff(a.materials[i]);
+    for (uint32_t i = 0; i < a.numMaterials; ++i) MaterialSetFullAlpha(a.materials[i], false);
   }
   return ReadBounds(b, unique, shared, modl) && ReadPivots(b, shared) && ModelCheckBones(shared, status, fileName);
 }
