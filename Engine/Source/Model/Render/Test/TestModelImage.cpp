@@ -12,7 +12,7 @@ void Geosets(MdlxTestWriter& w, const TestModel& m) {
     w.U32(g.materialId);
     w.Vec(0.5f, 0.5f, 0);
     w.F32(1);
-    w.U32(0);
+    w.U32(g.selectionGroup);
     w.U32(g.geosetId < 0 ? uint32_t(i) : uint32_t(g.geosetId));
     w.U32(g.flags);
     w.Tag("PVTX");

@@ -45,6 +45,7 @@ struct TestGeoset {
   uint32_t materialId = 0;
   int64_t geosetId = -1;  // -1: its place
   uint32_t flags = 0;
+  uint32_t selectionGroup = 0;
   int64_t claimVertices = -1;  // the header's vertex count; -1: the number written
   std::vector<TestVertex> vertices{{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}};
   std::vector<TestBatch> batches{{3, 0, 6, 0, 3}};
