@@ -111,6 +111,14 @@ int32_t CRibbonEmitter::Initialize(float edgesPerSec, float edgeLifeSpanInSec, C
   return 1;
 }
 
+void CRibbonEmitter::UpdateTextureCell() {
+  uint32_t column = m_textureSlot % m_cols, row = m_textureSlot / m_cols;
+  m_cell.minx = float(column) * m_cellWidth + m_texRect.minx;
+  m_cell.miny = float(row) * m_cellHeight + m_texRect.miny;
+  m_cell.maxx = m_cell.minx + m_cellWidth;
+  m_cell.maxy = m_cell.miny + m_cellHeight;
+}
+
 uint32_t CRibbonEmitter::ReplaceTexture(uint32_t replaceId, HTEXTURE texture) {
   uint32_t changed = 0;
   for (uint32_t i = 0; i < m_replaces.Count(); ++i) {

@@ -45,14 +45,6 @@ void CRibbonEmitter::SetTextureSlot(uint32_t slot) {
   UpdateTextureCell();
 }
 
-void CRibbonEmitter::UpdateTextureCell() {
-  uint32_t column = m_textureSlot % m_cols, row = m_textureSlot / m_cols;
-  m_cell.minx = float(column) * m_cellWidth + m_texRect.minx;
-  m_cell.miny = float(row) * m_cellHeight + m_texRect.miny;
-  m_cell.maxx = m_cell.minx + m_cellWidth;
-  m_cell.maxy = m_cell.miny + m_cellHeight;
-}
-
 void CRibbonEmitter::SetTransform(const C44Matrix& matrix, const C3Vector& origin) {
   if (!(m_flags & FLAG_EMITTING)) return;
   m_origin = origin;
