@@ -453,5 +453,7 @@ bool ModelBuildFromImage(CModelUnique* unique, CModelShared* shared, const uint8
     MODELARRAYS a = ModelUniqueArrays(unique);
     for (uint32_t i = 0; i < a.numMaterials; ++i) MaterialApplyFullAlphaOff(a.materials[i]);
   }
+  // A damaged collision section leaves the model without a mesh.
+  shared->collision = CollisionDataCreateFromChunk(image, size);
   return ReadBounds(b, unique, shared, modl) && ReadPivots(b, shared) && ModelCheckBones(shared, status, fileName);
 }
