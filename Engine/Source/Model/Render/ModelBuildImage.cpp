@@ -451,7 +451,7 @@ bool ModelBuildFromImage(CModelUnique* unique, CModelShared* shared, const uint8
   }
   if (b.m_options & MODEL_OPT_NO_FULL_ALPHA) {
     MODELARRAYS a = ModelUniqueArrays(unique);
-    for (uint32_t i = 0; i < a.numMaterials; ++i) MaterialApplyFullAlphaOff(a.materials[i]);
+    for (uint32_t i = 0; i < a.numMaterials; ++i) MaterialSetFullAlpha(a.materials[i], false);
   }
   // A damaged collision section leaves the model without a mesh.
   shared->collision = CollisionDataCreateFromChunk(image, size);

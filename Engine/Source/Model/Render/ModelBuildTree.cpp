@@ -352,7 +352,7 @@ bool ModelBuildFromTree(CModelUnique* unique, CModelShared* shared, const MDLDAT
   }
   if (b.options & MODEL_OPT_NO_FULL_ALPHA) {
     MODELARRAYS a = ModelUniqueArrays(unique);
-    for (uint32_t i = 0; i < a.numMaterials; ++i) MaterialApplyFullAlphaOff(a.materials[i]);
+    for (uint32_t i = 0; i < a.numMaterials; ++i) MaterialSetFullAlpha(a.materials[i], false);
   }
   shared->collision = CollisionDataCreateFromModel(tree);
   ReadBounds(b, unique, shared);

@@ -113,3 +113,15 @@ void ModelForEachChild(CModelUnique* unique, F f) {
     for (LINKUNIQUE* node = list.Head(); node; node = list.Next(node)) f(node->child);
   }
 }
+
+// The instance services' own block.
+// Every attachment node of the instance goes: child's lights off, child released.
+void ModelDetachAllNodes(CModelComplex* unique);
+// The custom geoset slots of either layout (free slots have no callback).
+CCustomGeoset* ModelCustomGeosets(CModelUnique* unique, uint32_t* count);
+// The instance's particle and ribbon emitters: layer flags of the file's shading
+// bits, and the replaceable texture (the number of ribbon layers that took it).
+void ModelEmittersSetFlags(CModelComplex* unique, uint32_t setMask, uint32_t clearMask);
+uint32_t ModelEmittersReplaceTexture(CModelComplex* unique, uint32_t replaceableId, HTEXTURE texture);
+void ModelEmittersSetEnabled(CModelComplex* unique, bool on);
+void ModelRibbonsSetEmitting(CModelComplex* unique, bool on);

@@ -15,6 +15,7 @@
 
 #include "Base/Base.h"
 #include "Base/Status.h"
+#include "Model/Render/ModelInstance.h"
 #include "Quorrel/C3Vector.h"
 
 using NQuorrel::C3Vector;
@@ -91,9 +92,6 @@ int32_t ModelAddGeometry(HMODEL model, uint32_t vertexCount, const C3Vector* pos
 void ModelCacheFlushIdle(uint32_t now, CStatus* status);
 void ModelCacheFlush();
 void ModelCacheRemove(const char* fileName);
-
-// Attachments: a child at an attachment id (scale 1 is the file's size).
-void ModelAttach(HMODEL model, int32_t attachId, HMODEL child, float scale);
 
 // Appearance. A replaceable texture takes the slots of its id (1 when one did, or
 // when queued); alpha with a blend mode of at least alpha blending.
