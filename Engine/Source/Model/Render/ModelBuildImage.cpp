@@ -440,6 +440,9 @@ bool ModelBuildFromImage(CModelUnique* unique, CModelShared* shared, const uint8
     if (animated) ReadAnimation(b, c);
     if (!ReadObjectCounts(b, shared)) return false;
     if ((b.m_options & MODEL_OPT_HITTEST) && !ReadHitTests(b, c, shared)) return false;
+    // A damaged camera or light section is left out with its message; the model loads.
+    ModelReadCameras(image, size, c->m_cameras, fileName, status);
+    if (!(b.m_options & MODEL_OPT_NO_LIGHTS)) ModelReadLights(image, size, c->lights, fileName, status);
   } else {
     CModelSimple* s = static_cast<CModelSimple*>(unique);
     if (!BuildCommon(b, s, shared, &geos)) return false;
@@ -450,5 +453,7 @@ bool ModelBuildFromImage(CModelUnique* unique, CModelShared* shared, const uint8
     MODELARRAYS a = ModelUniqueArrays(unique);
     for (uint32_t i = 0; i < a.numMaterials; ++i) MaterialSetFullAlpha(a.materials[i], false);
   }
+  // A damaged collision section leaves the model without a mesh.
+  shared->collision = CollisionDataCreateFromChunk(image, size);
   return ReadBounds(b, unique, shared, modl) && ReadPivots(b, shared) && ModelCheckBones(shared, status, fileName);
 }

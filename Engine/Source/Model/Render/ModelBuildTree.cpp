@@ -341,6 +341,8 @@ bool ModelBuildFromTree(CModelUnique* unique, CModelShared* shared, const MDLDAT
     if (animated && (!ReadAttachments(b, c, shared) || !ReadAnimation(b, c))) return false;
     ReadObjectCounts(b, shared);
     if (b.options & MODEL_OPT_HITTEST) ReadHitTests(b, c, shared);
+    ModelReadParsedCameras(tree, c->m_cameras);
+    if (!(b.options & MODEL_OPT_NO_LIGHTS)) ModelReadParsedLights(tree, c->lights);
   } else {
     CModelSimple* s = static_cast<CModelSimple*>(unique);
     ReadTextures(b, s);

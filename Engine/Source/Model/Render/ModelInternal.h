@@ -6,6 +6,7 @@
 
 #include "Base/Status.h"
 #include "Gx/GxApi/GxApi.h"
+#include "Gx/GxuLight.h"
 #include "Model/MdlTypes.h"
 #include "Model/Render/ModelTypes.h"
 
@@ -86,6 +87,19 @@ void ModelComputeBounds(CModelShared* shared);
 uint8_t* ModelGeosetBlockFromGeometry(uint32_t vertexCount, const C3Vector* positions, const C3Vector* normals,
                                       const float* texCoords, uint32_t primType, const uint16_t* indices,
                                       uint32_t indexCount, CGeosetShared* header, uint32_t headerBytes);
+
+// Cameras and lights of complex instances from either file form. A damaged section
+// gives false with a message and builds nothing; an absent one leaves the array.
+bool ModelReadCameras(const uint8_t* image, uint32_t size, TSFixedArray<HCAMERA>& cameras, const char* fileName,
+                      CStatus* status);
+void ModelReadParsedCameras(const MDLDATA* tree, TSFixedArray<HCAMERA>& cameras);
+void ModelCopyCameras(TSFixedArray<HCAMERA>& to, const TSFixedArray<HCAMERA>& from);
+bool ModelReadLights(const uint8_t* image, uint32_t size, TSFixedArray<HGXULIGHT>& lights, const char* fileName,
+                     CStatus* status);
+void ModelReadParsedLights(const MDLDATA* tree, TSFixedArray<HGXULIGHT>& lights);
+// Each copy a light of its own with the source's values.
+void ModelCopyLights(TSFixedArray<HGXULIGHT>& to, const TSFixedArray<HGXULIGHT>& from);
+void ModelDestroyLights(TSFixedArray<HGXULIGHT>& lights);
 
 // Copy on write: the slot's material becomes private to the instance.
 void ModelMakeMaterialUnique(HMATERIAL* slot);

@@ -20,6 +20,8 @@
 
 using NQuorrel::C3Vector;
 
+struct CGxLight;
+
 // Create option bits.
 enum : uint32_t {
   MODEL_OPT_NORMALS = 0x1,  // text files: lines showing each vertex normal
@@ -102,6 +104,9 @@ int32_t ModelGetCallback(HMODEL model, MODELENVCALLBACK* callback, void** user);
 void ModelDefaultEnvironmentCallback(void* user, const C3Vector& position, const C3Vector& viewPos,
                                      uint32_t lightCount);
 
-// Cameras and lights are not made yet: no camera, no light.
+// Cameras and lights of a loaded complex model. A camera comes with a new reference
+// (null for a number naming none); a light's description is copied out (0 when the
+// model has no such light).
 HCAMERA ModelGetCamera(HMODEL model, int32_t index);
 uint32_t ModelGetNumLights(HMODEL model);
+int32_t ModelGetLight(HMODEL model, uint32_t index, CGxLight* light);

@@ -1,9 +1,8 @@
-// The stand-in of the particle and ribbon emitters: the values are stored for the
+// The stand-in of the particle emitter: the values are stored for the
 // program until the particle simulation is put behind these calls.
 #include <cmath>
 
 #include "Services/Effects/ParticleSystem2.h"
-#include "Services/Effects/RibbonEmitter.h"
 
 void CParticleEmitter2::SetVisible(bool visible) { m_visible = visible; }
 void CParticleEmitter2::SetVariation(float v) { m_variation = v; }
@@ -21,14 +20,3 @@ void CParticleEmitter2::SetLifeSpan(float v) { m_lifeSpan = v; }
 void CParticleEmitter2::Update(float seconds, const NQuorrel::C44Matrix& matrix, const NQuorrel::C3Vector& position) {
   m_elapsed = seconds, m_matrix = matrix, m_position = position;
 }
-
-void CRibbonEmitter::SetEmitting(bool on) { m_emitting = on; }
-void CRibbonEmitter::SetAbove(float v) { m_above = v; }
-void CRibbonEmitter::SetBelow(float v) { m_below = v; }
-void CRibbonEmitter::SetTextureSlot(uint32_t slot) { m_textureSlot = slot; }
-void CRibbonEmitter::SetColor(float r, float g, float b) { m_color[0] = r, m_color[1] = g, m_color[2] = b; }
-void CRibbonEmitter::SetAlpha(float v) { m_alpha = v; }
-void CRibbonEmitter::SetTransform(const NQuorrel::C44Matrix& matrix, const NQuorrel::C3Vector& position) {
-  m_matrix = matrix, m_position = position;
-}
-void CRibbonEmitter::Update(float seconds, int32_t) { m_elapsed = seconds; }
