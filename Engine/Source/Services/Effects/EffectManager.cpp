@@ -19,7 +19,11 @@ uint32_t s_lastMs = 0;
 void EffectManagerSceneBegin(const C3Vector& eye, const C3Vector& forward) {
   CParticleManager* particles = ParticleManagerIfMade();
   CRibbonManager* ribbons = RibbonManagerIfMade();
-  if (!particles && !ribbons) return;
+  if (!particles && !ribbons) {
+    // Registries made again later start their clock afresh.
+    s_stepped = false;
+    return;
+  }
   uint32_t frame = GxPerfCounterGet(GxPerfCounter_FrameNumber), now = OsGetMilliseconds();
   if (s_stepped && frame == s_lastFrame) return;
   float seconds = s_stepped ? float(now - s_lastMs) * 0.001f : 0.0f;

@@ -65,7 +65,7 @@ void MakeSharedResources() {
     std::memcpy(&r, &bits, sizeof r);
     r -= 1.0f;
   }
-  s_particleIndexPool = GxPoolCreate(GxPoolTarget_Index, GxPoolUsage(0), 0x1BFF0);
+  s_particleIndexPool = GxPoolCreate(GxPoolTarget_Index, GxPoolUsage_Static, 0x1BFF0);
   s_quadIndexBuffer = GxBufCreate(s_particleIndexPool, 2, PARTICLE_QUAD_INDICES, 0);
   s_quadPairIndexBuffer = GxBufCreate(s_particleIndexPool, 2, PARTICLE_QUAD_PAIR_INDICES, GxBufBase(s_quadIndexBuffer));
 }
@@ -147,6 +147,7 @@ void CParticleManager::Render() {
   if (!add) return;
   for (uint32_t i = m_detachedEmitters2.Count(); i-- > 0;) {
     CParticleEmitter2* e = m_detachedEmitters2[i];
-    add(e->GetWorldPosition(), 0, DrawDetached, e, 0);
+    const NQuorrel::C44Matrix& m = e->m_worldMatrix;
+    add(C3Vector(m.d0, m.d1, m.d2), 0, DrawDetached, e, 0);
   }
 }
