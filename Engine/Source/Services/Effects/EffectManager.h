@@ -70,8 +70,11 @@ public:
 
 // Made on first call with the random table and the index buffers.
 CParticleManager* ParticleManagerGet();
+// Null until the first ParticleManagerGet.
+CParticleManager* ParticleManagerIfMade();
 void ParticleManagerDestroy();
 CRibbonManager* RibbonManagerGet();
+CRibbonManager* RibbonManagerIfMade();
 void RibbonManagerDestroy();
 
 // What the particle registry makes for the second-kind emitters (valid after
@@ -81,8 +84,8 @@ extern CGxPool* s_particleIndexPool;
 extern CGxBuf* s_quadIndexBuffer;
 extern CGxBuf* s_quadPairIndexBuffer;
 
-// Both registries' frame step and draw queueing, in their order. The model system
-// steps them once a frame itself when no world view did, so detached emitters die
-// and draw before the game too.
-void EffectManagerUpdate(float seconds, const NQuorrel::C3Vector& cameraPos, const NQuorrel::C3Vector& lookAt);
-void EffectManagerRender();
+// The model system calls this at every scene start (eye position and forward
+// direction). At the first scene of a device frame both registries step by the time
+// since the previous step (0 at the first) and queue their detached emitters, so
+// emitters whose model is gone age, draw and die with or without a world view.
+void EffectManagerSceneBegin(const NQuorrel::C3Vector& eye, const NQuorrel::C3Vector& forward);

@@ -84,6 +84,7 @@ public:
   void SetUnfogged(int32_t on);
 
   // Ages and retires edges and, unless noSpawn, spawns them along the last samples.
+  // A ribbon Initialize refused stays empty.
   void Update(float seconds, int32_t noSpawn);
   // The registry's step: Update unless the animation updated since the last step.
   void IdleUpdate(float seconds, const void* unused, int32_t noSpawn);

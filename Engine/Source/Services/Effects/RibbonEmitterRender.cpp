@@ -7,7 +7,7 @@ using NQuorrel::C2Vector;
 using NQuorrel::C44Matrix;
 
 int32_t CRibbonEmitter::Render() {
-  BRASK_ASSERT(m_flags & FLAG_INITIALIZED);
+  // Also a ribbon that was never made: its ring is empty.
   if (IsEmpty()) return 0;
   C44Matrix world;
   world.Translate(-m_origin);

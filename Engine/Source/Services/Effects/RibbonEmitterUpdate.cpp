@@ -88,7 +88,8 @@ void CRibbonEmitter::EmitEdge(float age, float t, uint32_t advance) {
 }
 
 void CRibbonEmitter::Update(float seconds, int32_t noSpawn) {
-  BRASK_ASSERT(m_flags & FLAG_INITIALIZED);
+  // A ribbon its record could not make stays empty in its registry until released.
+  if (!(m_flags & FLAG_INITIALIZED)) return;
   float c = seconds > 0.0f ? std::fmin(seconds, m_lifeSpan) : 0.0f;
   while (!IsEmpty() && c + m_edges[m_readPos] > m_lifeSpan) Advance(m_readPos, 1);
   if (!noSpawn && (m_flags & FLAG_HAS_SAMPLE) && (m_flags & FLAG_EMITTING)) {
