@@ -5,6 +5,7 @@
 #include "Model/Render/ModelCollision.h"
 
 #include "Model/Render/ModelAnimWalk.h"
+#include "Model/Render/ModelInstance.h"
 #include "Model/Render/ModelInternal.h"
 #include "Services/Texture/Texture.h"
 
@@ -18,6 +19,8 @@ const CCollisionData* LoadedCollision(HMODEL model) {
 }
 
 void ReplayShowCollision(HMODEL model, const MODELOPARGS& a) { ModelShowCollision(model, a.ints.b[0]); }
+
+void ReplayShowCollisionGeoset(HMODEL model, const MODELOPARGS& a) { ModelShowCollisionGeoset(model, a.ints.b[0]); }
 
 void ReplayGeosetsVisible(HMODEL model, const MODELOPARGS& a) {
   ModelSetGeosetsVisible(model, a.ints.b[0], a.ints.b[1]);
@@ -72,6 +75,47 @@ HMODEL CollisionDisplay(const CCollisionData& mesh) {
   return display;
 }
 
+// The collision box as a custom geoset: translucent cyan faces, lit by their normals.
+void DrawCollisionBox(HMODEL model, const C44Matrix* world, void*) {
+  CModelShared* shared = nullptr;
+  ModelGetShared(model, &shared);
+  BRASK_VALIDATE(shared, "shared");
+  BRASK_VALIDATE(shared->collision, "collide");
+  const NQuorrel::CAaBox& b = static_cast<const CCollisionData*>(HandleGetObject(shared->collision))->bounds;
+  C3Vector positions[24], normals[24];
+  uint16_t indices[36];
+  for (uint32_t face = 0; face < 6; ++face) {
+    uint32_t axis = face / 2;
+    bool high = (face & 1) == 0;
+    C3Vector n(0, 0, 0);
+    (axis == 0 ? n.x : axis == 1 ? n.y : n.z) = high ? 1.0f : -1.0f;
+    for (uint32_t k = 0; k < 4; ++k) {
+      // The face's corners in order around it: the other two axes' low/high pairs.
+      bool u = k == 1 || k == 2, v = k >= 2;
+      float c[3];
+      c[axis] = high ? (&b.max.x)[axis] : (&b.min.x)[axis];
+      c[(axis + 1) % 3] = u ? (&b.max.x)[(axis + 1) % 3] : (&b.min.x)[(axis + 1) % 3];
+      c[(axis + 2) % 3] = v ? (&b.max.x)[(axis + 2) % 3] : (&b.min.x)[(axis + 2) % 3];
+      positions[4 * face + k] = C3Vector(c[0], c[1], c[2]);
+      normals[4 * face + k] = n;
+    }
+    static const uint16_t kQuad[6] = {0, 1, 2, 0, 2, 3};
+    for (uint32_t i = 0; i < 6; ++i) indices[6 * face + i] = uint16_t(4 * face + kQuad[i]);
+  }
+  GxRsPush();
+  GxRsSet(GxRs_BlendingMode, int32_t(GxBlend_Alpha));
+  GxRsSet(GxRs_DepthWrite, int32_t(0));
+  GxRsSet(GxRs_MatDiffuse, NQuorrel::CImVector(0xFF, 0xFF, 0x00, 0x80));
+  GxRsSet(GxRs_Fog, int32_t(0));
+  GxXformPushSet(GxXform_World, *world);
+  GxPrimLockVertexPtrs(24, positions, sizeof(C3Vector), normals, sizeof(C3Vector), nullptr, 0, nullptr, 0, nullptr, 0,
+                       nullptr, 0);
+  GxPrimDrawElements(GxPrim_Triangles, 36, indices);
+  GxPrimUnlockVertexPtrs();
+  GxXformPop(GxXform_World);
+  GxRsPop();
+}
+
 }  // namespace
 
 int32_t ModelGetCollisionFacets(HMODEL model, const C44Matrix& matrix, float scale, const NQuorrel::CAaBox& box,
@@ -112,6 +156,28 @@ void ModelShowCollision(HMODEL model, int32_t show) {
   }
   if (unique->collisionDisplay || !shared->collision) return;
   unique->collisionDisplay = CollisionDisplay(*static_cast<const CCollisionData*>(HandleGetObject(shared->collision)));
+}
+
+void ModelShowCollisionGeoset(HMODEL model, int32_t show) {
+  BRASK_VALIDATE(model, "modelptr");
+  CModelUnique* unique = nullptr;
+  CModelShared* shared = nullptr;
+  if (!ModelGetData(model, &unique, &shared)) {
+    MODELOPARGS a{};
+    a.ints.b[0] = uint8_t(show != 0);
+    ModelQueueOperation(model, MODELOP_SHOW_COLLISION_GEOSET, ReplayShowCollisionGeoset, a);
+    return;
+  }
+  if (!show) {
+    if (unique->collisionGeoset >= 0) ModelRemoveCustomGeoset(model, uint32_t(unique->collisionGeoset));
+    unique->collisionGeoset = -1;
+    return;
+  }
+  if (unique->collisionGeoset >= 0 || !shared->collision) return;
+  const C3Vector origin(0, 0, 0);
+  uint32_t id = 0xFFFFFFFF;
+  ModelAddCustomGeoset(model, &origin, DrawCollisionBox, nullptr, &id);
+  if (id != 0xFFFFFFFF) unique->collisionGeoset = int32_t(id);
 }
 
 void ModelSetGeosetsVisible(HMODEL model, int32_t visible, int32_t children) {

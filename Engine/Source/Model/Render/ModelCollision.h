@@ -26,6 +26,9 @@ int32_t ModelGetCollisionBounds(HMODEL model, NQuorrel::CAaBox* box);
 
 // The mesh and its normals drawn with the instance (queued while loading).
 void ModelShowCollision(HMODEL model, int32_t show);
+// The mesh's box, translucent, drawn as a custom geoset of the instance (queued while
+// loading).
+void ModelShowCollisionGeoset(HMODEL model, int32_t show);
 // Leaves the instance's own geosets out of the render pass, or puts them back; with
 // children, on the models at the shown attachment points too, through every level.
 void ModelSetGeosetsVisible(HMODEL model, int32_t visible, int32_t children);

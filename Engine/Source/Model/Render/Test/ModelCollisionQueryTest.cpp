@@ -112,6 +112,14 @@ TEST_F(ModelTest, TheCollisionDisplayShowsTheMeshAndItsNormalsOnce) {
   EXPECT_FLOAT_EQ(v[1].position.x, 3.0f);
   ModelShowCollision(wall, 0);
   EXPECT_EQ(unique->collisionDisplay, nullptr);
+  // The box: one custom geoset however often shown, none after hiding.
+  ModelShowCollisionGeoset(wall, 1);
+  int32_t box = unique->collisionGeoset;
+  EXPECT_GE(box, 0);
+  ModelShowCollisionGeoset(wall, 1);
+  EXPECT_EQ(unique->collisionGeoset, box);
+  ModelShowCollisionGeoset(wall, 0);
+  EXPECT_EQ(unique->collisionGeoset, -1);
   ModelSetGeosetsVisible(wall, 1, 1);
   EXPECT_FALSE(unique->m_flags & MODELUNIQUE_GEOSETS_HIDDEN);
 }
