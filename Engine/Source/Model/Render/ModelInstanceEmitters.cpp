@@ -1,4 +1,6 @@
 // The instance services' calls on a complex instance's particle and ribbon emitters.
+#include <cmath>
+
 #include "Model/Render/ModelInternal.h"
 #include "Services/Effects/EffectManager.h"
 #include "Services/Effects/ParticleSystem2.h"
@@ -57,4 +59,29 @@ void ModelCopyEmitters(CModelComplex* to, CModelComplex* from) {
     CRibbonEmitter* source = from->ribbons[i];
     to->ribbons[i] = source ? RibbonManagerGet()->CopyRibbon(source) : nullptr;
   }
+}
+
+bool ModelEmittersBounds(CModelComplex* unique, C3Vector* centre, float* radius) {
+  C44Matrix inverse = unique->worldMatrix.AffineInverse();
+  bool any = false;
+  for (uint32_t i = 0; i < unique->emitters2.Count(); ++i) {
+    CParticleEmitter2* emitter = unique->emitters2[i];
+    if (!emitter) continue;
+    C3Vector c;
+    float r;
+    emitter->GetBounds(c, r);
+    C44Matrix toModel;
+    emitter->GetDrawTransform(toModel);
+    toModel = toModel * inverse;
+    c = c * toModel;
+    r *= C3Vector(toModel.a0, toModel.a1, toModel.a2).Mag();
+    if (!any) {
+      *centre = c;
+      *radius = r;
+      any = true;
+    } else {
+      *radius = std::fmax(*radius, (c - *centre).Mag() + r);
+    }
+  }
+  return any;
 }

@@ -127,3 +127,6 @@ void ModelEmittersSetEnabled(CModelComplex* unique, bool on);
 void ModelRibbonsSetEmitting(CModelComplex* unique, bool on);
 // A copy's emitters: clones without particles, ribbon copies, in the registries.
 void ModelCopyEmitters(CModelComplex* to, CModelComplex* from);
+// The sphere round the particle emitters' particles in model space; false without
+// emitters.
+bool ModelEmittersBounds(CModelComplex* unique, C3Vector* centre, float* radius);

@@ -1,5 +1,6 @@
 // What the instance services do to a model's particle and ribbon emitters: layer
 // flags, replaceable textures, the switches and copies.
+#include "Model/Render/ModelBounds.h"
 #include "ModelTestFixture.h"
 #include "Services/Effects/EffectManager.h"
 #include "Services/Effects/ParticleSystem2.h"
@@ -113,6 +114,25 @@ TEST_F(ModelInstanceEffectsTest, ACopyHasItsOwnEmittersInTheRegistries) {
   EXPECT_EQ(c->emitters2[0]->GetReplaceableId(), 2u);
   EXPECT_EQ(ParticleManagerGet()->m_emitters2.Count(), particles + 1);
   EXPECT_EQ(RibbonManagerGet()->m_ribbons.Count(), ribbons + 1);
+}
+
+TEST_F(ModelInstanceEffectsTest, EmitterBoundsWidenTheModelsBounds) {
+  Write("Plain.mdx", TestModel());
+  HMODEL plain = Create("Plain.mdx");
+  ASSERT_TRUE(Load(plain));
+  NQuorrel::CAaBox box, extents;
+  float radius = 0;
+  ASSERT_TRUE(ModelGetCurrentExtents(plain, &extents));
+  ASSERT_TRUE(ModelGetEmitterBounds(plain, &box, &radius));
+  EXPECT_EQ(box.min, extents.min);
+  EXPECT_EQ(box.max, extents.max);
+  EXPECT_EQ(radius, 1.0f);
+  // An emitter without particles sits at the model's origin, a corner of its box.
+  HMODEL model = WithEffects("Effects.mdx");
+  ASSERT_TRUE(ModelGetEmitterBounds(model, &box, &radius));
+  EXPECT_EQ(box.min, extents.min);
+  EXPECT_EQ(box.max, extents.max);
+  EXPECT_GE(radius, 1.0f);
 }
 
 }  // namespace
