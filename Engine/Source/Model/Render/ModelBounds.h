@@ -29,6 +29,8 @@ bool ModelGetEmitterBounds(HMODEL model, NQuorrel::CAaBox* box, float* radius);
 void ModelShowBounds(HMODEL model);
 void ModelRefreshBoundsBox(HMODEL model);
 void ModelHideBounds(HMODEL model);
+// An existing bounds display made again for the current sequence.
+void ModelRefreshBoundsDisplay(HMODEL model);
 void ModelShowHitTest(HMODEL model);
 void ModelHideHitTest(HMODEL model);
 

@@ -204,6 +204,15 @@ void ModelHideBounds(HMODEL model) {
   unique->m_flags &= ~uint32_t(MODELUNIQUE_BOUNDS_SHOWN);
 }
 
+void ModelRefreshBoundsDisplay(HMODEL model) {
+  CModelUnique* unique;
+  if (!ModelGetUnique(model, &unique) || !unique->boundsDisplay) return;
+  if (unique->m_flags & MODELUNIQUE_BOUNDS_SHOWN)
+    ModelShowBounds(model);
+  else
+    ModelRefreshBoundsBox(model);
+}
+
 void ModelShowHitTest(HMODEL model) {
   CModelUnique* unique;
   CModelShared* shared;
