@@ -4,6 +4,7 @@
 #include "Model/Render/ModelInternal.h"
 #include "Model/Render/ModelRenderPass.h"
 #include "Model/Render/ModelTransform.h"
+#include "Services/Effects/EffectManager.h"
 
 void ModelInitialize() {
   MDLFileInitialize();
@@ -16,6 +17,9 @@ void ModelShutdown() {
   AnimCacheFlush();
   MDLFileShutdown();
   ModelCacheFlush();
+  // The models are gone: what is left of their emitters goes with the registries.
+  ParticleManagerDestroy();
+  RibbonManagerDestroy();
   ModelOpFreePool();
   ModelCreateNodeFreePool();
   ModelRenderShutdown();
