@@ -14,6 +14,10 @@ void ModelInitialize() {
 }
 
 void ModelShutdown() {
+  // The emitters that outlived their models go first: their particle models return
+  // to the cache emptied below.
+  ParticleManagerDestroy();
+  RibbonManagerDestroy();
   AnimCacheFlush();
   MDLFileShutdown();
   ModelCacheFlush();
