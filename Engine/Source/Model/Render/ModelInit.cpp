@@ -21,7 +21,7 @@ void ModelShutdown() {
   AnimCacheFlush();
   MDLFileShutdown();
   ModelCacheFlush();
-  // The models are gone: what is left of their emitters goes with the registries.
+  // The cached models let go of their emitters into the registries again: those go too.
   ParticleManagerDestroy();
   RibbonManagerDestroy();
   ModelOpFreePool();
