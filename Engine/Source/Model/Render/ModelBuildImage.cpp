@@ -294,10 +294,11 @@ bool ReadObjectCounts(CImageBuild& b, CModelShared* shared) {
     shared->numBones = 1;
     return true;
   }
-  if (!bones.present) return true;
   // Each bone takes at least a node and two words.
-  if (bones.Count() > bones.bytes / (NODE_MIN_BYTES + 8)) return b.Fail("BONE", "it counts more bones than it holds");
-  shared->numBones = bones.Count();
+  if (bones.present && bones.Count() > bones.bytes / (NODE_MIN_BYTES + 8))
+    return b.Fail("BONE", "it counts more bones than it holds");
+  // Hit-test shapes have matrices of their own, with bones or without.
+  shared->numBones = bones.present ? bones.Count() : 0;
   if (b.m_options & MODEL_OPT_HITTEST) shared->numBones += b.CountOf("HTST");
   shared->numTexBones = b.m_numTextureAnims;
   return true;
@@ -335,6 +336,9 @@ bool ReadHitTests(CImageBuild& b, CModelComplex* unique, CModelShared* shared) {
       h.data[3] = h.data[0];
       h.data[4] = h.data[1];
       h.data[5] = h.data[2] + length;
+    } else if (kind == 2) {  // centre, radius: the radius sits after the box fields
+      h.data[6] = h.data[3];
+      h.data[3] = 0.0f;
     }
     at += size;
   }
