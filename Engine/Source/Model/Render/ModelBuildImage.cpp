@@ -444,9 +444,12 @@ bool ModelBuildFromImage(CModelUnique* unique, CModelShared* shared, const uint8
     if (animated) ReadAnimation(b, c);
     if (!ReadObjectCounts(b, shared)) return false;
     if ((b.m_options & MODEL_OPT_HITTEST) && !ReadHitTests(b, c, shared)) return false;
-    // A damaged camera or light section is left out with its message; the model loads.
+    // A damaged camera, light, emitter or ribbon section is left out with its message;
+    // the model loads.
     ModelReadCameras(image, size, c->m_cameras, fileName, status);
     if (!(b.m_options & MODEL_OPT_NO_LIGHTS)) ModelReadLights(image, size, c->lights, fileName, status);
+    ModelReadParticleEmitters2(image, size, b.m_options, c, shared, fileName, status);
+    ModelReadRibbonEmitters(image, size, c, shared, fileName, status);
   } else {
     CModelSimple* s = static_cast<CModelSimple*>(unique);
     if (!BuildCommon(b, s, shared, &geos)) return false;

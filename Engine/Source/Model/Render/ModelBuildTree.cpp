@@ -343,6 +343,8 @@ bool ModelBuildFromTree(CModelUnique* unique, CModelShared* shared, const MDLDAT
     if (b.options & MODEL_OPT_HITTEST) ReadHitTests(b, c, shared);
     ModelReadParsedCameras(tree, c->m_cameras);
     if (!(b.options & MODEL_OPT_NO_LIGHTS)) ModelReadParsedLights(tree, c->lights);
+    ModelBuildParticleEmitters2(tree, b.options, c, shared, fileName, status);
+    ModelCreateRibbonEmitters(tree, c, shared, fileName, status);
   } else {
     CModelSimple* s = static_cast<CModelSimple*>(unique);
     ReadTextures(b, s);

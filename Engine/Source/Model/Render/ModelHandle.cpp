@@ -45,6 +45,8 @@ CModelComplex::~CModelComplex() {
   for (uint32_t i = 0; i < m_cameras.Count(); ++i)
     if (m_cameras[i]) HandleRelease(m_cameras[i]);
   ModelDestroyLights(lights);
+  ModelDetachEmitters2(emitters2);
+  ModelDetachRibbons(ribbons);
   for (uint32_t i = 0; i < m_textures.Count(); ++i)
     if (m_textures[i].texture) HandleRelease(m_textures[i].texture);
   for (uint32_t i = 0; i < addedGeosets.Count(); ++i) ModelAlignedFree(addedGeosets[i].block);

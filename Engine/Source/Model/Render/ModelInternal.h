@@ -101,6 +101,28 @@ void ModelReadParsedLights(const MDLDATA* tree, TSFixedArray<HGXULIGHT>& lights)
 void ModelCopyLights(TSFixedArray<HGXULIGHT>& to, const TSFixedArray<HGXULIGHT>& from);
 void ModelDestroyLights(TSFixedArray<HGXULIGHT>& lights);
 
+// Particle emitters and ribbons of complex instances from either file form, each
+// registered with its effect registry. A damaged section gives false with a message
+// and builds nothing; a record that makes no emitter leaves a null entry.
+CParticleEmitter2* CreateParticleEmitter2(uint32_t type);
+bool ModelReadParticleEmitters2(const uint8_t* image, uint32_t size, uint32_t options, CModelComplex* unique,
+                                CModelShared* shared, const char* fileName, CStatus* status);
+void ModelBuildParticleEmitters2(const MDLDATA* tree, uint32_t options, CModelComplex* unique, CModelShared* shared,
+                                 const char* fileName, CStatus* status);
+bool ModelReadRibbonEmitters(const uint8_t* image, uint32_t size, CModelComplex* unique, CModelShared* shared,
+                             const char* fileName, CStatus* status);
+void ModelCreateRibbonEmitters(const MDLDATA* tree, CModelComplex* unique, CModelShared* shared, const char* fileName,
+                               CStatus* status);
+// A ribbon's layers from an instance material: render switches, textures (no
+// reference taken) and replaceable ids, one per layer.
+struct CRibbonMat;
+void ModelBuildRibbonLayers(HMATERIAL material, const TSGrowableArray<CModelTexture>& textures,
+                            TSGrowableArray<CRibbonMat>& materials, TSGrowableArray<HTEXTURE>& layerTextures,
+                            TSGrowableArray<uint32_t>& replaces);
+// The instance lets go of its emitters: their registries keep them until they die out.
+void ModelDetachEmitters2(TSFixedArray<CParticleEmitter2*>& emitters);
+void ModelDetachRibbons(TSFixedArray<CRibbonEmitter*>& ribbons);
+
 // Copy on write: the slot's material becomes private to the instance.
 void ModelMakeMaterialUnique(HMATERIAL* slot);
 // Each child attached to a loaded complex instance, points in index order.

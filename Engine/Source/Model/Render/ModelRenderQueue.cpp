@@ -6,6 +6,7 @@
 #include "Model/Render/ModelInternal.h"
 #include "Model/Render/ModelTransform.h"
 #include "SErr.h"
+#include "Services/Effects/EffectManager.h"
 #include "Services/Texture/Texture.h"
 
 namespace {
@@ -136,6 +137,8 @@ void ModelSceneBegin(const C3Vector& viewPos, const C3Vector& viewDir) {
   BRASK_ASSERT(scene.transparent.Count() == 0);
   scene.viewPos = viewPos;
   scene.viewDir = viewDir;
+  // Emitters whose model is gone step and queue themselves at the frame's first scene.
+  EffectManagerSceneBegin(viewPos, viewDir);
 }
 
 void ModelAddToScene(HMODEL model, uint32_t addFlags) {
