@@ -4,6 +4,7 @@
 #include "Model/Render/ModelInternal.h"
 #include "Model/Render/ModelRenderPass.h"
 #include "Model/Render/ModelTransform.h"
+#include "Services/Effects/EffectManager.h"
 
 void ModelInitialize() {
   MDLFileInitialize();
@@ -13,9 +14,16 @@ void ModelInitialize() {
 }
 
 void ModelShutdown() {
+  // The emitters that outlived their models go first: their particle models return
+  // to the cache emptied below.
+  ParticleManagerDestroy();
+  RibbonManagerDestroy();
   AnimCacheFlush();
   MDLFileShutdown();
   ModelCacheFlush();
+  // The cached models let go of their emitters into the registries again: those go too.
+  ParticleManagerDestroy();
+  RibbonManagerDestroy();
   ModelOpFreePool();
   ModelCreateNodeFreePool();
   ModelRenderShutdown();

@@ -78,10 +78,10 @@ void CRibbonEmitter::Advance(uint32_t& position, uint32_t amount) const {
 
 void CRibbonEmitter::EmitEdge(float age, float t, uint32_t advance) {
   float s = 1.0f - t;
-  CRibbonVertex* v = &m_vertices[2 * m_writePos];
+  CRibbonVertex* v = m_vertices.Ptr() + 2 * m_writePos;
   v[0].pos = (m_prevBelow + m_prevTangent * t) * s + (m_curBelow - m_curTangent * s) * t;
   v[1].pos = (m_prevAbove + m_prevTangent * t) * s + (m_curAbove - m_curTangent * s) * t;
-  m_edges[m_writePos] = age;
+  m_edges.Ptr()[m_writePos] = age;
   Advance(m_writePos, advance);
   // Rounding may let one edge more live than the ring was sized for: the oldest gives way.
   if (advance && m_writePos == m_readPos) Advance(m_readPos, 1);
@@ -109,14 +109,17 @@ void CRibbonEmitter::Update(float seconds, int32_t noSpawn) {
     head[0].u = head[1].u = m_cell.minx;
     head[0].v = m_cell.miny, head[1].v = m_cell.maxy;
   }
+  // The ring's own positions are always in range: no index checks in the walk.
   float uScale = m_cellWidth * m_ooLifeSpan;
+  float* ages = m_edges.Ptr();
+  CRibbonVertex* vertices = m_vertices.Ptr();
   for (uint32_t i = m_readPos; i != m_writePos; Advance(i, 1)) {
-    float a = m_edges[i];
+    float a = ages[i];
     float rise = m_gravity * (c * c + 2.0f * a * c);
-    CRibbonVertex* v = &m_vertices[2 * i];
+    CRibbonVertex* v = vertices + 2 * i;
     v[0].pos.z += rise, v[1].pos.z += rise;
     a += c;
-    m_edges[i] = a;
+    ages[i] = a;
     v[0].u = v[1].u = m_cell.minx + a * uScale;
     v[0].v = m_cell.miny, v[1].v = m_cell.maxy;
   }
