@@ -11,6 +11,7 @@ void ModelInitialize() {
   ModelAnimInitialize();
   ModelRenderInitialize();
   ModelLoadInitialize();
+  ModelEffectsCallsInstall();
 }
 
 void ModelShutdown() {

@@ -76,6 +76,8 @@ void ModelSharedReset(CModelShared* shared);
 HMODEL ModelCreateFromData(const MDLDATA* tree, const char* name, const MODELCREATEOPTIONS* options, CStatus* status);
 // Registers the loader's scheduling callbacks.
 void ModelLoadInitialize();
+// Hands the effects the model calls they make (EffectsModelCalls.h).
+void ModelEffectsCallsInstall();
 
 // A model texture from a file, with the load's filter options and record flags.
 HTEXTURE ModelTextureCreate(const char* path, uint32_t options, uint32_t recordFlags, CStatus* status);
