@@ -233,9 +233,18 @@ public:
   void KillAll();
   // Draws the particles and then the children; nothing without a live particle.
   void Render();
+  // Writes the quads of the first DrawCount() live particles (the deepest with sorted
+  // drawing) as seen through view, the device's view of the draw, into vertices:
+  // QuadVertexSize(lit) bytes each, position, the normal when lit, colour, texture
+  // coordinate. Returns the vertices written (twinkling particles may be left out).
+  uint32_t FillQuads(const C44Matrix& view, void* vertices, bool lit);
+  uint32_t DrawCount() const;
+  static uint32_t QuadVertexSize(bool lit);
   // Bounding sphere of the particles and the children's, in the emitter's own
   // coordinates.
   void GetBounds(C3Vector& centre, float& radius);
+  // The translation of m_worldMatrix (world coordinates).
+  C3Vector GetWorldPosition() const { return C3Vector(m_worldMatrix.d0, m_worldMatrix.d1, m_worldMatrix.d2); }
   // m_worldMatrix without the eye offset.
   void GetDrawTransform(C44Matrix& m) const;
   virtual CParticleEmitter2* Clone(bool withParticles) const = 0;
@@ -336,5 +345,7 @@ private:
   void DriveChildren(CParticle2& p, const C3Vector& oldPosition, float dt);
   void EnsureCapacity(uint32_t n);
   void Kill(uint32_t liveSlot);
+  void DrawQuads();
+  void DrawModels();
   CParticle2& Particle(uint32_t index);
 };
