@@ -14,8 +14,6 @@ namespace {
 constexpr uint32_t BOUNDS_COLOR = 0x7f00ffff;
 constexpr uint32_t HITTEST_COLOR = 0x7fff0000;
 constexpr uint32_t CYLINDER_SIDES = 16;
-constexpr uint32_t CYLINDER_VERTICES = 2 + 4 * CYLINDER_SIDES;
-constexpr uint32_t CYLINDER_INDICES = 3 * 4 * CYLINDER_SIDES;
 constexpr float PI = 3.14159265f;
 
 HTEXTURE Solid(uint32_t argb) {
