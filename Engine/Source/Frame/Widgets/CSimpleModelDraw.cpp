@@ -71,12 +71,18 @@ void CSimpleModel::Draw(void* param) {
   GxXformSetViewport(left, right, bottom, top, 0.0f, 1.0f);
   GxSceneClear(2);
 
+  // The frame's own light alone, or else the model's lights (switched by its
+  // animation); positional lights are placed relative to the camera.
   const NQuorrel::C3Vector origin(0.0f, 0.0f, 0.0f);
-  // The frame's own light; the model's lights are not made yet, so without it every
-  // light is off.
+  NQuorrel::C3Vector eyeOffset = origin;
+  if (camera) CameraComputePosition(frame->m_camera, &eyeOffset);
+  const uint32_t modelLights = frame->m_light.m_isEnabled ? 0 : ModelGetNumLights(frame->m_model);
   for (uint32_t light = 0; light < 4; ++light) {
+    CGxLight modelLight;
     if (light == 0 && frame->m_light.m_isEnabled) {
       GxLightSet(0, frame->m_light, origin, 1);
+    } else if (light < modelLights && ModelGetLight(frame->m_model, light, &modelLight) && modelLight.m_isEnabled) {
+      GxLightSet(light, modelLight, modelLight.m_isPoint ? eyeOffset : origin, 1);
     } else {
       GxLightEnable(light, 0);
     }

@@ -38,6 +38,23 @@ bool ModelGetCurrentBounds(HMODEL model, C3Vector* centre, float* radius) {
   return true;
 }
 
+bool ModelGetCurrentExtents(HMODEL model, NQuorrel::CAaBox* box) {
+  BRASK_VALIDATE(box, "extents");
+  const CBoundsData* bounds = CurrentBounds(model);
+  if (!bounds) return false;
+  *box = NQuorrel::CAaBox(bounds->min, bounds->max);
+  return true;
+}
+
+bool ModelGetSequenceExtents(HMODEL model, uint32_t sequence, NQuorrel::CAaBox* box) {
+  BRASK_VALIDATE(box, "extents");
+  if (!ModelAnimTarget(model)) return false;
+  const CModelShared* shared = ModelFromHandle(model)->Shared();
+  if (sequence >= shared->sequenceBounds.Count()) return false;
+  *box = NQuorrel::CAaBox(shared->sequenceBounds[sequence].min, shared->sequenceBounds[sequence].max);
+  return true;
+}
+
 void ModelBoxMesh(const C3Vector& min, const C3Vector& max, C3Vector positions[MODEL_BOX_VERTICES],
                   C3Vector normals[MODEL_BOX_VERTICES], float texCoords[2 * MODEL_BOX_VERTICES],
                   uint16_t indices[MODEL_BOX_INDICES]) {

@@ -50,6 +50,9 @@ CModelComplex::~CModelComplex() {
     if (materials[i]) HandleRelease(materials[i]);
   for (uint32_t i = 0; i < m_cameras.Count(); ++i)
     if (m_cameras[i]) HandleRelease(m_cameras[i]);
+  ModelDestroyLights(lights);
+  ModelDetachEmitters2(emitters2);
+  ModelDetachRibbons(ribbons);
   for (uint32_t i = 0; i < m_textures.Count(); ++i)
     if (m_textures[i].texture) HandleRelease(m_textures[i].texture);
   for (uint32_t i = 0; i < addedGeosets.Count(); ++i) ModelAlignedFree(addedGeosets[i].block);
@@ -167,7 +170,3 @@ int32_t ModelWaitForLoad(HMODEL model, int32_t includeAttached) {
   }
   return ready;
 }
-
-HCAMERA ModelGetCamera(HMODEL, int32_t) { return nullptr; }
-
-uint32_t ModelGetNumLights(HMODEL) { return 0; }

@@ -11,6 +11,7 @@ void ModelInitialize() {
   ModelAnimInitialize();
   ModelRenderInitialize();
   ModelLoadInitialize();
+  ModelEffectsCallsInstall();
 }
 
 void ModelShutdown() {
@@ -21,6 +22,9 @@ void ModelShutdown() {
   AnimCacheFlush();
   MDLFileShutdown();
   ModelCacheFlush();
+  // The cached models let go of their emitters into the registries again: those go too.
+  ParticleManagerDestroy();
+  RibbonManagerDestroy();
   ModelOpFreePool();
   ModelCreateNodeFreePool();
   ModelRenderShutdown();

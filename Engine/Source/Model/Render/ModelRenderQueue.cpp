@@ -3,6 +3,7 @@
 
 #include "Base/Activity.h"
 #include "Model/Render/ModelAnimWalk.h"
+#include "Model/Render/ModelInternal.h"
 #include "Model/Render/ModelTransform.h"
 #include "SErr.h"
 #include "Services/Effects/EffectManager.h"
@@ -113,6 +114,21 @@ void AddGeosets(HMODEL model, CModel* object, uint32_t flags) {
   }
 }
 
+// Custom geosets sort by their point; hiding the own geosets leaves them.
+void AddCustomGeosets(HMODEL model, CModelUnique* unique) {
+  if (!ModelGetBoneMatrices(unique)) return;
+  uint32_t count;
+  const CCustomGeoset* entries = ModelCustomGeosets(unique, &count);
+  MODELSCENE& scene = ModelScene();
+  for (uint32_t i = 0; i < count; ++i) {
+    if (!entries[i].callback) continue;
+    float distSq = Transform(entries[i].position, unique->worldMatrix).SquaredMag();
+    CTransparentObject* entry = scene.transparent.New();
+    *entry = CTransparentObject{TRANSPARENT_CUSTOM_GEOSET, 0, distSq, model, MODELGEOSET{}, nullptr, nullptr, i};
+    HandleAddRef(model);
+  }
+}
+
 }  // namespace
 
 void ModelSceneBegin(const C3Vector& viewPos, const C3Vector& viewDir) {
@@ -135,6 +151,7 @@ void ModelAddToScene(HMODEL model, uint32_t addFlags) {
     if (unique->boundsDisplay) ModelAddToScene(unique->boundsDisplay, 0);
     if (unique->collisionDisplay) ModelAddToScene(unique->collisionDisplay, 0);
     if (!(unique->m_flags & MODELUNIQUE_GEOSETS_HIDDEN)) AddGeosets(model, object, addFlags);
+    AddCustomGeosets(model, unique);
     ModelForEachChild(unique, false, [](HMODEL child, float) { ModelAddToScene(child, 0); });
   }
   ActivityPop(ACTIVITY_MODEL);

@@ -27,6 +27,7 @@ struct COpaqueLayer {
 
 enum : uint32_t {
   TRANSPARENT_GEOSET = 0,
+  TRANSPARENT_CUSTOM_GEOSET = 1,  // param: the custom geoset's id
   TRANSPARENT_CALLBACK = 4,
 };
 
