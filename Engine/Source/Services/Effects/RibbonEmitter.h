@@ -105,7 +105,9 @@ public:
   float LifeSpan() const { return m_lifeSpan; }
   float Above() const { return m_above; }
   float Below() const { return m_below; }
+  bool Emitting() const { return m_flags & FLAG_EMITTING; }
   const TSGrowableArray<CRibbonMat>& Materials() const { return m_materials; }
+  const TSGrowableArray<HTEXTURE>& Textures() const { return m_textures; }
 
 private:
   enum : uint8_t { FLAG_HAS_SAMPLE = 0x1, FLAG_INITIALIZED = 0x2, FLAG_EMITTING = 0x4, FLAG_UPDATED = 0x8 };
