@@ -186,3 +186,18 @@ TEST_F(LightningTest, TheBandComesToAPointAtBothEndsAndFacesTheView) {
       EXPECT_EQ(e.batch.m_count, 26u);
     }
 }
+
+TEST_F(LightningTest, ValuesOfAnySizeNeverEndTheProgram) {
+  const float values[] = {0.0f, -1.0f, 1e30f, -1e30f, INFINITY, -INFINITY, NAN, 1e-30f};
+  for (float x : values) {
+    SCOPED_TRACE(x);
+    uint32_t id =
+        m_manager->CreateBolt(C3Vector(), C3Vector(x, 1, 0), x, x, kColor, x, x, x, nullptr, nullptr, nullptr);
+    m_manager->SetVisible(id, true);
+    m_manager->UpdateAll(x);
+    m_manager->RenderAll(C3Vector(x, x, x));
+    m_manager->UpdateAll(0.1f);
+    EXPECT_LE(m_manager->Bolt(id)->mPoints.Count(), LIGHTNING_MAX_SEGMENTS + 1);
+    m_manager->DeleteBolt(id);
+  }
+}

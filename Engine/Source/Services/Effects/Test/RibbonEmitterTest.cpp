@@ -297,3 +297,26 @@ TEST_F(RibbonRenderTest, EachLayerDrawsTheStripWithItsStates) {
   EXPECT_EQ(r.Materials()[0].lit, 0);
   EXPECT_EQ(r.Materials()[1].fogged, 1);
 }
+
+TEST_F(RibbonRenderTest, TrackValuesOfAnySizeNeverEndTheProgram) {
+  const float values[] = {0.0f, -1.0f, 1e30f, -1e30f, INFINITY, -INFINITY, NAN, 1e-30f, 0.5f};
+  for (float rate : {1.0f, 1e30f, INFINITY}) {
+    for (float x : values) {
+      SCOPED_TRACE(x);
+      CRibbonEmitter r;
+      ASSERT_EQ(Init(r, rate, x, 3, 5), 1);
+      r.SetAbove(x), r.SetBelow(x), r.SetGravity(x);
+      r.SetColor(x, x, x), r.SetAlpha(x);
+      r.SetTextureSlot(uint32_t(0xFFFFFFFFu));
+      for (int i = 0; i < 3; ++i) {
+        C44Matrix m = At(x * float(i), x);
+        m.b1 = x, m.c2 = x;
+        r.SetTransform(m, C3Vector(x, x, x));
+        r.Update(x, 0);
+        r.Render();
+      }
+      r.Update(1.0f, 0);
+      EXPECT_LT(r.LiveEdges(), r.Capacity());
+    }
+  }
+}
