@@ -14,8 +14,6 @@ namespace {
 constexpr uint32_t BOUNDS_COLOR = 0x7f00ffff;
 constexpr uint32_t HITTEST_COLOR = 0x7fff0000;
 constexpr uint32_t CYLINDER_SIDES = 16;
-constexpr uint32_t CYLINDER_VERTICES = 2 + 4 * CYLINDER_SIDES;
-constexpr uint32_t CYLINDER_INDICES = 3 * 4 * CYLINDER_SIDES;
 constexpr float PI = 3.14159265f;
 
 HTEXTURE Solid(uint32_t argb) {
@@ -202,6 +200,15 @@ void ModelHideBounds(HMODEL model) {
   }
   ReleaseDisplay(unique);
   unique->m_flags &= ~uint32_t(MODELUNIQUE_BOUNDS_SHOWN);
+}
+
+void ModelRefreshBoundsDisplay(HMODEL model) {
+  CModelUnique* unique;
+  if (!ModelGetUnique(model, &unique) || !unique->boundsDisplay) return;
+  if (unique->m_flags & MODELUNIQUE_BOUNDS_SHOWN)
+    ModelShowBounds(model);
+  else
+    ModelRefreshBoundsBox(model);
 }
 
 void ModelShowHitTest(HMODEL model) {

@@ -5,133 +5,16 @@
 
 #include "MdlxTestWriter.h"
 #include "Model/MdlFile.h"
+#include "Model/Render/ModelRenderQueue.h"
+#include "Model/Render/ModelTransform.h"
 #include "ModelTestFixture.h"
 #include "Services/Effects/EffectManager.h"
 #include "Services/Effects/ParticleShapes.h"
 #include "Services/Effects/RibbonEmitter.h"
+#include "TestEffectsImage.h"
 #include "TestMdl.h"
 
 namespace {
-
-struct TestEmitter {
-  uint32_t flags = 0x800;
-  uint32_t type = 1;
-  float speed = 2, variation = 0.25f, latitude = 0.5f, longitude = 0, gravity = 1, zSource = 0, lifeSpan = 1.5f,
-        emissionRate = 10, length = 1, width = 1;
-  uint32_t rows = 2, columns = 2, headOrTail = 0;
-  float tailLength = 1, time = 0.25f;
-  float colors[3][3] = {{1, 0.5f, 0}, {0, 1, 0}, {0, 0, 1}};  // as stored: red, green, blue
-  uint8_t alpha[3] = {255, 128, 0};
-  float scaling[3] = {1, 2, 3};
-  uint32_t uv[4][3] = {{0, 3, 1}, {3, 0, 2}, {1, 2, 1}, {2, 1, 1}};
-  uint32_t filterMode = 1, textureId = 0;
-  int32_t priorityPlane = 3;
-  uint32_t replaceableId = 0;
-  std::string geometry, recursion;
-  float fps = 10, twinkleOnOff = 1;
-  std::vector<C3Vector> spline;
-  uint32_t claimPoints = 0xFFFFFFFF;  // the count word; otherwise the number written
-};
-
-struct TestRibbon {
-  float above = 5, below = 2, alpha = 1;
-  float color[3] = {1, 0.5f, 0};  // as stored: red, green, blue
-  float lifeSpan = 2;
-  uint32_t slot = 1, rate = 30, rows = 2, columns = 2, materialId = 0;
-  float gravity = 0.5f;
-};
-
-void WriteEmitters(MdlxTestWriter& w, const std::vector<TestEmitter>& emitters, uint32_t firstId) {
-  w.BeginSection("PRE2");
-  w.U32(uint32_t(emitters.size()));
-  for (size_t i = 0; i < emitters.size(); ++i) {
-    const TestEmitter& e = emitters[i];
-    w.BeginRecord();
-    w.GenObject("Sparks", firstId + uint32_t(i), -1, e.flags);
-    w.U32(791 + 12 * uint32_t(e.spline.size()));
-    w.U32(e.type);
-    for (float f : {e.speed, e.variation, e.latitude, e.longitude, e.gravity, e.zSource, e.lifeSpan, e.emissionRate,
-                    e.length, e.width})
-      w.F32(f);
-    w.U32(e.rows);
-    w.U32(e.columns);
-    w.U32(e.headOrTail);
-    w.F32(e.tailLength);
-    w.F32(e.time);
-    for (const auto& c : e.colors) w.Vec(c[0], c[1], c[2]);
-    for (uint8_t a : e.alpha) w.U8(a);
-    for (float s : e.scaling) w.F32(s);
-    for (const auto& uv : e.uv)
-      for (uint32_t v : uv) w.U32(v);
-    w.U32(e.filterMode);
-    w.U32(e.textureId);
-    w.I32(e.priorityPlane);
-    w.U32(e.replaceableId);
-    w.Name(e.geometry, 260);
-    w.Name(e.recursion, 260);
-    w.F32(e.fps);
-    w.F32(e.twinkleOnOff);
-    for (int k = 0; k < 19; ++k) w.F32(k < 3 ? 1.0f : 0.0f);  // twinkle scales, velocity scale, tumble, ...
-    w.U32(e.claimPoints == 0xFFFFFFFF ? uint32_t(e.spline.size()) : e.claimPoints);
-    for (const C3Vector& p : e.spline) w.Vec(p.x, p.y, p.z);
-    w.U32(0);  // squirt
-    w.EndRecord();
-  }
-  w.EndSection();
-}
-
-void WriteRibbons(MdlxTestWriter& w, const std::vector<TestRibbon>& ribbons, uint32_t firstId) {
-  w.BeginSection("RIBB");
-  w.U32(uint32_t(ribbons.size()));
-  for (size_t i = 0; i < ribbons.size(); ++i) {
-    const TestRibbon& r = ribbons[i];
-    w.BeginRecord();
-    w.GenObject("Trail", firstId + uint32_t(i), -1, 0x2000);
-    w.U32(56);
-    w.F32(r.above);
-    w.F32(r.below);
-    w.F32(r.alpha);
-    w.Vec(r.color[0], r.color[1], r.color[2]);
-    w.F32(r.lifeSpan);
-    w.U32(r.slot);
-    w.U32(r.rate);
-    w.U32(r.rows);
-    w.U32(r.columns);
-    w.U32(r.materialId);
-    w.F32(r.gravity);
-    w.EndRecord();
-  }
-  w.EndSection();
-}
-
-// A model (complex: it has effects) with the emitters and ribbons, object ids in that
-// order; its one material has the given number of layers; extra bytes end the ribbon
-// section.
-std::vector<uint8_t> EffectsImage(const std::vector<TestEmitter>& emitters, const std::vector<TestRibbon>& ribbons,
-                                  uint32_t layers = 1, uint32_t ribbonExtra = 0) {
-  TestModel m;
-  m.textures = {TestTexture{0, "Textures\\Spark.tga", 0}, TestTexture{2, "Textures\\Trail.tga", 0}};
-  m.materials[0].layers.assign(layers, TestLayer());
-  m.materials[0].layers[0].shading = 0x1 | 0x10;  // unshaded, two-sided
-  m.materials[0].layers[0].filter = 2;
-  m.materials[0].layers.back().textureId = 1;
-  m.pivots = int64_t(emitters.size() + ribbons.size());
-  std::vector<uint8_t> bytes = TestModelImage(m);
-  MdlxTestWriter w;
-  if (!emitters.empty()) WriteEmitters(w, emitters, 0);
-  if (!ribbons.empty()) {
-    WriteRibbons(w, ribbons, uint32_t(emitters.size()));
-    if (ribbonExtra) {
-      std::vector<uint8_t> b = w.Bytes();
-      size_t at = std::search(b.begin(), b.end(), std::begin("RIBB"), std::begin("RIBB") + 4) - b.begin();
-      for (uint32_t i = 0; i < ribbonExtra; ++i) w.U8(0);
-      uint32_t length = uint32_t(w.Size() - at - 8);
-      w.Patch32(at + 4, length);
-    }
-  }
-  bytes.insert(bytes.end(), w.Bytes().begin() + 4, w.Bytes().end());
-  return bytes;
-}
 
 CModelComplex* Complex(HMODEL model) { return static_cast<CModelComplex*>(ModelFromHandle(model)->Unique()); }
 
@@ -284,7 +167,11 @@ TEST_F(ModelEffectsSetupTest, RibbonRecordsMakeSilentRegisteredRibbonsInEitherFo
     for (uint32_t i = 0; i < 4; ++i) EXPECT_EQ(Shared(models[form])->ribbonObjects[i], i);
     CRibbonEmitter* r = c->ribbons[0];
     ASSERT_TRUE(r);
-    EXPECT_FALSE(r->Emitting());
+    // Silent: a sample is not taken.
+    NQuorrel::C44Matrix placed;
+    placed.d0 = 7;
+    r->SetTransform(placed, C3Vector(0, 0, 0));
+    EXPECT_EQ(r->CurrentPosition().x, 0.0f);
     EXPECT_EQ(r->Above(), 5.0f);
     EXPECT_EQ(r->Below(), 2.0f);
     EXPECT_EQ(r->EdgesPerSec(), 30.0f);
@@ -303,7 +190,8 @@ TEST_F(ModelEffectsSetupTest, RibbonRecordsMakeSilentRegisteredRibbonsInEitherFo
     EXPECT_EQ(r->Materials()[0].depthTest, !(layer.flags & TEXLAYER_NO_DEPTH_TEST));
     EXPECT_EQ(r->Materials()[0].blendMode, uint32_t(GxBlend_Alpha));
     EXPECT_TRUE(r->Materials()[1].lit);
-    EXPECT_EQ(r->Textures()[2], c->m_textures[1].texture);
+    // The last layer shows the second texture, whose replaceable id is 2.
+    EXPECT_EQ(r->ReplaceTexture(2, c->m_textures[0].texture), 1u);
   }
   EXPECT_NE(Messages(status).find("less than one edge"), std::string::npos);
   EXPECT_NE(Messages(status).find("missing material"), std::string::npos);
@@ -316,4 +204,28 @@ TEST_F(ModelEffectsSetupTest, ARibbonSectionTheRecordsDoNotFillIsLeftOut) {
   ASSERT_TRUE(model);
   EXPECT_EQ(Complex(model)->ribbons.Count(), 0u);
   EXPECT_NE(Messages(status).find("RIBB"), std::string::npos);
+}
+
+TEST_F(ModelEffectsSetupTest, TheRenderPassQueuesAnInstancesEmittersAndRibbons) {
+  Write("Both.mdx", EffectsImage(std::vector<TestEmitter>(2), {TestRibbon()}));
+  HMODEL model = Create("Both.mdx", MODEL_OPT_SYNC);
+  ASSERT_TRUE(model);
+  const C3Vector eye(0, -10, 0), forward(0, 1, 0), up(0, 0, 1), origin(0, 0, 0);
+  for (uint32_t addFlags : {0u, 2u}) {
+    ModelSceneBegin(eye, forward);
+    ModelSetPosition(model, origin, 0.0f, up, 1.0f, eye, forward, -1);
+    ModelAddToScene(model, addFlags);
+    uint32_t particles = 0, ribbons = 0;
+    const TSGrowableArray<CTransparentObject>& queued = ModelScene().transparent;
+    for (uint32_t i = 0; i < queued.Count(); ++i) {
+      particles += queued[i].kind == TRANSPARENT_PARTICLES;
+      ribbons += queued[i].kind == TRANSPARENT_RIBBON;
+      if (queued[i].kind == TRANSPARENT_PARTICLES) {
+        EXPECT_EQ(queued[i].priority, 3);
+      }
+    }
+    EXPECT_EQ(particles, addFlags ? 0u : 2u);
+    EXPECT_EQ(ribbons, addFlags ? 0u : 1u);
+    ModelSceneFlush(nullptr);
+  }
 }
