@@ -9,6 +9,7 @@
 #include "Quorrel/CPriorityQ.h"
 #include "Services/Effects/EffectManager.h"
 #include "Services/Effects/EffectsModelCalls.h"
+#include "Services/Effects/ParticleActivity.h"
 #include "Services/Effects/ParticleSystem2.h"
 #include "Services/Texture/Texture.h"
 
@@ -199,10 +200,13 @@ bool WriteParticle(const CParticleEmitter2& e, const CParticle2& p, uint32_t n, 
 
 void CParticleEmitter2::Render() {
   if (!m_live.Count()) return;
-  if (m_particleKind == KIND_MODEL)
-    DrawModels();
-  else
-    DrawQuads();
+  {
+    CParticleActivity activity;
+    if (m_particleKind == KIND_MODEL)
+      DrawModels();
+    else
+      DrawQuads();
+  }
   for (uint32_t i = 0; i < m_numChildren; ++i) m_children[i]->Render();
 }
 
