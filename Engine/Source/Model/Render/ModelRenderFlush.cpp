@@ -9,6 +9,8 @@
 #include "Model/Render/ModelTransform.h"
 #include "Quorrel/CPriorityQ.h"
 #include "SErr.h"
+#include "Services/Effects/ParticleSystem2.h"
+#include "Services/Effects/RibbonEmitter.h"
 
 namespace {
 
@@ -114,6 +116,14 @@ void DrawTransparent(CStatus* status) {
     } else if (entry->kind == TRANSPARENT_CUSTOM_GEOSET) {
       GxRsPush();
       DrawCustomGeoset(entry->model, entry->param);
+      GxRsPop();
+    } else if (entry->kind == TRANSPARENT_PARTICLES) {
+      GxRsPush();
+      static_cast<CParticleEmitter2*>(entry->user)->Render();
+      GxRsPop();
+    } else if (entry->kind == TRANSPARENT_RIBBON) {
+      GxRsPush();
+      static_cast<CRibbonEmitter*>(entry->user)->Render();
       GxRsPop();
     } else if (entry->kind == TRANSPARENT_CALLBACK) {
       GxRsPush();

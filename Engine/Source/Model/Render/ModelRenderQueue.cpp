@@ -7,6 +7,7 @@
 #include "Model/Render/ModelTransform.h"
 #include "SErr.h"
 #include "Services/Effects/EffectManager.h"
+#include "Services/Effects/ParticleSystem2.h"
 #include "Services/Texture/Texture.h"
 
 namespace {
@@ -129,6 +130,35 @@ void AddCustomGeosets(HMODEL model, CModelUnique* unique) {
   }
 }
 
+// The instance's emitters and ribbons, each sorted by its animated object's pivot.
+void AddEmitters(HMODEL model, CModelComplex* unique, const CModelShared* shared) {
+  MODELSCENE& scene = ModelScene();
+  auto pivot = [&](const TSFixedArray<uint32_t>& objects, uint32_t i) {
+    uint32_t object = i < objects.Count() ? objects[i] : 0xFFFFFFFF;
+    C3Vector p = object < shared->pivots.Count() ? shared->pivots[object] : C3Vector(0, 0, 0);
+    return Transform(p, unique->worldMatrix).SquaredMag();
+  };
+  for (uint32_t i = 0; i < unique->emitters2.Count(); ++i) {
+    CParticleEmitter2* e = unique->emitters2[i];
+    if (!e) continue;
+    *scene.transparent.New() = CTransparentObject{TRANSPARENT_PARTICLES,
+                                                  e->m_priorityPlane,
+                                                  pivot(shared->emitterObjects, i),
+                                                  model,
+                                                  MODELGEOSET{},
+                                                  nullptr,
+                                                  e,
+                                                  0};
+    HandleAddRef(model);
+  }
+  for (uint32_t i = 0; i < unique->ribbons.Count(); ++i) {
+    if (!unique->ribbons[i]) continue;
+    *scene.transparent.New() = CTransparentObject{
+        TRANSPARENT_RIBBON, 0, pivot(shared->ribbonObjects, i), model, MODELGEOSET{}, nullptr, unique->ribbons[i], 0};
+    HandleAddRef(model);
+  }
+}
+
 }  // namespace
 
 void ModelSceneBegin(const C3Vector& viewPos, const C3Vector& viewDir) {
@@ -150,7 +180,11 @@ void ModelAddToScene(HMODEL model, uint32_t addFlags) {
   if (TexturesReady(ModelUniqueArrays(unique))) {
     if (unique->boundsDisplay) ModelAddToScene(unique->boundsDisplay, 0);
     if (unique->collisionDisplay) ModelAddToScene(unique->collisionDisplay, 0);
-    if (!(unique->m_flags & MODELUNIQUE_GEOSETS_HIDDEN)) AddGeosets(model, object, addFlags);
+    if (!(unique->m_flags & MODELUNIQUE_GEOSETS_HIDDEN)) {
+      AddGeosets(model, object, addFlags);
+      if (unique->IsComplex() && !(addFlags & 2))
+        AddEmitters(model, static_cast<CModelComplex*>(unique), object->Shared());
+    }
     AddCustomGeosets(model, unique);
     ModelForEachChild(unique, false, [](HMODEL child, float) { ModelAddToScene(child, 0); });
   }

@@ -9,6 +9,7 @@
 #include "Quorrel/CPriorityQ.h"
 #include "Services/Effects/EffectManager.h"
 #include "Services/Effects/EffectsModelCalls.h"
+#include "Services/Effects/ParticleActivity.h"
 #include "Services/Effects/ParticleSystem2.h"
 #include "Services/Texture/Texture.h"
 
@@ -19,8 +20,6 @@ namespace {
 
 const float kCornerX[4] = {-1.0f, -1.0f, 1.0f, 1.0f};
 const float kCornerY[4] = {1.0f, -1.0f, 1.0f, -1.0f};
-const float kCornerU[4] = {0.0f, 0.0f, 1.0f, 1.0f};
-const float kCornerV[4] = {0.0f, 1.0f, 0.0f, 1.0f};
 
 // A particle waiting in the depth sort.
 struct CSortableParticleRecord {
@@ -40,6 +39,8 @@ typedef NQuorrel::CPriorityQ<CSortableParticleRecord, DeeperFirst> SORTQUEUE;
 C44Matrix g_particleView;
 C3Vector g_quadCorners[4];
 uint32_t g_drawCount = 0;
+// The device wants colours red first.
+bool g_swapRedBlue = false;
 
 SORTQUEUE& SortQueue() {
   static SORTQUEUE s_queue(0, 32);
@@ -83,25 +84,32 @@ C3Vector RotateAbout(const C3Vector& v, const C3Vector& k, float angle) {
   return v * c + Cross(k, v) * s + k * (Dot(k, v) * (1.0f - c));
 }
 
-// Writes vertices of either layout: position, the normal when lit, colour, one
+// Writes quads in either vertex layout: position, the normal when lit, colour, one
 // texture coordinate.
 class CQuadWriter {
 public:
   CQuadWriter(void* out, bool lit) : m_out(static_cast<uint8_t*>(out)), m_lit(lit) {}
   static uint32_t VertexSize(bool lit) { return lit ? 36u : 24u; }
-  void Vertex(const C3Vector& p, CImVector color, float u, float v) {
-    static const C3Vector kNormal(0.0f, 0.0f, 1.0f);
-    memcpy(m_out, &p, 12);
-    uint32_t at = 12;
-    if (m_lit) {
-      memcpy(m_out + at, &kNormal, 12);
-      at += 12;
+  // Four corners, the cell's texture origin and the cell's size.
+  void Quad(const C3Vector (&corners)[4], CImVector color, float u0, float v0, float du, float dv) {
+    const float u[4] = {u0, u0, u0 + du, u0 + du}, v[4] = {v0, v0 + dv, v0, v0 + dv};
+    uint8_t* out = m_out;
+    for (uint32_t i = 0; i < 4; ++i) {
+      float at[3] = {corners[i].x, corners[i].y, corners[i].z};
+      memcpy(out, at, 12);
+      out += 12;
+      if (m_lit) {
+        static const float kNormal[3] = {0.0f, 0.0f, 1.0f};
+        memcpy(out, kNormal, 12);
+        out += 12;
+      }
+      memcpy(out, &color, 4);
+      float uv[2] = {u[i], v[i]};
+      memcpy(out + 4, uv, 8);
+      out += 12;
     }
-    memcpy(m_out + at, &color, 4);
-    C2Vector uv(u, v);
-    memcpy(m_out + at + 4, &uv, 8);
-    m_out += VertexSize(m_lit);
-    ++m_written;
+    m_out = out;
+    m_written += 4;
   }
   uint32_t Written() const { return m_written; }
 
@@ -143,29 +151,31 @@ bool WriteParticle(const CParticleEmitter2& e, const CParticle2& p, uint32_t n, 
   if (!TwinkleShown(e, p.age, n, &r)) return false;
   CParticleKey::VALUES k = e.m_particleKeys[p.phase & 1].Interpolate(p.age);
   CImVector color = k.color;
-  if (GxCaps().m_colorFormat == 1) std::swap(color.b, color.r);
+  if (g_swapRedBlue) std::swap(color.b, color.r);
   float scale = DrawScale(e, k.scale, r);
-  C3Vector at = p.position * g_particleView;
+  const C44Matrix& m = g_particleView;
+  const C3Vector& q = p.position;
+  C3Vector at(q.x * m.a0 + q.y * m.b0 + q.z * m.c0 + m.d0, q.x * m.a1 + q.y * m.b1 + q.z * m.c1 + m.d1,
+              q.x * m.a2 + q.y * m.b2 + q.z * m.c2 + m.d2);
+  const float du = e.m_ooColumns, dv = e.m_ooRows;
   float u0, v0;
+  C3Vector corners[4];
   if (e.m_state & CParticleEmitter2::STATE_HEAD) {
     CellOrigin(e, k.headCell, &u0, &v0);
     bool xy = e.m_flags & CParticleEmitter2::EMIT_XY_QUADS;
     if (e.m_spin == 0.0f) {
-      for (uint32_t i = 0; i < 4; ++i) {
-        C3Vector corner = xy ? g_quadCorners[i] * scale : C3Vector(kCornerX[i] * scale, kCornerY[i] * scale, 0.0f);
-        out.Vertex(at + corner, color, u0 + kCornerU[i] * e.m_ooColumns, v0 + kCornerV[i] * e.m_ooRows);
-      }
+      for (uint32_t i = 0; i < 4; ++i)
+        corners[i] = at + (xy ? g_quadCorners[i] * scale : C3Vector(kCornerX[i] * scale, kCornerY[i] * scale, 0.0f));
     } else {
       float angle = p.age * e.m_spin;
       if ((e.m_flags & CParticleEmitter2::EMIT_RANDOM_SIGN) && (n & 1)) angle = -angle;
       float c = std::cos(angle), s = std::sin(angle);
-      for (uint32_t i = 0; i < 4; ++i) {
-        C3Vector corner = xy ? RotateAbout(g_quadCorners[i], e.m_quadAxis, angle) * scale
-                             : C3Vector((kCornerX[i] * c - kCornerY[i] * s) * scale,
-                                        (kCornerY[i] * c + kCornerX[i] * s) * scale, 0.0f);
-        out.Vertex(at + corner, color, u0 + kCornerU[i] * e.m_ooColumns, v0 + kCornerV[i] * e.m_ooRows);
-      }
+      for (uint32_t i = 0; i < 4; ++i)
+        corners[i] = at + (xy ? RotateAbout(g_quadCorners[i], e.m_quadAxis, angle) * scale
+                              : C3Vector((kCornerX[i] * c - kCornerY[i] * s) * scale,
+                                         (kCornerY[i] * c + kCornerX[i] * s) * scale, 0.0f));
     }
+    out.Quad(corners, color, u0, v0, du, dv);
   }
   if (e.m_state & CParticleEmitter2::STATE_TAIL) {
     CellOrigin(e, k.tailCell, &u0, &v0);
@@ -173,7 +183,6 @@ bool WriteParticle(const CParticleEmitter2& e, const CParticle2& p, uint32_t n, 
     if ((e.m_flags2 & CParticleEmitter2::EMIT2_TAIL_GROWS) && p.age < length) length = p.age;
     C3Vector d = Direction(-p.velocity, g_particleView) * length;
     float planar = d.x * d.x + d.y * d.y;
-    C3Vector corners[4];
     if (!(planar >= 0.00077160494f)) {
       for (uint32_t i = 0; i < 4; ++i) corners[i] = at + C3Vector(kCornerX[i] * scale, kCornerY[i] * scale, 0.0f);
     } else {
@@ -182,8 +191,7 @@ bool WriteParticle(const CParticleEmitter2& e, const CParticle2& p, uint32_t n, 
       corners[0] = C3Vector(at.x - b, at.y + a, at.z), corners[1] = C3Vector(at.x + b, at.y - a, at.z);
       corners[2] = C3Vector(end.x - b, end.y + a, end.z), corners[3] = C3Vector(end.x + b, end.y - a, end.z);
     }
-    for (uint32_t i = 0; i < 4; ++i)
-      out.Vertex(corners[i], color, u0 + kCornerU[i] * e.m_ooColumns, v0 + kCornerV[i] * e.m_ooRows);
+    out.Quad(corners, color, u0, v0, du, dv);
   }
   return true;
 }
@@ -192,10 +200,13 @@ bool WriteParticle(const CParticleEmitter2& e, const CParticle2& p, uint32_t n, 
 
 void CParticleEmitter2::Render() {
   if (!m_live.Count()) return;
-  if (m_particleKind == KIND_MODEL)
-    DrawModels();
-  else
-    DrawQuads();
+  {
+    CParticleActivity activity;
+    if (m_particleKind == KIND_MODEL)
+      DrawModels();
+    else
+      DrawQuads();
+  }
   for (uint32_t i = 0; i < m_numChildren; ++i) m_children[i]->Render();
 }
 
@@ -221,6 +232,7 @@ uint32_t CParticleEmitter2::FillQuads(const C44Matrix& view, void* vertices, boo
     m_quadAxis = length > 1.19209290e-7f ? axis * (1.0f / length) : C3Vector(0.0f, 0.0f, 1.0f);
   }
   g_drawCount = DrawCount();
+  g_swapRedBlue = GxCaps().m_colorFormat == 1;
   CQuadWriter out(vertices, lit);
   const CParticle2* pool = m_particleKind == KIND_MODEL ? m_modelParticles.Ptr() : m_particles.Ptr();
   if (m_state & STATE_SORTED) {

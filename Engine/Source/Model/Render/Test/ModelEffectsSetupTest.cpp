@@ -5,6 +5,8 @@
 
 #include "MdlxTestWriter.h"
 #include "Model/MdlFile.h"
+#include "Model/Render/ModelRenderQueue.h"
+#include "Model/Render/ModelTransform.h"
 #include "ModelTestFixture.h"
 #include "Services/Effects/EffectManager.h"
 #include "Services/Effects/ParticleShapes.h"
@@ -165,7 +167,11 @@ TEST_F(ModelEffectsSetupTest, RibbonRecordsMakeSilentRegisteredRibbonsInEitherFo
     for (uint32_t i = 0; i < 4; ++i) EXPECT_EQ(Shared(models[form])->ribbonObjects[i], i);
     CRibbonEmitter* r = c->ribbons[0];
     ASSERT_TRUE(r);
-    EXPECT_FALSE(r->Emitting());
+    // Silent: a sample is not taken.
+    NQuorrel::C44Matrix placed;
+    placed.d0 = 7;
+    r->SetTransform(placed, C3Vector(0, 0, 0));
+    EXPECT_EQ(r->CurrentPosition().x, 0.0f);
     EXPECT_EQ(r->Above(), 5.0f);
     EXPECT_EQ(r->Below(), 2.0f);
     EXPECT_EQ(r->EdgesPerSec(), 30.0f);
@@ -184,7 +190,8 @@ TEST_F(ModelEffectsSetupTest, RibbonRecordsMakeSilentRegisteredRibbonsInEitherFo
     EXPECT_EQ(r->Materials()[0].depthTest, !(layer.flags & TEXLAYER_NO_DEPTH_TEST));
     EXPECT_EQ(r->Materials()[0].blendMode, uint32_t(GxBlend_Alpha));
     EXPECT_TRUE(r->Materials()[1].lit);
-    EXPECT_EQ(r->Textures()[2], c->m_textures[1].texture);
+    // The last layer shows the second texture, whose replaceable id is 2.
+    EXPECT_EQ(r->ReplaceTexture(2, c->m_textures[0].texture), 1u);
   }
   EXPECT_NE(Messages(status).find("less than one edge"), std::string::npos);
   EXPECT_NE(Messages(status).find("missing material"), std::string::npos);
@@ -197,4 +204,28 @@ TEST_F(ModelEffectsSetupTest, ARibbonSectionTheRecordsDoNotFillIsLeftOut) {
   ASSERT_TRUE(model);
   EXPECT_EQ(Complex(model)->ribbons.Count(), 0u);
   EXPECT_NE(Messages(status).find("RIBB"), std::string::npos);
+}
+
+TEST_F(ModelEffectsSetupTest, TheRenderPassQueuesAnInstancesEmittersAndRibbons) {
+  Write("Both.mdx", EffectsImage(std::vector<TestEmitter>(2), {TestRibbon()}));
+  HMODEL model = Create("Both.mdx", MODEL_OPT_SYNC);
+  ASSERT_TRUE(model);
+  const C3Vector eye(0, -10, 0), forward(0, 1, 0), up(0, 0, 1), origin(0, 0, 0);
+  for (uint32_t addFlags : {0u, 2u}) {
+    ModelSceneBegin(eye, forward);
+    ModelSetPosition(model, origin, 0.0f, up, 1.0f, eye, forward, -1);
+    ModelAddToScene(model, addFlags);
+    uint32_t particles = 0, ribbons = 0;
+    const TSGrowableArray<CTransparentObject>& queued = ModelScene().transparent;
+    for (uint32_t i = 0; i < queued.Count(); ++i) {
+      particles += queued[i].kind == TRANSPARENT_PARTICLES;
+      ribbons += queued[i].kind == TRANSPARENT_RIBBON;
+      if (queued[i].kind == TRANSPARENT_PARTICLES) {
+        EXPECT_EQ(queued[i].priority, 3);
+      }
+    }
+    EXPECT_EQ(particles, addFlags ? 0u : 2u);
+    EXPECT_EQ(ribbons, addFlags ? 0u : 1u);
+    ModelSceneFlush(nullptr);
+  }
 }
