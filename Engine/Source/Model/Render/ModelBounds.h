@@ -20,6 +20,8 @@ bool ModelGetCurrentBounds(HMODEL model, C3Vector* centre, float* radius);
 // the per-sequence bounds).
 bool ModelGetCurrentExtents(HMODEL model, NQuorrel::CAaBox* box);
 bool ModelGetSequenceExtents(HMODEL model, uint32_t sequence, NQuorrel::CAaBox* box);
+// The current bounds widened by the particles of the model's particle emitters.
+bool ModelGetEmitterBounds(HMODEL model, NQuorrel::CAaBox* box, float* radius);
 
 // Debug displays drawn with the instance: a translucent sphere (ModelShowBounds)
 // or box (ModelRefreshBoundsBox) of its current bounds, and its hit-test shapes.
@@ -27,6 +29,8 @@ bool ModelGetSequenceExtents(HMODEL model, uint32_t sequence, NQuorrel::CAaBox* 
 void ModelShowBounds(HMODEL model);
 void ModelRefreshBoundsBox(HMODEL model);
 void ModelHideBounds(HMODEL model);
+// An existing bounds display made again for the current sequence.
+void ModelRefreshBoundsDisplay(HMODEL model);
 void ModelShowHitTest(HMODEL model);
 void ModelHideHitTest(HMODEL model);
 

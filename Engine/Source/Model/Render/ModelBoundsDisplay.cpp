@@ -14,8 +14,6 @@ namespace {
 constexpr uint32_t BOUNDS_COLOR = 0x7f00ffff;
 constexpr uint32_t HITTEST_COLOR = 0x7fff0000;
 constexpr uint32_t CYLINDER_SIDES = 16;
-constexpr uint32_t CYLINDER_VERTICES = 2 + 4 * CYLINDER_SIDES;
-constexpr uint32_t CYLINDER_INDICES = 3 * 4 * CYLINDER_SIDES;
 constexpr float PI = 3.14159265f;
 
 HTEXTURE Solid(uint32_t argb) {
@@ -72,7 +70,8 @@ void AddSphere(MESH& mesh, const C3Vector& centre, float radius) {
   mesh.Append(p, n, MODEL_SPHERE_VERTICES, index, MODEL_SPHERE_INDICES);
 }
 
-// Two caps and a side, each cap ring and side ring with its own normals.
+// Two caps and a side, each cap ring and side ring with its own normals: 66
+// vertices, 192 indices.
 void AddCylinder(MESH& mesh, const C3Vector& base, float height, float radius) {
   const C3Vector up(0, 0, 1), down(0, 0, -1);
   uint32_t bottom = mesh.Add(base, down), top = mesh.Add(base + up * height, up);
@@ -202,6 +201,15 @@ void ModelHideBounds(HMODEL model) {
   }
   ReleaseDisplay(unique);
   unique->m_flags &= ~uint32_t(MODELUNIQUE_BOUNDS_SHOWN);
+}
+
+void ModelRefreshBoundsDisplay(HMODEL model) {
+  CModelUnique* unique;
+  if (!ModelGetUnique(model, &unique) || !unique->boundsDisplay) return;
+  if (unique->m_flags & MODELUNIQUE_BOUNDS_SHOWN)
+    ModelShowBounds(model);
+  else
+    ModelRefreshBoundsBox(model);
 }
 
 void ModelShowHitTest(HMODEL model) {

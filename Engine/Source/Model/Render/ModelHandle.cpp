@@ -39,13 +39,7 @@ CModelSimple::~CModelSimple() {
 }
 
 CModelComplex::~CModelComplex() {
-  for (uint32_t i = 0; i < attachments.Count(); ++i) {
-    LINKUNIQUELIST& list = attachments[i];
-    while (LINKUNIQUE* node = list.Head()) {
-      HandleRelease(node->child);
-      delete node;
-    }
-  }
+  ModelDetachAllNodes(this);
   for (uint32_t i = 0; i < materials.Count(); ++i)
     if (materials[i]) HandleRelease(materials[i]);
   for (uint32_t i = 0; i < m_cameras.Count(); ++i)

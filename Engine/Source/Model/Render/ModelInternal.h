@@ -149,3 +149,8 @@ void ModelEmittersSetFlags(CModelComplex* unique, uint32_t setMask, uint32_t cle
 uint32_t ModelEmittersReplaceTexture(CModelComplex* unique, uint32_t replaceableId, HTEXTURE texture);
 void ModelEmittersSetEnabled(CModelComplex* unique, bool on);
 void ModelRibbonsSetEmitting(CModelComplex* unique, bool on);
+// A copy's emitters: clones without particles, ribbon copies, in the registries.
+void ModelCopyEmitters(CModelComplex* to, CModelComplex* from);
+// The sphere round the particle emitters' particles in model space; false without
+// emitters.
+bool ModelEmittersBounds(CModelComplex* unique, C3Vector* centre, float* radius);

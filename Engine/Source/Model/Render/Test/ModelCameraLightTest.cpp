@@ -8,69 +8,10 @@
 #include "ModelTestFixture.h"
 #include "Services/Camera/Camera.h"
 #include "Services/DataMgr/DataMgr.h"
+#include "TestEffectsImage.h"
 #include "TestMdl.h"
 
 namespace {
-
-struct TestLight {
-  uint32_t type;
-  float color[3];  // as stored: red, green, blue
-  float intensity;
-  float ambColor[3];
-  float ambIntensity;
-};
-
-// A complex model (it has lights) with the given lights and one camera per entry of
-// cameraFields (position x; the rest fixed), each camera carrying a track past its
-// fixed part. lightBytes: extra bytes claimed by the first light's record size.
-std::vector<uint8_t> CameraLightImage(const std::vector<TestLight>& lights, const std::vector<float>& cameraFields,
-                                      int32_t lightBytes = 0) {
-  TestModel m;
-  m.pivots = int64_t(lights.size());
-  std::vector<uint8_t> bytes = TestModelImage(m);
-  MdlxTestWriter w;
-  if (!lights.empty()) {
-    w.BeginSection("LITE");
-    w.U32(uint32_t(lights.size()));
-    for (size_t i = 0; i < lights.size(); ++i) {
-      const TestLight& l = lights[i];
-      size_t at = w.Size();
-      w.BeginRecord();
-      w.GenObject("Lamp", uint32_t(i), -1, 0x100);
-      w.U32(l.type);
-      w.F32(1);
-      w.F32(10);
-      w.Vec(l.color[0], l.color[1], l.color[2]);
-      w.F32(l.intensity);
-      w.Vec(l.ambColor[0], l.ambColor[1], l.ambColor[2]);
-      w.F32(l.ambIntensity);
-      w.EndRecord();
-      if (i == 0 && lightBytes) {
-        uint32_t size = uint32_t(w.Size() - at) + uint32_t(lightBytes);
-        w.Patch32(at, size);
-      }
-    }
-    w.EndSection();
-  }
-  if (!cameraFields.empty()) {
-    w.BeginSection("CAMS");
-    w.U32(uint32_t(cameraFields.size()));
-    for (float x : cameraFields) {
-      w.BeginRecord();
-      w.Name("Portrait", 80);
-      w.Vec(x, 2, 3);
-      w.F32(0.75f);
-      w.F32(500);
-      w.F32(4);
-      w.Vec(0, 0, 40);
-      w.FloatTrack("KCRL", 0, -1, {0}, {0.5f}, 1);
-      w.EndRecord();
-    }
-    w.EndSection();
-  }
-  bytes.insert(bytes.end(), w.Bytes().begin() + 4, w.Bytes().end());
-  return bytes;
-}
 
 CGxLight LightOf(HMODEL model, uint32_t i) {
   CGxLight light{};

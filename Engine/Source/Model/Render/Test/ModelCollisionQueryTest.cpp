@@ -5,37 +5,11 @@
 #include "MdlxTestWriter.h"
 #include "Model/Render/ModelCollision.h"
 #include "ModelTestFixture.h"
+#include "TestEffectsImage.h"
 
 using NQuorrel::C44Matrix;
 using NQuorrel::CAaBox;
 using NQuorrel::CFacet;
-
-namespace {
-
-// A model with a collision wall in the plane x = 4 (two triangles, 2 x 2); normals:
-// the normal count written (2 is whole).
-std::vector<uint8_t> WallImage(uint32_t normals = 2) {
-  std::vector<uint8_t> bytes = TestModelImage(TestModel());
-  MdlxTestWriter w;
-  w.BeginSection("CLID");
-  w.Tag("VRTX");
-  w.U32(4);
-  w.Vec(4, -1, -1);
-  w.Vec(4, 1, -1);
-  w.Vec(4, 1, 1);
-  w.Vec(4, -1, 1);
-  w.Tag("TRI ");
-  w.U32(6);
-  for (uint16_t i : {0, 1, 2, 0, 2, 3}) w.U16(i);
-  w.Tag("NRMS");
-  w.U32(normals);
-  for (uint32_t i = 0; i < normals; ++i) w.Vec(-1, 0, 0);
-  w.EndSection();
-  bytes.insert(bytes.end(), w.Bytes().begin() + 4, w.Bytes().end());
-  return bytes;
-}
-
-}  // namespace
 
 TEST_F(ModelTest, CollisionQueriesAnswerFromTheModelsMesh) {
   Write("Wall.mdx", WallImage());
