@@ -124,64 +124,94 @@ private:
 namespace {
 
 // The twinkle of a particle: false when it is hidden now; r is its table value.
-bool TwinkleShown(const CParticleEmitter2& e, float age, uint32_t n, float* r) {
+// What a draw reads of its emitter, copied once so that the vertex stores do not make
+// the compiler read it again for every particle.
+struct QUADSTATE {
+  explicit QUADSTATE(const CParticleEmitter2& e)
+      : keys{e.m_particleKeys[0], e.m_particleKeys[1]},
+        quadAxis(e.m_quadAxis),
+        twinkleFps(e.m_twinkleFps),
+        twinkleOnOff(e.m_twinkleOnOff),
+        twinkleScaleMin(e.m_twinkleScaleMin),
+        twinkleScaleRange(e.m_twinkleScaleRange),
+        frameScale(e.m_frameScale),
+        spin(e.m_spin),
+        tailLength(e.m_tailLength),
+        ooColumns(e.m_ooColumns),
+        ooRows(e.m_ooRows),
+        columnMask(e.m_columns - 1),
+        columnShift(e.m_texColumnShift),
+        state(e.m_state),
+        flags(e.m_flags),
+        flags2(e.m_flags2),
+        twinkles(e.m_twinkleOnOff < 1.0f || e.m_twinkleScaleRange != 0.0f) {
+    if (twinkles) ParticleManagerGet();
+  }
+  CParticleKey keys[2];
+  C3Vector quadAxis;
+  float twinkleFps, twinkleOnOff, twinkleScaleMin, twinkleScaleRange, frameScale, spin, tailLength, ooColumns, ooRows;
+  uint32_t columnMask, columnShift;
+  uint8_t state, flags, flags2;
+  bool twinkles;
+};
+
+bool TwinkleShown(const QUADSTATE& e, float age, uint32_t n, float* r) {
   *r = 0.0f;
-  if (!(e.m_twinkleOnOff < 1.0f) && e.m_twinkleScaleRange == 0.0f) return true;
-  float steps = e.m_twinkleFps * age;
+  if (!e.twinkles) return true;
+  float steps = e.twinkleFps * age;
   steps = steps > 0.0f ? (steps < 255.0f ? steps : 255.0f) : 0.0f;
-  ParticleManagerGet();
   *r = s_randomTable[(uint32_t(steps) + n) % PARTICLE_RANDOM_TABLE_SIZE];
-  return !(e.m_twinkleOnOff < 1.0f && *r > e.m_twinkleOnOff);
+  return !(e.twinkleOnOff < 1.0f && *r > e.twinkleOnOff);
 }
 
-float DrawScale(const CParticleEmitter2& e, float scale, float r) {
-  if (e.m_twinkleScaleRange != 0.0f) scale *= e.m_twinkleScaleRange * r + e.m_twinkleScaleMin;
-  if (e.m_flags & CParticleEmitter2::EMIT_INHERIT_SCALE) scale *= e.m_frameScale;
+float DrawScale(const QUADSTATE& e, float scale, float r) {
+  if (e.twinkleScaleRange != 0.0f) scale *= e.twinkleScaleRange * r + e.twinkleScaleMin;
+  if (e.flags & CParticleEmitter2::EMIT_INHERIT_SCALE) scale *= e.frameScale;
   return scale;
 }
 
-void CellOrigin(const CParticleEmitter2& e, uint32_t cell, float* u, float* v) {
-  *u = float(cell & (e.m_columns - 1)) * e.m_ooColumns;
-  *v = float(cell >> e.m_texColumnShift) * e.m_ooRows;
+void CellOrigin(const QUADSTATE& e, uint32_t cell, float* u, float* v) {
+  *u = float(cell & e.columnMask) * e.ooColumns;
+  *v = float(cell >> e.columnShift) * e.ooRows;
 }
 
 // The quads of one particle; false when its twinkle hides it.
-bool WriteParticle(const CParticleEmitter2& e, const CParticle2& p, uint32_t n, CQuadWriter& out) {
+inline bool WriteParticle(const QUADSTATE& e, const C44Matrix& m, const C3Vector (&quadCorners)[4], const CParticle2& p,
+                          uint32_t n, CQuadWriter& out) {
   float r;
   if (!TwinkleShown(e, p.age, n, &r)) return false;
-  CParticleKey::VALUES k = e.m_particleKeys[p.phase & 1].Interpolate(p.age);
+  CParticleKey::VALUES k = e.keys[p.phase & 1].Interpolate(p.age);
   CImVector color = k.color;
   if (g_swapRedBlue) std::swap(color.b, color.r);
   float scale = DrawScale(e, k.scale, r);
-  const C44Matrix& m = g_particleView;
   const C3Vector& q = p.position;
   C3Vector at(q.x * m.a0 + q.y * m.b0 + q.z * m.c0 + m.d0, q.x * m.a1 + q.y * m.b1 + q.z * m.c1 + m.d1,
               q.x * m.a2 + q.y * m.b2 + q.z * m.c2 + m.d2);
-  const float du = e.m_ooColumns, dv = e.m_ooRows;
+  const float du = e.ooColumns, dv = e.ooRows;
   float u0, v0;
   C3Vector corners[4];
-  if (e.m_state & CParticleEmitter2::STATE_HEAD) {
+  if (e.state & CParticleEmitter2::STATE_HEAD) {
     CellOrigin(e, k.headCell, &u0, &v0);
-    bool xy = e.m_flags & CParticleEmitter2::EMIT_XY_QUADS;
-    if (e.m_spin == 0.0f) {
+    bool xy = e.flags & CParticleEmitter2::EMIT_XY_QUADS;
+    if (e.spin == 0.0f) {
       for (uint32_t i = 0; i < 4; ++i)
-        corners[i] = at + (xy ? g_quadCorners[i] * scale : C3Vector(kCornerX[i] * scale, kCornerY[i] * scale, 0.0f));
+        corners[i] = at + (xy ? quadCorners[i] * scale : C3Vector(kCornerX[i] * scale, kCornerY[i] * scale, 0.0f));
     } else {
-      float angle = p.age * e.m_spin;
-      if ((e.m_flags & CParticleEmitter2::EMIT_RANDOM_SIGN) && (n & 1)) angle = -angle;
+      float angle = p.age * e.spin;
+      if ((e.flags & CParticleEmitter2::EMIT_RANDOM_SIGN) && (n & 1)) angle = -angle;
       float c = std::cos(angle), s = std::sin(angle);
       for (uint32_t i = 0; i < 4; ++i)
-        corners[i] = at + (xy ? RotateAbout(g_quadCorners[i], e.m_quadAxis, angle) * scale
+        corners[i] = at + (xy ? RotateAbout(quadCorners[i], e.quadAxis, angle) * scale
                               : C3Vector((kCornerX[i] * c - kCornerY[i] * s) * scale,
                                          (kCornerY[i] * c + kCornerX[i] * s) * scale, 0.0f));
     }
     out.Quad(corners, color, u0, v0, du, dv);
   }
-  if (e.m_state & CParticleEmitter2::STATE_TAIL) {
+  if (e.state & CParticleEmitter2::STATE_TAIL) {
     CellOrigin(e, k.tailCell, &u0, &v0);
-    float length = e.m_tailLength;
-    if ((e.m_flags2 & CParticleEmitter2::EMIT2_TAIL_GROWS) && p.age < length) length = p.age;
-    C3Vector d = Direction(-p.velocity, g_particleView) * length;
+    float length = e.tailLength;
+    if ((e.flags2 & CParticleEmitter2::EMIT2_TAIL_GROWS) && p.age < length) length = p.age;
+    C3Vector d = Direction(-p.velocity, m) * length;
     float planar = d.x * d.x + d.y * d.y;
     if (!(planar >= 0.00077160494f)) {
       for (uint32_t i = 0; i < 4; ++i) corners[i] = at + C3Vector(kCornerX[i] * scale, kCornerY[i] * scale, 0.0f);
@@ -233,6 +263,9 @@ uint32_t CParticleEmitter2::FillQuads(const C44Matrix& view, void* vertices, boo
   }
   g_drawCount = DrawCount();
   g_swapRedBlue = GxCaps().m_colorFormat == 1;
+  const QUADSTATE state(*this);
+  const C44Matrix toView = g_particleView;
+  C3Vector corners[4] = {g_quadCorners[0], g_quadCorners[1], g_quadCorners[2], g_quadCorners[3]};
   CQuadWriter out(vertices, lit);
   const CParticle2* pool = m_particleKind == KIND_MODEL ? m_modelParticles.Ptr() : m_particles.Ptr();
   if (m_state & STATE_SORTED) {
@@ -243,14 +276,14 @@ uint32_t CParticleEmitter2::FillQuads(const C44Matrix& view, void* vertices, boo
     }
     for (uint32_t i = 0; i < g_drawCount; ++i) {
       uint32_t index = queue.Pop().index;
-      WriteParticle(*this, pool[index], index, out);
+      WriteParticle(state, toView, corners, pool[index], index, out);
     }
     // What one draw cannot hold is dropped, not left for the next emitter.
     queue.Remove(1, queue.Size());
   } else {
     for (uint32_t i = 0; i < g_drawCount; ++i) {
       uint32_t index = m_live[i];
-      WriteParticle(*this, pool[index], index, out);
+      WriteParticle(state, toView, corners, pool[index], index, out);
     }
   }
   uint32_t perParticle = m_vertsPerParticle ? m_vertsPerParticle : 4;
@@ -302,12 +335,13 @@ void CParticleEmitter2::DrawModels() {
   GxXformView(&view);
   bool modelSpace = m_flags & EMIT_MODEL_SPACE;
   const CParticle2_Model* pool = m_modelParticles.Ptr();
+  const QUADSTATE state(*this);
   auto draw = [&](uint32_t index) {
     const CParticle2_Model& p = pool[index];
     float r;
-    if (!TwinkleShown(*this, p.age, index, &r)) return;
+    if (!TwinkleShown(state, p.age, index, &r)) return;
     CParticleKey::VALUES k = m_particleKeys[p.phase & 1].Interpolate(p.age);
-    float scale = DrawScale(*this, k.scale, r);
+    float scale = DrawScale(state, k.scale, r);
     C44Matrix m;
     m.Rotate(p.orientation);
     m.a0 *= scale, m.a1 *= scale, m.a2 *= scale;
