@@ -70,7 +70,8 @@ void AddSphere(MESH& mesh, const C3Vector& centre, float radius) {
   mesh.Append(p, n, MODEL_SPHERE_VERTICES, index, MODEL_SPHERE_INDICES);
 }
 
-// Two caps and a side, each cap ring and side ring with its own normals.
+// Two caps and a side, each cap ring and side ring with its own normals: 66
+// vertices, 192 indices.
 void AddCylinder(MESH& mesh, const C3Vector& base, float height, float radius) {
   const C3Vector up(0, 0, 1), down(0, 0, -1);
   uint32_t bottom = mesh.Add(base, down), top = mesh.Add(base + up * height, up);

@@ -9,6 +9,7 @@
 #include "Quorrel/CPriorityQ.h"
 #include "Services/Effects/EffectManager.h"
 #include "Services/Effects/EffectsModelCalls.h"
+#include "Services/Effects/ParticleActivity.h"
 #include "Services/Effects/ParticleSystem2.h"
 #include "Services/Texture/Texture.h"
 
@@ -19,8 +20,6 @@ namespace {
 
 const float kCornerX[4] = {-1.0f, -1.0f, 1.0f, 1.0f};
 const float kCornerY[4] = {1.0f, -1.0f, 1.0f, -1.0f};
-const float kCornerU[4] = {0.0f, 0.0f, 1.0f, 1.0f};
-const float kCornerV[4] = {0.0f, 1.0f, 0.0f, 1.0f};
 
 // A particle waiting in the depth sort.
 struct CSortableParticleRecord {
@@ -40,6 +39,8 @@ typedef NQuorrel::CPriorityQ<CSortableParticleRecord, DeeperFirst> SORTQUEUE;
 C44Matrix g_particleView;
 C3Vector g_quadCorners[4];
 uint32_t g_drawCount = 0;
+// The device wants colours red first.
+bool g_swapRedBlue = false;
 
 SORTQUEUE& SortQueue() {
   static SORTQUEUE s_queue(0, 32);
@@ -83,25 +84,32 @@ C3Vector RotateAbout(const C3Vector& v, const C3Vector& k, float angle) {
   return v * c + Cross(k, v) * s + k * (Dot(k, v) * (1.0f - c));
 }
 
-// Writes vertices of either layout: position, the normal when lit, colour, one
+// Writes quads in either vertex layout: position, the normal when lit, colour, one
 // texture coordinate.
 class CQuadWriter {
 public:
   CQuadWriter(void* out, bool lit) : m_out(static_cast<uint8_t*>(out)), m_lit(lit) {}
   static uint32_t VertexSize(bool lit) { return lit ? 36u : 24u; }
-  void Vertex(const C3Vector& p, CImVector color, float u, float v) {
-    static const C3Vector kNormal(0.0f, 0.0f, 1.0f);
-    memcpy(m_out, &p, 12);
-    uint32_t at = 12;
-    if (m_lit) {
-      memcpy(m_out + at, &kNormal, 12);
-      at += 12;
+  // Four corners, the cell's texture origin and the cell's size.
+  void Quad(const C3Vector (&corners)[4], CImVector color, float u0, float v0, float du, float dv) {
+    const float u[4] = {u0, u0, u0 + du, u0 + du}, v[4] = {v0, v0 + dv, v0, v0 + dv};
+    uint8_t* out = m_out;
+    for (uint32_t i = 0; i < 4; ++i) {
+      float at[3] = {corners[i].x, corners[i].y, corners[i].z};
+      memcpy(out, at, 12);
+      out += 12;
+      if (m_lit) {
+        static const float kNormal[3] = {0.0f, 0.0f, 1.0f};
+        memcpy(out, kNormal, 12);
+        out += 12;
+      }
+      memcpy(out, &color, 4);
+      float uv[2] = {u[i], v[i]};
+      memcpy(out + 4, uv, 8);
+      out += 12;
     }
-    memcpy(m_out + at, &color, 4);
-    C2Vector uv(u, v);
-    memcpy(m_out + at + 4, &uv, 8);
-    m_out += VertexSize(m_lit);
-    ++m_written;
+    m_out = out;
+    m_written += 4;
   }
   uint32_t Written() const { return m_written; }
 
@@ -116,64 +124,95 @@ private:
 namespace {
 
 // The twinkle of a particle: false when it is hidden now; r is its table value.
-bool TwinkleShown(const CParticleEmitter2& e, float age, uint32_t n, float* r) {
+// What a draw reads of its emitter, copied once so that the vertex stores do not make
+// the compiler read it again for every particle.
+struct QUADSTATE {
+  explicit QUADSTATE(const CParticleEmitter2& e)
+      : keys{e.m_particleKeys[0], e.m_particleKeys[1]},
+        quadAxis(e.m_quadAxis),
+        twinkleFps(e.m_twinkleFps),
+        twinkleOnOff(e.m_twinkleOnOff),
+        twinkleScaleMin(e.m_twinkleScaleMin),
+        twinkleScaleRange(e.m_twinkleScaleRange),
+        frameScale(e.m_frameScale),
+        spin(e.m_spin),
+        tailLength(e.m_tailLength),
+        ooColumns(e.m_ooColumns),
+        ooRows(e.m_ooRows),
+        columnMask(e.m_columns - 1),
+        columnShift(e.m_texColumnShift),
+        state(e.m_state),
+        flags(e.m_flags),
+        flags2(e.m_flags2),
+        twinkles(e.m_twinkleOnOff < 1.0f || e.m_twinkleScaleRange != 0.0f) {
+    if (twinkles) ParticleManagerGet();
+  }
+  CParticleKey keys[2];
+  C3Vector quadAxis;
+  float twinkleFps, twinkleOnOff, twinkleScaleMin, twinkleScaleRange, frameScale, spin, tailLength, ooColumns, ooRows;
+  uint32_t columnMask, columnShift;
+  uint8_t state, flags, flags2;
+  bool twinkles;
+};
+
+bool TwinkleShown(const QUADSTATE& e, float age, uint32_t n, float* r) {
   *r = 0.0f;
-  if (!(e.m_twinkleOnOff < 1.0f) && e.m_twinkleScaleRange == 0.0f) return true;
-  float steps = e.m_twinkleFps * age;
+  if (!e.twinkles) return true;
+  float steps = e.twinkleFps * age;
   steps = steps > 0.0f ? (steps < 255.0f ? steps : 255.0f) : 0.0f;
-  ParticleManagerGet();
   *r = s_randomTable[(uint32_t(steps) + n) % PARTICLE_RANDOM_TABLE_SIZE];
-  return !(e.m_twinkleOnOff < 1.0f && *r > e.m_twinkleOnOff);
+  return !(e.twinkleOnOff < 1.0f && *r > e.twinkleOnOff);
 }
 
-float DrawScale(const CParticleEmitter2& e, float scale, float r) {
-  if (e.m_twinkleScaleRange != 0.0f) scale *= e.m_twinkleScaleRange * r + e.m_twinkleScaleMin;
-  if (e.m_flags & CParticleEmitter2::EMIT_INHERIT_SCALE) scale *= e.m_frameScale;
+float DrawScale(const QUADSTATE& e, float scale, float r) {
+  if (e.twinkleScaleRange != 0.0f) scale *= e.twinkleScaleRange * r + e.twinkleScaleMin;
+  if (e.flags & CParticleEmitter2::EMIT_INHERIT_SCALE) scale *= e.frameScale;
   return scale;
 }
 
-void CellOrigin(const CParticleEmitter2& e, uint32_t cell, float* u, float* v) {
-  *u = float(cell & (e.m_columns - 1)) * e.m_ooColumns;
-  *v = float(cell >> e.m_texColumnShift) * e.m_ooRows;
+void CellOrigin(const QUADSTATE& e, uint32_t cell, float* u, float* v) {
+  *u = float(cell & e.columnMask) * e.ooColumns;
+  *v = float(cell >> e.columnShift) * e.ooRows;
 }
 
 // The quads of one particle; false when its twinkle hides it.
-bool WriteParticle(const CParticleEmitter2& e, const CParticle2& p, uint32_t n, CQuadWriter& out) {
+inline bool WriteParticle(const QUADSTATE& e, const C44Matrix& m, const C3Vector (&quadCorners)[4], const CParticle2& p,
+                          uint32_t n, CQuadWriter& out) {
   float r;
   if (!TwinkleShown(e, p.age, n, &r)) return false;
-  CParticleKey::VALUES k = e.m_particleKeys[p.phase & 1].Interpolate(p.age);
+  CParticleKey::VALUES k = e.keys[p.phase & 1].Interpolate(p.age);
   CImVector color = k.color;
-  if (GxCaps().m_colorFormat == 1) std::swap(color.b, color.r);
+  if (g_swapRedBlue) std::swap(color.b, color.r);
   float scale = DrawScale(e, k.scale, r);
-  C3Vector at = p.position * g_particleView;
+  const C3Vector& q = p.position;
+  C3Vector at(q.x * m.a0 + q.y * m.b0 + q.z * m.c0 + m.d0, q.x * m.a1 + q.y * m.b1 + q.z * m.c1 + m.d1,
+              q.x * m.a2 + q.y * m.b2 + q.z * m.c2 + m.d2);
+  const float du = e.ooColumns, dv = e.ooRows;
   float u0, v0;
-  if (e.m_state & CParticleEmitter2::STATE_HEAD) {
+  C3Vector corners[4];
+  if (e.state & CParticleEmitter2::STATE_HEAD) {
     CellOrigin(e, k.headCell, &u0, &v0);
-    bool xy = e.m_flags & CParticleEmitter2::EMIT_XY_QUADS;
-    if (e.m_spin == 0.0f) {
-      for (uint32_t i = 0; i < 4; ++i) {
-        C3Vector corner = xy ? g_quadCorners[i] * scale : C3Vector(kCornerX[i] * scale, kCornerY[i] * scale, 0.0f);
-        out.Vertex(at + corner, color, u0 + kCornerU[i] * e.m_ooColumns, v0 + kCornerV[i] * e.m_ooRows);
-      }
+    bool xy = e.flags & CParticleEmitter2::EMIT_XY_QUADS;
+    if (e.spin == 0.0f) {
+      for (uint32_t i = 0; i < 4; ++i)
+        corners[i] = at + (xy ? quadCorners[i] * scale : C3Vector(kCornerX[i] * scale, kCornerY[i] * scale, 0.0f));
     } else {
-      float angle = p.age * e.m_spin;
-      if ((e.m_flags & CParticleEmitter2::EMIT_RANDOM_SIGN) && (n & 1)) angle = -angle;
+      float angle = p.age * e.spin;
+      if ((e.flags & CParticleEmitter2::EMIT_RANDOM_SIGN) && (n & 1)) angle = -angle;
       float c = std::cos(angle), s = std::sin(angle);
-      for (uint32_t i = 0; i < 4; ++i) {
-        C3Vector corner = xy ? RotateAbout(g_quadCorners[i], e.m_quadAxis, angle) * scale
-                             : C3Vector((kCornerX[i] * c - kCornerY[i] * s) * scale,
-                                        (kCornerY[i] * c + kCornerX[i] * s) * scale, 0.0f);
-        out.Vertex(at + corner, color, u0 + kCornerU[i] * e.m_ooColumns, v0 + kCornerV[i] * e.m_ooRows);
-      }
+      for (uint32_t i = 0; i < 4; ++i)
+        corners[i] = at + (xy ? RotateAbout(quadCorners[i], e.quadAxis, angle) * scale
+                              : C3Vector((kCornerX[i] * c - kCornerY[i] * s) * scale,
+                                         (kCornerY[i] * c + kCornerX[i] * s) * scale, 0.0f));
     }
+    out.Quad(corners, color, u0, v0, du, dv);
   }
-  if (e.m_state & CParticleEmitter2::STATE_TAIL) {
+  if (e.state & CParticleEmitter2::STATE_TAIL) {
     CellOrigin(e, k.tailCell, &u0, &v0);
-    float length = e.m_tailLength;
-    if ((e.m_flags2 & CParticleEmitter2::EMIT2_TAIL_GROWS) && p.age < length) length = p.age;
-    C3Vector d = Direction(-p.velocity, g_particleView) * length;
+    float length = e.tailLength;
+    if ((e.flags2 & CParticleEmitter2::EMIT2_TAIL_GROWS) && p.age < length) length = p.age;
+    C3Vector d = Direction(-p.velocity, m) * length;
     float planar = d.x * d.x + d.y * d.y;
-    C3Vector corners[4];
     if (!(planar >= 0.00077160494f)) {
       for (uint32_t i = 0; i < 4; ++i) corners[i] = at + C3Vector(kCornerX[i] * scale, kCornerY[i] * scale, 0.0f);
     } else {
@@ -182,8 +221,7 @@ bool WriteParticle(const CParticleEmitter2& e, const CParticle2& p, uint32_t n, 
       corners[0] = C3Vector(at.x - b, at.y + a, at.z), corners[1] = C3Vector(at.x + b, at.y - a, at.z);
       corners[2] = C3Vector(end.x - b, end.y + a, end.z), corners[3] = C3Vector(end.x + b, end.y - a, end.z);
     }
-    for (uint32_t i = 0; i < 4; ++i)
-      out.Vertex(corners[i], color, u0 + kCornerU[i] * e.m_ooColumns, v0 + kCornerV[i] * e.m_ooRows);
+    out.Quad(corners, color, u0, v0, du, dv);
   }
   return true;
 }
@@ -192,10 +230,13 @@ bool WriteParticle(const CParticleEmitter2& e, const CParticle2& p, uint32_t n, 
 
 void CParticleEmitter2::Render() {
   if (!m_live.Count()) return;
-  if (m_particleKind == KIND_MODEL)
-    DrawModels();
-  else
-    DrawQuads();
+  {
+    CParticleActivity activity;
+    if (m_particleKind == KIND_MODEL)
+      DrawModels();
+    else
+      DrawQuads();
+  }
   for (uint32_t i = 0; i < m_numChildren; ++i) m_children[i]->Render();
 }
 
@@ -221,6 +262,10 @@ uint32_t CParticleEmitter2::FillQuads(const C44Matrix& view, void* vertices, boo
     m_quadAxis = length > 1.19209290e-7f ? axis * (1.0f / length) : C3Vector(0.0f, 0.0f, 1.0f);
   }
   g_drawCount = DrawCount();
+  g_swapRedBlue = GxCaps().m_colorFormat == 1;
+  const QUADSTATE state(*this);
+  const C44Matrix toView = g_particleView;
+  C3Vector corners[4] = {g_quadCorners[0], g_quadCorners[1], g_quadCorners[2], g_quadCorners[3]};
   CQuadWriter out(vertices, lit);
   const CParticle2* pool = m_particleKind == KIND_MODEL ? m_modelParticles.Ptr() : m_particles.Ptr();
   if (m_state & STATE_SORTED) {
@@ -231,14 +276,14 @@ uint32_t CParticleEmitter2::FillQuads(const C44Matrix& view, void* vertices, boo
     }
     for (uint32_t i = 0; i < g_drawCount; ++i) {
       uint32_t index = queue.Pop().index;
-      WriteParticle(*this, pool[index], index, out);
+      WriteParticle(state, toView, corners, pool[index], index, out);
     }
     // What one draw cannot hold is dropped, not left for the next emitter.
     queue.Remove(1, queue.Size());
   } else {
     for (uint32_t i = 0; i < g_drawCount; ++i) {
       uint32_t index = m_live[i];
-      WriteParticle(*this, pool[index], index, out);
+      WriteParticle(state, toView, corners, pool[index], index, out);
     }
   }
   uint32_t perParticle = m_vertsPerParticle ? m_vertsPerParticle : 4;
@@ -290,12 +335,13 @@ void CParticleEmitter2::DrawModels() {
   GxXformView(&view);
   bool modelSpace = m_flags & EMIT_MODEL_SPACE;
   const CParticle2_Model* pool = m_modelParticles.Ptr();
+  const QUADSTATE state(*this);
   auto draw = [&](uint32_t index) {
     const CParticle2_Model& p = pool[index];
     float r;
-    if (!TwinkleShown(*this, p.age, index, &r)) return;
+    if (!TwinkleShown(state, p.age, index, &r)) return;
     CParticleKey::VALUES k = m_particleKeys[p.phase & 1].Interpolate(p.age);
-    float scale = DrawScale(*this, k.scale, r);
+    float scale = DrawScale(state, k.scale, r);
     C44Matrix m;
     m.Rotate(p.orientation);
     m.a0 *= scale, m.a1 *= scale, m.a2 *= scale;

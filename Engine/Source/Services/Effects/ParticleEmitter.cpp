@@ -6,6 +6,7 @@
 
 #include "SMem.h"
 #include "Services/Effects/EffectsModelCalls.h"
+#include "Services/Effects/ParticleActivity.h"
 #include "Services/Particle/ParticleDensity.h"
 
 namespace {
@@ -129,6 +130,7 @@ void CParticleEmitter::Spawn(CParticle& p, float elapsed, const C3Vector& eyePos
 }
 
 void CParticleEmitter::Update(float elapsed, const C3Vector& eyePosition, const C3Vector& eyeDirection) {
+  CParticleActivity activity;
   if (!(elapsed > 0.0f)) elapsed = 0.0f;
   ReserveParticles();
   if (m_visible && m_enabled) {
@@ -164,6 +166,7 @@ void CParticleEmitter::Update(float elapsed, const C3Vector& eyePosition, const 
 }
 
 void CParticleEmitter::AddToScene() {
+  CParticleActivity activity;
   const EFFECTSMODELCALLS& calls = EffectsModelCalls();
   if (!calls.modelAddToScene) return;
   for (uint32_t i = 0; i < m_live.Count(); ++i) {
@@ -173,6 +176,7 @@ void CParticleEmitter::AddToScene() {
 }
 
 void CParticleEmitter::RenderNow() {
+  CParticleActivity activity;
   const EFFECTSMODELCALLS& calls = EffectsModelCalls();
   if (!calls.modelRenderNow) return;
   for (uint32_t i = 0; i < m_live.Count(); ++i) {

@@ -159,6 +159,7 @@ void CParticleEmitter2::SetUnfogged(bool unfogged) {
 bool CParticleEmitter2::SetModel(HMODEL model) {
   if (m_model) return false;
   m_model = model;
+  if (m_model && EffectsModelCalls().modelAddRef) EffectsModelCalls().modelAddRef(m_model);
   m_particleKind = KIND_MODEL;
   return true;
 }

@@ -17,9 +17,6 @@ float Clamp01(float v) { return v > 0.0f ? (v < 1.0f ? v : 1.0f) : 0.0f; }
 
 int32_t ClampCell(int32_t cell) { return cell < 0 ? 0 : (cell > 255 ? 255 : cell); }
 
-// A byte or cell value: whole part, limited to 0 .. 255 (not a number as 0).
-uint32_t ToByte(float v) { return v >= 0.0f ? (v < 255.0f ? uint32_t(v) : 255u) : 0u; }
-
 }  // namespace
 
 void CParticleStack::SetSize(uint32_t n) {
@@ -135,24 +132,4 @@ void CParticleKey::SetScales(float start, float end) {
 
 void CParticleKey::SetRepeat(float repeat) { m_repeat = repeat >= 1.0f ? repeat : 1.0f; }
 
-float CParticleKey::Parameter(float age) const { return (age - m_startTime) * m_ooSegLength * 0.99f + 0.005f; }
-
 float CParticleKey::Scale(float age) const { return m_scale + Parameter(age) * m_scaleDelta; }
-
-CParticleKey::VALUES CParticleKey::Interpolate(float age) const {
-  float t = Parameter(age);
-  VALUES v;
-  v.color.a = uint8_t(ToByte(float(m_startColor.a) + t * float(m_colorDelta[0])));
-  v.color.r = uint8_t(ToByte(float(m_startColor.r) + t * float(m_colorDelta[1])));
-  v.color.g = uint8_t(ToByte(float(m_startColor.g) + t * float(m_colorDelta[2])));
-  v.color.b = uint8_t(ToByte(float(m_startColor.b) + t * float(m_colorDelta[3])));
-  v.scale = m_scale + t * m_scaleDelta;
-  float tc = t;
-  if (m_repeat != 1.0f) {
-    float r = m_repeat * t;
-    tc = r - std::floor(r);
-  }
-  v.headCell = ToByte(float(m_headCell) + tc * float(m_headCellDelta));
-  v.tailCell = ToByte(float(m_tailCell) + tc * float(m_tailCellDelta));
-  return v;
-}

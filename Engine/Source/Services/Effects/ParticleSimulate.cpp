@@ -6,6 +6,7 @@
 
 #include "Quorrel/C33Matrix.h"
 #include "Services/Effects/IParticleMisc.h"
+#include "Services/Effects/ParticleActivity.h"
 #include "Services/Effects/ParticleSystem2.h"
 #include "Services/Particle/ParticleDensity.h"
 
@@ -89,6 +90,7 @@ void CParticleEmitter2::Update(float dt, const C44Matrix& m, const C3Vector& off
     m_state |= STATE_ZERO_TIME;
     return;
   }
+  CParticleActivity activity;
   C3Vector moved = Translation(m_worldMatrix) - m_prevPosition;
   if (m_flags2 & EMIT2_FOLLOW) {
     float f = (moved.Mag() / dt) * m_followSlope + m_followIntercept;
@@ -110,6 +112,7 @@ void CParticleEmitter2::Update(float dt, const C44Matrix& m, const C3Vector& off
 void CParticleEmitter2::UpdateDeferred(float dt, const C3Vector& offset, bool force) {
   m_positionOffset = offset;
   for (uint32_t i = 0; i < m_numChildren; ++i) m_children[i]->m_positionOffset = offset;
+  CParticleActivity activity;
   if (!(m_state & STATE_UPDATED)) Simulate(dt, force || (m_state & STATE_ZERO_TIME));
   m_state &= uint8_t(~(STATE_UPDATED | STATE_ZERO_TIME));
 }

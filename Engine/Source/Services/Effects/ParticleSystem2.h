@@ -13,6 +13,7 @@
 // Intrusively reference-counted (one reference after construction). Main thread only.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 
 #include "BTPLArray.h"
@@ -85,8 +86,25 @@ public:
     uint32_t headCell, tailCell;
     float scale;
   };
-  // The values at an age inside (or beyond) the segment.
-  VALUES Interpolate(float age) const;
+  // The values at an age inside (or beyond) the segment; bytes and cells are cut to
+  // 0 .. 255.
+  VALUES Interpolate(float age) const {
+    float t = Parameter(age);
+    VALUES v;
+    v.color.a = uint8_t(ToByte(float(m_startColor.a) + t * float(m_colorDelta[0])));
+    v.color.r = uint8_t(ToByte(float(m_startColor.r) + t * float(m_colorDelta[1])));
+    v.color.g = uint8_t(ToByte(float(m_startColor.g) + t * float(m_colorDelta[2])));
+    v.color.b = uint8_t(ToByte(float(m_startColor.b) + t * float(m_colorDelta[3])));
+    v.scale = m_scale + t * m_scaleDelta;
+    float tc = t;
+    if (m_repeat != 1.0f) {
+      float r = m_repeat * t;
+      tc = r - std::floor(r);
+    }
+    v.headCell = ToByte(float(m_headCell) + tc * float(m_headCellDelta));
+    v.tailCell = ToByte(float(m_tailCell) + tc * float(m_tailCellDelta));
+    return v;
+  }
   float Scale(float age) const;
 
   NQuorrel::CImVector m_startColor;
@@ -105,7 +123,12 @@ public:
   float m_lifeSpan;
 
 private:
-  float Parameter(float age) const;
+  float Parameter(float age) const { return (age - m_startTime) * m_ooSegLength * 0.99f + 0.005f; }
+  // Whole part, limited to 0 .. 255 (not a number as 0).
+  static uint32_t ToByte(float v) {
+    v = v > 0.0f ? v : 0.0f;
+    return uint32_t(v < 255.0f ? v : 255.0f);
+  }
 };
 
 class CParticleEmitter2 {

@@ -1,5 +1,7 @@
 // Copy on write of materials, the instance's colours, alpha, tint, hidden groups,
 // merged geosets and custom geosets.
+#include "Model/Render/ModelRenderPass.h"
+#include "Model/Render/ModelTransform.h"
 #include "ModelTestFixture.h"
 
 namespace {
@@ -255,6 +257,42 @@ TEST_F(ModelAppearanceTest, CustomGeosetIdsStayWithTheirHolders) {
   ModelAddCustomGeoset(loading, &p, draw, nullptr, &(third = 7));
   EXPECT_EQ(third, 7u);
   ModelRemoveCustomGeoset(loading, 5);
+}
+
+TEST_F(ModelAppearanceTest, CustomGeosetsDrawInTheTransparentPassAtTheirPoint) {
+  m_device->m_perfCountersLast[GxPerfCounter_FrameNumber] = 1;
+  HMODEL model = Loaded("Drawn.mdx", TestModel());
+  ModelSetPosition(model, C3Vector(10, 20, 0), 0.0f, C3Vector(0, 0, 1), 1.0f, C3Vector(0, 0, 0), C3Vector(0, 1, 0), -1);
+  struct CALL {
+    HMODEL model = nullptr;
+    C3Vector at;
+    int calls = 0;
+  } call;
+  const C3Vector p(1, 2, 3);
+  uint32_t id;
+  ModelAddCustomGeoset(
+      model, &p,
+      [](HMODEL m, const C44Matrix* world, void* user) {
+        CALL* c = static_cast<CALL*>(user);
+        c->model = m;
+        c->at = C3Vector(world->d0, world->d1, world->d2);
+        ++c->calls;
+      },
+      &call, &id);
+  // Hidden own geosets leave it drawn.
+  ModelSetGeosetGroupHidden(model, 0, 1);
+  ModelSceneBegin(C3Vector(0, 0, 0), C3Vector(0, 1, 0));
+  ModelAddToScene(model, 0);
+  ModelSceneFlush(nullptr);
+  EXPECT_EQ(call.calls, 1);
+  EXPECT_EQ(call.model, model);
+  EXPECT_EQ(call.at, C3Vector(11, 22, 3));
+  // A removed one is not queued again.
+  ModelRemoveCustomGeoset(model, id);
+  ModelSceneBegin(C3Vector(0, 0, 0), C3Vector(0, 1, 0));
+  ModelAddToScene(model, 0);
+  ModelSceneFlush(nullptr);
+  EXPECT_EQ(call.calls, 1);
 }
 
 }  // namespace

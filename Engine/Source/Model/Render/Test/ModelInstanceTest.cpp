@@ -1,4 +1,5 @@
 // Attachments, copies and the small queries of model instances.
+#include "Gx/GxuLight.h"
 #include "ModelTestFixture.h"
 
 namespace {
@@ -118,6 +119,23 @@ TEST_F(ModelInstanceTest, DetachingALoadingChildReleasesIt) {
   int32_t refs = Refs(child);
   EXPECT_EQ(ModelDetachAllAt(parent, 0), 1);
   EXPECT_EQ(Refs(child), refs - 1);
+}
+
+TEST_F(ModelInstanceTest, ADetachedChildsLightsGoOut) {
+  TestModel lit;
+  lit.lights = 2;
+  lit.attachments = {{0, ""}};
+  Write("Lit.mdx", lit);
+  HMODEL parent = Holder(), child = Create("Lit.mdx");
+  ASSERT_TRUE(Load(child));
+  CModelComplex* c = static_cast<CModelComplex*>(Unique(child));
+  ASSERT_EQ(c->lights.Count(), 2u);
+  ModelEnableLights(child, 1);
+  ASSERT_EQ(GxuLightGetEnabled(c->lights[1]), 1u);
+  ASSERT_EQ(ModelAttach(parent, 0, child, 1.0f), 1);
+  EXPECT_EQ(ModelDetachChild(parent, 0, child), 1);
+  EXPECT_EQ(GxuLightGetEnabled(c->lights[0]), 0u);
+  EXPECT_EQ(GxuLightGetEnabled(c->lights[1]), 0u);
 }
 
 TEST_F(ModelInstanceTest, ACopyCopiesChildrenAtScaleOneAndNoCustomGeosets) {

@@ -250,3 +250,25 @@ TEST_F(ParticleDrawTest, BoundsHoldEveryParticleInTheEmittersCoordinates) {
   EXPECT_EQ(radius, 0.0f);
   e->Release();
 }
+
+TEST_F(ParticleDrawTest, ChildrenStayOutOfTheRegistryAndKeepTheirDetachedParent) {
+  CParticleManager* manager = ParticleManagerGet();
+  CParticleEmitter2* parent = manager->CreatePlaneEmitter();
+  CPlacedEmitter* child = Placed({C3Vector()}, 1);
+  ASSERT_EQ(child->NumLive(), 1u);
+  parent->AddChild(child);
+  CParticleEmitter2* copy = manager->CloneEmitter2(parent, 0);
+  // The copies are listed, their children are stepped by them alone.
+  EXPECT_EQ(manager->m_emitters2.Count(), 2u);
+  ASSERT_EQ(copy->NumChildren(), 1u);
+  manager->DetachEmitter2(copy);
+  manager->DetachEmitter2(parent);
+  manager->Update(0.1f, C3Vector(), C3Vector());
+  // The copy had nothing alive; the parent stays while its child's particle lives.
+  ASSERT_EQ(manager->m_detachedEmitters2.Count(), 1u);
+  EXPECT_EQ(manager->m_detachedEmitters2[0], parent);
+  EXPECT_NEAR(child->LiveParticle(0).age, 0.101f, 1e-4f);  // aged once, not twice
+  for (uint32_t i = 0; i < 100 && manager->m_detachedEmitters2.Count(); ++i)
+    manager->Update(0.1f, C3Vector(), C3Vector());
+  EXPECT_EQ(manager->m_detachedEmitters2.Count(), 0u);
+}
