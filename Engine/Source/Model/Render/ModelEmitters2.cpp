@@ -259,8 +259,10 @@ CParticleEmitter2* SetupEmitter(const MDLPARTICLEEMITTER2& e, const CEmitterFile
     ++s_geometryDepth;
     HMODEL model = ModelCreate(e.geometryModel, &options, file.status);
     --s_geometryDepth;
-    // The emitter takes over the reference.
-    if (model && !emitter->SetModel(model)) HandleRelease(model);
+    if (model) {
+      emitter->SetModel(model);
+      HandleRelease(model);
+    }
   }
   if (e.recursionModel[0]) AddChildren(emitter, e, file);
 
