@@ -97,3 +97,31 @@ TEST_F(ModelTest, TheCollisionDisplayShowsTheMeshAndItsNormalsOnce) {
   ModelSetGeosetsVisible(wall, 1, 1);
   EXPECT_FALSE(unique->m_flags & MODELUNIQUE_GEOSETS_HIDDEN);
 }
+
+TEST_F(ModelTest, ALargeMeshShowsAsManyTrianglesAsOneDrawTakes) {
+  const uint32_t triangles = 12000;  // 36,000 display vertices: more than one draw takes
+  std::vector<uint8_t> bytes = TestModelImage(TestModel());
+  MdlxTestWriter w;
+  w.BeginSection("CLID");
+  w.Tag("VRTX");
+  w.U32(3);
+  w.Vec(0, 0, 0);
+  w.Vec(1, 0, 0);
+  w.Vec(0, 1, 0);
+  w.Tag("TRI ");
+  w.U32(3 * triangles);
+  for (uint32_t i = 0; i < 3 * triangles; ++i) w.U16(uint16_t(i % 3));
+  w.Tag("NRMS");
+  w.U32(triangles);
+  for (uint32_t i = 0; i < triangles; ++i) w.Vec(0, 0, 1);
+  w.EndSection();
+  bytes.insert(bytes.end(), w.Bytes().begin() + 4, w.Bytes().end());
+  Write("Large.mdx", bytes);
+  HMODEL model = Create("Large.mdx", MODEL_OPT_SYNC);
+  ASSERT_TRUE(model);
+  ModelShowCollision(model, 1);
+  ASSERT_TRUE(Unique(model)->collisionDisplay);
+  CModelComplex* shown = static_cast<CModelComplex*>(Unique(Unique(model)->collisionDisplay));
+  EXPECT_LE(shown->addedGeosets[0].header.numVertices, uint32_t(Gx_MaxVertices));
+  EXPECT_EQ(shown->addedGeosets[0].header.numVertices % 3, 0u);
+}

@@ -126,6 +126,26 @@ TEST_F(ModelEffectsSetupTest, SecondFilesLendUpToFourVisibleChildrenOutsideTheRe
   }
 }
 
+TEST_F(ModelEffectsSetupTest, AGeometryModelMakesModelParticlesThatCopiesShare) {
+  Write("Geo.mdx", TestModel());
+  std::vector<TestEmitter> emitters(1);
+  emitters[0].geometry = "Geo.mdx";
+  CStatus status;
+  for (HMODEL model : BothForms("Thrower", EffectsImage(emitters, {}), &status)) {
+    CParticleEmitter2* e = Complex(model)->emitters2[0];
+    ASSERT_TRUE(e->m_model);
+    EXPECT_EQ(e->m_particleKind, uint32_t(CParticleEmitter2::KIND_MODEL));
+    // The emitter holds the one reference the set-up made; a copy's clone adds its own
+    // and gives it back once the registry finds the detached clone empty.
+    int32_t before = Refs(e->m_model);
+    HMODEL copy = ModelCopy(model, 0);
+    EXPECT_EQ(Refs(e->m_model), before + 1);
+    HandleRelease(copy);
+    ParticleManagerGet()->Update(0.1f, C3Vector(0, 0, 0), C3Vector(0, 1, 0));
+    EXPECT_EQ(Refs(e->m_model), before);
+  }
+}
+
 TEST_F(ModelEffectsSetupTest, EmitterRecordsAndSectionsThatMakeNoneAreLeftOut) {
   // An empty section makes empty lists.
   std::vector<uint8_t> empty = EffectsImage({}, {TestRibbon()});
