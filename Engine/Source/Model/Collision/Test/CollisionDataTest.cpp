@@ -35,6 +35,8 @@ TEST(CollisionData, BoxMesh) {
   EXPECT_EQ(box->vertices[5].y, 0.0f);
   EXPECT_EQ(box->vertices[5].z, 3.0f);
   EXPECT_EQ(box->bounds.max.y, 2.0f);
+  EXPECT_EQ(box->vertices.Count(), 8u);
+  EXPECT_EQ(box->indices.Count(), 36u);
   ASSERT_EQ(box->normals.Count(), 12u);
   EXPECT_EQ(box->normals[0].x, -1.0f);
   C3Vector centre(0.5f, 1, 1.5f);

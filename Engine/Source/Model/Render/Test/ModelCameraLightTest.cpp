@@ -5,6 +5,9 @@
 #include "Gx/GxuLight.h"
 #include "MdlxTestWriter.h"
 #include "Model/MdlFile.h"
+#include "Model/Render/ModelAnim.h"
+#include "Model/Render/ModelRenderPass.h"
+#include "Model/Render/ModelTransform.h"
 #include "ModelTestFixture.h"
 #include "Services/Camera/Camera.h"
 #include "Services/DataMgr/DataMgr.h"
@@ -84,6 +87,26 @@ TEST_F(ModelTest, LightsAreLeftOutOnRequestAndWithTheirModel) {
   ModelCacheFlush();
   // Every light went with its model: the light management may shut down.
   EXPECT_EQ(CGxuLight::s_lights.Head(), nullptr);
+}
+
+TEST_F(ModelTest, TheAnimationSwitchesTheModelsLightsOnAndPlacesThem) {
+  Write("Lit.mdx", CameraLightImage({{0, {1, 1, 1}, 1, {1, 1, 1}, 1}}, {}, 0, 1));
+  CStatus status;
+  HMODEL model = Create("Lit.mdx", MODEL_OPT_SYNC, &status);
+  ASSERT_TRUE(model);
+  ASSERT_TRUE(Unique(model)->m_anim) << Messages(status);
+  EXPECT_FALSE(LightOf(model, 0).m_isEnabled);
+  const C3Vector eye(0, -10, 0), forward(0, 1, 0), up(0, 0, 1), at(5, 0, 0);
+  ModelSetAnimation(model, 0, 0);
+  ModelAnimateBy(model, 16);
+  ModelSetPosition(model, at, 0.0f, up, 1.0f, eye, forward, -1);
+  ModelSceneBegin(eye, forward);
+  ModelAddToScene(model, 0);
+  ModelSceneFlush(nullptr);
+  // Shown by its track, at its pivot (the origin) placed with the model.
+  CGxLight light = LightOf(model, 0);
+  EXPECT_TRUE(light.m_isEnabled);
+  EXPECT_NEAR(light.m_position.x, 5.0f, 1e-4f);
 }
 
 TEST_F(ModelTest, CameraRecordsBecomeCamerasAndNumbersNamingNoneGiveNone) {

@@ -69,6 +69,15 @@ void WriteRibbons(MdlxTestWriter& w, const std::vector<TestRibbon>& ribbons, uin
   w.EndSection();
 }
 
+// The model section's object-table count (after its name, animation file, radius,
+// extent and flag byte), for the objects the sections added here bring.
+void SetObjectCount(std::vector<uint8_t>& bytes, uint32_t count) {
+  const char tag[4] = {'M', 'O', 'D', 'L'};
+  auto at = std::search(bytes.begin(), bytes.end(), tag, tag + 4) - bytes.begin();
+  size_t field = size_t(at) + 8 + 80 + 260 + 4 + 24 + 1;
+  for (int i = 0; i < 4; ++i) bytes[field + i] = uint8_t(count >> (8 * i));
+}
+
 }  // namespace
 
 std::vector<uint8_t> EffectsImage(const std::vector<TestEmitter>& emitters, const std::vector<TestRibbon>& ribbons,
@@ -81,6 +90,7 @@ std::vector<uint8_t> EffectsImage(const std::vector<TestEmitter>& emitters, cons
   m.materials[0].layers.back().textureId = 1;
   m.pivots = int64_t(emitters.size() + ribbons.size());
   std::vector<uint8_t> bytes = TestModelImage(m);
+  SetObjectCount(bytes, uint32_t(emitters.size() + ribbons.size()));
   MdlxTestWriter w;
   if (!emitters.empty()) WriteEmitters(w, emitters, 0);
   if (!ribbons.empty()) {
@@ -98,10 +108,12 @@ std::vector<uint8_t> EffectsImage(const std::vector<TestEmitter>& emitters, cons
 }
 
 std::vector<uint8_t> CameraLightImage(const std::vector<TestLight>& lights, const std::vector<float>& cameraFields,
-                                      int32_t lightBytes) {
+                                      int32_t lightBytes, uint32_t sequences) {
   TestModel m;
   m.pivots = int64_t(lights.size());
+  m.sequences = sequences;
   std::vector<uint8_t> bytes = TestModelImage(m);
+  SetObjectCount(bytes, uint32_t(lights.size()));
   MdlxTestWriter w;
   if (!lights.empty()) {
     w.BeginSection("LITE");
@@ -118,6 +130,7 @@ std::vector<uint8_t> CameraLightImage(const std::vector<TestLight>& lights, cons
       w.F32(l.intensity);
       w.Vec(l.ambColor[0], l.ambColor[1], l.ambColor[2]);
       w.F32(l.ambIntensity);
+      if (sequences) w.FloatTrack("KVIS", 0, -1, {0}, {1}, 1);
       w.EndRecord();
       if (i == 0 && lightBytes) {
         uint32_t size = uint32_t(w.Size() - at) + uint32_t(lightBytes);

@@ -53,9 +53,10 @@ std::vector<uint8_t> EffectsImage(const std::vector<TestEmitter>& emitters, cons
                                   uint32_t layers = 1, uint32_t ribbonExtra = 0);
 // A complex model with the given lights and one camera per entry of cameraFields
 // (position x; the rest fixed), each camera carrying a track past its fixed part.
-// lightBytes: extra bytes claimed by the first light's record size.
+// lightBytes: extra bytes claimed by the first light's record size; sequences: those
+// of the renderer tests' model (with one, each light is shown by a visibility track).
 std::vector<uint8_t> CameraLightImage(const std::vector<TestLight>& lights, const std::vector<float>& cameraFields,
-                                      int32_t lightBytes = 0);
+                                      int32_t lightBytes = 0, uint32_t sequences = 0);
 // A model with a collision wall in the plane x = 4 (two triangles, 2 x 2, normals
 // along -x); normals: the normal count written (2 is whole).
 std::vector<uint8_t> WallImage(uint32_t normals = 2);
