@@ -517,3 +517,19 @@ TEST(ParticleEmitter2, ClonesCopyTheSettingsAndWithParticlesTheLiveOnes) {
   full->Release();
   e->Release();
 }
+
+TEST(ParticleEmitter2, AModelSetAfterQuadsStartsAPoolOfModelParticles) {
+  CPlaneParticleEmitter* e = Shape<CPlaneParticleEmitter>();
+  Emit(e);
+  ASSERT_GT(e->NumLive(), 0u);
+  EXPECT_TRUE(e->SetModel(reinterpret_cast<HMODEL>(uintptr_t(0x10))));
+  EXPECT_EQ(e->NumLive(), 0u);
+  EXPECT_EQ(e->PoolSize(), 0u);
+  e->Burst();
+  Emit(e);
+  EXPECT_EQ(e->PoolSize(), 1150u);
+  EXPECT_EQ(e->m_live.Count() + e->m_free.Count(), e->PoolSize());
+  EXPECT_FALSE(e->SetModel(reinterpret_cast<HMODEL>(uintptr_t(0x20))));
+  e->m_model = nullptr;  // no model calls are installed: nothing to give back
+  e->Release();
+}
