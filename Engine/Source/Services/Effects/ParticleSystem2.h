@@ -59,6 +59,11 @@ public:
   // The last live entry takes slot i; order is not kept.
   void Remove(uint32_t i);
   void Clear() { m_stackPointer = 0; }
+  // No entries and no room: the pool it indexes is gone.
+  void Reset() {
+    m_stack.Clear();
+    m_stackPointer = 0;
+  }
 
   TSGrowableArray<uint32_t> m_stack;
   uint32_t m_stackPointer = 0;
