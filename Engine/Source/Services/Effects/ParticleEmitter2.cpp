@@ -158,6 +158,11 @@ void CParticleEmitter2::SetUnfogged(bool unfogged) {
 
 bool CParticleEmitter2::SetModel(HMODEL model) {
   if (m_model) return false;
+  // The stacks index the pool of one kind of particle: quads made so far go.
+  KillAll();
+  m_particles.Clear();
+  m_live.Reset();
+  m_free.Reset();
   m_model = model;
   if (m_model && EffectsModelCalls().modelAddRef) EffectsModelCalls().modelAddRef(m_model);
   m_particleKind = KIND_MODEL;

@@ -51,12 +51,19 @@ public:
   uint32_t operator[](uint32_t i) const { return m_stack[i]; }
   // Room for n entries; the used part is kept.
   void SetSize(uint32_t n);
-  void Reserve(uint32_t n) { m_stack.Reserve(n - m_stack.Count(), false); }
+  void Reserve(uint32_t n) {
+    if (n > m_stack.Count()) m_stack.Reserve(n - m_stack.Count(), false);
+  }
   void Push(uint32_t index);
   uint32_t Pop();
   // The last live entry takes slot i; order is not kept.
   void Remove(uint32_t i);
   void Clear() { m_stackPointer = 0; }
+  // No entries and no room: the pool it indexes is gone.
+  void Reset() {
+    m_stack.Clear();
+    m_stackPointer = 0;
+  }
 
   TSGrowableArray<uint32_t> m_stack;
   uint32_t m_stackPointer = 0;

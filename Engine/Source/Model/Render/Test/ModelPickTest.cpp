@@ -2,6 +2,7 @@
 // shapes, and the debug displays.
 #include <cmath>
 
+#include "Gx/GxApi/GxApi.h"
 #include "Model/Render/ModelBounds.h"
 #include "Model/Render/ModelPick.h"
 #include "Model/Render/ModelTransform.h"
@@ -88,6 +89,26 @@ TEST_F(ModelPickTest, TheFrustumTestTakesChildrenWhenAsked) {
   far.Translate(C3Vector(-30, 0, 0));
   EXPECT_FALSE(ModelIsInFrustum(model, &far, 1.0f, false));
   EXPECT_TRUE(ModelIsInFrustum(model, &far, 1.0f, true));
+}
+
+TEST_F(ModelPickTest, ThePlanesComeFromTheDevicesView) {
+  // An orthographic box of half-size 4 about the eye; the sphere has radius 1 about
+  // (x + 0.5, 0.5, 0.5).
+  C44Matrix projection;
+  projection.Scale(0.25f);
+  GxXformSetView(C44Matrix());
+  GxXformSetProjection(projection);
+  ModelCullPlanesFromView();
+  HMODEL model = Placed("Seen.mdx", TestModel());
+  const struct {
+    float x;
+    bool in;
+  } cases[] = {{0, true}, {3, true}, {4.4f, true}, {4.6f, false}, {-6, false}};
+  for (const auto& c : cases) {
+    C44Matrix world;
+    world.Translate(C3Vector(c.x, 0, 0));
+    EXPECT_EQ(ModelIsInFrustum(model, &world, 1.0f, false), c.in) << c.x;
+  }
 }
 
 TEST_F(ModelPickTest, TrianglesAreHitWhereTheSegmentCrossesThem) {

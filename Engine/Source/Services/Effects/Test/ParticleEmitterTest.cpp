@@ -153,15 +153,14 @@ TEST(ParticleEmitter2, ABurstThrowsTheWholeRateAtOnceAndOnlyWhatIsFree) {
 
 TEST(ParticleEmitter2, AFullPoolGathersNoBurstForLater) {
   Held<CProbeEmitter> e;
-  Emitting(*e.e, 100.0f, 0.5f);  // pool of 57
-  for (uint32_t i = 0; i < 4; ++i) e->Update(0.1f, C44Matrix(), C3Vector());
-  EXPECT_EQ(e->PoolSize(), 57u);
-  EXPECT_LE(e->m_emitAccum, float(e->PoolSize() - e->NumLive()));
-  // Half a second with the pool full: those that die are replaced at the rate, not
-  // by everything the full pool held back.
-  for (uint32_t i = 0; i < 10; ++i) e->Update(0.1f, C44Matrix(), C3Vector());
-  EXPECT_LE(e->NumLive(), 57u);
-  EXPECT_LE(e->m_emitAccum, 57.0f);
+  Emitting(*e.e, 10000.0f, 10.0f);  // the pool's limit, full after 1.6 s
+  for (uint32_t i = 0; i < 60; ++i) e->Update(0.1f, C44Matrix(), C3Vector());
+  ASSERT_EQ(e->NumLive(), uint32_t(CParticleEmitter2::MAX_PARTICLES));
+  // Four seconds with the pool full; once it empties, a hundredth of a second makes
+  // the hundredth's share, not everything held back.
+  e->KillAll();
+  e->Update(0.01f, C44Matrix(), C3Vector());
+  EXPECT_LE(e->NumLive(), 101u);
 }
 
 TEST(ParticleEmitter2, PoolsAreSizedFromRateAndLifeAndCapped) {
@@ -515,5 +514,21 @@ TEST(ParticleEmitter2, ClonesCopyTheSettingsAndWithParticlesTheLiveOnes) {
   full->Update(0.1f, C44Matrix(), C3Vector());
   bare->Release();
   full->Release();
+  e->Release();
+}
+
+TEST(ParticleEmitter2, AModelSetAfterQuadsStartsAPoolOfModelParticles) {
+  CPlaneParticleEmitter* e = Shape<CPlaneParticleEmitter>();
+  Emit(e);
+  ASSERT_GT(e->NumLive(), 0u);
+  EXPECT_TRUE(e->SetModel(reinterpret_cast<HMODEL>(uintptr_t(0x10))));
+  EXPECT_EQ(e->NumLive(), 0u);
+  EXPECT_EQ(e->PoolSize(), 0u);
+  e->Burst();
+  Emit(e);
+  EXPECT_EQ(e->PoolSize(), 1150u);
+  EXPECT_EQ(e->m_live.Count() + e->m_free.Count(), e->PoolSize());
+  EXPECT_FALSE(e->SetModel(reinterpret_cast<HMODEL>(uintptr_t(0x20))));
+  e->m_model = nullptr;  // no model calls are installed: nothing to give back
   e->Release();
 }
