@@ -253,6 +253,8 @@ CParticleEmitter2* SetupEmitter(const MDLPARTICLEEMITTER2& e, const CEmitterFile
   emitter->SetPriorityPlane(e.priorityPlane);
   emitter->SetReplaceableId(e.replaceableId);
 
+  // The text form lends the children before it loads the geometry model.
+  if (file.tree && e.recursionModel[0]) AddChildren(emitter, e, file);
   if (e.geometryModel[0] && !file.InChain(e.geometryModel) && s_geometryDepth < MODEL_MAX_EMITTER_DEPTH) {
     MODELCREATEOPTIONS options;
     options.flags = file.options & ~uint32_t(MODEL_OPT_SEQUENCE_NAMES | MODEL_OPT_BONE_NAMES | MODEL_OPT_CAMERA_NAMES);
@@ -264,7 +266,7 @@ CParticleEmitter2* SetupEmitter(const MDLPARTICLEEMITTER2& e, const CEmitterFile
       HandleRelease(model);
     }
   }
-  if (e.recursionModel[0]) AddChildren(emitter, e, file);
+  if (!file.tree && e.recursionModel[0]) AddChildren(emitter, e, file);
 
   emitter->SetTwinkle(e.fps, e.twinkleOnOff, e.twinkleScale[0], e.twinkleScale[1]);
   if (e.twinkleOnOff == 0.0f) file.status->Add(1, "Particle system with 0 twinkle\n");
