@@ -1,6 +1,7 @@
 // Writes the seeds of the binary model fuzzer into folder: small models of the
 // renderer tests' writer (a quad, several geosets and materials, bones, attachments,
-// colours) and the all-sections image.
+// colours, emitters of each shape with a second file lending children, ribbons,
+// cameras, lights, a collision mesh) and the all-sections image.
 //
 //   ModelFuzzSeeds folder
 #include <sys/stat.h>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "MdlxTestWriter.h"
+#include "TestEffectsImage.h"
 #include "TestModelImage.h"
 
 namespace {
@@ -43,8 +45,19 @@ int main(int argc, char** argv) {
   boned.sequences = 2;
   boned.geosets[0].vertices[1].bones[0] = 2;
   boned.attachments = {{0, ""}, {5, "Other.mdx"}};
-  bool ok = Write(root + "/quad.mdx", TestModelImage(quad)) && Write(root + "/many.mdx", TestModelImage(many)) &&
-            Write(root + "/boned.mdx", TestModelImage(boned)) &&
+  std::vector<TestEmitter> emitters(3);
+  emitters[1].type = 2;
+  emitters[2].type = 3;
+  emitters[2].spline = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 1}};
+  emitters[2].headOrTail = 2;
+  emitters[0].recursion = "Fuzz.mdx";  // the input itself
+  emitters[0].geometry = "Other.mdx";
+  const std::vector<TestLight> lights = {{0, {1, 0.5f, 0}, 1, {0.5f, 0.5f, 0.5f}, 0.5f},
+                                         {1, {1, 1, 1}, 2, {0, 0, 0}, 0}};
+  bool ok = Write(root + "/effects.mdx", EffectsImage(emitters, std::vector<TestRibbon>(2), 2)) &&
+            Write(root + "/cameras-lights.mdx", CameraLightImage(lights, {100, 200})) &&
+            Write(root + "/collision.mdx", WallImage()) && Write(root + "/quad.mdx", TestModelImage(quad)) &&
+            Write(root + "/many.mdx", TestModelImage(many)) && Write(root + "/boned.mdx", TestModelImage(boned)) &&
             Write(root + "/all-sections.mdx", MdlxAllSectionsFixture());
   return ok ? 0 : 1;
 }

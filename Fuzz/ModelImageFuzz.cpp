@@ -9,6 +9,7 @@
 #include <fstream>
 
 #include "FuzzInterface.h"
+#include "Gx/GxuLight.h"
 #include "Model/Render/ModelRenderPass.h"
 #include "Model/Render/ModelTransform.h"
 #include "ModelFuzzCheck.h"
@@ -56,6 +57,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     HandleRelease(model);
   }
   ModelCacheFlush();
+  // The models' lights are gone; the light management's pools go too, so one input's
+  // lights are not the next one's leak.
+  GxuLightShutdown();
   while (AsyncFileReadIsBusy()) AsyncFileReadPoll();
   // The recording device keeps every draw: one input's record is not the next one's.
   static_cast<CGxDeviceRecording*>(g_theGxDevicePtr)->ClearEvents();

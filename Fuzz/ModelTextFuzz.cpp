@@ -7,6 +7,7 @@
 #include <string>
 
 #include "FuzzInterface.h"
+#include "Gx/GxuLight.h"
 #include "Model/MdlFile.h"
 #include "ModelFuzzCheck.h"
 
@@ -35,6 +36,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     abort();
   }
   ModelCacheFlush();
+  // The models' lights are gone; the light management's pools go too, so one input's
+  // lights are not the next one's leak.
+  GxuLightShutdown();
   while (AsyncFileReadIsBusy()) AsyncFileReadPoll();
   return 0;
 }

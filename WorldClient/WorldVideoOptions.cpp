@@ -5,6 +5,7 @@
 #include "ConsoleVar.h"
 #include "SStr.h"
 #include "World.h"
+#include "WorldModelCalls.h"
 
 namespace {
 
@@ -44,6 +45,17 @@ bool HorizonFarClipChanged(CVar*, const char*, const char* value, uintptr_t) {
   return true;
 }
 
+// The console keeps the density from 0.3 up, though the setter takes 0 too.
+bool ParticleDensityChanged(CVar*, const char*, const char* value, uintptr_t) {
+  float v = SStrToFloat(value);
+  if (!(v >= 0.3f && v <= 1.0f)) {
+    ConsoleWrite("Value must be between 0.3 and 1.0.", DEFAULT_COLOR);
+    return false;
+  }
+  ParticleSetDensity(v);
+  return true;
+}
+
 CVar* Register(const char* name, const char* help, const char* value, CVARHANDLER callback) {
   return CVar_Register(name, help, CVAR_FLAG_SAVE, value, callback, CATEGORY_GRAPHICS, false, 0);
 }
@@ -54,6 +66,7 @@ void WorldRegisterVideoOptions() {
   s_shadowLevel = Register("shadowLevel", "Terrain shadow map mip level", "1", ShadowLevelChanged);
   s_farClip = Register("farclip", "Far clip plane distance", "350", FarClipChanged);
   Register("horizonfarclip", "Far clip plane distance for horizon", "2112", HorizonFarClipChanged);
+  Register("particleDensity", "Video option: Particle density", "1.0", ParticleDensityChanged);
 }
 
 float WorldVideoFarClip() { return s_farClip ? s_farClip->m_floatValue : 350.0f; }

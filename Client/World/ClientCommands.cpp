@@ -3,14 +3,19 @@
 
 #include "Base/CDataStore.h"
 #include "Base/Steps.h"
+#include "CGObject_C.h"
 #include "ClientWorld.h"
 #include "ClientWorldInternal.h"
 #include "ClientWorldView.h"
 #include "ConsoleCommand.h"
 #include "ConsoleOutput.h"
 #include "DBClient.h"
+#include "Model/ModelHooks.h"
 #include "Model/Render/ModelAnim.h"
+#include "Model/Render/ModelBounds.h"
+#include "Model/Render/ModelInstance.h"
 #include "Model/Render/ModelRenderPass.h"
+#include "ObjectMgrClient.h"
 #include "Os/OsTime.h"
 #include "SStr.h"
 
@@ -123,27 +128,63 @@ int32_t CmdDfacing(const char*, const char*) {
   return 1;
 }
 
-// The model of the mouse-over object, else of the active player; false when neither exists.
-bool ModelObject() {
+// The model of the mouse-over object, else of the active player (a reference the
+// caller gives back with ReleaseModel); false when neither object exists, true with
+// a null model for an object that has none.
+bool ModelObject(HMODEL* model) {
   float p[3], facing;
-  return Place(MouseOver(), p, &facing) || Place(ActivePlayer(), p, &facing);
+  uint64_t guid = MouseOver();
+  if (!Place(guid, p, &facing)) {
+    guid = ActivePlayer();
+    if (!Place(guid, p, &facing)) return false;
+  }
+  CGObject_C* object = ClntObjMgrFindObject(guid);
+  *model = object ? object->GetModel() : nullptr;
+  return true;
+}
+
+void ReleaseModel(HMODEL model) {
+  if (model && ModelHooks().modelRelease) ModelHooks().modelRelease(model);
 }
 
 int32_t CmdShowBounds(const char*, const char*) {
-  if (!ModelObject()) return 0;
+  HMODEL model;
+  if (!ModelObject(&model)) return 0;
   Step("ModelToggleBounds");
+  if (model) {
+    if (ModelIsShowingBounds(model))
+      ModelHideBounds(model);
+    else
+      ModelShowBounds(model);
+  }
+  ReleaseModel(model);
   return 1;
 }
 
 int32_t CmdShowHitTest(const char*, const char*) {
-  if (!ModelObject()) return 0;
+  HMODEL model;
+  if (!ModelObject(&model)) return 0;
   Step("ModelToggleHitTest");
+  if (model) {
+    if (ModelIsShowingHitTest(model))
+      ModelHideHitTest(model);
+    else
+      ModelShowHitTest(model);
+  }
+  ReleaseModel(model);
   return 1;
 }
 
 int32_t CmdMotionBlend(const char*, const char*) {
-  if (!ModelObject()) return 0;
+  HMODEL model;
+  if (!ModelObject(&model)) return 0;
   Step("ModelToggleMotionBlend");
+  if (model) {
+    bool on = ModelGetMotionBlending(model) != 0;
+    ModelSetMotionBlending(model, on ? 0 : 1);
+    ConsoleWrite(on ? "Motion blending disabled" : "Motion blending enabled", DEFAULT_COLOR);
+  }
+  ReleaseModel(model);
   return 1;
 }
 

@@ -83,9 +83,14 @@ EMBLEM_QUADRANTS = ((255, 0, 0), (0, 255, 0), (0, 0, 255), (255, 255, 0))
 EMBLEM_ARM = (255, 0, 255)
 CURSOR = (0, 255, 255)
 SCENE_QUADRANTS = ((255, 128, 0), (200, 30, 30), (230, 180, 40), (140, 70, 20))
+# The emblem's effects: additive white sparks in 2 x 2 cells, an opaque green ribbon.
+EMBLEM_SPARK = (255, 255, 255)
+EMBLEM_TRAIL = (0, 255, 128)
 MODEL_PICTURES = {
     "Glues\\Models\\EmblemQuadrants.tga": (64, 64, quadrants(*EMBLEM_QUADRANTS)),
     "Glues\\Models\\EmblemArm.tga": (8, 8, quadrants(*(EMBLEM_ARM,) * 4)),
+    "Glues\\Models\\EmblemSpark.tga": (8, 8, quadrants(*(EMBLEM_SPARK,) * 4)),
+    "Glues\\Models\\EmblemTrail.tga": (8, 8, quadrants(*(EMBLEM_TRAIL,) * 4)),
     "Glues\\Models\\Cursor.tga": (8, 8, quadrants(*(CURSOR,) * 4)),
     "Glues\\Models\\Scene.tga": (64, 64, quadrants(*SCENE_QUADRANTS)),
 }

@@ -13,6 +13,7 @@
 #include "ConsoleVar.h"
 #include "DayNight.h"
 #include "SLog.h"
+#include "Services/Particle/ParticleDensity.h"
 #include "TestConsole.h"
 #include "World.h"
 #include "WorldLog.h"
@@ -268,6 +269,22 @@ TEST_F(World, TheVideoOptionsCheckTheirRanges) {
     EXPECT_EQ(WorldVideoShadowLevel(), c.shadowLevel) << c.line;
   }
   EXPECT_EQ(CWorld::s_chunkRadius[0], 6);
+  // The particle density: the console takes 0.3 to 1.0 only.
+  struct {
+    const char* line;
+    bool refused;
+    float density;
+  } const densities[] = {{"particleDensity 0.5", false, 0.5f},
+                         {"particleDensity 0.2", true, 0.5f},
+                         {"particleDensity 1.5", true, 0.5f},
+                         {"particleDensity 0.3", false, 0.3f}};
+  for (const auto& c : densities) {
+    ConsoleTestClearOutput();
+    Run(c.line);
+    EXPECT_EQ(ConsoleTestSaw("Value must be between 0.3 and 1.0.", 0), c.refused) << c.line;
+    EXPECT_FLOAT_EQ(ParticleGetDensity(), c.density) << c.line;
+  }
+  ParticleSetDensity(1.0f);
 }
 
 // Without a light table: white light, the fog from halfway to the far clip, shadows

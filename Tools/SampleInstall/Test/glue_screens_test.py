@@ -97,6 +97,8 @@ SCENE_CENTRE = (60 + 160, 384)  # CharacterSelectScene: 320 x 320 at the left ed
 QUADRANT_COLOURS = ((255, 0, 0), (0, 255, 0), (0, 0, 255), (255, 255, 0))
 SCENE_COLOURS = ((255, 128, 0), (200, 30, 30), (230, 180, 40), (140, 70, 20))
 ARM_COLOUR = (255, 0, 255)
+SPARK_COLOUR = (255, 255, 255)  # additive white sparks from the arm's tip
+TRAIL_COLOUR = (0, 255, 128)  # the ribbon the arm's top trails
 CURSOR_COLOUR = (0, 255, 255)
 
 
@@ -125,15 +127,22 @@ def count_near(image, area, colour):
 
 # Where the emblem's upper arm turns: above its elbow and to its left.
 ARM_SWEEP = model_area(EMBLEM_CENTRE, -0.012, -0.024, 0.04, 0.03)
+# Where the sparks fly: from the arm's tip along the arm, to the frame's top.
+SPARK_AREA = model_area(EMBLEM_CENTRE, -0.05, -0.012, 0.075, 0.0625)
 
 
 def emblem_turns(s, first, later):
-    """The emblem's quad in its four colours, and its arm moved in the second between the pictures."""
+    """The emblem's quad in its four colours, its arm moved in the second between the pictures, its sparks and its
+    ribbon."""
     quadrants_shown(first, EMBLEM_CENTRE, -0.072, -0.03, -0.012, 0.03, QUADRANT_COLOURS, "the emblem")
     a, b = rect(first, *ARM_SWEEP).rows, rect(later, *ARM_SWEEP).rows
     arm = [(p, q) for ra, rb in zip(a, b) for p, q in zip(ra, rb) if near(p, ARM_COLOUR, 60) or near(q, ARM_COLOUR, 60)]
     moved = sum(1 for p, q in arm if near(p, ARM_COLOUR, 60) != near(q, ARM_COLOUR, 60))
     check(count_near(first, ARM_SWEEP, ARM_COLOUR) > 20, "the emblem's arm is not drawn")
+    sparks = max(count_near(image, SPARK_AREA, SPARK_COLOUR) for image in (first, later))
+    check(sparks > 5, "the emblem's arm throws no sparks (%d spark pixels)" % sparks)
+    trail = max(count_near(image, ARM_SWEEP, TRAIL_COLOUR) for image in (first, later))
+    check(trail > 10, "the emblem's arm trails no ribbon (%d ribbon pixels)" % trail)
     check(moved > 10, "the emblem's arm did not move in a second (%d of %d pixels changed)" % (moved, len(arm)))
 
 

@@ -6,6 +6,7 @@
 #include "Gx/GxApi/GxApi.h"
 #include "Model/Render/ModelRenderPass.h"
 #include "Services/Camera/Camera.h"
+#include "Services/DataMgr/DataMgr.h"
 
 namespace {
 
@@ -36,8 +37,11 @@ void CSimpleModel::BuildLayerBatch(CRenderBatch* batch, uint32_t layer) {
 void CSimpleModel::CameraVectors(NQuorrel::C3Vector* position, NQuorrel::C3Vector* target) const {
   *position = *target = NQuorrel::C3Vector(0.0f, 0.0f, 0.0f);
   if (!m_camera || (m_modelFlags & MODEL_CAMERA_PENDING)) return;
-  CameraComputePosition(m_camera, position);
-  CameraComputeTarget(m_camera, target);
+  // The stored vectors, as the projection uses them (not those derived from the
+  // camera's distance and angles).
+  CDataMgr* mgr = CameraGetDataMgr(m_camera);
+  DataMgrGetVector(mgr, CAMERA_FIELD_POSITION, position);
+  DataMgrGetVector(mgr, CAMERA_FIELD_TARGET, target);
 }
 
 void CSimpleModel::Draw(void* param) {
@@ -71,12 +75,18 @@ void CSimpleModel::Draw(void* param) {
   GxXformSetViewport(left, right, bottom, top, 0.0f, 1.0f);
   GxSceneClear(2);
 
+  // The frame's own light alone, or else the model's lights (switched by its
+  // animation); positional lights are placed relative to the camera.
   const NQuorrel::C3Vector origin(0.0f, 0.0f, 0.0f);
-  // The frame's own light; the model's lights are not made yet, so without it every
-  // light is off.
+  NQuorrel::C3Vector eyeOffset, lookedAt;
+  frame->CameraVectors(&eyeOffset, &lookedAt);
+  const uint32_t modelLights = frame->m_light.m_isEnabled ? 0 : ModelGetNumLights(frame->m_model);
   for (uint32_t light = 0; light < 4; ++light) {
+    CGxLight modelLight;
     if (light == 0 && frame->m_light.m_isEnabled) {
       GxLightSet(0, frame->m_light, origin, 1);
+    } else if (light < modelLights && ModelGetLight(frame->m_model, light, &modelLight) && modelLight.m_isEnabled) {
+      GxLightSet(light, modelLight, modelLight.m_isPoint ? eyeOffset : origin, 1);
     } else {
       GxLightEnable(light, 0);
     }

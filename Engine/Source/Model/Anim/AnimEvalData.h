@@ -25,6 +25,7 @@ struct CGeosetColor {
   float geosetAlpha = 1.0f;
   float instanceAlpha = 1.0f;
   uint32_t hidden = 0;
+  uint8_t tinted = 0;  // this instance's tint of a tintable geoset is on
 };
 
 struct ANIMEVALDATA {

@@ -2,7 +2,10 @@
 
 #include <cfloat>
 
+#include <cstring>
+
 #include "Gx/Gxu.h"
+#include "Model/MdlFile.h"
 #include "SErr.h"
 
 using NQuorrel::C44Matrix;
@@ -16,6 +19,32 @@ void CopyArray(TSFixedArray<T>& to, const TSGrowableArray<T>& from) {
   to.SetCount(from.Count());
   for (uint32_t i = 0; i < from.Count(); ++i) to[i] = from[i];
 }
+
+constexpr uint32_t Tag(const char (&t)[5]) {
+  return uint32_t(uint8_t(t[0])) | uint32_t(uint8_t(t[1])) << 8 | uint32_t(uint8_t(t[2])) << 16 |
+         uint32_t(uint8_t(t[3])) << 24;
+}
+
+// A reading position in the section that refuses to pass its end.
+struct CChunkReader {
+  const uint8_t* at;
+  uint32_t left;
+
+  bool U32(uint32_t* v) {
+    if (left < 4) return false;
+    memcpy(v, at, 4);
+    at += 4, left -= 4;
+    return true;
+  }
+  // The tagged count of an array of elements of elementBytes each, all within the section.
+  bool Array(uint32_t tag, uint32_t elementBytes, uint32_t* count, const uint8_t** data) {
+    uint32_t t = 0;
+    if (!U32(&t) || t != tag || !U32(count) || uint64_t(*count) * elementBytes > left) return false;
+    *data = at;
+    at += *count * elementBytes, left -= *count * elementBytes;
+    return true;
+  }
+};
 
 }  // namespace
 
@@ -88,6 +117,37 @@ HCOLLISIONDATA CollisionDataCreateFromModel(const MDLDATA* model) {
   CopyArray(data->indices, model->collisionIndices);
   CopyArray(data->normals, model->collisionNormals);
   data->bounds = CAaBox::FromPoints(data->vertices.Ptr(), vertexCount);
+  return HandleFromObject<HCOLLISIONDATA>(data);
+}
+
+HCOLLISIONDATA CollisionDataCreateFromChunk(const void* image, uint32_t size) {
+  BRASK_ASSERT(image);
+  const uint8_t* base = static_cast<const uint8_t*>(image);
+  const uint8_t* at = static_cast<const uint8_t*>(MDLFileFindSection(image, size, Tag("CLID")));
+  if (!at) return nullptr;
+  uint32_t bytes = 0;
+  memcpy(&bytes, at, 4);
+  if (uint64_t(at - base) + 4 + bytes > size) return nullptr;
+  CChunkReader r{at + 4, bytes};
+  uint32_t numVertices = 0, numIndices = 0, numNormals = 0;
+  const uint8_t *vertices = nullptr, *indices = nullptr, *normals = nullptr;
+  if (!r.Array(Tag("VRTX"), 12, &numVertices, &vertices) || !r.Array(Tag("TRI "), 2, &numIndices, &indices) ||
+      !r.Array(Tag("NRMS"), 12, &numNormals, &normals) || r.left)
+    return nullptr;
+  if (!numVertices || numVertices > 0xFFFF || uint64_t(numIndices) != 3 * uint64_t(numNormals)) return nullptr;
+  for (uint32_t i = 0; i < numIndices; ++i) {
+    uint16_t index;
+    memcpy(&index, indices + 2 * i, 2);
+    if (index >= numVertices) return nullptr;
+  }
+  CCollisionData* data = new CCollisionData;
+  data->vertices.SetCount(numVertices);
+  data->indices.SetCount(numIndices);
+  data->normals.SetCount(numNormals);
+  memcpy(data->vertices.Ptr(), vertices, 12 * size_t(numVertices));
+  memcpy(data->indices.Ptr(), indices, 2 * size_t(numIndices));
+  memcpy(data->normals.Ptr(), normals, 12 * size_t(numNormals));
+  data->bounds = CAaBox::FromPoints(data->vertices.Ptr(), numVertices);
   return HandleFromObject<HCOLLISIONDATA>(data);
 }
 

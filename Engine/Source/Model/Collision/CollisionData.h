@@ -32,4 +32,8 @@ public:
 // None when the tree has no collision vertices, or when its mesh is inconsistent (more
 // than 0xFFFF vertices, indices not three per normal, an index past the vertices).
 HCOLLISIONDATA CollisionDataCreateFromModel(const MDLDATA* model);
+// The same from the collision section of a binary model image (the file after its
+// magic): none without one, or when the section is damaged (tags out of order, counts
+// past its end, bytes left over) or its mesh inconsistent as above.
+HCOLLISIONDATA CollisionDataCreateFromChunk(const void* image, uint32_t size);
 HCOLLISIONDATA CollisionDataCreateBox(const NQuorrel::CAaBox& box);

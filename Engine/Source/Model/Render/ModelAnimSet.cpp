@@ -3,6 +3,7 @@
 #include "Model/Anim/Anim.h"
 #include "Model/Render/ModelAnim.h"
 #include "Model/Render/ModelAnimWalk.h"
+#include "Model/Render/ModelBounds.h"
 #include "SErr.h"
 
 namespace {
@@ -54,6 +55,12 @@ HANIM Animated(CModelUnique* unique) {
 
 uint32_t U(int32_t v) { return uint32_t(v); }
 
+// A started sequence has bounds of its own: a bounds display follows them.
+int32_t Started(HMODEL model, int32_t started) {
+  if (started) ModelRefreshBoundsDisplay(model);
+  return started;
+}
+
 }  // namespace
 
 int32_t ModelSetAnimation(HMODEL model, uint32_t animationId, uint32_t flags) {
@@ -66,7 +73,7 @@ int32_t ModelSetAnimation(HMODEL model, uint32_t animationId, uint32_t flags) {
     return 1;
   }
   HANIM anim = Animated(unique);
-  return anim ? AnimSetAnimationBase(anim, animationId, flags) : 0;
+  return anim ? Started(model, AnimSetAnimationBase(anim, animationId, flags)) : 0;
 }
 
 int32_t ModelSetSequence(HMODEL model, uint32_t animationId, uint32_t flags) {
@@ -79,7 +86,7 @@ int32_t ModelSetSequence(HMODEL model, uint32_t animationId, uint32_t flags) {
     return 1;
   }
   HANIM anim = Animated(unique);
-  return anim ? AnimSetAnimation(anim, animationId, flags) : 0;
+  return anim ? Started(model, AnimSetAnimation(anim, animationId, flags)) : 0;
 }
 
 int32_t ModelSetSequenceVariation(HMODEL model, uint32_t animationId, uint32_t variation, uint32_t flags) {
@@ -94,7 +101,7 @@ int32_t ModelSetSequenceVariation(HMODEL model, uint32_t animationId, uint32_t v
     return 1;
   }
   HANIM anim = Animated(unique);
-  return anim ? AnimSetAnimationVariant(anim, animationId, variation, flags) : 0;
+  return anim ? Started(model, AnimSetAnimationVariant(anim, animationId, variation, flags)) : 0;
 }
 
 int32_t ModelSetObjectAnimation(HMODEL model, uint32_t animationId, uint32_t objectId, uint32_t flags) {

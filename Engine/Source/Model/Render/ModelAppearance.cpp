@@ -1,52 +1,65 @@
-// Attaching children, replaceable textures, alpha and the environment callback: each
-// queued while the model loads, and passed on to the attached children on request.
-#include <cmath>
-
+// An instance's materials and textures: the instance colour, blend-mode overrides,
+// full alpha, layer flags and the layer switch, replaceable textures; and the
+// environment callback. Setters are queued while the model loads and passed on to
+// the attached children on request.
 #include "Gx/GxuLight.h"
-#include "Model/Anim/Anim.h"
 #include "Model/Render/ModelInternal.h"
 #include "SErr.h"
 
 namespace {
 
-constexpr float MODEL_ALPHA_EPSILON = 9.536743e-7f;
+void ReplayInstanceColor(HMODEL model, const MODELOPARGS& a) {
+  uint32_t color = uint32_t(a.ints.i[0]);
+  ModelSetInstanceColor(model, &color, a.ints.b[0]);
+}
 
-void ReplayAttach(HMODEL model, const MODELOPARGS& a) {
-  ModelAttach(model, a.handle.i, reinterpret_cast<HMODEL>(a.handle.handle), a.handle.f);
+void ReplayLayerBlendMode(HMODEL model, const MODELOPARGS& a) {
+  ModelSetLayerBlendMode(model, uint32_t(a.ints.i[0]), a.ints.b[0]);
+}
+
+void ReplayResetLayerBlendModes(HMODEL model, const MODELOPARGS& a) { ModelResetLayerBlendModes(model, a.ints.b[0]); }
+
+void ReplayFullAlpha(HMODEL model, const MODELOPARGS& a) { ModelSetFullAlpha(model, a.ints.b[0]); }
+
+void ReplayEmitterFlags(HMODEL model, const MODELOPARGS& a) {
+  ModelSetEmitterFlags(model, uint32_t(a.ints.i[0]), uint32_t(a.ints.i[1]), a.ints.b[0]);
 }
 
 void ReplayReplaceableTexture(HMODEL model, const MODELOPARGS& a) {
   ModelSetReplaceableTexture(model, a.handle.i, reinterpret_cast<HTEXTURE>(a.handle.handle), a.handle.b);
 }
 
-void ReplayAlpha(HMODEL model, const MODELOPARGS& a) { ModelSetAlpha(model, a.ints.b[0], a.ints.i[0], a.ints.b[1]); }
-
 void ReplayCallback(HMODEL model, const MODELOPARGS& a) {
   ModelSetCallback(model, reinterpret_cast<MODELENVCALLBACK>(a.pointers.function), a.pointers.user, a.pointers.b);
 }
 
-// The alpha of one geoset's colour entry; the geoset's material is made unique first.
-void ApplyAlpha(const CGeosetShared& g, CGeosetColor& entry, HMATERIAL* materials, uint32_t numMaterials, float alpha,
-                uint32_t blendMode) {
-  if (std::fabs(entry.instanceAlpha - alpha) < MODEL_ALPHA_EPSILON) return;
-  entry.instanceAlpha = alpha;
-  entry.alpha = AnimColorByte(alpha * entry.geosetAlpha);
-  // The build checked every material id; added geosets name their own.
-  if (g.materialId >= numMaterials) return;
-  HMATERIAL* slot = &materials[g.materialId];
-  BRASK_VALIDATE(*slot, "uniqueMtl");
-  ModelMakeMaterialUnique(slot);
-  CMaterial* material = MaterialFromHandle(*slot);
-  CMaterialShared* shared = material->Shared();
-  BRASK_VALIDATE(shared, "sharedMtl");
-  for (uint32_t i = 0; i < material->layers.Count(); ++i) {
-    CTexLayer& layer = material->layers[i];
-    if (entry.alpha == 255) {
-      if (i < shared->layers.Count()) layer.blendMode = shared->layers[i].blendMode;
-    } else if (layer.blendMode < 2) {
-      layer.blendMode = blendMode;
-    }
+void QueueInts(HMODEL model, uint32_t code, MODELOPREPLAY replay, int32_t i0, int32_t i1, uint8_t b0) {
+  MODELOPARGS a{};
+  a.ints.i[0] = i0;
+  a.ints.i[1] = i1;
+  a.ints.b[0] = b0;
+  ModelQueueOperation(model, code, replay, a);
+}
+
+// Each material slot made the instance's own, then changed by f.
+template <class F>
+void EachUniqueMaterial(CModelUnique* unique, F f) {
+  MODELARRAYS a = ModelUniqueArrays(unique);
+  for (uint32_t i = 0; i < a.numMaterials; ++i) {
+    ModelMakeMaterialUnique(&a.materials[i]);
+    f(MaterialFromHandle(a.materials[i]));
   }
+}
+
+// The file's layer shading bits as run-time layer flags.
+uint8_t LayerFlags(uint32_t mask) {
+  uint8_t flags = 0;
+  if (mask & 0x1) flags |= TEXLAYER_UNLIT;
+  if (mask & 0x10) flags |= TEXLAYER_TWO_SIDED;
+  if (mask & 0x20) flags |= TEXLAYER_UNFOGGED;
+  if (mask & 0x40) flags |= TEXLAYER_NO_DEPTH_TEST;
+  if (mask & 0x80) flags |= TEXLAYER_NO_DEPTH_WRITE;
+  return flags;
 }
 
 }  // namespace
@@ -59,28 +72,88 @@ void ModelMakeMaterialUnique(HMATERIAL* slot) {
   *slot = clone;
 }
 
-void ModelAttach(HMODEL model, int32_t attachId, HMODEL child, float scale) {
+void ModelSetInstanceColor(HMODEL model, const uint32_t* color, int32_t recurse) {
   BRASK_VALIDATE(model, "modelptr");
-  BRASK_VALIDATE(std::fabs(scale) >= MODEL_TINY_RADIUS, "CMath::fnotequal_(scale,0.0f)");
-  BRASK_VALIDATE(child, "((CModel *)((CHandleObject*)(child)))");
-  BRASK_VALIDATE(model != child, "HandleObjectCompare(parent,child) != 0");
+  BRASK_VALIDATE(color, "color");
   CModelUnique* unique;
-  CModelShared* shared;
-  if (!ModelGetData(model, &unique, &shared)) {
-    MODELOPARGS a{};
-    a.handle = {attachId, reinterpret_cast<HOBJECT>(child), scale, 0};
-    ModelQueueOperation(model, MODELOP_ATTACH, ReplayAttach, a);
+  if (!ModelGetUnique(model, &unique)) {
+    QueueInts(model, MODELOP_SET_INSTANCE_COLOR, ReplayInstanceColor, int32_t(*color), 0, uint8_t(recurse != 0));
     return;
   }
-  if (!unique->IsComplex() || attachId < 0 || uint32_t(attachId) >= shared->attachmentIndex.Count()) return;
-  uint32_t slot = shared->attachmentIndex[uint32_t(attachId)];
-  CModelComplex* c = static_cast<CModelComplex*>(unique);
-  if (slot >= c->attachments.Count()) return;
-  LINKUNIQUE* link = new LINKUNIQUE;
-  link->child = HandleAddRef(child);
-  link->scale = scale;
-  c->attachments[slot].LinkNode(link, BTPL_LINK_BEFORE, nullptr);
-  ModelSetCallback(child, unique->callback, unique->callbackUser, 1);
+  EachUniqueMaterial(unique, [&](CMaterial* m) { m->emissive = *color; });
+  if (recurse) ModelForEachChild(unique, [&](HMODEL child) { ModelSetInstanceColor(child, color, 1); });
+}
+
+void ModelSetLayerBlendMode(HMODEL model, uint32_t blendMode, int32_t recurse) {
+  BRASK_VALIDATE(model, "modelptr");
+  CModelUnique* unique;
+  if (!ModelGetUnique(model, &unique)) {
+    QueueInts(model, MODELOP_SET_LAYER_BLEND_MODE, ReplayLayerBlendMode, int32_t(blendMode), 0, uint8_t(recurse != 0));
+    return;
+  }
+  EachUniqueMaterial(unique, [&](CMaterial* m) {
+    for (uint32_t i = 0; i < m->layers.Count(); ++i) m->layers[i].blendMode = blendMode;
+  });
+  if (recurse) ModelForEachChild(unique, [&](HMODEL child) { ModelSetLayerBlendMode(child, blendMode, 1); });
+}
+
+void ModelResetLayerBlendModes(HMODEL model, int32_t recurse) {
+  BRASK_VALIDATE(model, "modelptr");
+  CModelUnique* unique;
+  if (!ModelGetUnique(model, &unique)) {
+    QueueInts(model, MODELOP_RESET_LAYER_BLEND_MODES, ReplayResetLayerBlendModes, 0, 0, uint8_t(recurse != 0));
+    return;
+  }
+  EachUniqueMaterial(unique, [&](CMaterial* m) {
+    CMaterialShared* shared = m->Shared();
+    BRASK_VALIDATE(shared, "sharedMtl");
+    for (uint32_t i = 0; i < shared->layers.Count() && i < m->layers.Count(); ++i)
+      m->layers[i].blendMode = shared->layers[i].blendMode;
+  });
+  if (recurse) ModelForEachChild(unique, [&](HMODEL child) { ModelResetLayerBlendModes(child, 1); });
+}
+
+void ModelSetFullAlpha(HMODEL model, uint8_t on) {
+  BRASK_VALIDATE(model, "modelptr");
+  CModelUnique* unique;
+  if (!ModelGetUnique(model, &unique)) {
+    QueueInts(model, MODELOP_SET_FULL_ALPHA, ReplayFullAlpha, 0, 0, on);
+    return;
+  }
+  MODELARRAYS a = ModelUniqueArrays(unique);
+  for (uint32_t i = 0; i < a.numMaterials; ++i) MaterialSetFullAlpha(a.materials[i], on != 0);
+}
+
+void ModelSetEmitterFlags(HMODEL model, uint32_t setMask, uint32_t clearMask, uint8_t alsoEmitters) {
+  BRASK_VALIDATE(model, "modelptr");
+  CModelUnique* unique;
+  if (!ModelGetUnique(model, &unique)) {
+    QueueInts(model, MODELOP_SET_EMITTER_FLAGS, ReplayEmitterFlags, int32_t(setMask), int32_t(clearMask), alsoEmitters);
+    return;
+  }
+  uint8_t set = LayerFlags(setMask), clear = LayerFlags(clearMask);
+  MODELARRAYS a = ModelUniqueArrays(unique);
+  for (uint32_t i = 0; i < a.numMaterials; ++i) {
+    BRASK_VALIDATE(a.materials[i], "uniqueMtl");
+    CMaterial* m = MaterialFromHandle(a.materials[i]);
+    for (uint32_t j = 0; j < m->layers.Count(); ++j) m->layers[j].flags = uint8_t((m->layers[j].flags | set) & ~clear);
+  }
+  if (!alsoEmitters || !unique->IsComplex()) return;
+  ModelEmittersSetFlags(static_cast<CModelComplex*>(unique), setMask, clearMask);
+  ModelForEachChild(unique, [&](HMODEL child) { ModelSetEmitterFlags(child, setMask, clearMask, 1); });
+}
+
+int32_t ModelSetLayerShown(HMODEL model, uint32_t materialIndex, uint32_t layerIndex, uint8_t shown) {
+  BRASK_VALIDATE(model, "modelptr");
+  CModelUnique* unique;
+  if (!ModelGetUnique(model, &unique)) return 0;
+  MODELARRAYS a = ModelUniqueArrays(unique);
+  BRASK_VALIDATE(materialIndex < a.numMaterials, "materialIndex < unique->m_materials.Count()");
+  BRASK_VALIDATE(a.materials[materialIndex], "uniqueMtl");
+  CMaterial* m = MaterialFromHandle(a.materials[materialIndex]);
+  BRASK_VALIDATE(layerIndex < m->layers.Count(), "layerIndex < uniqueMtl->layers.Count()");
+  m->layers[layerIndex].alpha = shown ? 255 : 0;
+  return 1;
 }
 
 int32_t ModelSetReplaceableTexture(HMODEL model, int32_t replaceableId, HTEXTURE texture, int32_t recurse) {
@@ -103,6 +176,8 @@ int32_t ModelSetReplaceableTexture(HMODEL model, int32_t replaceableId, HTEXTURE
     t.texture = texture;
     ++matched;
   }
+  if (!unique->IsComplex()) return matched != 0;
+  matched += ModelEmittersReplaceTexture(static_cast<CModelComplex*>(unique), uint32_t(replaceableId), texture);
   if (recurse)
     ModelForEachChild(unique, [&](HMODEL child) {
       if (ModelSetReplaceableTexture(child, replaceableId, texture, 1)) ++matched;
@@ -110,32 +185,21 @@ int32_t ModelSetReplaceableTexture(HMODEL model, int32_t replaceableId, HTEXTURE
   return matched != 0;
 }
 
-void ModelSetAlpha(HMODEL model, uint8_t alpha, int32_t blendMode, int32_t recurse) {
-  BRASK_VALIDATE(model, "modelptr");
-  BRASK_VALIDATE(blendMode >= 2, "newBlendMode >= GxBlend_Alpha");
+uint32_t ModelGetNumTextures(HMODEL model) {
   CModelUnique* unique;
-  CModelShared* shared;
-  if (!ModelGetData(model, &unique, &shared)) {
-    MODELOPARGS a{};
-    a.ints.i[0] = blendMode;
-    a.ints.b[0] = alpha;
-    a.ints.b[1] = uint8_t(recurse != 0);
-    ModelQueueOperation(model, MODELOP_SET_ALPHA, ReplayAlpha, a);
-    return;
-  }
-  float value = float(alpha) * 0.003921569f;
+  if (!ModelGetUnique(model, &unique)) return 0;
+  return ModelUniqueArrays(unique).numTextures;
+}
+
+uint32_t ModelGetTextureReplaceableId(HMODEL model, uint32_t textureIndex) {
+  CModelUnique* unique;
+  if (!ModelGetUnique(model, &unique)) return 0;
   MODELARRAYS a = ModelUniqueArrays(unique);
-  for (uint32_t i = 0; i < shared->numGeosets && i < a.numGeosetColors; ++i)
-    ApplyAlpha(*shared->Geoset(i), a.geosetColors[i], a.materials, a.numMaterials, value, uint32_t(blendMode));
-  if (!unique->IsComplex()) return;
-  CModelComplex* c = static_cast<CModelComplex*>(unique);
-  for (uint32_t j = 0; j < c->addedGeosets.Count(); ++j) {
-    uint32_t entry = shared->numGeosets + j;
-    if (entry < c->geosetColors.Count())
-      ApplyAlpha(c->addedGeosets[j].header, c->geosetColors[entry], c->materials.Ptr(), c->materials.Count(), value,
-                 uint32_t(blendMode));
-  }
-  if (recurse) ModelForEachChild(unique, [&](HMODEL child) { ModelSetAlpha(child, alpha, blendMode, 1); });
+  if (unique->IsComplex())
+    BRASK_VALIDATE(textureIndex < a.numTextures, "textureId < complex->m_textures.Count()");
+  else
+    BRASK_VALIDATE(textureIndex < a.numTextures, "textureId < simple->m_textures.Count()");
+  return a.textures[textureIndex].replaceableId;
 }
 
 void ModelSetCallback(HMODEL model, MODELENVCALLBACK callback, void* user, int32_t recurse) {

@@ -1,7 +1,10 @@
 #include "Model/Render/ModelBounds.h"
 
+#include <cmath>
+
 #include "Model/Anim/Anim.h"
 #include "Model/Render/ModelAnimWalk.h"
+#include "Model/Render/ModelInternal.h"
 #include "SErr.h"
 
 namespace {
@@ -35,6 +38,50 @@ bool ModelGetCurrentBounds(HMODEL model, C3Vector* centre, float* radius) {
   if (!bounds) return false;
   *centre = bounds->centre;
   *radius = bounds->radius;
+  return true;
+}
+
+bool ModelGetCurrentExtents(HMODEL model, NQuorrel::CAaBox* box) {
+  BRASK_VALIDATE(box, "extents");
+  const CBoundsData* bounds = CurrentBounds(model);
+  if (!bounds) return false;
+  *box = NQuorrel::CAaBox(bounds->min, bounds->max);
+  return true;
+}
+
+bool ModelGetSequenceExtents(HMODEL model, uint32_t sequence, NQuorrel::CAaBox* box) {
+  BRASK_VALIDATE(box, "extents");
+  if (!ModelAnimTarget(model)) return false;
+  const CModelShared* shared = ModelFromHandle(model)->Shared();
+  if (sequence >= shared->sequenceBounds.Count()) return false;
+  *box = NQuorrel::CAaBox(shared->sequenceBounds[sequence].min, shared->sequenceBounds[sequence].max);
+  return true;
+}
+
+bool ModelGetEmitterBounds(HMODEL model, NQuorrel::CAaBox* box, float* radius) {
+  BRASK_VALIDATE(box && radius, "extents");
+  const CBoundsData* bounds = CurrentBounds(model);
+  if (!bounds) return false;
+  CModelUnique* unique = ModelFromHandle(model)->Unique();
+  C3Vector centre;
+  bool emitters = unique->IsComplex() && ModelEmittersBounds(static_cast<CModelComplex*>(unique), &centre, radius);
+  if (emitters) {
+    C3Vector r(*radius, *radius, *radius);
+    *box = NQuorrel::CAaBox(centre - r, centre + r);
+  }
+  if (bounds->radius < MODEL_TINY_RADIUS && emitters) return true;
+  if (!emitters) {
+    *box = NQuorrel::CAaBox(bounds->min, bounds->max);
+    *radius = bounds->radius;
+    return true;
+  }
+  C3Vector lo(std::fmin(box->min.x, bounds->min.x), std::fmin(box->min.y, bounds->min.y),
+              std::fmin(box->min.z, bounds->min.z));
+  C3Vector hi(std::fmax(box->max.x, bounds->max.x), std::fmax(box->max.y, bounds->max.y),
+              std::fmax(box->max.z, bounds->max.z));
+  *box = NQuorrel::CAaBox(lo, hi);
+  float reach = (Midpoint(bounds->min, bounds->max) - Midpoint(lo, hi)).Mag() + bounds->radius;
+  *radius = std::fmax(*radius, reach);
   return true;
 }
 

@@ -294,10 +294,11 @@ bool ReadObjectCounts(CImageBuild& b, CModelShared* shared) {
     shared->numBones = 1;
     return true;
   }
-  if (!bones.present) return true;
   // Each bone takes at least a node and two words.
-  if (bones.Count() > bones.bytes / (NODE_MIN_BYTES + 8)) return b.Fail("BONE", "it counts more bones than it holds");
-  shared->numBones = bones.Count();
+  if (bones.present && bones.Count() > bones.bytes / (NODE_MIN_BYTES + 8))
+    return b.Fail("BONE", "it counts more bones than it holds");
+  // Hit-test shapes have matrices of their own, with bones or without.
+  shared->numBones = bones.present ? bones.Count() : 0;
   if (b.m_options & MODEL_OPT_HITTEST) shared->numBones += b.CountOf("HTST");
   shared->numTexBones = b.m_numTextureAnims;
   return true;
@@ -335,6 +336,9 @@ bool ReadHitTests(CImageBuild& b, CModelComplex* unique, CModelShared* shared) {
       h.data[3] = h.data[0];
       h.data[4] = h.data[1];
       h.data[5] = h.data[2] + length;
+    } else if (kind == 2) {  // centre, radius: the radius sits after the box fields
+      h.data[6] = h.data[3];
+      h.data[3] = 0.0f;
     }
     at += size;
   }
@@ -440,6 +444,12 @@ bool ModelBuildFromImage(CModelUnique* unique, CModelShared* shared, const uint8
     if (animated) ReadAnimation(b, c);
     if (!ReadObjectCounts(b, shared)) return false;
     if ((b.m_options & MODEL_OPT_HITTEST) && !ReadHitTests(b, c, shared)) return false;
+    // A damaged camera, light, emitter or ribbon section is left out with its message;
+    // the model loads.
+    ModelReadCameras(image, size, c->m_cameras, fileName, status);
+    if (!(b.m_options & MODEL_OPT_NO_LIGHTS)) ModelReadLights(image, size, c->lights, fileName, status);
+    ModelReadParticleEmitters2(image, size, b.m_options, c, shared, fileName, status);
+    ModelReadRibbonEmitters(image, size, c, shared, fileName, status);
   } else {
     CModelSimple* s = static_cast<CModelSimple*>(unique);
     if (!BuildCommon(b, s, shared, &geos)) return false;
@@ -448,7 +458,9 @@ bool ModelBuildFromImage(CModelUnique* unique, CModelShared* shared, const uint8
   }
   if (b.m_options & MODEL_OPT_NO_FULL_ALPHA) {
     MODELARRAYS a = ModelUniqueArrays(unique);
-    for (uint32_t i = 0; i < a.numMaterials; ++i) MaterialApplyFullAlphaOff(a.materials[i]);
+    for (uint32_t i = 0; i < a.numMaterials; ++i) MaterialSetFullAlpha(a.materials[i], false);
   }
+  // A damaged collision section leaves the model without a mesh.
+  shared->collision = CollisionDataCreateFromChunk(image, size);
   return ReadBounds(b, unique, shared, modl) && ReadPivots(b, shared) && ModelCheckBones(shared, status, fileName);
 }

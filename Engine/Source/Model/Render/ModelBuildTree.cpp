@@ -341,6 +341,10 @@ bool ModelBuildFromTree(CModelUnique* unique, CModelShared* shared, const MDLDAT
     if (animated && (!ReadAttachments(b, c, shared) || !ReadAnimation(b, c))) return false;
     ReadObjectCounts(b, shared);
     if (b.options & MODEL_OPT_HITTEST) ReadHitTests(b, c, shared);
+    ModelReadParsedCameras(tree, c->m_cameras);
+    if (!(b.options & MODEL_OPT_NO_LIGHTS)) ModelReadParsedLights(tree, c->lights);
+    ModelBuildParticleEmitters2(tree, b.options, c, shared, fileName, status);
+    ModelCreateRibbonEmitters(tree, c, shared, fileName, status);
   } else {
     CModelSimple* s = static_cast<CModelSimple*>(unique);
     ReadTextures(b, s);
@@ -350,7 +354,7 @@ bool ModelBuildFromTree(CModelUnique* unique, CModelShared* shared, const MDLDAT
   }
   if (b.options & MODEL_OPT_NO_FULL_ALPHA) {
     MODELARRAYS a = ModelUniqueArrays(unique);
-    for (uint32_t i = 0; i < a.numMaterials; ++i) MaterialApplyFullAlphaOff(a.materials[i]);
+    for (uint32_t i = 0; i < a.numMaterials; ++i) MaterialSetFullAlpha(a.materials[i], false);
   }
   shared->collision = CollisionDataCreateFromModel(tree);
   ReadBounds(b, unique, shared);

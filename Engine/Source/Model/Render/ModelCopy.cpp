@@ -54,6 +54,9 @@ CModelUnique* CopyComplex(CModelComplex* from, uint32_t depth) {
       to->attachments[i].LinkNode(copy, BTPL_LINK_BEFORE, nullptr);
     }
   }
+  ModelCopyEmitters(to, from);
+  ModelCopyCameras(to->m_cameras, from->m_cameras);
+  ModelCopyLights(to->lights, from->lights);
   to->cameraOrder = from->cameraOrder;
   to->hitTestMatrices = from->hitTestMatrices;
   return to;

@@ -39,17 +39,14 @@ CModelSimple::~CModelSimple() {
 }
 
 CModelComplex::~CModelComplex() {
-  for (uint32_t i = 0; i < attachments.Count(); ++i) {
-    LINKUNIQUELIST& list = attachments[i];
-    while (LINKUNIQUE* node = list.Head()) {
-      HandleRelease(node->child);
-      delete node;
-    }
-  }
+  ModelDetachAllNodes(this);
   for (uint32_t i = 0; i < materials.Count(); ++i)
     if (materials[i]) HandleRelease(materials[i]);
   for (uint32_t i = 0; i < m_cameras.Count(); ++i)
     if (m_cameras[i]) HandleRelease(m_cameras[i]);
+  ModelDestroyLights(lights);
+  ModelDetachEmitters2(emitters2);
+  ModelDetachRibbons(ribbons);
   for (uint32_t i = 0; i < m_textures.Count(); ++i)
     if (m_textures[i].texture) HandleRelease(m_textures[i].texture);
   for (uint32_t i = 0; i < addedGeosets.Count(); ++i) ModelAlignedFree(addedGeosets[i].block);
@@ -167,7 +164,3 @@ int32_t ModelWaitForLoad(HMODEL model, int32_t includeAttached) {
   }
   return ready;
 }
-
-HCAMERA ModelGetCamera(HMODEL, int32_t) { return nullptr; }
-
-uint32_t ModelGetNumLights(HMODEL) { return 0; }

@@ -4,18 +4,27 @@
 #include "Model/Render/ModelInternal.h"
 #include "Model/Render/ModelRenderPass.h"
 #include "Model/Render/ModelTransform.h"
+#include "Services/Effects/EffectManager.h"
 
 void ModelInitialize() {
   MDLFileInitialize();
   ModelAnimInitialize();
   ModelRenderInitialize();
   ModelLoadInitialize();
+  ModelEffectsCallsInstall();
 }
 
 void ModelShutdown() {
+  // The emitters that outlived their models go first: their particle models return
+  // to the cache emptied below.
+  ParticleManagerDestroy();
+  RibbonManagerDestroy();
   AnimCacheFlush();
   MDLFileShutdown();
   ModelCacheFlush();
+  // The cached models let go of their emitters into the registries again: those go too.
+  ParticleManagerDestroy();
+  RibbonManagerDestroy();
   ModelOpFreePool();
   ModelCreateNodeFreePool();
   ModelRenderShutdown();

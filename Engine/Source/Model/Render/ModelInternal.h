@@ -6,6 +6,7 @@
 
 #include "Base/Status.h"
 #include "Gx/GxApi/GxApi.h"
+#include "Gx/GxuLight.h"
 #include "Model/MdlTypes.h"
 #include "Model/Render/ModelTypes.h"
 
@@ -75,6 +76,8 @@ void ModelSharedReset(CModelShared* shared);
 HMODEL ModelCreateFromData(const MDLDATA* tree, const char* name, const MODELCREATEOPTIONS* options, CStatus* status);
 // Registers the loader's scheduling callbacks.
 void ModelLoadInitialize();
+// Hands the effects the model calls they make (EffectsModelCalls.h).
+void ModelEffectsCallsInstall();
 
 // A model texture from a file, with the load's filter options and record flags.
 HTEXTURE ModelTextureCreate(const char* path, uint32_t options, uint32_t recordFlags, CStatus* status);
@@ -86,6 +89,41 @@ void ModelComputeBounds(CModelShared* shared);
 uint8_t* ModelGeosetBlockFromGeometry(uint32_t vertexCount, const C3Vector* positions, const C3Vector* normals,
                                       const float* texCoords, uint32_t primType, const uint16_t* indices,
                                       uint32_t indexCount, CGeosetShared* header, uint32_t headerBytes);
+
+// Cameras and lights of complex instances from either file form. A damaged section
+// gives false with a message and builds nothing; an absent one leaves the array.
+bool ModelReadCameras(const uint8_t* image, uint32_t size, TSFixedArray<HCAMERA>& cameras, const char* fileName,
+                      CStatus* status);
+void ModelReadParsedCameras(const MDLDATA* tree, TSFixedArray<HCAMERA>& cameras);
+void ModelCopyCameras(TSFixedArray<HCAMERA>& to, const TSFixedArray<HCAMERA>& from);
+bool ModelReadLights(const uint8_t* image, uint32_t size, TSFixedArray<HGXULIGHT>& lights, const char* fileName,
+                     CStatus* status);
+void ModelReadParsedLights(const MDLDATA* tree, TSFixedArray<HGXULIGHT>& lights);
+// Each copy a light of its own with the source's values.
+void ModelCopyLights(TSFixedArray<HGXULIGHT>& to, const TSFixedArray<HGXULIGHT>& from);
+void ModelDestroyLights(TSFixedArray<HGXULIGHT>& lights);
+
+// Particle emitters and ribbons of complex instances from either file form, each
+// registered with its effect registry. A damaged section gives false with a message
+// and builds nothing; a record that makes no emitter leaves a null entry.
+CParticleEmitter2* CreateParticleEmitter2(uint32_t type);
+bool ModelReadParticleEmitters2(const uint8_t* image, uint32_t size, uint32_t options, CModelComplex* unique,
+                                CModelShared* shared, const char* fileName, CStatus* status);
+void ModelBuildParticleEmitters2(const MDLDATA* tree, uint32_t options, CModelComplex* unique, CModelShared* shared,
+                                 const char* fileName, CStatus* status);
+bool ModelReadRibbonEmitters(const uint8_t* image, uint32_t size, CModelComplex* unique, CModelShared* shared,
+                             const char* fileName, CStatus* status);
+void ModelCreateRibbonEmitters(const MDLDATA* tree, CModelComplex* unique, CModelShared* shared, const char* fileName,
+                               CStatus* status);
+// A ribbon's layers from an instance material: render switches, textures (no
+// reference taken) and replaceable ids, one per layer.
+struct CRibbonMat;
+void ModelBuildRibbonLayers(HMATERIAL material, const TSGrowableArray<CModelTexture>& textures,
+                            TSGrowableArray<CRibbonMat>& materials, TSGrowableArray<HTEXTURE>& layerTextures,
+                            TSGrowableArray<uint32_t>& replaces);
+// The instance lets go of its emitters: their registries keep them until they die out.
+void ModelDetachEmitters2(TSFixedArray<CParticleEmitter2*>& emitters);
+void ModelDetachRibbons(TSFixedArray<CRibbonEmitter*>& ribbons);
 
 // Copy on write: the slot's material becomes private to the instance.
 void ModelMakeMaterialUnique(HMATERIAL* slot);
@@ -99,3 +137,20 @@ void ModelForEachChild(CModelUnique* unique, F f) {
     for (LINKUNIQUE* node = list.Head(); node; node = list.Next(node)) f(node->child);
   }
 }
+
+// The instance services' own block.
+// Every attachment node of the instance goes: child's lights off, child released.
+void ModelDetachAllNodes(CModelComplex* unique);
+// The custom geoset slots of either layout (free slots have no callback).
+CCustomGeoset* ModelCustomGeosets(CModelUnique* unique, uint32_t* count);
+// The instance's particle and ribbon emitters: layer flags of the file's shading
+// bits, and the replaceable texture (the number of ribbon layers that took it).
+void ModelEmittersSetFlags(CModelComplex* unique, uint32_t setMask, uint32_t clearMask);
+uint32_t ModelEmittersReplaceTexture(CModelComplex* unique, uint32_t replaceableId, HTEXTURE texture);
+void ModelEmittersSetEnabled(CModelComplex* unique, bool on);
+void ModelRibbonsSetEmitting(CModelComplex* unique, bool on);
+// A copy's emitters: clones without particles, ribbon copies, in the registries.
+void ModelCopyEmitters(CModelComplex* to, CModelComplex* from);
+// The sphere round the particle emitters' particles in model space; false without
+// emitters.
+bool ModelEmittersBounds(CModelComplex* unique, C3Vector* centre, float* radius);

@@ -138,11 +138,13 @@ HMATERIAL MaterialClone(HMATERIAL source) {
   return HandleFromObject<HMATERIAL>(material);
 }
 
-void MaterialApplyFullAlphaOff(HMATERIAL handle) {
+void MaterialSetFullAlpha(HMATERIAL handle, bool on) {
+  BRASK_VALIDATE(handle, "materialUnique");
   CMaterial* material = MaterialFromHandle(handle);
   CMaterialShared* shared = material->Shared();
+  BRASK_VALIDATE(shared, "materialShared");
   for (uint32_t i = 0; i < shared->layers.Count() && i < material->layers.Count(); ++i) {
     CTexLayer& layer = material->layers[i];
-    if (shared->layers[i].blendMode == 2 && !(layer.flags & TEXLAYER_KEEP_BLEND)) layer.blendMode = 1;
+    if (shared->layers[i].blendMode == 2 && !(layer.flags & TEXLAYER_KEEP_BLEND)) layer.blendMode = on ? 2 : 1;
   }
 }

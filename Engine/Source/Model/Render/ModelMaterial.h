@@ -96,8 +96,9 @@ struct MATERIALLAYERFIELDS {
 };
 void MaterialFillLayer(CTexLayer& layer, CTexLayerShared& sharedLayer, const MATERIALLAYERFIELDS& fields,
                        uint32_t textureAnimCount, uint32_t options);
-// Alpha-blended layers loaded as such become alpha-tested (unless kept).
-void MaterialApplyFullAlphaOff(HMATERIAL material);
+// Layers loaded alpha-blended blend (on) or are alpha-tested (off), unless kept.
+// Changes the material in place, for every holder.
+void MaterialSetFullAlpha(HMATERIAL material, bool on);
 
 // The blend mode of an MTLS filter mode, and layer flags of shading flags.
 uint32_t MaterialBlendFromFilter(uint32_t filterMode);

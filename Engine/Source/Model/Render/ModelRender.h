@@ -15,9 +15,12 @@
 
 #include "Base/Base.h"
 #include "Base/Status.h"
+#include "Model/Render/ModelInstance.h"
 #include "Quorrel/C3Vector.h"
 
 using NQuorrel::C3Vector;
+
+struct CGxLight;
 
 // Create option bits.
 enum : uint32_t {
@@ -90,9 +93,6 @@ void ModelCacheFlushIdle(uint32_t now, CStatus* status);
 void ModelCacheFlush();
 void ModelCacheRemove(const char* fileName);
 
-// Attachments: a child at an attachment id (scale 1 is the file's size).
-void ModelAttach(HMODEL model, int32_t attachId, HMODEL child, float scale);
-
 // Appearance. A replaceable texture takes the slots of its id (1 when one did, or
 // when queued); alpha with a blend mode of at least alpha blending.
 int32_t ModelSetReplaceableTexture(HMODEL model, int32_t replaceableId, HTEXTURE texture, int32_t recurse);
@@ -104,6 +104,9 @@ int32_t ModelGetCallback(HMODEL model, MODELENVCALLBACK* callback, void** user);
 void ModelDefaultEnvironmentCallback(void* user, const C3Vector& position, const C3Vector& viewPos,
                                      uint32_t lightCount);
 
-// Cameras and lights are not made yet: no camera, no light.
+// Cameras and lights of a loaded complex model. A camera comes with a new reference
+// (null for a number naming none); a light's description is copied out (0 when the
+// model has no such light).
 HCAMERA ModelGetCamera(HMODEL model, int32_t index);
 uint32_t ModelGetNumLights(HMODEL model);
+int32_t ModelGetLight(HMODEL model, uint32_t index, CGxLight* light);

@@ -4,10 +4,13 @@
 #include "Base/Activity.h"
 #include "Gx/GxApi/GxApi.h"
 #include "Model/Render/ModelAnimWalk.h"
+#include "Model/Render/ModelInternal.h"
 #include "Model/Render/ModelRenderQueue.h"
 #include "Model/Render/ModelTransform.h"
 #include "Quorrel/CPriorityQ.h"
 #include "SErr.h"
+#include "Services/Effects/ParticleSystem2.h"
+#include "Services/Effects/RibbonEmitter.h"
 
 namespace {
 
@@ -86,6 +89,18 @@ void DrawOpaque(CStatus* status) {
   BRASK_ASSERT(depth == GxRsStackOffset());
 }
 
+// The callback gets the instance's world matrix moved to the geoset's point; an
+// entry removed since it was queued is skipped.
+void DrawCustomGeoset(HMODEL model, uint32_t id) {
+  CModelUnique* unique = ModelFromHandle(model)->Unique();
+  uint32_t count;
+  const CCustomGeoset* entries = ModelCustomGeosets(unique, &count);
+  if (id >= count || !entries[id].callback) return;
+  C44Matrix world = unique->worldMatrix;
+  world.Translate(entries[id].position);
+  entries[id].callback(model, &world, entries[id].user);
+}
+
 void DrawTransparent(CStatus* status) {
   MODELSCENE& scene = ModelScene();
   uint32_t depth = GxRsStackOffset();
@@ -97,6 +112,18 @@ void DrawTransparent(CStatus* status) {
       CModelRenderData data;
       ModelRenderDataBuild(ModelFromHandle(entry->model), 0, &data);
       ModelDrawMaterial(data, entry->geoset, status);
+      GxRsPop();
+    } else if (entry->kind == TRANSPARENT_CUSTOM_GEOSET) {
+      GxRsPush();
+      DrawCustomGeoset(entry->model, entry->param);
+      GxRsPop();
+    } else if (entry->kind == TRANSPARENT_PARTICLES) {
+      GxRsPush();
+      static_cast<CParticleEmitter2*>(entry->user)->Render();
+      GxRsPop();
+    } else if (entry->kind == TRANSPARENT_RIBBON) {
+      GxRsPush();
+      static_cast<CRibbonEmitter*>(entry->user)->Render();
       GxRsPop();
     } else if (entry->kind == TRANSPARENT_CALLBACK) {
       GxRsPush();

@@ -3,8 +3,11 @@
 
 #include "Base/Activity.h"
 #include "Model/Render/ModelAnimWalk.h"
+#include "Model/Render/ModelInternal.h"
 #include "Model/Render/ModelTransform.h"
 #include "SErr.h"
+#include "Services/Effects/EffectManager.h"
+#include "Services/Effects/ParticleSystem2.h"
 #include "Services/Texture/Texture.h"
 
 namespace {
@@ -112,6 +115,50 @@ void AddGeosets(HMODEL model, CModel* object, uint32_t flags) {
   }
 }
 
+// Custom geosets sort by their point; hiding the own geosets leaves them.
+void AddCustomGeosets(HMODEL model, CModelUnique* unique) {
+  if (!ModelGetBoneMatrices(unique)) return;
+  uint32_t count;
+  const CCustomGeoset* entries = ModelCustomGeosets(unique, &count);
+  MODELSCENE& scene = ModelScene();
+  for (uint32_t i = 0; i < count; ++i) {
+    if (!entries[i].callback) continue;
+    float distSq = Transform(entries[i].position, unique->worldMatrix).SquaredMag();
+    CTransparentObject* entry = scene.transparent.New();
+    *entry = CTransparentObject{TRANSPARENT_CUSTOM_GEOSET, 0, distSq, model, MODELGEOSET{}, nullptr, nullptr, i};
+    HandleAddRef(model);
+  }
+}
+
+// The instance's emitters and ribbons, each sorted by its animated object's pivot.
+void AddEmitters(HMODEL model, CModelComplex* unique, const CModelShared* shared) {
+  MODELSCENE& scene = ModelScene();
+  auto pivot = [&](const TSFixedArray<uint32_t>& objects, uint32_t i) {
+    uint32_t object = i < objects.Count() ? objects[i] : 0xFFFFFFFF;
+    C3Vector p = object < shared->pivots.Count() ? shared->pivots[object] : C3Vector(0, 0, 0);
+    return Transform(p, unique->worldMatrix).SquaredMag();
+  };
+  for (uint32_t i = 0; i < unique->emitters2.Count(); ++i) {
+    CParticleEmitter2* e = unique->emitters2[i];
+    if (!e) continue;
+    *scene.transparent.New() = CTransparentObject{TRANSPARENT_PARTICLES,
+                                                  e->m_priorityPlane,
+                                                  pivot(shared->emitterObjects, i),
+                                                  model,
+                                                  MODELGEOSET{},
+                                                  nullptr,
+                                                  e,
+                                                  0};
+    HandleAddRef(model);
+  }
+  for (uint32_t i = 0; i < unique->ribbons.Count(); ++i) {
+    if (!unique->ribbons[i]) continue;
+    *scene.transparent.New() = CTransparentObject{
+        TRANSPARENT_RIBBON, 0, pivot(shared->ribbonObjects, i), model, MODELGEOSET{}, nullptr, unique->ribbons[i], 0};
+    HandleAddRef(model);
+  }
+}
+
 }  // namespace
 
 void ModelSceneBegin(const C3Vector& viewPos, const C3Vector& viewDir) {
@@ -120,6 +167,8 @@ void ModelSceneBegin(const C3Vector& viewPos, const C3Vector& viewDir) {
   BRASK_ASSERT(scene.transparent.Count() == 0);
   scene.viewPos = viewPos;
   scene.viewDir = viewDir;
+  // Emitters whose model is gone step and queue themselves at the frame's first scene.
+  EffectManagerSceneBegin(viewPos, viewDir);
 }
 
 void ModelAddToScene(HMODEL model, uint32_t addFlags) {
@@ -131,7 +180,12 @@ void ModelAddToScene(HMODEL model, uint32_t addFlags) {
   if (TexturesReady(ModelUniqueArrays(unique))) {
     if (unique->boundsDisplay) ModelAddToScene(unique->boundsDisplay, 0);
     if (unique->collisionDisplay) ModelAddToScene(unique->collisionDisplay, 0);
-    if (!(unique->m_flags & MODELUNIQUE_GEOSETS_HIDDEN)) AddGeosets(model, object, addFlags);
+    if (!(unique->m_flags & MODELUNIQUE_GEOSETS_HIDDEN)) {
+      AddGeosets(model, object, addFlags);
+      if (unique->IsComplex() && !(addFlags & 2))
+        AddEmitters(model, static_cast<CModelComplex*>(unique), object->Shared());
+    }
+    AddCustomGeosets(model, unique);
     ModelForEachChild(unique, false, [](HMODEL child, float) { ModelAddToScene(child, 0); });
   }
   ActivityPop(ACTIVITY_MODEL);

@@ -27,6 +27,9 @@ struct COpaqueLayer {
 
 enum : uint32_t {
   TRANSPARENT_GEOSET = 0,
+  TRANSPARENT_CUSTOM_GEOSET = 1,  // param: the custom geoset's id
+  TRANSPARENT_PARTICLES = 2,      // user: the instance's CParticleEmitter2
+  TRANSPARENT_RIBBON = 3,         // user: the instance's CRibbonEmitter
   TRANSPARENT_CALLBACK = 4,
 };
 

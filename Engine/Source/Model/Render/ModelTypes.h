@@ -121,9 +121,11 @@ struct CAddedGeoset {
   uint8_t* block = nullptr;  // ModelAlignedAlloc
 };
 
-// A caller-made geoset of one instance (custom geosets are not built yet).
+// A caller's draw at a point of one instance; a null callback marks a free slot.
 struct CCustomGeoset {
-  uint32_t id = 0;
+  C3Vector position;  // model space
+  MODELCUSTOMGEOSETCALLBACK callback = nullptr;
+  void* user = nullptr;
 };
 
 class CModelShared : public CHandleObject {

@@ -6,6 +6,7 @@
 #include "CSimpleMovieFrame.h"
 #include "Gx/CGxDevice/CGxDeviceRecording.h"
 #include "Gx/GxApi/GxApi.h"
+#include "MdlxTestWriter.h"
 #include "Model/Render/ModelRender.h"
 #include "ModelRenderFixture.h"
 #include "WidgetTestSupport.h"
@@ -21,6 +22,44 @@ std::string BoxImage() {
   m.geosets = {TestQuad(0, -2, -1, 2, 1)};
   m.bones = {TESTBONE{}};
   std::vector<uint8_t> bytes = RenderTestModelImage(m);
+  return std::string(bytes.begin(), bytes.end());
+}
+
+// The box with a positional light shown by its track (object 1) and a camera 10 units
+// south of the origin looking at it.
+std::string LitBoxImage() {
+  std::string box = BoxImage();
+  std::vector<uint8_t> bytes(box.begin(), box.end());
+  const char modl[4] = {'M', 'O', 'D', 'L'};
+  size_t count = size_t(std::search(bytes.begin(), bytes.end(), modl, modl + 4) - bytes.begin()) + 8 + 369;
+  bytes[count] = uint8_t(bytes[count] + 1);
+  MdlxTestWriter w;
+  w.BeginSection("LITE");
+  w.U32(1);
+  w.BeginRecord();
+  w.GenObject("Lamp", 1, -1, 0x100);
+  w.U32(0);
+  w.F32(1);
+  w.F32(10);
+  w.Vec(1, 1, 1);
+  w.F32(1);
+  w.Vec(1, 1, 1);
+  w.F32(0.5f);
+  w.FloatTrack("KVIS", 0, -1, {0}, {1}, 1);
+  w.EndRecord();
+  w.EndSection();
+  w.BeginSection("CAMS");
+  w.U32(1);
+  w.BeginRecord();
+  w.Name("Portrait", 80);
+  w.Vec(0, -10, 0);
+  w.F32(0.8f);
+  w.F32(100);
+  w.F32(1);
+  w.Vec(0, 0, 0);
+  w.EndRecord();
+  w.EndSection();
+  bytes.insert(bytes.end(), w.Bytes().begin() + 4, w.Bytes().end());
   return std::string(bytes.begin(), bytes.end());
 }
 
@@ -104,6 +143,30 @@ TEST_F(ModelFrame, DrawsItsModelInItsRectangle) {
   EXPECT_TRUE(m_device->m_drawPositions.empty());
   GxXformProjection(&hidden);
   EXPECT_EQ(memcmp(&shown, &hidden, sizeof(shown)), 0);
+}
+
+TEST_F(ModelFrame, DrawsThroughTheModelsCameraWithItsLightsUnlessItHasItsOwn) {
+  Write("lit.mdx", LitBoxImage());
+  Load(
+      "<Model name='M' file='lit.mdx'><Size><AbsDimension x='100' y='100'/></Size>"
+      "<Anchors><Anchor point='CENTER'/></Anchors></Model>");
+  auto* m = static_cast<CSimpleModel*>(Find("M"));
+  ASSERT_TRUE(m && m->m_model && ModelWaitForLoad(m->m_model, 0));
+  Run("M:SetCamera(0)");
+  Paint();
+  ASSERT_TRUE(m->m_camera);
+  Paint();  // the first frame's animation shows the light for the next
+  EXPECT_EQ(m_device->m_lights[0].m_enable, 1u);
+  EXPECT_EQ(m_device->m_lights[1].m_enable, 0u);
+  EXPECT_EQ(m_device->m_lights[0].m_diffuse.x, 1.0f);
+  // The frame's own light takes the place of the model's.
+  Run("M:SetLight(1, 0, 0, 0, 2, 0, 0.5, 1, 0, 0)");
+  Paint();
+  EXPECT_EQ(m_device->m_lights[0].m_enable, 1u);
+  EXPECT_EQ(m_device->m_lights[0].m_diffuse.y, 0.0f);
+  // A number naming no camera draws without one.
+  Run("M:SetCamera(9)");
+  EXPECT_FALSE(m->m_camera);
 }
 
 TEST_F(ModelFrame, SetLightArguments) {

@@ -1,8 +1,7 @@
-// The emitters of the tests: every call and its values, in order, into g_effectCalls.
-#include <string>
-#include <vector>
+// The emitters of the animation tests: the particle emitter is the real one with its
+// virtual setters logged; the ribbon's members are replaced by loggers.
+#include "Model/Anim/Test/AnimEffectsRecorder.h"
 
-#include "Services/Effects/ParticleSystem2.h"
 #include "Services/Effects/RibbonEmitter.h"
 
 std::vector<std::string> g_effectCalls;
@@ -11,24 +10,25 @@ namespace {
 void Log(const char* what, double v) { g_effectCalls.push_back(std::string(what) + " " + std::to_string(v)); }
 }  // namespace
 
-void CParticleEmitter2::SetVisible(bool visible) { Log("visible", visible); }
-void CParticleEmitter2::SetVariation(float v) { Log("variation", v); }
-void CParticleEmitter2::SetSpeed(float v) { Log("speed", v); }
-float CParticleEmitter2::GetEmissionRate() const { return m_rate; }
-void CParticleEmitter2::Burst() { Log("burst", 1); }
-void CParticleEmitter2::SetEmissionRate(float v) {
-  m_rate = v;
+void CRecordingEmitter::SetEmissionRate(float v) {
   Log("rate", v);
+  CPlaneParticleEmitter::SetEmissionRate(v);
 }
-void CParticleEmitter2::SetGravity(float v) { Log("gravity", v); }
-void CParticleEmitter2::SetLatitude(float v) { Log("latitude", v); }
-void CParticleEmitter2::SetLongitude(float v) { Log("longitude", v); }
-void CParticleEmitter2::SetWidth(float v) { Log("width", v); }
-void CParticleEmitter2::SetLength(float v) { Log("length", v); }
-void CParticleEmitter2::SetZSource(float v) { Log("zsource", v); }
-void CParticleEmitter2::SetLifeSpan(float v) { Log("lifespan", v); }
-void CParticleEmitter2::Update(float seconds, const NQuorrel::C44Matrix&, const NQuorrel::C3Vector&) {
-  Log("update", seconds);
+void CRecordingEmitter::SetWidth(float v) {
+  Log("width", v);
+  CPlaneParticleEmitter::SetWidth(v);
+}
+void CRecordingEmitter::SetLength(float v) {
+  Log("length", v);
+  CPlaneParticleEmitter::SetLength(v);
+}
+void CRecordingEmitter::SetLatitude(float v) {
+  Log("latitude", v);
+  CPlaneParticleEmitter::SetLatitude(v);
+}
+void CRecordingEmitter::SetLongitude(float v) {
+  Log("longitude", v);
+  CPlaneParticleEmitter::SetLongitude(v);
 }
 
 void CRibbonEmitter::SetEmitting(bool on) { Log("emitting", on); }

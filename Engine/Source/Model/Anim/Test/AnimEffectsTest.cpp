@@ -144,10 +144,8 @@ TEST(AnimEffects, LightThroughTheHookSlots) {
 
 #include <string>
 
-#include "Services/Effects/ParticleSystem2.h"
+#include "Model/Anim/Test/AnimEffectsRecorder.h"
 #include "Services/Effects/RibbonEmitter.h"
-
-extern std::vector<std::string> g_effectCalls;
 
 namespace {
 
@@ -180,7 +178,7 @@ TEST(AnimEffects, EmitterAndRibbonValuesWhenChanged) {
   ASSERT_NE(anim, nullptr);
   AnimUseDefaultOrdering(anim);
   AnimSetAnimationBase(anim, 0, 0);
-  CParticleEmitter2 emitter;
+  CRecordingEmitter emitter;
   CRibbonEmitter ribbon;
   TSFixedArray<CParticleEmitter2*> emitters;
   TSFixedArray<CRibbonEmitter*> ribbons;
@@ -193,14 +191,25 @@ TEST(AnimEffects, EmitterAndRibbonValuesWhenChanged) {
   g_effectCalls.clear();
   AnimAdvanceTime(anim, 0);
   AnimEvaluateInstance(anim, data);
+  // A squirting emitter stays hidden; the first pass hands over every track.
+  EXPECT_FALSE(emitter.IsVisible());
+  EXPECT_EQ(emitter.GetSpeed(), 3.0f);
+  EXPECT_TRUE(emitter.m_state & CParticleEmitter2::STATE_ZERO_TIME);  // updated with no time
+  // Single keys are not handed over again: the speed set here stays.
+  emitter.SetSpeed(99.0f);
+  emitter.SetLifeSpan(1.0f);
   AnimAdvanceTime(anim, 250);
   AnimEvaluateInstance(anim, data);
-  std::vector<std::string> expected = {Call("visible", 0), Call("speed", 3), Call("rate", 0), Call("update", 0),
-                                       Call("emitting", 1), Call("color", 0.3f), Call("color", 0.2f),
+  EXPECT_EQ(emitter.GetSpeed(), 99.0f);
+  EXPECT_FALSE(emitter.IsVisible());
+  // The rate rising from 0 threw a burst of trunc(2.5) particles in this pass's update.
+  EXPECT_EQ(emitter.NumLive(), 2u);
+  EXPECT_TRUE(emitter.m_state & CParticleEmitter2::STATE_UPDATED);
+  std::vector<std::string> expected = {Call("rate", 0), Call("emitting", 1), Call("color", 0.3f), Call("color", 0.2f),
                                        Call("color", 0.1f), Call("transform", 0), Call("ribbon update", 0),
-                                       // second pass: single keys are not handed over again; the rate rises from 0
-                                       Call("visible", 0), Call("burst", 1), Call("rate", 2.5), Call("update", 0.25),
-                                       Call("emitting", 1), Call("transform", 0), Call("ribbon update", 0.25)};
+                                       // second pass
+                                       Call("rate", 2.5), Call("emitting", 1), Call("transform", 0),
+                                       Call("ribbon update", 0.25)};
   EXPECT_EQ(g_effectCalls, expected);
   HandleRelease(anim);
 }

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "Gx/GxuLight.h"
 #include "Model/Render/ModelInternal.h"
 #include "Services/AsyncFileRead/AsyncFileRead.h"
 #include "Services/AsyncFileRead/AsyncFileReadInternal.h"
@@ -35,6 +36,8 @@ protected:
     for (HMODEL m : m_models) HandleRelease(m);
     m_models.clear();
     ModelShutdown();
+    // Every model light went with its model; the light management lets go of its pools.
+    GxuLightShutdown();
     AsyncFileReadWaitAll();
     while (AsyncFileReadIsBusy()) AsyncFileReadPoll();
     TextureDestroy();

@@ -12,7 +12,7 @@ void Geosets(MdlxTestWriter& w, const TestModel& m) {
     w.U32(g.materialId);
     w.Vec(0.5f, 0.5f, 0);
     w.F32(1);
-    w.U32(0);
+    w.U32(g.selectionGroup);
     w.U32(g.geosetId < 0 ? uint32_t(i) : uint32_t(g.geosetId));
     w.U32(g.flags);
     w.Tag("PVTX");
@@ -78,7 +78,7 @@ std::vector<uint8_t> TestModelImage(const TestModel& m) {
   w.Vec(0, 0, 0);
   w.Vec(1, 1, 1);
   w.U8(m.modlFlags);
-  w.U32(m.bones + m.lights + uint32_t(m.attachments.size()));
+  w.U32(m.bones + m.lights + uint32_t(m.attachments.size() + m.hitTests.size()));
   w.EndSection();
   if (m.sequences) {
     w.BeginSection("SEQS");
@@ -185,7 +185,20 @@ std::vector<uint8_t> TestModelImage(const TestModel& m) {
     }
     w.EndSection();
   }
-  uint32_t pivots = m.pivots < 0 ? m.bones + m.lights + uint32_t(m.attachments.size()) : uint32_t(m.pivots);
+  if (!m.hitTests.empty()) {
+    w.BeginSection("HTST");
+    w.U32(uint32_t(m.hitTests.size()));
+    for (size_t i = 0; i < m.hitTests.size(); ++i) {
+      w.BeginRecord();
+      w.GenObject("Shape" + std::to_string(i), uint32_t(m.bones + m.lights + m.attachments.size() + i), -1, 0x1000);
+      w.U8(m.hitTests[i].kind);
+      for (float f : m.hitTests[i].floats) w.F32(f);
+      w.EndRecord();
+    }
+    w.EndSection();
+  }
+  uint32_t objects = m.bones + m.lights + uint32_t(m.attachments.size() + m.hitTests.size());
+  uint32_t pivots = m.pivots < 0 ? objects : uint32_t(m.pivots);
   if (pivots || m.extraPivotBytes) {
     w.BeginSection("PIVT");
     for (uint32_t i = 0; i < pivots; ++i) w.Vec(float(i), 0, 0);

@@ -45,6 +45,7 @@ struct TestGeoset {
   uint32_t materialId = 0;
   int64_t geosetId = -1;  // -1: its place
   uint32_t flags = 0;
+  uint32_t selectionGroup = 0;
   int64_t claimVertices = -1;  // the header's vertex count; -1: the number written
   std::vector<TestVertex> vertices{{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}};
   std::vector<TestBatch> batches{{3, 0, 6, 0, 3}};
@@ -62,6 +63,13 @@ struct TestAttachment {
   std::string model;
 };
 
+// A hit-test shape after the attachments: kind 0 box (min, max), 1 cylinder (base,
+// length, radius), 2 sphere (centre, radius), 3 plane (length, width).
+struct TestHitTest {
+  uint8_t kind = 0;
+  std::vector<float> floats;
+};
+
 struct TestModel {
   uint8_t modlFlags = 0;
   float radius = 1.0f;
@@ -74,10 +82,11 @@ struct TestModel {
   uint32_t bones = 0;             // bones in a chain, each under the one before
   uint32_t lights = 0;            // lights after the bones, under no object
   std::vector<TestAttachment> attachments;
+  std::vector<TestHitTest> hitTests;
   int64_t attachmentCount = -1;      // the count word; -1: the number written
   int64_t largestAttachmentId = -1;  // -1: the largest written
   uint32_t textureAnims = 0;         // texture animations without tracks
-  int64_t pivots = -1;               // -1: one per bone, light and attachment
+  int64_t pivots = -1;               // -1: one per bone, light, attachment and shape
   uint32_t extraPivotBytes = 0;
   uint32_t sequences = 0;  // "Stand" of 1000 ms, then more of the same length
   uint32_t pad = 0;        // bytes of padding added after the image (a larger file)

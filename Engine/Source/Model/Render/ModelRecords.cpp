@@ -1,0 +1,57 @@
+#include "Model/Render/ModelRecords.h"
+
+#include "Model/MdlFile.h"
+
+namespace {
+
+constexpr uint32_t Tag(const char (&t)[5]) {
+  return uint32_t(uint8_t(t[0])) | uint32_t(uint8_t(t[1])) << 8 | uint32_t(uint8_t(t[2])) << 16 |
+         uint32_t(uint8_t(t[3])) << 24;
+}
+
+}  // namespace
+
+const uint8_t* ModelFindPayload(const uint8_t* image, uint32_t size, const char (&tag)[5], uint32_t* bytes) {
+  const uint8_t* at = static_cast<const uint8_t*>(MDLFileFindSection(image, size, Tag(tag)));
+  if (!at) return nullptr;
+  uint64_t start = uint64_t(at - image) + 4;
+  uint64_t length = ImageU32(at);
+  if (start + length > size) return nullptr;
+  *bytes = uint32_t(length);
+  return at + 4;
+}
+
+bool ModelFindRecords(const uint8_t* image, uint32_t size, const char (&tag)[5], bool node, uint32_t fixedBytes,
+                      const char* fileName, CStatus* status, CModelRecords* out) {
+  *out = CModelRecords();
+  const uint8_t* at = static_cast<const uint8_t*>(MDLFileFindSection(image, size, Tag(tag)));
+  if (!at) return true;
+  auto fail = [&](const char* what) {
+    status->Add(1, "Invalid %s section in model %s: %s.\n", tag, fileName, what);
+    return false;
+  };
+  uint32_t bytes = 0;
+  const uint8_t* data = ModelFindPayload(image, size, tag, &bytes);
+  if (!data) return fail("the section runs past the end of the file");
+  if (bytes < 4) return fail("it is too short");
+  uint32_t count = ImageU32(data);
+  const uint8_t* r = data + 4;
+  uint32_t left = bytes - 4;
+  for (uint32_t i = 0; i < count; ++i) {
+    uint32_t recordBytes = left >= 4 ? ImageU32(r) : 0;
+    if (recordBytes < 4 || recordBytes > left) return fail("a record runs past the section");
+    uint64_t head = 4;
+    if (node) {
+      uint32_t nodeBytes = recordBytes >= 8 ? ImageU32(r + 4) : 0;
+      if (nodeBytes < MODEL_NODE_MIN_BYTES) return fail("a record's node is too short");
+      head += nodeBytes;
+    }
+    if (head + fixedBytes > recordBytes) return fail("a record is too short for its fields");
+    r += recordBytes;
+    left -= recordBytes;
+  }
+  if (left) return fail("its records do not fill the section");
+  out->first = data + 4;
+  out->count = count;
+  return true;
+}

@@ -1,0 +1,93 @@
+// The ribbon registry: owned and detached ribbons, stepped once a frame; a detached
+// ribbon leaves with its last edge.
+#include <new>
+
+#include "SMem.h"
+#include "Services/Effects/EffectManager.h"
+#include "Services/Effects/EffectsModelCalls.h"
+#include "Services/Effects/RibbonEmitter.h"
+
+using NQuorrel::C3Vector;
+
+namespace {
+
+CRibbonManager* s_ribbonManager = nullptr;
+
+// Swap-with-last removal; walking from the last entry keeps the unvisited ones ahead.
+void RemoveAt(TSGrowableArray<CRibbonEmitter*>& list, uint32_t i) {
+  uint32_t last = list.Count() - 1;
+  list[i] = list[last];
+  list.SetCount(last);
+}
+
+// Releasing may reach back into the registry, so the list is emptied before the walk.
+void ReleaseAll(TSGrowableArray<CRibbonEmitter*>& list) {
+  TSGrowableArray<CRibbonEmitter*> taken = list;
+  list.SetCount(0);
+  for (uint32_t i = taken.Count(); i-- > 0;) taken[i]->Release();
+}
+
+void DrawDetached(void* user, uint32_t) { static_cast<CRibbonEmitter*>(user)->Render(); }
+
+}  // namespace
+
+CRibbonManager* RibbonManagerGet() {
+  if (!s_ribbonManager) s_ribbonManager = new (SMemAlloc(sizeof(CRibbonManager), __FILE__, __LINE__, 0)) CRibbonManager;
+  return s_ribbonManager;
+}
+
+CRibbonManager* RibbonManagerIfMade() { return s_ribbonManager; }
+
+void RibbonManagerDestroy() {
+  CRibbonManager* m = s_ribbonManager;
+  if (!m) return;
+  while (m->m_ribbons.Count() || m->m_detachedRibbons.Count()) {
+    ReleaseAll(m->m_ribbons);
+    ReleaseAll(m->m_detachedRibbons);
+  }
+  s_ribbonManager = nullptr;
+  m->~CRibbonManager();
+  SMemFree(m, __FILE__, __LINE__, 0);
+}
+
+CRibbonEmitter* CRibbonManager::CreateRibbon() {
+  CRibbonEmitter* r = new (SMemAlloc(sizeof(CRibbonEmitter), __FILE__, __LINE__, 0)) CRibbonEmitter;
+  *m_ribbons.New() = r->AddRef();
+  return r;
+}
+
+CRibbonEmitter* CRibbonManager::CopyRibbon(CRibbonEmitter* source) {
+  BRASK_ASSERT(source != nullptr);
+  CRibbonEmitter* r = new (SMemAlloc(sizeof(CRibbonEmitter), __FILE__, __LINE__, 0)) CRibbonEmitter(*source);
+  *m_ribbons.New() = r->AddRef();
+  return r;
+}
+
+void CRibbonManager::DetachRibbon(CRibbonEmitter* ribbon) {
+  BRASK_ASSERT(ribbon != nullptr);
+  ribbon->Release();
+  for (uint32_t i = m_ribbons.Count(); i-- > 0;) {
+    if (m_ribbons[i] != ribbon) continue;
+    *m_detachedRibbons.New() = ribbon;
+    RemoveAt(m_ribbons, i);
+    return;
+  }
+}
+
+void CRibbonManager::Update(float seconds, const C3Vector& cameraPos) {
+  for (uint32_t i = m_ribbons.Count(); i-- > 0;) m_ribbons[i]->IdleUpdate(seconds, &cameraPos, 1);
+  for (uint32_t i = m_detachedRibbons.Count(); i-- > 0;) {
+    CRibbonEmitter* r = m_detachedRibbons[i];
+    r->IdleUpdate(seconds, &cameraPos, 1);
+    if (!r->IsEmpty()) continue;
+    RemoveAt(m_detachedRibbons, i);
+    r->Release();
+  }
+}
+
+void CRibbonManager::Render() {
+  auto add = EffectsModelCalls().modelSceneAddCallback;
+  if (!add) return;
+  for (uint32_t i = m_detachedRibbons.Count(); i-- > 0;)
+    add(m_detachedRibbons[i]->CurrentPosition(), 0, DrawDetached, m_detachedRibbons[i], 0);
+}
