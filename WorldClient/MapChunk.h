@@ -42,6 +42,8 @@ public:
   // The per-frame pass over a chunk inside the prepare rectangle: its distance,
   // level of detail, idle timers and the world scene's visible lists.
   static void Update(CMapChunk* chunk);
+  // Raises the world scene's horizon along the chunk's two sides away from the camera.
+  static void AddHorizonEdges(CMapChunk* chunk);
   // Sets device light 0 from the map's global light and lights 1 to 3 from the
   // enabled lights linked to the chunk, in list order; disables the slots left over.
   // farAway is not read.
