@@ -16,6 +16,7 @@
 #include "MapObjGroup.h"
 #include "Quorrel/C44Matrix.h"
 #include "Quorrel/CRect.h"
+#include "WorldFrustum.h"
 
 // The fields the root reader fills from an image.
 struct CMapObjRootData {
@@ -75,7 +76,7 @@ public:
   void CullPortalsInside(const uint32_t* groups, uint32_t groupCount, const NQuorrel::C44Matrix& world);
   void CullPortalsOutside(const NQuorrel::C44Matrix& world, const NQuorrel::CRect& rect);
   void RenderGroup(uint32_t groupIndex, uint32_t value, const NQuorrel::C44Matrix& invWorld,
-                   const TSList<class CWFrustum, struct CWFrustumListLink>& frustums);
+                   const CWFrustumList& frustums);
   // The group object of a MOGI index, null past the count.
   CMapObjGroup* GetGroup(uint32_t index) const;
 

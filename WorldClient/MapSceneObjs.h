@@ -11,10 +11,10 @@
 #include "Base/Base.h"
 #include "MapBaseObj.h"
 #include "Quorrel/C44Matrix.h"
+#include "WorldFrustum.h"
 
 class CMapObj;
 class CMapObjDef;
-class CWFrustum;
 
 // CMapBaseObj::m_flags of a doodad placement: kept out of the scene (a map object's
 // doodad that its group draws).
@@ -54,8 +54,7 @@ public:
   uint32_t m_ownerValues[3] = {};
 };
 
-// The scene's link policies, and the group's frustum list (the frustum's link is
-// its own module's).
+// The scene's link policies.
 struct CMapDoodadDefSceneLink {
   static TSLink<CMapDoodadDef>* Link(CMapDoodadDef* node, int32_t) { return &node->m_sceneLink; }
 };
@@ -68,10 +67,6 @@ struct CMapEntitySceneLink {
 struct CMapEntityGroupLink {
   static TSLink<CMapEntity>* Link(CMapEntity* node, int32_t) { return &node->m_groupLink; }
 };
-struct CWFrustumListLink {
-  static TSLink<CWFrustum>* Link(CWFrustum* node, int32_t);
-};
-typedef TSList<CWFrustum, CWFrustumListLink> CWFrustumList;
 
 // One group of a placed map object as the scene sees it.
 class CMapObjDefGroup : public CMapBaseObj {
