@@ -42,6 +42,9 @@ public:
   // The per-frame pass over a chunk inside the prepare rectangle: its distance,
   // level of detail, idle timers and the world scene's visible lists.
   static void Update(CMapChunk* chunk);
+  // Scatters the chunk's detail doodads over its ground-effect cells into a new set
+  // (none when it has no layers); the chunk must have no set yet.
+  static void CreateDetailDoodads(CMapChunk* chunk);
   // Sets device light 0 from the map's global light and lights 1 to 3 from the
   // enabled lights linked to the chunk, in list order; disables the slots left over.
   // farAway is not read.
