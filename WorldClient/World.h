@@ -32,10 +32,17 @@ public:
     Enable_TerrainShadows = 0x40,
     Enable_MapObjects = 0x100,
     Enable_Footprints = 0x400,
+    Enable_DoodadFullAlphaOff = 0x4000,
+    Enable_DoodadAnimOff = 0x8000,
+    Enable_TriangleStrips = 0x10000,
     Enable_DetailDoodads = 0x100000,
     Enable_Water = 0x1000000,
     Enable_WaterParticulates = 0x2000000,
     Enable_LowDetail = 0x4000000,
+    Enable_Trilinear = 0x800000,
+    Enable_Specular = 0x8000000,
+    Enable_PixelShaders = 0x10000000,
+    Enable_Anisotropic = 0x80000000,
     Enable_Initial = 0x7100B73,
   };
 
@@ -67,6 +74,9 @@ public:
   // The video options' setters.
   static void SetNearClip(float v) { s_nearClip = v; }
   static void SetHorizonFarClip(float v) { s_horizonFarClip = v; }
+  // The horizon far clip to use: at least 528 yards beyond the far clip, which may
+  // have grown since the horizon far clip was set.
+  static float HorizonFarClip();
   static void SetTexLodBias(float v) { s_texLodBias = v; }
   static void SetShadowColor(const NQuorrel::CImVector* color) { s_shadowColor = *color; }
   static void SetAnisotropy(int32_t v);
@@ -101,6 +111,15 @@ public:
   static float s_horizonFarClip;
   static float s_fogEnd;
   static float s_lodDist;
+  // Horizon tests drop what projects smaller than this (both radii, screen units).
+  static float s_smallCull;
+  // Stored for the options display; nothing culls by it.
+  static float s_distCull;
+  static int32_t s_maxLights;
+  // The detail doodads' density (frillDensity, 1..128).
+  static int32_t s_frillDensity;
+  // Entities farther than this are not drawn.
+  static float s_unitDrawDist;
   static float s_textureLodDist;
   static int32_t s_nearLod;
   static int32_t s_farLod;

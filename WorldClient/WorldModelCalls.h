@@ -1,16 +1,24 @@
-// What the world asks of the model renderer and the particle emitters, in one place.
-// The renderer answers whether a model read still waits and flushes its cache; until
-// the emitters and the blob shadows are part of the build, no blob shadow is drawn and
-// no emitter projects onto the ground.
+// What the world asks of the model renderer, the model scene and the particle
+// emitters, in one place. The renderer answers whether a model read still waits and
+// flushes its cache; until the emitters and the blob shadows are part of the build, no
+// blob shadow is drawn and no emitter projects onto the ground.
 #pragma once
 
 #include <cstdint>
 
 #include "Model/Render/ModelRender.h"
+#include "Model/Render/ModelRenderPass.h"
+#include "Model/Render/ModelTransform.h"
 #include "Quorrel/C3Vector.h"
+#include "Quorrel/C44Matrix.h"
 
 typedef int32_t (*WORLDGROUNDCALLBACK)(const NQuorrel::C3Vector& start, const NQuorrel::C3Vector& end, float* height);
 typedef void (*MODELSHADOWCALLBACK)(void* model, uint32_t word, void* target);
 
 inline void ModelSetShadowCallback(MODELSHADOWCALLBACK) {}
 inline void ParticleGroundCallback(WORLDGROUNDCALLBACK, float) {}
+// A blob shadow under an entity's model (the world transform given).
+inline void ShadowRenderModel(HMODEL, const NQuorrel::C44Matrix&) {}
+// Whether a grid cell lies in the player's zone; every cell does until the player's
+// zone is known to the world.
+inline bool ZoneDebugIsInPlayerZone(int32_t, int32_t) { return true; }

@@ -102,10 +102,10 @@ CGxBatch PrepareBuffers(CMapChunk* chunk) {
   if (!chunk->m_vtxBuf || GxPoolUsage(GxBufPool(chunk->m_vtxBuf)) == GxPoolUsage_Stream)
     AcquireChunkBuffers(&chunk->m_vtxBuf, &chunk->m_idxBuf);
   uint32_t lod = chunk->m_lod >= 2 && chunk->m_lod <= 3 ? uint32_t(chunk->m_lod) : 3u;
-  if (int32_t(lod) != chunk->m_lodKey) {
+  if (lod != chunk->m_bufferKey) {
     GxBufInvalidate(chunk->m_vtxBuf);
     GxBufInvalidate(chunk->m_idxBuf);
-    chunk->m_lodKey = int32_t(lod);
+    chunk->m_bufferKey = lod;
   }
   bool refill = !GxBufValid(chunk->m_vtxBuf) || !GxBufValid(chunk->m_idxBuf);
   uint32_t holes = ChunkHoles(chunk);
