@@ -31,7 +31,6 @@ TSGrowableArray<CGxBuf*> s_freeBuffers;  // pairs: a vertex buffer, then its ind
 CGxTex* s_alphaRampTexture = nullptr;
 uint32_t s_bufCreateCount = 0;
 uint32_t s_bufDestroyCount = 0;
-int32_t s_frillDensity = 16;
 uint32_t s_rampTexels[kRampWidth * kRampHeight];
 
 void FillAlphaRamp(EGxTexCommand command, uint32_t width, uint32_t, uint32_t, uint32_t, void*, uint32_t& pitch,
@@ -157,12 +156,12 @@ void DetailDoodadResetMissing() {
 }
 
 void DetailDoodadSetFrillDensity(int32_t density) {
-  s_frillDensity = density;
+  CWorld::s_frillDensity = density;
   for (CMapBaseObj* obj = CMap::s_chunkList.Head(); obj; obj = CMap::s_chunkList.Next(obj))
     DetailDoodadChunkDestroy(static_cast<CMapChunk*>(obj));
 }
 
-int32_t DetailDoodadFrillDensity() { return s_frillDensity; }
+int32_t DetailDoodadFrillDensity() { return CWorld::s_frillDensity; }
 
 void DetailDoodadChunkDestroy(CMapChunk* chunk) {
   if (!chunk->m_detailDoodadInst) return;
