@@ -50,3 +50,5 @@ NQuorrel::C44Matrix MapFootprintTexMatrix(int32_t mirror, float facing, const NQ
 
 // The pool entry, for tests and the display.
 const CMapFootprint& MapFootprintEntry(uint32_t index);
+// The millisecond clock of the ages (null: OsGetTickCount), for tests.
+void MapFootprintSetClock(uint32_t (*clock)());
