@@ -27,8 +27,10 @@ namespace {
 constexpr uint32_t kVertexBytes = 44;  // vertex format 6: position, normal, colour, two texture coordinates
 // Footprint ids are table data: the texture array is sized by them, within this.
 constexpr uint32_t kMaxTextures = 0x10000;
-// One footprint's facets fit one batch of 16-bit indices.
-constexpr uint32_t kBatchLimit = 0xFFFF;
+// A batch takes 16-bit indices and fits the device's stream buffers; one footprint's
+// facets fit one batch.
+constexpr uint32_t kStreamVertices = Gx_StreamVertexPoolSize / kVertexBytes;
+constexpr uint32_t kBatchLimit = kStreamVertices < 0xFFFFu ? kStreamVertices : 0xFFFFu;
 constexpr uint32_t kMaxFacets = kBatchLimit / 3;
 
 CMapFootprint s_pool[MAP_FOOTPRINT_COUNT];

@@ -1,7 +1,8 @@
 // Footprints: textured splats laid on the ground facets under a unit's steps, kept
 // six seconds and faded over the last three. A fixed pool of 576 entries: 64 rings for
 // the active player, 512 for every other unit; the oldest of a ring is overwritten.
-// Drawing groups live footprints by texture, in batches below 65,536 vertices.
+// Drawing groups live footprints by texture, in batches below 65,536 vertices that
+// fit the device's stream buffers.
 // Main thread only.
 #pragma once
 
