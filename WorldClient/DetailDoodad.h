@@ -21,6 +21,7 @@ class CGxBuf;
 class CGxTex;
 class CMapChunk;
 struct CAsyncObject;
+struct SFileObject;
 
 // Eye-depth fade: full alpha to the near distance, none from the far one.
 constexpr float DETAIL_DOODAD_FADE_NEAR = 66.0f;
@@ -50,7 +51,7 @@ public:
   // the file is missing, once per map load (the kind is then refused).
   int32_t Load();
   // The read's completion: parses and frees the image; the kind is loaded either way.
-  static void PostLoad(CAsyncObject* object);
+  static void PostLoad(void* userArg);
   // Parses a whole model image (starting at its "MDLX" tag) into the geometry and the
   // texture. False, with nothing kept, when the image is not one texture and one geoset
   // of one batch whose vertices and indices lie within their section.
@@ -66,7 +67,7 @@ public:
   CDetailDoodadGeom* m_geom = nullptr;
   // Set by a missing file or a refused image; cleared for the next map load.
   uint32_t m_refused = 0;
-  void* m_file = nullptr;  // the open file of the pending read
+  SFileObject* m_file = nullptr;  // the open file of the pending read
 };
 
 struct CDetailDoodadInstAdd {
@@ -104,6 +105,15 @@ void DetailDoodadInitialize();
 void DetailDoodadShutdown();
 // Lets missing models be tried again (a new map is loading).
 void DetailDoodadResetMissing();
+// The frill density (samples per chunk, 1..128, default 16). A change destroys every
+// chunk's set, so the placement runs again at the new density.
+void DetailDoodadSetFrillDensity(int32_t density);
+int32_t DetailDoodadFrillDensity();
+// Destroys the chunk's set, if any, and clears it.
+void DetailDoodadChunkDestroy(CMapChunk* chunk);
+// The chunk update's timer: buffers go after 5 seconds outside the view box, the set
+// after 10.
+void DetailDoodadChunkIdle(CMapChunk* chunk);
 
 CDetailDoodadInst* DetailDoodadInstCreate();
 // Clears the set's slots and returns it to the pool (null is fatal).

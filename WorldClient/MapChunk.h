@@ -46,6 +46,9 @@ public:
   static void Update(CMapChunk* chunk);
   // Raises the world scene's horizon along the chunk's two sides away from the camera.
   static void AddHorizonEdges(CMapChunk* chunk);
+  // Scatters the chunk's detail doodads over its ground-effect cells into a new set
+  // (none when it has no layers); the chunk must have no set yet.
+  static void CreateDetailDoodads(CMapChunk* chunk);
   // Sets device light 0 from the map's global light and lights 1 to 3 from the
   // enabled lights linked to the chunk, in list order; disables the slots left over.
   // farAway is not read.

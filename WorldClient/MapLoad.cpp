@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "DayNight.h"
+#include "DetailDoodad.h"
 #include "Gx/CGxDevice/CGxShader.h"
 #include "Map.h"
 #include "MapAreaLow.h"
@@ -115,6 +116,7 @@ bool CMap::LoadMap(const char* mapName, int32_t mapId) {
   SStrPrintf(s_wdtFileName, sizeof(s_wdtFileName), "%s\\%s.wdt", s_mapDirectory, s_mapName);
   s_globalLight = CMapLight::Create(1, 0);
   PurgeAllMapAreas();
+  DetailDoodadResetMissing();
   if (s_doodadDefLinkList.Head()) SErrDisplayError(BRASK_ERR_ASSERT, "MapLoad", __LINE__, "doodadDef == __null", 0, 1);
   if (s_mapObjDefLinkList.Head()) SErrDisplayError(BRASK_ERR_ASSERT, "MapLoad", __LINE__, "mapObjDef == __null", 0, 1);
   s_mapId = mapId;

@@ -3,6 +3,7 @@
 // others while the frame's budget lasts, and whatever left the prepare rectangle
 // destroyed.
 #include "ChunkLiquid.h"
+#include "DetailDoodad.h"
 #include "Map.h"
 #include "MapArea.h"
 #include "MapChunk.h"
@@ -76,6 +77,7 @@ void CMapChunk::Update(CMapChunk* chunk) {
   chunk->m_idleSeconds += CWorld::s_tickTimeSec;
   if (chunk->m_idleSeconds > 5.0f && (chunk->m_vtxBuf || chunk->m_idxBuf))
     ReleaseChunkBuffers(&chunk->m_vtxBuf, &chunk->m_idxBuf);
+  DetailDoodadChunkIdle(chunk);
   for (CChunkLiquid* liquid : chunk->m_liquids) {
     if (!liquid) continue;
     liquid->m_idleSeconds += CWorld::s_tickTimeSec;
