@@ -35,6 +35,7 @@ public:
     Enable_DoodadFullAlphaOff = 0x4000,
     Enable_DoodadAnimOff = 0x8000,
     Enable_TriangleStrips = 0x10000,
+    Enable_ZoneBoundaries = 0x40000,
     Enable_DetailDoodads = 0x100000,
     Enable_Water = 0x1000000,
     Enable_WaterParticulates = 0x2000000,
