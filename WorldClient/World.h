@@ -38,6 +38,7 @@ public:
     Enable_DoodadFullAlphaOff = 0x4000,
     Enable_DoodadAnimOff = 0x8000,
     Enable_TriangleStrips = 0x10000,
+    Enable_ZoneBoundaries = 0x40000,
     Enable_DetailDoodads = 0x100000,
     Enable_Water = 0x1000000,
     Enable_WaterParticulates = 0x2000000,
@@ -128,8 +129,6 @@ public:
   // Stored for the options display; nothing culls by it.
   static float s_distCull;
   static int32_t s_maxLights;
-  // The detail doodads' density (frillDensity, 1..128).
-  static int32_t s_frillDensity;
   // Entities farther than this are not drawn.
   static float s_unitDrawDist;
   static float s_textureLodDist;

@@ -74,3 +74,6 @@ void MapBaseObjRender(CMapBaseObj* object);
 // The sky (nothing until the day/night sky is built) and one far low-detail area.
 void DayNightRender();
 void RenderAreaLow(class CMapAreaLow* area);
+// Switches full alpha on the model of every placed doodad; none is placed until the
+// placement code is built.
+inline void ApplyDoodadFullAlpha(int32_t) {}
