@@ -17,6 +17,7 @@
 #include "SErr.h"
 #include "Services/Texture/Texture.h"
 #include "World.h"
+#include "WorldModelCalls.h"
 #include "WorldScene.h"
 
 using NQuorrel::C3Vector;
@@ -198,7 +199,12 @@ void CMapChunk::FillIndexBuffer(const uint16_t* indices, uint32_t count) {
 }
 
 void CMapChunk::RenderLayers(const CGxBatch* batch) {
-  // The zone-boundary display and its in-zone test arrive with the player services.
+  // The zone-boundary display leaves the ground outside the player's zone untextured.
+  if ((CWorld::s_enables & CWorld::Enable_ZoneBoundaries) &&
+      !ZoneDebugIsInPlayerZone(int32_t(m_chunkPosition.x), int32_t(m_chunkPosition.y))) {
+    RenderUntextured(batch);
+    return;
+  }
   if (!m_nLayers || m_distance >= CWorld::s_fogEnd) {
     RenderUntextured(batch);
     return;

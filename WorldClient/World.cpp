@@ -88,7 +88,7 @@ void CWorld::Initialize() {
   s_chunkRect = s_prepareRect = s_prevPrepareRect = CiRect();
   s_doodadQueryBox = s_mapObjQueryBox = NQuorrel::CAaBox();
   s_prepareRectJumped = 0;
-  s_alphaMapLevel = 1;
+  s_alphaMapLevel = WorldVideoAlphaLevel();
   s_nearLod = 3;
   s_farLod = 2;
   ParticleGroundCallback(WorldGroundHeight, WORLD_GROUND_SPAN);

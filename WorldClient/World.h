@@ -8,9 +8,12 @@
 
 #include <cstdint>
 
+#include "BTPLArray.h"
 #include "MapGrid.h"
+#include "Quorrel/C2Vector.h"
 #include "Quorrel/C3Vector.h"
 #include "Quorrel/CAaBox.h"
+#include "Quorrel/CFacet.h"
 #include "Quorrel/CImVector.h"
 
 class CMapEntity;
@@ -35,6 +38,7 @@ public:
     Enable_DoodadFullAlphaOff = 0x4000,
     Enable_DoodadAnimOff = 0x8000,
     Enable_TriangleStrips = 0x10000,
+    Enable_ZoneBoundaries = 0x40000,
     Enable_DetailDoodads = 0x100000,
     Enable_Water = 0x1000000,
     Enable_WaterParticulates = 0x2000000,
@@ -85,6 +89,15 @@ public:
   static int32_t SetLodDistance(float v);
   // 80..777 (else false, the old value kept).
   static int32_t SetTextureLodDistance(float v);
+
+  // The terrain's facets (plane, then three vertices, facing up) of the loaded chunks
+  // inside the box, into facets (emptied first); false when there are none. flags
+  // select the kinds of geometry; the terrain is the only kind so far.
+  static bool QueryFacets(const NQuorrel::CAaBox& box, uint32_t flags, TSGrowableArray<NQuorrel::CFacet>* facets);
+  // A unit's step and the frame's footprints, forwarded to the map's footprints.
+  static void AddFootprint(uint32_t textureIndex, const NQuorrel::C2Vector& size, const NQuorrel::C3Vector& position,
+                           float facing, int32_t mirror, int32_t terrainTypeId, int32_t ownPlayer);
+  static void RenderFootprints();
 
   // The chunk and prepare rectangles around p (fault-tolerant: a viewer off the map
   // gives an empty chunk rectangle and one log line).

@@ -11,6 +11,7 @@
 #include "Model/Render/ModelTransform.h"
 #include "Quorrel/C3Vector.h"
 #include "Quorrel/C44Matrix.h"
+#include "Services/Particle/ParticleDensity.h"  // ParticleSetDensity, for particleDensity
 
 typedef int32_t (*WORLDGROUNDCALLBACK)(const NQuorrel::C3Vector& start, const NQuorrel::C3Vector& end, float* height);
 typedef void (*MODELSHADOWCALLBACK)(void* model, uint32_t word, void* target);
