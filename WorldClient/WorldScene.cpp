@@ -38,17 +38,10 @@ struct LiquidRenderLink {
 };
 typedef TSList<CChunkLiquid, LiquidRenderLink> LiquidRenderList;
 
-struct SChunkGxVertex {
-  C3Vector position;
-  C3Vector normal;
-};
-static_assert(sizeof(SChunkGxVertex) == CHUNK_VERTEX_BYTES);
-
 ChunkSceneList s_chunkBuckets[WORLD_SCENE_BUCKETS];
 LiquidRenderList s_liquids[LQ_LAST];
 C3Vector s_camera;
 uint32_t s_chunkCount = 0;
-uint16_t s_lodScratch[CHUNK_INDEX_COUNT];
 
 int32_t Bucket(float distance) {
   float b = std::nearbyint(distance * 0.03f - 0.5f);
@@ -61,85 +54,13 @@ void EmptyLists() {
   s_chunkCount = 0;
 }
 
-void FillVertices(const CMapChunk* chunk, const uint16_t* vertexMap, uint32_t count) {
-  auto* out = static_cast<SChunkGxVertex*>(GxBufLock(chunk->m_vtxBuf));
-  for (uint32_t i = 0; i < count; ++i) {
-    uint32_t grid = vertexMap ? vertexMap[i] : i;
-    out[i].position = chunk->m_vertices[grid];
-    out[i].normal = chunk->m_normals[grid];
-  }
-  GxBufUnlock(chunk->m_vtxBuf, count * CHUNK_VERTEX_BYTES);
-}
-
-uint32_t ChunkHoles(const CMapChunk* chunk) {
-  if (!chunk->m_header) return 0;
-  // The header sits in the tile's bytes at whatever alignment the file gave it.
-  uint16_t holes;
-  std::memcpy(&holes, reinterpret_cast<const uint8_t*>(chunk->m_header) + offsetof(SMChunk, holes), 2);
-  return holes;
-}
-
-// The quad-tree mesh of a chunk with holes, over all 145 vertices in grid order.
-CGxBatch HoledBatch(uint32_t lod, uint32_t holes) {
-  MapLodSetPrimPtr(s_lodScratch);
-  BuildLodIndices(0, lod, lod * 0x01010101u, holes, 4, 4);
-  uint32_t count = uint32_t(MapLodPrimPtr() - s_lodScratch);
-  MapLodSetPrimPtr(nullptr);
-  CGxBatch batch{};
-  batch.m_primType = GxPrim_Triangles;
-  batch.m_count = uint16_t(count);
-  batch.m_minIndex = 0xFFFF;
-  for (uint32_t i = 0; i < count; ++i) {
-    if (s_lodScratch[i] < batch.m_minIndex) batch.m_minIndex = s_lodScratch[i];
-    if (s_lodScratch[i] > batch.m_maxIndex) batch.m_maxIndex = s_lodScratch[i];
-  }
-  if (!count) batch.m_minIndex = 0;
-  return batch;
-}
-
-// Makes the chunk's buffers hold its mesh at its level and returns the batch to draw.
-CGxBatch PrepareBuffers(CMapChunk* chunk) {
-  if (!chunk->m_vtxBuf || GxPoolUsage(GxBufPool(chunk->m_vtxBuf)) == GxPoolUsage_Stream)
-    AcquireChunkBuffers(&chunk->m_vtxBuf, &chunk->m_idxBuf);
-  uint32_t lod = chunk->m_lod >= 2 && chunk->m_lod <= 3 ? uint32_t(chunk->m_lod) : 3u;
-  if (lod != chunk->m_bufferKey) {
-    GxBufInvalidate(chunk->m_vtxBuf);
-    GxBufInvalidate(chunk->m_idxBuf);
-    chunk->m_bufferKey = lod;
-  }
-  bool refill = !GxBufValid(chunk->m_vtxBuf) || !GxBufValid(chunk->m_idxBuf);
-  uint32_t holes = ChunkHoles(chunk);
-  if (holes) {
-    CGxBatch batch = HoledBatch(lod, holes);
-    if (refill) {
-      FillVertices(chunk, nullptr, CHUNK_VERTEX_COUNT);
-      GxBufData(chunk->m_idxBuf, s_lodScratch, batch.m_count * 2u, 0);
-    }
-    return batch;
-  }
-  const CHUNKLOD& mesh = ChunkLod(lod);
-  if (refill) {
-    FillVertices(chunk, mesh.vertexMap, mesh.vertexCount);
-    GxBufData(chunk->m_idxBuf, mesh.indices, mesh.indexCount * 2, 0);
-  }
-  return mesh.batch;
-}
-
 void DrawChunk(CMapChunk* chunk) {
-  CGxBatch batch = PrepareBuffers(chunk);
-  if (!batch.m_count) return;
-  CGxTex* texture = nullptr;
-  if (chunk->m_nLayers && chunk->m_layerList[0] && chunk->m_layerList[0]->m_texture)
-    texture = TextureGetGxTex(chunk->m_layerList[0]->m_texture, 0, nullptr);
   C44Matrix world;
   world.Translate(chunk->m_chunkPosition - s_camera);
   GxXformPushSet(GxXform_World, world);
-  GxXformPushSet(GxXform_Tex0, WorldSceneChunkTexMatrix(chunk, s_camera));
-  GxRsSet(GxRs_Texture0, static_cast<void*>(texture));
-  GxPrimVertexBuf(chunk->m_vtxBuf, GxVBF_PN);
-  GxPrimIndexBuf(chunk->m_idxBuf);
-  GxPrimDrawBatch(&batch);
-  GxXformPop(GxXform_Tex0);
+  GxRsPush();
+  chunk->Render();
+  GxRsPop();
   GxXformPop(GxXform_World);
 }
 
