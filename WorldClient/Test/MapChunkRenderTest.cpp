@@ -293,6 +293,13 @@ TEST_F(MapChunkRenderTest, HolesGiveTheChunkItsOwnBatch) {
   EXPECT_EQ(15u * 4u * 12u, draws[0].batch.m_count) << "fifteen blocks of four cells";
   EXPECT_EQ(2u, draws[0].batch.m_minIndex) << "grid vertices 0, 1, 9, 10 and 17 belong to the hole alone";
   EXPECT_EQ(144u, Chunk(2, 2)->m_batch.m_maxIndex);
+  // Every block a hole (the buffers dropped, as by the device): nothing is drawn.
+  SMChunk header = {};
+  header.holes = 0xFFFF;
+  Chunk(2, 2)->m_header = &header;
+  GxBufInvalidate(Chunk(2, 2)->m_vtxBuf);
+  GxBufInvalidate(Chunk(2, 2)->m_idxBuf);
+  EXPECT_TRUE(Render(Chunk(2, 2)).empty());
 }
 
 // Fixed function: the grass opaque, the rock through its alpha texture, then the shadow
