@@ -102,6 +102,8 @@ public:
   // The chunk and prepare rectangles around p (fault-tolerant: a viewer off the map
   // gives an empty chunk rectangle and one log line).
   static void SetChunkRectFromCamera(const NQuorrel::C3Vector* p);
+  // The terrain liquid type at a point (15: none); none until the world's queries are built.
+  static uint32_t GetLiquidAtPoint(const NQuorrel::C3Vector& point);
 
   static uint32_t s_enables;
   static uint32_t s_curTimeMs;
@@ -147,6 +149,8 @@ public:
   // {u, v, 0, 1} per terrain texture animation direction.
   static float s_texAnimOffsets[8][4];
   static CMapEntity* s_playerEntity;
+  // The specks around a camera in liquid, switched by the world scene (none when null).
+  static class CWaterParticulates* s_waterParticulates;
 
   // Settings only the console commands keep.
   static int32_t s_waterMaxLod;

@@ -38,6 +38,7 @@ NQuorrel::CImVector CWorld::s_shadowColor;
 CGxTex* CWorld::s_shadowTexture = nullptr;
 float CWorld::s_texAnimOffsets[8][4] = {};
 CMapEntity* CWorld::s_playerEntity = nullptr;
+CWaterParticulates* CWorld::s_waterParticulates = nullptr;
 int32_t CWorld::s_waterMaxLod = 4;
 int32_t CWorld::s_waterWaves = 2;
 int32_t CWorld::s_waterSpecular = 1;
