@@ -131,6 +131,8 @@ public:
   // Stored for the options display; nothing culls by it.
   static float s_distCull;
   static int32_t s_maxLights;
+  // The detail doodads' density (frillDensity, 1..128).
+  static int32_t s_frillDensity;
   // Entities farther than this are not drawn.
   static float s_unitDrawDist;
   static float s_textureLodDist;

@@ -22,6 +22,7 @@ float CWorld::s_lodDist = 77.0f;
 float CWorld::s_smallCull = 0.01f;
 float CWorld::s_distCull = 500.0f;
 int32_t CWorld::s_maxLights = 4;
+int32_t CWorld::s_frillDensity = 16;
 float CWorld::s_unitDrawDist = 300.0f;
 float CWorld::s_textureLodDist = 777.0f;
 int32_t CWorld::s_nearLod = 3;
