@@ -120,8 +120,9 @@ bool SetLiquidStates(uint32_t kind) {
     SetRs(GxRs_BlendingMode, GxBlend_Alpha);
     SetRs(GxRs_DepthWrite, 0);
   } else {
+    // The surface texture modulates the depth ramp's colour: adding it would wash the
+    // ramp out to white.
     GxRsSet(GxRs_PixelShader, static_cast<void*>(nullptr));
-    SetRs(GxRs_ColorOp0 + 1, GxTexBlend_Add);
   }
   return true;
 }

@@ -603,7 +603,6 @@ TEST_F(WorldSceneTest, WaterIsDrawnWithoutFaceCullingThroughAPositionMatrix) {
   EXPECT_EQ(0, last(GxRs_Culling));
   EXPECT_EQ(int32_t(GxTexGen_EyeLinearView), last(GxRs_TexGen0 + 1));
   EXPECT_EQ(int32_t(GxTS_Transform), last(GxRs_TexTransform0 + 1));
-  EXPECT_EQ(int32_t(GxTexBlend_Add), last(GxRs_ColorOp0 + 1)) << "no pixel shaders on this device";
   int32_t culling = 0;
   GxRsGet(GxRs_Culling, &culling);
   EXPECT_EQ(1, culling);
