@@ -87,6 +87,7 @@ int32_t Paint(void*, const RECTF* rect, const RECTF*, float elapsedSec) {
   CWorld::ApplyFog();
   Light();
   CWorld::Render();
+  CWorld::RenderFootprints();
   // Models are drawn without texture LOD bias, then the near ground cover and the water
   // over them; the transparent models last, sorted.
   GxRsSet(GxRs_TexLodBias0, -1.0f);
