@@ -88,8 +88,8 @@ int32_t Paint(void*, const RECTF* rect, const RECTF*, float elapsedSec) {
   Light();
   CWorld::Render();
   CWorld::RenderFootprints();
-  // Models are drawn without texture LOD bias, then the near ground cover and the water
-  // over them; the transparent models last, sorted.
+  // The opaque models draw with a sharper texture LOD bias, then the near ground cover
+  // and the water over them; the transparent models last, sorted.
   GxRsSet(GxRs_TexLodBias0, -1.0f);
   ModelSceneFlushOpaque(nullptr);
   WorldSceneRenderDetailDoodads();
