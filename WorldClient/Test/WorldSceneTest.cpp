@@ -480,6 +480,43 @@ TEST_F(WorldSceneTest, InsideABuildingOnlyItsPortalsShowTheOutdoors) {
   EXPECT_EQ(nullptr, WorldSceneCameraMapObjDef());
 }
 
+// The scene installs a building's sky only over none, and removes only its own.
+TEST_F(WorldSceneTest, OverrideSkyIsTheScenesOwnToRemove) {
+  static void* s_current;
+  static int s_installs;
+  s_current = nullptr;
+  s_installs = 0;
+  WORLDMAPOBJHOOKS hooks = kHooks;
+  hooks.overrideSky = [] { return s_current; };
+  hooks.setOverrideSky = [](const char* name) {
+    ++s_installs;
+    s_current = const_cast<char*>(name);
+    return s_current;
+  };
+  WorldMapObjSetHooks(&hooks);
+  char ours[] = "ours", foreign[] = "foreign";
+  struct {
+    void* current;  // showing before the frame
+    char* skyName;  // the walk's
+    void* after;
+    int installs;
+  } const cases[] = {
+      {nullptr, ours, ours, 1},        // installed over none
+      {ours, nullptr, nullptr, 1},     // its own removed
+      {foreign, ours, foreign, 0},     // another's left alone
+      {foreign, nullptr, foreign, 0},  // and not removed
+  };
+  for (const auto& c : cases) {
+    s_current = c.current;
+    s_installs = 0;
+    Look();
+    g_mapObjScene.skyName = c.skyName;
+    RenderWorld();
+    EXPECT_EQ(c.after, s_current) << c.skyName;
+    EXPECT_EQ(c.installs, s_installs) << c.skyName;
+  }
+}
+
 TEST_F(WorldSceneTest, DisabledKindsAreStillEmptied) {
   CWorld::s_enables &= ~uint32_t(CWorld::Enable_Water | CWorld::Enable_Terrain | CWorld::Enable_DetailDoodads);
   Look();
