@@ -15,7 +15,6 @@
 #include "BenchCompare.h"
 #include "FuzzOsFiles.h"
 #include "Map.h"
-#include "Model/Render/ModelRenderPass.h"
 #include "SFile.h"
 #include "Services/AsyncFileRead/AsyncFileRead.h"
 #include "Services/AsyncFileRead/AsyncFileReadInternal.h"
@@ -24,6 +23,7 @@
 #include "Services/Texture/Texture.h"
 #include "TestGlDevice.h"
 #include "World.h"
+#include "WorldModelCalls.h"
 #include "WorldScene.h"
 
 namespace {
@@ -113,10 +113,10 @@ void BM_SampleMapFrame(benchmark::State& state) {
     CWorld::ApplyFog();
     CWorld::Render();
     GxRsSet(GxRs_TexLodBias0, -1.0f);
-    ModelSceneFlushOpaque(nullptr);
+    ModelSceneRenderOpaque();
     WorldSceneRenderDetailDoodads();
     WorldSceneRenderWater();
-    ModelSceneFlushTransparent(nullptr);
+    ModelSceneRenderTransparent();
     GxRsPop();
     GxScenePresent();
   }
