@@ -226,8 +226,6 @@ void WorldSceneFrustumBegin(const C3Vector cameraCorners[8]) {
   s_frustumIndex = 0;
 }
 
-const C3Vector* WorldSceneCameraCorners() { return s_cameraCorners; }
-
 uint32_t WorldSceneFrustumDepth() { return s_frustumIndex; }
 
 CWFrustum* WorldScenePushFrustum() {
