@@ -31,7 +31,6 @@ TSGrowableArray<CGxBuf*> s_freeBuffers;  // pairs: a vertex buffer, then its ind
 CGxTex* s_alphaRampTexture = nullptr;
 uint32_t s_bufCreateCount = 0;
 uint32_t s_bufDestroyCount = 0;
-int32_t s_frillDensity = 16;
 uint32_t s_rampTexels[kRampWidth * kRampHeight];
 
 void FillAlphaRamp(EGxTexCommand command, uint32_t width, uint32_t, uint32_t, uint32_t, void*, uint32_t& pitch,
@@ -77,12 +76,6 @@ void BufRelease(CGxBuf** vtxBuf, CGxBuf** idxBuf) {
 
 const CDetailDoodadData* SlotData(const CDetailDoodadSlot& slot) { return s_doodadList[uint32_t(slot.m_doodadId)]; }
 
-// Full alpha to 66 units of eye depth, none from 99: u = (z - 66) / 33, v = y / 33.
-NQuorrel::C44Matrix FadeMatrix() {
-  const float s = 1.0f / (0.33f * 100.0f);
-  return NQuorrel::C44Matrix(0, 0, -s, 0, 0, s, 0, 0, s, 0, 0, 0, -2.0f, 0, 0, 1);
-}
-
 }  // namespace
 
 CDetailDoodadGeom* DetailDoodadGeomCreate() {
@@ -100,6 +93,8 @@ void DetailDoodadGeomRelease(CDetailDoodadGeom* geom) {
 }
 
 void DetailDoodadInitialize() {
+  s_bufCreateCount = 0;
+  s_bufDestroyCount = 0;
   s_doodadList.SetCount(uint32_t(g_groundEffectDoodadDB.GetNumRecords()));
   for (uint32_t i = 0; i < s_doodadList.Count(); ++i) s_doodadList[i] = nullptr;
   for (int32_t r = 0; r < g_groundEffectDoodadDB.GetNumRecords(); ++r) {
@@ -161,12 +156,12 @@ void DetailDoodadResetMissing() {
 }
 
 void DetailDoodadSetFrillDensity(int32_t density) {
-  s_frillDensity = density;
+  CWorld::s_frillDensity = density;
   for (CMapBaseObj* obj = CMap::s_chunkList.Head(); obj; obj = CMap::s_chunkList.Next(obj))
     DetailDoodadChunkDestroy(static_cast<CMapChunk*>(obj));
 }
 
-int32_t DetailDoodadFrillDensity() { return s_frillDensity; }
+int32_t DetailDoodadFrillDensity() { return CWorld::s_frillDensity; }
 
 void DetailDoodadChunkDestroy(CMapChunk* chunk) {
   if (!chunk->m_detailDoodadInst) return;
@@ -226,6 +221,9 @@ void DetailDoodadInstAdd(CDetailDoodadInst* inst, uint32_t doodadId, const NQuor
   // Every instance takes at least one vertex: more could never be drawn in one batch.
   if (slot->m_instances.Count() >= DETAIL_DOODAD_SLOT_LIMIT - 1) return;
   slot->m_doodadId = int32_t(doodadId);
+  // Doubling keeps a large slot's growth linear.
+  uint32_t n = slot->m_instances.Count();
+  if (n == slot->m_instances.Capacity()) slot->m_instances.Reserve(n + 8, false);
   *slot->m_instances.New() = CDetailDoodadInstAdd{shadowed, doodadId, position, plane};
 }
 
@@ -248,7 +246,7 @@ void DetailDoodadInstRender(CDetailDoodadInst* inst) {
   GxRsSet(EGxRenderState(GxRs_ColorOp0 + 1), int32_t(GxTexBlend_Modulate));
   GxRsSet(EGxRenderState(GxRs_TexGen0 + 1), int32_t(GxTexGen_EyeLinear));
   GxRsSet(EGxRenderState(GxRs_TexTransform0 + 1), 1);
-  GxXformPushSet(EGxXform(GxXform_Tex0 + 1), FadeMatrix());
+  GxXformPushSet(EGxXform(GxXform_Tex0 + 1), DetailDoodadFadeMatrix());
   for (CDetailDoodadSlot& slot : inst->m_slots) slot.Render();
   GxXformPop(EGxXform(GxXform_Tex0 + 1));
   GxRsSet(GxRs_DepthWrite, 1);
@@ -335,6 +333,11 @@ uint32_t DetailDoodadKindCount() { return s_doodadList.Count(); }
 
 CDetailDoodadData* DetailDoodadKind(uint32_t doodadId) {
   return doodadId < s_doodadList.Count() ? s_doodadList[doodadId] : nullptr;
+}
+
+NQuorrel::C44Matrix DetailDoodadFadeMatrix() {
+  const float s = 1.0f / (0.33f * 100.0f);
+  return NQuorrel::C44Matrix(0, 0, -s, 0, 0, s, 0, 0, s, 0, 0, 0, -2.0f, 0, 0, 1);
 }
 
 CGxTex* DetailDoodadAlphaRamp() { return s_alphaRampTexture; }

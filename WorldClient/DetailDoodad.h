@@ -15,6 +15,7 @@
 #include "BTPLList.h"
 #include "Base/Base.h"
 #include "Quorrel/C3Vector.h"
+#include "Quorrel/C44Matrix.h"
 #include "Quorrel/C4Plane.h"
 
 class CGxBuf;
@@ -128,6 +129,9 @@ void DetailDoodadInstRender(CDetailDoodadInst* inst);
 // The kinds known (one per ground-effect doodad row) and one of them, or null.
 uint32_t DetailDoodadKindCount();
 CDetailDoodadData* DetailDoodadKind(uint32_t doodadId);
+// The stage-1 texture matrix of the fade: eye (x, y, z) gives u = (z - 66) / 33 and
+// v = y / 33 on the ramp.
+NQuorrel::C44Matrix DetailDoodadFadeMatrix();
 // The fade texture (null outside Initialize/Shutdown).
 CGxTex* DetailDoodadAlphaRamp();
 // Device buffers this module made and destroyed.

@@ -1,6 +1,7 @@
 #include "Map.h"
 
 #include "DetailDoodad.h"
+#include "MapFootprint.h"
 #include "Gx/CGxDevice/CGxShader.h"
 #include "Gx/GxApi/GxApi.h"
 #include "MapArea.h"
@@ -113,6 +114,7 @@ void CMap::Initialize() {
   s_farVertexBlocks.Init(GxPoolTarget_Vertex, GxPoolUsage_Dynamic, 16, 545, 24);
   MapMemCreatePools();
   DetailDoodadInitialize();
+  MapFootprintInitialize();
   uint32_t vendor = 0;
   s_bUseSSE = (OsGetProcessorFeatures(&vendor) & 0x4u) ? 1 : 0;
 }

@@ -1,6 +1,7 @@
 // Tearing the map state down: a map still loaded is unloaded, then every
 // collection must be empty; anything left is a reference the purges missed.
 #include "DetailDoodad.h"
+#include "MapFootprint.h"
 #include "Map.h"
 #include "MapChunkBuf.h"
 #include "MapLiquidBuf.h"
@@ -26,6 +27,7 @@ void CMap::Destroy() {
   MAP_CHECK_EMPTY(s_doodadDefUpdateList, "doodadDefUpdateList.Head() == __null");
   // The water's textures and shader, the liquid buffers, then the chunks' buffers and recycled textures.
   DetailDoodadShutdown();
+  MapFootprintShutdown();
   WaterDestroy();
   DestroyLiquidBufferPool();
   DestroyChunkBufferPools();

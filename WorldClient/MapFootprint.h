@@ -1,7 +1,8 @@
 // Footprints: textured splats laid on the ground facets under a unit's steps, kept
 // six seconds and faded over the last three. A fixed pool of 576 entries: 64 rings for
 // the active player, 512 for every other unit; the oldest of a ring is overwritten.
-// Drawing groups live footprints by texture, in batches below 65,536 vertices.
+// Drawing groups live footprints by texture, in batches below 65,536 vertices that
+// fit the device's stream buffers.
 // Main thread only.
 #pragma once
 
@@ -50,3 +51,5 @@ NQuorrel::C44Matrix MapFootprintTexMatrix(int32_t mirror, float facing, const NQ
 
 // The pool entry, for tests and the display.
 const CMapFootprint& MapFootprintEntry(uint32_t index);
+// The millisecond clock of the ages (null: OsGetTickCount), for tests.
+void MapFootprintSetClock(uint32_t (*clock)());

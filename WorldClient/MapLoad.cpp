@@ -5,6 +5,7 @@
 
 #include "DayNight.h"
 #include "DetailDoodad.h"
+#include "MapFootprint.h"
 #include "Gx/CGxDevice/CGxShader.h"
 #include "Map.h"
 #include "MapAreaLow.h"
@@ -117,6 +118,7 @@ bool CMap::LoadMap(const char* mapName, int32_t mapId) {
   s_globalLight = CMapLight::Create(1, 0);
   PurgeAllMapAreas();
   DetailDoodadResetMissing();
+  MapFootprintClear();
   if (s_doodadDefLinkList.Head()) SErrDisplayError(BRASK_ERR_ASSERT, "MapLoad", __LINE__, "doodadDef == __null", 0, 1);
   if (s_mapObjDefLinkList.Head()) SErrDisplayError(BRASK_ERR_ASSERT, "MapLoad", __LINE__, "mapObjDef == __null", 0, 1);
   s_mapId = mapId;
@@ -146,6 +148,7 @@ bool CMap::LoadMap(const char* mapName, int32_t mapId) {
 
 void CMap::PreloadMap() {
   PurgeAllMapAreas();
+  MapFootprintClear();
   FlushUnused();
   s_bSyncLoad = 1;
   UpdateMapAroundCamera(0);
@@ -156,6 +159,7 @@ void CMap::PreloadMap() {
 
 void CMap::UnloadMap() {
   PurgeAllMapAreas();
+  MapFootprintClear();
   for (CMapAreaLow*& area : s_wdlAreas) {
     if (!area) continue;
     s_farVertexBlocks.Release(area->m_vertexBlock);

@@ -71,6 +71,9 @@ struct CMapEntityGroupLink {
 // One group of a placed map object as the scene sees it.
 class CMapObjDefGroup : public CMapBaseObj {
 public:
+  // The group's lights come with the buildings' lighting; until then the sun alone.
+  void SetupLights(int32_t) override {}
+
   uint32_t m_groupIndex = 0;
   CMapObjDef* m_parent = nullptr;
   TSLink<CMapObjDefGroup> m_visLink;  // the scene's visible group list

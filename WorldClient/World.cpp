@@ -9,12 +9,15 @@
 #include "MapLod.h"
 #include "MapStream.h"
 #include "SErr.h"
+#include "WaterParticulates.h"
 #include "WorldLog.h"
 #include "WorldModelCalls.h"
 #include "WorldScene.h"
 #include "WorldVideoOptions.h"
 
 namespace {
+
+void RenderParticulates(void* user, uint32_t) { static_cast<CWaterParticulates*>(user)->Render(); }
 
 const float kTexAnimDirections[8][2] = {{-1, 0}, {-1, 1}, {0, 1}, {1, 1}, {1, 0}, {1, -1}, {0, -1}, {-1, -1}};
 
@@ -189,7 +192,13 @@ void CWorld::ApplyFog() {
   GxRsSet(GxRs_FogColor, state->fog.color);
 }
 
-void CWorld::Render() { RenderWorld(); }
+void CWorld::Render() {
+  RenderWorld();
+  // The specks are drawn among the transparent models, sorted at the camera.
+  if ((s_enables & Enable_WaterParticulates) && s_waterParticulates &&
+      WorldSceneGetCamera().liquidType != WORLD_SCENE_NO_LIQUID)
+    ModelSceneAddCallback(WorldSceneCameraPosition(), 0, RenderParticulates, s_waterParticulates, 0);
+}
 
 void CWorld::UpdateDayNight(int32_t now, const NQuorrel::C3Vector* position) {
   DNState* state = DayNightGetState();

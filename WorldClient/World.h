@@ -8,9 +8,12 @@
 
 #include <cstdint>
 
+#include "BTPLArray.h"
 #include "MapGrid.h"
+#include "Quorrel/C2Vector.h"
 #include "Quorrel/C3Vector.h"
 #include "Quorrel/CAaBox.h"
+#include "Quorrel/CFacet.h"
 #include "Quorrel/CImVector.h"
 
 class CMapEntity;
@@ -87,9 +90,20 @@ public:
   // 80..777 (else false, the old value kept).
   static int32_t SetTextureLodDistance(float v);
 
+  // The terrain's facets (plane, then three vertices, facing up) of the loaded chunks
+  // inside the box, into facets (emptied first); false when there are none. flags
+  // select the kinds of geometry; the terrain is the only kind so far.
+  static bool QueryFacets(const NQuorrel::CAaBox& box, uint32_t flags, TSGrowableArray<NQuorrel::CFacet>* facets);
+  // A unit's step and the frame's footprints, forwarded to the map's footprints.
+  static void AddFootprint(uint32_t textureIndex, const NQuorrel::C2Vector& size, const NQuorrel::C3Vector& position,
+                           float facing, int32_t mirror, int32_t terrainTypeId, int32_t ownPlayer);
+  static void RenderFootprints();
+
   // The chunk and prepare rectangles around p (fault-tolerant: a viewer off the map
   // gives an empty chunk rectangle and one log line).
   static void SetChunkRectFromCamera(const NQuorrel::C3Vector* p);
+  // The terrain liquid type at a point (15: none); none until the world's queries are built.
+  static uint32_t GetLiquidAtPoint(const NQuorrel::C3Vector& point);
 
   static uint32_t s_enables;
   static uint32_t s_curTimeMs;
@@ -117,6 +131,8 @@ public:
   // Stored for the options display; nothing culls by it.
   static float s_distCull;
   static int32_t s_maxLights;
+  // The detail doodads' density (frillDensity, 1..128).
+  static int32_t s_frillDensity;
   // Entities farther than this are not drawn.
   static float s_unitDrawDist;
   static float s_textureLodDist;
@@ -135,6 +151,8 @@ public:
   // {u, v, 0, 1} per terrain texture animation direction.
   static float s_texAnimOffsets[8][4];
   static CMapEntity* s_playerEntity;
+  // The specks around a camera in liquid, switched by the world scene (none when null).
+  static class CWaterParticulates* s_waterParticulates;
 
   // Settings only the console commands keep.
   static int32_t s_waterMaxLod;

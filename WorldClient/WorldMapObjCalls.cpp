@@ -68,10 +68,24 @@ bool CMap::FindMapObjAtSegment(const NQuorrel::C3Vector& start, const NQuorrel::
 
 void CMap::RenderDebugTriangles() {}
 
+void* DayNightGetOverrideSky() { return s_hooks.overrideSky ? s_hooks.overrideSky() : nullptr; }
+
+void* DayNightSetOverrideSky(const char* modelName) {
+  return s_hooks.setOverrideSky ? s_hooks.setOverrideSky(modelName) : nullptr;
+}
+
 void DayNightRender() {
   if (s_hooks.dayNightRender) s_hooks.dayNightRender();
 }
 
 void RenderAreaLow(CMapAreaLow* area) {
   if (s_hooks.renderAreaLow) s_hooks.renderAreaLow(area);
+}
+
+uint32_t CWorld::GetLiquidAtPoint(const NQuorrel::C3Vector& point) {
+  return s_hooks.terrainLiquid ? s_hooks.terrainLiquid(point) : 15u;
+}
+
+void WorldObjectVisible(const CMapEntity* entity, uint32_t state) {
+  if (s_hooks.objectVisible) s_hooks.objectVisible(state, entity->m_ownerValues);
 }

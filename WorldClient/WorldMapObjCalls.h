@@ -45,6 +45,13 @@ struct WORLDMAPOBJHOOKS {
                            uint32_t flags, CMapChunk** chunk);
   bool (*findMapObj)(const NQuorrel::C3Vector& start, const NQuorrel::C3Vector& end, float* fraction,
                      MAPOBJSEGMENTHIT* hit);
+  uint32_t (*terrainLiquid)(const NQuorrel::C3Vector& point);
+  // The world's object-visibility report: 1 seen this frame, 2 not, with the owner's values.
+  void (*objectVisible)(uint32_t state, const uint32_t ownerValues[3]);
+  // The day/night code's override sky: the one showing (null: none), and installing
+  // one by model name (null removes it), which answers the new handle.
+  void* (*overrideSky)();
+  void* (*setOverrideSky)(const char* modelName);
   // The sky and the far low-detail terrain of one area (the world transform set).
   void (*dayNightRender)();
   void (*renderAreaLow)(class CMapAreaLow* area);
@@ -72,8 +79,12 @@ bool MapObjAddOutdoorRect(const NQuorrel::CRect& rect);
 // Selects the lights of a map object for drawing it (fatal "baseObj" for null).
 void MapBaseObjRender(CMapBaseObj* object);
 // The sky (nothing until the day/night sky is built) and one far low-detail area.
+void* DayNightGetOverrideSky();
+void* DayNightSetOverrideSky(const char* modelName);
 void DayNightRender();
 void RenderAreaLow(class CMapAreaLow* area);
+// Reports an entity to the world's object-visibility callback, when one is set.
+void WorldObjectVisible(const CMapEntity* entity, uint32_t state);
 // Switches full alpha on the model of every placed doodad; none is placed until the
 // placement code is built.
 inline void ApplyDoodadFullAlpha(int32_t) {}

@@ -108,7 +108,3 @@ const WORLDSCENESTATS& WorldSceneGetStats();
 // performance display).
 uint32_t WorldSceneChunkCount();
 bool WorldSceneListsEmpty();
-
-// The texture matrix that maps a camera-relative position over the chunk to its detail
-// grid: u from y and v from x, one unit a cell.
-NQuorrel::C44Matrix WorldSceneChunkTexMatrix(const CMapChunk* chunk, const NQuorrel::C3Vector& camera);

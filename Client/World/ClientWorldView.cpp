@@ -6,6 +6,7 @@
 #include "Gx/GxApi/GxApi.h"
 #include "Map.h"
 #include "MapLight.h"
+#include "Model/Render/ModelRenderPass.h"
 #include "Os/OsTime.h"
 #include "Quorrel/CRect.h"
 #include "Services/Camera/Camera.h"
@@ -13,6 +14,7 @@
 #include "Services/Screen/Screen.h"
 #include "World.h"
 #include "WorldFrameHooks.h"
+#include "WorldScene.h"
 
 namespace {
 
@@ -79,12 +81,23 @@ int32_t Paint(void*, const RECTF* rect, const RECTF*, float elapsedSec) {
   CameraSetupWorldProjection(s_camera, area);
   CWorld::SetFrameTime(elapsedSec, OsGetMilliseconds());
   CWorld::Update(&s_cameraPosition, &target, &followed);
+  uint32_t depth = GxRsStackOffset();
   GxRsPush();
+  ModelSceneBegin(s_cameraPosition, s_cameraForward);
   CWorld::ApplyFog();
   Light();
   CWorld::Render();
+  CWorld::RenderFootprints();
+  // Models are drawn without texture LOD bias, then the near ground cover and the water
+  // over them; the transparent models last, sorted.
+  GxRsSet(GxRs_TexLodBias0, -1.0f);
+  ModelSceneFlushOpaque(nullptr);
+  WorldSceneRenderDetailDoodads();
+  WorldSceneRenderWater();
+  ModelSceneFlushTransparent(nullptr);
   GxRsPop();
   GxLightEnable(0, 0);
+  BRASK_ASSERT(GxRsStackOffset() == depth);
   return 1;
 }
 

@@ -1,7 +1,8 @@
 // Frames per second of the sample's map against an empty frame loop, on the OpenGL
 // device at 1024 x 768 (Mesa's software renderer under Xvfb), in the same run. One
 // frame is what the world view does: the world's update around a camera 8 yards
-// behind and 3 above the spawn, its fog, its render and the present; the reference
+// behind and 3 above the spawn, its fog, its render with the detail doodads and the
+// water, and the present; the reference
 // frame only clears and presents. The aim is 30 frames a second. Run it under
 // cmake/run-with-xvfb.sh with LIBGL_ALWAYS_SOFTWARE=1.
 #include <benchmark/benchmark.h>
@@ -14,6 +15,7 @@
 #include "BenchCompare.h"
 #include "FuzzOsFiles.h"
 #include "Map.h"
+#include "Model/Render/ModelRenderPass.h"
 #include "SFile.h"
 #include "Services/AsyncFileRead/AsyncFileRead.h"
 #include "Services/AsyncFileRead/AsyncFileReadInternal.h"
@@ -107,8 +109,14 @@ void BM_SampleMapFrame(benchmark::State& state) {
     CWorld::Update(&eye, &target, &kSpawn);
     AsyncFileReadPoll();
     GxRsPush();
+    ModelSceneBegin(eye, target - eye);
     CWorld::ApplyFog();
     CWorld::Render();
+    GxRsSet(GxRs_TexLodBias0, -1.0f);
+    ModelSceneFlushOpaque(nullptr);
+    WorldSceneRenderDetailDoodads();
+    WorldSceneRenderWater();
+    ModelSceneFlushTransparent(nullptr);
     GxRsPop();
     GxScenePresent();
   }

@@ -10,9 +10,12 @@ Enter World. Once the server's player has entered the world, an X window dump
 80 % of the lower half's pixels are of the sample's grass or rock (fogged towards
 white with distance), the pond ahead of the spawn shows its water (blue), the
 picture is not the loading screen's, and the top rows are the fog colour the world
-clears to (white: the sample's map has no lights). Then, through the console,
-far clip 777 shows far hills that 177 leaves in the fog, with both terrain layers,
-and the terrain shadows go when mapShadows is switched off.
+clears to (white: the sample's map has no lights). The grass near the camera carries
+detail doodads: flowers of pure yellow are in sight; after "frillDensity 128" there
+are more, at least 200 of their pixels in the lower third, and none is left after the
+console's "showDetailDoodads" hides them. Then, through the console, far clip 777
+shows far hills that 177 leaves in the fog, with both terrain layers, and the
+terrain shadows go when mapShadows is switched off.
 """
 import os
 import shutil
@@ -42,6 +45,13 @@ def water(p):
     """The water's colour ramp: blue well over red and green."""
     r, g, b = p
     return b > r + 60 and b > g + 30
+
+
+def flower(p):
+    """The flowers' pure yellow, lit and fogged a little: red and green high and even,
+    no blue."""
+    r, g, b = p
+    return r >= 200 and g >= 200 and b <= 60 and abs(r - g) <= 30
 
 
 def fog(p):
@@ -142,11 +152,43 @@ def world_drawn(s):
     # The loading picture is a smooth yellow-brown gradient from top to bottom.
     loading = share(window, lambda p: p[2] < 0.6 * p[0] and p[0] > 20)
     glue.check(loading < 0.2, "%.0f %% of the picture is the loading screen's colour" % (100 * loading))
+    flowers_toggled(s, window)
     far_hills(s)
     s.quit()
     # The player's own object ended the entry: the client counted as in the world.
     glue.check("Completed: COP_LOGIN_CHARACTER code=49 result=TRUE" in s.read("Logs", "connection.log"),
                "the client did not enter the world")
+
+
+def yellow_pixels(window):
+    third = window.crop(0, window.height - window.height // 3, window.width, window.height // 3)
+    return share(third, flower) * third.width * third.height
+
+
+def console(s, command):
+    s.keys("grave")
+    time.sleep(0.6)
+    s.type(command)
+    s.keys("Return")
+    time.sleep(0.3)
+    s.keys("grave")
+    time.sleep(0.8)
+
+
+def flowers_toggled(s, window):
+    # At the default frill density the flowers are sparse; at the highest the ground
+    # near the camera is strewn with them.
+    sparse = share(window, flower) * window.width * window.height
+    glue.check(sparse > 0, "no flower in sight at the default frill density")
+    console(s, "frillDensity 128")
+    dense = s.window_picture("world-frill-128")
+    shown = yellow_pixels(dense)
+    glue.check(shown >= 200, "only %.0f pure-yellow flower pixels in the lower third" % shown)
+    more = share(dense, flower) * dense.width * dense.height
+    glue.check(more > sparse, "frillDensity 128 shows no more flowers (%.0f, before %.0f)" % (more, sparse))
+    console(s, "showDetailDoodads")
+    hidden = yellow_pixels(s.window_picture("world-no-detail"))
+    glue.check(hidden == 0, "%.0f pure-yellow pixels after showDetailDoodads" % hidden)
 
 
 def main():
