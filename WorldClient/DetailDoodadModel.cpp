@@ -135,7 +135,8 @@ bool CDetailDoodadData::ParseModel(const void* image, uint32_t size) {
   uint32_t vertexCount = Word(header + 4 * 9);
   uint32_t batchCount = Word(header + 4 * 11);
   uint32_t indexCount = Word(header + 4 * 13);
-  uint64_t need = 4 + kGeosetHeaderBytes + uint64_t(kVertexBytes) * vertexCount + kBatchBytes + 2 * uint64_t(indexCount);
+  uint64_t need =
+      4 + kGeosetHeaderBytes + uint64_t(kVertexBytes) * vertexCount + kBatchBytes + 2 * uint64_t(indexCount);
   if (batchCount != 1 || vertexCount == 0 || vertexCount >= DETAIL_DOODAD_SLOT_LIMIT ||
       indexCount >= DETAIL_DOODAD_SLOT_LIMIT || need > geoBytes) {
     Refuse(m_fileName, "its geoset is not one batch within its section");

@@ -1,11 +1,11 @@
 #include "Map.h"
 
 #include "DetailDoodad.h"
-#include "MapFootprint.h"
 #include "Gx/CGxDevice/CGxShader.h"
 #include "Gx/GxApi/GxApi.h"
 #include "MapArea.h"
 #include "MapChunk.h"
+#include "MapFootprint.h"
 #include "MapLiquid.h"
 #include "MapMemInternal.h"
 #include "MapWater.h"

@@ -1,9 +1,9 @@
 // Tearing the map state down: a map still loaded is unloaded, then every
 // collection must be empty; anything left is a reference the purges missed.
 #include "DetailDoodad.h"
-#include "MapFootprint.h"
 #include "Map.h"
 #include "MapChunkBuf.h"
+#include "MapFootprint.h"
 #include "MapLiquidBuf.h"
 #include "MapMemInternal.h"
 #include "MapWater.h"

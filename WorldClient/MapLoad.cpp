@@ -5,10 +5,10 @@
 
 #include "DayNight.h"
 #include "DetailDoodad.h"
-#include "MapFootprint.h"
 #include "Gx/CGxDevice/CGxShader.h"
 #include "Map.h"
 #include "MapAreaLow.h"
+#include "MapFootprint.h"
 #include "MapLight.h"
 #include "MapStream.h"
 #include "MapTableRead.h"

@@ -15,8 +15,8 @@ using NQuorrel::CFacet;
 namespace {
 
 bool BoxesMeet(const CAaBox& a, const CAaBox& b) {
-  return a.min.x <= b.max.x && a.max.x >= b.min.x && a.min.y <= b.max.y && a.max.y >= b.min.y &&
-         a.min.z <= b.max.z && a.max.z >= b.min.z;
+  return a.min.x <= b.max.x && a.max.x >= b.min.x && a.min.y <= b.max.y && a.max.y >= b.min.y && a.min.z <= b.max.z &&
+         a.max.z >= b.min.z;
 }
 
 uint16_t Holes(const CMapChunk* chunk) {

@@ -93,7 +93,8 @@ void BM_DetailDoodadPlacementDraws(benchmark::State& state) {
   random.SetSeed((33u << 16) | 31u);
   for (auto _ : state) {
     uint32_t sum = 0;
-    for (int32_t k = 0; k < kFrill * 2 + kFrill * int32_t(kDensity) * 2; ++k) sum += NQuorrel::CRandomNextUInt32(random);
+    for (int32_t k = 0; k < kFrill * 2 + kFrill * int32_t(kDensity) * 2; ++k)
+      sum += NQuorrel::CRandomNextUInt32(random);
     benchmark::DoNotOptimize(sum);
   }
   state.SetItemsProcessed(state.iterations() * kFrill * kDensity);

@@ -96,10 +96,10 @@ TEST_F(DetailDoodadTest, AddChoosesTheKindsSlotThenAnEmptyOneAndDropsAThirdKind)
     uint32_t n0, n1;
   };
   const Case cases[] = {
-      {DD_TUFT, DD_TUFT, -1, 1, 0},       {DD_FLOWER, DD_TUFT, DD_FLOWER, 1, 1}, {DD_TUFT, DD_TUFT, DD_FLOWER, 2, 1},
-      {DD_BAD, DD_TUFT, DD_FLOWER, 2, 1},  // a third kind
-      {DD_NONE, DD_TUFT, DD_FLOWER, 2, 1},  // no kind has the tag
-      {99, DD_TUFT, DD_FLOWER, 2, 1},       // past the table
+      {DD_TUFT, DD_TUFT, -1, 1, 0},        {DD_FLOWER, DD_TUFT, DD_FLOWER, 1, 1},
+      {DD_TUFT, DD_TUFT, DD_FLOWER, 2, 1}, {DD_BAD, DD_TUFT, DD_FLOWER, 2, 1},  // a third kind
+      {DD_NONE, DD_TUFT, DD_FLOWER, 2, 1},                                      // no kind has the tag
+      {99, DD_TUFT, DD_FLOWER, 2, 1},                                           // past the table
   };
   CDetailDoodadInst* inst = DetailDoodadInstCreate();
   for (const Case& c : cases) {

@@ -188,8 +188,8 @@ TEST_F(MapFootprintTest, FootprintsFadeOverTheirLastThreeOfSixSeconds) {
     int32_t alpha;  // -1: expired
   };
   const Case cases[] = {
-      {1000, 1000, 127},          {1000, 4000, 127},   {1000, 5500, 63}, {1000, 6999, 0},
-      {1000, 7001, -1},           {0xFFFFF000u, 0x100u, 70},  // across the tick count's wrap
+      {1000, 1000, 127}, {1000, 4000, 127}, {1000, 5500, 63},
+      {1000, 6999, 0},   {1000, 7001, -1},  {0xFFFFF000u, 0x100u, 70},  // across the tick count's wrap
   };
   for (const Case& c : cases) {
     MapFootprintClear();

@@ -12,10 +12,10 @@ white with distance), the pond ahead of the spawn shows its water (blue), the
 picture is not the loading screen's, and the top rows are the fog colour the world
 clears to (white: the sample's map has no lights). The grass near the camera carries
 detail doodads: flowers of pure yellow are in sight; after "frillDensity 128" there
-are more, at least 200 of their pixels in the lower third, and none is left after the
-console's "showDetailDoodads" hides them. Then, through the console, far clip 777
-shows far hills that 177 leaves in the fog, with both terrain layers, and the
-terrain shadows go when mapShadows is switched off.
+are more, at least 200 of their pixels in the lower third, and none is left anywhere
+after the console's "showDetailDoodads" hides them. Then, through the console, far
+clip 777 shows far hills that 177 leaves in the fog, with both terrain layers, and
+the terrain shadows go when mapShadows is switched off.
 """
 import os
 import shutil
@@ -187,8 +187,9 @@ def flowers_toggled(s, window):
     more = share(dense, flower) * dense.width * dense.height
     glue.check(more > sparse, "frillDensity 128 shows no more flowers (%.0f, before %.0f)" % (more, sparse))
     console(s, "showDetailDoodads")
-    hidden = yellow_pixels(s.window_picture("world-no-detail"))
-    glue.check(hidden == 0, "%.0f pure-yellow pixels after showDetailDoodads" % hidden)
+    hidden = s.window_picture("world-no-detail")
+    left = share(hidden, flower) * hidden.width * hidden.height
+    glue.check(left == 0, "%.0f pure-yellow pixels after showDetailDoodads" % left)
 
 
 def main():
