@@ -63,16 +63,6 @@ def share(image, test):
     return sum(1 for p in pixels if test(p)) / max(1, len(pixels))
 
 
-def console(s, command):
-    """Runs one console command: the console opens on the key left of 1, takes the
-    line and closes again; the world gets a moment to stream what it now sees."""
-    s.keys("grave")
-    time.sleep(0.8)
-    s.type(command)
-    s.keys("Return", "grave")
-    time.sleep(2.0)
-
-
 def changed(a, b, ignore=lambda p: False):
     """Pixels of two pictures of one size that differ by more than a little (pixels
     ignore picks out in either are left out)."""
@@ -97,9 +87,12 @@ def far_hills(s):
     out of it. Switching the map shadows off changes the ground they fell on (the
     pond's hollow and the hills' far sides); below the horizon both the grass and the
     rock show."""
+    # Each far clip gets a moment for the world to stream what it now reaches.
     console(s, "farclip 177")
+    time.sleep(1.0)
     near = s.window_picture("farclip-177")
     console(s, "farclip 777")
+    time.sleep(1.0)
     far = s.window_picture("farclip-777")
 
     def band(image):
