@@ -17,8 +17,8 @@ class CGxShaderParam;
 
 // Selects the key's neighbour part: nonzero when some neighbour is drawn finer.
 constexpr uint32_t CHUNK_KEY_NEIGHBOUR_MASK = 0xFFF0FFFFu;
-// Alpha-grid step per detail-grid unit: the 64 alpha texels over 8 cells, scaled for
-// the 8 x 8 texture repeat.
+// The alpha grid's step per cell: just under an eighth, so that the chunk's eight
+// cells span a little less than the whole alpha texture.
 constexpr float CHUNK_ALPHA_SCALE = 0.1220703125f;
 
 // The contents a chunk's buffers must hold: key = level << 16 plus, with terrain level
