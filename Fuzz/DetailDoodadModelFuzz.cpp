@@ -17,6 +17,9 @@ bool Start() {
   // The installation holds no textures: a model that passes gets the default one.
   FuzzStartInterface("DetailDoodadModelFuzz");
   SysMsgInitialize();
+  // Unloaded models keep their geometry in the module's pool until it shuts down.
+  DetailDoodadInitialize();
+  atexit(DetailDoodadShutdown);
   return true;
 }
 

@@ -320,3 +320,18 @@ TEST_F(DetailDoodadDeathTest, ShutdownWithASetStillHeldFailsTheBufferCount) {
       },
       "g_gxBufCreateCount==g_gxBufDestroyCount");
 }
+
+TEST_F(DetailDoodadTest, TheRampFadesFromAlpha252To0AcrossItsColumns) {
+  GxTexUpdate(DetailDoodadAlphaRamp(), 0, 0, 64, 8, 1);
+  const std::vector<std::vector<uint8_t>>* levels = m_device->TexLevels(DetailDoodadAlphaRamp());
+  ASSERT_NE(nullptr, levels);
+  ASSERT_EQ(1u, levels->size()) << "no mip maps";
+  const std::vector<uint8_t>& texels = (*levels)[0];
+  ASSERT_EQ(64u * 8u * 4u, texels.size());
+  for (uint32_t row : {0u, 7u})
+    for (uint32_t column : {0u, 1u, 32u, 63u}) {
+      const uint8_t* t = &texels[4 * (row * 64 + column)];
+      EXPECT_EQ(4 * (63 - column), t[3]) << row << "," << column;
+      EXPECT_EQ(0xFF, t[0]);
+    }
+}
