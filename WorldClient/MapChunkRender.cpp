@@ -150,9 +150,12 @@ void CMapChunk::Render() {
       FillIndexBuffer(s_indexScratch, count);
     }
   }
+  const CGxBatch* batch = ownBatch ? &m_batch : &ChunkLod(uint32_t(m_lod)).batch;
+  // A chunk that is all holes has nothing to draw.
+  if (!batch->m_count) return;
   GxPrimVertexBuf(m_vtxBuf, GxVBF_PN);
   GxPrimIndexBuf(m_idxBuf);
-  RenderLayers(ownBatch ? &m_batch : &ChunkLod(uint32_t(m_lod)).batch);
+  RenderLayers(batch);
 }
 
 void CMapChunk::FillVertexBufferLod() {

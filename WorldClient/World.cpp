@@ -23,10 +23,11 @@ const float kTexAnimDirections[8][2] = {{-1, 0}, {-1, 1}, {0, 1}, {1, 1}, {1, 0}
 
 NQuorrel::CImVector s_shadowPixels[64];
 
-// Locks hand out the static pixels; nothing else is asked of them.
+// The device's request for the pixels (the latch between lock and unlock) gets the
+// static pixels; nothing else is asked of them.
 void ShadowTextureFill(EGxTexCommand command, uint32_t width, uint32_t, uint32_t, uint32_t, void*, uint32_t& pitch,
                        const void*& pixels) {
-  if (command != GxTex_Lock) return;
+  if (command != GxTex_Latch) return;
   pitch = width * 4;
   pixels = s_shadowPixels;
 }

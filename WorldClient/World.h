@@ -128,7 +128,7 @@ public:
   static float s_lodDist;
   // Horizon tests drop what projects smaller than this (both radii, screen units).
   static float s_smallCull;
-  // Stored for the options display; nothing culls by it.
+  // The DistCull and MaxLights options, kept as set: nothing reads them.
   static float s_distCull;
   static int32_t s_maxLights;
   // The detail doodads' density (frillDensity, 1..128).

@@ -82,6 +82,8 @@ struct ClipFrame {
 };
 
 C3Vector s_pointPool[WORLD_CLIP_POOL_SIZE];
+// The clipper's two alternating vertex lists.
+ClipFrame s_clipFrames[2];
 
 // Keeps the part of in on the inside of face; false when the result would not fit the
 // frame or the pool.
@@ -224,8 +226,6 @@ void WorldSceneFrustumBegin(const C3Vector cameraCorners[8]) {
   s_frustumIndex = 0;
 }
 
-const C3Vector* WorldSceneCameraCorners() { return s_cameraCorners; }
-
 uint32_t WorldSceneFrustumDepth() { return s_frustumIndex; }
 
 CWFrustum* WorldScenePushFrustum() {
@@ -306,8 +306,7 @@ bool WorldClipPolygonToUnitCube(const C3Vector* points, uint32_t count, const C3
                                 uint32_t* outCount) {
   *outCount = 0;
   if (count == 0 || count >= WORLD_CLIP_POOL_SIZE) return false;
-  static ClipFrame s_frames[2];
-  ClipFrame* frame = &s_frames[0];
+  ClipFrame* frame = &s_clipFrames[0];
   uint32_t all = ~0u, any = 0;
   for (uint32_t i = 0; i < count; ++i) {
     frame->v[i] = {&points[i], ClipRecord(points[i])};
@@ -319,7 +318,7 @@ bool WorldClipPolygonToUnitCube(const C3Vector* points, uint32_t count, const C3
   uint32_t poolUsed = 0;
   for (uint32_t face = 0; face < 6 && any; ++face) {
     if (!(any & (0x80000000u >> face))) continue;
-    ClipFrame* next = frame == &s_frames[0] ? &s_frames[1] : &s_frames[0];
+    ClipFrame* next = frame == &s_clipFrames[0] ? &s_clipFrames[1] : &s_clipFrames[0];
     if (!ClipFace(*frame, face, &poolUsed, next)) return false;
     frame = next;
   }

@@ -80,7 +80,6 @@ void WorldSceneNarrowCorners(const NQuorrel::C3Vector corners[8], const NQuorrel
 // The frame's start (the camera update): the stack back to its base and the camera's
 // corners kept for WorldSceneSetFrustumRect.
 void WorldSceneFrustumBegin(const NQuorrel::C3Vector cameraCorners[8]);
-const NQuorrel::C3Vector* WorldSceneCameraCorners();
 // The index of the top (0 at the base).
 uint32_t WorldSceneFrustumDepth();
 

@@ -18,6 +18,9 @@ typedef void (*MODELSHADOWCALLBACK)(void* model, uint32_t word, void* target);
 
 inline void ModelSetShadowCallback(MODELSHADOWCALLBACK) {}
 inline void ParticleGroundCallback(WORLDGROUNDCALLBACK, float) {}
+// The model scene's two flushes in the world frame's paint.
+inline void ModelSceneRenderOpaque() { ModelSceneFlushOpaque(nullptr); }
+inline void ModelSceneRenderTransparent() { ModelSceneFlushTransparent(nullptr); }
 // A blob shadow under an entity's model (the world transform given).
 inline void ShadowRenderModel(HMODEL, const NQuorrel::C44Matrix&) {}
 // Whether a grid cell lies in the player's zone; every cell does until the player's

@@ -38,42 +38,43 @@ void UpdateMapView(const WORLDSCENECAMERA& camera) {
   view.farCorner = 3u - view.nearCorner;
 }
 
-template <class List>
-bool Empty(const List& list) {
-  return list.IsEmpty();
-}
-
 void AssertListsEmpty() {
   const CWorldScene& s = g_worldScene;
-  GX_ASSERTT(Empty(s.visDoodadList), "visDoodadList.Head() == __null");
-  GX_ASSERTT(Empty(s.visAreaLowList), "visAreaLowList.Head() == __null");
-  GX_ASSERTT(Empty(s.visChunkList), "visChunkList.Head() == __null");
-  GX_ASSERTT(Empty(s.visMapObjDefGroupList), "visMapObjDefGroupList.Head() == __null");
-  GX_ASSERTT(Empty(s.visEntityList), "visEntityList.Head() == __null");
-  GX_ASSERTT(Empty(s.nonVisEntityList), "nonVisEntityList.Head() == __null");
-  GX_ASSERTT(Empty(s.updateChunkList), "updateChunkList.Head() == __null");
+  GX_ASSERTT(s.visDoodadList.IsEmpty(), "visDoodadList.Head() == __null");
+  GX_ASSERTT(s.visAreaLowList.IsEmpty(), "visAreaLowList.Head() == __null");
+  GX_ASSERTT(s.visChunkList.IsEmpty(), "visChunkList.Head() == __null");
+  GX_ASSERTT(s.visMapObjDefGroupList.IsEmpty(), "visMapObjDefGroupList.Head() == __null");
+  GX_ASSERTT(s.visEntityList.IsEmpty(), "visEntityList.Head() == __null");
+  GX_ASSERTT(s.nonVisEntityList.IsEmpty(), "nonVisEntityList.Head() == __null");
+  GX_ASSERTT(s.updateChunkList.IsEmpty(), "updateChunkList.Head() == __null");
 }
 
 }  // namespace
 
 void WorldSceneInitialize() {
+  // Nothing of an earlier world stays listed.
+  CWorldScene& s = g_worldScene;
   WorldSceneClearSortEntries();
-  g_worldScene.visChunkList.UnlinkAll();
-  for (WSLiquidList& list : g_worldScene.visLiquidList) list.UnlinkAll();
-  g_worldScene.nonVisEntityList.UnlinkAll();
-  g_worldScene.camera = WORLDSCENECAMERA();
-  // The map objects of an earlier world are gone.
-  g_worldScene.camMapObjDef = nullptr;
-  g_worldScene.camMapObj = nullptr;
-  g_worldScene.camMapObjGroup = nullptr;
-  g_worldScene.sceneCamMapObjDef = nullptr;
+  s.visAreaLowList.UnlinkAll();
+  s.visChunkList.UnlinkAll();
+  s.visDoodadList.UnlinkAll();
+  s.visMapObjDefGroupList.UnlinkAll();
+  s.visEntityList.UnlinkAll();
+  for (WSLiquidList& list : s.visLiquidList) list.UnlinkAll();
+  s.nonVisEntityList.UnlinkAll();
+  s.updateChunkList.UnlinkAll();
+  s.camera = WORLDSCENECAMERA();
+  s.camMapObjDef = nullptr;
+  s.camMapObj = nullptr;
+  s.camMapObjGroup = nullptr;
+  s.sceneCamMapObjDef = nullptr;
   g_worldSceneView = WorldSceneViewState();
   g_worldSceneView.planeNormal = C3Vector(1.0f, 0.0f, 0.0f);
   const float r = 0.70710677f;
-  g_worldScene.cullPlanes[0] = NQuorrel::C4Plane(C3Vector(r, 0.0f, r), 0.0f);
-  g_worldScene.cullPlanes[1] = NQuorrel::C4Plane(C3Vector(-r, 0.0f, r), 0.0f);
-  g_worldScene.cullPlanes[2] = NQuorrel::C4Plane(C3Vector(0.0f, r, r), 0.0f);
-  g_worldScene.cullPlanes[3] = NQuorrel::C4Plane(C3Vector(0.0f, -r, r), 0.0f);
+  s.cullPlanes[0] = NQuorrel::C4Plane(C3Vector(r, 0.0f, r), 0.0f);
+  s.cullPlanes[1] = NQuorrel::C4Plane(C3Vector(-r, 0.0f, r), 0.0f);
+  s.cullPlanes[2] = NQuorrel::C4Plane(C3Vector(0.0f, r, r), 0.0f);
+  s.cullPlanes[3] = NQuorrel::C4Plane(C3Vector(0.0f, -r, r), 0.0f);
   BuildChunkLodTables();
 }
 

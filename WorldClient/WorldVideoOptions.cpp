@@ -23,12 +23,11 @@ int32_t Int(const char* value) { return SStrToInt(Text(value)); }
 
 float Float(const char* value) { return SStrToFloat(Text(value)); }
 
-// Whether the text starts (after blanks) with a number SStrToFloat reads.
+// Whether the text starts with a number SStrToFloat reads: [-][digits][.]digit...
 bool HasNumber(const char* text) {
-  while (std::isspace(static_cast<unsigned char>(*text))) ++text;
-  if (*text == '+' || *text == '-') ++text;
-  if (*text == '.') ++text;
-  return std::isdigit(static_cast<unsigned char>(*text)) != 0;
+  if (*text == '-') ++text;
+  if (std::isdigit(static_cast<unsigned char>(*text))) return true;
+  return text[0] == '.' && std::isdigit(static_cast<unsigned char>(text[1]));
 }
 
 // A text without a number stands for the option's default.

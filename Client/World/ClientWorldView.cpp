@@ -6,7 +6,6 @@
 #include "Gx/GxApi/GxApi.h"
 #include "Map.h"
 #include "MapLight.h"
-#include "Model/Render/ModelRenderPass.h"
 #include "Os/OsTime.h"
 #include "Quorrel/CRect.h"
 #include "Services/Camera/Camera.h"
@@ -14,6 +13,7 @@
 #include "Services/Screen/Screen.h"
 #include "World.h"
 #include "WorldFrameHooks.h"
+#include "WorldModelCalls.h"
 #include "WorldScene.h"
 
 namespace {
@@ -88,13 +88,13 @@ int32_t Paint(void*, const RECTF* rect, const RECTF*, float elapsedSec) {
   Light();
   CWorld::Render();
   CWorld::RenderFootprints();
-  // Models are drawn without texture LOD bias, then the near ground cover and the water
-  // over them; the transparent models last, sorted.
+  // The opaque models draw with a sharper texture LOD bias, then the near ground cover
+  // and the water over them; the transparent models last, sorted.
   GxRsSet(GxRs_TexLodBias0, -1.0f);
-  ModelSceneFlushOpaque(nullptr);
+  ModelSceneRenderOpaque();
   WorldSceneRenderDetailDoodads();
   WorldSceneRenderWater();
-  ModelSceneFlushTransparent(nullptr);
+  ModelSceneRenderTransparent();
   GxRsPop();
   GxLightEnable(0, 0);
   BRASK_ASSERT(GxRsStackOffset() == depth);

@@ -47,6 +47,7 @@ CMapChunk* StartChunks() {
   WorldSceneInitialize();
   CMap::Initialize();
   CMap::s_bActive = 1;
+  CWorld::s_enables = CWorld::Enable_Initial | CWorld::Enable_TerrainLod;
   std::strcpy(CMap::s_mapDirectory, "World\\Maps\\Sample");
   std::strcpy(CMap::s_mapName, "Sample");
   const int32_t index = kAy * MAP_AREAS_PER_SIDE + kAx;
@@ -70,7 +71,6 @@ CMapChunk* StartChunks() {
   NQuorrel::C3Vector camera = chunk->m_chunkPosition + NQuorrel::C3Vector(0.0f, 0.0f, 40.0f);
   NQuorrel::C3Vector target = camera + NQuorrel::C3Vector(1.0f, 0.0f, 0.0f);
   WorldSceneUpdateCamera(&camera, &target);
-  CWorld::s_enables |= CWorld::Enable_TerrainLod;
   CWorld::s_fogEnd = 1000.0f;
   return chunk;
 }

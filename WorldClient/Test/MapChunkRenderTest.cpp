@@ -16,6 +16,7 @@
 #include "MapChunkRender.h"
 #include "MapChunkTex.h"
 #include "MapLod.h"
+#include "MapSceneObjs.h"
 #include "MapStream.h"
 #include "MapTerrainWriter.h"
 #include "Services/AsyncFileRead/AsyncFileRead.h"
@@ -128,6 +129,7 @@ protected:
     CMap::s_bActive = 1;
     CWorld::s_enables = CWorld::Enable_TerrainLod | CWorld::Enable_TerrainShadows;
     CWorld::s_fogEnd = 1000.0f;
+    CWorld::s_farClip = 350.0f;
     ResizeChunkBufferPools(16 * CHUNK_VERTEX_BUF_BYTES, 16 * CHUNK_INDEX_BUF_BYTES);
     BuildChunkLodTables();
     WorldSceneInitialize();
@@ -286,6 +288,45 @@ TEST_F(MapChunkRenderTest, WithLodOffEveryChunkIsDrawnAtFullDetail) {
   EXPECT_EQ(768u, draws[0].batch.m_count);
 }
 
+// A chunk in view files its doodad placements that are complete, not a map object's
+// own and have something to draw.
+TEST_F(MapChunkRenderTest, UpdateFilesTheChunksDrawableDoodads) {
+  Build();
+  CMapChunk* chunk = Chunk(1, 1);
+  chunk->m_bounds = NQuorrel::CAaBox(chunk->m_chunkPosition - C3Vector(40.0f, 40.0f, 10.0f),
+                                     chunk->m_chunkPosition + C3Vector(10.0f, 10.0f, 10.0f));
+  int32_t model = 0;
+  struct Case {
+    uint16_t flags;
+    bool drawn;
+    bool filed;
+  } cases[] = {
+      {MAPOBJ_FLAG_COMPLETE, true, true},
+      {MAPOBJ_FLAG_COMPLETE | MAPOBJ_FLAG_NOSCENE, true, false},
+      {0, true, false},
+      {MAPOBJ_FLAG_COMPLETE, false, false},
+  };
+  CMapDoodadDef defs[4];
+  CMapBaseObjLink* links[4];
+  for (uint32_t i = 0; i < 4; ++i) {
+    defs[i].m_flags = cases[i].flags;
+    if (cases[i].drawn) defs[i].m_renderUser = &model;
+    if (cases[i].drawn) defs[i].m_renderCB = [](void*, const C44Matrix&) {};
+    defs[i].m_sphereCenter = chunk->m_chunkPosition;
+    defs[i].m_sphereRadius = 1.0f;
+    links[i] = CMap::AllocBaseObjLink(&defs[i]);
+    chunk->m_doodadDefLinkList.LinkNode(links[i], BTPL_LINK_BEFORE);
+  }
+  CMapChunk::Update(chunk);
+  EXPECT_TRUE(chunk->m_sceneLink.IsLinked());
+  for (uint32_t i = 0; i < 4; ++i) {
+    EXPECT_EQ(cases[i].filed, defs[i].m_sceneLink.IsLinked()) << i;
+    defs[i].m_sceneLink.Unlink();
+    CMap::FreeBaseObjLink(links[i]);
+  }
+  chunk->m_sceneLink.Unlink();
+}
+
 TEST_F(MapChunkRenderTest, HolesGiveTheChunkItsOwnBatch) {
   Build();
   std::vector<DrawState> draws = Render(Chunk(2, 2));
@@ -293,6 +334,13 @@ TEST_F(MapChunkRenderTest, HolesGiveTheChunkItsOwnBatch) {
   EXPECT_EQ(15u * 4u * 12u, draws[0].batch.m_count) << "fifteen blocks of four cells";
   EXPECT_EQ(2u, draws[0].batch.m_minIndex) << "grid vertices 0, 1, 9, 10 and 17 belong to the hole alone";
   EXPECT_EQ(144u, Chunk(2, 2)->m_batch.m_maxIndex);
+  // Every block a hole (the buffers dropped, as by the device): nothing is drawn.
+  SMChunk header = {};
+  header.holes = 0xFFFF;
+  Chunk(2, 2)->m_header = &header;
+  GxBufInvalidate(Chunk(2, 2)->m_vtxBuf);
+  GxBufInvalidate(Chunk(2, 2)->m_idxBuf);
+  EXPECT_TRUE(Render(Chunk(2, 2)).empty());
 }
 
 // Fixed function: the grass opaque, the rock through its alpha texture, then the shadow

@@ -480,6 +480,71 @@ TEST_F(WorldSceneTest, InsideABuildingOnlyItsPortalsShowTheOutdoors) {
   EXPECT_EQ(nullptr, WorldSceneCameraMapObjDef());
 }
 
+// A group reached by a walk brings its own doodads and entities, tested against the
+// portal's frustum: the doodad on the left half is seen, the one on the right is not.
+TEST_F(WorldSceneTest, GroupsBringTheirDoodadsAndEntities) {
+  Look();
+  MakeMapObj(CAaBox(C3Vector(20.0f, -20.0f, 0.0f), C3Vector(60.0f, 20.0f, 20.0f)));
+  s_walkGroups = {3};
+  const float left = 15.0f;  // world +y is the screen's left looking along +x
+  PlaceSphere(&m_doodads[0], C3Vector(40.0f, left, 5.0f), 1.0f);
+  PlaceSphere(&m_doodads[1], C3Vector(40.0f, -left, 5.0f), 1.0f);
+  PlaceSphere(&m_entities[0], C3Vector(40.0f, left, 5.0f), 1.0f);
+  PlaceSphere(&m_entities[1], C3Vector(400.0f, 200.0f, 5.0f), 1.0f);  // past the unit draw distance
+  for (uint32_t i = 0; i < 2; ++i) {
+    m_doodads[i].m_renderCB = DoodadDraw;
+    m_doodads[i].m_renderUser = reinterpret_cast<void*>(uintptr_t(i));
+    m_group.m_doodadDefList.LinkNode(&m_doodads[i], BTPL_LINK_BEFORE);
+    m_entities[i].m_ownerValues[0] = 20 + i;
+    m_group.m_entityList.LinkNode(&m_entities[i], BTPL_LINK_BEFORE);
+  }
+  WorldSceneAddMapObjDef(&m_mapObjDef);
+  RenderWorld();
+  WorldSceneRenderDetailDoodads();
+  EXPECT_EQ(std::vector<std::string>({"outside", "sky", "group 3 value 43 frustums 1", "doodad 0", "entity 20 1"}),
+            Calls());
+  EXPECT_FLOAT_EQ(39.0f, m_doodads[0].m_distance);
+  EXPECT_FALSE(m_entities[1].m_sceneLink.IsLinked());
+  EXPECT_TRUE(WorldSceneListsEmpty());
+}
+
+// The scene installs a building's sky only over none, and removes only its own.
+TEST_F(WorldSceneTest, OverrideSkyIsTheScenesOwnToRemove) {
+  static void* s_current;
+  static int s_installs;
+  s_current = nullptr;
+  s_installs = 0;
+  WORLDMAPOBJHOOKS hooks = kHooks;
+  hooks.overrideSky = [] { return s_current; };
+  hooks.setOverrideSky = [](const char* name) {
+    ++s_installs;
+    s_current = const_cast<char*>(name);
+    return s_current;
+  };
+  WorldMapObjSetHooks(&hooks);
+  char ours[] = "ours", foreign[] = "foreign";
+  struct {
+    void* current;  // showing before the frame
+    char* skyName;  // the walk's
+    void* after;
+    int installs;
+  } const cases[] = {
+      {nullptr, ours, ours, 1},        // installed over none
+      {ours, nullptr, nullptr, 1},     // its own removed
+      {foreign, ours, foreign, 0},     // another's left alone
+      {foreign, nullptr, foreign, 0},  // and not removed
+  };
+  for (const auto& c : cases) {
+    s_current = c.current;
+    s_installs = 0;
+    Look();
+    g_mapObjScene.skyName = c.skyName;
+    RenderWorld();
+    EXPECT_EQ(c.after, s_current) << c.skyName;
+    EXPECT_EQ(c.installs, s_installs) << c.skyName;
+  }
+}
+
 TEST_F(WorldSceneTest, DisabledKindsAreStillEmptied) {
   CWorld::s_enables &= ~uint32_t(CWorld::Enable_Water | CWorld::Enable_Terrain | CWorld::Enable_DetailDoodads);
   Look();

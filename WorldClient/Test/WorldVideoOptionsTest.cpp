@@ -82,6 +82,8 @@ const OptionCase kCases[] = {
     {"lodDist 300", true, "Lod distance must be in range 50.0f - 250.0f.", [] { return CWorld::s_lodDist == 77.0f; }},
     {"lodDist 120", true, nullptr, [] { return CWorld::s_lodDist == 120.0f; }},
     {"lodDist far", true, nullptr, [] { return CWorld::s_lodDist == 100.0f; }},
+    {"lodDist .6e2", true, nullptr, [] { return CWorld::s_lodDist == 60.0f; }},
+    {"lodDist -", true, nullptr, [] { return CWorld::s_lodDist == 100.0f; }},
     {"SmallCull 3", false, "SmallCull must be in range 0.001 - 2.0.", [] { return CWorld::s_smallCull == 0.04f; }},
     {"SmallCull 0.5", true, nullptr, [] { return CWorld::s_smallCull == 0.5f; }},
     {"SmallCull tiny", true, nullptr, [] { return CWorld::s_smallCull == 0.04f; }},
