@@ -338,3 +338,19 @@ TEST_F(DetailDoodadTest, TheRampFadesFromAlpha252To0AcrossItsColumns) {
     for (uint32_t column : {0u, 1u, 32u, 63u})
       EXPECT_EQ((4u * (63u - column)) << 24 | 0x00FFFFFFu, texels[row * 64 + column]) << row << "," << column;
 }
+
+TEST_F(DetailDoodadTest, ARebuiltSetContinuesTheChunksSequence) {
+  NQuorrel::CRandom seeded = m_chunk.m_random;
+  CMapChunk::CreateDetailDoodads(&m_chunk);
+  const C3Vector first = m_chunk.m_detailDoodadInst->m_slots[0].m_instances[0].position;
+  DetailDoodadChunkDestroy(&m_chunk);
+  CMapChunk::CreateDetailDoodads(&m_chunk);
+  const C3Vector again = m_chunk.m_detailDoodadInst->m_slots[0].m_instances[0].position;
+  EXPECT_TRUE(first.x != again.x || first.y != again.y) << "a rebuilt chunk gets other places";
+  DetailDoodadChunkDestroy(&m_chunk);
+  m_chunk.m_random = seeded;
+  CMapChunk::CreateDetailDoodads(&m_chunk);
+  const C3Vector replay = m_chunk.m_detailDoodadInst->m_slots[0].m_instances[0].position;
+  EXPECT_FLOAT_EQ(first.x, replay.x) << "the same seed, the same places";
+  EXPECT_FLOAT_EQ(first.y, replay.y);
+}
