@@ -5,6 +5,7 @@
 
 #include "DetailDoodadFixture.h"
 #include "Gx/CGxDevice/CGxBuffer.h"
+#include "Gx/CGxDevice/CGxTex.h"
 #include "Gx/GxApi/GxApi.h"
 #include "Quorrel/CRandom.h"
 #include "Services/AsyncFileRead/AsyncFileRead.h"
@@ -322,16 +323,34 @@ TEST_F(DetailDoodadDeathTest, ShutdownWithASetStillHeldFailsTheBufferCount) {
 }
 
 TEST_F(DetailDoodadTest, TheRampFadesFromAlpha252To0AcrossItsColumns) {
-  GxTexUpdate(DetailDoodadAlphaRamp(), 0, 0, 64, 8, 1);
-  const std::vector<std::vector<uint8_t>>* levels = m_device->TexLevels(DetailDoodadAlphaRamp());
-  ASSERT_NE(nullptr, levels);
-  ASSERT_EQ(1u, levels->size()) << "no mip maps";
-  const std::vector<uint8_t>& texels = (*levels)[0];
-  ASSERT_EQ(64u * 8u * 4u, texels.size());
+  CGxTex* ramp = DetailDoodadAlphaRamp();
+  ASSERT_NE(nullptr, ramp);
+  EXPECT_EQ(64u, ramp->m_width);
+  EXPECT_EQ(8u, ramp->m_height);
+  // The fill answers the latch with the texels and a pitch of four bytes a texel.
+  uint32_t pitch = 0;
+  const void* pixels = nullptr;
+  ramp->m_userFunc(GxTex_Latch, 64, 8, 0, 0, ramp->m_userArg, pitch, pixels);
+  ASSERT_NE(nullptr, pixels);
+  EXPECT_EQ(256u, pitch);
+  const uint32_t* texels = static_cast<const uint32_t*>(pixels);
   for (uint32_t row : {0u, 7u})
-    for (uint32_t column : {0u, 1u, 32u, 63u}) {
-      const uint8_t* t = &texels[4 * (row * 64 + column)];
-      EXPECT_EQ(4 * (63 - column), t[3]) << row << "," << column;
-      EXPECT_EQ(0xFF, t[0]);
-    }
+    for (uint32_t column : {0u, 1u, 32u, 63u})
+      EXPECT_EQ((4u * (63u - column)) << 24 | 0x00FFFFFFu, texels[row * 64 + column]) << row << "," << column;
+}
+
+TEST_F(DetailDoodadTest, ARebuiltSetContinuesTheChunksSequence) {
+  NQuorrel::CRandom seeded = m_chunk.m_random;
+  CMapChunk::CreateDetailDoodads(&m_chunk);
+  const C3Vector first = m_chunk.m_detailDoodadInst->m_slots[0].m_instances[0].position;
+  DetailDoodadChunkDestroy(&m_chunk);
+  CMapChunk::CreateDetailDoodads(&m_chunk);
+  const C3Vector again = m_chunk.m_detailDoodadInst->m_slots[0].m_instances[0].position;
+  EXPECT_TRUE(first.x != again.x || first.y != again.y) << "a rebuilt chunk gets other places";
+  DetailDoodadChunkDestroy(&m_chunk);
+  m_chunk.m_random = seeded;
+  CMapChunk::CreateDetailDoodads(&m_chunk);
+  const C3Vector replay = m_chunk.m_detailDoodadInst->m_slots[0].m_instances[0].position;
+  EXPECT_FLOAT_EQ(first.x, replay.x) << "the same seed, the same places";
+  EXPECT_FLOAT_EQ(first.y, replay.y);
 }
