@@ -15,7 +15,7 @@ public:
   // Fatal while the alpha texture is still held.
   ~CChunkLayer();
 
-  uint16_t m_flags = 0;              // the tile's layer flags (0x100: the layer has an alpha map)
+  uint16_t m_flags = 0;              // the tile's layer flags (CHUNK_LAYER_FLAG_...; bits 0-5 animation)
   uint16_t m_effect = 0;             // ground effect, 0xFFFF for none
   HTEXTURE m_texture = nullptr;      // the area's texture
   const uint8_t* m_alpha = nullptr;  // the alpha map in the tile's data
@@ -25,4 +25,7 @@ public:
 
 typedef TSList<CChunkLayer> CChunkLayerList;
 
+// Bits 0-2: animation direction (0..7), bits 3-5: animation speed index.
+#define CHUNK_LAYER_FLAG_ANIMATED 0x40u
+#define CHUNK_LAYER_FLAG_UNLIT 0x80u  // drawn without lighting, on the multi-pass path only
 #define CHUNK_LAYER_FLAG_ALPHA 0x100u

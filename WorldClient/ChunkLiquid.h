@@ -34,9 +34,9 @@ public:
   uint32_t m_flowCount = 0;
   const uint8_t* m_flows = nullptr;  // two 40-byte flow records
   CMapChunk* m_owner = nullptr;
-  TSLink<CChunkLiquid> m_renderLink;  // in the world scene's list of this frame
-  TSLink<CChunkLiquid> m_listLink;    // in CMap::s_chunkLiquidList
-  uint32_t m_spare = 0;
+  TSLink<CChunkLiquid> m_renderLink;                          // in the world scene's list of this frame
+  TSLink<CChunkLiquid> m_listLink;                            // in CMap::s_chunkLiquidList
+  uint32_t m_frame = 0;                                       // zeroed when the world scene files the layer
   float m_idleSeconds = 0.0f;                                 // outside the view, counted by streaming
   NQuorrel::C3Vector m_positions[CHUNK_LIQUID_VERTEX_COUNT];  // relative to the chunk's position
 };

@@ -1,9 +1,11 @@
 #include "Map.h"
 
+#include "DetailDoodad.h"
 #include "Gx/CGxDevice/CGxShader.h"
 #include "Gx/GxApi/GxApi.h"
 #include "MapArea.h"
 #include "MapChunk.h"
+#include "MapFootprint.h"
 #include "MapLiquid.h"
 #include "MapMemInternal.h"
 #include "MapWater.h"
@@ -111,6 +113,8 @@ void CMap::Initialize() {
   s_indexBuffer = GxBufCreate(s_indexPool, 2, kIndexCount, 0);
   s_farVertexBlocks.Init(GxPoolTarget_Vertex, GxPoolUsage_Dynamic, 16, 545, 24);
   MapMemCreatePools();
+  DetailDoodadInitialize();
+  MapFootprintInitialize();
   uint32_t vendor = 0;
   s_bUseSSE = (OsGetProcessorFeatures(&vendor) & 0x4u) ? 1 : 0;
 }

@@ -70,6 +70,13 @@ public:
   static bool EnableSpecularTerrain() { return s_enableSpecularTerrain != 0; }
   // memInUse then memFree: 2 × MAP_MEMSTAT_KINDS values.
   static void GetMemStats(int32_t* out);
+  // The world scene's segment probes and the frame's debug triangles, answered
+  // through WorldMapObjCalls.h until the world's queries are built (no hit).
+  static bool IntersectTerrainSegment(const NQuorrel::C3Vector& start, const NQuorrel::C3Vector& end, float* fraction,
+                                      uint32_t flags, class CMapChunk** chunk);
+  static bool FindMapObjAtSegment(const NQuorrel::C3Vector& start, const NQuorrel::C3Vector& end, float* fraction,
+                                  struct MAPOBJSEGMENTHIT* hit);
+  static void RenderDebugTriangles();
   // The estimate of terrain texture memory: the chunks' textures and the recycled
   // ones, at the sizes the shadow and alpha settings give them.
   static uint32_t GetTerrainTextureBytes();

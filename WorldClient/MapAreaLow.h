@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "BTPLList.h"
 #include "MapTexture.h"
 #include "Quorrel/C3Vector.h"
 #include "Quorrel/CAaBox.h"
@@ -15,8 +16,8 @@ public:
   NQuorrel::CAaBox m_bounds;
   NQuorrel::C3Vector m_center;
   float m_radius = 0.0f;
-  NQuorrel::C3Vector m_origin;  // the largest X and Y, Z 0: where the heights are laid out from
-  void* m_sceneLink[2] = {};    // the world scene's list of visible low-detail areas
+  NQuorrel::C3Vector m_origin;      // the largest X and Y, Z 0: where the heights are laid out from
+  TSLink<CMapAreaLow> m_sceneLink;  // the world scene's list of visible low-detail areas
   float m_heights[MAP_AREA_LOW_HEIGHTS] = {};
   void* m_blockLink[2] = {};                 // while drawn with a far-terrain vertex block
   FVBBList::Block* m_vertexBlock = nullptr;  // that block, from CMap::s_farVertexBlocks

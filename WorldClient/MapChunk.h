@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "Gx/CGxDevice/CGxTypes.h"
 #include "MapBaseObj.h"
 #include "MapGrid.h"
 #include "Quorrel/C3Vector.h"
@@ -15,6 +16,7 @@ class CChunkLayer;
 class CMapArea;
 class CChunkLiquid;
 class CGxBuf;
+class CGxPixelShader;
 class CGxTex;
 class CMapSoundEmitter;
 struct CDetailDoodadInst;
@@ -42,6 +44,11 @@ public:
   // The per-frame pass over a chunk inside the prepare rectangle: its distance,
   // level of detail, idle timers and the world scene's visible lists.
   static void Update(CMapChunk* chunk);
+  // Raises the world scene's horizon along the chunk's two sides away from the camera.
+  static void AddHorizonEdges(CMapChunk* chunk);
+  // Scatters the chunk's detail doodads over its ground-effect cells into a new set
+  // (none when it has no layers); the chunk must have no set yet.
+  static void CreateDetailDoodads(CMapChunk* chunk);
   // Sets device light 0 from the map's global light and lights 1 to 3 from the
   // enabled lights linked to the chunk, in list order; disables the slots left over.
   // farAway is not read.
@@ -49,6 +56,25 @@ public:
   // Marks the chunk, its doodad placements and its entities for choosing their lights
   // again (a map light was linked to or unlinked from the chunk).
   void InvalidateLights();
+
+  // Draws the chunk for the world scene's chunk pass, which has set the world transform
+  // to the chunk's origin relative to the camera and selected its lights: rebuilds the
+  // buffers when the buffer key changed or the device dropped them, then draws the
+  // layers. Texture transforms and coordinate generation are left as found; the
+  // pass keeps the other states it needs around it.
+  void Render();
+  // The buffer steps: the shared mesh of the chunk's level through its vertex map and
+  // index list, or all 145 vertices in grid order and the stitched or holed index list
+  // (count indices), which becomes the chunk's own batch.
+  void FillVertexBufferLod();
+  void FillIndexBufferLod();
+  void FillVertexBuffer();
+  void FillIndexBuffer(const uint16_t* indices, uint32_t count);
+  // The layer passes over batch: multi-pass (or untextured when nothing textured can be
+  // drawn), one pass with a pixel shader, and plain white.
+  void RenderLayers(const CGxBatch* batch);
+  void RenderLayersShader(const CGxBatch* batch, CGxPixelShader* shader);
+  void RenderUntextured(const CGxBatch* batch);
 
   NQuorrel::C3Vector m_chunkPosition;  // the corner and base height, from the MCNK header
   int32_t m_cx = 0;                    // column within the area
@@ -61,7 +87,7 @@ public:
   float m_idleSeconds = 0.0f;        // outside the view box
   int32_t m_index = 0;               // cy × 16 + cx
   int32_t m_lod = 0;                 // chosen this frame
-  int32_t m_lodKey = 0;              // the level the index buffer was built for
+  uint32_t m_bufferKey = 0;          // the buffer key (MapChunkRender.h) of the buffers' contents
   CDetailDoodadInst* m_detailDoodadInst = nullptr;
   CMapChunk* m_neighbours[4] = {};  // (gx, gy − 1), (gx + 1, gy), (gx, gy + 1), (gx − 1, gy)
   TSLink<CMapChunk> m_sceneLink;    // in the world scene's visible list
@@ -78,6 +104,7 @@ public:
   const uint8_t* m_shadowMap = nullptr;  // MCSH data while shadows are in use
   CGxBuf* m_vtxBuf = nullptr;
   CGxBuf* m_idxBuf = nullptr;
+  CGxBatch m_batch{};                // the stitched or holed index list's, with its maximum index
   const uint8_t* m_block = nullptr;  // the MCNK block (its tag)
   NQuorrel::CRandom m_random;
   uint32_t m_areaId = 0;

@@ -1,7 +1,9 @@
 // Tearing the map state down: a map still loaded is unloaded, then every
 // collection must be empty; anything left is a reference the purges missed.
+#include "DetailDoodad.h"
 #include "Map.h"
 #include "MapChunkBuf.h"
+#include "MapFootprint.h"
 #include "MapLiquidBuf.h"
 #include "MapMemInternal.h"
 #include "MapWater.h"
@@ -24,6 +26,8 @@ void CMap::Destroy() {
   MAP_CHECK_EMPTY(s_mapObjDefLinkList, "mapObjDefLinkList.Head() == __null");
   MAP_CHECK_EMPTY(s_doodadDefUpdateList, "doodadDefUpdateList.Head() == __null");
   // The water's textures and shader, the liquid buffers, then the chunks' buffers and recycled textures.
+  DetailDoodadShutdown();
+  MapFootprintShutdown();
   WaterDestroy();
   DestroyLiquidBufferPool();
   DestroyChunkBufferPools();

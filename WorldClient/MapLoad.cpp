@@ -4,9 +4,11 @@
 #include <cstring>
 
 #include "DayNight.h"
+#include "DetailDoodad.h"
 #include "Gx/CGxDevice/CGxShader.h"
 #include "Map.h"
 #include "MapAreaLow.h"
+#include "MapFootprint.h"
 #include "MapLight.h"
 #include "MapStream.h"
 #include "MapTableRead.h"
@@ -115,6 +117,8 @@ bool CMap::LoadMap(const char* mapName, int32_t mapId) {
   SStrPrintf(s_wdtFileName, sizeof(s_wdtFileName), "%s\\%s.wdt", s_mapDirectory, s_mapName);
   s_globalLight = CMapLight::Create(1, 0);
   PurgeAllMapAreas();
+  DetailDoodadResetMissing();
+  MapFootprintClear();
   if (s_doodadDefLinkList.Head()) SErrDisplayError(BRASK_ERR_ASSERT, "MapLoad", __LINE__, "doodadDef == __null", 0, 1);
   if (s_mapObjDefLinkList.Head()) SErrDisplayError(BRASK_ERR_ASSERT, "MapLoad", __LINE__, "mapObjDef == __null", 0, 1);
   s_mapId = mapId;
@@ -144,6 +148,7 @@ bool CMap::LoadMap(const char* mapName, int32_t mapId) {
 
 void CMap::PreloadMap() {
   PurgeAllMapAreas();
+  MapFootprintClear();
   FlushUnused();
   s_bSyncLoad = 1;
   UpdateMapAroundCamera(0);
@@ -154,6 +159,7 @@ void CMap::PreloadMap() {
 
 void CMap::UnloadMap() {
   PurgeAllMapAreas();
+  MapFootprintClear();
   for (CMapAreaLow*& area : s_wdlAreas) {
     if (!area) continue;
     s_farVertexBlocks.Release(area->m_vertexBlock);

@@ -14,6 +14,9 @@
 #include "Base/Base.h"
 #include "MapObjFile.h"
 #include "MapObjGroup.h"
+#include "Quorrel/C44Matrix.h"
+#include "Quorrel/CRect.h"
+#include "WorldFrustum.h"
 
 // The fields the root reader fills from an image.
 struct CMapObjRootData {
@@ -65,6 +68,17 @@ public:
   // Creates the textures of material materialId unless its first handle is set. The
   // index must be below m_materialCount (fatal otherwise; the readers check file data).
   void LoadMaterialTextures(uint32_t materialId);
+
+  // The world scene's calls, answered through WorldMapObjCalls.h until portal walks
+  // and group drawing are built: the walks reach no group, nothing is drawn.
+  static void SetGroupCallback(void (*callback)(uint32_t groupIndex, class CMapObjDef* def, uint32_t value),
+                               class CMapObjDef* def);
+  void CullPortalsInside(const uint32_t* groups, uint32_t groupCount, const NQuorrel::C44Matrix& world);
+  void CullPortalsOutside(const NQuorrel::C44Matrix& world, const NQuorrel::CRect& rect);
+  void RenderGroup(uint32_t groupIndex, uint32_t value, const NQuorrel::C44Matrix& invWorld,
+                   const CWFrustumList& frustums);
+  // The group object of a MOGI index, null past the count.
+  CMapObjGroup* GetGroup(uint32_t index) const;
 
   // The image (owned, SMemAlloc) and its size in bytes; the name is kept for messages.
   char m_fileName[260] = {};

@@ -7,6 +7,7 @@
 
 #include "BTPLList.h"
 #include "MapObjFile.h"
+#include "Quorrel/C3Vector.h"
 
 class CMapObj;
 
@@ -69,6 +70,9 @@ public:
   uint8_t* m_image = nullptr;
   uint32_t m_imageSize = 0;
   bool m_loaded = false;
+
+  // The liquid type at a point in the map object's space (15: none).
+  uint32_t GetLiquid(const NQuorrel::C3Vector& local);
 };
 
 // A group object, empty and unlinked, until the map's group pool takes this job.

@@ -7,6 +7,7 @@
 #include "Base/Handle.h"
 #include "ChunkLayer.h"
 #include "ChunkLiquid.h"
+#include "DetailDoodad.h"
 #include "Map.h"
 #include "MapArea.h"
 #include "MapChunk.h"
@@ -49,6 +50,7 @@ void PurgeMapChunk(CMapChunk* chunk) {
     chunk->m_layerList[i] = nullptr;
   }
   chunk->m_nLayers = 0;
+  DetailDoodadChunkDestroy(chunk);
   for (uint32_t i = 0; i < 4; ++i) {
     CMapChunk* neighbour = chunk->m_neighbours[i];
     if (!neighbour) continue;

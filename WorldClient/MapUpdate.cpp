@@ -3,13 +3,16 @@
 // others while the frame's budget lasts, and whatever left the prepare rectangle
 // destroyed.
 #include "ChunkLiquid.h"
+#include "DetailDoodad.h"
 #include "Map.h"
 #include "MapArea.h"
 #include "MapChunk.h"
+#include "MapSceneObjs.h"
 #include "MapStream.h"
 #include "Os/OsTime.h"
 #include "Services/AsyncFileRead/AsyncFileRead.h"
 #include "World.h"
+#include "WorldScene.h"
 
 using NQuorrel::C3Vector;
 using NQuorrel::CAaBox;
@@ -76,6 +79,7 @@ void CMapChunk::Update(CMapChunk* chunk) {
   chunk->m_idleSeconds += CWorld::s_tickTimeSec;
   if (chunk->m_idleSeconds > 5.0f && (chunk->m_vtxBuf || chunk->m_idxBuf))
     ReleaseChunkBuffers(&chunk->m_vtxBuf, &chunk->m_idxBuf);
+  DetailDoodadChunkIdle(chunk);
   for (CChunkLiquid* liquid : chunk->m_liquids) {
     if (!liquid) continue;
     liquid->m_idleSeconds += CWorld::s_tickTimeSec;
@@ -84,6 +88,16 @@ void CMapChunk::Update(CMapChunk* chunk) {
   if (BoxesMeet(chunk->m_bounds, g_worldSceneView.viewBox)) {
     chunk->m_idleSeconds = 0.0f;
     WorldSceneAddChunk(chunk, CornerDistance(chunk, g_worldSceneView.farCorner));
+    for (CMapBaseObjLink* link = chunk->m_doodadDefLinkList.Head(); link;
+         link = chunk->m_doodadDefLinkList.Next(link)) {
+      GX_ASSERTT(link->m_owner, "doodadDef");
+      auto* def = static_cast<CMapDoodadDef*>(link->m_owner);
+      // A map object's own doodads are its groups' to draw; a placement still loading,
+      // or with nothing to draw, stays out.
+      if (!(def->m_flags & MAPOBJ_FLAG_NOSCENE) && (def->m_flags & MAPOBJ_FLAG_COMPLETE) &&
+          (def->m_model || def->m_renderCB))
+        WorldSceneAddDoodadDef(def);
+    }
   }
   for (uint32_t kind = 0; kind < MAP_CHUNK_LIQUID_KINDS; ++kind) {
     CChunkLiquid* liquid = chunk->m_liquids[kind];

@@ -9,6 +9,7 @@
 #include "MapLod.h"
 #include "MapStream.h"
 #include "SErr.h"
+#include "WaterParticulates.h"
 #include "WorldLog.h"
 #include "WorldModelCalls.h"
 #include "WorldScene.h"
@@ -16,14 +17,17 @@
 
 namespace {
 
+void RenderParticulates(void* user, uint32_t) { static_cast<CWaterParticulates*>(user)->Render(); }
+
 const float kTexAnimDirections[8][2] = {{-1, 0}, {-1, 1}, {0, 1}, {1, 1}, {1, 0}, {1, -1}, {0, -1}, {-1, -1}};
 
 NQuorrel::CImVector s_shadowPixels[64];
 
-// Locks hand out the static pixels; nothing else is asked of them.
+// The device's request for the pixels (the latch between lock and unlock) gets the
+// static pixels; nothing else is asked of them.
 void ShadowTextureFill(EGxTexCommand command, uint32_t width, uint32_t, uint32_t, uint32_t, void*, uint32_t& pitch,
                        const void*& pixels) {
-  if (command != GxTex_Lock) return;
+  if (command != GxTex_Latch) return;
   pitch = width * 4;
   pixels = s_shadowPixels;
 }
@@ -85,7 +89,7 @@ void CWorld::Initialize() {
   s_chunkRect = s_prepareRect = s_prevPrepareRect = CiRect();
   s_doodadQueryBox = s_mapObjQueryBox = NQuorrel::CAaBox();
   s_prepareRectJumped = 0;
-  s_alphaMapLevel = 1;
+  s_alphaMapLevel = WorldVideoAlphaLevel();
   s_nearLod = 3;
   s_farLod = 2;
   ParticleGroundCallback(WorldGroundHeight, WORLD_GROUND_SPAN);
@@ -188,7 +192,13 @@ void CWorld::ApplyFog() {
   GxRsSet(GxRs_FogColor, state->fog.color);
 }
 
-void CWorld::Render() { RenderWorld(); }
+void CWorld::Render() {
+  RenderWorld();
+  // The specks are drawn among the transparent models, sorted at the camera.
+  if ((s_enables & Enable_WaterParticulates) && s_waterParticulates &&
+      WorldSceneGetCamera().liquidType != WORLD_SCENE_NO_LIQUID)
+    ModelSceneAddCallback(WorldSceneCameraPosition(), 0, RenderParticulates, s_waterParticulates, 0);
+}
 
 void CWorld::UpdateDayNight(int32_t now, const NQuorrel::C3Vector* position) {
   DNState* state = DayNightGetState();
@@ -235,6 +245,11 @@ void CWorld::SetFarClip(float v) {
     // Before a map module exists the pools are made by the next map load.
     if (ChunkVertexPool()) GrowRenderBufferPools();
   }
+}
+
+float CWorld::HorizonFarClip() {
+  float lowest = s_farClip + 528.0f;
+  return s_horizonFarClip < lowest ? lowest : s_horizonFarClip;
 }
 
 int32_t CWorld::SetLodDistance(float v) {

@@ -8,9 +8,12 @@
 
 #include <cstdint>
 
+#include "BTPLArray.h"
 #include "MapGrid.h"
+#include "Quorrel/C2Vector.h"
 #include "Quorrel/C3Vector.h"
 #include "Quorrel/CAaBox.h"
+#include "Quorrel/CFacet.h"
 #include "Quorrel/CImVector.h"
 
 class CMapEntity;
@@ -32,10 +35,18 @@ public:
     Enable_TerrainShadows = 0x40,
     Enable_MapObjects = 0x100,
     Enable_Footprints = 0x400,
+    Enable_DoodadFullAlphaOff = 0x4000,
+    Enable_DoodadAnimOff = 0x8000,
+    Enable_TriangleStrips = 0x10000,
+    Enable_ZoneBoundaries = 0x40000,
     Enable_DetailDoodads = 0x100000,
     Enable_Water = 0x1000000,
     Enable_WaterParticulates = 0x2000000,
     Enable_LowDetail = 0x4000000,
+    Enable_Trilinear = 0x800000,
+    Enable_Specular = 0x8000000,
+    Enable_PixelShaders = 0x10000000,
+    Enable_Anisotropic = 0x80000000,
     Enable_Initial = 0x7100B73,
   };
 
@@ -67,6 +78,9 @@ public:
   // The video options' setters.
   static void SetNearClip(float v) { s_nearClip = v; }
   static void SetHorizonFarClip(float v) { s_horizonFarClip = v; }
+  // The horizon far clip to use: at least 528 yards beyond the far clip, which may
+  // have grown since the horizon far clip was set.
+  static float HorizonFarClip();
   static void SetTexLodBias(float v) { s_texLodBias = v; }
   static void SetShadowColor(const NQuorrel::CImVector* color) { s_shadowColor = *color; }
   static void SetAnisotropy(int32_t v);
@@ -76,9 +90,20 @@ public:
   // 80..777 (else false, the old value kept).
   static int32_t SetTextureLodDistance(float v);
 
+  // The terrain's facets (plane, then three vertices, facing up) of the loaded chunks
+  // inside the box, into facets (emptied first); false when there are none. flags
+  // select the kinds of geometry; the terrain is the only kind so far.
+  static bool QueryFacets(const NQuorrel::CAaBox& box, uint32_t flags, TSGrowableArray<NQuorrel::CFacet>* facets);
+  // A unit's step and the frame's footprints, forwarded to the map's footprints.
+  static void AddFootprint(uint32_t textureIndex, const NQuorrel::C2Vector& size, const NQuorrel::C3Vector& position,
+                           float facing, int32_t mirror, int32_t terrainTypeId, int32_t ownPlayer);
+  static void RenderFootprints();
+
   // The chunk and prepare rectangles around p (fault-tolerant: a viewer off the map
   // gives an empty chunk rectangle and one log line).
   static void SetChunkRectFromCamera(const NQuorrel::C3Vector* p);
+  // The terrain liquid type at a point (15: none); none until the world's queries are built.
+  static uint32_t GetLiquidAtPoint(const NQuorrel::C3Vector& point);
 
   static uint32_t s_enables;
   static uint32_t s_curTimeMs;
@@ -101,6 +126,15 @@ public:
   static float s_horizonFarClip;
   static float s_fogEnd;
   static float s_lodDist;
+  // Horizon tests drop what projects smaller than this (both radii, screen units).
+  static float s_smallCull;
+  // The DistCull and MaxLights options, kept as set: nothing reads them.
+  static float s_distCull;
+  static int32_t s_maxLights;
+  // The detail doodads' density (frillDensity, 1..128).
+  static int32_t s_frillDensity;
+  // Entities farther than this are not drawn.
+  static float s_unitDrawDist;
   static float s_textureLodDist;
   static int32_t s_nearLod;
   static int32_t s_farLod;
@@ -117,6 +151,8 @@ public:
   // {u, v, 0, 1} per terrain texture animation direction.
   static float s_texAnimOffsets[8][4];
   static CMapEntity* s_playerEntity;
+  // The specks around a camera in liquid, switched by the world scene (none when null).
+  static class CWaterParticulates* s_waterParticulates;
 
   // Settings only the console commands keep.
   static int32_t s_waterMaxLod;

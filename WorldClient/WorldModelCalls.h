@@ -1,15 +1,18 @@
-// What the world asks of the model renderer and the particle emitters, in one place.
-// The renderer answers whether a model read still waits and flushes its cache; the
-// emitters take the ground query for projected particles and the particle density.
-// Until the blob shadows are part of the build, no blob shadow is drawn.
+// What the world asks of the model renderer, the model scene and the particle
+// emitters, in one place. The renderer answers whether a model read still waits and
+// flushes its cache; the emitters take the ground query for projected particles and the
+// particle density. Until the blob shadows are part of the build, no blob shadow is drawn.
 #pragma once
 
 #include <cstdint>
 
 #include "Model/Render/ModelRender.h"
+#include "Model/Render/ModelRenderPass.h"
+#include "Model/Render/ModelTransform.h"
 #include "Quorrel/C3Vector.h"
+#include "Quorrel/C44Matrix.h"
 #include "Services/Effects/IParticleMisc.h"
-#include "Services/Particle/ParticleDensity.h"
+#include "Services/Particle/ParticleDensity.h"  // ParticleSetDensity, for particleDensity
 
 typedef int32_t (*WORLDGROUNDCALLBACK)(const NQuorrel::C3Vector& start, const NQuorrel::C3Vector& end, float* height);
 typedef void (*MODELSHADOWCALLBACK)(void* model, uint32_t word, void* target);
@@ -18,3 +21,11 @@ inline void ModelSetShadowCallback(MODELSHADOWCALLBACK) {}
 inline void ParticleGroundCallback(WORLDGROUNDCALLBACK callback, float halfHeight) {
   ParticleSetGroundCallback(callback, halfHeight);
 }
+// The model scene's two flushes in the world frame's paint.
+inline void ModelSceneRenderOpaque() { ModelSceneFlushOpaque(nullptr); }
+inline void ModelSceneRenderTransparent() { ModelSceneFlushTransparent(nullptr); }
+// A blob shadow under an entity's model (the world transform given).
+inline void ShadowRenderModel(HMODEL, const NQuorrel::C44Matrix&) {}
+// Whether a grid cell lies in the player's zone; every cell does until the player's
+// zone is known to the world.
+inline bool ZoneDebugIsInPlayerZone(int32_t, int32_t) { return true; }

@@ -1,239 +1,228 @@
 #include "WorldScene.h"
 
-// Before the map headers: their macros share names with the tile format's enumerators.
-#include "MapChunkFormat.h"
-
 #include <cmath>
-#include <cstddef>
-#include <cstring>
 
-#include "BTPLList.h"
-#include "ChunkLayer.h"
-#include "ChunkLiquid.h"
+#include "DayNight.h"
+#include "Gx/CGxDevice/CGxTypes.h"
 #include "Gx/GxApi/GxApi.h"
-#include "MapChunk.h"
-#include "MapChunkBuf.h"
-#include "MapLiquid.h"
-#include "MapLiquidTex.h"
+#include "Gx/Gxu.h"
 #include "MapLod.h"
+#include "MapObjGroup.h"
 #include "MapStream.h"
-#include "SErr.h"
-#include "Services/Texture/Texture.h"
+#include "WaterParticulates.h"
 #include "World.h"
+#include "WorldHorizon.h"
+#include "WorldMapObjCalls.h"
+#include "WorldSceneInternal.h"
 
 using NQuorrel::C3Vector;
 using NQuorrel::C44Matrix;
 
+CWorldScene g_worldScene;
 WorldSceneViewState g_worldSceneView;
 
 namespace {
 
-struct ChunkSceneLink {
-  static TSLink<CMapChunk>* Link(CMapChunk* node, int32_t) { return &node->m_sceneLink; }
-};
-typedef TSList<CMapChunk, ChunkSceneLink> ChunkSceneList;
-
-struct LiquidRenderLink {
-  static TSLink<CChunkLiquid>* Link(CChunkLiquid* node, int32_t) { return &node->m_renderLink; }
-};
-typedef TSList<CChunkLiquid, LiquidRenderLink> LiquidRenderList;
-
-struct SChunkGxVertex {
-  C3Vector position;
-  C3Vector normal;
-};
-static_assert(sizeof(SChunkGxVertex) == CHUNK_VERTEX_BYTES);
-
-ChunkSceneList s_chunkBuckets[WORLD_SCENE_BUCKETS];
-LiquidRenderList s_liquids[LQ_LAST];
-C3Vector s_camera;
-uint32_t s_chunkCount = 0;
-uint16_t s_lodScratch[CHUNK_INDEX_COUNT];
-
-int32_t Bucket(float distance) {
-  float b = std::nearbyint(distance * 0.03f - 0.5f);
-  return b < 0.0f ? 0 : b > float(WORLD_SCENE_BUCKETS) ? int32_t(WORLD_SCENE_BUCKETS) : int32_t(b);
+// The map code reads its streaming view from the scene's camera.
+void UpdateMapView(const WORLDSCENECAMERA& camera) {
+  WorldSceneViewState& view = g_worldSceneView;
+  if (camera.direction.x != 0.0f || camera.direction.y != 0.0f || camera.direction.z != 0.0f)
+    view.planeNormal = camera.direction;
+  view.planeOffset = -NQuorrel::Dot(view.planeNormal, camera.position);
+  view.cameraPos = camera.position;
+  float reach = CWorld::s_farClip;
+  view.viewBox = NQuorrel::CAaBox(camera.position - C3Vector(reach, reach, reach),
+                                  camera.position + C3Vector(reach, reach, reach));
+  // Corners 0..3 are vertices 0, 8, 136 and 144: bit 0 the smaller y, bit 1 the smaller x.
+  view.nearCorner = (view.planeNormal.x > 0.0f ? 2u : 0u) | (view.planeNormal.y > 0.0f ? 1u : 0u);
+  view.farCorner = 3u - view.nearCorner;
 }
 
-void EmptyLists() {
-  for (ChunkSceneList& list : s_chunkBuckets) list.UnlinkAll();
-  for (LiquidRenderList& list : s_liquids) list.UnlinkAll();
-  s_chunkCount = 0;
-}
-
-void FillVertices(const CMapChunk* chunk, const uint16_t* vertexMap, uint32_t count) {
-  auto* out = static_cast<SChunkGxVertex*>(GxBufLock(chunk->m_vtxBuf));
-  for (uint32_t i = 0; i < count; ++i) {
-    uint32_t grid = vertexMap ? vertexMap[i] : i;
-    out[i].position = chunk->m_vertices[grid];
-    out[i].normal = chunk->m_normals[grid];
-  }
-  GxBufUnlock(chunk->m_vtxBuf, count * CHUNK_VERTEX_BYTES);
-}
-
-uint32_t ChunkHoles(const CMapChunk* chunk) {
-  if (!chunk->m_header) return 0;
-  // The header sits in the tile's bytes at whatever alignment the file gave it.
-  uint16_t holes;
-  std::memcpy(&holes, reinterpret_cast<const uint8_t*>(chunk->m_header) + offsetof(SMChunk, holes), 2);
-  return holes;
-}
-
-// The quad-tree mesh of a chunk with holes, over all 145 vertices in grid order.
-CGxBatch HoledBatch(uint32_t lod, uint32_t holes) {
-  MapLodSetPrimPtr(s_lodScratch);
-  BuildLodIndices(0, lod, lod * 0x01010101u, holes, 4, 4);
-  uint32_t count = uint32_t(MapLodPrimPtr() - s_lodScratch);
-  MapLodSetPrimPtr(nullptr);
-  CGxBatch batch{};
-  batch.m_primType = GxPrim_Triangles;
-  batch.m_count = uint16_t(count);
-  batch.m_minIndex = 0xFFFF;
-  for (uint32_t i = 0; i < count; ++i) {
-    if (s_lodScratch[i] < batch.m_minIndex) batch.m_minIndex = s_lodScratch[i];
-    if (s_lodScratch[i] > batch.m_maxIndex) batch.m_maxIndex = s_lodScratch[i];
-  }
-  if (!count) batch.m_minIndex = 0;
-  return batch;
-}
-
-// Makes the chunk's buffers hold its mesh at its level and returns the batch to draw.
-CGxBatch PrepareBuffers(CMapChunk* chunk) {
-  if (!chunk->m_vtxBuf || GxPoolUsage(GxBufPool(chunk->m_vtxBuf)) == GxPoolUsage_Stream)
-    AcquireChunkBuffers(&chunk->m_vtxBuf, &chunk->m_idxBuf);
-  uint32_t lod = chunk->m_lod >= 2 && chunk->m_lod <= 3 ? uint32_t(chunk->m_lod) : 3u;
-  if (int32_t(lod) != chunk->m_lodKey) {
-    GxBufInvalidate(chunk->m_vtxBuf);
-    GxBufInvalidate(chunk->m_idxBuf);
-    chunk->m_lodKey = int32_t(lod);
-  }
-  bool refill = !GxBufValid(chunk->m_vtxBuf) || !GxBufValid(chunk->m_idxBuf);
-  uint32_t holes = ChunkHoles(chunk);
-  if (holes) {
-    CGxBatch batch = HoledBatch(lod, holes);
-    if (refill) {
-      FillVertices(chunk, nullptr, CHUNK_VERTEX_COUNT);
-      GxBufData(chunk->m_idxBuf, s_lodScratch, batch.m_count * 2u, 0);
-    }
-    return batch;
-  }
-  const CHUNKLOD& mesh = ChunkLod(lod);
-  if (refill) {
-    FillVertices(chunk, mesh.vertexMap, mesh.vertexCount);
-    GxBufData(chunk->m_idxBuf, mesh.indices, mesh.indexCount * 2, 0);
-  }
-  return mesh.batch;
-}
-
-void DrawChunk(CMapChunk* chunk) {
-  CGxBatch batch = PrepareBuffers(chunk);
-  if (!batch.m_count) return;
-  CGxTex* texture = nullptr;
-  if (chunk->m_nLayers && chunk->m_layerList[0] && chunk->m_layerList[0]->m_texture)
-    texture = TextureGetGxTex(chunk->m_layerList[0]->m_texture, 0, nullptr);
-  C44Matrix world;
-  world.Translate(chunk->m_chunkPosition - s_camera);
-  GxXformPushSet(GxXform_World, world);
-  GxXformPushSet(GxXform_Tex0, WorldSceneChunkTexMatrix(chunk, s_camera));
-  GxRsSet(GxRs_Texture0, static_cast<void*>(texture));
-  GxPrimVertexBuf(chunk->m_vtxBuf, GxVBF_PN);
-  GxPrimIndexBuf(chunk->m_idxBuf);
-  GxPrimDrawBatch(&batch);
-  GxXformPop(GxXform_Tex0);
-  GxXformPop(GxXform_World);
-}
-
-void DrawLiquids() {
-  for (uint32_t kind = LQ_WATER; kind <= LQ_MAGMA; ++kind) {
-    for (CChunkLiquid* liquid = s_liquids[kind].Head(); liquid; liquid = s_liquids[kind].Next(liquid)) {
-      C44Matrix world;
-      world.Translate(liquid->m_owner->m_chunkPosition - s_camera);
-      GxXformPushSet(GxXform_World, world);
-      GxRsPush();
-      // Seen from above and from under the surface alike.
-      GxRsSet(GxRs_Culling, 0);
-      // Water and ocean take their colour and opacity by depth from their ramp.
-      if (kind != LQ_MAGMA)
-        GxRsSet(GxRs_Texture0, static_cast<void*>(kind == LQ_WATER ? g_waterColorRamp : g_oceanColorRamp));
-      ChunkLiquidRender(liquid, int32_t(kind));
-      GxRsPop();
-      GxXformPop(GxXform_World);
-    }
-  }
+void AssertListsEmpty() {
+  const CWorldScene& s = g_worldScene;
+  GX_ASSERTT(s.visDoodadList.IsEmpty(), "visDoodadList.Head() == __null");
+  GX_ASSERTT(s.visAreaLowList.IsEmpty(), "visAreaLowList.Head() == __null");
+  GX_ASSERTT(s.visChunkList.IsEmpty(), "visChunkList.Head() == __null");
+  GX_ASSERTT(s.visMapObjDefGroupList.IsEmpty(), "visMapObjDefGroupList.Head() == __null");
+  GX_ASSERTT(s.visEntityList.IsEmpty(), "visEntityList.Head() == __null");
+  GX_ASSERTT(s.nonVisEntityList.IsEmpty(), "nonVisEntityList.Head() == __null");
+  GX_ASSERTT(s.updateChunkList.IsEmpty(), "updateChunkList.Head() == __null");
 }
 
 }  // namespace
 
 void WorldSceneInitialize() {
-  EmptyLists();
-  s_camera = C3Vector(0.0f, 0.0f, 0.0f);
+  // Nothing of an earlier world stays listed.
+  CWorldScene& s = g_worldScene;
+  WorldSceneClearSortEntries();
+  s.visAreaLowList.UnlinkAll();
+  s.visChunkList.UnlinkAll();
+  s.visDoodadList.UnlinkAll();
+  s.visMapObjDefGroupList.UnlinkAll();
+  s.visEntityList.UnlinkAll();
+  for (WSLiquidList& list : s.visLiquidList) list.UnlinkAll();
+  s.nonVisEntityList.UnlinkAll();
+  s.updateChunkList.UnlinkAll();
+  s.camera = WORLDSCENECAMERA();
+  s.camMapObjDef = nullptr;
+  s.camMapObj = nullptr;
+  s.camMapObjGroup = nullptr;
+  s.sceneCamMapObjDef = nullptr;
   g_worldSceneView = WorldSceneViewState();
   g_worldSceneView.planeNormal = C3Vector(1.0f, 0.0f, 0.0f);
+  const float r = 0.70710677f;
+  s.cullPlanes[0] = NQuorrel::C4Plane(C3Vector(r, 0.0f, r), 0.0f);
+  s.cullPlanes[1] = NQuorrel::C4Plane(C3Vector(-r, 0.0f, r), 0.0f);
+  s.cullPlanes[2] = NQuorrel::C4Plane(C3Vector(0.0f, r, r), 0.0f);
+  s.cullPlanes[3] = NQuorrel::C4Plane(C3Vector(0.0f, -r, r), 0.0f);
   BuildChunkLodTables();
 }
 
-void WorldSceneShutdown() { EmptyLists(); }
+void WorldSceneShutdown() { WorldSceneFrustumPoolShutdown(); }
 
 void WorldSceneUpdateCamera(const C3Vector* position, const C3Vector* target) {
-  s_camera = *position;
-  WorldSceneViewState& view = g_worldSceneView;
+  AssertListsEmpty();
+  WORLDSCENECAMERA& cam = g_worldScene.camera;
+  cam.position = *position;
+  cam.target = *target;
   C3Vector dir = *target - *position;
   float length = std::sqrt(NQuorrel::Dot(dir, dir));
-  if (length > 0.0f) view.planeNormal = dir * (1.0f / length);
-  view.planeOffset = -NQuorrel::Dot(view.planeNormal, s_camera);
-  view.cameraPos = s_camera;
-  float reach = CWorld::s_farClip;
-  view.viewBox = NQuorrel::CAaBox(s_camera - C3Vector(reach, reach, reach), s_camera + C3Vector(reach, reach, reach));
-  // Corners 0..3 are vertices 0, 8, 136 and 144: bit 0 the smaller y, bit 1 the smaller x.
-  // Looking toward +x the smaller-x corner comes first along the view.
-  view.nearCorner = (view.planeNormal.x > 0.0f ? 2u : 0u) | (view.planeNormal.y > 0.0f ? 1u : 0u);
-  view.farCorner = 3u - view.nearCorner;
+  cam.direction = length > 0.0f ? dir * (1.0f / length) : C3Vector(0.0f, 0.0f, 0.0f);
+  cam.plane = NQuorrel::C4Plane(C3Vector(cam.direction.x, cam.direction.y, 0.0f),
+                                -(position->x * cam.direction.x + position->y * cam.direction.y));
+  C44Matrix view;
+  GxXformView(&view);
+  GxXformProjection(&cam.projection);
+  GxXformViewport(&cam.viewport[0], &cam.viewport[1], &cam.viewport[2], &cam.viewport[3], &cam.viewport[4],
+                  &cam.viewport[5]);
+  view.Translate(C3Vector(-position->x, -position->y, -position->z));
+  cam.view = view;
+  cam.viewProjection = cam.view * cam.projection;
+  GxuXformFrustumCorners(cam.view, cam.projection, cam.corners);
+  cam.cornerBox = NQuorrel::CAaBox::FromPoints(cam.corners, 8);
+  WorldSceneFrustumBegin(cam.corners);
+  WorldSceneHorizonSetView(cam.viewProjection, cam.projection, cam.position, cam.target);
+  WorldSceneUpdateCameraLiquid();
+  cam.quadrantA = (target->x > position->x ? 2u : 0u) + (target->y > position->y ? 1u : 0u);
+  cam.quadrantB = (target->x < position->x ? 2u : 0u) + (target->y < position->y ? 1u : 0u);
+  UpdateMapView(cam);
+}
+
+void WorldSceneUpdateCameraLiquid() {
+  CWorldScene& s = g_worldScene;
+  WORLDSCENECAMERA& cam = s.camera;
+  C3Vector probe = cam.position;
+  for (uint32_t i = 0; i < 4; ++i)
+    if (cam.corners[i].z < probe.z) probe.z = cam.corners[i].z;
+  uint32_t type;
+  if (s.camMapObjDef && s.camMapObj && s.camMapObjGroup)
+    type = s.camMapObjGroup->GetLiquid(probe * s.camMapObjDef->m_invMat);
+  else
+    type = CWorld::GetLiquidAtPoint(probe);
+  uint32_t previous = cam.liquidType;
+  cam.liquidType = type;
+  if (type == WORLD_SCENE_NO_LIQUID) {
+    if (previous != WORLD_SCENE_NO_LIQUID) DayNightUpdate();
+  } else if (CWaterParticulates* specks = CWorld::s_waterParticulates) {
+    uint32_t kind = type & 3u;
+    bool enabled = (CWorld::s_enables & CWorld::Enable_WaterParticulates) != 0;
+    if (kind == LQ_SLIME) {
+      specks->m_enabled = false;
+    } else if (type != previous && enabled) {
+      // Fine specks in water and ocean, coarse ones in magma.
+      specks->Randomize(type);
+      specks->SetSize(kind == LQ_MAGMA ? 1.0f / 9.0f : 1.0f / 36.0f);
+      specks->m_enabled = true;
+    }
+  }
   LiquidRampsFrameStart();
 }
 
-const C3Vector& WorldSceneCameraPosition() { return s_camera; }
+const WORLDSCENECAMERA& WorldSceneGetCamera() { return g_worldScene.camera; }
+const C3Vector& WorldSceneCameraPosition() { return g_worldScene.camera.position; }
+const NQuorrel::C4Plane* WorldSceneCullPlanes() { return g_worldScene.cullPlanes; }
+const WORLDSCENESTATS& WorldSceneGetStats() { return g_worldScene.stats; }
+
+uint32_t WorldSceneBucket(float distance) {
+  float b = std::nearbyint(distance * 0.03f - 0.5f);
+  if (!(b >= 0.0f)) return 0;
+  return b > float(WORLD_SCENE_BUCKETS - 1) ? WORLD_SCENE_BUCKETS : uint32_t(b);
+}
+
+float WorldSceneSphereDistance(const C3Vector& centre, float radius) {
+  const NQuorrel::C4Plane& plane = g_worldScene.camera.plane;
+  return NQuorrel::Dot(plane.normal, centre) + plane.distance - radius;
+}
 
 void WorldSceneAddChunk(CMapChunk* chunk, float distance) {
   GX_ASSERTT(chunk, "chunk");
-  int32_t bucket = Bucket(distance);
-  if (bucket >= int32_t(WORLD_SCENE_BUCKETS)) return;
-  if (!chunk->m_sceneLink.IsLinked()) ++s_chunkCount;
-  s_chunkBuckets[bucket].LinkNode(chunk, BTPL_LINK_BEFORE);
+  chunk->m_distance = distance;
+  uint32_t bucket = WorldSceneBucket(distance);
+  if (bucket >= WORLD_SCENE_BUCKETS) return;
+  g_worldScene.sortTable[bucket].chunkList.LinkNode(chunk, BTPL_LINK_BEFORE);
+}
+
+void WorldSceneAddDoodadDef(CMapDoodadDef* def) {
+  GX_ASSERTT(def, "doodadDef");
+  def->m_distance = WorldSceneSphereDistance(def->m_sphereCenter, def->m_sphereRadius);
+  uint32_t bucket = WorldSceneBucket(def->m_distance);
+  if (bucket >= WORLD_SCENE_BUCKETS) return;
+  g_worldScene.sortTable[bucket].doodadDefList.LinkNode(def, BTPL_LINK_BEFORE);
+}
+
+void WorldSceneAddMapObjDef(CMapObjDef* def) {
+  GX_ASSERTT(def, "mapObjDef");
+  def->m_distance = WorldSceneSphereDistance(def->m_sphereCenter, def->m_sphereRadius);
+  uint32_t bucket = WorldSceneBucket(def->m_distance);
+  if (bucket >= WORLD_SCENE_BUCKETS) return;
+  g_worldScene.sortTable[bucket].mapObjDefList.LinkNode(def, BTPL_LINK_BEFORE);
 }
 
 void WorldSceneAddLiquid(CChunkLiquid* liquid, uint32_t kind) {
   GX_ASSERTT(liquid, "liquid");
   GX_ASSERTT(kind < LQ_LAST, "type < LQ_LAST");
-  liquid->m_renderLink.Unlink();
-  s_liquids[kind].LinkNode(liquid, BTPL_LINK_BEFORE);
+  liquid->m_frame = 0;
+  uint32_t bucket = WorldSceneBucket(liquid->m_owner ? liquid->m_owner->m_distance : 0.0f);
+  if (bucket >= WORLD_SCENE_BUCKETS) return;
+  g_worldScene.sortTable[bucket].liquidList[kind].LinkNode(liquid, BTPL_LINK_BEFORE);
 }
 
-uint32_t WorldSceneChunkCount() { return s_chunkCount; }
+void WorldSceneAddEntity(CMapEntity* entity) {
+  GX_ASSERTT(entity, "entity");
+  entity->m_distance = WorldSceneSphereDistance(entity->m_sphereCenter, entity->m_sphereRadius);
+  uint32_t bucket = WorldSceneBucket(entity->m_distance);
+  if (bucket >= WORLD_SCENE_BUCKETS) return;
+  g_worldScene.sortTable[bucket].entityList.LinkNode(entity, BTPL_LINK_AFTER);
+}
 
-C44Matrix WorldSceneChunkTexMatrix(const CMapChunk* chunk, const C3Vector& camera) {
-  float k = 1.0f / chunk->m_vertices[1].y;
-  C44Matrix m;
-  m.Scale(k);
-  // Rows exchanged: u follows y (the chunk's columns), v follows x (its rows).
-  std::swap(m.a0, m.b0);
-  std::swap(m.a1, m.b1);
-  m.Translate(camera - chunk->m_chunkPosition);
+uint32_t WorldSceneChunkCount() {
+  uint32_t count = 0;
+  for (const CWSortEntry& entry : g_worldScene.sortTable)
+    for (CMapChunk* c = entry.chunkList.Head(); c; c = entry.chunkList.Next(c)) ++count;
+  for (CMapChunk* c = g_worldScene.visChunkList.Head(); c; c = g_worldScene.visChunkList.Next(c)) ++count;
+  return count;
+}
+
+bool WorldSceneListsEmpty() {
+  const CWorldScene& s = g_worldScene;
+  for (const CWSortEntry& e : s.sortTable) {
+    if (!e.chunkList.IsEmpty() || !e.doodadDefList.IsEmpty() || !e.mapObjDefList.IsEmpty() || !e.entityList.IsEmpty())
+      return false;
+    for (const WSLiquidList& l : e.liquidList)
+      if (!l.IsEmpty()) return false;
+  }
+  for (const WSLiquidList& l : s.visLiquidList)
+    if (!l.IsEmpty()) return false;
+  return s.visAreaLowList.IsEmpty() && s.visChunkList.IsEmpty() && s.visDoodadList.IsEmpty() &&
+         s.visMapObjDefGroupList.IsEmpty() && s.visEntityList.IsEmpty() && s.nonVisEntityList.IsEmpty() &&
+         s.updateChunkList.IsEmpty();
+}
+
+C44Matrix WorldSceneRelative(const C44Matrix& world) {
+  C44Matrix m = world;
+  const C3Vector& cam = g_worldScene.camera.position;
+  m.d0 -= cam.x;
+  m.d1 -= cam.y;
+  m.d2 -= cam.z;
   return m;
-}
-
-void RenderWorld() {
-  NQuorrel::CImVector fog;
-  GxRsGet(GxRs_FogColor, &fog);
-  GxSceneSetClearColor(fog);
-  GxSceneClear(3);
-  GxRsPush();
-  GxRsSet(GxRs_BlendingMode, int32_t(GxBlend_Opaque));
-  GxRsSet(GxRs_ColorOp0, int32_t(GxTexBlend_Modulate));
-  GxRsSet(GxRs_TexGen0, int32_t(GxTexGen_EyeLinearView));
-  GxRsSet(GxRs_TexTransform0, int32_t(GxTS_Transform));
-  for (ChunkSceneList& list : s_chunkBuckets)
-    for (CMapChunk* chunk = list.Head(); chunk; chunk = list.Next(chunk)) DrawChunk(chunk);
-  GxRsPop();
-  DrawLiquids();
-  EmptyLists();
 }

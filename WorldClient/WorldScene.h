@@ -1,44 +1,110 @@
-// The least world scene: the frame's visible terrain chunks, kept in 27 distance buckets
-// nearest first, and its liquid layers by kind, drawn by RenderWorld after a clear to the
-// fog colour. Each chunk is drawn in one pass with its first layer's texture, mapped by
-// a texture matrix from the camera-relative position to the chunk's cell grid, over its
-// pooled buffers and level-of-detail mesh. The lists are emptied by each RenderWorld.
-// Main thread only.
+// The world scene: what of the map is seen this frame, and the frame's world render.
+//
+// Each frame the camera update records the camera and its culling state; the map code
+// then files every candidate object into one of 27 distance buckets (33.33 yards each,
+// nearest first); RenderWorld finds the map object around the camera, tests the buckets
+// from near to far against the frustum narrowed to each screen rectangle through which
+// the outdoors is seen and against the horizon, moves what is seen into visible lists
+// and draws them: clear, sky, far terrain, chunks, map-object groups, magma, then hands
+// doodads and entities to the model scene. Two later phases draw the near chunks'
+// detail doodads and the water. Every list is empty again before the next camera update.
+//
+// Objects sit in the scene's lists through their own scene links (intrusive, no
+// allocation per frame). Main thread only; all state is static.
 #pragma once
 
 #include <cstdint>
 
 #include "Quorrel/C3Vector.h"
 #include "Quorrel/C44Matrix.h"
+#include "Quorrel/C4Plane.h"
+#include "Quorrel/CAaBox.h"
+#include "Quorrel/CRect.h"
 
 class CChunkLiquid;
 class CMapChunk;
+class CMapDoodadDef;
+class CMapEntity;
+class CMapObjDef;
 
 constexpr uint32_t WORLD_SCENE_BUCKETS = 27;
+constexpr uint32_t WORLD_SCENE_MAX_RECTS = 16;
+// The camera liquid type when the camera is in no liquid.
+constexpr uint32_t WORLD_SCENE_NO_LIQUID = 15;
+// Chunks nearer than this keep their detail doodads for the second phase.
+constexpr float WORLD_SCENE_DETAIL_DIST = 100.0f;
 
-// Empty lists, the camera at the origin, the level-of-detail tables built; Shutdown
-// empties the lists.
+// The camera as the scene keeps it for this frame (read by the frustum stack, the
+// horizon, the chunks and the map code).
+struct WORLDSCENECAMERA {
+  NQuorrel::C3Vector position;
+  NQuorrel::C3Vector target;
+  NQuorrel::C3Vector direction;  // unit, position to target
+  // Normal (direction.x, direction.y, 0), distance -(x dx + y dy) of the position.
+  NQuorrel::C4Plane plane;
+  NQuorrel::C44Matrix view;  // the device view preceded by the translation by -position
+  NQuorrel::C44Matrix projection;
+  float viewport[6] = {};  // minX, maxX, minY, maxY, minZ, maxZ
+  NQuorrel::C44Matrix viewProjection;
+  NQuorrel::C3Vector corners[8];  // world-space frustum corners, near quad first
+  NQuorrel::CAaBox cornerBox;
+  // 2 when the target's x is greater (A) or smaller (B) than the camera's, plus 1 for y.
+  uint32_t quadrantA = 0;
+  uint32_t quadrantB = 0;
+  uint32_t liquidType = WORLD_SCENE_NO_LIQUID;
+};
+
+// The frame's counters, zeroed at the start of each RenderWorld.
+struct WORLDSCENESTATS {
+  uint32_t unused = 0;
+  uint32_t chunks;    // visible chunks
+  uint32_t doodads;   // visible doodad placements
+  uint32_t entities;  // entities reported to their owners
+};
+
+// Start and end (from the world's initialisation and shutdown). Initialize sets the
+// camera liquid to none and the four map-object cull planes; Shutdown frees the
+// frustum pool.
 void WorldSceneInitialize();
 void WorldSceneShutdown();
-// The frame's camera, before the map update fills the lists: sets the view state the map
-// update reads (g_worldSceneView: the box within the far clip around the camera, the view
-// plane through it, the chunk corners nearest and farthest along the view) and starts
-// the liquids' frame. A target at the camera keeps the previous view direction.
+
+// Per frame, before the map update (every visible list must be empty: fatal otherwise).
 void WorldSceneUpdateCamera(const NQuorrel::C3Vector* position, const NQuorrel::C3Vector* target);
+const WORLDSCENECAMERA& WorldSceneGetCamera();
 const NQuorrel::C3Vector& WorldSceneCameraPosition();
-// Lists a chunk at its view distance: bucket = distance x 0.03 - 0.5 rounded to even, 0
-// when negative; a chunk beyond bucket 26 is not drawn this frame. Fatal for null.
+// The four unit planes through the origin the map-object renderer culls with.
+const NQuorrel::C4Plane* WorldSceneCullPlanes();
+
+// Filing (the map code, while it walks the terrain around the camera): bucket =
+// distance x 0.03 - 0.5 rounded, 0 when negative; beyond bucket 26 the object is not
+// filed this frame. A chunk's distance is the caller's; a placement's or entity's is
+// its sphere centre's distance from the camera plane minus its radius, stored in it; a
+// liquid takes its chunk's. Null objects and liquid kinds of 4 or more are fatal.
 void WorldSceneAddChunk(CMapChunk* chunk, float distance);
-// Lists a liquid layer to be drawn as kind (below 4; fatal otherwise and for null).
+void WorldSceneAddDoodadDef(CMapDoodadDef* def);
+void WorldSceneAddMapObjDef(CMapObjDef* def);
 void WorldSceneAddLiquid(CChunkLiquid* liquid, uint32_t kind);
-// Chunks listed this frame (for tests and the performance display).
-uint32_t WorldSceneChunkCount();
+void WorldSceneAddEntity(CMapEntity* entity);
 
-// The texture matrix that maps a camera-relative position over the chunk to its detail
-// grid: u from y and v from x, one unit a cell (k = 1 / the chunk's second vertex y).
-NQuorrel::C44Matrix WorldSceneChunkTexMatrix(const CMapChunk* chunk, const NQuorrel::C3Vector& camera);
+// Visibility, in this order within RenderWorld (exposed for the map-object code and tests).
+void WorldSceneFindCameraMapObj();
+void WorldSceneCullCameraMapObj(CMapObjDef* def, const uint32_t* inGroups, uint32_t inGroupCount);
+void WorldSceneCullRect(const NQuorrel::CRect* rect);
+void WorldSceneClearSortEntries();
+// The portal walk's callback for every group it reaches.
+void WorldSceneAddVisibleGroup(uint32_t groupIndex, CMapObjDef* def, uint32_t value);
+// The camera's map object as found by this frame's render (null when outdoors).
+CMapObjDef* WorldSceneCameraMapObjDef();
 
-// Clears to the fog colour (render state GxRs_FogColor, set by the world's fog) and draws
-// the listed chunks, then the water, ocean and magma layers; every state and transform
-// it changes is restored.
+// The frame's render: the first phase, then the near chunks' detail doodads, then the
+// ocean, the water and the map water's own pass. Each leaves the render-state and
+// transform stacks as it found them.
 void RenderWorld();
+void WorldSceneRenderDetailDoodads();
+void WorldSceneRenderWater();
+
+const WORLDSCENESTATS& WorldSceneGetStats();
+// Objects filed in the sort entries or waiting in a visible list (for tests and the
+// performance display).
+uint32_t WorldSceneChunkCount();
+bool WorldSceneListsEmpty();

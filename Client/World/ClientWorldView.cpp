@@ -13,6 +13,8 @@
 #include "Services/Screen/Screen.h"
 #include "World.h"
 #include "WorldFrameHooks.h"
+#include "WorldModelCalls.h"
+#include "WorldScene.h"
 
 namespace {
 
@@ -79,12 +81,23 @@ int32_t Paint(void*, const RECTF* rect, const RECTF*, float elapsedSec) {
   CameraSetupWorldProjection(s_camera, area);
   CWorld::SetFrameTime(elapsedSec, OsGetMilliseconds());
   CWorld::Update(&s_cameraPosition, &target, &followed);
+  uint32_t depth = GxRsStackOffset();
   GxRsPush();
+  ModelSceneBegin(s_cameraPosition, s_cameraForward);
   CWorld::ApplyFog();
   Light();
   CWorld::Render();
+  CWorld::RenderFootprints();
+  // The opaque models draw with a sharper texture LOD bias, then the near ground cover
+  // and the water over them; the transparent models last, sorted.
+  GxRsSet(GxRs_TexLodBias0, -1.0f);
+  ModelSceneRenderOpaque();
+  WorldSceneRenderDetailDoodads();
+  WorldSceneRenderWater();
+  ModelSceneRenderTransparent();
   GxRsPop();
   GxLightEnable(0, 0);
+  BRASK_ASSERT(GxRsStackOffset() == depth);
   return 1;
 }
 

@@ -159,6 +159,22 @@ std::vector<SampleRow> Map() {
   return {row};
 }
 
+// The grass layer's ground cover: four doodads a sampled cell, alternating the tuft
+// and the flower (columns 5-8 name kinds by their tag; -1 none).
+std::vector<SampleRow> GroundEffectTexture() {
+  return {{{0, "1"}, {5, "0"}, {6, "1"}, {7, "-1"}, {8, "-1"}, {9, "4"}}};
+}
+
+// The two kinds, tags 0 and 1, below "World\NoDXT\Detail\".
+std::vector<SampleRow> GroundEffectDoodad() {
+  return {{{0, "1"}, {1, "0"}, {2, "Sample\\Tuft.mdx"}}, {{0, "2"}, {1, "1"}, {2, "Sample\\Flower.mdx"}}};
+}
+
+std::vector<SampleRow> FootprintTextures() { return {{{0, "1"}, {1, "Textures\\Footprint.tga"}}}; }
+
+// Terrain type 0 (the row's position) takes footprints.
+std::vector<SampleRow> TerrainType() { return {{{5, "1"}}}; }
+
 bool IsNumber(const std::string& text, bool* isFloat) {
   if (text.empty()) return false;
   char* end = nullptr;
@@ -187,6 +203,10 @@ std::vector<SampleRow> SampleTableRows(const std::string& table) {
       {"ItemSubClass", ItemSubClass},
       {"StringLookups", StringLookups},
       {"Map", Map},
+      {"GroundEffectTexture", GroundEffectTexture},
+      {"GroundEffectDoodad", GroundEffectDoodad},
+      {"FootprintTextures", FootprintTextures},
+      {"TerrainType", TerrainType},
   };
   auto it = kMakers.find(table);
   return it == kMakers.end() ? std::vector<SampleRow>() : it->second();

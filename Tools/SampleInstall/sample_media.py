@@ -131,11 +131,46 @@ def water(frame):
     return paint
 
 
+def tuft(x, y, w, h):
+    # Five tapering blades from the ground (the bottom row) up, clear between them.
+    u, v = (x + 0.5) / w, (y + 0.5) / h
+    for centre, top in ((0.15, 0.35), (0.33, 0.1), (0.5, 0.2), (0.67, 0.05), (0.85, 0.3)):
+        if v >= top and abs(u - centre) <= 0.06 * (v - top) / (1 - top) + 0.01:
+            shade = 0.7 + 0.3 * (1 - v)
+            return (int(60 * shade), int(150 * shade), int(45 * shade), 255)
+    return (60, 150, 45, 0)
+
+
+YELLOW = (255, 255, 0)
+
+
+def flower(x, y, w, h):
+    # A pure yellow head over a green stem; clear around them.
+    u, v = (x + 0.5) / w, (y + 0.5) / h
+    if (u - 0.5) ** 2 + (v - 0.35) ** 2 <= 0.3 ** 2:
+        return YELLOW + (255,)
+    if abs(u - 0.5) <= 0.05 and v > 0.35:
+        return (50, 140, 40, 255)
+    return YELLOW + (0,)
+
+
+def footprint(x, y, w, h):
+    # A dark sole and heel, opaque inside, clear around them.
+    u, v = (x + 0.5) / w, (y + 0.5) / h
+    sole = ((u - 0.5) / 0.3) ** 2 + ((v - 0.35) / 0.3) ** 2 <= 1
+    heel = ((u - 0.5) / 0.22) ** 2 + ((v - 0.8) / 0.16) ** 2 <= 1
+    return (40, 30, 20, 255 if sole or heel else 0)
+
+
 # The map's textures (below STAGE/texture): the terrain's two layers, which the map's
-# tiles name, and the frames of the water, which the client numbers from 1.
+# tiles name, the detail doodads' and the footprint's, and the frames of the water,
+# which the client numbers from 1.
 TEXTURES = {
     "Tileset\\Sample\\Grass.tga": (128, 128, grass),
     "Tileset\\Sample\\Rock.tga": (128, 128, rock),
+    "World\\NoDXT\\Detail\\Sample\\Tuft.tga": (32, 32, tuft),
+    "World\\NoDXT\\Detail\\Sample\\Flower.tga": (32, 32, flower),
+    "Textures\\Footprint.tga": (32, 32, footprint),
 }
 TEXTURES.update({"XTextures\\river\\lake_a.%d.tga" % (n + 1): (64, 64, water(n)) for n in range(30)})
 

@@ -1,7 +1,8 @@
 // Frames per second of the sample's map against an empty frame loop, on the OpenGL
 // device at 1024 x 768 (Mesa's software renderer under Xvfb), in the same run. One
 // frame is what the world view does: the world's update around a camera 8 yards
-// behind and 3 above the spawn, its fog, its render and the present; the reference
+// behind and 3 above the spawn, its fog, its render with the detail doodads and the
+// water, and the present; the reference
 // frame only clears and presents. The aim is 30 frames a second. Run it under
 // cmake/run-with-xvfb.sh with LIBGL_ALWAYS_SOFTWARE=1.
 #include <benchmark/benchmark.h>
@@ -22,6 +23,7 @@
 #include "Services/Texture/Texture.h"
 #include "TestGlDevice.h"
 #include "World.h"
+#include "WorldModelCalls.h"
 #include "WorldScene.h"
 
 namespace {
@@ -107,8 +109,14 @@ void BM_SampleMapFrame(benchmark::State& state) {
     CWorld::Update(&eye, &target, &kSpawn);
     AsyncFileReadPoll();
     GxRsPush();
+    ModelSceneBegin(eye, target - eye);
     CWorld::ApplyFog();
     CWorld::Render();
+    GxRsSet(GxRs_TexLodBias0, -1.0f);
+    ModelSceneRenderOpaque();
+    WorldSceneRenderDetailDoodads();
+    WorldSceneRenderWater();
+    ModelSceneRenderTransparent();
     GxRsPop();
     GxScenePresent();
   }

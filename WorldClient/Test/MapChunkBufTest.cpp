@@ -73,6 +73,22 @@ TEST_F(MapChunkBufTest, EmptyListFallsBackToStreamBuffersNeverKept) {
   EXPECT_EQ(2u, ChunkBufferFreeCount());
 }
 
+// The chunk buffers keep their own count: another module's buffers (the detail
+// doodads' keep theirs) still held do not fail the chunks' teardown check.
+TEST_F(MapChunkBufTest, TeardownCountsOnlyTheChunksOwnBuffers) {
+  CGxPool* other = GxPoolCreate(GxPoolTarget_Vertex, GxPoolUsage_Dynamic, 4096);
+  CGxBuf* held = GxBufCreate(other, 16, 64, 0);
+  ResizeChunkBufferPools(VertexBytes(1), IndexBytes(1));
+  CGxBuf* vtx = nullptr;
+  CGxBuf* idx = nullptr;
+  AcquireChunkBuffers(&vtx, &idx);
+  ReleaseChunkBuffers(&vtx, &idx);
+  DestroyChunkGpuResources();
+  EXPECT_EQ(0u, ChunkBufferFreeCount());
+  GxBufDestroy(held);
+  GxPoolDestroy(other);
+}
+
 using MapChunkBufDeathTest = MapChunkBufTest;
 
 TEST_F(MapChunkBufDeathTest, SizesThatAddNoBuffersAreFatal) {

@@ -3,12 +3,14 @@
 #include <gtest/gtest.h>
 
 #include "ChunkLayer.h"
+#include "DayNight.h"
 #include "Gx/Gxu.h"
 #include "MapChunk.h"
 #include "MapChunkBuf.h"
 #include "MapGrid.h"
 #include "Services/Texture/Texture.h"
 #include "TestGlDevice.h"
+#include "World.h"
 #include "WorldScene.h"
 
 using NQuorrel::C3Vector;
@@ -41,7 +43,9 @@ protected:
     NQuorrel::C44Matrix projection;
     GxuXformCreateOrtho(-kHalfView, kHalfView, -kHalfView, kHalfView, -100.0f, 100.0f, &projection);
     GxXformSetProjection(projection);
-    GxXformSetView(NQuorrel::C44Matrix());
+    NQuorrel::C44Matrix view;
+    GxuXformCreateLookAt(C3Vector(0.0f, 0.0f, 0.0f), C3Vector(0.0f, 0.0f, -1.0f), C3Vector(0.0f, 1.0f, 0.0f), &view);
+    GxXformSetView(view);
     GxXformSetViewport(0, 1, 0, 1, 0, 1);
     WorldSceneInitialize();
   }
@@ -76,6 +80,8 @@ TEST_F(WorldSceneDisplayTest, ChunkShowsItsTextureOncePerCellInsideTheFog) {
     m_chunk.m_normals[i] = C3Vector(0.0f, 0.0f, 1.0f);
   }
   m_chunk.m_chunkPosition = C3Vector(1000.0f, -2000.0f, 50.0f);
+  m_chunk.m_bounds = NQuorrel::CAaBox(m_chunk.m_chunkPosition - C3Vector(MAP_CHUNK_EDGE, MAP_CHUNK_EDGE, 0.0f),
+                                      m_chunk.m_chunkPosition);
   m_chunk.m_lod = 3;
   m_layer.m_texture = m_texture;
   m_chunk.m_layerList[0] = &m_layer;
@@ -85,8 +91,13 @@ TEST_F(WorldSceneDisplayTest, ChunkShowsItsTextureOncePerCellInsideTheFog) {
   const C3Vector below = camera - C3Vector(0.0f, 0.0f, 1.0f);
   WorldSceneUpdateCamera(&camera, &below);
   WorldSceneAddChunk(&m_chunk, 10.0f);
-  GxRsSet(GxRs_FogColor, CImVector(0xFF, 0, 0, 0xFF));
+  // The scene clears to the day/night fog colour.
+  DayNightGetState()->fog.color = CImVector(0xFF, 0, 0, 0xFF);
+  // Inside the fog: the chunk shows its layers.
+  CWorld::s_fogEnd = 350.0f;
+  CWorld::s_enables = CWorld::Enable_Initial;
   RenderWorld();
+  WorldSceneRenderDetailDoodads();
 
   EXPECT_TRUE(gltest::Near(At(-18.0f, -18.0f), {0, 0, 255})) << "outside the chunk: the fog colour";
   // Texture u follows the chunk's columns (world y), a quarter and three quarters into cell 2.

@@ -15,6 +15,7 @@
 #include "SLog.h"
 #include "Services/Particle/ParticleDensity.h"
 #include "TestConsole.h"
+#include "TestGxDevice.h"
 #include "World.h"
 #include "WorldLog.h"
 #include "WorldVideoOptions.h"
@@ -115,6 +116,25 @@ TEST_F(World, TheFarClipSetsTheChunkRadiusAndTheBuffersOnlyGrow) {
   }
   EXPECT_EQ(CWorld::s_chunkVertexCapacity, 290 * 24 * 24);
   EXPECT_EQ(CWorld::s_chunkIndexCapacity, 1536 * 24 * 24);
+}
+
+// The terrain shadow pass draws this texture under the shadow colour: its pixels
+// must reach the device, as the shadow colour of the moment it was made.
+TEST_F(World, TheShadowTextureIsFilledWithTheShadowColour) {
+  GxDevSetFactory(GxDeviceRecordingCreate);
+  auto* device = static_cast<CGxDeviceRecording*>(GxDevCreate(GxApi_OpenGl, nullptr, CGxFormat()));
+  ASSERT_TRUE(device);
+  device->m_caps = GxTestCaps();
+  CWorld::s_horizonFarClip = 2112.0f;
+  CWorld::Initialize();
+  ASSERT_NE(nullptr, CWorld::s_shadowTexture);
+  device->TexFlush(CWorld::s_shadowTexture);
+  const std::vector<std::vector<uint8_t>>* levels = device->TexLevels(CWorld::s_shadowTexture);
+  ASSERT_TRUE(levels);
+  ASSERT_EQ(8u * 8u * 4u, levels->front().size());
+  for (uint8_t byte : levels->front()) ASSERT_EQ(0xFF, byte);
+  CWorld::Destroy();
+  GxDevDestroy(g_theGxDevicePtr);
 }
 
 TEST_F(World, TheFramerateAveragesTheLastThirtyFrames) {

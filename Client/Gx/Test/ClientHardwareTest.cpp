@@ -10,9 +10,15 @@
 #include "ClientHardwarePci.h"
 #include "ConsoleCommand.h"
 #include "ConsoleVar.h"
+#include "DetailDoodad.h"
+#include "Gx/CGxDevice/CGxDeviceRecording.h"
+#include "Gx/GxApi/GxApi.h"
 #include "Os/OsSystem.h"
 #include "SReg.h"
+#include "Services/Particle/ParticleDensity.h"
 #include "TestConsole.h"
+#include "World.h"
+#include "WorldVideoOptions.h"
 
 namespace {
 
@@ -318,6 +324,41 @@ TEST_F(DetectTest, ApplyDefaultsWritesTheVideoVariables) {
   EXPECT_EQ(CVar_Lookup("baseMip"), nullptr);
   CVar_Destroy();
   ConsoleCommandDestroy();
+}
+
+// Once the world's options are registered, the profile's values reach the world, the
+// detail doodads, the particles and the device through the options' own checks.
+TEST_F(DetectTest, ApplyDefaultsReachTheWorldsOptions) {
+  ConsoleCommandInitialize();
+  CVar_Initialize("Config.ktf");
+  GxDevSetFactory(GxDeviceRecordingCreate);
+  ASSERT_TRUE(GxDevCreate(GxApi_OpenGl, nullptr, CGxFormat()));
+  WorldRegisterVideoOptions();
+  VideoHardwareRec row = Row(1, 2, 1);
+  row.m_terrainMipLevel = 0;
+  row.m_maxLights = 2;
+  row.m_trilinear = 1;
+  row.m_baseMipLevel = 1;
+  HWINFO info{};
+  info.m_videoRow = &row;
+  info.m_cpuRow = s_cpu0;
+  HardwareBuildDefaults(&g_hardwareDefaults, &info);
+  ConsoleApplyHardwareDefaults();
+  EXPECT_EQ(300.0f, CWorld::s_farClip);
+  EXPECT_EQ(80.0f, CWorld::s_lodDist);
+  EXPECT_EQ(0, WorldVideoShadowLevel());
+  EXPECT_EQ(0, WorldVideoAlphaLevel());
+  EXPECT_EQ(12, DetailDoodadFrillDensity());
+  EXPECT_NE(0u, CWorld::s_enables & CWorld::Enable_Trilinear);
+  EXPECT_EQ(2, CWorld::s_maxLights);
+  EXPECT_EQ(0.5f, ParticleGetDensity());
+  EXPECT_EQ(50.0f, CWorld::s_unitDrawDist);
+  EXPECT_EQ(0.07f, CWorld::s_smallCull);
+  EXPECT_EQ(400.0f, CWorld::s_distCull);
+  EXPECT_EQ(1u, GxDevBaseMip());
+  CVar_Destroy();
+  ConsoleCommandDestroy();
+  GxDevDestroy(g_theGxDevicePtr);
 }
 
 }  // namespace

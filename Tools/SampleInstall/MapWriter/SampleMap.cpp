@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "DetailModelWriter.h"
 #include "MapTerrainWriter.h"
 
 namespace {
@@ -176,6 +177,7 @@ MapChunkRec MakeChunk(const Shape& shape, const TexelGrid& grid, int ax, int ay,
 
   MapLayerRec grass, rock;
   grass.textureId = 0;
+  grass.effectId = kMapSampleGroundEffect;
   rock.textureId = 1;
   rock.alpha.assign(kAlphaMapSize, 0);
   chunk.shadow.assign(kShadowMapSize, 0);

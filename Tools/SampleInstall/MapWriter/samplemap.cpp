@@ -1,4 +1,5 @@
-// samplemap SPAWN OUT: writes the sample's map (SampleMap.h) below the folder OUT, each
+// samplemap SPAWN OUT: writes the sample's map (SampleMap.h) and its detail-doodad
+// models (DetailModelWriter.h) below the folder OUT, each
 // file at its archive path with the backslashes made folders. SPAWN is the file
 // naming the spawn, shared with the test server.
 #include <cstdio>
@@ -6,6 +7,7 @@
 #include <string>
 #include <system_error>
 
+#include "DetailModelWriter.h"
 #include "SampleMap.h"
 
 namespace {
@@ -37,6 +39,8 @@ int main(int argc, char** argv) {
   MapSampleSpawn spawn;
   if (!MapSampleReadSpawn(argv[1], &spawn)) return 1;
   for (const MapFile& file : MapSampleFiles(spawn))
+    if (!Write(argv[2], file)) return 1;
+  for (const MapFile& file : MapSampleDetailFiles())
     if (!Write(argv[2], file)) return 1;
   return 0;
 }

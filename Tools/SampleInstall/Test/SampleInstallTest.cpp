@@ -132,6 +132,18 @@ TEST_F(SampleInstall, TablesLoadAndPassTheStartUpChecks) {
   ASSERT_NE(g_soundEntriesDB.GetRecord(2), nullptr);
   EXPECT_EQ(g_charStartOutfitDB.GetNumRecords(), 12);
   EXPECT_EQ(g_areaTableDB.GetNumRecords(), 0);
+  // The grass layer's ground cover: the tuft and the flower at tags 0 and 1, four a cell.
+  const GroundEffectTextureRec* effect = g_groundEffectTextureDB.GetRecord(1);
+  ASSERT_NE(effect, nullptr);
+  EXPECT_EQ(effect->m_col5[0], 0);
+  EXPECT_EQ(effect->m_col5[1], 1);
+  EXPECT_EQ(effect->m_col9, 4);
+  ASSERT_NE(g_groundEffectDoodadDB.GetRecord(2), nullptr);
+  EXPECT_EQ(g_groundEffectDoodadDB.GetRecord(2)->m_col1, 1);
+  EXPECT_STREQ(g_groundEffectDoodadDB.GetRecord(2)->m_col2, "Sample\\Flower.mdx");
+  ASSERT_NE(g_footprintTexturesDB.GetRecord(1), nullptr);
+  ASSERT_NE(g_terrainTypeDB.GetRecord(0), nullptr);
+  EXPECT_EQ(g_terrainTypeDB.GetRecord(0)->m_col5, 1);
 }
 
 TEST_F(SampleInstall, PicturesAreTargaFilesTheReaderTakes) {
@@ -145,8 +157,9 @@ TEST_F(SampleInstall, PicturesAreTargaFilesTheReaderTakes) {
       textures += std::string(archive) == "texture";
     }
   }
-  // The terrain's two layers and the water's 30 frames.
-  EXPECT_EQ(textures, 32u);
+  // The terrain's two layers, the two detail doodads', the footprint's and the water's
+  // 30 frames.
+  EXPECT_EQ(textures, 35u);
 }
 
 // The map table's first row (map 0) names the folder below World\Maps; read from the
@@ -174,4 +187,14 @@ TEST_F(SampleInstall, MapZeroNamesTheSampleMapsFolder) {
       ASSERT_TRUE(Load(nullptr, tile, &got)) << tile;
       EXPECT_EQ(Bytes(got.begin(), got.begin() + 4), Bytes({'R', 'E', 'V', 'M'})) << tile;
     }
+}
+
+// The detail doodads' models, found where the ground effects name them.
+TEST_F(SampleInstall, DetailDoodadModelsAreChunkedModels) {
+  for (const char* name : {"World\\NoDXT\\Detail\\Sample\\Tuft.mdx", "World\\NoDXT\\Detail\\Sample\\Flower.mdx"}) {
+    Bytes got;
+    ASSERT_TRUE(Load(nullptr, name, &got)) << name;
+    ASSERT_GT(got.size(), 4u + 268u + 64u) << name;
+    EXPECT_EQ(Bytes(got.begin(), got.begin() + 4), Bytes({'M', 'D', 'L', 'X'})) << name;
+  }
 }

@@ -10,7 +10,12 @@ Enter World. Once the server's player has entered the world, an X window dump
 80 % of the lower half's pixels are of the sample's grass or rock (fogged towards
 white with distance), the pond ahead of the spawn shows its water (blue), the
 picture is not the loading screen's, and the top rows are the fog colour the world
-clears to (white: the sample's map has no lights).
+clears to (white: the sample's map has no lights). The grass near the camera carries
+detail doodads: flowers of pure yellow are in sight; after "frillDensity 128" there
+are more, at least 200 of their pixels in the lower third, and none is left anywhere
+after the console's "showDetailDoodads" hides them. Then, through the console, far
+clip 777 shows far hills that 177 leaves in the fog, with both terrain layers, and
+the terrain shadows go when mapShadows is switched off.
 """
 import os
 import shutil
@@ -42,6 +47,13 @@ def water(p):
     return b > r + 60 and b > g + 30
 
 
+def flower(p):
+    """The flowers' pure yellow, lit and fogged a little: red and green high and even,
+    no blue."""
+    r, g, b = p
+    return r >= 200 and g >= 200 and b <= 60 and abs(r - g) <= 30
+
+
 def fog(p):
     return all(abs(c - f) <= 12 for c, f in zip(p, FOG))
 
@@ -49,6 +61,56 @@ def fog(p):
 def share(image, test):
     pixels = [p for row in image.rows for p in row]
     return sum(1 for p in pixels if test(p)) / max(1, len(pixels))
+
+
+def changed(a, b, ignore=lambda p: False):
+    """Pixels of two pictures of one size that differ by more than a little (pixels
+    ignore picks out in either are left out)."""
+    return sum(1 for ra, rb in zip(a.rows, b.rows) for pa, pb in zip(ra, rb)
+               if max(abs(x - y) for x, y in zip(pa, pb)) > 24 and not ignore(pa) and not ignore(pb))
+
+
+def grass(p):
+    return terrain(p) and p[1] > p[0] + 12 and p[1] > p[2] + 12
+
+
+def rock(p):
+    return terrain(p) and not grass(p) and not water(p)
+
+
+def far_hills(s):
+    """The far clip reaches the far hills, which show both layers, and the terrain's
+    shadows are drawn.
+
+    The far-hill band lies just below the horizon (a quarter to 45 % of the height
+    down): at far clip 177 the fog has closed in before the hills, at 777 they stand
+    out of it. Switching the map shadows off changes the ground they fell on (the
+    pond's hollow and the hills' far sides); below the horizon both the grass and the
+    rock show."""
+    # Each far clip gets a moment for the world to stream what it now reaches.
+    console(s, "farclip 177")
+    time.sleep(1.0)
+    near = s.window_picture("farclip-177")
+    console(s, "farclip 777")
+    time.sleep(1.0)
+    far = s.window_picture("farclip-777")
+
+    def band(image):
+        return image.crop(0, image.height // 4, image.width, image.height * 20 // 100)
+    moved = changed(band(near), band(far)) / (far.width * (far.height * 20 // 100))
+    glue.check(moved >= 0.05, "farclip 177 and 777 differ in only %.1f %% of the far-hill band" % (100 * moved))
+    console(s, "mapShadows 0")
+    flat = s.window_picture("no-shadows")
+    console(s, "mapShadows 1")
+    # The water's own animation is no shadow.
+    shadowed = changed(far, flat, ignore=water)
+    glue.check(shadowed >= 1000, "mapShadows 0 changes only %d pixels: no terrain shadows drawn" % shadowed)
+    # The layers without the shadows, which are grey as well.
+    below = flat.crop(0, flat.height // 4, flat.width, flat.height // 4)
+    grassy = sum(1 for row in below.rows for p in row if grass(p))
+    rocky = sum(1 for row in below.rows for p in row if rock(p))
+    glue.check(grassy >= 2000 and rocky >= 200,
+               "below the horizon %d grass and %d rock pixels (both layers expected)" % (grassy, rocky))
 
 
 def enter_world(s):
@@ -83,10 +145,44 @@ def world_drawn(s):
     # The loading picture is a smooth yellow-brown gradient from top to bottom.
     loading = share(window, lambda p: p[2] < 0.6 * p[0] and p[0] > 20)
     glue.check(loading < 0.2, "%.0f %% of the picture is the loading screen's colour" % (100 * loading))
+    flowers_toggled(s, window)
+    far_hills(s)
     s.quit()
     # The player's own object ended the entry: the client counted as in the world.
     glue.check("Completed: COP_LOGIN_CHARACTER code=49 result=TRUE" in s.read("Logs", "connection.log"),
                "the client did not enter the world")
+
+
+def yellow_pixels(window):
+    third = window.crop(0, window.height - window.height // 3, window.width, window.height // 3)
+    return share(third, flower) * third.width * third.height
+
+
+def console(s, command):
+    s.keys("grave")
+    time.sleep(0.6)
+    s.type(command)
+    s.keys("Return")
+    time.sleep(0.3)
+    s.keys("grave")
+    time.sleep(0.8)
+
+
+def flowers_toggled(s, window):
+    # At the default frill density the flowers are sparse; at the highest the ground
+    # near the camera is strewn with them.
+    sparse = share(window, flower) * window.width * window.height
+    glue.check(sparse > 0, "no flower in sight at the default frill density")
+    console(s, "frillDensity 128")
+    dense = s.window_picture("world-frill-128")
+    shown = yellow_pixels(dense)
+    glue.check(shown >= 200, "only %.0f pure-yellow flower pixels in the lower third" % shown)
+    more = share(dense, flower) * dense.width * dense.height
+    glue.check(more > sparse, "frillDensity 128 shows no more flowers (%.0f, before %.0f)" % (more, sparse))
+    console(s, "showDetailDoodads")
+    hidden = s.window_picture("world-no-detail")
+    left = share(hidden, flower) * hidden.width * hidden.height
+    glue.check(left == 0, "%.0f pure-yellow pixels after showDetailDoodads" % left)
 
 
 def main():

@@ -226,6 +226,12 @@ void CGxDeviceOpenGl::TexGenSet(uint32_t unit, uint32_t value) {
     f[13] = -f[13];
     f[14] = -f[14];
     stack.Top() = m;
+  } else if (value == GxTexGen_EyeLinear) {
+    // GL's eye space looks down -z, the engine's down +z: the coordinates are given in
+    // the engine's, so that eye depth grows away from the eye.
+    C44Matrix m;
+    m.c2 = -1.0f;
+    stack.Top() = m;
   } else {
     stack.SetIdentity();
   }

@@ -205,6 +205,39 @@ TEST_F(GlDeviceDrawTest, TexturedQuadShowsTheTexels) {
   GxTexDestroy(tex);
 }
 
+// Eye-linear coordinates are the engine's eye space, depth growing away from the eye: a
+// texture matrix u = eye z over a quad 0.75 in front picks the right (green) half.
+TEST_F(GlDeviceDrawTest, EyeLinearCoordinatesGrowWithEyeDepth) {
+  TexData data;
+  data.pitch = 8 * 4;
+  for (int y = 0; y < 8; ++y)
+    for (int x = 0; x < 8; ++x) {
+      CImVector c = x < 4 ? kRed : kGreen;
+      data.bytes.insert(data.bytes.end(), {c.b, c.g, c.r, c.a});
+    }
+  CGxTex* tex = nullptr;
+  ASSERT_TRUE(
+      GxTexCreate(8, 8, GxTex_Argb8888, CGxTexFlags(GxTex_Nearest, 0, 0, 0, 0, 0, 0), &data, FillFromData, &tex));
+  GxRsSet(GxRs_Texture0, static_cast<void*>(tex));
+  GxRsSet(GxRs_TexGen0, int32_t(GxTexGen_EyeLinear));
+  GxRsSet(GxRs_TexTransform0, 1);
+  GxRsSet(GxRs_DepthTest, 0);
+  C44Matrix depthToU(0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0.5f, 0, 1);
+  GxXformPushSet(GxXform_Tex0, depthToU);
+  C3Vector pos[4] = {{0, 0, 0.75f}, {kW, 0, 0.75f}, {kW, kH, 0.75f}, {0, kH, 0.75f}};
+  C3Vector normals[4] = {{0, 0, 1}, {0, 0, 1}, {0, 0, 1}, {0, 0, 1}};
+  CImVector colors[4] = {kWhite, kWhite, kWhite, kWhite};
+  C2Vector uv[4];
+  DrawQuad(pos, normals, colors, uv);
+  EXPECT_TRUE(Near(Pixel(kW / 2, kH / 2), {0, 255, 0}));
+  GxXformPop(GxXform_Tex0);
+  GxRsSet(GxRs_TexTransform0, 0);
+  GxRsSet(GxRs_TexGen0, int32_t(GxTexGen_Disable));
+  GxRsSet(GxRs_DepthTest, 1);
+  GxRsSet(GxRs_Texture0, static_cast<void*>(nullptr));
+  GxTexDestroy(tex);
+}
+
 // One DXT1 block of a single 5-6-5 colour.
 void SolidDxt1Block(uint8_t* block, uint16_t color) {
   block[0] = uint8_t(color);

@@ -1,0 +1,111 @@
+// A terrain chunk of the sample drawn on the recording device while its neighbour
+// across one edge switches between levels 2 and 3 every frame, so that each draw
+// rebuilds the stitched index list and uploads all 145 vertices (argument 1), or while
+// the neighbours stay put (argument 0), against copying 145 vertices of 24 bytes.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "BenchCompare.h"
+#include "FuzzInterface.h"
+#include "Map.h"
+#include "MapArea.h"
+#include "MapChunk.h"
+#include "MapChunkBuf.h"
+#include "MapStream.h"
+#include "SampleMap.h"
+#include "World.h"
+#include "WorldScene.h"
+
+namespace {
+
+constexpr int32_t kAx = 32, kAy = 32;
+
+// The sample's tile around the spawn, parsed with its 256 chunks, the camera above
+// chunk (5, 5); answers that chunk.
+CMapChunk* StartChunks() {
+  const std::string& dir = FuzzStartInterface("WorldSceneChunkBench");
+  MapSampleSpawn spawn;
+  spawn.x = spawn.y = -266.66666f;
+  spawn.z = 3.0f;
+  std::vector<uint8_t> tile;
+  for (MapFile& file : MapSampleFiles(spawn)) {
+    std::string name = file.name;
+    std::replace(name.begin(), name.end(), '\\', '/');
+    const std::filesystem::path path = dir + "/Data/" + name;
+    std::filesystem::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(file.bytes.data()), std::streamsize(file.bytes.size()));
+    if (file.name.find("_32_32.adt") != std::string::npos) tile = file.bytes;
+  }
+  SFileInvalidateFileMap();
+  CWorld::SetFarClip(350.0f);
+  WorldSceneInitialize();
+  CMap::Initialize();
+  CMap::s_bActive = 1;
+  CWorld::s_enables = CWorld::Enable_Initial | CWorld::Enable_TerrainLod;
+  std::strcpy(CMap::s_mapDirectory, "World\\Maps\\Sample");
+  std::strcpy(CMap::s_mapName, "Sample");
+  const int32_t index = kAy * MAP_AREAS_PER_SIDE + kAx;
+  CMap::s_areaInfo[index].flags = SMAreaInfo::FLAG_EXISTS | SMAreaInfo::FLAG_PREPARED;
+  CMapArea* area = CMap::AllocArea();
+  CMap::s_areaLinkList.LinkNode(CMap::AllocBaseObjLink(area), BTPL_LINK_BEFORE);
+  area->m_ax = kAx;
+  area->m_ay = kAy;
+  area->m_index = index;
+  area->m_firstChunkX = kAx * MAP_CHUNKS_PER_AREA_SIDE;
+  area->m_firstChunkY = kAy * MAP_CHUNKS_PER_AREA_SIDE;
+  area->m_texIdCount = 0;
+  area->m_rawAreaSize = uint32_t(tile.size());
+  area->m_rawAreaData = static_cast<uint8_t*>(CMap::AllocAreaData(area->m_rawAreaSize));
+  std::memcpy(area->m_rawAreaData, tile.data(), tile.size());
+  if (!ParseAdtFile(area)) return nullptr;
+  for (int32_t i = 0; i < MAP_CHUNKS_PER_AREA; ++i)
+    PrepareMapChunk(area, i % MAP_CHUNKS_PER_AREA_SIDE, i / MAP_CHUNKS_PER_AREA_SIDE);
+  AsyncFileReadWaitAll();
+  CMapChunk* chunk = area->m_chunkTable[5 * MAP_CHUNKS_PER_AREA_SIDE + 5];
+  NQuorrel::C3Vector camera = chunk->m_chunkPosition + NQuorrel::C3Vector(0.0f, 0.0f, 40.0f);
+  NQuorrel::C3Vector target = camera + NQuorrel::C3Vector(1.0f, 0.0f, 0.0f);
+  WorldSceneUpdateCamera(&camera, &target);
+  CWorld::s_fogEnd = 1000.0f;
+  return chunk;
+}
+
+void BM_ChunkRenderNeighbourLod(benchmark::State& state) {
+  static CMapChunk* s_chunk = StartChunks();
+  if (!s_chunk) {
+    state.SkipWithError("the sample tile did not parse");
+    return;
+  }
+  auto* device = static_cast<CGxDeviceRecording*>(g_theGxDevicePtr);
+  CMapChunk* neighbour = s_chunk->m_neighbours[1];
+  s_chunk->m_lod = 2;
+  for (CMapChunk* n : s_chunk->m_neighbours) n->m_lod = 2;
+  const bool toggle = state.range(0) != 0;
+  for (auto _ : state) {
+    if (toggle) neighbour->m_lod = neighbour->m_lod == 2 ? 3 : 2;
+    s_chunk->Render();
+    // The recording device keeps every event; only the last draw's matter.
+    device->ClearEvents();
+  }
+}
+BENCHMARK(BM_ChunkRenderNeighbourLod)->Arg(0)->Arg(1);
+
+void BM_ReferenceCopyChunkVertexBuffer(benchmark::State& state) {
+  static uint8_t s_source[145 * CHUNK_VERTEX_BYTES];
+  static uint8_t s_target[145 * CHUNK_VERTEX_BYTES];
+  for (auto _ : state) {
+    std::memcpy(s_target, s_source, sizeof(s_target));
+    benchmark::DoNotOptimize(s_target);
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK(BM_ReferenceCopyChunkVertexBuffer)->Arg(0)->Arg(1);
+
+BENCH_COMPARE(BM_ChunkRenderNeighbourLod, BM_ReferenceCopyChunkVertexBuffer);
+
+}  // namespace

@@ -1,0 +1,91 @@
+#include "WorldMapObjCalls.h"
+
+#include "Gx/CGxDevice/CGxTypes.h"
+#include "Map.h"
+#include "MapBaseObj.h"
+#include "MapObj.h"
+#include "MapObjGroup.h"
+#include "World.h"
+
+WORLDMAPOBJSTATE g_mapObjScene;
+
+namespace {
+WORLDMAPOBJHOOKS s_hooks;
+}  // namespace
+
+void WorldMapObjSetHooks(const WORLDMAPOBJHOOKS* hooks) { s_hooks = hooks ? *hooks : WORLDMAPOBJHOOKS(); }
+
+void MapObjRenderBeginFrame() {
+  g_mapObjScene.outdoorRectCount = 0;
+  g_mapObjScene.outdoorsVisible = false;
+  g_mapObjScene.skyName = nullptr;
+}
+
+bool MapObjAddOutdoorRect(const NQuorrel::CRect& rect) {
+  if (g_mapObjScene.outdoorRectCount >= MAPOBJ_MAX_OUTDOOR_RECTS) return false;
+  g_mapObjScene.outdoorRects[g_mapObjScene.outdoorRectCount++] = rect;
+  return true;
+}
+
+void MapBaseObjRender(CMapBaseObj* object) {
+  GX_ASSERTT(object, "baseObj");
+  object->SetupLights(object->m_distance >= CWorld::s_fogEnd ? 1 : 0);
+}
+
+void CMapObj::SetGroupCallback(MAPOBJGROUPCALLBACK callback, CMapObjDef* def) {
+  g_mapObjScene.groupCallback = callback;
+  g_mapObjScene.callbackDef = def;
+}
+
+void CMapObj::CullPortalsInside(const uint32_t* groups, uint32_t groupCount, const NQuorrel::C44Matrix& world) {
+  if (s_hooks.cullPortalsInside) s_hooks.cullPortalsInside(this, groups, groupCount, world);
+}
+
+void CMapObj::CullPortalsOutside(const NQuorrel::C44Matrix& world, const NQuorrel::CRect& rect) {
+  if (s_hooks.cullPortalsOutside) s_hooks.cullPortalsOutside(this, world, rect);
+}
+
+void CMapObj::RenderGroup(uint32_t groupIndex, uint32_t value, const NQuorrel::C44Matrix& invWorld,
+                          const CWFrustumList& frustums) {
+  if (s_hooks.renderGroup) s_hooks.renderGroup(this, groupIndex, value, invWorld, frustums);
+}
+
+CMapObjGroup* CMapObj::GetGroup(uint32_t index) const { return index < m_groupCount ? m_groupPtrList[index] : nullptr; }
+
+uint32_t CMapObjGroup::GetLiquid(const NQuorrel::C3Vector& local) {
+  return s_hooks.groupLiquid ? s_hooks.groupLiquid(this, local) : 15u;
+}
+
+bool CMap::IntersectTerrainSegment(const NQuorrel::C3Vector& start, const NQuorrel::C3Vector& end, float* fraction,
+                                   uint32_t flags, CMapChunk** chunk) {
+  return s_hooks.intersectTerrain && s_hooks.intersectTerrain(start, end, fraction, flags, chunk);
+}
+
+bool CMap::FindMapObjAtSegment(const NQuorrel::C3Vector& start, const NQuorrel::C3Vector& end, float* fraction,
+                               MAPOBJSEGMENTHIT* hit) {
+  return s_hooks.findMapObj && s_hooks.findMapObj(start, end, fraction, hit);
+}
+
+void CMap::RenderDebugTriangles() {}
+
+void* DayNightGetOverrideSky() { return s_hooks.overrideSky ? s_hooks.overrideSky() : nullptr; }
+
+void* DayNightSetOverrideSky(const char* modelName) {
+  return s_hooks.setOverrideSky ? s_hooks.setOverrideSky(modelName) : nullptr;
+}
+
+void DayNightRender() {
+  if (s_hooks.dayNightRender) s_hooks.dayNightRender();
+}
+
+void RenderAreaLow(CMapAreaLow* area) {
+  if (s_hooks.renderAreaLow) s_hooks.renderAreaLow(area);
+}
+
+uint32_t CWorld::GetLiquidAtPoint(const NQuorrel::C3Vector& point) {
+  return s_hooks.terrainLiquid ? s_hooks.terrainLiquid(point) : 15u;
+}
+
+void WorldObjectVisible(const CMapEntity* entity, uint32_t state) {
+  if (s_hooks.objectVisible) s_hooks.objectVisible(state, entity->m_ownerValues);
+}

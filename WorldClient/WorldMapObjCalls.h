@@ -1,0 +1,90 @@
+// What the world scene asks of the building code and the sky, in one place. Until the
+// modules that walk map-object portals, draw their groups, answer the segment queries
+// and draw the sky are built, every entry answers "no map object" and draws nothing;
+// a test (or that module) installs its own table.
+//
+// The portal walk's shared state lives here too: the callback and def the scene
+// registers before each walk, the camera in the walked def's space, and what the
+// inside walk leaves for the render (outdoor rectangles, the outdoors-visible flag,
+// the sky name).
+#pragma once
+
+#include <cstdint>
+
+#include "MapSceneObjs.h"
+#include "Quorrel/C3Vector.h"
+#include "Quorrel/C44Matrix.h"
+#include "Quorrel/CRect.h"
+
+class CMapChunk;
+class CMapObjGroup;
+
+#define MAPOBJ_MAX_OUTDOOR_RECTS 16
+#define MAPOBJ_NO_GROUP 0xFFFFu
+
+typedef void (*MAPOBJGROUPCALLBACK)(uint32_t groupIndex, CMapObjDef* def, uint32_t value);
+
+// The segment probes: the fraction along start..end of the first hit (below the one
+// given in *fraction) and what was hit; false when nothing was.
+struct MAPOBJSEGMENTHIT {
+  CMapObjDef* def = nullptr;
+  uint32_t groups[2] = {MAPOBJ_NO_GROUP, MAPOBJ_NO_GROUP};
+};
+
+// Each entry null: nothing is walked, drawn or hit.
+struct WORLDMAPOBJHOOKS {
+  // The walks narrow the scene's frustum stack to each portal they pass and call the
+  // registered group callback for each group reached.
+  void (*cullPortalsInside)(CMapObj* mapObj, const uint32_t* groups, uint32_t groupCount,
+                            const NQuorrel::C44Matrix& world);
+  void (*cullPortalsOutside)(CMapObj* mapObj, const NQuorrel::C44Matrix& world, const NQuorrel::CRect& rect);
+  void (*renderGroup)(CMapObj* mapObj, uint32_t groupIndex, uint32_t value, const NQuorrel::C44Matrix& invWorld,
+                      const CWFrustumList& frustums);
+  uint32_t (*groupLiquid)(CMapObjGroup* group, const NQuorrel::C3Vector& local);
+  bool (*intersectTerrain)(const NQuorrel::C3Vector& start, const NQuorrel::C3Vector& end, float* fraction,
+                           uint32_t flags, CMapChunk** chunk);
+  bool (*findMapObj)(const NQuorrel::C3Vector& start, const NQuorrel::C3Vector& end, float* fraction,
+                     MAPOBJSEGMENTHIT* hit);
+  uint32_t (*terrainLiquid)(const NQuorrel::C3Vector& point);
+  // The world's object-visibility report: 1 seen this frame, 2 not, with the owner's values.
+  void (*objectVisible)(uint32_t state, const uint32_t ownerValues[3]);
+  // The day/night code's override sky: the one showing (null: none), and installing
+  // one by model name (null removes it), which answers the new handle.
+  void* (*overrideSky)();
+  void* (*setOverrideSky)(const char* modelName);
+  // The sky and the far low-detail terrain of one area (the world transform set).
+  void (*dayNightRender)();
+  void (*renderAreaLow)(class CMapAreaLow* area);
+};
+
+// Copies the table; null restores the empty one.
+void WorldMapObjSetHooks(const WORLDMAPOBJHOOKS* hooks);
+
+// The walk state (cleared by MapObjRenderBeginFrame at each map update).
+struct WORLDMAPOBJSTATE {
+  MAPOBJGROUPCALLBACK groupCallback = nullptr;
+  CMapObjDef* callbackDef = nullptr;
+  CMapObjDef* currentDef = nullptr;
+  NQuorrel::C3Vector localCamera;  // the camera in currentDef's space
+  NQuorrel::CRect outdoorRects[MAPOBJ_MAX_OUTDOOR_RECTS];
+  uint32_t outdoorRectCount = 0;
+  bool outdoorsVisible = false;
+  const char* skyName = nullptr;
+};
+extern WORLDMAPOBJSTATE g_mapObjScene;
+
+void MapObjRenderBeginFrame();
+// Adds an outdoor rectangle for the walk; past the sixteenth it is dropped (false).
+bool MapObjAddOutdoorRect(const NQuorrel::CRect& rect);
+// Selects the lights of a map object for drawing it (fatal "baseObj" for null).
+void MapBaseObjRender(CMapBaseObj* object);
+// The sky (nothing until the day/night sky is built) and one far low-detail area.
+void* DayNightGetOverrideSky();
+void* DayNightSetOverrideSky(const char* modelName);
+void DayNightRender();
+void RenderAreaLow(class CMapAreaLow* area);
+// Reports an entity to the world's object-visibility callback, when one is set.
+void WorldObjectVisible(const CMapEntity* entity, uint32_t state);
+// Switches full alpha on the model of every placed doodad; none is placed until the
+// placement code is built.
+inline void ApplyDoodadFullAlpha(int32_t) {}
