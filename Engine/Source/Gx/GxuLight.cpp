@@ -1,5 +1,6 @@
 #include "Gx/GxuLight.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "Base/Activity.h"
@@ -209,7 +210,13 @@ void GxuLightSetHooks(const GxuLightProcs& hooks) {
 #undef GXU_TAKE_HOOK
 }
 
-int32_t GxuLightCell(float v, float bucketSize) { return int32_t(std::rint(v / bucketSize - 0.5f)); }
+// Positions come from model files and their tracks: a NaN is cell 0 and a cell beyond the
+// 32-bit range is the range's end.
+int32_t GxuLightCell(float v, float bucketSize) {
+  double cell = std::rint(double(v / bucketSize - 0.5f));
+  if (cell != cell) return 0;
+  return int32_t(std::clamp(cell, double(INT32_MIN), double(INT32_MAX)));
+}
 
 uint32_t GxuLightCellKey(int32_t column, int32_t row) {
   // Computed unsigned: shifting a negative row is undefined.

@@ -1,5 +1,7 @@
 #include "Gx/GxuLight.h"
 
+#include <cmath>
+#include <cstdint>
 #include <cstring>
 #include "TestGxDevice.h"
 
@@ -129,6 +131,10 @@ TEST(GxuLightCells, Rounding) {
   EXPECT_EQ(-1, GxuLightCell(-57.14f, 1024.0f));
   EXPECT_EQ(0, GxuLightCell(57.14f, 1024.0f));
   EXPECT_EQ(0x00020001u, GxuLightCellKey(1, 2));
+  // Positions from model files: NaN and values past the cell range.
+  EXPECT_EQ(0, GxuLightCell(NAN, 1024.0f));
+  EXPECT_EQ(INT32_MAX, GxuLightCell(1.0e30f, 1024.0f));
+  EXPECT_EQ(INT32_MIN, GxuLightCell(-INFINITY, 1024.0f));
 }
 
 }  // namespace

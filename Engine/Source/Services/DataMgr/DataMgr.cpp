@@ -85,8 +85,12 @@ template class TManaged<float>;
 template class TManaged<C3Vector>;
 
 float CAngle::Normalize(float angle) {
+  // Angles come from files and animation tracks too: a non-finite one is no turn, and
+  // one too large for the turn count is brought below a turn first.
+  if (!std::isfinite(angle)) return 0.0f;
   // In extended precision: the product of the two constants is just below 1.
   long double a = angle;
+  if (std::fabs(a) >= 1.0e9L) a = std::fmod(a, static_cast<long double>(6.2831855f));
   long double k = static_cast<long double>(int32_t(a * static_cast<long double>(0.15915494f)));
   long double turn = 6.2831855f;
   return float(a >= 0 ? a - k * turn : a - (k * turn - turn));

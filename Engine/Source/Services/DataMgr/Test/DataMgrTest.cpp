@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 using NQuorrel::C3Vector;
@@ -45,7 +46,15 @@ TEST(DataMgr, ChangedOnlyForDifferentValues) {
 TEST(DataMgr, AnglesAreNormalised) {
   struct Case {
     float in, out;
-  } cases[] = {{7.0f, 0.7168145f}, {-1.0f, 5.2831855f}, {20.0f, 1.1504436f}, {0.0f, 0.0f}, {6.2831855f, 6.2831855f}};
+  } cases[] = {{7.0f, 0.7168145f},
+               {-1.0f, 5.2831855f},
+               {20.0f, 1.1504436f},
+               {0.0f, 0.0f},
+               {6.2831855f, 6.2831855f},
+               // From file data: no turn for a non-finite angle, a huge one reduced first.
+               {NAN, 0.0f},
+               {INFINITY, 0.0f},
+               {1.0e20f, std::fmod(1.0e20f, 6.2831855f)}};
   TestMgr mgr;
   for (const Case& c : cases) {
     DataMgrSetFloat(&mgr, 1, c.in);
