@@ -117,7 +117,8 @@ def quadrants_shown(image, centre, x0, y0, x1, y1, colours, what):
     w, h = (x1 - x0) / 4, (y1 - y0) / 4
     middles = ((x0 + w, y1 - h), (x1 - w, y1 - h), (x0 + w, y0 + h), (x1 - w, y0 + h))
     for (mx, my), colour in zip(middles, colours):
-        seen = mean(image, model_area(centre, mx - w / 3, my - h / 3, mx + w / 3, my + h / 3))
+        # The median, not the mean: a spark crossing the quarter must not change its colour.
+        seen = median(image, model_area(centre, mx - w / 3, my - h / 3, mx + w / 3, my + h / 3))
         check(near(seen, colour), "%s: the quarter at (%.3f, %.3f) is %s, not %s" % (what, mx, my, seen, colour))
 
 
@@ -503,6 +504,11 @@ REALM_NAME = (512 - 150, 24, 300, 24)
 BACK_BUTTON = (24, 768 - 40 - 32, 160, 32)
 CREATE_BUTTON = (1024 - 24 - 160, 768 - 80 - 32, 160, 32)
 CREATE_OKAY = (1024 - 24 - 160, 768 - 40 - 32, 160, 32)
+
+
+def median(image, area):
+    pixels = [p for row in rect(image, *area).rows for p in row]
+    return tuple(sorted(p[i] for p in pixels)[len(pixels) // 2] for i in range(3))
 
 
 def mean(image, area):
