@@ -4,9 +4,6 @@
 // doodad).
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
-#include <filesystem>
-#include <fstream>
 #include <string>
 
 #include "BenchCompare.h"
@@ -19,6 +16,7 @@
 #include "KdbcWriter.h"
 #include "MapChunk.h"
 #include "Quorrel/CRandom.h"
+#include "WorldBenchSupport.h"
 
 namespace {
 
@@ -36,15 +34,7 @@ void Load(KelClientDB<T>* table, const KdbcWriter& w) {
 // whose every cell carries it.
 CMapChunk* StartPlacement() {
   const std::string& dir = FuzzStartInterface("WorldSceneDetailBench");
-  for (const MapFile& file : MapSampleDetailFiles()) {
-    std::string name = file.name;
-    std::replace(name.begin(), name.end(), '\\', '/');
-    const std::filesystem::path path = dir + "/Data/" + name;
-    std::filesystem::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary)
-        .write(reinterpret_cast<const char*>(file.bytes.data()), std::streamsize(file.bytes.size()));
-  }
-  SFileInvalidateFileMap();
+  BenchInstallFiles(dir, MapSampleDetailFiles());
   KdbcWriter doodads(GroundEffectDoodadRec::kColumnKinds);
   doodads.Row().I32(1).I32(0).Str(kMapSampleTuft);
   doodads.Row().I32(2).I32(1).Str(kMapSampleFlower);
