@@ -17,6 +17,7 @@
 #include "TestTextureFiles.h"
 #include "TestTgaWriter.h"
 #include "World.h"
+#include "WorldTestTables.h"
 
 using NQuorrel::C2Vector;
 using NQuorrel::C3Vector;
@@ -26,24 +27,17 @@ namespace {
 uint32_t s_now = 1000;
 uint32_t Now() { return s_now; }
 
-template <class T>
-void Load(KelClientDB<T>* table, dbtest::KdbcWriter& w) {
-  dbtest::Bytes bytes = w.Build();
-  CClientDBFile file(bytes.data(), bytes.size());
-  ASSERT_TRUE(table->LoadFrom(&file));
-}
-
 // Textures 1 and 3 (index 2 has no row); terrain type 0 takes footprints, 1 does not.
 void LoadTables() {
   if (g_footprintTexturesDB.IsLoaded()) return;
   dbtest::KdbcWriter textures(FootprintTexturesRec::kColumnKinds);
   textures.Row().I32(1).Str("Test\\Foot.tga");
   textures.Row().I32(3).Str("Test\\Foot.tga");
-  Load(&g_footprintTexturesDB, textures);
+  LoadTestTable(&g_footprintTexturesDB, textures);
   dbtest::KdbcWriter types(TerrainTypeRec::kColumnKinds);
   types.Row().I32(0).Str("").I32(0).I32(0).I32(0).I32(1);
   types.Row().I32(0).Str("").I32(0).I32(0).I32(0).I32(0);
-  Load(&g_terrainTypeDB, types);
+  LoadTestTable(&g_terrainTypeDB, types);
 }
 
 const C2Vector kFoot(0.5f, 1.0f);
