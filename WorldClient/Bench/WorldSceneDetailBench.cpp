@@ -16,6 +16,7 @@
 #include "KdbcWriter.h"
 #include "MapChunk.h"
 #include "Quorrel/CRandom.h"
+#include "TestChunkGrid.h"
 #include "WorldBenchSupport.h"
 
 namespace {
@@ -50,14 +51,9 @@ CMapChunk* StartPlacement() {
   s_layer.m_effect = 1;
   s_chunk.m_layerList[0] = &s_layer;
   s_chunk.m_nLayers = 1;
-  const float cell = 4.1666665f;
   for (uint32_t i = 0; i < MAP_CHUNK_VERTEX_COUNT; ++i) {
-    float row = float(i / 17), column = float(i % 17);
-    if (i % 17 >= 9) {
-      column -= 8.5f;
-      row += 0.5f;
-    }
-    s_chunk.m_vertices[i] = NQuorrel::C3Vector(-row * cell, -column * cell, 0.0f);
+    const NQuorrel::C2Vector p = TestChunkVertexXY(i);
+    s_chunk.m_vertices[i] = NQuorrel::C3Vector(p.x, p.y, 0.0f);
   }
   s_chunk.m_random.SetSeed((33u << 16) | 31u);
   // The first placement starts the model reads; later ones find the kinds loaded.

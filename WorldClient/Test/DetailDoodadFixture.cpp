@@ -9,6 +9,7 @@
 #include "Services/AsyncFileRead/AsyncFileReadInternal.h"
 #include "Services/SysMsg/SysMsg.h"
 #include "Services/Texture/Texture.h"
+#include "TestChunkGrid.h"
 #include "TestClientDB.h"
 #include "TestTgaWriter.h"
 #include "WorldTestTables.h"
@@ -71,15 +72,9 @@ void DetailDoodadTest::SetUp() {
   DetailDoodadInitialize();
 
   // A chunk of one layer with the first ground effect, on the plane DetailTestHeight.
-  const float cell = 4.1666665f;
   for (uint32_t i = 0; i < MAP_CHUNK_VERTEX_COUNT; ++i) {
-    float row = float(i / 17), column = float(i % 17);
-    if (i % 17 >= 9) {
-      column -= 9.0f - 0.5f;
-      row += 0.5f;
-    }
-    float x = -row * cell, y = -column * cell;
-    m_chunk.m_vertices[i] = NQuorrel::C3Vector(x, y, DetailTestHeight(x, y));
+    const NQuorrel::C2Vector p = TestChunkVertexXY(i);
+    m_chunk.m_vertices[i] = NQuorrel::C3Vector(p.x, p.y, DetailTestHeight(p.x, p.y));
   }
   m_layer.m_effect = GE_TUFT_FLOWER;
   m_chunk.m_layerList[0] = &m_layer;

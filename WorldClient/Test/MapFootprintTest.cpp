@@ -12,6 +12,7 @@
 #include "Services/AsyncFileRead/AsyncFileRead.h"
 #include "Services/AsyncFileRead/AsyncFileReadInternal.h"
 #include "Services/Texture/Texture.h"
+#include "TestChunkGrid.h"
 #include "TestClientDB.h"
 #include "TestGxDevice.h"
 #include "TestTextureFiles.h"
@@ -54,14 +55,9 @@ protected:
     spec.width = spec.height = 8;
     spec.data = TgaPattern(8, 8, 3);
     m_install.Write("Data/Test/Foot.tga", TgaBytes(spec));
-    const float cell = 4.1666665f;
     for (uint32_t i = 0; i < MAP_CHUNK_VERTEX_COUNT; ++i) {
-      float row = float(i / 17), column = float(i % 17);
-      if (i % 17 >= 9) {
-        column -= 8.5f;
-        row += 0.5f;
-      }
-      m_chunk.m_vertices[i] = C3Vector(-row * cell, -column * cell, 0.0f);
+      const C2Vector p = TestChunkVertexXY(i);
+      m_chunk.m_vertices[i] = C3Vector(p.x, p.y, 0.0f);
     }
     m_chunk.m_chunkPosition = C3Vector(0, 0, 2);
     m_chunk.m_terrainBounds = NQuorrel::CAaBox(C3Vector(-33.4f, -33.4f, 2), C3Vector(0, 0, 2));
