@@ -1,20 +1,15 @@
 // Writes the seeds of the detail-doodad model fuzzer: the sample's tuft and flower.
 //
 //   DetailDoodadModelFuzzSeeds folder
-#include <sys/stat.h>
-
 #include <cstdio>
 #include <string>
 
 #include "DetailModelWriter.h"
+#include "FuzzSeedFolder.h"
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    fprintf(stderr, "usage: %s folder\n", argv[0]);
-    return 2;
-  }
-  std::string folder = argv[1];
-  mkdir(folder.c_str(), 0755);
+  std::string folder;
+  if (!FuzzSeedFolder(argc, argv, &folder)) return 2;
   int n = 0;
   for (const MapFile& file : MapSampleDetailFiles()) {
     FILE* f = fopen((folder + "/model-" + std::to_string(n++) + ".mdx").c_str(), "wb");

@@ -3,13 +3,12 @@
 // a stream of several replies back to back.
 //
 //   LoginReplyFuzzSeeds folder
-#include <sys/stat.h>
-
 #include <cstdint>
 #include <cstdio>
 #include <string>
 #include <vector>
 
+#include "FuzzSeedFolder.h"
 #include "Kresk/KreskWire.h"
 
 using namespace Kresk;
@@ -112,12 +111,8 @@ bool Write(const std::string& folder, const char* name, const Bytes& bytes) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    fprintf(stderr, "usage: %s folder\n", argv[0]);
-    return 2;
-  }
-  std::string folder = argv[1];
-  mkdir(folder.c_str(), 0755);
+  std::string folder;
+  if (!FuzzSeedFolder(argc, argv, &folder)) return 2;
   Bytes stream = LogonChallenge(0);
   for (const Bytes& next : {LogonProof(0), RealmList(), Bytes{CMD_AUTH_RECONNECT_PROOF, 0}}) {
     stream.insert(stream.end(), next.begin(), next.end());

@@ -2,12 +2,11 @@
 // both groups, each behind the mode byte that MapObjFileFuzz reads first.
 //
 //   MapObjFileFuzzSeeds folder
-#include <sys/stat.h>
-
 #include <cstdio>
 #include <string>
 #include <vector>
 
+#include "FuzzSeedFolder.h"
 #include "MapObjFixture.h"
 
 namespace {
@@ -23,12 +22,8 @@ void Save(const std::string& folder, const char* name, uint8_t mode, const std::
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    fprintf(stderr, "usage: %s folder\n", argv[0]);
-    return 2;
-  }
-  std::string folder = argv[1];
-  mkdir(folder.c_str(), 0755);
+  std::string folder;
+  if (!FuzzSeedFolder(argc, argv, &folder)) return 2;
   WmoRootRec root = MapObjFixtureRoot();
   Save(folder, "root.wmo", 0, MapWriteWmoRoot(root));
   Save(folder, "hall_000.wmo", 0x3, MapWriteWmoGroup(MapObjFixtureGroup(root, 0)));

@@ -3,12 +3,11 @@
 // that MapTableFuzz reads first.
 //
 //   MapTableFuzzSeeds folder
-#include <sys/stat.h>
-
 #include <cstdio>
 #include <string>
 #include <vector>
 
+#include "FuzzSeedFolder.h"
 #include "MapTerrainWriter.h"
 
 namespace {
@@ -24,12 +23,8 @@ void Save(const std::string& folder, const char* name, uint8_t mode, const std::
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    fprintf(stderr, "usage: %s folder\n", argv[0]);
-    return 2;
-  }
-  std::string folder = argv[1];
-  mkdir(folder.c_str(), 0755);
+  std::string folder;
+  if (!FuzzSeedFolder(argc, argv, &folder)) return 2;
   MapWdtRec wdt;
   wdt.areaFlags.assign(64 * 64, 0);
   for (int ay = 31; ay <= 33; ++ay)

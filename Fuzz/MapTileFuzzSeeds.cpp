@@ -3,12 +3,11 @@
 // the mode bytes MapTileFuzz reads first, and a tile of flat, empty chunks.
 //
 //   MapTileFuzzSeeds folder
-#include <sys/stat.h>
-
 #include <cstdio>
 #include <string>
 #include <vector>
 
+#include "FuzzSeedFolder.h"
 #include "MapTileFixture.h"
 
 namespace {
@@ -24,12 +23,8 @@ void Save(const std::string& folder, const std::string& name, uint8_t mode, cons
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    fprintf(stderr, "usage: %s folder\n", argv[0]);
-    return 2;
-  }
-  std::string folder = argv[1];
-  mkdir(folder.c_str(), 0755);
+  std::string folder;
+  if (!FuzzSeedFolder(argc, argv, &folder)) return 2;
   std::vector<uint8_t> tile = MapTileFixture(31, 32);
   for (uint8_t mode = 0; mode < 3; ++mode) Save(folder, "fixture-" + std::to_string(mode) + ".adt", mode, tile);
   Save(folder, "flat.adt", 0, MapWriteAdt(MapTileRec()));

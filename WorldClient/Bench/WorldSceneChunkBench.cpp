@@ -4,10 +4,7 @@
 // the neighbours stay put (argument 0), against copying 145 vertices of 24 bytes.
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <string>
 
 #include "BenchCompare.h"
@@ -19,6 +16,7 @@
 #include "MapStream.h"
 #include "SampleMap.h"
 #include "World.h"
+#include "WorldBenchSupport.h"
 #include "WorldScene.h"
 
 namespace {
@@ -32,17 +30,11 @@ CMapChunk* StartChunks() {
   MapSampleSpawn spawn;
   spawn.x = spawn.y = -266.66666f;
   spawn.z = 3.0f;
+  const std::vector<MapFile> files = MapSampleFiles(spawn);
+  BenchInstallFiles(dir, files);
   std::vector<uint8_t> tile;
-  for (MapFile& file : MapSampleFiles(spawn)) {
-    std::string name = file.name;
-    std::replace(name.begin(), name.end(), '\\', '/');
-    const std::filesystem::path path = dir + "/Data/" + name;
-    std::filesystem::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary)
-        .write(reinterpret_cast<const char*>(file.bytes.data()), std::streamsize(file.bytes.size()));
+  for (const MapFile& file : files)
     if (file.name.find("_32_32.adt") != std::string::npos) tile = file.bytes;
-  }
-  SFileInvalidateFileMap();
   CWorld::SetFarClip(350.0f);
   WorldSceneInitialize();
   CMap::Initialize();
@@ -50,19 +42,7 @@ CMapChunk* StartChunks() {
   CWorld::s_enables = CWorld::Enable_Initial | CWorld::Enable_TerrainLod;
   std::strcpy(CMap::s_mapDirectory, "World\\Maps\\Sample");
   std::strcpy(CMap::s_mapName, "Sample");
-  const int32_t index = kAy * MAP_AREAS_PER_SIDE + kAx;
-  CMap::s_areaInfo[index].flags = SMAreaInfo::FLAG_EXISTS | SMAreaInfo::FLAG_PREPARED;
-  CMapArea* area = CMap::AllocArea();
-  CMap::s_areaLinkList.LinkNode(CMap::AllocBaseObjLink(area), BTPL_LINK_BEFORE);
-  area->m_ax = kAx;
-  area->m_ay = kAy;
-  area->m_index = index;
-  area->m_firstChunkX = kAx * MAP_CHUNKS_PER_AREA_SIDE;
-  area->m_firstChunkY = kAy * MAP_CHUNKS_PER_AREA_SIDE;
-  area->m_texIdCount = 0;
-  area->m_rawAreaSize = uint32_t(tile.size());
-  area->m_rawAreaData = static_cast<uint8_t*>(CMap::AllocAreaData(area->m_rawAreaSize));
-  std::memcpy(area->m_rawAreaData, tile.data(), tile.size());
+  CMapArea* area = BenchReadArea(kAx, kAy, tile);
   if (!ParseAdtFile(area)) return nullptr;
   for (int32_t i = 0; i < MAP_CHUNKS_PER_AREA; ++i)
     PrepareMapChunk(area, i % MAP_CHUNKS_PER_AREA_SIDE, i / MAP_CHUNKS_PER_AREA_SIDE);

@@ -4,9 +4,6 @@
 // doodad).
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
-#include <filesystem>
-#include <fstream>
 #include <string>
 
 #include "BenchCompare.h"
@@ -19,6 +16,8 @@
 #include "KdbcWriter.h"
 #include "MapChunk.h"
 #include "Quorrel/CRandom.h"
+#include "TestChunkGrid.h"
+#include "WorldBenchSupport.h"
 
 namespace {
 
@@ -36,15 +35,7 @@ void Load(KelClientDB<T>* table, const KdbcWriter& w) {
 // whose every cell carries it.
 CMapChunk* StartPlacement() {
   const std::string& dir = FuzzStartInterface("WorldSceneDetailBench");
-  for (const MapFile& file : MapSampleDetailFiles()) {
-    std::string name = file.name;
-    std::replace(name.begin(), name.end(), '\\', '/');
-    const std::filesystem::path path = dir + "/Data/" + name;
-    std::filesystem::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary)
-        .write(reinterpret_cast<const char*>(file.bytes.data()), std::streamsize(file.bytes.size()));
-  }
-  SFileInvalidateFileMap();
+  BenchInstallFiles(dir, MapSampleDetailFiles());
   KdbcWriter doodads(GroundEffectDoodadRec::kColumnKinds);
   doodads.Row().I32(1).I32(0).Str(kMapSampleTuft);
   doodads.Row().I32(2).I32(1).Str(kMapSampleFlower);
@@ -60,14 +51,9 @@ CMapChunk* StartPlacement() {
   s_layer.m_effect = 1;
   s_chunk.m_layerList[0] = &s_layer;
   s_chunk.m_nLayers = 1;
-  const float cell = 4.1666665f;
   for (uint32_t i = 0; i < MAP_CHUNK_VERTEX_COUNT; ++i) {
-    float row = float(i / 17), column = float(i % 17);
-    if (i % 17 >= 9) {
-      column -= 8.5f;
-      row += 0.5f;
-    }
-    s_chunk.m_vertices[i] = NQuorrel::C3Vector(-row * cell, -column * cell, 0.0f);
+    const NQuorrel::C2Vector p = TestChunkVertexXY(i);
+    s_chunk.m_vertices[i] = NQuorrel::C3Vector(p.x, p.y, 0.0f);
   }
   s_chunk.m_random.SetSeed((33u << 16) | 31u);
   // The first placement starts the model reads; later ones find the kinds loaded.

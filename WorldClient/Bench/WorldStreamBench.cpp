@@ -9,8 +9,6 @@
 #include <algorithm>
 #include <chrono>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <vector>
 
 #include "BenchCompare.h"
@@ -21,6 +19,7 @@
 #include "MapStream.h"
 #include "SampleMap.h"
 #include "World.h"
+#include "WorldBenchSupport.h"
 #include "WorldScene.h"
 
 namespace {
@@ -37,15 +36,7 @@ bool StartWorld() {
   spawn.x = -266.66666f;
   spawn.y = -266.66666f;
   spawn.z = 3.0f;
-  for (MapFile& file : MapSampleFiles(spawn)) {
-    std::string name = file.name;
-    std::replace(name.begin(), name.end(), '\\', '/');
-    const std::filesystem::path path = dir + "/Data/" + name;
-    std::filesystem::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary)
-        .write(reinterpret_cast<const char*>(file.bytes.data()), std::streamsize(file.bytes.size()));
-  }
-  SFileInvalidateFileMap();
+  BenchInstallFiles(dir, MapSampleFiles(spawn));
   CWorld::SetFarClip(350.0f);
   WorldSceneInitialize();
   CMap::Initialize();
@@ -130,23 +121,11 @@ void BM_ParseTileAndCreateChunks(benchmark::State& state) {
   static bool s_started = StartWorld();
   (void)s_started;
   const std::vector<uint8_t>& tile = SampleTile();
-  const int32_t ax = 32, ay = 32, index = ay * MAP_AREAS_PER_SIDE + ax;
   CMap::s_bActive = 1;
   std::strcpy(CMap::s_mapDirectory, "World\\Maps\\Sample");
   std::strcpy(CMap::s_mapName, "Sample");
   for (auto _ : state) {
-    CMap::s_areaInfo[index].flags = SMAreaInfo::FLAG_EXISTS | SMAreaInfo::FLAG_PREPARED;
-    CMapArea* area = CMap::AllocArea();
-    CMap::s_areaLinkList.LinkNode(CMap::AllocBaseObjLink(area), BTPL_LINK_BEFORE);
-    area->m_ax = ax;
-    area->m_ay = ay;
-    area->m_index = index;
-    area->m_firstChunkX = ax * MAP_CHUNKS_PER_AREA_SIDE;
-    area->m_firstChunkY = ay * MAP_CHUNKS_PER_AREA_SIDE;
-    area->m_texIdCount = 0;
-    area->m_rawAreaSize = uint32_t(tile.size());
-    area->m_rawAreaData = static_cast<uint8_t*>(CMap::AllocAreaData(area->m_rawAreaSize));
-    std::memcpy(area->m_rawAreaData, tile.data(), tile.size());
+    CMapArea* area = BenchReadArea(32, 32, tile);
     if (ParseAdtFile(area))
       for (int32_t i = 0; i < MAP_CHUNKS_PER_AREA; ++i)
         PrepareMapChunk(area, i % MAP_CHUNKS_PER_AREA_SIDE, i / MAP_CHUNKS_PER_AREA_SIDE);

@@ -9,8 +9,10 @@
 #include "Services/AsyncFileRead/AsyncFileReadInternal.h"
 #include "Services/SysMsg/SysMsg.h"
 #include "Services/Texture/Texture.h"
+#include "TestChunkGrid.h"
 #include "TestClientDB.h"
 #include "TestTgaWriter.h"
+#include "WorldTestTables.h"
 
 namespace {
 
@@ -24,13 +26,6 @@ void Row(dbtest::KdbcWriter& w, std::map<size_t, int32_t> values, std::map<size_
   }
 }
 
-template <class T>
-void Load(KelClientDB<T>* table, dbtest::KdbcWriter& w) {
-  dbtest::Bytes bytes = w.Build();
-  CClientDBFile file(bytes.data(), bytes.size());
-  ASSERT_TRUE(table->LoadFrom(&file));
-}
-
 // Once per process: the tables are globals that stay loaded.
 void LoadTables() {
   if (g_groundEffectDoodadDB.IsLoaded()) return;
@@ -40,12 +35,12 @@ void LoadTables() {
   Row(doodads, {{0, 3}, {1, DD_MISSING}}, {{2, "Test\\Missing.mdx"}});
   Row(doodads, {{0, 4}, {1, DD_BAD}}, {{2, "Test\\Bad.mdx"}});
   Row(doodads, {{0, 5}, {1, 7}}, {{2, "Test\\Tuft.mdx"}});  // a tag past the table: left out
-  Load(&g_groundEffectDoodadDB, doodads);
+  LoadTestTable(&g_groundEffectDoodadDB, doodads);
   dbtest::KdbcWriter effects(GroundEffectTextureRec::kColumnKinds);
   Row(effects, {{0, GE_TUFT_FLOWER}, {5, DD_TUFT}, {6, DD_FLOWER}, {7, -1}, {8, -1}, {9, 4}});
   Row(effects, {{0, GE_NOTHING}, {5, -1}, {6, -1}, {7, -1}, {8, -1}, {9, 0}});
   Row(effects, {{0, GE_MISSING}, {5, DD_MISSING}, {6, DD_FLOWER}, {7, DD_MISSING}, {8, DD_FLOWER}, {9, 2}});
-  Load(&g_groundEffectTextureDB, effects);
+  LoadTestTable(&g_groundEffectTextureDB, effects);
 }
 
 void Collect(const char* text, uint32_t) { DetailDoodadTest::Messages().push_back(text); }
@@ -77,15 +72,9 @@ void DetailDoodadTest::SetUp() {
   DetailDoodadInitialize();
 
   // A chunk of one layer with the first ground effect, on the plane DetailTestHeight.
-  const float cell = 4.1666665f;
   for (uint32_t i = 0; i < MAP_CHUNK_VERTEX_COUNT; ++i) {
-    float row = float(i / 17), column = float(i % 17);
-    if (i % 17 >= 9) {
-      column -= 9.0f - 0.5f;
-      row += 0.5f;
-    }
-    float x = -row * cell, y = -column * cell;
-    m_chunk.m_vertices[i] = NQuorrel::C3Vector(x, y, DetailTestHeight(x, y));
+    const NQuorrel::C2Vector p = TestChunkVertexXY(i);
+    m_chunk.m_vertices[i] = NQuorrel::C3Vector(p.x, p.y, DetailTestHeight(p.x, p.y));
   }
   m_layer.m_effect = GE_TUFT_FLOWER;
   m_chunk.m_layerList[0] = &m_layer;

@@ -12,11 +12,13 @@
 #include "Services/AsyncFileRead/AsyncFileRead.h"
 #include "Services/AsyncFileRead/AsyncFileReadInternal.h"
 #include "Services/Texture/Texture.h"
+#include "TestChunkGrid.h"
 #include "TestClientDB.h"
 #include "TestGxDevice.h"
 #include "TestTextureFiles.h"
 #include "TestTgaWriter.h"
 #include "World.h"
+#include "WorldTestTables.h"
 
 using NQuorrel::C2Vector;
 using NQuorrel::C3Vector;
@@ -26,24 +28,17 @@ namespace {
 uint32_t s_now = 1000;
 uint32_t Now() { return s_now; }
 
-template <class T>
-void Load(KelClientDB<T>* table, dbtest::KdbcWriter& w) {
-  dbtest::Bytes bytes = w.Build();
-  CClientDBFile file(bytes.data(), bytes.size());
-  ASSERT_TRUE(table->LoadFrom(&file));
-}
-
 // Textures 1 and 3 (index 2 has no row); terrain type 0 takes footprints, 1 does not.
 void LoadTables() {
   if (g_footprintTexturesDB.IsLoaded()) return;
   dbtest::KdbcWriter textures(FootprintTexturesRec::kColumnKinds);
   textures.Row().I32(1).Str("Test\\Foot.tga");
   textures.Row().I32(3).Str("Test\\Foot.tga");
-  Load(&g_footprintTexturesDB, textures);
+  LoadTestTable(&g_footprintTexturesDB, textures);
   dbtest::KdbcWriter types(TerrainTypeRec::kColumnKinds);
   types.Row().I32(0).Str("").I32(0).I32(0).I32(0).I32(1);
   types.Row().I32(0).Str("").I32(0).I32(0).I32(0).I32(0);
-  Load(&g_terrainTypeDB, types);
+  LoadTestTable(&g_terrainTypeDB, types);
 }
 
 const C2Vector kFoot(0.5f, 1.0f);
@@ -60,14 +55,9 @@ protected:
     spec.width = spec.height = 8;
     spec.data = TgaPattern(8, 8, 3);
     m_install.Write("Data/Test/Foot.tga", TgaBytes(spec));
-    const float cell = 4.1666665f;
     for (uint32_t i = 0; i < MAP_CHUNK_VERTEX_COUNT; ++i) {
-      float row = float(i / 17), column = float(i % 17);
-      if (i % 17 >= 9) {
-        column -= 8.5f;
-        row += 0.5f;
-      }
-      m_chunk.m_vertices[i] = C3Vector(-row * cell, -column * cell, 0.0f);
+      const C2Vector p = TestChunkVertexXY(i);
+      m_chunk.m_vertices[i] = C3Vector(p.x, p.y, 0.0f);
     }
     m_chunk.m_chunkPosition = C3Vector(0, 0, 2);
     m_chunk.m_terrainBounds = NQuorrel::CAaBox(C3Vector(-33.4f, -33.4f, 2), C3Vector(0, 0, 2));

@@ -26,6 +26,16 @@ void ReplayGeosetsVisible(HMODEL model, const MODELOPARGS& a) {
   ModelSetGeosetsVisible(model, a.ints.b[0], a.ints.b[1]);
 }
 
+// The model's data once it has loaded; until then the switch is queued to replay on load.
+bool DataOrQueueSwitch(HMODEL model, int32_t show, uint32_t code, MODELOPREPLAY replay, CModelUnique** unique,
+                       CModelShared** shared) {
+  if (ModelGetData(model, unique, shared)) return true;
+  MODELOPARGS a{};
+  a.ints.b[0] = uint8_t(show != 0);
+  ModelQueueOperation(model, code, replay, a);
+  return false;
+}
+
 // The display of a mesh: each triangle with its own three vertices and normal, then a
 // line from each triangle's centre along its normal, as long as the mesh's smallest
 // extent (at least 1). A large mesh shows as many triangles as one draw takes.
@@ -143,12 +153,7 @@ void ModelShowCollision(HMODEL model, int32_t show) {
   BRASK_VALIDATE(model, "modelptr");
   CModelUnique* unique = nullptr;
   CModelShared* shared = nullptr;
-  if (!ModelGetData(model, &unique, &shared)) {
-    MODELOPARGS a{};
-    a.ints.b[0] = uint8_t(show != 0);
-    ModelQueueOperation(model, MODELOP_SHOW_COLLISION, ReplayShowCollision, a);
-    return;
-  }
+  if (!DataOrQueueSwitch(model, show, MODELOP_SHOW_COLLISION, ReplayShowCollision, &unique, &shared)) return;
   if (!show) {
     if (unique->collisionDisplay) HandleRelease(unique->collisionDisplay);
     unique->collisionDisplay = nullptr;
@@ -162,12 +167,8 @@ void ModelShowCollisionGeoset(HMODEL model, int32_t show) {
   BRASK_VALIDATE(model, "modelptr");
   CModelUnique* unique = nullptr;
   CModelShared* shared = nullptr;
-  if (!ModelGetData(model, &unique, &shared)) {
-    MODELOPARGS a{};
-    a.ints.b[0] = uint8_t(show != 0);
-    ModelQueueOperation(model, MODELOP_SHOW_COLLISION_GEOSET, ReplayShowCollisionGeoset, a);
+  if (!DataOrQueueSwitch(model, show, MODELOP_SHOW_COLLISION_GEOSET, ReplayShowCollisionGeoset, &unique, &shared))
     return;
-  }
   if (!show) {
     if (unique->collisionGeoset >= 0) ModelRemoveCustomGeoset(model, uint32_t(unique->collisionGeoset));
     unique->collisionGeoset = -1;

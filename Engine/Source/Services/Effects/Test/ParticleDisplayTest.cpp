@@ -1,12 +1,9 @@
 // On the OpenGL device under a private X server, 64 x 64 in pixel coordinates: one
 // solid-textured particle thrown from a plane emitter, drawn where it has flown to
 // after 0.1 s, with the clear colour where it started and beyond.
-#include "Services/AsyncFileRead/AsyncFileRead.h"
-#include "Services/AsyncFileRead/AsyncFileReadInternal.h"
+#include "EffectsDisplayFixture.h"
 #include "Services/Effects/EffectManager.h"
 #include "Services/Effects/ParticleShapes.h"
-#include "Services/Texture/Texture.h"
-#include "TestGlDevice.h"
 
 using gltest::Near;
 using gltest::Pixel;
@@ -15,24 +12,11 @@ using NQuorrel::CImVector;
 
 namespace {
 
-const Rgb kClear{0, 0, 255};
-
-class ParticleDisplay : public ::testing::Test {
+class ParticleDisplay : public EffectsDisplayFixture {
 protected:
-  void SetUp() override {
-    ASSERT_TRUE(gltest::CreateDevice(64, 64));
-    AsyncFileReadStart();
-    TextureInitialize();
-    GxSceneSetClearColor(CImVector(uint8_t(kClear.b), uint8_t(kClear.g), uint8_t(kClear.r), 255));
-    GxSceneClear(3);
-    gltest::PixelProjection(64.0f, 64.0f);
-    GxRsSet(GxRs_DepthTest, 0);
-  }
   void TearDown() override {
     ParticleManagerDestroy();
-    TextureDestroy();
-    AsyncFileReadStop();
-    GxDevDestroy(g_theGxDevicePtr);
+    EffectsDisplayFixture::TearDown();
   }
 };
 

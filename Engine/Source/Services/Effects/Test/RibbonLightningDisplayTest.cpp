@@ -1,12 +1,9 @@
 // On the OpenGL device under a private X server, 64 x 64 in pixel coordinates: a
 // ribbon strip drawn between two position samples, and a lightning band between two
 // points, each in its colour where expected and the clear colour beside it.
-#include "Services/AsyncFileRead/AsyncFileRead.h"
-#include "Services/AsyncFileRead/AsyncFileReadInternal.h"
+#include "EffectsDisplayFixture.h"
 #include "Services/Effects/Lightning.h"
 #include "Services/Effects/RibbonEmitter.h"
-#include "Services/Texture/Texture.h"
-#include "TestGlDevice.h"
 
 using gltest::Near;
 using gltest::Pixel;
@@ -17,25 +14,7 @@ using NQuorrel::CImVector;
 
 namespace {
 
-const Rgb kClear{0, 0, 255};
-
-class RibbonLightningDisplay : public ::testing::Test {
-protected:
-  void SetUp() override {
-    ASSERT_TRUE(gltest::CreateDevice(64, 64));
-    AsyncFileReadStart();
-    TextureInitialize();
-    GxSceneSetClearColor(CImVector(uint8_t(kClear.b), uint8_t(kClear.g), uint8_t(kClear.r), 255));
-    GxSceneClear(3);
-    gltest::PixelProjection(64.0f, 64.0f);
-    GxRsSet(GxRs_DepthTest, 0);
-  }
-  void TearDown() override {
-    TextureDestroy();
-    AsyncFileReadStop();
-    GxDevDestroy(g_theGxDevicePtr);
-  }
-};
+using RibbonLightningDisplay = EffectsDisplayFixture;
 
 C44Matrix At(float x, float y) {
   C44Matrix m;
