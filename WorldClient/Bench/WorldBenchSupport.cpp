@@ -5,9 +5,15 @@
 #include <filesystem>
 #include <fstream>
 
+#include "FuzzInterface.h"
 #include "Map.h"
 #include "MapArea.h"
 #include "SFile.h"
+
+const std::string& BenchStartInterface() {
+  static const std::string& s_dir = FuzzStartInterface("WorldSceneBench");
+  return s_dir;
+}
 
 void BenchInstallFiles(const std::string& dir, const std::vector<MapFile>& files) {
   for (const MapFile& file : files) {

@@ -10,6 +10,11 @@
 
 class CMapArea;
 
+// The scratch installation with the recording device, the loader and the texture
+// manager, started once for the whole bench program: its benches share one loader
+// thread. Answers the installation's folder.
+const std::string& BenchStartInterface();
+
 // Writes the files below dir/Data under their archive paths and has the file layer
 // look for them again.
 void BenchInstallFiles(const std::string& dir, const std::vector<MapFile>& files);

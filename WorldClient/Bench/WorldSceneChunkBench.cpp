@@ -8,13 +8,15 @@
 #include <string>
 
 #include "BenchCompare.h"
-#include "FuzzInterface.h"
+#include "Gx/CGxDevice/CGxDeviceRecording.h"
+#include "Gx/GxApi/GxApi.h"
 #include "Map.h"
 #include "MapArea.h"
 #include "MapChunk.h"
 #include "MapChunkBuf.h"
 #include "MapStream.h"
 #include "SampleMap.h"
+#include "Services/AsyncFileRead/AsyncFileRead.h"
 #include "World.h"
 #include "WorldBenchSupport.h"
 #include "WorldScene.h"
@@ -26,7 +28,7 @@ constexpr int32_t kAx = 32, kAy = 32;
 // The sample's tile around the spawn, parsed with its 256 chunks, the camera above
 // chunk (5, 5); answers that chunk.
 CMapChunk* StartChunks() {
-  const std::string& dir = FuzzStartInterface("WorldSceneChunkBench");
+  const std::string& dir = BenchStartInterface();
   MapSampleSpawn spawn;
   spawn.x = spawn.y = -266.66666f;
   spawn.z = 3.0f;

@@ -12,10 +12,10 @@
 #include "DBClient.h"
 #include "DetailDoodad.h"
 #include "DetailModelWriter.h"
-#include "FuzzInterface.h"
 #include "KdbcWriter.h"
 #include "MapChunk.h"
 #include "Quorrel/CRandom.h"
+#include "Services/AsyncFileRead/AsyncFileRead.h"
 #include "TestChunkGrid.h"
 #include "WorldBenchSupport.h"
 
@@ -34,7 +34,7 @@ void Load(KelClientDB<T>* table, const KdbcWriter& w) {
 // The sample's two kinds and one ground effect naming both, density 8; a flat chunk
 // whose every cell carries it.
 CMapChunk* StartPlacement() {
-  const std::string& dir = FuzzStartInterface("WorldSceneDetailBench");
+  const std::string& dir = BenchStartInterface();
   BenchInstallFiles(dir, MapSampleDetailFiles());
   KdbcWriter doodads(GroundEffectDoodadRec::kColumnKinds);
   doodads.Row().I32(1).I32(0).Str(kMapSampleTuft);
