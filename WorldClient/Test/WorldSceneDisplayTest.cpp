@@ -4,6 +4,7 @@
 
 #include "ChunkLayer.h"
 #include "DayNight.h"
+#include "DetailDoodad.h"
 #include "Gx/Gxu.h"
 #include "MapChunk.h"
 #include "MapChunkBuf.h"
@@ -51,6 +52,8 @@ protected:
   }
   void TearDown() override {
     WorldSceneShutdown();
+    // The chunk pass gave the chunk its ground cover; a map's purge would take it.
+    DetailDoodadChunkDestroy(&m_chunk);
     ReleaseChunkBuffers(&m_chunk.m_vtxBuf, &m_chunk.m_idxBuf);
     m_layer.m_texture = nullptr;
     HandleRelease(m_texture);

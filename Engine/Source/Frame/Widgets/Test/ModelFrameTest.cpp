@@ -6,6 +6,7 @@
 #include "CSimpleMovieFrame.h"
 #include "Gx/CGxDevice/CGxDeviceRecording.h"
 #include "Gx/GxApi/GxApi.h"
+#include "Gx/GxuLight.h"
 #include "MdlxTestWriter.h"
 #include "Model/Render/ModelRender.h"
 #include "ModelRenderFixture.h"
@@ -74,6 +75,8 @@ protected:
   void TearDown() override {
     ModelShutdown();
     WidgetTest::TearDown();
+    // The models' lights leave their links pooled until the light system stops.
+    GxuLightShutdown();
   }
   std::string Error(const char* code) {
     Run("errors = {}");
