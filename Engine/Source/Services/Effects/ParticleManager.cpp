@@ -2,7 +2,6 @@
 // frame; a detached emitter leaves with its last particle. It also makes the random
 // table and the quad index buffers all second-kind emitters share.
 #include <cstdlib>
-#include <cstring>
 #include <new>
 
 #include "Gx/GxApi/GxApi.h"
@@ -60,11 +59,7 @@ T* Owned(TSGrowableArray<T*>& list, T* emitter) {
 void MakeSharedResources() {
   NQuorrel::CRandom random;
   random.SetSeed(uint32_t(rand()) << 16 | (uint32_t(rand()) & 0xFFFFu));
-  for (float& r : s_randomTable) {
-    uint32_t bits = 0x3F800000u | (CRandomNextUInt32(random) & 0x7FFFFFu);
-    std::memcpy(&r, &bits, sizeof r);
-    r -= 1.0f;
-  }
+  NQuorrel::CRandom::FillUniform(s_randomTable, PARTICLE_RANDOM_TABLE_SIZE, random);
   s_particleIndexPool = GxPoolCreate(GxPoolTarget_Index, GxPoolUsage_Static, 0x1BFF0);
   s_quadIndexBuffer = GxBufCreate(s_particleIndexPool, 2, PARTICLE_QUAD_INDICES, 0);
   s_quadPairIndexBuffer = GxBufCreate(s_particleIndexPool, 2, PARTICLE_QUAD_PAIR_INDICES, GxBufBase(s_quadIndexBuffer));
