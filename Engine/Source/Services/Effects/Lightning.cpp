@@ -2,7 +2,6 @@
 #include "Services/Effects/Lightning.h"
 
 #include <cmath>
-#include <cstring>
 
 #include "Base/Handle.h"
 #include "Gx/GxApi/GxApi.h"
@@ -15,13 +14,11 @@ using NQuorrel::CImVector;
 
 namespace {
 
-// In [-1, 1] and never 0: a float in [1, 2) from the low 23 bits, the sign from the top bit.
+// In [-1, 1] and never 0.
 float Jitter() {
-  uint32_t draw = CRandomNextUInt32(CLightningManager::s_random);
-  uint32_t bits = 0x3F800000u | (draw & 0x7FFFFFu);
   float t;
-  std::memcpy(&t, &bits, sizeof t);
-  return (draw & 0x80000000u) ? 2.0f - t : t - 2.0f;
+  NQuorrel::CRandom::FillUniformSigned(&t, 1, CLightningManager::s_random);
+  return t;
 }
 
 }  // namespace

@@ -2,7 +2,6 @@
 #include "Services/Effects/ParticleEmitter.h"
 
 #include <cmath>
-#include <cstring>
 
 #include "SMem.h"
 #include "Services/Effects/EffectsModelCalls.h"
@@ -15,10 +14,9 @@ namespace {
 NQuorrel::CRandom s_random;
 
 float Uniform() {
-  uint32_t bits = (CRandomNextUInt32(s_random) & 0x007FFFFFu) | 0x3F800000u;
   float x;
-  memcpy(&x, &bits, sizeof x);
-  return x - 1.0f;
+  NQuorrel::CRandom::FillUniform(&x, 1, s_random);
+  return x;
 }
 
 HMODEL CopyOf(HMODEL model) {

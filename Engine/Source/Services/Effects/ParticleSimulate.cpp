@@ -2,7 +2,6 @@
 // emission scaled by distance and density, ageing and moving the particles, and
 // driving the child emitters from every live particle.
 #include <cmath>
-#include <cstring>
 
 #include "Quorrel/C33Matrix.h"
 #include "Services/Effects/IParticleMisc.h"
@@ -58,18 +57,15 @@ CParticle2& CParticleEmitter2::Particle(uint32_t index) {
 }
 
 float CParticleEmitter2::RandomUniform() {
-  uint32_t bits = (CRandomNextUInt32(m_random) & 0x007FFFFFu) | 0x3F800000u;
   float x;
-  memcpy(&x, &bits, sizeof x);
-  return x - 1.0f;
+  NQuorrel::CRandom::FillUniform(&x, 1, m_random);
+  return x;
 }
 
 float CParticleEmitter2::RandomSymmetric() {
-  uint32_t r = CRandomNextUInt32(m_random);
-  uint32_t bits = (r & 0x007FFFFFu) | 0x3F800000u;
   float x;
-  memcpy(&x, &bits, sizeof x);
-  return (r & 0x80000000u) ? 2.0f - x : x - 2.0f;
+  NQuorrel::CRandom::FillUniformSigned(&x, 1, m_random);
+  return x;
 }
 
 float CParticleEmitter2::RandomSpeed() { return m_speed * (1.0f + m_variation * RandomSymmetric()); }
