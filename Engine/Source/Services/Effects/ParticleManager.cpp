@@ -6,6 +6,7 @@
 
 #include "Gx/GxApi/GxApi.h"
 #include "SMem.h"
+#include "Services/Effects/EffectList.h"
 #include "Services/Effects/EffectManager.h"
 #include "Services/Effects/EffectsModelCalls.h"
 #include "Services/Effects/ParticleEmitter.h"
@@ -21,33 +22,6 @@ CGxBuf* s_quadPairIndexBuffer = nullptr;
 namespace {
 
 CParticleManager* s_particleManager = nullptr;
-
-template <class T>
-void RemoveAt(TSGrowableArray<T*>& list, uint32_t i) {
-  uint32_t last = list.Count() - 1;
-  list[i] = list[last];
-  list.SetCount(last);
-}
-
-// Releasing may reach back into the registry, so the list is emptied before the walk.
-template <class T>
-void ReleaseAll(TSGrowableArray<T*>& list) {
-  TSGrowableArray<T*> taken = list;
-  list.SetCount(0);
-  for (uint32_t i = taken.Count(); i-- > 0;) taken[i]->Release();
-}
-
-template <class T>
-void Detach(TSGrowableArray<T*>& owned, TSGrowableArray<T*>& detached, T* emitter) {
-  BRASK_ASSERT(emitter != nullptr);
-  emitter->Release();
-  for (uint32_t i = owned.Count(); i-- > 0;) {
-    if (owned[i] != emitter) continue;
-    *detached.New() = emitter;
-    RemoveAt(owned, i);
-    return;
-  }
-}
 
 template <class T>
 T* Owned(TSGrowableArray<T*>& list, T* emitter) {
@@ -89,10 +63,10 @@ void ParticleManagerDestroy() {
   s_particleIndexPool = nullptr;
   while (m->m_emitters.Count() || m->m_emitters2.Count() || m->m_detachedEmitters.Count() ||
          m->m_detachedEmitters2.Count()) {
-    ReleaseAll(m->m_emitters);
-    ReleaseAll(m->m_emitters2);
-    ReleaseAll(m->m_detachedEmitters);
-    ReleaseAll(m->m_detachedEmitters2);
+    EffectListReleaseAll(m->m_emitters);
+    EffectListReleaseAll(m->m_emitters2);
+    EffectListReleaseAll(m->m_detachedEmitters);
+    EffectListReleaseAll(m->m_detachedEmitters2);
   }
   s_particleManager = nullptr;
   m->~CParticleManager();
@@ -115,8 +89,12 @@ CParticleEmitter2* CParticleManager::CloneEmitter2(CParticleEmitter2* source, in
   return Owned(m_emitters2, source->Clone(withParticles != 0));
 }
 
-void CParticleManager::DetachEmitter(CParticleEmitter* emitter) { Detach(m_emitters, m_detachedEmitters, emitter); }
-void CParticleManager::DetachEmitter2(CParticleEmitter2* emitter) { Detach(m_emitters2, m_detachedEmitters2, emitter); }
+void CParticleManager::DetachEmitter(CParticleEmitter* emitter) {
+  EffectListDetach(m_emitters, m_detachedEmitters, emitter);
+}
+void CParticleManager::DetachEmitter2(CParticleEmitter2* emitter) {
+  EffectListDetach(m_emitters2, m_detachedEmitters2, emitter);
+}
 
 void CParticleManager::Update(float seconds, const C3Vector& cameraPos, const C3Vector& lookAt) {
   for (uint32_t i = m_emitters.Count(); i-- > 0;) m_emitters[i]->Update(seconds, cameraPos, lookAt);
@@ -124,7 +102,7 @@ void CParticleManager::Update(float seconds, const C3Vector& cameraPos, const C3
     CParticleEmitter* e = m_detachedEmitters[i];
     e->Update(seconds, cameraPos, lookAt);
     if (e->NumLive()) continue;
-    RemoveAt(m_detachedEmitters, i);
+    EffectListRemoveAt(m_detachedEmitters, i);
     e->Release();
   }
   for (uint32_t i = m_emitters2.Count(); i-- > 0;) m_emitters2[i]->UpdateDeferred(seconds, cameraPos, false);
@@ -132,7 +110,7 @@ void CParticleManager::Update(float seconds, const C3Vector& cameraPos, const C3
     CParticleEmitter2* e = m_detachedEmitters2[i];
     e->UpdateDeferred(seconds, cameraPos, true);
     if (e->HasLive()) continue;
-    RemoveAt(m_detachedEmitters2, i);
+    EffectListRemoveAt(m_detachedEmitters2, i);
     e->Release();
   }
 }

@@ -3,6 +3,7 @@
 #include <new>
 
 #include "SMem.h"
+#include "Services/Effects/EffectList.h"
 #include "Services/Effects/EffectManager.h"
 #include "Services/Effects/EffectsModelCalls.h"
 #include "Services/Effects/RibbonEmitter.h"
@@ -12,20 +13,6 @@ using NQuorrel::C3Vector;
 namespace {
 
 CRibbonManager* s_ribbonManager = nullptr;
-
-// Swap-with-last removal; walking from the last entry keeps the unvisited ones ahead.
-void RemoveAt(TSGrowableArray<CRibbonEmitter*>& list, uint32_t i) {
-  uint32_t last = list.Count() - 1;
-  list[i] = list[last];
-  list.SetCount(last);
-}
-
-// Releasing may reach back into the registry, so the list is emptied before the walk.
-void ReleaseAll(TSGrowableArray<CRibbonEmitter*>& list) {
-  TSGrowableArray<CRibbonEmitter*> taken = list;
-  list.SetCount(0);
-  for (uint32_t i = taken.Count(); i-- > 0;) taken[i]->Release();
-}
 
 void DrawDetached(void* user, uint32_t) { static_cast<CRibbonEmitter*>(user)->Render(); }
 
@@ -42,8 +29,8 @@ void RibbonManagerDestroy() {
   CRibbonManager* m = s_ribbonManager;
   if (!m) return;
   while (m->m_ribbons.Count() || m->m_detachedRibbons.Count()) {
-    ReleaseAll(m->m_ribbons);
-    ReleaseAll(m->m_detachedRibbons);
+    EffectListReleaseAll(m->m_ribbons);
+    EffectListReleaseAll(m->m_detachedRibbons);
   }
   s_ribbonManager = nullptr;
   m->~CRibbonManager();
@@ -63,16 +50,7 @@ CRibbonEmitter* CRibbonManager::CopyRibbon(CRibbonEmitter* source) {
   return r;
 }
 
-void CRibbonManager::DetachRibbon(CRibbonEmitter* ribbon) {
-  BRASK_ASSERT(ribbon != nullptr);
-  ribbon->Release();
-  for (uint32_t i = m_ribbons.Count(); i-- > 0;) {
-    if (m_ribbons[i] != ribbon) continue;
-    *m_detachedRibbons.New() = ribbon;
-    RemoveAt(m_ribbons, i);
-    return;
-  }
-}
+void CRibbonManager::DetachRibbon(CRibbonEmitter* ribbon) { EffectListDetach(m_ribbons, m_detachedRibbons, ribbon); }
 
 void CRibbonManager::Update(float seconds, const C3Vector& cameraPos) {
   for (uint32_t i = m_ribbons.Count(); i-- > 0;) m_ribbons[i]->IdleUpdate(seconds, &cameraPos, 1);
@@ -80,7 +58,7 @@ void CRibbonManager::Update(float seconds, const C3Vector& cameraPos) {
     CRibbonEmitter* r = m_detachedRibbons[i];
     r->IdleUpdate(seconds, &cameraPos, 1);
     if (!r->IsEmpty()) continue;
-    RemoveAt(m_detachedRibbons, i);
+    EffectListRemoveAt(m_detachedRibbons, i);
     r->Release();
   }
 }
