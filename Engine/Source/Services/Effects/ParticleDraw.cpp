@@ -119,11 +119,6 @@ private:
   uint32_t m_written = 0;
 };
 
-}  // namespace
-
-namespace {
-
-// The twinkle of a particle: false when it is hidden now; r is its table value.
 // What a draw reads of its emitter, copied once so that the vertex stores do not make
 // the compiler read it again for every particle.
 struct QUADSTATE {
@@ -155,6 +150,7 @@ struct QUADSTATE {
   bool twinkles;
 };
 
+// The twinkle of a particle: false when it is hidden now; r is its table value.
 bool TwinkleShown(const QUADSTATE& e, float age, uint32_t n, float* r) {
   *r = 0.0f;
   if (!e.twinkles) return true;
