@@ -86,11 +86,7 @@ void CParticleEmitter::SetModel(HMODEL model) {
 }
 
 void CParticleEmitter::ReserveParticles() {
-  float want = m_lifeSpan * m_emissionRate * 1.15f;
-  uint32_t n = want > 0.0f
-                   ? (want < float(CParticleEmitter2::MAX_PARTICLES) ? uint32_t(want)
-                                                                     : uint32_t(CParticleEmitter2::MAX_PARTICLES))
-                   : 0u;
+  uint32_t n = ParticleCountOf(m_lifeSpan * m_emissionRate * 1.15f, CParticleEmitter2::MAX_PARTICLES);
   uint32_t had = m_particles.Count();
   if (had >= n) return;
   m_particles.SetCount(n);

@@ -28,9 +28,6 @@ void FlushTiny(C3Vector& v) {
   if (std::fabs(v.z) < 1e-8f) v.z = 0.0f;
 }
 
-// A count from a product of file values: whole part, 0 .. limit (not a number as 0).
-uint32_t CountOf(float v, uint32_t limit) { return v > 0.0f ? (v < float(limit) ? uint32_t(v) : limit) : 0u; }
-
 // The rotation of a transform's upper 3 x 3 part, its scale taken out.
 C4Quaternion RotationOf(const C44Matrix& m) {
   C33Matrix r(m.a0, m.a1, m.a2, m.b0, m.b1, m.b2, m.c0, m.c1, m.c2);
@@ -122,8 +119,8 @@ void CParticleEmitter2::Simulate(float dt, bool child) {
   }
   float whole = std::floor(dt * 10.0f);
   float remainder = dt - whole * kStep;
-  uint32_t n = CountOf(whole, kMaxSteps);
-  uint32_t byLife = CountOf(std::floor(m_lifeSpan * 10.0f), kMaxSteps);
+  uint32_t n = ParticleCountOf(whole, kMaxSteps);
+  uint32_t byLife = ParticleCountOf(std::floor(m_lifeSpan * 10.0f), kMaxSteps);
   if (byLife < n) n = byLife;
   m_followStep = m_followDelta * (1.0f / float(n + 1));
   for (uint32_t i = 0; i < n; ++i) Step(kStep, child);
@@ -185,12 +182,12 @@ void CParticleEmitter2::Emit(float dt, C44Matrix& m) {
   f = f < 1.0f ? (f > 0.25f ? f : 0.25f) : 1.0f;
   float rate = f * ParticleGetDensity() * m_emissionRate;
   if (m_state & STATE_BURST) {
-    for (uint32_t k = CountOf(rate, m_free.Count()); k; --k) CreateOne(0.0f, m);
+    for (uint32_t k = ParticleCountOf(rate, m_free.Count()); k; --k) CreateOne(0.0f, m);
     m_state &= uint8_t(~STATE_BURST);
   }
   if (!(m_state & STATE_VISIBLE) || !(m_state & STATE_ENABLED)) return;
   m_emitAccum += dt * rate;
-  uint32_t k = CountOf(m_emitAccum, m_free.Count());
+  uint32_t k = ParticleCountOf(m_emitAccum, m_free.Count());
   uint32_t made = 0;
   if (m_flags & EMIT_EXTRUDE) {
     C3Vector to = Translation(m), path = to - m_prevPosition;
@@ -282,12 +279,12 @@ bool CParticleEmitter2::MoveModelParticle(CParticle2_Model& p, float dt) {
 
 void CParticleEmitter2::ReserveParticles() {
   float perEmitter = m_lifeSpan * m_emissionRate * 1.15f;
-  uint32_t n = CountOf(perEmitter, MAX_PARTICLES);
+  uint32_t n = ParticleCountOf(perEmitter, MAX_PARTICLES);
   EnsureCapacity(n);
   for (uint32_t i = 0; i < m_numChildren; ++i) {
     CParticleEmitter2* c = m_children[i];
-    float perChild = float(CountOf(c->m_lifeSpan * c->m_emissionRate * 1.15f, MAX_CHILD_PARTICLES));
-    c->EnsureCapacity(CountOf(float(n) * perChild, MAX_CHILD_PARTICLES));
+    float perChild = float(ParticleCountOf(c->m_lifeSpan * c->m_emissionRate * 1.15f, MAX_CHILD_PARTICLES));
+    c->EnsureCapacity(ParticleCountOf(float(n) * perChild, MAX_CHILD_PARTICLES));
   }
 }
 

@@ -138,6 +138,11 @@ private:
   }
 };
 
+// A count from a product of file values: whole part, 0 .. limit (not a number as 0).
+inline uint32_t ParticleCountOf(float v, uint32_t limit) {
+  return v > 0.0f ? (v < float(limit) ? uint32_t(v) : limit) : 0u;
+}
+
 class CParticleEmitter2 {
 public:
   enum { MAX_CHILD_EMITTERS = 4, MAX_PARTICLES = 16384, MAX_CHILD_PARTICLES = 4096, MAX_DRAW_VERTICES = 16384 };
