@@ -1,18 +1,10 @@
 #include "Model/Render/ModelRecords.h"
 
 #include "Model/MdlFile.h"
-
-namespace {
-
-constexpr uint32_t Tag(const char (&t)[5]) {
-  return uint32_t(uint8_t(t[0])) | uint32_t(uint8_t(t[1])) << 8 | uint32_t(uint8_t(t[2])) << 16 |
-         uint32_t(uint8_t(t[3])) << 24;
-}
-
-}  // namespace
+#include "Model/MdlTrack.h"
 
 const uint8_t* ModelFindPayload(const uint8_t* image, uint32_t size, const char (&tag)[5], uint32_t* bytes) {
-  const uint8_t* at = static_cast<const uint8_t*>(MDLFileFindSection(image, size, Tag(tag)));
+  const uint8_t* at = static_cast<const uint8_t*>(MDLFileFindSection(image, size, MDLTag(tag)));
   if (!at) return nullptr;
   uint64_t start = uint64_t(at - image) + 4;
   uint64_t length = ImageU32(at);
@@ -24,7 +16,7 @@ const uint8_t* ModelFindPayload(const uint8_t* image, uint32_t size, const char 
 bool ModelFindRecords(const uint8_t* image, uint32_t size, const char (&tag)[5], bool node, uint32_t fixedBytes,
                       const char* fileName, CStatus* status, CModelRecords* out) {
   *out = CModelRecords();
-  const uint8_t* at = static_cast<const uint8_t*>(MDLFileFindSection(image, size, Tag(tag)));
+  const uint8_t* at = static_cast<const uint8_t*>(MDLFileFindSection(image, size, MDLTag(tag)));
   if (!at) return true;
   auto fail = [&](const char* what) {
     status->Add(1, "Invalid %s section in model %s: %s.\n", tag, fileName, what);
