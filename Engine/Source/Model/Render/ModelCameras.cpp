@@ -62,9 +62,8 @@ void ModelCopyCameras(TSFixedArray<HCAMERA>& to, const TSFixedArray<HCAMERA>& fr
 
 // A number from a script or a frame may name no camera: it gives none.
 HCAMERA ModelGetCamera(HMODEL model, int32_t index) {
-  CModelUnique* unique = nullptr;
-  if (!model || !ModelGetUnique(model, &unique) || !unique->IsComplex() || index < 0) return nullptr;
-  CModelComplex* c = static_cast<CModelComplex*>(unique);
+  CModelComplex* c = model ? ModelLoadedComplex(model) : nullptr;
+  if (!c || index < 0) return nullptr;
   uint32_t i = uint32_t(index);
   if (c->cameraOrder.Count()) {
     if (i >= c->cameraOrder.Count()) return nullptr;

@@ -127,6 +127,12 @@ void ModelDetachRibbons(TSFixedArray<CRibbonEmitter*>& ribbons);
 
 // Copy on write: the slot's material becomes private to the instance.
 void ModelMakeMaterialUnique(HMATERIAL* slot);
+// The complex instance of a model; null while it loads and for a simple one.
+inline CModelComplex* ModelLoadedComplex(HMODEL model) {
+  CModelUnique* unique;
+  if (!ModelGetUnique(model, &unique) || !unique->IsComplex()) return nullptr;
+  return static_cast<CModelComplex*>(unique);
+}
 // Each child attached to a loaded complex instance, points in index order.
 template <class F>
 void ModelForEachChild(CModelUnique* unique, F f) {

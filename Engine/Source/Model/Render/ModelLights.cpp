@@ -102,23 +102,13 @@ void ModelCopyLights(TSFixedArray<HGXULIGHT>& to, const TSFixedArray<HGXULIGHT>&
   }
 }
 
-namespace {
-
-CModelComplex* LoadedComplex(HMODEL model) {
-  CModelUnique* unique = nullptr;
-  if (!model || !ModelGetUnique(model, &unique) || !unique->IsComplex()) return nullptr;
-  return static_cast<CModelComplex*>(unique);
-}
-
-}  // namespace
-
 uint32_t ModelGetNumLights(HMODEL model) {
-  CModelComplex* c = LoadedComplex(model);
+  CModelComplex* c = model ? ModelLoadedComplex(model) : nullptr;
   return c ? c->lights.Count() : 0;
 }
 
 int32_t ModelGetLight(HMODEL model, uint32_t index, CGxLight* light) {
-  CModelComplex* c = LoadedComplex(model);
+  CModelComplex* c = model ? ModelLoadedComplex(model) : nullptr;
   if (!c || index >= c->lights.Count() || !c->lights[index]) return 0;
   CGxLight* rec = GxuLightHooks.lock(c->lights[index]);
   if (!rec) return 0;
