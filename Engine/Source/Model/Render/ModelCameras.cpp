@@ -22,20 +22,20 @@ HCAMERA NewCamera(const C3Vector& position, float fieldOfView, float farClip, fl
   return camera;
 }
 
-void ReleaseCameras(TSFixedArray<HCAMERA>& cameras) {
+}  // namespace
+
+void ModelDestroyCameras(TSFixedArray<HCAMERA>& cameras) {
   for (uint32_t i = 0; i < cameras.Count(); ++i)
     if (cameras[i]) HandleRelease(cameras[i]);
   cameras.SetCount(0);
 }
-
-}  // namespace
 
 bool ModelReadCameras(const uint8_t* image, uint32_t size, TSFixedArray<HCAMERA>& cameras, const char* fileName,
                       CStatus* status) {
   CModelRecords records;
   if (!ModelFindRecords(image, size, "CAMS", false, CAMERA_FIXED_BYTES, fileName, status, &records)) return false;
   if (!records.first) return true;
-  ReleaseCameras(cameras);
+  ModelDestroyCameras(cameras);
   cameras.SetCount(records.count);
   const uint8_t* r = records.first;
   for (uint32_t i = 0; i < records.count; ++i, r = CModelRecords::Next(r)) {
@@ -46,7 +46,7 @@ bool ModelReadCameras(const uint8_t* image, uint32_t size, TSFixedArray<HCAMERA>
 }
 
 void ModelReadParsedCameras(const MDLDATA* tree, TSFixedArray<HCAMERA>& cameras) {
-  ReleaseCameras(cameras);
+  ModelDestroyCameras(cameras);
   cameras.SetCount(tree->cameras.Count());
   for (uint32_t i = 0; i < tree->cameras.Count(); ++i) {
     const MDLCAMERASECTION& c = tree->cameras[i];
@@ -55,7 +55,7 @@ void ModelReadParsedCameras(const MDLDATA* tree, TSFixedArray<HCAMERA>& cameras)
 }
 
 void ModelCopyCameras(TSFixedArray<HCAMERA>& to, const TSFixedArray<HCAMERA>& from) {
-  ReleaseCameras(to);
+  ModelDestroyCameras(to);
   to.SetCount(from.Count());
   for (uint32_t i = 0; i < from.Count(); ++i) to[i] = from[i] ? CameraDuplicate(from[i]) : nullptr;
 }

@@ -96,6 +96,7 @@ bool ModelReadCameras(const uint8_t* image, uint32_t size, TSFixedArray<HCAMERA>
                       CStatus* status);
 void ModelReadParsedCameras(const MDLDATA* tree, TSFixedArray<HCAMERA>& cameras);
 void ModelCopyCameras(TSFixedArray<HCAMERA>& to, const TSFixedArray<HCAMERA>& from);
+void ModelDestroyCameras(TSFixedArray<HCAMERA>& cameras);
 bool ModelReadLights(const uint8_t* image, uint32_t size, TSFixedArray<HGXULIGHT>& lights, const char* fileName,
                      CStatus* status);
 void ModelReadParsedLights(const MDLDATA* tree, TSFixedArray<HGXULIGHT>& lights);
