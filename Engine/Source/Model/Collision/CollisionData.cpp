@@ -6,6 +6,7 @@
 
 #include "Gx/Gxu.h"
 #include "Model/MdlFile.h"
+#include "Model/MdlTrack.h"
 #include "SErr.h"
 
 using NQuorrel::C44Matrix;
@@ -18,11 +19,6 @@ template <class T>
 void CopyArray(TSFixedArray<T>& to, const TSGrowableArray<T>& from) {
   to.SetCount(from.Count());
   for (uint32_t i = 0; i < from.Count(); ++i) to[i] = from[i];
-}
-
-constexpr uint32_t Tag(const char (&t)[5]) {
-  return uint32_t(uint8_t(t[0])) | uint32_t(uint8_t(t[1])) << 8 | uint32_t(uint8_t(t[2])) << 16 |
-         uint32_t(uint8_t(t[3])) << 24;
 }
 
 // A reading position in the section that refuses to pass its end.
@@ -123,7 +119,7 @@ HCOLLISIONDATA CollisionDataCreateFromModel(const MDLDATA* model) {
 HCOLLISIONDATA CollisionDataCreateFromChunk(const void* image, uint32_t size) {
   BRASK_ASSERT(image);
   const uint8_t* base = static_cast<const uint8_t*>(image);
-  const uint8_t* at = static_cast<const uint8_t*>(MDLFileFindSection(image, size, Tag("CLID")));
+  const uint8_t* at = static_cast<const uint8_t*>(MDLFileFindSection(image, size, MDLTag("CLID")));
   if (!at) return nullptr;
   uint32_t bytes = 0;
   memcpy(&bytes, at, 4);
@@ -131,8 +127,8 @@ HCOLLISIONDATA CollisionDataCreateFromChunk(const void* image, uint32_t size) {
   CChunkReader r{at + 4, bytes};
   uint32_t numVertices = 0, numIndices = 0, numNormals = 0;
   const uint8_t *vertices = nullptr, *indices = nullptr, *normals = nullptr;
-  if (!r.Array(Tag("VRTX"), 12, &numVertices, &vertices) || !r.Array(Tag("TRI "), 2, &numIndices, &indices) ||
-      !r.Array(Tag("NRMS"), 12, &numNormals, &normals) || r.left)
+  if (!r.Array(MDLTag("VRTX"), 12, &numVertices, &vertices) || !r.Array(MDLTag("TRI "), 2, &numIndices, &indices) ||
+      !r.Array(MDLTag("NRMS"), 12, &numNormals, &normals) || r.left)
     return nullptr;
   if (!numVertices || numVertices > 0xFFFF || uint64_t(numIndices) != 3 * uint64_t(numNormals)) return nullptr;
   for (uint32_t i = 0; i < numIndices; ++i) {

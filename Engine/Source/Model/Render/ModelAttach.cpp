@@ -31,12 +31,6 @@ CModelComplex* PointList(CModelUnique* unique, CModelShared* shared, uint32_t li
   return c;
 }
 
-CModelComplex* LoadedComplex(HMODEL model) {
-  CModelUnique* unique;
-  if (!ModelGetUnique(model, &unique) || !unique->IsComplex()) return nullptr;
-  return static_cast<CModelComplex*>(unique);
-}
-
 // The node goes with its reference; the child's lights go out first.
 void DropNode(LINKUNIQUELIST& list, LINKUNIQUE* node) {
   list.UnlinkNode(node);
@@ -53,7 +47,7 @@ void DropAll(LINKUNIQUELIST& list) {
 // Whether model is root or carried by root at any depth.
 bool Carries(HMODEL root, HMODEL model) {
   if (root == model) return true;
-  CModelComplex* c = LoadedComplex(root);
+  CModelComplex* c = ModelLoadedComplex(root);
   if (!c) return false;
   for (uint32_t i = 0; i < c->attachments.Count(); ++i) {
     LINKUNIQUELIST& list = c->attachments[i];
@@ -178,7 +172,7 @@ int32_t ModelGetAttachedModelsAtSlot(HMODEL model, uint32_t slot, HMODEL* modelL
   BRASK_VALIDATE(modelList, "modelList");
   BRASK_VALIDATE(entriesInOut, "entriesInOut");
   BRASK_VALIDATE(*entriesInOut > 0, "*entriesInOut > 0");
-  CModelComplex* c = LoadedComplex(model);
+  CModelComplex* c = ModelLoadedComplex(model);
   if (!c || slot >= c->attachments.Count()) {
     *entriesInOut = 0;
     return 0;
@@ -201,7 +195,7 @@ int32_t ModelGetNumAttached(HMODEL model, uint32_t linkPoint, uint32_t* numLinke
 int32_t ModelGetNumAttachedAtSlot(HMODEL model, uint32_t slot, uint32_t* numLinked) {
   BRASK_VALIDATE(numLinked, "numLinked");
   *numLinked = 0;
-  CModelComplex* c = LoadedComplex(model);
+  CModelComplex* c = ModelLoadedComplex(model);
   if (!c || slot >= c->attachments.Count()) return 0;
   *numLinked = Count(c->attachments[slot]);
   return 1;
@@ -215,6 +209,6 @@ int32_t ModelHasLinkPoint(HMODEL model, uint32_t linkPoint) {
 }
 
 uint32_t ModelGetNumAttachSlots(HMODEL model) {
-  CModelComplex* c = LoadedComplex(model);
+  CModelComplex* c = ModelLoadedComplex(model);
   return c ? c->attachments.Count() : 0;
 }

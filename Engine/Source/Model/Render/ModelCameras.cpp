@@ -22,20 +22,20 @@ HCAMERA NewCamera(const C3Vector& position, float fieldOfView, float farClip, fl
   return camera;
 }
 
-void ReleaseCameras(TSFixedArray<HCAMERA>& cameras) {
+}  // namespace
+
+void ModelDestroyCameras(TSFixedArray<HCAMERA>& cameras) {
   for (uint32_t i = 0; i < cameras.Count(); ++i)
     if (cameras[i]) HandleRelease(cameras[i]);
   cameras.SetCount(0);
 }
-
-}  // namespace
 
 bool ModelReadCameras(const uint8_t* image, uint32_t size, TSFixedArray<HCAMERA>& cameras, const char* fileName,
                       CStatus* status) {
   CModelRecords records;
   if (!ModelFindRecords(image, size, "CAMS", false, CAMERA_FIXED_BYTES, fileName, status, &records)) return false;
   if (!records.first) return true;
-  ReleaseCameras(cameras);
+  ModelDestroyCameras(cameras);
   cameras.SetCount(records.count);
   const uint8_t* r = records.first;
   for (uint32_t i = 0; i < records.count; ++i, r = CModelRecords::Next(r)) {
@@ -46,7 +46,7 @@ bool ModelReadCameras(const uint8_t* image, uint32_t size, TSFixedArray<HCAMERA>
 }
 
 void ModelReadParsedCameras(const MDLDATA* tree, TSFixedArray<HCAMERA>& cameras) {
-  ReleaseCameras(cameras);
+  ModelDestroyCameras(cameras);
   cameras.SetCount(tree->cameras.Count());
   for (uint32_t i = 0; i < tree->cameras.Count(); ++i) {
     const MDLCAMERASECTION& c = tree->cameras[i];
@@ -55,16 +55,15 @@ void ModelReadParsedCameras(const MDLDATA* tree, TSFixedArray<HCAMERA>& cameras)
 }
 
 void ModelCopyCameras(TSFixedArray<HCAMERA>& to, const TSFixedArray<HCAMERA>& from) {
-  ReleaseCameras(to);
+  ModelDestroyCameras(to);
   to.SetCount(from.Count());
   for (uint32_t i = 0; i < from.Count(); ++i) to[i] = from[i] ? CameraDuplicate(from[i]) : nullptr;
 }
 
 // A number from a script or a frame may name no camera: it gives none.
 HCAMERA ModelGetCamera(HMODEL model, int32_t index) {
-  CModelUnique* unique = nullptr;
-  if (!model || !ModelGetUnique(model, &unique) || !unique->IsComplex() || index < 0) return nullptr;
-  CModelComplex* c = static_cast<CModelComplex*>(unique);
+  CModelComplex* c = model ? ModelLoadedComplex(model) : nullptr;
+  if (!c || index < 0) return nullptr;
   uint32_t i = uint32_t(index);
   if (c->cameraOrder.Count()) {
     if (i >= c->cameraOrder.Count()) return nullptr;

@@ -3,6 +3,7 @@
 // settings, keys and material; a record's second file lends up to four child
 // emitters, and a geometry model makes model particles. Emitters start hidden: the
 // animation shows them through their visibility tracks.
+#include "Model/Anim/Anim.h"
 #include "Model/MdlFile.h"
 #include "Model/Render/ModelInternal.h"
 #include "Model/Render/ModelRecords.h"
@@ -148,15 +149,9 @@ struct CEmitterFile {
   }
 };
 
-uint8_t ColorByte(float c) {
-  float x = c * 255.0f;
-  if (!(x >= 0.0f)) return 0;
-  return x > 255.9999f ? 255 : uint8_t(x);
-}
-
 NQuorrel::CImVector KeyColor(const MDLPARTICLEEMITTER2& e, uint32_t i) {
   const C3Color& c = e.segmentColor[i];
-  return NQuorrel::CImVector(ColorByte(c.b), ColorByte(c.g), ColorByte(c.r), e.alpha[i]);
+  return NQuorrel::CImVector(AnimColorByte(c.b), AnimColorByte(c.g), AnimColorByte(c.r), e.alpha[i]);
 }
 
 uint8_t EmitFlags(uint32_t flags, uint32_t type) {

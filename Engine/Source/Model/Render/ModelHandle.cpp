@@ -42,8 +42,7 @@ CModelComplex::~CModelComplex() {
   ModelDetachAllNodes(this);
   for (uint32_t i = 0; i < materials.Count(); ++i)
     if (materials[i]) HandleRelease(materials[i]);
-  for (uint32_t i = 0; i < m_cameras.Count(); ++i)
-    if (m_cameras[i]) HandleRelease(m_cameras[i]);
+  ModelDestroyCameras(m_cameras);
   ModelDestroyLights(lights);
   ModelDetachEmitters2(emitters2);
   ModelDetachRibbons(ribbons);

@@ -96,6 +96,7 @@ bool ModelReadCameras(const uint8_t* image, uint32_t size, TSFixedArray<HCAMERA>
                       CStatus* status);
 void ModelReadParsedCameras(const MDLDATA* tree, TSFixedArray<HCAMERA>& cameras);
 void ModelCopyCameras(TSFixedArray<HCAMERA>& to, const TSFixedArray<HCAMERA>& from);
+void ModelDestroyCameras(TSFixedArray<HCAMERA>& cameras);
 bool ModelReadLights(const uint8_t* image, uint32_t size, TSFixedArray<HGXULIGHT>& lights, const char* fileName,
                      CStatus* status);
 void ModelReadParsedLights(const MDLDATA* tree, TSFixedArray<HGXULIGHT>& lights);
@@ -127,6 +128,12 @@ void ModelDetachRibbons(TSFixedArray<CRibbonEmitter*>& ribbons);
 
 // Copy on write: the slot's material becomes private to the instance.
 void ModelMakeMaterialUnique(HMATERIAL* slot);
+// The complex instance of a model; null while it loads and for a simple one.
+inline CModelComplex* ModelLoadedComplex(HMODEL model) {
+  CModelUnique* unique;
+  if (!ModelGetUnique(model, &unique) || !unique->IsComplex()) return nullptr;
+  return static_cast<CModelComplex*>(unique);
+}
 // Each child attached to a loaded complex instance, points in index order.
 template <class F>
 void ModelForEachChild(CModelUnique* unique, F f) {

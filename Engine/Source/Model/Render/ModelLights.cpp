@@ -2,6 +2,7 @@
 // of either file form, created switched off (the animation switches them), and the
 // queries that read them.
 #include "Gx/GxuLight.h"
+#include "Model/Anim/Anim.h"
 #include "Model/Render/ModelInternal.h"
 #include "Model/Render/ModelRecords.h"
 
@@ -11,16 +12,9 @@ constexpr uint32_t LIGHT_FIXED_BYTES = 44;
 constexpr uint32_t LIGHT_FIXED_BYTES_OLD = 28;  // files before version 700: no ambient
 constexpr uint32_t LIGHT_TYPE_OMNI = 0;
 
-// A colour channel from a file: out of range is clamped rather than refused.
-uint8_t ChannelByte(float c) {
-  float x = c * 255.0f;
-  if (!(x >= 0.0f)) return 0;
-  if (x > 255.9999f) return 255;
-  return uint8_t(x);
-}
-
+// A colour from a file: channels out of range are clamped rather than refused.
 NQuorrel::CImVector ColorBytes(const C3Color& c, uint8_t alpha) {
-  return NQuorrel::CImVector(ChannelByte(c.b), ChannelByte(c.g), ChannelByte(c.r), alpha);
+  return NQuorrel::CImVector(AnimColorByte(c.b), AnimColorByte(c.g), AnimColorByte(c.r), alpha);
 }
 
 float Intensity(float v) { return v >= 0.0f ? v : 0.0f; }
@@ -102,23 +96,13 @@ void ModelCopyLights(TSFixedArray<HGXULIGHT>& to, const TSFixedArray<HGXULIGHT>&
   }
 }
 
-namespace {
-
-CModelComplex* LoadedComplex(HMODEL model) {
-  CModelUnique* unique = nullptr;
-  if (!model || !ModelGetUnique(model, &unique) || !unique->IsComplex()) return nullptr;
-  return static_cast<CModelComplex*>(unique);
-}
-
-}  // namespace
-
 uint32_t ModelGetNumLights(HMODEL model) {
-  CModelComplex* c = LoadedComplex(model);
+  CModelComplex* c = model ? ModelLoadedComplex(model) : nullptr;
   return c ? c->lights.Count() : 0;
 }
 
 int32_t ModelGetLight(HMODEL model, uint32_t index, CGxLight* light) {
-  CModelComplex* c = LoadedComplex(model);
+  CModelComplex* c = model ? ModelLoadedComplex(model) : nullptr;
   if (!c || index >= c->lights.Count() || !c->lights[index]) return 0;
   CGxLight* rec = GxuLightHooks.lock(c->lights[index]);
   if (!rec) return 0;

@@ -9,12 +9,6 @@ namespace {
 
 void ReplayMotionBlending(HMODEL model, const MODELOPARGS& a) { ModelSetMotionBlending(model, a.ints.b[0]); }
 
-CModelComplex* LoadedComplex(HMODEL model) {
-  CModelUnique* unique;
-  if (!ModelGetUnique(model, &unique) || !unique->IsComplex()) return nullptr;
-  return static_cast<CModelComplex*>(unique);
-}
-
 HANIM LoadedAnim(HMODEL model) {
   CModelUnique* unique;
   return ModelGetUnique(model, &unique) ? unique->m_anim : nullptr;
@@ -23,12 +17,12 @@ HANIM LoadedAnim(HMODEL model) {
 }  // namespace
 
 uint32_t ModelGetNumCameras(HMODEL model) {
-  CModelComplex* c = LoadedComplex(model);
+  CModelComplex* c = ModelLoadedComplex(model);
   return c ? c->m_cameras.Count() : 0;
 }
 
 int32_t ModelIsCameraVisible(HMODEL model, uint32_t index) {
-  CModelComplex* c = LoadedComplex(model);
+  CModelComplex* c = ModelLoadedComplex(model);
   if (!c || !c->m_anim) return 0;
   if (c->cameraOrder.Count()) {
     if (index >= c->cameraOrder.Count()) return 0;
@@ -40,7 +34,7 @@ int32_t ModelIsCameraVisible(HMODEL model, uint32_t index) {
 }
 
 void ModelEnableLights(HMODEL model, int32_t on) {
-  CModelComplex* c = LoadedComplex(model);
+  CModelComplex* c = ModelLoadedComplex(model);
   if (!c) return;
   for (uint32_t i = 0; i < c->lights.Count(); ++i)
     if (c->lights[i]) GxuLightSetEnabled(c->lights[i], on ? 1 : 0);
@@ -92,18 +86,18 @@ uint32_t ModelGetNumBoneMatrices(HMODEL model) {
 }
 
 int32_t ModelSetParticlesEnabled(HMODEL model, uint8_t on, uint8_t directChildren) {
-  CModelComplex* c = LoadedComplex(model);
+  CModelComplex* c = ModelLoadedComplex(model);
   if (!c) return 0;
   ModelEmittersSetEnabled(c, on != 0);
   if (directChildren)
     ModelForEachChild(c, [&](HMODEL child) {
-      if (CModelComplex* cc = LoadedComplex(child)) ModelEmittersSetEnabled(cc, on != 0);
+      if (CModelComplex* cc = ModelLoadedComplex(child)) ModelEmittersSetEnabled(cc, on != 0);
     });
   return 1;
 }
 
 void ModelSetRibbonsEmitting(HMODEL model, uint8_t on) {
-  if (CModelComplex* c = LoadedComplex(model)) ModelRibbonsSetEmitting(c, on != 0);
+  if (CModelComplex* c = ModelLoadedComplex(model)) ModelRibbonsSetEmitting(c, on != 0);
 }
 
 int32_t ModelIsShowingBounds(HMODEL model) {

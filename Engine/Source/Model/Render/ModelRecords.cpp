@@ -1,19 +1,16 @@
 #include "Model/Render/ModelRecords.h"
 
 #include "Model/MdlFile.h"
+#include "Model/MdlTrack.h"
 
 namespace {
 
-constexpr uint32_t Tag(const char (&t)[5]) {
-  return uint32_t(uint8_t(t[0])) | uint32_t(uint8_t(t[1])) << 8 | uint32_t(uint8_t(t[2])) << 16 |
-         uint32_t(uint8_t(t[3])) << 24;
+const uint8_t* FindSection(const uint8_t* image, uint32_t size, const char (&tag)[5]) {
+  return static_cast<const uint8_t*>(MDLFileFindSection(image, size, MDLTag(tag)));
 }
 
-}  // namespace
-
-const uint8_t* ModelFindPayload(const uint8_t* image, uint32_t size, const char (&tag)[5], uint32_t* bytes) {
-  const uint8_t* at = static_cast<const uint8_t*>(MDLFileFindSection(image, size, Tag(tag)));
-  if (!at) return nullptr;
+// The payload of the section whose length word is at, or null when it runs past the image.
+const uint8_t* PayloadAt(const uint8_t* image, uint32_t size, const uint8_t* at, uint32_t* bytes) {
   uint64_t start = uint64_t(at - image) + 4;
   uint64_t length = ImageU32(at);
   if (start + length > size) return nullptr;
@@ -21,17 +18,24 @@ const uint8_t* ModelFindPayload(const uint8_t* image, uint32_t size, const char 
   return at + 4;
 }
 
+}  // namespace
+
+const uint8_t* ModelFindPayload(const uint8_t* image, uint32_t size, const char (&tag)[5], uint32_t* bytes) {
+  const uint8_t* at = FindSection(image, size, tag);
+  return at ? PayloadAt(image, size, at, bytes) : nullptr;
+}
+
 bool ModelFindRecords(const uint8_t* image, uint32_t size, const char (&tag)[5], bool node, uint32_t fixedBytes,
                       const char* fileName, CStatus* status, CModelRecords* out) {
   *out = CModelRecords();
-  const uint8_t* at = static_cast<const uint8_t*>(MDLFileFindSection(image, size, Tag(tag)));
+  const uint8_t* at = FindSection(image, size, tag);
   if (!at) return true;
   auto fail = [&](const char* what) {
     status->Add(1, "Invalid %s section in model %s: %s.\n", tag, fileName, what);
     return false;
   };
   uint32_t bytes = 0;
-  const uint8_t* data = ModelFindPayload(image, size, tag, &bytes);
+  const uint8_t* data = PayloadAt(image, size, at, &bytes);
   if (!data) return fail("the section runs past the end of the file");
   if (bytes < 4) return fail("it is too short");
   uint32_t count = ImageU32(data);

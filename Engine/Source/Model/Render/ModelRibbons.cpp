@@ -4,6 +4,7 @@
 // below one edge a second) leaves a null entry with one message; the model loads.
 #include <cmath>
 
+#include "Model/Anim/Anim.h"
 #include "Model/Render/ModelInternal.h"
 #include "Model/Render/ModelRecords.h"
 #include "Quorrel/CRect.h"
@@ -39,11 +40,6 @@ CRibbonRecord TreeRecord(const MDLRIBBONEMITTER& r) {
 
 // The binary form truncates, the text form rounds (so a file may give bytes one
 // apart); both clamp to a byte rather than fail or wrap.
-uint8_t TruncatedByte(float c) {
-  float x = c * 255.0f;
-  if (!(x >= 0.0f)) return 0;
-  return x > 255.9999f ? 255 : uint8_t(x);
-}
 uint8_t RoundedByte(float c) {
   float x = c * 255.0f + 0.5f;
   if (!(x >= 0.0f)) return 0;
@@ -51,7 +47,7 @@ uint8_t RoundedByte(float c) {
 }
 
 NQuorrel::CImVector RecordColor(const CRibbonRecord& r, bool rounded) {
-  uint8_t (*byte)(float) = rounded ? RoundedByte : TruncatedByte;
+  auto byte = [rounded](float c) { return rounded ? RoundedByte(c) : AnimColorByte(c); };
   return NQuorrel::CImVector(byte(r.color.b), byte(r.color.g), byte(r.color.r), byte(r.alpha));
 }
 
