@@ -2,12 +2,7 @@
 // the buckets near to far, the portal walks' group callback and the clearing of what
 // was not seen.
 
-// Before the map headers: their macros share names with the tile format's enumerators.
-#include "MapChunkFormat.h"
-
 #include <cmath>
-#include <cstddef>
-#include <cstring>
 
 #include "Gx/CGxDevice/CGxTypes.h"
 #include "Gx/GxApi/GxApi.h"
@@ -31,14 +26,6 @@ namespace {
 // Rows of areas around the streaming rectangle that the far terrain covers.
 constexpr int32_t AREA_LOW_MARGIN = 3;
 constexpr float PROBE_DEPTH = 1760.0f;
-
-uint32_t ChunkHoles(const CMapChunk* chunk) {
-  if (!chunk->m_header) return 0;
-  // The header sits in the tile's bytes at whatever alignment the file gave it.
-  uint16_t holes;
-  std::memcpy(&holes, reinterpret_cast<const uint8_t*>(chunk->m_header) + offsetof(SMChunk, holes), 2);
-  return holes;
-}
 
 bool TerrainCulling() { return (CWorld::s_enables & CWorld::Enable_TerrainCull) != 0; }
 
@@ -107,7 +94,7 @@ void CullChunks(CWSortEntry& entry) {
   CMapChunk* next;
   for (CMapChunk* chunk = entry.chunkList.Head(); chunk; chunk = next) {
     next = entry.chunkList.Next(chunk);
-    uint32_t holes = ChunkHoles(chunk);
+    uint32_t holes = chunk->Holes();
     if (holes == 0xFFFF || BoxHidden(chunk->m_bounds, 0)) continue;
     ++s.stats.chunks;
     // Only whole chunks occlude, and only those of earlier buckets.
