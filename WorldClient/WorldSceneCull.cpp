@@ -145,7 +145,7 @@ CMapObjDefGroup* FindGroup(CMapObjDef* def, uint32_t groupIndex) {
 
 void WorldSceneCullDoodadDef(CMapDoodadDef* def) {
   CWorldScene& s = g_worldScene;
-  if ((!def->m_model && !def->m_renderCB) || (def->m_flags & MAPOBJ_FLAG_NOSCENE)) return;
+  if (!def->InScene()) return;
   if (WorldSceneCullSphere(def->m_sphereCenter, def->m_sphereRadius) ||
       WorldSceneHorizonCullSphere(def->m_sphereCenter, def->m_sphereRadius, 5)) {
     // Unseen: animated once a frame when it asks to be, so it is in step when seen.
@@ -260,7 +260,7 @@ void WorldSceneAddVisibleGroup(uint32_t groupIndex, CMapObjDef* def, uint32_t va
   const uint32_t doodadShows = CWorld::Enable_Doodads | 0x80u | 0x400000u;
   if (CWorld::s_enables & doodadShows) {
     for (CMapDoodadDef* d = group->m_doodadDefList.Head(); d; d = group->m_doodadDefList.Next(d)) {
-      if ((!d->m_model && !d->m_renderCB) || (d->m_flags & MAPOBJ_FLAG_NOSCENE) || d->m_sceneLink.IsLinked()) continue;
+      if (!d->InScene() || d->m_sceneLink.IsLinked()) continue;
       d->m_distance = WorldSceneSphereDistance(d->m_sphereCenter, d->m_sphereRadius);
       WorldSceneCullDoodadDef(d);
     }
