@@ -2,8 +2,6 @@
 // the buckets near to far, the portal walks' group callback and the clearing of what
 // was not seen.
 
-#include <cmath>
-
 #include "Gx/CGxDevice/CGxTypes.h"
 #include "Gx/GxApi/GxApi.h"
 #include "Gx/Gxu.h"
@@ -114,13 +112,8 @@ void CullAreaLows(const NQuorrel::CRect& rect) {
   auto clamp = [](int32_t v) { return v < 0 ? 0 : v > 63 ? 63 : v; };
   int32_t row0 = clamp((chunks.miny >> 4) - AREA_LOW_MARGIN), row1 = clamp((chunks.maxy >> 4) + AREA_LOW_MARGIN);
   int32_t col0 = clamp((chunks.minx >> 4) - AREA_LOW_MARGIN), col1 = clamp((chunks.maxx >> 4) + AREA_LOW_MARGIN);
-  // The camera's field of view and aspect, from its projection.
-  const C44Matrix& projection = s.camera.projection;
-  if (projection.b1 == 0.0f || projection.a0 == 0.0f) return;
-  float fovY = 2.0f * std::atan(1.0f / projection.b1);
-  float aspect = projection.b1 / projection.a0;
   C44Matrix far;
-  GxuXformCreateProjection(fovY, aspect, CWorld::s_farClip - 33.0f, CWorld::HorizonFarClip(), &far);
+  if (!WorldSceneFarProjection(&far)) return;
   C3Vector corners[8];
   GxuXformFrustumCorners(s.camera.view, far, corners);
   if (!WorldScenePushFrustum()) return;
