@@ -3,24 +3,11 @@
 // that MapTableFuzz reads first.
 //
 //   MapTableFuzzSeeds folder
-#include <cstdio>
 #include <string>
 #include <vector>
 
 #include "FuzzSeedFolder.h"
 #include "MapTerrainWriter.h"
-
-namespace {
-
-void Save(const std::string& folder, const char* name, uint8_t mode, const std::vector<uint8_t>& bytes) {
-  FILE* f = fopen((folder + "/" + name).c_str(), "wb");
-  if (!f) return;
-  fwrite(&mode, 1, 1, f);
-  fwrite(bytes.data(), 1, bytes.size(), f);
-  fclose(f);
-}
-
-}  // namespace
 
 int main(int argc, char** argv) {
   std::string folder;
@@ -29,11 +16,11 @@ int main(int argc, char** argv) {
   wdt.areaFlags.assign(64 * 64, 0);
   for (int ay = 31; ay <= 33; ++ay)
     for (int ax = 31; ax <= 33; ++ax) wdt.areaFlags[ay * 64 + ax] = MapFormat::kAreaExists;
-  Save(folder, "terrain.wdt", 0, MapWriteWdt(wdt));
+  FuzzSeedSave(folder, "terrain.wdt", 0, MapWriteWdt(wdt));
   MapWdtRec global;
   global.headerFlags = MapFormat::kWdtGlobalMapObj;
   global.globalMapObj = "World\\wmo\\Fixture.wmo";
-  Save(folder, "global.wdt", 0, MapWriteWdt(global));
+  FuzzSeedSave(folder, "global.wdt", 0, MapWriteWdt(global));
   MapWdlRec wdl;
   MapWdlArea area;
   area.ax = 32;
@@ -42,6 +29,6 @@ int main(int argc, char** argv) {
   wdl.areas.push_back(area);
   area.ax = 33;
   wdl.areas.push_back(area);
-  Save(folder, "heights.wdl", 1, MapWriteWdl(wdl));
+  FuzzSeedSave(folder, "heights.wdl", 1, MapWriteWdl(wdl));
   return 0;
 }

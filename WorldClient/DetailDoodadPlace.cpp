@@ -3,7 +3,6 @@
 // The chunk's own generator makes a chunk's placement the same each time it is first
 // built, and different when it is built again.
 #include <cmath>
-#include <cstddef>
 #include <cstring>
 
 #include "ChunkLayer.h"
@@ -73,10 +72,7 @@ uint16_t Read16(const uint8_t* at) {
 // The ground effect of the cell, or null when the cell takes no doodads.
 const GroundEffectTextureRec* CellEffect(const CMapChunk* chunk, uint32_t x, uint32_t y) {
   if (chunk->m_detailDoodadMask && (chunk->m_detailDoodadMask[y] >> x) & 1) return nullptr;
-  if (chunk->m_header) {
-    uint16_t holes = Read16(reinterpret_cast<const uint8_t*>(chunk->m_header) + offsetof(SMChunk, holes));
-    if ((holes >> ((x / 2) + 4 * (y / 2))) & 1) return nullptr;
-  }
+  if ((chunk->Holes() >> ((x / 2) + 4 * (y / 2))) & 1) return nullptr;
   uint32_t layer = 0;
   if (chunk->m_cellLayerMap)
     layer = (Read16(reinterpret_cast<const uint8_t*>(chunk->m_cellLayerMap + y)) >> (2 * x)) & 3;

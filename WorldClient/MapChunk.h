@@ -56,6 +56,8 @@ public:
   // Marks the chunk, its doodad placements and its entities for choosing their lights
   // again (a map light was linked to or unlinked from the chunk).
   void InvalidateLights();
+  // The hole bits of the chunk's header, one per 2 x 2 cells; none without a header.
+  uint16_t Holes() const;
 
   // Draws the chunk for the world scene's chunk pass, which has set the world transform
   // to the chunk's origin relative to the camera and selected its lights: rebuilds the

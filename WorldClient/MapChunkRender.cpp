@@ -40,14 +40,6 @@ constexpr float kSpecularPower = 20.0f;
 // The index builder's output for stitched and holed chunks.
 uint16_t s_indexScratch[CHUNK_INDEX_COUNT];
 
-uint32_t ChunkHoles(const CMapChunk* chunk) {
-  if (!chunk->m_header) return 0;
-  // The header sits in the tile's bytes at whatever alignment the file gave it.
-  uint16_t holes;
-  std::memcpy(&holes, reinterpret_cast<const uint8_t*>(chunk->m_header) + offsetof(SMChunk, holes), 2);
-  return holes;
-}
-
 CGxTex* LayerTexture(const CChunkLayer* layer) {
   return layer && layer->m_texture ? TextureGetGxTex(layer->m_texture, 0, nullptr) : nullptr;
 }
@@ -59,6 +51,14 @@ EGxXform TexXform(uint32_t unit) { return EGxXform(uint32_t(GxXform_Tex0) + unit
 bool ShaderLoaded(const CGxPixelShader* shader) { return shader && shader->m_valid; }
 
 }  // namespace
+
+uint16_t CMapChunk::Holes() const {
+  if (!m_header) return 0;
+  // The header sits in the tile's bytes at whatever alignment the file gave it.
+  uint16_t holes;
+  std::memcpy(&holes, reinterpret_cast<const uint8_t*>(m_header) + offsetof(SMChunk, holes), 2);
+  return holes;
+}
 
 CHUNKBUFFERKEY MapChunkBufferKey(const CMapChunk* chunk, uint32_t enables) {
   uint32_t lod = uint32_t(chunk->m_lod);
@@ -135,7 +135,7 @@ void CMapChunk::Render() {
     m_bufferKey = key.key;
   }
   GX_ASSERTT((GxBufValid(m_vtxBuf) ^ GxBufValid(m_idxBuf)) == 0, "(GxBufValid(m_vtxBuf) ^ GxBufValid(m_idxBuf)) == 0");
-  uint32_t holes = ChunkHoles(this);
+  uint32_t holes = Holes();
   bool ownBatch = (key.key & CHUNK_KEY_NEIGHBOUR_MASK) != 0 || holes != 0;
   if (!GxBufValid(m_vtxBuf)) {
     if (!ownBatch) {

@@ -41,6 +41,9 @@ public:
   uint8_t m_doodadFlags = 0;
   uint32_t m_animFrame = 0;  // the world frame of its last animation while unseen
   NQuorrel::C44Matrix m_mat;
+
+  // Whether the scene has anything of the placement's own to draw.
+  bool InScene() const { return (m_model || m_renderCB) && !(m_flags & MAPOBJ_FLAG_NOSCENE); }
 };
 
 class CMapEntity : public CMapBaseObj {

@@ -94,9 +94,7 @@ void CMapChunk::Update(CMapChunk* chunk) {
       auto* def = static_cast<CMapDoodadDef*>(link->m_owner);
       // A map object's own doodads are its groups' to draw; a placement still loading,
       // or with nothing to draw, stays out.
-      if (!(def->m_flags & MAPOBJ_FLAG_NOSCENE) && (def->m_flags & MAPOBJ_FLAG_COMPLETE) &&
-          (def->m_model || def->m_renderCB))
-        WorldSceneAddDoodadDef(def);
+      if ((def->m_flags & MAPOBJ_FLAG_COMPLETE) && def->InScene()) WorldSceneAddDoodadDef(def);
     }
   }
   for (uint32_t kind = 0; kind < MAP_CHUNK_LIQUID_KINDS; ++kind) {

@@ -1,11 +1,7 @@
 // The world's facet query over the terrain: the four triangles of every cell of the
 // loaded chunks that reach into the box, holes left out.
-#include <cstddef>
-#include <cstring>
-
 #include "Map.h"
 #include "MapChunk.h"
-#include "MapChunkFormat.h"
 #include "World.h"
 
 using NQuorrel::C3Vector;
@@ -17,13 +13,6 @@ namespace {
 bool BoxesMeet(const CAaBox& a, const CAaBox& b) {
   return a.min.x <= b.max.x && a.max.x >= b.min.x && a.min.y <= b.max.y && a.max.y >= b.min.y && a.min.z <= b.max.z &&
          a.max.z >= b.min.z;
-}
-
-uint16_t Holes(const CMapChunk* chunk) {
-  if (!chunk->m_header) return 0;
-  uint16_t holes;
-  std::memcpy(&holes, reinterpret_cast<const uint8_t*>(chunk->m_header) + offsetof(SMChunk, holes), 2);
-  return holes;
 }
 
 void AddFacet(const C3Vector& a, const C3Vector& b, const C3Vector& c, const CAaBox& box,
@@ -42,7 +31,7 @@ bool CWorld::QueryFacets(const CAaBox& box, uint32_t, TSGrowableArray<CFacet>* f
   for (CMapBaseObj* obj = CMap::s_chunkList.Head(); obj; obj = CMap::s_chunkList.Next(obj)) {
     const CMapChunk* chunk = static_cast<const CMapChunk*>(obj);
     if (!BoxesMeet(chunk->m_terrainBounds, box)) continue;
-    uint16_t holes = Holes(chunk);
+    uint16_t holes = chunk->Holes();
     const C3Vector& o = chunk->m_chunkPosition;
     auto at = [&](uint32_t i) { return o + chunk->m_vertices[i]; };
     for (uint32_t y = 0; y < 8; ++y)

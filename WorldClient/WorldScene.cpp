@@ -218,6 +218,15 @@ bool WorldSceneListsEmpty() {
          s.updateChunkList.IsEmpty();
 }
 
+bool WorldSceneFarProjection(C44Matrix* far) {
+  const C44Matrix& projection = g_worldScene.camera.projection;
+  if (projection.b1 == 0.0f || projection.a0 == 0.0f) return false;
+  float fovY = 2.0f * std::atan(1.0f / projection.b1);
+  float aspect = projection.b1 / projection.a0;
+  GxuXformCreateProjection(fovY, aspect, CWorld::s_farClip - 33.0f, CWorld::HorizonFarClip(), far);
+  return true;
+}
+
 C44Matrix WorldSceneRelative(const C44Matrix& world) {
   C44Matrix m = world;
   const C3Vector& cam = g_worldScene.camera.position;

@@ -2,13 +2,6 @@
 // the buckets near to far, the portal walks' group callback and the clearing of what
 // was not seen.
 
-// Before the map headers: their macros share names with the tile format's enumerators.
-#include "MapChunkFormat.h"
-
-#include <cmath>
-#include <cstddef>
-#include <cstring>
-
 #include "Gx/CGxDevice/CGxTypes.h"
 #include "Gx/GxApi/GxApi.h"
 #include "Gx/Gxu.h"
@@ -31,14 +24,6 @@ namespace {
 // Rows of areas around the streaming rectangle that the far terrain covers.
 constexpr int32_t AREA_LOW_MARGIN = 3;
 constexpr float PROBE_DEPTH = 1760.0f;
-
-uint32_t ChunkHoles(const CMapChunk* chunk) {
-  if (!chunk->m_header) return 0;
-  // The header sits in the tile's bytes at whatever alignment the file gave it.
-  uint16_t holes;
-  std::memcpy(&holes, reinterpret_cast<const uint8_t*>(chunk->m_header) + offsetof(SMChunk, holes), 2);
-  return holes;
-}
 
 bool TerrainCulling() { return (CWorld::s_enables & CWorld::Enable_TerrainCull) != 0; }
 
@@ -107,7 +92,7 @@ void CullChunks(CWSortEntry& entry) {
   CMapChunk* next;
   for (CMapChunk* chunk = entry.chunkList.Head(); chunk; chunk = next) {
     next = entry.chunkList.Next(chunk);
-    uint32_t holes = ChunkHoles(chunk);
+    uint32_t holes = chunk->Holes();
     if (holes == 0xFFFF || BoxHidden(chunk->m_bounds, 0)) continue;
     ++s.stats.chunks;
     // Only whole chunks occlude, and only those of earlier buckets.
@@ -127,13 +112,8 @@ void CullAreaLows(const NQuorrel::CRect& rect) {
   auto clamp = [](int32_t v) { return v < 0 ? 0 : v > 63 ? 63 : v; };
   int32_t row0 = clamp((chunks.miny >> 4) - AREA_LOW_MARGIN), row1 = clamp((chunks.maxy >> 4) + AREA_LOW_MARGIN);
   int32_t col0 = clamp((chunks.minx >> 4) - AREA_LOW_MARGIN), col1 = clamp((chunks.maxx >> 4) + AREA_LOW_MARGIN);
-  // The camera's field of view and aspect, from its projection.
-  const C44Matrix& projection = s.camera.projection;
-  if (projection.b1 == 0.0f || projection.a0 == 0.0f) return;
-  float fovY = 2.0f * std::atan(1.0f / projection.b1);
-  float aspect = projection.b1 / projection.a0;
   C44Matrix far;
-  GxuXformCreateProjection(fovY, aspect, CWorld::s_farClip - 33.0f, CWorld::HorizonFarClip(), &far);
+  if (!WorldSceneFarProjection(&far)) return;
   C3Vector corners[8];
   GxuXformFrustumCorners(s.camera.view, far, corners);
   if (!WorldScenePushFrustum()) return;
@@ -158,7 +138,7 @@ CMapObjDefGroup* FindGroup(CMapObjDef* def, uint32_t groupIndex) {
 
 void WorldSceneCullDoodadDef(CMapDoodadDef* def) {
   CWorldScene& s = g_worldScene;
-  if ((!def->m_model && !def->m_renderCB) || (def->m_flags & MAPOBJ_FLAG_NOSCENE)) return;
+  if (!def->InScene()) return;
   if (WorldSceneCullSphere(def->m_sphereCenter, def->m_sphereRadius) ||
       WorldSceneHorizonCullSphere(def->m_sphereCenter, def->m_sphereRadius, 5)) {
     // Unseen: animated once a frame when it asks to be, so it is in step when seen.
@@ -273,7 +253,7 @@ void WorldSceneAddVisibleGroup(uint32_t groupIndex, CMapObjDef* def, uint32_t va
   const uint32_t doodadShows = CWorld::Enable_Doodads | 0x80u | 0x400000u;
   if (CWorld::s_enables & doodadShows) {
     for (CMapDoodadDef* d = group->m_doodadDefList.Head(); d; d = group->m_doodadDefList.Next(d)) {
-      if ((!d->m_model && !d->m_renderCB) || (d->m_flags & MAPOBJ_FLAG_NOSCENE) || d->m_sceneLink.IsLinked()) continue;
+      if (!d->InScene() || d->m_sceneLink.IsLinked()) continue;
       d->m_distance = WorldSceneSphereDistance(d->m_sphereCenter, d->m_sphereRadius);
       WorldSceneCullDoodadDef(d);
     }

@@ -84,5 +84,9 @@ float WorldSceneSphereDistance(const NQuorrel::C3Vector& centre, float radius);
 void WorldSceneCullDoodadDef(CMapDoodadDef* def);
 // The world transform for a placement: its matrix made camera-relative.
 NQuorrel::C44Matrix WorldSceneRelative(const NQuorrel::C44Matrix& world);
+// The projection the far terrain is culled and drawn with: the camera's field of view
+// and aspect, from just inside the far clip out to the horizon. False when the camera's
+// projection has none to give.
+bool WorldSceneFarProjection(NQuorrel::C44Matrix* far);
 // The camera liquid (part of the camera update).
 void WorldSceneUpdateCameraLiquid();

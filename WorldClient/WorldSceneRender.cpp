@@ -1,12 +1,9 @@
 // The frame's world render over the scene's visible lists, and its two later phases.
 
-#include <cmath>
-
 #include "DayNight.h"
 #include "DetailDoodad.h"
 #include "Gx/CGxDevice/CGxTypes.h"
 #include "Gx/GxApi/GxApi.h"
-#include "Gx/Gxu.h"
 #include "Map.h"
 #include "MapObj.h"
 #include "MapWater.h"
@@ -57,13 +54,8 @@ void RenderAreaLows() {
   CWorldScene& s = g_worldScene;
   C44Matrix saved;
   GxXformProjection(&saved);
-  const C44Matrix& projection = s.camera.projection;
-  if (projection.b1 != 0.0f && projection.a0 != 0.0f) {
-    C44Matrix far;
-    GxuXformCreateProjection(2.0f * std::atan(1.0f / projection.b1), projection.b1 / projection.a0,
-                             CWorld::s_farClip - 33.0f, CWorld::HorizonFarClip(), &far);
-    GxXformSetProjection(far);
-  }
+  C44Matrix far;
+  if (WorldSceneFarProjection(&far)) GxXformSetProjection(far);
   C44Matrix world;
   world.Translate(C3Vector(0.0f, 0.0f, 0.0f) - s.camera.position);
   GxXformPushSet(GxXform_World, world);

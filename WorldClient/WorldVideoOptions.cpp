@@ -37,6 +37,13 @@ void Write(const char* text) { ConsoleWrite(text, DEFAULT_COLOR); }
 
 bool InRange(float v, float lo, float hi) { return v >= lo && v <= hi; }
 
+// Whether v lies in [lo, hi]; when it does not, says what the range is.
+bool Accepted(float v, float lo, float hi, const char* range) {
+  if (InRange(v, lo, hi)) return true;
+  Write(range);
+  return false;
+}
+
 // Sets or clears world enable bits.
 void Enable(uint32_t bits, bool on) {
   if (on)
@@ -104,10 +111,7 @@ bool LodDistChanged(CVar*, const char*, const char* value, uintptr_t) {
 
 bool SmallCullChanged(CVar*, const char*, const char* value, uintptr_t) {
   float v = FloatOr(value, 0.04f);
-  if (!InRange(v, 0.001f, 2.0f)) {
-    Write("SmallCull must be in range 0.001 - 2.0.");
-    return false;
-  }
+  if (!Accepted(v, 0.001f, 2.0f, "SmallCull must be in range 0.001 - 2.0.")) return false;
   CWorld::s_smallCull = v;
   return true;
 }
@@ -154,10 +158,7 @@ bool AlphaLevelChanged(CVar*, const char*, const char* value, uintptr_t) {
 
 bool TexLodBiasChanged(CVar*, const char*, const char* value, uintptr_t) {
   float v = Float(value);
-  if (!InRange(v, -1.0f, 1.0f)) {
-    Write("TexLodBias must be in range -1.0 - 1.0.");
-    return false;
-  }
+  if (!Accepted(v, -1.0f, 1.0f, "TexLodBias must be in range -1.0 - 1.0.")) return false;
   CWorld::SetTexLodBias(v);
   ModelSetTextureLodBias(v);
   return true;
@@ -182,20 +183,14 @@ bool FrillDensityChanged(CVar*, const char*, const char* value, uintptr_t) {
 
 bool FarClipChanged(CVar*, const char*, const char* value, uintptr_t) {
   float v = Float(value);
-  if (!InRange(v, 177.0f, 777.0f)) {
-    Write("FarClip must be in range 177.0 - 777.0.");
-    return false;
-  }
+  if (!Accepted(v, 177.0f, 777.0f, "FarClip must be in range 177.0 - 777.0.")) return false;
   CWorld::SetFarClip(v);
   return true;
 }
 
 bool NearClipChanged(CVar*, const char*, const char* value, uintptr_t) {
   float v = Float(value);
-  if (!InRange(v, 0.01f, 1.0f)) {
-    Write("NearClip must be in range 0.01 - 1.0");
-    return false;
-  }
+  if (!Accepted(v, 0.01f, 1.0f, "NearClip must be in range 0.01 - 1.0")) return false;
   CWorld::SetNearClip(v);
   return true;
 }
@@ -245,20 +240,14 @@ bool PixelShadersChanged(CVar*, const char*, const char* value, uintptr_t) {
 
 bool ParticleDensityChanged(CVar*, const char*, const char* value, uintptr_t) {
   float v = Float(value);
-  if (!InRange(v, 0.3f, 1.0f)) {
-    Write("Value must be between 0.3 and 1.0.");
-    return false;
-  }
+  if (!Accepted(v, 0.3f, 1.0f, "Value must be between 0.3 and 1.0.")) return false;
   ParticleSetDensity(v);
   return true;
 }
 
 bool UnitDrawDistChanged(CVar*, const char*, const char* value, uintptr_t) {
   float v = Float(value);
-  if (!InRange(v, 20.0f, 300.0f)) {
-    Write("Value must be between 20 and 300.");
-    return false;
-  }
+  if (!Accepted(v, 20.0f, 300.0f, "Value must be between 20 and 300.")) return false;
   CWorld::s_unitDrawDist = v;
   return true;
 }

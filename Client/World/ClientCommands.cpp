@@ -147,32 +147,22 @@ void ReleaseModel(HMODEL model) {
   if (model && ModelHooks().modelRelease) ModelHooks().modelRelease(model);
 }
 
-int32_t CmdShowBounds(const char*, const char*) {
+// Switches one of the model's debug displays over.
+int32_t ToggleDisplay(const char* step, int32_t (*showing)(HMODEL), void (*show)(HMODEL), void (*hide)(HMODEL)) {
   HMODEL model;
   if (!ModelObject(&model)) return 0;
-  Step("ModelToggleBounds");
-  if (model) {
-    if (ModelIsShowingBounds(model))
-      ModelHideBounds(model);
-    else
-      ModelShowBounds(model);
-  }
+  Step(step);
+  if (model) (showing(model) ? hide : show)(model);
   ReleaseModel(model);
   return 1;
 }
 
+int32_t CmdShowBounds(const char*, const char*) {
+  return ToggleDisplay("ModelToggleBounds", ModelIsShowingBounds, ModelShowBounds, ModelHideBounds);
+}
+
 int32_t CmdShowHitTest(const char*, const char*) {
-  HMODEL model;
-  if (!ModelObject(&model)) return 0;
-  Step("ModelToggleHitTest");
-  if (model) {
-    if (ModelIsShowingHitTest(model))
-      ModelHideHitTest(model);
-    else
-      ModelShowHitTest(model);
-  }
-  ReleaseModel(model);
-  return 1;
+  return ToggleDisplay("ModelToggleHitTest", ModelIsShowingHitTest, ModelShowHitTest, ModelHideHitTest);
 }
 
 int32_t CmdMotionBlend(const char*, const char*) {
