@@ -57,8 +57,8 @@ function(kel_add_display_test name)
 endfunction()
 
 # kel_keep_libraries_loaded(): in the address-sanitized build, links KeepLibrariesLoaded.c
-# into every executable of the tree (called once, after all folders are added, so a new
-# executable cannot be missed). The leak check then sees what libraries loaded at run time
+# (and Mesa's LLVM, see below) into every executable of the tree (called once, after all
+# folders are added, so a new executable cannot be missed). The leak check then sees what libraries loaded at run time
 # still hold, and its verdict does not depend on which optional libraries are installed.
 function(kel_collect_executables dir out)
   get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
@@ -85,7 +85,29 @@ function(kel_keep_libraries_loaded)
   # Build plumbing of the sanitized build, in no layer.
   set_target_properties(KelKeepLibrariesLoaded PROPERTIES KEL_NO_LAYER TRUE)
   kel_collect_executables(${CMAKE_SOURCE_DIR} executables)
+  kel_mesa_llvm_library(llvm)
   foreach(exe IN LISTS executables)
     target_link_libraries(${exe} PRIVATE KelKeepLibrariesLoaded)
+    if(llvm)
+      target_link_libraries(${exe} PRIVATE "-Wl,--push-state,--no-as-needed" ${llvm} "-Wl,--pop-state")
+    endif()
   endforeach()
+endfunction()
+
+# kel_mesa_llvm_library(out): the LLVM library that Mesa's software driver loads, or empty.
+# The sanitized build loads it with the program: a library loaded at run time gets its
+# thread-local block from malloc, and the leak checker takes a block that happens to start
+# 16 bytes into a page for an old C library's header and reads garbage from it ("Tracer
+# caught signal 11", now and then, under load). Loaded at start its block is static.
+function(kel_mesa_llvm_library out)
+  set(${out} "" PARENT_SCOPE)
+  find_file(KEL_MESA_SOFTWARE_DRIVER swrast_dri.so
+            PATHS /usr/lib/${CMAKE_LIBRARY_ARCHITECTURE}/dri /usr/lib64/dri /usr/lib/dri NO_DEFAULT_PATH)
+  if(NOT KEL_MESA_SOFTWARE_DRIVER)
+    return()
+  endif()
+  execute_process(COMMAND ldd ${KEL_MESA_SOFTWARE_DRIVER} OUTPUT_VARIABLE deps ERROR_QUIET)
+  if(deps MATCHES "libLLVM[^ \t]* => ([^ \t]+)")
+    set(${out} ${CMAKE_MATCH_1} PARENT_SCOPE)
+  endif()
 endfunction()
