@@ -20,7 +20,7 @@
 class CMapEntity;
 struct CWorldFacetResult;
 struct CWorldQueryHull;
-struct CWorldSegment;
+struct CMapSegment;
 
 // Bits of CWorld::s_enables read by the map.
 #define WORLD_ENABLE_TERRAIN_LOD 0x00000004u
@@ -110,7 +110,7 @@ public:
   static bool IntersectSegment(const NQuorrel::C3Vector* start, const NQuorrel::C3Vector* end,
                                NQuorrel::C3Vector* hitPoint, float* t, uint32_t flags);
   // Map objects and terrain only; the plane of the nearest surface is written on a hit.
-  static bool Intersect(const CWorldSegment* segment, float* t, NQuorrel::C4Plane* plane, uint32_t flags);
+  static bool Intersect(const CMapSegment* segment, float* t, NQuorrel::C4Plane* plane, uint32_t flags);
   // Facets inside the box (the result emptied first); false when part of the region
   // could not be examined. status (may be null) receives the overflow bits.
   static bool QueryFacets(const NQuorrel::CAaBox* box, CWorldFacetResult* result, uint32_t flags, int32_t* status);
