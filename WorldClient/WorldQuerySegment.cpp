@@ -29,10 +29,9 @@ constexpr uint32_t kMapObjBits = 0xFF;
 constexpr uint32_t kTerrainWalkBits = 0xF0F;
 constexpr uint32_t kDoodadBits = 0xF;
 
-// The four triangles of a cell from its top-left vertex index v; the plane form
-// swaps the last two corners so that its normals face up.
+// The four triangles of a cell from its top-left vertex index v, wound so that
+// (b - a) x (c - a) faces up (rows run along -x, columns along -y).
 const uint8_t kCellTriangles[4][3] = {{9, 0, 17}, {9, 1, 0}, {9, 17, 18}, {9, 18, 1}};
-const uint8_t kCellPlaneTriangles[4][3] = {{9, 17, 0}, {9, 0, 1}, {9, 18, 17}, {9, 1, 18}};
 
 bool CellIsHole(const CMapChunk* chunk, uint32_t cx, uint32_t cy) {
   return (chunk->Holes() >> (((cy & 7) >> 1) * 4 + ((cx & 7) >> 1))) & 1;
@@ -228,11 +227,10 @@ bool IntersectTerrainPlanes(const CMapSegment& seg, float* t, C4Plane* plane) {
     if (CellIsHole(chunk, x, y)) continue;
     C3Ray ray{seg.start - chunk->m_chunkPosition, dir};
     uint32_t v = (x & 7) + (y & 7) * 17;
-    for (const uint8_t* tri : kCellPlaneTriangles) {
+    for (const uint8_t* tri : kCellTriangles) {
       float s;
       const C3Vector* verts = chunk->m_vertices;
-      if (!NQuorrel::IntersectRayTriangle(ray, verts, v + tri[0], v + tri[1], v + tri[2], &s, nullptr, 0.0f))
-        continue;
+      if (!NQuorrel::IntersectRayTriangle(ray, verts, v + tri[0], v + tri[1], v + tri[2], &s, nullptr, 0.0f)) continue;
       float f = s / length;
       if (!(f >= 0.0f && f < best)) continue;
       C4Plane p;
@@ -240,7 +238,7 @@ bool IntersectTerrainPlanes(const CMapSegment& seg, float* t, C4Plane* plane) {
       if (!PlaneOf(verts[v + tri[0]], verts[v + tri[1]], verts[v + tri[2]], &p)) continue;
       const C3Vector& o = chunk->m_chunkPosition;
       p.distance = -(p.normal.x * (verts[v + tri[0]].x + o.x) + p.normal.y * (verts[v + tri[0]].y + o.y) +
-              p.normal.z * (verts[v + tri[0]].z + o.z));
+                     p.normal.z * (verts[v + tri[0]].z + o.z));
       best = f;
       *plane = p;
       found = true;
