@@ -92,7 +92,8 @@ bool TestChunkObjects(CMapChunk* chunk, const C3Vector& p0, const C3Vector& p1, 
 }  // namespace
 
 bool WorldQueryTerrainSegment(const C3Vector& p0, const C3Vector& p1, float* t, uint32_t flags, CMapChunk** outChunk) {
-  BRASK_VALIDATE(CMap::s_segmentCells.Count(), "scPtr");
+  // Before the map's state exists (no world yet) there is no ground to hit.
+  if (CMap::s_segmentCells.Count() < 2) return false;
   C3Vector delta = p1 - p0;
   float length = std::sqrt(delta.x * delta.x + delta.y * delta.y + delta.z * delta.z);
   // A point (or a non-finite segment) has no direction to walk along.
@@ -205,6 +206,7 @@ bool IntersectMapObjPlanes(const CMapSegment& seg, float* t, C4Plane* plane, uin
 }
 
 bool IntersectTerrainPlanes(const CMapSegment& seg, float* t, C4Plane* plane) {
+  if (CMap::s_segmentCells.Count() < 2) return false;
   CMap::BuildSegmentCells(seg.start, seg.end);
   C3Vector end = seg.start + (seg.end - seg.start) * *t;
   C3Vector delta = end - seg.start;
