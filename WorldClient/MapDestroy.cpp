@@ -2,6 +2,7 @@
 // collection must be empty; anything left is a reference the purges missed.
 #include "DetailDoodad.h"
 #include "Map.h"
+#include "MapDoodadDef.h"
 #include "MapChunkBuf.h"
 #include "MapFootprint.h"
 #include "MapLiquidBuf.h"
