@@ -6,6 +6,7 @@
 #include "MapChunk.h"
 #include "MapLiquid.h"
 #include "MapMemInternal.h"
+#include "MapPool.h"
 #include "MapPlace.h"
 #include "MapSoundEmitter.h"
 #include "ObjectAlloc.h"

@@ -5,6 +5,7 @@
 #include "Base/Status.h"
 #include "Map.h"
 #include "MapMemInternal.h"
+#include "MapPool.h"
 #include "MapObjFile.h"
 #include "MapPlace.h"
 #include "MapPlaceInternal.h"

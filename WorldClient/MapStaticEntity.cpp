@@ -10,8 +10,10 @@
 #include "MapDoodadDef.h"
 #include "MapLight.h"
 #include "MapMemInternal.h"
+#include "MapPool.h"
 #include "MapObjDef.h"
 #include "Quorrel/C3Color.h"
+#include "Quorrel/CImVector.h"
 #include "SErr.h"
 #include "WorldScene.h"
 
@@ -161,7 +163,7 @@ void ComputeEntityColors(const CImVector& colour, CImVector* direct, uint32_t di
   if (m < directFloor) {
     C3Color hsv = C3Color::FromCImVector(colour).ToHSV();
     float value = hsv.b * (static_cast<float>(directFloor) / static_cast<float>(m));
-    C3Color rgb = HSVtoRGB(hsv.r < 0.0f ? 0.0f : hsv.r, hsv.g, value);
+    C3Color rgb = NQuorrel::HSVtoRGB(hsv.r < 0.0f ? 0.0f : hsv.r, hsv.g, value);
     const float channels[3] = {rgb.r * 255.0f, rgb.g * 255.0f, rgb.b * 255.0f};
     for (float c : channels) STATICENTITY_CHECK(c >= 0.0f && c < 256.0f, "c >= 0.0f && c < 256.0f");
     *direct = CImVector(static_cast<uint8_t>(channels[2]), static_cast<uint8_t>(channels[1]),
