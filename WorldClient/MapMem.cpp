@@ -4,10 +4,11 @@
 #include "Map.h"
 #include "MapArea.h"
 #include "MapChunk.h"
+#include "MapEntity.h"
 #include "MapLiquid.h"
 #include "MapMemInternal.h"
-#include "MapPool.h"
 #include "MapPlace.h"
+#include "MapPool.h"
 #include "MapSoundEmitter.h"
 #include "ObjectAlloc.h"
 #include "SErr.h"
@@ -26,6 +27,8 @@ void MapMemCreatePools() {
   g_mapPools.chunkLiquid = ObjectHeapCreate(PoolObjectSize(sizeof(CChunkLiquid)), 64, "WCHUNKLIQUID");
   g_mapPools.soundEmitter = ObjectHeapCreate(PoolObjectSize(sizeof(CMapSoundEmitter)), 64, "WSOUNDEMITTER");
   MapPlaceCreatePools();
+  // The game objects' entities.
+  g_mapPools.entity = ObjectHeapCreate(PoolObjectSize(sizeof(CMapEntity)), 256, "WENTITY");
   g_mapPools.created = true;
 }
 

@@ -15,6 +15,8 @@ struct SMapPools {
   uint32_t mapObjDef = 0;
   uint32_t mapObjDefGroup = 0;
   uint32_t lightCache = 0;
+  // The game objects' entities.
+  uint32_t entity = 0;
 };
 
 extern SMapPools g_mapPools;
@@ -27,4 +29,3 @@ void MapMemDestroyPools();
 
 // Releases the terrain shaders and the shared index buffer and pool.
 void MapReleaseSharedResources();
-
