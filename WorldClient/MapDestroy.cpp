@@ -2,8 +2,8 @@
 // collection must be empty; anything left is a reference the purges missed.
 #include "DetailDoodad.h"
 #include "Map.h"
-#include "MapDoodadDef.h"
 #include "MapChunkBuf.h"
+#include "MapDoodadDef.h"
 #include "MapFootprint.h"
 #include "MapLiquidBuf.h"
 #include "MapMemInternal.h"

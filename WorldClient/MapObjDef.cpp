@@ -98,7 +98,8 @@ void CMapObjDef::SetDoodadSequenceDoneCallback(ANIMDONECALLBACK callback, void* 
     for (CMapBaseObjLink* link = group->m_doodadDefLinkList.Head(); link;
          link = group->m_doodadDefLinkList.Next(link)) {
       auto* doodad = static_cast<CMapDoodadDef*>(link->m_owner);
-      if (doodad->m_model) ModelSetSequenceDoneCallback(doodad->m_model, callback, user ? user : static_cast<void*>(doodad->m_model));
+      if (doodad->m_model)
+        ModelSetSequenceDoneCallback(doodad->m_model, callback, user ? user : static_cast<void*>(doodad->m_model));
     }
   }
 }

@@ -11,8 +11,8 @@
 
 #include "BTPLArray.h"
 #include "BTPLList.h"
-#include "Model/Anim/AnimData.h"
 #include "MapBaseObj.h"
+#include "Model/Anim/AnimData.h"
 #include "Quorrel/C44Matrix.h"
 #include "Quorrel/CImVector.h"
 #include "WorldFrustum.h"

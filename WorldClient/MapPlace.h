@@ -29,8 +29,8 @@ void MapPlaceInstallChunkHooks();
 CMapDoodadDef* CreateDoodadDefFromName(const char* fileName, const NQuorrel::C3Vector* position, float facing);
 CMapDoodadDef* CreateDoodadDefFromFile(const char* fileName, const SMDoodadDef& record,
                                        const NQuorrel::C3Vector* origin);
-CMapDoodadDef* CreateMapObjDoodadDef(uint32_t index, const MODOODADDEF& record, const char* fileName,
-                                     uint32_t ownerKey, const NQuorrel::C44Matrix* ownerTransform);
+CMapDoodadDef* CreateMapObjDoodadDef(uint32_t index, const MODOODADDEF& record, const char* fileName, uint32_t ownerKey,
+                                     const NQuorrel::C44Matrix* ownerTransform);
 // The model-creation flags of a doodad model under the world's switches.
 uint32_t DoodadModelFlags(int32_t forceFlag);
 int32_t CreateDoodadModel(const char* fileName, CMapDoodadDef* doodad, int32_t forceFlag);
@@ -42,8 +42,7 @@ CMapDoodadDef* FindDoodadDef(uint32_t uniqueId, uint32_t keyWord);
 // Map-object placements and their groups.
 CMapObjDef* CreateMapObjDefFromName(const char* fileName, const NQuorrel::C3Vector* position, float facing,
                                     int32_t waitForLoad);
-CMapObjDef* CreateMapObjDefFromFile(const char* fileName, const SMMapObjDef& record,
-                                    const NQuorrel::C3Vector* origin);
+CMapObjDef* CreateMapObjDefFromFile(const char* fileName, const SMMapObjDef& record, const NQuorrel::C3Vector* origin);
 CMapObjDef* FindMapObjDef(uint32_t uniqueId);
 void CreateMapObjDefGroups(CMapObj* mapObj, CMapObjDef* def);
 void AddMapObjGroupDoodads(CMapObj* mapObj, CMapObjGroup* group, CMapObjDef* def, CMapObjDefGroup* defGroup);

@@ -4,17 +4,17 @@
 #include "Base/Handle.h"
 #include "Base/Status.h"
 #include "Map.h"
+#include "MapGeometry.h"
 #include "MapMemInternal.h"
-#include "MapPool.h"
 #include "MapObjFile.h"
 #include "MapPlace.h"
 #include "MapPlaceInternal.h"
+#include "MapPool.h"
 #include "Model/Render/ModelAnim.h"
 #include "Model/Render/ModelBounds.h"
 #include "Model/Render/ModelCollision.h"
 #include "Model/Render/ModelInstance.h"
 #include "Model/Render/ModelRender.h"
-#include "MapGeometry.h"
 #include "SErr.h"
 #include "World.h"
 
@@ -113,8 +113,8 @@ CMapDoodadDef* CreateDoodadDefFromFile(const char* fileName, const SMDoodadDef& 
   return def;
 }
 
-CMapDoodadDef* CreateMapObjDoodadDef(uint32_t index, const MODOODADDEF& record, const char* fileName,
-                                     uint32_t ownerKey, const C44Matrix* ownerTransform) {
+CMapDoodadDef* CreateMapObjDoodadDef(uint32_t index, const MODOODADDEF& record, const char* fileName, uint32_t ownerKey,
+                                     const C44Matrix* ownerTransform) {
   if (CMapDoodadDef* existing = FindDoodadDef(index, ownerKey)) return existing;
   CMapDoodadDef* def = NewDoodadDef(index, ownerKey);
   def->m_scale = record.scale;
