@@ -206,7 +206,6 @@ protected:
 
   // A map object of one group (index 3) placed with the identity matrix around box.
   void MakeMapObj(const CAaBox& box) {
-    // Loaded, as every object and group a segment can hit.
     m_mapObj.m_groupPtrList[0] = MapObjGroupAlloc();
     m_mapObj.m_groupPtrList[0]->m_loaded = true;
     m_mapObj.m_groupCount = 1;
