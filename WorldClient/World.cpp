@@ -7,6 +7,7 @@
 #include "MapLight.h"
 #include "MapLiquidBuf.h"
 #include "MapLod.h"
+#include "MapObjBsp.h"
 #include "MapStream.h"
 #include "SErr.h"
 #include "WaterParticulates.h"
@@ -99,6 +100,7 @@ void CWorld::Initialize() {
 void CWorld::Destroy() {
   WorldUnregisterCommands();
   CMap::Destroy();
+  BspNodeCacheDestroy();
   WorldSceneShutdown();
   if (s_shadowTexture) GxTexDestroy(s_shadowTexture);
   s_shadowTexture = nullptr;
