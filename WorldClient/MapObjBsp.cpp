@@ -235,7 +235,7 @@ void BspNodeCacheCreate() {
 
 void BspNodeCacheClear() {
   if (s_cache) {
-    memset(s_cache, 0, sizeof(BSPNODECACHE));
+    memset(static_cast<void*>(s_cache), 0, sizeof(BSPNODECACHE));
   }
 }
 
@@ -266,7 +266,7 @@ const BSPNODECACHEENTRY* BspNodeCacheLookup(const CAaBspLeaf& leaf, const MOPOLY
   }
   keys[way] = leaf.node;
   BSPNODECACHEENTRY* entry = &s_cache->entries[set][way];
-  memset(entry, 0, sizeof(*entry));
+  memset(static_cast<void*>(entry), 0, sizeof(*entry));
   entry->node = leaf.node;
   if (leaf.faceCount > BSPNODECACHE_MAX_FACES) {
     entry->status = BSPNODECACHE_TOO_MANY_FACES;
@@ -318,7 +318,7 @@ void BspNodeCacheRemove(const MOBSPNODE* leaf) {
   for (uint32_t way = 0; way < BSPNODECACHE_WAYS; ++way) {
     if (s_cache->keys[set][way] == leaf) {
       s_cache->keys[set][way] = nullptr;
-      memset(&s_cache->entries[set][way], 0, sizeof(BSPNODECACHEENTRY));
+      memset(static_cast<void*>(&s_cache->entries[set][way]), 0, sizeof(BSPNODECACHEENTRY));
     }
   }
 }

@@ -111,8 +111,8 @@ bool BspNodeCacheExists();
 // entry is not usable (the caller tests the leaf's faces itself). The cache must exist.
 // A set's ways are searched up to the first free one, so a leaf whose way lies beyond
 // a freed one gets a second entry; BspNodeCacheRemove frees them all.
-const BSPNODECACHEENTRY* BspNodeCacheLookup(const CAaBspLeaf& leaf, const MOPOLY* faceFlags,
-                                            const MOVEC3* vertices, const MOINDEX* faceVertexIndices);
+const BSPNODECACHEENTRY* BspNodeCacheLookup(const CAaBspLeaf& leaf, const MOPOLY* faceFlags, const MOVEC3* vertices,
+                                            const MOINDEX* faceVertexIndices);
 // Frees every way of the leaf's set that holds the leaf. Nothing without the cache.
 void BspNodeCacheRemove(const MOBSPNODE* leaf);
 // Bit w is set when way w of the leaf's set holds the leaf (0 without the cache).

@@ -15,6 +15,7 @@ void MapObjGroupFree(CMapObjGroup* group) {
     return;
   }
   BRASK_ASSERT(!group->m_link.IsLinked());
+  group->m_bsp.Free();
   if (group->m_image) {
     SMEM_FREE(group->m_image);
   }

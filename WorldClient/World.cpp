@@ -8,11 +8,13 @@
 #include "MapLiquidBuf.h"
 #include "MapLod.h"
 #include "MapObjBsp.h"
+#include "MapObjGroupQuery.h"
 #include "MapStream.h"
 #include "SErr.h"
 #include "WaterParticulates.h"
 #include "WorldLog.h"
 #include "WorldModelCalls.h"
+#include "WorldQuery.h"
 #include "WorldScene.h"
 #include "WorldVideoOptions.h"
 
@@ -85,6 +87,10 @@ void CWorld::Initialize() {
   BRASK_ASSERT(s_horizonFarClip != 0.0f);
   WorldSceneInitialize();
   CMap::Initialize();
+  // The map objects' face queries behind the world's.
+  WORLDQUERYMAPOBJHOOKS mapObjQueries = WorldQueryMapObjHooks();
+  MapObjGroupQueryFillHooks(&mapObjQueries);
+  WorldQuerySetMapObjHooks(&mapObjQueries);
   s_shadowMapLevel = WorldVideoShadowLevel();
   s_fogEnd = WorldVideoFarClip();
   s_chunkRect = s_prepareRect = s_prevPrepareRect = CiRect();
