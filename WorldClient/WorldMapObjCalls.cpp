@@ -6,6 +6,7 @@
 #include "MapObj.h"
 #include "MapObjGroup.h"
 #include "World.h"
+#include "WorldQuery.h"
 
 WORLDMAPOBJSTATE g_mapObjScene;
 
@@ -50,15 +51,14 @@ void CMapObj::RenderGroup(uint32_t groupIndex, uint32_t value, const NQuorrel::C
   if (s_hooks.renderGroup) s_hooks.renderGroup(this, groupIndex, value, invWorld, frustums);
 }
 
-CMapObjGroup* CMapObj::GetGroup(uint32_t index) const { return index < m_groupCount ? m_groupPtrList[index] : nullptr; }
-
 uint32_t CMapObjGroup::GetLiquid(const NQuorrel::C3Vector& local) {
   return s_hooks.groupLiquid ? s_hooks.groupLiquid(this, local) : 15u;
 }
 
 bool CMap::IntersectTerrainSegment(const NQuorrel::C3Vector& start, const NQuorrel::C3Vector& end, float* fraction,
                                    uint32_t flags, CMapChunk** chunk) {
-  return s_hooks.intersectTerrain && s_hooks.intersectTerrain(start, end, fraction, flags, chunk);
+  if (s_hooks.intersectTerrain) return s_hooks.intersectTerrain(start, end, fraction, flags, chunk);
+  return WorldQueryTerrainSegment(start, end, fraction, flags, chunk);
 }
 
 bool CMap::FindMapObjAtSegment(const NQuorrel::C3Vector& start, const NQuorrel::C3Vector& end, float* fraction,
