@@ -74,10 +74,12 @@ protected:
     hooks.intersectTerrain = Terrain;
     hooks.findMapObj = MapObj;
     WorldMapObjSetHooks(&hooks);
-    // A building of two groups: 0 interior, 1 exterior.
+    // A loaded building of two groups: 0 interior, 1 exterior.
+    m_mapObj.m_loaded = true;
     m_mapObj.m_groupCount = 2;
     for (uint32_t i = 0; i < 2; ++i) {
       m_mapObj.m_groupPtrList[i] = MapObjGroupAlloc();
+      m_mapObj.m_groupPtrList[i]->m_loaded = true;
       m_defGroups[i].m_type |= MAPOBJ_TYPE_MAPOBJDEFGROUP;
       m_defGroups[i].m_groupIndex = i;
       m_defGroups[i].m_parent = &m_def;
