@@ -83,7 +83,7 @@ protected:
       m_defGroups[i].m_type |= MAPOBJ_TYPE_MAPOBJDEFGROUP;
       m_defGroups[i].m_groupIndex = i;
       m_defGroups[i].m_parent = &m_def;
-      m_def.m_groupList.LinkNode(&m_defGroups[i], BTPL_LINK_BEFORE);
+      m_def.m_groupLinkList.LinkNode(&m_defGroups[i], BTPL_LINK_BEFORE);
     }
     m_mapObj.m_groupPtrList[1]->m_flags = 0x8;
     m_def.m_type |= MAPOBJ_TYPE_MAPOBJDEF;
@@ -93,7 +93,7 @@ protected:
   }
   void TearDown() override {
     WorldMapObjSetHooks(nullptr);
-    m_def.m_groupList.UnlinkAll();
+    m_def.m_groupLinkList.UnlinkAll();
     MapTest::TearDown();
   }
   CMapEntity* Add(uint32_t flags = 1) { return CWorld::AddEntity(0x11, 0x22, &m_user, nullptr, flags); }
@@ -257,7 +257,8 @@ TEST_F(MapEntityTest, TheEntityLinksToTheGroundUnderIt) {
                                : static_cast<void*>(static_cast<CMapBaseObj*>(&m_chunk));
     EXPECT_EQ(Container(e), expected) << c.what;
     EXPECT_EQ(CWorld::IsEntityInMapObject(e), c.inside) << c.what;
-    EXPECT_EQ(m_defGroups[c.group].m_entityList.Head() == e, c.toGroup) << c.what;
+    const CMapBaseObjLink* groupLink = m_defGroups[c.group].m_entityLinkList.Head();
+    EXPECT_EQ(groupLink && groupLink->m_owner == e, c.toGroup) << c.what;
     CMapObjDef* def = nullptr;
     CMapObj* mapObj = nullptr;
     CMapObjDefGroup* defGroup = nullptr;
@@ -274,7 +275,7 @@ TEST_F(MapEntityTest, TheEntityLinksToTheGroundUnderIt) {
       EXPECT_NE(e->m_flags & ENTITY_BASE_LIT_OUTDOOR, 0) << c.what;
     }
     CWorld::RemoveObject(e);
-    EXPECT_EQ(m_defGroups[c.group].m_entityList.Head(), nullptr) << c.what;
+    EXPECT_EQ(m_defGroups[c.group].m_entityLinkList.Head(), nullptr) << c.what;
   }
 }
 
