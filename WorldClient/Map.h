@@ -101,6 +101,9 @@ public:
   // The terrain chunk under a position, null off the map or when not loaded.
   static CMapChunk* ChunkAt(const NQuorrel::C3Vector& position);
   static int32_t GetAreaIdAt(const NQuorrel::C3Vector& position);
+  // The ground type of the cell's texture layer; false over holes, cells without a
+  // layer effect or an effect without a row.
+  static bool GetGroundTypeAt(const NQuorrel::C3Vector& position, uint32_t* groundType);
   // Whether the position lies in liquid: map-object liquids first (tile flag 0), then the
   // terrain's four kinds; kind, surface height and current of the first found.
   static bool QueryLiquidAt(const NQuorrel::C3Vector& position, uint32_t* kind, float* level,
