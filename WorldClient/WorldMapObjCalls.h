@@ -41,6 +41,7 @@ struct WORLDMAPOBJHOOKS {
   void (*renderGroup)(CMapObj* mapObj, uint32_t groupIndex, uint32_t value, const NQuorrel::C44Matrix& invWorld,
                       const CWFrustumList& frustums);
   uint32_t (*groupLiquid)(CMapObjGroup* group, const NQuorrel::C3Vector& local);
+  // Replaces the terrain walk of the world's queries (a test's stand-in).
   bool (*intersectTerrain)(const NQuorrel::C3Vector& start, const NQuorrel::C3Vector& end, float* fraction,
                            uint32_t flags, CMapChunk** chunk);
   bool (*findMapObj)(const NQuorrel::C3Vector& start, const NQuorrel::C3Vector& end, float* fraction,
@@ -85,6 +86,3 @@ void DayNightRender();
 void RenderAreaLow(class CMapAreaLow* area);
 // Reports an entity to the world's object-visibility callback, when one is set.
 void WorldObjectVisible(const CMapEntity* entity, uint32_t state);
-// Switches full alpha on the model of every placed doodad; none is placed until the
-// placement code is built.
-inline void ApplyDoodadFullAlpha(int32_t) {}
