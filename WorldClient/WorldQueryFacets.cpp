@@ -9,6 +9,7 @@
 #include "MapEntity.h"
 #include "MapGeometry.h"
 #include "MapObj.h"
+#include "MapObjDef.h"
 #include "MapSceneObjs.h"
 #include "World.h"
 #include "WorldQuery.h"
@@ -140,8 +141,30 @@ CAaBox LocalBox(const CAaBox& box, const C44Matrix& worldToLocal) {
   return CAaBox(out.min + lc, out.max + lc);
 }
 
-// The map objects' facets inside the box; false when a map object reached is not
-// loaded yet.
+// The collision facets of the doodads and entities linked to a group placement;
+// hidden doodads of a building still give theirs.
+void GroupObjectFacets(CMapObjDefGroup* group, const CAaBox& box, uint32_t flags, CWorldFacetResult* result) {
+  for (CMapBaseObjLink* link = group->m_doodadDefLinkList.Head(); link; link = group->m_doodadDefLinkList.Next(link)) {
+    CMapDoodadDef* def = static_cast<CMapDoodadDef*>(link->m_owner);
+    if (!def || def->m_queryStamp == CMap::s_queryStamp) continue;
+    if (!(def->m_flags & MAPOBJ_FLAG_COMPLETE) || !def->m_model || !Overlaps(def->m_bounds, box)) continue;
+    AppendModelFacets(def->m_model, def->m_mat, box, 0, result);
+    def->m_queryStamp = CMap::s_queryStamp;
+  }
+  ENTITYQUERYCALLBACK query = WorldQueryModelHooks().entityQuery;
+  if (!query) return;
+  for (CMapBaseObjLink* link = group->m_entityLinkList.Head(); link; link = group->m_entityLinkList.Next(link)) {
+    CMapEntity* entity = static_cast<CMapEntity*>(link->m_owner);
+    if (!entity || !(entity->m_location & ENTITY_LOC_QUERYABLE)) continue;
+    CEntityQueryRecord record;
+    const uint32_t* v = entity->m_ownerValues;
+    if (!query(v[0], v[1], v[2], &record, flags) || !record.model || !Overlaps(record.bounds, box)) continue;
+    AppendModelFacets(record.model, record.transform, box, EntityOwner(entity), result);
+  }
+}
+
+// The map objects' facets inside the box; false when a map object or group reached
+// is not loaded yet.
 bool MapObjFacets(const CAaBox& box, CWorldFacetResult* result, uint32_t flags, int32_t* status) {
   const WORLDQUERYMAPOBJHOOKS& hooks = WorldQueryMapObjHooks();
   for (CMapBaseObj* obj = CMap::s_mapObjDefHash.Head(); obj; obj = CMap::s_mapObjDefHash.Next(obj)) {
@@ -150,11 +173,23 @@ bool MapObjFacets(const CAaBox& box, CWorldFacetResult* result, uint32_t flags, 
     CMapObj* mapObj = def->m_mapObj;
     if (!mapObj->m_loaded) return false;
     CAaBox local = LocalBox(box, def->m_invMat);
-    if (!hooks.queryBatches) continue;
+    if (!mapObj->BoxOverlaps(local)) continue;
+    if (!def->m_groupLinkList.Head()) return false;
     QueryBatchReset();
-    if (hooks.queryBatches(mapObj, def, local, flags, nullptr)) CWorld::BuildBatchFacets(result, 0, 0);
+    if (hooks.queryBatches && hooks.queryBatches(mapObj, def, local, flags, nullptr))
+      CWorld::BuildBatchFacets(result, def->m_ownerValue, 0);
     if (status) *status |= static_cast<int32_t>(g_queryBatchList.queryOverflow);
-    if ((flags & CWorld::WQF_liquid) && hooks.liquidFacets) hooks.liquidFacets(mapObj, def, local, result);
+    if (flags & CWorld::WQF_liquid) {
+      mapObj->QueryLiquidFacets(&result->facets, local, def);
+      result->owners.SetCount(result->facets.Count());
+    }
+    for (CMapObjDefGroup* group = def->m_groupLinkList.Head(); group; group = def->m_groupLinkList.Next(group)) {
+      if (group->m_groupIndex < 0) continue;
+      uint32_t index = static_cast<uint32_t>(group->m_groupIndex);
+      if (!mapObj->BoxOverlapsGroup(local, index, false)) continue;
+      if (!mapObj->IsGroupLoaded(index)) return false;
+      if (flags & CWorld::WQF_doodadCollision) GroupObjectFacets(group, box, flags, result);
+    }
   }
   return true;
 }
