@@ -5,6 +5,7 @@
 
 #include <cmath>
 
+#include "DBClient.h"
 #include "MapChunk.h"
 #include "MapEntity.h"
 #include "MapObj.h"
@@ -15,8 +16,11 @@
 #include "Quorrel/C33Matrix.h"
 #include "Quorrel/C44Matrix.h"
 #include "Quorrel/C4Quaternion.h"
+#include "SStr.h"
+#include "TestClientDB.h"
 #include "World.h"
 #include "WorldMapObjCalls.h"
+#include "WorldTestTables.h"
 
 using NQuorrel::C33Matrix;
 using NQuorrel::C3Vector;
@@ -439,6 +443,170 @@ TEST(MapEntityFogWeight, FallsFromInnerToOuterRadius) {
   EXPECT_FLOAT_EQ(FogWeight(fog, 2.0f), 1.0f);
   EXPECT_FLOAT_EQ(FogWeight(fog, 6.0f), 0.5f);
   EXPECT_DEATH(FogWeight(fog, 10.0f), "dist < fog.end");
+}
+
+}  // namespace
+
+namespace {
+
+// Object 77: name set 0 has rows for the whole object (no name of its own, zone 13)
+// and for group id 5 ("Room"); set 1 names the whole object "Hut"; set 2 points at a
+// zone that does not exist. Zone 13 "Hut Hollow" lies in 12 "Sample Vale".
+void LoadAreaTables() {
+  if (g_wMOAreaTableDB.IsLoaded()) return;
+  auto wmoRow = [](dbtest::KdbcWriter& w, int32_t id, int32_t set, int32_t group, int32_t area, const char* name) {
+    w.Row().I32(id).I32(77).I32(set).I32(group);
+    for (int32_t c = 4; c < 10; ++c) w.I32(0);
+    w.I32(area).Str(name);
+    for (int32_t l = 1; l < 8; ++l) w.Str("");
+    w.I32(0);
+  };
+  dbtest::KdbcWriter wmo(WMOAreaTableRec::kColumnKinds);
+  wmoRow(wmo, 1, 0, -1, 13, "");
+  wmoRow(wmo, 2, 0, 5, 13, "Room");
+  wmoRow(wmo, 3, 1, -1, 13, "Hut");
+  wmoRow(wmo, 4, 2, -1, 99, "");
+  LoadTestTable(&g_wMOAreaTableDB, wmo);
+  auto areaRow = [](dbtest::KdbcWriter& w, int32_t id, int32_t parent, const char* name) {
+    w.Row().I32(id).I32(0).I32(parent);
+    for (int32_t c = 3; c < 11; ++c) w.I32(0);
+    w.Str(name);
+    for (int32_t l = 1; l < 8; ++l) w.Str("");
+    w.I32(0).I32(0);
+  };
+  dbtest::KdbcWriter areas(AreaTableRec::kColumnKinds);
+  areaRow(areas, 12, 0, "Sample Vale");
+  areaRow(areas, 13, 12, "Hut Hollow");
+  LoadTestTable(&g_areaTableDB, areas);
+}
+
+class MapEntityAreaTest : public MapEntityTest {
+protected:
+  void SetUp() override {
+    MapEntityTest::SetUp();
+    LoadAreaTables();
+    m_header.mapObjId = 77;
+    m_mapObj.m_header = &m_header;
+    SStrCopy(m_mapObj.m_fileName, "World\\wmo\\Sample\\Hut.wmo", sizeof(m_mapObj.m_fileName));
+    m_mapObj.m_groupPtrList[0]->m_groupId = 5;
+    m_def.m_mat.Translate(C3Vector(1, 2, 3));
+    m_def.m_invMat.Translate(C3Vector(-1, -2, -3));
+  }
+  void TearDown() override {
+    m_mapObj.m_header = nullptr;
+    MapEntityTest::TearDown();
+  }
+  CMapEntity* Inside(uint16_t nameSet) {
+    m_def.m_nameSet = nameSet;
+    g_ground.mapObj = 0.5f;
+    CMapEntity* e = Add();
+    Place(e, C3Vector(100, 100, 10));
+    return e;
+  }
+  MOHEADER m_header = {};
+};
+
+TEST_F(MapEntityAreaTest, TheAreaNameIsTheObjectsOrItsZonesParents) {
+  const struct {
+    uint16_t nameSet;
+    bool answer;
+    const char* name;
+  } cases[] = {{0, true, "Sample Vale"}, {1, true, "Hut"}, {2, false, nullptr}, {3, false, nullptr}};
+  for (const auto& c : cases) {
+    CMapEntity* e = Inside(c.nameSet);
+    const char* name = nullptr;
+    EXPECT_EQ(CWorld::GetEntityMapObjAreaName(e, &name), c.answer) << c.nameSet;
+    if (c.answer) {
+      EXPECT_STREQ(name, c.name);
+    }
+    CWorld::RemoveObject(e);
+  }
+}
+
+TEST_F(MapEntityAreaTest, TheGroupNameIsLookedUpOnceAndCached) {
+  CMapEntity* e = Inside(0);
+  const char* name = nullptr;
+  int32_t index = -1;
+  EXPECT_TRUE(CWorld::GetEntityGroupName(e, &name, &index));
+  EXPECT_STREQ(name, "Room");
+  EXPECT_EQ(index, 0);
+  m_def.m_nameSet = 1;  // no group row there, but the placement keeps its name
+  EXPECT_TRUE(CWorld::GetEntityGroupName(e, &name, &index));
+  EXPECT_STREQ(name, "Room");
+  m_defGroups[0].m_areaName = nullptr;
+  index = -1;
+  EXPECT_FALSE(CWorld::GetEntityGroupName(e, &name, &index));
+  EXPECT_EQ(index, 0);
+  CWorld::RemoveObject(e);
+}
+
+TEST_F(MapEntityAreaTest, RecordsIdsMatricesAndFileName) {
+  CMapEntity* e = Inside(0);
+  const WMOAreaTableRec* group = nullptr;
+  const WMOAreaTableRec* root = nullptr;
+  EXPECT_TRUE(CWorld::GetEntityMapObjAreaRecords(e, &group, &root));
+  ASSERT_NE(group, nullptr);
+  ASSERT_NE(root, nullptr);
+  EXPECT_EQ(group->m_ID, 2);
+  EXPECT_EQ(root->m_ID, 1);
+  int32_t id = 0;
+  uint32_t hash = 0;
+  int32_t index = -1;
+  EXPECT_TRUE(CWorld::GetEntityMapObjIds(e, &id, &hash, &index));
+  EXPECT_EQ(id, 77);
+  EXPECT_EQ(hash, HASHKEY_MAPOBJNAME::Hash("world/WMO/sample/hut.wmo"));
+  EXPECT_EQ(index, 0);
+  C44Matrix world, inverse;
+  EXPECT_TRUE(CWorld::GetEntityMapObjMatrices(e, &world, nullptr));
+  EXPECT_TRUE(CWorld::GetEntityMapObjMatrices(e, nullptr, &inverse));
+  EXPECT_EQ(world.d1, 2.0f);
+  EXPECT_EQ(inverse.d1, -2.0f);
+  const char* file = nullptr;
+  EXPECT_TRUE(CWorld::GetEntityMapObjFileName(e, &file));
+  EXPECT_STREQ(file, "World\\wmo\\Sample\\Hut.wmo");
+  CWorld::RemoveObject(e);
+
+  // Without the group's row nothing is written of the object's.
+  m_mapObj.m_groupPtrList[0]->m_groupId = 6;
+  e = Inside(0);
+  root = nullptr;
+  EXPECT_FALSE(CWorld::GetEntityMapObjAreaRecords(e, &group, &root));
+  EXPECT_EQ(root, nullptr);
+  CWorld::RemoveObject(e);
+}
+
+// Outdoors, in the open or in an exterior group, every building question is false
+// and writes nothing.
+TEST_F(MapEntityAreaTest, NothingAnswersOutsideAMapObject) {
+  for (uint32_t group : {0u, 1u}) {
+    g_ground.terrain = 0.5f;
+    g_ground.mapObj = group ? 0.4f : 2.0f;
+    g_ground.group = group;
+    CMapEntity* e = Add();
+    Place(e, C3Vector(100, 100, 10));
+    const char* name = "x";
+    int32_t index = -7;
+    int32_t id = -7;
+    uint32_t hash = 7;
+    const WMOAreaTableRec* rec = nullptr;
+    C44Matrix m;
+    m.d0 = 9.0f;
+    uint32_t count = 7;
+    EXPECT_FALSE(CWorld::GetEntityMapObjAreaName(e, &name));
+    EXPECT_FALSE(CWorld::GetEntityGroupName(e, &name, &index));
+    EXPECT_FALSE(CWorld::GetEntityMapObjFileName(e, &name));
+    EXPECT_FALSE(CWorld::GetEntityMapObjIds(e, &id, &hash, &index));
+    EXPECT_FALSE(CWorld::GetEntityMapObjMatrices(e, &m, &m));
+    EXPECT_FALSE(CWorld::GetEntityMapObjAreaRecords(e, &rec, &rec));
+    EXPECT_FALSE(CWorld::GetEntityMinimapQuads(e, CAaBox(), nullptr, 0, &count));
+    EXPECT_STREQ(name, "x");
+    EXPECT_EQ(index, -7);
+    EXPECT_EQ(id, -7);
+    EXPECT_EQ(rec, nullptr);
+    EXPECT_EQ(m.d0, 9.0f);
+    EXPECT_EQ(count, 7u);
+    CWorld::RemoveObject(e);
+  }
 }
 
 }  // namespace
