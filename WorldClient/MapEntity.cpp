@@ -71,9 +71,9 @@ CMapEntity::~CMapEntity() {
   m_sceneLink.Unlink();
 }
 
-// The group's vertex colours reach the entity once the group answers the colour
-// under a segment; until then the entity keeps the light it has.
-void CMapEntity::UpdateGroupLighting(CMapObjDef*, CMapObjGroup*) {}
+void CMapEntity::UpdateGroupLighting(CMapObjDef* def, CMapObjGroup* group) {
+  TakeGroupColors(def, group, &m_targetAmbient);
+}
 
 void CMapEntity::UpdateLocation() {
   m_flags = static_cast<uint16_t>((m_flags & ~(MAPOBJ_FLAG_GROUP_LIT | MAPOBJ_FLAG_OUTDOOR_LIT)) | MAPOBJ_FLAG_RELIGHT);
