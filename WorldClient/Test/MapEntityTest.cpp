@@ -20,6 +20,7 @@
 #include "TestClientDB.h"
 #include "World.h"
 #include "WorldMapObjCalls.h"
+#include "WorldQuery.h"
 #include "WorldTestTables.h"
 
 using NQuorrel::C33Matrix;
@@ -36,8 +37,6 @@ struct Ground {
   float terrain = 2.0f;
   CMapChunk* chunk = nullptr;
   float mapObj = 2.0f;
-  CMapObjDef* def = nullptr;
-  uint32_t group = 0;
   int probes = 0;
   C3Vector start, end;
 };
@@ -53,11 +52,13 @@ bool Terrain(const C3Vector& start, const C3Vector& end, float* fraction, uint32
   return true;
 }
 
-bool MapObj(const C3Vector&, const C3Vector&, float* fraction, MAPOBJSEGMENTHIT* hit) {
-  if (g_ground.mapObj > *fraction) return false;
+// A floor at g_ground.mapObj in one group; the face class asked is remembered.
+CMapObjGroup* g_floorGroup = nullptr;
+uint32_t g_floorClass = 0;
+bool Floor(CMapObjGroup* group, const C3Vector&, const C3Vector&, float* fraction, uint32_t polyClass) {
+  g_floorClass = polyClass;
+  if (group != g_floorGroup || g_ground.mapObj > *fraction) return false;
   *fraction = g_ground.mapObj;
-  hit->def = g_ground.def;
-  hit->groups[0] = g_ground.group;
   return true;
 }
 
@@ -74,13 +75,21 @@ protected:
   void SetUp() override {
     MapTest::SetUp();
     g_ground = Ground();
+    g_floorGroup = nullptr;
     WORLDMAPOBJHOOKS hooks = {};
     hooks.intersectTerrain = Terrain;
-    hooks.findMapObj = MapObj;
     WorldMapObjSetHooks(&hooks);
-    // A loaded building of two groups: 0 interior, 1 exterior.
+    WORLDQUERYMAPOBJHOOKS queries = {};
+    queries.intersectGroup = Floor;
+    WorldQuerySetMapObjHooks(&queries);
+    // A loaded building of two groups around (100, 100): 0 interior, 1 exterior.
     m_mapObj.m_loaded = true;
     m_mapObj.m_groupCount = 2;
+    m_groupInfo[0].bbox = m_groupInfo[1].bbox = {{90, 90, 0}, {110, 110, 20}};
+    m_mapObj.m_groupInfoList = m_groupInfo;
+    m_mapObj.m_groupInfoCount = 2;
+    m_def.m_bounds = CAaBox(C3Vector(90, 90, 0), C3Vector(110, 110, 20));
+    CMap::s_mapObjDefHash.LinkNode(&m_def, BTPL_LINK_BEFORE);
     for (uint32_t i = 0; i < 2; ++i) {
       m_mapObj.m_groupPtrList[i] = MapObjGroupAlloc();
       m_mapObj.m_groupPtrList[i]->m_loaded = true;
@@ -92,10 +101,16 @@ protected:
     m_mapObj.m_groupPtrList[1]->m_flags = 0x8;
     m_def.m_mapObj = &m_mapObj;
     g_ground.chunk = &m_chunk;
-    g_ground.def = &m_def;
+  }
+  // The entity stands on group g's floor at fraction t.
+  void FloorAt(float t, uint32_t g = 0) {
+    g_ground.mapObj = t;
+    g_floorGroup = m_mapObj.m_groupPtrList[g];
   }
   void TearDown() override {
     WorldMapObjSetHooks(nullptr);
+    WorldQuerySetMapObjHooks(nullptr);
+    m_def.m_link.Unlink();
     m_def.m_groupLinkList.UnlinkAll();
     MapTest::TearDown();
   }
@@ -117,6 +132,7 @@ protected:
   CMapObj m_mapObj;
   CMapObjDef m_def;
   CMapObjDefGroup m_defGroups[2];
+  MOGROUPINFO m_groupInfo[2] = {};
 };
 
 TEST_F(MapEntityTest, ANewEntityStandsNowhereUntilPlaced) {
@@ -230,6 +246,7 @@ TEST_F(MapEntityTest, OnlyAMoveOfAtLeastTheThresholdRelinks) {
   EXPECT_EQ(g_ground.probes, 2);
   EXPECT_EQ(Container(e), static_cast<CMapBaseObj*>(&m_chunk));
   EXPECT_EQ(m_chunk.m_entityLinkList.Head()->m_owner, e);
+  EXPECT_EQ(g_floorClass, 0x4u);
   EXPECT_EQ(CWorld::IsEntityOutsideFlaggedGroup(e), 1);
   EXPECT_EQ(CWorld::IsEntityInMapObject(e), 0);
   CWorld::RemoveObject(e);
@@ -252,8 +269,7 @@ TEST_F(MapEntityTest, TheEntityLinksToTheGroundUnderIt) {
   };
   for (const auto& c : cases) {
     g_ground.terrain = c.terrain;
-    g_ground.mapObj = c.mapObj;
-    g_ground.group = c.group;
+    FloorAt(c.mapObj, c.group);
     CMapEntity* e = Add();
     Place(e, C3Vector(100, 100, 10));
     void* expected = c.toGroup ? static_cast<void*>(static_cast<CMapBaseObj*>(&m_defGroups[c.group]))
@@ -285,7 +301,7 @@ TEST_F(MapEntityTest, TheEntityLinksToTheGroundUnderIt) {
 // Inside a building the group's liquid counts, its level and current taken to world
 // space; outdoors the terrain's.
 TEST_F(MapEntityTest, TheLiquidUnderfootComesFromTheGroupInside) {
-  g_ground.mapObj = 0.5f;
+  FloorAt(0.5f);
   m_def.m_mat.Translate(C3Vector(0, 0, 5));
   m_def.m_invMat.Translate(C3Vector(0, 0, -5));
   CMapEntity* e = Add();
@@ -296,7 +312,7 @@ TEST_F(MapEntityTest, TheLiquidUnderfootComesFromTheGroupInside) {
   EXPECT_NE(e->m_location & ENTITY_LOC_IN_LIQUID, 0);
   EXPECT_EQ(e->m_liquidType, 3u);
   EXPECT_EQ(e->m_liquidNormal.z, 0.0f);
-  g_ground.mapObj = 2.0f;
+  FloorAt(2.0f);
   g_ground.terrain = 0.5f;
   Place(e, C3Vector(100, 102, 10));
   EXPECT_EQ(e->m_location & ENTITY_LOC_IN_LIQUID, 0);
@@ -306,7 +322,7 @@ TEST_F(MapEntityTest, TheLiquidUnderfootComesFromTheGroupInside) {
 }
 
 TEST_F(MapEntityTest, GroupFlag0x8000AnswersForAnEntityInside) {
-  g_ground.mapObj = 0.5f;
+  FloorAt(0.5f);
   CMapEntity* e = Add();
   Place(e, C3Vector(100, 100, 10));
   EXPECT_EQ(CWorld::IsEntityOutsideFlaggedGroup(e), 0);
@@ -318,7 +334,7 @@ TEST_F(MapEntityTest, GroupFlag0x8000AnswersForAnEntityInside) {
 // Ambient bytes move by frame seconds x 510 (at least 1) toward the target; the
 // light factor by frame seconds x 3.33.
 TEST_F(MapEntityTest, LightingFadesTowardItsTargets) {
-  g_ground.mapObj = 0.5f;
+  FloorAt(0.5f);
   CMapEntity* e = Add();
   Place(e, C3Vector(100, 100, 10));
   e->m_ambientColor = CImVector(10, 100, 200, 7);
@@ -377,7 +393,7 @@ MOFOG Fog(uint32_t flags, const C3Vector& p, float inner, float outer, float end
 // The default fog pulled toward the group's fogs, farthest first so that the nearest
 // decides; an enclosing fog fades the result instead.
 TEST_F(MapEntityTest, FogInsideAMapObject) {
-  g_ground.mapObj = 0.5f;
+  FloorAt(0.5f);
   CMapEntity* e = Add();
   Place(e, C3Vector(100, 100, 10));
   const C3Vector at(100, 100, 10);
@@ -498,7 +514,7 @@ protected:
   }
   CMapEntity* Inside(uint16_t nameSet) {
     m_def.m_nameSet = nameSet;
-    g_ground.mapObj = 0.5f;
+    FloorAt(0.5f);
     CMapEntity* e = Add();
     Place(e, C3Vector(100, 100, 10));
     return e;
@@ -580,8 +596,7 @@ TEST_F(MapEntityAreaTest, RecordsIdsMatricesAndFileName) {
 TEST_F(MapEntityAreaTest, NothingAnswersOutsideAMapObject) {
   for (uint32_t group : {0u, 1u}) {
     g_ground.terrain = 0.5f;
-    g_ground.mapObj = group ? 0.4f : 2.0f;
-    g_ground.group = group;
+    FloorAt(group ? 0.4f : 2.0f, group);
     CMapEntity* e = Add();
     Place(e, C3Vector(100, 100, 10));
     const char* name = "x";
