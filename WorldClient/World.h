@@ -127,6 +127,9 @@ public:
   // The zone id at a position: the building's area record when a building lies nearer
   // below than the terrain, else the terrain's; 0 off the map or over unloaded terrain.
   static int32_t GetAreaId(const NQuorrel::C3Vector* position);
+  // The liquid the entity's last move found it in: false when it stands in none.
+  static bool GetEntityLiquid(CMapEntity* entity, int32_t* liquidType, float* level, NQuorrel::C3Vector* surface,
+                              int32_t* flag);
   // A unit's step and the frame's footprints, forwarded to the map's footprints.
   static void AddFootprint(uint32_t textureIndex, const NQuorrel::C2Vector& size, const NQuorrel::C3Vector& position,
                            float facing, int32_t mirror, int32_t terrainTypeId, int32_t ownPlayer);

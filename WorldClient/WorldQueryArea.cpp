@@ -8,8 +8,10 @@
 #include "MapArea.h"
 #include "MapChunk.h"
 #include "MapChunkFormat.h"
+#include "MapEntity.h"
 #include "MapObj.h"
 #include "MapSceneObjs.h"
+#include "SErr.h"
 #include "World.h"
 #include "WorldQuery.h"
 
@@ -118,4 +120,15 @@ int32_t CWorld::GetAreaId(const C3Vector* position) {
       return row->m_col10;
   }
   return CMap::GetAreaIdAt(*position);
+}
+
+bool CWorld::GetEntityLiquid(CMapEntity* entity, int32_t* liquidType, float* level, C3Vector* surface, int32_t* flag) {
+  BRASK_VALIDATE(entity, "entity");
+  BRASK_VALIDATE(entity->m_type & MAPOBJ_TYPE_ENTITY, "entity->GetType() & CMapBaseObj::Type_Entity");
+  if (!(entity->m_location & ENTITY_LOC_IN_LIQUID)) return false;
+  *liquidType = static_cast<int32_t>(entity->m_liquidType);
+  *level = entity->m_liquidHeight;
+  *surface = entity->m_liquidNormal;
+  *flag = (entity->m_location & ENTITY_LOC_LIQUID_DEEP) ? 1 : 0;
+  return true;
 }

@@ -396,4 +396,22 @@ TEST_F(WorldQuerySegment, GroundTypeOfTheCellsLayer) {
   m_chunk->m_cellLayerMap = nullptr;
 }
 
+TEST_F(WorldQuerySegment, EntityLiquidIsWhatItsLastMoveFound) {
+  CMapEntity entity;
+  int32_t type = -1, flag = -1;
+  float level = -1.0f;
+  C3Vector surface(9, 9, 9);
+  EXPECT_FALSE(CWorld::GetEntityLiquid(&entity, &type, &level, &surface, &flag));
+  EXPECT_EQ(type, -1);
+  entity.m_location = ENTITY_LOC_IN_LIQUID | ENTITY_LOC_LIQUID_DEEP;
+  entity.m_liquidType = 2;
+  entity.m_liquidHeight = 4.5f;
+  entity.m_liquidNormal = C3Vector(0, 0, 1);
+  EXPECT_TRUE(CWorld::GetEntityLiquid(&entity, &type, &level, &surface, &flag));
+  EXPECT_EQ(type, 2);
+  EXPECT_EQ(level, 4.5f);
+  EXPECT_EQ(surface.z, 1.0f);
+  EXPECT_EQ(flag, 1);
+}
+
 }  // namespace
