@@ -313,7 +313,6 @@ TEST_F(WorldQueryAreaId, TheNearerBuildingDecidesUnlessTheTerrainTies) {
   EXPECT_EQ(CWorld::GetAreaId(&at), 12);
   // A segment query takes the floor at that fraction: the terrain must be nearer.
   float segT = 1.0f;
-  C3Vector hit;
   EXPECT_TRUE(CMap::IntersectMapObjDefs(p0, p1, 0x111, 0, &segT, nullptr, nullptr, nullptr));
   EXPECT_FALSE(CMap::IntersectTerrainSegment(p0, p1, &segT, 0x111, nullptr));
   // With map objects switched off only the terrain counts.
