@@ -1,7 +1,9 @@
 // The world's queries over one area of 16 x 16 rolling chunks placed in the area table:
 // CWorld::IntersectSegment (0x111) along a 2- and a 350-unit segment against a plain
 // loop of RayTriangleIntersect over the same cells' triangles; CWorld::QueryFacets with
-// a unit box against the same box test over a flat array of the area's triangles.
+// a unit box against the same box test over a flat array of the chunk's triangles; and
+// the same query on the floor of MapWriter's two-room building, without (0) and with
+// (1) the BSP node cache, against the box test over a flat array of its faces.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -9,6 +11,10 @@
 
 #include "BenchCompare.h"
 #include "MapGeometry.h"
+#include "MapObjBsp.h"
+#include "MapObjDef.h"
+#include "MapObjGroupQuery.h"
+#include "MapObjQueryFixture.h"
 #include "World.h"
 #include "WorldQuery.h"
 #include "WorldQueryFixture.h"
@@ -140,5 +146,86 @@ void BM_ReferenceFlatFaceBoxTest(benchmark::State& state) {
 BENCHMARK(BM_ReferenceFlatFaceBoxTest);
 
 BENCH_COMPARE(BM_QueryFacetsUnitBox, BM_ReferenceFlatFaceBoxTest);
+
+// The two-room building placed at the origin, the only geometry while it is queried
+// (the map then counts as a single global map object). Kept for the program's run.
+struct Building {
+  CMapObj* mapObj = new CMapObj;
+  CMapObjDef* def = new CMapObjDef;
+  CMapObjDefGroup* groups[2] = {new CMapObjDefGroup, new CMapObjDefGroup};
+  bool ready = false;
+  Building() {
+    if (!MapObjTestReadTwoRooms(mapObj)) return;
+    def->m_mapObj = mapObj;
+    def->m_bounds = CAaBox(C3Vector(-10, -5, 0), C3Vector(10, 5, 4));
+    for (int32_t i = 0; i < 2; ++i) {
+      groups[i]->m_groupIndex = i;
+      groups[i]->m_parent = def;
+      def->m_groupLinkList.LinkNode(groups[i], BTPL_LINK_BEFORE);
+    }
+    WORLDQUERYMAPOBJHOOKS hooks = WorldQueryMapObjHooks();
+    MapObjGroupQueryFillHooks(&hooks);
+    WorldQuerySetMapObjHooks(&hooks);
+    ready = true;
+  }
+};
+
+Building& TheBuilding() {
+  static Building s_building;
+  return s_building;
+}
+
+const CAaBox kFloorBox(C3Vector(-5.5f, -0.5f, -0.5f), C3Vector(-4.5f, 0.5f, 0.5f));
+
+void BM_QueryFacetsBuilding(benchmark::State& state) {
+  Building& b = TheBuilding();
+  if (!b.ready) {
+    state.SkipWithError("the two-room building was refused");
+    return;
+  }
+  if (state.range(0))
+    BspNodeCacheCreate();
+  else if (BspNodeCacheExists())
+    BspNodeCacheDestroy();
+  CMap::s_mapObjDefHash.LinkNode(b.def, BTPL_LINK_BEFORE);
+  int32_t globalMapObj = CMap::s_bGlobalMapObj;
+  CMap::s_bGlobalMapObj = 1;
+  CWorldFacetResult result;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(CWorld::QueryFacets(&kFloorBox, &result, 0x111, nullptr));
+    benchmark::DoNotOptimize(result.facets.Count());
+  }
+  state.counters["facets"] = static_cast<double>(result.facets.Count());
+  CMap::s_bGlobalMapObj = globalMapObj;
+  CMap::s_mapObjDefHash.UnlinkNode(b.def);
+  if (BspNodeCacheExists()) BspNodeCacheDestroy();
+}
+BENCHMARK(BM_QueryFacetsBuilding)->Arg(0)->Arg(1);
+
+void BM_ReferenceFlatBuildingFaces(benchmark::State& state) {
+  Building& b = TheBuilding();
+  std::vector<C3Vector> tris;
+  for (uint32_t g = 0; b.ready && g < 2; ++g) {
+    const CMapObjGroup* group = b.mapObj->GetGroup(g);
+    if (!group) continue;
+    const C3Vector* v = reinterpret_cast<const C3Vector*>(group->m_vertexList);
+    for (uint32_t i = 0; i + 2 < group->m_indexCount; i += 3)
+      for (uint32_t k = 0; k < 3; ++k) tris.push_back(v[group->m_indexList[i + k].value]);
+  }
+  std::vector<NQuorrel::CFacet> out;
+  out.reserve(tris.size() / 3);
+  for (auto _ : state) {
+    out.clear();
+    for (size_t i = 0; i < tris.size(); i += 3) {
+      if (kFloorBox.TriangleOutside(tris[i], tris[i + 1], tris[i + 2])) continue;
+      NQuorrel::CFacet f;
+      if (f.Set(tris[i], tris[i + 1], tris[i + 2])) out.push_back(f);
+    }
+    benchmark::DoNotOptimize(out.data());
+  }
+}
+BENCHMARK(BM_ReferenceFlatBuildingFaces)->Arg(0)->Arg(1);
+
+BENCH_COMPARE(BM_QueryFacetsBuilding, BM_ReferenceFlatBuildingFaces);
 
 }  // namespace
