@@ -70,6 +70,7 @@ void UpdateDoodadDefs() {
       continue;
     }
     UpdateDoodadDefBounds(def);
+    if (!(def->m_flags & MAPOBJ_FLAG_GROUP_LIT) && CMap::IsInTerrainShadow(def->m_position)) def->m_shadowFactor = 0.5f;
     for (CMapBaseObjLink* link = def->m_parentLinkList.Head(); link; link = def->m_parentLinkList.Next(link)) {
       auto* container = static_cast<CMapBaseObj*>(link->m_ref);
       if (!container || !(container->m_type & MAPOBJ_TYPE_CHUNK)) continue;
@@ -101,7 +102,7 @@ void UpdateEntities(int32_t update) {
   for (CMapBaseObj* o = CMap::s_entityList.Head(); o; o = CMap::s_entityList.Next(o)) {
     auto* entity = static_cast<CMapEntity*>(o);
     entity->m_location &= uint8_t(~0x2u);
-    if (!(entity->m_location & ENTITY_LOC_IN_MAPOBJ)) WorldSceneAddEntity(entity);
+    if (!(entity->m_location & STATICENTITY_LOC_INSIDE)) WorldSceneAddEntity(entity);
   }
 }
 
