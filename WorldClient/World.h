@@ -127,6 +127,9 @@ public:
   // The zone id at a position: the building's area record when a building lies nearer
   // below than the terrain, else the terrain's; 0 off the map or over unloaded terrain.
   static int32_t GetAreaId(const NQuorrel::C3Vector* position);
+  // The liquid the entity's last move found it in: false when it stands in none.
+  static bool GetEntityLiquid(CMapEntity* entity, int32_t* liquidType, float* level, NQuorrel::C3Vector* surface,
+                              int32_t* flag);
   // A unit's step and the frame's footprints, forwarded to the map's footprints.
   static void AddFootprint(uint32_t textureIndex, const NQuorrel::C2Vector& size, const NQuorrel::C3Vector& position,
                            float facing, int32_t mirror, int32_t terrainTypeId, int32_t ownPlayer);
@@ -150,6 +153,18 @@ public:
   static int32_t IsEntityInMapObject(CMapEntity* entity);
   // 1 outside map objects; inside one, group flag 0x8000; 0 when the group is not found.
   static int32_t IsEntityOutsideFlaggedGroup(CMapEntity* entity);
+  // Where an entity stands inside a map object (CMapEntity's answers); each is false,
+  // with nothing written, when it stands in none.
+  static bool GetEntityMapObjAreaName(CMapEntity* entity, const char** name);
+  static bool GetEntityGroupName(CMapEntity* entity, const char** name, int32_t* groupIndex);
+  static bool GetEntityMapObjFileName(CMapEntity* entity, const char** name);
+  static bool GetEntityMinimapQuads(CMapEntity* entity, const NQuorrel::CAaBox& box, struct MAPOBJMINIMAPQUAD* quads,
+                                    uint32_t capacity, uint32_t* count);
+  static bool GetEntityMapObjIds(CMapEntity* entity, int32_t* mapObjId, uint32_t* nameHash, int32_t* groupIndex);
+  // Object to world, then world to object (either may be null).
+  static bool GetEntityMapObjMatrices(CMapEntity* entity, NQuorrel::C44Matrix* world, NQuorrel::C44Matrix* inverse);
+  static bool GetEntityMapObjAreaRecords(CMapEntity* entity, const struct WMOAreaTableRec** groupRecord,
+                                         const struct WMOAreaTableRec** mapObjRecord);
 
   // The chunk and prepare rectangles around p (fault-tolerant: a viewer off the map
   // gives an empty chunk rectangle and one log line).

@@ -313,7 +313,6 @@ TEST_F(WorldQueryAreaId, TheNearerBuildingDecidesUnlessTheTerrainTies) {
   EXPECT_EQ(CWorld::GetAreaId(&at), 12);
   // A segment query takes the floor at that fraction: the terrain must be nearer.
   float segT = 1.0f;
-  C3Vector hit;
   EXPECT_TRUE(CMap::IntersectMapObjDefs(p0, p1, 0x111, 0, &segT, nullptr, nullptr, nullptr));
   EXPECT_FALSE(CMap::IntersectTerrainSegment(p0, p1, &segT, 0x111, nullptr));
   // With map objects switched off only the terrain counts.
@@ -354,6 +353,64 @@ TEST_F(WorldQuerySegment, TerrainShadow) {
   m_chunk->m_mcshSize = 100;
   EXPECT_FALSE(CMap::IsInTerrainShadow(C3Vector(cx - 1, cy - 0.75f, 0)));
   EXPECT_FALSE(CMap::IsInTerrainShadow(C3Vector(-17100, 0, 0)));
+}
+
+TEST_F(WorldQuerySegment, GroundTypeOfTheCellsLayer) {
+  if (!g_groundEffectTextureDB.IsLoaded()) {
+    dbtest::KdbcWriter rows(GroundEffectTextureRec::kColumnKinds);
+    rows.Row().I32(3).I32(0).I32(0).I32(0).Str("").I32(0).I32(0).I32(0).I32(0).I32(0).I32(7);
+    LoadTestTable(&g_groundEffectTextureDB, rows);
+  }
+  // Layer 0 without an effect, 1 with effect 3, 2 with effect 5 (no row); row 0 of the
+  // layer map: cells 0..3 use layers 0, 1, 2, 3.
+  const SMLayer layers[3] = {{0, 0, 0, 0xFFFF}, {0, 0, 0, 3}, {0, 0, 0, 5}};
+  const uint16_t map[8] = {0 | 1 << 2 | 2 << 4 | 3 << 6, 1 << 8, 0, 0, 0, 0, 0, 0};
+  m_chunk->m_mcly = layers;
+  m_chunk->m_nLayers = 3;
+  m_chunk->m_cellLayerMap = map;
+  struct Case {
+    const char* what;
+    float col, row;
+    bool found;
+  };
+  const Case cases[] = {
+      {"a layer with an effect", 1, 0, true},
+      {"a layer without an effect", 0, 0, false},
+      {"an effect without a row", 2, 0, false},
+      {"a layer past the chunk's layers", 3, 0, false},
+      {"a hole cell", 4, 1, false},
+  };
+  SMChunk header{};
+  header.holes = 0x0004;  // cells (4..5, 0..1)
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    m_chunk->m_header = c.row ? &header : nullptr;
+    uint32_t type = 0;
+    EXPECT_EQ(CMap::GetGroundTypeAt(CellMiddle(c.col, c.row, 0), &type), c.found);
+    EXPECT_EQ(type, c.found ? 7u : 0u);
+  }
+  m_chunk->m_header = nullptr;
+  m_chunk->m_mcly = nullptr;
+  m_chunk->m_nLayers = 0;
+  m_chunk->m_cellLayerMap = nullptr;
+}
+
+TEST_F(WorldQuerySegment, EntityLiquidIsWhatItsLastMoveFound) {
+  CMapEntity entity;
+  int32_t type = -1, flag = -1;
+  float level = -1.0f;
+  C3Vector surface(9, 9, 9);
+  EXPECT_FALSE(CWorld::GetEntityLiquid(&entity, &type, &level, &surface, &flag));
+  EXPECT_EQ(type, -1);
+  entity.m_location = ENTITY_LOC_IN_LIQUID | ENTITY_LOC_LIQUID_DEEP;
+  entity.m_liquidType = 2;
+  entity.m_liquidHeight = 4.5f;
+  entity.m_liquidNormal = C3Vector(0, 0, 1);
+  EXPECT_TRUE(CWorld::GetEntityLiquid(&entity, &type, &level, &surface, &flag));
+  EXPECT_EQ(type, 2);
+  EXPECT_EQ(level, 4.5f);
+  EXPECT_EQ(surface.z, 1.0f);
+  EXPECT_EQ(flag, 1);
 }
 
 }  // namespace
