@@ -7,7 +7,7 @@
 #include "MapObj.h"
 #include "MapObjDef.h"
 #include "MapObjGroup.h"
-#include "WorldMapObjCalls.h"
+#include "MapObjGroupQuery.h"
 
 using NQuorrel::C3Vector;
 using NQuorrel::CAaBox;
@@ -87,18 +87,6 @@ bool ColorUnderSegment(const CMapObjGroup* group, const C3Vector& start, const C
   return true;
 }
 
-// The group's MOGI record's flags and whether its box overlaps box (touching counts).
-uint32_t GroupFlags(const CMapObj* mapObj, uint32_t index) {
-  return index < mapObj->m_groupInfoCount ? mapObj->m_groupInfoList[index].flags : 0;
-}
-
-bool BoxOverlapsLoadedGroup(const CMapObj* mapObj, const CAaBox& box, uint32_t index) {
-  if (index >= mapObj->m_groupInfoCount || !mapObj->GetGroup(index)) return false;
-  const MOBOX& g = mapObj->m_groupInfoList[index].bbox;
-  return g.min.x <= box.max.x && g.max.x >= box.min.x && g.min.y <= box.max.y && g.max.y >= box.min.y &&
-         g.min.z <= box.max.z && g.max.z >= box.min.z;
-}
-
 uint8_t Toward(uint8_t c, uint8_t target, uint32_t a) {
   return static_cast<uint8_t>(c + ((static_cast<int32_t>(target) - c) * static_cast<int32_t>(a)) / 256);
 }
@@ -140,11 +128,6 @@ void CMapStaticEntity::TakeGroupColors(CMapObjDef* def, CMapObjGroup* group, CIm
 bool CMapDoodadDef::LinkToMapObjGroups(float* t, CMapObjDef** def, CMapObjDefGroup** defGroup) {
   const C3Vector start = m_position + C3Vector(0.0f, 0.0f, 1.5f);
   const C3Vector end = m_position - C3Vector(0.0f, 0.0f, 998.5f);
-  // The floor under the placement: the nearest building face the world's segment
-  // probe finds, when it belongs to an interior group.
-  float fraction = 1.0f;
-  MAPOBJSEGMENTHIT hit;
-  const bool floor = CMap::FindMapObjAtSegment(start, end, &fraction, &hit) && hit.def;
   bool found = false;
   for (CMapBaseObj* o = CMap::s_mapObjDefHash.Head(); o; o = CMap::s_mapObjDefHash.Next(o)) {
     auto* mapObjDef = static_cast<CMapObjDef*>(o);
@@ -156,10 +139,17 @@ bool CMapDoodadDef::LinkToMapObjGroups(float* t, CMapObjDef** def, CMapObjDefGro
       continue;
     CAaBox local;
     TransformBoundingBox(mapObjDef->m_invMat, m_bounds, &local);
+    const C3Vector localStart = start * mapObjDef->m_invMat;
+    const C3Vector localEnd = end * mapObjDef->m_invMat;
     for (CMapObjDefGroup* g = mapObjDef->m_groupLinkList.Head(); g; g = mapObjDef->m_groupLinkList.Next(g)) {
       const uint32_t index = static_cast<uint32_t>(g->m_groupIndex);
-      if (!BoxOverlapsLoadedGroup(mapObj, local, index)) continue;
-      if (floor && hit.def == mapObjDef && hit.groups[0] == index && !(GroupFlags(mapObj, index) & 0x8u) &&
+      CMapObjGroup* group = mapObj->GetGroup(index);
+      if (!group || !mapObj->BoxOverlapsGroup(local, index, true)) continue;
+      // The floor of an interior group under the placement holds it.
+      float fraction = *t;
+      if (!(group->m_flags & 0x8u) &&
+          group->IntersectSegment(localStart, localEnd, &fraction, nullptr,
+                                  MAPOBJ_FACE_TESTED | MAPOBJ_FACE_NO_COLLISION) &&
           fraction < *t) {
         *t = fraction;
         *def = mapObjDef;

@@ -70,6 +70,7 @@ void UpdateDoodadDefs() {
       continue;
     }
     UpdateDoodadDefBounds(def);
+    if (!(def->m_flags & MAPOBJ_FLAG_GROUP_LIT) && CMap::IsInTerrainShadow(def->m_position)) def->m_shadowFactor = 0.5f;
     for (CMapBaseObjLink* link = def->m_parentLinkList.Head(); link; link = def->m_parentLinkList.Next(link)) {
       auto* container = static_cast<CMapBaseObj*>(link->m_ref);
       if (!container || !(container->m_type & MAPOBJ_TYPE_CHUNK)) continue;

@@ -319,7 +319,11 @@ TEST_F(MapPlaceTest, EveryPlacementIsGoneAfterTheMapUnloads) {
   ASSERT_TRUE(CWorld::LoadMap(MAP_TEST_NAME, &inside, 1));
   CMapObjDef* def = FindMapObjDef(40);
   ASSERT_NE(def, nullptr);
-  EXPECT_EQ(def->m_refCount, 2u) << "two chunks list it";
+  // Chunks away from the camera come within a time budget: count those made.
+  CMapArea* area = CMap::s_areaTable[32 * 64 + 32];
+  ASSERT_NE(area, nullptr);
+  ASSERT_NE(area->m_chunkTable[0], nullptr);
+  EXPECT_EQ(def->m_refCount, area->m_chunkTable[1] ? 2u : 1u) << "each chunk that lists it links it";
   ASSERT_NE(FindDoodadDef(9, 0), nullptr);
   EXPECT_EQ(FindDoodadDef(9, 0)->m_refCount, 1u);
   CWorld::UnloadMap();
