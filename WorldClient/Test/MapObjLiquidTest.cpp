@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cfloat>
+#include <cmath>
 #include <cstring>
 #include <vector>
 
@@ -161,6 +162,45 @@ TEST_F(MapObjLiquidTest, SurfaceWithoutTilesAnswersNothing) {
   uint32_t flag = 7;
   EXPECT_TRUE(m_pool->GetLiquidTileFlag(At(0.5f, 0.5f, 0), &flag));
   EXPECT_EQ(flag, 7u);
+}
+
+// Non-finite corners, heights and boxes from damaged files answer nothing and never
+// index outside the grid.
+TEST_F(MapObjLiquidTest, NonFiniteValuesAnswerNothing) {
+  const float nan = std::nanf("");
+  m_groups[1].liquid.corner.x = nan;
+  Load();
+  uint32_t liquid = 0;
+  float level = 0;
+  C3Vector v;
+  EXPECT_FALSE(m_pool->GetLiquidLevel(At(0.5f, 0.5f, -100), &liquid, &level, &v));
+  TSGrowableArray<NQuorrel::CFacet> facets;
+  EXPECT_FALSE(m_pool->CollectLiquidFacets(&facets, {At(-5, -5, -50), At(5, 5, 50)}, nullptr));
+}
+
+TEST_F(MapObjLiquidTest, NonFiniteQueriesAnswerNothing) {
+  const float nan = std::nanf("");
+  const float inf = INFINITY;
+  m_groups[1].liquid.heights[4] = nan;
+  Load();
+  uint32_t liquid = 0;
+  float level = 0;
+  C3Vector v;
+  for (C3Vector p : {C3Vector(nan, 0, 0), C3Vector(0, nan, 0), C3Vector(inf, -4, 0), C3Vector(-inf, -4, 0)}) {
+    EXPECT_FALSE(m_pool->GetLiquidLevel(p, &liquid, &level, &v));
+    uint32_t flag = 7;
+    EXPECT_TRUE(m_pool->GetLiquidTileFlag(p, &flag));
+    EXPECT_EQ(flag, 7u);
+  }
+  // A NaN height leaves no level where it is used.
+  EXPECT_FALSE(m_pool->GetLiquidLevel(At(0.5f, 0.5f, -100), &liquid, &level, &v));
+  TSGrowableArray<NQuorrel::CFacet> facets;
+  EXPECT_FALSE(m_pool->CollectLiquidFacets(&facets, {C3Vector(nan, nan, nan), C3Vector(nan, nan, nan)}, nullptr));
+  EXPECT_FALSE(m_pool->CollectLiquidFacets(&facets, {C3Vector(-inf, -inf, 0), C3Vector(-inf, -inf, 1)}, nullptr));
+  // Every facet over the grid has a finite plane: the ones using the NaN height are
+  // left out.
+  m_pool->CollectLiquidFacets(&facets, {C3Vector(-inf, -inf, -inf), C3Vector(inf, inf, inf)}, nullptr);
+  EXPECT_EQ(facets.Count(), 2u);
 }
 
 TEST_F(MapObjLiquidTest, FacetsOverTheBoxAboveTheFloorOfIt) {
