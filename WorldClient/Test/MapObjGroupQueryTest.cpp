@@ -181,6 +181,20 @@ TEST_P(MapObjGroupQueryTest, TheWorldReachesTheQueriesThroughItsHooks) {
   EXPECT_TRUE(hooks.intersectSegment(&m_obj, nullptr, {5, 1, 3}, {5, 1, -1}, 0, 0, &t, nullptr, false));
 }
 
+// The cache keys leaves by address: a group read again (its image likely where the
+// old one was) must not answer from the old image's entries.
+TEST_P(MapObjGroupQueryTest, AGroupReadAgainAnswersFromItsNewImage) {
+  CAaBox nearFloor({-6, -1, -0.5f}, {-4, 1, 0.5f});
+  ASSERT_TRUE(Room(kWest)->QueryFaces(nearFloor, nullptr, MAPOBJ_FACE_TESTED));
+  Room(kWest)->Unload();
+  WmoRootRec root = MapTwoRoomRoot();
+  WmoGroupRec raised = MapTwoRoomGroup(root, kWest);
+  for (WmoVec3& v : raised.vertices) v.z += 2;
+  ASSERT_TRUE(MapObjTestReadGroup(&m_obj, kWest, MapWriteWmoGroup(raised)));
+  QueryBatchReset();
+  EXPECT_FALSE(Room(kWest)->QueryFaces(nearFloor, nullptr, MAPOBJ_FACE_TESTED));
+}
+
 INSTANTIATE_TEST_SUITE_P(Cache, MapObjGroupQueryTest, ::testing::Bool());
 
 // 32 rooms met by one box: 31 batches and the overflow bit.
