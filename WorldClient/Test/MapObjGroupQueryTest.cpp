@@ -181,6 +181,38 @@ TEST_P(MapObjGroupQueryTest, TheWorldReachesTheQueriesThroughItsHooks) {
   EXPECT_TRUE(hooks.intersectSegment(&m_obj, nullptr, {5, 1, 3}, {5, 1, -1}, 0, 0, &t, nullptr, false));
 }
 
+// The cache keys leaves by address: a group read again (its image likely where the
+// old one was) must not answer from the old image's entries.
+TEST_P(MapObjGroupQueryTest, AGroupReadAgainAnswersFromItsNewImage) {
+  CAaBox nearFloor({-6, -1, -0.5f}, {-4, 1, 0.5f});
+  ASSERT_TRUE(Room(kWest)->QueryFaces(nearFloor, nullptr, MAPOBJ_FACE_TESTED));
+  Room(kWest)->Unload();
+  WmoRootRec root = MapTwoRoomRoot();
+  WmoGroupRec raised = MapTwoRoomGroup(root, kWest);
+  for (WmoVec3& v : raised.vertices) v.z += 2;
+  ASSERT_TRUE(MapObjTestReadGroup(&m_obj, kWest, MapWriteWmoGroup(raised)));
+  QueryBatchReset();
+  EXPECT_FALSE(Room(kWest)->QueryFaces(nearFloor, nullptr, MAPOBJ_FACE_TESTED));
+}
+
+// A copy of the first floor face listed after it: hit at the same distance, the later
+// one is kept.
+TEST_P(MapObjGroupQueryTest, OfTwoFacesHitAtOneDistanceTheLaterTestedIsKept) {
+  WmoRootRec root = MapTwoRoomRoot();
+  WmoGroupRec twin = MapTwoRoomGroup(root, kWest);
+  twin.faces.push_back(twin.faces[kFloor]);
+  twin.indices.insert(twin.indices.end(), twin.indices.begin(), twin.indices.begin() + 3);
+  twin.batches[0].indexCount = uint16_t(twin.indices.size());
+  MapWmoBuildBsp(&twin, 6);
+  Room(kWest)->Unload();
+  ASSERT_TRUE(MapObjTestReadGroup(&m_obj, kWest, MapWriteWmoGroup(twin)));
+  QueryBatchReset();
+  float t = 1;
+  // (-8, 1) lies in the first floor face, away from its edges.
+  ASSERT_TRUE(Room(kWest)->IntersectSegment({-8, 1, 3}, {-8, 1, -1}, &t, nullptr, MAPOBJ_FACE_TESTED));
+  EXPECT_EQ(QueryBatchAt(0).faceAttrs[0], kFaceCount);
+}
+
 INSTANTIATE_TEST_SUITE_P(Cache, MapObjGroupQueryTest, ::testing::Bool());
 
 // 32 rooms met by one box: 31 batches and the overflow bit.
