@@ -1,0 +1,24 @@
+// Map-object liquid drawing: a group's MLIQ grid as one triangle strip built every
+// frame into the device's stream buffers, with the animated texture of its type. The
+// members are CMapObj's (MapObj.h).
+//
+// The grid is file data: a liquid without tiles, a grid of more than 0x7FFF vertices,
+// tiles that do not fit inside the vertex grid, or a type without textures draws
+// nothing. Main thread only.
+#pragma once
+
+#include <cstdint>
+
+// Vertex spacing of the grid: one terrain cell.
+constexpr float MAPOBJ_LIQUID_SPACING = 4.1666665f;
+constexpr uint32_t MAPOBJ_LIQUID_MAX_VERTICES = 0x7FFF;
+// Tile bytes: the low nibble is the type (0xF none); bit 7 tiles are drawn only when
+// the group was reached at the parity of the walk's first liquid.
+#define MLIQ_TILE_NONE 0xFu
+#define MLIQ_TILE_PARITY 0x80u
+
+// The parity flag the walk reported for the group about to be drawn (RenderGroup
+// hands it over before the liquid).
+void MapObjSetLiquidParity(bool sameParity);
+// Opacity of water of a depth: deeper is more opaque.
+inline uint8_t MapObjLiquidDepthAlpha(uint8_t depth) { return uint8_t(128 + depth / 2); }
