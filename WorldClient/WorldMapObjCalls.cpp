@@ -57,8 +57,6 @@ bool WorldMapObjSubstituteRenderGroup(CMapObj* mapObj, uint32_t groupIndex, uint
   return true;
 }
 
-CMapObjGroup* CMapObj::GetGroup(uint32_t index) const { return index < m_groupCount ? m_groupPtrList[index] : nullptr; }
-
 uint32_t CMapObjGroup::GetLiquid(const NQuorrel::C3Vector& local) {
   return s_hooks.groupLiquid ? s_hooks.groupLiquid(this, local) : 15u;
 }
