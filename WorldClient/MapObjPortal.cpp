@@ -148,7 +148,8 @@ void CMapObj::ComputePortalExt(const MOPORTAL* portal, SPortalExt* ext) {
     return;
   }
   // A portal whose plane passes through the eye projects to a line: seen from inside
-  // its outline it covers the whole screen.
+  // its outline it covers the whole screen. The eye is the origin of clip space and,
+  // once clipped, always a corner of the clipped outline, so the whole outline decides.
   C3Vector n = NQuorrel::Cross(projected[1] - projected[0], projected[2] - projected[0]);
   float length2 = NQuorrel::Dot(n, n);
   bool whole = false;
@@ -157,7 +158,7 @@ void CMapObj::ComputePortalExt(const MOPORTAL* portal, SPortalExt* ext) {
     if (std::fabs(NQuorrel::Dot(n, clipped[0])) <= PLANE_EPSILON) {
       float ax = std::fabs(n.x), ay = std::fabs(n.y), az = std::fabs(n.z);
       uint32_t axis = ax >= ay && ax >= az ? 0 : ay >= az ? 1 : 2;
-      whole = NQuorrel::PointInPolygon(C3Vector(0.0f, 0.0f, 0.0f), clipped, clippedCount, axis);
+      whole = NQuorrel::PointInPolygon(C3Vector(0.0f, 0.0f, 0.0f), projected, count, axis);
     }
   } else {
     for (uint32_t i = 0; i < clippedCount && !whole; ++i) whole = NQuorrel::Dot(clipped[i], clipped[i]) < PLANE_EPSILON;
