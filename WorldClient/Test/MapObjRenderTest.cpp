@@ -20,11 +20,14 @@
 #include "MapObjWriter.h"
 #include "MapOptions.h"
 #include "MapSceneObjs.h"
+#include "MapWater.h"
 #include "SMem.h"
 #include "Services/AsyncFileRead/AsyncFileRead.h"
 #include "Services/AsyncFileRead/AsyncFileReadInternal.h"
 #include "Services/Texture/Texture.h"
 #include "TestGxDevice.h"
+#include "TestTextureFiles.h"
+#include "TestTgaWriter.h"
 #include "World.h"
 #include "WorldMapObjCalls.h"
 #include "WorldScene.h"
@@ -440,16 +443,32 @@ TEST_F(MapObjRenderTest, LiquidStripRunsAndParityTiles) {
   }
 }
 
-// Liquids that cannot be drawn from their file data draw nothing and never abort.
-TEST_F(MapObjRenderTest, UndrawableLiquidsDrawNothing) {
+// With the liquid textures installed: water draws one strip of every drawn tile, slime
+// of type 7 scrolls its texture and type 3 does not; liquids that cannot be drawn from
+// their file data, and types without textures in map objects, draw nothing.
+TEST_F(MapObjRenderTest, LiquidsDrawOneStripOrNothing) {
+  TestInstall install;
+  TgaSpec spec;
+  spec.width = spec.height = 8;
+  spec.data = TgaPattern(8, 8, 3);
+  for (int i = 1; i <= 30; ++i) {
+    for (const char* set : {"river/lake_a.", "slime/slime."})
+      install.Write("Data/XTextures/" + std::string(set) + std::to_string(i) + ".tga", TgaBytes(spec));
+  }
+  WaterInitialize();
   struct {
     const char* what;
     uint32_t xverts, yverts;
     uint32_t type;
+    uint32_t draws;
+    int32_t texTransform;
   } const cases[] = {
-      {"more than 0x7FFF vertices", 200, 200, 0},
-      {"ocean", 4, 3, 1},
-      {"a type past the textures", 4, 3, 40},
+      {"water", 4, 3, 0, 1, 0},
+      {"slime that scrolls", 4, 3, 7, 1, 1},
+      {"slime that does not", 4, 3, 3, 1, 0},
+      {"more than 0x7FFF vertices", 200, 200, 0, 0, 0},
+      {"ocean", 4, 3, 1, 0, 0},
+      {"a type past the textures", 4, 3, 40, 0, 0},
   };
   for (const auto& c : cases) {
     WmoRootRec root = RoomAndYard();
@@ -458,8 +477,16 @@ TEST_F(MapObjRenderTest, UndrawableLiquidsDrawNothing) {
     Load(root, {room, Group(root, 1, 1, 1, {})});
     m_device->ClearEvents();
     m_mapObj->RenderGroupLiquid(m_mapObj->GetGroup(0));
-    EXPECT_EQ(0u, Draws()) << c.what;
+    EXPECT_EQ(c.draws, Draws()) << c.what;
+    if (!c.draws) continue;
+    const CGxBatch& b = m_device->m_events.back().batch;
+    EXPECT_EQ(uint32_t(GxPrim_TriangleStrip), b.m_primType) << c.what;
+    EXPECT_EQ(2u * 10u, b.m_count) << c.what << ": two rows of one run each";
+    EXPECT_EQ(11u, b.m_maxIndex) << c.what;
+    EXPECT_EQ(std::vector<int32_t>{c.texTransform}, StateAtDraws(GxRs_TexTransform0, 0)) << c.what;
   }
+  AsyncFileReadWaitAll();
+  WaterDestroy();
 }
 
 class CollisionDebugTest : public GxDeviceFixture {
