@@ -5,9 +5,11 @@
 #include "Gx/GxApi/GxApi.h"
 #include "MapArea.h"
 #include "MapChunk.h"
+#include "MapDoodadDef.h"
 #include "MapFootprint.h"
 #include "MapLiquid.h"
 #include "MapMemInternal.h"
+#include "MapObj.h"
 #include "MapWater.h"
 #include "Os/OsSystem.h"
 #include "SErr.h"
@@ -44,7 +46,7 @@ CChunkLayerList CMap::s_chunkLayerFreeList;
 CMapBaseObjChildList CMap::s_areaLinkList;
 CMapBaseObjChildList CMap::s_doodadDefLinkList;
 CMapBaseObjChildList CMap::s_mapObjDefLinkList;
-CMapBaseObjList CMap::s_doodadDefUpdateList;
+CMapDoodadDefUpdateList CMap::s_doodadDefUpdateList;
 
 int32_t CMap::s_memInUse[MAP_MEMSTAT_KINDS] = {};
 int32_t CMap::s_memFree[MAP_MEMSTAT_KINDS] = {};
@@ -113,6 +115,7 @@ void CMap::Initialize() {
   s_indexBuffer = GxBufCreate(s_indexPool, 2, kIndexCount, 0);
   s_farVertexBlocks.Init(GxPoolTarget_Vertex, GxPoolUsage_Dynamic, 16, 545, 24);
   MapMemCreatePools();
+  MapObjInitialize();
   DetailDoodadInitialize();
   MapFootprintInitialize();
   uint32_t vendor = 0;

@@ -252,3 +252,18 @@ void MapObjInitialize();
 void MapObjShutdown();
 // Alpha of a liquid vertex's depth byte: 128 + depth / 2.
 extern uint8_t g_mapObjDepthAlpha[256];
+// The group renderer's pixel shaders.
+enum : uint32_t {
+  MAPOBJ_SHADER_OVERBRIGHT,
+  MAPOBJ_SHADER_SPECULAR,
+  MAPOBJ_SHADER_METAL,
+  MAPOBJ_SHADER_EXTWATER0,
+  MAPOBJ_SHADER_TRANSDIFFUSE,
+  MAPOBJ_SHADER_TRANSSPECULAR,
+  MAPOBJ_SHADER_COUNT
+};
+extern class CGxPixelShader* g_mapObjShaders[MAPOBJ_SHADER_COUNT];
+
+// The file of group index: the root's name with "_%03d.wmo" written over its last "."
+// and what follows (Bar.wmo: Bar_000.wmo, Bar_001.wmo ...).
+void MapObjGroupFileName(const char* rootName, uint32_t index, char* name, uint32_t capacity);

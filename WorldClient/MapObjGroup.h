@@ -71,6 +71,8 @@ struct CMapObjGroupData {
   uint32_t m_stripIndexCount = 0;
   const MOSTRIPBATCH* m_stripBatchList = nullptr;
 
+  // The index buffer holds the strip indices (MORI) rather than the list (MOVI).
+  bool m_stripIndices = false;
   // Device buffer sizes in bytes.
   uint32_t m_vertexBufferSize = 0;
   uint32_t m_indexBufferSize = 0;
@@ -84,6 +86,9 @@ public:
   uint8_t* m_image = nullptr;
   uint32_t m_imageSize = 0;
   bool m_loaded = false;
+  // The file was missing or refused: the group stays empty, is not requested again and
+  // counts as done for CMapObj::AllGroupsLoaded.
+  bool m_failed = false;
   // The pending read and its open file.
   CAsyncObject* m_asyncObject = nullptr;
   SFileObject* m_file = nullptr;

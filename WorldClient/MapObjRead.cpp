@@ -458,6 +458,7 @@ bool ReadMapObjGroup(CMapObjGroup* group, const MAPOBJREADOPTIONS& options, CSta
       g.m_batchList[i].indexCount = g.m_stripBatchList[i].indexCount;
     }
   }
+  g.m_stripIndices = useStrips;
   g.m_indexBufferSize = 2 * (useStrips ? g.m_stripIndexCount : g.m_indexCount);
 
   static_cast<CMapObjGroupData&>(*group) = g;

@@ -7,6 +7,7 @@
 #include "MapLight.h"
 #include "MapLiquidBuf.h"
 #include "MapLod.h"
+#include "MapPlace.h"
 #include "MapStream.h"
 #include "SErr.h"
 #include "WaterParticulates.h"
@@ -84,6 +85,7 @@ void CWorld::Initialize() {
   BRASK_ASSERT(s_horizonFarClip != 0.0f);
   WorldSceneInitialize();
   CMap::Initialize();
+  MapPlaceInstallChunkHooks();
   s_shadowMapLevel = WorldVideoShadowLevel();
   s_fogEnd = WorldVideoFarClip();
   s_chunkRect = s_prepareRect = s_prevPrepareRect = CiRect();
