@@ -3,8 +3,10 @@
 #include <cmath>
 
 #include "DayNight.h"
+#include "Gx/CGxDevice/CGxShader.h"
 #include "Gx/GxApi/GxApi.h"
 #include "MapObj.h"
+#include "MapObjBuffer.h"
 #include "MapObjGroup.h"
 #include "MapObjLiquidRender.h"
 #include "MapOptions.h"
@@ -21,16 +23,51 @@ namespace {
 // Opaque white colours for interior groups stored without vertex colours.
 TSGrowableArray<CImVector> s_whiteColors;
 
-bool StripsDrawn(const CMapObjGroup* group) {
-  return (CWorld::s_enables & CWorld::Enable_TriangleStrips) && (group->m_flags & MOGP_STRIPS) &&
-         group->m_stripIndexList;
-}
+// The reader chose strips when the map draws them and the group has them.
+bool StripsDrawn(const CMapObjGroup* group) { return group->m_stripIndices; }
 
 uint32_t GroupIndexCount(const CMapObjGroup* group) {
   return StripsDrawn(group) ? group->m_stripIndexCount : group->m_indexCount;
 }
 
 void SetRs(EGxRenderState which, int32_t value) { GxRsSet(which, value); }
+
+bool ShaderLoaded(uint32_t which) { return g_mapObjShaders[which] && g_mapObjShaders[which]->m_valid; }
+
+// Which of the module's pixel shaders may be used for this draw.
+struct ShaderUse {
+  bool overbright, specular, trans;
+  ShaderUse() {
+    bool shaders = (CWorld::s_enables & CWorld::Enable_PixelShaders) != 0;
+    overbright = shaders && g_mapOptions.mapObjOverbright && ShaderLoaded(MAPOBJ_SHADER_OVERBRIGHT);
+    specular = shaders && (CWorld::s_enables & CWorld::Enable_Specular) && ShaderLoaded(MAPOBJ_SHADER_SPECULAR);
+    trans = shaders && ShaderLoaded(MAPOBJ_SHADER_TRANSDIFFUSE) && ShaderLoaded(MAPOBJ_SHADER_TRANSSPECULAR);
+  }
+};
+
+void SetShader(uint32_t which) { GxRsSet(GxRs_PixelShader, static_cast<void*>(g_mapObjShaders[which])); }
+void ClearShader() { GxRsSet(GxRs_PixelShader, static_cast<void*>(nullptr)); }
+
+// Specular shaders take an opaque white highlight of shininess 14.
+void SetSpecular(uint32_t which) {
+  SetShader(which);
+  GxRsSet(GxRs_MatSpecular, CImVector(255, 255, 255, 255));
+  GxRsSet(GxRs_MatSpecularExp, 14.0f);
+}
+void ClearSpecular() {
+  ClearShader();
+  GxRsSet(GxRs_MatSpecular, CImVector());
+  GxRsSet(GxRs_MatSpecularExp, 0.0f);
+}
+
+// A block of the buffer list for the group's data, refilled when its buffer was lost;
+// false when the list has no room (or was never created).
+bool TakeBlock(VBBList* list, VBBList::Block** block, uint32_t itemSize, uint32_t count) {
+  if (!*block && list->Pool()) list->Alloc(block, itemSize, count);
+  if (!*block) return false;
+  (*block)->m_timer = 30.0f;
+  return true;
+}
 
 int32_t Blend(const MOMATERIAL& material) {
   return material.blendMode < uint32_t(GxBlends_Last) ? int32_t(material.blendMode) : int32_t(GxBlend_Opaque);
@@ -89,16 +126,27 @@ bool CMapObj::IsBatchCulled(const MOBATCH* batch) {
 }
 
 bool CMapObj::SetGroupBuffers(CMapObjGroup* group, uint32_t vertexFormat) {
-  // Until the group buffer lists hold device copies, the group's own arrays are handed
-  // over for each draw; an attribute array shorter than the vertex array is not used.
   uint32_t count = group->m_vertexCount;
   uint32_t indexCount = GroupIndexCount(group);
   if (!count || !indexCount) return false;
+  if (TakeBlock(MapObjVertexBufferList(), &group->m_vertexVB, GxVertexFormatSize(vertexFormat), count) &&
+      TakeBlock(MapObjIndexBufferList(), &group->m_indexVB, 2, indexCount)) {
+    CGxBuf* vertexBuf = group->m_vertexVB->m_buffer;
+    CGxBuf* indexBuf = group->m_indexVB->m_buffer;
+    if (!GxBufValid(vertexBuf)) group->FillVertexBuffer();
+    if (!GxBufValid(indexBuf)) group->FillIndexBuffer();
+    GX_ASSERTT(GxBufSize(vertexBuf) == group->m_vertexBufferSize,
+               "GxBufSize(group->vertexVB->buf) == group->vertexDataSize");
+    GX_ASSERTT(GxBufSize(indexBuf) == group->m_indexBufferSize,
+               "GxBufSize(group->indexVB->buf) == group->indexDataSize");
+    GxPrimVertexBuf(vertexBuf, vertexFormat);
+    GxPrimIndexBuf(indexBuf);
+    return true;
+  }
+  // No room in the lists: the group's own arrays for this draw.
   const C3Vector* positions = reinterpret_cast<const C3Vector*>(group->m_vertexList);
-  const C3Vector* normals =
-      group->m_normalCount >= count ? reinterpret_cast<const C3Vector*>(group->m_normalList) : nullptr;
-  const NQuorrel::C2Vector* texCoords =
-      group->m_texCoordCount >= count ? reinterpret_cast<const NQuorrel::C2Vector*>(group->m_texCoordList) : nullptr;
+  const C3Vector* normals = reinterpret_cast<const C3Vector*>(group->m_normalList);
+  const NQuorrel::C2Vector* texCoords = reinterpret_cast<const NQuorrel::C2Vector*>(group->m_texCoordList);
   const CImVector* colors = nullptr;
   if (vertexFormat == MAPOBJ_INTERIOR_FORMAT) {
     if (group->m_colorVertexList && group->m_colorVertexCount >= count) {
@@ -112,8 +160,8 @@ bool CMapObj::SetGroupBuffers(CMapObjGroup* group, uint32_t vertexFormat) {
       colors = s_whiteColors.Ptr();
     }
   }
-  GxPrimVertexPtr(count, positions, sizeof(MOVEC3), normals, normals ? sizeof(MOVEC3) : 0, colors,
-                  colors ? sizeof(CImVector) : 0, texCoords, texCoords ? sizeof(MOVEC2) : 0, nullptr, 0);
+  GxPrimVertexPtr(count, positions, sizeof(MOVEC3), normals, sizeof(MOVEC3), colors, colors ? sizeof(CImVector) : 0,
+                  texCoords, sizeof(MOVEC2), nullptr, 0);
   const MOINDEX* indices = StripsDrawn(group) ? group->m_stripIndexList : group->m_indexList;
   GxPrimIndexPtr(indexCount, reinterpret_cast<const uint16_t*>(indices));
   return true;
@@ -146,6 +194,7 @@ void CMapObj::RenderGroupExterior(CMapObjGroup* group, uint32_t frustumIndex) {
   // An exterior group listing transition or interior batches (file data) draws them
   // all as exterior batches.
   GxRsPush();
+  const ShaderUse use;
   if (SetGroupBuffers(group, MAPOBJ_EXTERIOR_FORMAT)) {
     for (uint32_t i = 0; i < group->m_batchCount; ++i) {
       MOBATCH& batch = group->m_batchList[i];
@@ -156,7 +205,11 @@ void CMapObj::RenderGroupExterior(CMapObjGroup* group, uint32_t frustumIndex) {
       SetRs(GxRs_Culling, (material->flags & MOMT_TWO_SIDED) ? 0 : 1);
       GxRsSet(GxRs_MatEmissive, Emissive(*material));
       SetRs(GxRs_BlendingMode, Blend(*material));
+      // Other shaders have no exterior form: drawn without a pixel shader.
+      bool specular = material->shader == 1 && use.specular;
+      if (specular) SetSpecular(MAPOBJ_SHADER_SPECULAR);
       Draw(group, batch);
+      if (specular) ClearSpecular();
     }
   }
   GxRsPop();
@@ -165,6 +218,7 @@ void CMapObj::RenderGroupExterior(CMapObjGroup* group, uint32_t frustumIndex) {
 void CMapObj::RenderGroupInterior(CMapObjGroup* group, uint32_t frustumIndex) {
   GX_ASSERTT(group, "group");
   GxRsPush();
+  const ShaderUse use;
   if (SetGroupBuffers(group, MAPOBJ_INTERIOR_FORMAT)) {
     const uint32_t trans = group->m_transBatchCount;
     const uint32_t interior = trans + group->m_intBatchCount;
@@ -178,6 +232,10 @@ void CMapObj::RenderGroupInterior(CMapObjGroup* group, uint32_t frustumIndex) {
       if (i < trans) {
         // The lit colour weighted by the vertex alpha, then the vertex colour by its
         // complement.
+        if (use.trans)
+          SetShader(material->shader == 1 ? MAPOBJ_SHADER_TRANSSPECULAR : MAPOBJ_SHADER_TRANSDIFFUSE);
+        else
+          ClearShader();
         SetRs(GxRs_Lighting, 1);
         SetRs(GxRs_BlendingMode, GxBlend_SrcAlphaOpaque);
         Draw(group, batch);
@@ -187,20 +245,32 @@ void CMapObj::RenderGroupInterior(CMapObjGroup* group, uint32_t frustumIndex) {
       } else if (i < interior) {
         SetRs(GxRs_BlendingMode, Blend(*material));
         SetRs(GxRs_Lighting, 0);
+        if (use.overbright)
+          SetShader(MAPOBJ_SHADER_OVERBRIGHT);
+        else
+          ClearShader();
         Draw(group, batch);
         if (g_mapOptions.mapObjLightLod == 1) {
-          // Again for the group's local lights, added without depth writes.
+          // Again for the group's local lights, added without depth writes. Shaders past
+          // metal have no such pass of their own: drawn without a pixel shader.
           SetRs(GxRs_Lighting, 1);
           GxLightEnable(0, 0);
+          bool specular = use.specular && (material->shader == 1 || material->shader == 2);
+          if (specular)
+            SetSpecular(material->shader == 1 ? MAPOBJ_SHADER_SPECULAR : MAPOBJ_SHADER_METAL);
+          else
+            ClearShader();
           SetRs(GxRs_BlendingMode, GxBlend_NoAlphaAdd);
           SetRs(GxRs_DepthWrite, 0);
           Draw(group, batch);
+          if (specular) ClearSpecular();
           SetRs(GxRs_DepthWrite, 1);
           GxLightEnable(0, 1);
         }
       } else {
         SetRs(GxRs_BlendingMode, Blend(*material));
         SetRs(GxRs_Lighting, 1);
+        ClearShader();
         Draw(group, batch);
       }
     }

@@ -351,6 +351,31 @@ TEST_F(MapObjRenderTest, ThreeFrustaDrawEachBatchOnce) {
   while (CWFrustum* f = frusta.Head()) WorldSceneFreeFrustum(f);
 }
 
+// With the buffer lists made, a drawn group takes a vertex and an index block, kept
+// alive for 30 seconds, and draws from them.
+TEST_F(MapObjRenderTest, DrawnGroupsKeepTheirBufferBlocks) {
+  MapObjInitialize();
+  LoadRoomAndYard({Batch(0), Batch(3)});
+  Look(C3Vector(5, 5, 2), C3Vector(1, 0, 0));
+  CWFrustumList frusta;
+  CWFrustum* f = WorldSceneAllocFrustum();
+  *f = *WorldSceneGetFrustum();
+  frusta.LinkNode(f, BTPL_LINK_BEFORE);
+  ASSERT_NE(nullptr, WorldScenePushFrustum());
+  m_mapObj->RenderGroup(0, 1, m_def.m_invMat, frusta);
+  EXPECT_EQ(2u, Draws());
+  CMapObjGroup* room = m_mapObj->GetGroup(0);
+  ASSERT_NE(nullptr, room->m_vertexVB);
+  ASSERT_NE(nullptr, room->m_indexVB);
+  EXPECT_EQ(30.0f, room->m_vertexVB->m_timer);
+  EXPECT_EQ(room->m_vertexBufferSize, GxBufSize(room->m_vertexVB->m_buffer));
+  EXPECT_FLOAT_EQ(8.0f, m_device->m_drawPositions.back().front().x);
+  WorldScenePopFrustum();
+  WorldSceneFreeFrustum(f);
+  m_mapObj.reset();
+  MapObjShutdown();
+}
+
 TEST_F(MapObjRenderTest, TransitionBatchesBlendNineThenSeven) {
   WmoRootRec root = RoomAndYard();
   WmoGroupRec room = Group(root, 0, 0, 1, {Batch(0), Batch(3), Batch(0)});
