@@ -3,8 +3,10 @@
 #include <cmath>
 
 #include "DayNight.h"
+#include "Gx/CGxDevice/CGxShader.h"
 #include "Gx/CGxDevice/CGxTypes.h"
 #include "Gx/GxApi/GxApi.h"
+#include "Map.h"
 #include "MapLiquidTex.h"
 #include "MapObj.h"
 #include "MapObjGroup.h"
@@ -152,7 +154,7 @@ void CMapObj::RenderLiquidInterior(CMapObjGroup* group) {
   for (uint32_t i = 0; i < n; ++i) {
     v[i].position = GridPosition(group, i);
     CImVector c = tint;
-    c.a = MapObjLiquidDepthAlpha(group->m_liquidVerts[i].depth);
+    c.a = g_mapObjDepthAlpha[group->m_liquidVerts[i].depth];
     v[i].color = DeviceColor(c);
     v[i].u = float(i % group->m_liquid->xverts);
     v[i].v = float(i / group->m_liquid->xverts);
@@ -166,6 +168,13 @@ void CMapObj::RenderLiquidInterior(CMapObjGroup* group) {
 
 void CMapObj::RenderLiquidExterior(CMapObjGroup* group) {
   const uint32_t n = GridVertices(group);
+  CGxPixelShader* shader = g_mapObjShaders[MAPOBJ_SHADER_EXTWATER0];
+  const bool specular = CMap::s_bSpecularWater && shader && shader->m_valid;
+  if (specular) {
+    GxRsSet(GxRs_PixelShader, static_cast<void*>(shader));
+    GxRsSet(GxRs_MatSpecular, CImVector(255, 255, 255, 255));
+    GxRsSet(GxRs_MatSpecularExp, 6.0f);
+  }
   CImVector deep = DayNightGetState()->light.trackColors[17];
   CGxBuf* buf = GxBufStream(GxPoolTarget_Vertex, sizeof(SMapObjLiquidVertexPNCT), n);
   auto* v = static_cast<SMapObjLiquidVertexPNCT*>(GxBufLock(buf));
@@ -173,7 +182,7 @@ void CMapObj::RenderLiquidExterior(CMapObjGroup* group) {
     v[i].position = GridPosition(group, i);
     v[i].normal = C3Vector(0.0f, 0.0f, 1.0f);
     CImVector c = deep;
-    c.a = MapObjLiquidDepthAlpha(group->m_liquidVerts[i].depth);
+    c.a = g_mapObjDepthAlpha[group->m_liquidVerts[i].depth];
     v[i].color = DeviceColor(c);
     v[i].u = float(i % group->m_liquid->xverts);
     v[i].v = float(i / group->m_liquid->xverts);
@@ -181,6 +190,9 @@ void CMapObj::RenderLiquidExterior(CMapObjGroup* group) {
   GxBufUnlock(buf, n * uint32_t(sizeof(SMapObjLiquidVertexPNCT)));
   GxPrimVertexBuf(buf, GxVBF_PNCT0);
   DrawStrip(group, n);
+  GxRsSet(GxRs_PixelShader, static_cast<void*>(nullptr));
+  GxRsSet(GxRs_MatSpecular, CImVector());
+  GxRsSet(GxRs_MatSpecularExp, 0.0f);
   GxRsSet(GxRs_MatDiffuse, CImVector(255, 255, 255, 255));
 }
 

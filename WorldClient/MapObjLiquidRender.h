@@ -20,5 +20,3 @@ constexpr uint32_t MAPOBJ_LIQUID_MAX_VERTICES = 0x7FFF;
 // The parity flag the walk reported for the group about to be drawn (RenderGroup
 // hands it over before the liquid).
 void MapObjSetLiquidParity(bool sameParity);
-// Opacity of water of a depth: deeper is more opaque.
-inline uint8_t MapObjLiquidDepthAlpha(uint8_t depth) { return uint8_t(128 + depth / 2); }
