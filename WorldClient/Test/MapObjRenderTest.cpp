@@ -313,6 +313,45 @@ TEST_F(MapObjRenderTest, PortalsFromBadDataAreNeverCrossed) {
   }
 }
 
+// The extent table holds 2,048 portals: a reference to portal 2,048 is never crossed.
+TEST_F(MapObjRenderTest, PortalsPastTheExtentTableAreNeverCrossed) {
+  for (uint16_t portal : {uint16_t(2047), uint16_t(2048)}) {
+    WmoRootRec root = RoomAndYard();
+    root.portals.resize(2049, root.portals[0]);
+    root.portalRefs[0].portal = portal;
+    Load(root, {Group(root, 0, 0, 1, {}), Group(root, 1, 1, 1, {})});
+    Look(C3Vector(5, 5, 2), C3Vector(1, 0, 0));
+    WalkInside({0});
+    EXPECT_EQ(portal < 2048 ? 3u : 1u, s_reports.size()) << portal;
+    MapObjRenderBeginFrame();
+  }
+}
+
+// Seventeen doors to seventeen yards: every yard is reached, sixteen windows are listed.
+TEST_F(MapObjRenderTest, SeventeenWindowsListSixteen) {
+  WmoRootRec root;
+  root.box = Box(-100, -80, 0, 20, 80, 10);
+  root.materials.resize(1);
+  root.groups.push_back({0, Box(-100, -80, 0, 10, 80, 10), "Hall"});
+  for (uint16_t i = 0; i < 17; ++i) {
+    float y = -68.0f + 8.0f * float(i);
+    root.groups.push_back({MOGP_EXTERIOR, Box(10, y - 2, 0, 20, y + 2, 10), "Yard" + std::to_string(i)});
+    root.portalVertices.insert(root.portalVertices.end(),
+                               {{10, y - 2, 0}, {10, y + 2, 0}, {10, y + 2, 4}, {10, y - 2, 4}});
+    root.portals.push_back({uint16_t(i * 4), 4, {{1, 0, 0}, -10}});
+    root.portalRefs.push_back({i, uint16_t(i + 1), -1});
+  }
+  std::vector<WmoGroupRec> groups = {Group(root, 0, 0, 17, {})};
+  for (int i = 1; i <= 17; ++i) groups.push_back(Group(root, i, 0, 0, {}));
+  Load(root, groups);
+  Look(C3Vector(-90, 0, 2), C3Vector(1, 0, 0));
+  WalkInside({0});
+  EXPECT_EQ(WORLD_SCENE_MAX_RECTS, g_mapObjScene.outdoorRectCount);
+  std::vector<uint32_t> seen(18, 0);
+  for (const Report& r : s_reports) ++seen[r.group];
+  for (uint32_t g = 1; g <= 17; ++g) EXPECT_LE(1u, seen[g]) << g;
+}
+
 TEST_F(MapObjRenderTest, GroupsOutsidePortalCullingAreAddedOnlyByTheirBox) {
   WmoRootRec root = RoomAndYard();
   root.groups[1].flags |= MOGP_NO_PORTAL_CULL;
