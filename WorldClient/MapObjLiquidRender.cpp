@@ -49,7 +49,7 @@ uint32_t GridVertices(const CMapObjGroup* group) {
 C3Vector GridPosition(const CMapObjGroup* group, uint32_t i) {
   const MOLIQUIDHEADER* h = group->m_liquid;
   uint32_t col = i % h->xverts, row = i / h->xverts;
-  return C3Vector(h->corner.x + float(col) * MAPOBJ_LIQUID_SPACING, h->corner.y + float(row) * MAPOBJ_LIQUID_SPACING,
+  return C3Vector(h->corner.x + float(col) * MAPOBJ_LIQUID_STEP, h->corner.y + float(row) * MAPOBJ_LIQUID_STEP,
                   group->m_liquidVerts[i].height);
 }
 
@@ -96,7 +96,7 @@ void CMapObj::BuildLiquidIndices(const CMapObjGroup* group, uint16_t* indices, u
     bool inRun = false;
     for (uint32_t c = 0; c < h->xtiles; ++c) {
       uint8_t tile = group->m_liquidTiles[r * h->xtiles + c];
-      bool drawn = (tile & 0xF) != MLIQ_TILE_NONE && (!(tile & MLIQ_TILE_PARITY) || s_liquidParity);
+      bool drawn = (tile & 0xF) != LIQUID_NONE && (!(tile & MLIQ_TILE_PARITY) || s_liquidParity);
       if (drawn) {
         if (!inRun) {
           // The repeated index joins this run to the previous one by degenerate triangles.

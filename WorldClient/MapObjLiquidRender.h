@@ -9,12 +9,9 @@
 
 #include <cstdint>
 
-// Vertex spacing of the grid: one terrain cell.
-constexpr float MAPOBJ_LIQUID_SPACING = 4.1666665f;
 constexpr uint32_t MAPOBJ_LIQUID_MAX_VERTICES = 0x7FFF;
-// Tile bytes: the low nibble is the type (0xF none); bit 7 tiles are drawn only when
-// the group was reached at the parity of the walk's first liquid.
-#define MLIQ_TILE_NONE 0xFu
+// Tile bytes: the low nibble is the type (LIQUID_NONE: none); bit 7 tiles are drawn
+// only when the group was reached at the parity of the walk's first liquid.
 #define MLIQ_TILE_PARITY 0x80u
 
 // The parity flag the walk reported for the group about to be drawn (RenderGroup

@@ -10,7 +10,6 @@
 #include <cstdint>
 
 #include "Gx/CGxDevice/CGxTypes.h"
-#include "MapObjFile.h"
 
 // MOMATERIAL::flags read by the drawing.
 enum : uint32_t {
