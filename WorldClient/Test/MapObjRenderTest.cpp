@@ -459,8 +459,10 @@ TEST_F(MapObjRenderTest, NightGlowScalesColourOne) {
   for (const auto& c : cases) {
     DayNightGetState()->nightFactor = c.factor;
     m_mapObj->UpdateMaterialColors();
-    EXPECT_EQ(c.colour, m_mapObj->m_materialList[1].frameColor1) << c.factor;
-    EXPECT_EQ(0u, m_mapObj->m_materialList[0].frameColor1) << "no glow without the flag";
+    // Copies: the records are packed.
+    const uint32_t glow = m_mapObj->m_materialList[1].frameColor1, plain = m_mapObj->m_materialList[0].frameColor1;
+    EXPECT_EQ(c.colour, glow) << c.factor;
+    EXPECT_EQ(0u, plain) << "no glow without the flag";
   }
 }
 
