@@ -6,6 +6,7 @@
 #include "MapArea.h"
 #include "MapChunk.h"
 #include "MapFootprint.h"
+#include "MapLight.h"
 #include "MapLiquid.h"
 #include "MapMemInternal.h"
 #include "MapWater.h"
@@ -113,6 +114,7 @@ void CMap::Initialize() {
   s_indexBuffer = GxBufCreate(s_indexPool, 2, kIndexCount, 0);
   s_farVertexBlocks.Init(GxPoolTarget_Vertex, GxPoolUsage_Dynamic, 16, 545, 24);
   MapMemCreatePools();
+  MapLightInitialize();
   DetailDoodadInitialize();
   MapFootprintInitialize();
   uint32_t vendor = 0;

@@ -4,6 +4,7 @@
 #include "Map.h"
 #include "MapChunkBuf.h"
 #include "MapFootprint.h"
+#include "MapLight.h"
 #include "MapLiquidBuf.h"
 #include "MapMemInternal.h"
 #include "MapWater.h"
@@ -28,6 +29,7 @@ void CMap::Destroy() {
   // The water's textures and shader, the liquid buffers, then the chunks' buffers and recycled textures.
   DetailDoodadShutdown();
   MapFootprintShutdown();
+  MapLightShutdown();
   WaterDestroy();
   DestroyLiquidBufferPool();
   DestroyChunkBufferPools();

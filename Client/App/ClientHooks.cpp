@@ -220,6 +220,7 @@ void InstallWorld() {
   SOUNDWORLDHOOKS sound = {};
   sound.objectPosition = ObjectPosition;
   SoundWorldSetHooks(&sound);
+  ClientWorldInstallSoundHooks();
   CLIENTWORLDHOOKS world = {};
   world.activePlayer = ActivePlayer;
   world.objectPlace = ObjectPlace;
@@ -272,6 +273,7 @@ void ClientHooksRemove() {
   GameUIWorldSetHooks(nullptr);
   ClientWorldSetHooks(nullptr);
   SoundWorldSetHooks(nullptr);
+  ClientWorldRemoveSoundHooks();
   UnitClientSetHooks(nullptr);
   ObjectClientSetHooks(nullptr);
   FriendListSetHooks(nullptr);

@@ -159,6 +159,25 @@ std::vector<SampleRow> Map() {
   return {row};
 }
 
+// The sample map's zone and the subzone around the hut (column 1 the map, 2 the parent).
+std::vector<SampleRow> AreaTable() {
+  SampleRow vale = {{0, "12"}, {1, "0"}};
+  Loc(vale, 11, "Sample Vale");
+  SampleRow hollow = {{0, "13"}, {1, "0"}, {2, "12"}};
+  Loc(hollow, 11, "Hut Hollow");
+  return {vale, hollow};
+}
+
+// The hut (map object 1, name set 0) as a whole (group -1) and its room (group 1), both
+// in the subzone; sorted by the three keys as the lookup needs.
+std::vector<SampleRow> WMOAreaTable() {
+  SampleRow hut = {{0, "1"}, {1, "1"}, {2, "0"}, {3, "-1"}, {10, "13"}};
+  Loc(hut, 11, "Sample Hut");
+  SampleRow room = {{0, "2"}, {1, "1"}, {2, "0"}, {3, "1"}, {10, "13"}};
+  Loc(room, 11, "Hut Room");
+  return {hut, room};
+}
+
 // The grass layer's ground cover: four doodads a sampled cell, alternating the tuft
 // and the flower (columns 5-8 name kinds by their tag; -1 none).
 std::vector<SampleRow> GroundEffectTexture() {
@@ -203,6 +222,8 @@ std::vector<SampleRow> SampleTableRows(const std::string& table) {
       {"ItemSubClass", ItemSubClass},
       {"StringLookups", StringLookups},
       {"Map", Map},
+      {"AreaTable", AreaTable},
+      {"WMOAreaTable", WMOAreaTable},
       {"GroundEffectTexture", GroundEffectTexture},
       {"GroundEffectDoodad", GroundEffectDoodad},
       {"FootprintTextures", FootprintTextures},

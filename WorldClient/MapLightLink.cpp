@@ -1,0 +1,13 @@
+// Linking point lights into the exterior group placements of buildings, and the
+// stale-light marks of the containers a light joins or leaves.
+#include "MapChunk.h"
+#include "MapLight.h"
+#include "MapLightLink.h"
+
+void MapLightLinkToMapObjGroups(CMapLight*) {}
+
+void MapLightInvalidateContainer(void* container) {
+  if (!container) return;
+  CMapBaseObj* obj = static_cast<CMapBaseObj*>(container);
+  if (obj->m_type & MAPOBJ_TYPE_CHUNK) static_cast<CMapChunk*>(obj)->InvalidateLights();
+}
