@@ -37,6 +37,7 @@ public:
   uint8_t m_doodadFlags = 0;
   uint32_t m_animFrame = 0;  // the world frame of its last animation while unseen
   NQuorrel::C44Matrix m_mat;
+  int32_t m_queryStamp = 0;  // the last stamped world query that tested it
 
   // Whether the scene has anything of the placement's own to draw.
   bool InScene() const { return (m_model || m_renderCB) && !(m_flags & MAPOBJ_FLAG_NOSCENE); }
@@ -79,6 +80,7 @@ public:
   CMapObj* m_mapObj = nullptr;
   NQuorrel::C44Matrix m_mat;
   NQuorrel::C44Matrix m_invMat;
+  uint16_t m_nameSet = 0;
   TSList<CMapObjDefGroup, CMapObjDefGroupDefLink> m_groupList;
 };
 

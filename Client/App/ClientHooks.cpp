@@ -28,6 +28,7 @@
 #include "ObjectClientServices.h"
 #include "ObjectFields.h"
 #include "ObjectMgrClient.h"
+#include "ObjectPresentation.h"
 #include "Os/W32/OsSound.h"
 #include "ScriptEvents.h"
 #include "Services/SysMsg/SysMsg.h"
@@ -208,6 +209,7 @@ void InstallObjects() {
   objects.sysMsgAdd = SysMsg;
   objects.activePlayerCreated = ClientActivePlayerCreated;
   ObjectClientSetHooks(&objects);
+  ClientObjectWorldHooksInstall();
   UNITCLIENTHOOKS units = {};
   units.signalEvent = FrameScript_SignalEvent;
   units.scriptEventsWatchUnit = WatchUnit;
@@ -275,6 +277,7 @@ void ClientHooksRemove() {
   SoundWorldSetHooks(nullptr);
   ClientWorldRemoveSoundHooks();
   UnitClientSetHooks(nullptr);
+  ObjectPresentationSetHooks(nullptr);
   ObjectClientSetHooks(nullptr);
   FriendListSetHooks(nullptr);
   SupportInfoSetHooks(nullptr);
