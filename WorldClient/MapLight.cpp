@@ -62,8 +62,8 @@ void LinkToChunks(CMapLight* light) {
   maxy = ClampChunkIndex(maxy);
   for (int32_t gy = miny; gy <= maxy; ++gy) {
     for (int32_t gx = minx; gx <= maxx; ++gx) {
-      const CMapArea* area = CMap::s_areaTable[(gy / MAP_CHUNKS_PER_AREA_SIDE) * MAP_AREAS_PER_SIDE +
-                                               gx / MAP_CHUNKS_PER_AREA_SIDE];
+      const CMapArea* area =
+          CMap::s_areaTable[(gy / MAP_CHUNKS_PER_AREA_SIDE) * MAP_AREAS_PER_SIDE + gx / MAP_CHUNKS_PER_AREA_SIDE];
       if (!area) continue;
       CMapChunk* chunk = area->m_chunkTable[(gy % MAP_CHUNKS_PER_AREA_SIDE) * MAP_CHUNKS_PER_AREA_SIDE +
                                             gx % MAP_CHUNKS_PER_AREA_SIDE];

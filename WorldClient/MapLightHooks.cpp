@@ -49,7 +49,8 @@ void Select(const NQuorrel::C3Vector&, const NQuorrel::C3Vector& origin, uint32_
     const CMapBaseObjChildList& list = MapLightDirectionalList();
     for (CMapBaseObjLink* link = list.Head(); link && slot < count; link = list.Next(link)) {
       const CMapLight* light = static_cast<const CMapLight*>(link->m_owner);
-      if ((light->m_flags & MAPLIGHT_FLAG_ENABLED) && light->m_light.m_isEnabled) GxLightSet(slot++, light->m_light, origin, 1);
+      if ((light->m_flags & MAPLIGHT_FLAG_ENABLED) && light->m_light.m_isEnabled)
+        GxLightSet(slot++, light->m_light, origin, 1);
     }
   }
   for (; slot < kDeviceLights; ++slot) GxLightEnable(slot, 0);

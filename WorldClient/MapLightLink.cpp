@@ -1,8 +1,8 @@
 // Linking point lights into the exterior group placements of buildings, and the
 // stale-light marks of the containers a light joins or leaves.
+#include "MapLightLink.h"
 #include "MapChunk.h"
 #include "MapLight.h"
-#include "MapLightLink.h"
 
 void MapLightLinkToMapObjGroups(CMapLight*) {}
 

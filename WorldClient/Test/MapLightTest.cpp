@@ -23,7 +23,8 @@ protected:
   void SetUp() override {
     MapTest::SetUp();
     CMap::s_bActive = 1;
-    for (ChunkKey key : {ChunkKey{512, 512}, ChunkKey{513, 512}, ChunkKey{512, 513}, ChunkKey{513, 513}, ChunkKey{0, 0}})
+    for (ChunkKey key :
+         {ChunkKey{512, 512}, ChunkKey{513, 512}, ChunkKey{512, 513}, ChunkKey{513, 513}, ChunkKey{0, 0}})
       AddChunk(key.first, key.second);
   }
   void TearDown() override {
@@ -95,7 +96,11 @@ TEST_F(MapLightTest, PointLightsReachTheChunksTheirBoxCovers) {
   const Reach cases[] = {
       {"no falloff: 5 units", {kMid, kMid, 0}, 0, 0, 5.0f, {{512, 512}}},
       {"no falloff beyond a chunk border", {kMid, -MAP_CHUNK_EDGE + 2, 0}, 0, 0, 5.0f, {{512, 512}, {513, 512}}},
-      {"a wide light over four chunks", {-MAP_CHUNK_EDGE, -MAP_CHUNK_EDGE, 0}, 10, 30, 30.0f,
+      {"a wide light over four chunks",
+       {-MAP_CHUNK_EDGE, -MAP_CHUNK_EDGE, 0},
+       10,
+       30,
+       30.0f,
        {{512, 512}, {513, 512}, {512, 513}, {513, 513}}},
       {"partly off the map: the chunks inside", {MAP_HALF_SIZE + 1, MAP_HALF_SIZE - 16, 0}, 0, 0, 5.0f, {{0, 0}}},
       {"wholly off the map: none", {MAP_HALF_SIZE + 100, 0, 0}, 0, 0, 5.0f, {}},
