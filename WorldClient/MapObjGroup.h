@@ -73,6 +73,8 @@ public:
 
   // The liquid type at a point in the map object's space (15: none).
   uint32_t GetLiquid(const NQuorrel::C3Vector& local);
+  // The water sounds' question over this group's liquid tiles (WorldLiquid.h).
+  void QueryLiquidSounds(const NQuorrel::C3Vector& local, const struct LIQUIDSOUNDS& out) const;
 };
 
 // A group object, empty and unlinked, until the map's group pool takes this job.
