@@ -12,11 +12,15 @@
 #include "MapGrid.h"
 #include "Quorrel/C2Vector.h"
 #include "Quorrel/C3Vector.h"
+#include "Quorrel/C4Plane.h"
 #include "Quorrel/CAaBox.h"
 #include "Quorrel/CFacet.h"
 #include "Quorrel/CImVector.h"
 
 class CMapEntity;
+struct CWorldFacetResult;
+struct CWorldQueryHull;
+struct CWorldSegment;
 
 // Bits of CWorld::s_enables read by the map.
 #define WORLD_ENABLE_TERRAIN_LOD 0x00000004u
@@ -90,10 +94,34 @@ public:
   // 80..777 (else false, the old value kept).
   static int32_t SetTextureLodDistance(float v);
 
-  // The terrain's facets (plane, then three vertices, facing up) of the loaded chunks
-  // inside the box, into facets (emptied first); false when there are none. flags
-  // select the kinds of geometry; the terrain is the only kind so far.
-  static bool QueryFacets(const NQuorrel::CAaBox& box, uint32_t flags, TSGrowableArray<NQuorrel::CFacet>* facets);
+  // World queries (WorldQuery*.cpp; records in WorldQuery.h). Flag bits of every query.
+  enum : uint32_t {
+    WQF_doodadCollision = 0x1,  // doodads and entities, on their collision geometry
+    WQF_doodadGeometry = 0x2,   // doodads and entities, on their render geometry
+    WQF_mapObjCollision = 0x10,
+    WQF_mapObjGeometry = 0x20,
+    WQF_mapObjCamera = 0x40,
+    WQF_terrain = 0x100,
+    WQF_walkable = 0x4000,  // facets facing up at most 50 degrees off vertical
+    WQF_liquid = 0x10000,
+  };
+  // The first hit of start..end below *t (within [0, 1], fatal otherwise): *t lowered
+  // to its fraction and hitPoint written.
+  static bool IntersectSegment(const NQuorrel::C3Vector* start, const NQuorrel::C3Vector* end,
+                               NQuorrel::C3Vector* hitPoint, float* t, uint32_t flags);
+  // Map objects and terrain only; the plane of the nearest surface is written on a hit.
+  static bool Intersect(const CWorldSegment* segment, float* t, NQuorrel::C4Plane* plane, uint32_t flags);
+  // Facets inside the box (the result emptied first); false when part of the region
+  // could not be examined. status (may be null) receives the overflow bits.
+  static bool QueryFacets(const NQuorrel::CAaBox* box, CWorldFacetResult* result, uint32_t flags, int32_t* status);
+  static bool QueryHullFacets(const CWorldQueryHull* hull, CWorldFacetResult* result, uint32_t flags, int32_t* status);
+  // Triangles inside the box into the query batch list, which the caller resets first.
+  static bool QueryBatches(const NQuorrel::CAaBox* box, uint8_t* overflow, uint32_t flags);
+  // One facet per triangle of the query batch list, appended with the owner given.
+  static void BuildBatchFacets(CWorldFacetResult* result, uint32_t ownerLow, uint32_t ownerHigh);
+  // The zone id at a position: the building's area record when a building lies nearer
+  // below than the terrain, else the terrain's; 0 off the map or over unloaded terrain.
+  static int32_t GetAreaId(const NQuorrel::C3Vector* position);
   // A unit's step and the frame's footprints, forwarded to the map's footprints.
   static void AddFootprint(uint32_t textureIndex, const NQuorrel::C2Vector& size, const NQuorrel::C3Vector& position,
                            float facing, int32_t mirror, int32_t terrainTypeId, int32_t ownPlayer);

@@ -3,6 +3,7 @@
 #include "Map.h"
 #include "MapChunk.h"
 #include "World.h"
+#include "WorldQuery.h"
 
 using NQuorrel::C3Vector;
 using NQuorrel::CAaBox;
@@ -26,7 +27,10 @@ void AddFacet(const C3Vector& a, const C3Vector& b, const C3Vector& c, const CAa
 
 }  // namespace
 
-bool CWorld::QueryFacets(const CAaBox& box, uint32_t, TSGrowableArray<CFacet>* facets) {
+bool CWorld::QueryFacets(const CAaBox* query, CWorldFacetResult* result, uint32_t, int32_t* status) {
+  if (status) *status = 0;
+  const CAaBox& box = *query;
+  TSGrowableArray<CFacet>* facets = &result->facets;
   facets->SetCount(0);
   for (CMapBaseObj* obj = CMap::s_chunkList.Head(); obj; obj = CMap::s_chunkList.Next(obj)) {
     const CMapChunk* chunk = static_cast<const CMapChunk*>(obj);
@@ -46,5 +50,7 @@ bool CWorld::QueryFacets(const CAaBox& box, uint32_t, TSGrowableArray<CFacet>* f
         AddFacet(c, e, b, box, facets);
       }
   }
-  return facets->Count() != 0;
+  result->owners.SetCount(0);
+  result->owners.SetCount(facets->Count());
+  return true;
 }
