@@ -32,6 +32,14 @@ CMapObj::~CMapObj() {
   }
 }
 
+CMapObjGroup* CMapObj::GetGroup(uint32_t index, bool evenIfNotLoaded) const {
+  if (!m_loaded || index >= m_groupCount) {
+    return nullptr;
+  }
+  CMapObjGroup* group = m_groupPtrList[index];
+  return evenIfNotLoaded || group->m_loaded ? group : nullptr;
+}
+
 void CMapObj::LoadMaterialTextures(uint32_t materialId) {
   BRASK_ASSERT(materialId < m_materialCount);
   HTEXTURE* handles = m_materialTextures + materialId * 2;

@@ -3,6 +3,12 @@
 // ReadMapObjRoot (MapObjRead.h); until the reader accepts an image every pointer is
 // null and every count 0.
 //
+// Objects are shared by file name: CMapObj::Create gives the object of a name (names
+// equal without case and with "/" as "\") with one more reference; Release takes it
+// back, and an object nobody references lingers 30 seconds (or until PurgeUnused) so
+// that a placement coming back soon finds it. A root or group file that is missing or
+// refused leaves the object (or the group) empty, with one line in World.log.
+//
 // Material textures are created through MAPOBJHOOKS::loadMapTexture. Handles do not fit
 // the material records' 32-bit run-time slots on this machine, so they live in
 // m_materialTextures, two per material.
@@ -10,13 +16,44 @@
 
 #include <cstdint>
 
+#include "BTPLArray.h"
+#include "BTPLHash.h"
 #include "BTPLList.h"
 #include "Base/Base.h"
 #include "MapObjFile.h"
 #include "MapObjGroup.h"
+#include "Quorrel/C3Vector.h"
 #include "Quorrel/C44Matrix.h"
+#include "Quorrel/CAaBox.h"
+#include "Quorrel/CFacet.h"
 #include "Quorrel/CRect.h"
 #include "WorldFrustum.h"
+
+struct CAsyncObject;
+struct SFileObject;
+class CMapObjDef;
+
+// The table key of a map object: its file name, kept by the object. The hash folds
+// case and "/" to "\"; a hash match is confirmed by comparing the names the same way,
+// so two names sharing a hash stay two objects.
+class HASHKEY_MAPOBJNAME {
+public:
+  using Arg = const char*;
+  static uint32_t Hash(const char* name);
+  bool Equals(const char* name) const;
+  void Set(const char* name) { m_name = name; }
+
+private:
+  const char* m_name = nullptr;
+};
+
+// One minimap tile a map object's group contributes around a point.
+struct MAPOBJMINIMAPQUAD {
+  int32_t groupIndex;
+  int32_t column;
+  int32_t row;
+  NQuorrel::CAaBox box;  // object space
+};
 
 // The fields the root reader fills from an image.
 struct CMapObjRootData {
@@ -57,13 +94,42 @@ struct CMapObjRootData {
   MOBOX m_bbox = {};
 };
 
-class CMapObj : public CMapObjRootData {
+class CMapObj : public TSHashObject<CMapObj, HASHKEY_MAPOBJNAME>, public CMapObjRootData {
 public:
   CMapObj() = default;
   CMapObj(const CMapObj&) = delete;
   CMapObj& operator=(const CMapObj&) = delete;
-  // Releases the textures, frees the groups (unlinked first) and the image.
+  // Cancels a pending read, releases the textures, frees the groups (unlinked first)
+  // and the image.
   ~CMapObj();
+
+  // ---- sharing
+  // The object of this file name with one more reference; a new one is read first
+  // (at once while CMap::s_bSyncLoad, else queued). Never null.
+  static CMapObj* Create(const char* fileName);
+  // One reference less; at 0 the object lingers for 30 seconds.
+  void Release();
+  // Frees every object nobody references.
+  static void PurgeUnused();
+  // Once a frame: ages the groups' buffers, unloads groups not wanted for 30 seconds,
+  // frees objects unreferenced for 30 seconds.
+  static void Update(float dt);
+  // The number of objects in the table (referenced or lingering).
+  static uint32_t Count();
+
+  // ---- reading
+  // Opens the file and reads the root (at once or queued). False when the file cannot
+  // be opened: the object is then loaded without groups.
+  bool Read(const char* fileName);
+  // Blocks until the pending root read has completed (fatal without one).
+  void WaitLoad();
+  // Reads group index's file, at once (sync) or queued. A missing file leaves the
+  // group empty. Indices past the groups are fatal.
+  void LoadGroup(uint32_t index, bool sync);
+  // Queues the read of a group that has neither an image nor a pending read.
+  void RequestGroup(uint32_t index);
+  // Blocks until the group's pending read has completed (fatal without one).
+  void WaitLoadGroup(uint32_t index);
 
   // Creates the textures of material materialId unless its first handle is set. The
   // index must be below m_materialCount (fatal otherwise; the readers check file data).
@@ -77,14 +143,64 @@ public:
   void CullPortalsOutside(const NQuorrel::C44Matrix& world, const NQuorrel::CRect& rect);
   void RenderGroup(uint32_t groupIndex, uint32_t value, const NQuorrel::C44Matrix& invWorld,
                    const CWFrustumList& frustums);
-  // The group object of a MOGI index, null past the count.
-  CMapObjGroup* GetGroup(uint32_t index) const;
 
-  // The image (owned, SMemAlloc) and its size in bytes; the name is kept for messages.
+  // ---- access: each answers null, 0, false or the zero box while the root is not
+  // loaded; group indices past the groups answer the same.
+  // The group when its file is loaded; with evenIfNotLoaded, the group object whatever
+  // its state.
+  CMapObjGroup* GetGroup(uint32_t index, bool evenIfNotLoaded = false) const;
+  bool AllGroupsLoaded() const;
+  bool IsGroupLoaded(uint32_t index) const;
+  // The group's name from MOGN, only while that group is loaded.
+  const char* GetGroupName(uint32_t index) const;
+  const MOGROUPINFO* GetGroupInfo(uint32_t index) const;
+  uint32_t GetGroupFlags(uint32_t index) const;
+  NQuorrel::CAaBox GetBoundingBox() const;
+  // The box's middle and the distance from there to its maximum corner.
+  void GetBoundingSphere(NQuorrel::C3Vector* center, float* radius) const;
+  NQuorrel::CAaBox GetGroupBoundingBox(uint32_t index) const;
+  void GetGroupBoundingSphere(uint32_t index, NQuorrel::C3Vector* center, float* radius) const;
+  // Touching faces count as overlap.
+  bool BoxOverlaps(const NQuorrel::CAaBox& box) const;
+  // The group is loaded and the segment meets its MOGI box.
+  bool SegmentHitsGroupBox(const NQuorrel::C3Vector& start, const NQuorrel::C3Vector& end, uint32_t index) const;
+  // The box overlaps the group's MOGI box; with requireLoaded the group must be loaded.
+  bool BoxOverlapsGroup(const NQuorrel::CAaBox& box, uint32_t index, bool requireLoaded) const;
+  // Inside every MCVP plane (normal . point + distance <= 0); true without planes.
+  bool InsideConvexVolume(const NQuorrel::C3Vector& point) const;
+  // The first doodad set with doodads whose range holds the doodad, else -1.
+  int32_t GetDoodadSet(uint32_t doodadIndex) const;
+  // The nearest portal the segment crosses within *fraction of it: *fraction becomes
+  // the crossing's, groups[0] the group left and groups[1] the group entered.
+  bool IntersectPortals(const NQuorrel::C3Vector& start, const NQuorrel::C3Vector& end, float* fraction,
+                        uint32_t groups[2]) const;
+  // The minimap tiles of the groups reachable through portals from groupIndex that
+  // overlap the box (object space). Past capacity quads are dropped.
+  bool CollectMinimapQuads(uint32_t groupIndex, const NQuorrel::CAaBox& box, MAPOBJMINIMAPQUAD* quads,
+                           uint32_t capacity, uint32_t* count) const;
+
+  // ---- liquids and colours (object space)
+  // The first loaded group whose flags miss groupFlagMask and whose MOGI box strictly
+  // holds the point and which reports a liquid level there.
+  bool QueryLiquid(uint32_t groupFlagMask, const NQuorrel::C3Vector& point, uint32_t* liquid, float* level,
+                   NQuorrel::C3Vector* vector) const;
+  // The tile flag from the first such loaded group; false when none.
+  bool QueryLiquidTileFlag(uint32_t groupFlagMask, const NQuorrel::C3Vector& point, uint32_t* flag) const;
+  // The liquid triangles (world space through def's matrix) of the loaded groups whose
+  // MOGI box overlaps the box.
+  bool QueryLiquidFacets(TSGrowableArray<NQuorrel::CFacet>* facets, const NQuorrel::CAaBox& box,
+                         const CMapObjDef* def) const;
+
+  // The image (owned, SMemAlloc) and its size in bytes; the name is the table key.
   char m_fileName[260] = {};
   uint8_t* m_image = nullptr;
   uint32_t m_imageSize = 0;
   bool m_loaded = false;
+  int32_t m_refCount = 0;
+  float m_purgeTimer = 0.0f;
+  // The pending root read and its open file.
+  CAsyncObject* m_asyncObject = nullptr;
+  SFileObject* m_file = nullptr;
 
   // Two handles per material (SMemAlloc), null until LoadMaterialTextures.
   HTEXTURE* m_materialTextures = nullptr;
@@ -103,3 +219,11 @@ struct MAPOBJHOOKS {
 };
 // Copies the table; null restores the empty table.
 void MapObjSetHooks(const MAPOBJHOOKS* hooks);
+
+// The map objects' statics, from the map's initialisation to its destruction: the
+// depth-to-alpha table of the liquids and the two buffer lists (MapObjBuffer.h).
+// Shutdown frees every unreferenced object first.
+void MapObjInitialize();
+void MapObjShutdown();
+// Alpha of a liquid vertex's depth byte: 128 + depth / 2.
+extern uint8_t g_mapObjDepthAlpha[256];

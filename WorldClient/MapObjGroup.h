@@ -5,11 +5,25 @@
 
 #include <cstdint>
 
+#include "BTPLArray.h"
 #include "BTPLList.h"
+#include "MapObjBuffer.h"
 #include "MapObjFile.h"
 #include "Quorrel/C3Vector.h"
+#include "Quorrel/CAaBox.h"
+#include "Quorrel/CFacet.h"
+#include "Quorrel/CImVector.h"
 
 class CMapObj;
+class CMapObjDef;
+struct CAsyncObject;
+struct SFileObject;
+
+// A liquid tile's kind (low four bits of its tile byte); LIQUID_NONE: no liquid.
+constexpr uint32_t LIQUID_NONE = 15;
+// The liquid grid's step in units, and its reciprocal as the tile lookup uses it.
+constexpr float MAPOBJ_LIQUID_STEP = 4.1666665f;
+constexpr float MAPOBJ_LIQUID_TILES_PER_UNIT = 0.24f;
 
 // The fields the group reader fills from an image.
 struct CMapObjGroupData {
@@ -70,6 +84,51 @@ public:
   uint8_t* m_image = nullptr;
   uint32_t m_imageSize = 0;
   bool m_loaded = false;
+  // The pending read and its open file.
+  CAsyncObject* m_asyncObject = nullptr;
+  SFileObject* m_file = nullptr;
+  // Seconds until the group is unloaded; the placement update keeps it at 30 while
+  // the camera is near.
+  float m_unloadTimer = 0.0f;
+  // The device blocks of the vertices and indices (null: none; the group is then drawn
+  // from its image), owned by the two buffer lists.
+  VBBList::Block* m_vertexVB = nullptr;
+  VBBList::Block* m_indexVB = nullptr;
+  // The last minimap walk that visited the group.
+  uint32_t m_minimapWalk = 0;
+
+  // Cancels a pending read, frees the buffer blocks and the image, clears the
+  // geometry and the loaded flag; the group may be read again.
+  void Unload();
+
+  // ---- buffers
+  // Writes every vertex into the vertex block's buffer: position, normal, colour (not
+  // for exterior groups; white opaque without MOCV) and texture coordinate.
+  void FillVertexBuffer();
+  // Uploads the strip or list indices into the index block's buffer.
+  void FillIndexBuffer();
+
+  // ---- liquid (object space)
+  // The liquid and its level at a point: the header's type at every point when it is
+  // not LIQUID_NONE (level FLT_MAX), else from the surface where the point lies under
+  // it. The vector is always zero.
+  bool GetLiquidLevel(const NQuorrel::C3Vector& point, uint32_t* liquid, float* level,
+                      NQuorrel::C3Vector* vector) const;
+  // Always true: 0 without a surface, unchanged outside the grid, else the tile's 0x40 bit.
+  bool GetLiquidTileFlag(const NQuorrel::C3Vector& point, uint32_t* flag) const;
+  // The kind of the first tile with liquid; LIQUID_NONE when the surface has none (or
+  // the group has no surface).
+  uint32_t GetLiquidType() const;
+  // Appends the surface's triangles over the box (object space), transformed by def's
+  // matrix (null: object space). True when any was appended.
+  bool CollectLiquidFacets(TSGrowableArray<NQuorrel::CFacet>* facets, const NQuorrel::CAaBox& box,
+                           const CMapObjDef* def) const;
+
+  // ---- vertex colours (object space)
+  // The colour interpolated at a point on face's plane and the face's 0x1 flag. False
+  // without MOCV, for a degenerate face or a point outside it.
+  bool GetColorAtPoint(const NQuorrel::C3Vector& point, uint32_t face, NQuorrel::CImVector* color,
+                       uint32_t* faceFlag) const;
 
   // The liquid type at a point in the map object's space (15: none).
   uint32_t GetLiquid(const NQuorrel::C3Vector& local);
@@ -77,7 +136,7 @@ public:
   void QueryLiquidSounds(const NQuorrel::C3Vector& local, const struct LIQUIDSOUNDS& out) const;
 };
 
-// A group object, empty and unlinked, until the map's group pool takes this job.
+// A group object, empty and unlinked.
 CMapObjGroup* MapObjGroupAlloc();
-// Frees the group and its image; the group must be out of its parent's list. Null is ignored.
+// Unloads and frees the group; the group must be out of its parent's list. Null is ignored.
 void MapObjGroupFree(CMapObjGroup* group);

@@ -50,8 +50,6 @@ void CMapObj::RenderGroup(uint32_t groupIndex, uint32_t value, const NQuorrel::C
   if (s_hooks.renderGroup) s_hooks.renderGroup(this, groupIndex, value, invWorld, frustums);
 }
 
-CMapObjGroup* CMapObj::GetGroup(uint32_t index) const { return index < m_groupCount ? m_groupPtrList[index] : nullptr; }
-
 uint32_t CMapObjGroup::GetLiquid(const NQuorrel::C3Vector& local) {
   return s_hooks.groupLiquid ? s_hooks.groupLiquid(this, local) : 15u;
 }
