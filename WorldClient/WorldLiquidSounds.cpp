@@ -16,7 +16,6 @@ using NQuorrel::C3Vector;
 
 namespace {
 
-constexpr uint8_t kNoLiquid = 15;
 constexpr uint32_t kExteriorGroup = 0x8;
 
 // Grid index of a product taken in single precision: nearest of value - 0.5, ties to even.
@@ -107,13 +106,14 @@ void CMapObjGroup::QueryLiquidSounds(const C3Vector& local, const LIQUIDSOUNDS& 
 
 void QueryMapObjLiquidSounds(const CMapObj* mapObj, uint32_t groupIndex, uint32_t fromGroup, uint32_t depth,
                              uint32_t* minExteriorDepth, const C3Vector& p, const LIQUIDSOUNDS& out) {
-  if (depth > LIQUID_SOUND_MAX_DEPTH || groupIndex >= mapObj->m_groupInfoCount) return;
+  if (depth > LIQUID_SOUND_MAX_DEPTH) return;
+  if (!mapObj->m_loaded || groupIndex >= mapObj->m_groupInfoCount) return;
   const MOBOX& box = mapObj->m_groupInfoList[groupIndex].bbox;
   if (!(p.x > box.min.x && p.x < box.max.x && p.y > box.min.y && p.y < box.max.y && p.z > box.min.z &&
         p.z < box.max.z))
     return;
   const CMapObjGroup* group = mapObj->GetGroup(groupIndex);
-  if (!group || !group->m_loaded) return;
+  if (!group) return;
   if ((group->m_flags & kExteriorGroup) && depth < *minExteriorDepth) *minExteriorDepth = depth;
   group->QueryLiquidSounds(p, out);
   uint32_t start = group->m_portalStart, count = group->m_portalCount;
