@@ -15,6 +15,7 @@
 #include "MapObjFixture.h"
 #include "MapObjRead.h"
 #include "SMem.h"
+#include "SampleHut.h"
 #include "SStr.h"
 #include "WorldLiquid.h"
 #include "WorldQuery.h"
@@ -262,4 +263,27 @@ TEST_F(MapObjLiquidTest, GroupsNotLoadedOrNotHoldingThePointStopTheWalk) {
   // On a box face: outside every group.
   EXPECT_TRUE(Query(C3Vector(10, 0, 0), &exterior).Present().empty());
   EXPECT_EQ(3u, Query(C3Vector(9.9f, 0, 0), &exterior).Present().size());
+}
+
+// The sample's hut reads whole; from its room the basin is heard and the shell beyond
+// the doorway is the exterior one portal away.
+TEST(SampleHutLiquid, TheRoomsBasinAndTheShellBeyondTheDoor) {
+  std::vector<MapFile> files = MapSampleHutFiles();
+  CMapObj hut;
+  SStrCopy(hut.m_fileName, kMapSampleHut, sizeof(hut.m_fileName));
+  hut.m_image = Image(files[0].bytes);
+  hut.m_imageSize = uint32_t(files[0].bytes.size());
+  ASSERT_TRUE(ReadMapObjRoot(&hut, nullptr));
+  for (uint32_t g = 0; g < 2; ++g) {
+    CMapObjGroup* group = hut.m_groupPtrList[g];
+    group->m_image = Image(files[g + 1].bytes);
+    group->m_imageSize = uint32_t(files[g + 1].bytes.size());
+    ASSERT_TRUE(ReadMapObjGroup(group, {false, false}, nullptr)) << g;
+  }
+  SOUNDS s;
+  uint32_t exterior = LIQUID_SOUND_NO_EXTERIOR;
+  QueryMapObjLiquidSounds(&hut, 1, 1, 0, &exterior, C3Vector(1, 1, 1), s.Out());
+  EXPECT_EQ((std::vector<uint32_t>{0}), s.Present());
+  EXPECT_EQ(1u, exterior);
+  EXPECT_FLOAT_EQ(kMapSampleHutBasinZ - 1.0f, s.delta[0].z);
 }
