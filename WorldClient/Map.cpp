@@ -8,6 +8,7 @@
 #include "MapFootprint.h"
 #include "MapLiquid.h"
 #include "MapMemInternal.h"
+#include "MapObj.h"
 #include "MapWater.h"
 #include "Os/OsSystem.h"
 #include "SErr.h"
@@ -113,6 +114,7 @@ void CMap::Initialize() {
   s_indexBuffer = GxBufCreate(s_indexPool, 2, kIndexCount, 0);
   s_farVertexBlocks.Init(GxPoolTarget_Vertex, GxPoolUsage_Dynamic, 16, 545, 24);
   MapMemCreatePools();
+  MapObjInitialize();
   DetailDoodadInitialize();
   MapFootprintInitialize();
   uint32_t vendor = 0;

@@ -6,6 +6,7 @@
 #include "MapFootprint.h"
 #include "MapLiquidBuf.h"
 #include "MapMemInternal.h"
+#include "MapObj.h"
 #include "MapWater.h"
 #include "SErr.h"
 
@@ -26,6 +27,7 @@ void CMap::Destroy() {
   MAP_CHECK_EMPTY(s_mapObjDefLinkList, "mapObjDefLinkList.Head() == __null");
   MAP_CHECK_EMPTY(s_doodadDefUpdateList, "doodadDefUpdateList.Head() == __null");
   // The water's textures and shader, the liquid buffers, then the chunks' buffers and recycled textures.
+  MapObjShutdown();
   DetailDoodadShutdown();
   MapFootprintShutdown();
   WaterDestroy();

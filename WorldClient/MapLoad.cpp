@@ -10,6 +10,7 @@
 #include "MapAreaLow.h"
 #include "MapFootprint.h"
 #include "MapLight.h"
+#include "MapObj.h"
 #include "MapStream.h"
 #include "MapTableRead.h"
 #include "SErr.h"
@@ -49,6 +50,7 @@ bool LoadImage(const char* name, void** data, uint32_t* size) {
 
 // Shared models and textures no one uses any more go.
 void FlushUnused() {
+  CMapObj::PurgeUnused();
   ModelCacheFlush();
   TextureFlushHook();
   TextureGxCacheFlush();
@@ -117,6 +119,7 @@ bool CMap::LoadMap(const char* mapName, int32_t mapId) {
   SStrPrintf(s_wdtFileName, sizeof(s_wdtFileName), "%s\\%s.wdt", s_mapDirectory, s_mapName);
   s_globalLight = CMapLight::Create(1, 0);
   PurgeAllMapAreas();
+  CMapObj::PurgeUnused();
   DetailDoodadResetMissing();
   MapFootprintClear();
   if (s_doodadDefLinkList.Head()) SErrDisplayError(BRASK_ERR_ASSERT, "MapLoad", __LINE__, "doodadDef == __null", 0, 1);

@@ -6,6 +6,7 @@
 #include "Map.h"
 #include "MapArea.h"
 #include "MapChunk.h"
+#include "MapEntity.h"
 #include "MapLiquid.h"
 #include "MapMemInternal.h"
 #include "MapSoundEmitter.h"
@@ -54,6 +55,8 @@ void MapMemCreatePools() {
   g_mapPools.chunk = ObjectHeapCreate(PoolObjectSize(sizeof(CMapChunk)), 512, "WCHUNK");
   g_mapPools.chunkLiquid = ObjectHeapCreate(PoolObjectSize(sizeof(CChunkLiquid)), 64, "WCHUNKLIQUID");
   g_mapPools.soundEmitter = ObjectHeapCreate(PoolObjectSize(sizeof(CMapSoundEmitter)), 64, "WSOUNDEMITTER");
+  // The game objects' entities.
+  g_mapPools.entity = ObjectHeapCreate(PoolObjectSize(sizeof(CMapEntity)), 256, "WENTITY");
   g_mapPools.created = true;
 }
 

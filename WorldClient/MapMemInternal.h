@@ -10,6 +10,8 @@ struct SMapPools {
   uint32_t chunk = 0;
   uint32_t chunkLiquid = 0;
   uint32_t soundEmitter = 0;
+  // The game objects' entities.
+  uint32_t entity = 0;
 };
 
 extern SMapPools g_mapPools;

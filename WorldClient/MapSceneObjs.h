@@ -10,6 +10,7 @@
 #include "BTPLList.h"
 #include "Base/Base.h"
 #include "MapBaseObj.h"
+#include "MapEntity.h"
 #include "Quorrel/C44Matrix.h"
 #include "WorldFrustum.h"
 
@@ -22,11 +23,6 @@ class CMapObjDef;
 
 // CMapDoodadDef::m_doodadFlags: animated while unseen.
 #define DOODADDEF_ANIMATE_UNSEEN 0x80u
-
-// CMapEntity::m_entityFlags.
-#define ENTITY_FLAG_VISIBLE 0x0002u
-#define ENTITY_FLAG_NOSHADOW 0x0008u
-#define ENTITY_FLAG_SHADOW 0x0100u
 
 // Draws a doodad placement that has no model of its own.
 typedef void (*DOODADRENDERCALLBACK)(void* user, const NQuorrel::C44Matrix& world);
@@ -46,29 +42,12 @@ public:
   bool InScene() const { return (m_model || m_renderCB) && !(m_flags & MAPOBJ_FLAG_NOSCENE); }
 };
 
-class CMapEntity : public CMapBaseObj {
-public:
-  TSLink<CMapEntity> m_sceneLink;  // a sort entry, the visible or the not-visible list
-  TSLink<CMapEntity> m_groupLink;  // in its map-object group's entity list
-  uint16_t m_entityFlags = 0;
-  HMODEL m_model = nullptr;
-  NQuorrel::C4Vector m_orientation{0.0f, 0.0f, 0.0f, 1.0f};  // a quaternion
-  // What the object-visibility callback is given back.
-  uint32_t m_ownerValues[3] = {};
-};
-
 // The scene's link policies.
 struct CMapDoodadDefSceneLink {
   static TSLink<CMapDoodadDef>* Link(CMapDoodadDef* node, int32_t) { return &node->m_sceneLink; }
 };
 struct CMapDoodadDefGroupLink {
   static TSLink<CMapDoodadDef>* Link(CMapDoodadDef* node, int32_t) { return &node->m_groupLink; }
-};
-struct CMapEntitySceneLink {
-  static TSLink<CMapEntity>* Link(CMapEntity* node, int32_t) { return &node->m_sceneLink; }
-};
-struct CMapEntityGroupLink {
-  static TSLink<CMapEntity>* Link(CMapEntity* node, int32_t) { return &node->m_groupLink; }
 };
 
 // One group of a placed map object as the scene sees it.

@@ -9,6 +9,7 @@
 #include <cstdint>
 
 #include "BTPLArray.h"
+#include "Base/Base.h"
 #include "MapGrid.h"
 #include "Quorrel/C2Vector.h"
 #include "Quorrel/C3Vector.h"
@@ -17,10 +18,14 @@
 #include "Quorrel/CFacet.h"
 #include "Quorrel/CImVector.h"
 
+class CMapBaseObj;
 class CMapEntity;
 struct CWorldFacetResult;
 struct CWorldQueryHull;
-struct CWorldSegment;
+struct CMapSegment;
+namespace NQuorrel {
+class C44Matrix;
+}
 
 // Bits of CWorld::s_enables read by the map.
 #define WORLD_ENABLE_TERRAIN_LOD 0x00000004u
@@ -110,7 +115,7 @@ public:
   static bool IntersectSegment(const NQuorrel::C3Vector* start, const NQuorrel::C3Vector* end,
                                NQuorrel::C3Vector* hitPoint, float* t, uint32_t flags);
   // Map objects and terrain only; the plane of the nearest surface is written on a hit.
-  static bool Intersect(const CWorldSegment* segment, float* t, NQuorrel::C4Plane* plane, uint32_t flags);
+  static bool Intersect(const CMapSegment* segment, float* t, NQuorrel::C4Plane* plane, uint32_t flags);
   // Facets inside the box (the result emptied first); false when part of the region
   // could not be examined. status (may be null) receives the overflow bits.
   static bool QueryFacets(const NQuorrel::CAaBox* box, CWorldFacetResult* result, uint32_t flags, int32_t* status);
@@ -126,6 +131,25 @@ public:
   static void AddFootprint(uint32_t textureIndex, const NQuorrel::C2Vector& size, const NQuorrel::C3Vector& position,
                            float facing, int32_t mirror, int32_t terrainTypeId, int32_t ownPlayer);
   static void RenderFootprints();
+
+  // Game objects' entities. An entity is placed nowhere until its first transform;
+  // the object code moves it, fades its lighting every frame and removes it.
+  // flags: bit 0 takes part in the world's queries, bit 1 not lit by the map's lights.
+  static CMapEntity* AddEntity(uint32_t guidLow, uint32_t guidHigh, void* user, HMODEL model, uint32_t flags);
+  // Unlinks an entity from everything and frees it (doodad placements made for game
+  // objects are purged instead); any other kind is fatal.
+  static void RemoveObject(CMapBaseObj* obj);
+  // Places an entity or a doodad placement: position from the fourth row, scale from
+  // the first row's length (below 2.3841858e-7 or NaN taken as 1), the rotation, the
+  // bounds of localBox (when it is not empty); an entity that moved relinks.
+  static void SetObjectTransform(CMapBaseObj* obj, const NQuorrel::C44Matrix* transform,
+                                 const NQuorrel::CAaBox* localBox);
+  // The entity's frame: lighting fade, relink while linked nowhere.
+  static void UpdateEntity(CMapEntity* entity);
+  // Bit 0 of the entity's location: inside an interior map-object group.
+  static int32_t IsEntityInMapObject(CMapEntity* entity);
+  // 1 outside map objects; inside one, group flag 0x8000; 0 when the group is not found.
+  static int32_t IsEntityOutsideFlaggedGroup(CMapEntity* entity);
 
   // The chunk and prepare rectangles around p (fault-tolerant: a viewer off the map
   // gives an empty chunk rectangle and one log line).

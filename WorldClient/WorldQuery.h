@@ -1,4 +1,5 @@
-// The records the world's geometric queries exchange: segments, facet results, query
+// The records the world's geometric queries exchange (segments are CMapSegment of
+// MapGeometry.h): facet results, query
 // hulls, the entity query record, and the one shared list of triangle batches that
 // map-object groups, terrain and liquids fill for facet, shadow and ripple queries.
 // The flag word every query takes is CWorld::WQF_* (World.h).
@@ -24,10 +25,26 @@ class CMapObj;
 class CMapObjDef;
 class CMapObjGroup;
 
-struct CWorldSegment {
-  NQuorrel::C3Vector start;
-  NQuorrel::C3Vector end;
-};
+class CMapChunk;
+struct MAPOBJSEGMENTHIT;
+
+// The terrain grid's cells: 8 per chunk edge.
+#define MAP_CELLS_PER_SIDE 8192
+constexpr float MAP_CELLS_PER_UNIT = 0.24f;
+
+// v - 0.5 to the nearest integer, ties to even; out of range and NaN saturate.
+int32_t MapGridRound(float scaled);
+// The grid index along one axis for a world coordinate (columns from Y, rows from X),
+// perUnit 0.24 for cells, 0.03 for chunks, 1.92 for shadow texels.
+int32_t MapGridIndex(float coord, float perUnit);
+// The loaded chunk of a global cell; null off the map or not loaded.
+CMapChunk* MapChunkAtCell(uint32_t x, uint32_t y);
+
+// The workers behind CMap::IntersectTerrainSegment and CMap::FindMapObjAtSegment.
+bool WorldQueryTerrainSegment(const NQuorrel::C3Vector& p0, const NQuorrel::C3Vector& p1, float* t, uint32_t flags,
+                              CMapChunk** chunk);
+bool WorldQueryMapObjAtSegment(const NQuorrel::C3Vector& p0, const NQuorrel::C3Vector& p1, float* t,
+                               MAPOBJSEGMENTHIT* hit);
 
 // Segments shorter than this never hit.
 #define WORLD_QUERY_MIN_SEGMENT 0.01f

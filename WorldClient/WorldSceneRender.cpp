@@ -160,7 +160,7 @@ void RenderEntities() {
     e->m_sceneLink.Unlink();
     if ((e->m_entityFlags & ENTITY_FLAG_SHADOW) && !(e->m_entityFlags & ENTITY_FLAG_NOSHADOW) && e->m_model) {
       C44Matrix m;
-      m.Rotate(NQuorrel::C4Quaternion(e->m_orientation.x, e->m_orientation.y, e->m_orientation.z, e->m_orientation.w));
+      m.Rotate(NQuorrel::C4Quaternion(e->m_record.x, e->m_record.y, e->m_record.z, e->m_record.w));
       m.Scale(e->m_scale);
       m.Translate(e->m_position - cam.position);
       ShadowRenderModel(e->m_model, m);

@@ -1,0 +1,155 @@
+#include "MapEntity.h"
+
+#include <cmath>
+
+#include "DayNight.h"
+#include "Map.h"
+#include "MapChunk.h"
+#include "MapLight.h"
+#include "MapObj.h"
+#include "MapObjGroup.h"
+#include "MapSceneObjs.h"
+#include "SErr.h"
+#include "World.h"
+#include "WorldMapObjCalls.h"
+
+#define MAPENTITY_CHECK(expr, text) \
+  if (!(expr)) SErrDisplayError(BRASK_ERR_ASSERT, "MapEntity", __LINE__, text, 0, 1)
+
+// Group flags that decide how an entity standing in the group is lit.
+#define ENTITY_GROUP_EXTERIOR 0x08u
+#define ENTITY_GROUP_EXTERIOR_LIT 0x40u
+
+using NQuorrel::C3Vector;
+using NQuorrel::CImVector;
+
+namespace {
+
+// The channel c moved by step toward target, stopping there.
+uint8_t FadeChannel(uint8_t c, uint8_t target, int32_t step) {
+  if (c < target) return static_cast<uint8_t>(target - c <= step ? target : c + step);
+  if (c > target) return static_cast<uint8_t>(c - target <= step ? target : c - step);
+  return c;
+}
+
+CImVector GlobalAmbient() { return CMap::s_globalLight ? CMap::s_globalLight->m_light.m_ambColor : CImVector(); }
+
+}  // namespace
+
+CMapEntity::CMapEntity() { m_type |= MAPOBJ_TYPE_ENTITY; }
+
+CMapEntity::~CMapEntity() {
+  MAPENTITY_CHECK(m_refCount == 0, "refCount==0");
+  m_groupLink.Unlink();
+  m_sceneLink.Unlink();
+}
+
+void CMapEntity::UpdateLocation() {
+  m_flags =
+      static_cast<uint16_t>((m_flags & ~(ENTITY_BASE_LIT_BY_GROUP | ENTITY_BASE_LIT_OUTDOOR)) | MAPOBJ_FLAG_RELIGHT);
+  m_location &= static_cast<uint8_t>(
+      ~(ENTITY_LOC_IN_MAPOBJ | ENTITY_LOC_TERRAIN_SHADOW | ENTITY_LOC_IN_LIQUID | ENTITY_LOC_LIQUID_DEEP));
+  Relink();
+  if (m_location & ENTITY_LOC_IN_MAPOBJ) {
+    UpdateMapObjLiquid();
+  } else {
+    m_liquidType = CWorld::GetLiquidAtPoint(m_position);
+    if (m_liquidType != ENTITY_LIQUID_NONE) m_location |= ENTITY_LOC_IN_LIQUID;
+  }
+  m_targetLightFactor = 1.0f;
+  if (!(m_flags & ENTITY_BASE_LIT_BY_GROUP)) m_targetAmbient = GlobalAmbient();
+}
+
+void CMapEntity::Relink() {
+  while (CMapBaseObjLink* link = m_parentLinkList.Head()) CMap::FreeBaseObjLink(link);
+  m_groupLink.Unlink();
+
+  const C3Vector start(m_position.x, m_position.y, m_position.z + ENTITY_PROBE_RISE);
+  const C3Vector end(start.x, start.y, start.z - ENTITY_PROBE_DEPTH);
+  float terrainFraction = 1.0f;
+  CMapChunk* chunk = nullptr;
+  const bool terrainHit = CMap::IntersectTerrainSegment(start, end, &terrainFraction, 0x100, &chunk) && chunk;
+
+  float mapObjFraction = 1.0f;
+  MAPOBJSEGMENTHIT hit;
+  CMapObjDefGroup* defGroup = nullptr;
+  if (CMap::FindMapObjAtSegment(start, end, &mapObjFraction, &hit) && hit.def) {
+    for (CMapObjDefGroup* g = hit.def->m_groupList.Head(); g; g = hit.def->m_groupList.Next(g))
+      if (g->m_groupIndex == hit.groups[0]) defGroup = g;
+  }
+  // A floor at the terrain's own fraction belongs to the building.
+  if (defGroup && (!terrainHit || terrainFraction >= mapObjFraction))
+    LinkToGroup(hit.def, defGroup);
+  else if (terrainHit)
+    LinkToChunk(chunk);
+}
+
+void CMapEntity::LinkToGroup(CMapObjDef* mapObjDef, CMapObjDefGroup* defGroup) {
+  CMapBaseObjLink* link = CMap::AllocBaseObjLink(this);
+  link->m_ref = static_cast<CMapBaseObj*>(defGroup);
+  defGroup->m_entityList.LinkNode(this, BTPL_LINK_BEFORE);
+  CMapObjGroup* group = mapObjDef->m_mapObj ? mapObjDef->m_mapObj->GetGroup(defGroup->m_groupIndex) : nullptr;
+  const uint32_t groupFlags = group ? group->m_flags : ENTITY_GROUP_EXTERIOR;
+  if (groupFlags & ENTITY_GROUP_EXTERIOR) {
+    m_flags |= ENTITY_BASE_LIT_OUTDOOR;
+  } else if (groupFlags & ENTITY_GROUP_EXTERIOR_LIT) {
+    m_location |= ENTITY_LOC_IN_MAPOBJ;
+    m_flags |= ENTITY_BASE_LIT_OUTDOOR;
+  } else {
+    m_location |= ENTITY_LOC_IN_MAPOBJ;
+    m_flags |= ENTITY_BASE_LIT_BY_GROUP;
+  }
+}
+
+void CMapEntity::LinkToChunk(CMapChunk* chunk) {
+  CMapBaseObjLink* link = CMap::AllocBaseObjLink(this);
+  link->m_ref = static_cast<CMapBaseObj*>(chunk);
+  chunk->m_entityLinkList.LinkNode(link, BTPL_LINK_BEFORE);
+  m_flags |= ENTITY_BASE_LIT_OUTDOOR;
+}
+
+void CMapEntity::UpdateMapObjLiquid() {
+  m_location &= static_cast<uint8_t>(~(ENTITY_LOC_IN_LIQUID | ENTITY_LOC_LIQUID_DEEP));
+}
+
+void CMapEntity::UpdateLighting(float frameSec) {
+  // A full 0..255 change takes half a second; every frame moves at least 1.
+  const float steps = frameSec * 2.0f * 255.0f;
+  const int32_t step = steps >= 255.0f ? 255 : steps >= 1.0f ? static_cast<int32_t>(steps) : 1;
+  const CImVector before = m_ambientColor;
+  m_ambientColor.r = FadeChannel(m_ambientColor.r, m_targetAmbient.r, step);
+  m_ambientColor.g = FadeChannel(m_ambientColor.g, m_targetAmbient.g, step);
+  m_ambientColor.b = FadeChannel(m_ambientColor.b, m_targetAmbient.b, step);
+  const bool moved = before.r != m_ambientColor.r || before.g != m_ambientColor.g || before.b != m_ambientColor.b;
+  if (!(m_location & ENTITY_LOC_IN_MAPOBJ) && !moved) {
+    const DNState* state = DayNightGetState();
+    if (state) m_ambientColor = m_targetAmbient = state->ambientColor;
+  }
+  const float delta = std::isfinite(frameSec) ? frameSec * 3.3333333f : 0.0f;
+  if (m_lightFactor < m_targetLightFactor)
+    m_lightFactor = std::fmin(m_lightFactor + delta, m_targetLightFactor);
+  else if (m_lightFactor > m_targetLightFactor)
+    m_lightFactor = std::fmax(m_lightFactor - delta, m_targetLightFactor);
+  if (!m_parentLinkList.Head()) UpdateLocation();
+}
+
+bool CMapEntity::GetMapObjectLocation(CMapObjDef** mapObjDef, CMapObj** mapObj, CMapObjDefGroup** defGroup,
+                                      CMapObjGroup** group) const {
+  if (!(m_location & ENTITY_LOC_IN_MAPOBJ)) return false;
+  for (CMapBaseObjLink* link = m_parentLinkList.Head(); link; link = m_parentLinkList.Next(link)) {
+    CMapBaseObj* container = static_cast<CMapBaseObj*>(link->m_ref);
+    if (!container || !(container->m_type & MAPOBJ_TYPE_MAPOBJDEFGROUP)) continue;
+    CMapObjDefGroup* g = static_cast<CMapObjDefGroup*>(container);
+    CMapObjDef* def = g->m_parent;
+    MAPENTITY_CHECK(def && (def->m_type & MAPOBJ_TYPE_MAPOBJDEF), "mapObjDef->GetType() & Type_MapObjDef");
+    MAPENTITY_CHECK(def->m_mapObj, "mapObj");
+    CMapObjGroup* loaded = def->m_mapObj->GetGroup(g->m_groupIndex);
+    MAPENTITY_CHECK(loaded, "mapObjGroup");
+    *mapObjDef = def;
+    *mapObj = def->m_mapObj;
+    *defGroup = g;
+    *group = loaded;
+    return true;
+  }
+  return false;
+}

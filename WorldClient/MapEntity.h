@@ -1,0 +1,111 @@
+// A map entity: the map's record of a moving game object that has a model. The
+// world's object interface (World.h) makes one per such object and moves it; on
+// every move it finds the terrain chunk or map-object group it stands on, links
+// itself there (lights, queries and the scene find it through that link), learns
+// whether it stands in liquid or in terrain shadow and which light it should take,
+// and fades its lighting toward that light frame by frame.
+//
+// Threads: main thread only.
+#pragma once
+
+#include <cstdint>
+
+#include "BTPLList.h"
+#include "Base/Base.h"
+#include "MapBaseObj.h"
+#include "Quorrel/C3Vector.h"
+#include "Quorrel/CImVector.h"
+
+class CMapObj;
+class CMapObjDef;
+class CMapObjDefGroup;
+class CMapObjGroup;
+
+// CMapEntity::m_entityFlags (the scene's).
+#define ENTITY_FLAG_VISIBLE 0x0002u
+#define ENTITY_FLAG_NOSHADOW 0x0008u
+#define ENTITY_FLAG_SHADOW 0x0100u
+
+// CMapEntity::m_location.
+#define ENTITY_LOC_IN_MAPOBJ 0x01u       // inside an interior map-object group
+#define ENTITY_LOC_QUERYABLE 0x04u       // takes part in the world's queries
+#define ENTITY_LOC_TERRAIN_SHADOW 0x10u  // on a chunk's shadow map
+#define ENTITY_LOC_IN_LIQUID 0x20u
+#define ENTITY_LOC_LIQUID_DEEP 0x40u  // the terrain liquid query's second answer
+
+// CMapEntity::m_lightFlags.
+#define ENTITY_LIGHT_MAP_LIGHTS 0x01u  // lit by the map's lights
+
+// CMapBaseObj::m_flags of an entity.
+#define ENTITY_BASE_LIT_BY_GROUP 0x0008u
+#define ENTITY_BASE_LIT_OUTDOOR 0x0010u
+#define ENTITY_BASE_NOQUERY 0x0800u  // hidden from the world's queries
+
+// CMapEntity::m_liquidType when it stands in none.
+#define ENTITY_LIQUID_NONE 15u
+
+// The downward probe of a relink: from this high above the entity's feet ...
+#define ENTITY_PROBE_RISE 1.5f
+// ... to this far below that start.
+#define ENTITY_PROBE_DEPTH 1760.0f
+
+class CMapEntity : public CMapBaseObj {
+public:
+  CMapEntity();
+  // Fatal while anything still references the entity; leaves the map's entity list.
+  ~CMapEntity() override;
+
+  // Entities are drawn by their own models, which take the map's light themselves.
+  void SetupLights(int32_t) override {}
+
+  // Relinks the entity and recomputes its location bits, liquid and light targets.
+  void UpdateLocation();
+  // Only the linking step: the chunk or map-object group under the entity.
+  void Relink();
+  // One frame of the lighting fade over frameSec seconds; an entity linked nowhere
+  // looks for its place again.
+  void UpdateLighting(float frameSec);
+
+  // The placement, map object, group placement and group the entity stands in;
+  // false (outputs untouched) when it is not inside a map object.
+  bool GetMapObjectLocation(CMapObjDef** mapObjDef, CMapObj** mapObj, CMapObjDefGroup** defGroup,
+                            CMapObjGroup** group) const;
+
+  // The scene's.
+  TSLink<CMapEntity> m_sceneLink;  // a sort entry, the visible or the not-visible list
+  TSLink<CMapEntity> m_groupLink;  // in its map-object group's entity list
+  uint16_t m_entityFlags = 0;
+
+  // Lighting: the current colour and factor fade toward the targets.
+  NQuorrel::CImVector m_ambientColor;
+  NQuorrel::CImVector m_directColor;
+  float m_lightFactor = 0.0f;
+  NQuorrel::CImVector m_targetAmbient;
+  float m_targetLightFactor = 0.0f;
+  HMODEL m_model = nullptr;
+  uint8_t m_location = 0;
+  uint8_t m_lightFlags = 0;
+
+  // The owner: its 64-bit id (low word first), what the object-visibility
+  // callback is given back, and the object interface's user pointer.
+  uint32_t m_ownerValues[3] = {};
+  void* m_user = nullptr;
+
+  // The liquid the entity stands in (world space).
+  NQuorrel::C3Vector m_liquidNormal;
+  float m_liquidHeight = 0.0f;
+  uint32_t m_liquidType = 0;
+
+private:
+  void LinkToGroup(CMapObjDef* mapObjDef, CMapObjDefGroup* defGroup);
+  void LinkToChunk(class CMapChunk* chunk);
+  void UpdateMapObjLiquid();
+};
+
+// The scene's link policies.
+struct CMapEntitySceneLink {
+  static TSLink<CMapEntity>* Link(CMapEntity* node, int32_t) { return &node->m_sceneLink; }
+};
+struct CMapEntityGroupLink {
+  static TSLink<CMapEntity>* Link(CMapEntity* node, int32_t) { return &node->m_groupLink; }
+};
