@@ -5,6 +5,7 @@
 #include "Gx/GxApi/GxApi.h"
 #include "MapArea.h"
 #include "MapChunk.h"
+#include "MapDoodadDef.h"
 #include "MapFootprint.h"
 #include "MapLiquid.h"
 #include "MapMemInternal.h"
@@ -45,7 +46,7 @@ CChunkLayerList CMap::s_chunkLayerFreeList;
 CMapBaseObjChildList CMap::s_areaLinkList;
 CMapBaseObjChildList CMap::s_doodadDefLinkList;
 CMapBaseObjChildList CMap::s_mapObjDefLinkList;
-CMapBaseObjList CMap::s_doodadDefUpdateList;
+CMapDoodadDefUpdateList CMap::s_doodadDefUpdateList;
 
 int32_t CMap::s_memInUse[MAP_MEMSTAT_KINDS] = {};
 int32_t CMap::s_memFree[MAP_MEMSTAT_KINDS] = {};

@@ -24,6 +24,7 @@ class CGxShaderParam;
 class CMapArea;
 class CMapAreaLow;
 class CMapChunk;
+class CMapDoodadDef;
 class CMapLight;
 class CMapObj;
 class CMapObjDef;
@@ -165,7 +166,8 @@ public:
   static CMapBaseObjChildList s_areaLinkList;
   static CMapBaseObjChildList s_doodadDefLinkList;
   static CMapBaseObjChildList s_mapObjDefLinkList;
-  static CMapBaseObjList s_doodadDefUpdateList;
+  // Doodad placements whose bounds wait for their model (MapDoodadDef.h).
+  static TSList<CMapDoodadDef, struct CMapDoodadDefUpdateLink> s_doodadDefUpdateList;
 
   static int32_t s_memInUse[MAP_MEMSTAT_KINDS];
   static int32_t s_memFree[MAP_MEMSTAT_KINDS];

@@ -3,6 +3,7 @@
 #include "DetailDoodad.h"
 #include "Map.h"
 #include "MapChunkBuf.h"
+#include "MapDoodadDef.h"
 #include "MapFootprint.h"
 #include "MapLiquidBuf.h"
 #include "MapMemInternal.h"

@@ -74,8 +74,8 @@ void CMapEntity::Relink() {
   MAPOBJSEGMENTHIT hit;
   CMapObjDefGroup* defGroup = nullptr;
   if (CMap::FindMapObjAtSegment(start, end, &mapObjFraction, &hit) && hit.def) {
-    for (CMapObjDefGroup* g = hit.def->m_groupList.Head(); g; g = hit.def->m_groupList.Next(g))
-      if (g->m_groupIndex == hit.groups[0]) defGroup = g;
+    for (CMapObjDefGroup* g = hit.def->m_groupLinkList.Head(); g; g = hit.def->m_groupLinkList.Next(g))
+      if (static_cast<uint32_t>(g->m_groupIndex) == hit.groups[0]) defGroup = g;
   }
   // A floor at the terrain's own fraction belongs to the building.
   if (defGroup && (!terrainHit || terrainFraction >= mapObjFraction))
@@ -87,7 +87,7 @@ void CMapEntity::Relink() {
 void CMapEntity::LinkToGroup(CMapObjDef* mapObjDef, CMapObjDefGroup* defGroup) {
   CMapBaseObjLink* link = CMap::AllocBaseObjLink(this);
   link->m_ref = static_cast<CMapBaseObj*>(defGroup);
-  defGroup->m_entityList.LinkNode(this, BTPL_LINK_BEFORE);
+  defGroup->m_entityLinkList.LinkNode(link, BTPL_LINK_BEFORE);
   CMapObjGroup* group = mapObjDef->m_mapObj ? mapObjDef->m_mapObj->GetGroup(defGroup->m_groupIndex) : nullptr;
   const uint32_t groupFlags = group ? group->m_flags : ENTITY_GROUP_EXTERIOR;
   if (groupFlags & ENTITY_GROUP_EXTERIOR) {

@@ -28,6 +28,7 @@
 #include "ObjectClientServices.h"
 #include "ObjectFields.h"
 #include "ObjectMgrClient.h"
+#include "ObjectPresentation.h"
 #include "Os/W32/OsSound.h"
 #include "ScriptEvents.h"
 #include "Services/SysMsg/SysMsg.h"
@@ -208,6 +209,7 @@ void InstallObjects() {
   objects.sysMsgAdd = SysMsg;
   objects.activePlayerCreated = ClientActivePlayerCreated;
   ObjectClientSetHooks(&objects);
+  ClientObjectWorldHooksInstall();
   UNITCLIENTHOOKS units = {};
   units.signalEvent = FrameScript_SignalEvent;
   units.scriptEventsWatchUnit = WatchUnit;
@@ -273,6 +275,7 @@ void ClientHooksRemove() {
   ClientWorldSetHooks(nullptr);
   SoundWorldSetHooks(nullptr);
   UnitClientSetHooks(nullptr);
+  ObjectPresentationSetHooks(nullptr);
   ObjectClientSetHooks(nullptr);
   FriendListSetHooks(nullptr);
   SupportInfoSetHooks(nullptr);

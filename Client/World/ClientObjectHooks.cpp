@@ -3,10 +3,35 @@
 #include "ClientServices/ClientServices.h"
 #include "GameUI.h"
 #include "LoadingScreen.h"
+#include "MapEntity.h"
 #include "ObjectMgrClient.h"
+#include "ObjectPresentation.h"
+#include "World.h"
+
+namespace {
+
+void* WorldCreateEntity(uint64_t guid, void* user, HMODEL model, uint32_t flags) {
+  return CWorld::AddEntity(static_cast<uint32_t>(guid), static_cast<uint32_t>(guid >> 32), user, model, flags);
+}
+
+void WorldRemoveObject(void* entity) { CWorld::RemoveObject(static_cast<CMapEntity*>(entity)); }
+
+void WorldSetObjectTransform(void* entity, const NQuorrel::C44Matrix& matrix, const NQuorrel::CAaBox& bounds) {
+  CWorld::SetObjectTransform(static_cast<CMapEntity*>(entity), &matrix, &bounds);
+}
+
+}  // namespace
 
 void ClientActivePlayerCreated(uint64_t) {
   if (!ClntObjMgrGetCreateFlag()) GameUIEnterWorld();
   ClientServices_SetInWorld(1);
   LoadingScreenDisable();
+}
+
+void ClientObjectWorldHooksInstall() {
+  OBJECTPRESENTATIONHOOKS hooks = {};
+  hooks.worldCreateEntity = WorldCreateEntity;
+  hooks.worldRemoveObject = WorldRemoveObject;
+  hooks.worldSetObjectTransform = WorldSetObjectTransform;
+  ObjectPresentationSetHooks(&hooks);
 }

@@ -9,3 +9,7 @@
 // interface enters the world; the client counts as in the world and the loading
 // screen goes.
 void ClientActivePlayerCreated(uint64_t guid);
+
+// The objects' world entities become the world's map entities: made, placed and
+// removed through CWorld. Installed with the other hooks, before any object is seen.
+void ClientObjectWorldHooksInstall();

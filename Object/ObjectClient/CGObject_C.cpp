@@ -1,5 +1,6 @@
 #include "CGObject_C.h"
 
+#include <cmath>
 #include <cstring>
 
 #include "Model/ModelHooks.h"
@@ -92,6 +93,9 @@ float CGObject_C::GetScale() const {
   float scale;
   static_assert(sizeof(scale) == sizeof(uint32_t), "a field word holds a float");
   __builtin_memcpy(&scale, &m_obj[OBJECT_FIELD_SCALE_X], sizeof(scale));
+  // The field comes from the server: a scale of 0, one too small to undo or one
+  // that is not a number draws the object at its own size.
+  if (!(scale >= 2.3841858e-7f) || !std::isfinite(scale)) return 1.0f;
   return scale;
 }
 

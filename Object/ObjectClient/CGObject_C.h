@@ -55,7 +55,7 @@ public:
   virtual NQuorrel::C3Vector GetPosition() const;              // 4
   virtual bool GetPositionOut(NQuorrel::C3Vector* out) const;  // 5: 0 for an object without one
   virtual float GetFacing() const;                             // 6
-  virtual float GetScale() const;                              // 7
+  virtual float GetScale() const;                              // 7: 1 for a field that is no usable scale
   virtual NQuorrel::C3Vector GetUpVector() const { return NQuorrel::C3Vector(0.0f, 0.0f, 1.0f); }  // 8
   virtual HMODEL GetModel() const;  // 9: a new reference (the caller releases it), or null
   virtual const char* GetModelFileName() const { return nullptr; }  // 10

@@ -77,7 +77,10 @@ std::vector<TableCase> Tables() {
        Expected<UNITCLIENTHOOKS>(
            {offsetof(UNITCLIENTHOOKS, signalEvent), offsetof(UNITCLIENTHOOKS, scriptEventsWatchUnit),
             offsetof(UNITCLIENTHOOKS, triggerTutorial), offsetof(UNITCLIENTHOOKS, signalUnitEvent)})},
-      {"OBJECTPRESENTATIONHOOKS", Entries(ObjectPresentationHooks()), Expected<OBJECTPRESENTATIONHOOKS>({})},
+      {"OBJECTPRESENTATIONHOOKS", Entries(ObjectPresentationHooks()),
+       Expected<OBJECTPRESENTATIONHOOKS>({offsetof(OBJECTPRESENTATIONHOOKS, worldCreateEntity),
+                                          offsetof(OBJECTPRESENTATIONHOOKS, worldRemoveObject),
+                                          offsetof(OBJECTPRESENTATIONHOOKS, worldSetObjectTransform)})},
       {"MODELHOOKS", Entries(ModelHooks()), Expected<MODELHOOKS>({})},
       {"SOUNDWORLDHOOKS", Entries(SoundWorldHooks()),
        Expected<SOUNDWORLDHOOKS>({offsetof(SOUNDWORLDHOOKS, objectPosition)})},

@@ -2,6 +2,7 @@
 // control, target, lootable state and the player's alive-state refresh.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 #include "Movement.h"
@@ -68,6 +69,23 @@ TEST_F(ObjectUnitTest, ObjectsWithoutPresentationAnswerTheBaseOperations) {
   char text[8] = "x";
   unit->GetAFKText(text, sizeof(text));
   EXPECT_STREQ(text, "");
+}
+
+// The server's scale field: what cannot be a scale draws the object at its own size.
+TEST_F(ObjectUnitTest, UnusableScaleFieldsReadAsOne) {
+  const struct {
+    float field;
+    float scale;
+  } cases[] = {{0.0f, 1.0f},      {std::nanf(""), 1.0f}, {1e-8f, 1.0f}, {-2.0f, 1.0f},
+               {HUGE_VALF, 1.0f}, {2.0f, 2.0f},          {0.5f, 0.5f}};
+  uint64_t guid = kItem;
+  for (const auto& c : cases) {
+    Update({Create(++guid, 1, Move(), {{OBJECT_FIELD_SCALE_X, FloatBits(c.field)}})});
+    CGObject_C* item = ClntObjMgrFindObject(guid);
+    ASSERT_NE(item, nullptr);
+    EXPECT_FLOAT_EQ(item->GetScale(), c.scale) << c.field;
+    EXPECT_FLOAT_EQ(item->GetRenderScale(), c.scale) << c.field;
+  }
 }
 
 TEST_F(ObjectUnitTest, WeaponInfoHidesOneHandWhileTheUnitSheathes) {

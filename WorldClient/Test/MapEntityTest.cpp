@@ -1,0 +1,336 @@
+// Map entities and the world's entity calls: creation, placement (scale, rotation,
+// bounds, the move that relinks), linking to the ground under the entity (a chunk or
+// a map-object group), the lighting fade and removal.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "MapChunk.h"
+#include "MapEntity.h"
+#include "MapObj.h"
+#include "MapObjGroup.h"
+#include "MapSceneObjs.h"
+#include "MapTestSupport.h"
+#include "Quorrel/C33Matrix.h"
+#include "Quorrel/C44Matrix.h"
+#include "Quorrel/C4Quaternion.h"
+#include "World.h"
+#include "WorldMapObjCalls.h"
+
+using NQuorrel::C33Matrix;
+using NQuorrel::C3Vector;
+using NQuorrel::C44Matrix;
+using NQuorrel::CAaBox;
+using NQuorrel::CImVector;
+
+namespace {
+
+// What the ground probes answer: a terrain fraction and chunk, a building fraction
+// and group; a fraction of 2 is no hit.
+struct Ground {
+  float terrain = 2.0f;
+  CMapChunk* chunk = nullptr;
+  float mapObj = 2.0f;
+  CMapObjDef* def = nullptr;
+  uint32_t group = 0;
+  int probes = 0;
+  C3Vector start, end;
+};
+Ground g_ground;
+
+bool Terrain(const C3Vector& start, const C3Vector& end, float* fraction, uint32_t, CMapChunk** chunk) {
+  ++g_ground.probes;
+  g_ground.start = start;
+  g_ground.end = end;
+  if (g_ground.terrain > *fraction) return false;
+  *fraction = g_ground.terrain;
+  *chunk = g_ground.chunk;
+  return true;
+}
+
+bool MapObj(const C3Vector&, const C3Vector&, float* fraction, MAPOBJSEGMENTHIT* hit) {
+  if (g_ground.mapObj > *fraction) return false;
+  *fraction = g_ground.mapObj;
+  hit->def = g_ground.def;
+  hit->groups[0] = g_ground.group;
+  return true;
+}
+
+C44Matrix Placed(const C3Vector& p, float angle = 0.0f, float scale = 1.0f) {
+  C44Matrix m;
+  m.Translate(p);
+  m.Rotate(angle, C3Vector(0, 0, 1), true);
+  m.Scale(scale);
+  return m;
+}
+
+class MapEntityTest : public MapTest {
+protected:
+  void SetUp() override {
+    MapTest::SetUp();
+    g_ground = Ground();
+    WORLDMAPOBJHOOKS hooks = {};
+    hooks.intersectTerrain = Terrain;
+    hooks.findMapObj = MapObj;
+    WorldMapObjSetHooks(&hooks);
+    // A building of two groups: 0 interior, 1 exterior.
+    m_mapObj.m_groupCount = 2;
+    m_mapObj.m_loaded = true;
+    for (uint32_t i = 0; i < 2; ++i) {
+      m_mapObj.m_groupPtrList[i] = MapObjGroupAlloc();
+      m_mapObj.m_groupPtrList[i]->m_loaded = true;
+      m_defGroups[i].m_type |= MAPOBJ_TYPE_MAPOBJDEFGROUP;
+      m_defGroups[i].m_groupIndex = i;
+      m_defGroups[i].m_parent = &m_def;
+      m_def.m_groupLinkList.LinkNode(&m_defGroups[i], BTPL_LINK_BEFORE);
+    }
+    m_mapObj.m_groupPtrList[1]->m_flags = 0x8;
+    m_def.m_type |= MAPOBJ_TYPE_MAPOBJDEF;
+    m_def.m_mapObj = &m_mapObj;
+    g_ground.chunk = &m_chunk;
+    g_ground.def = &m_def;
+  }
+  void TearDown() override {
+    WorldMapObjSetHooks(nullptr);
+    m_def.m_groupLinkList.UnlinkAll();
+    MapTest::TearDown();
+  }
+  CMapEntity* Add(uint32_t flags = 1) { return CWorld::AddEntity(0x11, 0x22, &m_user, nullptr, flags); }
+  void Place(CMapEntity* e, const C3Vector& p) {
+    const C44Matrix m = Placed(p);
+    const CAaBox box(C3Vector(-1, -1, 0), C3Vector(1, 1, 2));
+    CWorld::SetObjectTransform(e, &m, &box);
+  }
+  // The container of the entity's only link.
+  static void* Container(const CMapEntity* e) {
+    const CMapBaseObjLink* link = e->m_parentLinkList.Head();
+    if (!link || e->m_parentLinkList.Next(const_cast<CMapBaseObjLink*>(link))) return nullptr;
+    return link->m_ref;
+  }
+
+  int m_user = 0;
+  CMapChunk m_chunk;
+  CMapObj m_mapObj;
+  CMapObjDef m_def;
+  CMapObjDefGroup m_defGroups[2];
+};
+
+TEST_F(MapEntityTest, ANewEntityStandsNowhereUntilPlaced) {
+  CMapEntity* e = Add(0x1);
+  ASSERT_NE(e, nullptr);
+  EXPECT_EQ(e->m_type & (MAPOBJ_TYPE_ENTITY | MAPOBJ_TYPE_BASEOBJ), MAPOBJ_TYPE_ENTITY | MAPOBJ_TYPE_BASEOBJ);
+  EXPECT_EQ(e->m_position.x, 10000000.0f);
+  EXPECT_EQ(e->m_position.z, 10000000.0f);
+  EXPECT_EQ(e->m_scale, 1.0f);
+  EXPECT_EQ(e->m_lightFactor, 1.0f);
+  EXPECT_EQ(e->m_ownerValues[0], 0x11u);
+  EXPECT_EQ(e->m_ownerValues[1], 0x22u);
+  EXPECT_EQ(e->m_user, &m_user);
+  EXPECT_EQ(e->m_parentLinkList.Head(), nullptr);
+  EXPECT_EQ(g_ground.probes, 0);
+  EXPECT_EQ(CMap::s_entityList.Head(), e);
+
+  // Bit 0 of the flags: queries; bit 1: not lit by the map's lights.
+  const struct {
+    uint32_t flags;
+    uint8_t location;
+    uint8_t light;
+  } cases[] = {{0, 0, ENTITY_LIGHT_MAP_LIGHTS},
+               {1, ENTITY_LOC_QUERYABLE, ENTITY_LIGHT_MAP_LIGHTS},
+               {2, 0, 0},
+               {3, ENTITY_LOC_QUERYABLE, 0}};
+  for (const auto& c : cases) {
+    CMapEntity* f = Add(c.flags);
+    EXPECT_EQ(f->m_location, c.location) << c.flags;
+    EXPECT_EQ(f->m_lightFlags, c.light) << c.flags;
+    CWorld::RemoveObject(f);
+  }
+  CWorld::RemoveObject(e);
+  EXPECT_EQ(CMap::s_entityList.Head(), nullptr);
+}
+
+// Scale from the first row; the rotation divided by it unless it is within 2^-22 of 1;
+// what cannot be a scale (0, tiny, NaN) is taken as 1 with no rotation, never fatal.
+TEST_F(MapEntityTest, TheTransformGivesScaleAndRotation) {
+  const float quarter = 1.5707964f;
+  const struct {
+    const char* what;
+    C44Matrix m;
+    float scale;
+    C33Matrix rotation;
+  } cases[] = {
+      {"unit", Placed(C3Vector(1, 2, 3), quarter), 1.0f, C33Matrix::Rotation(quarter, C3Vector(0, 0, 1), true)},
+      {"1.0000001", Placed(C3Vector(1, 2, 3), quarter, 1.0000001f), 1.0000001f,
+       C33Matrix::Rotation(quarter, C3Vector(0, 0, 1), true)},
+      {"two", Placed(C3Vector(1, 2, 3), quarter, 2.0f), 2.0f, C33Matrix::Rotation(quarter, C3Vector(0, 0, 1), true)},
+      {"zero", Placed(C3Vector(1, 2, 3), quarter, 0.0f), 1.0f, C33Matrix()},
+      {"tiny", Placed(C3Vector(1, 2, 3), quarter, 1e-8f), 1.0f, C33Matrix()},
+      {"NaN", Placed(C3Vector(1, 2, 3), quarter, std::nanf("")), 1.0f, C33Matrix()},
+  };
+  for (const auto& c : cases) {
+    CMapEntity* e = Add();
+    CWorld::SetObjectTransform(e, &c.m, nullptr);
+    EXPECT_FLOAT_EQ(e->m_scale, c.scale) << c.what;
+    EXPECT_EQ(e->m_position.y, 2.0f) << c.what;
+    const NQuorrel::C4Quaternion q = NQuorrel::C4Quaternion::FromMatrix(c.rotation);
+    EXPECT_NEAR(e->m_record.x, q.x, 1e-6f) << c.what;
+    EXPECT_NEAR(e->m_record.y, q.y, 1e-6f) << c.what;
+    EXPECT_NEAR(e->m_record.z, q.z, 1e-6f) << c.what;
+    EXPECT_NEAR(e->m_record.w, q.w, 1e-6f) << c.what;
+    CWorld::RemoveObject(e);
+  }
+}
+
+// 1.0000001 is within the tolerance: the rotation keeps the scale in it.
+TEST_F(MapEntityTest, AScaleWithinToleranceKeepsTheRotationUnchanged) {
+  CMapEntity* e = Add();
+  const C44Matrix m = Placed(C3Vector(0, 0, 0), 0.0f, 1.0000001f);
+  CWorld::SetObjectTransform(e, &m, nullptr);
+  const NQuorrel::C4Quaternion q =
+      NQuorrel::C4Quaternion::FromMatrix(C33Matrix(m.a0, m.a1, m.a2, m.b0, m.b1, m.b2, m.c0, m.c1, m.c2));
+  EXPECT_EQ(e->m_record.w, q.w);
+  CWorld::RemoveObject(e);
+}
+
+TEST_F(MapEntityTest, TheLocalBoxGivesBoundsAndSphereUnlessEmpty) {
+  CMapEntity* e = Add();
+  const C44Matrix m = Placed(C3Vector(10, 20, 30), 0.0f, 2.0f);
+  const CAaBox box(C3Vector(-1, -1, 0), C3Vector(1, 1, 2));
+  CWorld::SetObjectTransform(e, &m, &box);
+  EXPECT_FLOAT_EQ(e->m_bounds.min.x, 8.0f);
+  EXPECT_FLOAT_EQ(e->m_bounds.max.z, 34.0f);
+  EXPECT_FLOAT_EQ(e->m_sphereCenter.z, 32.0f);
+  EXPECT_FLOAT_EQ(e->m_sphereRadius, std::sqrt(12.0f));
+
+  // Equal corners on one axis: bounds kept, the sphere shrinks to the position.
+  const C44Matrix moved = Placed(C3Vector(50, 20, 30));
+  const CAaBox flat(C3Vector(-1, -1, 1), C3Vector(1, 1, 1));
+  CWorld::SetObjectTransform(e, &moved, &flat);
+  EXPECT_FLOAT_EQ(e->m_bounds.min.x, 8.0f);
+  EXPECT_FLOAT_EQ(e->m_sphereCenter.x, 50.0f);
+  EXPECT_EQ(e->m_sphereRadius, 0.0f);
+  CWorld::RemoveObject(e);
+}
+
+// A move of 0.03 (0.0009 squared) keeps the links; 0.04 relinks.
+TEST_F(MapEntityTest, OnlyAMoveOfAtLeastTheThresholdRelinks) {
+  g_ground.terrain = 0.5f;
+  CMapEntity* e = Add();
+  Place(e, C3Vector(100, 100, 10));
+  EXPECT_EQ(g_ground.probes, 1);
+  EXPECT_FLOAT_EQ(g_ground.start.z, 11.5f);
+  EXPECT_FLOAT_EQ(g_ground.end.z, 11.5f - 1760.0f);
+  Place(e, C3Vector(100.03f, 100, 10));
+  EXPECT_EQ(g_ground.probes, 1);
+  Place(e, C3Vector(100.07f, 100, 10));
+  EXPECT_EQ(g_ground.probes, 2);
+  EXPECT_EQ(Container(e), static_cast<CMapBaseObj*>(&m_chunk));
+  EXPECT_EQ(m_chunk.m_entityLinkList.Head()->m_owner, e);
+  EXPECT_EQ(CWorld::IsEntityOutsideFlaggedGroup(e), 1);
+  EXPECT_EQ(CWorld::IsEntityInMapObject(e), 0);
+  CWorld::RemoveObject(e);
+  EXPECT_EQ(m_chunk.m_entityLinkList.Head(), nullptr);
+}
+
+// The nearer ground wins; at equal fractions the building's floor does. An exterior
+// group links the entity but leaves it outdoors.
+TEST_F(MapEntityTest, TheEntityLinksToTheGroundUnderIt) {
+  const struct {
+    const char* what;
+    float terrain, mapObj;
+    uint32_t group;
+    bool toGroup;
+    int32_t inside;
+  } cases[] = {
+      {"terrain only", 0.5f, 2.0f, 0, false, 0},       {"floor only", 2.0f, 0.5f, 0, true, 1},
+      {"floor above terrain", 0.6f, 0.5f, 0, true, 1}, {"terrain above floor", 0.4f, 0.5f, 0, false, 0},
+      {"equal fractions", 0.5f, 0.5f, 0, true, 1},     {"exterior group", 0.6f, 0.5f, 1, true, 0},
+  };
+  for (const auto& c : cases) {
+    g_ground.terrain = c.terrain;
+    g_ground.mapObj = c.mapObj;
+    g_ground.group = c.group;
+    CMapEntity* e = Add();
+    Place(e, C3Vector(100, 100, 10));
+    void* expected = c.toGroup ? static_cast<void*>(static_cast<CMapBaseObj*>(&m_defGroups[c.group]))
+                               : static_cast<void*>(static_cast<CMapBaseObj*>(&m_chunk));
+    EXPECT_EQ(Container(e), expected) << c.what;
+    EXPECT_EQ(CWorld::IsEntityInMapObject(e), c.inside) << c.what;
+    const CMapBaseObjLink* groupLink = m_defGroups[c.group].m_entityLinkList.Head();
+    EXPECT_EQ(groupLink && groupLink->m_owner == e, c.toGroup) << c.what;
+    CMapObjDef* def = nullptr;
+    CMapObj* mapObj = nullptr;
+    CMapObjDefGroup* defGroup = nullptr;
+    CMapObjGroup* group = nullptr;
+    EXPECT_EQ(e->GetMapObjectLocation(&def, &mapObj, &defGroup, &group), c.inside != 0) << c.what;
+    if (c.inside) {
+      EXPECT_EQ(def, &m_def);
+      EXPECT_EQ(mapObj, &m_mapObj);
+      EXPECT_EQ(defGroup, &m_defGroups[0]);
+      EXPECT_EQ(group, m_mapObj.m_groupPtrList[0]);
+      EXPECT_NE(e->m_flags & ENTITY_BASE_LIT_BY_GROUP, 0) << c.what;
+    } else {
+      EXPECT_EQ(def, nullptr);
+      EXPECT_NE(e->m_flags & ENTITY_BASE_LIT_OUTDOOR, 0) << c.what;
+    }
+    CWorld::RemoveObject(e);
+    EXPECT_EQ(m_defGroups[c.group].m_entityLinkList.Head(), nullptr) << c.what;
+  }
+}
+
+TEST_F(MapEntityTest, GroupFlag0x8000AnswersForAnEntityInside) {
+  g_ground.mapObj = 0.5f;
+  CMapEntity* e = Add();
+  Place(e, C3Vector(100, 100, 10));
+  EXPECT_EQ(CWorld::IsEntityOutsideFlaggedGroup(e), 0);
+  m_mapObj.m_groupPtrList[0]->m_flags = 0x8000;
+  EXPECT_EQ(CWorld::IsEntityOutsideFlaggedGroup(e), 1);
+  CWorld::RemoveObject(e);
+}
+
+// Ambient bytes move by frame seconds x 510 (at least 1) toward the target; the
+// light factor by frame seconds x 3.33.
+TEST_F(MapEntityTest, LightingFadesTowardItsTargets) {
+  g_ground.mapObj = 0.5f;
+  CMapEntity* e = Add();
+  Place(e, C3Vector(100, 100, 10));
+  e->m_ambientColor = CImVector(10, 100, 200, 7);
+  e->m_targetAmbient = CImVector(20, 90, 201, 0);
+  e->m_lightFactor = 0.0f;
+  e->m_targetLightFactor = 1.0f;
+  e->UpdateLighting(0.0f);
+  EXPECT_EQ(e->m_ambientColor.b, 11);
+  EXPECT_EQ(e->m_ambientColor.g, 99);
+  EXPECT_EQ(e->m_ambientColor.r, 201);
+  EXPECT_EQ(e->m_ambientColor.a, 7);
+  EXPECT_EQ(e->m_lightFactor, 0.0f);
+  e->UpdateLighting(0.1f);  // 51 a frame
+  EXPECT_EQ(e->m_ambientColor.b, 20);
+  EXPECT_EQ(e->m_ambientColor.g, 90);
+  EXPECT_NEAR(e->m_lightFactor, 0.33333f, 1e-5f);
+  e->UpdateLighting(1.0f);
+  EXPECT_EQ(e->m_lightFactor, 1.0f);
+  e->UpdateLighting(std::nanf(""));
+  EXPECT_EQ(e->m_lightFactor, 1.0f);
+  CWorld::RemoveObject(e);
+}
+
+// An entity linked nowhere looks for its ground at its next frame.
+TEST_F(MapEntityTest, AnUnlinkedEntityLooksForItsGroundEachFrame) {
+  CMapEntity* e = Add();
+  Place(e, C3Vector(100, 100, 10));
+  EXPECT_EQ(e->m_parentLinkList.Head(), nullptr);
+  g_ground.terrain = 0.5f;
+  CWorld::UpdateEntity(e);
+  EXPECT_EQ(Container(e), static_cast<CMapBaseObj*>(&m_chunk));
+  CWorld::UpdateEntity(e);
+  EXPECT_EQ(g_ground.probes, 2);
+  CWorld::RemoveObject(e);
+}
+
+TEST_F(MapEntityTest, RemovingAnythingButAnEntityIsFatal) {
+  EXPECT_DEATH(CWorld::RemoveObject(&m_def), "unhandled type");
+  EXPECT_DEATH(CWorld::RemoveObject(nullptr), "entity");
+}
+
+}  // namespace
