@@ -118,6 +118,7 @@ public:
   void* m_renderUser = nullptr;
   uint8_t m_doodadFlags = 0;
   uint32_t m_animFrame = 0;  // the world frame of its last animation while unseen
+  int32_t m_queryStamp = 0;  // the last stamped world query that tested it
 
   // Whether the scene has anything of the placement's own to draw.
   bool InScene() const { return (m_model || m_renderCB) && !(m_flags & MAPOBJ_FLAG_NOSCENE); }

@@ -6,6 +6,7 @@
 #include "MapObj.h"
 #include "MapObjGroup.h"
 #include "World.h"
+#include "WorldQuery.h"
 
 WORLDMAPOBJSTATE g_mapObjScene;
 
@@ -56,7 +57,8 @@ uint32_t CMapObjGroup::GetLiquid(const NQuorrel::C3Vector& local) {
 
 bool CMap::IntersectTerrainSegment(const NQuorrel::C3Vector& start, const NQuorrel::C3Vector& end, float* fraction,
                                    uint32_t flags, CMapChunk** chunk) {
-  return s_hooks.intersectTerrain && s_hooks.intersectTerrain(start, end, fraction, flags, chunk);
+  if (s_hooks.intersectTerrain) return s_hooks.intersectTerrain(start, end, fraction, flags, chunk);
+  return WorldQueryTerrainSegment(start, end, fraction, flags, chunk);
 }
 
 bool CMap::FindMapObjAtSegment(const NQuorrel::C3Vector& start, const NQuorrel::C3Vector& end, float* fraction,
