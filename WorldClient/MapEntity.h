@@ -20,6 +20,8 @@ class CMapObj;
 class CMapObjDef;
 class CMapObjDefGroup;
 class CMapObjGroup;
+struct MOFOG;
+struct MOFOGSETTING;
 
 // CMapEntity::m_entityFlags (the scene's).
 #define ENTITY_FLAG_VISIBLE 0x0002u
@@ -71,6 +73,11 @@ public:
   bool GetMapObjectLocation(CMapObjDef** mapObjDef, CMapObj** mapObj, CMapObjDefGroup** defGroup,
                             CMapObjGroup** group) const;
 
+  // The map-object fog at the entity: both fog settings (end, start scalar, colour)
+  // and the factor of the enclosing fog it stands in (1 when none). False outside map
+  // objects and in one with no fog but its default.
+  bool QueryFog(MOFOGSETTING fogs[2], float* factor) const;
+
   // The scene's.
   TSLink<CMapEntity> m_sceneLink;  // a sort entry, the visible or the not-visible list
   TSLink<CMapEntity> m_groupLink;  // in its map-object group's entity list
@@ -101,6 +108,13 @@ private:
   void LinkToChunk(class CMapChunk* chunk);
   void UpdateMapObjLiquid();
 };
+
+// The map-object fog at the camera, as CMapEntity::QueryFog; false unless the scene
+// has placed the camera in an interior group (not exterior-lit) without liquid.
+bool QueryCameraMapObjFog(MOFOGSETTING fogs[2], float* factor);
+// 1 inside the fog's inner radius, falling linearly to 0 at its outer radius (a
+// distance at or beyond that is fatal).
+float FogWeight(const MOFOG& fog, float distance);
 
 // The scene's link policies.
 struct CMapEntitySceneLink {

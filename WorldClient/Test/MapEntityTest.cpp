@@ -8,6 +8,7 @@
 #include "MapChunk.h"
 #include "MapEntity.h"
 #include "MapObj.h"
+#include "MapObjFile.h"
 #include "MapObjGroup.h"
 #include "MapSceneObjs.h"
 #include "MapTestSupport.h"
@@ -73,9 +74,9 @@ protected:
     hooks.intersectTerrain = Terrain;
     hooks.findMapObj = MapObj;
     WorldMapObjSetHooks(&hooks);
-    // A building of two groups: 0 interior, 1 exterior.
-    m_mapObj.m_groupCount = 2;
+    // A loaded building of two groups: 0 interior, 1 exterior.
     m_mapObj.m_loaded = true;
+    m_mapObj.m_groupCount = 2;
     for (uint32_t i = 0; i < 2; ++i) {
       m_mapObj.m_groupPtrList[i] = MapObjGroupAlloc();
       m_mapObj.m_groupPtrList[i]->m_loaded = true;
@@ -331,6 +332,91 @@ TEST_F(MapEntityTest, AnUnlinkedEntityLooksForItsGroundEachFrame) {
 TEST_F(MapEntityTest, RemovingAnythingButAnEntityIsFatal) {
   EXPECT_DEATH(CWorld::RemoveObject(&m_def), "unhandled type");
   EXPECT_DEATH(CWorld::RemoveObject(nullptr), "entity");
+}
+
+}  // namespace
+
+namespace {
+
+MOFOG Fog(uint32_t flags, const C3Vector& p, float inner, float outer, float end, uint32_t color) {
+  MOFOG f = {};
+  f.flags = flags;
+  f.position = {p.x, p.y, p.z};
+  f.innerRadius = inner;
+  f.outerRadius = outer;
+  for (MOFOGSETTING& s : f.fog) s = {end, 0.5f, color};
+  return f;
+}
+
+// The default fog pulled toward the group's fogs, farthest first so that the nearest
+// decides; an enclosing fog fades the result instead.
+TEST_F(MapEntityTest, FogInsideAMapObject) {
+  g_ground.mapObj = 0.5f;
+  CMapEntity* e = Add();
+  Place(e, C3Vector(100, 100, 10));
+  const C3Vector at(100, 100, 10);
+  MOFOG fogs[4] = {
+      Fog(0, C3Vector(0, 0, 0), 0, 0, 100.0f, 0xFF000000u),
+      Fog(0, at + C3Vector(5, 0, 0), 2, 10, 200.0f, 0x00FF0000u),  // weight 0.625
+      Fog(0, at + C3Vector(0, 1, 0), 2, 10, 300.0f, 0x000000FFu),  // weight 1
+      Fog(0x1u, at + C3Vector(0, 0, 6), 2, 10, 999.0f, 0x0000FF00u),
+  };
+  m_mapObj.m_fogList = fogs;
+  CMapObjGroup* group = m_mapObj.m_groupPtrList[0];
+  const struct {
+    const char* what;
+    uint32_t fogCount;
+    uint8_t slots[4];
+    bool answer;
+    float end;
+    uint32_t color;
+    float factor;
+  } cases[] = {
+      {"default only", 1, {1, 2, 0, 0}, false, 0, 0, 0},
+      {"one fog", 4, {1, 0, 0, 0}, true, 162.5f, 0xFF9E0000u, 1.0f},
+      {"nearest last", 4, {2, 1, 0, 0}, true, 300.0f, 0xFF0000FFu, 1.0f},
+      {"enclosing", 4, {3, 0, 0, 0}, true, 100.0f, 0xFF000000u, 0.5f},
+      {"index past the fogs", 3, {3, 9, 0, 0}, true, 100.0f, 0xFF000000u, 1.0f},
+  };
+  for (const auto& c : cases) {
+    m_mapObj.m_fogCount = c.fogCount;
+    for (uint32_t i = 0; i < 4; ++i) group->m_fogs[i] = c.slots[i];
+    MOFOGSETTING out[2] = {};
+    float factor = -1.0f;
+    EXPECT_EQ(e->QueryFog(out, &factor), c.answer) << c.what;
+    if (!c.answer) {
+      EXPECT_EQ(factor, -1.0f) << c.what;
+      continue;
+    }
+    for (const MOFOGSETTING& s : out) {
+      EXPECT_FLOAT_EQ(s.end, c.end) << c.what;
+      EXPECT_EQ(s.color, c.color) << c.what;
+      EXPECT_FLOAT_EQ(s.startFactor, 0.5f) << c.what;
+    }
+    EXPECT_FLOAT_EQ(factor, c.factor) << c.what;
+  }
+  m_mapObj.m_fogList = nullptr;
+  m_mapObj.m_fogCount = 0;
+  CWorld::RemoveObject(e);
+}
+
+TEST_F(MapEntityTest, NoFogOutsideMapObjects) {
+  g_ground.terrain = 0.5f;
+  CMapEntity* e = Add();
+  Place(e, C3Vector(100, 100, 10));
+  MOFOGSETTING out[2] = {};
+  float factor = -1.0f;
+  EXPECT_FALSE(e->QueryFog(out, &factor));
+  EXPECT_EQ(factor, -1.0f);
+  CWorld::RemoveObject(e);
+}
+
+TEST(MapEntityFogWeight, FallsFromInnerToOuterRadius) {
+  const MOFOG fog = Fog(0, C3Vector(0, 0, 0), 2, 10, 0, 0);
+  EXPECT_EQ(FogWeight(fog, 1.0f), 1.0f);
+  EXPECT_FLOAT_EQ(FogWeight(fog, 2.0f), 1.0f);
+  EXPECT_FLOAT_EQ(FogWeight(fog, 6.0f), 0.5f);
+  EXPECT_DEATH(FogWeight(fog, 10.0f), "dist < fog.end");
 }
 
 }  // namespace
