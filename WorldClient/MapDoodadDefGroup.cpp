@@ -59,8 +59,8 @@ bool ColorUnderSegment(const CMapObjGroup* group, const C3Vector& start, const C
     const MOVEC3* v = group->m_vertexList;
     float t, wb, wc;
     if (!SegmentTriangle(start, end, C3Vector(v[i[0]].x, v[i[0]].y, v[i[0]].z),
-                         C3Vector(v[i[1]].x, v[i[1]].y, v[i[1]].z), C3Vector(v[i[2]].x, v[i[2]].y, v[i[2]].z), &t,
-                         &wb, &wc))
+                         C3Vector(v[i[1]].x, v[i[1]].y, v[i[1]].z), C3Vector(v[i[2]].x, v[i[2]].y, v[i[2]].z), &t, &wb,
+                         &wc))
       continue;
     if (t < best) {
       best = t;
@@ -147,8 +147,8 @@ bool CMapDoodadDef::LinkToMapObjGroups(float* t, CMapObjDef** def, CMapObjDefGro
     CMapObj* mapObj = mapObjDef->m_mapObj;
     if (!mapObj || !mapObj->m_loaded) continue;
     const CAaBox& b = mapObjDef->m_bounds;
-    if (b.min.x > m_bounds.max.x || b.max.x < m_bounds.min.x || b.min.y > m_bounds.max.y ||
-        b.max.y < m_bounds.min.y || b.min.z > m_bounds.max.z || b.max.z < m_bounds.min.z)
+    if (b.min.x > m_bounds.max.x || b.max.x < m_bounds.min.x || b.min.y > m_bounds.max.y || b.max.y < m_bounds.min.y ||
+        b.min.z > m_bounds.max.z || b.max.z < m_bounds.min.z)
       continue;
     CAaBox local;
     TransformBoundingBox(mapObjDef->m_invMat, m_bounds, &local);

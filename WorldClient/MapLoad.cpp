@@ -11,6 +11,7 @@
 #include "MapFootprint.h"
 #include "MapLight.h"
 #include "MapObj.h"
+#include "MapPlace.h"
 #include "MapStream.h"
 #include "MapTableRead.h"
 #include "SErr.h"
@@ -138,6 +139,7 @@ bool CMap::LoadMap(const char* mapName, int32_t mapId) {
     return false;
   }
   ReportProgress(0.25f);
+  if (s_bGlobalMapObj) CreateMapObjDefFromFile(s_globalMapObjName, s_globalMapObjDef, nullptr);
   UpdateMapAroundCamera(0);
   AsyncFileReadWaitAll();
   char lights[MAP_NAME_MAX];
@@ -162,6 +164,7 @@ void CMap::PreloadMap() {
 
 void CMap::UnloadMap() {
   PurgeAllMapAreas();
+  DestroyAllPlacements();
   MapFootprintClear();
   for (CMapAreaLow*& area : s_wdlAreas) {
     if (!area) continue;

@@ -22,8 +22,11 @@ struct MODOODADDEF;
 
 // The placements' heaps, with the map's other pools.
 void MapPlaceCreatePools();
-// Installs the chunk hooks that place a tile's doodad and map-object records.
+// Installs the chunk hooks that place a tile's doodad and map-object records (the
+// world's initialisation; the hook table's other entries are kept).
 void MapPlaceInstallChunkHooks();
+// The chunk purge's: frees the chunk's placement links, releasing what they held last.
+void MapPlaceFreeChunkLinks(CMapChunk* chunk);
 
 // Doodad placements. A missing model leaves the placement model-less.
 CMapDoodadDef* CreateDoodadDefFromName(const char* fileName, const NQuorrel::C3Vector* position, float facing);

@@ -7,6 +7,7 @@
 #include "MapLight.h"
 #include "MapLiquidBuf.h"
 #include "MapLod.h"
+#include "MapPlace.h"
 #include "MapObjBsp.h"
 #include "MapObjGroupQuery.h"
 #include "MapStream.h"
@@ -87,6 +88,7 @@ void CWorld::Initialize() {
   BRASK_ASSERT(s_horizonFarClip != 0.0f);
   WorldSceneInitialize();
   CMap::Initialize();
+  MapPlaceInstallChunkHooks();
   // The map objects' face queries behind the world's.
   WORLDQUERYMAPOBJHOOKS mapObjQueries = WorldQueryMapObjHooks();
   MapObjGroupQueryFillHooks(&mapObjQueries);

@@ -80,13 +80,12 @@ protected:
     for (uint32_t i = 0; i < 2; ++i) {
       m_mapObj.m_groupPtrList[i] = MapObjGroupAlloc();
       m_mapObj.m_groupPtrList[i]->m_loaded = true;
-      m_defGroups[i].m_type |= MAPOBJ_TYPE_MAPOBJDEFGROUP;
-      m_defGroups[i].m_groupIndex = i;
+      m_mapObj.m_groupPtrList[i]->m_liquidType = LIQUID_NONE;
+      m_defGroups[i].m_groupIndex = static_cast<int32_t>(i);
       m_defGroups[i].m_parent = &m_def;
       m_def.m_groupLinkList.LinkNode(&m_defGroups[i], BTPL_LINK_BEFORE);
     }
     m_mapObj.m_groupPtrList[1]->m_flags = 0x8;
-    m_def.m_type |= MAPOBJ_TYPE_MAPOBJDEF;
     m_def.m_mapObj = &m_mapObj;
     g_ground.chunk = &m_chunk;
     g_ground.def = &m_def;
@@ -269,14 +268,37 @@ TEST_F(MapEntityTest, TheEntityLinksToTheGroundUnderIt) {
       EXPECT_EQ(mapObj, &m_mapObj);
       EXPECT_EQ(defGroup, &m_defGroups[0]);
       EXPECT_EQ(group, m_mapObj.m_groupPtrList[0]);
-      EXPECT_NE(e->m_flags & ENTITY_BASE_LIT_BY_GROUP, 0) << c.what;
+      EXPECT_NE(e->m_flags & MAPOBJ_FLAG_GROUP_LIT, 0) << c.what;
     } else {
       EXPECT_EQ(def, nullptr);
-      EXPECT_NE(e->m_flags & ENTITY_BASE_LIT_OUTDOOR, 0) << c.what;
+      EXPECT_NE(e->m_flags & MAPOBJ_FLAG_OUTDOOR_LIT, 0) << c.what;
     }
     CWorld::RemoveObject(e);
     EXPECT_EQ(m_defGroups[c.group].m_entityLinkList.Head(), nullptr) << c.what;
   }
+}
+
+// Inside a building the group's liquid counts, its level and current taken to world
+// space; outdoors the terrain's.
+TEST_F(MapEntityTest, TheLiquidUnderfootComesFromTheGroupInside) {
+  g_ground.mapObj = 0.5f;
+  m_def.m_mat.Translate(C3Vector(0, 0, 5));
+  m_def.m_invMat.Translate(C3Vector(0, 0, -5));
+  CMapEntity* e = Add();
+  Place(e, C3Vector(100, 100, 10));
+  EXPECT_EQ(e->m_location & ENTITY_LOC_IN_LIQUID, 0);
+  m_mapObj.m_groupPtrList[0]->m_liquidType = 3;
+  Place(e, C3Vector(100, 101, 10));
+  EXPECT_NE(e->m_location & ENTITY_LOC_IN_LIQUID, 0);
+  EXPECT_EQ(e->m_liquidType, 3u);
+  EXPECT_EQ(e->m_liquidNormal.z, 0.0f);
+  g_ground.mapObj = 2.0f;
+  g_ground.terrain = 0.5f;
+  Place(e, C3Vector(100, 102, 10));
+  EXPECT_EQ(e->m_location & ENTITY_LOC_IN_LIQUID, 0);
+  EXPECT_EQ(e->m_liquidType, LIQUID_NONE);
+  EXPECT_EQ(e->m_targetLightFactor, 1.0f);
+  CWorld::RemoveObject(e);
 }
 
 TEST_F(MapEntityTest, GroupFlag0x8000AnswersForAnEntityInside) {
