@@ -5,10 +5,12 @@
 #include "Gx/GxApi/GxApi.h"
 #include "MapArea.h"
 #include "MapChunk.h"
+#include "MapDoodadDef.h"
 #include "MapFootprint.h"
 #include "MapLight.h"
 #include "MapLiquid.h"
 #include "MapMemInternal.h"
+#include "MapObj.h"
 #include "MapWater.h"
 #include "Os/OsSystem.h"
 #include "SErr.h"
@@ -45,7 +47,7 @@ CChunkLayerList CMap::s_chunkLayerFreeList;
 CMapBaseObjChildList CMap::s_areaLinkList;
 CMapBaseObjChildList CMap::s_doodadDefLinkList;
 CMapBaseObjChildList CMap::s_mapObjDefLinkList;
-CMapBaseObjList CMap::s_doodadDefUpdateList;
+CMapDoodadDefUpdateList CMap::s_doodadDefUpdateList;
 
 int32_t CMap::s_memInUse[MAP_MEMSTAT_KINDS] = {};
 int32_t CMap::s_memFree[MAP_MEMSTAT_KINDS] = {};
@@ -114,6 +116,7 @@ void CMap::Initialize() {
   s_indexBuffer = GxBufCreate(s_indexPool, 2, kIndexCount, 0);
   s_farVertexBlocks.Init(GxPoolTarget_Vertex, GxPoolUsage_Dynamic, 16, 545, 24);
   MapMemCreatePools();
+  MapObjInitialize();
   MapLightInitialize();
   DetailDoodadInitialize();
   MapFootprintInitialize();

@@ -24,6 +24,7 @@ class CGxShaderParam;
 class CMapArea;
 class CMapAreaLow;
 class CMapChunk;
+class CMapDoodadDef;
 class CMapLight;
 class CMapObj;
 class CMapObjDef;
@@ -87,8 +88,8 @@ public:
 
   // World query workers (WorldQuery*.cpp). Flags are CWorld::WQF_* words.
   // The first hit of p0..p1 below *t over map objects, terrain, doodads and entities.
-  static bool IntersectSegment(const NQuorrel::C3Vector& p0, const NQuorrel::C3Vector& p1,
-                               NQuorrel::C3Vector* hitPoint, float* t, uint32_t flags);
+  static bool IntersectSegment(const NQuorrel::C3Vector& p0, const NQuorrel::C3Vector& p1, NQuorrel::C3Vector* hitPoint,
+                               float* t, uint32_t flags);
   // Every map-object placement; groupFilter goes to the map objects' tests unchanged.
   static bool IntersectMapObjDefs(const NQuorrel::C3Vector& p0, const NQuorrel::C3Vector& p1, uint32_t flags,
                                   uint32_t groupFilter, float* t, CMapObjSegmentHit* hit, CMapObj** mapObj,
@@ -101,8 +102,7 @@ public:
   static CMapChunk* ChunkAt(const NQuorrel::C3Vector& position);
   static int32_t GetAreaIdAt(const NQuorrel::C3Vector& position);
   static bool IsInTerrainShadow(const NQuorrel::C3Vector& position);
-  static bool QueryFacets(const NQuorrel::CAaBox& box, CWorldFacetResult* result, uint32_t flags,
-                          int32_t* status);
+  static bool QueryFacets(const NQuorrel::CAaBox& box, CWorldFacetResult* result, uint32_t flags, int32_t* status);
   static bool QueryVolumeFacets(const CWorldQueryHull& hull, CWorldFacetResult* result, uint32_t flags,
                                 int32_t* status);
   static bool QueryBatches(const NQuorrel::CAaBox& box, uint8_t* result, uint32_t flags);
@@ -165,7 +165,8 @@ public:
   static CMapBaseObjChildList s_areaLinkList;
   static CMapBaseObjChildList s_doodadDefLinkList;
   static CMapBaseObjChildList s_mapObjDefLinkList;
-  static CMapBaseObjList s_doodadDefUpdateList;
+  // Doodad placements whose bounds wait for their model (MapDoodadDef.h).
+  static TSList<CMapDoodadDef, struct CMapDoodadDefUpdateLink> s_doodadDefUpdateList;
 
   static int32_t s_memInUse[MAP_MEMSTAT_KINDS];
   static int32_t s_memFree[MAP_MEMSTAT_KINDS];

@@ -3,10 +3,12 @@
 #include "DetailDoodad.h"
 #include "Map.h"
 #include "MapChunkBuf.h"
+#include "MapDoodadDef.h"
 #include "MapFootprint.h"
 #include "MapLight.h"
 #include "MapLiquidBuf.h"
 #include "MapMemInternal.h"
+#include "MapObj.h"
 #include "MapWater.h"
 #include "SErr.h"
 
@@ -27,6 +29,7 @@ void CMap::Destroy() {
   MAP_CHECK_EMPTY(s_mapObjDefLinkList, "mapObjDefLinkList.Head() == __null");
   MAP_CHECK_EMPTY(s_doodadDefUpdateList, "doodadDefUpdateList.Head() == __null");
   // The water's textures and shader, the liquid buffers, then the chunks' buffers and recycled textures.
+  MapObjShutdown();
   DetailDoodadShutdown();
   MapFootprintShutdown();
   MapLightShutdown();

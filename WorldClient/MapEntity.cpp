@@ -9,6 +9,7 @@
 #include "MapObj.h"
 #include "MapObjGroup.h"
 #include "MapSceneObjs.h"
+#include "Quorrel/C44Matrix.h"
 #include "SErr.h"
 #include "World.h"
 #include "WorldMapObjCalls.h"
@@ -40,29 +41,36 @@ CMapEntity::CMapEntity() { m_type |= MAPOBJ_TYPE_ENTITY; }
 
 CMapEntity::~CMapEntity() {
   MAPENTITY_CHECK(m_refCount == 0, "refCount==0");
-  m_groupLink.Unlink();
   m_sceneLink.Unlink();
 }
 
+// The group's vertex colours reach the entity once the group answers the colour
+// under a segment; until then the entity keeps the light it has.
+void CMapEntity::UpdateGroupLighting(CMapObjDef*, CMapObjGroup*) {}
+
 void CMapEntity::UpdateLocation() {
-  m_flags =
-      static_cast<uint16_t>((m_flags & ~(ENTITY_BASE_LIT_BY_GROUP | ENTITY_BASE_LIT_OUTDOOR)) | MAPOBJ_FLAG_RELIGHT);
+  m_flags = static_cast<uint16_t>((m_flags & ~(MAPOBJ_FLAG_GROUP_LIT | MAPOBJ_FLAG_OUTDOOR_LIT)) | MAPOBJ_FLAG_RELIGHT);
   m_location &= static_cast<uint8_t>(
-      ~(ENTITY_LOC_IN_MAPOBJ | ENTITY_LOC_TERRAIN_SHADOW | ENTITY_LOC_IN_LIQUID | ENTITY_LOC_LIQUID_DEEP));
+      ~(STATICENTITY_LOC_INSIDE | ENTITY_LOC_TERRAIN_SHADOW | ENTITY_LOC_IN_LIQUID | ENTITY_LOC_LIQUID_DEEP));
   Relink();
-  if (m_location & ENTITY_LOC_IN_MAPOBJ) {
+  if (m_location & STATICENTITY_LOC_INSIDE) {
     UpdateMapObjLiquid();
   } else {
     m_liquidType = CWorld::GetLiquidAtPoint(m_position);
-    if (m_liquidType != ENTITY_LIQUID_NONE) m_location |= ENTITY_LOC_IN_LIQUID;
+    if (m_liquidType != LIQUID_NONE) m_location |= ENTITY_LOC_IN_LIQUID;
   }
   m_targetLightFactor = 1.0f;
-  if (!(m_flags & ENTITY_BASE_LIT_BY_GROUP)) m_targetAmbient = GlobalAmbient();
+  if (!(m_flags & MAPOBJ_FLAG_GROUP_LIT)) {
+    m_targetAmbient = GlobalAmbient();
+    if (CMap::IsInTerrainShadow(m_position)) {
+      m_location |= ENTITY_LOC_TERRAIN_SHADOW;
+      m_targetLightFactor = 0.5f;
+    }
+  }
 }
 
 void CMapEntity::Relink() {
   while (CMapBaseObjLink* link = m_parentLinkList.Head()) CMap::FreeBaseObjLink(link);
-  m_groupLink.Unlink();
 
   const C3Vector start(m_position.x, m_position.y, m_position.z + ENTITY_PROBE_RISE);
   const C3Vector end(start.x, start.y, start.z - ENTITY_PROBE_DEPTH);
@@ -74,8 +82,8 @@ void CMapEntity::Relink() {
   MAPOBJSEGMENTHIT hit;
   CMapObjDefGroup* defGroup = nullptr;
   if (CMap::FindMapObjAtSegment(start, end, &mapObjFraction, &hit) && hit.def) {
-    for (CMapObjDefGroup* g = hit.def->m_groupList.Head(); g; g = hit.def->m_groupList.Next(g))
-      if (g->m_groupIndex == hit.groups[0]) defGroup = g;
+    for (CMapObjDefGroup* g = hit.def->m_groupLinkList.Head(); g; g = hit.def->m_groupLinkList.Next(g))
+      if (static_cast<uint32_t>(g->m_groupIndex) == hit.groups[0]) defGroup = g;
   }
   // A floor at the terrain's own fraction belongs to the building.
   if (defGroup && (!terrainHit || terrainFraction >= mapObjFraction))
@@ -87,17 +95,18 @@ void CMapEntity::Relink() {
 void CMapEntity::LinkToGroup(CMapObjDef* mapObjDef, CMapObjDefGroup* defGroup) {
   CMapBaseObjLink* link = CMap::AllocBaseObjLink(this);
   link->m_ref = static_cast<CMapBaseObj*>(defGroup);
-  defGroup->m_entityList.LinkNode(this, BTPL_LINK_BEFORE);
+  defGroup->m_entityLinkList.LinkNode(link, BTPL_LINK_BEFORE);
   CMapObjGroup* group = mapObjDef->m_mapObj ? mapObjDef->m_mapObj->GetGroup(defGroup->m_groupIndex) : nullptr;
   const uint32_t groupFlags = group ? group->m_flags : ENTITY_GROUP_EXTERIOR;
   if (groupFlags & ENTITY_GROUP_EXTERIOR) {
-    m_flags |= ENTITY_BASE_LIT_OUTDOOR;
+    m_flags |= MAPOBJ_FLAG_OUTDOOR_LIT;
   } else if (groupFlags & ENTITY_GROUP_EXTERIOR_LIT) {
-    m_location |= ENTITY_LOC_IN_MAPOBJ;
-    m_flags |= ENTITY_BASE_LIT_OUTDOOR;
+    m_location |= STATICENTITY_LOC_INSIDE;
+    m_flags |= MAPOBJ_FLAG_OUTDOOR_LIT;
   } else {
-    m_location |= ENTITY_LOC_IN_MAPOBJ;
-    m_flags |= ENTITY_BASE_LIT_BY_GROUP;
+    m_location |= STATICENTITY_LOC_INSIDE;
+    m_flags |= MAPOBJ_FLAG_GROUP_LIT;
+    UpdateGroupLighting(mapObjDef, group);
   }
 }
 
@@ -105,11 +114,28 @@ void CMapEntity::LinkToChunk(CMapChunk* chunk) {
   CMapBaseObjLink* link = CMap::AllocBaseObjLink(this);
   link->m_ref = static_cast<CMapBaseObj*>(chunk);
   chunk->m_entityLinkList.LinkNode(link, BTPL_LINK_BEFORE);
-  m_flags |= ENTITY_BASE_LIT_OUTDOOR;
+  m_flags |= MAPOBJ_FLAG_OUTDOOR_LIT;
 }
 
 void CMapEntity::UpdateMapObjLiquid() {
   m_location &= static_cast<uint8_t>(~(ENTITY_LOC_IN_LIQUID | ENTITY_LOC_LIQUID_DEEP));
+  CMapObjDef* def;
+  CMapObj* mapObj;
+  CMapObjDefGroup* defGroup;
+  CMapObjGroup* group;
+  if (!GetMapObjectLocation(&def, &mapObj, &defGroup, &group)) return;
+  const C3Vector local = m_position * def->m_invMat;
+  uint32_t type = LIQUID_NONE;
+  float height = 0.0f;
+  C3Vector current;
+  if (!group->GetLiquidLevel(local, &type, &height, &current) || type == LIQUID_NONE) return;
+  m_location |= ENTITY_LOC_IN_LIQUID;
+  m_liquidType = type;
+  const NQuorrel::C44Matrix& m = def->m_mat;
+  m_liquidHeight = (C3Vector(local.x, local.y, height) * m).z;
+  m_liquidNormal = C3Vector(current.x * m.a0 + current.y * m.b0 + current.z * m.c0,
+                            current.x * m.a1 + current.y * m.b1 + current.z * m.c1,
+                            current.x * m.a2 + current.y * m.b2 + current.z * m.c2);
 }
 
 void CMapEntity::UpdateLighting(float frameSec) {
@@ -121,7 +147,7 @@ void CMapEntity::UpdateLighting(float frameSec) {
   m_ambientColor.g = FadeChannel(m_ambientColor.g, m_targetAmbient.g, step);
   m_ambientColor.b = FadeChannel(m_ambientColor.b, m_targetAmbient.b, step);
   const bool moved = before.r != m_ambientColor.r || before.g != m_ambientColor.g || before.b != m_ambientColor.b;
-  if (!(m_location & ENTITY_LOC_IN_MAPOBJ) && !moved) {
+  if (!(m_location & STATICENTITY_LOC_INSIDE) && !moved) {
     const DNState* state = DayNightGetState();
     if (state) m_ambientColor = m_targetAmbient = state->ambientColor;
   }
@@ -135,7 +161,7 @@ void CMapEntity::UpdateLighting(float frameSec) {
 
 bool CMapEntity::GetMapObjectLocation(CMapObjDef** mapObjDef, CMapObj** mapObj, CMapObjDefGroup** defGroup,
                                       CMapObjGroup** group) const {
-  if (!(m_location & ENTITY_LOC_IN_MAPOBJ)) return false;
+  if (!(m_location & STATICENTITY_LOC_INSIDE)) return false;
   for (CMapBaseObjLink* link = m_parentLinkList.Head(); link; link = m_parentLinkList.Next(link)) {
     CMapBaseObj* container = static_cast<CMapBaseObj*>(link->m_ref);
     if (!container || !(container->m_type & MAPOBJ_TYPE_MAPOBJDEFGROUP)) continue;

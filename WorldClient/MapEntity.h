@@ -12,7 +12,7 @@
 
 #include "BTPLList.h"
 #include "Base/Base.h"
-#include "MapBaseObj.h"
+#include "MapDoodadDef.h"
 #include "Quorrel/C3Vector.h"
 #include "Quorrel/CImVector.h"
 
@@ -28,8 +28,7 @@ struct MOFOGSETTING;
 #define ENTITY_FLAG_NOSHADOW 0x0008u
 #define ENTITY_FLAG_SHADOW 0x0100u
 
-// CMapEntity::m_location.
-#define ENTITY_LOC_IN_MAPOBJ 0x01u       // inside an interior map-object group
+// CMapEntity::m_location (with STATICENTITY_LOC_INSIDE: inside an interior group).
 #define ENTITY_LOC_QUERYABLE 0x04u       // takes part in the world's queries
 #define ENTITY_LOC_TERRAIN_SHADOW 0x10u  // on a chunk's shadow map
 #define ENTITY_LOC_IN_LIQUID 0x20u
@@ -38,27 +37,20 @@ struct MOFOGSETTING;
 // CMapEntity::m_lightFlags.
 #define ENTITY_LIGHT_MAP_LIGHTS 0x01u  // lit by the map's lights
 
-// CMapBaseObj::m_flags of an entity.
-#define ENTITY_BASE_LIT_BY_GROUP 0x0008u
-#define ENTITY_BASE_LIT_OUTDOOR 0x0010u
-#define ENTITY_BASE_NOQUERY 0x0800u  // hidden from the world's queries
-
-// CMapEntity::m_liquidType when it stands in none.
-#define ENTITY_LIQUID_NONE 15u
-
 // The downward probe of a relink: from this high above the entity's feet ...
 #define ENTITY_PROBE_RISE 1.5f
 // ... to this far below that start.
 #define ENTITY_PROBE_DEPTH 1760.0f
 
-class CMapEntity : public CMapBaseObj {
+class CMapEntity : public CMapStaticEntity {
 public:
   CMapEntity();
   // Fatal while anything still references the entity; leaves the map's entity list.
   ~CMapEntity() override;
 
-  // Entities are drawn by their own models, which take the map's light themselves.
-  void SetupLights(int32_t) override {}
+  // The doodad placements' way, except that the ambient result is the target the
+  // lighting fades toward.
+  void UpdateGroupLighting(CMapObjDef* def, CMapObjGroup* group) override;
 
   // Relinks the entity and recomputes its location bits, liquid and light targets.
   void UpdateLocation();
@@ -80,18 +72,11 @@ public:
 
   // The scene's.
   TSLink<CMapEntity> m_sceneLink;  // a sort entry, the visible or the not-visible list
-  TSLink<CMapEntity> m_groupLink;  // in its map-object group's entity list
   uint16_t m_entityFlags = 0;
 
-  // Lighting: the current colour and factor fade toward the targets.
-  NQuorrel::CImVector m_ambientColor;
-  NQuorrel::CImVector m_directColor;
-  float m_lightFactor = 0.0f;
+  // The static entity's ambient colour and light factor fade toward these.
   NQuorrel::CImVector m_targetAmbient;
   float m_targetLightFactor = 0.0f;
-  HMODEL m_model = nullptr;
-  uint8_t m_location = 0;
-  uint8_t m_lightFlags = 0;
 
   // The owner: its 64-bit id (low word first), what the object-visibility
   // callback is given back, and the object interface's user pointer.
@@ -119,7 +104,4 @@ float FogWeight(const MOFOG& fog, float distance);
 // The scene's link policies.
 struct CMapEntitySceneLink {
   static TSLink<CMapEntity>* Link(CMapEntity* node, int32_t) { return &node->m_sceneLink; }
-};
-struct CMapEntityGroupLink {
-  static TSLink<CMapEntity>* Link(CMapEntity* node, int32_t) { return &node->m_groupLink; }
 };

@@ -16,7 +16,6 @@ using NQuorrel::C3Vector;
 
 #define MAPOBJFOG_ENCLOSING 0x1u
 #define MAPOBJFOG_GROUP_EXTERIOR_LIT 0x40u
-#define MAPOBJFOG_NO_LIQUID 15u
 
 namespace {
 
@@ -108,8 +107,7 @@ bool CMapEntity::QueryFog(MOFOGSETTING fogs[2], float* factor) const {
 bool QueryCameraMapObjFog(MOFOGSETTING fogs[2], float* factor) {
   const CWorldScene& s = g_worldScene;
   if (!s.camMapObjDef || !s.camMapObj || !s.camMapObjGroup) return false;
-  if ((s.camMapObjGroup->m_flags & MAPOBJFOG_GROUP_EXTERIOR_LIT) ||
-      s.camMapObjGroup->m_liquidType != MAPOBJFOG_NO_LIQUID)
+  if ((s.camMapObjGroup->m_flags & MAPOBJFOG_GROUP_EXTERIOR_LIT) || s.camMapObjGroup->m_liquidType != LIQUID_NONE)
     return false;
   return FogAt(s.camMapObj, s.camMapObjGroup, WorldSceneCameraPosition() * s.camMapObjDef->m_invMat, fogs, factor);
 }

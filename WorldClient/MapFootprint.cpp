@@ -138,7 +138,9 @@ void MapFootprintAdd(uint32_t textureIndex, const C2Vector& size, const C3Vector
   // A step of no width or length has no splat (and would divide by zero).
   if (!(size.x > 0.0f) || !(size.y > 0.0f) || !std::isfinite(size.x) || !std::isfinite(size.y)) return;
   CAaBox box = MapFootprintBounds(size, position);
-  if (!CWorld::QueryFacets(&box, &s_result, 0x122, nullptr) || !s_result.facets.Count()) return;
+  // A print lies on whatever ground was found, even where part of the box is unloaded.
+  CWorld::QueryFacets(&box, &s_result, 0x122, nullptr);
+  if (!s_result.facets.Count()) return;
   const TSGrowableArray<NQuorrel::CFacet>& found = s_result.facets;
   uint32_t index;
   if (ownPlayer) {

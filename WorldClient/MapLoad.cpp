@@ -10,6 +10,8 @@
 #include "MapAreaLow.h"
 #include "MapFootprint.h"
 #include "MapLight.h"
+#include "MapObj.h"
+#include "MapPlace.h"
 #include "MapStream.h"
 #include "MapTableRead.h"
 #include "SErr.h"
@@ -49,6 +51,7 @@ bool LoadImage(const char* name, void** data, uint32_t* size) {
 
 // Shared models and textures no one uses any more go.
 void FlushUnused() {
+  CMapObj::PurgeUnused();
   ModelCacheFlush();
   TextureFlushHook();
   TextureGxCacheFlush();
@@ -117,6 +120,7 @@ bool CMap::LoadMap(const char* mapName, int32_t mapId) {
   SStrPrintf(s_wdtFileName, sizeof(s_wdtFileName), "%s\\%s.wdt", s_mapDirectory, s_mapName);
   s_globalLight = CMapLight::Create(1, 0);
   PurgeAllMapAreas();
+  CMapObj::PurgeUnused();
   DetailDoodadResetMissing();
   MapFootprintClear();
   if (s_doodadDefLinkList.Head()) SErrDisplayError(BRASK_ERR_ASSERT, "MapLoad", __LINE__, "doodadDef == __null", 0, 1);
@@ -135,6 +139,7 @@ bool CMap::LoadMap(const char* mapName, int32_t mapId) {
     return false;
   }
   ReportProgress(0.25f);
+  if (s_bGlobalMapObj) CreateMapObjDefFromFile(s_globalMapObjName, s_globalMapObjDef, nullptr);
   UpdateMapAroundCamera(0);
   AsyncFileReadWaitAll();
   char lights[MAP_NAME_MAX];
@@ -159,6 +164,7 @@ void CMap::PreloadMap() {
 
 void CMap::UnloadMap() {
   PurgeAllMapAreas();
+  DestroyAllPlacements();
   MapFootprintClear();
   for (CMapAreaLow*& area : s_wdlAreas) {
     if (!area) continue;

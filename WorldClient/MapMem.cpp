@@ -1,14 +1,14 @@
 // The map's pools: one object heap per kind, with the release checks that keep
 // an object from going while anything still references it or it still owns
 // something.
-#include <new>
-
 #include "Map.h"
 #include "MapArea.h"
 #include "MapChunk.h"
 #include "MapEntity.h"
 #include "MapLiquid.h"
 #include "MapMemInternal.h"
+#include "MapPlace.h"
+#include "MapPool.h"
 #include "MapSoundEmitter.h"
 #include "ObjectAlloc.h"
 #include "SErr.h"
@@ -18,35 +18,6 @@
 #define MAPMEM_CHECK(expr, text) \
   if (!(expr)) SErrDisplayError(BRASK_ERR_ASSERT, "MapMem", __LINE__, text, 0, 1)
 
-namespace {
-
-// Objects lie their size apart in a heap block: a multiple of the strictest
-// alignment keeps every one of them aligned.
-uint32_t PoolObjectSize(size_t size) {
-  const size_t align = alignof(std::max_align_t);
-  return static_cast<uint32_t>((size + align - 1) / align * align);
-}
-
-template <class T>
-T* PoolAlloc(uint32_t heap) {
-  uint32_t handle = 0;
-  ObjectHeapAlloc(heap, &handle);
-  void* memory = ObjectHeapGetPtr(heap, handle);
-  if (!memory) SErrDisplayError(BRASK_ERR_ASSERT, "ObjectAllocTemplate", 24, "obj", 0, 1);
-  T* object = new (memory) T;
-  object->m_memHandle = handle;
-  return object;
-}
-
-template <class T>
-void PoolFree(uint32_t heap, T* object) {
-  uint32_t handle = object->m_memHandle;
-  object->~T();
-  ObjectHeapFree(heap, handle);
-}
-
-}  // namespace
-
 SMapPools g_mapPools;
 
 void MapMemCreatePools() {
@@ -55,6 +26,7 @@ void MapMemCreatePools() {
   g_mapPools.chunk = ObjectHeapCreate(PoolObjectSize(sizeof(CMapChunk)), 512, "WCHUNK");
   g_mapPools.chunkLiquid = ObjectHeapCreate(PoolObjectSize(sizeof(CChunkLiquid)), 64, "WCHUNKLIQUID");
   g_mapPools.soundEmitter = ObjectHeapCreate(PoolObjectSize(sizeof(CMapSoundEmitter)), 64, "WSOUNDEMITTER");
+  MapPlaceCreatePools();
   // The game objects' entities.
   g_mapPools.entity = ObjectHeapCreate(PoolObjectSize(sizeof(CMapEntity)), 256, "WENTITY");
   g_mapPools.created = true;

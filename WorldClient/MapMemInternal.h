@@ -10,6 +10,11 @@ struct SMapPools {
   uint32_t chunk = 0;
   uint32_t chunkLiquid = 0;
   uint32_t soundEmitter = 0;
+  // The placements' heaps (MapPlace.h).
+  uint32_t doodadDef = 0;
+  uint32_t mapObjDef = 0;
+  uint32_t mapObjDefGroup = 0;
+  uint32_t lightCache = 0;
   // The game objects' entities.
   uint32_t entity = 0;
 };

@@ -1,9 +1,14 @@
 #include "MapObjGroup.h"
 
+#include <cstring>
 #include <new>
 
+#include "Gx/GxApi/GxApi.h"
+#include "MapObj.h"
 #include "SErr.h"
+#include "SFile.h"
 #include "SMem.h"
+#include "Services/AsyncFileRead/AsyncFileRead.h"
 
 CMapObjGroup* MapObjGroupAlloc() {
   void* block = SMemAlloc(sizeof(CMapObjGroup), __FILE__, __LINE__);
@@ -15,9 +20,66 @@ void MapObjGroupFree(CMapObjGroup* group) {
     return;
   }
   BRASK_ASSERT(!group->m_link.IsLinked());
-  if (group->m_image) {
-    SMEM_FREE(group->m_image);
-  }
+  group->Unload();
   group->~CMapObjGroup();
   SMEM_FREE(group);
+}
+
+void CMapObjGroup::Unload() {
+  if (m_asyncObject) {
+    AsyncFileReadDestroyObject(m_asyncObject);
+    m_asyncObject = nullptr;
+  }
+  if (m_file) {
+    SFileCloseFile(m_file);
+    m_file = nullptr;
+  }
+  if (m_vertexVB) {
+    MapObjVertexBufferList()->Free(m_vertexVB);
+  }
+  if (m_indexVB) {
+    MapObjIndexBufferList()->Free(m_indexVB);
+  }
+  m_link.Unlink();
+  m_bsp.Free();
+  m_bsp.Reset();
+  static_cast<CMapObjGroupData&>(*this) = CMapObjGroupData();
+  if (m_image) {
+    SMEM_FREE(m_image);
+  }
+  m_image = nullptr;
+  m_imageSize = 0;
+  m_loaded = false;
+}
+
+void CMapObjGroup::FillVertexBuffer() {
+  BRASK_ASSERT(m_vertexVB && m_loaded);
+  uint8_t* out = static_cast<uint8_t*>(GxBufLock(m_vertexVB->m_buffer));
+  bool withColor = !(m_flags & (MOGP_EXTERIOR | MOGP_EXTERIOR_LIT));
+  bool swapRedBlue = GxCaps().m_colorFormat == 1;
+  for (uint32_t i = 0; i < m_vertexCount; ++i) {
+    memcpy(out, &m_vertexList[i], 12);
+    memcpy(out + 12, &m_normalList[i], 12);
+    out += 24;
+    if (withColor) {
+      // An interior group without MOCV shows its textures unshaded: white, opaque.
+      MOCOLOR c = m_colorVertexList ? m_colorVertexList[i] : MOCOLOR{255, 255, 255, 255};
+      uint8_t bytes[4] = {c.b, c.g, c.r, c.a};
+      if (swapRedBlue) {
+        bytes[0] = c.r;
+        bytes[2] = c.b;
+      }
+      memcpy(out, bytes, 4);
+      out += 4;
+    }
+    memcpy(out, &m_texCoordList[i], 8);
+    out += 8;
+  }
+  GxBufUnlock(m_vertexVB->m_buffer, m_vertexBufferSize);
+}
+
+void CMapObjGroup::FillIndexBuffer() {
+  BRASK_ASSERT(m_indexVB && m_loaded);
+  const MOINDEX* indices = m_stripIndices ? m_stripIndexList : m_indexList;
+  GxBufData(m_indexVB->m_buffer, indices, m_indexBufferSize, 0);
 }

@@ -12,6 +12,7 @@
 #include "MapArea.h"
 #include "MapChunk.h"
 #include "MapChunkHooks.h"
+#include "MapPlace.h"
 #include "MapSoundEmitter.h"
 #include "MapStream.h"
 #include "SErr.h"
@@ -72,9 +73,7 @@ void PurgeMapChunk(CMapChunk* chunk) {
     liquid->ReleaseBuffers();
     CMap::FreeChunkLiquid(&liquid);
   }
-  // Placements come with the buildings and doodads; until then a chunk lists none.
-  FreeChildLinks(&chunk->m_doodadDefLinkList);
-  FreeChildLinks(&chunk->m_mapObjDefLinkList);
+  MapPlaceFreeChunkLinks(chunk);
   FreeParentLinks(chunk);
   FreeChildLinks(&chunk->m_entityLinkList);
   FreeChildLinks(&chunk->m_lightLinkList);

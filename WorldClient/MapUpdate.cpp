@@ -7,6 +7,8 @@
 #include "Map.h"
 #include "MapArea.h"
 #include "MapChunk.h"
+#include "MapObj.h"
+#include "MapPlace.h"
 #include "MapSceneObjs.h"
 #include "MapStream.h"
 #include "Os/OsTime.h"
@@ -149,5 +151,9 @@ void UpdateMapAroundCamera(int32_t update) {
   StreamMapAreas();
   if (CMap::s_loadProgressCallback) CMap::s_loadProgressCallback(0.5f, CMap::s_loadProgressUserArg);
   UnloadFarMapAreas(update);
+  UpdateDoodadDefs();
+  UpdateMapObjDefs(update);
+  UpdateEntities(update);
+  if (update) CMapObj::Update(CWorld::s_tickTimeSec);
   if (CMap::s_loadProgressCallback) CMap::s_loadProgressCallback(1.0f, CMap::s_loadProgressUserArg);
 }

@@ -63,7 +63,8 @@ bool CMap::IntersectTerrainSegment(const NQuorrel::C3Vector& start, const NQuorr
 
 bool CMap::FindMapObjAtSegment(const NQuorrel::C3Vector& start, const NQuorrel::C3Vector& end, float* fraction,
                                MAPOBJSEGMENTHIT* hit) {
-  return s_hooks.findMapObj && s_hooks.findMapObj(start, end, fraction, hit);
+  if (s_hooks.findMapObj) return s_hooks.findMapObj(start, end, fraction, hit);
+  return WorldQueryMapObjAtSegment(start, end, fraction, hit);
 }
 
 void CMap::RenderDebugTriangles() {}

@@ -86,6 +86,3 @@ void DayNightRender();
 void RenderAreaLow(class CMapAreaLow* area);
 // Reports an entity to the world's object-visibility callback, when one is set.
 void WorldObjectVisible(const CMapEntity* entity, uint32_t state);
-// Switches full alpha on the model of every placed doodad; none is placed until the
-// placement code is built.
-inline void ApplyDoodadFullAlpha(int32_t) {}

@@ -158,15 +158,10 @@ struct WORLDQUERYMAPOBJHOOKS {
   // One group's polygons of polyClass only.
   bool (*intersectGroup)(CMapObjGroup* group, const NQuorrel::C3Vector& p0, const NQuorrel::C3Vector& p1, float* t,
                          uint32_t polyClass);
-  // The nearest portal crossed below *t and the groups on its two sides.
-  bool (*intersectPortals)(CMapObj* mapObj, const NQuorrel::C3Vector& p0, const NQuorrel::C3Vector& p1, float* t,
-                           uint32_t groups[2]);
   // Batches of the groups' triangles inside the local box or hull; true when any.
   bool (*queryBatches)(CMapObj* mapObj, CMapObjDef* def, const NQuorrel::CAaBox& localBox, uint32_t flags,
                        uint8_t* result);
   bool (*queryHullBatches)(CMapObj* mapObj, CMapObjDef* def, const CWorldQueryHull& localHull, uint32_t flags);
-  // Facets of the map object's liquids inside the local box, appended with owner 0.
-  void (*liquidFacets)(CMapObj* mapObj, CMapObjDef* def, const NQuorrel::CAaBox& localBox, CWorldFacetResult* result);
 };
 
 // The model tests on doodads and entities; each entry may be null.

@@ -91,8 +91,7 @@ int32_t CWorld::GetAreaId(const C3Vector* position) {
   // On equal fractions the terrain wins.
   if (mapObjHit && mapObj && mapObj->m_header && (!terrainHit || tTerrain > tMapObj)) {
     const WMOAreaTableRec* row;
-    if (WMOAreaTableLookup(static_cast<int32_t>(mapObj->m_header->mapObjId), def->m_nameSet, -1, &row) &&
-        row->m_col10)
+    if (WMOAreaTableLookup(static_cast<int32_t>(mapObj->m_header->mapObjId), def->m_nameSet, -1, &row) && row->m_col10)
       return row->m_col10;
   }
   return CMap::GetAreaIdAt(*position);

@@ -8,6 +8,7 @@
 #include "MapEntity.h"
 #include "MapGeometry.h"
 #include "MapObj.h"
+#include "MapObjDef.h"
 #include "MapSceneObjs.h"
 #include "Quorrel/QuorrelIntersect.h"
 #include "SErr.h"
@@ -29,10 +30,9 @@ constexpr uint32_t kMapObjBits = 0xFF;
 constexpr uint32_t kTerrainWalkBits = 0xF0F;
 constexpr uint32_t kDoodadBits = 0xF;
 
-// The four triangles of a cell from its top-left vertex index v; the plane form
-// swaps the last two corners so that its normals face up.
+// The four triangles of a cell from its top-left vertex index v, wound so that
+// (b - a) x (c - a) faces up (rows run along -x, columns along -y).
 const uint8_t kCellTriangles[4][3] = {{9, 0, 17}, {9, 1, 0}, {9, 17, 18}, {9, 18, 1}};
-const uint8_t kCellPlaneTriangles[4][3] = {{9, 17, 0}, {9, 0, 1}, {9, 18, 17}, {9, 1, 18}};
 
 bool CellIsHole(const CMapChunk* chunk, uint32_t cx, uint32_t cy) {
   return (chunk->Holes() >> (((cy & 7) >> 1) * 4 + ((cx & 7) >> 1))) & 1;
@@ -93,7 +93,8 @@ bool TestChunkObjects(CMapChunk* chunk, const C3Vector& p0, const C3Vector& p1, 
 }  // namespace
 
 bool WorldQueryTerrainSegment(const C3Vector& p0, const C3Vector& p1, float* t, uint32_t flags, CMapChunk** outChunk) {
-  BRASK_VALIDATE(CMap::s_segmentCells.Count(), "scPtr");
+  // Before the map's state exists (no world yet) there is no ground to hit.
+  if (CMap::s_segmentCells.Count() < 2) return false;
   C3Vector delta = p1 - p0;
   float length = std::sqrt(delta.x * delta.x + delta.y * delta.y + delta.z * delta.z);
   // A point (or a non-finite segment) has no direction to walk along.
@@ -159,6 +160,38 @@ bool CMap::IntersectMapObjDefs(const C3Vector& p0, const C3Vector& p1, uint32_t 
   return any;
 }
 
+bool WorldQueryMapObjAtSegment(const C3Vector& p0, const C3Vector& p1, float* t, MAPOBJSEGMENTHIT* out) {
+  *out = MAPOBJSEGMENTHIT();
+  const WORLDQUERYMAPOBJHOOKS& hooks = WorldQueryMapObjHooks();
+  for (CMapBaseObj* obj = CMap::s_mapObjDefHash.Head(); obj; obj = CMap::s_mapObjDefHash.Next(obj)) {
+    CMapObjDef* def = static_cast<CMapObjDef*>(obj);
+    if ((def->m_flags & kHidden) || !def->SegmentHitsBounds(p0, p1) || !def->m_mapObj) continue;
+    CMapObj* mapObj = def->m_mapObj;
+    C3Vector l0 = p0 * def->m_invMat, l1 = p1 * def->m_invMat;
+    for (CMapObjDefGroup* group = def->m_groupLinkList.Head(); group; group = def->m_groupLinkList.Next(group)) {
+      if (group->m_groupIndex < 0 || !hooks.intersectGroup) continue;
+      uint32_t index = static_cast<uint32_t>(group->m_groupIndex);
+      if (!mapObj->SegmentHitsGroupBox(l0, l1, index)) continue;
+      QueryBatchReset();
+      if (!hooks.intersectGroup(mapObj->GetGroup(index), l0, l1, t, 0x4)) continue;
+      out->def = def;
+      out->groups[0] = index;
+      out->groups[1] = MAPOBJ_NO_GROUP;
+    }
+    float f = 1.05f;
+    uint32_t groups[2];
+    if (mapObj->IntersectPortals(l0, l1, &f, groups) && f - *t < 0.0001f) {
+      *t = f;
+      out->def = def;
+      out->groups[0] = groups[0];
+      out->groups[1] = (mapObj->GetGroupFlags(groups[1]) & 0x8u) ? MAPOBJ_NO_GROUP : groups[1];
+    }
+    // Standing in an exterior group is standing outdoors.
+    if (out->def == def && (mapObj->GetGroupFlags(out->groups[0]) & 0x8u)) *out = MAPOBJSEGMENTHIT();
+  }
+  return out->def != nullptr;
+}
+
 bool CMap::IntersectSegment(const C3Vector& p0, const C3Vector& p1, C3Vector* hitPoint, float* t, uint32_t flags) {
   BRASK_VALIDATE(hitPoint, "ip");
   BRASK_VALIDATE(t, "dist");
@@ -206,6 +239,7 @@ bool IntersectMapObjPlanes(const CMapSegment& seg, float* t, C4Plane* plane, uin
 }
 
 bool IntersectTerrainPlanes(const CMapSegment& seg, float* t, C4Plane* plane) {
+  if (CMap::s_segmentCells.Count() < 2) return false;
   CMap::BuildSegmentCells(seg.start, seg.end);
   C3Vector end = seg.start + (seg.end - seg.start) * *t;
   C3Vector delta = end - seg.start;
@@ -228,11 +262,10 @@ bool IntersectTerrainPlanes(const CMapSegment& seg, float* t, C4Plane* plane) {
     if (CellIsHole(chunk, x, y)) continue;
     C3Ray ray{seg.start - chunk->m_chunkPosition, dir};
     uint32_t v = (x & 7) + (y & 7) * 17;
-    for (const uint8_t* tri : kCellPlaneTriangles) {
+    for (const uint8_t* tri : kCellTriangles) {
       float s;
       const C3Vector* verts = chunk->m_vertices;
-      if (!NQuorrel::IntersectRayTriangle(ray, verts, v + tri[0], v + tri[1], v + tri[2], &s, nullptr, 0.0f))
-        continue;
+      if (!NQuorrel::IntersectRayTriangle(ray, verts, v + tri[0], v + tri[1], v + tri[2], &s, nullptr, 0.0f)) continue;
       float f = s / length;
       if (!(f >= 0.0f && f < best)) continue;
       C4Plane p;
@@ -240,7 +273,7 @@ bool IntersectTerrainPlanes(const CMapSegment& seg, float* t, C4Plane* plane) {
       if (!PlaneOf(verts[v + tri[0]], verts[v + tri[1]], verts[v + tri[2]], &p)) continue;
       const C3Vector& o = chunk->m_chunkPosition;
       p.distance = -(p.normal.x * (verts[v + tri[0]].x + o.x) + p.normal.y * (verts[v + tri[0]].y + o.y) +
-              p.normal.z * (verts[v + tri[0]].z + o.z));
+                     p.normal.z * (verts[v + tri[0]].z + o.z));
       best = f;
       *plane = p;
       found = true;

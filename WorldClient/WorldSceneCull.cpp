@@ -129,8 +129,8 @@ void CullAreaLows(const NQuorrel::CRect& rect) {
 }
 
 CMapObjDefGroup* FindGroup(CMapObjDef* def, uint32_t groupIndex) {
-  for (CMapObjDefGroup* g = def->m_groupList.Head(); g; g = def->m_groupList.Next(g))
-    if (g->m_groupIndex == groupIndex) return g;
+  for (CMapObjDefGroup* g = def->m_groupLinkList.Head(); g; g = def->m_groupLinkList.Next(g))
+    if (static_cast<uint32_t>(g->m_groupIndex) == groupIndex) return g;
   return nullptr;
 }
 
@@ -252,13 +252,16 @@ void WorldSceneAddVisibleGroup(uint32_t groupIndex, CMapObjDef* def, uint32_t va
   group->m_frustumList.LinkNode(frustum, BTPL_LINK_BEFORE);
   const uint32_t doodadShows = CWorld::Enable_Doodads | 0x80u | 0x400000u;
   if (CWorld::s_enables & doodadShows) {
-    for (CMapDoodadDef* d = group->m_doodadDefList.Head(); d; d = group->m_doodadDefList.Next(d)) {
+    for (CMapBaseObjLink* link = group->m_doodadDefLinkList.Head(); link;
+         link = group->m_doodadDefLinkList.Next(link)) {
+      auto* d = static_cast<CMapDoodadDef*>(link->m_owner);
       if (!d->InScene() || d->m_sceneLink.IsLinked()) continue;
       d->m_distance = WorldSceneSphereDistance(d->m_sphereCenter, d->m_sphereRadius);
       WorldSceneCullDoodadDef(d);
     }
   }
-  for (CMapEntity* e = group->m_entityList.Head(); e; e = group->m_entityList.Next(e)) {
+  for (CMapBaseObjLink* link = group->m_entityLinkList.Head(); link; link = group->m_entityLinkList.Next(link)) {
+    auto* e = static_cast<CMapEntity*>(link->m_owner);
     if (e->m_entityFlags & ENTITY_FLAG_VISIBLE) continue;
     e->m_distance = WorldSceneSphereDistance(e->m_sphereCenter, e->m_sphereRadius);
     if (e->m_distance <= CWorld::s_unitDrawDist && !WorldSceneCullSphere(e->m_sphereCenter, e->m_sphereRadius)) {

@@ -8,6 +8,7 @@
 #include "DetailDoodad.h"
 #include "Gx/GxApi/GxApi.h"
 #include "MapOptions.h"
+#include "MapPlace.h"
 #include "Model/Render/ModelDraw.h"
 #include "SStr.h"
 #include "Services/Texture/Texture.h"

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "ChunkLiquid.h"
+#include "MapDoodadDef.h"
 #include "MapTestSupport.h"
 
 using MapDestroyDeathTest = MapTest;
@@ -8,6 +9,7 @@ using MapDestroyDeathTest = MapTest;
 // Whatever a purge left behind stops the tear-down, one check per collection.
 TEST_F(MapDestroyDeathTest, EveryCollectionMustBeEmpty) {
   static CMapBaseObj s_object;
+  static CMapDoodadDef s_doodad;
   static CChunkLiquid s_liquid;
   static CMapBaseObjLink s_link;
   struct Case {
@@ -26,7 +28,7 @@ TEST_F(MapDestroyDeathTest, EveryCollectionMustBeEmpty) {
       {"doodadDefLinkList.Head\\(\\) == __null", [] { CMap::s_doodadDefLinkList.LinkNode(&s_link, BTPL_LINK_BEFORE); }},
       {"mapObjDefLinkList.Head\\(\\) == __null", [] { CMap::s_mapObjDefLinkList.LinkNode(&s_link, BTPL_LINK_BEFORE); }},
       {"doodadDefUpdateList.Head\\(\\) == __null",
-       [] { CMap::s_doodadDefUpdateList.LinkNode(&s_object, BTPL_LINK_BEFORE); }},
+       [] { CMap::s_doodadDefUpdateList.LinkNode(&s_doodad, BTPL_LINK_BEFORE); }},
   };
   for (const Case& c : cases) {
     EXPECT_DEATH(

@@ -74,24 +74,25 @@ protected:
     hooks.intersectTerrain = Terrain;
     hooks.findMapObj = MapObj;
     WorldMapObjSetHooks(&hooks);
-    // A building of two groups: 0 interior, 1 exterior.
+    // A loaded building of two groups: 0 interior, 1 exterior.
+    m_mapObj.m_loaded = true;
     m_mapObj.m_groupCount = 2;
     for (uint32_t i = 0; i < 2; ++i) {
       m_mapObj.m_groupPtrList[i] = MapObjGroupAlloc();
-      m_defGroups[i].m_type |= MAPOBJ_TYPE_MAPOBJDEFGROUP;
-      m_defGroups[i].m_groupIndex = i;
+      m_mapObj.m_groupPtrList[i]->m_loaded = true;
+      m_mapObj.m_groupPtrList[i]->m_liquidType = LIQUID_NONE;
+      m_defGroups[i].m_groupIndex = static_cast<int32_t>(i);
       m_defGroups[i].m_parent = &m_def;
-      m_def.m_groupList.LinkNode(&m_defGroups[i], BTPL_LINK_BEFORE);
+      m_def.m_groupLinkList.LinkNode(&m_defGroups[i], BTPL_LINK_BEFORE);
     }
     m_mapObj.m_groupPtrList[1]->m_flags = 0x8;
-    m_def.m_type |= MAPOBJ_TYPE_MAPOBJDEF;
     m_def.m_mapObj = &m_mapObj;
     g_ground.chunk = &m_chunk;
     g_ground.def = &m_def;
   }
   void TearDown() override {
     WorldMapObjSetHooks(nullptr);
-    m_def.m_groupList.UnlinkAll();
+    m_def.m_groupLinkList.UnlinkAll();
     MapTest::TearDown();
   }
   CMapEntity* Add(uint32_t flags = 1) { return CWorld::AddEntity(0x11, 0x22, &m_user, nullptr, flags); }
@@ -255,7 +256,8 @@ TEST_F(MapEntityTest, TheEntityLinksToTheGroundUnderIt) {
                                : static_cast<void*>(static_cast<CMapBaseObj*>(&m_chunk));
     EXPECT_EQ(Container(e), expected) << c.what;
     EXPECT_EQ(CWorld::IsEntityInMapObject(e), c.inside) << c.what;
-    EXPECT_EQ(m_defGroups[c.group].m_entityList.Head() == e, c.toGroup) << c.what;
+    const CMapBaseObjLink* groupLink = m_defGroups[c.group].m_entityLinkList.Head();
+    EXPECT_EQ(groupLink && groupLink->m_owner == e, c.toGroup) << c.what;
     CMapObjDef* def = nullptr;
     CMapObj* mapObj = nullptr;
     CMapObjDefGroup* defGroup = nullptr;
@@ -266,14 +268,37 @@ TEST_F(MapEntityTest, TheEntityLinksToTheGroundUnderIt) {
       EXPECT_EQ(mapObj, &m_mapObj);
       EXPECT_EQ(defGroup, &m_defGroups[0]);
       EXPECT_EQ(group, m_mapObj.m_groupPtrList[0]);
-      EXPECT_NE(e->m_flags & ENTITY_BASE_LIT_BY_GROUP, 0) << c.what;
+      EXPECT_NE(e->m_flags & MAPOBJ_FLAG_GROUP_LIT, 0) << c.what;
     } else {
       EXPECT_EQ(def, nullptr);
-      EXPECT_NE(e->m_flags & ENTITY_BASE_LIT_OUTDOOR, 0) << c.what;
+      EXPECT_NE(e->m_flags & MAPOBJ_FLAG_OUTDOOR_LIT, 0) << c.what;
     }
     CWorld::RemoveObject(e);
-    EXPECT_EQ(m_defGroups[c.group].m_entityList.Head(), nullptr) << c.what;
+    EXPECT_EQ(m_defGroups[c.group].m_entityLinkList.Head(), nullptr) << c.what;
   }
+}
+
+// Inside a building the group's liquid counts, its level and current taken to world
+// space; outdoors the terrain's.
+TEST_F(MapEntityTest, TheLiquidUnderfootComesFromTheGroupInside) {
+  g_ground.mapObj = 0.5f;
+  m_def.m_mat.Translate(C3Vector(0, 0, 5));
+  m_def.m_invMat.Translate(C3Vector(0, 0, -5));
+  CMapEntity* e = Add();
+  Place(e, C3Vector(100, 100, 10));
+  EXPECT_EQ(e->m_location & ENTITY_LOC_IN_LIQUID, 0);
+  m_mapObj.m_groupPtrList[0]->m_liquidType = 3;
+  Place(e, C3Vector(100, 101, 10));
+  EXPECT_NE(e->m_location & ENTITY_LOC_IN_LIQUID, 0);
+  EXPECT_EQ(e->m_liquidType, 3u);
+  EXPECT_EQ(e->m_liquidNormal.z, 0.0f);
+  g_ground.mapObj = 2.0f;
+  g_ground.terrain = 0.5f;
+  Place(e, C3Vector(100, 102, 10));
+  EXPECT_EQ(e->m_location & ENTITY_LOC_IN_LIQUID, 0);
+  EXPECT_EQ(e->m_liquidType, LIQUID_NONE);
+  EXPECT_EQ(e->m_targetLightFactor, 1.0f);
+  CWorld::RemoveObject(e);
 }
 
 TEST_F(MapEntityTest, GroupFlag0x8000AnswersForAnEntityInside) {

@@ -207,14 +207,23 @@ protected:
   // A map object of one group (index 3) placed with the identity matrix around box.
   void MakeMapObj(const CAaBox& box) {
     m_mapObj.m_groupPtrList[0] = MapObjGroupAlloc();
+    m_mapObj.m_groupPtrList[0]->m_loaded = true;
     m_mapObj.m_groupCount = 1;
+    m_mapObj.m_loaded = true;
     m_mapObjDef.m_mapObj = &m_mapObj;
     m_mapObjDef.m_bounds = box;
     m_mapObjDef.m_sphereCenter = (box.min + box.max) * 0.5f;
     m_mapObjDef.m_sphereRadius = 1.0f;
     m_group.m_groupIndex = 3;
     m_group.m_parent = &m_mapObjDef;
-    m_mapObjDef.m_groupList.LinkNode(&m_group, BTPL_LINK_BEFORE);
+    m_mapObjDef.m_groupLinkList.LinkNode(&m_group, BTPL_LINK_BEFORE);
+  }
+
+  // The group's references without the map's pools: the fixture's links, gone before the group.
+  void LinkToGroup(CMapBaseObjLink* link, CMapBaseObj* owner, CMapBaseObjChildList* list) {
+    link->m_owner = owner;
+    link->m_ref = &m_group;
+    list->LinkNode(link, BTPL_LINK_BEFORE);
   }
 
   static constexpr uint32_t kAreaIndex = 32 * 64 + 32;
@@ -227,6 +236,7 @@ protected:
   CMapObj m_mapObj;
   CMapObjDef m_mapObjDef;
   CMapObjDefGroup m_group;
+  CMapBaseObjLink m_groupLinks[4];
   CMapAreaLow m_area;
 };
 
@@ -494,9 +504,9 @@ TEST_F(WorldSceneTest, GroupsBringTheirDoodadsAndEntities) {
   for (uint32_t i = 0; i < 2; ++i) {
     m_doodads[i].m_renderCB = DoodadDraw;
     m_doodads[i].m_renderUser = reinterpret_cast<void*>(uintptr_t(i));
-    m_group.m_doodadDefList.LinkNode(&m_doodads[i], BTPL_LINK_BEFORE);
+    LinkToGroup(&m_groupLinks[i], &m_doodads[i], &m_group.m_doodadDefLinkList);
     m_entities[i].m_ownerValues[0] = 20 + i;
-    m_group.m_entityList.LinkNode(&m_entities[i], BTPL_LINK_BEFORE);
+    LinkToGroup(&m_groupLinks[2 + i], &m_entities[i], &m_group.m_entityLinkList);
   }
   WorldSceneAddMapObjDef(&m_mapObjDef);
   RenderWorld();

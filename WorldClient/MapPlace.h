@@ -1,0 +1,71 @@
+// Making, finishing, moving and destroying placements: doodads and map objects from
+// tile records, the world table, a map object's groups and the world's object
+// interface; their keys, transforms, bounds, models and group placements; and the
+// per-frame passes that complete them once their files have loaded.
+//
+// File-space positions convert to world space as X = 17066.666 - p[2],
+// Y = 17066.666 - p[0], Z = p[1]. Main thread only.
+#pragma once
+
+#include <cstdint>
+
+#include "MapDefs.h"
+#include "MapDoodadDef.h"
+#include "MapObjDef.h"
+#include "Quorrel/C3Vector.h"
+#include "Quorrel/C44Matrix.h"
+
+class CMapChunk;
+class CMapObj;
+class CMapObjGroup;
+struct MODOODADDEF;
+
+// The placements' heaps, with the map's other pools.
+void MapPlaceCreatePools();
+// Installs the chunk hooks that place a tile's doodad and map-object records (the
+// world's initialisation; the hook table's other entries are kept).
+void MapPlaceInstallChunkHooks();
+// The chunk purge's: frees the chunk's placement links, releasing what they held last.
+void MapPlaceFreeChunkLinks(CMapChunk* chunk);
+
+// Doodad placements. A missing model leaves the placement model-less.
+CMapDoodadDef* CreateDoodadDefFromName(const char* fileName, const NQuorrel::C3Vector* position, float facing);
+CMapDoodadDef* CreateDoodadDefFromFile(const char* fileName, const SMDoodadDef& record,
+                                       const NQuorrel::C3Vector* origin);
+CMapDoodadDef* CreateMapObjDoodadDef(uint32_t index, const MODOODADDEF& record, const char* fileName, uint32_t ownerKey,
+                                     const NQuorrel::C44Matrix* ownerTransform);
+// The model-creation flags of a doodad model under the world's switches.
+uint32_t DoodadModelFlags(int32_t forceFlag);
+int32_t CreateDoodadModel(const char* fileName, CMapDoodadDef* doodad, int32_t forceFlag);
+void UpdateDoodadDefBounds(CMapDoodadDef* doodad);
+void ApplyDoodadFullAlpha(int32_t enable);
+// The placement of key (uniqueId, keyWord), null when none.
+CMapDoodadDef* FindDoodadDef(uint32_t uniqueId, uint32_t keyWord);
+
+// Map-object placements and their groups.
+CMapObjDef* CreateMapObjDefFromName(const char* fileName, const NQuorrel::C3Vector* position, float facing,
+                                    int32_t waitForLoad);
+CMapObjDef* CreateMapObjDefFromFile(const char* fileName, const SMMapObjDef& record, const NQuorrel::C3Vector* origin);
+CMapObjDef* FindMapObjDef(uint32_t uniqueId);
+void CreateMapObjDefGroups(CMapObj* mapObj, CMapObjDef* def);
+void AddMapObjGroupDoodads(CMapObj* mapObj, CMapObjGroup* group, CMapObjDef* def, CMapObjDefGroup* defGroup);
+void AddMapObjGroupLights(CMapObj* mapObj, CMapObjGroup* group, CMapObjDef* def, CMapObjDefGroup* defGroup);
+void FinishMapObjDef(CMapObjDef* def, CMapObj* mapObj);
+
+// The per-frame passes of the map update.
+void UpdateDoodadDefs();
+void UpdateMapObjDefs(int32_t update);
+void UpdateEntities(int32_t update);
+
+// Placing the world's objects again.
+void PlaceDoodadDef(CMapDoodadDef* def, const NQuorrel::C3Vector& position, float angle);
+void PlaceMapObjDef(CMapObjDef* def, const NQuorrel::C3Vector& position, float angle);
+// Moves position so that the placed object's box corner lies on the terrain cell grid.
+void SnapPlacementToCellGrid(CMapBaseObj* placement, NQuorrel::C3Vector* position, float angle);
+
+// Destruction of placements nothing references any more (the chunk purge and the
+// world's object interface call these after freeing their links).
+void ReleaseDoodadDef(CMapDoodadDef* def);
+void ReleaseMapObjDef(CMapObjDef* def);
+// Destroys every placement left (the map's unload, after the areas are purged).
+void DestroyAllPlacements();
