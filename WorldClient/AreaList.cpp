@@ -5,6 +5,7 @@
 #include "ClientServices/ClientServices.h"
 #include "CurrentLocale.h"
 #include "DBClient.h"
+#include "MapDoodadDef.h"
 #include "Net/Opcodes.h"
 #include "SErr.h"
 #include "SStr.h"
@@ -183,4 +184,16 @@ bool AreaListShowsBreath(CMapEntity* worldObject, int32_t, const NQuorrel::C3Vec
   if (area->m_col4 & kAreaFlagBreath) return true;
   const AreaTableRec* parent = area->m_col2 ? AreaRecord(area->m_col2) : nullptr;
   return parent && (parent->m_col4 & kAreaFlagBreath);
+}
+
+void DoodadSoundEventCallback(const char* name, const NQuorrel::C3Vector& position, void* param, int32_t) {
+  if (!name || SStrLen(name) < 4) return;
+  const uint32_t id = SStrToUnsigned(name + 4);
+  if (!SStrCmp(name, "$DSO", 4)) {
+    if (s_sound.SoundInterfacePlay3DSound) s_sound.SoundInterfacePlay3DSound(int32_t(id), position, -1, 1.0f);
+  } else if (!SStrCmp(name, "$DSL", 4)) {
+    CMapDoodadDef* doodad = static_cast<CMapDoodadDef*>(param);
+    if (doodad && !doodad->m_soundEmitter && s_sound.SoundDoodadAddEmitter)
+      doodad->m_soundEmitter = s_sound.SoundDoodadAddEmitter(id, doodad->m_position);
+  }
 }

@@ -17,10 +17,10 @@ struct WORLDSOUNDHOOKS {
   void (*SoundZoneMusicSetZone)(int32_t zoneMusicId, int32_t introId);
   void (*SoundAmbienceSetZone)(int32_t soundAmbienceId);
   bool (*SoundInterfacePlay3DSound)(int32_t id, const NQuorrel::C3Vector& position, int32_t fileIndex, float scale);
-  // A looping positioned sound: its handle (non-zero), moving it, removing it.
-  uint32_t (*SoundDoodadAddEmitter)(uint32_t soundId, const NQuorrel::C3Vector& position);
-  void (*SoundDoodadMoveEmitter)(uint32_t handle, const NQuorrel::C3Vector& position);
-  void (*SoundDoodadRemoveEmitter)(uint32_t handle);
+  // A looping positioned sound: its handle (non-null), moving it, removing it.
+  void* (*SoundDoodadAddEmitter)(uint32_t soundId, const NQuorrel::C3Vector& position);
+  void (*SoundDoodadMoveEmitter)(void* handle, const NQuorrel::C3Vector& position);
+  void (*SoundDoodadRemoveEmitter)(void* handle);
 };
 
 struct WORLDGAMEUIHOOKS {

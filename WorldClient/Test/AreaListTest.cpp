@@ -10,6 +10,7 @@
 #include "Base/CDataStore.h"
 #include "ClientDBRead.h"
 #include "DBClient.h"
+#include "MapDoodadDef.h"
 #include "TestClientDB.h"
 
 namespace {
@@ -67,8 +68,15 @@ const WORLDSOUNDHOOKS kSounds = {
       s_calls.push_back("music " + std::to_string(music) + " " + std::to_string(intro));
     },
     [](int32_t ambience) { s_calls.push_back("ambience " + std::to_string(ambience)); },
-    nullptr,
-    nullptr,
+    [](int32_t id, const NQuorrel::C3Vector& at, int32_t file, float scale) {
+      s_calls.push_back("play " + std::to_string(id) + " at " + std::to_string(int(at.x)) + " file " +
+                        std::to_string(file) + " scale " + std::to_string(int(scale)));
+      return true;
+    },
+    [](uint32_t id, const NQuorrel::C3Vector& at) {
+      s_calls.push_back("emitter " + std::to_string(id) + " at " + std::to_string(int(at.x)));
+      return static_cast<void*>(&s_calls);
+    },
     nullptr,
     nullptr,
 };
@@ -298,6 +306,19 @@ TEST_F(AreaListTest, BreathShowsWhereTheAreaOrTheBuildingSaysSo) {
     const NQuorrel::C3Vector at(1, 2, 3);
     EXPECT_EQ(AreaListShowsBreath(m_player, 0, &at), c.shows) << c.what;
   }
+}
+
+// A doodad's model events: "$DSO" plays once where the event is, "$DSL" starts the
+// doodad's looping sound at the doodad, once.
+TEST_F(AreaListTest, DoodadModelEventsPlayTheirSounds) {
+  CMapDoodadDef doodad;
+  doodad.m_position = NQuorrel::C3Vector(7, 0, 0);
+  const NQuorrel::C3Vector event(5, 0, 0);
+  for (const char* name : {"$DSO12", "$DSL34", "$DSL35", "$XYZ1", "$DS", ""})
+    DoodadSoundEventCallback(name, event, &doodad, 0);
+  EXPECT_EQ(s_calls, (std::vector<std::string>{"play 12 at 5 file -1 scale 1", "emitter 34 at 7"}));
+  EXPECT_EQ(doodad.m_soundEmitter, &s_calls);
+  doodad.m_soundEmitter = nullptr;
 }
 
 TEST_F(AreaListTest, AnUpdateWithoutThePlayersEntityIsFatal) {

@@ -13,13 +13,13 @@
 #include <tuple>
 
 #include "CGObject_C.h"
-#include "DBClient.h"
+#include "ClientDBRead.h"
 #include "ClientHooks.h"
 #include "ClientServices/ClientServices.h"
-#include "ClientDBRead.h"
 #include "ClientWorld.h"
 #include "ClientWorldInternal.h"
 #include "ClientWorldTestSupport.h"
+#include "DBClient.h"
 #include "KelConnectionNet.h"
 #include "Linux/TestLoginServer.h"
 #include "LoadingScreen.h"
