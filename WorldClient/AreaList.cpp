@@ -24,15 +24,9 @@ int32_t s_lastGroupId = 0;
 WORLDSOUNDHOOKS s_sound;
 WORLDGAMEUIHOOKS s_ui;
 
-// The building's names and area records come with the entities' building queries;
-// until then a building has neither.
-bool NoMapObjAreaName(CMapEntity*, const char**) { return false; }
-bool NoGroupName(CMapEntity*, const char**, int32_t*) { return false; }
-bool NoMapObjAreaRecords(CMapEntity*, const WMOAreaTableRec**, const WMOAreaTableRec**) { return false; }
-
-const AREALISTCALLS kWorldCalls = {
-    CWorld::IsEntityInMapObject, CWorld::GetAreaId,         NoMapObjAreaName, NoGroupName,
-    NoMapObjAreaRecords,         ClientServices_SendMessage};
+const AREALISTCALLS kWorldCalls = {CWorld::IsEntityInMapObject,        CWorld::GetAreaId,
+                                   CWorld::GetEntityMapObjAreaName,    CWorld::GetEntityGroupName,
+                                   CWorld::GetEntityMapObjAreaRecords, ClientServices_SendMessage};
 AREALISTCALLS s_world = kWorldCalls;
 
 // AreaTableRec: parent area, flags (0x1 breath shows), then normal and under-water

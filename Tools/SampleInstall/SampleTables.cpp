@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "KdbcWriter.h"
+#include "SampleHut.h"
 
 namespace {
 
@@ -161,19 +162,22 @@ std::vector<SampleRow> Map() {
 
 // The sample map's zone and the subzone around the hut (column 1 the map, 2 the parent).
 std::vector<SampleRow> AreaTable() {
-  SampleRow vale = {{0, "12"}, {1, "0"}};
+  const std::string valeId = std::to_string(kMapSampleValeAreaId);
+  SampleRow vale = {{0, valeId}, {1, "0"}};
   Loc(vale, 11, "Sample Vale");
-  SampleRow hollow = {{0, "13"}, {1, "0"}, {2, "12"}};
+  SampleRow hollow = {{0, std::to_string(kMapSampleHutAreaId)}, {1, "0"}, {2, valeId}};
   Loc(hollow, 11, "Hut Hollow");
   return {vale, hollow};
 }
 
-// The hut (map object 1, name set 0) as a whole (group -1) and its room (group 1), both
-// in the subzone; sorted by the three keys as the lookup needs.
+// The hut (name set 0) as a whole (group -1) and its room, both in the subzone; sorted
+// by the three keys as the lookup needs.
 std::vector<SampleRow> WMOAreaTable() {
-  SampleRow hut = {{0, "1"}, {1, "1"}, {2, "0"}, {3, "-1"}, {10, "13"}};
+  const std::string hutId = std::to_string(kMapSampleHutId);
+  const std::string areaId = std::to_string(kMapSampleHutAreaId);
+  SampleRow hut = {{0, "1"}, {1, hutId}, {2, "0"}, {3, "-1"}, {10, areaId}};
   Loc(hut, 11, "Sample Hut");
-  SampleRow room = {{0, "2"}, {1, "1"}, {2, "0"}, {3, "1"}, {10, "13"}};
+  SampleRow room = {{0, "2"}, {1, hutId}, {2, "0"}, {3, std::to_string(kMapSampleHutRoomGroupId)}, {10, areaId}};
   Loc(room, 11, "Hut Room");
   return {hut, room};
 }
