@@ -7,6 +7,7 @@
 #include "MapChunk.h"
 #include "MapDoodadDef.h"
 #include "MapFootprint.h"
+#include "MapLight.h"
 #include "MapLiquid.h"
 #include "MapMemInternal.h"
 #include "MapObj.h"
@@ -116,6 +117,7 @@ void CMap::Initialize() {
   s_farVertexBlocks.Init(GxPoolTarget_Vertex, GxPoolUsage_Dynamic, 16, 545, 24);
   MapMemCreatePools();
   MapObjInitialize();
+  MapLightInitialize();
   DetailDoodadInitialize();
   MapFootprintInitialize();
   uint32_t vendor = 0;

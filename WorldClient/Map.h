@@ -15,6 +15,7 @@
 #include "MapDefs.h"
 #include "MapGrid.h"
 #include "MapTexture.h"
+#include "Quorrel/C4Plane.h"
 
 class CGxBuf;
 class CGxPixelShader;
@@ -25,8 +26,14 @@ class CMapAreaLow;
 class CMapChunk;
 class CMapDoodadDef;
 class CMapLight;
+class CMapObj;
+class CMapObjDef;
 class CMapSoundEmitter;
 struct CAsyncObject;
+struct CMapObjSegmentHit;
+struct CMapSegment;
+struct CWorldFacetResult;
+struct CWorldQueryHull;
 
 typedef void (*MAPLOADPROGRESSCALLBACK)(float progress, void* userArg);
 
@@ -78,6 +85,27 @@ public:
   static bool FindMapObjAtSegment(const NQuorrel::C3Vector& start, const NQuorrel::C3Vector& end, float* fraction,
                                   struct MAPOBJSEGMENTHIT* hit);
   static void RenderDebugTriangles();
+
+  // World query workers (WorldQuery*.cpp). Flags are CWorld::WQF_* words.
+  // The first hit of p0..p1 below *t over map objects, terrain, doodads and entities.
+  static bool IntersectSegment(const NQuorrel::C3Vector& p0, const NQuorrel::C3Vector& p1, NQuorrel::C3Vector* hitPoint,
+                               float* t, uint32_t flags);
+  // Every map-object placement; groupFilter goes to the map objects' tests unchanged.
+  static bool IntersectMapObjDefs(const NQuorrel::C3Vector& p0, const NQuorrel::C3Vector& p1, uint32_t flags,
+                                  uint32_t groupFilter, float* t, CMapObjSegmentHit* hit, CMapObj** mapObj,
+                                  CMapObjDef** def);
+  // Map objects and terrain triangles with the plane of the nearest surface.
+  static bool Intersect(const CMapSegment& segment, float* t, NQuorrel::C4Plane* plane, uint32_t flags);
+  // The terrain cells p0..p1 crosses, in walk order, into s_segmentCells.
+  static void BuildSegmentCells(const NQuorrel::C3Vector& p0, const NQuorrel::C3Vector& p1);
+  // The terrain chunk under a position, null off the map or when not loaded.
+  static CMapChunk* ChunkAt(const NQuorrel::C3Vector& position);
+  static int32_t GetAreaIdAt(const NQuorrel::C3Vector& position);
+  static bool IsInTerrainShadow(const NQuorrel::C3Vector& position);
+  static bool QueryFacets(const NQuorrel::CAaBox& box, CWorldFacetResult* result, uint32_t flags, int32_t* status);
+  static bool QueryVolumeFacets(const CWorldQueryHull& hull, CWorldFacetResult* result, uint32_t flags,
+                                int32_t* status);
+  static bool QueryBatches(const NQuorrel::CAaBox& box, uint8_t* result, uint32_t flags);
   // The estimate of terrain texture memory: the chunks' textures and the recycled
   // ones, at the sizes the shadow and alpha settings give them.
   static uint32_t GetTerrainTextureBytes();

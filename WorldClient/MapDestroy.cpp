@@ -5,6 +5,7 @@
 #include "MapChunkBuf.h"
 #include "MapDoodadDef.h"
 #include "MapFootprint.h"
+#include "MapLight.h"
 #include "MapLiquidBuf.h"
 #include "MapMemInternal.h"
 #include "MapObj.h"
@@ -31,6 +32,7 @@ void CMap::Destroy() {
   MapObjShutdown();
   DetailDoodadShutdown();
   MapFootprintShutdown();
+  MapLightShutdown();
   WaterDestroy();
   DestroyLiquidBufferPool();
   DestroyChunkBufferPools();

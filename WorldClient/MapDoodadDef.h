@@ -71,6 +71,11 @@ public:
   HMODEL m_model = nullptr;
   uint8_t m_location = 0;
   uint8_t m_lightFlags = 0;
+
+protected:
+  // The colours of the group's vertex colour under the object (UpdateGroupLighting's
+  // work); the ambient result goes to *ambient.
+  void TakeGroupColors(CMapObjDef* def, CMapObjGroup* group, NQuorrel::CImVector* ambient);
 };
 
 // The direct colour brightened to a largest channel of directFloor, the ambient
@@ -118,6 +123,7 @@ public:
   void* m_renderUser = nullptr;
   uint8_t m_doodadFlags = 0;
   uint32_t m_animFrame = 0;  // the world frame of its last animation while unseen
+  int32_t m_queryStamp = 0;  // the last stamped world query that tested it
 
   // Whether the scene has anything of the placement's own to draw.
   bool InScene() const { return (m_model || m_renderCB) && !(m_flags & MAPOBJ_FLAG_NOSCENE); }

@@ -9,13 +9,16 @@
 #include "MapObj.h"
 #include "MapObjGroup.h"
 #include "MapSceneObjs.h"
+#include "Quorrel/C44Matrix.h"
 #include "SErr.h"
 #include "World.h"
-#include "WorldMapObjCalls.h"
+#include "WorldQuery.h"
 
 #define MAPENTITY_CHECK(expr, text) \
   if (!(expr)) SErrDisplayError(BRASK_ERR_ASSERT, "MapEntity", __LINE__, text, 0, 1)
 
+// The group faces an entity stands on.
+#define ENTITY_FLOOR_FACES 0x4u
 // Group flags that decide how an entity standing in the group is lit.
 #define ENTITY_GROUP_EXTERIOR 0x08u
 #define ENTITY_GROUP_EXTERIOR_LIT 0x40u
@@ -34,35 +37,67 @@ uint8_t FadeChannel(uint8_t c, uint8_t target, int32_t step) {
 
 CImVector GlobalAmbient() { return CMap::s_globalLight ? CMap::s_globalLight->m_light.m_ambColor : CImVector(); }
 
+// The nearest floor below *t on the loaded groups of every placement the segment
+// crosses (group faces of the floor class), with its placement and group placement.
+bool FindGroupUnder(const C3Vector& start, const C3Vector& end, float* t, CMapObjDef** outDef,
+                    CMapObjDefGroup** outGroup) {
+  const WORLDQUERYMAPOBJHOOKS& hooks = WorldQueryMapObjHooks();
+  if (!hooks.intersectGroup) return false;
+  bool found = false;
+  for (CMapBaseObj* o = CMap::s_mapObjDefHash.Head(); o; o = CMap::s_mapObjDefHash.Next(o)) {
+    CMapObjDef* def = static_cast<CMapObjDef*>(o);
+    CMapObj* mapObj = def->m_mapObj;
+    if (!mapObj || !mapObj->m_loaded || !def->SegmentHitsBounds(start, end)) continue;
+    const C3Vector l0 = start * def->m_invMat;
+    const C3Vector l1 = end * def->m_invMat;
+    for (CMapObjDefGroup* g = def->m_groupLinkList.Head(); g; g = def->m_groupLinkList.Next(g)) {
+      const uint32_t index = static_cast<uint32_t>(g->m_groupIndex);
+      if (!mapObj->SegmentHitsGroupBox(l0, l1, index)) continue;
+      if (!hooks.intersectGroup(mapObj->GetGroup(index), l0, l1, t, ENTITY_FLOOR_FACES)) continue;
+      *outDef = def;
+      *outGroup = g;
+      found = true;
+    }
+  }
+  return found;
+}
+
 }  // namespace
 
 CMapEntity::CMapEntity() { m_type |= MAPOBJ_TYPE_ENTITY; }
 
 CMapEntity::~CMapEntity() {
   MAPENTITY_CHECK(m_refCount == 0, "refCount==0");
-  m_groupLink.Unlink();
   m_sceneLink.Unlink();
 }
 
+void CMapEntity::UpdateGroupLighting(CMapObjDef* def, CMapObjGroup* group) {
+  TakeGroupColors(def, group, &m_targetAmbient);
+}
+
 void CMapEntity::UpdateLocation() {
-  m_flags =
-      static_cast<uint16_t>((m_flags & ~(ENTITY_BASE_LIT_BY_GROUP | ENTITY_BASE_LIT_OUTDOOR)) | MAPOBJ_FLAG_RELIGHT);
+  m_flags = static_cast<uint16_t>((m_flags & ~(MAPOBJ_FLAG_GROUP_LIT | MAPOBJ_FLAG_OUTDOOR_LIT)) | MAPOBJ_FLAG_RELIGHT);
   m_location &= static_cast<uint8_t>(
-      ~(ENTITY_LOC_IN_MAPOBJ | ENTITY_LOC_TERRAIN_SHADOW | ENTITY_LOC_IN_LIQUID | ENTITY_LOC_LIQUID_DEEP));
+      ~(STATICENTITY_LOC_INSIDE | ENTITY_LOC_TERRAIN_SHADOW | ENTITY_LOC_IN_LIQUID | ENTITY_LOC_LIQUID_DEEP));
   Relink();
-  if (m_location & ENTITY_LOC_IN_MAPOBJ) {
+  if (m_location & STATICENTITY_LOC_INSIDE) {
     UpdateMapObjLiquid();
   } else {
     m_liquidType = CWorld::GetLiquidAtPoint(m_position);
-    if (m_liquidType != ENTITY_LIQUID_NONE) m_location |= ENTITY_LOC_IN_LIQUID;
+    if (m_liquidType != LIQUID_NONE) m_location |= ENTITY_LOC_IN_LIQUID;
   }
   m_targetLightFactor = 1.0f;
-  if (!(m_flags & ENTITY_BASE_LIT_BY_GROUP)) m_targetAmbient = GlobalAmbient();
+  if (!(m_flags & MAPOBJ_FLAG_GROUP_LIT)) {
+    m_targetAmbient = GlobalAmbient();
+    if (CMap::IsInTerrainShadow(m_position)) {
+      m_location |= ENTITY_LOC_TERRAIN_SHADOW;
+      m_targetLightFactor = 0.5f;
+    }
+  }
 }
 
 void CMapEntity::Relink() {
   while (CMapBaseObjLink* link = m_parentLinkList.Head()) CMap::FreeBaseObjLink(link);
-  m_groupLink.Unlink();
 
   const C3Vector start(m_position.x, m_position.y, m_position.z + ENTITY_PROBE_RISE);
   const C3Vector end(start.x, start.y, start.z - ENTITY_PROBE_DEPTH);
@@ -71,15 +106,12 @@ void CMapEntity::Relink() {
   const bool terrainHit = CMap::IntersectTerrainSegment(start, end, &terrainFraction, 0x100, &chunk) && chunk;
 
   float mapObjFraction = 1.0f;
-  MAPOBJSEGMENTHIT hit;
+  CMapObjDef* def = nullptr;
   CMapObjDefGroup* defGroup = nullptr;
-  if (CMap::FindMapObjAtSegment(start, end, &mapObjFraction, &hit) && hit.def) {
-    for (CMapObjDefGroup* g = hit.def->m_groupLinkList.Head(); g; g = hit.def->m_groupLinkList.Next(g))
-      if (static_cast<uint32_t>(g->m_groupIndex) == hit.groups[0]) defGroup = g;
-  }
+  const bool mapObjHit = FindGroupUnder(start, end, &mapObjFraction, &def, &defGroup);
   // A floor at the terrain's own fraction belongs to the building.
-  if (defGroup && (!terrainHit || terrainFraction >= mapObjFraction))
-    LinkToGroup(hit.def, defGroup);
+  if (mapObjHit && (!terrainHit || terrainFraction >= mapObjFraction))
+    LinkToGroup(def, defGroup);
   else if (terrainHit)
     LinkToChunk(chunk);
 }
@@ -91,13 +123,14 @@ void CMapEntity::LinkToGroup(CMapObjDef* mapObjDef, CMapObjDefGroup* defGroup) {
   CMapObjGroup* group = mapObjDef->m_mapObj ? mapObjDef->m_mapObj->GetGroup(defGroup->m_groupIndex) : nullptr;
   const uint32_t groupFlags = group ? group->m_flags : ENTITY_GROUP_EXTERIOR;
   if (groupFlags & ENTITY_GROUP_EXTERIOR) {
-    m_flags |= ENTITY_BASE_LIT_OUTDOOR;
+    m_flags |= MAPOBJ_FLAG_OUTDOOR_LIT;
   } else if (groupFlags & ENTITY_GROUP_EXTERIOR_LIT) {
-    m_location |= ENTITY_LOC_IN_MAPOBJ;
-    m_flags |= ENTITY_BASE_LIT_OUTDOOR;
+    m_location |= STATICENTITY_LOC_INSIDE;
+    m_flags |= MAPOBJ_FLAG_OUTDOOR_LIT;
   } else {
-    m_location |= ENTITY_LOC_IN_MAPOBJ;
-    m_flags |= ENTITY_BASE_LIT_BY_GROUP;
+    m_location |= STATICENTITY_LOC_INSIDE;
+    m_flags |= MAPOBJ_FLAG_GROUP_LIT;
+    UpdateGroupLighting(mapObjDef, group);
   }
 }
 
@@ -105,11 +138,28 @@ void CMapEntity::LinkToChunk(CMapChunk* chunk) {
   CMapBaseObjLink* link = CMap::AllocBaseObjLink(this);
   link->m_ref = static_cast<CMapBaseObj*>(chunk);
   chunk->m_entityLinkList.LinkNode(link, BTPL_LINK_BEFORE);
-  m_flags |= ENTITY_BASE_LIT_OUTDOOR;
+  m_flags |= MAPOBJ_FLAG_OUTDOOR_LIT;
 }
 
 void CMapEntity::UpdateMapObjLiquid() {
   m_location &= static_cast<uint8_t>(~(ENTITY_LOC_IN_LIQUID | ENTITY_LOC_LIQUID_DEEP));
+  CMapObjDef* def;
+  CMapObj* mapObj;
+  CMapObjDefGroup* defGroup;
+  CMapObjGroup* group;
+  if (!GetMapObjectLocation(&def, &mapObj, &defGroup, &group)) return;
+  const C3Vector local = m_position * def->m_invMat;
+  uint32_t type = LIQUID_NONE;
+  float height = 0.0f;
+  C3Vector current;
+  if (!group->GetLiquidLevel(local, &type, &height, &current) || type == LIQUID_NONE) return;
+  m_location |= ENTITY_LOC_IN_LIQUID;
+  m_liquidType = type;
+  const NQuorrel::C44Matrix& m = def->m_mat;
+  m_liquidHeight = (C3Vector(local.x, local.y, height) * m).z;
+  m_liquidNormal = C3Vector(current.x * m.a0 + current.y * m.b0 + current.z * m.c0,
+                            current.x * m.a1 + current.y * m.b1 + current.z * m.c1,
+                            current.x * m.a2 + current.y * m.b2 + current.z * m.c2);
 }
 
 void CMapEntity::UpdateLighting(float frameSec) {
@@ -121,7 +171,7 @@ void CMapEntity::UpdateLighting(float frameSec) {
   m_ambientColor.g = FadeChannel(m_ambientColor.g, m_targetAmbient.g, step);
   m_ambientColor.b = FadeChannel(m_ambientColor.b, m_targetAmbient.b, step);
   const bool moved = before.r != m_ambientColor.r || before.g != m_ambientColor.g || before.b != m_ambientColor.b;
-  if (!(m_location & ENTITY_LOC_IN_MAPOBJ) && !moved) {
+  if (!(m_location & STATICENTITY_LOC_INSIDE) && !moved) {
     const DNState* state = DayNightGetState();
     if (state) m_ambientColor = m_targetAmbient = state->ambientColor;
   }
@@ -135,7 +185,7 @@ void CMapEntity::UpdateLighting(float frameSec) {
 
 bool CMapEntity::GetMapObjectLocation(CMapObjDef** mapObjDef, CMapObj** mapObj, CMapObjDefGroup** defGroup,
                                       CMapObjGroup** group) const {
-  if (!(m_location & ENTITY_LOC_IN_MAPOBJ)) return false;
+  if (!(m_location & STATICENTITY_LOC_INSIDE)) return false;
   for (CMapBaseObjLink* link = m_parentLinkList.Head(); link; link = m_parentLinkList.Next(link)) {
     CMapBaseObj* container = static_cast<CMapBaseObj*>(link->m_ref);
     if (!container || !(container->m_type & MAPOBJ_TYPE_MAPOBJDEFGROUP)) continue;

@@ -12,7 +12,7 @@
 
 #include "BTPLList.h"
 #include "Base/Base.h"
-#include "MapBaseObj.h"
+#include "MapDoodadDef.h"
 #include "Quorrel/C3Vector.h"
 #include "Quorrel/CImVector.h"
 
@@ -20,14 +20,20 @@ class CMapObj;
 class CMapObjDef;
 class CMapObjDefGroup;
 class CMapObjGroup;
+struct MAPOBJMINIMAPQUAD;
+struct MOFOG;
+struct MOFOGSETTING;
+struct WMOAreaTableRec;
+namespace NQuorrel {
+class C44Matrix;
+}
 
 // CMapEntity::m_entityFlags (the scene's).
 #define ENTITY_FLAG_VISIBLE 0x0002u
 #define ENTITY_FLAG_NOSHADOW 0x0008u
 #define ENTITY_FLAG_SHADOW 0x0100u
 
-// CMapEntity::m_location.
-#define ENTITY_LOC_IN_MAPOBJ 0x01u       // inside an interior map-object group
+// CMapEntity::m_location (with STATICENTITY_LOC_INSIDE: inside an interior group).
 #define ENTITY_LOC_QUERYABLE 0x04u       // takes part in the world's queries
 #define ENTITY_LOC_TERRAIN_SHADOW 0x10u  // on a chunk's shadow map
 #define ENTITY_LOC_IN_LIQUID 0x20u
@@ -36,27 +42,20 @@ class CMapObjGroup;
 // CMapEntity::m_lightFlags.
 #define ENTITY_LIGHT_MAP_LIGHTS 0x01u  // lit by the map's lights
 
-// CMapBaseObj::m_flags of an entity.
-#define ENTITY_BASE_LIT_BY_GROUP 0x0008u
-#define ENTITY_BASE_LIT_OUTDOOR 0x0010u
-#define ENTITY_BASE_NOQUERY 0x0800u  // hidden from the world's queries
-
-// CMapEntity::m_liquidType when it stands in none.
-#define ENTITY_LIQUID_NONE 15u
-
 // The downward probe of a relink: from this high above the entity's feet ...
 #define ENTITY_PROBE_RISE 1.5f
 // ... to this far below that start.
 #define ENTITY_PROBE_DEPTH 1760.0f
 
-class CMapEntity : public CMapBaseObj {
+class CMapEntity : public CMapStaticEntity {
 public:
   CMapEntity();
   // Fatal while anything still references the entity; leaves the map's entity list.
   ~CMapEntity() override;
 
-  // Entities are drawn by their own models, which take the map's light themselves.
-  void SetupLights(int32_t) override {}
+  // The doodad placements' way, except that the ambient result is the target the
+  // lighting fades toward.
+  void UpdateGroupLighting(CMapObjDef* def, CMapObjGroup* group) override;
 
   // Relinks the entity and recomputes its location bits, liquid and light targets.
   void UpdateLocation();
@@ -71,20 +70,40 @@ public:
   bool GetMapObjectLocation(CMapObjDef** mapObjDef, CMapObj** mapObj, CMapObjDefGroup** defGroup,
                             CMapObjGroup** group) const;
 
+  // What the area tables say of the building around the entity. Each answers false,
+  // writing nothing, when the entity is not inside a map object.
+  // The group's row (keys: map-object id, name set, group id) and the whole object's
+  // (group id -1): false without the group's row (mapObjRecord then untouched), else
+  // whether the object's row exists.
+  bool GetMapObjectAreaRecords(const WMOAreaTableRec** groupRecord, const WMOAreaTableRec** mapObjRecord) const;
+  // The object's row's own name; when empty, the name of its zone or of that zone's
+  // parent. False without the row, its zone or the parent it names.
+  bool GetMapObjectAreaName(const char** name) const;
+  // The group's row name, looked up once per group placement; false when empty.
+  bool GetMapObjectGroupName(const char** name, int32_t* groupIndex) const;
+  // The minimap tiles of the groups reachable from the entity's group within the
+  // world box (at most capacity).
+  bool CollectMinimapQuads(const NQuorrel::CAaBox& box, MAPOBJMINIMAPQUAD* quads, uint32_t capacity,
+                           uint32_t* count) const;
+  // The root header's id, the hash of the object's file name and the group index.
+  bool GetMapObjectIds(int32_t* mapObjId, uint32_t* nameHash, int32_t* groupIndex) const;
+  // The placement's object-to-world and world-to-object matrices (either may be null).
+  bool GetMapObjectMatrices(NQuorrel::C44Matrix* world, NQuorrel::C44Matrix* inverse) const;
+  // The object's file name.
+  bool GetMapObjectFileName(const char** name) const;
+
+  // The map-object fog at the entity: both fog settings (end, start scalar, colour)
+  // and the factor of the enclosing fog it stands in (1 when none). False outside map
+  // objects and in one with no fog but its default.
+  bool QueryFog(MOFOGSETTING fogs[2], float* factor) const;
+
   // The scene's.
   TSLink<CMapEntity> m_sceneLink;  // a sort entry, the visible or the not-visible list
-  TSLink<CMapEntity> m_groupLink;  // in its map-object group's entity list
   uint16_t m_entityFlags = 0;
 
-  // Lighting: the current colour and factor fade toward the targets.
-  NQuorrel::CImVector m_ambientColor;
-  NQuorrel::CImVector m_directColor;
-  float m_lightFactor = 0.0f;
+  // The static entity's ambient colour and light factor fade toward these.
   NQuorrel::CImVector m_targetAmbient;
   float m_targetLightFactor = 0.0f;
-  HMODEL m_model = nullptr;
-  uint8_t m_location = 0;
-  uint8_t m_lightFlags = 0;
 
   // The owner: its 64-bit id (low word first), what the object-visibility
   // callback is given back, and the object interface's user pointer.
@@ -102,10 +121,14 @@ private:
   void UpdateMapObjLiquid();
 };
 
+// The map-object fog at the camera, as CMapEntity::QueryFog; false unless the scene
+// has placed the camera in an interior group (not exterior-lit) without liquid.
+bool QueryCameraMapObjFog(MOFOGSETTING fogs[2], float* factor);
+// 1 inside the fog's inner radius, falling linearly to 0 at its outer radius (a
+// distance at or beyond that is fatal).
+float FogWeight(const MOFOG& fog, float distance);
+
 // The scene's link policies.
 struct CMapEntitySceneLink {
   static TSLink<CMapEntity>* Link(CMapEntity* node, int32_t) { return &node->m_sceneLink; }
-};
-struct CMapEntityGroupLink {
-  static TSLink<CMapEntity>* Link(CMapEntity* node, int32_t) { return &node->m_groupLink; }
 };

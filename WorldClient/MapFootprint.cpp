@@ -14,6 +14,7 @@
 #include "Quorrel/CFacet.h"
 #include "Services/Texture/Texture.h"
 #include "World.h"
+#include "WorldQuery.h"
 #include "WorldScene.h"
 #include "WorldShadowCalls.h"
 
@@ -37,7 +38,7 @@ CMapFootprint s_pool[MAP_FOOTPRINT_COUNT];
 uint32_t s_ownCursor = 0;
 uint32_t s_otherCursor = MAP_FOOTPRINT_OWN;
 TSGrowableArray<CMapFootprintTexture> s_textures;
-TSGrowableArray<NQuorrel::CFacet> s_facets;
+CWorldFacetResult s_result;
 uint32_t (*s_clock)() = OsGetTickCount;
 
 bool TerrainTakesFootprints(int32_t terrainTypeId) {
@@ -137,7 +138,10 @@ void MapFootprintAdd(uint32_t textureIndex, const C2Vector& size, const C3Vector
   // A step of no width or length has no splat (and would divide by zero).
   if (!(size.x > 0.0f) || !(size.y > 0.0f) || !std::isfinite(size.x) || !std::isfinite(size.y)) return;
   CAaBox box = MapFootprintBounds(size, position);
-  if (!CWorld::QueryFacets(box, 0x122, &s_facets)) return;
+  // A print lies on whatever ground was found, even where part of the box is unloaded.
+  CWorld::QueryFacets(&box, &s_result, 0x122, nullptr);
+  if (!s_result.facets.Count()) return;
+  const TSGrowableArray<NQuorrel::CFacet>& found = s_result.facets;
   uint32_t index;
   if (ownPlayer) {
     index = s_ownCursor;
@@ -153,11 +157,11 @@ void MapFootprintAdd(uint32_t textureIndex, const C2Vector& size, const C3Vector
   C44Matrix footprint = MapFootprintTexMatrix(mirror, facing, size);
   C44Matrix t0, t1;
   ShadowComputeTexMatrices(&t0, &t1, box, footprint, 0.5f, 1);
-  uint32_t facets = s_facets.Count() < kMaxFacets ? s_facets.Count() : kMaxFacets;
+  uint32_t facets = found.Count() < kMaxFacets ? found.Count() : kMaxFacets;
   fp.vertices.SetCount(3 * facets);
   for (uint32_t f = 0; f < facets; ++f)
     for (uint32_t v = 0; v < 3; ++v) {
-      const C3Vector& p = s_facets[f].vertices[v];
+      const C3Vector& p = found[f].vertices[v];
       fp.vertices[3 * f + v] = CGxVertexPT0T1{p, Project(p, t0), Project(p, t1)};
     }
 }

@@ -32,6 +32,8 @@
 struct CAsyncObject;
 struct SFileObject;
 class CMapObjDef;
+struct CMapObjSegmentHit;
+struct CWorldQueryHull;
 
 // The table key of a map object: its file name, kept by the object. The hash folds
 // case and "/" to "\"; a hash match is confirmed by comparing the names the same way,
@@ -178,6 +180,19 @@ public:
   // overlap the box (object space). Past capacity quads are dropped.
   bool CollectMinimapQuads(uint32_t groupIndex, const NQuorrel::CAaBox& box, MAPOBJMINIMAPQUAD* quads,
                            uint32_t capacity, uint32_t* count) const;
+
+  // ---- face queries (MapObjGroupQuery.cpp), object space, over the loaded groups
+  // whose MOGI box the query meets; results in the query batch list (WorldQuery.h).
+  // flags are CWorld::WQF_* words. The picking entry: groups whose flags meet
+  // groupMask are skipped; the batch list keeps only the last group's batch unless
+  // recordTriangle, when it holds the nearest hit triangle alone. hit and face (the
+  // hit's MOPY record) may be null.
+  bool IntersectSegment(CMapObjDef* def, const NQuorrel::C3Vector& start, const NQuorrel::C3Vector& end, uint32_t flags,
+                        uint32_t groupMask, float* t, CMapObjSegmentHit* hit, MOPOLY* face, bool recordTriangle);
+  bool QueryFaces(const NQuorrel::CAaBox& box, CMapObjDef* def, uint32_t flags);
+  bool IntersectSegmentGroups(const NQuorrel::C3Vector& start, const NQuorrel::C3Vector& end, float* t, CMapObjDef* def,
+                              uint32_t flags);
+  bool QueryFacesVolume(const CWorldQueryHull& hull, CMapObjDef* def, uint32_t flags);
 
   // ---- liquids and colours (object space)
   // The first loaded group whose flags miss groupFlagMask and whose MOGI box strictly

@@ -41,6 +41,8 @@ void CMapObjGroup::Unload() {
     MapObjIndexBufferList()->Free(m_indexVB);
   }
   m_link.Unlink();
+  m_bsp.Free();
+  m_bsp.Reset();
   static_cast<CMapObjGroupData&>(*this) = CMapObjGroupData();
   if (m_image) {
     SMEM_FREE(m_image);

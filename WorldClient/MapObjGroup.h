@@ -7,6 +7,7 @@
 
 #include "BTPLArray.h"
 #include "BTPLList.h"
+#include "MapObjBsp.h"
 #include "MapObjBuffer.h"
 #include "MapObjFile.h"
 #include "Quorrel/C3Vector.h"
@@ -16,6 +17,7 @@
 
 class CMapObj;
 class CMapObjDef;
+struct CWorldQueryHull;
 struct CAsyncObject;
 struct SFileObject;
 
@@ -134,9 +136,36 @@ public:
   // without MOCV, for a degenerate face or a point outside it.
   bool GetColorAtPoint(const NQuorrel::C3Vector& point, uint32_t face, NQuorrel::CImVector* color,
                        uint32_t* faceFlag) const;
+  // The colour of the nearest face (faces with flag 0x8 ignored) the segment hits;
+  // false without a hit or a colour. An exterior group answers true and writes nothing.
+  // Uses the query batch list.
+  bool GetColorUnderSegment(const NQuorrel::C3Vector& start, const NQuorrel::C3Vector& end, NQuorrel::CImVector* color,
+                            uint32_t* faceFlag);
 
   // The liquid type at a point in the map object's space (15: none).
   uint32_t GetLiquid(const NQuorrel::C3Vector& local);
+
+  // ---- BSP tree and face queries (MapObjBsp.h, MapObjGroupQuery.cpp)
+  // Set by the group reader from MOBN and MOBR (empty without group flag 0x1: the
+  // walks, and so the face queries, find nothing); Unload and destruction Free it
+  // before the image goes, then Reset it.
+  CAaBsp m_bsp;
+  // The queries take object space and a face mask (MapObjGroupQuery.h: 0x80 always in
+  // it; a face is skipped when its flags meet it). The faces found become one batch
+  // of the query batch list, owned by def and placed by its matrix (null: object
+  // space). Each answers whether it found any face. Not reentrant.
+  // Faces that may touch the box (only triangles wholly beyond one box face are left).
+  bool QueryFaces(const NQuorrel::CAaBox& box, CMapObjDef* def, uint32_t mask);
+  // The nearest face hit within *t of the segment; *t is lowered to it.
+  bool IntersectSegment(const NQuorrel::C3Vector& start, const NQuorrel::C3Vector& end, float* t, CMapObjDef* def,
+                        uint32_t mask);
+  // Faces that may lie inside the hull.
+  bool QueryFacesVolume(const CWorldQueryHull& hull, CMapObjDef* def, uint32_t mask);
+  // Appends the current query's hit faces as one batch and ORs overflow into the
+  // list's overflow word.
+  void StoreQueryResult(CMapObjDef* def, uint32_t overflow);
+  // The water sounds' question over this group's liquid tiles (WorldLiquid.h).
+  void QueryLiquidSounds(const NQuorrel::C3Vector& local, const struct LIQUIDSOUNDS& out) const;
 };
 
 // A group object, empty and unlinked.

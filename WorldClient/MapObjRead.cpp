@@ -432,6 +432,14 @@ bool ReadMapObjGroup(CMapObjGroup* group, const MAPOBJREADOPTIONS& options, CSta
     } else {
       g.m_name = parent->m_groupNameList + header->nameOffset;
       ok = ReadGroupChunks(&g, cursor) && CheckGroupReferences(&g, parent, options.triangleStrips, cursor);
+      // The tree is checked as it is set: a damaged one refuses the image.
+      NQuorrel::CAaBox bounds({g.m_bbox.min.x, g.m_bbox.min.y, g.m_bbox.min.z},
+                              {g.m_bbox.max.x, g.m_bbox.max.y, g.m_bbox.max.z});
+      uint32_t faceLimit = g.m_polyCount < g.m_indexCount / 3 ? g.m_polyCount : g.m_indexCount / 3;
+      ok = ok && (!(g.m_flags & MOGP_BSP) ||
+                  group->m_bsp.SetFromFile(g.m_bspNodeList, g.m_bspNodeCount, g.m_bspFaceList, g.m_bspFaceCount, bounds,
+                                           faceLimit) ||
+                  cursor.Fail("damaged tree in", MapObjTag("MOBN")));
     }
   }
   if (!ok) {

@@ -1,10 +1,11 @@
 // The map's settings that the video options set: the map objects' overbright shader
 // and light level of detail, the water's geometry level of detail, and the BSP node
-// cache of the map objects' collision walks. The cache's content comes with those
-// walks; until then it only exists or not. Main thread only.
+// cache of the map objects' collision walks (MapObjBsp.h). Main thread only.
 #pragma once
 
 #include <cstdint>
+
+#include "MapObjBsp.h"
 
 struct MAPOPTIONS {
   bool mapObjOverbright = false;
@@ -12,8 +13,3 @@ struct MAPOPTIONS {
   int32_t waterLod = 0;
 };
 extern MAPOPTIONS g_mapOptions;
-
-void BspNodeCacheCreate();
-void BspNodeCacheClear();
-void BspNodeCacheDestroy();
-bool BspNodeCacheExists();

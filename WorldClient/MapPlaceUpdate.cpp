@@ -101,7 +101,7 @@ void UpdateEntities(int32_t update) {
   for (CMapBaseObj* o = CMap::s_entityList.Head(); o; o = CMap::s_entityList.Next(o)) {
     auto* entity = static_cast<CMapEntity*>(o);
     entity->m_location &= uint8_t(~0x2u);
-    if (!(entity->m_location & ENTITY_LOC_IN_MAPOBJ)) WorldSceneAddEntity(entity);
+    if (!(entity->m_location & STATICENTITY_LOC_INSIDE)) WorldSceneAddEntity(entity);
   }
 }
 

@@ -8,11 +8,14 @@
 #include "MapLiquidBuf.h"
 #include "MapLod.h"
 #include "MapPlace.h"
+#include "MapObjBsp.h"
+#include "MapObjGroupQuery.h"
 #include "MapStream.h"
 #include "SErr.h"
 #include "WaterParticulates.h"
 #include "WorldLog.h"
 #include "WorldModelCalls.h"
+#include "WorldQuery.h"
 #include "WorldScene.h"
 #include "WorldVideoOptions.h"
 
@@ -86,6 +89,10 @@ void CWorld::Initialize() {
   WorldSceneInitialize();
   CMap::Initialize();
   MapPlaceInstallChunkHooks();
+  // The map objects' face queries behind the world's.
+  WORLDQUERYMAPOBJHOOKS mapObjQueries = WorldQueryMapObjHooks();
+  MapObjGroupQueryFillHooks(&mapObjQueries);
+  WorldQuerySetMapObjHooks(&mapObjQueries);
   s_shadowMapLevel = WorldVideoShadowLevel();
   s_fogEnd = WorldVideoFarClip();
   s_chunkRect = s_prepareRect = s_prevPrepareRect = CiRect();
@@ -101,6 +108,7 @@ void CWorld::Initialize() {
 void CWorld::Destroy() {
   WorldUnregisterCommands();
   CMap::Destroy();
+  BspNodeCacheDestroy();
   WorldSceneShutdown();
   if (s_shadowTexture) GxTexDestroy(s_shadowTexture);
   s_shadowTexture = nullptr;

@@ -13,12 +13,16 @@
 #include "MapGrid.h"
 #include "Quorrel/C2Vector.h"
 #include "Quorrel/C3Vector.h"
+#include "Quorrel/C4Plane.h"
 #include "Quorrel/CAaBox.h"
 #include "Quorrel/CFacet.h"
 #include "Quorrel/CImVector.h"
 
 class CMapBaseObj;
 class CMapEntity;
+struct CWorldFacetResult;
+struct CWorldQueryHull;
+struct CMapSegment;
 namespace NQuorrel {
 class C44Matrix;
 }
@@ -95,10 +99,34 @@ public:
   // 80..777 (else false, the old value kept).
   static int32_t SetTextureLodDistance(float v);
 
-  // The terrain's facets (plane, then three vertices, facing up) of the loaded chunks
-  // inside the box, into facets (emptied first); false when there are none. flags
-  // select the kinds of geometry; the terrain is the only kind so far.
-  static bool QueryFacets(const NQuorrel::CAaBox& box, uint32_t flags, TSGrowableArray<NQuorrel::CFacet>* facets);
+  // World queries (WorldQuery*.cpp; records in WorldQuery.h). Flag bits of every query.
+  enum : uint32_t {
+    WQF_doodadCollision = 0x1,  // doodads and entities, on their collision geometry
+    WQF_doodadGeometry = 0x2,   // doodads and entities, on their render geometry
+    WQF_mapObjCollision = 0x10,
+    WQF_mapObjGeometry = 0x20,
+    WQF_mapObjCamera = 0x40,
+    WQF_terrain = 0x100,
+    WQF_walkable = 0x4000,  // facets facing up at most 50 degrees off vertical
+    WQF_liquid = 0x10000,
+  };
+  // The first hit of start..end below *t (within [0, 1], fatal otherwise): *t lowered
+  // to its fraction and hitPoint written.
+  static bool IntersectSegment(const NQuorrel::C3Vector* start, const NQuorrel::C3Vector* end,
+                               NQuorrel::C3Vector* hitPoint, float* t, uint32_t flags);
+  // Map objects and terrain only; the plane of the nearest surface is written on a hit.
+  static bool Intersect(const CMapSegment* segment, float* t, NQuorrel::C4Plane* plane, uint32_t flags);
+  // Facets inside the box (the result emptied first); false when part of the region
+  // could not be examined. status (may be null) receives the overflow bits.
+  static bool QueryFacets(const NQuorrel::CAaBox* box, CWorldFacetResult* result, uint32_t flags, int32_t* status);
+  static bool QueryHullFacets(const CWorldQueryHull* hull, CWorldFacetResult* result, uint32_t flags, int32_t* status);
+  // Triangles inside the box into the query batch list, which the caller resets first.
+  static bool QueryBatches(const NQuorrel::CAaBox* box, uint8_t* overflow, uint32_t flags);
+  // One facet per triangle of the query batch list, appended with the owner given.
+  static void BuildBatchFacets(CWorldFacetResult* result, uint32_t ownerLow, uint32_t ownerHigh);
+  // The zone id at a position: the building's area record when a building lies nearer
+  // below than the terrain, else the terrain's; 0 off the map or over unloaded terrain.
+  static int32_t GetAreaId(const NQuorrel::C3Vector* position);
   // A unit's step and the frame's footprints, forwarded to the map's footprints.
   static void AddFootprint(uint32_t textureIndex, const NQuorrel::C2Vector& size, const NQuorrel::C3Vector& position,
                            float facing, int32_t mirror, int32_t terrainTypeId, int32_t ownPlayer);
@@ -122,6 +150,18 @@ public:
   static int32_t IsEntityInMapObject(CMapEntity* entity);
   // 1 outside map objects; inside one, group flag 0x8000; 0 when the group is not found.
   static int32_t IsEntityOutsideFlaggedGroup(CMapEntity* entity);
+  // Where an entity stands inside a map object (CMapEntity's answers); each is false,
+  // with nothing written, when it stands in none.
+  static bool GetEntityMapObjAreaName(CMapEntity* entity, const char** name);
+  static bool GetEntityGroupName(CMapEntity* entity, const char** name, int32_t* groupIndex);
+  static bool GetEntityMapObjFileName(CMapEntity* entity, const char** name);
+  static bool GetEntityMinimapQuads(CMapEntity* entity, const NQuorrel::CAaBox& box, struct MAPOBJMINIMAPQUAD* quads,
+                                    uint32_t capacity, uint32_t* count);
+  static bool GetEntityMapObjIds(CMapEntity* entity, int32_t* mapObjId, uint32_t* nameHash, int32_t* groupIndex);
+  // Object to world, then world to object (either may be null).
+  static bool GetEntityMapObjMatrices(CMapEntity* entity, NQuorrel::C44Matrix* world, NQuorrel::C44Matrix* inverse);
+  static bool GetEntityMapObjAreaRecords(CMapEntity* entity, const struct WMOAreaTableRec** groupRecord,
+                                         const struct WMOAreaTableRec** mapObjRecord);
 
   // The chunk and prepare rectangles around p (fault-tolerant: a viewer off the map
   // gives an empty chunk rectangle and one log line).

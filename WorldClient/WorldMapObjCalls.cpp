@@ -6,6 +6,7 @@
 #include "MapObj.h"
 #include "MapObjGroup.h"
 #include "World.h"
+#include "WorldQuery.h"
 
 WORLDMAPOBJSTATE g_mapObjScene;
 
@@ -63,12 +64,14 @@ uint32_t CMapObjGroup::GetLiquid(const NQuorrel::C3Vector& local) {
 
 bool CMap::IntersectTerrainSegment(const NQuorrel::C3Vector& start, const NQuorrel::C3Vector& end, float* fraction,
                                    uint32_t flags, CMapChunk** chunk) {
-  return s_hooks.intersectTerrain && s_hooks.intersectTerrain(start, end, fraction, flags, chunk);
+  if (s_hooks.intersectTerrain) return s_hooks.intersectTerrain(start, end, fraction, flags, chunk);
+  return WorldQueryTerrainSegment(start, end, fraction, flags, chunk);
 }
 
 bool CMap::FindMapObjAtSegment(const NQuorrel::C3Vector& start, const NQuorrel::C3Vector& end, float* fraction,
                                MAPOBJSEGMENTHIT* hit) {
-  return s_hooks.findMapObj && s_hooks.findMapObj(start, end, fraction, hit);
+  if (s_hooks.findMapObj) return s_hooks.findMapObj(start, end, fraction, hit);
+  return WorldQueryMapObjAtSegment(start, end, fraction, hit);
 }
 
 void* DayNightGetOverrideSky() { return s_hooks.overrideSky ? s_hooks.overrideSky() : nullptr; }

@@ -44,6 +44,7 @@ struct WORLDMAPOBJHOOKS {
   void (*renderGroup)(CMapObj* mapObj, uint32_t groupIndex, uint32_t value, const NQuorrel::C44Matrix& invWorld,
                       const CWFrustumList& frustums);
   uint32_t (*groupLiquid)(CMapObjGroup* group, const NQuorrel::C3Vector& local);
+  // Replaces the terrain walk of the world's queries (a test's stand-in).
   bool (*intersectTerrain)(const NQuorrel::C3Vector& start, const NQuorrel::C3Vector& end, float* fraction,
                            uint32_t flags, CMapChunk** chunk);
   bool (*findMapObj)(const NQuorrel::C3Vector& start, const NQuorrel::C3Vector& end, float* fraction,

@@ -1,7 +1,6 @@
 // The world's side of the game objects: their entities, made, placed and removed
 // for the object code.
 #include <cmath>
-#include <new>
 
 #include "Base/Handle.h"
 #include "Map.h"
@@ -10,8 +9,8 @@
 #include "MapLight.h"
 #include "MapMemInternal.h"
 #include "MapObjGroup.h"
+#include "MapPool.h"
 #include "MapSceneObjs.h"
-#include "ObjectAlloc.h"
 #include "Quorrel/C33Matrix.h"
 #include "Quorrel/C44Matrix.h"
 #include "Quorrel/C4Quaternion.h"
@@ -47,12 +46,7 @@ void FreeParentLinks(CMapBaseObj* obj) {
 }  // namespace
 
 CMapEntity* CWorld::AddEntity(uint32_t guidLow, uint32_t guidHigh, void* user, HMODEL model, uint32_t flags) {
-  uint32_t handle = 0;
-  ObjectHeapAlloc(g_mapPools.entity, &handle);
-  void* memory = ObjectHeapGetPtr(g_mapPools.entity, handle);
-  WORLDOBJECT_CHECK(memory, "entity");
-  CMapEntity* entity = new (memory) CMapEntity;
-  entity->m_memHandle = handle;
+  CMapEntity* entity = PoolAlloc<CMapEntity>(g_mapPools.entity);
   if (model) entity->m_model = HandleAddRef(model);
   entity->m_ownerValues[0] = guidLow;
   entity->m_ownerValues[1] = guidHigh;
@@ -74,9 +68,7 @@ void CWorld::RemoveObject(CMapBaseObj* obj) {
   CMapEntity* entity = static_cast<CMapEntity*>(obj);
   if (entity->m_model) HandleRelease(entity->m_model);
   entity->m_model = nullptr;
-  const uint32_t handle = entity->m_memHandle;
-  entity->~CMapEntity();
-  ObjectHeapFree(g_mapPools.entity, handle);
+  PoolFree(g_mapPools.entity, entity);
 }
 
 void CWorld::SetObjectTransform(CMapBaseObj* obj, const C44Matrix* transform, const CAaBox* localBox) {
@@ -123,16 +115,53 @@ void CWorld::UpdateEntity(CMapEntity* entity) {
 
 int32_t CWorld::IsEntityInMapObject(CMapEntity* entity) {
   CheckEntity(entity);
-  return entity->m_location & ENTITY_LOC_IN_MAPOBJ;
+  return entity->m_location & STATICENTITY_LOC_INSIDE;
 }
 
 int32_t CWorld::IsEntityOutsideFlaggedGroup(CMapEntity* entity) {
   CheckEntity(entity);
-  if (!(entity->m_location & ENTITY_LOC_IN_MAPOBJ)) return 1;
+  if (!(entity->m_location & STATICENTITY_LOC_INSIDE)) return 1;
   CMapObjDef* def;
   CMapObj* mapObj;
   CMapObjDefGroup* defGroup;
   CMapObjGroup* group;
   if (!entity->GetMapObjectLocation(&def, &mapObj, &defGroup, &group)) return 0;
   return (group->m_flags & 0x8000u) ? 1 : 0;
+}
+
+bool CWorld::GetEntityMapObjAreaName(CMapEntity* entity, const char** name) {
+  CheckEntity(entity);
+  return entity->GetMapObjectAreaName(name);
+}
+
+bool CWorld::GetEntityGroupName(CMapEntity* entity, const char** name, int32_t* groupIndex) {
+  CheckEntity(entity);
+  return entity->GetMapObjectGroupName(name, groupIndex);
+}
+
+bool CWorld::GetEntityMapObjFileName(CMapEntity* entity, const char** name) {
+  CheckEntity(entity);
+  return entity->GetMapObjectFileName(name);
+}
+
+bool CWorld::GetEntityMinimapQuads(CMapEntity* entity, const CAaBox& box, MAPOBJMINIMAPQUAD* quads, uint32_t capacity,
+                                   uint32_t* count) {
+  CheckEntity(entity);
+  return entity->CollectMinimapQuads(box, quads, capacity, count);
+}
+
+bool CWorld::GetEntityMapObjIds(CMapEntity* entity, int32_t* mapObjId, uint32_t* nameHash, int32_t* groupIndex) {
+  CheckEntity(entity);
+  return entity->GetMapObjectIds(mapObjId, nameHash, groupIndex);
+}
+
+bool CWorld::GetEntityMapObjMatrices(CMapEntity* entity, C44Matrix* world, C44Matrix* inverse) {
+  CheckEntity(entity);
+  return entity->GetMapObjectMatrices(world, inverse);
+}
+
+bool CWorld::GetEntityMapObjAreaRecords(CMapEntity* entity, const WMOAreaTableRec** groupRecord,
+                                        const WMOAreaTableRec** mapObjRecord) {
+  CheckEntity(entity);
+  return entity->GetMapObjectAreaRecords(groupRecord, mapObjRecord);
 }

@@ -1,50 +1,338 @@
-// The world's facet query over the terrain: the four triangles of every cell of the
-// loaded chunks that reach into the box, holes left out.
+// Facet, volume and batch queries in a region: the terrain triangles of the cells a
+// box or hull reaches (whole triangles, rejected only when all three corners lie
+// beyond one face), the collision facets of doodads and entities, and the map
+// objects' triangles through their batch fillers.
+#include <cmath>
+
 #include "Map.h"
 #include "MapChunk.h"
+#include "MapEntity.h"
+#include "MapGeometry.h"
+#include "MapObj.h"
+#include "MapObjDef.h"
+#include "MapSceneObjs.h"
 #include "World.h"
+#include "WorldQuery.h"
 
 using NQuorrel::C3Vector;
+using NQuorrel::C44Matrix;
 using NQuorrel::CAaBox;
 using NQuorrel::CFacet;
 
 namespace {
 
-bool BoxesMeet(const CAaBox& a, const CAaBox& b) {
+constexpr uint16_t kHidden = 0x0800;
+constexpr float kMapWidth = 2.0f * MAP_HALF_SIZE;
+
+// The cell triangles as offsets from the cell's top-left vertex, and the five
+// vertices they use.
+const uint8_t kVertexIndex[4][3] = {{17, 9, 0}, {9, 1, 0}, {9, 17, 18}, {9, 18, 1}};
+const uint8_t kCellVertices[5] = {0, 9, 17, 1, 18};
+
+bool Overlaps(const CAaBox& a, const CAaBox& b) {
   return a.min.x <= b.max.x && a.max.x >= b.min.x && a.min.y <= b.max.y && a.max.y >= b.min.y && a.min.z <= b.max.z &&
          a.max.z >= b.min.z;
 }
 
-void AddFacet(const C3Vector& a, const C3Vector& b, const C3Vector& c, const CAaBox& box,
-              TSGrowableArray<CFacet>* facets) {
-  if (box.TriangleOutside(a, b, c)) return;
+uint32_t BoxOutcode(const CAaBox& box, const C3Vector& p) {
+  const float e = WORLD_QUERY_OUTCODE_EPSILON;
+  return (p.x < box.min.x - e ? 0x01u : 0) | (p.x > box.max.x + e ? 0x02u : 0) | (p.y < box.min.y - e ? 0x04u : 0) |
+         (p.y > box.max.y + e ? 0x08u : 0) | (p.z < box.min.z - e ? 0x10u : 0) | (p.z > box.max.z + e ? 0x20u : 0);
+}
+
+// The cell range a box reaches, in global cells; false when any of it lies off the
+// map (or the box is not finite).
+struct CellRange {
+  int32_t x0, x1, y0, y1;
+};
+bool CellRangeOf(const CAaBox& box, CellRange* r) {
+  float hx0 = MAP_HALF_SIZE - box.max.y, hx1 = MAP_HALF_SIZE - box.min.y;
+  float hy0 = MAP_HALF_SIZE - box.max.x, hy1 = MAP_HALF_SIZE - box.min.x;
+  if (!(hx0 >= 0.0f && hy0 >= 0.0f && hx1 < kMapWidth && hy1 < kMapWidth)) return false;
+  r->x0 = MapGridIndex(box.max.y, MAP_CELLS_PER_UNIT);
+  r->x1 = MapGridIndex(box.min.y, MAP_CELLS_PER_UNIT);
+  r->y0 = MapGridIndex(box.max.x, MAP_CELLS_PER_UNIT);
+  r->y1 = MapGridIndex(box.min.x, MAP_CELLS_PER_UNIT);
+  if (r->x0 < 0) r->x0 = 0;
+  if (r->y0 < 0) r->y0 = 0;
+  if (r->x1 >= MAP_CELLS_PER_SIDE) r->x1 = MAP_CELLS_PER_SIDE - 1;
+  if (r->y1 >= MAP_CELLS_PER_SIDE) r->y1 = MAP_CELLS_PER_SIDE - 1;
+  return r->x0 <= r->x1 && r->y0 <= r->y1;
+}
+
+// The part of the range inside the chunk, in its own cells.
+CellRange LocalRange(const CellRange& r, const CMapChunk* chunk) {
+  auto clamp = [](int32_t v) { return v < 0 ? 0 : v > 7 ? 7 : v; };
+  return {clamp(r.x0 - chunk->m_cellX), clamp(r.x1 - chunk->m_cellX), clamp(r.y0 - chunk->m_cellY),
+          clamp(r.y1 - chunk->m_cellY)};
+}
+
+// Each accepted triangle of the chunk's non-hole cells in the range: outcode(p) gives
+// the six-bit outcode of a chunk-local vertex, accept(v, tri) takes the triangle.
+template <class Outcode, class Accept>
+void EachTriangle(const CMapChunk* chunk, const CellRange& local, Outcode outcode, Accept accept) {
+  uint16_t holes = chunk->Holes();
+  for (int32_t cy = local.y0; cy <= local.y1; ++cy)
+    for (int32_t cx = local.x0; cx <= local.x1; ++cx) {
+      if ((holes >> ((cy >> 1) * 4 + (cx >> 1))) & 1) continue;
+      uint32_t v = static_cast<uint32_t>(cx + cy * 17);
+      uint32_t codes[19] = {};
+      for (uint8_t k : kCellVertices) codes[k] = outcode(chunk->m_vertices[v + k]);
+      for (const uint8_t* tri : kVertexIndex)
+        if (!(codes[tri[0]] & codes[tri[1]] & codes[tri[2]])) accept(v, tri);
+    }
+}
+
+void AppendTriangle(const CMapChunk* chunk, uint32_t v, const uint8_t* tri, TSGrowableArray<CFacet>* facets) {
+  const C3Vector& o = chunk->m_chunkPosition;
   CFacet facet;
-  if (!facet.Set(a, b, c)) return;
-  if (facet.plane.normal.z < 0.0f && !facet.Set(a, c, b)) return;
-  *facets->New() = facet;
+  // A triangle of no area (file data) has no plane: left out.
+  if (facet.Set(o + chunk->m_vertices[v + tri[0]], o + chunk->m_vertices[v + tri[1]],
+                o + chunk->m_vertices[v + tri[2]]))
+    *facets->New() = facet;
+}
+
+void AppendModelFacets(HMODEL model, const C44Matrix& world, const CAaBox& box, uint64_t owner,
+                       CWorldFacetResult* result) {
+  const WORLDQUERYMODELHOOKS& hooks = WorldQueryModelHooks();
+  if (!hooks.collisionFacets) return;
+  uint32_t first = result->facets.Count();
+  hooks.collisionFacets(model, world, box, &result->facets);
+  result->owners.SetCount(result->facets.Count());
+  for (uint32_t i = first; i < result->facets.Count(); ++i) result->owners[i] = owner;
+}
+
+uint64_t EntityOwner(const CMapEntity* entity) {
+  return uint64_t(entity->m_ownerValues[0]) | (uint64_t(entity->m_ownerValues[1]) << 32);
+}
+
+// The collision facets of the doodads and entities linked to a chunk.
+void ChunkObjectFacets(CMapChunk* chunk, const CAaBox& box, uint32_t flags, CWorldFacetResult* result) {
+  for (CMapBaseObjLink* link = chunk->m_doodadDefLinkList.Head(); link; link = chunk->m_doodadDefLinkList.Next(link)) {
+    CMapDoodadDef* def = static_cast<CMapDoodadDef*>(link->m_owner);
+    if (!def || (def->m_flags & kHidden) || def->m_queryStamp == CMap::s_queryStamp) continue;
+    if (!(def->m_flags & MAPOBJ_FLAG_COMPLETE) || !def->m_model || !Overlaps(def->m_bounds, box)) continue;
+    AppendModelFacets(def->m_model, def->m_mat, box, 0, result);
+    def->m_queryStamp = CMap::s_queryStamp;
+  }
+  ENTITYQUERYCALLBACK query = WorldQueryModelHooks().entityQuery;
+  if (!query) return;
+  for (CMapBaseObjLink* link = chunk->m_entityLinkList.Head(); link; link = chunk->m_entityLinkList.Next(link)) {
+    CMapEntity* entity = static_cast<CMapEntity*>(link->m_owner);
+    if (!entity || !(entity->m_location & ENTITY_LOC_QUERYABLE)) continue;
+    CEntityQueryRecord record;
+    const uint32_t* v = entity->m_ownerValues;
+    if (!query(v[0], v[1], v[2], &record, flags) || !record.model || !Overlaps(record.bounds, box)) continue;
+    AppendModelFacets(record.model, record.transform, box, EntityOwner(entity), result);
+  }
+}
+
+// The box in a placement's space: its middle through the whole matrix, its extent
+// through the rotation alone.
+CAaBox LocalBox(const CAaBox& box, const C44Matrix& worldToLocal) {
+  C3Vector c = (box.min + box.max) * 0.5f;
+  CAaBox rel(box.min - c, box.max - c);
+  const float rot[3][3] = {{worldToLocal.a0, worldToLocal.a1, worldToLocal.a2},
+                           {worldToLocal.b0, worldToLocal.b1, worldToLocal.b2},
+                           {worldToLocal.c0, worldToLocal.c1, worldToLocal.c2}};
+  CAaBox out;
+  RotateBoundingBox(rot, rel, &out);
+  C3Vector lc = c * worldToLocal;
+  return CAaBox(out.min + lc, out.max + lc);
+}
+
+// The collision facets of the doodads and entities linked to a group placement;
+// hidden doodads of a building still give theirs.
+void GroupObjectFacets(CMapObjDefGroup* group, const CAaBox& box, uint32_t flags, CWorldFacetResult* result) {
+  for (CMapBaseObjLink* link = group->m_doodadDefLinkList.Head(); link; link = group->m_doodadDefLinkList.Next(link)) {
+    CMapDoodadDef* def = static_cast<CMapDoodadDef*>(link->m_owner);
+    if (!def || def->m_queryStamp == CMap::s_queryStamp) continue;
+    if (!(def->m_flags & MAPOBJ_FLAG_COMPLETE) || !def->m_model || !Overlaps(def->m_bounds, box)) continue;
+    AppendModelFacets(def->m_model, def->m_mat, box, 0, result);
+    def->m_queryStamp = CMap::s_queryStamp;
+  }
+  ENTITYQUERYCALLBACK query = WorldQueryModelHooks().entityQuery;
+  if (!query) return;
+  for (CMapBaseObjLink* link = group->m_entityLinkList.Head(); link; link = group->m_entityLinkList.Next(link)) {
+    CMapEntity* entity = static_cast<CMapEntity*>(link->m_owner);
+    if (!entity || !(entity->m_location & ENTITY_LOC_QUERYABLE)) continue;
+    CEntityQueryRecord record;
+    const uint32_t* v = entity->m_ownerValues;
+    if (!query(v[0], v[1], v[2], &record, flags) || !record.model || !Overlaps(record.bounds, box)) continue;
+    AppendModelFacets(record.model, record.transform, box, EntityOwner(entity), result);
+  }
+}
+
+// The map objects' facets inside the box; false when a map object or group reached
+// is not loaded yet.
+bool MapObjFacets(const CAaBox& box, CWorldFacetResult* result, uint32_t flags, int32_t* status) {
+  const WORLDQUERYMAPOBJHOOKS& hooks = WorldQueryMapObjHooks();
+  for (CMapBaseObj* obj = CMap::s_mapObjDefHash.Head(); obj; obj = CMap::s_mapObjDefHash.Next(obj)) {
+    CMapObjDef* def = static_cast<CMapObjDef*>(obj);
+    if ((def->m_flags & kHidden) || !Overlaps(def->m_bounds, box) || !def->m_mapObj) continue;
+    CMapObj* mapObj = def->m_mapObj;
+    if (!mapObj->m_loaded) return false;
+    CAaBox local = LocalBox(box, def->m_invMat);
+    if (!mapObj->BoxOverlaps(local)) continue;
+    if (!def->m_groupLinkList.Head()) return false;
+    QueryBatchReset();
+    if (hooks.queryBatches && hooks.queryBatches(mapObj, def, local, flags, nullptr))
+      CWorld::BuildBatchFacets(result, def->m_ownerValue, 0);
+    if (status) *status |= static_cast<int32_t>(g_queryBatchList.queryOverflow);
+    if (flags & CWorld::WQF_liquid) {
+      mapObj->QueryLiquidFacets(&result->facets, local, def);
+      result->owners.SetCount(result->facets.Count());
+    }
+    for (CMapObjDefGroup* group = def->m_groupLinkList.Head(); group; group = def->m_groupLinkList.Next(group)) {
+      if (group->m_groupIndex < 0) continue;
+      uint32_t index = static_cast<uint32_t>(group->m_groupIndex);
+      if (!mapObj->BoxOverlapsGroup(local, index, false)) continue;
+      if (!mapObj->IsGroupLoaded(index)) return false;
+      if (flags & CWorld::WQF_doodadCollision) GroupObjectFacets(group, box, flags, result);
+    }
+  }
+  return true;
 }
 
 }  // namespace
 
-bool CWorld::QueryFacets(const CAaBox& box, uint32_t, TSGrowableArray<CFacet>* facets) {
-  facets->SetCount(0);
-  for (CMapBaseObj* obj = CMap::s_chunkList.Head(); obj; obj = CMap::s_chunkList.Next(obj)) {
-    const CMapChunk* chunk = static_cast<const CMapChunk*>(obj);
-    if (!BoxesMeet(chunk->m_terrainBounds, box)) continue;
-    uint16_t holes = chunk->Holes();
-    const C3Vector& o = chunk->m_chunkPosition;
-    auto at = [&](uint32_t i) { return o + chunk->m_vertices[i]; };
-    for (uint32_t y = 0; y < 8; ++y)
-      for (uint32_t x = 0; x < 8; ++x) {
-        if ((holes >> ((x / 2) + 4 * (y / 2))) & 1) continue;
-        C3Vector c = at(17 * y + 9 + x);
-        C3Vector a = at(17 * y + x), b = at(17 * y + x + 1);
-        C3Vector d = at(17 * (y + 1) + x), e = at(17 * (y + 1) + x + 1);
-        AddFacet(c, a, d, box, facets);
-        AddFacet(c, b, a, box, facets);
-        AddFacet(c, d, e, box, facets);
-        AddFacet(c, e, b, box, facets);
+bool CMap::QueryFacets(const CAaBox& box, CWorldFacetResult* result, uint32_t flags, int32_t* status) {
+  ++s_facetQueryCount;
+  ++s_queryStamp;
+  result->facets.SetCount(0);
+  if ((flags & 0x100F0u) && !MapObjFacets(box, result, flags, status)) return false;
+  if (s_bGlobalMapObj) return true;
+  // Units and players come from the server: a box off the map finds nothing.
+  CellRange range;
+  if (!CellRangeOf(box, &range)) return false;
+  bool complete = true;
+  for (int32_t gy = range.y0 >> 3; gy <= range.y1 >> 3; ++gy)
+    for (int32_t gx = range.x0 >> 3; gx <= range.x1 >> 3; ++gx) {
+      CMapChunk* chunk = MapChunkAtCell(static_cast<uint32_t>(gx * 8), static_cast<uint32_t>(gy * 8));
+      if (!chunk) {
+        complete = false;
+        continue;
       }
+      CAaBox local(box.min - chunk->m_chunkPosition, box.max - chunk->m_chunkPosition);
+      EachTriangle(
+          chunk, LocalRange(range, chunk), [&](const C3Vector& p) { return BoxOutcode(local, p); },
+          [&](uint32_t v, const uint8_t* tri) { AppendTriangle(chunk, v, tri, &result->facets); });
+      result->owners.SetCount(result->facets.Count());
+      if (flags & CWorld::WQF_doodadCollision) ChunkObjectFacets(chunk, box, flags, result);
+    }
+  return complete;
+}
+
+bool CMap::QueryVolumeFacets(const CWorldQueryHull& hull, CWorldFacetResult* result, uint32_t flags, int32_t* status) {
+  ++s_queryStamp;
+  result->facets.SetCount(0);
+  CellRange range;
+  if (!CellRangeOf(hull.box, &range)) return false;
+  for (int32_t gy = range.y0 >> 3; gy <= range.y1 >> 3; ++gy)
+    for (int32_t gx = range.x0 >> 3; gx <= range.x1 >> 3; ++gx) {
+      CMapChunk* chunk = MapChunkAtCell(static_cast<uint32_t>(gx * 8), static_cast<uint32_t>(gy * 8));
+      if (!chunk) continue;
+      CWorldQueryHull local = hull;
+      WorldQueryVolumeTranslate(&local, C3Vector() - chunk->m_chunkPosition);
+      EachTriangle(
+          chunk, LocalRange(range, chunk), [&](const C3Vector& p) { return WorldQueryVolumeOutcode(local, p); },
+          [&](uint32_t v, const uint8_t* tri) { AppendTriangle(chunk, v, tri, &result->facets); });
+      result->owners.SetCount(result->facets.Count());
+      if (!(flags & CWorld::WQF_doodadCollision)) continue;
+      for (CMapBaseObjLink* link = chunk->m_doodadDefLinkList.Head(); link;
+           link = chunk->m_doodadDefLinkList.Next(link)) {
+        CMapDoodadDef* def = static_cast<CMapDoodadDef*>(link->m_owner);
+        if (!def || (def->m_flags & kHidden) || def->m_queryStamp == s_queryStamp) continue;
+        if (!(def->m_flags & MAPOBJ_FLAG_COMPLETE) || !def->m_model || !Overlaps(def->m_bounds, hull.box)) continue;
+        AppendModelFacets(def->m_model, def->m_mat, hull.box, 0, result);
+        def->m_queryStamp = s_queryStamp;
+      }
+    }
+  const WORLDQUERYMAPOBJHOOKS& hooks = WorldQueryMapObjHooks();
+  if ((flags & 0xF0u) && hooks.queryHullBatches) {
+    for (CMapBaseObj* obj = s_mapObjDefHash.Head(); obj; obj = s_mapObjDefHash.Next(obj)) {
+      CMapObjDef* def = static_cast<CMapObjDef*>(obj);
+      if ((def->m_flags & kHidden) || !def->m_mapObj || !WorldQueryVolumeTestBox(hull, def->m_bounds)) continue;
+      C3Vector corners[8];
+      for (uint32_t i = 0; i < 8; ++i) corners[i] = hull.corners[i] * def->m_invMat;
+      CWorldQueryHull local;
+      WorldQueryVolumeInit(&local, corners);
+      QueryBatchReset();
+      if (hooks.queryHullBatches(def->m_mapObj, def, local, flags)) CWorld::BuildBatchFacets(result, 0, 0);
+      if (status) *status |= static_cast<int32_t>(g_queryBatchList.queryOverflow);
+    }
   }
-  return facets->Count() != 0;
+  return result->facets.Count() != 0;
+}
+
+bool CMap::QueryBatches(const CAaBox& box, uint8_t* overflow, uint32_t flags) {
+  bool any = false;
+  const WORLDQUERYMAPOBJHOOKS& hooks = WorldQueryMapObjHooks();
+  if ((flags & 0xF0u) && hooks.queryBatches) {
+    for (CMapBaseObj* obj = s_mapObjDefHash.Head(); obj; obj = s_mapObjDefHash.Next(obj)) {
+      CMapObjDef* def = static_cast<CMapObjDef*>(obj);
+      if ((def->m_flags & kHidden) || !def->m_mapObj) continue;
+      if (hooks.queryBatches(def->m_mapObj, def, LocalBox(box, def->m_invMat), flags, overflow)) any = true;
+    }
+  }
+  CellRange range;
+  if (!(flags & 0x10F00u) || !(flags & CWorld::WQF_terrain) || !CellRangeOf(box, &range)) return any;
+  for (int32_t gy = range.y0 >> 3; gy <= range.y1 >> 3; ++gy)
+    for (int32_t gx = range.x0 >> 3; gx <= range.x1 >> 3; ++gx) {
+      CMapChunk* chunk = MapChunkAtCell(static_cast<uint32_t>(gx * 8), static_cast<uint32_t>(gy * 8));
+      if (!chunk) continue;
+      CAaBox local(box.min - chunk->m_chunkPosition, box.max - chunk->m_chunkPosition);
+      CellRange cells = LocalRange(range, chunk);
+      SQueryBatch* batch = nullptr;
+      bool full = false;
+      EachTriangle(
+          chunk, cells, [&](const C3Vector& p) { return BoxOutcode(local, p); },
+          [&](uint32_t v, const uint8_t* tri) {
+            if (full) return;
+            if (!batch) {
+              C44Matrix xform;
+              xform.d0 = chunk->m_chunkPosition.x;
+              xform.d1 = chunk->m_chunkPosition.y;
+              xform.d2 = chunk->m_chunkPosition.z;
+              batch = QueryBatchAdd(xform, chunk->m_vertices, chunk->m_normals, chunk);
+              uint32_t cellCount = uint32_t(cells.x1 - cells.x0 + 1) * uint32_t(cells.y1 - cells.y0 + 1);
+              if (!batch || !QueryBatchReserve(batch, 4 * cellCount, false)) {
+                full = true;
+                return;
+              }
+            }
+            QueryBatchAddTriangle(batch, uint16_t(v + tri[0]), uint16_t(v + tri[1]), uint16_t(v + tri[2]), 0);
+            any = true;
+          });
+    }
+  return any;
+}
+
+bool CWorld::QueryFacets(const CAaBox* box, CWorldFacetResult* result, uint32_t flags, int32_t* status) {
+  if (status) *status = 0;
+  result->owners.SetCount(0);
+  if (!(flags & WQF_walkable)) return CMap::QueryFacets(*box, result, flags, status);
+  // Kept for the program's run: the walkable filter allocates nothing per query.
+  static CWorldFacetResult s_scratch;
+  s_scratch.facets.SetCount(0);
+  s_scratch.owners.SetCount(0);
+  result->facets.SetCount(0);
+  bool ok = CMap::QueryFacets(*box, &s_scratch, flags, status);
+  s_scratch.owners.SetCount(s_scratch.facets.Count());
+  for (uint32_t i = 0; i < s_scratch.facets.Count(); ++i) {
+    if (!(s_scratch.facets[i].plane.normal.z >= WORLD_QUERY_WALKABLE_Z)) continue;
+    *result->facets.New() = s_scratch.facets[i];
+    *result->owners.New() = s_scratch.owners[i];
+  }
+  return ok;
+}
+
+bool CWorld::QueryHullFacets(const CWorldQueryHull* hull, CWorldFacetResult* result, uint32_t flags, int32_t* status) {
+  if (status) *status = 0;
+  result->owners.SetCount(0);
+  return CMap::QueryVolumeFacets(*hull, result, flags, status);
+}
+
+bool CWorld::QueryBatches(const CAaBox* box, uint8_t* overflow, uint32_t flags) {
+  return CMap::QueryBatches(*box, overflow, flags);
 }

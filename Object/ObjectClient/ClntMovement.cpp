@@ -80,6 +80,13 @@ void BogusPosition(uint64_t guid) {
     ObjectClientHooks().updatePlayerAliveState();
 }
 
+// The world's collision along a segment: doodads, map objects and terrain.
+bool IntersectSegment(const NQuorrel::C3Vector& start, const NQuorrel::C3Vector& end, NQuorrel::C3Vector* hit) {
+  float t = 1.0f;
+  return CWorld::IntersectSegment(&start, &end, hit, &t,
+                                  CWorld::WQF_doodadCollision | CWorld::WQF_mapObjCollision | CWorld::WQF_terrain);
+}
+
 }  // namespace
 
 void TransportRegister(CGGameObject_C* transport) {
@@ -104,6 +111,7 @@ const MOVEMENTHOOKS* ClntMovementHooks() {
     hooks.isActiveMover = IsActiveMover;
     hooks.bogusPosition = BogusPosition;
     hooks.preload = Preload;
+    hooks.intersectSegment = IntersectSegment;
     return hooks;
   }();
   return &s_hooks;

@@ -7,6 +7,7 @@
 #include "DBClient.h"
 #include "Gx/CGxDevice/CGxBuffer.h"
 #include "Map.h"
+#include "MapArea.h"
 #include "MapChunk.h"
 #include "MapFootprint.h"
 #include "Services/AsyncFileRead/AsyncFileRead.h"
@@ -62,6 +63,10 @@ protected:
     m_chunk.m_chunkPosition = C3Vector(0, 0, 2);
     m_chunk.m_terrainBounds = NQuorrel::CAaBox(C3Vector(-33.4f, -33.4f, 2), C3Vector(0, 0, 2));
     CMap::s_chunkList.LinkNode(&m_chunk, BTPL_LINK_BEFORE);
+    // The chunk (512, 512) of area (32, 32), where the world's facet query finds it.
+    m_chunk.m_cellX = m_chunk.m_cellY = 512 * 8;
+    m_area.m_chunkTable[0] = &m_chunk;
+    CMap::s_areaTable[32 * 64 + 32] = &m_area;
     MapFootprintSetClock(Now);
     s_now = 1000;
     MapFootprintInitialize();
@@ -72,6 +77,8 @@ protected:
     MapFootprintShutdown();
     MapFootprintSetClock(nullptr);
     CMap::s_chunkList.UnlinkNode(&m_chunk);
+    CMap::s_areaTable[32 * 64 + 32] = nullptr;
+    m_area.m_chunkTable[0] = nullptr;
     AsyncFileReadWaitAll();
     TextureDestroy();
     AsyncFileReadStop();
@@ -95,6 +102,7 @@ protected:
 
   TestInstall m_install;
   CMapChunk m_chunk;
+  CMapArea m_area;
 };
 
 }  // namespace

@@ -63,7 +63,9 @@ WmoGroupRec MapObjFixtureGroup(const WmoRootRec& root, int group) {
     g.colours = {0x10203040, 0x10203040, 0x10203040, 0x10203040};
     g.lightRefs = {0};
     g.doodadRefs = {0};
-    g.bspNodes.push_back({});
+    WmoBspNodeRec leaf;
+    leaf.faceCount = 2;
+    g.bspNodes = {MapWmoBspNode(leaf)};
     g.bspFaces = {0, 1};
     g.hasPortalBlocks = true;
     g.stripIndices = {0, 1, 3, 2};

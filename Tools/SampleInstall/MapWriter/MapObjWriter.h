@@ -170,7 +170,7 @@ struct WmoGroupRec {
   std::vector<WmoBatchRec> batches;
   std::vector<uint16_t> lightRefs;
   std::vector<uint16_t> doodadRefs;
-  std::vector<std::array<uint8_t, 16>> bspNodes;  // MOBN with MOBR when not empty
+  std::vector<std::array<uint8_t, 16>> bspNodes;  // MOBN with MOBR when not empty (MapWmoBspNode)
   std::vector<uint16_t> bspFaces;
   bool hasPortalBlocks = false;  // MPBV, MPBP, MPBI, MPBG, empty
   std::vector<uint32_t> colours;
@@ -179,6 +179,25 @@ struct WmoGroupRec {
   std::vector<uint16_t> stripIndices;  // MORI with MORB when not empty
   std::vector<WmoStripBatchRec> stripBatches;
 };
+
+// One BSP node. A leaf (flags 0x4) names faceCount entries of the face list from
+// faceStart; an interior node splits its cell on axis flags & 3 at split, its lower
+// child below, its upper child above. 0xFFFF: no child.
+struct WmoBspNodeRec {
+  uint16_t flags = 0x4;
+  uint16_t lowerChild = 0xFFFF;
+  uint16_t upperChild = 0xFFFF;
+  uint16_t faceCount = 0;
+  uint32_t faceStart = 0;
+  float split = 0;
+};
+
+std::array<uint8_t, 16> MapWmoBspNode(const WmoBspNodeRec& node);
+// Replaces the group's tree by one over its faces (three indices each) within its box:
+// a cell is split at the middle of its longest axis until it holds at most
+// maxLeafFaces faces, neither side of a split drops a face or the tree is 16 levels deep. A face is
+// listed in every leaf whose cell it touches (closed intervals).
+void MapWmoBuildBsp(WmoGroupRec* group, uint32_t maxLeafFaces);
 
 std::vector<uint8_t> MapWriteWmoRoot(const WmoRootRec& root);
 std::vector<uint8_t> MapWriteWmoGroup(const WmoGroupRec& group);

@@ -1,0 +1,203 @@
+// The group face queries and the map-object entries over the two-room object, with
+// and without the BSP node cache.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+
+#include "MapObjGroupQuery.h"
+#include "MapObjQueryFixture.h"
+#include "MapSceneObjs.h"
+#include "World.h"
+#include "WorldQuery.h"
+
+using NQuorrel::C3Vector;
+using NQuorrel::CAaBox;
+using namespace TwoRoomWmo;
+
+namespace {
+
+class MapObjGroupQueryTest : public ::testing::TestWithParam<bool> {
+protected:
+  void SetUp() override {
+    if (GetParam()) BspNodeCacheCreate();
+    ASSERT_TRUE(MapObjTestReadTwoRooms(&m_obj));
+    QueryBatchReset();
+  }
+  void TearDown() override { BspNodeCacheDestroy(); }
+
+  CMapObjGroup* Room(int room) { return m_obj.m_groupPtrList[room]; }
+  // The faces of the query batch list's batch b, sorted.
+  static std::vector<uint16_t> Faces(uint32_t b = 0) {
+    const SQueryBatch& batch = QueryBatchAt(b);
+    std::vector<uint16_t> faces(batch.faceAttrs, batch.faceAttrs + batch.triangleCount);
+    std::sort(faces.begin(), faces.end());
+    return faces;
+  }
+  void ExpectNoMarks() {
+    for (int room : {kWest, kEast})
+      for (uint32_t f = 0; f < Room(room)->m_polyCount; ++f) EXPECT_EQ(Room(room)->m_polyList[f].flags & 0x80, 0);
+  }
+
+  CMapObj m_obj;
+};
+
+TEST_P(MapObjGroupQueryTest, ABoxNearTheFloorFindsTheFloorOnceAsOneBatch) {
+  CMapObjDef def;
+  def.m_mat.d0 = 100;  // the placement's translation
+  ASSERT_TRUE(Room(kWest)->QueryFaces(CAaBox({-6, -1, -0.5f}, {-4, 1, 0.5f}), &def, MAPOBJ_FACE_TESTED));
+  ASSERT_EQ(g_queryBatchList.nBatches, 1u);
+  const SQueryBatch& batch = QueryBatchAt(0);
+  // The floor's two faces, though several leaves list them.
+  EXPECT_EQ(Faces(), (std::vector<uint16_t>{kFloor, kFloor + 1}));
+  EXPECT_EQ(batch.indexCount, 6);
+  EXPECT_EQ(batch.owner, &def);
+  EXPECT_EQ(batch.xform->d0, 100.0f);
+  EXPECT_EQ(static_cast<const void*>(batch.vertices), static_cast<const void*>(Room(kWest)->m_vertexList));
+  EXPECT_EQ(batch.minIndex, 0);
+  EXPECT_EQ(batch.maxIndex, 3);
+  ExpectNoMarks();
+}
+
+TEST_P(MapObjGroupQueryTest, AMaskedFaceIsNeverTested) {
+  Room(kWest)->m_polyList[kFloor].flags = MAPOBJ_FACE_NO_COLLISION;
+  uint32_t mask = MapObjQueryMask(CWorld::WQF_mapObjCollision, false);
+  ASSERT_TRUE(Room(kWest)->QueryFaces(CAaBox({-6, -1, -0.5f}, {-4, 1, 0.5f}), nullptr, mask));
+  EXPECT_EQ(Faces(), std::vector<uint16_t>{kFloor + 1});
+  EXPECT_EQ(Room(kWest)->m_polyList[kFloor].flags, MAPOBJ_FACE_NO_COLLISION);
+}
+
+// The box's minimum z lies on the ceiling: the exact test keeps the ceiling, the
+// cached one leaves faces on a box face.
+TEST_P(MapObjGroupQueryTest, ABoxTouchingTheCeilingKeepsItOnlyWithoutTheCache) {
+  bool found = Room(kWest)->QueryFaces(CAaBox({-6, -1, 4}, {-4, 1, 5}), nullptr, MAPOBJ_FACE_TESTED);
+  if (GetParam()) {
+    EXPECT_FALSE(found);
+  } else {
+    ASSERT_TRUE(found);
+    EXPECT_EQ(Faces(), (std::vector<uint16_t>{kCeiling, kCeiling + 1}));
+  }
+}
+
+TEST_P(MapObjGroupQueryTest, AnUnorderedBoxFindsNothing) {
+  EXPECT_FALSE(Room(kWest)->QueryFaces(CAaBox({-4, -1, 0}, {-6, 1, 1}), nullptr, MAPOBJ_FACE_TESTED));
+  float nan = std::numeric_limits<float>::quiet_NaN();
+  EXPECT_FALSE(Room(kWest)->QueryFaces(CAaBox({nan, -1, 0}, {-6, 1, 1}), nullptr, MAPOBJ_FACE_TESTED));
+}
+
+TEST_P(MapObjGroupQueryTest, ASegmentStopsAtTheFloorWithinItsFraction) {
+  struct Case {
+    float fraction;
+    bool hit;
+    float t;
+  };
+  for (const Case& c : {Case{1.0f, true, 0.75f}, Case{0.5f, false, 0.5f}, Case{0.75f, true, 0.75f}}) {
+    QueryBatchReset();
+    float t = c.fraction;
+    EXPECT_EQ(Room(kWest)->IntersectSegment({-5, 1, 3}, {-5, 1, -1}, &t, nullptr, MAPOBJ_FACE_TESTED), c.hit)
+        << c.fraction;
+    EXPECT_FLOAT_EQ(t, c.t);
+    if (c.hit) {
+      ASSERT_EQ(QueryBatchAt(0).triangleCount, 1);
+      EXPECT_LT(QueryBatchAt(0).faceAttrs[0], kCeiling);
+    }
+  }
+  ExpectNoMarks();
+}
+
+TEST_P(MapObjGroupQueryTest, AZeroLengthSegmentHitsNothing) {
+  float t = 1;
+  EXPECT_FALSE(Room(kWest)->IntersectSegment({-5, 0, 0}, {-5, 0, 0}, &t, nullptr, MAPOBJ_FACE_TESTED));
+  EXPECT_EQ(t, 1.0f);
+}
+
+TEST_P(MapObjGroupQueryTest, TheVolumeKeepsFacesWithinItsMargin) {
+  // Outward planes around x -6..-4, y -1..1, z from zMin to 1.
+  for (float zMin : {0.019f, 0.02f}) {
+    CWorldQueryHull hull;
+    hull.planes[0] = {{-1, 0, 0}, -6};
+    hull.planes[1] = {{1, 0, 0}, 4};
+    hull.planes[2] = {{0, -1, 0}, -1};
+    hull.planes[3] = {{0, 1, 0}, -1};
+    hull.planes[4] = {{0, 0, -1}, zMin};
+    hull.planes[5] = {{0, 0, 1}, -1};
+    hull.box = CAaBox({-6, -1, zMin}, {-4, 1, 1});
+    QueryBatchReset();
+    bool found = Room(kWest)->QueryFacesVolume(hull, nullptr, MAPOBJ_FACE_TESTED);
+    EXPECT_EQ(found, zMin < 0.0194f) << zMin;
+    if (found) {
+      EXPECT_EQ(Faces(), (std::vector<uint16_t>{kFloor, kFloor + 1}));
+    }
+  }
+}
+
+TEST_P(MapObjGroupQueryTest, PickingThroughThePortalHitsTheEastFarWall) {
+  CMapObjSegmentHit hit;
+  MOPOLY face = {0xFF, 0xFF};
+  float t = 1;
+  ASSERT_TRUE(
+      m_obj.IntersectSegment(nullptr, {-8, 1, 1}, {12, 1, 1}, CWorld::WQF_mapObjCollision, 0, &t, &hit, &face, true));
+  EXPECT_FLOAT_EQ(t, 0.9f);
+  EXPECT_EQ(hit.groupIndex, uint32_t(kEast));
+  EXPECT_EQ(hit.group, Room(kEast));
+  EXPECT_TRUE(hit.polyIndex == kFarWall || hit.polyIndex == kFarWall + 1);
+  EXPECT_EQ(face.flags, 0);
+  ASSERT_EQ(g_queryBatchList.nBatches, 1u);
+  EXPECT_EQ(QueryBatchAt(0).faceAttrs[0], hit.polyIndex);
+  // Exterior groups left out by the group mask: nothing in the west room's way.
+  t = 1;
+  EXPECT_FALSE(m_obj.IntersectSegment(nullptr, {-8, 1, 1}, {12, 1, 1}, 0, MOGP_EXTERIOR, &t, nullptr, nullptr, false));
+  EXPECT_EQ(t, 1.0f);
+}
+
+TEST_P(MapObjGroupQueryTest, TheWalkableFlagMasksFacesForPickingOnly) {
+  for (uint32_t f = 0; f < kFaceCount; ++f) Room(kWest)->m_polyList[f].flags = MAPOBJ_FACE_NO_WALKABLE;
+  float t = 1;
+  EXPECT_FALSE(
+      m_obj.IntersectSegment(nullptr, {-5, 1, 3}, {-5, 1, -1}, CWorld::WQF_walkable, 0, &t, nullptr, nullptr, false));
+  EXPECT_TRUE(m_obj.IntersectSegmentGroups({-5, 1, 3}, {-5, 1, -1}, &t, nullptr, CWorld::WQF_walkable));
+  EXPECT_FLOAT_EQ(t, 0.75f);
+}
+
+TEST_P(MapObjGroupQueryTest, TheObjectsBoxQueryAsksEachRoomItsBoxMeets) {
+  ASSERT_TRUE(m_obj.QueryFaces(CAaBox({-1, -1, -0.5f}, {1, 1, 0.5f}), nullptr, 0));
+  ASSERT_EQ(g_queryBatchList.nBatches, 2u);
+  EXPECT_EQ(Faces(0), (std::vector<uint16_t>{kFloor, kFloor + 1}));
+  EXPECT_EQ(Faces(1), (std::vector<uint16_t>{kFloor, kFloor + 1}));
+  QueryBatchReset();
+  ASSERT_TRUE(m_obj.QueryFaces(CAaBox({5, -1, -0.5f}, {6, 1, 0.5f}), nullptr, 0));
+  EXPECT_EQ(g_queryBatchList.nBatches, 1u);
+}
+
+TEST_P(MapObjGroupQueryTest, TheWorldReachesTheQueriesThroughItsHooks) {
+  WORLDQUERYMAPOBJHOOKS hooks = {};
+  MapObjGroupQueryFillHooks(&hooks);
+  float t = 1;
+  ASSERT_TRUE(hooks.intersectGroup(Room(kWest), {-5, 1, 3}, {-5, 1, -1}, &t, MAPOBJ_FACE_NO_COLLISION));
+  EXPECT_FLOAT_EQ(t, 0.75f);
+  QueryBatchReset();
+  EXPECT_TRUE(hooks.queryBatches(&m_obj, nullptr, CAaBox({5, -1, -0.5f}, {6, 1, 0.5f}), 0, nullptr));
+  t = 1;
+  EXPECT_TRUE(hooks.intersectSegment(&m_obj, nullptr, {5, 1, 3}, {5, 1, -1}, 0, 0, &t, nullptr, false));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cache, MapObjGroupQueryTest, ::testing::Bool());
+
+// 32 rooms met by one box: 31 batches and the overflow bit.
+TEST(MapObjGroupQuery, HitsIn32GroupsStore31BatchesAndOverflow) {
+  WmoRootRec root = MapTwoRoomRoot();
+  root.groups.assign(32, root.groups[kWest]);
+  CMapObj obj;
+  ASSERT_TRUE(MapObjTestReadRoot(&obj, MapWriteWmoRoot(root)));
+  for (uint32_t i = 0; i < 32; ++i) {
+    WmoGroupRec g = MapTwoRoomGroup(root, kWest);
+    g.firstPortalRef = 0;
+    ASSERT_TRUE(MapObjTestReadGroup(&obj, i, MapWriteWmoGroup(g)));
+  }
+  QueryBatchReset();
+  EXPECT_TRUE(obj.QueryFaces(CAaBox({-6, -1, -0.5f}, {-4, 1, 0.5f}), nullptr, 0));
+  EXPECT_EQ(g_queryBatchList.nBatches, 31u);
+  EXPECT_EQ(g_queryBatchList.queryOverflow & QUERY_OVERFLOW, QUERY_OVERFLOW);
+}
+
+}  // namespace

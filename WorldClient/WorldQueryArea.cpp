@@ -1,0 +1,98 @@
+// Position queries over the terrain chunk under a point (area id, baked shadow), the
+// map-object area table lookup, and the world's zone id at a position.
+#include "CurrentLocale.h"
+#include "DBClient.h"
+#include "Map.h"
+#include "MapArea.h"
+#include "MapChunk.h"
+#include "MapChunkFormat.h"
+#include "MapObj.h"
+#include "MapSceneObjs.h"
+#include "World.h"
+#include "WorldQuery.h"
+
+using NQuorrel::C3Vector;
+
+namespace {
+
+// The chunk under a position at the chunk grid's own rounding.
+CMapChunk* ChunkAtChunkGrid(const C3Vector& position) {
+  uint32_t gx = static_cast<uint32_t>(MapGridIndex(position.y, MAP_INV_CHUNK_EDGE));
+  uint32_t gy = static_cast<uint32_t>(MapGridIndex(position.x, MAP_INV_CHUNK_EDGE));
+  if (gx >= MAP_CHUNKS_PER_SIDE || gy >= MAP_CHUNKS_PER_SIDE) return nullptr;
+  CMapArea* area = CMap::s_areaTable[(gy >> 4 & 63) * 64 + (gx >> 4 & 63)];
+  return area ? area->m_chunkTable[(gy & 15) * 16 + (gx & 15)] : nullptr;
+}
+
+int32_t CompareKeys(const WMOAreaTableRec& row, int32_t k1, int32_t k2, int32_t k3) {
+  // Differences as 64-bit values: file keys may lie far apart.
+  int64_t d = int64_t(row.m_col1) - k1;
+  if (!d) d = int64_t(row.m_col2) - k2;
+  if (!d) d = int64_t(row.m_col3) - k3;
+  return d < 0 ? -1 : d > 0 ? 1 : 0;
+}
+
+}  // namespace
+
+int32_t CMap::GetAreaIdAt(const C3Vector& position) {
+  const CMapChunk* chunk = ChunkAtChunkGrid(position);
+  return chunk ? static_cast<int32_t>(chunk->m_areaId) : 0;
+}
+
+bool CMap::IsInTerrainShadow(const C3Vector& position) {
+  const CMapChunk* chunk = ChunkAtChunkGrid(position);
+  // A chunk without a full shadow map has no texel to read.
+  if (!chunk || !chunk->m_header || !(chunk->m_header->flags & 1u) || !chunk->m_mcsh || chunk->m_mcshSize < 512)
+    return false;
+  uint32_t sx = static_cast<uint32_t>(MapGridIndex(position.y, 1.92f));
+  uint32_t sy = static_cast<uint32_t>(MapGridIndex(position.x, 1.92f));
+  uint8_t byte = chunk->m_mcsh[(sy & 63) * 8 + ((sx & 63) >> 3)];
+  return (byte >> (sx & 7)) & 1;
+}
+
+bool WMOAreaTableLookup(int32_t key1, int32_t key2, int32_t key3, const WMOAreaTableRec** record) {
+  *record = nullptr;
+  int32_t lo = 0, hi = g_wMOAreaTableDB.GetNumRecords() - 1;
+  while (lo <= hi) {
+    int32_t mid = lo + (hi - lo) / 2;
+    const WMOAreaTableRec* row = g_wMOAreaTableDB.GetRecordByIndex(mid);
+    int32_t c = CompareKeys(*row, key1, key2, key3);
+    if (!c) {
+      *record = row;
+      return true;
+    }
+    if (c < 0)
+      lo = mid + 1;
+    else
+      hi = mid - 1;
+  }
+  return false;
+}
+
+const char* WMOAreaTableGetName(int32_t key1, int32_t key2, int32_t key3) {
+  const WMOAreaTableRec* row;
+  if (!WMOAreaTableLookup(key1, key2, key3, &row)) return "";
+  int32_t locale = g_currentLocale >= 0 && g_currentLocale < NUM_LOCALES ? g_currentLocale : 0;
+  const char* name = row->m_col11[locale];
+  return name ? name : "";
+}
+
+int32_t CWorld::GetAreaId(const C3Vector* position) {
+  C3Vector p0(position->x, position->y, position->z + 0.33f);
+  C3Vector p1(position->x, position->y, position->z - 1760.0f);
+  float tTerrain = 1.0f;
+  bool terrainHit = CMap::IntersectTerrainSegment(p0, p1, &tTerrain, 0x111, nullptr);
+  float tMapObj = 1.0f;
+  bool mapObjHit = false;
+  CMapObj* mapObj = nullptr;
+  CMapObjDef* def = nullptr;
+  if (s_enables & Enable_MapObjects)
+    mapObjHit = CMap::IntersectMapObjDefs(p0, p1, 0x111, 0, &tMapObj, nullptr, &mapObj, &def);
+  // On equal fractions the terrain wins.
+  if (mapObjHit && mapObj && mapObj->m_header && (!terrainHit || tTerrain > tMapObj)) {
+    const WMOAreaTableRec* row;
+    if (WMOAreaTableLookup(static_cast<int32_t>(mapObj->m_header->mapObjId), def->m_nameSet, -1, &row) && row->m_col10)
+      return row->m_col10;
+  }
+  return CMap::GetAreaIdAt(*position);
+}
