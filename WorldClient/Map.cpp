@@ -11,6 +11,7 @@
 #include "MapLiquid.h"
 #include "MapMemInternal.h"
 #include "MapObj.h"
+#include "MapTexture.h"
 #include "MapWater.h"
 #include "Os/OsSystem.h"
 #include "SErr.h"
@@ -117,6 +118,9 @@ void CMap::Initialize() {
   s_farVertexBlocks.Init(GxPoolTarget_Vertex, GxPoolUsage_Dynamic, 16, 545, 24);
   MapMemCreatePools();
   MapObjInitialize();
+  // Map-object materials take their textures from the map's own loader.
+  static const MAPOBJHOOKS kMapObjTextures = {LoadMapTexture};
+  MapObjSetHooks(&kMapObjTextures);
   MapLightInitialize();
   DetailDoodadInitialize();
   MapFootprintInitialize();
