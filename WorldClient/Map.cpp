@@ -7,9 +7,11 @@
 #include "MapChunk.h"
 #include "MapDoodadDef.h"
 #include "MapFootprint.h"
+#include "MapLight.h"
 #include "MapLiquid.h"
 #include "MapMemInternal.h"
 #include "MapObj.h"
+#include "MapTexture.h"
 #include "MapWater.h"
 #include "Os/OsSystem.h"
 #include "SErr.h"
@@ -116,6 +118,10 @@ void CMap::Initialize() {
   s_farVertexBlocks.Init(GxPoolTarget_Vertex, GxPoolUsage_Dynamic, 16, 545, 24);
   MapMemCreatePools();
   MapObjInitialize();
+  // Map-object materials take their textures from the map's own loader.
+  static const MAPOBJHOOKS kMapObjTextures = {LoadMapTexture};
+  MapObjSetHooks(&kMapObjTextures);
+  MapLightInitialize();
   DetailDoodadInitialize();
   MapFootprintInitialize();
   uint32_t vendor = 0;

@@ -165,8 +165,11 @@ bool BoxesMeet(const NQuorrel::CAaBox& a, const NQuorrel::CAaBox& b) {
          b.min.z <= a.max.z;
 }
 
+// Only point lights have a reach; directional ones (the models' and the map's own)
+// keep an empty box at the origin.
 void LinkLights(CMapChunk* chunk) {
   for (CMapBaseObj* light = CMap::s_lightList.Head(); light; light = CMap::s_lightList.Next(light)) {
+    if (!static_cast<const CMapLight*>(light)->m_light.m_isPoint) continue;
     if (!BoxesMeet(light->m_bounds, chunk->m_bounds)) continue;
     CMapBaseObjLink* link = CMap::AllocBaseObjLink(light);
     link->m_ref = chunk;

@@ -5,6 +5,7 @@
 #include "MapChunkBuf.h"
 #include "MapDoodadDef.h"
 #include "MapFootprint.h"
+#include "MapLight.h"
 #include "MapLiquidBuf.h"
 #include "MapMemInternal.h"
 #include "MapObj.h"
@@ -29,8 +30,10 @@ void CMap::Destroy() {
   MAP_CHECK_EMPTY(s_doodadDefUpdateList, "doodadDefUpdateList.Head() == __null");
   // The water's textures and shader, the liquid buffers, then the chunks' buffers and recycled textures.
   MapObjShutdown();
+  MapObjSetHooks(nullptr);
   DetailDoodadShutdown();
   MapFootprintShutdown();
+  MapLightShutdown();
   WaterDestroy();
   DestroyLiquidBufferPool();
   DestroyChunkBufferPools();

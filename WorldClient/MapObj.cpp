@@ -8,6 +8,7 @@
 #include "SMem.h"
 #include "SStr.h"
 #include "Services/AsyncFileRead/AsyncFileRead.h"
+#include "WorldMapObjCalls.h"
 
 namespace {
 
@@ -116,9 +117,11 @@ uint32_t CMapObj::Count() {
 }
 
 void CMapObj::Update(float dt) {
+  MapObjRenderBeginFrame();
   CMapObj* mapObj = s_mapObjs.Head();
   while (mapObj) {
     CMapObj* next = s_mapObjs.Next(mapObj);
+    mapObj->UpdateMaterialColors();
     CMapObjGroup* group = mapObj->m_loadedGroups.Head();
     while (group) {
       CMapObjGroup* nextGroup = mapObj->m_loadedGroups.Next(group);

@@ -137,8 +137,8 @@ public:
   // index must be below m_materialCount (fatal otherwise; the readers check file data).
   void LoadMaterialTextures(uint32_t materialId);
 
-  // The world scene's calls, answered through WorldMapObjCalls.h until portal walks
-  // and group drawing are built: the walks reach no group, nothing is drawn.
+  // The world scene's calls: the portal walks (MapObjPortal.cpp) report the groups
+  // seen to the callback; RenderGroup (MapObjRender.cpp) draws one of them.
   static void SetGroupCallback(void (*callback)(uint32_t groupIndex, class CMapObjDef* def, uint32_t value),
                                class CMapObjDef* def);
   void CullPortalsInside(const uint32_t* groups, uint32_t groupCount, const NQuorrel::C44Matrix& world);
@@ -205,6 +205,31 @@ public:
   // MOGI box overlaps the box.
   bool QueryLiquidFacets(TSGrowableArray<NQuorrel::CFacet>* facets, const NQuorrel::CAaBox& box,
                          const CMapObjDef* def) const;
+
+  // The portal walk's steps (MapObjPortal.cpp): a group reached through a portal
+  // rectangle (device coordinates) at a depth, a group outside portal culling, and
+  // the screen extent of one portal.
+  void CullGroup(uint32_t groupIndex, uint32_t fromGroup, const NQuorrel::CRect& rect, uint32_t depth);
+  void AddGroupNoPortals(uint32_t groupIndex);
+  void ComputePortalExt(const MOPORTAL* portal, struct SPortalExt* ext);
+
+  // Group drawing (MapObjRender.cpp): the batch renderers of exterior and interior
+  // groups for one frustum of the group's list, the group's geometry handed to the
+  // device (false when it has none to draw), the batch box against the current
+  // frustum, and the night-glow colours of the materials (once per frame).
+  void RenderGroupExterior(CMapObjGroup* group, uint32_t frustumIndex);
+  void RenderGroupInterior(CMapObjGroup* group, uint32_t frustumIndex);
+  bool SetGroupBuffers(CMapObjGroup* group, uint32_t vertexFormat);
+  static bool IsBatchCulled(const MOBATCH* batch);
+  // A strip when the map draws strips and the batch is one, else triangles.
+  static struct CGxBatch MakeBatch(const MOBATCH* batch, bool strips);
+  void UpdateMaterialColors();
+  // The group's liquid surface (MapObjLiquidRender.cpp), one strip per call.
+  void RenderGroupLiquid(CMapObjGroup* group);
+  void RenderLiquidInterior(CMapObjGroup* group);
+  void RenderLiquidExterior(CMapObjGroup* group);
+  void RenderLiquidMagma(CMapObjGroup* group, uint32_t liquidType);
+  static void BuildLiquidIndices(const CMapObjGroup* group, uint16_t* indices, uint32_t vertexBase, uint32_t* count);
 
   // The image (owned, SMemAlloc) and its size in bytes; the name is the table key.
   char m_fileName[260] = {};

@@ -38,7 +38,8 @@ CMapObjDefGroup::~CMapObjDefGroup() {
 void CMapObjDefGroup::SetupLights(int32_t) {
   m_flags &= uint16_t(~MAPOBJ_FLAG_RELIGHT);
   const NQuorrel::C3Vector& camera = WorldSceneCameraPosition();
-  if (CMap::s_globalLight) {
+  // The device takes only enabled lights; a disabled global light leaves slot 0 off.
+  if (CMap::s_globalLight && CMap::s_globalLight->m_light.m_isEnabled) {
     GxLightSet(0, CMap::s_globalLight->m_light, camera, 1);
   } else {
     GxLightEnable(0, 0);

@@ -38,17 +38,24 @@ void CMapObj::SetGroupCallback(MAPOBJGROUPCALLBACK callback, CMapObjDef* def) {
   g_mapObjScene.callbackDef = def;
 }
 
-void CMapObj::CullPortalsInside(const uint32_t* groups, uint32_t groupCount, const NQuorrel::C44Matrix& world) {
-  if (s_hooks.cullPortalsInside) s_hooks.cullPortalsInside(this, groups, groupCount, world);
+bool WorldMapObjSubstituteWalkInside(CMapObj* mapObj, const uint32_t* groups, uint32_t groupCount,
+                                     const NQuorrel::C44Matrix& world) {
+  if (!s_hooks.cullPortalsInside) return false;
+  s_hooks.cullPortalsInside(mapObj, groups, groupCount, world);
+  return true;
 }
 
-void CMapObj::CullPortalsOutside(const NQuorrel::C44Matrix& world, const NQuorrel::CRect& rect) {
-  if (s_hooks.cullPortalsOutside) s_hooks.cullPortalsOutside(this, world, rect);
+bool WorldMapObjSubstituteWalkOutside(CMapObj* mapObj, const NQuorrel::C44Matrix& world, const NQuorrel::CRect& rect) {
+  if (!s_hooks.cullPortalsOutside) return false;
+  s_hooks.cullPortalsOutside(mapObj, world, rect);
+  return true;
 }
 
-void CMapObj::RenderGroup(uint32_t groupIndex, uint32_t value, const NQuorrel::C44Matrix& invWorld,
-                          const CWFrustumList& frustums) {
-  if (s_hooks.renderGroup) s_hooks.renderGroup(this, groupIndex, value, invWorld, frustums);
+bool WorldMapObjSubstituteRenderGroup(CMapObj* mapObj, uint32_t groupIndex, uint32_t value,
+                                      const NQuorrel::C44Matrix& invWorld, const CWFrustumList& frustums) {
+  if (!s_hooks.renderGroup) return false;
+  s_hooks.renderGroup(mapObj, groupIndex, value, invWorld, frustums);
+  return true;
 }
 
 uint32_t CMapObjGroup::GetLiquid(const NQuorrel::C3Vector& local) {
@@ -66,8 +73,6 @@ bool CMap::FindMapObjAtSegment(const NQuorrel::C3Vector& start, const NQuorrel::
   if (s_hooks.findMapObj) return s_hooks.findMapObj(start, end, fraction, hit);
   return WorldQueryMapObjAtSegment(start, end, fraction, hit);
 }
-
-void CMap::RenderDebugTriangles() {}
 
 void* DayNightGetOverrideSky() { return s_hooks.overrideSky ? s_hooks.overrideSky() : nullptr; }
 

@@ -1,7 +1,9 @@
 // What the world scene asks of the building code and the sky, in one place. Until the
-// modules that walk map-object portals, draw their groups, answer the segment queries
-// and draw the sky are built, every entry answers "no map object" and draws nothing;
-// a test (or that module) installs its own table.
+// modules that answer the segment queries and draw the sky are built, their entries
+// answer "no map object" and draw nothing; a test (or that module) installs its own
+// table. The portal walks and the group drawing are the building code's own
+// (MapObjPortal.cpp, MapObjRender.cpp); a test of the scene alone sets their entries
+// to stand in for them.
 //
 // The portal walk's shared state lives here too: the callback and def the scene
 // registers before each walk, the camera in the walked def's space, and what the
@@ -33,6 +35,7 @@ struct MAPOBJSEGMENTHIT {
 
 // Each entry null: nothing is walked, drawn or hit.
 struct WORLDMAPOBJHOOKS {
+  // Substitutes for the building code's walks and group drawing (null: the real ones).
   // The walks narrow the scene's frustum stack to each portal they pass and call the
   // registered group callback for each group reached.
   void (*cullPortalsInside)(CMapObj* mapObj, const uint32_t* groups, uint32_t groupCount,
@@ -60,6 +63,13 @@ struct WORLDMAPOBJHOOKS {
 
 // Copies the table; null restores the empty one.
 void WorldMapObjSetHooks(const WORLDMAPOBJHOOKS* hooks);
+
+// The substitutes' calls: false when the entry is null and the real code is to run.
+bool WorldMapObjSubstituteWalkInside(CMapObj* mapObj, const uint32_t* groups, uint32_t groupCount,
+                                     const NQuorrel::C44Matrix& world);
+bool WorldMapObjSubstituteWalkOutside(CMapObj* mapObj, const NQuorrel::C44Matrix& world, const NQuorrel::CRect& rect);
+bool WorldMapObjSubstituteRenderGroup(CMapObj* mapObj, uint32_t groupIndex, uint32_t value,
+                                      const NQuorrel::C44Matrix& invWorld, const CWFrustumList& frustums);
 
 // The walk state (cleared by MapObjRenderBeginFrame at each map update).
 struct WORLDMAPOBJSTATE {

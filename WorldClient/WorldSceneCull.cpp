@@ -240,7 +240,8 @@ void WorldSceneAddVisibleGroup(uint32_t groupIndex, CMapObjDef* def, uint32_t va
   CWorldScene& s = g_worldScene;
   GX_ASSERTT(def, "mapObjDef");
   CMapObjDefGroup* group = FindGroup(def, groupIndex);
-  GX_ASSERTT(group, "mapObjDefGroup");
+  // A group whose file box is a point has no placement: the walk may still reach it.
+  if (!group) return;
   if (!group->m_visLink.IsLinked()) {
     s.visMapObjDefGroupList.LinkNode(group, BTPL_LINK_BEFORE);
     group->m_distance = def->m_distance;

@@ -1,5 +1,6 @@
 // The frame's world render over the scene's visible lists, and its two later phases.
 
+#include "CollisionDebug.h"
 #include "DayNight.h"
 #include "DetailDoodad.h"
 #include "Gx/CGxDevice/CGxTypes.h"
@@ -239,6 +240,8 @@ void RenderWorld() {
   RenderDoodadDefs();
   RenderEntities();
   CMap::RenderDebugTriangles();
+  g_mapDebugVertices.SetCount(0);
+  g_mapDebugIndices.SetCount(0);
 }
 
 void WorldSceneRenderDetailDoodads() {

@@ -222,6 +222,7 @@ void InstallWorld() {
   SOUNDWORLDHOOKS sound = {};
   sound.objectPosition = ObjectPosition;
   SoundWorldSetHooks(&sound);
+  ClientWorldInstallSoundHooks();
   CLIENTWORLDHOOKS world = {};
   world.activePlayer = ActivePlayer;
   world.objectPlace = ObjectPlace;
@@ -274,6 +275,7 @@ void ClientHooksRemove() {
   GameUIWorldSetHooks(nullptr);
   ClientWorldSetHooks(nullptr);
   SoundWorldSetHooks(nullptr);
+  ClientWorldRemoveSoundHooks();
   UnitClientSetHooks(nullptr);
   ObjectPresentationSetHooks(nullptr);
   ObjectClientSetHooks(nullptr);

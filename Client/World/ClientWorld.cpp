@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "AreaList.h"
 #include "Base/CDataStore.h"
 #include "Base/Steps.h"
 #include "ClientServices/ClientServices.h"
@@ -96,6 +97,14 @@ void ClearLoadProgress() {
   CWorld::SetLoadProgressCallback(nullptr, nullptr);
 }
 
+// The world idle step runs while in the world; leaving resets the area tracker, so
+// the next world's first area check counts as a change.
+void RegisterIdle() { EventRegister(EVENT_ID_IDLE, ClientIdleInWorld); }
+void UnregisterIdle() {
+  EventUnregister(EVENT_ID_IDLE, ClientIdleInWorld);
+  AreaListReset();
+}
+
 void GiveControl() { GameUISetPlayerHasControl(1); }
 void EnableFog() { GxMasterEnableSet(GxMasterEnable_Fog, 1); }
 
@@ -129,7 +138,7 @@ const CLIENTSTEP s_enterSteps[] = {
     {"SmartScreenRectsInitialize", nullptr},
     {"TradeRegisterMessages", nullptr},
     {"ClientStartMovementLog", ClientStartMovementLog},
-    {"EventRegister(ClientIdleInWorld)", nullptr},
+    {"EventRegister(ClientIdleInWorld)", RegisterIdle},
     {"GameTimeRegisterHandlers", nullptr},
     {"ClientCommandsRegister", ClientCommandsRegister},
 };
@@ -143,7 +152,7 @@ const CLIENTSTEP s_loadSteps[] = {
 };
 
 const CLIENTSTEP s_leaveSteps[] = {
-    {"EventUnregister(ClientIdleInWorld)", nullptr},
+    {"EventUnregister(ClientIdleInWorld)", UnregisterIdle},
     {"ClientWorldUnregisterHandlers", ClientWorldUnregisterHandlers},
     {"ClientCommandsUnregister", ClientCommandsUnregister},
     {"TradeUnregisterMessages", nullptr},

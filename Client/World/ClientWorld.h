@@ -55,6 +55,10 @@ uint32_t ClientGetRealmType();
 // The glue screen ClientLeaveWorld asked for last ("" before any).
 const char* ClientWorldGlueScreen();
 
+// Fills the world's table of sound-layer calls (zone sounds, one-shot sounds).
+void ClientWorldInstallSoundHooks();
+void ClientWorldRemoveSoundHooks();
+
 // The transfer's last stage; a non-zero param acknowledges it to the server.
 int32_t ClientFinishWorldTransfer(uintptr_t param);
 // Registers and removes the twelve shell message handlers.

@@ -23,3 +23,8 @@ struct CLIENTWORLDIOHOOKS {
 void ClientWorldIoSetHooks(const CLIENTWORLDIOHOOKS* hooks);
 int32_t ClientWorldSend(CDataStore* msg);
 uint32_t ClientWorldAddTimer(uint32_t delayMs, EVENTTIMERFUNC handler, uintptr_t param);
+
+// The world idle step (while in the world): the active player's area check, which
+// acts on every tenth call.
+int32_t ClientIdleInWorld(const void* data, void* param);
+void PlayerAreaCheckTick();

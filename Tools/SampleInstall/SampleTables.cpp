@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "KdbcWriter.h"
+#include "SampleHut.h"
 
 namespace {
 
@@ -159,6 +160,28 @@ std::vector<SampleRow> Map() {
   return {row};
 }
 
+// The sample map's zone and the subzone around the hut (column 1 the map, 2 the parent).
+std::vector<SampleRow> AreaTable() {
+  const std::string valeId = std::to_string(kMapSampleValeAreaId);
+  SampleRow vale = {{0, valeId}, {1, "0"}};
+  Loc(vale, 11, "Sample Vale");
+  SampleRow hollow = {{0, std::to_string(kMapSampleHutAreaId)}, {1, "0"}, {2, valeId}};
+  Loc(hollow, 11, "Hut Hollow");
+  return {vale, hollow};
+}
+
+// The hut (name set 0) as a whole (group -1) and its room, both in the subzone; sorted
+// by the three keys as the lookup needs.
+std::vector<SampleRow> WMOAreaTable() {
+  const std::string hutId = std::to_string(kMapSampleHutId);
+  const std::string areaId = std::to_string(kMapSampleHutAreaId);
+  SampleRow hut = {{0, "1"}, {1, hutId}, {2, "0"}, {3, "-1"}, {10, areaId}};
+  Loc(hut, 11, "Sample Hut");
+  SampleRow room = {{0, "2"}, {1, hutId}, {2, "0"}, {3, std::to_string(kMapSampleHutRoomGroupId)}, {10, areaId}};
+  Loc(room, 11, "Hut Room");
+  return {hut, room};
+}
+
 // The grass layer's ground cover: four doodads a sampled cell, alternating the tuft
 // and the flower (columns 5-8 name kinds by their tag; -1 none).
 std::vector<SampleRow> GroundEffectTexture() {
@@ -203,6 +226,8 @@ std::vector<SampleRow> SampleTableRows(const std::string& table) {
       {"ItemSubClass", ItemSubClass},
       {"StringLookups", StringLookups},
       {"Map", Map},
+      {"AreaTable", AreaTable},
+      {"WMOAreaTable", WMOAreaTable},
       {"GroundEffectTexture", GroundEffectTexture},
       {"GroundEffectDoodad", GroundEffectDoodad},
       {"FootprintTextures", FootprintTextures},

@@ -22,6 +22,7 @@ CMSG_PLAYER_LOGIN, SMSG_UPDATE_OBJECT = 61, 169
 CMSG_PING, SMSG_PONG = 474, 475
 SMSG_LOGIN_VERIFY_WORLD = 564
 CMSG_SET_TARGET = 316
+CMSG_ZONEUPDATE = 498
 UNIT_FIELD_TARGET = 6 + 10
 AUTH_OK, AUTH_FAILED, AUTH_WAIT_QUEUE = 12, 13, 27
 # The client's status codes the answers carry.
@@ -266,6 +267,8 @@ class World:
                 fields = {UNIT_FIELD_TARGET: target & 0xFFFFFFFF, UNIT_FIELD_TARGET + 1: target >> 32}
                 with send_lock:
                     conn.sendall(update_message([struct.pack("<BQ", 0, player) + values(fields)]))
+            elif opcode == CMSG_ZONEUPDATE and len(body) == 8:
+                self.log(peer, "zone update %d" % struct.unpack("<I", body[4:8])[0])
             elif opcode == CMSG_PING and len(body) >= 8:
                 self.log(peer, "ping")
                 send(SMSG_PONG, body[4:8])

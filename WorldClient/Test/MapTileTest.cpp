@@ -237,6 +237,26 @@ TEST_F(MapTileTest, ChunkLightsAreTheGlobalOneAndItsEnabledLinks) {
   CMap::s_globalLight = nullptr;
 }
 
+// A new chunk takes the point lights whose reach meets it; directional lights have
+// no reach, whatever their box says.
+TEST_F(MapTileTest, ANewChunkLinksThePointLightsMeetingIt) {
+  const NQuorrel::CAaBox everywhere(NQuorrel::C3Vector(-20000, -20000, -20000),
+                                    NQuorrel::C3Vector(20000, 20000, 20000));
+  CMapLight* point = CMapLight::Create(1, 0);
+  point->m_light.m_isPoint = 1;
+  point->m_bounds = everywhere;
+  CMapLight* directional = CMapLight::Create(1, 0);
+  directional->m_bounds = everywhere;
+  CMapArea* area = Load(31, 32, MapTileFixture(31, 32));
+  ASSERT_TRUE(PrepareMapChunk(area, 0, 0));
+  const CMapChunk* chunk = area->m_chunkTable[0];
+  ASSERT_NE(chunk->m_lightLinkList.Head(), nullptr);
+  EXPECT_EQ(chunk->m_lightLinkList.Head()->m_owner, point);
+  EXPECT_EQ(chunk->m_lightLinkList.Next(chunk->m_lightLinkList.Head()), nullptr);
+  CMapLight::Destroy(point);
+  CMapLight::Destroy(directional);
+}
+
 TEST_F(MapTileTest, WithoutTerrainShadowsNoShadowMapIsKept) {
   CMapArea* area = Load(31, 32, MapTileFixture(31, 32));
   ASSERT_TRUE(PrepareMapChunk(area, 0, 0));

@@ -724,7 +724,9 @@ TEST_F(WorldSceneDeathTest, ProgrammingErrorsAreFatal) {
   EXPECT_DEATH(WorldSceneAddMapObjDef(nullptr), "mapObjDef");
   EXPECT_DEATH(WorldSceneAddEntity(nullptr), "entity");
   MakeMapObj(CAaBox());
-  EXPECT_DEATH(WorldSceneAddVisibleGroup(4, &m_mapObjDef, 0), "mapObjDefGroup");
+  // A group without a placement (its file box a point) is not fatal: nothing is seen.
+  WorldSceneAddVisibleGroup(4, &m_mapObjDef, 0);
+  EXPECT_TRUE(g_worldScene.visMapObjDefGroupList.IsEmpty());
   EXPECT_DEATH(
       {
         g_worldScene.visChunkList.LinkNode(&m_chunks[0], BTPL_LINK_BEFORE);

@@ -99,7 +99,8 @@ TEST(ClientGame, StartAndTeardownBringModulesUpAndDownInTheirDependencyOrder) {
   ClientInitializeGame();
   EXPECT_TRUE(g_mapDB.IsLoaded());
   EXPECT_GT(g_chrRacesDB.GetNumRecords(), 0);
-  EXPECT_FLOAT_EQ(GxuLightGetBucketSize(), 16.665f);
+  // The world's light management replaced the default one and keeps its own buckets.
+  EXPECT_FLOAT_EQ(GxuLightGetBucketSize(), 33.33f);
   EXPECT_NE(ClientServices_GetCurrentConnection(), nullptr);
   EXPECT_NE(FrameScript_GetContext(), nullptr);
   for (const Needs& need : kNeeds) {

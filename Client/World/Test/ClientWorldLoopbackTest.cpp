@@ -6,15 +6,20 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <thread>
+#include <tuple>
 
 #include "CGObject_C.h"
+#include "ClientDBRead.h"
 #include "ClientHooks.h"
 #include "ClientServices/ClientServices.h"
 #include "ClientWorld.h"
+#include "ClientWorldInternal.h"
 #include "ClientWorldTestSupport.h"
+#include "DBClient.h"
 #include "KelConnectionNet.h"
 #include "Linux/TestLoginServer.h"
 #include "LoadingScreen.h"
@@ -22,6 +27,7 @@
 #include "ObjectMgrClient.h"
 #include "SFile.h"
 #include "SampleMap.h"
+#include "TestClientDB.h"
 #include "TestConsole.h"
 #include "World.h"
 #include "WorldVideoOptions.h"
@@ -79,9 +85,10 @@ protected:
     EXPECT_TRUE(MapSampleReadSpawn(KEL_SAMPLE_SPAWN, &spawn));
     return spawn;
   }
-  // Login, world connection, session proof and character list.
-  bool Connect() {
-    if (!LoginTestServerStart("world", "ALICE", "PASSWORD", &m_server)) return false;
+  // Login, world connection, session proof and character list; extra: further
+  // arguments of the server (null-terminated, or null).
+  bool Connect(const char* const* extra = nullptr) {
+    if (!LoginTestServerStartWith("world", "ALICE", "PASSWORD", extra, &m_server)) return false;
     ClientConnection* conn = ClientServices_GetConnection();
     const std::string address = "127.0.0.1:" + std::to_string(m_server.port);
     ClientServices_SetRealmListAddress(address.c_str());
@@ -100,6 +107,34 @@ protected:
 
   LoginTestServer m_server;
 };
+
+// The sample's zone (12) and the subzone around its hut (13), as the sample's tables have them.
+void LoadSampleAreas() {
+  if (g_areaTableDB.IsLoaded()) return;
+  const char* kinds = AreaTableRec::kColumnKinds;
+  dbtest::KdbcWriter w(kinds);
+  for (const auto& [id, parent, name] : {std::tuple<int32_t, int32_t, const char*>{12, 0, "Sample Vale"},
+                                         std::tuple<int32_t, int32_t, const char*>{13, 12, "Hut Hollow"}}) {
+    w.Row();
+    for (int c = 0; kinds[c]; ++c) {
+      if (kinds[c] == 's')
+        w.Str(c >= 11 && c < 19 ? name : "");
+      else
+        w.I32(c == 0 ? id : c == 2 ? parent : 0);
+    }
+  }
+  dbtest::Bytes bytes = w.Build();
+  CClientDBFile file(bytes.data(), bytes.size());
+  ASSERT_TRUE(g_areaTableDB.LoadFrom(&file));
+}
+
+size_t LinesWith(const std::string& path, const std::string& text) {
+  std::ifstream in(path);
+  size_t count = 0;
+  for (std::string line; std::getline(in, line);)
+    if (line.find(text) != std::string::npos) ++count;
+  return count;
+}
 
 }  // namespace
 
@@ -125,4 +160,24 @@ TEST_F(ClientWorldLoopback, EnterWorldEndsInTheWorldAtTheSpawnWithTheLoadingScre
   EXPECT_NEAR(player->GetPosition().x, spawn.x, 0.01f);
   EXPECT_NEAR(player->GetPosition().y, spawn.y, 0.01f);
   EXPECT_NEAR(player->GetPosition().z, spawn.z, 0.01f);
+}
+
+// The player's area check tells the server its zone once: standing still at the
+// spawn sends nothing more.
+TEST_F(ClientWorldLoopback, TheServerHearsThePlayersZoneOnceAfterEnteringTheWorld) {
+  LoadSampleAreas();
+  const std::string log = ConsoleTestInstallPath() + "/server.log";
+  std::filesystem::remove(log);
+  const char* const extra[] = {"--log", log.c_str(), nullptr};
+  ASSERT_TRUE(Connect(extra));
+  const CHARACTER_INFO character = ClientServices_GetConnection()->m_characterList.Index(0);
+  ASSERT_TRUE(ClientEnterWorld(character.map, character.position)) << ClientWorldEntryFailure();
+  ClientServices_LoginCharacter(character.guid);
+  ASSERT_TRUE(Poll([] { return ClientServices_IsInWorld(); }));
+  for (int i = 0; i < 30; ++i) ClientIdleInWorld(nullptr, nullptr);
+  EXPECT_TRUE(Poll([&] { return LinesWith(log, "zone update") > 0; }));
+  // Every idle call was made before the first line came; a second message would follow it closely.
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  EXPECT_EQ(LinesWith(log, "zone update 12"), 1u);
+  EXPECT_EQ(LinesWith(log, "zone update"), 1u);
 }

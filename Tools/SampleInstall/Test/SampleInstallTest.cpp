@@ -131,7 +131,14 @@ TEST_F(SampleInstall, TablesLoadAndPassTheStartUpChecks) {
   EXPECT_FLOAT_EQ(g_chrRacesDB.GetRecord(1)->m_MountScale, 1.0f);
   ASSERT_NE(g_soundEntriesDB.GetRecord(2), nullptr);
   EXPECT_EQ(g_charStartOutfitDB.GetNumRecords(), 12);
-  EXPECT_EQ(g_areaTableDB.GetNumRecords(), 0);
+  // The zone and the subzone around the hut, and the hut's area rows.
+  EXPECT_EQ(g_areaTableDB.GetNumRecords(), 2);
+  ASSERT_NE(g_areaTableDB.GetRecord(13), nullptr);
+  EXPECT_STREQ(g_areaTableDB.GetRecord(12)->m_col11[0], "Sample Vale");
+  EXPECT_EQ(g_areaTableDB.GetRecord(13)->m_col2, 12);
+  ASSERT_EQ(g_wMOAreaTableDB.GetNumRecords(), 2);
+  EXPECT_EQ(g_wMOAreaTableDB.GetRecordByIndex(0)->m_col3, -1);
+  EXPECT_EQ(g_wMOAreaTableDB.GetRecordByIndex(1)->m_col10, 13);
   // The grass layer's ground cover: the tuft and the flower at tags 0 and 1, four a cell.
   const GroundEffectTextureRec* effect = g_groundEffectTextureDB.GetRecord(1);
   ASSERT_NE(effect, nullptr);

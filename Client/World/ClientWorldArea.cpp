@@ -1,0 +1,47 @@
+// The world idle step and the area check of the active player it runs, and the
+// world's calls into the sound layer.
+#include "AreaList.h"
+#include "AreaListHooks.h"
+#include "CGObject_C.h"
+#include "ClientWorld.h"
+#include "ClientWorldInternal.h"
+#include "MapEntity.h"
+#include "ObjectMgrClient.h"
+#include "Sound/SoundInterface.h"
+#include "Sound/SoundInterfaceAmbience.h"
+#include "Sound/SoundInterfaceZoneMusic.h"
+
+namespace {
+
+// The area check acts on every tenth idle call.
+const uint32_t kAreaCheckPeriod = 10;
+uint32_t s_areaCheckCalls = 0;
+
+}  // namespace
+
+void PlayerAreaCheckTick() {
+  if (++s_areaCheckCalls < kAreaCheckPeriod) return;
+  s_areaCheckCalls = 0;
+  if (!ClntObjMgrGetCurrent()) return;
+  const CGObject_C* player = ClntObjMgrFindObject(ClntObjMgrGetActivePlayer());
+  // A player the world gave no entity (no map loaded) has no area.
+  if (!player || !player->m_worldEntity) return;
+  const NQuorrel::C3Vector position = player->GetPosition();
+  AreaListUpdate(&position, int32_t(ClientWorldCurrentMap()), static_cast<CMapEntity*>(player->m_worldEntity));
+}
+
+int32_t ClientIdleInWorld(const void*, void*) {
+  PlayerAreaCheckTick();
+  return 1;
+}
+
+void ClientWorldInstallSoundHooks() {
+  WORLDSOUNDHOOKS sound = {};
+  sound.SoundReverbSetZone = SoundReverbSetZone;
+  sound.SoundZoneMusicSetZone = SoundZoneMusicSetZone;
+  sound.SoundAmbienceSetZone = SoundAmbienceSetZone;
+  sound.SoundInterfacePlay3DSound = SoundInterfacePlay3DSound;
+  WorldSetSoundHooks(&sound);
+}
+
+void ClientWorldRemoveSoundHooks() { WorldSetSoundHooks(nullptr); }

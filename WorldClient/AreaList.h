@@ -1,0 +1,23 @@
+// The area tracker: follows the zone and subzone the active player stands in (or,
+// inside a building, its group), tells the server each change of zone, subzone or
+// map, switches the zone sounds and hands the zone texts to the game interface. It
+// also answers whether breath shows at a position and starts doodads' sounds from
+// their models' events. Main thread only.
+#pragma once
+
+#include <cstdint>
+
+#include "Quorrel/C3Vector.h"
+
+class CMapEntity;
+
+// From the active player's periodic check: its position, map and map entity (null
+// is fatal). Standing still sends, plays and shows nothing.
+void AreaListUpdate(const NQuorrel::C3Vector* position, int32_t mapId, CMapEntity* worldObject);
+// On leaving the world: the next update is never taken for an unchanged one.
+void AreaListReset();
+// Whether breath is visible at the position (mapId is not read).
+bool AreaListShowsBreath(CMapEntity* worldObject, int32_t mapId, const NQuorrel::C3Vector* position);
+// The model event callback of doodads (param: the CMapDoodadDef): "$DSO<id>" plays the
+// sound once where the event is, "$DSL<id>" starts the doodad's looping sound once.
+void DoodadSoundEventCallback(const char* name, const NQuorrel::C3Vector& position, void* param, int32_t sinceKey);
