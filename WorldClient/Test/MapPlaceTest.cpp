@@ -392,3 +392,28 @@ TEST_F(MapPlaceTest, OnlyBuildingsNearTheCameraAreCompleted) {
   EXPECT_FLOAT_EQ(near->m_mapObj->GetGroup(0, true)->m_unloadTimer, 30.0f);
   EXPECT_EQ(DoodadModels(hall), "0");
 }
+
+// A building placed for a game object moves with its groups, lights and doodads.
+TEST_F(MapPlaceTest, ABuildingPlacedByNameMovesWithItsParts) {
+  WriteHall();
+  const C3Vector start(100, 100, 0);
+  CMapObjDef* def = CreateMapObjDefFromName(kHall, &start, 0.0f, 1);
+  ASSERT_TRUE(def->m_mapObj->m_loaded);
+  EXPECT_NE(def->m_type & MAPOBJ_TYPE_GAMEOBJECT, 0u);
+  EXPECT_FLOAT_EQ(def->m_bounds.min.x, 90.0f);
+  Complete(def);
+  CMapObjDefGroup* hall = def->m_groupLinkList.Head();
+  auto* doodad = static_cast<CMapDoodadDef*>(hall->m_doodadDefLinkList.Head()->m_owner);
+  const C3Vector doodadBefore = doodad->m_position;
+  const C3Vector lightBefore = def->m_lights[0]->m_position;
+  const C3Vector groupBefore = hall->m_bounds.min;
+  PlaceMapObjDef(def, C3Vector(130, 80, 5), 0.0f);
+  const C3Vector moved(30, -20, 5);
+  EXPECT_FLOAT_EQ(def->m_bounds.min.x, 120.0f);
+  EXPECT_FLOAT_EQ(hall->m_bounds.min.y, groupBefore.y + moved.y);
+  EXPECT_FLOAT_EQ(def->m_lights[0]->m_position.x, lightBefore.x + moved.x);
+  if (doodad->m_model) {
+    EXPECT_FLOAT_EQ(doodad->m_position.z, doodadBefore.z + moved.z);
+  }
+  EXPECT_NE(hall->m_flags & MAPOBJ_FLAG_RELIGHT, 0);
+}
