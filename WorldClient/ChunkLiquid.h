@@ -22,6 +22,11 @@ public:
   void ReleaseBuffers();
   // The box of the surface in world coordinates (provided with the liquid surfaces).
   void GetBounds(NQuorrel::CAaBox* out) const;
+  // Adds the triangles of the tiles in rect that reach above the box bottom (corner is
+  // the box's lower corner relative to the chunk) to the query batch list as one batch
+  // (WorldLiquidBatch.cpp). True when any triangle reaches, even if the full list kept
+  // it out.
+  bool CollectQueryBatch(const NQuorrel::C3Vector& corner, const struct CiRect& rect);
 
   uint32_t m_memHandle = 0;
   CGxBuf* m_vertexBuf = nullptr;

@@ -162,15 +162,44 @@ def footprint(x, y, w, h):
     return (40, 30, 20, 255 if sole or heel else 0)
 
 
+BRICK = (150, 45, 30)
+MORTAR = (170, 160, 145)
+
+
+def brick(x, y, w, h):
+    # Courses of 8 texels, each brick 16 wide, every other course shifted by half a
+    # brick; a texel of mortar between them.
+    row = y // 8
+    if y % 8 == 7 or (x + 8 * (row % 2)) % 16 == 15:
+        return MORTAR + (255,)
+    v = 0.85 + 0.15 * grain(x, y, 3)
+    return (int(BRICK[0] * v), int(BRICK[1] * v), int(BRICK[2] * v), 255)
+
+
+def thatch(x, y, w, h):
+    v = 0.75 + 0.15 * wavy(x, y, w, h, 9, 1) + 0.1 * grain(x, y, 4)
+    return (int(170 * v), int(140 * v), int(70 * v), 255)
+
+
+def planks(x, y, w, h):
+    v = 0.8 + 0.1 * wavy(x, y, w, h, 1, 12) + 0.1 * grain(x, y, 5)
+    edge = 0.7 if x % 16 == 0 else 1.0
+    return (int(120 * v * edge), int(80 * v * edge), int(45 * v * edge), 255)
+
+
 # The map's textures (below STAGE/texture): the terrain's two layers, which the map's
-# tiles name, the detail doodads' and the footprint's, and the frames of the water,
-# which the client numbers from 1.
+# tiles name, the detail doodads', the footprint's and the hut's, and the frames of
+# the water, which the client numbers from 1.
 TEXTURES = {
     "Tileset\\Sample\\Grass.tga": (128, 128, grass),
     "Tileset\\Sample\\Rock.tga": (128, 128, rock),
     "World\\NoDXT\\Detail\\Sample\\Tuft.tga": (32, 32, tuft),
     "World\\NoDXT\\Detail\\Sample\\Flower.tga": (32, 32, flower),
     "Textures\\Footprint.tga": (32, 32, footprint),
+    # The hut's walls, roof and floor.
+    "World\\wmo\\Sample\\Brick.tga": (64, 64, brick),
+    "World\\wmo\\Sample\\Thatch.tga": (64, 64, thatch),
+    "World\\wmo\\Sample\\Planks.tga": (64, 64, planks),
 }
 TEXTURES.update({"XTextures\\river\\lake_a.%d.tga" % (n + 1): (64, 64, water(n)) for n in range(30)})
 

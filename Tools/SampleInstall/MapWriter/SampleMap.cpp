@@ -7,6 +7,7 @@
 
 #include "DetailModelWriter.h"
 #include "MapTerrainWriter.h"
+#include "SampleHut.h"
 
 namespace {
 
@@ -156,6 +157,7 @@ void FillLiquid(const Shape& shape, float cornerX, float cornerY, MapChunkRec* c
 
 MapChunkRec MakeChunk(const Shape& shape, const TexelGrid& grid, int ax, int ay, int cx, int cy) {
   MapChunkRec chunk;
+  chunk.areaId = kMapSampleValeAreaId;
   float cornerX, cornerY;
   MapChunkCorner(ax, ay, cx, cy, &cornerX, &cornerY);
   float base = shape.Height(cornerX, cornerY);
@@ -206,11 +208,63 @@ MapChunkRec MakeChunk(const Shape& shape, const TexelGrid& grid, int ax, int ay,
   return chunk;
 }
 
-std::vector<uint8_t> MakeTile(const Shape& shape, const TexelGrid& grid, int ax, int ay) {
+// File space: p0 = H - world Y, p1 = world Z, p2 = H - world X.
+void ToFileSpace(float x, float y, float z, float out[3]) {
+  out[0] = kHalfMapSize - y;
+  out[1] = z;
+  out[2] = kHalfMapSize - x;
+}
+
+// Whether the world box meets chunk (cx, cy) of area (ax, ay) in X and Y.
+bool BoxInChunk(const MapSampleBox& box, int ax, int ay, int cx, int cy) {
+  float x, y;
+  MapChunkCorner(ax, ay, cx, cy, &x, &y);
+  return box.min[0] < x && box.max[0] > x - kChunkEdge && box.min[1] < y && box.max[1] > y - kChunkEdge;
+}
+
+// The hut in its area's tile, its chunks in the hut's zone, and three doodads before
+// its doorway.
+void PlaceHut(const MapSampleSpawn& spawn, int ax, int ay, MapTileRec* tile) {
+  const MapSampleBox box = MapSampleHutBox(spawn);
+  tile->mapObjNames = {kMapSampleHut};
+  MapObjPlacementRec hut;
+  hut.uniqueId = 1;
+  ToFileSpace((box.min[0] + box.max[0]) / 2, (box.min[1] + box.max[1]) / 2, spawn.z, hut.position);
+  hut.rotation[1] = 180.0f;  // with the format's half turn, local axes are world axes
+  ToFileSpace(box.max[0], box.max[1], box.min[2], hut.extentMin);
+  ToFileSpace(box.min[0], box.min[1], box.max[2], hut.extentMax);
+  tile->mapObjs = {hut};
+  const std::string detail = "World\\NoDXT\\Detail\\";
+  tile->doodadNames = {detail + kMapSampleFlower, detail + kMapSampleTuft};
+  const float doorX = box.min[0] - 1.5f, doorY = (box.min[1] + box.max[1]) / 2;
+  const float spots[3][3] = {{doorX, doorY - 2.5f, 0}, {doorX, doorY + 2.5f, 0}, {doorX + 0.5f, doorY + 4.5f, 1}};
+  for (uint32_t i = 0; i < 3; ++i) {
+    MapDoodadPlacementRec d;
+    d.nameId = uint32_t(spots[i][2]);
+    d.uniqueId = 10 + i;
+    ToFileSpace(spots[i][0], spots[i][1], spawn.z, d.position);
+    tile->doodads.push_back(d);
+  }
+  for (int cy = 0; cy < kChunksPerSide; ++cy)
+    for (int cx = 0; cx < kChunksPerSide; ++cx) {
+      MapChunkRec& chunk = tile->chunks[size_t(cy * kChunksPerSide + cx)];
+      if (BoxInChunk(box, ax, ay, cx, cy)) {
+        chunk.mapObjRefs.push_back(0);
+        chunk.areaId = kMapSampleHutAreaId;
+      }
+      for (uint32_t i = 0; i < 3; ++i) {
+        float p[3] = {spots[i][0], spots[i][1], 0};
+        if (BoxInChunk({{p[0], p[1], 0}, {p[0], p[1], 0}}, ax, ay, cx, cy)) chunk.doodadRefs.push_back(i);
+      }
+    }
+}
+
+std::vector<uint8_t> MakeTile(const MapSampleSpawn& spawn, const Shape& shape, const TexelGrid& grid, int ax, int ay) {
   MapTileRec tile;
   tile.textures = {kMapSampleGrass, kMapSampleRock};
   for (int cy = 0; cy < kChunksPerSide; ++cy)
     for (int cx = 0; cx < kChunksPerSide; ++cx) tile.chunks.push_back(MakeChunk(shape, grid, ax, ay, cx, cy));
+  if (ax == kMapSampleHutArea && ay == kMapSampleHutArea) PlaceHut(spawn, ax, ay, &tile);
   return MapWriteAdt(tile);
 }
 
@@ -256,7 +310,7 @@ std::vector<MapFile> MapSampleFiles(const MapSampleSpawn& spawn) {
     for (int ax = kMapSampleFirstArea; ax <= kMapSampleLastArea; ++ax) {
       wdt.areaFlags[size_t(ay * kAreasPerSide + ax)] = kAreaExists;
       wdl.areas.push_back(MakeLowArea(shape, ax, ay));
-      files.push_back({MapTileName(kMapSampleDir, "Sample", ax, ay), MakeTile(shape, grid, ax, ay)});
+      files.push_back({MapTileName(kMapSampleDir, "Sample", ax, ay), MakeTile(spawn, shape, grid, ax, ay)});
     }
   files[0].bytes = MapWriteWdt(wdt);
   files[1].bytes = MapWriteWdl(wdl);

@@ -1,5 +1,5 @@
-// samplemap SPAWN OUT: writes the sample's map (SampleMap.h) and its detail-doodad
-// models (DetailModelWriter.h) below the folder OUT, each
+// samplemap SPAWN OUT: writes the sample's map (SampleMap.h), its detail-doodad
+// models (DetailModelWriter.h) and its hut (SampleHut.h) below the folder OUT, each
 // file at its archive path with the backslashes made folders. SPAWN is the file
 // naming the spawn, shared with the test server.
 #include <cstdio>
@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "DetailModelWriter.h"
+#include "SampleHut.h"
 #include "SampleMap.h"
 
 namespace {
@@ -41,6 +42,8 @@ int main(int argc, char** argv) {
   for (const MapFile& file : MapSampleFiles(spawn))
     if (!Write(argv[2], file)) return 1;
   for (const MapFile& file : MapSampleDetailFiles())
+    if (!Write(argv[2], file)) return 1;
+  for (const MapFile& file : MapSampleHutFiles())
     if (!Write(argv[2], file)) return 1;
   return 0;
 }

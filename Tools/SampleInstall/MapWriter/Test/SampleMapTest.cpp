@@ -8,6 +8,7 @@
 #include <string>
 
 #include "MapTerrainWriter.h"
+#include "SampleHut.h"
 #include "SampleMap.h"
 
 namespace {
@@ -174,6 +175,55 @@ TEST(SampleSpawnFile, RefusesWhatDoesNotRead) {
   std::remove(path.c_str());
   MapSampleSpawn spawn;
   EXPECT_FALSE(MapSampleReadSpawn(path.c_str(), &spawn));
+}
+
+TEST_F(SampleMapTest, TheHutStandsBesideTheSpawnInItsOwnZone) {
+  const Bytes& tile = File("Sample_32_32.adt");
+  const size_t data = 20;
+  size_t modf = data + U32(tile, data + 4 + 4 * 7), mddf = data + U32(tile, data + 4 + 4 * 6);
+  ASSERT_EQ(U32(tile, modf + 4), 64u);
+  EXPECT_EQ(U32(tile, mddf + 4), 3u * 36);
+  const float h = MapFormat::kHalfMapSize;
+  // File space: position (H - y, z, H - x).
+  EXPECT_FLOAT_EQ(F32(tile, modf + 8 + 8), h - (s_spawn.y + kMapSampleHutOffsetY));
+  EXPECT_FLOAT_EQ(F32(tile, modf + 8 + 12), s_spawn.z);
+  EXPECT_FLOAT_EQ(F32(tile, modf + 8 + 16), h - (s_spawn.x + kMapSampleHutOffsetX));
+  const float distance = std::hypot(kMapSampleHutOffsetX, kMapSampleHutOffsetY);
+  EXPECT_NEAR(distance, 40.0f, 2.0f);
+  // The ground under the hut is the plateau's.
+  const MapSampleBox box = MapSampleHutBox(s_spawn);
+  for (int c = 0; c < 4; ++c)
+    EXPECT_FLOAT_EQ(MapSampleHeight(s_spawn, c % 2 ? box.min[0] : box.max[0], c / 2 ? box.min[1] : box.max[1]),
+                    s_spawn.z);
+  // Zone 13 on the chunks under the hut, which hold its placement, 12 elsewhere; the
+  // four chunks at the spawn stay in zone 12.
+  int hutChunks = 0, doodadRefs = 0;
+  for (int i = 0; i < 256; ++i) {
+    size_t mcnk = ChunkAt(tile, i % 16, i / 16);
+    uint32_t area = U32(tile, mcnk + 8 + 0x34), objects = U32(tile, mcnk + 8 + 0x38);
+    EXPECT_EQ(area, objects ? kMapSampleHutAreaId : kMapSampleValeAreaId) << i;
+    hutChunks += objects ? 1 : 0;
+    doodadRefs += int(U32(tile, mcnk + 8 + 0x10));
+    if (i % 16 >= 7 && i % 16 <= 8 && i / 16 >= 7 && i / 16 <= 8) {
+      EXPECT_EQ(area, kMapSampleValeAreaId) << i;
+    }
+  }
+  EXPECT_GE(hutChunks, 1);
+  EXPECT_EQ(doodadRefs, 3);
+  EXPECT_EQ(U32(File("Sample_31_31.adt"), ChunkAt(File("Sample_31_31.adt"), 0, 0) + 8 + 0x34), kMapSampleValeAreaId);
+}
+
+TEST(SampleHut, ShellAndRoom) {
+  std::vector<MapFile> files = MapSampleHutFiles();
+  ASSERT_EQ(files.size(), 3u);
+  EXPECT_EQ(files[0].name, "World\\wmo\\Sample\\Hut.wmo");
+  EXPECT_EQ(files[1].name, "World\\wmo\\Sample\\Hut_000.wmo");
+  EXPECT_EQ(files[2].name, "World\\wmo\\Sample\\Hut_001.wmo");
+  // The shell is exterior; the room has its BSP, colours, light references and basin.
+  EXPECT_EQ(U32(files[1].bytes, 28), 0x8u);
+  EXPECT_EQ(U32(files[2].bytes, 28), 0x1u | 0x4u | 0x200u | 0x1000u);
+  EXPECT_EQ(U32(files[1].bytes, 76), kMapSampleHutShellGroupId);
+  EXPECT_EQ(U32(files[2].bytes, 76), kMapSampleHutRoomGroupId);
 }
 
 TEST(SampleWmo, RootAndTwoGroups) {
