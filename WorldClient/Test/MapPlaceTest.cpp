@@ -7,6 +7,7 @@
 #include <cmath>
 #include <string>
 
+#include "Base/Handle.h"
 #include "Map.h"
 #include "MapArea.h"
 #include "MapChunk.h"
@@ -330,4 +331,60 @@ TEST_F(MapPlaceTest, EveryPlacementIsGoneAfterTheMapUnloads) {
   CMapObj::PurgeUnused();
   EXPECT_EQ(CMapObj::Count(), 0u);
   MapChunkSetHooks(nullptr);
+}
+
+// A doodad whose bounds are known raises the chunks that list it and leaves the update
+// list complete; placed off the map it links to nothing.
+TEST_F(MapPlaceTest, DoodadsRaiseTheirChunksAndOffTheMapLinkNowhere) {
+  SMDoodadDef record = {};
+  record.uniqueId = 3;
+  record.pos = C3Vector(100, 12, 200);
+  record.scale = 1024;
+  CMapDoodadDef* def = CreateDoodadDefFromFile("World\\Missing.mdx", record, nullptr);
+  if (def->m_model) {
+    HandleRelease(def->m_model);
+    def->m_model = nullptr;
+  }
+  CMapChunk chunk;
+  chunk.m_bounds = CAaBox(C3Vector(0, 0, -20), C3Vector(10, 10, -5));
+  CMapBaseObjLink* link = CMap::AllocBaseObjLink(def);
+  link->m_ref = &chunk;
+  chunk.m_doodadDefLinkList.LinkNode(link, BTPL_LINK_BEFORE);
+  UpdateDoodadDefs();
+  EXPECT_FLOAT_EQ(chunk.m_bounds.max.z, 12.0f);
+  EXPECT_EQ(def->m_flags & (MAPOBJ_FLAG_COMPLETE | MAPOBJ_FLAG_RELIGHT), MAPOBJ_FLAG_COMPLETE | MAPOBJ_FLAG_RELIGHT);
+  EXPECT_EQ(CMap::s_doodadDefUpdateList.Head(), nullptr);
+  CMap::FreeBaseObjLink(link);
+
+  for (const C3Vector& far : {C3Vector(1e6f, 1e6f, 0), C3Vector(-1e6f, 5, 0), C3Vector(NAN, NAN, 0)}) {
+    PlaceDoodadDef(def, far, 0.0f);
+    EXPECT_EQ(def->m_parentLinkList.Head(), nullptr);
+    EXPECT_NE(def->m_flags & MAPOBJ_FLAG_OUTDOOR_LIT, 0);
+    EXPECT_FLOAT_EQ(def->m_lightFactor, 1.0f);
+  }
+}
+
+// Only placements near the camera are completed; a group near it whose file is not
+// read yet is waited for in the same frame, and then gets its doodads.
+TEST_F(MapPlaceTest, OnlyBuildingsNearTheCameraAreCompleted) {
+  WriteHall();
+  CMap::s_bSyncLoad = 0;
+  CMapObjDef* near = CreateMapObjDefFromFile(kHall, HallRecord(40, 0), nullptr);
+  SMMapObjDef farRecord = HallRecord(41, 0);
+  farRecord.pos = C3Vector(5000, 10, 5000);
+  farRecord.extMin = C3Vector(4990, 0, 4990);
+  farRecord.extMax = C3Vector(5010, 8, 5010);
+  CMapObjDef* far = CreateMapObjDefFromFile(kHall, farRecord, nullptr);
+  const C3Vector camera = near->m_sphereCenter;
+  CWorld::s_mapObjQueryBox = CWorld::s_doodadQueryBox =
+      CAaBox(camera - C3Vector(150, 150, 150), camera + C3Vector(150, 150, 150));
+  UpdateMapObjDefs(0);
+  EXPECT_NE(near->m_flags & MAPOBJ_FLAG_COMPLETE, 0);
+  EXPECT_EQ(far->m_flags & MAPOBJ_FLAG_COMPLETE, 0);
+  CMapObjDefGroup* hall = near->m_groupLinkList.Head();
+  ASSERT_NE(hall, nullptr);
+  EXPECT_NE(hall->m_flags & MAPOBJDEFGROUP_FLAG_DOODADS, 0) << "its group file was waited for";
+  EXPECT_NE(near->m_mapObj->GetGroup(0), nullptr);
+  EXPECT_FLOAT_EQ(near->m_mapObj->GetGroup(0, true)->m_unloadTimer, 30.0f);
+  EXPECT_EQ(DoodadModels(hall), "0");
 }
