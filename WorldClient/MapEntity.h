@@ -20,6 +20,7 @@ class CMapObj;
 class CMapObjDef;
 class CMapObjDefGroup;
 class CMapObjGroup;
+struct LIQUIDSOUNDS;
 struct MAPOBJMINIMAPQUAD;
 struct MOFOG;
 struct MOFOGSETTING;
@@ -91,6 +92,9 @@ public:
   bool GetMapObjectMatrices(NQuorrel::C44Matrix* world, NQuorrel::C44Matrix* inverse) const;
   // The object's file name.
   bool GetMapObjectFileName(const char** name) const;
+  // The liquids around the entity for the water sounds, searched from each group it
+  // is linked to (nothing outside map objects); minExteriorDepth as the search keeps it.
+  void QueryLiquidSounds(const LIQUIDSOUNDS& out, uint32_t* minExteriorDepth) const;
 
   // The map-object fog at the entity: both fog settings (end, start scalar, colour)
   // and the factor of the enclosing fog it stands in (1 when none). False outside map

@@ -1,5 +1,6 @@
 // What the area tables and the building say about where an entity stands inside a
-// map object: its area rows and names, ids, matrices, file name and minimap tiles.
+// map object: its area rows and names, ids, matrices, file name, minimap tiles and
+// the liquids around it.
 #include "CurrentLocale.h"
 #include "DBClient.h"
 #include "MapEntity.h"
@@ -7,6 +8,8 @@
 #include "MapObj.h"
 #include "MapObjGroup.h"
 #include "MapSceneObjs.h"
+#include "SErr.h"
+#include "WorldLiquid.h"
 #include "WorldQuery.h"
 
 namespace {
@@ -108,4 +111,19 @@ bool CMapEntity::GetMapObjectFileName(const char** name) const {
   if (!Locate(this, &at)) return false;
   *name = at.mapObj->m_fileName;
   return true;
+}
+
+void CMapEntity::QueryLiquidSounds(const LIQUIDSOUNDS& out, uint32_t* minExteriorDepth) const {
+  if (!(m_location & STATICENTITY_LOC_INSIDE)) return;
+  for (CMapBaseObjLink* link = m_parentLinkList.Head(); link; link = m_parentLinkList.Next(link)) {
+    const CMapBaseObj* container = static_cast<const CMapBaseObj*>(link->m_ref);
+    if (!container || !(container->m_type & MAPOBJ_TYPE_MAPOBJDEFGROUP)) continue;
+    const CMapObjDefGroup* group = static_cast<const CMapObjDefGroup*>(container);
+    const CMapObjDef* def = group->m_parent;
+    if (!def || !(def->m_type & MAPOBJ_TYPE_MAPOBJDEF))
+      SErrDisplayError(BRASK_ERR_ASSERT, "MapEntity", __LINE__, "mapObjDef->GetType() & Type_MapObjDef", 0, 1);
+    if (!def->m_mapObj) SErrDisplayError(BRASK_ERR_ASSERT, "MapEntity", __LINE__, "mapObj", 0, 1);
+    const uint32_t index = static_cast<uint32_t>(group->m_groupIndex);
+    QueryMapObjLiquidSounds(def->m_mapObj, index, index, 0, minExteriorDepth, m_position * def->m_invMat, out);
+  }
 }

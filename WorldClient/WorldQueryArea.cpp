@@ -1,5 +1,6 @@
 // Position queries over the terrain chunk under a point (area id, baked shadow), the
 // map-object area table lookup, and the world's zone id at a position.
+#include <cstddef>
 #include <cstring>
 
 #include "CurrentLocale.h"
@@ -66,9 +67,12 @@ bool CMap::GetGroundTypeAt(const C3Vector& position, uint32_t* groundType) {
 
 bool CMap::IsInTerrainShadow(const C3Vector& position) {
   const CMapChunk* chunk = ChunkAtChunkGrid(position);
+  if (!chunk || !chunk->m_header) return false;
+  // The header sits in the tile's bytes at whatever alignment the file gave it.
+  uint32_t flags;
+  std::memcpy(&flags, reinterpret_cast<const uint8_t*>(chunk->m_header) + offsetof(SMChunk, flags), sizeof(flags));
   // A chunk without a full shadow map has no texel to read.
-  if (!chunk || !chunk->m_header || !(chunk->m_header->flags & 1u) || !chunk->m_mcsh || chunk->m_mcshSize < 512)
-    return false;
+  if (!(flags & 1u) || !chunk->m_mcsh || chunk->m_mcshSize < 512) return false;
   uint32_t sx = static_cast<uint32_t>(MapGridIndex(position.y, 1.92f));
   uint32_t sy = static_cast<uint32_t>(MapGridIndex(position.x, 1.92f));
   uint8_t byte = chunk->m_mcsh[(sy & 63) * 8 + ((sx & 63) >> 3)];

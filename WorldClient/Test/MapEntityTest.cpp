@@ -19,6 +19,7 @@
 #include "SStr.h"
 #include "TestClientDB.h"
 #include "World.h"
+#include "WorldLiquid.h"
 #include "WorldMapObjCalls.h"
 #include "WorldQuery.h"
 #include "WorldTestTables.h"
@@ -614,6 +615,13 @@ TEST_F(MapEntityAreaTest, NothingAnswersOutsideAMapObject) {
     EXPECT_FALSE(CWorld::GetEntityMapObjMatrices(e, &m, &m));
     EXPECT_FALSE(CWorld::GetEntityMapObjAreaRecords(e, &rec, &rec));
     EXPECT_FALSE(CWorld::GetEntityMinimapQuads(e, CAaBox(), nullptr, 0, &count));
+    int32_t present[LIQUID_SOUND_TYPES] = {};
+    C3Vector delta[LIQUID_SOUND_TYPES];
+    float distSq[LIQUID_SOUND_TYPES] = {};
+    uint32_t depth = LIQUID_SOUND_NO_EXTERIOR;
+    e->QueryLiquidSounds(LIQUIDSOUNDS{present, delta, distSq}, &depth);
+    EXPECT_EQ(present[0], 0);
+    EXPECT_EQ(depth, LIQUID_SOUND_NO_EXTERIOR);
     EXPECT_STREQ(name, "x");
     EXPECT_EQ(index, -7);
     EXPECT_EQ(id, -7);

@@ -12,6 +12,8 @@
 #include "ClientObjectHooks.h"
 #include "Map.h"
 #include "MapEntity.h"
+#include "MapObjGroupQuery.h"
+#include "MapPlace.h"
 #include "Model/ModelHooks.h"
 #include "ObjectFields.h"
 #include "ObjectMgrClient.h"
@@ -22,6 +24,7 @@
 #include "TestTextureFiles.h"
 #include "UnitTestTables.h"
 #include "World.h"
+#include "WorldQuery.h"
 
 using namespace testupdate;
 
@@ -49,6 +52,11 @@ protected:
       m_install.Write("Data/" + file.name, file.bytes);
     }
     CMap::Initialize();
+    // The world's placement hooks and building face queries, as the world installs them.
+    MapPlaceInstallChunkHooks();
+    WORLDQUERYMAPOBJHOOKS queries = WorldQueryMapObjHooks();
+    MapObjGroupQueryFillHooks(&queries);
+    WorldQuerySetMapObjHooks(&queries);
     const NQuorrel::C3Vector at(m_spawn.x, m_spawn.y, m_spawn.z);
     ASSERT_TRUE(CWorld::LoadMap("Sample", &at, static_cast<int32_t>(m_spawn.map)));
     UnitTestLoadTables();
@@ -63,6 +71,7 @@ protected:
     ModelSetHooks(nullptr);
     CWorld::UnloadMap();
     CMap::Destroy();
+    WorldQuerySetMapObjHooks(nullptr);
     GxDeviceFixture::TearDown();
   }
   Move Near(float dx, float dy) const {
