@@ -101,6 +101,15 @@ public:
   // The terrain chunk under a position, null off the map or when not loaded.
   static CMapChunk* ChunkAt(const NQuorrel::C3Vector& position);
   static int32_t GetAreaIdAt(const NQuorrel::C3Vector& position);
+  // The ground type of the cell's texture layer; false over holes, cells without a
+  // layer effect or an effect without a row.
+  static bool GetGroundTypeAt(const NQuorrel::C3Vector& position, uint32_t* groundType);
+  // Whether the position lies in liquid: map-object liquids first (tile flag 0), then the
+  // terrain's four kinds; kind, surface height and current of the first found.
+  static bool QueryLiquidAt(const NQuorrel::C3Vector& position, uint32_t* kind, float* level,
+                            NQuorrel::C3Vector* current, uint32_t* tileFlag);
+  static bool FindMapObjLiquidAt(const NQuorrel::C3Vector& position, uint32_t* kind, float* level,
+                                 NQuorrel::C3Vector* current);
   static bool IsInTerrainShadow(const NQuorrel::C3Vector& position);
   static bool QueryFacets(const NQuorrel::CAaBox& box, CWorldFacetResult* result, uint32_t flags, int32_t* status);
   static bool QueryVolumeFacets(const CWorldQueryHull& hull, CWorldFacetResult* result, uint32_t flags,

@@ -71,6 +71,11 @@ public:
   HMODEL m_model = nullptr;
   uint8_t m_location = 0;
   uint8_t m_lightFlags = 0;
+
+protected:
+  // The colours of the group's vertex colour under the object (UpdateGroupLighting's
+  // work); the ambient result goes to *ambient.
+  void TakeGroupColors(CMapObjDef* def, CMapObjGroup* group, NQuorrel::CImVector* ambient);
 };
 
 // The direct colour brightened to a largest channel of directFloor, the ambient

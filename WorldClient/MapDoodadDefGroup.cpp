@@ -106,12 +106,16 @@ uint8_t Toward(uint8_t c, uint8_t target, uint32_t a) {
 }  // namespace
 
 void CMapDoodadDef::UpdateGroupLighting(CMapObjDef* def, CMapObjGroup* group) {
+  TakeGroupColors(def, group, &m_ambientColor);
+}
+
+void CMapStaticEntity::TakeGroupColors(CMapObjDef* def, CMapObjGroup* group, CImVector* ambient) {
   const C3Vector start = (m_position + C3Vector(0.0f, 0.0f, 0.6666667f)) * def->m_invMat;
   const C3Vector end = (m_position - C3Vector(0.0f, 0.0f, 1.3333334f)) * def->m_invMat;
   CImVector color;
   uint32_t faceFlag = 0;
   if (!ColorUnderSegment(group, start, end, &color, &faceFlag)) return;
-  ComputeEntityColors(color, &m_directColor, 168, &m_ambientColor, 96);
+  ComputeEntityColors(color, &m_directColor, 168, ambient, 96);
   if (!(faceFlag & 0x1u)) {
     m_lightFlags &= uint8_t(~STATICENTITY_LIGHT_PARTLY_OUTDOOR);
     return;
@@ -120,14 +124,14 @@ void CMapDoodadDef::UpdateGroupLighting(CMapObjDef* def, CMapObjGroup* group) {
   const DNState* state = DayNightGetState();
   if (a == 255) {
     m_directColor = CImVector(state->directColor.b, state->directColor.g, state->directColor.r, m_directColor.a);
-    m_ambientColor = CImVector(state->ambientColor.b, state->ambientColor.g, state->ambientColor.r, m_ambientColor.a);
+    *ambient = CImVector(state->ambientColor.b, state->ambientColor.g, state->ambientColor.r, ambient->a);
   } else if (a > 0) {
     m_directColor.r = Toward(m_directColor.r, state->directColor.r, a);
     m_directColor.g = Toward(m_directColor.g, state->directColor.g, a);
     m_directColor.b = Toward(m_directColor.b, state->directColor.b, a);
-    m_ambientColor.r = Toward(m_ambientColor.r, state->ambientColor.r, a);
-    m_ambientColor.g = Toward(m_ambientColor.g, state->ambientColor.g, a);
-    m_ambientColor.b = Toward(m_ambientColor.b, state->ambientColor.b, a);
+    ambient->r = Toward(ambient->r, state->ambientColor.r, a);
+    ambient->g = Toward(ambient->g, state->ambientColor.g, a);
+    ambient->b = Toward(ambient->b, state->ambientColor.b, a);
   }
   m_lightFlags |= STATICENTITY_LIGHT_PARTLY_OUTDOOR;
   m_directColor.a = static_cast<uint8_t>(a);

@@ -12,11 +12,13 @@
 #include "Quorrel/C44Matrix.h"
 #include "SErr.h"
 #include "World.h"
-#include "WorldMapObjCalls.h"
+#include "WorldQuery.h"
 
 #define MAPENTITY_CHECK(expr, text) \
   if (!(expr)) SErrDisplayError(BRASK_ERR_ASSERT, "MapEntity", __LINE__, text, 0, 1)
 
+// The group faces an entity stands on.
+#define ENTITY_FLOOR_FACES 0x4u
 // Group flags that decide how an entity standing in the group is lit.
 #define ENTITY_GROUP_EXTERIOR 0x08u
 #define ENTITY_GROUP_EXTERIOR_LIT 0x40u
@@ -35,6 +37,31 @@ uint8_t FadeChannel(uint8_t c, uint8_t target, int32_t step) {
 
 CImVector GlobalAmbient() { return CMap::s_globalLight ? CMap::s_globalLight->m_light.m_ambColor : CImVector(); }
 
+// The nearest floor below *t on the loaded groups of every placement the segment
+// crosses (group faces of the floor class), with its placement and group placement.
+bool FindGroupUnder(const C3Vector& start, const C3Vector& end, float* t, CMapObjDef** outDef,
+                    CMapObjDefGroup** outGroup) {
+  const WORLDQUERYMAPOBJHOOKS& hooks = WorldQueryMapObjHooks();
+  if (!hooks.intersectGroup) return false;
+  bool found = false;
+  for (CMapBaseObj* o = CMap::s_mapObjDefHash.Head(); o; o = CMap::s_mapObjDefHash.Next(o)) {
+    CMapObjDef* def = static_cast<CMapObjDef*>(o);
+    CMapObj* mapObj = def->m_mapObj;
+    if (!mapObj || !mapObj->m_loaded || !def->SegmentHitsBounds(start, end)) continue;
+    const C3Vector l0 = start * def->m_invMat;
+    const C3Vector l1 = end * def->m_invMat;
+    for (CMapObjDefGroup* g = def->m_groupLinkList.Head(); g; g = def->m_groupLinkList.Next(g)) {
+      const uint32_t index = static_cast<uint32_t>(g->m_groupIndex);
+      if (!mapObj->SegmentHitsGroupBox(l0, l1, index)) continue;
+      if (!hooks.intersectGroup(mapObj->GetGroup(index), l0, l1, t, ENTITY_FLOOR_FACES)) continue;
+      *outDef = def;
+      *outGroup = g;
+      found = true;
+    }
+  }
+  return found;
+}
+
 }  // namespace
 
 CMapEntity::CMapEntity() { m_type |= MAPOBJ_TYPE_ENTITY; }
@@ -44,9 +71,9 @@ CMapEntity::~CMapEntity() {
   m_sceneLink.Unlink();
 }
 
-// The group's vertex colours reach the entity once the group answers the colour
-// under a segment; until then the entity keeps the light it has.
-void CMapEntity::UpdateGroupLighting(CMapObjDef*, CMapObjGroup*) {}
+void CMapEntity::UpdateGroupLighting(CMapObjDef* def, CMapObjGroup* group) {
+  TakeGroupColors(def, group, &m_targetAmbient);
+}
 
 void CMapEntity::UpdateLocation() {
   m_flags = static_cast<uint16_t>((m_flags & ~(MAPOBJ_FLAG_GROUP_LIT | MAPOBJ_FLAG_OUTDOOR_LIT)) | MAPOBJ_FLAG_RELIGHT);
@@ -79,15 +106,12 @@ void CMapEntity::Relink() {
   const bool terrainHit = CMap::IntersectTerrainSegment(start, end, &terrainFraction, 0x100, &chunk) && chunk;
 
   float mapObjFraction = 1.0f;
-  MAPOBJSEGMENTHIT hit;
+  CMapObjDef* def = nullptr;
   CMapObjDefGroup* defGroup = nullptr;
-  if (CMap::FindMapObjAtSegment(start, end, &mapObjFraction, &hit) && hit.def) {
-    for (CMapObjDefGroup* g = hit.def->m_groupLinkList.Head(); g; g = hit.def->m_groupLinkList.Next(g))
-      if (static_cast<uint32_t>(g->m_groupIndex) == hit.groups[0]) defGroup = g;
-  }
+  const bool mapObjHit = FindGroupUnder(start, end, &mapObjFraction, &def, &defGroup);
   // A floor at the terrain's own fraction belongs to the building.
-  if (defGroup && (!terrainHit || terrainFraction >= mapObjFraction))
-    LinkToGroup(hit.def, defGroup);
+  if (mapObjHit && (!terrainHit || terrainFraction >= mapObjFraction))
+    LinkToGroup(def, defGroup);
   else if (terrainHit)
     LinkToChunk(chunk);
 }

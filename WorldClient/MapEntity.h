@@ -20,8 +20,13 @@ class CMapObj;
 class CMapObjDef;
 class CMapObjDefGroup;
 class CMapObjGroup;
+struct MAPOBJMINIMAPQUAD;
 struct MOFOG;
 struct MOFOGSETTING;
+struct WMOAreaTableRec;
+namespace NQuorrel {
+class C44Matrix;
+}
 
 // CMapEntity::m_entityFlags (the scene's).
 #define ENTITY_FLAG_VISIBLE 0x0002u
@@ -64,6 +69,28 @@ public:
   // false (outputs untouched) when it is not inside a map object.
   bool GetMapObjectLocation(CMapObjDef** mapObjDef, CMapObj** mapObj, CMapObjDefGroup** defGroup,
                             CMapObjGroup** group) const;
+
+  // What the area tables say of the building around the entity. Each answers false,
+  // writing nothing, when the entity is not inside a map object.
+  // The group's row (keys: map-object id, name set, group id) and the whole object's
+  // (group id -1): false without the group's row (mapObjRecord then untouched), else
+  // whether the object's row exists.
+  bool GetMapObjectAreaRecords(const WMOAreaTableRec** groupRecord, const WMOAreaTableRec** mapObjRecord) const;
+  // The object's row's own name; when empty, the name of its zone or of that zone's
+  // parent. False without the row, its zone or the parent it names.
+  bool GetMapObjectAreaName(const char** name) const;
+  // The group's row name, looked up once per group placement; false when empty.
+  bool GetMapObjectGroupName(const char** name, int32_t* groupIndex) const;
+  // The minimap tiles of the groups reachable from the entity's group within the
+  // world box (at most capacity).
+  bool CollectMinimapQuads(const NQuorrel::CAaBox& box, MAPOBJMINIMAPQUAD* quads, uint32_t capacity,
+                           uint32_t* count) const;
+  // The root header's id, the hash of the object's file name and the group index.
+  bool GetMapObjectIds(int32_t* mapObjId, uint32_t* nameHash, int32_t* groupIndex) const;
+  // The placement's object-to-world and world-to-object matrices (either may be null).
+  bool GetMapObjectMatrices(NQuorrel::C44Matrix* world, NQuorrel::C44Matrix* inverse) const;
+  // The object's file name.
+  bool GetMapObjectFileName(const char** name) const;
 
   // The map-object fog at the entity: both fog settings (end, start scalar, colour)
   // and the factor of the enclosing fog it stands in (1 when none). False outside map

@@ -136,6 +136,11 @@ public:
   // without MOCV, for a degenerate face or a point outside it.
   bool GetColorAtPoint(const NQuorrel::C3Vector& point, uint32_t face, NQuorrel::CImVector* color,
                        uint32_t* faceFlag) const;
+  // The colour of the nearest face (faces with flag 0x8 ignored) the segment hits;
+  // false without a hit or a colour. An exterior group answers true and writes nothing.
+  // Uses the query batch list.
+  bool GetColorUnderSegment(const NQuorrel::C3Vector& start, const NQuorrel::C3Vector& end, NQuorrel::CImVector* color,
+                            uint32_t* faceFlag);
 
   // The liquid type at a point in the map object's space (15: none).
   uint32_t GetLiquid(const NQuorrel::C3Vector& local);

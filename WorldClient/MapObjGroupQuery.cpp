@@ -130,20 +130,6 @@ void BoxLeaf(const CAaBspLeaf& leaf, void* param) {
   }
 }
 
-// Bit i when the point lies more than the margin outside plane i (the hull's planes
-// face out: inside is normal . p + d <= 0).
-uint32_t HullOutcode(const CWorldQueryHull& hull, const C3Vector& p) {
-  uint32_t code = 0;
-  for (uint32_t i = 0; i < 6; ++i) {
-    const NQuorrel::C4Plane& plane = hull.planes[i];
-    if (plane.normal.x * p.x + plane.normal.y * p.y + plane.normal.z * p.z + plane.distance >
-        WORLD_QUERY_OUTCODE_EPSILON) {
-      code |= 1u << i;
-    }
-  }
-  return code;
-}
-
 void VolumeLeaf(const CAaBspLeaf& leaf, void* param) {
   auto* q = static_cast<GroupQuery*>(param);
   for (uint32_t i = 0; i < leaf.faceCount; ++i) {
@@ -153,7 +139,8 @@ void VolumeLeaf(const CAaBspLeaf& leaf, void* param) {
     }
     C3Vector c[3];
     Corners(q->group, face, c);
-    if ((HullOutcode(*q->hull, c[0]) & HullOutcode(*q->hull, c[1]) & HullOutcode(*q->hull, c[2])) == 0) {
+    if ((WorldQueryVolumeOutcode(*q->hull, c[0]) & WorldQueryVolumeOutcode(*q->hull, c[1]) &
+         WorldQueryVolumeOutcode(*q->hull, c[2])) == 0) {
       AddHit(face);
     }
   }
@@ -275,8 +262,12 @@ bool HookIntersectGroup(CMapObjGroup* group, const C3Vector& p0, const C3Vector&
   return group->IntersectSegment(p0, p1, t, nullptr, polyClass);
 }
 
-bool HookQueryBatches(CMapObj* mapObj, CMapObjDef* def, const CAaBox& box, uint32_t flags, uint8_t*) {
-  return mapObj->QueryFaces(box, def, flags);
+bool HookQueryBatches(CMapObj* mapObj, CMapObjDef* def, const CAaBox& box, uint32_t flags, uint8_t* overflow) {
+  bool found = mapObj->QueryFaces(box, def, flags);
+  if (overflow) {
+    *overflow = uint8_t(*overflow | (g_queryBatchList.queryOverflow & QUERY_OVERFLOW));
+  }
+  return found;
 }
 
 bool HookQueryHullBatches(CMapObj* mapObj, CMapObjDef* def, const CWorldQueryHull& hull, uint32_t flags) {

@@ -6,6 +6,7 @@
 #include "MapObj.h"
 #include "MapObjGroup.h"
 #include "MapSceneObjs.h"
+#include "WorldQuery.h"
 
 namespace {
 
@@ -197,19 +198,36 @@ bool CMapObjGroup::GetColorAtPoint(const NQuorrel::C3Vector& point, uint32_t fac
   if (!(wb >= 0.0f) || !(wc >= 0.0f) || !(wb + wc <= 1.0f)) {
     return false;
   }
-  float wa = 1.0f - wb - wc;
   const MOCOLOR* c[3] = {&m_colorVertexList[idx[0]], &m_colorVertexList[idx[1]], &m_colorVertexList[idx[2]]};
   auto channel = [&](uint8_t MOCOLOR::*field) {
-    float v =
-        (wa * float(c[0]->*field) / 255.0f + wb * float(c[1]->*field) / 255.0f + wc * float(c[2]->*field) / 255.0f) *
-        255.0f;
-    // Rounding at a vertex may leave the range by an ulp.
+    // From the first vertex's channel, so that equal colours and the vertices
+    // themselves come out exact before truncation.
+    float first = float(c[0]->*field);
+    float v = first + wb * (float(c[1]->*field) - first) + wc * (float(c[2]->*field) - first);
     v = v < 0.0f ? 0.0f : v > 255.9999f ? 255.9999f : v;
     return uint8_t(v);
   };
   *color = NQuorrel::CImVector(channel(&MOCOLOR::b), channel(&MOCOLOR::g), channel(&MOCOLOR::r), channel(&MOCOLOR::a));
   *faceFlag = m_polyList[face].flags & 0x1;
   return true;
+}
+
+bool CMapObjGroup::GetColorUnderSegment(const NQuorrel::C3Vector& start, const NQuorrel::C3Vector& end,
+                                        NQuorrel::CImVector* color, uint32_t* faceFlag) {
+  if (m_flags & (MOGP_EXTERIOR | MOGP_EXTERIOR_LIT)) {
+    return true;
+  }
+  QueryBatchReset();
+  float t = 1.0f;
+  if (!IntersectSegment(start, end, &t, nullptr, 0x8) || g_queryBatchList.nBatches == 0) {
+    return false;
+  }
+  // The hit face is the first triangle of the first batch; its attribute is its index.
+  const SQueryBatch& batch = QueryBatchAt(0);
+  if (batch.triangleCount == 0 || !batch.faceAttrs) {
+    return false;
+  }
+  return GetColorAtPoint(start + (end - start) * t, batch.faceAttrs[0], color, faceFlag);
 }
 
 namespace {

@@ -16,6 +16,8 @@ namespace {
 
 // No building file comes near this; a larger size is damage and is not allocated.
 constexpr uint32_t kMaxFileBytes = 64u << 20;
+// Seconds a group just read is kept before the update may unload it.
+constexpr float kGroupKeepSeconds = 30.0f;
 
 // Opens name and allocates an image of its size; false (with one line) when it cannot
 // be opened or its size is out of range.
@@ -99,7 +101,10 @@ void FinishGroup(CMapObjGroup* group, bool whole) {
   MAPOBJREADOPTIONS options = {g_mapOptions.mapObjOverbright, (CWorld::s_enables & CWorld::Enable_TriangleStrips) != 0};
   if (!ReadMapObjGroup(group, options, nullptr)) {
     FailGroup(group);
+    return;
   }
+  // Wanted now: kept until the placement update stops asking for it.
+  group->m_unloadTimer = kGroupKeepSeconds;
 }
 
 void GroupReadDone(void* arg) {

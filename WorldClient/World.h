@@ -150,6 +150,18 @@ public:
   static int32_t IsEntityInMapObject(CMapEntity* entity);
   // 1 outside map objects; inside one, group flag 0x8000; 0 when the group is not found.
   static int32_t IsEntityOutsideFlaggedGroup(CMapEntity* entity);
+  // Where an entity stands inside a map object (CMapEntity's answers); each is false,
+  // with nothing written, when it stands in none.
+  static bool GetEntityMapObjAreaName(CMapEntity* entity, const char** name);
+  static bool GetEntityGroupName(CMapEntity* entity, const char** name, int32_t* groupIndex);
+  static bool GetEntityMapObjFileName(CMapEntity* entity, const char** name);
+  static bool GetEntityMinimapQuads(CMapEntity* entity, const NQuorrel::CAaBox& box, struct MAPOBJMINIMAPQUAD* quads,
+                                    uint32_t capacity, uint32_t* count);
+  static bool GetEntityMapObjIds(CMapEntity* entity, int32_t* mapObjId, uint32_t* nameHash, int32_t* groupIndex);
+  // Object to world, then world to object (either may be null).
+  static bool GetEntityMapObjMatrices(CMapEntity* entity, NQuorrel::C44Matrix* world, NQuorrel::C44Matrix* inverse);
+  static bool GetEntityMapObjAreaRecords(CMapEntity* entity, const struct WMOAreaTableRec** groupRecord,
+                                         const struct WMOAreaTableRec** mapObjRecord);
 
   // The chunk and prepare rectangles around p (fault-tolerant: a viewer off the map
   // gives an empty chunk rectangle and one log line).

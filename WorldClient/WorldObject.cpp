@@ -128,3 +128,40 @@ int32_t CWorld::IsEntityOutsideFlaggedGroup(CMapEntity* entity) {
   if (!entity->GetMapObjectLocation(&def, &mapObj, &defGroup, &group)) return 0;
   return (group->m_flags & 0x8000u) ? 1 : 0;
 }
+
+bool CWorld::GetEntityMapObjAreaName(CMapEntity* entity, const char** name) {
+  CheckEntity(entity);
+  return entity->GetMapObjectAreaName(name);
+}
+
+bool CWorld::GetEntityGroupName(CMapEntity* entity, const char** name, int32_t* groupIndex) {
+  CheckEntity(entity);
+  return entity->GetMapObjectGroupName(name, groupIndex);
+}
+
+bool CWorld::GetEntityMapObjFileName(CMapEntity* entity, const char** name) {
+  CheckEntity(entity);
+  return entity->GetMapObjectFileName(name);
+}
+
+bool CWorld::GetEntityMinimapQuads(CMapEntity* entity, const CAaBox& box, MAPOBJMINIMAPQUAD* quads, uint32_t capacity,
+                                   uint32_t* count) {
+  CheckEntity(entity);
+  return entity->CollectMinimapQuads(box, quads, capacity, count);
+}
+
+bool CWorld::GetEntityMapObjIds(CMapEntity* entity, int32_t* mapObjId, uint32_t* nameHash, int32_t* groupIndex) {
+  CheckEntity(entity);
+  return entity->GetMapObjectIds(mapObjId, nameHash, groupIndex);
+}
+
+bool CWorld::GetEntityMapObjMatrices(CMapEntity* entity, C44Matrix* world, C44Matrix* inverse) {
+  CheckEntity(entity);
+  return entity->GetMapObjectMatrices(world, inverse);
+}
+
+bool CWorld::GetEntityMapObjAreaRecords(CMapEntity* entity, const WMOAreaTableRec** groupRecord,
+                                        const WMOAreaTableRec** mapObjRecord) {
+  CheckEntity(entity);
+  return entity->GetMapObjectAreaRecords(groupRecord, mapObjRecord);
+}

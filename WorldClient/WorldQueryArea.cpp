@@ -1,5 +1,7 @@
 // Position queries over the terrain chunk under a point (area id, baked shadow), the
 // map-object area table lookup, and the world's zone id at a position.
+#include <cstring>
+
 #include "CurrentLocale.h"
 #include "DBClient.h"
 #include "Map.h"
@@ -37,6 +39,27 @@ int32_t CompareKeys(const WMOAreaTableRec& row, int32_t k1, int32_t k2, int32_t 
 int32_t CMap::GetAreaIdAt(const C3Vector& position) {
   const CMapChunk* chunk = ChunkAtChunkGrid(position);
   return chunk ? static_cast<int32_t>(chunk->m_areaId) : 0;
+}
+
+bool CMap::GetGroundTypeAt(const C3Vector& position, uint32_t* groundType) {
+  const CMapChunk* chunk = ChunkAt(position);
+  if (!chunk || !chunk->m_nLayers || !chunk->m_mcly || !chunk->m_cellLayerMap) return false;
+  uint32_t cx = static_cast<uint32_t>(MapGridIndex(position.y, MAP_CELLS_PER_UNIT));
+  uint32_t cy = static_cast<uint32_t>(MapGridIndex(position.x, MAP_CELLS_PER_UNIT));
+  if ((chunk->Holes() >> ((cy >> 1 & 3) * 4 + (cx >> 1 & 3))) & 1) return false;
+  uint16_t row;
+  std::memcpy(&row, chunk->m_cellLayerMap + (cy & 7), 2);
+  uint32_t layer = (row >> (2 * (cx & 7))) & 3;
+  // A layer index past the chunk's layers names no texture.
+  if (layer >= chunk->m_nLayers) return false;
+  SMLayer record;
+  std::memcpy(&record, chunk->m_mcly + layer, sizeof(record));
+  uint32_t effect = record.effectId & 0xFFFFu;
+  if (effect == 0xFFFFu) return false;
+  const GroundEffectTextureRec* rec = g_groundEffectTextureDB.GetRecord(static_cast<int32_t>(effect));
+  if (!rec) return false;
+  *groundType = static_cast<uint32_t>(rec->m_col10);
+  return true;
 }
 
 bool CMap::IsInTerrainShadow(const C3Vector& position) {

@@ -5,6 +5,7 @@
 
 #include <cmath>
 
+#include "DBClient.h"
 #include "MapChunk.h"
 #include "MapEntity.h"
 #include "MapObj.h"
@@ -15,8 +16,12 @@
 #include "Quorrel/C33Matrix.h"
 #include "Quorrel/C44Matrix.h"
 #include "Quorrel/C4Quaternion.h"
+#include "SStr.h"
+#include "TestClientDB.h"
 #include "World.h"
 #include "WorldMapObjCalls.h"
+#include "WorldQuery.h"
+#include "WorldTestTables.h"
 
 using NQuorrel::C33Matrix;
 using NQuorrel::C3Vector;
@@ -32,8 +37,6 @@ struct Ground {
   float terrain = 2.0f;
   CMapChunk* chunk = nullptr;
   float mapObj = 2.0f;
-  CMapObjDef* def = nullptr;
-  uint32_t group = 0;
   int probes = 0;
   C3Vector start, end;
 };
@@ -49,11 +52,13 @@ bool Terrain(const C3Vector& start, const C3Vector& end, float* fraction, uint32
   return true;
 }
 
-bool MapObj(const C3Vector&, const C3Vector&, float* fraction, MAPOBJSEGMENTHIT* hit) {
-  if (g_ground.mapObj > *fraction) return false;
+// A floor at g_ground.mapObj in one group; the face class asked is remembered.
+CMapObjGroup* g_floorGroup = nullptr;
+uint32_t g_floorClass = 0;
+bool Floor(CMapObjGroup* group, const C3Vector&, const C3Vector&, float* fraction, uint32_t polyClass) {
+  g_floorClass = polyClass;
+  if (group != g_floorGroup || g_ground.mapObj > *fraction) return false;
   *fraction = g_ground.mapObj;
-  hit->def = g_ground.def;
-  hit->groups[0] = g_ground.group;
   return true;
 }
 
@@ -70,13 +75,21 @@ protected:
   void SetUp() override {
     MapTest::SetUp();
     g_ground = Ground();
+    g_floorGroup = nullptr;
     WORLDMAPOBJHOOKS hooks = {};
     hooks.intersectTerrain = Terrain;
-    hooks.findMapObj = MapObj;
     WorldMapObjSetHooks(&hooks);
-    // A loaded building of two groups: 0 interior, 1 exterior.
+    WORLDQUERYMAPOBJHOOKS queries = {};
+    queries.intersectGroup = Floor;
+    WorldQuerySetMapObjHooks(&queries);
+    // A loaded building of two groups around (100, 100): 0 interior, 1 exterior.
     m_mapObj.m_loaded = true;
     m_mapObj.m_groupCount = 2;
+    m_groupInfo[0].bbox = m_groupInfo[1].bbox = {{90, 90, 0}, {110, 110, 20}};
+    m_mapObj.m_groupInfoList = m_groupInfo;
+    m_mapObj.m_groupInfoCount = 2;
+    m_def.m_bounds = CAaBox(C3Vector(90, 90, 0), C3Vector(110, 110, 20));
+    CMap::s_mapObjDefHash.LinkNode(&m_def, BTPL_LINK_BEFORE);
     for (uint32_t i = 0; i < 2; ++i) {
       m_mapObj.m_groupPtrList[i] = MapObjGroupAlloc();
       m_mapObj.m_groupPtrList[i]->m_loaded = true;
@@ -88,10 +101,16 @@ protected:
     m_mapObj.m_groupPtrList[1]->m_flags = 0x8;
     m_def.m_mapObj = &m_mapObj;
     g_ground.chunk = &m_chunk;
-    g_ground.def = &m_def;
+  }
+  // The entity stands on group g's floor at fraction t.
+  void FloorAt(float t, uint32_t g = 0) {
+    g_ground.mapObj = t;
+    g_floorGroup = m_mapObj.m_groupPtrList[g];
   }
   void TearDown() override {
     WorldMapObjSetHooks(nullptr);
+    WorldQuerySetMapObjHooks(nullptr);
+    m_def.m_link.Unlink();
     m_def.m_groupLinkList.UnlinkAll();
     MapTest::TearDown();
   }
@@ -113,6 +132,7 @@ protected:
   CMapObj m_mapObj;
   CMapObjDef m_def;
   CMapObjDefGroup m_defGroups[2];
+  MOGROUPINFO m_groupInfo[2] = {};
 };
 
 TEST_F(MapEntityTest, ANewEntityStandsNowhereUntilPlaced) {
@@ -226,6 +246,7 @@ TEST_F(MapEntityTest, OnlyAMoveOfAtLeastTheThresholdRelinks) {
   EXPECT_EQ(g_ground.probes, 2);
   EXPECT_EQ(Container(e), static_cast<CMapBaseObj*>(&m_chunk));
   EXPECT_EQ(m_chunk.m_entityLinkList.Head()->m_owner, e);
+  EXPECT_EQ(g_floorClass, 0x4u);
   EXPECT_EQ(CWorld::IsEntityOutsideFlaggedGroup(e), 1);
   EXPECT_EQ(CWorld::IsEntityInMapObject(e), 0);
   CWorld::RemoveObject(e);
@@ -248,8 +269,7 @@ TEST_F(MapEntityTest, TheEntityLinksToTheGroundUnderIt) {
   };
   for (const auto& c : cases) {
     g_ground.terrain = c.terrain;
-    g_ground.mapObj = c.mapObj;
-    g_ground.group = c.group;
+    FloorAt(c.mapObj, c.group);
     CMapEntity* e = Add();
     Place(e, C3Vector(100, 100, 10));
     void* expected = c.toGroup ? static_cast<void*>(static_cast<CMapBaseObj*>(&m_defGroups[c.group]))
@@ -281,7 +301,7 @@ TEST_F(MapEntityTest, TheEntityLinksToTheGroundUnderIt) {
 // Inside a building the group's liquid counts, its level and current taken to world
 // space; outdoors the terrain's.
 TEST_F(MapEntityTest, TheLiquidUnderfootComesFromTheGroupInside) {
-  g_ground.mapObj = 0.5f;
+  FloorAt(0.5f);
   m_def.m_mat.Translate(C3Vector(0, 0, 5));
   m_def.m_invMat.Translate(C3Vector(0, 0, -5));
   CMapEntity* e = Add();
@@ -292,7 +312,7 @@ TEST_F(MapEntityTest, TheLiquidUnderfootComesFromTheGroupInside) {
   EXPECT_NE(e->m_location & ENTITY_LOC_IN_LIQUID, 0);
   EXPECT_EQ(e->m_liquidType, 3u);
   EXPECT_EQ(e->m_liquidNormal.z, 0.0f);
-  g_ground.mapObj = 2.0f;
+  FloorAt(2.0f);
   g_ground.terrain = 0.5f;
   Place(e, C3Vector(100, 102, 10));
   EXPECT_EQ(e->m_location & ENTITY_LOC_IN_LIQUID, 0);
@@ -302,7 +322,7 @@ TEST_F(MapEntityTest, TheLiquidUnderfootComesFromTheGroupInside) {
 }
 
 TEST_F(MapEntityTest, GroupFlag0x8000AnswersForAnEntityInside) {
-  g_ground.mapObj = 0.5f;
+  FloorAt(0.5f);
   CMapEntity* e = Add();
   Place(e, C3Vector(100, 100, 10));
   EXPECT_EQ(CWorld::IsEntityOutsideFlaggedGroup(e), 0);
@@ -314,7 +334,7 @@ TEST_F(MapEntityTest, GroupFlag0x8000AnswersForAnEntityInside) {
 // Ambient bytes move by frame seconds x 510 (at least 1) toward the target; the
 // light factor by frame seconds x 3.33.
 TEST_F(MapEntityTest, LightingFadesTowardItsTargets) {
-  g_ground.mapObj = 0.5f;
+  FloorAt(0.5f);
   CMapEntity* e = Add();
   Place(e, C3Vector(100, 100, 10));
   e->m_ambientColor = CImVector(10, 100, 200, 7);
@@ -373,7 +393,7 @@ MOFOG Fog(uint32_t flags, const C3Vector& p, float inner, float outer, float end
 // The default fog pulled toward the group's fogs, farthest first so that the nearest
 // decides; an enclosing fog fades the result instead.
 TEST_F(MapEntityTest, FogInsideAMapObject) {
-  g_ground.mapObj = 0.5f;
+  FloorAt(0.5f);
   CMapEntity* e = Add();
   Place(e, C3Vector(100, 100, 10));
   const C3Vector at(100, 100, 10);
@@ -439,6 +459,169 @@ TEST(MapEntityFogWeight, FallsFromInnerToOuterRadius) {
   EXPECT_FLOAT_EQ(FogWeight(fog, 2.0f), 1.0f);
   EXPECT_FLOAT_EQ(FogWeight(fog, 6.0f), 0.5f);
   EXPECT_DEATH(FogWeight(fog, 10.0f), "dist < fog.end");
+}
+
+}  // namespace
+
+namespace {
+
+// Object 77: name set 0 has rows for the whole object (no name of its own, zone 13)
+// and for group id 5 ("Room"); set 1 names the whole object "Hut"; set 2 points at a
+// zone that does not exist. Zone 13 "Hut Hollow" lies in 12 "Sample Vale".
+void LoadAreaTables() {
+  if (g_wMOAreaTableDB.IsLoaded()) return;
+  auto wmoRow = [](dbtest::KdbcWriter& w, int32_t id, int32_t set, int32_t group, int32_t area, const char* name) {
+    w.Row().I32(id).I32(77).I32(set).I32(group);
+    for (int32_t c = 4; c < 10; ++c) w.I32(0);
+    w.I32(area).Str(name);
+    for (int32_t l = 1; l < 8; ++l) w.Str("");
+    w.I32(0);
+  };
+  dbtest::KdbcWriter wmo(WMOAreaTableRec::kColumnKinds);
+  wmoRow(wmo, 1, 0, -1, 13, "");
+  wmoRow(wmo, 2, 0, 5, 13, "Room");
+  wmoRow(wmo, 3, 1, -1, 13, "Hut");
+  wmoRow(wmo, 4, 2, -1, 99, "");
+  LoadTestTable(&g_wMOAreaTableDB, wmo);
+  auto areaRow = [](dbtest::KdbcWriter& w, int32_t id, int32_t parent, const char* name) {
+    w.Row().I32(id).I32(0).I32(parent);
+    for (int32_t c = 3; c < 11; ++c) w.I32(0);
+    w.Str(name);
+    for (int32_t l = 1; l < 8; ++l) w.Str("");
+    w.I32(0).I32(0);
+  };
+  dbtest::KdbcWriter areas(AreaTableRec::kColumnKinds);
+  areaRow(areas, 12, 0, "Sample Vale");
+  areaRow(areas, 13, 12, "Hut Hollow");
+  LoadTestTable(&g_areaTableDB, areas);
+}
+
+class MapEntityAreaTest : public MapEntityTest {
+protected:
+  void SetUp() override {
+    MapEntityTest::SetUp();
+    LoadAreaTables();
+    m_header.mapObjId = 77;
+    m_mapObj.m_header = &m_header;
+    SStrCopy(m_mapObj.m_fileName, "World\\wmo\\Sample\\Hut.wmo", sizeof(m_mapObj.m_fileName));
+    m_mapObj.m_groupPtrList[0]->m_groupId = 5;
+    m_def.m_mat.Translate(C3Vector(1, 2, 3));
+    m_def.m_invMat.Translate(C3Vector(-1, -2, -3));
+  }
+  void TearDown() override {
+    m_mapObj.m_header = nullptr;
+    MapEntityTest::TearDown();
+  }
+  CMapEntity* Inside(uint16_t nameSet) {
+    m_def.m_nameSet = nameSet;
+    FloorAt(0.5f);
+    CMapEntity* e = Add();
+    Place(e, C3Vector(100, 100, 10));
+    return e;
+  }
+  MOHEADER m_header = {};
+};
+
+TEST_F(MapEntityAreaTest, TheAreaNameIsTheObjectsOrItsZonesParents) {
+  const struct {
+    uint16_t nameSet;
+    bool answer;
+    const char* name;
+  } cases[] = {{0, true, "Sample Vale"}, {1, true, "Hut"}, {2, false, nullptr}, {3, false, nullptr}};
+  for (const auto& c : cases) {
+    CMapEntity* e = Inside(c.nameSet);
+    const char* name = nullptr;
+    EXPECT_EQ(CWorld::GetEntityMapObjAreaName(e, &name), c.answer) << c.nameSet;
+    if (c.answer) {
+      EXPECT_STREQ(name, c.name);
+    }
+    CWorld::RemoveObject(e);
+  }
+}
+
+TEST_F(MapEntityAreaTest, TheGroupNameIsLookedUpOnceAndCached) {
+  CMapEntity* e = Inside(0);
+  const char* name = nullptr;
+  int32_t index = -1;
+  EXPECT_TRUE(CWorld::GetEntityGroupName(e, &name, &index));
+  EXPECT_STREQ(name, "Room");
+  EXPECT_EQ(index, 0);
+  m_def.m_nameSet = 1;  // no group row there, but the placement keeps its name
+  EXPECT_TRUE(CWorld::GetEntityGroupName(e, &name, &index));
+  EXPECT_STREQ(name, "Room");
+  m_defGroups[0].m_areaName = nullptr;
+  index = -1;
+  EXPECT_FALSE(CWorld::GetEntityGroupName(e, &name, &index));
+  EXPECT_EQ(index, 0);
+  CWorld::RemoveObject(e);
+}
+
+TEST_F(MapEntityAreaTest, RecordsIdsMatricesAndFileName) {
+  CMapEntity* e = Inside(0);
+  const WMOAreaTableRec* group = nullptr;
+  const WMOAreaTableRec* root = nullptr;
+  EXPECT_TRUE(CWorld::GetEntityMapObjAreaRecords(e, &group, &root));
+  ASSERT_NE(group, nullptr);
+  ASSERT_NE(root, nullptr);
+  EXPECT_EQ(group->m_ID, 2);
+  EXPECT_EQ(root->m_ID, 1);
+  int32_t id = 0;
+  uint32_t hash = 0;
+  int32_t index = -1;
+  EXPECT_TRUE(CWorld::GetEntityMapObjIds(e, &id, &hash, &index));
+  EXPECT_EQ(id, 77);
+  EXPECT_EQ(hash, HASHKEY_MAPOBJNAME::Hash("world/WMO/sample/hut.wmo"));
+  EXPECT_EQ(index, 0);
+  C44Matrix world, inverse;
+  EXPECT_TRUE(CWorld::GetEntityMapObjMatrices(e, &world, nullptr));
+  EXPECT_TRUE(CWorld::GetEntityMapObjMatrices(e, nullptr, &inverse));
+  EXPECT_EQ(world.d1, 2.0f);
+  EXPECT_EQ(inverse.d1, -2.0f);
+  const char* file = nullptr;
+  EXPECT_TRUE(CWorld::GetEntityMapObjFileName(e, &file));
+  EXPECT_STREQ(file, "World\\wmo\\Sample\\Hut.wmo");
+  CWorld::RemoveObject(e);
+
+  // Without the group's row nothing is written of the object's.
+  m_mapObj.m_groupPtrList[0]->m_groupId = 6;
+  e = Inside(0);
+  root = nullptr;
+  EXPECT_FALSE(CWorld::GetEntityMapObjAreaRecords(e, &group, &root));
+  EXPECT_EQ(root, nullptr);
+  CWorld::RemoveObject(e);
+}
+
+// Outdoors, in the open or in an exterior group, every building question is false
+// and writes nothing.
+TEST_F(MapEntityAreaTest, NothingAnswersOutsideAMapObject) {
+  for (uint32_t group : {0u, 1u}) {
+    g_ground.terrain = 0.5f;
+    FloorAt(group ? 0.4f : 2.0f, group);
+    CMapEntity* e = Add();
+    Place(e, C3Vector(100, 100, 10));
+    const char* name = "x";
+    int32_t index = -7;
+    int32_t id = -7;
+    uint32_t hash = 7;
+    const WMOAreaTableRec* rec = nullptr;
+    C44Matrix m;
+    m.d0 = 9.0f;
+    uint32_t count = 7;
+    EXPECT_FALSE(CWorld::GetEntityMapObjAreaName(e, &name));
+    EXPECT_FALSE(CWorld::GetEntityGroupName(e, &name, &index));
+    EXPECT_FALSE(CWorld::GetEntityMapObjFileName(e, &name));
+    EXPECT_FALSE(CWorld::GetEntityMapObjIds(e, &id, &hash, &index));
+    EXPECT_FALSE(CWorld::GetEntityMapObjMatrices(e, &m, &m));
+    EXPECT_FALSE(CWorld::GetEntityMapObjAreaRecords(e, &rec, &rec));
+    EXPECT_FALSE(CWorld::GetEntityMinimapQuads(e, CAaBox(), nullptr, 0, &count));
+    EXPECT_STREQ(name, "x");
+    EXPECT_EQ(index, -7);
+    EXPECT_EQ(id, -7);
+    EXPECT_EQ(rec, nullptr);
+    EXPECT_EQ(m.d0, 9.0f);
+    EXPECT_EQ(count, 7u);
+    CWorld::RemoveObject(e);
+  }
 }
 
 }  // namespace

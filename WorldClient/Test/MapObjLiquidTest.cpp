@@ -9,6 +9,7 @@
 #include "MapObjFixture.h"
 #include "MapObjRead.h"
 #include "SMem.h"
+#include "TwoRoomWmo.h"
 
 namespace {
 
@@ -144,6 +145,24 @@ TEST_F(MapObjLiquidTest, SurfaceWithoutLiquidTilesHasNoType) {
   EXPECT_EQ(m_pool->GetLiquidType(), LIQUID_NONE);
 }
 
+// A surface without tiles answers nothing and has nothing to draw.
+TEST_F(MapObjLiquidTest, SurfaceWithoutTilesAnswersNothing) {
+  WmoLiquidRec& l = m_groups[1].liquid;
+  l.xtiles = l.ytiles = 0;
+  l.tiles.clear();
+  Load();
+  uint32_t liquid = 0;
+  float level = 0;
+  C3Vector v;
+  EXPECT_FALSE(m_pool->GetLiquidLevel(At(0.5f, 0.5f, -100), &liquid, &level, &v));
+  EXPECT_EQ(m_pool->GetLiquidType(), LIQUID_NONE);
+  TSGrowableArray<NQuorrel::CFacet> facets;
+  EXPECT_FALSE(m_pool->CollectLiquidFacets(&facets, {At(-5, -5, -50), At(5, 5, 50)}, nullptr));
+  uint32_t flag = 7;
+  EXPECT_TRUE(m_pool->GetLiquidTileFlag(At(0.5f, 0.5f, 0), &flag));
+  EXPECT_EQ(flag, 7u);
+}
+
 TEST_F(MapObjLiquidTest, FacetsOverTheBoxAboveTheFloorOfIt) {
   Load();
   struct Case {
@@ -220,4 +239,35 @@ TEST_F(MapObjLiquidTest, DegenerateFaceHasNoColour) {
   NQuorrel::CImVector c;
   uint32_t flag = 0;
   EXPECT_FALSE(m_hall->GetColorAtPoint(C3Vector(1, -1, 0), 0, &c, &flag));
+}
+
+// Things inside take the colour of the face below them; outside, nothing is written.
+TEST(MapObjColourTest, ColourUnderASegmentIsTheHitFacesColour) {
+  WmoRootRec root = MapTwoRoomRoot();
+  CMapObj o;
+  std::vector<uint8_t> bytes = MapWriteWmoRoot(root);
+  o.m_image = Copy(bytes);
+  o.m_imageSize = uint32_t(bytes.size());
+  ASSERT_TRUE(ReadMapObjRoot(&o, nullptr));
+  for (int room = 0; room < 2; ++room) {
+    bytes = MapWriteWmoGroup(MapTwoRoomGroup(root, room));
+    CMapObjGroup* group = o.m_groupPtrList[room];
+    group->m_image = Copy(bytes);
+    group->m_imageSize = uint32_t(bytes.size());
+    ASSERT_TRUE(ReadMapObjGroup(group, {true, false}, nullptr));
+  }
+  CMapObjGroup* west = o.GetGroup(TwoRoomWmo::kWest);
+  NQuorrel::CImVector c(1, 2, 3, 4);
+  uint32_t flag = 9;
+  ASSERT_TRUE(west->GetColorUnderSegment(C3Vector(-5, 1, 2), C3Vector(-5, 1, -1), &c, &flag));
+  EXPECT_EQ(c.b, 0x40);
+  EXPECT_EQ(c.g, 0x60);
+  EXPECT_EQ(c.r, 0x80);
+  EXPECT_EQ(c.a, 0xFF);
+  EXPECT_EQ(flag, 0u);
+  // Nothing below within the segment.
+  EXPECT_FALSE(west->GetColorUnderSegment(C3Vector(-5, 1, 2), C3Vector(-5, 1, 1), &c, &flag));
+  c = NQuorrel::CImVector(1, 2, 3, 4);
+  EXPECT_TRUE(o.GetGroup(TwoRoomWmo::kEast)->GetColorUnderSegment(C3Vector(5, 0, 2), C3Vector(5, 0, -1), &c, &flag));
+  EXPECT_EQ(c.b, 1);
 }

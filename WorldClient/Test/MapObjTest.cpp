@@ -230,7 +230,8 @@ TEST_F(MapObjTest, GroupsNotWantedForThirtySecondsAreUnloaded) {
   o->LoadGroup(0, true);
   CMapObjGroup* hall = o->GetGroup(0);
   ASSERT_NE(hall, nullptr);
-  hall->m_unloadTimer = 30.0f;
+  // A group just read is kept for 30 seconds.
+  EXPECT_EQ(hall->m_unloadTimer, 30.0f);
   CMapObj::Update(29.0f);
   EXPECT_TRUE(o->IsGroupLoaded(0));
   CMapObj::Update(1.0f);
@@ -317,4 +318,21 @@ TEST_F(MapObjTest, AccessorsAnswerFromTheRootAndItsGroups) {
   EXPECT_EQ(o->GetDoodadSet(3), -1);
   EXPECT_EQ(o->GetDoodadSet(4), -1);
   Drop(o);
+}
+
+// Objects nobody references are gone once the map is unloaded.
+TEST_F(MapObjTest, UnloadingTheMapFreesUnreferencedObjects) {
+  WriteMapFile(".wdt", MapWriteWdt(MapTestWdt(31, 33)));
+  WriteAll();
+  ASSERT_TRUE(CMap::LoadMap(MAP_TEST_NAME, 0));
+  CMap::s_bSyncLoad = 1;
+  CMapObj* kept = CMapObj::Create(kRoot);
+  CMapObj::Create("World\\wmo\\Test\\Other.wmo")->Release();
+  EXPECT_EQ(CMapObj::Count(), 2u);
+  CMap::s_bSyncLoad = 0;
+  CMap::UnloadMap();
+  EXPECT_EQ(CMapObj::Count(), 1u);
+  kept->Release();
+  CMap::UnloadMap();
+  EXPECT_EQ(CMapObj::Count(), 0u);
 }

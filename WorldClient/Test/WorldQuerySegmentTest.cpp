@@ -356,4 +356,44 @@ TEST_F(WorldQuerySegment, TerrainShadow) {
   EXPECT_FALSE(CMap::IsInTerrainShadow(C3Vector(-17100, 0, 0)));
 }
 
+TEST_F(WorldQuerySegment, GroundTypeOfTheCellsLayer) {
+  if (!g_groundEffectTextureDB.IsLoaded()) {
+    dbtest::KdbcWriter rows(GroundEffectTextureRec::kColumnKinds);
+    rows.Row().I32(3).I32(0).I32(0).I32(0).Str("").I32(0).I32(0).I32(0).I32(0).I32(0).I32(7);
+    LoadTestTable(&g_groundEffectTextureDB, rows);
+  }
+  // Layer 0 without an effect, 1 with effect 3, 2 with effect 5 (no row); row 0 of the
+  // layer map: cells 0..3 use layers 0, 1, 2, 3.
+  const SMLayer layers[3] = {{0, 0, 0, 0xFFFF}, {0, 0, 0, 3}, {0, 0, 0, 5}};
+  const uint16_t map[8] = {0 | 1 << 2 | 2 << 4 | 3 << 6, 1 << 8, 0, 0, 0, 0, 0, 0};
+  m_chunk->m_mcly = layers;
+  m_chunk->m_nLayers = 3;
+  m_chunk->m_cellLayerMap = map;
+  struct Case {
+    const char* what;
+    float col, row;
+    bool found;
+  };
+  const Case cases[] = {
+      {"a layer with an effect", 1, 0, true},
+      {"a layer without an effect", 0, 0, false},
+      {"an effect without a row", 2, 0, false},
+      {"a layer past the chunk's layers", 3, 0, false},
+      {"a hole cell", 4, 1, false},
+  };
+  SMChunk header{};
+  header.holes = 0x0004;  // cells (4..5, 0..1)
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    m_chunk->m_header = c.row ? &header : nullptr;
+    uint32_t type = 0;
+    EXPECT_EQ(CMap::GetGroundTypeAt(CellMiddle(c.col, c.row, 0), &type), c.found);
+    EXPECT_EQ(type, c.found ? 7u : 0u);
+  }
+  m_chunk->m_header = nullptr;
+  m_chunk->m_mcly = nullptr;
+  m_chunk->m_nLayers = 0;
+  m_chunk->m_cellLayerMap = nullptr;
+}
+
 }  // namespace

@@ -108,7 +108,7 @@ std::vector<TableCase> ProviderTables() {
                                 offsetof(MOVEMENTHOOKS, transportFrame), offsetof(MOVEMENTHOOKS, advanceTransports),
                                 offsetof(MOVEMENTHOOKS, consoleLine), offsetof(MOVEMENTHOOKS, isPlayerControlled),
                                 offsetof(MOVEMENTHOOKS, isActiveMover), offsetof(MOVEMENTHOOKS, objectPosition),
-                                offsetof(MOVEMENTHOOKS, preload)})},
+                                offsetof(MOVEMENTHOOKS, preload), offsetof(MOVEMENTHOOKS, intersectSegment)})},
       {"CONSOLETEXTHOOKS", Entries(ConsoleTextHooks()),
        Expected<CONSOLETEXTHOOKS>(
            {offsetof(CONSOLETEXTHOOKS, createString), offsetof(CONSOLETEXTHOOKS, destroyString)})},
