@@ -8,6 +8,7 @@
 #include "Gx/GxApi/GxApi.h"
 #include "MapLiquid.h"
 #include "Os/OsTime.h"
+#include "Ripple.h"
 #include "SErr.h"
 #include "SStr.h"
 #include "Services/SysMsg/SysMsg.h"
@@ -151,6 +152,7 @@ void WaterInitialize() {
   CreateRamp(&g_waterColorRamp, 1);
   CreateRamp(&g_oceanColorRamp, 0);
   GxPixelShaderCreate(&g_oceanPixelShader, "Shaders\\Pixel\\ocean0_s.bls");
+  WaterRipplesInitialize();
 }
 
 void WaterDestroy() {
@@ -165,6 +167,7 @@ void WaterDestroy() {
   for (uint32_t liquid = 0; liquid < LIQUID_COUNT; ++liquid) {
     ReleaseLiquidTextures(liquid);
   }
+  WaterRipplesReleaseTextures();
   if (g_oceanPixelShader) {
     GxPixelShaderRelease(&g_oceanPixelShader);
   }

@@ -9,7 +9,7 @@
 #include "SErr.h"
 #include "Services/Texture/Texture.h"
 #include "World.h"
-#include "WorldLiquid.h"
+#include "WorldQuery.h"
 
 using NQuorrel::C3Vector;
 
@@ -59,8 +59,8 @@ void WaterRipplesReleaseTextures() {
   }
 }
 
-void AddWaterRipple(const C3Vector& position, float facing, float startRadius, float life, float strength,
-                    float growth, float, int32_t kind, int32_t player) {
+void AddWaterRipple(const C3Vector& position, float facing, float startRadius, float life, float strength, float growth,
+                    float, int32_t kind, int32_t player) {
   if (!CWorld::s_waterRipples || g_ripples.Count() != RIPPLE_COUNT) return;
   float peak = strength < 0.16666667f ? strength * 6.0f : 1.0f;
   Water0Ripple& r = g_ripples[TakeSlot(player)];
@@ -85,6 +85,19 @@ void AddWaterRipple(const C3Vector& position, float facing, float startRadius, f
   g_liveRipples.LinkNode(&r, BTPL_LINK_BEFORE, nullptr);
 }
 
+void RippleCollectSurface(const C3Vector& centre, float radius, TSGrowableArray<C3Vector>* vertices) {
+  vertices->SetCount(0);
+  QueryBatchReset();
+  NQuorrel::CAaBox box(C3Vector(centre.x - radius, centre.y - radius, centre.z - 1.0f),
+                       C3Vector(centre.x + radius, centre.y + radius, centre.z + 1.0f));
+  uint8_t overflow = 0;
+  if (!CWorld::QueryBatches(&box, &overflow, CWorld::WQF_liquid)) return;
+  for (uint32_t b = 0; b < g_queryBatchList.nBatches; ++b) {
+    const SQueryBatch& batch = QueryBatchAt(b);
+    for (uint32_t i = 0; i < batch.indexCount; ++i) *vertices->New() = batch.vertices[batch.indices[i]] * *batch.xform;
+  }
+}
+
 bool RippleAge(Water0Ripple* r, float now, float dt) {
   if (now >= r->deathTime) return false;
   r->radius += dt * r->growth;
@@ -106,3 +119,10 @@ bool RippleAge(Water0Ripple* r, float now, float dt) {
 const Water0Ripple& WaterRipple(uint32_t slot) { return g_ripples[slot]; }
 
 bool WaterRippleIsLive(uint32_t slot) { return g_ripples[slot].activeLink.IsLinked(); }
+
+void CWorld::AddRipple(const C3Vector& position, float facing, float startRadius, float life, float strength,
+                       float growth, float unused, int32_t kind, int32_t player) {
+  // Unit code computes the life from animation data: a bad one starts no ripple.
+  if (!(life >= 0.0f)) return;
+  AddWaterRipple(position, facing, startRadius, life, strength, growth, unused, kind, player);
+}

@@ -20,6 +20,7 @@ extern RippleList g_liveRipples;
 
 // Replaces vertices with the corners of the liquid triangles within radius of centre
 // (and a yard above and below it), world coordinates.
-void RippleCollectSurface(const NQuorrel::C3Vector& centre, float radius, TSGrowableArray<NQuorrel::C3Vector>* vertices);
+void RippleCollectSurface(const NQuorrel::C3Vector& centre, float radius,
+                          TSGrowableArray<NQuorrel::C3Vector>* vertices);
 // One frame of dt seconds at world time now: false once the ripple is over.
 bool RippleAge(Water0Ripple* ripple, float now, float dt);

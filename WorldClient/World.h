@@ -169,8 +169,17 @@ public:
   // The chunk and prepare rectangles around p (fault-tolerant: a viewer off the map
   // gives an empty chunk rectangle and one log line).
   static void SetChunkRectFromCamera(const NQuorrel::C3Vector* p);
-  // The terrain liquid type at a point (15: none); none until the world's queries are built.
+  // The liquid kind at a point (15: none), as the four-argument form below answers it.
   static uint32_t GetLiquidAtPoint(const NQuorrel::C3Vector& point);
+
+  // Liquids and ripples (WorldLiquid*.cpp, Ripple*.cpp).
+  // True when the position lies below a liquid surface: map objects first, then the
+  // terrain (CMap::QueryLiquidAt); the liquid's kind, its surface height and current.
+  static bool GetLiquidAtPoint(const NQuorrel::C3Vector* position, uint32_t* liquidType, float* level,
+                               NQuorrel::C3Vector* surface);
+  // Starts a ripple (AddWaterRipple, Ripple.h); a life below 0 or not a number starts none.
+  static void AddRipple(const NQuorrel::C3Vector& position, float facing, float startRadius, float life, float strength,
+                        float growth, float unused, int32_t kind, int32_t player);
 
   static uint32_t s_enables;
   static uint32_t s_curTimeMs;

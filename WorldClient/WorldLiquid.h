@@ -14,7 +14,9 @@
 
 #include "Quorrel/C3Vector.h"
 
+class CMapChunk;
 class CMapObj;
+struct CiRect;
 
 constexpr uint32_t LIQUID_SOUND_TYPES = 12;
 // Map-object groups are searched this many portals deep.
@@ -39,3 +41,8 @@ void QueryTerrainLiquidSounds(const NQuorrel::C3Vector& position, float radius, 
 // the smallest depth of an exterior group met.
 void QueryMapObjLiquidSounds(const CMapObj* mapObj, uint32_t groupIndex, uint32_t fromGroup, uint32_t depth,
                              uint32_t* minExteriorDepth, const NQuorrel::C3Vector& position, const LIQUIDSOUNDS& out);
+
+// The world's box queries over a chunk's liquid layers: each layer adds its batch of
+// the triangles in cells (the chunk's tiles in the box) reaching above corner (the
+// box's lower corner relative to the chunk). True when any triangle reached.
+bool ChunkLiquidCollectBatches(CMapChunk* chunk, const NQuorrel::C3Vector& corner, const CiRect& cells);

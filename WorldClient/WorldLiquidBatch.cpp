@@ -4,6 +4,7 @@
 #include "MapChunk.h"
 #include "MapGrid.h"
 #include "MapLiquid.h"
+#include "WorldLiquid.h"
 #include "WorldQuery.h"
 
 using NQuorrel::C3Vector;
@@ -55,5 +56,12 @@ bool CChunkLiquid::CollectQueryBatch(const C3Vector& corner, const CiRect& rect)
           QueryBatchAddTriangle(batch, uint16_t(first + tri[0]), uint16_t(first + tri[1]), uint16_t(first + tri[2]), 0);
       }
     }
+  return found;
+}
+
+bool ChunkLiquidCollectBatches(CMapChunk* chunk, const C3Vector& corner, const CiRect& cells) {
+  bool found = false;
+  for (CChunkLiquid* liquid : chunk->m_liquids)
+    if (liquid && liquid->CollectQueryBatch(corner, cells)) found = true;
   return found;
 }

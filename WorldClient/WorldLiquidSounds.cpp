@@ -109,8 +109,7 @@ void QueryMapObjLiquidSounds(const CMapObj* mapObj, uint32_t groupIndex, uint32_
   if (depth > LIQUID_SOUND_MAX_DEPTH) return;
   if (!mapObj->m_loaded || groupIndex >= mapObj->m_groupInfoCount) return;
   const MOBOX& box = mapObj->m_groupInfoList[groupIndex].bbox;
-  if (!(p.x > box.min.x && p.x < box.max.x && p.y > box.min.y && p.y < box.max.y && p.z > box.min.z &&
-        p.z < box.max.z))
+  if (!(p.x > box.min.x && p.x < box.max.x && p.y > box.min.y && p.y < box.max.y && p.z > box.min.z && p.z < box.max.z))
     return;
   const CMapObjGroup* group = mapObj->GetGroup(groupIndex);
   if (!group) return;

@@ -89,7 +89,11 @@ void RenderAreaLow(CMapAreaLow* area) {
 }
 
 uint32_t CWorld::GetLiquidAtPoint(const NQuorrel::C3Vector& point) {
-  return s_hooks.terrainLiquid ? s_hooks.terrainLiquid(point) : 15u;
+  if (s_hooks.terrainLiquid) return s_hooks.terrainLiquid(point);
+  uint32_t type;
+  float level;
+  NQuorrel::C3Vector current;
+  return GetLiquidAtPoint(&point, &type, &level, &current) ? type : 15u;
 }
 
 void WorldObjectVisible(const CMapEntity* entity, uint32_t state) {

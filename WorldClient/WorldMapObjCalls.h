@@ -49,6 +49,7 @@ struct WORLDMAPOBJHOOKS {
                            uint32_t flags, CMapChunk** chunk);
   bool (*findMapObj)(const NQuorrel::C3Vector& start, const NQuorrel::C3Vector& end, float* fraction,
                      MAPOBJSEGMENTHIT* hit);
+  // Replaces the world's liquid query at a point (a test's stand-in).
   uint32_t (*terrainLiquid)(const NQuorrel::C3Vector& point);
   // The world's object-visibility report: 1 seen this frame, 2 not, with the owner's values.
   void (*objectVisible)(uint32_t state, const uint32_t ownerValues[3]);

@@ -12,6 +12,7 @@
 #include "MapObjDef.h"
 #include "MapSceneObjs.h"
 #include "World.h"
+#include "WorldLiquid.h"
 #include "WorldQuery.h"
 
 using NQuorrel::C3Vector;
@@ -217,6 +218,16 @@ bool CMap::QueryFacets(const CAaBox& box, CWorldFacetResult* result, uint32_t fl
       EachTriangle(
           chunk, LocalRange(range, chunk), [&](const C3Vector& p) { return BoxOutcode(local, p); },
           [&](uint32_t v, const uint8_t* tri) { AppendTriangle(chunk, v, tri, &result->facets); });
+      if (flags & CWorld::WQF_liquid) {
+        // The chunk's liquids through the batch list, one layer at a time.
+        const CellRange cells = LocalRange(range, chunk);
+        for (CChunkLiquid* liquid : chunk->m_liquids) {
+          if (!liquid) continue;
+          QueryBatchReset();
+          if (liquid->CollectQueryBatch(local.min, CiRect{cells.y0, cells.x0, cells.y1, cells.x1}))
+            CWorld::BuildBatchFacets(result, 0, 0);
+        }
+      }
       result->owners.SetCount(result->facets.Count());
       if (flags & CWorld::WQF_doodadCollision) ChunkObjectFacets(chunk, box, flags, result);
     }
@@ -276,13 +287,17 @@ bool CMap::QueryBatches(const CAaBox& box, uint8_t* overflow, uint32_t flags) {
     }
   }
   CellRange range;
-  if (!(flags & 0x10F00u) || !(flags & CWorld::WQF_terrain) || !CellRangeOf(box, &range)) return any;
+  if (!(flags & 0x10F00u) || !CellRangeOf(box, &range)) return any;
   for (int32_t gy = range.y0 >> 3; gy <= range.y1 >> 3; ++gy)
     for (int32_t gx = range.x0 >> 3; gx <= range.x1 >> 3; ++gx) {
       CMapChunk* chunk = MapChunkAtCell(static_cast<uint32_t>(gx * 8), static_cast<uint32_t>(gy * 8));
       if (!chunk) continue;
       CAaBox local(box.min - chunk->m_chunkPosition, box.max - chunk->m_chunkPosition);
       CellRange cells = LocalRange(range, chunk);
+      if ((flags & CWorld::WQF_liquid) &&
+          ChunkLiquidCollectBatches(chunk, local.min, CiRect{cells.y0, cells.x0, cells.y1, cells.x1}))
+        any = true;
+      if (!(flags & CWorld::WQF_terrain)) continue;
       SQueryBatch* batch = nullptr;
       bool full = false;
       EachTriangle(

@@ -9,6 +9,7 @@
 #include "MapObj.h"
 #include "MapWater.h"
 #include "Quorrel/C4Quaternion.h"
+#include "Ripple.h"
 #include "World.h"
 #include "WorldFrustum.h"
 #include "WorldHorizon.h"
@@ -263,5 +264,6 @@ void WorldSceneRenderDetailDoodads() {
 void WorldSceneRenderWater() {
   RenderLiquid(LQ_OCEAN);
   RenderLiquid(LQ_WATER);
+  RenderWaterRipples();
   WaterUpdate();
 }

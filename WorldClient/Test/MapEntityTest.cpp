@@ -315,6 +315,8 @@ TEST_F(MapEntityTest, TheLiquidUnderfootComesFromTheGroupInside) {
   EXPECT_EQ(e->m_liquidNormal.z, 0.0f);
   FloorAt(2.0f);
   g_ground.terrain = 0.5f;
+  // Outdoors the world's liquid query asks the buildings too: this one keeps none.
+  m_mapObj.m_groupPtrList[0]->m_liquidType = LIQUID_NONE;
   Place(e, C3Vector(100, 102, 10));
   EXPECT_EQ(e->m_location & ENTITY_LOC_IN_LIQUID, 0);
   EXPECT_EQ(e->m_liquidType, LIQUID_NONE);

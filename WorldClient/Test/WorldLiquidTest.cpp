@@ -12,11 +12,13 @@
 #include "MapChunk.h"
 #include "MapGrid.h"
 #include "MapLiquid.h"
+#include "MapObjDef.h"
 #include "MapObjFixture.h"
 #include "MapObjRead.h"
 #include "SMem.h"
-#include "SampleHut.h"
 #include "SStr.h"
+#include "SampleHut.h"
+#include "World.h"
 #include "WorldLiquid.h"
 #include "WorldQuery.h"
 
@@ -62,6 +64,7 @@ protected:
       MapChunkCorner(kArea * 16 + column, kArea * 16 + row, &chunk.m_chunkPosition.x, &chunk.m_chunkPosition.y);
       memset(m_tiles[i], 15, 64);
       layer.m_tiles = m_tiles[i];
+      layer.m_verts = m_verts[i];
       layer.m_owner = &chunk;
       chunk.m_liquids[LQ_WATER] = &layer;
       m_area.m_chunkTable[i] = &chunk;
@@ -70,25 +73,30 @@ protected:
     return layer;
   }
   void SetTile(int32_t row, int32_t column, uint32_t tile, uint8_t type) { m_tiles[row * 16 + column][tile] = type; }
+  // The surface height of vertex (x, y) of chunk (row, column)'s layer.
+  void SetHeight(int32_t row, int32_t column, uint32_t x, uint32_t y, float h) {
+    memcpy(&m_verts[row * 16 + column][(y * 9 + x) * 8 + 4], &h, 4);
+  }
   const C3Vector& Corner(int32_t row, int32_t column) { return m_chunks[row * 16 + column].m_chunkPosition; }
 
   CMapArea m_area;
   CMapChunk m_chunks[256];
   CChunkLiquid m_layers[256];
   uint8_t m_tiles[256][64];
+  uint8_t m_verts[256][81 * 8] = {};
 };
 
 }  // namespace
 
 TEST_F(TerrainLiquidTest, TheNearestVertexOfEachTypeAndEveryTypeOfTheWindow) {
   Layer(0, 0, 2.0f);
-  SetTile(0, 0, 2 * 8 + 3, 4);   // tile row 2, column 3
-  SetTile(0, 0, 7 * 8 + 7, 4);   // farther
-  SetTile(0, 0, 0, 15);          // none
-  SetTile(0, 0, 1, 13);          // past the result arrays
-  Layer(1, 1, 5.0f);             // within one chunk of the position's: searched
+  SetTile(0, 0, 2 * 8 + 3, 4);  // tile row 2, column 3
+  SetTile(0, 0, 7 * 8 + 7, 4);  // farther
+  SetTile(0, 0, 0, 15);         // none
+  SetTile(0, 0, 1, 13);         // past the result arrays
+  Layer(1, 1, 5.0f);            // within one chunk of the position's: searched
   SetTile(1, 1, 63, 6);
-  Layer(3, 3, 0.0f);             // beyond the window
+  Layer(3, 3, 0.0f);  // beyond the window
   SetTile(3, 3, 0, 8);
   const C3Vector c = Corner(0, 0);
   const C3Vector p(c.x - 1.0f, c.y - 1.0f, 0.5f);
@@ -116,12 +124,119 @@ TEST_F(TerrainLiquidTest, OfTwoVerticesAtOneDistanceTheFirstStays) {
 TEST_F(TerrainLiquidTest, PositionsOffTheMapFindNothing) {
   Layer(0, 0);
   SetTile(0, 0, 0, 4);
-  for (const C3Vector& p : {C3Vector(MAP_HALF_SIZE + 1, 0, 0), C3Vector(0, -MAP_HALF_SIZE - 1, 0),
-                            C3Vector(NAN, 0, 0), C3Vector(0, 2 * MAP_HALF_SIZE + 5, 0)}) {
+  for (const C3Vector& p : {C3Vector(MAP_HALF_SIZE + 1, 0, 0), C3Vector(0, -MAP_HALF_SIZE - 1, 0), C3Vector(NAN, 0, 0),
+                            C3Vector(0, 2 * MAP_HALF_SIZE + 5, 0)}) {
     SOUNDS s;
     QueryTerrainLiquidSounds(p, 5.0f, s.Out());
     EXPECT_TRUE(s.Present().empty());
   }
+}
+
+struct LIQUIDAT {
+  bool found;
+  uint32_t kind = 99, tileFlag = 99;
+  float level = -1.0f;
+  C3Vector current = C3Vector(9, 9, 9);
+};
+
+LIQUIDAT LiquidAt(const C3Vector& p) {
+  LIQUIDAT a;
+  a.found = CMap::QueryLiquidAt(p, &a.kind, &a.level, &a.current, &a.tileFlag);
+  return a;
+}
+
+TEST_F(TerrainLiquidTest, TheSurfaceHeightBetweenTheTilesVertices) {
+  Layer(0, 0);
+  SetTile(0, 0, 1 * 8 + 2, 0x84);  // row 1, column 2: water, tile flag set
+  SetHeight(0, 0, 2, 1, 1.0f);
+  SetHeight(0, 0, 3, 1, 2.0f);
+  SetHeight(0, 0, 2, 2, 3.0f);
+  SetHeight(0, 0, 3, 2, 4.0f);
+  const C3Vector c = Corner(0, 0);
+  // A quarter into the tile across its columns (y) and a half down its rows (x).
+  const C3Vector p(c.x - 1.5f * MAP_CELL_EDGE, c.y - 2.25f * MAP_CELL_EDGE, 0.0f);
+  LIQUIDAT a = LiquidAt(p);
+  ASSERT_TRUE(a.found);
+  EXPECT_EQ(uint32_t(LQ_WATER), a.kind);
+  EXPECT_NEAR(1.0f + 0.25f + 0.5f * 2.0f, a.level, 0.01f);  // map-wide floats: a few thousandths
+  EXPECT_EQ(1u, a.tileFlag);
+  EXPECT_EQ(0.0f, a.current.SquaredMag());  // no flows
+  // Above the water's surface: the chunk's later kinds are still tried; the tile flag
+  // is the last tile byte's.
+  a = LiquidAt(C3Vector(p.x, p.y, 3.0f));
+  EXPECT_FALSE(a.found);
+  EXPECT_EQ(1u, a.tileFlag);
+  CChunkLiquid slime;
+  uint8_t slimeTiles[64], slimeVerts[81 * 8];
+  memset(slimeTiles, 0x07, sizeof(slimeTiles));
+  const float top = 8.0f;
+  for (uint32_t v = 0; v < 81; ++v) memcpy(&slimeVerts[v * 8 + 4], &top, 4);
+  slime.m_tiles = slimeTiles;
+  slime.m_verts = slimeVerts;
+  m_chunks[0].m_liquids[LQ_SLIME] = &slime;
+  a = LiquidAt(C3Vector(p.x, p.y, 3.0f));
+  m_chunks[0].m_liquids[LQ_SLIME] = nullptr;
+  ASSERT_TRUE(a.found);
+  EXPECT_EQ(uint32_t(LQ_SLIME), a.kind);
+  EXPECT_EQ(top, a.level);
+  EXPECT_EQ(0u, a.tileFlag);
+}
+
+TEST_F(TerrainLiquidTest, TheSeaIsBelowZeroWhateverItsVertices) {
+  Layer(0, 0);
+  memset(m_tiles[0], 1, 64);
+  for (uint32_t v = 0; v < 81; ++v) SetHeight(0, 0, v % 9, v / 9, 50.0f);
+  const C3Vector c = Corner(0, 0);
+  LIQUIDAT a = LiquidAt(C3Vector(c.x - 3, c.y - 3, -0.5f));
+  ASSERT_TRUE(a.found);
+  EXPECT_EQ(uint32_t(LQ_OCEAN), a.kind);
+  EXPECT_EQ(0.0f, a.level);
+  EXPECT_FALSE(LiquidAt(C3Vector(c.x - 3, c.y - 3, 10.0f)).found);
+}
+
+TEST_F(TerrainLiquidTest, TwoFlowsMoveAlongTheirDirectionsSumAtTheirMeanSpeed) {
+  CChunkLiquid& layer = Layer(0, 0);
+  memset(m_tiles[0], 4, 64);
+  for (uint32_t v = 0; v < 81; ++v) SetHeight(0, 0, v % 9, v / 9, 5.0f);
+  const C3Vector c = Corner(0, 0);
+  const C3Vector p(c.x - 10, c.y - 10, 0);
+  // Sphere centre, radius, direction, speed, two words not read.
+  float flows[2][10] = {{p.x, p.y, 0, 2, 1, 0, 0, 2, 0, 0}, {p.x + 3, p.y, 0, 4, 0, 1, 0, 4, 0, 0}};
+  layer.m_flows = reinterpret_cast<const uint8_t*>(flows);
+  const struct {
+    uint32_t count;
+    C3Vector at, want;
+  } cases[] = {
+      {1, p, C3Vector(2, 0, 0)},
+      {1, C3Vector(p.x + 3, p.y, 0), C3Vector(0, 0, 0)},
+      {2, p, C3Vector(3 * 0.70710677f, 3 * 0.70710677f, 0)},
+      {2, C3Vector(p.x + 5, p.y, 0), C3Vector(0, 4, 0)},
+      {3, p, C3Vector(9, 9, 9)},  // left as it was
+  };
+  for (const auto& k : cases) {
+    layer.m_flowCount = k.count;
+    LIQUIDAT a = LiquidAt(k.at);
+    ASSERT_TRUE(a.found);
+    EXPECT_NEAR(k.want.x, a.current.x, 1e-5f) << k.count;
+    EXPECT_NEAR(k.want.y, a.current.y, 1e-5f) << k.count;
+  }
+  // Opposed directions that cancel out: still water.
+  flows[1][4] = -1;
+  flows[1][5] = 0;
+  flows[1][0] = p.x;
+  layer.m_flowCount = 2;
+  EXPECT_EQ(0.0f, LiquidAt(p).current.SquaredMag());
+  layer.m_flows = nullptr;
+}
+
+TEST_F(TerrainLiquidTest, PositionsOffTheMapOrOverNoChunkHaveNoLiquid) {
+  Layer(0, 0);
+  memset(m_tiles[0], 4, 64);
+  C3Vector unloaded;
+  MapChunkCorner(kArea * 16 + 1, kArea * 16 + 1, &unloaded.x, &unloaded.y);
+  for (const C3Vector& p : {C3Vector(MAP_HALF_SIZE + 1, 0, -5), C3Vector(0, -3 * MAP_HALF_SIZE, -5),
+                            C3Vector(NAN, NAN, NAN), unloaded - C3Vector(1, 1, 5)})
+    EXPECT_FALSE(LiquidAt(p).found);
 }
 
 TEST_F(TerrainLiquidTest, BatchesHoldTheTrianglesAboveTheBoxBottom) {
@@ -265,25 +380,69 @@ TEST_F(MapObjLiquidTest, GroupsNotLoadedOrNotHoldingThePointStopTheWalk) {
   EXPECT_EQ(3u, Query(C3Vector(9.9f, 0, 0), &exterior).Present().size());
 }
 
-// The sample's hut reads whole; from its room the basin is heard and the shell beyond
-// the doorway is the exterior one portal away.
-TEST(SampleHutLiquid, TheRoomsBasinAndTheShellBeyondTheDoor) {
+namespace {
+
+void ReadHut(CMapObj* hut) {
   std::vector<MapFile> files = MapSampleHutFiles();
-  CMapObj hut;
-  SStrCopy(hut.m_fileName, kMapSampleHut, sizeof(hut.m_fileName));
-  hut.m_image = Image(files[0].bytes);
-  hut.m_imageSize = uint32_t(files[0].bytes.size());
-  ASSERT_TRUE(ReadMapObjRoot(&hut, nullptr));
+  SStrCopy(hut->m_fileName, kMapSampleHut, sizeof(hut->m_fileName));
+  hut->m_image = Image(files[0].bytes);
+  hut->m_imageSize = uint32_t(files[0].bytes.size());
+  ASSERT_TRUE(ReadMapObjRoot(hut, nullptr));
   for (uint32_t g = 0; g < 2; ++g) {
-    CMapObjGroup* group = hut.m_groupPtrList[g];
+    CMapObjGroup* group = hut->m_groupPtrList[g];
     group->m_image = Image(files[g + 1].bytes);
     group->m_imageSize = uint32_t(files[g + 1].bytes.size());
     ASSERT_TRUE(ReadMapObjGroup(group, {false, false}, nullptr)) << g;
   }
+}
+
+}  // namespace
+
+// The sample's hut reads whole; from its room the basin is heard and the shell beyond
+// the doorway is the exterior one portal away.
+TEST(SampleHutLiquid, TheRoomsBasinAndTheShellBeyondTheDoor) {
+  CMapObj hut;
+  ReadHut(&hut);
   SOUNDS s;
   uint32_t exterior = LIQUID_SOUND_NO_EXTERIOR;
   QueryMapObjLiquidSounds(&hut, 1, 1, 0, &exterior, C3Vector(1, 1, 1), s.Out());
   EXPECT_EQ((std::vector<uint32_t>{0}), s.Present());
   EXPECT_EQ(1u, exterior);
   EXPECT_FLOAT_EQ(kMapSampleHutBasinZ - 1.0f, s.delta[0].z);
+}
+
+// A placed hut over terrain water: the basin answers first (tile flag 0), its level
+// taken to world space; beside the basin the terrain's water answers.
+TEST_F(TerrainLiquidTest, ABuildingsLiquidWinsOverTheTerrainsUnderIt) {
+  Layer(0, 0);
+  memset(m_tiles[0], 0x84, 64);
+  for (uint32_t v = 0; v < 81; ++v) SetHeight(0, 0, v % 9, v / 9, 10.0f);
+  CMapObj hut;
+  ReadHut(&hut);
+  CMapObjDef def;
+  def.m_mapObj = &hut;
+  const C3Vector at = Corner(0, 0) - C3Vector(16, 16, -2);
+  def.m_mat.d0 = at.x;
+  def.m_mat.d1 = at.y;
+  def.m_mat.d2 = at.z;
+  def.m_invMat.d0 = -at.x;
+  def.m_invMat.d1 = -at.y;
+  def.m_invMat.d2 = -at.z;
+  CMap::s_mapObjDefHash.LinkNode(&def, BTPL_LINK_BEFORE);
+  LIQUIDAT basin = LiquidAt(at + C3Vector(kMapSampleHutBasinX + 1, kMapSampleHutBasinY + 1, 0.1f));
+  LIQUIDAT beside = LiquidAt(at + C3Vector(-3, -3, 0.1f));
+  const C3Vector inBasin = at + C3Vector(kMapSampleHutBasinX + 1, kMapSampleHutBasinY + 1, 0.1f);
+  uint32_t type = 99;
+  float level = 0;
+  C3Vector current;
+  EXPECT_TRUE(CWorld::GetLiquidAtPoint(&inBasin, &type, &level, &current));
+  EXPECT_EQ(uint32_t(LQ_WATER), type);
+  EXPECT_FLOAT_EQ(basin.level, level);
+  CMap::s_mapObjDefHash.UnlinkNode(&def);
+  ASSERT_TRUE(basin.found);
+  EXPECT_EQ(0u, basin.tileFlag);
+  EXPECT_FLOAT_EQ(at.z + kMapSampleHutBasinZ, basin.level);
+  ASSERT_TRUE(beside.found);
+  EXPECT_EQ(1u, beside.tileFlag);
+  EXPECT_NEAR(10.0f, beside.level, 0.01f);
 }

@@ -108,7 +108,8 @@ std::vector<TableCase> ProviderTables() {
                                 offsetof(MOVEMENTHOOKS, transportFrame), offsetof(MOVEMENTHOOKS, advanceTransports),
                                 offsetof(MOVEMENTHOOKS, consoleLine), offsetof(MOVEMENTHOOKS, isPlayerControlled),
                                 offsetof(MOVEMENTHOOKS, isActiveMover), offsetof(MOVEMENTHOOKS, objectPosition),
-                                offsetof(MOVEMENTHOOKS, preload), offsetof(MOVEMENTHOOKS, intersectSegment)})},
+                                offsetof(MOVEMENTHOOKS, preload), offsetof(MOVEMENTHOOKS, intersectSegment),
+                                offsetof(MOVEMENTHOOKS, nearWaterSurface)})},
       {"CONSOLETEXTHOOKS", Entries(ConsoleTextHooks()),
        Expected<CONSOLETEXTHOOKS>(
            {offsetof(CONSOLETEXTHOOKS, createString), offsetof(CONSOLETEXTHOOKS, destroyString)})},
