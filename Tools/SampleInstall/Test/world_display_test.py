@@ -9,8 +9,9 @@ Enter World. Once the server's player has entered the world, an X window dump
 (xwd) of the client's window must show the terrain under the camera: at least
 80 % of the lower half's pixels are of the sample's grass or rock (fogged towards
 white with distance), the pond ahead of the spawn shows its water (blue), the
-picture is not the loading screen's, and the top rows are the fog colour the world
-clears to (white: the sample's map has no lights). The grass near the camera carries
+picture is not the loading screen's, the hut beside the spawn fills at least 1 % of
+it with its brick red, and the top rows are the fog colour the world clears to
+(white: the sample's map has no lights). The grass near the camera carries
 detail doodads: flowers of pure yellow are in sight; after "frillDensity 128" there
 are more, at least 200 of their pixels in the lower third, and none is left anywhere
 after the console's "showDetailDoodads" hides them. Then, through the console, far
@@ -52,6 +53,18 @@ def flower(p):
     no blue."""
     r, g, b = p
     return r >= 200 and g >= 200 and b <= 60 and abs(r - g) <= 30
+
+
+def brick_red(p):
+    """The hut's brick walls, lit and fogged a little: red well over green and blue."""
+    r, g, b = p
+    return r >= 70 and g <= 0.6 * r and b <= 0.6 * r
+
+
+def hut_drawn(window):
+    """The hut beside the spawn shows its brick walls."""
+    walls = share(window, brick_red)
+    glue.check(walls >= 0.01, "only %.2f %% of the picture is the hut's brick red" % (100 * walls))
 
 
 def fog(p):
@@ -145,6 +158,7 @@ def world_drawn(s):
     # The loading picture is a smooth yellow-brown gradient from top to bottom.
     loading = share(window, lambda p: p[2] < 0.6 * p[0] and p[0] > 20)
     glue.check(loading < 0.2, "%.0f %% of the picture is the loading screen's colour" % (100 * loading))
+    hut_drawn(window)
     flowers_toggled(s, window)
     far_hills(s)
     s.quit()
