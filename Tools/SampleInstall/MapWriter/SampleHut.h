@@ -27,8 +27,8 @@ constexpr uint32_t kMapSampleHutAreaId = 13;
 constexpr uint32_t kMapSampleValeAreaId = 12;
 // Half the shell's width and its height to the eaves and the roof's top.
 constexpr float kMapSampleHutHalfWidth = 5.0f;
-constexpr float kMapSampleHutEaves = 3.5f;
-constexpr float kMapSampleHutTop = 5.5f;
+constexpr float kMapSampleHutEaves = 4.5f;
+constexpr float kMapSampleHutTop = 6.5f;
 // The room's water basin: one liquid tile from this corner, at this height.
 constexpr float kMapSampleHutBasinX = 0.5f;
 constexpr float kMapSampleHutBasinY = 0.5f;
