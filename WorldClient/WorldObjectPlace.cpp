@@ -28,6 +28,9 @@ using NQuorrel::CAaBox;
 
 namespace {
 
+// The smallest scale a transform may carry.
+const float kMinScale = 2.3841858e-7f;
+
 bool IsMapObjDef(const CMapBaseObj* obj) { return (obj->m_type & MAPOBJ_TYPE_MAPOBJDEF) != 0; }
 bool IsDoodadDef(const CMapBaseObj* obj) { return (obj->m_type & MAPOBJ_TYPE_DOODADDEF) != 0; }
 
@@ -187,7 +190,9 @@ CMapDoodadDef* CWorld::AddDoodad(uint32_t, HMODEL model, const C44Matrix* transf
   if (flags & 0x4u) def->m_location |= DOODADDEF_LOC_SCRIPTED;
   def->m_flags = MAPOBJ_FLAG_RELIGHT;
   def->m_mat = *transform;
-  def->m_scale = C3Vector(transform->a0, transform->a1, transform->a2).Mag();
+  // As in CWorld::SetObjectTransform: a scale of 0 or not a number from the server is 1.
+  const float scale = C3Vector(transform->a0, transform->a1, transform->a2).Mag();
+  def->m_scale = (scale >= kMinScale && std::isfinite(scale)) ? scale : 1.0f;
   def->m_position = C3Vector(transform->d0, transform->d1, transform->d2);
   UpdateDoodadDefBounds(def);
   // Listed with the map's doodads, so the map's unload finds whatever is left.

@@ -306,6 +306,38 @@ TEST_F(WorldObjectTest, PlacementsStillHeldGoWithTheMap) {
   EXPECT_EQ(CMap::s_mapObjDefLinkList.Head(), nullptr);
 }
 
+// Server data: places off the map or not numbers link nowhere and never abort; a
+// transform of scale 0 or not a number gives scale 1.
+TEST_F(WorldObjectTest, OffTheMapAndDegenerateScalesNeverAbort) {
+  WriteHall();
+  const C3Vector places[] = {{1e6f, 1e6f, 0}, {-1e6f, 5, 0}, {NAN, NAN, 0}};
+  for (const char* name : {kHall, kLamp}) {
+    for (const C3Vector& at : places) {
+      SCOPED_TRACE(name);
+      CMapBaseObj* obj = CWorld::AddObject(name, &at, 0.0f, 0, 0, 1, 1, 0, 0);
+      CWorld::MoveObject(obj, &places[(&at - places + 1) % 3], 1.0f, 1);
+      CWorld::MoveObject(obj, &at, 0.0f, 0);
+      uint32_t chunkLinks = 0;
+      for (CMapBaseObjLink* l = obj->m_parentLinkList.Head(); l; l = obj->m_parentLinkList.Next(l))
+        if (l->m_ref) ++chunkLinks;
+      EXPECT_EQ(chunkLinks, 0u);
+      EXPECT_TRUE(CWorld::ReleaseObject(obj));
+    }
+  }
+  for (float s : {0.0f, 1e-8f, NAN}) {
+    SCOPED_TRACE(s);
+    C44Matrix m;
+    m.a0 = m.b1 = m.c2 = s;
+    CMapDoodadDef* doodad = CWorld::AddDoodad(0, nullptr, &m, 0);
+    EXPECT_EQ(doodad->m_scale, 1.0f);
+    doodad->m_scale = 5.0f;
+    CWorld::SetObjectTransform(doodad, &m, nullptr);
+    EXPECT_EQ(doodad->m_scale, 1.0f);
+    EXPECT_EQ(doodad->m_record.w, 1.0f);
+    CWorld::RemoveObject(doodad);
+  }
+}
+
 // Without the file reader's thread, so that the fatal cases fork a single thread.
 class WorldObjectFatalTest : public MapTest {};
 
