@@ -15,11 +15,14 @@
 #include "MapObjGroupQuery.h"
 #include "MapPlace.h"
 #include "Model/ModelHooks.h"
+#include "Movement.h"
 #include "ObjectFields.h"
 #include "ObjectMgrClient.h"
 #include "ObjectPresentation.h"
 #include "ObjectTestUtil.h"
+#include "SampleHut.h"
 #include "SampleMap.h"
+#include "Services/AsyncFileRead/AsyncFileReadInternal.h"
 #include "TestGxDevice.h"
 #include "TestTextureFiles.h"
 #include "UnitTestTables.h"
@@ -51,6 +54,13 @@ protected:
       std::replace(file.name.begin(), file.name.end(), '\\', '/');
       m_install.Write("Data/" + file.name, file.bytes);
     }
+    // The hut the tile near the spawn places.
+    for (MapFile& file : MapSampleHutFiles()) {
+      std::replace(file.name.begin(), file.name.end(), '\\', '/');
+      m_install.Write("Data/" + file.name, file.bytes);
+    }
+    // The loader thread: the hut's group files near the spawn are read through it.
+    AsyncFileReadStart();
     CMap::Initialize();
     // The world's placement hooks and building face queries, as the world installs them.
     MapPlaceInstallChunkHooks();
@@ -71,6 +81,7 @@ protected:
     ModelSetHooks(nullptr);
     CWorld::UnloadMap();
     CMap::Destroy();
+    AsyncFileReadStop();
     WorldQuerySetMapObjHooks(nullptr);
     GxDeviceFixture::TearDown();
   }
@@ -130,6 +141,81 @@ TEST_F(ClientObjectWorldTest, UnitsBecomeEntitiesOnTheGroundAtAnyScale) {
   // Leaving the world removes every entity.
   objtest::DispatchUpdate(&m_client, {GuidList(3, {first, first + 1, first + 2, first + 3})});
   EXPECT_EQ(CMap::s_entityList.Head(), nullptr);
+}
+
+// A unit standing in the hut's room belongs to the room's group placement, not to the
+// terrain chunk under the hut.
+TEST_F(ClientObjectWorldTest, AUnitInTheHutsRoomIsLinkedToTheRoom) {
+  const MapSampleBox hut = MapSampleHutBox(m_spawn);
+  const float x = (hut.min[0] + hut.max[0]) / 2 - 2.0f, y = (hut.min[1] + hut.max[1]) / 2 - 2.0f;
+  const uint64_t guid = 0xF130000000000200ull;
+  Move m = Near(x - m_spawn.x, y - m_spawn.y);
+  objtest::DispatchUpdate(&m_client,
+                          {Create(guid, 3, m, {{UNIT_FIELD_DISPLAYID, TEST_DISPLAY}, {UNIT_FIELD_HEALTH, 10}})});
+
+  CMapEntity* e = EntityOf(guid);
+  ASSERT_NE(e, nullptr);
+  CMapBaseObjLink* link = e->m_parentLinkList.Head();
+  ASSERT_NE(link, nullptr);
+  const CMapBaseObj* container = static_cast<const CMapBaseObj*>(link->m_ref);
+  ASSERT_NE(container, nullptr);
+  ASSERT_NE(container->m_type & MAPOBJ_TYPE_MAPOBJDEFGROUP, 0u);
+  const CMapObjDefGroup* room = static_cast<const CMapObjDefGroup*>(container);
+  EXPECT_EQ(room->m_groupIndex, 1);
+  ASSERT_NE(room->m_parent, nullptr);
+  EXPECT_EQ(room->m_parent->m_uniqueId, 1u);  // the tile's hut
+  EXPECT_EQ(room->m_entityLinkList.Head(), link);
+  EXPECT_NE(CWorld::IsEntityInMapObject(e), 0);
+  EXPECT_EQ(e->m_parentLinkList.Next(link), nullptr);
+}
+
+// Units sent along paths over the hills and into the hut stop on the ground under the
+// path's end: the terrain's height, or the room's floor.
+TEST_F(ClientObjectWorldTest, SplinesEndOnTheGround) {
+  const MapSampleBox hut = MapSampleHutBox(m_spawn);
+  const float roomX = (hut.min[0] + hut.max[0]) / 2 - 2.0f, roomY = (hut.min[1] + hut.max[1]) / 2 - 2.0f;
+  const float roomFloor = m_spawn.z + 0.02f;
+  struct Case {
+    float x, y;  // the path's end, from the spawn
+    bool inRoom;
+  };
+  const Case cases[] = {{-70.0f, 40.0f, false}, {30.0f, 75.0f, false}, {roomX - m_spawn.x, roomY - m_spawn.y, true}};
+  uint64_t guid = 0xF130000000000300ull;
+  std::vector<testupdate::Bytes> blocks;
+  auto ground = [&](float x, float y, bool inRoom) { return inRoom ? roomFloor : MapSampleHeight(m_spawn, x, y); };
+  for (const Case& c : cases) {
+    Move m = Near(2.0f, 2.0f);
+    m.z = MapSampleHeight(m_spawn, m.x, m.y);
+    m.flags = MOVEFLAG_SPLINE;
+    m.splineTime = 2000;
+    // Points on the ground from the start to the end, with a steering point beyond each.
+    for (int i = -1; i <= 3; ++i) {
+      const float f = float(i) / 2.0f;
+      const float px = m.x + (m_spawn.x + c.x - m.x) * f, py = m.y + (m_spawn.y + c.y - m.y) * f;
+      const bool last = i == 2;
+      m.splinePoints.insert(m.splinePoints.end(), {px, py, ground(px, py, last && c.inRoom)});
+    }
+    blocks.push_back(Create(guid++, 3, m, {{UNIT_FIELD_DISPLAYID, TEST_DISPLAY}, {UNIT_FIELD_HEALTH, 10}}));
+  }
+  objtest::DispatchUpdate(&m_client, blocks);
+  for (int i = 0; i < 12; ++i) {
+    objtest::g_now += 250;
+    MovementIdle();
+  }
+  // The frame's pass hands the units' places to their entities.
+  ObjectsUpdateWorldTransforms();
+  guid = 0xF130000000000300ull;
+  for (const Case& c : cases) {
+    CGObject_C* unit = ClntObjMgrFindObject(guid);
+    CMapEntity* e = EntityOf(guid++);
+    ASSERT_NE(unit, nullptr);
+    ASSERT_NE(e, nullptr);
+    const NQuorrel::C3Vector at = unit->GetPosition();
+    EXPECT_NEAR(at.x, m_spawn.x + c.x, 0.01f) << c.x;
+    EXPECT_NEAR(at.y, m_spawn.y + c.y, 0.01f) << c.x;
+    EXPECT_NEAR(at.z, ground(at.x, at.y, c.inRoom), 1e-3f) << c.x;
+    EXPECT_NEAR(e->m_position.z, at.z, 0.01f) << c.x;
+  }
 }
 
 }  // namespace
