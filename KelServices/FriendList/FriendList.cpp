@@ -144,8 +144,10 @@ int32_t IgnoreNameCallback(uint32_t key, const uint64_t* guidIn, uintptr_t error
   const char* name = found ? FriendListCachedName(guid) : nullptr;
   if (!name) {
     if (error != GAME_ERROR_NONE) FriendListShowError(ERR_FRIEND_ERROR, nullptr);
-    // An ignored character without a name leaves the server's list.
-    FriendListSendGuid(CMSG_DEL_IGNORE, guid);
+    // An ignored character without a name leaves the server's list; once that is
+    // confirmed (and the entry gone) the confirmation's own lookup sends nothing more,
+    // or each confirmation would ask for the next.
+    if (FriendListIsIgnored(guid)) FriendListSendGuid(CMSG_DEL_IGNORE, guid);
   } else if (error != GAME_ERROR_NONE) {
     FriendListShowError(uint32_t(error), name);
   }

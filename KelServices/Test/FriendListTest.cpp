@@ -303,6 +303,13 @@ TEST_F(FriendListTest, NamesThatArriveLaterFinishTheJob) {
   Answer(shade, nullptr);
   ASSERT_EQ(g_sent.size(), 1u);
   EXPECT_EQ(g_sent[0].opcode, uint32_t(CMSG_DEL_IGNORE));
+  // The server confirms the removal; the confirmation's own lookup finds no name
+  // either, and asks for no second removal.
+  g_sent.clear();
+  Status(16, shade);
+  EXPECT_FALSE(FriendListIsIgnored(shade));
+  Answer(shade, nullptr);
+  for (const auto& sent : g_sent) EXPECT_NE(sent.opcode, uint32_t(CMSG_DEL_IGNORE));
 
   // Leaving the world with a lookup outstanding: its answer finds nothing to change.
   uint64_t late = ++g_nextGuid;
