@@ -107,18 +107,20 @@ uint64_t EntityOwner(const CMapEntity* entity) {
   return uint64_t(entity->m_ownerValues[0]) | (uint64_t(entity->m_ownerValues[1]) << 32);
 }
 
-// The collision facets of the doodads and entities linked to a chunk.
-void ChunkObjectFacets(CMapChunk* chunk, const CAaBox& box, uint32_t flags, CWorldFacetResult* result) {
-  for (CMapBaseObjLink* link = chunk->m_doodadDefLinkList.Head(); link; link = chunk->m_doodadDefLinkList.Next(link)) {
+// The collision facets of the doodads and entities on one container's link lists.
+// A chunk leaves its hidden doodads out; a building's hidden doodads still give theirs.
+void LinkedObjectFacets(CMapBaseObjChildList& doodads, CMapBaseObjChildList& entities, bool skipHidden,
+                        const CAaBox& box, uint32_t flags, CWorldFacetResult* result) {
+  for (CMapBaseObjLink* link = doodads.Head(); link; link = doodads.Next(link)) {
     CMapDoodadDef* def = static_cast<CMapDoodadDef*>(link->m_owner);
-    if (!def || (def->m_flags & kHidden) || def->m_queryStamp == CMap::s_queryStamp) continue;
+    if (!def || (skipHidden && (def->m_flags & kHidden)) || def->m_queryStamp == CMap::s_queryStamp) continue;
     if (!(def->m_flags & MAPOBJ_FLAG_COMPLETE) || !def->m_model || !Overlaps(def->m_bounds, box)) continue;
     AppendModelFacets(def->m_model, def->m_mat, box, 0, result);
     def->m_queryStamp = CMap::s_queryStamp;
   }
   ENTITYQUERYCALLBACK query = WorldQueryModelHooks().entityQuery;
   if (!query) return;
-  for (CMapBaseObjLink* link = chunk->m_entityLinkList.Head(); link; link = chunk->m_entityLinkList.Next(link)) {
+  for (CMapBaseObjLink* link = entities.Head(); link; link = entities.Next(link)) {
     CMapEntity* entity = static_cast<CMapEntity*>(link->m_owner);
     if (!entity || !(entity->m_location & ENTITY_LOC_QUERYABLE)) continue;
     CEntityQueryRecord record;
@@ -126,6 +128,10 @@ void ChunkObjectFacets(CMapChunk* chunk, const CAaBox& box, uint32_t flags, CWor
     if (!query(v[0], v[1], v[2], &record, flags) || !record.model || !Overlaps(record.bounds, box)) continue;
     AppendModelFacets(record.model, record.transform, box, EntityOwner(entity), result);
   }
+}
+
+void ChunkObjectFacets(CMapChunk* chunk, const CAaBox& box, uint32_t flags, CWorldFacetResult* result) {
+  LinkedObjectFacets(chunk->m_doodadDefLinkList, chunk->m_entityLinkList, true, box, flags, result);
 }
 
 // The box in a placement's space: its middle through the whole matrix, its extent
@@ -142,26 +148,8 @@ CAaBox LocalBox(const CAaBox& box, const C44Matrix& worldToLocal) {
   return CAaBox(out.min + lc, out.max + lc);
 }
 
-// The collision facets of the doodads and entities linked to a group placement;
-// hidden doodads of a building still give theirs.
 void GroupObjectFacets(CMapObjDefGroup* group, const CAaBox& box, uint32_t flags, CWorldFacetResult* result) {
-  for (CMapBaseObjLink* link = group->m_doodadDefLinkList.Head(); link; link = group->m_doodadDefLinkList.Next(link)) {
-    CMapDoodadDef* def = static_cast<CMapDoodadDef*>(link->m_owner);
-    if (!def || def->m_queryStamp == CMap::s_queryStamp) continue;
-    if (!(def->m_flags & MAPOBJ_FLAG_COMPLETE) || !def->m_model || !Overlaps(def->m_bounds, box)) continue;
-    AppendModelFacets(def->m_model, def->m_mat, box, 0, result);
-    def->m_queryStamp = CMap::s_queryStamp;
-  }
-  ENTITYQUERYCALLBACK query = WorldQueryModelHooks().entityQuery;
-  if (!query) return;
-  for (CMapBaseObjLink* link = group->m_entityLinkList.Head(); link; link = group->m_entityLinkList.Next(link)) {
-    CMapEntity* entity = static_cast<CMapEntity*>(link->m_owner);
-    if (!entity || !(entity->m_location & ENTITY_LOC_QUERYABLE)) continue;
-    CEntityQueryRecord record;
-    const uint32_t* v = entity->m_ownerValues;
-    if (!query(v[0], v[1], v[2], &record, flags) || !record.model || !Overlaps(record.bounds, box)) continue;
-    AppendModelFacets(record.model, record.transform, box, EntityOwner(entity), result);
-  }
+  LinkedObjectFacets(group->m_doodadDefLinkList, group->m_entityLinkList, false, box, flags, result);
 }
 
 // The map objects' facets inside the box; false when a map object or group reached
