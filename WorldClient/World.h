@@ -49,6 +49,7 @@ public:
     Enable_TriangleStrips = 0x10000,
     Enable_ZoneBoundaries = 0x40000,
     Enable_DetailDoodads = 0x100000,
+    Enable_QueryDisplay = 0x200000,  // facet queries record their terrain triangles for the debug view
     Enable_Water = 0x1000000,
     Enable_WaterParticulates = 0x2000000,
     Enable_LowDetail = 0x4000000,
