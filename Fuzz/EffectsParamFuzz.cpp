@@ -6,6 +6,8 @@
 // limit. Any crash, sanitizer report or fatal assertion is a fault.
 //
 // Built and run briefly (15 s) by the tests; see CMakeLists.txt for longer runs.
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -73,7 +75,19 @@ void Check(const CParticleEmitter2& e) {
   for (uint32_t i = 0; i < e.NumChildren(); ++i) Check(*e.GetChild(i));
 }
 
-void Call(CParticleEmitter2*& e, CReader& in, uint32_t& updates) {
+// An input may simulate at most this many 0.1-second steps in all. One long step
+// of 16,384 particles with full children is legitimate but slow, so a few of them
+// per input keep every case inside the fuzzer's time limit.
+const uint32_t kStepBudget = 600;
+
+bool SpendSteps(uint32_t& spent, float dt) {
+  float steps = dt > 0.0f ? std::min(std::floor(dt * 10.0f), 255.0f) + 1.0f : 1.0f;
+  if (spent + uint32_t(steps) > kStepBudget) return false;
+  spent += uint32_t(steps);
+  return true;
+}
+
+void Call(CParticleEmitter2*& e, CReader& in, uint32_t& steps) {
   switch (in.Byte() % 32) {
     case 0: e->SetSpeed(in.Float()); break;
     case 1: e->SetVariation(in.Float()); break;
@@ -153,8 +167,8 @@ void Call(CParticleEmitter2*& e, CReader& in, uint32_t& updates) {
     }
     case 23:
     case 24: {
-      if (++updates > 12) break;
       float dt = in.Float();
+      if (!SpendSteps(steps, dt)) break;
       C44Matrix m;
       uint8_t form = in.Byte();
       if (form & 1) {
@@ -168,8 +182,8 @@ void Call(CParticleEmitter2*& e, CReader& in, uint32_t& updates) {
       break;
     }
     case 25: {
-      if (++updates > 12) break;
       float dt = in.Float();
+      if (!SpendSteps(steps, dt)) break;
       e->UpdateDeferred(dt, in.Vector(), in.Byte() & 1);
       break;
     }
@@ -223,9 +237,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   CReader in(data, size);
   CParticleEmitter2* e = NewShape(in.Byte());
   e->m_random.SetSeed(in.U32());
-  uint32_t updates = 0;
+  uint32_t steps = 0;
   for (uint32_t calls = 0; in.More() && calls < 96; ++calls) {
-    Call(e, in, updates);
+    Call(e, in, steps);
     Check(*e);
   }
   e->Release();

@@ -24,8 +24,9 @@ class CMapBaseObj;
 #define MAPOBJ_TYPE_GAMEOBJECT 0x8000u  // a doodad placement the world made for a game object
 
 // Flag bits of CMapBaseObj::m_flags common to every kind.
-#define MAPOBJ_FLAG_RELIGHT 0x0001u   // the object's lights must be selected again
-#define MAPOBJ_FLAG_COMPLETE 0x0200u  // the object's placement is complete
+#define MAPOBJ_FLAG_RELIGHT 0x0001u       // the object's lights must be selected again
+#define MAPOBJ_FLAG_COMPLETE 0x0200u      // the object's placement is complete
+#define MAPOBJ_FLAG_QUERY_HIDDEN 0x0800u  // left out of the world's queries
 
 // One reference of a container (an area, a chunk, a placement, a light, or null
 // for the map's own lists) to an object. Made and freed only by

@@ -32,6 +32,12 @@ class CMapObjGroup;
 // CMapStaticEntity::m_lightFlags.
 #define STATICENTITY_LIGHT_PARTLY_OUTDOOR 0x02u
 
+// CMapStaticEntity::m_location of a doodad placed for a game object.
+#define DOODADDEF_LOC_QUERYABLE 0x04u  // takes part in the world's queries
+#define DOODADDEF_LOC_SCRIPTED 0x80u   // bit 2 of the creation flags, kept for the caller
+// CMapStaticEntity::m_lightFlags of a doodad placed for a game object.
+#define DOODADDEF_LIGHT_MAP_LIGHTS 0x01u  // lit by the map's lights
+
 // CMapDoodadDef::m_doodadFlags: animated while unseen.
 #define DOODADDEF_ANIMATE_UNSEEN 0x80u
 
@@ -117,6 +123,7 @@ public:
   NQuorrel::CAaBox m_collisionBox;
   float m_shadowFactor = 1.0f;  // 0.5 in terrain shadow
   void* m_soundEmitter = nullptr;
+  uint32_t m_ownerValues[2] = {};      // the world's object interface's owner (low, high)
   TSLink<CMapDoodadDef> m_updateLink;  // in CMap::s_doodadDefUpdateList
   TSLink<CMapDoodadDef> m_sceneLink;   // a sort entry or the visible list
   DOODADRENDERCALLBACK m_renderCB = nullptr;

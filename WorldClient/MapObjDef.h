@@ -89,8 +89,8 @@ public:
   // One slot per light of the map object, filled when a group placement first needs it.
   TSGrowableArray<CMapLight*> m_lights;
   NQuorrel::CImVector m_ambColor;
-  // The world's object interface's owner value and two user words.
-  uint32_t m_ownerValue = 0;
+  // The world's object interface's 64-bit owner value (low, high) and two user words.
+  uint32_t m_ownerValues[2] = {};
   uint32_t m_userA = 0;
   uint32_t m_userB = 0;
   TSLink<CMapObjDef> m_sceneLink;  // a sort entry

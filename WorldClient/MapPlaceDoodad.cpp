@@ -1,6 +1,8 @@
 // Doodad placements: made from tile records, from a building's doodad list or by
 // name, with their keys, transforms, models and bounds; released when nothing
 // references them any more.
+#include "AreaList.h"
+#include "AreaListHooks.h"
 #include "Base/Handle.h"
 #include "Base/Status.h"
 #include "Map.h"
@@ -159,6 +161,8 @@ int32_t CreateDoodadModel(const char* fileName, CMapDoodadDef* doodad, int32_t f
   doodad->m_model = model;
   ModelSetSequence(model, 0, 0);
   ModelSetSequenceDoneCallback(model, RestartSequence, static_cast<void*>(model));
+  // The model's sound events start the doodad's looping sound and one-shot sounds.
+  ModelSetEventCallback(model, DoodadSoundEventCallback, doodad, false);
   return 1;
 }
 
@@ -189,6 +193,10 @@ void ApplyDoodadFullAlpha(int32_t enable) {
 
 void ReleaseDoodadDef(CMapDoodadDef* def) {
   while (CMapBaseObjLink* link = def->m_parentLinkList.Head()) CMap::FreeBaseObjLink(link);
+  if (def->m_soundEmitter) {
+    if (WorldSoundHooks().SoundDoodadRemoveEmitter) WorldSoundHooks().SoundDoodadRemoveEmitter(def->m_soundEmitter);
+    def->m_soundEmitter = nullptr;
+  }
   if (def->m_model) {
     HandleRelease(def->m_model);
     def->m_model = nullptr;

@@ -1,6 +1,8 @@
 // The key tables of the placements: doodads under (unique id, second word), map
 // objects under their unique id, so that a placement read from several tiles, or a
 // building's doodad listed by several groups, exists once.
+#include <new>
+
 #include "BTPLHash.h"
 #include "MapDoodadDef.h"
 #include "MapObjDef.h"
@@ -14,15 +16,17 @@ struct MAPPLACEKEY : TSHashObject<MAPPLACEKEY, HASHKEY_LONGLONG> {
 };
 typedef TSHashTable<MAPPLACEKEY, HASHKEY_LONGLONG> CMapPlaceKeyTable;
 
-CMapPlaceKeyTable& DoodadKeys() {
-  static CMapPlaceKeyTable table;
-  return table;
+// Never destroyed: placements still standing at exit (a map left loaded) forget their
+// keys from their destructors, which may run after the tables' own would have.
+template <int which>
+CMapPlaceKeyTable& KeyTable() {
+  alignas(CMapPlaceKeyTable) static unsigned char storage[sizeof(CMapPlaceKeyTable)];
+  static CMapPlaceKeyTable* table = new (storage) CMapPlaceKeyTable;
+  return *table;
 }
 
-CMapPlaceKeyTable& MapObjKeys() {
-  static CMapPlaceKeyTable table;
-  return table;
-}
+CMapPlaceKeyTable& DoodadKeys() { return KeyTable<0>(); }
+CMapPlaceKeyTable& MapObjKeys() { return KeyTable<1>(); }
 
 uint64_t Key(uint32_t uniqueId, uint32_t keyWord) { return (uint64_t(keyWord) << 32) | uniqueId; }
 

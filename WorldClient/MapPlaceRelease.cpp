@@ -87,7 +87,16 @@ void ReleaseMapObjDef(CMapObjDef* def) {
 
 void DestroyAllPlacements() {
   // Buildings first: their groups hold the last references of their doodads.
-  while (CMapBaseObj* def = CMap::s_mapObjDefHash.Head()) ReleaseMapObjDef(static_cast<CMapObjDef*>(def));
-  while (CMapBaseObj* def = CMap::s_doodadDefHash.Head()) ReleaseDoodadDef(static_cast<CMapDoodadDef*>(def));
+  // A game object's reference left behind ends with the map.
+  while (CMapBaseObj* def = CMap::s_mapObjDefHash.Head()) {
+    while (CMapBaseObjLink* link = def->m_parentLinkList.Head()) CMap::FreeBaseObjLink(link);
+    def->m_refCount = 0;
+    ReleaseMapObjDef(static_cast<CMapObjDef*>(def));
+  }
+  while (CMapBaseObj* def = CMap::s_doodadDefHash.Head()) {
+    while (CMapBaseObjLink* link = def->m_parentLinkList.Head()) CMap::FreeBaseObjLink(link);
+    def->m_refCount = 0;
+    ReleaseDoodadDef(static_cast<CMapDoodadDef*>(def));
+  }
   MapPlaceClearKeys();
 }

@@ -11,6 +11,7 @@
 #include "BTPLArray.h"
 #include "Base/Base.h"
 #include "MapGrid.h"
+#include "Model/Anim/AnimData.h"
 #include "Quorrel/C2Vector.h"
 #include "Quorrel/C3Vector.h"
 #include "Quorrel/C4Plane.h"
@@ -19,6 +20,7 @@
 #include "Quorrel/CImVector.h"
 
 class CMapBaseObj;
+class CMapDoodadDef;
 class CMapEntity;
 struct CWorldFacetResult;
 struct CWorldQueryHull;
@@ -179,6 +181,35 @@ public:
   static bool GetEntityMapObjMatrices(CMapEntity* entity, NQuorrel::C44Matrix* world, NQuorrel::C44Matrix* inverse);
   static bool GetEntityMapObjAreaRecords(CMapEntity* entity, const struct WMOAreaTableRec** groupRecord,
                                          const struct WMOAreaTableRec** mapObjRecord);
+
+  // Game objects' placements by model name: a map-object placement when the name
+  // contains ".wmo" (case matters), else a doodad placement; the caller holds one
+  // reference until ReleaseObject. placeNow places it at once.
+  static CMapBaseObj* AddObject(const char* name, const NQuorrel::C3Vector* position, float facing, int32_t userA,
+                                int32_t userB, int32_t createArg, int32_t placeNow, uint32_t ownerLow,
+                                uint32_t ownerHigh);
+  // All groups of a map-object placement; a doodad's model and its attachments (no model: true).
+  static bool IsObjectLoaded(CMapBaseObj* obj);
+  static void MoveObject(CMapBaseObj* obj, const NQuorrel::C3Vector* position, float facing, int32_t setPosition);
+  static void SetObjectSequence(CMapBaseObj* obj, int32_t sequence, int32_t arg);
+  // A null user gives each model itself as its user value.
+  static void SetObjectSequenceDoneCallback(CMapBaseObj* obj, ANIMDONECALLBACK callback, void* user);
+  // point in the object's own coordinates: a map object's convex volume, a loaded
+  // doodad model's collision box (faces included).
+  static bool IsPointInObject(CMapBaseObj* obj, const NQuorrel::C3Vector* point);
+  // The model's or the map object's own box.
+  static void GetObjectBounds(CMapBaseObj* obj, NQuorrel::CAaBox* box);
+  static void SetObjectQueryable(CMapBaseObj* obj, int32_t queryable);
+  // Drops every link and the caller's reference; true when that destroyed the placement.
+  static bool ReleaseObject(CMapBaseObj* obj);
+  // A scripted doodad placed by its world transform (the first word is not read).
+  // flags: bit 0 takes part in queries, bit 1 not lit by the map's lights, bit 2 the
+  // location byte's top bit.
+  static CMapDoodadDef* AddDoodad(uint32_t unused, HMODEL model, const NQuorrel::C44Matrix* transform, uint32_t flags);
+  static HMODEL GetDoodadModel(CMapDoodadDef* doodad);
+  // What the scene calls to draw the doodad in its place.
+  static void SetDoodadCallback(CMapDoodadDef* doodad, void (*callback)(void* user, const NQuorrel::C44Matrix& world),
+                                void* user);
 
   // The chunk and prepare rectangles around p (fault-tolerant: a viewer off the map
   // gives an empty chunk rectangle and one log line).

@@ -9,6 +9,7 @@
 #include "MapLight.h"
 #include "MapMemInternal.h"
 #include "MapObjGroup.h"
+#include "MapPlace.h"
 #include "MapPool.h"
 #include "MapSceneObjs.h"
 #include "Quorrel/C33Matrix.h"
@@ -63,8 +64,13 @@ CMapEntity* CWorld::AddEntity(uint32_t guidLow, uint32_t guidHigh, void* user, H
 
 void CWorld::RemoveObject(CMapBaseObj* obj) {
   WORLDOBJECT_CHECK(obj, "entity");
-  WORLDOBJECT_CHECK(obj->m_type & MAPOBJ_TYPE_ENTITY, "CWorld::RemoveObject(): unhandled type");
+  WORLDOBJECT_CHECK(obj->m_type & (MAPOBJ_TYPE_ENTITY | MAPOBJ_TYPE_DOODADDEF),
+                    "CWorld::RemoveObject(): unhandled type");
   FreeParentLinks(obj);
+  if (obj->m_type & MAPOBJ_TYPE_DOODADDEF) {
+    if (!obj->m_refCount) ReleaseDoodadDef(static_cast<CMapDoodadDef*>(obj));
+    return;
+  }
   CMapEntity* entity = static_cast<CMapEntity*>(obj);
   if (entity->m_model) HandleRelease(entity->m_model);
   entity->m_model = nullptr;
@@ -73,7 +79,7 @@ void CWorld::RemoveObject(CMapBaseObj* obj) {
 
 void CWorld::SetObjectTransform(CMapBaseObj* obj, const C44Matrix* transform, const CAaBox* localBox) {
   WORLDOBJECT_CHECK(obj, "baseObj");
-  WORLDOBJECT_CHECK(obj->m_type & MAPOBJ_TYPE_ENTITY,
+  WORLDOBJECT_CHECK(obj->m_type & (MAPOBJ_TYPE_ENTITY | MAPOBJ_TYPE_DOODADDEF),
                     "baseObj->GetType() & (CMapBaseObj::Type_Entity | CMapBaseObj::Type_DoodadDef)");
   const C44Matrix& m = *transform;
   const C3Vector position(m.d0, m.d1, m.d2);
@@ -104,6 +110,11 @@ void CWorld::SetObjectTransform(CMapBaseObj* obj, const C44Matrix* transform, co
   } else {
     obj->m_sphereCenter = position;
     obj->m_sphereRadius = 0.0f;
+  }
+  if (obj->m_type & MAPOBJ_TYPE_DOODADDEF) {
+    // A doodad is drawn through its world matrix: it follows the transform.
+    static_cast<CMapDoodadDef*>(obj)->m_mat = m;
+    return;
   }
   if (moved) static_cast<CMapEntity*>(obj)->UpdateLocation();
 }

@@ -197,7 +197,7 @@ bool MapObjFacets(const CAaBox& box, CWorldFacetResult* result, uint32_t flags, 
     if (!def->m_groupLinkList.Head()) return false;
     QueryBatchReset();
     if (hooks.queryBatches && hooks.queryBatches(mapObj, def, local, flags, nullptr))
-      CWorld::BuildBatchFacets(result, def->m_ownerValue, 0);
+      CWorld::BuildBatchFacets(result, def->m_ownerValues[0], def->m_ownerValues[1]);
     if (status) *status |= static_cast<int32_t>(g_queryBatchList.queryOverflow);
     if (flags & CWorld::WQF_liquid) {
       mapObj->QueryLiquidFacets(&result->facets, local, def);
