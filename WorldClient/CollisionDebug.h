@@ -21,6 +21,12 @@ static_assert(sizeof(CGxVertexPC) == 16 && std::is_trivially_copyable_v<CGxVerte
 extern TSGrowableArray<CGxVertexPC> g_mapDebugVertices;
 extern TSGrowableArray<uint16_t> g_mapDebugIndices;
 
+// Vertices one frame records at most: every index stays a 16-bit index.
+constexpr uint32_t DEBUG_MAX_VERTICES = 65535;
+// Colours of the terrain triangles a facet query rejects and keeps.
+constexpr NQuorrel::CImVector DEBUG_COLOR_REJECTED(0x00, 0x00, 0xFF, 0x80);
+constexpr NQuorrel::CImVector DEBUG_COLOR_KEPT(0x00, 0xFF, 0x00, 0x80);
+
 // Vertices and indices one draw of the debug view hands the device: a frame holding
 // more is drawn in several batches.
 constexpr uint32_t DEBUG_BATCH_MAX_VERTICES = 32768;

@@ -16,6 +16,7 @@
 #include "MapGrid.h"
 #include "MapTexture.h"
 #include "Quorrel/C4Plane.h"
+#include "Quorrel/CImVector.h"
 
 class CGxBuf;
 class CGxPixelShader;
@@ -34,6 +35,10 @@ struct CMapObjSegmentHit;
 struct CMapSegment;
 struct CWorldFacetResult;
 struct CWorldQueryHull;
+namespace NQuorrel {
+class C44Matrix;
+class CFacet;
+}  // namespace NQuorrel
 
 typedef void (*MAPLOADPROGRESSCALLBACK)(float progress, void* userArg);
 
@@ -85,6 +90,10 @@ public:
   static bool FindMapObjAtSegment(const NQuorrel::C3Vector& start, const NQuorrel::C3Vector& end, float* fraction,
                                   struct MAPOBJSEGMENTHIT* hit);
   static void RenderDebugTriangles();
+  // Records the facet's triangle (through transform when given) in the frame's debug
+  // triangles; once a frame holds DEBUG_MAX_VERTICES vertices further ones are dropped.
+  static void AddDebugTriangle(const NQuorrel::CFacet& facet, NQuorrel::CImVector colour,
+                               const NQuorrel::C44Matrix* transform);
 
   // World query workers (WorldQuery*.cpp). Flags are CWorld::WQF_* words.
   // The first hit of p0..p1 below *t over map objects, terrain, doodads and entities.

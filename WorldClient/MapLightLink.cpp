@@ -49,12 +49,18 @@ void MapLightLinkToMapObjGroups(CMapLight* light) {
     for (CMapObjDefGroup* group = def->m_groupLinkList.Head(); group; group = def->m_groupLinkList.Next(group)) {
       if (group->m_flags & MAPOBJDEFGROUP_FLAG_INTERIOR) continue;
       if (group->m_groupIndex < 0 || !mapObj->BoxOverlapsGroup(local, uint32_t(group->m_groupIndex), true)) continue;
-      CMapBaseObjLink* link = CMap::AllocBaseObjLink(light);
-      link->m_ref = group;
-      group->m_lightLinkList.LinkNode(link, BTPL_LINK_BEFORE);
+      MapLightLinkToGroup(light, group);
       group->InvalidateLights();
     }
   }
+}
+
+void MapLightLinkToGroup(CMapLight* light, CMapObjDefGroup* defGroup) {
+  for (CMapBaseObjLink* link = light->m_parentLinkList.Head(); link; link = light->m_parentLinkList.Next(link))
+    if (link->m_ref == defGroup) return;
+  CMapBaseObjLink* link = CMap::AllocBaseObjLink(light);
+  link->m_ref = defGroup;
+  defGroup->m_lightLinkList.LinkNode(link, BTPL_LINK_BEFORE);
 }
 
 void MapLightInvalidateContainer(void* container) {

@@ -16,9 +16,6 @@
 
 namespace {
 
-// A map light's base flag: switched on.
-const uint16_t kLightEnabled = 0x80u;
-
 void FreeChildLinks(CMapBaseObjChildList* list) {
   while (CMapBaseObjLink* link = list->Head()) CMap::FreeBaseObjLink(link);
 }
@@ -47,7 +44,7 @@ void CMapObjDefGroup::SetupLights(int32_t) {
   uint32_t slot = 1;
   for (CMapBaseObjLink* link = m_lightLinkList.Head(); link && slot < 4; link = m_lightLinkList.Next(link)) {
     const CMapLight* light = static_cast<const CMapLight*>(link->m_owner);
-    if (!(light->m_flags & kLightEnabled) || !light->m_light.m_isEnabled) continue;
+    if (!(light->m_flags & MAPLIGHT_FLAG_ENABLED) || !light->m_light.m_isEnabled) continue;
     if (light->m_b == 0) {
       GxLightSet(slot++, light->m_light, camera, 1);
     } else if (light->m_light.m_specIntensity != 0.0f) {

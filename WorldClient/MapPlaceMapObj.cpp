@@ -6,6 +6,7 @@
 #include "Map.h"
 #include "MapGeometry.h"
 #include "MapLight.h"
+#include "MapLightLink.h"
 #include "MapMemInternal.h"
 #include "MapObj.h"
 #include "MapPlace.h"
@@ -22,9 +23,6 @@ using NQuorrel::CImVector;
   if (!(expr)) SErrDisplayError(BRASK_ERR_ASSERT, "MapPlace", __LINE__, text, 0, 1)
 
 namespace {
-
-// A map light's base flag: switched on (the group placements' light choice reads it).
-const uint16_t kLightEnabled = 0x80u;
 
 CMapObjDef* NewMapObjDef(uint32_t uniqueId) {
   CMapObjDef* def = PoolAlloc<CMapObjDef>(g_mapPools.mapObjDef);
@@ -175,13 +173,15 @@ void AddMapObjGroupLights(CMapObj* mapObj, CMapObjGroup* group, CMapObjDef* def,
     if (record.type != 0) continue;
     CMapLight*& light = def->m_lights[index];
     if (!light) {
+      // An exhausted light pool leaves the group without this light.
       light = CMapLight::Create(0, 1);
+      if (!light) continue;
       light->m_position = C3Vector(record.position.x, record.position.y, record.position.z) * def->m_mat;
       light->m_innerRadius = record.attenStart;
       light->m_outerRadius = record.attenEnd;
       const float range = record.attenEnd - record.attenStart;
       light->m_falloffScale = range > 0.0f ? 1.0f / range : 0.0f;
-      light->m_flags |= kLightEnabled;
+      light->m_flags |= MAPLIGHT_FLAG_ENABLED;
       CGxLight& gx = light->m_light;
       gx.m_isEnabled = 1;
       gx.m_isPoint = 1;
@@ -196,10 +196,10 @@ void AddMapObjGroupLights(CMapObj* mapObj, CMapObjGroup* group, CMapObjDef* def,
         gx.m_specColor = ColorFromWord(record.color);
         gx.m_specIntensity = record.intensity;
       }
+      // An exterior group's light also reaches the chunks and exterior groups around it.
+      if (!(defGroup->m_flags & MAPOBJDEFGROUP_FLAG_INTERIOR)) light->Update();
     }
-    CMapBaseObjLink* link = CMap::AllocBaseObjLink(light);
-    link->m_ref = defGroup;
-    defGroup->m_lightLinkList.LinkNode(link, BTPL_LINK_BEFORE);
+    MapLightLinkToGroup(light, defGroup);
   }
   defGroup->InvalidateLights();
   defGroup->m_flags |= MAPOBJDEFGROUP_FLAG_LIGHTS;

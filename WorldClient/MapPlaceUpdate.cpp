@@ -8,6 +8,7 @@
 #include "MapGeometry.h"
 #include "MapGrid.h"
 #include "MapLight.h"
+#include "MapLightLink.h"
 #include "MapObj.h"
 #include "MapPlace.h"
 #include "MapPlaceInternal.h"
@@ -146,8 +147,15 @@ void PlaceMapObjDef(CMapObjDef* def, const C3Vector& position, float angle) {
       const uint32_t light = group->m_lightRefList[r].value;
       if (light >= def->m_lights.Count() || light >= mapObj->m_lightCount || !def->m_lights[light]) continue;
       const MOVEC3& p = mapObj->m_lightList[light].position;
-      def->m_lights[light]->m_position = C3Vector(p.x, p.y, p.z) * def->m_mat;
-      def->m_lights[light]->m_light.m_position = def->m_lights[light]->m_position;
+      CMapLight* mapLight = def->m_lights[light];
+      mapLight->m_position = C3Vector(p.x, p.y, p.z) * def->m_mat;
+      mapLight->m_light.m_position = mapLight->m_position;
+      // An exterior group's light follows to the chunks it now reaches; the update
+      // drops its old links, so the group listing it takes it back.
+      if (!(defGroup->m_flags & MAPOBJDEFGROUP_FLAG_INTERIOR)) {
+        mapLight->Update();
+        MapLightLinkToGroup(mapLight, defGroup);
+      }
     }
     mapObj->GetGroupBoundingSphere(index, &defGroup->m_sphereCenter, &radius);
     defGroup->m_sphereCenter = defGroup->m_sphereCenter * def->m_mat;

@@ -51,6 +51,7 @@ public:
     Enable_TriangleStrips = 0x10000,
     Enable_ZoneBoundaries = 0x40000,
     Enable_DetailDoodads = 0x100000,
+    Enable_QueryDisplay = 0x200000,  // facet queries record their terrain triangles for the debug view
     Enable_Water = 0x1000000,
     Enable_WaterParticulates = 0x2000000,
     Enable_LowDetail = 0x4000000,
@@ -132,6 +133,19 @@ public:
   // The liquid the entity's last move found it in: false when it stands in none.
   static bool GetEntityLiquid(CMapEntity* entity, int32_t* liquidType, float* level, NQuorrel::C3Vector* surface,
                               int32_t* flag);
+  // The entity's questions (WorldQueryEntity.cpp). The ground type under the entity:
+  // the building face below it (its group when inside, any placement's outdoor faces
+  // otherwise), else the terrain's; false when nothing names one.
+  static bool GetEntityGroundType(CMapEntity* entity, int32_t* groundType);
+  // The liquids of each of the 12 kinds around the entity (0 < radius < 16): present
+  // flags and the vector to the nearest vertex. Inside a building its groups are
+  // searched, and the terrain's too when an exterior group lies within one portal.
+  static int32_t QueryLiquidSounds(CMapEntity* entity, float radius, int32_t* present, NQuorrel::C3Vector* deltas);
+  // The building fog at the entity, or at the camera for null; false when the active
+  // player's flags turn it off or there is none.
+  static bool QueryMapObjFog(CMapEntity* entity, struct MOFOGSETTING fogs[2], float* factor);
+  // The active player's flag byte for the fog query (null: no flags).
+  static void SetPlayerFlagsCallback(uint32_t (*callback)());
   // A unit's step and the frame's footprints, forwarded to the map's footprints.
   static void AddFootprint(uint32_t textureIndex, const NQuorrel::C2Vector& size, const NQuorrel::C3Vector& position,
                            float facing, int32_t mirror, int32_t terrainTypeId, int32_t ownPlayer);

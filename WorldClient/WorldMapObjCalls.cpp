@@ -5,6 +5,7 @@
 #include "MapBaseObj.h"
 #include "MapObj.h"
 #include "MapObjGroup.h"
+#include "Model/Render/ModelRender.h"
 #include "World.h"
 #include "WorldQuery.h"
 
@@ -30,7 +31,24 @@ bool MapObjAddOutdoorRect(const NQuorrel::CRect& rect) {
 
 void MapBaseObjRender(CMapBaseObj* object) {
   GX_ASSERTT(object, "baseObj");
-  object->SetupLights(object->m_distance >= CWorld::s_fogEnd ? 1 : 0);
+  // Beyond the light distance (the frame's fog end) only the outdoor light is taken.
+  if (object->m_distance >= CWorld::s_fogEnd) {
+    object->SetupLights(1);
+    return;
+  }
+  CMap::s_lightTarget = object;
+  object->SetupLights(0);
+}
+
+void WorldModelLightCallback(void* user, const NQuorrel::C3Vector& position, const NQuorrel::C3Vector& viewPos,
+                             uint32_t lightCount) {
+  CMapBaseObj* object = static_cast<CMapBaseObj*>(user);
+  if (!object) {
+    CMap::s_lightTarget = nullptr;
+    ModelDefaultEnvironmentCallback(nullptr, position, viewPos, lightCount);
+    return;
+  }
+  MapBaseObjRender(object);
 }
 
 void CMapObj::SetGroupCallback(MAPOBJGROUPCALLBACK callback, CMapObjDef* def) {

@@ -88,8 +88,15 @@ extern WORLDMAPOBJSTATE g_mapObjScene;
 void MapObjRenderBeginFrame();
 // Adds an outdoor rectangle for the walk; past the sixteenth it is dropped (false).
 bool MapObjAddOutdoorRect(const NQuorrel::CRect& rect);
-// Selects the lights of a map object for drawing it (fatal "baseObj" for null).
+// Selects the lights of a map object for drawing it (fatal "baseObj" for null): near
+// ones (closer than the frame's fog end) become the light target and choose near.
 void MapBaseObjRender(CMapBaseObj* object);
+// The environment callback game objects install on their models (user: the object's
+// base object, or null): the base object chooses its lights as MapBaseObjRender, near
+// or far by the fog end; without one the light target is cleared and the model takes
+// the device's default lights.
+void WorldModelLightCallback(void* user, const NQuorrel::C3Vector& position, const NQuorrel::C3Vector& viewPos,
+                             uint32_t lightCount);
 // The sky (nothing until the day/night sky is built) and one far low-detail area.
 void* DayNightGetOverrideSky();
 void* DayNightSetOverrideSky(const char* modelName);

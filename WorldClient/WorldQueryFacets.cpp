@@ -4,6 +4,7 @@
 // objects' triangles through their batch fillers.
 #include <cmath>
 
+#include "CollisionDebug.h"
 #include "Map.h"
 #include "MapChunk.h"
 #include "MapEntity.h"
@@ -68,10 +69,11 @@ CellRange LocalRange(const CellRange& r, const CMapChunk* chunk) {
           clamp(r.y1 - chunk->m_cellY)};
 }
 
-// Each accepted triangle of the chunk's non-hole cells in the range: outcode(p) gives
-// the six-bit outcode of a chunk-local vertex, accept(v, tri) takes the triangle.
-template <class Outcode, class Accept>
-void EachTriangle(const CMapChunk* chunk, const CellRange& local, Outcode outcode, Accept accept) {
+// Each triangle of the chunk's non-hole cells in the range: outcode(p) gives the
+// six-bit outcode of a chunk-local vertex, accept(v, tri) takes a triangle reaching the
+// region, reject(v, tri) is told of one wholly beyond a face of it.
+template <class Outcode, class Accept, class Reject>
+void EachTriangle(const CMapChunk* chunk, const CellRange& local, Outcode outcode, Accept accept, Reject reject) {
   uint16_t holes = chunk->Holes();
   for (int32_t cy = local.y0; cy <= local.y1; ++cy)
     for (int32_t cx = local.x0; cx <= local.x1; ++cx) {
@@ -79,9 +81,26 @@ void EachTriangle(const CMapChunk* chunk, const CellRange& local, Outcode outcod
       uint32_t v = static_cast<uint32_t>(cx + cy * 17);
       uint32_t codes[19] = {};
       for (uint8_t k : kCellVertices) codes[k] = outcode(chunk->m_vertices[v + k]);
-      for (const uint8_t* tri : kVertexIndex)
-        if (!(codes[tri[0]] & codes[tri[1]] & codes[tri[2]])) accept(v, tri);
+      for (const uint8_t* tri : kVertexIndex) {
+        if (!(codes[tri[0]] & codes[tri[1]] & codes[tri[2]]))
+          accept(v, tri);
+        else
+          reject(v, tri);
+      }
     }
+}
+
+template <class Outcode, class Accept>
+void EachTriangle(const CMapChunk* chunk, const CellRange& local, Outcode outcode, Accept accept) {
+  EachTriangle(chunk, local, outcode, accept, [](uint32_t, const uint8_t*) {});
+}
+
+// The collision debug view's record of a terrain triangle a facet query looked at.
+void RecordTriangle(const CMapChunk* chunk, uint32_t v, const uint8_t* tri, NQuorrel::CImVector colour) {
+  const C3Vector& o = chunk->m_chunkPosition;
+  CFacet facet;
+  for (uint32_t i = 0; i < 3; ++i) facet.vertices[i] = o + chunk->m_vertices[v + tri[i]];
+  CMap::AddDebugTriangle(facet, colour, nullptr);
 }
 
 void AppendTriangle(const CMapChunk* chunk, uint32_t v, const uint8_t* tri, TSGrowableArray<CFacet>* facets) {
@@ -203,9 +222,18 @@ bool CMap::QueryFacets(const CAaBox& box, CWorldFacetResult* result, uint32_t fl
         continue;
       }
       CAaBox local(box.min - chunk->m_chunkPosition, box.max - chunk->m_chunkPosition);
+      const bool display = (CWorld::s_enables & CWorld::Enable_QueryDisplay) != 0;
       EachTriangle(
           chunk, LocalRange(range, chunk), [&](const C3Vector& p) { return BoxOutcode(local, p); },
-          [&](uint32_t v, const uint8_t* tri) { AppendTriangle(chunk, v, tri, &result->facets); });
+          [&](uint32_t v, const uint8_t* tri) {
+            const uint32_t count = result->facets.Count();
+            AppendTriangle(chunk, v, tri, &result->facets);
+            if (display && result->facets.Count() != count)
+              CMap::AddDebugTriangle(result->facets[count], DEBUG_COLOR_KEPT, nullptr);
+          },
+          [&](uint32_t v, const uint8_t* tri) {
+            if (display) RecordTriangle(chunk, v, tri, DEBUG_COLOR_REJECTED);
+          });
       if (flags & CWorld::WQF_liquid) {
         // The chunk's liquids through the batch list, one layer at a time.
         const CellRange cells = LocalRange(range, chunk);

@@ -634,4 +634,172 @@ TEST_F(MapEntityAreaTest, NothingAnswersOutsideAMapObject) {
   }
 }
 
+// The ground-type probes: the group test records face g_groundFace as the hit
+// triangle; the placement-wide test answers group 0's face with the flags it was given.
+uint32_t g_groundFace = 0;
+uint32_t g_placementFlags = 0, g_placementFilter = 0;
+bool g_placementHit = false;
+bool GroundFace(CMapObjGroup* group, const C3Vector& p0, const C3Vector& p1, float* fraction, uint32_t polyClass) {
+  if (!Floor(group, p0, p1, fraction, polyClass)) return false;
+  static const C3Vector vertices[3];
+  SQueryBatch* batch = QueryBatchAdd(C44Matrix(), vertices, vertices, nullptr);
+  if (batch && QueryBatchReserve(batch, 1, true)) QueryBatchAddTriangle(batch, 0, 1, 2, uint16_t(g_groundFace));
+  return true;
+}
+CMapObjGroup* g_placementGroup = nullptr;
+bool PlacementFace(CMapObj*, CMapObjDef*, const C3Vector&, const C3Vector&, uint32_t flags, uint32_t groupFilter,
+                   float* t, CMapObjSegmentHit* hit, bool) {
+  g_placementFlags = flags;
+  g_placementFilter = groupFilter;
+  if (!g_placementHit) return false;
+  *t = 0.5f;
+  if (hit) {
+    hit->group = g_placementGroup;
+    hit->groupIndex = 0;
+    hit->polyIndex = g_groundFace;
+  }
+  return true;
+}
+
+TEST_F(MapEntityTest, TheGroundTypeComesFromTheFaceBelowTheEntity) {
+  WORLDQUERYMAPOBJHOOKS queries = {};
+  queries.intersectGroup = GroundFace;
+  queries.intersectSegment = PlacementFace;
+  WorldQuerySetMapObjHooks(&queries);
+  MOMATERIAL materials[2] = {};
+  materials[0].groundType = 4;
+  materials[1].groundType = 9;
+  m_mapObj.m_materialList = materials;
+  m_mapObj.m_materialCount = 2;
+  MOPOLY faces[3] = {{0, 0}, {0, 1}, {0, 7}};
+  CMapObjGroup* group = m_mapObj.m_groupPtrList[0];
+  group->m_polyList = faces;
+  group->m_polyCount = 3;
+  g_placementGroup = group;
+  const struct {
+    const char* what;
+    bool inside;
+    bool floorBelow;  // the group test (inside) or the placement test (outside) hits
+    uint32_t face;
+    bool found;
+    int32_t type;
+  } cases[] = {
+      {"inside: its group's face", true, true, 1, true, 9},
+      {"inside: the first face", true, true, 0, true, 4},
+      {"inside: no face below", true, false, 0, false, -1},
+      {"inside: a face past the list", true, true, 3, false, -1},
+      {"inside: a material past the list", true, true, 2, false, -1},
+      {"outside: any placement's face", false, true, 1, true, 9},
+      {"outside: nothing, no terrain either", false, false, 0, false, -1},
+  };
+  for (const auto& c : cases) {
+    g_ground.terrain = c.inside ? 2.0f : 0.5f;
+    FloorAt(c.inside ? 0.5f : 2.0f);
+    CMapEntity* e = Add();
+    Place(e, C3Vector(100, 100, 10));
+    ASSERT_EQ(CWorld::IsEntityInMapObject(e) != 0, c.inside) << c.what;
+    FloorAt(c.inside && c.floorBelow ? 0.5f : 2.0f);
+    g_placementHit = !c.inside && c.floorBelow;
+    g_groundFace = c.face;
+    int32_t type = -1;
+    EXPECT_EQ(CWorld::GetEntityGroundType(e, &type), c.found) << c.what;
+    EXPECT_EQ(type, c.type) << c.what;
+    if (!c.inside) {
+      EXPECT_EQ(g_placementFlags, uint32_t(CWorld::WQF_mapObjGeometry)) << c.what;
+      EXPECT_EQ(g_placementFilter, 0x2000u) << c.what;
+    }
+    CWorld::RemoveObject(e);
+  }
+  group->m_polyList = nullptr;
+  group->m_polyCount = 0;
+  m_mapObj.m_materialList = nullptr;
+  m_mapObj.m_materialCount = 0;
+  g_placementHit = false;
+  EXPECT_DEATH(CWorld::GetEntityGroundType(nullptr, nullptr), "entity");
+}
+
+TEST_F(MapEntityTest, LiquidSoundsInsideComeFromTheGroupsAndStartCleared) {
+  const MOLIQUIDHEADER header = {2, 2, 1, 1, {100, 100, 0}, 0};
+  const MOLIQUIDVERT verts[4] = {{0, {}, 5.0f}, {0, {}, 5.0f}, {0, {}, 5.0f}, {0, {}, 5.0f}};
+  const uint8_t tiles[1] = {3};
+  CMapObjGroup* group = m_mapObj.m_groupPtrList[0];
+  group->m_liquid = &header;
+  group->m_liquidVerts = verts;
+  group->m_liquidTiles = tiles;
+  for (bool inside : {true, false}) {
+    g_ground.terrain = inside ? 2.0f : 0.5f;
+    FloorAt(inside ? 0.5f : 2.0f);
+    CMapEntity* e = Add();
+    Place(e, C3Vector(100, 100, 10));
+    int32_t present[LIQUID_SOUND_TYPES];
+    C3Vector deltas[LIQUID_SOUND_TYPES];
+    for (int32_t& p : present) p = 1;
+    EXPECT_EQ(CWorld::QueryLiquidSounds(e, 15.9f, present, deltas), 1);
+    for (uint32_t i = 0; i < LIQUID_SOUND_TYPES; ++i)
+      EXPECT_EQ(present[i], inside && i == 3 ? 1 : 0) << (inside ? "inside " : "outside ") << i;
+    if (inside) {
+      EXPECT_EQ(deltas[3].z, -5.0f);
+    }
+    CWorld::RemoveObject(e);
+  }
+  group->m_liquid = nullptr;
+  group->m_liquidVerts = nullptr;
+  group->m_liquidTiles = nullptr;
+  CMapEntity* e = Add();
+  int32_t present[LIQUID_SOUND_TYPES];
+  C3Vector deltas[LIQUID_SOUND_TYPES];
+  EXPECT_DEATH(CWorld::QueryLiquidSounds(e, 16.0f, present, deltas), "radius");
+  EXPECT_DEATH(CWorld::QueryLiquidSounds(e, 0.0f, present, deltas), "radius");
+  EXPECT_DEATH(CWorld::QueryLiquidSounds(e, 1.0f, nullptr, deltas), "lbool");
+  EXPECT_DEATH(CWorld::QueryLiquidSounds(e, 1.0f, present, nullptr), "ldelta");
+  EXPECT_DEATH(CWorld::QueryLiquidSounds(nullptr, 1.0f, present, deltas), "entity");
+  CWorld::RemoveObject(e);
+}
+
+uint32_t g_playerFlags = 0;
+uint32_t PlayerFlags() { return g_playerFlags; }
+
+TEST_F(MapEntityTest, TheWorldsFogQueryAsksTheEntityUnlessThePlayerTurnsItOff) {
+  MOFOG fogs[2] = {Fog(0, C3Vector(0, 0, 0), 0, 0, 100.0f, 0xFF000000u),
+                   Fog(0, C3Vector(100, 100, 10), 2, 10, 300.0f, 0x000000FFu)};
+  m_mapObj.m_fogList = fogs;
+  m_mapObj.m_fogCount = 2;
+  CMapObjGroup* group = m_mapObj.m_groupPtrList[0];
+  group->m_fogs[0] = 1;
+  CWorld::SetPlayerFlagsCallback(PlayerFlags);
+  const struct {
+    const char* what;
+    bool inside;
+    uint32_t playerFlags;
+    bool answer;
+  } cases[] = {
+      {"inside", true, 0, true},
+      {"inside, other player flags", true, 0xEF, true},
+      {"inside, fog turned off", true, 0x10, false},
+      {"outside", false, 0, false},
+  };
+  for (const auto& c : cases) {
+    g_ground.terrain = c.inside ? 2.0f : 0.5f;
+    FloorAt(c.inside ? 0.5f : 2.0f);
+    CMapEntity* e = Add();
+    Place(e, C3Vector(100, 100, 10));
+    g_playerFlags = c.playerFlags;
+    MOFOGSETTING out[2] = {};
+    float factor = -1.0f;
+    EXPECT_EQ(CWorld::QueryMapObjFog(e, out, &factor), c.answer) << c.what;
+    if (c.answer) {
+      EXPECT_FLOAT_EQ(out[0].end, 300.0f) << c.what;
+    }
+    CWorld::RemoveObject(e);
+  }
+  g_playerFlags = 0;
+  MOFOGSETTING out[2] = {};
+  float factor = -1.0f;
+  EXPECT_FALSE(CWorld::QueryMapObjFog(nullptr, out, &factor)) << "the camera stands in no building";
+  CWorld::SetPlayerFlagsCallback(nullptr);
+  group->m_fogs[0] = 0;
+  m_mapObj.m_fogList = nullptr;
+  m_mapObj.m_fogCount = 0;
+}
+
 }  // namespace

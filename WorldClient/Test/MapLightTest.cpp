@@ -11,6 +11,8 @@
 #include "MapGrid.h"
 #include "MapLight.h"
 #include "MapTestSupport.h"
+#include "World.h"
+#include "WorldMapObjCalls.h"
 
 namespace {
 
@@ -225,6 +227,61 @@ TEST_F(MapLightInterfaceTest, WithAMapModelsTakeTheGlobalLightAlone) {
   EXPECT_FLOAT_EQ(m_device->m_lights[0].m_position.y, 1.0f);
   EXPECT_EQ(CMap::s_lightTarget, nullptr);
   GxuLightDestroy(other);
+  CMapLight::Destroy(CMap::s_globalLight);
+  CMap::s_globalLight = nullptr;
+}
+
+// A drawn object that records the light choice it was asked for.
+class LitObject : public CMapBaseObj {
+public:
+  void SetupLights(int32_t farAway) override { m_choices.push_back(farAway); }
+  std::vector<int32_t> m_choices;
+};
+
+struct LightChoice {
+  const char* what;
+  float distance;
+  int32_t farAway;
+  bool target;
+};
+
+TEST_F(MapLightInterfaceTest, ObjectsNearerThanTheFogEndBecomeTheLightTargetAndChooseNear) {
+  CWorld::s_fogEnd = 100.0f;
+  const LightChoice cases[] = {
+      {"near", 20.0f, 0, true},
+      {"just inside", 99.9f, 0, true},
+      {"at the fog end", 100.0f, 1, false},
+      {"beyond", 500.0f, 1, false},
+  };
+  const NQuorrel::C3Vector at(1, 2, 3);
+  for (const LightChoice& c : cases) {
+    for (int viaModel = 0; viaModel < 2; ++viaModel) {
+      LitObject object;
+      object.m_distance = c.distance;
+      CMap::s_lightTarget = nullptr;
+      if (viaModel)
+        WorldModelLightCallback(&object, at, at, 4);
+      else
+        MapBaseObjRender(&object);
+      EXPECT_EQ(object.m_choices, std::vector<int32_t>{c.farAway}) << c.what << (viaModel ? ", model" : "");
+      EXPECT_EQ(CMap::s_lightTarget, c.target ? &object : nullptr) << c.what << (viaModel ? ", model" : "");
+    }
+  }
+  CMap::s_lightTarget = nullptr;
+  CWorld::s_fogEnd = 0.0f;
+  EXPECT_DEATH(MapBaseObjRender(nullptr), "baseObj");
+}
+
+TEST_F(MapLightInterfaceTest, AModelWithoutAnObjectClearsTheTargetAndTakesTheDefaultLights) {
+  CMap::s_globalLight = CMapLight::Create(1, 0);
+  CMap::s_globalLight->m_light.m_isEnabled = 1;
+  LitObject object;
+  CMap::s_lightTarget = &object;
+  AllOn();
+  const NQuorrel::C3Vector at(1, 2, 3);
+  WorldModelLightCallback(nullptr, at, at, 4);
+  EXPECT_EQ(CMap::s_lightTarget, nullptr);
+  EXPECT_EQ(Enables(), (std::vector<uint32_t>{1, 0, 0, 0})) << "the global light alone, with a map";
   CMapLight::Destroy(CMap::s_globalLight);
   CMap::s_globalLight = nullptr;
 }

@@ -6,6 +6,9 @@
 #include <cmath>
 #include <limits>
 
+#include "CollisionDebug.h"
+#include "Map.h"
+#include "Quorrel/C44Matrix.h"
 #include "World.h"
 #include "WorldQuery.h"
 #include "WorldQueryFixture.h"
@@ -68,6 +71,79 @@ TEST_F(WorldQueryFacets, CellsReachedGiveTheirWholeTriangles) {
       EXPECT_EQ(m_result.owners[i], 0u);
     }
   }
+}
+
+// With the query display on, every terrain triangle a query looks at is recorded for
+// the debug view: green when kept, red when wholly beyond a face; nothing with it off.
+TEST_F(WorldQueryFacets, TheQueryDisplayRecordsKeptAndRejectedTriangles) {
+  m_terrain.AddChunk(kGx, kGy, 2.0f, WorldQueryTerrain::Flat, 0, 0x0002);
+  const float e = WORLD_QUERY_OUTCODE_EPSILON;
+  const struct {
+    const char* what;
+    bool display;
+    CAaBox box;
+    uint32_t kept, rejected;
+  } cases[] = {
+      {"kept", true, CellBox(5, 5, 1, 3), 4, 0},
+      {"rejected below the box", true, CellBox(5, 5, 2 + e * 1.1f, 3), 0, 4},
+      {"a hole: nothing looked at", true, CellBox(2, 0, 1, 3), 0, 0},
+      {"display off", false, CellBox(5, 5, 1, 3), 0, 0},
+  };
+  const uint32_t saved = CWorld::s_enables;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    g_mapDebugVertices.SetCount(0);
+    g_mapDebugIndices.SetCount(0);
+    CWorld::s_enables =
+        c.display ? saved | CWorld::Enable_QueryDisplay : saved & ~uint32_t(CWorld::Enable_QueryDisplay);
+    EXPECT_TRUE(Query(c.box));
+    ASSERT_EQ(g_mapDebugVertices.Count(), 3 * (c.kept + c.rejected));
+    ASSERT_EQ(g_mapDebugIndices.Count(), g_mapDebugVertices.Count());
+    uint32_t kept = 0, rejected = 0;
+    for (uint32_t i = 0; i < g_mapDebugVertices.Count(); ++i) {
+      EXPECT_EQ(g_mapDebugIndices[i], i);
+      EXPECT_NEAR(g_mapDebugVertices[i].p.z, 2.0f, 1e-4f) << "world positions";
+      const NQuorrel::CImVector colour = g_mapDebugVertices[i].c;
+      EXPECT_EQ(colour.a, 0x80);
+      kept += colour.g == 0xFF && colour.r == 0 ? 1 : 0;
+      rejected += colour.r == 0xFF && colour.g == 0 ? 1 : 0;
+    }
+    EXPECT_EQ(kept, 3 * c.kept);
+    EXPECT_EQ(rejected, 3 * c.rejected);
+  }
+  CWorld::s_enables = saved;
+  // A frame's record stops short of indices past 16 bits.
+  NQuorrel::CFacet facet;
+  facet.SetHorizontal(0.0f);
+  g_mapDebugVertices.SetCount(DEBUG_MAX_VERTICES - 3);
+  g_mapDebugIndices.SetCount(DEBUG_MAX_VERTICES - 3);
+  CMap::AddDebugTriangle(facet, DEBUG_COLOR_KEPT, nullptr);
+  EXPECT_EQ(g_mapDebugVertices.Count(), DEBUG_MAX_VERTICES);
+  EXPECT_EQ(g_mapDebugIndices[DEBUG_MAX_VERTICES - 1], uint16_t(DEBUG_MAX_VERTICES - 1));
+  CMap::AddDebugTriangle(facet, DEBUG_COLOR_KEPT, nullptr);
+  EXPECT_EQ(g_mapDebugVertices.Count(), DEBUG_MAX_VERTICES);
+  EXPECT_EQ(g_mapDebugIndices.Count(), DEBUG_MAX_VERTICES);
+  g_mapDebugVertices.SetCount(0);
+  g_mapDebugIndices.SetCount(0);
+}
+
+TEST(WorldQueryDebugTriangle, TheTransformTakesTheFacetToTheWorld) {
+  NQuorrel::CFacet facet;
+  facet.vertices[0] = C3Vector(1, 0, 0);
+  facet.vertices[1] = C3Vector(0, 1, 0);
+  facet.vertices[2] = C3Vector(0, 0, 1);
+  NQuorrel::C44Matrix move;
+  move.Translate(C3Vector(10, 20, 30));
+  CMap::AddDebugTriangle(facet, DEBUG_COLOR_REJECTED, &move);
+  CMap::AddDebugTriangle(facet, DEBUG_COLOR_KEPT, nullptr);
+  ASSERT_EQ(g_mapDebugVertices.Count(), 6u);
+  EXPECT_EQ(g_mapDebugVertices[0].p.x, 11.0f);
+  EXPECT_EQ(g_mapDebugVertices[2].p.z, 31.0f);
+  EXPECT_EQ(g_mapDebugVertices[3].p.x, 1.0f);
+  EXPECT_EQ(g_mapDebugIndices[4], 4u);
+  EXPECT_EQ(g_mapDebugVertices[0].c.r, 0xFF);
+  g_mapDebugVertices.SetCount(0);
+  g_mapDebugIndices.SetCount(0);
 }
 
 TEST_F(WorldQueryFacets, RegionsThatCannotBeExaminedAnswerFalse) {
