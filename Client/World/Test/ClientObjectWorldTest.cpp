@@ -14,6 +14,7 @@
 #include "MapEntity.h"
 #include "MapObjGroupQuery.h"
 #include "MapPlace.h"
+#include "MapStream.h"
 #include "Model/ModelHooks.h"
 #include "Movement.h"
 #include "ObjectFields.h"
@@ -67,6 +68,10 @@ protected:
     WORLDQUERYMAPOBJHOOKS queries = WorldQueryMapObjHooks();
     MapObjGroupQueryFillHooks(&queries);
     WorldQuerySetMapObjHooks(&queries);
+    // A clock that never moves: the streaming budget never runs out, so every chunk
+    // around the spawn, the hut's too, is made while the map loads, however slow the
+    // build (the sanitized one made only the nearest within its 4 ms).
+    MapStreamSetClock([]() { return 0u; });
     const NQuorrel::C3Vector at(m_spawn.x, m_spawn.y, m_spawn.z);
     ASSERT_TRUE(CWorld::LoadMap("Sample", &at, static_cast<int32_t>(m_spawn.map)));
     UnitTestLoadTables();
@@ -80,6 +85,7 @@ protected:
     ObjectPresentationSetHooks(nullptr);
     ModelSetHooks(nullptr);
     CWorld::UnloadMap();
+    MapStreamSetClock(nullptr);
     CMap::Destroy();
     AsyncFileReadStop();
     WorldQuerySetMapObjHooks(nullptr);
