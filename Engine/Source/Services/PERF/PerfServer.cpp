@@ -154,6 +154,18 @@ bool WaitConnected() {
   }
 }
 
+void QueueNames() {
+  char names[1024];
+  uint32_t n = 0;
+  for (uint32_t i = 0; i < PERF_COUNTERS; ++i) {
+    const char* name = PerfGetLongName(i);
+    uint32_t len = SStrLen(name) + 1;
+    memcpy(names + n, name, len);
+    n += len;
+  }
+  RingWrite(2, names, uint16_t(n));
+}
+
 void SendHello() {
   char user[16] = {}, host[32] = {};
   uint32_t userSize = sizeof(user), hostSize = sizeof(host);
@@ -179,9 +191,11 @@ uint32_t PerfServerThreadProc(void*) {
   if (WaitConnected()) {
     OsNetConnect(s_address, kPort, ConnectionEvent, nullptr);
     if (WaitConnected()) {
-      s_active = true;
       SendHello();
-      PerfSendNames();
+      // The names are queued before anyone else may queue a sample or a text, so a
+      // collector always has them first.
+      QueueNames();
+      s_active = true;
       for (;;) {
         uint32_t flags = s_flags.load();
         if (flags & kDataReady) {
@@ -254,16 +268,7 @@ void PerfSendSample(const float values[PERF_COUNTERS]) {
 }
 
 void PerfSendNames() {
-  if (!Sending()) return;
-  char names[1024];
-  uint32_t n = 0;
-  for (uint32_t i = 0; i < PERF_COUNTERS; ++i) {
-    const char* name = PerfGetLongName(i);
-    uint32_t len = SStrLen(name) + 1;
-    memcpy(names + n, name, len);
-    n += len;
-  }
-  RingWrite(2, names, uint16_t(n));
+  if (Sending()) QueueNames();
 }
 
 void PerfSendText(const char* text) {
