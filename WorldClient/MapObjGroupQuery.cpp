@@ -100,6 +100,19 @@ const BSPNODECACHEENTRY* CachedLeaf(const CMapObjGroup* g, const CAaBspLeaf& lea
   return BspNodeCacheExists() ? BspNodeCacheLookup(leaf, g->m_polyList, g->m_vertexList, g->m_indexList) : nullptr;
 }
 
+// The leaf's faces that pass the mask and are listed for the first time, each with
+// its corners handed to visit.
+template <class Visit>
+void LeafFaces(GroupQuery* q, const CAaBspLeaf& leaf, Visit visit) {
+  for (uint32_t i = 0; i < leaf.faceCount; ++i) {
+    uint16_t face = leaf.faces[i].value;
+    if (!Passes(q->group, face, q->mask) || !ListFace(q->group, face)) continue;
+    C3Vector c[3];
+    Corners(q->group, face, c);
+    visit(face, c);
+  }
+}
+
 // Strictly below the minimum or above the maximum on one axis, all three corners.
 bool BeyondBox(const C3Vector c[3], const CAaBox& box) {
   for (uint32_t a = 0; a < 3; ++a) {
@@ -117,33 +130,19 @@ void BoxLeaf(const CAaBspLeaf& leaf, void* param) {
     CachedFaces(q, *entry, [](uint16_t face, const C3Vector*) { AddHit(face); });
     return;
   }
-  for (uint32_t i = 0; i < leaf.faceCount; ++i) {
-    uint16_t face = leaf.faces[i].value;
-    if (!Passes(q->group, face, q->mask) || !ListFace(q->group, face)) {
-      continue;
-    }
-    C3Vector c[3];
-    Corners(q->group, face, c);
-    if (!BeyondBox(c, q->box)) {
-      AddHit(face);
-    }
-  }
+  LeafFaces(q, leaf, [q](uint16_t face, const C3Vector* c) {
+    if (!BeyondBox(c, q->box)) AddHit(face);
+  });
 }
 
 void VolumeLeaf(const CAaBspLeaf& leaf, void* param) {
   auto* q = static_cast<GroupQuery*>(param);
-  for (uint32_t i = 0; i < leaf.faceCount; ++i) {
-    uint16_t face = leaf.faces[i].value;
-    if (!Passes(q->group, face, q->mask) || !ListFace(q->group, face)) {
-      continue;
-    }
-    C3Vector c[3];
-    Corners(q->group, face, c);
+  LeafFaces(q, leaf, [q](uint16_t face, const C3Vector* c) {
     if ((WorldQueryVolumeOutcode(*q->hull, c[0]) & WorldQueryVolumeOutcode(*q->hull, c[1]) &
          WorldQueryVolumeOutcode(*q->hull, c[2])) == 0) {
       AddHit(face);
     }
-  }
+  });
 }
 
 // A hit not farther than the nearest so far replaces it.
@@ -170,15 +169,7 @@ void SegmentLeaf(const CAaBspLeaf& leaf, void* param) {
     CachedFaces(q, *entry, [q](uint16_t face, const C3Vector* c) { TestSegmentFace(q, face, c); });
     return;
   }
-  for (uint32_t i = 0; i < leaf.faceCount; ++i) {
-    uint16_t face = leaf.faces[i].value;
-    if (!Passes(q->group, face, q->mask) || !ListFace(q->group, face)) {
-      continue;
-    }
-    C3Vector c[3];
-    Corners(q->group, face, c);
-    TestSegmentFace(q, face, c);
-  }
+  LeafFaces(q, leaf, [q](uint16_t face, const C3Vector* c) { TestSegmentFace(q, face, c); });
 }
 
 // Stores the result, clears every mark and empties both lists.
