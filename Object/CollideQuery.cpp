@@ -63,6 +63,7 @@ bool CollideCheckMapBounds(const CMovement& m, const C3Vector& point) {
   if (mx >= 0.0f && mx < kMapSize && my >= 0.0f && my < kMapSize) return true;
   MovementLogBoth("0x%016llX: Bogus position (%g,%g,%g) off the map, stopping move\n", MovementGuidLL(m),
                   double(point.x), double(point.y), double(point.z));
+  MovementLogRefused(m, "position off the map");
   if (MovementHooks().bogusPosition) MovementHooks().bogusPosition(m.Guid());
   return false;
 }
@@ -70,9 +71,10 @@ bool CollideCheckMapBounds(const CMovement& m, const C3Vector& point) {
 bool CollideQueryFacets(CMovement& m, float distance, uint32_t time, uint32_t simMs, C3Vector& u) {
   unsigned long long guid = MovementGuidLL(m);
   // Faster than 60 units/s (server paths and speeds included) is bogus, not fatal.
-  if (!(distance < float(simMs) * 60.0f)) {
+  if (!(distance < float(simMs) * 0.06f)) {
     MovementLogBoth("0x%016llX: Tried moving bogus speed (%g) for (%u) ms, stopping move\n", guid, double(distance),
                     simMs);
+    MovementLogRefused(m, "speed above 60 units/s");
     if (MovementHooks().bogusPosition) MovementHooks().bogusPosition(m.Guid());
     return false;
   }

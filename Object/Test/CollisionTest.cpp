@@ -213,3 +213,158 @@ TEST_F(CollisionTest, GoldenEndPositionsAndFlags) {
     MovementReset(m);
   }
 }
+
+namespace {
+
+// A wall across y at x facing -x, spanning z0..z1, as two facets.
+std::vector<CFacet> WallAt(float x, float z0, float z1) {
+  std::vector<CFacet> out;
+  Wall(out, x, z0, z1);
+  return out;
+}
+
+void Use(const std::vector<CFacet>& facets) {
+  CollideSetFacets(COLLIDE_LIST_SOLID, facets.data(), nullptr, uint32_t(facets.size()));
+}
+
+}  // namespace
+
+TEST_F(CollisionTest, ObstacleTestDistancesAndContacts) {
+  CMovement m(C3Vector(0, 0, 0), 0, &m_guid);  // radius 1/3, height 2.0277779
+  const C3Vector east(1, 0, 0);
+  struct Case {
+    const char* name;
+    std::vector<CFacet> facets;
+    C3Vector direction;
+    float distance;
+    float free;
+    bool hit;
+    uint32_t contacts;
+  };
+  std::vector<CFacet> closer = WallAt(1.0f, 0, 3);
+  std::vector<CFacet> high = WallAt(0.998f, 1.5f, 2.0f);  // above the pyramid: only the side face meets it
+  closer.insert(closer.end(), high.begin(), high.end());
+  std::vector<CFacet> floor;
+  Flat(floor, -50, 50, 0);
+  std::vector<CFacet> away;
+  Quad(away, C3Vector(1, -50, 0), C3Vector(1, 50, 0), C3Vector(1, 50, 3), C3Vector(1, -50, 3), C3Vector(2, 0, 0));
+  const Case cases[] = {
+      // The side and the pyramid face below it reach a wall together.
+      {"wall", WallAt(1.0f, 0, 3), east, 2.0f, 1.0f - 0.33333334f, true, 2},
+      {"a nearer facet replaces both", closer, east, 2.0f, 0.998f - 0.33333334f, true, 1},
+      {"short move capped", WallAt(0.3333f + 0.02f, 0, 3), east, 0.01f, 0.01f, false, 0},
+      {"short move hits within it", WallAt(0.3333f + 0.005f, 0, 3), east, 0.01f, 0.0049667f, true, 2},
+      {"parallel floor", floor, east, 2.0f, 2.0f, false, 0},
+      {"facing away", away, east, 2.0f, 2.0f, false, 0},
+      {"floor below", floor, C3Vector(0, 0, -1), 1.0f, 0.0f, true, 4},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    m.m_position = c.name == std::string("floor below") ? C3Vector(0, 0, 0.5f) : C3Vector(0, 0, 0.1f);
+    Use(c.facets);
+    uint32_t hit = 99;
+    CCollideContacts contacts;
+    float free = CollideObstacleTest(m, COLLIDE_LIST_SOLID, c.direction, c.distance, &hit, &contacts);
+    float expected = c.name == std::string("floor below") ? 0.5f : c.free;
+    EXPECT_NEAR(free, expected, 1e-4f);
+    EXPECT_EQ(hit < c.facets.size(), c.hit);
+    EXPECT_EQ(contacts.count, c.contacts);
+  }
+  MovementReset(m);
+}
+
+TEST_F(CollisionTest, ClippingKeepsTheInsideAndDropsGrazes) {
+  const C4Plane plane(C3Vector(1, 0, 0), -1.0f);  // keeps x <= 1
+  struct Case {
+    const char* name;
+    float x[3];
+    uint32_t verts;
+    float depth;
+  };
+  const Case cases[] = {
+      {"inside", {0.0f, 0.5f, 0.0f}, 3, 1.0f},
+      {"cut through two edges", {0.0f, 2.0f, 0.0f}, 4, 1.0f},
+      {"tip kept", {0.5f, 2.0f, 2.0f}, 3, 0.5f},
+      {"outside", {1.5f, 2.0f, 3.0f}, 0, 0.0f},
+      {"graze within the band", {1.0005f, 1.001f, 1.0009f}, 0, 0.0f},
+      {"touching only", {1.0f, 1.0f, 2.0f}, 0, 0.0f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CCollidePolygon poly;
+    poly.verts[0] = C3Vector(c.x[0], 0, 0);
+    poly.verts[1] = C3Vector(c.x[1], 1, 0);
+    poly.verts[2] = C3Vector(c.x[2], 1, 1);
+    poly.numVerts = 3;
+    EXPECT_NEAR(CollideClipPolygon(plane, poly, 7), c.depth, 1e-5f);
+    EXPECT_EQ(poly.numVerts, c.verts);
+    for (uint32_t i = 0; i < poly.numVerts; ++i) EXPECT_LE(poly.verts[i].x, 1.0f + 1e-5f);
+  }
+}
+
+TEST_F(CollisionTest, SegmentsCrossPlanesOnlyWithinTheirLength) {
+  const C4Plane plane(C3Vector(0, 0, 1), -1.0f);  // z = 1
+  struct Case {
+    C3Vector a, b;
+    bool crosses;
+    float z;
+  };
+  const Case cases[] = {{C3Vector(0, 0, 0), C3Vector(0, 0, 2), true, 1.0f},
+                        {C3Vector(0, 0, 0), C3Vector(0, 0, 0.5f), false, 0},
+                        {C3Vector(0, 0, 0), C3Vector(1, 0, 0), false, 0},  // parallel
+                        {C3Vector(0, 0, 0), C3Vector(0, 0, 0), false, 0}};
+  for (const Case& c : cases) {
+    C3Vector p;
+    EXPECT_EQ(CollideSegmentPlane(plane, c.a, c.b, &p), c.crosses);
+    if (c.crosses) {
+      EXPECT_NEAR(p.z, c.z, 1e-6f);
+    }
+  }
+}
+
+TEST_F(CollisionTest, OffTheMapAndTooFastAreRefusedNotFatal) {
+  CMovement m(C3Vector(0, 0, 0), 0, &m_guid);
+  struct Case {
+    float x, y;
+    bool inside;
+  };
+  const Case cases[] = {{17066.0f, 0, true},    {17066.7f, 0, false}, {-17066.0f, 0, true},
+                        {-17066.67f, 0, false}, {0, 17066.7f, false}, {0, -17066.0f, true}};
+  int refused = 0;
+  for (const Case& c : cases) {
+    EXPECT_EQ(CollideCheckMapBounds(m, C3Vector(c.x, c.y, 0)), c.inside) << c.x << "," << c.y;
+    if (!c.inside) ++refused;
+  }
+  EXPECT_EQ(s_bogus, refused);
+  EXPECT_EQ(s_lines.size(), size_t(refused));
+  Build(FLOOR);
+  C3Vector u(1, 0, 0);
+  EXPECT_TRUE(CollideQueryFacets(m, 5.9f, 0, 100, u));
+  EXPECT_FALSE(CollideQueryFacets(m, 6.0f, 0, 100, u));  // 60 units/s
+  EXPECT_EQ(s_bogus, refused + 1);
+  m.m_position = C3Vector(17066.5f, 0, 0);
+  EXPECT_FALSE(CollideQueryFacets(m, 0.5f, 0, 100, u));  // the move would leave the map
+  EXPECT_EQ(s_bogus, refused + 2);
+  MovementReset(m);
+}
+
+TEST_F(CollisionTest, WalkableSlopesDependOnWhoMoves) {
+  CMovement m(C3Vector(0, 0, 0), 0, &m_guid);
+  struct Case {
+    float degrees;
+    bool player;
+    bool walkable;
+  };
+  const Case cases[] = {{45, true, true}, {55, true, false}, {55, false, true}, {85, false, false}};
+  for (const Case& c : cases) {
+    std::vector<CFacet> ramp;
+    Ramp(ramp, -5, 5, c.degrees);
+    Use(ramp);
+    s_player = c.player;
+    m.m_flags &= ~uint32_t(MOVEFLAG_STEPPING_UP);
+    EXPECT_EQ(CollideHitWalkable(m, 0), c.walkable) << c.degrees;
+    float z = 5 * std::tan(c.degrees * 3.1415927f / 180.0f);
+    EXPECT_EQ(CollideWalkableNearApex(m, C3Vector(0, 0, z), 0) == 0, c.walkable) << c.degrees;
+  }
+  MovementReset(m);
+}

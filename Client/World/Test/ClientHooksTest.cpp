@@ -111,7 +111,7 @@ std::vector<TableCase> ProviderTables() {
                                 offsetof(MOVEMENTHOOKS, consoleLine), offsetof(MOVEMENTHOOKS, isPlayerControlled),
                                 offsetof(MOVEMENTHOOKS, isActiveMover), offsetof(MOVEMENTHOOKS, objectPosition),
                                 offsetof(MOVEMENTHOOKS, preload), offsetof(MOVEMENTHOOKS, intersectSegment),
-                                offsetof(MOVEMENTHOOKS, nearWaterSurface)})},
+                                offsetof(MOVEMENTHOOKS, nearWaterSurface), offsetof(MOVEMENTHOOKS, isGhost)})},
       {"CONSOLETEXTHOOKS", Entries(ConsoleTextHooks()),
        Expected<CONSOLETEXTHOOKS>(
            {offsetof(CONSOLETEXTHOOKS, createString), offsetof(CONSOLETEXTHOOKS, destroyString)})},
