@@ -31,6 +31,15 @@ bool CollideWrite(CCollidePolygon& out, const C3Vector& v, uint32_t id) {
   return true;
 }
 
+bool Outside(const CFacet& f, const C3Vector& lo, const C3Vector& hi) {
+  const C3Vector* v = f.vertices;
+  for (uint32_t axis = 0; axis < 3; ++axis) {
+    if (v[0][axis] < lo[axis] && v[1][axis] < lo[axis] && v[2][axis] < lo[axis]) return true;
+    if (v[0][axis] > hi[axis] && v[1][axis] > hi[axis] && v[2][axis] > hi[axis]) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 void CollideBuildSolid(const CMovement& m, bool swimLiquid, CCollideSolid& solid) {
@@ -161,12 +170,23 @@ float CollideObstacleTest(const CMovement& m, COLLIDE_LIST list, const C3Vector&
     for (uint32_t i = 0; i < nv; ++i) verts[i] = solid.points[kFaceVerts[face][i]];
     C4Plane sides[4];
     if (!CollideSweptPrism(verts, nv, move, sides)) continue;
+    // Only facets meeting the swept face's bounds can come within the sweep.
+    C3Vector lo = verts[0], hi = verts[0];
+    for (uint32_t i = 0; i < nv; ++i) {
+      for (const C3Vector& p : {verts[i], verts[i] + move}) {
+        lo = C3Vector(std::fmin(lo.x, p.x), std::fmin(lo.y, p.y), std::fmin(lo.z, p.z));
+        hi = C3Vector(std::fmax(hi.x, p.x), std::fmax(hi.y, p.y), std::fmax(hi.z, p.z));
+      }
+    }
+    const C3Vector band(2.0f * COLLIDE_EPSILON_CONTACT, 2.0f * COLLIDE_EPSILON_CONTACT, 2.0f * COLLIDE_EPSILON_CONTACT);
+    lo -= band;
+    hi += band;
     float b = distance;
     bool found = false;
     float div = std::fabs(nu) < COLLIDE_EPSILON_NORMAL ? 1.0f : nu;
     for (uint32_t f = 0; f < count; ++f) {
       const CFacet& facet = facets[f];
-      if (NQuorrel::Dot(facet.plane.normal, u) > -COLLIDE_EPSILON) continue;
+      if (NQuorrel::Dot(facet.plane.normal, u) > -COLLIDE_EPSILON || Outside(facet, lo, hi)) continue;
       CCollidePolygon poly;
       CollideFacetPolygon(facet, poly);
       if (!CollideClipPolygonByPlanes(sides, nv, poly)) continue;
