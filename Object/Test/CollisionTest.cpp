@@ -375,3 +375,54 @@ TEST_F(CollisionTest, WalkableSlopesDependOnWhoMoves) {
   }
   MovementReset(m);
 }
+
+namespace {
+
+const uint64_t kShip = 0x77;
+bool ShipFrame(uint64_t guid, C3Vector* position, float* facing) {
+  if (guid != kShip) return false;
+  *position = C3Vector(100, 200, 10);
+  *facing = 1.0f;
+  return true;
+}
+bool OnDeck(uint64_t, const C3Vector&) { return true; }
+
+}  // namespace
+
+TEST_F(CollisionTest, APassengerWalksOnTheTransportsDeckInItsFrame) {
+  MOVEMENTHOOKS hooks = {};
+  hooks.isPlayerControlled = IsPlayer;
+  hooks.transportFrame = ShipFrame;
+  hooks.pointInsideTransport = OnDeck;
+  MovementSetHooks(&hooks);
+  // The deck in world coordinates: z = 10 around the ship, a rail 4 units ahead of
+  // the passenger along the ship's facing.
+  s_scene = Scene();
+  Quad(s_scene.solid, C3Vector(50, 150, 10), C3Vector(150, 150, 10), C3Vector(150, 250, 10), C3Vector(50, 250, 10),
+       C3Vector(100, 200, 11));
+  const float c = std::cos(1.0f), s = std::sin(1.0f);
+  C3Vector rail(100 + 4 * c, 200 + 4 * s, 10);
+  C3Vector across(-s * 20, c * 20, 0);
+  Quad(s_scene.solid, rail - across, rail + across, rail + across + C3Vector(0, 0, 5),
+       rail - across + C3Vector(0, 0, 5), C3Vector(100, 200, 10));
+  CMovement m(C3Vector(0, 0, 0), 0, &m_guid);
+  CMovementInit init;
+  init.status.flags = MOVEFLAG_FORWARD | MOVEFLAG_ON_TRANSPORT;
+  init.status.transport = kShip;
+  init.status.transportPosition = C3Vector(0, 0, 0);
+  init.walkSpeed = 2.5f;
+  init.runSpeed = 7.0f;
+  init.runBackSpeed = 4.5f;
+  init.swimSpeed = 4.72f;
+  init.swimBackSpeed = 2.5f;
+  init.turnRate = 3.1415927f;
+  ASSERT_EQ(MovementInitialize(m, init, s_now), 1);
+  MovementActivate(m);
+  for (int i = 0; i < 10; ++i) Run(100);
+  EXPECT_EQ(m.m_transportGUID, kShip);
+  EXPECT_NEAR(m.m_position.x, 4.0f - 0.33333334f, 2e-3f);
+  EXPECT_NEAR(m.m_position.y, 0.0f, 2e-3f);
+  EXPECT_NEAR(m.m_position.z, 0.0f, 2e-3f);
+  EXPECT_FALSE(m.IsFalling());
+  MovementReset(m);
+}
