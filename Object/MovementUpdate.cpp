@@ -122,8 +122,8 @@ static bool PositionValid(const CMovement& m) {
   return false;
 }
 
-// Without a world to collide with, a move is placed directly and a fall ends on the
-// height the server gave.
+// While the world hands out facets a move goes through collision; without them it is
+// placed directly and a fall ends on the height the server gave.
 void MovementApplyMove(CMovement& m, uint32_t elapsed, const C3Vector& d) {
   bool falls = !MovementGlobals().ignoreObstacles;
   if (falls && CollideHasFacetProvider() && !(m.m_flags & MOVEFLAG_NO_COLLISION) && !m.IsSplineFlyer()) {
