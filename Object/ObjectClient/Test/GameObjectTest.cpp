@@ -449,3 +449,13 @@ TEST_F(GameObjectTest, CursorsFollowTheRules) {
   Update({Values(kObject, {{GO(GAMEOBJECT_WORD_STATE), 2}})});
   EXPECT_EQ(object->GetCursor(), GAMEOBJ_CURSOR_UNABLE_INTERACT);
 }
+
+TEST_F(GameObjectTest, AStateBeyondTwoEndsItsSequenceWithoutUnlocking) {
+  AddRecord(GAMEOBJECT_TYPE_CHEST, {});
+  CGGameObject_C* object = Spawn(GAMEOBJECT_TYPE_CHEST, {{GO(GAMEOBJECT_WORD_STATE), 7}});
+  LoadModel(object);
+  EXPECT_EQ(static_cast<CGGameObject_C_TypeAnimated*>(object->m_baseObj)->m_animState, 0u);
+  AnimDone();
+  EXPECT_FALSE(object->IsObjectLocked());
+  EXPECT_NE(Object(), nullptr);
+}
