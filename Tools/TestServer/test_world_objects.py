@@ -109,7 +109,7 @@ class Objects:
     def handle(self, opcode, body):
         if opcode == CMSG_GAMEOBJECT_QUERY and len(body) == 16:
             entry, guid = struct.unpack("<IQ", body[4:16])
-            record = RECORDS.get(entry)
+            record = RECORDS.get(entry) or BAD_RECORDS.get(entry)
             self.log(self.peer, "game object query %d for %#x: %s" % (entry, guid, "found" if record else "unknown"))
             self.send(SMSG_GAMEOBJECT_QUERY_RESPONSE, record.answer() if record else struct.pack("<I", entry | 0x80000000))
             return True
@@ -120,3 +120,30 @@ class Objects:
                 threading.Thread(target=self.door_cycle, args=(USE_OPEN_TIME,), daemon=True).start()
             return True
         return False
+
+
+# Bad game-object data for the bad_moves mode: a record of type 99, a chair record
+# with 9 seats, a custom animation beyond 3, cut animation bodies and an object of
+# type 0xFFFFFFFF. The client logs or ignores each and goes on.
+BAD_TYPE_GUID, BAD_CHAIR_GUID, BAD_TYPE_FIELD_GUID = 0xF110000000000B01, 0xF110000000000B02, 0xF110000000000B03
+BAD_RECORDS = {
+    2001: Record(2001, 99, 1, b"Bad Type"),
+    2002: Record(2002, 7, 3, b"Bad Chair", [9, 1]),
+}
+SMSG_GAMEOBJECT_CUSTOM_ANIM, SMSG_GAMEOBJECT_PAGETEXT, SMSG_GAMEOBJECT_SPAWN_ANIM = 179, 477, 530
+
+
+def send_bad_objects(objects):
+    """Creates the bad objects beside the good ones and sends the bad messages."""
+    x, y, z = objects.places[DOOR_GUID]
+    blocks = []
+    for i, (guid, entry, type_id) in enumerate(((BAD_TYPE_GUID, 2001, 99), (BAD_CHAIR_GUID, 2002, 7),
+                                                (BAD_TYPE_FIELD_GUID, 2001, 0xFFFFFFFF))):
+        fields = {OBJECT_FIELD_ENTRY: entry, GAMEOBJECT_DISPLAYID: 1, GAMEOBJECT_STATE: 1, GAMEOBJECT_TYPE_ID: type_id}
+        blocks.append(objects.create_block(guid, 5, objects.move_block(x - 6.0, y + 2.0 * i, z), fields))
+    objects.send(SMSG_UPDATE_OBJECT, struct.pack("<IB", len(blocks), 0) + b"".join(blocks))
+    objects.send(SMSG_GAMEOBJECT_CUSTOM_ANIM, struct.pack("<QI", DOOR_GUID, 7))
+    objects.send(SMSG_GAMEOBJECT_CUSTOM_ANIM, struct.pack("<Q", DOOR_GUID)[:5])
+    objects.send(SMSG_GAMEOBJECT_PAGETEXT, b"\x01\x02")
+    objects.send(SMSG_GAMEOBJECT_SPAWN_ANIM, struct.pack("<Q", 0xF110000000000FFF))
+    objects.log(objects.peer, "bad game objects sent")
