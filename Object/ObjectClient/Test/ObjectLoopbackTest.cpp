@@ -43,6 +43,8 @@ protected:
   void SetUp() override {
     ClientTestInitializeFiles();
     ClientTestInstallHooks();
+    // The real clock: the mirror tests before may have left their injected one.
+    MovementSetClock(nullptr);
     MovementSetHooks(ClntMovementHooks());
   }
   void TearDown() override {
