@@ -80,6 +80,16 @@ GAMEOBJECTCLIENTHOOKS GameObjectRecorder() {
   h.displayGameError = [](uint32_t e, const char* text, int32_t n) {
     Record(s_calls, "error %u %s %d", e, text ? text : "-", n);
   };
+  h.play3DSound = [](uint32_t sound, const NQuorrel::C3Vector&) { Record(s_calls, "sound %u", sound); };
+  h.soundAddEmitter = [](uint32_t sound, const NQuorrel::C3Vector&) {
+    Record(s_calls, "loop %u", sound);
+    return sound + 1000;
+  };
+  h.soundRemoveEmitter = [](uint32_t emitter) { Record(s_calls, "stop %u", emitter); };
+  h.soundEntryGetLooping = [](uint32_t sound, bool* looping) {
+    *looping = sound == 77;
+    return sound == 77 || sound == 78;
+  };
   h.factionTemplateGetReaction = [](uint32_t, uint64_t) { return 4; };
   // The book's first spell has no Spell row: it opens nothing and is passed over.
   h.spellBookGetSpell = [](uint32_t i, uint32_t* spell) {
@@ -132,6 +142,10 @@ void LoadTables() {
   row(locks, {{0, 2}, {1, 1}, {5, 55}, {13, 3}});
   row(locks, {{0, 3}, {1, 2}, {5, 1}, {9, 100}, {13, 0}});
   load(&g_lockDB, locks);
+  // Display 1: sound slot 0 loops (77), slot 1 plays once (78), slot 6 names no entry.
+  dbtest::KdbcWriter displays(GameObjectDisplayInfoRec::kColumnKinds);
+  row(displays, {{0, 1}, {2, 77}, {3, 78}, {8, 99}}, {{1, "World\\Door.mdx"}});
+  load(&g_gameObjectDisplayInfoDB, displays);
   dbtest::KdbcWriter types(LockTypeRec::kColumnKinds);
   row(types, {{0, 1}}, {{1, "Lockpicking"}});
   load(&g_lockTypeDB, types);
@@ -471,4 +485,32 @@ TEST_F(GameObjectTest, AStateBeyondTwoEndsItsSequenceWithoutUnlocking) {
   AnimDone();
   EXPECT_FALSE(object->IsObjectLocked());
   EXPECT_NE(Object(), nullptr);
+}
+
+struct EventCase {
+  const char* event;
+  std::vector<std::string> calls;
+};
+
+TEST_F(GameObjectTest, ModelEventsPlayTheDisplaysAndTheirOwnSounds) {
+  AddRecord(GAMEOBJECT_TYPE_CHEST, {});
+  CGGameObject_C* object = Spawn(GAMEOBJECT_TYPE_CHEST);
+  EXPECT_STREQ(object->GetModelFileName(), "World\\Door.mdx");
+  // In order on one object: a loop keeps running until another loop or a state change.
+  const EventCase cases[] = {
+      {"$GO1", {"sound 78"}}, {"$GO0", {"loop 77"}}, {"$GO0", {}}, {"$DSL12", {}},
+      {"$GC0", {}},           {"$GO9", {}},          {"$SND", {}}, {"$SND42", {"sound 42"}},
+      {"$DSO7", {"sound 7"}}, {"$XYZ1", {}},         {"$G", {}},
+  };
+  for (const EventCase& c : cases) {
+    s_calls.clear();
+    object->m_baseObj->OnModelEvent(c.event, NQuorrel::C3Vector(0, 0, 0));
+    EXPECT_EQ(s_calls, c.calls) << c.event;
+  }
+  s_calls.clear();
+  SetState(0);
+  EXPECT_EQ(s_calls, std::vector<std::string>({"stop 1077"}));
+  s_calls.clear();
+  object->m_baseObj->OnModelEvent("$DSL12", NQuorrel::C3Vector(0, 0, 0));
+  EXPECT_EQ(s_calls, std::vector<std::string>({"loop 12"}));
 }
