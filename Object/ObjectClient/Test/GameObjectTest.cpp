@@ -475,6 +475,26 @@ TEST_F(GameObjectTest, CursorsFollowTheRules) {
   EXPECT_EQ(object->GetCursor(), GAMEOBJ_CURSOR_INTERACT);
   Update({Values(kObject, {{GO(GAMEOBJECT_WORD_STATE), 2}})});
   EXPECT_EQ(object->GetCursor(), GAMEOBJ_CURSOR_UNABLE_INTERACT);
+  objtest::Dispatch(&m_client, Message(170, Bytes().u64(kObject)));
+  g_gameObjectCache.Clear();
+  // Signs and mailboxes: their own cursors, near (x 2) and far (x 9).
+  struct Case {
+    uint32_t type;
+    float x;
+    int32_t cursor;
+  };
+  const Case cases[] = {{GAMEOBJECT_TYPE_TEXT, 2.0f, GAMEOBJ_CURSOR_INSPECT},
+                        {GAMEOBJECT_TYPE_TEXT, 9.0f, GAMEOBJ_CURSOR_UNABLE_INSPECT},
+                        {GAMEOBJECT_TYPE_MAILBOX, 2.0f, GAMEOBJ_CURSOR_MAIL},
+                        {GAMEOBJECT_TYPE_MAILBOX, 9.0f, GAMEOBJ_CURSOR_UNABLE_MAIL},
+                        {GAMEOBJECT_TYPE_GENERIC, 2.0f, GAMEOBJ_CURSOR_NONE}};
+  for (const Case& c : cases) {
+    AddRecord(c.type, {});
+    object = Spawn(c.type, {}, c.x);
+    EXPECT_EQ(object->GetCursor(), c.cursor) << c.type << " " << c.x;
+    objtest::Dispatch(&m_client, Message(170, Bytes().u64(kObject)));
+    g_gameObjectCache.Clear();
+  }
 }
 
 TEST_F(GameObjectTest, AStateBeyondTwoEndsItsSequenceWithoutUnlocking) {
