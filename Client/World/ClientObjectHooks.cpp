@@ -41,6 +41,8 @@ bool WorldGetEntityLiquid(void* entity, float* level) {
   int32_t type, flag;
   NQuorrel::C3Vector surface;
   return CWorld::GetEntityLiquid(static_cast<CMapEntity*>(entity), &type, level, &surface, &flag);
+}
+
 // Game objects: model animations, sounds, game errors and the world's placements.
 void GameObjectDisplayGameError(uint32_t error, const char* text, int32_t number) {
   if (text && number)
