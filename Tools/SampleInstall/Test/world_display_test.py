@@ -8,10 +8,10 @@ glue_screens_test.py does: terms, login, the first realm, the first character,
 Enter World. Once the server's player has entered the world, an X window dump
 (xwd) of the client's window must show the terrain under the camera: at least
 80 % of the lower half's pixels are of the sample's grass or rock (fogged towards
-white with distance), the pond ahead of the spawn shows its water (blue), the
+the fog with distance), the pond ahead of the spawn shows its water (blue), the
 picture is not the loading screen's, the hut beside the spawn fills at least 1 % of
 it with its brick red, and the top rows are the fog colour the world clears to
-(white: the sample's map has no lights). The grass near the camera carries
+(the sample's light at noon, the server's time at login). The grass near the camera carries
 detail doodads: flowers of pure yellow are in sight; after "frillDensity 128" there
 are more, at least 200 of their pixels in the lower third, and none is left anywhere
 after the console's "showDetailDoodads" hides them. Then, through the console, far
@@ -27,7 +27,8 @@ import time
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import glue_screens_test as glue  # noqa: E402
 
-FOG = (255, 255, 255)
+# The fog of the sample's light table at noon.
+FOG = (170, 195, 225)
 
 
 def terrain(p):
