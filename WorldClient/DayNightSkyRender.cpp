@@ -171,7 +171,8 @@ void DNGlare::Render() {
 }
 
 bool DNGlare::IsUnoccluded() {
-  if (!DayNightSky().glareSwitch || !enabled || color.a == 0) return false;
+  // The intensity is not asked: it grows from 0 only while the glare is seen.
+  if (!DayNightSky().glareSwitch || !enabled) return false;
   const DNState& state = *DayNightGetState();
   C3Vector d = position - state.cameraPos;
   NQuorrel::CMath::normalize(d.x, d.y, d.z);

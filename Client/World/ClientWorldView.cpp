@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "ClientWorld.h"
+#include "DayNightSkyDraw.h"
 #include "Gx/GxApi/GxApi.h"
 #include "Map.h"
 #include "MapLight.h"
@@ -95,6 +96,7 @@ int32_t Paint(void*, const RECTF* rect, const RECTF*, float elapsedSec) {
   WorldSceneRenderDetailDoodads();
   WorldSceneRenderWater();
   ModelSceneRenderTransparent();
+  DayNightDrawGlare();
   GxRsPop();
   GxLightEnable(0, 0);
   BRASK_ASSERT(GxRsStackOffset() == depth);
