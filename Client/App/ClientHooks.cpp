@@ -21,6 +21,7 @@
 #include "Evt/EvtInputOs.h"
 #include "FrameScriptEvents.h"
 #include "FriendList/FriendList.h"
+#include "GameTime.h"
 #include "GameErrors.h"
 #include "GameUIServices.h"
 #include "Movement.h"
@@ -221,6 +222,7 @@ void InstallObjects() {
 void InstallWorld() {
   SOUNDWORLDHOOKS sound = {};
   sound.objectPosition = ObjectPosition;
+  sound.gameMinutes = GameTimeGetMinutes;
   SoundWorldSetHooks(&sound);
   ClientWorldInstallSoundHooks();
   CLIENTWORLDHOOKS world = {};

@@ -13,6 +13,7 @@
 #include "ClntMovement.h"
 #include "ConsoleOutput.h"
 #include "DBClient.h"
+#include "GameTime.h"
 #include "GameUI.h"
 #include "Gx/GxApi/GxApi.h"
 #include "LoadingScreen.h"
@@ -139,7 +140,7 @@ const CLIENTSTEP s_enterSteps[] = {
     {"TradeRegisterMessages", nullptr},
     {"ClientStartMovementLog", ClientStartMovementLog},
     {"EventRegister(ClientIdleInWorld)", RegisterIdle},
-    {"GameTimeRegisterHandlers", nullptr},
+    {"GameTimeRegisterHandlers", GameTimeInitialize},
     {"ClientCommandsRegister", ClientCommandsRegister},
 };
 
@@ -173,7 +174,7 @@ const CLIENTSTEP s_leaveSteps[] = {
     {"EventUnregisterEx(MovementIdleHandler)", nullptr},
     {"UnitClientReleaseLists", nullptr},
     {"ViolenceLevelDestroy", ViolenceLevelDestroy},
-    {"GameTimeUnregisterHandlers", nullptr},
+    {"GameTimeUnregisterHandlers", GameTimeShutdown},
     {"WorldUnloadMap", UnloadMap},
     {"WeaponTrailsDestroy", nullptr},
     {"PlayerNamesDestroy", nullptr},

@@ -83,7 +83,7 @@ std::vector<TableCase> Tables() {
                                           offsetof(OBJECTPRESENTATIONHOOKS, worldSetObjectTransform)})},
       {"MODELHOOKS", Entries(ModelHooks()), Expected<MODELHOOKS>({})},
       {"SOUNDWORLDHOOKS", Entries(SoundWorldHooks()),
-       Expected<SOUNDWORLDHOOKS>({offsetof(SOUNDWORLDHOOKS, objectPosition)})},
+       Expected<SOUNDWORLDHOOKS>({offsetof(SOUNDWORLDHOOKS, gameMinutes), offsetof(SOUNDWORLDHOOKS, objectPosition)})},
       {"CLIENTWORLDHOOKS", Entries(*ClientWorldGetHooks()),
        Expected<CLIENTWORLDHOOKS>({offsetof(CLIENTWORLDHOOKS, activePlayer), offsetof(CLIENTWORLDHOOKS, objectPlace)})},
       {"GAMEUIWORLDHOOKS", Entries(GameUIWorld()),
