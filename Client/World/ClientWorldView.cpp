@@ -4,6 +4,7 @@
 
 #include "ClientWorld.h"
 #include "DayNight.h"
+#include "DayNightSkyDraw.h"
 #include "GameTime.h"
 #include "Gx/GxApi/GxApi.h"
 #include "Map.h"
@@ -113,6 +114,7 @@ int32_t Paint(void*, const RECTF* rect, const RECTF*, float elapsedSec) {
   WorldSceneRenderDetailDoodads();
   WorldSceneRenderWater();
   ModelSceneRenderTransparent();
+  DayNightDrawGlare();
   GxRsPop();
   GxLightEnable(0, 0);
   BRASK_ASSERT(GxRsStackOffset() == depth);
