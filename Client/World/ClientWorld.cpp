@@ -24,6 +24,7 @@
 #include "SStr.h"
 #include "SThread.h"
 #include "Services/AsyncFileRead/AsyncFileRead.h"
+#include "Shadow.h"
 #include "Sound/SoundInterface.h"
 #include "ViolenceLevel.h"
 #include "World.h"
@@ -125,7 +126,7 @@ const CLIENTSTEP s_enterSteps[] = {
     {"WeaponTrailsInitialize", nullptr},
     {"ObjectClientInitialize", nullptr},
     {"SpellTableInitialize", nullptr},
-    {"UnitClientInitialize", nullptr},
+    {"UnitClientInitialize", ShadowInitialize},
     {"GameObjectRegisterHandlers", nullptr},
     {"PlayerInitialize", nullptr},
     {"PlayerClearState", nullptr},
@@ -166,7 +167,7 @@ const CLIENTSTEP s_leaveSteps[] = {
     {"PlayerShutdown", nullptr},
     {"MoneyDestroy", MoneyDestroy},
     {"SpellTableDestroy", nullptr},
-    {"UnitClientShutdown", nullptr},
+    {"UnitClientShutdown", ShadowShutdown},
     {"GameObjectUnregisterHandlers", nullptr},
     {"ObjectClientDestroy", nullptr},
     {"ClntObjMgrDestroyObjects", LeaveObjects},

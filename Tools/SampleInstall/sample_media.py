@@ -187,6 +187,13 @@ def planks(x, y, w, h):
     return (int(120 * v * edge), int(80 * v * edge), int(45 * v * edge), 255)
 
 
+def shadow_blob(x, y, w, h):
+    # Black, opaque at the centre and fading to clear at the rim.
+    u, v = (x + 0.5) / w - 0.5, (y + 0.5) / h - 0.5
+    d = math.sqrt(u * u + v * v) / 0.5
+    return (0, 0, 0, int(255 * max(0.0, 1.0 - d) ** 0.5))
+
+
 # The map's textures (below STAGE/texture): the terrain's two layers, which the map's
 # tiles name, the detail doodads', the footprint's and the hut's, and the frames of
 # the water, which the client numbers from 1.
@@ -202,6 +209,8 @@ TEXTURES = {
     "World\\wmo\\Sample\\Planks.tga": (64, 64, planks),
 }
 TEXTURES.update({"XTextures\\river\\lake_a.%d.tga" % (n + 1): (64, 64, water(n)) for n in range(30)})
+# The blob shadow below units and models.
+TEXTURES.update({"Textures\\ShadowBlob.tga": (64, 64, shadow_blob)})
 
 # Sound name (below Sound\) -> (seconds, [(frequency, amplitude)], fade seconds).
 SOUNDS = {
