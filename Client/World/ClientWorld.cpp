@@ -26,6 +26,7 @@
 #include "Services/AsyncFileRead/AsyncFileRead.h"
 #include "Shadow.h"
 #include "Sound/SoundInterface.h"
+#include "TaxiMap.h"
 #include "ViolenceLevel.h"
 #include "World.h"
 
@@ -135,7 +136,7 @@ const CLIENTSTEP s_enterSteps[] = {
     {"CorpseRegisterFieldHandlers", nullptr},
     {"CorpseEnterWorld", nullptr},
     {"MoneyInitialize", MoneyInitialize},
-    {"TaxiMapInitialize", nullptr},
+    {"TaxiMapInitialize", TaxiMapInitialize},
     {"FriendListInitialize", ClientFriendListEnter},
     {"SmartScreenRectsInitialize", nullptr},
     {"TradeRegisterMessages", nullptr},
@@ -159,7 +160,7 @@ const CLIENTSTEP s_leaveSteps[] = {
     {"ClientCommandsUnregister", ClientCommandsUnregister},
     {"TradeUnregisterMessages", nullptr},
     {"FriendListDestroy", ClientFriendListLeave},
-    {"TaxiMapDestroy", nullptr},
+    {"TaxiMapDestroy", TaxiMapShutdown},
     {"SmartScreenRectsReset", nullptr},
     {"WorldTextDestroy", nullptr},
     {"ItemUnregisterFieldHandlers", nullptr},

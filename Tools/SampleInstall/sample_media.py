@@ -194,6 +194,15 @@ def shadow_blob(x, y, w, h):
     return (0, 0, 0, int(255 * max(0.0, 1.0 - d) ** 0.5))
 
 
+def taxi_map(x, y, w, h):
+    # The continent's flight map: green land on blue sea, a parchment rim.
+    u, v = (x + 0.5) / w - 0.5, (y + 0.5) / h - 0.5
+    if max(abs(u), abs(v)) > 0.48:
+        return (200, 180, 130, 255)
+    land = u * u + v * v + 0.02 * math.sin(12 * u) * math.cos(9 * v) < 0.12
+    return (70, 120, 50, 255) if land else (40, 70, 130, 255)
+
+
 # The map's textures (below STAGE/texture): the terrain's two layers, which the map's
 # tiles name, the detail doodads', the footprint's and the hut's, and the frames of
 # the water, which the client numbers from 1.
@@ -211,6 +220,8 @@ TEXTURES = {
 TEXTURES.update({"XTextures\\river\\lake_a.%d.tga" % (n + 1): (64, 64, water(n)) for n in range(30)})
 # The blob shadow below units and models.
 TEXTURES.update({"Textures\\ShadowBlob.tga": (64, 64, shadow_blob)})
+# The sample continent's taxi map.
+TEXTURES.update({"Textures\\TaxiMaps\\TaxiMap00.tga": (512, 512, taxi_map)})
 
 # Sound name (below Sound\) -> (seconds, [(frequency, amplitude)], fade seconds).
 SOUNDS = {
