@@ -28,6 +28,7 @@
 #include "Sound/SoundInterface.h"
 #include "TaxiMap.h"
 #include "ViolenceLevel.h"
+#include "WeaponTrails.h"
 #include "World.h"
 
 namespace {
@@ -124,7 +125,7 @@ const CLIENTSTEP s_enterSteps[] = {
     {"GameUIInitialize", GameUIInitialize},
     {"CameraSetPosition", ShowWorld},
     {"PlayerNamesInitialize", nullptr},
-    {"WeaponTrailsInitialize", nullptr},
+    {"WeaponTrailsInitialize", WeaponTrailsEnterWorld},
     {"ObjectClientInitialize", nullptr},
     {"SpellTableInitialize", nullptr},
     {"UnitClientInitialize", ShadowInitialize},
@@ -178,7 +179,7 @@ const CLIENTSTEP s_leaveSteps[] = {
     {"ViolenceLevelDestroy", ViolenceLevelDestroy},
     {"GameTimeUnregisterHandlers", GameTimeShutdown},
     {"WorldUnloadMap", UnloadMap},
-    {"WeaponTrailsDestroy", nullptr},
+    {"WeaponTrailsDestroy", WeaponTrailsLeaveWorld},
     {"PlayerNamesDestroy", nullptr},
     {"GameUIShutdown", GameUIShutdown},
     {"SoundInterfaceLeaveWorld", SoundInterfaceLeaveWorld},
