@@ -24,6 +24,9 @@ namespace {
 
 constexpr float kNoon = 0.5f;
 
+// The sky's setting stays with the console until the program ends.
+const bool s_console = (ConsoleTestDestroyAtExit(), true);
+
 MapSampleSpawn Spawn() {
   MapSampleSpawn spawn;
   spawn.x = 16900.0f;
@@ -35,6 +38,8 @@ MapSampleSpawn Spawn() {
 class DayNightTest : public testing::Test {
 protected:
   void SetUp() override {
+    // Where the console's settings are saved at exit.
+    ConsoleTestPrefPath();
     const MapFile file = MapSampleLightFile(Spawn());
     std::string path = "Data/" + file.name;
     for (char& c : path)
