@@ -5,6 +5,7 @@
 #include "DayNightInternal.h"
 #include "DayNightLights.h"
 #include "DayNightSky.h"
+#include "DayNightSkyDraw.h"
 #include "MapLiquid.h"
 #include "MapObjFile.h"
 #include "SErr.h"
@@ -256,6 +257,11 @@ void DayNightTintColor(CImVector* color) { DayNightMoveColor(color, s_state.tint
 void DayNightFadeColor(CImVector* color) {
   if (s_fogFadeDuration == 0.0f) return;
   DayNightMoveColor(color, s_fogFadeColor, uint32_t((1.0f - s_fogFadeAmount) * 255.0f));
+}
+
+void DayNightGetFogFade(float* duration, float* amount) {
+  *duration = s_fogFadeDuration;
+  *amount = s_fogFadeAmount;
 }
 
 float DayNightCurve(const DNCurvePoint* points, uint32_t n, float x) {

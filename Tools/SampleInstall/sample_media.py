@@ -223,6 +223,33 @@ TEXTURES.update({"Textures\\ShadowBlob.tga": (64, 64, shadow_blob)})
 # The sample continent's taxi map.
 TEXTURES.update({"Textures\\TaxiMaps\\TaxiMap00.tga": (512, 512, taxi_map)})
 
+
+# The sky's discs and glares: round, clear outside, the glares fading from the centre.
+def disc(colour, radius):
+    def paint(x, y, w, h):
+        u, v = (x + 0.5) / w - 0.5, (y + 0.5) / h - 0.5
+        r = math.hypot(u, v) / radius
+        a = 255 if r <= 0.9 else int(max(0.0, 1.0 - (r - 0.9) / 0.1) * 255)
+        return colour + (a,)
+    return paint
+
+
+def glare(colour):
+    def paint(x, y, w, h):
+        u, v = (x + 0.5) / w - 0.5, (y + 0.5) / h - 0.5
+        f = max(0.0, 1.0 - math.hypot(u, v) * 2.0)
+        return colour + (int(255 * f * f),)
+    return paint
+
+
+TEXTURES.update({
+    "Textures\\sunCenter.tga": (64, 64, disc((255, 250, 230), 0.5)),
+    "Textures\\moon.tga": (64, 64, disc((215, 215, 225), 0.45)),
+    "Textures\\moon02.tga": (64, 64, disc((170, 190, 230), 0.35)),
+    "Textures\\sunGlare.tga": (64, 64, glare((255, 240, 200))),
+    "Textures\\moonGlare.tga": (64, 64, glare((180, 190, 220))),
+})
+
 # Sound name (below Sound\) -> (seconds, [(frequency, amplitude)], fade seconds).
 SOUNDS = {
     "Music\\GlueScreenMusic.wav": (6.0, [(220.0, 0.20), (277.2, 0.15), (329.6, 0.15)], 1.0),
