@@ -344,9 +344,10 @@ float DNCloudsDensityAt(const C3Vector& point) {
   if (!c.enabled || c.size <= 0) return 0.0f;
   const C2Vector t = DNCloudsTexturePos(point - DayNightGetState()->cameraPos);
   // The rim lies at size itself: keep the lookup inside the map.
-  auto clampTexel = [&c](float f) {
+  const int32_t size = c.size;
+  auto clampTexel = [size](float f) {
     int32_t i = int32_t(f);
-    return i < 0 ? 0 : i >= c.size ? c.size - 1 : i;
+    return i < 0 ? 0 : i >= size ? size - 1 : i;
   };
   const int32_t u = clampTexel(t.x), v = clampTexel(t.y);
   return float(c.density[uint32_t(v * c.size + u)]) / 255.0f;
