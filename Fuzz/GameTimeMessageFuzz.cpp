@@ -14,6 +14,7 @@
 #include "ClientServices/ClientServices.h"
 #include "ConsoleCommand.h"
 #include "ConsoleVar.h"
+#include "FuzzOsFiles.h"
 #include "GameTime.h"
 #include "Net/NetClient.h"
 #include "Net/Opcodes.h"
@@ -51,6 +52,8 @@ void Dispatch(NETMESSAGE opcode, const uint8_t* body, size_t size) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  // The services' configuration variables are saved below the per-user folder at exit.
+  FuzzStartOsFiles("GameTimeMessageFuzz", true);
   ClientServices_Initialize(nullptr);
   NETCLIENTHOOKS net = {};
   net.send = NoSend;

@@ -42,7 +42,7 @@ uint8_t Lerp(int64_t from, int64_t to, int64_t d, int64_t s) { return uint8_t(fr
 
 uint8_t LerpReal(uint8_t from, uint8_t to, float w) {
   float v = std::floor(float(from) + w * (float(to) - float(from)));
-  return uint8_t(v < 0.0f ? 0.0f : v > 255.0f ? 255.0f : v);
+  return uint8_t(v >= 0.0f ? (v < 255.0f ? v : 255.0f) : 0.0f);
 }
 
 constexpr CImVector Rgb(uint8_t r, uint8_t g, uint8_t b) { return CImVector(b, g, r, 0xFF); }
@@ -111,6 +111,9 @@ void LightParamsEvaluate(uint32_t time, DNLightValues* values, const LightParams
   LightTrackEvaluate(time, LIGHT_KIND_FOG_END, params, nullptr, &values->fogEnd);
   LightTrackEvaluate(time, LIGHT_KIND_FOG_START_SCALE, params, nullptr, &values->fogStartScale);
   LightTrackEvaluate(time, LIGHT_KIND_CLOUD_DENSITY, params, nullptr, &values->cloudDensity);
+  // The clouds take a density of 0..1; the file's floats may hold anything.
+  float& density = values->cloudDensity;
+  density = density >= 0.0f ? (density <= 1.0f ? density : 1.0f) : 0.0f;
   values->glowScale = float(params.glow);
 }
 
@@ -155,6 +158,8 @@ void DayNightBlendLocalLights(DNState* state, const TSFixedArray<LightData>& lig
     float w = 1.0f;
     if (farthest.distance > light.innerRadius)
       w = 1.0f - (farthest.distance - light.innerRadius) / (light.outerRadius - light.innerRadius);
+    // Radii from the file that give no weight (infinite, not a number) leave the light out.
+    if (!(w >= 0.0f && w <= 1.0f)) continue;
     DNLightValuesLerp(&state->light, scratch, w);
   }
 }

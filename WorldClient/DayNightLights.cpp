@@ -86,6 +86,25 @@ bool LightParamsRead(const uint8_t* bytes, LightParams* params) {
   return true;
 }
 
+bool DayNightParseLights(const uint8_t* image, uint64_t size, TSFixedArray<LightData>& lights) {
+  lights.SetCount(0);
+  if (size < 8 || U32(image) != LIGHT_FILE_VERSION) return false;
+  const int32_t count = int32_t(U32(image + 4));
+  if (count < 1) return true;
+  // The size must be what the count promises before anything is made for it.
+  if (size != 8u + uint64_t(count) * kLightBytes) return false;
+  lights.SetCount(uint32_t(count));
+  const uint8_t* headers = image + 8;
+  const uint8_t* blocks = headers + uint64_t(count) * LIGHT_HEADER_BYTES;
+  bool ok = true;
+  for (uint32_t i = 0; i < uint32_t(count); ++i) ReadHeader(headers + i * LIGHT_HEADER_BYTES, &lights[i]);
+  for (uint32_t i = 0; ok && i < uint32_t(count); ++i)
+    for (uint32_t b = 0; ok && b < 4; ++b)
+      ok = LightParamsRead(blocks + (4 * uint64_t(i) + b) * LIGHT_PARAMS_BYTES, &lights[i].params[b]);
+  if (!ok) lights.SetCount(0);
+  return ok;
+}
+
 bool DayNightReadLights(const char* path, TSFixedArray<LightData>& lights) {
   lights.SetCount(0);
   SFileObject* file = nullptr;
@@ -94,22 +113,22 @@ bool DayNightReadLights(const char* path, TSFixedArray<LightData>& lights) {
   const uint64_t size = SFileGetFileSize(file, &high) | uint64_t(high) << 32;
   uint8_t head[8];
   uint32_t got = 0;
-  bool ok = SFileReadFile(file, head, 8, &got, nullptr) && got == 8 && U32(head) == LIGHT_FILE_VERSION;
-  const int32_t count = ok ? int32_t(U32(head + 4)) : 0;
-  // The size must be what the count promises before anything is allocated for it.
-  if (ok && count > 0) ok = size == 8u + uint64_t(count) * kLightBytes && size <= UINT32_MAX;
-  uint8_t* body = nullptr;
-  if (ok && count > 0) {
-    const uint32_t bytes = uint32_t(size - 8);
-    body = static_cast<uint8_t*>(SMEM_ALLOC(bytes));
-    ok = SFileReadFile(file, body, bytes, &got, nullptr) && got == bytes;
-    if (ok) lights.SetCount(uint32_t(count));
-    for (uint32_t i = 0; ok && i < uint32_t(count); ++i) ReadHeader(body + i * LIGHT_HEADER_BYTES, &lights[i]);
-    const uint8_t* blocks = body + uint32_t(count) * LIGHT_HEADER_BYTES;
-    for (uint32_t i = 0; ok && i < uint32_t(count); ++i)
-      for (uint32_t b = 0; ok && b < 4; ++b)
-        ok = LightParamsRead(blocks + (4 * i + b) * LIGHT_PARAMS_BYTES, &lights[i].params[b]);
-    SMemFree(body, __FILE__, __LINE__, 0);
+  bool ok = size >= 8 && size <= UINT32_MAX && SFileReadFile(file, head, 8, &got, nullptr) && got == 8;
+  if (ok) {
+    // Nothing is read past the header unless the size is what the count promises.
+    const int32_t count = int32_t(U32(head + 4));
+    if (U32(head) != LIGHT_FILE_VERSION || (count > 0 && size != 8u + uint64_t(count) * kLightBytes)) {
+      ok = false;
+    } else if (count < 1) {
+      ok = DayNightParseLights(head, 8, lights);
+    } else {
+      const uint32_t bytes = uint32_t(size);
+      uint8_t* image = static_cast<uint8_t*>(SMEM_ALLOC(bytes));
+      memcpy(image, head, 8);
+      ok = SFileReadFile(file, image + 8, bytes - 8, &got, nullptr) && got == bytes - 8 &&
+           DayNightParseLights(image, size, lights);
+      SMemFree(image, __FILE__, __LINE__, 0);
+    }
   }
   SFileCloseFile(file);
   if (!ok) lights.SetCount(0);

@@ -62,6 +62,8 @@ TSFixedArray<LightData>& DayNightGetLights();
 // Reads the file into the table; false (and an empty table) when any of it is
 // missing or malformed.
 bool DayNightReadLights(const char* path, TSFixedArray<LightData>& lights);
+// The same over a whole file's bytes.
+bool DayNightParseLights(const uint8_t* image, uint64_t size, TSFixedArray<LightData>& lights);
 // File units and axes to the world's, over the freshly read table; extent is half
 // the world's width, 0 for a map that is one global map object.
 void DayNightConvertLights(TSFixedArray<LightData>& lights, float extent);

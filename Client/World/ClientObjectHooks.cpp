@@ -6,6 +6,7 @@
 #include "MapEntity.h"
 #include "ObjectMgrClient.h"
 #include "ObjectPresentation.h"
+#include "Shadow.h"
 #include "World.h"
 
 namespace {
@@ -18,6 +19,12 @@ void WorldRemoveObject(void* entity) { CWorld::RemoveObject(static_cast<CMapEnti
 
 void WorldSetObjectTransform(void* entity, const NQuorrel::C44Matrix& matrix, const NQuorrel::CAaBox& bounds) {
   CWorld::SetObjectTransform(static_cast<CMapEntity*>(entity), &matrix, &bounds);
+}
+
+// The units' blobs (the selection circle) on the ground geometry of the world's query.
+void ShadowBlob(const NQuorrel::CAaBox& box, uint32_t color, float heightOffset) {
+  NQuorrel::CImVector c(uint8_t(color), uint8_t(color >> 8), uint8_t(color >> 16), uint8_t(color >> 24));
+  ShadowRenderBlob(box, &c, nullptr, heightOffset, 0x122);
 }
 
 }  // namespace
@@ -33,5 +40,6 @@ void ClientObjectWorldHooksInstall() {
   hooks.worldCreateEntity = WorldCreateEntity;
   hooks.worldRemoveObject = WorldRemoveObject;
   hooks.worldSetObjectTransform = WorldSetObjectTransform;
+  hooks.shadowRenderBlob = ShadowBlob;
   ObjectPresentationSetHooks(&hooks);
 }

@@ -24,8 +24,11 @@
 #include "SStr.h"
 #include "SThread.h"
 #include "Services/AsyncFileRead/AsyncFileRead.h"
+#include "Shadow.h"
 #include "Sound/SoundInterface.h"
+#include "TaxiMap.h"
 #include "ViolenceLevel.h"
+#include "WeaponTrails.h"
 #include "World.h"
 
 namespace {
@@ -122,10 +125,10 @@ const CLIENTSTEP s_enterSteps[] = {
     {"GameUIInitialize", GameUIInitialize},
     {"CameraSetPosition", ShowWorld},
     {"PlayerNamesInitialize", nullptr},
-    {"WeaponTrailsInitialize", nullptr},
+    {"WeaponTrailsInitialize", WeaponTrailsEnterWorld},
     {"ObjectClientInitialize", nullptr},
     {"SpellTableInitialize", nullptr},
-    {"UnitClientInitialize", nullptr},
+    {"UnitClientInitialize", ShadowInitialize},
     {"GameObjectRegisterHandlers", nullptr},
     {"PlayerInitialize", nullptr},
     {"PlayerClearState", nullptr},
@@ -134,7 +137,7 @@ const CLIENTSTEP s_enterSteps[] = {
     {"CorpseRegisterFieldHandlers", nullptr},
     {"CorpseEnterWorld", nullptr},
     {"MoneyInitialize", MoneyInitialize},
-    {"TaxiMapInitialize", nullptr},
+    {"TaxiMapInitialize", TaxiMapInitialize},
     {"FriendListInitialize", ClientFriendListEnter},
     {"SmartScreenRectsInitialize", nullptr},
     {"TradeRegisterMessages", nullptr},
@@ -158,7 +161,7 @@ const CLIENTSTEP s_leaveSteps[] = {
     {"ClientCommandsUnregister", ClientCommandsUnregister},
     {"TradeUnregisterMessages", nullptr},
     {"FriendListDestroy", ClientFriendListLeave},
-    {"TaxiMapDestroy", nullptr},
+    {"TaxiMapDestroy", TaxiMapShutdown},
     {"SmartScreenRectsReset", nullptr},
     {"WorldTextDestroy", nullptr},
     {"ItemUnregisterFieldHandlers", nullptr},
@@ -166,7 +169,7 @@ const CLIENTSTEP s_leaveSteps[] = {
     {"PlayerShutdown", nullptr},
     {"MoneyDestroy", MoneyDestroy},
     {"SpellTableDestroy", nullptr},
-    {"UnitClientShutdown", nullptr},
+    {"UnitClientShutdown", ShadowShutdown},
     {"GameObjectUnregisterHandlers", nullptr},
     {"ObjectClientDestroy", nullptr},
     {"ClntObjMgrDestroyObjects", LeaveObjects},
@@ -176,7 +179,7 @@ const CLIENTSTEP s_leaveSteps[] = {
     {"ViolenceLevelDestroy", ViolenceLevelDestroy},
     {"GameTimeUnregisterHandlers", GameTimeShutdown},
     {"WorldUnloadMap", UnloadMap},
-    {"WeaponTrailsDestroy", nullptr},
+    {"WeaponTrailsDestroy", WeaponTrailsLeaveWorld},
     {"PlayerNamesDestroy", nullptr},
     {"GameUIShutdown", GameUIShutdown},
     {"SoundInterfaceLeaveWorld", SoundInterfaceLeaveWorld},

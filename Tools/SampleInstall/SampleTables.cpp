@@ -198,6 +198,18 @@ std::vector<SampleRow> FootprintTextures() { return {{{0, "1"}, {1, "Textures\\F
 // Terrain type 0 (the row's position) takes footprints.
 std::vector<SampleRow> TerrainType() { return {{{5, "1"}}}; }
 
+// Two taxi nodes on the sample's continent, at the vale's middle and by the hut (id, map,
+// x, y, height, name), and one flight path between them (id, from, to, cost).
+std::vector<SampleRow> TaxiNodes() {
+  SampleRow vale = {{0, "1"}, {1, "0"}, {2, "-266.6"}, {3, "-266.6"}, {4, "0.0"}};
+  Loc(vale, 5, "Sample Vale");
+  SampleRow hut = {{0, "2"}, {1, "0"}, {2, "-226.6"}, {3, "-276.6"}, {4, "0.0"}};
+  Loc(hut, 5, "Hut Hollow");
+  return {vale, hut};
+}
+
+std::vector<SampleRow> TaxiPath() { return {{{0, "1"}, {1, "1"}, {2, "2"}, {3, "10"}}}; }
+
 bool IsNumber(const std::string& text, bool* isFloat) {
   if (text.empty()) return false;
   char* end = nullptr;
@@ -232,6 +244,8 @@ std::vector<SampleRow> SampleTableRows(const std::string& table) {
       {"GroundEffectDoodad", GroundEffectDoodad},
       {"FootprintTextures", FootprintTextures},
       {"TerrainType", TerrainType},
+      {"TaxiNodes", TaxiNodes},
+      {"TaxiPath", TaxiPath},
   };
   auto it = kMakers.find(table);
   return it == kMakers.end() ? std::vector<SampleRow>() : it->second();

@@ -187,6 +187,22 @@ def planks(x, y, w, h):
     return (int(120 * v * edge), int(80 * v * edge), int(45 * v * edge), 255)
 
 
+def shadow_blob(x, y, w, h):
+    # Black, opaque at the centre and fading to clear at the rim.
+    u, v = (x + 0.5) / w - 0.5, (y + 0.5) / h - 0.5
+    d = math.sqrt(u * u + v * v) / 0.5
+    return (0, 0, 0, int(255 * max(0.0, 1.0 - d) ** 0.5))
+
+
+def taxi_map(x, y, w, h):
+    # The continent's flight map: green land on blue sea, a parchment rim.
+    u, v = (x + 0.5) / w - 0.5, (y + 0.5) / h - 0.5
+    if max(abs(u), abs(v)) > 0.48:
+        return (200, 180, 130, 255)
+    land = u * u + v * v + 0.02 * math.sin(12 * u) * math.cos(9 * v) < 0.12
+    return (70, 120, 50, 255) if land else (40, 70, 130, 255)
+
+
 # The map's textures (below STAGE/texture): the terrain's two layers, which the map's
 # tiles name, the detail doodads', the footprint's and the hut's, and the frames of
 # the water, which the client numbers from 1.
@@ -202,6 +218,10 @@ TEXTURES = {
     "World\\wmo\\Sample\\Planks.tga": (64, 64, planks),
 }
 TEXTURES.update({"XTextures\\river\\lake_a.%d.tga" % (n + 1): (64, 64, water(n)) for n in range(30)})
+# The blob shadow below units and models.
+TEXTURES.update({"Textures\\ShadowBlob.tga": (64, 64, shadow_blob)})
+# The sample continent's taxi map.
+TEXTURES.update({"Textures\\TaxiMaps\\TaxiMap00.tga": (512, 512, taxi_map)})
 
 
 # The sky's discs and glares: round, clear outside, the glares fading from the centre.

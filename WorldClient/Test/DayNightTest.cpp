@@ -24,6 +24,9 @@ namespace {
 
 constexpr float kNoon = 0.5f;
 
+// The sky's setting stays with the console until the program ends.
+const bool s_console = (ConsoleTestDestroyAtExit(), true);
+
 MapSampleSpawn Spawn() {
   MapSampleSpawn spawn;
   spawn.x = 16900.0f;
@@ -35,6 +38,8 @@ MapSampleSpawn Spawn() {
 class DayNightTest : public testing::Test {
 protected:
   void SetUp() override {
+    // Where the console's settings are saved at exit.
+    ConsoleTestPrefPath();
     const MapFile file = MapSampleLightFile(Spawn());
     std::string path = "Data/" + file.name;
     for (char& c : path)
@@ -65,10 +70,10 @@ TEST_F(DayNightTest, TheSamplesNoonIsBlueItsMidnightDarkAndTheHutWarm) {
   ASSERT_EQ(DayNightGetLights().Count(), 2u);
   DayNightComputeLightIn(WORLD_SCENE_NO_LIQUID);
   ExpectRgb(m_state->light.trackColors[2], 20, 70, 200, "zenith at noon");
-  ExpectRgb(m_state->directColor, 255, 250, 235, "sun light at noon");
+  ExpectRgb(m_state->directColor, 255, 255, 245, "sun light at noon");
   EXPECT_FLOAT_EQ(m_state->light.cloudDensity, 0.5f);
   EXPECT_FLOAT_EQ(m_state->fog.end, 350.0f) << "the light's fog ends past the far clip";
-  EXPECT_FLOAT_EQ(m_state->fog.start, 87.5f);
+  EXPECT_FLOAT_EQ(m_state->fog.start, 175.0f);
   m_state->dayFraction = 0.0f;
   DayNightComputeLightIn(WORLD_SCENE_NO_LIQUID);
   ExpectRgb(m_state->light.trackColors[2], 2, 4, 16, "zenith at midnight");
@@ -82,13 +87,13 @@ TEST_F(DayNightTest, TheSamplesNoonIsBlueItsMidnightDarkAndTheHutWarm) {
 
 TEST_F(DayNightTest, DerivedColoursSitHalfwayAndTheShadowAtAThird) {
   DayNightComputeLightIn(WORLD_SCENE_NO_LIQUID);
-  // Direct (255, 250, 235), ambient (150, 155, 165), shadow opacity 110.
-  ExpectRgb(m_state->midColorA, 255 - 53, 250 - 48, 235 - 35, "midColorA");
+  // Direct (255, 255, 245), ambient (230, 230, 235), shadow opacity 255.
+  ExpectRgb(m_state->midColorA, 255 - 13, 255 - 13, 245 - 5, "midColorA");
   EXPECT_EQ(m_state->midColorA.a, 0);
-  ExpectRgb(m_state->midColorB, 202 + 16, 202 + 16, 200 + 16, "midColorB");
+  ExpectRgb(m_state->midColorB, 255, 255, 255, "midColorB, 16 brighter and capped");
   EXPECT_EQ(m_state->midColorB.a, 255);
-  ExpectRgb(m_state->shadowColor, (150 * 85 + 255) / 256, (155 * 85 + 255) / 256, (165 * 85 + 255) / 256, "shadow");
-  EXPECT_EQ(m_state->shadowColor.a, 110);
+  ExpectRgb(m_state->shadowColor, (230 * 85 + 255) / 256, (230 * 85 + 255) / 256, (235 * 85 + 255) / 256, "shadow");
+  EXPECT_EQ(m_state->shadowColor.a, 255);
 }
 
 // Ocean darkens down to 30 below the surface: fog and ambient to half their value,
@@ -100,11 +105,11 @@ TEST_F(DayNightTest, TheLiquidAtTheCameraChoosesAndDarkensTheLight) {
     uint8_t fogRed, ambientRed, directRed;
     float fogEnd, fogStart;
   };
-  // Underwater block: fog (30, 70, 90) ending 60 away; ambient 150, direct 255.
+  // Underwater block: fog (30, 70, 90) from 30 to 60 away; ambient 230, direct 255.
   const Case cases[] = {
-      {LQ_OCEAN, 0.0f, 30, 150, 255, 60.0f, 15.0f},   {LQ_OCEAN, -30.0f, 15, 75, 191, 60.0f, 15.0f},
-      {LQ_OCEAN, -45.0f, 15, 75, 191, 60.0f, 15.0f},  {LQ_OCEAN, -15.0f, 22, 112, 223, 60.0f, 15.0f},
-      {LQ_WATER, -45.0f, 30, 150, 255, 60.0f, 15.0f}, {LQ_MAGMA, 0.0f, 200, 111, 255, 27.0f, -54.0f},
+      {LQ_OCEAN, 0.0f, 30, 230, 255, 60.0f, 30.0f},   {LQ_OCEAN, -30.0f, 15, 115, 191, 60.0f, 30.0f},
+      {LQ_OCEAN, -45.0f, 15, 115, 191, 60.0f, 30.0f}, {LQ_OCEAN, -15.0f, 22, 172, 223, 60.0f, 30.0f},
+      {LQ_WATER, -45.0f, 30, 230, 255, 60.0f, 30.0f}, {LQ_MAGMA, 0.0f, 200, 111, 255, 27.0f, -54.0f},
       {LQ_SLIME, 0.0f, 0, 0, 78, 50.0f, -50.0f},
   };
   for (const Case& c : cases) {
@@ -143,10 +148,10 @@ TEST_F(DayNightTest, TheTintPullsFogAndLightTowardsItsColour) {
   ExpectRgb(m_state->fog.color, 0, 0, 0, "full tint");
   DayNightSetTint(&black, 0.5f);  // 127 of 256
   DayNightComputeLightIn(WORLD_SCENE_NO_LIQUID);
-  ExpectRgb(m_state->directColor, 255 - 127, 250 - 125, 235 - 117, "half tint");
+  ExpectRgb(m_state->directColor, 255 - 127, 255 - 127, 245 - 122, "half tint");
   DayNightSetTint(&black, 0.0f);
   DayNightComputeLightIn(WORLD_SCENE_NO_LIQUID);
-  ExpectRgb(m_state->directColor, 255, 250, 235, "no tint");
+  ExpectRgb(m_state->directColor, 255, 255, 245, "no tint");
 }
 
 TEST_F(DayNightTest, TheDeathLightReplacesTheMapsAndItsLocalLights) {

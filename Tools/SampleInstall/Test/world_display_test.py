@@ -8,7 +8,7 @@ glue_screens_test.py does: terms, login, the first realm, the first character,
 Enter World. Once the server's player has entered the world, an X window dump
 (xwd) of the client's window must show the terrain under the camera: at least
 80 % of the lower half's pixels are of the sample's grass or rock (fogged towards
-white with distance), the pond ahead of the spawn shows its water (blue), the
+the fog with distance), the pond ahead of the spawn shows its water (blue), the
 picture is not the loading screen's, the hut beside the spawn fills at least 1 % of
 it with its brick red, and the top rows are the sky's blue of the server's noon
 ("SkyShow 0" turns them black; with --night, the server's 00:30, they are dark). The grass near the camera carries
