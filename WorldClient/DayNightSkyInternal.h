@@ -67,6 +67,10 @@ public:
   void Render() override;
   bool IsUnoccluded() override;
   virtual float GetCloudFactor() = 0;
+  // Nothing of the world between the camera and the glare. The update asks this
+  // rather than IsUnoccluded, whose answer for a glare of no intensity would keep an
+  // unseen glare unseen for ever.
+  bool SegmentClear() const;
 
   int32_t enabled = 0;
   NQuorrel::C3Vector position;

@@ -9,8 +9,6 @@
 #include "DayNightSkyInternal.h"
 #include "Gx/CGxDevice/CGxTex.h"
 #include "Gx/GxApi/GxApi.h"
-#include "Model/Render/ModelAnim.h"
-#include "Model/Render/ModelInstance.h"
 #include "Quorrel/CMath.h"
 #include "SErr.h"
 #include "Services/SysMsg/SysMsg.h"
@@ -240,6 +238,7 @@ void DayNightUpdateSkyColors() {
   CImVector L[8];
   for (uint32_t k = 3; k <= 7; ++k) L[k] = Blend(T[k], T[3], g);
   DNSkyDome& dome = s_sky.dome;
+  if (!dome.vertexCount) return;  // before the first map
   dome.colors[0] = CImVector(T[2].b, T[2].g, T[2].r, 255);
   const uint32_t v = uint32_t(255.0f * g);
   for (uint32_t ring = 1; ring <= 4; ++ring) {
@@ -302,7 +301,7 @@ void DNGlare::Update(float elapsed) {
   const C3Vector d = Unit(position - state.cameraPos);
   target *= GetCloudFactor();
   target *= DayNightCurve(dayCurve, 4, state.dayFraction);
-  if (target != 0.0f && !IsUnoccluded()) target = 0.0f;
+  if (target != 0.0f && (!DayNightSky().glareSwitch || !enabled || !SegmentClear())) target = 0.0f;
   const float step = elapsed * fadeSpeed;
   if (visibility < target)
     visibility = visibility + step < target ? visibility + step : target;

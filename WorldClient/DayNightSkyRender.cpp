@@ -83,6 +83,7 @@ void MakeBillboardMatrix(const C3Vector& d, C44Matrix* m) {
 }
 
 void DrawSkyDome(const DNSkyDome& dome) {
+  if (!dome.vertexCount) return;
   GxXformPush(GxXform_World);
   GxXformSetIdentity(GxXform_World);
   C44Matrix saved;
@@ -171,8 +172,11 @@ void DNGlare::Render() {
 }
 
 bool DNGlare::IsUnoccluded() {
-  // The intensity is not asked: it grows from 0 only while the glare is seen.
-  if (!DayNightSky().glareSwitch || !enabled) return false;
+  if (!DayNightSky().glareSwitch || !enabled || color.a == 0) return false;
+  return SegmentClear();
+}
+
+bool DNGlare::SegmentClear() const {
   const DNState& state = *DayNightGetState();
   C3Vector d = position - state.cameraPos;
   NQuorrel::CMath::normalize(d.x, d.y, d.z);

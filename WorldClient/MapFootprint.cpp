@@ -13,10 +13,10 @@
 #include "Os/OsTime.h"
 #include "Quorrel/CFacet.h"
 #include "Services/Texture/Texture.h"
+#include "Shadow.h"
 #include "World.h"
 #include "WorldQuery.h"
 #include "WorldScene.h"
-#include "Shadow.h"
 
 using NQuorrel::C2Vector;
 using NQuorrel::C3Vector;

@@ -8,9 +8,9 @@
 #include "Quorrel/CAaBox.h"
 #include "RippleInternal.h"
 #include "Services/Texture/Texture.h"
+#include "Shadow.h"
 #include "World.h"
 #include "WorldScene.h"
-#include "Shadow.h"
 
 using NQuorrel::C2Vector;
 using NQuorrel::C3Vector;

@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+#include "Model/Render/ModelAnim.h"      // the sky models' animation
+#include "Model/Render/ModelInstance.h"  // ModelSetEmitterFlags, for the sky models
 #include "Model/Render/ModelRender.h"
 #include "Model/Render/ModelRenderPass.h"
 #include "Model/Render/ModelTransform.h"

@@ -15,6 +15,7 @@
 #include "Map.h"
 #include "MapAreaLow.h"
 #include "TestGxDevice.h"
+#include "TestHome.h"
 #include "WorldMapObjCalls.h"
 #include "WorldSceneInternal.h"
 
@@ -30,6 +31,8 @@ uint32_t Word(const CImVector& c) {
 class DayNightSkyDrawTest : public GxDeviceFixture {
 protected:
   void SetUp() override {
+    // The sky's textures are named files.
+    TestStartPrivateHomeUntilExit("DayNightSkyDrawTest");
     GxDeviceFixture::SetUp();
     *DayNightGetState() = DNState();
     DNState& s = *DayNightGetState();

@@ -208,10 +208,18 @@ TEST_F(DayNightSkyTest, GlareFadesOutByNightAndBehindTheWorld) {
   State().dayFraction = At(12, 0);
   for (float hit : {0.5f, 2.0f}) {
     s_hitAt = hit;
+    glare.visibility = 1.0f;
     glare.color.a = 255;
     glare.Update(0.0f);
     EXPECT_EQ(hit > 1.0f, glare.IsUnoccluded()) << hit;
+    // Of no intensity it is not reported unoccluded, yet it still fades in.
+    glare.color.a = 0;
+    glare.visibility = 0.0f;
+    EXPECT_FALSE(glare.IsUnoccluded());
+    glare.Update(0.5f);
     EXPECT_FLOAT_EQ(hit > 1.0f ? 1.0f : 0.0f, glare.target) << hit;
+    EXPECT_FLOAT_EQ(hit > 1.0f ? 0.5f : 0.0f, glare.visibility) << hit;
+    EXPECT_EQ(hit > 1.0f, glare.color.a > 0) << hit;
   }
   // Switched off: never seen.
   DayNightSetGlareEnabled(0);

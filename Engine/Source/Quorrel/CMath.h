@@ -186,7 +186,7 @@ public:
   static float recip_estimate(float* x, uint32_t m) { return *x = recip_estimate(*x, m); }
   static double recip_estimate(double x, uint32_t m) { return WithHigh(x, m - High(x)); }
   static double recip_estimate(double* x, uint32_t m) { return *x = recip_estimate(*x, m); }
-  // 1/sqrt(x) from the bit pattern alone, without a refinement step (within about 4 %
+  // 1/sqrt(x) from the bit pattern alone, without a refinement step (within about 5 %
   // for x > 0): for shading that can afford it.
   static float InvSqrtApprox(float x) { return rsqrt_estimate(x, 0x5F3997BBu); }
 

@@ -165,8 +165,9 @@ TEST_F(SampleInstall, PicturesAreTargaFilesTheReaderTakes) {
     }
   }
   // The terrain's two layers, the two detail doodads', the footprint's, the hut's three,
-  // the water's 30 frames, the blob shadow's and the taxi map's.
-  EXPECT_EQ(textures, 40u);
+  // the water's 30 frames, the blob shadow's, the taxi map's and the sky's three discs
+  // and two glares.
+  EXPECT_EQ(textures, 45u);
 }
 
 // The map table's first row (map 0) names the folder below World\Maps; read from the
