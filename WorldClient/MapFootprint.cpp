@@ -13,10 +13,10 @@
 #include "Os/OsTime.h"
 #include "Quorrel/CFacet.h"
 #include "Services/Texture/Texture.h"
+#include "Shadow.h"
 #include "World.h"
 #include "WorldQuery.h"
 #include "WorldScene.h"
-#include "WorldShadowCalls.h"
 
 using NQuorrel::C2Vector;
 using NQuorrel::C3Vector;
@@ -156,7 +156,7 @@ void MapFootprintAdd(uint32_t textureIndex, const C2Vector& size, const C3Vector
   fp.creationTime = s_clock();
   C44Matrix footprint = MapFootprintTexMatrix(mirror, facing, size);
   C44Matrix t0, t1;
-  ShadowComputeTexMatrices(&t0, &t1, box, footprint, 0.5f, 1);
+  ShadowComputeTexMatrices(&t0, &t1, box, &footprint, 0.5f, 1);
   uint32_t facets = found.Count() < kMaxFacets ? found.Count() : kMaxFacets;
   fp.vertices.SetCount(3 * facets);
   for (uint32_t f = 0; f < facets; ++f)

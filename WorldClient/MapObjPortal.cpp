@@ -90,6 +90,8 @@ void Report(uint32_t groupIndex, bool sameParity) {
 
 }  // namespace
 
+uint32_t MapObjCullStamp() { return s_cullStamp; }
+
 bool ClipPortalPolygon(const C3Vector* points, uint32_t count, const C3Vector** outPoints, uint32_t* outCount) {
   enum { On = 0, In = 1, Out = 2 };
   const NQuorrel::C4Plane* planes = WorldSceneCullPlanes();

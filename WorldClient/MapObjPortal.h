@@ -39,3 +39,5 @@ struct SPortalExt {
 // non-convex input makes one) keeps the first of them.
 bool ClipPortalPolygon(const NQuorrel::C3Vector* points, uint32_t count, const NQuorrel::C3Vector** outPoints,
                        uint32_t* outCount);
+// The stamp of the latest portal walk: the far terrain's blocks use it as their age.
+uint32_t MapObjCullStamp();

@@ -8,9 +8,9 @@
 #include "Quorrel/CAaBox.h"
 #include "RippleInternal.h"
 #include "Services/Texture/Texture.h"
+#include "Shadow.h"
 #include "World.h"
 #include "WorldScene.h"
-#include "WorldShadowCalls.h"
 
 using NQuorrel::C2Vector;
 using NQuorrel::C3Vector;
@@ -95,7 +95,7 @@ void DrawKind(uint32_t kind) {
     C44Matrix turn;
     turn.Rotate(r->angle, C3Vector(0, 0, 1), true);
     C44Matrix tex, height;
-    ShadowComputeTexMatrices(&tex, &height, box, turn, 0.5f, 1);
+    ShadowComputeTexMatrices(&tex, &height, box, &turn, 0.5f, 1);
     CImVector color = RippleColor(r->alpha);
     for (uint32_t i = 0; i < r->vertices.Count(); ++i) {
       const C3Vector& p = r->vertices[i];

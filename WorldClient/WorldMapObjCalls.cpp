@@ -92,18 +92,28 @@ bool CMap::FindMapObjAtSegment(const NQuorrel::C3Vector& start, const NQuorrel::
   return WorldQueryMapObjAtSegment(start, end, fraction, hit);
 }
 
-void* DayNightGetOverrideSky() { return s_hooks.overrideSky ? s_hooks.overrideSky() : nullptr; }
-
-void* DayNightSetOverrideSky(const char* modelName) {
-  return s_hooks.setOverrideSky ? s_hooks.setOverrideSky(modelName) : nullptr;
+bool WorldMapObjSubstituteOverrideSky(void** current) {
+  if (!s_hooks.overrideSky) return false;
+  *current = s_hooks.overrideSky();
+  return true;
 }
 
-void DayNightRender() {
-  if (s_hooks.dayNightRender) s_hooks.dayNightRender();
+bool WorldMapObjSubstituteSetOverrideSky(const char* modelName, void** installed) {
+  if (!s_hooks.setOverrideSky) return false;
+  *installed = s_hooks.setOverrideSky(modelName);
+  return true;
 }
 
-void RenderAreaLow(CMapAreaLow* area) {
-  if (s_hooks.renderAreaLow) s_hooks.renderAreaLow(area);
+bool WorldMapObjSubstituteDayNightRender() {
+  if (!s_hooks.dayNightRender) return false;
+  s_hooks.dayNightRender();
+  return true;
+}
+
+bool WorldMapObjSubstituteRenderAreaLow(CMapAreaLow* area) {
+  if (!s_hooks.renderAreaLow) return false;
+  s_hooks.renderAreaLow(area);
+  return true;
 }
 
 uint32_t CWorld::GetLiquidAtPoint(const NQuorrel::C3Vector& point) {

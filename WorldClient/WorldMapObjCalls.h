@@ -53,11 +53,11 @@ struct WORLDMAPOBJHOOKS {
   uint32_t (*terrainLiquid)(const NQuorrel::C3Vector& point);
   // The world's object-visibility report: 1 seen this frame, 2 not, with the owner's values.
   void (*objectVisible)(uint32_t state, const uint32_t ownerValues[3]);
-  // The day/night code's override sky: the one showing (null: none), and installing
-  // one by model name (null removes it), which answers the new handle.
+  // Substitutes for the day/night code's override sky: the one showing (null: none),
+  // and installing one by model name (null removes it), which answers the new one.
   void* (*overrideSky)();
   void* (*setOverrideSky)(const char* modelName);
-  // The sky and the far low-detail terrain of one area (the world transform set).
+  // Substitutes for the sky and the far low-detail terrain of one area.
   void (*dayNightRender)();
   void (*renderAreaLow)(class CMapAreaLow* area);
 };
@@ -97,10 +97,13 @@ void MapBaseObjRender(CMapBaseObj* object);
 // the device's default lights.
 void WorldModelLightCallback(void* user, const NQuorrel::C3Vector& position, const NQuorrel::C3Vector& viewPos,
                              uint32_t lightCount);
-// The sky (nothing until the day/night sky is built) and one far low-detail area.
-void* DayNightGetOverrideSky();
-void* DayNightSetOverrideSky(const char* modelName);
-void DayNightRender();
+// The substitutes for the sky, its override skies and the far terrain: false when the
+// entry is null and the real code is to run.
+bool WorldMapObjSubstituteDayNightRender();
+bool WorldMapObjSubstituteRenderAreaLow(class CMapAreaLow* area);
+bool WorldMapObjSubstituteOverrideSky(void** current);
+bool WorldMapObjSubstituteSetOverrideSky(const char* modelName, void** installed);
+// One far low-detail area (fatal for null).
 void RenderAreaLow(class CMapAreaLow* area);
 // Reports an entity to the world's object-visibility callback, when one is set.
 void WorldObjectVisible(const CMapEntity* entity, uint32_t state);

@@ -1,11 +1,13 @@
 // What the world asks of the model renderer, the model scene and the particle
 // emitters, in one place. The renderer answers whether a model read still waits and
 // flushes its cache; the emitters take the ground query for projected particles and the
-// particle density. Until the blob shadows are part of the build, no blob shadow is drawn.
+// particle density. The models' own shadow callback is not installed yet.
 #pragma once
 
 #include <cstdint>
 
+#include "Model/Render/ModelAnim.h"      // the sky models' animation
+#include "Model/Render/ModelInstance.h"  // ModelSetEmitterFlags, for the sky models
 #include "Model/Render/ModelRender.h"
 #include "Model/Render/ModelRenderPass.h"
 #include "Model/Render/ModelTransform.h"
@@ -13,6 +15,7 @@
 #include "Quorrel/C44Matrix.h"
 #include "Services/Effects/IParticleMisc.h"
 #include "Services/Particle/ParticleDensity.h"  // ParticleSetDensity, for particleDensity
+#include "Shadow.h"                             // ShadowRenderModel, for the entities' blobs
 
 typedef int32_t (*WORLDGROUNDCALLBACK)(const NQuorrel::C3Vector& start, const NQuorrel::C3Vector& end, float* height);
 typedef void (*MODELSHADOWCALLBACK)(void* model, uint32_t word, void* target);
@@ -24,8 +27,6 @@ inline void ParticleGroundCallback(WORLDGROUNDCALLBACK callback, float halfHeigh
 // The model scene's two flushes in the world frame's paint.
 inline void ModelSceneRenderOpaque() { ModelSceneFlushOpaque(nullptr); }
 inline void ModelSceneRenderTransparent() { ModelSceneFlushTransparent(nullptr); }
-// A blob shadow under an entity's model (the world transform given).
-inline void ShadowRenderModel(HMODEL, const NQuorrel::C44Matrix&) {}
 // Whether a grid cell lies in the player's zone; every cell does until the player's
 // zone is known to the world.
 inline bool ZoneDebugIsInPlayerZone(int32_t, int32_t) { return true; }

@@ -2,6 +2,7 @@
 
 #include "CollisionDebug.h"
 #include "DayNight.h"
+#include "DayNightSkyDraw.h"
 #include "DetailDoodad.h"
 #include "Gx/CGxDevice/CGxTypes.h"
 #include "Gx/GxApi/GxApi.h"
@@ -177,14 +178,26 @@ void RenderEntities() {
   }
 }
 
+void* CurrentSky() {
+  void* current;
+  if (!WorldMapObjSubstituteOverrideSky(&current)) current = DayNightGetOverrideSky();
+  return current;
+}
+
+void* SetSky(const char* name) {
+  void* installed;
+  if (!WorldMapObjSubstituteSetOverrideSky(name, &installed)) installed = DayNightSetOverrideSky(name);
+  return installed;
+}
+
 void InstallSky() {
   CWorldScene& s = g_worldScene;
   const char* skyName = g_mapObjScene.skyName;
-  void* current = DayNightGetOverrideSky();
+  void* current = CurrentSky();
   if (!skyName) {
-    if (current && current == s.overrideSky) s.overrideSky = DayNightSetOverrideSky(nullptr);
+    if (current && current == s.overrideSky) s.overrideSky = SetSky(nullptr);
   } else if (!current) {
-    s.overrideSky = DayNightSetOverrideSky(skyName);
+    s.overrideSky = SetSky(skyName);
   }
 }
 

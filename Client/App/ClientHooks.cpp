@@ -22,6 +22,7 @@
 #include "FrameScriptEvents.h"
 #include "FriendList/FriendList.h"
 #include "GameErrors.h"
+#include "GameTime.h"
 #include "GameUIServices.h"
 #include "Movement.h"
 #include "Net/NetClient.h"
@@ -221,6 +222,7 @@ void InstallObjects() {
 void InstallWorld() {
   SOUNDWORLDHOOKS sound = {};
   sound.objectPosition = ObjectPosition;
+  sound.gameMinutes = GameTimeGetMinutes;
   SoundWorldSetHooks(&sound);
   ClientWorldInstallSoundHooks();
   CLIENTWORLDHOOKS world = {};

@@ -10,6 +10,7 @@
 #include "ObjectMgrClient.h"
 #include "ObjectPresentation.h"
 #include "Sound/SoundInterface.h"
+#include "Shadow.h"
 #include "World.h"
 #include "WorldQuery.h"
 
@@ -76,6 +77,12 @@ void GameObjectHooksInstall() {
   GameObjectClientSetHooks(&hooks);
 }
 
+// The units' blobs (the selection circle) on the ground geometry of the world's query.
+void ShadowBlob(const NQuorrel::CAaBox& box, uint32_t color, float heightOffset) {
+  NQuorrel::CImVector c(uint8_t(color), uint8_t(color >> 8), uint8_t(color >> 16), uint8_t(color >> 24));
+  ShadowRenderBlob(box, &c, nullptr, heightOffset, 0x122);
+}
+
 }  // namespace
 
 void ClientActivePlayerCreated(uint64_t) {
@@ -91,6 +98,7 @@ void ClientObjectWorldHooksInstall() {
   hooks.worldSetObjectTransform = WorldSetObjectTransform;
   hooks.worldQueryFacets = WorldQueryFacets;
   hooks.worldGetEntityLiquid = WorldGetEntityLiquid;
+  hooks.shadowRenderBlob = ShadowBlob;
   ObjectPresentationSetHooks(&hooks);
   GameObjectHooksInstall();
 }

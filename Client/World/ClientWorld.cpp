@@ -14,6 +14,7 @@
 #include "ClntMovement.h"
 #include "ConsoleOutput.h"
 #include "DBClient.h"
+#include "GameTime.h"
 #include "GameUI.h"
 #include "Gx/GxApi/GxApi.h"
 #include "LoadingScreen.h"
@@ -24,8 +25,11 @@
 #include "SStr.h"
 #include "SThread.h"
 #include "Services/AsyncFileRead/AsyncFileRead.h"
+#include "Shadow.h"
 #include "Sound/SoundInterface.h"
+#include "TaxiMap.h"
 #include "ViolenceLevel.h"
+#include "WeaponTrails.h"
 #include "World.h"
 
 namespace {
@@ -122,10 +126,10 @@ const CLIENTSTEP s_enterSteps[] = {
     {"GameUIInitialize", GameUIInitialize},
     {"CameraSetPosition", ShowWorld},
     {"PlayerNamesInitialize", nullptr},
-    {"WeaponTrailsInitialize", nullptr},
+    {"WeaponTrailsInitialize", WeaponTrailsEnterWorld},
     {"ObjectClientInitialize", nullptr},
     {"SpellTableInitialize", nullptr},
-    {"UnitClientInitialize", nullptr},
+    {"UnitClientInitialize", ShadowInitialize},
     {"GameObjectRegisterHandlers", GameObjectInitialize},
     {"PlayerInitialize", nullptr},
     {"PlayerClearState", nullptr},
@@ -134,13 +138,13 @@ const CLIENTSTEP s_enterSteps[] = {
     {"CorpseRegisterFieldHandlers", nullptr},
     {"CorpseEnterWorld", nullptr},
     {"MoneyInitialize", MoneyInitialize},
-    {"TaxiMapInitialize", nullptr},
+    {"TaxiMapInitialize", TaxiMapInitialize},
     {"FriendListInitialize", ClientFriendListEnter},
     {"SmartScreenRectsInitialize", nullptr},
     {"TradeRegisterMessages", nullptr},
     {"ClientStartMovementLog", ClientStartMovementLog},
     {"EventRegister(ClientIdleInWorld)", RegisterIdle},
-    {"GameTimeRegisterHandlers", nullptr},
+    {"GameTimeRegisterHandlers", GameTimeInitialize},
     {"ClientCommandsRegister", ClientCommandsRegister},
 };
 
@@ -158,7 +162,7 @@ const CLIENTSTEP s_leaveSteps[] = {
     {"ClientCommandsUnregister", ClientCommandsUnregister},
     {"TradeUnregisterMessages", nullptr},
     {"FriendListDestroy", ClientFriendListLeave},
-    {"TaxiMapDestroy", nullptr},
+    {"TaxiMapDestroy", TaxiMapShutdown},
     {"SmartScreenRectsReset", nullptr},
     {"WorldTextDestroy", nullptr},
     {"ItemUnregisterFieldHandlers", nullptr},
@@ -166,7 +170,7 @@ const CLIENTSTEP s_leaveSteps[] = {
     {"PlayerShutdown", nullptr},
     {"MoneyDestroy", MoneyDestroy},
     {"SpellTableDestroy", nullptr},
-    {"UnitClientShutdown", nullptr},
+    {"UnitClientShutdown", ShadowShutdown},
     {"GameObjectUnregisterHandlers", GameObjectShutdown},
     {"ObjectClientDestroy", nullptr},
     {"ClntObjMgrDestroyObjects", LeaveObjects},
@@ -174,9 +178,9 @@ const CLIENTSTEP s_leaveSteps[] = {
     {"EventUnregisterEx(MovementIdleHandler)", nullptr},
     {"UnitClientReleaseLists", nullptr},
     {"ViolenceLevelDestroy", ViolenceLevelDestroy},
-    {"GameTimeUnregisterHandlers", nullptr},
+    {"GameTimeUnregisterHandlers", GameTimeShutdown},
     {"WorldUnloadMap", UnloadMap},
-    {"WeaponTrailsDestroy", nullptr},
+    {"WeaponTrailsDestroy", WeaponTrailsLeaveWorld},
     {"PlayerNamesDestroy", nullptr},
     {"GameUIShutdown", GameUIShutdown},
     {"SoundInterfaceLeaveWorld", SoundInterfaceLeaveWorld},

@@ -1,10 +1,12 @@
-// The world idle step and the area check of the active player it runs, and the
+// The world idle step, the game clock's tick and the area check of the active player it runs, and the
 // world's calls into the sound layer.
 #include "AreaList.h"
 #include "AreaListHooks.h"
 #include "CGObject_C.h"
 #include "ClientWorld.h"
 #include "ClientWorldInternal.h"
+#include "Evt/EvtApi.h"
+#include "GameTime.h"
 #include "MapEntity.h"
 #include "ObjectMgrClient.h"
 #include "Sound/SoundInterface.h"
@@ -30,8 +32,10 @@ void PlayerAreaCheckTick() {
   AreaListUpdate(&position, int32_t(ClientWorldCurrentMap()), static_cast<CMapEntity*>(player->m_worldEntity));
 }
 
-int32_t ClientIdleInWorld(const void*, void*) {
+int32_t ClientIdleInWorld(const void* data, void*) {
   PlayerAreaCheckTick();
+  // The game clock runs on by the real time since the last idle turn.
+  if (data) GameTimeUpdate(&static_cast<const EVENT_DATA_IDLE*>(data)->elapsedSec);
   return 1;
 }
 

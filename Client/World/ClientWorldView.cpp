@@ -3,6 +3,9 @@
 #include <cmath>
 
 #include "ClientWorld.h"
+#include "DayNight.h"
+#include "DayNightSkyDraw.h"
+#include "GameTime.h"
 #include "Gx/GxApi/GxApi.h"
 #include "Map.h"
 #include "MapLight.h"
@@ -46,6 +49,21 @@ HCAMERA ActiveCamera() { return s_camera; }
 
 const WORLDFRAMEHOOKS kFrameHooks = {CameraPosition, CameraForward, ActiveCamera};
 
+// The day/night update reads the clock's time of day, this frame's camera and times.
+void WriteDayNight(const NQuorrel::C3Vector& followed, float elapsedSec) {
+  DNState* state = DayNightGetState();
+  state->minuteOfDay = g_gameTime.m_time.GetMinuteOfDay();
+  state->dayFraction = g_gameTime.GetDayFraction();
+  state->dayNumber = float(g_gameTime.m_time.GetDayNumber());
+  state->playerPos = followed;
+  state->cameraPos = s_cameraPosition;
+  state->cameraDir = s_cameraForward;
+  state->nearDistance = 3.0f * CWorld::s_nearClip;
+  state->farClip = CWorld::s_farClip;
+  state->timeSeconds = float(OsGetMilliseconds()) * 0.001f;
+  state->elapsed = elapsedSec;
+}
+
 // The terrain is lit by the map's outdoor light (the day/night's direction and
 // colours), camera-relative as everything the world draws.
 void Light() {
@@ -80,6 +98,7 @@ int32_t Paint(void*, const RECTF* rect, const RECTF*, float elapsedSec) {
   area.maxy = rect->maxy;
   CameraSetupWorldProjection(s_camera, area);
   CWorld::SetFrameTime(elapsedSec, OsGetMilliseconds());
+  WriteDayNight(followed, elapsedSec);
   CWorld::Update(&s_cameraPosition, &target, &followed);
   uint32_t depth = GxRsStackOffset();
   GxRsPush();
@@ -95,6 +114,7 @@ int32_t Paint(void*, const RECTF* rect, const RECTF*, float elapsedSec) {
   WorldSceneRenderDetailDoodads();
   WorldSceneRenderWater();
   ModelSceneRenderTransparent();
+  DayNightDrawGlare();
   GxRsPop();
   GxLightEnable(0, 0);
   BRASK_ASSERT(GxRsStackOffset() == depth);

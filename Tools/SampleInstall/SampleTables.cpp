@@ -218,6 +218,17 @@ std::vector<SampleRow> LockType() {
   Loc(row, 19, "Picking");
   return {row};
 }
+// Two taxi nodes on the sample's continent, at the vale's middle and by the hut (id, map,
+// x, y, height, name), and one flight path between them (id, from, to, cost).
+std::vector<SampleRow> TaxiNodes() {
+  SampleRow vale = {{0, "1"}, {1, "0"}, {2, "-266.6"}, {3, "-266.6"}, {4, "0.0"}};
+  Loc(vale, 5, "Sample Vale");
+  SampleRow hut = {{0, "2"}, {1, "0"}, {2, "-226.6"}, {3, "-276.6"}, {4, "0.0"}};
+  Loc(hut, 5, "Hut Hollow");
+  return {vale, hut};
+}
+
+std::vector<SampleRow> TaxiPath() { return {{{0, "1"}, {1, "1"}, {2, "2"}, {3, "10"}}}; }
 
 bool IsNumber(const std::string& text, bool* isFloat) {
   if (text.empty()) return false;
@@ -256,6 +267,8 @@ std::vector<SampleRow> SampleTableRows(const std::string& table) {
       {"GameObjectDisplayInfo", GameObjectDisplayInfo},
       {"Lock", Lock},
       {"LockType", LockType},
+      {"TaxiNodes", TaxiNodes},
+      {"TaxiPath", TaxiPath},
   };
   auto it = kMakers.find(table);
   return it == kMakers.end() ? std::vector<SampleRow>() : it->second();

@@ -189,6 +189,22 @@ def planks(x, y, w, h):
     return (int(120 * v * edge), int(80 * v * edge), int(45 * v * edge), 255)
 
 
+def shadow_blob(x, y, w, h):
+    # Black, opaque at the centre and fading to clear at the rim.
+    u, v = (x + 0.5) / w - 0.5, (y + 0.5) / h - 0.5
+    d = math.sqrt(u * u + v * v) / 0.5
+    return (0, 0, 0, int(255 * max(0.0, 1.0 - d) ** 0.5))
+
+
+def taxi_map(x, y, w, h):
+    # The continent's flight map: green land on blue sea, a parchment rim.
+    u, v = (x + 0.5) / w - 0.5, (y + 0.5) / h - 0.5
+    if max(abs(u), abs(v)) > 0.48:
+        return (200, 180, 130, 255)
+    land = u * u + v * v + 0.02 * math.sin(12 * u) * math.cos(9 * v) < 0.12
+    return (70, 120, 50, 255) if land else (40, 70, 130, 255)
+
+
 # The map's textures (below STAGE/texture): the terrain's two layers, which the map's
 # tiles name, the detail doodads', the footprint's and the hut's, and the frames of
 # the water, which the client numbers from 1.
@@ -206,6 +222,37 @@ TEXTURES = {
 TEXTURES.update({"XTextures\\river\\lake_a.%d.tga" % (n + 1): (64, 64, water(n)) for n in range(30)})
 # The game objects' flat colours (sample_models.py).
 TEXTURES.update(sample_models.textures())
+# The blob shadow below units and models.
+TEXTURES.update({"Textures\\ShadowBlob.tga": (64, 64, shadow_blob)})
+# The sample continent's taxi map.
+TEXTURES.update({"Textures\\TaxiMaps\\TaxiMap00.tga": (512, 512, taxi_map)})
+
+
+# The sky's discs and glares: round, clear outside, the glares fading from the centre.
+def disc(colour, radius):
+    def paint(x, y, w, h):
+        u, v = (x + 0.5) / w - 0.5, (y + 0.5) / h - 0.5
+        r = math.hypot(u, v) / radius
+        a = 255 if r <= 0.9 else int(max(0.0, 1.0 - (r - 0.9) / 0.1) * 255)
+        return colour + (a,)
+    return paint
+
+
+def glare(colour):
+    def paint(x, y, w, h):
+        u, v = (x + 0.5) / w - 0.5, (y + 0.5) / h - 0.5
+        f = max(0.0, 1.0 - math.hypot(u, v) * 2.0)
+        return colour + (int(255 * f * f),)
+    return paint
+
+
+TEXTURES.update({
+    "Textures\\sunCenter.tga": (64, 64, disc((255, 250, 230), 0.5)),
+    "Textures\\moon.tga": (64, 64, disc((215, 215, 225), 0.45)),
+    "Textures\\moon02.tga": (64, 64, disc((170, 190, 230), 0.35)),
+    "Textures\\sunGlare.tga": (64, 64, glare((255, 240, 200))),
+    "Textures\\moonGlare.tga": (64, 64, glare((180, 190, 220))),
+})
 
 # Sound name (below Sound\) -> (seconds, [(frequency, amplitude)], fade seconds).
 SOUNDS = {

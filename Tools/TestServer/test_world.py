@@ -15,6 +15,7 @@ import time
 
 from test_world_objects import Objects
 from test_world_social import Social
+from test_world_time import WorldTime
 
 SMSG_AUTH_CHALLENGE, CMSG_AUTH_SESSION, SMSG_AUTH_RESPONSE = 490, 491, 492
 CMSG_CHAR_CREATE, CMSG_CHAR_ENUM, CMSG_CHAR_DELETE = 54, 55, 56
@@ -266,6 +267,7 @@ class World:
                 own = next((c.name for c in self.roster(account) if c.guid == guid), b"")
                 social = Social(send, self.log, peer, self.account_data, own)
                 social.after_login()
+                WorldTime(send, self.log, peer, self.mode).after_login()
             elif opcode == CMSG_SET_TARGET and len(body) == 12 and player:
                 # The server's answer to a target: the player's target field names it.
                 target = struct.unpack("<Q", body[4:12])[0]

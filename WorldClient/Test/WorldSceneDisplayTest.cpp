@@ -12,6 +12,7 @@
 #include "Services/Texture/Texture.h"
 #include "TestGlDevice.h"
 #include "World.h"
+#include "WorldMapObjCalls.h"
 #include "WorldScene.h"
 
 using NQuorrel::C3Vector;
@@ -48,10 +49,15 @@ protected:
     GxuXformCreateLookAt(C3Vector(0.0f, 0.0f, 0.0f), C3Vector(0.0f, 0.0f, -1.0f), C3Vector(0.0f, 1.0f, 0.0f), &view);
     GxXformSetView(view);
     GxXformSetViewport(0, 1, 0, 1, 0, 1);
+    // The scene's own clear without the sky over it.
+    WORLDMAPOBJHOOKS hooks{};
+    hooks.dayNightRender = [] {};
+    WorldMapObjSetHooks(&hooks);
     WorldSceneInitialize();
   }
   void TearDown() override {
     WorldSceneShutdown();
+    WorldMapObjSetHooks(nullptr);
     // The chunk pass gave the chunk its ground cover; a map's purge would take it.
     DetailDoodadChunkDestroy(&m_chunk);
     ReleaseChunkBuffers(&m_chunk.m_vtxBuf, &m_chunk.m_idxBuf);

@@ -27,6 +27,7 @@
 #include "ObjectMgrClient.h"
 #include "SFile.h"
 #include "SampleMap.h"
+#include "Sound/SoundInterface.h"
 #include "TestClientDB.h"
 #include "TestConsole.h"
 #include "World.h"
@@ -87,8 +88,8 @@ protected:
   }
   // Login, world connection, session proof and character list; extra: further
   // arguments of the server (null-terminated, or null).
-  bool Connect(const char* const* extra = nullptr) {
-    if (!LoginTestServerStartWith("world", "ALICE", "PASSWORD", extra, &m_server)) return false;
+  bool Connect(const char* const* extra = nullptr, const char* mode = "world") {
+    if (!LoginTestServerStartWith(mode, "ALICE", "PASSWORD", extra, &m_server)) return false;
     ClientConnection* conn = ClientServices_GetConnection();
     const std::string address = "127.0.0.1:" + std::to_string(m_server.port);
     ClientServices_SetRealmListAddress(address.c_str());
@@ -180,4 +181,27 @@ TEST_F(ClientWorldLoopback, TheServerHearsThePlayersZoneOnceAfterEnteringTheWorl
   std::this_thread::sleep_for(std::chrono::milliseconds(300));
   EXPECT_EQ(LinesWith(log, "zone update 12"), 1u);
   EXPECT_EQ(LinesWith(log, "zone update"), 1u);
+}
+
+// The server sets the game clock after the character login; the sound layer reads it.
+TEST_F(ClientWorldLoopback, TheServerSetsTheGameClockAtLogin) {
+  struct Case {
+    const char* mode;
+    const char* line;
+    int32_t minutes;
+  } cases[] = {{"world", "Time set to 3/5/2004 (Fri) 12:00", 720}, {"night", "Time set to 3/5/2004 (Fri) 0:30", 30}};
+  for (const Case& c : cases) {
+    ASSERT_TRUE(Connect(nullptr, c.mode)) << c.mode;
+    const CHARACTER_INFO character = ClientServices_GetConnection()->m_characterList.Index(0);
+    ASSERT_TRUE(ClientEnterWorld(character.map, character.position)) << ClientWorldEntryFailure();
+    ClientServices_LoginCharacter(character.guid);
+    ASSERT_TRUE(Poll([&] { return ConsoleTestSaw(c.line); })) << ConsoleTestOutputText();
+    EXPECT_TRUE(ConsoleTestSaw("Gamespeed set from 0.017 to 0.017"));
+    ASSERT_NE(SoundWorldHooks().gameMinutes, nullptr);
+    EXPECT_EQ(SoundWorldHooks().gameMinutes(), c.minutes);
+    ClientLeaveWorld(false, false, false);
+    ClientServices_Disconnect();
+    LoginTestServerStop(&m_server);
+    ConsoleTestClearOutput();
+  }
 }

@@ -186,6 +186,33 @@ public:
   static float recip_estimate(float* x, uint32_t m) { return *x = recip_estimate(*x, m); }
   static double recip_estimate(double x, uint32_t m) { return WithHigh(x, m - High(x)); }
   static double recip_estimate(double* x, uint32_t m) { return *x = recip_estimate(*x, m); }
+  // 1/sqrt(x) from the bit pattern alone, without a refinement step (within about 5 %
+  // for x > 0): for shading that can afford it.
+  static float InvSqrtApprox(float x) { return rsqrt_estimate(x, 0x5F3997BBu); }
+
+  // ---- roots ----
+
+  // Real roots of a x^2 + b x + c = 0, smaller first; returns how many (0, 1 or 2; a
+  // double root counts once). a = 0 is the linear equation.
+  static uint32_t SolveQuadratic(float a, float b, float c, float* r0, float* r1) {
+    if (a == 0.0f) {
+      if (b == 0.0f) return 0;
+      *r0 = *r1 = -c / b;
+      return 1;
+    }
+    float d = b * b - 4.0f * a * c;
+    if (d < 0.0f) return 0;
+    if (d == 0.0f) {
+      *r0 = *r1 = -b / (2.0f * a);
+      return 1;
+    }
+    // The root away from cancellation first, the other from the product of the roots.
+    float q = -0.5f * (b + std::copysign(std::sqrt(d), b));
+    float x0 = q / a, x1 = c / q;
+    *r0 = x0 < x1 ? x0 : x1;
+    *r1 = x0 < x1 ? x1 : x0;
+    return 2;
+  }
 
   // ---- integer products ----
 

@@ -309,9 +309,12 @@ std::vector<MapFile> MapSampleFiles(const MapSampleSpawn& spawn) {
   for (int ay = kMapSampleFirstArea; ay <= kMapSampleLastArea; ++ay)
     for (int ax = kMapSampleFirstArea; ax <= kMapSampleLastArea; ++ax) {
       wdt.areaFlags[size_t(ay * kAreasPerSide + ax)] = kAreaExists;
-      wdl.areas.push_back(MakeLowArea(shape, ax, ay));
       files.push_back({MapTileName(kMapSampleDir, "Sample", ax, ay), MakeTile(spawn, shape, grid, ax, ay)});
     }
+  // Far hills: low-detail heights for a wider square than the streamed tiles.
+  for (int ay = kMapSampleFirstLowArea; ay <= kMapSampleLastLowArea; ++ay)
+    for (int ax = kMapSampleFirstLowArea; ax <= kMapSampleLastLowArea; ++ax)
+      wdl.areas.push_back(MakeLowArea(shape, ax, ay));
   files[0].bytes = MapWriteWdt(wdt);
   files[1].bytes = MapWriteWdl(wdl);
   return files;

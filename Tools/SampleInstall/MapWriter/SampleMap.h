@@ -36,6 +36,9 @@ constexpr MapSampleFeature kMapSampleHole = {32, 32, 8, 6};
 constexpr uint16_t kMapSampleHoleBits = 0x0020;  // the block (1, 1): cells 2-3 x 2-3
 constexpr int kMapSampleFirstArea = 31;
 constexpr int kMapSampleLastArea = 33;
+// The low-detail heights reach further, for far terrain around the streamed tiles.
+constexpr int kMapSampleFirstLowArea = 28;
+constexpr int kMapSampleLastLowArea = 36;
 constexpr const char* kMapSampleDir = "World\\Maps\\Sample";
 constexpr const char* kMapSampleGrass = "Tileset\\Sample\\Grass.tga";
 constexpr const char* kMapSampleRock = "Tileset\\Sample\\Rock.tga";

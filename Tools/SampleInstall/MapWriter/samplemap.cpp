@@ -1,7 +1,8 @@
 // samplemap SPAWN OUT: writes the sample's map (SampleMap.h), its detail-doodad
-// models (DetailModelWriter.h) and its hut (SampleHut.h) below the folder OUT, each
-// file at its archive path with the backslashes made folders. SPAWN is the file
-// naming the spawn, shared with the test server.
+// models (DetailModelWriter.h), its hut (SampleHut.h) and its light table
+// (SampleLights.h) below the folder OUT, each file at its archive path with the
+// backslashes made folders. SPAWN is the file naming the spawn, shared with the test
+// server.
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -9,6 +10,7 @@
 
 #include "DetailModelWriter.h"
 #include "SampleHut.h"
+#include "SampleLights.h"
 #include "SampleMap.h"
 
 namespace {
@@ -45,5 +47,6 @@ int main(int argc, char** argv) {
     if (!Write(argv[2], file)) return 1;
   for (const MapFile& file : MapSampleHutFiles())
     if (!Write(argv[2], file)) return 1;
+  if (!Write(argv[2], MapSampleLightFile(spawn))) return 1;
   return 0;
 }

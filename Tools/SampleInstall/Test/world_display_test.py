@@ -1,17 +1,17 @@
 #!/usr/bin/env python3
 """Enters the sample's world through the glue screens and looks at what is drawn.
 
-  world_display_test.py KelClient SAMPLE TEST_SERVER [--keep DIR]
+  world_display_test.py KelClient SAMPLE TEST_SERVER [--night] [--keep DIR]
 
 Runs under an X server (cmake/run-with-xvfb.sh), driving the client as
 glue_screens_test.py does: terms, login, the first realm, the first character,
 Enter World. Once the server's player has entered the world, an X window dump
 (xwd) of the client's window must show the terrain under the camera: at least
 80 % of the lower half's pixels are of the sample's grass or rock (fogged towards
-white with distance), the pond ahead of the spawn shows its water (blue), the
+the fog with distance), the pond ahead of the spawn shows its water (blue), the
 picture is not the loading screen's, the hut beside the spawn fills at least 1 % of
-it with its brick red, and the top rows are the fog colour the world clears to
-(white: the sample's map has no lights). The grass near the camera carries
+it with its brick red, and the top rows are the sky's blue of the server's noon
+("SkyShow 0" turns them black; with --night, the server's 00:30, they are dark). The grass near the camera carries
 detail doodads: flowers of pure yellow are in sight; after "frillDensity 128" there
 are more, at least 200 of their pixels in the lower third, and none is left anywhere
 after the console's "showDetailDoodads" hides them. Then, through the console, far
@@ -26,9 +26,6 @@ import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import glue_screens_test as glue  # noqa: E402
-
-FOG = (255, 255, 255)
-
 
 def terrain(p):
     """Grass (green over red and blue) or rock (grey-brown, blue near red), either
@@ -65,10 +62,6 @@ def hut_drawn(window):
     """The hut beside the spawn shows its brick walls."""
     walls = share(window, brick_red)
     glue.check(walls >= 0.01, "only %.2f %% of the picture is the hut's brick red" % (100 * walls))
-
-
-def fog(p):
-    return all(abs(c - f) <= 12 for c, f in zip(p, FOG))
 
 
 def share(image, test):
@@ -126,6 +119,48 @@ def far_hills(s):
                "below the horizon %d grass and %d rock pixels (both layers expected)" % (grassy, rocky))
 
 
+# The sky: the dome's zenith blue of the sample's noon light over the horizon, dark
+# at night, black with the sky switched off.
+def top_rows(window):
+    return window.crop(0, 0, window.width, max(1, window.height // 40))
+
+
+def sky_blue(p):
+    """The noon light's zenith and upper rings (blue well over red), under thin clouds."""
+    r, g, b = p
+    return b > r + 40 and b > g + 10
+
+
+def dark(p):
+    return max(p) <= 60
+
+
+def black(p):
+    return max(p) <= 8
+
+
+def sky_at_noon(window):
+    blue = share(top_rows(window), sky_blue)
+    glue.check(blue >= 0.5, "only %.0f %% of the top rows are the noon sky's blue" % (100 * blue))
+
+
+def sky_at_night(s):
+    enter_world(s)
+    time.sleep(3.0)
+    window = s.window_picture("night")
+    shade = share(top_rows(window), dark)
+    glue.check(shade >= 0.9, "only %.0f %% of the top rows are dark at night" % (100 * shade))
+    s.quit()
+
+
+def sky_off(s):
+    console(s, "SkyShow 0")
+    window = s.window_picture("sky-off")
+    console(s, "SkyShow 1")
+    off = share(top_rows(window), black)
+    glue.check(off >= 0.9, "SkyShow 0 leaves only %.0f %% of the top rows black" % (100 * off))
+
+
 def enter_world(s):
     s.keys("Return")  # the terms notice
     time.sleep(0.5)
@@ -153,14 +188,14 @@ def world_drawn(s):
     # The pond is a thin lens beside the hole: a few hundred pixels of the picture.
     pond = share(window, water) * window.width * window.height
     glue.check(pond >= 200, "the pond shows no water (%.0f pixels)" % pond)
-    top = window.crop(0, 0, window.width, max(1, window.height // 40))
-    glue.check(share(top, fog) >= 0.9, "the top rows are not the fog colour (%.0f %%)" % (100 * share(top, fog)))
+    sky_at_noon(window)
     # The loading picture is a smooth yellow-brown gradient from top to bottom.
     loading = share(window, lambda p: p[2] < 0.6 * p[0] and p[0] > 20)
     glue.check(loading < 0.2, "%.0f %% of the picture is the loading screen's colour" % (100 * loading))
     hut_drawn(window)
     flowers_toggled(s, window)
     far_hills(s)
+    sky_off(s)
     s.quit()
     # The player's own object ended the entry: the client counted as in the world.
     glue.check("Completed: COP_LOGIN_CHARACTER code=49 result=TRUE" in s.read("Logs", "connection.log"),
@@ -202,6 +237,10 @@ def flowers_toggled(s, window):
 def main():
     argv = sys.argv[1:]
     keep = None
+    mode = "world"
+    if "--night" in argv:
+        mode = "night"
+        argv.remove("--night")
     if "--keep" in argv:
         keep = argv[argv.index("--keep") + 1]
         argv = argv[:argv.index("--keep")]
@@ -215,9 +254,9 @@ def main():
     root = tempfile.mkdtemp(prefix="WorldDisplay_")
     session = None
     try:
-        session = glue.Session(args, root)
+        session = glue.Session(args, root, mode)
         if session.window:
-            world_drawn(session)
+            (sky_at_night if mode == "night" else world_drawn)(session)
     except Exception as e:  # a broken step fails the test, never hangs it
         glue.check(False, "world_drawn: %s" % e)
     finally:

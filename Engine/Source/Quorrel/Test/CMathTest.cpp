@@ -118,6 +118,36 @@ TEST(CMath, Estimates) {
   EXPECT_EQ(CMath::umulhi(0xFFFFFFFFu, 6u), 5u);
 }
 
+TEST(CMath, InvSqrtApproxIsTheUnrefinedEstimate) {
+  for (float x : {0.01f, 1.0f, 4.0f, 1000.0f}) {
+    EXPECT_EQ(CMath::InvSqrtApprox(x), CMath::rsqrt_estimate(x, 0x5F3997BBu)) << x;
+    EXPECT_NEAR(CMath::InvSqrtApprox(x) * std::sqrt(x), 1.0f, 0.05f) << x;
+  }
+}
+
+TEST(CMath, SolveQuadratic) {
+  struct {
+    float a, b, c;
+    uint32_t roots;
+    float r0, r1;
+  } const cases[] = {
+      {1, -3, 2, 2, 1, 2},  // (x - 1)(x - 2)
+      {1, 0, -0.5f, 2, -0.70710677f, 0.70710677f},
+      {1, 2, 1, 1, -1, -1},  // a double root counts once
+      {1, 0, 1, 0, 0, 0},    // no real root
+      {0, 2, -4, 1, 2, 2},   // linear
+      {0, 0, 1, 0, 0, 0},
+      {1, 1e4f, 1, 2, -1e4f, -1e-4f},  // the small root without cancellation
+  };
+  for (const auto& c : cases) {
+    float r0 = 0, r1 = 0;
+    ASSERT_EQ(c.roots, CMath::SolveQuadratic(c.a, c.b, c.c, &r0, &r1)) << c.a << " " << c.b << " " << c.c;
+    if (!c.roots) continue;
+    EXPECT_NEAR(c.r0, r0, std::fabs(c.r0) * 1e-5f + 1e-7f);
+    EXPECT_NEAR(c.r1, r1, std::fabs(c.r1) * 1e-5f + 1e-7f);
+  }
+}
+
 TEST(CMath, AxisQueries) {
   EXPECT_EQ(C3Vector(1, 1, 1).MajorAxis(), 2u);
   EXPECT_EQ(C3Vector(1, 1, 1).MinorAxis(), 1u);

@@ -70,7 +70,7 @@ TEST_F(SampleMapTest, SpawnIsTheCentreOfArea32x32) {
   EXPECT_FLOAT_EQ(MapSampleHeight(s_spawn, s_spawn.x + 20, s_spawn.y - 20), s_spawn.z);
 }
 
-TEST_F(SampleMapTest, WorldTableListsTheNineAreas) {
+TEST_F(SampleMapTest, WorldTableListsTheNineAreasAndFarHillsAroundThem) {
   ASSERT_EQ(s_files->size(), 11u);
   const Bytes& wdt = File("Sample.wdt");
   for (int index = 0; index < 4096; ++index) {
@@ -78,10 +78,11 @@ TEST_F(SampleMapTest, WorldTableListsTheNineAreas) {
     bool inside = ax >= 31 && ax <= 33 && ay >= 31 && ay <= 33;
     ASSERT_EQ(U32(wdt, 60 + 8 * size_t(index)), inside ? 1u : 0u) << ax << ", " << ay;
   }
+  // The far terrain's heights surround the streamed tiles.
   const Bytes& wdl = File("Sample.wdl");
   for (int index = 0; index < 4096; ++index) {
     int ax = index % 64, ay = index / 64;
-    bool inside = ax >= 31 && ax <= 33 && ay >= 31 && ay <= 33;
+    bool inside = ax >= 28 && ax <= 36 && ay >= 28 && ay <= 36;
     ASSERT_EQ(U32(wdl, 20 + 4 * size_t(index)) != 0, inside) << ax << ", " << ay;
   }
   for (int ay = 31; ay <= 33; ++ay)

@@ -1,0 +1,96 @@
+// Far terrain: each low-detail area drawn as a silhouette in full fog, behind
+// everything, from a cached vertex block or the stream buffer for the frame.
+#include "DayNight.h"
+#include "Gx/CGxDevice/CGxTypes.h"
+#include "Gx/GxApi/GxApi.h"
+#include "Map.h"
+#include "MapAreaLow.h"
+#include "MapObjPortal.h"
+#include "SErr.h"
+#include "WorldMapObjCalls.h"
+
+using NQuorrel::C3Vector;
+using NQuorrel::CImVector;
+
+namespace {
+
+constexpr float kChunk = 33.333332f;
+constexpr float kHalfChunk = 16.666666f;
+constexpr uint32_t kIndexCount = 3072;
+
+struct FarVertex {
+  C3Vector position;
+  CImVector color;
+};
+static_assert(sizeof(FarVertex) == 16, "vertex format 7 is 16 bytes");
+
+void FillVertices(const CMapAreaLow* area, FarVertex* out) {
+  const CImVector white(0xFF, 0xFF, 0xFF, 0xFF);
+  const C3Vector& o = area->m_origin;
+  uint32_t n = 0;
+  for (uint32_t r = 0; r < 17; ++r)
+    for (uint32_t c = 0; c < 17; ++c, ++n)
+      out[n] = {C3Vector(o.x - float(r) * kChunk, o.y - float(c) * kChunk, area->m_heights[r * 17 + c]), white};
+  for (uint32_t r = 0; r < 16; ++r)
+    for (uint32_t c = 0; c < 16; ++c, ++n)
+      out[n] = {C3Vector(o.x - kHalfChunk - float(r) * kChunk, o.y - kHalfChunk - float(c) * kChunk,
+                         area->m_heights[289 + r * 16 + c]),
+                white};
+}
+
+void Fill(CGxBuf* buffer, const CMapAreaLow* area) {
+  FarVertex* vertices = static_cast<FarVertex*>(GxBufLock(buffer));
+  FillVertices(area, vertices);
+  GxBufUnlock(buffer, MAP_AREA_LOW_HEIGHTS * sizeof(FarVertex));
+}
+
+// A fan of four triangles around each cell's centre.
+void FillIndices(CGxBuf* buffer) {
+  uint16_t* out = static_cast<uint16_t*>(GxBufLock(buffer));
+  uint32_t n = 0;
+  for (uint32_t i = 0; i < 16; ++i) {
+    for (uint32_t j = 0; j < 16; ++j) {
+      const uint16_t b = uint16_t(289 + i * 16 + j), c = uint16_t(i * 17 + j);
+      const uint16_t fan[12] = {
+          b, uint16_t(c + 1), c, b, uint16_t(c + 18), uint16_t(c + 1), b, uint16_t(c + 17), uint16_t(c + 18), b,
+          c, uint16_t(c + 17)};
+      for (uint16_t v : fan) out[n++] = v;
+    }
+  }
+  GxBufUnlock(buffer, kIndexCount * 2);
+  GxBufSetValid(buffer);
+}
+
+}  // namespace
+
+void RenderAreaLow(CMapAreaLow* area) {
+  if (WorldMapObjSubstituteRenderAreaLow(area)) return;
+  BRASK_VALIDATE(area, "areaLow");
+  GxRsPush();
+  GxRsSet(GxRs_Lighting, 0);
+  GxRsSet(GxRs_DepthWrite, 0);
+  GxRsSet(GxRs_DepthTest, 0);
+  // Fog from 0 to 1: every pixel of the area is in full fog, whatever its height.
+  GxRsSet(GxRs_FogStart, 0.0f);
+  GxRsSet(GxRs_FogEnd, 1.0f);
+  GxRsSet(GxRs_FogColor, DayNightGetState()->fog.color);
+  if (!area->m_vertexBlock) CMap::s_farVertexBlocks.Acquire(&area->m_vertexBlock);
+  CGxBuf* buffer;
+  if (FVBBList::Block* block = area->m_vertexBlock) {
+    buffer = block->buffer;
+    if (!GxBufValid(buffer)) {
+      Fill(buffer, area);
+      GxBufSetValid(buffer);
+    }
+    block->lastUsed = MapObjCullStamp();
+  } else {
+    buffer = GxBufStream(GxPoolTarget_Vertex, sizeof(FarVertex), MAP_AREA_LOW_HEIGHTS);
+    Fill(buffer, area);
+  }
+  GxPrimVertexBuf(buffer, GxVBF_PC);
+  if (!GxBufValid(CMap::s_indexBuffer)) FillIndices(CMap::s_indexBuffer);
+  const uint32_t first = GxPrimIndexBuf(CMap::s_indexBuffer);
+  CGxBatch batch{GxPrim_Triangles, first, uint16_t(kIndexCount), 0, uint16_t(MAP_AREA_LOW_HEIGHTS - 1), 0};
+  GxPrimDrawBatch(&batch);
+  GxRsPop();
+}

@@ -1,0 +1,48 @@
+#include "SmartScreenRects.h"
+
+#include "Base/ScreenUnits.h"
+
+namespace {
+
+SMARTSCREENRECTSPLACERECTFN s_placeRect = nullptr;
+
+}  // namespace
+
+void SmartScreenRectsSetPlaceRect(SMARTSCREENRECTSPLACERECTFN fn) { s_placeRect = fn; }
+
+void SmartScreenRectsPlaceRect(uint32_t grid, NQuorrel::CRect* rect) {
+  if (!rect) return;
+  if (s_placeRect) {
+    s_placeRect(grid, rect);
+    return;
+  }
+  SmartScreenRectsClampToScreen(rect);
+}
+
+void SmartScreenRectsClampToScreen(NQuorrel::CRect* rect) {
+  if (!rect) return;
+  const float w = ScreenNormToDiagonalX(1.0f);
+  const float h = ScreenNormToDiagonalY(1.0f);
+  // An upside-down rectangle from a caller's arithmetic is treated as empty rather than
+  // stopping the game.
+  const float height = rect->maxy > rect->miny ? rect->maxy - rect->miny : 0.0f;
+  const float width = rect->maxx > rect->minx ? rect->maxx - rect->minx : 0.0f;
+  rect->maxy = rect->miny + height;
+  rect->maxx = rect->minx + width;
+  if (rect->maxy >= h) {
+    rect->maxy = h;
+    rect->miny = h - height;
+  }
+  if (rect->miny < 0.0f) {
+    rect->miny = 0.0f;
+    rect->maxy = height;
+  }
+  if (rect->minx < 0.0f) {
+    rect->minx = 0.0f;
+    rect->maxx = width;
+  }
+  if (rect->maxx > w) {
+    rect->maxx = w;
+    rect->minx = w - width;
+  }
+}
