@@ -5,6 +5,7 @@
 #include "AreaList.h"
 #include "Base/CDataStore.h"
 #include "Base/Steps.h"
+#include "CGGameObject_C.h"
 #include "ClientServices/ClientServices.h"
 #include "ClientServices/SupportInfo.h"
 #include "ClientWorldInternal.h"
@@ -125,7 +126,7 @@ const CLIENTSTEP s_enterSteps[] = {
     {"ObjectClientInitialize", nullptr},
     {"SpellTableInitialize", nullptr},
     {"UnitClientInitialize", nullptr},
-    {"GameObjectRegisterHandlers", nullptr},
+    {"GameObjectRegisterHandlers", GameObjectInitialize},
     {"PlayerInitialize", nullptr},
     {"PlayerClearState", nullptr},
     {"ItemRegisterFieldHandlers", nullptr},
@@ -166,7 +167,7 @@ const CLIENTSTEP s_leaveSteps[] = {
     {"MoneyDestroy", MoneyDestroy},
     {"SpellTableDestroy", nullptr},
     {"UnitClientShutdown", nullptr},
-    {"GameObjectUnregisterHandlers", nullptr},
+    {"GameObjectUnregisterHandlers", GameObjectShutdown},
     {"ObjectClientDestroy", nullptr},
     {"ClntObjMgrDestroyObjects", LeaveObjects},
     {"MovementGlobalsDestroy", nullptr},
