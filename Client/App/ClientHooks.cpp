@@ -22,6 +22,7 @@
 #include "FrameScriptEvents.h"
 #include "FriendList/FriendList.h"
 #include "GameErrors.h"
+#include "GameObjectMapObj.h"
 #include "GameUIServices.h"
 #include "Movement.h"
 #include "Net/NetClient.h"
@@ -277,6 +278,7 @@ void ClientHooksRemove() {
   SoundWorldSetHooks(nullptr);
   ClientWorldRemoveSoundHooks();
   UnitClientSetHooks(nullptr);
+  TransportClientSetHooks(nullptr);
   ObjectPresentationSetHooks(nullptr);
   ObjectClientSetHooks(nullptr);
   FriendListSetHooks(nullptr);

@@ -1,9 +1,12 @@
 #include "ClientObjectHooks.h"
 
+#include "AsyncFileRead/AsyncFileRead.h"
 #include "ClientServices/ClientServices.h"
+#include "GameObjectMapObj.h"
 #include "GameUI.h"
 #include "LoadingScreen.h"
 #include "MapEntity.h"
+#include "Model/Render/ModelAnim.h"
 #include "ObjectMgrClient.h"
 #include "ObjectPresentation.h"
 #include "World.h"
@@ -20,6 +23,54 @@ void WorldSetObjectTransform(void* entity, const NQuorrel::C44Matrix& matrix, co
   CWorld::SetObjectTransform(static_cast<CMapEntity*>(entity), &matrix, &bounds);
 }
 
+// Transports: their world objects are map-object or doodad placements.
+
+CMapBaseObj* Placement(void* object) { return static_cast<CMapBaseObj*>(object); }
+
+void WorldMoveObject(void* object, const NQuorrel::C3Vector& position, float facing) {
+  CWorld::MoveObject(Placement(object), &position, facing, 0);
+}
+
+bool WorldIsObjectLoaded(void* object) { return CWorld::IsObjectLoaded(Placement(object)); }
+
+void WorldSetObjectSequence(void* object, uint32_t sequence) {
+  CWorld::SetObjectSequence(Placement(object), int32_t(sequence), 0);
+}
+
+// Each of the placement's models is its own user value.
+int32_t ShipSequenceDone(uint32_t finished, void* model) {
+  ModelSetSequence(static_cast<HMODEL>(model), TransportNextSequence(finished), 0);
+  return 1;
+}
+
+void WorldHookTransportSequences(void* object) {
+  CWorld::SetObjectSequenceDoneCallback(Placement(object), ShipSequenceDone, nullptr);
+}
+
+bool WorldIsPointInObject(void* object, const NQuorrel::C3Vector& point) {
+  return CWorld::IsPointInObject(Placement(object), &point);
+}
+
+void WorldReleaseObject(void* object) { CWorld::ReleaseObject(Placement(object)); }
+
+// A ship's crossing to another leg: the loading screen shows the route while the
+// world around the new place is read.
+void CrossingBegin(uint32_t transportEntry, uint32_t leg) {
+  AsyncFileReadSetProgressCallback(LoadingScreenOnFileProgress, 0);
+  CWorld::SetLoadProgressCallback(LoadingScreenOnWorldProgress, nullptr);
+  LoadingScreenEnableTransportLeg(int32_t(transportEntry), int32_t(leg));
+}
+
+void CrossingEnd() {
+  LoadingScreenDisable();
+  AsyncFileReadSetProgressCallback(nullptr, 0);
+  CWorld::SetLoadProgressCallback(nullptr, nullptr);
+}
+
+bool ActivePlayerShipPath(int32_t transportEntry, uint32_t* path) {
+  return TransportPathOfActivePlayer(uint32_t(transportEntry), path);
+}
+
 }  // namespace
 
 void ClientActivePlayerCreated(uint64_t) {
@@ -33,5 +84,19 @@ void ClientObjectWorldHooksInstall() {
   hooks.worldCreateEntity = WorldCreateEntity;
   hooks.worldRemoveObject = WorldRemoveObject;
   hooks.worldSetObjectTransform = WorldSetObjectTransform;
+  // Transports
+  hooks.worldMoveObject = WorldMoveObject;
+  hooks.worldIsObjectLoaded = WorldIsObjectLoaded;
+  hooks.worldSetObjectSequence = WorldSetObjectSequence;
+  hooks.worldHookTransportSequences = WorldHookTransportSequences;
+  hooks.worldIsPointInObject = WorldIsPointInObject;
+  hooks.worldReleaseObject = WorldReleaseObject;
   ObjectPresentationSetHooks(&hooks);
+  TRANSPORTCLIENTHOOKS transports = {};
+  transports.crossingBegin = CrossingBegin;
+  transports.crossingEnd = CrossingEnd;
+  TransportClientSetHooks(&transports);
+  LOADINGSCREENHOOKS loading = LoadingScreenHooks();
+  loading.transportQuery = ActivePlayerShipPath;
+  LoadingScreenSetHooks(&loading);
 }

@@ -1,7 +1,9 @@
 #include "ClntMovement.h"
 
 #include "BTPLList.h"
+#include "CGGameObject_C.h"
 #include "ConsoleOutput.h"
+#include "GameObjectMapObj.h"
 #include "Movement.h"
 #include "ObjectClasses.h"
 #include "ObjectClientServices.h"
@@ -39,9 +41,7 @@ bool TransportFrame(uint64_t guid, NQuorrel::C3Vector* position, float* facing) 
 }
 
 void AdvanceTransports(uint32_t time, float seconds) {
-  for (CGGameObject_C* t = s_transports.Head(); t; t = s_transports.Next(t)) {
-    if (t->m_transportUpdate) t->m_transportUpdate(*t, time, seconds);
-  }
+  for (CGGameObject_C* t = s_transports.Head(); t; t = s_transports.Next(t)) t->m_baseObj->Update(time, seconds);
 }
 
 // A far teleport within the map: everything around the target is read before the
@@ -99,6 +99,23 @@ bool IntersectSegment(const NQuorrel::C3Vector& start, const NQuorrel::C3Vector&
                                   CWorld::WQF_doodadCollision | CWorld::WQF_mapObjCollision | CWorld::WQF_terrain);
 }
 
+// Transports: a boarding mover joins the passengers (leaving needs nothing: the
+// mover has left the list already), the transport's world object says whether it
+// still holds a point, and the camera rides along with the mover it follows.
+void TransportAttach(CMovement& m, uint64_t transport) {
+  if (CGGameObject_C* t = transport ? FindTransport(transport) : nullptr) t->m_baseObj->AddPassenger(m.Guid());
+}
+
+bool PointInsideTransport(uint64_t transport, const NQuorrel::C3Vector& point) {
+  CGGameObject_C* t = FindTransport(transport);
+  return t && t->IsPointInside(point);
+}
+
+void CameraFollowTransport(uint64_t guid, uint64_t transport) {
+  const TRANSPORTCLIENTHOOKS& hooks = TransportClientHooks();
+  if (guid && guid == TransportCameraTarget() && hooks.cameraSetTransport) hooks.cameraSetTransport(transport);
+}
+
 }  // namespace
 
 void TransportRegister(CGGameObject_C* transport) {
@@ -125,6 +142,9 @@ const MOVEMENTHOOKS* ClntMovementHooks() {
     hooks.bogusPosition = BogusPosition;
     hooks.preload = Preload;
     hooks.intersectSegment = IntersectSegment;
+    hooks.transportAttach = TransportAttach;
+    hooks.pointInsideTransport = PointInsideTransport;
+    hooks.cameraFollow = CameraFollowTransport;
     return hooks;
   }();
   return &s_hooks;
