@@ -1,6 +1,5 @@
 #include "ClientObjectHooks.h"
 
-#include "AsyncFileRead/AsyncFileRead.h"
 #include "ClientServices/ClientServices.h"
 #include "GameObjectMapObj.h"
 #include "GameUI.h"
@@ -9,6 +8,7 @@
 #include "Model/Render/ModelAnim.h"
 #include "ObjectMgrClient.h"
 #include "ObjectPresentation.h"
+#include "Services/AsyncFileRead/AsyncFileRead.h"
 #include "World.h"
 
 namespace {

@@ -13,6 +13,7 @@ import struct
 import threading
 import time
 
+import test_world_transport
 from test_world_social import Social
 
 SMSG_AUTH_CHALLENGE, CMSG_AUTH_SESSION, SMSG_AUTH_RESPONSE = 490, 491, 492
@@ -139,6 +140,8 @@ def enter_world(conn, guid):
         create_block(0xF130000000000102, 3, move_block(30.0, 40.0, 0.0, 0x1), {20: 50}),
     ]))
     conn.sendall(update_message([struct.pack("<BQ", 1, 0xF130000000000101) + move_block(11.0, 21.0, 0.5)]))
+    for block in test_world_transport.lift_blocks(SPAWN, values, move_block):
+        conn.sendall(update_message([block]))
 
 
 class World:

@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "CGGameObject_C.h"
-#include "ClientDBRead.h"
 #include "ClntMovement.h"
 #include "DBClient.h"
 #include "DBServerRecords.h"
@@ -17,7 +16,7 @@
 #include "ObjectMgrClient.h"
 #include "ObjectPresentation.h"
 #include "ObjectTestUtil.h"
-#include "TestClientDB.h"
+#include "TransportTestTables.h"
 
 using namespace testupdate;
 
@@ -26,39 +25,8 @@ namespace {
 const uint64_t kLift = 0xF110000000000700ull;
 const uint64_t kShip = 0xF120000000000800ull;
 const uint64_t kRider = 0xF130000000000900ull;
-const uint32_t kLiftEntry = 2004, kBareLiftEntry = 2005;
-const uint32_t kPath = 1, kOtherMapPath = 2, kMissingPath = 3;
-
-// The lift's cycle (z 0, 8, 0 over 10 s) and two ship paths: 100 units along x
-// on map 0, and a path on map 1. Tables load once per process.
-void LoadTables() {
-  static bool loaded = false;
-  if (loaded) return;
-  loaded = true;
-  dbtest::KdbcWriter keys(TransportAnimationRec::kColumnKinds);
-  const float z[] = {0.0f, 8.0f, 0.0f};
-  for (int i = 0; i < 3; ++i) keys.Row().I32(i + 1).I32(int32_t(kLiftEntry)).I32(i * 5000).F32(0).F32(0).F32(z[i]);
-  dbtest::Bytes keyBytes = keys.Build();
-  CClientDBFile keyFile(keyBytes.data(), keyBytes.size());
-  ASSERT_TRUE(g_transportAnimationDB.LoadFrom(&keyFile));
-  dbtest::KdbcWriter nodes(TaxiPathNodeRec::kColumnKinds);
-  int32_t id = 1;
-  for (uint32_t path : {kPath, kOtherMapPath})
-    for (int i = 0; i < 7; ++i)
-      nodes.Row()
-          .I32(id++)
-          .I32(int32_t(path))
-          .I32(i)
-          .I32(path == kPath ? 0 : 1)
-          .F32(float(i) * 25.0f - 25.0f)
-          .F32(50)
-          .F32(3)
-          .I32(0)
-          .I32(0);
-  dbtest::Bytes nodeBytes = nodes.Build();
-  CClientDBFile nodeFile(nodeBytes.data(), nodeBytes.size());
-  ASSERT_TRUE(g_taxiPathNodeDB.LoadFrom(&nodeFile));
-}
+const uint32_t kLiftEntry = TEST_LIFT_ENTRY, kBareLiftEntry = TEST_LIFT_ENTRY + 1;
+const uint32_t kPath = TEST_SHIP_PATH, kOtherMapPath = TEST_SHIP_PATH_OTHER_MAP, kMissingPath = 3;
 
 // The world's placements are counted, not made: each game object gets a token.
 struct WorldRecord {
@@ -85,7 +53,7 @@ void CrossingBegin(uint32_t entry, uint32_t leg) {
 class GameObjectMapObjTest : public ::testing::Test {
 protected:
   void SetUp() override {
-    LoadTables();
+    TransportTestLoadTables();
     s_world = WorldRecord();
     objtest::EnterWorld(&m_client);
     m_logLines = objtest::ConnectionLog().size();

@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 
 #include "ClientServices/ClientServices.h"
+#include "DBServerRecords.h"
+#include "GameObjectDefs.h"
+#include "GameObjectMapObj.h"
 #include "ClntMovement.h"
 #include "KelConnectionNet.h"
 #include "Linux/TestLoginServer.h"
@@ -13,6 +16,7 @@
 #include "ObjectMgrClient.h"
 #include "TestClientServices.h"
 #include "TestConnection.h"
+#include "TransportTestTables.h"
 
 namespace {
 
@@ -20,6 +24,8 @@ const bool s_signalsBlocked = (NetBlockReadinessSignals(), true);
 const uint64_t kCharacter = 0x100000001ull;
 const uint64_t kUnitA = 0xF130000000000101ull;
 const uint64_t kUnitB = 0xF130000000000102ull;
+const uint64_t kLift = 0xF110000000000201ull;
+const uint64_t kRider = 0xF130000000000201ull;
 
 bool PollUntil(const std::function<bool()>& pred) {
   return NetTestWait(
@@ -97,5 +103,56 @@ TEST_F(ObjectLoopback, LoggedInCharacterSeesTheServersObjects) {
   }));
   uint32_t active, visible, waiting;
   ClntObjMgrGetCounts(&active, &visible, &waiting);
-  EXPECT_EQ(active, 3u);
+  EXPECT_EQ(active, 4u);  // with the lift's rider
+}
+
+// The lift beside the spawn runs on the server's clock from its create block; its
+// rider boards it from its movement block.
+TEST_F(ObjectLoopback, LiftRunsOnTheSyncedTimeAndCarriesItsRider) {
+  TransportTestLoadTables();
+  ASSERT_TRUE(LoginTestServerStart("world", "ALICE", "PASSWORD", &server));
+  ClientServices_Initialize(nullptr);
+  std::string address = "127.0.0.1:" + std::to_string(server.port);
+  ClientServices_SetRealmListAddress(address.c_str());
+  ClientServices_SetRealmName("test realm");
+  ClientServices_Login("alice", "password");
+  ASSERT_TRUE(PollUntil([] { return ClientServices_GetAccountName() != nullptr; }));
+  ClientServices_Connect();
+  ASSERT_TRUE(PollUntil(Complete));
+  ClientServices_Authenticate("alice", "password");
+  ASSERT_TRUE(PollUntil(Complete));
+  ClientServices_GetConnection()->GetCharacters();
+  ASSERT_TRUE(PollUntil(Complete));
+  ClntObjectsEnterWorld(ClientServices_GetConnection(), 0);
+  ClntMovementInitialize("");
+  ClientServices_LoginCharacter(kCharacter);
+  ASSERT_TRUE(PollUntil([] { return Unit(kRider) != nullptr; }));
+
+  auto* lift = static_cast<CGGameObject_C*>(ClntObjMgrFindObject(kLift));
+  ASSERT_NE(lift, nullptr);
+  EXPECT_EQ(lift->GetObjectType(), uint32_t(GAMEOBJECT_TYPE_TRANSPORT));
+  auto* behaviour = static_cast<CGGameObject_C_Type_Transport*>(lift->m_baseObj);
+  EXPECT_EQ(behaviour->m_keys.m_numKeys, 3u);
+  EXPECT_EQ(Unit(kRider)->m_move.m_transportGUID, kLift);
+  EXPECT_EQ(behaviour->m_passengers.Head(), &Unit(kRider)->m_move);
+  // Its record (type 11, no data) starts it; each movement pass puts it where the
+  // key frames say for the synced time.
+  GameObjectStats_C record = {};
+  record.m_type = GAMEOBJECT_TYPE_TRANSPORT;
+  lift->m_stats = &record;
+  lift->m_baseObj->OnStatsReady();
+  ASSERT_TRUE(lift->m_transportLink.IsLinked());
+  const NQuorrel::C3Vector placed(lift->WordFloat(GAMEOBJECT_WORD_POS_X), lift->WordFloat(GAMEOBJECT_WORD_POS_X + 1),
+                                  lift->WordFloat(GAMEOBJECT_WORD_POS_X + 2));
+  EXPECT_NEAR(placed.x, -256.66666f, 1e-3f);
+  const float identity[4] = {0, 0, 0, 1};
+  TransportKeys keys = behaviour->m_keys;
+  for (int pass = 0; pass < 3; ++pass) {
+    ClntMovementIdleEvent(nullptr, nullptr);
+    uint32_t synced = MovementGetLastUpdateTime() + lift->m_timeOffset;
+    EXPECT_NEAR(lift->GetPosition().z, placed.z + TransportKeysOffsetAt(keys, synced, identity).z, 1e-3f) << synced;
+    EXPECT_NEAR(Unit(kRider)->GetPosition().z, lift->GetPosition().z + 0.5f, 1e-3f);
+    NetTestWait([] { return false; }, [] {}, 300);
+  }
+  lift->m_stats = nullptr;
 }
