@@ -35,6 +35,7 @@
 #include "Sound/SoundInterface.h"
 #include "Tutorials.h"
 #include "UnitClientHooks.h"
+#include "UnitMovement.h"
 
 namespace {
 
@@ -208,6 +209,7 @@ void InstallObjects() {
   OBJECTCLIENTHOOKS objects = {};
   objects.sysMsgAdd = SysMsg;
   objects.activePlayerCreated = ClientActivePlayerCreated;
+  objects.activeMover = UnitGetActiveMover;
   ObjectClientSetHooks(&objects);
   ClientObjectWorldHooksInstall();
   UNITCLIENTHOOKS units = {};
@@ -215,6 +217,7 @@ void InstallObjects() {
   units.scriptEventsWatchUnit = WatchUnit;
   units.triggerTutorial = TriggerTutorial;
   units.signalUnitEvent = SignalUnitEvent;
+  units.activeMoverCleared = UnitClearActiveMover;
   UnitClientSetHooks(&units);
 }
 

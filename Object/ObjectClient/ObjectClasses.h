@@ -133,7 +133,8 @@ public:
 
   // Movement (UnitMovement.cpp, UnitMoveCommands.cpp): the outgoing movement
   // message at a monotonic time, the heartbeat, the server's monster path.
-  void SendMoveMessage(uint32_t time, uint32_t opcode);
+  // A trailing float (the speed messages) follows the movement block when given.
+  void SendMoveMessage(uint32_t time, uint32_t opcode, const float* trailing = nullptr);
   bool IsActiveMover() const;
   void RestartHeartbeat();
   void SendHeartbeat(uint32_t time, bool now);
@@ -195,7 +196,6 @@ public:
   NQuorrel::C3Vector m_monsterMoveStart;
   TSGrowableArray<NQuorrel::C3Vector> m_pathPoints;  // the last monster path, for display
   uint32_t m_pathPointCount = 0;                     // its point count plus one
-  float m_lastLiquidDepth = 0.0f;
 };
 
 // m_unitFlags.

@@ -40,6 +40,7 @@ static const UNITTIMERHOOKS s_eventTimers = {EventTimerAdd, EventTimerKill, Even
 static UNITTIMERHOOKS s_timers = s_eventTimers;
 
 void UnitTimerSetHooks(const UNITTIMERHOOKS* hooks) { s_timers = hooks ? *hooks : s_eventTimers; }
+const UNITTIMERHOOKS& UnitTimerHooks() { return s_timers; }
 
 static int32_t FizzleTimerFired(uint64_t guid) {
   CGObject_C* object = ClntObjMgrFindObject(guid);
