@@ -4,6 +4,8 @@
 // object mirror holds them with their fields and positions.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "ClientServices/ClientServices.h"
 #include "ClntMovement.h"
 #include "KelConnectionNet.h"
@@ -13,6 +15,7 @@
 #include "ObjectMgrClient.h"
 #include "TestClientServices.h"
 #include "TestConnection.h"
+#include "UnitMovement.h"
 
 namespace {
 
@@ -68,6 +71,8 @@ TEST_F(ObjectLoopback, LoggedInCharacterSeesTheServersObjects) {
   // handlers, then the movement globals.
   ClntObjectsEnterWorld(ClientServices_GetConnection(), 0);
   ClntMovementInitialize("");
+  UnitMovementReset();
+  UnitMovementRegisterHandlers(ClientServices_GetConnection());
   ClientServices_LoginCharacter(kCharacter);
   ASSERT_TRUE(PollUntil([] { return Unit(kUnitA) && Unit(kUnitA)->GetPosition().x == 11.0f; }));
 
@@ -97,5 +102,46 @@ TEST_F(ObjectLoopback, LoggedInCharacterSeesTheServersObjects) {
   }));
   uint32_t active, visible, waiting;
   ClntObjMgrGetCounts(&active, &visible, &waiting);
-  EXPECT_EQ(active, 3u);
+  EXPECT_EQ(active, 5u);  // with the walker and the creature on paths
+
+  // The server's movers and forced states: the root is acknowledged (the server
+  // lifts it only after the acknowledgement), the walker stands where the server
+  // stopped it, the creature on paths stands at one of its path's ends.
+  const uint64_t kWalker = 0xF130000000000103ull;
+  const uint64_t kPather = 0xF130000000000104ull;
+  const float kSpawn = -266.66666f;
+  auto until = [](const std::function<bool()>& pred) {
+    return NetTestWait(
+        pred,
+        [] {
+          ClientServices_PollNet();
+          ClntMovementIdleEvent(nullptr, nullptr);
+        },
+        10000);
+  };
+  auto near = [](const NQuorrel::C3Vector& p, float x, float y) {
+    return std::fabs(p.x - x) < 0.05f && std::fabs(p.y - y) < 0.05f;
+  };
+  ASSERT_TRUE(Unit(kWalker) && Unit(kPather));
+  ASSERT_TRUE(until([] { return (Unit(kCharacter)->m_move.m_flags & MOVEFLAG_ROOTED) != 0; }));
+  ASSERT_TRUE(until([] { return (Unit(kCharacter)->m_move.m_flags & MOVEFLAG_ROOTED) == 0; }));
+  // Legs of 2.5 yards a second for 2 s, from 4 yards east of the spawn, turning left.
+  ASSERT_TRUE(until([&] {
+    CGUnit_C* w = Unit(kWalker);
+    NQuorrel::C3Vector p = w->GetPosition();
+    return !(w->m_move.m_flags & MOVEFLAG_FORWARD) &&
+           (near(p, kSpawn + 9.0f, kSpawn) || near(p, kSpawn + 9.0f, kSpawn + 5.0f) ||
+            near(p, kSpawn + 4.0f, kSpawn + 5.0f));
+  }));
+  // Paths of 3 s between 2 yards north and south, 4 yards west of the spawn: one
+  // seen running, then its end reached.
+  bool pathSeen = false;
+  ASSERT_TRUE(until([&] {
+    CGUnit_C* c = Unit(kPather);
+    NQuorrel::C3Vector p = c->GetPosition();
+    if (c->m_move.IsSplineMover()) pathSeen = true;
+    return pathSeen && !c->m_move.IsSplineMover() &&
+           (near(p, kSpawn - 4.0f, kSpawn - 2.0f) || near(p, kSpawn - 4.0f, kSpawn + 2.0f));
+  }));
+  UnitMovementUnregisterHandlers(ClientServices_GetConnection());
 }
