@@ -36,6 +36,7 @@
 #include "Sound/SoundInterface.h"
 #include "Tutorials.h"
 #include "UnitClientHooks.h"
+#include "UnitMovement.h"
 
 namespace {
 
@@ -209,6 +210,7 @@ void InstallObjects() {
   OBJECTCLIENTHOOKS objects = {};
   objects.sysMsgAdd = SysMsg;
   objects.activePlayerCreated = ClientActivePlayerCreated;
+  objects.activeMover = UnitGetActiveMover;
   ObjectClientSetHooks(&objects);
   ClientObjectWorldHooksInstall();
   UNITCLIENTHOOKS units = {};
@@ -216,6 +218,7 @@ void InstallObjects() {
   units.scriptEventsWatchUnit = WatchUnit;
   units.triggerTutorial = TriggerTutorial;
   units.signalUnitEvent = SignalUnitEvent;
+  units.activeMoverCleared = UnitClearActiveMover;
   UnitClientSetHooks(&units);
 }
 

@@ -25,6 +25,7 @@
 #include "SThread.h"
 #include "Services/AsyncFileRead/AsyncFileRead.h"
 #include "Sound/SoundInterface.h"
+#include "UnitMovement.h"
 #include "ViolenceLevel.h"
 #include "World.h"
 
@@ -54,6 +55,17 @@ uint32_t s_objectsMap = 0;
 void EnterObjects() {
   if (ClientConnection* connection = ClientServices_GetCurrentConnection())
     ClntObjectsEnterWorld(connection, s_objectsMap);
+}
+
+// The unit code's movement handlers live while in the world; entry forgets the
+// previous world's active mover.
+void EnterUnits() {
+  UnitMovementReset();
+  if (ClientConnection* connection = ClientServices_GetCurrentConnection()) UnitMovementRegisterHandlers(connection);
+}
+void LeaveUnits() {
+  UnitKillHeartbeat();
+  if (ClientConnection* connection = ClientServices_GetCurrentConnection()) UnitMovementUnregisterHandlers(connection);
 }
 
 void LeaveObjects() {
@@ -125,7 +137,7 @@ const CLIENTSTEP s_enterSteps[] = {
     {"WeaponTrailsInitialize", nullptr},
     {"ObjectClientInitialize", nullptr},
     {"SpellTableInitialize", nullptr},
-    {"UnitClientInitialize", nullptr},
+    {"UnitClientInitialize", EnterUnits},
     {"GameObjectRegisterHandlers", GameObjectInitialize},
     {"PlayerInitialize", nullptr},
     {"PlayerClearState", nullptr},
@@ -166,7 +178,7 @@ const CLIENTSTEP s_leaveSteps[] = {
     {"PlayerShutdown", nullptr},
     {"MoneyDestroy", MoneyDestroy},
     {"SpellTableDestroy", nullptr},
-    {"UnitClientShutdown", nullptr},
+    {"UnitClientShutdown", LeaveUnits},
     {"GameObjectUnregisterHandlers", GameObjectShutdown},
     {"ObjectClientDestroy", nullptr},
     {"ClntObjMgrDestroyObjects", LeaveObjects},

@@ -11,6 +11,7 @@
 #include "ObjectMgrClient.h"
 #include "SErr.h"
 #include "UnitFieldHandlers.h"
+#include "UnitMovement.h"
 #include "World.h"
 
 namespace {
@@ -44,10 +45,6 @@ void AdvanceTransports(uint32_t time, float seconds) {
   for (CGGameObject_C* t = s_transports.Head(); t; t = s_transports.Next(t)) t->m_baseObj->Update(time, seconds);
 }
 
-// A far teleport within the map: everything around the target is read before the
-// mover arrives there.
-void Preload(uint64_t, const NQuorrel::C3Vector& position) { CWorld::PreloadMapAt(&position); }
-
 bool ObjectPosition(uint64_t guid, NQuorrel::C3Vector* position) {
   CGObject_C* object = ClntObjMgrFindObject(guid);
   if (!object) return false;
@@ -79,8 +76,10 @@ bool IsPlayerControlled(uint64_t guid) {
 }
 
 bool IsActiveMover(uint64_t guid) {
+  if (!guid || !FindUnit(guid)) return false;
+  if (UnitIsActiveMover(guid)) return true;
   const OBJECTCLIENTHOOKS& services = ObjectClientHooks();
-  return guid && FindUnit(guid) && services.activeMover && services.activeMover() == guid;
+  return services.activeMover && services.activeMover() == guid;
 }
 
 // A mover found at an impossible place: the player whose death was shown has its
@@ -140,7 +139,13 @@ const MOVEMENTHOOKS* ClntMovementHooks() {
     hooks.nearWaterSurface = NearWaterSurface;
     hooks.isActiveMover = IsActiveMover;
     hooks.bogusPosition = BogusPosition;
-    hooks.preload = Preload;
+    hooks.preload = MovementOnTeleport;
+    // The unit's side of movement: reports, stops, landings, falls, swim checks.
+    hooks.reportEvent = UnitOnMovementReport;
+    hooks.flagsChanged = UnitOnMoverStop;
+    hooks.landed = UnitOnMoverLand;
+    hooks.moverEvent = UnitOnMoverEvent;
+    hooks.afterUpdate = UnitOnMoverSwimCheck;
     hooks.intersectSegment = IntersectSegment;
     hooks.transportAttach = TransportAttach;
     hooks.pointInsideTransport = PointInsideTransport;

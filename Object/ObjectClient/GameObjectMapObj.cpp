@@ -120,7 +120,9 @@ void CGGameObject_C_Type_TransportBase::Unregister() {
 
 bool CGGameObject_C_Type_TransportBase::UpdatePassengerGround(CMovement& mover) {
   CGUnit_C* unit = UnitOf(mover);
-  return unit != nullptr;
+  if (!unit) return false;
+  unit->UpdateGroundInfo();
+  return true;
 }
 
 // Lifts.

@@ -4,6 +4,8 @@
 // object mirror holds them with their fields and positions.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "ClientServices/ClientServices.h"
 #include "DBServerRecords.h"
 #include "GameObjectDefs.h"
@@ -17,6 +19,7 @@
 #include "TestClientServices.h"
 #include "TestConnection.h"
 #include "TransportTestTables.h"
+#include "UnitMovement.h"
 
 namespace {
 
@@ -74,6 +77,8 @@ TEST_F(ObjectLoopback, LoggedInCharacterSeesTheServersObjects) {
   // handlers, then the movement globals.
   ClntObjectsEnterWorld(ClientServices_GetConnection(), 0);
   ClntMovementInitialize("");
+  UnitMovementReset();
+  UnitMovementRegisterHandlers(ClientServices_GetConnection());
   ClientServices_LoginCharacter(kCharacter);
   ASSERT_TRUE(PollUntil([] { return Unit(kUnitA) && Unit(kUnitA)->GetPosition().x == 11.0f; }));
 
@@ -103,7 +108,48 @@ TEST_F(ObjectLoopback, LoggedInCharacterSeesTheServersObjects) {
   }));
   uint32_t active, visible, waiting;
   ClntObjMgrGetCounts(&active, &visible, &waiting);
-  EXPECT_EQ(active, 4u);  // with the lift's rider
+  EXPECT_EQ(active, 6u);  // with the walker, the creature on paths and the lift's rider
+
+  // The server's movers and forced states: the root is acknowledged (the server
+  // lifts it only after the acknowledgement), the walker stands where the server
+  // stopped it, the creature on paths stands at one of its path's ends.
+  const uint64_t kWalker = 0xF130000000000103ull;
+  const uint64_t kPather = 0xF130000000000104ull;
+  const float kSpawn = -266.66666f;
+  auto until = [](const std::function<bool()>& pred) {
+    return NetTestWait(
+        pred,
+        [] {
+          ClientServices_PollNet();
+          ClntMovementIdleEvent(nullptr, nullptr);
+        },
+        10000);
+  };
+  auto near = [](const NQuorrel::C3Vector& p, float x, float y) {
+    return std::fabs(p.x - x) < 0.05f && std::fabs(p.y - y) < 0.05f;
+  };
+  ASSERT_TRUE(Unit(kWalker) && Unit(kPather));
+  ASSERT_TRUE(until([] { return (Unit(kCharacter)->m_move.m_flags & MOVEFLAG_ROOTED) != 0; }));
+  ASSERT_TRUE(until([] { return (Unit(kCharacter)->m_move.m_flags & MOVEFLAG_ROOTED) == 0; }));
+  // Legs of 2.5 yards a second for 2 s, from 4 yards east of the spawn, turning left.
+  ASSERT_TRUE(until([&] {
+    CGUnit_C* w = Unit(kWalker);
+    NQuorrel::C3Vector p = w->GetPosition();
+    return !(w->m_move.m_flags & MOVEFLAG_FORWARD) &&
+           (near(p, kSpawn + 9.0f, kSpawn) || near(p, kSpawn + 9.0f, kSpawn + 5.0f) ||
+            near(p, kSpawn + 4.0f, kSpawn + 5.0f));
+  }));
+  // Paths of 3 s between 2 yards north and south, 4 yards west of the spawn: one
+  // seen running, then its end reached.
+  bool pathSeen = false;
+  ASSERT_TRUE(until([&] {
+    CGUnit_C* c = Unit(kPather);
+    NQuorrel::C3Vector p = c->GetPosition();
+    if (c->m_move.IsSplineMover()) pathSeen = true;
+    return pathSeen && !c->m_move.IsSplineMover() &&
+           (near(p, kSpawn - 4.0f, kSpawn - 2.0f) || near(p, kSpawn - 4.0f, kSpawn + 2.0f));
+  }));
+  UnitMovementUnregisterHandlers(ClientServices_GetConnection());
 }
 
 // The lift beside the spawn runs on the server's clock from its create block; its
@@ -155,4 +201,5 @@ TEST_F(ObjectLoopback, LiftRunsOnTheSyncedTimeAndCarriesItsRider) {
     NetTestWait([] { return false; }, [] {}, 300);
   }
   lift->m_stats = nullptr;
+  UnitMovementUnregisterHandlers(ClientServices_GetConnection());
 }
