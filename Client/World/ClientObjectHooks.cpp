@@ -1,6 +1,8 @@
 #include "ClientObjectHooks.h"
 
 #include "ClientServices/ClientServices.h"
+#include "GameErrors.h"
+#include "GameObjectClientHooks.h"
 #include "GameObjectMapObj.h"
 #include "GameUI.h"
 #include "LoadingScreen.h"
@@ -9,6 +11,7 @@
 #include "ObjectMgrClient.h"
 #include "ObjectPresentation.h"
 #include "Services/AsyncFileRead/AsyncFileRead.h"
+#include "Sound/SoundInterface.h"
 #include "World.h"
 
 namespace {
@@ -71,6 +74,39 @@ bool ActivePlayerShipPath(int32_t transportEntry, uint32_t* path) {
   return TransportPathOfActivePlayer(uint32_t(transportEntry), path);
 }
 
+// Game objects: model animations, sounds, game errors and the world's placements.
+void GameObjectDisplayGameError(uint32_t error, const char* text, int32_t number) {
+  if (text && number)
+    DisplayGameError(error, text, number);
+  else if (text)
+    DisplayGameError(error, text);
+  else
+    DisplayGameError(error);
+}
+
+void* GameObjectWorldAddObject(const char* modelName, const NQuorrel::C3Vector& position, float facing,
+                               const char* const*, uint32_t, uint64_t owner) {
+  if (!modelName) return nullptr;
+  return CWorld::AddObject(modelName, &position, facing, 0, 0, 0, 0, uint32_t(owner), uint32_t(owner >> 32));
+}
+
+void GameObjectHooksInstall() {
+  GAMEOBJECTCLIENTHOOKS hooks = {};
+  hooks.modelHasAnimation = [](HMODEL model, uint32_t animation) { return ModelHasAnimation(model, animation) != 0; };
+  hooks.modelSetAnimationSpeed = [](HMODEL model, float speed, int32_t children) {
+    ModelSetAnimationSpeed(model, speed, children != 0);
+  };
+  hooks.modelSetSequenceState = [](HMODEL model, uint32_t animation, uint32_t time, uint32_t) {
+    ModelSetSequenceState(model, animation, int32_t(time), false);
+  };
+  hooks.play3DSound = [](uint32_t sound, const NQuorrel::C3Vector& position) {
+    SoundInterfacePlay3DSound(int32_t(sound), position, -1, 1.0f);
+  };
+  hooks.displayGameError = GameObjectDisplayGameError;
+  hooks.worldAddObject = GameObjectWorldAddObject;
+  GameObjectClientSetHooks(&hooks);
+}
+
 }  // namespace
 
 void ClientActivePlayerCreated(uint64_t) {
@@ -99,4 +135,5 @@ void ClientObjectWorldHooksInstall() {
   LOADINGSCREENHOOKS loading = LoadingScreenHooks();
   loading.transportQuery = ActivePlayerShipPath;
   LoadingScreenSetHooks(&loading);
+  GameObjectHooksInstall();
 }

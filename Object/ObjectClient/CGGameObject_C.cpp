@@ -29,8 +29,9 @@ void SysMsg(uint32_t severity, uint32_t category, const char* text) {
   if (ObjectClientHooks().sysMsgAdd) ObjectClientHooks().sysMsgAdd(severity, category, text);
 }
 
-int32_t OnStatsCallback(uint32_t key, const uint64_t* guid, uintptr_t, int32_t) {
-  GameObjectOnStatsReceived(int32_t(key), guid ? *guid : 0);
+// The request's user value is the object's GUID, so each object cancels only its own.
+int32_t OnStatsCallback(uint32_t key, const uint64_t*, uintptr_t guid, int32_t) {
+  GameObjectOnStatsReceived(int32_t(key), uint64_t(guid));
   return 1;
 }
 
@@ -78,7 +79,8 @@ CGGameObject_C::CGGameObject_C(const OBJECTSTORAGE& storage, uint32_t time, cons
 }
 
 CGGameObject_C::~CGGameObject_C() {
-  if (!m_stats) g_gameObjectCache.CancelCallback(int32_t(m_obj[OBJECT_FIELD_ENTRY]), OnStatsCallback, 0);
+  if (!m_stats)
+    g_gameObjectCache.CancelCallback(int32_t(m_obj[OBJECT_FIELD_ENTRY]), OnStatsCallback, uintptr_t(GetGUID()));
   GameObjectDeleteBehaviour(m_baseObj);
   m_baseObj = nullptr;
   m_transportLink.Unlink();
@@ -95,7 +97,7 @@ void CGGameObject_C::OnCreated(uint32_t time, const CMovementInit& init) {
   UpdateWorldMatrix();
   uint64_t guid = GetGUID();
   if (GameObjectStats_C* stats =
-          g_gameObjectCache.GetRecord(int32_t(m_obj[OBJECT_FIELD_ENTRY]), &guid, OnStatsCallback, 0))
+          g_gameObjectCache.GetRecord(int32_t(m_obj[OBJECT_FIELD_ENTRY]), &guid, OnStatsCallback, uintptr_t(guid)))
     SetStats(stats);
 }
 
@@ -245,7 +247,7 @@ void CGGameObject_C::Disable() {
     if (m_model && hooks.worldFrameAddFadeOutObject) hooks.worldFrameAddFadeOutObject(GetGUID(), m_alpha);
     m_baseObj->OnDisable();
   } else {
-    g_gameObjectCache.CancelCallback(int32_t(m_obj[OBJECT_FIELD_ENTRY]), OnStatsCallback, 0);
+    g_gameObjectCache.CancelCallback(int32_t(m_obj[OBJECT_FIELD_ENTRY]), OnStatsCallback, uintptr_t(GetGUID()));
   }
   CGObject_C::Disable();
 }
@@ -268,7 +270,7 @@ void CGGameObject_C::PostReenable() {
   }
   uint64_t guid = GetGUID();
   if (GameObjectStats_C* stats =
-          g_gameObjectCache.GetRecord(int32_t(m_obj[OBJECT_FIELD_ENTRY]), &guid, OnStatsCallback, 0))
+          g_gameObjectCache.GetRecord(int32_t(m_obj[OBJECT_FIELD_ENTRY]), &guid, OnStatsCallback, uintptr_t(guid)))
     SetStats(stats);
 }
 

@@ -157,6 +157,12 @@ void CGGameObject_C_TypeAnimated::OnModelLoaded() {
   SetAnimState(m_animState);
 }
 
+// A server state outside 0..2 leaves the machine in state 0 without a spawn
+// animation having locked the object: only a lock taken is given back.
+void CGGameObject_C_TypeAnimated::UnlockOwner() {
+  if (m_owner->IsObjectLocked()) ClntObjMgrUnlockObject(m_owner->GetGUID());
+}
+
 void CGGameObject_C_TypeAnimated::OnAnimDone() {
   switch (m_animState) {
     case 0:
@@ -168,7 +174,7 @@ void CGGameObject_C_TypeAnimated::OnAnimDone() {
         uint32_t state = m_owner->GetState();
         OnStateChanged(state, state);
       }
-      ClntObjMgrUnlockObject(m_owner->GetGUID());
+      UnlockOwner();
       break;
     case 1:
     case 3:
@@ -183,7 +189,7 @@ void CGGameObject_C_TypeAnimated::OnAnimDone() {
       if (m_useFallback[6] && (m_animMask & (1u << 5))) break;
       UpdateAnimation();
       break;
-    case 12: ClntObjMgrUnlockObject(m_owner->GetGUID()); break;
+    case 12: UnlockOwner(); break;
     default: break;
   }
 }

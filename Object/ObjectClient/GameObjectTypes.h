@@ -96,6 +96,7 @@ public:
   // Whether something started playing.
   bool UpdateAnimation();
   void StopLoopingSound();
+  void UnlockOwner();
   // The rest state of a GAMEOBJECT_STATE; the current state for any other value.
   uint32_t RestState(uint32_t objectState) const;
 

@@ -201,5 +201,4 @@ TEST_F(ObjectLoopback, LiftRunsOnTheSyncedTimeAndCarriesItsRider) {
     NetTestWait([] { return false; }, [] {}, 300);
   }
   lift->m_stats = nullptr;
-  UnitMovementUnregisterHandlers(ClientServices_GetConnection());
 }
