@@ -102,7 +102,7 @@ bool IntersectSegment(const NQuorrel::C3Vector& start, const NQuorrel::C3Vector&
 // mover has left the list already), the transport's world object says whether it
 // still holds a point, and the camera rides along with the mover it follows.
 void TransportAttach(CMovement& m, uint64_t transport) {
-  if (CGGameObject_C* t = transport ? FindTransport(transport) : nullptr) t->m_baseObj->AddPassenger(m.Guid());
+  if (CGGameObject_C* t = transport ? FindTransport(transport) : nullptr) TransportAddPassenger(t, m);
 }
 
 bool PointInsideTransport(uint64_t transport, const NQuorrel::C3Vector& point) {

@@ -85,10 +85,10 @@ bool CGGameObject_C_Type_TransportBase::IsPointInside(const C3Vector& point) con
 void CGGameObject_C_Type_TransportBase::AddPassenger(uint64_t mover) {
   CGObject_C* object = ClntObjMgrFindObject(mover);
   uint32_t type = object ? object->GetTypeID() : 0;
-  if (type == ID_UNIT || type == ID_PLAYER) Board(static_cast<CGUnit_C*>(object)->m_move);
+  if (type == ID_UNIT || type == ID_PLAYER) AddPassenger(static_cast<CGUnit_C*>(object)->m_move);
 }
 
-void CGGameObject_C_Type_TransportBase::Board(CMovement& mover) {
+void CGGameObject_C_Type_TransportBase::AddPassenger(CMovement& mover) {
   mover.m_passengerLink.Unlink();
   m_passengers.LinkNode(&mover, BTPL_LINK_BEFORE, nullptr);
 }
@@ -166,8 +166,8 @@ void CGGameObject_C_Type_Transport::Update(uint32_t time, float seconds) {
   }
 }
 
-void CGGameObject_C_Type_Transport::Board(CMovement& mover) {
-  CGGameObject_C_Type_TransportBase::Board(mover);
+void CGGameObject_C_Type_Transport::AddPassenger(CMovement& mover) {
+  CGGameObject_C_Type_TransportBase::AddPassenger(mover);
   if (!m_owner->IsModelLoaded()) MovementAwaitTransport(mover);
 }
 
@@ -255,14 +255,20 @@ void CGGameObject_C_Type_MapObjTransport::Update(uint32_t time, float) {
   if (s_hooks.crossingEnd) s_hooks.crossingEnd();
 }
 
-void CGGameObject_C_Type_MapObjTransport::Board(CMovement& mover) {
-  CGGameObject_C_Type_TransportBase::Board(mover);
+void CGGameObject_C_Type_MapObjTransport::AddPassenger(CMovement& mover) {
+  CGGameObject_C_Type_TransportBase::AddPassenger(mover);
   const OBJECTPRESENTATIONHOOKS& world = ObjectPresentationHooks();
   if (!m_worldObject || !world.worldIsObjectLoaded || !world.worldIsObjectLoaded(m_worldObject))
     MovementAwaitTransport(mover);
   MovementLog("0x%016llX: Attaching to transport (0x%016llX) at position(%g,%g).  Synced time is (0x%08X)\n",
               (unsigned long long)mover.Guid(), (unsigned long long)m_owner->GetGUID(), double(m_position.x),
               double(m_position.y), SyncedNow(m_owner));
+}
+
+void TransportAddPassenger(CGGameObject_C* transport, CMovement& mover) {
+  uint32_t type = transport->GetObjectType();
+  if (type == GAMEOBJECT_TYPE_TRANSPORT || type == GAMEOBJECT_TYPE_MO_TRANSPORT)
+    static_cast<CGGameObject_C_Type_TransportBase*>(transport->m_baseObj)->AddPassenger(mover);
 }
 
 bool TransportPathOfActivePlayer(uint32_t transportEntry, uint32_t* path) {

@@ -76,15 +76,14 @@ public:
   using CGGameObject_C_Type_MapObj::CGGameObject_C_Type_MapObj;
   ~CGGameObject_C_Type_TransportBase() override;
   bool IsPointInside(const NQuorrel::C3Vector& point) const override;
-  // The mover of a unit joins the passengers (leaving any list it was in).
+  // The mover (of a unit) joins the passengers, leaving any list it was in.
   void AddPassenger(uint64_t mover) override;
+  virtual void AddPassenger(CMovement& mover);
   void OnDisable() override;
 
   PASSENGERLIST m_passengers;
 
 protected:
-  // Links the mover last; the kinds then check their world object.
-  virtual void Board(CMovement& mover);
   void Register();
   void Unregister();
   // The passenger's unit brings its ground up to date; false when it is gone.
@@ -110,7 +109,8 @@ public:
 
 protected:
   void EnterWorld() override;
-  void Board(CMovement& mover) override;
+  using CGGameObject_C_Type_TransportBase::AddPassenger;
+  void AddPassenger(CMovement& mover) override;
 };
 
 class CGGameObject_C_Type_MapObjTransport : public CGGameObject_C_Type_TransportBase {
@@ -132,11 +132,16 @@ public:
 
 protected:
   void EnterWorld() override;
-  void Board(CMovement& mover) override;
+  using CGGameObject_C_Type_TransportBase::AddPassenger;
+  void AddPassenger(CMovement& mover) override;
   // Into the list and the first update, when the path was built.
   void Start();
   bool m_pathBuilt = false;
 };
+
+// A mover boards a lift or a ship (nothing for other game objects); the mover's
+// unit may still be under construction.
+void TransportAddPassenger(CGGameObject_C* transport, CMovement& mover);
 
 // The taxi path of the ship the active player rides when that ship is of the
 // game-object entry; false otherwise.

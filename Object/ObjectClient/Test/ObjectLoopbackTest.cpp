@@ -7,10 +7,10 @@
 #include <cmath>
 
 #include "ClientServices/ClientServices.h"
+#include "ClntMovement.h"
 #include "DBServerRecords.h"
 #include "GameObjectDefs.h"
 #include "GameObjectMapObj.h"
-#include "ClntMovement.h"
 #include "KelConnectionNet.h"
 #include "Linux/TestLoginServer.h"
 #include "Movement.h"
@@ -58,6 +58,7 @@ protected:
 }  // namespace
 
 TEST_F(ObjectLoopback, LoggedInCharacterSeesTheServersObjects) {
+  TransportTestLoadTables();
   ASSERT_TRUE(LoginTestServerStart("world", "ALICE", "PASSWORD", &server));
   ClientServices_Initialize(nullptr);
   std::string address = "127.0.0.1:" + std::to_string(server.port);
@@ -108,7 +109,7 @@ TEST_F(ObjectLoopback, LoggedInCharacterSeesTheServersObjects) {
   }));
   uint32_t active, visible, waiting;
   ClntObjMgrGetCounts(&active, &visible, &waiting);
-  EXPECT_EQ(active, 6u);  // with the walker, the creature on paths and the lift's rider
+  EXPECT_EQ(active, 7u);  // with the walker, the creature on paths, the lift and its rider
 
   // The server's movers and forced states: the root is acknowledged (the server
   // lifts it only after the acknowledgement), the walker stands where the server
@@ -149,31 +150,9 @@ TEST_F(ObjectLoopback, LoggedInCharacterSeesTheServersObjects) {
     return pathSeen && !c->m_move.IsSplineMover() &&
            (near(p, kSpawn - 4.0f, kSpawn - 2.0f) || near(p, kSpawn - 4.0f, kSpawn + 2.0f));
   }));
-  UnitMovementUnregisterHandlers(ClientServices_GetConnection());
-}
-
-// The lift beside the spawn runs on the server's clock from its create block; its
-// rider boards it from its movement block.
-TEST_F(ObjectLoopback, LiftRunsOnTheSyncedTimeAndCarriesItsRider) {
-  TransportTestLoadTables();
-  ASSERT_TRUE(LoginTestServerStart("world", "ALICE", "PASSWORD", &server));
-  ClientServices_Initialize(nullptr);
-  std::string address = "127.0.0.1:" + std::to_string(server.port);
-  ClientServices_SetRealmListAddress(address.c_str());
-  ClientServices_SetRealmName("test realm");
-  ClientServices_Login("alice", "password");
-  ASSERT_TRUE(PollUntil([] { return ClientServices_GetAccountName() != nullptr; }));
-  ClientServices_Connect();
-  ASSERT_TRUE(PollUntil(Complete));
-  ClientServices_Authenticate("alice", "password");
-  ASSERT_TRUE(PollUntil(Complete));
-  ClientServices_GetConnection()->GetCharacters();
-  ASSERT_TRUE(PollUntil(Complete));
-  ClntObjectsEnterWorld(ClientServices_GetConnection(), 0);
-  ClntMovementInitialize("");
-  ClientServices_LoginCharacter(kCharacter);
-  ASSERT_TRUE(PollUntil([] { return Unit(kRider) != nullptr; }));
-
+  // The lift beside the spawn runs on the server's clock from its create block;
+  // its rider boarded it from its movement block.
+  ASSERT_NE(Unit(kRider), nullptr);
   auto* lift = static_cast<CGGameObject_C*>(ClntObjMgrFindObject(kLift));
   ASSERT_NE(lift, nullptr);
   EXPECT_EQ(lift->GetObjectType(), uint32_t(GAMEOBJECT_TYPE_TRANSPORT));
@@ -194,11 +173,12 @@ TEST_F(ObjectLoopback, LiftRunsOnTheSyncedTimeAndCarriesItsRider) {
   const float identity[4] = {0, 0, 0, 1};
   TransportKeys keys = behaviour->m_keys;
   for (int pass = 0; pass < 3; ++pass) {
+    NetTestWait([] { return false; }, [] {}, 300);  // a pass needs time to pass
     ClntMovementIdleEvent(nullptr, nullptr);
     uint32_t synced = MovementGetLastUpdateTime() + lift->m_timeOffset;
     EXPECT_NEAR(lift->GetPosition().z, placed.z + TransportKeysOffsetAt(keys, synced, identity).z, 1e-3f) << synced;
     EXPECT_NEAR(Unit(kRider)->GetPosition().z, lift->GetPosition().z + 0.5f, 1e-3f);
-    NetTestWait([] { return false; }, [] {}, 300);
   }
   lift->m_stats = nullptr;
+  UnitMovementUnregisterHandlers(ClientServices_GetConnection());
 }
