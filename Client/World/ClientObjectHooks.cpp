@@ -6,6 +6,7 @@
 #include "MapEntity.h"
 #include "ObjectMgrClient.h"
 #include "ObjectPresentation.h"
+#include "UnitMovement.h"
 #include "World.h"
 
 namespace {
@@ -22,7 +23,9 @@ void WorldSetObjectTransform(void* entity, const NQuorrel::C44Matrix& matrix, co
 
 }  // namespace
 
-void ClientActivePlayerCreated(uint64_t) {
+// The player's own unit becomes the mover this client reports.
+void ClientActivePlayerCreated(uint64_t guid) {
+  UnitSetActiveMover(guid);
   if (!ClntObjMgrGetCreateFlag()) GameUIEnterWorld();
   ClientServices_SetInWorld(1);
   LoadingScreenDisable();

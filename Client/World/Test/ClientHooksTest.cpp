@@ -71,12 +71,14 @@ std::vector<TableCase> Tables() {
        Expected<FRIENDLISTHOOKS>({offsetof(FRIENDLISTHOOKS, displayGameError), offsetof(FRIENDLISTHOOKS, tutorialFlag),
                                   offsetof(FRIENDLISTHOOKS, addChatMessage)})},
       {"OBJECTCLIENTHOOKS", Entries(ObjectClientHooks()),
-       Expected<OBJECTCLIENTHOOKS>(
-           {offsetof(OBJECTCLIENTHOOKS, sysMsgAdd), offsetof(OBJECTCLIENTHOOKS, activePlayerCreated)})},
+       Expected<OBJECTCLIENTHOOKS>({offsetof(OBJECTCLIENTHOOKS, sysMsgAdd),
+                                    offsetof(OBJECTCLIENTHOOKS, activePlayerCreated),
+                                    offsetof(OBJECTCLIENTHOOKS, activeMover)})},
       {"UNITCLIENTHOOKS", Entries(UnitClientHooks()),
        Expected<UNITCLIENTHOOKS>(
            {offsetof(UNITCLIENTHOOKS, signalEvent), offsetof(UNITCLIENTHOOKS, scriptEventsWatchUnit),
-            offsetof(UNITCLIENTHOOKS, triggerTutorial), offsetof(UNITCLIENTHOOKS, signalUnitEvent)})},
+            offsetof(UNITCLIENTHOOKS, triggerTutorial), offsetof(UNITCLIENTHOOKS, signalUnitEvent),
+            offsetof(UNITCLIENTHOOKS, activeMoverCleared)})},
       {"OBJECTPRESENTATIONHOOKS", Entries(ObjectPresentationHooks()),
        Expected<OBJECTPRESENTATIONHOOKS>({offsetof(OBJECTPRESENTATIONHOOKS, worldCreateEntity),
                                           offsetof(OBJECTPRESENTATIONHOOKS, worldRemoveObject),
@@ -109,7 +111,11 @@ std::vector<TableCase> ProviderTables() {
                                 offsetof(MOVEMENTHOOKS, consoleLine), offsetof(MOVEMENTHOOKS, isPlayerControlled),
                                 offsetof(MOVEMENTHOOKS, isActiveMover), offsetof(MOVEMENTHOOKS, objectPosition),
                                 offsetof(MOVEMENTHOOKS, preload), offsetof(MOVEMENTHOOKS, intersectSegment),
-                                offsetof(MOVEMENTHOOKS, nearWaterSurface)})},
+                                offsetof(MOVEMENTHOOKS, nearWaterSurface),
+                                // the unit's side
+                                offsetof(MOVEMENTHOOKS, reportEvent), offsetof(MOVEMENTHOOKS, flagsChanged),
+                                offsetof(MOVEMENTHOOKS, landed), offsetof(MOVEMENTHOOKS, moverEvent),
+                                offsetof(MOVEMENTHOOKS, afterUpdate)})},
       {"CONSOLETEXTHOOKS", Entries(ConsoleTextHooks()),
        Expected<CONSOLETEXTHOOKS>(
            {offsetof(CONSOLETEXTHOOKS, createString), offsetof(CONSOLETEXTHOOKS, destroyString)})},
