@@ -12,7 +12,9 @@
 #include "ObjectPresentation.h"
 #include "Services/AsyncFileRead/AsyncFileRead.h"
 #include "Sound/SoundInterface.h"
+#include "UnitMovement.h"
 #include "World.h"
+#include "WorldQuery.h"
 
 namespace {
 
@@ -107,9 +109,29 @@ void GameObjectHooksInstall() {
   GameObjectClientSetHooks(&hooks);
 }
 
+// The facets of one collision query, kept until the next.
+CWorldFacetResult s_facetResult;
+
+bool WorldQueryFacets(const NQuorrel::CAaBox& box, uint32_t flags, const NQuorrel::CFacet** facets,
+                      const uint64_t** owners, uint32_t* count) {
+  bool ok = CWorld::QueryFacets(&box, &s_facetResult, flags, nullptr);
+  *facets = s_facetResult.facets.Ptr();
+  *owners = s_facetResult.owners.Ptr();
+  *count = s_facetResult.facets.Count();
+  return ok;
+}
+
+bool WorldGetEntityLiquid(void* entity, float* level) {
+  int32_t type, flag;
+  NQuorrel::C3Vector surface;
+  return CWorld::GetEntityLiquid(static_cast<CMapEntity*>(entity), &type, level, &surface, &flag);
+}
+
 }  // namespace
 
-void ClientActivePlayerCreated(uint64_t) {
+// The player's own unit becomes the mover this client reports.
+void ClientActivePlayerCreated(uint64_t guid) {
+  UnitSetActiveMover(guid);
   if (!ClntObjMgrGetCreateFlag()) GameUIEnterWorld();
   ClientServices_SetInWorld(1);
   LoadingScreenDisable();
@@ -127,6 +149,8 @@ void ClientObjectWorldHooksInstall() {
   hooks.worldHookTransportSequences = WorldHookTransportSequences;
   hooks.worldIsPointInObject = WorldIsPointInObject;
   hooks.worldReleaseObject = WorldReleaseObject;
+  hooks.worldQueryFacets = WorldQueryFacets;
+  hooks.worldGetEntityLiquid = WorldGetEntityLiquid;
   ObjectPresentationSetHooks(&hooks);
   TRANSPORTCLIENTHOOKS transports = {};
   transports.crossingBegin = CrossingBegin;

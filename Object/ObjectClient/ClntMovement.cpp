@@ -5,6 +5,7 @@
 #include "ConsoleOutput.h"
 #include "GameObjectMapObj.h"
 #include "Movement.h"
+#include "MovementWorldHooks.h"
 #include "ObjectClasses.h"
 #include "ObjectClientServices.h"
 #include "ObjectFields.h"
@@ -56,18 +57,6 @@ CGObject_C* FindUnit(uint64_t guid) {
   CGObject_C* object = ClntObjMgrFindObject(guid);
   uint32_t type = object ? object->GetTypeID() : 0;
   return type == ID_UNIT || type == ID_PLAYER ? object : nullptr;
-}
-
-// A swimmer may jump out when the surface lies less than 1/36 above its head.
-bool NearWaterSurface(uint64_t guid) {
-  CGObject_C* unit = FindUnit(guid);
-  if (!unit) return false;
-  const CMovement& m = static_cast<CGUnit_C*>(unit)->m_move;
-  uint32_t type;
-  float level;
-  NQuorrel::C3Vector current;
-  if (!CWorld::GetLiquidAtPoint(&m.m_position, &type, &level, &current)) return false;
-  return level - m.m_position.z - m.m_collisionHeight < 0.027777778f;
 }
 
 bool IsPlayerControlled(uint64_t guid) {
@@ -136,7 +125,8 @@ const MOVEMENTHOOKS* ClntMovementHooks() {
     hooks.advanceTransports = AdvanceTransports;
     hooks.objectPosition = ObjectPosition;
     hooks.isPlayerControlled = IsPlayerControlled;
-    hooks.nearWaterSurface = NearWaterSurface;
+    hooks.nearWaterSurface = MovementIsNearWaterSurface;
+    hooks.isGhost = MovementIsGhost;
     hooks.isActiveMover = IsActiveMover;
     hooks.bogusPosition = BogusPosition;
     hooks.preload = MovementOnTeleport;
