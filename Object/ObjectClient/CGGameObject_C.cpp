@@ -75,6 +75,8 @@ CGGameObject_C::CGGameObject_C(const OBJECTSTORAGE& storage, uint32_t time, cons
     char text[48];
     snprintf(text, sizeof(text), "BADBASEGAMEOBJECT|%d", int32_t(type));
     SysMsg(1, 2, text);
+    ObjectClientLogProtocol("game object 0x%016llX: type %u has no behaviour",
+                            static_cast<unsigned long long>(GetGUID()), type);
   }
 }
 

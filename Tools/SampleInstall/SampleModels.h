@@ -1,6 +1,6 @@
-// The sample installation's game-object models: one flat-coloured, unshaded
-// model each, listed in GameObjectDisplayInfo under these display ids. The door
-// has the sequences Closed, Open, Opened and Close.
+// The sample installation's game-object models, listed in GameObjectDisplayInfo
+// under these display ids. sample_models.py writes them (one flat colour each,
+// unshaded); the door has the sequences Closed, Open, Opened and Close.
 #pragma once
 
 #include <cstdint>
@@ -8,8 +8,6 @@
 struct SAMPLEGAMEOBJECTMODEL {
   uint32_t displayId;
   const char* modelName;
-  const char* textureName;
-  uint32_t color;  // 0xRRGGBB of the texture
 };
 
 #define SAMPLE_DISPLAY_DOOR 1u
@@ -19,9 +17,9 @@ struct SAMPLEGAMEOBJECTMODEL {
 #define SAMPLE_DISPLAY_SHIP 5u
 
 inline const SAMPLEGAMEOBJECTMODEL kSampleGameObjectModels[] = {
-    {SAMPLE_DISPLAY_DOOR, "World\\Sample\\GameObjects\\Door.mdx", "World\\Sample\\GameObjects\\Door.tga", 0xC02020},
-    {SAMPLE_DISPLAY_CHEST, "World\\Sample\\GameObjects\\Chest.mdx", "World\\Sample\\GameObjects\\Chest.tga", 0xE0C020},
-    {SAMPLE_DISPLAY_SIGN, "World\\Sample\\GameObjects\\Sign.mdx", "World\\Sample\\GameObjects\\Sign.tga", 0x20C0E0},
-    {SAMPLE_DISPLAY_LIFT, "World\\Sample\\GameObjects\\Lift.mdx", "World\\Sample\\GameObjects\\Lift.tga", 0xE020E0},
-    {SAMPLE_DISPLAY_SHIP, "World\\Sample\\GameObjects\\Ship.mdx", "World\\Sample\\GameObjects\\Ship.tga", 0x20E040},
+    {SAMPLE_DISPLAY_DOOR, "World\\Sample\\GameObjects\\Door.mdx"},
+    {SAMPLE_DISPLAY_CHEST, "World\\Sample\\GameObjects\\Chest.mdx"},
+    {SAMPLE_DISPLAY_SIGN, "World\\Sample\\GameObjects\\Sign.mdx"},
+    {SAMPLE_DISPLAY_LIFT, "World\\Sample\\GameObjects\\Lift.mdx"},
+    {SAMPLE_DISPLAY_SHIP, "World\\Sample\\GameObjects\\Ship.mdx"},
 };

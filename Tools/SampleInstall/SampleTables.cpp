@@ -7,6 +7,7 @@
 
 #include "KdbcWriter.h"
 #include "SampleHut.h"
+#include "SampleModels.h"
 
 namespace {
 
@@ -229,6 +230,26 @@ std::vector<SampleRow> TaxiPathNode() {
   return rows;
 }
 
+// Game objects: the sample models by display id (no sounds); the chest's lock 1
+// needs lock type 1 (lockpicking) at skill 0, in the closed state without the locked
+// flag, so the sample chest opens for anyone in reach.
+std::vector<SampleRow> GameObjectDisplayInfo() {
+  std::vector<SampleRow> rows;
+  for (const SAMPLEGAMEOBJECTMODEL& model : kSampleGameObjectModels)
+    rows.push_back({{0, std::to_string(model.displayId)}, {1, model.modelName}});
+  return rows;
+}
+
+std::vector<SampleRow> Lock() { return {{{0, "1"}, {1, "2"}, {5, "1"}, {9, "0"}, {13, "0"}}}; }
+
+std::vector<SampleRow> LockType() {
+  SampleRow row = {{0, "1"}, {28, "PICKLOCK"}};
+  Loc(row, 1, "Lockpicking");
+  Loc(row, 10, "Picked");
+  Loc(row, 19, "Picking");
+  return {row};
+}
+
 bool IsNumber(const std::string& text, bool* isFloat) {
   if (text.empty()) return false;
   char* end = nullptr;
@@ -266,6 +287,9 @@ std::vector<SampleRow> SampleTableRows(const std::string& table) {
       // Transports
       {"TransportAnimation", TransportAnimation},
       {"TaxiPathNode", TaxiPathNode},
+      {"GameObjectDisplayInfo", GameObjectDisplayInfo},
+      {"Lock", Lock},
+      {"LockType", LockType},
   };
   auto it = kMakers.find(table);
   return it == kMakers.end() ? std::vector<SampleRow>() : it->second();

@@ -15,6 +15,7 @@ import time
 
 import test_world_transport
 from test_world_moves import Moves
+from test_world_objects import Objects
 from test_world_social import Social
 
 SMSG_AUTH_CHALLENGE, CMSG_AUTH_SESSION, SMSG_AUTH_RESPONSE = 490, 491, 492
@@ -201,6 +202,7 @@ class World:
 
         social = None
         moves = None
+        objects = None
         seed = struct.unpack("<I", os.urandom(4))[0]
         if self.mode == "disorder":
             # Character answers and an auth answer before anything was asked.
@@ -266,6 +268,10 @@ class World:
                 with send_lock:
                     enter_world(conn, guid, moves)
                 moves.after_login()
+                objects = Objects(send, self.log, peer, SPAWN, move_block, create_block, values)
+                with send_lock:
+                    conn.sendall(update_message(objects.create_blocks()))
+                objects.start()
                 own = next((c.name for c in self.roster(account) if c.guid == guid), b"")
                 social = Social(send, self.log, peer, self.account_data, own)
                 social.after_login()
@@ -281,6 +287,8 @@ class World:
             elif opcode == CMSG_PING and len(body) >= 8:
                 self.log(peer, "ping")
                 send(SMSG_PONG, body[4:8])
+            elif objects and objects.handle(opcode, body):
+                pass
             elif social and social.handle(opcode, body):
                 pass
             elif moves and moves.handle(opcode, body):

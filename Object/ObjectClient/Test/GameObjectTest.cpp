@@ -81,9 +81,10 @@ GAMEOBJECTCLIENTHOOKS GameObjectRecorder() {
     Record(s_calls, "error %u %s %d", e, text ? text : "-", n);
   };
   h.factionTemplateGetReaction = [](uint32_t, uint64_t) { return 4; };
+  // The book's first spell has no Spell row: it opens nothing and is passed over.
   h.spellBookGetSpell = [](uint32_t i, uint32_t* spell) {
-    if (i > 0) return false;
-    *spell = 700;
+    if (i > 1) return false;
+    *spell = i == 0 ? 701 : 700;
     return true;
   };
   h.spellGetEffect = [](uint32_t spell, uint32_t e, uint32_t* type, int32_t* misc, int32_t* points) {
@@ -352,6 +353,18 @@ TEST_F(GameObjectTest, ChairSeatsLieOneUnitApartAndSlotCountsAreHeld) {
   EXPECT_TRUE(chair->CanUseNow(nullptr, nullptr));
   objtest::Dispatch(&m_client, Message(170, Bytes().u64(kObject)));
   g_gameObjectCache.Clear();
+  // The player at the origin, the middle seat at x: closer than 3 to a seat sits.
+  for (auto [x, sits] : {std::pair<float, bool>{2.99f, true}, {3.0f, false}}) {
+    AddRecord(GAMEOBJECT_TYPE_CHAIR, {{PROP_CHAIR_SLOTS, 3}});
+    object = Spawn(GAMEOBJECT_TYPE_CHAIR, {}, x);
+    uint32_t error = 0;
+    float range = 0.0f;
+    EXPECT_EQ(object->m_baseObj->CanUseNow(&error, &range), sits) << x;
+    EXPECT_EQ(range, 3.0f);
+    EXPECT_EQ(error, sits ? 0u : GAMEERR_USE_TOO_FAR);
+    objtest::Dispatch(&m_client, Message(170, Bytes().u64(kObject)));
+    g_gameObjectCache.Clear();
+  }
   for (uint32_t slots : {0u, 9u}) {
     AddRecord(GAMEOBJECT_TYPE_CHAIR, {{PROP_CHAIR_SLOTS, slots}});
     object = Spawn(GAMEOBJECT_TYPE_CHAIR, {}, 5.0f);

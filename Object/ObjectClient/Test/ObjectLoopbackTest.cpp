@@ -1,18 +1,25 @@
 // The pre-game path of the client services on 127.0.0.1, carried on into the world:
 // after the character list the client logs a character in, the test world server
-// sends create blocks for the player and two units and moves one of them, and the
-// object mirror holds them with their fields and positions.
+// sends create blocks for the player, two units and three game objects and moves one
+// unit, and the object mirror holds them with their fields and positions; using the
+// door sends the use, and the server's answer opens and closes it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
+#include "CGGameObject_C.h"
 #include "ClientServices/ClientServices.h"
 #include "ClntMovement.h"
-#include "DBServerRecords.h"
+#include "DBCacheInstances.h"
+#include "DBCacheNet.h"
+#include "GameObjectClientHooks.h"
 #include "GameObjectDefs.h"
 #include "GameObjectMapObj.h"
 #include "KelConnectionNet.h"
 #include "Linux/TestLoginServer.h"
+#include "Model/ModelHooks.h"
 #include "Movement.h"
 #include "ObjectClasses.h"
 #include "ObjectMgrClient.h"
@@ -46,7 +53,13 @@ protected:
     MovementSetHooks(ClntMovementHooks());
   }
   void TearDown() override {
+    GameObjectShutdown();
+    DBCache_UnregisterHandlers();
     ClntObjectsLeaveWorld();
+    g_gameObjectCache.Clear();
+    DBCacheSetHooks(nullptr);
+    GameObjectClientSetHooks(nullptr);
+    ModelSetHooks(nullptr);
     MovementSetHooks(nullptr);
     ClientServices_Destroy();
     ClientServicesSetHooks(nullptr);
@@ -57,8 +70,60 @@ protected:
 
 }  // namespace
 
+namespace {
+
+const uint64_t kDoor = 0xF110000000000A01ull;
+HMODEL const kModel = reinterpret_cast<HMODEL>(0x1000);
+ModelSequenceDone s_sequenceDone;
+std::vector<uint32_t> s_doorStates;
+
+CGGameObject_C* Door() { return static_cast<CGGameObject_C*>(ClntObjMgrFindObject(kDoor)); }
+uint32_t DoorAnimState() { return static_cast<CGGameObject_C_TypeAnimated*>(Door()->m_baseObj)->m_animState; }
+
+// The door near the spawn, used: its record comes from the server's answer to the
+// client's query, the use goes out as CMSG_GAMEOBJ_USE, and the server opens the
+// door (state 0) and closes it again (state 1): the machine runs 2, 3, then 4 and
+// rests in 1.
+void UseTheDoor() {
+  ASSERT_TRUE(PollUntil([] { return Door() && Door()->HasStats(); }));
+  EXPECT_STREQ(Door()->GetName(), "Sample Door");
+  EXPECT_STREQ(Door()->GetTypeName(), "door");
+  ASSERT_TRUE(Door()->CheckModelLoaded());
+  EXPECT_EQ(DoorAnimState(), 1u);
+  EXPECT_TRUE(Door()->CanUseNow());
+  Door()->Use();
+  s_doorStates.clear();
+  ASSERT_TRUE(PollUntil([] {
+    uint32_t state = DoorAnimState();
+    if (s_doorStates.empty() || s_doorStates.back() != state) s_doorStates.push_back(state);
+    if (state != 1 && s_sequenceDone) s_sequenceDone(kModel, Door());
+    return s_doorStates.size() > 1 && state == 1;
+  }));
+  EXPECT_EQ(s_doorStates.back(), 1u);
+  EXPECT_NE(std::find(s_doorStates.begin(), s_doorStates.end(), 4u), s_doorStates.end());
+  EXPECT_EQ(Door()->GetState(), 1u);
+  EXPECT_EQ(Door()->m_collidable, 1u);
+}
+
+// Models that have every animation and end their sequences when the test says.
+void InstallRecordingModels() {
+  static MODELHOOKS models = {};
+  models.objectCreateModel = [](const char*, uint32_t typeMask, uint32_t) {
+    return typeMask == 0x21u ? kModel : nullptr;
+  };
+  models.modelIsLoaded = [](HMODEL, int32_t) { return true; };
+  models.modelSetSequenceDoneCallback = [](HMODEL, ModelSequenceDone done, void*) { s_sequenceDone = done; };
+  ModelSetHooks(&models);
+  static GAMEOBJECTCLIENTHOOKS hooks = {};
+  hooks.modelHasAnimation = [](HMODEL, uint32_t) { return true; };
+  GameObjectClientSetHooks(&hooks);
+}
+
+}  // namespace
+
 TEST_F(ObjectLoopback, LoggedInCharacterSeesTheServersObjects) {
   TransportTestLoadTables();
+  InstallRecordingModels();
   ASSERT_TRUE(LoginTestServerStart("world", "ALICE", "PASSWORD", &server));
   ClientServices_Initialize(nullptr);
   std::string address = "127.0.0.1:" + std::to_string(server.port);
@@ -73,10 +138,15 @@ TEST_F(ObjectLoopback, LoggedInCharacterSeesTheServersObjects) {
   ClientServices_GetConnection()->GetCharacters();
   ASSERT_TRUE(PollUntil(Complete));
   ASSERT_EQ(ClientServices_GetNumCharacters(), 2u);
+  const DBCACHEHOOKS caches = {ClientServices_SendMessage, ClientServices_SetMessageHandler,
+                               ClientServices_ClearMessageHandler};
+  DBCacheSetHooks(&caches);
+  DBCache_RegisterHandlers();
 
   // Entering the world: the object manager on the world connection with its
   // handlers, then the movement globals.
   ClntObjectsEnterWorld(ClientServices_GetConnection(), 0);
+  GameObjectInitialize();
   ClntMovementInitialize("");
   UnitMovementReset();
   UnitMovementRegisterHandlers(ClientServices_GetConnection());
@@ -109,7 +179,7 @@ TEST_F(ObjectLoopback, LoggedInCharacterSeesTheServersObjects) {
   }));
   uint32_t active, visible, waiting;
   ClntObjMgrGetCounts(&active, &visible, &waiting);
-  EXPECT_EQ(active, 7u);  // with the walker, the creature on paths, the lift and its rider
+  EXPECT_EQ(active, 10u);  // with the walker, the creature on paths, the lift and its rider, the door, chest and sign
 
   // The server's movers and forced states: the root is acknowledged (the server
   // lifts it only after the acknowledgement), the walker stands where the server
@@ -160,13 +230,9 @@ TEST_F(ObjectLoopback, LoggedInCharacterSeesTheServersObjects) {
   EXPECT_EQ(behaviour->m_keys.m_numKeys, 3u);
   EXPECT_EQ(Unit(kRider)->m_move.m_transportGUID, kLift);
   EXPECT_EQ(behaviour->m_passengers.Head(), &Unit(kRider)->m_move);
-  // Its record (type 11, no data) starts it; each movement pass puts it where the
-  // key frames say for the synced time.
-  GameObjectStats_C record = {};
-  record.m_type = GAMEOBJECT_TYPE_TRANSPORT;
-  lift->m_stats = &record;
-  lift->m_baseObj->OnStatsReady();
-  ASSERT_TRUE(lift->m_transportLink.IsLinked());
+  // Its record, the server's answer to the client's query, starts it; each movement
+  // pass puts it where the key frames say for the synced time.
+  ASSERT_TRUE(PollUntil([lift] { return lift->m_transportLink.IsLinked(); }));
   const NQuorrel::C3Vector placed(lift->WordFloat(GAMEOBJECT_WORD_POS_X), lift->WordFloat(GAMEOBJECT_WORD_POS_X + 1),
                                   lift->WordFloat(GAMEOBJECT_WORD_POS_X + 2));
   EXPECT_NEAR(placed.x, -256.66666f, 1e-3f);
@@ -179,6 +245,6 @@ TEST_F(ObjectLoopback, LoggedInCharacterSeesTheServersObjects) {
     EXPECT_NEAR(lift->GetPosition().z, placed.z + TransportKeysOffsetAt(keys, synced, identity).z, 1e-3f) << synced;
     EXPECT_NEAR(Unit(kRider)->GetPosition().z, lift->GetPosition().z + 0.5f, 1e-3f);
   }
-  lift->m_stats = nullptr;
+  UseTheDoor();
   UnitMovementUnregisterHandlers(ClientServices_GetConnection());
 }
