@@ -131,9 +131,10 @@ protected:
     MovementSetHooks(nullptr);
     MovementSetClock(nullptr);
   }
-  void Init(CMovement& m, const C3Vector& at, uint32_t flags) {
+  void Init(CMovement& m, const C3Vector& at, uint32_t flags, float facing = 0.0f) {
     CMovementInit init;
     init.status.flags = flags;
+    init.status.facing = facing;
     init.status.position = at;
     init.walkSpeed = 2.5f;
     init.runSpeed = 7.0f;
@@ -154,7 +155,8 @@ protected:
 // units; the wall stops the solid's side (radius 1/3) at it; the 0.9 ledge is stepped
 // onto and the 1.1 one is not; a player climbs 45 but not 60 degrees, a creature both;
 // a jump under a 2.5 ceiling comes back down; a swimmer's head stops a quarter of its
-// height above the surface; off an edge the mover falls.
+// height above the surface; off an edge the mover falls; running at a wall at 45
+// degrees keeps the sliding part; a hovering mover stays 1 unit above the floor.
 struct Golden {
   const char* name;
   SceneKind scene;
@@ -162,23 +164,28 @@ struct Golden {
   uint32_t flags;
   bool jump;
   C3Vector end;
-  uint32_t endFlags;
-  float top;  // the highest z of the feet over the second  // the flags checked: forward, falling, swimming
+  uint32_t endFlags;  // of the flags checked: forward, falling, swimming, hover
+  float top;          // the highest z of the feet over the second
+  float facing;
 };
 
 const Golden kGoldens[] = {
-    {"floor", FLOOR, true, MOVEFLAG_FORWARD, false, C3Vector(7, 0, 0), MOVEFLAG_FORWARD, 0},
-    {"wall", WALL, true, MOVEFLAG_FORWARD, false, C3Vector(2.6667f, 0, 0), MOVEFLAG_FORWARD, 0},
-    {"ledge 0.9", LEDGE_09, true, MOVEFLAG_FORWARD, false, C3Vector(7, 0, 0.9f), MOVEFLAG_FORWARD, 0.9f},
-    {"ledge 1.1", LEDGE_11, true, MOVEFLAG_FORWARD, false, C3Vector(1.6667f, 0, 0), MOVEFLAG_FORWARD, 0},
-    {"ramp 45 player", RAMP_45, true, MOVEFLAG_FORWARD, false, C3Vector(7, 0, 5), MOVEFLAG_FORWARD, 5},
-    {"ramp 45 creature", RAMP_45, false, MOVEFLAG_FORWARD, false, C3Vector(7, 0, 5), MOVEFLAG_FORWARD, 5},
-    {"ramp 60 player", RAMP_60, true, MOVEFLAG_FORWARD, false, C3Vector(2, 0, 0), MOVEFLAG_FORWARD, 0},
-    {"ramp 60 creature", RAMP_60, false, MOVEFLAG_FORWARD, false, C3Vector(7, 0, 8.6602f), MOVEFLAG_FORWARD, 8.6602f},
-    {"ceiling jump", CEILING, true, 0, true, C3Vector(0, 0, 0), 0, 0.4722f},
+    {"floor", FLOOR, true, MOVEFLAG_FORWARD, false, C3Vector(7, 0, 0), MOVEFLAG_FORWARD, 0, 0},
+    {"wall", WALL, true, MOVEFLAG_FORWARD, false, C3Vector(2.6667f, 0, 0), MOVEFLAG_FORWARD, 0, 0},
+    {"ledge 0.9", LEDGE_09, true, MOVEFLAG_FORWARD, false, C3Vector(7, 0, 0.9f), MOVEFLAG_FORWARD, 0.9f, 0},
+    {"ledge 1.1", LEDGE_11, true, MOVEFLAG_FORWARD, false, C3Vector(1.6667f, 0, 0), MOVEFLAG_FORWARD, 0, 0},
+    {"ramp 45 player", RAMP_45, true, MOVEFLAG_FORWARD, false, C3Vector(7, 0, 5), MOVEFLAG_FORWARD, 5, 0},
+    {"ramp 45 creature", RAMP_45, false, MOVEFLAG_FORWARD, false, C3Vector(7, 0, 5), MOVEFLAG_FORWARD, 5, 0},
+    {"ramp 60 player", RAMP_60, true, MOVEFLAG_FORWARD, false, C3Vector(2, 0, 0), MOVEFLAG_FORWARD, 0, 0},
+    {"ramp 60 creature", RAMP_60, false, MOVEFLAG_FORWARD, false, C3Vector(7, 0, 8.6602f), MOVEFLAG_FORWARD, 8.6602f,
+     0},
+    {"ceiling jump", CEILING, true, 0, true, C3Vector(0, 0, 0), 0, 0.4722f, 0},
     {"water", WATER, true, MOVEFLAG_FORWARD | MOVEFLAG_SWIMMING, false, C3Vector(2.5502f, 0, -1.5208f),
-     MOVEFLAG_FORWARD | MOVEFLAG_SWIMMING, -1.5208f},
-    {"edge", EDGE, true, MOVEFLAG_FORWARD, false, C3Vector(7, 0, -3.7337f), MOVEFLAG_FORWARD | MOVEFLAG_FALLING, 0},
+     MOVEFLAG_FORWARD | MOVEFLAG_SWIMMING, -1.5208f, 0},
+    {"edge", EDGE, true, MOVEFLAG_FORWARD, false, C3Vector(7, 0, -3.7337f), MOVEFLAG_FORWARD | MOVEFLAG_FALLING, 0, 0},
+    {"wall slide", WALL, true, MOVEFLAG_FORWARD, false, C3Vector(2.6667f, 4.9497f, 0), MOVEFLAG_FORWARD, 0, 0.7853982f},
+    {"hover", FLOOR, true, MOVEFLAG_FORWARD | MOVEFLAG_HOVER, false, C3Vector(7, 0, 1),
+     MOVEFLAG_FORWARD | MOVEFLAG_HOVER, 1, 0},
 };
 
 }  // namespace
@@ -190,7 +197,7 @@ TEST_F(CollisionTest, GoldenEndPositionsAndFlags) {
     s_player = g.player;
     CMovement m(C3Vector(0, 0, 0), 0, &m_guid);
     C3Vector start = g.scene == WATER ? C3Vector(0, 0, -3) : C3Vector(0, 0, 0);
-    Init(m, start, g.flags);
+    Init(m, start, g.flags, g.facing);
     if (g.scene == WATER) MovementSetPitch(m, 1.0f);
     MovementActivate(m);
     if (g.jump) {
@@ -203,7 +210,7 @@ TEST_F(CollisionTest, GoldenEndPositionsAndFlags) {
       Run(100);
       top = std::fmax(top, m.m_position.z);
     }
-    const uint32_t checked = MOVEFLAG_FORWARD | MOVEFLAG_FALLING | MOVEFLAG_SWIMMING;
+    const uint32_t checked = MOVEFLAG_FORWARD | MOVEFLAG_FALLING | MOVEFLAG_SWIMMING | MOVEFLAG_HOVER;
     EXPECT_NEAR(top, g.top, 2e-3f);
     EXPECT_NEAR(m.m_position.x, g.end.x, 2e-3f);
     EXPECT_NEAR(m.m_position.y, g.end.y, 2e-3f);
