@@ -32,8 +32,9 @@ void WorldSetObjectTransform(void* entity, const NQuorrel::C44Matrix& matrix, co
 
 CMapBaseObj* Placement(void* object) { return static_cast<CMapBaseObj*>(object); }
 
+// The placement is put at the new place at once (0 would only place it again where it is).
 void WorldMoveObject(void* object, const NQuorrel::C3Vector& position, float facing) {
-  CWorld::MoveObject(Placement(object), &position, facing, 0);
+  CWorld::MoveObject(Placement(object), &position, facing, 1);
 }
 
 bool WorldIsObjectLoaded(void* object) { return CWorld::IsObjectLoaded(Placement(object)); }

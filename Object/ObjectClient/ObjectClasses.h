@@ -5,8 +5,8 @@
 
 #include <cstdint>
 
-#include "CGGameObject_C.h"
 #include "BTPLArray.h"
+#include "CGGameObject_C.h"
 #include "CGObject_C.h"
 #include "Movement.h"
 #include "ObjectCombat.h"

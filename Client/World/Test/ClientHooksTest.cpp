@@ -18,6 +18,7 @@
 #include "ConsoleText.h"
 #include "DBCacheNet.h"
 #include "FriendList/FriendList.h"
+#include "GameObjectMapObj.h"
 #include "GameUIServices.h"
 #include "Model/ModelHooks.h"
 #include "Movement.h"
@@ -80,11 +81,20 @@ std::vector<TableCase> Tables() {
             offsetof(UNITCLIENTHOOKS, triggerTutorial), offsetof(UNITCLIENTHOOKS, signalUnitEvent),
             offsetof(UNITCLIENTHOOKS, activeMoverCleared)})},
       {"OBJECTPRESENTATIONHOOKS", Entries(ObjectPresentationHooks()),
-       Expected<OBJECTPRESENTATIONHOOKS>({offsetof(OBJECTPRESENTATIONHOOKS, worldCreateEntity),
-                                          offsetof(OBJECTPRESENTATIONHOOKS, worldRemoveObject),
-                                          offsetof(OBJECTPRESENTATIONHOOKS, worldSetObjectTransform),
-                                          offsetof(OBJECTPRESENTATIONHOOKS, worldQueryFacets),
-                                          offsetof(OBJECTPRESENTATIONHOOKS, worldGetEntityLiquid)})},
+       Expected<OBJECTPRESENTATIONHOOKS>(
+           {offsetof(OBJECTPRESENTATIONHOOKS, worldCreateEntity), offsetof(OBJECTPRESENTATIONHOOKS, worldRemoveObject),
+            offsetof(OBJECTPRESENTATIONHOOKS, worldSetObjectTransform),
+            offsetof(OBJECTPRESENTATIONHOOKS, worldQueryFacets),
+            offsetof(OBJECTPRESENTATIONHOOKS, worldGetEntityLiquid),
+            // transports
+            offsetof(OBJECTPRESENTATIONHOOKS, worldMoveObject), offsetof(OBJECTPRESENTATIONHOOKS, worldIsObjectLoaded),
+            offsetof(OBJECTPRESENTATIONHOOKS, worldSetObjectSequence),
+            offsetof(OBJECTPRESENTATIONHOOKS, worldHookTransportSequences),
+            offsetof(OBJECTPRESENTATIONHOOKS, worldIsPointInObject),
+            offsetof(OBJECTPRESENTATIONHOOKS, worldReleaseObject)})},
+      {"TRANSPORTCLIENTHOOKS", Entries(TransportClientHooks()),
+       Expected<TRANSPORTCLIENTHOOKS>(
+           {offsetof(TRANSPORTCLIENTHOOKS, crossingBegin), offsetof(TRANSPORTCLIENTHOOKS, crossingEnd)})},
       {"MODELHOOKS", Entries(ModelHooks()), Expected<MODELHOOKS>({})},
       {"SOUNDWORLDHOOKS", Entries(SoundWorldHooks()),
        Expected<SOUNDWORLDHOOKS>({offsetof(SOUNDWORLDHOOKS, objectPosition)})},
@@ -117,7 +127,10 @@ std::vector<TableCase> ProviderTables() {
                                 // the unit's side
                                 offsetof(MOVEMENTHOOKS, reportEvent), offsetof(MOVEMENTHOOKS, flagsChanged),
                                 offsetof(MOVEMENTHOOKS, landed), offsetof(MOVEMENTHOOKS, moverEvent),
-                                offsetof(MOVEMENTHOOKS, afterUpdate)})},
+                                offsetof(MOVEMENTHOOKS, afterUpdate),
+                                // transports
+                                offsetof(MOVEMENTHOOKS, transportAttach), offsetof(MOVEMENTHOOKS, pointInsideTransport),
+                                offsetof(MOVEMENTHOOKS, cameraFollow)})},
       {"CONSOLETEXTHOOKS", Entries(ConsoleTextHooks()),
        Expected<CONSOLETEXTHOOKS>(
            {offsetof(CONSOLETEXTHOOKS, createString), offsetof(CONSOLETEXTHOOKS, destroyString)})},

@@ -46,6 +46,10 @@ bool IsLoaded(void*) { return s_world.loaded; }
 void SetSequence(void*, uint32_t sequence) { s_world.sequence = sequence; }
 void HookSequences(void*) { s_world.calls.push_back("hook"); }
 void Release(void*) { s_world.calls.push_back("release"); }
+bool PointIn(void*, const NQuorrel::C3Vector& p) { return p.z < 2.0f; }
+uint64_t s_cameraTarget, s_cameraTransport;
+uint64_t CameraTarget() { return s_cameraTarget; }
+void CameraSetTransport(uint64_t transport) { s_cameraTransport = transport; }
 void CrossingBegin(uint32_t entry, uint32_t leg) {
   s_world.calls.push_back("crossing " + std::to_string(entry) + " " + std::to_string(leg));
 }
@@ -66,10 +70,14 @@ protected:
     world.worldSetObjectSequence = SetSequence;
     world.worldHookTransportSequences = HookSequences;
     world.worldReleaseObject = Release;
+    world.worldIsPointInObject = PointIn;
     ObjectPresentationSetHooks(&world);
     TRANSPORTCLIENTHOOKS transports = {};
     transports.crossingBegin = CrossingBegin;
+    transports.cameraTarget = CameraTarget;
+    transports.cameraSetTransport = CameraSetTransport;
     TransportClientSetHooks(&transports);
+    s_cameraTarget = s_cameraTransport = 0;
   }
   void TearDown() override {
     objtest::LeaveWorld();
@@ -238,4 +246,25 @@ TEST_F(GameObjectMapObjTest, SequencesFollowOnAndMapObjectsStandStill) {
   EXPECT_FALSE(object->m_baseObj->CanUse());
   EXPECT_EQ(object->m_baseObj->GetWorldObject(), &s_placement);
   EXPECT_FLOAT_EQ(object->GetPosition().y, 20.0f);
+}
+
+TEST_F(GameObjectMapObjTest, MovementHooksAskTheWorldObjectAndMoveTheCamera) {
+  Create(kLift, GAMEOBJECT_TYPE_TRANSPORT, kLiftEntry);
+  const MOVEMENTHOOKS& hooks = MovementHooks();
+  struct Case {
+    uint64_t transport;
+    float z;
+    bool inside;
+  } cases[] = {{kLift, 1.0f, true}, {kLift, 3.0f, false}, {kRider, 1.0f, false}};
+  for (const Case& c : cases)
+    EXPECT_EQ(hooks.pointInsideTransport(c.transport, NQuorrel::C3Vector(0, 0, c.z)), c.inside) << c.z;
+  CGUnit_C* rider = Rider();
+  MovementSetTransport(rider->m_move, kLift);
+  EXPECT_EQ(s_cameraTransport, 0u);  // the camera follows somebody else
+  s_cameraTarget = kRider;
+  MovementSetTransport(rider->m_move, 0);
+  MovementSetTransport(rider->m_move, kLift);
+  EXPECT_EQ(s_cameraTransport, kLift);
+  MovementSetTransport(rider->m_move, 0);
+  EXPECT_EQ(s_cameraTransport, 0u);
 }

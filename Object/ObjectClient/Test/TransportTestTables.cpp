@@ -12,8 +12,7 @@ void TransportTestLoadTables() {
   loaded = true;
   dbtest::KdbcWriter keys(TransportAnimationRec::kColumnKinds);
   const float z[] = {0.0f, 8.0f, 0.0f};
-  for (int i = 0; i < 3; ++i)
-    keys.Row().I32(i + 1).I32(int32_t(TEST_LIFT_ENTRY)).I32(i * 5000).F32(0).F32(0).F32(z[i]);
+  for (int i = 0; i < 3; ++i) keys.Row().I32(i + 1).I32(int32_t(TEST_LIFT_ENTRY)).I32(i * 5000).F32(0).F32(0).F32(z[i]);
   dbtest::Bytes keyBytes = keys.Build();
   CClientDBFile keyFile(keyBytes.data(), keyBytes.size());
   ASSERT_TRUE(g_transportAnimationDB.LoadFrom(&keyFile));
