@@ -201,11 +201,13 @@ std::vector<SampleRow> FootprintTextures() { return {{{0, "1"}, {1, "Textures\\F
 std::vector<SampleRow> TerrainType() { return {{{5, "1"}}}; }
 
 // Transports. The lift (game-object entry 2004) rises 8 units and comes down again
-// over a 10 s cycle.
+// over a 10 s cycle; entry 2006, the test server's bad case, has keys not from 0.
 std::vector<SampleRow> TransportAnimation() {
   return {{{0, "1"}, {1, "2004"}, {2, "0"}, {3, "0.0"}, {4, "0.0"}, {5, "0.0"}},
           {{0, "2"}, {1, "2004"}, {2, "5000"}, {3, "0.0"}, {4, "0.0"}, {5, "8.0"}},
-          {{0, "3"}, {1, "2004"}, {2, "10000"}, {3, "0.0"}, {4, "0.0"}, {5, "0.0"}}};
+          {{0, "3"}, {1, "2004"}, {2, "10000"}, {3, "0.0"}, {4, "0.0"}, {5, "0.0"}},
+          {{0, "4"}, {1, "2006"}, {2, "1000"}, {3, "0.0"}, {4, "0.0"}, {5, "0.0"}},
+          {{0, "5"}, {1, "2006"}, {2, "2000"}, {3, "0.0"}, {4, "0.0"}, {5, "1.0"}}};
 }
 
 // Taxi path 1: a ship's loop of 12 nodes on a circle of radius 60 above the spawn,

@@ -146,6 +146,9 @@ def enter_world(conn, guid, moves=None):
         conn.sendall(update_message([block]))
 
 
+test_world_transport.register_bad_cases(SPAWN, values, move_block)
+
+
 class World:
     """The characters of every account (in memory only) and the world connections."""
 

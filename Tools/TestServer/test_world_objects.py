@@ -44,10 +44,8 @@ RECORDS = {
     1002: Record(1002, 3, 2, b"Sample Chest", [1]),
     1003: Record(1003, 9, 3, b"Sample Sign", [1]),
 }
-# The lift of test_world_transport (type 11, no data words).
-RECORDS[test_world_transport.LIFT_ENTRY] = Record(test_world_transport.LIFT_ENTRY,
-                                                  test_world_transport.GAMEOBJECT_TYPE_TRANSPORT,
-                                                  test_world_transport.LIFT_DISPLAY, b"Sample Lift")
+# The lifts and ships of test_world_transport.
+RECORDS.update({entry: Record(entry, *record) for entry, record in test_world_transport.RECORDS.items()})
 
 
 def quaternion_words(facing):

@@ -157,6 +157,7 @@ TEST_F(SampleInstall, TablesLoadAndPassTheStartUpChecks) {
   TransportKeys keys;
   EXPECT_EQ(TransportKeysFind(g_transportAnimationDB, 2004, &keys), nullptr);
   EXPECT_EQ(keys.m_numKeys, 3u);
+  EXPECT_NE(TransportKeysFind(g_transportAnimationDB, 2006, &keys), nullptr);  // the bad case: not from 0
   ShipPath<KelClientDB<TaxiPathNodeRec>> ship;
   ship.table = &g_taxiPathNodeDB;
   ship.pathId = 1;
