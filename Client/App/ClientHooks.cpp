@@ -23,6 +23,7 @@
 #include "FriendList/FriendList.h"
 #include "GameErrors.h"
 #include "GameTime.h"
+#include "GameObjectMapObj.h"
 #include "GameUIServices.h"
 #include "Movement.h"
 #include "Net/NetClient.h"
@@ -36,6 +37,7 @@
 #include "Sound/SoundInterface.h"
 #include "Tutorials.h"
 #include "UnitClientHooks.h"
+#include "UnitMovement.h"
 
 namespace {
 
@@ -209,6 +211,7 @@ void InstallObjects() {
   OBJECTCLIENTHOOKS objects = {};
   objects.sysMsgAdd = SysMsg;
   objects.activePlayerCreated = ClientActivePlayerCreated;
+  objects.activeMover = UnitGetActiveMover;
   ObjectClientSetHooks(&objects);
   ClientObjectWorldHooksInstall();
   UNITCLIENTHOOKS units = {};
@@ -216,6 +219,7 @@ void InstallObjects() {
   units.scriptEventsWatchUnit = WatchUnit;
   units.triggerTutorial = TriggerTutorial;
   units.signalUnitEvent = SignalUnitEvent;
+  units.activeMoverCleared = UnitClearActiveMover;
   UnitClientSetHooks(&units);
 }
 
@@ -279,6 +283,7 @@ void ClientHooksRemove() {
   SoundWorldSetHooks(nullptr);
   ClientWorldRemoveSoundHooks();
   UnitClientSetHooks(nullptr);
+  TransportClientSetHooks(nullptr);
   ObjectPresentationSetHooks(nullptr);
   ObjectClientSetHooks(nullptr);
   FriendListSetHooks(nullptr);

@@ -3,14 +3,17 @@
 #include "ClientServices/ClientServices.h"
 #include "GameErrors.h"
 #include "GameObjectClientHooks.h"
+#include "GameObjectMapObj.h"
 #include "GameUI.h"
 #include "LoadingScreen.h"
 #include "MapEntity.h"
 #include "Model/Render/ModelAnim.h"
 #include "ObjectMgrClient.h"
 #include "ObjectPresentation.h"
+#include "Services/AsyncFileRead/AsyncFileRead.h"
 #include "Sound/SoundInterface.h"
 #include "Shadow.h"
+#include "UnitMovement.h"
 #include "World.h"
 #include "WorldQuery.h"
 
@@ -26,22 +29,53 @@ void WorldSetObjectTransform(void* entity, const NQuorrel::C44Matrix& matrix, co
   CWorld::SetObjectTransform(static_cast<CMapEntity*>(entity), &matrix, &bounds);
 }
 
-// The facets of one collision query, kept until the next.
-CWorldFacetResult s_facetResult;
+// Transports: their world objects are map-object or doodad placements.
 
-bool WorldQueryFacets(const NQuorrel::CAaBox& box, uint32_t flags, const NQuorrel::CFacet** facets,
-                      const uint64_t** owners, uint32_t* count) {
-  bool ok = CWorld::QueryFacets(&box, &s_facetResult, flags, nullptr);
-  *facets = s_facetResult.facets.Ptr();
-  *owners = s_facetResult.owners.Ptr();
-  *count = s_facetResult.facets.Count();
-  return ok;
+CMapBaseObj* Placement(void* object) { return static_cast<CMapBaseObj*>(object); }
+
+// The placement is put at the new place at once (0 would only place it again where it is).
+void WorldMoveObject(void* object, const NQuorrel::C3Vector& position, float facing) {
+  CWorld::MoveObject(Placement(object), &position, facing, 1);
 }
 
-bool WorldGetEntityLiquid(void* entity, float* level) {
-  int32_t type, flag;
-  NQuorrel::C3Vector surface;
-  return CWorld::GetEntityLiquid(static_cast<CMapEntity*>(entity), &type, level, &surface, &flag);
+bool WorldIsObjectLoaded(void* object) { return CWorld::IsObjectLoaded(Placement(object)); }
+
+void WorldSetObjectSequence(void* object, uint32_t sequence) {
+  CWorld::SetObjectSequence(Placement(object), int32_t(sequence), 0);
+}
+
+// Each of the placement's models is its own user value.
+int32_t ShipSequenceDone(uint32_t finished, void* model) {
+  ModelSetSequence(static_cast<HMODEL>(model), TransportNextSequence(finished), 0);
+  return 1;
+}
+
+void WorldHookTransportSequences(void* object) {
+  CWorld::SetObjectSequenceDoneCallback(Placement(object), ShipSequenceDone, nullptr);
+}
+
+bool WorldIsPointInObject(void* object, const NQuorrel::C3Vector& point) {
+  return CWorld::IsPointInObject(Placement(object), &point);
+}
+
+void WorldReleaseObject(void* object) { CWorld::ReleaseObject(Placement(object)); }
+
+// A ship's crossing to another leg: the loading screen shows the route while the
+// world around the new place is read.
+void CrossingBegin(uint32_t transportEntry, uint32_t leg) {
+  AsyncFileReadSetProgressCallback(LoadingScreenOnFileProgress, 0);
+  CWorld::SetLoadProgressCallback(LoadingScreenOnWorldProgress, nullptr);
+  LoadingScreenEnableTransportLeg(int32_t(transportEntry), int32_t(leg));
+}
+
+void CrossingEnd() {
+  LoadingScreenDisable();
+  AsyncFileReadSetProgressCallback(nullptr, 0);
+  CWorld::SetLoadProgressCallback(nullptr, nullptr);
+}
+
+bool ActivePlayerShipPath(int32_t transportEntry, uint32_t* path) {
+  return TransportPathOfActivePlayer(uint32_t(transportEntry), path);
 }
 
 // Game objects: model animations, sounds, game errors and the world's placements.
@@ -83,9 +117,29 @@ void ShadowBlob(const NQuorrel::CAaBox& box, uint32_t color, float heightOffset)
   ShadowRenderBlob(box, &c, nullptr, heightOffset, 0x122);
 }
 
+// The facets of one collision query, kept until the next.
+CWorldFacetResult s_facetResult;
+
+bool WorldQueryFacets(const NQuorrel::CAaBox& box, uint32_t flags, const NQuorrel::CFacet** facets,
+                      const uint64_t** owners, uint32_t* count) {
+  bool ok = CWorld::QueryFacets(&box, &s_facetResult, flags, nullptr);
+  *facets = s_facetResult.facets.Ptr();
+  *owners = s_facetResult.owners.Ptr();
+  *count = s_facetResult.facets.Count();
+  return ok;
+}
+
+bool WorldGetEntityLiquid(void* entity, float* level) {
+  int32_t type, flag;
+  NQuorrel::C3Vector surface;
+  return CWorld::GetEntityLiquid(static_cast<CMapEntity*>(entity), &type, level, &surface, &flag);
+}
+
 }  // namespace
 
-void ClientActivePlayerCreated(uint64_t) {
+// The player's own unit becomes the mover this client reports.
+void ClientActivePlayerCreated(uint64_t guid) {
+  UnitSetActiveMover(guid);
   if (!ClntObjMgrGetCreateFlag()) GameUIEnterWorld();
   ClientServices_SetInWorld(1);
   LoadingScreenDisable();
@@ -96,9 +150,23 @@ void ClientObjectWorldHooksInstall() {
   hooks.worldCreateEntity = WorldCreateEntity;
   hooks.worldRemoveObject = WorldRemoveObject;
   hooks.worldSetObjectTransform = WorldSetObjectTransform;
+  // Transports
+  hooks.worldMoveObject = WorldMoveObject;
+  hooks.worldIsObjectLoaded = WorldIsObjectLoaded;
+  hooks.worldSetObjectSequence = WorldSetObjectSequence;
+  hooks.worldHookTransportSequences = WorldHookTransportSequences;
+  hooks.worldIsPointInObject = WorldIsPointInObject;
+  hooks.worldReleaseObject = WorldReleaseObject;
   hooks.worldQueryFacets = WorldQueryFacets;
   hooks.worldGetEntityLiquid = WorldGetEntityLiquid;
   hooks.shadowRenderBlob = ShadowBlob;
   ObjectPresentationSetHooks(&hooks);
+  TRANSPORTCLIENTHOOKS transports = {};
+  transports.crossingBegin = CrossingBegin;
+  transports.crossingEnd = CrossingEnd;
+  TransportClientSetHooks(&transports);
+  LOADINGSCREENHOOKS loading = LoadingScreenHooks();
+  loading.transportQuery = ActivePlayerShipPath;
+  LoadingScreenSetHooks(&loading);
   GameObjectHooksInstall();
 }

@@ -28,6 +28,7 @@
 #include "Shadow.h"
 #include "Sound/SoundInterface.h"
 #include "TaxiMap.h"
+#include "UnitMovement.h"
 #include "ViolenceLevel.h"
 #include "WeaponTrails.h"
 #include "World.h"
@@ -58,6 +59,20 @@ uint32_t s_objectsMap = 0;
 void EnterObjects() {
   if (ClientConnection* connection = ClientServices_GetCurrentConnection())
     ClntObjectsEnterWorld(connection, s_objectsMap);
+}
+
+// The unit code's movement handlers live while in the world; entry forgets the
+// previous world's active mover.
+// The units' movement handlers and their blob shadows.
+void EnterUnits() {
+  ShadowInitialize();
+  UnitMovementReset();
+  if (ClientConnection* connection = ClientServices_GetCurrentConnection()) UnitMovementRegisterHandlers(connection);
+}
+void LeaveUnits() {
+  UnitKillHeartbeat();
+  if (ClientConnection* connection = ClientServices_GetCurrentConnection()) UnitMovementUnregisterHandlers(connection);
+  ShadowShutdown();
 }
 
 void LeaveObjects() {
@@ -129,7 +144,7 @@ const CLIENTSTEP s_enterSteps[] = {
     {"WeaponTrailsInitialize", WeaponTrailsEnterWorld},
     {"ObjectClientInitialize", nullptr},
     {"SpellTableInitialize", nullptr},
-    {"UnitClientInitialize", ShadowInitialize},
+    {"UnitClientInitialize", EnterUnits},
     {"GameObjectRegisterHandlers", GameObjectInitialize},
     {"PlayerInitialize", nullptr},
     {"PlayerClearState", nullptr},
@@ -170,7 +185,7 @@ const CLIENTSTEP s_leaveSteps[] = {
     {"PlayerShutdown", nullptr},
     {"MoneyDestroy", MoneyDestroy},
     {"SpellTableDestroy", nullptr},
-    {"UnitClientShutdown", ShadowShutdown},
+    {"UnitClientShutdown", LeaveUnits},
     {"GameObjectUnregisterHandlers", GameObjectShutdown},
     {"ObjectClientDestroy", nullptr},
     {"ClntObjMgrDestroyObjects", LeaveObjects},

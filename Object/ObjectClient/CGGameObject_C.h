@@ -119,8 +119,6 @@ public:
   uint32_t m_timeOffset = 0;
   uint32_t m_pendingAnim = 0;
   uint32_t m_collidable = 0;
-  // The transport behaviour's step, until transports run through the behaviour.
-  void (*m_transportUpdate)(CGGameObject_C& transport, uint32_t time, float seconds) = nullptr;
 };
 
 // The game-object messages and the state change handler, registered on entering

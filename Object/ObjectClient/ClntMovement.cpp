@@ -1,7 +1,9 @@
 #include "ClntMovement.h"
 
 #include "BTPLList.h"
+#include "CGGameObject_C.h"
 #include "ConsoleOutput.h"
+#include "GameObjectMapObj.h"
 #include "Movement.h"
 #include "MovementWorldHooks.h"
 #include "ObjectClasses.h"
@@ -10,6 +12,7 @@
 #include "ObjectMgrClient.h"
 #include "SErr.h"
 #include "UnitFieldHandlers.h"
+#include "UnitMovement.h"
 #include "World.h"
 
 namespace {
@@ -40,14 +43,8 @@ bool TransportFrame(uint64_t guid, NQuorrel::C3Vector* position, float* facing) 
 }
 
 void AdvanceTransports(uint32_t time, float seconds) {
-  for (CGGameObject_C* t = s_transports.Head(); t; t = s_transports.Next(t)) {
-    if (t->m_transportUpdate) t->m_transportUpdate(*t, time, seconds);
-  }
+  for (CGGameObject_C* t = s_transports.Head(); t; t = s_transports.Next(t)) t->m_baseObj->Update(time, seconds);
 }
-
-// A far teleport within the map: everything around the target is read before the
-// mover arrives there.
-void Preload(uint64_t, const NQuorrel::C3Vector& position) { CWorld::PreloadMapAt(&position); }
 
 bool ObjectPosition(uint64_t guid, NQuorrel::C3Vector* position) {
   CGObject_C* object = ClntObjMgrFindObject(guid);
@@ -68,8 +65,10 @@ bool IsPlayerControlled(uint64_t guid) {
 }
 
 bool IsActiveMover(uint64_t guid) {
+  if (!guid || !FindUnit(guid)) return false;
+  if (UnitIsActiveMover(guid)) return true;
   const OBJECTCLIENTHOOKS& services = ObjectClientHooks();
-  return guid && FindUnit(guid) && services.activeMover && services.activeMover() == guid;
+  return services.activeMover && services.activeMover() == guid;
 }
 
 // A mover found at an impossible place: the player whose death was shown has its
@@ -86,6 +85,23 @@ bool IntersectSegment(const NQuorrel::C3Vector& start, const NQuorrel::C3Vector&
   float t = 1.0f;
   return CWorld::IntersectSegment(&start, &end, hit, &t,
                                   CWorld::WQF_doodadCollision | CWorld::WQF_mapObjCollision | CWorld::WQF_terrain);
+}
+
+// Transports: a boarding mover joins the passengers (leaving needs nothing: the
+// mover has left the list already), the transport's world object says whether it
+// still holds a point, and the camera rides along with the mover it follows.
+void TransportAttach(CMovement& m, uint64_t transport) {
+  if (CGGameObject_C* t = transport ? FindTransport(transport) : nullptr) TransportAddPassenger(t, m);
+}
+
+bool PointInsideTransport(uint64_t transport, const NQuorrel::C3Vector& point) {
+  CGGameObject_C* t = FindTransport(transport);
+  return t && t->IsPointInside(point);
+}
+
+void CameraFollowTransport(uint64_t guid, uint64_t transport) {
+  const TRANSPORTCLIENTHOOKS& hooks = TransportClientHooks();
+  if (guid && guid == TransportCameraTarget() && hooks.cameraSetTransport) hooks.cameraSetTransport(transport);
 }
 
 }  // namespace
@@ -113,8 +129,17 @@ const MOVEMENTHOOKS* ClntMovementHooks() {
     hooks.isGhost = MovementIsGhost;
     hooks.isActiveMover = IsActiveMover;
     hooks.bogusPosition = BogusPosition;
-    hooks.preload = Preload;
+    hooks.preload = MovementOnTeleport;
+    // The unit's side of movement: reports, stops, landings, falls, swim checks.
+    hooks.reportEvent = UnitOnMovementReport;
+    hooks.flagsChanged = UnitOnMoverStop;
+    hooks.landed = UnitOnMoverLand;
+    hooks.moverEvent = UnitOnMoverEvent;
+    hooks.afterUpdate = UnitOnMoverSwimCheck;
     hooks.intersectSegment = IntersectSegment;
+    hooks.transportAttach = TransportAttach;
+    hooks.pointInsideTransport = PointInsideTransport;
+    hooks.cameraFollow = CameraFollowTransport;
     return hooks;
   }();
   return &s_hooks;

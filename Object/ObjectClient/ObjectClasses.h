@@ -5,11 +5,13 @@
 
 #include <cstdint>
 
+#include "BTPLArray.h"
 #include "CGGameObject_C.h"
 #include "CGObject_C.h"
 #include "Movement.h"
 #include "ObjectCombat.h"
 
+class CDataStore;
 struct ChrRacesRec;
 struct CreatureDisplayInfoExtraRec;
 struct CreatureDisplayInfoRec;
@@ -130,6 +132,43 @@ public:
   void UpdateMovement(uint32_t time, const CMovementInit& init);
   bool IsActivePlayer() const;
 
+  // Movement (UnitMovement.cpp, UnitMoveCommands.cpp): the outgoing movement
+  // message at a monotonic time, the heartbeat, the server's monster path.
+  // A trailing float (the speed messages) follows the movement block when given.
+  void SendMoveMessage(uint32_t time, uint32_t opcode, const float* trailing = nullptr);
+  bool IsActiveMover() const;
+  void RestartHeartbeat();
+  void SendHeartbeat(uint32_t time, bool now);
+  void OnMonsterMove(CDataStore& msg, uint32_t time);
+  void StopSplineMove();
+  // The liquid level under the unit is more than half its height above it.
+  bool IsSubmerged() const;
+  bool IsLethalFall(float height) const;
+  void UpdateGroundInfo();
+  // The player's movement commands; each checks the unit's state, breaks off what
+  // movement interrupts and queues a movement event at time.
+  void StartMove(uint32_t time, bool forward);
+  void StopMove(uint32_t time);
+  void StartStrafe(uint32_t time, bool left);
+  void StopStrafe(uint32_t time);
+  void StartTurn(uint32_t time, bool left);
+  void StopTurn(uint32_t time);
+  void StartPitch(uint32_t time, bool up);
+  void StopPitch(uint32_t time);
+  void SetFacing(uint32_t time, float facing);
+  void SetWorldFacing(uint32_t time, float facing);
+  void SetPitch(uint32_t time, float pitch);
+  void Jump(uint32_t time);
+  void StartSwim(uint32_t time);
+  void StopSwim(uint32_t time);
+  void SetRunSpeedEvent(uint32_t time, float speed);
+  void SetSwimSpeedEvent(uint32_t time, float speed);
+  void SetRunMode(uint32_t time, bool run);
+  void ToggleRun(uint32_t time);
+  void SendSpeedCheat(uint32_t time, uint32_t opcode, float value);
+  void InterruptForMovement(bool stopAutoMove, bool keepLoot);
+  void OnMovementAnimation(uint32_t opcode);
+
   uint64_t m_guid;
   CMovement m_move;
   COMBATRECORD m_combat;
@@ -153,6 +192,11 @@ public:
   int32_t m_groundTerrainType = -1;
   int32_t m_channelAnim = -1;
   uint32_t m_timedEmote = 0;
+  float m_lastSentFacing = -10.0f;
+  float m_lastSentPitch = 3.4028235e38f;
+  NQuorrel::C3Vector m_monsterMoveStart;
+  TSGrowableArray<NQuorrel::C3Vector> m_pathPoints;  // the last monster path, for display
+  uint32_t m_pathPointCount = 0;                     // its point count plus one
 };
 
 // m_unitFlags.

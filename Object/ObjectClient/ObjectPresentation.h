@@ -31,6 +31,18 @@ struct OBJECTPRESENTATIONHOOKS {
   // states), and a unit's debug path.
   void (*shadowRenderBlob)(const NQuorrel::CAaBox& box, uint32_t color, float size);
   void (*drawDebugPath)(uint64_t guid);
+
+  // Transports: a game object's world object (a map-object or doodad placement)
+  // moved to a position and facing, whether all of it is loaded, which sequence
+  // it plays, the ship sequences' follow-up installed on its models
+  // (TransportNextSequence), whether it holds a point of its own coordinates, and
+  // its release.
+  void (*worldMoveObject)(void* object, const NQuorrel::C3Vector& position, float facing);
+  bool (*worldIsObjectLoaded)(void* object);
+  void (*worldSetObjectSequence)(void* object, uint32_t sequence);
+  void (*worldHookTransportSequences)(void* object);
+  bool (*worldIsPointInObject)(void* object, const NQuorrel::C3Vector& point);
+  void (*worldReleaseObject)(void* object);
 };
 // Installs the table (copied); null restores the empty one.
 void ObjectPresentationSetHooks(const OBJECTPRESENTATIONHOOKS* hooks);

@@ -142,3 +142,4 @@ struct UNITTIMERHOOKS {
 };
 // Installs the table (copied); null restores the event context's timers.
 void UnitTimerSetHooks(const UNITTIMERHOOKS* hooks);
+const UNITTIMERHOOKS& UnitTimerHooks();

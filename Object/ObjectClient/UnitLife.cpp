@@ -40,6 +40,7 @@ static const UNITTIMERHOOKS s_eventTimers = {EventTimerAdd, EventTimerKill, Even
 static UNITTIMERHOOKS s_timers = s_eventTimers;
 
 void UnitTimerSetHooks(const UNITTIMERHOOKS* hooks) { s_timers = hooks ? *hooks : s_eventTimers; }
+const UNITTIMERHOOKS& UnitTimerHooks() { return s_timers; }
 
 static int32_t FizzleTimerFired(uint64_t guid) {
   CGObject_C* object = ClntObjMgrFindObject(guid);
@@ -55,7 +56,7 @@ static void KillFizzleTimer(CGUnit_C& unit) {
 
 // ---- the active mover ----
 
-static bool IsActiveMover(uint64_t guid) {
+static bool IsActiveMoverGuid(uint64_t guid) {
   return ObjectClientHooks().activeMover && ObjectClientHooks().activeMover() == guid;
 }
 
@@ -139,7 +140,7 @@ void CGUnit_C::Disable() {
   // Before the object's own step, which drops the alpha to 0.
   Hook(s_hooks.worldFrameAddFadeOutObject, this, m_alpha);
   MovementReset(m_move);
-  if (IsActiveMover(m_guid)) ClearActiveMover(true);
+  if (IsActiveMoverGuid(m_guid)) ClearActiveMover(true);
   if (m_uiWatchCount && s_hooks.scriptEventsWatchUnit) s_hooks.scriptEventsWatchUnit(m_guid, false);
   CGObject_C::Disable();
   Hook(s_hooks.destroyWeaponTrails, m_guid);
@@ -175,7 +176,7 @@ CGUnit_C::~CGUnit_C() {
   Hook(s_hooks.unitEffectsRemoveAll, m_guid);
   KillFizzleTimer(*this);
   Hook(s_hooks.releaseNamePlate, m_guid);
-  if (IsActiveMover(m_guid)) ClearActiveMover(false);
+  if (IsActiveMoverGuid(m_guid)) ClearActiveMover(false);
   Hook(s_hooks.setAmmoDisplay, m_guid, 0, 0);
   SetTarget(0);
   for (uint32_t kind = 0; kind < 12; ++kind) Hook(s_hooks.releaseAttachment, m_guid, kind);

@@ -1,5 +1,6 @@
 #include "SampleTables.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -199,6 +200,38 @@ std::vector<SampleRow> FootprintTextures() { return {{{0, "1"}, {1, "Textures\\F
 // Terrain type 0 (the row's position) takes footprints.
 std::vector<SampleRow> TerrainType() { return {{{5, "1"}}}; }
 
+// Transports. The lift (game-object entry 2004) rises 8 units and comes down again
+// over a 10 s cycle; entry 2006, the test server's bad case, has keys not from 0.
+std::vector<SampleRow> TransportAnimation() {
+  return {{{0, "1"}, {1, "2004"}, {2, "0"}, {3, "0.0"}, {4, "0.0"}, {5, "0.0"}},
+          {{0, "2"}, {1, "2004"}, {2, "5000"}, {3, "0.0"}, {4, "0.0"}, {5, "8.0"}},
+          {{0, "3"}, {1, "2004"}, {2, "10000"}, {3, "0.0"}, {4, "0.0"}, {5, "0.0"}},
+          {{0, "4"}, {1, "2006"}, {2, "1000"}, {3, "0.0"}, {4, "0.0"}, {5, "0.0"}},
+          {{0, "5"}, {1, "2006"}, {2, "2000"}, {3, "0.0"}, {4, "0.0"}, {5, "1.0"}}};
+}
+
+// Taxi path 1: a ship's loop of 12 nodes on a circle of radius 60 above the spawn,
+// standing 5 s at node 6.
+std::vector<SampleRow> TaxiPathNode() {
+  std::vector<SampleRow> rows;
+  for (int i = 0; i < 12; ++i) {
+    double angle = 6.283185307179586 * i / 12.0;
+    SampleRow row = {{0, std::to_string(i + 1)},
+                     {1, "1"},
+                     {2, std::to_string(i)},
+                     {3, "0"},
+                     {4, std::to_string(-266.66666 + 60.0 * cos(angle))},
+                     {5, std::to_string(-266.66666 + 60.0 * sin(angle))},
+                     {6, "40.0"}};
+    if (i == 6) {
+      row[7] = "2";
+      row[8] = "5";
+    }
+    rows.push_back(row);
+  }
+  return rows;
+}
+
 // Game objects: the sample models by display id (no sounds); the chest's lock 1
 // needs lock type 1 (lockpicking) at skill 0, in the closed state without the locked
 // flag, so the sample chest opens for anyone in reach.
@@ -264,6 +297,9 @@ std::vector<SampleRow> SampleTableRows(const std::string& table) {
       {"GroundEffectDoodad", GroundEffectDoodad},
       {"FootprintTextures", FootprintTextures},
       {"TerrainType", TerrainType},
+      // Transports
+      {"TransportAnimation", TransportAnimation},
+      {"TaxiPathNode", TaxiPathNode},
       {"GameObjectDisplayInfo", GameObjectDisplayInfo},
       {"Lock", Lock},
       {"LockType", LockType},

@@ -13,6 +13,8 @@ import struct
 import threading
 import time
 
+import test_world_transport
+from test_world_moves import Moves
 from test_world_objects import Objects
 from test_world_social import Social
 from test_world_time import WorldTime
@@ -131,16 +133,21 @@ def verify_world():
 
 # The world after CMSG_PLAYER_LOGIN: the map and place of the player, then the player
 # at the spawn (health 100), two units (health 40 and 50; the second walks forward),
-# then a movement block for the first unit.
-def enter_world(conn, guid):
+# the movers of test_world_moves, then a movement block for the first unit.
+def enter_world(conn, guid, moves=None):
     conn.sendall(verify_world())
     spawn = move_block(SPAWN["x"], SPAWN["y"], SPAWN["z"], facing=SPAWN["facing"])
     conn.sendall(update_message([
         create_block(guid, 4, spawn, {20: 100}, 1),
         create_block(0xF130000000000101, 3, move_block(10.0, 20.0, 0.0), {20: 40}),
         create_block(0xF130000000000102, 3, move_block(30.0, 40.0, 0.0, 0x1), {20: 50}),
-    ]))
+    ] + (moves.creates(create_block, move_block) if moves else [])))
     conn.sendall(update_message([struct.pack("<BQ", 1, 0xF130000000000101) + move_block(11.0, 21.0, 0.5)]))
+    for block in test_world_transport.lift_blocks(SPAWN, values, move_block):
+        conn.sendall(update_message([block]))
+
+
+test_world_transport.register_bad_cases(SPAWN, values, move_block)
 
 
 class World:
@@ -198,6 +205,7 @@ class World:
                 conn.sendall(world_frame(opcode, payload))
 
         social = None
+        moves = None
         objects = None
         seed = struct.unpack("<I", os.urandom(4))[0]
         if self.mode == "disorder":
@@ -258,8 +266,12 @@ class World:
                 guid = struct.unpack("<Q", body[4:12])[0]
                 self.log(peer, "character login %#x" % guid)
                 player = guid
+                if moves:
+                    moves.stop()
+                moves = Moves(send, self.log, peer, guid, (SPAWN["x"], SPAWN["y"], SPAWN["z"]), self.mode)
                 with send_lock:
-                    enter_world(conn, guid)
+                    enter_world(conn, guid, moves)
+                moves.after_login()
                 objects = Objects(send, self.log, peer, SPAWN, move_block, create_block, values)
                 with send_lock:
                     conn.sendall(update_message(objects.create_blocks()))
@@ -283,6 +295,8 @@ class World:
             elif objects and objects.handle(opcode, body):
                 pass
             elif social and social.handle(opcode, body):
+                pass
+            elif moves and moves.handle(opcode, body):
                 pass
             else:
                 self.log(peer, "ignored opcode %d (%d bytes)" % (opcode, len(body)))

@@ -9,6 +9,8 @@ import math
 import struct
 import threading
 
+import test_world_transport
+
 CMSG_GAMEOBJECT_QUERY, SMSG_GAMEOBJECT_QUERY_RESPONSE = 94, 95
 CMSG_GAMEOBJ_USE = 177
 SMSG_UPDATE_OBJECT = 169
@@ -42,6 +44,8 @@ RECORDS = {
     1002: Record(1002, 3, 2, b"Sample Chest", [1]),
     1003: Record(1003, 9, 3, b"Sample Sign", [1]),
 }
+# The lifts and ships of test_world_transport.
+RECORDS.update({entry: Record(entry, *record) for entry, record in test_world_transport.RECORDS.items()})
 
 
 def quaternion_words(facing):

@@ -18,6 +18,7 @@
 #include "ConsoleText.h"
 #include "DBCacheNet.h"
 #include "FriendList/FriendList.h"
+#include "GameObjectMapObj.h"
 #include "GameUIServices.h"
 #include "Model/ModelHooks.h"
 #include "Movement.h"
@@ -71,19 +72,30 @@ std::vector<TableCase> Tables() {
        Expected<FRIENDLISTHOOKS>({offsetof(FRIENDLISTHOOKS, displayGameError), offsetof(FRIENDLISTHOOKS, tutorialFlag),
                                   offsetof(FRIENDLISTHOOKS, addChatMessage)})},
       {"OBJECTCLIENTHOOKS", Entries(ObjectClientHooks()),
-       Expected<OBJECTCLIENTHOOKS>(
-           {offsetof(OBJECTCLIENTHOOKS, sysMsgAdd), offsetof(OBJECTCLIENTHOOKS, activePlayerCreated)})},
+       Expected<OBJECTCLIENTHOOKS>({offsetof(OBJECTCLIENTHOOKS, sysMsgAdd),
+                                    offsetof(OBJECTCLIENTHOOKS, activePlayerCreated),
+                                    offsetof(OBJECTCLIENTHOOKS, activeMover)})},
       {"UNITCLIENTHOOKS", Entries(UnitClientHooks()),
        Expected<UNITCLIENTHOOKS>(
            {offsetof(UNITCLIENTHOOKS, signalEvent), offsetof(UNITCLIENTHOOKS, scriptEventsWatchUnit),
-            offsetof(UNITCLIENTHOOKS, triggerTutorial), offsetof(UNITCLIENTHOOKS, signalUnitEvent)})},
+            offsetof(UNITCLIENTHOOKS, triggerTutorial), offsetof(UNITCLIENTHOOKS, signalUnitEvent),
+            offsetof(UNITCLIENTHOOKS, activeMoverCleared)})},
       {"OBJECTPRESENTATIONHOOKS", Entries(ObjectPresentationHooks()),
-       Expected<OBJECTPRESENTATIONHOOKS>({offsetof(OBJECTPRESENTATIONHOOKS, worldCreateEntity),
-                                          offsetof(OBJECTPRESENTATIONHOOKS, worldRemoveObject),
-                                          offsetof(OBJECTPRESENTATIONHOOKS, worldSetObjectTransform),
-                                          offsetof(OBJECTPRESENTATIONHOOKS, worldQueryFacets),
-                                          offsetof(OBJECTPRESENTATIONHOOKS, worldGetEntityLiquid),
-                                          offsetof(OBJECTPRESENTATIONHOOKS, shadowRenderBlob)})},
+       Expected<OBJECTPRESENTATIONHOOKS>(
+           {offsetof(OBJECTPRESENTATIONHOOKS, worldCreateEntity), offsetof(OBJECTPRESENTATIONHOOKS, worldRemoveObject),
+            offsetof(OBJECTPRESENTATIONHOOKS, worldSetObjectTransform),
+            offsetof(OBJECTPRESENTATIONHOOKS, worldQueryFacets),
+            offsetof(OBJECTPRESENTATIONHOOKS, worldGetEntityLiquid),
+            // transports
+            offsetof(OBJECTPRESENTATIONHOOKS, worldMoveObject), offsetof(OBJECTPRESENTATIONHOOKS, worldIsObjectLoaded),
+            offsetof(OBJECTPRESENTATIONHOOKS, worldSetObjectSequence),
+            offsetof(OBJECTPRESENTATIONHOOKS, worldHookTransportSequences),
+            offsetof(OBJECTPRESENTATIONHOOKS, worldIsPointInObject),
+            offsetof(OBJECTPRESENTATIONHOOKS, worldReleaseObject),
+            offsetof(OBJECTPRESENTATIONHOOKS, shadowRenderBlob)})},
+      {"TRANSPORTCLIENTHOOKS", Entries(TransportClientHooks()),
+       Expected<TRANSPORTCLIENTHOOKS>(
+           {offsetof(TRANSPORTCLIENTHOOKS, crossingBegin), offsetof(TRANSPORTCLIENTHOOKS, crossingEnd)})},
       {"MODELHOOKS", Entries(ModelHooks()), Expected<MODELHOOKS>({})},
       {"SOUNDWORLDHOOKS", Entries(SoundWorldHooks()),
        Expected<SOUNDWORLDHOOKS>({offsetof(SOUNDWORLDHOOKS, gameMinutes), offsetof(SOUNDWORLDHOOKS, objectPosition)})},
@@ -112,7 +124,14 @@ std::vector<TableCase> ProviderTables() {
                                 offsetof(MOVEMENTHOOKS, consoleLine), offsetof(MOVEMENTHOOKS, isPlayerControlled),
                                 offsetof(MOVEMENTHOOKS, isActiveMover), offsetof(MOVEMENTHOOKS, objectPosition),
                                 offsetof(MOVEMENTHOOKS, preload), offsetof(MOVEMENTHOOKS, intersectSegment),
-                                offsetof(MOVEMENTHOOKS, nearWaterSurface), offsetof(MOVEMENTHOOKS, isGhost)})},
+                                offsetof(MOVEMENTHOOKS, nearWaterSurface), offsetof(MOVEMENTHOOKS, isGhost),
+                                // the unit's side
+                                offsetof(MOVEMENTHOOKS, reportEvent), offsetof(MOVEMENTHOOKS, flagsChanged),
+                                offsetof(MOVEMENTHOOKS, landed), offsetof(MOVEMENTHOOKS, moverEvent),
+                                offsetof(MOVEMENTHOOKS, afterUpdate),
+                                // transports
+                                offsetof(MOVEMENTHOOKS, transportAttach), offsetof(MOVEMENTHOOKS, pointInsideTransport),
+                                offsetof(MOVEMENTHOOKS, cameraFollow)})},
       {"CONSOLETEXTHOOKS", Entries(ConsoleTextHooks()),
        Expected<CONSOLETEXTHOOKS>(
            {offsetof(CONSOLETEXTHOOKS, createString), offsetof(CONSOLETEXTHOOKS, destroyString)})},

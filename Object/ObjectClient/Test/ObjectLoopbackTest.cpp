@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "CGGameObject_C.h"
@@ -14,6 +15,8 @@
 #include "DBCacheInstances.h"
 #include "DBCacheNet.h"
 #include "GameObjectClientHooks.h"
+#include "GameObjectDefs.h"
+#include "GameObjectMapObj.h"
 #include "KelConnectionNet.h"
 #include "Linux/TestLoginServer.h"
 #include "Model/ModelHooks.h"
@@ -22,6 +25,8 @@
 #include "ObjectMgrClient.h"
 #include "TestClientServices.h"
 #include "TestConnection.h"
+#include "TransportTestTables.h"
+#include "UnitMovement.h"
 
 namespace {
 
@@ -29,6 +34,8 @@ const bool s_signalsBlocked = (NetBlockReadinessSignals(), true);
 const uint64_t kCharacter = 0x100000001ull;
 const uint64_t kUnitA = 0xF130000000000101ull;
 const uint64_t kUnitB = 0xF130000000000102ull;
+const uint64_t kLift = 0xF110000000000201ull;
+const uint64_t kRider = 0xF130000000000201ull;
 
 bool PollUntil(const std::function<bool()>& pred) {
   return NetTestWait(
@@ -117,6 +124,7 @@ void InstallRecordingModels() {
 }  // namespace
 
 TEST_F(ObjectLoopback, LoggedInCharacterSeesTheServersObjects) {
+  TransportTestLoadTables();
   InstallRecordingModels();
   ASSERT_TRUE(LoginTestServerStart("world", "ALICE", "PASSWORD", &server));
   ClientServices_Initialize(nullptr);
@@ -142,6 +150,8 @@ TEST_F(ObjectLoopback, LoggedInCharacterSeesTheServersObjects) {
   ClntObjectsEnterWorld(ClientServices_GetConnection(), 0);
   GameObjectInitialize();
   ClntMovementInitialize("");
+  UnitMovementReset();
+  UnitMovementRegisterHandlers(ClientServices_GetConnection());
   ClientServices_LoginCharacter(kCharacter);
   ASSERT_TRUE(PollUntil([] { return Unit(kUnitA) && Unit(kUnitA)->GetPosition().x == 11.0f; }));
 
@@ -171,7 +181,72 @@ TEST_F(ObjectLoopback, LoggedInCharacterSeesTheServersObjects) {
   }));
   uint32_t active, visible, waiting;
   ClntObjMgrGetCounts(&active, &visible, &waiting);
-  // The player, two units, and the door, chest and sign near the spawn.
-  EXPECT_EQ(active, 6u);
+  EXPECT_EQ(active, 10u);  // with the walker, the creature on paths, the lift and its rider, the door, chest and sign
+
+  // The server's movers and forced states: the root is acknowledged (the server
+  // lifts it only after the acknowledgement), the walker stands where the server
+  // stopped it, the creature on paths stands at one of its path's ends.
+  const uint64_t kWalker = 0xF130000000000103ull;
+  const uint64_t kPather = 0xF130000000000104ull;
+  const float kSpawn = -266.66666f;
+  auto until = [](const std::function<bool()>& pred) {
+    return NetTestWait(
+        pred,
+        [] {
+          ClientServices_PollNet();
+          ClntMovementIdleEvent(nullptr, nullptr);
+        },
+        10000);
+  };
+  auto near = [](const NQuorrel::C3Vector& p, float x, float y) {
+    return std::fabs(p.x - x) < 0.05f && std::fabs(p.y - y) < 0.05f;
+  };
+  ASSERT_TRUE(Unit(kWalker) && Unit(kPather));
+  ASSERT_TRUE(until([] { return (Unit(kCharacter)->m_move.m_flags & MOVEFLAG_ROOTED) != 0; }));
+  ASSERT_TRUE(until([] { return (Unit(kCharacter)->m_move.m_flags & MOVEFLAG_ROOTED) == 0; }));
+  // Legs of 2.5 yards a second for 2 s, from 4 yards east of the spawn, turning left.
+  ASSERT_TRUE(until([&] {
+    CGUnit_C* w = Unit(kWalker);
+    NQuorrel::C3Vector p = w->GetPosition();
+    return !(w->m_move.m_flags & MOVEFLAG_FORWARD) &&
+           (near(p, kSpawn + 9.0f, kSpawn) || near(p, kSpawn + 9.0f, kSpawn + 5.0f) ||
+            near(p, kSpawn + 4.0f, kSpawn + 5.0f));
+  }));
+  // Paths of 3 s between 2 yards north and south, 4 yards west of the spawn: one
+  // seen running, then its end reached.
+  bool pathSeen = false;
+  ASSERT_TRUE(until([&] {
+    CGUnit_C* c = Unit(kPather);
+    NQuorrel::C3Vector p = c->GetPosition();
+    if (c->m_move.IsSplineMover()) pathSeen = true;
+    return pathSeen && !c->m_move.IsSplineMover() &&
+           (near(p, kSpawn - 4.0f, kSpawn - 2.0f) || near(p, kSpawn - 4.0f, kSpawn + 2.0f));
+  }));
+  // The lift beside the spawn runs on the server's clock from its create block;
+  // its rider boarded it from its movement block.
+  ASSERT_NE(Unit(kRider), nullptr);
+  auto* lift = static_cast<CGGameObject_C*>(ClntObjMgrFindObject(kLift));
+  ASSERT_NE(lift, nullptr);
+  EXPECT_EQ(lift->GetObjectType(), uint32_t(GAMEOBJECT_TYPE_TRANSPORT));
+  auto* behaviour = static_cast<CGGameObject_C_Type_Transport*>(lift->m_baseObj);
+  EXPECT_EQ(behaviour->m_keys.m_numKeys, 3u);
+  EXPECT_EQ(Unit(kRider)->m_move.m_transportGUID, kLift);
+  EXPECT_EQ(behaviour->m_passengers.Head(), &Unit(kRider)->m_move);
+  // Its record, the server's answer to the client's query, starts it; each movement
+  // pass puts it where the key frames say for the synced time.
+  ASSERT_TRUE(PollUntil([lift] { return lift->m_transportLink.IsLinked(); }));
+  const NQuorrel::C3Vector placed(lift->WordFloat(GAMEOBJECT_WORD_POS_X), lift->WordFloat(GAMEOBJECT_WORD_POS_X + 1),
+                                  lift->WordFloat(GAMEOBJECT_WORD_POS_X + 2));
+  EXPECT_NEAR(placed.x, -256.66666f, 1e-3f);
+  const float identity[4] = {0, 0, 0, 1};
+  TransportKeys keys = behaviour->m_keys;
+  for (int pass = 0; pass < 3; ++pass) {
+    NetTestWait([] { return false; }, [] {}, 300);  // a pass needs time to pass
+    ClntMovementIdleEvent(nullptr, nullptr);
+    uint32_t synced = MovementGetLastUpdateTime() + lift->m_timeOffset;
+    EXPECT_NEAR(lift->GetPosition().z, placed.z + TransportKeysOffsetAt(keys, synced, identity).z, 1e-3f) << synced;
+    EXPECT_NEAR(Unit(kRider)->GetPosition().z, lift->GetPosition().z + 0.5f, 1e-3f);
+  }
   UseTheDoor();
+  UnitMovementUnregisterHandlers(ClientServices_GetConnection());
 }

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "CGGameObject_C.h"
 #include "CGObject_C.h"
 #include "ClntMovement.h"
 #include "ObjectClasses.h"
@@ -13,6 +14,7 @@
 #include "ObjectMgrInternal.h"
 #include "ObjectMirror.h"
 #include "ObjectTestUtil.h"
+#include "SMem.h"
 
 using namespace testupdate;
 using objtest::DispatchUpdate;
@@ -433,9 +435,18 @@ TEST_F(ObjectUpdateTest, UnitsOnATransportAreSeenInWorldCoordinates) {
 
 namespace {
 std::vector<uint64_t> s_transportSteps;
-void ShipStep(CGGameObject_C& ship, uint32_t, float seconds) {
-  s_transportSteps.push_back(ship.GetGUID());
-  EXPECT_NEAR(seconds, 0.1f, 1e-6f);
+// A behaviour that records its transport steps in place of the object's own.
+class StepRecorder : public CGGameObject_C_TypeBase {
+public:
+  using CGGameObject_C_TypeBase::CGGameObject_C_TypeBase;
+  void Update(uint32_t, float seconds) override {
+    s_transportSteps.push_back(m_owner->GetGUID());
+    EXPECT_NEAR(seconds, 0.1f, 1e-6f);
+  }
+};
+void RecordSteps(CGGameObject_C* ship) {
+  GameObjectDeleteBehaviour(ship->m_baseObj);
+  ship->m_baseObj = new (SMemAlloc(sizeof(StepRecorder), __FILE__, __LINE__)) StepRecorder(ship);
 }
 }  // namespace
 
@@ -445,7 +456,8 @@ TEST_F(ObjectUpdateTest, RegisteredTransportsMoveFirstInRegistrationOrder) {
           Create(kUnit, 3, At(0, 0, MOVEFLAG_FORWARD), {})});
   auto* first = static_cast<CGGameObject_C*>(ClntObjMgrFindObject(kShip));
   auto* second = static_cast<CGGameObject_C*>(ClntObjMgrFindObject(kShip + 1));
-  first->m_transportUpdate = second->m_transportUpdate = ShipStep;
+  RecordSteps(first);
+  RecordSteps(second);
   TransportRegister(second);
   TransportRegister(first);
   EXPECT_DEATH(TransportRegister(first), "!s_transports.IsLinked\\(transport\\)");

@@ -16,8 +16,10 @@
 #include "ClientArchives.h"
 #include "DBClient.h"
 #include "SFile.h"
+#include "ShipPath.h"
 #include "TestFiles.h"
 #include "Texture/Formats/CTgaFile.h"
+#include "TransportKeys.h"
 
 namespace {
 
@@ -151,6 +153,20 @@ TEST_F(SampleInstall, TablesLoadAndPassTheStartUpChecks) {
   ASSERT_NE(g_footprintTexturesDB.GetRecord(1), nullptr);
   ASSERT_NE(g_terrainTypeDB.GetRecord(0), nullptr);
   EXPECT_EQ(g_terrainTypeDB.GetRecord(0)->m_col5, 1);
+  // Transports: the lift's three key frames and the ship's loop, one leg with one stop.
+  TransportKeys keys;
+  EXPECT_EQ(TransportKeysFind(g_transportAnimationDB, 2004, &keys), nullptr);
+  EXPECT_EQ(keys.m_numKeys, 3u);
+  EXPECT_NE(TransportKeysFind(g_transportAnimationDB, 2006, &keys), nullptr);  // the bad case: not from 0
+  ShipPath<KelClientDB<TaxiPathNodeRec>> ship;
+  ship.table = &g_taxiPathNodeDB;
+  ship.pathId = 1;
+  ship.m_shipSpeed = 10.0f;
+  ship.acceleration = 2.0f;
+  ASSERT_TRUE(ship.Build()) << ship.Failure();
+  ASSERT_EQ(ship.m_leg.Count(), 1u);
+  EXPECT_EQ(ship.m_leg[0].segments.Count(), 2u);
+  EXPECT_EQ(ship.m_leg[0].segments[0].pause, 5000u);
 }
 
 TEST_F(SampleInstall, PicturesAreTargaFilesTheReaderTakes) {

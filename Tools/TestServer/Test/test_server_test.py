@@ -141,6 +141,20 @@ def test_spawn(server_dir):
         check(position == struct.unpack("<4f", expect[4:]), "the player's place %r" % (position,))
 
 
+def test_moves(server_dir):
+    # The monster path's packed offsets and body, and the walker's square.
+    sys.path.insert(0, server_dir)
+    import test_world_moves as moves
+    check(moves.pack_offset(-0.25, -0.25, -0.25) == 0xFFFFFFFF, "an offset of a quarter back")
+    check(moves.pack_offset(1.0, -2.0, 0.5) == 4 | (0x7F8 << 11) | (2 << 22), "a mixed offset")
+    body = moves.monster_move(7, (0, 0, 0), [(1, 0, 0), (2, 0, 0), (3, 0, 0)], 1000)
+    check(len(body) == 8 + 12 + 4 + 1 + 12 + 12 + 2 * 4, "a path of three points: %d bytes" % len(body))
+    check(struct.unpack_from("<III", body, 25) == (0, 1000, 3), "the path's flags, duration and count")
+    walker = moves.Walker(10.0, 20.0, 0.0)
+    corner = walker.corner_after()
+    check(abs(corner[0] - 15.0) < 1e-6 and abs(corner[1] - 20.0) < 1e-6, "the walker's first corner %r" % (corner,))
+
+
 def main():
     if len(sys.argv) != 2:
         print(__doc__)
@@ -151,6 +165,7 @@ def main():
         test_loopback(server, root)
     test_world(os.path.dirname(server))
     test_spawn(os.path.dirname(server))
+    test_moves(os.path.dirname(server))
     print("%d failure(s)" % len(failures))
     return 1 if failures else 0
 

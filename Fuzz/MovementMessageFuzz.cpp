@@ -1,0 +1,135 @@
+// libFuzzer harness of the unit movement messages: every input is a run of server
+// messages, each an opcode selector byte, a mover selector byte (the active player,
+// a creature, a GUID nobody holds), a u16 length and the body after the GUID,
+// dispatched through the message layer to the unit code's handlers, with an idle
+// movement pass on a floor of facets after each. Any crash, hang or sanitizer report
+// is a fault. The two movers are made anew for every input.
+//
+// Built and run briefly (15 s) by the tests; see CMakeLists.txt for longer runs.
+#include <stdlib.h>
+
+#include <cstdint>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "Base/CDataStore.h"
+#include "ClntMovement.h"
+#include "Collision.h"
+#include "Movement.h"
+#include "MovementMessageFuzzInput.h"
+#include "Net/NetClient.h"
+#include "ObjectMgrClient.h"
+#include "Os/OsFile.h"
+#include "Quorrel/CAaBox.h"
+#include "Quorrel/CFacet.h"
+#include "UnitFieldHandlers.h"
+#include "UnitMovement.h"
+#include "UpdateBuilder.h"
+
+namespace {
+
+NetClient* s_client;
+uint32_t s_now = 1000;
+uint32_t Clock() { return s_now; }
+
+// A floor at height 0 around the movers.
+NQuorrel::CFacet s_floor[2];
+const uint64_t s_owners[2] = {0, 0};
+
+bool Floor(const NQuorrel::CAaBox&, uint32_t, const NQuorrel::CFacet** facets, const uint64_t** owners,
+           uint32_t* count) {
+  *facets = s_floor;
+  *owners = s_owners;
+  *count = 2;
+  return true;
+}
+const COLLIDEFACETPROVIDER s_provider = {Floor};
+
+void Dispatch(uint16_t opcode, const uint8_t* body, size_t bytes) {
+  std::vector<uint8_t> message(2 + bytes);
+  memcpy(message.data(), &opcode, 2);
+  if (bytes) memcpy(message.data() + 2, body, bytes);
+  CDataStore msg;
+  msg.m_data = message.data();
+  msg.m_alloc = CDataStore::BORROWED;
+  msg.m_size = uint32_t(message.size());
+  msg.m_read = 0;
+  NetClientProcessMessage(s_client, s_now, &msg);
+}
+
+void MakeMovers() {
+  using namespace testupdate;
+  Move stand;
+  stand.z = 0.5f;
+  Bytes update = Update({Create(movefuzz::kPlayer, 4, stand, {{20, 100}, {26, 100}}, 0x1),
+                         Create(movefuzz::kCreature, 3, stand, {{20, 50}, {26, 50}})},
+                        false);
+  Bytes message = Message(169, update);
+  Dispatch(169, message.b.data() + 2, message.b.size() - 2);
+  UnitSetActiveMover(movefuzz::kPlayer);
+}
+
+void Teardown() {
+  UnitMovementUnregisterHandlers(s_client);
+  UnitClearActiveMover();
+  ClntObjMgrDestroy(ClntObjMgrFreeAllObjects());
+  ClntObjMgrShutdown();
+  delete s_client;
+  CollideSetFacetProvider(nullptr);
+  MovementGlobalsDestroy();
+  MovementSetHooks(nullptr);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  std::string dir = std::filesystem::temp_directory_path().string() + "/MovementMessageFuzz";
+  std::filesystem::create_directories(dir);
+  setenv("HOME", dir.c_str(), 1);
+  static char arg0[] = "/opt/kel/MovementMessageFuzz";
+  static char* argv[] = {arg0, nullptr};
+  OsFileInitialize(argv, false, false);
+  std::filesystem::create_directories(std::string(OsGetWritePath()) + "/Logs");
+  s_floor[0].Set({-500, -500, 0}, {500, -500, 0}, {500, 500, 0});
+  s_floor[1].Set({-500, -500, 0}, {500, 500, 0}, {-500, 500, 0});
+  MovementSetClock(Clock);
+  MovementSetHooks(ClntMovementHooks());
+  MovementGlobalsCreate("", s_now);
+  CollideSetFacetProvider(&s_provider);
+  ClntObjMgrInitialize();
+  ClntObjMgrSetCurrent(ClntObjMgrCreate(0, 0));
+  s_client = new NetClient();
+  ClntObjMgrSetConnection(s_client);
+  ClntObjMgrRegisterHandlers();
+  UnitRegisterFieldHandlers();
+  UnitMovementRegisterHandlers(s_client);
+  atexit(Teardown);
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  MakeMovers();
+  while (size >= 4) {
+    uint16_t opcode = movefuzz::kOpcodes[data[0] % movefuzz::kOpcodeCount];
+    uint64_t guid = movefuzz::kMovers[data[1] % movefuzz::kMoverCount];
+    size_t bytes = size_t(data[2]) | (size_t(data[3]) << 8);
+    data += 4;
+    size -= 4;
+    if (bytes > size) bytes = size;
+    std::vector<uint8_t> body;
+    if (movefuzz::NamesMover(opcode))
+      body.insert(body.end(), reinterpret_cast<const uint8_t*>(&guid), reinterpret_cast<const uint8_t*>(&guid) + 8);
+    body.insert(body.end(), data, data + bytes);
+    Dispatch(opcode, body.data(), body.size());
+    data += bytes;
+    size -= bytes;
+    s_now += 97;
+    MovementIdle();
+  }
+  UnitClearActiveMover();
+  ClntObjMgrFreeAllObjects();
+  ClntObjMgrRegisterHandlers();
+  return 0;
+}

@@ -1,0 +1,201 @@
+"""The moving parts of the test world: a walker that walks a square near the spawn
+(start forward, stop after 2 s, stand 2 s, turn a quarter and start again), a
+creature on monster paths between two points (packed offsets, 3 s each way, every
+4 s), and the forced states of the player's mover: a run speed change 1 s after
+login and a root 2 s after login, lifted 1 s after the client acknowledges it.
+Creature queries are answered; acknowledgements and the client's own movement are
+logged.
+
+Mode bad_moves sends, after the login, movement messages the client must refuse
+without harm (the cases of BAD_MOVES, to which other modules add functions taking
+(send, player) that send their own).
+"""
+import math
+import struct
+import threading
+import time
+
+MSG_MOVE_START_FORWARD, MSG_MOVE_STOP, MSG_MOVE_SET_FACING = 181, 183, 218
+MSG_MOVE_SET_RUN_SPEED = 205
+SMSG_MONSTER_MOVE, SMSG_FORCE_SPEED_CHANGE = 221, 226
+CMSG_FORCE_SPEED_CHANGE_ACK, SMSG_FORCE_MOVE_ROOT, CMSG_FORCE_MOVE_ROOT_ACK = 227, 230, 231
+SMSG_FORCE_MOVE_UNROOT, CMSG_FORCE_MOVE_UNROOT_ACK = 232, 233
+CMSG_CREATURE_QUERY, SMSG_CREATURE_QUERY_RESPONSE = 96, 97
+CMSG_SET_ACTIVE_MOVER = 616
+# The client's movement messages and acknowledgements that are logged.
+CLIENT_MOVES = set(range(181, 246)) | {CMSG_SET_ACTIVE_MOVER}
+
+WALKER, PATHER = 0xF130000000000103, 0xF130000000000104
+CREATURE_ENTRY = 1
+WALK_FLAG = 0x100
+WALK_SPEED = 2.5
+LEG_SECONDS = 2.0
+PATH_MS = 3000
+PATH_PERIOD = 4.0
+
+
+def info(flags, time_ms, x, y, z, facing):
+    return struct.pack("<II4f", flags, time_ms & 0xFFFFFFFF, x, y, z, facing)
+
+
+def pack_offset(dx, dy, dz):
+    # 11, 11 and 10 signed bits of quarter yards.
+    qx, qy, qz = (int(round(v * 4)) for v in (dx, dy, dz))
+    return (qx & 0x7FF) | (qy & 0x7FF) << 11 | (qz & 0x3FF) << 22
+
+
+def monster_move(guid, start, points, duration, kind=0, flags=0):
+    # Packed form: the destination, then each earlier point as destination minus offset.
+    dest = points[-1]
+    body = struct.pack("<Q3fIB", guid, *start, 0, kind)
+    body += struct.pack("<III", flags, duration, len(points)) + struct.pack("<3f", *dest)
+    for p in points[:-1]:
+        body += struct.pack("<I", pack_offset(dest[0] - p[0], dest[1] - p[1], dest[2] - p[2]))
+    return body
+
+
+def creature_answer(entry):
+    return struct.pack("<I", entry) + b"Walker\0\0\0\0\0" + struct.pack("<6I", 0, 7, 0, 0, 0, 0)
+
+
+class Walker:
+    """The square walk: the stop positions follow from the walk speed and the leg time."""
+
+    def __init__(self, x, y, z):
+        self.x, self.y, self.z, self.facing = x, y, z, 0.0
+
+    def corner_after(self):
+        step = WALK_SPEED * LEG_SECONDS
+        return self.x + math.cos(self.facing) * step, self.y + math.sin(self.facing) * step
+
+
+BAD_MOVES = []
+
+
+def later(seconds, function, *args):
+    timer = threading.Timer(seconds, function, args)
+    timer.daemon = True
+    timer.start()
+
+
+def bad_moves(send, player, spawn):
+    x, y, z = spawn
+    base = info(0, 0, x, y, z, 0.0)
+    cases = [
+        (SMSG_MONSTER_MOVE, monster_move(PATHER, (x, y, z), [(x + 1, y, z)], 1000)[:-16] + struct.pack("<I", 0)),
+        (SMSG_MONSTER_MOVE, struct.pack("<Q3fIB", PATHER, x, y, z, 0, 0) + struct.pack("<III", 0, 1000, 0xFFFFFFFF)),
+        (SMSG_MONSTER_MOVE, struct.pack("<Q3fIB", PATHER, x, y, z, 0, 9)),
+        (SMSG_MONSTER_MOVE, struct.pack("<Q2f", PATHER, x, y)),
+        (SMSG_MONSTER_MOVE, struct.pack("<Q3fIB", PATHER, x, y, z, 0, 0) + struct.pack("<III", 0x200, 1000, 2)),
+        (MSG_MOVE_START_FORWARD, struct.pack("<Q", WALKER) + base[:10]),
+        (MSG_MOVE_SET_RUN_SPEED, struct.pack("<Q", WALKER) + base + struct.pack("<f", 0.0)),
+        (SMSG_FORCE_SPEED_CHANGE, struct.pack("<Qf", player, 0.0)),
+        (SMSG_FORCE_SPEED_CHANGE, struct.pack("<Q", player)),
+    ]
+    for opcode, body in cases:
+        send(opcode, body)
+    for case in BAD_MOVES:
+        case(send, player)
+
+
+class Moves:
+    def __init__(self, send, log, peer, player, spawn, mode):
+        self.raw_send, self.log, self.peer, self.player, self.mode = send, log, peer, player, mode
+        x, y, z = spawn
+        self.walker = Walker(x + 4.0, y, z)
+        self.path = [(x - 4.0, y + 2.0, z), (x - 4.0, y - 2.0, z)]
+        self.stopped = threading.Event()
+        self.t0 = time.monotonic()
+
+    # The create blocks of the two movers (a walking walker, a creature on paths).
+    def creates(self, create_block, move_block):
+        w = self.walker
+        a = self.path[0]
+        fields = {3: CREATURE_ENTRY, 20: 50, 26: 50}
+        return [create_block(WALKER, 3, move_block(w.x, w.y, w.z, WALK_FLAG), fields),
+                create_block(PATHER, 3, move_block(a[0], a[1], a[2]), fields)]
+
+    def after_login(self):
+        self.t0 = time.monotonic()
+        if self.mode == "bad_moves":
+            bad_moves(self.send, self.player, (self.walker.x, self.walker.y, self.walker.z))
+        threading.Thread(target=self.walk, daemon=True).start()
+        threading.Thread(target=self.paths, daemon=True).start()
+        later(1.0, self.force_speed)
+        later(2.0, self.root)
+
+    def stop(self):
+        self.stopped.set()
+
+    # The timer threads end with the connection.
+    def send(self, opcode, payload):
+        if self.stopped.is_set():
+            return
+        try:
+            self.raw_send(opcode, payload)
+        except OSError:
+            self.stopped.set()
+
+    def walker_move(self, opcode):
+        w = self.walker
+        self.send(opcode, struct.pack("<Q", WALKER) + info(WALK_FLAG | (0x1 if opcode == MSG_MOVE_START_FORWARD else 0),
+                                                          self.elapsed(), w.x, w.y, w.z, w.facing))
+
+    # Movement times count from the movers' creation (their create blocks say 0).
+    def elapsed(self):
+        return int((time.monotonic() - self.t0) * 1000)
+
+    def walk(self):
+        w = self.walker
+        while not self.stopped.is_set():
+            self.walker_move(MSG_MOVE_START_FORWARD)
+            if self.stopped.wait(LEG_SECONDS):
+                return
+            w.x, w.y = w.corner_after()
+            self.walker_move(MSG_MOVE_STOP)
+            self.log(self.peer, "walker stops at (%.2f, %.2f)" % (w.x, w.y))
+            if self.stopped.wait(LEG_SECONDS):
+                return
+            w.facing = (w.facing + math.pi / 2) % (2 * math.pi)
+            self.walker_move(MSG_MOVE_SET_FACING)
+
+    def paths(self):
+        there = 1
+        while not self.stopped.is_set():
+            start, dest = self.path[1 - there], self.path[there]
+            mid = ((start[0] + dest[0]) / 2 + 1.0, (start[1] + dest[1]) / 2, start[2])
+            self.send(SMSG_MONSTER_MOVE, monster_move(PATHER, start, [mid, dest], PATH_MS))
+            there = 1 - there
+            if self.stopped.wait(PATH_PERIOD):
+                return
+
+    def force_speed(self):
+        self.send(SMSG_FORCE_SPEED_CHANGE, struct.pack("<Qf", self.player, 7.5))
+
+    def root(self):
+        self.send(SMSG_FORCE_MOVE_ROOT, struct.pack("<Q", self.player))
+
+    def handle(self, opcode, body):
+        if opcode == CMSG_CREATURE_QUERY and len(body) >= 8:
+            entry = struct.unpack("<I", body[4:8])[0]
+            self.log(self.peer, "creature query %d" % entry)
+            self.send(SMSG_CREATURE_QUERY_RESPONSE,
+                      creature_answer(entry) if entry == CREATURE_ENTRY else struct.pack("<I", entry | 0x80000000))
+            return True
+        if opcode not in CLIENT_MOVES:
+            return False
+        if opcode == CMSG_FORCE_MOVE_ROOT_ACK:
+            self.log(self.peer, "root acknowledged")
+            later(1.0, self.send, SMSG_FORCE_MOVE_UNROOT, struct.pack("<Q", self.player))
+        elif opcode == CMSG_FORCE_MOVE_UNROOT_ACK:
+            self.log(self.peer, "unroot acknowledged")
+        elif opcode == CMSG_FORCE_SPEED_CHANGE_ACK:
+            self.log(self.peer, "speed change acknowledged")
+        elif opcode == CMSG_SET_ACTIVE_MOVER and len(body) >= 12:
+            self.log(self.peer, "active mover %#x" % struct.unpack("<Q", body[4:12])[0])
+        elif len(body) >= 28:
+            flags, t, x, y, z, facing = struct.unpack("<II4f", body[4:28])
+            self.log(self.peer, "client move %d at (%.2f, %.2f, %.2f) flags %#x" % (opcode, x, y, z, flags))
+        else:
+            self.log(self.peer, "client move %d (%d bytes)" % (opcode, len(body)))
+        return True
