@@ -61,9 +61,8 @@ void EnterObjects() {
     ClntObjectsEnterWorld(connection, s_objectsMap);
 }
 
-// The unit code's movement handlers live while in the world; entry forgets the
-// previous world's active mover.
-// The units' movement handlers and their blob shadows.
+// The unit code's movement handlers and the units' blob shadows live while in the
+// world; entry forgets the previous world's active mover.
 void EnterUnits() {
   ShadowInitialize();
   UnitMovementReset();
