@@ -26,6 +26,7 @@
 #include "Sound/SoundInterface.h"
 #include "ViolenceLevel.h"
 #include "World.h"
+#include "WorldText.h"
 
 namespace {
 
@@ -159,7 +160,7 @@ const CLIENTSTEP s_leaveSteps[] = {
     {"FriendListDestroy", ClientFriendListLeave},
     {"TaxiMapDestroy", nullptr},
     {"SmartScreenRectsReset", nullptr},
-    {"WorldTextDestroy", nullptr},
+    {"WorldTextDestroy", WorldTextDestroyStrings},
     {"ItemUnregisterFieldHandlers", nullptr},
     {"PlayerFreeLists", nullptr},
     {"PlayerShutdown", nullptr},
