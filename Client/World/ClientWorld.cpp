@@ -19,6 +19,7 @@
 #include "Loot.h"
 #include "Movement.h"
 #include "ObjectMgrClient.h"
+#include "PlayerName.h"
 #include "SReg.h"
 #include "SStr.h"
 #include "SThread.h"
@@ -121,7 +122,7 @@ const CLIENTSTEP s_enterSteps[] = {
     {"SoundInterfaceEnterWorld", SoundInterfaceEnterWorld},
     {"GameUIInitialize", GameUIInitialize},
     {"CameraSetPosition", ShowWorld},
-    {"PlayerNamesInitialize", nullptr},
+    {"PlayerNamesInitialize", PlayerNameInitialize},
     {"WeaponTrailsInitialize", nullptr},
     {"ObjectClientInitialize", nullptr},
     {"SpellTableInitialize", nullptr},
@@ -177,7 +178,7 @@ const CLIENTSTEP s_leaveSteps[] = {
     {"GameTimeUnregisterHandlers", nullptr},
     {"WorldUnloadMap", UnloadMap},
     {"WeaponTrailsDestroy", nullptr},
-    {"PlayerNamesDestroy", nullptr},
+    {"PlayerNamesDestroy", PlayerNameShutdown},
     {"GameUIShutdown", GameUIShutdown},
     {"SoundInterfaceLeaveWorld", SoundInterfaceLeaveWorld},
     {"ClntObjMgrDestroy", nullptr},

@@ -164,9 +164,9 @@ TEST_F(SampleInstall, PicturesAreTargaFilesTheReaderTakes) {
       textures += std::string(archive) == "texture";
     }
   }
-  // The terrain's two layers, the two detail doodads', the footprint's, the hut's three
-  // and the water's 30 frames.
-  EXPECT_EQ(textures, 38u);
+  // The terrain's two layers, the two detail doodads', the footprint's, the hut's three,
+  // the water's 30 frames and the minimap's nine tiles.
+  EXPECT_EQ(textures, 47u);
 }
 
 // The map table's first row (map 0) names the folder below World\Maps; read from the
