@@ -22,6 +22,7 @@ protected:
     SetUpMinimap();
   }
   void TearDown() override {
+    MinimapLeaveWorld();
     CVar_Destroy();
     ConsoleCommandDestroy();
     ConsoleTestBase::TearDown();
