@@ -7,6 +7,7 @@
 #include "ObjectMgrClient.h"
 #include "ObjectPresentation.h"
 #include "World.h"
+#include "WorldQuery.h"
 
 namespace {
 
@@ -18,6 +19,24 @@ void WorldRemoveObject(void* entity) { CWorld::RemoveObject(static_cast<CMapEnti
 
 void WorldSetObjectTransform(void* entity, const NQuorrel::C44Matrix& matrix, const NQuorrel::CAaBox& bounds) {
   CWorld::SetObjectTransform(static_cast<CMapEntity*>(entity), &matrix, &bounds);
+}
+
+// The facets of one collision query, kept until the next.
+CWorldFacetResult s_facetResult;
+
+bool WorldQueryFacets(const NQuorrel::CAaBox& box, uint32_t flags, const NQuorrel::CFacet** facets,
+                      const uint64_t** owners, uint32_t* count) {
+  bool ok = CWorld::QueryFacets(&box, &s_facetResult, flags, nullptr);
+  *facets = s_facetResult.facets.Ptr();
+  *owners = s_facetResult.owners.Ptr();
+  *count = s_facetResult.facets.Count();
+  return ok;
+}
+
+bool WorldGetEntityLiquid(void* entity, float* level) {
+  int32_t type, flag;
+  NQuorrel::C3Vector surface;
+  return CWorld::GetEntityLiquid(static_cast<CMapEntity*>(entity), &type, level, &surface, &flag);
 }
 
 }  // namespace
@@ -33,5 +52,7 @@ void ClientObjectWorldHooksInstall() {
   hooks.worldCreateEntity = WorldCreateEntity;
   hooks.worldRemoveObject = WorldRemoveObject;
   hooks.worldSetObjectTransform = WorldSetObjectTransform;
+  hooks.worldQueryFacets = WorldQueryFacets;
+  hooks.worldGetEntityLiquid = WorldGetEntityLiquid;
   ObjectPresentationSetHooks(&hooks);
 }
