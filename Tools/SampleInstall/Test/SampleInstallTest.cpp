@@ -182,8 +182,8 @@ TEST_F(SampleInstall, PicturesAreTargaFilesTheReaderTakes) {
   }
   // The terrain's two layers, the two detail doodads', the footprint's, the hut's three,
   // the water's 30 frames, the blob shadow's, the taxi map's, the sky's three discs
-  // and two glares, and the five game objects' colours.
-  EXPECT_EQ(textures, 50u);
+  // and two glares, the five game objects' colours and the minimap's nine tiles.
+  EXPECT_EQ(textures, 59u);
 }
 
 // The map table's first row (map 0) names the folder below World\Maps; read from the
