@@ -1,5 +1,6 @@
 #include "Movement.h"
 
+#include "Collision.h"
 #include "MovementInternal.h"
 
 #include <cmath>
@@ -63,6 +64,7 @@ void MovementGlobalsDestroy() {
     delete e;
   }
   s_globals->active.UnlinkAll();
+  CollideShutdown();
   delete s_globals;
   s_globals = nullptr;
 }

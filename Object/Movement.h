@@ -128,6 +128,7 @@ struct MOVEMENTHOOKS {
   bool (*objectPosition)(uint64_t guid, NQuorrel::C3Vector* position);  // a known object's world position
   void (*flagsChanged)(uint64_t guid, uint32_t opcode, uint32_t time);  // motion changed in a step
   void (*landed)(uint64_t guid, uint32_t time, uint32_t oldFlags, bool hadJump);
+  bool (*isGhost)(uint64_t guid);  // ghosts collide with the ghost-only geometry too
 };
 // Installs the table (copied); null restores the empty one.
 void MovementSetHooks(const MOVEMENTHOOKS* hooks);

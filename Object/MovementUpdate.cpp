@@ -1,6 +1,7 @@
 // The idle pass, the update step and the plotted trajectories.
 #include <cmath>
 
+#include "Collision.h"
 #include "Movement.h"
 #include "MovementInternal.h"
 #include "SErr.h"
@@ -121,10 +122,16 @@ static bool PositionValid(const CMovement& m) {
   return false;
 }
 
-// Without a world to collide with, a move is placed directly and a fall ends on the
-// height the server gave.
+// While the world hands out facets a move goes through collision; without them it is
+// placed directly and a fall ends on the height the server gave.
 void MovementApplyMove(CMovement& m, uint32_t elapsed, const C3Vector& d) {
   bool falls = !MovementGlobals().ignoreObstacles;
+  if (falls && CollideHasFacetProvider() && !(m.m_flags & MOVEFLAG_NO_COLLISION) && !m.IsSplineFlyer()) {
+    C3Vector delta = m.m_anchorPosition + d - m.m_position;
+    if (!(m.m_flags & MOVEFLAG_SWIMMING)) delta.z = 0.0f;
+    CollideMoveRequest(m, MovementGlobals().lastUpdateTime, elapsed, delta);
+    return;
+  }
   m.m_position = C3Vector(m.m_anchorPosition.x + d.x, m.m_anchorPosition.y + d.y, m.m_anchorPosition.z + d.z);
   if (!falls) return;
   if (m.m_jumpVelocity != 0.0f) {

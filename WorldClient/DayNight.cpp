@@ -206,8 +206,11 @@ void DayNightComputeLightIn(uint32_t liquid) {
   DeriveColors();
   ComputeFog(liquid);
   ApplyUnderwater(liquid);
-  DayNightUpdateSkyColors();
-  DayNightSetCelestialColor(values.trackColors[9]);
+  // The clock may set the time before a map (and its sky) is loaded.
+  if (s_initialized) {
+    DayNightUpdateSkyColors();
+    DayNightSetCelestialColor(values.trackColors[9]);
+  }
   DayNightTintColor(&s_state.fog.color);
   DayNightTintColor(&s_state.directColor);
   DayNightTintColor(&s_state.ambientColor);
@@ -218,6 +221,7 @@ void DayNightUpdate() {
   UpdateHeading();
   DayNightComputeLight();
   UpdateLightDirection();
+  if (!s_initialized) return;
   DayNightUpdateSunMoon();
   DNCloudsStep();
   DayNightUpdateStars();
@@ -226,6 +230,7 @@ void DayNightUpdate() {
 void DayNightRefresh() {
   DayNightComputeLight();
   UpdateLightDirection();
+  if (!s_initialized) return;
   DayNightUpdateSunMoon();
   DNCloudsRefreshAll();
 }

@@ -7,6 +7,7 @@
 #include "ConsoleOutput.h"
 #include "DayNight.h"
 #include "GameTime.h"
+#include "Map.h"
 #include "Net/Opcodes.h"
 #include "SErr.h"
 #include "SStr.h"
@@ -128,7 +129,8 @@ void GameTimeOnTimeChanged() {
   state->minuteOfDay = now.GetMinuteOfDay();
   state->dayFraction = g_gameTime.GetDayFraction();
   state->dayNumber = float(now.GetDayNumber());
-  CWorld::UpdateDayNight(1, nullptr);
+  // The light is the map's: without one loaded (and its sky set up) there is none to recompute.
+  if (CMap::s_bActive) CWorld::UpdateDayNight(1, nullptr);
   for (GAMETIMECHANGECALLBACK slot : s_changeCallbacks)
     if (slot) slot(now.hour, now.minute);
   char text[128];

@@ -11,5 +11,6 @@
 void ClientActivePlayerCreated(uint64_t guid);
 
 // The objects' world entities become the world's map entities: made, placed and
-// removed through CWorld. Installed with the other hooks, before any object is seen.
+// removed through CWorld; game objects animate their models, play sounds and show
+// game errors through the client. Installed with the other hooks, before any object is seen.
 void ClientObjectWorldHooksInstall();

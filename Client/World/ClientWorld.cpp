@@ -5,6 +5,7 @@
 #include "AreaList.h"
 #include "Base/CDataStore.h"
 #include "Base/Steps.h"
+#include "CGGameObject_C.h"
 #include "ClientServices/ClientServices.h"
 #include "ClientServices/SupportInfo.h"
 #include "ClientWorldInternal.h"
@@ -129,7 +130,7 @@ const CLIENTSTEP s_enterSteps[] = {
     {"ObjectClientInitialize", nullptr},
     {"SpellTableInitialize", nullptr},
     {"UnitClientInitialize", ShadowInitialize},
-    {"GameObjectRegisterHandlers", nullptr},
+    {"GameObjectRegisterHandlers", GameObjectInitialize},
     {"PlayerInitialize", nullptr},
     {"PlayerClearState", nullptr},
     {"ItemRegisterFieldHandlers", nullptr},
@@ -170,7 +171,7 @@ const CLIENTSTEP s_leaveSteps[] = {
     {"MoneyDestroy", MoneyDestroy},
     {"SpellTableDestroy", nullptr},
     {"UnitClientShutdown", ShadowShutdown},
-    {"GameObjectUnregisterHandlers", nullptr},
+    {"GameObjectUnregisterHandlers", GameObjectShutdown},
     {"ObjectClientDestroy", nullptr},
     {"ClntObjMgrDestroyObjects", LeaveObjects},
     {"MovementGlobalsDestroy", nullptr},

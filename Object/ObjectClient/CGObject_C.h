@@ -71,13 +71,14 @@ public:
   virtual void GetWorldMatrix(NQuorrel::C44Matrix* out) const;  // 18
   // 19: with bit 0 only marks the transform dirty (1); else places the model (0).
   virtual int32_t UpdateModelPosition(uint32_t flags);
-  virtual void EmptyHook() {}                                                           // 20
-  virtual void PostUpdateFrame() {}                                                     // 21
-  virtual float GetRenderFacing() const { return GetFacing(); }                         // 22
-  virtual void OnMovementEvent() {}                                                     // 23
-  virtual void OnTargetChanged() {}                                                     // 24
-  virtual bool WantsRenderRecord() const { return true; }                               // 25
-  virtual bool WantsPickRecord() const { return true; }                                 // 26
+  virtual void EmptyHook() {}                                    // 20
+  virtual void PostUpdateFrame() {}                              // 21
+  virtual float GetRenderFacing() const { return GetFacing(); }  // 22
+  virtual void OnMovementEvent() {}                              // 23
+  virtual void OnTargetChanged() {}                              // 24
+  virtual bool WantsRenderRecord() const { return true; }        // 25
+  // 26: whether a pick query (its flags) may hit the object.
+  virtual bool WantsPickRecord(uint32_t /*queryFlags*/) const { return true; }
   virtual bool IsSelectable() const { return false; }                                   // 27
   virtual bool CanHighlight() const { return false; }                                   // 28
   virtual bool HasTooltipAnchor() const { return false; }                               // 29

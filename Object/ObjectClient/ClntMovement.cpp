@@ -3,6 +3,7 @@
 #include "BTPLList.h"
 #include "ConsoleOutput.h"
 #include "Movement.h"
+#include "MovementWorldHooks.h"
 #include "ObjectClasses.h"
 #include "ObjectClientServices.h"
 #include "ObjectFields.h"
@@ -61,18 +62,6 @@ CGObject_C* FindUnit(uint64_t guid) {
   return type == ID_UNIT || type == ID_PLAYER ? object : nullptr;
 }
 
-// A swimmer may jump out when the surface lies less than 1/36 above its head.
-bool NearWaterSurface(uint64_t guid) {
-  CGObject_C* unit = FindUnit(guid);
-  if (!unit) return false;
-  const CMovement& m = static_cast<CGUnit_C*>(unit)->m_move;
-  uint32_t type;
-  float level;
-  NQuorrel::C3Vector current;
-  if (!CWorld::GetLiquidAtPoint(&m.m_position, &type, &level, &current)) return false;
-  return level - m.m_position.z - m.m_collisionHeight < 0.027777778f;
-}
-
 bool IsPlayerControlled(uint64_t guid) {
   CGObject_C* unit = FindUnit(guid);
   return unit && (unit->m_obj[UNIT_FIELD_FLAGS] & 0x8);
@@ -120,7 +109,8 @@ const MOVEMENTHOOKS* ClntMovementHooks() {
     hooks.advanceTransports = AdvanceTransports;
     hooks.objectPosition = ObjectPosition;
     hooks.isPlayerControlled = IsPlayerControlled;
-    hooks.nearWaterSurface = NearWaterSurface;
+    hooks.nearWaterSurface = MovementIsNearWaterSurface;
+    hooks.isGhost = MovementIsGhost;
     hooks.isActiveMover = IsActiveMover;
     hooks.bogusPosition = BogusPosition;
     hooks.preload = Preload;

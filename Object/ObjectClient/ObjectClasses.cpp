@@ -142,23 +142,6 @@ void CGPlayer_C::OnCreated(uint32_t time, const CMovementInit& init) {
   if (IsActivePlayer() && services.activePlayerCreated) services.activePlayerCreated(m_guid);
 }
 
-void CGGameObject_C::OnCreated(uint32_t time, const CMovementInit& init) {
-  m_timeOffset = (init.createFlags & 0x2) ? init.timeValue - time : 0;
-  CGObject_C::OnCreated(time, init);
-}
-
-static float FieldFloat(const uint32_t* data, uint32_t word) {
-  float f;
-  memcpy(&f, &data[word], sizeof(f));
-  return f;
-}
-
-C3Vector CGGameObject_C::GetPosition() const {
-  return C3Vector(FieldFloat(m_obj, 6 + 8), FieldFloat(m_obj, 6 + 9), FieldFloat(m_obj, 6 + 10));
-}
-
-float CGGameObject_C::GetFacing() const { return FieldFloat(m_obj, 6 + 11); }
-
 uint32_t ObjectClassSize(uint32_t typeId) {
   switch (typeId) {
     case 1: return sizeof(CGItem_C);

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "CGGameObject_C.h"
 #include "CGObject_C.h"
 #include "Movement.h"
 #include "ObjectCombat.h"
@@ -50,7 +51,7 @@ public:
   bool GetNameColor(uint32_t* out) const override;
   // A blob in the name colour around the unit, as wide as its scaled bounding radius.
   void RenderSelectionCircle() override;
-  bool WantsPickRecord() const override { return false; }
+  bool WantsPickRecord(uint32_t) const override { return false; }
   // Unit flag 0x2000000 makes a unit unselectable; what can be selected can be highlighted.
   bool IsSelectable() const override;
   bool CanHighlight() const override { return IsSelectable(); }
@@ -177,24 +178,6 @@ public:
   void OnCreated(uint32_t time, const CMovementInit& init) override;
 };
 
-class CGGameObject_C : public CGObject_C {
-public:
-  using CGObject_C::CGObject_C;
-  // The create block's time value, kept as an offset from the message time.
-  uint32_t m_timeOffset = 0;
-  void OnCreated(uint32_t time, const CMovementInit& init) override;
-  // Position and facing from GAMEOBJECT_POS_X .. GAMEOBJECT_FACING.
-  NQuorrel::C3Vector GetPosition() const override;
-  float GetFacing() const override;
-  // GAMEOBJECT_FLAGS bit 0x8: movers may ride it.
-  bool IsTransport() const { return m_obj[6 + 1] & 0x8; }
-
-  // Membership in the transports moved before every movement pass, and the
-  // transport behaviour's step (none until a behaviour is attached).
-  TSLink<CGGameObject_C> m_transportLink;
-  void (*m_transportUpdate)(CGGameObject_C& transport, uint32_t time, float seconds) = nullptr;
-};
-
 class CGDynamicObject_C : public CGObject_C {
 public:
   using CGObject_C::CGObject_C;
@@ -206,7 +189,8 @@ public:
 };
 
 // The model file name of an object of a type id from its data block, into out
-// (empty for none): units ask their display records; the other classes have none yet.
+// (empty for none): units ask their display records, game objects their display
+// rows (none for the map-object types); the other classes have none.
 void ObjectModelFileNameByType(uint32_t typeId, const uint32_t* data, char* out, uint32_t chars);
 
 // Bytes of the class of a type id 1..7 (the object itself, without its blocks).

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "CGObject_C.h"
+#include "Collision.h"
 #include "Model/ModelHooks.h"
 #include "Movement.h"
 #include "ObjectClasses.h"
@@ -19,6 +20,9 @@ static OBJECTPRESENTATIONHOOKS s_hooks;
 
 void ObjectPresentationSetHooks(const OBJECTPRESENTATIONHOOKS* hooks) {
   s_hooks = hooks ? *hooks : OBJECTPRESENTATIONHOOKS{};
+  // Movers collide with the world's facets while it hands them out.
+  COLLIDEFACETPROVIDER provider = {s_hooks.worldQueryFacets};
+  CollideSetFacetProvider(&provider);
 }
 
 const OBJECTPRESENTATIONHOOKS& ObjectPresentationHooks() { return s_hooks; }

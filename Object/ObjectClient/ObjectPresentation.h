@@ -11,6 +11,7 @@
 #include "Quorrel/C3Vector.h"
 #include "Quorrel/C44Matrix.h"
 #include "Quorrel/CAaBox.h"
+#include "Quorrel/CFacet.h"
 
 struct OBJECTPRESENTATIONHOOKS {
   // The world's entity of an object (flags 0x1 game object, 0x2 dynamic object or
@@ -18,6 +19,12 @@ struct OBJECTPRESENTATIONHOOKS {
   void* (*worldCreateEntity)(uint64_t guid, void* user, HMODEL model, uint32_t flags);
   void (*worldRemoveObject)(void* entity);
   void (*worldSetObjectTransform)(void* entity, const NQuorrel::C44Matrix& matrix, const NQuorrel::CAaBox& bounds);
+  // The collision facets meeting a box (valid until the next call; owners 0 for static
+  // geometry), false when part of the region could not be examined; and the liquid
+  // level the entity's last move found it in, false when it stands in none.
+  bool (*worldQueryFacets)(const NQuorrel::CAaBox& box, uint32_t flags, const NQuorrel::CFacet** facets,
+                           const uint64_t** owners, uint32_t* count);
+  bool (*worldGetEntityLiquid)(void* entity, float* level);
 
   // Drawing in the world view: a blob shadow in a colour on the ground facets of a
   // box (the selection circle, drawn facing the camera with the selection render

@@ -41,6 +41,8 @@ const char* CGUnit_C::GetModelFileName() const { return ModelFileOfDisplay(m_obj
 void ObjectModelFileNameByType(uint32_t typeId, const uint32_t* data, char* out, uint32_t chars) {
   out[0] = '\0';
   if (typeId == ID_UNIT || typeId == ID_PLAYER) SStrCopy(out, ModelFileOfDisplay(data[UNIT_FIELD_DISPLAYID]), chars);
+  if (typeId == ID_GAMEOBJECT)
+    if (const char* name = GameObjectModelFileName(data)) SStrCopy(out, name, chars);
 }
 
 void CGUnit_C::SetupDisplayInfo() {

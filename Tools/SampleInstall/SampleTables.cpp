@@ -6,6 +6,7 @@
 
 #include "KdbcWriter.h"
 #include "SampleHut.h"
+#include "SampleModels.h"
 
 namespace {
 
@@ -198,6 +199,25 @@ std::vector<SampleRow> FootprintTextures() { return {{{0, "1"}, {1, "Textures\\F
 // Terrain type 0 (the row's position) takes footprints.
 std::vector<SampleRow> TerrainType() { return {{{5, "1"}}}; }
 
+// Game objects: the sample models by display id (no sounds); the chest's lock 1
+// needs lock type 1 (lockpicking) at skill 0, in the closed state without the locked
+// flag, so the sample chest opens for anyone in reach.
+std::vector<SampleRow> GameObjectDisplayInfo() {
+  std::vector<SampleRow> rows;
+  for (const SAMPLEGAMEOBJECTMODEL& model : kSampleGameObjectModels)
+    rows.push_back({{0, std::to_string(model.displayId)}, {1, model.modelName}});
+  return rows;
+}
+
+std::vector<SampleRow> Lock() { return {{{0, "1"}, {1, "2"}, {5, "1"}, {9, "0"}, {13, "0"}}}; }
+
+std::vector<SampleRow> LockType() {
+  SampleRow row = {{0, "1"}, {28, "PICKLOCK"}};
+  Loc(row, 1, "Lockpicking");
+  Loc(row, 10, "Picked");
+  Loc(row, 19, "Picking");
+  return {row};
+}
 // Two taxi nodes on the sample's continent, at the vale's middle and by the hut (id, map,
 // x, y, height, name), and one flight path between them (id, from, to, cost).
 std::vector<SampleRow> TaxiNodes() {
@@ -244,6 +264,9 @@ std::vector<SampleRow> SampleTableRows(const std::string& table) {
       {"GroundEffectDoodad", GroundEffectDoodad},
       {"FootprintTextures", FootprintTextures},
       {"TerrainType", TerrainType},
+      {"GameObjectDisplayInfo", GameObjectDisplayInfo},
+      {"Lock", Lock},
+      {"LockType", LockType},
       {"TaxiNodes", TaxiNodes},
       {"TaxiPath", TaxiPath},
   };

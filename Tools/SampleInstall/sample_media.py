@@ -14,6 +14,8 @@ import os
 import struct
 import sys
 
+import sample_models
+
 # Picture name (below Interface\) -> (width, height, painter).
 #   painter(x, y, width, height) -> (red, green, blue, alpha)
 
@@ -218,6 +220,8 @@ TEXTURES = {
     "World\\wmo\\Sample\\Planks.tga": (64, 64, planks),
 }
 TEXTURES.update({"XTextures\\river\\lake_a.%d.tga" % (n + 1): (64, 64, water(n)) for n in range(30)})
+# The game objects' flat colours (sample_models.py).
+TEXTURES.update(sample_models.textures())
 # The blob shadow below units and models.
 TEXTURES.update({"Textures\\ShadowBlob.tga": (64, 64, shadow_blob)})
 # The sample continent's taxi map.

@@ -13,6 +13,7 @@ import struct
 import threading
 import time
 
+from test_world_objects import Objects
 from test_world_social import Social
 from test_world_time import WorldTime
 
@@ -197,6 +198,7 @@ class World:
                 conn.sendall(world_frame(opcode, payload))
 
         social = None
+        objects = None
         seed = struct.unpack("<I", os.urandom(4))[0]
         if self.mode == "disorder":
             # Character answers and an auth answer before anything was asked.
@@ -258,6 +260,10 @@ class World:
                 player = guid
                 with send_lock:
                     enter_world(conn, guid)
+                objects = Objects(send, self.log, peer, SPAWN, move_block, create_block, values)
+                with send_lock:
+                    conn.sendall(update_message(objects.create_blocks()))
+                objects.start()
                 own = next((c.name for c in self.roster(account) if c.guid == guid), b"")
                 social = Social(send, self.log, peer, self.account_data, own)
                 social.after_login()
@@ -274,6 +280,8 @@ class World:
             elif opcode == CMSG_PING and len(body) >= 8:
                 self.log(peer, "ping")
                 send(SMSG_PONG, body[4:8])
+            elif objects and objects.handle(opcode, body):
+                pass
             elif social and social.handle(opcode, body):
                 pass
             else:

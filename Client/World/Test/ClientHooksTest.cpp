@@ -81,6 +81,8 @@ std::vector<TableCase> Tables() {
        Expected<OBJECTPRESENTATIONHOOKS>({offsetof(OBJECTPRESENTATIONHOOKS, worldCreateEntity),
                                           offsetof(OBJECTPRESENTATIONHOOKS, worldRemoveObject),
                                           offsetof(OBJECTPRESENTATIONHOOKS, worldSetObjectTransform),
+                                          offsetof(OBJECTPRESENTATIONHOOKS, worldQueryFacets),
+                                          offsetof(OBJECTPRESENTATIONHOOKS, worldGetEntityLiquid),
                                           offsetof(OBJECTPRESENTATIONHOOKS, shadowRenderBlob)})},
       {"MODELHOOKS", Entries(ModelHooks()), Expected<MODELHOOKS>({})},
       {"SOUNDWORLDHOOKS", Entries(SoundWorldHooks()),
@@ -110,7 +112,7 @@ std::vector<TableCase> ProviderTables() {
                                 offsetof(MOVEMENTHOOKS, consoleLine), offsetof(MOVEMENTHOOKS, isPlayerControlled),
                                 offsetof(MOVEMENTHOOKS, isActiveMover), offsetof(MOVEMENTHOOKS, objectPosition),
                                 offsetof(MOVEMENTHOOKS, preload), offsetof(MOVEMENTHOOKS, intersectSegment),
-                                offsetof(MOVEMENTHOOKS, nearWaterSurface)})},
+                                offsetof(MOVEMENTHOOKS, nearWaterSurface), offsetof(MOVEMENTHOOKS, isGhost)})},
       {"CONSOLETEXTHOOKS", Entries(ConsoleTextHooks()),
        Expected<CONSOLETEXTHOOKS>(
            {offsetof(CONSOLETEXTHOOKS, createString), offsetof(CONSOLETEXTHOOKS, destroyString)})},

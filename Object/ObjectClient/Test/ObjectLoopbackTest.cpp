@@ -1,13 +1,22 @@
 // The pre-game path of the client services on 127.0.0.1, carried on into the world:
 // after the character list the client logs a character in, the test world server
-// sends create blocks for the player and two units and moves one of them, and the
-// object mirror holds them with their fields and positions.
+// sends create blocks for the player, two units and three game objects and moves one
+// unit, and the object mirror holds them with their fields and positions; using the
+// door sends the use, and the server's answer opens and closes it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
+#include "CGGameObject_C.h"
 #include "ClientServices/ClientServices.h"
 #include "ClntMovement.h"
+#include "DBCacheInstances.h"
+#include "DBCacheNet.h"
+#include "GameObjectClientHooks.h"
 #include "KelConnectionNet.h"
 #include "Linux/TestLoginServer.h"
+#include "Model/ModelHooks.h"
 #include "Movement.h"
 #include "ObjectClasses.h"
 #include "ObjectMgrClient.h"
@@ -34,10 +43,18 @@ protected:
   void SetUp() override {
     ClientTestInitializeFiles();
     ClientTestInstallHooks();
+    // The real clock: the mirror tests before may have left their injected one.
+    MovementSetClock(nullptr);
     MovementSetHooks(ClntMovementHooks());
   }
   void TearDown() override {
+    GameObjectShutdown();
+    DBCache_UnregisterHandlers();
     ClntObjectsLeaveWorld();
+    g_gameObjectCache.Clear();
+    DBCacheSetHooks(nullptr);
+    GameObjectClientSetHooks(nullptr);
+    ModelSetHooks(nullptr);
     MovementSetHooks(nullptr);
     ClientServices_Destroy();
     ClientServicesSetHooks(nullptr);
@@ -48,7 +65,59 @@ protected:
 
 }  // namespace
 
+namespace {
+
+const uint64_t kDoor = 0xF110000000000A01ull;
+HMODEL const kModel = reinterpret_cast<HMODEL>(0x1000);
+ModelSequenceDone s_sequenceDone;
+std::vector<uint32_t> s_doorStates;
+
+CGGameObject_C* Door() { return static_cast<CGGameObject_C*>(ClntObjMgrFindObject(kDoor)); }
+uint32_t DoorAnimState() { return static_cast<CGGameObject_C_TypeAnimated*>(Door()->m_baseObj)->m_animState; }
+
+// The door near the spawn, used: its record comes from the server's answer to the
+// client's query, the use goes out as CMSG_GAMEOBJ_USE, and the server opens the
+// door (state 0) and closes it again (state 1): the machine runs 2, 3, then 4 and
+// rests in 1.
+void UseTheDoor() {
+  ASSERT_TRUE(PollUntil([] { return Door() && Door()->HasStats(); }));
+  EXPECT_STREQ(Door()->GetName(), "Sample Door");
+  EXPECT_STREQ(Door()->GetTypeName(), "door");
+  ASSERT_TRUE(Door()->CheckModelLoaded());
+  EXPECT_EQ(DoorAnimState(), 1u);
+  EXPECT_TRUE(Door()->CanUseNow());
+  Door()->Use();
+  s_doorStates.clear();
+  ASSERT_TRUE(PollUntil([] {
+    uint32_t state = DoorAnimState();
+    if (s_doorStates.empty() || s_doorStates.back() != state) s_doorStates.push_back(state);
+    if (state != 1 && s_sequenceDone) s_sequenceDone(kModel, Door());
+    return s_doorStates.size() > 1 && state == 1;
+  }));
+  EXPECT_EQ(s_doorStates.back(), 1u);
+  EXPECT_NE(std::find(s_doorStates.begin(), s_doorStates.end(), 4u), s_doorStates.end());
+  EXPECT_EQ(Door()->GetState(), 1u);
+  EXPECT_EQ(Door()->m_collidable, 1u);
+}
+
+// Models that have every animation and end their sequences when the test says.
+void InstallRecordingModels() {
+  static MODELHOOKS models = {};
+  models.objectCreateModel = [](const char*, uint32_t typeMask, uint32_t) {
+    return typeMask == 0x21u ? kModel : nullptr;
+  };
+  models.modelIsLoaded = [](HMODEL, int32_t) { return true; };
+  models.modelSetSequenceDoneCallback = [](HMODEL, ModelSequenceDone done, void*) { s_sequenceDone = done; };
+  ModelSetHooks(&models);
+  static GAMEOBJECTCLIENTHOOKS hooks = {};
+  hooks.modelHasAnimation = [](HMODEL, uint32_t) { return true; };
+  GameObjectClientSetHooks(&hooks);
+}
+
+}  // namespace
+
 TEST_F(ObjectLoopback, LoggedInCharacterSeesTheServersObjects) {
+  InstallRecordingModels();
   ASSERT_TRUE(LoginTestServerStart("world", "ALICE", "PASSWORD", &server));
   ClientServices_Initialize(nullptr);
   std::string address = "127.0.0.1:" + std::to_string(server.port);
@@ -63,10 +132,15 @@ TEST_F(ObjectLoopback, LoggedInCharacterSeesTheServersObjects) {
   ClientServices_GetConnection()->GetCharacters();
   ASSERT_TRUE(PollUntil(Complete));
   ASSERT_EQ(ClientServices_GetNumCharacters(), 2u);
+  const DBCACHEHOOKS caches = {ClientServices_SendMessage, ClientServices_SetMessageHandler,
+                               ClientServices_ClearMessageHandler};
+  DBCacheSetHooks(&caches);
+  DBCache_RegisterHandlers();
 
   // Entering the world: the object manager on the world connection with its
   // handlers, then the movement globals.
   ClntObjectsEnterWorld(ClientServices_GetConnection(), 0);
+  GameObjectInitialize();
   ClntMovementInitialize("");
   ClientServices_LoginCharacter(kCharacter);
   ASSERT_TRUE(PollUntil([] { return Unit(kUnitA) && Unit(kUnitA)->GetPosition().x == 11.0f; }));
@@ -97,5 +171,7 @@ TEST_F(ObjectLoopback, LoggedInCharacterSeesTheServersObjects) {
   }));
   uint32_t active, visible, waiting;
   ClntObjMgrGetCounts(&active, &visible, &waiting);
-  EXPECT_EQ(active, 3u);
+  // The player, two units, and the door, chest and sign near the spawn.
+  EXPECT_EQ(active, 6u);
+  UseTheDoor();
 }

@@ -50,7 +50,7 @@ TEST_F(ObjectUnitTest, ObjectsWithoutPresentationAnswerTheBaseOperations) {
   uint32_t color = 0;
   EXPECT_TRUE(item->GetNameColor(&color));
   EXPECT_EQ(color, 0xFFFFFFFFu);
-  EXPECT_TRUE(item->WantsPickRecord());
+  EXPECT_TRUE(item->WantsPickRecord(0));
   EXPECT_FALSE(item->IsSelectable());
   EXPECT_TRUE(item->IsReadyToRender());
   EXPECT_EQ(item->GetBag(), nullptr);
@@ -60,7 +60,7 @@ TEST_F(ObjectUnitTest, ObjectsWithoutPresentationAnswerTheBaseOperations) {
   CGUnit_C* unit = Unit(kUnit);
   EXPECT_TRUE(unit->GetPositionOut(&p));
   EXPECT_FLOAT_EQ(p.y, 4.0f);
-  EXPECT_FALSE(unit->WantsPickRecord());
+  EXPECT_FALSE(unit->WantsPickRecord(0));
   EXPECT_TRUE(unit->IsSelectable());
   unit->m_obj[UNIT_FIELD_FLAGS] = 0x2000000;
   EXPECT_FALSE(unit->IsSelectable());

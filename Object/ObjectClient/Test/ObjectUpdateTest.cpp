@@ -415,13 +415,13 @@ TEST_F(ObjectUpdateTest, UnitsOnATransportAreSeenInWorldCoordinates) {
   const uint64_t kShip = 0xF120000000000300ull;
   Move ride = At(1, 0, MOVEFLAG_ON_TRANSPORT);
   ride.transport = kShip;
-  Update({Create(kShip, 5, Move(),
-                 {{6 + 1, 0x8},
-                  {6 + 8, FloatBits(100)},
-                  {6 + 9, FloatBits(200)},
-                  {6 + 10, FloatBits(10)},
-                  {6 + 11, FloatBits(1.5707964f)}}),
-          Create(kUnit, 3, ride, {})});
+  // A game object takes its position and facing from the create block's movement.
+  Move shipAt;
+  shipAt.x = 100;
+  shipAt.y = 200;
+  shipAt.z = 10;
+  shipAt.facing = 1.5707964f;
+  Update({Create(kShip, 5, shipAt, {{6 + 1, 0x8}, {6 + 8, FloatBits(-1)}}), Create(kUnit, 3, ride, {})});
   CGUnit_C* unit = Unit(kUnit);
   ASSERT_NE(unit, nullptr);
   EXPECT_EQ(unit->m_move.m_transportGUID, kShip);

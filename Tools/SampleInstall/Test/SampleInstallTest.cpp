@@ -165,9 +165,9 @@ TEST_F(SampleInstall, PicturesAreTargaFilesTheReaderTakes) {
     }
   }
   // The terrain's two layers, the two detail doodads', the footprint's, the hut's three,
-  // the water's 30 frames, the blob shadow's, the taxi map's and the sky's three discs
-  // and two glares.
-  EXPECT_EQ(textures, 45u);
+  // the water's 30 frames, the blob shadow's, the taxi map's, the sky's three discs
+  // and two glares, and the five game objects' colours.
+  EXPECT_EQ(textures, 50u);
 }
 
 // The map table's first row (map 0) names the folder below World\Maps; read from the
@@ -205,4 +205,26 @@ TEST_F(SampleInstall, DetailDoodadModelsAreChunkedModels) {
     ASSERT_GT(got.size(), 4u + 268u + 64u) << name;
     EXPECT_EQ(Bytes(got.begin(), got.begin() + 4), Bytes({'M', 'D', 'L', 'X'})) << name;
   }
+}
+
+// The game objects' display rows name models that are in the archives.
+TEST_F(SampleInstall, GameObjectDisplaysNameTheirModels) {
+  const char* const names[] = {"Door", "Chest", "Sign", "Lift", "Ship"};
+  if (!g_gameObjectDisplayInfoDB.IsLoaded()) {
+    ASSERT_TRUE(ClientDBLoadAll());
+  }
+  ASSERT_EQ(g_gameObjectDisplayInfoDB.GetNumRecords(), 5);
+  for (int32_t id = 1; id <= 5; ++id) {
+    const GameObjectDisplayInfoRec* row = g_gameObjectDisplayInfoDB.GetRecord(id);
+    ASSERT_NE(row, nullptr) << id;
+    EXPECT_EQ(std::string(row->m_col1), std::string("World\\Sample\\GameObjects\\") + names[id - 1] + ".mdx");
+    Bytes got;
+    ASSERT_TRUE(Load(nullptr, row->m_col1, &got)) << row->m_col1;
+    EXPECT_EQ(Bytes(got.begin(), got.begin() + 4), Bytes({'M', 'D', 'L', 'X'})) << row->m_col1;
+    ASSERT_TRUE(Load(nullptr, (std::string("World\\Sample\\GameObjects\\") + names[id - 1] + ".tga").c_str(), &got));
+  }
+  ASSERT_NE(g_lockDB.GetRecord(1), nullptr);
+  EXPECT_EQ(g_lockDB.GetRecord(1)->m_col1[0], 2);
+  ASSERT_NE(g_lockTypeDB.GetRecord(1), nullptr);
+  EXPECT_STREQ(g_lockTypeDB.GetRecord(1)->m_col28, "PICKLOCK");
 }

@@ -1,0 +1,123 @@
+// libFuzzer harness of the game-object messages: every input is a run of server
+// messages, each a selector byte (SMSG_UPDATE_OBJECT, SMSG_GAMEOBJECT_QUERY_RESPONSE,
+// SMSG_GAMEOBJECT_CUSTOM_ANIM, SMSG_GAMEOBJECT_PAGETEXT, the spawn and despawn
+// animations), a u16 length and the body. Updates create game objects of any type
+// and state, records from the answers reach the live objects, and after each
+// message every game object's model "loads" and finishes its sequence, so the
+// behaviours' animation machine runs on server values. Any crash or sanitizer
+// report is a fault. The mirror and the record cache are emptied after every input.
+//
+// Built and run briefly (15 s) by the tests; see CMakeLists.txt for longer runs.
+#include <stdlib.h>
+
+#include <cstdint>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "Base/CDataStore.h"
+#include "CGGameObject_C.h"
+#include "DBCacheInstances.h"
+#include "GameObjectClientHooks.h"
+#include "Model/ModelHooks.h"
+#include "Movement.h"
+#include "Net/NetClient.h"
+#include "ObjectMgrClient.h"
+#include "Os/OsFile.h"
+
+namespace {
+
+NetClient* s_client;
+uint32_t s_now = 1000;
+uint32_t Clock() { return s_now; }
+HMODEL const kModel = reinterpret_cast<HMODEL>(0x1000);
+ModelSequenceDone s_done;
+
+void Dispatch(uint16_t opcode, const uint8_t* body, size_t bytes) {
+  std::vector<uint8_t> message(2 + bytes);
+  memcpy(message.data(), &opcode, 2);
+  if (bytes) memcpy(message.data() + 2, body, bytes);
+  CDataStore msg;
+  msg.m_data = message.data();
+  msg.m_alloc = CDataStore::BORROWED;
+  msg.m_size = uint32_t(message.size());
+  msg.m_read = 0;
+  NetClientProcessMessage(s_client, s_now, &msg);
+}
+
+int32_t QueryResponse(void*, NETMESSAGE, uint32_t, CDataStore* msg) {
+  g_gameObjectCache.HandleResponse(msg, true);
+  return 1;
+}
+
+// Every game object's model loads; the sequences the machine started end.
+int32_t LoadAndFinish(uint64_t guid, void*) {
+  CGObject_C* object = ClntObjMgrFindObject(guid);
+  if (!object || object->GetTypeID() != ID_GAMEOBJECT) return 1;
+  auto* gameObj = static_cast<CGGameObject_C*>(object);
+  if (gameObj->HasStats()) gameObj->CheckModelLoaded();
+  if (gameObj->IsModelLoaded() && s_done) s_done(kModel, gameObj);
+  return 1;
+}
+
+void Teardown() {
+  GameObjectShutdown();
+  ClntObjMgrDestroy(ClntObjMgrFreeAllObjects());
+  ClntObjMgrShutdown();
+  g_gameObjectCache.Clear();
+  delete s_client;
+  MovementGlobalsDestroy();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  std::string dir = std::filesystem::temp_directory_path().string() + "/GameObjectMessageFuzz";
+  std::filesystem::create_directories(dir);
+  setenv("HOME", dir.c_str(), 1);
+  static char arg0[] = "/opt/kel/GameObjectMessageFuzz";
+  static char* argv[] = {arg0, nullptr};
+  OsFileInitialize(argv, false, false);
+  std::filesystem::create_directories(std::string(OsGetWritePath()) + "/Logs");
+  static MODELHOOKS models = {};
+  models.objectCreateModel = [](const char*, uint32_t, uint32_t) { return kModel; };
+  models.modelIsLoaded = [](HMODEL, int32_t) { return true; };
+  models.modelSetSequenceDoneCallback = [](HMODEL, ModelSequenceDone done, void*) { s_done = done; };
+  ModelSetHooks(&models);
+  // The model has every other animation, so the machine borrows as well as plays.
+  static GAMEOBJECTCLIENTHOOKS hooks = {};
+  hooks.modelHasAnimation = [](HMODEL, uint32_t animation) { return animation % 2 == 1; };
+  GameObjectClientSetHooks(&hooks);
+  MovementSetClock(Clock);
+  MovementGlobalsCreate("", s_now);
+  ClntObjMgrInitialize();
+  ClntObjMgrSetCurrent(ClntObjMgrCreate(0, 0));
+  s_client = new NetClient();
+  ClntObjMgrSetConnection(s_client);
+  ClntObjMgrRegisterHandlers();
+  NetClientSetMessageHandler(s_client, SMSG_GAMEOBJECT_QUERY_RESPONSE, QueryResponse, nullptr);
+  GameObjectInitialize();
+  atexit(Teardown);
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  static const uint16_t opcodes[6] = {169, 95, 179, 477, 530, 531};
+  while (size >= 3) {
+    uint16_t opcode = opcodes[data[0] % 6];
+    size_t bytes = size_t(data[1]) | (size_t(data[2]) << 8);
+    data += 3;
+    size -= 3;
+    if (bytes > size) bytes = size;
+    Dispatch(opcode, data, bytes);
+    data += bytes;
+    size -= bytes;
+    s_now += 97;
+    ClntObjMgrEnumObjects(LoadAndFinish, nullptr);
+  }
+  ClntObjMgrFreeAllObjects();
+  ClntObjMgrRegisterHandlers();
+  g_gameObjectCache.Clear();
+  return 0;
+}

@@ -1,0 +1,35 @@
+// Inner parts of the collision code shared by its files.
+#pragma once
+
+#include "Collision.h"
+
+// Refills a list from the provider; false (the list emptied) without one or when it failed.
+bool CollideProviderQuery(const NQuorrel::CAaBox& box, uint32_t flags, COLLIDE_LIST list);
+// The list's facets for rewriting in place (transport frames, negated liquid planes).
+NQuorrel::CFacet* CollideMutableFacets(COLLIDE_LIST list);
+
+// The mover's solid: its nine points and its nine outward face planes.
+struct CCollideSolid {
+  NQuorrel::C3Vector points[9];
+  NQuorrel::C4Plane faces[COLLIDE_SOLID_FACES];
+};
+// swimLiquid: the shortened solid a swimmer tests against the liquid surface.
+void CollideBuildSolid(const CMovement& m, bool swimLiquid, CCollideSolid& solid);
+// The side planes of a face (3 or 4 vertices) swept along move, facing out; the
+// count, 0 when an edge runs along the motion.
+uint32_t CollideSweptPrism(const NQuorrel::C3Vector* verts, uint32_t count, const NQuorrel::C3Vector& move,
+                           NQuorrel::C4Plane* sides);
+// A facet's triangle as a clip polygon.
+void CollideFacetPolygon(const NQuorrel::CFacet& facet, CCollidePolygon& poly);
+
+// Contact kinds among the planes of the last obstacle test.
+bool CollideTopContact(const CCollideContacts& contacts);
+bool CollidePyramidContact(const CCollideContacts& contacts);
+// A hovering mover rises towards 1 unit above the ground, at most at the
+// feather-fall speed.
+void CollideHoverRise(CMovement& m, uint32_t ms);
+// The vertical push that redirects a motion up a walkable slope.
+NQuorrel::C3Vector CollidePushUpWalkable(const CMovement& m, const NQuorrel::C3Vector& normal,
+                                         const NQuorrel::C3Vector& w, float amount);
+// On a transport that no longer holds the mover it leaves it; true then.
+bool CollideLeftTransport(CMovement& m);

@@ -1,0 +1,150 @@
+// Collision costs, each beside its reference in the same run: the idle pass of 200
+// turning movers on a floor of 1,000 facets against the same pass placing them
+// directly; and one obstacle test through 1,000 facets against a plain loop of nine
+// dot products per facet.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "BenchCompare.h"
+#include "Collision.h"
+#include "Movement.h"
+#include "ObjectClientServices.h"
+#include "ObjectTestUtil.h"
+
+using namespace testupdate;
+using NQuorrel::C3Vector;
+using NQuorrel::CFacet;
+
+namespace {
+
+const uint64_t kUnit = 0xF130000000000000ull;
+const uint32_t kMovers = 200;
+
+// 1,000 floor triangles over x -10..240, y -10..10: 50 by 10 cells of 5 by 2 units.
+std::vector<CFacet> FloorFacets() {
+  std::vector<CFacet> out;
+  for (int i = 0; i < 50; ++i) {
+    for (int j = 0; j < 10; ++j) {
+      float x0 = -10.0f + 5.0f * float(i), y0 = -10.0f + 2.0f * float(j);
+      C3Vector a(x0, y0, 0), b(x0 + 5, y0, 0), c(x0 + 5, y0 + 2, 0), d(x0, y0 + 2, 0);
+      CFacet f;
+      f.Set(a, b, c);
+      out.push_back(f);
+      f.Set(a, c, d);
+      out.push_back(f);
+    }
+  }
+  return out;
+}
+
+std::vector<CFacet> s_floor;
+std::vector<CFacet> s_found;
+std::vector<uint64_t> s_owners;
+
+// The world's part: the floor cells the box meets (the grid gives them directly).
+bool FloorQuery(const NQuorrel::CAaBox& box, uint32_t, const CFacet** facets, const uint64_t** owners,
+                uint32_t* count) {
+  s_found.clear();
+  if (box.min.z <= 0.0f && box.max.z >= 0.0f) {
+    int i0 = std::max(0, int(std::floor((box.min.x + 10.0f) / 5.0f)));
+    int i1 = std::min(49, int(std::floor((box.max.x + 10.0f) / 5.0f)));
+    int j0 = std::max(0, int(std::floor((box.min.y + 10.0f) / 2.0f)));
+    int j1 = std::min(9, int(std::floor((box.max.y + 10.0f) / 2.0f)));
+    for (int i = i0; i <= i1; ++i) {
+      for (int j = j0; j <= j1; ++j) {
+        s_found.push_back(s_floor[size_t(i * 10 + j) * 2]);
+        s_found.push_back(s_floor[size_t(i * 10 + j) * 2 + 1]);
+      }
+    }
+  }
+  s_owners.assign(s_found.size(), 0);
+  *facets = s_found.data();
+  *owners = s_owners.data();
+  *count = uint32_t(s_found.size());
+  return true;
+}
+
+void IdlePass(benchmark::State& state, bool collide) {
+  NetClient client;
+  objtest::EnterWorld(&client);
+  ObjectClientSetHooks(nullptr);
+  s_floor = FloorFacets();
+  COLLIDEFACETPROVIDER provider = {FloorQuery};
+  CollideSetFacetProvider(collide ? &provider : nullptr);
+  std::vector<Bytes> blocks;
+  for (uint32_t k = 0; k < kMovers; ++k) {
+    Move m;
+    m.flags = MOVEFLAG_FORWARD | MOVEFLAG_TURN_LEFT;  // circles of about 3 units stay on the floor
+    m.x = float(k);
+    blocks.push_back(Create(kUnit + k, 3, m, {}));
+  }
+  objtest::DispatchUpdate(&client, blocks, false);
+  for (auto _ : state) {
+    objtest::g_now += 16;
+    MovementIdle();
+  }
+  state.counters["movers"] = double(MovementGetActiveCount());
+  CollideSetFacetProvider(nullptr);
+  objtest::LeaveWorld();
+}
+
+void BM_MovementIdle200Collide(benchmark::State& state) { IdlePass(state, true); }
+BENCHMARK(BM_MovementIdle200Collide)->Unit(benchmark::kMicrosecond);
+
+void BM_MovementIdle200Direct(benchmark::State& state) { IdlePass(state, false); }
+BENCHMARK(BM_MovementIdle200Direct)->Unit(benchmark::kMicrosecond);
+BENCH_COMPARE(BM_MovementIdle200Collide, BM_MovementIdle200Direct);
+
+// A wall of 1,000 facets ahead: half face the mover, half face away.
+std::vector<CFacet> WallFacets() {
+  std::vector<CFacet> out;
+  for (int i = 0; i < 500; ++i) {
+    float y = -250.0f + float(i);
+    C3Vector a(3, y, 0), b(3, y + 1, 0), c(3, y + 1, 3);
+    CFacet f;
+    f.Set(a, c, b);  // facing -x, towards the mover
+    out.push_back(f);
+    f.Set(a, b, c);
+    out.push_back(f);
+  }
+  return out;
+}
+
+void BM_CollideObstacleTest(benchmark::State& state) {
+  MovementGlobalsCreate("", 0);
+  std::vector<CFacet> wall = WallFacets();
+  CollideSetFacets(COLLIDE_LIST_SOLID, wall.data(), nullptr, uint32_t(wall.size()));
+  uint64_t guid = kUnit;
+  CMovement m(C3Vector(0, 0, 0.1f), 0, &guid);
+  const C3Vector east(1, 0, 0);
+  for (auto _ : state) {
+    uint32_t hit;
+    CCollideContacts contacts;
+    benchmark::DoNotOptimize(CollideObstacleTest(m, COLLIDE_LIST_SOLID, east, 2.0f, &hit, &contacts));
+  }
+  MovementReset(m);
+  MovementGlobalsDestroy();
+}
+BENCHMARK(BM_CollideObstacleTest)->Unit(benchmark::kMicrosecond);
+
+// Nine dot products per facet: each face's normal against the facet's normal.
+void BM_ReferenceNineDots(benchmark::State& state) {
+  std::vector<CFacet> wall = WallFacets();
+  const C3Vector faces[9] = {C3Vector(-0.88f, 0, -0.48f), C3Vector(0, 0.88f, -0.48f), C3Vector(0.88f, 0, -0.48f),
+                             C3Vector(0, -0.88f, -0.48f), C3Vector(-1, 0, 0),         C3Vector(0, 1, 0),
+                             C3Vector(1, 0, 0),           C3Vector(0, -1, 0),         C3Vector(0, 0, 1)};
+  for (auto _ : state) {
+    float sum = 0.0f;
+    for (const CFacet& f : wall) {
+      for (const C3Vector& n : faces) sum += NQuorrel::Dot(n, f.plane.normal);
+    }
+    benchmark::DoNotOptimize(sum);
+  }
+}
+BENCHMARK(BM_ReferenceNineDots)->Unit(benchmark::kMicrosecond);
+BENCH_COMPARE(BM_CollideObstacleTest, BM_ReferenceNineDots);
+
+}  // namespace

@@ -1,0 +1,536 @@
+// Game objects through the update messages: fields from the create block, the
+// record, the behaviours' animation machine on a recording model, the use and
+// lock rules and the game-object messages.
+#include <gtest/gtest.h>
+
+#include <cstdarg>
+#include <cstdio>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "Base/CDataStore.h"
+#include "CGGameObject_C.h"
+#include "ClientDBRead.h"
+#include "DBCacheInstances.h"
+#include "DBClient.h"
+#include "GameObjectClientHooks.h"
+#include "GameObjectDefs.h"
+#include "GameObjectTypeClasses.h"
+#include "Model/ModelHooks.h"
+#include "ObjectClasses.h"
+#include "ObjectFields.h"
+#include "ObjectMgrClient.h"
+#include "ObjectTestUtil.h"
+#include "TestClientDB.h"
+
+using namespace testupdate;
+
+namespace {
+
+const uint64_t kPlayer = 0x0000000000000007ull;
+const uint64_t kObject = 0xF110000000000500ull;
+const uint32_t kEntry = 900;
+
+#define GO(word) (6u + (word))
+
+// The recording model: which animations it has, what it was told.
+HMODEL const kModel = reinterpret_cast<HMODEL>(0x1000);
+std::set<uint32_t> s_animations;
+bool s_loaded;
+std::vector<std::string> s_modelCalls;
+std::vector<std::string> s_calls;
+std::vector<std::vector<uint8_t>> s_sent;
+ModelSequenceDone s_sequenceDone;
+void* s_sequenceUser;
+int32_t s_spellPoints;
+
+void Record(std::vector<std::string>& to, const char* format, ...) __attribute__((format(printf, 2, 3)));
+void Record(std::vector<std::string>& to, const char* format, ...) {
+  char text[128];
+  va_list args;
+  va_start(args, format);
+  vsnprintf(text, sizeof(text), format, args);
+  va_end(args);
+  to.push_back(text);
+}
+
+MODELHOOKS ModelRecorder() {
+  MODELHOOKS h{};
+  h.objectCreateModel = [](const char*, uint32_t, uint32_t) { return kModel; };
+  h.modelIsLoaded = [](HMODEL, int32_t) { return s_loaded; };
+  h.modelSetSequenceDoneCallback = [](HMODEL, ModelSequenceDone done, void* user) {
+    s_sequenceDone = done;
+    s_sequenceUser = user;
+  };
+  return h;
+}
+
+GAMEOBJECTCLIENTHOOKS GameObjectRecorder() {
+  GAMEOBJECTCLIENTHOOKS h{};
+  h.modelHasAnimation = [](HMODEL, uint32_t a) { return s_animations.count(a) != 0; };
+  h.playAnimation = [](uint64_t, HMODEL, uint32_t a, uint32_t) { Record(s_modelCalls, "play %u", a); };
+  h.modelSetAnimationSpeed = [](HMODEL, float speed, int32_t) { Record(s_modelCalls, "speed %g", double(speed)); };
+  h.modelSetSequenceState = [](HMODEL, uint32_t a, uint32_t, uint32_t) { Record(s_modelCalls, "hold %u", a); };
+  h.modelGetCollisionBounds = [](HMODEL, NQuorrel::CAaBox* box) {
+    *box = NQuorrel::CAaBox(NQuorrel::C3Vector(-1, -1, 0), NQuorrel::C3Vector(1, 1, 2));
+    return true;
+  };
+  h.displayGameError = [](uint32_t e, const char* text, int32_t n) {
+    Record(s_calls, "error %u %s %d", e, text ? text : "-", n);
+  };
+  h.play3DSound = [](uint32_t sound, const NQuorrel::C3Vector&) { Record(s_calls, "sound %u", sound); };
+  h.soundAddEmitter = [](uint32_t sound, const NQuorrel::C3Vector&) {
+    Record(s_calls, "loop %u", sound);
+    return sound + 1000;
+  };
+  h.soundRemoveEmitter = [](uint32_t emitter) { Record(s_calls, "stop %u", emitter); };
+  h.soundEntryGetLooping = [](uint32_t sound, bool* looping) {
+    *looping = sound == 77;
+    return sound == 77 || sound == 78;
+  };
+  h.factionTemplateGetReaction = [](uint32_t, uint64_t) { return 4; };
+  // The book's first spell has no Spell row: it opens nothing and is passed over.
+  h.spellBookGetSpell = [](uint32_t i, uint32_t* spell) {
+    if (i > 1) return false;
+    *spell = i == 0 ? 701 : 700;
+    return true;
+  };
+  h.spellGetEffect = [](uint32_t spell, uint32_t e, uint32_t* type, int32_t* misc, int32_t* points) {
+    if (spell != 700) return false;
+    *type = e == 0 ? 33u : 0u;
+    *misc = 1;
+    *points = s_spellPoints;
+    return true;
+  };
+  h.spellGetRange = [](uint32_t) { return 30.0f; };
+  h.spellCastSpell = [](uint32_t spell, uint64_t) {
+    Record(s_calls, "cast %u", spell);
+    return true;
+  };
+  h.spellCastAtObject = [](uint64_t) { Record(s_calls, "at object"); };
+  h.startMoveToGameObject = [](uint64_t, uint64_t, float range) {
+    Record(s_calls, "walk %g", double(range));
+    return false;
+  };
+  return h;
+}
+
+// Lock 1: a lock type slot (type 1, skill 0, action 0); lock 2: a key item 55
+// (action 3); lock 3: a lock type slot needing skill 100 on action 0.
+void LoadTables() {
+  static bool loaded = false;
+  if (loaded) return;
+  loaded = true;
+  auto row = [](dbtest::KdbcWriter& w, std::map<size_t, int32_t> values, std::map<size_t, std::string> texts = {}) {
+    w.Row();
+    for (size_t c = 0; c < w.Kinds().size(); ++c) {
+      if (w.Kinds()[c] == 's')
+        w.Str(texts.count(c) ? texts[c] : "");
+      else
+        w.I32(values.count(c) ? values[c] : 0);
+    }
+  };
+  auto load = [](auto* table, dbtest::KdbcWriter& w) {
+    dbtest::Bytes bytes = w.Build();
+    CClientDBFile file(bytes.data(), bytes.size());
+    ASSERT_TRUE(table->LoadFrom(&file));
+  };
+  dbtest::KdbcWriter locks(LockRec::kColumnKinds);
+  row(locks, {{0, 1}, {1, 2}, {5, 1}, {9, 0}, {13, 0}});
+  row(locks, {{0, 2}, {1, 1}, {5, 55}, {13, 3}});
+  row(locks, {{0, 3}, {1, 2}, {5, 1}, {9, 100}, {13, 0}});
+  load(&g_lockDB, locks);
+  // Display 1: sound slot 0 loops (77), slot 1 plays once (78), slot 6 names no entry.
+  dbtest::KdbcWriter displays(GameObjectDisplayInfoRec::kColumnKinds);
+  row(displays, {{0, 1}, {2, 77}, {3, 78}, {8, 99}}, {{1, "World\\Door.mdx"}});
+  load(&g_gameObjectDisplayInfoDB, displays);
+  dbtest::KdbcWriter types(LockTypeRec::kColumnKinds);
+  row(types, {{0, 1}}, {{1, "Lockpicking"}});
+  load(&g_lockTypeDB, types);
+}
+
+class GameObjectTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    LoadTables();
+    s_animations = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13};
+    s_loaded = false;
+    s_modelCalls.clear();
+    s_calls.clear();
+    s_sent.clear();
+    s_spellPoints = 0;
+    static const MODELHOOKS models = ModelRecorder();
+    static const GAMEOBJECTCLIENTHOOKS hooks = GameObjectRecorder();
+    ModelSetHooks(&models);
+    GameObjectClientSetHooks(&hooks);
+    static const NETCLIENTHOOKS net = {
+        nullptr, [](const CDataStore* msg) { s_sent.emplace_back(msg->m_data, msg->m_data + msg->m_size); }};
+    NetClientSetHooks(&net);
+    objtest::EnterWorld(&m_client);
+    GameObjectInitialize();
+  }
+  void TearDown() override {
+    GameObjectShutdown();
+    objtest::LeaveWorld();
+    g_gameObjectCache.Clear();
+    NetClientSetHooks(nullptr);
+    GameObjectClientSetHooks(nullptr);
+    ModelSetHooks(nullptr);
+  }
+  void Update(const std::vector<Bytes>& blocks) { objtest::DispatchUpdate(&m_client, blocks); }
+  static void AddRecord(uint32_t type, std::map<uint32_t, uint32_t> props) {
+    GameObjectStats_C record{};
+    record.m_type = type;
+    record.m_displayId = 1;
+    for (auto& p : props) record.m_data[GameObjectDefsGetPropertyIndex(type, p.first)] = p.second;
+    g_gameObjectCache.AddRecord(&record, int32_t(kEntry));
+  }
+  // A player at the origin and a game object of a type at (x, 0, 0).
+  CGGameObject_C* Spawn(uint32_t type, Fields fields = {}, float x = 2.0f, uint32_t createFlags = 0) {
+    Move at;
+    at.x = x;
+    at.facing = 0.5f;
+    fields[OBJECT_FIELD_ENTRY] = kEntry;
+    fields[GO(GAMEOBJECT_WORD_DISPLAYID)] = 1;
+    fields[GO(GAMEOBJECT_WORD_TYPE_ID)] = type;
+    if (!fields.count(GO(GAMEOBJECT_WORD_STATE))) fields[GO(GAMEOBJECT_WORD_STATE)] = 1;
+    Update({Create(kPlayer, 4, Move(), {{UNIT_FIELD_HEALTH, 100}}, 0x1), Create(kObject, 5, at, fields, createFlags)});
+    return Object();
+  }
+  static CGGameObject_C* Object() { return static_cast<CGGameObject_C*>(ClntObjMgrFindObject(kObject)); }
+  void SetState(uint32_t state) { Update({Values(kObject, {{GO(GAMEOBJECT_WORD_STATE), state}})}); }
+  static void LoadModel(CGGameObject_C* object) {
+    s_loaded = true;
+    ASSERT_TRUE(object->CheckModelLoaded());
+  }
+  static void AnimDone() { s_sequenceDone(kModel, s_sequenceUser); }
+  static std::vector<std::string> TakeModelCalls() { return std::move(s_modelCalls); }
+  NetClient m_client;
+};
+
+}  // namespace
+
+TEST_F(GameObjectTest, CreateBlockGivesPositionFacingTimeAndBehaviour) {
+  CGGameObject_C* object = Spawn(GAMEOBJECT_TYPE_CHEST, {}, 7.0f, 0x2);
+  ASSERT_NE(object, nullptr);
+  EXPECT_EQ(object->WordFloat(GAMEOBJECT_WORD_POS_X), 7.0f);
+  EXPECT_EQ(object->GetPosition().x, 7.0f);
+  EXPECT_EQ(object->GetFacing(), 0.5f);
+  // The create block's time (1234) as an offset from the message time, in 32 bits.
+  EXPECT_EQ(object->m_timeOffset, 1234u - objtest::g_now);
+  EXPECT_NE(dynamic_cast<CGGameObject_C_Type_Chest*>(object->m_baseObj), nullptr);
+  EXPECT_FALSE(object->HasStats());
+  EXPECT_STREQ(object->GetTypeName(), "UNKNOWN");
+  EXPECT_EQ(object->GetStatsData(3), 0u);
+}
+
+TEST_F(GameObjectTest, UnknownTypesGetTheNullBehaviourAndAWarning) {
+  for (uint32_t type : {21u, 99u, 0x80000000u}) {
+    AddRecord(type, {});
+    objtest::g_sysMsgs.clear();
+    CGGameObject_C* object = Spawn(type);
+    ASSERT_NE(object, nullptr);
+    EXPECT_TRUE(GameObjectIsNullBehaviour(object->m_baseObj));
+    EXPECT_FALSE(object->CanUse());
+    EXPECT_STREQ(object->GetStatusString(), "Unknown Object Type");
+    EXPECT_STREQ(object->GetTypeName(), type == 21 ? "guardPost" : "UNKNOWN");
+    bool warned = false;
+    for (auto& m : objtest::g_sysMsgs)
+      warned |= m.find("BADBASEGAMEOBJECT|" + std::to_string(int32_t(type))) != std::string::npos;
+    EXPECT_TRUE(warned) << type;
+    objtest::Dispatch(&m_client, Message(170, Bytes().u64(kObject)));
+    g_gameObjectCache.Clear();
+  }
+}
+
+TEST_F(GameObjectTest, RecordArrivingLaterReachesTheObject) {
+  CGGameObject_C* object = Spawn(GAMEOBJECT_TYPE_TEXT);
+  EXPECT_FALSE(object->HasStats());
+  AddRecord(GAMEOBJECT_TYPE_TEXT, {{PROP_PAGE_ID, 12}, {PROP_LANGUAGE, 3}});
+  ASSERT_TRUE(object->HasStats());
+  EXPECT_EQ(object->GetPageTextID(), 12u);
+  EXPECT_EQ(object->GetPageLanguage(), 3u);
+  EXPECT_EQ(object->GetPropertyValue(PROP_OPEN), 0u);
+  EXPECT_STREQ(object->GetTypeName(), "text");
+}
+
+struct AnimCase {
+  const char* name;
+  std::set<uint32_t> animations;
+  uint32_t from, to;
+  // Model calls on the change, then after each of two sequence ends.
+  std::vector<std::string> change, firstEnd, secondEnd;
+};
+
+TEST_F(GameObjectTest, StateChangesPlayTheTransitionThenTheRest) {
+  const AnimCase cases[] = {
+      {"closing, all animations",
+       {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13},
+       1,
+       0,
+       {"play 3", "speed 1"},
+       {"play 4", "speed 1"},
+       {"play 4", "speed 1"}},
+      {"closing, only Open", {3}, 1, 0, {"play 3", "speed 1"}, {"play 3", "speed 1", "hold 3"}, {}},
+      {"opening, all animations",
+       {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13},
+       0,
+       1,
+       {"play 5", "speed 1"},
+       {"play 2", "speed 1"},
+       {"play 2", "speed 1"}},
+      {"opening, only Open", {3}, 0, 1, {"play 3", "speed -1", "hold 3"}, {"play 3", "speed -1"}, {}},
+      {"destroyed, all animations",
+       {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13},
+       1,
+       2,
+       {"play 6", "speed 1"},
+       {"play 7", "speed 1"},
+       {"play 7", "speed 1"}},
+  };
+  for (const AnimCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    s_animations = c.animations;
+    AddRecord(GAMEOBJECT_TYPE_DOOR, {});
+    CGGameObject_C* object = Spawn(GAMEOBJECT_TYPE_DOOR, {{GO(GAMEOBJECT_WORD_STATE), c.from}});
+    LoadModel(object);
+    TakeModelCalls();
+    SetState(c.to);
+    EXPECT_EQ(TakeModelCalls(), c.change);
+    AnimDone();
+    EXPECT_EQ(TakeModelCalls(), c.firstEnd);
+    AnimDone();
+    EXPECT_EQ(TakeModelCalls(), c.secondEnd);
+    objtest::Dispatch(&m_client, Message(170, Bytes().u64(kObject)));
+    g_gameObjectCache.Clear();
+  }
+}
+
+TEST_F(GameObjectTest, DoorBlocksOnlyWhenRestingClosedAndAutoCloseForbidsUseWhileAway) {
+  AddRecord(GAMEOBJECT_TYPE_DOOR, {{PROP_AUTO_CLOSE, 3}});
+  CGGameObject_C* object = Spawn(GAMEOBJECT_TYPE_DOOR, {{GO(GAMEOBJECT_WORD_STATE), 0}});
+  LoadModel(object);
+  auto* door = static_cast<CGGameObject_C_Type_Door*>(object->m_baseObj);
+  EXPECT_EQ(door->m_animState, 3u);
+  EXPECT_EQ(object->m_collidable, 0u);
+  uint32_t error = 0;
+  EXPECT_FALSE(door->CanUseNow(&error, nullptr));
+  EXPECT_EQ(error, GAMEERR_USE_OBJECT_MOVING);
+  SetState(1);
+  EXPECT_EQ(door->m_animState, 4u);
+  EXPECT_EQ(object->m_collidable, 0u);
+  AnimDone();
+  EXPECT_EQ(door->m_animState, 1u);
+  EXPECT_EQ(object->m_collidable, 1u);
+  EXPECT_TRUE(door->CanUseNow(&error, nullptr));
+  // A pick query with 0x8000 passes through doors only.
+  EXPECT_FALSE(object->WantsPickRecord(0x8000));
+  EXPECT_TRUE(object->WantsPickRecord(0));
+  EXPECT_STREQ(object->GetStatusString(), "Opening");
+}
+
+TEST_F(GameObjectTest, CustomAnimationsWaitForTheModelAndLockTheObject) {
+  AddRecord(GAMEOBJECT_TYPE_GOOBER, {});
+  CGGameObject_C* object = Spawn(GAMEOBJECT_TYPE_GOOBER);
+  objtest::Dispatch(&m_client, Message(179, Bytes().u64(kObject).u32(0)));
+  objtest::Dispatch(&m_client, Message(179, Bytes().u64(kObject).u32(2)));
+  objtest::Dispatch(&m_client, Message(179, Bytes().u64(kObject).u32(4)));  // not an animation
+  EXPECT_EQ(object->m_pendingAnim, 4u);
+  LoadModel(object);
+  auto* animated = static_cast<CGGameObject_C_TypeAnimated*>(object->m_baseObj);
+  EXPECT_EQ(animated->m_animState, 8u);
+  EXPECT_EQ(object->m_pendingAnim, 0u);
+  EXPECT_TRUE(object->IsObjectLocked());
+  AnimDone();
+  EXPECT_FALSE(object->IsObjectLocked());
+  EXPECT_EQ(animated->m_animState, 1u);
+  // A despawn the model lacks does nothing and locks nothing.
+  s_animations.erase(13);
+  animated->m_animMask &= ~(1u << 12);
+  objtest::Dispatch(&m_client, Message(531, Bytes().u64(kObject)));
+  EXPECT_FALSE(object->IsObjectLocked());
+  // Cut bodies and unknown GUIDs are dropped.
+  objtest::Dispatch(&m_client, Message(179, Bytes().u32(1)));
+  objtest::Dispatch(&m_client, Message(530, Bytes().u64(kObject + 1)));
+  EXPECT_EQ(animated->m_animState, 1u);
+}
+
+TEST_F(GameObjectTest, ChairSeatsLieOneUnitApartAndSlotCountsAreHeld) {
+  AddRecord(GAMEOBJECT_TYPE_CHAIR, {{PROP_CHAIR_SLOTS, 3}});
+  CGGameObject_C* object = Spawn(GAMEOBJECT_TYPE_CHAIR, {}, 0.0f);
+  auto* chair = static_cast<CGGameObject_C_Type_Chair*>(object->m_baseObj);
+  ASSERT_EQ(chair->m_slots, 3u);
+  EXPECT_EQ(chair->m_slotPositions[0].y, -1.0f);
+  EXPECT_EQ(chair->m_slotPositions[2].y, 1.0f);
+  EXPECT_TRUE(chair->CanUseNow(nullptr, nullptr));
+  objtest::Dispatch(&m_client, Message(170, Bytes().u64(kObject)));
+  g_gameObjectCache.Clear();
+  // The player at the origin, the middle seat at x: closer than 3 to a seat sits.
+  for (auto [x, sits] : {std::pair<float, bool>{2.99f, true}, {3.0f, false}}) {
+    AddRecord(GAMEOBJECT_TYPE_CHAIR, {{PROP_CHAIR_SLOTS, 3}});
+    object = Spawn(GAMEOBJECT_TYPE_CHAIR, {}, x);
+    uint32_t error = 0;
+    float range = 0.0f;
+    EXPECT_EQ(object->m_baseObj->CanUseNow(&error, &range), sits) << x;
+    EXPECT_EQ(range, 3.0f);
+    EXPECT_EQ(error, sits ? 0u : GAMEERR_USE_TOO_FAR);
+    objtest::Dispatch(&m_client, Message(170, Bytes().u64(kObject)));
+    g_gameObjectCache.Clear();
+  }
+  for (uint32_t slots : {0u, 9u}) {
+    AddRecord(GAMEOBJECT_TYPE_CHAIR, {{PROP_CHAIR_SLOTS, slots}});
+    object = Spawn(GAMEOBJECT_TYPE_CHAIR, {}, 5.0f);
+    EXPECT_EQ(static_cast<CGGameObject_C_Type_Chair*>(object->m_baseObj)->m_slots, slots ? 5u : 0u);
+    uint32_t error = 0;
+    EXPECT_FALSE(object->m_baseObj->CanUseNow(&error, nullptr));
+    EXPECT_EQ(error, GAMEERR_USE_TOO_FAR);
+    objtest::Dispatch(&m_client, Message(170, Bytes().u64(kObject)));
+    g_gameObjectCache.Clear();
+  }
+}
+
+struct UseCase {
+  const char* name;
+  uint32_t type, lock, state, flags, level;
+  int32_t points;
+  float x;
+  bool canUseNow;
+  uint32_t error;
+  std::vector<std::string> afterUse;  // what Use reports (slot 30)
+  bool sent;
+};
+
+TEST_F(GameObjectTest, UseAndLockRules) {
+  const UseCase cases[] = {
+      {"open chest in range", GAMEOBJECT_TYPE_CHEST, 0, 1, 0, 0, 0, 2.0f, true, 0, {}, true},
+      {"distance equal to the range", GAMEOBJECT_TYPE_CHEST, 0, 1, 0, 0, 0, 5.0f, true, 0, {}, true},
+      {"too far", GAMEOBJECT_TYPE_CHEST, 0, 1, 0, 0, 0, 5.5f, false, 218, {"walk 5", "error 218 - 0"}, false},
+      {"destroyed", GAMEOBJECT_TYPE_CHEST, 0, 2, 0, 0, 0, 2.0f, false, 222, {"error 222 - 0"}, false},
+      {"locked flag, slot not applying",
+       GAMEOBJECT_TYPE_CHEST,
+       1,
+       1,
+       0x2,
+       0,
+       0,
+       2.0f,
+       false,
+       212,
+       {"error 212 - 0"},
+       false},
+      {"door locked flag", GAMEOBJECT_TYPE_DOOR, 1, 1, 0x2, 0, 0, 2.0f, false, 213, {"error 213 - 0"}, false},
+      {"skill too low", GAMEOBJECT_TYPE_CHEST, 1, 1, 0, 20, 99, 2.0f, true, 0, {"error 217 Lockpicking 100"}, false},
+      {"skill enough: the spell opens it",
+       GAMEOBJECT_TYPE_CHEST,
+       1,
+       1,
+       0,
+       20,
+       100,
+       2.0f,
+       true,
+       0,
+       {"cast 700", "at object"},
+       false},
+      {"the spell's range", GAMEOBJECT_TYPE_CHEST, 1, 1, 0, 20, 100, 25.0f, true, 0, {"cast 700", "at object"}, false},
+      {"no key in the bags", GAMEOBJECT_TYPE_CHEST, 2, 1, 0, 0, 0, 2.0f, true, 0, {}, false},
+      {"not usable: flag 0x10", GAMEOBJECT_TYPE_CHEST, 0, 1, 0x10, 0, 0, 2.0f, false, 0, {}, false},
+      {"trap without lock", GAMEOBJECT_TYPE_TRAP, 0, 1, 0, 0, 0, 2.0f, false, 0, {}, false},
+  };
+  for (const UseCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    s_spellPoints = c.points;
+    AddRecord(c.type, {{PROP_OPEN, c.lock}});
+    CGGameObject_C* object = Spawn(c.type,
+                                   {{GO(GAMEOBJECT_WORD_STATE), c.state},
+                                    {GO(GAMEOBJECT_WORD_FLAGS), c.flags},
+                                    {GO(GAMEOBJECT_WORD_LEVEL), c.level}},
+                                   c.x);
+    uint32_t error = 0;
+    bool usable = object->CanUse();
+    EXPECT_EQ(usable && object->m_baseObj->CanUseNow(&error, nullptr), c.canUseNow);
+    EXPECT_EQ(error, c.error);
+    s_calls.clear();
+    s_sent.clear();
+    object->Use();
+    EXPECT_EQ(s_calls, c.afterUse);
+    ASSERT_EQ(s_sent.size(), c.sent ? 1u : 0u);
+    if (c.sent) {
+      CDataStore expected;
+      expected.Put32(177).Put64(kObject);
+      EXPECT_EQ(s_sent[0], std::vector<uint8_t>(expected.m_data, expected.m_data + expected.m_size));
+    }
+    objtest::Dispatch(&m_client, Message(170, Bytes().u64(kObject)));
+    g_gameObjectCache.Clear();
+  }
+}
+
+TEST_F(GameObjectTest, CursorsFollowTheRules) {
+  AddRecord(GAMEOBJECT_TYPE_CHEST, {});
+  CGGameObject_C* object = Spawn(GAMEOBJECT_TYPE_CHEST, {{GO(GAMEOBJECT_WORD_FLAGS), 0x4}});
+  EXPECT_EQ(object->GetCursor(), GAMEOBJ_CURSOR_NONE);
+  Update({Values(kObject, {{GO(GAMEOBJECT_WORD_DYN_FLAGS), 0x1}})});
+  EXPECT_EQ(object->GetCursor(), GAMEOBJ_CURSOR_INTERACT);
+  Update({Values(kObject, {{GO(GAMEOBJECT_WORD_STATE), 2}})});
+  EXPECT_EQ(object->GetCursor(), GAMEOBJ_CURSOR_UNABLE_INTERACT);
+  objtest::Dispatch(&m_client, Message(170, Bytes().u64(kObject)));
+  g_gameObjectCache.Clear();
+  // Signs and mailboxes: their own cursors, near (x 2) and far (x 9).
+  struct Case {
+    uint32_t type;
+    float x;
+    int32_t cursor;
+  };
+  const Case cases[] = {{GAMEOBJECT_TYPE_TEXT, 2.0f, GAMEOBJ_CURSOR_INSPECT},
+                        {GAMEOBJECT_TYPE_TEXT, 9.0f, GAMEOBJ_CURSOR_UNABLE_INSPECT},
+                        {GAMEOBJECT_TYPE_MAILBOX, 2.0f, GAMEOBJ_CURSOR_MAIL},
+                        {GAMEOBJECT_TYPE_MAILBOX, 9.0f, GAMEOBJ_CURSOR_UNABLE_MAIL},
+                        {GAMEOBJECT_TYPE_GENERIC, 2.0f, GAMEOBJ_CURSOR_NONE}};
+  for (const Case& c : cases) {
+    AddRecord(c.type, {});
+    object = Spawn(c.type, {}, c.x);
+    EXPECT_EQ(object->GetCursor(), c.cursor) << c.type << " " << c.x;
+    objtest::Dispatch(&m_client, Message(170, Bytes().u64(kObject)));
+    g_gameObjectCache.Clear();
+  }
+}
+
+TEST_F(GameObjectTest, AStateBeyondTwoEndsItsSequenceWithoutUnlocking) {
+  AddRecord(GAMEOBJECT_TYPE_CHEST, {});
+  CGGameObject_C* object = Spawn(GAMEOBJECT_TYPE_CHEST, {{GO(GAMEOBJECT_WORD_STATE), 7}});
+  LoadModel(object);
+  EXPECT_EQ(static_cast<CGGameObject_C_TypeAnimated*>(object->m_baseObj)->m_animState, 0u);
+  AnimDone();
+  EXPECT_FALSE(object->IsObjectLocked());
+  EXPECT_NE(Object(), nullptr);
+}
+
+struct EventCase {
+  const char* event;
+  std::vector<std::string> calls;
+};
+
+TEST_F(GameObjectTest, ModelEventsPlayTheDisplaysAndTheirOwnSounds) {
+  AddRecord(GAMEOBJECT_TYPE_CHEST, {});
+  CGGameObject_C* object = Spawn(GAMEOBJECT_TYPE_CHEST);
+  EXPECT_STREQ(object->GetModelFileName(), "World\\Door.mdx");
+  // In order on one object: a loop keeps running until another loop or a state change.
+  const EventCase cases[] = {
+      {"$GO1", {"sound 78"}}, {"$GO0", {"loop 77"}}, {"$GO0", {}}, {"$DSL12", {}},
+      {"$GC0", {}},           {"$GO9", {}},          {"$SND", {}}, {"$SND42", {"sound 42"}},
+      {"$DSO7", {"sound 7"}}, {"$XYZ1", {}},         {"$G", {}},
+  };
+  for (const EventCase& c : cases) {
+    s_calls.clear();
+    object->m_baseObj->OnModelEvent(c.event, NQuorrel::C3Vector(0, 0, 0));
+    EXPECT_EQ(s_calls, c.calls) << c.event;
+  }
+  s_calls.clear();
+  SetState(0);
+  EXPECT_EQ(s_calls, std::vector<std::string>({"stop 1077"}));
+  s_calls.clear();
+  object->m_baseObj->OnModelEvent("$DSL12", NQuorrel::C3Vector(0, 0, 0));
+  EXPECT_EQ(s_calls, std::vector<std::string>({"loop 12"}));
+}

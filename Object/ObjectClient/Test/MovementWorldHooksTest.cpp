@@ -1,0 +1,87 @@
+// The movement code's questions about water and ghosts, answered from mirrored
+// units and the world's liquid entry.
+#include "MovementWorldHooks.h"
+
+#include <gtest/gtest.h>
+
+#include "Net/NetClient.h"
+#include "ObjectClasses.h"
+#include "ObjectFields.h"
+#include "ObjectMgrClient.h"
+#include "ObjectPresentation.h"
+#include "ObjectTestUtil.h"
+#include "UnitTestTables.h"
+
+using namespace testupdate;
+
+namespace {
+
+const uint64_t kPlayer = 0x0000000000000007ull;
+const uint64_t kCreature = 0xF130000000000100ull;
+const uint32_t kPlayerBytes2 = 164u + 7u;
+
+bool s_inLiquid;
+float s_level;
+int s_entity;
+bool EntityLiquid(void* entity, float* level) {
+  if (entity != &s_entity || !s_inLiquid) return false;
+  *level = s_level;
+  return true;
+}
+
+class MovementWorldHooksTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    UnitTestLoadTables();
+    objtest::EnterWorld(&m_client);
+    OBJECTPRESENTATIONHOOKS hooks = {};
+    hooks.worldGetEntityLiquid = EntityLiquid;
+    ObjectPresentationSetHooks(&hooks);
+  }
+  void TearDown() override {
+    ObjectPresentationSetHooks(nullptr);
+    objtest::LeaveWorld();
+  }
+  CGUnit_C* Make(uint64_t guid, Fields fields) {
+    Move m;
+    fields.emplace(UNIT_FIELD_DISPLAYID, TEST_DISPLAY);
+    fields.emplace(UNIT_FIELD_MAXHEALTH, 100);
+    objtest::DispatchUpdate(&m_client, {Create(guid, guid >> 48 ? 3 : 4, m, fields)});
+    return static_cast<CGUnit_C*>(ClntObjMgrFindObject(guid));
+  }
+  NetClient m_client;
+};
+
+}  // namespace
+
+TEST_F(MovementWorldHooksTest, NearTheSurfaceWhenTheHeadIsWithinAThirtySixthOfIt) {
+  CGUnit_C* unit = Make(kCreature, {});
+  ASSERT_NE(unit, nullptr);
+  unit->m_worldEntity = &s_entity;
+  unit->m_move.m_position.z = 0.0f;
+  unit->m_move.m_collisionHeight = 2.0277779f;
+  struct Case {
+    bool inLiquid;
+    float level;
+    bool near;
+  };
+  const Case cases[] = {
+      {true, 2.0f, true}, {true, 2.055f, true}, {true, 2.06f, false}, {true, 3.0f, false}, {false, 2.0f, false}};
+  for (const Case& c : cases) {
+    s_inLiquid = c.inLiquid;
+    s_level = c.level;
+    EXPECT_EQ(MovementIsNearWaterSurface(kCreature), c.near) << c.level;
+  }
+  EXPECT_FALSE(MovementIsNearWaterSurface(0x1234));
+  unit->m_worldEntity = nullptr;
+}
+
+TEST_F(MovementWorldHooksTest, OnlyPlayersWithTheGhostFlagAreGhosts) {
+  Make(kPlayer, {{kPlayerBytes2, 0x00000010u}});
+  Make(kCreature, {});
+  EXPECT_TRUE(MovementIsGhost(kPlayer));
+  EXPECT_FALSE(MovementIsGhost(kCreature));
+  EXPECT_FALSE(MovementIsGhost(0x1234));
+  Make(0x0000000000000008ull, {{kPlayerBytes2, 0x00001000u}});  // the flag is in byte 0 only
+  EXPECT_FALSE(MovementIsGhost(0x0000000000000008ull));
+}
