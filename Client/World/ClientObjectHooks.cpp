@@ -9,8 +9,8 @@
 #include "Model/Render/ModelAnim.h"
 #include "ObjectMgrClient.h"
 #include "ObjectPresentation.h"
-#include "Sound/SoundInterface.h"
 #include "Shadow.h"
+#include "Sound/SoundInterface.h"
 #include "World.h"
 #include "WorldQuery.h"
 
