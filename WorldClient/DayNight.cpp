@@ -177,7 +177,10 @@ void DayNightInitialize(const char* lightFile) {
 }
 
 void DayNightShutdown() {
-  if (s_initialized) DayNightSkyShutdown();
+  if (s_initialized) {
+    DayNightSkyShutdown();
+    DayNightUnregisterCommands();
+  }
   s_state.overrideSky = nullptr;
   s_initialized = false;
 }

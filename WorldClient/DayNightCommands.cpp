@@ -86,3 +86,9 @@ void DayNightRegisterCommands() {
   for (const SkyCommand& c : kCommands) ConsoleCommandRegister(c.name, c.handler, CATEGORY_GRAPHICS, c.help);
   CVar_Register("SkyCloudLOD", nullptr, 0, "0", CloudLodChanged, CATEGORY_GRAPHICS, false, 0);
 }
+
+// The commands go with the map that registered them; the variable keeps its value for
+// the next map.
+void DayNightUnregisterCommands() {
+  for (const SkyCommand& c : kCommands) ConsoleCommandUnregister(c.name);
+}

@@ -16,3 +16,4 @@ void DayNightComputeLightIn(uint32_t liquid);
 // The sky's console commands and its cloud detail setting (once; the setting applies
 // its value at every call).
 void DayNightRegisterCommands();
+void DayNightUnregisterCommands();

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "ConsoleCommand.h"
+#include "ConsoleVar.h"
 #include "Map.h"
 #include "MapTerrainWriter.h"
 #include "TestGxDevice.h"
@@ -33,6 +35,9 @@ protected:
   }
   void TearDown() override {
     CMap::Destroy();
+    // A loaded map registered the sky's console commands and variable.
+    CVar_Destroy();
+    ConsoleCommandDestroy();
     GxDeviceFixture::TearDown();
   }
   void WriteMapFile(const std::string& suffix, const std::vector<uint8_t>& bytes) {

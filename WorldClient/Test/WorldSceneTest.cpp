@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 // Before the map headers: their macros share names with the tile format's enumerators.
+#include "ConsoleVar.h"
 #include "MapChunkFormat.h"
 
 #include <memory>
@@ -712,6 +713,7 @@ TEST_F(WorldSceneTest, TerrainIsDrawnInTheDayNightFog) {
   EXPECT_EQ(before.r, GxSceneGetClearColor().r) << "the clear colour is restored";
   GxRsPop();
   DayNightShutdown();
+  CVar_Destroy();  // the sky's variable
 }
 
 using WorldSceneDeathTest = WorldSceneTest;

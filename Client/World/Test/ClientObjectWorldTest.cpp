@@ -10,6 +10,8 @@
 #include "Base/Handle.h"
 #include "CGObject_C.h"
 #include "ClientObjectHooks.h"
+#include "ConsoleCommand.h"
+#include "ConsoleVar.h"
 #include "Map.h"
 #include "MapEntity.h"
 #include "MapObjGroupQuery.h"
@@ -87,6 +89,9 @@ protected:
     CWorld::UnloadMap();
     MapStreamSetClock(nullptr);
     CMap::Destroy();
+    // The loaded map registered the sky's console commands and variable.
+    CVar_Destroy();
+    ConsoleCommandDestroy();
     AsyncFileReadStop();
     WorldQuerySetMapObjHooks(nullptr);
     GxDeviceFixture::TearDown();
