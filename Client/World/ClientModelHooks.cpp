@@ -231,6 +231,48 @@ HMODEL ObjectCreateModel(const char* fileName, uint32_t typeMask, uint32_t creat
   return model;
 }
 
+// The objects' sequence-end callbacks take the model and their own value; the
+// renderer's take the animation id and one value, so each model with a callback
+// keeps a record of the object's pair until its animation is reset.
+struct SEQUENCEDONE {
+  HMODEL model;
+  ModelSequenceDone callback;
+  void* user;
+  SEQUENCEDONE* next;
+};
+
+SEQUENCEDONE* s_sequenceDone = nullptr;
+
+int32_t SequenceDone(uint32_t, void* param) {
+  const SEQUENCEDONE* done = static_cast<const SEQUENCEDONE*>(param);
+  return done->callback(done->model, done->user);
+}
+
+void ForgetSequenceDone(HMODEL model) {
+  for (SEQUENCEDONE** link = &s_sequenceDone; *link; link = &(*link)->next) {
+    if ((*link)->model != model) continue;
+    SEQUENCEDONE* done = *link;
+    *link = done->next;
+    delete done;
+    return;
+  }
+}
+
+void SetSequenceDone(HMODEL model, ModelSequenceDone callback, void* user) {
+  ForgetSequenceDone(model);
+  if (!callback) {
+    ModelSetSequenceDoneCallback(model, nullptr, nullptr);
+    return;
+  }
+  s_sequenceDone = new SEQUENCEDONE{model, callback, user, s_sequenceDone};
+  ModelSetSequenceDoneCallback(model, SequenceDone, s_sequenceDone);
+}
+
+void ResetAnimation(HMODEL model, int32_t children) {
+  ModelClearAnimationCallbacks(model, children != 0);
+  ForgetSequenceDone(model);
+}
+
 HMODEL Create(const char* fileName, CStatus* status) { return ModelCreate(fileName, nullptr, status); }
 
 void BuildWorldMatrix(HMODEL, const C3Vector& position, const C3Vector&, float facing, float scale, C44Matrix* out) {
@@ -255,10 +297,10 @@ void ClientModelHooksInstall() {
   hooks.modelSetAnimation = [](HMODEL model, uint32_t animation, uint32_t mode) {
     ModelSetAnimation(model, animation, mode);
   };
+  hooks.modelResetAnimation = ResetAnimation;
   hooks.modelAnimate = ModelAnimate;
+  hooks.modelSetSequenceDoneCallback = SetSequenceDone;
   hooks.modelBuildWorldMatrix = BuildWorldMatrix;
   hooks.modelAddToScene = ModelAddToScene;
   ModelSetHooks(&hooks);
 }
-
-void ClientModelHooksRemove() { ModelSetHooks(nullptr); }
