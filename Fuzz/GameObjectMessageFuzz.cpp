@@ -8,12 +8,7 @@
 // report is a fault. The mirror and the record cache are emptied after every input.
 //
 // Built and run briefly (15 s) by the tests; see CMakeLists.txt for longer runs.
-#include <stdlib.h>
-
 #include <cstdint>
-#include <cstring>
-#include <filesystem>
-#include <string>
 #include <vector>
 
 #include "Base/CDataStore.h"
@@ -23,28 +18,14 @@
 #include "Model/ModelHooks.h"
 #include "Movement.h"
 #include "Net/NetClient.h"
+#include "ObjectFuzzMirror.h"
 #include "ObjectMgrClient.h"
-#include "Os/OsFile.h"
 
 namespace {
 
-NetClient* s_client;
-uint32_t s_now = 1000;
-uint32_t Clock() { return s_now; }
+using namespace objfuzz;
 HMODEL const kModel = reinterpret_cast<HMODEL>(0x1000);
 ModelSequenceDone s_done;
-
-void Dispatch(uint16_t opcode, const uint8_t* body, size_t bytes) {
-  std::vector<uint8_t> message(2 + bytes);
-  memcpy(message.data(), &opcode, 2);
-  if (bytes) memcpy(message.data() + 2, body, bytes);
-  CDataStore msg;
-  msg.m_data = message.data();
-  msg.m_alloc = CDataStore::BORROWED;
-  msg.m_size = uint32_t(message.size());
-  msg.m_read = 0;
-  NetClientProcessMessage(s_client, s_now, &msg);
-}
 
 int32_t QueryResponse(void*, NETMESSAGE, uint32_t, CDataStore* msg) {
   g_gameObjectCache.HandleResponse(msg, true);
@@ -63,23 +44,14 @@ int32_t LoadAndFinish(uint64_t guid, void*) {
 
 void Teardown() {
   GameObjectShutdown();
-  ClntObjMgrDestroy(ClntObjMgrFreeAllObjects());
-  ClntObjMgrShutdown();
+  StopMirror();
   g_gameObjectCache.Clear();
-  delete s_client;
-  MovementGlobalsDestroy();
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  std::string dir = std::filesystem::temp_directory_path().string() + "/GameObjectMessageFuzz";
-  std::filesystem::create_directories(dir);
-  setenv("HOME", dir.c_str(), 1);
-  static char arg0[] = "/opt/kel/GameObjectMessageFuzz";
-  static char* argv[] = {arg0, nullptr};
-  OsFileInitialize(argv, false, false);
-  std::filesystem::create_directories(std::string(OsGetWritePath()) + "/Logs");
+  StartHome("GameObjectMessageFuzz");
   static MODELHOOKS models = {};
   models.objectCreateModel = [](const char*, uint32_t, uint32_t) { return kModel; };
   models.modelIsLoaded = [](HMODEL, int32_t) { return true; };
@@ -89,14 +61,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   static GAMEOBJECTCLIENTHOOKS hooks = {};
   hooks.modelHasAnimation = [](HMODEL, uint32_t animation) { return animation % 2 == 1; };
   GameObjectClientSetHooks(&hooks);
-  MovementSetClock(Clock);
-  MovementGlobalsCreate("", s_now);
-  ClntObjMgrInitialize();
-  ClntObjMgrSetCurrent(ClntObjMgrCreate(0, 0));
-  s_client = new NetClient();
-  ClntObjMgrSetConnection(s_client);
-  ClntObjMgrRegisterHandlers();
-  NetClientSetMessageHandler(s_client, SMSG_GAMEOBJECT_QUERY_RESPONSE, QueryResponse, nullptr);
+  StartMirror();
+  NetClientSetMessageHandler(g_client, SMSG_GAMEOBJECT_QUERY_RESPONSE, QueryResponse, nullptr);
   GameObjectInitialize();
   atexit(Teardown);
   return 0;
@@ -113,7 +79,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Dispatch(opcode, data, bytes);
     data += bytes;
     size -= bytes;
-    s_now += 97;
+    g_now += 97;
     ClntObjMgrEnumObjects(LoadAndFinish, nullptr);
   }
   ClntObjMgrFreeAllObjects();

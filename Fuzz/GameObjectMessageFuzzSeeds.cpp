@@ -2,20 +2,17 @@
 // length, body): game objects of several types created, their records answered,
 // state changes and the four animation and text messages.
 #include <cstdio>
-#include <filesystem>
 #include <string>
 
+#include "FuzzSeedFolder.h"
+#include "ObjectFuzzSeeds.h"
 #include "UpdateBuilder.h"
 
 using namespace testupdate;
+using objfuzz::Framed;
+using objfuzz::WriteSeed;
 
 namespace {
-
-Bytes Framed(uint8_t selector, const Bytes& body) {
-  Bytes o;
-  o.u8(selector).u16(uint16_t(body.b.size())).add(body);
-  return o;
-}
 
 // A record answer: entry, type, display, four names, ten data words.
 Bytes Record(uint32_t entry, uint32_t type, std::initializer_list<uint32_t> data) {
@@ -30,22 +27,11 @@ Bytes Record(uint32_t entry, uint32_t type, std::initializer_list<uint32_t> data
   return o;
 }
 
-bool Write(const std::string& dir, const char* name, const Bytes& input) {
-  FILE* f = fopen((dir + "/" + name).c_str(), "wb");
-  if (!f) return false;
-  bool ok = fwrite(input.b.data(), 1, input.b.size(), f) == input.b.size();
-  return fclose(f) == 0 && ok;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    fprintf(stderr, "usage: %s <seed directory>\n", argv[0]);
-    return 2;
-  }
-  std::string dir = argv[1];
-  std::filesystem::create_directories(dir);
+  std::string dir;
+  if (!FuzzSeedFolder(argc, argv, &dir)) return 2;
   const uint64_t door = 0xF110000000000500ull, chair = door + 1, chest = door + 2;
   // Game-object words follow the 6 object words: display 0, flags 1, state 6, type 14.
   Move at;
@@ -64,8 +50,9 @@ int main(int argc, char** argv) {
                     .add(Framed(3, Bytes().u64(chest)))
                     .add(Framed(4, Bytes().u64(door)))
                     .add(Framed(5, Bytes().u64(chest)));
-  bool ok = Write(dir, "create-records", Bytes().add(Framed(0, create)).add(records)) &&
-            Write(dir, "states-anims", Bytes().add(Framed(0, create)).add(records).add(Framed(0, states)).add(anims)) &&
-            Write(dir, "anims-before-records", Bytes().add(Framed(0, create)).add(anims).add(records));
+  bool ok =
+      WriteSeed(dir, "create-records", Bytes().add(Framed(0, create)).add(records)) &&
+      WriteSeed(dir, "states-anims", Bytes().add(Framed(0, create)).add(records).add(Framed(0, states)).add(anims)) &&
+      WriteSeed(dir, "anims-before-records", Bytes().add(Framed(0, create)).add(anims).add(records));
   return ok ? 0 : 1;
 }

@@ -6,12 +6,7 @@
 // is a fault. The two movers are made anew for every input.
 //
 // Built and run briefly (15 s) by the tests; see CMakeLists.txt for longer runs.
-#include <stdlib.h>
-
 #include <cstdint>
-#include <cstring>
-#include <filesystem>
-#include <string>
 #include <vector>
 
 #include "Base/CDataStore.h"
@@ -20,8 +15,8 @@
 #include "Movement.h"
 #include "MovementMessageFuzzInput.h"
 #include "Net/NetClient.h"
+#include "ObjectFuzzMirror.h"
 #include "ObjectMgrClient.h"
-#include "Os/OsFile.h"
 #include "Quorrel/CAaBox.h"
 #include "Quorrel/CFacet.h"
 #include "UnitFieldHandlers.h"
@@ -30,9 +25,7 @@
 
 namespace {
 
-NetClient* s_client;
-uint32_t s_now = 1000;
-uint32_t Clock() { return s_now; }
+using namespace objfuzz;
 
 // A floor at height 0 around the movers.
 NQuorrel::CFacet s_floor[2];
@@ -47,18 +40,6 @@ bool Floor(const NQuorrel::CAaBox&, uint32_t, const NQuorrel::CFacet** facets, c
 }
 const COLLIDEFACETPROVIDER s_provider = {Floor};
 
-void Dispatch(uint16_t opcode, const uint8_t* body, size_t bytes) {
-  std::vector<uint8_t> message(2 + bytes);
-  memcpy(message.data(), &opcode, 2);
-  if (bytes) memcpy(message.data() + 2, body, bytes);
-  CDataStore msg;
-  msg.m_data = message.data();
-  msg.m_alloc = CDataStore::BORROWED;
-  msg.m_size = uint32_t(message.size());
-  msg.m_read = 0;
-  NetClientProcessMessage(s_client, s_now, &msg);
-}
-
 void MakeMovers() {
   using namespace testupdate;
   Move stand;
@@ -72,39 +53,24 @@ void MakeMovers() {
 }
 
 void Teardown() {
-  UnitMovementUnregisterHandlers(s_client);
+  UnitMovementUnregisterHandlers(g_client);
   UnitClearActiveMover();
-  ClntObjMgrDestroy(ClntObjMgrFreeAllObjects());
-  ClntObjMgrShutdown();
-  delete s_client;
+  StopMirror();
   CollideSetFacetProvider(nullptr);
-  MovementGlobalsDestroy();
   MovementSetHooks(nullptr);
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  std::string dir = std::filesystem::temp_directory_path().string() + "/MovementMessageFuzz";
-  std::filesystem::create_directories(dir);
-  setenv("HOME", dir.c_str(), 1);
-  static char arg0[] = "/opt/kel/MovementMessageFuzz";
-  static char* argv[] = {arg0, nullptr};
-  OsFileInitialize(argv, false, false);
-  std::filesystem::create_directories(std::string(OsGetWritePath()) + "/Logs");
+  StartHome("MovementMessageFuzz");
   s_floor[0].Set({-500, -500, 0}, {500, -500, 0}, {500, 500, 0});
   s_floor[1].Set({-500, -500, 0}, {500, 500, 0}, {-500, 500, 0});
-  MovementSetClock(Clock);
   MovementSetHooks(ClntMovementHooks());
-  MovementGlobalsCreate("", s_now);
   CollideSetFacetProvider(&s_provider);
-  ClntObjMgrInitialize();
-  ClntObjMgrSetCurrent(ClntObjMgrCreate(0, 0));
-  s_client = new NetClient();
-  ClntObjMgrSetConnection(s_client);
-  ClntObjMgrRegisterHandlers();
+  StartMirror();
   UnitRegisterFieldHandlers();
-  UnitMovementRegisterHandlers(s_client);
+  UnitMovementRegisterHandlers(g_client);
   atexit(Teardown);
   return 0;
 }
@@ -125,7 +91,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Dispatch(opcode, body.data(), body.size());
     data += bytes;
     size -= bytes;
-    s_now += 97;
+    g_now += 97;
     MovementIdle();
   }
   UnitClearActiveMover();

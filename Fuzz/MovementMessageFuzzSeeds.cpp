@@ -2,13 +2,15 @@
 // monster path in both point forms, forced states and a knock-back, in the
 // harness's input form, made with the tests' writer.
 #include <cstdio>
-#include <filesystem>
 #include <string>
 
+#include "FuzzSeedFolder.h"
 #include "MovementMessageFuzzInput.h"
+#include "ObjectFuzzSeeds.h"
 #include "UpdateBuilder.h"
 
 using namespace testupdate;
+using objfuzz::WriteSeed;
 
 namespace {
 
@@ -26,22 +28,11 @@ Bytes Block(uint32_t flags, float x) {
   return m.Info();
 }
 
-bool Write(const std::string& dir, const char* name, const Bytes& input) {
-  FILE* f = fopen((dir + "/" + name).c_str(), "wb");
-  if (!f) return false;
-  bool ok = fwrite(input.b.data(), 1, input.b.size(), f) == input.b.size();
-  return fclose(f) == 0 && ok;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    fprintf(stderr, "usage: %s <seed directory>\n", argv[0]);
-    return 2;
-  }
-  std::string dir = argv[1];
-  std::filesystem::create_directories(dir);
+  std::string dir;
+  if (!FuzzSeedFolder(argc, argv, &dir)) return 2;
   Bytes walk = Bytes()
                    .add(Input(181, 1, Block(0x1, 0)))
                    .add(Input(218, 1, Block(0x1, 1)))
@@ -59,6 +50,6 @@ int main(int argc, char** argv) {
                      .add(Input(232, 0, Bytes()))
                      .add(Input(199, 0, Block(0, 20)))
                      .add(Input(237, 0, Bytes().f32(0).f32(1).f32(4).f32(6)));
-  bool ok = Write(dir, "walk", walk) && Write(dir, "paths", paths) && Write(dir, "forced", forced);
+  bool ok = WriteSeed(dir, "walk", walk) && WriteSeed(dir, "paths", paths) && WriteSeed(dir, "forced", forced);
   return ok ? 0 : 1;
 }

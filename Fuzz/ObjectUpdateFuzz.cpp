@@ -5,68 +5,28 @@
 // crash or sanitizer report is a fault. The mirror is emptied after every input.
 //
 // Built and run briefly (15 s) by the tests; see CMakeLists.txt for longer runs.
-#include <stdlib.h>
-
 #include <cstdint>
-#include <cstring>
-#include <filesystem>
-#include <string>
 #include <vector>
 
 #include "Base/CDataStore.h"
 #include "Movement.h"
 #include "Net/NetClient.h"
+#include "ObjectFuzzMirror.h"
 #include "ObjectMgrClient.h"
-#include "Os/OsFile.h"
 #include "UnitFieldHandlers.h"
 
 namespace {
 
-NetClient* s_client;
-uint32_t s_now = 1000;
-uint32_t Clock() { return s_now; }
-
-void Dispatch(uint16_t opcode, const uint8_t* body, size_t bytes) {
-  std::vector<uint8_t> message(2 + bytes);
-  memcpy(message.data(), &opcode, 2);
-  if (bytes) memcpy(message.data() + 2, body, bytes);
-  CDataStore msg;
-  msg.m_data = message.data();
-  msg.m_alloc = CDataStore::BORROWED;
-  msg.m_size = uint32_t(message.size());
-  msg.m_read = 0;
-  NetClientProcessMessage(s_client, s_now, &msg);
-}
-
-// Everything the harness set up goes at exit, so the leak check sees a clean end.
-void Teardown() {
-  ClntObjMgrDestroy(ClntObjMgrFreeAllObjects());
-  ClntObjMgrShutdown();
-  delete s_client;
-  MovementGlobalsDestroy();
-}
+using namespace objfuzz;
 
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  // The connection log goes below a private HOME.
-  std::string dir = std::filesystem::temp_directory_path().string() + "/ObjectUpdateFuzz";
-  std::filesystem::create_directories(dir);
-  setenv("HOME", dir.c_str(), 1);
-  static char arg0[] = "/opt/kel/ObjectUpdateFuzz";
-  static char* argv[] = {arg0, nullptr};
-  OsFileInitialize(argv, false, false);
-  std::filesystem::create_directories(std::string(OsGetWritePath()) + "/Logs");
-  MovementSetClock(Clock);
-  MovementGlobalsCreate("", s_now);
-  ClntObjMgrInitialize();
-  ClntObjMgrSetCurrent(ClntObjMgrCreate(0, 0));
-  s_client = new NetClient();
-  ClntObjMgrSetConnection(s_client);
-  ClntObjMgrRegisterHandlers();
+  StartHome("ObjectUpdateFuzz");
+  StartMirror();
   UnitRegisterFieldHandlers();
   ObjectSelectionInitialize();
-  atexit(Teardown);
+  atexit(StopMirror);
   return 0;
 }
 
@@ -81,7 +41,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Dispatch(opcode, data, bytes);
     data += bytes;
     size -= bytes;
-    s_now += 97;
+    g_now += 97;
     MovementIdle();
   }
   ClntObjMgrFreeAllObjects();

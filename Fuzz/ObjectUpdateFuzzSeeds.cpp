@@ -1,37 +1,19 @@
 // Writes the object-update fuzzer's seeds: whole messages of every block kind, in the
 // harness's input form (selector, u16 length, body), made by the tests' writer.
 #include <cstdio>
-#include <filesystem>
 #include <string>
 
+#include "FuzzSeedFolder.h"
+#include "ObjectFuzzSeeds.h"
 #include "UpdateBuilder.h"
 
 using namespace testupdate;
-
-namespace {
-
-Bytes Framed(uint8_t selector, const Bytes& body) {
-  Bytes o;
-  o.u8(selector).u16(uint16_t(body.b.size())).add(body);
-  return o;
-}
-
-bool Write(const std::string& dir, const char* name, const Bytes& input) {
-  FILE* f = fopen((dir + "/" + name).c_str(), "wb");
-  if (!f) return false;
-  bool ok = fwrite(input.b.data(), 1, input.b.size(), f) == input.b.size();
-  return fclose(f) == 0 && ok;
-}
-
-}  // namespace
+using objfuzz::Framed;
+using objfuzz::WriteSeed;
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    fprintf(stderr, "usage: %s <seed directory>\n", argv[0]);
-    return 2;
-  }
-  std::string dir = argv[1];
-  std::filesystem::create_directories(dir);
+  std::string dir;
+  if (!FuzzSeedFolder(argc, argv, &dir)) return 2;
   Move plain;
   Move moving;
   moving.flags = 0x1 | 0x10;
@@ -49,9 +31,9 @@ int main(int argc, char** argv) {
                          GuidList(4, {unit + 1}), Values(player, {{600, 3}})},
                         true);
   Bytes destroy = Bytes().u64(unit);
-  bool ok = Write(dir, "create", Framed(0, create)) &&
-            Write(dir, "create-update-destroy",
-                  Bytes().add(Framed(0, create)).add(Framed(0, update)).add(Framed(2, destroy))) &&
-            Write(dir, "compressed", Bytes().add(Framed(1, Compressed(create))).add(Framed(0, update)));
+  bool ok = WriteSeed(dir, "create", Framed(0, create)) &&
+            WriteSeed(dir, "create-update-destroy",
+                      Bytes().add(Framed(0, create)).add(Framed(0, update)).add(Framed(2, destroy))) &&
+            WriteSeed(dir, "compressed", Bytes().add(Framed(1, Compressed(create))).add(Framed(0, update)));
   return ok ? 0 : 1;
 }

@@ -287,8 +287,9 @@ void DNCloudsSetDensity(float density) {
   DNClouds& c = s_clouds;
   const float d = c.densityOverride != 0.0f ? c.densityOverride : density;
   const float offset = (1.0f - d) * 255.0f;
-  // The light's density is a table value: keep the byte inside its range.
-  c.densityOffset = offset <= 0.0f ? 0 : offset >= 255.0f ? 255 : uint8_t(offset);
+  // The light's density is a table value: keep the byte inside its range (not a
+  // number: all clouds).
+  c.densityOffset = offset >= 255.0f ? 255 : offset > 0.0f ? uint8_t(offset) : 0;
 }
 
 void DNCloudsSetDensityOverride(float density) {

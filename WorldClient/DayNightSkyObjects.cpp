@@ -234,7 +234,8 @@ void DayNightUpdateSkyColors() {
   DNState& state = *DayNightGetState();
   CImVector* T = state.light.trackColors;
   for (uint32_t k = 2; k <= 7; ++k) DayNightFadeColor(&T[k]);
-  const float g = Curve(kSunriseGlow, state.dayFraction * state.light.glowScale);
+  float g = Curve(kSunriseGlow, state.dayFraction * state.light.glowScale);
+  if (std::isnan(g)) g = 0.0f;  // a light table's glow scale that is not a number
   CImVector L[8];
   for (uint32_t k = 3; k <= 7; ++k) L[k] = Blend(T[k], T[3], g);
   DNSkyDome& dome = s_sky.dome;

@@ -21,6 +21,7 @@
 #include "Loot.h"
 #include "Movement.h"
 #include "ObjectMgrClient.h"
+#include "PlayerName.h"
 #include "SReg.h"
 #include "SStr.h"
 #include "SThread.h"
@@ -32,6 +33,7 @@
 #include "ViolenceLevel.h"
 #include "WeaponTrails.h"
 #include "World.h"
+#include "WorldText.h"
 
 namespace {
 
@@ -61,9 +63,8 @@ void EnterObjects() {
     ClntObjectsEnterWorld(connection, s_objectsMap);
 }
 
-// The unit code's movement handlers live while in the world; entry forgets the
-// previous world's active mover.
-// The units' movement handlers and their blob shadows.
+// The unit code's movement handlers and the units' blob shadows live while in the
+// world; entry forgets the previous world's active mover.
 void EnterUnits() {
   ShadowInitialize();
   UnitMovementReset();
@@ -140,7 +141,7 @@ const CLIENTSTEP s_enterSteps[] = {
     {"SoundInterfaceEnterWorld", SoundInterfaceEnterWorld},
     {"GameUIInitialize", GameUIInitialize},
     {"CameraSetPosition", ShowWorld},
-    {"PlayerNamesInitialize", nullptr},
+    {"PlayerNamesInitialize", PlayerNameInitialize},
     {"WeaponTrailsInitialize", WeaponTrailsEnterWorld},
     {"ObjectClientInitialize", nullptr},
     {"SpellTableInitialize", nullptr},
@@ -179,7 +180,7 @@ const CLIENTSTEP s_leaveSteps[] = {
     {"FriendListDestroy", ClientFriendListLeave},
     {"TaxiMapDestroy", TaxiMapShutdown},
     {"SmartScreenRectsReset", nullptr},
-    {"WorldTextDestroy", nullptr},
+    {"WorldTextDestroy", WorldTextDestroyStrings},
     {"ItemUnregisterFieldHandlers", nullptr},
     {"PlayerFreeLists", nullptr},
     {"PlayerShutdown", nullptr},
@@ -196,7 +197,7 @@ const CLIENTSTEP s_leaveSteps[] = {
     {"GameTimeUnregisterHandlers", GameTimeShutdown},
     {"WorldUnloadMap", UnloadMap},
     {"WeaponTrailsDestroy", WeaponTrailsLeaveWorld},
-    {"PlayerNamesDestroy", nullptr},
+    {"PlayerNamesDestroy", PlayerNameShutdown},
     {"GameUIShutdown", GameUIShutdown},
     {"SoundInterfaceLeaveWorld", SoundInterfaceLeaveWorld},
     {"ClntObjMgrDestroy", nullptr},

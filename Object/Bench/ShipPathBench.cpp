@@ -8,20 +8,12 @@
 #include "BenchCompare.h"
 #include "Quorrel/C44Matrix.h"
 #include "ShipPath.h"
+#include "ShipPathTestTable.h"
 
 namespace {
 
-struct Row {
-  int32_t m_pathID, m_mapID;
-  float m_x, m_y, m_z;
-  int32_t m_flags, m_delay;
-};
-
-struct Table {
-  std::vector<Row> rows;
-  int32_t GetNumRecords() const { return int32_t(rows.size()); }
-  const Row* GetRecordByIndex(int32_t i) const { return &rows[size_t(i)]; }
-};
+using Row = ShipPathTestRow;
+using Table = ShipPathTestTable;
 
 // Two legs of 12 nodes on a circle, each with a 5 s stop.
 Table Loop() {

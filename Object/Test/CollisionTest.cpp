@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "Movement.h"
+#include "MovementTestSpeeds.h"
 
 using NQuorrel::C3Vector;
 using NQuorrel::C4Plane;
@@ -136,12 +137,7 @@ protected:
     init.status.flags = flags;
     init.status.facing = facing;
     init.status.position = at;
-    init.walkSpeed = 2.5f;
-    init.runSpeed = 7.0f;
-    init.runBackSpeed = 4.5f;
-    init.swimSpeed = 4.72f;
-    init.swimBackSpeed = 2.5f;
-    init.turnRate = 3.1415927f;
+    SetTestSpeeds(init);
     ASSERT_EQ(MovementInitialize(m, init, s_now), 1);
   }
   void Run(uint32_t ms) {
@@ -410,12 +406,7 @@ TEST_F(CollisionTest, APassengerWalksOnTheTransportsDeckInItsFrame) {
   init.status.flags = MOVEFLAG_FORWARD | MOVEFLAG_ON_TRANSPORT;
   init.status.transport = kShip;
   init.status.transportPosition = C3Vector(0, 0, 0);
-  init.walkSpeed = 2.5f;
-  init.runSpeed = 7.0f;
-  init.runBackSpeed = 4.5f;
-  init.swimSpeed = 4.72f;
-  init.swimBackSpeed = 2.5f;
-  init.turnRate = 3.1415927f;
+  SetTestSpeeds(init);
   ASSERT_EQ(MovementInitialize(m, init, s_now), 1);
   MovementActivate(m);
   for (int i = 0; i < 10; ++i) Run(100);

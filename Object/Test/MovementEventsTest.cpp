@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "Movement.h"
+#include "MovementTestSpeeds.h"
 
 using NQuorrel::C3Vector;
 
@@ -56,12 +57,7 @@ protected:
     CMovementInit init;
     init.status.flags = flags;
     init.status.position = C3Vector(10, 20, 5);
-    init.walkSpeed = 2.5f;
-    init.runSpeed = 7.0f;
-    init.runBackSpeed = 4.5f;
-    init.swimSpeed = 4.72f;
-    init.swimBackSpeed = 2.5f;
-    init.turnRate = 3.1415927f;
+    SetTestSpeeds(init);
     ASSERT_EQ(MovementInitialize(m, init, s_now), 1);
     Step(10);  // lands the fall every standing mover starts with
     s_reports.clear();

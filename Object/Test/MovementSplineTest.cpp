@@ -6,6 +6,7 @@
 
 #include "Base/CDataStore.h"
 #include "Movement.h"
+#include "MovementTestSpeeds.h"
 
 using NQuorrel::C3Vector;
 
@@ -55,12 +56,7 @@ protected:
   }
   void Init(CMovement& m) {
     CMovementInit init;
-    init.walkSpeed = 2.5f;
-    init.runSpeed = 7.0f;
-    init.runBackSpeed = 4.5f;
-    init.swimSpeed = 4.72f;
-    init.swimBackSpeed = 2.5f;
-    init.turnRate = 3.1415927f;
+    SetTestSpeeds(init);
     ASSERT_EQ(MovementInitialize(m, init, s_now), 1);
     Step(10);
     s_calls.clear();

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "Base/CDataStore.h"
+#include "MovementTestSpeeds.h"
 
 using NQuorrel::C3Vector;
 
@@ -43,12 +44,7 @@ protected:
     CMovementInit init;
     init.status.flags = flags;
     init.status.position = C3Vector(10, 20, 5);
-    init.walkSpeed = 2.5f;
-    init.runSpeed = 7.0f;
-    init.runBackSpeed = 4.5f;
-    init.swimSpeed = 4.72f;
-    init.swimBackSpeed = 2.5f;
-    init.turnRate = turnRate;
+    SetTestSpeeds(init, turnRate);
     ASSERT_EQ(MovementInitialize(m, init, s_now), 1);
   }
   void Step(uint32_t ms) {

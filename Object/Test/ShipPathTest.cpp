@@ -5,20 +5,12 @@
 #include <cmath>
 #include <vector>
 
+#include "ShipPathTestTable.h"
+
 namespace {
 
-struct Row {
-  int32_t m_pathID, m_mapID;
-  float m_x, m_y, m_z;
-  int32_t m_flags, m_delay;
-};
-
-// The rows in travel order, as a client table hands them out.
-struct Table {
-  std::vector<Row> rows;
-  int32_t GetNumRecords() const { return int32_t(rows.size()); }
-  const Row* GetRecordByIndex(int32_t i) const { return &rows[size_t(i)]; }
-};
+using Row = ShipPathTestRow;
+using Table = ShipPathTestTable;
 
 // Nodes along x, spacing apart: the curve between the second and the next-to-last
 // node is a straight line of (count - 3) * spacing.

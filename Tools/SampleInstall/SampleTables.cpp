@@ -270,6 +270,16 @@ std::vector<SampleRow> TaxiNodes() {
 
 std::vector<SampleRow> TaxiPath() { return {{{0, "1"}, {1, "1"}, {2, "2"}, {3, "10"}}}; }
 
+// The minimap's points of interest on the sample's continent: the vale's middle and
+// the hut (importance, icon, x, y, continent, flags listed and drawn, name).
+std::vector<SampleRow> AreaPOI() {
+  SampleRow vale = {{0, "1"}, {1, "1"}, {2, "1"}, {4, "-266.6"}, {5, "-266.6"}, {7, "0"}, {8, "3"}};
+  Loc(vale, 10, "Sample Vale");
+  SampleRow hut = {{0, "2"}, {1, "0"}, {2, "2"}, {4, "-226.6"}, {5, "-276.6"}, {7, "0"}, {8, "3"}};
+  Loc(hut, 10, "Sample Hut");
+  return {vale, hut};
+}
+
 bool IsNumber(const std::string& text, bool* isFloat) {
   if (text.empty()) return false;
   char* end = nullptr;
@@ -314,6 +324,7 @@ std::vector<SampleRow> SampleTableRows(const std::string& table) {
       {"CreatureModelData", CreatureModelData},
       {"TaxiNodes", TaxiNodes},
       {"TaxiPath", TaxiPath},
+      {"AreaPOI", AreaPOI},
   };
   auto it = kMakers.find(table);
   return it == kMakers.end() ? std::vector<SampleRow>() : it->second();

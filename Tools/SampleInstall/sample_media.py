@@ -254,6 +254,24 @@ TEXTURES.update({
     "Textures\\moonGlare.tga": (64, 64, glare((180, 190, 220))),
 })
 
+# The minimap's tiles of the nine streamed areas (31-33 on both axes), each a field
+# with its own shade, and the name table that maps "Sample\mapX_Y.qep" to them.
+MINIMAP_AREAS = [(x, y) for y in range(31, 34) for x in range(31, 34)]
+
+
+def minimap_tile(ax, ay):
+    def paint(x, y, w, h):
+        border = x == 0 or y == 0
+        shade = 0.6 if border else 0.8 + 0.05 * ((ax + ay) % 3)
+        return (int(70 * shade), int(140 * shade), int(60 * shade), 255)
+    return paint
+
+
+TEXTURES.update({"Textures\\Minimap\\Sample_%d_%d.tga" % (x, y): (64, 64, minimap_tile(x, y))
+                 for x, y in MINIMAP_AREAS})
+MINIMAP_TRANSLATE = "dir: Sample\r\n" + "".join(
+    "Sample\\map%d_%d.qep\tSample_%d_%d.tga\r\n" % (x, y, x, y) for x, y in MINIMAP_AREAS)
+
 # Sound name (below Sound\) -> (seconds, [(frequency, amplitude)], fade seconds).
 SOUNDS = {
     "Music\\GlueScreenMusic.wav": (6.0, [(220.0, 0.20), (277.2, 0.15), (329.6, 0.15)], 1.0),
@@ -303,6 +321,7 @@ def main_into(stage):
     write(stage, "patch", "Interface\\" + name, targa(w, h, paint))
     for name, (w, h, paint) in TEXTURES.items():
         write(stage, "texture", name, targa(w, h, paint))
+    write(stage, "texture", "Textures\\Minimap\\md5translate.txt", MINIMAP_TRANSLATE.encode("ascii"))
     for name, (seconds, partials, fade) in SOUNDS.items():
         write(stage, "sound", "Sound\\" + name, wave(seconds, partials, fade))
     return 0

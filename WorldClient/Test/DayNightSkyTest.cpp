@@ -242,14 +242,18 @@ TEST_F(DayNightSkyTest, StraightUpBillboardTakesAHorizontalAxis) {
 TEST_F(DayNightSkyTest, SkyColorsWithoutGlowAreTheBands) {
   CImVector* t = State().light.trackColors;
   for (uint32_t k = 2; k <= 7; ++k) t[k] = CImVector(uint8_t(10 * k), uint8_t(20 * k), uint8_t(30 * k), 255);
-  State().light.glowScale = 0.0f;
-  DayNightUpdateSkyColors();
-  const DNSkyDome& dome = DayNightSky().dome;
-  EXPECT_EQ(Word(t[2]), Word(dome.colors[0]));
-  for (uint32_t ring = 1; ring <= 4; ++ring)
-    for (uint32_t j = 0; j < 24; ++j) EXPECT_EQ(Word(t[ring + 2]), Word(dome.colors[1 + (ring - 1) * 24 + j])) << ring;
-  EXPECT_EQ(Word(t[7]), Word(dome.colors[1 + 4 * 24]));
-  EXPECT_EQ(Word(t[7]), Word(dome.colors[121]));
+  // A glow scale that is not a number is no glow.
+  for (float glowScale : {0.0f, std::nanf("")}) {
+    State().light.glowScale = glowScale;
+    DayNightUpdateSkyColors();
+    const DNSkyDome& dome = DayNightSky().dome;
+    EXPECT_EQ(Word(t[2]), Word(dome.colors[0]));
+    for (uint32_t ring = 1; ring <= 4; ++ring)
+      for (uint32_t j = 0; j < 24; ++j)
+        EXPECT_EQ(Word(t[ring + 2]), Word(dome.colors[1 + (ring - 1) * 24 + j])) << ring;
+    EXPECT_EQ(Word(t[7]), Word(dome.colors[1 + 4 * 24]));
+    EXPECT_EQ(Word(t[7]), Word(dome.colors[121]));
+  }
 }
 
 TEST_F(DayNightSkyTest, OverrideSkyWithoutAModelSelectsNone) {
@@ -270,7 +274,8 @@ TEST_F(DayNightSkyTest, CloudDensityAndFalloff) {
     float density;
     float override;
     uint8_t offset;
-  } const cases[] = {{0.6f, 0.0f, 101}, {1.0f, 0.0f, 0}, {0.0f, 0.0f, 255}, {0.6f, 0.25f, 191}};
+  } const cases[] = {
+      {0.6f, 0.0f, 101}, {1.0f, 0.0f, 0}, {0.0f, 0.0f, 255}, {0.6f, 0.25f, 191}, {std::nanf(""), 0.0f, 0}};
   for (const auto& c : cases) {
     DNCloudsSetDensityOverride(c.override);
     DNCloudsSetDensity(c.density);

@@ -8,6 +8,9 @@
 #include "ConsoleOutput.h"
 #include "TestConsole.h"
 #include "TestGxDevice.h"
+#include "World.h"
+#include "WorldQuery.h"
+#include "WorldQueryFixture.h"
 #include "WorldScene.h"
 
 using NQuorrel::C3Vector;
@@ -181,6 +184,39 @@ TEST_F(ShadowDeviceTest, LodCommand) {
   ShadowRenderModel(reinterpret_cast<HMODEL>(this), C44Matrix());
   EXPECT_EQ(m_device->Count(CGxDeviceRecording::Rec_Draw), 0u);
   ShadowLODCommand("shadowLOD", "1");
+}
+
+// The ground inside the box is drawn again, one vertex per index, in the caller's
+// colour (red and blue exchanged for a device of the other colour order).
+TEST_F(ShadowDeviceTest, BlobDrawsTheGroundInTheBox) {
+  WorldQueryTerrain terrain;
+  const int32_t gx = 512, gy = 512;
+  terrain.AddChunk(gx, gy, 2.0f, WorldQueryTerrain::Flat);
+  float cx, cy;
+  MapChunkCorner(gx, gy, &cx, &cy);
+  const C3Vector c(cx - 5.5f * MAP_CELL_EDGE, cy - 5.5f * MAP_CELL_EDGE, 2.0f);
+  struct Case {
+    float z;
+    int32_t lighting;
+    uint32_t draws;
+    uint8_t blue;
+  } cases[] = {{2.0f, 0, 1, 0x30}, {2.0f, 1, 1, 0x10}, {20.0f, 0, 0, 0x10}};
+  for (const Case& k : cases) {
+    m_device->ClearEvents();
+    m_device->m_drawPositions.clear();
+    GxRsPush();
+    GxRsSet(GxRs_Lighting, k.lighting);
+    CImVector color(0x10, 0x20, 0x30, 0x40);
+    ShadowRenderBlob(Box(C3Vector(c.x, c.y, k.z), 0.25f, 1.0f), &color, nullptr, 0.5f, 0x100);
+    GxRsPop();
+    ASSERT_EQ(m_device->Count(CGxDeviceRecording::Rec_Draw), k.draws) << k.z;
+    if (!k.draws) continue;
+    // With lighting the colour is the material's; without, the vertices' own.
+    EXPECT_EQ(color.b, k.blue) << k.lighting;
+    ASSERT_EQ(m_device->m_drawPositions.size(), 1u);
+    EXPECT_EQ(m_device->m_drawPositions[0].size(), 12u);
+    for (const C3Vector& p : m_device->m_drawPositions[0]) EXPECT_NEAR(p.z, 0.0f, 1e-4f);
+  }
 }
 
 }  // namespace

@@ -132,7 +132,8 @@ def sky_blue(p):
 
 
 def dark(p):
-    return max(p) <= 60
+    """The night's sky and the moonlit clouds on it (at most about 40 % of full)."""
+    return max(p) <= 100
 
 
 def black(p):

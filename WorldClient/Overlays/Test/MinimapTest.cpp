@@ -7,6 +7,7 @@
 #include "MinimapFixture.h"
 #include "MinimapInternal.h"
 #include "MinimapPOI.h"
+#include "MinimapParty.h"
 #include "TestConsole.h"
 
 using namespace minimaptest;
@@ -21,6 +22,7 @@ protected:
     SetUpMinimap();
   }
   void TearDown() override {
+    MinimapLeaveWorld();
     CVar_Destroy();
     ConsoleCommandDestroy();
     ConsoleTestBase::TearDown();
@@ -321,6 +323,74 @@ TEST_F(MinimapPOITest, OnlyTheCorpseIsACandidateAtAnyDistance) {
   EXPECT_EQ(directions[0].special, 1);
   // Unchanged: only the directions are refreshed.
   EXPECT_EQ(MinimapGetDistantPOIs(&directions), 0);
+}
+
+// Party members and the pet, seen from the origin at outdoor zoom 3.
+struct Member {
+  uint64_t guid;
+  bool object;  // in the object mirror
+  NQuorrel::C3Vector at;
+  int32_t storedMap;
+};
+Member s_members[MINIMAP_PARTY_BLIPS];
+uint64_t s_petGUID = 0;
+
+const Member* FindMember(uint64_t guid) {
+  for (const Member& m : s_members)
+    if (m.guid == guid) return &m;
+  return nullptr;
+}
+
+const PARTYMEMBERTABLE kParty = {
+    [](uint32_t i) { return s_members[i].guid; },
+    [](uint64_t guid, PARTYMEMBERSTATE* state) {
+      const Member* m = FindMember(guid);
+      if (!m) return false;
+      *state = {m->storedMap, PARTYMEMBER_POSITION_KNOWN, m->at};
+      return true;
+    },
+};
+const MINIMAPPARTYCALLS kPartyCalls = {
+    []() { return true; },
+    []() { return s_petGUID; },
+    [](uint64_t guid, NQuorrel::C3Vector* at) {
+      const Member* m = FindMember(guid);
+      if (!m || !m->object) return false;
+      *at = m->at;
+      return true;
+    },
+    [](uint64_t, bool pet) { return pet ? "Pet" : "Friend"; },
+    []() { return int32_t(kContinent); },
+};
+
+TEST_F(MinimapTest, PartyMembersAreDotsInViewArrowsOutsideAndNothingElsewhere) {
+  g_minimap.lastPosition = {0.0f, 0.0f, 0.0f};
+  s_members[0] = {11, true, {50.0f, 0.0f, 0.0f}, 0};             // in view
+  s_members[1] = {12, false, {0.0f, 300.0f, 0.0f}, kContinent};  // stored, far: an arrow
+  s_members[2] = {13, false, {10.0f, 0.0f, 0.0f}, 99};           // another map
+  s_members[3] = {0, false, {}, 0};                              // no member
+  s_members[4] = {21, true, {5.0f, 5.0f, 0.0f}, 0};              // the pet's object
+  MinimapSetPartyMemberTable(&kParty);
+  MinimapSetPartyCalls(&kPartyCalls);
+  struct Expect {
+    uint64_t guid;
+    int32_t arrow, onMap;
+  } const expected[] = {{11, 0, 1}, {12, 1, 0}, {0, 0, 0}, {0, 0, 0}, {0, 0, 0}};
+  MINIMAPPARTYBLIP blips[MINIMAP_PARTY_BLIPS] = {};
+  MinimapUpdatePartyMembers(blips);  // neither charm nor summon: no pet
+  for (uint32_t i = 0; i < MINIMAP_PARTY_BLIPS; ++i) {
+    EXPECT_EQ(blips[i].guid, expected[i].guid) << i;
+    EXPECT_EQ(blips[i].arrow, expected[i].arrow) << i;
+    EXPECT_EQ(blips[i].onMap, expected[i].onMap) << i;
+  }
+  EXPECT_STREQ(blips[0].name, "Friend");
+  EXPECT_FLOAT_EQ(blips[0].x, 50.0f);
+  s_petGUID = 21;
+  MinimapUpdatePartyMembers(blips);
+  EXPECT_EQ(blips[4].onMap, 1);
+  EXPECT_STREQ(blips[4].name, "Pet");
+  MinimapSetPartyMemberTable(nullptr);
+  MinimapSetPartyCalls(nullptr);
 }
 
 }  // namespace

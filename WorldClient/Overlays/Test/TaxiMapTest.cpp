@@ -82,14 +82,14 @@ protected:
   }
   // A map image of one colour (b, g, r, a bytes).
   void WriteImage(int32_t mapId, uint16_t size, uint8_t blue) {
-    TgaSpec spec;
-    spec.width = spec.height = size;
-    spec.depth = 32;
-    spec.descriptor = 0x28;
-    for (uint32_t i = 0; i < uint32_t(size) * size; ++i) spec.data.insert(spec.data.end(), {blue, 0x20, 0x30, 0xFF});
+    TgaSpec tga;
+    tga.width = tga.height = size;
+    tga.depth = 32;
+    tga.descriptor = 0x28;
+    for (uint32_t i = 0; i < uint32_t(size) * size; ++i) tga.data.insert(tga.data.end(), {blue, 0x20, 0x30, 0xFF});
     char name[64];
     snprintf(name, sizeof(name), "Data/Textures/TaxiMaps/TaxiMap%02d.tga", mapId);
-    m_install.Write(name, TgaBytes(spec));
+    m_install.Write(name, TgaBytes(tga));
   }
   static TAXIRECT Rect(float minY, float minX, float maxY, float maxX) { return TAXIRECT{minY, minX, maxY, maxX}; }
   TestInstall m_install;

@@ -1,0 +1,52 @@
+// The party members and the pet on the minimap: dots inside the view, arrows at its
+// rim. The party module fills the member table; until it does there are no members.
+// Main thread only.
+#pragma once
+
+#include <cstdint>
+
+#include "Quorrel/C3Vector.h"
+
+constexpr uint32_t MINIMAP_PARTY_MEMBERS = 4;
+constexpr uint32_t MINIMAP_PARTY_BLIPS = MINIMAP_PARTY_MEMBERS + 1;  // the pet last
+
+// Stored state flags.
+constexpr uint32_t PARTYMEMBER_POSITION_KNOWN = 0x2;
+
+struct MINIMAPPARTYBLIP {
+  uint64_t guid;
+  char name[48];
+  int32_t arrow;
+  int32_t onMap;
+  float x;
+  float y;
+  float direction;
+};
+
+// A member's last state the server told the party module.
+struct PARTYMEMBERSTATE {
+  int32_t mapId;
+  uint32_t flags;
+  NQuorrel::C3Vector position;
+};
+
+// The party module's hook: member i's GUID (0 for none) and its stored state.
+struct PARTYMEMBERTABLE {
+  uint64_t (*getMemberGUID)(uint32_t index);
+  bool (*getMemberState)(uint64_t guid, PARTYMEMBERSTATE* state);
+};
+// Null restores the empty table.
+void MinimapSetPartyMemberTable(const PARTYMEMBERTABLE* table);
+
+// What the blips ask of the object mirror; null restores its own answers.
+struct MINIMAPPARTYCALLS {
+  bool (*hasActivePlayer)();
+  uint64_t (*getPetGUID)();  // the player's charm, else its summon
+  bool (*getObjectPosition)(uint64_t guid, NQuorrel::C3Vector* position);
+  // The pet's display name or a member's cached name ("" while not cached).
+  const char* (*getName)(uint64_t guid, bool pet);
+  int32_t (*getCurrentMapId)();
+};
+void MinimapSetPartyCalls(const MINIMAPPARTYCALLS* calls);
+
+void MinimapUpdatePartyMembers(MINIMAPPARTYBLIP entries[MINIMAP_PARTY_BLIPS]);
