@@ -1,5 +1,6 @@
 #include "ClientObjectHooks.h"
 
+#include "ClientModelHooks.h"
 #include "ClientServices/ClientServices.h"
 #include "GameErrors.h"
 #include "GameObjectClientHooks.h"
@@ -106,6 +107,9 @@ void GameObjectHooksInstall() {
   hooks.play3DSound = [](uint32_t sound, const NQuorrel::C3Vector& position) {
     SoundInterfacePlay3DSound(int32_t(sound), position, -1, 1.0f);
   };
+  hooks.playAnimation = [](uint64_t, HMODEL model, uint32_t animation, uint32_t) {
+    ModelSetSequence(model, animation, 0);
+  };
   hooks.displayGameError = GameObjectDisplayGameError;
   hooks.worldAddObject = GameObjectWorldAddObject;
   GameObjectClientSetHooks(&hooks);
@@ -169,4 +173,5 @@ void ClientObjectWorldHooksInstall() {
   loading.transportQuery = ActivePlayerShipPath;
   LoadingScreenSetHooks(&loading);
   GameObjectHooksInstall();
+  ClientModelHooksInstall();
 }

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "ClientObjectRender.h"
 #include "ClientWorld.h"
 #include "DayNight.h"
 #include "DayNightSkyDraw.h"
@@ -135,10 +136,12 @@ void ClientWorldViewEnter(const float position[3]) {
   s_camera = CameraCreate();
   ScrnLayerCreate(nullptr, 0.5f, 0, nullptr, Paint, &s_layer);
   WorldFrameSetHooks(&kFrameHooks);
+  ClientObjectRenderInstall();
 }
 
 void ClientWorldViewLeave() {
   if (!s_layer) return;
+  ClientObjectRenderRemove();
   WorldFrameSetHooks(nullptr);
   HandleRelease(s_layer);
   HandleRelease(s_camera);

@@ -1,5 +1,6 @@
 // The sample installation's game-object models, listed in GameObjectDisplayInfo
-// under these display ids. sample_models.py writes them (one flat colour each,
+// under these display ids, and the walking creatures' model (CreatureModelData
+// row 1, shown by CreatureDisplayInfo row 1). sample_models.py writes them (one flat colour each,
 // unshaded); the door has the sequences Closed, Open, Opened and Close.
 #pragma once
 
@@ -23,3 +24,6 @@ inline const SAMPLEGAMEOBJECTMODEL kSampleGameObjectModels[] = {
     {SAMPLE_DISPLAY_LIFT, "World\\Sample\\GameObjects\\Lift.mdx"},
     {SAMPLE_DISPLAY_SHIP, "World\\Sample\\GameObjects\\Ship.mdx"},
 };
+
+#define SAMPLE_CREATURE_DISPLAY_WALKER 1u
+#define SAMPLE_CREATURE_MODEL_WALKER "Creature\\Sample\\Walker.mdx"

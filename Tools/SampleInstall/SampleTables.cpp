@@ -242,6 +242,13 @@ std::vector<SampleRow> GameObjectDisplayInfo() {
   return rows;
 }
 
+// The walking creatures: one display (model data 1, opaque) of one model.
+std::vector<SampleRow> CreatureDisplayInfo() {
+  return {{{0, std::to_string(SAMPLE_CREATURE_DISPLAY_WALKER)}, {1, "1"}, {5, "255"}}};
+}
+
+std::vector<SampleRow> CreatureModelData() { return {{{0, "1"}, {2, SAMPLE_CREATURE_MODEL_WALKER}}}; }
+
 std::vector<SampleRow> Lock() { return {{{0, "1"}, {1, "2"}, {5, "1"}, {9, "0"}, {13, "0"}}}; }
 
 std::vector<SampleRow> LockType() {
@@ -313,6 +320,8 @@ std::vector<SampleRow> SampleTableRows(const std::string& table) {
       {"GameObjectDisplayInfo", GameObjectDisplayInfo},
       {"Lock", Lock},
       {"LockType", LockType},
+      {"CreatureDisplayInfo", CreatureDisplayInfo},
+      {"CreatureModelData", CreatureModelData},
       {"TaxiNodes", TaxiNodes},
       {"TaxiPath", TaxiPath},
       {"AreaPOI", AreaPOI},

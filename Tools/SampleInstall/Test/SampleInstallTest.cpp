@@ -182,8 +182,9 @@ TEST_F(SampleInstall, PicturesAreTargaFilesTheReaderTakes) {
   }
   // The terrain's two layers, the two detail doodads', the footprint's, the hut's three,
   // the water's 30 frames, the blob shadow's, the taxi map's, the sky's three discs
-  // and two glares, the five game objects' colours and the minimap's nine tiles.
-  EXPECT_EQ(textures, 59u);
+  // and two glares, the five game objects' colours, the walking creatures' and the
+  // minimap's nine tiles.
+  EXPECT_EQ(textures, 60u);
 }
 
 // The map table's first row (map 0) names the folder below World\Maps; read from the
@@ -243,4 +244,21 @@ TEST_F(SampleInstall, GameObjectDisplaysNameTheirModels) {
   EXPECT_EQ(g_lockDB.GetRecord(1)->m_col1[0], 2);
   ASSERT_NE(g_lockTypeDB.GetRecord(1), nullptr);
   EXPECT_STREQ(g_lockTypeDB.GetRecord(1)->m_col28, "PICKLOCK");
+}
+
+// The walking creatures' display: opaque, its model data naming a binary model.
+TEST_F(SampleInstall, CreatureDisplayNamesItsModel) {
+  if (!g_creatureDisplayInfoDB.IsLoaded()) {
+    ASSERT_TRUE(ClientDBLoadAll());
+  }
+  const CreatureDisplayInfoRec* display = g_creatureDisplayInfoDB.GetRecord(1);
+  ASSERT_NE(display, nullptr);
+  EXPECT_EQ(display->m_col5 & 0xFF, 255);
+  const CreatureModelDataRec* model = g_creatureModelDataDB.GetRecord(display->m_col1);
+  ASSERT_NE(model, nullptr);
+  EXPECT_STREQ(model->m_col2, "Creature\\Sample\\Walker.mdx");
+  Bytes got;
+  ASSERT_TRUE(Load(nullptr, model->m_col2, &got));
+  EXPECT_EQ(Bytes(got.begin(), got.begin() + 4), Bytes({'M', 'D', 'L', 'X'}));
+  EXPECT_TRUE(Load(nullptr, "Creature\\Sample\\Walker.tga", &got));
 }

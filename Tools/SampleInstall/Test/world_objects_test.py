@@ -4,10 +4,13 @@
   world_objects_test.py KelClient SAMPLE TEST_SERVER [--keep DIR]
 
 Runs under an X server (cmake/run-with-xvfb.sh), entering the world as
-world_display_test.py does. The test server puts a lift 10 steps ahead of the
-spawn; it rises 8 units and comes down again every 10 s on the server's clock. Two
-window dumps 2.5 s apart: the lift's flat magenta is in sight in both, and its
-pixels have moved up or down between them.
+world_display_test.py does. The test server puts a door, a chest and a sign a few
+steps ahead of the spawn, a lift 10 steps ahead that rises 8 units and comes down
+again every 10 s, and two creatures that walk and follow paths beside it. The door
+opens for 3 s of every 6 s. Window dumps 1.2 s apart over 7.2 s: each object's flat
+colour is in sight in the first; the lift's and the creatures' pixels have moved
+between the first two; the door's area differs between its closed and its open
+dumps (the dumps span a whole period of the door).
 """
 import os
 import shutil
@@ -20,36 +23,61 @@ import glue_screens_test as glue  # noqa: E402
 import world_display_test as world  # noqa: E402
 
 
-def near(colour, slack=48):
+def near(colour, slack=24):
     """The model's flat colour, fogged a little towards white."""
     def test(p):
         return all(abs(c - w) <= slack for c, w in zip(p, colour))
     return test
 
 
+# The sample models' colours (Tools/SampleInstall/sample_models.py), apart from the
+# terrain's greens, the hut's brick, the flowers' yellow, the sky and the water.
 LIFT = (0xE0, 0x20, 0xE0)
+DOOR = (0xC0, 0x20, 0x20)
+CHEST = (0xE0, 0x80, 0x20)
+SIGN = (0x20, 0xC0, 0xE0)
+WALKER = (0xFF, 0x80, 0xC0)
+DUMPS = 7
+DUMP_INTERVAL = 1.2
 
 
 def pixels(image, test):
     return [(x, y) for y, row in enumerate(image.rows) for x, p in enumerate(row) if test(p)]
 
 
-def centroid_y(points):
-    return sum(y for _, y in points) / max(1, len(points))
+def centroid(points):
+    n = max(1, len(points))
+    return sum(x for x, _ in points) / n, sum(y for _, y in points) / n
+
+
+def moved(a, b):
+    (ax, ay), (bx, by) = centroid(a), centroid(b)
+    return max(abs(ax - bx), abs(ay - by))
 
 
 def objects_seen(s):
     world.enter_world(s)
-    # A few frames for the streamed terrain and the lift's model.
+    # A few frames for the streamed terrain and the objects' models.
     time.sleep(3.0)
-    first = s.window_picture("objects-1")
-    time.sleep(2.5)
-    second = s.window_picture("objects-2")
+    # The dumps are taken first and read afterwards, so they keep their spacing.
+    names = []
+    for i in range(DUMPS):
+        if i:
+            time.sleep(DUMP_INTERVAL)
+        names.append(s.window_dump("objects-%d" % (i + 1)))
+    dumps = [s.window_picture(name, dumped=True) for name in names]
+    first, second = dumps[0], dumps[1]
+    for name, colour in (("lift", LIFT), ("door", DOOR), ("chest", CHEST), ("sign", SIGN), ("walker", WALKER)):
+        count = len(pixels(first, near(colour)))
+        glue.check(count >= 20, "the %s's colour shows in only %d pixels" % (name, count))
     lift_a, lift_b = pixels(first, near(LIFT)), pixels(second, near(LIFT))
-    glue.check(len(lift_a) >= 20 and len(lift_b) >= 20,
-               "the lift's colour shows in only %d and %d pixels" % (len(lift_a), len(lift_b)))
-    moved = abs(centroid_y(lift_a) - centroid_y(lift_b))
-    glue.check(moved >= 2.0, "the lift's pixels moved only %.1f rows in 2.5 s" % moved)
+    glue.check(abs(centroid(lift_a)[1] - centroid(lift_b)[1]) >= 2.0,
+               "the lift's pixels moved only %.1f rows in %.1f s" % (moved(lift_a, lift_b), DUMP_INTERVAL))
+    walker_a, walker_b = pixels(first, near(WALKER)), pixels(second, near(WALKER))
+    glue.check(moved(walker_a, walker_b) >= 2.0,
+               "the walkers' pixels moved only %.1f in %.1f s" % (moved(walker_a, walker_b), DUMP_INTERVAL))
+    door = [len(pixels(d, near(DOOR))) for d in dumps]
+    glue.check(max(door) >= 2 * min(door) + 200, "the door's area stayed at %s pixels" % door)
     s.quit()
 
 

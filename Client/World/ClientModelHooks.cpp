@@ -1,0 +1,306 @@
+#include "ClientModelHooks.h"
+
+#include "Base/Handle.h"
+#include "Base/Status.h"
+#include "Model/ModelHooks.h"
+#include "Model/Render/ModelAnim.h"
+#include "Model/Render/ModelBounds.h"
+#include "Model/Render/ModelRender.h"
+#include "Model/Render/ModelRenderPass.h"
+#include "Model/Render/ModelTransform.h"
+#include "Services/SysMsg/SysMsg.h"
+
+using NQuorrel::C3Vector;
+using NQuorrel::C44Matrix;
+
+namespace {
+
+// The animation vocabularies by object type: the index is the animation id the
+// objects ask for, the name the sequence a model file gives it.
+const char* const kGameObjectAnimations[] = {"Stand",   "Spawn",   "Closed",    "Open",    "Opened",
+                                             "Close",   "Destroy", "Destroyed", "Rebuild", "Custom0",
+                                             "Custom1", "Custom2", "Custom3",   "Despawn"};
+const char* const kDynamicObjectAnimations[] = {"Stand", "Hold", "Decay"};
+const char* const kAnimations[] = {
+    "Stand",
+    "Death",
+    "Spell",
+    "Stop",
+    "Walk",
+    "Run",
+    "Dead",
+    "Rise",
+    "StandWound",
+    "CombatWound",
+    "CombatCritical",
+    "ShuffleLeft",
+    "ShuffleRight",
+    "Walkbackwards",
+    "Stun",
+    "HandsClosed",
+    "AttackUnarmed",
+    "Attack1H",
+    "Attack2H",
+    "Attack2HL",
+    "ParryUnarmed",
+    "Parry1H",
+    "Parry2H",
+    "Parry2HL",
+    "ShieldBlock",
+    "ReadyUnarmed",
+    "Ready1H",
+    "Ready2H",
+    "Ready2HL",
+    "ReadyBow",
+    "Dodge",
+    "SpellPrecast",
+    "SpellCast",
+    "SpellCastArea",
+    "NPCWelcome",
+    "NPCGoodbye",
+    "Block",
+    "JumpStart",
+    "Jump",
+    "JumpEnd",
+    "Fall",
+    "SwimIdle",
+    "Swim",
+    "SwimLeft",
+    "SwimRight",
+    "SwimBackwards",
+    "AttackBow",
+    "FireBow",
+    "ReadyRifle",
+    "AttackRifle",
+    "Loot",
+    "ReadySpellDirected",
+    "ReadySpellOmni",
+    "SpellCastDirected",
+    "SpellCastOmni",
+    "BattleRoar",
+    "ReadyAbility",
+    "Special1H",
+    "Special2H",
+    "ShieldBash",
+    "EmoteTalk",
+    "EmoteEat",
+    "EmoteWork",
+    "EmoteUseStanding",
+    "EmoteTalkExclamation",
+    "EmoteTalkQuestion",
+    "EmoteBow",
+    "EmoteWave",
+    "EmoteCheer",
+    "EmoteDance",
+    "EmoteLaugh",
+    "EmoteSleep",
+    "EmoteSitGround",
+    "EmoteRude",
+    "EmoteRoar",
+    "EmoteKneel",
+    "EmoteKiss",
+    "EmoteCry",
+    "EmoteChicken",
+    "EmoteBeg",
+    "EmoteApplaud",
+    "EmoteShout",
+    "EmoteFlex",
+    "EmoteShy",
+    "EmotePoint",
+    "Attack1HPierce",
+    "Attack2HLoosePierce",
+    "AttackOff",
+    "AttackOffPierce",
+    "Sheath",
+    "HipSheath",
+    "Mount",
+    "RunRight",
+    "RunLeft",
+    "MountSpecial",
+    "Kick",
+    "SitGroundDown",
+    "SitGround",
+    "SitGroundUp",
+    "SleepDown",
+    "Sleep",
+    "SleepUp",
+    "SitChairLow",
+    "SitChairMed",
+    "SitChairHigh",
+    "LoadBow",
+    "LoadRifle",
+    "AttackThrown",
+    "ReadyThrown",
+    "HoldBow",
+    "HoldRifle",
+    "HoldThrown",
+    "LoadThrown",
+    "EmoteSalute",
+    "KneelStart",
+    "KneelLoop",
+    "KneelEnd",
+    "AttackUnarmedOff",
+    "SpecialUnarmed",
+    "StealthWalk",
+    "StealthStand",
+    "Knockdown",
+    "EatingLoop",
+    "UseStandingLoop",
+    "ChannelCastDirected",
+    "ChannelCastOmni",
+    "Whirlwind",
+    "Birth",
+    "UseStandingStart",
+    "UseStandingEnd",
+    "CreatureSpecial",
+    "Drown",
+    "Drowned",
+    "FishingCast",
+    "FishingLoop",
+    "Fly",
+    "EmoteWorkNoSheathe",
+    "EmoteStunNoSheathe",
+    "EmoteUseStandingNoSheathe",
+    "SpellSleepDown",
+    "SpellKneelStart",
+    "SpellKneelLoop",
+    "SpellKneelEnd",
+    "Sprint",
+    "InFlight",
+    "Spawn",
+    "Close",
+    "Closed",
+    "Open",
+    "Opened",
+    "Destroy",
+    "Destroyed",
+    "Rebuild",
+    "Custom0",
+    "Custom1",
+    "Custom2",
+    "Custom3",
+    "Despawn",
+    "Hold",
+    "Decay",
+    "BowPull",
+    "BowRelease",
+    "ShipStart",
+    "ShipMoving",
+    "ShipStop",
+    "GroupArrow",
+    "Arrow",
+    "CorpseArrow",
+    "GuideArrow",
+    "Sway",
+};
+const char* const kKeyBones[] = {
+    "ArmL",          "ArmR",         "ShoulderL",     "ShoulderR",    "SpineLow",    "Waist",  "Head",
+    "Jaw",           "IndexFingerR", "MiddleFingerR", "PinkyFingerR", "RingFingerR", "ThumbR", "IndexFingerL",
+    "MiddleFingerL", "PinkyFingerL", "RingFingerL",   "ThumbL",       "$BTH",        "$CSR",   "$CSL",
+    "_Breath",       "_Name",        "_NameMount",    "$CHD",         "$CCH",        "Root"};
+const char* const kCameras[] = {"Portrait", "Paperdoll"};
+
+constexpr uint32_t TYPEMASK_GAMEOBJECT_BIT = 0x20;
+constexpr uint32_t TYPEMASK_DYNAMICOBJECT_BIT = 0x40;
+
+template <uint32_t N>
+void Names(const char* const (&names)[N], const char* const** table, uint32_t* count) {
+  *table = names;
+  *count = N;
+}
+
+// A model whose file cannot be had leaves the object without one: the name comes
+// from the installation's tables, so it is reported, never fatal.
+HMODEL ObjectCreateModel(const char* fileName, uint32_t typeMask, uint32_t createFlags) {
+  if (!fileName) return nullptr;
+  MODELCREATEOPTIONS options;
+  options.flags = createFlags | 0x202Au;
+  if (typeMask & TYPEMASK_GAMEOBJECT_BIT) {
+    Names(kGameObjectAnimations, &options.sequenceNames, &options.numSequenceNames);
+  } else if (typeMask & TYPEMASK_DYNAMICOBJECT_BIT) {
+    Names(kDynamicObjectAnimations, &options.sequenceNames, &options.numSequenceNames);
+  } else {
+    options.flags |= 0x44u;
+    Names(kAnimations, &options.sequenceNames, &options.numSequenceNames);
+    Names(kKeyBones, &options.boneNames, &options.numBoneNames);
+    Names(kCameras, &options.cameraNames, &options.numCameraNames);
+  }
+  CStatus status;
+  HMODEL model = ModelCreate(fileName, &options, &status);
+  SysMsgAddStatus(status, 16);
+  return model;
+}
+
+// The objects' sequence-end callbacks take the model and their own value; the
+// renderer's take the animation id and one value, so each model with a callback
+// keeps a record of the object's pair until its animation is reset.
+struct SEQUENCEDONE {
+  HMODEL model;
+  ModelSequenceDone callback;
+  void* user;
+  SEQUENCEDONE* next;
+};
+
+SEQUENCEDONE* s_sequenceDone = nullptr;
+
+int32_t SequenceDone(uint32_t, void* param) {
+  const SEQUENCEDONE* done = static_cast<const SEQUENCEDONE*>(param);
+  return done->callback(done->model, done->user);
+}
+
+void ForgetSequenceDone(HMODEL model) {
+  for (SEQUENCEDONE** link = &s_sequenceDone; *link; link = &(*link)->next) {
+    if ((*link)->model != model) continue;
+    SEQUENCEDONE* done = *link;
+    *link = done->next;
+    delete done;
+    return;
+  }
+}
+
+void SetSequenceDone(HMODEL model, ModelSequenceDone callback, void* user) {
+  ForgetSequenceDone(model);
+  if (!callback) {
+    ModelSetSequenceDoneCallback(model, nullptr, nullptr);
+    return;
+  }
+  s_sequenceDone = new SEQUENCEDONE{model, callback, user, s_sequenceDone};
+  ModelSetSequenceDoneCallback(model, SequenceDone, s_sequenceDone);
+}
+
+void ResetAnimation(HMODEL model, int32_t children) {
+  ModelClearAnimationCallbacks(model, children != 0);
+  ForgetSequenceDone(model);
+}
+
+HMODEL Create(const char* fileName, CStatus* status) { return ModelCreate(fileName, nullptr, status); }
+
+void BuildWorldMatrix(HMODEL, const C3Vector& position, const C3Vector&, float facing, float scale, C44Matrix* out) {
+  C44Matrix m;
+  m.Translate(position);
+  m.Rotate(facing, C3Vector(0.0f, 0.0f, 1.0f), true);
+  m.Scale(scale);
+  *out = m;
+}
+
+}  // namespace
+
+void ClientModelHooksInstall() {
+  MODELHOOKS hooks = {};
+  hooks.modelCreate = Create;
+  hooks.objectCreateModel = ObjectCreateModel;
+  hooks.modelAddRef = [](HMODEL model) { HandleAddRef(model); };
+  hooks.modelRelease = [](HMODEL model) { HandleRelease(model); };
+  hooks.modelIsLoaded = [](HMODEL model, int32_t children) { return ModelIsLoaded(model, children) != 0; };
+  hooks.modelGetBoundingBox = ModelGetBoundingBox;
+  hooks.modelSetAlpha = [](HMODEL model, uint8_t alpha) { ModelSetAlpha(model, alpha, 2, 1); };
+  hooks.modelSetAnimation = [](HMODEL model, uint32_t animation, uint32_t mode) {
+    ModelSetAnimation(model, animation, mode);
+  };
+  hooks.modelResetAnimation = ResetAnimation;
+  hooks.modelAnimate = ModelAnimate;
+  hooks.modelSetSequenceDoneCallback = SetSequenceDone;
+  hooks.modelBuildWorldMatrix = BuildWorldMatrix;
+  hooks.modelAddToScene = ModelAddToScene;
+  ModelSetHooks(&hooks);
+}
