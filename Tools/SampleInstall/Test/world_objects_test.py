@@ -9,7 +9,7 @@ steps ahead of the spawn, a lift 10 steps ahead that rises 8 units and comes dow
 again every 10 s, and two creatures that walk and follow paths beside it. The door
 opens for 3 s of every 6 s. Window dumps 1.2 s apart over 7.2 s: each object's flat
 colour is in sight in the first; the lift's and the creatures' pixels have moved
-between the first two; the door's area differs between its closed and its open
+from where the first shows them; the door's area differs between its closed and its open
 dumps (the dumps span a whole period of the door).
 """
 import os
@@ -66,16 +66,18 @@ def objects_seen(s):
             time.sleep(DUMP_INTERVAL)
         names.append(s.window_dump("objects-%d" % (i + 1)))
     dumps = [s.window_picture(name, dumped=True) for name in names]
-    first, second = dumps[0], dumps[1]
+    first = dumps[0]
     for name, colour in (("lift", LIFT), ("door", DOOR), ("chest", CHEST), ("sign", SIGN), ("walker", WALKER)):
         count = len(pixels(first, near(colour)))
         glue.check(count >= 20, "the %s's colour shows in only %d pixels" % (name, count))
-    lift_a, lift_b = pixels(first, near(LIFT)), pixels(second, near(LIFT))
-    glue.check(abs(centroid(lift_a)[1] - centroid(lift_b)[1]) >= 2.0,
-               "the lift's pixels moved only %.1f rows in %.1f s" % (moved(lift_a, lift_b), DUMP_INTERVAL))
-    walker_a, walker_b = pixels(first, near(WALKER)), pixels(second, near(WALKER))
-    glue.check(moved(walker_a, walker_b) >= 2.0,
-               "the walkers' pixels moved only %.1f in %.1f s" % (moved(walker_a, walker_b), DUMP_INTERVAL))
+    # Measured against the first dump, so that a lift at its turning point or walkers
+    # standing between legs at one dump do not fail the check.
+    lift = [pixels(d, near(LIFT)) for d in dumps]
+    rise = max(abs(centroid(lift[0])[1] - centroid(later)[1]) for later in lift[1:])
+    glue.check(rise >= 2.0, "the lift's pixels moved only %.1f rows in %.1f s" % (rise, DUMP_INTERVAL * (DUMPS - 1)))
+    walkers = [pixels(d, near(WALKER)) for d in dumps]
+    walk = max(moved(walkers[0], later) for later in walkers[1:])
+    glue.check(walk >= 2.0, "the walkers' pixels moved only %.1f in %.1f s" % (walk, DUMP_INTERVAL * (DUMPS - 1)))
     door = [len(pixels(d, near(DOOR))) for d in dumps]
     glue.check(max(door) >= 2 * min(door) + 200, "the door's area stayed at %s pixels" % door)
     s.quit()
