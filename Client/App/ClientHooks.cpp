@@ -36,6 +36,7 @@
 #include "Tutorials.h"
 #include "UnitClientHooks.h"
 #include "UnitMovement.h"
+#include "UnitReaction.h"
 
 namespace {
 
@@ -218,6 +219,9 @@ void InstallObjects() {
   units.triggerTutorial = TriggerTutorial;
   units.signalUnitEvent = SignalUnitEvent;
   units.activeMoverCleared = UnitClearActiveMover;
+  units.getReaction = UnitGetReaction;
+  units.canAttack = UnitCanAttack;
+  units.isPvPFlagged = UnitIsPvPFlagged;
   UnitClientSetHooks(&units);
 }
 

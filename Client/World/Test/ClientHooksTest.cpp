@@ -78,7 +78,8 @@ std::vector<TableCase> Tables() {
        Expected<UNITCLIENTHOOKS>(
            {offsetof(UNITCLIENTHOOKS, signalEvent), offsetof(UNITCLIENTHOOKS, scriptEventsWatchUnit),
             offsetof(UNITCLIENTHOOKS, triggerTutorial), offsetof(UNITCLIENTHOOKS, signalUnitEvent),
-            offsetof(UNITCLIENTHOOKS, activeMoverCleared)})},
+            offsetof(UNITCLIENTHOOKS, activeMoverCleared), offsetof(UNITCLIENTHOOKS, getReaction),
+            offsetof(UNITCLIENTHOOKS, canAttack), offsetof(UNITCLIENTHOOKS, isPvPFlagged)})},
       {"OBJECTPRESENTATIONHOOKS", Entries(ObjectPresentationHooks()),
        Expected<OBJECTPRESENTATIONHOOKS>({offsetof(OBJECTPRESENTATIONHOOKS, worldCreateEntity),
                                           offsetof(OBJECTPRESENTATIONHOOKS, worldRemoveObject),
