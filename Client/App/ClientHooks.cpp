@@ -37,6 +37,7 @@
 #include "UnitClientHooks.h"
 #include "UnitMovement.h"
 #include "UnitReaction.h"
+#include "UnitTracking.h"
 
 namespace {
 
@@ -222,6 +223,7 @@ void InstallObjects() {
   units.getReaction = UnitGetReaction;
   units.canAttack = UnitCanAttack;
   units.isPvPFlagged = UnitIsPvPFlagged;
+  units.stopTracking = UnitStopTrackingOf;
   UnitClientSetHooks(&units);
 }
 
