@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 
 #include "ClientServices/ClientServices.h"
 #include "ClntMovement.h"
@@ -52,7 +53,10 @@ protected:
 }  // namespace
 
 TEST_F(ObjectLoopback, LoggedInCharacterSeesTheServersObjects) {
-  ASSERT_TRUE(LoginTestServerStart("world", "ALICE", "PASSWORD", &server));
+  // KEL_LOOPBACK_MODE names another world mode of the same world (bad_moves: refused
+  // movement messages first).
+  const char* mode = getenv("KEL_LOOPBACK_MODE");
+  ASSERT_TRUE(LoginTestServerStart(mode ? mode : "world", "ALICE", "PASSWORD", &server));
   ClientServices_Initialize(nullptr);
   std::string address = "127.0.0.1:" + std::to_string(server.port);
   ClientServices_SetRealmListAddress(address.c_str());
