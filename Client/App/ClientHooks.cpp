@@ -38,6 +38,8 @@
 #include "Tutorials.h"
 #include "UnitClientHooks.h"
 #include "UnitMovement.h"
+#include "UnitReaction.h"
+#include "UnitTracking.h"
 
 namespace {
 
@@ -220,6 +222,10 @@ void InstallObjects() {
   units.triggerTutorial = TriggerTutorial;
   units.signalUnitEvent = SignalUnitEvent;
   units.activeMoverCleared = UnitClearActiveMover;
+  units.getReaction = UnitGetReaction;
+  units.canAttack = UnitCanAttack;
+  units.isPvPFlagged = UnitIsPvPFlagged;
+  units.stopTracking = UnitStopTrackingOf;
   UnitClientSetHooks(&units);
 }
 

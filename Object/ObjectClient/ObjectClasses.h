@@ -168,6 +168,12 @@ public:
   void SendSpeedCheat(uint32_t time, uint32_t opcode, float value);
   void InterruptForMovement(bool stopAutoMove, bool keepLoot);
   void OnMovementAnimation(uint32_t opcode);
+  // Auto-move tracking (UnitTracking.cpp): false when refused.
+  bool StartTracking(uint64_t target, uint32_t kind);
+  void StopTracking(bool face, bool noResumeDelay);
+  void UpdateTracking();
+  void OnTrackingArrived();
+  bool IsAutoMoving() const;
 
   uint64_t m_guid;
   CMovement m_move;

@@ -40,6 +40,9 @@ struct UNITCLIENTHOOKS {
   int32_t (*getReaction)(uint64_t a, uint64_t b);
   bool (*canAttack)(uint64_t a, uint64_t b);
   bool (*isPvPFlagged)(uint64_t guid);
+  // The active player's reputation: war declared on a faction, and its standing.
+  bool (*reputationIsAtWar)(uint32_t faction);
+  int32_t (*reputationGetStanding)(uint32_t faction);
 
   // The active mover's unit left: its heartbeat stops, the camera leaves any
   // transport and GUID 0 becomes the active mover (the unit sends

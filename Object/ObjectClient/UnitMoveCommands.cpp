@@ -11,6 +11,7 @@
 #include "UnitClientHooks.h"
 #include "UnitMovement.h"
 #include "UnitMovementInternal.h"
+#include "UnitTracking.h"
 
 namespace {
 
@@ -40,8 +41,7 @@ void StopAnim(CGUnit_C& unit, uint32_t animation) {
 // ---- commands ----
 
 void CGUnit_C::InterruptForMovement(bool stopAutoMove, bool keepLoot) {
-  if (stopAutoMove && IsActiveMover() && UnitClientHooks().stopTracking)
-    UnitClientHooks().stopTracking(m_guid, false, false);
+  if (stopAutoMove && IsAutoMoving() && !UnitTrackingIssuesCommand()) StopTracking(false, false);
   if (!keepLoot) m_displayFacing = 0.0f;
 }
 

@@ -27,6 +27,7 @@ CLIENT_MOVES = set(range(181, 246)) | {CMSG_SET_ACTIVE_MOVER}
 
 WALKER, PATHER = 0xF130000000000103, 0xF130000000000104
 CREATURE_ENTRY = 1
+MONSTER_FACTION = 14  # the sample tables' template hostile to players
 WALK_FLAG = 0x100
 WALK_SPEED = 2.5
 LEG_SECONDS = 2.0
@@ -111,7 +112,7 @@ class Moves:
     def creates(self, create_block, move_block):
         w = self.walker
         a = self.path[0]
-        fields = {3: CREATURE_ENTRY, 20: 50, 26: 50}
+        fields = {3: CREATURE_ENTRY, 20: 50, 26: 50, 33: MONSTER_FACTION}
         return [create_block(WALKER, 3, move_block(w.x, w.y, w.z, WALK_FLAG), fields),
                 create_block(PATHER, 3, move_block(a[0], a[1], a[2]), fields)]
 

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <vector>
 
 #include "CGGameObject_C.h"
@@ -126,7 +127,10 @@ void InstallRecordingModels() {
 TEST_F(ObjectLoopback, LoggedInCharacterSeesTheServersObjects) {
   TransportTestLoadTables();
   InstallRecordingModels();
-  ASSERT_TRUE(LoginTestServerStart("world", "ALICE", "PASSWORD", &server));
+  // KEL_LOOPBACK_MODE names another world mode of the same world (bad_moves: refused
+  // movement messages first).
+  const char* mode = getenv("KEL_LOOPBACK_MODE");
+  ASSERT_TRUE(LoginTestServerStart(mode ? mode : "world", "ALICE", "PASSWORD", &server));
   ClientServices_Initialize(nullptr);
   std::string address = "127.0.0.1:" + std::to_string(server.port);
   ClientServices_SetRealmListAddress(address.c_str());
