@@ -12,6 +12,7 @@
 #include "ClientWorld.h"
 #include "ClntMovement.h"
 #include "ConsoleText.h"
+#include "ConsoleVar.h"
 #include "ConsoleWindow.h"
 #include "CurrentLocale.h"
 #include "DBCacheInstances.h"
@@ -226,6 +227,11 @@ void InstallObjects() {
   units.canAttack = UnitCanAttack;
   units.isPvPFlagged = UnitIsPvPFlagged;
   units.stopTracking = UnitStopTrackingOf;
+  units.autoInteractOn = [] {
+    CVar* autoInteract = CVar_Lookup("AutoInteract");
+    return autoInteract && autoInteract->m_intValue != 0;
+  };
+  units.displayGameError = [](uint32_t error) { DisplayGameError(error); };
   UnitClientSetHooks(&units);
 }
 

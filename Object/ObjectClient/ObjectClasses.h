@@ -170,10 +170,15 @@ public:
   void OnMovementAnimation(uint32_t opcode);
   // Auto-move tracking (UnitTracking.cpp): false when refused.
   bool StartTracking(uint64_t target, uint32_t kind);
+  bool StartMoveToPoint(const NQuorrel::C3Vector& point);
+  bool StartMoveIntoCastRange(uint64_t target, float range, uint32_t spell, uint64_t extra, uint32_t kind);
+  bool StartMoveIntoPointCastRange(uint32_t spell, const NQuorrel::C3Vector& point, float range);
+  bool StartMoveToGameObject(uint64_t object, float range);
   void StopTracking(bool face, bool noResumeDelay);
   void UpdateTracking();
   void OnTrackingArrived();
   bool IsAutoMoving() const;
+  bool BeginTracking(uint32_t kind, const NQuorrel::C3Vector& destination);
 
   uint64_t m_guid;
   CMovement m_move;

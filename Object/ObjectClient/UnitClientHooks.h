@@ -125,6 +125,15 @@ struct UNITCLIENTHOOKS {
 
   // Tracking: the unit's auto-move ends (face the target, no resume delay).
   void (*stopTracking)(uint64_t guid, bool face, bool noResumeDelay);
+  // Auto-move's questions and deferred actions: the AutoInteract setting (off
+  // when null), a game error, interacting with a creature, looting a corpse,
+  // casting a spell and an item's spell at a target (with the extra GUID).
+  bool (*autoInteractOn)();
+  void (*displayGameError)(uint32_t error);
+  void (*interactWithUnit)(uint64_t guid);
+  void (*lootUnit)(uint64_t guid);
+  void (*spellCastSpell)(uint32_t spell, uint64_t target, uint64_t extra);
+  void (*spellStartItemSpell)(uint32_t spell, uint64_t target, uint64_t extra);
 
   // Weapon display: both hands' weapon trails destroyed; the projectile display set
   // (0 releases the current projectile model).

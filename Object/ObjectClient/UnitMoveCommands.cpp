@@ -236,7 +236,10 @@ void UnitOnMovementReport(uint32_t time, uint64_t guid, uint32_t opcode) {
     case MSG_MOVE_JUMP: unit->RestartHeartbeat(); break;
     case MSG_MOVE_STOP:
     case MSG_MOVE_STOP_STRAFE:
-      if (!(unit->m_move.m_flags & MOVEFLAG_MASK_MOVING)) UnitKillHeartbeat();
+      if (!(unit->m_move.m_flags & MOVEFLAG_MASK_MOVING)) {
+        UnitFinishAutoMoveAction(*unit);
+        UnitKillHeartbeat();
+      }
       break;
     case MSG_MOVE_TELEPORT_ACK: UnitBaseAnimation(*unit); break;
     case MSG_MOVE_STOP_SWIM:
