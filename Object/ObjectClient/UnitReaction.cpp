@@ -1,6 +1,7 @@
 // Reactions between units and the attack and assistance rules.
 #include "UnitReaction.h"
 
+#include "DBCacheInstances.h"
 #include "DBClient.h"
 #include "ObjectClasses.h"
 #include "ObjectFields.h"
@@ -14,6 +15,12 @@ namespace {
 constexpr uint32_t kFactionTemplate = 6 + 27;
 constexpr uint32_t kDuelArbiter = 6 + 158 + 2;
 constexpr uint32_t kDuelTeam = 6 + 158 + 9;
+constexpr uint32_t kPlayerBytes2 = 6 + 158 + 7;
+constexpr uint32_t kNpcFlags = 6 + 141;
+constexpr uint32_t kGhostBit = 0x10;
+constexpr uint32_t kInteractionKinds = 0x2FFF;
+constexpr uint32_t kCreatureGhostFlag = 0x200000;
+constexpr uint32_t kNoInteraction = 0x2000000;
 constexpr uint32_t kMaxReputationFactions = 64;
 
 constexpr uint32_t kPlayerControlled = 0x8;
@@ -117,6 +124,31 @@ bool CanAssist(const CGUnit_C& a, const CGUnit_C& b) {
   return PlayerControlled(a) ? IsPvPFlagged(a) : true;
 }
 
+bool IsGhost(const CGUnit_C& u) { return u.IsA(TYPEMASK_PLAYER) && (u.m_obj[kPlayerBytes2] & kGhostBit); }
+
+// The creature's record marks the creatures ghosts may deal with.
+bool GhostMayInteract(const CGUnit_C& creature) {
+  const CreatureStats_C* stats =
+      g_creatureCache.GetRecord(int32_t(creature.m_obj[OBJECT_FIELD_ENTRY]), nullptr, nullptr, 0);
+  return stats && (stats->m_flags & kCreatureGhostFlag);
+}
+
+bool CanInteract(const CGUnit_C& player, const CGUnit_C& creature) {
+  if (IsGhost(player) && !GhostMayInteract(creature)) return false;
+  if (Flags(creature) & kNoInteraction) return false;
+  if (!(creature.m_obj[kNpcFlags] & kInteractionKinds)) return false;
+  return Reaction(creature, player) > REACTION_UNFRIENDLY && Reaction(player, creature) > REACTION_UNFRIENDLY;
+}
+
+bool IsInPartyWith(const CGUnit_C& a, const CGUnit_C& b) {
+  if (&a == &b) return true;
+  if (!PlayerControlled(a) || !PlayerControlled(b)) return false;
+  const CGUnit_C* ca = Controller(a);
+  const CGUnit_C* cb = Controller(b);
+  if (!IsPlayer(ca) || !IsPlayer(cb)) return true;
+  return (IsActivePlayer(ca) && PartyOrSelf(cb)) || (IsActivePlayer(cb) && PartyOrSelf(ca));
+}
+
 bool HasFaction(const int32_t (&list)[4], int32_t faction) {
   for (int32_t f : list) {
     if (f == 0) return false;
@@ -180,4 +212,37 @@ bool UnitCanAssist(uint64_t helper, uint64_t target) {
 bool UnitIsPvPFlagged(uint64_t guid) {
   const CGUnit_C* u = UnitFind(guid);
   return u && IsPvPFlagged(*u);
+}
+
+int32_t UnitGetRaceReaction(uint64_t a, uint64_t b) {
+  const CGUnit_C* ua = UnitFind(a);
+  const CGUnit_C* ub = UnitFind(b);
+  if (!ua || !ub) return REACTION_NEUTRAL;
+  const ChrRacesRec* race = g_chrRacesDB.GetRecord(int32_t(ub->m_obj[UNIT_FIELD_BYTES_0] & 0xFF));
+  const FactionTemplateRec* s = TemplateRec(TemplateOf(*ua));
+  const FactionTemplateRec* d = race ? TemplateRec(uint32_t(race->m_col2)) : nullptr;
+  return s && d ? FactionTemplateCompare(*s, *d) : REACTION_NEUTRAL;
+}
+
+bool UnitIsNotHostileToRace(uint64_t a, uint64_t b) { return UnitGetRaceReaction(a, b) > REACTION_HOSTILE; }
+
+bool UnitCanInteract(uint64_t player, uint64_t creature) {
+  const CGUnit_C* p = UnitFind(player);
+  const CGUnit_C* c = UnitFind(creature);
+  return p && c && CanInteract(*p, *c);
+}
+
+bool UnitCanCooperate(uint64_t a, uint64_t b) {
+  const CGUnit_C* ua = UnitFind(a);
+  const CGUnit_C* ub = UnitFind(b);
+  if (!ua || !ub || ua == ub) return false;
+  const FactionTemplateRec* ta = TemplateRec(TemplateOf(*ua));
+  const FactionTemplateRec* tb = TemplateRec(TemplateOf(*ub));
+  return ta && tb && ta->m_factionGroup == tb->m_factionGroup;
+}
+
+bool UnitIsInPartyWith(uint64_t a, uint64_t b) {
+  const CGUnit_C* ua = UnitFind(a);
+  const CGUnit_C* ub = UnitFind(b);
+  return ua && ub && IsInPartyWith(*ua, *ub);
 }

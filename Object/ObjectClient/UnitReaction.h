@@ -36,3 +36,14 @@ int32_t UnitGetReaction(uint64_t a, uint64_t b);
 bool UnitCanAttack(uint64_t attacker, uint64_t target);
 bool UnitCanAssist(uint64_t helper, uint64_t target);
 bool UnitIsPvPFlagged(uint64_t guid);
+// A's template toward the template of B's race (ChrRaces): 1, 3 or 4; and whether
+// that is above hostile.
+int32_t UnitGetRaceReaction(uint64_t a, uint64_t b);
+bool UnitIsNotHostileToRace(uint64_t a, uint64_t b);
+// Whether a player may talk to or use the services of a creature (a ghost only
+// those whose record allows ghosts).
+bool UnitCanInteract(uint64_t player, uint64_t creature);
+// Different units whose templates share their faction group.
+bool UnitCanCooperate(uint64_t a, uint64_t b);
+// The same side through the active player's party (a unit with itself too).
+bool UnitIsInPartyWith(uint64_t a, uint64_t b);

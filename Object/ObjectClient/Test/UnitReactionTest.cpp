@@ -1,6 +1,7 @@
 // Reactions, attack and assistance between mirrored units over written faction
 // tables: template enmity and friendship, the active player's standings and wars,
-// immunities, duels and a reputation index outside the reputation list.
+// immunities, duels and a reputation index outside the reputation list; race
+// reactions, interaction, cooperation and party sides.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -175,4 +176,50 @@ TEST_F(UnitReactionTest, AssistanceAndPvP) {
   EXPECT_TRUE(UnitCanAssist(kGuard, kBoar));
   SetFlags(kPlayer, 0x8 | 0x1000 | 0x100);
   EXPECT_FALSE(UnitIsPvPFlagged(kPlayer));
+}
+
+// Race 1's template is 2 (the guards' enemies); a race without a record is neutral.
+TEST_F(UnitReactionTest, RaceReactions) {
+  objtest::DispatchUpdate(&m_client, {Values(kBoar, {{UNIT_FIELD_BYTES_0, 1}})});
+  EXPECT_EQ(UnitGetRaceReaction(kGuard, kBoar), 1);
+  EXPECT_FALSE(UnitIsNotHostileToRace(kGuard, kBoar));
+  EXPECT_EQ(UnitGetRaceReaction(kTrader, kBoar), 3);
+  EXPECT_EQ(UnitGetRaceReaction(kGuard, kWolf), 3);
+  EXPECT_TRUE(UnitIsNotHostileToRace(kGuard, kWolf));
+}
+
+TEST_F(UnitReactionTest, InteractionNeedsAServiceAndNoEnmity) {
+  const uint32_t kNpcFlagsWord = 6 + 141, kPlayerBytes2Word = 6 + 158 + 7;
+  struct Case {
+    const char* name;
+    uint64_t creature;
+    uint32_t npcFlags, unitFlags, playerBytes2;
+    bool interact;
+  } cases[] = {
+      {"a guard with a service", kGuard, 0x1, 0, 0, true},
+      {"bit 0x2000 counts", kGuard, 0x2000, 0, 0, true},
+      {"bit 0x1000 alone does not", kGuard, 0x1000, 0, 0, false},
+      {"no service", kGuard, 0, 0, 0, false},
+      {"not to be interacted with", kGuard, 0x1, 0x2000000, 0, false},
+      {"a hostile creature", kWolf, 0x1, 0, 0, false},
+      {"a ghost, the record not allowing it", kGuard, 0x1, 0, 0x10, false},
+  };
+  for (const Case& c : cases) {
+    objtest::DispatchUpdate(&m_client,
+                            {Values(c.creature, {{kNpcFlagsWord, c.npcFlags}, {UNIT_FIELD_FLAGS, c.unitFlags}}),
+                             Values(kPlayer, {{kPlayerBytes2Word, c.playerBytes2}})});
+    EXPECT_EQ(UnitCanInteract(kPlayer, c.creature), c.interact) << c.name;
+  }
+}
+
+TEST_F(UnitReactionTest, CooperationAndPartySides) {
+  EXPECT_TRUE(UnitCanCooperate(kGuard, kOtherPlayer));
+  EXPECT_FALSE(UnitCanCooperate(kGuard, kGuard));
+  EXPECT_FALSE(UnitCanCooperate(kGuard, kWolf));
+  EXPECT_TRUE(UnitIsInPartyWith(kWolf, kWolf));
+  EXPECT_FALSE(UnitIsInPartyWith(kPlayer, kWolf));
+  EXPECT_FALSE(UnitIsInPartyWith(kPlayer, kOtherPlayer));
+  // A player-controlled unit whose controller is out of view counts as on the side.
+  objtest::DispatchUpdate(&m_client, {Values(kWolf, {{UNIT_FIELD_FLAGS, 0x8}, {UNIT_FIELD_CHARMEDBY, 0x99}})});
+  EXPECT_TRUE(UnitIsInPartyWith(kPlayer, kWolf));
 }
