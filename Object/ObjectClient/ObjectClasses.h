@@ -205,6 +205,7 @@ public:
   uint32_t m_timedEmote = 0;
   float m_lastSentFacing = -10.0f;
   float m_lastSentPitch = 3.4028235e38f;
+  float m_lastLiquidDepth = 0.0f;  // the swim check's depth of the pass before
   NQuorrel::C3Vector m_monsterMoveStart;
   TSGrowableArray<NQuorrel::C3Vector> m_pathPoints;  // the last monster path, for display
   uint32_t m_pathPointCount = 0;                     // its point count plus one

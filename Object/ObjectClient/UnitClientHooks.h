@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+#include "Quorrel/C3Vector.h"
+
 class CGObject_C;
 struct CreatureModelDataRec;
 struct CreatureSoundDataRec;
@@ -122,6 +124,11 @@ struct UNITCLIENTHOOKS {
 
   // Name plates: the unit's plate goes back to the pool.
   void (*releaseNamePlate)(uint64_t guid);
+
+  // Water: the splash of a unit wading in or out at a position, and its ripples
+  // (reason 201: entering or leaving water).
+  void (*playWaterSplash)(uint64_t guid, const NQuorrel::C3Vector& position);
+  void (*updateWaterRipples)(uint64_t guid, uint32_t reason);
 
   // Tracking: the unit's auto-move ends (face the target, no resume delay).
   void (*stopTracking)(uint64_t guid, bool face, bool noResumeDelay);
