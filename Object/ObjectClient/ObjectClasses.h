@@ -140,6 +140,7 @@ public:
   void RestartHeartbeat();
   void SendHeartbeat(uint32_t time, bool now);
   void OnMonsterMove(CDataStore& msg, uint32_t time);
+  void AddFlyerDisplayPoints(const NQuorrel::C3Vector& here);
   void StopSplineMove();
   // The liquid level under the unit is more than half its height above it.
   bool IsSubmerged() const;

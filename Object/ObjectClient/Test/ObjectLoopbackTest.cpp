@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 #include "CGGameObject_C.h"
@@ -185,7 +186,10 @@ TEST_F(ObjectLoopback, LoggedInCharacterSeesTheServersObjects) {
   }));
   uint32_t active, visible, waiting;
   ClntObjMgrGetCounts(&active, &visible, &waiting);
-  EXPECT_EQ(active, 10u);  // with the walker, the creature on paths, the lift and its rider, the door, chest and sign
+  // With the walker, the creature on paths, the lift and its rider, the door, chest
+  // and sign; mode bad_moves adds its three bad transports.
+  bool badMoves = mode && std::string(mode) == "bad_moves";
+  EXPECT_EQ(active, badMoves ? 13u : 10u);
 
   // The server's movers and forced states: the root is acknowledged (the server
   // lifts it only after the acknowledgement), the walker stands where the server
