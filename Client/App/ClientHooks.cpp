@@ -12,6 +12,7 @@
 #include "ClientWorld.h"
 #include "ClntMovement.h"
 #include "ConsoleText.h"
+#include "ConsoleVar.h"
 #include "ConsoleWindow.h"
 #include "CurrentLocale.h"
 #include "DBCacheInstances.h"
@@ -38,6 +39,8 @@
 #include "Tutorials.h"
 #include "UnitClientHooks.h"
 #include "UnitMovement.h"
+#include "UnitReaction.h"
+#include "UnitTracking.h"
 
 namespace {
 
@@ -220,6 +223,15 @@ void InstallObjects() {
   units.triggerTutorial = TriggerTutorial;
   units.signalUnitEvent = SignalUnitEvent;
   units.activeMoverCleared = UnitClearActiveMover;
+  units.getReaction = UnitGetReaction;
+  units.canAttack = UnitCanAttack;
+  units.isPvPFlagged = UnitIsPvPFlagged;
+  units.stopTracking = UnitStopTrackingOf;
+  units.autoInteractOn = [] {
+    CVar* autoInteract = CVar_Lookup("AutoInteract");
+    return autoInteract && autoInteract->m_intValue != 0;
+  };
+  units.displayGameError = [](uint32_t error) { DisplayGameError(error); };
   UnitClientSetHooks(&units);
 }
 

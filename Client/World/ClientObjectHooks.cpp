@@ -15,6 +15,8 @@
 #include "Shadow.h"
 #include "Sound/SoundInterface.h"
 #include "UnitMovement.h"
+#include "UnitReaction.h"
+#include "UnitTracking.h"
 #include "World.h"
 #include "WorldQuery.h"
 
@@ -112,6 +114,8 @@ void GameObjectHooksInstall() {
   };
   hooks.displayGameError = GameObjectDisplayGameError;
   hooks.worldAddObject = GameObjectWorldAddObject;
+  hooks.factionTemplateGetReaction = FactionTemplateGetReaction;
+  hooks.startMoveToGameObject = UnitStartMoveToGameObjectOf;
   GameObjectClientSetHooks(&hooks);
 }
 

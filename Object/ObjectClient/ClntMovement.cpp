@@ -170,4 +170,10 @@ void ClntObjectsLeaveWorld() {
   if (MovementGlobalsExist()) ClntMovementShutdown();
 }
 
-int32_t ClntMovementIdleEvent(const void* data, void* param) { return MovementIdle(); }
+// The movement pass, then the active mover's auto-move step.
+int32_t ClntMovementIdleEvent(const void* data, void* param) {
+  int32_t result = MovementIdle();
+  CGObject_C* mover = FindUnit(UnitGetActiveMover());
+  if (mover) static_cast<CGUnit_C*>(mover)->UpdateTracking();
+  return result;
+}

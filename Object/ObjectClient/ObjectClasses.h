@@ -140,6 +140,7 @@ public:
   void RestartHeartbeat();
   void SendHeartbeat(uint32_t time, bool now);
   void OnMonsterMove(CDataStore& msg, uint32_t time);
+  void AddFlyerDisplayPoints(const NQuorrel::C3Vector& here);
   void StopSplineMove();
   // The liquid level under the unit is more than half its height above it.
   bool IsSubmerged() const;
@@ -168,6 +169,17 @@ public:
   void SendSpeedCheat(uint32_t time, uint32_t opcode, float value);
   void InterruptForMovement(bool stopAutoMove, bool keepLoot);
   void OnMovementAnimation(uint32_t opcode);
+  // Auto-move tracking (UnitTracking.cpp): false when refused.
+  bool StartTracking(uint64_t target, uint32_t kind);
+  bool StartMoveToPoint(const NQuorrel::C3Vector& point);
+  bool StartMoveIntoCastRange(uint64_t target, float range, uint32_t spell, uint64_t extra, uint32_t kind);
+  bool StartMoveIntoPointCastRange(uint32_t spell, const NQuorrel::C3Vector& point, float range);
+  bool StartMoveToGameObject(uint64_t object, float range);
+  void StopTracking(bool face, bool noResumeDelay);
+  void UpdateTracking();
+  void OnTrackingArrived();
+  bool IsAutoMoving() const;
+  bool BeginTracking(uint32_t kind, const NQuorrel::C3Vector& destination);
 
   uint64_t m_guid;
   CMovement m_move;
@@ -194,6 +206,7 @@ public:
   uint32_t m_timedEmote = 0;
   float m_lastSentFacing = -10.0f;
   float m_lastSentPitch = 3.4028235e38f;
+  float m_lastLiquidDepth = 0.0f;  // the swim check's depth of the pass before
   NQuorrel::C3Vector m_monsterMoveStart;
   TSGrowableArray<NQuorrel::C3Vector> m_pathPoints;  // the last monster path, for display
   uint32_t m_pathPointCount = 0;                     // its point count plus one

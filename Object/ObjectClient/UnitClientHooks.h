@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+#include "Quorrel/C3Vector.h"
+
 class CGObject_C;
 struct CreatureModelDataRec;
 struct CreatureSoundDataRec;
@@ -40,6 +42,9 @@ struct UNITCLIENTHOOKS {
   int32_t (*getReaction)(uint64_t a, uint64_t b);
   bool (*canAttack)(uint64_t a, uint64_t b);
   bool (*isPvPFlagged)(uint64_t guid);
+  // The active player's reputation: war declared on a faction, and its standing.
+  bool (*reputationIsAtWar)(uint32_t faction);
+  int32_t (*reputationGetStanding)(uint32_t faction);
 
   // The active mover's unit left: its heartbeat stops, the camera leaves any
   // transport and GUID 0 becomes the active mover (the unit sends
@@ -120,8 +125,22 @@ struct UNITCLIENTHOOKS {
   // Name plates: the unit's plate goes back to the pool.
   void (*releaseNamePlate)(uint64_t guid);
 
+  // Water: the splash of a unit wading in or out at a position, and its ripples
+  // (reason 201: entering or leaving water).
+  void (*playWaterSplash)(uint64_t guid, const NQuorrel::C3Vector& position);
+  void (*updateWaterRipples)(uint64_t guid, uint32_t reason);
+
   // Tracking: the unit's auto-move ends (face the target, no resume delay).
   void (*stopTracking)(uint64_t guid, bool face, bool noResumeDelay);
+  // Auto-move's questions and deferred actions: the AutoInteract setting (off
+  // when null), a game error, interacting with a creature, looting a corpse,
+  // casting a spell and an item's spell at a target (with the extra GUID).
+  bool (*autoInteractOn)();
+  void (*displayGameError)(uint32_t error);
+  void (*interactWithUnit)(uint64_t guid);
+  void (*lootUnit)(uint64_t guid);
+  void (*spellCastSpell)(uint32_t spell, uint64_t target, uint64_t extra);
+  void (*spellStartItemSpell)(uint32_t spell, uint64_t target, uint64_t extra);
 
   // Weapon display: both hands' weapon trails destroyed; the projectile display set
   // (0 releases the current projectile model).

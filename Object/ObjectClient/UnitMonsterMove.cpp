@@ -21,6 +21,10 @@ enum MonsterMoveKind : uint8_t { KIND_NORMAL, KIND_STOP, KIND_FACE_POINT, KIND_F
 // Paths shorter than this, or slower, only stop and turn the mover.
 constexpr float kShortestPath = 0.16666667f;
 constexpr float kSlowestSpeed = 9.5367431e-7f;
+// A flyer's displayed curve: three samples a yard, at most this many (a server
+// path of any length stays a bounded display).
+constexpr float kDisplaySamplesPerYard = 3.0f;
+constexpr uint32_t kMaxDisplaySamples = 4096;
 
 // Three signed fields of 11, 11 and 10 bits, in quarter yards.
 C3Vector UnpackOffset(uint32_t packed) {
@@ -76,6 +80,20 @@ void CGUnit_C::StopSplineMove() {
   MovementDropSpline(m_move);
   MovementUpdateAnchors(m_move);
   if (stopped && UnitIsAlive(*this)) UnitPlay(*this, ANIM_STOP);
+}
+
+// The mover's place, then the curve it flies sampled along its length.
+void CGUnit_C::AddFlyerDisplayPoints(const C3Vector& here) {
+  *m_pathPoints.New() = here;
+  NQuorrel::C3Spline_CatmullRom& curve = m_move.m_spline->spline;
+  float samples = std::fmin(kDisplaySamplesPerYard * curve.Length(), float(kMaxDisplaySamples));
+  if (!(samples > 0.0f)) return;
+  float step = 1.0f / samples;
+  for (uint32_t i = 0; i < kMaxDisplaySamples && float(i) * step < 1.0f; ++i) {
+    C3Vector point;
+    curve.PositionByLength(float(i) * step, point);
+    *m_pathPoints.New() = point;
+  }
 }
 
 void CGUnit_C::OnMonsterMove(CDataStore& msg, uint32_t time) {
@@ -139,6 +157,7 @@ void CGUnit_C::OnMonsterMove(CDataStore& msg, uint32_t time) {
   for (uint32_t i = 0; i < total; ++i) m_pathPoints[i] = path[i];
   m_pathPointCount = total + 1;
   if (!MovementSetSpline(m_move, now, path.Ptr(), total, pathTime, splineFlags)) return;
+  if (full) AddFlyerDisplayPoints(here);
   UnitBaseAnimation(*this);
   if (facing.kind == KIND_FACE_POINT) MovementSetSplineFinalPoint(m_move, facing.point);
   if (facing.kind == KIND_FACE_TARGET) MovementSetSplineFinalTarget(m_move, facing.target);

@@ -11,6 +11,7 @@
 #include "UnitClientHooks.h"
 #include "UnitMovement.h"
 #include "UnitMovementInternal.h"
+#include "UnitTracking.h"
 
 namespace {
 
@@ -40,8 +41,7 @@ void StopAnim(CGUnit_C& unit, uint32_t animation) {
 // ---- commands ----
 
 void CGUnit_C::InterruptForMovement(bool stopAutoMove, bool keepLoot) {
-  if (stopAutoMove && IsActiveMover() && UnitClientHooks().stopTracking)
-    UnitClientHooks().stopTracking(m_guid, false, false);
+  if (stopAutoMove && IsAutoMoving() && !UnitTrackingIssuesCommand()) StopTracking(false, false);
   if (!keepLoot) m_displayFacing = 0.0f;
 }
 
@@ -236,7 +236,10 @@ void UnitOnMovementReport(uint32_t time, uint64_t guid, uint32_t opcode) {
     case MSG_MOVE_JUMP: unit->RestartHeartbeat(); break;
     case MSG_MOVE_STOP:
     case MSG_MOVE_STOP_STRAFE:
-      if (!(unit->m_move.m_flags & MOVEFLAG_MASK_MOVING)) UnitKillHeartbeat();
+      if (!(unit->m_move.m_flags & MOVEFLAG_MASK_MOVING)) {
+        UnitFinishAutoMoveAction(*unit);
+        UnitKillHeartbeat();
+      }
       break;
     case MSG_MOVE_TELEPORT_ACK: UnitBaseAnimation(*unit); break;
     case MSG_MOVE_STOP_SWIM:

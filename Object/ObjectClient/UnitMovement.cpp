@@ -15,6 +15,7 @@
 #include "SErr.h"
 #include "UnitClientHooks.h"
 #include "UnitMovementInternal.h"
+#include "UnitTracking.h"
 
 using NQuorrel::C3Vector;
 
@@ -268,6 +269,7 @@ void UnitSendBareOpcode(uint32_t opcode) {
 // ---- the active mover ----
 
 void UnitMovementReset() {
+  UnitTrackingReset();
   s_activeMover = 0;
   s_sentAny = false;
   s_lastSentTime = 0;
@@ -287,8 +289,8 @@ void UnitSetActiveMover(uint64_t guid) {
   if (guid == s_activeMover) return;
   const UNITCLIENTHOOKS& hooks = UnitClientHooks();
   uint32_t now = MovementNow();
-  if (UnitFind(s_activeMover)) {
-    if (hooks.stopTracking) hooks.stopTracking(s_activeMover, false, false);
+  if (CGUnit_C* old = UnitFind(s_activeMover)) {
+    if (old->IsAutoMoving()) old->StopTracking(false, false);
     if (hooks.inputSyncMover) hooks.inputSyncMover(now);
   }
   s_activeMover = guid;

@@ -23,14 +23,25 @@ constexpr float kHarmlessHeight = 13.0f;
 constexpr float kDamagePerYard = 0.01754386f;
 constexpr uint32_t kNoHardLanding = 0x10100400;
 constexpr float kSwimDepth = 0.75f;
+constexpr float kSplashDepth = 0.4f;
+constexpr uint32_t kRipplesEnteringWater = 201;
+// Creatures the server marks keep the swim check of the active mover.
+constexpr uint32_t kNpcFlagsWord = 6 + 141;
+constexpr uint32_t kNpcFlagSwimCheck = 0x1000;
 
-// Depth of the liquid above the mover's feet (0 without liquid).
+// Depth of the liquid above the mover's feet (0 without liquid): the world's
+// answer for the unit's entity, else for its position.
 float LiquidDepth(const CGUnit_C& unit, bool* inLiquid) {
   C3Vector p = unit.GetPosition();
-  uint32_t type;
   float level;
-  C3Vector current;
-  *inLiquid = CWorld::GetLiquidAtPoint(&p, &type, &level, &current);
+  const OBJECTPRESENTATIONHOOKS& world = ObjectPresentationHooks();
+  if (unit.m_worldEntity && world.worldGetEntityLiquid) {
+    *inLiquid = world.worldGetEntityLiquid(unit.m_worldEntity, &level);
+  } else {
+    uint32_t type;
+    C3Vector current;
+    *inLiquid = CWorld::GetLiquidAtPoint(&p, &type, &level, &current);
+  }
   return *inLiquid ? level - p.z : 0.0f;
 }
 
@@ -127,7 +138,7 @@ void UnitOnMoverSwimCheck(uint64_t guid, uint32_t time) {
   CGUnit_C* unit = UnitFind(guid);
   if (!unit) return;
   unit->UpdateGroundInfo();
-  if (!unit->IsActiveMover()) return;
+  if (!unit->IsActiveMover() && !(unit->m_obj[kNpcFlagsWord] & kNpcFlagSwimCheck)) return;
   CMovement& m = unit->m_move;
   if (m.m_flags & MOVEFLAG_NO_COLLISION) return;
   bool inLiquid;
@@ -135,12 +146,22 @@ void UnitOnMoverSwimCheck(uint64_t guid, uint32_t time) {
   float height = m.m_collisionHeight;
   if (m.m_flags & MOVEFLAG_SWIMMING) {
     if (!inLiquid || depth < kSwimDepth * height) MovementAddEvent(m, time, PMOVE_STOP_SWIM);
-  } else if (depth > kSwimDepth * height) {
-    if (int32_t(unit->m_obj[UNIT_FIELD_HEALTH]) < 1 && (m.m_flags & MOVEFLAG_FALLING) &&
-        ObjectClientHooks().updatePlayerAliveState)
-      ObjectClientHooks().updatePlayerAliveState();
-    MovementAddEvent(m, time, PMOVE_START_SWIM);
+  } else {
+    if (depth > kSwimDepth * height) {
+      if (int32_t(unit->m_obj[UNIT_FIELD_HEALTH]) < 1 && (m.m_flags & MOVEFLAG_FALLING) &&
+          ObjectClientHooks().updatePlayerAliveState)
+        ObjectClientHooks().updatePlayerAliveState();
+      MovementAddEvent(m, time, PMOVE_START_SWIM);
+    }
+    // Wading in or out past the splash depth, either way.
+    float splash = kSplashDepth * height;
+    if ((depth > splash) != (unit->m_lastLiquidDepth > splash)) {
+      const UNITCLIENTHOOKS& hooks = UnitClientHooks();
+      if (hooks.playWaterSplash) hooks.playWaterSplash(guid, unit->GetPosition());
+      if (hooks.updateWaterRipples) hooks.updateWaterRipples(guid, kRipplesEnteringWater);
+    }
   }
+  unit->m_lastLiquidDepth = depth;
 }
 
 void MovementOnTeleport(uint64_t guid, const C3Vector& position) {

@@ -232,6 +232,38 @@ std::vector<SampleRow> TaxiPathNode() {
   return rows;
 }
 
+// Factions of the races (templates 1-3, as ChrRaces names them), of the test
+// world's creatures (14: hostile to players) and of its traders (35: friendly to
+// all). Groups: 0x1 players, 0x2 and 0x4 the two sides, 0x8 monsters.
+std::vector<SampleRow> FactionTemplate() {
+  auto row = [](int id, int group, int friends, int enemies) {
+    return SampleRow{{0, std::to_string(id)},
+                     {1, std::to_string(id)},
+                     {2, std::to_string(group)},
+                     {3, std::to_string(friends)},
+                     {4, std::to_string(enemies)}};
+  };
+  return {row(1, 0x3, 0x2, 0x8), row(2, 0x3, 0x2, 0x8), row(3, 0x5, 0x4, 0x8), row(14, 0x8, 0, 0x1),
+          row(35, 0, 0xF, 0)};
+}
+
+// The races' factions keep a reputation (slots 0-2); the others none.
+std::vector<SampleRow> Faction() {
+  struct Named {
+    int id, reputation;
+    const char* name;
+  };
+  const Named kFactions[] = {
+      {1, 0, "Humans"}, {2, 1, "Dwarves"}, {3, 2, "Orcs"}, {14, -1, "Monsters"}, {35, -1, "Friendly"}};
+  std::vector<SampleRow> rows;
+  for (const Named& f : kFactions) {
+    SampleRow row = {{0, std::to_string(f.id)}, {1, std::to_string(f.reputation)}};
+    Loc(row, 14, f.name);
+    rows.push_back(row);
+  }
+  return rows;
+}
+
 // Game objects: the sample models by display id (no sounds); the chest's lock 1
 // needs lock type 1 (lockpicking) at skill 0, in the closed state without the locked
 // flag, so the sample chest opens for anyone in reach.
@@ -325,6 +357,9 @@ std::vector<SampleRow> SampleTableRows(const std::string& table) {
       {"TaxiNodes", TaxiNodes},
       {"TaxiPath", TaxiPath},
       {"AreaPOI", AreaPOI},
+      // unit reactions
+      {"FactionTemplate", FactionTemplate},
+      {"Faction", Faction},
   };
   auto it = kMakers.find(table);
   return it == kMakers.end() ? std::vector<SampleRow>() : it->second();

@@ -29,6 +29,7 @@ WALKER, PATHER = 0xF130000000000103, 0xF130000000000104
 CREATURE_ENTRY = 1
 # The walking creatures' look: the sample's CreatureDisplayInfo row 1 (SampleModels.h).
 UNIT_FIELD_DISPLAYID, WALKER_DISPLAY = 6 + 128, 1
+MONSTER_FACTION = 14  # the sample tables' template hostile to players
 WALK_FLAG = 0x100
 WALK_SPEED = 2.5
 LEG_SECONDS = 2.0
@@ -113,7 +114,7 @@ class Moves:
     def creates(self, create_block, move_block):
         w = self.walker
         a = self.path[0]
-        fields = {3: CREATURE_ENTRY, 20: 50, 26: 50, UNIT_FIELD_DISPLAYID: WALKER_DISPLAY}
+        fields = {3: CREATURE_ENTRY, 20: 50, 26: 50, 33: MONSTER_FACTION, UNIT_FIELD_DISPLAYID: WALKER_DISPLAY}
         return [create_block(WALKER, 3, move_block(w.x, w.y, w.z, WALK_FLAG), fields),
                 create_block(PATHER, 3, move_block(a[0], a[1], a[2]), fields)]
 

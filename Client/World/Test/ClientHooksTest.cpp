@@ -79,7 +79,10 @@ std::vector<TableCase> Tables() {
        Expected<UNITCLIENTHOOKS>(
            {offsetof(UNITCLIENTHOOKS, signalEvent), offsetof(UNITCLIENTHOOKS, scriptEventsWatchUnit),
             offsetof(UNITCLIENTHOOKS, triggerTutorial), offsetof(UNITCLIENTHOOKS, signalUnitEvent),
-            offsetof(UNITCLIENTHOOKS, activeMoverCleared)})},
+            offsetof(UNITCLIENTHOOKS, activeMoverCleared), offsetof(UNITCLIENTHOOKS, getReaction),
+            offsetof(UNITCLIENTHOOKS, canAttack), offsetof(UNITCLIENTHOOKS, isPvPFlagged),
+            offsetof(UNITCLIENTHOOKS, stopTracking), offsetof(UNITCLIENTHOOKS, autoInteractOn),
+            offsetof(UNITCLIENTHOOKS, displayGameError)})},
       {"OBJECTPRESENTATIONHOOKS", Entries(ObjectPresentationHooks()),
        Expected<OBJECTPRESENTATIONHOOKS>(
            {offsetof(OBJECTPRESENTATIONHOOKS, worldCreateEntity), offsetof(OBJECTPRESENTATIONHOOKS, worldRemoveObject),

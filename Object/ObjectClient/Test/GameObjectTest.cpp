@@ -1,8 +1,9 @@
 // Game objects through the update messages: fields from the create block, the
 // record, the behaviours' animation machine on a recording model, the use and
-// lock rules and the game-object messages.
+// lock rules, walking up to use, and the game-object messages.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdarg>
 #include <cstdio>
 #include <map>
@@ -19,11 +20,15 @@
 #include "GameObjectDefs.h"
 #include "GameObjectTypeClasses.h"
 #include "Model/ModelHooks.h"
+#include "Movement.h"
 #include "ObjectClasses.h"
 #include "ObjectFields.h"
 #include "ObjectMgrClient.h"
 #include "ObjectTestUtil.h"
 #include "TestClientDB.h"
+#include "UnitClientHooks.h"
+#include "UnitMovement.h"
+#include "UnitTracking.h"
 
 using namespace testupdate;
 
@@ -533,4 +538,42 @@ TEST_F(GameObjectTest, ModelEventsPlayTheDisplaysAndTheirOwnSounds) {
   s_calls.clear();
   object->m_baseObj->OnModelEvent("$DSL12", NQuorrel::C3Vector(0, 0, 0));
   EXPECT_EQ(s_calls, std::vector<std::string>({"loop 12"}));
+}
+
+// A chest out of reach with AutoInteract on: the player walks up to 0.9 of the
+// use range and, once stopped, uses it.
+TEST_F(GameObjectTest, TooFarWalksUpAndUsesOnArrival) {
+  static GAMEOBJECTCLIENTHOOKS hooks = GameObjectRecorder();
+  hooks.startMoveToGameObject = UnitStartMoveToGameObjectOf;
+  GameObjectClientSetHooks(&hooks);
+  UNITCLIENTHOOKS units = {};
+  units.autoInteractOn = [] { return true; };
+  UnitClientSetHooks(&units);
+  static const UNITTIMERHOOKS timers = {[](uint32_t, UNITTIMERFUNC, uint64_t) { return 1u; }, [](uint32_t) {},
+                                        [](uint32_t) { return 0.0f; }};
+  UnitTimerSetHooks(&timers);
+  UnitMovementReset();
+  AddRecord(GAMEOBJECT_TYPE_CHEST, {{PROP_OPEN, 0}});
+  CGGameObject_C* chest = Spawn(GAMEOBJECT_TYPE_CHEST, {}, 12.0f);
+  UnitSetActiveMover(kPlayer);
+  CGUnit_C* player = static_cast<CGUnit_C*>(ClntObjMgrFindObject(kPlayer));
+  chest->Use();
+  EXPECT_EQ(UnitGetAutoMoveKind(), 10u);
+  s_sent.clear();
+  for (int i = 0; i < 60 && player->IsAutoMoving(); ++i) {
+    objtest::g_now += 50;
+    MovementIdle();
+    player->UpdateTracking();
+  }
+  EXPECT_FALSE(player->IsAutoMoving());
+  // The stop is applied, and reported, on the next pass.
+  objtest::g_now += 50;
+  MovementIdle();
+  EXPECT_NEAR(player->GetPosition().x, 12.0f - 4.5f, 0.4f);
+  CDataStore use;
+  use.Put32(177).Put64(kObject);
+  EXPECT_EQ(std::count(s_sent.begin(), s_sent.end(), std::vector<uint8_t>(use.m_data, use.m_data + use.m_size)), 1);
+  UnitClearActiveMover();
+  UnitTimerSetHooks(nullptr);
+  UnitClientSetHooks(nullptr);
 }

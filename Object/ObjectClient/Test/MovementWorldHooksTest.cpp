@@ -1,8 +1,10 @@
 // The movement code's questions about water and ghosts, answered from mirrored
-// units and the world's liquid entry.
+// units and the world's liquid entry; the swim check's splashes.
 #include "MovementWorldHooks.h"
 
 #include <gtest/gtest.h>
+
+#include <vector>
 
 #include "Net/NetClient.h"
 #include "ObjectClasses.h"
@@ -10,6 +12,8 @@
 #include "ObjectMgrClient.h"
 #include "ObjectPresentation.h"
 #include "ObjectTestUtil.h"
+#include "UnitClientHooks.h"
+#include "UnitMovement.h"
 #include "UnitTestTables.h"
 
 using namespace testupdate;
@@ -84,4 +88,41 @@ TEST_F(MovementWorldHooksTest, OnlyPlayersWithTheGhostFlagAreGhosts) {
   EXPECT_FALSE(MovementIsGhost(0x1234));
   Make(0x0000000000000008ull, {{kPlayerBytes2, 0x00001000u}});  // the flag is in byte 0 only
   EXPECT_FALSE(MovementIsGhost(0x0000000000000008ull));
+}
+
+// A creature marked for the swim check (NPC flag 0x1000), 2 high: wading past 0.8
+// deep either way splashes and makes the ripples of entering water; an unmarked
+// creature, not the active mover, makes none.
+TEST_F(MovementWorldHooksTest, WadingPastTheSplashDepthSplashes) {
+  static std::vector<uint32_t> splashes;
+  UNITCLIENTHOOKS units = {};
+  units.playWaterSplash = [](uint64_t, const NQuorrel::C3Vector&) { splashes.push_back(0); };
+  units.updateWaterRipples = [](uint64_t, uint32_t reason) { splashes.push_back(reason); };
+  UnitClientSetHooks(&units);
+  struct Case {
+    uint32_t npcFlags;
+    std::vector<float> levels;
+    std::vector<uint32_t> splashes;
+  } cases[] = {
+      {0x1000, {0.5f, 1.0f, 1.2f}, {0, 201}},
+      {0x1000, {1.0f, 0.5f}, {0, 201, 0, 201}},
+      {0x1000, {0.3f, 0.7f}, {}},
+      {0, {0.5f, 1.0f}, {}},
+  };
+  for (const Case& c : cases) {
+    CGUnit_C* unit = Make(kCreature, {{6u + 141u, c.npcFlags}});
+    unit->m_worldEntity = &s_entity;
+    unit->m_move.m_position.z = 0.0f;
+    unit->m_move.m_collisionHeight = 2.0f;
+    splashes.clear();
+    s_inLiquid = true;
+    for (float level : c.levels) {
+      s_level = level;
+      UnitOnMoverSwimCheck(kCreature, 0);
+    }
+    EXPECT_EQ(splashes, c.splashes) << c.npcFlags << " " << c.levels.size();
+    unit->m_worldEntity = nullptr;
+    objtest::Dispatch(&m_client, Message(170, Bytes().u64(kCreature)));
+  }
+  UnitClientSetHooks(nullptr);
 }

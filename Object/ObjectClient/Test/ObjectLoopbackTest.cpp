@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <string>
 #include <vector>
 
 #include "CGGameObject_C.h"
@@ -126,7 +128,10 @@ void InstallRecordingModels() {
 TEST_F(ObjectLoopback, LoggedInCharacterSeesTheServersObjects) {
   TransportTestLoadTables();
   InstallRecordingModels();
-  ASSERT_TRUE(LoginTestServerStart("world", "ALICE", "PASSWORD", &server));
+  // KEL_LOOPBACK_MODE names another world mode of the same world (bad_moves: refused
+  // movement messages first).
+  const char* mode = getenv("KEL_LOOPBACK_MODE");
+  ASSERT_TRUE(LoginTestServerStart(mode ? mode : "world", "ALICE", "PASSWORD", &server));
   ClientServices_Initialize(nullptr);
   std::string address = "127.0.0.1:" + std::to_string(server.port);
   ClientServices_SetRealmListAddress(address.c_str());
@@ -181,7 +186,10 @@ TEST_F(ObjectLoopback, LoggedInCharacterSeesTheServersObjects) {
   }));
   uint32_t active, visible, waiting;
   ClntObjMgrGetCounts(&active, &visible, &waiting);
-  EXPECT_EQ(active, 10u);  // with the walker, the creature on paths, the lift and its rider, the door, chest and sign
+  // With the walker, the creature on paths, the lift and its rider, the door, chest
+  // and sign; mode bad_moves adds its three bad transports.
+  bool badMoves = mode && std::string(mode) == "bad_moves";
+  EXPECT_EQ(active, badMoves ? 13u : 10u);
 
   // The server's movers and forced states: the root is acknowledged (the server
   // lifts it only after the acknowledgement), the walker stands where the server

@@ -224,6 +224,26 @@ TEST_F(UnitMovementTest, MonsterMoveReachesItsDestinationAfterTheDuration) {
   EXPECT_NEAR(unit->GetPosition().y, 0.0f, 0.01f);
 }
 
+// A flyer's path shows the mover's place and its curve at three samples a yard,
+// at most 4096 however long the path.
+TEST_F(UnitMovementTest, AFlyersPathShowsItsSampledCurve) {
+  struct Case {
+    float x;
+    uint32_t samples;
+  } cases[] = {{10.1f, 31}, {9000.0f, 4096}};
+  for (const Case& c : cases) {
+    CGUnit_C* unit = Make(kUnit);
+    NQuorrel::C3Vector start = unit->GetPosition();
+    Send(221, MonsterMove(kUnit, 0x200, 1000, 1, Bytes().f32(c.x).f32(start.y).f32(start.z)));
+    ASSERT_EQ(unit->m_pathPointCount, 4u + 1u) << c.x;
+    ASSERT_EQ(unit->m_pathPoints.Count(), 4u + 1u + c.samples) << c.x;
+    EXPECT_FLOAT_EQ(unit->m_pathPoints[4].x, start.x) << c.x;
+    EXPECT_NEAR(unit->m_pathPoints[5].x, start.x, 0.01f) << c.x;
+    EXPECT_NEAR(unit->m_pathPoints[4 + c.samples].x, c.x, c.x / float(c.samples)) << c.x;  // within a step
+    objtest::Dispatch(&m_client, Message(170, Bytes().u64(kUnit)));
+  }
+}
+
 TEST_F(UnitMovementTest, MonsterMoveOfKindStopReadsOnlyToTheKind) {
   CGUnit_C* unit = Make(kUnit);
   Send(221, MonsterMove(kUnit, 0, 1000, 1, Bytes().f32(10).f32(0).f32(1)));

@@ -61,6 +61,6 @@ void UnitTestLoadTables() {
   Row(durations, {{0, 7}, {1, 1000}, {2, 100}});
   Load(&g_spellDurationDB, durations);
   dbtest::KdbcWriter races(ChrRacesRec::kColumnKinds);
-  Row(races, {{0, 1}, {13, TEST_RACE_VALUE}});
+  Row(races, {{0, 1}, {2, 2}, {13, TEST_RACE_VALUE}});
   Load(&g_chrRacesDB, races);
 }
