@@ -11,7 +11,9 @@ Enter World. Once the server's player has entered the world, an X window dump
 the fog with distance), the pond ahead of the spawn shows its water (blue), the
 picture is not the loading screen's, the hut beside the spawn fills at least 1 % of
 it with its brick red, and the top rows are the sky's blue of the server's noon
-("SkyShow 0" turns them black; with --night, the server's 00:30, they are dark). The grass near the camera carries
+("SkyShow 0" turns them black; with --night, the server's 00:30, they are dark). The far
+hills beyond the streamed terrain are a silhouette of exactly the noon fog colour: every
+pixel of the horizon band that "showLowDetail" takes away (clouds off) is that colour. The grass near the camera carries
 detail doodads: flowers of pure yellow are in sight; after "frillDensity 128" there
 are more, at least 200 of their pixels in the lower third, and none is left anywhere
 after the console's "showDetailDoodads" hides them. Then, through the console, far
