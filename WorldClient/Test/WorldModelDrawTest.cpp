@@ -15,11 +15,15 @@
 #include "ModelRenderFixture.h"
 #include "Services/AsyncFileRead/AsyncFileRead.h"
 #include "Services/Texture/Texture.h"
+#include "Shadow.h"
 #include "TestGxDevice.h"
 #include "TestTextureFiles.h"
 #include "TestTgaWriter.h"
+#include "WorldQueryFixture.h"
+#include "WorldScene.h"
 
 using NQuorrel::C3Vector;
+using NQuorrel::C44Matrix;
 
 namespace {
 
@@ -46,8 +50,9 @@ protected:
     delete m_install;
     GxDeviceFixture::TearDown();
   }
-  // One opaque textured quad of half-width h at the path.
-  void WriteQuadModel(const std::string& path, float h) {
+  // One opaque textured quad of half-width h at the path, and a second one height
+  // above it.
+  void WriteQuadModel(const std::string& path, float h, float height = 0.0f) {
     TgaSpec spec;
     spec.width = spec.height = 8;
     spec.data = TgaPattern(8, 8, 3);
@@ -56,6 +61,7 @@ protected:
     m.textures = {"Test\\Quad.tga"};
     m.materials = {TESTMATERIAL{0, {TESTLAYER{0, 0x1, 0, 1.0f, {}}}}};
     m.geosets = {TestQuad(0, -h, -h, h, h)};
+    if (height > 0.0f) m.geosets.push_back(TestQuad(0, -h, -h, h, h, height));
     m.bones = {TESTBONE{}};
     m_install->Write(path, RenderTestModelImage(m));
   }
@@ -100,6 +106,55 @@ TEST_F(WorldModelDrawTest, StarsDrawFromAVisibilityOfTwo) {
     }
   }
   DayNightSkyShutdown();
+}
+
+// A loaded model standing on the ground casts its blob there; one in the air above
+// its reach, one still loading (no bounds) and any with the shadows off cast none.
+TEST_F(WorldModelDrawTest, ModelCastsItsBlobOnTheGroundUnderIt) {
+  WorldQueryTerrain terrain;
+  const int32_t gx = 512, gy = 512;
+  terrain.AddChunk(gx, gy, 2.0f, WorldQueryTerrain::Flat);
+  float cx, cy;
+  MapChunkCorner(gx, gy, &cx, &cy);
+  const C3Vector ground(cx - 5.5f * MAP_CELL_EDGE, cy - 5.5f * MAP_CELL_EDGE, 2.0f);
+  WriteQuadModel("Data/Test/Post.mdx", 0.25f, 2.0f);
+  CStatus status;
+  HMODEL model = ModelCreate("Test\\Post.mdx", nullptr, &status);
+  ASSERT_NE(nullptr, model);
+  const C3Vector camera = WorldSceneCameraPosition();
+  auto at = [&](float z) {
+    C44Matrix m;
+    m.d0 = ground.x - camera.x, m.d1 = ground.y - camera.y, m.d2 = z - camera.z;
+    return m;
+  };
+  m_device->ClearEvents();
+  ShadowRenderModel(model, at(2.0f));
+  EXPECT_EQ(0u, Draws()) << "still loading";
+  ASSERT_TRUE(WaitLoaded(model));
+  struct {
+    const char* name;
+    float z;
+    const char* lod;
+    uint32_t draws;
+  } const cases[] = {
+      {"on the ground", 2.0f, "1", 1},
+      {"far above", 40.0f, "1", 0},
+      {"shadows off", 2.0f, "0", 0},
+  };
+  for (const auto& c : cases) {
+    ShadowLODCommand("shadowLOD", c.lod);
+    m_device->ClearEvents();
+    m_device->m_drawPositions.clear();
+    ShadowRenderModel(model, at(c.z));
+    EXPECT_EQ(c.draws, Draws()) << c.name;
+    // The ground's own heights, drawn again under the model.
+    if (c.draws && !m_device->m_drawPositions.empty()) {
+      EXPECT_FALSE(m_device->m_drawPositions[0].empty()) << c.name;
+    }
+  }
+  ShadowLODCommand("shadowLOD", "1");
+  ShadowReleaseFadeTexture();
+  HandleRelease(model);
 }
 
 }  // namespace
