@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <vector>
 
 #include "DayNight.h"
 #include "DayNightClouds.h"
+#include "DayNightInternal.h"
 #include "DayNightSky.h"
 #include "DayNightSkyDraw.h"
 #include "DayNightSkyInternal.h"
@@ -125,6 +127,58 @@ TEST_F(DayNightSkyDrawTest, GlaresDrawAfterTheWorldWhenSeen) {
     DayNightDrawGlare();
     EXPECT_EQ(c.draws, Draws()) << c.name;
   }
+}
+
+// The colours the last draw's vertices carried, read back from its vertex buffer.
+std::vector<CImVector> DrawnColors(const CGxDevice& device, uint32_t count) {
+  std::vector<CImVector> colors;
+  CGxBuf* buf = device.m_primVertexBuf[GxVA_Color];
+  if (!buf || !(device.m_primVertexMask & (1u << GxVA_Color))) return colors;
+  const CGxVertexAttrib& attrib = device.m_primVertexFormat[GxVA_Color];
+  const uint8_t* mem = static_cast<const uint8_t*>(GxBufLock(buf));
+  for (uint32_t v = 0; v < count; ++v) {
+    CImVector c;
+    memcpy(&c, mem + size_t(v) * attrib.bufSize + attrib.offset, sizeof(c));
+    colors.push_back(c);
+  }
+  GxBufUnlock(buf, 0);
+  return colors;
+}
+
+// While the fog fades in, the clouds are one white at the fade's alpha; otherwise
+// they keep their rings' colours (opaque inside, fading at the rim).
+TEST_F(DayNightSkyDrawTest, CloudsAreWhiteAtTheFadeAlphaWhileTheFogFades) {
+  const DNClouds& clouds = DNCloudsGet();
+  ASSERT_NE(nullptr, clouds.texture);
+  const CImVector grey(0x20, 0x20, 0x20, 0xFF);
+  struct {
+    const char* name;
+    float fadeSeconds;  // 0: no fade
+    float elapsed;
+    int32_t alpha;  // -1: the vertex colours
+  } const cases[] = {
+      {"no fade", 0.0f, 0.0f, -1},
+      {"fade begun", 10.0f, 0.0f, 0},
+      {"a tenth in", 10.0f, 1.0f, 100},  // 1 - e^-0.5 = 0.3935
+      {"half way", 10.0f, 5.0f, 234},    // 1 - e^-2.5 = 0.9179
+  };
+  for (const auto& c : cases) {
+    DNState& s = *DayNightGetState();
+    s.timeSeconds = 100.0f;
+    DayNightStartFogFade(c.fadeSeconds, &grey);
+    s.timeSeconds += c.elapsed;
+    DayNightComputeLightIn(15);
+    m_device->ClearEvents();
+    DrawClouds();
+    ASSERT_EQ(1u, Draws()) << c.name;
+    const std::vector<CImVector> drawn = DrawnColors(*m_device, clouds.vertexCount);
+    ASSERT_EQ(size_t(clouds.vertexCount), drawn.size()) << c.name;
+    for (uint32_t v = 0; v < clouds.vertexCount; ++v) {
+      const CImVector want = c.alpha < 0 ? clouds.colors[v] : CImVector(255, 255, 255, uint8_t(c.alpha));
+      EXPECT_EQ(Word(want), Word(drawn[v])) << c.name << " vertex " << v;
+    }
+  }
+  DayNightStartFogFade(0.0f, &grey);
 }
 
 class FarTerrainTest : public DayNightSkyDrawTest {

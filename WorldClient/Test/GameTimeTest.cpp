@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -187,6 +189,33 @@ TEST_F(GameTimeTest, DayFractionRunsOnBetweenSteps) {
   EXPECT_FLOAT_EQ(clock.GetDayFraction(), 1.0f);
   s_now += 500000;
   EXPECT_NEAR(clock.GetDayFraction(), 0.5f / 1440.0f, 1e-6f);
+}
+
+// The local clock's date as the clock shows it.
+std::string LocalText(time_t when) {
+  static const char* const kDays[7] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
+  struct tm t;
+  localtime_r(&when, &t);
+  char buffer[64];
+  snprintf(buffer, sizeof(buffer), "%d/%d/%d (%s) %d:%02d", t.tm_mon + 1, t.tm_mday, t.tm_year + 1900, kDays[t.tm_wday],
+           t.tm_hour, t.tm_min);
+  return buffer;
+}
+
+// Setting takes the local date and time; syncing to it from a clock five minutes
+// ahead holds those minutes instead. The minute may turn between the reads.
+TEST_F(GameTimeTest, LocalClockSetsOrSyncs) {
+  const time_t before = time(nullptr);
+  clock.SetFromLocalClock(true);
+  const time_t after = time(nullptr);
+  const std::string shown = Text(clock.m_time);
+  EXPECT_TRUE(shown == LocalText(before) || shown == LocalText(after)) << shown;
+  for (int32_t i = 0; i < 5; ++i) clock.AdvanceMinute();
+  const std::string ahead = Text(clock.m_time);
+  clock.m_heldMinutes = 0;
+  clock.SetFromLocalClock(false);
+  EXPECT_EQ(Text(clock.m_time), ahead);
+  EXPECT_TRUE(clock.m_heldMinutes == 5 || clock.m_heldMinutes == 4) << clock.m_heldMinutes;
 }
 
 TEST_F(GameTimeTest, PerMinuteCallbacks) {

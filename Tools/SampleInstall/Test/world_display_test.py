@@ -11,7 +11,9 @@ Enter World. Once the server's player has entered the world, an X window dump
 the fog with distance), the pond ahead of the spawn shows its water (blue), the
 picture is not the loading screen's, the hut beside the spawn fills at least 1 % of
 it with its brick red, and the top rows are the sky's blue of the server's noon
-("SkyShow 0" turns them black; with --night, the server's 00:30, they are dark). The grass near the camera carries
+("SkyShow 0" turns them black; with --night, the server's 00:30, they are dark). The far
+hills beyond the streamed terrain are a silhouette of exactly the noon fog colour: every
+pixel of the horizon band that "showLowDetail" takes away (clouds off) is that colour. The grass near the camera carries
 detail doodads: flowers of pure yellow are in sight; after "frillDensity 128" there
 are more, at least 200 of their pixels in the lower third, and none is left anywhere
 after the console's "showDetailDoodads" hides them. Then, through the console, far
@@ -119,6 +121,43 @@ def far_hills(s):
                "below the horizon %d grass and %d rock pixels (both layers expected)" % (grassy, rocky))
 
 
+# The far terrain: the sample light table's fog colour at the server's noon
+# (SampleLights.cpp, the fog track's noon marker). The game clock runs at one game
+# minute a minute, and the track's step towards dusk moves no channel within the
+# first three game minutes, so the whole test sees this colour.
+NOON_FOG = (170, 195, 225)
+
+
+def lift(p):
+    """The lift beside the spawn, which moves between pictures: its magenta."""
+    r, g, b = p
+    return r > g + 60 and b > g + 60
+
+
+def far_hills_in_fog(s):
+    """The far hills beyond the streamed terrain are a silhouette in full fog: every
+    pixel that "showLowDetail" takes away, in the band around the horizon, is the fog
+    colour. One step per channel is allowed for the device's rounding of the fog
+    blend to eight bits (a dithering or fixed-point blend may land one off)."""
+    def band(image):
+        return image.crop(0, image.height // 5, image.width, image.height * 15 // 100)
+    # The drifting clouds reach down to the horizon: without them the sky between
+    # the two pictures stays the same.
+    console(s, "SkyCloudLayers 0")
+    hills = band(s.window_picture("far-hills"))
+    console(s, "showLowDetail")
+    bare = band(s.window_picture("no-far-hills"))
+    console(s, "showLowDetail")
+    console(s, "SkyCloudLayers 1")
+    drawn = [(p, q) for rp, rq in zip(hills.rows, bare.rows) for p, q in zip(rp, rq)
+             if max(abs(x - y) for x, y in zip(p, q)) > 1 and not lift(p) and not lift(q)]
+    glue.check(len(drawn) >= 0.05 * hills.width * hills.height,
+               "showLowDetail changes only %d pixels of the horizon band: no far hills in view" % len(drawn))
+    off = [p for p, _ in drawn if max(abs(x - y) for x, y in zip(p, NOON_FOG)) > 1]
+    glue.check(not off, "%d of %d far-hill pixels are not the fog colour %s (first %s)"
+               % (len(off), len(drawn), NOON_FOG, off[0] if off else None))
+
+
 # The sky: the dome's zenith blue of the sample's noon light over the horizon, dark
 # at night, black with the sky switched off.
 def top_rows(window):
@@ -194,6 +233,7 @@ def world_drawn(s):
     loading = share(window, lambda p: p[2] < 0.6 * p[0] and p[0] > 20)
     glue.check(loading < 0.2, "%.0f %% of the picture is the loading screen's colour" % (100 * loading))
     hut_drawn(window)
+    far_hills_in_fog(s)
     flowers_toggled(s, window)
     far_hills(s)
     sky_off(s)
