@@ -128,12 +128,6 @@ def far_hills(s):
 NOON_FOG = (170, 195, 225)
 
 
-def lift(p):
-    """The lift beside the spawn, which moves between pictures: its magenta."""
-    r, g, b = p
-    return r > g + 60 and b > g + 60
-
-
 def far_hills_in_fog(s):
     """The far hills beyond the streamed terrain are a silhouette in full fog: every
     pixel that "showLowDetail" takes away, in the band around the horizon, is the fog
@@ -143,14 +137,20 @@ def far_hills_in_fog(s):
         return image.crop(0, image.height // 5, image.width, image.height * 15 // 100)
     # The drifting clouds reach down to the horizon: without them the sky between
     # the two pictures stays the same.
+    # The game objects, the creatures and the sky's light move: a pixel counts only
+    # where both pictures with far hills agree and both pictures without them agree.
     console(s, "SkyCloudLayers 0")
-    hills = band(s.window_picture("far-hills"))
-    console(s, "showLowDetail")
-    bare = band(s.window_picture("no-far-hills"))
-    console(s, "showLowDetail")
+    pictures = []
+    for name in ("far-hills", "no-far-hills", "far-hills-again", "no-far-hills-again"):
+        pictures.append(band(s.window_picture(name)))
+        console(s, "showLowDetail")
     console(s, "SkyCloudLayers 1")
-    drawn = [(p, q) for rp, rq in zip(hills.rows, bare.rows) for p, q in zip(rp, rq)
-             if max(abs(x - y) for x, y in zip(p, q)) > 1 and not lift(p) and not lift(q)]
+
+    def differ(p, q):
+        return max(abs(x - y) for x, y in zip(p, q)) > 1
+    hills, bare, hills2, bare2 = pictures
+    drawn = [(p, q) for rows in zip(hills.rows, bare.rows, hills2.rows, bare2.rows) for p, q, p2, q2 in zip(*rows)
+             if differ(p, q) and not differ(p, p2) and not differ(q, q2)]
     glue.check(len(drawn) >= 0.05 * hills.width * hills.height,
                "showLowDetail changes only %d pixels of the horizon band: no far hills in view" % len(drawn))
     off = [p for p, _ in drawn if max(abs(x - y) for x, y in zip(p, NOON_FOG)) > 1]
