@@ -106,7 +106,8 @@ class Moves:
         self.raw_send, self.log, self.peer, self.player, self.mode = send, log, peer, player, mode
         x, y, z = spawn
         self.walker = Walker(x + 4.0, y, z)
-        self.path = [(x - 4.0, y + 2.0, z), (x - 4.0, y - 2.0, z)]
+        # Beyond the game objects, out of the camera's near field.
+        self.path = [(x + 16.0, y + 2.0, z), (x + 16.0, y - 2.0, z)]
         self.stopped = threading.Event()
         self.t0 = time.monotonic()
 

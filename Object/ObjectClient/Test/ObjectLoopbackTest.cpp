@@ -220,7 +220,7 @@ TEST_F(ObjectLoopback, LoggedInCharacterSeesTheServersObjects) {
            (near(p, kSpawn + 9.0f, kSpawn) || near(p, kSpawn + 9.0f, kSpawn + 5.0f) ||
             near(p, kSpawn + 4.0f, kSpawn + 5.0f));
   }));
-  // Paths of 3 s between 2 yards north and south, 4 yards west of the spawn: one
+  // Paths of 3 s between 2 yards north and south, 16 yards east of the spawn: one
   // seen running, then its end reached.
   bool pathSeen = false;
   ASSERT_TRUE(until([&] {
@@ -228,7 +228,7 @@ TEST_F(ObjectLoopback, LoggedInCharacterSeesTheServersObjects) {
     NQuorrel::C3Vector p = c->GetPosition();
     if (c->m_move.IsSplineMover()) pathSeen = true;
     return pathSeen && !c->m_move.IsSplineMover() &&
-           (near(p, kSpawn - 4.0f, kSpawn - 2.0f) || near(p, kSpawn - 4.0f, kSpawn + 2.0f));
+           (near(p, kSpawn + 16.0f, kSpawn - 2.0f) || near(p, kSpawn + 16.0f, kSpawn + 2.0f));
   }));
   // The lift beside the spawn runs on the server's clock from its create block;
   // its rider boarded it from its movement block.
