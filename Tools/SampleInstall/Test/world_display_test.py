@@ -275,31 +275,29 @@ def flowers_toggled(s, window):
     glue.check(left == 0, "%.0f pure-yellow pixels after showDetailDoodads" % left)
 
 
-def main():
-    argv = sys.argv[1:]
+def run_one(doc, name, step, argv, mode="world"):
+    """A world test's command line (KelClient SAMPLE TEST_SERVER [--keep DIR]): the step
+    run in one session of the test server's mode, its files kept on failure (or in DIR);
+    the exit status."""
     keep = None
-    mode = "world"
-    if "--night" in argv:
-        mode = "night"
-        argv.remove("--night")
     if "--keep" in argv:
         keep = argv[argv.index("--keep") + 1]
         argv = argv[:argv.index("--keep")]
     if len(argv) != 3:
-        print(__doc__)
+        print(doc)
         return 2
     if not shutil.which("xdotool") or not shutil.which("xwd"):
-        print("world_display_test: needs xdotool and xwd (Debian packages xdotool, x11-apps)")
+        print("%s: needs xdotool and xwd (Debian packages xdotool, x11-apps)" % name)
         return 1
     args = [os.path.abspath(a) for a in argv]
-    root = tempfile.mkdtemp(prefix="WorldDisplay_")
+    root = tempfile.mkdtemp(prefix=name + "_")
     session = None
     try:
         session = glue.Session(args, root, mode)
         if session.window:
-            (sky_at_night if mode == "night" else world_drawn)(session)
+            step(session)
     except Exception as e:  # a broken step fails the test, never hangs it
-        glue.check(False, "world_drawn: %s" % e)
+        glue.check(False, "%s: %s" % (step.__name__, e))
     finally:
         if session:
             session.close()
@@ -311,6 +309,14 @@ def main():
         shutil.rmtree(root, ignore_errors=True)
     print("%d failure(s)" % len(glue.failures))
     return 1 if glue.failures else 0
+
+
+def main():
+    argv = sys.argv[1:]
+    if "--night" in argv:
+        argv.remove("--night")
+        return run_one(__doc__, "world_display_test", sky_at_night, argv, "night")
+    return run_one(__doc__, "world_display_test", world_drawn, argv)
 
 
 if __name__ == "__main__":

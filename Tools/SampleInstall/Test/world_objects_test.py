@@ -13,9 +13,7 @@ from where the first shows them; the door's area differs between its closed and 
 dumps (the dumps span a whole period of the door).
 """
 import os
-import shutil
 import sys
-import tempfile
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -84,37 +82,7 @@ def objects_seen(s):
 
 
 def main():
-    argv = sys.argv[1:]
-    keep = None
-    if "--keep" in argv:
-        keep = argv[argv.index("--keep") + 1]
-        argv = argv[:argv.index("--keep")]
-    if len(argv) != 3:
-        print(__doc__)
-        return 2
-    if not shutil.which("xdotool") or not shutil.which("xwd"):
-        print("world_objects_test: needs xdotool and xwd (Debian packages xdotool, x11-apps)")
-        return 1
-    args = [os.path.abspath(a) for a in argv]
-    root = tempfile.mkdtemp(prefix="WorldObjects_")
-    session = None
-    try:
-        session = glue.Session(args, root)
-        if session.window:
-            objects_seen(session)
-    except Exception as e:  # a broken step fails the test, never hangs it
-        glue.check(False, "objects_seen: %s" % e)
-    finally:
-        if session:
-            session.close()
-    if keep:
-        shutil.copytree(root, keep, dirs_exist_ok=True)
-    if glue.failures:
-        print("   its files: %s" % root)
-    else:
-        shutil.rmtree(root, ignore_errors=True)
-    print("%d failure(s)" % len(glue.failures))
-    return 1 if glue.failures else 0
+    return world.run_one(__doc__, "world_objects_test", objects_seen, sys.argv[1:])
 
 
 if __name__ == "__main__":
