@@ -51,6 +51,12 @@ char s_commandLine[kPathChars];
 char s_debugger[kEnvChars];
 char s_crashMail[kEnvChars];
 char s_crashFilePath[kPathChars];
+
+// The report is written from the signal handler, which may have interrupted malloc
+// holding its lock: the stream gets its buffer when it is opened, never on the first
+// write. One stream at a time uses it.
+char s_logBuffer[BUFSIZ];
+void GiveLogBuffer(FILE* stream) { setvbuf(stream, s_logBuffer, _IOFBF, sizeof(s_logBuffer)); }
 char s_mailerOverride[kPathChars];
 FILE* s_log;  // the crash log this module opened, kept for SErrDestroy after a detach
 pid_t s_mailerPid;
@@ -274,6 +280,7 @@ void StartMailer() {
     waitpid(pid, nullptr, 0);
     return;
   }
+  GiveLogBuffer(stream);
   s_mailerPid = pid;
   s_log = stream;
   SErrSetCrashLog(stream);
@@ -316,6 +323,7 @@ void OpenCrashFile() {
     close(fd);
     return;
   }
+  GiveLogBuffer(stream);
   SStrCopy(s_crashFilePath, path, sizeof(s_crashFilePath));
   s_log = stream;
   SErrSetCrashLog(stream);
