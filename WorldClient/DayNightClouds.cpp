@@ -66,7 +66,7 @@ struct Octave {
   uint32_t iy, it;
   float wy, wt;
   uint32_t cachedX = ~0u;
-  float corners[2];  // the cell's two x sides, each blended in y and t
+  float corners[2] = {0.0f, 0.0f};  // the cell's two x sides, each blended in y and t
 
   void Fetch(uint32_t ix) {
     // The cell's eight values are fetched again only when the integer x changes.

@@ -23,6 +23,8 @@ struct Bytes {
   Bytes& u64(uint64_t v) { return raw(&v, 8); }
   Bytes& f32(float v) { return raw(&v, 4); }
   Bytes& raw(const void* p, size_t n) {
+    // An empty block may have no storage at all: nothing to copy from a null pointer.
+    if (n == 0) return *this;
     const uint8_t* c = static_cast<const uint8_t*>(p);
     b.insert(b.end(), c, c + n);
     return *this;
