@@ -128,6 +128,18 @@ def far_hills(s):
 NOON_FOG = (170, 195, 225)
 
 
+# The flat colours of the game objects and creatures near the spawn
+# (Tools/SampleInstall/sample_models.py), and the renderer's box for a unit without a
+# look: an object at the same place in two pictures may still have moved between them
+# (the lift turning, the door swinging back).
+MOVING = [(0xE0, 0x20, 0xE0), (0xC0, 0x20, 0x20), (0xE0, 0x80, 0x20), (0x20, 0xC0, 0xE0), (0xFF, 0x80, 0xC0),
+          (0x00, 0xFF, 0x00)]
+
+
+def moving(p):
+    return any(all(abs(c - m) <= 40 for c, m in zip(p, colour)) for colour in MOVING)
+
+
 def far_hills_in_fog(s):
     """The far hills beyond the streamed terrain are a silhouette in full fog: every
     pixel that "showLowDetail" takes away, in the band around the horizon, is the fog
@@ -150,7 +162,7 @@ def far_hills_in_fog(s):
         return max(abs(x - y) for x, y in zip(p, q)) > 1
     hills, bare, hills2, bare2 = pictures
     drawn = [(p, q) for rows in zip(hills.rows, bare.rows, hills2.rows, bare2.rows) for p, q, p2, q2 in zip(*rows)
-             if differ(p, q) and not differ(p, p2) and not differ(q, q2)]
+             if differ(p, q) and not differ(p, p2) and not differ(q, q2) and not moving(p) and not moving(q)]
     glue.check(len(drawn) >= 0.05 * hills.width * hills.height,
                "showLowDetail changes only %d pixels of the horizon band: no far hills in view" % len(drawn))
     off = [p for p, _ in drawn if max(abs(x - y) for x, y in zip(p, NOON_FOG)) > 1]
