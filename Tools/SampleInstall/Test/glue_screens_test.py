@@ -112,14 +112,16 @@ def near(colour, expected, tolerance=40):
     return all(abs(a - b) <= tolerance for a, b in zip(colour, expected))
 
 
-def quadrants_shown(image, centre, x0, y0, x1, y1, colours, what):
+def quadrants_shown(images, centre, x0, y0, x1, y1, colours, what):
     # Top left, top right, bottom left, bottom right: the middle of each quarter.
     w, h = (x1 - x0) / 4, (y1 - y0) / 4
     middles = ((x0 + w, y1 - h), (x1 - w, y1 - h), (x0 + w, y0 + h), (x1 - w, y0 + h))
     for (mx, my), colour in zip(middles, colours):
-        # The median, not the mean: a spark crossing the quarter must not change its colour.
-        seen = median(image, model_area(centre, mx - w / 3, my - h / 3, mx + w / 3, my + h / 3))
-        check(near(seen, colour), "%s: the quarter at (%.3f, %.3f) is %s, not %s" % (what, mx, my, seen, colour))
+        # The median, not the mean, in any of the pictures: sparks crossing the quarter
+        # in one picture must not change its colour.
+        seen = [median(image, model_area(centre, mx - w / 3, my - h / 3, mx + w / 3, my + h / 3)) for image in images]
+        check(any(near(c, colour) for c in seen),
+              "%s: the quarter at (%.3f, %.3f) is %s, not %s" % (what, mx, my, seen[0], colour))
 
 
 def count_near(image, area, colour):
@@ -135,7 +137,7 @@ SPARK_AREA = model_area(EMBLEM_CENTRE, -0.05, -0.012, 0.075, 0.0625)
 def emblem_turns(s, first, later):
     """The emblem's quad in its four colours, its arm moved in the second between the pictures, its sparks and its
     ribbon."""
-    quadrants_shown(first, EMBLEM_CENTRE, -0.072, -0.03, -0.012, 0.03, QUADRANT_COLOURS, "the emblem")
+    quadrants_shown((first, later), EMBLEM_CENTRE, -0.072, -0.03, -0.012, 0.03, QUADRANT_COLOURS, "the emblem")
     a, b = rect(first, *ARM_SWEEP).rows, rect(later, *ARM_SWEEP).rows
     arm = [(p, q) for ra, rb in zip(a, b) for p, q in zip(ra, rb) if near(p, ARM_COLOUR, 60) or near(q, ARM_COLOUR, 60)]
     moved = sum(1 for p, q in arm if near(p, ARM_COLOUR, 60) != near(q, ARM_COLOUR, 60))
@@ -359,7 +361,7 @@ def whole_path(s):
         drawn(image, SCREEN, "red", "the character list screen")
         drawn(image, ENTER_WORLD, "red", "the Enter World button")
         drawn(image, FIRST_CHARACTER, "red", "the first character's button")
-        quadrants_shown(image, SCENE_CENTRE, -0.1, -0.1, 0.1, 0.1, SCENE_COLOURS, "the character list's scene")
+        quadrants_shown((image,), SCENE_CENTRE, -0.1, -0.1, 0.1, 0.1, SCENE_COLOURS, "the character list's scene")
     s.keys("Return")  # Enter World
     check(s.server_said("character login"), "the client did not log the character in")
     time.sleep(1.0)
