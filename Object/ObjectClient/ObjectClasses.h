@@ -41,10 +41,15 @@ public:
 // m_unitStateFlags.
 #define UNITSTATE_DEATH_ANIM_PLAYED 0x8u
 #define UNITSTATE_DEATH_ANIM_FINISHED 0x40u
+#define UNITSTATE_HEAD_LOOK 0x4u
 #define UNITSTATE_MOVE_BLOCKED 0x100u
 #define UNITSTATE_HAND_ATTACHMENTS_HIDDEN 0x200u
 #define UNITSTATE_WEAPONS_SHEATHED 0x400u
 #define UNITSTATE_RANGED_IN_HAND 0x800u
+
+// m_turnModes: the active player turns (no shuffle, no turned part), or steers a turn.
+#define TURNMODE_TURNING 0x1u
+#define TURNMODE_STEERING 0x2u
 
 class CGUnit_C : public CGObject_C {
 public:
@@ -231,8 +236,6 @@ public:
   const CreatureSoundDataRec* GetSoundData() const {
     return IsRiding() && m_mountSoundData ? m_mountSoundData : m_soundData;
   }
-  // Footprint texture and size in yards: the mount's while riding, else the unit's.
-  void GetFootprintInfo(int32_t* texture, float* width, float* length) const;
   // The extra record's looks; race and sex fall back to UNIT_FIELD_BYTES_0, the
   // styles are 0 without an extra record.
   bool HasDisplayInfoExtra() const { return m_displayInfoExtra != nullptr; }
@@ -322,7 +325,70 @@ public:
   uint32_t m_talkQueue[4][2] = {{0xFFFFFFFFu, 0}};  // {Emotes id, client time}; entry 0's -1: idle
   uint32_t m_timedEmoteAnim = 0;                    // the animation of the timed emote ending at m_timedEmote
   uint32_t m_sheathedFlag = 0;                      // UNIT_FIELD_FLAGS bit 0x40000000 the weapons were attached for
-};
+
+  // ---- animation: the queue, base animation, body turn, fallbacks, queries and
+  // model events (UnitAnimation*.cpp, UnitModelEvents.cpp, UnitBodyTurn.cpp) ----
+  // The record's own bone (4) or a given one; true when any bone took it.
+  bool PlayAnimation(uint32_t animation);
+  bool RequestAnimation(uint32_t animation, uint32_t bone);
+  void UpdateBaseAnimation();
+  void OnAnimationComplete(uint32_t animation);
+  bool IsPlayingAnimation(uint32_t animation) const;
+  bool IsShuffling() const;
+  void SyncAnimationSpeed();
+  // The dead pose's animation, or, where the model lacks it, another held at its end.
+  void PlayDeadPoseAnimation(uint32_t animation, uint32_t heldAnimation);
+  // The substitute the model has for an animation; the completed bones brought back
+  // in line (true: the sheath bookkeeping runs).
+  uint32_t GetFallbackAnimation(HMODEL model, uint32_t animation) const;
+  bool ResyncCompletedBones(uint32_t animation, uint32_t bones);
+  void PlayWoundAnimation();
+  void PlayParryAnimation();
+  bool IsInCombat() const;
+  bool IsInCombatOrFlagged() const;
+  bool IsDrawingBow() const;
+  bool IsAimingBowInCombat() const;
+  bool IsPlayingRangedAnimation() const;
+  bool IsPlayingDeathPose() const;
+  bool IsFishing() const;
+  bool IsPlayingSpellCastAnimation() const;
+  bool IsRootAnimation(uint32_t animation) const;
+  bool AnyBoneHidesWeapons() const;
+  uint32_t GetAnimationBones(uint32_t animation) const;
+  int32_t GetChannelAnimation() const;
+  bool RootAnimationBlocksMovement() const;
+  bool RemoveAnimation(uint32_t animation);
+  void ClearDeathPoses();
+  // Head and body turn, and the facing the model shows.
+  void LookAtTarget();
+  void UpdateHeadLook();
+  void RefreshHeadLook();
+  void UpdateStrafeTurn();
+  void UpdateDisplayFacing();
+  void UpdateTargetFacing();
+  void ResetDisplayFacing(float facing);
+  bool CanTurnInPlace() const;
+  float GetTargetDisplayFacing() const;
+  float GetRenderFacing() const override;
+  void PostUpdateFrame() override;
+  // Footsteps and water.
+  void OnFootstep(const NQuorrel::C3Vector& position, bool left);
+  bool IsWalkingPace() const;
+  void UpdateWaterRipples(uint32_t reason);
+  void LoadFootprintInfo();
+  bool GetFootprintInfo(int32_t* texture, float size[2]) const;
+
+  int32_t m_mountedAnim = -1;  // what the mount plays
+  float m_targetFacing = 0.0f;
+  float m_facingSteps[4] = {};  // the most recent first
+  uint32_t m_turnStartTime = 0;
+  uint32_t m_turnModes = 0;  // TURNMODE_*
+  float m_combatFacing = 0.0f;
+  uint32_t m_bowLoadStart = uint32_t(-1);
+  uint32_t m_bowLoadDuration = 0;
+  uint32_t m_nextRippleTime = 0;
+  int32_t m_footprintTexture = 0;
+  float m_footprintSize[2] = {};
 
 // The unit code's module flags, read by the world frame and the player code.
 void UnitGlobalsSetFlagBit0(bool on);

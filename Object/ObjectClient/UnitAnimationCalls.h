@@ -4,24 +4,27 @@
 
 #include <cstdint>
 
+#include "Model/ModelHooks.h"
 #include "ObjectClasses.h"
-#include "UnitClientHooks.h"
 
-inline bool UnitAnimPlay(CGUnit_C& unit, uint32_t animation) {
-  return UnitClientHooks().playAnimation && UnitClientHooks().playAnimation(unit.m_guid, animation);
-}
+inline bool UnitAnimPlay(CGUnit_C& unit, uint32_t animation) { return unit.PlayAnimation(animation); }
 // Removes an animation from the unit's bones.
-inline void UnitAnimStop(CGUnit_C& unit, uint32_t animation) {
-  if (UnitClientHooks().stopAnimation) UnitClientHooks().stopAnimation(unit.m_guid, animation);
-}
-inline void UnitAnimUpdateBase(CGUnit_C& unit) {
-  if (UnitClientHooks().updateBaseAnimation) UnitClientHooks().updateBaseAnimation(unit.m_guid);
-}
+inline void UnitAnimStop(CGUnit_C& unit, uint32_t animation) { unit.RemoveAnimation(animation); }
+inline void UnitAnimUpdateBase(CGUnit_C& unit) { unit.UpdateBaseAnimation(); }
 inline void UnitAnimPlayDeadPose(CGUnit_C& unit) { unit.PlayDeadPose(); }
-inline void UnitAnimUpdateHeadLook(CGUnit_C& unit) {
-  if (UnitClientHooks().updateHeadLook) UnitClientHooks().updateHeadLook(unit.m_guid);
+inline void UnitAnimUpdateHeadLook(CGUnit_C& unit) { unit.UpdateHeadLook(); }
+// The length of an animation on the unit's character model in ms; 0 when it lacks it.
+inline uint32_t UnitAnimDuration(CGUnit_C& unit, uint32_t animation) {
+  HMODEL model = unit.IsRiding() ? unit.m_tempCharModel : unit.m_model;
+  uint32_t duration = 0;
+  if (!model || !ModelHooks().modelGetSequenceDuration ||
+      !ModelHooks().modelGetSequenceDuration(model, animation, &duration))
+    return 0;
+  return duration;
 }
-// The length of an animation on the unit's model in ms; 0 when it lacks it.
-inline uint32_t UnitAnimDuration(CGUnit_C&, uint32_t) { return 0; }
-// An animation played backwards and held at its end (looting stops).
-inline void UnitAnimPlayBackwards(CGUnit_C&, uint32_t) {}
+// An animation played backwards, so that it ends held at its first frame (looting stops).
+inline void UnitAnimPlayBackwards(CGUnit_C& unit, uint32_t animation) {
+  unit.PlayAnimation(animation);
+  HMODEL model = unit.IsRiding() ? unit.m_tempCharModel : unit.m_model;
+  if (model && ModelHooks().modelSetAnimationSpeed) ModelHooks().modelSetAnimationSpeed(model, -1.0f, false);
+}

@@ -183,15 +183,3 @@ uint32_t CGUnit_C::GetFaceStyle() const { return m_displayInfoExtra ? uint32_t(m
 uint32_t CGUnit_C::GetHairStyle() const { return m_displayInfoExtra ? uint32_t(m_displayInfoExtra->m_col6) : 0; }
 uint32_t CGUnit_C::GetHairColor() const { return m_displayInfoExtra ? uint32_t(m_displayInfoExtra->m_col7) : 0; }
 const char* CGUnit_C::GetBakedTextureName() const { return m_displayInfoExtra ? m_displayInfoExtra->m_col18 : nullptr; }
-
-void CGUnit_C::GetFootprintInfo(int32_t* texture, float* width, float* length) const {
-  if (IsRiding()) {
-    *texture = m_mountFootprintTexture;
-    *width = m_mountFootprintSize[0];
-    *length = m_mountFootprintSize[1];
-    return;
-  }
-  *texture = m_modelData ? m_modelData->m_col6 : -1;
-  *width = m_modelData ? float(m_modelData->m_col8) / 36.0f : 0.2777778f;
-  *length = m_modelData ? float(m_modelData->m_col7) / 36.0f : 0.2777778f;
-}
