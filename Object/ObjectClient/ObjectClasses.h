@@ -389,6 +389,8 @@ public:
   uint32_t m_nextRippleTime = 0;
   int32_t m_footprintTexture = 0;
   float m_footprintSize[2] = {};
+  float m_footprintScale = 1.0f;
+};
 
 // The unit code's module flags, read by the world frame and the player code.
 void UnitGlobalsSetFlagBit0(bool on);
