@@ -95,8 +95,6 @@ struct UNITCLIENTHOOKS {
   void (*stopAnimation)(uint64_t guid, uint32_t animation);
   void (*playDeadPose)(uint64_t guid, uint32_t animation, uint32_t heldAnimation);
   void (*updateHeadLook)(uint64_t guid);
-  // Riding: the mount model of UNIT_FIELD_MOUNTDISPLAYID.
-  void (*mount)(uint64_t guid);
 
   // Aura visuals and attachment effects: one aura slot's visual, the choice of
   // attachment effects, the channel visual, releasing one of the 12 attachment

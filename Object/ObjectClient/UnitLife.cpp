@@ -7,12 +7,14 @@
 #include "Base/CDataStore.h"
 #include "DBClient.h"
 #include "Evt/EvtApi.h"
+#include "Model/ModelHooks.h"
 #include "Net/Opcodes.h"
 #include "ObjectClasses.h"
 #include "ObjectClientServices.h"
 #include "ObjectMgrClient.h"
 #include "SErr.h"
 #include "UnitClientHooks.h"
+#include "UnitNames.h"
 
 static UNITCLIENTHOOKS s_hooks;
 
@@ -74,7 +76,7 @@ static void ClearActiveMover(bool send) {
 
 void CGUnit_C::OnCreated(uint32_t time, const CMovementInit& init) {
   CGObject_C::OnCreated(time, init);
-  SetupDisplayInfo();
+  RefreshDisplay();
   uint32_t race = m_obj[UNIT_FIELD_BYTES_0] & 0xFF;
   if (const ChrRacesRec* rec = g_chrRacesDB.GetRecord(int32_t(race))) m_raceValue = rec->m_col13;
   bool dead = int32_t(m_obj[UNIT_FIELD_HEALTH]) < 1;
@@ -87,7 +89,7 @@ void CGUnit_C::OnCreated(uint32_t time, const CMovementInit& init) {
     PlayDeadPose();
   } else {
     Hook(s_hooks.updateBaseAnimation, m_guid);
-    if (int32_t(m_obj[UNIT_FIELD_MOUNTDISPLAYID]) > 0) Hook(s_hooks.mount, m_guid);
+    if (int32_t(m_obj[UNIT_FIELD_MOUNTDISPLAYID]) > 0) Mount();
   }
   Hook(s_hooks.onEnterView, m_guid);
   int32_t terrain;
@@ -183,6 +185,9 @@ CGUnit_C::~CGUnit_C() {
   Hook(s_hooks.releaseNameRecord, m_guid);
   Hook(s_hooks.destroyWeaponTrails, m_guid);
   Hook(s_hooks.freeKitProcedures, m_guid);
+  UnitCancelCreatureRecord(*this);
+  if (m_tempCharModel && ModelHooks().modelRelease) ModelHooks().modelRelease(m_tempCharModel);
+  m_tempCharModel = nullptr;
   MovementReset(m_move);
 }
 

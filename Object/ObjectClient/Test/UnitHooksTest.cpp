@@ -76,7 +76,6 @@ UNITCLIENTHOOKS Recorder() {
   h.stopAnimation = [](uint64_t, uint32_t anim) { Add("stop" + N(anim)); };
   h.playDeadPose = [](uint64_t, uint32_t anim, uint32_t held) { Add("dead" + N(anim) + "/" + N(held)); };
   h.updateHeadLook = [](uint64_t) { Add("head"); };
-  h.mount = [](uint64_t) { Add("mount"); };
   h.startAuraVisual = [](uint64_t, uint32_t slot, uint32_t spell) { Add("aura" + N(slot) + ":" + N(spell)); };
   h.chooseAttachmentEffects = [](uint64_t) { Add("attach"); };
   h.startChannelVisual = [](uint64_t) { Add("channel"); };
@@ -217,7 +216,7 @@ TEST_F(UnitHooksTest, EachOperationCallsItsStepsInOrder) {
        [](UnitHooksTest& t) {
          t.Make(kUnit, {{UNIT_FIELD_HEALTH, 10}, {UNIT_FIELD_MOUNTDISPLAYID, 5}});
        },
-       {"base", "mount", "view", "terrain", "attach"}},
+       {"base", "view", "terrain", "attach"}},
       {"created with auras and a channel",
        [kAura](UnitHooksTest& t) {
          t.Make(kUnit, {{UNIT_FIELD_HEALTH, 10},
