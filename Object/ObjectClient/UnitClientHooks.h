@@ -11,6 +11,7 @@
 class CGObject_C;
 struct CreatureModelDataRec;
 struct CreatureSoundDataRec;
+struct ItemDisplayInfoRec;
 
 struct UNITCLIENTHOOKS {
   // The game UI: its current target, clearing it, game events without arguments,
@@ -162,6 +163,12 @@ struct UNITCLIENTHOOKS {
   void (*gameUIRefreshUnitFrame)(uint64_t guid);
   void (*chatRestoreState)();
   void (*chatAddGlobalString)(const char* stringName);
+  // The unit's character component: a hand's item (component slot 15 main hand,
+  // 16 off hand; null empties it) with its sheath type, sheathed or in the hand,
+  // and whether it is a shield. The sheath sound of a hand's item info at a place.
+  void (*componentSetHandItem)(uint64_t guid, uint32_t componentSlot, const ItemDisplayInfoRec* item,
+                               uint32_t sheathType, bool sheathed, bool shield);
+  void (*playSheathSound)(uint64_t itemInfo, bool sheathed, const NQuorrel::C3Vector& position);
 };
 // Installs the table (copied); null restores the empty one.
 void UnitClientSetHooks(const UNITCLIENTHOOKS* hooks);

@@ -158,7 +158,12 @@ int32_t UnitOnVirtualItemChanged(uint64_t guid, uint32_t offset, uint32_t, const
   if (!unit) return 1;
   uint32_t slot = (offset - kVirtualItemOffset) / 4;
   if (slot < 2) {
-    unit->AttachWeapon(slot, false);
+    uint64_t info = 0;
+    if (!unit->IsA(TYPEMASK_PLAYER) && unit->GetWeaponInfo(slot, false, &info))
+      unit->AttachWeapon(slot, false);
+    else
+      Hook(UnitClientHooks().componentSetHandItem, guid, slot ? 16u : 15u, static_cast<const ItemDisplayInfoRec*>(nullptr),
+           0u, false, false);
     return 1;
   }
   uint64_t info = 0;
