@@ -98,22 +98,6 @@ struct UNITCLIENTHOOKS {
   // Riding: the mount model of UNIT_FIELD_MOUNTDISPLAYID.
   void (*mount)(uint64_t guid);
 
-  // Aura visuals and attachment effects: one aura slot's visual, the choice of
-  // attachment effects, the channel visual, releasing one of the 12 attachment
-  // slots, the aura decays (finished at once on disable, freed on destruction).
-  void (*startAuraVisual)(uint64_t guid, uint32_t slot, uint32_t spell);
-  void (*chooseAttachmentEffects)(uint64_t guid);
-  void (*startChannelVisual)(uint64_t guid);
-  void (*releaseAttachment)(uint64_t guid, uint32_t kind);
-  void (*finishAuraDecays)(uint64_t guid);
-  void (*freeAuraDecays)(uint64_t guid);
-
-  // Spell visual kits: every procedure type with descriptors run with a code (2
-  // update, 3 prune), pending impacts dropped unapplied, procedure records freed.
-  void (*updateKitProcedures)(uint64_t guid, uint32_t code);
-  void (*freeImpacts)(uint64_t guid);
-  void (*freeKitProcedures)(uint64_t guid);
-
   // Floating names and interaction icons: entering view (icon and status queries),
   // the icon's removal, the name record marked for rebuild, fetched and released.
   void (*onEnterView)(uint64_t guid);

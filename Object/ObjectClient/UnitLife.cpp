@@ -100,10 +100,7 @@ void CGUnit_C::OnCreated(uint32_t time, const CMovementInit& init) {
   if (player && player != this && player->IsA(TYPEMASK_UNIT) &&
       (uint64_t(player->m_obj[UNIT_FIELD_CHARM]) | uint64_t(player->m_obj[UNIT_FIELD_CHARM + 1]) << 32) == m_guid)
     Hook(s_hooks.playerMaybeUpdateControlledUnit, m_guid);
-  for (uint32_t slot = 0; slot < UNIT_FIELD_AURA_SLOTS; ++slot)
-    if (uint32_t spell = m_obj[UNIT_FIELD_AURA + slot]) Hook(s_hooks.startAuraVisual, m_guid, slot, spell);
-  Hook(s_hooks.chooseAttachmentEffects, m_guid);
-  if (m_obj[UNIT_CHANNEL_SPELL]) Hook(s_hooks.startChannelVisual, m_guid);
+  StartAllAuraVisuals();
 }
 
 void CGUnit_C::PlayDeadPose() {
@@ -120,7 +117,7 @@ void CGUnit_C::ResetAnimSlots() {
   for (uint32_t& anim : m_currentAnims) anim = 0;
 }
 
-void CGUnit_C::OnAnimate() { Hook(s_hooks.updateKitProcedures, m_guid, 3); }
+void CGUnit_C::OnAnimate() { UpdateKitProcedures(3); }
 
 void CGUnit_C::OnMovementEvent() { Hook(s_hooks.playAnimation, m_guid, 94); }
 
@@ -128,8 +125,8 @@ void CGUnit_C::Disable() {
   Hook(s_hooks.unitEffectsFreePending, m_guid);
   Hook(s_hooks.stopSounds, m_guid);
   Hook(s_hooks.unitCombatEndVisuals, m_guid);
-  Hook(s_hooks.freeImpacts, m_guid);
-  Hook(s_hooks.finishAuraDecays, m_guid);
+  FreeImpacts();
+  FinishAuraDecays();
   m_unitFlags &= ~UNITFLAG_LOW_HEALTH;
   Hook(s_hooks.removeInteractIcon, m_guid);
   Hook(s_hooks.unitEffectsRemoveAll, m_guid);
@@ -159,7 +156,7 @@ void CGUnit_C::Reenable() {
 
 void CGUnit_C::PostReenable() {
   CGObject_C::PostReenable();
-  Hook(s_hooks.updateKitProcedures, m_guid, 2);
+  UpdateKitProcedures(2);
   Hook(s_hooks.restartSounds, m_guid);
   Hook(s_hooks.updateBaseAnimation, m_guid);
   Hook(s_hooks.updateHeadLook, m_guid);
@@ -169,8 +166,8 @@ void CGUnit_C::PostReenable() {
 
 CGUnit_C::~CGUnit_C() {
   Hook(s_hooks.stopSounds, m_guid);
-  Hook(s_hooks.freeImpacts, m_guid);
-  Hook(s_hooks.freeAuraDecays, m_guid);
+  FreeImpacts();
+  FreeAuraDecays();
   Hook(s_hooks.unitEffectsFreePending, m_guid);
   Hook(s_hooks.removeInteractIcon, m_guid);
   Hook(s_hooks.unitEffectsRemoveAll, m_guid);
@@ -179,10 +176,10 @@ CGUnit_C::~CGUnit_C() {
   if (IsActiveMoverGuid(m_guid)) ClearActiveMover(false);
   Hook(s_hooks.setAmmoDisplay, m_guid, 0, 0);
   SetTarget(0);
-  for (uint32_t kind = 0; kind < 12; ++kind) Hook(s_hooks.releaseAttachment, m_guid, kind);
+  for (uint32_t kind = 0; kind < NUM_UNITEFFECTATTACHPOINTS; ++kind) ReleaseAttachment(kind);
   Hook(s_hooks.releaseNameRecord, m_guid);
   Hook(s_hooks.destroyWeaponTrails, m_guid);
-  Hook(s_hooks.freeKitProcedures, m_guid);
+  FreeKitProcedures();
   MovementReset(m_move);
 }
 

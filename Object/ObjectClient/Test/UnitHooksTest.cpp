@@ -27,7 +27,6 @@ const uint64_t kOther = 0x0000000000000009ull;
 const uint64_t kUnit = 0xF130000000000100ull;
 
 std::vector<std::string> s_tokens;
-std::vector<uint32_t> s_slotKinds;
 uint64_t s_uiTarget, s_activeMover, s_targetingUnit;
 bool s_targeting;
 
@@ -77,23 +76,6 @@ UNITCLIENTHOOKS Recorder() {
   h.playDeadPose = [](uint64_t, uint32_t anim, uint32_t held) { Add("dead" + N(anim) + "/" + N(held)); };
   h.updateHeadLook = [](uint64_t) { Add("head"); };
   h.mount = [](uint64_t) { Add("mount"); };
-  h.startAuraVisual = [](uint64_t, uint32_t slot, uint32_t spell) { Add("aura" + N(slot) + ":" + N(spell)); };
-  h.chooseAttachmentEffects = [](uint64_t) { Add("attach"); };
-  h.startChannelVisual = [](uint64_t) { Add("channel"); };
-  // The 12 slots are released in one run: one token when kinds 0..11 came in order.
-  h.releaseAttachment = [](uint64_t, uint32_t kind) {
-    s_slotKinds.push_back(kind);
-    if (kind != 11) return;
-    bool inOrder = s_slotKinds.size() == 12;
-    for (uint32_t i = 0; inOrder && i < 12; ++i) inOrder = s_slotKinds[i] == i;
-    Add(inOrder ? "slots" : "slots?");
-    s_slotKinds.clear();
-  };
-  h.finishAuraDecays = [](uint64_t) { Add("decay-end"); };
-  h.freeAuraDecays = [](uint64_t) { Add("decay-free"); };
-  h.updateKitProcedures = [](uint64_t, uint32_t code) { Add("proc" + N(code)); };
-  h.freeImpacts = [](uint64_t) { Add("impacts"); };
-  h.freeKitProcedures = [](uint64_t) { Add("procs-free"); };
   h.onEnterView = [](uint64_t) { Add("view"); };
   h.removeInteractIcon = [](uint64_t) { Add("icon"); };
   h.markPlayerNameDirty = [](uint64_t) { Add("name-dirty"); };
@@ -149,7 +131,6 @@ public:
     ObjectClientSetHooks(&services);
     s_uiTarget = s_activeMover = s_targetingUnit = 0;
     s_targeting = false;
-    s_slotKinds.clear();
     s_tokens.clear();
   }
   CGUnit_C* Make(uint64_t guid, Fields fields, uint32_t createFlags = 0, uint32_t moveFlags = 0, uint64_t victim = 0) {
@@ -171,10 +152,9 @@ public:
 };
 
 typedef std::vector<std::string> Tokens;
-const Tokens kLeaveSight = {"fx-pending", "sounds", "combatfx", "impacts", "decay-end", "icon",
-                            "fx-all",     "plate",  "uiclear",  "fade0",   "trails"};
-const Tokens kFree = {"sounds", "impacts", "decay-free", "fx-pending", "icon",   "fx-all",
-                      "plate",  "ammo0",   "slots",      "name-free",  "trails", "procs-free"};
+const Tokens kLeaveSight = {"fx-pending", "sounds",  "combatfx", "icon",  "fx-all",
+                            "plate",      "uiclear", "fade0",    "trails"};
+const Tokens kFree = {"sounds", "fx-pending", "icon", "fx-all", "plate", "ammo0", "name-free", "trails"};
 
 Tokens Join(const Tokens& a, const Tokens& b) {
   Tokens all = a;
@@ -196,28 +176,28 @@ TEST_F(UnitHooksTest, EachOperationCallsItsStepsInOrder) {
        [](UnitHooksTest& t) {
          t.Make(kUnit, {{UNIT_FIELD_HEALTH, 10}});
        },
-       {"base", "view", "terrain", "attach"}},
+       {"base", "view", "terrain"}},
       // Dead on arrival: the sparkle and the dead pose, never the death animation.
       {"created dead",
        [](UnitHooksTest& t) {
          t.Make(kUnit, {{UNIT_FIELD_HEALTH, 0}, {UNIT_DYNAMIC_FLAGS, 1}});
        },
-       {"fx4", "dead6/1", "view", "terrain", "attach"}},
+       {"fx4", "dead6/1", "view", "terrain"}},
       {"created dead in water",
        [](UnitHooksTest& t) {
          t.Make(kUnit, {{UNIT_FIELD_HEALTH, 0}}, 0, 0x100000);
        },
-       {"dead132/131", "view", "terrain", "attach"}},
+       {"dead132/131", "view", "terrain"}},
       {"created feigning death",
        [](UnitHooksTest& t) {
          t.Make(kUnit, {{UNIT_FIELD_HEALTH, 10}, {UNIT_FIELD_FLAGS, 0x4000}});
        },
-       {"dead6/1", "view", "terrain", "attach"}},
+       {"dead6/1", "view", "terrain"}},
       {"created mounted",
        [](UnitHooksTest& t) {
          t.Make(kUnit, {{UNIT_FIELD_HEALTH, 10}, {UNIT_FIELD_MOUNTDISPLAYID, 5}});
        },
-       {"base", "mount", "view", "terrain", "attach"}},
+       {"base", "mount", "view", "terrain"}},
       {"created with auras and a channel",
        [kAura](UnitHooksTest& t) {
          t.Make(kUnit, {{UNIT_FIELD_HEALTH, 10},
@@ -225,7 +205,7 @@ TEST_F(UnitHooksTest, EachOperationCallsItsStepsInOrder) {
                         {kAura + 55, TEST_SPELL_KEPT},
                         {UNIT_CHANNEL_SPELL, TEST_SPELL}});
        },
-       {"base", "view", "terrain", "aura0:100", "aura55:102", "attach", "channel"}},
+       {"base", "view", "terrain"}},
       {"created as the unit the player charms",
        [](UnitHooksTest& t) {
          t.Make(kPlayer,
@@ -234,7 +214,7 @@ TEST_F(UnitHooksTest, EachOperationCallsItsStepsInOrder) {
          t.Record();
          t.Make(kUnit, {{UNIT_FIELD_HEALTH, 10}});
        },
-       {"base", "view", "terrain", "controlled", "attach"}},
+       {"base", "view", "terrain", "controlled"}},
 
       // Death of the interface's target while it casts and spell targeting aims at it.
       {"death",
@@ -305,7 +285,7 @@ TEST_F(UnitHooksTest, EachOperationCallsItsStepsInOrder) {
          unit->OnMovementEvent();
          unit->OnAnimate();
        },
-       {"anim94", "proc3"}},
+       {"anim94"}},
 
       {"out of sight",
        [](UnitHooksTest& t) {
@@ -322,8 +302,8 @@ TEST_F(UnitHooksTest, EachOperationCallsItsStepsInOrder) {
          t.Record();
          t.OutOfSight(kUnit);
        },
-       {"fx-pending", "sounds", "combatfx", "impacts", "decay-end", "icon", "fx-all", "plate", "uiclear", "fade0",
-        "send616/0", "mover", "unwatch", "trails"}},
+       {"fx-pending", "sounds", "combatfx", "icon", "fx-all", "plate", "uiclear", "fade0", "send616/0", "mover",
+        "unwatch", "trails"}},
       // Back in sight a hidden unit fades to a third of its display's opacity (255).
       {"revival",
        [](UnitHooksTest& t) {
@@ -333,7 +313,7 @@ TEST_F(UnitHooksTest, EachOperationCallsItsStepsInOrder) {
          CGUnit_C* unit = t.Make(kUnit, {{UNIT_FIELD_HEALTH, 10}, {UNIT_FIELD_BYTES_1, 0x1u << 24}});
          EXPECT_EQ(unit->m_fadeToAlpha, 85u);
        },
-       {"name-dirty", "name", "proc2", "restart", "base", "head", "view"}},
+       {"name-dirty", "name", "restart", "base", "head", "view"}},
       {"destroyed",
        [](UnitHooksTest& t) {
          t.Make(kUnit, {{UNIT_FIELD_HEALTH, 10}});
@@ -351,8 +331,8 @@ TEST_F(UnitHooksTest, EachOperationCallsItsStepsInOrder) {
          t.EnterWorld();
          s_tokens = freed;
        },
-       {"sounds", "impacts", "decay-free", "fx-pending", "icon", "fx-all", "plate", "mover", "ammo0", "send316/0",
-        "head", "slots", "name-free", "trails", "procs-free"}},
+       {"sounds", "fx-pending", "icon", "fx-all", "plate", "mover", "ammo0", "send316/0", "head", "name-free",
+        "trails"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
