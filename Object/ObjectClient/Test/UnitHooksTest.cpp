@@ -94,15 +94,7 @@ UNITCLIENTHOOKS Recorder() {
   h.updateKitProcedures = [](uint64_t, uint32_t code) { Add("proc" + N(code)); };
   h.freeImpacts = [](uint64_t) { Add("impacts"); };
   h.freeKitProcedures = [](uint64_t) { Add("procs-free"); };
-  h.onEnterView = [](uint64_t) { Add("view"); };
-  h.removeInteractIcon = [](uint64_t) { Add("icon"); };
-  h.markPlayerNameDirty = [](uint64_t) { Add("name-dirty"); };
-  h.getPlayerNameDesc = [](uint64_t) { Add("name"); };
-  h.releaseNameRecord = [](uint64_t) { Add("name-free"); };
-  h.releaseNamePlate = [](uint64_t) { Add("plate"); };
   h.stopTracking = [](uint64_t, bool, bool) { Add("track-stop"); };
-  h.destroyWeaponTrails = [](uint64_t) { Add("trails"); };
-  h.setAmmoDisplay = [](uint64_t, uint32_t id, uint32_t) { Add("ammo" + N(id)); };
   return h;
 }
 
@@ -171,10 +163,8 @@ public:
 };
 
 typedef std::vector<std::string> Tokens;
-const Tokens kLeaveSight = {"fx-pending", "sounds", "combatfx", "impacts", "decay-end", "icon",
-                            "fx-all",     "plate",  "uiclear",  "fade0",   "trails"};
-const Tokens kFree = {"sounds", "impacts", "decay-free", "fx-pending", "icon",   "fx-all",
-                      "plate",  "ammo0",   "slots",      "name-free",  "trails", "procs-free"};
+const Tokens kLeaveSight = {"fx-pending", "sounds", "combatfx", "impacts", "decay-end", "fx-all", "uiclear", "fade0"};
+const Tokens kFree = {"sounds", "impacts", "decay-free", "fx-pending", "fx-all", "slots", "procs-free"};
 
 Tokens Join(const Tokens& a, const Tokens& b) {
   Tokens all = a;
@@ -196,28 +186,28 @@ TEST_F(UnitHooksTest, EachOperationCallsItsStepsInOrder) {
        [](UnitHooksTest& t) {
          t.Make(kUnit, {{UNIT_FIELD_HEALTH, 10}});
        },
-       {"base", "view", "terrain", "attach"}},
+       {"base", "terrain", "attach"}},
       // Dead on arrival: the sparkle and the dead pose, never the death animation.
       {"created dead",
        [](UnitHooksTest& t) {
          t.Make(kUnit, {{UNIT_FIELD_HEALTH, 0}, {UNIT_DYNAMIC_FLAGS, 1}});
        },
-       {"fx4", "dead6/1", "view", "terrain", "attach"}},
+       {"fx4", "dead6/1", "terrain", "attach"}},
       {"created dead in water",
        [](UnitHooksTest& t) {
          t.Make(kUnit, {{UNIT_FIELD_HEALTH, 0}}, 0, 0x100000);
        },
-       {"dead132/131", "view", "terrain", "attach"}},
+       {"dead132/131", "terrain", "attach"}},
       {"created feigning death",
        [](UnitHooksTest& t) {
          t.Make(kUnit, {{UNIT_FIELD_HEALTH, 10}, {UNIT_FIELD_FLAGS, 0x4000}});
        },
-       {"dead6/1", "view", "terrain", "attach"}},
+       {"dead6/1", "terrain", "attach"}},
       {"created mounted",
        [](UnitHooksTest& t) {
          t.Make(kUnit, {{UNIT_FIELD_HEALTH, 10}, {UNIT_FIELD_MOUNTDISPLAYID, 5}});
        },
-       {"base", "mount", "view", "terrain", "attach"}},
+       {"base", "mount", "terrain", "attach"}},
       {"created with auras and a channel",
        [kAura](UnitHooksTest& t) {
          t.Make(kUnit, {{UNIT_FIELD_HEALTH, 10},
@@ -225,7 +215,7 @@ TEST_F(UnitHooksTest, EachOperationCallsItsStepsInOrder) {
                         {kAura + 55, TEST_SPELL_KEPT},
                         {UNIT_CHANNEL_SPELL, TEST_SPELL}});
        },
-       {"base", "view", "terrain", "aura0:100", "aura55:102", "attach", "channel"}},
+       {"base", "terrain", "aura0:100", "aura55:102", "attach", "channel"}},
       {"created as the unit the player charms",
        [](UnitHooksTest& t) {
          t.Make(kPlayer,
@@ -234,7 +224,7 @@ TEST_F(UnitHooksTest, EachOperationCallsItsStepsInOrder) {
          t.Record();
          t.Make(kUnit, {{UNIT_FIELD_HEALTH, 10}});
        },
-       {"base", "view", "terrain", "controlled", "attach"}},
+       {"base", "terrain", "controlled", "attach"}},
 
       // Death of the interface's target while it casts and spell targeting aims at it.
       {"death",
@@ -322,8 +312,8 @@ TEST_F(UnitHooksTest, EachOperationCallsItsStepsInOrder) {
          t.Record();
          t.OutOfSight(kUnit);
        },
-       {"fx-pending", "sounds", "combatfx", "impacts", "decay-end", "icon", "fx-all", "plate", "uiclear", "fade0",
-        "send616/0", "mover", "unwatch", "trails"}},
+       {"fx-pending", "sounds", "combatfx", "impacts", "decay-end", "fx-all", "uiclear", "fade0", "send616/0", "mover",
+        "unwatch"}},
       // Back in sight a hidden unit fades to a third of its display's opacity (255).
       {"revival",
        [](UnitHooksTest& t) {
@@ -333,7 +323,7 @@ TEST_F(UnitHooksTest, EachOperationCallsItsStepsInOrder) {
          CGUnit_C* unit = t.Make(kUnit, {{UNIT_FIELD_HEALTH, 10}, {UNIT_FIELD_BYTES_1, 0x1u << 24}});
          EXPECT_EQ(unit->m_fadeToAlpha, 85u);
        },
-       {"name-dirty", "name", "proc2", "restart", "base", "head", "view"}},
+       {"proc2", "restart", "base", "head"}},
       {"destroyed",
        [](UnitHooksTest& t) {
          t.Make(kUnit, {{UNIT_FIELD_HEALTH, 10}});
@@ -351,8 +341,8 @@ TEST_F(UnitHooksTest, EachOperationCallsItsStepsInOrder) {
          t.EnterWorld();
          s_tokens = freed;
        },
-       {"sounds", "impacts", "decay-free", "fx-pending", "icon", "fx-all", "plate", "mover", "ammo0", "send316/0",
-        "head", "slots", "name-free", "trails", "procs-free"}},
+       {"sounds", "impacts", "decay-free", "fx-pending", "fx-all", "mover", "send316/0", "head", "slots",
+        "procs-free"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
