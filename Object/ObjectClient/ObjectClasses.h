@@ -267,6 +267,71 @@ public:
   void* m_weaponTrails[2] = {};
   uint32_t m_projectileDisplayId = 0;
   HMODEL m_projectileModel = nullptr;
+
+  // ---- animation: the queue, base animation, body turn, fallbacks, queries and
+  // model events (UnitAnimation*.cpp, UnitModelEvents.cpp, UnitBodyTurn.cpp) ----
+  // The record's own bone (4) or a given one; true when any bone took it.
+  bool PlayAnimation(uint32_t animation);
+  bool RequestAnimation(uint32_t animation, uint32_t bone);
+  void UpdateBaseAnimation();
+  void OnAnimationComplete(uint32_t animation);
+  bool IsPlayingAnimation(uint32_t animation) const;
+  bool IsShuffling() const;
+  void SyncAnimationSpeed();
+  // The dead pose's animation, or, where the model lacks it, another held at its end.
+  void PlayDeadPoseAnimation(uint32_t animation, uint32_t heldAnimation);
+  // The substitute the model has for an animation; the completed bones brought back
+  // in line (true: the sheath bookkeeping runs).
+  uint32_t GetFallbackAnimation(HMODEL model, uint32_t animation) const;
+  bool ResyncCompletedBones(uint32_t animation, uint32_t bones);
+  void PlayWoundAnimation();
+  void PlayParryAnimation();
+  bool IsInCombat() const;
+  bool IsInCombatOrFlagged() const;
+  bool IsDrawingBow() const;
+  bool IsAimingBowInCombat() const;
+  bool IsPlayingRangedAnimation() const;
+  bool IsPlayingDeathPose() const;
+  bool IsFishing() const;
+  bool IsPlayingSpellCastAnimation() const;
+  bool IsRootAnimation(uint32_t animation) const;
+  bool AnyBoneHidesWeapons() const;
+  uint32_t GetAnimationBones(uint32_t animation) const;
+  int32_t GetChannelAnimation() const;
+  bool RootAnimationBlocksMovement() const;
+  bool RemoveAnimation(uint32_t animation);
+  void ClearDeathPoses();
+  // Head and body turn, and the facing the model shows.
+  void LookAtTarget();
+  void UpdateHeadLook();
+  void RefreshHeadLook();
+  void UpdateStrafeTurn();
+  void UpdateDisplayFacing();
+  void UpdateTargetFacing();
+  void ResetDisplayFacing(float facing);
+  bool CanTurnInPlace() const;
+  float GetTargetDisplayFacing() const;
+  float GetRenderFacing() const override;
+  void PostUpdateFrame() override;
+  // Footsteps and water.
+  void OnFootstep(const NQuorrel::C3Vector& position, bool left);
+  bool IsWalkingPace() const;
+  void UpdateWaterRipples(uint32_t reason);
+  void LoadFootprintInfo();
+  bool GetFootprintInfo(int32_t* texture, float size[2]) const;
+
+  int32_t m_mountedAnim = -1;  // what the mount plays
+  float m_targetFacing = 0.0f;
+  float m_facingSteps[4] = {};  // the most recent first
+  uint32_t m_turnStartTime = 0;
+  uint32_t m_turnModes = 0;  // TURNMODE_*
+  float m_combatFacing = 0.0f;
+  uint32_t m_bowLoadStart = uint32_t(-1);
+  uint32_t m_bowLoadDuration = 0;
+  uint32_t m_nextRippleTime = 0;
+  int32_t m_footprintTexture = 0;
+  float m_footprintSize[2] = {};
+  float m_footprintScale = 1.0f;
 };
 
 // m_unitFlags.
@@ -280,6 +345,11 @@ public:
 // m_unitStateFlags.
 #define UNITSTATE_DEATH_ANIM_PLAYED 0x8u
 #define UNITSTATE_DEATH_ANIM_FINISHED 0x40u
+#define UNITSTATE_HEAD_LOOK 0x4u
+
+// m_turnModes: the active player turns (no shuffle, no turned part), or steers a turn.
+#define TURNMODE_TURNING 0x1u
+#define TURNMODE_STEERING 0x2u
 
 // The unit code's module flags, read by the world frame and the player code.
 void UnitGlobalsSetFlagBit0(bool on);
