@@ -329,9 +329,9 @@ bool CGUnit_C::IsSelectableFor(uint32_t nameMode) const {
   bool isTarget = s_hooks.gameUIGetTarget && s_hooks.gameUIGetTarget() == m_guid;
   if (((m_obj[UNIT_FIELD_BYTES_1] >> 24) & 0x3) && !isTarget) return false;
   if (!CanHighlight()) return false;
-  // No unit has a name plate until the name plates are built.
   if (nameMode == 1 || nameMode == 2) return isTarget;
-  return nameMode == 3;
+  // In mode 3 a unit's plate stands for its floating name.
+  return nameMode == 3 && (isTarget || !m_namePlate);
 }
 
 uint32_t CGUnit_C::GetSoundMaterial() const {

@@ -55,8 +55,8 @@ struct UNITOVERLAYHOOKS {
   void (*combatLogExperience)(uint32_t amount, uint64_t victim, uint64_t killer);
 
   // The world frame: the active camera's target (0 none), a world point projected
-  // to the frame's screen coordinates (false when off screen or no frame), and the
-  // name-plate layout marked to run after the frame's render.
+  // to the frame's screen coordinates, and the name-plate layout marked to run after
+  // the frame's render.
   uint64_t (*cameraTarget)();
   bool (*worldToScreen)(const NQuorrel::C3Vector& point, float* x, float* y);
   void (*namePlateLayoutDirty)();
