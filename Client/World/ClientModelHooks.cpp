@@ -1,10 +1,14 @@
 #include "ClientModelHooks.h"
 
+#include <cmath>
+
 #include "Base/Handle.h"
 #include "Base/Status.h"
 #include "Model/ModelHooks.h"
 #include "Model/Render/ModelAnim.h"
 #include "Model/Render/ModelBounds.h"
+#include "Model/Render/ModelCollision.h"
+#include "Model/Render/ModelInstance.h"
 #include "Model/Render/ModelRender.h"
 #include "Model/Render/ModelRenderPass.h"
 #include "Model/Render/ModelTransform.h"
@@ -231,11 +235,15 @@ HMODEL ObjectCreateModel(const char* fileName, uint32_t typeMask, uint32_t creat
   return model;
 }
 
-// The objects' sequence-end callbacks take the model and their own value; the
-// renderer's take the animation id and one value, so each model with a callback
-// keeps a record of the object's pair until its animation is reset.
+// The objects' sequence callbacks take the model and their own value; the
+// renderer's take the animation id and one value, so each callback set keeps a
+// record of the object's pair (per model and animation, kAnyAnimation for the
+// sequence end) until the model's animation is reset.
+constexpr uint32_t kAnyAnimation = 0xFFFFFFFFu;
+
 struct SEQUENCEDONE {
   HMODEL model;
+  uint32_t animation;
   ModelSequenceDone callback;
   void* user;
   SEQUENCEDONE* next;
@@ -248,29 +256,53 @@ int32_t SequenceDone(uint32_t, void* param) {
   return done->callback(done->model, done->user);
 }
 
-void ForgetSequenceDone(HMODEL model) {
-  for (SEQUENCEDONE** link = &s_sequenceDone; *link; link = &(*link)->next) {
-    if ((*link)->model != model) continue;
+// Forgets the model's record for one animation, or all of them for kAnyAnimation
+// with every set.
+void ForgetSequenceDone(HMODEL model, uint32_t animation, bool every) {
+  for (SEQUENCEDONE** link = &s_sequenceDone; *link;) {
     SEQUENCEDONE* done = *link;
+    if (done->model != model || (!every && done->animation != animation)) {
+      link = &done->next;
+      continue;
+    }
     *link = done->next;
     delete done;
-    return;
   }
 }
 
+void* RememberSequenceDone(HMODEL model, uint32_t animation, ModelSequenceDone callback, void* user) {
+  ForgetSequenceDone(model, animation, false);
+  if (!callback) return nullptr;
+  s_sequenceDone = new SEQUENCEDONE{model, animation, callback, user, s_sequenceDone};
+  return s_sequenceDone;
+}
+
 void SetSequenceDone(HMODEL model, ModelSequenceDone callback, void* user) {
-  ForgetSequenceDone(model);
-  if (!callback) {
-    ModelSetSequenceDoneCallback(model, nullptr, nullptr);
-    return;
-  }
-  s_sequenceDone = new SEQUENCEDONE{model, callback, user, s_sequenceDone};
-  ModelSetSequenceDoneCallback(model, SequenceDone, s_sequenceDone);
+  void* record = RememberSequenceDone(model, kAnyAnimation, callback, user);
+  ModelSetSequenceDoneCallback(model, record ? SequenceDone : nullptr, record);
+}
+
+void SetSequenceCallback(HMODEL model, uint32_t animation, ModelSequenceDone callback, void* user) {
+  void* record = RememberSequenceDone(model, animation, callback, user);
+  ModelSetSequenceCallback(model, animation, record ? SequenceDone : nullptr, record);
 }
 
 void ResetAnimation(HMODEL model, int32_t children) {
   ModelClearAnimationCallbacks(model, children != 0);
-  ForgetSequenceDone(model);
+  ForgetSequenceDone(model, kAnyAnimation, true);
+}
+
+// Attachment scales and pairs come from display tables: a zero scale, a missing
+// model or a model on itself is no attachment rather than the renderer's assertion.
+constexpr float kSmallestScale = 2.3841858e-7f;
+
+int32_t Attach(HMODEL parent, uint32_t linkPoint, HMODEL child, float scale) {
+  if (!parent || !child || parent == child || std::fabs(scale) < kSmallestScale) return 0;
+  return ModelAttach(parent, linkPoint, child, scale);
+}
+
+void SetInstanceColor(HMODEL model, const uint32_t* color, int32_t children) {
+  if (model && color) ModelSetInstanceColor(model, color, children);
 }
 
 HMODEL Create(const char* fileName, CStatus* status) { return ModelCreate(fileName, nullptr, status); }
@@ -302,5 +334,33 @@ void ClientModelHooksInstall() {
   hooks.modelSetSequenceDoneCallback = SetSequenceDone;
   hooks.modelBuildWorldMatrix = BuildWorldMatrix;
   hooks.modelAddToScene = ModelAddToScene;
+  hooks.modelSetSequence = ModelSetSequence;
+  hooks.modelSetAnimationSpeed = ModelSetAnimationSpeed;
+  hooks.modelSetSequenceState = ModelSetSequenceState;
+  hooks.modelSetCurrentSequenceState = ModelSetCurrentSequenceState;
+  hooks.modelSetAnimationPaused = ModelSetAnimationPaused;
+  hooks.modelSetAnimationSynced = ModelSetAnimationSynced;
+  hooks.modelSetObjectAnimation = ModelSetObjectAnimation;
+  hooks.modelCopyObjectAnimation = ModelCopyObjectAnimation;
+  hooks.modelResetObjectAnimation = ModelResetObjectAnimation;
+  hooks.modelSetObjectLookDirection = ModelSetObjectLookDirection;
+  hooks.modelSetObjectFlag = ModelSetObjectFlag;
+  hooks.modelHasAnimation = ModelHasAnimation;
+  hooks.modelIsAnimationNonLooping = ModelIsAnimationNonLooping;
+  hooks.modelGetSequenceDuration = ModelGetSequenceDuration;
+  hooks.modelGetSequenceMoveSpeed = ModelGetSequenceMoveSpeed;
+  hooks.modelGetSequenceProgress = ModelGetSequenceProgress;
+  hooks.modelGetEventObjectPosition = ModelGetEventObjectPosition;
+  hooks.modelSetSequenceCallback = SetSequenceCallback;
+  hooks.modelSetEventCallback = ModelSetEventCallback;
+  hooks.modelGetCurrentBounds = ModelGetCurrentBounds;
+  hooks.modelSetWorldTransform = ModelSetWorldTransform;
+  hooks.modelGetGroundMatrixBlended = ModelGetGroundMatrixBlended;
+  hooks.modelAttach = Attach;
+  hooks.modelDetachAllAt = ModelDetachAllAt;
+  hooks.modelHasLinkPoint = ModelHasLinkPoint;
+  hooks.modelHasObjectId = ModelHasObjectId;
+  hooks.modelSetInstanceColor = SetInstanceColor;
+  hooks.modelGetCollisionBounds = ModelGetCollisionBounds;
   ModelSetHooks(&hooks);
 }

@@ -15,6 +15,7 @@
 #include "ObjectMgrClient.h"
 #include "ObjectPresentation.h"
 #include "ObjectTestUtil.h"
+#include "RecordingModel.h"
 #include "UnitTestTables.h"
 
 using namespace testupdate;
