@@ -42,12 +42,12 @@ struct UNITOVERLAYHOOKS {
   uint64_t (*npcWindowUnit)(UNITNPCWINDOW window);
   void (*npcWindowClose)(UNITNPCWINDOW window);
 
-  // The active player's actions: the unit it controls (0 none), the pet ordered
-  // to attack, the melee attack started, a game error with a text and two numbers,
+  // The active player's actions: the unit it controls (0 none), a pet action with
+  // a target, the melee attack started, a game error with a text and two numbers,
   // the skinning spell it knows (0 none) and the lowest points of a spell's first
   // effect of a type (0 without one), an experience gain written to the combat log.
   uint64_t (*controlledUnit)();
-  void (*petAttack)(uint64_t target);
+  void (*petAction)(uint32_t action, uint64_t target);
   void (*startAttack)(uint64_t target);
   void (*displayGameErrorArgs)(uint32_t error, const char* text, int32_t a, int32_t b);
   uint32_t (*skinningSpell)();
@@ -73,17 +73,17 @@ struct UNITOVERLAYHOOKS {
   void (*namePlatePlace)(void* frame, float x, float y);
   void (*namePlateSetMouseEnabled)(void* frame, bool enabled);
 
-  // Weapon trails of the world's service (null trail: none).
+  // Weapon trails of the world's service (null trail: none), and the first model
+  // attached at a link point of a model (a new reference, or null).
   void* (*weaponTrailCreate)(HMODEL model);
   void (*weaponTrailDestroy)(void* trail);
   void (*weaponTrailStart)(void* trail, const NQuorrel::CImVector* color, int32_t length, uint32_t durationMs);
   void (*weaponTrailStop)(void* trail);
+  HMODEL (*modelFirstAttached)(HMODEL model, uint32_t linkPoint);
 
   // The character component: an item model of a display record for an inventory
-  // type (a new reference, or null), and an item's model put at an attachment point
-  // of the unit's model.
+  // type (a new reference, or null).
   HMODEL (*itemModelCreate)(uint32_t displayId, uint32_t inventoryType);
-  void (*attachItemModel)(CGUnit_C* unit, uint32_t displayId, uint32_t attachment);
 };
 // Installs the table (copied); null restores the empty one.
 void UnitOverlaySetHooks(const UNITOVERLAYHOOKS* hooks);
