@@ -73,6 +73,10 @@ enum OBJECT_TYPE_MASK : uint32_t {
 #define UNIT_DYNAMIC_FLAGS (6u + 137u)
 #define UNIT_CHANNEL_SPELL (6u + 138u)
 #define UNIT_MOD_CAST_SPEED (6u + 139u)
+// The unit words of name plates, interaction icons and use.
+#define UNIT_FIELD_SUMMON (6u + 2u)
+#define UNIT_FIELD_SUMMONEDBY (6u + 6u)
+#define UNIT_NPC_FLAGS (6u + 141u)
 
 enum FIELD_TYPE : uint32_t { FT_INT = 1, FT_TWO_SHORT = 2, FT_FLOAT = 3, FT_GUID = 4, FT_BYTES = 5 };
 

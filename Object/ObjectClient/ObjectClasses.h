@@ -13,6 +13,7 @@
 #include "UnitSpellVisuals.h"
 
 class CDataStore;
+struct CGNamePlateFrame;
 struct ChrRacesRec;
 struct CreatureDisplayInfoExtraRec;
 struct CreatureDisplayInfoRec;
@@ -215,6 +216,62 @@ public:
   TSGrowableArray<NQuorrel::C3Vector> m_pathPoints;  // the last monster path, for display
   uint32_t m_pathPointCount = 0;                     // its point count plus one
 
+  // ---- Floating texts, interaction icons, right-click use, name plates and weapon
+  // display (UnitWorldText.cpp, UnitInteractIcon.cpp, UnitUse.cpp, UnitNamePlate.cpp,
+  // UnitWeaponTrails.cpp).
+  // The floating name record (a handle of the overlay hooks), null before the model.
+  void* CreateNameRecord();
+  void ReleaseNameRecord();
+  void MarkPlayerNameDirty();
+  void* GetPlayerNameDesc() const { return m_nameRecord; }
+  // Combat texts on the name record: amount 0 shows nothing; the pet's damage only
+  // while PetMeleeDamage / PetSpellDamage is on. Miss kinds 0..9, spell-miss codes 1..9.
+  void ShowDamageText(bool fromActivePlayer, int32_t amount, bool isMelee);
+  void ShowCriticalDamageText(bool fromActivePlayer, int32_t amount, bool isMelee);
+  void ShowMissText(bool fromActivePlayer, uint32_t missKind, bool isMelee);
+  void ShowSpellMissText(bool fromActivePlayer, uint32_t missCode, bool isMelee);
+  void ShowExperienceText(int32_t amount);
+  // Quest-giver status 0..5 selects the icon; others are refused.
+  void SetQuestGiverStatus(uint32_t status);
+  void ShowInteractIcon(uint32_t index);
+  void RemoveInteractIcon();
+  void SetInteractIconShown(bool shown);
+  // Into view: no icon, the quest-giver and flight-master status asked of the server.
+  void OnEnterView();
+  void OnNpcFlagsChanged(uint32_t oldFlags);
+  void Use() override;
+  void SetPendingExperience(uint32_t amount, uint64_t killer);
+  void ShowPendingExperience();
+  void AddScriptWatch();
+  void ReleaseScriptWatch();
+  void SignalHealthEvent();
+  // Name plates: the per-frame decision, getting or re-anchoring a plate, giving it
+  // back, the screen point (false without a world frame) and the red flash.
+  void UpdateNamePlate();
+  void PlaceNamePlate();
+  void ReleaseNamePlate();
+  bool GetNamePlateScreenPoint(float* x, float* y) const;
+  void FlashNamePlate();
+  // Weapon trails (hand 0 main, 1 off) and the projectile shown on the string.
+  void CreateWeaponTrail(HMODEL model, uint32_t hand);
+  void CreateMissingWeaponTrails();
+  void DestroyWeaponTrail(uint32_t hand);
+  void DestroyWeaponTrails();
+  void StartWeaponTrails(uint32_t argb, int32_t length, uint32_t durationMs);
+  void StopWeaponTrails();
+  void SetAmmoDisplay(uint32_t displayId, uint32_t inventoryType);
+
+  void* m_nameRecord = nullptr;
+  uint32_t m_questGiverStatus = 0;
+  HMODEL m_interactIcon = nullptr;
+  uint32_t m_pendingExperience = 0;
+  uint64_t m_pendingExperienceKiller = 0;
+  int32_t m_lastHealth = 0;
+  CGNamePlateFrame* m_namePlate = nullptr;
+  void* m_weaponTrails[2] = {};
+  uint32_t m_projectileDisplayId = 0;
+  HMODEL m_projectileModel = nullptr;
+
   // ---- animation: the queue, base animation, body turn, fallbacks, queries and
   // model events (UnitAnimation*.cpp, UnitModelEvents.cpp, UnitBodyTurn.cpp) ----
   // The record's own bone (4) or a given one; true when any bone took it.
@@ -356,9 +413,11 @@ public:
 };
 
 // m_unitFlags.
+#define UNITFLAG_BOW_PULLED 0x4u
 #define UNITFLAG_LOW_HEALTH 0x8u
 #define UNITFLAG_RIDING 0x10u
 #define UNITFLAG_LOOT_SPARKLE 0x40u
+#define UNITFLAG_PENDING_EXPERIENCE 0x80u
 #define UNITFLAG_HIGHLIGHTED 0x400u
 
 // m_unitStateFlags.

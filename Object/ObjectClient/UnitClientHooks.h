@@ -98,17 +98,6 @@ struct UNITCLIENTHOOKS {
   // Riding: the mount model of UNIT_FIELD_MOUNTDISPLAYID.
   void (*mount)(uint64_t guid);
 
-  // Floating names and interaction icons: entering view (icon and status queries),
-  // the icon's removal, the name record marked for rebuild, fetched and released.
-  void (*onEnterView)(uint64_t guid);
-  void (*removeInteractIcon)(uint64_t guid);
-  void (*markPlayerNameDirty)(uint64_t guid);
-  void (*getPlayerNameDesc)(uint64_t guid);
-  void (*releaseNameRecord)(uint64_t guid);
-
-  // Name plates: the unit's plate goes back to the pool.
-  void (*releaseNamePlate)(uint64_t guid);
-
   // Water: the splash of a unit wading in or out at a position, and its ripples
   // (reason 201: entering or leaving water).
   void (*playWaterSplash)(uint64_t guid, const NQuorrel::C3Vector& position);
@@ -125,11 +114,6 @@ struct UNITCLIENTHOOKS {
   void (*lootUnit)(uint64_t guid);
   void (*spellCastSpell)(uint32_t spell, uint64_t target, uint64_t extra);
   void (*spellStartItemSpell)(uint32_t spell, uint64_t target, uint64_t extra);
-
-  // Weapon display: both hands' weapon trails destroyed; the projectile display set
-  // (0 releases the current projectile model).
-  void (*destroyWeaponTrails)(uint64_t guid);
-  void (*setAmmoDisplay)(uint64_t guid, uint32_t displayId, uint32_t inventoryType);
 };
 // Installs the table (copied); null restores the empty one.
 void UnitClientSetHooks(const UNITCLIENTHOOKS* hooks);

@@ -89,7 +89,7 @@ void CGUnit_C::OnCreated(uint32_t time, const CMovementInit& init) {
     Hook(s_hooks.updateBaseAnimation, m_guid);
     if (int32_t(m_obj[UNIT_FIELD_MOUNTDISPLAYID]) > 0) Hook(s_hooks.mount, m_guid);
   }
-  Hook(s_hooks.onEnterView, m_guid);
+  OnEnterView();
   int32_t terrain;
   if (!ClntObjMgrGetCreateFlag() && s_hooks.worldGetTerrainType && s_hooks.worldGetTerrainType(m_guid, &terrain))
     m_groundTerrainType = terrain;
@@ -128,10 +128,10 @@ void CGUnit_C::Disable() {
   FreeImpacts();
   FinishAuraDecays();
   m_unitFlags &= ~UNITFLAG_LOW_HEALTH;
-  Hook(s_hooks.removeInteractIcon, m_guid);
+  RemoveInteractIcon();
   Hook(s_hooks.unitEffectsRemoveAll, m_guid);
   KillFizzleTimer(*this);
-  Hook(s_hooks.releaseNamePlate, m_guid);
+  ReleaseNamePlate();
   if (s_hooks.gameUIClearTargetIfGuid && !(s_hooks.partyIsMemberOrSelf && s_hooks.partyIsMemberOrSelf(m_guid)))
     s_hooks.gameUIClearTargetIfGuid(m_guid);
   // Before the object's own step, which drops the alpha to 0.
@@ -140,14 +140,13 @@ void CGUnit_C::Disable() {
   if (IsActiveMoverGuid(m_guid)) ClearActiveMover(true);
   if (m_uiWatchCount && s_hooks.scriptEventsWatchUnit) s_hooks.scriptEventsWatchUnit(m_guid, false);
   CGObject_C::Disable();
-  Hook(s_hooks.destroyWeaponTrails, m_guid);
+  DestroyWeaponTrails();
   m_timedEmote = 0;
 }
 
 void CGUnit_C::Reenable() {
   CGObject_C::Reenable();
-  Hook(s_hooks.markPlayerNameDirty, m_guid);
-  Hook(s_hooks.getPlayerNameDesc, m_guid);
+  MarkPlayerNameDirty();
   m_displayFacing = m_move.m_facing;
   Activate();
   UpdateLowHealth();
@@ -160,7 +159,7 @@ void CGUnit_C::PostReenable() {
   Hook(s_hooks.restartSounds, m_guid);
   Hook(s_hooks.updateBaseAnimation, m_guid);
   Hook(s_hooks.updateHeadLook, m_guid);
-  Hook(s_hooks.onEnterView, m_guid);
+  OnEnterView();
   if (m_uiWatchCount && s_hooks.scriptEventsWatchUnit) s_hooks.scriptEventsWatchUnit(m_guid, true);
 }
 
@@ -169,16 +168,16 @@ CGUnit_C::~CGUnit_C() {
   FreeImpacts();
   FreeAuraDecays();
   Hook(s_hooks.unitEffectsFreePending, m_guid);
-  Hook(s_hooks.removeInteractIcon, m_guid);
+  RemoveInteractIcon();
   Hook(s_hooks.unitEffectsRemoveAll, m_guid);
   KillFizzleTimer(*this);
-  Hook(s_hooks.releaseNamePlate, m_guid);
+  ReleaseNamePlate();
   if (IsActiveMoverGuid(m_guid)) ClearActiveMover(false);
-  Hook(s_hooks.setAmmoDisplay, m_guid, 0, 0);
+  SetAmmoDisplay(0, 0);
   SetTarget(0);
   for (uint32_t kind = 0; kind < NUM_UNITEFFECTATTACHPOINTS; ++kind) ReleaseAttachment(kind);
-  Hook(s_hooks.releaseNameRecord, m_guid);
-  Hook(s_hooks.destroyWeaponTrails, m_guid);
+  ReleaseNameRecord();
+  DestroyWeaponTrails();
   FreeKitProcedures();
   MovementReset(m_move);
 }
@@ -327,9 +326,9 @@ bool CGUnit_C::IsSelectableFor(uint32_t nameMode) const {
   bool isTarget = s_hooks.gameUIGetTarget && s_hooks.gameUIGetTarget() == m_guid;
   if (((m_obj[UNIT_FIELD_BYTES_1] >> 24) & 0x3) && !isTarget) return false;
   if (!CanHighlight()) return false;
-  // No unit has a name plate until the name plates are built.
   if (nameMode == 1 || nameMode == 2) return isTarget;
-  return nameMode == 3;
+  // In mode 3 a unit's plate stands for its floating name.
+  return nameMode == 3 && (isTarget || !m_namePlate);
 }
 
 uint32_t CGUnit_C::GetSoundMaterial() const {

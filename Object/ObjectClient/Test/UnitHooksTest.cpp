@@ -76,15 +76,7 @@ UNITCLIENTHOOKS Recorder() {
   h.playDeadPose = [](uint64_t, uint32_t anim, uint32_t held) { Add("dead" + N(anim) + "/" + N(held)); };
   h.updateHeadLook = [](uint64_t) { Add("head"); };
   h.mount = [](uint64_t) { Add("mount"); };
-  h.onEnterView = [](uint64_t) { Add("view"); };
-  h.removeInteractIcon = [](uint64_t) { Add("icon"); };
-  h.markPlayerNameDirty = [](uint64_t) { Add("name-dirty"); };
-  h.getPlayerNameDesc = [](uint64_t) { Add("name"); };
-  h.releaseNameRecord = [](uint64_t) { Add("name-free"); };
-  h.releaseNamePlate = [](uint64_t) { Add("plate"); };
   h.stopTracking = [](uint64_t, bool, bool) { Add("track-stop"); };
-  h.destroyWeaponTrails = [](uint64_t) { Add("trails"); };
-  h.setAmmoDisplay = [](uint64_t, uint32_t id, uint32_t) { Add("ammo" + N(id)); };
   return h;
 }
 
@@ -152,9 +144,8 @@ public:
 };
 
 typedef std::vector<std::string> Tokens;
-const Tokens kLeaveSight = {"fx-pending", "sounds",  "combatfx", "icon",  "fx-all",
-                            "plate",      "uiclear", "fade0",    "trails"};
-const Tokens kFree = {"sounds", "fx-pending", "icon", "fx-all", "plate", "ammo0", "name-free", "trails"};
+const Tokens kLeaveSight = {"fx-pending", "sounds", "combatfx", "fx-all", "uiclear", "fade0"};
+const Tokens kFree = {"sounds", "fx-pending", "fx-all"};
 
 Tokens Join(const Tokens& a, const Tokens& b) {
   Tokens all = a;
@@ -176,28 +167,28 @@ TEST_F(UnitHooksTest, EachOperationCallsItsStepsInOrder) {
        [](UnitHooksTest& t) {
          t.Make(kUnit, {{UNIT_FIELD_HEALTH, 10}});
        },
-       {"base", "view", "terrain"}},
+       {"base", "terrain"}},
       // Dead on arrival: the sparkle and the dead pose, never the death animation.
       {"created dead",
        [](UnitHooksTest& t) {
          t.Make(kUnit, {{UNIT_FIELD_HEALTH, 0}, {UNIT_DYNAMIC_FLAGS, 1}});
        },
-       {"fx4", "dead6/1", "view", "terrain"}},
+       {"fx4", "dead6/1", "terrain"}},
       {"created dead in water",
        [](UnitHooksTest& t) {
          t.Make(kUnit, {{UNIT_FIELD_HEALTH, 0}}, 0, 0x100000);
        },
-       {"dead132/131", "view", "terrain"}},
+       {"dead132/131", "terrain"}},
       {"created feigning death",
        [](UnitHooksTest& t) {
          t.Make(kUnit, {{UNIT_FIELD_HEALTH, 10}, {UNIT_FIELD_FLAGS, 0x4000}});
        },
-       {"dead6/1", "view", "terrain"}},
+       {"dead6/1", "terrain"}},
       {"created mounted",
        [](UnitHooksTest& t) {
          t.Make(kUnit, {{UNIT_FIELD_HEALTH, 10}, {UNIT_FIELD_MOUNTDISPLAYID, 5}});
        },
-       {"base", "mount", "view", "terrain"}},
+       {"base", "mount", "terrain"}},
       {"created with auras and a channel",
        [kAura](UnitHooksTest& t) {
          t.Make(kUnit, {{UNIT_FIELD_HEALTH, 10},
@@ -205,7 +196,7 @@ TEST_F(UnitHooksTest, EachOperationCallsItsStepsInOrder) {
                         {kAura + 55, TEST_SPELL_KEPT},
                         {UNIT_CHANNEL_SPELL, TEST_SPELL}});
        },
-       {"base", "view", "terrain"}},
+       {"base", "terrain"}},
       {"created as the unit the player charms",
        [](UnitHooksTest& t) {
          t.Make(kPlayer,
@@ -214,7 +205,7 @@ TEST_F(UnitHooksTest, EachOperationCallsItsStepsInOrder) {
          t.Record();
          t.Make(kUnit, {{UNIT_FIELD_HEALTH, 10}});
        },
-       {"base", "view", "terrain", "controlled"}},
+       {"base", "terrain", "controlled"}},
 
       // Death of the interface's target while it casts and spell targeting aims at it.
       {"death",
@@ -302,8 +293,7 @@ TEST_F(UnitHooksTest, EachOperationCallsItsStepsInOrder) {
          t.Record();
          t.OutOfSight(kUnit);
        },
-       {"fx-pending", "sounds", "combatfx", "icon", "fx-all", "plate", "uiclear", "fade0", "send616/0", "mover",
-        "unwatch", "trails"}},
+       {"fx-pending", "sounds", "combatfx", "fx-all", "uiclear", "fade0", "send616/0", "mover", "unwatch"}},
       // Back in sight a hidden unit fades to a third of its display's opacity (255).
       {"revival",
        [](UnitHooksTest& t) {
@@ -313,7 +303,7 @@ TEST_F(UnitHooksTest, EachOperationCallsItsStepsInOrder) {
          CGUnit_C* unit = t.Make(kUnit, {{UNIT_FIELD_HEALTH, 10}, {UNIT_FIELD_BYTES_1, 0x1u << 24}});
          EXPECT_EQ(unit->m_fadeToAlpha, 85u);
        },
-       {"name-dirty", "name", "restart", "base", "head", "view"}},
+       {"restart", "base", "head"}},
       {"destroyed",
        [](UnitHooksTest& t) {
          t.Make(kUnit, {{UNIT_FIELD_HEALTH, 10}});
@@ -331,8 +321,7 @@ TEST_F(UnitHooksTest, EachOperationCallsItsStepsInOrder) {
          t.EnterWorld();
          s_tokens = freed;
        },
-       {"sounds", "fx-pending", "icon", "fx-all", "plate", "mover", "ammo0", "send316/0", "head", "name-free",
-        "trails"}},
+       {"sounds", "fx-pending", "fx-all", "mover", "send316/0", "head"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
