@@ -95,7 +95,7 @@ void CGUnit_C::OnDisplayChanged() {
   // A display whose model data is missing (server data) leaves the unit without a
   // model rather than ending the program.
   BuildModel();
-  if (UnitClientHooks().chooseAttachmentEffects) UnitClientHooks().chooseAttachmentEffects(m_guid);
+  ChooseAttachmentEffects();
 }
 
 void CGUnit_C::RenderSelectionCircle() {

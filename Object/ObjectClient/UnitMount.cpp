@@ -138,11 +138,11 @@ void CGUnit_C::RefreshDisplay() {
 void CGUnit_C::TearDownModel() {
   const UNITCLIENTHOOKS& hooks = UnitClientHooks();
   Hook(hooks.unitCombatEndVisuals, m_guid);
-  Hook(hooks.freeImpacts, m_guid);
-  Hook(hooks.releaseNamePlate, m_guid);
+  FreeImpacts();
+  ReleaseNamePlate();
   Hook(hooks.unitEffectsRemoveAll, m_guid);
   if (m_model) {
-    Hook(hooks.releaseNameRecord, m_guid);
+    ReleaseNameRecord();
     if (IsRiding()) {
       if (ModelHooks().modelDetachAllAt) ModelHooks().modelDetachAllAt(m_model, kMountAttachment);
     } else {

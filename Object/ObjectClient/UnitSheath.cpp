@@ -30,7 +30,14 @@ bool HoldsWeapon(const CGUnit_C& unit, uint32_t hand) {
 bool IsTwoHanded(uint64_t info) {
   if (InfoByte(info, 0) != 2) return false;
   switch (InfoByte(info, 1)) {
-    case 1: case 5: case 6: case 8: case 10: case 12: case 17: case 20: return true;
+    case 1:
+    case 5:
+    case 6:
+    case 8:
+    case 10:
+    case 12:
+    case 17:
+    case 20: return true;
     default: return false;
   }
 }
@@ -60,8 +67,8 @@ void CGUnit_C::AttachWeapon(uint32_t hand, bool update) {
   if (hand > 1 || !HandInfo(*this, hand, false, &info) || m_builtDisplayId != m_obj[UNIT_FIELD_DISPLAYID]) return;
   bool sheathed = m_sheathedFlag != 0;
   if (update)
-    m_unitStateFlags = sheathed ? (m_unitStateFlags | UNITSTATE_WEAPONS_SHEATHED)
-                                : (m_unitStateFlags & ~UNITSTATE_WEAPONS_SHEATHED);
+    m_unitStateFlags =
+        sheathed ? (m_unitStateFlags | UNITSTATE_WEAPONS_SHEATHED) : (m_unitStateFlags & ~UNITSTATE_WEAPONS_SHEATHED);
   else
     sheathed = sheathed || (m_unitStateFlags & UNITSTATE_WEAPONS_SHEATHED);
   uint64_t mainInfo;
@@ -91,7 +98,6 @@ void CGUnit_C::UpdateSheathByAnim() {
     if (!(m_unitStateFlags & UNITSTATE_RANGED_IN_HAND)) {
       m_unitStateFlags |= UNITSTATE_WEAPONS_SHEATHED | UNITSTATE_RANGED_IN_HAND;
       AttachBothHands(*this, false);
-      AttachRangedWeaponToHand();
     }
   } else {
     m_unitStateFlags &= ~UNITSTATE_RANGED_IN_HAND;
@@ -121,10 +127,10 @@ void CGUnit_C::UpdateSheathByAnim() {
   }
   bool blocks = RootAnimationBlocksMovement();
   bool blocked = m_unitStateFlags & UNITSTATE_MOVE_BLOCKED;
-  m_unitStateFlags = blocks ? (m_unitStateFlags | UNITSTATE_MOVE_BLOCKED) : (m_unitStateFlags & ~UNITSTATE_MOVE_BLOCKED);
+  m_unitStateFlags =
+      blocks ? (m_unitStateFlags | UNITSTATE_MOVE_BLOCKED) : (m_unitStateFlags & ~UNITSTATE_MOVE_BLOCKED);
   const OBJECTCLIENTHOOKS& services = ObjectClientHooks();
-  if (blocks != blocked && services.activeMover && services.activeMover() == m_guid &&
-      UnitClientHooks().inputSyncMover)
+  if (blocks != blocked && services.activeMover && services.activeMover() == m_guid && UnitClientHooks().inputSyncMover)
     UnitClientHooks().inputSyncMover(MovementNow());
 }
 

@@ -21,6 +21,7 @@
 #include "RecordingModel.h"
 #include "UnitClient.h"
 #include "UnitClientHooks.h"
+#include "UnitOverlayHooks.h"
 #include "UnitSettings.h"
 #include "UnitTalk.h"
 #include "UnitTestTables.h"
@@ -44,7 +45,6 @@ UNITCLIENTHOOKS RecordingUnitHooks() {
   h.signalUnitEvent = [](uint32_t id, uint64_t guid) { Add("unit event " + N(id) + " " + N(guid)); };
   h.signalEvent = [](uint32_t id) { Add("event " + N(id)); };
   h.unitEffectPlayKind = [](uint32_t kind, uint64_t) { Add("effect " + N(kind)); };
-  h.markPlayerNameDirty = [](uint64_t guid) { Add("name " + N(guid)); };
   h.chatAddGlobalString = [](const char* name) { Add(name); };
   h.playerOnMount = [](uint64_t, bool mounting) { Add(mounting ? "player mounts" : "player dismounts"); };
   h.playerOnStandStateChanged = [](uint32_t from, uint32_t to) { Add("player stand " + N(from) + ">" + N(to)); };
@@ -57,6 +57,11 @@ protected:
     UnitTestLoadTables();
     static const UNITCLIENTHOOKS unitHooks = RecordingUnitHooks();
     UnitClientSetHooks(&unitHooks);
+    // A unit's floating name record is the unit itself: a refresh logs its GUID.
+    UNITOVERLAYHOOKS overlays = {};
+    overlays.nameRecordCreate = [](CGUnit_C* unit) -> void* { return unit; };
+    overlays.nameRecordSetTextDirty = [](void* record) { Add("name " + N(static_cast<CGUnit_C*>(record)->m_guid)); };
+    UnitOverlaySetHooks(&overlays);
     m_models = &recmodel::Install();
     objtest::EnterWorld(&m_client);
     OBJECTCLIENTHOOKS services = {};
@@ -74,6 +79,7 @@ protected:
     objtest::LeaveWorld();
     recmodel::Uninstall();
     UnitClientSetHooks(nullptr);
+    UnitOverlaySetHooks(nullptr);
     ObjectClientSetHooks(nullptr);
   }
   CGUnit_C* Make(uint64_t guid, Fields fields, uint8_t type = 3) {
@@ -82,9 +88,11 @@ protected:
     fields.emplace(UNIT_FIELD_MAXHEALTH, 100);
     fields.emplace(OBJECT_FIELD_SCALE_X, FloatBits(1.0f));
     objtest::DispatchUpdate(&m_client, {Create(guid, type, Move(), fields)});
+    auto* unit = static_cast<CGUnit_C*>(ClntObjMgrFindObject(guid));
+    if (unit && !unit->m_nameRecord) unit->CreateNameRecord();
     s_calls.clear();
     m_models->calls.clear();
-    return static_cast<CGUnit_C*>(ClntObjMgrFindObject(guid));
+    return unit;
   }
   void Set(uint64_t guid, const Fields& fields) { objtest::DispatchUpdate(&m_client, {Values(guid, fields)}); }
   bool Called(const std::string& call) const { return std::count(s_calls.begin(), s_calls.end(), call) > 0; }
