@@ -2,6 +2,7 @@
 
 #include "ClientModelHooks.h"
 #include "ClientServices/ClientServices.h"
+#include "ClientUnitOverlays.h"
 #include "GameErrors.h"
 #include "GameObjectClientHooks.h"
 #include "GameObjectMapObj.h"
@@ -178,4 +179,5 @@ void ClientObjectWorldHooksInstall() {
   LoadingScreenSetHooks(&loading);
   GameObjectHooksInstall();
   ClientModelHooksInstall();
+  ClientUnitOverlaysInstall();
 }
