@@ -21,7 +21,6 @@ namespace {
 
 // Byte offset of an absolute unit word in the unit level.
 constexpr uint32_t UnitOffset(uint32_t word) { return (word - OBJECT_FIELD_WORDS) * 4; }
-const uint32_t kScaleOffset = OBJECT_FIELD_SCALE_X * 4;
 const uint32_t kEntryOffset = OBJECT_FIELD_ENTRY * 4;
 const uint32_t kVirtualItemOffset = UnitOffset(UNIT_VIRTUAL_ITEM_SLOT_DISPLAY);
 const uint32_t kAuraOffset = UnitOffset(UNIT_FIELD_AURA);
@@ -392,12 +391,4 @@ void UnitUnregisterFieldHandlers() {
   for (const ROW& row : s_unitRows)
     for (uint32_t i = 0; i < Repeats(row); ++i)
       ClntObjMgrRemoveTypeFieldHandler(row.level, row.offset + 4 * i, row.handler, nullptr);
-}
-
-void ObjectSelectionInitialize() {
-  ClntObjMgrAddTypeFieldHandler(LEVEL_OBJECT, kScaleOffset, 4, ObjectScaleFieldChanged, nullptr, 0);
-}
-
-void ObjectSelectionShutdown() {
-  ClntObjMgrRemoveTypeFieldHandler(LEVEL_OBJECT, kScaleOffset, ObjectScaleFieldChanged, nullptr);
 }

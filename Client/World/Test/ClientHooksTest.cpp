@@ -83,7 +83,9 @@ std::vector<TableCase> Tables() {
             offsetof(UNITCLIENTHOOKS, activeMoverCleared), offsetof(UNITCLIENTHOOKS, getReaction),
             offsetof(UNITCLIENTHOOKS, canAttack), offsetof(UNITCLIENTHOOKS, isPvPFlagged),
             offsetof(UNITCLIENTHOOKS, stopTracking), offsetof(UNITCLIENTHOOKS, autoInteractOn),
-            offsetof(UNITCLIENTHOOKS, displayGameError)})},
+            offsetof(UNITCLIENTHOOKS, displayGameError),
+            // the world frame's fading models
+            offsetof(UNITCLIENTHOOKS, worldFrameAddFadeOutObject)})},
       {"OBJECTPRESENTATIONHOOKS", Entries(ObjectPresentationHooks()),
        Expected<OBJECTPRESENTATIONHOOKS>(
            {offsetof(OBJECTPRESENTATIONHOOKS, worldCreateEntity), offsetof(OBJECTPRESENTATIONHOOKS, worldRemoveObject),
@@ -95,8 +97,13 @@ std::vector<TableCase> Tables() {
             offsetof(OBJECTPRESENTATIONHOOKS, worldSetObjectSequence),
             offsetof(OBJECTPRESENTATIONHOOKS, worldHookTransportSequences),
             offsetof(OBJECTPRESENTATIONHOOKS, worldIsPointInObject),
-            offsetof(OBJECTPRESENTATIONHOOKS, worldReleaseObject),
-            offsetof(OBJECTPRESENTATIONHOOKS, shadowRenderBlob)})},
+            offsetof(OBJECTPRESENTATIONHOOKS, worldReleaseObject), offsetof(OBJECTPRESENTATIONHOOKS, shadowRenderBlob),
+            // the selection circle's textures
+            offsetof(OBJECTPRESENTATIONHOOKS, selectionRampCreate),
+            offsetof(OBJECTPRESENTATIONHOOKS, selectionRampDestroy),
+            offsetof(OBJECTPRESENTATIONHOOKS, selectionCircleCreate),
+            offsetof(OBJECTPRESENTATIONHOOKS, selectionCircleRelease),
+            offsetof(OBJECTPRESENTATIONHOOKS, selectionSetRenderStates)})},
       // The units' floating names, strings, settings, game errors and weapon trails.
       {"UNITOVERLAYHOOKS", Entries(UnitOverlayHooks()),
        Expected<UNITOVERLAYHOOKS>(
