@@ -88,8 +88,9 @@ void UnitAnimDebug(const CGUnit_C& unit, const char* format, ...) {
 }
 
 UnitModelRef::UnitModelRef(const CGUnit_C& unit) : m_model(unit.GetModel()) {}
+// GetModel adds a reference only through a table that can add one.
 UnitModelRef::~UnitModelRef() {
-  if (m_model && ModelHooks().modelRelease) ModelHooks().modelRelease(m_model);
+  if (m_model && ModelHooks().modelAddRef && ModelHooks().modelRelease) ModelHooks().modelRelease(m_model);
 }
 
 bool UnitModelHasAnimation(HMODEL model, uint32_t animation) {
