@@ -94,8 +94,13 @@ std::vector<TableCase> Tables() {
             offsetof(OBJECTPRESENTATIONHOOKS, worldSetObjectSequence),
             offsetof(OBJECTPRESENTATIONHOOKS, worldHookTransportSequences),
             offsetof(OBJECTPRESENTATIONHOOKS, worldIsPointInObject),
-            offsetof(OBJECTPRESENTATIONHOOKS, worldReleaseObject),
-            offsetof(OBJECTPRESENTATIONHOOKS, shadowRenderBlob)})},
+            offsetof(OBJECTPRESENTATIONHOOKS, worldReleaseObject), offsetof(OBJECTPRESENTATIONHOOKS, shadowRenderBlob),
+            // the selection circle's textures
+            offsetof(OBJECTPRESENTATIONHOOKS, selectionRampCreate),
+            offsetof(OBJECTPRESENTATIONHOOKS, selectionRampDestroy),
+            offsetof(OBJECTPRESENTATIONHOOKS, selectionCircleCreate),
+            offsetof(OBJECTPRESENTATIONHOOKS, selectionCircleRelease),
+            offsetof(OBJECTPRESENTATIONHOOKS, selectionSetRenderStates)})},
       {"TRANSPORTCLIENTHOOKS", Entries(TransportClientHooks()),
        Expected<TRANSPORTCLIENTHOOKS>(
            {offsetof(TRANSPORTCLIENTHOOKS, crossingBegin), offsetof(TRANSPORTCLIENTHOOKS, crossingEnd)})},

@@ -46,10 +46,11 @@ struct MODELHOOKS {
   bool (*modelGetBoundingBox)(HMODEL model, NQuorrel::CAaBox* box);
   // The model's alpha (blend mode 2, children included).
   void (*modelSetAlpha)(HMODEL model, uint8_t alpha);
-  // Animation: an animation id in a mode, back to the start (children too when
+  // Animation: an animation id in a mode (0 when the model has no sequence for it),
+  // back to the start (children too when
   // set), a time within a sequence, one step of the clock (0 when there is no
   // frame to show), the callback at a sequence's end.
-  void (*modelSetAnimation)(HMODEL model, uint32_t animation, uint32_t mode);
+  int32_t (*modelSetAnimation)(HMODEL model, uint32_t animation, uint32_t mode);
   void (*modelResetAnimation)(HMODEL model, int32_t children);
   void (*modelSetSequenceTime)(HMODEL model, int32_t animation, int32_t time);
   int (*modelAnimate)(HMODEL model);

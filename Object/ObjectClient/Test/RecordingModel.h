@@ -232,9 +232,10 @@ inline MODELHOOKS Table() {
     Log("setAlpha " + Name(model) + " " + U(alpha));
     if (Model* m = Rec().Of(model)) m->alpha = alpha;
   };
-  h.modelSetAnimation = [](HMODEL model, uint32_t animation, uint32_t mode) {
+  h.modelSetAnimation = [](HMODEL model, uint32_t animation, uint32_t mode) -> int32_t {
     Log("setAnimation " + Name(model) + " " + U(animation) + " " + U(mode));
     if (Model* m = Rec().Of(model)) m->animation = animation;
+    return Rec().For(model).HasAnimation(animation);
   };
   h.modelResetAnimation = [](HMODEL model, int32_t children) {
     Log("resetAnimation " + Name(model) + " " + I(children));
