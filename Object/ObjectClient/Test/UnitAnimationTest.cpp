@@ -41,7 +41,10 @@ protected:
     fields.emplace(UNIT_FIELD_HEALTH, 10);
     fields.emplace(UNIT_FIELD_MAXHEALTH, 100);
     objtest::DispatchUpdate(&m_client, {Create(guid, guid >> 48 ? 3 : 4, m, fields)});
-    return static_cast<CGUnit_C*>(ClntObjMgrFindObject(guid));
+    // Seen, so that the plays ask for the plain mode 2.
+    CGUnit_C* unit = static_cast<CGUnit_C*>(ClntObjMgrFindObject(guid));
+    unit->SetFlag(OBJFLAG_SEEN, true);
+    return unit;
   }
   // A model without an animated SpineLow plays everything on the whole body.
   void WholeBodyModels() { m_rec->answers.allObjectIds = false; }
