@@ -78,9 +78,6 @@ enum OBJECT_TYPE_MASK : uint32_t {
 #define UNIT_DYNAMIC_FLAGS (6u + 137u)
 #define UNIT_CHANNEL_SPELL (6u + 138u)
 #define UNIT_MOD_CAST_SPEED (6u + 139u)
-// The unit words of name plates, interaction icons and use.
-#define UNIT_FIELD_SUMMON (6u + 2u)
-#define UNIT_FIELD_SUMMONEDBY (6u + 6u)
 #define UNIT_NPC_FLAGS (6u + 141u)
 #define UNIT_NPC_EMOTESTATE (6u + 142u)
 
