@@ -10,6 +10,7 @@
 #include "CGObject_C.h"
 #include "Movement.h"
 #include "ObjectCombat.h"
+#include "UnitSpellVisuals.h"
 
 class CDataStore;
 struct CGNamePlateFrame;
@@ -20,6 +21,9 @@ struct CreatureModelDataRec;
 struct CreatureStats_C;
 struct CreatureSoundDataRec;
 struct ItemDisplayInfoRec;
+struct SkillLineAbilityRec;
+struct SpellRec;
+struct SpellVisualKitRec;
 struct UnitBloodLevelsRec;
 
 class CGItem_C : public CGObject_C {
@@ -315,6 +319,20 @@ public:
   TSGrowableArray<NQuorrel::C3Vector> m_pathPoints;  // the last monster path, for display
   uint32_t m_pathPointCount = 0;                     // its point count plus one
 
+  // Names, display and riding.
+  const CreatureStats_C* m_creatureRecord = nullptr;
+  HMODEL m_tempCharModel = nullptr;  // the character model while it rides
+  const CreatureSoundDataRec* m_mountSoundData = nullptr;
+  float m_mountScale = 1.0f;
+  int32_t m_mountFootprintTexture = -1;
+  float m_mountFootprintSize[2] = {0.2777778f, 0.2777778f};
+  uint32_t m_builtDisplayId = 0;  // the display the model was built for
+  // Stand states, talk animations and sheathing.
+  int32_t m_pendingStandState = -1;
+  uint32_t m_talkQueue[4][2] = {{0xFFFFFFFFu, 0}};  // {Emotes id, client time}; entry 0's -1: idle
+  uint32_t m_timedEmoteAnim = 0;                    // the animation of the timed emote ending at m_timedEmote
+  uint32_t m_sheathedFlag = 0;                      // UNIT_FIELD_FLAGS bit 0x40000000 the weapons were attached for
+
   // ---- Floating texts, interaction icons, right-click use, name plates and weapon
   // display (UnitWorldText.cpp, UnitInteractIcon.cpp, UnitUse.cpp, UnitNamePlate.cpp,
   // UnitWeaponTrails.cpp).
@@ -370,20 +388,6 @@ public:
   void* m_weaponTrails[2] = {};
   uint32_t m_projectileDisplayId = 0;
   HMODEL m_projectileModel = nullptr;
-
-  // Names, display and riding.
-  const CreatureStats_C* m_creatureRecord = nullptr;
-  HMODEL m_tempCharModel = nullptr;  // the character model while it rides
-  const CreatureSoundDataRec* m_mountSoundData = nullptr;
-  float m_mountScale = 1.0f;
-  int32_t m_mountFootprintTexture = -1;
-  float m_mountFootprintSize[2] = {0.2777778f, 0.2777778f};
-  uint32_t m_builtDisplayId = 0;  // the display the model was built for
-  // Stand states, talk animations and sheathing.
-  int32_t m_pendingStandState = -1;
-  uint32_t m_talkQueue[4][2] = {{0xFFFFFFFFu, 0}};  // {Emotes id, client time}; entry 0's -1: idle
-  uint32_t m_timedEmoteAnim = 0;                    // the animation of the timed emote ending at m_timedEmote
-  uint32_t m_sheathedFlag = 0;                      // UNIT_FIELD_FLAGS bit 0x40000000 the weapons were attached for
 
   // ---- animation: the queue, base animation, body turn, fallbacks, queries and
   // model events (UnitAnimation*.cpp, UnitModelEvents.cpp, UnitBodyTurn.cpp) ----
@@ -451,6 +455,80 @@ public:
   float m_footprintSize[2] = {};
   float m_footprintScale = 1.0f;
   HMODEL m_animHookedModels[2] = {};  // the models carrying the unit's callbacks
+
+  // ---- spell visuals: aura visuals, attachment effects, spell procedures, kits
+  // and the cast checks (UnitAuraVisuals.cpp, UnitAttachments.cpp,
+  // UnitSpellProcedures.cpp, UnitSpellKits.cpp, UnitSpellCast.cpp) ----
+  void StartAuraVisual(uint32_t slot);
+  void ChangeAuraVisual(uint32_t slot, uint32_t oldSpell);
+  void StartAllAuraVisuals();
+  void ChooseAttachmentEffects();
+  void ApplyKitEffects(const SpellVisualKitRec* kit, const SpellRec* spell);
+  void SetAttachmentEffect(uint32_t kind, uint32_t effectId, uint32_t spell, int32_t priority);
+  void ReleaseAttachment(uint32_t kind);
+  void ReleaseAttachmentsOfSpell(uint32_t spell);
+  void StartChannelVisual();
+  void OnChannelChanged(uint32_t oldSpell);
+  void SetChannelTargets(uint32_t spell, const uint64_t* targets, uint32_t count);
+  void FinishAuraDecays();
+  void FreeAuraDecays();
+  // After a display change: the remembered spell's impact kit plays once.
+  void PlayPendingImpact();
+  void ShowHandAttachments(bool show);
+  void ClearRangedAttachment();
+  // Kits: an impact on this unit (the victim), queued impacts of this caster,
+  // a whole kit, its animation, one effect at a point, the aura or channel kit's
+  // procedures on and off, every procedure type run with a code (2 update, 3
+  // prune), the one-shot procedures, the emissive sum and the tint.
+  void ApplyImpactKit(uint32_t spell, const SpellVisualKitRec* kit, bool playAnimation);
+  static void ImpactOrQueue(CGUnit_C* caster, uint32_t spell, CGUnit_C* victim, const SpellVisualKitRec* kit, bool now);
+  void FlushImpacts();
+  void FreeImpacts();
+  void AddDeferredProcImpact(uint32_t spell, uint64_t victim, const SpellVisualKitRec* kit);
+  void FlushDeferredProcImpacts();
+  void EndCastVisuals();
+  void PlayKit(uint32_t spell, const SpellVisualKitRec* kit, bool looping);
+  void PlayKitAnimation(const SpellVisualKitRec* kit, bool remember);
+  void AttachKitEffect(uint32_t effectId, uint32_t point, uint32_t spell, bool oneShot);
+  void StartKitProcedures(int32_t slot, const SpellVisualKitRec* kit);
+  void StopKitProcedures(int32_t slot);
+  void UpdateKitProcedures(uint32_t code);
+  void FreeKitProcedures();
+  void ApplyKitOneShotProcedures(uint32_t spell, const SpellVisualKitRec* kit);
+  void AddEmissive(uint8_t b, uint8_t g, uint8_t r);
+  void RemoveEmissive(uint8_t b, uint8_t g, uint8_t r);
+  void StartColorFade(uint32_t color, uint32_t durationMs);
+  void UpdateColor(uint32_t now);
+  // The spell's visual completed from the ranged weapon's (16 words); false for none.
+  bool GetSpellVisual(const SpellRec* spell, int32_t out[16]) const;
+  // Cast checks and known spells; a failed check has reported its code.
+  bool CanCastSpell(const SpellRec* spell, const CGObject_C* item);
+  bool IsShapeshifted() const;
+  bool CheckShapeshiftRequirement(const SpellRec* spell, uint32_t* failure) const;
+  bool MountsAllowedHere() const;
+  bool HasSpell(uint32_t spell) const;
+  const SkillLineAbilityRec* GetSkillLineAbility(uint32_t spell) const;
+  uint32_t GetSpellSkillLine(uint32_t spell) const;
+
+  UNITEFFECTSLOT m_attachments[NUM_UNITEFFECTATTACHPOINTS] = {};
+  const SpellVisualKitRec* m_auraKits[UNIT_FIELD_AURA_SLOTS] = {};
+  int32_t m_auraKitAnimSlot = -1;  // the aura slot whose kit animation plays
+  const SpellVisualKitRec* m_channelKit = nullptr;
+  uint32_t m_channelSpell = 0;  // the spell of m_channelTargets
+  TSGrowableArray<uint64_t> m_channelTargets;
+  uint32_t m_pendingImpactSpell = 0;
+  TSGrowableArray<SPELLEFFECTDESC*> m_procedures[NUM_SPELL_PROCEDURES];
+  float m_procedureScale = 1.0f;
+  void* m_fishingLine = nullptr;
+  void* m_lightningChain = nullptr;
+  TSGrowableArray<IMPACTEFFECTDESC> m_impacts;  // the newest last
+  bool m_flushingImpacts = false;
+  TSGrowableArray<DEFERREDPROCIMPACT> m_deferredProcImpacts;
+  int32_t m_currentEmissive[3] = {};  // r, g, b
+  uint32_t m_colorFadeStart = 0;
+  uint32_t m_colorFadeColor = 0;
+  uint32_t m_colorFadeDuration = 0;
+  uint32_t m_lastColor = 0xFFFFFFFFu;
 };
 
 // The unit code's module flags, read by the world frame and the player code.
@@ -464,6 +542,8 @@ public:
   using CGUnit_C::CGUnit_C;
   // The active player's creation ends world entry.
   void OnCreated(uint32_t time, const CMovementInit& init) override;
+  // A later rank of the spell's chain is known (the spell itself is not tested).
+  static bool KnowsSpellOrHigherRank(const CGUnit_C* unit, uint32_t spell);
 };
 
 class CGDynamicObject_C : public CGObject_C {

@@ -7,12 +7,14 @@
 #include "Base/CDataStore.h"
 #include "DBClient.h"
 #include "Evt/EvtApi.h"
+#include "Model/ModelHooks.h"
 #include "Net/Opcodes.h"
 #include "ObjectClasses.h"
 #include "ObjectClientServices.h"
 #include "ObjectMgrClient.h"
 #include "SErr.h"
 #include "UnitClientHooks.h"
+#include "UnitNames.h"
 
 static UNITCLIENTHOOKS s_hooks;
 
@@ -74,7 +76,7 @@ static void ClearActiveMover(bool send) {
 
 void CGUnit_C::OnCreated(uint32_t time, const CMovementInit& init) {
   CGObject_C::OnCreated(time, init);
-  SetupDisplayInfo();
+  RefreshDisplay();
   uint32_t race = m_obj[UNIT_FIELD_BYTES_0] & 0xFF;
   if (const ChrRacesRec* rec = g_chrRacesDB.GetRecord(int32_t(race))) m_raceValue = rec->m_col13;
   bool dead = int32_t(m_obj[UNIT_FIELD_HEALTH]) < 1;
@@ -87,7 +89,7 @@ void CGUnit_C::OnCreated(uint32_t time, const CMovementInit& init) {
     PlayDeadPose();
   } else {
     UpdateBaseAnimation();
-    if (int32_t(m_obj[UNIT_FIELD_MOUNTDISPLAYID]) > 0) Hook(s_hooks.mount, m_guid);
+    if (int32_t(m_obj[UNIT_FIELD_MOUNTDISPLAYID]) > 0) Mount();
   }
   OnEnterView();
   int32_t terrain;
@@ -100,10 +102,7 @@ void CGUnit_C::OnCreated(uint32_t time, const CMovementInit& init) {
   if (player && player != this && player->IsA(TYPEMASK_UNIT) &&
       (uint64_t(player->m_obj[UNIT_FIELD_CHARM]) | uint64_t(player->m_obj[UNIT_FIELD_CHARM + 1]) << 32) == m_guid)
     Hook(s_hooks.playerMaybeUpdateControlledUnit, m_guid);
-  for (uint32_t slot = 0; slot < UNIT_FIELD_AURA_SLOTS; ++slot)
-    if (uint32_t spell = m_obj[UNIT_FIELD_AURA + slot]) Hook(s_hooks.startAuraVisual, m_guid, slot, spell);
-  Hook(s_hooks.chooseAttachmentEffects, m_guid);
-  if (m_obj[UNIT_CHANNEL_SPELL]) Hook(s_hooks.startChannelVisual, m_guid);
+  StartAllAuraVisuals();
 }
 
 void CGUnit_C::PlayDeadPose() {
@@ -120,7 +119,7 @@ void CGUnit_C::ResetAnimSlots() {
   for (uint32_t& anim : m_currentAnims) anim = 0;
 }
 
-void CGUnit_C::OnAnimate() { Hook(s_hooks.updateKitProcedures, m_guid, 3); }
+void CGUnit_C::OnAnimate() { UpdateKitProcedures(3); }
 
 void CGUnit_C::OnMovementEvent() { PlayAnimation(94); }
 
@@ -128,8 +127,8 @@ void CGUnit_C::Disable() {
   Hook(s_hooks.unitEffectsFreePending, m_guid);
   Hook(s_hooks.stopSounds, m_guid);
   Hook(s_hooks.unitCombatEndVisuals, m_guid);
-  Hook(s_hooks.freeImpacts, m_guid);
-  Hook(s_hooks.finishAuraDecays, m_guid);
+  FreeImpacts();
+  FinishAuraDecays();
   m_unitFlags &= ~UNITFLAG_LOW_HEALTH;
   RemoveInteractIcon();
   Hook(s_hooks.unitEffectsRemoveAll, m_guid);
@@ -158,7 +157,7 @@ void CGUnit_C::Reenable() {
 
 void CGUnit_C::PostReenable() {
   CGObject_C::PostReenable();
-  Hook(s_hooks.updateKitProcedures, m_guid, 2);
+  UpdateKitProcedures(2);
   Hook(s_hooks.restartSounds, m_guid);
   UpdateBaseAnimation();
   UpdateHeadLook();
@@ -168,8 +167,8 @@ void CGUnit_C::PostReenable() {
 
 CGUnit_C::~CGUnit_C() {
   Hook(s_hooks.stopSounds, m_guid);
-  Hook(s_hooks.freeImpacts, m_guid);
-  Hook(s_hooks.freeAuraDecays, m_guid);
+  FreeImpacts();
+  FreeAuraDecays();
   Hook(s_hooks.unitEffectsFreePending, m_guid);
   RemoveInteractIcon();
   Hook(s_hooks.unitEffectsRemoveAll, m_guid);
@@ -178,10 +177,13 @@ CGUnit_C::~CGUnit_C() {
   if (IsActiveMoverGuid(m_guid)) ClearActiveMover(false);
   SetAmmoDisplay(0, 0);
   SetTarget(0);
-  for (uint32_t kind = 0; kind < 12; ++kind) Hook(s_hooks.releaseAttachment, m_guid, kind);
+  for (uint32_t kind = 0; kind < NUM_UNITEFFECTATTACHPOINTS; ++kind) ReleaseAttachment(kind);
   ReleaseNameRecord();
   DestroyWeaponTrails();
-  Hook(s_hooks.freeKitProcedures, m_guid);
+  FreeKitProcedures();
+  UnitCancelCreatureRecord(*this);
+  if (m_tempCharModel && ModelHooks().modelRelease) ModelHooks().modelRelease(m_tempCharModel);
+  m_tempCharModel = nullptr;
   MovementReset(m_move);
 }
 
