@@ -3,6 +3,7 @@
 #include "ClientModelHooks.h"
 #include "ClientObjectSelection.h"
 #include "ClientServices/ClientServices.h"
+#include "ClientUnitOverlays.h"
 #include "ClientWorldView.h"
 #include "GameErrors.h"
 #include "GameObjectClientHooks.h"
@@ -176,4 +177,5 @@ void ClientObjectWorldHooksInstall() {
   LoadingScreenSetHooks(&loading);
   GameObjectHooksInstall();
   ClientModelHooksInstall();
+  ClientUnitOverlaysInstall();
 }

@@ -392,6 +392,7 @@ public:
   // ---- animation: the queue, base animation, body turn, fallbacks, queries and
   // model events (UnitAnimation*.cpp, UnitModelEvents.cpp, UnitBodyTurn.cpp) ----
   // The record's own bone (4) or a given one; true when any bone took it.
+  using CGObject_C::PlayAnimation;
   bool PlayAnimation(uint32_t animation);
   bool RequestAnimation(uint32_t animation, uint32_t bone);
   void UpdateBaseAnimation();
@@ -453,6 +454,7 @@ public:
   int32_t m_footprintTexture = 0;
   float m_footprintSize[2] = {};
   float m_footprintScale = 1.0f;
+  HMODEL m_animHookedModels[2] = {};  // the models carrying the unit's callbacks
 
   // ---- spell visuals: aura visuals, attachment effects, spell procedures, kits
   // and the cast checks (UnitAuraVisuals.cpp, UnitAttachments.cpp,

@@ -347,8 +347,7 @@ int32_t UnitOnStandStateChanged(uint64_t guid, uint32_t, uint32_t, const void* o
 }
 
 int32_t UnitOnNpcFlagsChanged(uint64_t guid, uint32_t, uint32_t, const void* oldBytes, void*) {
-  uint32_t oldFlags = OldWord(oldBytes);
-  if (CGUnit_C* unit = UnitOf(guid)) unit->OnNpcFlagsChanged(oldFlags);
+  if (CGUnit_C* unit = UnitOf(guid)) unit->OnNpcFlagsChanged(OldWord(oldBytes));
   return 1;
 }
 

@@ -68,6 +68,20 @@ void UnitTestLoadTables() {
   Row(races, {{0, TEST_RACE_MOUNT_SCALE}, {7, 0x3FA00000}});  // m_MountScale 1.25
   Load(&g_chrRacesDB, races);
 
+  // Animation: every id 0..169, the rows of TEST_ANIM_ROWS with their flags,
+  // priorities and weapon flags, the others plain.
+  struct ANIMROW {
+    int32_t id, flags, priority, weaponFlags;
+  };
+  const ANIMROW kAnimRows[] = {TEST_ANIM_ROWS};
+  dbtest::KdbcWriter anims(AnimationDataRec::kColumnKinds);
+  for (int32_t id = 0; id < 170; ++id) {
+    ANIMROW row = {id, 0, 0, 0};
+    for (const ANIMROW& r : kAnimRows)
+      if (r.id == id) row = r;
+    Row(anims, {{0, id}, {2, row.weaponFlags}, {3, row.flags}, {4, row.priority}});
+  }
+  Load(&g_animationDataDB, anims);
   // Emotes: {id, animation, flags, state}. Walked from the last row, the first row
   // with a flag gives its talk animation.
   dbtest::KdbcWriter emotes(EmotesRec::kColumnKinds);
@@ -76,6 +90,8 @@ void UnitTestLoadTables() {
   Row(emotes, {{0, 62}, {1, 62}, {2, 0x8}});
   Row(emotes, {{0, 63}, {1, 63}, {3, 1}});
   Row(emotes, {{0, TEST_EMOTE_WORK}, {1, 69}});
+  Row(emotes, {{0, TEST_EMOTE_STATE_WORK}, {1, 62}});
+  Row(emotes, {{0, TEST_EMOTE_BAD_ANIM}, {1, 200}});
   Load(&g_emotesDB, emotes);
   dbtest::KdbcWriter damage(EnvironmentalDamageRec::kColumnKinds);
   Row(damage, {{0, 1}, {1, 2}, {2, 700}});
