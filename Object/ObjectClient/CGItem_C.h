@@ -64,8 +64,9 @@ public:
     m_itemLocalFlags = on ? (m_itemLocalFlags | ITEMLOCAL_LOCKED) : (m_itemLocalFlags & ~ITEMLOCAL_LOCKED);
   }
 
-  // The record, if cached (asked without a callback).
+  // The record, if cached (asked without a callback), and the bytes kept of it.
   const ItemStats_C* GetRecord() const;
+  void RefreshRecordBytes();
   // The record arrived (or was there at creation): the cached bytes, the sound
   // group, the owner's shown equipment and the active player's interface.
   void OnRecordAvailable();
@@ -124,8 +125,11 @@ void ItemGetName(char* out, uint32_t outChars, int32_t entry, int32_t randomProp
 // The object's name into out (empty for none).
 void ObjectGetName(const CGObject_C* object, char* out, uint32_t outChars);
 // The icon name of an item display id; "INV_Misc_QuestionMark" (with a message) for
-// a display without one. Null while the world is not entered.
+// a display without one, and (uncached) while the world is not entered.
 const char* ItemGetInventoryIcon(uint32_t displayId);
+// The icon cache lives from entering the world to leaving it.
+void ItemIconsEnterWorld();
+void ItemIconsLeaveWorld();
 // Bit 0 of a Material row's flags (0 for a missing row).
 uint32_t ClientDBMaterialFlagBit0(uint32_t material);
 // The item change handlers and the icon cache, from entering the world to leaving it.

@@ -223,9 +223,14 @@ uint32_t UnitGlobalsGetFlags();
 
 class CGPlayer_C : public CGUnit_C {
 public:
-  using CGUnit_C::CGUnit_C;
+  CGPlayer_C(const OBJECTSTORAGE& storage, uint32_t time, const CMovementInit& init);
   // The active player's creation ends world entry.
   void OnCreated(uint32_t time, const CMovementInit& init) override;
+
+  // Items and bags: the inventory's slots, from the equipment to the bank's bags
+  // (another player shows its equipment and bag slots only).
+  CGBag_C* GetBag() const override { return const_cast<CGBag_C*>(&m_bag); }
+  CGBag_C m_bag;
 };
 
 // The model file name of an object of a type id from its data block, into out
