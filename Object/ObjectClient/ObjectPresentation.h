@@ -31,6 +31,9 @@ struct OBJECTPRESENTATIONHOOKS {
   // states), and a unit's debug path.
   void (*shadowRenderBlob)(const NQuorrel::CAaBox& box, uint32_t color, float size);
   void (*drawDebugPath)(uint64_t guid);
+  // The day/night's highlight colour (ARGB) for highlighted models; null: they
+  // keep their own colour.
+  uint32_t (*highlightColor)();
 
   // Transports: a game object's world object (a map-object or doodad placement)
   // moved to a position and facing, whether all of it is loaded, which sequence
