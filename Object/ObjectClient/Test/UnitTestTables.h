@@ -18,13 +18,13 @@
 #define TEST_SPELL_KEPT 102u
 #define TEST_RACE_VALUE 77
 // Riding and emotes: display 13 (model data 21 TEST_MOUNT_FILE with footprint
-// texture 5, 1 by 2 yards, sound data 31), race 2 (mount scale 1.25), emotes 60-62
+// texture 5, 1 by 2 yards, sound data 31), race 3 (mount scale 1.25), emotes 60-62
 // (talk animations 0 and 1), 63 (a state emote), 64 (animation 69), environmental
 // damage rows of kinds 2, 2 and 6.
 #define TEST_MOUNT_DISPLAY 13u
 #define TEST_MOUNT_MODEL_DATA 21
 #define TEST_MOUNT_FILE "Creature\\Horse\\Horse.mdx"
-#define TEST_RACE_MOUNT_SCALE 2
+#define TEST_RACE_MOUNT_SCALE 3
 #define TEST_EMOTE_WORK 64u
 
 // Items, corpses and area effects: item displays 501 (icon "INV_Sword_04.TGA",
