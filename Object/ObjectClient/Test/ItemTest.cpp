@@ -149,6 +149,11 @@ protected:
 
 TEST_F(ItemTest, WalksCountTheGroupsAndOneLevelOfBags) {
   MakeInventory();
+  // Items and bags are never drawn: the player alone is visible.
+  uint32_t active, visible, waiting;
+  ClntObjMgrGetCounts(&active, &visible, &waiting);
+  EXPECT_EQ(visible, 1u);
+  EXPECT_EQ(active, 8u);
   const CGBag_C* bag = PlayerBag();
   ASSERT_NE(bag, nullptr);
   EXPECT_EQ(bag->NumSlots(), PLAYER_BAG_SLOTS);
