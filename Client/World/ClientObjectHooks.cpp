@@ -2,12 +2,14 @@
 
 #include "ClientModelHooks.h"
 #include "ClientServices/ClientServices.h"
+#include "DBClient.h"
 #include "GameErrors.h"
 #include "GameObjectClientHooks.h"
 #include "GameObjectMapObj.h"
 #include "GameUI.h"
 #include "LoadingScreen.h"
 #include "MapEntity.h"
+#include "Model/ModelHooks.h"
 #include "Model/Render/ModelAnim.h"
 #include "ObjectMgrClient.h"
 #include "ObjectPresentation.h"
@@ -16,6 +18,7 @@
 #include "Sound/SoundInterface.h"
 #include "UnitMovement.h"
 #include "UnitReaction.h"
+#include "UnitSpellHooks.h"
 #include "UnitTracking.h"
 #include "World.h"
 #include "WorldQuery.h"
@@ -143,6 +146,27 @@ bool WorldGetEntityLiquid(void* entity, float* level) {
   return CWorld::GetEntityLiquid(static_cast<CMapEntity*>(entity), &type, level, &surface, &flag);
 }
 
+// ---- unit spell visuals: effect models and world-placed effects from their
+// records' files, sounds at a place, game errors with a text ----
+void UnitSpellHooksInstall() {
+  UNITSPELLHOOKS hooks = {};
+  hooks.effectCreateModel = [](const SpellVisualEffectNameRec* effect) -> HMODEL {
+    const MODELHOOKS& m = ModelHooks();
+    return effect->m_col2 && *effect->m_col2 && m.modelCreate ? m.modelCreate(effect->m_col2, nullptr) : nullptr;
+  };
+  hooks.effectCreateDoodad = [](const SpellVisualEffectNameRec* effect, const NQuorrel::C3Vector& position,
+                                float facing) -> void* {
+    if (!effect->m_col2 || !*effect->m_col2) return nullptr;
+    return CWorld::AddObject(effect->m_col2, &position, facing, 0, 0, 0, 0, 0, 0);
+  };
+  hooks.doodadRemove = [](void* doodad) { CWorld::ReleaseObject(Placement(doodad)); };
+  hooks.playSoundAt = [](uint32_t sound, const NQuorrel::C3Vector& position) {
+    SoundInterfacePlay3DSound(int32_t(sound), position, -1, 1.0f);
+  };
+  hooks.displayGameError = [](uint32_t error, const char* text) { DisplayGameError(error, text); };
+  UnitSpellSetHooks(&hooks);
+}
+
 }  // namespace
 
 // The player's own unit becomes the mover this client reports.
@@ -178,4 +202,5 @@ void ClientObjectWorldHooksInstall() {
   LoadingScreenSetHooks(&loading);
   GameObjectHooksInstall();
   ClientModelHooksInstall();
+  UnitSpellHooksInstall();
 }

@@ -349,3 +349,33 @@ TEST_F(UnitSpellVisualTest, StoppingAnAuraSlotBeyondTheFieldsDoesNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(UnitSpellVisualTest, AModelForTheInterfaceLosesItsEffectsColourAndLooks) {
+  Aura(0, SPELL_HEAD_LOW);
+  m_unit->AddEmissive(0, 50, 0);
+  recmodel::Rec().Of(m_body)->alpha = 80;
+  UnitResetModelForDisplay(m_body);
+  EXPECT_EQ(AttachedAt(20), 0u);
+  EXPECT_EQ(recmodel::Rec().Of(m_body)->color, 0xFFFFFFFFu);
+  EXPECT_EQ(recmodel::Rec().Of(m_body)->alpha, 255u);
+  // The head (5), SpineLow (4) and ShoulderR (3) looks.
+  for (const char* object : {" 5 0", " 4 0", " 3 0"})
+    EXPECT_TRUE(recmodel::Rec().Has("resetObjectAnimation " + recmodel::detail::Name(m_body) + object)) << object;
+}
+
+TEST_F(UnitSpellVisualTest, SpellFlags404AskForTheRecordAndEitherBit) {
+  SpellRec spell;
+  memset(&spell, 0, sizeof(spell));
+  EXPECT_FALSE(SpellRecHasFlags404(nullptr));
+  EXPECT_FALSE(SpellRecHasFlags404(&spell));
+  for (int32_t bits : {0x4, 0x400, 0x404}) {
+    spell.m_col5 = bits;
+    EXPECT_TRUE(SpellRecHasFlags404(&spell)) << bits;
+  }
+  spell.m_col5 = 0x40;
+  EXPECT_FALSE(SpellRecHasFlags404(&spell));
+}
+
+}  // namespace
