@@ -1,20 +1,26 @@
 #include "ClientObjectHooks.h"
 
 #include "ClientModelHooks.h"
+#include "ClientObjectSelection.h"
 #include "ClientServices/ClientServices.h"
+#include "ClientUnitOverlays.h"
+#include "ClientWorldView.h"
 #include "DBClient.h"
+#include "DynamicObjectClientHooks.h"
+#include "FrameScript/FrameScriptEvents.h"
 #include "GameErrors.h"
 #include "GameObjectClientHooks.h"
 #include "GameObjectMapObj.h"
 #include "GameUI.h"
+#include "ItemClientHooks.h"
 #include "LoadingScreen.h"
 #include "MapEntity.h"
 #include "Model/ModelHooks.h"
 #include "Model/Render/ModelAnim.h"
 #include "ObjectMgrClient.h"
 #include "ObjectPresentation.h"
+#include "Os/W32/OsSound.h"
 #include "Services/AsyncFileRead/AsyncFileRead.h"
-#include "Shadow.h"
 #include "Sound/SoundInterface.h"
 #include "UnitMovement.h"
 #include "UnitReaction.h"
@@ -119,13 +125,10 @@ void GameObjectHooksInstall() {
   hooks.worldAddObject = GameObjectWorldAddObject;
   hooks.factionTemplateGetReaction = FactionTemplateGetReaction;
   hooks.startMoveToGameObject = UnitStartMoveToGameObjectOf;
+  hooks.worldFrameAddFadeOutObject = [](uint64_t guid, uint8_t alpha) {
+    CGWorldFrame::AddFadeOutObject(ClntObjMgrFindObject(guid), alpha);
+  };
   GameObjectClientSetHooks(&hooks);
-}
-
-// The units' blobs (the selection circle) on the ground geometry of the world's query.
-void ShadowBlob(const NQuorrel::CAaBox& box, uint32_t color, float heightOffset) {
-  NQuorrel::CImVector c(uint8_t(color), uint8_t(color >> 8), uint8_t(color >> 16), uint8_t(color >> 24));
-  ShadowRenderBlob(box, &c, nullptr, heightOffset, 0x122);
 }
 
 // The facets of one collision query, kept until the next.
@@ -167,6 +170,30 @@ void UnitSpellHooksInstall() {
   UnitSpellSetHooks(&hooks);
 }
 
+// Items, bags and area effects: game errors, script events and texts, the area
+// effects' looping sounds.
+void ItemGameError(uint32_t error, int32_t number) {
+  if (number)
+    DisplayGameError(error, number);
+  else
+    DisplayGameError(error);
+}
+
+void ItemHooksInstall() {
+  ITEMCLIENTHOOKS items = {};
+  items.displayGameError = ItemGameError;
+  items.signalEvent = FrameScript_SignalEvent;
+  items.signalEventUnit = [](uint32_t eventId, const char* unit) { FrameScript_SignalEventArgs(eventId, "%s", unit); };
+  items.getText = [](const char* key) { return FrameScript_GetText(key, -1, 0); };
+  ItemClientSetHooks(&items);
+  DYNAMICOBJECTCLIENTHOOKS areas = {};
+  areas.playObjectSound = [](uint64_t guid, uint32_t sound, float fadeIn, int32_t fileIndex) {
+    return static_cast<void*>(SoundInterfacePlayObjectLoopSound(guid, int32_t(sound), fadeIn, fileIndex));
+  };
+  areas.soundStopFade = [](void* sound, float seconds) { OsSoundStopWithFade(static_cast<Sound*>(sound), seconds); };
+  DynamicObjectClientSetHooks(&areas);
+}
+
 }  // namespace
 
 // The player's own unit becomes the mover this client reports.
@@ -191,7 +218,7 @@ void ClientObjectWorldHooksInstall() {
   hooks.worldReleaseObject = WorldReleaseObject;
   hooks.worldQueryFacets = WorldQueryFacets;
   hooks.worldGetEntityLiquid = WorldGetEntityLiquid;
-  hooks.shadowRenderBlob = ShadowBlob;
+  ClientObjectSelectionHooks(&hooks);
   ObjectPresentationSetHooks(&hooks);
   TRANSPORTCLIENTHOOKS transports = {};
   transports.crossingBegin = CrossingBegin;
@@ -201,6 +228,8 @@ void ClientObjectWorldHooksInstall() {
   loading.transportQuery = ActivePlayerShipPath;
   LoadingScreenSetHooks(&loading);
   GameObjectHooksInstall();
+  ItemHooksInstall();
   ClientModelHooksInstall();
   UnitSpellHooksInstall();
+  ClientUnitOverlaysInstall();
 }

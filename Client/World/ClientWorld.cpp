@@ -5,7 +5,9 @@
 #include "AreaList.h"
 #include "Base/CDataStore.h"
 #include "Base/Steps.h"
+#include "CGCorpse_C.h"
 #include "CGGameObject_C.h"
+#include "CGItem_C.h"
 #include "ClientServices/ClientServices.h"
 #include "ClientServices/SupportInfo.h"
 #include "ClientWorldInternal.h"
@@ -29,6 +31,7 @@
 #include "Shadow.h"
 #include "Sound/SoundInterface.h"
 #include "TaxiMap.h"
+#include "UnitClient.h"
 #include "UnitMovement.h"
 #include "ViolenceLevel.h"
 #include "WeaponTrails.h"
@@ -67,12 +70,11 @@ void EnterObjects() {
 // world; entry forgets the previous world's active mover.
 void EnterUnits() {
   ShadowInitialize();
-  UnitMovementReset();
-  if (ClientConnection* connection = ClientServices_GetCurrentConnection()) UnitMovementRegisterHandlers(connection);
+  UnitClientInitialize(ClientServices_GetCurrentConnection());
 }
 void LeaveUnits() {
   UnitKillHeartbeat();
-  if (ClientConnection* connection = ClientServices_GetCurrentConnection()) UnitMovementUnregisterHandlers(connection);
+  UnitClientShutdown(ClientServices_GetCurrentConnection());
   ShadowShutdown();
 }
 
@@ -137,7 +139,7 @@ const CLIENTSTEP s_enterSteps[] = {
     {"ClntObjMgrSetConnection", nullptr},
     {"ClntObjMgrRegisterHandlers", nullptr},
     {"ClntObjMgrSetMapID", nullptr},
-    {"UnitRegisterPetCVars", nullptr},
+    {"UnitRegisterPetCVars", UnitRegisterPetCVars},
     {"SoundInterfaceEnterWorld", SoundInterfaceEnterWorld},
     {"GameUIInitialize", GameUIInitialize},
     {"CameraSetPosition", ShowWorld},
@@ -149,9 +151,9 @@ const CLIENTSTEP s_enterSteps[] = {
     {"GameObjectRegisterHandlers", GameObjectInitialize},
     {"PlayerInitialize", nullptr},
     {"PlayerClearState", nullptr},
-    {"ItemRegisterFieldHandlers", nullptr},
+    {"ItemRegisterFieldHandlers", ItemInitialize},
     {"ContainerEnterWorld", nullptr},
-    {"CorpseRegisterFieldHandlers", nullptr},
+    {"CorpseRegisterFieldHandlers", CorpseInitialize},
     {"CorpseEnterWorld", nullptr},
     {"MoneyInitialize", MoneyInitialize},
     {"TaxiMapInitialize", TaxiMapInitialize},
@@ -181,7 +183,7 @@ const CLIENTSTEP s_leaveSteps[] = {
     {"TaxiMapDestroy", TaxiMapShutdown},
     {"SmartScreenRectsReset", nullptr},
     {"WorldTextDestroy", WorldTextDestroyStrings},
-    {"ItemUnregisterFieldHandlers", nullptr},
+    {"ItemUnregisterFieldHandlers", ItemShutdown},
     {"PlayerFreeLists", nullptr},
     {"PlayerShutdown", nullptr},
     {"MoneyDestroy", MoneyDestroy},
@@ -192,7 +194,7 @@ const CLIENTSTEP s_leaveSteps[] = {
     {"ClntObjMgrDestroyObjects", LeaveObjects},
     {"MovementGlobalsDestroy", nullptr},
     {"EventUnregisterEx(MovementIdleHandler)", nullptr},
-    {"UnitClientReleaseLists", nullptr},
+    {"UnitClientReleaseLists", UnitClientReleaseLists},
     {"ViolenceLevelDestroy", ViolenceLevelDestroy},
     {"GameTimeUnregisterHandlers", GameTimeShutdown},
     {"WorldUnloadMap", UnloadMap},

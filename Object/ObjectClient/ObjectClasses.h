@@ -1,12 +1,16 @@
 // The client object classes built on CGObject_C, one per type id 1..7. Units (and
-// players) carry their movement state and combat record; the other classes keep
-// the base behaviour until their presentation and messages are built.
+// players) carry their movement state and combat record; items, containers, game
+// objects, dynamic objects and corpses have headers of their own.
 #pragma once
 
 #include <cstdint>
 
 #include "BTPLArray.h"
+#include "CGContainer_C.h"
+#include "CGCorpse_C.h"
+#include "CGDynamicObject_C.h"
 #include "CGGameObject_C.h"
+#include "CGItem_C.h"
 #include "CGObject_C.h"
 #include "Movement.h"
 #include "ObjectCombat.h"
@@ -18,6 +22,7 @@ struct ChrRacesRec;
 struct CreatureDisplayInfoExtraRec;
 struct CreatureDisplayInfoRec;
 struct CreatureModelDataRec;
+struct CreatureStats_C;
 struct CreatureSoundDataRec;
 struct ItemDisplayInfoRec;
 struct SkillLineAbilityRec;
@@ -25,16 +30,27 @@ struct SpellRec;
 struct SpellVisualKitRec;
 struct UnitBloodLevelsRec;
 
-class CGItem_C : public CGObject_C {
-public:
-  using CGObject_C::CGObject_C;
-  uint32_t* m_item = nullptr;  // the item words, 6 words into the block
-};
+// m_unitFlags.
+#define UNITFLAG_BOW_PULLED 0x4u
+#define UNITFLAG_LOW_HEALTH 0x8u
+#define UNITFLAG_RIDING 0x10u
+#define UNITFLAG_LOOT_SPARKLE 0x40u
+#define UNITFLAG_PENDING_EXPERIENCE 0x80u
+#define UNITFLAG_HIGHLIGHTED 0x400u
 
-class CGContainer_C : public CGItem_C {
-public:
-  using CGItem_C::CGItem_C;
-};
+// m_unitStateFlags.
+#define UNITSTATE_DEATH_ANIM_PLAYED 0x8u
+#define UNITSTATE_DEATH_ANIM_FINISHED 0x40u
+#define UNITSTATE_HEAD_LOOK 0x4u
+#define UNITSTATE_VISITED 0x10u  // drawn since the last display update
+#define UNITSTATE_MOVE_BLOCKED 0x100u
+#define UNITSTATE_HAND_ATTACHMENTS_HIDDEN 0x200u
+#define UNITSTATE_WEAPONS_SHEATHED 0x400u
+#define UNITSTATE_RANGED_IN_HAND 0x800u
+
+// m_turnModes: the active player turns (no shuffle, no turned part), or steers a turn.
+#define TURNMODE_TURNING 0x1u
+#define TURNMODE_STEERING 0x2u
 
 class CGUnit_C : public CGObject_C {
 public:
@@ -186,6 +202,93 @@ public:
   bool IsAutoMoving() const;
   bool BeginTracking(uint32_t kind, const NQuorrel::C3Vector& destination);
 
+  // ---- names, display records and models ----
+  // Players: the name cache's name; pets: the pet-name cache's while its time stamp
+  // matches (else empty, and asked again); creatures: the creature record's first
+  // name; "Unknown Being" while nothing is known.
+  const char* GetName() const override { return GetUnitName(); }
+  const char* GetUnitName() const;
+  // The creature record's sub name, null when empty or unknown.
+  const char* GetCreatureSubName() const;
+  // The creature record (null until it arrives) and its values (0 without one).
+  const CreatureStats_C* GetCreatureRecord() const { return m_creatureRecord; }
+  uint32_t GetCreatureType() const;
+  uint32_t GetCreatureFamily() const;
+  uint32_t GetCreatureClassification() const;
+  uint32_t GetPetPersonalityId() const;
+  // UNIT_FIELD_CHARMEDBY or _SUMMONEDBY changed: the floating name and unit event 27.
+  void OnOwnerChanged();
+  // The character model (while riding the model hanging on the mount), a new reference.
+  HMODEL GetModel() const override;
+  // Creation-time set-up of a unit whose model was made by the object base.
+  void RefreshDisplay();
+  // Releases what belongs to the model, and builds the model from the records.
+  void TearDownModel();
+  void BuildModel();
+  // UNIT_FIELD_MOUNTDISPLAYID became non-zero / zero: the mount model carries the
+  // character model at its attachment point 0. A mount id without records or a mount
+  // model without that point leaves the unit on foot (with a system message).
+  void Mount();
+  void Dismount();
+  bool IsRiding() const { return m_unitFlags & UNITFLAG_RIDING; }
+  // The model file of UNIT_FIELD_MOUNTDISPLAYID into out; false without records.
+  bool GetMountModelFileName(char* out, uint32_t chars) const;
+  // The mount's sound record while riding, else the unit's.
+  const CreatureSoundDataRec* GetSoundData() const {
+    return IsRiding() && m_mountSoundData ? m_mountSoundData : m_soundData;
+  }
+  // The extra record's looks; race and sex fall back to UNIT_FIELD_BYTES_0, the
+  // styles are 0 without an extra record.
+  bool HasDisplayInfoExtra() const { return m_displayInfoExtra != nullptr; }
+  uint32_t GetDisplayRace() const;
+  uint32_t GetDisplaySex() const;
+  uint32_t GetSkinColor() const;
+  uint32_t GetFaceStyle() const;
+  uint32_t GetHairStyle() const;
+  uint32_t GetHairColor() const;
+  const char* GetBakedTextureName() const;
+
+  // The drawing pass: the loaded model's set-up, the weapon trails once the attached
+  // models have loaded, and each drawn frame's steps.
+  bool CheckModelLoaded() override;
+  bool CheckModelFullyLoaded() override;
+  void UpdateFrame() override;
+
+  // ---- stand states, talk animations and weapon sheathing ----
+  // The pending state when one was requested, else UNIT_FIELD_BYTES_1 byte 0.
+  uint32_t GetStandState() const;
+  // The active player's request: shown at once, sent as CMSG_STANDSTATECHANGE.
+  void SetStandState(uint32_t state);
+  // UNIT_FIELD_BYTES_1 byte 0 changed from old.
+  void OnStandStateChanged(uint32_t oldState);
+  // The transition animation from old to the current state; a server value outside
+  // the nine states plays the base animation.
+  void PlayStandTransition(uint32_t oldState);
+  // SMSG_STANDSTATE_CHANGE_FAILURE for the refused state.
+  void RestoreStandState(uint32_t refusedState);
+  // Completion of a transition animation, and of Mount (91).
+  void OnStandAnimFinished(uint32_t animation);
+  void OnMountAnimFinished();
+  // Death (1), or Drown (131) while swimming, unless a death pose already plays.
+  void PlayDeathPose();
+  // The chat code's talk animation (0..4), and an NPC text's timed emotes.
+  void PlayTalkAnim(uint32_t index);
+  void PlayTalkAnims(const uint32_t (*delayAndEmote)[2], uint32_t count);
+  int32_t GetCurrentTalkEntry() const;
+  void UpdateTalkQueue();
+  // UNIT_NPC_EMOTESTATE changed from old; the emote state's animation.
+  void OnEmoteStateChanged(uint32_t oldEmote);
+  void PlayEmoteState();
+  // A hand's item model in the hand or at its sheath point (update: from the
+  // sheathed flag); all hands when their sheath animation cannot play; the weapons
+  // for the upper-body animation; the model events "$SHR" / "$SHL".
+  void AttachWeapon(uint32_t hand, bool update);
+  void UpdateSheathAnims();
+  void UpdateSheathByAnim();
+  // UNIT_FIELD_FLAGS bit 0x200000 changed: one hand's weapon is hidden or shown again.
+  void UpdateHiddenWeapon();
+  void OnSheathEvent(uint32_t hand, const NQuorrel::C3Vector* position);
+
   uint64_t m_guid;
   CMovement m_move;
   COMBATRECORD m_combat;
@@ -215,6 +318,20 @@ public:
   NQuorrel::C3Vector m_monsterMoveStart;
   TSGrowableArray<NQuorrel::C3Vector> m_pathPoints;  // the last monster path, for display
   uint32_t m_pathPointCount = 0;                     // its point count plus one
+
+  // Names, display and riding.
+  const CreatureStats_C* m_creatureRecord = nullptr;
+  HMODEL m_tempCharModel = nullptr;  // the character model while it rides
+  const CreatureSoundDataRec* m_mountSoundData = nullptr;
+  float m_mountScale = 1.0f;
+  int32_t m_mountFootprintTexture = -1;
+  float m_mountFootprintSize[2] = {0.2777778f, 0.2777778f};
+  uint32_t m_builtDisplayId = 0;  // the display the model was built for
+  // Stand states, talk animations and sheathing.
+  int32_t m_pendingStandState = -1;
+  uint32_t m_talkQueue[4][2] = {{0xFFFFFFFFu, 0}};  // {Emotes id, client time}; entry 0's -1: idle
+  uint32_t m_timedEmoteAnim = 0;                    // the animation of the timed emote ending at m_timedEmote
+  uint32_t m_sheathedFlag = 0;                      // UNIT_FIELD_FLAGS bit 0x40000000 the weapons were attached for
 
   // ---- Floating texts, interaction icons, right-click use, name plates and weapon
   // display (UnitWorldText.cpp, UnitInteractIcon.cpp, UnitUse.cpp, UnitNamePlate.cpp,
@@ -275,6 +392,7 @@ public:
   // ---- animation: the queue, base animation, body turn, fallbacks, queries and
   // model events (UnitAnimation*.cpp, UnitModelEvents.cpp, UnitBodyTurn.cpp) ----
   // The record's own bone (4) or a given one; true when any bone took it.
+  using CGObject_C::PlayAnimation;
   bool PlayAnimation(uint32_t animation);
   bool RequestAnimation(uint32_t animation, uint32_t bone);
   void UpdateBaseAnimation();
@@ -336,6 +454,7 @@ public:
   int32_t m_footprintTexture = 0;
   float m_footprintSize[2] = {};
   float m_footprintScale = 1.0f;
+  HMODEL m_animHookedModels[2] = {};  // the models carrying the unit's callbacks
 
   // ---- spell visuals: aura visuals, attachment effects, spell procedures, kits
   // and the cast checks (UnitAuraVisuals.cpp, UnitAttachments.cpp,
@@ -414,23 +533,6 @@ public:
   uint32_t m_lastColor = 0xFFFFFFFFu;
 };
 
-// m_unitFlags.
-#define UNITFLAG_BOW_PULLED 0x4u
-#define UNITFLAG_LOW_HEALTH 0x8u
-#define UNITFLAG_RIDING 0x10u
-#define UNITFLAG_LOOT_SPARKLE 0x40u
-#define UNITFLAG_PENDING_EXPERIENCE 0x80u
-#define UNITFLAG_HIGHLIGHTED 0x400u
-
-// m_unitStateFlags.
-#define UNITSTATE_DEATH_ANIM_PLAYED 0x8u
-#define UNITSTATE_DEATH_ANIM_FINISHED 0x40u
-#define UNITSTATE_HEAD_LOOK 0x4u
-
-// m_turnModes: the active player turns (no shuffle, no turned part), or steers a turn.
-#define TURNMODE_TURNING 0x1u
-#define TURNMODE_STEERING 0x2u
-
 // The unit code's module flags, read by the world frame and the player code.
 void UnitGlobalsSetFlagBit0(bool on);
 void UnitGlobalsSetFlagBit1(bool on);
@@ -439,26 +541,22 @@ uint32_t UnitGlobalsGetFlags();
 
 class CGPlayer_C : public CGUnit_C {
 public:
-  using CGUnit_C::CGUnit_C;
+  CGPlayer_C(const OBJECTSTORAGE& storage, uint32_t time, const CMovementInit& init);
   // The active player's creation ends world entry.
   void OnCreated(uint32_t time, const CMovementInit& init) override;
   // A later rank of the spell's chain is known (the spell itself is not tested).
   static bool KnowsSpellOrHigherRank(const CGUnit_C* unit, uint32_t spell);
-};
 
-class CGDynamicObject_C : public CGObject_C {
-public:
-  using CGObject_C::CGObject_C;
-};
-
-class CGCorpse_C : public CGObject_C {
-public:
-  using CGObject_C::CGObject_C;
+  // Items and bags: the inventory's slots, from the equipment to the bank's bags
+  // (another player shows its equipment and bag slots only).
+  CGBag_C* GetBag() const override { return const_cast<CGBag_C*>(&m_bag); }
+  CGBag_C m_bag;
 };
 
 // The model file name of an object of a type id from its data block, into out
 // (empty for none): units ask their display records, game objects their display
-// rows (none for the map-object types); the other classes have none.
+// rows (none for the map-object types), area effects their spell visual and
+// corpses their display or skeleton; items have none.
 void ObjectModelFileNameByType(uint32_t typeId, const uint32_t* data, char* out, uint32_t chars);
 
 // Bytes of the class of a type id 1..7 (the object itself, without its blocks).

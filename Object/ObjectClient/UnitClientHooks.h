@@ -11,6 +11,7 @@
 class CGObject_C;
 struct CreatureModelDataRec;
 struct CreatureSoundDataRec;
+struct ItemDisplayInfoRec;
 
 struct UNITCLIENTHOOKS {
   // The game UI: its current target, clearing it, game events without arguments,
@@ -87,21 +88,9 @@ struct UNITCLIENTHOOKS {
   bool (*worldGetTerrainType)(uint64_t guid, int32_t* terrainType);
   void (*worldFrameAddFadeOutObject)(CGObject_C* object, uint8_t alpha);
 
-  // Animations: the base animation, one animation (whether it started) and
-  // stopping one, the dead pose (an animation, or when the model lacks it another
-  // held at its last frame), and the head turned toward the target.
-  void (*updateBaseAnimation)(uint64_t guid);
-  bool (*playAnimation)(uint64_t guid, uint32_t animation);
-  void (*stopAnimation)(uint64_t guid, uint32_t animation);
-  void (*playDeadPose)(uint64_t guid, uint32_t animation, uint32_t heldAnimation);
-  void (*updateHeadLook)(uint64_t guid);
-  // Riding: the mount model of UNIT_FIELD_MOUNTDISPLAYID.
-  void (*mount)(uint64_t guid);
 
-  // Water: the splash of a unit wading in or out at a position, and its ripples
-  // (reason 201: entering or leaving water).
+  // Water: the splash of a unit wading in or out at a position.
   void (*playWaterSplash)(uint64_t guid, const NQuorrel::C3Vector& position);
-  void (*updateWaterRipples)(uint64_t guid, uint32_t reason);
 
   // Tracking: the unit's auto-move ends (face the target, no resume delay).
   void (*stopTracking)(uint64_t guid, bool face, bool noResumeDelay);
@@ -114,6 +103,30 @@ struct UNITCLIENTHOOKS {
   void (*lootUnit)(uint64_t guid);
   void (*spellCastSpell)(uint32_t spell, uint64_t target, uint64_t extra);
   void (*spellStartItemSpell)(uint32_t spell, uint64_t target, uint64_t extra);
+
+  // ---- display, riding, stand states and field changes ----
+  // The active player's code: its own reaction to a server stand state, and its
+  // riding hooks run before mounting and dismounting.
+  void (*playerOnStandStateChanged)(uint32_t oldState, uint32_t newState);
+  void (*playerOnMount)(uint64_t guid, bool mounting);
+  // The active player's code: its level-up, its death handling (feigning included),
+  // whether it is attacking, stopping the attack.
+  void (*playerOnLevelUp)(uint64_t guid);
+  void (*playerOnFeignDeath)(uint64_t guid);
+  bool (*playerIsAttacking)();
+  void (*playerStopAttack)();
+  // The game UI: whether the player has control, the unit frame showing a unit
+  // reloaded, the chat frame's state restored, an interface string as a chat line.
+  void (*gameUISetPlayerHasControl)(bool control);
+  void (*gameUIRefreshUnitFrame)(uint64_t guid);
+  void (*chatRestoreState)();
+  void (*chatAddGlobalString)(const char* stringName);
+  // The unit's character component: a hand's item (component slot 15 main hand,
+  // 16 off hand; null empties it) with its sheath type, sheathed or in the hand,
+  // and whether it is a shield. The sheath sound of a hand's item info at a place.
+  void (*componentSetHandItem)(uint64_t guid, uint32_t componentSlot, const ItemDisplayInfoRec* item,
+                               uint32_t sheathType, bool sheathed, bool shield);
+  void (*playSheathSound)(uint64_t itemInfo, bool sheathed, const NQuorrel::C3Vector& position);
 };
 // Installs the table (copied); null restores the empty one.
 void UnitClientSetHooks(const UNITCLIENTHOOKS* hooks);

@@ -7,12 +7,14 @@
 #include "Base/CDataStore.h"
 #include "DBClient.h"
 #include "Evt/EvtApi.h"
+#include "Model/ModelHooks.h"
 #include "Net/Opcodes.h"
 #include "ObjectClasses.h"
 #include "ObjectClientServices.h"
 #include "ObjectMgrClient.h"
 #include "SErr.h"
 #include "UnitClientHooks.h"
+#include "UnitNames.h"
 
 static UNITCLIENTHOOKS s_hooks;
 
@@ -74,7 +76,7 @@ static void ClearActiveMover(bool send) {
 
 void CGUnit_C::OnCreated(uint32_t time, const CMovementInit& init) {
   CGObject_C::OnCreated(time, init);
-  SetupDisplayInfo();
+  RefreshDisplay();
   uint32_t race = m_obj[UNIT_FIELD_BYTES_0] & 0xFF;
   if (const ChrRacesRec* rec = g_chrRacesDB.GetRecord(int32_t(race))) m_raceValue = rec->m_col13;
   bool dead = int32_t(m_obj[UNIT_FIELD_HEALTH]) < 1;
@@ -86,8 +88,8 @@ void CGUnit_C::OnCreated(uint32_t time, const CMovementInit& init) {
     }
     PlayDeadPose();
   } else {
-    Hook(s_hooks.updateBaseAnimation, m_guid);
-    if (int32_t(m_obj[UNIT_FIELD_MOUNTDISPLAYID]) > 0) Hook(s_hooks.mount, m_guid);
+    UpdateBaseAnimation();
+    if (int32_t(m_obj[UNIT_FIELD_MOUNTDISPLAYID]) > 0) Mount();
   }
   OnEnterView();
   int32_t terrain;
@@ -109,7 +111,7 @@ void CGUnit_C::PlayDeadPose() {
   m_queuedAnim = -1;
   bool swimming = m_move.m_flags & MOVEFLAG_SWIMMING;
   // Drowned (132) / Drown (131) in water, Dead (6) / Death (1) on land.
-  Hook(s_hooks.playDeadPose, m_guid, swimming ? 132 : 6, swimming ? 131 : 1);
+  PlayDeadPoseAnimation(swimming ? 132 : 6, swimming ? 131 : 1);
 }
 
 void CGUnit_C::ResetAnimSlots() {
@@ -119,7 +121,7 @@ void CGUnit_C::ResetAnimSlots() {
 
 void CGUnit_C::OnAnimate() { UpdateKitProcedures(3); }
 
-void CGUnit_C::OnMovementEvent() { Hook(s_hooks.playAnimation, m_guid, 94); }
+void CGUnit_C::OnMovementEvent() { PlayAnimation(94); }
 
 void CGUnit_C::Disable() {
   Hook(s_hooks.unitEffectsFreePending, m_guid);
@@ -157,8 +159,8 @@ void CGUnit_C::PostReenable() {
   CGObject_C::PostReenable();
   UpdateKitProcedures(2);
   Hook(s_hooks.restartSounds, m_guid);
-  Hook(s_hooks.updateBaseAnimation, m_guid);
-  Hook(s_hooks.updateHeadLook, m_guid);
+  UpdateBaseAnimation();
+  UpdateHeadLook();
   OnEnterView();
   if (m_uiWatchCount && s_hooks.scriptEventsWatchUnit) s_hooks.scriptEventsWatchUnit(m_guid, true);
 }
@@ -179,6 +181,9 @@ CGUnit_C::~CGUnit_C() {
   ReleaseNameRecord();
   DestroyWeaponTrails();
   FreeKitProcedures();
+  UnitCancelCreatureRecord(*this);
+  if (m_tempCharModel && ModelHooks().modelRelease) ModelHooks().modelRelease(m_tempCharModel);
+  m_tempCharModel = nullptr;
   MovementReset(m_move);
 }
 
@@ -219,9 +224,9 @@ void CGUnit_C::SetCurrentSpell(uint32_t spell, bool keep) {
     Hook(s_hooks.unitEffectsRemoveSpell, m_guid, m_currentSpell);
     // A channel kit with its own animation keeps playing it after a kept fizzle.
     if (m_channelAnim != -1 && !(keep && ChannelKitHasAnimation(m_currentSpell))) {
-      Hook(s_hooks.stopAnimation, m_guid, uint32_t(m_channelAnim));
+      RemoveAnimation(uint32_t(m_channelAnim));
       m_channelAnim = -1;
-      Hook(s_hooks.updateBaseAnimation, m_guid);
+      UpdateBaseAnimation();
     }
   }
   m_currentSpell = spell;
@@ -262,7 +267,7 @@ void CGUnit_C::RestoreUnit() {
     SErrFatal("RestoreUnit() on %s, but unit has %d health!", GetName() ? GetName() : "Unknown Being", health);
   }
   ResetAnimSlots();
-  Hook(s_hooks.updateBaseAnimation, m_guid);
+  UpdateBaseAnimation();
   if (IsActivePlayer()) {
     Hook(s_hooks.playerResetDeathState);
     Hook(s_hooks.signalEvent, 244);

@@ -11,6 +11,7 @@
 #include "Net/NetClient.h"
 #include "ObjectClientServices.h"
 #include "ObjectMgrClient.h"
+#include "ObjectSelection.h"
 #include "Os/OsFile.h"
 #include "SLog.h"
 #include "TestHome.h"
@@ -72,6 +73,7 @@ void EnterWorld(NetClient* client) {
 }
 
 void LeaveWorld() {
+  ObjectSelectionShutdown();
   ClntObjMgrDestroy(ClntObjMgrFreeAllObjects());
   ClntObjMgrShutdown();
   ClntMovementShutdown();

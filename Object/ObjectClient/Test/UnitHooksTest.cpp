@@ -1,6 +1,6 @@
 // The order in which a unit calls the layers above it and the unit code around it
-// (animations, effects, combat, spells, the player, the world, name plates,
-// tracking), driven by update messages: one recorder appends a token per hook call.
+// (effects, combat, spells, the player, the world, name plates, tracking), driven by update messages: one recorder
+// appends a token per hook call.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -67,15 +67,6 @@ UNITCLIENTHOOKS Recorder() {
     return true;
   };
   h.worldFrameAddFadeOutObject = [](CGObject_C*, uint8_t alpha) { Add("fade" + N(alpha)); };
-  h.updateBaseAnimation = [](uint64_t) { Add("base"); };
-  h.playAnimation = [](uint64_t, uint32_t anim) {
-    Add("anim" + N(anim));
-    return true;
-  };
-  h.stopAnimation = [](uint64_t, uint32_t anim) { Add("stop" + N(anim)); };
-  h.playDeadPose = [](uint64_t, uint32_t anim, uint32_t held) { Add("dead" + N(anim) + "/" + N(held)); };
-  h.updateHeadLook = [](uint64_t) { Add("head"); };
-  h.mount = [](uint64_t) { Add("mount"); };
   h.stopTracking = [](uint64_t, bool, bool) { Add("track-stop"); };
   return h;
 }
@@ -167,28 +158,29 @@ TEST_F(UnitHooksTest, EachOperationCallsItsStepsInOrder) {
        [](UnitHooksTest& t) {
          t.Make(kUnit, {{UNIT_FIELD_HEALTH, 10}});
        },
-       {"base", "terrain"}},
+       {"terrain"}},
       // Dead on arrival: the sparkle and the dead pose, never the death animation.
       {"created dead",
        [](UnitHooksTest& t) {
-         t.Make(kUnit, {{UNIT_FIELD_HEALTH, 0}, {UNIT_DYNAMIC_FLAGS, 1}});
+         // Without a model the dying animation is held.
+         EXPECT_EQ(t.Make(kUnit, {{UNIT_FIELD_HEALTH, 0}, {UNIT_DYNAMIC_FLAGS, 1}})->m_currentAnims[0], 1u);
        },
-       {"fx4", "dead6/1", "terrain"}},
+       {"fx4", "terrain"}},
       {"created dead in water",
        [](UnitHooksTest& t) {
-         t.Make(kUnit, {{UNIT_FIELD_HEALTH, 0}}, 0, 0x100000);
+         EXPECT_EQ(t.Make(kUnit, {{UNIT_FIELD_HEALTH, 0}}, 0, 0x100000)->m_currentAnims[0], 131u);
        },
-       {"dead132/131", "terrain"}},
+       {"terrain"}},
       {"created feigning death",
        [](UnitHooksTest& t) {
-         t.Make(kUnit, {{UNIT_FIELD_HEALTH, 10}, {UNIT_FIELD_FLAGS, 0x4000}});
+         EXPECT_EQ(t.Make(kUnit, {{UNIT_FIELD_HEALTH, 10}, {UNIT_FIELD_FLAGS, 0x4000}})->m_currentAnims[0], 1u);
        },
-       {"dead6/1", "terrain"}},
+       {"terrain"}},
       {"created mounted",
        [](UnitHooksTest& t) {
          t.Make(kUnit, {{UNIT_FIELD_HEALTH, 10}, {UNIT_FIELD_MOUNTDISPLAYID, 5}});
        },
-       {"base", "mount", "terrain"}},
+       {"terrain"}},
       {"created with auras and a channel",
        [kAura](UnitHooksTest& t) {
          t.Make(kUnit, {{UNIT_FIELD_HEALTH, 10},
@@ -196,7 +188,7 @@ TEST_F(UnitHooksTest, EachOperationCallsItsStepsInOrder) {
                         {kAura + 55, TEST_SPELL_KEPT},
                         {UNIT_CHANNEL_SPELL, TEST_SPELL}});
        },
-       {"base", "terrain"}},
+       {"terrain"}},
       {"created as the unit the player charms",
        [](UnitHooksTest& t) {
          t.Make(kPlayer,
@@ -205,7 +197,7 @@ TEST_F(UnitHooksTest, EachOperationCallsItsStepsInOrder) {
          t.Record();
          t.Make(kUnit, {{UNIT_FIELD_HEALTH, 10}});
        },
-       {"base", "terrain", "controlled"}},
+       {"terrain", "controlled"}},
 
       // Death of the interface's target while it casts and spell targeting aims at it.
       {"death",
@@ -241,14 +233,14 @@ TEST_F(UnitHooksTest, EachOperationCallsItsStepsInOrder) {
          t.Record();
          t.Set(kUnit, {{UNIT_FIELD_HEALTH, 5}});
        },
-       {"deathsounds", "base"}},
+       {"deathsounds"}},
       {"restore of the active player",
        [](UnitHooksTest& t) {
          t.Make(kPlayer, {{UNIT_FIELD_HEALTH, 0}}, 0x1);
          t.Record();
          t.Set(kPlayer, {{UNIT_FIELD_HEALTH, 5}});
        },
-       {"deathsounds", "base", "playerlife", "event244"}},
+       {"deathsounds", "playerlife", "event244"}},
 
       // A fizzling cast ends its channel animation and falls back to the base one.
       {"cast and fizzle",
@@ -257,10 +249,12 @@ TEST_F(UnitHooksTest, EachOperationCallsItsStepsInOrder) {
          t.Record();
          unit->StartCastTimer(TEST_SPELL, 1000);
          unit->m_channelAnim = 61;
+         unit->m_currentAnims[1] = 61;
          unit->FizzleCast(1);
          EXPECT_EQ(unit->m_channelAnim, -1);
+         EXPECT_EQ(unit->m_currentAnims[1], 0u);
        },
-       {"queued0", "queued100", "fx-spell100", "stop61", "base"}},
+       {"queued0", "queued100", "fx-spell100"}},
       {"target changes",
        [](UnitHooksTest& t) {
          CGUnit_C* unit = t.Make(kUnit, {{UNIT_FIELD_HEALTH, 10}});
@@ -268,7 +262,7 @@ TEST_F(UnitHooksTest, EachOperationCallsItsStepsInOrder) {
          unit->SetTarget(kOther);
          unit->SetTarget(kOther);  // the stored one: nothing
        },
-       {"send316/9", "head"}},
+       {"send316/9"}},
       {"movement event and frame",
        [](UnitHooksTest& t) {
          CGUnit_C* unit = t.Make(kUnit, {{UNIT_FIELD_HEALTH, 10}});
@@ -276,7 +270,7 @@ TEST_F(UnitHooksTest, EachOperationCallsItsStepsInOrder) {
          unit->OnMovementEvent();
          unit->OnAnimate();
        },
-       {"anim94"}},
+       {}},
 
       {"out of sight",
        [](UnitHooksTest& t) {
@@ -294,7 +288,8 @@ TEST_F(UnitHooksTest, EachOperationCallsItsStepsInOrder) {
          t.OutOfSight(kUnit);
        },
        {"fx-pending", "sounds", "combatfx", "fx-all", "uiclear", "fade0", "send616/0", "mover", "unwatch"}},
-      // Back in sight a hidden unit fades to a third of its display's opacity (255).
+      // Back in sight a hidden unit fades to a third of its display's opacity (255); the
+      // changed visibility byte refreshes the name once more.
       {"revival",
        [](UnitHooksTest& t) {
          t.Make(kUnit, {{UNIT_FIELD_HEALTH, 10}});
@@ -303,7 +298,7 @@ TEST_F(UnitHooksTest, EachOperationCallsItsStepsInOrder) {
          CGUnit_C* unit = t.Make(kUnit, {{UNIT_FIELD_HEALTH, 10}, {UNIT_FIELD_BYTES_1, 0x1u << 24}});
          EXPECT_EQ(unit->m_fadeToAlpha, 85u);
        },
-       {"restart", "base", "head"}},
+       {"restart"}},
       {"destroyed",
        [](UnitHooksTest& t) {
          t.Make(kUnit, {{UNIT_FIELD_HEALTH, 10}});
@@ -321,7 +316,7 @@ TEST_F(UnitHooksTest, EachOperationCallsItsStepsInOrder) {
          t.EnterWorld();
          s_tokens = freed;
        },
-       {"sounds", "fx-pending", "fx-all", "mover", "send316/0", "head"}},
+       {"sounds", "fx-pending", "fx-all", "mover", "send316/0"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
