@@ -142,7 +142,8 @@ protected:
   }
   void TearDown() override {
     objtest::LeaveWorld();
-    UnitAuraDecaysShutdown();
+    // A destroyed unit's decays go with it.
+    EXPECT_EQ(UnitAuraDecayCount(), 0u);
     UnitSpellSetHooks(nullptr);
     recmodel::Uninstall();
   }
@@ -234,6 +235,11 @@ TEST_F(UnitSpellVisualTest, RemovedEffectsPlayTheirDecayFirstUnlessTheUnitIsDisa
   EXPECT_EQ(UnitAuraDecayCount(), 0u);
   EXPECT_EQ(AttachedAt(20), 0u);
   EXPECT_EQ(recmodel::Rec().Live(), 1u);
+
+  // Left decaying: the unit's destruction frees the decay (checked on leaving).
+  Aura(5, SPELL_HEAD_LOW);
+  Aura(5, 0);
+  EXPECT_EQ(UnitAuraDecayCount(), 1u);
 }
 
 TEST_F(UnitSpellVisualTest, MissingTableRowsSkipTheVisualWithAMessage) {
