@@ -253,6 +253,19 @@ TEST_F(UnitSpellVisualTest, MissingTableRowsSkipTheVisualWithAMessage) {
   EXPECT_EQ(recmodel::Rec().Live(), 1u);
 }
 
+TEST_F(UnitSpellVisualTest, TheActivePlayerLosingAnAuraTheTablesLackLogsIt) {
+  Move m;
+  m.z = 1;
+  const uint64_t kPlayer = 0x7;
+  objtest::DispatchUpdate(&m_client,
+                          {Create(kPlayer, 4, m, {{UNIT_FIELD_HEALTH, 10}, {UNIT_FIELD_MAXHEALTH, 10}}, 0x1)});
+  auto* player = static_cast<CGUnit_C*>(ClntObjMgrFindObject(kPlayer));
+  ASSERT_TRUE(player && player->IsActivePlayer());
+  size_t lines = objtest::ConnectionLog().size();
+  player->ChangeAuraVisual(0, 999);
+  EXPECT_EQ(objtest::ConnectionLog().size(), lines + 1);
+}
+
 TEST_F(UnitSpellVisualTest, OnlyAKitWithAnAnimationBelow170TakesTheAuraAnimation) {
   Aura(0, SPELL_HEAD_LOW);  // kit animation 170: none
   EXPECT_EQ(m_unit->m_auraKitAnimSlot, -1);
