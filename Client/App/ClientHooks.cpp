@@ -232,6 +232,7 @@ void InstallObjects() {
     return autoInteract && autoInteract->m_intValue != 0;
   };
   units.displayGameError = [](uint32_t error) { DisplayGameError(error); };
+  ClientUnitWorldHooks(&units);
   UnitClientSetHooks(&units);
 }
 
