@@ -21,7 +21,6 @@ namespace {
 
 // Byte offset of an absolute unit word in the unit level.
 constexpr uint32_t UnitOffset(uint32_t word) { return (word - OBJECT_FIELD_WORDS) * 4; }
-const uint32_t kScaleOffset = OBJECT_FIELD_SCALE_X * 4;
 const uint32_t kEntryOffset = OBJECT_FIELD_ENTRY * 4;
 const uint32_t kVirtualItemOffset = UnitOffset(UNIT_VIRTUAL_ITEM_SLOT_DISPLAY);
 const uint32_t kAuraOffset = UnitOffset(UNIT_FIELD_AURA);
@@ -348,8 +347,7 @@ int32_t UnitOnStandStateChanged(uint64_t guid, uint32_t, uint32_t, const void* o
 }
 
 int32_t UnitOnNpcFlagsChanged(uint64_t guid, uint32_t, uint32_t, const void* oldBytes, void*) {
-  uint32_t oldFlags = OldWord(oldBytes);
-  if (CGUnit_C* unit = UnitOf(guid)) unit->OnNpcFlagsChanged(oldFlags);
+  if (CGUnit_C* unit = UnitOf(guid)) unit->OnNpcFlagsChanged(OldWord(oldBytes));
   return 1;
 }
 

@@ -29,6 +29,7 @@
 #include "Os/W32/OsSound.h"
 #include "Sound/SoundInterface.h"
 #include "UnitClientHooks.h"
+#include "UnitOverlayHooks.h"
 
 namespace {
 
@@ -82,7 +83,9 @@ std::vector<TableCase> Tables() {
             offsetof(UNITCLIENTHOOKS, activeMoverCleared), offsetof(UNITCLIENTHOOKS, getReaction),
             offsetof(UNITCLIENTHOOKS, canAttack), offsetof(UNITCLIENTHOOKS, isPvPFlagged),
             offsetof(UNITCLIENTHOOKS, stopTracking), offsetof(UNITCLIENTHOOKS, autoInteractOn),
-            offsetof(UNITCLIENTHOOKS, displayGameError)})},
+            offsetof(UNITCLIENTHOOKS, displayGameError),
+            // the world frame's fading models
+            offsetof(UNITCLIENTHOOKS, worldFrameAddFadeOutObject)})},
       {"OBJECTPRESENTATIONHOOKS", Entries(ObjectPresentationHooks()),
        Expected<OBJECTPRESENTATIONHOOKS>(
            {offsetof(OBJECTPRESENTATIONHOOKS, worldCreateEntity), offsetof(OBJECTPRESENTATIONHOOKS, worldRemoveObject),
@@ -101,6 +104,16 @@ std::vector<TableCase> Tables() {
             offsetof(OBJECTPRESENTATIONHOOKS, selectionCircleCreate),
             offsetof(OBJECTPRESENTATIONHOOKS, selectionCircleRelease),
             offsetof(OBJECTPRESENTATIONHOOKS, selectionSetRenderStates)})},
+      // The units' floating names, strings, settings, game errors and weapon trails.
+      {"UNITOVERLAYHOOKS", Entries(UnitOverlayHooks()),
+       Expected<UNITOVERLAYHOOKS>(
+           {offsetof(UNITOVERLAYHOOKS, nameRecordCreate), offsetof(UNITOVERLAYHOOKS, nameRecordRelease),
+            offsetof(UNITOVERLAYHOOKS, nameRecordSetTextDirty), offsetof(UNITOVERLAYHOOKS, nameRecordAddWorldText),
+            offsetof(UNITOVERLAYHOOKS, nameRenderMode), offsetof(UNITOVERLAYHOOKS, globalString),
+            offsetof(UNITOVERLAYHOOKS, settingValue), offsetof(UNITOVERLAYHOOKS, displayGameErrorArgs),
+            offsetof(UNITOVERLAYHOOKS, weaponTrailCreate), offsetof(UNITOVERLAYHOOKS, weaponTrailDestroy),
+            offsetof(UNITOVERLAYHOOKS, weaponTrailStart), offsetof(UNITOVERLAYHOOKS, weaponTrailStop),
+            offsetof(UNITOVERLAYHOOKS, modelFirstAttached)})},
       {"TRANSPORTCLIENTHOOKS", Entries(TransportClientHooks()),
        Expected<TRANSPORTCLIENTHOOKS>(
            {offsetof(TRANSPORTCLIENTHOOKS, crossingBegin), offsetof(TRANSPORTCLIENTHOOKS, crossingEnd)})},

@@ -288,7 +288,8 @@ TEST_F(UnitHooksTest, EachOperationCallsItsStepsInOrder) {
          t.OutOfSight(kUnit);
        },
        {"fx-pending", "sounds", "combatfx", "fx-all", "uiclear", "fade0", "send616/0", "mover", "unwatch"}},
-      // Back in sight a hidden unit fades to a third of its display's opacity (255).
+      // Back in sight a hidden unit fades to a third of its display's opacity (255); the
+      // changed visibility byte refreshes the name once more.
       {"revival",
        [](UnitHooksTest& t) {
          t.Make(kUnit, {{UNIT_FIELD_HEALTH, 10}});

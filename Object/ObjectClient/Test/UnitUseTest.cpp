@@ -199,7 +199,8 @@ TEST_F(UnitUseTest, TheSameProjectileDisplayBuildsOneModel) {
   ASSERT_NE(first, nullptr);
   unit->SetAmmoDisplay(5, 24);
   EXPECT_EQ(unit->m_projectileModel, first);
-  EXPECT_EQ(m_models->Count("release"), 0u);
+  EXPECT_EQ(m_models->Of(first)->refs, 1);
+  EXPECT_EQ(m_models->models.size(), recmodel::Recorder::Number(first));  // nothing built after it
   unit->SetAmmoDisplay(0, 0);
   EXPECT_EQ(unit->m_projectileModel, nullptr);
   EXPECT_EQ(m_models->Of(first)->refs, 0);

@@ -225,11 +225,11 @@ TEST_F(UnitWorldTextTest, QuestGiverStatusPicksTheIcon) {
   EXPECT_TRUE(m_models->Has("attach " + body + " 18 " + icon + " 1"));
   unit->SetQuestGiverStatus(6);  // out of range: refused
   EXPECT_EQ(unit->m_questGiverStatus, 5u);
-  // Mounted with point 29: the icon goes there; hidden in mode 0.
+  // Riding, the rider's model wears it, at point 29 when it has one; hidden in mode 0.
   s_nameMode = 0;
   unit->m_unitFlags |= UNITFLAG_RIDING;
-  ModelHooks().modelAddRef(unit->m_model);  // the rider's model is the character's
-  unit->m_tempCharModel = unit->m_model;
+  unit->m_tempCharModel = m_models->Create("rider.mdx", 0, 0);
+  body = recmodel::detail::Name(unit->m_tempCharModel);
   unit->ShowInteractIcon(4);
   icon = recmodel::detail::Name(unit->m_interactIcon);
   EXPECT_TRUE(m_models->Has("setAnimation " + icon + " 0 0"));
