@@ -19,6 +19,7 @@
 #include "ObjectTestUtil.h"
 #include "RecordingModel.h"
 #include "UnitClientHooks.h"
+#include "UnitFieldHandlers.h"
 #include "UnitTestTables.h"
 #include "WorldFrameHooks.h"
 
@@ -203,6 +204,30 @@ TEST_F(ObjectAnimationTest, TheFramesPlacementIsRelativeToTheCamera) {
             std::vector<std::string>{"setWorldTransform m1 -10,-20,-5 2 -1"});
 }
 
+TEST_F(ObjectAnimationTest, AFadeStartingLaterHoldsItsStartAndANewScaleRestartsTheTransition) {
+  CGObject_C* unit = NewUnit();
+  unit->m_alpha = 80;
+  unit->SetTargetAlpha(200, 1000);
+  unit->m_fadeStartTick = objtest::g_now + 500;
+  unit->UpdateFrame();
+  EXPECT_EQ(unit->m_alpha, 80);
+
+  const float two = 2.0f, half = 1.5f;
+  memcpy(&unit->m_obj[OBJECT_FIELD_SCALE_X], &two, 4);
+  unit->StartScaleTransition(1.0f);
+  objtest::g_now += 1000;
+  unit->UpdateFrame();
+  EXPECT_NEAR(unit->m_renderScale, 1.5f, 1e-4f);
+  // A change in the middle starts again, over 2000 ms, from the old value it brings.
+  ObjectScaleFieldChanged(kUnit, 0, 4, &half, nullptr);
+  objtest::g_now += 1000;
+  unit->UpdateFrame();
+  EXPECT_NEAR(unit->m_renderScale, 1.75f, 1e-4f);
+  objtest::g_now += 1000;
+  unit->UpdateFrame();
+  EXPECT_FLOAT_EQ(unit->m_renderScale, 2.0f);
+}
+
 TEST_F(ObjectAnimationTest, SelectionResourcesLiveFromEntryToLeaveAndTheSettingsHideTheCircle) {
   // Entering made the ramp and loaded the circle; a second entry replaces both.
   s_world.clear();
@@ -256,4 +281,35 @@ TEST(ObjectSelectionRamp, EveryRowRisesOverTheFirstColumnsAndFallsOverTheLast) {
   ObjectSelectionRampFill(0, 4096, 4096, 0, &pitch, &pixels);
   ObjectSelectionRampFill(1, 4096, 4096, 0, &pitch, &pixels);
   EXPECT_EQ(pixels, nullptr);
+}
+
+TEST_F(ObjectAnimationTest, APlainObjectAnswersWithTheBaseBehaviour) {
+  BareObject bare(0);
+  CGObject_C* o = bare.object;
+  NQuorrel::C3Vector p(5, 5, 5);
+  EXPECT_FALSE(o->GetPositionOut(&p));
+  EXPECT_EQ(p.x + p.y + p.z, 0.0f);
+  EXPECT_EQ(o->GetBag(), nullptr);
+  EXPECT_EQ(o->GetUpVector().z, 1.0f);
+  EXPECT_EQ(o->GetModel(), nullptr);
+  EXPECT_EQ(o->GetModelFileName(), nullptr);
+  uint32_t color = 0;
+  EXPECT_TRUE(o->GetNameColor(&color));
+  EXPECT_EQ(color, 0xFFFFFFFFu);
+  EXPECT_FALSE(o->CheckModelLoaded());
+  EXPECT_FALSE(o->CheckModelFullyLoaded());
+  EXPECT_EQ(o->GetRenderFacing(), o->GetFacing());
+  EXPECT_TRUE(o->WantsRenderRecord());
+  EXPECT_TRUE(o->WantsPickRecord(0));
+  EXPECT_FALSE(o->IsSelectable());
+  EXPECT_FALSE(o->CanHighlight());
+  EXPECT_FALSE(o->HasTooltipAnchor());
+  EXPECT_EQ(o->GetLocalMatrix().a0, 1.0f);
+  EXPECT_EQ(o->GetLocalMatrix().d0, 0.0f);
+  EXPECT_TRUE(o->ShouldFadeIn());
+  EXPECT_EQ(o->GetName(), nullptr);
+  EXPECT_EQ(o->GetPageTextID(), 0u);
+  EXPECT_TRUE(o->IsReadyToRender());
+  o->Use();  // nothing to do, and nothing breaks
+  o->OnRendered();
 }
