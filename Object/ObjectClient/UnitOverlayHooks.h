@@ -84,6 +84,14 @@ struct UNITOVERLAYHOOKS {
   // The character component: an item model of a display record for an inventory
   // type (a new reference, or null).
   HMODEL (*itemModelCreate)(uint32_t displayId, uint32_t inventoryType);
+
+  // The world frame's render pass: the frame's bowstring lines (positions) and
+  // quivering quads (position and colour, 16 bytes a vertex) drawn relative to the
+  // camera.
+  void (*drawBowstringLines)(const NQuorrel::C3Vector* vertices, uint32_t vertexCount, const uint16_t* indices,
+                             uint32_t indexCount, const NQuorrel::C3Vector& camera);
+  void (*drawBowstringQuads)(const void* vertices, uint32_t vertexCount, const uint16_t* indices, uint32_t indexCount,
+                             const NQuorrel::C3Vector& camera);
 };
 // Installs the table (copied); null restores the empty one.
 void UnitOverlaySetHooks(const UNITOVERLAYHOOKS* hooks);
