@@ -104,7 +104,7 @@ std::vector<TableCase> Tables() {
             offsetof(OBJECTPRESENTATIONHOOKS, selectionCircleCreate),
             offsetof(OBJECTPRESENTATIONHOOKS, selectionCircleRelease),
             offsetof(OBJECTPRESENTATIONHOOKS, selectionSetRenderStates)})},
-      // The units' floating names, strings, settings, game errors and weapon trails.
+      // The units' floating names, strings, settings, game errors, weapon trails and bowstrings.
       {"UNITOVERLAYHOOKS", Entries(UnitOverlayHooks()),
        Expected<UNITOVERLAYHOOKS>(
            {offsetof(UNITOVERLAYHOOKS, nameRecordCreate), offsetof(UNITOVERLAYHOOKS, nameRecordRelease),
@@ -113,7 +113,8 @@ std::vector<TableCase> Tables() {
             offsetof(UNITOVERLAYHOOKS, settingValue), offsetof(UNITOVERLAYHOOKS, displayGameErrorArgs),
             offsetof(UNITOVERLAYHOOKS, weaponTrailCreate), offsetof(UNITOVERLAYHOOKS, weaponTrailDestroy),
             offsetof(UNITOVERLAYHOOKS, weaponTrailStart), offsetof(UNITOVERLAYHOOKS, weaponTrailStop),
-            offsetof(UNITOVERLAYHOOKS, modelFirstAttached)})},
+            offsetof(UNITOVERLAYHOOKS, modelFirstAttached), offsetof(UNITOVERLAYHOOKS, drawBowstringLines),
+            offsetof(UNITOVERLAYHOOKS, drawBowstringQuads)})},
       {"TRANSPORTCLIENTHOOKS", Entries(TransportClientHooks()),
        Expected<TRANSPORTCLIENTHOOKS>(
            {offsetof(TRANSPORTCLIENTHOOKS, crossingBegin), offsetof(TRANSPORTCLIENTHOOKS, crossingEnd)})},
@@ -139,7 +140,10 @@ std::vector<TableCase> Tables() {
             offsetof(MODELHOOKS, modelSetWorldTransform), offsetof(MODELHOOKS, modelGetGroundMatrixBlended),
             offsetof(MODELHOOKS, modelAttach), offsetof(MODELHOOKS, modelDetachAllAt),
             offsetof(MODELHOOKS, modelHasLinkPoint), offsetof(MODELHOOKS, modelHasObjectId),
-            offsetof(MODELHOOKS, modelSetInstanceColor), offsetof(MODELHOOKS, modelGetCollisionBounds)})},
+            offsetof(MODELHOOKS, modelSetInstanceColor), offsetof(MODELHOOKS, modelGetCollisionBounds),
+            // the unit animation's calls
+            offsetof(MODELHOOKS, modelSetAnimationDoneCallback), offsetof(MODELHOOKS, modelSetSequenceFromObject),
+            offsetof(MODELHOOKS, modelSetObjectAnimationSpeed), offsetof(MODELHOOKS, modelClearObjectLookDirection)})},
       {"SOUNDWORLDHOOKS", Entries(SoundWorldHooks()),
        Expected<SOUNDWORLDHOOKS>({offsetof(SOUNDWORLDHOOKS, gameMinutes), offsetof(SOUNDWORLDHOOKS, objectPosition)})},
       {"CLIENTWORLDHOOKS", Entries(*ClientWorldGetHooks()),
