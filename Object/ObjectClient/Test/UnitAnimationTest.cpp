@@ -192,7 +192,7 @@ TEST_F(UnitAnimationTest, BaseAnimationFollowsMovementAndStandState) {
       {0, 1, 0, 0, 97},
       {0, 4, 0, 0, 102},
       {0, 8, 0, 0, 115},
-      {0, 0, TEST_EMOTE_STATE_WORK, 0, 62},
+      {0, 0, TEST_EMOTE_WORK, 0, 69},
       {0, kStealth, 0, 0, 120},
       {0, 0, 0, 0, 0},
       // A stand state the server invented keeps what plays.
@@ -321,4 +321,75 @@ TEST_F(UnitAnimationTest, QueriesReadTheBoneWords) {
   unit->ClearDeathPoses();
   EXPECT_EQ(Words(*unit), (std::vector<uint32_t>{135, 0, 89, 0}));
   EXPECT_TRUE(IsRangedAnimation(112) && !IsRangedAnimation(113) && IsRifleAnimation(110) && IsDeathAnimation(132));
+}
+
+// With the active player turning, a target facing 90 degrees away puts 22.5 on the
+// spine and 40 on the head, the model's facing 62.5 short; with no turn bit and the
+// turn long begun the whole gap is turned at once and the shuffle plays, ended by
+// Stop once the unit moves.
+TEST_F(UnitAnimationTest, DisplayFacingTurnsSpineHeadAndShuffles) {
+  CGUnit_C* unit = Make(kCreature);
+  unit->m_move.m_flags = 0;
+  unit->m_turnModes = TURNMODE_TURNING;
+  unit->m_displayFacing = 0.0f;
+  unit->m_targetFacing = 1.5707964f;
+  unit->UpdateDisplayFacing();
+  EXPECT_NEAR(unit->m_displayFacing, 0.4799655f, 1e-5f);
+  EXPECT_TRUE(m_rec->Has("setObjectLookDirection m1 4 0.92388,0.382683,0"));
+  EXPECT_TRUE(m_rec->Has("setObjectLookDirection m1 6 0.766044,0.642788,0"));
+
+  unit->m_turnModes = 0;
+  unit->m_turnStartTime = 0;
+  unit->m_move.m_turnRate = 3.14159265f;
+  unit->m_displayFacing = 0.0f;
+  m_rec->calls.clear();
+  unit->UpdateDisplayFacing();
+  EXPECT_FLOAT_EQ(unit->m_displayFacing, 1.5707964f);
+  EXPECT_TRUE(m_rec->Has("clearObjectLookDirection m1 4"));
+  EXPECT_EQ(unit->m_currentAnims[0], uint32_t(ANIM_SHUFFLE_LEFT));
+  unit->m_targetFacing = 0.5f;
+  unit->m_move.m_flags = MOVEFLAG_FORWARD;
+  unit->UpdateDisplayFacing();
+  EXPECT_EQ(unit->m_currentAnims[0], uint32_t(ANIM_STOP));
+  EXPECT_FLOAT_EQ(unit->m_displayFacing, 0.5f);
+}
+
+// A strafing unit turns its root toward the strafe side, spine and head back by half.
+TEST_F(UnitAnimationTest, StrafeTurnsRootAgainstSpineAndHead) {
+  struct Case {
+    uint32_t flags;
+    const char* root;
+    const char* spine;
+  } cases[] = {
+      {MOVEFLAG_STRAFE_LEFT, "setObjectLookDirection m1 26 0.707107,0.707107,0",
+       "setObjectLookDirection m1 4 0.92388,-0.382683,0"},
+      {MOVEFLAG_STRAFE_RIGHT | MOVEFLAG_FORWARD, "setObjectLookDirection m1 26 0.92388,-0.382683,0",
+       "setObjectLookDirection m1 4 0.980785,0.19509,0"},
+      {MOVEFLAG_STRAFE_LEFT | MOVEFLAG_BACKWARD, "setObjectLookDirection m1 26 0.92388,-0.382683,0",
+       "setObjectLookDirection m1 4 0.980785,0.19509,0"},
+      {MOVEFLAG_FORWARD, "clearObjectLookDirection m1 26", "clearObjectLookDirection m1 4"},
+  };
+  CGUnit_C* unit = Make(kCreature);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.root);
+    m_rec->calls.clear();
+    unit->m_move.m_flags = c.flags;
+    unit->UpdateStrafeTurn();
+    EXPECT_TRUE(m_rec->Has(c.root));
+    EXPECT_TRUE(m_rec->Has(c.spine));
+  }
+}
+
+// A standing unit turns toward its target in halving steps and then holds it.
+TEST_F(UnitAnimationTest, TargetFacingEasesTowardTheTarget) {
+  CGUnit_C* target = Make(kCreature + 1);
+  target->m_move.m_position = NQuorrel::C3Vector(0.0f, 10.0f, 1.0f);
+  CGUnit_C* unit =
+      Make(kCreature, {{UNIT_FIELD_TARGET, uint32_t(kCreature + 1)}, {UNIT_FIELD_TARGET + 1, 0xF1300000u}});
+  unit->m_move.m_position = NQuorrel::C3Vector(0.0f, 0.0f, 1.0f);
+  unit->ResetDisplayFacing(0.0f);
+  unit->UpdateTargetFacing();
+  EXPECT_NEAR(unit->m_targetFacing, 0.7853982f, 1e-5f);
+  for (int i = 0; i < 40; ++i) unit->UpdateTargetFacing();
+  EXPECT_FLOAT_EQ(unit->m_targetFacing, 1.5707964f);
 }

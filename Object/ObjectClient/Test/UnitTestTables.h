@@ -4,7 +4,7 @@
 // 12 of display 10's model and sounds, item display 500, spells 100 (maximum level
 // 10, duration 7), 101 (lasts for ever), 102 (kept on fizzling), duration 7
 // (1000 ms + 100 per step), race 1; AnimationData 0..169 (TEST_ANIM_ROWS), emotes
-// TEST_EMOTE_STATE_WORK (animation 62) and TEST_EMOTE_BAD_ANIM (animation 200).
+// TEST_EMOTE_BAD_ANIM (animation 200).
 #pragma once
 
 #define TEST_DISPLAY 10u
@@ -39,5 +39,4 @@ void UnitTestLoadTables();
       {73, 0x20, 20, 0}, {74, 0x8, 30, 0}, {75, 0, 500, 0}, {76, 0, 600, 0}, {77, 0x2, 40, 0}, {105, 0x8, 30, 0}, { \
     135, 0x80, 0, 0                                                                                                 \
   }
-#define TEST_EMOTE_STATE_WORK 10u
 #define TEST_EMOTE_BAD_ANIM 11u
