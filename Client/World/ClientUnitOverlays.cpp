@@ -1,12 +1,11 @@
 // The units' overlays over the world overlays and the interface: floating name
-// records, global strings, settings, game errors with arguments, weapon trails and
+// records, global strings, game errors with arguments, weapon trails and
 // the bowstrings' geometry through the device.
 // The world frame's plate questions, the plate frames, NPC windows and the active
 // player's actions stay empty until their modules exist: units then skip them.
 #include "ClientUnitOverlays.h"
 
 #include "Base/Handle.h"
-#include "ConsoleVar.h"
 #include "FrameScript/FrameScriptEvents.h"
 #include "GameErrors.h"
 #include "Gx/GxApi/GxApi.h"
@@ -19,11 +18,6 @@
 namespace {
 
 HPLAYERNAME Record(void* record) { return static_cast<HPLAYERNAME>(record); }
-
-int32_t SettingValue(const char* name, int32_t missing) {
-  CVar* var = CVar_Lookup(name);
-  return var ? var->m_intValue : missing;
-}
 
 HMODEL FirstAttached(HMODEL model, uint32_t linkPoint) {
   HMODEL first = nullptr;
@@ -83,7 +77,6 @@ void ClientUnitOverlaysInstall() {
   };
   hooks.nameRenderMode = PlayerNameGetShowMode;
   hooks.globalString = [](const char* key) { return FrameScript_GetText(key, -1, 0); };
-  hooks.settingValue = SettingValue;
   hooks.displayGameErrorArgs = [](uint32_t error, const char* text, int32_t a, int32_t b) {
     DisplayGameError(error, text, a, b);
   };
