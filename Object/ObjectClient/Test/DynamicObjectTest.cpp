@@ -109,6 +109,7 @@ TEST_F(DynamicObjectTest, TheAreaModelIsScaledToTheRadiusWithTheFirstGroundEffec
   // The model's current radius 1: scale 6.
   ASSERT_TRUE(area->CheckModelLoaded());
   EXPECT_FLOAT_EQ(area->GetScale(), 6.0f);
+  EXPECT_FLOAT_EQ(area->GetRenderScale(), 6.0f);
   s_calls.clear();
   area->Disable();
   EXPECT_EQ(s_calls, (std::vector<std::string>{"release ground", "stop sound 3"}));
