@@ -45,8 +45,8 @@ DYNAMICOBJECTCLIENTHOOKS Recorder() {
     return &s_effect;
   };
   h.releaseGroundEffect = [](void*) { Add("release ground"); };
-  h.playObjectSound = [](uint64_t, uint32_t sound, float volume, int32_t loops) -> void* {
-    Add("sound " + N(sound) + " " + F(volume) + " " + std::to_string(loops));
+  h.playObjectSound = [](uint64_t, uint32_t sound, float fadeIn, int32_t fileIndex) -> void* {
+    Add("sound " + N(sound) + " " + F(fadeIn) + " " + std::to_string(fileIndex));
     return &s_sound;
   };
   h.soundStopFade = [](void*, float seconds) { Add("stop sound " + F(seconds)); };
