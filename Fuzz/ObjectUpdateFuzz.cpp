@@ -9,10 +9,12 @@
 #include <vector>
 
 #include "Base/CDataStore.h"
+#include "ConsoleVar.h"
 #include "Movement.h"
 #include "Net/NetClient.h"
 #include "ObjectFuzzMirror.h"
 #include "ObjectMgrClient.h"
+#include "ObjectSelection.h"
 #include "UnitFieldHandlers.h"
 
 namespace {
@@ -27,6 +29,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   UnitRegisterFieldHandlers();
   ObjectSelectionInitialize();
   atexit(StopMirror);
+  // The selection's settings live as long as the settings table.
+  atexit(CVar_Destroy);
   return 0;
 }
 

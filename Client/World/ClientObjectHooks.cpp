@@ -1,7 +1,9 @@
 #include "ClientObjectHooks.h"
 
 #include "ClientModelHooks.h"
+#include "ClientObjectSelection.h"
 #include "ClientServices/ClientServices.h"
+#include "ClientWorldView.h"
 #include "DynamicObjectClientHooks.h"
 #include "FrameScript/FrameScriptEvents.h"
 #include "GameErrors.h"
@@ -16,7 +18,6 @@
 #include "ObjectPresentation.h"
 #include "Os/W32/OsSound.h"
 #include "Services/AsyncFileRead/AsyncFileRead.h"
-#include "Shadow.h"
 #include "Sound/SoundInterface.h"
 #include "UnitMovement.h"
 #include "UnitReaction.h"
@@ -120,13 +121,10 @@ void GameObjectHooksInstall() {
   hooks.worldAddObject = GameObjectWorldAddObject;
   hooks.factionTemplateGetReaction = FactionTemplateGetReaction;
   hooks.startMoveToGameObject = UnitStartMoveToGameObjectOf;
+  hooks.worldFrameAddFadeOutObject = [](uint64_t guid, uint8_t alpha) {
+    CGWorldFrame::AddFadeOutObject(ClntObjMgrFindObject(guid), alpha);
+  };
   GameObjectClientSetHooks(&hooks);
-}
-
-// The units' blobs (the selection circle) on the ground geometry of the world's query.
-void ShadowBlob(const NQuorrel::CAaBox& box, uint32_t color, float heightOffset) {
-  NQuorrel::CImVector c(uint8_t(color), uint8_t(color >> 8), uint8_t(color >> 16), uint8_t(color >> 24));
-  ShadowRenderBlob(box, &c, nullptr, heightOffset, 0x122);
 }
 
 // The facets of one collision query, kept until the next.
@@ -195,7 +193,7 @@ void ClientObjectWorldHooksInstall() {
   hooks.worldReleaseObject = WorldReleaseObject;
   hooks.worldQueryFacets = WorldQueryFacets;
   hooks.worldGetEntityLiquid = WorldGetEntityLiquid;
-  hooks.shadowRenderBlob = ShadowBlob;
+  ClientObjectSelectionHooks(&hooks);
   ObjectPresentationSetHooks(&hooks);
   TRANSPORTCLIENTHOOKS transports = {};
   transports.crossingBegin = CrossingBegin;

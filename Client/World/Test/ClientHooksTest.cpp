@@ -82,7 +82,9 @@ std::vector<TableCase> Tables() {
             offsetof(UNITCLIENTHOOKS, activeMoverCleared), offsetof(UNITCLIENTHOOKS, getReaction),
             offsetof(UNITCLIENTHOOKS, canAttack), offsetof(UNITCLIENTHOOKS, isPvPFlagged),
             offsetof(UNITCLIENTHOOKS, stopTracking), offsetof(UNITCLIENTHOOKS, autoInteractOn),
-            offsetof(UNITCLIENTHOOKS, displayGameError)})},
+            offsetof(UNITCLIENTHOOKS, displayGameError),
+            // the world frame's fading models
+            offsetof(UNITCLIENTHOOKS, worldFrameAddFadeOutObject)})},
       {"OBJECTPRESENTATIONHOOKS", Entries(ObjectPresentationHooks()),
        Expected<OBJECTPRESENTATIONHOOKS>(
            {offsetof(OBJECTPRESENTATIONHOOKS, worldCreateEntity), offsetof(OBJECTPRESENTATIONHOOKS, worldRemoveObject),
@@ -94,8 +96,13 @@ std::vector<TableCase> Tables() {
             offsetof(OBJECTPRESENTATIONHOOKS, worldSetObjectSequence),
             offsetof(OBJECTPRESENTATIONHOOKS, worldHookTransportSequences),
             offsetof(OBJECTPRESENTATIONHOOKS, worldIsPointInObject),
-            offsetof(OBJECTPRESENTATIONHOOKS, worldReleaseObject),
-            offsetof(OBJECTPRESENTATIONHOOKS, shadowRenderBlob)})},
+            offsetof(OBJECTPRESENTATIONHOOKS, worldReleaseObject), offsetof(OBJECTPRESENTATIONHOOKS, shadowRenderBlob),
+            // the selection circle's textures
+            offsetof(OBJECTPRESENTATIONHOOKS, selectionRampCreate),
+            offsetof(OBJECTPRESENTATIONHOOKS, selectionRampDestroy),
+            offsetof(OBJECTPRESENTATIONHOOKS, selectionCircleCreate),
+            offsetof(OBJECTPRESENTATIONHOOKS, selectionCircleRelease),
+            offsetof(OBJECTPRESENTATIONHOOKS, selectionSetRenderStates)})},
       {"TRANSPORTCLIENTHOOKS", Entries(TransportClientHooks()),
        Expected<TRANSPORTCLIENTHOOKS>(
            {offsetof(TRANSPORTCLIENTHOOKS, crossingBegin), offsetof(TRANSPORTCLIENTHOOKS, crossingEnd)})},

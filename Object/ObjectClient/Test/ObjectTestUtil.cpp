@@ -6,11 +6,14 @@
 
 #include "Base/CDataStore.h"
 #include "ClntMovement.h"
+#include "ConsoleCommand.h"
 #include "ConsoleOutput.h"
+#include "ConsoleVar.h"
 #include "Movement.h"
 #include "Net/NetClient.h"
 #include "ObjectClientServices.h"
 #include "ObjectMgrClient.h"
+#include "ObjectSelection.h"
 #include "Os/OsFile.h"
 #include "SLog.h"
 #include "TestHome.h"
@@ -41,6 +44,13 @@ void InitLogs() {
       if (!home.empty()) std::filesystem::remove_all(home, ignored);
     }
   } remover;
+  // The settings entering the world registers end with the program, before its home.
+  static struct SettingsRemover {
+    ~SettingsRemover() {
+      CVar_Destroy();
+      ConsoleCommandDestroy();
+    }
+  } settings;
 }
 
 std::vector<std::string> ConnectionLog() {
@@ -72,6 +82,7 @@ void EnterWorld(NetClient* client) {
 }
 
 void LeaveWorld() {
+  ObjectSelectionShutdown();
   ClntObjMgrDestroy(ClntObjMgrFreeAllObjects());
   ClntObjMgrShutdown();
   ClntMovementShutdown();
