@@ -14,15 +14,43 @@
 #include "CGObject_C.h"
 #include "Movement.h"
 #include "ObjectCombat.h"
+#include "UnitSpellVisuals.h"
 
 class CDataStore;
+struct CGNamePlateFrame;
 struct ChrRacesRec;
 struct CreatureDisplayInfoExtraRec;
 struct CreatureDisplayInfoRec;
 struct CreatureModelDataRec;
+struct CreatureStats_C;
 struct CreatureSoundDataRec;
 struct ItemDisplayInfoRec;
+struct SkillLineAbilityRec;
+struct SpellRec;
+struct SpellVisualKitRec;
 struct UnitBloodLevelsRec;
+
+// m_unitFlags.
+#define UNITFLAG_BOW_PULLED 0x4u
+#define UNITFLAG_LOW_HEALTH 0x8u
+#define UNITFLAG_RIDING 0x10u
+#define UNITFLAG_LOOT_SPARKLE 0x40u
+#define UNITFLAG_PENDING_EXPERIENCE 0x80u
+#define UNITFLAG_HIGHLIGHTED 0x400u
+
+// m_unitStateFlags.
+#define UNITSTATE_DEATH_ANIM_PLAYED 0x8u
+#define UNITSTATE_DEATH_ANIM_FINISHED 0x40u
+#define UNITSTATE_HEAD_LOOK 0x4u
+#define UNITSTATE_VISITED 0x10u  // drawn since the last display update
+#define UNITSTATE_MOVE_BLOCKED 0x100u
+#define UNITSTATE_HAND_ATTACHMENTS_HIDDEN 0x200u
+#define UNITSTATE_WEAPONS_SHEATHED 0x400u
+#define UNITSTATE_RANGED_IN_HAND 0x800u
+
+// m_turnModes: the active player turns (no shuffle, no turned part), or steers a turn.
+#define TURNMODE_TURNING 0x1u
+#define TURNMODE_STEERING 0x2u
 
 class CGUnit_C : public CGObject_C {
 public:
@@ -174,6 +202,93 @@ public:
   bool IsAutoMoving() const;
   bool BeginTracking(uint32_t kind, const NQuorrel::C3Vector& destination);
 
+  // ---- names, display records and models ----
+  // Players: the name cache's name; pets: the pet-name cache's while its time stamp
+  // matches (else empty, and asked again); creatures: the creature record's first
+  // name; "Unknown Being" while nothing is known.
+  const char* GetName() const override { return GetUnitName(); }
+  const char* GetUnitName() const;
+  // The creature record's sub name, null when empty or unknown.
+  const char* GetCreatureSubName() const;
+  // The creature record (null until it arrives) and its values (0 without one).
+  const CreatureStats_C* GetCreatureRecord() const { return m_creatureRecord; }
+  uint32_t GetCreatureType() const;
+  uint32_t GetCreatureFamily() const;
+  uint32_t GetCreatureClassification() const;
+  uint32_t GetPetPersonalityId() const;
+  // UNIT_FIELD_CHARMEDBY or _SUMMONEDBY changed: the floating name and unit event 27.
+  void OnOwnerChanged();
+  // The character model (while riding the model hanging on the mount), a new reference.
+  HMODEL GetModel() const override;
+  // Creation-time set-up of a unit whose model was made by the object base.
+  void RefreshDisplay();
+  // Releases what belongs to the model, and builds the model from the records.
+  void TearDownModel();
+  void BuildModel();
+  // UNIT_FIELD_MOUNTDISPLAYID became non-zero / zero: the mount model carries the
+  // character model at its attachment point 0. A mount id without records or a mount
+  // model without that point leaves the unit on foot (with a system message).
+  void Mount();
+  void Dismount();
+  bool IsRiding() const { return m_unitFlags & UNITFLAG_RIDING; }
+  // The model file of UNIT_FIELD_MOUNTDISPLAYID into out; false without records.
+  bool GetMountModelFileName(char* out, uint32_t chars) const;
+  // The mount's sound record while riding, else the unit's.
+  const CreatureSoundDataRec* GetSoundData() const {
+    return IsRiding() && m_mountSoundData ? m_mountSoundData : m_soundData;
+  }
+  // The extra record's looks; race and sex fall back to UNIT_FIELD_BYTES_0, the
+  // styles are 0 without an extra record.
+  bool HasDisplayInfoExtra() const { return m_displayInfoExtra != nullptr; }
+  uint32_t GetDisplayRace() const;
+  uint32_t GetDisplaySex() const;
+  uint32_t GetSkinColor() const;
+  uint32_t GetFaceStyle() const;
+  uint32_t GetHairStyle() const;
+  uint32_t GetHairColor() const;
+  const char* GetBakedTextureName() const;
+
+  // The drawing pass: the loaded model's set-up, the weapon trails once the attached
+  // models have loaded, and each drawn frame's steps.
+  bool CheckModelLoaded() override;
+  bool CheckModelFullyLoaded() override;
+  void UpdateFrame() override;
+
+  // ---- stand states, talk animations and weapon sheathing ----
+  // The pending state when one was requested, else UNIT_FIELD_BYTES_1 byte 0.
+  uint32_t GetStandState() const;
+  // The active player's request: shown at once, sent as CMSG_STANDSTATECHANGE.
+  void SetStandState(uint32_t state);
+  // UNIT_FIELD_BYTES_1 byte 0 changed from old.
+  void OnStandStateChanged(uint32_t oldState);
+  // The transition animation from old to the current state; a server value outside
+  // the nine states plays the base animation.
+  void PlayStandTransition(uint32_t oldState);
+  // SMSG_STANDSTATE_CHANGE_FAILURE for the refused state.
+  void RestoreStandState(uint32_t refusedState);
+  // Completion of a transition animation, and of Mount (91).
+  void OnStandAnimFinished(uint32_t animation);
+  void OnMountAnimFinished();
+  // Death (1), or Drown (131) while swimming, unless a death pose already plays.
+  void PlayDeathPose();
+  // The chat code's talk animation (0..4), and an NPC text's timed emotes.
+  void PlayTalkAnim(uint32_t index);
+  void PlayTalkAnims(const uint32_t (*delayAndEmote)[2], uint32_t count);
+  int32_t GetCurrentTalkEntry() const;
+  void UpdateTalkQueue();
+  // UNIT_NPC_EMOTESTATE changed from old; the emote state's animation.
+  void OnEmoteStateChanged(uint32_t oldEmote);
+  void PlayEmoteState();
+  // A hand's item model in the hand or at its sheath point (update: from the
+  // sheathed flag); all hands when their sheath animation cannot play; the weapons
+  // for the upper-body animation; the model events "$SHR" / "$SHL".
+  void AttachWeapon(uint32_t hand, bool update);
+  void UpdateSheathAnims();
+  void UpdateSheathByAnim();
+  // UNIT_FIELD_FLAGS bit 0x200000 changed: one hand's weapon is hidden or shown again.
+  void UpdateHiddenWeapon();
+  void OnSheathEvent(uint32_t hand, const NQuorrel::C3Vector* position);
+
   uint64_t m_guid;
   CMovement m_move;
   COMBATRECORD m_combat;
@@ -203,17 +318,218 @@ public:
   NQuorrel::C3Vector m_monsterMoveStart;
   TSGrowableArray<NQuorrel::C3Vector> m_pathPoints;  // the last monster path, for display
   uint32_t m_pathPointCount = 0;                     // its point count plus one
+
+  // Names, display and riding.
+  const CreatureStats_C* m_creatureRecord = nullptr;
+  HMODEL m_tempCharModel = nullptr;  // the character model while it rides
+  const CreatureSoundDataRec* m_mountSoundData = nullptr;
+  float m_mountScale = 1.0f;
+  int32_t m_mountFootprintTexture = -1;
+  float m_mountFootprintSize[2] = {0.2777778f, 0.2777778f};
+  uint32_t m_builtDisplayId = 0;  // the display the model was built for
+  // Stand states, talk animations and sheathing.
+  int32_t m_pendingStandState = -1;
+  uint32_t m_talkQueue[4][2] = {{0xFFFFFFFFu, 0}};  // {Emotes id, client time}; entry 0's -1: idle
+  uint32_t m_timedEmoteAnim = 0;                    // the animation of the timed emote ending at m_timedEmote
+  uint32_t m_sheathedFlag = 0;                      // UNIT_FIELD_FLAGS bit 0x40000000 the weapons were attached for
+
+  // ---- Floating texts, interaction icons, right-click use, name plates and weapon
+  // display (UnitWorldText.cpp, UnitInteractIcon.cpp, UnitUse.cpp, UnitNamePlate.cpp,
+  // UnitWeaponTrails.cpp).
+  // The floating name record (a handle of the overlay hooks), null before the model.
+  void* CreateNameRecord();
+  void ReleaseNameRecord();
+  void MarkPlayerNameDirty();
+  void* GetPlayerNameDesc() const { return m_nameRecord; }
+  // Combat texts on the name record: amount 0 shows nothing; the pet's damage only
+  // while PetMeleeDamage / PetSpellDamage is on. Miss kinds 0..9, spell-miss codes 1..9.
+  void ShowDamageText(bool fromActivePlayer, int32_t amount, bool isMelee);
+  void ShowCriticalDamageText(bool fromActivePlayer, int32_t amount, bool isMelee);
+  void ShowMissText(bool fromActivePlayer, uint32_t missKind, bool isMelee);
+  void ShowSpellMissText(bool fromActivePlayer, uint32_t missCode, bool isMelee);
+  void ShowExperienceText(int32_t amount);
+  // Quest-giver status 0..5 selects the icon; others are refused.
+  void SetQuestGiverStatus(uint32_t status);
+  void ShowInteractIcon(uint32_t index);
+  void RemoveInteractIcon();
+  void SetInteractIconShown(bool shown);
+  // Into view: no icon, the quest-giver and flight-master status asked of the server.
+  void OnEnterView();
+  void OnNpcFlagsChanged(uint32_t oldFlags);
+  void Use() override;
+  void SetPendingExperience(uint32_t amount, uint64_t killer);
+  void ShowPendingExperience();
+  void AddScriptWatch();
+  void ReleaseScriptWatch();
+  void SignalHealthEvent();
+  // Name plates: the per-frame decision, getting or re-anchoring a plate, giving it
+  // back, the screen point (false without a world frame) and the red flash.
+  void UpdateNamePlate();
+  void PlaceNamePlate();
+  void ReleaseNamePlate();
+  bool GetNamePlateScreenPoint(float* x, float* y) const;
+  void FlashNamePlate();
+  // Weapon trails (hand 0 main, 1 off) and the projectile shown on the string.
+  void CreateWeaponTrail(HMODEL model, uint32_t hand);
+  void CreateMissingWeaponTrails();
+  void DestroyWeaponTrail(uint32_t hand);
+  void DestroyWeaponTrails();
+  void StartWeaponTrails(uint32_t argb, int32_t length, uint32_t durationMs);
+  void StopWeaponTrails();
+  void SetAmmoDisplay(uint32_t displayId, uint32_t inventoryType);
+
+  void* m_nameRecord = nullptr;
+  uint32_t m_questGiverStatus = 0;
+  HMODEL m_interactIcon = nullptr;
+  uint32_t m_pendingExperience = 0;
+  uint64_t m_pendingExperienceKiller = 0;
+  int32_t m_lastHealth = 0;
+  CGNamePlateFrame* m_namePlate = nullptr;
+  void* m_weaponTrails[2] = {};
+  uint32_t m_projectileDisplayId = 0;
+  HMODEL m_projectileModel = nullptr;
+
+  // ---- animation: the queue, base animation, body turn, fallbacks, queries and
+  // model events (UnitAnimation*.cpp, UnitModelEvents.cpp, UnitBodyTurn.cpp) ----
+  // The record's own bone (4) or a given one; true when any bone took it.
+  using CGObject_C::PlayAnimation;
+  bool PlayAnimation(uint32_t animation);
+  bool RequestAnimation(uint32_t animation, uint32_t bone);
+  void UpdateBaseAnimation();
+  void OnAnimationComplete(uint32_t animation);
+  bool IsPlayingAnimation(uint32_t animation) const;
+  bool IsShuffling() const;
+  void SyncAnimationSpeed();
+  // The dead pose's animation, or, where the model lacks it, another held at its end.
+  void PlayDeadPoseAnimation(uint32_t animation, uint32_t heldAnimation);
+  // The substitute the model has for an animation; the completed bones brought back
+  // in line (true: the sheath bookkeeping runs).
+  uint32_t GetFallbackAnimation(HMODEL model, uint32_t animation) const;
+  bool ResyncCompletedBones(uint32_t animation, uint32_t bones);
+  void PlayWoundAnimation();
+  void PlayParryAnimation();
+  bool IsInCombat() const;
+  bool IsInCombatOrFlagged() const;
+  bool IsDrawingBow() const;
+  bool IsAimingBowInCombat() const;
+  bool IsPlayingRangedAnimation() const;
+  bool IsPlayingDeathPose() const;
+  bool IsFishing() const;
+  bool IsPlayingSpellCastAnimation() const;
+  bool IsRootAnimation(uint32_t animation) const;
+  bool AnyBoneHidesWeapons() const;
+  uint32_t GetAnimationBones(uint32_t animation) const;
+  int32_t GetChannelAnimation() const;
+  bool RootAnimationBlocksMovement() const;
+  bool RemoveAnimation(uint32_t animation);
+  void ClearDeathPoses();
+  // Head and body turn, and the facing the model shows.
+  void LookAtTarget();
+  void UpdateHeadLook();
+  void RefreshHeadLook();
+  void UpdateStrafeTurn();
+  void UpdateDisplayFacing();
+  void UpdateTargetFacing();
+  void ResetDisplayFacing(float facing);
+  bool CanTurnInPlace() const;
+  float GetTargetDisplayFacing() const;
+  float GetRenderFacing() const override;
+  void PostUpdateFrame() override;
+  // Footsteps and water.
+  void OnFootstep(const NQuorrel::C3Vector& position, bool left);
+  bool IsWalkingPace() const;
+  void UpdateWaterRipples(uint32_t reason);
+  void LoadFootprintInfo();
+  bool GetFootprintInfo(int32_t* texture, float size[2]) const;
+
+  int32_t m_mountedAnim = -1;  // what the mount plays
+  float m_targetFacing = 0.0f;
+  float m_facingSteps[4] = {};  // the most recent first
+  uint32_t m_turnStartTime = 0;
+  uint32_t m_turnModes = 0;  // TURNMODE_*
+  float m_combatFacing = 0.0f;
+  uint32_t m_bowLoadStart = uint32_t(-1);
+  uint32_t m_bowLoadDuration = 0;
+  uint32_t m_nextRippleTime = 0;
+  int32_t m_footprintTexture = 0;
+  float m_footprintSize[2] = {};
+  float m_footprintScale = 1.0f;
+  HMODEL m_animHookedModels[2] = {};  // the models carrying the unit's callbacks
+
+  // ---- spell visuals: aura visuals, attachment effects, spell procedures, kits
+  // and the cast checks (UnitAuraVisuals.cpp, UnitAttachments.cpp,
+  // UnitSpellProcedures.cpp, UnitSpellKits.cpp, UnitSpellCast.cpp) ----
+  void StartAuraVisual(uint32_t slot);
+  void ChangeAuraVisual(uint32_t slot, uint32_t oldSpell);
+  void StartAllAuraVisuals();
+  void ChooseAttachmentEffects();
+  void ApplyKitEffects(const SpellVisualKitRec* kit, const SpellRec* spell);
+  void SetAttachmentEffect(uint32_t kind, uint32_t effectId, uint32_t spell, int32_t priority);
+  void ReleaseAttachment(uint32_t kind);
+  void ReleaseAttachmentsOfSpell(uint32_t spell);
+  void StartChannelVisual();
+  void OnChannelChanged(uint32_t oldSpell);
+  void SetChannelTargets(uint32_t spell, const uint64_t* targets, uint32_t count);
+  void FinishAuraDecays();
+  void FreeAuraDecays();
+  // After a display change: the remembered spell's impact kit plays once.
+  void PlayPendingImpact();
+  void ShowHandAttachments(bool show);
+  void ClearRangedAttachment();
+  // Kits: an impact on this unit (the victim), queued impacts of this caster,
+  // a whole kit, its animation, one effect at a point, the aura or channel kit's
+  // procedures on and off, every procedure type run with a code (2 update, 3
+  // prune), the one-shot procedures, the emissive sum and the tint.
+  void ApplyImpactKit(uint32_t spell, const SpellVisualKitRec* kit, bool playAnimation);
+  static void ImpactOrQueue(CGUnit_C* caster, uint32_t spell, CGUnit_C* victim, const SpellVisualKitRec* kit, bool now);
+  void FlushImpacts();
+  void FreeImpacts();
+  void AddDeferredProcImpact(uint32_t spell, uint64_t victim, const SpellVisualKitRec* kit);
+  void FlushDeferredProcImpacts();
+  void EndCastVisuals();
+  void PlayKit(uint32_t spell, const SpellVisualKitRec* kit, bool looping);
+  void PlayKitAnimation(const SpellVisualKitRec* kit, bool remember);
+  void AttachKitEffect(uint32_t effectId, uint32_t point, uint32_t spell, bool oneShot);
+  void StartKitProcedures(int32_t slot, const SpellVisualKitRec* kit);
+  void StopKitProcedures(int32_t slot);
+  void UpdateKitProcedures(uint32_t code);
+  void FreeKitProcedures();
+  void ApplyKitOneShotProcedures(uint32_t spell, const SpellVisualKitRec* kit);
+  void AddEmissive(uint8_t b, uint8_t g, uint8_t r);
+  void RemoveEmissive(uint8_t b, uint8_t g, uint8_t r);
+  void StartColorFade(uint32_t color, uint32_t durationMs);
+  void UpdateColor(uint32_t now);
+  // The spell's visual completed from the ranged weapon's (16 words); false for none.
+  bool GetSpellVisual(const SpellRec* spell, int32_t out[16]) const;
+  // Cast checks and known spells; a failed check has reported its code.
+  bool CanCastSpell(const SpellRec* spell, const CGObject_C* item);
+  bool IsShapeshifted() const;
+  bool CheckShapeshiftRequirement(const SpellRec* spell, uint32_t* failure) const;
+  bool MountsAllowedHere() const;
+  bool HasSpell(uint32_t spell) const;
+  const SkillLineAbilityRec* GetSkillLineAbility(uint32_t spell) const;
+  uint32_t GetSpellSkillLine(uint32_t spell) const;
+
+  UNITEFFECTSLOT m_attachments[NUM_UNITEFFECTATTACHPOINTS] = {};
+  const SpellVisualKitRec* m_auraKits[UNIT_FIELD_AURA_SLOTS] = {};
+  int32_t m_auraKitAnimSlot = -1;  // the aura slot whose kit animation plays
+  const SpellVisualKitRec* m_channelKit = nullptr;
+  uint32_t m_channelSpell = 0;  // the spell of m_channelTargets
+  TSGrowableArray<uint64_t> m_channelTargets;
+  uint32_t m_pendingImpactSpell = 0;
+  TSGrowableArray<SPELLEFFECTDESC*> m_procedures[NUM_SPELL_PROCEDURES];
+  float m_procedureScale = 1.0f;
+  void* m_fishingLine = nullptr;
+  void* m_lightningChain = nullptr;
+  TSGrowableArray<IMPACTEFFECTDESC> m_impacts;  // the newest last
+  bool m_flushingImpacts = false;
+  TSGrowableArray<DEFERREDPROCIMPACT> m_deferredProcImpacts;
+  int32_t m_currentEmissive[3] = {};  // r, g, b
+  uint32_t m_colorFadeStart = 0;
+  uint32_t m_colorFadeColor = 0;
+  uint32_t m_colorFadeDuration = 0;
+  uint32_t m_lastColor = 0xFFFFFFFFu;
 };
-
-// m_unitFlags.
-#define UNITFLAG_LOW_HEALTH 0x8u
-#define UNITFLAG_RIDING 0x10u
-#define UNITFLAG_LOOT_SPARKLE 0x40u
-#define UNITFLAG_HIGHLIGHTED 0x400u
-
-// m_unitStateFlags.
-#define UNITSTATE_DEATH_ANIM_PLAYED 0x8u
-#define UNITSTATE_DEATH_ANIM_FINISHED 0x40u
 
 // The unit code's module flags, read by the world frame and the player code.
 void UnitGlobalsSetFlagBit0(bool on);
@@ -226,6 +542,8 @@ public:
   CGPlayer_C(const OBJECTSTORAGE& storage, uint32_t time, const CMovementInit& init);
   // The active player's creation ends world entry.
   void OnCreated(uint32_t time, const CMovementInit& init) override;
+  // A later rank of the spell's chain is known (the spell itself is not tested).
+  static bool KnowsSpellOrHigherRank(const CGUnit_C* unit, uint32_t spell);
 
   // Items and bags: the inventory's slots, from the equipment to the bank's bags
   // (another player shows its equipment and bag slots only).

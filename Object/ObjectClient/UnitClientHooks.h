@@ -11,6 +11,7 @@
 class CGObject_C;
 struct CreatureModelDataRec;
 struct CreatureSoundDataRec;
+struct ItemDisplayInfoRec;
 
 struct UNITCLIENTHOOKS {
   // The game UI: its current target, clearing it, game events without arguments,
@@ -87,48 +88,8 @@ struct UNITCLIENTHOOKS {
   bool (*worldGetTerrainType)(uint64_t guid, int32_t* terrainType);
   void (*worldFrameAddFadeOutObject)(CGObject_C* object, uint8_t alpha);
 
-  // Animations: the base animation, one animation (whether it started) and
-  // stopping one, the dead pose (an animation, or when the model lacks it another
-  // held at its last frame), and the head turned toward the target.
-  void (*updateBaseAnimation)(uint64_t guid);
-  bool (*playAnimation)(uint64_t guid, uint32_t animation);
-  void (*stopAnimation)(uint64_t guid, uint32_t animation);
-  void (*playDeadPose)(uint64_t guid, uint32_t animation, uint32_t heldAnimation);
-  void (*updateHeadLook)(uint64_t guid);
-  // Riding: the mount model of UNIT_FIELD_MOUNTDISPLAYID.
-  void (*mount)(uint64_t guid);
-
-  // Aura visuals and attachment effects: one aura slot's visual, the choice of
-  // attachment effects, the channel visual, releasing one of the 12 attachment
-  // slots, the aura decays (finished at once on disable, freed on destruction).
-  void (*startAuraVisual)(uint64_t guid, uint32_t slot, uint32_t spell);
-  void (*chooseAttachmentEffects)(uint64_t guid);
-  void (*startChannelVisual)(uint64_t guid);
-  void (*releaseAttachment)(uint64_t guid, uint32_t kind);
-  void (*finishAuraDecays)(uint64_t guid);
-  void (*freeAuraDecays)(uint64_t guid);
-
-  // Spell visual kits: every procedure type with descriptors run with a code (2
-  // update, 3 prune), pending impacts dropped unapplied, procedure records freed.
-  void (*updateKitProcedures)(uint64_t guid, uint32_t code);
-  void (*freeImpacts)(uint64_t guid);
-  void (*freeKitProcedures)(uint64_t guid);
-
-  // Floating names and interaction icons: entering view (icon and status queries),
-  // the icon's removal, the name record marked for rebuild, fetched and released.
-  void (*onEnterView)(uint64_t guid);
-  void (*removeInteractIcon)(uint64_t guid);
-  void (*markPlayerNameDirty)(uint64_t guid);
-  void (*getPlayerNameDesc)(uint64_t guid);
-  void (*releaseNameRecord)(uint64_t guid);
-
-  // Name plates: the unit's plate goes back to the pool.
-  void (*releaseNamePlate)(uint64_t guid);
-
-  // Water: the splash of a unit wading in or out at a position, and its ripples
-  // (reason 201: entering or leaving water).
+  // Water: the splash of a unit wading in or out at a position.
   void (*playWaterSplash)(uint64_t guid, const NQuorrel::C3Vector& position);
-  void (*updateWaterRipples)(uint64_t guid, uint32_t reason);
 
   // Tracking: the unit's auto-move ends (face the target, no resume delay).
   void (*stopTracking)(uint64_t guid, bool face, bool noResumeDelay);
@@ -142,10 +103,55 @@ struct UNITCLIENTHOOKS {
   void (*spellCastSpell)(uint32_t spell, uint64_t target, uint64_t extra);
   void (*spellStartItemSpell)(uint32_t spell, uint64_t target, uint64_t extra);
 
-  // Weapon display: both hands' weapon trails destroyed; the projectile display set
-  // (0 releases the current projectile model).
-  void (*destroyWeaponTrails)(uint64_t guid);
-  void (*setAmmoDisplay)(uint64_t guid, uint32_t displayId, uint32_t inventoryType);
+  // ---- display, riding, stand states and field changes ----
+  // The active player's code: its own reaction to a server stand state, and its
+  // riding hooks run before mounting and dismounting.
+  void (*playerOnStandStateChanged)(uint32_t oldState, uint32_t newState);
+  void (*playerOnMount)(uint64_t guid, bool mounting);
+  // The active player's code: its level-up, its death handling (feigning included),
+  // whether it is attacking, stopping the attack.
+  void (*playerOnLevelUp)(uint64_t guid);
+  void (*playerOnFeignDeath)(uint64_t guid);
+  bool (*playerIsAttacking)();
+  void (*playerStopAttack)();
+  // The game UI: whether the player has control, the unit frame showing a unit
+  // reloaded, the chat frame's state restored, an interface string as a chat line.
+  void (*gameUISetPlayerHasControl)(bool control);
+  void (*gameUIRefreshUnitFrame)(uint64_t guid);
+  void (*chatRestoreState)();
+  void (*chatAddGlobalString)(const char* stringName);
+  // The unit's character component: a hand's item (component slot 15 main hand,
+  // 16 off hand; null empties it) with its sheath type, sheathed or in the hand,
+  // and whether it is a shield. The sheath sound of a hand's item info at a place.
+  void (*componentSetHandItem)(uint64_t guid, uint32_t componentSlot, const ItemDisplayInfoRec* item,
+                               uint32_t sheathType, bool sheathed, bool shield);
+  void (*playSheathSound)(uint64_t itemInfo, bool sheathed, const NQuorrel::C3Vector& position);
+
+  // Model events, footsteps and water. The sound and effect layers: a footstep
+  // sound by event tag, a unit's combat event (tag, its number, position, the
+  // event's argument), the active player's tread and footstep dust, the breath
+  // puff (flagged when mounted), a footstep splash or terrain effect (effect id,
+  // position, facing, scale, kind, mounted), a spell release (the draw ends, waiting
+  // missiles leave from the position).
+  void (*playFootstepSound)(uint64_t guid, uint32_t tag);
+  void (*unitCombatEvent)(uint64_t guid, uint32_t tag, uint32_t number, const NQuorrel::C3Vector& position,
+                          int32_t argument);
+  void (*playerTreadEvent)(uint64_t guid);
+  void (*playFootstepDust)(uint64_t guid, const NQuorrel::C3Vector& position);
+  void (*playBreathEffect)(uint64_t guid, bool mounted);
+  void (*playFootstepSplash)(const NQuorrel::C3Vector& position, float facing, float scale, uint32_t kind,
+                             bool mounted);
+  void (*playFootstepEffect)(int32_t effect, const NQuorrel::C3Vector& position, float facing, float scale,
+                             bool mounted);
+  void (*unitSpellRelease)(uint64_t guid, const NQuorrel::C3Vector& position);
+  // The world: the liquid an entity stands in (false for none), a footprint decal
+  // (texture, width and length, position, facing, mirrored, terrain type, the
+  // active player's), a ripple on the water surface.
+  bool (*worldGetEntityLiquid)(void* entity, int32_t* liquidType, float* level);
+  void (*worldAddFootprint)(int32_t texture, const float size[2], const NQuorrel::C3Vector& position, float facing,
+                            bool mirrored, int32_t terrainType, bool activePlayer);
+  void (*worldAddWaterRipple)(const NQuorrel::C3Vector& position, float direction, float size, float alpha, float fade,
+                              float growth, float lifetime, bool directional, bool activePlayer);
 };
 // Installs the table (copied); null restores the empty one.
 void UnitClientSetHooks(const UNITCLIENTHOOKS* hooks);

@@ -92,13 +92,12 @@ void CGUnit_C::OnDisplayChanged() {
   const CreatureModelDataRec* modelData = g_creatureModelDataDB.GetRecord(display->m_col1);
   if (!sounds && modelData) sounds = g_creatureSoundDataDB.GetRecord(modelData->m_col13);
   if (m_displayInfo && display->m_col1 == m_displayInfo->m_col1 && sounds == m_soundData) return;
-  SetModel(nullptr);
+  TearDownModel();
   SetupDisplayInfo();
   // A display whose model data is missing (server data) leaves the unit without a
   // model rather than ending the program.
-  const MODELHOOKS& hooks = ModelHooks();
-  if (!m_modelData || !hooks.objectCreateModel) return;
-  if (HMODEL model = hooks.objectCreateModel(GetModelFileName(), GetTypeMask(), 0x100800u)) SetModel(model);
+  BuildModel();
+  ChooseAttachmentEffects();
 }
 
 void CGUnit_C::RenderSelectionCircle() {
@@ -169,3 +168,19 @@ void CGUnit_C::PlayUnitSound(uint32_t soundType, uint32_t flag, uint32_t value) 
 void CGUnit_C::PlayModelDataSound() {
   if (UnitClientHooks().playModelDataSound && m_modelData) UnitClientHooks().playModelDataSound(m_guid, m_modelData);
 }
+
+// ---- the extra record's looks ----
+
+uint32_t CGUnit_C::GetDisplayRace() const {
+  return m_displayInfoExtra ? uint32_t(m_displayInfoExtra->m_col1) : m_obj[UNIT_FIELD_BYTES_0] & 0xFF;
+}
+uint32_t CGUnit_C::GetDisplaySex() const {
+  return m_displayInfoExtra ? uint32_t(m_displayInfoExtra->m_col2) : (m_obj[UNIT_FIELD_BYTES_0] >> 16) & 0xFF;
+}
+// Portraits and model frames ask for the styles of any unit: without an extra
+// record they read 0.
+uint32_t CGUnit_C::GetSkinColor() const { return m_displayInfoExtra ? uint32_t(m_displayInfoExtra->m_col4) : 0; }
+uint32_t CGUnit_C::GetFaceStyle() const { return m_displayInfoExtra ? uint32_t(m_displayInfoExtra->m_col5) : 0; }
+uint32_t CGUnit_C::GetHairStyle() const { return m_displayInfoExtra ? uint32_t(m_displayInfoExtra->m_col6) : 0; }
+uint32_t CGUnit_C::GetHairColor() const { return m_displayInfoExtra ? uint32_t(m_displayInfoExtra->m_col7) : 0; }
+const char* CGUnit_C::GetBakedTextureName() const { return m_displayInfoExtra ? m_displayInfoExtra->m_col18 : nullptr; }

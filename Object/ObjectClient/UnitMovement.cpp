@@ -245,13 +245,9 @@ CGUnit_C* UnitFind(uint64_t guid) {
 
 bool UnitIsAlive(const CGUnit_C& unit) { return int32_t(unit.m_obj[UNIT_FIELD_HEALTH]) > 0; }
 
-void UnitPlay(CGUnit_C& unit, uint32_t animation) {
-  if (UnitClientHooks().playAnimation) UnitClientHooks().playAnimation(unit.m_guid, animation);
-}
+void UnitPlay(CGUnit_C& unit, uint32_t animation) { unit.PlayAnimation(animation); }
 
-void UnitBaseAnimation(CGUnit_C& unit) {
-  if (UnitClientHooks().updateBaseAnimation) UnitClientHooks().updateBaseAnimation(unit.m_guid);
-}
+void UnitBaseAnimation(CGUnit_C& unit) { unit.UpdateBaseAnimation(); }
 
 bool UnitRefuse(const CGUnit_C& unit, uint32_t opcode, const char* why) {
   ObjectClientLogProtocol("0x%016llX: movement message 0x%X refused: %s", static_cast<unsigned long long>(unit.m_guid),
@@ -463,11 +459,16 @@ int32_t UnitOnAIReaction(void*, NETMESSAGE opcode, uint32_t, CDataStore* msg) {
 }
 
 int32_t UnitOnStandStateChangeFailure(void*, NETMESSAGE, uint32_t, CDataStore* msg) {
-  // The refused stand state is restored by the stand-state code, not built yet: the
-  // message is read and consumed.
+  // The server refused a request: the unit's own state shows again.
   uint64_t guid = 0;
   uint32_t state = 0;
   msg->Get64(guid).Get32(state);
+  if (msg->m_read > msg->m_size) {
+    ObjectClientLogProtocol("SMSG_STANDSTATE_CHANGE_FAILURE refused: cut body");
+    return 1;
+  }
+  CGObject_C* object = ClntObjMgrFindObject(guid);
+  if (object && object->IsA(TYPEMASK_UNIT)) static_cast<CGUnit_C*>(object)->RestoreStandState(state);
   return 1;
 }
 

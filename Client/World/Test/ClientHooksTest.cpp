@@ -29,6 +29,7 @@
 #include "Os/W32/OsSound.h"
 #include "Sound/SoundInterface.h"
 #include "UnitClientHooks.h"
+#include "UnitOverlayHooks.h"
 
 namespace {
 
@@ -84,7 +85,9 @@ std::vector<TableCase> Tables() {
             offsetof(UNITCLIENTHOOKS, stopTracking), offsetof(UNITCLIENTHOOKS, autoInteractOn),
             offsetof(UNITCLIENTHOOKS, displayGameError),
             // the world frame's fading models
-            offsetof(UNITCLIENTHOOKS, worldFrameAddFadeOutObject)})},
+            offsetof(UNITCLIENTHOOKS, worldFrameAddFadeOutObject),
+            // the player's control
+            offsetof(UNITCLIENTHOOKS, gameUISetPlayerHasControl)})},
       {"OBJECTPRESENTATIONHOOKS", Entries(ObjectPresentationHooks()),
        Expected<OBJECTPRESENTATIONHOOKS>(
            {offsetof(OBJECTPRESENTATIONHOOKS, worldCreateEntity), offsetof(OBJECTPRESENTATIONHOOKS, worldRemoveObject),
@@ -103,6 +106,16 @@ std::vector<TableCase> Tables() {
             offsetof(OBJECTPRESENTATIONHOOKS, selectionCircleCreate),
             offsetof(OBJECTPRESENTATIONHOOKS, selectionCircleRelease),
             offsetof(OBJECTPRESENTATIONHOOKS, selectionSetRenderStates)})},
+      // The units' floating names, strings, settings, game errors and weapon trails.
+      {"UNITOVERLAYHOOKS", Entries(UnitOverlayHooks()),
+       Expected<UNITOVERLAYHOOKS>(
+           {offsetof(UNITOVERLAYHOOKS, nameRecordCreate), offsetof(UNITOVERLAYHOOKS, nameRecordRelease),
+            offsetof(UNITOVERLAYHOOKS, nameRecordSetTextDirty), offsetof(UNITOVERLAYHOOKS, nameRecordAddWorldText),
+            offsetof(UNITOVERLAYHOOKS, nameRenderMode), offsetof(UNITOVERLAYHOOKS, globalString),
+            offsetof(UNITOVERLAYHOOKS, settingValue), offsetof(UNITOVERLAYHOOKS, displayGameErrorArgs),
+            offsetof(UNITOVERLAYHOOKS, weaponTrailCreate), offsetof(UNITOVERLAYHOOKS, weaponTrailDestroy),
+            offsetof(UNITOVERLAYHOOKS, weaponTrailStart), offsetof(UNITOVERLAYHOOKS, weaponTrailStop),
+            offsetof(UNITOVERLAYHOOKS, modelFirstAttached)})},
       {"TRANSPORTCLIENTHOOKS", Entries(TransportClientHooks()),
        Expected<TRANSPORTCLIENTHOOKS>(
            {offsetof(TRANSPORTCLIENTHOOKS, crossingBegin), offsetof(TRANSPORTCLIENTHOOKS, crossingEnd)})},
@@ -128,7 +141,10 @@ std::vector<TableCase> Tables() {
             offsetof(MODELHOOKS, modelSetWorldTransform), offsetof(MODELHOOKS, modelGetGroundMatrixBlended),
             offsetof(MODELHOOKS, modelAttach), offsetof(MODELHOOKS, modelDetachAllAt),
             offsetof(MODELHOOKS, modelHasLinkPoint), offsetof(MODELHOOKS, modelHasObjectId),
-            offsetof(MODELHOOKS, modelSetInstanceColor), offsetof(MODELHOOKS, modelGetCollisionBounds)})},
+            offsetof(MODELHOOKS, modelSetInstanceColor), offsetof(MODELHOOKS, modelGetCollisionBounds),
+            // the units' animation
+            offsetof(MODELHOOKS, modelClearObjectLookDirection), offsetof(MODELHOOKS, modelSetAnimationDoneCallback),
+            offsetof(MODELHOOKS, modelSetObjectAnimationSpeed), offsetof(MODELHOOKS, modelSetSequenceFromObject)})},
       {"SOUNDWORLDHOOKS", Entries(SoundWorldHooks()),
        Expected<SOUNDWORLDHOOKS>({offsetof(SOUNDWORLDHOOKS, gameMinutes), offsetof(SOUNDWORLDHOOKS, objectPosition)})},
       {"CLIENTWORLDHOOKS", Entries(*ClientWorldGetHooks()),
