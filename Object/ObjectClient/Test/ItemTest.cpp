@@ -204,6 +204,18 @@ TEST_F(ItemTest, ContainerSlotsAreCappedAndABagInsideItselfIsWalkedOnce) {
   EXPECT_EQ(bag->NumSlots(), CONTAINER_MAX_SLOTS);
 }
 
+TEST_F(ItemTest, ABagBackInRangeBringsItsItemsBack) {
+  MakeInventory();
+  ClntObjMgrForgetObject(ItemGuid(2));
+  ClntObjMgrForgetObject(kBag);
+  ASSERT_EQ(ClntObjMgrFindObject(ItemGuid(2)), nullptr);
+  ASSERT_NE(ClntObjMgrRememberObject(kBag), nullptr);
+  CGObject_C* item = ClntObjMgrFindObject(ItemGuid(2));
+  ASSERT_NE(item, nullptr);
+  EXPECT_FALSE(item->IsDisabled());
+  EXPECT_EQ(PlayerBag()->CountItems(int32_t(kEntry), BAGWALK_BAGS), 2u);
+}
+
 TEST_F(ItemTest, InventoryResultsBecomeGameErrors) {
   const uint32_t cases[][2] = {{0, 372}, {1, 1}, {5, 8}, {13, 147}, {27, 6}, {48, 0}, {56, 346}, {57, 6}, {~0u, 6}};
   for (const auto& c : cases) EXPECT_EQ(InventoryResultToGameError(c[0]), c[1]) << c[0];
@@ -234,6 +246,12 @@ TEST_F(ItemTest, RecordArrivalSettlesTheOwnerCounted) {
   g_itemCache.AddRecord(&other, int32_t(kEntry + 1));
   EXPECT_TRUE(s_calls.empty());
   EXPECT_EQ(s_awaited, 0);
+  // A record the server does not know still settles the count.
+  Update({Item(ItemGuid(3), kEntry + 2, 1)});
+  EXPECT_EQ(s_awaited, 1);
+  g_itemCache.RecordNotFound(int32_t(kEntry + 2));
+  EXPECT_EQ(s_awaited, 0);
+  EXPECT_EQ(ItemObject(ItemGuid(3))->GetItemClass(), 0u);
 }
 
 TEST_F(ItemTest, SlotsByInventoryType) {
