@@ -212,3 +212,10 @@ uint32_t UnitBowstringQuadVertices(const BOWSTRINGVERTEX** vertices, const uint1
   *indexCount = s_quadIndices.Count();
   return s_quadVertices.Count();
 }
+
+void UnitBowstringsShutdown() {
+  s_lineVertices.Clear();
+  s_lineIndices.Clear();
+  s_quadVertices.Clear();
+  s_quadIndices.Clear();
+}

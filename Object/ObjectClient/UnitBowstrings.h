@@ -20,3 +20,5 @@ void UnitDrawBowstringVibrations(const NQuorrel::C3Vector& camera);
 // This frame's collection so far.
 uint32_t UnitBowstringLineVertices(const NQuorrel::C3Vector** vertices, const uint16_t** indices, uint32_t* indexCount);
 uint32_t UnitBowstringQuadVertices(const BOWSTRINGVERTEX** vertices, const uint16_t** indices, uint32_t* indexCount);
+// Leaving the world frees the collections' storage.
+void UnitBowstringsShutdown();

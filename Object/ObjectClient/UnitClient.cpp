@@ -4,7 +4,11 @@
 #include "ConsoleVar.h"
 #include "DBClient.h"
 #include "ObjectClasses.h"
+#include "ObjectClientServices.h"
+#include "UnitBowstrings.h"
+#include "UnitInteractIcons.h"
 #include "UnitMovement.h"
+#include "UnitNamePlates.h"
 #include "UnitSettings.h"
 #include "UnitTalk.h"
 
@@ -35,6 +39,9 @@ void UnitRegisterPetCVars() {
 
 void UnitClientInitialize(NetClient* connection) {
   if (connection) UnitMovementRegisterHandlers(connection);
+  // A missing icon model leaves that icon unshown rather than ending the entry.
+  uint32_t missing = 0;
+  if (!UnitInteractIconsInitialize(&missing)) ObjectClientLogProtocol("interaction icon %u has no model", missing);
   UnitTalkAnimsInitialize();
   s_showBreath = Register("ShowBreath", "Toggle display of unit/player breath", 0, "1", 1);
   // Walked from the last row to the first: the first row of a kind wins.
@@ -50,9 +57,12 @@ void UnitClientInitialize(NetClient* connection) {
 
 void UnitClientShutdown(NetClient* connection) {
   if (connection) UnitMovementUnregisterHandlers(connection);
+  UnitInteractIconsShutdown();
+  UnitBowstringsShutdown();
 }
 
-void UnitClientReleaseLists() {}
+// After the objects are gone: the name plates' pool.
+void UnitClientReleaseLists() { UnitNamePlatesShutdown(); }
 
 int32_t UnitEnvironmentalDamageKit(uint32_t kind) {
   return kind < UNIT_ENVIRONMENTAL_DAMAGE_KINDS ? s_environmentalDamageKits[kind] : 0;
