@@ -78,6 +78,16 @@ void LeaveUnits() {
   ShadowShutdown();
 }
 
+// A transfer's new manager starts without the per-type change handlers: the item,
+// corpse and game-object modules stay entered and register theirs again (the units'
+// come with the manager).
+void RegisterTypeHandlers() {
+  if (!ClntObjMgrGetCurrent()) return;
+  ItemRegisterFieldHandlers();
+  CorpseInitialize();
+  GameObjectRegisterFieldHandlers();
+}
+
 void LeaveObjects() {
   if (!ClntObjMgrGetCurrent()) return;
   EventUnregister(EVENT_ID_IDLE, ClntMovementIdleEvent);
@@ -217,7 +227,7 @@ const CLIENTSTEP s_transferSteps[] = {
     {"SpellClearPending", nullptr},
     {"ClntObjMgrCreate", EnterObjects},
     {"ClntObjMgrSetConnection", nullptr},
-    {"ClntObjMgrRegisterHandlers", nullptr},
+    {"ClntObjMgrRegisterHandlers", RegisterTypeHandlers},
 };
 
 const CLIENTSTEP s_transferLoadSteps[] = {

@@ -125,6 +125,8 @@ public:
 // the world and cleared on leaving it.
 void GameObjectInitialize();
 void GameObjectShutdown();
+// The state change handler alone (a new manager after a transfer needs it again).
+void GameObjectRegisterFieldHandlers();
 // The model file of a game object's data block: none for display 0 and for the
 // map-object types, "NoName" for a display without a row.
 const char* GameObjectModelFileName(const uint32_t* data);

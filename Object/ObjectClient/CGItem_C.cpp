@@ -397,9 +397,13 @@ uint32_t ClientDBMaterialFlagBit0(uint32_t material) {
   return row ? uint32_t(row->m_col1) & 0x1 : 0;
 }
 
-void ItemInitialize() {
+void ItemRegisterFieldHandlers() {
   for (const HANDLERROW& row : s_handlers)
     ClntObjMgrAddTypeFieldHandler(row.level, row.offset, row.bytes, row.handler, nullptr, 0);
+}
+
+void ItemInitialize() {
+  ItemRegisterFieldHandlers();
   ItemIconsEnterWorld();
 }
 

@@ -135,4 +135,6 @@ void ItemIconsLeaveWorld();
 uint32_t ClientDBMaterialFlagBit0(uint32_t material);
 // The item change handlers and the icon cache, from entering the world to leaving it.
 void ItemInitialize();
+// The change handlers alone (a new manager after a transfer needs them again).
+void ItemRegisterFieldHandlers();
 void ItemShutdown();

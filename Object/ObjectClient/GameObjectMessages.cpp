@@ -94,6 +94,10 @@ void GameObjectInitialize() {
   if (NetClient* connection = Connection())
     for (uint32_t i = 0; i < sizeof(s_messages) / sizeof(s_messages[0]); ++i)
       NetClientSetMessageHandler(connection, s_messages[i], s_handlers[i], nullptr);
+  GameObjectRegisterFieldHandlers();
+}
+
+void GameObjectRegisterFieldHandlers() {
   ClntObjMgrAddTypeFieldHandler(LEVEL_GAMEOBJECT, GAMEOBJECT_STATE_OFFSET, 4, OnStateChanged, nullptr, 0);
 }
 

@@ -167,6 +167,11 @@ void MirrorFreeTypeHandlers() {
   memset(s_classBits, 0, sizeof(s_classBits));
 }
 
+bool MirrorHasTypeHandler(uint32_t level, uint32_t offset) {
+  if (level >= NUM_CLIENT_OBJECT_TYPES || offset / 4 >= ObjectLevelWords(level)) return false;
+  return !s_typeLists[level][offset / 4].IsEmpty();
+}
+
 void ClntObjMgrFreeObjectHandlers(CGObject_C* object) {
   delete object->m_fieldHandlers;
   object->m_fieldHandlers = nullptr;

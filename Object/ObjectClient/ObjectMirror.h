@@ -58,6 +58,8 @@ void ClntObjMgrRemoveObjectFieldHandler(uint64_t guid, uint32_t level, uint32_t 
                                         void* param);
 // Frees every per-type handler (manager shutdown) or one object's handlers.
 void MirrorFreeTypeHandlers();
+// Whether a per-type handler watches the word at a level's byte offset.
+bool MirrorHasTypeHandler(uint32_t level, uint32_t offset);
 void ClntObjMgrFreeObjectHandlers(CGObject_C* object);
 
 // Used by the update messages: before word j of an object is written, the old copies

@@ -5,6 +5,9 @@
 
 #include "AccountData/AccountData.h"
 #include "Base/CDataStore.h"
+#include "CGCorpse_C.h"
+#include "CGGameObject_C.h"
+#include "CGItem_C.h"
 #include "ClientServices/ClientServices.h"
 #include "ClientServices/SupportInfo.h"
 #include "ClientWorld.h"
@@ -21,6 +24,7 @@
 #include "Loot.h"
 #include "Movement.h"
 #include "ObjectMgrClient.h"
+#include "ObjectMirror.h"
 #include "ScriptEvents.h"
 
 namespace {
@@ -389,6 +393,10 @@ TEST_F(ClientWorld, EntryOnAConnectionBuildsTheObjectMirrorAndItsMovement) {
   ClientWorldMessage(nullptr, SMSG_NEW_WORLD, 0, &msg);
   ClientFinishWorldTransfer(0);
   EXPECT_EQ(ClntObjMgrGetMapID(), 530u);
+  // The new manager's objects still report their changes to the modules.
+  EXPECT_TRUE(MirrorHasTypeHandler(ID_ITEM, ITEM_WORD_OWNER * 4));
+  EXPECT_TRUE(MirrorHasTypeHandler(ID_CORPSE, CORPSE_WORD_FLAGS * 4));
+  EXPECT_TRUE(MirrorHasTypeHandler(LEVEL_GAMEOBJECT, GAMEOBJECT_WORD_STATE * 4));
   EXPECT_EQ(PlayerGetCurrentMapId(), 530u);
   EXPECT_TRUE(MovementGlobalsExist());
   ClientLeaveWorld(true, true, false);
