@@ -187,9 +187,10 @@ TEST_F(ObjectLoopback, LoggedInCharacterSeesTheServersObjects) {
   uint32_t active, visible, waiting;
   ClntObjMgrGetCounts(&active, &visible, &waiting);
   // With the walker, the creature on paths, the lift and its rider, the door, chest
-  // and sign; mode bad_moves adds its three bad transports.
+  // and sign, the five creatures beside them, the corpse, the area effect, the
+  // player's five items and bag; mode bad_moves adds its three bad transports.
   bool badMoves = mode && std::string(mode) == "bad_moves";
-  EXPECT_EQ(active, badMoves ? 13u : 10u);
+  EXPECT_EQ(active, badMoves ? 26u : 23u);
 
   // The server's movers and forced states: the root is acknowledged (the server
   // lifts it only after the acknowledgement), the walker stands where the server
