@@ -7,8 +7,8 @@ and beyond the game objects:
 - a guard with a sword and a shield (virtual items) under an aura;
 - a dying creature whose health falls by a quarter each second until it lies dead
   (lootable), and which revives 4 s later;
-- a visitor that arrives 5 s into every 10 s (a new GUID each time, so that it
-  fades in) and leaves again 8 s later;
+- a visiting hound that arrives 5 s into every 10 s (a new GUID each time, so
+  that it fades in) and leaves again 8 s later;
 - a corpse of another player (claimed, so a skeleton, 3 s after the login) and the
   guard's area effect (a dynamic object) on the ground;
 - in the player's slots: a sword and a shield in the hands, a bag in the first bag
@@ -156,11 +156,14 @@ class Units:
             self.names[self.player] = (character.name, character.race, character.looks[0], character.class_id)
         x, y, z = spawn["x"], spawn["y"], spawn["z"]
         self.spawn = (x, y, z)
-        self.places = {SITTER: (x + 8.0, y - 9.0, z), WORKER: (x + 12.0, y - 8.0, z), RIDER: (x + 12.0, y - 4.0, z),
+        # Ahead of the spawn (+x), the villagers and the dying hound on the right (-y),
+        # the guard, its area effect and the visiting hound on the left, each hound
+        # alone on its side.
+        self.places = {SITTER: (x + 8.0, y - 9.0, z), WORKER: (x + 12.0, y - 9.0, z), RIDER: (x + 12.0, y - 5.0, z),
                        GUARD: (x + 13.0, y + 7.0, z), DYING: (x + 8.0, y - 5.0, z)}
-        self.visitor_place = (x + 11.0, y + 10.0, z)
-        self.corpse_place = (x + 6.0, y - 2.5, z)
-        self.area_place = (x + 7.0, y + 8.0, z)
+        self.visitor_place = (x + 9.0, y + 10.0, z)
+        self.corpse_place = (x + 6.0, y - 7.0, z)
+        self.area_place = (x + 15.0, y + 11.0, z)
         self.health = HEALTH_MAX
         self.dead_since = None
         self.visitor = None
@@ -332,7 +335,8 @@ class Units:
     def visitor_arrives(self):
         self.visitor = VISITOR_FIRST + self.visitors
         self.visitors += 1
-        self.update([self.unit_block(self.visitor, VISITOR_ENTRY, self.visitor_place, {})])
+        self.update([self.unit_block(self.visitor, VISITOR_ENTRY, self.visitor_place,
+                                     {UNIT_FIELD_DISPLAYID: S.UNIT_DISPLAY_HOUND})])
         self.say("the visitor %#x arrives" % self.visitor)
 
     # ---- the bad values ----
