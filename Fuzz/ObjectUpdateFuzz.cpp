@@ -13,6 +13,7 @@
 #include "Net/NetClient.h"
 #include "ObjectFuzzMirror.h"
 #include "ObjectMgrClient.h"
+#include "ObjectSelection.h"
 #include "UnitFieldHandlers.h"
 
 namespace {

@@ -1,241 +1,47 @@
 #include "ClientModelHooks.h"
 
+#include <cmath>
+
 #include "Base/Handle.h"
 #include "Base/Status.h"
 #include "Model/ModelHooks.h"
 #include "Model/Render/ModelAnim.h"
 #include "Model/Render/ModelBounds.h"
+#include "Model/Render/ModelCollision.h"
+#include "Model/Render/ModelInstance.h"
 #include "Model/Render/ModelRender.h"
 #include "Model/Render/ModelRenderPass.h"
 #include "Model/Render/ModelTransform.h"
+#include "ObjectAnimationNames.h"
 #include "Services/SysMsg/SysMsg.h"
+#include "World.h"
 
 using NQuorrel::C3Vector;
 using NQuorrel::C44Matrix;
 
 namespace {
 
-// The animation vocabularies by object type: the index is the animation id the
-// objects ask for, the name the sequence a model file gives it.
-const char* const kGameObjectAnimations[] = {"Stand",   "Spawn",   "Closed",    "Open",    "Opened",
-                                             "Close",   "Destroy", "Destroyed", "Rebuild", "Custom0",
-                                             "Custom1", "Custom2", "Custom3",   "Despawn"};
-const char* const kDynamicObjectAnimations[] = {"Stand", "Hold", "Decay"};
-const char* const kAnimations[] = {
-    "Stand",
-    "Death",
-    "Spell",
-    "Stop",
-    "Walk",
-    "Run",
-    "Dead",
-    "Rise",
-    "StandWound",
-    "CombatWound",
-    "CombatCritical",
-    "ShuffleLeft",
-    "ShuffleRight",
-    "Walkbackwards",
-    "Stun",
-    "HandsClosed",
-    "AttackUnarmed",
-    "Attack1H",
-    "Attack2H",
-    "Attack2HL",
-    "ParryUnarmed",
-    "Parry1H",
-    "Parry2H",
-    "Parry2HL",
-    "ShieldBlock",
-    "ReadyUnarmed",
-    "Ready1H",
-    "Ready2H",
-    "Ready2HL",
-    "ReadyBow",
-    "Dodge",
-    "SpellPrecast",
-    "SpellCast",
-    "SpellCastArea",
-    "NPCWelcome",
-    "NPCGoodbye",
-    "Block",
-    "JumpStart",
-    "Jump",
-    "JumpEnd",
-    "Fall",
-    "SwimIdle",
-    "Swim",
-    "SwimLeft",
-    "SwimRight",
-    "SwimBackwards",
-    "AttackBow",
-    "FireBow",
-    "ReadyRifle",
-    "AttackRifle",
-    "Loot",
-    "ReadySpellDirected",
-    "ReadySpellOmni",
-    "SpellCastDirected",
-    "SpellCastOmni",
-    "BattleRoar",
-    "ReadyAbility",
-    "Special1H",
-    "Special2H",
-    "ShieldBash",
-    "EmoteTalk",
-    "EmoteEat",
-    "EmoteWork",
-    "EmoteUseStanding",
-    "EmoteTalkExclamation",
-    "EmoteTalkQuestion",
-    "EmoteBow",
-    "EmoteWave",
-    "EmoteCheer",
-    "EmoteDance",
-    "EmoteLaugh",
-    "EmoteSleep",
-    "EmoteSitGround",
-    "EmoteRude",
-    "EmoteRoar",
-    "EmoteKneel",
-    "EmoteKiss",
-    "EmoteCry",
-    "EmoteChicken",
-    "EmoteBeg",
-    "EmoteApplaud",
-    "EmoteShout",
-    "EmoteFlex",
-    "EmoteShy",
-    "EmotePoint",
-    "Attack1HPierce",
-    "Attack2HLoosePierce",
-    "AttackOff",
-    "AttackOffPierce",
-    "Sheath",
-    "HipSheath",
-    "Mount",
-    "RunRight",
-    "RunLeft",
-    "MountSpecial",
-    "Kick",
-    "SitGroundDown",
-    "SitGround",
-    "SitGroundUp",
-    "SleepDown",
-    "Sleep",
-    "SleepUp",
-    "SitChairLow",
-    "SitChairMed",
-    "SitChairHigh",
-    "LoadBow",
-    "LoadRifle",
-    "AttackThrown",
-    "ReadyThrown",
-    "HoldBow",
-    "HoldRifle",
-    "HoldThrown",
-    "LoadThrown",
-    "EmoteSalute",
-    "KneelStart",
-    "KneelLoop",
-    "KneelEnd",
-    "AttackUnarmedOff",
-    "SpecialUnarmed",
-    "StealthWalk",
-    "StealthStand",
-    "Knockdown",
-    "EatingLoop",
-    "UseStandingLoop",
-    "ChannelCastDirected",
-    "ChannelCastOmni",
-    "Whirlwind",
-    "Birth",
-    "UseStandingStart",
-    "UseStandingEnd",
-    "CreatureSpecial",
-    "Drown",
-    "Drowned",
-    "FishingCast",
-    "FishingLoop",
-    "Fly",
-    "EmoteWorkNoSheathe",
-    "EmoteStunNoSheathe",
-    "EmoteUseStandingNoSheathe",
-    "SpellSleepDown",
-    "SpellKneelStart",
-    "SpellKneelLoop",
-    "SpellKneelEnd",
-    "Sprint",
-    "InFlight",
-    "Spawn",
-    "Close",
-    "Closed",
-    "Open",
-    "Opened",
-    "Destroy",
-    "Destroyed",
-    "Rebuild",
-    "Custom0",
-    "Custom1",
-    "Custom2",
-    "Custom3",
-    "Despawn",
-    "Hold",
-    "Decay",
-    "BowPull",
-    "BowRelease",
-    "ShipStart",
-    "ShipMoving",
-    "ShipStop",
-    "GroupArrow",
-    "Arrow",
-    "CorpseArrow",
-    "GuideArrow",
-    "Sway",
-};
-const char* const kKeyBones[] = {
-    "ArmL",          "ArmR",         "ShoulderL",     "ShoulderR",    "SpineLow",    "Waist",  "Head",
-    "Jaw",           "IndexFingerR", "MiddleFingerR", "PinkyFingerR", "RingFingerR", "ThumbR", "IndexFingerL",
-    "MiddleFingerL", "PinkyFingerL", "RingFingerL",   "ThumbL",       "$BTH",        "$CSR",   "$CSL",
-    "_Breath",       "_Name",        "_NameMount",    "$CHD",         "$CCH",        "Root"};
-const char* const kCameras[] = {"Portrait", "Paperdoll"};
-
-constexpr uint32_t TYPEMASK_GAMEOBJECT_BIT = 0x20;
-constexpr uint32_t TYPEMASK_DYNAMICOBJECT_BIT = 0x40;
-
-template <uint32_t N>
-void Names(const char* const (&names)[N], const char* const** table, uint32_t* count) {
-  *table = names;
-  *count = N;
-}
-
 // A model whose file cannot be had leaves the object without one: the name comes
 // from the installation's tables, so it is reported, never fatal.
 HMODEL ObjectCreateModel(const char* fileName, uint32_t typeMask, uint32_t createFlags) {
   if (!fileName) return nullptr;
   MODELCREATEOPTIONS options;
-  options.flags = createFlags | 0x202Au;
-  if (typeMask & TYPEMASK_GAMEOBJECT_BIT) {
-    Names(kGameObjectAnimations, &options.sequenceNames, &options.numSequenceNames);
-  } else if (typeMask & TYPEMASK_DYNAMICOBJECT_BIT) {
-    Names(kDynamicObjectAnimations, &options.sequenceNames, &options.numSequenceNames);
-  } else {
-    options.flags |= 0x44u;
-    Names(kAnimations, &options.sequenceNames, &options.numSequenceNames);
-    Names(kKeyBones, &options.boneNames, &options.numBoneNames);
-    Names(kCameras, &options.cameraNames, &options.numCameraNames);
-  }
+  ObjectModelCreateOptions(typeMask, createFlags, &options);
   CStatus status;
   HMODEL model = ModelCreate(fileName, &options, &status);
   SysMsgAddStatus(status, 16);
   return model;
 }
 
-// The objects' sequence-end callbacks take the model and their own value; the
-// renderer's take the animation id and one value, so each model with a callback
-// keeps a record of the object's pair until its animation is reset.
+// The objects' sequence callbacks take the model and their own value; the
+// renderer's take the animation id and one value, so each callback set keeps a
+// record of the object's pair (per model and animation, kAnyAnimation for the
+// sequence end) until the model's animation is reset.
+constexpr uint32_t kAnyAnimation = 0xFFFFFFFFu;
+
 struct SEQUENCEDONE {
   HMODEL model;
+  uint32_t animation;
   ModelSequenceDone callback;
   void* user;
   SEQUENCEDONE* next;
@@ -248,29 +54,53 @@ int32_t SequenceDone(uint32_t, void* param) {
   return done->callback(done->model, done->user);
 }
 
-void ForgetSequenceDone(HMODEL model) {
-  for (SEQUENCEDONE** link = &s_sequenceDone; *link; link = &(*link)->next) {
-    if ((*link)->model != model) continue;
+// Forgets the model's record for one animation, or all of them for kAnyAnimation
+// with every set.
+void ForgetSequenceDone(HMODEL model, uint32_t animation, bool every) {
+  for (SEQUENCEDONE** link = &s_sequenceDone; *link;) {
     SEQUENCEDONE* done = *link;
+    if (done->model != model || (!every && done->animation != animation)) {
+      link = &done->next;
+      continue;
+    }
     *link = done->next;
     delete done;
-    return;
   }
 }
 
+void* RememberSequenceDone(HMODEL model, uint32_t animation, ModelSequenceDone callback, void* user) {
+  ForgetSequenceDone(model, animation, false);
+  if (!callback) return nullptr;
+  s_sequenceDone = new SEQUENCEDONE{model, animation, callback, user, s_sequenceDone};
+  return s_sequenceDone;
+}
+
 void SetSequenceDone(HMODEL model, ModelSequenceDone callback, void* user) {
-  ForgetSequenceDone(model);
-  if (!callback) {
-    ModelSetSequenceDoneCallback(model, nullptr, nullptr);
-    return;
-  }
-  s_sequenceDone = new SEQUENCEDONE{model, callback, user, s_sequenceDone};
-  ModelSetSequenceDoneCallback(model, SequenceDone, s_sequenceDone);
+  void* record = RememberSequenceDone(model, kAnyAnimation, callback, user);
+  ModelSetSequenceDoneCallback(model, record ? SequenceDone : nullptr, record);
+}
+
+void SetSequenceCallback(HMODEL model, uint32_t animation, ModelSequenceDone callback, void* user) {
+  void* record = RememberSequenceDone(model, animation, callback, user);
+  ModelSetSequenceCallback(model, animation, record ? SequenceDone : nullptr, record);
 }
 
 void ResetAnimation(HMODEL model, int32_t children) {
   ModelClearAnimationCallbacks(model, children != 0);
-  ForgetSequenceDone(model);
+  ForgetSequenceDone(model, kAnyAnimation, true);
+}
+
+// Attachment scales and pairs come from display tables: a zero scale, a missing
+// model or a model on itself is no attachment rather than the renderer's assertion.
+constexpr float kSmallestScale = 2.3841858e-7f;
+
+int32_t Attach(HMODEL parent, uint32_t linkPoint, HMODEL child, float scale) {
+  if (!parent || !child || parent == child || std::fabs(scale) < kSmallestScale) return 0;
+  return ModelAttach(parent, linkPoint, child, scale);
+}
+
+void SetInstanceColor(HMODEL model, const uint32_t* color, int32_t children) {
+  if (model && color) ModelSetInstanceColor(model, color, children);
 }
 
 HMODEL Create(const char* fileName, CStatus* status) { return ModelCreate(fileName, nullptr, status); }
@@ -285,6 +115,26 @@ void BuildWorldMatrix(HMODEL, const C3Vector& position, const C3Vector&, float f
 
 }  // namespace
 
+void ObjectModelCreateOptions(uint32_t typeMask, uint32_t typeFlags, MODELCREATEOPTIONS* options) {
+  *options = MODELCREATEOPTIONS();
+  options->flags = typeFlags | 0x202Au;
+  if (CWorld::s_enables & CWorld::Enable_Anisotropic) {
+    options->flags |= MODEL_OPT_ANISOTROPIC | (uint32_t(CWorld::s_anisotropyShift) << 17);
+  } else if (CWorld::s_enables & CWorld::Enable_Trilinear) {
+    options->flags |= MODEL_OPT_FILTER_4;
+  }
+  OBJECTNAMELIST animations = ObjectAnimationNames(typeMask);
+  OBJECTNAMELIST bones = ObjectKeyBoneNames(typeMask);
+  OBJECTNAMELIST cameras = ObjectCameraNames(typeMask);
+  if (bones.count) options->flags |= MODEL_OPT_BONE_NAMES | MODEL_OPT_CAMERA_NAMES;
+  options->sequenceNames = animations.names;
+  options->numSequenceNames = animations.count;
+  options->boneNames = bones.names;
+  options->numBoneNames = bones.count;
+  options->cameraNames = cameras.names;
+  options->numCameraNames = cameras.count;
+}
+
 void ClientModelHooksInstall() {
   MODELHOOKS hooks = {};
   hooks.modelCreate = Create;
@@ -294,13 +144,39 @@ void ClientModelHooksInstall() {
   hooks.modelIsLoaded = [](HMODEL model, int32_t children) { return ModelIsLoaded(model, children) != 0; };
   hooks.modelGetBoundingBox = ModelGetBoundingBox;
   hooks.modelSetAlpha = [](HMODEL model, uint8_t alpha) { ModelSetAlpha(model, alpha, 2, 1); };
-  hooks.modelSetAnimation = [](HMODEL model, uint32_t animation, uint32_t mode) {
-    ModelSetAnimation(model, animation, mode);
-  };
+  hooks.modelSetAnimation = ModelSetAnimation;
   hooks.modelResetAnimation = ResetAnimation;
   hooks.modelAnimate = ModelAnimate;
   hooks.modelSetSequenceDoneCallback = SetSequenceDone;
   hooks.modelBuildWorldMatrix = BuildWorldMatrix;
   hooks.modelAddToScene = ModelAddToScene;
+  hooks.modelSetSequence = ModelSetSequence;
+  hooks.modelSetAnimationSpeed = ModelSetAnimationSpeed;
+  hooks.modelSetSequenceState = ModelSetSequenceState;
+  hooks.modelSetCurrentSequenceState = ModelSetCurrentSequenceState;
+  hooks.modelSetAnimationPaused = ModelSetAnimationPaused;
+  hooks.modelSetAnimationSynced = ModelSetAnimationSynced;
+  hooks.modelSetObjectAnimation = ModelSetObjectAnimation;
+  hooks.modelCopyObjectAnimation = ModelCopyObjectAnimation;
+  hooks.modelResetObjectAnimation = ModelResetObjectAnimation;
+  hooks.modelSetObjectLookDirection = ModelSetObjectLookDirection;
+  hooks.modelSetObjectFlag = ModelSetObjectFlag;
+  hooks.modelHasAnimation = ModelHasAnimation;
+  hooks.modelIsAnimationNonLooping = ModelIsAnimationNonLooping;
+  hooks.modelGetSequenceDuration = ModelGetSequenceDuration;
+  hooks.modelGetSequenceMoveSpeed = ModelGetSequenceMoveSpeed;
+  hooks.modelGetSequenceProgress = ModelGetSequenceProgress;
+  hooks.modelGetEventObjectPosition = ModelGetEventObjectPosition;
+  hooks.modelSetSequenceCallback = SetSequenceCallback;
+  hooks.modelSetEventCallback = ModelSetEventCallback;
+  hooks.modelGetCurrentBounds = ModelGetCurrentBounds;
+  hooks.modelSetWorldTransform = ModelSetWorldTransform;
+  hooks.modelGetGroundMatrixBlended = ModelGetGroundMatrixBlended;
+  hooks.modelAttach = Attach;
+  hooks.modelDetachAllAt = ModelDetachAllAt;
+  hooks.modelHasLinkPoint = ModelHasLinkPoint;
+  hooks.modelHasObjectId = ModelHasObjectId;
+  hooks.modelSetInstanceColor = SetInstanceColor;
+  hooks.modelGetCollisionBounds = ModelGetCollisionBounds;
   ModelSetHooks(&hooks);
 }

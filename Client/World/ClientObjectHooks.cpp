@@ -1,6 +1,7 @@
 #include "ClientObjectHooks.h"
 
 #include "ClientModelHooks.h"
+#include "ClientObjectSelection.h"
 #include "ClientServices/ClientServices.h"
 #include "GameErrors.h"
 #include "GameObjectClientHooks.h"
@@ -12,7 +13,6 @@
 #include "ObjectMgrClient.h"
 #include "ObjectPresentation.h"
 #include "Services/AsyncFileRead/AsyncFileRead.h"
-#include "Shadow.h"
 #include "Sound/SoundInterface.h"
 #include "UnitMovement.h"
 #include "UnitReaction.h"
@@ -119,12 +119,6 @@ void GameObjectHooksInstall() {
   GameObjectClientSetHooks(&hooks);
 }
 
-// The units' blobs (the selection circle) on the ground geometry of the world's query.
-void ShadowBlob(const NQuorrel::CAaBox& box, uint32_t color, float heightOffset) {
-  NQuorrel::CImVector c(uint8_t(color), uint8_t(color >> 8), uint8_t(color >> 16), uint8_t(color >> 24));
-  ShadowRenderBlob(box, &c, nullptr, heightOffset, 0x122);
-}
-
 // The facets of one collision query, kept until the next.
 CWorldFacetResult s_facetResult;
 
@@ -167,7 +161,7 @@ void ClientObjectWorldHooksInstall() {
   hooks.worldReleaseObject = WorldReleaseObject;
   hooks.worldQueryFacets = WorldQueryFacets;
   hooks.worldGetEntityLiquid = WorldGetEntityLiquid;
-  hooks.shadowRenderBlob = ShadowBlob;
+  ClientObjectSelectionHooks(&hooks);
   ObjectPresentationSetHooks(&hooks);
   TRANSPORTCLIENTHOOKS transports = {};
   transports.crossingBegin = CrossingBegin;

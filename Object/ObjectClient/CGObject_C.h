@@ -17,6 +17,8 @@
 #include "Quorrel/C44Matrix.h"
 
 class CGBag_C;
+
+#define NUM_HIGHLIGHTTYPES 2u
 struct CMovementInit;
 struct CMirrorHandlerList;
 
@@ -124,6 +126,35 @@ public:
   void SetTargetAlpha(uint8_t alpha, uint32_t durationMs);
   void StartScaleTransition(float oldScale);
   void UpdateScaleTransition();
+
+  // Animation requests. Request flag bit 0 starts the animation's main sequence
+  // (else a variation by frequency); bits 1-3 are the model's mode; bit 3 (8) is
+  // added while the object has not been seen. An id beyond the type's list is
+  // refused with a message naming modelName. 1 when the model took the request.
+  int32_t PlayAnimation(HMODEL model, uint32_t animation, uint32_t requestFlags, const char* modelName);
+  int32_t PlayObjectAnimation(HMODEL model, uint32_t animation, uint32_t objectId, uint32_t requestFlags,
+                              const char* modelName);
+  bool IsAnimationOutOfRange(uint32_t animation) const;
+  // The animation's name in the object's list ("" beyond it).
+  const char* GetAnimationName(uint32_t animation) const;
+  void SetObjectFlag(HMODEL model, uint32_t objectId, bool on);
+  // Model diagnostics as system messages; name null means the object's model file.
+  void ReportMissingSequence(uint32_t animation, const char* name) const;
+  void ReportMissingItem(const char* kind, uint32_t index, const char* name) const;
+  void ReportMissingAttachmentID(uint32_t id, const char* name) const;
+  void ReportNoAnimation(uint32_t animation, const char* name) const;
+  // The name after its last backslash (the model file when null, "<unknown model>"
+  // without one).
+  const char* GetModelShortName(const char* name) const;
+
+  // Highlights: 0 the player's target, 1 the object under the cursor; a type
+  // beyond them is ignored.
+  void AddHighlight(uint32_t type);
+  void RemoveHighlight(uint32_t type);
+  // The model placed for this frame: the world matrix made relative to the camera
+  // (nothing while the manager has its create flag, or without a model).
+  void UpdateCameraRelativePosition();
+  void SetModelWorldTransform(const NQuorrel::C44Matrix& cameraRelative);
 
   // From the storage.
   uint32_t* m_obj = nullptr;

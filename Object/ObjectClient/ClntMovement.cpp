@@ -10,6 +10,7 @@
 #include "ObjectClientServices.h"
 #include "ObjectFields.h"
 #include "ObjectMgrClient.h"
+#include "ObjectSelection.h"
 #include "SErr.h"
 #include "UnitFieldHandlers.h"
 #include "UnitMovement.h"

@@ -31,6 +31,17 @@ struct OBJECTPRESENTATIONHOOKS {
   // states), and a unit's debug path.
   void (*shadowRenderBlob)(const NQuorrel::CAaBox& box, uint32_t color, float size);
   void (*drawDebugPath)(uint64_t guid);
+  // The day/night's highlight colour (ARGB) for highlighted models; null: they
+  // keep their own colour.
+  uint32_t (*highlightColor)();
+  // The selection circle's textures: a device texture whose pixels
+  // ObjectSelectionRampFill gives, the texture of a file, their release, and the
+  // render states drawing a circle with both.
+  void* (*selectionRampCreate)(uint32_t width, uint32_t height);
+  void (*selectionRampDestroy)(void* texture);
+  HTEXTURE (*selectionCircleCreate)(const char* fileName);
+  void (*selectionCircleRelease)(HTEXTURE texture);
+  void (*selectionSetRenderStates)(HTEXTURE circle, void* ramp);
 
   // Transports: a game object's world object (a map-object or doodad placement)
   // moved to a position and facing, whether all of it is loaded, which sequence

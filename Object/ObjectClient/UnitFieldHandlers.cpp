@@ -18,7 +18,6 @@ namespace {
 const uint32_t kHealthOffset = (UNIT_FIELD_HEALTH - OBJECT_FIELD_WORDS) * 4;
 const uint32_t kDisplayOffset = (UNIT_FIELD_DISPLAYID - OBJECT_FIELD_WORDS) * 4;
 const uint32_t kDynamicFlagsOffset = (UNIT_DYNAMIC_FLAGS - OBJECT_FIELD_WORDS) * 4;
-const uint32_t kScaleOffset = OBJECT_FIELD_SCALE_X * 4;
 
 struct ROW {
   uint32_t offset;
@@ -97,12 +96,4 @@ void UnitRegisterFieldHandlers() {
 
 void UnitUnregisterFieldHandlers() {
   for (const ROW& row : s_unitRows) ClntObjMgrRemoveTypeFieldHandler(LEVEL_UNIT, row.offset, row.handler, nullptr);
-}
-
-void ObjectSelectionInitialize() {
-  ClntObjMgrAddTypeFieldHandler(LEVEL_OBJECT, kScaleOffset, 4, ObjectScaleFieldChanged, nullptr, 0);
-}
-
-void ObjectSelectionShutdown() {
-  ClntObjMgrRemoveTypeFieldHandler(LEVEL_OBJECT, kScaleOffset, ObjectScaleFieldChanged, nullptr);
 }

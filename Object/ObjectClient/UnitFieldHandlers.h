@@ -9,11 +9,6 @@
 void UnitRegisterFieldHandlers();
 void UnitUnregisterFieldHandlers();
 
-// The object selection's part of entering and leaving the world: the scale handler
-// of every object (the selection circle's textures come with the world view).
-void ObjectSelectionInitialize();
-void ObjectSelectionShutdown();
-
 // The handlers themselves (guid, byte offset in the level, bytes, old bytes, none).
 int32_t UnitOnHealthChanged(uint64_t guid, uint32_t offset, uint32_t bytes, const void* oldBytes, void* param);
 int32_t UnitOnDisplayChanged(uint64_t guid, uint32_t offset, uint32_t bytes, const void* oldBytes, void* param);

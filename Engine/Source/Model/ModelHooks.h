@@ -21,6 +21,9 @@ class CStatus;
 
 // Called when a model's sequence ends; returns 1.
 typedef int (*ModelSequenceDone)(HMODEL model, void* user);
+// Called when the animation crosses an event key: the event's name, its position,
+// the owner's value and the time since the key.
+typedef void (*ModelEvent)(const char* name, const NQuorrel::C3Vector& position, void* user, int32_t sinceKey);
 
 struct MODELHOOKS {
   // Creation: one new reference, or null when the file gives no model. The object
@@ -40,10 +43,11 @@ struct MODELHOOKS {
   bool (*modelGetBoundingBox)(HMODEL model, NQuorrel::CAaBox* box);
   // The model's alpha (blend mode 2, children included).
   void (*modelSetAlpha)(HMODEL model, uint8_t alpha);
-  // Animation: an animation id in a mode, back to the start (children too when
+  // Animation: an animation id in a mode (0 when the model has no sequence for it),
+  // back to the start (children too when
   // set), a time within a sequence, one step of the clock (0 when there is no
   // frame to show), the callback at a sequence's end.
-  void (*modelSetAnimation)(HMODEL model, uint32_t animation, uint32_t mode);
+  int32_t (*modelSetAnimation)(HMODEL model, uint32_t animation, uint32_t mode);
   void (*modelResetAnimation)(HMODEL model, int32_t children);
   void (*modelSetSequenceTime)(HMODEL model, int32_t animation, int32_t time);
   int (*modelAnimate)(HMODEL model);
@@ -63,6 +67,59 @@ struct MODELHOOKS {
   // Drawing: the model joins the scene of a render pass, and the pass is drawn.
   void (*modelAddToScene)(HMODEL model, uint32_t flags);
   void (*modelSceneRender)(uint32_t flags);
+
+  // Sequences: a variation of an animation chosen by frequency, the clock's speed,
+  // a time into an animation's sequence or into the current one, the clock held,
+  // and an animation whose time is kept across the marked sequences of its file.
+  int32_t (*modelSetSequence)(HMODEL model, uint32_t animation, uint32_t mode);
+  void (*modelSetAnimationSpeed)(HMODEL model, float speed, bool children);
+  int32_t (*modelSetSequenceState)(HMODEL model, uint32_t animation, int32_t time, bool children);
+  int32_t (*modelSetCurrentSequenceState)(HMODEL model, int32_t time, bool children);
+  void (*modelSetAnimationPaused)(HMODEL model, bool paused, bool children);
+  int32_t (*modelSetAnimationSynced)(HMODEL model, uint32_t animation);
+  // One bone (a key-bone id) animated on its own, following another, back with the
+  // body; its look direction; whether it is animated apart.
+  int32_t (*modelSetObjectAnimation)(HMODEL model, uint32_t animation, uint32_t objectId, uint32_t mode);
+  int32_t (*modelCopyObjectAnimation)(HMODEL model, uint32_t objectId, uint32_t sameAsObjectId, uint32_t mode);
+  int32_t (*modelResetObjectAnimation)(HMODEL model, uint32_t objectId, uint32_t mode);
+  int32_t (*modelSetObjectLookDirection)(HMODEL model, uint32_t objectId, const NQuorrel::C3Vector& direction);
+  int32_t (*modelSetObjectFlag)(HMODEL model, uint32_t objectId, bool set);
+  // Animation questions: whether an animation has a sequence and whether it plays
+  // once; a sequence's length (ms) and moving speed (0 when absent); how far the
+  // current sequence has played (0-1); an event object's position at the last
+  // evaluation (model space when local).
+  int32_t (*modelHasAnimation)(HMODEL model, uint32_t animation);
+  int32_t (*modelIsAnimationNonLooping)(HMODEL model, uint32_t animation);
+  int32_t (*modelGetSequenceDuration)(HMODEL model, uint32_t animation, uint32_t* duration);
+  int32_t (*modelGetSequenceMoveSpeed)(HMODEL model, uint32_t animation, float* moveSpeed);
+  float (*modelGetSequenceProgress)(HMODEL model);
+  int32_t (*modelGetEventObjectPosition)(HMODEL model, uint32_t objectId, bool local, NQuorrel::C3Vector* position);
+  // The callbacks: at one animation's end, and at each event key (children: the
+  // attached models' keys too). Cleared with the animation reset.
+  void (*modelSetSequenceCallback)(HMODEL model, uint32_t animation, ModelSequenceDone callback, void* user);
+  void (*modelSetEventCallback)(HMODEL model, ModelEvent callback, void* user, bool children);
+  // The current sphere about the animated geometry; false when it is not known.
+  bool (*modelGetCurrentBounds)(HMODEL model, NQuorrel::C3Vector* centre, float* radius);
+  // The frame's world matrix (scale within it) seen from an eye; poseKey -1 for
+  // the animated pose. The ground-following matrix blended between two ground
+  // kinds.
+  void (*modelSetWorldTransform)(HMODEL model, const NQuorrel::C44Matrix& matrix, float scale,
+                                 const NQuorrel::C3Vector& eyePosition, const NQuorrel::C3Vector& eyeDirection,
+                                 int32_t poseKey);
+  void (*modelGetGroundMatrixBlended)(HMODEL model, const NQuorrel::C3Vector& position,
+                                      const NQuorrel::C3Vector& normal, float facing, float scale, uint32_t otherKind,
+                                      float blend, NQuorrel::C44Matrix* matrix);
+  // Attachments: a child model at a link point (a new reference of the child for
+  // the parent), every child at a point released, whether the model has a point or
+  // a key-bone id.
+  int32_t (*modelAttach)(HMODEL parent, uint32_t linkPoint, HMODEL child, float scale);
+  int32_t (*modelDetachAllAt)(HMODEL parent, uint32_t linkPoint);
+  int32_t (*modelHasLinkPoint)(HMODEL model, uint32_t linkPoint);
+  int32_t (*modelHasObjectId)(HMODEL model, uint32_t objectId);
+  // A colour (ARGB) multiplying the model's (white: none), children too when set.
+  void (*modelSetInstanceColor)(HMODEL model, const uint32_t* color, int32_t children);
+  // The collision mesh's box in model space; 0 (a zero box) without a mesh.
+  int32_t (*modelGetCollisionBounds)(HMODEL model, NQuorrel::CAaBox* box);
 };
 // Installs the table (copied); null restores the empty one.
 void ModelSetHooks(const MODELHOOKS* hooks);

@@ -15,6 +15,7 @@
 #include "ObjectMgrClient.h"
 #include "ObjectPresentation.h"
 #include "ObjectTestUtil.h"
+#include "RecordingModel.h"
 #include "UnitTestTables.h"
 
 using namespace testupdate;
@@ -45,8 +46,9 @@ MODELHOOKS RecordingModels() {
     s_rec.calls.push_back("create " + std::string(name) + " " + std::to_string(mask) + " " + std::to_string(flags));
     return Handle(++s_rec.models);
   };
-  h.modelSetAnimation = [](HMODEL, uint32_t anim, uint32_t mode) {
+  h.modelSetAnimation = [](HMODEL, uint32_t anim, uint32_t mode) -> int32_t {
     s_rec.calls.push_back("animate " + std::to_string(anim) + " " + std::to_string(mode));
+    return 1;
   };
   h.modelResetAnimation = [](HMODEL, int32_t children) { s_rec.calls.push_back("reset " + std::to_string(children)); };
   h.modelRelease = [](HMODEL) { s_rec.calls.push_back("release"); };

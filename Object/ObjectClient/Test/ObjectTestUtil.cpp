@@ -11,6 +11,7 @@
 #include "Net/NetClient.h"
 #include "ObjectClientServices.h"
 #include "ObjectMgrClient.h"
+#include "ObjectSelection.h"
 #include "Os/OsFile.h"
 #include "SLog.h"
 #include "TestHome.h"

@@ -1,0 +1,140 @@
+// An object's animation requests, model diagnostics, highlights and the model's
+// placement for the frame.
+#include <cstdio>
+#include <cstring>
+
+#include "CGObject_C.h"
+#include "Model/ModelHooks.h"
+#include "ObjectAnimationNames.h"
+#include "ObjectClientServices.h"
+#include "ObjectMgrClient.h"
+#include "ObjectPresentation.h"
+#include "WorldFrameHooks.h"
+
+namespace {
+
+void Message(uint32_t severity, const char* text) {
+  if (ObjectClientHooks().sysMsgAdd) ObjectClientHooks().sysMsgAdd(severity, 8, text);
+}
+
+}  // namespace
+
+bool CGObject_C::IsAnimationOutOfRange(uint32_t animation) const {
+  return animation >= ObjectAnimationNames(GetTypeMask()).count;
+}
+
+const char* CGObject_C::GetAnimationName(uint32_t animation) const {
+  OBJECTNAMELIST names = ObjectAnimationNames(GetTypeMask());
+  return animation < names.count ? names.names[animation] : "";
+}
+
+int32_t CGObject_C::PlayAnimation(HMODEL model, uint32_t animation, uint32_t requestFlags, const char* modelName) {
+  if (IsAnimationOutOfRange(animation)) {
+    char text[320];
+    snprintf(text, sizeof(text), "Out of range animation (%d) for \"%s\"", int32_t(animation),
+             modelName ? modelName : "");
+    Message(2, text);
+    return 0;
+  }
+  if (!(m_objectFlags & OBJFLAG_SEEN)) requestFlags += 8;
+  uint32_t mode = (requestFlags >> 1) & 7;
+  const MODELHOOKS& hooks = ModelHooks();
+  if (!model) return 0;
+  if (requestFlags & 1) {
+    return hooks.modelSetAnimation ? hooks.modelSetAnimation(model, animation, mode) != 0 : 0;
+  }
+  return hooks.modelSetSequence ? hooks.modelSetSequence(model, animation, mode) != 0 : 0;
+}
+
+int32_t CGObject_C::PlayObjectAnimation(HMODEL model, uint32_t animation, uint32_t objectId, uint32_t requestFlags,
+                                        const char* modelName) {
+  if (IsAnimationOutOfRange(animation)) {
+    char text[320];
+    snprintf(text, sizeof(text), "Out of range animation (%d) for \"%s\"", int32_t(animation),
+             modelName ? modelName : "");
+    Message(2, text);
+    return 0;
+  }
+  if (!(m_objectFlags & OBJFLAG_SEEN)) requestFlags += 8;
+  uint32_t mode = (requestFlags >> 1) & 7;
+  const MODELHOOKS& hooks = ModelHooks();
+  // One bone has no variation choice of its own: both request forms start the id.
+  if (!model || !hooks.modelSetObjectAnimation) return 0;
+  return hooks.modelSetObjectAnimation(model, animation, objectId, mode) != 0;
+}
+
+void CGObject_C::SetObjectFlag(HMODEL model, uint32_t objectId, bool on) {
+  if (model && ModelHooks().modelSetObjectFlag) ModelHooks().modelSetObjectFlag(model, objectId, on);
+}
+
+const char* CGObject_C::GetModelShortName(const char* name) const {
+  if (!name) name = GetModelFileName();
+  if (!name) return "<unknown model>";
+  const char* slash = strrchr(name, '\\');
+  return slash ? slash + 1 : name;
+}
+
+void CGObject_C::ReportMissingSequence(uint32_t animation, const char* name) const {
+  char text[320];
+  snprintf(text, sizeof(text), "Model \"%s\" missing sequence \"%s\" (%d)", GetModelShortName(name),
+           GetAnimationName(animation), int32_t(animation));
+  Message(1, text);
+}
+
+void CGObject_C::ReportMissingItem(const char* kind, uint32_t index, const char* name) const {
+  char text[320];
+  snprintf(text, sizeof(text), "Model \"%s\" missing %s: %s (%d)", GetModelShortName(name), kind ? kind : "",
+           ObjectKeyBoneName(index), int32_t(index));
+  Message(1, text);
+}
+
+void CGObject_C::ReportMissingAttachmentID(uint32_t id, const char* name) const {
+  char text[320];
+  snprintf(text, sizeof(text), "Model \"%s\" missing attachment point ID: %d", GetModelShortName(name), int32_t(id));
+  Message(1, text);
+}
+
+void CGObject_C::ReportNoAnimation(uint32_t animation, const char* name) const {
+  if (animation == 0) return;
+  char text[320];
+  snprintf(text, sizeof(text), "Model \"%s\" has no animation!  Cannot set sequence \"%s\" (%d)!",
+           GetModelShortName(name), GetAnimationName(animation), int32_t(animation));
+  Message(2, text);
+}
+
+// Scripts reach the highlight through the game UI: a type beyond the two is no
+// highlight rather than an assertion.
+void CGObject_C::AddHighlight(uint32_t type) {
+  if (type >= NUM_HIGHLIGHTTYPES) return;
+  m_highlightBits |= 1u << type;
+  const OBJECTPRESENTATIONHOOKS& world = ObjectPresentationHooks();
+  if (!m_model || !ModelHooks().modelSetInstanceColor || !world.highlightColor) return;
+  uint32_t color = world.highlightColor();
+  ModelHooks().modelSetInstanceColor(m_model, &color, 1);
+}
+
+void CGObject_C::RemoveHighlight(uint32_t type) {
+  if (type >= NUM_HIGHLIGHTTYPES) return;
+  m_highlightBits &= ~(1u << type);
+  if (m_highlightBits || !m_model || !ModelHooks().modelSetInstanceColor) return;
+  uint32_t none = 0;
+  ModelHooks().modelSetInstanceColor(m_model, &none, 1);
+}
+
+void CGObject_C::UpdateCameraRelativePosition() {
+  if (ClntObjMgrGetCreateFlag()) return;
+  NQuorrel::C44Matrix matrix;
+  GetWorldMatrix(&matrix);
+  NQuorrel::C3Vector eye = WorldFrameCameraPosition();
+  matrix.d0 -= eye.x;
+  matrix.d1 -= eye.y;
+  matrix.d2 -= eye.z;
+  SetModelWorldTransform(matrix);
+}
+
+// An object whose model could not be made is simply not placed.
+void CGObject_C::SetModelWorldTransform(const NQuorrel::C44Matrix& cameraRelative) {
+  if (!m_model || !ModelHooks().modelSetWorldTransform) return;
+  ModelHooks().modelSetWorldTransform(m_model, cameraRelative, GetRenderScale(), WorldFrameCameraPosition(),
+                                      WorldFrameCameraForward(), -1);
+}
