@@ -52,12 +52,15 @@ enum OBJECT_TYPE_MASK : uint32_t {
 
 // Unit words (absolute index in a unit's or player's block).
 #define UNIT_FIELD_CHARM (6u + 0u)
+#define UNIT_FIELD_SUMMON (6u + 2u)
 #define UNIT_FIELD_CHARMEDBY (6u + 4u)
+#define UNIT_FIELD_SUMMONEDBY (6u + 6u)
 #define UNIT_FIELD_CREATEDBY (6u + 8u)
 #define UNIT_FIELD_TARGET (6u + 10u)
 #define UNIT_FIELD_HEALTH (6u + 14u)
 #define UNIT_FIELD_MAXHEALTH (6u + 20u)
 #define UNIT_FIELD_LEVEL (6u + 26u)
+#define UNIT_FIELD_FACTIONTEMPLATE (6u + 27u)
 #define UNIT_FIELD_BYTES_0 (6u + 28u)
 #define UNIT_VIRTUAL_ITEM_SLOT_DISPLAY (6u + 29u)
 #define UNIT_VIRTUAL_ITEM_INFO (6u + 32u)
@@ -70,9 +73,13 @@ enum OBJECT_TYPE_MASK : uint32_t {
 #define UNIT_FIELD_DISPLAYID (6u + 128u)
 #define UNIT_FIELD_MOUNTDISPLAYID (6u + 129u)
 #define UNIT_FIELD_BYTES_1 (6u + 132u)
+#define UNIT_FIELD_PETNUMBER (6u + 133u)
+#define UNIT_FIELD_PET_NAME_TIMESTAMP (6u + 134u)
 #define UNIT_DYNAMIC_FLAGS (6u + 137u)
 #define UNIT_CHANNEL_SPELL (6u + 138u)
 #define UNIT_MOD_CAST_SPEED (6u + 139u)
+#define UNIT_NPC_FLAGS (6u + 141u)
+#define UNIT_NPC_EMOTESTATE (6u + 142u)
 
 enum FIELD_TYPE : uint32_t { FT_INT = 1, FT_TWO_SHORT = 2, FT_FLOAT = 3, FT_GUID = 4, FT_BYTES = 5 };
 

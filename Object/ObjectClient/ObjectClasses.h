@@ -16,6 +16,7 @@ struct ChrRacesRec;
 struct CreatureDisplayInfoExtraRec;
 struct CreatureDisplayInfoRec;
 struct CreatureModelDataRec;
+struct CreatureStats_C;
 struct CreatureSoundDataRec;
 struct ItemDisplayInfoRec;
 struct UnitBloodLevelsRec;
@@ -30,6 +31,25 @@ class CGContainer_C : public CGItem_C {
 public:
   using CGItem_C::CGItem_C;
 };
+
+// m_unitFlags.
+#define UNITFLAG_LOW_HEALTH 0x8u
+#define UNITFLAG_RIDING 0x10u
+#define UNITFLAG_LOOT_SPARKLE 0x40u
+#define UNITFLAG_HIGHLIGHTED 0x400u
+
+// m_unitStateFlags.
+#define UNITSTATE_DEATH_ANIM_PLAYED 0x8u
+#define UNITSTATE_DEATH_ANIM_FINISHED 0x40u
+#define UNITSTATE_HEAD_LOOK 0x4u
+#define UNITSTATE_MOVE_BLOCKED 0x100u
+#define UNITSTATE_HAND_ATTACHMENTS_HIDDEN 0x200u
+#define UNITSTATE_WEAPONS_SHEATHED 0x400u
+#define UNITSTATE_RANGED_IN_HAND 0x800u
+
+// m_turnModes: the active player turns (no shuffle, no turned part), or steers a turn.
+#define TURNMODE_TURNING 0x1u
+#define TURNMODE_STEERING 0x2u
 
 class CGUnit_C : public CGObject_C {
 public:
@@ -181,6 +201,87 @@ public:
   bool IsAutoMoving() const;
   bool BeginTracking(uint32_t kind, const NQuorrel::C3Vector& destination);
 
+  // ---- names, display records and models ----
+  // Players: the name cache's name; pets: the pet-name cache's while its time stamp
+  // matches (else empty, and asked again); creatures: the creature record's first
+  // name; "Unknown Being" while nothing is known.
+  const char* GetName() const override { return GetUnitName(); }
+  const char* GetUnitName() const;
+  // The creature record's sub name, null when empty or unknown.
+  const char* GetCreatureSubName() const;
+  // The creature record (null until it arrives) and its values (0 without one).
+  const CreatureStats_C* GetCreatureRecord() const { return m_creatureRecord; }
+  uint32_t GetCreatureType() const;
+  uint32_t GetCreatureFamily() const;
+  uint32_t GetCreatureClassification() const;
+  uint32_t GetPetPersonalityId() const;
+  // UNIT_FIELD_CHARMEDBY or _SUMMONEDBY changed: the floating name and unit event 27.
+  void OnOwnerChanged();
+  // The character model (while riding the model hanging on the mount), a new reference.
+  HMODEL GetModel() const override;
+  // Creation-time set-up of a unit whose model was made by the object base.
+  void RefreshDisplay();
+  // Releases what belongs to the model, and builds the model from the records.
+  void TearDownModel();
+  void BuildModel();
+  // UNIT_FIELD_MOUNTDISPLAYID became non-zero / zero: the mount model carries the
+  // character model at its attachment point 0. A mount id without records or a mount
+  // model without that point leaves the unit on foot (with a system message).
+  void Mount();
+  void Dismount();
+  bool IsRiding() const { return m_unitFlags & UNITFLAG_RIDING; }
+  // The model file of UNIT_FIELD_MOUNTDISPLAYID into out; false without records.
+  bool GetMountModelFileName(char* out, uint32_t chars) const;
+  // The mount's sound record while riding, else the unit's.
+  const CreatureSoundDataRec* GetSoundData() const {
+    return IsRiding() && m_mountSoundData ? m_mountSoundData : m_soundData;
+  }
+  // The extra record's looks; race and sex fall back to UNIT_FIELD_BYTES_0, the
+  // styles are 0 without an extra record.
+  bool HasDisplayInfoExtra() const { return m_displayInfoExtra != nullptr; }
+  uint32_t GetDisplayRace() const;
+  uint32_t GetDisplaySex() const;
+  uint32_t GetSkinColor() const;
+  uint32_t GetFaceStyle() const;
+  uint32_t GetHairStyle() const;
+  uint32_t GetHairColor() const;
+  const char* GetBakedTextureName() const;
+
+  // ---- stand states, talk animations and weapon sheathing ----
+  // The pending state when one was requested, else UNIT_FIELD_BYTES_1 byte 0.
+  uint32_t GetStandState() const;
+  // The active player's request: shown at once, sent as CMSG_STANDSTATECHANGE.
+  void SetStandState(uint32_t state);
+  // UNIT_FIELD_BYTES_1 byte 0 changed from old.
+  void OnStandStateChanged(uint32_t oldState);
+  // The transition animation from old to the current state; a server value outside
+  // the nine states plays the base animation.
+  void PlayStandTransition(uint32_t oldState);
+  // SMSG_STANDSTATE_CHANGE_FAILURE for the refused state.
+  void RestoreStandState(uint32_t refusedState);
+  // Completion of a transition animation, and of Mount (91).
+  void OnStandAnimFinished(uint32_t animation);
+  void OnMountAnimFinished();
+  // Death (1), or Drown (131) while swimming, unless a death pose already plays.
+  void PlayDeathPose();
+  // The chat code's talk animation (0..4), and an NPC text's timed emotes.
+  void PlayTalkAnim(uint32_t index);
+  void PlayTalkAnims(const uint32_t (*delayAndEmote)[2], uint32_t count);
+  int32_t GetCurrentTalkEntry() const;
+  void UpdateTalkQueue();
+  // UNIT_NPC_EMOTESTATE changed from old; the emote state's animation.
+  void OnEmoteStateChanged(uint32_t oldEmote);
+  void PlayEmoteState();
+  // A hand's item model in the hand or at its sheath point (update: from the
+  // sheathed flag); all hands when their sheath animation cannot play; the weapons
+  // for the upper-body animation; the model events "$SHR" / "$SHL".
+  void AttachWeapon(uint32_t hand, bool update);
+  void UpdateSheathAnims();
+  void UpdateSheathByAnim();
+  // UNIT_FIELD_FLAGS bit 0x200000 changed: one hand's weapon is hidden or shown again.
+  void UpdateHiddenWeapon();
+  void OnSheathEvent(uint32_t hand, const NQuorrel::C3Vector* position);
+
   uint64_t m_guid;
   CMovement m_move;
   COMBATRECORD m_combat;
@@ -210,17 +311,86 @@ public:
   NQuorrel::C3Vector m_monsterMoveStart;
   TSGrowableArray<NQuorrel::C3Vector> m_pathPoints;  // the last monster path, for display
   uint32_t m_pathPointCount = 0;                     // its point count plus one
+
+  // Names, display and riding.
+  const CreatureStats_C* m_creatureRecord = nullptr;
+  HMODEL m_tempCharModel = nullptr;  // the character model while it rides
+  const CreatureSoundDataRec* m_mountSoundData = nullptr;
+  float m_mountScale = 1.0f;
+  int32_t m_mountFootprintTexture = -1;
+  float m_mountFootprintSize[2] = {0.2777778f, 0.2777778f};
+  uint32_t m_builtDisplayId = 0;  // the display the model was built for
+  // Stand states, talk animations and sheathing.
+  int32_t m_pendingStandState = -1;
+  uint32_t m_talkQueue[4][2] = {{0xFFFFFFFFu, 0}};  // {Emotes id, client time}; entry 0's -1: idle
+  uint32_t m_timedEmoteAnim = 0;                    // the animation of the timed emote ending at m_timedEmote
+  uint32_t m_sheathedFlag = 0;                      // UNIT_FIELD_FLAGS bit 0x40000000 the weapons were attached for
+
+  // ---- animation: the queue, base animation, body turn, fallbacks, queries and
+  // model events (UnitAnimation*.cpp, UnitModelEvents.cpp, UnitBodyTurn.cpp) ----
+  // The record's own bone (4) or a given one; true when any bone took it.
+  bool PlayAnimation(uint32_t animation);
+  bool RequestAnimation(uint32_t animation, uint32_t bone);
+  void UpdateBaseAnimation();
+  void OnAnimationComplete(uint32_t animation);
+  bool IsPlayingAnimation(uint32_t animation) const;
+  bool IsShuffling() const;
+  void SyncAnimationSpeed();
+  // The dead pose's animation, or, where the model lacks it, another held at its end.
+  void PlayDeadPoseAnimation(uint32_t animation, uint32_t heldAnimation);
+  // The substitute the model has for an animation; the completed bones brought back
+  // in line (true: the sheath bookkeeping runs).
+  uint32_t GetFallbackAnimation(HMODEL model, uint32_t animation) const;
+  bool ResyncCompletedBones(uint32_t animation, uint32_t bones);
+  void PlayWoundAnimation();
+  void PlayParryAnimation();
+  bool IsInCombat() const;
+  bool IsInCombatOrFlagged() const;
+  bool IsDrawingBow() const;
+  bool IsAimingBowInCombat() const;
+  bool IsPlayingRangedAnimation() const;
+  bool IsPlayingDeathPose() const;
+  bool IsFishing() const;
+  bool IsPlayingSpellCastAnimation() const;
+  bool IsRootAnimation(uint32_t animation) const;
+  bool AnyBoneHidesWeapons() const;
+  uint32_t GetAnimationBones(uint32_t animation) const;
+  int32_t GetChannelAnimation() const;
+  bool RootAnimationBlocksMovement() const;
+  bool RemoveAnimation(uint32_t animation);
+  void ClearDeathPoses();
+  // Head and body turn, and the facing the model shows.
+  void LookAtTarget();
+  void UpdateHeadLook();
+  void RefreshHeadLook();
+  void UpdateStrafeTurn();
+  void UpdateDisplayFacing();
+  void UpdateTargetFacing();
+  void ResetDisplayFacing(float facing);
+  bool CanTurnInPlace() const;
+  float GetTargetDisplayFacing() const;
+  float GetRenderFacing() const override;
+  void PostUpdateFrame() override;
+  // Footsteps and water.
+  void OnFootstep(const NQuorrel::C3Vector& position, bool left);
+  bool IsWalkingPace() const;
+  void UpdateWaterRipples(uint32_t reason);
+  void LoadFootprintInfo();
+  bool GetFootprintInfo(int32_t* texture, float size[2]) const;
+
+  int32_t m_mountedAnim = -1;  // what the mount plays
+  float m_targetFacing = 0.0f;
+  float m_facingSteps[4] = {};  // the most recent first
+  uint32_t m_turnStartTime = 0;
+  uint32_t m_turnModes = 0;  // TURNMODE_*
+  float m_combatFacing = 0.0f;
+  uint32_t m_bowLoadStart = uint32_t(-1);
+  uint32_t m_bowLoadDuration = 0;
+  uint32_t m_nextRippleTime = 0;
+  int32_t m_footprintTexture = 0;
+  float m_footprintSize[2] = {};
+  float m_footprintScale = 1.0f;
 };
-
-// m_unitFlags.
-#define UNITFLAG_LOW_HEALTH 0x8u
-#define UNITFLAG_RIDING 0x10u
-#define UNITFLAG_LOOT_SPARKLE 0x40u
-#define UNITFLAG_HIGHLIGHTED 0x400u
-
-// m_unitStateFlags.
-#define UNITSTATE_DEATH_ANIM_PLAYED 0x8u
-#define UNITSTATE_DEATH_ANIM_FINISHED 0x40u
 
 // The unit code's module flags, read by the world frame and the player code.
 void UnitGlobalsSetFlagBit0(bool on);

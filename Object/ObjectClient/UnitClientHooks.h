@@ -146,6 +146,24 @@ struct UNITCLIENTHOOKS {
   // (0 releases the current projectile model).
   void (*destroyWeaponTrails)(uint64_t guid);
   void (*setAmmoDisplay)(uint64_t guid, uint32_t displayId, uint32_t inventoryType);
+
+  // ---- display, riding, stand states and field changes ----
+  // The active player's code: its own reaction to a server stand state, and its
+  // riding hooks run before mounting and dismounting.
+  void (*playerOnStandStateChanged)(uint32_t oldState, uint32_t newState);
+  void (*playerOnMount)(uint64_t guid, bool mounting);
+  // The active player's code: its level-up, its death handling (feigning included),
+  // whether it is attacking, stopping the attack.
+  void (*playerOnLevelUp)(uint64_t guid);
+  void (*playerOnFeignDeath)(uint64_t guid);
+  bool (*playerIsAttacking)();
+  void (*playerStopAttack)();
+  // The game UI: whether the player has control, the unit frame showing a unit
+  // reloaded, the chat frame's state restored, an interface string as a chat line.
+  void (*gameUISetPlayerHasControl)(bool control);
+  void (*gameUIRefreshUnitFrame)(uint64_t guid);
+  void (*chatRestoreState)();
+  void (*chatAddGlobalString)(const char* stringName);
 };
 // Installs the table (copied); null restores the empty one.
 void UnitClientSetHooks(const UNITCLIENTHOOKS* hooks);

@@ -167,3 +167,19 @@ void CGUnit_C::PlayUnitSound(uint32_t soundType, uint32_t flag, uint32_t value) 
 void CGUnit_C::PlayModelDataSound() {
   if (UnitClientHooks().playModelDataSound && m_modelData) UnitClientHooks().playModelDataSound(m_guid, m_modelData);
 }
+
+// ---- the extra record's looks ----
+
+uint32_t CGUnit_C::GetDisplayRace() const {
+  return m_displayInfoExtra ? uint32_t(m_displayInfoExtra->m_col1) : m_obj[UNIT_FIELD_BYTES_0] & 0xFF;
+}
+uint32_t CGUnit_C::GetDisplaySex() const {
+  return m_displayInfoExtra ? uint32_t(m_displayInfoExtra->m_col2) : (m_obj[UNIT_FIELD_BYTES_0] >> 16) & 0xFF;
+}
+// Portraits and model frames ask for the styles of any unit: without an extra
+// record they read 0.
+uint32_t CGUnit_C::GetSkinColor() const { return m_displayInfoExtra ? uint32_t(m_displayInfoExtra->m_col4) : 0; }
+uint32_t CGUnit_C::GetFaceStyle() const { return m_displayInfoExtra ? uint32_t(m_displayInfoExtra->m_col5) : 0; }
+uint32_t CGUnit_C::GetHairStyle() const { return m_displayInfoExtra ? uint32_t(m_displayInfoExtra->m_col6) : 0; }
+uint32_t CGUnit_C::GetHairColor() const { return m_displayInfoExtra ? uint32_t(m_displayInfoExtra->m_col7) : 0; }
+const char* CGUnit_C::GetBakedTextureName() const { return m_displayInfoExtra ? m_displayInfoExtra->m_col18 : nullptr; }

@@ -247,7 +247,7 @@ TEST_F(UnitHooksTest, EachOperationCallsItsStepsInOrder) {
          t.Set(kUnit, {{UNIT_FIELD_HEALTH, 0}});
          EXPECT_EQ(CombatGetVictim(unit->m_combat), 0u);
        },
-       {"melee", "queued100", "fx-spell100", "cancel81", "uitarget0", "autorepeat", "track-stop"}},
+       {"name-dirty", "name", "melee", "queued100", "fx-spell100", "cancel81", "uitarget0", "autorepeat", "track-stop"}},
       {"death of another unit than the target's",
        [](UnitHooksTest& t) {
          t.Make(kUnit, {{UNIT_FIELD_HEALTH, 1}});
@@ -256,28 +256,28 @@ TEST_F(UnitHooksTest, EachOperationCallsItsStepsInOrder) {
          t.Record();
          t.Set(kUnit, {{UNIT_FIELD_HEALTH, 0}});
        },
-       {"melee", "track-stop"}},
+       {"name-dirty", "name", "melee", "track-stop"}},
       {"death of a player",
        [](UnitHooksTest& t) {
          t.Make(kOther, {{UNIT_FIELD_HEALTH, 1}});
          t.Record();
          t.Set(kOther, {{UNIT_FIELD_HEALTH, 0}});
        },
-       {"playerdeath", "melee", "track-stop"}},
+       {"name-dirty", "name", "playerdeath", "melee", "track-stop"}},
       {"restore",
        [](UnitHooksTest& t) {
          t.Make(kUnit, {{UNIT_FIELD_HEALTH, 0}});
          t.Record();
          t.Set(kUnit, {{UNIT_FIELD_HEALTH, 5}});
        },
-       {"deathsounds", "base"}},
+       {"name-dirty", "name", "deathsounds", "base"}},
       {"restore of the active player",
        [](UnitHooksTest& t) {
          t.Make(kPlayer, {{UNIT_FIELD_HEALTH, 0}}, 0x1);
          t.Record();
          t.Set(kPlayer, {{UNIT_FIELD_HEALTH, 5}});
        },
-       {"deathsounds", "base", "playerlife", "event244"}},
+       {"name-dirty", "name", "deathsounds", "base", "playerlife", "event244"}},
 
       // A fizzling cast ends its channel animation and falls back to the base one.
       {"cast and fizzle",
@@ -324,7 +324,8 @@ TEST_F(UnitHooksTest, EachOperationCallsItsStepsInOrder) {
        },
        {"fx-pending", "sounds", "combatfx", "impacts", "decay-end", "icon", "fx-all", "plate", "uiclear", "fade0",
         "send616/0", "mover", "unwatch", "trails"}},
-      // Back in sight a hidden unit fades to a third of its display's opacity (255).
+      // Back in sight a hidden unit fades to a third of its display's opacity (255); the
+      // changed visibility byte refreshes the name once more.
       {"revival",
        [](UnitHooksTest& t) {
          t.Make(kUnit, {{UNIT_FIELD_HEALTH, 10}});
@@ -333,7 +334,7 @@ TEST_F(UnitHooksTest, EachOperationCallsItsStepsInOrder) {
          CGUnit_C* unit = t.Make(kUnit, {{UNIT_FIELD_HEALTH, 10}, {UNIT_FIELD_BYTES_1, 0x1u << 24}});
          EXPECT_EQ(unit->m_fadeToAlpha, 85u);
        },
-       {"name-dirty", "name", "proc2", "restart", "base", "head", "view"}},
+       {"name-dirty", "name", "name-dirty", "name", "proc2", "restart", "base", "head", "view"}},
       {"destroyed",
        [](UnitHooksTest& t) {
          t.Make(kUnit, {{UNIT_FIELD_HEALTH, 10}});
