@@ -178,5 +178,10 @@ void ClientModelHooksInstall() {
   hooks.modelHasObjectId = ModelHasObjectId;
   hooks.modelSetInstanceColor = SetInstanceColor;
   hooks.modelGetCollisionBounds = ModelGetCollisionBounds;
+  // The unit animation's calls.
+  hooks.modelSetAnimationDoneCallback = ModelSetSequenceDoneCallback;
+  hooks.modelSetSequenceFromObject = ModelSetSequenceFromObject;
+  hooks.modelSetObjectAnimationSpeed = ModelSetObjectAnimationSpeed;
+  hooks.modelClearObjectLookDirection = ModelClearObjectLookDirection;
   ModelSetHooks(&hooks);
 }

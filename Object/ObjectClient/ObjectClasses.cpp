@@ -85,7 +85,7 @@ void CGUnit_C::SetTarget(uint64_t guid) {
   msg.Put32(uint32_t(CMSG_SET_TARGET)).Put64(guid);
   msg.Finalize();
   ClntObjMgrSend(&msg);
-  if (UnitClientHooks().updateHeadLook) UnitClientHooks().updateHeadLook(m_guid);
+  UpdateHeadLook();
 }
 
 static uint64_t FieldGuid(const uint32_t* data, uint32_t word) {

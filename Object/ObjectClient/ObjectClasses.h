@@ -390,6 +390,7 @@ public:
   int32_t m_footprintTexture = 0;
   float m_footprintSize[2] = {};
   float m_footprintScale = 1.0f;
+  HMODEL m_animHookedModels[2] = {};  // the models carrying the unit's callbacks
 };
 
 // The unit code's module flags, read by the world frame and the player code.

@@ -2,60 +2,346 @@
 // completion chains and the base animation of movement and stand state.
 #include "UnitAnimation.h"
 
+#include <cmath>
+
+#include "DBClient.h"
+#include "Model/ModelHooks.h"
+#include "Movement.h"
 #include "ObjectClasses.h"
+#include "ObjectMgrClient.h"
+#include "Quorrel/CRandom.h"
+#include "UnitAnimationInternal.h"
+
+static const int32_t kNeverInterrupted = 500;
+static const float kSmallSpeed = 2.3841858e-7f;
+
+static bool IsMounted(const CGUnit_C& unit) { return int32_t(unit.m_obj[UNIT_FIELD_MOUNTDISPLAYID]) > 0; }
 
 bool CGUnit_C::PlayAnimation(uint32_t animation) { return RequestAnimation(animation, ANIMBONE_OWN); }
-bool CGUnit_C::RequestAnimation(uint32_t, uint32_t) { return false; }
-void CGUnit_C::UpdateBaseAnimation() {}
-void CGUnit_C::OnAnimationComplete(uint32_t) {}
-bool CGUnit_C::IsPlayingAnimation(uint32_t) const { return false; }
-bool CGUnit_C::IsShuffling() const { return false; }
-void CGUnit_C::SyncAnimationSpeed() {}
-void CGUnit_C::PlayDeadPoseAnimation(uint32_t, uint32_t) {}
-uint32_t CGUnit_C::GetFallbackAnimation(HMODEL, uint32_t animation) const { return animation; }
-bool CGUnit_C::ResyncCompletedBones(uint32_t, uint32_t) { return false; }
-void CGUnit_C::PlayWoundAnimation() {}
-void CGUnit_C::PlayParryAnimation() {}
-bool CGUnit_C::IsInCombat() const { return false; }
-bool CGUnit_C::IsInCombatOrFlagged() const { return false; }
-bool CGUnit_C::IsDrawingBow() const { return false; }
-bool CGUnit_C::IsAimingBowInCombat() const { return false; }
-bool CGUnit_C::IsPlayingRangedAnimation() const { return false; }
-bool CGUnit_C::IsPlayingDeathPose() const { return false; }
-bool CGUnit_C::IsFishing() const { return false; }
-bool CGUnit_C::IsPlayingSpellCastAnimation() const { return false; }
-bool CGUnit_C::IsRootAnimation(uint32_t) const { return false; }
-bool CGUnit_C::AnyBoneHidesWeapons() const { return false; }
-uint32_t CGUnit_C::GetAnimationBones(uint32_t) const { return 0; }
-int32_t CGUnit_C::GetChannelAnimation() const { return -1; }
-bool CGUnit_C::RootAnimationBlocksMovement() const { return false; }
-bool CGUnit_C::RemoveAnimation(uint32_t) { return false; }
-void CGUnit_C::ClearDeathPoses() {}
-void CGUnit_C::LookAtTarget() {}
-void CGUnit_C::UpdateHeadLook() {}
-void CGUnit_C::RefreshHeadLook() {}
-void CGUnit_C::UpdateStrafeTurn() {}
-void CGUnit_C::UpdateDisplayFacing() {}
-void CGUnit_C::UpdateTargetFacing() {}
-void CGUnit_C::ResetDisplayFacing(float) {}
-bool CGUnit_C::CanTurnInPlace() const { return false; }
-float CGUnit_C::GetTargetDisplayFacing() const { return m_targetFacing; }
-float CGUnit_C::GetRenderFacing() const { return GetFacing(); }
-void CGUnit_C::PostUpdateFrame() {}
-void CGUnit_C::OnFootstep(const NQuorrel::C3Vector&, bool) {}
-bool CGUnit_C::IsWalkingPace() const { return false; }
-void CGUnit_C::UpdateWaterRipples(uint32_t) {}
-void CGUnit_C::LoadFootprintInfo() {}
-bool CGUnit_C::GetFootprintInfo(int32_t*, float[2]) const { return false; }
 
-uint32_t UnitAnimBoneObject(uint32_t) { return 26; }
-bool IsRangedAnimation(uint32_t) { return false; }
-bool IsThrownAnimation(uint32_t) { return false; }
-bool IsLoadOrHoldAnimation(uint32_t) { return false; }
-bool IsLoadAnimation(uint32_t) { return false; }
-bool IsRifleAnimation(uint32_t) { return false; }
-bool IsDeathAnimation(uint32_t) { return false; }
-void UnitSetAnimDebugEntry(int32_t) {}
-void UnitSetAnimDebugTarget() {}
-void UnitOnModelEvent(CGUnit_C*, const char*, const NQuorrel::C3Vector&, int32_t) {}
-void UnitAnimationAttachModel(CGUnit_C*) {}
+// What follows every start: the bowstring's timing and the speed.
+static void AfterPlay(CGUnit_C& unit, HMODEL model, uint32_t animation) {
+  unit.SyncAnimationSpeed();
+  if (animation == ANIM_LOAD_BOW) {
+    unit.m_bowLoadStart = MovementNow();
+    uint32_t duration = 0;
+    if (model && ModelHooks().modelGetSequenceDuration)
+      ModelHooks().modelGetSequenceDuration(model, animation, &duration);
+    unit.m_bowLoadDuration = duration;
+    unit.m_unitFlags &= ~0x4u;
+  } else {
+    unit.m_bowLoadStart = uint32_t(-1);
+    unit.m_bowLoadDuration = 0;
+  }
+}
+
+static void Queue(CGUnit_C& unit, uint32_t animation) { unit.m_queuedAnim = int32_t(animation); }
+
+// A model without an animated SpineLow plays everything on the whole body.
+static bool RequestWholeBody(CGUnit_C& unit, HMODEL model, uint32_t animation, uint32_t flags, int32_t priority) {
+  uint32_t root = unit.m_currentAnims[ANIMBONE_ROOT];
+  if (priority < UnitAnimPriority(root)) {
+    if (!(flags & ANIMFLAG_BONE_LEFT)) {
+      UnitAnimDebug(unit, "\"%s\" requested \"%u\" below the playing \"%u\": queued", UnitAnimUnitName(unit), animation,
+                    root);
+      Queue(unit, animation);
+    }
+    return false;
+  }
+  if ((UnitAnimFlags(root) & ANIMFLAG_HURRY) && !(flags & ANIMFLAG_BONE_SPINE)) {
+    UnitAnimDebug(unit, "\"%s\" queued \"%u\" while \"%u\" speeds up", UnitAnimUnitName(unit), animation, root);
+    UnitModelSpeed(model, ANIMBONE_ROOT, 2.0f);
+    Queue(unit, animation);
+    return false;
+  }
+  if (!UnitModelPlay(unit, model, animation)) return false;
+  UnitAnimDebug(unit, "\"%s\" playing \"%u\"", UnitAnimUnitName(unit), animation);
+  for (uint32_t& word : unit.m_currentAnims) word = animation;
+  AfterPlay(unit, model, animation);
+  return true;
+}
+
+bool CGUnit_C::RequestAnimation(uint32_t animation, uint32_t bone) {
+  if (!UnitAnimRecord(animation)) return false;
+  if (bone > ANIMBONE_OWN) return false;
+  if (IsMounted(*this) && (UnitAnimFlags(animation) & ANIMFLAG_MOUNT)) {
+    // The mount plays it; the rider keeps its own words.
+    uint32_t played = GetFallbackAnimation(m_model, animation);
+    UnitModelPlay(*this, m_model, played);
+    m_mountedAnim = int32_t(played);
+    return false;
+  }
+  UnitModelRef ref(*this);
+  HMODEL model = ref.Get();
+  int32_t priority = UnitAnimPriority(animation);
+  uint32_t played = GetFallbackAnimation(model, animation);
+  if (played > MAXID_ANIMATIONDATAENUM) return false;
+  uint32_t flags = UnitAnimFlags(played);
+  if (!UnitModelHasObject(model, UnitAnimBoneObject(ANIMBONE_SPINE)))
+    return RequestWholeBody(*this, model, played, flags, priority);
+
+  uint32_t target = bone == ANIMBONE_OWN ? UnitAnimOwnBone(played) : bone;
+  uint32_t current = m_currentAnims[target];
+  if (UnitAnimBoneOf(current, target) == target && priority < UnitAnimPriority(current)) {
+    if (!(flags & ANIMFLAG_BONE_LEFT)) {
+      UnitAnimDebug(*this, "\"%s\" requested \"%u\" below the playing \"%u\": queued", UnitAnimUnitName(*this), played,
+                    current);
+      Queue(*this, played);
+    }
+    return false;
+  }
+
+  int32_t leader = -1;  // the first bone that took it
+  uint32_t first = bone == ANIMBONE_OWN ? 0 : target;
+  uint32_t last = bone == ANIMBONE_OWN ? 3 : target;
+  for (uint32_t i = first; i <= last; ++i) {
+    uint32_t playing = m_currentAnims[i];
+    uint32_t playingBone = UnitAnimBoneOf(playing, i);
+    int32_t q = UnitAnimPriority(playing);
+    if (q == kNeverInterrupted || (q != 0 && playingBone == i && (i != target || priority < q))) {
+      if (i == ANIMBONE_SPINE && target != ANIMBONE_RIGHT && target != ANIMBONE_LEFT) break;
+      continue;
+    }
+    if (playingBone == target && (UnitAnimFlags(playing) & ANIMFLAG_HURRY) && !(flags & ANIMFLAG_BONE_SPINE)) {
+      UnitAnimDebug(*this, "\"%s\" queued \"%u\" while \"%u\" speeds up", UnitAnimUnitName(*this), played, playing);
+      Queue(*this, played);
+      UnitModelSpeed(model, i, 2.0f);
+      continue;
+    }
+    bool took;
+    if (i == ANIMBONE_ROOT) {
+      took = UnitModelPlay(*this, model, played);
+    } else if (leader < 0) {
+      took = UnitModelPlayBone(*this, model, played, i);
+    } else if (leader == ANIMBONE_ROOT) {
+      // The bone goes back to the body, which plays it already.
+      took = ModelHooks().modelResetObjectAnimation &&
+             ModelHooks().modelResetObjectAnimation(model, UnitAnimBoneObject(i), 2) != 0;
+    } else {
+      took = ModelHooks().modelCopyObjectAnimation &&
+             ModelHooks().modelCopyObjectAnimation(model, UnitAnimBoneObject(i), UnitAnimBoneObject(uint32_t(leader)),
+                                                   2) != 0;
+    }
+    if (!took) continue;
+    UnitAnimDebug(*this, "\"%s\" \"%u\" interrupts \"%u\" on bone %u", UnitAnimUnitName(*this), played, playing, i);
+    if (leader < 0) leader = int32_t(i);
+    m_currentAnims[i] = played;
+  }
+  if (leader < 0) return false;
+  AfterPlay(*this, model, played);
+  return true;
+}
+
+bool CGUnit_C::IsPlayingAnimation(uint32_t animation) const {
+  if (IsMounted(*this)) return m_mountedAnim == int32_t(animation);
+  return m_currentAnims[ANIMBONE_ROOT] == animation;
+}
+
+bool CGUnit_C::IsShuffling() const {
+  return IsPlayingAnimation(ANIM_SHUFFLE_LEFT) || IsPlayingAnimation(ANIM_SHUFFLE_RIGHT);
+}
+
+void CGUnit_C::SyncAnimationSpeed() {
+  bool mounted = IsMounted(*this);
+  if (mounted && m_mountedAnim < 0) return;
+  uint32_t animation = mounted ? uint32_t(m_mountedAnim) : m_currentAnims[ANIMBONE_ROOT];
+  if (!(UnitAnimFlags(animation) & ANIMFLAG_MOVE_SPEED)) return;
+  UnitModelRef ref(*this);
+  HMODEL model = mounted ? m_model : ref.Get();
+  float factor = 1.0f;
+  if ((m_move.m_flags & MOVEFLAG_MASK_HORIZONTAL) && !(m_move.m_flags & MOVEFLAG_FALLING)) {
+    float own = 0.0f;
+    if (model && ModelHooks().modelGetSequenceMoveSpeed) ModelHooks().modelGetSequenceMoveSpeed(model, animation, &own);
+    float scale = GetRenderScale();
+    // A model scale of zero or below would divide by nothing: the animation keeps its pace.
+    if (own >= kSmallSpeed && scale > 0.0f) factor = m_move.m_currentSpeed / (own * scale);
+  }
+  if (factor != 1.0f) UnitModelSpeed(model, ANIMBONE_ROOT, factor);
+}
+
+void CGUnit_C::PlayDeadPoseAnimation(uint32_t animation, uint32_t heldAnimation) {
+  UnitModelRef ref(*this);
+  HMODEL model = ref.Get();
+  if (UnitModelHasAnimation(model, animation)) {
+    PlayAnimation(animation);
+    return;
+  }
+  // The last frame of the dying animation stays.
+  PlayAnimation(heldAnimation);
+  if (model && ModelHooks().modelSetSequenceState)
+    ModelHooks().modelSetSequenceState(model, heldAnimation, 0x7FFFFFFF, false);
+  for (uint32_t& word : m_currentAnims) word = heldAnimation;
+}
+
+static void DeathFinished(CGUnit_C& unit) {
+  if (!(unit.m_unitStateFlags & UNITSTATE_DEATH_ANIM_FINISHED)) {
+    unit.ShowLootSparkle(false);
+    unit.m_unitStateFlags |= UNITSTATE_DEATH_ANIM_FINISHED;
+    unit.m_deathTime = MovementNow();
+  }
+  UnitModelRef ref(unit);
+  if (unit.m_move.m_flags & MOVEFLAG_SWIMMING) {
+    if (UnitModelHasAnimation(ref.Get(), ANIM_DROWNED)) unit.PlayAnimation(ANIM_DROWNED);
+    return;
+  }
+  if (UnitModelHasAnimation(ref.Get(), ANIM_DEAD)) {
+    unit.PlayAnimation(ANIM_DEAD);
+  } else {
+    for (uint32_t& word : unit.m_currentAnims) word = ANIM_DEATH;
+  }
+}
+
+// A load animation finished: its hold loop follows, in the channel word too.
+static void LoadFinished(CGUnit_C& unit, uint32_t load, uint32_t hold) {
+  if (unit.m_channelAnim == int32_t(load)) unit.m_channelAnim = int32_t(hold);
+  unit.PlayAnimation(hold);
+}
+
+// A sit, sleep or kneel transition finished: its loop follows.
+static void StandStateChain(CGUnit_C& unit, uint32_t completed) {
+  uint32_t state = unit.m_obj[UNIT_FIELD_BYTES_1] & 0xFF;
+  uint32_t loop;
+  switch (state) {
+    case 1: loop = ANIM_SIT_GROUND; break;
+    case 3: loop = ANIM_SLEEP; break;
+    case 8: loop = ANIM_KNEEL_LOOP; break;
+    case 0:
+      if (unit.m_queuedAnim == int32_t(completed) &&
+          (completed == ANIM_SLEEP_UP || completed == ANIM_SIT_GROUND_UP || completed == ANIM_KNEEL_END))
+        unit.m_queuedAnim = -1;
+      return;
+    default: return;
+  }
+  unit.PlayAnimation(loop);
+  // The loop's predecessor waiting in the queue is done with.
+  if (unit.m_queuedAnim == int32_t(loop - 1) && completed == loop - 1) unit.m_queuedAnim = -1;
+}
+
+// The completion table; false for an id without a row.
+static bool RunCompletion(CGUnit_C& unit, uint32_t animation, uint32_t bones) {
+  switch (animation) {
+    case ANIM_DEATH:
+    case ANIM_DROWN: DeathFinished(unit); return true;
+    case ANIM_JUMP_START: unit.PlayAnimation(ANIM_JUMP); return true;
+    case ANIM_LOOT:
+      if (unit.m_obj[UNIT_FIELD_FLAGS] & 0x400)
+        for (uint32_t i = 0; i < 4; ++i)
+          if (bones & (1u << i)) unit.m_currentAnims[i] = ANIM_LOOT;
+      return true;
+    case ANIM_SHEATH:
+    case ANIM_HIP_SHEATH: return true;
+    case ANIM_MOUNT:
+    case ANIM_HOLD_BOW:
+    case ANIM_HOLD_RIFLE:
+    case ANIM_HOLD_THROWN: unit.PlayAnimation(animation); return true;
+    case ANIM_SIT_GROUND_DOWN:
+    case ANIM_SIT_GROUND_UP:
+    case ANIM_SLEEP_DOWN:
+    case ANIM_SLEEP_UP:
+    case ANIM_KNEEL_START:
+    case ANIM_KNEEL_END: StandStateChain(unit, animation); return true;
+    case ANIM_LOAD_BOW: LoadFinished(unit, ANIM_LOAD_BOW, ANIM_HOLD_BOW); return true;
+    case ANIM_LOAD_RIFLE: LoadFinished(unit, ANIM_LOAD_RIFLE, ANIM_HOLD_RIFLE); return true;
+    case ANIM_LOAD_THROWN: LoadFinished(unit, ANIM_LOAD_THROWN, ANIM_HOLD_THROWN); return true;
+    default: return false;
+  }
+}
+
+void CGUnit_C::OnAnimationComplete(uint32_t animation) {
+  uint32_t bones = GetAnimationBones(animation);
+  if (!bones) {
+    if (!IsMounted(*this)) return;
+    if (UnitModelIsNonLooping(m_model, animation))
+      UpdateBaseAnimation();
+    else
+      UnitModelPlay(*this, m_model, animation);
+    if (IsActivePlayer() && (m_obj[UNIT_FIELD_FLAGS] & 0x100000) && animation == ANIM_FLY) {
+      static NQuorrel::CRandom s_random;
+      uint32_t roll = NQuorrel::CRandom::Roll(100, s_random);
+      if (roll <= 45) PlayUnitSound(0, 1, roll);
+    }
+    return;
+  }
+  for (uint32_t i = 0; i < 4; ++i)
+    if (bones & (1u << i)) m_currentAnims[i] = ANIM_STAND;
+  ResyncCompletedBones(animation, bones);
+  if (!RunCompletion(*this, animation, bones) && int32_t(m_obj[UNIT_FIELD_HEALTH]) > 0) UpdateBaseAnimation();
+  int32_t channel = GetChannelAnimation();
+  if (channel >= 0) PlayAnimation(uint32_t(channel));
+  if (m_queuedAnim >= 0) {
+    uint32_t queued = uint32_t(m_queuedAnim);
+    m_queuedAnim = -1;
+    PlayAnimation(queued);
+  }
+}
+
+static uint32_t MovingAnimation(const CGUnit_C& unit, HMODEL model) {
+  const CMovement& m = unit.m_move;
+  if ((unit.m_obj[UNIT_FIELD_BYTES_1] >> 24) & 0x2) return ANIM_STEALTH_WALK;
+  if (m.IsSplineFlyer()) return ANIM_FLY;
+  if (m.m_flags & MOVEFLAG_WALK_MODE) return ANIM_WALK;
+  if (!IsMounted(unit) && UnitModelHasAnimation(model, ANIM_SPRINT) && m.m_currentSpeed >= 12.0f) return ANIM_SPRINT;
+  return ANIM_RUN;
+}
+
+void CGUnit_C::UpdateBaseAnimation() {
+  uint32_t flags = m_move.m_flags;
+  if (flags & MOVEFLAG_SWIMMING) {
+    uint32_t swim = ANIM_SWIM;
+    if (flags & MOVEFLAG_BACKWARD)
+      swim = ANIM_SWIM_BACKWARDS;
+    else if (!(flags & MOVEFLAG_MASK_HORIZONTAL))
+      swim = ANIM_SWIM_IDLE;
+    else if (flags & MOVEFLAG_STRAFE_LEFT)
+      swim = ANIM_SWIM_LEFT;
+    else if (flags & MOVEFLAG_STRAFE_RIGHT)
+      swim = ANIM_SWIM_RIGHT;
+    PlayAnimation(swim);
+    return;
+  }
+  if (m_move.m_jumpVelocity != 0.0f || (flags & MOVEFLAG_FALLING_FAR)) {
+    PlayAnimation(ANIM_FALL);
+    return;
+  }
+  if (flags & MOVEFLAG_BACKWARD) {
+    PlayAnimation(ANIM_WALK_BACKWARDS);
+    return;
+  }
+  if (flags & MOVEFLAG_MASK_HORIZONTAL) {
+    UnitModelRef ref(*this);
+    PlayAnimation(MovingAnimation(*this, ref.Get()));
+    return;
+  }
+  if (int32_t(m_obj[UNIT_FIELD_HEALTH]) <= 0) return;
+  uint32_t standState = m_obj[UNIT_FIELD_BYTES_1] & 0xFF;
+  if (standState) {
+    switch (standState) {
+      case 1:
+        if (!IsPlayingAnimation(ANIM_SIT_GROUND_DOWN) && !IsPlayingAnimation(ANIM_SIT_GROUND))
+          PlayAnimation(ANIM_SIT_GROUND);
+        break;
+      case 3:
+        if (!IsPlayingAnimation(ANIM_SLEEP_DOWN) && !IsPlayingAnimation(ANIM_SLEEP)) PlayAnimation(ANIM_SLEEP);
+        break;
+      case 4:
+      case 5:
+      case 6: PlayAnimation(ANIM_SIT_CHAIR_LOW + standState - 4); break;
+      case 7: PlayDeadPose(); break;
+      case 8:
+        if (!IsPlayingAnimation(ANIM_KNEEL_START) && !IsPlayingAnimation(ANIM_KNEEL_LOOP))
+          PlayAnimation(ANIM_KNEEL_LOOP);
+        break;
+      default:
+        // A state the server invented has no animation: the unit keeps what it plays.
+        break;
+    }
+    return;
+  }
+  uint32_t emote = m_obj[UNIT_NPC_EMOTESTATE];
+  const EmotesRec* emoteRec = emote && !IsMounted(*this) ? g_emotesDB.GetRecord(int32_t(emote)) : nullptr;
+  if (emoteRec) {
+    PlayAnimation(uint32_t(emoteRec->m_col1));
+    return;
+  }
+  PlayAnimation(((m_obj[UNIT_FIELD_BYTES_1] >> 24) & 0x2) ? ANIM_STEALTH_STAND : ANIM_STAND);
+}

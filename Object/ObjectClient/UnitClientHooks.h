@@ -87,14 +87,6 @@ struct UNITCLIENTHOOKS {
   bool (*worldGetTerrainType)(uint64_t guid, int32_t* terrainType);
   void (*worldFrameAddFadeOutObject)(CGObject_C* object, uint8_t alpha);
 
-  // Animations: the base animation, one animation (whether it started) and
-  // stopping one, the dead pose (an animation, or when the model lacks it another
-  // held at its last frame), and the head turned toward the target.
-  void (*updateBaseAnimation)(uint64_t guid);
-  bool (*playAnimation)(uint64_t guid, uint32_t animation);
-  void (*stopAnimation)(uint64_t guid, uint32_t animation);
-  void (*playDeadPose)(uint64_t guid, uint32_t animation, uint32_t heldAnimation);
-  void (*updateHeadLook)(uint64_t guid);
   // Riding: the mount model of UNIT_FIELD_MOUNTDISPLAYID.
   void (*mount)(uint64_t guid);
 
@@ -125,10 +117,8 @@ struct UNITCLIENTHOOKS {
   // Name plates: the unit's plate goes back to the pool.
   void (*releaseNamePlate)(uint64_t guid);
 
-  // Water: the splash of a unit wading in or out at a position, and its ripples
-  // (reason 201: entering or leaving water).
+  // Water: the splash of a unit wading in or out at a position.
   void (*playWaterSplash)(uint64_t guid, const NQuorrel::C3Vector& position);
-  void (*updateWaterRipples)(uint64_t guid, uint32_t reason);
 
   // Tracking: the unit's auto-move ends (face the target, no resume delay).
   void (*stopTracking)(uint64_t guid, bool face, bool noResumeDelay);

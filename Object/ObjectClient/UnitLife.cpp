@@ -86,7 +86,7 @@ void CGUnit_C::OnCreated(uint32_t time, const CMovementInit& init) {
     }
     PlayDeadPose();
   } else {
-    Hook(s_hooks.updateBaseAnimation, m_guid);
+    UpdateBaseAnimation();
     if (int32_t(m_obj[UNIT_FIELD_MOUNTDISPLAYID]) > 0) Hook(s_hooks.mount, m_guid);
   }
   Hook(s_hooks.onEnterView, m_guid);
@@ -112,7 +112,7 @@ void CGUnit_C::PlayDeadPose() {
   m_queuedAnim = -1;
   bool swimming = m_move.m_flags & MOVEFLAG_SWIMMING;
   // Drowned (132) / Drown (131) in water, Dead (6) / Death (1) on land.
-  Hook(s_hooks.playDeadPose, m_guid, swimming ? 132 : 6, swimming ? 131 : 1);
+  PlayDeadPoseAnimation(swimming ? 132 : 6, swimming ? 131 : 1);
 }
 
 void CGUnit_C::ResetAnimSlots() {
@@ -122,7 +122,7 @@ void CGUnit_C::ResetAnimSlots() {
 
 void CGUnit_C::OnAnimate() { Hook(s_hooks.updateKitProcedures, m_guid, 3); }
 
-void CGUnit_C::OnMovementEvent() { Hook(s_hooks.playAnimation, m_guid, 94); }
+void CGUnit_C::OnMovementEvent() { PlayAnimation(94); }
 
 void CGUnit_C::Disable() {
   Hook(s_hooks.unitEffectsFreePending, m_guid);
@@ -161,8 +161,8 @@ void CGUnit_C::PostReenable() {
   CGObject_C::PostReenable();
   Hook(s_hooks.updateKitProcedures, m_guid, 2);
   Hook(s_hooks.restartSounds, m_guid);
-  Hook(s_hooks.updateBaseAnimation, m_guid);
-  Hook(s_hooks.updateHeadLook, m_guid);
+  UpdateBaseAnimation();
+  UpdateHeadLook();
   Hook(s_hooks.onEnterView, m_guid);
   if (m_uiWatchCount && s_hooks.scriptEventsWatchUnit) s_hooks.scriptEventsWatchUnit(m_guid, true);
 }
@@ -223,9 +223,9 @@ void CGUnit_C::SetCurrentSpell(uint32_t spell, bool keep) {
     Hook(s_hooks.unitEffectsRemoveSpell, m_guid, m_currentSpell);
     // A channel kit with its own animation keeps playing it after a kept fizzle.
     if (m_channelAnim != -1 && !(keep && ChannelKitHasAnimation(m_currentSpell))) {
-      Hook(s_hooks.stopAnimation, m_guid, uint32_t(m_channelAnim));
+      RemoveAnimation(uint32_t(m_channelAnim));
       m_channelAnim = -1;
-      Hook(s_hooks.updateBaseAnimation, m_guid);
+      UpdateBaseAnimation();
     }
   }
   m_currentSpell = spell;
@@ -266,7 +266,7 @@ void CGUnit_C::RestoreUnit() {
     SErrFatal("RestoreUnit() on %s, but unit has %d health!", GetName() ? GetName() : "Unknown Being", health);
   }
   ResetAnimSlots();
-  Hook(s_hooks.updateBaseAnimation, m_guid);
+  UpdateBaseAnimation();
   if (IsActivePlayer()) {
     Hook(s_hooks.playerResetDeathState);
     Hook(s_hooks.signalEvent, 244);

@@ -28,13 +28,7 @@ bool Immobilized(const CGUnit_C& unit) {
   return true;
 }
 
-void HeadLook(CGUnit_C& unit) {
-  if (UnitClientHooks().updateHeadLook) UnitClientHooks().updateHeadLook(unit.m_guid);
-}
-
-void StopAnim(CGUnit_C& unit, uint32_t animation) {
-  if (UnitClientHooks().stopAnimation) UnitClientHooks().stopAnimation(unit.m_guid, animation);
-}
+void HeadLook(CGUnit_C& unit) { unit.UpdateHeadLook(); }
 
 }  // namespace
 
@@ -160,7 +154,7 @@ void CGUnit_C::OnMovementAnimation(uint32_t opcode) {
       opcode == MSG_MOVE_JUMP;
   if (alive && (m_obj[UNIT_FIELD_FLAGS] & kFixedPose) &&
       (starts || opcode == MSG_MOVE_TELEPORT || opcode == MSG_MOVE_START_SWIM)) {
-    for (uint32_t anim : {ANIM_DEATH, ANIM_DEAD, ANIM_DROWN, ANIM_DROWNED}) StopAnim(*this, anim);
+    ClearDeathPoses();
   }
   bool startStop = opcode >= MSG_MOVE_START_FORWARD && opcode <= MSG_MOVE_STOP_STRAFE;
   if (f & MOVEFLAG_SWIMMING) {

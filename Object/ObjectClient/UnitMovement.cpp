@@ -245,13 +245,9 @@ CGUnit_C* UnitFind(uint64_t guid) {
 
 bool UnitIsAlive(const CGUnit_C& unit) { return int32_t(unit.m_obj[UNIT_FIELD_HEALTH]) > 0; }
 
-void UnitPlay(CGUnit_C& unit, uint32_t animation) {
-  if (UnitClientHooks().playAnimation) UnitClientHooks().playAnimation(unit.m_guid, animation);
-}
+void UnitPlay(CGUnit_C& unit, uint32_t animation) { unit.PlayAnimation(animation); }
 
-void UnitBaseAnimation(CGUnit_C& unit) {
-  if (UnitClientHooks().updateBaseAnimation) UnitClientHooks().updateBaseAnimation(unit.m_guid);
-}
+void UnitBaseAnimation(CGUnit_C& unit) { unit.UpdateBaseAnimation(); }
 
 bool UnitRefuse(const CGUnit_C& unit, uint32_t opcode, const char* why) {
   ObjectClientLogProtocol("0x%016llX: movement message 0x%X refused: %s", static_cast<unsigned long long>(unit.m_guid),

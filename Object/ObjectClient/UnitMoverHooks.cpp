@@ -156,9 +156,8 @@ void UnitOnMoverSwimCheck(uint64_t guid, uint32_t time) {
     // Wading in or out past the splash depth, either way.
     float splash = kSplashDepth * height;
     if ((depth > splash) != (unit->m_lastLiquidDepth > splash)) {
-      const UNITCLIENTHOOKS& hooks = UnitClientHooks();
-      if (hooks.playWaterSplash) hooks.playWaterSplash(guid, unit->GetPosition());
-      if (hooks.updateWaterRipples) hooks.updateWaterRipples(guid, kRipplesEnteringWater);
+      if (UnitClientHooks().playWaterSplash) UnitClientHooks().playWaterSplash(guid, unit->GetPosition());
+      unit->UpdateWaterRipples(kRipplesEnteringWater);
     }
   }
   unit->m_lastLiquidDepth = depth;

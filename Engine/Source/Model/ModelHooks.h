@@ -24,6 +24,9 @@ typedef int (*ModelSequenceDone)(HMODEL model, void* user);
 // Called when the animation crosses an event key: the event's name, its position,
 // the owner's value and the time since the key.
 typedef void (*ModelEvent)(const char* name, const NQuorrel::C3Vector& position, void* user, int32_t sinceKey);
+// Called when any sequence of a model ends (the body's or one bone's), with its
+// animation id; returns 1.
+typedef int32_t (*ModelAnimationDone)(uint32_t animation, void* user);
 
 struct MODELHOOKS {
   // Creation: one new reference, or null when the file gives no model. The object
@@ -120,6 +123,14 @@ struct MODELHOOKS {
   void (*modelSetInstanceColor)(HMODEL model, const uint32_t* color, int32_t children);
   // The collision mesh's box in model space; 0 (a zero box) without a mesh.
   int32_t (*modelGetCollisionBounds)(HMODEL model, NQuorrel::CAaBox* box);
+
+  // The unit animation's calls: the end of any sequence with its animation id, the
+  // body taking over one bone's animation, one bone's playback speed, and a bone's
+  // look direction cleared.
+  void (*modelSetAnimationDoneCallback)(HMODEL model, ModelAnimationDone callback, void* user);
+  int32_t (*modelSetSequenceFromObject)(HMODEL model, uint32_t objectId, uint32_t mode);
+  int32_t (*modelSetObjectAnimationSpeed)(HMODEL model, uint32_t objectId, float speed, bool children);
+  int32_t (*modelClearObjectLookDirection)(HMODEL model, uint32_t objectId);
 };
 // Installs the table (copied); null restores the empty one.
 void ModelSetHooks(const MODELHOOKS* hooks);

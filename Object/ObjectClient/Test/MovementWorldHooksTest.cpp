@@ -91,21 +91,20 @@ TEST_F(MovementWorldHooksTest, OnlyPlayersWithTheGhostFlagAreGhosts) {
 }
 
 // A creature marked for the swim check (NPC flag 0x1000), 2 high: wading past 0.8
-// deep either way splashes and makes the ripples of entering water; an unmarked
+// deep either way splashes; an unmarked
 // creature, not the active mover, makes none.
 TEST_F(MovementWorldHooksTest, WadingPastTheSplashDepthSplashes) {
   static std::vector<uint32_t> splashes;
   UNITCLIENTHOOKS units = {};
   units.playWaterSplash = [](uint64_t, const NQuorrel::C3Vector&) { splashes.push_back(0); };
-  units.updateWaterRipples = [](uint64_t, uint32_t reason) { splashes.push_back(reason); };
   UnitClientSetHooks(&units);
   struct Case {
     uint32_t npcFlags;
     std::vector<float> levels;
     std::vector<uint32_t> splashes;
   } cases[] = {
-      {0x1000, {0.5f, 1.0f, 1.2f}, {0, 201}},
-      {0x1000, {1.0f, 0.5f}, {0, 201, 0, 201}},
+      {0x1000, {0.5f, 1.0f, 1.2f}, {0}},
+      {0x1000, {1.0f, 0.5f}, {0, 0}},
       {0x1000, {0.3f, 0.7f}, {}},
       {0, {0.5f, 1.0f}, {}},
   };

@@ -68,6 +68,9 @@ struct Model {
   ModelEvent event = nullptr;
   void* eventUser = nullptr;
   std::vector<std::pair<uint32_t, HMODEL>> attached;  // link point, child
+  // The unit animation's end callback (any sequence, with its id).
+  ModelAnimationDone animationDone = nullptr;
+  void* animationDoneUser = nullptr;
 };
 
 struct Recorder {
@@ -129,6 +132,12 @@ struct Recorder {
     auto it = m->sequenceCallbacks.find(m->animation);
     if (it != m->sequenceCallbacks.end() && it->second.first) return it->second.first(model, it->second.second);
     return m->done ? m->done(model, m->doneUser) : -1;
+  }
+  // Ends the sequence of an animation through the animation-end callback; -1
+  // without one.
+  int32_t EndAnimation(HMODEL model, uint32_t animation) {
+    Model* m = Of(model);
+    return m && m->animationDone ? m->animationDone(animation, m->animationDoneUser) : -1;
   }
   // Crosses an event key of the model; false without an event callback.
   bool FireEvent(HMODEL model, const char* name, const NQuorrel::C3Vector& position, int32_t sinceKey = 0) {
@@ -234,6 +243,7 @@ inline MODELHOOKS Table() {
       m->done = nullptr;
       m->sequenceCallbacks.clear();
       m->event = nullptr;
+      m->animationDone = nullptr;
     }
   };
   h.modelSetSequenceTime = [](HMODEL model, int32_t animation, int32_t time) {
@@ -408,6 +418,27 @@ inline MODELHOOKS Table() {
     *box =
         a.hasCollision ? a.collisionBounds : NQuorrel::CAaBox(NQuorrel::C3Vector(0, 0, 0), NQuorrel::C3Vector(0, 0, 0));
     return a.hasCollision;
+  };
+
+  // The unit animation's calls.
+  h.modelSetAnimationDoneCallback = [](HMODEL model, ModelAnimationDone callback, void* user) {
+    Log("setAnimationDoneCallback " + Name(model) + (callback ? " set" : " none"));
+    if (Model* m = Rec().Of(model)) {
+      m->animationDone = callback;
+      m->animationDoneUser = user;
+    }
+  };
+  h.modelSetSequenceFromObject = [](HMODEL model, uint32_t objectId, uint32_t mode) -> int32_t {
+    Log("setSequenceFromObject " + Name(model) + " " + U(objectId) + " " + U(mode));
+    return Rec().For(model).HasObjectId(objectId);
+  };
+  h.modelSetObjectAnimationSpeed = [](HMODEL model, uint32_t objectId, float speed, bool children) -> int32_t {
+    Log("setObjectAnimationSpeed " + Name(model) + " " + U(objectId) + " " + F(speed) + " " + I(children));
+    return Rec().For(model).HasObjectId(objectId);
+  };
+  h.modelClearObjectLookDirection = [](HMODEL model, uint32_t objectId) -> int32_t {
+    Log("clearObjectLookDirection " + Name(model) + " " + U(objectId));
+    return Rec().For(model).HasObjectId(objectId);
   };
   return h;
 }

@@ -1,6 +1,6 @@
 // The order in which a unit calls the layers above it and the unit code around it
-// (animations, effects, combat, spells, the player, the world, name plates,
-// tracking), driven by update messages: one recorder appends a token per hook call.
+// (effects, combat, spells, the player, the world, name plates, tracking), driven by update messages: one recorder
+// appends a token per hook call.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -68,14 +68,6 @@ UNITCLIENTHOOKS Recorder() {
     return true;
   };
   h.worldFrameAddFadeOutObject = [](CGObject_C*, uint8_t alpha) { Add("fade" + N(alpha)); };
-  h.updateBaseAnimation = [](uint64_t) { Add("base"); };
-  h.playAnimation = [](uint64_t, uint32_t anim) {
-    Add("anim" + N(anim));
-    return true;
-  };
-  h.stopAnimation = [](uint64_t, uint32_t anim) { Add("stop" + N(anim)); };
-  h.playDeadPose = [](uint64_t, uint32_t anim, uint32_t held) { Add("dead" + N(anim) + "/" + N(held)); };
-  h.updateHeadLook = [](uint64_t) { Add("head"); };
   h.mount = [](uint64_t) { Add("mount"); };
   h.startAuraVisual = [](uint64_t, uint32_t slot, uint32_t spell) { Add("aura" + N(slot) + ":" + N(spell)); };
   h.chooseAttachmentEffects = [](uint64_t) { Add("attach"); };
@@ -196,28 +188,29 @@ TEST_F(UnitHooksTest, EachOperationCallsItsStepsInOrder) {
        [](UnitHooksTest& t) {
          t.Make(kUnit, {{UNIT_FIELD_HEALTH, 10}});
        },
-       {"base", "view", "terrain", "attach"}},
+       {"view", "terrain", "attach"}},
       // Dead on arrival: the sparkle and the dead pose, never the death animation.
       {"created dead",
        [](UnitHooksTest& t) {
-         t.Make(kUnit, {{UNIT_FIELD_HEALTH, 0}, {UNIT_DYNAMIC_FLAGS, 1}});
+         // Without a model the dying animation is held.
+         EXPECT_EQ(t.Make(kUnit, {{UNIT_FIELD_HEALTH, 0}, {UNIT_DYNAMIC_FLAGS, 1}})->m_currentAnims[0], 1u);
        },
-       {"fx4", "dead6/1", "view", "terrain", "attach"}},
+       {"fx4", "view", "terrain", "attach"}},
       {"created dead in water",
        [](UnitHooksTest& t) {
-         t.Make(kUnit, {{UNIT_FIELD_HEALTH, 0}}, 0, 0x100000);
+         EXPECT_EQ(t.Make(kUnit, {{UNIT_FIELD_HEALTH, 0}}, 0, 0x100000)->m_currentAnims[0], 131u);
        },
-       {"dead132/131", "view", "terrain", "attach"}},
+       {"view", "terrain", "attach"}},
       {"created feigning death",
        [](UnitHooksTest& t) {
-         t.Make(kUnit, {{UNIT_FIELD_HEALTH, 10}, {UNIT_FIELD_FLAGS, 0x4000}});
+         EXPECT_EQ(t.Make(kUnit, {{UNIT_FIELD_HEALTH, 10}, {UNIT_FIELD_FLAGS, 0x4000}})->m_currentAnims[0], 1u);
        },
-       {"dead6/1", "view", "terrain", "attach"}},
+       {"view", "terrain", "attach"}},
       {"created mounted",
        [](UnitHooksTest& t) {
          t.Make(kUnit, {{UNIT_FIELD_HEALTH, 10}, {UNIT_FIELD_MOUNTDISPLAYID, 5}});
        },
-       {"base", "mount", "view", "terrain", "attach"}},
+       {"mount", "view", "terrain", "attach"}},
       {"created with auras and a channel",
        [kAura](UnitHooksTest& t) {
          t.Make(kUnit, {{UNIT_FIELD_HEALTH, 10},
@@ -225,7 +218,7 @@ TEST_F(UnitHooksTest, EachOperationCallsItsStepsInOrder) {
                         {kAura + 55, TEST_SPELL_KEPT},
                         {UNIT_CHANNEL_SPELL, TEST_SPELL}});
        },
-       {"base", "view", "terrain", "aura0:100", "aura55:102", "attach", "channel"}},
+       {"view", "terrain", "aura0:100", "aura55:102", "attach", "channel"}},
       {"created as the unit the player charms",
        [](UnitHooksTest& t) {
          t.Make(kPlayer,
@@ -234,7 +227,7 @@ TEST_F(UnitHooksTest, EachOperationCallsItsStepsInOrder) {
          t.Record();
          t.Make(kUnit, {{UNIT_FIELD_HEALTH, 10}});
        },
-       {"base", "view", "terrain", "controlled", "attach"}},
+       {"view", "terrain", "controlled", "attach"}},
 
       // Death of the interface's target while it casts and spell targeting aims at it.
       {"death",
@@ -270,14 +263,14 @@ TEST_F(UnitHooksTest, EachOperationCallsItsStepsInOrder) {
          t.Record();
          t.Set(kUnit, {{UNIT_FIELD_HEALTH, 5}});
        },
-       {"name-dirty", "name", "deathsounds", "base"}},
+       {"name-dirty", "name", "deathsounds"}},
       {"restore of the active player",
        [](UnitHooksTest& t) {
          t.Make(kPlayer, {{UNIT_FIELD_HEALTH, 0}}, 0x1);
          t.Record();
          t.Set(kPlayer, {{UNIT_FIELD_HEALTH, 5}});
        },
-       {"name-dirty", "name", "deathsounds", "base", "playerlife", "event244"}},
+       {"name-dirty", "name", "deathsounds", "playerlife", "event244"}},
 
       // A fizzling cast ends its channel animation and falls back to the base one.
       {"cast and fizzle",
@@ -286,10 +279,12 @@ TEST_F(UnitHooksTest, EachOperationCallsItsStepsInOrder) {
          t.Record();
          unit->StartCastTimer(TEST_SPELL, 1000);
          unit->m_channelAnim = 61;
+         unit->m_currentAnims[1] = 61;
          unit->FizzleCast(1);
          EXPECT_EQ(unit->m_channelAnim, -1);
+         EXPECT_EQ(unit->m_currentAnims[1], 0u);
        },
-       {"queued0", "queued100", "fx-spell100", "stop61", "base"}},
+       {"queued0", "queued100", "fx-spell100"}},
       {"target changes",
        [](UnitHooksTest& t) {
          CGUnit_C* unit = t.Make(kUnit, {{UNIT_FIELD_HEALTH, 10}});
@@ -297,7 +292,7 @@ TEST_F(UnitHooksTest, EachOperationCallsItsStepsInOrder) {
          unit->SetTarget(kOther);
          unit->SetTarget(kOther);  // the stored one: nothing
        },
-       {"send316/9", "head"}},
+       {"send316/9"}},
       {"movement event and frame",
        [](UnitHooksTest& t) {
          CGUnit_C* unit = t.Make(kUnit, {{UNIT_FIELD_HEALTH, 10}});
@@ -305,7 +300,7 @@ TEST_F(UnitHooksTest, EachOperationCallsItsStepsInOrder) {
          unit->OnMovementEvent();
          unit->OnAnimate();
        },
-       {"anim94", "proc3"}},
+       {"proc3"}},
 
       {"out of sight",
        [](UnitHooksTest& t) {
@@ -334,7 +329,7 @@ TEST_F(UnitHooksTest, EachOperationCallsItsStepsInOrder) {
          CGUnit_C* unit = t.Make(kUnit, {{UNIT_FIELD_HEALTH, 10}, {UNIT_FIELD_BYTES_1, 0x1u << 24}});
          EXPECT_EQ(unit->m_fadeToAlpha, 85u);
        },
-       {"name-dirty", "name", "name-dirty", "name", "proc2", "restart", "base", "head", "view"}},
+       {"name-dirty", "name", "name-dirty", "name", "proc2", "restart", "view"}},
       {"destroyed",
        [](UnitHooksTest& t) {
          t.Make(kUnit, {{UNIT_FIELD_HEALTH, 10}});
@@ -353,7 +348,7 @@ TEST_F(UnitHooksTest, EachOperationCallsItsStepsInOrder) {
          s_tokens = freed;
        },
        {"sounds", "impacts", "decay-free", "fx-pending", "icon", "fx-all", "plate", "mover", "ammo0", "send316/0",
-        "head", "slots", "name-free", "trails", "procs-free"}},
+        "slots", "name-free", "trails", "procs-free"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

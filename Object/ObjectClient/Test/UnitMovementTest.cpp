@@ -37,7 +37,6 @@ struct SentMessage {
   }
 };
 std::vector<SentMessage> s_sent;
-std::vector<uint32_t> s_anims;
 std::vector<uint32_t> s_timerDelays;
 uint32_t s_nextTimer;
 
@@ -69,15 +68,6 @@ const UNITTIMERHOOKS kTimers = {
     [](uint32_t) { return 0.0f; },
 };
 
-UNITCLIENTHOOKS Recorder() {
-  UNITCLIENTHOOKS h = {};
-  h.playAnimation = [](uint64_t, uint32_t anim) {
-    s_anims.push_back(anim);
-    return true;
-  };
-  return h;
-}
-
 // The movement block of a movement message: flags, time, position, facing and the
 // parts the flags add.
 Bytes Block(uint32_t flags, float x = 0, float y = 0, float z = 1, float facing = 0) {
@@ -95,8 +85,7 @@ class UnitMovementTest : public ::testing::Test {
 protected:
   void SetUp() override {
     UnitTestLoadTables();
-    static const UNITCLIENTHOOKS hooks = Recorder();
-    UnitClientSetHooks(&hooks);
+    UnitClientSetHooks(nullptr);
     UnitTimerSetHooks(&kTimers);
     NETCLIENTHOOKS net = {};
     net.send = Sent;
@@ -105,7 +94,6 @@ protected:
     UnitMovementReset();
     UnitMovementRegisterHandlers(&m_client);
     s_sent.clear();
-    s_anims.clear();
     s_timerDelays.clear();
   }
   void TearDown() override {

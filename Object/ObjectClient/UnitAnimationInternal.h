@@ -1,0 +1,55 @@
+// Shared by the unit animation files: the AnimationData rows, the bones' model
+// objects, the debug lines and the model handle held for one operation.
+#pragma once
+
+#include <cstdint>
+
+#include "Base/Base.h"
+#include "UnitAnimation.h"
+
+class CGUnit_C;
+struct AnimationDataRec;
+
+// The row of an id the unit may play: 0..169 and present in the table; null for
+// any other id (a server emote or a short table), reported once.
+const AnimationDataRec* UnitAnimRecord(uint32_t animation);
+// Column 3 and column 4 of an id's row (0 without one).
+uint32_t UnitAnimFlags(uint32_t animation);
+int32_t UnitAnimPriority(uint32_t animation);
+// The bone an id's row names; Sheath and HipSheath belong to the bone playing them.
+uint32_t UnitAnimOwnBone(uint32_t animation);
+uint32_t UnitAnimBoneOf(uint32_t animation, uint32_t playingBone);
+
+// Whether the unit reports its animation decisions, and one such report.
+bool UnitAnimIsDebugUnit(const CGUnit_C& unit);
+void UnitAnimDebug(const CGUnit_C& unit, const char* format, ...) __attribute__((format(printf, 2, 3)));
+// The unit's name for messages ("" when it has none).
+const char* UnitAnimUnitName(const CGUnit_C& unit);
+int32_t UnitAnimDebugEntry();
+void UnitAnimSetDebugTargetGuid(uint64_t guid);
+// A system message (severity, category).
+void UnitAnimSysMsg(uint32_t severity, uint32_t category, const char* text);
+
+// The unit's model (slot 9) for one operation, released on every path.
+class UnitModelRef {
+public:
+  explicit UnitModelRef(const CGUnit_C& unit);
+  ~UnitModelRef();
+  UnitModelRef(const UnitModelRef&) = delete;
+  UnitModelRef& operator=(const UnitModelRef&) = delete;
+  HMODEL Get() const { return m_model; }
+
+private:
+  HMODEL m_model;
+};
+
+// Model questions and calls with the table's null entries answered "no".
+bool UnitModelHasAnimation(HMODEL model, uint32_t animation);
+bool UnitModelHasObject(HMODEL model, uint32_t objectId);
+bool UnitModelIsNonLooping(HMODEL model, uint32_t animation);
+// The whole body plays an animation (sequence, mode 2); true when accepted.
+bool UnitModelPlay(const CGUnit_C& unit, HMODEL model, uint32_t animation);
+bool UnitModelPlayBone(const CGUnit_C& unit, HMODEL model, uint32_t animation, uint32_t bone);
+void UnitModelSpeed(HMODEL model, uint32_t bone, float speed);
+// The unit's callbacks on the model it plays on (once per model).
+void UnitModelHookCallbacks(CGUnit_C& unit, HMODEL model);

@@ -1,0 +1,160 @@
+// The unit animation files' shared pieces: table rows, bones, debug lines and the
+// model calls with the table's empty entries answered "no".
+#include <cstdarg>
+#include <cstdint>
+#include <cstdio>
+
+#include "DBClient.h"
+#include "Model/ModelHooks.h"
+#include "Movement.h"
+#include "ObjectClasses.h"
+#include "ObjectClientServices.h"
+#include "ObjectMgrClient.h"
+#include "UnitAnimationInternal.h"
+
+static int32_t s_debugEntry = -2;  // no unit
+static uint64_t s_debugTarget = 0;
+static bool s_reportedBadId = false;
+
+void UnitSetAnimDebugEntry(int32_t entry) { s_debugEntry = entry; }
+int32_t UnitAnimDebugEntry() { return s_debugEntry; }
+void UnitAnimSetDebugTargetGuid(uint64_t guid) { s_debugTarget = guid; }
+
+const AnimationDataRec* UnitAnimRecord(uint32_t animation) {
+  const AnimationDataRec* rec =
+      animation <= MAXID_ANIMATIONDATAENUM ? g_animationDataDB.GetRecord(int32_t(animation)) : nullptr;
+  if (!rec && !s_reportedBadId) {
+    // An emote state or a short table names an id without a row: refused, reported once.
+    s_reportedBadId = true;
+    ObjectClientLogProtocol("animation %u has no AnimationData row; not played", animation);
+  }
+  return rec;
+}
+
+uint32_t UnitAnimFlags(uint32_t animation) {
+  const AnimationDataRec* rec =
+      animation <= MAXID_ANIMATIONDATAENUM ? g_animationDataDB.GetRecord(int32_t(animation)) : nullptr;
+  return rec ? uint32_t(rec->m_col3) : 0;
+}
+
+int32_t UnitAnimPriority(uint32_t animation) {
+  const AnimationDataRec* rec =
+      animation <= MAXID_ANIMATIONDATAENUM ? g_animationDataDB.GetRecord(int32_t(animation)) : nullptr;
+  return rec ? rec->m_col4 : 0;
+}
+
+uint32_t UnitAnimOwnBone(uint32_t animation) {
+  uint32_t flags = UnitAnimFlags(animation);
+  if (flags & ANIMFLAG_BONE_SPINE) return ANIMBONE_SPINE;
+  if (flags & ANIMFLAG_BONE_RIGHT) return ANIMBONE_RIGHT;
+  if (flags & ANIMFLAG_BONE_LEFT) return ANIMBONE_LEFT;
+  return ANIMBONE_ROOT;
+}
+
+uint32_t UnitAnimBoneOf(uint32_t animation, uint32_t playingBone) {
+  if (animation == ANIM_SHEATH || animation == ANIM_HIP_SHEATH) return playingBone;
+  return UnitAnimOwnBone(animation);
+}
+
+uint32_t UnitAnimBoneObject(uint32_t bone) {
+  static const uint32_t kObjects[4] = {26, 4, 3, 2};
+  return bone < 4 ? kObjects[bone] : kObjects[0];
+}
+
+const char* UnitAnimUnitName(const CGUnit_C& unit) {
+  const char* name = unit.GetName();
+  return name ? name : "";
+}
+
+bool UnitAnimIsDebugUnit(const CGUnit_C& unit) {
+  if (s_debugEntry == -1 || (s_debugEntry >= 0 && unit.m_obj[OBJECT_FIELD_ENTRY] == uint32_t(s_debugEntry)))
+    return true;
+  return s_debugTarget && unit.GetGUID() == s_debugTarget;
+}
+
+void UnitAnimSysMsg(uint32_t severity, uint32_t category, const char* text) {
+  if (ObjectClientHooks().sysMsgAdd) ObjectClientHooks().sysMsgAdd(severity, category, text);
+}
+
+void UnitAnimDebug(const CGUnit_C& unit, const char* format, ...) {
+  if (!UnitAnimIsDebugUnit(unit)) return;
+  char text[256];
+  int n = snprintf(text, sizeof(text), "**** %u ", MovementNow());
+  va_list args;
+  va_start(args, format);
+  vsnprintf(text + n, sizeof(text) - size_t(n), format, args);
+  va_end(args);
+  UnitAnimSysMsg(1, 8, text);
+}
+
+UnitModelRef::UnitModelRef(const CGUnit_C& unit) : m_model(unit.GetModel()) {}
+UnitModelRef::~UnitModelRef() {
+  if (m_model && ModelHooks().modelRelease) ModelHooks().modelRelease(m_model);
+}
+
+bool UnitModelHasAnimation(HMODEL model, uint32_t animation) {
+  return model && ModelHooks().modelHasAnimation && ModelHooks().modelHasAnimation(model, animation);
+}
+
+bool UnitModelHasObject(HMODEL model, uint32_t objectId) {
+  return model && ModelHooks().modelHasObjectId && ModelHooks().modelHasObjectId(model, objectId);
+}
+
+bool UnitModelIsNonLooping(HMODEL model, uint32_t animation) {
+  return model && ModelHooks().modelIsAnimationNonLooping && ModelHooks().modelIsAnimationNonLooping(model, animation);
+}
+
+// The transition mode of the unit's plays: the previous sequence blends out.
+static const uint32_t kPlayMode = 2;
+
+bool UnitModelPlay(const CGUnit_C& unit, HMODEL model, uint32_t animation) {
+  if (!model || !ModelHooks().modelSetSequence) return false;
+  UnitModelHookCallbacks(const_cast<CGUnit_C&>(unit), model);
+  return ModelHooks().modelSetSequence(model, animation, kPlayMode) != 0;
+}
+
+bool UnitModelPlayBone(const CGUnit_C& unit, HMODEL model, uint32_t animation, uint32_t bone) {
+  if (!model || !ModelHooks().modelSetObjectAnimation) return false;
+  UnitModelHookCallbacks(const_cast<CGUnit_C&>(unit), model);
+  return ModelHooks().modelSetObjectAnimation(model, animation, UnitAnimBoneObject(bone), kPlayMode) != 0;
+}
+
+void UnitModelSpeed(HMODEL model, uint32_t bone, float speed) {
+  if (!model) return;
+  if (bone == ANIMBONE_ROOT) {
+    if (ModelHooks().modelSetAnimationSpeed) ModelHooks().modelSetAnimationSpeed(model, speed, false);
+  } else if (ModelHooks().modelSetObjectAnimationSpeed) {
+    ModelHooks().modelSetObjectAnimationSpeed(model, UnitAnimBoneObject(bone), speed, false);
+  }
+}
+
+static_assert(sizeof(void*) >= sizeof(uint64_t), "the callbacks carry the unit's GUID as their value");
+
+static int32_t AnimationDone(uint32_t animation, void* user) {
+  CGObject_C* object = ClntObjMgrFindObject(uint64_t(reinterpret_cast<uintptr_t>(user)));
+  if (object && object->IsA(TYPEMASK_UNIT)) static_cast<CGUnit_C*>(object)->OnAnimationComplete(animation);
+  return 1;
+}
+
+static void ModelEventFired(const char* name, const NQuorrel::C3Vector& position, void* user, int32_t sinceKey) {
+  CGObject_C* object = ClntObjMgrFindObject(uint64_t(reinterpret_cast<uintptr_t>(user)));
+  UnitOnModelEvent(object && object->IsA(TYPEMASK_UNIT) ? static_cast<CGUnit_C*>(object) : nullptr, name, position,
+                   sinceKey);
+}
+
+void UnitModelHookCallbacks(CGUnit_C& unit, HMODEL model) {
+  if (!model || unit.m_animHookedModels[0] == model || unit.m_animHookedModels[1] == model) return;
+  unit.m_animHookedModels[1] = unit.m_animHookedModels[0];
+  unit.m_animHookedModels[0] = model;
+  void* user = reinterpret_cast<void*>(uintptr_t(unit.GetGUID()));
+  if (ModelHooks().modelSetAnimationDoneCallback)
+    ModelHooks().modelSetAnimationDoneCallback(model, AnimationDone, user);
+  if (ModelHooks().modelSetEventCallback) ModelHooks().modelSetEventCallback(model, ModelEventFired, user, false);
+}
+
+void UnitAnimationAttachModel(CGUnit_C* unit) {
+  if (!unit) return;
+  UnitModelRef model(*unit);
+  UnitModelHookCallbacks(*unit, model.Get());
+  if (unit->m_model != model.Get()) UnitModelHookCallbacks(*unit, unit->m_model);
+}
