@@ -1,12 +1,16 @@
 // The client object classes built on CGObject_C, one per type id 1..7. Units (and
-// players) carry their movement state and combat record; the other classes keep
-// the base behaviour until their presentation and messages are built.
+// players) carry their movement state and combat record; items, containers, game
+// objects, dynamic objects and corpses have headers of their own.
 #pragma once
 
 #include <cstdint>
 
 #include "BTPLArray.h"
+#include "CGContainer_C.h"
+#include "CGCorpse_C.h"
+#include "CGDynamicObject_C.h"
 #include "CGGameObject_C.h"
+#include "CGItem_C.h"
 #include "CGObject_C.h"
 #include "Movement.h"
 #include "ObjectCombat.h"
@@ -20,17 +24,6 @@ struct CreatureStats_C;
 struct CreatureSoundDataRec;
 struct ItemDisplayInfoRec;
 struct UnitBloodLevelsRec;
-
-class CGItem_C : public CGObject_C {
-public:
-  using CGObject_C::CGObject_C;
-  uint32_t* m_item = nullptr;  // the item words, 6 words into the block
-};
-
-class CGContainer_C : public CGItem_C {
-public:
-  using CGItem_C::CGItem_C;
-};
 
 // m_unitFlags.
 #define UNITFLAG_LOW_HEALTH 0x8u
@@ -401,19 +394,14 @@ uint32_t UnitGlobalsGetFlags();
 
 class CGPlayer_C : public CGUnit_C {
 public:
-  using CGUnit_C::CGUnit_C;
+  CGPlayer_C(const OBJECTSTORAGE& storage, uint32_t time, const CMovementInit& init);
   // The active player's creation ends world entry.
   void OnCreated(uint32_t time, const CMovementInit& init) override;
-};
 
-class CGDynamicObject_C : public CGObject_C {
-public:
-  using CGObject_C::CGObject_C;
-};
-
-class CGCorpse_C : public CGObject_C {
-public:
-  using CGObject_C::CGObject_C;
+  // Items and bags: the inventory's slots, from the equipment to the bank's bags
+  // (another player shows its equipment and bag slots only).
+  CGBag_C* GetBag() const override { return const_cast<CGBag_C*>(&m_bag); }
+  CGBag_C m_bag;
 };
 
 // The model file name of an object of a type id from its data block, into out
