@@ -8,6 +8,7 @@
 #include "KdbcWriter.h"
 #include "SampleHut.h"
 #include "SampleModels.h"
+#include "SampleUnitTables.h"
 
 namespace {
 
@@ -139,7 +140,13 @@ std::vector<SampleRow> ItemSubClass() {
     int itemClass, subClass, flags;
     const char* name;
   };
-  const Sub subs[] = {{2, 0, 0, "Axe"}, {2, 1, 0, "Sword"}, {2, 2, 4, "Fist"}, {4, 0, 0, "Cloth"}};
+  // Weapon subclass 1 is held in both hands, 7 in one (the sample's sword); armour
+  // subclass 6 is the shield.
+  const Sub subs[] = {{2, 0, 0, "Axe"},     {2, 1, 0, "Two-Handed Sword"},
+                      {2, 2, 4, "Fist"},    {2, 3, 0, "Mace"},
+                      {2, 4, 0, "Wand"},    {2, 5, 0, "Two-Handed Mace"},
+                      {2, 6, 0, "Polearm"}, {2, 7, 0, "Sword"},
+                      {4, 0, 0, "Cloth"},   {4, 6, 0, "Shield"}};
   std::vector<SampleRow> rows;
   for (const Sub& s : subs) {
     SampleRow row = {{0, std::to_string(s.itemClass)}, {1, std::to_string(s.subClass)}, {4, std::to_string(s.flags)}};
@@ -274,13 +281,6 @@ std::vector<SampleRow> GameObjectDisplayInfo() {
   return rows;
 }
 
-// The walking creatures: one display (model data 1, opaque) of one model.
-std::vector<SampleRow> CreatureDisplayInfo() {
-  return {{{0, std::to_string(SAMPLE_CREATURE_DISPLAY_WALKER)}, {1, "1"}, {5, "255"}}};
-}
-
-std::vector<SampleRow> CreatureModelData() { return {{{0, "1"}, {2, SAMPLE_CREATURE_MODEL_WALKER}}}; }
-
 std::vector<SampleRow> Lock() { return {{{0, "1"}, {1, "2"}, {5, "1"}, {9, "0"}, {13, "0"}}}; }
 
 std::vector<SampleRow> LockType() {
@@ -352,14 +352,25 @@ std::vector<SampleRow> SampleTableRows(const std::string& table) {
       {"GameObjectDisplayInfo", GameObjectDisplayInfo},
       {"Lock", Lock},
       {"LockType", LockType},
-      {"CreatureDisplayInfo", CreatureDisplayInfo},
-      {"CreatureModelData", CreatureModelData},
       {"TaxiNodes", TaxiNodes},
       {"TaxiPath", TaxiPath},
       {"AreaPOI", AreaPOI},
       // unit reactions
       {"FactionTemplate", FactionTemplate},
       {"Faction", Faction},
+      // units and what they show
+      {"AnimationData", SampleAnimationData},
+      {"Emotes", SampleEmotes},
+      {"CreatureDisplayInfo", SampleCreatureDisplayInfo},
+      {"CreatureDisplayInfoExtra", SampleCreatureDisplayInfoExtra},
+      {"CreatureModelData", SampleCreatureModelData},
+      {"CreatureSoundData", SampleCreatureSoundData},
+      {"UnitBloodLevels", SampleUnitBloodLevels},
+      {"ItemDisplayInfo", SampleItemDisplayInfo},
+      {"Spell", SampleSpell},
+      {"SpellVisual", SampleSpellVisual},
+      {"SpellVisualKit", SampleSpellVisualKit},
+      {"SpellVisualEffectName", SampleSpellVisualEffectName},
   };
   auto it = kMakers.find(table);
   return it == kMakers.end() ? std::vector<SampleRow>() : it->second();

@@ -6,13 +6,15 @@
 #pragma once
 
 // Creature displays (CreatureDisplayInfo rows) and their model data rows
-// (CreatureModelData). The villager sits, works, rides and holds sword and shield;
-// the hound dies and revives; the horse is the villager's mount (the mount display
-// id); the fallen body is the corpse's display.
+// (CreatureModelData). The villager sits, works and rides; the armed villager (the
+// villager's model dressed as a character) holds sword and shield under the aura;
+// the hound dies and revives; the horse is the rider's mount (the mount display id);
+// the fallen body is the corpse's display.
 #define SAMPLE_UNIT_DISPLAY_VILLAGER 11u
 #define SAMPLE_UNIT_DISPLAY_HOUND 12u
 #define SAMPLE_UNIT_DISPLAY_HORSE 13u
 #define SAMPLE_UNIT_DISPLAY_FALLEN 14u
+#define SAMPLE_UNIT_DISPLAY_ARMED 15u
 #define SAMPLE_UNIT_MODELDATA_VILLAGER 11u
 #define SAMPLE_UNIT_MODELDATA_HOUND 12u
 #define SAMPLE_UNIT_MODELDATA_HORSE 13u
@@ -26,9 +28,10 @@
 #define SAMPLE_UNIT_COLOUR_HORSE 0x0000FFu
 #define SAMPLE_UNIT_COLOUR_FALLEN 0x808000u
 
-// The armed villager's look as a character (CreatureDisplayInfoExtra row of the
-// villager's display): a human male.
-#define SAMPLE_UNIT_DISPLAY_EXTRA_VILLAGER 1u
+// The armed villager's look as a character (its display's CreatureDisplayInfoExtra
+// row): a human male with a baked texture below Textures\BakedNpcTextures.
+#define SAMPLE_UNIT_DISPLAY_EXTRA_ARMED 1u
+#define SAMPLE_UNIT_BAKED_TEXTURE_ARMED "SampleVillager.tga"
 
 // Items: display ids (ItemDisplayInfo rows, the virtual item slots) and the entries
 // the server's item records give (CMSG_ITEM_QUERY_SINGLE). The sword and shield are
@@ -41,8 +44,21 @@
 #define SAMPLE_ITEM_ENTRY_SHIELD 3002u
 #define SAMPLE_ITEM_ENTRY_BAG 3003u
 #define SAMPLE_ITEM_ENTRY_BREAD 3004u
-#define SAMPLE_ITEM_MODEL_SWORD "Item\\ObjectComponents\\Weapon\\SampleSword.mdx"
-#define SAMPLE_ITEM_MODEL_SHIELD "Item\\ObjectComponents\\Shield\\SampleShield.mdx"
+// The sword is a one-handed weapon (class 2, subclass 7, inventory type 13, sheath
+// type 3), the shield armour (class 4, subclass 6, inventory type 14), the bag a
+// container (class 1, inventory type 18) of 8 slots, the bread a consumable (class 0).
+// The model and texture names are those of the display rows; the character code
+// finds them below Item\ObjectComponents\Weapon\ and ...\Shield\. Icons are below
+// Interface\Icons.
+#define SAMPLE_ITEM_MODEL_SWORD "SampleSword.mdx"
+#define SAMPLE_ITEM_TEXTURE_SWORD "SampleSword"
+#define SAMPLE_ITEM_MODEL_SHIELD "SampleShield.mdx"
+#define SAMPLE_ITEM_TEXTURE_SHIELD "SampleShield"
+#define SAMPLE_ITEM_ICON_SWORD "INV_Sword_Sample"
+#define SAMPLE_ITEM_ICON_SHIELD "INV_Shield_Sample"
+#define SAMPLE_ITEM_ICON_BAG "INV_Misc_Bag_Sample"
+#define SAMPLE_ITEM_ICON_BREAD "INV_Misc_Food_Sample"
+#define SAMPLE_ITEM_BAG_SLOTS 8u
 #define SAMPLE_ITEM_COLOUR_SWORD 0xC0C0C0u
 #define SAMPLE_ITEM_COLOUR_SHIELD 0x800040u
 
@@ -71,6 +87,6 @@
 #define SAMPLE_CORPSE_MODEL_SKELETON "World\\Generic\\PassiveDoodads\\DeathSkeletons\\HumanMaleDeathSkeleton.mdx"
 #define SAMPLE_CORPSE_COLOUR_SKELETON 0xF0F0D0u
 
-// The villager's emote state while it works (an Emotes row whose animation is
-// EmoteWork).
-#define SAMPLE_EMOTE_WORK 69u
+// The working villager's emote state (UNIT_NPC_EMOTESTATE): the Emotes row whose
+// animation is EmoteWork. Rows 1-5 are the talk emotes.
+#define SAMPLE_EMOTE_WORK 6u

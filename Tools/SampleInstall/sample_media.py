@@ -15,6 +15,8 @@ import struct
 import sys
 
 import sample_models
+import sample_unit_models
+import sample_units
 
 # Picture name (below Interface\) -> (width, height, painter).
 #   painter(x, y, width, height) -> (red, green, blue, alpha)
@@ -79,6 +81,16 @@ PICTURES = {
     "Glues\\LoadingScreens\\DynamicElements.tga": (64, 64, ring),
     "Glues\\LoadingScreens\\LoadScreenSample.tga": (256, 256, vertical((30, 30, 10), (120, 110, 60))),
 }
+
+# The sample items' icons (below Interface\Icons, as ItemDisplayInfo names them): a
+# frame in the item's model colour (the bag and the bread have no model).
+ICONS = {
+    sample_units.ITEM_ICON_SWORD: framed(sample_units.rgb(sample_units.ITEM_COLOUR_SWORD), (60, 60, 60)),
+    sample_units.ITEM_ICON_SHIELD: framed(sample_units.rgb(sample_units.ITEM_COLOUR_SHIELD), (60, 60, 60)),
+    sample_units.ITEM_ICON_BAG: framed((150, 100, 50), (60, 60, 60)),
+    sample_units.ITEM_ICON_BREAD: framed((220, 170, 90), (60, 60, 60)),
+}
+PICTURES.update({"Icons\\%s.tga" % name: (64, 64, paint) for name, paint in ICONS.items()})
 
 # The sample models' textures (Tools/SampleInstall/Models), below the model archive's root.
 EMBLEM_QUADRANTS = ((255, 0, 0), (0, 255, 0), (0, 0, 255), (255, 255, 0))
@@ -220,8 +232,10 @@ TEXTURES = {
     "World\\wmo\\Sample\\Planks.tga": (64, 64, planks),
 }
 TEXTURES.update({"XTextures\\river\\lake_a.%d.tga" % (n + 1): (64, 64, water(n)) for n in range(30)})
-# The game objects' flat colours (sample_models.py).
+# The game objects' flat colours (sample_models.py), the units', items', spells' and
+# corpse's (sample_unit_models.py).
 TEXTURES.update(sample_models.textures())
+TEXTURES.update(sample_unit_models.textures())
 # The blob shadow below units and models.
 TEXTURES.update({"Textures\\ShadowBlob.tga": (64, 64, shadow_blob)})
 # The sample continent's taxi map.

@@ -1,0 +1,274 @@
+"""The sample's unit, item, spell and corpse models: boxes of one flat colour each,
+unshaded, on one bone ("Root") that each sequence moves, written as text models and
+converted to the binary form the client reads (below STAGE/model). The names and
+colours are SampleUnits.h's (sample_units.py); their Targa textures go into
+sample_media.py's TEXTURES.
+
+The creatures (the villager, the hound and the fallen body) stand 1.8 tall and have
+Stand, Walk, Run, Death, Dead (lying along -y, 0.8 high), SitGroundDown, SitGround,
+SitGroundUp (squashed to half height), EmoteWork (a bow forward and back) and Mount
+(seated), with footstep events in Walk and Run and the attachment points 0 (shield),
+1 and 2 (right and left hand) and 21 and 22 (the spell effects' left and right hand).
+The horse carries its rider at attachment point 0 on its back.
+"""
+import math
+import os
+import subprocess
+import tempfile
+
+import sample_units as units
+
+CREATURE_FOLDER = "Creature\\Sample"
+WEAPON_FOLDER = "Item\\ObjectComponents\\Weapon"
+SHIELD_FOLDER = "Item\\ObjectComponents\\Shield"
+BAKED_FOLDER = "Textures\\BakedNpcTextures"
+
+IDENTITY = (0.0, 0.0, 0.0, 1.0)
+# Lying: a quarter turn about x (the body falls along -y onto its back).
+LYING = (math.sin(math.pi / 4), 0.0, 0.0, math.cos(math.pi / 4))
+# Bowing: 30 degrees about y (forward is +x).
+BOWED = (0.0, math.sin(math.pi / 12), 0.0, math.cos(math.pi / 12))
+
+
+class Pose:
+    """One key of the root bone: translation, rotation (quaternion x, y, z, w), scale."""
+
+    def __init__(self, move=(0.0, 0.0, 0.0), turn=IDENTITY, scale=(1.0, 1.0, 1.0)):
+        self.move, self.turn, self.scale = move, turn, scale
+
+
+STANDING = Pose()
+
+
+def squashed(height, pivot, factor):
+    # Scaled in z about the pivot, then moved down so that the feet stay on the ground.
+    return Pose(move=(0.0, 0.0, -pivot * (1.0 - factor)), scale=(1.0, 1.0, factor))
+
+
+def bob(height):
+    return Pose(move=(0.0, 0.0, height))
+
+
+class Sequence:
+    def __init__(self, name, start, end, keys, looping=True, move_speed=0.0, events=()):
+        # keys: [(time from the start in ms, Pose)]; events: [(event name, time from the start)].
+        self.name, self.start, self.end, self.keys = name, start, end, keys
+        self.looping, self.move_speed, self.events = looping, move_speed, events
+
+
+def creature_sequences(height, pivot):
+    """The creatures' sequences, one after another from 0 ms."""
+    sat = squashed(height, pivot, 0.5)
+    seated = squashed(height, pivot, 0.6)
+    lying = Pose(turn=LYING)
+    table = [
+        ("Stand", 1000, [(0, STANDING), (1000, STANDING)], True, 0.0, ()),
+        ("Walk", 1000, [(0, STANDING), (500, bob(0.1)), (1000, STANDING)], True, 2.5,
+         (("$FL0", 250), ("$FR0", 750))),
+        ("Run", 700, [(0, STANDING), (350, bob(0.2)), (700, STANDING)], True, 7.0, (("$FL0", 175), ("$FR0", 525))),
+        ("Death", 1000, [(0, STANDING), (1000, lying)], False, 0.0, ()),
+        ("Dead", 1000, [(0, lying), (1000, lying)], True, 0.0, ()),
+        ("SitGroundDown", 500, [(0, STANDING), (500, sat)], False, 0.0, ()),
+        ("SitGround", 1000, [(0, sat), (1000, sat)], True, 0.0, ()),
+        ("SitGroundUp", 500, [(0, sat), (500, STANDING)], False, 0.0, ()),
+        ("EmoteWork", 1000, [(0, STANDING), (500, Pose(turn=BOWED)), (1000, STANDING)], True, 0.0, ()),
+        ("Mount", 1000, [(0, seated), (1000, seated)], True, 0.0, ()),
+    ]
+    return chain(table)
+
+
+def mount_sequences():
+    table = [
+        ("Stand", 1000, [(0, STANDING), (1000, STANDING)], True, 0.0, ()),
+        ("Walk", 1000, [(0, STANDING), (500, bob(0.1)), (1000, STANDING)], True, 2.5, ()),
+        ("Run", 600, [(0, STANDING), (300, bob(0.25)), (600, STANDING)], True, 8.0, ()),
+    ]
+    return chain(table)
+
+
+def still_sequences(name="Stand"):
+    return chain([(name, 1000, [(0, STANDING), (1000, STANDING)], True, 0.0, ())])
+
+
+def chain(table):
+    sequences, at = [], 0
+    for name, length, keys, looping, speed, events in table:
+        sequences.append(Sequence(name, at, at + length, keys, looping, speed, events))
+        at += length + 100
+    return sequences
+
+
+class Model:
+    def __init__(self, name, folder, colour, lo, hi, sequences, pivot=(0.0, 0.0, 0.0), attachments=(),
+                 radius=None):
+        # attachments: [(attachment id, position)]; radius: the bounds radius when not the box's.
+        self.name, self.folder, self.colour, self.lo, self.hi = name, folder, colour, lo, hi
+        self.sequences, self.pivot, self.attachments, self.radius = sequences, pivot, attachments, radius
+
+    def texture(self):
+        return "%s\\%s.tga" % (self.folder, self.name)
+
+
+CREATURE_LO, CREATURE_HI, CREATURE_PIVOT = (-0.4, -0.4, 0.0), (0.4, 0.4, 1.8), (0.0, 0.0, 0.4)
+# Shield (0), right hand (1), left hand (2), the effects' left (21) and right (22) hand;
+# forward is +x, the right side -y.
+CREATURE_ATTACHMENTS = [(0, (0.2, 0.45, 1.0)), (1, (0.2, -0.45, 1.0)), (2, (0.2, 0.45, 1.0)), (21, (0.3, 0.45, 1.1)),
+                        (22, (0.3, -0.45, 1.1))]
+
+
+def creature(name, colour):
+    return Model(name, CREATURE_FOLDER, colour, CREATURE_LO, CREATURE_HI,
+                 creature_sequences(CREATURE_HI[2], CREATURE_PIVOT[2]), CREATURE_PIVOT, CREATURE_ATTACHMENTS)
+
+
+def file_part(path):
+    folder, _, name = path.rpartition("\\")
+    return folder, name[:-4]
+
+
+def models():
+    """Every model of the module."""
+    result = [creature(file_part(units.UNIT_MODEL_VILLAGER)[1], units.UNIT_COLOUR_VILLAGER),
+              creature(file_part(units.UNIT_MODEL_HOUND)[1], units.UNIT_COLOUR_HOUND),
+              creature(file_part(units.UNIT_MODEL_FALLEN)[1], units.UNIT_COLOUR_FALLEN)]
+    folder, name = file_part(units.UNIT_MODEL_HORSE)
+    result.append(Model(name, folder, units.UNIT_COLOUR_HORSE, (-1.0, -0.4, 0.0), (1.0, 0.4, 1.2), mount_sequences(),
+                        attachments=[(0, (0.0, 0.0, 1.2))]))
+    result.append(Model(units.ITEM_MODEL_SWORD[:-4], WEAPON_FOLDER, units.ITEM_COLOUR_SWORD, (-0.05, -0.05, -0.1),
+                        (0.05, 0.05, 1.1), still_sequences()))
+    result.append(Model(units.ITEM_MODEL_SHIELD[:-4], SHIELD_FOLDER, units.ITEM_COLOUR_SHIELD, (-0.4, 0.0, -0.4),
+                        (0.4, 0.08, 0.4), still_sequences()))
+    folder, name = file_part(units.SPELL_MODEL_AURA)
+    result.append(Model(name, folder, units.SPELL_COLOUR_AURA, (-0.15, -0.15, -0.15), (0.15, 0.15, 0.15),
+                        still_sequences()))
+    # The area effect: a flat square whose bounds radius is its own radius of the
+    # effect table, so that the client scales it to the server's radius.
+    folder, name = file_part(units.SPELL_MODEL_AREA)
+    r = units.SPELL_AREA_RADIUS
+    result.append(Model(name, folder, units.SPELL_COLOUR_AREA, (-r, -r, 0.0), (r, r, 0.1), still_sequences(),
+                        radius=r))
+    folder, name = file_part(units.CORPSE_MODEL_SKELETON)
+    result.append(Model(name, folder, units.CORPSE_COLOUR_SKELETON, (-0.9, -0.3, 0.0), (0.9, 0.3, 0.3),
+                        still_sequences()))
+    return result
+
+
+def paint(rgb):
+    def flat(x, y, w, h):
+        return rgb + (255,)
+    return flat
+
+
+def textures():
+    """Targa name -> (width, height, painter) for sample_media's TEXTURES: the models'
+    and the armed villager's baked texture."""
+    result = {m.texture(): (8, 8, paint(units.rgb(m.colour))) for m in models()}
+    baked = "%s\\%s" % (BAKED_FOLDER, units.UNIT_BAKED_TEXTURE_ARMED)
+    result[baked] = (8, 8, paint(units.rgb(units.UNIT_COLOUR_VILLAGER)))
+    return result
+
+
+def rotate(q, v):
+    x, y, z, w = q
+    # v + 2w (q x v) + 2 q x (q x v)
+    cx, cy, cz = y * v[2] - z * v[1], z * v[0] - x * v[2], x * v[1] - y * v[0]
+    dx, dy, dz = y * cz - z * cy, z * cx - x * cz, x * cy - y * cx
+    return (v[0] + 2 * (w * cx + dx), v[1] + 2 * (w * cy + dy), v[2] + 2 * (w * cz + dz))
+
+
+def posed(pose, pivot, v):
+    # Scaled and turned about the pivot, then moved.
+    local = tuple((c - p) * s for c, p, s in zip(v, pivot, pose.scale))
+    turned = rotate(pose.turn, local)
+    return tuple(t + p + m for t, p, m in zip(turned, pivot, pose.move))
+
+
+def corners(lo, hi):
+    return [(x, y, z) for z in (lo[2], hi[2]) for y in (lo[1], hi[1]) for x in (lo[0], hi[0])]
+
+
+def bounds(points):
+    lo = tuple(min(p[i] for p in points) for i in range(3))
+    hi = tuple(max(p[i] for p in points) for i in range(3))
+    return lo, hi, max(math.sqrt(sum(c * c for c in p)) for p in points)
+
+
+def vec(values):
+    return "{ " + ", ".join("%.6g" % v for v in values) + " }"
+
+
+def extent_lines(indent, lo, hi, radius):
+    return ["%sMinimumExtent %s," % (indent, vec(lo)), "%sMaximumExtent %s," % (indent, vec(hi)),
+            "%sBoundsRadius %.6g," % (indent, radius)]
+
+
+def track(name, keys):
+    lines = ["\t%s %d {" % (name, len(keys)), "\t\tLinear,"]
+    lines += ["\t\t%d: %s," % (t, vec(v)) for t, v in keys]
+    return lines + ["\t}"]
+
+
+def model_text(m):
+    box = corners(m.lo, m.hi)
+    whole = bounds(box)
+    radius = m.radius if m.radius is not None else whole[2]
+    attachments = list(m.attachments)
+    events = sorted({name for s in m.sequences for name, _ in s.events})
+    lines = ["Version {", "\tFormatVersion 800,", "}", 'Model "%s" {' % m.name, "\tNumGeosets 1,", "\tNumBones 1,"]
+    if attachments:
+        lines.append("\tNumAttachments %d," % len(attachments))
+    if events:
+        lines.append("\tNumEvents %d," % len(events))
+    lines += extent_lines("\t", whole[0], whole[1], radius) + ["}", "Sequences %d {" % len(m.sequences)]
+    for s in m.sequences:
+        lo, hi, r = bounds([posed(pose, m.pivot, c) for _, pose in s.keys for c in box])
+        lines += ['\tAnim "%s" {' % s.name, "\t\tInterval { %d, %d }," % (s.start, s.end)]
+        if not s.looping:
+            lines.append("\t\tNonLooping,")
+        if s.move_speed:
+            lines.append("\t\tMoveSpeed %.6g," % s.move_speed)
+        lines += extent_lines("\t\t", lo, hi, m.radius if m.radius is not None else r) + ["\t}"]
+    faces = [(0, 1, 3, 2), (4, 6, 7, 5), (0, 4, 5, 1), (2, 3, 7, 6), (0, 2, 6, 4), (1, 5, 7, 3)]
+    triangles = [i for a, b, c, d in faces for i in (a, b, c, a, c, d)]
+    lines += ["}", "Textures 1 {", "\tBitmap {", '\t\tImage "%s",' % m.texture(), "\t}", "}",
+              "Materials 1 {", "\tMaterial {", "\t\tLayer {", "\t\t\tFilterMode None,", "\t\t\tUnshaded,",
+              "\t\t\tTwoSided,", "\t\t\tstatic TextureID 0,", "\t\t}", "\t}", "}", "Geoset {", "\tVertices 8 {"]
+    lines += ["\t\t%s," % vec(c) for c in box]
+    lines += ["\t}", "\tNormals 8 {"] + ["\t\t{ 0, 0, 1 }," for _ in box]
+    lines += ["\t}", "\tTVertices 8 {"] + ["\t\t{ 0.5, 0.5 }," for _ in box]
+    lines += ["\t}", "\tVertexGroup {"] + ["\t\t0," for _ in box]
+    lines += ["\t}", "\tBatches 1 %d {" % len(triangles),
+              "\t\tTriangles { { %s }, }" % ", ".join(str(t) for t in triangles), "\t}",
+              "\tGroups 1 1 {", "\t\tMatrices { 0, },", "\t}", "\tBoneIndices 8 {"] + ["\t\t0x00000000," for _ in box]
+    lines += ["\t}", "\tBoneWeights 8 {"] + ["\t\t0x000000FF," for _ in box]
+    lines += ["\t}"] + extent_lines("\t", whole[0], whole[1], radius) + ["\tMaterialID 0,", "\tSelectionGroup 0,", "}"]
+    keys = [(s.start + t, pose) for s in m.sequences for t, pose in s.keys]
+    lines += ['Bone "Root" {', "\tObjectId 0,", "\tGeosetId 0,", "\tGeosetAnimId None,"]
+    lines += track("Translation", [(t, p.move) for t, p in keys])
+    lines += track("Rotation", [(t, p.turn) for t, p in keys])
+    lines += track("Scaling", [(t, p.scale) for t, p in keys])
+    lines += ["}"]
+    pivots = [m.pivot]
+    for i, (attachment_id, position) in enumerate(attachments):
+        lines += ['Attachment "Point%d" {' % attachment_id, "\tObjectId %d," % (i + 1), "\tParent 0,",
+                  "\tAttachmentID %d," % attachment_id, "}"]
+        pivots.append(position)
+    for i, name in enumerate(events):
+        times = sorted(s.start + t for s in m.sequences for n, t in s.events if n == name)
+        lines += ['EventObject "%s" {' % name, "\tObjectId %d," % (len(pivots)), "\tParent 0,",
+                  "\tEventTrack %d {" % len(times)] + ["\t\t%d," % t for t in times] + ["\t}", "}"]
+        # The feet: left (+y) and right (-y) on the ground.
+        pivots.append((0.0, 0.2 if name[2] == "L" else -0.2, 0.0))
+    lines += ["PivotPoints %d {" % len(pivots)] + ["\t%s," % vec(p) for p in pivots] + ["}"]
+    return "\n".join(lines) + "\n"
+
+
+def write_models(stage, mdlconvert, timeout):
+    with tempfile.TemporaryDirectory() as work:
+        for m in models():
+            out = os.path.join(stage, "model", *m.folder.split("\\"))
+            os.makedirs(out, exist_ok=True)
+            text = os.path.join(work, m.name + ".mdl")
+            with open(text, "w") as f:
+                f.write(model_text(m))
+            subprocess.run([mdlconvert, text, os.path.join(out, m.name + ".mdx")], check=True, timeout=timeout)
