@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "Base/CDataStore.h"
+#include "ConsoleVar.h"
 #include "Movement.h"
 #include "Net/NetClient.h"
 #include "ObjectFuzzMirror.h"
@@ -28,6 +29,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   UnitRegisterFieldHandlers();
   ObjectSelectionInitialize();
   atexit(StopMirror);
+  // The selection's settings live as long as the settings table.
+  atexit(CVar_Destroy);
   return 0;
 }
 

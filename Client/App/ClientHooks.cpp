@@ -10,6 +10,7 @@
 #include "ClientServices/ClientServices.h"
 #include "ClientServices/SupportInfo.h"
 #include "ClientWorld.h"
+#include "ClientWorldView.h"
 #include "ClntMovement.h"
 #include "ConsoleText.h"
 #include "ConsoleVar.h"
@@ -232,6 +233,7 @@ void InstallObjects() {
     return autoInteract && autoInteract->m_intValue != 0;
   };
   units.displayGameError = [](uint32_t error) { DisplayGameError(error); };
+  units.worldFrameAddFadeOutObject = CGWorldFrame::AddFadeOutObject;
   UnitClientSetHooks(&units);
 }
 

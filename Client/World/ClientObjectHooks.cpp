@@ -3,6 +3,7 @@
 #include "ClientModelHooks.h"
 #include "ClientObjectSelection.h"
 #include "ClientServices/ClientServices.h"
+#include "ClientWorldView.h"
 #include "GameErrors.h"
 #include "GameObjectClientHooks.h"
 #include "GameObjectMapObj.h"
@@ -116,6 +117,9 @@ void GameObjectHooksInstall() {
   hooks.worldAddObject = GameObjectWorldAddObject;
   hooks.factionTemplateGetReaction = FactionTemplateGetReaction;
   hooks.startMoveToGameObject = UnitStartMoveToGameObjectOf;
+  hooks.worldFrameAddFadeOutObject = [](uint64_t guid, uint8_t alpha) {
+    CGWorldFrame::AddFadeOutObject(ClntObjMgrFindObject(guid), alpha);
+  };
   GameObjectClientSetHooks(&hooks);
 }
 

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "ClientObjectRender.h"
+#include "Base/ScreenUnits.h"
 #include "ClientWorld.h"
 #include "DayNight.h"
 #include "DayNightSkyDraw.h"
@@ -11,12 +11,15 @@
 #include "Map.h"
 #include "MapLight.h"
 #include "Os/OsTime.h"
+#include "Quorrel/C44Matrix.h"
+#include "Quorrel/C4Vector.h"
 #include "Quorrel/CRect.h"
 #include "Services/Camera/Camera.h"
 #include "Services/DataMgr/DataMgr.h"
 #include "Services/Screen/Screen.h"
 #include "World.h"
 #include "WorldFrameHooks.h"
+#include "WorldMapObjCalls.h"
 #include "WorldModelCalls.h"
 #include "WorldScene.h"
 
@@ -30,6 +33,7 @@ HCAMERA s_camera = nullptr;
 NQuorrel::C3Vector s_entry;
 NQuorrel::C3Vector s_cameraPosition;
 NQuorrel::C3Vector s_cameraForward(1.0f, 0.0f, 0.0f);
+NQuorrel::C44Matrix s_viewProjection;
 
 // The active player's place, or the entry position while there is none.
 void Followed(NQuorrel::C3Vector* place, float* facing) {
@@ -98,6 +102,7 @@ int32_t Paint(void*, const RECTF* rect, const RECTF*, float elapsedSec) {
   area.maxx = rect->maxx;
   area.maxy = rect->maxy;
   CameraSetupWorldProjection(s_camera, area);
+  GxXformViewProjection(&s_viewProjection);
   CWorld::SetFrameTime(elapsedSec, OsGetMilliseconds());
   WriteDayNight(followed, elapsedSec);
   CWorld::Update(&s_cameraPosition, &target, &followed);
@@ -107,6 +112,7 @@ int32_t Paint(void*, const RECTF* rect, const RECTF*, float elapsedSec) {
   CWorld::ApplyFog();
   Light();
   CWorld::Render();
+  CGWorldFrame::RenderFadeOutObjects();
   CWorld::RenderFootprints();
   // The opaque models draw with a sharper texture LOD bias, then the near ground cover
   // and the water over them; the transparent models last, sorted.
@@ -122,7 +128,26 @@ int32_t Paint(void*, const RECTF* rect, const RECTF*, float elapsedSec) {
   return 1;
 }
 
+// The world's visibility report for one object (its GUID in the first two owner
+// values): state 1 draws it.
+void ObjectVisible(uint32_t state, const uint32_t ownerValues[3]) {
+  if (state != 1) return;
+  ObjectRenderCallback(state, uint64_t(ownerValues[0]) | uint64_t(ownerValues[1]) << 32);
+}
+
 }  // namespace
+
+NQuorrel::C2Vector CGWorldFrame::WorldToScreen(const NQuorrel::C3Vector& point) {
+  NQuorrel::C4Vector p(point.x - s_cameraPosition.x, point.y - s_cameraPosition.y, point.z - s_cameraPosition.z, 1.0f);
+  NQuorrel::C4Vector clip = p * s_viewProjection;
+  float w = clip.w != 0.0f ? clip.w : 1.0f;
+  float x = 0.0f, y = 0.0f;
+  ScreenNormToDiagonal((clip.x / w + 1.0f) * 0.5f, (clip.y / w + 1.0f) * 0.5f, &x, &y);
+  // Points behind the eye or far outside it still land on the screen's edge.
+  x = !(x > 0.0f) ? 0.0f : x > 0.8f ? 0.8f : x;
+  y = !(y > 0.0f) ? 0.0f : y > 0.6f ? 0.6f : y;
+  return NQuorrel::C2Vector(x, y);
+}
 
 NQuorrel::C3Vector ClientWorldViewEye(const NQuorrel::C3Vector& followed, float facing) {
   return NQuorrel::C3Vector(followed.x - BEHIND * std::cos(facing), followed.y - BEHIND * std::sin(facing),
@@ -136,12 +161,15 @@ void ClientWorldViewEnter(const float position[3]) {
   s_camera = CameraCreate();
   ScrnLayerCreate(nullptr, 0.5f, 0, nullptr, Paint, &s_layer);
   WorldFrameSetHooks(&kFrameHooks);
-  ClientObjectRenderInstall();
+  WORLDMAPOBJHOOKS hooks = {};
+  hooks.objectVisible = ObjectVisible;
+  WorldMapObjSetHooks(&hooks);
 }
 
 void ClientWorldViewLeave() {
   if (!s_layer) return;
-  ClientObjectRenderRemove();
+  WorldMapObjSetHooks(nullptr);
+  CGWorldFrame::ClearFadeOutObjects();
   WorldFrameSetHooks(nullptr);
   HandleRelease(s_layer);
   HandleRelease(s_camera);

@@ -82,7 +82,9 @@ std::vector<TableCase> Tables() {
             offsetof(UNITCLIENTHOOKS, activeMoverCleared), offsetof(UNITCLIENTHOOKS, getReaction),
             offsetof(UNITCLIENTHOOKS, canAttack), offsetof(UNITCLIENTHOOKS, isPvPFlagged),
             offsetof(UNITCLIENTHOOKS, stopTracking), offsetof(UNITCLIENTHOOKS, autoInteractOn),
-            offsetof(UNITCLIENTHOOKS, displayGameError)})},
+            offsetof(UNITCLIENTHOOKS, displayGameError),
+            // the world frame's fading models
+            offsetof(UNITCLIENTHOOKS, worldFrameAddFadeOutObject)})},
       {"OBJECTPRESENTATIONHOOKS", Entries(ObjectPresentationHooks()),
        Expected<OBJECTPRESENTATIONHOOKS>(
            {offsetof(OBJECTPRESENTATIONHOOKS, worldCreateEntity), offsetof(OBJECTPRESENTATIONHOOKS, worldRemoveObject),

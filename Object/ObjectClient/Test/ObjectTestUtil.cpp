@@ -73,6 +73,7 @@ void EnterWorld(NetClient* client) {
 }
 
 void LeaveWorld() {
+  ObjectSelectionShutdown();
   ClntObjMgrDestroy(ClntObjMgrFreeAllObjects());
   ClntObjMgrShutdown();
   ClntMovementShutdown();
