@@ -322,6 +322,7 @@ public:
   // ---- animation: the queue, base animation, body turn, fallbacks, queries and
   // model events (UnitAnimation*.cpp, UnitModelEvents.cpp, UnitBodyTurn.cpp) ----
   // The record's own bone (4) or a given one; true when any bone took it.
+  using CGObject_C::PlayAnimation;
   bool PlayAnimation(uint32_t animation);
   bool RequestAnimation(uint32_t animation, uint32_t bone);
   void UpdateBaseAnimation();

@@ -14,6 +14,7 @@
 
 static const int32_t kNeverInterrupted = 500;
 static const float kSmallSpeed = 2.3841858e-7f;
+static const char* const kBoneNames[4] = {"Root", "SpineLow", "ShoulderR", "ShoulderL"};
 
 static bool IsMounted(const CGUnit_C& unit) { return int32_t(unit.m_obj[UNIT_FIELD_MOUNTDISPLAYID]) > 0; }
 
@@ -42,20 +43,21 @@ static bool RequestWholeBody(CGUnit_C& unit, HMODEL model, uint32_t animation, u
   uint32_t root = unit.m_currentAnims[ANIMBONE_ROOT];
   if (priority < UnitAnimPriority(root)) {
     if (!(flags & ANIMFLAG_BONE_LEFT)) {
-      UnitAnimDebug(unit, "\"%s\" requested \"%u\" below the playing \"%u\": queued", UnitAnimUnitName(unit), animation,
-                    root);
+      UnitAnimDebug(unit, "\"%s\" requested \"%s\" below the playing \"%s\": queued", UnitAnimUnitName(unit),
+                    unit.GetAnimationName(animation), unit.GetAnimationName(root));
       Queue(unit, animation);
     }
     return false;
   }
   if ((UnitAnimFlags(root) & ANIMFLAG_HURRY) && !(flags & ANIMFLAG_BONE_SPINE)) {
-    UnitAnimDebug(unit, "\"%s\" queued \"%u\" while \"%u\" speeds up", UnitAnimUnitName(unit), animation, root);
+    UnitAnimDebug(unit, "\"%s\" queued \"%s\" while \"%s\" speeds up", UnitAnimUnitName(unit),
+                  unit.GetAnimationName(animation), unit.GetAnimationName(root));
     UnitModelSpeed(model, ANIMBONE_ROOT, 2.0f);
     Queue(unit, animation);
     return false;
   }
   if (!UnitModelPlay(unit, model, animation)) return false;
-  UnitAnimDebug(unit, "\"%s\" playing \"%u\"", UnitAnimUnitName(unit), animation);
+  UnitAnimDebug(unit, "\"%s\" playing \"%s\"", UnitAnimUnitName(unit), unit.GetAnimationName(animation));
   for (uint32_t& word : unit.m_currentAnims) word = animation;
   AfterPlay(unit, model, animation);
   return true;
@@ -84,8 +86,8 @@ bool CGUnit_C::RequestAnimation(uint32_t animation, uint32_t bone) {
   uint32_t current = m_currentAnims[target];
   if (UnitAnimBoneOf(current, target) == target && priority < UnitAnimPriority(current)) {
     if (!(flags & ANIMFLAG_BONE_LEFT)) {
-      UnitAnimDebug(*this, "\"%s\" requested \"%u\" below the playing \"%u\": queued", UnitAnimUnitName(*this), played,
-                    current);
+      UnitAnimDebug(*this, "\"%s\" requested \"%s\" below the playing \"%s\": queued", UnitAnimUnitName(*this),
+                    GetAnimationName(played), GetAnimationName(current));
       Queue(*this, played);
     }
     return false;
@@ -103,7 +105,8 @@ bool CGUnit_C::RequestAnimation(uint32_t animation, uint32_t bone) {
       continue;
     }
     if (playingBone == target && (UnitAnimFlags(playing) & ANIMFLAG_HURRY) && !(flags & ANIMFLAG_BONE_SPINE)) {
-      UnitAnimDebug(*this, "\"%s\" queued \"%u\" while \"%u\" speeds up", UnitAnimUnitName(*this), played, playing);
+      UnitAnimDebug(*this, "\"%s\" queued \"%s\" while \"%s\" speeds up", UnitAnimUnitName(*this),
+                    GetAnimationName(played), GetAnimationName(playing));
       Queue(*this, played);
       UnitModelSpeed(model, i, 2.0f);
       continue;
@@ -123,7 +126,11 @@ bool CGUnit_C::RequestAnimation(uint32_t animation, uint32_t bone) {
                                                    2) != 0;
     }
     if (!took) continue;
-    UnitAnimDebug(*this, "\"%s\" \"%u\" interrupts \"%u\" on bone %u", UnitAnimUnitName(*this), played, playing, i);
+    if (i == ANIMBONE_ROOT)
+      UnitAnimDebug(*this, "\"%s\" playing \"%s\"", UnitAnimUnitName(*this), GetAnimationName(played));
+    else
+      UnitAnimDebug(*this, "\"%s\" playing \"%s\" on bone \"%s\", interrupting \"%s\"", UnitAnimUnitName(*this),
+                    GetAnimationName(played), kBoneNames[i], GetAnimationName(playing));
     if (leader < 0) leader = int32_t(i);
     m_currentAnims[i] = played;
   }

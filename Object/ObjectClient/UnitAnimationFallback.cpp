@@ -61,8 +61,8 @@ uint32_t CGUnit_C::GetFallbackAnimation(HMODEL model, uint32_t animation) const 
   if (result != animation &&
       (UnitAnimDebugEntry() == -1 ||
        (UnitAnimDebugEntry() >= 0 && m_obj[OBJECT_FIELD_ENTRY] == uint32_t(UnitAnimDebugEntry()))))
-    fprintf(stderr, "**** \"%s\" doesn't have \"%u\", falling back to \"%u\"\n", UnitAnimUnitName(*this), animation,
-            result);
+    fprintf(stderr, "**** \"%s\" doesn't have \"%s\", falling back to \"%s\"\n", UnitAnimUnitName(*this),
+            GetAnimationName(animation), GetAnimationName(result));
   return result;
 }
 

@@ -48,8 +48,8 @@ bool UnitModelHasAnimation(HMODEL model, uint32_t animation);
 bool UnitModelHasObject(HMODEL model, uint32_t objectId);
 bool UnitModelIsNonLooping(HMODEL model, uint32_t animation);
 // The whole body plays an animation (sequence, mode 2); true when accepted.
-bool UnitModelPlay(const CGUnit_C& unit, HMODEL model, uint32_t animation);
-bool UnitModelPlayBone(const CGUnit_C& unit, HMODEL model, uint32_t animation, uint32_t bone);
+bool UnitModelPlay(CGUnit_C& unit, HMODEL model, uint32_t animation);
+bool UnitModelPlayBone(CGUnit_C& unit, HMODEL model, uint32_t animation, uint32_t bone);
 void UnitModelSpeed(HMODEL model, uint32_t bone, float speed);
 // The unit's callbacks on the model it plays on (once per model).
 void UnitModelHookCallbacks(CGUnit_C& unit, HMODEL model);

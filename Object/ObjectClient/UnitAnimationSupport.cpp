@@ -88,8 +88,9 @@ void UnitAnimDebug(const CGUnit_C& unit, const char* format, ...) {
 }
 
 UnitModelRef::UnitModelRef(const CGUnit_C& unit) : m_model(unit.GetModel()) {}
+// GetModel adds a reference only through a table that can add one.
 UnitModelRef::~UnitModelRef() {
-  if (m_model && ModelHooks().modelRelease) ModelHooks().modelRelease(m_model);
+  if (m_model && ModelHooks().modelAddRef && ModelHooks().modelRelease) ModelHooks().modelRelease(m_model);
 }
 
 bool UnitModelHasAnimation(HMODEL model, uint32_t animation) {
@@ -104,19 +105,20 @@ bool UnitModelIsNonLooping(HMODEL model, uint32_t animation) {
   return model && ModelHooks().modelIsAnimationNonLooping && ModelHooks().modelIsAnimationNonLooping(model, animation);
 }
 
-// The transition mode of the unit's plays: the previous sequence blends out.
-static const uint32_t kPlayMode = 2;
+// The unit's plays start a variation (bit 0 clear) in mode 2: the previous
+// sequence blends out.
+static const uint32_t kRequestFlags = 4;
 
-bool UnitModelPlay(const CGUnit_C& unit, HMODEL model, uint32_t animation) {
-  if (!model || !ModelHooks().modelSetSequence) return false;
-  UnitModelHookCallbacks(const_cast<CGUnit_C&>(unit), model);
-  return ModelHooks().modelSetSequence(model, animation, kPlayMode) != 0;
+bool UnitModelPlay(CGUnit_C& unit, HMODEL model, uint32_t animation) {
+  if (!model) return false;
+  UnitModelHookCallbacks(unit, model);
+  return unit.CGObject_C::PlayAnimation(model, animation, kRequestFlags, nullptr) != 0;
 }
 
-bool UnitModelPlayBone(const CGUnit_C& unit, HMODEL model, uint32_t animation, uint32_t bone) {
-  if (!model || !ModelHooks().modelSetObjectAnimation) return false;
-  UnitModelHookCallbacks(const_cast<CGUnit_C&>(unit), model);
-  return ModelHooks().modelSetObjectAnimation(model, animation, UnitAnimBoneObject(bone), kPlayMode) != 0;
+bool UnitModelPlayBone(CGUnit_C& unit, HMODEL model, uint32_t animation, uint32_t bone) {
+  if (!model) return false;
+  UnitModelHookCallbacks(unit, model);
+  return unit.PlayObjectAnimation(model, animation, UnitAnimBoneObject(bone), kRequestFlags, nullptr) != 0;
 }
 
 void UnitModelSpeed(HMODEL model, uint32_t bone, float speed) {

@@ -63,4 +63,23 @@ void UnitTestLoadTables() {
   dbtest::KdbcWriter races(ChrRacesRec::kColumnKinds);
   Row(races, {{0, 1}, {2, 2}, {13, TEST_RACE_VALUE}});
   Load(&g_chrRacesDB, races);
+
+  // Animation: every id 0..169, the rows of TEST_ANIM_ROWS with their flags,
+  // priorities and weapon flags, the others plain; two emotes.
+  struct ANIMROW {
+    int32_t id, flags, priority, weaponFlags;
+  };
+  const ANIMROW kAnimRows[] = {TEST_ANIM_ROWS};
+  dbtest::KdbcWriter anims(AnimationDataRec::kColumnKinds);
+  for (int32_t id = 0; id < 170; ++id) {
+    ANIMROW row = {id, 0, 0, 0};
+    for (const ANIMROW& r : kAnimRows)
+      if (r.id == id) row = r;
+    Row(anims, {{0, id}, {2, row.weaponFlags}, {3, row.flags}, {4, row.priority}});
+  }
+  Load(&g_animationDataDB, anims);
+  dbtest::KdbcWriter emotes(EmotesRec::kColumnKinds);
+  Row(emotes, {{0, TEST_EMOTE_WORK}, {1, 62}});
+  Row(emotes, {{0, TEST_EMOTE_BAD_ANIM}, {1, 200}});
+  Load(&g_emotesDB, emotes);
 }

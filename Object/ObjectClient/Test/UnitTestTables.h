@@ -3,7 +3,8 @@
 // sound data 30, blood levels 40), display 11 naming a missing model data, display
 // 12 of display 10's model and sounds, item display 500, spells 100 (maximum level
 // 10, duration 7), 101 (lasts for ever), 102 (kept on fizzling), duration 7
-// (1000 ms + 100 per step), race 1.
+// (1000 ms + 100 per step), race 1; AnimationData 0..169 (TEST_ANIM_ROWS), emotes
+// TEST_EMOTE_WORK (animation 62) and TEST_EMOTE_BAD_ANIM (animation 200).
 #pragma once
 
 #define TEST_DISPLAY 10u
@@ -18,3 +19,16 @@
 #define TEST_RACE_VALUE 77
 
 void UnitTestLoadTables();
+
+// AnimationData rows {id, flags, priority, weapon flags}; every other id is plain.
+// 70..77 are the arbitration's test animations: 70 and 71 of priority 10 and 5, 72
+// an arm animation that is dropped when it loses, 73 one that hurries, 74 one that
+// cuts a hurrying one short, 75 of priority 500, 76 of 600, 77 a right-arm one.
+#define TEST_ANIM_ROWS                                                                                              \
+  {4, 0x40, 0, 0}, {5, 0x40, 0, 0}, {1, 0, 50, 0}, {6, 0, 50, 0}, {131, 0, 50, 0}, {132, 0, 50, 0}, {37, 0, 10, 0}, \
+      {38, 0, 10, 0}, {89, 0, 0, 0x4}, {91, 0x1, 0, 0}, {70, 0, 10, 0}, {71, 0, 5, 0}, {72, 0x4, 1, 0},             \
+      {73, 0x20, 20, 0}, {74, 0x8, 30, 0}, {75, 0, 500, 0}, {76, 0, 600, 0}, {77, 0x2, 40, 0}, {105, 0x8, 30, 0}, { \
+    135, 0x80, 0, 0                                                                                                 \
+  }
+#define TEST_EMOTE_WORK 10u
+#define TEST_EMOTE_BAD_ANIM 11u
