@@ -4,15 +4,19 @@
 #include "ClientObjectSelection.h"
 #include "ClientServices/ClientServices.h"
 #include "ClientWorldView.h"
+#include "DynamicObjectClientHooks.h"
+#include "FrameScript/FrameScriptEvents.h"
 #include "GameErrors.h"
 #include "GameObjectClientHooks.h"
 #include "GameObjectMapObj.h"
 #include "GameUI.h"
+#include "ItemClientHooks.h"
 #include "LoadingScreen.h"
 #include "MapEntity.h"
 #include "Model/Render/ModelAnim.h"
 #include "ObjectMgrClient.h"
 #include "ObjectPresentation.h"
+#include "Os/W32/OsSound.h"
 #include "Services/AsyncFileRead/AsyncFileRead.h"
 #include "Sound/SoundInterface.h"
 #include "UnitMovement.h"
@@ -141,6 +145,30 @@ bool WorldGetEntityLiquid(void* entity, float* level) {
   return CWorld::GetEntityLiquid(static_cast<CMapEntity*>(entity), &type, level, &surface, &flag);
 }
 
+// Items, bags and area effects: game errors, script events and texts, the area
+// effects' looping sounds.
+void ItemGameError(uint32_t error, int32_t number) {
+  if (number)
+    DisplayGameError(error, number);
+  else
+    DisplayGameError(error);
+}
+
+void ItemHooksInstall() {
+  ITEMCLIENTHOOKS items = {};
+  items.displayGameError = ItemGameError;
+  items.signalEvent = FrameScript_SignalEvent;
+  items.signalEventUnit = [](uint32_t eventId, const char* unit) { FrameScript_SignalEventArgs(eventId, "%s", unit); };
+  items.getText = [](const char* key) { return FrameScript_GetText(key, -1, 0); };
+  ItemClientSetHooks(&items);
+  DYNAMICOBJECTCLIENTHOOKS areas = {};
+  areas.playObjectSound = [](uint64_t guid, uint32_t sound, float fadeIn, int32_t fileIndex) {
+    return static_cast<void*>(SoundInterfacePlayObjectLoopSound(guid, int32_t(sound), fadeIn, fileIndex));
+  };
+  areas.soundStopFade = [](void* sound, float seconds) { OsSoundStopWithFade(static_cast<Sound*>(sound), seconds); };
+  DynamicObjectClientSetHooks(&areas);
+}
+
 }  // namespace
 
 // The player's own unit becomes the mover this client reports.
@@ -175,5 +203,6 @@ void ClientObjectWorldHooksInstall() {
   loading.transportQuery = ActivePlayerShipPath;
   LoadingScreenSetHooks(&loading);
   GameObjectHooksInstall();
+  ItemHooksInstall();
   ClientModelHooksInstall();
 }

@@ -5,7 +5,9 @@
 #include "AreaList.h"
 #include "Base/CDataStore.h"
 #include "Base/Steps.h"
+#include "CGCorpse_C.h"
 #include "CGGameObject_C.h"
+#include "CGItem_C.h"
 #include "ClientServices/ClientServices.h"
 #include "ClientServices/SupportInfo.h"
 #include "ClientWorldInternal.h"
@@ -149,9 +151,9 @@ const CLIENTSTEP s_enterSteps[] = {
     {"GameObjectRegisterHandlers", GameObjectInitialize},
     {"PlayerInitialize", nullptr},
     {"PlayerClearState", nullptr},
-    {"ItemRegisterFieldHandlers", nullptr},
+    {"ItemRegisterFieldHandlers", ItemInitialize},
     {"ContainerEnterWorld", nullptr},
-    {"CorpseRegisterFieldHandlers", nullptr},
+    {"CorpseRegisterFieldHandlers", CorpseInitialize},
     {"CorpseEnterWorld", nullptr},
     {"MoneyInitialize", MoneyInitialize},
     {"TaxiMapInitialize", TaxiMapInitialize},
@@ -181,7 +183,7 @@ const CLIENTSTEP s_leaveSteps[] = {
     {"TaxiMapDestroy", TaxiMapShutdown},
     {"SmartScreenRectsReset", nullptr},
     {"WorldTextDestroy", WorldTextDestroyStrings},
-    {"ItemUnregisterFieldHandlers", nullptr},
+    {"ItemUnregisterFieldHandlers", ItemShutdown},
     {"PlayerFreeLists", nullptr},
     {"PlayerShutdown", nullptr},
     {"MoneyDestroy", MoneyDestroy},

@@ -57,9 +57,10 @@ public:
   void* m_loopSound = nullptr;
 };
 
-// The model callbacks (user value: the object's GUID).
-void DynamicObjectHandleAnimEvent(const char* event, const NQuorrel::C3Vector& position, void* user);
-int32_t DynamicObjectOnSequenceDone(uint32_t sequence, void* user);
+// The model's callbacks (user value: the object's GUID): an event key crossed, a
+// sequence ended.
+void DynamicObjectHandleAnimEvent(const char* event, const NQuorrel::C3Vector& position, void* user, int32_t sinceKey);
+int DynamicObjectOnSequenceDone(HMODEL model, void* user);
 // The model file of a dynamic object's data block: the spell visual's area model;
 // "NoName" (with a message) without one.
 const char* DynamicObjectModelFileName(const uint32_t* data);

@@ -92,8 +92,10 @@ void UnlockForActivePlayer(CGItem_C* item, const ItemStats_C* record, uint32_t w
 int32_t OnOwnerChanged(uint64_t guid, uint32_t, uint32_t, const void* oldBytes, void*) {
   CGItem_C* item = ItemOf(guid);
   if (!item || !oldBytes) return 1;
-  uint64_t oldOwner;
-  memcpy(&oldOwner, oldBytes, 8);
+  // Only the owner's low word keeps an old copy: the high word is taken as it is now.
+  uint32_t oldLow;
+  memcpy(&oldLow, oldBytes, 4);
+  uint64_t oldOwner = uint64_t(oldLow) | (item->GetOwnerGUID() & 0xFFFFFFFF00000000ull);
   bool wasActive = IsActivePlayer(oldOwner);
   bool isActive = IsActivePlayer(item->GetOwnerGUID());
   if (wasActive && !isActive) {
@@ -157,7 +159,7 @@ struct HANDLERROW {
   MIRRORHANDLER handler;
 };
 const HANDLERROW s_handlers[] = {
-    {1, ITEM_WORD_OWNER * 4, 8, OnOwnerChanged},
+    {1, ITEM_WORD_OWNER * 4, 4, OnOwnerChanged},
     {1, ITEM_WORD_STACK_COUNT * 4, 4, OnStackCountChanged},
     {1, ITEM_WORD_SPELL_CHARGES * 4, NUM_ITEM_SPELLS * 4, OnChargesChanged},
     {1, ITEM_WORD_ENCHANTMENT * 4, NUM_ITEM_ENCHANTMENTS * 12, OnEnchantmentWordsChanged},

@@ -407,7 +407,8 @@ public:
 
 // The model file name of an object of a type id from its data block, into out
 // (empty for none): units ask their display records, game objects their display
-// rows (none for the map-object types); the other classes have none.
+// rows (none for the map-object types), area effects their spell visual and
+// corpses their display or skeleton; items have none.
 void ObjectModelFileNameByType(uint32_t typeId, const uint32_t* data, char* out, uint32_t chars);
 
 // Bytes of the class of a type id 1..7 (the object itself, without its blocks).

@@ -43,6 +43,8 @@ void ObjectModelFileNameByType(uint32_t typeId, const uint32_t* data, char* out,
   if (typeId == ID_UNIT || typeId == ID_PLAYER) SStrCopy(out, ModelFileOfDisplay(data[UNIT_FIELD_DISPLAYID]), chars);
   if (typeId == ID_GAMEOBJECT)
     if (const char* name = GameObjectModelFileName(data)) SStrCopy(out, name, chars);
+  if (typeId == ID_DYNAMICOBJECT) SStrCopy(out, DynamicObjectModelFileName(data), chars);
+  if (typeId == ID_CORPSE) SStrCopy(out, CorpseModelFileName(data), chars);
 }
 
 void CGUnit_C::SetupDisplayInfo() {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <map>
 #include <string>
 
@@ -29,6 +30,51 @@ void Load(KelClientDB<T>* table, dbtest::KdbcWriter& w) {
   ASSERT_TRUE(table->LoadFrom(&file));
 }
 
+int32_t Bits(float value) {
+  int32_t bits;
+  memcpy(&bits, &value, sizeof(bits));
+  return bits;
+}
+
+// Items, corpses and area effects.
+void LoadItemAndAreaTables() {
+  dbtest::KdbcWriter sounds(ItemGroupSoundsRec::kColumnKinds);
+  Row(sounds, {{0, 60}});
+  Load(&g_itemGroupSoundsDB, sounds);
+  dbtest::KdbcWriter visuals(ItemVisualsRec::kColumnKinds);
+  Row(visuals, {{0, 70}});
+  Load(&g_itemVisualsDB, visuals);
+  dbtest::KdbcWriter enchants(SpellItemEnchantmentRec::kColumnKinds);
+  Row(enchants, {{0, TEST_BOUND_ENCHANT}, {22, 7}, {23, 1}});
+  Row(enchants, {{0, 81}, {22, 8}});
+  Load(&g_spellItemEnchantmentDB, enchants);
+  dbtest::KdbcWriter materials(MaterialRec::kColumnKinds);
+  Row(materials, {{0, TEST_MATERIAL}, {1, 0x3}});
+  Row(materials, {{0, 4}, {1, 0x2}});
+  Load(&g_materialDB, materials);
+  dbtest::KdbcWriter properties(ItemRandomPropertiesRec::kColumnKinds);
+  Row(properties, {{0, TEST_RANDOM_PROPERTY}}, {{7, "of the Bear"}});
+  Load(&g_itemRandomPropertiesDB, properties);
+  dbtest::KdbcWriter forms(SpellShapeshiftFormRec::kColumnKinds);
+  Row(forms, {{0, TEST_FORM_ITEMS_USABLE}, {11, 1}});
+  Row(forms, {{0, TEST_FORM}});
+  Load(&g_spellShapeshiftFormDB, forms);
+  dbtest::KdbcWriter spellVisuals(SpellVisualRec::kColumnKinds);
+  Row(spellVisuals, {{0, 121}, {11, 1}, {12, 122}, {13, 123}});
+  Row(spellVisuals, {{0, 131}, {12, 122}, {13, 123}});
+  Row(spellVisuals, {{0, 141}, {11, 1}, {12, 122}, {13, 143}});
+  Load(&g_spellVisualDB, spellVisuals);
+  dbtest::KdbcWriter effects(SpellVisualEffectNameRec::kColumnKinds);
+  Row(effects, {{0, 122}, {4, Bits(2.0f)}}, {{2, "Spells\\Rain.mdx"}});
+  Load(&g_spellVisualEffectNameDB, effects);
+  dbtest::KdbcWriter kits(SpellVisualKitRec::kColumnKinds);
+  // Kit 123: effect 1 and 2 both ground effects (models 3 and 5), sound 77; kit 143:
+  // model 6 (there are six, 0 to 5).
+  Row(kits, {{0, 123}, {13, 77}, {16, 9}, {17, 9}, {20, Bits(3.5f)}, {21, Bits(5.0f)}, {24, 44}, {25, 55}});
+  Row(kits, {{0, 143}, {15, 9}, {19, Bits(6.0f)}});
+  Load(&g_spellVisualKitDB, kits);
+}
+
 }  // namespace
 
 void UnitTestLoadTables() {
@@ -51,17 +97,28 @@ void UnitTestLoadTables() {
   Load(&g_unitBloodLevelsDB, blood);
   dbtest::KdbcWriter items(ItemDisplayInfoRec::kColumnKinds);
   Row(items, {{0, TEST_ITEM_DISPLAY}});
+  // Items, corpses and area effects.
+  Row(items, {{0, TEST_ICON_DISPLAY}, {11, 60}, {22, 70}}, {{5, "INV_Sword_04.TGA"}});
+  Row(items, {{0, TEST_VISUAL_DISPLAY}, {22, 71}}, {{5, "INV_Shield_01"}});
+  Row(items, {{0, TEST_NO_ICON_DISPLAY}});
   Load(&g_itemDisplayInfoDB, items);
   dbtest::KdbcWriter spells(SpellRec::kColumnKinds);
   Row(spells, {{0, TEST_SPELL}, {23, 10}, {26, 7}});
   Row(spells, {{0, TEST_SPELL_FOREVER}, {5, 0x2}, {26, 7}});
   Row(spells, {{0, TEST_SPELL_KEPT}, {6, 0x4}});
+  // Items, corpses and area effects.
+  Row(spells, {{0, TEST_AURA_SPELL}, {109, 1}});
+  Row(spells, {{0, TEST_AREA_SPELL}, {107, 121}});
+  Row(spells, {{0, TEST_NO_AREA_SPELL}, {107, 131}});
+  Row(spells, {{0, TEST_BAD_GROUND_SPELL}, {107, 141}});
   Load(&g_spellDB, spells);
   dbtest::KdbcWriter durations(SpellDurationRec::kColumnKinds);
   Row(durations, {{0, 7}, {1, 1000}, {2, 100}});
   Load(&g_spellDurationDB, durations);
   dbtest::KdbcWriter races(ChrRacesRec::kColumnKinds);
   Row(races, {{0, 1}, {2, 2}, {13, TEST_RACE_VALUE}});
+  // Items, corpses and area effects.
+  Row(races, {{0, TEST_CORPSE_RACE}, {2, 5}}, {{15, "Orc"}});
   Load(&g_chrRacesDB, races);
 
   // Animation: every id 0..169, the rows of TEST_ANIM_ROWS with their flags,
@@ -82,4 +139,5 @@ void UnitTestLoadTables() {
   Row(emotes, {{0, TEST_EMOTE_WORK}, {1, 62}});
   Row(emotes, {{0, TEST_EMOTE_BAD_ANIM}, {1, 200}});
   Load(&g_emotesDB, emotes);
+  LoadItemAndAreaTables();
 }

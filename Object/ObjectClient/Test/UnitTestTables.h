@@ -18,6 +18,29 @@
 #define TEST_SPELL_KEPT 102u
 #define TEST_RACE_VALUE 77
 
+// Items, corpses and area effects: item displays 501 (icon "INV_Sword_04.TGA",
+// sound group 60, item visual 70), 502 (enchantment visual only) and 503 (no
+// icon); enchantment 80 (bound, visual 7), material 3 (flag bit 0); random
+// property 90 (suffix "of the Bear"); shapeshift forms 1 (items usable) and 2;
+// spell 110 (cancels its aura); area spells 120 (visual 121: effect 122 of
+// radius 2 "Spells\Rain.mdx", kit 123 with two ground effects and sound 77), 130
+// (no area effect), 140 (kit 143 with a ground-effect model out of range); race
+// 2 ("Orc").
+#define TEST_ICON_DISPLAY 501u
+#define TEST_VISUAL_DISPLAY 502u
+#define TEST_NO_ICON_DISPLAY 503u
+#define TEST_BOUND_ENCHANT 80u
+#define TEST_MATERIAL 3u
+#define TEST_RANDOM_PROPERTY 90
+#define TEST_FORM_ITEMS_USABLE 1u
+#define TEST_FORM 2u
+#define TEST_AURA_SPELL 110u
+#define TEST_AREA_SPELL 120u
+#define TEST_AREA_MODEL "Spells\\Rain.mdx"
+#define TEST_NO_AREA_SPELL 130u
+#define TEST_BAD_GROUND_SPELL 140u
+#define TEST_CORPSE_RACE 2u
+
 void UnitTestLoadTables();
 
 // AnimationData rows {id, flags, priority, weapon flags}; every other id is plain.

@@ -1,0 +1,40 @@
+// What corpses need of the code above the object layer: the character component
+// that dresses a body (the active player's code) and the game UI's marker of the
+// player's own corpse, as one table of functions the shell installs. Every entry
+// may be null: a corpse then lies undressed and unmarked. Tests install recorders.
+// Main thread only.
+#pragma once
+
+#include <cstdint>
+
+#include "Base/Base.h"
+
+// The look of the dead character.
+struct CORPSECHARDESC {
+  uint8_t race;
+  uint8_t gender;
+  uint8_t skin;
+  uint8_t face;
+  uint8_t hairStyle;
+  uint8_t hairColor;
+  uint8_t facialHair;
+};
+
+struct CORPSECLIENTHOOKS {
+  // A component composing the body's textures and attachments on the model (it
+  // takes a reference of its own), null when none is made; and its release.
+  void* (*characterComponentCreate)(HMODEL model, const CORPSECHARDESC& desc);
+  void (*characterComponentFree)(void* component);
+  // An item display worn in an equipment slot, and a weapon model attached for a
+  // slot (the item's attachment kind, whether it is a shield).
+  void (*characterComponentSetItemDisplay)(void* component, uint32_t slot, uint32_t displayId);
+  void (*characterComponentAddItemModel)(void* component, HMODEL model, uint32_t displayId, uint32_t slot,
+                                         uint32_t attachKind, bool shield);
+  // Whether the composed textures are finished (false while they are being made).
+  bool (*characterComponentUpdateTextures)(void* component);
+  // The game UI's marker of the player's corpse (0 removes it).
+  void (*gameUISetPlayerCorpse)(uint64_t corpse);
+};
+// Installs the table (copied); null restores the empty one.
+void CorpseClientSetHooks(const CORPSECLIENTHOOKS* hooks);
+const CORPSECLIENTHOOKS& CorpseClientHooks();
