@@ -19,6 +19,7 @@
 #include "ObjectTestUtil.h"
 #include "RecordingModel.h"
 #include "UnitClientHooks.h"
+#include "UnitFieldHandlers.h"
 #include "UnitTestTables.h"
 #include "WorldFrameHooks.h"
 
@@ -201,6 +202,30 @@ TEST_F(ObjectAnimationTest, TheFramesPlacementIsRelativeToTheCamera) {
   // The unit stands at the origin; the eye at (10, 20, 5).
   EXPECT_EQ(recmodel::Rec().Calls("setWorldTransform"),
             std::vector<std::string>{"setWorldTransform m1 -10,-20,-5 2 -1"});
+}
+
+TEST_F(ObjectAnimationTest, AFadeStartingLaterHoldsItsStartAndANewScaleRestartsTheTransition) {
+  CGObject_C* unit = NewUnit();
+  unit->m_alpha = 80;
+  unit->SetTargetAlpha(200, 1000);
+  unit->m_fadeStartTick = objtest::g_now + 500;
+  unit->UpdateFrame();
+  EXPECT_EQ(unit->m_alpha, 80);
+
+  const float two = 2.0f, half = 1.5f;
+  memcpy(&unit->m_obj[OBJECT_FIELD_SCALE_X], &two, 4);
+  unit->StartScaleTransition(1.0f);
+  objtest::g_now += 1000;
+  unit->UpdateFrame();
+  EXPECT_NEAR(unit->m_renderScale, 1.5f, 1e-4f);
+  // A change in the middle starts again, over 2000 ms, from the old value it brings.
+  ObjectScaleFieldChanged(kUnit, 0, 4, &half, nullptr);
+  objtest::g_now += 1000;
+  unit->UpdateFrame();
+  EXPECT_NEAR(unit->m_renderScale, 1.75f, 1e-4f);
+  objtest::g_now += 1000;
+  unit->UpdateFrame();
+  EXPECT_FLOAT_EQ(unit->m_renderScale, 2.0f);
 }
 
 TEST_F(ObjectAnimationTest, SelectionResourcesLiveFromEntryToLeaveAndTheSettingsHideTheCircle) {
