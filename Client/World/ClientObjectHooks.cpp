@@ -3,6 +3,7 @@
 #include "ClientModelHooks.h"
 #include "ClientObjectSelection.h"
 #include "ClientServices/ClientServices.h"
+#include "ClientUnitOverlays.h"
 #include "ClientWorldView.h"
 #include "DynamicObjectClientHooks.h"
 #include "FrameScript/FrameScriptEvents.h"
@@ -205,4 +206,5 @@ void ClientObjectWorldHooksInstall() {
   GameObjectHooksInstall();
   ItemHooksInstall();
   ClientModelHooksInstall();
+  ClientUnitOverlaysInstall();
 }

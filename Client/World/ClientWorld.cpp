@@ -31,6 +31,7 @@
 #include "Shadow.h"
 #include "Sound/SoundInterface.h"
 #include "TaxiMap.h"
+#include "UnitClient.h"
 #include "UnitMovement.h"
 #include "ViolenceLevel.h"
 #include "WeaponTrails.h"
@@ -69,12 +70,11 @@ void EnterObjects() {
 // world; entry forgets the previous world's active mover.
 void EnterUnits() {
   ShadowInitialize();
-  UnitMovementReset();
-  if (ClientConnection* connection = ClientServices_GetCurrentConnection()) UnitMovementRegisterHandlers(connection);
+  UnitClientInitialize(ClientServices_GetCurrentConnection());
 }
 void LeaveUnits() {
   UnitKillHeartbeat();
-  if (ClientConnection* connection = ClientServices_GetCurrentConnection()) UnitMovementUnregisterHandlers(connection);
+  UnitClientShutdown(ClientServices_GetCurrentConnection());
   ShadowShutdown();
 }
 
@@ -139,7 +139,7 @@ const CLIENTSTEP s_enterSteps[] = {
     {"ClntObjMgrSetConnection", nullptr},
     {"ClntObjMgrRegisterHandlers", nullptr},
     {"ClntObjMgrSetMapID", nullptr},
-    {"UnitRegisterPetCVars", nullptr},
+    {"UnitRegisterPetCVars", UnitRegisterPetCVars},
     {"SoundInterfaceEnterWorld", SoundInterfaceEnterWorld},
     {"GameUIInitialize", GameUIInitialize},
     {"CameraSetPosition", ShowWorld},
@@ -194,7 +194,7 @@ const CLIENTSTEP s_leaveSteps[] = {
     {"ClntObjMgrDestroyObjects", LeaveObjects},
     {"MovementGlobalsDestroy", nullptr},
     {"EventUnregisterEx(MovementIdleHandler)", nullptr},
-    {"UnitClientReleaseLists", nullptr},
+    {"UnitClientReleaseLists", UnitClientReleaseLists},
     {"ViolenceLevelDestroy", ViolenceLevelDestroy},
     {"GameTimeUnregisterHandlers", GameTimeShutdown},
     {"WorldUnloadMap", UnloadMap},

@@ -14,8 +14,10 @@
 #include "CGObject_C.h"
 #include "Movement.h"
 #include "ObjectCombat.h"
+#include "UnitSpellVisuals.h"
 
 class CDataStore;
+struct CGNamePlateFrame;
 struct ChrRacesRec;
 struct CreatureDisplayInfoExtraRec;
 struct CreatureDisplayInfoRec;
@@ -23,12 +25,17 @@ struct CreatureModelDataRec;
 struct CreatureStats_C;
 struct CreatureSoundDataRec;
 struct ItemDisplayInfoRec;
+struct SkillLineAbilityRec;
+struct SpellRec;
+struct SpellVisualKitRec;
 struct UnitBloodLevelsRec;
 
 // m_unitFlags.
+#define UNITFLAG_BOW_PULLED 0x4u
 #define UNITFLAG_LOW_HEALTH 0x8u
 #define UNITFLAG_RIDING 0x10u
 #define UNITFLAG_LOOT_SPARKLE 0x40u
+#define UNITFLAG_PENDING_EXPERIENCE 0x80u
 #define UNITFLAG_HIGHLIGHTED 0x400u
 
 // m_unitStateFlags.
@@ -319,6 +326,62 @@ public:
   uint32_t m_timedEmoteAnim = 0;                    // the animation of the timed emote ending at m_timedEmote
   uint32_t m_sheathedFlag = 0;                      // UNIT_FIELD_FLAGS bit 0x40000000 the weapons were attached for
 
+  // ---- Floating texts, interaction icons, right-click use, name plates and weapon
+  // display (UnitWorldText.cpp, UnitInteractIcon.cpp, UnitUse.cpp, UnitNamePlate.cpp,
+  // UnitWeaponTrails.cpp).
+  // The floating name record (a handle of the overlay hooks), null before the model.
+  void* CreateNameRecord();
+  void ReleaseNameRecord();
+  void MarkPlayerNameDirty();
+  void* GetPlayerNameDesc() const { return m_nameRecord; }
+  // Combat texts on the name record: amount 0 shows nothing; the pet's damage only
+  // while PetMeleeDamage / PetSpellDamage is on. Miss kinds 0..9, spell-miss codes 1..9.
+  void ShowDamageText(bool fromActivePlayer, int32_t amount, bool isMelee);
+  void ShowCriticalDamageText(bool fromActivePlayer, int32_t amount, bool isMelee);
+  void ShowMissText(bool fromActivePlayer, uint32_t missKind, bool isMelee);
+  void ShowSpellMissText(bool fromActivePlayer, uint32_t missCode, bool isMelee);
+  void ShowExperienceText(int32_t amount);
+  // Quest-giver status 0..5 selects the icon; others are refused.
+  void SetQuestGiverStatus(uint32_t status);
+  void ShowInteractIcon(uint32_t index);
+  void RemoveInteractIcon();
+  void SetInteractIconShown(bool shown);
+  // Into view: no icon, the quest-giver and flight-master status asked of the server.
+  void OnEnterView();
+  void OnNpcFlagsChanged(uint32_t oldFlags);
+  void Use() override;
+  void SetPendingExperience(uint32_t amount, uint64_t killer);
+  void ShowPendingExperience();
+  void AddScriptWatch();
+  void ReleaseScriptWatch();
+  void SignalHealthEvent();
+  // Name plates: the per-frame decision, getting or re-anchoring a plate, giving it
+  // back, the screen point (false without a world frame) and the red flash.
+  void UpdateNamePlate();
+  void PlaceNamePlate();
+  void ReleaseNamePlate();
+  bool GetNamePlateScreenPoint(float* x, float* y) const;
+  void FlashNamePlate();
+  // Weapon trails (hand 0 main, 1 off) and the projectile shown on the string.
+  void CreateWeaponTrail(HMODEL model, uint32_t hand);
+  void CreateMissingWeaponTrails();
+  void DestroyWeaponTrail(uint32_t hand);
+  void DestroyWeaponTrails();
+  void StartWeaponTrails(uint32_t argb, int32_t length, uint32_t durationMs);
+  void StopWeaponTrails();
+  void SetAmmoDisplay(uint32_t displayId, uint32_t inventoryType);
+
+  void* m_nameRecord = nullptr;
+  uint32_t m_questGiverStatus = 0;
+  HMODEL m_interactIcon = nullptr;
+  uint32_t m_pendingExperience = 0;
+  uint64_t m_pendingExperienceKiller = 0;
+  int32_t m_lastHealth = 0;
+  CGNamePlateFrame* m_namePlate = nullptr;
+  void* m_weaponTrails[2] = {};
+  uint32_t m_projectileDisplayId = 0;
+  HMODEL m_projectileModel = nullptr;
+
   // ---- animation: the queue, base animation, body turn, fallbacks, queries and
   // model events (UnitAnimation*.cpp, UnitModelEvents.cpp, UnitBodyTurn.cpp) ----
   // The record's own bone (4) or a given one; true when any bone took it.
@@ -385,6 +448,80 @@ public:
   float m_footprintSize[2] = {};
   float m_footprintScale = 1.0f;
   HMODEL m_animHookedModels[2] = {};  // the models carrying the unit's callbacks
+
+  // ---- spell visuals: aura visuals, attachment effects, spell procedures, kits
+  // and the cast checks (UnitAuraVisuals.cpp, UnitAttachments.cpp,
+  // UnitSpellProcedures.cpp, UnitSpellKits.cpp, UnitSpellCast.cpp) ----
+  void StartAuraVisual(uint32_t slot);
+  void ChangeAuraVisual(uint32_t slot, uint32_t oldSpell);
+  void StartAllAuraVisuals();
+  void ChooseAttachmentEffects();
+  void ApplyKitEffects(const SpellVisualKitRec* kit, const SpellRec* spell);
+  void SetAttachmentEffect(uint32_t kind, uint32_t effectId, uint32_t spell, int32_t priority);
+  void ReleaseAttachment(uint32_t kind);
+  void ReleaseAttachmentsOfSpell(uint32_t spell);
+  void StartChannelVisual();
+  void OnChannelChanged(uint32_t oldSpell);
+  void SetChannelTargets(uint32_t spell, const uint64_t* targets, uint32_t count);
+  void FinishAuraDecays();
+  void FreeAuraDecays();
+  // After a display change: the remembered spell's impact kit plays once.
+  void PlayPendingImpact();
+  void ShowHandAttachments(bool show);
+  void ClearRangedAttachment();
+  // Kits: an impact on this unit (the victim), queued impacts of this caster,
+  // a whole kit, its animation, one effect at a point, the aura or channel kit's
+  // procedures on and off, every procedure type run with a code (2 update, 3
+  // prune), the one-shot procedures, the emissive sum and the tint.
+  void ApplyImpactKit(uint32_t spell, const SpellVisualKitRec* kit, bool playAnimation);
+  static void ImpactOrQueue(CGUnit_C* caster, uint32_t spell, CGUnit_C* victim, const SpellVisualKitRec* kit, bool now);
+  void FlushImpacts();
+  void FreeImpacts();
+  void AddDeferredProcImpact(uint32_t spell, uint64_t victim, const SpellVisualKitRec* kit);
+  void FlushDeferredProcImpacts();
+  void EndCastVisuals();
+  void PlayKit(uint32_t spell, const SpellVisualKitRec* kit, bool looping);
+  void PlayKitAnimation(const SpellVisualKitRec* kit, bool remember);
+  void AttachKitEffect(uint32_t effectId, uint32_t point, uint32_t spell, bool oneShot);
+  void StartKitProcedures(int32_t slot, const SpellVisualKitRec* kit);
+  void StopKitProcedures(int32_t slot);
+  void UpdateKitProcedures(uint32_t code);
+  void FreeKitProcedures();
+  void ApplyKitOneShotProcedures(uint32_t spell, const SpellVisualKitRec* kit);
+  void AddEmissive(uint8_t b, uint8_t g, uint8_t r);
+  void RemoveEmissive(uint8_t b, uint8_t g, uint8_t r);
+  void StartColorFade(uint32_t color, uint32_t durationMs);
+  void UpdateColor(uint32_t now);
+  // The spell's visual completed from the ranged weapon's (16 words); false for none.
+  bool GetSpellVisual(const SpellRec* spell, int32_t out[16]) const;
+  // Cast checks and known spells; a failed check has reported its code.
+  bool CanCastSpell(const SpellRec* spell, const CGObject_C* item);
+  bool IsShapeshifted() const;
+  bool CheckShapeshiftRequirement(const SpellRec* spell, uint32_t* failure) const;
+  bool MountsAllowedHere() const;
+  bool HasSpell(uint32_t spell) const;
+  const SkillLineAbilityRec* GetSkillLineAbility(uint32_t spell) const;
+  uint32_t GetSpellSkillLine(uint32_t spell) const;
+
+  UNITEFFECTSLOT m_attachments[NUM_UNITEFFECTATTACHPOINTS] = {};
+  const SpellVisualKitRec* m_auraKits[UNIT_FIELD_AURA_SLOTS] = {};
+  int32_t m_auraKitAnimSlot = -1;  // the aura slot whose kit animation plays
+  const SpellVisualKitRec* m_channelKit = nullptr;
+  uint32_t m_channelSpell = 0;  // the spell of m_channelTargets
+  TSGrowableArray<uint64_t> m_channelTargets;
+  uint32_t m_pendingImpactSpell = 0;
+  TSGrowableArray<SPELLEFFECTDESC*> m_procedures[NUM_SPELL_PROCEDURES];
+  float m_procedureScale = 1.0f;
+  void* m_fishingLine = nullptr;
+  void* m_lightningChain = nullptr;
+  TSGrowableArray<IMPACTEFFECTDESC> m_impacts;  // the newest last
+  bool m_flushingImpacts = false;
+  TSGrowableArray<DEFERREDPROCIMPACT> m_deferredProcImpacts;
+  int32_t m_currentEmissive[3] = {};  // r, g, b
+  uint32_t m_colorFadeStart = 0;
+  uint32_t m_colorFadeColor = 0;
+  uint32_t m_colorFadeDuration = 0;
+  uint32_t m_lastColor = 0xFFFFFFFFu;
 };
 
 // The unit code's module flags, read by the world frame and the player code.
@@ -398,6 +535,8 @@ public:
   CGPlayer_C(const OBJECTSTORAGE& storage, uint32_t time, const CMovementInit& init);
   // The active player's creation ends world entry.
   void OnCreated(uint32_t time, const CMovementInit& init) override;
+  // A later rank of the spell's chain is known (the spell itself is not tested).
+  static bool KnowsSpellOrHigherRank(const CGUnit_C* unit, uint32_t spell);
 
   // Items and bags: the inventory's slots, from the equipment to the bank's bags
   // (another player shows its equipment and bag slots only).

@@ -11,6 +11,7 @@
 class CGObject_C;
 struct CreatureModelDataRec;
 struct CreatureSoundDataRec;
+struct ItemDisplayInfoRec;
 
 struct UNITCLIENTHOOKS {
   // The game UI: its current target, clearing it, game events without arguments,
@@ -87,35 +88,6 @@ struct UNITCLIENTHOOKS {
   bool (*worldGetTerrainType)(uint64_t guid, int32_t* terrainType);
   void (*worldFrameAddFadeOutObject)(CGObject_C* object, uint8_t alpha);
 
-  // Riding: the mount model of UNIT_FIELD_MOUNTDISPLAYID.
-  void (*mount)(uint64_t guid);
-
-  // Aura visuals and attachment effects: one aura slot's visual, the choice of
-  // attachment effects, the channel visual, releasing one of the 12 attachment
-  // slots, the aura decays (finished at once on disable, freed on destruction).
-  void (*startAuraVisual)(uint64_t guid, uint32_t slot, uint32_t spell);
-  void (*chooseAttachmentEffects)(uint64_t guid);
-  void (*startChannelVisual)(uint64_t guid);
-  void (*releaseAttachment)(uint64_t guid, uint32_t kind);
-  void (*finishAuraDecays)(uint64_t guid);
-  void (*freeAuraDecays)(uint64_t guid);
-
-  // Spell visual kits: every procedure type with descriptors run with a code (2
-  // update, 3 prune), pending impacts dropped unapplied, procedure records freed.
-  void (*updateKitProcedures)(uint64_t guid, uint32_t code);
-  void (*freeImpacts)(uint64_t guid);
-  void (*freeKitProcedures)(uint64_t guid);
-
-  // Floating names and interaction icons: entering view (icon and status queries),
-  // the icon's removal, the name record marked for rebuild, fetched and released.
-  void (*onEnterView)(uint64_t guid);
-  void (*removeInteractIcon)(uint64_t guid);
-  void (*markPlayerNameDirty)(uint64_t guid);
-  void (*getPlayerNameDesc)(uint64_t guid);
-  void (*releaseNameRecord)(uint64_t guid);
-
-  // Name plates: the unit's plate goes back to the pool.
-  void (*releaseNamePlate)(uint64_t guid);
 
   // Water: the splash of a unit wading in or out at a position.
   void (*playWaterSplash)(uint64_t guid, const NQuorrel::C3Vector& position);
@@ -131,11 +103,6 @@ struct UNITCLIENTHOOKS {
   void (*lootUnit)(uint64_t guid);
   void (*spellCastSpell)(uint32_t spell, uint64_t target, uint64_t extra);
   void (*spellStartItemSpell)(uint32_t spell, uint64_t target, uint64_t extra);
-
-  // Weapon display: both hands' weapon trails destroyed; the projectile display set
-  // (0 releases the current projectile model).
-  void (*destroyWeaponTrails)(uint64_t guid);
-  void (*setAmmoDisplay)(uint64_t guid, uint32_t displayId, uint32_t inventoryType);
 
   // ---- display, riding, stand states and field changes ----
   // The active player's code: its own reaction to a server stand state, and its
@@ -154,6 +121,12 @@ struct UNITCLIENTHOOKS {
   void (*gameUIRefreshUnitFrame)(uint64_t guid);
   void (*chatRestoreState)();
   void (*chatAddGlobalString)(const char* stringName);
+  // The unit's character component: a hand's item (component slot 15 main hand,
+  // 16 off hand; null empties it) with its sheath type, sheathed or in the hand,
+  // and whether it is a shield. The sheath sound of a hand's item info at a place.
+  void (*componentSetHandItem)(uint64_t guid, uint32_t componentSlot, const ItemDisplayInfoRec* item,
+                               uint32_t sheathType, bool sheathed, bool shield);
+  void (*playSheathSound)(uint64_t itemInfo, bool sheathed, const NQuorrel::C3Vector& position);
 };
 // Installs the table (copied); null restores the empty one.
 void UnitClientSetHooks(const UNITCLIENTHOOKS* hooks);

@@ -92,13 +92,12 @@ void CGUnit_C::OnDisplayChanged() {
   const CreatureModelDataRec* modelData = g_creatureModelDataDB.GetRecord(display->m_col1);
   if (!sounds && modelData) sounds = g_creatureSoundDataDB.GetRecord(modelData->m_col13);
   if (m_displayInfo && display->m_col1 == m_displayInfo->m_col1 && sounds == m_soundData) return;
-  SetModel(nullptr);
+  TearDownModel();
   SetupDisplayInfo();
   // A display whose model data is missing (server data) leaves the unit without a
   // model rather than ending the program.
-  const MODELHOOKS& hooks = ModelHooks();
-  if (!m_modelData || !hooks.objectCreateModel) return;
-  if (HMODEL model = hooks.objectCreateModel(GetModelFileName(), GetTypeMask(), 0x100800u)) SetModel(model);
+  BuildModel();
+  ChooseAttachmentEffects();
 }
 
 void CGUnit_C::RenderSelectionCircle() {

@@ -157,14 +157,19 @@ int32_t UnitOnVirtualItemChanged(uint64_t guid, uint32_t offset, uint32_t, const
   if (!unit) return 1;
   uint32_t slot = (offset - kVirtualItemOffset) / 4;
   if (slot < 2) {
-    unit->AttachWeapon(slot, false);
+    uint64_t info = 0;
+    if (!unit->IsA(TYPEMASK_PLAYER) && unit->GetWeaponInfo(slot, false, &info))
+      unit->AttachWeapon(slot, false);
+    else
+      Hook(UnitClientHooks().componentSetHandItem, guid, slot ? 16u : 15u,
+           static_cast<const ItemDisplayInfoRec*>(nullptr), 0u, false, false);
     return 1;
   }
   uint64_t info = 0;
   if (!unit->IsA(TYPEMASK_PLAYER) && unit->GetWeaponInfo(2, false, &info))
-    Hook(UnitClientHooks().setAmmoDisplay, guid, unit->GetWeaponDisplayId(2), uint32_t(info >> 24) & 0xFF);
+    unit->SetAmmoDisplay(unit->GetWeaponDisplayId(2), uint32_t(info >> 24) & 0xFF);
   else
-    Hook(UnitClientHooks().setAmmoDisplay, guid, 0u, 0u);
+    unit->SetAmmoDisplay(0, 0);
   return 1;
 }
 
@@ -173,9 +178,7 @@ int32_t UnitOnAuraChanged(uint64_t guid, uint32_t offset, uint32_t, const void* 
   uint32_t oldSpell = OldWord(oldBytes);
   CGUnit_C* unit = UnitOf(guid);
   if (!unit) return 1;
-  uint32_t slot = (offset - kAuraOffset) / 4;
-  Hook(UnitClientHooks().startAuraVisual, guid, slot, unit->m_obj[UNIT_FIELD_AURA + slot]);
-  (void)oldSpell;
+  unit->ChangeAuraVisual((offset - kAuraOffset) / 4, oldSpell);
   return 1;
 }
 
@@ -203,6 +206,7 @@ int32_t UnitOnHealthChanged(uint64_t guid, uint32_t, uint32_t, const void* oldBy
   unit->UpdateLowHealth();
   unit->m_healthAtCreation = uint32_t(health);
   UnitEvent(14, guid);
+  if (health < oldHealth) unit->FlashNamePlate();
   if (oldHealth > 0 && health <= 0) {
     SyncIfActiveMover(guid);
     unit->OnDeath();
@@ -329,7 +333,10 @@ int32_t UnitOnOwnerChanged(uint64_t guid, uint32_t, uint32_t, const void*, void*
 }
 
 int32_t UnitOnDisplayChanged(uint64_t guid, uint32_t, uint32_t, const void*, void*) {
-  if (CGUnit_C* unit = UnitOf(guid)) unit->OnDisplayChanged();
+  CGUnit_C* unit = UnitOf(guid);
+  if (!unit) return 1;
+  unit->OnDisplayChanged();
+  unit->PlayPendingImpact();
   return 1;
 }
 
@@ -339,8 +346,8 @@ int32_t UnitOnStandStateChanged(uint64_t guid, uint32_t, uint32_t, const void* o
   return 1;
 }
 
-int32_t UnitOnNpcFlagsChanged(uint64_t guid, uint32_t, uint32_t, const void*, void*) {
-  if (UnitOf(guid)) Hook(UnitClientHooks().onEnterView, guid);
+int32_t UnitOnNpcFlagsChanged(uint64_t guid, uint32_t, uint32_t, const void* oldBytes, void*) {
+  if (CGUnit_C* unit = UnitOf(guid)) unit->OnNpcFlagsChanged(OldWord(oldBytes));
   return 1;
 }
 
@@ -368,8 +375,9 @@ int32_t UnitOnDynamicFlagsChanged(uint64_t guid, uint32_t, uint32_t, const void*
   return 1;
 }
 
-int32_t UnitOnChannelChanged(uint64_t guid, uint32_t, uint32_t, const void*, void*) {
-  if (UnitOf(guid)) Hook(UnitClientHooks().startChannelVisual, guid);
+int32_t UnitOnChannelChanged(uint64_t guid, uint32_t, uint32_t, const void* oldBytes, void*) {
+  uint32_t oldSpell = OldWord(oldBytes);
+  if (CGUnit_C* unit = UnitOf(guid)) unit->OnChannelChanged(oldSpell);
   return 1;
 }
 

@@ -7,12 +7,14 @@
 #include "Base/CDataStore.h"
 #include "DBClient.h"
 #include "Evt/EvtApi.h"
+#include "Model/ModelHooks.h"
 #include "Net/Opcodes.h"
 #include "ObjectClasses.h"
 #include "ObjectClientServices.h"
 #include "ObjectMgrClient.h"
 #include "SErr.h"
 #include "UnitClientHooks.h"
+#include "UnitNames.h"
 
 static UNITCLIENTHOOKS s_hooks;
 
@@ -74,7 +76,7 @@ static void ClearActiveMover(bool send) {
 
 void CGUnit_C::OnCreated(uint32_t time, const CMovementInit& init) {
   CGObject_C::OnCreated(time, init);
-  SetupDisplayInfo();
+  RefreshDisplay();
   uint32_t race = m_obj[UNIT_FIELD_BYTES_0] & 0xFF;
   if (const ChrRacesRec* rec = g_chrRacesDB.GetRecord(int32_t(race))) m_raceValue = rec->m_col13;
   bool dead = int32_t(m_obj[UNIT_FIELD_HEALTH]) < 1;
@@ -87,9 +89,9 @@ void CGUnit_C::OnCreated(uint32_t time, const CMovementInit& init) {
     PlayDeadPose();
   } else {
     UpdateBaseAnimation();
-    if (int32_t(m_obj[UNIT_FIELD_MOUNTDISPLAYID]) > 0) Hook(s_hooks.mount, m_guid);
+    if (int32_t(m_obj[UNIT_FIELD_MOUNTDISPLAYID]) > 0) Mount();
   }
-  Hook(s_hooks.onEnterView, m_guid);
+  OnEnterView();
   int32_t terrain;
   if (!ClntObjMgrGetCreateFlag() && s_hooks.worldGetTerrainType && s_hooks.worldGetTerrainType(m_guid, &terrain))
     m_groundTerrainType = terrain;
@@ -100,10 +102,7 @@ void CGUnit_C::OnCreated(uint32_t time, const CMovementInit& init) {
   if (player && player != this && player->IsA(TYPEMASK_UNIT) &&
       (uint64_t(player->m_obj[UNIT_FIELD_CHARM]) | uint64_t(player->m_obj[UNIT_FIELD_CHARM + 1]) << 32) == m_guid)
     Hook(s_hooks.playerMaybeUpdateControlledUnit, m_guid);
-  for (uint32_t slot = 0; slot < UNIT_FIELD_AURA_SLOTS; ++slot)
-    if (uint32_t spell = m_obj[UNIT_FIELD_AURA + slot]) Hook(s_hooks.startAuraVisual, m_guid, slot, spell);
-  Hook(s_hooks.chooseAttachmentEffects, m_guid);
-  if (m_obj[UNIT_CHANNEL_SPELL]) Hook(s_hooks.startChannelVisual, m_guid);
+  StartAllAuraVisuals();
 }
 
 void CGUnit_C::PlayDeadPose() {
@@ -120,7 +119,7 @@ void CGUnit_C::ResetAnimSlots() {
   for (uint32_t& anim : m_currentAnims) anim = 0;
 }
 
-void CGUnit_C::OnAnimate() { Hook(s_hooks.updateKitProcedures, m_guid, 3); }
+void CGUnit_C::OnAnimate() { UpdateKitProcedures(3); }
 
 void CGUnit_C::OnMovementEvent() { PlayAnimation(94); }
 
@@ -128,13 +127,13 @@ void CGUnit_C::Disable() {
   Hook(s_hooks.unitEffectsFreePending, m_guid);
   Hook(s_hooks.stopSounds, m_guid);
   Hook(s_hooks.unitCombatEndVisuals, m_guid);
-  Hook(s_hooks.freeImpacts, m_guid);
-  Hook(s_hooks.finishAuraDecays, m_guid);
+  FreeImpacts();
+  FinishAuraDecays();
   m_unitFlags &= ~UNITFLAG_LOW_HEALTH;
-  Hook(s_hooks.removeInteractIcon, m_guid);
+  RemoveInteractIcon();
   Hook(s_hooks.unitEffectsRemoveAll, m_guid);
   KillFizzleTimer(*this);
-  Hook(s_hooks.releaseNamePlate, m_guid);
+  ReleaseNamePlate();
   if (s_hooks.gameUIClearTargetIfGuid && !(s_hooks.partyIsMemberOrSelf && s_hooks.partyIsMemberOrSelf(m_guid)))
     s_hooks.gameUIClearTargetIfGuid(m_guid);
   // Before the object's own step, which drops the alpha to 0.
@@ -143,14 +142,13 @@ void CGUnit_C::Disable() {
   if (IsActiveMoverGuid(m_guid)) ClearActiveMover(true);
   if (m_uiWatchCount && s_hooks.scriptEventsWatchUnit) s_hooks.scriptEventsWatchUnit(m_guid, false);
   CGObject_C::Disable();
-  Hook(s_hooks.destroyWeaponTrails, m_guid);
+  DestroyWeaponTrails();
   m_timedEmote = 0;
 }
 
 void CGUnit_C::Reenable() {
   CGObject_C::Reenable();
-  Hook(s_hooks.markPlayerNameDirty, m_guid);
-  Hook(s_hooks.getPlayerNameDesc, m_guid);
+  MarkPlayerNameDirty();
   m_displayFacing = m_move.m_facing;
   Activate();
   UpdateLowHealth();
@@ -159,30 +157,33 @@ void CGUnit_C::Reenable() {
 
 void CGUnit_C::PostReenable() {
   CGObject_C::PostReenable();
-  Hook(s_hooks.updateKitProcedures, m_guid, 2);
+  UpdateKitProcedures(2);
   Hook(s_hooks.restartSounds, m_guid);
   UpdateBaseAnimation();
   UpdateHeadLook();
-  Hook(s_hooks.onEnterView, m_guid);
+  OnEnterView();
   if (m_uiWatchCount && s_hooks.scriptEventsWatchUnit) s_hooks.scriptEventsWatchUnit(m_guid, true);
 }
 
 CGUnit_C::~CGUnit_C() {
   Hook(s_hooks.stopSounds, m_guid);
-  Hook(s_hooks.freeImpacts, m_guid);
-  Hook(s_hooks.freeAuraDecays, m_guid);
+  FreeImpacts();
+  FreeAuraDecays();
   Hook(s_hooks.unitEffectsFreePending, m_guid);
-  Hook(s_hooks.removeInteractIcon, m_guid);
+  RemoveInteractIcon();
   Hook(s_hooks.unitEffectsRemoveAll, m_guid);
   KillFizzleTimer(*this);
-  Hook(s_hooks.releaseNamePlate, m_guid);
+  ReleaseNamePlate();
   if (IsActiveMoverGuid(m_guid)) ClearActiveMover(false);
-  Hook(s_hooks.setAmmoDisplay, m_guid, 0, 0);
+  SetAmmoDisplay(0, 0);
   SetTarget(0);
-  for (uint32_t kind = 0; kind < 12; ++kind) Hook(s_hooks.releaseAttachment, m_guid, kind);
-  Hook(s_hooks.releaseNameRecord, m_guid);
-  Hook(s_hooks.destroyWeaponTrails, m_guid);
-  Hook(s_hooks.freeKitProcedures, m_guid);
+  for (uint32_t kind = 0; kind < NUM_UNITEFFECTATTACHPOINTS; ++kind) ReleaseAttachment(kind);
+  ReleaseNameRecord();
+  DestroyWeaponTrails();
+  FreeKitProcedures();
+  UnitCancelCreatureRecord(*this);
+  if (m_tempCharModel && ModelHooks().modelRelease) ModelHooks().modelRelease(m_tempCharModel);
+  m_tempCharModel = nullptr;
   MovementReset(m_move);
 }
 
@@ -330,9 +331,9 @@ bool CGUnit_C::IsSelectableFor(uint32_t nameMode) const {
   bool isTarget = s_hooks.gameUIGetTarget && s_hooks.gameUIGetTarget() == m_guid;
   if (((m_obj[UNIT_FIELD_BYTES_1] >> 24) & 0x3) && !isTarget) return false;
   if (!CanHighlight()) return false;
-  // No unit has a name plate until the name plates are built.
   if (nameMode == 1 || nameMode == 2) return isTarget;
-  return nameMode == 3;
+  // In mode 3 a unit's plate stands for its floating name.
+  return nameMode == 3 && (isTarget || !m_namePlate);
 }
 
 uint32_t CGUnit_C::GetSoundMaterial() const {

@@ -1,8 +1,57 @@
-// Riding: the mount model carries the character model at its attachment point 0;
-// the unit's model is the mount's while riding and the character's is kept aside.
+// The unit's model from its display records, and riding: the mount model carries
+// the character model at its attachment point 0, so while riding the object's model
+// is the mount's and the character's is kept in m_tempCharModel.
+#include <cstdio>
+
 #include "DBClient.h"
 #include "Model/ModelHooks.h"
 #include "ObjectClasses.h"
+#include "ObjectClientServices.h"
+#include "ObjectMgrClient.h"
+#include "SStr.h"
+#include "UnitAnimation.h"
+#include "UnitAnimationCalls.h"
+#include "UnitClientHooks.h"
+#include "UnitNames.h"
+
+namespace {
+
+const uint32_t kMountAttachment = 0;  // ATTACH_MOUNTMAIN
+const uint32_t kUnitModelFlags = 0x100800u;
+
+template <class F, class... A>
+void Hook(F* hook, A... args) {
+  if (hook) hook(args...);
+}
+
+void SysMsg(const char* text) {
+  if (ObjectClientHooks().sysMsgAdd) ObjectClientHooks().sysMsgAdd(1, 2, text);
+}
+
+// Server data names the mount: a mount without records or without its attachment
+// point leaves the rider on foot, with a system message and a connection.log line.
+void RefuseMount(const CGUnit_C& unit, const char* reason) {
+  char text[96];
+  snprintf(text, sizeof(text), "%s|%d", reason, int32_t(unit.m_obj[UNIT_FIELD_MOUNTDISPLAYID]));
+  SysMsg(text);
+  ObjectClientLogProtocol("unit 0x%016llX: mount display %u not shown (%s)",
+                          static_cast<unsigned long long>(unit.m_guid), unit.m_obj[UNIT_FIELD_MOUNTDISPLAYID], reason);
+}
+
+const CreatureModelDataRec* MountModelData(uint32_t mountDisplayId, const CreatureDisplayInfoRec** display) {
+  *display = g_creatureDisplayInfoDB.GetRecord(int32_t(mountDisplayId));
+  return *display ? g_creatureModelDataDB.GetRecord((*display)->m_col1) : nullptr;
+}
+
+// The rider's size on its mount: its race's mount scale for players, else 1. A
+// table value that is negative or 0 (nothing to divide by) reads as 1.
+float MountScaleOf(const CGUnit_C& unit) {
+  if (!unit.IsA(TYPEMASK_PLAYER)) return 1.0f;
+  const ChrRacesRec* race = g_chrRacesDB.GetRecord(int32_t(unit.m_obj[UNIT_FIELD_BYTES_0] & 0xFF));
+  return race && race->m_MountScale > 0.0f ? race->m_MountScale : 1.0f;
+}
+
+}  // namespace
 
 HMODEL CGUnit_C::GetModel() const {
   if (!IsRiding()) return CGObject_C::GetModel();
@@ -10,14 +59,126 @@ HMODEL CGUnit_C::GetModel() const {
   return m_tempCharModel;
 }
 
-bool CGUnit_C::GetMountModelFileName(char*, uint32_t) const { return false; }
+bool CGUnit_C::GetMountModelFileName(char* out, uint32_t chars) const {
+  const CreatureDisplayInfoRec* display;
+  const CreatureModelDataRec* modelData = MountModelData(m_obj[UNIT_FIELD_MOUNTDISPLAYID], &display);
+  if (!modelData || !modelData->m_col2 || !modelData->m_col2[0]) return false;
+  SStrCopy(out, modelData->m_col2, chars);
+  return true;
+}
 
-void CGUnit_C::Mount() {}
+void CGUnit_C::Mount() {
+  const UNITCLIENTHOOKS& hooks = UnitClientHooks();
+  if (IsA(TYPEMASK_PLAYER)) Hook(hooks.playerOnMount, m_guid, true);
+  const MODELHOOKS& models = ModelHooks();
+  if (!IsRiding() && m_model && models.objectCreateModel) {
+    const CreatureDisplayInfoRec* display;
+    const CreatureModelDataRec* modelData = MountModelData(m_obj[UNIT_FIELD_MOUNTDISPLAYID], &display);
+    char name[260];
+    if (!modelData || !GetMountModelFileName(name, sizeof(name))) {
+      RefuseMount(*this, "MOUNTDISPLAYIDNOTFOUND");
+      return;
+    }
+    HMODEL mount = models.objectCreateModel(name, GetTypeMask(), kUnitModelFlags);
+    if (!mount || !models.modelHasLinkPoint || !models.modelHasLinkPoint(mount, kMountAttachment)) {
+      if (mount && models.modelRelease) models.modelRelease(mount);
+      RefuseMount(*this, "MOUNTDISPLAYIDNOMOUNTATTACHMENT");
+      return;
+    }
+    UnitAnimStop(*this, m_currentAnims[ANIMBONE_ROOT]);
+    UnitAnimPlay(*this, ANIM_MOUNT);
+    m_mountFootprintTexture = modelData->m_col6;
+    m_mountFootprintSize[0] = float(modelData->m_col8) / 36.0f;
+    m_mountFootprintSize[1] = float(modelData->m_col7) / 36.0f;
+    // The rider's hips and legs follow the mount's saddle.
+    HMODEL character = m_model;
+    if (models.modelSetObjectFlag) {
+      models.modelSetObjectFlag(character, 4, true);
+      models.modelSetObjectFlag(character, 6, true);
+    }
+    m_mountScale = MountScaleOf(*this);
+    if (models.modelAttach) models.modelAttach(mount, kMountAttachment, character, GetRenderScale() / m_mountScale);
+    // The object's model becomes the mount; the unit keeps its own reference of the rider.
+    if (models.modelAddRef) models.modelAddRef(character);
+    m_tempCharModel = character;
+    SetModel(mount);
+    UnitAnimationAttachModel(this);
+    m_mountSoundData = g_creatureSoundDataDB.GetRecord(display->m_col2);
+    if (!m_mountSoundData) m_mountSoundData = g_creatureSoundDataDB.GetRecord(modelData->m_col13);
+    m_renderScale *= m_mountScale;
+    m_unitFlags |= UNITFLAG_RIDING;
+  }
+  UnitAnimUpdateBase(*this);
+}
 
-void CGUnit_C::Dismount() {}
+void CGUnit_C::Dismount() {
+  if (IsA(TYPEMASK_PLAYER)) Hook(UnitClientHooks().playerOnMount, m_guid, false);
+  if (!IsRiding()) return;
+  const MODELHOOKS& models = ModelHooks();
+  if (m_model && models.modelDetachAllAt) models.modelDetachAllAt(m_model, kMountAttachment);
+  HMODEL character = m_tempCharModel;
+  m_tempCharModel = nullptr;
+  m_unitFlags &= ~UNITFLAG_RIDING;
+  SetModel(character);
+  UnitAnimationAttachModel(this);
+  m_mountSoundData = nullptr;
+  m_renderScale /= m_mountScale;
+  m_mountScale = 1.0f;
+  UnitAnimStop(*this, ANIM_MOUNT);
+  UnitAnimUpdateBase(*this);
+}
 
-void CGUnit_C::RefreshDisplay() {}
+void CGUnit_C::RefreshDisplay() {
+  SetupDisplayInfo();
+  m_builtDisplayId = m_obj[UNIT_FIELD_DISPLAYID];
+  UnitRequestCreatureRecord(*this);
+  if (m_model) UnitAnimationAttachModel(this);
+}
 
-void CGUnit_C::TearDownModel() {}
+void CGUnit_C::TearDownModel() {
+  const UNITCLIENTHOOKS& hooks = UnitClientHooks();
+  Hook(hooks.unitCombatEndVisuals, m_guid);
+  FreeImpacts();
+  ReleaseNamePlate();
+  Hook(hooks.unitEffectsRemoveAll, m_guid);
+  if (m_model) {
+    ReleaseNameRecord();
+    if (IsRiding()) {
+      if (ModelHooks().modelDetachAllAt) ModelHooks().modelDetachAllAt(m_model, kMountAttachment);
+    } else {
+      SetModel(nullptr);
+    }
+  }
+  Hook(hooks.stopSounds, m_guid);
+}
 
-void CGUnit_C::BuildModel() {}
+void CGUnit_C::BuildModel() {
+  const MODELHOOKS& models = ModelHooks();
+  // Without records or a renderer the unit simply has no model.
+  if (!m_displayInfo || !m_modelData || !models.objectCreateModel) return;
+  bool riding = IsRiding();
+  // A rider whose mount is gone from the world has nothing to sit on.
+  if (riding && !m_model) return;
+  if (!riding) SetModel(nullptr);
+  char name[260];
+  ObjectModelFileNameByType(GetTypeID(), m_obj, name, sizeof(name));
+  if (!name[0]) return;
+  HMODEL character = models.objectCreateModel(name, GetTypeMask(), kUnitModelFlags);
+  if (!character) return;
+  m_builtDisplayId = m_obj[UNIT_FIELD_DISPLAYID];
+  if (riding) {
+    if (models.modelAttach) models.modelAttach(m_model, kMountAttachment, character, 1.0f);
+    if (m_tempCharModel && models.modelRelease) models.modelRelease(m_tempCharModel);
+    m_tempCharModel = character;
+  } else {
+    SetModel(character);
+    UnitAnimationAttachModel(this);
+  }
+  ResetAnimSlots();
+  if (IsDeadOrGhost())
+    PlayDeadPose();
+  else
+    UnitAnimUpdateBase(*this);
+  UnitAnimUpdateHeadLook(*this);
+  UpdateAlpha();
+}

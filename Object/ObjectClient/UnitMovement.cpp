@@ -459,11 +459,16 @@ int32_t UnitOnAIReaction(void*, NETMESSAGE opcode, uint32_t, CDataStore* msg) {
 }
 
 int32_t UnitOnStandStateChangeFailure(void*, NETMESSAGE, uint32_t, CDataStore* msg) {
-  // The refused stand state is restored by the stand-state code, not built yet: the
-  // message is read and consumed.
+  // The server refused a request: the unit's own state shows again.
   uint64_t guid = 0;
   uint32_t state = 0;
   msg->Get64(guid).Get32(state);
+  if (msg->m_read > msg->m_size) {
+    ObjectClientLogProtocol("SMSG_STANDSTATE_CHANGE_FAILURE refused: cut body");
+    return 1;
+  }
+  CGObject_C* object = ClntObjMgrFindObject(guid);
+  if (object && object->IsA(TYPEMASK_UNIT)) static_cast<CGUnit_C*>(object)->RestoreStandState(state);
   return 1;
 }
 

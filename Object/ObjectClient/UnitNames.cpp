@@ -20,9 +20,7 @@ CGUnit_C* UnitOf(uint64_t guid) {
 }
 
 void RefreshName(uint64_t guid) {
-  const UNITCLIENTHOOKS& hooks = UnitClientHooks();
-  if (hooks.markPlayerNameDirty) hooks.markPlayerNameDirty(guid);
-  if (hooks.getPlayerNameDesc) hooks.getPlayerNameDesc(guid);
+  if (CGUnit_C* unit = UnitOf(guid)) unit->MarkPlayerNameDirty();
 }
 
 // The name query's answer: the floating name is rebuilt.

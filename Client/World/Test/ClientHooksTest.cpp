@@ -29,6 +29,7 @@
 #include "Os/W32/OsSound.h"
 #include "Sound/SoundInterface.h"
 #include "UnitClientHooks.h"
+#include "UnitOverlayHooks.h"
 
 namespace {
 
@@ -103,6 +104,16 @@ std::vector<TableCase> Tables() {
             offsetof(OBJECTPRESENTATIONHOOKS, selectionCircleCreate),
             offsetof(OBJECTPRESENTATIONHOOKS, selectionCircleRelease),
             offsetof(OBJECTPRESENTATIONHOOKS, selectionSetRenderStates)})},
+      // The units' floating names, strings, settings, game errors and weapon trails.
+      {"UNITOVERLAYHOOKS", Entries(UnitOverlayHooks()),
+       Expected<UNITOVERLAYHOOKS>(
+           {offsetof(UNITOVERLAYHOOKS, nameRecordCreate), offsetof(UNITOVERLAYHOOKS, nameRecordRelease),
+            offsetof(UNITOVERLAYHOOKS, nameRecordSetTextDirty), offsetof(UNITOVERLAYHOOKS, nameRecordAddWorldText),
+            offsetof(UNITOVERLAYHOOKS, nameRenderMode), offsetof(UNITOVERLAYHOOKS, globalString),
+            offsetof(UNITOVERLAYHOOKS, settingValue), offsetof(UNITOVERLAYHOOKS, displayGameErrorArgs),
+            offsetof(UNITOVERLAYHOOKS, weaponTrailCreate), offsetof(UNITOVERLAYHOOKS, weaponTrailDestroy),
+            offsetof(UNITOVERLAYHOOKS, weaponTrailStart), offsetof(UNITOVERLAYHOOKS, weaponTrailStop),
+            offsetof(UNITOVERLAYHOOKS, modelFirstAttached)})},
       {"TRANSPORTCLIENTHOOKS", Entries(TransportClientHooks()),
        Expected<TRANSPORTCLIENTHOOKS>(
            {offsetof(TRANSPORTCLIENTHOOKS, crossingBegin), offsetof(TRANSPORTCLIENTHOOKS, crossingEnd)})},

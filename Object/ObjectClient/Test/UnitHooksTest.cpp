@@ -27,7 +27,6 @@ const uint64_t kOther = 0x0000000000000009ull;
 const uint64_t kUnit = 0xF130000000000100ull;
 
 std::vector<std::string> s_tokens;
-std::vector<uint32_t> s_slotKinds;
 uint64_t s_uiTarget, s_activeMover, s_targetingUnit;
 bool s_targeting;
 
@@ -68,33 +67,7 @@ UNITCLIENTHOOKS Recorder() {
     return true;
   };
   h.worldFrameAddFadeOutObject = [](CGObject_C*, uint8_t alpha) { Add("fade" + N(alpha)); };
-  h.mount = [](uint64_t) { Add("mount"); };
-  h.startAuraVisual = [](uint64_t, uint32_t slot, uint32_t spell) { Add("aura" + N(slot) + ":" + N(spell)); };
-  h.chooseAttachmentEffects = [](uint64_t) { Add("attach"); };
-  h.startChannelVisual = [](uint64_t) { Add("channel"); };
-  // The 12 slots are released in one run: one token when kinds 0..11 came in order.
-  h.releaseAttachment = [](uint64_t, uint32_t kind) {
-    s_slotKinds.push_back(kind);
-    if (kind != 11) return;
-    bool inOrder = s_slotKinds.size() == 12;
-    for (uint32_t i = 0; inOrder && i < 12; ++i) inOrder = s_slotKinds[i] == i;
-    Add(inOrder ? "slots" : "slots?");
-    s_slotKinds.clear();
-  };
-  h.finishAuraDecays = [](uint64_t) { Add("decay-end"); };
-  h.freeAuraDecays = [](uint64_t) { Add("decay-free"); };
-  h.updateKitProcedures = [](uint64_t, uint32_t code) { Add("proc" + N(code)); };
-  h.freeImpacts = [](uint64_t) { Add("impacts"); };
-  h.freeKitProcedures = [](uint64_t) { Add("procs-free"); };
-  h.onEnterView = [](uint64_t) { Add("view"); };
-  h.removeInteractIcon = [](uint64_t) { Add("icon"); };
-  h.markPlayerNameDirty = [](uint64_t) { Add("name-dirty"); };
-  h.getPlayerNameDesc = [](uint64_t) { Add("name"); };
-  h.releaseNameRecord = [](uint64_t) { Add("name-free"); };
-  h.releaseNamePlate = [](uint64_t) { Add("plate"); };
   h.stopTracking = [](uint64_t, bool, bool) { Add("track-stop"); };
-  h.destroyWeaponTrails = [](uint64_t) { Add("trails"); };
-  h.setAmmoDisplay = [](uint64_t, uint32_t id, uint32_t) { Add("ammo" + N(id)); };
   return h;
 }
 
@@ -141,7 +114,6 @@ public:
     ObjectClientSetHooks(&services);
     s_uiTarget = s_activeMover = s_targetingUnit = 0;
     s_targeting = false;
-    s_slotKinds.clear();
     s_tokens.clear();
   }
   CGUnit_C* Make(uint64_t guid, Fields fields, uint32_t createFlags = 0, uint32_t moveFlags = 0, uint64_t victim = 0) {
@@ -163,10 +135,8 @@ public:
 };
 
 typedef std::vector<std::string> Tokens;
-const Tokens kLeaveSight = {"fx-pending", "sounds", "combatfx", "impacts", "decay-end", "icon",
-                            "fx-all",     "plate",  "uiclear",  "fade0",   "trails"};
-const Tokens kFree = {"sounds", "impacts", "decay-free", "fx-pending", "icon",   "fx-all",
-                      "plate",  "ammo0",   "slots",      "name-free",  "trails", "procs-free"};
+const Tokens kLeaveSight = {"fx-pending", "sounds", "combatfx", "fx-all", "uiclear", "fade0"};
+const Tokens kFree = {"sounds", "fx-pending", "fx-all"};
 
 Tokens Join(const Tokens& a, const Tokens& b) {
   Tokens all = a;
@@ -188,29 +158,29 @@ TEST_F(UnitHooksTest, EachOperationCallsItsStepsInOrder) {
        [](UnitHooksTest& t) {
          t.Make(kUnit, {{UNIT_FIELD_HEALTH, 10}});
        },
-       {"view", "terrain", "attach"}},
+       {"terrain"}},
       // Dead on arrival: the sparkle and the dead pose, never the death animation.
       {"created dead",
        [](UnitHooksTest& t) {
          // Without a model the dying animation is held.
          EXPECT_EQ(t.Make(kUnit, {{UNIT_FIELD_HEALTH, 0}, {UNIT_DYNAMIC_FLAGS, 1}})->m_currentAnims[0], 1u);
        },
-       {"fx4", "view", "terrain", "attach"}},
+       {"fx4", "terrain"}},
       {"created dead in water",
        [](UnitHooksTest& t) {
          EXPECT_EQ(t.Make(kUnit, {{UNIT_FIELD_HEALTH, 0}}, 0, 0x100000)->m_currentAnims[0], 131u);
        },
-       {"view", "terrain", "attach"}},
+       {"terrain"}},
       {"created feigning death",
        [](UnitHooksTest& t) {
          EXPECT_EQ(t.Make(kUnit, {{UNIT_FIELD_HEALTH, 10}, {UNIT_FIELD_FLAGS, 0x4000}})->m_currentAnims[0], 1u);
        },
-       {"view", "terrain", "attach"}},
+       {"terrain"}},
       {"created mounted",
        [](UnitHooksTest& t) {
          t.Make(kUnit, {{UNIT_FIELD_HEALTH, 10}, {UNIT_FIELD_MOUNTDISPLAYID, 5}});
        },
-       {"mount", "view", "terrain", "attach"}},
+       {"terrain"}},
       {"created with auras and a channel",
        [kAura](UnitHooksTest& t) {
          t.Make(kUnit, {{UNIT_FIELD_HEALTH, 10},
@@ -218,7 +188,7 @@ TEST_F(UnitHooksTest, EachOperationCallsItsStepsInOrder) {
                         {kAura + 55, TEST_SPELL_KEPT},
                         {UNIT_CHANNEL_SPELL, TEST_SPELL}});
        },
-       {"view", "terrain", "aura0:100", "aura55:102", "attach", "channel"}},
+       {"terrain"}},
       {"created as the unit the player charms",
        [](UnitHooksTest& t) {
          t.Make(kPlayer,
@@ -227,7 +197,7 @@ TEST_F(UnitHooksTest, EachOperationCallsItsStepsInOrder) {
          t.Record();
          t.Make(kUnit, {{UNIT_FIELD_HEALTH, 10}});
        },
-       {"view", "terrain", "controlled", "attach"}},
+       {"terrain", "controlled"}},
 
       // Death of the interface's target while it casts and spell targeting aims at it.
       {"death",
@@ -240,7 +210,7 @@ TEST_F(UnitHooksTest, EachOperationCallsItsStepsInOrder) {
          t.Set(kUnit, {{UNIT_FIELD_HEALTH, 0}});
          EXPECT_EQ(CombatGetVictim(unit->m_combat), 0u);
        },
-       {"name-dirty", "name", "melee", "queued100", "fx-spell100", "cancel81", "uitarget0", "autorepeat", "track-stop"}},
+       {"melee", "queued100", "fx-spell100", "cancel81", "uitarget0", "autorepeat", "track-stop"}},
       {"death of another unit than the target's",
        [](UnitHooksTest& t) {
          t.Make(kUnit, {{UNIT_FIELD_HEALTH, 1}});
@@ -249,28 +219,28 @@ TEST_F(UnitHooksTest, EachOperationCallsItsStepsInOrder) {
          t.Record();
          t.Set(kUnit, {{UNIT_FIELD_HEALTH, 0}});
        },
-       {"name-dirty", "name", "melee", "track-stop"}},
+       {"melee", "track-stop"}},
       {"death of a player",
        [](UnitHooksTest& t) {
          t.Make(kOther, {{UNIT_FIELD_HEALTH, 1}});
          t.Record();
          t.Set(kOther, {{UNIT_FIELD_HEALTH, 0}});
        },
-       {"name-dirty", "name", "playerdeath", "melee", "track-stop"}},
+       {"playerdeath", "melee", "track-stop"}},
       {"restore",
        [](UnitHooksTest& t) {
          t.Make(kUnit, {{UNIT_FIELD_HEALTH, 0}});
          t.Record();
          t.Set(kUnit, {{UNIT_FIELD_HEALTH, 5}});
        },
-       {"name-dirty", "name", "deathsounds"}},
+       {"deathsounds"}},
       {"restore of the active player",
        [](UnitHooksTest& t) {
          t.Make(kPlayer, {{UNIT_FIELD_HEALTH, 0}}, 0x1);
          t.Record();
          t.Set(kPlayer, {{UNIT_FIELD_HEALTH, 5}});
        },
-       {"name-dirty", "name", "deathsounds", "playerlife", "event244"}},
+       {"deathsounds", "playerlife", "event244"}},
 
       // A fizzling cast ends its channel animation and falls back to the base one.
       {"cast and fizzle",
@@ -300,7 +270,7 @@ TEST_F(UnitHooksTest, EachOperationCallsItsStepsInOrder) {
          unit->OnMovementEvent();
          unit->OnAnimate();
        },
-       {"proc3"}},
+       {}},
 
       {"out of sight",
        [](UnitHooksTest& t) {
@@ -317,8 +287,7 @@ TEST_F(UnitHooksTest, EachOperationCallsItsStepsInOrder) {
          t.Record();
          t.OutOfSight(kUnit);
        },
-       {"fx-pending", "sounds", "combatfx", "impacts", "decay-end", "icon", "fx-all", "plate", "uiclear", "fade0",
-        "send616/0", "mover", "unwatch", "trails"}},
+       {"fx-pending", "sounds", "combatfx", "fx-all", "uiclear", "fade0", "send616/0", "mover", "unwatch"}},
       // Back in sight a hidden unit fades to a third of its display's opacity (255); the
       // changed visibility byte refreshes the name once more.
       {"revival",
@@ -329,7 +298,7 @@ TEST_F(UnitHooksTest, EachOperationCallsItsStepsInOrder) {
          CGUnit_C* unit = t.Make(kUnit, {{UNIT_FIELD_HEALTH, 10}, {UNIT_FIELD_BYTES_1, 0x1u << 24}});
          EXPECT_EQ(unit->m_fadeToAlpha, 85u);
        },
-       {"name-dirty", "name", "name-dirty", "name", "proc2", "restart", "view"}},
+       {"restart"}},
       {"destroyed",
        [](UnitHooksTest& t) {
          t.Make(kUnit, {{UNIT_FIELD_HEALTH, 10}});
@@ -347,8 +316,7 @@ TEST_F(UnitHooksTest, EachOperationCallsItsStepsInOrder) {
          t.EnterWorld();
          s_tokens = freed;
        },
-       {"sounds", "impacts", "decay-free", "fx-pending", "icon", "fx-all", "plate", "mover", "ammo0", "send316/0",
-        "slots", "name-free", "trails", "procs-free"}},
+       {"sounds", "fx-pending", "fx-all", "mover", "send316/0"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -85,12 +85,15 @@ void UnitTestLoadTables() {
   Row(displays, {{0, TEST_DISPLAY}, {1, TEST_MODEL_DATA}, {2, 30}, {5, 255}, {10, 40}});
   Row(displays, {{0, TEST_DISPLAY_NO_MODEL}, {1, 99}});
   Row(displays, {{0, TEST_DISPLAY_SAME_LOOK}, {1, TEST_MODEL_DATA}, {2, 30}, {5, 255}, {10, 40}});
+  Row(displays, {{0, TEST_MOUNT_DISPLAY}, {1, TEST_MOUNT_MODEL_DATA}, {2, 31}});
   Load(&g_creatureDisplayInfoDB, displays);
   dbtest::KdbcWriter models(CreatureModelDataRec::kColumnKinds);
   Row(models, {{0, TEST_MODEL_DATA}}, {{2, TEST_MODEL_FILE}});
+  Row(models, {{0, TEST_MOUNT_MODEL_DATA}, {6, 5}, {7, 36}, {8, 72}}, {{2, TEST_MOUNT_FILE}});
   Load(&g_creatureModelDataDB, models);
   dbtest::KdbcWriter sounds(CreatureSoundDataRec::kColumnKinds);
   Row(sounds, {{0, 30}});
+  Row(sounds, {{0, 31}});
   Load(&g_creatureSoundDataDB, sounds);
   dbtest::KdbcWriter blood(UnitBloodLevelsRec::kColumnKinds);
   Row(blood, {{0, 40}});
@@ -117,12 +120,14 @@ void UnitTestLoadTables() {
   Load(&g_spellDurationDB, durations);
   dbtest::KdbcWriter races(ChrRacesRec::kColumnKinds);
   Row(races, {{0, 1}, {2, 2}, {13, TEST_RACE_VALUE}});
+  Row(races, {{0, TEST_RACE_MOUNT_SCALE}, {7, 0x3FA00000}});  // m_MountScale 1.25
   // Items, corpses and area effects.
   Row(races, {{0, TEST_CORPSE_RACE}, {2, 5}}, {{15, "Orc"}});
   Load(&g_chrRacesDB, races);
+  LoadItemAndAreaTables();
 
   // Animation: every id 0..169, the rows of TEST_ANIM_ROWS with their flags,
-  // priorities and weapon flags, the others plain; two emotes.
+  // priorities and weapon flags, the others plain.
   struct ANIMROW {
     int32_t id, flags, priority, weaponFlags;
   };
@@ -135,9 +140,20 @@ void UnitTestLoadTables() {
     Row(anims, {{0, id}, {2, row.weaponFlags}, {3, row.flags}, {4, row.priority}});
   }
   Load(&g_animationDataDB, anims);
+  // Emotes: {id, animation, flags, state}. Walked from the last row, the first row
+  // with a flag gives its talk animation.
   dbtest::KdbcWriter emotes(EmotesRec::kColumnKinds);
-  Row(emotes, {{0, TEST_EMOTE_WORK}, {1, 62}});
+  Row(emotes, {{0, 60}, {1, 60}, {2, 0x8}});
+  Row(emotes, {{0, 61}, {1, 61}, {2, 0x10}});
+  Row(emotes, {{0, 62}, {1, 62}, {2, 0x8}});
+  Row(emotes, {{0, 63}, {1, 63}, {3, 1}});
+  Row(emotes, {{0, TEST_EMOTE_WORK}, {1, 69}});
+  Row(emotes, {{0, TEST_EMOTE_STATE_WORK}, {1, 62}});
   Row(emotes, {{0, TEST_EMOTE_BAD_ANIM}, {1, 200}});
   Load(&g_emotesDB, emotes);
-  LoadItemAndAreaTables();
+  dbtest::KdbcWriter damage(EnvironmentalDamageRec::kColumnKinds);
+  Row(damage, {{0, 1}, {1, 2}, {2, 700}});
+  Row(damage, {{0, 2}, {1, 2}, {2, 701}});
+  Row(damage, {{0, 3}, {1, 6}, {2, 702}});
+  Load(&g_environmentalDamageDB, damage);
 }

@@ -1,0 +1,387 @@
+// The unit's display as update messages drive it, on the recording model: the
+// field-change reactions, riding, stand-state requests and refusals, talk queues,
+// names, and the unit code's world entry.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "Base/CDataStore.h"
+#include "ConsoleVar.h"
+#include "DBCacheInstances.h"
+#include "DBClient.h"
+#include "Net/NetClient.h"
+#include "ObjectClasses.h"
+#include "ObjectClientServices.h"
+#include "ObjectFields.h"
+#include "ObjectMgrClient.h"
+#include "ObjectTestUtil.h"
+#include "RecordingModel.h"
+#include "UnitClient.h"
+#include "UnitClientHooks.h"
+#include "UnitOverlayHooks.h"
+#include "UnitSettings.h"
+#include "UnitTalk.h"
+#include "UnitTestTables.h"
+
+using namespace testupdate;
+
+namespace {
+
+const uint64_t kUnit = 0xF130000000000100ull;
+const uint64_t kPet = 0xF140000000000200ull;
+const uint64_t kPlayer = 0x0000000000000007ull;
+
+std::vector<std::string> s_calls;
+std::vector<std::vector<uint8_t>> s_sent;
+
+void Add(const std::string& call) { s_calls.push_back(call); }
+std::string N(uint64_t value) { return std::to_string(value); }
+
+UNITCLIENTHOOKS RecordingUnitHooks() {
+  UNITCLIENTHOOKS h = {};
+  h.signalUnitEvent = [](uint32_t id, uint64_t guid) { Add("unit event " + N(id) + " " + N(guid)); };
+  h.signalEvent = [](uint32_t id) { Add("event " + N(id)); };
+  h.unitEffectPlayKind = [](uint32_t kind, uint64_t) { Add("effect " + N(kind)); };
+  h.chatAddGlobalString = [](const char* name) { Add(name); };
+  h.playerOnMount = [](uint64_t, bool mounting) { Add(mounting ? "player mounts" : "player dismounts"); };
+  h.playerOnStandStateChanged = [](uint32_t from, uint32_t to) { Add("player stand " + N(from) + ">" + N(to)); };
+  return h;
+}
+
+class UnitDisplayTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    UnitTestLoadTables();
+    static const UNITCLIENTHOOKS unitHooks = RecordingUnitHooks();
+    UnitClientSetHooks(&unitHooks);
+    // A unit's floating name record is the unit itself: a refresh logs its GUID.
+    UNITOVERLAYHOOKS overlays = {};
+    overlays.nameRecordCreate = [](CGUnit_C* unit) -> void* { return unit; };
+    overlays.nameRecordSetTextDirty = [](void* record) { Add("name " + N(static_cast<CGUnit_C*>(record)->m_guid)); };
+    UnitOverlaySetHooks(&overlays);
+    m_models = &recmodel::Install();
+    objtest::EnterWorld(&m_client);
+    OBJECTCLIENTHOOKS services = {};
+    services.sysMsgAdd = [](uint32_t, uint32_t, const char* text) { objtest::g_sysMsgs.push_back(text); };
+    ObjectClientSetHooks(&services);
+    NETCLIENTHOOKS net = {};
+    net.send = [](const CDataStore* msg) { s_sent.emplace_back(msg->m_data, msg->m_data + msg->m_size); };
+    NetClientSetHooks(&net);
+    objtest::g_sysMsgs.clear();
+    s_calls.clear();
+    s_sent.clear();
+  }
+  void TearDown() override {
+    NetClientSetHooks(nullptr);
+    objtest::LeaveWorld();
+    recmodel::Uninstall();
+    UnitClientSetHooks(nullptr);
+    UnitOverlaySetHooks(nullptr);
+    ObjectClientSetHooks(nullptr);
+  }
+  CGUnit_C* Make(uint64_t guid, Fields fields, uint8_t type = 3) {
+    fields.emplace(UNIT_FIELD_DISPLAYID, TEST_DISPLAY);
+    fields.emplace(UNIT_FIELD_HEALTH, 10);
+    fields.emplace(UNIT_FIELD_MAXHEALTH, 100);
+    fields.emplace(OBJECT_FIELD_SCALE_X, FloatBits(1.0f));
+    objtest::DispatchUpdate(&m_client, {Create(guid, type, Move(), fields)});
+    auto* unit = static_cast<CGUnit_C*>(ClntObjMgrFindObject(guid));
+    if (unit && !unit->m_nameRecord) unit->CreateNameRecord();
+    s_calls.clear();
+    m_models->calls.clear();
+    return unit;
+  }
+  void Set(uint64_t guid, const Fields& fields) { objtest::DispatchUpdate(&m_client, {Values(guid, fields)}); }
+  bool Called(const std::string& call) const { return std::count(s_calls.begin(), s_calls.end(), call) > 0; }
+  NetClient m_client;
+  recmodel::Recorder* m_models = nullptr;
+};
+
+}  // namespace
+
+TEST_F(UnitDisplayTest, EachWatchedFieldRunsItsReaction) {
+  const uint32_t bytes1 = UNIT_FIELD_BYTES_1;
+  struct Case {
+    const char* what;
+    Fields before, after;
+    std::vector<std::string> expected;  // in order, among the calls
+  };
+  const Case cases[] = {
+      {"level up", {{UNIT_FIELD_LEVEL, 3}}, {{UNIT_FIELD_LEVEL, 4}}, {"effect 5"}},
+      {"loyalty up", {{bytes1, 2u << 8}}, {{bytes1, 3u << 8}}, {"effect 8", "effect 9", "PET_LOYALTY_GAIN"}},
+      {"loyalty down", {{bytes1, 3u << 8}}, {{bytes1, 2u << 8}}, {"effect 10", "effect 11", "PET_LOYALTY_LOSS"}},
+      {"owner", {}, {{UNIT_FIELD_SUMMONEDBY, 5}}, {"name " + N(kUnit), "unit event 27 " + N(kUnit)}},
+      {"faction names the summoned unit",
+       {{UNIT_FIELD_SUMMON, uint32_t(kPet)}, {UNIT_FIELD_SUMMON + 1, uint32_t(kPet >> 32)}},
+       {{UNIT_FIELD_FACTIONTEMPLATE, 7}},
+       {"name " + N(kUnit), "name " + N(kPet), "unit event 27 " + N(kPet)}},
+      {"flag 0x80", {}, {{UNIT_FIELD_FLAGS, 0x80}}, {"name " + N(kUnit), "unit event 27 " + N(kUnit)}},
+      {"flag 0x1000", {}, {{UNIT_FIELD_FLAGS, 0x1000}}, {"unit event 160 " + N(kUnit), "unit event 27 " + N(kUnit)}},
+      {"flag 0x8000000", {}, {{UNIT_FIELD_FLAGS, 0x8000000}}, {"unit event 39 " + N(kUnit)}},
+      {"mount", {}, {{UNIT_FIELD_MOUNTDISPLAYID, TEST_MOUNT_DISPLAY}}, {"effect 6"}},
+  };
+  for (const Case& c : cases) {
+    Make(kPet, {});
+    Make(kUnit, c.before);
+    Set(kUnit, c.after);
+    auto at = s_calls.begin();
+    for (const std::string& call : c.expected) {
+      at = std::find(at, s_calls.end(), call);
+      EXPECT_NE(at, s_calls.end()) << c.what << ": " << call;
+    }
+    objtest::Dispatch(&m_client, Message(170, Bytes().u64(kUnit)));
+    objtest::Dispatch(&m_client, Message(170, Bytes().u64(kPet)));
+  }
+  // The same level sent again changes no byte: no effect.
+  Make(kUnit, {{UNIT_FIELD_LEVEL, 3}});
+  Set(kUnit, {{UNIT_FIELD_LEVEL, 3}, {UNIT_FIELD_HEALTH, 9}});
+  EXPECT_FALSE(Called("effect 5"));
+}
+
+TEST_F(UnitDisplayTest, HidingFadesToAThirdAndBack) {
+  CGUnit_C* unit = Make(kUnit, {});
+  Set(kUnit, {{UNIT_FIELD_BYTES_1, 0x1u << 24}});
+  EXPECT_EQ(unit->m_fadeToAlpha, 85u);
+  EXPECT_TRUE(Called("name " + N(kUnit)));
+  Set(kUnit, {{UNIT_FIELD_BYTES_1, 0}});
+  EXPECT_EQ(unit->m_fadeToAlpha, 255u);
+}
+
+TEST_F(UnitDisplayTest, TheRiderSitsOnItsMountAndGetsOff) {
+  CGUnit_C* unit = Make(kUnit, {});
+  HMODEL character = unit->m_model;
+  ASSERT_NE(character, nullptr);
+  Set(kUnit, {{UNIT_FIELD_MOUNTDISPLAYID, TEST_MOUNT_DISPLAY}});
+  HMODEL mount = m_models->Find(TEST_MOUNT_FILE);
+  ASSERT_NE(mount, nullptr);
+  EXPECT_TRUE(unit->IsRiding());
+  EXPECT_EQ(unit->m_model, mount);
+  const recmodel::Model* mountModel = m_models->Of(mount);
+  ASSERT_EQ(mountModel->attached.size(), 1u);
+  EXPECT_EQ(mountModel->attached[0], std::make_pair(0u, character));
+  HMODEL shown = unit->GetModel();
+  EXPECT_EQ(shown, character);
+  ModelHooks().modelRelease(shown);
+  EXPECT_EQ(unit->GetSoundData(), g_creatureSoundDataDB.GetRecord(31));
+
+  // Another mount in one update: off the first, onto the second.
+  Set(kUnit, {{UNIT_FIELD_MOUNTDISPLAYID, TEST_DISPLAY}});
+  EXPECT_TRUE(unit->IsRiding());
+  EXPECT_TRUE(m_models->Has("detachAllAt " + recmodel::detail::Name(mount) + " 0"));
+  EXPECT_NE(unit->m_model, mount);
+
+  Set(kUnit, {{UNIT_FIELD_MOUNTDISPLAYID, 0}});
+  EXPECT_FALSE(unit->IsRiding());
+  EXPECT_EQ(unit->m_model, character);
+  EXPECT_EQ(unit->m_tempCharModel, nullptr);
+  EXPECT_EQ(unit->GetSoundData(), unit->m_soundData);
+  objtest::Dispatch(&m_client, Message(170, Bytes().u64(kUnit)));
+  EXPECT_EQ(m_models->Live(), 0u);
+}
+
+TEST_F(UnitDisplayTest, AMountTheTablesCannotShowLeavesTheRiderOnFoot) {
+  recmodel::Answers noSaddle;
+  noSaddle.allLinkPoints = false;
+  m_models->byFile[TEST_MOUNT_FILE] = noSaddle;
+  struct Case {
+    uint32_t mount;
+    const char* message;
+  };
+  const Case cases[] = {{9999, "MOUNTDISPLAYIDNOTFOUND|9999"},
+                        {TEST_DISPLAY_NO_MODEL, "MOUNTDISPLAYIDNOTFOUND|11"},
+                        {TEST_MOUNT_DISPLAY, "MOUNTDISPLAYIDNOMOUNTATTACHMENT|13"}};
+  for (const Case& c : cases) {
+    CGUnit_C* unit = Make(kUnit, {});
+    HMODEL character = unit->m_model;
+    objtest::g_sysMsgs.clear();
+    Set(kUnit, {{UNIT_FIELD_MOUNTDISPLAYID, c.mount}});
+    EXPECT_FALSE(unit->IsRiding()) << c.mount;
+    EXPECT_EQ(unit->m_model, character) << c.mount;
+    EXPECT_NE(std::find(objtest::g_sysMsgs.begin(), objtest::g_sysMsgs.end(), c.message), objtest::g_sysMsgs.end())
+        << c.mount;
+    // Getting off a mount never shown does nothing.
+    Set(kUnit, {{UNIT_FIELD_MOUNTDISPLAYID, 0}});
+    EXPECT_EQ(unit->m_model, character);
+    objtest::Dispatch(&m_client, Message(170, Bytes().u64(kUnit)));
+  }
+  EXPECT_EQ(m_models->Live(), 0u);
+}
+
+TEST_F(UnitDisplayTest, ARiderKeepsItsSizeOnItsRacesMount) {
+  CGUnit_C* player = Make(kPlayer, {{UNIT_FIELD_BYTES_0, TEST_RACE_MOUNT_SCALE}}, 4);
+  float before = player->GetRenderScale();
+  Set(kPlayer, {{UNIT_FIELD_MOUNTDISPLAYID, TEST_MOUNT_DISPLAY}});
+  EXPECT_FLOAT_EQ(player->GetRenderScale(), before * 1.25f);
+  EXPECT_TRUE(m_models->Has("attach " + recmodel::detail::Name(player->m_model) + " 0 " +
+                            recmodel::detail::Name(player->m_tempCharModel) + " 0.8"));
+  Set(kPlayer, {{UNIT_FIELD_MOUNTDISPLAYID, 0}});
+  EXPECT_FLOAT_EQ(player->GetRenderScale(), before);
+  EXPECT_EQ(s_calls.front(), "player mounts");
+  EXPECT_TRUE(Called("player dismounts"));
+}
+
+TEST_F(UnitDisplayTest, StandStateRequestsAreRefusedWhileTheUnitCannotChange) {
+  struct Case {
+    const char* what;
+    uint32_t state;
+    Fields fields;
+    uint32_t moveFlags;
+    bool sent;
+  };
+  const Case cases[] = {
+      {"sit", 1, {}, 0, true},
+      {"sit while mounted", 1, {{UNIT_FIELD_MOUNTDISPLAYID, 9999}}, 0, false},
+      {"sleep while turning", 3, {}, 0x10, false},
+      {"sit while moving", 1, {}, 0x1, false},
+      {"stand while moving", 0, {{UNIT_FIELD_BYTES_1, 1}}, 0x1, true},
+  };
+  for (const Case& c : cases) {
+    CGUnit_C* unit = Make(kUnit, c.fields);
+    unit->m_move.m_flags = c.moveFlags;
+    s_sent.clear();
+    unit->SetStandState(c.state);
+    ASSERT_EQ(s_sent.size(), c.sent ? 1u : 0u) << c.what;
+    EXPECT_EQ(unit->GetStandState(), c.sent ? c.state : (c.fields.count(UNIT_FIELD_BYTES_1) ? 1u : 0u)) << c.what;
+    if (c.sent) {
+      // u32 CMSG_STANDSTATECHANGE (255), u64 GUID, u32 state.
+      CDataStore expected;
+      expected.Put32(255u).Put64(kUnit).Put32(c.state);
+      EXPECT_EQ(s_sent[0], std::vector<uint8_t>(expected.m_data, expected.m_data + expected.m_size)) << c.what;
+    }
+    unit->m_move.m_flags = 0;
+    objtest::Dispatch(&m_client, Message(170, Bytes().u64(kUnit)));
+  }
+  // Casting refuses too; the same state as the pending one is not sent twice.
+  CGUnit_C* unit = Make(kUnit, {});
+  unit->m_currentSpell = TEST_SPELL;
+  s_sent.clear();
+  unit->SetStandState(1);
+  EXPECT_TRUE(s_sent.empty());
+  unit->m_currentSpell = 0;
+  unit->SetStandState(1);
+  unit->SetStandState(1);
+  EXPECT_EQ(s_sent.size(), 1u);
+}
+
+TEST_F(UnitDisplayTest, TheServerCatchesUpWithARequestOrRefusesIt) {
+  CGUnit_C* unit = Make(kUnit, {});
+  unit->SetStandState(1);
+  EXPECT_EQ(unit->m_pendingStandState, 1);
+  // The server's own value for the request: the pending state is done.
+  Set(kUnit, {{UNIT_FIELD_BYTES_1, 1}});
+  EXPECT_EQ(unit->m_pendingStandState, -1);
+  EXPECT_EQ(unit->GetStandState(), 1u);
+  // A refusal of another state than the pending one changes nothing; of the pending
+  // one, the server's state shows again.
+  unit->SetStandState(0);
+  unit->RestoreStandState(3);
+  EXPECT_EQ(unit->GetStandState(), 0u);
+  unit->RestoreStandState(0);
+  EXPECT_EQ(unit->GetStandState(), 1u);
+  // A stand-state byte outside the nine states from the server ends nothing.
+  Set(kUnit, {{UNIT_FIELD_BYTES_1, 200}});
+  Set(kUnit, {{UNIT_FIELD_BYTES_1, 0}});
+  EXPECT_EQ(unit->GetStandState(), 0u);
+}
+
+TEST_F(UnitDisplayTest, ATransitionsEndClearsItsMarker) {
+  CGUnit_C* unit = Make(kUnit, {{UNIT_FIELD_BYTES_1, 1}});
+  struct Case {
+    uint32_t state, finished;
+    int32_t marker, after;
+  };
+  const Case cases[] = {
+      {1, 96, 96, -1},   // SitGroundDown done: sitting loops
+      {1, 96, 50, 50},   // another queued animation stays
+      {0, 98, 98, -1},   // SitGroundUp done
+      {0, 98, 97, 97},   // not the marker
+      {0, 97, 97, 97},   // no transition of standing
+      {8, 114, 114, -1}  // KneelStart done
+  };
+  for (const Case& c : cases) {
+    unit->m_obj[UNIT_FIELD_BYTES_1] = c.state;
+    unit->m_queuedAnim = c.marker;
+    unit->OnStandAnimFinished(c.finished);
+    EXPECT_EQ(unit->m_queuedAnim, c.after) << c.state << " " << c.finished << " " << c.marker;
+  }
+}
+
+TEST_F(UnitDisplayTest, TalkEmotesAreChosenAndQueued) {
+  UnitTalkAnimsInitialize();
+  ASSERT_NE(UnitTalkAnimEmote(0), nullptr);
+  EXPECT_EQ(UnitTalkAnimEmote(0)->m_ID, 60);  // the first row of flag 0x8
+  ASSERT_NE(UnitTalkAnimEmote(1), nullptr);
+  EXPECT_EQ(UnitTalkAnimEmote(1)->m_ID, 61);
+  EXPECT_EQ(UnitTalkAnimEmote(2), nullptr);
+  EXPECT_EQ(UnitTalkAnimEmote(5), nullptr);
+
+  CGUnit_C* unit = Make(kUnit, {});
+  EXPECT_EQ(unit->GetCurrentTalkEntry(), -1);
+  // A state emote (63) and an unknown one are left out of the queue.
+  const uint32_t emotes[][2] = {{3000, 60}, {0, 63}, {0, 61}, {0, 999}};
+  unit->PlayTalkAnims(emotes, 4);
+  EXPECT_EQ(unit->GetCurrentTalkEntry(), 0);
+  unit->UpdateTalkQueue();
+  EXPECT_EQ(unit->GetCurrentTalkEntry(), 0);  // 3 s to wait
+  objtest::g_now += 3000;
+  unit->UpdateTalkQueue();
+  EXPECT_EQ(unit->GetCurrentTalkEntry(), 1);
+  // The second waits for the first animation (0 ms on this model) and 500 ms.
+  objtest::g_now += 499;
+  unit->UpdateTalkQueue();
+  EXPECT_EQ(unit->GetCurrentTalkEntry(), 1);
+  objtest::g_now += 1;
+  unit->UpdateTalkQueue();
+  EXPECT_EQ(unit->GetCurrentTalkEntry(), -1);
+}
+
+TEST_F(UnitDisplayTest, NamesComeFromTheCachesOrAreUnknown) {
+  CGUnit_C* creature = Make(kUnit, {});
+  EXPECT_STREQ(creature->GetName(), "Unknown Being");
+  EXPECT_EQ(creature->GetCreatureSubName(), nullptr);
+  EXPECT_EQ(creature->GetCreatureClassification(), 0u);
+  // A pet whose name is not known is nameless and asks once, however often it is
+  // named; the answer names it and refreshes its floating name once.
+  static int s_queries;
+  s_queries = 0;
+  DBCACHEHOOKS cacheNet = {};
+  cacheNet.sendMessage = [](CDataStore*) { return ++s_queries; };
+  DBCacheSetHooks(&cacheNet);
+  CGUnit_C* pet = Make(kPet, {{UNIT_FIELD_PETNUMBER, 12}, {UNIT_FIELD_PET_NAME_TIMESTAMP, 5}});
+  for (int i = 0; i < 3; ++i) EXPECT_STREQ(pet->GetName(), "");
+  EXPECT_EQ(s_queries, 1);
+  s_calls.clear();
+  CDataStore answer;
+  answer.Put32(12).PutString("Rex").Put32(5);
+  answer.Finalize();
+  PetNameQueryResponseHandler(nullptr, SMSG_PET_NAME_QUERY_RESPONSE, 0, &answer);
+  EXPECT_STREQ(pet->GetName(), "Rex");
+  EXPECT_EQ(std::count(s_calls.begin(), s_calls.end(), "name " + N(kPet)), 1);
+  // A new time stamp drops the stale name: nameless until asked again.
+  Set(kPet, {{UNIT_FIELD_PET_NAME_TIMESTAMP, 6}});
+  EXPECT_STREQ(pet->GetName(), "");
+  EXPECT_EQ(s_queries, 2);
+  DBCacheSetHooks(nullptr);
+}
+
+TEST_F(UnitDisplayTest, WorldEntryRegistersTheSettingsAndTables) {
+  UnitRegisterPetCVars();
+  UnitClientInitialize(nullptr);
+  for (const char* name :
+       {"PetMeleeDamage", "PetSpellDamage", "PetNamePlates", "ShowBreath", "showfootprintparticles"}) {
+    CVar* var = CVar_Lookup(name);
+    ASSERT_NE(var, nullptr) << name;
+    EXPECT_EQ(var->m_intValue, 1) << name;
+  }
+  ASSERT_NE(CVar_Lookup("AutoInteract"), nullptr);
+  EXPECT_EQ(CVar_Lookup("AutoInteract")->m_intValue, 0);
+  EXPECT_TRUE(UnitShowPetNamePlates());
+  // Walked from the last row: the first row of kind 2 wins; kind 6 is out of range.
+  EXPECT_EQ(UnitEnvironmentalDamageKit(2), 700);
+  EXPECT_EQ(UnitEnvironmentalDamageKit(6), 0);
+  UnitClientShutdown(nullptr);
+  UnitClientReleaseLists();
+}

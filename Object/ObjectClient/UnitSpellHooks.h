@@ -1,0 +1,69 @@
+// What the unit's spell visuals and cast checks need of the spell, sound, camera,
+// world and player code above the object layer: one table the shell installs
+// (Client/World/ClientObjectHooks.cpp). Every entry may be null: the step is then
+// skipped (no effect model, no sound), a question answers "no" (no cooldown, no
+// cost, not known). Tests install recorders. Main thread only.
+#pragma once
+
+#include <cstdint>
+
+#include "Base/Base.h"
+#include "Quorrel/C3Vector.h"
+
+struct SpellVisualEffectNameRec;
+struct SkillLineAbilityRec;
+
+struct UNITSPELLHOOKS {
+  // Effects: an effect record's model (a new reference), a world doodad holding it
+  // at a place and facing, the doodad's model (no new reference), its removal;
+  // a one-shot unit effect at an effect attachment point.
+  HMODEL (*effectCreateModel)(const SpellVisualEffectNameRec* effect);
+  void* (*effectCreateDoodad)(const SpellVisualEffectNameRec* effect, const NQuorrel::C3Vector& position, float facing);
+  HMODEL (*doodadModel)(void* doodad);
+  void (*doodadRemove)(void* doodad);
+  void (*unitEffectAttach)(uint64_t guid, uint32_t effectId, uint32_t point, uint32_t spell, bool oneShot);
+  // Sounds: a kit sound at the unit, a sound at a position.
+  void (*playKitSound)(uint64_t guid, uint32_t sound);
+  void (*playSoundAt)(uint32_t sound, const NQuorrel::C3Vector& position);
+  // The combat log's aura notices and the active player's camera effect.
+  void (*auraNotice)(uint64_t guid, uint32_t spell, bool gained);
+  void (*setCameraEffect)(uint32_t effect);
+  // The spell-visual code: whether a spell's visual replays its impact after a
+  // display change, and whether it handles its impacts itself.
+  bool (*spellReplaysImpact)(uint32_t spell);
+  bool (*spellHandlesImpacts)(uint32_t spell);
+  // Procedure effects: a fishing line to an object, its removal; a lightning chain
+  // (returns a handle) and its release; the frozen animation's clock.
+  void* (*fishingLineCreate)(uint64_t guid, uint64_t target, uint32_t color);
+  void (*fishingLineRemove)(void* line);
+  void* (*lightningChainCreate)(uint64_t guid, uint32_t spell, const uint64_t* targets, uint32_t count, uint32_t a,
+                                uint32_t b, bool c);
+  void (*lightningChainFree)(void* chain);
+  // The current time in ms (the event clock when null).
+  uint32_t (*now)();
+
+  // Cast checks: the failure report, cooldowns, the cost, the usable-while
+  // predicates (condition 0 stunned, 1 silenced, 2 pacified, 3 fleeing, 4
+  // confused), a game error with a text, the pet-taming message, game time.
+  void (*reportCastFailure)(uint32_t spell, uint32_t code);
+  bool (*spellCooldownRunning)(uint32_t spell);
+  bool (*itemCooldownRunning)(uint32_t entry);
+  int32_t (*spellPowerCost)(uint32_t spell);
+  bool (*spellUsableWhile)(uint32_t spell, uint32_t condition);
+  void (*displayGameError)(uint32_t error, const char* text);
+  void (*petTameFailure)(uint32_t reason);
+  // Minutes since midnight of the game clock; false while unknown.
+  bool (*gameTimeMinutes)(uint32_t* minutes);
+  // Whether the player's world entity lies where mounts are refused.
+  bool (*mountsRefusedAt)(uint64_t guid);
+  // Known spells: the active player's, its pet's (and the pet's GUID).
+  bool (*activePlayerKnowsSpell)(uint32_t spell);
+  uint64_t (*activePetGuid)();
+  bool (*petKnowsSpell)(uint32_t spell);
+  // Skill-line abilities: by race, class and spell; within one skill line.
+  const SkillLineAbilityRec* (*skillLineAbilityByRace)(uint32_t race, uint32_t classId, uint32_t spell);
+  const SkillLineAbilityRec* (*skillLineAbilityInLine)(uint32_t skillLine, uint32_t spell);
+};
+// Installs the table (copied); null restores the empty one.
+void UnitSpellSetHooks(const UNITSPELLHOOKS* hooks);
+const UNITSPELLHOOKS& UnitSpellHooks();
