@@ -60,6 +60,7 @@ static bool RequestWholeBody(CGUnit_C& unit, HMODEL model, uint32_t animation, u
   UnitAnimDebug(unit, "\"%s\" playing \"%s\"", UnitAnimUnitName(unit), unit.GetAnimationName(animation));
   for (uint32_t& word : unit.m_currentAnims) word = animation;
   AfterPlay(unit, model, animation);
+  unit.UpdateSheathByAnim();
   return true;
 }
 
@@ -136,6 +137,7 @@ bool CGUnit_C::RequestAnimation(uint32_t animation, uint32_t bone) {
   }
   if (leader < 0) return false;
   AfterPlay(*this, model, played);
+  UpdateSheathByAnim();
   return true;
 }
 
@@ -204,26 +206,6 @@ static void LoadFinished(CGUnit_C& unit, uint32_t load, uint32_t hold) {
   unit.PlayAnimation(hold);
 }
 
-// A sit, sleep or kneel transition finished: its loop follows.
-static void StandStateChain(CGUnit_C& unit, uint32_t completed) {
-  uint32_t state = unit.m_obj[UNIT_FIELD_BYTES_1] & 0xFF;
-  uint32_t loop;
-  switch (state) {
-    case 1: loop = ANIM_SIT_GROUND; break;
-    case 3: loop = ANIM_SLEEP; break;
-    case 8: loop = ANIM_KNEEL_LOOP; break;
-    case 0:
-      if (unit.m_queuedAnim == int32_t(completed) &&
-          (completed == ANIM_SLEEP_UP || completed == ANIM_SIT_GROUND_UP || completed == ANIM_KNEEL_END))
-        unit.m_queuedAnim = -1;
-      return;
-    default: return;
-  }
-  unit.PlayAnimation(loop);
-  // The loop's predecessor waiting in the queue is done with.
-  if (unit.m_queuedAnim == int32_t(loop - 1) && completed == loop - 1) unit.m_queuedAnim = -1;
-}
-
 // The completion table; false for an id without a row.
 static bool RunCompletion(CGUnit_C& unit, uint32_t animation, uint32_t bones) {
   switch (animation) {
@@ -237,7 +219,7 @@ static bool RunCompletion(CGUnit_C& unit, uint32_t animation, uint32_t bones) {
       return true;
     case ANIM_SHEATH:
     case ANIM_HIP_SHEATH: return true;
-    case ANIM_MOUNT:
+    case ANIM_MOUNT: unit.OnMountAnimFinished(); return true;
     case ANIM_HOLD_BOW:
     case ANIM_HOLD_RIFLE:
     case ANIM_HOLD_THROWN: unit.PlayAnimation(animation); return true;
@@ -246,7 +228,7 @@ static bool RunCompletion(CGUnit_C& unit, uint32_t animation, uint32_t bones) {
     case ANIM_SLEEP_DOWN:
     case ANIM_SLEEP_UP:
     case ANIM_KNEEL_START:
-    case ANIM_KNEEL_END: StandStateChain(unit, animation); return true;
+    case ANIM_KNEEL_END: unit.OnStandAnimFinished(animation); return true;
     case ANIM_LOAD_BOW: LoadFinished(unit, ANIM_LOAD_BOW, ANIM_HOLD_BOW); return true;
     case ANIM_LOAD_RIFLE: LoadFinished(unit, ANIM_LOAD_RIFLE, ANIM_HOLD_RIFLE); return true;
     case ANIM_LOAD_THROWN: LoadFinished(unit, ANIM_LOAD_THROWN, ANIM_HOLD_THROWN); return true;
@@ -271,8 +253,9 @@ void CGUnit_C::OnAnimationComplete(uint32_t animation) {
   }
   for (uint32_t i = 0; i < 4; ++i)
     if (bones & (1u << i)) m_currentAnims[i] = ANIM_STAND;
-  ResyncCompletedBones(animation, bones);
+  bool resynced = ResyncCompletedBones(animation, bones);
   if (!RunCompletion(*this, animation, bones) && int32_t(m_obj[UNIT_FIELD_HEALTH]) > 0) UpdateBaseAnimation();
+  if (resynced) UpdateSheathByAnim();
   int32_t channel = GetChannelAnimation();
   if (channel >= 0) PlayAnimation(uint32_t(channel));
   if (m_queuedAnim >= 0) {
@@ -320,7 +303,7 @@ void CGUnit_C::UpdateBaseAnimation() {
     return;
   }
   if (int32_t(m_obj[UNIT_FIELD_HEALTH]) <= 0) return;
-  uint32_t standState = m_obj[UNIT_FIELD_BYTES_1] & 0xFF;
+  uint32_t standState = GetStandState();
   if (standState) {
     switch (standState) {
       case 1:

@@ -43,8 +43,8 @@ const int kLoopGuard = 11;
 }  // namespace
 
 uint32_t CGUnit_C::GetFallbackAnimation(HMODEL model, uint32_t animation) const {
-  bool shapeshifted = ((m_obj[UNIT_FIELD_BYTES_1] >> 16) & 0xFF) != 0;
-  if (IsA(TYPEMASK_PLAYER) && !shapeshifted && int32_t(m_obj[UNIT_FIELD_MOUNTDISPLAYID]) <= 0 && animation != ANIM_STOP)
+  if (IsA(TYPEMASK_PLAYER) && !IsShapeshifted() && int32_t(m_obj[UNIT_FIELD_MOUNTDISPLAYID]) <= 0 &&
+      animation != ANIM_STOP)
     return animation;
   uint32_t result = animation;
   for (int pass = 0;; ++pass) {
@@ -126,7 +126,7 @@ void CGUnit_C::PlayWoundAnimation() {
   if (int32_t(m_obj[UNIT_FIELD_HEALTH]) > 0)
     PlayAnimation(IsInCombat() ? ANIM_COMBAT_WOUND : ANIM_STAND_WOUND);
   else
-    PlayDeadPose();
+    PlayDeathPose();
 }
 
 void CGUnit_C::PlayParryAnimation() {

@@ -30,13 +30,11 @@ void UnitAnimSetDebugTargetGuid(uint64_t guid);
 // A system message (severity, category).
 void UnitAnimSysMsg(uint32_t severity, uint32_t category, const char* text);
 
-// The unit's model (slot 9) for one operation, released on every path.
+// The unit's character model (slot 9's: the rider's own while it rides) for one
+// operation; the unit holds it meanwhile, so no reference is taken.
 class UnitModelRef {
 public:
   explicit UnitModelRef(const CGUnit_C& unit);
-  ~UnitModelRef();
-  UnitModelRef(const UnitModelRef&) = delete;
-  UnitModelRef& operator=(const UnitModelRef&) = delete;
   HMODEL Get() const { return m_model; }
 
 private:

@@ -87,11 +87,8 @@ void UnitAnimDebug(const CGUnit_C& unit, const char* format, ...) {
   UnitAnimSysMsg(1, 8, text);
 }
 
-UnitModelRef::UnitModelRef(const CGUnit_C& unit) : m_model(unit.GetModel()) {}
-// GetModel adds a reference only through a table that can add one.
-UnitModelRef::~UnitModelRef() {
-  if (m_model && ModelHooks().modelAddRef && ModelHooks().modelRelease) ModelHooks().modelRelease(m_model);
-}
+UnitModelRef::UnitModelRef(const CGUnit_C& unit)
+    : m_model(unit.IsRiding() && unit.m_tempCharModel ? unit.m_tempCharModel : unit.m_model) {}
 
 bool UnitModelHasAnimation(HMODEL model, uint32_t animation) {
   return model && ModelHooks().modelHasAnimation && ModelHooks().modelHasAnimation(model, animation);

@@ -128,7 +128,7 @@ bool CGUnit_C::CanTurnInPlace() const {
   // The melee target is not looked at while stunned, confused, fleeing or the like.
   if (m_combat.victim && !(m_obj[UNIT_FIELD_FLAGS] & (0x40000u | 0x20000u | 0x800000u | 0x400000u))) return false;
   if (GetPlayerDataGUID()) return false;
-  return (m_obj[UNIT_FIELD_BYTES_1] & 0xFF) == 0;
+  return GetStandState() == 0;
 }
 
 void CGUnit_C::UpdateDisplayFacing() {
@@ -209,7 +209,7 @@ void CGUnit_C::UpdateTargetFacing() {
     return;
   }
   float desired = m_move.m_facing;
-  if (!(flags & MOVEFLAG_MASK_HORIZONTAL) && (m_obj[UNIT_FIELD_BYTES_1] & 0xFF) == 0 && !m_obj[UNIT_NPC_EMOTESTATE] &&
+  if (!(flags & MOVEFLAG_MASK_HORIZONTAL) && GetStandState() == 0 && !m_obj[UNIT_NPC_EMOTESTATE] &&
       !(m_obj[UNIT_FIELD_FLAGS] & 0x40000)) {
     if (m_unitFlags & 0x1) {
       desired = m_combatFacing;
