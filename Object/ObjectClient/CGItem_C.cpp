@@ -187,7 +187,6 @@ CGItem_C::CGItem_C(const OBJECTSTORAGE& storage, uint32_t time, const CMovementI
     : CGObject_C(storage, time, init),
       m_item(m_obj + OBJECT_FIELD_WORDS),
       m_itemSaved(m_objSaved + MirrorWords(ID_OBJECT, false)) {
-  ClntObjMgrRemoveFromVisibleList(GetGUID());
   RefreshRecordBytes();
 }
 
@@ -214,6 +213,8 @@ const ItemStats_C* CGItem_C::GetRecord() const { return RecordOf(GetEntryID()); 
 void CGItem_C::OnCreated(uint32_t time, const CMovementInit& init) {
   CGObject_C::OnCreated(time, init);
   uint64_t guid = GetGUID();
+  // Items are never drawn (the manager lists the object once it is constructed).
+  ClntObjMgrRemoveFromVisibleList(guid);
   if (g_itemCache.GetRecord(int32_t(GetEntryID()), &guid, InventoryRecordArrived, uintptr_t(guid))) {
     OnRecordAvailable();
     return;

@@ -149,6 +149,11 @@ protected:
 
 TEST_F(ItemTest, WalksCountTheGroupsAndOneLevelOfBags) {
   MakeInventory();
+  // Items and bags are never drawn: the player alone is visible.
+  uint32_t active, visible, waiting;
+  ClntObjMgrGetCounts(&active, &visible, &waiting);
+  EXPECT_EQ(visible, 1u);
+  EXPECT_EQ(active, 8u);
   const CGBag_C* bag = PlayerBag();
   ASSERT_NE(bag, nullptr);
   EXPECT_EQ(bag->NumSlots(), PLAYER_BAG_SLOTS);
@@ -197,6 +202,18 @@ TEST_F(ItemTest, ContainerSlotsAreCappedAndABagInsideItselfIsWalkedOnce) {
   // The count is read once: a later value changes nothing.
   Update({Values(ItemGuid(60), {{CONT(0), 2}})});
   EXPECT_EQ(bag->NumSlots(), CONTAINER_MAX_SLOTS);
+}
+
+TEST_F(ItemTest, ABagBackInRangeBringsItsItemsBack) {
+  MakeInventory();
+  ClntObjMgrForgetObject(ItemGuid(2));
+  ClntObjMgrForgetObject(kBag);
+  ASSERT_EQ(ClntObjMgrFindObject(ItemGuid(2)), nullptr);
+  ASSERT_NE(ClntObjMgrRememberObject(kBag), nullptr);
+  CGObject_C* item = ClntObjMgrFindObject(ItemGuid(2));
+  ASSERT_NE(item, nullptr);
+  EXPECT_FALSE(item->IsDisabled());
+  EXPECT_EQ(PlayerBag()->CountItems(int32_t(kEntry), BAGWALK_BAGS), 2u);
 }
 
 TEST_F(ItemTest, InventoryResultsBecomeGameErrors) {

@@ -118,8 +118,9 @@ TEST_F(ObjectUpdateTest, CreatesObjectsByTypeAndReportsUsage) {
   EXPECT_EQ(ClntObjMgrFindObject(kItem)->m_obj[OBJECT_FIELD_ENTRY], 25u);
   EXPECT_NE(std::find(objtest::g_sysMsgs.begin(), objtest::g_sysMsgs.end(), "Creating item"), objtest::g_sysMsgs.end());
   ClntObjMgrObjUsage("ObjUsage", "");
+  // Items are never drawn: they leave the visible list once created.
   std::vector<std::string> expected = {
-      "Object manager list status:", "    Active objects:              4 objects (4 visible)",
+      "Object manager list status:", "    Active objects:              4 objects (3 visible)",
       "    Objects waiting to be freed: 0 objects"};
   EXPECT_EQ(objtest::g_console, expected);
   ClntObjMgrFreeAllObjects();
