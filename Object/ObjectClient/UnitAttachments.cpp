@@ -1,18 +1,258 @@
 // The unit's twelve attachment slots: choosing, storing and releasing effects,
 // and the aura decays that let an effect model play out before it goes.
-#include "ObjectClasses.h"
+#include <cstdio>
+#include <cstring>
 
-uint32_t UnitEffectLinkPoint(uint32_t) { return ATTACH_NONE; }
-int UnitOnEffectSequenceDone(HMODEL, void*) { return 1; }
-void UnitResetModelForDisplay(HMODEL) {}
-void UnitAuraDecaysShutdown() {}
-uint32_t UnitAuraDecayCount() { return 0; }
-void CGUnit_C::ChooseAttachmentEffects() {}
-void CGUnit_C::ApplyKitEffects(const SpellVisualKitRec*, const SpellRec*) {}
-void CGUnit_C::SetAttachmentEffect(uint32_t, uint32_t, uint32_t, int32_t) {}
-void CGUnit_C::ReleaseAttachment(uint32_t) {}
-void CGUnit_C::ReleaseAttachmentsOfSpell(uint32_t) {}
-void CGUnit_C::FinishAuraDecays() {}
-void CGUnit_C::FreeAuraDecays() {}
-void CGUnit_C::ShowHandAttachments(bool) {}
-void CGUnit_C::ClearRangedAttachment() {}
+#include "DBClient.h"
+#include "Model/ModelHooks.h"
+#include "ObjectClasses.h"
+#include "ObjectClientServices.h"
+#include "ObjectMgrClient.h"
+#include "SMem.h"
+#include "UnitSpellHooks.h"
+
+// The model link point of each attachment kind.
+static const uint32_t s_linkPoints[NUM_UNITEFFECTATTACHPOINTS] = {19, 20, 21, 22, ATTACH_NONE, 17,
+                                                                  34, 23, 24, 25, 16,          15};
+// The effect a kit names for each of the seven kit kinds.
+static int32_t KitEffect(const SpellVisualKitRec* kit, uint32_t kind) {
+  switch (kind) {
+    case UNITEFFECT_ATTACHBASE: return kit->m_col5;
+    case UNITEFFECT_ATTACHHEAD: return kit->m_col3;
+    case UNITEFFECT_ATTACHLEFTHAND: return kit->m_col6;
+    case UNITEFFECT_ATTACHRIGHTHAND: return kit->m_col7;
+    case UNITEFFECT_ATTACHNONE: return kit->m_col12;
+    case UNITEFFECT_ATTACHBREATH: return kit->m_col8;
+    case UNITEFFECT_ATTACHCHEST: return kit->m_col4;
+    default: return 0;
+  }
+}
+
+uint32_t UnitEffectLinkPoint(uint32_t kind) {
+  return kind < NUM_UNITEFFECTATTACHPOINTS ? s_linkPoints[kind] : ATTACH_NONE;
+}
+
+static int32_t VisualPriority(uint32_t spell) {
+  const SpellRec* rec = g_spellDB.GetRecord(int32_t(spell));
+  return rec ? rec->m_col110 : 0;
+}
+
+static void SysMsg(uint32_t severity, uint32_t category, const char* text) {
+  if (ObjectClientHooks().sysMsgAdd) ObjectClientHooks().sysMsgAdd(severity, category, text);
+}
+
+// Empties a slot: its world doodad leaves the world, its model reference goes.
+static void ReleaseSlot(UNITEFFECTSLOT& slot) {
+  if (slot.worldObj && UnitSpellHooks().doodadRemove) UnitSpellHooks().doodadRemove(slot.worldObj);
+  if (slot.hModel && ModelHooks().modelRelease) ModelHooks().modelRelease(slot.hModel);
+  slot = UNITEFFECTSLOT{};
+}
+
+int UnitOnEffectSequenceDone(HMODEL model, void*) {
+  if (ModelHooks().modelSetSequence) ModelHooks().modelSetSequence(model, 1, 0);
+  return 1;
+}
+
+void UnitResetModelForDisplay(HMODEL model) {
+  const MODELHOOKS& m = ModelHooks();
+  if (!model) return;
+  if (m.modelDetachAllAt)
+    for (uint32_t point : s_linkPoints)
+      if (point != ATTACH_NONE) m.modelDetachAllAt(model, point);
+  static const uint32_t kWhite = 0xFFFFFFFFu;
+  if (m.modelSetInstanceColor) m.modelSetInstanceColor(model, &kWhite, 1);
+  if (m.modelSetAlpha) m.modelSetAlpha(model, 255);
+  // The head (5), SpineLow (4) and ShoulderR (3) looks.
+  if (m.modelResetObjectAnimation)
+    for (uint32_t object : {5u, 4u, 3u}) m.modelResetObjectAnimation(model, object, 0);
+}
+
+// ---- aura decays ----
+
+namespace {
+struct AuraDecayNode {
+  UNITEFFECTSLOT slot;
+  uint64_t guid;
+  uint32_t kind;
+};
+TSGrowableArray<AuraDecayNode*> s_decays;
+}  // namespace
+
+uint32_t UnitAuraDecayCount() { return s_decays.Count(); }
+
+// The decay's model: an attached model or a doodad's.
+static HMODEL DecayModel(const UNITEFFECTSLOT& slot) {
+  if (slot.hModel) return slot.hModel;
+  return slot.worldObj && UnitSpellHooks().doodadModel ? UnitSpellHooks().doodadModel(slot.worldObj) : nullptr;
+}
+
+// Unlinks a node, releases its slot copy (detached first when asked and the unit
+// is there) and frees it.
+static void EndDecay(AuraDecayNode* node, bool detach) {
+  for (uint32_t i = 0; i < s_decays.Count(); ++i)
+    if (s_decays[i] == node) {
+      s_decays[i] = s_decays[s_decays.Count() - 1];
+      s_decays.SetCount(s_decays.Count() - 1);
+      break;
+    }
+  const MODELHOOKS& m = ModelHooks();
+  if (HMODEL model = DecayModel(node->slot))
+    if (m.modelSetSequenceCallback) m.modelSetSequenceCallback(model, 2, nullptr, nullptr);
+  CGObject_C* object = detach ? ClntObjMgrFindObject(node->guid) : nullptr;
+  if (object && object->IsA(TYPEMASK_UNIT) && node->slot.hModel && !node->slot.worldObj && object->m_model &&
+      m.modelDetachAllAt)
+    m.modelDetachAllAt(object->m_model, UnitEffectLinkPoint(node->kind));
+  ReleaseSlot(node->slot);
+  memset(node, 0xDD, sizeof(*node));
+  SMemFree(node, __FILE__, __LINE__);
+}
+
+static int OnDecayDone(HMODEL, void* user) {
+  EndDecay(static_cast<AuraDecayNode*>(user), true);
+  return 1;
+}
+
+// The slot's model plays its decay (animation 2) when it has one: a node takes
+// the slot over. False when there is no decay to play.
+static bool StartDecay(CGUnit_C& unit, uint32_t kind) {
+  UNITEFFECTSLOT& slot = unit.m_attachments[kind];
+  const MODELHOOKS& m = ModelHooks();
+  HMODEL model = DecayModel(slot);
+  if (!model || !m.modelHasAnimation || !m.modelHasAnimation(model, 2)) return false;
+  if (slot.worldObj && !(m.modelIsLoaded && m.modelIsLoaded(model, 0))) return false;
+  auto* node = static_cast<AuraDecayNode*>(SMemAlloc(sizeof(AuraDecayNode), __FILE__, __LINE__));
+  node->slot = slot;
+  node->guid = unit.m_guid;
+  node->kind = kind;
+  slot = UNITEFFECTSLOT{};
+  *s_decays.New() = node;
+  if (m.modelSetAnimation) m.modelSetAnimation(model, 2, 0);
+  if (m.modelSetSequenceCallback) m.modelSetSequenceCallback(model, 2, OnDecayDone, node);
+  return true;
+}
+
+void UnitAuraDecaysShutdown() {
+  while (s_decays.Count()) EndDecay(s_decays[0], false);
+}
+
+void CGUnit_C::FinishAuraDecays() {
+  for (uint32_t i = s_decays.Count(); i-- > 0;)
+    if (i < s_decays.Count() && s_decays[i]->guid == m_guid) EndDecay(s_decays[i], true);
+}
+
+void CGUnit_C::FreeAuraDecays() {
+  for (uint32_t i = s_decays.Count(); i-- > 0;)
+    if (i < s_decays.Count() && s_decays[i]->guid == m_guid) EndDecay(s_decays[i], false);
+}
+
+// ---- slots ----
+
+void CGUnit_C::ReleaseAttachment(uint32_t kind) {
+  if (kind >= NUM_UNITEFFECTATTACHPOINTS) return;
+  UNITEFFECTSLOT& slot = m_attachments[kind];
+  if (!slot.worldObj && !slot.hModel) return;
+  if (StartDecay(*this, kind)) return;
+  if (slot.hModel && m_model && ModelHooks().modelDetachAllAt &&
+      !ModelHooks().modelDetachAllAt(m_model, s_linkPoints[kind])) {
+    char text[64];
+    snprintf(text, sizeof(text), "UNITMISSINGCONNECTION|%u|%u", m_obj[OBJECT_FIELD_ENTRY], s_linkPoints[kind]);
+    SysMsg(1, 16, text);
+  }
+  ReleaseSlot(slot);
+}
+
+void CGUnit_C::ReleaseAttachmentsOfSpell(uint32_t spell) {
+  for (uint32_t kind = 0; kind < NUM_UNITEFFECTATTACHPOINTS; ++kind)
+    if (m_attachments[kind].spell == spell && (m_attachments[kind].hModel || m_attachments[kind].worldObj))
+      ReleaseAttachment(kind);
+}
+
+void CGUnit_C::SetAttachmentEffect(uint32_t kind, uint32_t effectId, uint32_t spell, int32_t priority) {
+  // The world-placed kind has no link point; the others need the unit's model.
+  if (kind >= UNITEFFECT_KIT_KINDS) return;
+  UNITEFFECTSLOT& slot = m_attachments[kind];
+  if (slot.hModel || slot.worldObj) {
+    if (slot.spell == spell) return;
+    if (VisualPriority(slot.spell) > priority) return;
+  }
+  ReleaseAttachment(kind);
+  const SpellVisualEffectNameRec* effect = g_spellVisualEffectNameDB.GetRecord(int32_t(effectId));
+  if (!effect) return;
+  const UNITSPELLHOOKS& h = UnitSpellHooks();
+  const MODELHOOKS& m = ModelHooks();
+  if (kind == UNITEFFECT_ATTACHNONE) {
+    void* doodad = h.effectCreateDoodad ? h.effectCreateDoodad(effect, GetPosition(), GetFacing()) : nullptr;
+    if (!doodad) return;
+    slot.worldObj = doodad;
+    slot.spell = spell;
+    slot.effectId = effectId;
+    return;
+  }
+  if (!m_model || !h.effectCreateModel) return;
+  HMODEL model = h.effectCreateModel(effect);
+  if (!model) return;
+  if (!m.modelAttach || !m.modelAttach(m_model, s_linkPoints[kind], model, 1.0f)) {
+    if (m.modelRelease) m.modelRelease(model);
+    return;
+  }
+  slot.hModel = model;
+  slot.spell = spell;
+  slot.effectId = effectId;
+  if (m.modelSetAnimation) m.modelSetAnimation(model, 0, 0);
+  if (m.modelSetSequenceCallback) m.modelSetSequenceCallback(model, 0, UnitOnEffectSequenceDone, nullptr);
+}
+
+void CGUnit_C::ApplyKitEffects(const SpellVisualKitRec* kit, const SpellRec* spell) {
+  if (!kit || !spell) return;
+  for (uint32_t kind = 0; kind < UNITEFFECT_KIT_KINDS; ++kind)
+    SetAttachmentEffect(kind, uint32_t(KitEffect(kit, kind)), uint32_t(spell->m_ID), spell->m_col110);
+}
+
+void CGUnit_C::ChooseAttachmentEffects() {
+  int32_t best[UNITEFFECT_KIT_KINDS];
+  int32_t bestSlot[UNITEFFECT_KIT_KINDS];
+  for (uint32_t kind = 0; kind < UNITEFFECT_KIT_KINDS; ++kind) bestSlot[kind] = -1;
+  int32_t lastNonNegative = -1;
+  for (uint32_t s = 0; s < UNIT_FIELD_AURA_SLOTS; ++s) {
+    const SpellVisualKitRec* kit = m_auraKits[s];
+    const SpellRec* spell = kit ? g_spellDB.GetRecord(int32_t(m_obj[UNIT_FIELD_AURA + s])) : nullptr;
+    if (!spell) continue;
+    if (spell->m_col110 >= 0) lastNonNegative = int32_t(s);
+    for (uint32_t kind = 0; kind < UNITEFFECT_KIT_KINDS; ++kind)
+      if (KitEffect(kit, kind) && (bestSlot[kind] < 0 || spell->m_col110 > best[kind])) {
+        best[kind] = spell->m_col110;
+        bestSlot[kind] = int32_t(s);
+      }
+  }
+  for (uint32_t kind = 0; kind < UNITEFFECT_KIT_KINDS; ++kind)
+    if (bestSlot[kind] >= 0)
+      SetAttachmentEffect(kind, uint32_t(KitEffect(m_auraKits[bestSlot[kind]], kind)),
+                          m_obj[UNIT_FIELD_AURA + bestSlot[kind]], best[kind]);
+  // The kit animation hand-over: the highest slot with a visual priority of 0 or
+  // more takes the animation when its kit has one and it is not already playing.
+  if (lastNonNegative == m_auraKitAnimSlot) return;
+  m_auraKitAnimSlot = -1;
+  if (lastNonNegative < 0) return;
+  const SpellVisualKitRec* kit = m_auraKits[lastNonNegative];
+  if (kit->m_col2 >= 0 && kit->m_col2 < KIT_NO_ANIMATION) {
+    m_auraKitAnimSlot = lastNonNegative;
+    PlayAnimation(uint32_t(kit->m_col2));
+  }
+}
+
+void CGUnit_C::ShowHandAttachments(bool show) {
+  if (!UnitSpellHooks().showAttachedModel) return;
+  for (uint32_t point : {2u, 1u, 0u}) UnitSpellHooks().showAttachedModel(m_guid, point, show);
+}
+
+void CGUnit_C::ClearRangedAttachment() {
+  const MODELHOOKS& m = ModelHooks();
+  if (!m_model || !m.modelDetachAllAt) return;
+  m.modelDetachAllAt(m_model, 35);
+  uint64_t info = 0;
+  if (!IsA(TYPEMASK_PLAYER) && GetWeaponInfo(2, false, &info)) {
+    uint8_t inventoryType = uint8_t(info >> 24);
+    m.modelDetachAllAt(m_model, inventoryType == 25 || inventoryType == 26 ? 1 : 2);
+  }
+  if (IsA(TYPEMASK_PLAYER) && UnitSpellHooks().markTextureSection) UnitSpellHooks().markTextureSection(m_guid, 11);
+}

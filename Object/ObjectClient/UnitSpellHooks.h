@@ -9,6 +9,7 @@
 
 #include "Base/Base.h"
 #include "Quorrel/C3Vector.h"
+#include "UnitSpellVisuals.h"
 
 struct SpellVisualEffectNameRec;
 struct SkillLineAbilityRec;
@@ -39,8 +40,15 @@ struct UNITSPELLHOOKS {
   void* (*lightningChainCreate)(uint64_t guid, uint32_t spell, const uint64_t* targets, uint32_t count, uint32_t a,
                                 uint32_t b, bool c);
   void (*lightningChainFree)(void* chain);
-  // The current time in ms (the event clock when null).
-  uint32_t (*now)();
+  // One-shot procedures the spell-visual code plays: impacts chained over the
+  // deferred proc impacts (two byte parameters), a coloured visual with a value.
+  void (*procChainImpacts)(uint64_t guid, uint32_t spell, uint8_t a, uint8_t b, const DEFERREDPROCIMPACT* impacts,
+                           uint32_t count);
+  void (*procVisualColor)(uint64_t guid, uint32_t color, float value);
+  // The character component: a model attached at a point shown or hidden, a
+  // texture section marked for rebuild.
+  void (*showAttachedModel)(uint64_t guid, uint32_t point, bool show);
+  void (*markTextureSection)(uint64_t guid, uint32_t section);
 
   // Cast checks: the failure report, cooldowns, the cost, the usable-while
   // predicates (condition 0 stunned, 1 silenced, 2 pacified, 3 fleeing, 4
