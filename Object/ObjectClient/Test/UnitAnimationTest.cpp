@@ -192,7 +192,7 @@ TEST_F(UnitAnimationTest, BaseAnimationFollowsMovementAndStandState) {
       {0, 1, 0, 0, 97},
       {0, 4, 0, 0, 102},
       {0, 8, 0, 0, 115},
-      {0, 0, TEST_EMOTE_STATE_WORK, 0, 62},
+      {0, 0, TEST_EMOTE_WORK, 0, 69},
       {0, kStealth, 0, 0, 120},
       {0, 0, 0, 0, 0},
       // A stand state the server invented keeps what plays.

@@ -385,3 +385,21 @@ TEST_F(UnitDisplayTest, WorldEntryRegistersTheSettingsAndTables) {
   UnitClientShutdown(nullptr);
   UnitClientReleaseLists();
 }
+
+TEST_F(UnitDisplayTest, SittingDownAndStandingUpPlayTheirTransitions) {
+  CGUnit_C* unit = Make(kUnit, {});
+  std::string body = recmodel::detail::Name(unit->m_model);
+  struct Case {
+    uint32_t from, to;
+    int32_t animation;  // -1: the base animation's Stand
+  };
+  const Case cases[] = {{0, 1, 96}, {1, 0, 98}, {0, 3, 99}, {3, 0, 101}, {0, 8, 114}, {8, 0, 116},
+                        {0, 5, 103}, {5, 1, 97}, {1, 4, 102}, {4, 0, -1}, {0, 7, 1}};
+  for (const Case& c : cases) {
+    unit->m_obj[UNIT_FIELD_BYTES_1] = c.to;
+    m_models->calls.clear();
+    unit->PlayStandTransition(c.from);
+    uint32_t expected = c.animation < 0 ? 0u : uint32_t(c.animation);
+    EXPECT_EQ(m_models->Of(unit->m_model)->animation, expected) << c.from << " -> " << c.to;
+  }
+}

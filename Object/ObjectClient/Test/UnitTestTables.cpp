@@ -148,7 +148,6 @@ void UnitTestLoadTables() {
   Row(emotes, {{0, 62}, {1, 62}, {2, 0x8}});
   Row(emotes, {{0, 63}, {1, 63}, {3, 1}});
   Row(emotes, {{0, TEST_EMOTE_WORK}, {1, 69}});
-  Row(emotes, {{0, TEST_EMOTE_STATE_WORK}, {1, 62}});
   Row(emotes, {{0, TEST_EMOTE_BAD_ANIM}, {1, 200}});
   Load(&g_emotesDB, emotes);
   dbtest::KdbcWriter damage(EnvironmentalDamageRec::kColumnKinds);

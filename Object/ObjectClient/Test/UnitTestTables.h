@@ -4,7 +4,7 @@
 // 12 of display 10's model and sounds, item display 500, spells 100 (maximum level
 // 10, duration 7), 101 (lasts for ever), 102 (kept on fizzling), duration 7
 // (1000 ms + 100 per step), race 1; AnimationData 0..169 (TEST_ANIM_ROWS), emotes
-// TEST_EMOTE_STATE_WORK (animation 62) and TEST_EMOTE_BAD_ANIM (animation 200).
+// TEST_EMOTE_BAD_ANIM (animation 200).
 #pragma once
 
 #define TEST_DISPLAY 10u
@@ -18,13 +18,13 @@
 #define TEST_SPELL_KEPT 102u
 #define TEST_RACE_VALUE 77
 // Riding and emotes: display 13 (model data 21 TEST_MOUNT_FILE with footprint
-// texture 5, 1 by 2 yards, sound data 31), race 2 (mount scale 1.25), emotes 60-62
+// texture 5, 1 by 2 yards, sound data 31), race 3 (mount scale 1.25), emotes 60-62
 // (talk animations 0 and 1), 63 (a state emote), 64 (animation 69), environmental
 // damage rows of kinds 2, 2 and 6.
 #define TEST_MOUNT_DISPLAY 13u
 #define TEST_MOUNT_MODEL_DATA 21
 #define TEST_MOUNT_FILE "Creature\\Horse\\Horse.mdx"
-#define TEST_RACE_MOUNT_SCALE 2
+#define TEST_RACE_MOUNT_SCALE 3
 #define TEST_EMOTE_WORK 64u
 
 // Items, corpses and area effects: item displays 501 (icon "INV_Sword_04.TGA",
@@ -62,5 +62,4 @@ void UnitTestLoadTables();
       {73, 0x20, 20, 0}, {74, 0x8, 30, 0}, {75, 0, 500, 0}, {76, 0, 600, 0}, {77, 0x2, 40, 0}, {105, 0x8, 30, 0}, { \
     135, 0x80, 0, 0                                                                                                 \
   }
-#define TEST_EMOTE_STATE_WORK 10u
 #define TEST_EMOTE_BAD_ANIM 11u
