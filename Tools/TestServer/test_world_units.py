@@ -6,7 +6,8 @@ and beyond the game objects:
 - a rider whose mount display is set and cleared every 8 s (mounted at the start);
 - a guard with a sword and a shield (virtual items) under an aura;
 - a dying creature whose health falls by a quarter each second until it lies dead
-  (lootable), and which revives 4 s later;
+  (lootable, in the dead stand state: nothing here sends the combat messages that
+  play a death), and which revives 4 s later;
 - a visiting hound that arrives 5 s into every 10 s (a new GUID each time, so
   that it fades in) and leaves again 8 s later;
 - a corpse of another player (claimed, so a skeleton, 3 s after the login) and the
@@ -66,7 +67,7 @@ CORPSE_FIELD_OWNER, CORPSE_FIELD_FACING, CORPSE_FIELD_POS_X, CORPSE_FIELD_DISPLA
 CORPSE_FIELD_ITEM, CORPSE_FIELD_BYTES_1, CORPSE_FIELD_FLAGS = 13, 32, 35
 CORPSE_FLAG_CLAIMED = 0x1
 DYNAMIC_FLAG_LOOTABLE = 0x1
-STAND_STATE_STAND, STAND_STATE_SIT = 0, 1
+STAND_STATE_STAND, STAND_STATE_SIT, STAND_STATE_DEAD = 0, 1, 7
 # Player slots: 15 main hand, 16 off hand, 19-22 bags, 23-38 backpack.
 SLOT_MAIN_HAND, SLOT_OFF_HAND, SLOT_FIRST_BAG, SLOT_BACKPACK = 15, 16, 19, 23
 MONSTER_FACTION = 14
@@ -322,6 +323,7 @@ class Units:
             fields = {UNIT_FIELD_HEALTH: self.health}
             if self.health == 0:
                 fields[UNIT_DYNAMIC_FLAGS] = DYNAMIC_FLAG_LOOTABLE
+                fields[UNIT_FIELD_BYTES_1] = STAND_STATE_DEAD
                 self.dead_since = 0
             self.set_fields(DYING, fields)
             self.say("the dying creature's health %d" % self.health)
@@ -329,7 +331,8 @@ class Units:
         self.dead_since += 1
         if self.dead_since == DEAD_SECONDS:
             self.health = HEALTH_MAX
-            self.set_fields(DYING, {UNIT_FIELD_HEALTH: self.health, UNIT_DYNAMIC_FLAGS: 0})
+            self.set_fields(DYING, {UNIT_FIELD_HEALTH: self.health, UNIT_DYNAMIC_FLAGS: 0,
+                                    UNIT_FIELD_BYTES_1: STAND_STATE_STAND})
             self.say("the dying creature revives")
 
     def visitor_arrives(self):

@@ -20,6 +20,7 @@ std::string TableName(const char* fileName) {
 
 template <class T>
 void Load(KelClientDB<T>* table) {
+  if (table->IsLoaded()) return;
   std::string name = TableName(T::GetFilename());
   std::vector<unsigned char> bytes;
   ASSERT_TRUE(SampleTableFile(name, T::kColumnKinds, SampleTableRows(name), &bytes)) << name;
