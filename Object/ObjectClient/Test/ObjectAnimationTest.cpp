@@ -282,3 +282,34 @@ TEST(ObjectSelectionRamp, EveryRowRisesOverTheFirstColumnsAndFallsOverTheLast) {
   ObjectSelectionRampFill(1, 4096, 4096, 0, &pitch, &pixels);
   EXPECT_EQ(pixels, nullptr);
 }
+
+TEST_F(ObjectAnimationTest, APlainObjectAnswersWithTheBaseBehaviour) {
+  BareObject bare(0);
+  CGObject_C* o = bare.object;
+  NQuorrel::C3Vector p(5, 5, 5);
+  EXPECT_FALSE(o->GetPositionOut(&p));
+  EXPECT_EQ(p.x + p.y + p.z, 0.0f);
+  EXPECT_EQ(o->GetBag(), nullptr);
+  EXPECT_EQ(o->GetUpVector().z, 1.0f);
+  EXPECT_EQ(o->GetModel(), nullptr);
+  EXPECT_EQ(o->GetModelFileName(), nullptr);
+  uint32_t color = 0;
+  EXPECT_TRUE(o->GetNameColor(&color));
+  EXPECT_EQ(color, 0xFFFFFFFFu);
+  EXPECT_FALSE(o->CheckModelLoaded());
+  EXPECT_FALSE(o->CheckModelFullyLoaded());
+  EXPECT_EQ(o->GetRenderFacing(), o->GetFacing());
+  EXPECT_TRUE(o->WantsRenderRecord());
+  EXPECT_TRUE(o->WantsPickRecord(0));
+  EXPECT_FALSE(o->IsSelectable());
+  EXPECT_FALSE(o->CanHighlight());
+  EXPECT_FALSE(o->HasTooltipAnchor());
+  EXPECT_EQ(o->GetLocalMatrix().a0, 1.0f);
+  EXPECT_EQ(o->GetLocalMatrix().d0, 0.0f);
+  EXPECT_TRUE(o->ShouldFadeIn());
+  EXPECT_EQ(o->GetName(), nullptr);
+  EXPECT_EQ(o->GetPageTextID(), 0u);
+  EXPECT_TRUE(o->IsReadyToRender());
+  o->Use();  // nothing to do, and nothing breaks
+  o->OnRendered();
+}

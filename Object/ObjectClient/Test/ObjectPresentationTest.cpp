@@ -15,7 +15,6 @@
 #include "ObjectMgrClient.h"
 #include "ObjectPresentation.h"
 #include "ObjectTestUtil.h"
-#include "RecordingModel.h"
 #include "UnitTestTables.h"
 
 using namespace testupdate;

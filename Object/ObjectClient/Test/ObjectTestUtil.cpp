@@ -6,7 +6,9 @@
 
 #include "Base/CDataStore.h"
 #include "ClntMovement.h"
+#include "ConsoleCommand.h"
 #include "ConsoleOutput.h"
+#include "ConsoleVar.h"
 #include "Movement.h"
 #include "Net/NetClient.h"
 #include "ObjectClientServices.h"
@@ -42,6 +44,13 @@ void InitLogs() {
       if (!home.empty()) std::filesystem::remove_all(home, ignored);
     }
   } remover;
+  // The settings entering the world registers end with the program, before its home.
+  static struct SettingsRemover {
+    ~SettingsRemover() {
+      CVar_Destroy();
+      ConsoleCommandDestroy();
+    }
+  } settings;
 }
 
 std::vector<std::string> ConnectionLog() {
