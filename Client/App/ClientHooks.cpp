@@ -26,6 +26,7 @@
 #include "GameErrors.h"
 #include "GameObjectMapObj.h"
 #include "GameTime.h"
+#include "GameUI.h"
 #include "GameUIServices.h"
 #include "Movement.h"
 #include "Net/NetClient.h"
@@ -234,6 +235,7 @@ void InstallObjects() {
   };
   units.displayGameError = [](uint32_t error) { DisplayGameError(error); };
   units.worldFrameAddFadeOutObject = CGWorldFrame::AddFadeOutObject;
+  units.gameUISetPlayerHasControl = [](bool control) { GameUISetPlayerHasControl(control ? 1 : 0); };
   UnitClientSetHooks(&units);
 }
 

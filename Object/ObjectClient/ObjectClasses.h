@@ -42,6 +42,7 @@ struct UnitBloodLevelsRec;
 #define UNITSTATE_DEATH_ANIM_PLAYED 0x8u
 #define UNITSTATE_DEATH_ANIM_FINISHED 0x40u
 #define UNITSTATE_HEAD_LOOK 0x4u
+#define UNITSTATE_VISITED 0x10u  // drawn since the last display update
 #define UNITSTATE_MOVE_BLOCKED 0x100u
 #define UNITSTATE_HAND_ATTACHMENTS_HIDDEN 0x200u
 #define UNITSTATE_WEAPONS_SHEATHED 0x400u
@@ -246,6 +247,12 @@ public:
   uint32_t GetHairStyle() const;
   uint32_t GetHairColor() const;
   const char* GetBakedTextureName() const;
+
+  // The drawing pass: the loaded model's set-up, the weapon trails once the attached
+  // models have loaded, and each drawn frame's steps.
+  bool CheckModelLoaded() override;
+  bool CheckModelFullyLoaded() override;
+  void UpdateFrame() override;
 
   // ---- stand states, talk animations and weapon sheathing ----
   // The pending state when one was requested, else UNIT_FIELD_BYTES_1 byte 0.

@@ -88,7 +88,6 @@ struct UNITCLIENTHOOKS {
   bool (*worldGetTerrainType)(uint64_t guid, int32_t* terrainType);
   void (*worldFrameAddFadeOutObject)(CGObject_C* object, uint8_t alpha);
 
-
   // Water: the splash of a unit wading in or out at a position.
   void (*playWaterSplash)(uint64_t guid, const NQuorrel::C3Vector& position);
 

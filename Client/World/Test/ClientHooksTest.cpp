@@ -85,7 +85,9 @@ std::vector<TableCase> Tables() {
             offsetof(UNITCLIENTHOOKS, stopTracking), offsetof(UNITCLIENTHOOKS, autoInteractOn),
             offsetof(UNITCLIENTHOOKS, displayGameError),
             // the world frame's fading models
-            offsetof(UNITCLIENTHOOKS, worldFrameAddFadeOutObject)})},
+            offsetof(UNITCLIENTHOOKS, worldFrameAddFadeOutObject),
+            // the player's control
+            offsetof(UNITCLIENTHOOKS, gameUISetPlayerHasControl)})},
       {"OBJECTPRESENTATIONHOOKS", Entries(ObjectPresentationHooks()),
        Expected<OBJECTPRESENTATIONHOOKS>(
            {offsetof(OBJECTPRESENTATIONHOOKS, worldCreateEntity), offsetof(OBJECTPRESENTATIONHOOKS, worldRemoveObject),
@@ -139,7 +141,10 @@ std::vector<TableCase> Tables() {
             offsetof(MODELHOOKS, modelSetWorldTransform), offsetof(MODELHOOKS, modelGetGroundMatrixBlended),
             offsetof(MODELHOOKS, modelAttach), offsetof(MODELHOOKS, modelDetachAllAt),
             offsetof(MODELHOOKS, modelHasLinkPoint), offsetof(MODELHOOKS, modelHasObjectId),
-            offsetof(MODELHOOKS, modelSetInstanceColor), offsetof(MODELHOOKS, modelGetCollisionBounds)})},
+            offsetof(MODELHOOKS, modelSetInstanceColor), offsetof(MODELHOOKS, modelGetCollisionBounds),
+            // the units' animation
+            offsetof(MODELHOOKS, modelClearObjectLookDirection), offsetof(MODELHOOKS, modelSetAnimationDoneCallback),
+            offsetof(MODELHOOKS, modelSetObjectAnimationSpeed), offsetof(MODELHOOKS, modelSetSequenceFromObject)})},
       {"SOUNDWORLDHOOKS", Entries(SoundWorldHooks()),
        Expected<SOUNDWORLDHOOKS>({offsetof(SOUNDWORLDHOOKS, gameMinutes), offsetof(SOUNDWORLDHOOKS, objectPosition)})},
       {"CLIENTWORLDHOOKS", Entries(*ClientWorldGetHooks()),

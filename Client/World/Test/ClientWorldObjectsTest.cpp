@@ -70,7 +70,8 @@ protected:
 
 TEST_F(ClientWorldObjectsTest, TheDrawingStepAnimatesPlacesAndQueuesTheModel) {
   ObjectRenderCallback(1, kUnit);
-  EXPECT_EQ(ViewCalls(), (std::vector<std::string>{"animate m1", "setAlpha m1 255",
+  // The unit's weapon-trail check borrows the loaded model's reference and hands it back.
+  EXPECT_EQ(ViewCalls(), (std::vector<std::string>{"release m1", "animate m1", "setAlpha m1 255",
                                                    "setWorldTransform m1 10,20,30 1 -1", "addToScene m1 0"}));
   EXPECT_TRUE(m_unit->IsModelLoaded());
 

@@ -48,6 +48,11 @@ UNITCLIENTHOOKS RecordingUnitHooks() {
   h.chatAddGlobalString = [](const char* name) { Add(name); };
   h.playerOnMount = [](uint64_t, bool mounting) { Add(mounting ? "player mounts" : "player dismounts"); };
   h.playerOnStandStateChanged = [](uint32_t from, uint32_t to) { Add("player stand " + N(from) + ">" + N(to)); };
+  h.componentSetHandItem = [](uint64_t, uint32_t slot, const ItemDisplayInfoRec* item, uint32_t sheath, bool sheathed,
+                              bool shield) {
+    Add("hand " + N(slot) + (item ? " item sheath " + N(sheath) : " empty") + (sheathed ? " sheathed" : "") +
+        (shield ? " shield" : ""));
+  };
   return h;
 }
 
@@ -393,13 +398,73 @@ TEST_F(UnitDisplayTest, SittingDownAndStandingUpPlayTheirTransitions) {
     uint32_t from, to;
     int32_t animation;  // -1: the base animation's Stand
   };
-  const Case cases[] = {{0, 1, 96}, {1, 0, 98}, {0, 3, 99}, {3, 0, 101}, {0, 8, 114}, {8, 0, 116},
-                        {0, 5, 103}, {5, 1, 97}, {1, 4, 102}, {4, 0, -1}, {0, 7, 1}};
+  const Case cases[] = {{0, 1, 96},  {1, 0, 98}, {0, 3, 99},  {3, 0, 101}, {0, 8, 114}, {8, 0, 116},
+                        {0, 5, 103}, {5, 1, 97}, {1, 4, 102}, {4, 0, -1},  {0, 7, 1}};
   for (const Case& c : cases) {
     unit->m_obj[UNIT_FIELD_BYTES_1] = c.to;
     m_models->calls.clear();
     unit->PlayStandTransition(c.from);
     uint32_t expected = c.animation < 0 ? 0u : uint32_t(c.animation);
     EXPECT_EQ(m_models->Of(unit->m_model)->animation, expected) << c.from << " -> " << c.to;
+  }
+}
+
+TEST_F(UnitDisplayTest, HandsShowTheirWeaponsOnceTheModelHasLoaded) {
+  // Slot info: byte 0 class (2 weapon, 4 armour), byte 1 subclass, byte 3 inventory
+  // type (14 shield), byte 4 sheath type.
+  const uint32_t sword = 0x02 | (7u << 8), shield = 0x04 | (6u << 8) | (14u << 24);
+  CGUnit_C* unit = Make(kUnit, {{UNIT_VIRTUAL_ITEM_SLOT_DISPLAY, TEST_ITEM_DISPLAY},
+                                {UNIT_VIRTUAL_ITEM_SLOT_DISPLAY + 1, TEST_ITEM_DISPLAY},
+                                {UNIT_VIRTUAL_ITEM_INFO, sword},
+                                {UNIT_VIRTUAL_ITEM_INFO + 1, 3},
+                                {UNIT_VIRTUAL_ITEM_INFO + 2, shield},
+                                {UNIT_VIRTUAL_ITEM_INFO + 3, 4}});
+  s_calls.clear();
+  unit->m_objectFlags &= ~OBJFLAG_MODEL_LOADED;
+  ASSERT_TRUE(unit->CheckModelLoaded());
+  EXPECT_TRUE(Called("hand 15 item sheath 3"));
+  EXPECT_TRUE(Called("hand 16 item sheath 4 shield"));
+  // The server sheathes them: each hand plays its sheath animation, whose events
+  // put the weapons at their sheath points.
+  s_calls.clear();
+  Set(kUnit, {{UNIT_FIELD_FLAGS, 0x40000000}});
+  EXPECT_EQ(unit->m_sheathedFlag, 1u);
+  EXPECT_TRUE(s_calls.empty());
+  unit->OnSheathEvent(0, nullptr);
+  unit->OnSheathEvent(1, nullptr);
+  EXPECT_TRUE(Called("hand 15 item sheath 3 sheathed"));
+  EXPECT_TRUE(Called("hand 16 item sheath 4 sheathed shield"));
+  // A two-handed main weapon leaves the off hand alone.
+  s_calls.clear();
+  Set(kUnit, {{UNIT_VIRTUAL_ITEM_INFO, 0x02 | (1u << 8)}});
+  unit->AttachWeapon(1, true);
+  EXPECT_FALSE(Called("hand 16 item sheath 4 sheathed shield"));
+}
+
+TEST_F(UnitDisplayTest, TheHiddenWeaponFlagEmptiesOneHand) {
+  const uint32_t sword = 0x02;
+  struct Case {
+    const char* what;
+    bool mainWeapon, offWeapon;
+    std::vector<std::string> expected;
+  };
+  const Case cases[] = {
+      {"both hands", true, true, {"hand 15 empty", "hand 16 item sheath 0"}},
+      {"off hand only", false, true, {"hand 16 empty"}},
+  };
+  for (const Case& c : cases) {
+    Fields fields;
+    if (c.mainWeapon) {
+      fields[UNIT_VIRTUAL_ITEM_SLOT_DISPLAY] = TEST_ITEM_DISPLAY;
+      fields[UNIT_VIRTUAL_ITEM_INFO] = sword;
+    }
+    if (c.offWeapon) {
+      fields[UNIT_VIRTUAL_ITEM_SLOT_DISPLAY + 1] = TEST_ITEM_DISPLAY;
+      fields[UNIT_VIRTUAL_ITEM_INFO + 2] = sword;
+    }
+    Make(kUnit, fields);
+    Set(kUnit, {{UNIT_FIELD_FLAGS, 0x200000}});
+    EXPECT_EQ(s_calls, c.expected) << c.what;
+    objtest::Dispatch(&m_client, Message(170, Bytes().u64(kUnit)));
   }
 }
