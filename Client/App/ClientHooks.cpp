@@ -236,6 +236,7 @@ void InstallObjects() {
   units.displayGameError = [](uint32_t error) { DisplayGameError(error); };
   units.worldFrameAddFadeOutObject = CGWorldFrame::AddFadeOutObject;
   units.gameUISetPlayerHasControl = [](bool control) { GameUISetPlayerHasControl(control ? 1 : 0); };
+  ClientUnitWorldHooks(&units);
   UnitClientSetHooks(&units);
 }
 

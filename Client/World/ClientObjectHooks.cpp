@@ -20,6 +20,7 @@
 #include "Os/W32/OsSound.h"
 #include "Services/AsyncFileRead/AsyncFileRead.h"
 #include "Sound/SoundInterface.h"
+#include "UnitClientHooks.h"
 #include "UnitMovement.h"
 #include "UnitReaction.h"
 #include "UnitTracking.h"
@@ -207,4 +208,24 @@ void ClientObjectWorldHooksInstall() {
   ItemHooksInstall();
   ClientModelHooksInstall();
   ClientUnitOverlaysInstall();
+}
+
+// ---- the units' marks in the world
+
+void ClientUnitWorldHooks(UNITCLIENTHOOKS* units) {
+  units->worldGetEntityLiquid = [](void* entity, int32_t* liquidType, float* level) {
+    int32_t flag;
+    NQuorrel::C3Vector surface;
+    return CWorld::GetEntityLiquid(static_cast<CMapEntity*>(entity), liquidType, level, &surface, &flag);
+  };
+  units->worldAddFootprint = [](int32_t texture, const float size[2], const NQuorrel::C3Vector& position, float facing,
+                                bool mirrored, int32_t terrainType, bool activePlayer) {
+    if (!(CWorld::s_enables & CWorld::Enable_Footprints) || texture < 0) return;
+    CWorld::AddFootprint(uint32_t(texture), NQuorrel::C2Vector(size[0], size[1]), position, facing, mirrored,
+                         terrainType, activePlayer);
+  };
+  units->worldAddWaterRipple = [](const NQuorrel::C3Vector& position, float direction, float size, float alpha,
+                                  float fade, float growth, float lifetime, bool directional, bool activePlayer) {
+    CWorld::AddRipple(position, direction, size, alpha, fade, growth, lifetime, directional, activePlayer);
+  };
 }

@@ -14,3 +14,8 @@ void ClientActivePlayerCreated(uint64_t guid);
 // removed through CWorld; game objects animate their models, play sounds and show
 // game errors through the client. Installed with the other hooks, before any object is seen.
 void ClientObjectWorldHooksInstall();
+
+// The units' questions and marks in the world: the liquid they stand in, their
+// footprints and water ripples, filled into the shell's unit table.
+struct UNITCLIENTHOOKS;
+void ClientUnitWorldHooks(UNITCLIENTHOOKS* units);

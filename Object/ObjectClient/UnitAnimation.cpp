@@ -14,7 +14,6 @@
 
 static const int32_t kNeverInterrupted = 500;
 static const float kSmallSpeed = 2.3841858e-7f;
-static const char* const kBoneNames[4] = {"Root", "SpineLow", "ShoulderR", "ShoulderL"};
 
 static bool IsMounted(const CGUnit_C& unit) { return int32_t(unit.m_obj[UNIT_FIELD_MOUNTDISPLAYID]) > 0; }
 
@@ -43,21 +42,19 @@ static bool RequestWholeBody(CGUnit_C& unit, HMODEL model, uint32_t animation, u
   uint32_t root = unit.m_currentAnims[ANIMBONE_ROOT];
   if (priority < UnitAnimPriority(root)) {
     if (!(flags & ANIMFLAG_BONE_LEFT)) {
-      UnitAnimDebug(unit, "\"%s\" requested \"%s\" below the playing \"%s\": queued", UnitAnimUnitName(unit),
-                    unit.GetAnimationName(animation), unit.GetAnimationName(root));
+      UnitAnimDebug(unit, ANIMDEBUG_QUEUED_LOWER, animation, root, 0);
       Queue(unit, animation);
     }
     return false;
   }
   if ((UnitAnimFlags(root) & ANIMFLAG_HURRY) && !(flags & ANIMFLAG_BONE_SPINE)) {
-    UnitAnimDebug(unit, "\"%s\" queued \"%s\" while \"%s\" speeds up", UnitAnimUnitName(unit),
-                  unit.GetAnimationName(animation), unit.GetAnimationName(root));
+    UnitAnimDebug(unit, ANIMDEBUG_QUEUED_HURRY, animation, root, 0);
     UnitModelSpeed(model, ANIMBONE_ROOT, 2.0f);
     Queue(unit, animation);
     return false;
   }
   if (!UnitModelPlay(unit, model, animation)) return false;
-  UnitAnimDebug(unit, "\"%s\" playing \"%s\"", UnitAnimUnitName(unit), unit.GetAnimationName(animation));
+  UnitAnimDebug(unit, ANIMDEBUG_PLAYING, animation, root, 0);
   for (uint32_t& word : unit.m_currentAnims) word = animation;
   AfterPlay(unit, model, animation);
   unit.UpdateSheathByAnim();
@@ -87,8 +84,7 @@ bool CGUnit_C::RequestAnimation(uint32_t animation, uint32_t bone) {
   uint32_t current = m_currentAnims[target];
   if (UnitAnimBoneOf(current, target) == target && priority < UnitAnimPriority(current)) {
     if (!(flags & ANIMFLAG_BONE_LEFT)) {
-      UnitAnimDebug(*this, "\"%s\" requested \"%s\" below the playing \"%s\": queued", UnitAnimUnitName(*this),
-                    GetAnimationName(played), GetAnimationName(current));
+      UnitAnimDebug(*this, ANIMDEBUG_QUEUED_LOWER, played, current, target);
       Queue(*this, played);
     }
     return false;
@@ -106,8 +102,7 @@ bool CGUnit_C::RequestAnimation(uint32_t animation, uint32_t bone) {
       continue;
     }
     if (playingBone == target && (UnitAnimFlags(playing) & ANIMFLAG_HURRY) && !(flags & ANIMFLAG_BONE_SPINE)) {
-      UnitAnimDebug(*this, "\"%s\" queued \"%s\" while \"%s\" speeds up", UnitAnimUnitName(*this),
-                    GetAnimationName(played), GetAnimationName(playing));
+      UnitAnimDebug(*this, ANIMDEBUG_QUEUED_HURRY, played, playing, i);
       Queue(*this, played);
       UnitModelSpeed(model, i, 2.0f);
       continue;
@@ -127,11 +122,8 @@ bool CGUnit_C::RequestAnimation(uint32_t animation, uint32_t bone) {
                                                    2) != 0;
     }
     if (!took) continue;
-    if (i == ANIMBONE_ROOT)
-      UnitAnimDebug(*this, "\"%s\" playing \"%s\"", UnitAnimUnitName(*this), GetAnimationName(played));
-    else
-      UnitAnimDebug(*this, "\"%s\" playing \"%s\" on bone \"%s\", interrupting \"%s\"", UnitAnimUnitName(*this),
-                    GetAnimationName(played), kBoneNames[i], GetAnimationName(playing));
+    UnitAnimDebug(*this, i == ANIMBONE_ROOT ? ANIMDEBUG_PLAYING : ANIMDEBUG_PLAYING_ON_BONE, played, playing, i);
+    if (playing != played && playing != ANIM_STAND) UnitAnimDebug(*this, ANIMDEBUG_INTERRUPTING, played, playing, i);
     if (leader < 0) leader = int32_t(i);
     m_currentAnims[i] = played;
   }

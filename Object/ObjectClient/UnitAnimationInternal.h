@@ -22,7 +22,15 @@ uint32_t UnitAnimBoneOf(uint32_t animation, uint32_t playingBone);
 
 // Whether the unit reports its animation decisions, and one such report.
 bool UnitAnimIsDebugUnit(const CGUnit_C& unit);
-void UnitAnimDebug(const CGUnit_C& unit, const char* format, ...) __attribute__((format(printf, 2, 3)));
+// One decision's report (its names are looked up only for a debugged unit).
+enum UNITANIMDEBUG : uint32_t {
+  ANIMDEBUG_PLAYING,
+  ANIMDEBUG_PLAYING_ON_BONE,
+  ANIMDEBUG_QUEUED_LOWER,
+  ANIMDEBUG_INTERRUPTING,
+  ANIMDEBUG_QUEUED_HURRY,
+};
+void UnitAnimDebug(const CGUnit_C& unit, UNITANIMDEBUG kind, uint32_t animation, uint32_t playing, uint32_t bone);
 // The unit's name for messages ("" when it has none).
 const char* UnitAnimUnitName(const CGUnit_C& unit);
 int32_t UnitAnimDebugEntry();

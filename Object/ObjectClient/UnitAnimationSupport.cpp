@@ -1,6 +1,5 @@
 // The unit animation files' shared pieces: table rows, bones, debug lines and the
 // model calls with the table's empty entries answered "no".
-#include <cstdarg>
 #include <cstdint>
 #include <cstdio>
 
@@ -76,14 +75,31 @@ void UnitAnimSysMsg(uint32_t severity, uint32_t category, const char* text) {
   if (ObjectClientHooks().sysMsgAdd) ObjectClientHooks().sysMsgAdd(severity, category, text);
 }
 
-void UnitAnimDebug(const CGUnit_C& unit, const char* format, ...) {
+void UnitAnimDebug(const CGUnit_C& unit, UNITANIMDEBUG kind, uint32_t animation, uint32_t playing, uint32_t bone) {
   if (!UnitAnimIsDebugUnit(unit)) return;
-  char text[256];
-  int n = snprintf(text, sizeof(text), "**** %u ", MovementNow());
-  va_list args;
-  va_start(args, format);
-  vsnprintf(text + n, sizeof(text) - size_t(n), format, args);
-  va_end(args);
+  static const char* const kBoneNames[4] = {"Root", "SpineLow", "ShoulderR", "ShoulderL"};
+  const char* name = UnitAnimUnitName(unit);
+  const char* a = unit.GetAnimationName(animation);
+  const char* b = unit.GetAnimationName(playing);
+  char text[320];
+  uint32_t now = MovementNow();
+  switch (kind) {
+    case ANIMDEBUG_PLAYING: snprintf(text, sizeof(text), "**** %u \"%s\" playing \"%s\"", now, name, a); break;
+    case ANIMDEBUG_PLAYING_ON_BONE:
+      snprintf(text, sizeof(text), "**** %u \"%s\" playing \"%s\" on bone \"%s\"", now, name, a, kBoneNames[bone & 3]);
+      break;
+    case ANIMDEBUG_QUEUED_LOWER:
+      snprintf(text, sizeof(text), "**** %u \"%s\" requested \"%s\" at a lower priority than \"%s\": queued", now, name,
+               a, b);
+      break;
+    case ANIMDEBUG_INTERRUPTING:
+      snprintf(text, sizeof(text), "**** %u \"%s\" \"%s\" interrupting \"%s\" on bone \"%s\"", now, name, a, b,
+               kBoneNames[bone & 3]);
+      break;
+    case ANIMDEBUG_QUEUED_HURRY:
+      snprintf(text, sizeof(text), "**** %u \"%s\" queued \"%s\" while \"%s\" speeds up", now, name, a, b);
+      break;
+  }
   UnitAnimSysMsg(1, 8, text);
 }
 
@@ -151,8 +167,10 @@ void UnitModelHookCallbacks(CGUnit_C& unit, HMODEL model) {
   if (ModelHooks().modelSetEventCallback) ModelHooks().modelSetEventCallback(model, ModelEventFired, user, false);
 }
 
+// A model built anew may have an old one's handle: the callbacks are set again.
 void UnitAnimationAttachModel(CGUnit_C* unit) {
   if (!unit) return;
+  unit->m_animHookedModels[0] = unit->m_animHookedModels[1] = nullptr;
   UnitModelRef model(*unit);
   UnitModelHookCallbacks(*unit, model.Get());
   if (unit->m_model != model.Get()) UnitModelHookCallbacks(*unit, unit->m_model);

@@ -257,6 +257,7 @@ void CGUnit_C::PostUpdateFrame() {
   }
   UpdateTargetFacing();
   UpdateDisplayFacing();
+  UpdateWaterRipples(0);
   SetFlag(OBJFLAG_SEEN, true);
   CGObject_C::PostUpdateFrame();
 }

@@ -126,6 +126,32 @@ struct UNITCLIENTHOOKS {
   void (*componentSetHandItem)(uint64_t guid, uint32_t componentSlot, const ItemDisplayInfoRec* item,
                                uint32_t sheathType, bool sheathed, bool shield);
   void (*playSheathSound)(uint64_t itemInfo, bool sheathed, const NQuorrel::C3Vector& position);
+
+  // Model events, footsteps and water. The sound and effect layers: a footstep
+  // sound by event tag, a unit's combat event (tag, its number, position, the
+  // event's argument), the active player's tread and footstep dust, the breath
+  // puff (flagged when mounted), a footstep splash or terrain effect (effect id,
+  // position, facing, scale, kind, mounted), a spell release (the draw ends, waiting
+  // missiles leave from the position).
+  void (*playFootstepSound)(uint64_t guid, uint32_t tag);
+  void (*unitCombatEvent)(uint64_t guid, uint32_t tag, uint32_t number, const NQuorrel::C3Vector& position,
+                          int32_t argument);
+  void (*playerTreadEvent)(uint64_t guid);
+  void (*playFootstepDust)(uint64_t guid, const NQuorrel::C3Vector& position);
+  void (*playBreathEffect)(uint64_t guid, bool mounted);
+  void (*playFootstepSplash)(const NQuorrel::C3Vector& position, float facing, float scale, uint32_t kind,
+                             bool mounted);
+  void (*playFootstepEffect)(int32_t effect, const NQuorrel::C3Vector& position, float facing, float scale,
+                             bool mounted);
+  void (*unitSpellRelease)(uint64_t guid, const NQuorrel::C3Vector& position);
+  // The world: the liquid an entity stands in (false for none), a footprint decal
+  // (texture, width and length, position, facing, mirrored, terrain type, the
+  // active player's), a ripple on the water surface.
+  bool (*worldGetEntityLiquid)(void* entity, int32_t* liquidType, float* level);
+  void (*worldAddFootprint)(int32_t texture, const float size[2], const NQuorrel::C3Vector& position, float facing,
+                            bool mirrored, int32_t terrainType, bool activePlayer);
+  void (*worldAddWaterRipple)(const NQuorrel::C3Vector& position, float direction, float size, float alpha, float fade,
+                              float growth, float lifetime, bool directional, bool activePlayer);
 };
 // Installs the table (copied); null restores the empty one.
 void UnitClientSetHooks(const UNITCLIENTHOOKS* hooks);
