@@ -216,6 +216,8 @@ bool CGDynamicObject_C::CheckModelLoaded() {
     // Server radius and table radius alike: only a finite, positive scale is used.
     float scale = radius > 0.0f ? GetRadius() / radius : 0.0f;
     if (std::isfinite(scale) && scale > 0.0f) m_modelScale = scale;
+    // The scale is known only now: the model is drawn with it from this frame on.
+    m_renderScale = m_modelScale;
   }
   if ((m_animFlags & (DYNANIM_HAS_STAND | DYNANIM_HAS_HOLD)) == DYNANIM_HAS_HOLD) PlayAnimation(m_model, 1, 0, nullptr);
   return true;

@@ -9,6 +9,7 @@
 
 #include "CGObject_C.h"
 
+struct ItemGroupSoundsRec;
 struct ItemStats_C;
 
 // Item words, counted from the first word after the 6 object words.
@@ -109,7 +110,7 @@ public:
   uint8_t m_recAttachKind = 0;
   uint32_t m_expirationTick = 0;
   uint32_t m_enchantExpirationTicks[NUM_ITEM_ENCHANTMENTS] = {};
-  const void* m_soundGroup = nullptr;  // ItemGroupSoundsRec
+  const ItemGroupSoundsRec* m_soundGroup = nullptr;
   // The owner told to await this item's record (0: none), so that the arrival
   // settles that owner's count even when the owner changed meanwhile.
   uint64_t m_awaitingOwner = 0;

@@ -14,9 +14,9 @@ struct DYNAMICOBJECTCLIENTHOOKS {
   void* (*createGroundEffect)(const NQuorrel::C3Vector& position, float radius, uint32_t spell, uint32_t model,
                               int32_t parameter);
   void (*releaseGroundEffect)(void* effect);
-  // A sound entry played at the object (volume, loop count: -1 for ever) and its
-  // stop with a fade (seconds).
-  void* (*playObjectSound)(uint64_t guid, uint32_t sound, float volume, int32_t loops);
+  // A sound entry looping at the object (its fade-in in seconds, the entry's file:
+  // -1 any) and its stop with a fade (seconds).
+  void* (*playObjectSound)(uint64_t guid, uint32_t sound, float fadeInSeconds, int32_t fileIndex);
   void (*soundStopFade)(void* sound, float seconds);
   // The model events: a sound by name at a position, a camera shake by id.
   void (*playSoundByName)(const char* name, const NQuorrel::C3Vector& position);

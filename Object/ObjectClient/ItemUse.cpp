@@ -45,13 +45,14 @@ bool HoldsWeapon(const CGBag_C* bag, uint32_t slot) {
 bool CheckEquipped(const CGItem_C* item, const CGUnit_C* player) {
   if (item->GetContainedGUID() != player->GetGUID()) return Refuse(kErrMustEquipItem);
   const CGBag_C* bag = player->GetBag();
-  uint32_t slot = bag ? bag->NumSlots() : 0;
-  for (uint32_t s = 0; bag && s < bag->NumSlots(); ++s) {
+  if (!bag) return Refuse(kErrMustEquipItem);
+  uint32_t slot = bag->NumSlots();
+  for (uint32_t s = 0; s < bag->NumSlots(); ++s) {
     if (bag->SlotGUID(s) != item->GetGUID()) continue;
     slot = s;
     break;
   }
-  if (bag && (player->m_obj[UNIT_FIELD_FLAGS] & kUnitFlagDisarmed)) {
+  if (player->m_obj[UNIT_FIELD_FLAGS] & kUnitFlagDisarmed) {
     bool mainWeapon = HoldsWeapon(bag, 15);
     if ((slot == 15 && mainWeapon) || (slot == 16 && !mainWeapon && HoldsWeapon(bag, 16)))
       return Refuse(kErrCantUseDisarmed);

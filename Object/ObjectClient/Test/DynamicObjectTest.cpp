@@ -45,8 +45,8 @@ DYNAMICOBJECTCLIENTHOOKS Recorder() {
     return &s_effect;
   };
   h.releaseGroundEffect = [](void*) { Add("release ground"); };
-  h.playObjectSound = [](uint64_t, uint32_t sound, float volume, int32_t loops) -> void* {
-    Add("sound " + N(sound) + " " + F(volume) + " " + std::to_string(loops));
+  h.playObjectSound = [](uint64_t, uint32_t sound, float fadeIn, int32_t fileIndex) -> void* {
+    Add("sound " + N(sound) + " " + F(fadeIn) + " " + std::to_string(fileIndex));
     return &s_sound;
   };
   h.soundStopFade = [](void*, float seconds) { Add("stop sound " + F(seconds)); };
@@ -109,6 +109,7 @@ TEST_F(DynamicObjectTest, TheAreaModelIsScaledToTheRadiusWithTheFirstGroundEffec
   // The model's current radius 1: scale 6.
   ASSERT_TRUE(area->CheckModelLoaded());
   EXPECT_FLOAT_EQ(area->GetScale(), 6.0f);
+  EXPECT_FLOAT_EQ(area->GetRenderScale(), 6.0f);
   s_calls.clear();
   area->Disable();
   EXPECT_EQ(s_calls, (std::vector<std::string>{"release ground", "stop sound 3"}));

@@ -246,6 +246,12 @@ TEST_F(ItemTest, RecordArrivalSettlesTheOwnerCounted) {
   g_itemCache.AddRecord(&other, int32_t(kEntry + 1));
   EXPECT_TRUE(s_calls.empty());
   EXPECT_EQ(s_awaited, 0);
+  // A record the server does not know still settles the count.
+  Update({Item(ItemGuid(3), kEntry + 2, 1)});
+  EXPECT_EQ(s_awaited, 1);
+  g_itemCache.RecordNotFound(int32_t(kEntry + 2));
+  EXPECT_EQ(s_awaited, 0);
+  EXPECT_EQ(ItemObject(ItemGuid(3))->GetItemClass(), 0u);
 }
 
 TEST_F(ItemTest, SlotsByInventoryType) {
