@@ -5,6 +5,7 @@
 #include "ClientServices/ClientServices.h"
 #include "ClientUnitOverlays.h"
 #include "ClientWorldView.h"
+#include "DBClient.h"
 #include "DynamicObjectClientHooks.h"
 #include "FrameScript/FrameScriptEvents.h"
 #include "GameErrors.h"
@@ -14,6 +15,7 @@
 #include "ItemClientHooks.h"
 #include "LoadingScreen.h"
 #include "MapEntity.h"
+#include "Model/ModelHooks.h"
 #include "Model/Render/ModelAnim.h"
 #include "ObjectMgrClient.h"
 #include "ObjectPresentation.h"
@@ -23,6 +25,7 @@
 #include "UnitClientHooks.h"
 #include "UnitMovement.h"
 #include "UnitReaction.h"
+#include "UnitSpellHooks.h"
 #include "UnitTracking.h"
 #include "World.h"
 #include "WorldQuery.h"
@@ -147,6 +150,27 @@ bool WorldGetEntityLiquid(void* entity, float* level) {
   return CWorld::GetEntityLiquid(static_cast<CMapEntity*>(entity), &type, level, &surface, &flag);
 }
 
+// ---- unit spell visuals: effect models and world-placed effects from their
+// records' files, sounds at a place, game errors with a text ----
+void UnitSpellHooksInstall() {
+  UNITSPELLHOOKS hooks = {};
+  hooks.effectCreateModel = [](const SpellVisualEffectNameRec* effect) -> HMODEL {
+    const MODELHOOKS& m = ModelHooks();
+    return effect->m_col2 && *effect->m_col2 && m.modelCreate ? m.modelCreate(effect->m_col2, nullptr) : nullptr;
+  };
+  hooks.effectCreateDoodad = [](const SpellVisualEffectNameRec* effect, const NQuorrel::C3Vector& position,
+                                float facing) -> void* {
+    if (!effect->m_col2 || !*effect->m_col2) return nullptr;
+    return CWorld::AddObject(effect->m_col2, &position, facing, 0, 0, 0, 0, 0, 0);
+  };
+  hooks.doodadRemove = [](void* doodad) { CWorld::ReleaseObject(Placement(doodad)); };
+  hooks.playSoundAt = [](uint32_t sound, const NQuorrel::C3Vector& position) {
+    SoundInterfacePlay3DSound(int32_t(sound), position, -1, 1.0f);
+  };
+  hooks.displayGameError = [](uint32_t error, const char* text) { DisplayGameError(error, text); };
+  UnitSpellSetHooks(&hooks);
+}
+
 // Items, bags and area effects: game errors, script events and texts, the area
 // effects' looping sounds.
 void ItemGameError(uint32_t error, int32_t number) {
@@ -207,6 +231,7 @@ void ClientObjectWorldHooksInstall() {
   GameObjectHooksInstall();
   ItemHooksInstall();
   ClientModelHooksInstall();
+  UnitSpellHooksInstall();
   ClientUnitOverlaysInstall();
 }
 

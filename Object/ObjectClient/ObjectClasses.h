@@ -467,6 +467,8 @@ public:
   void SetAttachmentEffect(uint32_t kind, uint32_t effectId, uint32_t spell, int32_t priority);
   void ReleaseAttachment(uint32_t kind);
   void ReleaseAttachmentsOfSpell(uint32_t spell);
+  // Destruction: every slot emptied at once, without decays.
+  void FreeAttachments();
   void StartChannelVisual();
   void OnChannelChanged(uint32_t oldSpell);
   void SetChannelTargets(uint32_t spell, const uint64_t* targets, uint32_t count);

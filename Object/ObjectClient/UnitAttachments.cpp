@@ -86,6 +86,24 @@ static HMODEL DecayModel(const UNITEFFECTSLOT& slot) {
   return slot.worldObj && UnitSpellHooks().doodadModel ? UnitSpellHooks().doodadModel(slot.worldObj) : nullptr;
 }
 
+// The model layer detaches every child at a link point: one model leaving the
+// point gives the others (the slot's new effect, other decays) their place back.
+static bool DetachModelAt(CGUnit_C& unit, uint32_t kind, HMODEL leaving) {
+  const MODELHOOKS& m = ModelHooks();
+  if (!unit.m_model || !m.modelDetachAllAt) return true;
+  uint32_t point = UnitEffectLinkPoint(kind);
+  bool detached = m.modelDetachAllAt(unit.m_model, point) != 0;
+  if (!m.modelAttach) return detached;
+  HMODEL slotModel = unit.m_attachments[kind].hModel;
+  if (slotModel && slotModel != leaving) m.modelAttach(unit.m_model, point, slotModel, 1.0f);
+  for (uint32_t i = 0; i < s_decays.Count(); ++i) {
+    const AuraDecayNode* node = s_decays[i];
+    if (node->guid == unit.m_guid && node->kind == kind && node->slot.hModel && node->slot.hModel != leaving)
+      m.modelAttach(unit.m_model, point, node->slot.hModel, 1.0f);
+  }
+  return detached;
+}
+
 // Unlinks a node, releases its slot copy (detached first when asked and the unit
 // is there) and frees it.
 static void EndDecay(AuraDecayNode* node, bool detach) {
@@ -99,9 +117,8 @@ static void EndDecay(AuraDecayNode* node, bool detach) {
   if (HMODEL model = DecayModel(node->slot))
     if (m.modelSetSequenceCallback) m.modelSetSequenceCallback(model, 2, nullptr, nullptr);
   CGObject_C* object = detach ? ClntObjMgrFindObject(node->guid) : nullptr;
-  if (object && object->IsA(TYPEMASK_UNIT) && node->slot.hModel && !node->slot.worldObj && object->m_model &&
-      m.modelDetachAllAt)
-    m.modelDetachAllAt(object->m_model, UnitEffectLinkPoint(node->kind));
+  if (object && object->IsA(TYPEMASK_UNIT) && node->slot.hModel && !node->slot.worldObj)
+    DetachModelAt(*static_cast<CGUnit_C*>(object), node->kind, node->slot.hModel);
   ReleaseSlot(node->slot);
   memset(node, 0xDD, sizeof(*node));
   SMemFree(node, __FILE__, __LINE__);
@@ -152,13 +169,16 @@ void CGUnit_C::ReleaseAttachment(uint32_t kind) {
   UNITEFFECTSLOT& slot = m_attachments[kind];
   if (!slot.worldObj && !slot.hModel) return;
   if (StartDecay(*this, kind)) return;
-  if (slot.hModel && m_model && ModelHooks().modelDetachAllAt &&
-      !ModelHooks().modelDetachAllAt(m_model, s_linkPoints[kind])) {
+  if (slot.hModel && !DetachModelAt(*this, kind, slot.hModel)) {
     char text[64];
     snprintf(text, sizeof(text), "UNITMISSINGCONNECTION|%u|%u", m_obj[OBJECT_FIELD_ENTRY], s_linkPoints[kind]);
     SysMsg(1, 16, text);
   }
   ReleaseSlot(slot);
+}
+
+void CGUnit_C::FreeAttachments() {
+  for (UNITEFFECTSLOT& slot : m_attachments) ReleaseSlot(slot);
 }
 
 void CGUnit_C::ReleaseAttachmentsOfSpell(uint32_t spell) {

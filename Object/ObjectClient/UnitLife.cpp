@@ -177,7 +177,7 @@ CGUnit_C::~CGUnit_C() {
   if (IsActiveMoverGuid(m_guid)) ClearActiveMover(false);
   SetAmmoDisplay(0, 0);
   SetTarget(0);
-  for (uint32_t kind = 0; kind < NUM_UNITEFFECTATTACHPOINTS; ++kind) ReleaseAttachment(kind);
+  FreeAttachments();
   ReleaseNameRecord();
   DestroyWeaponTrails();
   FreeKitProcedures();
