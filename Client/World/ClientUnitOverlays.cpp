@@ -1,15 +1,17 @@
 // The units' overlays over the world overlays and the interface: floating name
-// records, global strings, settings, game errors with arguments and weapon trails.
+// records, global strings, game errors with arguments, weapon trails and
+// the bowstrings' geometry through the device.
 // The world frame's plate questions, the plate frames, NPC windows and the active
 // player's actions stay empty until their modules exist: units then skip them.
 #include "ClientUnitOverlays.h"
 
 #include "Base/Handle.h"
-#include "ConsoleVar.h"
 #include "FrameScript/FrameScriptEvents.h"
 #include "GameErrors.h"
+#include "Gx/GxApi/GxApi.h"
 #include "Model/Render/ModelInstance.h"
 #include "PlayerName.h"
+#include "UnitBowstrings.h"
 #include "UnitOverlayHooks.h"
 #include "WeaponTrails.h"
 
@@ -17,15 +19,50 @@ namespace {
 
 HPLAYERNAME Record(void* record) { return static_cast<HPLAYERNAME>(record); }
 
-int32_t SettingValue(const char* name, int32_t missing) {
-  CVar* var = CVar_Lookup(name);
-  return var ? var->m_intValue : missing;
-}
-
 HMODEL FirstAttached(HMODEL model, uint32_t linkPoint) {
   HMODEL first = nullptr;
   uint32_t count = 1;
   return ModelGetAttachedModels(model, linkPoint, &first, &count) && count ? first : nullptr;
+}
+
+// Bowstrings are drawn relative to the camera, depth-tested and written.
+void PushBowstringStates(const NQuorrel::C3Vector& camera) {
+  NQuorrel::C44Matrix world;
+  world.Translate(NQuorrel::C3Vector(-camera.x, -camera.y, -camera.z));
+  GxXformPushSet(GxXform_World, world);
+  GxRsPush();
+  GxRsSet(GxRs_DepthTest, 1);
+  GxRsSet(GxRs_DepthWrite, 1);
+}
+
+void PopBowstringStates() {
+  GxRsPop();
+  GxXformPop(GxXform_World);
+}
+
+void DrawBowstringLines(const NQuorrel::C3Vector* vertices, uint32_t vertexCount, const uint16_t* indices,
+                        uint32_t indexCount, const NQuorrel::C3Vector& camera) {
+  static const NQuorrel::CImVector kWhite(255, 255, 255, 255);
+  PushBowstringStates(camera);
+  GxPrimLockVertexPtrs(vertexCount, vertices, sizeof(NQuorrel::C3Vector), nullptr, 0, &kWhite, 0, nullptr, 0, nullptr,
+                       0, nullptr, 0);
+  GxPrimDrawElements(GxPrim_Lines, indexCount, indices);
+  GxPrimUnlockVertexPtrs();
+  PopBowstringStates();
+}
+
+void DrawBowstringQuads(const void* vertices, uint32_t vertexCount, const uint16_t* indices, uint32_t indexCount,
+                        const NQuorrel::C3Vector& camera) {
+  const auto* v = static_cast<const BOWSTRINGVERTEX*>(vertices);
+  PushBowstringStates(camera);
+  GxRsSet(GxRs_Culling, 0);
+  GxRsSet(GxRs_BlendingMode, int32_t(GxBlend_Alpha));
+  GxPrimLockVertexPtrs(vertexCount, &v->position, sizeof(BOWSTRINGVERTEX), nullptr, 0,
+                       reinterpret_cast<const NQuorrel::CImVector*>(&v->color), sizeof(BOWSTRINGVERTEX), nullptr, 0,
+                       nullptr, 0, nullptr, 0);
+  GxPrimDrawElements(GxPrim_Triangles, indexCount, indices);
+  GxPrimUnlockVertexPtrs();
+  PopBowstringStates();
 }
 
 }  // namespace
@@ -40,7 +77,6 @@ void ClientUnitOverlaysInstall() {
   };
   hooks.nameRenderMode = PlayerNameGetShowMode;
   hooks.globalString = [](const char* key) { return FrameScript_GetText(key, -1, 0); };
-  hooks.settingValue = SettingValue;
   hooks.displayGameErrorArgs = [](uint32_t error, const char* text, int32_t a, int32_t b) {
     DisplayGameError(error, text, a, b);
   };
@@ -51,5 +87,7 @@ void ClientUnitOverlaysInstall() {
   };
   hooks.weaponTrailStop = [](void* trail) { WeaponTrailStop(static_cast<WTOBJECT*>(trail)); };
   hooks.modelFirstAttached = FirstAttached;
+  hooks.drawBowstringLines = DrawBowstringLines;
+  hooks.drawBowstringQuads = DrawBowstringQuads;
   UnitOverlaySetHooks(&hooks);
 }

@@ -17,6 +17,7 @@
 #include "Services/Camera/Camera.h"
 #include "Services/DataMgr/DataMgr.h"
 #include "Services/Screen/Screen.h"
+#include "UnitBowstrings.h"
 #include "World.h"
 #include "WorldFrameHooks.h"
 #include "WorldMapObjCalls.h"
@@ -121,6 +122,8 @@ int32_t Paint(void*, const RECTF* rect, const RECTF*, float elapsedSec) {
   WorldSceneRenderDetailDoodads();
   WorldSceneRenderWater();
   ModelSceneRenderTransparent();
+  UnitDrawBowstrings(s_cameraPosition);
+  UnitDrawBowstringVibrations(s_cameraPosition);
   DayNightDrawGlare();
   GxRsPop();
   GxLightEnable(0, 0);

@@ -377,6 +377,17 @@ public:
   void StartWeaponTrails(uint32_t argb, int32_t length, uint32_t durationMs);
   void StopWeaponTrails();
   void SetAmmoDisplay(uint32_t displayId, uint32_t inventoryType);
+  // The ranged weapon in the hand while it shoots; the bow model (a new reference)
+  // while drawing, its pull played over a duration (0: released) and the release.
+  void AttachRangedWeaponToHand(HMODEL model);
+  HMODEL GetBowModel() const;
+  void PlayBowAnimation(uint32_t durationMs);
+  void ReleaseBowDraw();
+  // The string's lines, or after a shot its quivering quad, for this frame.
+  void OnTransformApplied() override;
+  void UpdateBowstring(const NQuorrel::C3Vector& camera);
+  bool AddBowstringVibration(const NQuorrel::C44Matrix& world, const NQuorrel::C3Vector& top,
+                             const NQuorrel::C3Vector& bottom, const NQuorrel::C3Vector& nock);
 
   void* m_nameRecord = nullptr;
   uint32_t m_questGiverStatus = 0;
@@ -388,6 +399,7 @@ public:
   void* m_weaponTrails[2] = {};
   uint32_t m_projectileDisplayId = 0;
   HMODEL m_projectileModel = nullptr;
+  int32_t m_bowReleaseTime = -1;  // client time of the last shot's release; -1 while the string is still
 
   // ---- animation: the queue, base animation, body turn, fallbacks, queries and
   // model events (UnitAnimation*.cpp, UnitModelEvents.cpp, UnitBodyTurn.cpp) ----

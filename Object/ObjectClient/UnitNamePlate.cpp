@@ -6,6 +6,7 @@
 #include "UnitClientHooks.h"
 #include "UnitNamePlates.h"
 #include "UnitOverlayHooks.h"
+#include "UnitSettings.h"
 
 namespace {
 
@@ -106,7 +107,7 @@ void CGUnit_C::UpdateNamePlate() {
   const UNITOVERLAYHOOKS& hooks = UnitOverlayHooks();
   CGObject_C* target = hooks.cameraTarget ? ClntObjMgrFindObject(hooks.cameraTarget()) : nullptr;
   if (!target) return;
-  if (IsOwned(*this) && !(hooks.settingValue && hooks.settingValue("PetNamePlates", 0))) {
+  if (IsOwned(*this) && !UnitShowPetNamePlates()) {
     ReleaseNamePlate();
     return;
   }

@@ -1,6 +1,6 @@
 // What the unit's floating texts, interaction icons, right-click use, name plates
 // and weapon display need of the code above the object layer: the floating name
-// records, the interface's strings, settings and NPC windows, the active player's
+// records, the interface's strings and NPC windows, the active player's
 // actions, the world frame and the name-plate frames, the weapon-trail service and
 // the character component's item models. Every entry may be null: the unit then
 // skips that step (no world frame: no plate; no record: no text). Tests install
@@ -34,10 +34,8 @@ struct UNITOVERLAYHOOKS {
   void (*nameRecordAddWorldText)(void* record, uint32_t type, const char* text, const NQuorrel::CImVector* color);
   int32_t (*nameRenderMode)();
 
-  // The interface: a global string (null when unknown) and a setting's integer
-  // value (missing when the setting does not exist).
+  // The interface: a global string (null when unknown).
   const char* (*globalString)(const char* key);
-  int32_t (*settingValue)(const char* name, int32_t missing);
   // The NPC window open with a unit (0 for none), and closing it.
   uint64_t (*npcWindowUnit)(UNITNPCWINDOW window);
   void (*npcWindowClose)(UNITNPCWINDOW window);
@@ -84,6 +82,14 @@ struct UNITOVERLAYHOOKS {
   // The character component: an item model of a display record for an inventory
   // type (a new reference, or null).
   HMODEL (*itemModelCreate)(uint32_t displayId, uint32_t inventoryType);
+
+  // The world frame's render pass: the frame's bowstring lines (positions) and
+  // quivering quads (position and colour, 16 bytes a vertex) drawn relative to the
+  // camera.
+  void (*drawBowstringLines)(const NQuorrel::C3Vector* vertices, uint32_t vertexCount, const uint16_t* indices,
+                             uint32_t indexCount, const NQuorrel::C3Vector& camera);
+  void (*drawBowstringQuads)(const void* vertices, uint32_t vertexCount, const uint16_t* indices, uint32_t indexCount,
+                             const NQuorrel::C3Vector& camera);
 };
 // Installs the table (copied); null restores the empty one.
 void UnitOverlaySetHooks(const UNITOVERLAYHOOKS* hooks);

@@ -6,6 +6,7 @@
 #include "SStr.h"
 #include "UnitClientHooks.h"
 #include "UnitOverlayHooks.h"
+#include "UnitSettings.h"
 
 namespace {
 
@@ -40,9 +41,7 @@ bool TextColor(bool fromActivePlayer, bool isMelee, const NQuorrel::CImVector** 
   *color = nullptr;
   if (!isMelee) *color = &kSpellDamageColor;
   if (fromActivePlayer) return true;
-  const UNITOVERLAYHOOKS& hooks = UnitOverlayHooks();
-  const char* setting = isMelee ? "PetMeleeDamage" : "PetSpellDamage";
-  if (hooks.settingValue && !hooks.settingValue(setting, 1)) return false;
+  if (!(isMelee ? UnitShowPetMeleeDamage() : UnitShowPetSpellDamage())) return false;
   if (isMelee) *color = &kPetMeleeColor;
   return true;
 }

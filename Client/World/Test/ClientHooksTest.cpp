@@ -106,16 +106,16 @@ std::vector<TableCase> Tables() {
             offsetof(OBJECTPRESENTATIONHOOKS, selectionCircleCreate),
             offsetof(OBJECTPRESENTATIONHOOKS, selectionCircleRelease),
             offsetof(OBJECTPRESENTATIONHOOKS, selectionSetRenderStates)})},
-      // The units' floating names, strings, settings, game errors and weapon trails.
+      // The units' floating names, strings, game errors, weapon trails and bowstrings.
       {"UNITOVERLAYHOOKS", Entries(UnitOverlayHooks()),
        Expected<UNITOVERLAYHOOKS>(
            {offsetof(UNITOVERLAYHOOKS, nameRecordCreate), offsetof(UNITOVERLAYHOOKS, nameRecordRelease),
             offsetof(UNITOVERLAYHOOKS, nameRecordSetTextDirty), offsetof(UNITOVERLAYHOOKS, nameRecordAddWorldText),
             offsetof(UNITOVERLAYHOOKS, nameRenderMode), offsetof(UNITOVERLAYHOOKS, globalString),
-            offsetof(UNITOVERLAYHOOKS, settingValue), offsetof(UNITOVERLAYHOOKS, displayGameErrorArgs),
-            offsetof(UNITOVERLAYHOOKS, weaponTrailCreate), offsetof(UNITOVERLAYHOOKS, weaponTrailDestroy),
-            offsetof(UNITOVERLAYHOOKS, weaponTrailStart), offsetof(UNITOVERLAYHOOKS, weaponTrailStop),
-            offsetof(UNITOVERLAYHOOKS, modelFirstAttached)})},
+            offsetof(UNITOVERLAYHOOKS, displayGameErrorArgs), offsetof(UNITOVERLAYHOOKS, weaponTrailCreate),
+            offsetof(UNITOVERLAYHOOKS, weaponTrailDestroy), offsetof(UNITOVERLAYHOOKS, weaponTrailStart),
+            offsetof(UNITOVERLAYHOOKS, weaponTrailStop), offsetof(UNITOVERLAYHOOKS, modelFirstAttached),
+            offsetof(UNITOVERLAYHOOKS, drawBowstringLines), offsetof(UNITOVERLAYHOOKS, drawBowstringQuads)})},
       {"TRANSPORTCLIENTHOOKS", Entries(TransportClientHooks()),
        Expected<TRANSPORTCLIENTHOOKS>(
            {offsetof(TRANSPORTCLIENTHOOKS, crossingBegin), offsetof(TRANSPORTCLIENTHOOKS, crossingEnd)})},

@@ -5,10 +5,12 @@
 #include <string>
 #include <vector>
 
+#include "ConsoleVar.h"
 #include "ObjectClasses.h"
 #include "ObjectFields.h"
 #include "ObjectMgrClient.h"
 #include "ObjectTestUtil.h"
+#include "UnitClient.h"
 #include "UnitClientHooks.h"
 #include "UnitNamePlates.h"
 #include "UnitOverlayHooks.h"
@@ -24,8 +26,9 @@ const uint64_t kUnit = 0xF130000000000100ull;
 
 std::vector<std::string> s_calls;
 uint32_t s_framesMade;
-int32_t s_petPlates;
 bool s_worldFrame;
+
+void PetNamePlates(int32_t on) { CVar_Set(CVar_Lookup("PetNamePlates"), on ? "1" : "0", true, false, false); }
 
 UNITOVERLAYHOOKS Recorder() {
   UNITOVERLAYHOOKS h = {};
@@ -48,9 +51,6 @@ UNITOVERLAYHOOKS Recorder() {
   };
   h.namePlatePlace = [](void* frame, float, float) { s_calls.push_back("place " + std::to_string(uintptr_t(frame))); };
   h.namePlateSetMouseEnabled = [](void*, bool on) { s_calls.push_back(on ? "mouse on" : "mouse off"); };
-  h.settingValue = [](const char* name, int32_t missing) {
-    return std::string(name) == "PetNamePlates" ? s_petPlates : missing;
-  };
   return h;
 }
 
@@ -65,13 +65,15 @@ protected:
     unitHooks.partyIsMemberOrSelf = [](uint64_t guid) { return guid == kParty; };
     UnitClientSetHooks(&unitHooks);
     s_framesMade = 0;
-    s_petPlates = 1;
+    UnitRegisterPetCVars();
+    PetNamePlates(1);
     s_worldFrame = true;
     UnitGlobalsSetFlagBit0(true);
     Make(kPlayer, 4, 0, 0, {}, 0x1);
     s_calls.clear();
   }
   void TearDown() override {
+    PetNamePlates(1);
     objtest::LeaveWorld();
     UnitNamePlatesShutdown();
     UnitGlobalsSetFlagBit0(false);
@@ -162,7 +164,7 @@ TEST_F(UnitNamePlateTest, OwnedUnitsFollowPetNamePlates) {
   player->m_obj[UNIT_FIELD_SUMMON] = uint32_t(kUnit);
   player->m_obj[UNIT_FIELD_SUMMON + 1] = uint32_t(kUnit >> 32);
   for (int32_t setting : {1, 0}) {
-    s_petPlates = setting;
+    PetNamePlates(setting);
     for (CGUnit_C* unit : {pet, totem}) {
       unit->UpdateNamePlate();
       EXPECT_EQ(unit->m_namePlate != nullptr, setting == 1);

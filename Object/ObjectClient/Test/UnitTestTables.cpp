@@ -127,7 +127,7 @@ void UnitTestLoadTables() {
   LoadItemAndAreaTables();
 
   // Animation: every id 0..169, the rows of TEST_ANIM_ROWS with their flags,
-  // priorities and weapon flags, the others plain.
+  // priorities and weapon flags, the others plain; two emotes.
   struct ANIMROW {
     int32_t id, flags, priority, weaponFlags;
   };

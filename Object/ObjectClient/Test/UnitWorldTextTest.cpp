@@ -8,12 +8,14 @@
 #include <vector>
 
 #include "Base/CDataStore.h"
+#include "ConsoleVar.h"
 #include "Net/NetClient.h"
 #include "ObjectClasses.h"
 #include "ObjectFields.h"
 #include "ObjectMgrClient.h"
 #include "ObjectTestUtil.h"
 #include "RecordingModel.h"
+#include "UnitClient.h"
 #include "UnitClientHooks.h"
 #include "UnitInteractIcons.h"
 #include "UnitOverlayHooks.h"
@@ -27,8 +29,10 @@ const uint64_t kPlayer = 0x0000000000000007ull;
 const uint64_t kUnit = 0xF130000000000100ull;
 
 std::vector<std::string> s_calls;
-int32_t s_petMelee, s_petSpell, s_nameMode, s_reaction;
+int32_t s_nameMode, s_reaction;
 uint64_t s_windowUnit;
+
+void Setting(const char* name, const char* value) { CVar_Set(CVar_Lookup(name), value, true, false, false); }
 
 std::string Color(const NQuorrel::CImVector* c) {
   if (!c) return "-";
@@ -51,11 +55,6 @@ UNITOVERLAYHOOKS Recorder() {
     text = key;
     for (char& c : text) c = char(tolower(c));
     return text.c_str();
-  };
-  h.settingValue = [](const char* name, int32_t missing) {
-    if (!strcmp(name, "PetMeleeDamage")) return s_petMelee;
-    if (!strcmp(name, "PetSpellDamage")) return s_petSpell;
-    return missing;
   };
   h.npcWindowUnit = [](UNITNPCWINDOW) { return s_windowUnit; };
   h.npcWindowClose = [](UNITNPCWINDOW window) { s_calls.push_back("close " + std::to_string(window)); };
@@ -89,7 +88,9 @@ protected:
     NETCLIENTHOOKS net = {};
     net.send = Sent;
     NetClientSetHooks(&net);
-    s_petMelee = s_petSpell = 1;
+    UnitRegisterPetCVars();
+    Setting("PetMeleeDamage", "1");
+    Setting("PetSpellDamage", "1");
     s_nameMode = 3;
     s_reaction = 4;
     s_windowUnit = 0;
@@ -97,6 +98,8 @@ protected:
     s_calls.clear();
   }
   void TearDown() override {
+    Setting("PetMeleeDamage", "1");
+    Setting("PetSpellDamage", "1");
     objtest::LeaveWorld();
     UnitInteractIconsShutdown();
     NetClientSetHooks(nullptr);
@@ -151,12 +154,12 @@ TEST_F(UnitWorldTextTest, DamageTextsGateAndColourByTheirSource) {
     EXPECT_EQ(s_calls, *c.text ? std::vector<std::string>{c.text} : std::vector<std::string>{});
   }
   // PetMeleeDamage 0 hides the pet's melee damage, not the player's own.
-  s_petMelee = 0;
+  Setting("PetMeleeDamage", "0");
   s_calls.clear();
   unit->ShowDamageText(false, 40, true);
   unit->ShowDamageText(true, 41, true);
   unit->ShowDamageText(false, 42, false);
-  s_petSpell = 0;
+  Setting("PetSpellDamage", "0");
   unit->ShowMissText(false, 7, false);
   EXPECT_EQ(s_calls, (std::vector<std::string>{"0 41 -", "0 42 FFFFDE00"}));
   // Without a record nothing shows.
