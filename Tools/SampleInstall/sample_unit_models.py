@@ -40,7 +40,7 @@ class Pose:
 STANDING = Pose()
 
 
-def squashed(height, pivot, factor):
+def squashed(pivot, factor):
     # Scaled in z about the pivot, then moved down so that the feet stay on the ground.
     return Pose(move=(0.0, 0.0, -pivot * (1.0 - factor)), scale=(1.0, 1.0, factor))
 
@@ -56,10 +56,10 @@ class Sequence:
         self.looping, self.move_speed, self.events = looping, move_speed, events
 
 
-def creature_sequences(height, pivot):
+def creature_sequences(pivot):
     """The creatures' sequences, one after another from 0 ms."""
-    sat = squashed(height, pivot, 0.5)
-    seated = squashed(height, pivot, 0.6)
+    sat = squashed(pivot, 0.5)
+    seated = squashed(pivot, 0.6)
     lying = Pose(turn=LYING)
     table = [
         ("Stand", 1000, [(0, STANDING), (1000, STANDING)], True, 0.0, ()),
@@ -118,7 +118,7 @@ CREATURE_ATTACHMENTS = [(0, (0.2, 0.45, 1.0)), (1, (0.2, -0.45, 1.0)), (2, (0.2,
 
 def creature(name, colour):
     return Model(name, CREATURE_FOLDER, colour, CREATURE_LO, CREATURE_HI,
-                 creature_sequences(CREATURE_HI[2], CREATURE_PIVOT[2]), CREATURE_PIVOT, CREATURE_ATTACHMENTS)
+                 creature_sequences(CREATURE_PIVOT[2]), CREATURE_PIVOT, CREATURE_ATTACHMENTS)
 
 
 def file_part(path):
