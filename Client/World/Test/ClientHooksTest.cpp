@@ -87,7 +87,10 @@ std::vector<TableCase> Tables() {
             // the world frame's fading models
             offsetof(UNITCLIENTHOOKS, worldFrameAddFadeOutObject),
             // the player's control
-            offsetof(UNITCLIENTHOOKS, gameUISetPlayerHasControl)})},
+            offsetof(UNITCLIENTHOOKS, gameUISetPlayerHasControl),
+            // the units' liquid, footprints and ripples
+            offsetof(UNITCLIENTHOOKS, worldGetEntityLiquid), offsetof(UNITCLIENTHOOKS, worldAddFootprint),
+            offsetof(UNITCLIENTHOOKS, worldAddWaterRipple)})},
       {"OBJECTPRESENTATIONHOOKS", Entries(ObjectPresentationHooks()),
        Expected<OBJECTPRESENTATIONHOOKS>(
            {offsetof(OBJECTPRESENTATIONHOOKS, worldCreateEntity), offsetof(OBJECTPRESENTATIONHOOKS, worldRemoveObject),

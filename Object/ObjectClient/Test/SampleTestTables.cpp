@@ -2,30 +2,31 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "ClientDBRead.h"
 #include "DBClient.h"
-#include "SampleTables.h"
 
 namespace {
 
-// "DBFilesClient\ChrRaces.dbc" -> "ChrRaces"
-std::string TableName(const char* fileName) {
+// "DBFilesClient\ChrRaces.dbc" -> KEL_LOOPBACK_TABLES "/DBFilesClient/ChrRaces.dbc"
+std::string TablePath(const char* fileName) {
   std::string name = fileName;
-  name = name.substr(name.find('\\') + 1);
-  return name.substr(0, name.size() - 4);
+  return std::string(KEL_LOOPBACK_TABLES) + "/DBFilesClient/" + name.substr(name.find('\\') + 1);
 }
 
 template <class T>
 void Load(KelClientDB<T>* table) {
   if (table->IsLoaded()) return;
-  std::string name = TableName(T::GetFilename());
-  std::vector<unsigned char> bytes;
-  ASSERT_TRUE(SampleTableFile(name, T::kColumnKinds, SampleTableRows(name), &bytes)) << name;
+  std::string path = TablePath(T::GetFilename());
+  std::ifstream in(path, std::ios::binary);
+  ASSERT_TRUE(in) << path;
+  std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   CClientDBFile file(bytes.data(), bytes.size());
-  ASSERT_TRUE(table->LoadFrom(&file)) << name;
+  ASSERT_TRUE(table->LoadFrom(&file)) << path;
 }
 
 }  // namespace
