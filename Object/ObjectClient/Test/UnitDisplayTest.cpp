@@ -21,6 +21,7 @@
 #include "RecordingModel.h"
 #include "UnitClient.h"
 #include "UnitClientHooks.h"
+#include "UnitMovement.h"
 #include "UnitOverlayHooks.h"
 #include "UnitSettings.h"
 #include "UnitTalk.h"
@@ -467,4 +468,21 @@ TEST_F(UnitDisplayTest, TheHiddenWeaponFlagEmptiesOneHand) {
     EXPECT_EQ(s_calls, c.expected) << c.what;
     objtest::Dispatch(&m_client, Message(170, Bytes().u64(kUnit)));
   }
+}
+
+TEST_F(UnitDisplayTest, TheServersRefusalRestoresTheStandState) {
+  UnitMovementRegisterHandlers(&m_client);
+  CGUnit_C* unit = Make(kUnit, {});
+  unit->SetStandState(1);
+  // u64 GUID, u32 refused state.
+  objtest::Dispatch(&m_client, Message(607, Bytes().u64(kUnit).u32(1)));
+  EXPECT_EQ(unit->m_pendingStandState, -1);
+  EXPECT_EQ(unit->GetStandState(), 0u);
+  // A cut message is logged and changes nothing.
+  unit->SetStandState(1);
+  size_t lines = objtest::ConnectionLog().size();
+  objtest::Dispatch(&m_client, Message(607, Bytes().u64(kUnit)));
+  EXPECT_EQ(unit->m_pendingStandState, 1);
+  EXPECT_EQ(objtest::ConnectionLog().size(), lines + 1);
+  UnitMovementUnregisterHandlers(&m_client);
 }
