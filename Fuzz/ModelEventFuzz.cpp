@@ -2,14 +2,16 @@
 // records, each a selector byte, then for a model event a name length byte, the
 // name, a position (three floats) and the event's argument, for an animation end or
 // request a u32 animation id (and a bone byte), fed to a living creature and the
-// active player. Any crash, hang or sanitizer report is a fault. The units are
-// made anew for every input.
+// active player; a selector with bit 0x40 feeds an area effect (a dynamic object)
+// an event or a sequence end instead. Any crash, hang or sanitizer report is a
+// fault. The objects are made anew for every input.
 //
 // Built and run briefly (15 s) by the tests.
 #include <cstdint>
 #include <cstring>
 #include <string>
 
+#include "CGDynamicObject_C.h"
 #include "ObjectClasses.h"
 #include "ObjectFuzzMirror.h"
 #include "ObjectMgrClient.h"
@@ -22,14 +24,16 @@ using namespace objfuzz;
 
 const uint64_t kPlayer = 0x0000000000000007ull;
 const uint64_t kCreature = 0xF130000000000100ull;
+const uint64_t kArea = 0xF100000000000300ull;
 
 void MakeUnits() {
   using namespace testupdate;
   Move stand;
   stand.z = 0.5f;
-  Bytes update = Update(
-      {Create(kPlayer, 4, stand, {{20, 100}, {26, 100}}, 0x1), Create(kCreature, 3, stand, {{20, 50}, {26, 50}})},
-      false);
+  Bytes update =
+      Update({Create(kPlayer, 4, stand, {{20, 100}, {26, 100}}, 0x1), Create(kCreature, 3, stand, {{20, 50}, {26, 50}}),
+              Create(kArea, 6, stand, {{OBJECT_FIELD_WORDS + DYNAMICOBJECT_WORD_SPELLID, 1}})},
+             false);
   Bytes message = Message(169, update);
   Dispatch(169, message.b.data() + 2, message.b.size() - 2);
 }
@@ -63,6 +67,26 @@ void FeedUnitEvent(const uint8_t*& data, size_t& size, CGUnit_C* unit) {
   UnitOnModelEvent(unit, name.c_str(), position, Take<int32_t>(data, size));
 }
 
+// The area effect's callbacks: an event of the input's name and position, or
+// the end of a sequence.
+void FeedAreaEvent(const uint8_t*& data, size_t& size, uint8_t selector) {
+  void* user = reinterpret_cast<void*>(uintptr_t(kArea));
+  if (selector & 1) {
+    DynamicObjectOnSequenceDone(nullptr, user);
+    return;
+  }
+  size_t length = Take<uint8_t>(data, size) % 8;
+  if (length > size) length = size;
+  std::string name(reinterpret_cast<const char*>(data), length);
+  data += length;
+  size -= length;
+  NQuorrel::C3Vector position;
+  position.x = Take<float>(data, size);
+  position.y = Take<float>(data, size);
+  position.z = Take<float>(data, size);
+  DynamicObjectHandleAnimEvent(name.c_str(), position, user, 0);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -76,6 +100,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   MakeUnits();
   while (size >= 1) {
     uint8_t selector = Take<uint8_t>(data, size);
+    if (selector & 0x40) {
+      FeedAreaEvent(data, size, selector);
+      continue;
+    }
     CGUnit_C* unit = Unit(selector >> 7);
     switch (selector & 3) {
       case 0: FeedUnitEvent(data, size, unit); break;
