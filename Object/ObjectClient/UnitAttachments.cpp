@@ -148,10 +148,6 @@ static bool StartDecay(CGUnit_C& unit, uint32_t kind) {
   return true;
 }
 
-void UnitAuraDecaysShutdown() {
-  while (s_decays.Count()) EndDecay(s_decays[0], false);
-}
-
 void CGUnit_C::FinishAuraDecays() {
   for (uint32_t i = s_decays.Count(); i-- > 0;)
     if (i < s_decays.Count() && s_decays[i]->guid == m_guid) EndDecay(s_decays[i], true);

@@ -94,8 +94,7 @@ int UnitOnEffectSequenceDone(HMODEL model, void* user);
 void UnitResetModelForDisplay(HMODEL model);
 // The record exists and its column 5 has 0x4 or 0x400.
 bool SpellRecHasFlags404(const SpellRec* spell);
-// Every aura decay still running ends now (module shutdown and tests).
-void UnitAuraDecaysShutdown();
+// The aura decays running, of every unit.
 uint32_t UnitAuraDecayCount();
 
 // Spell failure codes the cast checks report.

@@ -142,7 +142,8 @@ protected:
   }
   void TearDown() override {
     objtest::LeaveWorld();
-    UnitAuraDecaysShutdown();
+    // A destroyed unit's decays go with it.
+    EXPECT_EQ(UnitAuraDecayCount(), 0u);
     UnitSpellSetHooks(nullptr);
     recmodel::Uninstall();
   }
@@ -234,6 +235,11 @@ TEST_F(UnitSpellVisualTest, RemovedEffectsPlayTheirDecayFirstUnlessTheUnitIsDisa
   EXPECT_EQ(UnitAuraDecayCount(), 0u);
   EXPECT_EQ(AttachedAt(20), 0u);
   EXPECT_EQ(recmodel::Rec().Live(), 1u);
+
+  // Left decaying: the unit's destruction frees the decay (checked on leaving).
+  Aura(5, SPELL_HEAD_LOW);
+  Aura(5, 0);
+  EXPECT_EQ(UnitAuraDecayCount(), 1u);
 }
 
 TEST_F(UnitSpellVisualTest, MissingTableRowsSkipTheVisualWithAMessage) {
@@ -245,6 +251,19 @@ TEST_F(UnitSpellVisualTest, MissingTableRowsSkipTheVisualWithAMessage) {
   Aura(0, 0);
   Aura(1, 0);
   EXPECT_EQ(recmodel::Rec().Live(), 1u);
+}
+
+TEST_F(UnitSpellVisualTest, TheActivePlayerLosingAnAuraTheTablesLackLogsIt) {
+  Move m;
+  m.z = 1;
+  const uint64_t kPlayer = 0x7;
+  objtest::DispatchUpdate(&m_client,
+                          {Create(kPlayer, 4, m, {{UNIT_FIELD_HEALTH, 10}, {UNIT_FIELD_MAXHEALTH, 10}}, 0x1)});
+  auto* player = static_cast<CGUnit_C*>(ClntObjMgrFindObject(kPlayer));
+  ASSERT_TRUE(player && player->IsActivePlayer());
+  size_t lines = objtest::ConnectionLog().size();
+  player->ChangeAuraVisual(0, 999);
+  EXPECT_EQ(objtest::ConnectionLog().size(), lines + 1);
 }
 
 TEST_F(UnitSpellVisualTest, OnlyAKitWithAnAnimationBelow170TakesTheAuraAnimation) {
