@@ -93,9 +93,9 @@ void BM_UnitFrame(benchmark::State& state) {
     for (CGUnit_C* unit : world.units) {
       // Every unit moves a little, so every plate is re-anchored and re-sorted.
       unit->m_move.m_position.x += step;
-      ObjectRenderCallback(0, unit->m_guid);
+      // Seen last frame; the drawing step's frame update decides the plate.
       unit->m_unitStateFlags |= 0x20;
-      unit->UpdateNamePlate();
+      ObjectRenderCallback(1, unit->m_guid);
     }
     UnitLayoutNamePlates();
     step = -step;
