@@ -1,4 +1,4 @@
-// The unit animation files' shared pieces: table rows, bones, debug lines and the
+// What the unit animation files share: table rows, bones, debug lines and the
 // model calls with the table's empty entries answered "no".
 #include <cstdint>
 #include <cstdio>
