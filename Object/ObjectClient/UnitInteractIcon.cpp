@@ -82,14 +82,6 @@ void UnitInteractIconsShutdown() {
   }
 }
 
-uint32_t UnitQuestGiverStatusIcon(uint32_t status) {
-  return status < QUEST_GIVER_NUMITEMS ? kQuestGiverIcons[status] : 0;
-}
-
-HMODEL UnitInteractIconModel(uint32_t index) {
-  return index < INTERACTICON_NUMITEMS ? s_interactIconModelInfo[index].model : nullptr;
-}
-
 void CGUnit_C::SetQuestGiverStatus(uint32_t status) {
   if (status >= QUEST_GIVER_NUMITEMS) return;
   uint32_t icon = kQuestGiverIcons[status];

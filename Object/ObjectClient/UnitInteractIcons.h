@@ -14,7 +14,3 @@ constexpr uint32_t QUEST_GIVER_NUMITEMS = 6;
 // gives no model: that icon stays empty and shows nothing.
 bool UnitInteractIconsInitialize(uint32_t* missing);
 void UnitInteractIconsShutdown();
-// The icon index of a quest-giver status (0 for none or a status out of range).
-uint32_t UnitQuestGiverStatusIcon(uint32_t status);
-// The loaded model of an icon index (null for none).
-HMODEL UnitInteractIconModel(uint32_t index);
