@@ -18,6 +18,7 @@ from test_world_moves import Moves
 from test_world_objects import Objects
 from test_world_social import Social
 from test_world_time import WorldTime
+from test_world_units import Units
 
 SMSG_AUTH_CHALLENGE, CMSG_AUTH_SESSION, SMSG_AUTH_RESPONSE = 490, 491, 492
 CMSG_CHAR_CREATE, CMSG_CHAR_ENUM, CMSG_CHAR_DELETE = 54, 55, 56
@@ -207,6 +208,7 @@ class World:
         social = None
         moves = None
         objects = None
+        units = None
         seed = struct.unpack("<I", os.urandom(4))[0]
         if self.mode == "disorder":
             # Character answers and an auth answer before anything was asked.
@@ -276,7 +278,14 @@ class World:
                 with send_lock:
                     conn.sendall(update_message(objects.create_blocks()))
                 objects.start()
-                own = next((c.name for c in self.roster(account) if c.guid == guid), b"")
+                character = next((c for c in self.roster(account) if c.guid == guid), Character(guid, b""))
+                own = character.name
+                if units:
+                    units.stop()
+                units = Units(send, self.log, peer, SPAWN, character, self.mode, (move_block, create_block, values))
+                with send_lock:
+                    conn.sendall(update_message(units.create_blocks()))
+                units.after_login()
                 social = Social(send, self.log, peer, self.account_data, own)
                 social.after_login()
                 WorldTime(send, self.log, peer, self.mode).after_login()
@@ -293,6 +302,8 @@ class World:
                 self.log(peer, "ping")
                 send(SMSG_PONG, body[4:8])
             elif objects and objects.handle(opcode, body):
+                pass
+            elif units and units.handle(opcode, body):
                 pass
             elif social and social.handle(opcode, body):
                 pass

@@ -11,7 +11,9 @@
 #include <string>
 #include <vector>
 
+#include "CGCorpse_C.h"
 #include "CGGameObject_C.h"
+#include "CGItem_C.h"
 #include "ClientServices/ClientServices.h"
 #include "ClntMovement.h"
 #include "DBCacheInstances.h"
@@ -24,7 +26,12 @@
 #include "Model/ModelHooks.h"
 #include "Movement.h"
 #include "ObjectClasses.h"
+#include "ObjectClientServices.h"
 #include "ObjectMgrClient.h"
+#include "ObjectTestUtil.h"
+#include "RecordingModel.h"
+#include "SampleTestTables.h"
+#include "SampleUnits.h"
 #include "TestClientServices.h"
 #include "TestConnection.h"
 #include "TransportTestTables.h"
@@ -63,9 +70,11 @@ protected:
     g_gameObjectCache.Clear();
     DBCacheSetHooks(nullptr);
     GameObjectClientSetHooks(nullptr);
+    ObjectClientSetHooks(nullptr);
     ModelSetHooks(nullptr);
     MovementSetHooks(nullptr);
     ClientServices_Destroy();
+    ClientServices_ClearAccountName();
     ClientServicesSetHooks(nullptr);
     LoginTestServerStop(&server);
   }
@@ -123,17 +132,22 @@ void InstallRecordingModels() {
   GameObjectClientSetHooks(&hooks);
 }
 
-}  // namespace
-
-TEST_F(ObjectLoopback, LoggedInCharacterSeesTheServersObjects) {
-  TransportTestLoadTables();
-  InstallRecordingModels();
-  // KEL_LOOPBACK_MODE names another world mode of the same world (bad_moves: refused
-  // movement messages first).
+// The mode of the test server's world: KEL_LOOPBACK_MODE names another world mode of
+// the same world (bad_moves: refused movement messages first; bad_units: bad unit,
+// item, corpse and area-effect values after the login).
+const char* LoopbackMode() {
   const char* mode = getenv("KEL_LOOPBACK_MODE");
-  ASSERT_TRUE(LoginTestServerStart(mode ? mode : "world", "ALICE", "PASSWORD", &server));
+  return mode ? mode : "world";
+}
+bool InMode(const char* name) { return std::string(LoopbackMode()) == name; }
+
+// Through the login, the realm and the character list into the world: the object
+// manager on the world connection with its handlers, then the movement globals,
+// then the character's login.
+void EnterTheWorld(LoginTestServer* server) {
+  ASSERT_TRUE(LoginTestServerStart(LoopbackMode(), "ALICE", "PASSWORD", server));
   ClientServices_Initialize(nullptr);
-  std::string address = "127.0.0.1:" + std::to_string(server.port);
+  std::string address = "127.0.0.1:" + std::to_string(server->port);
   ClientServices_SetRealmListAddress(address.c_str());
   ClientServices_SetRealmName("test realm");
   ClientServices_Login("alice", "password");
@@ -145,19 +159,24 @@ TEST_F(ObjectLoopback, LoggedInCharacterSeesTheServersObjects) {
   ClientServices_GetConnection()->GetCharacters();
   ASSERT_TRUE(PollUntil(Complete));
   ASSERT_EQ(ClientServices_GetNumCharacters(), 2u);
-  const DBCACHEHOOKS caches = {ClientServices_SendMessage, ClientServices_SetMessageHandler,
-                               ClientServices_ClearMessageHandler};
+  static const DBCACHEHOOKS caches = {ClientServices_SendMessage, ClientServices_SetMessageHandler,
+                                      ClientServices_ClearMessageHandler};
   DBCacheSetHooks(&caches);
   DBCache_RegisterHandlers();
-
-  // Entering the world: the object manager on the world connection with its
-  // handlers, then the movement globals.
   ClntObjectsEnterWorld(ClientServices_GetConnection(), 0);
   GameObjectInitialize();
   ClntMovementInitialize("");
   UnitMovementReset();
   UnitMovementRegisterHandlers(ClientServices_GetConnection());
   ClientServices_LoginCharacter(kCharacter);
+}
+
+}  // namespace
+
+TEST_F(ObjectLoopback, LoggedInCharacterSeesTheServersObjects) {
+  TransportTestLoadTables();
+  InstallRecordingModels();
+  ASSERT_NO_FATAL_FAILURE(EnterTheWorld(&server));
   ASSERT_TRUE(PollUntil([] { return Unit(kUnitA) && Unit(kUnitA)->GetPosition().x == 11.0f; }));
 
   EXPECT_EQ(ClntObjMgrGetActivePlayer(), kCharacter);
@@ -187,9 +206,10 @@ TEST_F(ObjectLoopback, LoggedInCharacterSeesTheServersObjects) {
   uint32_t active, visible, waiting;
   ClntObjMgrGetCounts(&active, &visible, &waiting);
   // With the walker, the creature on paths, the lift and its rider, the door, chest
-  // and sign; mode bad_moves adds its three bad transports.
-  bool badMoves = mode && std::string(mode) == "bad_moves";
-  EXPECT_EQ(active, badMoves ? 13u : 10u);
+  // and sign, the five creatures beside them, the corpse, the area effect, the
+  // player's five items and bag; mode bad_moves adds its three bad transports, mode
+  // bad_units its six creatures, bag, corpse and area effect.
+  EXPECT_EQ(active, InMode("bad_moves") ? 26u : InMode("bad_units") ? 32u : 23u);
 
   // The server's movers and forced states: the root is acknowledged (the server
   // lifts it only after the acknowledgement), the walker stands where the server
@@ -256,5 +276,172 @@ TEST_F(ObjectLoopback, LoggedInCharacterSeesTheServersObjects) {
     EXPECT_NEAR(Unit(kRider)->GetPosition().z, lift->GetPosition().z + 0.5f, 1e-3f);
   }
   UseTheDoor();
+  UnitMovementUnregisterHandlers(ClientServices_GetConnection());
+}
+
+// The test world's units (Tools/TestServer/test_world_units.py) on the sample's
+// client tables and the recording model: the drawing step's frames fade them in, the
+// sitter sits and stands, the rider arrives on its horse and dismounts after 8 s, the
+// hound dies at health 0 and revives, and the player's bag counts the bread of the
+// backpack and of the bag in its first bag slot.
+namespace {
+
+const uint64_t kSitter = 0xF130000000000D01ull;
+const uint64_t kHorseRider = 0xF130000000000D03ull;
+const uint64_t kHound = 0xF130000000000D05ull;
+const uint64_t kCorpse = 0xF101000000000D20ull;
+const uint64_t kAreaEffect = 0xF100000000000D21ull;
+const uint64_t kBadCreatures[] = {0xF130000000000E01ull, 0xF130000000000E02ull, 0xF130000000000E03ull,
+                                  0xF130000000000E04ull, 0xF130000000000E05ull, 0xF130000000000E06ull};
+const uint64_t kBadContainer = 0x4000000000000E07ull;
+const uint64_t kBadCorpse = 0xF101000000000E08ull;
+const uint64_t kBadAreaEffect = 0xF100000000000E09ull;
+
+// The sequences the recorder started on a model, in order, from the index'th on
+// ("setSequence m3 96 2" is 96 on model 3).
+std::vector<uint32_t> Sequences(HMODEL model, size_t from = 0) {
+  std::string prefix = "setSequence m" + std::to_string(recmodel::Recorder::Number(model)) + " ";
+  std::vector<uint32_t> ids;
+  for (const std::string& c : recmodel::Rec().Calls(prefix))
+    ids.push_back(uint32_t(std::stoul(c.substr(prefix.size()))));
+  ids.erase(ids.begin(), ids.begin() + long(std::min(from, ids.size())));
+  return ids;
+}
+// Whether the ids hold a, then later b.
+bool InOrder(const std::vector<uint32_t>& ids, uint32_t a, uint32_t b) {
+  auto first = std::find(ids.begin(), ids.end(), a);
+  return first != ids.end() && std::find(first + 1, ids.end(), b) != ids.end();
+}
+
+// The character's own model: the rider's while it rides.
+HMODEL BodyModel(CGUnit_C* unit) { return unit->IsRiding() ? unit->m_tempCharModel : unit->m_model; }
+
+// The one-shot sequences of the sample's models: sitting down, standing up, dying.
+bool OneShot(uint32_t animation) { return animation == 96 || animation == 98 || animation == 1; }
+
+// One drawn frame of the test world's creatures as the world view's drawing step
+// takes them; a one-shot sequence a model plays ends at once.
+void DrawUnits() {
+  for (uint32_t i = 0; i < 32; ++i) {
+    CGUnit_C* unit = Unit(kSitter + i);
+    if (!unit || unit->IsDisabled() || !unit->m_model) continue;
+    unit->CheckModelLoaded();
+    unit->UpdateFrame();
+    HMODEL body = BodyModel(unit);
+    recmodel::Model* model = recmodel::Rec().Of(body);
+    if (model && OneShot(model->animation)) recmodel::Rec().EndAnimation(body, model->animation);
+  }
+}
+
+bool Frames(const std::function<bool()>& pred, int timeoutMs) {
+  return NetTestWait(
+      pred,
+      [] {
+        ClientServices_PollNet();
+        ClntMovementIdleEvent(nullptr, nullptr);
+        DrawUnits();
+      },
+      timeoutMs);
+}
+
+std::vector<std::string> s_sysMsgs;
+
+// Whether a line of "connection.log" or a system message holds the text.
+bool Logged(const char* text) {
+  std::vector<std::string> lines = objtest::ConnectionLog();
+  lines.insert(lines.end(), s_sysMsgs.begin(), s_sysMsgs.end());
+  for (const std::string& line : lines)
+    if (line.find(text) != std::string::npos) return true;
+  return false;
+}
+
+}  // namespace
+
+TEST_F(ObjectLoopback, UnitsOfTheTestWorldFollowTheServer) {
+  SampleTestLoadTables();
+  recmodel::Recorder& rec = recmodel::Install();
+  rec.answers.nonLooping = {1, 96, 98};
+  static const OBJECTCLIENTHOOKS services = {[](uint32_t, uint32_t, const char* text) { s_sysMsgs.push_back(text); },
+                                             nullptr, nullptr, nullptr, nullptr};
+  ObjectClientSetHooks(&services);
+  ItemInitialize();
+  CorpseInitialize();
+  ASSERT_NO_FATAL_FAILURE(EnterTheWorld(&server));
+  ASSERT_TRUE(Frames([] { return Unit(kSitter) && Unit(kHorseRider) && Unit(kHound); }, 10000));
+
+  // Fading in over 2 s from creation.
+  ASSERT_TRUE(Frames([] { return Unit(kSitter)->m_model && Unit(kSitter)->m_alpha == 255; }, 5000));
+  std::vector<std::string> alphas = rec.Calls("setAlpha m" + std::to_string(rec.Number(Unit(kSitter)->m_model)) + " ");
+  ASSERT_GE(alphas.size(), 3u);
+  EXPECT_LT(std::stoul(alphas.front().substr(alphas.front().rfind(' ') + 1)), 128u);
+  EXPECT_EQ(alphas.back().substr(alphas.back().rfind(' ') + 1), "255");
+
+  // Created mounted: the villager sits at the horse's attachment point 0.
+  CGUnit_C* rider = Unit(kHorseRider);
+  ASSERT_TRUE(rider->IsRiding());
+  ASSERT_NE(rider->m_model, nullptr);
+  EXPECT_NE(rec.Of(rider->m_model)->file.find("Horse"), std::string::npos) << rec.Of(rider->m_model)->file;
+  HMODEL villager = rider->m_tempCharModel;
+  ASSERT_NE(villager, nullptr);
+  EXPECT_EQ(rec.Count("attach m" + std::to_string(rec.Number(rider->m_model)) + " 0 m" +
+                      std::to_string(rec.Number(villager)) + " "),
+            1u);
+
+  // The sitter: down at 2 s (96, then the loop 97), up at 6 s (98).
+  ASSERT_TRUE(Frames([] { return InOrder(Sequences(BodyModel(Unit(kSitter))), 96, 97); }, 5000));
+  ASSERT_TRUE(Frames([] { return InOrder(Sequences(BodyModel(Unit(kSitter))), 97, 98); }, 6000));
+
+  // The hound dies at health 0 (4 s): Death, then the held Dead pose.
+  ASSERT_TRUE(Frames([] { return InOrder(Sequences(BodyModel(Unit(kHound))), 1, 6); }, 6000));
+  EXPECT_EQ(Unit(kHound)->m_obj[UNIT_FIELD_HEALTH], 0u);
+  EXPECT_TRUE(Unit(kHound)->IsDeadOrGhost());
+  size_t dead = Sequences(BodyModel(Unit(kHound))).size();
+
+  // Dismounted at 8 s: the villager's own model is the unit's again, off the horse.
+  ASSERT_TRUE(Frames([rider] { return !rider->IsRiding(); }, 6000));
+  EXPECT_EQ(rider->m_model, villager);
+  EXPECT_EQ(rec.Count("detachAllAt m"), 1u);
+
+  // Revived 4 s after its death: standing again.
+  ASSERT_TRUE(Frames(
+      [dead] {
+        return Unit(kHound)->m_obj[UNIT_FIELD_HEALTH] > 0 &&
+               InOrder(Sequences(BodyModel(Unit(kHound)), dead - 1), 6, 0);
+      },
+      6000));
+  EXPECT_FALSE(Unit(kHound)->IsDeadOrGhost());
+
+  // The bread: 5 and 3 in the backpack, 2 in the bag.
+  CGObject_C* player = ClntObjMgrFindObject(kCharacter);
+  ASSERT_NE(player, nullptr);
+  ASSERT_TRUE(
+      Frames([player] { return player->GetBag()->CountItems(int32_t(SAMPLE_ITEM_ENTRY_BREAD), 0) == 10; }, 5000))
+      << player->GetBag()->CountItems(int32_t(SAMPLE_ITEM_ENTRY_BREAD), 0);
+  EXPECT_NE(ClntObjMgrFindObject(kCorpse), nullptr);
+  EXPECT_NE(ClntObjMgrFindObject(kAreaEffect), nullptr);
+
+  // The bad values: logged (a line of "connection.log" or a system message) and left
+  // without the visual they would have had.
+  const char* const kBadLines[] = {"NOUNITDISPLAYID|65535", "mount display 65534 not shown",
+                                   "mount display 65533 not shown", "NOSPELLIDFOUND|16777215",
+                                   "shapeshift form 250 has no record"};
+  for (const char* line : kBadLines) EXPECT_EQ(Logged(line), InMode("bad_units")) << line;
+  if (InMode("bad_units")) {
+    for (uint64_t guid : kBadCreatures) EXPECT_NE(Unit(guid), nullptr) << std::hex << guid;
+    EXPECT_FALSE(Unit(kBadCreatures[2])->IsRiding());
+    // The self-holding bag of 0xFFFFFFFF slots: the 20 its fields hold, walked one
+    // level deep, so no more bread.
+    CGObject_C* container = ClntObjMgrFindObject(kBadContainer);
+    ASSERT_NE(container, nullptr);
+    EXPECT_EQ(container->GetBag()->NumSlots(), 20u);
+    EXPECT_EQ(player->GetBag()->CountItems(int32_t(SAMPLE_ITEM_ENTRY_BREAD), 0), 10u);
+    // A claimed corpse whose claim flag the server clears again.
+    CGObject_C* corpse = ClntObjMgrFindObject(kBadCorpse);
+    ASSERT_NE(corpse, nullptr);
+    EXPECT_FALSE(static_cast<CGCorpse_C*>(corpse)->IsClaimed());
+    EXPECT_NE(ClntObjMgrFindObject(kBadAreaEffect), nullptr);
+  }
+  CorpseShutdown();
+  ItemShutdown();
   UnitMovementUnregisterHandlers(ClientServices_GetConnection());
 }

@@ -14,6 +14,8 @@
 5. The characters stand at the sample map's spawn, the centre of area (32, 32) of map
    0: the character list says so, and the world entry sends SMSG_LOGIN_VERIFY_WORLD
    with it before the player's create block there.
+6. The units' item records have the layout the client reads, and their timeline runs
+   the sitter, the rider, the dying creature, the visitor and the corpse on time.
 """
 import os
 import socket
@@ -155,6 +157,50 @@ def test_moves(server_dir):
     check(abs(corner[0] - 15.0) < 1e-6 and abs(corner[1] - 20.0) < 1e-6, "the walker's first corner %r" % (corner,))
 
 
+def test_units(server_dir):
+    import test_world
+    import test_world_units as units
+    # The item record: 102 numbers around four names and a description; display id,
+    # inventory type and stack count at words 6, 11 and 19 after the entry.
+    for entry, item in units.ITEMS.items():
+        answer = item.answer()
+        names = 4 + len(item.name)
+        check(len(answer) == 4 + 102 * 4 + names + 1, "item %d: %d bytes" % (entry, len(answer)))
+        words = struct.unpack_from("<3I", answer, 0) + struct.unpack_from("<15I", answer, 12 + names)
+        check(words[:3] == (entry, item.item_class, item.subclass), "item %d: %r" % (entry, words[:3]))
+        check((words[3], words[8], words[16]) == (item.display, item.inventory_type, item.stack),
+              "item %d: display, inventory type and stack %r" % (entry, (words[3], words[8], words[16])))
+    sent = []
+    said = []
+    player = test_world.Character(0x100000001, b"Alpha")
+    world = units.Units(lambda opcode, payload: sent.append((opcode, payload)), lambda peer, text: said.append(text),
+                        ("127.0.0.1", 1), test_world.SPAWN, player, "world",
+                        (test_world.move_block, test_world.create_block, test_world.values))
+    check(world.handle(units.CMSG_ITEM_QUERY_SINGLE, struct.pack("<IIQ", 86, 77, 0)) and sent[-1][1] ==
+          struct.pack("<I", 77 | units.NOT_FOUND), "an unknown item's answer")
+    check(world.handle(units.CMSG_NAME_QUERY, struct.pack("<IQ", 80, player.guid)) and
+          sent[-1][1].startswith(struct.pack("<Q", player.guid) + b"Alpha\0"), "the player's name")
+    check(not world.handle(units.CMSG_NAME_QUERY, struct.pack("<IQ", 80, 0x100000010)), "another player's name")
+    check(not world.handle(units.CMSG_CREATURE_QUERY, struct.pack("<IIQ", 96, 1, 0)), "another creature's query")
+    for t in range(1, 25):
+        world.tick(t)
+    events = [text[len("units: "):] for text in said]
+    health = [int(e.split()[-1]) for e in events if "health" in e]
+    check(health[:5] == [75, 50, 25, 0, 75], "the dying creature's health %r" % health)
+    check(events.index("the dying creature revives") > events.index("the dying creature's health 0"),
+          "the dying creature's revival")
+    visitors = [e for e in events if "visitor" in e]
+    check(len(visitors) == 4 and visitors[0].endswith("arrives") and visitors[1].endswith("leaves")
+          and visitors[0].split()[2] != visitors[2].split()[2], "the visitors %r" % visitors)
+    for what, count in (("the sitter sits", 3), ("the sitter stands", 3), ("the rider dismounts", 2),
+                        ("the rider mounts", 1), ("the corpse is claimed", 1), ("the guard turns hostile", 1),
+                        ("the player's sitting refused", 1)):
+        check(events.count(what) == count, "%s: %d times" % (what, events.count(what)))
+    opcodes = [opcode for opcode, _ in sent]
+    check(opcodes.count(units.SMSG_AI_REACTION) == 1 and opcodes.count(units.SMSG_STANDSTATE_CHANGE_FAILURE) == 1,
+          "one AI reaction and one refused stand state")
+
+
 def main():
     if len(sys.argv) != 2:
         print(__doc__)
@@ -166,6 +212,7 @@ def main():
     test_world(os.path.dirname(server))
     test_spawn(os.path.dirname(server))
     test_moves(os.path.dirname(server))
+    test_units(os.path.dirname(server))
     print("%d failure(s)" % len(failures))
     return 1 if failures else 0
 
