@@ -11,6 +11,7 @@
 #include "ObjectMgrClient.h"
 #include "ObjectTestUtil.h"
 #include "RecordingModel.h"
+#include "TableRows.h"
 #include "TestClientDB.h"
 #include "UnitSpellHooks.h"
 
@@ -38,22 +39,8 @@ int32_t Bits(float value) {
   return bits;
 }
 
-void Row(dbtest::KdbcWriter& w, std::map<size_t, int32_t> values, std::map<size_t, std::string> texts = {}) {
-  w.Row();
-  for (size_t c = 0; c < w.Kinds().size(); ++c) {
-    if (w.Kinds()[c] == 's')
-      w.Str(texts.count(c) ? texts[c] : "");
-    else
-      w.I32(values.count(c) ? values[c] : 0);
-  }
-}
-
-template <class T>
-void Load(KelClientDB<T>* table, dbtest::KdbcWriter& w) {
-  dbtest::Bytes bytes = w.Build();
-  CClientDBFile file(bytes.data(), bytes.size());
-  ASSERT_TRUE(table->LoadFrom(&file));
-}
+using tablerows::Load;
+using tablerows::Row;
 
 // Procedure columns of a kit: type of procedure i at 15 + i, parameter k at 19 + 4k + i.
 struct Proc {

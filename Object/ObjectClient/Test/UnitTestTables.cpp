@@ -8,27 +8,13 @@
 
 #include "ClientDBRead.h"
 #include "DBClient.h"
+#include "TableRows.h"
 #include "TestClientDB.h"
 
 namespace {
 
-// One row: the given columns, every other value 0 and every text empty.
-void Row(dbtest::KdbcWriter& w, std::map<size_t, int32_t> values, std::map<size_t, std::string> texts = {}) {
-  w.Row();
-  for (size_t c = 0; c < w.Kinds().size(); ++c) {
-    if (w.Kinds()[c] == 's')
-      w.Str(texts.count(c) ? texts[c] : "");
-    else
-      w.I32(values.count(c) ? values[c] : 0);
-  }
-}
-
-template <class T>
-void Load(KelClientDB<T>* table, dbtest::KdbcWriter& w) {
-  dbtest::Bytes bytes = w.Build();
-  CClientDBFile file(bytes.data(), bytes.size());
-  ASSERT_TRUE(table->LoadFrom(&file));
-}
+using tablerows::Load;
+using tablerows::Row;
 
 int32_t Bits(float value) {
   int32_t bits;
