@@ -1,5 +1,6 @@
 #include "CGContainer_C.h"
 
+#include "ObjectClientServices.h"
 #include "ObjectFields.h"
 #include "ObjectMgrClient.h"
 
@@ -9,6 +10,9 @@ CGContainer_C::CGContainer_C(const OBJECTSTORAGE& storage, uint32_t time, const 
       m_contSaved(m_objSaved + MirrorWords(ID_ITEM, false)) {
   // The server's count may exceed the 20 GUIDs the fields hold.
   uint32_t slots = m_cont[CONTAINER_WORD_NUM_SLOTS];
+  if (slots > CONTAINER_MAX_SLOTS)
+    ObjectClientLogProtocol("container 0x%016llX: %u slots, %u kept", static_cast<unsigned long long>(GetGUID()), slots,
+                            CONTAINER_MAX_SLOTS);
   m_bag.Init(slots < CONTAINER_MAX_SLOTS ? slots : CONTAINER_MAX_SLOTS, m_cont + CONTAINER_WORD_SLOT_1, GetGUID(),
              false);
 }

@@ -55,7 +55,13 @@ void FadeOut(CGObject_C* object) {
 
 int32_t OnClaimedHandler(uint64_t guid, uint32_t, uint32_t, const void* oldBytes, void*) {
   CGObject_C* object = ClntObjMgrFindObject(guid);
-  if (oldBytes && object && object->IsA(TYPEMASK_CORPSE)) static_cast<CGCorpse_C*>(object)->OnClaimed();
+  if (!oldBytes || !object || !object->IsA(TYPEMASK_CORPSE)) return 1;
+  CGCorpse_C* corpse = static_cast<CGCorpse_C*>(object);
+  uint32_t oldFlags;
+  memcpy(&oldFlags, oldBytes, sizeof(oldFlags));
+  if ((oldFlags & CORPSE_FLAG_CLAIMED) && !corpse->IsClaimed())
+    ObjectClientLogProtocol("corpse 0x%016llX: claim flag cleared, ignored", static_cast<unsigned long long>(guid));
+  corpse->OnClaimed();
   return 1;
 }
 

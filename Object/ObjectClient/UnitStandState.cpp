@@ -4,6 +4,7 @@
 #include "Movement.h"
 #include "Net/Opcodes.h"
 #include "ObjectClasses.h"
+#include "ObjectClientServices.h"
 #include "ObjectMgrClient.h"
 #include "SErr.h"
 #include "UnitAnimationCalls.h"
@@ -83,6 +84,9 @@ void CGUnit_C::PlayStandTransition(uint32_t oldState) {
   uint32_t state = GetStandState();
   // A server byte outside the nine states shows the base animation.
   if (oldState >= kStandStates || state >= kStandStates) {
+    if (state >= kStandStates)
+      ObjectClientLogProtocol("unit 0x%016llX: stand state %u is none of the nine",
+                              static_cast<unsigned long long>(m_guid), state);
     UnitAnimUpdateBase(*this);
     return;
   }

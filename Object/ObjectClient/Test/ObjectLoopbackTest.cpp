@@ -426,9 +426,10 @@ TEST_F(ObjectLoopback, UnitsOfTheTestWorldFollowTheServer) {
 
   // The bad values: logged (a line of "connection.log" or a system message) and left
   // without the visual they would have had.
-  const char* const kBadLines[] = {"NOUNITDISPLAYID|65535", "mount display 65534 not shown",
-                                   "mount display 65533 not shown", "NOSPELLIDFOUND|16777215",
-                                   "shapeshift form 250 has no record"};
+  const char* const kBadLines[] = {
+      "NOUNITDISPLAYID|65535",     "mount display 65534 not shown",     "mount display 65533 not shown",
+      "NOSPELLIDFOUND|16777215",   "shapeshift form 250 has no record", "stand state 200 is none of the nine",
+      "4294967295 slots, 20 kept", "claim flag cleared, ignored"};
   for (const char* line : kBadLines) EXPECT_EQ(Logged(line), InMode("bad_units")) << line;
   if (InMode("bad_units")) {
     for (uint64_t guid : kBadCreatures) EXPECT_NE(Unit(guid), nullptr) << std::hex << guid;
