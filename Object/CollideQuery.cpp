@@ -70,11 +70,12 @@ bool CollideCheckMapBounds(const CMovement& m, const C3Vector& point) {
 
 bool CollideQueryFacets(CMovement& m, float distance, uint32_t time, uint32_t simMs, C3Vector& u) {
   unsigned long long guid = MovementGuidLL(m);
-  // Faster than 60 units/s (server paths and speeds included) is bogus, not fatal.
-  if (!(distance < float(simMs) * 0.06f)) {
+  // A sanity bound of 60 units a millisecond, not a speed limit: the speed checks
+  // leave falls out, and a fall at terminal velocity goes past 60 units/s. Bogus, not fatal.
+  if (!(distance < float(simMs) * 60.0f)) {
     MovementLogBoth("0x%016llX: Tried moving bogus speed (%g) for (%u) ms, stopping move\n", guid, double(distance),
                     simMs);
-    MovementLogRefused(m, "speed above 60 units/s");
+    MovementLogRefused(m, "distance above 60 units/ms");
     if (MovementHooks().bogusPosition) MovementHooks().bogusPosition(m.Guid());
     return false;
   }

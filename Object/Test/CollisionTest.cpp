@@ -343,7 +343,10 @@ TEST_F(CollisionTest, OffTheMapAndTooFastAreRefusedNotFatal) {
   Build(FLOOR);
   C3Vector u(1, 0, 0);
   EXPECT_TRUE(CollideQueryFacets(m, 5.9f, 0, 100, u));
-  EXPECT_FALSE(CollideQueryFacets(m, 6.0f, 0, 100, u));  // 60 units/s
+  // A fall at terminal velocity passes; 60 units a millisecond does not.
+  EXPECT_TRUE(CollideQueryFacets(m, MOVEMENT_TERMINAL_VELOCITY * 0.1f, 0, 100, u));
+  EXPECT_TRUE(CollideQueryFacets(m, 5999.0f, 0, 100, u));
+  EXPECT_FALSE(CollideQueryFacets(m, 6000.0f, 0, 100, u));
   EXPECT_EQ(s_bogus, refused + 1);
   m.m_position = C3Vector(17066.5f, 0, 0);
   EXPECT_FALSE(CollideQueryFacets(m, 0.5f, 0, 100, u));  // the move would leave the map
