@@ -80,7 +80,10 @@ void CGUnit_C::Mount() {
       return;
     }
     HMODEL mount = models.objectCreateModel(name, GetTypeMask(), kUnitModelFlags);
-    if (!mount || !models.modelHasLinkPoint || !models.modelHasLinkPoint(mount, kMountAttachment)) {
+    // A model still loading knows none of its points yet: the rider's attachment waits
+    // for the load, and only a loaded model can be found to lack the saddle.
+    bool loaded = mount && models.modelIsLoaded && models.modelIsLoaded(mount, 0);
+    if (!mount || (loaded && (!models.modelHasLinkPoint || !models.modelHasLinkPoint(mount, kMountAttachment)))) {
       if (mount && models.modelRelease) models.modelRelease(mount);
       RefuseMount(*this, "MOUNTDISPLAYIDNOMOUNTATTACHMENT");
       return;

@@ -403,7 +403,10 @@ inline MODELHOOKS Table() {
     Rec().DetachAt(parent, point);
     return 1;
   };
-  h.modelHasLinkPoint = [](HMODEL model, uint32_t point) -> int32_t { return Rec().For(model).HasLinkPoint(point); };
+  // As the renderer: a model not loaded yet knows none of its points.
+  h.modelHasLinkPoint = [](HMODEL model, uint32_t point) -> int32_t {
+    return Rec().For(model).loaded && Rec().For(model).HasLinkPoint(point);
+  };
   h.modelHasObjectId = [](HMODEL model, uint32_t objectId) -> int32_t {
     return Rec().For(model).HasObjectId(objectId);
   };

@@ -188,6 +188,25 @@ TEST_F(UnitDisplayTest, TheRiderSitsOnItsMountAndGetsOff) {
   EXPECT_EQ(m_models->Live(), 0u);
 }
 
+// The renderer loads a model after its creation: the rider is attached to the loading mount.
+TEST_F(UnitDisplayTest, TheRiderMountsAModelStillLoading) {
+  recmodel::Answers loading;
+  loading.loaded = false;
+  m_models->byFile[TEST_MOUNT_FILE] = loading;
+  CGUnit_C* unit = Make(kUnit, {});
+  HMODEL character = unit->m_model;
+  Set(kUnit, {{UNIT_FIELD_MOUNTDISPLAYID, TEST_MOUNT_DISPLAY}});
+  HMODEL mount = m_models->Find(TEST_MOUNT_FILE);
+  ASSERT_NE(mount, nullptr);
+  EXPECT_TRUE(unit->IsRiding());
+  EXPECT_EQ(unit->m_model, mount);
+  const recmodel::Model* mountModel = m_models->Of(mount);
+  ASSERT_EQ(mountModel->attached.size(), 1u);
+  EXPECT_EQ(mountModel->attached[0], std::make_pair(0u, character));
+  objtest::Dispatch(&m_client, Message(170, Bytes().u64(kUnit)));
+  EXPECT_EQ(m_models->Live(), 0u);
+}
+
 TEST_F(UnitDisplayTest, AMountTheTablesCannotShowLeavesTheRiderOnFoot) {
   recmodel::Answers noSaddle;
   noSaddle.allLinkPoints = false;
