@@ -5,6 +5,7 @@
 #include "ObjectClasses.h"
 #include "ObjectMgrClient.h"
 #include "ObjectTestUtil.h"
+#include "UnitTestTables.h"
 
 using namespace testupdate;
 
@@ -31,7 +32,11 @@ Bytes RichUpdate() {
 
 class ObjectMalformedTest : public ::testing::Test {
 protected:
-  void SetUp() override { objtest::EnterWorld(&m_client); }
+  // The tables every unit reads (its animations), whichever tests ran before.
+  void SetUp() override {
+    UnitTestLoadTables();
+    objtest::EnterWorld(&m_client);
+  }
   void TearDown() override { objtest::LeaveWorld(); }
   // Back to an empty mirror so each input starts alike.
   void Reset() {

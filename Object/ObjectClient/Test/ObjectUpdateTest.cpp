@@ -15,6 +15,7 @@
 #include "ObjectMirror.h"
 #include "ObjectTestUtil.h"
 #include "SMem.h"
+#include "UnitTestTables.h"
 
 using namespace testupdate;
 using objtest::DispatchUpdate;
@@ -66,6 +67,8 @@ class ObjectUpdateTest : public ::testing::Test {
 protected:
   void SetUp() override {
     s_calls.clear();
+    // The tables every unit reads (its animations), whichever tests ran before.
+    UnitTestLoadTables();
     objtest::EnterWorld(&m_client);
     m_logLines = objtest::ConnectionLog().size();
   }
