@@ -29,6 +29,7 @@ struct SkillLineAbilityRec;
 struct SpellRec;
 struct SpellVisualKitRec;
 struct UnitBloodLevelsRec;
+struct UnitBloodRec;
 
 // m_unitFlags.
 #define UNITFLAG_BOW_PULLED 0x4u
@@ -43,6 +44,7 @@ struct UnitBloodLevelsRec;
 #define UNITSTATE_DEATH_ANIM_FINISHED 0x40u
 #define UNITSTATE_HEAD_LOOK 0x4u
 #define UNITSTATE_VISITED 0x10u  // drawn since the last display update
+#define UNITSTATE_VISIBLE 0x20u  // drawn before the last display update
 #define UNITSTATE_MOVE_BLOCKED 0x100u
 #define UNITSTATE_HAND_ATTACHMENTS_HIDDEN 0x200u
 #define UNITSTATE_WEAPONS_SHEATHED 0x400u
@@ -51,6 +53,12 @@ struct UnitBloodLevelsRec;
 // m_turnModes: the active player turns (no shuffle, no turned part), or steers a turn.
 #define TURNMODE_TURNING 0x1u
 #define TURNMODE_STEERING 0x2u
+
+// A combat hit's blood on the ground: where, and the client time it goes.
+struct BLOODSPLATNODE {
+  uint32_t expiry;
+  NQuorrel::C3Vector position;
+};
 
 class CGUnit_C : public CGObject_C {
 public:
@@ -543,6 +551,31 @@ public:
   uint32_t m_colorFadeColor = 0;
   uint32_t m_colorFadeDuration = 0;
   uint32_t m_lastColor = 0xFFFFFFFFu;
+
+  // ---- placement, the display frame, blood, breath and the collision box
+  // (UnitDisplayFrame.cpp, UnitBlood.cpp, UnitBreath.cpp, UnitModelLoad.cpp) ----
+  // Swimming forward pitches the model; lying poses follow the ground.
+  void GetWorldMatrix(NQuorrel::C44Matrix* out) const override;
+  // Bit 0: the character component's texture is finished first (0 while it is not).
+  int32_t UpdateModelPosition(uint32_t flags) override;
+  // The floating name's anchor: the mount's attachment 23 while riding, else 22.
+  void OnTargetChanged() override;
+  // Each world frame: the active player's loading screen, a timed emote's end, the
+  // looping sounds, visibility, the head look and the world object.
+  void UpdateDisplayFrame();
+  void UpdateVisibility();
+  // The UnitBlood record for the violence level; null without one.
+  const UnitBloodRec* GetBloodRecord() const;
+  // A hit's blood beside the unit (side 1: the other side) for 500 ms.
+  void SpawnBloodSplat(uint32_t side);
+  void ExpireBloodSplats(uint32_t now);
+  // The breath puff of the model event "$BTH": -1 none, 7 drunk, 2 under water,
+  // 3 in one of the world's breath areas.
+  int32_t GetBreathEffectKind() const;
+  // The movement state's collision box from a model's collision bounds.
+  void SetCollisionBox(HMODEL model, const char* name);
+
+  TSGrowableArray<BLOODSPLATNODE> m_bloodSplats;
 };
 
 // The unit code's module flags, read by the world frame and the player code.

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "Base/Base.h"
 #include "Quorrel/C3Vector.h"
 
 class CGObject_C;
@@ -130,7 +131,7 @@ struct UNITCLIENTHOOKS {
   // Model events, footsteps and water. The sound and effect layers: a footstep
   // sound by event tag, a unit's combat event (tag, its number, position, the
   // event's argument), the active player's tread and footstep dust, the breath
-  // puff (flagged when mounted), a footstep splash or terrain effect (effect id,
+  // puff of a kind (GetBreathEffectKind), a footstep splash or terrain effect (effect id,
   // position, facing, scale, kind, mounted), a spell release (the draw ends, waiting
   // missiles leave from the position).
   void (*playFootstepSound)(uint64_t guid, uint32_t tag);
@@ -138,7 +139,7 @@ struct UNITCLIENTHOOKS {
                           int32_t argument);
   void (*playerTreadEvent)(uint64_t guid);
   void (*playFootstepDust)(uint64_t guid, const NQuorrel::C3Vector& position);
-  void (*playBreathEffect)(uint64_t guid, bool mounted);
+  void (*playBreathEffect)(uint64_t guid, int32_t kind);
   void (*playFootstepSplash)(const NQuorrel::C3Vector& position, float facing, float scale, uint32_t kind,
                              bool mounted);
   void (*playFootstepEffect)(int32_t effect, const NQuorrel::C3Vector& position, float facing, float scale,
@@ -152,6 +153,20 @@ struct UNITCLIENTHOOKS {
                             bool mirrored, int32_t terrainType, bool activePlayer);
   void (*worldAddWaterRipple)(const NQuorrel::C3Vector& position, float direction, float size, float alpha, float fade,
                               float growth, float lifetime, bool directional, bool activePlayer);
+
+  // ---- the display frame and breath ----
+  // The unit's character component finishes its texture (false: not yet done).
+  bool (*componentFinishTextures)(uint64_t guid);
+  // The floating name record anchored at a model's attachment point.
+  void (*nameRecordSetAnchor)(void* record, HMODEL model, uint32_t attachment);
+  // The unit's two looping sounds moved to its position.
+  void (*moveLoopingSounds)(uint64_t guid, const NQuorrel::C3Vector& position);
+  // The loading screen: shown, and hidden.
+  bool (*loadingScreenShown)();
+  void (*loadingScreenHide)();
+  // The world: whether a position lies in one of its breath areas (an area and
+  // map-object test).
+  bool (*worldIsBreathArea)(const NQuorrel::C3Vector& position);
 };
 // Installs the table (copied); null restores the empty one.
 void UnitClientSetHooks(const UNITCLIENTHOOKS* hooks);

@@ -105,7 +105,10 @@ void UnitOnModelEvent(CGUnit_C* unit, const char* name, const NQuorrel::C3Vector
     case Tag("$SHL"): unit->OnSheathEvent(1, &position); return;
     case Tag("$SHR"): unit->OnSheathEvent(0, &position); return;
     case Tag("$BTH"):
-      if (UnitShowBreath() && hooks.playBreathEffect) hooks.playBreathEffect(guid, Mounted(*unit));
+      if (UnitShowBreath() && hooks.playBreathEffect) {
+        int32_t kind = unit->GetBreathEffectKind();
+        if (kind >= 0) hooks.playBreathEffect(guid, kind);
+      }
       return;
     default: {
       char text[96];

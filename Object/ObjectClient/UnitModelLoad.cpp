@@ -1,13 +1,22 @@
 // The unit's steps of the drawing pass: once its model has loaded (the base
 // animation, the floating name, the hands' weapons), once the attached models have
-// (the weapon trails), and each drawn frame (visited, name plate, talk queue).
+// (the weapon trails), and each drawn frame (visited, name plate, blood, talk
+// queue); the collision box a model gives the unit's movement.
+#include <cmath>
+#include <cstdio>
+
+#include "Model/ModelHooks.h"
+#include "Movement.h"
 #include "ObjectClasses.h"
+#include "ObjectClientServices.h"
 #include "UnitAnimationCalls.h"
 
 bool CGUnit_C::CheckModelLoaded() {
   if (!CGObject_C::CheckModelLoaded()) return false;
   UnitAnimUpdateBase(*this);
+  if (!IsRiding()) SetCollisionBox(m_model, GetModelFileName());
   if (!m_nameRecord) CreateNameRecord();
+  OnTargetChanged();
   AttachWeapon(0, false);
   AttachWeapon(1, false);
   return true;
@@ -22,6 +31,21 @@ bool CGUnit_C::CheckModelFullyLoaded() {
 void CGUnit_C::UpdateFrame() {
   m_unitStateFlags |= UNITSTATE_VISITED;
   UpdateNamePlate();
+  ExpireBloodSplats(MovementNow());
   UpdateTalkQueue();
   CGObject_C::UpdateFrame();
+}
+
+void CGUnit_C::SetCollisionBox(HMODEL model, const char* name) {
+  NQuorrel::CAaBox box(NQuorrel::C3Vector(0, 0, 0), NQuorrel::C3Vector(0, 0, 0));
+  const MODELHOOKS& models = ModelHooks();
+  if (model && models.modelGetCollisionBounds) models.modelGetCollisionBounds(model, &box);
+  float scale = GetScale();
+  if (MovementSetCollisionBox(m_move, box.min, box.max, scale)) return;
+  char text[128];
+  if (std::fabs(scale) >= 1.0f / 1048576.0f)
+    snprintf(text, sizeof(text), "NOCOLLISIONBOX|%.100s", name ? name : "");
+  else
+    snprintf(text, sizeof(text), "ZEROSCALEUNIT|%d|%.64s", int32_t(uint32_t(m_guid)), GetName() ? GetName() : "");
+  if (ObjectClientHooks().sysMsgAdd) ObjectClientHooks().sysMsgAdd(1, 2, text);
 }

@@ -2,6 +2,7 @@
 // as the server's sheathed flag and the upper-body animation demand. The item
 // models hang on the unit's character component (the player code's for players).
 #include "DBClient.h"
+#include "Model/ModelHooks.h"
 #include "Movement.h"
 #include "ObjectClasses.h"
 #include "ObjectClientServices.h"
@@ -98,6 +99,9 @@ void CGUnit_C::UpdateSheathByAnim() {
     if (!(m_unitStateFlags & UNITSTATE_RANGED_IN_HAND)) {
       m_unitStateFlags |= UNITSTATE_WEAPONS_SHEATHED | UNITSTATE_RANGED_IN_HAND;
       AttachBothHands(*this, false);
+      HMODEL model = GetModel();
+      AttachRangedWeaponToHand(model);
+      if (model && ModelHooks().modelRelease) ModelHooks().modelRelease(model);
     }
   } else {
     m_unitStateFlags &= ~UNITSTATE_RANGED_IN_HAND;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -19,6 +20,7 @@
 #include "ObjectMgrClient.h"
 #include "ObjectTestUtil.h"
 #include "RecordingModel.h"
+#include "UnitAnimation.h"
 #include "UnitClient.h"
 #include "UnitClientHooks.h"
 #include "UnitMovement.h"
@@ -504,4 +506,204 @@ TEST_F(UnitDisplayTest, TheServersRefusalRestoresTheStandState) {
   EXPECT_EQ(unit->m_pendingStandState, 1);
   EXPECT_EQ(objtest::ConnectionLog().size(), lines + 1);
   UnitMovementUnregisterHandlers(&m_client);
+}
+
+TEST_F(UnitDisplayTest, ARangedAnimationPutsTheRangedWeaponInTheHand) {
+  UNITOVERLAYHOOKS overlays = UnitOverlayHooks();
+  overlays.itemModelCreate = [](uint32_t, uint32_t) { return ModelHooks().objectCreateModel("Bow.mdx", 0, 0); };
+  UnitOverlaySetHooks(&overlays);
+  // Slot 2's info: class 2, inventory type 15 (a bow, held in the off hand).
+  CGUnit_C* unit = Make(kUnit, {{UNIT_VIRTUAL_ITEM_SLOT_DISPLAY + 2, TEST_ITEM_DISPLAY},
+                                {UNIT_VIRTUAL_ITEM_INFO + 4, 0x02 | (15u << 24)}});
+  unit->m_currentAnims[ANIMBONE_SPINE] = 46;  // AttackBow
+  unit->UpdateSheathByAnim();
+  HMODEL bow = m_models->Find("Bow.mdx");
+  ASSERT_NE(bow, nullptr);
+  const recmodel::Model* model = m_models->Of(unit->m_model);
+  EXPECT_NE(std::find(model->attached.begin(), model->attached.end(), std::make_pair(2u, bow)), model->attached.end());
+  // Already in the hand: the next ranged animation attaches nothing again.
+  m_models->calls.clear();
+  unit->UpdateSheathByAnim();
+  EXPECT_EQ(m_models->Count("attach "), 0u);
+  objtest::Dispatch(&m_client, Message(170, Bytes().u64(kUnit)));
+  EXPECT_EQ(m_models->Live(), 0u);
+}
+
+TEST_F(UnitDisplayTest, LyingPosesFollowTheGroundAsFarAsTheyHaveGone) {
+  recmodel::Answers halfway;
+  halfway.progress = 0.25f;
+  m_models->byFile[TEST_MODEL_FILE] = halfway;
+  struct Case {
+    uint32_t animation;
+    const char* expected;  // the model call, null: the plain matrix
+  };
+  const Case cases[] = {{1, "getGroundMatrixBlended m1 2 0.25"},   {6, "getGroundMatrixBlended m1 2 0.25"},
+                        {99, "getGroundMatrixBlended m1 2 0.25"},  {100, "getGroundMatrixBlended m1 2 1"},
+                        {101, "getGroundMatrixBlended m1 2 0.75"}, {0, nullptr}};
+  CGUnit_C* unit = Make(kUnit, {});
+  for (const Case& c : cases) {
+    m_models->calls.clear();
+    unit->m_currentAnims[ANIMBONE_ROOT] = c.animation;
+    NQuorrel::C44Matrix matrix;
+    unit->GetWorldMatrix(&matrix);
+    if (c.expected)
+      EXPECT_TRUE(m_models->Has(c.expected)) << c.animation;
+    else
+      EXPECT_EQ(m_models->Count("buildWorldMatrix"), 1u) << c.animation;
+  }
+}
+
+TEST_F(UnitDisplayTest, ASwimmerMovingForwardIsPitched) {
+  CGUnit_C* unit = Make(kUnit, {});
+  unit->m_move.m_flags |= MOVEFLAG_SWIMMING | MOVEFLAG_FORWARD;
+  unit->m_move.m_pitch = 0.5f;
+  NQuorrel::C44Matrix matrix;
+  unit->GetWorldMatrix(&matrix);
+  EXPECT_EQ(m_models->Count("buildWorldMatrix"), 0u);
+  // Pitched up: the model's forward axis (row a) rises by sin(pitch).
+  EXPECT_NEAR(matrix.a2, std::sin(0.5f) * unit->GetRenderScale(), 1e-4f);
+  NQuorrel::C3Vector p = unit->GetPosition();
+  EXPECT_FLOAT_EQ(matrix.d0, p.x);
+  EXPECT_FLOAT_EQ(matrix.d2, p.z);
+}
+
+TEST_F(UnitDisplayTest, PlacementWaitsForTheCharacterTexture) {
+  static bool finished = false;
+  UNITCLIENTHOOKS hooks = UnitClientHooks();
+  hooks.componentFinishTextures = [](uint64_t) { return finished; };
+  UnitClientSetHooks(&hooks);
+  CGUnit_C* unit = Make(kUnit, {});
+  unit->m_objectFlags &= ~OBJFLAG_TRANSFORM_DIRTY;
+  finished = false;
+  EXPECT_EQ(unit->UpdateModelPosition(1), 0);
+  EXPECT_FALSE(unit->m_objectFlags & OBJFLAG_TRANSFORM_DIRTY);
+  finished = true;
+  EXPECT_EQ(unit->UpdateModelPosition(1), 1);
+  EXPECT_TRUE(unit->m_objectFlags & OBJFLAG_TRANSFORM_DIRTY);
+}
+
+TEST_F(UnitDisplayTest, TheNameHangsAtTheRidersPointWhileRiding) {
+  static std::vector<uint32_t> anchors;
+  anchors.clear();
+  UNITCLIENTHOOKS hooks = UnitClientHooks();
+  hooks.nameRecordSetAnchor = [](void*, HMODEL, uint32_t point) { anchors.push_back(point); };
+  UnitClientSetHooks(&hooks);
+  recmodel::Answers noRiderPoint;
+  noRiderPoint.allLinkPoints = false;
+  noRiderPoint.linkPoints = {0};
+  CGUnit_C* unit = Make(kUnit, {});
+  unit->OnTargetChanged();
+  Set(kUnit, {{UNIT_FIELD_MOUNTDISPLAYID, TEST_MOUNT_DISPLAY}});
+  unit->OnTargetChanged();
+  m_models->byFile[TEST_MOUNT_FILE] = noRiderPoint;
+  unit->OnTargetChanged();
+  EXPECT_EQ(anchors, (std::vector<uint32_t>{22, 23, 22}));
+  EXPECT_TRUE(Called("name " + N(kUnit)));
+  objtest::Dispatch(&m_client, Message(170, Bytes().u64(kUnit)));
+}
+
+TEST_F(UnitDisplayTest, AUnitNotDrawnSinceTheLastFrameLosesItsVisuals) {
+  static uint32_t ended = 0;
+  ended = 0;
+  UNITCLIENTHOOKS hooks = UnitClientHooks();
+  hooks.unitCombatEndVisuals = [](uint64_t) { ++ended; };
+  UnitClientSetHooks(&hooks);
+  CGUnit_C* unit = Make(kUnit, {});
+  unit->m_unitStateFlags |= UNITSTATE_VISITED;
+  unit->UpdateVisibility();
+  EXPECT_EQ(unit->m_unitStateFlags & (UNITSTATE_VISIBLE | UNITSTATE_VISITED), UNITSTATE_VISIBLE);
+  EXPECT_EQ(ended, 0u);
+  unit->UpdateVisibility();
+  EXPECT_EQ(unit->m_unitStateFlags & UNITSTATE_VISIBLE, 0u);
+  EXPECT_EQ(ended, 1u);
+  // Still unseen: nothing more to end.
+  unit->UpdateVisibility();
+  EXPECT_EQ(ended, 1u);
+}
+
+TEST_F(UnitDisplayTest, BloodFollowsTheViolenceLevelAndSplatsFade) {
+  CGUnit_C* unit = Make(kUnit, {});
+  const UnitBloodRec* blood = unit->GetBloodRecord();
+  ASSERT_NE(blood, nullptr);
+  EXPECT_EQ(blood->m_ID, 43);  // the default level, 2
+  unit->m_bloodRec = nullptr;
+  EXPECT_EQ(unit->GetBloodRecord(), nullptr);
+
+  NQuorrel::C3Vector p = unit->GetPosition();
+  float facing = unit->GetRenderFacing();
+  for (uint32_t side : {0u, 1u}) {
+    unit->SpawnBloodSplat(side);
+    const BLOODSPLATNODE& node = unit->m_bloodSplats[unit->m_bloodSplats.Count() - 1];
+    EXPECT_EQ(node.expiry, objtest::g_now + 500);
+    // Two thirds of a yard to the left of the facing (side 1: the right), give or
+    // take a sixth in x and y.
+    float toLeft = -(node.position.x - p.x) * std::sin(facing) + (node.position.y - p.y) * std::cos(facing);
+    EXPECT_NEAR(toLeft, side ? -0.6666667f : 0.6666667f, 0.24f) << side;
+  }
+  // A burst of hits is bounded; all are gone 500 ms on.
+  for (int i = 0; i < 1000; ++i) unit->SpawnBloodSplat(0);
+  EXPECT_LE(unit->m_bloodSplats.Count(), 32u);
+  objtest::g_now += 500;
+  unit->UpdateFrame();
+  objtest::g_now -= 500;
+  EXPECT_EQ(unit->m_bloodSplats.Count(), 0u);
+}
+
+TEST_F(UnitDisplayTest, TheBreathEventShowsTheKindOfBreath) {
+  static int32_t played = -2;
+  static bool inArea = false;
+  static float liquidLevel = -100.0f;
+  UNITCLIENTHOOKS hooks = UnitClientHooks();
+  hooks.playBreathEffect = [](uint64_t, int32_t kind) { played = kind; };
+  hooks.worldIsBreathArea = [](const NQuorrel::C3Vector&) { return inArea; };
+  hooks.worldGetEntityLiquid = [](void*, int32_t* type, float* level) {
+    *type = 0;
+    *level = liquidLevel;
+    return true;
+  };
+  UnitClientSetHooks(&hooks);
+  CGUnit_C* unit = Make(kUnit, {});
+  CGUnit_C* player = Make(kPlayer, {{164u + 8u, 60u << 8}}, 4);  // drunkenness 60
+  // The liquid is looked up by the unit's world entity (any value stands for it).
+  unit->m_worldEntity = unit;
+  struct Case {
+    CGUnit_C* unit;
+    float liquidAbove;  // over the unit's feet
+    bool area;
+    int32_t expected;  // -2: no puff
+  };
+  const float above = unit->m_modelHeight * unit->GetScale() + 5.0f;
+  const Case cases[] = {{unit, 0.0f, false, -2},
+                        {player, 0.0f, false, 7},
+                        {unit, above + 0.5f, false, 2},
+                        {unit, above - 0.5f, false, -2},
+                        {unit, above - 0.5f, true, 3}};
+  for (const Case& c : cases) {
+    played = -2;
+    inArea = c.area;
+    liquidLevel = c.unit->GetPosition().z + c.liquidAbove;
+    HMODEL model = c.unit->m_model;
+    ASSERT_TRUE(m_models->FireEvent(model, "$BTH", NQuorrel::C3Vector(0, 0, 0)));
+    EXPECT_EQ(played, c.expected) << c.expected << " " << c.liquidAbove;
+  }
+  // Without model data a unit has no breath.
+  inArea = true;
+  unit->m_modelData = nullptr;
+  EXPECT_EQ(unit->GetBreathEffectKind(), -1);
+  unit->m_worldEntity = nullptr;
+}
+
+TEST_F(UnitDisplayTest, AModelWithoutCollisionBoundsIsReported) {
+  CGUnit_C* unit = Make(kUnit, {});
+  objtest::g_sysMsgs.clear();
+  unit->SetCollisionBox(unit->m_model, "Wolf.mdx");
+  EXPECT_EQ(objtest::g_sysMsgs, std::vector<std::string>{"NOCOLLISIONBOX|Wolf.mdx"});
+  recmodel::Answers box;
+  box.hasCollision = true;
+  box.collisionBounds = NQuorrel::CAaBox(NQuorrel::C3Vector(-0.5f, -0.5f, 0), NQuorrel::C3Vector(0.5f, 0.5f, 3.0f));
+  m_models->byFile[TEST_MODEL_FILE] = box;
+  objtest::g_sysMsgs.clear();
+  unit->SetCollisionBox(unit->m_model, "Wolf.mdx");
+  EXPECT_TRUE(objtest::g_sysMsgs.empty());
+  EXPECT_GT(unit->m_move.m_collisionHeight, 2.5f);
 }

@@ -82,8 +82,12 @@ void UnitTestLoadTables() {
   Row(sounds, {{0, 31}});
   Load(&g_creatureSoundDataDB, sounds);
   dbtest::KdbcWriter blood(UnitBloodLevelsRec::kColumnKinds);
-  Row(blood, {{0, 40}});
+  // One UnitBlood entry per violence level 0..2.
+  Row(blood, {{0, 40}, {1, 41}, {2, 42}, {3, 43}});
   Load(&g_unitBloodLevelsDB, blood);
+  dbtest::KdbcWriter bloodKinds(UnitBloodRec::kColumnKinds);
+  for (int32_t id : {41, 42, 43}) Row(bloodKinds, {{0, id}});
+  Load(&g_unitBloodDB, bloodKinds);
   dbtest::KdbcWriter items(ItemDisplayInfoRec::kColumnKinds);
   Row(items, {{0, TEST_ITEM_DISPLAY}});
   // Items, corpses and area effects.

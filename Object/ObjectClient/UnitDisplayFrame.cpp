@@ -1,0 +1,110 @@
+// Where the unit's model stands each frame: its world matrix (pitched while
+// swimming forward, laid on the ground in lying poses), the character texture
+// finished before placement, the floating name's anchor, and the world frame's
+// display step with the visibility it keeps.
+#include <cmath>
+
+#include "CGGameObject_C.h"
+#include "Model/ModelHooks.h"
+#include "Movement.h"
+#include "ObjectClasses.h"
+#include "ObjectMgrClient.h"
+#include "UnitAnimation.h"
+#include "UnitAnimationCalls.h"
+#include "UnitClientHooks.h"
+
+namespace {
+
+using NQuorrel::C3Vector;
+using NQuorrel::C44Matrix;
+
+const float kTwoPi = 6.28318531f;
+const uint32_t kGroundKind = 2;
+const uint32_t kNameAnchor = 22, kRiderNameAnchor = 23;
+const uint32_t kShipType = 15;
+
+}  // namespace
+
+void CGUnit_C::GetWorldMatrix(C44Matrix* out) const {
+  const uint32_t swimmingForward = MOVEFLAG_SWIMMING | MOVEFLAG_FORWARD;
+  if ((m_move.m_flags & swimmingForward) == swimmingForward) {
+    C44Matrix matrix;
+    matrix.Translate(GetPosition());
+    matrix.Rotate(GetRenderFacing(), C3Vector(0, 0, 1), true);
+    matrix.Rotate(kTwoPi - m_move.m_pitch, C3Vector(0, 1, 0), true);
+    matrix.Scale(GetRenderScale());
+    *out = matrix;
+    return;
+  }
+  // Lying down, the body follows the ground as far as the pose has gone.
+  const MODELHOOKS& models = ModelHooks();
+  uint32_t root = m_currentAnims[ANIMBONE_ROOT];
+  float progress = m_model && models.modelGetSequenceProgress ? models.modelGetSequenceProgress(m_model) : 0.0f;
+  float blend = -1.0f;
+  if (IsPlayingDeathPose() || root == ANIM_SLEEP_DOWN)
+    blend = progress;
+  else if (m_move.IsSplineFlyer() || root == ANIM_SLEEP)
+    blend = 1.0f;
+  else if (root == ANIM_SLEEP_UP)
+    blend = 1.0f - progress;
+  if (blend >= 0.0f && m_model && models.modelGetGroundMatrixBlended) {
+    models.modelGetGroundMatrixBlended(m_model, GetPosition(), GetUpVector(), GetRenderFacing(), GetRenderScale(),
+                                       kGroundKind, blend, out);
+    return;
+  }
+  CGObject_C::GetWorldMatrix(out);
+}
+
+int32_t CGUnit_C::UpdateModelPosition(uint32_t flags) {
+  const UNITCLIENTHOOKS& hooks = UnitClientHooks();
+  if ((flags & 1) && hooks.componentFinishTextures && !hooks.componentFinishTextures(m_guid)) return 0;
+  return CGObject_C::UpdateModelPosition(flags);
+}
+
+void CGUnit_C::OnTargetChanged() {
+  if (!m_nameRecord) return;
+  const MODELHOOKS& models = ModelHooks();
+  bool riderPoint =
+      IsRiding() && m_model && models.modelHasLinkPoint && models.modelHasLinkPoint(m_model, kRiderNameAnchor);
+  const UNITCLIENTHOOKS& hooks = UnitClientHooks();
+  if (hooks.nameRecordSetAnchor)
+    hooks.nameRecordSetAnchor(m_nameRecord, m_model, riderPoint ? kRiderNameAnchor : kNameAnchor);
+  MarkPlayerNameDirty();
+}
+
+void CGUnit_C::UpdateVisibility() {
+  bool wasVisible = m_unitStateFlags & UNITSTATE_VISIBLE;
+  bool visible = m_unitStateFlags & UNITSTATE_VISITED;
+  m_unitStateFlags &= ~(UNITSTATE_VISIBLE | UNITSTATE_VISITED);
+  if (visible) m_unitStateFlags |= UNITSTATE_VISIBLE;
+  if (wasVisible && !visible) {
+    if (UnitClientHooks().unitCombatEndVisuals) UnitClientHooks().unitCombatEndVisuals(m_guid);
+    FreeImpacts();
+    ReleaseNamePlate();
+  } else if (!(UnitGlobalsGetFlags() & 0x1) || IsDeadOrGhost()) {
+    ReleaseNamePlate();
+  }
+}
+
+void CGUnit_C::UpdateDisplayFrame() {
+  const UNITCLIENTHOOKS& hooks = UnitClientHooks();
+  // Arriving on a ship, the loading screen waits for the ship's model.
+  if (IsActivePlayer() && hooks.loadingScreenShown && hooks.loadingScreenShown()) {
+    CGObject_C* transport = ClntObjMgrFindObject(m_move.m_transportGUID);
+    bool ship = transport && transport->IsA(TYPEMASK_GAMEOBJECT) &&
+                static_cast<CGGameObject_C*>(transport)->GetObjectType() == kShipType;
+    if ((!ship || (transport->m_worldEntity && transport->IsModelLoaded())) && hooks.loadingScreenHide)
+      hooks.loadingScreenHide();
+  }
+  if (m_timedEmote && int32_t(m_timedEmote - MovementNow()) <= 0) {
+    m_timedEmote = 0;
+    UnitAnimStop(*this, m_timedEmoteAnim);
+    UnitAnimUpdateBase(*this);
+  }
+  if (hooks.moveLoopingSounds) hooks.moveLoopingSounds(m_guid, GetPosition());
+  UpdateVisibility();
+  // A unit outside the world has nothing to place.
+  if (!m_worldEntity) return;
+  UnitAnimUpdateHeadLook(*this);
+  UpdateWorldTransform();
+}
