@@ -574,6 +574,13 @@ public:
   int32_t GetBreathEffectKind() const;
   // The movement state's collision box from a model's collision bounds.
   void SetCollisionBox(HMODEL model, const char* name);
+  // What dresses the model: a display record's textures, the items of the
+  // display, the effect models of the twelve attachment slots; and a copy of the
+  // unit's model (a new reference, null for none) for portraits and model frames.
+  void SetDisplayTextures(HMODEL model, const CreatureDisplayInfoRec* display) const;
+  void RefreshEquipmentDisplay();
+  void ReattachEffects(HMODEL model) const;
+  HMODEL CopyModel() const;
 
   TSGrowableArray<BLOODSPLATNODE> m_bloodSplats;
 };

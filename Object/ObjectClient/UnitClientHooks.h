@@ -167,6 +167,13 @@ struct UNITCLIENTHOOKS {
   // The world: whether a position lies in one of its breath areas (an area and
   // map-object test).
   bool (*worldIsBreathArea)(const NQuorrel::C3Vector& position);
+  // The model's three display textures (null: keep the model's own).
+  void (*modelSetDisplayTextures)(HMODEL model, const char* const textures[3]);
+  // Equipment shown on the model: the player code attaches a player's visible
+  // items; another unit's character component takes each item display id of its
+  // extra record (index 0..9).
+  void (*playerAttachVisibleItems)(uint64_t guid);
+  void (*componentSetItemDisplay)(uint64_t guid, uint32_t index, uint32_t displayId);
 };
 // Installs the table (copied); null restores the empty one.
 void UnitClientSetHooks(const UNITCLIENTHOOKS* hooks);

@@ -97,6 +97,7 @@ void CGUnit_C::OnDisplayChanged() {
   // A display whose model data is missing (server data) leaves the unit without a
   // model rather than ending the program.
   BuildModel();
+  RefreshEquipmentDisplay();
   ChooseAttachmentEffects();
 }
 

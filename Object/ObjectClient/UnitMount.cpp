@@ -3,8 +3,10 @@
 // is the mount's and the character's is kept in m_tempCharModel.
 #include <cstdio>
 
+#include "Base/CDataStore.h"
 #include "DBClient.h"
 #include "Model/ModelHooks.h"
+#include "Net/Opcodes.h"
 #include "ObjectClasses.h"
 #include "ObjectClientServices.h"
 #include "ObjectMgrClient.h"
@@ -18,6 +20,7 @@ namespace {
 
 const uint32_t kMountAttachment = 0;  // ATTACH_MOUNTMAIN
 const uint32_t kUnitModelFlags = 0x100800u;
+const uint32_t kQuestGiverFlag = 0x2;  // UNIT_NPC_FLAGS
 
 template <class F, class... A>
 void Hook(F* hook, A... args) {
@@ -90,6 +93,7 @@ void CGUnit_C::Mount() {
     }
     UnitAnimStop(*this, m_currentAnims[ANIMBONE_ROOT]);
     UnitAnimPlay(*this, ANIM_MOUNT);
+    SetDisplayTextures(mount, display);
     m_mountFootprintTexture = modelData->m_col6;
     m_mountFootprintSize[0] = float(modelData->m_col8) / 36.0f;
     m_mountFootprintSize[1] = float(modelData->m_col7) / 36.0f;
@@ -124,6 +128,7 @@ void CGUnit_C::Dismount() {
   m_unitFlags &= ~UNITFLAG_RIDING;
   SetModel(character);
   UnitAnimationAttachModel(this);
+  ReattachEffects(character);
   m_mountSoundData = nullptr;
   m_renderScale /= m_mountScale;
   m_mountScale = 1.0f;
@@ -184,4 +189,15 @@ void CGUnit_C::BuildModel() {
     UnitAnimUpdateBase(*this);
   UnitAnimUpdateHeadLook(*this);
   UpdateAlpha();
+  SetDisplayTextures(character, m_displayInfo);
+  // The model GetModel gives, riding or not: the character just built.
+  ReattachEffects(character);
+  // A quest giver's status belongs to the model it was shown on: asked again.
+  if (m_obj[UNIT_NPC_FLAGS] & kQuestGiverFlag) {
+    SetQuestGiverStatus(0);
+    CDataStore msg;
+    msg.Put32(CMSG_QUESTGIVER_STATUS_QUERY).Put64(m_guid);
+    msg.Finalize();
+    ClntObjMgrSend(&msg);
+  }
 }

@@ -1,0 +1,59 @@
+// What dresses a unit's model once it is built: the display record's textures,
+// the equipment of the display, the effect models of its attachment slots, and
+// copies of the dressed model for portraits and model frames.
+#include "DBClient.h"
+#include "Model/ModelHooks.h"
+#include "ObjectClasses.h"
+#include "UnitClientHooks.h"
+
+namespace {
+
+const uint32_t kUnitModelFlags = 0x100800u;
+const uint32_t kExtraItems = 10;
+
+}  // namespace
+
+void CGUnit_C::SetDisplayTextures(HMODEL model, const CreatureDisplayInfoRec* display) const {
+  const UNITCLIENTHOOKS& hooks = UnitClientHooks();
+  if (!model || !display || !hooks.modelSetDisplayTextures) return;
+  const char* const textures[3] = {display->m_col6, display->m_col7, display->m_col8};
+  hooks.modelSetDisplayTextures(model, textures);
+}
+
+void CGUnit_C::RefreshEquipmentDisplay() {
+  // A model of an older display waits for its rebuild.
+  if (m_builtDisplayId != m_obj[UNIT_FIELD_DISPLAYID]) return;
+  const UNITCLIENTHOOKS& hooks = UnitClientHooks();
+  if (IsA(TYPEMASK_PLAYER)) {
+    if (hooks.playerAttachVisibleItems) hooks.playerAttachVisibleItems(m_guid);
+  } else if (m_displayInfoExtra && hooks.componentSetItemDisplay) {
+    for (uint32_t i = 0; i < kExtraItems; ++i)
+      if (uint32_t displayId = uint32_t(m_displayInfoExtra->m_col8[i]))
+        hooks.componentSetItemDisplay(m_guid, i, displayId);
+  }
+  AttachWeapon(0, false);
+  AttachWeapon(1, false);
+}
+
+void CGUnit_C::ReattachEffects(HMODEL model) const {
+  const MODELHOOKS& models = ModelHooks();
+  if (!model || !models.modelAttach) return;
+  for (uint32_t kind = 0; kind < NUM_UNITEFFECTATTACHPOINTS; ++kind) {
+    uint32_t point = UnitEffectLinkPoint(kind);
+    if (m_attachments[kind].hModel && point != ATTACH_NONE)
+      models.modelAttach(model, point, m_attachments[kind].hModel, 1.0f);
+  }
+}
+
+HMODEL CGUnit_C::CopyModel() const {
+  const MODELHOOKS& models = ModelHooks();
+  if (!models.objectCreateModel) return nullptr;
+  char name[260];
+  ObjectModelFileNameByType(GetTypeID(), m_obj, name, sizeof(name));
+  if (!name[0]) return nullptr;
+  HMODEL copy = models.objectCreateModel(name, GetTypeMask(), kUnitModelFlags);
+  if (!copy) return nullptr;
+  SetDisplayTextures(copy, m_displayInfo);
+  ReattachEffects(copy);
+  return copy;
+}
