@@ -707,3 +707,52 @@ TEST_F(UnitDisplayTest, AModelWithoutCollisionBoundsIsReported) {
   EXPECT_TRUE(objtest::g_sysMsgs.empty());
   EXPECT_GT(unit->m_move.m_collisionHeight, 2.5f);
 }
+
+TEST_F(UnitDisplayTest, ANewDisplayDressesItsModelAndAsksTheQuestStatusAgain) {
+  static std::vector<std::string> dressing;
+  dressing.clear();
+  UNITCLIENTHOOKS hooks = UnitClientHooks();
+  hooks.modelSetDisplayTextures = [](HMODEL model, const char* const textures[3]) {
+    dressing.push_back("textures " + recmodel::detail::Name(model) + " " + textures[0]);
+  };
+  hooks.componentSetItemDisplay = [](uint64_t, uint32_t index, uint32_t displayId) {
+    dressing.push_back("item " + N(index) + " " + N(displayId));
+  };
+  UnitClientSetHooks(&hooks);
+  CGUnit_C* unit = Make(kUnit, {{UNIT_NPC_FLAGS, 0x2}});
+  s_sent.clear();
+  Set(kUnit, {{UNIT_FIELD_DISPLAYID, TEST_DISPLAY_DRESSED}});
+  ASSERT_TRUE(unit->HasDisplayInfoExtra());
+  EXPECT_EQ(dressing, (std::vector<std::string>{"textures " + recmodel::detail::Name(unit->m_model) + " WolfSkin",
+                                                "item 1 700", "item 9 701"}));
+  // u32 CMSG_QUESTGIVER_STATUS_QUERY (384), u64 GUID.
+  CDataStore expected;
+  expected.Put32(384u).Put64(kUnit);
+  ASSERT_EQ(s_sent.size(), 1u);
+  EXPECT_EQ(s_sent[0], std::vector<uint8_t>(expected.m_data, expected.m_data + expected.m_size));
+  objtest::Dispatch(&m_client, Message(170, Bytes().u64(kUnit)));
+}
+
+TEST_F(UnitDisplayTest, EffectModelsFollowTheUnitToANewModelAndToItsCopies) {
+  CGUnit_C* unit = Make(kUnit, {});
+  HMODEL effect = ModelHooks().objectCreateModel("Spells\\Glow.mdx", 0, 0);
+  const uint32_t kind = 0;
+  unit->m_attachments[kind].hModel = effect;
+  HMODEL copy = unit->CopyModel();
+  ASSERT_NE(copy, nullptr);
+  EXPECT_NE(copy, unit->m_model);
+  EXPECT_EQ(m_models->Of(copy)->file, TEST_MODEL_FILE);
+  const recmodel::Model* copied = m_models->Of(copy);
+  ASSERT_EQ(copied->attached.size(), 1u);
+  EXPECT_EQ(copied->attached[0], std::make_pair(UnitEffectLinkPoint(kind), effect));
+  ModelHooks().modelRelease(copy);
+  // Off the mount, the character gets the effects back.
+  Set(kUnit, {{UNIT_FIELD_MOUNTDISPLAYID, TEST_MOUNT_DISPLAY}});
+  m_models->calls.clear();
+  Set(kUnit, {{UNIT_FIELD_MOUNTDISPLAYID, 0}});
+  EXPECT_TRUE(m_models->Has("attach " + recmodel::detail::Name(unit->m_model) + " " + N(UnitEffectLinkPoint(kind)) +
+                            " " + recmodel::detail::Name(effect) + " 1"));
+  unit->m_attachments[kind].hModel = nullptr;
+  ModelHooks().modelRelease(effect);
+  objtest::Dispatch(&m_client, Message(170, Bytes().u64(kUnit)));
+}

@@ -72,7 +72,13 @@ void UnitTestLoadTables() {
   Row(displays, {{0, TEST_DISPLAY_NO_MODEL}, {1, 99}});
   Row(displays, {{0, TEST_DISPLAY_SAME_LOOK}, {1, TEST_MODEL_DATA}, {2, 30}, {5, 255}, {10, 40}});
   Row(displays, {{0, TEST_MOUNT_DISPLAY}, {1, TEST_MOUNT_MODEL_DATA}, {2, 31}});
+  // The wolf's model with other sounds, a skin and the extra record 60's items.
+  Row(displays, {{0, TEST_DISPLAY_DRESSED}, {1, TEST_MODEL_DATA}, {2, 31}, {3, 60}, {5, 255}, {10, 40}},
+      {{6, "WolfSkin"}});
   Load(&g_creatureDisplayInfoDB, displays);
+  dbtest::KdbcWriter extras(CreatureDisplayInfoExtraRec::kColumnKinds);
+  Row(extras, {{0, 60}, {9, 700}, {17, 701}});
+  Load(&g_creatureDisplayInfoExtraDB, extras);
   dbtest::KdbcWriter models(CreatureModelDataRec::kColumnKinds);
   Row(models, {{0, TEST_MODEL_DATA}}, {{2, TEST_MODEL_FILE}});
   Row(models, {{0, TEST_MOUNT_MODEL_DATA}, {6, 5}, {7, 36}, {8, 72}}, {{2, TEST_MOUNT_FILE}});

@@ -10,6 +10,7 @@
 #define TEST_DISPLAY 10u
 #define TEST_DISPLAY_NO_MODEL 11u
 #define TEST_DISPLAY_SAME_LOOK 12u
+#define TEST_DISPLAY_DRESSED 14u
 #define TEST_MODEL_DATA 20
 #define TEST_MODEL_FILE "Creature\\Wolf\\Wolf.mdx"
 #define TEST_ITEM_DISPLAY 500u
