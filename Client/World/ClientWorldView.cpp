@@ -18,6 +18,7 @@
 #include "Services/DataMgr/DataMgr.h"
 #include "Services/Screen/Screen.h"
 #include "UnitBowstrings.h"
+#include "UnitDisplayFrame.h"
 #include "World.h"
 #include "WorldFrameHooks.h"
 #include "WorldMapObjCalls.h"
@@ -113,6 +114,7 @@ int32_t Paint(void*, const RECTF* rect, const RECTF*, float elapsedSec) {
   CWorld::ApplyFog();
   Light();
   CWorld::Render();
+  UnitUpdateDisplayFrames();
   CGWorldFrame::RenderFadeOutObjects();
   CWorld::RenderFootprints();
   // The opaque models draw with a sharper texture LOD bias, then the near ground cover

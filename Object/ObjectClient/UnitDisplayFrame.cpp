@@ -12,6 +12,7 @@
 #include "UnitAnimation.h"
 #include "UnitAnimationCalls.h"
 #include "UnitClientHooks.h"
+#include "UnitDisplayFrame.h"
 
 namespace {
 
@@ -107,4 +108,15 @@ void CGUnit_C::UpdateDisplayFrame() {
   if (!m_worldEntity) return;
   UnitAnimUpdateHeadLook(*this);
   UpdateWorldTransform();
+}
+
+void UnitUpdateDisplayFrames() {
+  ClntObjMgrEnumObjects(
+      [](uint64_t guid, void*) -> int32_t {
+        CGObject_C* object = ClntObjMgrFindObject(guid);
+        if (object && object->IsA(TYPEMASK_UNIT) && !object->IsDisabled())
+          static_cast<CGUnit_C*>(object)->UpdateDisplayFrame();
+        return 1;
+      },
+      nullptr);
 }

@@ -756,3 +756,21 @@ TEST_F(UnitDisplayTest, EffectModelsFollowTheUnitToANewModelAndToItsCopies) {
   ModelHooks().modelRelease(effect);
   objtest::Dispatch(&m_client, Message(170, Bytes().u64(kUnit)));
 }
+
+TEST_F(UnitDisplayTest, TheDisplayStepEndsATimedEmoteAndMovesTheLoopingSounds) {
+  static uint32_t moved = 0;
+  moved = 0;
+  UNITCLIENTHOOKS hooks = UnitClientHooks();
+  hooks.moveLoopingSounds = [](uint64_t, const NQuorrel::C3Vector&) { ++moved; };
+  UnitClientSetHooks(&hooks);
+  CGUnit_C* unit = Make(kUnit, {});
+  unit->m_timedEmoteAnim = 60;
+  unit->m_timedEmote = objtest::g_now + 10;
+  unit->UpdateDisplayFrame();
+  EXPECT_EQ(unit->m_timedEmote, objtest::g_now + 10);
+  objtest::g_now += 10;
+  unit->UpdateDisplayFrame();
+  objtest::g_now -= 10;
+  EXPECT_EQ(unit->m_timedEmote, 0u);
+  EXPECT_EQ(moved, 2u);
+}
