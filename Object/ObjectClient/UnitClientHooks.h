@@ -167,6 +167,9 @@ struct UNITCLIENTHOOKS {
   // The world: whether a position lies in one of its breath areas (an area and
   // map-object test).
   bool (*worldIsBreathArea)(const NQuorrel::C3Vector& position);
+  // A model option over a list of animations (option 14: the animations a rider's
+  // mount moves by).
+  void (*modelSetAnimationOption)(HMODEL model, uint32_t option, const uint32_t* animations, uint32_t count);
   // The model's three display textures (null: keep the model's own).
   void (*modelSetDisplayTextures)(HMODEL model, const char* const textures[3]);
   // Equipment shown on the model: the player code attaches a player's visible

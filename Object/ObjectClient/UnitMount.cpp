@@ -33,6 +33,14 @@ void SysMsg(const char* text) {
 
 // Server data names the mount: a mount without records or without its attachment
 // point leaves the rider on foot, with a system message and a connection.log line.
+// The animations a mount moves by: Walk, Run, RunRight, RunLeft, Sprint.
+void SetMountAnimationOptions(HMODEL model) {
+  static const uint32_t kMoves[] = {4, 5, 92, 93, 143};
+  const uint32_t kMountMoves = 14;
+  if (model && UnitClientHooks().modelSetAnimationOption)
+    UnitClientHooks().modelSetAnimationOption(model, kMountMoves, kMoves, 5);
+}
+
 void RefuseMount(const CGUnit_C& unit, const char* reason) {
   char text[96];
   snprintf(text, sizeof(text), "%s|%d", reason, int32_t(unit.m_obj[UNIT_FIELD_MOUNTDISPLAYID]));
@@ -94,6 +102,7 @@ void CGUnit_C::Mount() {
     UnitAnimStop(*this, m_currentAnims[ANIMBONE_ROOT]);
     UnitAnimPlay(*this, ANIM_MOUNT);
     SetDisplayTextures(mount, display);
+    SetMountAnimationOptions(mount);
     m_mountFootprintTexture = modelData->m_col6;
     m_mountFootprintSize[0] = float(modelData->m_col8) / 36.0f;
     m_mountFootprintSize[1] = float(modelData->m_col7) / 36.0f;
@@ -173,6 +182,7 @@ void CGUnit_C::BuildModel() {
   if (!name[0]) return;
   HMODEL character = models.objectCreateModel(name, GetTypeMask(), kUnitModelFlags);
   if (!character) return;
+  SetMountAnimationOptions(character);
   m_builtDisplayId = m_obj[UNIT_FIELD_DISPLAYID];
   if (riding) {
     if (models.modelAttach) models.modelAttach(m_model, kMountAttachment, character, 1.0f);

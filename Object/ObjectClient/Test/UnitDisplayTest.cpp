@@ -774,3 +774,23 @@ TEST_F(UnitDisplayTest, TheDisplayStepEndsATimedEmoteAndMovesTheLoopingSounds) {
   EXPECT_EQ(unit->m_timedEmote, 0u);
   EXPECT_EQ(moved, 2u);
 }
+
+TEST_F(UnitDisplayTest, BuiltAndMountModelsMoveByTheMountAnimations) {
+  static std::vector<std::string> options;
+  options.clear();
+  UNITCLIENTHOOKS hooks = UnitClientHooks();
+  hooks.modelSetAnimationOption = [](HMODEL model, uint32_t option, const uint32_t* animations, uint32_t count) {
+    std::string text = recmodel::detail::Name(model) + " " + N(option);
+    for (uint32_t i = 0; i < count; ++i) text += " " + N(animations[i]);
+    options.push_back(text);
+  };
+  UnitClientSetHooks(&hooks);
+  CGUnit_C* unit = Make(kUnit, {});
+  Set(kUnit, {{UNIT_FIELD_DISPLAYID, TEST_DISPLAY_DRESSED}});
+  ASSERT_EQ(options.size(), 1u);
+  EXPECT_EQ(options[0], recmodel::detail::Name(unit->m_model) + " 14 4 5 92 93 143");
+  Set(kUnit, {{UNIT_FIELD_MOUNTDISPLAYID, TEST_MOUNT_DISPLAY}});
+  ASSERT_EQ(options.size(), 2u);
+  EXPECT_EQ(options[1], recmodel::detail::Name(unit->m_model) + " 14 4 5 92 93 143");
+  objtest::Dispatch(&m_client, Message(170, Bytes().u64(kUnit)));
+}
