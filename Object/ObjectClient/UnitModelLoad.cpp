@@ -1,6 +1,7 @@
 // The unit's steps of the drawing pass: once its model has loaded (the base
 // animation, the floating name, the hands' weapons), once the attached models have
-// (the weapon trails), and each drawn frame (visited, name plate, talk queue).
+// (the weapon trails), and each drawn frame (visited, name plate, talk queue, tint).
+#include "Movement.h"
 #include "ObjectClasses.h"
 #include "UnitAnimationCalls.h"
 
@@ -23,5 +24,6 @@ void CGUnit_C::UpdateFrame() {
   m_unitStateFlags |= UNITSTATE_VISITED;
   UpdateNamePlate();
   UpdateTalkQueue();
+  UpdateColor(MovementNow());
   CGObject_C::UpdateFrame();
 }

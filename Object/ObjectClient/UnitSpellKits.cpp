@@ -217,7 +217,9 @@ void CGUnit_C::UpdateColor(uint32_t now) {
     else if (a)
       color = Blend(color, desc->color, a);
   }
-  color = (color & 0xFFFFFFu) | uint32_t(m_alpha) << 24;
+  // The renderer multiplies the instance colour's alpha onto the model alpha, which
+  // already carries the unit's fade: an opaque tint keeps the fade from applying twice.
+  color |= 0xFF000000u;
   if (color == m_lastColor) return;
   m_lastColor = color;
   if (m_model && ModelHooks().modelSetInstanceColor) ModelHooks().modelSetInstanceColor(m_model, &color, 1);

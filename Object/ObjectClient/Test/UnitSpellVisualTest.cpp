@@ -277,11 +277,11 @@ TEST_F(UnitSpellVisualTest, ScaleProceduresMultiplyWithinTheClamp) {
     Aura(0, ProcSpell(c.kit));
     objtest::g_now += 300;  // past the 200 ms ramp
     m_unit->UpdateKitProcedures(2);
-    EXPECT_FLOAT_EQ(m_unit->m_procedureScale, c.scale);
+    EXPECT_FLOAT_EQ(m_unit->GetRenderScale(), c.scale * m_unit->GetScale());
     Aura(0, 0);
     objtest::g_now += 500;  // past the 400 ms fade
     m_unit->UpdateKitProcedures(3);
-    EXPECT_FLOAT_EQ(m_unit->m_procedureScale, 1.0f);
+    EXPECT_FLOAT_EQ(m_unit->GetRenderScale(), m_unit->GetScale());
     EXPECT_EQ(m_unit->m_procedures[SPELL_PROCEDURE_SCALE].Count(), 0u);
   }
 }
@@ -344,6 +344,14 @@ TEST_F(UnitSpellVisualTest, AColourFadeHoldsForItsDurationThenFadesOverTheSame) 
     EXPECT_EQ(recmodel::Rec().Of(m_body)->color, s.color);
   }
   EXPECT_EQ(m_unit->m_colorFadeStart, 0u);
+}
+
+TEST_F(UnitSpellVisualTest, EachDrawnFrameTintsTheModelOpaquelyWhileTheUnitFades) {
+  m_unit->m_alpha = 128;
+  m_unit->StartColorFade(0xFFFF0000u, 2000);
+  m_unit->UpdateFrame();
+  // The fade is the model alpha's alone: the tint must not carry it a second time.
+  EXPECT_EQ(recmodel::Rec().Of(m_body)->color, 0xFFFF0000u);
 }
 
 TEST_F(UnitSpellVisualTest, StoppingAnAuraSlotBeyondTheFieldsDoesNothing) {
