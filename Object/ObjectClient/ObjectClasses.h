@@ -31,6 +31,7 @@ struct SpellVisualKitRec;
 struct UnitBloodLevelsRec;
 
 // m_unitFlags.
+#define UNITFLAG_COMBAT_RECORD 0x2u
 #define UNITFLAG_BOW_PULLED 0x4u
 #define UNITFLAG_LOW_HEALTH 0x8u
 #define UNITFLAG_RIDING 0x10u
@@ -543,6 +544,14 @@ public:
   uint32_t m_colorFadeColor = 0;
   uint32_t m_colorFadeDuration = 0;
   uint32_t m_lastColor = 0xFFFFFFFFu;
+
+  // Missiles of the cast, the cast visual and the combat record's hand-over.
+  void AddMissile(const MISSILESTRUCT& missile);
+  void LaunchMissiles(const NQuorrel::C3Vector* position);
+  void SetCastVisual(void* visual);
+  void TakeCombatRecord(const COMBATRECORD& record);
+  TSGrowableArray<MISSILESTRUCT> m_missiles;
+  void* m_castVisual = nullptr;
 };
 
 // The unit code's module flags, read by the world frame and the player code.
