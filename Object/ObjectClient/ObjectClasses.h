@@ -32,6 +32,7 @@ struct UnitBloodLevelsRec;
 struct UnitBloodRec;
 
 // m_unitFlags.
+#define UNITFLAG_COMBAT_RECORD 0x2u
 #define UNITFLAG_BOW_PULLED 0x4u
 #define UNITFLAG_LOW_HEALTH 0x8u
 #define UNITFLAG_RIDING 0x10u
@@ -583,6 +584,14 @@ public:
   HMODEL CopyModel() const;
 
   TSGrowableArray<BLOODSPLATNODE> m_bloodSplats;
+
+  // Missiles of the cast, the cast visual and the combat record's hand-over.
+  void AddMissile(const MISSILESTRUCT& missile);
+  void LaunchMissiles(const NQuorrel::C3Vector* position);
+  void SetCastVisual(void* visual);
+  void TakeCombatRecord(const COMBATRECORD& record);
+  TSGrowableArray<MISSILESTRUCT> m_missiles;
+  void* m_castVisual = nullptr;
 };
 
 // The unit code's module flags, read by the world frame and the player code.

@@ -1,7 +1,7 @@
 // The unit's steps of the drawing pass: once its model has loaded (the base
 // animation, the floating name, the hands' weapons), once the attached models have
 // (the weapon trails), and each drawn frame (visited, name plate, blood, talk
-// queue); the collision box a model gives the unit's movement.
+// queue, tint); the collision box a model gives the unit's movement.
 #include <cmath>
 #include <cstdio>
 
@@ -33,6 +33,7 @@ void CGUnit_C::UpdateFrame() {
   UpdateNamePlate();
   ExpireBloodSplats(MovementNow());
   UpdateTalkQueue();
+  UpdateColor(MovementNow());
   CGObject_C::UpdateFrame();
 }
 

@@ -68,6 +68,9 @@ struct UNITSPELLHOOKS {
   bool (*activePlayerKnowsSpell)(uint32_t spell);
   uint64_t (*activePetGuid)();
   bool (*petKnowsSpell)(uint32_t spell);
+  // The spell-visual code: a missile launched from the caster; a cast visual ended.
+  void (*missileLaunch)(const MISSILESTRUCT* missile);
+  void (*castVisualEnd)(void* visual);
   // Skill-line abilities: by race, class and spell; within one skill line.
   const SkillLineAbilityRec* (*skillLineAbilityByRace)(uint32_t race, uint32_t classId, uint32_t spell);
   const SkillLineAbilityRec* (*skillLineAbilityInLine)(uint32_t skillLine, uint32_t spell);

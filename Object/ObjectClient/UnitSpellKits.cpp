@@ -78,6 +78,45 @@ void CGUnit_C::FlushDeferredProcImpacts() {
 void CGUnit_C::EndCastVisuals() {
   if (UnitClientHooks().unitCombatEndVisuals) UnitClientHooks().unitCombatEndVisuals(m_guid);
   FlushImpacts();
+  LaunchMissiles(nullptr);
+}
+
+void CGUnit_C::AddMissile(const MISSILESTRUCT& missile) {
+  MISSILESTRUCT* m = m_missiles.New();
+  *m = missile;
+  m->caster = m_guid;
+  memset(m->zero, 0, sizeof(m->zero));
+}
+
+void CGUnit_C::LaunchMissiles(const NQuorrel::C3Vector* position) {
+  NQuorrel::C3Vector from;
+  if (position) {
+    from = *position;
+  } else if (!m_model || !ModelHooks().modelGetEventObjectPosition ||
+             !ModelHooks().modelGetEventObjectPosition(m_model, 19, false, &from)) {
+    // No launch point on the model: three quarters up the drawn body.
+    from = GetPosition();
+    from.z += 0.75f * m_modelHeight * GetRenderScale();
+  }
+  for (uint32_t i = m_missiles.Count(); i-- > 0;) {
+    MISSILESTRUCT& m = m_missiles[i];
+    m.start[0] = from.x;
+    m.start[1] = from.y;
+    m.start[2] = from.z;
+    if (UnitSpellHooks().missileLaunch) UnitSpellHooks().missileLaunch(&m);
+  }
+  m_missiles.SetCount(0);
+}
+
+void CGUnit_C::SetCastVisual(void* visual) {
+  if (!visual && m_castVisual && UnitSpellHooks().castVisualEnd) UnitSpellHooks().castVisualEnd(m_castVisual);
+  m_castVisual = visual;
+}
+
+void CGUnit_C::TakeCombatRecord(const COMBATRECORD& record) {
+  if (UnitClientHooks().unitCombatEndVisuals) UnitClientHooks().unitCombatEndVisuals(m_guid);
+  m_combat = record;
+  m_unitFlags |= UNITFLAG_COMBAT_RECORD;
 }
 
 void CGUnit_C::PlayKitAnimation(const SpellVisualKitRec* kit, bool remember) {
@@ -217,7 +256,9 @@ void CGUnit_C::UpdateColor(uint32_t now) {
     else if (a)
       color = Blend(color, desc->color, a);
   }
-  color = (color & 0xFFFFFFu) | uint32_t(m_alpha) << 24;
+  // The renderer multiplies the instance colour's alpha onto the model alpha, which
+  // already carries the unit's fade: an opaque tint keeps the fade from applying twice.
+  color |= 0xFF000000u;
   if (color == m_lastColor) return;
   m_lastColor = color;
   if (m_model && ModelHooks().modelSetInstanceColor) ModelHooks().modelSetInstanceColor(m_model, &color, 1);

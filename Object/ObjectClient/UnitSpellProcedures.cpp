@@ -121,6 +121,12 @@ static float ScaleProduct(const CGUnit_C& unit, uint32_t now) {
   return product < 0.75f ? 0.75f : product > 2.0f ? 2.0f : product;
 }
 
+// The drawn scale is the object's scale times this factor.
+static void SetProcedureScale(CGUnit_C& unit, float scale) {
+  unit.m_procedureScale = scale;
+  unit.m_scaleFactor = scale;
+}
+
 static void ProcScale(uint32_t mode, CGUnit_C& unit, SPELLEFFECTDESC* d, const SpellVisualKitRec* kit, uint32_t i) {
   uint32_t now = MovementNow();
   if (mode == PROC_START) {
@@ -132,11 +138,11 @@ static void ProcScale(uint32_t mode, CGUnit_C& unit, SPELLEFFECTDESC* d, const S
     d->fadeStart = now;
     d->fadeEnd = now + 400;
   } else if (mode == PROC_UPDATE) {
-    unit.m_procedureScale = ScaleProduct(unit, now);
+    SetProcedureScale(unit, ScaleProduct(unit, now));
   } else if (mode == PROC_PRUNE) {
     Prune(unit, SPELL_PROCEDURE_SCALE, now);
     float scale = ScaleProduct(unit, now);
-    if (scale != unit.m_procedureScale) unit.m_procedureScale = scale;
+    if (scale != unit.m_procedureScale) SetProcedureScale(unit, scale);
   }
 }
 

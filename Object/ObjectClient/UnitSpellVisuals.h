@@ -86,6 +86,19 @@ struct DEFERREDPROCIMPACT {
   uint64_t victim;
   const SpellVisualKitRec* impactKit;
 };
+// A missile collected during a cast and launched from the caster all at once.
+struct MISSILESTRUCT {
+  uint64_t caster;
+  uint32_t value;
+  uint64_t target;
+  uint32_t zero[3];
+  float targetPosition[3];
+  float start[3];
+  int32_t missileValues[5];
+  uint8_t flags;
+  uint32_t flagValue;
+  int32_t missileWord10;
+};
 
 // The effect model's completion callback of its sequence 0: sequence 1 follows.
 int UnitOnEffectSequenceDone(HMODEL model, void* user);

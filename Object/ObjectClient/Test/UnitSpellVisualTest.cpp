@@ -4,6 +4,7 @@
 
 #include <map>
 #include <string>
+#include <vector>
 
 #include "ClientDBRead.h"
 #include "DBClient.h"
@@ -13,6 +14,7 @@
 #include "RecordingModel.h"
 #include "TableRows.h"
 #include "TestClientDB.h"
+#include "UnitClientHooks.h"
 #include "UnitSpellHooks.h"
 
 using namespace testupdate;
@@ -277,11 +279,11 @@ TEST_F(UnitSpellVisualTest, ScaleProceduresMultiplyWithinTheClamp) {
     Aura(0, ProcSpell(c.kit));
     objtest::g_now += 300;  // past the 200 ms ramp
     m_unit->UpdateKitProcedures(2);
-    EXPECT_FLOAT_EQ(m_unit->m_procedureScale, c.scale);
+    EXPECT_FLOAT_EQ(m_unit->GetRenderScale(), c.scale * m_unit->GetScale());
     Aura(0, 0);
     objtest::g_now += 500;  // past the 400 ms fade
     m_unit->UpdateKitProcedures(3);
-    EXPECT_FLOAT_EQ(m_unit->m_procedureScale, 1.0f);
+    EXPECT_FLOAT_EQ(m_unit->GetRenderScale(), m_unit->GetScale());
     EXPECT_EQ(m_unit->m_procedures[SPELL_PROCEDURE_SCALE].Count(), 0u);
   }
 }
@@ -344,6 +346,104 @@ TEST_F(UnitSpellVisualTest, AColourFadeHoldsForItsDurationThenFadesOverTheSame) 
     EXPECT_EQ(recmodel::Rec().Of(m_body)->color, s.color);
   }
   EXPECT_EQ(m_unit->m_colorFadeStart, 0u);
+}
+
+TEST_F(UnitSpellVisualTest, EachDrawnFrameTintsTheModelOpaquelyWhileTheUnitFades) {
+  m_unit->m_alpha = 128;
+  m_unit->StartColorFade(0xFFFF0000u, 2000);
+  m_unit->UpdateFrame();
+  // The fade is the model alpha's alone: the tint must not carry it a second time.
+  EXPECT_EQ(recmodel::Rec().Of(m_body)->color, 0xFFFF0000u);
+}
+
+std::vector<MISSILESTRUCT> g_launched;
+std::vector<void*> g_endedCastVisuals;
+std::vector<uint64_t> g_combatVisualsEnded;
+
+void InstallCastRecorders() {
+  g_launched.clear();
+  g_endedCastVisuals.clear();
+  g_combatVisualsEnded.clear();
+  UNITSPELLHOOKS hooks = UnitSpellHooks();
+  hooks.missileLaunch = [](const MISSILESTRUCT* m) { g_launched.push_back(*m); };
+  hooks.castVisualEnd = [](void* visual) { g_endedCastVisuals.push_back(visual); };
+  UnitSpellSetHooks(&hooks);
+  UNITCLIENTHOOKS units = {};
+  units.unitCombatEndVisuals = [](uint64_t guid) { g_combatVisualsEnded.push_back(guid); };
+  UnitClientSetHooks(&units);
+}
+
+TEST_F(UnitSpellVisualTest, MissilesLaunchNewestFirstFromTheLaunchPointOrHighOnTheBody) {
+  InstallCastRecorders();
+  recmodel::Answers& answers = recmodel::Rec().byFile[recmodel::Rec().Of(m_body)->file];
+  struct Case {
+    const char* name;
+    bool launchPoint;
+    bool given;
+    NQuorrel::C3Vector expected;
+  } cases[] = {
+      {"given", true, true, NQuorrel::C3Vector(7, 8, 9)},
+      {"launch point", true, false, NQuorrel::C3Vector(1, 2, 3)},
+      {"body", false, false, NQuorrel::C3Vector(0, 0, 1 + 0.75f * m_unit->m_modelHeight * m_unit->GetRenderScale())},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    g_launched.clear();
+    answers.hasEventPosition = c.launchPoint;
+    answers.eventPosition = NQuorrel::C3Vector(1, 2, 3);
+    MISSILESTRUCT m = {};
+    m.zero[1] = 5;
+    for (uint32_t value : {1u, 2u}) {
+      m.value = value;
+      m_unit->AddMissile(m);
+    }
+    NQuorrel::C3Vector at(7, 8, 9);
+    m_unit->LaunchMissiles(c.given ? &at : nullptr);
+    ASSERT_EQ(g_launched.size(), 2u);
+    EXPECT_EQ(g_launched[0].value, 2u);
+    EXPECT_EQ(g_launched[1].value, 1u);
+    for (const MISSILESTRUCT& l : g_launched) {
+      EXPECT_EQ(l.caster, kUnit);
+      EXPECT_EQ(l.zero[1], 0u);
+      EXPECT_FLOAT_EQ(l.start[0], c.expected.x);
+      EXPECT_FLOAT_EQ(l.start[1], c.expected.y);
+      EXPECT_FLOAT_EQ(l.start[2], c.expected.z);
+    }
+    EXPECT_EQ(m_unit->m_missiles.Count(), 0u);
+  }
+  answers.hasEventPosition = true;
+  // The end of the cast visuals launches what is still collected.
+  g_launched.clear();
+  m_unit->AddMissile(MISSILESTRUCT{});
+  m_unit->EndCastVisuals();
+  EXPECT_EQ(g_launched.size(), 1u);
+  UnitClientSetHooks(nullptr);
+}
+
+TEST_F(UnitSpellVisualTest, OnlyClearingTheCastVisualEndsThePreviousOne) {
+  InstallCastRecorders();
+  int a = 0, b = 0;
+  m_unit->SetCastVisual(&a);
+  m_unit->SetCastVisual(&b);
+  EXPECT_TRUE(g_endedCastVisuals.empty());
+  m_unit->SetCastVisual(nullptr);
+  EXPECT_EQ(g_endedCastVisuals, std::vector<void*>{&b});
+  m_unit->SetCastVisual(nullptr);
+  EXPECT_EQ(g_endedCastVisuals.size(), 1u);
+  UnitClientSetHooks(nullptr);
+}
+
+TEST_F(UnitSpellVisualTest, AHandedOverCombatRecordEndsTheCombatVisualsAndMarksTheUnit) {
+  InstallCastRecorders();
+  COMBATRECORD record;
+  record.victim = 0x42;
+  record.pending = 3;
+  m_unit->TakeCombatRecord(record);
+  EXPECT_EQ(g_combatVisualsEnded, std::vector<uint64_t>{kUnit});
+  EXPECT_EQ(m_unit->m_combat.victim, 0x42u);
+  EXPECT_EQ(m_unit->m_combat.pending, 3u);
+  EXPECT_TRUE(m_unit->m_unitFlags & UNITFLAG_COMBAT_RECORD);
+  UnitClientSetHooks(nullptr);
 }
 
 TEST_F(UnitSpellVisualTest, StoppingAnAuraSlotBeyondTheFieldsDoesNothing) {
