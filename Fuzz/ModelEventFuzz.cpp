@@ -53,17 +53,24 @@ T Take(const uint8_t*& data, size_t& size) {
   return value;
 }
 
-// One unit model event: its name and position from the input.
-void FeedUnitEvent(const uint8_t*& data, size_t& size, CGUnit_C* unit) {
+// An event's name (up to 7 bytes) and position from the input.
+NQuorrel::C3Vector TakeEvent(const uint8_t*& data, size_t& size, std::string* name) {
   size_t length = Take<uint8_t>(data, size) % 8;
   if (length > size) length = size;
-  std::string name(reinterpret_cast<const char*>(data), length);
+  name->assign(reinterpret_cast<const char*>(data), length);
   data += length;
   size -= length;
   NQuorrel::C3Vector position;
   position.x = Take<float>(data, size);
   position.y = Take<float>(data, size);
   position.z = Take<float>(data, size);
+  return position;
+}
+
+// One unit model event: its name and position from the input.
+void FeedUnitEvent(const uint8_t*& data, size_t& size, CGUnit_C* unit) {
+  std::string name;
+  NQuorrel::C3Vector position = TakeEvent(data, size, &name);
   UnitOnModelEvent(unit, name.c_str(), position, Take<int32_t>(data, size));
 }
 
@@ -75,15 +82,8 @@ void FeedAreaEvent(const uint8_t*& data, size_t& size, uint8_t selector) {
     DynamicObjectOnSequenceDone(nullptr, user);
     return;
   }
-  size_t length = Take<uint8_t>(data, size) % 8;
-  if (length > size) length = size;
-  std::string name(reinterpret_cast<const char*>(data), length);
-  data += length;
-  size -= length;
-  NQuorrel::C3Vector position;
-  position.x = Take<float>(data, size);
-  position.y = Take<float>(data, size);
-  position.z = Take<float>(data, size);
+  std::string name;
+  NQuorrel::C3Vector position = TakeEvent(data, size, &name);
   DynamicObjectHandleAnimEvent(name.c_str(), position, user, 0);
 }
 

@@ -135,6 +135,7 @@ public:
   int32_t PlayObjectAnimation(HMODEL model, uint32_t animation, uint32_t objectId, uint32_t requestFlags,
                               const char* modelName);
   bool IsAnimationOutOfRange(uint32_t animation) const;
+  bool RequestMode(uint32_t animation, uint32_t requestFlags, const char* modelName, uint32_t* mode) const;
   // The animation's name in the object's list ("" beyond it).
   const char* GetAnimationName(uint32_t animation) const;
   void SetObjectFlag(HMODEL model, uint32_t objectId, bool on);

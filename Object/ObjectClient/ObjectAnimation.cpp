@@ -28,16 +28,24 @@ const char* CGObject_C::GetAnimationName(uint32_t animation) const {
   return animation < names.count ? names.names[animation] : "";
 }
 
-int32_t CGObject_C::PlayAnimation(HMODEL model, uint32_t animation, uint32_t requestFlags, const char* modelName) {
+// The model's play mode of a request (bits 1-3, +8 while the object is unseen);
+// false, with a message, for an id outside the type's list.
+bool CGObject_C::RequestMode(uint32_t animation, uint32_t requestFlags, const char* modelName, uint32_t* mode) const {
   if (IsAnimationOutOfRange(animation)) {
     char text[320];
     snprintf(text, sizeof(text), "Out of range animation (%d) for \"%s\"", int32_t(animation),
              modelName ? modelName : "");
     Message(2, text);
-    return 0;
+    return false;
   }
   if (!(m_objectFlags & OBJFLAG_SEEN)) requestFlags += 8;
-  uint32_t mode = (requestFlags >> 1) & 7;
+  *mode = (requestFlags >> 1) & 7;
+  return true;
+}
+
+int32_t CGObject_C::PlayAnimation(HMODEL model, uint32_t animation, uint32_t requestFlags, const char* modelName) {
+  uint32_t mode;
+  if (!RequestMode(animation, requestFlags, modelName, &mode)) return 0;
   const MODELHOOKS& hooks = ModelHooks();
   if (!model) return 0;
   if (requestFlags & 1) {
@@ -48,15 +56,8 @@ int32_t CGObject_C::PlayAnimation(HMODEL model, uint32_t animation, uint32_t req
 
 int32_t CGObject_C::PlayObjectAnimation(HMODEL model, uint32_t animation, uint32_t objectId, uint32_t requestFlags,
                                         const char* modelName) {
-  if (IsAnimationOutOfRange(animation)) {
-    char text[320];
-    snprintf(text, sizeof(text), "Out of range animation (%d) for \"%s\"", int32_t(animation),
-             modelName ? modelName : "");
-    Message(2, text);
-    return 0;
-  }
-  if (!(m_objectFlags & OBJFLAG_SEEN)) requestFlags += 8;
-  uint32_t mode = (requestFlags >> 1) & 7;
+  uint32_t mode;
+  if (!RequestMode(animation, requestFlags, modelName, &mode)) return 0;
   const MODELHOOKS& hooks = ModelHooks();
   // One bone has no variation choice of its own: both request forms start the id.
   if (!model || !hooks.modelSetObjectAnimation) return 0;
