@@ -44,7 +44,7 @@ bool CGObject_C::RequestMode(uint32_t animation, uint32_t requestFlags, const ch
 }
 
 int32_t CGObject_C::PlayAnimation(HMODEL model, uint32_t animation, uint32_t requestFlags, const char* modelName) {
-  uint32_t mode;
+  uint32_t mode = 0;
   if (!RequestMode(animation, requestFlags, modelName, &mode)) return 0;
   const MODELHOOKS& hooks = ModelHooks();
   if (!model) return 0;
@@ -56,7 +56,7 @@ int32_t CGObject_C::PlayAnimation(HMODEL model, uint32_t animation, uint32_t req
 
 int32_t CGObject_C::PlayObjectAnimation(HMODEL model, uint32_t animation, uint32_t objectId, uint32_t requestFlags,
                                         const char* modelName) {
-  uint32_t mode;
+  uint32_t mode = 0;
   if (!RequestMode(animation, requestFlags, modelName, &mode)) return 0;
   const MODELHOOKS& hooks = ModelHooks();
   // One bone has no variation choice of its own: both request forms start the id.
