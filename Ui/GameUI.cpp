@@ -186,6 +186,8 @@ void ResumeSounds() {
 
 GAMEUISTATE& GameUIState() { return s_state; }
 
+uint32_t GameUITick() { return Tick(); }
+
 CKELClientStatus::~CKELClientStatus() {
   if (!m_log) return;
   for (const STATUSENTRY* e = Head(); e; e = Next(e)) SLogWrite(m_log, "%s", e->text);
