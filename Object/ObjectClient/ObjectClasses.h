@@ -607,6 +607,8 @@ public:
   void OnCreated(uint32_t time, const CMovementInit& init) override;
   // A later rank of the spell's chain is known (the spell itself is not tested).
   static bool KnowsSpellOrHigherRank(const CGUnit_C* unit, uint32_t spell);
+  // A unit's relation to this player: 0 itself .. 9 not a known unit.
+  uint32_t GetRelationClass(uint64_t guid) const;
 
   // Items and bags: the inventory's slots, from the equipment to the bank's bags
   // (another player shows its equipment and bag slots only).
