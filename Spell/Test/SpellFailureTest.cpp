@@ -72,7 +72,7 @@ TEST_F(SpellFailureTest, ShownErrorByCode) {
       // A pet-teaching spell's own text, unless it is empty.
       {TEST_PET_TEACH, 7, "UI_ERROR_MESSAGE:Bad pet target;SPELLCAST_FAILED;"},
       {TEST_PET_TEACH, 71, "UI_ERROR_MESSAGE:Too far;SPELLCAST_FAILED;"},
-      {TEST_BOLT, 24, "UI_ERROR_MESSAGE:;SPELLCAST_INTERRUPTED;"},
+      {TEST_BOLT, 24, "SPELLCAST_INTERRUPTED;"},
       // Spell in progress fires no cast event.
       {TEST_BOLT, 77, ""},
       // The forms of the spell's stances.
