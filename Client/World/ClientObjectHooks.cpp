@@ -22,6 +22,7 @@
 #include "Os/W32/OsSound.h"
 #include "Services/AsyncFileRead/AsyncFileRead.h"
 #include "Sound/SoundInterface.h"
+#include "SpellUnitHooks.h"
 #include "UnitClientHooks.h"
 #include "UnitMovement.h"
 #include "UnitReaction.h"
@@ -168,6 +169,8 @@ void UnitSpellHooksInstall() {
     SoundInterfacePlay3DSound(int32_t(sound), position, -1, 1.0f);
   };
   hooks.displayGameError = [](uint32_t error, const char* text) { DisplayGameError(error, text); };
+  // The spell data the cast checks ask for.
+  SpellFillUnitHooks(&hooks);
   UnitSpellSetHooks(&hooks);
 }
 
