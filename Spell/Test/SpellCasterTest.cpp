@@ -5,9 +5,12 @@
 #include <cstring>
 
 #include "GameUITestSupport.h"
+#include "ObjectClasses.h"
 #include "ObjectFields.h"
 #include "ObjectTestUtil.h"
 #include "SpellCooldowns.h"
+#include "SpellFailure.h"
+#include "SpellPlayerHooks.h"
 #include "SpellTestClock.h"
 #include "SpellTestTables.h"
 #include "SpellValues.h"
@@ -79,6 +82,20 @@ TEST_F(SpellCasterTest, ServerCooldownForThePlayer) {
   SpellTestDispatch(SpellOnCooldownCheat, SMSG_COOLDOWN_CHEAT, kNow, [](CDataStore& m) { m.Put64(kPlayer); });
   EXPECT_FALSE(SpellGetCooldown(TEST_BOLT, false, nullptr, nullptr, nullptr));
   EXPECT_EQ(Events(), "ACTIONBAR_UPDATE_COOLDOWN;SPELL_UPDATE_COOLDOWN;BAG_UPDATE_COOLDOWN;");
+}
+
+TEST_F(SpellCasterTest, FailureLineGoesToThePlayersCombatLog) {
+  static std::string line;
+  line.clear();
+  SPELLPLAYERHOOKS hooks = {};
+  hooks.combatLogSpellFailed = [](CGUnit_C* unit, uint32_t spell, const char* text) {
+    line = std::to_string(unit->m_guid) + ":" + std::to_string(spell) + ":" + text;
+  };
+  SpellSetPlayerHooks(&hooks);
+  ASSERT_TRUE(Run("SPELL_FAILED_OUT_OF_RANGE = 'Out of range'"));
+  SpellReportFailure(TEST_BOLT, 71, -1, -1);
+  SpellSetPlayerHooks(nullptr);
+  EXPECT_EQ(line, "66:1:Out of range");
 }
 
 }  // namespace
