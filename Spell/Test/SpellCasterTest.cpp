@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "ConsoleVar.h"
 #include "GameUITestSupport.h"
 #include "ObjectClasses.h"
 #include "ObjectFields.h"
@@ -48,6 +49,8 @@ protected:
   }
   void TearDown() override {
     objtest::LeaveWorld();
+    // The settings entering the world registers.
+    CVar_Destroy();
     SpellClearAllHistory();
     SpellTestRestoreClock();
     UiTest::TearDown();
