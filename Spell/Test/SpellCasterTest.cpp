@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "ConsoleVar.h"
+#include "DBClient.h"
 #include "GameUITestSupport.h"
 #include "ObjectClasses.h"
 #include "ObjectFields.h"
@@ -85,6 +86,22 @@ TEST_F(SpellCasterTest, ServerCooldownForThePlayer) {
   SpellTestDispatch(SpellOnCooldownCheat, SMSG_COOLDOWN_CHEAT, kNow, [](CDataStore& m) { m.Put64(kPlayer); });
   EXPECT_FALSE(SpellGetCooldown(TEST_BOLT, false, nullptr, nullptr, nullptr));
   EXPECT_EQ(Events(), "ACTIONBAR_UPDATE_COOLDOWN;SPELL_UPDATE_COOLDOWN;BAG_UPDATE_COOLDOWN;");
+}
+
+TEST_F(SpellCasterTest, ReleasedSpellStartsThePlayersCooldowns) {
+  const SpellRec* bolt = g_spellDB.GetRecord(TEST_BOLT);
+  // Another caster's release, not the player's pet: nothing.
+  SpellHistoryOnSpellGo(bolt, kPlayer + 1, kPlayer + 1, kNow);
+  EXPECT_FALSE(SpellGetCooldown(TEST_BOLT, false, nullptr, nullptr, nullptr));
+  EXPECT_EQ(Events(), "");
+  SpellHistoryOnSpellGo(bolt, kPlayer, kPlayer, kNow);
+  uint32_t duration = 0, start = 0;
+  int32_t enabled = 0;
+  EXPECT_TRUE(SpellGetCooldown(TEST_BOLT, false, &duration, &start, &enabled));
+  EXPECT_EQ(duration, 5000u);
+  EXPECT_EQ(start, kNow);
+  EXPECT_EQ(enabled, 1);
+  EXPECT_EQ(Events(), "ACTIONBAR_UPDATE_COOLDOWN;SPELL_UPDATE_COOLDOWN;");
 }
 
 TEST_F(SpellCasterTest, FailureLineGoesToThePlayersCombatLog) {
