@@ -66,6 +66,15 @@ TEST_F(SpellCasterTest, MeleeRangeWithoutAVictimAddsTheRowsMaximum) {
   EXPECT_FLOAT_EQ(high, 1.5f + 1.0f + 1.3333334f + 5.0f);
 }
 
+TEST_F(SpellCasterTest, PercentCostIsOfTheBaseManaWithoutModifiers) {
+  SpellTestDispatch(SpellOnSetSpellModifier, SMSG_SET_PCT_SPELL_MODIFIER, kNow,
+                    [](CDataStore& m) { m.Put8(uint8_t(0)).Put8(uint8_t(SPELLMOD_COST)).Put32(int32_t(50)); });
+  EXPECT_EQ(SpellGetPowerCost(TEST_PERCENT_COST, false), 20);
+  // Without a pet the pet's cost is the plain one.
+  EXPECT_EQ(SpellGetPowerCost(TEST_PERCENT_COST, true), 99);
+  SpellModifiersClear();
+}
+
 TEST_F(SpellCasterTest, ServerCooldownForThePlayer) {
   auto cooldown = [](uint64_t guid, uint16_t ms) {
     SpellTestDispatch(SpellOnSpellCooldown, SMSG_SPELL_COOLDOWN, kNow,
