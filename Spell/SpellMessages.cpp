@@ -195,22 +195,27 @@ void SpellClientShutdown() {
   SpellClearAllHistory();
 }
 
-int32_t SpellOnCastResult(void*, NETMESSAGE msgId, uint32_t, CDataStore* msg) {
-  uint32_t spellId = 0;
-  uint8_t status = 0, code = 0;
-  int32_t first = -1, second = -1;
-  msg->Get32(spellId).Get8(status);
-  if (status == kCastResultFailed) {
-    msg->Get8(code);
-    if (msg->m_read < msg->m_size) msg->Get32(first);
-    if (msg->m_read < msg->m_size) msg->Get32(second);
+bool SpellReadCastResult(CDataStore* msg, SPELLCASTRESULT* result) {
+  *result = SPELLCASTRESULT{0, 0, 0, -1, -1};
+  msg->Get32(result->spellId).Get8(result->status);
+  if (result->status == kCastResultFailed) {
+    msg->Get8(result->code);
+    if (msg->m_read < msg->m_size) msg->Get32(result->first);
+    if (msg->m_read < msg->m_size) msg->Get32(result->second);
   }
-  if (!msg->IsRead()) {
+  return msg->IsRead();
+}
+
+int32_t SpellOnCastResult(void*, NETMESSAGE msgId, uint32_t, CDataStore* msg) {
+  SPELLCASTRESULT result;
+  if (!SpellReadCastResult(msg, &result)) {
     Refuse(msgId, msg, "cast result");
     return 1;
   }
-  if (status == kCastResultFailed) SpellReportFailure(spellId, code, first, second);
-  if (CGUnit_C* player = ActivePlayerUnit()) SpellVisualOnCastStop(spellId, player, status, code);
+  uint32_t spellId = result.spellId;
+  uint8_t status = result.status;
+  if (status == kCastResultFailed) SpellReportFailure(spellId, result.code, result.first, result.second);
+  if (CGUnit_C* player = ActivePlayerUnit()) SpellVisualOnCastStop(spellId, player, status, result.code);
   if (spellId && spellId == SpellGetCurrentCastId()) {
     SpellCancelCurrent(false, false, SPELL_CANCEL_REASON_PLAYER);
     const SpellRec* rec = g_spellDB.GetRecord(int32_t(spellId));
