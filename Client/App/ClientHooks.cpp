@@ -9,6 +9,7 @@
 #include "ClientObjectHooks.h"
 #include "ClientServices/ClientServices.h"
 #include "ClientServices/SupportInfo.h"
+#include "ClientSpellHooks.h"
 #include "ClientWorld.h"
 #include "ClientWorldView.h"
 #include "ClntMovement.h"
@@ -237,6 +238,7 @@ void InstallObjects() {
   units.worldFrameAddFadeOutObject = CGWorldFrame::AddFadeOutObject;
   units.gameUISetPlayerHasControl = [](bool control) { GameUISetPlayerHasControl(control ? 1 : 0); };
   ClientUnitWorldHooks(&units);
+  ClientSpellUnitHooks(&units);
   UnitClientSetHooks(&units);
 }
 
@@ -263,6 +265,7 @@ void InstallWorld() {
   ui.accountDataLoad = AccountDataLoad;
   ui.accountDataSave = AccountDataSave;
   GameUIWorldSetHooks(&ui);
+  ClientSpellHooksInstall();
 }
 
 // The tables whose answers come from the modules beside them: the caches' link to
@@ -295,6 +298,7 @@ void ClientHooksInstall() {
 
 void ClientHooksRemove() {
   RemoveProviders();
+  ClientSpellHooksRemove();
   GameUIWorldSetHooks(nullptr);
   ClientWorldSetHooks(nullptr);
   SoundWorldSetHooks(nullptr);
