@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "UnitCombatLog.h"
+
 class CGUnit_C;
 struct SpellRec;
 
