@@ -5,11 +5,20 @@
 
 #include <cstdint>
 
+class CGUnit_C;
+
 struct SPELLPLAYERHOOKS {
-  // Failure reporting: the player's spell-failure line of the combat log.
-  void (*combatLogSpellFailure)(uint32_t spellId, const char* text);
+  // Failure reporting: the spell-failure line of the combat log (CombatLogWriteSpellFailed).
+  void (*combatLogSpellFailed)(CGUnit_C* unit, uint32_t spell, const char* reasonText);
   // Cooldowns: the pet module's pet GUID (0 without a pet).
   uint64_t (*petGuid)();
+
+  // ---- Casting: the player's melee attack (the attack spell toggles it, a
+  // next-swing spell starts it, an auto-repeat spell stops it).
+  void (*playerAttackTarget)();
+  bool (*playerIsAttacking)();
+  bool (*playerStartAttack)();
+  void (*playerStopAttack)();
 };
 
 // Installs the table (copied); null restores the empty one.

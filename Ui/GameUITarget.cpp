@@ -23,6 +23,7 @@ const uint32_t kCreatureTypeNotTargetable = 0x1;
 // Object and unit bits: a creature rather than a player.
 const uint32_t kTypeMaskCreature = 0x9;
 const uint32_t kCycleMs = 3000;
+const float kDefaultNearestDistance = 20.0f;
 const uint32_t kEventPlayerTargetChanged = 172;
 
 struct CANDIDATE {
@@ -88,8 +89,8 @@ float DistanceSq(uint64_t a, uint64_t b) {
 }
 
 float MaxDistanceSq() {
-  const CVar* var = GameUIState().cvars[5];
-  float d = var ? var->m_floatValue : 20.0f;
+  const CVar* var = CVar_Lookup("targetNearestDistance");
+  float d = var ? var->m_floatValue : kDefaultNearestDistance;
   return d * d;
 }
 
