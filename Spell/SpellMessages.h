@@ -24,6 +24,17 @@ class CDataStore;
 void SpellClientInitialize();
 void SpellClientShutdown();
 
+// SMSG_CAST_RESULT's body: a failure (status 2) carries its code and up to two
+// details, -1 where the message ends before them.
+struct SPELLCASTRESULT {
+  uint32_t spellId;
+  uint8_t status;
+  uint8_t code;
+  int32_t first;
+  int32_t second;
+};
+// False when the body is not read to its exact end.
+bool SpellReadCastResult(CDataStore* msg, SPELLCASTRESULT* result);
 int32_t SpellOnCastResult(void* param, NETMESSAGE msgId, uint32_t time, CDataStore* msg);
 // SMSG_SPELL_START (303) and SMSG_SPELL_GO (304).
 int32_t SpellOnSpellStartOrGo(void* param, NETMESSAGE msgId, uint32_t time, CDataStore* msg);

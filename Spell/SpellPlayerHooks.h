@@ -12,6 +12,18 @@ struct SPELLPLAYERHOOKS {
   void (*combatLogSpellFailed)(CGUnit_C* unit, uint32_t spell, const char* reasonText);
   // Cooldowns: the pet module's pet GUID (0 without a pet).
   uint64_t (*petGuid)();
+
+  // ---- Casting: the player's melee attack (the attack spell toggles it, a
+  // next-swing spell starts it, an auto-repeat spell stops it).
+  void (*playerAttackTarget)();
+  bool (*playerIsAttacking)();
+  bool (*playerStartAttack)();
+  void (*playerStopAttack)();
+
+  // ---- Spell messages: a caster's ranged weapon held ready (hand 2) while it
+  // casts a ranged spell, and that state cleared for other spells.
+  void (*unitStartRangedReadyAnim)(CGUnit_C* unit, uint32_t hand);
+  void (*unitClearRangedReadyAnim)(CGUnit_C* unit);
 };
 
 // Installs the table (copied); null restores the empty one.

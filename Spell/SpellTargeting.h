@@ -32,7 +32,16 @@ bool SpellCanTargetLocation(const NQuorrel::C3Vector& point, bool checkRange);
 // Yards.
 float SpellGetTargetingRadius();
 
-// The placement preview (a world object of the world hooks, or null).
+// The world placements that preview a game object while its spell waits for a
+// location: the shell installs them (null entries show nothing).
+struct SPELLWORLDHOOKS {
+  void* (*addPlacement)(const char* model, const NQuorrel::C3Vector& position, float facing);
+  void (*releasePlacement)(void* placement);
+};
+// Installs the table (copied); null restores the empty one.
+void SpellSetWorldHooks(const SPELLWORLDHOOKS* hooks);
+
+// The placement preview (a placement of the world hooks, or null).
 void* SpellGetPlacementModel();
 // Radians, below 2 pi.
 float SpellGetTargetingFacing();
