@@ -9,6 +9,7 @@
 #include "ClientObjectHooks.h"
 #include "ClientServices/ClientServices.h"
 #include "ClientServices/SupportInfo.h"
+#include "ClientSpellHooks.h"
 #include "ClientWorld.h"
 #include "ClientWorldView.h"
 #include "ClntMovement.h"
@@ -37,9 +38,12 @@
 #include "ObjectMgrClient.h"
 #include "ObjectPresentation.h"
 #include "Os/W32/OsSound.h"
+#include "PlayerMelee.h"
 #include "ScriptEvents.h"
 #include "Services/SysMsg/SysMsg.h"
 #include "Sound/SoundInterface.h"
+#include "SpellCast.h"
+#include "SpellTargeting.h"
 #include "Tutorials.h"
 #include "UnitClientHooks.h"
 #include "UnitMovement.h"
@@ -222,6 +226,13 @@ uint32_t CreatureTypeFlags(uint64_t guid) {
   return rec ? uint32_t(rec->m_col9) : 0;
 }
 
+void ClearLootGuid() {
+  CGObject_C* object = Object(ActivePlayer());
+  if (object && object->IsA(TYPEMASK_PLAYER)) static_cast<CGPlayer_C*>(object)->m_lootGUID = 0;
+}
+
+void CastAtUnit(uint64_t guid) { SpellCastAtUnit(Object(guid)); }
+
 void UnitScriptWatch(uint64_t guid, bool watch) {
   CGUnit_C* unit = UnitObject(guid);
   if (!unit) return;
@@ -301,6 +312,7 @@ void InstallObjects() {
   units.gameUISetTarget = [](uint64_t guid) { GameUISetTarget(guid, false); };
   units.gameUIClearTargetIfGuid = [](uint64_t guid) { GameUIClearTargetIfGuid(guid, true); };
   ClientUnitWorldHooks(&units);
+  ClientSpellUnitHooks(&units);
   UnitClientSetHooks(&units);
 }
 
@@ -335,7 +347,15 @@ void InstallWorld() {
   ui.isDeadOrGhost = UnitDeadOrGhost;
   ui.creatureTypeFlags = CreatureTypeFlags;
   ui.unitScriptWatch = UnitScriptWatch;
+  ui.playerIsAttacking = PlayerIsAttacking;
+  ui.playerStartAttack = PlayerMeleeStartAttack;
+  ui.playerStopAttack = PlayerMeleeStopAttack;
+  ui.playerAttackTarget = PlayerMeleeAttackTarget;
+  ui.playerClearLootGuid = ClearLootGuid;
+  ui.spellIsTargetingActive = SpellIsTargetingActive;
+  ui.spellCastAtUnit = CastAtUnit;
   GameUIWorldSetHooks(&ui);
+  ClientSpellHooksInstall();
 }
 
 // The tables whose answers come from the modules beside them: the caches' link to
@@ -368,6 +388,7 @@ void ClientHooksInstall() {
 
 void ClientHooksRemove() {
   RemoveProviders();
+  ClientSpellHooksRemove();
   GameUIWorldSetHooks(nullptr);
   ClientWorldSetHooks(nullptr);
   SoundWorldSetHooks(nullptr);
