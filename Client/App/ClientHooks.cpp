@@ -36,12 +36,14 @@
 #include "ObjectFields.h"
 #include "ObjectMgrClient.h"
 #include "ObjectPresentation.h"
+#include "PlayerMelee.h"
 #include "Os/W32/OsSound.h"
 #include "ScriptEvents.h"
 #include "Services/SysMsg/SysMsg.h"
 #include "Sound/SoundInterface.h"
 #include "Tutorials.h"
 #include "UnitClientHooks.h"
+#include "UnitCombat.h"
 #include "UnitMovement.h"
 #include "UnitReaction.h"
 #include "UnitTracking.h"
@@ -300,6 +302,11 @@ void InstallObjects() {
   units.gameUIGetTarget = GameUIGetTarget;
   units.gameUISetTarget = [](uint64_t guid) { GameUISetTarget(guid, false); };
   units.gameUIClearTargetIfGuid = [](uint64_t guid) { GameUIClearTargetIfGuid(guid, true); };
+  // Melee: the models' combat events, and the active player's attack and stand state.
+  units.unitCombatEvent = UnitCombatOnCombatAnimEvent;
+  units.playerOnStandStateChanged = PlayerMeleeStandStateChanged;
+  units.playerIsAttacking = PlayerIsAttacking;
+  units.playerStopAttack = PlayerMeleeStopAttack;
   ClientUnitWorldHooks(&units);
   UnitClientSetHooks(&units);
 }
@@ -335,6 +342,11 @@ void InstallWorld() {
   ui.isDeadOrGhost = UnitDeadOrGhost;
   ui.creatureTypeFlags = CreatureTypeFlags;
   ui.unitScriptWatch = UnitScriptWatch;
+  // The active player's auto-attack.
+  ui.playerIsAttacking = PlayerIsAttacking;
+  ui.playerStartAttack = PlayerMeleeStartAttack;
+  ui.playerStopAttack = PlayerMeleeStopAttack;
+  ui.playerAttackTarget = PlayerMeleeAttackTarget;
   GameUIWorldSetHooks(&ui);
 }
 
