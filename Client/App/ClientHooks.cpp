@@ -46,6 +46,7 @@
 #include "SpellTargeting.h"
 #include "Tutorials.h"
 #include "UnitClientHooks.h"
+#include "UnitCombat.h"
 #include "UnitMovement.h"
 #include "UnitReaction.h"
 #include "UnitTracking.h"
@@ -311,6 +312,11 @@ void InstallObjects() {
   units.gameUIGetTarget = GameUIGetTarget;
   units.gameUISetTarget = [](uint64_t guid) { GameUISetTarget(guid, false); };
   units.gameUIClearTargetIfGuid = [](uint64_t guid) { GameUIClearTargetIfGuid(guid, true); };
+  // Melee: the models' combat events, and the active player's attack and stand state.
+  units.unitCombatEvent = UnitCombatOnCombatAnimEvent;
+  units.playerOnStandStateChanged = PlayerMeleeStandStateChanged;
+  units.playerIsAttacking = PlayerIsAttacking;
+  units.playerStopAttack = PlayerMeleeStopAttack;
   ClientUnitWorldHooks(&units);
   ClientSpellUnitHooks(&units);
   UnitClientSetHooks(&units);
@@ -347,6 +353,7 @@ void InstallWorld() {
   ui.isDeadOrGhost = UnitDeadOrGhost;
   ui.creatureTypeFlags = CreatureTypeFlags;
   ui.unitScriptWatch = UnitScriptWatch;
+  // The active player's auto-attack.
   ui.playerIsAttacking = PlayerIsAttacking;
   ui.playerStartAttack = PlayerMeleeStartAttack;
   ui.playerStopAttack = PlayerMeleeStopAttack;

@@ -5,12 +5,10 @@
 
 #include <vector>
 
-#include "ClientDBRead.h"
 #include "DBClient.h"
 #include "GameErrors.h"
 #include "GameUITestSupport.h"
 #include "SpellBookFrame.h"
-#include "TestClientDB.h"
 
 namespace {
 
@@ -24,37 +22,11 @@ enum : uint32_t {
   kCraft = 16,  // a craft window's spell: no slot
 };
 
-void LoadSpells() {
-  if (g_spellDB.IsLoaded()) return;
-  struct Row {
-    uint32_t id;
-    int32_t castUi, attributes, effect;
-    const char* name;
-  } rows[] = {
-      {kBolt, 0, 0, 0, "Bolt"},         {kBolt2, 0, 0, 0, "Bolt"},       {kKick, 0, 0x10, 0, "Kick"},
-      {kAttack, 0, 0x10, 78, "Attack"}, {kHidden, 0, 0x80, 0, "Hidden"}, {kRecipe, 0, 0x20, 0, "Bandage"},
-      {kCraft, 1, 0, 0, "Enchant"},
-  };
-  dbtest::KdbcWriter writer(SpellRec::kColumnKinds);
-  for (const Row& r : rows) {
-    writer.Row();
-    for (size_t c = 0; c < writer.Kinds().size(); ++c) {
-      if (writer.Kinds()[c] == 's')
-        writer.Str(c == 111 ? r.name : "");
-      else
-        writer.I32(c == 0 ? int32_t(r.id) : c == 3 ? r.castUi : c == 5 ? r.attributes : c == 56 ? r.effect : 0);
-    }
-  }
-  dbtest::Bytes bytes = writer.Build();
-  CClientDBFile file(bytes.data(), bytes.size());
-  ASSERT_TRUE(g_spellDB.LoadFrom(&file));
-}
-
 class SpellBookFrameTest : public UiTest {
 protected:
   void SetUp() override {
     UiTest::SetUp();
-    LoadSpells();
+    UiTestLoadSpells();
     SpellBookFrameInitialize();
     Run("ERR_LEARN_SPELL_S = 'You have learned %s.' ERR_LEARN_ABILITY_S = 'Ability %s.'");
     Events();
