@@ -227,6 +227,15 @@ uint32_t CreatureTypeFlags(uint64_t guid) {
   return rec ? uint32_t(rec->m_col9) : 0;
 }
 
+void TargetHighlight(uint64_t guid, bool on) {
+  CGObject_C* object = Object(guid);
+  if (!object) return;
+  if (on)
+    object->AddHighlight(0);
+  else
+    object->RemoveHighlight(0);
+}
+
 void ClearLootGuid() {
   CGObject_C* object = Object(ActivePlayer());
   if (object && object->IsA(TYPEMASK_PLAYER)) static_cast<CGPlayer_C*>(object)->m_lootGUID = 0;
@@ -353,6 +362,7 @@ void InstallWorld() {
   ui.isDeadOrGhost = UnitDeadOrGhost;
   ui.creatureTypeFlags = CreatureTypeFlags;
   ui.unitScriptWatch = UnitScriptWatch;
+  ui.objectTargetHighlight = TargetHighlight;
   // The active player's auto-attack.
   ui.playerIsAttacking = PlayerIsAttacking;
   ui.playerStartAttack = PlayerMeleeStartAttack;
