@@ -359,6 +359,37 @@ TEST_F(SpellCastTest, ATargetOutOfRangeKeepsTargetingMode) {
   EXPECT_EQ(SpellGetPendingUnitTarget(), 0u);
 }
 
+// An item of the backpack whose use spell is kPlain, at spell index 2.
+const uint64_t kPotion = 0x4000000000000001ull;
+const uint32_t kPotionEntry = 900;
+const uint32_t kBackpackSlot = 23;
+
+uint32_t InvWord(uint32_t slot) { return ObjectLevelByteBase(LEVEL_PLAYER) / 4 + 12 + 2 * slot; }
+
+TEST_F(SpellCastTest, AnItemsSpellIsSentAsTheItemsUseFromItsSlot) {
+  testupdate::Fields player = {{InvWord(kBackpackSlot), uint32_t(kPotion)},
+                               {InvWord(kBackpackSlot) + 1, uint32_t(kPotion >> 32)}};
+  objtest::DispatchUpdate(&m_world.m_client, {testupdate::Values(kPlayer, player)});
+  testupdate::Fields item = {{OBJECT_FIELD_ENTRY, kPotionEntry},
+                             {OBJECT_FIELD_WORDS + ITEM_WORD_OWNER, uint32_t(kPlayer)},
+                             {OBJECT_FIELD_WORDS + ITEM_WORD_CONTAINED, uint32_t(kPlayer)}};
+  objtest::DispatchUpdate(&m_world.m_client, {testupdate::Create(kPotion, 1, testupdate::Move(), item)});
+  CGObject_C* potion = ClntObjMgrFindObject(kPotion);
+  ASSERT_NE(potion, nullptr);
+
+  // Without the item's record nothing goes out.
+  EXPECT_TRUE(SpellCastSpell(kPlain, potion, 0));
+  EXPECT_TRUE(s_sent.empty());
+  EXPECT_FALSE(SpellIsCasting());  // a plain item use is no spell cast
+  ItemStats_C record{};
+  record.m_spell[0][2] = kPlain;
+  g_itemCache.AddRecord(&record, kPotionEntry);
+  EXPECT_TRUE(SpellCastSpell(kPlain, potion, 0));
+  ASSERT_EQ(s_sent.size(), 1u);
+  EXPECT_EQ(s_sent[0], Cat({Le(CMSG_USE_ITEM_ID, 4), {255, kBackpackSlot, 2}, {0, 0}}));
+  g_itemCache.Clear();
+}
+
 TEST_F(SpellCastTest, CancelRequestsNameTheirSpell) {
   SpellCancelAura(kPlain);
   SpellCancelAura(kPossess);  // given up with the controlled unit: nothing sent
