@@ -13,6 +13,7 @@
 #include "SpellCast.h"
 #include "SpellCooldowns.h"
 #include "SpellFailure.h"
+#include "SpellPlayerHooks.h"
 #include "SpellTargets.h"
 #include "SpellValues.h"
 #include "SpellVisuals.h"
@@ -59,6 +60,7 @@ const int32_t kAttributeTrackTarget = 0x400000;
 const int32_t kAttributeExChannelName = 0x20000000;
 const uint32_t kPurgeIntervalMs = 120000;
 const uint32_t kMaxListed = 255;  // a count byte's range
+const uint32_t kRangedHand = 2;
 
 uint32_t s_nextPurge;
 
@@ -131,6 +133,12 @@ void SpellOnSpellStart(NETMESSAGE msgId, uint64_t casterGuid, uint32_t spellId, 
     if (castTime && !(rec->m_col5 & kAttributeRanged))
       FrameScript_SignalEventArgs(kEventSpellcastStart, "%s%d", SpellName(rec), int32_t(castTime));
   }
+  const SPELLPLAYERHOOKS& player = SpellPlayerHooks();
+  if (!(rec->m_col5 & kAttributeRanged)) {
+    if (player.unitClearRangedReadyAnim) player.unitClearRangedReadyAnim(caster);
+  } else if (player.unitStartRangedReadyAnim) {
+    player.unitStartRangedReadyAnim(caster, kRangedHand);
+  }
 }
 
 void SpellOnSpellGo(NETMESSAGE msgId, uint64_t sourceGuid, uint64_t casterGuid, uint32_t spellId, CDataStore* msg) {
@@ -142,7 +150,7 @@ void SpellOnSpellGo(NETMESSAGE msgId, uint64_t sourceGuid, uint64_t casterGuid, 
   msg->Get16(castFlags).Get8(hitCount);
   bool missesFirst = castFlags & SPELL_CAST_FLAG_MISSES_FIRST;
   uint64_t* hits = targets + (missesFirst ? kMaxListed : 0);
-  for (uint32_t i = 0; i < hitCount; ++i) msg->Get64(hits[i]);
+  msg->GetArray64(hits, hitCount);
   msg->Get8(missCount);
   uint64_t* misses = missesFirst ? targets : targets + hitCount;
   for (uint32_t i = 0; i < missCount; ++i) msg->Get8(missReasons[i]).Get64(misses[i]);

@@ -9,6 +9,7 @@
 #include "ClientObjectHooks.h"
 #include "ClientServices/ClientServices.h"
 #include "ClientServices/SupportInfo.h"
+#include "ClientSpellHooks.h"
 #include "ClientWorld.h"
 #include "ClientWorldView.h"
 #include "ClntMovement.h"
@@ -41,6 +42,8 @@
 #include "ScriptEvents.h"
 #include "Services/SysMsg/SysMsg.h"
 #include "Sound/SoundInterface.h"
+#include "SpellCast.h"
+#include "SpellTargeting.h"
 #include "Tutorials.h"
 #include "UnitClientHooks.h"
 #include "UnitCombat.h"
@@ -224,6 +227,22 @@ uint32_t CreatureTypeFlags(uint64_t guid) {
   return rec ? uint32_t(rec->m_col9) : 0;
 }
 
+void TargetHighlight(uint64_t guid, bool on) {
+  CGObject_C* object = Object(guid);
+  if (!object) return;
+  if (on)
+    object->AddHighlight(0);
+  else
+    object->RemoveHighlight(0);
+}
+
+void ClearLootGuid() {
+  CGObject_C* object = Object(ActivePlayer());
+  if (object && object->IsA(TYPEMASK_PLAYER)) static_cast<CGPlayer_C*>(object)->m_lootGUID = 0;
+}
+
+void CastAtUnit(uint64_t guid) { SpellCastAtUnit(Object(guid)); }
+
 void UnitScriptWatch(uint64_t guid, bool watch) {
   CGUnit_C* unit = UnitObject(guid);
   if (!unit) return;
@@ -308,6 +327,7 @@ void InstallObjects() {
   units.playerIsAttacking = PlayerIsAttacking;
   units.playerStopAttack = PlayerMeleeStopAttack;
   ClientUnitWorldHooks(&units);
+  ClientSpellUnitHooks(&units);
   UnitClientSetHooks(&units);
 }
 
@@ -342,12 +362,17 @@ void InstallWorld() {
   ui.isDeadOrGhost = UnitDeadOrGhost;
   ui.creatureTypeFlags = CreatureTypeFlags;
   ui.unitScriptWatch = UnitScriptWatch;
+  ui.objectTargetHighlight = TargetHighlight;
   // The active player's auto-attack.
   ui.playerIsAttacking = PlayerIsAttacking;
   ui.playerStartAttack = PlayerMeleeStartAttack;
   ui.playerStopAttack = PlayerMeleeStopAttack;
   ui.playerAttackTarget = PlayerMeleeAttackTarget;
+  ui.playerClearLootGuid = ClearLootGuid;
+  ui.spellIsTargetingActive = SpellIsTargetingActive;
+  ui.spellCastAtUnit = CastAtUnit;
   GameUIWorldSetHooks(&ui);
+  ClientSpellHooksInstall();
 }
 
 // The tables whose answers come from the modules beside them: the caches' link to
@@ -380,6 +405,7 @@ void ClientHooksInstall() {
 
 void ClientHooksRemove() {
   RemoveProviders();
+  ClientSpellHooksRemove();
   GameUIWorldSetHooks(nullptr);
   ClientWorldSetHooks(nullptr);
   SoundWorldSetHooks(nullptr);
