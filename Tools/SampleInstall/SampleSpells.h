@@ -40,14 +40,18 @@
 #define SAMPLE_ACTION_SLOT_BOLT 0u
 #define SAMPLE_SPELLBOOK_INDEX_BOLT 1u
 
-// The boar: a hostile creature (the monsters' faction) 3 yards ahead of the spawn,
-// shown with the hound's display. The player's swings hit it for the player's hit,
+// The boar: a hostile creature (the monsters' faction) 3 yards ahead of the spawn, a
+// low box of its own colour (its display, model data and sound rows; model written by
+// sample_unit_models.py, unshaded). The player's swings hit it for the player's hit,
 // its own swings the player for the boar's hit, each side once every swing period.
 // Beyond the melee reach the server refuses the player's swings.
 #define SAMPLE_BOAR_GUID 0xF130000000000B01ull
 #define SAMPLE_BOAR_ENTRY 28u
 #define SAMPLE_BOAR_NAME "Sample Boar"
-#define SAMPLE_BOAR_DISPLAY 12u
+#define SAMPLE_BOAR_DISPLAY 16u
+#define SAMPLE_BOAR_MODELDATA 16u
+#define SAMPLE_BOAR_MODEL "Creature\\Sample\\Boar.mdx"
+#define SAMPLE_BOAR_COLOUR 0xA05A28u
 #define SAMPLE_BOAR_LEVEL 3u
 #define SAMPLE_BOAR_HEALTH 100u
 #define SAMPLE_BOAR_FACTION 14u
