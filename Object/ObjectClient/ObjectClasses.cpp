@@ -136,12 +136,6 @@ void CGUnit_C::UpdateMovement(uint32_t time, const CMovementInit& init) {
   MovementInitialize(m_move, init, MovementNow());
 }
 
-void CGPlayer_C::OnCreated(uint32_t time, const CMovementInit& init) {
-  CGUnit_C::OnCreated(time, init);
-  const OBJECTCLIENTHOOKS& services = ObjectClientHooks();
-  if (IsActivePlayer() && services.activePlayerCreated) services.activePlayerCreated(m_guid);
-}
-
 uint32_t ObjectClassSize(uint32_t typeId) {
   switch (typeId) {
     case 1: return sizeof(CGItem_C);

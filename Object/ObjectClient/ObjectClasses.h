@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "BTPLArray.h"
+#include "BTPLHash.h"
 #include "CGContainer_C.h"
 #include "CGCorpse_C.h"
 #include "CGDynamicObject_C.h"
@@ -31,14 +32,18 @@ struct SpellVisualKitRec;
 struct UnitBloodLevelsRec;
 struct UnitBloodRec;
 
-// m_unitFlags.
-#define UNITFLAG_COMBAT_RECORD 0x2u
+// m_unitFlags (the melee code's combat flag word among them).
+#define UNITFLAG_FACE_VICTIM 0x1u    // keep m_combatFacing toward the last victim
+#define UNITFLAG_COMBAT_RECORD 0x2u  // a hit is pending (m_pendingHit)
 #define UNITFLAG_BOW_PULLED 0x4u
 #define UNITFLAG_LOW_HEALTH 0x8u
 #define UNITFLAG_RIDING 0x10u
 #define UNITFLAG_LOOT_SPARKLE 0x40u
 #define UNITFLAG_PENDING_EXPERIENCE 0x80u
+#define UNITFLAG_WOUND_SOUND 0x200u  // the victim's wound sound waits for the hit
 #define UNITFLAG_HIGHLIGHTED 0x400u
+// Cleared when the player starts an attack.
+#define UNITFLAG_ATTACK_START_CLEAR 0x30u
 
 // m_unitStateFlags.
 #define UNITSTATE_DEATH_ANIM_PLAYED 0x8u
@@ -106,15 +111,21 @@ public:
   virtual const uint32_t* GetVisibleItemData() const { return nullptr; }          // 45
   // The 8 bytes of UNIT_VIRTUAL_ITEM_INFO of a slot; false for none. While unit flag
   // 0x200000 is set one hand's weapon is hidden unless raw. Not for players (fatal).
-  virtual bool GetWeaponInfo(uint32_t slot, bool raw, uint64_t* info) const;                   // 46
-  virtual const ItemDisplayInfoRec* GetWeaponDisplayRecord(uint32_t slot) const;               // 47
-  virtual uint32_t GetWeaponDisplayId(uint32_t slot) const;                                    // 48: 0 out of range
-  virtual bool IsSelectableFor(uint32_t nameMode) const;                                       // 49
-  virtual void FormatNameText() {}                                                             // 50
+  virtual bool GetWeaponInfo(uint32_t slot, bool raw, uint64_t* info) const;      // 46
+  virtual const ItemDisplayInfoRec* GetWeaponDisplayRecord(uint32_t slot) const;  // 47
+  virtual uint32_t GetWeaponDisplayId(uint32_t slot) const;                       // 48: 0 out of range
+  virtual bool IsSelectableFor(uint32_t nameMode) const;                          // 49
+  // 50: the texts over the unit into out; the number of lines (units have none here).
+  virtual uint32_t FormatNameText(uint32_t /*selfFlags*/, uint32_t /*otherFlags*/, char* out, uint32_t chars) {
+    if (chars) out[0] = '\0';
+    return 0;
+  }
   virtual int32_t GetSpellSkillValue(uint32_t spell) const;                                    // 51: not for players
   virtual uint32_t GetCurrentSpellSkillInfo(uint32_t* skill, uint32_t* value) const;           // 52
   virtual uint32_t GetSpellSkillInfo(uint32_t spell, uint32_t* skill, uint32_t* value) const;  // 53
   virtual int32_t GetSpellDuration(uint32_t spell) const;                                      // 54: ms, 0 for none
+  // The object whose loot window the player has open (units: none).
+  virtual uint64_t GetLootGUID() const { return 0; }
 
   // After the first field values: display records, race, the dead pose or base
   // animation, entering view, auras and the channel visual.
@@ -592,6 +603,34 @@ public:
   void TakeCombatRecord(const COMBATRECORD& record);
   TSGrowableArray<MISSILESTRUCT> m_missiles;
   void* m_castVisual = nullptr;
+
+  // ---- melee state (the combat message handlers drive it): the swing whose weapon
+  // has not landed yet, the impact sound a model event chose for it, the combat
+  // stance and the ranged weapon held ready ----
+  bool HasPendingHit() const { return m_unitFlags & UNITFLAG_COMBAT_RECORD; }
+  // Stores a copy and marks it pending; the caller has flushed an older one.
+  void SetPendingHit(const AttackerStateInfo& info);
+  // Clears the mark and returns the copy (null when none was pending).
+  const AttackerStateInfo* TakePendingHit();
+  void SetPendingImpactSound(int32_t sound, const NQuorrel::C3Vector& position);
+  void ClearPendingImpactSound() { m_pendingImpactSound = -1; }
+  // The stance animation (-1: none) and the ranged-ready animation with its
+  // deadline (tick ms, 0: none; -1 and 0 clear it).
+  int32_t GetReadyAnim() const { return m_readyAnim; }
+  void SetReadyAnim(int32_t animation) { m_readyAnim = animation; }
+  int32_t GetRangedReadyAnim() const { return m_rangedReadyAnim; }
+  uint32_t GetRangedReadyDeadline() const { return m_rangedReadyDeadline; }
+  void SetRangedReadyAnim(int32_t animation, uint32_t deadline) {
+    m_rangedReadyAnim = animation;
+    m_rangedReadyDeadline = deadline;
+  }
+
+  AttackerStateInfo m_pendingHit = {};
+  int32_t m_pendingImpactSound = -1;
+  NQuorrel::C3Vector m_pendingImpactPosition;
+  int32_t m_readyAnim = -1;
+  int32_t m_rangedReadyAnim = -1;
+  uint32_t m_rangedReadyDeadline = 0;
 };
 
 // The unit code's module flags, read by the world frame and the player code.
@@ -600,19 +639,103 @@ void UnitGlobalsSetFlagBit1(bool on);
 void UnitGlobalsSetFlagBit2(bool on);
 uint32_t UnitGlobalsGetFlags();
 
+// m_playerFlags.
+#define PLAYERFLAG_IDLE_EMOTE 0x1u        // the idle yawn is armed
+#define PLAYERFLAG_CONTROLS_UNIT 0x2u     // the player controls another unit
+#define PLAYERFLAG_SWING_NOTED 0x8u       // own swing reported, melee range watch armed
+#define PLAYERFLAG_BADFACING_SHOWN 0x10u  // ERR_BADATTACKFACING shown once
+#define PLAYERFLAG_BADPOS_SHOWN 0x20u     // ERR_BADATTACKPOS shown once
+
+// The spell-cast windows: kinds 1..3 are addressable, 0 is unused.
+#define NUM_CASTUI_KINDS 4u
+
+// The known spells of one trade-skill line (keyed by the skill line id).
+struct TRADESKILLLINE : TSHashObject<TRADESKILLLINE, HASHKEY_NONE> {
+  TSGrowableArray<uint32_t> spells;
+};
+
+// A player character in view; the active player is the one the manager names.
+// Other players hold only the shared player words (m_playerData up to
+// PLAYER_SHARED_WORDS). The field-change lists are the object's own
+// (m_fieldHandlers), allocated on first use for any word.
 class CGPlayer_C : public CGUnit_C {
 public:
-  CGPlayer_C(const OBJECTSTORAGE& storage, uint32_t time, const CMovementInit& init);
-  // The active player's creation ends world entry.
-  void OnCreated(uint32_t time, const CMovementInit& init) override;
-  // A later rank of the spell's chain is known (the spell itself is not tested).
-  static bool KnowsSpellOrHigherRank(const CGUnit_C* unit, uint32_t spell);
+  // Whether a player can be built from its create-time fields: a display id, a race
+  // row, native sex 0 or 1 and the race's display id for it. False (with the reason
+  // in why) makes the create block a protocol error and no object is made.
+  static bool CheckCreateData(const uint32_t* data, char* why, uint32_t chars);
 
+  CGPlayer_C(const OBJECTSTORAGE& storage, uint32_t time, const CMovementInit& init);
+  ~CGPlayer_C() override;
+
+  // Leaving view: the party frames hear of it; the active player's field reactions,
+  // mirror timers and world UI go. Re-entering: they come back.
+  void Disable() override;
+  void Reenable() override;
+  // The unit's steps, the name query and guild display; for the active player the
+  // world entry: its field reactions, voice, spell book, buttons, ghost look, pet,
+  // mover, in-world state and the loading screen or a held cinematic.
+  void OnCreated(uint32_t time, const CMovementInit& init) override;
   // Items and bags: the inventory's slots, from the equipment to the bank's bags
   // (another player shows its equipment and bag slots only).
   CGBag_C* GetBag() const override { return const_cast<CGBag_C*>(&m_bag); }
+  // The equipment the visible-item and sound code reads.
+  virtual CGBag_C* GetVisibleItemList() const { return GetBag(); }
+  // The unit's frame update, the idle yawn when due, the active player's deferred
+  // spell misses.
+  void UpdateFrame() override;
+  // While the player is hidden the active player's model is placed directly.
+  int32_t UpdateModelPosition(uint32_t flags) override;
+  // Ready once every item record of the player has arrived (latched).
+  bool IsReadyToRender() const override;
+  void GetAFKText(char* out, uint32_t chars) const override;
+  void GetDNDText(char* out, uint32_t chars) const override;
+  void GetGMText(char* out, uint32_t chars) const override;
+  // The active player's selection while it is this unit's victim, else the unit's.
+  uint64_t GetTargetGUID() const override;
+  uint64_t GetLootGUID() const override { return m_lootGUID; }
+  bool IsSelectableFor(uint32_t nameMode) const override;
+  // The texts over the player (away, name, guild, title, owner) into out; the
+  // number of lines.
+  uint32_t FormatNameText(uint32_t selfFlags, uint32_t otherFlags, char* out, uint32_t chars) override;
+
+  // The active player's field reactions on and off (fatal for another player).
+  void RegisterActiveFieldHandlers();
+  void UnregisterActiveFieldHandlers();
+  void ReleaseActiveState();
+  // The idle yawn armed (now, and every 180..300 s) or disarmed.
+  void SetIdleEmote(bool armed);
+  // An item object of this player waits for / received its item record.
+  void AddPendingItemRecord() { ++m_pendingItemRecords; }
+  void OnItemRecordArrived();
+
+  // Race and sex queries: the faction side of the race (1, 0, -1 unknown), whether
+  // a creature is too far below the player's level to matter, a school's resistance
+  // parts (false for a school above 6).
+  static int32_t GetRaceSide(const CGPlayer_C* player);
+  static bool IsUnitTrivial(const CGUnit_C* unit);
+  bool GetResistance(uint32_t school, int32_t* total, int32_t* nonNegative, int32_t* positive, int32_t* negative,
+                     int32_t* base) const;
+  // A later rank of the spell's chain is known (the spell itself is not tested).
+  static bool KnowsSpellOrHigherRank(const CGUnit_C* unit, uint32_t spell);
+
+  uint32_t* m_playerData = nullptr;    // the player words in the data block
+  uint32_t* m_playerMirror = nullptr;  // their part of the mirror copy
+  uint32_t m_playerFlags = 0;          // PLAYERFLAG_*
+  TSHashTable<TRADESKILLLINE, HASHKEY_NONE> m_tradeSkillLines;
+  TSGrowableArray<int32_t> m_castUISpells[NUM_CASTUI_KINDS];
+  int32_t m_castUIValues[NUM_CASTUI_KINDS] = {};
+  uint32_t m_idleEmoteTime = 0;  // tick ms of the next idle yawn
+  uint32_t m_pendingItemRecords = 0;
+  mutable bool m_itemRecordsReady = false;
+  uint64_t m_lootGUID = 0;     // the object whose loot window is open
+  uint64_t m_objectInUse = 0;  // what the player asked to loot, opened or cast at
   CGBag_C m_bag;
 };
+
+// The creature model row of a race and sex (0 male, 1 female), for the character
+// screens; null for an unknown race, another sex or missing display or model rows.
+const CreatureModelDataRec* GetModelRecordForRace(uint32_t race, uint32_t sex);
 
 // The model file name of an object of a type id from its data block, into out
 // (empty for none): units ask their display records, game objects their display

@@ -5,6 +5,11 @@
 
 using NQuorrel::C3Vector;
 
+void AttackerStateInfoClear(AttackerStateInfo& info) {
+  info = AttackerStateInfo();
+  for (ATTACKERSUBDAMAGE& sub : info.subDamage) sub.school = -1;
+}
+
 void CombatSetVictim(COMBATRECORD& record, uint64_t guid) {
   BRASK_VALIDATE(guid, "victim");
   record.victim = guid;

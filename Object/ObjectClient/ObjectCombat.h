@@ -10,8 +10,33 @@ struct CMovementInit;
 
 struct COMBATRECORD {
   uint64_t victim = 0;
-  uint32_t pending = 0;
+  uint32_t pending = 0;   // CMSG_ATTACKSWING sent, the server has not answered yet
+  uint32_t stopSent = 0;  // CMSG_ATTACKSTOP sent: a new swing may go out to the same victim
 };
+
+// One swing as SMSG_ATTACKERSTATEUPDATE reports it; the attacker keeps a copy until
+// its weapon lands. School -1 marks an empty sub-damage entry.
+#define ATTACKER_SUBDAMAGES 5u
+struct ATTACKERSUBDAMAGE {
+  int32_t school;
+  float damage;
+  int32_t amount;  // carried, not interpreted
+  int32_t absorbed;
+};
+struct AttackerStateInfo {
+  uint64_t attacker;
+  uint64_t victim;
+  uint32_t hitInfo;
+  int32_t totalDamage;
+  ATTACKERSUBDAMAGE subDamage[ATTACKER_SUBDAMAGES];
+  uint32_t newVictimState;  // 0..8
+  uint32_t notInterpreted;
+  uint32_t specialValue;
+  uint32_t specialSpell;
+  int32_t blocked;
+};
+// Zeroed, every school empty.
+void AttackerStateInfoClear(AttackerStateInfo& info);
 
 #define MAX_CHAIR_SLOTS 5u
 

@@ -64,10 +64,8 @@ void ReleaseModel(HMODEL model) { HandleRelease(model); }
 bool UnitSelectableFor(CGUnit_C* unit, uint32_t mode) { return unit->IsSelectableFor(mode); }
 void NameShownUnchanged(CGUnit_C*, bool) {}
 bool UnitNameColor(CGUnit_C* unit, uint32_t* argb) { return unit->GetNameColor(argb); }
-uint32_t UnitNameText(CGUnit_C* unit, uint32_t, uint32_t, char* buffer, uint32_t) {
-  unit->FormatNameText();
-  buffer[0] = '\0';
-  return 0;
+uint32_t UnitNameText(CGUnit_C* unit, uint32_t selfFlags, uint32_t otherFlags, char* buffer, uint32_t chars) {
+  return unit->FormatNameText(selfFlags, otherFlags, buffer, chars);
 }
 const NQuorrel::C44Matrix* IdentityView() {
   static const NQuorrel::C44Matrix s_identity;

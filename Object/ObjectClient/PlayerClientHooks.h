@@ -1,0 +1,57 @@
+// What the player object needs of the player module and the interface above the
+// object layer, as one table of functions that the player module installs at its
+// initialisation; tests install recorders. Every entry may be null: the step it
+// serves is skipped. Main thread only.
+#pragma once
+
+#include <cstdint>
+
+class CGPlayer_C;
+
+struct PLAYERCLIENTHOOKS {
+  // The active player's field reactions and the three mirror timers.
+  void (*registerActiveFieldHandlers)(CGPlayer_C* player);
+  void (*unregisterActiveFieldHandlers)(CGPlayer_C* player);
+  void (*stopMirrorTimers)();
+  // The game UI enters and leaves the world, and refreshes whether the player lives.
+  void (*gameUIEnterWorld)();
+  void (*gameUILeaveWorld)();
+  void (*gameUIUpdatePlayerAliveState)();
+  // The party frames: a player's object is present, or gone.
+  void (*partyMemberPresence)(uint64_t guid, bool present);
+  // The active player's creation: its voice and sound set, the spell book from the
+  // stored spells, the talent display, the stored action buttons, the ghost look
+  // (world view and sound layer), the pet's watch and event, the unit it moves, the
+  // in-world state, then a held cinematic (true: one started) or the loading screen.
+  void (*chooseVoice)(uint32_t race, uint32_t sex);
+  void (*applyStoredSpells)(CGPlayer_C* player);
+  void (*refreshTalents)();
+  void (*restoreActionButtons)(CGPlayer_C* player);
+  void (*setGhostPresentation)(bool ghost);
+  void (*petChanged)(uint64_t pet);
+  void (*setActiveMover)(uint64_t guid);
+  void (*setInWorld)(bool inWorld);
+  bool (*startPendingCinematic)();
+  void (*loadingScreenDisable)();
+  // The active player's part of destruction: the attack timers, the world UI and
+  // the pending item-expiration records.
+  void (*releaseActiveState)();
+  // Texts: an interface string by token (null when unknown), a guild's name (null
+  // while its record is asked for), the owner text of a pet or minion (false for
+  // none), and the guild display and its pending record callbacks.
+  const char* (*getText)(const char* token);
+  const char* (*guildName)(uint32_t guildId, CGPlayer_C* player);
+  bool (*ownerText)(uint64_t guid, char* out, uint32_t chars);
+  void (*updateGuildDisplay)(CGPlayer_C* player);
+  void (*guildCancelCallbacks)(uint32_t guildId, CGPlayer_C* player);
+  // Whether the player's own name is drawn (UnitNameRenderOwn), and whether the
+  // player's own model is shown.
+  bool (*nameRenderOwn)();
+  bool (*playerVisible)();
+  // Per frame: the active player's deferred spell misses; the idle yawn sent.
+  void (*processDeferredSpellMisses)();
+  void (*sendIdleEmote)(CGPlayer_C* player);
+};
+// Installs the table (copied); null restores the empty one.
+void PlayerClientSetHooks(const PLAYERCLIENTHOOKS* hooks);
+const PLAYERCLIENTHOOKS& PlayerClientHooks();
