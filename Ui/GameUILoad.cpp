@@ -13,6 +13,7 @@
 #include "GameUI.h"
 #include "GameUIInternal.h"
 #include "GameUIServices.h"
+#include "GameUITarget.h"
 #include "Gx/CGxDevice/CGxDevice.h"
 #include "Gx/GxApi/GxApi.h"
 #include "LoadingScreen.h"
@@ -20,6 +21,7 @@
 #include "SErr.h"
 #include "SFile.h"
 #include "SStr.h"
+#include "Script/ScriptPlayerActions.h"
 #include "ScriptEvents.h"
 #include "Services/Screen/Screen.h"
 #include "SimpleFrameRegistry.h"
@@ -194,7 +196,7 @@ void GameUIUnloadUI() {
   GAMEUISTATE& state = GameUIState();
   if (!state.loaded) return;
   if (GameUIWorld().activePlayer && GameUIWorld().activePlayer()) GameUILeaveWorld();
-  GameUIStep("GameUISetTarget");
+  GameUISetTarget(0, false);
   GameUIStep("TradeSendCancel");
   GameUIStep("WriteSavedVariables");
   GameUIStep("AccountDataSave(layout)");
@@ -224,6 +226,9 @@ void GameUIRegisterScriptFunctions() {
   ChatFrameRegisterScriptFunctions();
   FriendListRegisterScriptFunctions();
   FrameScript_RegisterFunction("ReloadUI", Script_ReloadUI);
+  // The unit functions and the player's actions.
+  ScriptEventsRegisterScriptFunctions();
+  ScriptPlayerActionsRegister();
 }
 
 void GameUIUnregisterScriptFunctions() {
@@ -232,4 +237,6 @@ void GameUIUnregisterScriptFunctions() {
   ChatFrameUnregisterScriptFunctions();
   FriendListUnregisterScriptFunctions();
   FrameScript_UnregisterFunction("ReloadUI");
+  ScriptEventsUnregisterScriptFunctions();
+  ScriptPlayerActionsUnregister();
 }

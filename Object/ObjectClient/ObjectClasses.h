@@ -718,6 +718,8 @@ public:
                      int32_t* base) const;
   // A later rank of the spell's chain is known (the spell itself is not tested).
   static bool KnowsSpellOrHigherRank(const CGUnit_C* unit, uint32_t spell);
+  // A unit's relation to this player: 0 itself .. 9 not a known unit.
+  uint32_t GetRelationClass(uint64_t guid) const;
 
   uint32_t* m_playerData = nullptr;    // the player words in the data block
   uint32_t* m_playerMirror = nullptr;  // their part of the mirror copy
