@@ -13,6 +13,7 @@
 #include "SpellCast.h"
 #include "SpellCooldowns.h"
 #include "SpellFailure.h"
+#include "SpellPlayerHooks.h"
 #include "SpellTargets.h"
 #include "SpellValues.h"
 #include "SpellVisuals.h"
@@ -59,6 +60,7 @@ const int32_t kAttributeTrackTarget = 0x400000;
 const int32_t kAttributeExChannelName = 0x20000000;
 const uint32_t kPurgeIntervalMs = 120000;
 const uint32_t kMaxListed = 255;  // a count byte's range
+const uint32_t kRangedHand = 2;
 
 uint32_t s_nextPurge;
 
@@ -130,6 +132,12 @@ void SpellOnSpellStart(NETMESSAGE msgId, uint64_t casterGuid, uint32_t spellId, 
       caster->StartTracking(namesUnit ? targets.unitTarget : GameUIGetTarget(), 0);
     if (castTime && !(rec->m_col5 & kAttributeRanged))
       FrameScript_SignalEventArgs(kEventSpellcastStart, "%s%d", SpellName(rec), int32_t(castTime));
+  }
+  const SPELLPLAYERHOOKS& player = SpellPlayerHooks();
+  if (!(rec->m_col5 & kAttributeRanged)) {
+    if (player.unitClearRangedReadyAnim) player.unitClearRangedReadyAnim(caster);
+  } else if (player.unitStartRangedReadyAnim) {
+    player.unitStartRangedReadyAnim(caster, kRangedHand);
   }
 }
 

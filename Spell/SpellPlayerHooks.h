@@ -19,6 +19,11 @@ struct SPELLPLAYERHOOKS {
   bool (*playerIsAttacking)();
   bool (*playerStartAttack)();
   void (*playerStopAttack)();
+
+  // ---- Spell messages: a caster's ranged weapon held ready (hand 2) while it
+  // casts a ranged spell, and that state cleared for other spells.
+  void (*unitStartRangedReadyAnim)(CGUnit_C* unit, uint32_t hand);
+  void (*unitClearRangedReadyAnim)(CGUnit_C* unit);
 };
 
 // Installs the table (copied); null restores the empty one.

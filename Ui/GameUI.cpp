@@ -17,8 +17,8 @@
 #include "Os/OsTime.h"
 #include "SStr.h"
 #include "ScriptEvents.h"
-#include "SpellBookFrame.h"
 #include "Services/SysMsg/SysMsg.h"
+#include "SpellBookFrame.h"
 #include "Tutorials.h"
 
 namespace {

@@ -13,6 +13,7 @@
 #include "GameUI.h"
 #include "GameUIInternal.h"
 #include "GameUIServices.h"
+#include "GameUISpellHooks.h"
 #include "GameUITarget.h"
 #include "Gx/CGxDevice/CGxDevice.h"
 #include "Gx/GxApi/GxApi.h"
@@ -25,6 +26,7 @@
 #include "ScriptEvents.h"
 #include "Services/Screen/Screen.h"
 #include "SimpleFrameRegistry.h"
+#include "SpellBookCast.h"
 #include "Tutorials.h"
 #include "UIBindings.h"
 
@@ -221,6 +223,9 @@ void RegisterGameFrameTypes() {
 }
 
 void GameUIRegisterScriptFunctions() {
+  // The spell book's casts and the spell code's functions.
+  SpellBookCastRegisterScriptFunctions();
+  if (GameUISpell().registerScriptFunctions) GameUISpell().registerScriptFunctions();
   UIBindingsRegisterScriptFunctions();
   TutorialsRegisterScriptFunctions();
   ChatFrameRegisterScriptFunctions();
@@ -232,6 +237,8 @@ void GameUIRegisterScriptFunctions() {
 }
 
 void GameUIUnregisterScriptFunctions() {
+  SpellBookCastUnregisterScriptFunctions();
+  if (GameUISpell().unregisterScriptFunctions) GameUISpell().unregisterScriptFunctions();
   UIBindingsUnregisterScriptFunctions();
   TutorialsUnregisterScriptFunctions();
   ChatFrameUnregisterScriptFunctions();

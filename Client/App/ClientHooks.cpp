@@ -9,6 +9,7 @@
 #include "ClientObjectHooks.h"
 #include "ClientServices/ClientServices.h"
 #include "ClientServices/SupportInfo.h"
+#include "ClientSpellHooks.h"
 #include "ClientWorld.h"
 #include "ClientWorldView.h"
 #include "ClntMovement.h"
@@ -301,6 +302,7 @@ void InstallObjects() {
   units.gameUISetTarget = [](uint64_t guid) { GameUISetTarget(guid, false); };
   units.gameUIClearTargetIfGuid = [](uint64_t guid) { GameUIClearTargetIfGuid(guid, true); };
   ClientUnitWorldHooks(&units);
+  ClientSpellUnitHooks(&units);
   UnitClientSetHooks(&units);
 }
 
@@ -336,6 +338,7 @@ void InstallWorld() {
   ui.creatureTypeFlags = CreatureTypeFlags;
   ui.unitScriptWatch = UnitScriptWatch;
   GameUIWorldSetHooks(&ui);
+  ClientSpellHooksInstall();
 }
 
 // The tables whose answers come from the modules beside them: the caches' link to
@@ -368,6 +371,7 @@ void ClientHooksInstall() {
 
 void ClientHooksRemove() {
   RemoveProviders();
+  ClientSpellHooksRemove();
   GameUIWorldSetHooks(nullptr);
   ClientWorldSetHooks(nullptr);
   SoundWorldSetHooks(nullptr);

@@ -108,6 +108,15 @@ TEST_F(SpellMessagesTest, CastResultDetailsAreMinusOneWhereTheMessageEnds) {
   }
 }
 
+TEST_F(SpellMessagesTest, ASuccessWithoutACurrentCastStopsTheCastBar) {
+  Deliver(SpellOnCastResult, SMSG_CAST_RESULT, Bytes().u32(kBolt).u8(0));
+  EXPECT_EQ(m_world.m_events.Take(), "SPELLCAST_STOP;");
+  // The server ends the player's cast state with its result.
+  Unit(kPlayer)->StartCastTimer(kBolt, 1000000);
+  Deliver(SpellOnCastResult, SMSG_CAST_RESULT, Bytes().u32(kBolt).u8(0));
+  EXPECT_EQ(Unit(kPlayer)->m_currentSpell, 0u);
+}
+
 TEST_F(SpellMessagesTest, OwnSpellStartFiresTheCastBarOnlyForACastTime) {
   Deliver(SpellOnSpellStartOrGo, SMSG_SPELL_START, SpellStart(kPlayer, kBolt, 0, 0, TargetUnit(kBoar)));
   EXPECT_EQ(m_world.m_events.Take(), "");

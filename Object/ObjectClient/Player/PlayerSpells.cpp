@@ -7,6 +7,7 @@
 #include "ObjectClientServices.h"
 #include "ObjectMgrClient.h"
 #include "Os/OsTime.h"
+#include "PlayerCastUI.h"
 #include "PlayerPanelHooks.h"
 #include "SpellCooldowns.h"
 
@@ -214,7 +215,10 @@ void PlayerRestoreActionButtons(CGPlayer_C* player) {
   }
 }
 
-void PlayerSpellsClear() { s_initialSpells.SetCount(0); }
+void PlayerSpellsClear() {
+  s_initialSpells.SetCount(0);
+  PlayerForgetDualWield();
+}
 
 uint32_t PlayerStoredSpellCount() { return s_initialSpells.Count(); }
 

@@ -32,7 +32,7 @@ int32_t PlayerOnEmote(void* param, NETMESSAGE msgId, uint32_t time, CDataStore* 
 // while the player knows it).
 void PlayerApplyStoredSpells(CGPlayer_C* player);
 void PlayerRestoreActionButtons(CGPlayer_C* player);
-// The module stops: the stored spells are forgotten.
+// The module stops: the stored spells and the dual-wield spell are forgotten.
 void PlayerSpellsClear();
 
 // The stored spells (spell id in the low half, signed spell-book value in the high
