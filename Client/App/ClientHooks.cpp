@@ -38,9 +38,12 @@
 #include "ObjectMgrClient.h"
 #include "ObjectPresentation.h"
 #include "Os/W32/OsSound.h"
+#include "PlayerMelee.h"
 #include "ScriptEvents.h"
 #include "Services/SysMsg/SysMsg.h"
 #include "Sound/SoundInterface.h"
+#include "SpellCast.h"
+#include "SpellTargeting.h"
 #include "Tutorials.h"
 #include "UnitClientHooks.h"
 #include "UnitMovement.h"
@@ -223,6 +226,13 @@ uint32_t CreatureTypeFlags(uint64_t guid) {
   return rec ? uint32_t(rec->m_col9) : 0;
 }
 
+void ClearLootGuid() {
+  CGObject_C* object = Object(ActivePlayer());
+  if (object && object->IsA(TYPEMASK_PLAYER)) static_cast<CGPlayer_C*>(object)->m_lootGUID = 0;
+}
+
+void CastAtUnit(uint64_t guid) { SpellCastAtUnit(Object(guid)); }
+
 void UnitScriptWatch(uint64_t guid, bool watch) {
   CGUnit_C* unit = UnitObject(guid);
   if (!unit) return;
@@ -337,6 +347,13 @@ void InstallWorld() {
   ui.isDeadOrGhost = UnitDeadOrGhost;
   ui.creatureTypeFlags = CreatureTypeFlags;
   ui.unitScriptWatch = UnitScriptWatch;
+  ui.playerIsAttacking = PlayerIsAttacking;
+  ui.playerStartAttack = PlayerMeleeStartAttack;
+  ui.playerStopAttack = PlayerMeleeStopAttack;
+  ui.playerAttackTarget = PlayerMeleeAttackTarget;
+  ui.playerClearLootGuid = ClearLootGuid;
+  ui.spellIsTargetingActive = SpellIsTargetingActive;
+  ui.spellCastAtUnit = CastAtUnit;
   GameUIWorldSetHooks(&ui);
   ClientSpellHooksInstall();
 }
