@@ -76,6 +76,8 @@ int32_t SoundInterfaceGetDayNight();
 int32_t SoundInterfaceGetSpecialSoundId(int32_t which);
 // The idle handler of the once-per-second tick.
 int32_t SoundInterfaceOnIdle(const void* data, void* param);
+// A spell's fizzle: the fizzle sound of its school at the object's position.
+bool SoundInterfacePlaySpellFizzleSound(uint32_t spell, uint64_t guid);
 
 // ---- Script functions: PlaySound, PlayMusic, PlaySoundFile, StopMusic, as globals
 // of the interpreter's state.

@@ -18,6 +18,7 @@
 #include "SStr.h"
 #include "ScriptEvents.h"
 #include "Services/SysMsg/SysMsg.h"
+#include "SpellBookFrame.h"
 #include "Tutorials.h"
 
 namespace {
@@ -32,7 +33,7 @@ struct MODULECALL {
 const MODULECALL s_initialize[] = {
     {"ChatFrameInitialize", ChatFrameInitialize},
     {"PartyFrameInitialize", nullptr},
-    {"SpellBookFrameInitialize", nullptr},
+    {"SpellBookFrameInitialize", SpellBookFrameInitialize},
     {"ActionBarFrameInitialize", nullptr},
     {"BuffFrameInitialize", nullptr},
     {"LootFrameInitialize", nullptr},
@@ -122,7 +123,7 @@ const MODULECALL s_leaveWorld[] = {
 const MODULECALL s_shutdown[] = {
     {"ChatFrameShutdown", ChatFrameShutdown},
     {"PartyFrameShutdown", nullptr},
-    {"SpellBookFrameShutdown", nullptr},
+    {"SpellBookFrameShutdown", SpellBookFrameShutdown},
     {"ActionBarFrameShutdown", nullptr},
     {"BuffFrameShutdown", nullptr},
     {"LootFrameShutdown", nullptr},
@@ -184,6 +185,8 @@ void ResumeSounds() {
 }  // namespace
 
 GAMEUISTATE& GameUIState() { return s_state; }
+
+uint32_t GameUITick() { return Tick(); }
 
 CKELClientStatus::~CKELClientStatus() {
   if (!m_log) return;

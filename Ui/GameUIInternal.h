@@ -25,3 +25,5 @@ struct GAMEUISTATE {
 };
 
 GAMEUISTATE& GameUIState();
+// The OS tick, or the tick probe's.
+uint32_t GameUITick();

@@ -13,6 +13,8 @@
 #include "GameUI.h"
 #include "GameUIInternal.h"
 #include "GameUIServices.h"
+#include "GameUISpellHooks.h"
+#include "GameUITarget.h"
 #include "Gx/CGxDevice/CGxDevice.h"
 #include "Gx/GxApi/GxApi.h"
 #include "LoadingScreen.h"
@@ -20,9 +22,11 @@
 #include "SErr.h"
 #include "SFile.h"
 #include "SStr.h"
+#include "Script/ScriptPlayerActions.h"
 #include "ScriptEvents.h"
 #include "Services/Screen/Screen.h"
 #include "SimpleFrameRegistry.h"
+#include "SpellBookCast.h"
 #include "Tutorials.h"
 #include "UIBindings.h"
 
@@ -194,7 +198,7 @@ void GameUIUnloadUI() {
   GAMEUISTATE& state = GameUIState();
   if (!state.loaded) return;
   if (GameUIWorld().activePlayer && GameUIWorld().activePlayer()) GameUILeaveWorld();
-  GameUIStep("GameUISetTarget");
+  GameUISetTarget(0, false);
   GameUIStep("TradeSendCancel");
   GameUIStep("WriteSavedVariables");
   GameUIStep("AccountDataSave(layout)");
@@ -219,17 +223,27 @@ void RegisterGameFrameTypes() {
 }
 
 void GameUIRegisterScriptFunctions() {
+  // The spell book's casts and the spell code's functions.
+  SpellBookCastRegisterScriptFunctions();
+  if (GameUISpell().registerScriptFunctions) GameUISpell().registerScriptFunctions();
   UIBindingsRegisterScriptFunctions();
   TutorialsRegisterScriptFunctions();
   ChatFrameRegisterScriptFunctions();
   FriendListRegisterScriptFunctions();
   FrameScript_RegisterFunction("ReloadUI", Script_ReloadUI);
+  // The unit functions and the player's actions.
+  ScriptEventsRegisterScriptFunctions();
+  ScriptPlayerActionsRegister();
 }
 
 void GameUIUnregisterScriptFunctions() {
+  SpellBookCastUnregisterScriptFunctions();
+  if (GameUISpell().unregisterScriptFunctions) GameUISpell().unregisterScriptFunctions();
   UIBindingsUnregisterScriptFunctions();
   TutorialsUnregisterScriptFunctions();
   ChatFrameUnregisterScriptFunctions();
   FriendListUnregisterScriptFunctions();
   FrameScript_UnregisterFunction("ReloadUI");
+  ScriptEventsUnregisterScriptFunctions();
+  ScriptPlayerActionsUnregister();
 }

@@ -71,6 +71,26 @@ struct GAMEUIWORLDHOOKS {
   void (*accountDataSave)(uint32_t slot, GAMEUIACCOUNTDATAPROC writer, void* param);
   // A unit's chat animation (0 talk, 1 question, 2 exclamation, 3 shout, 4 laugh).
   void (*playChatEmote)(uint64_t guid, uint32_t animation);
+
+  // ---- Targets, combat and the unit script functions
+  // Every present object once (the object manager's order).
+  void (*enumObjects)(void (*visit)(uint64_t guid, void* param), void* param);
+  bool (*objectPosition)(uint64_t guid, float xyz[3]);  // false when absent
+  const char* (*objectName)(uint64_t guid);             // null when absent or nameless
+  bool (*canAttack)(uint64_t a, uint64_t b);            // whether a may attack b
+  bool (*isDeadOrGhost)(uint64_t guid);
+  uint32_t (*creatureTypeFlags)(uint64_t guid);  // of the unit's CreatureType row, 0 for none
+  // The unit's UI watch count (its field changes become unit events while held).
+  void (*unitScriptWatch)(uint64_t guid, bool watch);
+  // The active player's code: auto-attack and the attack command, its loot GUID.
+  bool (*playerIsAttacking)();
+  void (*playerStartAttack)(uint64_t guid);
+  void (*playerStopAttack)();
+  void (*playerAttackTarget)();
+  void (*playerClearLootGuid)();
+  // Spell targeting: a spell waits for its target, and casting it at a unit.
+  bool (*spellIsTargetingActive)();
+  void (*spellCastAtUnit)(uint64_t guid);
 };
 
 // Installs the table (copied); null restores the empty one.

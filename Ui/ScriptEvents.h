@@ -65,3 +65,8 @@ void ScriptEventsUnwatchUnit(uint64_t guid);
 int32_t ScriptEventsOnUnitFieldChanged(uint64_t guid, uint32_t offset, const void* oldBytes);
 int32_t ScriptEventsOnInventorySlotChanged(uint64_t guid, uint32_t offset, const void* oldBytes);
 int32_t ScriptEventsOnPlayerXPChanged(uint64_t guid, uint32_t offset, const void* oldBytes);
+
+// The unit script functions (UnitExists, UnitName, UnitHealth …), registered and
+// removed with the interface.
+void ScriptEventsRegisterScriptFunctions();
+void ScriptEventsUnregisterScriptFunctions();

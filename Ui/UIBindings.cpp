@@ -54,12 +54,19 @@ bool CGUIBindings::Bind(const char* key, const char* command) {
   return true;
 }
 
+// Nested while a command's script runs another command.
+static uint32_t s_runningCommands;
+
+bool UIBindingsIsRunningCommand() { return s_runningCommands != 0; }
+
 int32_t CGUIBindings::RunCommand(const char* command, uint32_t time, bool down) {
   if (!command || !*command) return 0;
   KEYCOMMAND* entry = m_keyCommands.Ptr(command);
   if (!entry || (!down && !entry->m_runOnUp) || !entry->m_function) return 0;
   FrameScript_SetGlobalString("keystate", down ? "down" : "up");
+  ++s_runningCommands;
   FrameScript_Execute(entry->m_function, nullptr, "%u", time);
+  --s_runningCommands;
   FrameScript_ClearGlobal("keystate");
   return 1;
 }

@@ -85,6 +85,8 @@ void WriteBindings(HOSFILE localFile, HOSFILE cacheFile, void* param);
 int32_t UIBindingsBindCommand(const char* command, const char* arguments);
 void UIBindingsRegisterScriptFunctions();
 void UIBindingsUnregisterScriptFunctions();
+// Whether a bound command's script is running (the player's own actions).
+bool UIBindingsIsRunningCommand();
 
 // Input. The string builders return buffer, or null when the event has no key
 // string or it does not fit (a key name is never cut; a mouse name is).

@@ -9,6 +9,7 @@
 #include "ClientObjectHooks.h"
 #include "ClientServices/ClientServices.h"
 #include "ClientServices/SupportInfo.h"
+#include "ClientSpellHooks.h"
 #include "ClientWorld.h"
 #include "ClientWorldView.h"
 #include "ClntMovement.h"
@@ -28,16 +29,21 @@
 #include "GameTime.h"
 #include "GameUI.h"
 #include "GameUIServices.h"
+#include "GameUITarget.h"
 #include "Movement.h"
 #include "Net/NetClient.h"
+#include "ObjectClasses.h"
 #include "ObjectClientServices.h"
 #include "ObjectFields.h"
 #include "ObjectMgrClient.h"
 #include "ObjectPresentation.h"
 #include "Os/W32/OsSound.h"
+#include "PlayerMelee.h"
 #include "ScriptEvents.h"
 #include "Services/SysMsg/SysMsg.h"
 #include "Sound/SoundInterface.h"
+#include "SpellCast.h"
+#include "SpellTargeting.h"
 #include "Tutorials.h"
 #include "UnitClientHooks.h"
 #include "UnitMovement.h"
@@ -171,6 +177,71 @@ void WatchUnit(uint64_t guid, bool watch) {
 
 void SignalUnitEvent(uint32_t eventId, uint64_t guid) { ScriptEventsSignalUnitEvent(guid, eventId); }
 
+// ---- The hub's target state and unit functions: units in view and their state.
+
+CGUnit_C* UnitObject(uint64_t guid) {
+  CGObject_C* object = Object(guid);
+  return object && object->IsA(TYPEMASK_UNIT) ? static_cast<CGUnit_C*>(object) : nullptr;
+}
+
+struct ENUMVISIT {
+  void (*visit)(uint64_t guid, void* param);
+  void* param;
+};
+
+int32_t VisitObject(uint64_t guid, void* user) {
+  const ENUMVISIT* v = static_cast<const ENUMVISIT*>(user);
+  v->visit(guid, v->param);
+  return 1;
+}
+
+void EnumObjects(void (*visit)(uint64_t guid, void* param), void* param) {
+  if (!ClntObjMgrGetCurrent()) return;
+  ENUMVISIT v = {visit, param};
+  ClntObjMgrEnumObjects(VisitObject, &v);
+}
+
+bool ObjectXyz(uint64_t guid, float xyz[3]) {
+  NQuorrel::C3Vector at;
+  if (!ObjectPosition(guid, &at)) return false;
+  xyz[0] = at.x;
+  xyz[1] = at.y;
+  xyz[2] = at.z;
+  return true;
+}
+
+const char* ObjectName(uint64_t guid) {
+  CGObject_C* object = Object(guid);
+  return object ? object->GetName() : nullptr;
+}
+
+bool UnitDeadOrGhost(uint64_t guid) {
+  CGUnit_C* unit = UnitObject(guid);
+  return unit && unit->IsDeadOrGhost();
+}
+
+uint32_t CreatureTypeFlags(uint64_t guid) {
+  CGUnit_C* unit = UnitObject(guid);
+  const CreatureTypeRec* rec = unit ? g_creatureTypeDB.GetRecord(int32_t(unit->GetCreatureType())) : nullptr;
+  return rec ? uint32_t(rec->m_col9) : 0;
+}
+
+void ClearLootGuid() {
+  CGObject_C* object = Object(ActivePlayer());
+  if (object && object->IsA(TYPEMASK_PLAYER)) static_cast<CGPlayer_C*>(object)->m_lootGUID = 0;
+}
+
+void CastAtUnit(uint64_t guid) { SpellCastAtUnit(Object(guid)); }
+
+void UnitScriptWatch(uint64_t guid, bool watch) {
+  CGUnit_C* unit = UnitObject(guid);
+  if (!unit) return;
+  if (watch)
+    unit->AddScriptWatch();
+  else
+    unit->ReleaseScriptWatch();
+}
+
 // ---- The record caches' link: it reaches the world connection only while the
 // client services hold one, as before they start and after they end the caches'
 // queries and handlers go nowhere.
@@ -236,7 +307,12 @@ void InstallObjects() {
   units.displayGameError = [](uint32_t error) { DisplayGameError(error); };
   units.worldFrameAddFadeOutObject = CGWorldFrame::AddFadeOutObject;
   units.gameUISetPlayerHasControl = [](bool control) { GameUISetPlayerHasControl(control ? 1 : 0); };
+  // The hub's target.
+  units.gameUIGetTarget = GameUIGetTarget;
+  units.gameUISetTarget = [](uint64_t guid) { GameUISetTarget(guid, false); };
+  units.gameUIClearTargetIfGuid = [](uint64_t guid) { GameUIClearTargetIfGuid(guid, true); };
   ClientUnitWorldHooks(&units);
+  ClientSpellUnitHooks(&units);
   UnitClientSetHooks(&units);
 }
 
@@ -262,7 +338,24 @@ void InstallWorld() {
   ui.isIgnored = FriendListIsIgnored;
   ui.accountDataLoad = AccountDataLoad;
   ui.accountDataSave = AccountDataSave;
+  // The hub's target state and unit functions.
+  ui.targetGuid = GameUIGetTarget;
+  ui.enumObjects = EnumObjects;
+  ui.objectPosition = ObjectXyz;
+  ui.objectName = ObjectName;
+  ui.canAttack = UnitCanAttack;
+  ui.isDeadOrGhost = UnitDeadOrGhost;
+  ui.creatureTypeFlags = CreatureTypeFlags;
+  ui.unitScriptWatch = UnitScriptWatch;
+  ui.playerIsAttacking = PlayerIsAttacking;
+  ui.playerStartAttack = PlayerMeleeStartAttack;
+  ui.playerStopAttack = PlayerMeleeStopAttack;
+  ui.playerAttackTarget = PlayerMeleeAttackTarget;
+  ui.playerClearLootGuid = ClearLootGuid;
+  ui.spellIsTargetingActive = SpellIsTargetingActive;
+  ui.spellCastAtUnit = CastAtUnit;
   GameUIWorldSetHooks(&ui);
+  ClientSpellHooksInstall();
 }
 
 // The tables whose answers come from the modules beside them: the caches' link to
@@ -295,6 +388,7 @@ void ClientHooksInstall() {
 
 void ClientHooksRemove() {
   RemoveProviders();
+  ClientSpellHooksRemove();
   GameUIWorldSetHooks(nullptr);
   ClientWorldSetHooks(nullptr);
   SoundWorldSetHooks(nullptr);

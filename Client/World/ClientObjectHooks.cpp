@@ -21,6 +21,8 @@
 #include "Model/Render/ModelAnim.h"
 #include "ObjectMgrClient.h"
 #include "ObjectPresentation.h"
+#include "PlayerPanelHooks.h"
+#include "SpellBookFrame.h"
 #include "Os/W32/OsSound.h"
 #include "PlayerClientHooks.h"
 #include "Services/AsyncFileRead/AsyncFileRead.h"
@@ -171,7 +173,24 @@ void UnitSpellHooksInstall() {
     SoundInterfacePlay3DSound(int32_t(sound), position, -1, 1.0f);
   };
   hooks.displayGameError = [](uint32_t error, const char* text) { DisplayGameError(error, text); };
+  // Known spells: the spell book's.
+  hooks.activePlayerKnowsSpell = SpellBookKnowsSpell;
+  hooks.petKnowsSpell = SpellBookPetKnowsSpell;
   UnitSpellSetHooks(&hooks);
+}
+
+// The player's spell lists reach the spell book; the bars and windows without a
+// module of their own are skipped.
+void PlayerPanelHooksInstall() {
+  PLAYERPANELHOOKS panels = {};
+  panels.spellBookReset = SpellBookReset;
+  panels.spellBookAddSpell = SpellBookAddSpell;
+  panels.spellBookRemoveSpell = SpellBookRemoveSpell;
+  panels.spellBookReplaceSpell = SpellBookReplaceSpell;
+  panels.spellBookClearPetSpells = SpellBookClearPetSpells;
+  panels.spellBookAddPetSpell = SpellBookAddPetSpell;
+  panels.spellBookFireSpellsChanged = SpellBookFireSpellsChanged;
+  PlayerSetPanelHooks(&panels);
 }
 
 // Items, bags and area effects: game errors, script events and texts, the area
@@ -243,6 +262,7 @@ void ClientObjectWorldHooksInstall() {
   ItemHooksInstall();
   ClientModelHooksInstall();
   UnitSpellHooksInstall();
+  PlayerPanelHooksInstall();
   ClientUnitOverlaysInstall();
 }
 

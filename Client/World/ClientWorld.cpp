@@ -23,6 +23,7 @@
 #include "Loot.h"
 #include "Movement.h"
 #include "ObjectMgrClient.h"
+#include "Player.h"
 #include "PlayerName.h"
 #include "SReg.h"
 #include "SStr.h"
@@ -159,8 +160,8 @@ const CLIENTSTEP s_enterSteps[] = {
     {"SpellTableInitialize", nullptr},
     {"UnitClientInitialize", EnterUnits},
     {"GameObjectRegisterHandlers", GameObjectInitialize},
-    {"PlayerInitialize", nullptr},
-    {"PlayerClearState", nullptr},
+    {"PlayerInitialize", PlayerInitialize},
+    {"PlayerClientInitialize", PlayerClientInitialize},
     {"ItemRegisterFieldHandlers", ItemInitialize},
     {"ContainerEnterWorld", nullptr},
     {"CorpseRegisterFieldHandlers", CorpseInitialize},
@@ -194,8 +195,8 @@ const CLIENTSTEP s_leaveSteps[] = {
     {"SmartScreenRectsReset", nullptr},
     {"WorldTextDestroy", WorldTextDestroyStrings},
     {"ItemUnregisterFieldHandlers", ItemShutdown},
-    {"PlayerFreeLists", nullptr},
-    {"PlayerShutdown", nullptr},
+    {"PlayerClientShutdown", PlayerClientShutdown},
+    {"PlayerShutdown", PlayerShutdown},
     {"MoneyDestroy", MoneyDestroy},
     {"SpellTableDestroy", nullptr},
     {"UnitClientShutdown", LeaveUnits},

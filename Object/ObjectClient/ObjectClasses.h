@@ -718,6 +718,21 @@ public:
                      int32_t* base) const;
   // A later rank of the spell's chain is known (the spell itself is not tested).
   static bool KnowsSpellOrHigherRank(const CGUnit_C* unit, uint32_t spell);
+  // A unit's relation to this player: 0 itself .. 9 not a known unit.
+  uint32_t GetRelationClass(uint64_t guid) const;
+
+  // ---- trade-skill and craft lists (Player/PlayerCastUI.cpp): a learned or lost
+  // spell sorted into the lists the profession windows show ----
+  // addToBook puts the spell in the spell book at bookSlot (bookFlags: announced);
+  // refreshLists rebuilds the trainer list and the talent display.
+  void AddSpellToCastUI(uint32_t spell, int32_t bookSlot, uint32_t bookFlags, bool refreshLists, bool addToBook);
+  // A superseded spell (a rank replaced) is not reported as unlearned.
+  void RemoveSpellFromCastUI(uint32_t spell, bool superseded);
+  // The spells of a trade-skill line, of craft window kind 1..3 (null for others),
+  // and the spell that opens window kind 0..3 (0 for none).
+  const TSGrowableArray<uint32_t>* GetTradeSkillLineSpells(uint32_t skillLine) const;
+  const TSGrowableArray<int32_t>* GetCraftSpells(uint32_t craftType) const;
+  int32_t GetCraftWindowSpell(uint32_t craftType) const;
 
   uint32_t* m_playerData = nullptr;    // the player words in the data block
   uint32_t* m_playerMirror = nullptr;  // their part of the mirror copy

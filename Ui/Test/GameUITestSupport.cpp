@@ -104,10 +104,34 @@ bool PlaySound(const char* name) {
 void Suspend() { Step("SoundInterfaceSuspendUISounds"); }
 void Resume() { Step("SoundInterfaceResumeUISounds"); }
 
-const GAMEUIWORLDHOOKS s_funcs = {ActivePlayer, ObjectPtr, TypeMask,    UnitField,   SlotCount,   SlotItem,
-                                  ClearLock,    AddWatch,  RemoveWatch, Target,      Npc,         Mouseover,
-                                  Party,        MapId,     Skill,       Sex,         ErrorSpeech, NameOf,
-                                  Gender,       IsIgnored, AccountLoad, AccountSave, ChatEmote};
+GAMEUIWORLDHOOKS WorldHooks() {
+  GAMEUIWORLDHOOKS h = {};
+  h.activePlayer = ActivePlayer;
+  h.objectPtr = ObjectPtr;
+  h.objectTypeMask = TypeMask;
+  h.unitField = UnitField;
+  h.inventorySlotCount = SlotCount;
+  h.inventorySlotItem = SlotItem;
+  h.clearItemLock = ClearLock;
+  h.addFieldHandler = AddWatch;
+  h.removeFieldHandler = RemoveWatch;
+  h.targetGuid = Target;
+  h.npcGuid = Npc;
+  h.mouseoverGuid = Mouseover;
+  h.partyMemberGuid = Party;
+  h.currentMapId = MapId;
+  h.knownLanguageSkill = Skill;
+  h.sex = Sex;
+  h.playErrorSpeech = ErrorSpeech;
+  h.nameOf = NameOf;
+  h.nameGender = Gender;
+  h.isIgnored = IsIgnored;
+  h.accountDataLoad = AccountLoad;
+  h.accountDataSave = AccountSave;
+  h.playChatEmote = ChatEmote;
+  return h;
+}
+
 const STEPHOOKS s_steps = {Step};
 const GAMEUINETHOOKS s_net = {Send, SetHandler, ClearHandler};
 const GAMEUISOUNDHOOKS s_sound = {PlaySound, Suspend, Resume};
@@ -144,7 +168,8 @@ void UiTest::SetUp() {
   ConsoleCommandInitialize();
   ScreenSetAspect(4.0f / 3.0f);
   g_world = FakeWorld{};
-  GameUIWorldSetHooks(&s_funcs);
+  const GAMEUIWORLDHOOKS world = WorldHooks();
+  GameUIWorldSetHooks(&world);
   StepSetHooks(&s_steps);
   GameUINetSetHooks(&s_net);
   GameUISoundSetHooks(&s_sound);

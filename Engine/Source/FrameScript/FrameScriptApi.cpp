@@ -9,6 +9,7 @@
 int FrameScriptApi_GetTop(lua_State* L) { return lua_gettop(L); }
 bool FrameScriptApi_IsNumber(lua_State* L, int index) { return lua_isnumber(L, index) != 0; }
 bool FrameScriptApi_IsString(lua_State* L, int index) { return lua_isstring(L, index) != 0; }
+bool FrameScriptApi_IsStrictString(lua_State* L, int index) { return lua_type(L, index) == LUA_TSTRING; }
 bool FrameScriptApi_IsTable(lua_State* L, int index) { return lua_istable(L, index); }
 bool FrameScriptApi_IsNil(lua_State* L, int index) { return lua_isnoneornil(L, index); }
 double FrameScriptApi_ToNumber(lua_State* L, int index) { return lua_tonumber(L, index); }

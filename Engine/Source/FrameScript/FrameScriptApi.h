@@ -8,8 +8,9 @@
 struct lua_State;
 
 int FrameScriptApi_GetTop(lua_State* L);
-bool FrameScriptApi_IsNumber(lua_State* L, int index);  // a number or a numeric string
-bool FrameScriptApi_IsString(lua_State* L, int index);  // a string or a number
+bool FrameScriptApi_IsNumber(lua_State* L, int index);        // a number or a numeric string
+bool FrameScriptApi_IsString(lua_State* L, int index);        // a string or a number
+bool FrameScriptApi_IsStrictString(lua_State* L, int index);  // a string, not a number
 bool FrameScriptApi_IsTable(lua_State* L, int index);
 bool FrameScriptApi_IsNil(lua_State* L, int index);  // nil or absent
 double FrameScriptApi_ToNumber(lua_State* L, int index);

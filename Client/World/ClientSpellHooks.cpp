@@ -1,0 +1,47 @@
+#include "ClientSpellHooks.h"
+
+#include "GameUISpellHooks.h"
+#include "ObjectMgrClient.h"
+#include "SpellCast.h"
+#include "SpellTargeting.h"
+#include "UnitClientHooks.h"
+#include "World.h"
+
+namespace {
+
+// The preview is placed at once, like any game object's placement.
+void* AddPlacement(const char* model, const NQuorrel::C3Vector& position, float facing) {
+  return CWorld::AddObject(model, &position, facing, 0, 0, 0, 1, 0, 0);
+}
+
+void ReleasePlacement(void* placement) { CWorld::ReleaseObject(static_cast<CMapBaseObj*>(placement)); }
+
+bool CastFromBook(uint32_t spell) { return SpellCastSpell(spell, nullptr, 0); }
+
+}  // namespace
+
+void ClientSpellHooksInstall() {
+  const SPELLWORLDHOOKS world = {AddPlacement, ReleasePlacement};
+  SpellSetWorldHooks(&world);
+  GAMEUISPELLHOOKS ui = {};
+  ui.registerScriptFunctions = SpellRegisterScriptFunctions;
+  ui.unregisterScriptFunctions = SpellUnregisterScriptFunctions;
+  ui.castSpell = CastFromBook;
+  ui.targetingSpellId = SpellGetTargetingSpellId;
+  ui.stopTargetingMode = SpellStopTargetingMode;
+  GameUISpellSetHooks(&ui);
+}
+
+void ClientSpellHooksRemove() {
+  GameUISpellSetHooks(nullptr);
+  SpellSetWorldHooks(nullptr);
+}
+
+void ClientSpellUnitHooks(UNITCLIENTHOOKS* units) {
+  // Arrived in range: a selected target's cast starts anew; a target given in
+  // targeting mode sends the pending cast.
+  units->spellCastSpell = [](uint32_t spell, uint64_t target, uint64_t item) {
+    SpellCastSpell(spell, item ? ClntObjMgrFindObject(item) : nullptr, target);
+  };
+  units->spellStartItemSpell = [](uint32_t spell, uint64_t, uint64_t) { SpellResendPendingCast(spell); };
+}

@@ -1,0 +1,55 @@
+// Targeting mode as the rest of the interface asks about it: what the pending spell
+// may still be given (units, items, game objects, the ground), the area shown on
+// the ground and the placement preview's facing; and the spell script functions.
+// Targeting mode is on while the pending cast needs a target kind. Main thread only.
+#pragma once
+
+#include <cstdint>
+
+#include "Quorrel/C3Vector.h"
+
+class CGObject_C;
+
+bool SpellIsTargetingActive();
+bool SpellTargetingWantsUnit();
+bool SpellTargetingWantsFriendly();
+bool SpellTargetingWantsPartyOrDead();
+bool SpellTargetingWantsFriendlyOrDead();
+bool SpellTargetingWantsEnemyOrDead();
+bool SpellTargetingWantsDead();
+bool SpellTargetingWantsCorpse();
+bool SpellTargetingWantsGameObject();
+bool SpellTargetingWantsLocation();
+bool SpellIsTargetingItem();
+bool SpellTargetingWantsString();
+
+// The pending spell while targeting, else 0.
+uint32_t SpellGetTargetingSpellId();
+bool SpellCanTargetObject(uint64_t guid, bool checkRange);
+bool SpellCanTargetCorpse(CGObject_C* corpse);
+bool SpellCanTargetGameObject(CGObject_C* object);
+bool SpellCanTargetLocation(const NQuorrel::C3Vector& point, bool checkRange);
+// Yards.
+float SpellGetTargetingRadius();
+
+// The world placements that preview a game object while its spell waits for a
+// location: the shell installs them (null entries show nothing).
+struct SPELLWORLDHOOKS {
+  void* (*addPlacement)(const char* model, const NQuorrel::C3Vector& position, float facing);
+  void (*releasePlacement)(void* placement);
+};
+// Installs the table (copied); null restores the empty one.
+void SpellSetWorldHooks(const SPELLWORLDHOOKS* hooks);
+
+// The placement preview (a placement of the world hooks, or null).
+void* SpellGetPlacementModel();
+// Radians, below 2 pi.
+float SpellGetTargetingFacing();
+bool SpellTargetingKeepsFacing();
+// A quarter turn.
+void SpellRotateTargetingFacing();
+
+// SpellIsTargeting, SpellCanTargetUnit, SpellTargetUnit, SpellStopTargeting,
+// SpellStopCasting.
+void SpellRegisterScriptFunctions();
+void SpellUnregisterScriptFunctions();

@@ -1,0 +1,22 @@
+// What the game UI reaches of the spell code above it: the spell code's script
+// functions, registered after the interface's own on every load and removed on
+// every unload, and the spell book's casts. The shell installs the table; a null
+// entry registers nothing, casts nothing and answers 0. Tests install recorders.
+// Main thread only.
+#pragma once
+
+#include <cstdint>
+
+struct GAMEUISPELLHOOKS {
+  void (*registerScriptFunctions)();
+  void (*unregisterScriptFunctions)();
+  // Casts a spell of the book for the active player (no item, no target).
+  bool (*castSpell)(uint32_t spell);
+  // The spell waiting in targeting mode (0 for none), and leaving targeting mode.
+  uint32_t (*targetingSpellId)();
+  void (*stopTargetingMode)();
+};
+
+// Installs the table (copied); null restores the empty one.
+void GameUISpellSetHooks(const GAMEUISPELLHOOKS* hooks);
+const GAMEUISPELLHOOKS& GameUISpell();

@@ -1,0 +1,225 @@
+#include "GameUITarget.h"
+
+#include <algorithm>
+
+#include "BTPLArray.h"
+#include "Base/CDataStore.h"
+#include "ConsoleVar.h"
+#include "FrameScriptEvents.h"
+#include "GameUIInternal.h"
+#include "GameUIServices.h"
+#include "ScriptEvents.h"
+
+namespace {
+
+// Words of the unit block as GAMEUIWORLDHOOKS::unitField reads them.
+const uint32_t kUnitHealth = 14;
+const uint32_t kUnitFlags = 38;
+const uint32_t kUnitMountDisplay = 129;
+const uint32_t kFlagNotAttackable = 0x4000;
+const uint32_t kFlagNotSelectable = 0x2000000;
+// Creature types whose flag bit 0 is set are never picked by the nearest-enemy search.
+const uint32_t kCreatureTypeNotTargetable = 0x1;
+// Object and unit bits: a creature rather than a player.
+const uint32_t kTypeMaskCreature = 0x9;
+const uint32_t kCycleMs = 3000;
+const float kDefaultNearestDistance = 20.0f;
+const uint32_t kEventPlayerTargetChanged = 172;
+
+struct CANDIDATE {
+  uint64_t guid;
+  float distanceSq;
+};
+
+struct TARGETSTATE {
+  uint64_t current = 0;
+  uint64_t lastEnemy = 0;
+  TSGrowableArray<CANDIDATE> candidates;
+  uint32_t cursor = 0;
+  uint32_t listTime = 0;
+  uint32_t stepTime = 0;
+};
+
+TARGETSTATE s_target;
+
+const GAMEUIWORLDHOOKS& W() { return GameUIWorld(); }
+
+uint64_t Player() { return W().activePlayer ? W().activePlayer() : 0; }
+
+bool Exists(uint64_t guid) { return W().objectTypeMask && W().objectTypeMask(guid) != 0; }
+
+bool IsUnit(uint64_t guid) { return W().objectTypeMask && (W().objectTypeMask(guid) & GAMEUI_TYPEMASK_UNIT); }
+
+uint32_t Field(uint64_t guid, uint32_t word) { return W().unitField ? W().unitField(guid, word) : 0; }
+
+bool CanAttack(uint64_t a, uint64_t b) { return W().canAttack && W().canAttack(a, b); }
+
+bool DeadOrGhost(uint64_t guid) {
+  return W().isDeadOrGhost ? W().isDeadOrGhost(guid) : int32_t(Field(guid, kUnitHealth)) <= 0;
+}
+
+bool Mounted(uint64_t guid) { return int32_t(Field(guid, kUnitMountDisplay)) > 0; }
+
+bool Alive(uint64_t guid) { return int32_t(Field(guid, kUnitHealth)) > 0; }
+
+// The player may fight the unit now: alive and on foot, the unit alive and attackable.
+bool Fightable(uint64_t player, uint64_t unit) {
+  return !DeadOrGhost(player) && !Mounted(player) && Alive(unit) && CanAttack(player, unit);
+}
+
+void Watch(uint64_t guid, bool watch) {
+  if (W().unitScriptWatch) W().unitScriptWatch(guid, watch);
+}
+
+void SendSelection(uint64_t guid) {
+  CDataStore msg;
+  msg.Put32(uint32_t(CMSG_SET_SELECTION)).Put64(guid);
+  msg.Finalize();
+  GameUISend(&msg);
+}
+
+void TargetChanged() { FrameScript_SignalEvent(kEventPlayerTargetChanged); }
+
+float DistanceSq(uint64_t a, uint64_t b) {
+  float pa[3] = {};
+  float pb[3] = {};
+  if (!W().objectPosition || !W().objectPosition(a, pa) || !W().objectPosition(b, pb)) return -1.0f;
+  float dx = pa[0] - pb[0], dy = pa[1] - pb[1], dz = pa[2] - pb[2];
+  return dx * dx + dy * dy + dz * dz;
+}
+
+float MaxDistanceSq() {
+  const CVar* var = CVar_Lookup("targetNearestDistance");
+  float d = var ? var->m_floatValue : kDefaultNearestDistance;
+  return d * d;
+}
+
+bool StillValid(uint64_t player, uint64_t guid) {
+  return IsUnit(guid) && Fightable(player, guid) && !(Field(guid, kUnitFlags) & kFlagNotAttackable);
+}
+
+struct SEARCH {
+  uint64_t player;
+  float maxSq;
+};
+
+void VisitCandidate(uint64_t guid, void* param) {
+  const SEARCH& search = *static_cast<const SEARCH*>(param);
+  if (!IsUnit(guid) || !StillValid(search.player, guid)) return;
+  float d = DistanceSq(guid, search.player);
+  if (d < 0.0f || d > search.maxSq) return;
+  bool creature = W().objectTypeMask(guid) == kTypeMaskCreature;
+  if (creature && W().creatureTypeFlags && (W().creatureTypeFlags(guid) & kCreatureTypeNotTargetable)) return;
+  *s_target.candidates.New() = {guid, d};
+}
+
+// Rebuilds the list; false when it stays empty.
+bool BuildList(uint64_t player, uint32_t now) {
+  s_target.cursor = 0;
+  s_target.candidates.SetCount(0);
+  if (W().enumObjects && !DeadOrGhost(player) && !Mounted(player)) {
+    SEARCH search = {player, MaxDistanceSq()};
+    W().enumObjects(VisitCandidate, &search);
+  }
+  uint32_t n = s_target.candidates.Count();
+  if (!n) return false;
+  CANDIDATE* c = s_target.candidates.Ptr();
+  std::sort(c, c + n, [](const CANDIDATE& a, const CANDIDATE& b) { return a.distanceSq < b.distanceSq; });
+  s_target.listTime = now;
+  return true;
+}
+
+}  // namespace
+
+uint64_t GameUIGetTarget() { return s_target.current; }
+
+uint64_t GameUIGetLastEnemy() { return s_target.lastEnemy; }
+
+void GameUITargetReset() {
+  s_target.current = 0;
+  s_target.lastEnemy = 0;
+  s_target.candidates.SetCount(0);
+  s_target.cursor = 0;
+  s_target.listTime = 0;
+  s_target.stepTime = 0;
+}
+
+void GameUIClearTargetIfGuid(uint64_t guid, bool send) {
+  uint64_t current = s_target.current;
+  if (!current || (guid && guid != current)) return;
+  if (IsUnit(current)) Watch(current, false);
+  s_target.current = 0;
+  if (Player() && W().playerStopAttack) W().playerStopAttack();
+  if (send) SendSelection(0);
+  TargetChanged();
+}
+
+void GameUISetTarget(uint64_t guid, bool keepCycle) {
+  if (guid && W().spellIsTargetingActive && W().spellIsTargetingActive()) {
+    if (W().spellCastAtUnit) W().spellCastAtUnit(guid);
+    return;
+  }
+  // Only units (or objects not known yet) can be selected.
+  if (Exists(guid) && (!IsUnit(guid) || (Field(guid, kUnitFlags) & kFlagNotSelectable))) return;
+  if (!keepCycle) s_target.listTime = 0;
+  uint64_t old = s_target.current;
+  if (guid == old) return;
+  uint64_t player = Player();
+  bool carryAttack =
+      player && W().playerIsAttacking && W().playerIsAttacking() && IsUnit(old) && Fightable(player, old);
+  GameUIClearTargetIfGuid(old, false);
+  SendSelection(guid);
+  if (!guid) return;
+  s_target.current = guid;
+  if (!Exists(guid)) {
+    if (GameUISound().playUISound) GameUISound().playUISound("igCharacterSelect");
+  } else if (IsUnit(guid)) {
+    Watch(guid, true);
+    if (player && Fightable(player, guid)) s_target.lastEnemy = guid;
+  }
+  TargetChanged();
+  if (carryAttack && guid != player && W().playerStartAttack) W().playerStartAttack(guid);
+}
+
+void GameUITargetNearestEnemy(bool reverse) {
+  uint64_t player = Player();
+  if (!player) return;
+  uint32_t now = GameUITick();
+  for (uint32_t attempt = 0; attempt < 2; ++attempt) {
+    bool fresh = s_target.listTime && now - s_target.stepTime < kCycleMs;
+    uint32_t n = s_target.candidates.Count();
+    bool rebuild = !fresh || !n;
+    if (!rebuild && reverse) {
+      s_target.cursor = s_target.cursor ? s_target.cursor - 1 : n - 1;
+    } else if (!rebuild) {
+      if (++s_target.cursor >= n) {
+        s_target.cursor = 0;
+        rebuild = now - s_target.listTime >= kCycleMs;
+      }
+    }
+    if (rebuild && !BuildList(player, now)) return;
+    s_target.stepTime = now;
+    n = s_target.candidates.Count();
+    uint32_t start = s_target.cursor;
+    for (uint32_t i = start;;) {
+      uint64_t guid = s_target.candidates[i].guid;
+      if (StillValid(player, guid)) {
+        s_target.cursor = i;
+        GameUISetTarget(guid, true);
+        return;
+      }
+      if (++i >= n) {
+        // An old list is searched afresh rather than wrapped.
+        if (now - s_target.listTime >= kCycleMs) {
+          s_target.listTime = 0;
+          break;
+        }
+        i = 0;
+      }
+      if (i == start) {
+        s_target.candidates.SetCount(0);
+        return;
+      }
+    }
+  }
+}

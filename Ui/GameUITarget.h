@@ -1,0 +1,21 @@
+// The hub's target state: the object the player has selected, the last enemy
+// chosen and the nearest-enemy cycle. Every change goes through GameUISetTarget,
+// which tells the server (CMSG_SET_SELECTION) and fires PLAYER_TARGET_CHANGED.
+// The objects are reached through GAMEUIWORLDHOOKS.
+//
+// Main thread only.
+#pragma once
+
+#include <cstdint>
+
+// Selects guid (0 clears). keepCycle 0 also drops the nearest-enemy list.
+void GameUISetTarget(uint64_t guid, bool keepCycle);
+// Drops the current target when it is guid (or when guid is 0).
+void GameUIClearTargetIfGuid(uint64_t guid, bool send);
+uint64_t GameUIGetTarget();
+uint64_t GameUIGetLastEnemy();
+// Steps through the attackable units near the player, nearest first; a press
+// within 3 s of the last one continues the cycle (backwards with reverse).
+void GameUITargetNearestEnemy(bool reverse);
+// Forgets the target without telling anyone (interface unload, tests).
+void GameUITargetReset();

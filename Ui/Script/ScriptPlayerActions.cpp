@@ -1,0 +1,44 @@
+#include "Script/ScriptPlayerActions.h"
+
+#include "FrameScript.h"
+#include "FrameScriptApi.h"
+#include "FrameXMLValues.h"
+#include "GameUIServices.h"
+#include "GameUITarget.h"
+
+namespace {
+
+// The reverse flag: a number truncated, a string read as a boolean, else off.
+int Script_TargetNearestEnemy(lua_State* L) {
+  bool reverse = false;
+  if (FrameScriptApi_IsNumber(L, 1))
+    reverse = FrameScriptApi_SaturateInt(FrameScriptApi_ToNumber(L, 1)) != 0;
+  else if (FrameScriptApi_IsString(L, 1))
+    reverse = FrameXML_StringToBool(FrameScriptApi_ToString(L, 1));
+  GameUITargetNearestEnemy(reverse);
+  return 0;
+}
+
+int Script_AttackTarget(lua_State*) {
+  const GAMEUIWORLDHOOKS& w = GameUIWorld();
+  if (w.activePlayer && w.activePlayer() && w.playerAttackTarget) w.playerAttackTarget();
+  return 0;
+}
+
+const struct {
+  const char* name;
+  FrameScript_Function function;
+} kFunctions[] = {
+    {"TargetNearestEnemy", Script_TargetNearestEnemy},
+    {"AttackTarget", Script_AttackTarget},
+};
+
+}  // namespace
+
+void ScriptPlayerActionsRegister() {
+  for (const auto& row : kFunctions) FrameScript_RegisterFunction(row.name, row.function);
+}
+
+void ScriptPlayerActionsUnregister() {
+  for (const auto& row : kFunctions) FrameScript_UnregisterFunction(row.name);
+}

@@ -1,0 +1,128 @@
+// Casting from the spell book only as the player's own action, the slot
+// arguments of CastSpell, the spell code's functions registered with the
+// interface's own; and the cursor kinds under the cast override.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "CSimpleButton.h"
+#include "ClientDBRead.h"
+#include "Cursor.h"
+#include "DBClient.h"
+#include "GameUI.h"
+#include "GameUISpellHooks.h"
+#include "GameUITestSupport.h"
+#include "SpellBookCast.h"
+#include "SpellBookFrame.h"
+#include "TestClientDB.h"
+#include "UIBindings.h"
+
+namespace {
+
+const uint32_t kSpell = 500;
+const uint32_t kTargeting = 501;
+
+std::vector<std::string> s_calls;
+
+const char kBindings[] =
+    "<Bindings><Binding name=\"CAST1\">CastSpell(1, \"spell\")</Binding>"
+    "<Binding name=\"CAST2\">CastSpell(2, \"SPELL\")</Binding></Bindings>";
+
+void LoadSpells() {
+  if (g_spellDB.IsLoaded()) return;
+  dbtest::KdbcWriter writer(SpellRec::kColumnKinds);
+  for (uint32_t id : {kSpell, kTargeting}) {
+    writer.Row();
+    for (size_t c = 0; c < writer.Kinds().size(); ++c)
+      writer.Kinds()[c] == 's' ? writer.Str("") : writer.I32(c == 0 ? int32_t(id) : 0);
+  }
+  dbtest::Bytes bytes = writer.Build();
+  CClientDBFile file(bytes.data(), bytes.size());
+  ASSERT_TRUE(g_spellDB.LoadFrom(&file));
+}
+
+class SpellBookCastTest : public UiTest {
+protected:
+  void SetUp() override {
+    UiTest::SetUp();
+    LoadSpells();
+    SpellBookFrameInitialize();
+    SpellBookAddSpell(kSpell, 1, false, 0);
+    SpellBookAddSpell(kTargeting, 2, false, 0);
+    GAMEUISPELLHOOKS h = {};
+    h.registerScriptFunctions = [] { s_calls.push_back("register"); };
+    h.unregisterScriptFunctions = [] { s_calls.push_back("unregister"); };
+    h.castSpell = [](uint32_t spell) {
+      s_calls.push_back("cast " + std::to_string(spell));
+      return true;
+    };
+    h.targetingSpellId = [] { return kTargeting; };
+    h.stopTargetingMode = [] { s_calls.push_back("stop targeting"); };
+    GameUISpellSetHooks(&h);
+    WriteGameFile("Interface\\FrameXML\\Bindings.xml", kBindings);
+    UIBindingsInitialize("Interface\\FrameXML\\Bindings.xml", &m_status);
+    SpellBookCastRegisterScriptFunctions();
+    GameUISetPlayerHasControl(1);
+    s_calls.clear();
+  }
+  void TearDown() override {
+    SpellBookCastUnregisterScriptFunctions();
+    UIBindingsShutdown();
+    GameUISpellSetHooks(nullptr);
+    SpellBookFrameShutdown();
+    UiTest::TearDown();
+  }
+  CStatus m_status;
+};
+
+}  // namespace
+
+TEST_F(SpellBookCastTest, OnlyABindingOrAClickFromInputCasts) {
+  Run("CastSpell(1, 'spell')");
+  EXPECT_TRUE(s_calls.empty());
+  EXPECT_EQ(CGUIBindings::GetActive()->RunCommand("CAST1", 5, true), 1);
+  CSimpleButton::s_clickFromInput = 1;
+  Run("CastSpell(1, 'Spell')");
+  CSimpleButton::s_clickFromInput = 0;
+  // The spell waiting for its target leaves targeting mode instead.
+  EXPECT_EQ(CGUIBindings::GetActive()->RunCommand("CAST2", 5, true), 1);
+  GameUISetPlayerHasControl(0);
+  EXPECT_EQ(CGUIBindings::GetActive()->RunCommand("CAST1", 5, true), 1);
+  EXPECT_EQ(s_calls, (std::vector<std::string>{"cast 500", "cast 500", "stop targeting"}));
+  EXPECT_FALSE(UIBindingsIsRunningCommand());
+}
+
+TEST_F(SpellBookCastTest, SlotArgumentsOutsideTheBooksRaiseTheError) {
+  for (const char* call : {"CastSpell(0, 'spell')", "CastSpell(1025, 'spell')", "CastSpell(1, 'book')",
+                           "CastSpell('x', 'spell')", "CastSpell(1)"}) {
+    Run(call);
+    EXPECT_NE(Errors().find("Invalid spell slot in CastSpell"), std::string::npos) << call;
+  }
+  EXPECT_TRUE(s_calls.empty());
+}
+
+TEST_F(SpellBookCastTest, TheSpellCodesFunctionsComeWithTheInterfacesOwn) {
+  GameUIRegisterScriptFunctions();
+  GameUIUnregisterScriptFunctions();
+  EXPECT_EQ(s_calls, (std::vector<std::string>{"register", "unregister"}));
+}
+
+TEST(Cursor, TheCastOverrideRefusesOtherKindsAndIsNotReapplied) {
+  CursorSetOverrideMode(0);
+  CursorSetMode(30);
+  CursorSetOverrideMode(30);
+  EXPECT_EQ(CursorGetMode(), CURSOR_KIND_POINT);
+  CursorSetMode(3);  // attack
+  CursorSetOverrideMode(CURSOR_KIND_CAST);
+  EXPECT_EQ(CursorGetMode(), CURSOR_KIND_CAST);  // attack is refused under the override
+  CursorSetMode(3);
+  CursorResetMode(0);
+  EXPECT_EQ(CursorGetMode(), CURSOR_KIND_CAST);
+  CursorSetMode(16);
+  EXPECT_EQ(CursorGetMode(), 16u);
+  CursorResetMode(1);
+  EXPECT_EQ(CursorGetMode(), CURSOR_KIND_CAST);
+  CursorSetOverrideMode(0);
+  EXPECT_EQ(CursorGetMode(), CURSOR_KIND_POINT);  // the cast kind is not set again
+}
