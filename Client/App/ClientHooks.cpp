@@ -7,6 +7,7 @@
 #include "CGlueMgr.h"
 #include "ChatFrame.h"
 #include "ClientObjectHooks.h"
+#include "ClientPlayerHooks.h"
 #include "ClientServices/ClientServices.h"
 #include "ClientServices/SupportInfo.h"
 #include "ClientSpellHooks.h"
@@ -227,6 +228,15 @@ uint32_t CreatureTypeFlags(uint64_t guid) {
   return rec ? uint32_t(rec->m_col9) : 0;
 }
 
+void TargetHighlight(uint64_t guid, bool on) {
+  CGObject_C* object = Object(guid);
+  if (!object) return;
+  if (on)
+    object->AddHighlight(0);
+  else
+    object->RemoveHighlight(0);
+}
+
 void ClearLootGuid() {
   CGObject_C* object = Object(ActivePlayer());
   if (object && object->IsA(TYPEMASK_PLAYER)) static_cast<CGPlayer_C*>(object)->m_lootGUID = 0;
@@ -319,6 +329,7 @@ void InstallObjects() {
   units.playerStopAttack = PlayerMeleeStopAttack;
   ClientUnitWorldHooks(&units);
   ClientSpellUnitHooks(&units);
+  ClientPlayerUnitHooks(&units);
   UnitClientSetHooks(&units);
 }
 
@@ -326,6 +337,7 @@ void InstallWorld() {
   SOUNDWORLDHOOKS sound = {};
   sound.objectPosition = ObjectPosition;
   sound.gameMinutes = GameTimeGetMinutes;
+  ClientPlayerSoundHooks(&sound);
   SoundWorldSetHooks(&sound);
   ClientWorldInstallSoundHooks();
   CLIENTWORLDHOOKS world = {};
@@ -353,6 +365,7 @@ void InstallWorld() {
   ui.isDeadOrGhost = UnitDeadOrGhost;
   ui.creatureTypeFlags = CreatureTypeFlags;
   ui.unitScriptWatch = UnitScriptWatch;
+  ui.objectTargetHighlight = TargetHighlight;
   // The active player's auto-attack.
   ui.playerIsAttacking = PlayerIsAttacking;
   ui.playerStartAttack = PlayerMeleeStartAttack;
@@ -361,6 +374,7 @@ void InstallWorld() {
   ui.playerClearLootGuid = ClearLootGuid;
   ui.spellIsTargetingActive = SpellIsTargetingActive;
   ui.spellCastAtUnit = CastAtUnit;
+  ClientPlayerUiHooks(&ui);
   GameUIWorldSetHooks(&ui);
   ClientSpellHooksInstall();
 }

@@ -17,7 +17,6 @@
 #include "PlayerFields.h"
 #include "PlayerMelee.h"
 #include "PlayerMessages.h"
-#include "PlayerObject.h"
 #include "PlayerSpells.h"
 #include "SErr.h"
 
@@ -121,7 +120,6 @@ void PlayerInitialize() {
   for (uint32_t& mask : s_player.proficiency) mask = 0;
   PlayerClearResurrectOffer();
   PlayerMeleeEnterWorld();
-  PlayerSetVisible(1);
   PlayerRegisterCVars();
 }
 

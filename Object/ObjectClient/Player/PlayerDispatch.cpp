@@ -15,7 +15,6 @@
 #include "ObjectClientServices.h"
 #include "ObjectMgrClient.h"
 #include "PlayerEvents.h"
-#include "PlayerObject.h"
 #include "SErr.h"
 #include "SMem.h"
 #include "Sound/SoundInterface.h"
@@ -324,11 +323,7 @@ int32_t PlayerOnMessage(void*, NETMESSAGE msgId, uint32_t, CDataStore* msg) {
       ConsoleWrite(enabled ? "Godmode enabled" : "Godmode disabled", 0);
       break;
     }
-    case SMSG_TRIGGER_CINEMATIC:
-      // Nothing plays cinematics in the world yet: the id waits for the player's creation.
-      msg->Get32(value);
-      if (!ClientServices_IsInWorld()) PlayerSetPendingCinematic(value);
-      break;
+    case SMSG_TRIGGER_CINEMATIC: msg->Get32(value); break;
     case SMSG_INVENTORY_CHANGE_FAILURE: OnInventoryChangeFailure(msg, msgId); break;
     case SMSG_OPEN_CONTAINER: OnOpenContainer(msg); break;
     case SMSG_UPDATE_AURA_DURATION:
@@ -356,13 +351,6 @@ int32_t PlayerOnMessage(void*, NETMESSAGE msgId, uint32_t, CDataStore* msg) {
     case SMSG_PLAYERBOUND: OnPlayerBound(msg); break;
     case SMSG_MOUNTRESULT:
     case SMSG_DISMOUNTRESULT:
-      msg->Get32(value);
-      if (!ActivePlayer()) break;
-      if (msgId == SMSG_MOUNTRESULT)
-        PlayerShowMountResult(value);
-      else
-        PlayerShowDismountResult(value);
-      break;
     case SMSG_ACTIVATETAXIREPLY: msg->Get32(value); break;
     case SMSG_PET_NAME_INVALID: DisplayGameError(PERR_INVALID_PETNAME); break;
     case SMSG_NEW_TAXI_PATH: DisplayGameError(PERR_NEWTAXIPATH); break;
