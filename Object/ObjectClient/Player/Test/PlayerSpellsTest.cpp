@@ -209,8 +209,8 @@ TEST_F(PlayerSpellsTest, PetSpellsFillTheBarAndTheBookWithShownSpells) {
   std::vector<std::string> expected = {"pet bar clear"};
   for (uint32_t i = 0; i < NUM_PET_ACTIONS; ++i)
     expected.push_back("pet action " + std::to_string(i) + " " + std::to_string(i == 0 ? 0x07000000u | kFireball : 0));
-  expected.insert(expected.end(),
-                  {"pet clear", "pet 200", "SPELLS_CHANGED", "pet bar " + std::to_string(kPet) + " timed 1", "trainer"});
+  expected.insert(expected.end(), {"pet clear", "pet 200", "SPELLS_CHANGED",
+                                   "pet bar " + std::to_string(kPet) + " timed 1", "trainer"});
   EXPECT_EQ(s_panel, expected);
 }
 
