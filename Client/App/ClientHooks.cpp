@@ -7,6 +7,7 @@
 #include "CGlueMgr.h"
 #include "ChatFrame.h"
 #include "ClientObjectHooks.h"
+#include "ClientPlayerHooks.h"
 #include "ClientServices/ClientServices.h"
 #include "ClientServices/SupportInfo.h"
 #include "ClientSpellHooks.h"
@@ -46,6 +47,7 @@
 #include "SpellTargeting.h"
 #include "Tutorials.h"
 #include "UnitClientHooks.h"
+#include "UnitCombat.h"
 #include "UnitMovement.h"
 #include "UnitReaction.h"
 #include "UnitTracking.h"
@@ -320,8 +322,14 @@ void InstallObjects() {
   units.gameUIGetTarget = GameUIGetTarget;
   units.gameUISetTarget = [](uint64_t guid) { GameUISetTarget(guid, false); };
   units.gameUIClearTargetIfGuid = [](uint64_t guid) { GameUIClearTargetIfGuid(guid, true); };
+  // Melee: the models' combat events, and the active player's attack and stand state.
+  units.unitCombatEvent = UnitCombatOnCombatAnimEvent;
+  units.playerOnStandStateChanged = PlayerMeleeStandStateChanged;
+  units.playerIsAttacking = PlayerIsAttacking;
+  units.playerStopAttack = PlayerMeleeStopAttack;
   ClientUnitWorldHooks(&units);
   ClientSpellUnitHooks(&units);
+  ClientPlayerUnitHooks(&units);
   UnitClientSetHooks(&units);
 }
 
@@ -329,6 +337,7 @@ void InstallWorld() {
   SOUNDWORLDHOOKS sound = {};
   sound.objectPosition = ObjectPosition;
   sound.gameMinutes = GameTimeGetMinutes;
+  ClientPlayerSoundHooks(&sound);
   SoundWorldSetHooks(&sound);
   ClientWorldInstallSoundHooks();
   CLIENTWORLDHOOKS world = {};
@@ -357,6 +366,7 @@ void InstallWorld() {
   ui.creatureTypeFlags = CreatureTypeFlags;
   ui.unitScriptWatch = UnitScriptWatch;
   ui.objectTargetHighlight = TargetHighlight;
+  // The active player's auto-attack.
   ui.playerIsAttacking = PlayerIsAttacking;
   ui.playerStartAttack = PlayerMeleeStartAttack;
   ui.playerStopAttack = PlayerMeleeStopAttack;
@@ -364,6 +374,7 @@ void InstallWorld() {
   ui.playerClearLootGuid = ClearLootGuid;
   ui.spellIsTargetingActive = SpellIsTargetingActive;
   ui.spellCastAtUnit = CastAtUnit;
+  ClientPlayerUiHooks(&ui);
   GameUIWorldSetHooks(&ui);
   ClientSpellHooksInstall();
 }

@@ -24,6 +24,7 @@
 #include "Os/W32/OsSound.h"
 #include "Services/AsyncFileRead/AsyncFileRead.h"
 #include "Sound/SoundInterface.h"
+#include "SpellUnitHooks.h"
 #include "UnitClientHooks.h"
 #include "UnitMovement.h"
 #include "UnitReaction.h"
@@ -173,6 +174,8 @@ void UnitSpellHooksInstall() {
   // Known spells: the spell book's.
   hooks.activePlayerKnowsSpell = SpellBookKnowsSpell;
   hooks.petKnowsSpell = SpellBookPetKnowsSpell;
+  // The spell data the cast checks ask for.
+  SpellFillUnitHooks(&hooks);
   UnitSpellSetHooks(&hooks);
 }
 
