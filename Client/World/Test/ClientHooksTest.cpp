@@ -80,7 +80,11 @@ std::vector<TableCase> Tables() {
            {offsetof(PLAYERCLIENTHOOKS, gameUIEnterWorld), offsetof(PLAYERCLIENTHOOKS, gameUILeaveWorld),
             offsetof(PLAYERCLIENTHOOKS, setActiveMover), offsetof(PLAYERCLIENTHOOKS, setInWorld),
             offsetof(PLAYERCLIENTHOOKS, loadingScreenDisable), offsetof(PLAYERCLIENTHOOKS, getText),
-            offsetof(PLAYERCLIENTHOOKS, nameRenderOwn)})},
+            offsetof(PLAYERCLIENTHOOKS, nameRenderOwn),
+            // the player module's field reactions and mirror timers
+            offsetof(PLAYERCLIENTHOOKS, registerActiveFieldHandlers),
+            offsetof(PLAYERCLIENTHOOKS, unregisterActiveFieldHandlers),
+            offsetof(PLAYERCLIENTHOOKS, stopMirrorTimers)})},
       {"UNITCLIENTHOOKS", Entries(UnitClientHooks()),
        Expected<UNITCLIENTHOOKS>(
            {offsetof(UNITCLIENTHOOKS, signalEvent), offsetof(UNITCLIENTHOOKS, scriptEventsWatchUnit),
