@@ -5,8 +5,10 @@
 #include "ClientServices/ClientServices.h"
 #include "ClientUnitOverlays.h"
 #include "ClientWorldView.h"
+#include "ConsoleVar.h"
 #include "DBClient.h"
 #include "DynamicObjectClientHooks.h"
+#include "FrameScript/FrameScript.h"
 #include "FrameScript/FrameScriptEvents.h"
 #include "GameErrors.h"
 #include "GameObjectClientHooks.h"
@@ -21,7 +23,9 @@
 #include "ObjectMgrClient.h"
 #include "ObjectPresentation.h"
 #include "Os/W32/OsSound.h"
+#include "PlayerClientHooks.h"
 #include "PlayerPanelHooks.h"
+#include "PlayerSpells.h"
 #include "Services/AsyncFileRead/AsyncFileRead.h"
 #include "Sound/SoundInterface.h"
 #include "SpellBookFrame.h"
@@ -230,12 +234,23 @@ void ItemHooksInstall() {
 
 }  // namespace
 
-// The player's own unit becomes the mover this client reports.
-void ClientActivePlayerCreated(uint64_t guid) {
-  UnitSetActiveMover(guid);
-  if (!ClntObjMgrGetCreateFlag()) GameUIEnterWorld();
-  ClientServices_SetInWorld(1);
-  LoadingScreenDisable();
+// ---- the player object ----
+void ClientPlayerHooksInstall() {
+  PLAYERCLIENTHOOKS player = {};
+  player.gameUIEnterWorld = GameUIEnterWorld;
+  player.gameUILeaveWorld = GameUILeaveWorld;
+  player.setActiveMover = UnitSetActiveMover;
+  player.setInWorld = [](bool inWorld) { ClientServices_SetInWorld(inWorld ? 1 : 0); };
+  player.loadingScreenDisable = LoadingScreenDisable;
+  // The spells and buttons the server sent before the player existed.
+  player.applyStoredSpells = PlayerApplyStoredSpells;
+  player.restoreActionButtons = PlayerRestoreActionButtons;
+  player.getText = [](const char* token) { return FrameScript_GetText(token, -1, 0); };
+  player.nameRenderOwn = [] {
+    CVar* renderOwn = CVar_Lookup("UnitNameRenderOwn");
+    return !renderOwn || renderOwn->m_intValue != 0;
+  };
+  PlayerClientSetHooks(&player);
 }
 
 void ClientObjectWorldHooksInstall() {
