@@ -66,9 +66,8 @@ void MakeUnits() {
                      {UNIT_FIELD_MAXHEALTH, 50},
                      {UNIT_VIRTUAL_ITEM_SLOT_DISPLAY, 1},
                      {UNIT_VIRTUAL_ITEM_INFO, 2 | 5u << 8}};
-  Bytes update =
-      Update({Create(combatfuzz::kPlayer, 4, here, player, 0x1), Create(combatfuzz::kCreature, 3, ahead, creature)},
-             false);
+  Bytes update = Update(
+      {Create(combatfuzz::kPlayer, 4, here, player, 0x1), Create(combatfuzz::kCreature, 3, ahead, creature)}, false);
   Bytes message = Message(169, update);
   Dispatch(169, message.b.data() + 2, message.b.size() - 2);
 }
