@@ -101,7 +101,9 @@ std::vector<TableCase> Tables() {
             offsetof(UNITCLIENTHOOKS, gameUIClearTargetIfGuid),
             // melee: the models' combat events, the player's attack and stand state
             offsetof(UNITCLIENTHOOKS, unitCombatEvent), offsetof(UNITCLIENTHOOKS, playerOnStandStateChanged),
-            offsetof(UNITCLIENTHOOKS, playerIsAttacking), offsetof(UNITCLIENTHOOKS, playerStopAttack)})},
+            offsetof(UNITCLIENTHOOKS, playerIsAttacking), offsetof(UNITCLIENTHOOKS, playerStopAttack),
+            // auto-move's deferred casts
+            offsetof(UNITCLIENTHOOKS, spellCastSpell), offsetof(UNITCLIENTHOOKS, spellStartItemSpell)})},
       {"OBJECTPRESENTATIONHOOKS", Entries(ObjectPresentationHooks()),
        Expected<OBJECTPRESENTATIONHOOKS>(
            {offsetof(OBJECTPRESENTATIONHOOKS, worldCreateEntity), offsetof(OBJECTPRESENTATIONHOOKS, worldRemoveObject),
@@ -176,6 +178,8 @@ std::vector<TableCase> Tables() {
             offsetof(GAMEUIWORLDHOOKS, objectPosition), offsetof(GAMEUIWORLDHOOKS, objectName),
             offsetof(GAMEUIWORLDHOOKS, canAttack), offsetof(GAMEUIWORLDHOOKS, isDeadOrGhost),
             offsetof(GAMEUIWORLDHOOKS, creatureTypeFlags), offsetof(GAMEUIWORLDHOOKS, unitScriptWatch),
+            offsetof(GAMEUIWORLDHOOKS, objectTargetHighlight), offsetof(GAMEUIWORLDHOOKS, playerClearLootGuid),
+            offsetof(GAMEUIWORLDHOOKS, spellIsTargetingActive), offsetof(GAMEUIWORLDHOOKS, spellCastAtUnit),
             // the active player's auto-attack
             offsetof(GAMEUIWORLDHOOKS, playerIsAttacking), offsetof(GAMEUIWORLDHOOKS, playerStartAttack),
             offsetof(GAMEUIWORLDHOOKS, playerStopAttack), offsetof(GAMEUIWORLDHOOKS, playerAttackTarget)})},
