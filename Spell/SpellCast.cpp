@@ -56,6 +56,7 @@ enum : uint32_t {
   kFailEquippedItem = 17,
   kFailEquippedItemClass = 18,
   kFailMainhandEmpty = 34,
+  kFailNeedAmmo = 36,
   kFailNoComboPoints = 55,
   kFailOutOfRange = 71,
   kFailReagents = 73,
@@ -67,8 +68,11 @@ enum : uint32_t {
 #define INVSLOT_MAINHAND 15u
 #define INVSLOT_RANGED 17u
 #define PLAYER_FIELD_BYTES_IN_LEVEL 688u
+#define PLAYER_AMMO_ID_IN_LEVEL 691u
 #define ITEM_FLAG_SPELL_CAST 0x40u
 #define ITEM_CLASS_WEAPON 2u
+#define ITEM_CLASS_PROJECTILE 6u
+#define ITEMSUBCLASS_FLAG_NO_AMMO 0x10
 #define UNIT_FLAG_NOT_SELECTABLE_AS_UNIT 0x100u
 
 struct CURRENTCAST {
@@ -116,9 +120,24 @@ void SendSpellRequest(uint32_t opcode, uint32_t spell) {
 
 bool Dead(const CGObject_C* unit) { return int32_t(unit->m_obj[UNIT_FIELD_HEALTH]) <= 0; }
 
-uint32_t PlayerBytes(const CGPlayer_C* player) {
-  uint32_t word = ObjectLevelWords(0) + ObjectLevelWords(3) + PLAYER_FIELD_BYTES_IN_LEVEL;
-  return word < ObjectTotalFields(4, true) ? player->m_obj[word] : 0;
+// A word of the player level of the active player's fields.
+uint32_t PlayerWord(const CGUnit_C* player, uint32_t inLevel) {
+  uint32_t word = ObjectLevelWords(0) + ObjectLevelWords(3) + inLevel;
+  return player->IsActivePlayer() && word < ObjectTotalFields(4, true) ? player->m_obj[word] : 0;
+}
+
+uint32_t PlayerBytes(const CGPlayer_C* player) { return PlayerWord(player, PLAYER_FIELD_BYTES_IN_LEVEL); }
+
+struct AMMOSEARCH {
+  uint32_t subclass;
+  uint32_t entry;
+};
+
+int32_t IsLoadedAmmo(CGItem_C* item, void* data) {
+  const AMMOSEARCH* search = static_cast<const AMMOSEARCH*>(data);
+  if (item->GetEntryID() != search->entry) return 0;
+  const ItemStats_C* stats = g_itemCache.GetRecord(int32_t(item->GetEntryID()), nullptr, nullptr, 0);
+  return stats && stats->m_class == ITEM_CLASS_PROJECTILE && stats->m_subclass == search->subclass;
 }
 
 uint64_t InventoryItem(const CGPlayer_C* player, uint32_t slot) {
@@ -617,7 +636,16 @@ bool SpellHasEquippedItem(CGUnit_C* caster, const SpellRec* spell, bool report) 
     if (report) Report(uint32_t(spell->m_ID), kFailEquippedItemClass, spell->m_col54, spell->m_col55);
     return false;
   }
-  return true;
+  const ItemStats_C* stats = g_itemCache.GetRecord(int32_t(item->GetEntryID()), nullptr, nullptr, 0);
+  if (!stats) return true;
+  const ItemSubClassRec* row = ClientDBGetItemSubClass(stats->m_class, stats->m_subclass);
+  // The record's ammunition type (its word 64).
+  uint32_t ammoType = stats->m_values3[1];
+  if ((row && (row->m_flags & ITEMSUBCLASS_FLAG_NO_AMMO)) || !ammoType) return true;
+  AMMOSEARCH search = {ammoType, PlayerWord(caster, PLAYER_AMMO_ID_IN_LEVEL)};
+  if (search.entry && bag->Enumerate(IsLoadedAmmo, &search, nullptr, nullptr, 0)) return true;
+  if (report) Report(uint32_t(spell->m_ID), kFailNeedAmmo, int32_t(ammoType));
+  return false;
 }
 
 bool SpellCheckSelectedTarget(CGUnit_C* caster, const SpellRec* spell, uint64_t itemGuid) {

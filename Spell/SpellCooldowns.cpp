@@ -2,6 +2,8 @@
 // the item casts waiting for their item record, the server's cooldown messages.
 #include "SpellCooldowns.h"
 
+#include <climits>
+
 #include "BTPLHash.h"
 #include "Base/CDataStore.h"
 #include "DBCacheInstances.h"
@@ -166,7 +168,12 @@ static int32_t IgnoreItemRecord(uint32_t, const uint64_t*, uintptr_t, int32_t) {
 // The item's first use spell, or 0; null record: asked for.
 static uint32_t ItemUseSpell(uint32_t itemId) {
   if (!itemId || itemId > 0x7FFFFFFFu) return 0;
-  const ItemStats_C* item = g_itemCache.GetRecord(int32_t(itemId), nullptr, IgnoreItemRecord, 0);
+  const ItemStats_C* item = CachedItem(itemId);
+  if (!item) {
+    // Buttons ask every frame: one waiting request per item, not one per question.
+    g_itemCache.CancelCallback(int32_t(itemId), IgnoreItemRecord, 0);
+    item = g_itemCache.GetRecord(int32_t(itemId), nullptr, IgnoreItemRecord, 0);
+  }
   for (uint32_t k = 0; item && k < NUM_ITEM_SPELLS; ++k)
     if (int32_t(item->m_spell[0][k]) > 0 && item->m_spell[1][k] == 0) return item->m_spell[0][k];
   return 0;
@@ -285,13 +292,15 @@ static const ItemStats_C* EquippedItem(int32_t slot) {
 int32_t SpellAdjustCategoryCooldown(int32_t value, const SpellRec* spell, bool noModifiers) {
   if (!spell) return value;
   const SpellCategoryRec* category = g_spellCategoryDB.GetRecord(spell->m_col2);
+  // Weapon delays are server data: the arithmetic is wide and saturates.
+  int64_t wide = value;
   if (category && (category->m_col1 & SPELLCATEGORY_WEAPON_SCALED)) {
-    if (const ItemStats_C* weapon = EquippedItem(INVSLOT_MAINHAND))
-      value = int32_t(int64_t(int32_t(weapon->m_values3[0])) * value / 1000);
+    if (const ItemStats_C* weapon = EquippedItem(INVSLOT_MAINHAND)) wide = int64_t(weapon->m_values3[0]) * wide / 1000;
   }
   if (spell->m_col5 & 0x2) {
-    if (const ItemStats_C* ranged = EquippedItem(INVSLOT_RANGED)) value += int32_t(ranged->m_values3[0]) - 500;
+    if (const ItemStats_C* ranged = EquippedItem(INVSLOT_RANGED)) wide += int64_t(ranged->m_values3[0]) - 500;
   }
+  value = int32_t(wide < INT32_MIN ? INT32_MIN : wide > INT32_MAX ? INT32_MAX : wide);
   if (!noModifiers) SpellApplyModifier(spell, &value, SPELLMOD_COOLDOWN);
   return value;
 }

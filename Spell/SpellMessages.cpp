@@ -150,7 +150,7 @@ void SpellOnSpellGo(NETMESSAGE msgId, uint64_t sourceGuid, uint64_t casterGuid, 
   msg->Get16(castFlags).Get8(hitCount);
   bool missesFirst = castFlags & SPELL_CAST_FLAG_MISSES_FIRST;
   uint64_t* hits = targets + (missesFirst ? kMaxListed : 0);
-  for (uint32_t i = 0; i < hitCount; ++i) msg->Get64(hits[i]);
+  msg->GetArray64(hits, hitCount);
   msg->Get8(missCount);
   uint64_t* misses = missesFirst ? targets : targets + hitCount;
   for (uint32_t i = 0; i < missCount; ++i) msg->Get8(missReasons[i]).Get64(misses[i]);

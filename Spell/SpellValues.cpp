@@ -2,6 +2,7 @@
 // modifier tables the server writes.
 #include "SpellValues.h"
 
+#include <climits>
 #include <cmath>
 
 #include "Base/CDataStore.h"
@@ -136,11 +137,18 @@ void SpellGetEffectPointsRange(const SpellRec* spell, uint32_t effectIndex, int3
   }
 }
 
+// Server values may sum past 32 bits: sums are wide and results saturate.
+static int32_t Saturated(double value) {
+  if (!(value > -2147483648.0)) return INT32_MIN;
+  if (!(value < 2147483647.0)) return INT32_MAX;
+  return int32_t(value);
+}
+
 bool SpellGetModifiers(const SpellRec* spell, int32_t kind, int32_t* flat, float* multiplier) {
   BRASK_ASSERT(kind >= 0);
   BRASK_ASSERT(kind < MAX_SPELL_MODIFIER);
-  int32_t flatSum = 0;
-  int32_t percentSum = 0;
+  int64_t flatSum = 0;
+  int64_t percentSum = 0;
   uint32_t mask = spell ? uint32_t(spell->m_col151) : 0;
   for (uint32_t bit = 0; bit < NUM_SPELL_MODIFIER_BITS; ++bit) {
     if (!(mask >> bit & 1)) continue;
@@ -148,8 +156,8 @@ bool SpellGetModifiers(const SpellRec* spell, int32_t kind, int32_t* flat, float
     percentSum += s_spellModifiers[1][bit * MAX_SPELL_MODIFIER + uint32_t(kind)];
   }
   if (!flatSum && !percentSum) return false;
-  int32_t percent = 100 + percentSum;
-  *flat = flatSum;
+  int64_t percent = 100 + percentSum;
+  *flat = Saturated(double(flatSum));
   *multiplier = 0.01f * float(percent > 0 ? percent : 0);
   return true;
 }
@@ -158,8 +166,8 @@ void SpellApplyModifier(const SpellRec* spell, int32_t* value, int32_t kind) {
   int32_t flat;
   float multiplier;
   if (!SpellGetModifiers(spell, kind, &flat, &multiplier)) return;
-  float product = float(*value + flat) * multiplier;
-  *value = int32_t(std::nearbyint(product));
+  float product = float(int64_t(*value) + flat) * multiplier;
+  *value = Saturated(std::nearbyint(product));
 }
 
 void SpellApplyModifierFloat(const SpellRec* spell, float* value, int32_t kind) {

@@ -46,6 +46,7 @@
 #include "SpellTargeting.h"
 #include "Tutorials.h"
 #include "UnitClientHooks.h"
+#include "UnitCombat.h"
 #include "UnitMovement.h"
 #include "UnitReaction.h"
 #include "UnitTracking.h"
@@ -226,6 +227,15 @@ uint32_t CreatureTypeFlags(uint64_t guid) {
   return rec ? uint32_t(rec->m_col9) : 0;
 }
 
+void TargetHighlight(uint64_t guid, bool on) {
+  CGObject_C* object = Object(guid);
+  if (!object) return;
+  if (on)
+    object->AddHighlight(0);
+  else
+    object->RemoveHighlight(0);
+}
+
 void ClearLootGuid() {
   CGObject_C* object = Object(ActivePlayer());
   if (object && object->IsA(TYPEMASK_PLAYER)) static_cast<CGPlayer_C*>(object)->m_lootGUID = 0;
@@ -286,10 +296,10 @@ void InstallServices() {
 void InstallObjects() {
   OBJECTCLIENTHOOKS objects = {};
   objects.sysMsgAdd = SysMsg;
-  objects.activePlayerCreated = ClientActivePlayerCreated;
   objects.activeMover = UnitGetActiveMover;
   ObjectClientSetHooks(&objects);
   ClientObjectWorldHooksInstall();
+  ClientPlayerHooksInstall();
   UNITCLIENTHOOKS units = {};
   units.signalEvent = FrameScript_SignalEvent;
   units.scriptEventsWatchUnit = WatchUnit;
@@ -311,6 +321,11 @@ void InstallObjects() {
   units.gameUIGetTarget = GameUIGetTarget;
   units.gameUISetTarget = [](uint64_t guid) { GameUISetTarget(guid, false); };
   units.gameUIClearTargetIfGuid = [](uint64_t guid) { GameUIClearTargetIfGuid(guid, true); };
+  // Melee: the models' combat events, and the active player's attack and stand state.
+  units.unitCombatEvent = UnitCombatOnCombatAnimEvent;
+  units.playerOnStandStateChanged = PlayerMeleeStandStateChanged;
+  units.playerIsAttacking = PlayerIsAttacking;
+  units.playerStopAttack = PlayerMeleeStopAttack;
   ClientUnitWorldHooks(&units);
   ClientSpellUnitHooks(&units);
   UnitClientSetHooks(&units);
@@ -347,6 +362,8 @@ void InstallWorld() {
   ui.isDeadOrGhost = UnitDeadOrGhost;
   ui.creatureTypeFlags = CreatureTypeFlags;
   ui.unitScriptWatch = UnitScriptWatch;
+  ui.objectTargetHighlight = TargetHighlight;
+  // The active player's auto-attack.
   ui.playerIsAttacking = PlayerIsAttacking;
   ui.playerStartAttack = PlayerMeleeStartAttack;
   ui.playerStopAttack = PlayerMeleeStopAttack;

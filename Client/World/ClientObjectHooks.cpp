@@ -5,8 +5,10 @@
 #include "ClientServices/ClientServices.h"
 #include "ClientUnitOverlays.h"
 #include "ClientWorldView.h"
+#include "ConsoleVar.h"
 #include "DBClient.h"
 #include "DynamicObjectClientHooks.h"
+#include "FrameScript/FrameScript.h"
 #include "FrameScript/FrameScriptEvents.h"
 #include "GameErrors.h"
 #include "GameObjectClientHooks.h"
@@ -22,8 +24,10 @@
 #include "PlayerPanelHooks.h"
 #include "SpellBookFrame.h"
 #include "Os/W32/OsSound.h"
+#include "PlayerClientHooks.h"
 #include "Services/AsyncFileRead/AsyncFileRead.h"
 #include "Sound/SoundInterface.h"
+#include "SpellUnitHooks.h"
 #include "UnitClientHooks.h"
 #include "UnitMovement.h"
 #include "UnitReaction.h"
@@ -173,6 +177,8 @@ void UnitSpellHooksInstall() {
   // Known spells: the spell book's.
   hooks.activePlayerKnowsSpell = SpellBookKnowsSpell;
   hooks.petKnowsSpell = SpellBookPetKnowsSpell;
+  // The spell data the cast checks ask for.
+  SpellFillUnitHooks(&hooks);
   UnitSpellSetHooks(&hooks);
 }
 
@@ -216,12 +222,20 @@ void ItemHooksInstall() {
 
 }  // namespace
 
-// The player's own unit becomes the mover this client reports.
-void ClientActivePlayerCreated(uint64_t guid) {
-  UnitSetActiveMover(guid);
-  if (!ClntObjMgrGetCreateFlag()) GameUIEnterWorld();
-  ClientServices_SetInWorld(1);
-  LoadingScreenDisable();
+// ---- the player object ----
+void ClientPlayerHooksInstall() {
+  PLAYERCLIENTHOOKS player = {};
+  player.gameUIEnterWorld = GameUIEnterWorld;
+  player.gameUILeaveWorld = GameUILeaveWorld;
+  player.setActiveMover = UnitSetActiveMover;
+  player.setInWorld = [](bool inWorld) { ClientServices_SetInWorld(inWorld ? 1 : 0); };
+  player.loadingScreenDisable = LoadingScreenDisable;
+  player.getText = [](const char* token) { return FrameScript_GetText(token, -1, 0); };
+  player.nameRenderOwn = [] {
+    CVar* renderOwn = CVar_Lookup("UnitNameRenderOwn");
+    return !renderOwn || renderOwn->m_intValue != 0;
+  };
+  PlayerClientSetHooks(&player);
 }
 
 void ClientObjectWorldHooksInstall() {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include "DBClient.h"
 #include "SpellTestClock.h"
 #include "SpellTestTables.h"
@@ -56,6 +58,13 @@ TEST_F(SpellValuesTest, SameModifierMessageTwiceKeepsOneValue) {
   SetModifier(false, 32, SPELLMOD_COST, 100);
   SetModifier(false, 0, 19, 100);
   EXPECT_EQ(SpellGetPowerCost(TEST_BOLT, false), 55);
+}
+
+TEST_F(SpellValuesTest, HugeServerModifiersSaturate) {
+  SetModifier(false, 0, SPELLMOD_COST, INT32_MAX);
+  EXPECT_EQ(SpellGetPowerCost(TEST_BOLT, false), INT32_MAX);
+  SetModifier(false, 0, SPELLMOD_COST, INT32_MIN);
+  EXPECT_EQ(SpellGetPowerCost(TEST_BOLT, false), INT32_MIN);
 }
 
 TEST_F(SpellValuesTest, EffectPointsGrowByTheEffectsRounding) {

@@ -27,6 +27,7 @@
 #include "ObjectMgrClient.h"
 #include "ObjectPresentation.h"
 #include "Os/W32/OsSound.h"
+#include "PlayerClientHooks.h"
 #include "Sound/SoundInterface.h"
 #include "UnitClientHooks.h"
 #include "UnitOverlayHooks.h"
@@ -73,9 +74,13 @@ std::vector<TableCase> Tables() {
        Expected<FRIENDLISTHOOKS>({offsetof(FRIENDLISTHOOKS, displayGameError), offsetof(FRIENDLISTHOOKS, tutorialFlag),
                                   offsetof(FRIENDLISTHOOKS, addChatMessage)})},
       {"OBJECTCLIENTHOOKS", Entries(ObjectClientHooks()),
-       Expected<OBJECTCLIENTHOOKS>({offsetof(OBJECTCLIENTHOOKS, sysMsgAdd),
-                                    offsetof(OBJECTCLIENTHOOKS, activePlayerCreated),
-                                    offsetof(OBJECTCLIENTHOOKS, activeMover)})},
+       Expected<OBJECTCLIENTHOOKS>({offsetof(OBJECTCLIENTHOOKS, sysMsgAdd), offsetof(OBJECTCLIENTHOOKS, activeMover)})},
+      {"PLAYERCLIENTHOOKS", Entries(PlayerClientHooks()),
+       Expected<PLAYERCLIENTHOOKS>(
+           {offsetof(PLAYERCLIENTHOOKS, gameUIEnterWorld), offsetof(PLAYERCLIENTHOOKS, gameUILeaveWorld),
+            offsetof(PLAYERCLIENTHOOKS, setActiveMover), offsetof(PLAYERCLIENTHOOKS, setInWorld),
+            offsetof(PLAYERCLIENTHOOKS, loadingScreenDisable), offsetof(PLAYERCLIENTHOOKS, getText),
+            offsetof(PLAYERCLIENTHOOKS, nameRenderOwn)})},
       {"UNITCLIENTHOOKS", Entries(UnitClientHooks()),
        Expected<UNITCLIENTHOOKS>(
            {offsetof(UNITCLIENTHOOKS, signalEvent), offsetof(UNITCLIENTHOOKS, scriptEventsWatchUnit),
@@ -90,7 +95,13 @@ std::vector<TableCase> Tables() {
             offsetof(UNITCLIENTHOOKS, gameUISetPlayerHasControl),
             // the units' liquid, footprints and ripples
             offsetof(UNITCLIENTHOOKS, worldGetEntityLiquid), offsetof(UNITCLIENTHOOKS, worldAddFootprint),
-            offsetof(UNITCLIENTHOOKS, worldAddWaterRipple)})},
+            offsetof(UNITCLIENTHOOKS, worldAddWaterRipple),
+            // the hub's target
+            offsetof(UNITCLIENTHOOKS, gameUIGetTarget), offsetof(UNITCLIENTHOOKS, gameUISetTarget),
+            offsetof(UNITCLIENTHOOKS, gameUIClearTargetIfGuid),
+            // melee: the models' combat events, the player's attack and stand state
+            offsetof(UNITCLIENTHOOKS, unitCombatEvent), offsetof(UNITCLIENTHOOKS, playerOnStandStateChanged),
+            offsetof(UNITCLIENTHOOKS, playerIsAttacking), offsetof(UNITCLIENTHOOKS, playerStopAttack)})},
       {"OBJECTPRESENTATIONHOOKS", Entries(ObjectPresentationHooks()),
        Expected<OBJECTPRESENTATIONHOOKS>(
            {offsetof(OBJECTPRESENTATIONHOOKS, worldCreateEntity), offsetof(OBJECTPRESENTATIONHOOKS, worldRemoveObject),
@@ -153,12 +164,21 @@ std::vector<TableCase> Tables() {
       {"CLIENTWORLDHOOKS", Entries(*ClientWorldGetHooks()),
        Expected<CLIENTWORLDHOOKS>({offsetof(CLIENTWORLDHOOKS, activePlayer), offsetof(CLIENTWORLDHOOKS, objectPlace)})},
       {"GAMEUIWORLDHOOKS", Entries(GameUIWorld()),
-       Expected<GAMEUIWORLDHOOKS>({offsetof(GAMEUIWORLDHOOKS, activePlayer), offsetof(GAMEUIWORLDHOOKS, objectPtr),
-                                   offsetof(GAMEUIWORLDHOOKS, objectTypeMask), offsetof(GAMEUIWORLDHOOKS, unitField),
-                                   offsetof(GAMEUIWORLDHOOKS, currentMapId), offsetof(GAMEUIWORLDHOOKS, sex),
-                                   offsetof(GAMEUIWORLDHOOKS, nameOf), offsetof(GAMEUIWORLDHOOKS, nameGender),
-                                   offsetof(GAMEUIWORLDHOOKS, isIgnored), offsetof(GAMEUIWORLDHOOKS, accountDataLoad),
-                                   offsetof(GAMEUIWORLDHOOKS, accountDataSave)})},
+       Expected<GAMEUIWORLDHOOKS>(
+           {offsetof(GAMEUIWORLDHOOKS, activePlayer), offsetof(GAMEUIWORLDHOOKS, objectPtr),
+            offsetof(GAMEUIWORLDHOOKS, objectTypeMask), offsetof(GAMEUIWORLDHOOKS, unitField),
+            offsetof(GAMEUIWORLDHOOKS, currentMapId), offsetof(GAMEUIWORLDHOOKS, sex),
+            offsetof(GAMEUIWORLDHOOKS, nameOf), offsetof(GAMEUIWORLDHOOKS, nameGender),
+            offsetof(GAMEUIWORLDHOOKS, isIgnored), offsetof(GAMEUIWORLDHOOKS, accountDataLoad),
+            offsetof(GAMEUIWORLDHOOKS, accountDataSave),
+            // the hub's target state and unit functions
+            offsetof(GAMEUIWORLDHOOKS, targetGuid), offsetof(GAMEUIWORLDHOOKS, enumObjects),
+            offsetof(GAMEUIWORLDHOOKS, objectPosition), offsetof(GAMEUIWORLDHOOKS, objectName),
+            offsetof(GAMEUIWORLDHOOKS, canAttack), offsetof(GAMEUIWORLDHOOKS, isDeadOrGhost),
+            offsetof(GAMEUIWORLDHOOKS, creatureTypeFlags), offsetof(GAMEUIWORLDHOOKS, unitScriptWatch),
+            // the active player's auto-attack
+            offsetof(GAMEUIWORLDHOOKS, playerIsAttacking), offsetof(GAMEUIWORLDHOOKS, playerStartAttack),
+            offsetof(GAMEUIWORLDHOOKS, playerStopAttack), offsetof(GAMEUIWORLDHOOKS, playerAttackTarget)})},
   };
 }
 

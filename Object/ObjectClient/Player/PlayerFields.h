@@ -1,7 +1,7 @@
 // The player's field-change reactions: the active player's own handlers (its
 // money, bank, skills, pet, form, far sight, rest state and modifiers), the handlers
 // every player object gets (guild, duel team, flags, visible equipment), the mirror
-// timers, the item time messages, the world tick's area check and two swing refusals.
+// timers, the item time messages and two swing refusals.
 // Main thread only.
 #pragma once
 
@@ -26,13 +26,10 @@ int32_t PlayerOnItemTimeUpdate(void* param, NETMESSAGE msgId, uint32_t time, CDa
 // MIRROR_TIMER_STOP for the exhaustion, breath and feign-death timers.
 void PlayerStopMirrorTimers();
 
-// Every world tick: on each tenth call the area check at the mover's position.
-void PlayerAreaCheckTick();
-void PlayerAreaCheckReset();
-
-// An item's time left as an end tick: now + seconds, at most 2^31 - 1 ms ahead
-// (a longer time would wrap past now and read as expired); 0 seconds or fewer: none.
-bool PlayerItemEndTime(uint32_t now, int32_t seconds, uint32_t* end);
+// An item's time left as the server sends it, cut to the longest the wrapping tick
+// count can hold ahead of now (2^31 - 1 ms): a 30-day time would otherwise wrap
+// past now and read as expired.
+int32_t PlayerClampItemSeconds(uint32_t seconds);
 
 // The active player's reactions to two swing refusals.
 void PlayerOnSwingNotStanding(CGPlayer_C* player);

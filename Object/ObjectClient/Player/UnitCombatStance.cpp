@@ -26,7 +26,6 @@ enum : int32_t {
   ANIM_HOLD_THROWN_READY = 111,
 };
 
-const uint32_t kRangedHand = 2;
 const uint32_t kRangedReadyMs = 5000;
 const uint32_t kSoundDeath = 4;
 const uint32_t kNoWeaponHand = 9;

@@ -367,7 +367,7 @@ TEST_F(ObjectLoopback, UnitsOfTheTestWorldFollowTheServer) {
   recmodel::Recorder& rec = recmodel::Install();
   rec.answers.nonLooping = {1, 96, 98};
   static const OBJECTCLIENTHOOKS services = {[](uint32_t, uint32_t, const char* text) { s_sysMsgs.push_back(text); },
-                                             nullptr, nullptr, nullptr, nullptr};
+                                             nullptr, nullptr, nullptr};
   ObjectClientSetHooks(&services);
   ItemInitialize();
   CorpseInitialize();

@@ -113,6 +113,12 @@ void MeleeWorld::SetUp() {
   world.objectTypeMask = TypeMask;
   world.unitField = UnitField;
   GameUIWorldSetHooks(&world);
+  static const GAMEUINETHOOKS uiNet = {[](CDataStore* msg) {
+                                         s_world->m_uiSent.emplace_back(msg->m_data, msg->m_data + msg->m_size);
+                                         return int32_t(1);
+                                       },
+                                       [](NETMESSAGE, MESSAGE_HANDLER, void*) {}, [](NETMESSAGE) {}};
+  GameUINetSetHooks(&uiNet);
   NETCLIENTHOOKS net = {};
   net.send = [](const CDataStore* msg) { s_world->m_sent.emplace_back(msg->m_data, msg->m_data + msg->m_size); };
   NetClientSetHooks(&net);
@@ -128,6 +134,7 @@ void MeleeWorld::TearDown() {
   objtest::LeaveWorld();
   NetClientSetHooks(nullptr);
   GameUIWorldSetHooks(nullptr);
+  GameUINetSetHooks(nullptr);
   UnitTimerSetHooks(nullptr);
   UnitCombatSetHooks(nullptr);
   UnitClientSetHooks(nullptr);
@@ -155,6 +162,7 @@ CGPlayer_C* MeleeWorld::AddActivePlayer(Fields fields) {
   fields.emplace(UNIT_FIELD_MAXHEALTH, 100);
   fields.emplace(UNIT_FIELD_DISPLAYID, TEST_DISPLAY);
   fields.emplace(UNIT_FIELD_BYTES_0, 1);  // race 1, male, mana
+  fields.emplace(UNIT_FIELD_FLAGS, kPlayerControlled);
   objtest::DispatchUpdate(&m_client, {Create(kPlayer, 4, move, fields, 0x1)});
   return static_cast<CGPlayer_C*>(ClntObjMgrFindObject(kPlayer));
 }

@@ -3,6 +3,7 @@
 // stopped attack and the attack-break timer.
 #include <gtest/gtest.h>
 
+#include "Base/CDataStore.h"
 #include "GameErrors.h"
 #include "GameUIInternal.h"
 #include "GameUITarget.h"
@@ -72,7 +73,7 @@ TEST_F(PlayerMeleeTest, TheAttackCommandTogglesAndStartsOnTheTarget) {
 
 TEST_F(PlayerMeleeTest, TheRefusalsOfTheAttackCommand) {
   // A party member is friendly: it is dropped and no enemy is near.
-  AddUnit(kFriend, 4, 2);
+  AddUnit(kFriend, 4, 2, {{UNIT_FIELD_FLAGS, kPlayerControlled}});
   static UNITCLIENTHOOKS hooks = UnitClientHooks();
   hooks.partyIsMemberOrSelf = [](uint64_t) { return true; };
   UnitClientSetHooks(&hooks);
@@ -83,7 +84,10 @@ TEST_F(PlayerMeleeTest, TheRefusalsOfTheAttackCommand) {
     const char* error;
   } cases[] = {
       {"friendly target", kFriend, {}, "UI_ERROR_MESSAGE:no target;"},
-      {"stunned and dead", kBoar, {{UNIT_FIELD_HEALTH, 0}, {UNIT_FIELD_FLAGS, 0x40000}}, "UI_ERROR_MESSAGE:dead;"},
+      {"stunned and dead",
+       kBoar,
+       {{UNIT_FIELD_HEALTH, 0}, {UNIT_FIELD_FLAGS, kPlayerControlled | 0x40000}},
+       "UI_ERROR_MESSAGE:dead;"},
       {"dead target", kBoar + 1, {}, "UI_ERROR_MESSAGE:invalid;"},
   };
   AddUnit(kBoar + 1, 3, 3, {{UNIT_FIELD_HEALTH, 0}});
@@ -94,7 +98,7 @@ TEST_F(PlayerMeleeTest, TheRefusalsOfTheAttackCommand) {
     EXPECT_EQ(PlayerAttackTarget(m_player), 0) << c.what;
     EXPECT_EQ(Events(), c.error) << c.what;
     m_player->m_obj[UNIT_FIELD_HEALTH] = 100;
-    m_player->m_obj[UNIT_FIELD_FLAGS] = 0;
+    m_player->m_obj[UNIT_FIELD_FLAGS] = kPlayerControlled;
   }
 }
 
@@ -128,12 +132,20 @@ TEST_F(PlayerMeleeTest, StoppingLowOnHealthOrManaTriggersTheirTutorials) {
     uint32_t health, bytes0, power;
     bool tutorial10, tutorial11;
   } cases[] = {
-      {40, 1, 100, true, false},  // 40 % health
-      {100, 1, 20, false, true},  // 20 % mana
+      {40, 1, 100, true, false},              // 40 % health
+      {100, 1, 20, false, true},              // 20 % mana
       {100, 1u | 1u << 24, 0, false, false},  // rage never counts as mana
   };
   for (const auto& c : cases) {
-    TutorialsInitialize();
+    // The server's flags: 32 tutorials, none seen.
+    uint8_t none[4] = {};
+    CDataStore flags;
+    flags.m_data = none;
+    flags.m_base = 0;
+    flags.m_alloc = CDataStore::BORROWED;
+    flags.m_size = sizeof(none);
+    flags.m_read = 0;
+    TutorialOnTutorialFlags(nullptr, SMSG_TUTORIAL_FLAGS, 0, &flags);
     m_player->m_obj[UNIT_FIELD_HEALTH] = c.health;
     m_player->m_obj[UNIT_FIELD_BYTES_0] = c.bytes0;
     m_player->m_obj[UNIT_FIELD_HEALTH + 1] = c.power;

@@ -124,7 +124,7 @@ TEST_F(UnitCombatTest, ASwingWaitsForTheHitMomentAndANewSwingLandsTheOldOne) {
   EXPECT_EQ(Count(m_calls, "sound 7 2"), 0u);
   Dispatch(Message(kStateUpdate, Swing(0x2, kBoar, kPlayer, 5, 1)));
   EXPECT_EQ(Count(m_calls, "sound 7 2"), 1u);
-  EXPECT_EQ(m_events.Take().find("UNIT_COMBAT:player,WOUND,,7,0"), 0u);
+  EXPECT_NE(m_events.Take().find("UNIT_COMBAT:player,WOUND,,7,0"), std::string::npos);
   UnitCombatOnCombatAnimEvent(kBoar, Tag("$CAH"), 0, kHere, 0);
   EXPECT_EQ(Count(m_calls, "sound 7 2"), 2u);
   EXPECT_NE(m_events.Take().find("UNIT_COMBAT:player,WOUND,,5,0"), std::string::npos);
@@ -144,9 +144,9 @@ TEST_F(UnitCombatTest, TheVictimsEquipmentTurnsParriesAndBlocksIntoDeflections) 
   AddActivePlayer();
   AddUnit(kBoar, 3, 3);
   // Off-hand: a shield (class 4, inventory type 14).
-  CGUnit_C* wolf = AddUnit(kWolf, 3, -3,
-                           {{UNIT_VIRTUAL_ITEM_SLOT_DISPLAY + 1, TEST_ITEM_DISPLAY},
-                            {UNIT_VIRTUAL_ITEM_INFO + 2, 4 | 14u << 24}});
+  CGUnit_C* wolf =
+      AddUnit(kWolf, 3, -3,
+              {{UNIT_VIRTUAL_ITEM_SLOT_DISPLAY + 1, TEST_ITEM_DISPLAY}, {UNIT_VIRTUAL_ITEM_INFO + 2, 4 | 14u << 24}});
   ASSERT_TRUE(wolf);
   const struct {
     const char* what;
