@@ -82,6 +82,8 @@ struct GAMEUIWORLDHOOKS {
   uint32_t (*creatureTypeFlags)(uint64_t guid);  // of the unit's CreatureType row, 0 for none
   // The unit's UI watch count (its field changes become unit events while held).
   void (*unitScriptWatch)(uint64_t guid, bool watch);
+  // The selection highlight (kind 0) of the target's object.
+  void (*objectTargetHighlight)(uint64_t guid, bool on);
   // The active player's code: auto-attack and the attack command, its loot GUID.
   bool (*playerIsAttacking)();
   void (*playerStartAttack)(uint64_t guid);

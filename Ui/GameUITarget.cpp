@@ -71,6 +71,10 @@ void Watch(uint64_t guid, bool watch) {
   if (W().unitScriptWatch) W().unitScriptWatch(guid, watch);
 }
 
+void Highlight(uint64_t guid, bool on) {
+  if (W().objectTargetHighlight) W().objectTargetHighlight(guid, on);
+}
+
 void SendSelection(uint64_t guid) {
   CDataStore msg;
   msg.Put32(uint32_t(CMSG_SET_SELECTION)).Put64(guid);
@@ -147,6 +151,7 @@ void GameUITargetReset() {
 void GameUIClearTargetIfGuid(uint64_t guid, bool send) {
   uint64_t current = s_target.current;
   if (!current || (guid && guid != current)) return;
+  if (Exists(current)) Highlight(current, false);
   if (IsUnit(current)) Watch(current, false);
   s_target.current = 0;
   if (Player() && W().playerStopAttack) W().playerStopAttack();
@@ -174,6 +179,7 @@ void GameUISetTarget(uint64_t guid, bool keepCycle) {
   if (!Exists(guid)) {
     if (GameUISound().playUISound) GameUISound().playUISound("igCharacterSelect");
   } else if (IsUnit(guid)) {
+    Highlight(guid, true);
     Watch(guid, true);
     if (player && Fightable(player, guid)) s_target.lastEnemy = guid;
   }

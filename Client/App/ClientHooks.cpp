@@ -7,6 +7,7 @@
 #include "CGlueMgr.h"
 #include "ChatFrame.h"
 #include "ClientObjectHooks.h"
+#include "ClientPlayerHooks.h"
 #include "ClientServices/ClientServices.h"
 #include "ClientServices/SupportInfo.h"
 #include "ClientSpellHooks.h"
@@ -38,11 +39,15 @@
 #include "ObjectMgrClient.h"
 #include "ObjectPresentation.h"
 #include "Os/W32/OsSound.h"
+#include "PlayerMelee.h"
 #include "ScriptEvents.h"
 #include "Services/SysMsg/SysMsg.h"
 #include "Sound/SoundInterface.h"
+#include "SpellCast.h"
+#include "SpellTargeting.h"
 #include "Tutorials.h"
 #include "UnitClientHooks.h"
+#include "UnitCombat.h"
 #include "UnitMovement.h"
 #include "UnitReaction.h"
 #include "UnitTracking.h"
@@ -223,6 +228,22 @@ uint32_t CreatureTypeFlags(uint64_t guid) {
   return rec ? uint32_t(rec->m_col9) : 0;
 }
 
+void TargetHighlight(uint64_t guid, bool on) {
+  CGObject_C* object = Object(guid);
+  if (!object) return;
+  if (on)
+    object->AddHighlight(0);
+  else
+    object->RemoveHighlight(0);
+}
+
+void ClearLootGuid() {
+  CGObject_C* object = Object(ActivePlayer());
+  if (object && object->IsA(TYPEMASK_PLAYER)) static_cast<CGPlayer_C*>(object)->m_lootGUID = 0;
+}
+
+void CastAtUnit(uint64_t guid) { SpellCastAtUnit(Object(guid)); }
+
 void UnitScriptWatch(uint64_t guid, bool watch) {
   CGUnit_C* unit = UnitObject(guid);
   if (!unit) return;
@@ -276,10 +297,10 @@ void InstallServices() {
 void InstallObjects() {
   OBJECTCLIENTHOOKS objects = {};
   objects.sysMsgAdd = SysMsg;
-  objects.activePlayerCreated = ClientActivePlayerCreated;
   objects.activeMover = UnitGetActiveMover;
   ObjectClientSetHooks(&objects);
   ClientObjectWorldHooksInstall();
+  ClientPlayerHooksInstall();
   UNITCLIENTHOOKS units = {};
   units.signalEvent = FrameScript_SignalEvent;
   units.scriptEventsWatchUnit = WatchUnit;
@@ -301,8 +322,14 @@ void InstallObjects() {
   units.gameUIGetTarget = GameUIGetTarget;
   units.gameUISetTarget = [](uint64_t guid) { GameUISetTarget(guid, false); };
   units.gameUIClearTargetIfGuid = [](uint64_t guid) { GameUIClearTargetIfGuid(guid, true); };
+  // Melee: the models' combat events, and the active player's attack and stand state.
+  units.unitCombatEvent = UnitCombatOnCombatAnimEvent;
+  units.playerOnStandStateChanged = PlayerMeleeStandStateChanged;
+  units.playerIsAttacking = PlayerIsAttacking;
+  units.playerStopAttack = PlayerMeleeStopAttack;
   ClientUnitWorldHooks(&units);
   ClientSpellUnitHooks(&units);
+  ClientPlayerUnitHooks(&units);
   UnitClientSetHooks(&units);
 }
 
@@ -310,6 +337,7 @@ void InstallWorld() {
   SOUNDWORLDHOOKS sound = {};
   sound.objectPosition = ObjectPosition;
   sound.gameMinutes = GameTimeGetMinutes;
+  ClientPlayerSoundHooks(&sound);
   SoundWorldSetHooks(&sound);
   ClientWorldInstallSoundHooks();
   CLIENTWORLDHOOKS world = {};
@@ -337,6 +365,16 @@ void InstallWorld() {
   ui.isDeadOrGhost = UnitDeadOrGhost;
   ui.creatureTypeFlags = CreatureTypeFlags;
   ui.unitScriptWatch = UnitScriptWatch;
+  ui.objectTargetHighlight = TargetHighlight;
+  // The active player's auto-attack.
+  ui.playerIsAttacking = PlayerIsAttacking;
+  ui.playerStartAttack = PlayerMeleeStartAttack;
+  ui.playerStopAttack = PlayerMeleeStopAttack;
+  ui.playerAttackTarget = PlayerMeleeAttackTarget;
+  ui.playerClearLootGuid = ClearLootGuid;
+  ui.spellIsTargetingActive = SpellIsTargetingActive;
+  ui.spellCastAtUnit = CastAtUnit;
+  ClientPlayerUiHooks(&ui);
   GameUIWorldSetHooks(&ui);
   ClientSpellHooksInstall();
 }

@@ -31,8 +31,12 @@
 #include "Services/AsyncFileRead/AsyncFileRead.h"
 #include "Shadow.h"
 #include "Sound/SoundInterface.h"
+#include "SpellCooldowns.h"
+#include "SpellMessages.h"
+#include "SpellTable.h"
 #include "TaxiMap.h"
 #include "UnitClient.h"
+#include "UnitCombat.h"
 #include "UnitMovement.h"
 #include "ViolenceLevel.h"
 #include "WeaponTrails.h"
@@ -69,12 +73,17 @@ void EnterObjects() {
 
 // The unit code's movement handlers and the units' blob shadows live while in the
 // world; entry forgets the previous world's active mover.
+// The unit code's entry brings the spell messages and the melee messages with it.
 void EnterUnits() {
   ShadowInitialize();
   UnitClientInitialize(ClientServices_GetCurrentConnection());
+  SpellClientInitialize();
+  UnitCombatInitialize();
 }
 void LeaveUnits() {
   UnitKillHeartbeat();
+  UnitCombatShutdown();
+  SpellClientShutdown();
   UnitClientShutdown(ClientServices_GetCurrentConnection());
   ShadowShutdown();
 }
@@ -157,7 +166,7 @@ const CLIENTSTEP s_enterSteps[] = {
     {"PlayerNamesInitialize", PlayerNameInitialize},
     {"WeaponTrailsInitialize", WeaponTrailsEnterWorld},
     {"ObjectClientInitialize", nullptr},
-    {"SpellTableInitialize", nullptr},
+    {"SpellTableInitialize", SpellTableInitialize},
     {"UnitClientInitialize", EnterUnits},
     {"GameObjectRegisterHandlers", GameObjectInitialize},
     {"PlayerInitialize", PlayerInitialize},
@@ -198,7 +207,7 @@ const CLIENTSTEP s_leaveSteps[] = {
     {"PlayerClientShutdown", PlayerClientShutdown},
     {"PlayerShutdown", PlayerShutdown},
     {"MoneyDestroy", MoneyDestroy},
-    {"SpellTableDestroy", nullptr},
+    {"SpellTableShutdown", SpellTableShutdown},
     {"UnitClientShutdown", LeaveUnits},
     {"GameObjectUnregisterHandlers", GameObjectShutdown},
     {"ObjectClientDestroy", nullptr},
@@ -225,7 +234,7 @@ const CLIENTSTEP s_transferSteps[] = {
     {"EventUnregister(MovementIdleHandler)", nullptr},
     {"ClntObjMgrDestroyObjects", LeaveObjects},
     {"ClntObjMgrDestroy", nullptr},
-    {"SpellClearPending", nullptr},
+    {"SpellClearAllHistory", SpellClearAllHistory},
     {"ClntObjMgrCreate", EnterObjects},
     {"ClntObjMgrSetConnection", nullptr},
     {"ClntObjMgrRegisterHandlers", RegisterTypeHandlers},

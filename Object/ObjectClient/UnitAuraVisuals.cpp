@@ -110,8 +110,8 @@ void CGUnit_C::StartAllAuraVisuals() {
 
 void CGUnit_C::SetChannelTargets(uint32_t spell, const uint64_t* targets, uint32_t count) {
   m_channelSpell = spell;
-  m_channelTargets.SetCount(0);
-  for (uint32_t i = 0; i < count; ++i) *m_channelTargets.New() = targets[i];
+  m_channelTargets.SetCount(count);
+  for (uint32_t i = 0; i < count; ++i) m_channelTargets[i] = targets[i];
 }
 
 void CGUnit_C::StartChannelVisual() {

@@ -61,6 +61,9 @@ protected:
     hooks.unitScriptWatch = [](uint64_t guid, bool on) {
       s_calls.push_back((on ? "watch " : "unwatch ") + std::to_string(guid));
     };
+    hooks.objectTargetHighlight = [](uint64_t guid, bool on) {
+      s_calls.push_back((on ? "highlight " : "unhighlight ") + std::to_string(guid));
+    };
     hooks.playerIsAttacking = [] { return s_attacking; };
     hooks.playerStartAttack = [](uint64_t guid) { s_calls.push_back("attack " + std::to_string(guid)); };
     hooks.playerStopAttack = [] { s_calls.push_back("stop"); };
@@ -121,7 +124,8 @@ TEST_F(GameUITargetTest, ANewTargetIsSentWatchedAndAnnounced) {
   GameUISetTarget(0, false);
   EXPECT_EQ(GameUIGetTarget(), 0u);
   EXPECT_EQ(Selections(), std::vector<uint64_t>{0});
-  EXPECT_EQ(s_calls, (std::vector<std::string>{"watch 33", "unwatch 33", "stop", "watch 34", "unwatch 34", "stop"}));
+  EXPECT_EQ(s_calls, (std::vector<std::string>{"highlight 33", "watch 33", "unhighlight 33", "unwatch 33", "stop",
+                                               "highlight 34", "watch 34", "unhighlight 34", "unwatch 34", "stop"}));
 }
 
 TEST_F(GameUITargetTest, OnlySelectableUnitsOrUnknownGuidsBecomeTargets) {
@@ -142,7 +146,8 @@ TEST_F(GameUITargetTest, AnAutoAttackCarriesOverToTheNewTarget) {
   s_attacking = true;
   s_calls.clear();
   GameUISetTarget(kWolf, false);
-  EXPECT_EQ(s_calls, (std::vector<std::string>{"unwatch 33", "stop", "watch 34", "attack 34"}));
+  EXPECT_EQ(s_calls, (std::vector<std::string>{"unhighlight 33", "unwatch 33", "stop", "highlight 34", "watch 34",
+                                               "attack 34"}));
 }
 
 TEST_F(GameUITargetTest, NearestEnemyCyclesNearestFirstWithinThreeSeconds) {

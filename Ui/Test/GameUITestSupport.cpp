@@ -8,13 +8,16 @@
 #include "Base/CDataStore.h"
 #include "Base/ScreenUnits.h"
 #include "Base/Steps.h"
+#include "ClientDBRead.h"
 #include "ConsoleCommand.h"
 #include "ConsoleScript.h"
+#include "DBClient.h"
 #include "FrameScript.h"
 #include "FrameScriptEvents.h"
 #include "GameUIServices.h"
 #include "SFile.h"
 #include "ScriptEvents.h"
+#include "TestClientDB.h"
 #include "TestConsole.h"
 
 FakeWorld g_world;
@@ -237,4 +240,29 @@ uint32_t SentOpcode(size_t n) {
 
 std::vector<uint8_t> SentBody(size_t n) {
   return std::vector<uint8_t>(g_world.sent.at(n).begin() + 4, g_world.sent.at(n).end());
+}
+
+void UiTestLoadSpells() {
+  if (g_spellDB.IsLoaded()) return;
+  struct Row {
+    int32_t id, castUi, attributes, effect;
+    const char* name;
+  } rows[] = {
+      {10, 0, 0, 0, "Bolt"},       {11, 0, 0, 0, "Bolt"},      {12, 0, 0x10, 0, "Kick"},
+      {13, 0, 0x10, 78, "Attack"}, {14, 0, 0x80, 0, "Hidden"}, {15, 0, 0x20, 0, "Bandage"},
+      {16, 1, 0, 0, "Enchant"},    {500, 0, 0, 0, ""},         {501, 0, 0, 0, ""},
+  };
+  dbtest::KdbcWriter writer(SpellRec::kColumnKinds);
+  for (const Row& r : rows) {
+    writer.Row();
+    for (size_t c = 0; c < writer.Kinds().size(); ++c) {
+      if (writer.Kinds()[c] == 's')
+        writer.Str(c == 111 ? r.name : "");
+      else
+        writer.I32(c == 0 ? r.id : c == 3 ? r.castUi : c == 5 ? r.attributes : c == 56 ? r.effect : 0);
+    }
+  }
+  dbtest::Bytes bytes = writer.Build();
+  CClientDBFile file(bytes.data(), bytes.size());
+  ASSERT_TRUE(g_spellDB.LoadFrom(&file));
 }

@@ -74,3 +74,9 @@ protected:
 // The message body (after the 32-bit opcode) of sent message n, and its opcode.
 uint32_t SentOpcode(size_t n);
 std::vector<uint8_t> SentBody(size_t n);
+
+// The Spell table of the interface tests (a table loads once per program, so every
+// test that needs spells shares these rows): 10 and 11 two ranks of "Bolt", 12 an
+// ability, 13 the attack ability, 14 a spell never in a book, 15 a recipe, 16 a craft
+// window's spell; 500 and 501 plain spells without names.
+void UiTestLoadSpells();

@@ -29,24 +29,11 @@ const char kBindings[] =
     "<Bindings><Binding name=\"CAST1\">CastSpell(1, \"spell\")</Binding>"
     "<Binding name=\"CAST2\">CastSpell(2, \"SPELL\")</Binding></Bindings>";
 
-void LoadSpells() {
-  if (g_spellDB.IsLoaded()) return;
-  dbtest::KdbcWriter writer(SpellRec::kColumnKinds);
-  for (uint32_t id : {kSpell, kTargeting}) {
-    writer.Row();
-    for (size_t c = 0; c < writer.Kinds().size(); ++c)
-      writer.Kinds()[c] == 's' ? writer.Str("") : writer.I32(c == 0 ? int32_t(id) : 0);
-  }
-  dbtest::Bytes bytes = writer.Build();
-  CClientDBFile file(bytes.data(), bytes.size());
-  ASSERT_TRUE(g_spellDB.LoadFrom(&file));
-}
-
 class SpellBookCastTest : public UiTest {
 protected:
   void SetUp() override {
     UiTest::SetUp();
-    LoadSpells();
+    UiTestLoadSpells();
     SpellBookFrameInitialize();
     SpellBookAddSpell(kSpell, 1, false, 0);
     SpellBookAddSpell(kTargeting, 2, false, 0);

@@ -183,10 +183,12 @@ int32_t PlayerAttackTarget(CGPlayer_C* player) {
   else if (flags & kFlagConfused)
     refusal = kErrAttackConfused;
   else {
-    if (target && UnitOf(target) && UnitGetReaction(target, player->m_guid) >= 4) target = 0;
+    uint64_t friendly = target && UnitOf(target) && UnitGetReaction(target, player->m_guid) >= 4 ? target : 0;
+    if (friendly) target = 0;
     if (!target) {
+      // A search that finds nothing leaves the friendly selection: no target still.
       GameUITargetNearestEnemy(false);
-      target = GameUIGetTarget();
+      target = GameUIGetTarget() != friendly ? GameUIGetTarget() : 0;
     }
     if (target) {
       CGUnit_C* victim = UnitOf(target);

@@ -1,0 +1,112 @@
+// The spell book: spells at the server's slots or the first free one (told to the
+// server), abilities in their own book, announced spells, ranks replaced in place,
+// spells known without a slot, and the pet book.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "DBClient.h"
+#include "GameErrors.h"
+#include "GameUITestSupport.h"
+#include "SpellBookFrame.h"
+
+namespace {
+
+enum : uint32_t {
+  kBolt = 10,
+  kBolt2 = 11,
+  kKick = 12,    // an ability
+  kAttack = 13,  // the attack ability
+  kHidden = 14,  // never in a book
+  kRecipe = 15,
+  kCraft = 16,  // a craft window's spell: no slot
+};
+
+class SpellBookFrameTest : public UiTest {
+protected:
+  void SetUp() override {
+    UiTest::SetUp();
+    UiTestLoadSpells();
+    SpellBookFrameInitialize();
+    Run("ERR_LEARN_SPELL_S = 'You have learned %s.' ERR_LEARN_ABILITY_S = 'Ability %s.'");
+    Events();
+  }
+  void TearDown() override {
+    SpellBookFrameShutdown();
+    UiTest::TearDown();
+  }
+  // The CMSG_NEW_SPELL_SLOT messages sent: (spell, slot code) pairs.
+  std::vector<std::pair<uint32_t, int32_t>> SlotMessages() {
+    std::vector<std::pair<uint32_t, int32_t>> out;
+    for (size_t n = 0; n < g_world.sent.size(); ++n) {
+      if (SentOpcode(n) != 299) continue;
+      std::vector<uint8_t> b = SentBody(n);
+      uint32_t spell = uint32_t(b[0] | b[1] << 8 | b[2] << 16 | uint32_t(b[3]) << 24);
+      int32_t code = int32_t(uint32_t(b[4] | b[5] << 8 | b[6] << 16 | uint32_t(b[7]) << 24));
+      out.push_back({spell, code});
+    }
+    return out;
+  }
+};
+
+TEST_F(SpellBookFrameTest, ServerSlotsAreKeptAndATakenOneMovesToTheFirstFreeSlot) {
+  SpellBookAddSpell(kBolt, 3, false, 0);
+  SpellBookAddSpell(kBolt2, 3, false, 0);
+  SpellBookAddSpell(kKick, -1, false, 0);
+  EXPECT_EQ(SpellBookGetSpell(2, SPELLBOOK_SPELL), kBolt);
+  EXPECT_EQ(SpellBookGetSpell(0, SPELLBOOK_SPELL), kBolt2);
+  EXPECT_EQ(SpellBookGetSpell(0, SPELLBOOK_ABILITY), kKick);
+  EXPECT_EQ(SpellBookSpellCount(), 2u);
+  EXPECT_EQ(SlotMessages(), (std::vector<std::pair<uint32_t, int32_t>>{{kBolt2, 1}}));
+  EXPECT_EQ(Events(), "");
+}
+
+TEST_F(SpellBookFrameTest, AbilitiesSearchFromTheSecondSlotButTheAttackTakesTheFirst) {
+  SpellBookAddSpell(kKick, 0, false, 0);
+  SpellBookAddSpell(kAttack, 0, false, 0);
+  EXPECT_EQ(SpellBookGetSpell(1, SPELLBOOK_ABILITY), kKick);
+  EXPECT_EQ(SpellBookGetSpell(0, SPELLBOOK_ABILITY), kAttack);
+  EXPECT_EQ(SlotMessages(), (std::vector<std::pair<uint32_t, int32_t>>{{kKick, -2}, {kAttack, -1}}));
+}
+
+TEST_F(SpellBookFrameTest, ALearnedSpellIsAnnounced) {
+  SpellBookAddSpell(kBolt, 0, true, 0);
+  EXPECT_EQ(std::string(GameUIGetLastErrorText()), "You have learned Bolt.");
+  EXPECT_NE(Events().find("SPELLS_CHANGED"), std::string::npos);
+  EXPECT_TRUE(SpellBookKnowsSpell(kBolt));
+}
+
+TEST_F(SpellBookFrameTest, SomeSpellsAreKnownWithoutASlot) {
+  for (uint32_t spell : {kHidden, kRecipe, kCraft}) SpellBookAddSpell(spell, 0, false, 0);
+  for (uint32_t spell : {kHidden, kRecipe, kCraft}) EXPECT_TRUE(SpellBookKnowsSpell(spell)) << spell;
+  EXPECT_EQ(SpellBookGetSpell(0, SPELLBOOK_SPELL), 0u);
+  EXPECT_TRUE(SlotMessages().empty());
+  SpellBookAddSpell(999, 0, false, 0);
+  EXPECT_FALSE(SpellBookKnowsSpell(999));
+}
+
+TEST_F(SpellBookFrameTest, AHigherRankTakesTheOldSlot) {
+  SpellBookAddSpell(kBolt, 5, false, 0);
+  SpellBookReplaceSpell(kBolt, kBolt2);
+  EXPECT_EQ(SpellBookGetSpell(4, SPELLBOOK_SPELL), kBolt2);
+  EXPECT_FALSE(SpellBookKnowsSpell(kBolt));
+  EXPECT_TRUE(SpellBookKnowsSpell(kBolt2));
+  EXPECT_EQ(SpellBookSpellCount(), 1u);
+  EXPECT_EQ(SlotMessages(), (std::vector<std::pair<uint32_t, int32_t>>{{kBolt2, 5}}));
+  SpellBookRemoveSpell(kBolt2, false);
+  EXPECT_EQ(SpellBookGetSpell(4, SPELLBOOK_SPELL), 0u);
+  EXPECT_EQ(SpellBookSpellCount(), 0u);
+}
+
+TEST_F(SpellBookFrameTest, ThePetBookSurvivesAReset) {
+  SpellBookAddPetSpell(kBolt);
+  SpellBookAddPetSpell(kHidden);
+  SpellBookReset();
+  EXPECT_TRUE(SpellBookPetKnowsSpell(kBolt));
+  EXPECT_FALSE(SpellBookPetKnowsSpell(kHidden));
+  EXPECT_TRUE(SpellBookHasPetSpells());
+  SpellBookClearPetSpells();
+  EXPECT_FALSE(SpellBookPetKnowsSpell(kBolt));
+}
+
+}  // namespace
