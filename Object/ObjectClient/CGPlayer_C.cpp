@@ -12,7 +12,7 @@
 #include "ObjectMgrClient.h"
 #include "ObjectPresentation.h"
 #include "PlayerClientHooks.h"
-#include "PlayerFields.h"
+#include "PlayerWords.h"
 #include "Quorrel/CRandom.h"
 #include "SErr.h"
 #include "SStr.h"
