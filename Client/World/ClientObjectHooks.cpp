@@ -5,7 +5,6 @@
 #include "ClientServices/ClientServices.h"
 #include "ClientUnitOverlays.h"
 #include "ClientWorldView.h"
-#include "ConsoleVar.h"
 #include "DBClient.h"
 #include "DynamicObjectClientHooks.h"
 #include "FrameScript/FrameScript.h"
@@ -21,12 +20,14 @@
 #include "Model/Render/ModelAnim.h"
 #include "ObjectMgrClient.h"
 #include "ObjectPresentation.h"
-#include "PlayerPanelHooks.h"
-#include "SpellBookFrame.h"
 #include "Os/W32/OsSound.h"
+#include "Player.h"
 #include "PlayerClientHooks.h"
+#include "PlayerFields.h"
+#include "PlayerPanelHooks.h"
 #include "Services/AsyncFileRead/AsyncFileRead.h"
 #include "Sound/SoundInterface.h"
+#include "SpellBookFrame.h"
 #include "SpellUnitHooks.h"
 #include "UnitClientHooks.h"
 #include "UnitMovement.h"
@@ -231,10 +232,11 @@ void ClientPlayerHooksInstall() {
   player.setInWorld = [](bool inWorld) { ClientServices_SetInWorld(inWorld ? 1 : 0); };
   player.loadingScreenDisable = LoadingScreenDisable;
   player.getText = [](const char* token) { return FrameScript_GetText(token, -1, 0); };
-  player.nameRenderOwn = [] {
-    CVar* renderOwn = CVar_Lookup("UnitNameRenderOwn");
-    return !renderOwn || renderOwn->m_intValue != 0;
-  };
+  // The player module's field reactions, mirror timers and variable.
+  player.registerActiveFieldHandlers = PlayerRegisterActiveFieldHandlers;
+  player.unregisterActiveFieldHandlers = PlayerUnregisterActiveFieldHandlers;
+  player.stopMirrorTimers = PlayerStopMirrorTimers;
+  player.nameRenderOwn = PlayerNameRenderOwn;
   PlayerClientSetHooks(&player);
 }
 

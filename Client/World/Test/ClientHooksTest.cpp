@@ -80,7 +80,11 @@ std::vector<TableCase> Tables() {
            {offsetof(PLAYERCLIENTHOOKS, gameUIEnterWorld), offsetof(PLAYERCLIENTHOOKS, gameUILeaveWorld),
             offsetof(PLAYERCLIENTHOOKS, setActiveMover), offsetof(PLAYERCLIENTHOOKS, setInWorld),
             offsetof(PLAYERCLIENTHOOKS, loadingScreenDisable), offsetof(PLAYERCLIENTHOOKS, getText),
-            offsetof(PLAYERCLIENTHOOKS, nameRenderOwn)})},
+            offsetof(PLAYERCLIENTHOOKS, nameRenderOwn),
+            // the player module's field reactions and mirror timers
+            offsetof(PLAYERCLIENTHOOKS, registerActiveFieldHandlers),
+            offsetof(PLAYERCLIENTHOOKS, unregisterActiveFieldHandlers),
+            offsetof(PLAYERCLIENTHOOKS, stopMirrorTimers)})},
       {"UNITCLIENTHOOKS", Entries(UnitClientHooks()),
        Expected<UNITCLIENTHOOKS>(
            {offsetof(UNITCLIENTHOOKS, signalEvent), offsetof(UNITCLIENTHOOKS, scriptEventsWatchUnit),
@@ -96,14 +100,14 @@ std::vector<TableCase> Tables() {
             // the units' liquid, footprints and ripples
             offsetof(UNITCLIENTHOOKS, worldGetEntityLiquid), offsetof(UNITCLIENTHOOKS, worldAddFootprint),
             offsetof(UNITCLIENTHOOKS, worldAddWaterRipple),
-            // the hub's target
+            // the hub's target, the spell and melee code, the player's attack
             offsetof(UNITCLIENTHOOKS, gameUIGetTarget), offsetof(UNITCLIENTHOOKS, gameUISetTarget),
-            offsetof(UNITCLIENTHOOKS, gameUIClearTargetIfGuid),
-            // melee: the models' combat events, the player's attack and stand state
-            offsetof(UNITCLIENTHOOKS, unitCombatEvent), offsetof(UNITCLIENTHOOKS, playerOnStandStateChanged),
+            offsetof(UNITCLIENTHOOKS, gameUIClearTargetIfGuid), offsetof(UNITCLIENTHOOKS, spellCastSpell),
+            offsetof(UNITCLIENTHOOKS, spellStartItemSpell), offsetof(UNITCLIENTHOOKS, spellTargetingPending),
+            offsetof(UNITCLIENTHOOKS, spellCancelCurrent), offsetof(UNITCLIENTHOOKS, spellCancelAutoRepeat),
+            offsetof(UNITCLIENTHOOKS, unitCombatStopMelee), offsetof(UNITCLIENTHOOKS, unitCombatEvent),
             offsetof(UNITCLIENTHOOKS, playerIsAttacking), offsetof(UNITCLIENTHOOKS, playerStopAttack),
-            // auto-move's deferred casts
-            offsetof(UNITCLIENTHOOKS, spellCastSpell), offsetof(UNITCLIENTHOOKS, spellStartItemSpell)})},
+            offsetof(UNITCLIENTHOOKS, playerOnStandStateChanged)})},
       {"OBJECTPRESENTATIONHOOKS", Entries(ObjectPresentationHooks()),
        Expected<OBJECTPRESENTATIONHOOKS>(
            {offsetof(OBJECTPRESENTATIONHOOKS, worldCreateEntity), offsetof(OBJECTPRESENTATIONHOOKS, worldRemoveObject),
@@ -162,7 +166,8 @@ std::vector<TableCase> Tables() {
             offsetof(MODELHOOKS, modelClearObjectLookDirection), offsetof(MODELHOOKS, modelSetAnimationDoneCallback),
             offsetof(MODELHOOKS, modelSetObjectAnimationSpeed), offsetof(MODELHOOKS, modelSetSequenceFromObject)})},
       {"SOUNDWORLDHOOKS", Entries(SoundWorldHooks()),
-       Expected<SOUNDWORLDHOOKS>({offsetof(SOUNDWORLDHOOKS, gameMinutes), offsetof(SOUNDWORLDHOOKS, objectPosition)})},
+       Expected<SOUNDWORLDHOOKS>({offsetof(SOUNDWORLDHOOKS, gameMinutes), offsetof(SOUNDWORLDHOOKS, objectPosition),
+                                  offsetof(SOUNDWORLDHOOKS, playerSilenced)})},
       {"CLIENTWORLDHOOKS", Entries(*ClientWorldGetHooks()),
        Expected<CLIENTWORLDHOOKS>({offsetof(CLIENTWORLDHOOKS, activePlayer), offsetof(CLIENTWORLDHOOKS, objectPlace)})},
       {"GAMEUIWORLDHOOKS", Entries(GameUIWorld()),
@@ -173,16 +178,17 @@ std::vector<TableCase> Tables() {
             offsetof(GAMEUIWORLDHOOKS, nameOf), offsetof(GAMEUIWORLDHOOKS, nameGender),
             offsetof(GAMEUIWORLDHOOKS, isIgnored), offsetof(GAMEUIWORLDHOOKS, accountDataLoad),
             offsetof(GAMEUIWORLDHOOKS, accountDataSave),
-            // the hub's target state and unit functions
+            // the hub's target, the player's attack and inventory, the spell code
             offsetof(GAMEUIWORLDHOOKS, targetGuid), offsetof(GAMEUIWORLDHOOKS, enumObjects),
             offsetof(GAMEUIWORLDHOOKS, objectPosition), offsetof(GAMEUIWORLDHOOKS, objectName),
             offsetof(GAMEUIWORLDHOOKS, canAttack), offsetof(GAMEUIWORLDHOOKS, isDeadOrGhost),
             offsetof(GAMEUIWORLDHOOKS, creatureTypeFlags), offsetof(GAMEUIWORLDHOOKS, unitScriptWatch),
-            offsetof(GAMEUIWORLDHOOKS, objectTargetHighlight), offsetof(GAMEUIWORLDHOOKS, playerClearLootGuid),
+            offsetof(GAMEUIWORLDHOOKS, objectTargetHighlight), offsetof(GAMEUIWORLDHOOKS, playerIsAttacking),
+            offsetof(GAMEUIWORLDHOOKS, playerStartAttack), offsetof(GAMEUIWORLDHOOKS, playerStopAttack),
+            offsetof(GAMEUIWORLDHOOKS, playerAttackTarget), offsetof(GAMEUIWORLDHOOKS, playerClearLootGuid),
             offsetof(GAMEUIWORLDHOOKS, spellIsTargetingActive), offsetof(GAMEUIWORLDHOOKS, spellCastAtUnit),
-            // the active player's auto-attack
-            offsetof(GAMEUIWORLDHOOKS, playerIsAttacking), offsetof(GAMEUIWORLDHOOKS, playerStartAttack),
-            offsetof(GAMEUIWORLDHOOKS, playerStopAttack), offsetof(GAMEUIWORLDHOOKS, playerAttackTarget)})},
+            offsetof(GAMEUIWORLDHOOKS, inventorySlotCount), offsetof(GAMEUIWORLDHOOKS, inventorySlotItem),
+            offsetof(GAMEUIWORLDHOOKS, addFieldHandler), offsetof(GAMEUIWORLDHOOKS, removeFieldHandler)})},
   };
 }
 
