@@ -31,8 +31,10 @@ const uint32_t kSoundDeath = 4;
 const uint32_t kNoWeaponHand = 9;
 const uint32_t kFlagWeaponsUnusable = 0x40000000;
 
+// The message handler has looked its units up under the dereference rule; the
+// others a swing names are found directly.
 CGUnit_C* UnitOf(uint64_t guid) {
-  CGObject_C* object = guid ? ClntObjMgrObjectPtr(guid, __FILE__, __LINE__) : nullptr;
+  CGObject_C* object = ClntObjMgrFindObject(guid);
   return object && object->IsA(TYPEMASK_UNIT) ? static_cast<CGUnit_C*>(object) : nullptr;
 }
 
@@ -198,7 +200,10 @@ void UnitCombatUpdateAutoAttack(CGUnit_C* unit) {
   if (!unit->IsDeadOrGhost() && !mounted && int32_t(target->m_obj[UNIT_FIELD_HEALTH]) > 0 &&
       UnitCanAttack(unit->m_guid, target->m_guid)) {
     if (!ChannelForbidsMelee(*unit)) {
-      if (!RecordedVictim(unit->m_combat) && !unit->m_combat.pending) UnitCombatStartAutoAttack(unit, target);
+      if (!RecordedVictim(unit->m_combat) && !unit->m_combat.pending) {
+        unit->m_unitFlags &= ~UNITFLAG_ATTACK_START_CLEAR;
+        UnitCombatStartAutoAttack(unit, target);
+      }
     } else if (unit->m_combat.victim || unit->m_combat.pending) {
       UnitCombatSendAttackStop(unit);
     }
