@@ -15,6 +15,7 @@
 #include "ObjectClasses.h"
 #include "ObjectFields.h"
 #include "ObjectFuzzMirror.h"
+#include "PlayerDispatch.h"
 #include "PlayerFields.h"
 #include "PlayerMessages.h"
 #include "ScriptEvents.h"
@@ -95,6 +96,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     g_now += 97;
   }
   if (CGPlayer_C* player = Player()) PlayerUnregisterActiveFieldHandlers(player);
+  PlayerDispatchClear();
   ClntObjMgrFreeAllObjects();
   ClntObjMgrRegisterHandlers();
   return 0;

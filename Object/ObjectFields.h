@@ -80,6 +80,7 @@ enum OBJECT_TYPE_MASK : uint32_t {
 #define UNIT_MOD_CAST_SPEED (6u + 139u)
 #define UNIT_NPC_FLAGS (6u + 141u)
 #define UNIT_NPC_EMOTESTATE (6u + 142u)
+#define UNIT_FIELD_RESISTANCES (6u + 149u)  // 7 schools
 
 enum FIELD_TYPE : uint32_t { FT_INT = 1, FT_TWO_SHORT = 2, FT_FLOAT = 3, FT_GUID = 4, FT_BYTES = 5 };
 

@@ -101,6 +101,7 @@ fi
 # The sample's realm list, with the port the server got.
 mkdir -p "$home/.quillmar/KelClient/KTF"
 sed "s/127\.0\.0\.1:[0-9]*/127.0.0.1:$login_port/" "$sample/Game/realmlist.ktf" >"$home/.quillmar/KelClient/KTF/realmlist.ktf"
+cp "$sample/Game/DefaultBindings.ktf" "$home/.quillmar/KelClient/KTF/DefaultBindings.ktf"
 
 echo "Local test server on 127.0.0.1:$login_port"
 echo "  account:  $account"

@@ -297,10 +297,10 @@ void InstallServices() {
 void InstallObjects() {
   OBJECTCLIENTHOOKS objects = {};
   objects.sysMsgAdd = SysMsg;
-  objects.activePlayerCreated = ClientActivePlayerCreated;
   objects.activeMover = UnitGetActiveMover;
   ObjectClientSetHooks(&objects);
   ClientObjectWorldHooksInstall();
+  ClientPlayerHooksInstall();
   UNITCLIENTHOOKS units = {};
   units.signalEvent = FrameScript_SignalEvent;
   units.scriptEventsWatchUnit = WatchUnit;

@@ -7,6 +7,7 @@
 #include "ClientWorldView.h"
 #include "DBClient.h"
 #include "DynamicObjectClientHooks.h"
+#include "FrameScript/FrameScript.h"
 #include "FrameScript/FrameScriptEvents.h"
 #include "GameErrors.h"
 #include "GameObjectClientHooks.h"
@@ -20,6 +21,9 @@
 #include "ObjectMgrClient.h"
 #include "ObjectPresentation.h"
 #include "Os/W32/OsSound.h"
+#include "Player.h"
+#include "PlayerClientHooks.h"
+#include "PlayerFields.h"
 #include "PlayerPanelHooks.h"
 #include "Services/AsyncFileRead/AsyncFileRead.h"
 #include "Sound/SoundInterface.h"
@@ -219,12 +223,21 @@ void ItemHooksInstall() {
 
 }  // namespace
 
-// The player's own unit becomes the mover this client reports.
-void ClientActivePlayerCreated(uint64_t guid) {
-  UnitSetActiveMover(guid);
-  if (!ClntObjMgrGetCreateFlag()) GameUIEnterWorld();
-  ClientServices_SetInWorld(1);
-  LoadingScreenDisable();
+// ---- the player object ----
+void ClientPlayerHooksInstall() {
+  PLAYERCLIENTHOOKS player = {};
+  player.gameUIEnterWorld = GameUIEnterWorld;
+  player.gameUILeaveWorld = GameUILeaveWorld;
+  player.setActiveMover = UnitSetActiveMover;
+  player.setInWorld = [](bool inWorld) { ClientServices_SetInWorld(inWorld ? 1 : 0); };
+  player.loadingScreenDisable = LoadingScreenDisable;
+  player.getText = [](const char* token) { return FrameScript_GetText(token, -1, 0); };
+  // The player module's field reactions, mirror timers and variable.
+  player.registerActiveFieldHandlers = PlayerRegisterActiveFieldHandlers;
+  player.unregisterActiveFieldHandlers = PlayerUnregisterActiveFieldHandlers;
+  player.stopMirrorTimers = PlayerStopMirrorTimers;
+  player.nameRenderOwn = PlayerNameRenderOwn;
+  PlayerClientSetHooks(&player);
 }
 
 void ClientObjectWorldHooksInstall() {

@@ -5,10 +5,10 @@
 
 #include <cstdint>
 
-// The active player's object exists: outside the mirror's own create pass the game
-// interface enters the world; the client counts as in the world and the loading
-// screen goes.
-void ClientActivePlayerCreated(uint64_t guid);
+// The player object's world entry and leaving: the game interface, the mover, the
+// in-world state, the loading screen and the interface texts it shows. Installed
+// with the other hooks, before any object is seen.
+void ClientPlayerHooksInstall();
 
 // The objects' world entities become the world's map entities: made, placed and
 // removed through CWorld; game objects animate their models, play sounds and show

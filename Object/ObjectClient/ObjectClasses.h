@@ -743,9 +743,14 @@ public:
   uint32_t m_idleEmoteTime = 0;  // tick ms of the next idle yawn
   uint32_t m_pendingItemRecords = 0;
   mutable bool m_itemRecordsReady = false;
-  uint64_t m_lootGUID = 0;     // the object whose loot window is open
-  uint64_t m_objectInUse = 0;  // what the player asked to loot, opened or cast at
+  uint64_t m_lootGUID = 0;         // the object whose loot window is open
+  uint64_t m_objectInUse = 0;      // what the player asked to loot, opened or cast at
+  uint32_t m_nativeDisplayID = 0;  // the race's display for the native sex
   CGBag_C m_bag;
+
+private:
+  // The active player's part of OnCreated.
+  void EnterWorld();
 };
 
 // The creature model row of a race and sex (0 male, 1 female), for the character

@@ -16,9 +16,6 @@ struct OBJECTCLIENTHOOKS {
   uint64_t (*activeMover)();
   // The game interface refreshes whether the player is alive or dead.
   void (*updatePlayerAliveState)();
-  // The active player's object was created: the game interface enters the world,
-  // the client counts as in it and the loading screen goes.
-  void (*activePlayerCreated)(uint64_t guid);
 };
 // Installs the table (copied); null restores the empty one.
 void ObjectClientSetHooks(const OBJECTCLIENTHOOKS* hooks);

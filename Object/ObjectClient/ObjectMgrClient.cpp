@@ -381,6 +381,14 @@ void ClntObjMgrFreeObject(CGObject_C* object) {
   }
 }
 
+void ClntObjMgrFreeUnconstructed(void* memory, const OBJECTSTORAGE& storage) {
+  if (storage.activePlayer) {
+    SMemFree(memory, __FILE__, __LINE__);
+  } else {
+    ObjectHeapFree(s_heapIds[storage.typeId], storage.heapHandle);
+  }
+}
+
 void ClntObjMgrInsertNew(CGObject_C* object) {
   CClientObjectManager* mgr = ClntObjMgrCurrentChecked();
   mgr->m_active.Insert(object, object->GetGUID());

@@ -44,6 +44,8 @@ CGObject_C* ClntObjMgrAllocObject(uint64_t guid, uint32_t typeId, OBJECTSTORAGE*
 CGObject_C* ClntObjMgrConstructObject(void* memory, const OBJECTSTORAGE& storage, uint32_t time,
                                       const CMovementInit& init);
 void ClntObjMgrFreeObject(CGObject_C* object);
+// Gives back the memory of an object refused before construction.
+void ClntObjMgrFreeUnconstructed(void* memory, const OBJECTSTORAGE& storage);
 // Inserts a constructed object into the active table and the visible list.
 void ClntObjMgrInsertNew(CGObject_C* object);
 // "Creating", "Forgetting", "Remembering" lines.

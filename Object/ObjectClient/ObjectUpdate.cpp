@@ -230,6 +230,12 @@ void CreateBlock(UPDATECTX& ctx, bool passP) {
   CGObject_C* memory = ClntObjMgrAllocObject(guid, typeId, &storage);
   if (!memory) return Fail(ctx, "object");
   ReadValues(ctx, nullptr, storage.data, storage.fieldWords, false, false);
+  // A player needs its look from the create block; without it there is no object.
+  char why[128];
+  if (typeId == 4 && !CGPlayer_C::CheckCreateData(storage.data, why, sizeof(why))) {
+    ClntObjMgrFreeUnconstructed(memory, storage);
+    return Fail(ctx, why);
+  }
   CGObject_C* object = ClntObjMgrConstructObject(memory, storage, ctx.time, init);
   ClntObjMgrInsertNew(object);
 }

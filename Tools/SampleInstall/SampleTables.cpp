@@ -8,6 +8,7 @@
 #include "KdbcWriter.h"
 #include "SampleHut.h"
 #include "SampleModels.h"
+#include "SampleSpellTables.h"
 #include "SampleUnitTables.h"
 
 namespace {
@@ -312,6 +313,13 @@ std::vector<SampleRow> AreaPOI() {
   return {vale, hut};
 }
 
+// The units' spells, then the player's.
+std::vector<SampleRow> Spell() {
+  std::vector<SampleRow> rows = SampleSpell();
+  for (SampleRow& row : SampleCombatSpell()) rows.push_back(row);
+  return rows;
+}
+
 bool IsNumber(const std::string& text, bool* isFloat) {
   if (text.empty()) return false;
   char* end = nullptr;
@@ -367,10 +375,18 @@ std::vector<SampleRow> SampleTableRows(const std::string& table) {
       {"CreatureSoundData", SampleCreatureSoundData},
       {"UnitBloodLevels", SampleUnitBloodLevels},
       {"ItemDisplayInfo", SampleItemDisplayInfo},
-      {"Spell", SampleSpell},
+      {"Spell", Spell},
       {"SpellVisual", SampleSpellVisual},
       {"SpellVisualKit", SampleSpellVisualKit},
       {"SpellVisualEffectName", SampleSpellVisualEffectName},
+      // the player's spell
+      {"SpellCastTimes", SampleSpellCastTimes},
+      {"SpellRange", SampleSpellRange},
+      {"SpellDuration", SampleSpellDuration},
+      {"SpellCategory", SampleSpellCategory},
+      {"SkillLine", SampleSkillLine},
+      {"SkillLineAbility", SampleSkillLineAbility},
+      {"SkillRaceClassInfo", SampleSkillRaceClassInfo},
   };
   auto it = kMakers.find(table);
   return it == kMakers.end() ? std::vector<SampleRow>() : it->second();

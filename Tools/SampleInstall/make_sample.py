@@ -16,6 +16,8 @@ is refused. Writes, below --out:
   Game/realmlist.ktf       the realm list naming the local test server on its usual port;
                            the client runs it from its per-user KTF folder, where the run
                            command puts it with the port the server got
+  Game/DefaultBindings.ktf the sample's keys (KTF/), which the client runs from the same
+                           folder when no bindings are stored
 Interface files kept in the source folder (Interface/...) go into interface.VEK beside
 the generated pictures; the text models kept there (Models/*.mdl) go into model.VEK as
 binary models (Glues\Models\<name>.mdx) beside their textures.
@@ -130,6 +132,7 @@ def main():
         subprocess.run([args.vekpack, "-c", "2", os.path.join(stage, archive), out], check=True, timeout=TIMEOUT,
                        stdout=subprocess.DEVNULL)
     write_realm_list(game, DEFAULT_REALM_LIST)
+    shutil.copyfile(os.path.join(args.source, "KTF", "DefaultBindings.ktf"), os.path.join(game, "DefaultBindings.ktf"))
     print("make_sample: the sample installation is in %s (%.1f s)" % (game, time.monotonic() - started))
     return 0
 

@@ -58,11 +58,18 @@ def bar(x, y, w, h):
     return (40, 160, 40, 255)
 
 
+def white(x, y, w, h):
+    return (255, 255, 255, 255)
+
+
 def ring(x, y, w, h):
     dx, dy = x - w / 2 + 0.5, y - h / 2 + 0.5
     inside = dx * dx + dy * dy < (w / 2 - 2) ** 2
     return (230, 200, 60, 255) if inside else (0, 0, 0, 0)
 
+
+# The cast bar's plate (FrameXML's CastingBarFrame), which the screen tests look for.
+CAST_BAR_PLATE = (30, 30, 30)
 
 PICTURES = {
     "Glues\\LoginScreen\\LoginBackground.tga": (256, 256, vertical((10, 20, 60), (60, 90, 140))),
@@ -80,6 +87,10 @@ PICTURES = {
     "Glues\\LoadingBar\\Loading-BarBorder.tga": (128, 32, framed((0, 0, 0), (200, 200, 200), 2)),
     "Glues\\LoadingScreens\\DynamicElements.tga": (64, 64, ring),
     "Glues\\LoadingScreens\\LoadScreenSample.tga": (256, 256, vertical((30, 30, 10), (120, 110, 60))),
+    # The in-world bars: white, so that each bar's own colour shows; the cast bar's
+    # plate behind its fill.
+    "TargetingFrame\\UI-StatusBar.tga": (64, 16, white),
+    "CastingBar\\UI-CastingBar-Background.tga": (64, 16, framed(CAST_BAR_PLATE, (200, 200, 200), 1)),
 }
 
 # The sample items' icons (below Interface\Icons, as ItemDisplayInfo names them): a

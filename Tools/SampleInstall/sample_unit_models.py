@@ -9,13 +9,15 @@ Stand, Walk, Run, Death, Dead (lying along -y, 0.8 high), SitGroundDown, SitGrou
 SitGroundUp (squashed to half height), EmoteWork (a bow forward and back) and Mount
 (seated), with footstep events in Walk and Run and the attachment points 0 (shield),
 1 and 2 (right and left hand) and 21 and 22 (the spell effects' left and right hand).
-The horse carries its rider at attachment point 0 on its back.
+The horse carries its rider at attachment point 0 on its back. The boar
+(SampleSpells.h, sample_spells.py) is a low box with the creatures' sequences.
 """
 import math
 import os
 import subprocess
 import tempfile
 
+import sample_spells as spells
 import sample_units as units
 
 CREATURE_FOLDER = "Creature\\Sample"
@@ -131,6 +133,9 @@ def models():
     result = [creature(file_part(units.UNIT_MODEL_VILLAGER)[1], units.UNIT_COLOUR_VILLAGER),
               creature(file_part(units.UNIT_MODEL_HOUND)[1], units.UNIT_COLOUR_HOUND),
               creature(file_part(units.UNIT_MODEL_FALLEN)[1], units.UNIT_COLOUR_FALLEN)]
+    folder, name = file_part(spells.BOAR_MODEL)
+    result.append(Model(name, folder, spells.BOAR_COLOUR, (-0.6, -0.3, 0.0), (0.6, 0.3, 0.8),
+                        creature_sequences(0.2), (0.0, 0.0, 0.2), CREATURE_ATTACHMENTS))
     folder, name = file_part(units.UNIT_MODEL_HORSE)
     result.append(Model(name, folder, units.UNIT_COLOUR_HORSE, (-1.0, -0.4, 0.0), (1.0, 0.4, 1.2), mount_sequences(),
                         attachments=[(0, (0.0, 0.0, 1.2))]))

@@ -14,6 +14,7 @@ import threading
 import time
 
 import test_world_transport
+from test_world_combat import Combat, player_fields
 from test_world_moves import Moves
 from test_world_objects import Objects
 from test_world_social import Social
@@ -132,14 +133,18 @@ def verify_world():
                                                             SPAWN["facing"]))
 
 
-# The world after CMSG_PLAYER_LOGIN: the map and place of the player, then the player
-# at the spawn (health 100), two units (health 40 and 50; the second walks forward),
+# The world after CMSG_PLAYER_LOGIN: the map and place of the player, its spells and
+# action buttons (test_world_combat), then the player at the spawn (its race, class,
+# sex, display and health 100), two units (health 40 and 50; the second walks forward),
 # the movers of test_world_moves, then a movement block for the first unit.
-def enter_world(conn, guid, moves=None):
+def enter_world(conn, character, moves=None, combat=None):
+    guid = character.guid
     conn.sendall(verify_world())
+    for opcode, payload in combat.login_messages() if combat else []:
+        conn.sendall(world_frame(opcode, payload))
     spawn = move_block(SPAWN["x"], SPAWN["y"], SPAWN["z"], facing=SPAWN["facing"])
     conn.sendall(update_message([
-        create_block(guid, 4, spawn, {20: 100}, 1),
+        create_block(guid, 4, spawn, player_fields(character), 1),
         create_block(0xF130000000000101, 3, move_block(10.0, 20.0, 0.0), {20: 40}),
         create_block(0xF130000000000102, 3, move_block(30.0, 40.0, 0.0, 0x1), {20: 50}),
     ] + (moves.creates(create_block, move_block) if moves else [])))
@@ -209,6 +214,7 @@ class World:
         moves = None
         objects = None
         units = None
+        combat = None
         seed = struct.unpack("<I", os.urandom(4))[0]
         if self.mode == "disorder":
             # Character answers and an auth answer before anything was asked.
@@ -268,17 +274,22 @@ class World:
                 guid = struct.unpack("<Q", body[4:12])[0]
                 self.log(peer, "character login %#x" % guid)
                 player = guid
+                character = next((c for c in self.roster(account) if c.guid == guid), Character(guid, b""))
                 if moves:
                     moves.stop()
                 moves = Moves(send, self.log, peer, guid, (SPAWN["x"], SPAWN["y"], SPAWN["z"]), self.mode)
+                if combat:
+                    combat.stop()
+                combat = Combat(send, self.log, peer, SPAWN, character, self.mode, (move_block, create_block, values))
                 with send_lock:
-                    enter_world(conn, guid, moves)
+                    enter_world(conn, character, moves, combat)
+                    conn.sendall(update_message(combat.create_blocks()))
                 moves.after_login()
+                combat.after_login()
                 objects = Objects(send, self.log, peer, SPAWN, move_block, create_block, values)
                 with send_lock:
                     conn.sendall(update_message(objects.create_blocks()))
                 objects.start()
-                character = next((c for c in self.roster(account) if c.guid == guid), Character(guid, b""))
                 own = character.name
                 if units:
                     units.stop()
@@ -301,6 +312,8 @@ class World:
             elif opcode == CMSG_PING and len(body) >= 8:
                 self.log(peer, "ping")
                 send(SMSG_PONG, body[4:8])
+            elif combat and combat.handle(opcode, body):
+                pass
             elif objects and objects.handle(opcode, body):
                 pass
             elif units and units.handle(opcode, body):

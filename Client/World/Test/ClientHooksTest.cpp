@@ -27,6 +27,7 @@
 #include "ObjectMgrClient.h"
 #include "ObjectPresentation.h"
 #include "Os/W32/OsSound.h"
+#include "PlayerClientHooks.h"
 #include "Sound/SoundInterface.h"
 #include "UnitClientHooks.h"
 #include "UnitOverlayHooks.h"
@@ -73,9 +74,17 @@ std::vector<TableCase> Tables() {
        Expected<FRIENDLISTHOOKS>({offsetof(FRIENDLISTHOOKS, displayGameError), offsetof(FRIENDLISTHOOKS, tutorialFlag),
                                   offsetof(FRIENDLISTHOOKS, addChatMessage)})},
       {"OBJECTCLIENTHOOKS", Entries(ObjectClientHooks()),
-       Expected<OBJECTCLIENTHOOKS>({offsetof(OBJECTCLIENTHOOKS, sysMsgAdd),
-                                    offsetof(OBJECTCLIENTHOOKS, activePlayerCreated),
-                                    offsetof(OBJECTCLIENTHOOKS, activeMover)})},
+       Expected<OBJECTCLIENTHOOKS>({offsetof(OBJECTCLIENTHOOKS, sysMsgAdd), offsetof(OBJECTCLIENTHOOKS, activeMover)})},
+      {"PLAYERCLIENTHOOKS", Entries(PlayerClientHooks()),
+       Expected<PLAYERCLIENTHOOKS>(
+           {offsetof(PLAYERCLIENTHOOKS, gameUIEnterWorld), offsetof(PLAYERCLIENTHOOKS, gameUILeaveWorld),
+            offsetof(PLAYERCLIENTHOOKS, setActiveMover), offsetof(PLAYERCLIENTHOOKS, setInWorld),
+            offsetof(PLAYERCLIENTHOOKS, loadingScreenDisable), offsetof(PLAYERCLIENTHOOKS, getText),
+            offsetof(PLAYERCLIENTHOOKS, nameRenderOwn),
+            // the player module's field reactions and mirror timers
+            offsetof(PLAYERCLIENTHOOKS, registerActiveFieldHandlers),
+            offsetof(PLAYERCLIENTHOOKS, unregisterActiveFieldHandlers),
+            offsetof(PLAYERCLIENTHOOKS, stopMirrorTimers)})},
       {"UNITCLIENTHOOKS", Entries(UnitClientHooks()),
        Expected<UNITCLIENTHOOKS>(
            {offsetof(UNITCLIENTHOOKS, signalEvent), offsetof(UNITCLIENTHOOKS, scriptEventsWatchUnit),

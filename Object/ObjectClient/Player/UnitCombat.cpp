@@ -7,6 +7,7 @@
 #include "ObjectClientServices.h"
 #include "ObjectMgrClient.h"
 #include "ObjectMgrInternal.h"
+#include "PlayerFields.h"
 #include "PlayerMelee.h"
 #include "SErr.h"
 #include "UnitCombatLog.h"
@@ -92,7 +93,8 @@ int32_t OnSwingFailure(NETMESSAGE msgId, CDataStore* msg) {
   switch (msgId) {
     case SMSG_ATTACKSWING_NOTINRANGE: PlayerOnAttackNotInRange(player); break;
     case SMSG_ATTACKSWING_BADFACING: PlayerOnAttackBadFacing(player); break;
-    default: break;
+    case SMSG_ATTACKSWING_NOTSTANDING: PlayerOnSwingNotStanding(static_cast<CGPlayer_C*>(player)); break;
+    default: PlayerOnSwingCannotAttack(static_cast<CGPlayer_C*>(player)); break;
   }
   return 1;
 }

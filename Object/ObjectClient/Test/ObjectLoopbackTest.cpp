@@ -211,9 +211,10 @@ TEST_F(ObjectLoopback, LoggedInCharacterSeesTheServersObjects) {
   ClntObjMgrGetCounts(&active, &visible, &waiting);
   // With the walker, the creature on paths, the lift and its rider, the door, chest
   // and sign, the five creatures beside them, the corpse, the area effect, the
-  // player's five items and bag; mode bad_moves adds its three bad transports, mode
-  // bad_units its six creatures, bag, corpse and area effect.
-  EXPECT_EQ(active, InMode("bad_moves") ? 26u : InMode("bad_units") ? 32u : 23u);
+  // player's five items and bag, and the boar ahead of the spawn; mode bad_moves adds
+  // its three bad transports, mode bad_units its six creatures, bag, corpse and area
+  // effect.
+  EXPECT_EQ(active, InMode("bad_moves") ? 27u : InMode("bad_units") ? 33u : 24u);
 
   // The server's movers and forced states: the root is acknowledged (the server
   // lifts it only after the acknowledgement), the walker stands where the server
@@ -366,7 +367,7 @@ TEST_F(ObjectLoopback, UnitsOfTheTestWorldFollowTheServer) {
   recmodel::Recorder& rec = recmodel::Install();
   rec.answers.nonLooping = {1, 96, 98};
   static const OBJECTCLIENTHOOKS services = {[](uint32_t, uint32_t, const char* text) { s_sysMsgs.push_back(text); },
-                                             nullptr, nullptr, nullptr, nullptr};
+                                             nullptr, nullptr, nullptr};
   ObjectClientSetHooks(&services);
   ItemInitialize();
   CorpseInitialize();

@@ -15,9 +15,12 @@
 #include "ObjectMgrClient.h"
 #include "ObjectSelection.h"
 #include "Os/OsFile.h"
+#include "PlayerClientHooks.h"
 #include "SLog.h"
+#include "TableRows.h"
 #include "TestHome.h"
 #include "UnitFieldHandlers.h"
+#include "UnitTestTables.h"
 
 namespace objtest {
 
@@ -30,7 +33,7 @@ std::vector<uint64_t> g_playersEntered;
 static uint32_t Clock() { return g_now; }
 static void SysMsg(uint32_t, uint32_t, const char* text) { g_sysMsgs.push_back(text); }
 static void Party(uint64_t guid) { g_partyChanges.push_back(guid); }
-static void Entered(uint64_t guid) { g_playersEntered.push_back(guid); }
+static void Entered(bool) { g_playersEntered.push_back(ClntObjMgrGetActivePlayer()); }
 static void Console(const char* text, uint32_t) { g_console.push_back(text); }
 
 void InitLogs() {
@@ -61,14 +64,35 @@ std::vector<std::string> ConnectionLog() {
   return lines;
 }
 
+void LoadRaceTable() {
+  if (g_chrRacesDB.IsLoaded()) return;
+  // Every race has the builder's display for both sexes: players are made only of
+  // a race the table knows.
+  dbtest::KdbcWriter races(ChrRacesRec::kColumnKinds);
+  tablerows::Row(
+      races,
+      {{0, TEST_PLAYER_RACE}, {2, 2}, {4, TEST_PLAYER_DISPLAY}, {5, TEST_PLAYER_DISPLAY}, {13, TEST_RACE_VALUE}});
+  tablerows::Row(races, {{0, TEST_CORPSE_RACE}, {2, 5}, {4, TEST_PLAYER_DISPLAY}, {5, TEST_PLAYER_DISPLAY}},
+                 {{15, "Orc"}});
+  tablerows::Row(races, {{0, TEST_RACE_MOUNT_SCALE},
+                         {4, TEST_PLAYER_DISPLAY},
+                         {5, TEST_PLAYER_DISPLAY},
+                         {7, 0x3FA00000}});  // m_MountScale 1.25
+  tablerows::Load(&g_chrRacesDB, races);
+}
+
 void EnterWorld(NetClient* client) {
   InitLogs();
+  LoadRaceTable();
   g_sysMsgs.clear();
   g_console.clear();
   g_partyChanges.clear();
   g_playersEntered.clear();
-  static const OBJECTCLIENTHOOKS services = {SysMsg, Party, nullptr, nullptr, Entered};
+  static const OBJECTCLIENTHOOKS services = {SysMsg, Party, nullptr, nullptr};
   ObjectClientSetHooks(&services);
+  PLAYERCLIENTHOOKS player = {};
+  player.setInWorld = Entered;
+  PlayerClientSetHooks(&player);
   ConsoleSetWriteHandler(Console);
   MovementSetClock(Clock);
   MovementSetHooks(ClntMovementHooks());
@@ -88,6 +112,7 @@ void LeaveWorld() {
   ClntMovementShutdown();
   MovementSetHooks(nullptr);
   ObjectClientSetHooks(nullptr);
+  PlayerClientSetHooks(nullptr);
   ConsoleSetWriteHandler(nullptr);
 }
 

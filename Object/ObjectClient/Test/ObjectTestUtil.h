@@ -24,6 +24,9 @@ void InitLogs();
 // Lines of "connection.log" so far.
 std::vector<std::string> ConnectionLog();
 
+// The race rows of the object tests (once per process): the builder's player race,
+// the corpse race and the mount-scale race.
+void LoadRaceTable();
 // Enters the world: manager, connection, handlers, movement globals at g_now.
 void EnterWorld(NetClient* client);
 void LeaveWorld();

@@ -8,6 +8,7 @@
 
 #include "ClientDBRead.h"
 #include "DBClient.h"
+#include "ObjectTestUtil.h"
 #include "TableRows.h"
 #include "TestClientDB.h"
 
@@ -114,12 +115,8 @@ void UnitTestLoadTables() {
   dbtest::KdbcWriter durations(SpellDurationRec::kColumnKinds);
   Row(durations, {{0, 7}, {1, 1000}, {2, 100}});
   Load(&g_spellDurationDB, durations);
-  dbtest::KdbcWriter races(ChrRacesRec::kColumnKinds);
-  Row(races, {{0, 1}, {2, 2}, {13, TEST_RACE_VALUE}});
-  Row(races, {{0, TEST_RACE_MOUNT_SCALE}, {7, 0x3FA00000}});  // m_MountScale 1.25
+  objtest::LoadRaceTable();
   // Items, corpses and area effects.
-  Row(races, {{0, TEST_CORPSE_RACE}, {2, 5}}, {{15, "Orc"}});
-  Load(&g_chrRacesDB, races);
   LoadItemAndAreaTables();
 
   // Animation: every id 0..169, the rows of TEST_ANIM_ROWS with their flags,

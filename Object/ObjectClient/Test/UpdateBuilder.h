@@ -108,10 +108,18 @@ inline Bytes Movement(uint64_t guid, const Move& move) {
   return o;
 }
 
+// A player is only made with a look: unless the test gives its own, display id 1 and
+// race 1 (male), which the object tests' race row knows.
+#define TEST_PLAYER_RACE 1u
+#define TEST_PLAYER_DISPLAY 1u
 inline Bytes Create(uint64_t guid, uint8_t typeId, const Move& move, Fields fields, uint32_t createFlags = 0,
                     uint64_t victim = 0) {
   fields[0] = uint32_t(guid);
   fields[1] = uint32_t(guid >> 32);
+  if (typeId == 4) {
+    fields.emplace(6 + 128, TEST_PLAYER_DISPLAY);  // UNIT_FIELD_DISPLAYID
+    fields.emplace(6 + 28, TEST_PLAYER_RACE);      // UNIT_FIELD_BYTES_0
+  }
   Bytes o;
   o.u8(2).u64(guid).u8(typeId).add(move.Full());
   o.u32(createFlags).u32(0).u32(0).u64(victim);

@@ -183,9 +183,9 @@ TEST_F(SampleInstall, PicturesAreTargaFilesTheReaderTakes) {
   // The terrain's two layers, the two detail doodads', the footprint's, the hut's three,
   // the water's 30 frames, the blob shadow's, the taxi map's, the sky's three discs
   // and two glares, the five game objects' colours, the walking creatures', the
-  // minimap's nine tiles, the nine unit, item, spell and corpse models' colours and
-  // the armed villager's baked texture.
-  EXPECT_EQ(textures, 70u);
+  // minimap's nine tiles, the ten unit (with the boar), item, spell and corpse models'
+  // colours and the armed villager's baked texture.
+  EXPECT_EQ(textures, 71u);
 }
 
 // The map table's first row (map 0) names the folder below World\Maps; read from the

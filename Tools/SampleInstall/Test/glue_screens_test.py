@@ -200,6 +200,9 @@ class Session:
             f.write("set realmList 127.0.0.1:%s\n" % ports.split()[0])
         # An empty start-up script: a missing one is reported on the console, which opens.
         open(os.path.join(self.pref, "KTF", "autoexec.ktf"), "w").close()
+        # The sample's keys, as the run command installs them.
+        shutil.copyfile(os.path.join(self.sample, "Game", "DefaultBindings.ktf"),
+                        os.path.join(self.pref, "KTF", "DefaultBindings.ktf"))
         self.client_out = open(os.path.join(root, "client.out"), "w")
         self.client = subprocess.Popen(
             [self.client_path, "-datadir", os.path.join(self.sample, "Game"), "-windowed"],

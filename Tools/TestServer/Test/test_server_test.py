@@ -16,6 +16,9 @@
    with it before the player's create block there.
 6. The units' item records have the layout the client reads, and their timeline runs
    the sitter, the rider, the dying creature, the visitor and the corpse on time.
+7. The fight: the player's create words, the swings in and beyond reach with the
+   boar's health, a cast's start, release and cooldown refusal, a cancelled cast and
+   the target block reader.
 """
 import os
 import socket
@@ -129,7 +132,7 @@ def test_spawn(server_dir):
     ours, theirs = socket.socketpair()
     with ours, theirs:
         theirs.settimeout(TIMEOUT)
-        test_world.enter_world(ours, 0x100000001)
+        test_world.enter_world(ours, test_world.Character(0x100000001, b"Kel"))
         opcode, payload = read_frame(theirs)
         check(opcode == test_world.SMSG_LOGIN_VERIFY_WORLD and len(payload) == 20, "first frame %d" % opcode)
         expect = struct.pack("<I4f", 0, spawn["x"], spawn["y"], spawn["z"], spawn["facing"])
@@ -201,6 +204,64 @@ def test_units(server_dir):
           "one AI reaction and one refused stand state")
 
 
+def test_combat(server_dir):
+    import test_world
+    import test_world_combat as combat
+    S = combat.S
+    player = test_world.Character(0x100000001, b"Alpha", race=3, class_id=1, looks=bytes([1, 0, 0, 0, 0, 0]))
+    fields = combat.player_fields(player)
+    check(fields[combat.UNIT_FIELD_BYTES_0] == 3 | 1 << 8 | 1 << 16 and fields[combat.PLAYER_BYTES_3] == 1
+          and fields[combat.UNIT_FIELD_DISPLAYID] == 6, "an orc woman's create words %r" % fields)
+    sent = []
+    fight = combat.Combat(lambda opcode, payload: sent.append((opcode, payload)), lambda peer, text: None,
+                          ("127.0.0.1", 1), test_world.SPAWN, player, "world",
+                          (test_world.move_block, test_world.create_block, test_world.values))
+    messages = dict(fight.login_messages())
+    check(messages[combat.SMSG_INITIAL_SPELLS] == struct.pack("<BHHhH", 0, 1, S.SPELL_BOLT, 0, 0),
+          "the initial spells %r" % messages[combat.SMSG_INITIAL_SPELLS])
+    check(struct.unpack_from("<I", messages[combat.SMSG_ACTION_BUTTONS], 4 * S.ACTION_SLOT_BOLT)[0] == S.SPELL_BOLT
+          and len(messages[combat.SMSG_ACTION_BUTTONS]) == 480, "the action buttons")
+    check(abs(fight.boar_distance() - S.BOAR_DISTANCE) < 1e-3, "the boar's distance %.2f" % fight.boar_distance())
+    fight.swing_once(True)
+    fight.swing_once(False)
+    swings = [struct.unpack_from("<IQQi", p) for o, p in sent if o == combat.SMSG_ATTACKERSTATEUPDATE]
+    check(swings == [(2, player.guid, S.BOAR_GUID, S.PLAYER_HIT), (2, S.BOAR_GUID, player.guid, S.BOAR_HIT)],
+          "the swings both ways %r" % swings)
+    check(fight.boar_health == S.BOAR_HEALTH - S.PLAYER_HIT, "the boar's health %d" % fight.boar_health)
+    x, y, z = fight.position
+    fight.handle(181, struct.pack("<III4f", 181, 0, 0, x - 3.0, y, z, 0.0))
+    del sent[:]
+    fight.swing_once(True)
+    check([o for o, _ in sent] == [combat.SMSG_ATTACKSWING_NOTINRANGE], "a swing beyond reach %r" % sent)
+    fight.position = (x, y, z)
+    del sent[:]
+    request = struct.pack("<II", combat.CMSG_CAST_SPELL, S.SPELL_BOLT) + combat.target_block(S.BOAR_GUID)
+    fight.handle(combat.CMSG_CAST_SPELL, request)
+    fight.cast[2].cancel()
+    check([o for o, _ in sent] == [combat.SMSG_SPELL_START] and struct.unpack_from("<I", sent[0][1], 22)[0] ==
+          S.SPELL_BOLT_CAST_MS, "the cast's start %r" % sent)
+    del sent[:]
+    fight.finish_cast(S.SPELL_BOLT)
+    opcodes = [o for o, _ in sent]
+    check(opcodes[:3] == [combat.SMSG_SPELL_GO, combat.SMSG_CAST_RESULT, combat.SMSG_SPELL_COOLDOWN]
+          and sent[1][1] == struct.pack("<IB", S.SPELL_BOLT, 0), "the cast's release %r" % opcodes)
+    check(fight.boar_health == S.BOAR_HEALTH - S.PLAYER_HIT - S.SPELL_BOLT_DAMAGE, "the bolt's damage")
+    del sent[:]
+    fight.handle(combat.CMSG_CAST_SPELL, request)
+    check(sent == [(combat.SMSG_CAST_RESULT, struct.pack("<IBB", S.SPELL_BOLT, 2, S.CAST_FAILED_NOT_READY))],
+          "a cast in the cooldown %r" % sent)
+    fight.cooldown_end = 0
+    fight.handle(combat.CMSG_CAST_SPELL, request)
+    fight.handle(combat.CMSG_CANCEL_CAST, struct.pack("<II", combat.CMSG_CANCEL_CAST, S.SPELL_BOLT))
+    check(sent[-1] == (combat.SMSG_SPELL_FAILURE, struct.pack("<QIB", player.guid, S.SPELL_BOLT,
+                                                             S.CAST_FAILED_INTERRUPTED)) and not fight.cast,
+          "a cancelled cast %r" % sent[-1:])
+    for block, expect in ((combat.target_block(5), (5, 10)), (struct.pack("<H", 0x2040) + bytes(140), (0, 142)),
+                          (struct.pack("<H", 0x2) + bytes(7), None), (b"\2", None)):
+        check(combat.read_target_block(block) == expect, "target block %r" % block)
+    fight.stop()
+
+
 def main():
     if len(sys.argv) != 2:
         print(__doc__)
@@ -213,6 +274,7 @@ def main():
     test_spawn(os.path.dirname(server))
     test_moves(os.path.dirname(server))
     test_units(os.path.dirname(server))
+    test_combat(os.path.dirname(server))
     print("%d failure(s)" % len(failures))
     return 1 if failures else 0
 

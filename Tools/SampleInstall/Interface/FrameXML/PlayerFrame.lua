@@ -1,0 +1,19 @@
+function PlayerFrame_OnLoad()
+  this:RegisterEvent("PLAYER_ENTERING_WORLD")
+  this:RegisterEvent("UNIT_HEALTH")
+  this:RegisterEvent("UNIT_MAXHEALTH")
+  this:RegisterEvent("UNIT_LEVEL")
+  this:RegisterEvent("UNIT_NAME_UPDATE")
+end
+
+function PlayerFrame_OnEvent()
+  if event == "PLAYER_ENTERING_WORLD" then
+    UnitFrame_Update(PlayerFrame, "player")
+  elseif arg1 == "player" then
+    if event == "UNIT_HEALTH" or event == "UNIT_MAXHEALTH" then
+      UnitFrame_UpdateHealth(PlayerFrameHealthBar, "player")
+    else
+      UnitFrame_Update(PlayerFrame, "player")
+    end
+  end
+end

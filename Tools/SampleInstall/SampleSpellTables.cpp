@@ -1,0 +1,89 @@
+#include "SampleSpellTables.h"
+
+#include <string>
+
+#include "SampleSpells.h"
+
+namespace {
+
+std::string Id(uint32_t id) { return std::to_string(id); }
+
+// The same text in all eight locale slots from first on.
+void Loc(SampleRow& row, int first, const std::string& text) {
+  for (int i = 0; i < 8; ++i) row[first + i] = text;
+}
+
+// Bit (value - 1) of a race or class mask.
+std::string MaskBit(uint32_t value) { return Id(1u << (value - 1u)); }
+
+}  // namespace
+
+// The bolt: school, category, cast-time row, category cooldown, level 1, duration
+// row, range row, no equipped item (class -1), effect 2 (school damage) of base
+// points + one die side at an enemy (implicit target 6), the name.
+std::vector<SampleRow> SampleCombatSpell() {
+  SampleRow bolt = {{0, Id(SAMPLE_SPELL_BOLT)},
+                    {1, Id(SAMPLE_SPELL_BOLT_SCHOOL)},
+                    {2, Id(SAMPLE_SPELL_CATEGORY_BOLT)},
+                    {14, Id(SAMPLE_SPELL_CAST_TIMES_BOLT)},
+                    {16, Id(SAMPLE_SPELL_BOLT_COOLDOWN_MS)},
+                    {24, "1"},
+                    {26, Id(SAMPLE_SPELL_DURATION_BOLT)},
+                    {32, Id(SAMPLE_SPELL_RANGE_BOLT)},
+                    {54, "-1"},
+                    {56, "2"},
+                    {59, "1"},
+                    {71, Id(SAMPLE_SPELL_BOLT_DAMAGE - 1u)},
+                    {74, "6"}};
+  Loc(bolt, 111, SAMPLE_SPELL_BOLT_NAME);
+  return {bolt};
+}
+
+// id, base, per level, minimum (ms): the same time at every level.
+std::vector<SampleRow> SampleSpellCastTimes() {
+  const std::string ms = Id(SAMPLE_SPELL_BOLT_CAST_MS);
+  return {{{0, Id(SAMPLE_SPELL_CAST_TIMES_BOLT)}, {1, ms}, {2, "0"}, {3, ms}}};
+}
+
+// id, minimum and maximum range (yards), flags 0 (not melee), the names.
+std::vector<SampleRow> SampleSpellRange() {
+  SampleRow row = {{0, Id(SAMPLE_SPELL_RANGE_BOLT)},
+                   {1, std::to_string(SAMPLE_SPELL_BOLT_RANGE_MIN)},
+                   {2, std::to_string(SAMPLE_SPELL_BOLT_RANGE_MAX)},
+                   {3, "0"}};
+  Loc(row, 4, "Medium Range");
+  Loc(row, 13, "Medium");
+  return {row};
+}
+
+// The bolt's effect is over at once: base, per level and maximum 0.
+std::vector<SampleRow> SampleSpellDuration() {
+  return {{{0, Id(SAMPLE_SPELL_DURATION_BOLT)}, {1, "0"}, {2, "0"}, {3, "0"}}};
+}
+
+// Its own category: no weapon-delay scaling, not shared by all spells.
+std::vector<SampleRow> SampleSpellCategory() { return {{{0, Id(SAMPLE_SPELL_CATEGORY_BOLT)}, {1, "0"}}}; }
+
+// The fire skill line, without a cost group.
+std::vector<SampleRow> SampleSkillLine() {
+  SampleRow row = {{0, Id(SAMPLE_SKILL_LINE_FIRE)}, {2, "0"}};
+  Loc(row, 3, "Fire");
+  return {row};
+}
+
+// The bolt on the fire line for the player's race and class (masks not inverted).
+std::vector<SampleRow> SampleSkillLineAbility() {
+  return {{{0, Id(SAMPLE_SKILL_LINE_ABILITY_BOLT)},
+           {1, Id(SAMPLE_SKILL_LINE_FIRE)},
+           {2, Id(SAMPLE_SPELL_BOLT)},
+           {3, MaskBit(SAMPLE_PLAYER_RACE)},
+           {4, MaskBit(SAMPLE_PLAYER_CLASS)}}};
+}
+
+// The fire line is the player's race and class's (no tiers, cost column 0).
+std::vector<SampleRow> SampleSkillRaceClassInfo() {
+  return {{{0, Id(SAMPLE_SKILL_RACE_CLASS_FIRE)},
+           {1, Id(SAMPLE_SKILL_LINE_FIRE)},
+           {2, MaskBit(SAMPLE_PLAYER_RACE)},
+           {3, MaskBit(SAMPLE_PLAYER_CLASS)}}};
+}
