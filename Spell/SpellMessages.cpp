@@ -95,15 +95,6 @@ bool IsInCastHoldAnim(const CGUnit_C& unit) {
   }
 }
 
-// Whether the unit is the active player's charmed or, without a charmer, summoned unit.
-bool IsActivePlayersPet(const CGUnit_C& unit, uint64_t player) {
-  uint64_t charmer = uint64_t(unit.m_obj[UNIT_FIELD_CHARMEDBY]) | uint64_t(unit.m_obj[UNIT_FIELD_CHARMEDBY + 1]) << 32;
-  if (charmer) return charmer == player;
-  uint64_t summoner = uint64_t(unit.m_obj[UNIT_FIELD_SUMMONEDBY]) | uint64_t(unit.m_obj[UNIT_FIELD_SUMMONEDBY + 1])
-                                                                        << 32;
-  return summoner && summoner == player;
-}
-
 void SpellOnSpellStart(NETMESSAGE msgId, uint64_t casterGuid, uint32_t spellId, CDataStore* msg) {
   uint16_t castFlags = 0;
   uint32_t castTime = 0;
@@ -146,14 +137,15 @@ void SpellOnSpellGo(NETMESSAGE msgId, uint64_t sourceGuid, uint64_t casterGuid, 
   uint8_t hitCount = 0, missCount = 0;
   // Hits and misses in the order the caster is given them.
   uint64_t targets[2 * kMaxListed];
-  uint8_t missReasons[kMaxListed];
+  // The miss reasons matter only to the release visuals.
+  uint8_t missReason = 0;
   msg->Get16(castFlags).Get8(hitCount);
   bool missesFirst = castFlags & SPELL_CAST_FLAG_MISSES_FIRST;
   uint64_t* hits = targets + (missesFirst ? kMaxListed : 0);
   msg->GetArray64(hits, hitCount);
   msg->Get8(missCount);
   uint64_t* misses = missesFirst ? targets : targets + hitCount;
-  for (uint32_t i = 0; i < missCount; ++i) msg->Get8(missReasons[i]).Get64(misses[i]);
+  for (uint32_t i = 0; i < missCount; ++i) msg->Get8(missReason).Get64(misses[i]);
   SpellCastTargets block;
   bool blockRead = SpellReadTargets(&block, msg);
   uint32_t ammoDisplay = 0, ammoInventoryType = 0;
@@ -179,9 +171,8 @@ void SpellOnSpellGo(NETMESSAGE msgId, uint64_t sourceGuid, uint64_t casterGuid, 
   if ((castFlags & SPELL_CAST_FLAG_NO_PRECAST) ||
       (!caster->IsPlayingSpellCastAnimation() && !IsInCastHoldAnim(*caster)))
     caster->LaunchMissiles(nullptr);
-  uint64_t player = ClntObjMgrGetActivePlayer();
-  if (player && (casterGuid == player || IsActivePlayersPet(*caster, player)))
-    SpellHistoryOnSpellGo(rec, casterGuid, sourceGuid, now);
+  // The player's own release and its pet's start their cooldowns.
+  SpellHistoryOnSpellGo(rec, casterGuid, sourceGuid, now);
   if (int32_t(now - s_nextPurge) >= 0) {
     SpellHistoryPurge(SPELLHISTORY_PLAYER, now);
     SpellHistoryPurge(SPELLHISTORY_PET, now);

@@ -218,9 +218,9 @@ void GameUIEnterWorld() {
   FrameScript_CollectGarbage();
   FrameScript_SignalEvent(EVENT_PLAYER_ENTERING_WORLD);
   RUN(s_enterWorld);
-  GameUIStep("CGUnit_C::AddScriptWatch");
-  GameUIStep("CorpseStateUpdate");
   const GAMEUIWORLDHOOKS& w = GameUIWorld();
+  if (w.unitScriptWatch) w.unitScriptWatch(player, true);
+  GameUIStep("CorpseStateUpdate");
   const uint32_t kUnitFieldHealth = 14;
   if (w.unitField && int32_t(w.unitField(player, kUnitFieldHealth)) <= 0) GameUIStep("PlayerSendRepopRequest");
   TriggerTutorial(0);
@@ -231,7 +231,8 @@ void GameUILeaveWorld() {
   if (!s_state.inWorld) return;
   s_state.inWorld = false;
   SuspendSounds();
-  GameUIStep("CGUnit_C::ReleaseScriptWatch");
+  const GAMEUIWORLDHOOKS& w = GameUIWorld();
+  if (w.unitScriptWatch && ActivePlayer()) w.unitScriptWatch(ActivePlayer(), false);
   RUN(s_leaveWorld);
   FrameScript_SignalEvent(EVENT_PLAYER_LEAVING_WORLD);
   GameUIStep("CGWorldFrame::SetCameraTarget");

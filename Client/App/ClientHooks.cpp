@@ -7,6 +7,7 @@
 #include "CGlueMgr.h"
 #include "ChatFrame.h"
 #include "ClientObjectHooks.h"
+#include "ClientPlayerHooks.h"
 #include "ClientServices/ClientServices.h"
 #include "ClientServices/SupportInfo.h"
 #include "ClientSpellHooks.h"
@@ -328,6 +329,7 @@ void InstallObjects() {
   units.playerStopAttack = PlayerMeleeStopAttack;
   ClientUnitWorldHooks(&units);
   ClientSpellUnitHooks(&units);
+  ClientPlayerUnitHooks(&units);
   UnitClientSetHooks(&units);
 }
 
@@ -335,6 +337,7 @@ void InstallWorld() {
   SOUNDWORLDHOOKS sound = {};
   sound.objectPosition = ObjectPosition;
   sound.gameMinutes = GameTimeGetMinutes;
+  ClientPlayerSoundHooks(&sound);
   SoundWorldSetHooks(&sound);
   ClientWorldInstallSoundHooks();
   CLIENTWORLDHOOKS world = {};
@@ -371,6 +374,7 @@ void InstallWorld() {
   ui.playerClearLootGuid = ClearLootGuid;
   ui.spellIsTargetingActive = SpellIsTargetingActive;
   ui.spellCastAtUnit = CastAtUnit;
+  ClientPlayerUiHooks(&ui);
   GameUIWorldSetHooks(&ui);
   ClientSpellHooksInstall();
 }

@@ -3,13 +3,17 @@
 // the resist log, and every message refused when it is cut or too long.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
+#include <vector>
 
 #include "Base/CDataStore.h"
 #include "DBClient.h"
+#include "GameUIServices.h"
 #include "ObjectClasses.h"
 #include "ObjectMgrClient.h"
 #include "ObjectTestUtil.h"
+#include "SpellCast.h"
 #include "SpellMessageTestSupport.h"
 #include "SpellMessages.h"
 #include "SpellTargets.h"
@@ -26,6 +30,8 @@ const uint64_t kChest = 0xF110000000000300ull;
 const uint32_t kBolt = 133;
 const uint32_t kChannel = 134;
 const uint32_t kNamedChannel = 135;
+
+std::vector<uint32_t> s_castRequests;  // the spell ids of the CMSG_CAST_SPELL sent
 
 // A handler's message: the body after the opcode.
 struct Message : CDataStore {
@@ -59,17 +65,33 @@ Bytes SpellGo(uint64_t caster, uint32_t spell, uint16_t flags, const std::vector
 class SpellMessagesTest : public ::testing::Test {
 protected:
   void SetUp() override {
-    LoadSpells({{int32_t(kBolt), {}, "Sample Bolt"},
+    LoadSpells({{int32_t(kBolt), {{kColNextSpell, int32_t(kChannel)}}, "Sample Bolt"},
                 {int32_t(kChannel), {}, "Drain"},
                 {int32_t(kNamedChannel), {{kColAttributesEx, 0x20000000}}, "Named Drain"}});
     m_world.SetUp();
     m_world.Run("CHANNELING = 'Channeling'");
     m_world.AddUnit(kPlayer, 4, true);
     m_world.AddUnit(kBoar, 3);
+    GAMEUINETHOOKS net = {};
+    net.send = [](CDataStore* msg) {
+      const uint8_t* bytes = msg->m_data;
+      uint32_t opcode, spell;
+      memcpy(&opcode, bytes, 4);
+      memcpy(&spell, bytes + 4, 4);
+      if (opcode == 300) s_castRequests.push_back(spell);
+      return int32_t(1);
+    };
+    GameUINetSetHooks(&net);
+    SpellCastReset();
+    s_castRequests.clear();
     m_world.m_events.Take();
     m_log = objtest::ConnectionLog().size();
   }
-  void TearDown() override { m_world.TearDown(); }
+  void TearDown() override {
+    SpellCastReset();
+    GameUINetSetHooks(nullptr);
+    m_world.TearDown();
+  }
   CGUnit_C* Unit(uint64_t guid) { return static_cast<CGUnit_C*>(ClntObjMgrFindObject(guid)); }
   // connection.log lines since the set-up.
   size_t NewLogLines() { return objtest::ConnectionLog().size() - m_log; }
@@ -106,6 +128,16 @@ TEST_F(SpellMessagesTest, CastResultDetailsAreMinusOneWhereTheMessageEnds) {
     EXPECT_EQ(result.first, c.first);
     EXPECT_EQ(result.second, c.second);
   }
+}
+
+TEST_F(SpellMessagesTest, TheResultOfTheCurrentCastEndsItAndCastsTheNextSpell) {
+  ASSERT_TRUE(SpellCastSpell(kBolt, nullptr, 0));
+  ASSERT_EQ(SpellGetCurrentCastId(), kBolt);
+  m_world.m_events.Take();
+  Deliver(SpellOnCastResult, SMSG_CAST_RESULT, Bytes().u32(kBolt).u8(0));
+  EXPECT_NE(m_world.m_events.Take().find("SPELLCAST_STOP;"), std::string::npos);
+  EXPECT_EQ(s_castRequests, (std::vector<uint32_t>{kBolt, kChannel}));
+  EXPECT_EQ(SpellGetCurrentCastId(), kChannel);
 }
 
 TEST_F(SpellMessagesTest, ASuccessWithoutACurrentCastStopsTheCastBar) {

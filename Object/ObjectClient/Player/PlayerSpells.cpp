@@ -150,10 +150,10 @@ int32_t PlayerOnPetSpells(void*, NETMESSAGE msgId, uint32_t, CDataStore* msg) {
   }
   const PLAYERPANELHOOKS& panels = PlayerPanelHooks();
   if (panels.petBarClear) panels.petBarClear();
+  if (pet && panels.petBarSetAction)
+    for (uint32_t i = 0; i < NUM_PET_ACTIONS; ++i) panels.petBarSetAction(i, actions[i]);
   if (panels.spellBookClearPetSpells) panels.spellBookClearPetSpells();
   if (pet) {
-    if (panels.petBarSetAction)
-      for (uint32_t i = 0; i < NUM_PET_ACTIONS; ++i) panels.petBarSetAction(i, actions[i]);
     msg->m_read = start;
     msg->Get64(pet).Get32(duration).Get32(state).GetArray32(actions, NUM_PET_ACTIONS).Get8(spells);
     for (uint32_t i = 0; i < spells; ++i) {

@@ -206,11 +206,11 @@ TEST_F(PlayerSpellsTest, PetSpellsFillTheBarAndTheBookWithShownSpells) {
   for (uint32_t i = 0; i < NUM_PET_ACTIONS; ++i) b.u32(i == 0 ? 0x07000000u | kFireball : 0);
   b.u8(3).u16(kFireball).u16(kHidden).u16(999).u8(1).u16(kFireball).u16(0).u32(1000).u32(0x80000000u);
   Deliver(PlayerOnPetSpells, SMSG_PET_SPELLS, b);
-  std::vector<std::string> expected = {"pet bar clear", "pet clear"};
+  std::vector<std::string> expected = {"pet bar clear"};
   for (uint32_t i = 0; i < NUM_PET_ACTIONS; ++i)
     expected.push_back("pet action " + std::to_string(i) + " " + std::to_string(i == 0 ? 0x07000000u | kFireball : 0));
-  expected.insert(expected.end(),
-                  {"pet 200", "SPELLS_CHANGED", "pet bar " + std::to_string(kPet) + " timed 1", "trainer"});
+  expected.insert(expected.end(), {"pet clear", "pet 200", "SPELLS_CHANGED",
+                                   "pet bar " + std::to_string(kPet) + " timed 1", "trainer"});
   EXPECT_EQ(s_panel, expected);
 }
 

@@ -1,0 +1,72 @@
+#include "ClientPlayerHooks.h"
+
+#include "GameUIServices.h"
+#include "ObjectClasses.h"
+#include "ObjectMgrClient.h"
+#include "ObjectMirror.h"
+#include "Sound/SoundInterface.h"
+#include "SpellCast.h"
+#include "SpellTargeting.h"
+#include "UnitClientHooks.h"
+#include "UnitCombat.h"
+
+namespace {
+
+// PLAYER_BYTES_2's first byte: the ghost flag silences the player's own sounds.
+const uint32_t kPlayerFlagsWord = 7;
+const uint32_t kPlayerFlagGhost = 0x10;
+
+CGPlayer_C* ActivePlayer() {
+  CGObject_C* object = ClntObjMgrFindObject(ClntObjMgrGetActivePlayer());
+  return object && object->GetTypeID() == ID_PLAYER ? static_cast<CGPlayer_C*>(object) : nullptr;
+}
+
+// The interface's field handlers ride on the mirror's handler lists, the
+// interface's function as the parameter.
+int32_t InterfaceFieldHandler(uint64_t guid, uint32_t offset, uint32_t, const void* oldBytes, void* param) {
+  return reinterpret_cast<GAMEUIFIELDHANDLER>(param)(guid, offset, oldBytes);
+}
+
+void AddFieldHandler(uint64_t guid, uint32_t block, uint32_t offset, uint32_t bytes, GAMEUIFIELDHANDLER handler) {
+  ClntObjMgrAddObjectFieldHandler(guid, block, offset, bytes, InterfaceFieldHandler, reinterpret_cast<void*>(handler),
+                                  0);
+}
+
+void RemoveFieldHandler(uint64_t guid, uint32_t block, uint32_t offset, GAMEUIFIELDHANDLER handler) {
+  ClntObjMgrRemoveObjectFieldHandler(guid, block, offset, InterfaceFieldHandler, reinterpret_cast<void*>(handler));
+}
+
+uint32_t InventorySlotCount() {
+  const CGPlayer_C* player = ActivePlayer();
+  return player ? player->m_bag.NumSlots() : 0;
+}
+
+uint64_t InventorySlotItem(uint32_t slot) {
+  const CGPlayer_C* player = ActivePlayer();
+  return player && slot < player->m_bag.NumSlots() ? player->m_bag.SlotGUID(slot) : 0;
+}
+
+bool PlayerSilenced() {
+  const CGPlayer_C* player = ActivePlayer();
+  return player && player->m_playerData && (player->m_playerData[kPlayerFlagsWord] & kPlayerFlagGhost);
+}
+
+}  // namespace
+
+void ClientPlayerUnitHooks(UNITCLIENTHOOKS* units) {
+  units->unitCombatStopMelee = UnitCombatStopMelee;
+  units->spellTargetingPending = SpellIsTargetingActive;
+  units->spellCancelCurrent = [](uint32_t flags, uint32_t flags2, uint32_t reason) {
+    SpellCancelCurrent(flags != 0, flags2 != 0, reason);
+  };
+  units->spellCancelAutoRepeat = SpellStopAutoRepeat;
+}
+
+void ClientPlayerUiHooks(GAMEUIWORLDHOOKS* ui) {
+  ui->inventorySlotCount = InventorySlotCount;
+  ui->inventorySlotItem = InventorySlotItem;
+  ui->addFieldHandler = AddFieldHandler;
+  ui->removeFieldHandler = RemoveFieldHandler;
+}
+
+void ClientPlayerSoundHooks(SOUNDWORLDHOOKS* sound) { sound->playerSilenced = PlayerSilenced; }

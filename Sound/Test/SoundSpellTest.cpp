@@ -1,0 +1,78 @@
+// The spell sounds the spell code plays: the fizzle of a spell's school at an object.
+#include <gtest/gtest.h>
+
+#include "ClientDBRead.h"
+#include "DBClient.h"
+#include "Os/W32/OsSound.h"
+#include "Sound/SoundInterface.h"
+#include "Sound/Test/SoundTestTables.h"
+#include "TestClientDB.h"
+
+namespace {
+
+const uint32_t kFireBolt = 900, kNoSchoolBolt = 901;
+const uint64_t kCaster = 0x42;
+
+template <class T>
+void Load(KelClientDB<T>* table, dbtest::KdbcWriter& writer) {
+  dbtest::Bytes bytes = writer.Build();
+  CClientDBFile file(bytes.data(), bytes.size());
+  ASSERT_TRUE(table->LoadFrom(&file));
+}
+
+// Spells 900 (school 2, whose fizzle is the 3-D test sound) and 901 (school 5, no row).
+void LoadSpellTables() {
+  static bool loaded = false;
+  if (loaded) return;
+  loaded = true;
+  dbtest::KdbcWriter spells(SpellRec::kColumnKinds);
+  for (uint32_t id : {kFireBolt, kNoSchoolBolt}) {
+    spells.Row();
+    for (size_t c = 0; c < spells.Kinds().size(); ++c) {
+      if (spells.Kinds()[c] == 's')
+        spells.Str("");
+      else
+        spells.I32(c == 0 ? int32_t(id) : c == 1 ? (id == kFireBolt ? 2 : 5) : 0);
+    }
+  }
+  Load(&g_spellDB, spells);
+  dbtest::KdbcWriter schools(ResistancesRec::kColumnKinds);
+  for (int32_t school : {0, 2}) {
+    schools.Row().I32(school).I32(school == 0 ? 1 : 0).I32(school == 2 ? SND_3D : 0);
+    for (int i = 0; i < 8; ++i) schools.Str("");
+    schools.I32(0);
+  }
+  Load(&g_resistancesDB, schools);
+}
+
+class SoundSpell : public ::testing::Test {
+protected:
+  void SetUp() override {
+    LoadSpellTables();
+    SoundTestStart();
+    OsSoundSetListener({0, 0, 0}, nullptr, {1, 0, 0}, {0, 0, 1});
+    SOUNDWORLDHOOKS world = {};
+    world.objectPosition = [](uint64_t guid, NQuorrel::C3Vector* at) {
+      if (guid != kCaster) return false;
+      *at = {5, 0, 0};
+      return true;
+    };
+    SoundWorldSetHooks(&world);
+  }
+  void TearDown() override {
+    SoundWorldSetHooks(nullptr);
+    SoundTestStop();
+  }
+};
+
+}  // namespace
+
+TEST_F(SoundSpell, AFizzlePlaysTheSchoolsSoundAtTheCaster) {
+  EXPECT_TRUE(SoundInterfacePlaySpellFizzleSound(kFireBolt, kCaster));
+  EXPECT_EQ(OsSoundGetLiveCount(), 1);
+  // No school row, no spell record, or a caster without a position: silence.
+  EXPECT_FALSE(SoundInterfacePlaySpellFizzleSound(kNoSchoolBolt, kCaster));
+  EXPECT_FALSE(SoundInterfacePlaySpellFizzleSound(77, kCaster));
+  EXPECT_FALSE(SoundInterfacePlaySpellFizzleSound(kFireBolt, 0x43));
+  EXPECT_EQ(OsSoundGetLiveCount(), 1);
+}
