@@ -30,6 +30,16 @@
 struct SPELLHISTORYTABLE {
   TSList<SPELLHISTORY> active;
   TSList<SPELLHISTORY> free;
+  // The table owns its entries, the recycled ones included.
+  ~SPELLHISTORYTABLE() {
+    for (TSList<SPELLHISTORY>* list : {&active, &free}) {
+      while (SPELLHISTORY* entry = list->Head()) {
+        list->UnlinkNode(entry);
+        entry->~SPELLHISTORY();
+        SMemFree(entry, "SPELLHISTORY", -2, 0);
+      }
+    }
+  }
 };
 
 struct ITEMCOOLDOWNHASHNODE : TSHashObject<ITEMCOOLDOWNHASHNODE, HASHKEY_NONE> {
@@ -39,7 +49,11 @@ struct ITEMCOOLDOWNHASHNODE : TSHashObject<ITEMCOOLDOWNHASHNODE, HASHKEY_NONE> {
 };
 
 static SPELLHISTORYTABLE s_spellHistory[NUM_SPELLHISTORY_TABLES];
-static TSHashTable<ITEMCOOLDOWNHASHNODE, HASHKEY_NONE> s_itemCooldownHash;
+// Frees the waiting casts left at the program's end.
+struct ITEMCOOLDOWNHASH : TSHashTable<ITEMCOOLDOWNHASHNODE, HASHKEY_NONE> {
+  ~ITEMCOOLDOWNHASH() override { Clear(); }
+};
+static ITEMCOOLDOWNHASH s_itemCooldownHash;
 
 // end is at or after b on the wrapping clock.
 static bool AtOrAfter(uint32_t end, uint32_t b) { return int32_t(end - b) >= 0; }

@@ -27,8 +27,13 @@ typedef TSFixedArray<const SkillLineAbilityRec*> ABILITYARRAY;
 
 static TSFixedArray<ABILITYARRAY>* s_skillLineTable;
 static uint32_t s_numClassSlots;
-static TSHashTable<RACECLASSINFO, HASHKEY_NONE> s_raceClassInfo;
-static TSHashTable<SKILLCOSTSINFO, HASHKEY_NONE> s_skillCostsInfo;
+// Tables that free their entries when the program ends inside the world.
+template <class ENTRY>
+struct RUNTABLE : TSHashTable<ENTRY, HASHKEY_NONE> {
+  ~RUNTABLE() override { this->Clear(); }
+};
+static RUNTABLE<RACECLASSINFO> s_raceClassInfo;
+static RUNTABLE<SKILLCOSTSINFO> s_skillCostsInfo;
 
 // Each run of records with one key becomes one entry.
 template <class ENTRY, class REC, class KEYOF>

@@ -5,7 +5,6 @@
 #include "ClientServices/ClientServices.h"
 #include "ClientUnitOverlays.h"
 #include "ClientWorldView.h"
-#include "ConsoleVar.h"
 #include "DBClient.h"
 #include "DynamicObjectClientHooks.h"
 #include "FrameScript/FrameScript.h"
@@ -23,7 +22,9 @@
 #include "ObjectMgrClient.h"
 #include "ObjectPresentation.h"
 #include "Os/W32/OsSound.h"
+#include "Player.h"
 #include "PlayerClientHooks.h"
+#include "PlayerFields.h"
 #include "PlayerPanelHooks.h"
 #include "PlayerSpells.h"
 #include "Services/AsyncFileRead/AsyncFileRead.h"
@@ -246,10 +247,11 @@ void ClientPlayerHooksInstall() {
   player.applyStoredSpells = PlayerApplyStoredSpells;
   player.restoreActionButtons = PlayerRestoreActionButtons;
   player.getText = [](const char* token) { return FrameScript_GetText(token, -1, 0); };
-  player.nameRenderOwn = [] {
-    CVar* renderOwn = CVar_Lookup("UnitNameRenderOwn");
-    return !renderOwn || renderOwn->m_intValue != 0;
-  };
+  // The player module's field reactions, mirror timers and variable.
+  player.registerActiveFieldHandlers = PlayerRegisterActiveFieldHandlers;
+  player.unregisterActiveFieldHandlers = PlayerUnregisterActiveFieldHandlers;
+  player.stopMirrorTimers = PlayerStopMirrorTimers;
+  player.nameRenderOwn = PlayerNameRenderOwn;
   PlayerClientSetHooks(&player);
 }
 

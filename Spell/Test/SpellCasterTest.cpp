@@ -4,6 +4,8 @@
 
 #include <cstring>
 
+#include "ConsoleVar.h"
+#include "DBClient.h"
 #include "GameUITestSupport.h"
 #include "ObjectClasses.h"
 #include "ObjectFields.h"
@@ -48,6 +50,8 @@ protected:
   }
   void TearDown() override {
     objtest::LeaveWorld();
+    // The settings entering the world registers.
+    CVar_Destroy();
     SpellClearAllHistory();
     SpellTestRestoreClock();
     UiTest::TearDown();
@@ -60,6 +64,15 @@ TEST_F(SpellCasterTest, MeleeRangeWithoutAVictimAddsTheRowsMaximum) {
   SpellGetRange(TEST_MELEE, &low, &high);
   EXPECT_EQ(low, 0.0f);
   EXPECT_FLOAT_EQ(high, 1.5f + 1.0f + 1.3333334f + 5.0f);
+}
+
+TEST_F(SpellCasterTest, PercentCostIsOfTheBaseManaWithoutModifiers) {
+  SpellTestDispatch(SpellOnSetSpellModifier, SMSG_SET_PCT_SPELL_MODIFIER, kNow,
+                    [](CDataStore& m) { m.Put8(uint8_t(0)).Put8(uint8_t(SPELLMOD_COST)).Put32(int32_t(50)); });
+  EXPECT_EQ(SpellGetPowerCost(TEST_PERCENT_COST, false), 20);
+  // Without a pet the pet's cost is the plain one.
+  EXPECT_EQ(SpellGetPowerCost(TEST_PERCENT_COST, true), 99);
+  SpellModifiersClear();
 }
 
 TEST_F(SpellCasterTest, ServerCooldownForThePlayer) {
@@ -82,6 +95,22 @@ TEST_F(SpellCasterTest, ServerCooldownForThePlayer) {
   SpellTestDispatch(SpellOnCooldownCheat, SMSG_COOLDOWN_CHEAT, kNow, [](CDataStore& m) { m.Put64(kPlayer); });
   EXPECT_FALSE(SpellGetCooldown(TEST_BOLT, false, nullptr, nullptr, nullptr));
   EXPECT_EQ(Events(), "ACTIONBAR_UPDATE_COOLDOWN;SPELL_UPDATE_COOLDOWN;BAG_UPDATE_COOLDOWN;");
+}
+
+TEST_F(SpellCasterTest, ReleasedSpellStartsThePlayersCooldowns) {
+  const SpellRec* bolt = g_spellDB.GetRecord(TEST_BOLT);
+  // Another caster's release, not the player's pet: nothing.
+  SpellHistoryOnSpellGo(bolt, kPlayer + 1, kPlayer + 1, kNow);
+  EXPECT_FALSE(SpellGetCooldown(TEST_BOLT, false, nullptr, nullptr, nullptr));
+  EXPECT_EQ(Events(), "");
+  SpellHistoryOnSpellGo(bolt, kPlayer, kPlayer, kNow);
+  uint32_t duration = 0, start = 0;
+  int32_t enabled = 0;
+  EXPECT_TRUE(SpellGetCooldown(TEST_BOLT, false, &duration, &start, &enabled));
+  EXPECT_EQ(duration, 5000u);
+  EXPECT_EQ(start, kNow);
+  EXPECT_EQ(enabled, 1);
+  EXPECT_EQ(Events(), "ACTIONBAR_UPDATE_COOLDOWN;SPELL_UPDATE_COOLDOWN;");
 }
 
 TEST_F(SpellCasterTest, FailureLineGoesToThePlayersCombatLog) {

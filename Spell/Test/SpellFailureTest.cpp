@@ -108,7 +108,7 @@ TEST_F(SpellFailureTest, OnlyNotReadyKeepsTheStartRecovery) {
   Events();
 }
 
-TEST_F(SpellFailureTest, CombatLogLineCarriesTheText) {
+TEST_F(SpellFailureTest, NoCombatLogLineWithoutThePlayer) {
   static std::string line;
   SPELLPLAYERHOOKS hooks = {};
   hooks.combatLogSpellFailed = [](CGUnit_C*, uint32_t spell, const char* text) {

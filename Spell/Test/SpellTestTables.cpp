@@ -50,6 +50,7 @@ void LoadSpells() {
   Row(spells, {{0, TEST_STUN_BREAKER}, {6, 0x8000}, {56, 38}, {98, 12}});
   Row(spells, {{0, TEST_ABILITY}, {5, 0x10}});
   Row(spells, {{0, TEST_FORMS}, {8, 0x5}});
+  Row(spells, {{0, TEST_PERCENT_COST}, {28, 99}, {147, 10}, {151, 0x1}});
   Load(&g_spellDB, spells);
   dbtest::KdbcWriter categories(SpellCategoryRec::kColumnKinds);
   Row(categories, {{0, TEST_SHARED_CATEGORY}, {1, 0x2}});

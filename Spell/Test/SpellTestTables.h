@@ -8,7 +8,8 @@
 // every spell, 3 s), TEST_PLAIN (nothing), TEST_PET_TEACH (teaches a pet),
 // TEST_MELEE (melee range row 2), TEST_STUN_BREAKER (usable while stunned),
 // TEST_ABILITY (an ability with attributes 0x10, category 0), TEST_FORMS (stances
-// of forms 1 and 3: "Bear", "Cat").
+// of forms 1 and 3: "Bear", "Cat"), TEST_PERCENT_COST (10 % of the base mana,
+// else 99).
 //
 // Skills: races 1, 2 and classes 1, 2; playable pairs (1,1), (2,1), (1,2) and
 // (5,1) of a race without a row. Skill lines 100 (cost group 7, race/class rows
@@ -30,6 +31,7 @@
 #define TEST_STUN_BREAKER 7u
 #define TEST_ABILITY 8u
 #define TEST_FORMS 9u
+#define TEST_PERCENT_COST 10u
 #define TEST_BOLT_CATEGORY 10u
 #define TEST_START_RECOVERY_CATEGORY 133u
 #define TEST_SHARED_CATEGORY 7u

@@ -82,7 +82,11 @@ std::vector<TableCase> Tables() {
             offsetof(PLAYERCLIENTHOOKS, loadingScreenDisable), offsetof(PLAYERCLIENTHOOKS, getText),
             offsetof(PLAYERCLIENTHOOKS, nameRenderOwn),
             // the stored spells and buttons
-            offsetof(PLAYERCLIENTHOOKS, applyStoredSpells), offsetof(PLAYERCLIENTHOOKS, restoreActionButtons)})},
+            offsetof(PLAYERCLIENTHOOKS, applyStoredSpells), offsetof(PLAYERCLIENTHOOKS, restoreActionButtons),
+            // the player module's field reactions and mirror timers
+            offsetof(PLAYERCLIENTHOOKS, registerActiveFieldHandlers),
+            offsetof(PLAYERCLIENTHOOKS, unregisterActiveFieldHandlers),
+            offsetof(PLAYERCLIENTHOOKS, stopMirrorTimers)})},
       {"UNITCLIENTHOOKS", Entries(UnitClientHooks()),
        Expected<UNITCLIENTHOOKS>(
            {offsetof(UNITCLIENTHOOKS, signalEvent), offsetof(UNITCLIENTHOOKS, scriptEventsWatchUnit),

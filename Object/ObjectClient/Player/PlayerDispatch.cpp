@@ -16,7 +16,6 @@
 #include "ObjectMgrClient.h"
 #include "PlayerEvents.h"
 #include "SErr.h"
-#include "SMem.h"
 #include "Sound/SoundInterface.h"
 #include "Tutorials.h"
 
@@ -67,12 +66,16 @@ struct PLAYERDISPATCH {
 };
 PLAYERDISPATCH s_dispatch;
 
-// A roll whose roller's name was not cached yet.
+// Rolls whose roller's name was not cached yet wait in a fixed pool (a flood of
+// rolls by unknown players cannot grow it); leaving the world cancels them.
+#define MAX_PENDING_ROLLS 32u
 struct PLAYERROLL {
+  uint64_t roller;  // 0: free
   uint32_t minimum;
   uint32_t maximum;
   uint32_t roll;
 };
+PLAYERROLL s_rolls[MAX_PENDING_ROLLS];
 
 uint32_t Remaining(const CDataStore* msg) { return msg->m_read <= msg->m_size ? msg->m_size - msg->m_read : 0; }
 
@@ -118,13 +121,14 @@ void PrintRoll(const char* name, uint32_t minimum, uint32_t maximum, uint32_t ro
 }
 
 int32_t PlayerOnRollName(uint32_t, const uint64_t* guid, uintptr_t arg, int32_t found) {
-  auto* roll = reinterpret_cast<PLAYERROLL*>(arg);
-  BRASK_VALIDATE(roll, "arg");
-  if (found && guid) {
-    if (const NameCache* name = g_nameCache.GetRecord(*guid, nullptr, nullptr, 0))
-      PrintRoll(name->m_name, roll->minimum, roll->maximum, roll->roll);
+  BRASK_VALIDATE(arg < MAX_PENDING_ROLLS, "arg");
+  PLAYERROLL& roll = s_rolls[arg];
+  if (!roll.roller || !guid || *guid != roll.roller) return 1;
+  if (found) {
+    if (const NameCache* name = g_nameCache.GetRecord(roll.roller, nullptr, nullptr, 0))
+      PrintRoll(name->m_name, roll.minimum, roll.maximum, roll.roll);
   }
-  SMemFree(roll, "PLAYERROLL", -2, 0);
+  roll = PLAYERROLL();
   return 1;
 }
 
@@ -210,11 +214,12 @@ void OnRandomRoll(CDataStore* msg) {
     return;
   }
   if (!roller) return;
-  auto* pending = static_cast<PLAYERROLL*>(SMemAlloc(sizeof(PLAYERROLL), "PLAYERROLL", -2, SMEM_FLAG_ZERO));
-  pending->minimum = minimum;
-  pending->maximum = maximum;
-  pending->roll = roll;
-  g_nameCache.GetRecord(roller, &roller, PlayerOnRollName, reinterpret_cast<uintptr_t>(pending));
+  for (uint32_t slot = 0; slot < MAX_PENDING_ROLLS; ++slot) {
+    if (s_rolls[slot].roller) continue;
+    s_rolls[slot] = PLAYERROLL{roller, minimum, maximum, roll};
+    g_nameCache.GetRecord(roller, &roller, PlayerOnRollName, slot);
+    return;
+  }
 }
 
 void OnTicketResult(uint32_t result) {
@@ -396,4 +401,10 @@ bool PlayerGetBindPoint(PLAYERBINDPOINT* out) {
 
 uint64_t PlayerGetBinder() { return s_dispatch.binder; }
 
-void PlayerDispatchClear() { s_dispatch = PLAYERDISPATCH(); }
+void PlayerDispatchClear() {
+  s_dispatch = PLAYERDISPATCH();
+  for (uint32_t slot = 0; slot < MAX_PENDING_ROLLS; ++slot) {
+    if (s_rolls[slot].roller) g_nameCache.CancelCallback(s_rolls[slot].roller, PlayerOnRollName, slot);
+    s_rolls[slot] = PLAYERROLL();
+  }
+}

@@ -26,5 +26,5 @@ bool PlayerGetBindPoint(PLAYERBINDPOINT* out);
 // The binder of the last SMSG_PLAYERBOUND.
 uint64_t PlayerGetBinder();
 
-// Leaving the world: the binder and the bind point are forgotten.
+// Leaving the world: the binder, the bind point and the rolls waiting for names are forgotten.
 void PlayerDispatchClear();

@@ -34,7 +34,10 @@ namespace {
 #define PLAYER_INV_SLOT_OFFSET 48u
 #define PLAYER_BANK_SLOTS_OFFSET 360u
 #define PLAYER_BANK_BAG_SLOTS_OFFSET 552u
-#define PLAYER_SKILL_INFO_OFFSET 628u
+// A skill entry is three words: the skill line, then value and maximum, then the two
+// bonuses; the reactions watch the second and third words.
+#define PLAYER_SKILL_INFO_OFFSET 624u
+#define PLAYER_SKILL_VALUE_OFFSET 628u
 #define PLAYER_COINAGE_OFFSET 2568u
 #define PLAYER_REST_EXPERIENCE_OFFSET 2564u
 #define PLAYER_RESISTANCE_MODS_OFFSET 2612u
@@ -150,7 +153,7 @@ void FireAttackAndDefense() {
 
 int32_t OnSkillValueChanged(uint64_t guid, uint32_t offset, uint32_t, const void* oldBytes, void*) {
   CGPlayer_C* player = PlayerOf(guid);
-  uint32_t skill = (offset - PLAYER_SKILL_INFO_OFFSET) / SKILL_BYTES;
+  uint32_t skill = (offset - PLAYER_SKILL_VALUE_OFFSET) / SKILL_BYTES;
   if (!player || skill >= MAX_UNIT_SKILL_LINES) return 1;
   uint32_t base = PLAYER_SKILL_INFO_OFFSET + SKILL_BYTES * skill;
   uint32_t previous = OldBytes(oldBytes, 0, 2);

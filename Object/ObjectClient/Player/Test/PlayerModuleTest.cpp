@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "Base/CDataStore.h"
+#include "CGItem_C.h"
 #include "ClientDBRead.h"
 #include "ClientServices/ClientConnection.h"
 #include "ClientServices/ClientServices.h"
@@ -16,6 +17,9 @@
 #include "FrameScript.h"
 #include "FrameScriptEvents.h"
 #include "FrameScriptObject.h"
+#include "ObjectClasses.h"
+#include "ObjectFields.h"
+#include "ObjectMgrClient.h"
 #include "ObjectTestUtil.h"
 #include "Player.h"
 #include "PlayerDispatch.h"
@@ -30,6 +34,10 @@ using testupdate::Bytes;
 namespace {
 
 const uint64_t kRoller = 0x0000000000000077ull;
+const uint64_t kPlayer = 0x0000000000000042ull;
+const uint64_t kItem = 0x4000000000000300ull;
+// The player block's first word: after the object's 6 words and the unit's 158.
+const uint32_t kPlayerWord = 6 + 158;
 
 enum : int32_t {
   kAxeSkill = 300,
@@ -280,6 +288,40 @@ TEST_F(PlayerModuleTest, ItemTimesStayAheadOfTheWrappingTickCount) {
     // The end tick's signed distance from any now stays positive.
     EXPECT_GE(int32_t(uint32_t(clamped) * 1000u), 0) << c.seconds;
   }
+}
+
+TEST_F(PlayerModuleTest, RestStateZeroFiresTheExhaustionEventWithoutAMessage) {
+  objtest::DispatchUpdate(&m_client, {testupdate::Create(kPlayer, 4, testupdate::Move(), {}, 0x1)});
+  auto* player = static_cast<CGPlayer_C*>(ClntObjMgrFindObject(kPlayer));
+  ASSERT_NE(player, nullptr);
+  PlayerRegisterActiveFieldHandlers(player);
+  m_events.Take();
+  const uint32_t kBytes2 = kPlayerWord + 28 / 4;
+  objtest::DispatchUpdate(&m_client, {testupdate::Values(kPlayer, {{kBytes2, 1u << 24}})});
+  std::string rested = m_events.Take();
+  EXPECT_EQ(rested.rfind("UPDATE_EXHAUSTION;", 0), 0u) << rested;
+  EXPECT_GT(rested.size(), std::string("UPDATE_EXHAUSTION;").size()) << rested;  // the rested message
+  objtest::DispatchUpdate(&m_client, {testupdate::Values(kPlayer, {{kBytes2, 0}})});
+  EXPECT_EQ(m_events.Take(), "UPDATE_EXHAUSTION;");
+  // Money: the player's coinage word.
+  objtest::DispatchUpdate(&m_client, {testupdate::Values(kPlayer, {{kPlayerWord + 2568 / 4, 50}})});
+  EXPECT_EQ(m_events.Take(), "PLAYER_MONEY;");
+  PlayerUnregisterActiveFieldHandlers(player);
+  objtest::DispatchUpdate(&m_client, {testupdate::Values(kPlayer, {{kPlayerWord + 2568 / 4, 30}})});
+  EXPECT_EQ(m_events.Take(), "");
+}
+
+TEST_F(PlayerModuleTest, ThirtyDayItemTimesAreNotExpiredAndEnchantSlotSevenIsIgnored) {
+  objtest::DispatchUpdate(&m_client, {testupdate::Create(kItem, 1, testupdate::Move(), {{OBJECT_FIELD_ENTRY, 17}})});
+  auto* item = static_cast<CGItem_C*>(ClntObjMgrFindObject(kItem));
+  ASSERT_NE(item, nullptr);
+  Deliver(SMSG_ITEM_TIME_UPDATE, Bytes().u64(kItem).u32(30u * 24 * 3600));
+  EXPECT_GT(item->GetExpirationRemaining(), 0u);
+  Deliver(SMSG_ITEM_ENCHANT_TIME_UPDATE, Bytes().u64(kItem).u32(7).u32(60));
+  Deliver(SMSG_ITEM_ENCHANT_TIME_UPDATE, Bytes().u64(kItem).u32(2).u32(60));
+  EXPECT_GT(item->GetEnchantExpirationRemaining(2), 0u);
+  EXPECT_EQ(item->GetEnchantExpirationRemaining(7), 0u);
+  EXPECT_EQ(NewLogLines(), 0u);
 }
 
 }  // namespace
