@@ -17,6 +17,7 @@
 #include "PlayerFields.h"
 #include "PlayerMelee.h"
 #include "PlayerMessages.h"
+#include "PlayerSpellHooks.h"
 #include "PlayerSpells.h"
 #include "SErr.h"
 
@@ -121,9 +122,11 @@ void PlayerInitialize() {
   PlayerClearResurrectOffer();
   PlayerMeleeEnterWorld();
   PlayerRegisterCVars();
+  PlayerSpellHooksInstall();
 }
 
 void PlayerShutdown() {
+  PlayerSpellHooksRemove();
   PlayerUnregisterMessages();
   PlayerMeleeLeaveWorld();
 }
