@@ -7,6 +7,8 @@
 #include "ObjectMgrClient.h"
 #include "PlayerMelee.h"
 #include "SpellPlayerHooks.h"
+#include "UnitCombat.h"
+#include "UnitCombatLog.h"
 
 namespace {
 
@@ -37,11 +39,16 @@ void StopAttack() {
 
 void PlayerSpellHooksInstall() {
   SPELLPLAYERHOOKS hooks = {};
+  // Failure reporting: the failure line of the combat log.
+  hooks.combatLogSpellFailed = CombatLogWriteSpellFailed;
   // Casting.
   hooks.playerAttackTarget = AttackTarget;
   hooks.playerIsAttacking = PlayerIsAttacking;
   hooks.playerStartAttack = StartAttack;
   hooks.playerStopAttack = StopAttack;
+  // Spell messages: a ranged spell's caster holds its ranged weapon ready.
+  hooks.unitStartRangedReadyAnim = UnitCombatStartRangedReadyAnim;
+  hooks.unitClearRangedReadyAnim = UnitCombatClearRangedReadyAnim;
   SpellSetPlayerHooks(&hooks);
 }
 
