@@ -28,8 +28,8 @@
 #include "FrameScript.h"
 #include "FrameScriptEvents.h"
 #include "FrameScriptObject.h"
-#include "GameUITarget.h"
 #include "GameObjectClientHooks.h"
+#include "GameUITarget.h"
 #include "KelConnectionNet.h"
 #include "Linux/TestLoginServer.h"
 #include "Movement.h"
@@ -256,9 +256,24 @@ TEST_F(CombatLoopback, ThePlayerFightsTheBoarAndCastsTheSampleSpell) {
   EXPECT_EQ(ClntObjMgrGetActivePlayer(), kCharacter);
   EXPECT_EQ(Boar()->m_obj[UNIT_FIELD_HEALTH], SAMPLE_BOAR_HEALTH);
   if (std::string(LoopbackMode()) == "bad_combat") {
+    size_t before = objtest::ConnectionLog().size();
     ASSERT_TRUE(ServerSaid("combat: bad combat messages sent"));
-    // Each bad message is read and dropped; the world goes on.
+    // Each bad message is read and dropped with a line of connection.log, but for
+    // those that name someone else (not-in-range swings, a cooldown, an unknown
+    // spell or caster) and the swing of nine sub-damages, whose surplus is read and
+    // dropped; the world goes on.
     Wait(1500);
+    std::vector<std::string> lines = objtest::ConnectionLog();
+    lines.erase(lines.begin(), lines.begin() + long(std::min(before, lines.size())));
+    auto naming = [&lines](const char* opcode) {
+      return std::count_if(lines.begin(), lines.end(),
+                           [opcode](const std::string& line) { return line.find(opcode) != std::string::npos; });
+    };
+    EXPECT_EQ(naming(" 328"), 5) << lines.size();
+    EXPECT_EQ(naming(" 321"), 2);
+    EXPECT_EQ(naming(" 302 "), 2);
+    EXPECT_EQ(naming(" 303 "), 2);
+    EXPECT_GE(lines.size(), 20u);
     EXPECT_NE(Player(), nullptr);
     EXPECT_EQ(Boar()->m_obj[UNIT_FIELD_HEALTH], SAMPLE_BOAR_HEALTH);
   }
