@@ -1,4 +1,5 @@
 #include "PlayerDispatch.h"
+#include "PlayerObject.h"
 
 #include "Base/CDataStore.h"
 #include "CGBag_C.h"
@@ -355,7 +356,13 @@ int32_t PlayerOnMessage(void*, NETMESSAGE msgId, uint32_t, CDataStore* msg) {
       break;
     case SMSG_PLAYERBOUND: OnPlayerBound(msg); break;
     case SMSG_MOUNTRESULT:
+      msg->Get32(value);
+      PlayerShowMountResult(value);
+      break;
     case SMSG_DISMOUNTRESULT:
+      msg->Get32(value);
+      PlayerShowDismountResult(value);
+      break;
     case SMSG_ACTIVATETAXIREPLY: msg->Get32(value); break;
     case SMSG_PET_NAME_INVALID: DisplayGameError(PERR_INVALID_PETNAME); break;
     case SMSG_NEW_TAXI_PATH: DisplayGameError(PERR_NEWTAXIPATH); break;
