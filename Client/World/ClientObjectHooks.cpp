@@ -13,6 +13,7 @@
 #include "GameObjectClientHooks.h"
 #include "GameObjectMapObj.h"
 #include "GameUI.h"
+#include "GameUIServices.h"
 #include "ItemClientHooks.h"
 #include "LoadingScreen.h"
 #include "MapEntity.h"
@@ -186,8 +187,8 @@ void UnitSpellHooksInstall() {
   UnitSpellSetHooks(&hooks);
 }
 
-// The player's spell lists reach the spell book; the bars and windows without a
-// module of their own are skipped.
+// The player's spell lists reach the spell book; the bars and windows that have no
+// module yet are reported to the step observer by name.
 void PlayerPanelHooksInstall() {
   PLAYERPANELHOOKS panels = {};
   panels.spellBookReset = SpellBookReset;
@@ -197,6 +198,16 @@ void PlayerPanelHooksInstall() {
   panels.spellBookClearPetSpells = SpellBookClearPetSpells;
   panels.spellBookAddPetSpell = SpellBookAddPetSpell;
   panels.spellBookFireSpellsChanged = SpellBookFireSpellsChanged;
+  panels.actionBarSetButton = [](uint32_t, int32_t) { GameUIStep("ActionBarSetButton"); };
+  panels.actionBarReplaceSpell = [](uint32_t, uint32_t) { GameUIStep("ActionBarReplaceSpell"); };
+  panels.actionBarRemoveSpell = [](uint32_t) { GameUIStep("ActionBarRemoveSpell"); };
+  panels.petBarClear = [] { GameUIStep("PetBarClear"); };
+  panels.petBarSetAction = [](uint32_t, uint32_t) { GameUIStep("PetBarSetAction"); };
+  panels.petBarSetPet = [](uint64_t, uint32_t, uint32_t) { GameUIStep("PetBarSetPet"); };
+  panels.classTrainerUpdateList = [] { GameUIStep("ClassTrainerUpdateList"); };
+  panels.talentInfoRefresh = [] { GameUIStep("TalentInfoRefresh"); };
+  panels.tradeSkillUpdateList = [](int32_t) { GameUIStep("TradeSkillUpdateList"); };
+  panels.craftUpdateList = [] { GameUIStep("CraftUpdateList"); };
   PlayerSetPanelHooks(&panels);
 }
 
@@ -241,6 +252,9 @@ void ClientPlayerHooksInstall() {
   player.setActiveMover = UnitSetActiveMover;
   player.setInWorld = [](bool inWorld) { ClientServices_SetInWorld(inWorld ? 1 : 0); };
   player.loadingScreenDisable = LoadingScreenDisable;
+  // The spells and buttons the server sent before the player existed.
+  player.applyStoredSpells = PlayerApplyStoredSpells;
+  player.restoreActionButtons = PlayerRestoreActionButtons;
   player.getText = [](const char* token) { return FrameScript_GetText(token, -1, 0); };
   player.nameRenderOwn = PlayerNameRenderOwn;
   player.playerVisible = [] { return PlayerIsVisible() != 0; };

@@ -21,6 +21,7 @@
 #include "ObjectMgrClient.h"
 #include "ObjectTestUtil.h"
 #include "SpellCast.h"
+#include "SpellCooldowns.h"
 #include "SpellMessageTestSupport.h"
 #include "SpellPlayerHooks.h"
 #include "SpellTargeting.h"
@@ -42,6 +43,8 @@ enum : int {
   kColAttributesEx2 = 7,
   kColRange = 32,
   kColImplicit0 = 74,
+  kColStartRecoveryCategory = 148,
+  kColStartRecoveryTime = 149,
 };
 
 enum : uint32_t {
@@ -55,6 +58,8 @@ enum : uint32_t {
   kResurrect = 1007,  // a friendly dead unit
   kTotem = 1008,      // places a turnable game object at a point
   kPlain = 1009,      // needs no target
+  kQuick = 1010,      // starts a 1.5 s global recovery
+  kPossess = 1011,    // its aura ends by giving up the controlled unit
 };
 const int32_t kTotemObject = 77;
 const int32_t kRangeRow = 1;
@@ -72,6 +77,8 @@ void LoadTables() {
       {int32_t(kResurrect), {{kColTargets, 0x500}, {kColRange, kRangeRow}}, "Resurrect"},
       {int32_t(kTotem), {{kColTargets, 0x40}, {kColEffect0, 81}, {kColEffectMisc0, kTotemObject}}, "Totem"},
       {int32_t(kPlain), {}, "Plain"},
+      {int32_t(kQuick), {{kColStartRecoveryCategory, 133}, {kColStartRecoveryTime, 1500}}, "Quick"},
+      {int32_t(kPossess), {{kColAttributesEx, 0x2000}}, "Possess"},
   });
   if (g_spellRangeDB.IsLoaded()) return;
   dbtest::KdbcWriter ranges(SpellRangeRec::kColumnKinds);
@@ -350,6 +357,67 @@ TEST_F(SpellCastTest, ATargetOutOfRangeKeepsTargetingMode) {
   EXPECT_EQ(s_failures, (std::vector<std::string>{"E71"}));
   EXPECT_EQ(SpellGetNeededTargetFlags(), 0x100);  // restored
   EXPECT_EQ(SpellGetPendingUnitTarget(), 0u);
+}
+
+// An item of the backpack whose use spell is kPlain, at spell index 2.
+const uint64_t kPotion = 0x4000000000000001ull;
+const uint32_t kPotionEntry = 900;
+const uint32_t kBackpackSlot = 23;
+
+uint32_t InvWord(uint32_t slot) { return ObjectLevelByteBase(LEVEL_PLAYER) / 4 + 12 + 2 * slot; }
+
+TEST_F(SpellCastTest, AnItemsSpellIsSentAsTheItemsUseFromItsSlot) {
+  testupdate::Fields player = {{InvWord(kBackpackSlot), uint32_t(kPotion)},
+                               {InvWord(kBackpackSlot) + 1, uint32_t(kPotion >> 32)}};
+  objtest::DispatchUpdate(&m_world.m_client, {testupdate::Values(kPlayer, player)});
+  testupdate::Fields item = {{OBJECT_FIELD_ENTRY, kPotionEntry},
+                             {OBJECT_FIELD_WORDS + ITEM_WORD_OWNER, uint32_t(kPlayer)},
+                             {OBJECT_FIELD_WORDS + ITEM_WORD_CONTAINED, uint32_t(kPlayer)}};
+  objtest::DispatchUpdate(&m_world.m_client, {testupdate::Create(kPotion, 1, testupdate::Move(), item)});
+  CGObject_C* potion = ClntObjMgrFindObject(kPotion);
+  ASSERT_NE(potion, nullptr);
+
+  // Without the item's record nothing goes out.
+  EXPECT_TRUE(SpellCastSpell(kPlain, potion, 0));
+  EXPECT_TRUE(s_sent.empty());
+  EXPECT_FALSE(SpellIsCasting());  // a plain item use is no spell cast
+  ItemStats_C record{};
+  record.m_spell[0][2] = kPlain;
+  g_itemCache.AddRecord(&record, kPotionEntry);
+  EXPECT_TRUE(SpellCastSpell(kPlain, potion, 0));
+  ASSERT_EQ(s_sent.size(), 1u);
+  EXPECT_EQ(s_sent[0], Cat({Le(CMSG_USE_ITEM_ID, 4), {255, kBackpackSlot, 2}, {0, 0}}));
+  g_itemCache.Clear();
+}
+
+TEST_F(SpellCastTest, CancelRequestsNameTheirSpell) {
+  SpellCancelAura(kPlain);
+  SpellCancelAura(kPossess);  // given up with the controlled unit: nothing sent
+  SpellCancelChannel(kPlain);
+  SpellCancelChannel(77777);  // no such spell
+  SpellStopAutoRepeat();      // none repeats
+  EXPECT_EQ(s_sent, (std::vector<std::vector<uint8_t>>{Cat({Le(CMSG_CANCEL_AURA_ID, 4), Le(kPlain, 4)}),
+                                                       Cat({Le(CMSG_CANCEL_CHANNELLING_ID, 4), Le(kPlain, 4)})}));
+  s_sent.clear();
+  EXPECT_TRUE(SpellCastSpell(kStrike, nullptr, 0));
+  s_sent.clear();
+  Events();
+  SpellOnMeleeStopped();  // the next-swing spell goes with the attack
+  EXPECT_EQ(s_sent, (std::vector<std::vector<uint8_t>>{Cat({Le(CMSG_CANCEL_CAST_ID, 4), Le(kStrike, 4)})}));
+  EXPECT_NE(Events().find("SPELLCAST_STOP"), std::string::npos);
+  EXPECT_FALSE(SpellIsCasting());
+}
+
+TEST_F(SpellCastTest, ASpellWithAStartRecoveryStartsItWhenSent) {
+  EXPECT_TRUE(SpellCastSpell(kQuick, nullptr, 0));
+  uint32_t duration = 0, start = 0;
+  int32_t enabled = 0;
+  EXPECT_TRUE(SpellHistoryGetCooldown(SPELLHISTORY_PLAYER, kQuick, 0, &duration, &start, &enabled));
+  EXPECT_EQ(duration, 1500u);
+  std::string events = Events();
+  EXPECT_NE(events.find("ACTIONBAR_UPDATE_COOLDOWN;SPELL_UPDATE_COOLDOWN"), std::string::npos);
+  EXPECT_EQ(events.find("SPELL_UPDATE_USABLE"), std::string::npos);  // not held
+  SpellClearAllHistory();
 }
 
 TEST_F(SpellCastTest, StopCastingSendsTheCancelAndStopsTheBar) {

@@ -433,6 +433,7 @@ class Combat:
             self.say("selection %#x" % struct.unpack("<Q", body[4:12])[0])
             return True
         if opcode == CMSG_ATTACKSWING and len(body) == 12:
+            self.say("attack swing request %s" % body.hex())
             self.start_attack(struct.unpack("<Q", body[4:12])[0])
             return True
         if opcode == CMSG_ATTACKSTOP and len(body) == 4:
@@ -440,6 +441,7 @@ class Combat:
                 self.say("attack stop without a fight")
             return True
         if opcode == CMSG_CAST_SPELL and len(body) >= 8:
+            self.say("cast request %s" % body.hex())
             spell = struct.unpack("<I", body[4:8])[0]
             block = read_target_block(body[8:])
             if block is None or 8 + block[1] != len(body):

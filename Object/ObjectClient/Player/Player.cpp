@@ -17,6 +17,8 @@
 #include "PlayerFields.h"
 #include "PlayerMelee.h"
 #include "PlayerMessages.h"
+#include "PlayerObject.h"
+#include "PlayerSpellHooks.h"
 #include "PlayerSpells.h"
 #include "SErr.h"
 
@@ -120,10 +122,13 @@ void PlayerInitialize() {
   for (uint32_t& mask : s_player.proficiency) mask = 0;
   PlayerClearResurrectOffer();
   PlayerMeleeEnterWorld();
+  PlayerObjectReset();
   PlayerRegisterCVars();
+  PlayerSpellHooksInstall();
 }
 
 void PlayerShutdown() {
+  PlayerSpellHooksRemove();
   PlayerUnregisterMessages();
   PlayerMeleeLeaveWorld();
 }
@@ -137,6 +142,7 @@ void PlayerClientShutdown() {
   PlayerSpellsClear();
   ClearWeaponSkillSpells();
   PlayerDispatchClear();
+  PlayerObjectReset();
   PlayerRemoveTypeFieldHandlers();
 }
 

@@ -1,0 +1,52 @@
+// Each user of the table fills its entries in a block of its own.
+#include "PlayerSpellHooks.h"
+
+#include "GameUITarget.h"
+#include "ObjectClasses.h"
+#include "ObjectFields.h"
+#include "ObjectMgrClient.h"
+#include "PlayerMelee.h"
+#include "SpellPlayerHooks.h"
+#include "UnitCombat.h"
+
+namespace {
+
+CGPlayer_C* ActivePlayer() {
+  CGObject_C* object = ClntObjMgrFindObject(ClntObjMgrGetActivePlayer());
+  return object && object->IsA(TYPEMASK_PLAYER) ? static_cast<CGPlayer_C*>(object) : nullptr;
+}
+
+// ---- Casting: the attack spell toggles the attack on the selection, a
+// next-swing spell starts it, an auto-repeat spell stops it.
+void AttackTarget() {
+  if (CGPlayer_C* player = ActivePlayer()) PlayerAttackTarget(player);
+}
+
+bool StartAttack() {
+  CGPlayer_C* player = ActivePlayer();
+  uint64_t target = GameUIGetTarget();
+  if (!player || !target) return false;
+  PlayerStartAttack(player, target);
+  return PlayerIsAttacking();
+}
+
+void StopAttack() {
+  if (CGPlayer_C* player = ActivePlayer()) PlayerStopAttack(player);
+}
+
+}  // namespace
+
+void PlayerSpellHooksInstall() {
+  SPELLPLAYERHOOKS hooks = {};
+  // Casting.
+  hooks.playerAttackTarget = AttackTarget;
+  hooks.playerIsAttacking = PlayerIsAttacking;
+  hooks.playerStartAttack = StartAttack;
+  hooks.playerStopAttack = StopAttack;
+  // Spell messages: a ranged spell's caster holds its ranged weapon ready.
+  hooks.unitStartRangedReadyAnim = UnitCombatStartRangedReadyAnim;
+  hooks.unitClearRangedReadyAnim = UnitCombatClearRangedReadyAnim;
+  SpellSetPlayerHooks(&hooks);
+}
+
+void PlayerSpellHooksRemove() { SpellSetPlayerHooks(nullptr); }
