@@ -8,15 +8,19 @@
 #include <vector>
 
 #include "Base/CDataStore.h"
+#include "ClientServices/ClientServices.h"
 #include "DBClient.h"
 #include "GameUIServices.h"
 #include "ObjectClasses.h"
 #include "ObjectMgrClient.h"
 #include "ObjectTestUtil.h"
 #include "SpellCast.h"
+#include "SpellCooldowns.h"
+#include "SpellFailure.h"
 #include "SpellMessageTestSupport.h"
 #include "SpellMessages.h"
 #include "SpellTargets.h"
+#include "SpellValues.h"
 
 using namespace spelltest;
 using testupdate::Bytes;
@@ -279,6 +283,41 @@ TEST_F(SpellMessagesTest, TheResistLogNeedsBothSides) {
       EXPECT_EQ(log.words[1], 4u);
     }
   }
+}
+
+TEST_F(SpellMessagesTest, EntryRegistersEveryHandlerAndLeavingRemovesThem) {
+  const struct {
+    NETMESSAGE opcode;
+    MESSAGE_HANDLER handler;
+  } table[] = {
+      {SMSG_CAST_RESULT, SpellOnCastResult},
+      {SMSG_SPELL_START, SpellOnSpellStartOrGo},
+      {SMSG_SPELL_GO, SpellOnSpellStartOrGo},
+      {SMSG_SPELL_FAILURE, SpellOnSpellFailure},
+      {SMSG_PET_CAST_FAILED, SpellOnPetCastFailed},
+      {SMSG_SPELL_COOLDOWN, SpellOnSpellCooldown},
+      {SMSG_ITEM_COOLDOWN, SpellOnItemCooldown},
+      {SMSG_COOLDOWN_EVENT, SpellOnCooldownEvent},
+      {SMSG_CLEAR_COOLDOWN, SpellOnCooldownEvent},
+      {SMSG_COOLDOWN_CHEAT, SpellOnCooldownCheat},
+      {SMSG_PET_TAME_FAILURE, SpellOnPetTameFailure},
+      {SMSG_SPELL_DELAYED, SpellOnSpellDelayed},
+      {MSG_CHANNEL_START, SpellOnChannelStart},
+      {MSG_CHANNEL_UPDATE, SpellOnChannelUpdate},
+      {MSG_ADD_DYNAMIC_TARGET, SpellOnAddDynamicTarget},
+      {SMSG_PLAY_SPELL_VISUAL, SpellOnPlaySpellVisual},
+      {SMSG_SET_FLAT_SPELL_MODIFIER, SpellOnSetSpellModifier},
+      {SMSG_SET_PCT_SPELL_MODIFIER, SpellOnSetSpellModifier},
+  };
+  ClientServices_Initialize(nullptr);
+  // A second entry after leaving finds every slot empty again.
+  for (int entry = 0; entry < 2; ++entry) {
+    SpellClientInitialize();
+    for (const auto& row : table) EXPECT_EQ(g_clientConnection->m_handlers[row.opcode], row.handler) << row.opcode;
+    SpellClientShutdown();
+    for (const auto& row : table) EXPECT_EQ(g_clientConnection->m_handlers[row.opcode], nullptr) << row.opcode;
+  }
+  ClientServices_Destroy();
 }
 
 }  // namespace

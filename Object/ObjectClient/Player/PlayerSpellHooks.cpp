@@ -7,6 +7,7 @@
 #include "ObjectMgrClient.h"
 #include "PlayerMelee.h"
 #include "SpellPlayerHooks.h"
+#include "UnitCombat.h"
 
 namespace {
 
@@ -42,6 +43,9 @@ void PlayerSpellHooksInstall() {
   hooks.playerIsAttacking = PlayerIsAttacking;
   hooks.playerStartAttack = StartAttack;
   hooks.playerStopAttack = StopAttack;
+  // Spell messages: a ranged spell's caster holds its ranged weapon ready.
+  hooks.unitStartRangedReadyAnim = UnitCombatStartRangedReadyAnim;
+  hooks.unitClearRangedReadyAnim = UnitCombatClearRangedReadyAnim;
   SpellSetPlayerHooks(&hooks);
 }
 
