@@ -24,7 +24,9 @@
 #include "Os/W32/OsSound.h"
 #include "Player.h"
 #include "PlayerClientHooks.h"
+#include "PlayerEvents.h"
 #include "PlayerFields.h"
+#include "PlayerObject.h"
 #include "PlayerPanelHooks.h"
 #include "PlayerSpells.h"
 #include "Services/AsyncFileRead/AsyncFileRead.h"
@@ -238,20 +240,22 @@ void ItemHooksInstall() {
 // ---- the player object ----
 void ClientPlayerHooksInstall() {
   PLAYERCLIENTHOOKS player = {};
-  player.gameUIEnterWorld = GameUIEnterWorld;
-  player.gameUILeaveWorld = GameUILeaveWorld;
-  player.setActiveMover = UnitSetActiveMover;
-  player.setInWorld = [](bool inWorld) { ClientServices_SetInWorld(inWorld ? 1 : 0); };
-  player.loadingScreenDisable = LoadingScreenDisable;
-  // The spells and buttons the server sent before the player existed.
-  player.applyStoredSpells = PlayerApplyStoredSpells;
-  player.restoreActionButtons = PlayerRestoreActionButtons;
-  player.getText = [](const char* token) { return FrameScript_GetText(token, -1, 0); };
-  // The player module's field reactions, mirror timers and variable.
   player.registerActiveFieldHandlers = PlayerRegisterActiveFieldHandlers;
   player.unregisterActiveFieldHandlers = PlayerUnregisterActiveFieldHandlers;
   player.stopMirrorTimers = PlayerStopMirrorTimers;
+  player.gameUIEnterWorld = GameUIEnterWorld;
+  player.gameUILeaveWorld = GameUILeaveWorld;
+  player.applyStoredSpells = PlayerApplyStoredSpells;
+  player.restoreActionButtons = PlayerRestoreActionButtons;
+  player.setGhostPresentation = PlayerSetGhostPresentation;
+  player.petChanged = [](uint64_t) { FrameScript_SignalEvent(PLAYEREVENT_PLAYER_PET_CHANGED); };
+  player.setActiveMover = UnitSetActiveMover;
+  player.setInWorld = [](bool inWorld) { ClientServices_SetInWorld(inWorld ? 1 : 0); };
+  player.loadingScreenDisable = LoadingScreenDisable;
+  player.getText = [](const char* token) { return FrameScript_GetText(token, -1, 0); };
   player.nameRenderOwn = PlayerNameRenderOwn;
+  player.playerVisible = [] { return PlayerIsVisible() != 0; };
+  player.sendIdleEmote = PlayerSendIdleEmote;
   PlayerClientSetHooks(&player);
 }
 

@@ -75,8 +75,9 @@ void LoadSpells() {
 
 void LoadSkills() {
   dbtest::KdbcWriter races(ChrRacesRec::kColumnKinds);
-  Row(races, {{0, 1}});
-  Row(races, {{0, 2}});
+  // Players are made only of a race with a display for their sex.
+  Row(races, {{0, 1}, {4, 1}, {5, 1}});
+  Row(races, {{0, 2}, {4, 1}, {5, 1}});
   Load(&g_chrRacesDB, races);
   dbtest::KdbcWriter classes(ChrClassesRec::kColumnKinds);
   Row(classes, {{0, 1}});

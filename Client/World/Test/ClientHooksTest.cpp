@@ -77,16 +77,15 @@ std::vector<TableCase> Tables() {
        Expected<OBJECTCLIENTHOOKS>({offsetof(OBJECTCLIENTHOOKS, sysMsgAdd), offsetof(OBJECTCLIENTHOOKS, activeMover)})},
       {"PLAYERCLIENTHOOKS", Entries(PlayerClientHooks()),
        Expected<PLAYERCLIENTHOOKS>(
-           {offsetof(PLAYERCLIENTHOOKS, gameUIEnterWorld), offsetof(PLAYERCLIENTHOOKS, gameUILeaveWorld),
+           {offsetof(PLAYERCLIENTHOOKS, registerActiveFieldHandlers),
+            offsetof(PLAYERCLIENTHOOKS, unregisterActiveFieldHandlers), offsetof(PLAYERCLIENTHOOKS, stopMirrorTimers),
+            offsetof(PLAYERCLIENTHOOKS, gameUIEnterWorld), offsetof(PLAYERCLIENTHOOKS, gameUILeaveWorld),
+            offsetof(PLAYERCLIENTHOOKS, applyStoredSpells), offsetof(PLAYERCLIENTHOOKS, restoreActionButtons),
+            offsetof(PLAYERCLIENTHOOKS, setGhostPresentation), offsetof(PLAYERCLIENTHOOKS, petChanged),
             offsetof(PLAYERCLIENTHOOKS, setActiveMover), offsetof(PLAYERCLIENTHOOKS, setInWorld),
             offsetof(PLAYERCLIENTHOOKS, loadingScreenDisable), offsetof(PLAYERCLIENTHOOKS, getText),
-            offsetof(PLAYERCLIENTHOOKS, nameRenderOwn),
-            // the stored spells and buttons
-            offsetof(PLAYERCLIENTHOOKS, applyStoredSpells), offsetof(PLAYERCLIENTHOOKS, restoreActionButtons),
-            // the player module's field reactions and mirror timers
-            offsetof(PLAYERCLIENTHOOKS, registerActiveFieldHandlers),
-            offsetof(PLAYERCLIENTHOOKS, unregisterActiveFieldHandlers),
-            offsetof(PLAYERCLIENTHOOKS, stopMirrorTimers)})},
+            offsetof(PLAYERCLIENTHOOKS, nameRenderOwn), offsetof(PLAYERCLIENTHOOKS, playerVisible),
+            offsetof(PLAYERCLIENTHOOKS, sendIdleEmote)})},
       {"UNITCLIENTHOOKS", Entries(UnitClientHooks()),
        Expected<UNITCLIENTHOOKS>(
            {offsetof(UNITCLIENTHOOKS, signalEvent), offsetof(UNITCLIENTHOOKS, scriptEventsWatchUnit),

@@ -59,6 +59,23 @@ void LoadMaps() {
   ASSERT_TRUE(g_mapDB.LoadFrom(&file));
 }
 
+// The test server's characters are of race 1; a player is made only of a race
+// with a display for its sex.
+void LoadRaces() {
+  if (g_chrRacesDB.IsLoaded()) return;
+  dbtest::KdbcWriter w(ChrRacesRec::kColumnKinds);
+  w.Row();
+  for (size_t c = 0; c < w.Kinds().size(); ++c) {
+    if (w.Kinds()[c] == 's')
+      w.Str("");
+    else
+      w.I32(c == 0 || c == 4 || c == 5 ? 1 : 0);
+  }
+  dbtest::Bytes bytes = w.Build();
+  CClientDBFile file(bytes.data(), bytes.size());
+  ASSERT_TRUE(g_chrRacesDB.LoadFrom(&file));
+}
+
 // The variables the world registers (the client services keep theirs across
 // tests) go at the end of the program.
 class VariablesEnvironment : public testing::Environment {
@@ -73,6 +90,7 @@ testing::Environment* const s_variables = testing::AddGlobalTestEnvironment(new 
 void WorldTestBase::SetUp() {
   ConsoleTestBase::SetUp();
   LoadMaps();
+  LoadRaces();
   // The game interface comes up at entry: an installation without interface files,
   // the console's commands and the script interpreter with the game events.
   ASSERT_TRUE(SFileSetBaseDir((ConsoleTestInstallPath() + "/").c_str()));

@@ -149,6 +149,7 @@ bool InMode(const char* name) { return std::string(LoopbackMode()) == name; }
 // manager on the world connection with its handlers, then the movement globals,
 // then the character's login.
 void EnterTheWorld(LoginTestServer* server) {
+  SampleTestLoadRaceTable();
   ASSERT_TRUE(LoginTestServerStart(LoopbackMode(), "ALICE", "PASSWORD", server));
   ClientServices_Initialize(nullptr);
   std::string address = "127.0.0.1:" + std::to_string(server->port);

@@ -78,6 +78,10 @@ void LoadRaceTable() {
                          {4, TEST_PLAYER_DISPLAY},
                          {5, TEST_PLAYER_DISPLAY},
                          {7, 0x3FA00000}});  // m_MountScale 1.25
+  // The character screens' models: a male display with model data, a female one
+  // without; a race without a female display.
+  tablerows::Row(races, {{0, TEST_MODEL_RACE}, {4, TEST_DISPLAY}, {5, TEST_DISPLAY_NO_MODEL}});
+  tablerows::Row(races, {{0, TEST_MALE_ONLY_RACE}, {4, TEST_PLAYER_DISPLAY}});
   tablerows::Load(&g_chrRacesDB, races);
 }
 

@@ -39,3 +39,5 @@ void SampleTestLoadTables() {
   CLIENTDB_LOADED_TABLES(LOAD_TABLE)
 #undef LOAD_TABLE
 }
+
+void SampleTestLoadRaceTable() { Load(&g_chrRacesDB); }

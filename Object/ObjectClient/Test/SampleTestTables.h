@@ -5,3 +5,5 @@
 #pragma once
 
 void SampleTestLoadTables();
+// The sample's race rows alone (players are made only of a known race).
+void SampleTestLoadRaceTable();

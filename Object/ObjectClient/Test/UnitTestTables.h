@@ -50,6 +50,9 @@
 #define TEST_NO_AREA_SPELL 130u
 #define TEST_BAD_GROUND_SPELL 140u
 #define TEST_CORPSE_RACE 2u
+// Races of the player-object tests (ObjectTestUtil.cpp).
+#define TEST_MODEL_RACE 4u
+#define TEST_MALE_ONLY_RACE 5u
 
 void UnitTestLoadTables();
 

@@ -1,0 +1,271 @@
+// The player object: what a create block must carry, the active player's world
+// entry, bags, readiness, names, selection, the idle yawn, trivial units,
+// resistances and the character screens' race models.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "DBClient.h"
+#include "ObjectClasses.h"
+#include "ObjectFields.h"
+#include "ObjectMgrClient.h"
+#include "ObjectTestUtil.h"
+#include "PlayerClientHooks.h"
+#include "PlayerWords.h"
+#include "UnitClientHooks.h"
+#include "UnitTestTables.h"
+
+using namespace testupdate;
+
+namespace {
+
+const uint64_t kActive = 0x0000000000000007ull;
+const uint64_t kOther = 0x0000000000000008ull;
+const uint64_t kCreature = 0xF130000000000100ull;
+const uint32_t kPlayerBase = 6 + 158;
+
+std::vector<std::string> s_calls;
+uint64_t s_target = 0;
+bool s_renderOwn = true;
+
+void Call(const std::string& name) { s_calls.push_back(name); }
+
+class PlayerObjectTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    UnitTestLoadTables();
+    objtest::EnterWorld(&m_client);
+    s_calls.clear();
+    s_target = 0;
+    s_renderOwn = true;
+    PLAYERCLIENTHOOKS hooks = {};
+    hooks.registerActiveFieldHandlers = [](CGPlayer_C*) { Call("register"); };
+    hooks.unregisterActiveFieldHandlers = [](CGPlayer_C*) { Call("unregister"); };
+    hooks.stopMirrorTimers = [] { Call("timers"); };
+    hooks.gameUIEnterWorld = [] { Call("enter"); };
+    hooks.gameUILeaveWorld = [] { Call("leave"); };
+    hooks.partyMemberPresence = [](uint64_t guid, bool present) {
+      Call(std::string(present ? "present " : "gone ") + std::to_string(guid));
+    };
+    hooks.applyStoredSpells = [](CGPlayer_C*) { Call("spells"); };
+    hooks.restoreActionButtons = [](CGPlayer_C*) { Call("buttons"); };
+    hooks.setGhostPresentation = [](bool ghost) { Call(ghost ? "ghost" : "alive"); };
+    hooks.setActiveMover = [](uint64_t guid) { Call("mover " + std::to_string(guid)); };
+    hooks.setInWorld = [](bool) { Call("inworld"); };
+    hooks.loadingScreenDisable = [] { Call("loading"); };
+    hooks.getText = [](const char* token) -> const char* {
+      if (std::string(token) == "CHAT_FLAG_AFK") return "<AFK>";
+      if (std::string(token) == "CHAT_FLAG_DND") return "<DND>";
+      return nullptr;
+    };
+    hooks.nameRenderOwn = [] { return s_renderOwn; };
+    hooks.sendIdleEmote = [](CGPlayer_C*) { Call("yawn"); };
+    PlayerClientSetHooks(&hooks);
+    UNITCLIENTHOOKS units = {};
+    units.gameUIGetTarget = [] { return s_target; };
+    UnitClientSetHooks(&units);
+  }
+  void TearDown() override {
+    UnitClientSetHooks(nullptr);
+    objtest::LeaveWorld();
+  }
+  void Update(const std::vector<Bytes>& blocks) { objtest::DispatchUpdate(&m_client, blocks); }
+  CGPlayer_C* Player(uint64_t guid) {
+    CGObject_C* object = ClntObjMgrFindObject(guid);
+    return object && object->IsA(TYPEMASK_PLAYER) ? static_cast<CGPlayer_C*>(object) : nullptr;
+  }
+  // The active player (create flag 1) and another player.
+  void CreateBoth(Fields active = {}, Fields other = {}) {
+    Update({Create(kActive, 4, Move(), active, 0x1), Create(kOther, 4, Move(), other)});
+  }
+  NetClient m_client;
+};
+
+}  // namespace
+
+// A player is made only with a display, a race row, a native sex of 0 or 1 and the
+// race's display for that sex; otherwise the create block is a protocol error.
+TEST_F(PlayerObjectTest, CreateBlockWithoutALookMakesNoPlayer) {
+  struct Case {
+    const char* what;
+    Fields fields;
+    bool made;
+  };
+  const Case cases[] = {
+      {"display 0", {{UNIT_FIELD_DISPLAYID, 0}}, false},
+      {"no race row", {{UNIT_FIELD_BYTES_0, 9}}, false},
+      {"sex 2", {{kPlayerBase + PLAYER_BYTES_3, 2}}, false},
+      {"no female display", {{UNIT_FIELD_BYTES_0, TEST_MALE_ONLY_RACE}, {kPlayerBase + PLAYER_BYTES_3, 1}}, false},
+      {"male of that race", {{UNIT_FIELD_BYTES_0, TEST_MALE_ONLY_RACE}}, true},
+      {"female", {{kPlayerBase + PLAYER_BYTES_3, 1}}, true},
+  };
+  uint64_t guid = 0x20;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    size_t lines = objtest::ConnectionLog().size();
+    Update({Create(++guid, 4, Move(), c.fields)});
+    EXPECT_EQ(Player(guid) != nullptr, c.made);
+    EXPECT_EQ(objtest::ConnectionLog().size(), lines + (c.made ? 0 : 1));
+  }
+}
+
+TEST_F(PlayerObjectTest, ActivePlayerEntersTheWorldInOrder) {
+  CreateBoth();
+  std::vector<std::string> expected = {"register", "spells",  "buttons", "alive",     "mover 7",
+                                       "enter",    "inworld", "loading", "present 7", "present 8"};
+  EXPECT_EQ(s_calls, expected);
+  ASSERT_NE(Player(kActive), nullptr);
+  EXPECT_EQ(Player(kActive)->m_nativeDisplayID, TEST_PLAYER_DISPLAY);
+}
+
+TEST_F(PlayerObjectTest, LeavingAndReenteringViewTogglesTheActiveReactions) {
+  CreateBoth();
+  s_calls.clear();
+  Player(kActive)->Disable();
+  Player(kOther)->Disable();
+  Player(kActive)->Reenable();
+  Player(kOther)->Reenable();
+  std::vector<std::string> expected = {"gone 7", "unregister", "timers", "leave", "gone 8", "register", "enter"};
+  EXPECT_EQ(s_calls, expected);
+}
+
+TEST_F(PlayerObjectTest, OtherPlayersHoldEquipmentAndBagSlotsOnly) {
+  CreateBoth({}, {{kPlayerBase + PLAYER_FIELD_INV_SLOT_HEAD + 2 * 22, 0x55}});
+  EXPECT_EQ(Player(kActive)->GetBag()->NumSlots(), 69u);
+  EXPECT_EQ(Player(kOther)->GetBag()->NumSlots(), 23u);
+  EXPECT_EQ(Player(kOther)->GetBag()->SlotGUID(22), 0x55u);
+  EXPECT_EQ(Player(kOther)->GetVisibleItemList(), Player(kOther)->GetBag());
+  EXPECT_EQ(Player(kOther)->GetLootGUID(), 0u);
+  Player(kActive)->m_lootGUID = kCreature;
+  EXPECT_EQ(Player(kActive)->GetLootGUID(), kCreature);
+  EXPECT_EQ(Player(kOther)->GetLootGUID(), 0u);
+}
+
+TEST_F(PlayerObjectTest, ReadyOnceEveryItemRecordArrivedThenLatched) {
+  CreateBoth();
+  CGPlayer_C* player = Player(kOther);
+  player->AddPendingItemRecord();
+  player->AddPendingItemRecord();
+  EXPECT_FALSE(player->IsReadyToRender());
+  player->OnItemRecordArrived();
+  EXPECT_FALSE(player->IsReadyToRender());
+  player->OnItemRecordArrived();
+  EXPECT_TRUE(player->IsReadyToRender());
+  player->AddPendingItemRecord();
+  EXPECT_TRUE(player->IsReadyToRender());
+}
+
+TEST_F(PlayerObjectTest, NamesAreDrawnByKindAndNeverOwnWhileRenderOwnIsOff) {
+  CreateBoth();
+  struct Case {
+    uint64_t guid;
+    uint32_t kind;
+    bool selected, renderOwn, drawn;
+  };
+  const Case cases[] = {
+      {kOther, 1, false, true, false},  {kOther, 1, true, true, true},     {kOther, 2, false, true, true},
+      {kOther, 3, false, true, true},   {kOther, 4, false, true, false},   {kActive, 2, false, true, true},
+      {kActive, 1, true, false, false}, {kActive, 3, false, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.guid) + " kind " + std::to_string(c.kind));
+    s_target = c.selected ? c.guid : 0;
+    s_renderOwn = c.renderOwn;
+    EXPECT_EQ(Player(c.guid)->IsSelectableFor(c.kind), c.drawn);
+  }
+}
+
+TEST_F(PlayerObjectTest, AwayTextLeadsTheNameOnTheFirstLine) {
+  CreateBoth({}, {{kPlayerBase + PLAYER_BYTES_2, PLAYERBYTES2_AFK}});
+  CGPlayer_C* player = Player(kOther);
+  char text[64];
+  player->GetDNDText(text, sizeof(text));
+  EXPECT_STREQ(text, "");
+  EXPECT_EQ(player->FormatNameText(0, 0x1, text, sizeof(text)), 1u);
+  EXPECT_EQ(std::string(text), std::string("<AFK>") + player->GetUnitName());
+  // Size-limited: the caller's buffer is never overrun.
+  char small[4];
+  player->FormatNameText(0, 0x1, small, sizeof(small));
+  EXPECT_STREQ(small, "<AF");
+}
+
+TEST_F(PlayerObjectTest, TargetShownIsTheSelectionOnlyWhileItIsTheVictim) {
+  CreateBoth();
+  CGPlayer_C* player = Player(kOther);
+  player->m_localTarget = 0x99;
+  s_target = kCreature;
+  EXPECT_EQ(player->GetTargetGUID(), 0x99u);
+  player->m_combat.victim = kCreature;
+  EXPECT_EQ(player->GetTargetGUID(), kCreature);
+}
+
+TEST_F(PlayerObjectTest, IdleYawnIsSentAgainEvery180To300Seconds) {
+  CreateBoth();
+  CGPlayer_C* player = Player(kActive);
+  s_calls.clear();
+  player->SetIdleEmote(true);
+  EXPECT_EQ(s_calls, std::vector<std::string>{"yawn"});
+  uint32_t due = player->m_idleEmoteTime - objtest::g_now;
+  EXPECT_GE(due, 180000u);
+  EXPECT_LE(due, 300000u);
+  objtest::g_now += due - 1;
+  player->UpdateFrame();
+  EXPECT_EQ(s_calls.size(), 1u);
+  objtest::g_now += 1;
+  player->UpdateFrame();
+  EXPECT_EQ(s_calls.size(), 2u);
+  player->SetIdleEmote(false);
+  objtest::g_now += 400000;
+  player->UpdateFrame();
+  EXPECT_EQ(s_calls.size(), 2u);
+}
+
+TEST_F(PlayerObjectTest, CreaturesFarBelowThePlayersLevelAreTrivial) {
+  struct Case {
+    uint32_t playerLevel, unitLevel;
+    bool trivial;
+  };
+  const Case cases[] = {{20, 14, false}, {20, 13, true},   {9, 5, false},    {9, 4, true},
+                        {5, 5, false},   {120, 100, true}, {120, 108, false}};
+  CreateBoth();
+  Update({Create(kCreature, 3, Move(), {})});
+  CGUnit_C* creature = static_cast<CGUnit_C*>(ClntObjMgrFindObject(kCreature));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.playerLevel) + " vs " + std::to_string(c.unitLevel));
+    Player(kActive)->m_obj[UNIT_FIELD_LEVEL] = c.playerLevel;
+    creature->m_obj[UNIT_FIELD_LEVEL] = c.unitLevel;
+    EXPECT_EQ(CGPlayer_C::IsUnitTrivial(creature), c.trivial);
+  }
+  EXPECT_FALSE(CGPlayer_C::IsUnitTrivial(Player(kOther)));
+  EXPECT_FALSE(CGPlayer_C::IsUnitTrivial(nullptr));
+}
+
+TEST_F(PlayerObjectTest, ResistancePartsAndNoSchoolBeyondSix) {
+  CreateBoth({{UNIT_FIELD_RESISTANCES + 2, 30},
+              {kPlayerBase + PLAYER_FIELD_RESISTANCEBUFFMODSPOSITIVE + 2, 12},
+              {kPlayerBase + PLAYER_FIELD_RESISTANCEBUFFMODSNEGATIVE + 2, uint32_t(-4)}},
+             {{UNIT_FIELD_RESISTANCES + 2, uint32_t(-5)}});
+  int32_t total, nonNegative, positive, negative, base;
+  ASSERT_TRUE(Player(kActive)->GetResistance(2, &total, &nonNegative, &positive, &negative, &base));
+  EXPECT_EQ(total, 30);
+  EXPECT_EQ(positive, 12);
+  EXPECT_EQ(negative, -4);
+  EXPECT_EQ(base, 22);
+  ASSERT_TRUE(Player(kOther)->GetResistance(2, &total, &nonNegative, &positive, &negative, &base));
+  EXPECT_EQ(nonNegative, 0);
+  EXPECT_EQ(positive, 0);
+  EXPECT_FALSE(Player(kActive)->GetResistance(7, &total, &nonNegative, &positive, &negative, &base));
+}
+
+// The character screens' lists come from outside: an unknown race or sex, or a
+// display or model row missing, give no model (no fatal error).
+TEST_F(PlayerObjectTest, RaceModelsOnlyFromCompleteRows) {
+  EXPECT_EQ(GetModelRecordForRace(TEST_MODEL_RACE, UNITSEX_MALE), g_creatureModelDataDB.GetRecord(TEST_MODEL_DATA));
+  EXPECT_NE(GetModelRecordForRace(TEST_MODEL_RACE, UNITSEX_MALE), nullptr);
+  EXPECT_EQ(GetModelRecordForRace(TEST_MODEL_RACE, UNITSEX_FEMALE), nullptr);  // display without model data
+  EXPECT_EQ(GetModelRecordForRace(TEST_MODEL_RACE, UNITSEX_NONE), nullptr);
+  EXPECT_EQ(GetModelRecordForRace(TEST_MODEL_RACE, 7), nullptr);
+  EXPECT_EQ(GetModelRecordForRace(TEST_PLAYER_RACE, UNITSEX_MALE), nullptr);  // no display row
+  EXPECT_EQ(GetModelRecordForRace(99, UNITSEX_MALE), nullptr);
+}
