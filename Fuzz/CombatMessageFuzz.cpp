@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "CombatMessageFuzzInput.h"
+#include "ConsoleCommand.h"
+#include "ConsoleVar.h"
 #include "FrameScript.h"
 #include "FrameScriptEvents.h"
 #include "GameUIServices.h"
@@ -80,6 +82,9 @@ void Teardown() {
   FrameScript_SetEventNames(nullptr, 0);
   FrameScript_Destroy();
   UnitTimerSetHooks(nullptr);
+  // The combat log's settings stay registered until the settings themselves go.
+  CVar_Destroy();
+  ConsoleCommandDestroy();
 }
 
 void Append(std::vector<uint8_t>* body, uint64_t guid) {

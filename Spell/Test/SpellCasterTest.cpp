@@ -97,6 +97,27 @@ TEST_F(SpellCasterTest, ServerCooldownForThePlayer) {
   EXPECT_EQ(Events(), "ACTIONBAR_UPDATE_COOLDOWN;SPELL_UPDATE_COOLDOWN;BAG_UPDATE_COOLDOWN;");
 }
 
+TEST_F(SpellCasterTest, ServerItemCooldownAlwaysLastsThirtySeconds) {
+  const uint64_t item = 0x4000000000000001ull;
+  const uint32_t entry = 25;
+  objtest::DispatchUpdate(&m_client, {Create(item, 1, Move(), {{OBJECT_FIELD_ENTRY, entry}})});
+  auto itemCooldown = [](uint64_t guid) {
+    SpellTestDispatch(SpellOnItemCooldown, SMSG_ITEM_COOLDOWN, kNow,
+                      [&](CDataStore& m) { m.Put64(guid).Put32(TEST_BOLT); });
+  };
+  // Not an item: only the events.
+  itemCooldown(kPlayer);
+  EXPECT_EQ(Events(), "ACTIONBAR_UPDATE_COOLDOWN;SPELL_UPDATE_COOLDOWN;BAG_UPDATE_COOLDOWN;");
+  itemCooldown(item);
+  uint32_t duration = 0, start = 0;
+  EXPECT_TRUE(SpellHistoryGetCooldown(SPELLHISTORY_PLAYER, TEST_BOLT, entry, &duration, &start, nullptr));
+  EXPECT_EQ(duration, 30000u);
+  EXPECT_EQ(start, kNow);
+  // The spell's own cooldown is not the item's.
+  EXPECT_FALSE(SpellGetCooldown(TEST_BOLT, false, nullptr, nullptr, nullptr));
+  Events();
+}
+
 TEST_F(SpellCasterTest, ReleasedSpellStartsThePlayersCooldowns) {
   const SpellRec* bolt = g_spellDB.GetRecord(TEST_BOLT);
   // Another caster's release, not the player's pet: nothing.

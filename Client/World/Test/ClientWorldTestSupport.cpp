@@ -4,6 +4,7 @@
 
 #include "Base/CDataStore.h"
 #include "Base/Steps.h"
+#include "ClientObjectHooks.h"
 #include "ClientServices/ClientServices.h"
 #include "ClientWorld.h"
 #include "ClientWorldInternal.h"
@@ -18,6 +19,7 @@
 #include "Gx/GxApi/GxApi.h"
 #include "LoadingScreen.h"
 #include "Movement.h"
+#include "PlayerClientHooks.h"
 #include "SFile.h"
 #include "ScriptEvents.h"
 #include "Services/Texture/Texture.h"
@@ -116,6 +118,8 @@ void WorldTestBase::SetUp() {
                                ClientServices_ClearMessageHandler};
   DBCacheSetHooks(&caches);
   MovementSetHooks(ClntMovementHooks());
+  // The player object's world entry (in-world state, loading screen) goes through the shell's table.
+  ClientPlayerHooksInstall();
   g_steps.clear();
   g_sent.clear();
   g_timers.clear();
@@ -133,6 +137,7 @@ void WorldTestBase::TearDown() {
   ClientWorldIoSetHooks(nullptr);
   ClientWorldSetHooks(nullptr);
   MovementSetHooks(nullptr);
+  PlayerClientSetHooks(nullptr);
   DBCacheSetHooks(nullptr);
   ClientServices_Destroy();
   FrameScript_SetEventNames(nullptr, 0);

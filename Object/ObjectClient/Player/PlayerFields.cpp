@@ -16,6 +16,7 @@
 #include "ObjectMirror.h"
 #include "PlayerEvents.h"
 #include "PlayerMelee.h"
+#include "PlayerObject.h"
 #include "SErr.h"
 #include "SStr.h"
 #include "ScriptEvents.h"
@@ -218,6 +219,11 @@ int32_t OnDuelTeamChanged(uint64_t guid, uint32_t, uint32_t, const void*, void*)
   return 1;
 }
 
+int32_t OnPlayerFlagsChanged(uint64_t guid, uint32_t, uint32_t, const void* oldBytes, void*) {
+  if (CGPlayer_C* player = PlayerOf(guid)) PlayerOnPlayerFlagsChanged(player, OldBytes(oldBytes, 0, 1));
+  return 1;
+}
+
 int32_t UpdateInventoryComponent(uint64_t guid, uint32_t offset, uint32_t, const void* oldBytes, void*) {
   CGPlayer_C* player = PlayerOf(guid);
   if (!player) return 1;
@@ -262,6 +268,7 @@ const FIELDROW s_activeTailRows[] = {
 const FIELDROW s_typeRows[] = {
     {LEVEL_PLAYER, PLAYER_GUILDRANK_OFFSET, 4, OnGuildRankChanged, 0},
     {LEVEL_PLAYER, PLAYER_DUEL_TEAM_OFFSET, 4, OnDuelTeamChanged, 0},
+    {LEVEL_PLAYER, PLAYER_FLAGS_OFFSET, 1, OnPlayerFlagsChanged, 0},
 };
 
 void AddActive(uint64_t guid, const FIELDROW& row) {

@@ -49,8 +49,7 @@ void SkipDebugBlock(CDataStore* msg) {
   msg->Get32(word);
 }
 
-void AdjustVictimState(AttackerStateInfo* info) {
-  const CGUnit_C* victim = UnitOf(info->victim);
+void AdjustVictimState(const CGUnit_C* victim, AttackerStateInfo* info) {
   if (!victim) return;
   UNITCOMBATWEAPON weapon;
   if (info->newVictimState == VICTIMSTATE_PARRY &&
@@ -146,7 +145,7 @@ bool ReadAttackerStateUpdate(CDataStore* msg, AttackerStateInfo* info) {
   if (Cut(msg) || !info->attacker || !info->victim || info->attacker == info->victim ||
       info->newVictimState >= NUM_VICTIMSTATES)
     return false;
-  AdjustVictimState(info);
+  AdjustVictimState(UnitOf(info->victim), info);
   return true;
 }
 

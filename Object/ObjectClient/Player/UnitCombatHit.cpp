@@ -27,8 +27,10 @@ const uint32_t kSoundWoundCrushing = 12;
 const uint32_t kMissEvade = 0, kMissDodge = 1, kMissParry = 2, kMissBlock = 3, kMissDeflect = 4, kMissImmune = 5;
 const uint32_t kMissMiss = 7, kMissAbsorb = 9;
 
+// The message handler has looked its units up under the dereference rule; the
+// others a swing names are found directly.
 CGUnit_C* UnitOf(uint64_t guid) {
-  CGObject_C* object = guid ? ClntObjMgrObjectPtr(guid, __FILE__, __LINE__) : nullptr;
+  CGObject_C* object = ClntObjMgrFindObject(guid);
   return object && object->IsA(TYPEMASK_UNIT) ? static_cast<CGUnit_C*>(object) : nullptr;
 }
 

@@ -1,4 +1,7 @@
 // The combat log's lines for melee swings.
+#include <algorithm>
+#include <cstdint>
+
 #include "ObjectClasses.h"
 #include "ObjectCombat.h"
 #include "SStr.h"
@@ -46,13 +49,14 @@ void WriteUnitPair(const char* base, uint32_t chatType, uint32_t form, const CGU
   CombatLogWriteArgs(chatType, format, PairNames(form, CombatLogUnitName(source), CombatLogUnitName(target)));
 }
 
+// Summed wide and held to 32 bits: the parts are the server's numbers.
 int32_t AbsorbedSum(const AttackerStateInfo& info) {
-  int32_t sum = 0;
+  int64_t sum = 0;
   for (const auto& part : info.subDamage) {
     if (part.school < 0) break;
     sum += part.absorbed;
   }
-  return sum;
+  return int32_t(std::clamp<int64_t>(sum, INT32_MIN, INT32_MAX));
 }
 
 void WriteHit(const AttackerStateInfo& info, uint32_t sourceAff, uint32_t targetAff, const CGUnit_C* attacker,

@@ -31,8 +31,10 @@ const uint32_t kSoundDeath = 4;
 const uint32_t kNoWeaponHand = 9;
 const uint32_t kFlagWeaponsUnusable = 0x40000000;
 
+// The message handler has looked its units up under the dereference rule; the
+// others a swing names are found directly.
 CGUnit_C* UnitOf(uint64_t guid) {
-  CGObject_C* object = guid ? ClntObjMgrObjectPtr(guid, __FILE__, __LINE__) : nullptr;
+  CGObject_C* object = ClntObjMgrFindObject(guid);
   return object && object->IsA(TYPEMASK_UNIT) ? static_cast<CGUnit_C*>(object) : nullptr;
 }
 

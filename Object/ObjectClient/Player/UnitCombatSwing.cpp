@@ -37,8 +37,10 @@ enum : uint32_t {
 const uint32_t kSoundAttack = 0;
 const uint32_t kSoundAttackCritical = 1;
 
+// The message handler has looked its units up under the dereference rule; the
+// others a swing names are found directly.
 CGUnit_C* UnitOf(uint64_t guid) {
-  CGObject_C* object = guid ? ClntObjMgrObjectPtr(guid, __FILE__, __LINE__) : nullptr;
+  CGObject_C* object = ClntObjMgrFindObject(guid);
   return object && object->IsA(TYPEMASK_UNIT) ? static_cast<CGUnit_C*>(object) : nullptr;
 }
 

@@ -1,12 +1,13 @@
-// SMSG_ATTACKERSTATEUPDATE through the message layer with 200 units in range, each
-// swing held on its attacker and landed on its victim when the attacker's next
-// swing arrives, against a plain loop that reads the same fields from the same
-// bytes into records kept per unit.
+// SMSG_ATTACKERSTATEUPDATE with 200 units in range, through the message layer and
+// to the handler directly, each swing held on its attacker and landed on its victim
+// when the attacker's next swing arrives (with its combat-log line), against a plain
+// loop that reads the same fields from the same bytes into records kept per unit.
 #include <benchmark/benchmark.h>
 
 #include <cstring>
 #include <vector>
 
+#include "Base/CDataStore.h"
 #include "BenchCompare.h"
 #include "FrameScript.h"
 #include "FrameScriptEvents.h"
@@ -88,6 +89,25 @@ void BM_AttackerStateUpdate(benchmark::State& state) {
 }
 BENCHMARK(BM_AttackerStateUpdate);
 
+// The handler alone, without the message layer's dispatch and its activity clock.
+void BM_AttackerStateHandler(benchmark::State& state) {
+  World world;
+  std::vector<Bytes> messages;
+  for (uint32_t m = 0; m < kMessages; ++m) messages.push_back(SwingMessage(m));
+  uint32_t i = 0;
+  for (auto _ : state) {
+    Bytes& message = messages[i++ % kMessages];
+    CDataStore msg;
+    msg.m_data = message.b.data() + 2;
+    msg.m_alloc = CDataStore::BORROWED;
+    msg.m_size = uint32_t(message.b.size() - 2);
+    msg.m_read = 0;
+    UnitCombatOnMessage(nullptr, SMSG_ATTACKERSTATEUPDATE, 0, &msg);
+  }
+  state.SetItemsProcessed(int64_t(state.iterations()));
+}
+BENCHMARK(BM_AttackerStateHandler);
+
 // Reference: the same fields read from the same bytes into a record per attacker.
 struct Swing {
   uint64_t attacker, victim;
@@ -119,5 +139,6 @@ void BM_ReferenceReadSwings(benchmark::State& state) {
 }
 BENCHMARK(BM_ReferenceReadSwings);
 BENCH_COMPARE(BM_AttackerStateUpdate, BM_ReferenceReadSwings);
+BENCH_COMPARE(BM_AttackerStateHandler, BM_ReferenceReadSwings);
 
 }  // namespace

@@ -248,6 +248,10 @@ TEST_F(CombatLogTest, SwingLinesByOutcome) {
   absorbOnly.hitInfo = 0x10000;
   AttackerStateInfo noLog = Swing(kPlayer, kBoar, 1, 7);
   noLog.hitInfo |= 0x4000;
+  // Absorbed parts past the 32-bit range are held at its end.
+  AttackerStateInfo huge = Swing(kPlayer, kBoar, 1, 5);
+  huge.subDamage[0].absorbed = INT32_MAX;
+  huge.subDamage[1] = {2, 1.0f, 0, INT32_MAX};
   AttackerStateInfo special = Swing(kPlayer, kBoar, 1, 7);
   special.specialValue = 1;
   struct {
@@ -265,6 +269,7 @@ TEST_F(CombatLogTest, SwingLinesByOutcome) {
       {"interrupt", Swing(kPlayer, kBoar, 4, 0), ""},
       {"not logged", noLog, ""},
       {"special", special, ""},
+      {"absorbed past the range", huge, Line(28, "You hit Sample Boar for 5. (2147483647 absorbed)")},
       {"victim gone", Swing(kPlayer, 0x99, 1, 5), ""},
   };
   for (const auto& c : cases) {
