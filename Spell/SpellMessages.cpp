@@ -166,7 +166,7 @@ void SpellOnSpellGo(NETMESSAGE msgId, uint64_t sourceGuid, uint64_t casterGuid, 
   caster->SetChannelTargets(spellId, targets, uint32_t(hitCount) + missCount);
   int32_t visual[16];
   if (caster->GetSpellVisual(rec, visual) &&
-      (!caster->IsActivePlayer() || SpellGetCastTime(spellId, false) > 0 || !(visual[15] & 0x2)))
+      (!caster->IsActivePlayer() || !(visual[15] & 0x2) || SpellGetCastTime(spellId, false) > 0))
     caster->PlayKit(spellId, g_spellVisualKitDB.GetRecord(visual[2]), false);
   if ((castFlags & SPELL_CAST_FLAG_NO_PRECAST) ||
       (!caster->IsPlayingSpellCastAnimation() && !IsInCastHoldAnim(*caster)))

@@ -74,9 +74,13 @@ mkdir -p "$logs"
 server_log="$logs/test_server.log"
 : >"$server_log"
 
+# The server keeps its copies of the account data (key bindings among them) there;
+# its digests at the login release the client's reads of them.
+mkdir -p "$sample/ServerAccountData"
 # The server ends when its standard input (this script's pipe) closes, so it cannot
 # outlive the script even when the script is killed.
-coproc SERVER { exec python3 "$root/Tools/TestServer/test_server.py" --stop-on-eof --log "$server_log" 2>>"$server_log"; }
+coproc SERVER { exec python3 "$root/Tools/TestServer/test_server.py" --stop-on-eof --log "$server_log" \
+  --account-data "$sample/ServerAccountData" 2>>"$server_log"; }
 server_pid=$SERVER_PID
 # Kept in a descriptor of its own: bash forgets the coprocess's once it has ended.
 exec {server_out}<&"${SERVER[0]}"

@@ -17,6 +17,7 @@
 #include "Model/Render/ModelRenderPass.h"
 #include "ObjectMgrClient.h"
 #include "Os/OsTime.h"
+#include "PlayerObject.h"
 #include "SStr.h"
 
 namespace {
@@ -236,16 +237,6 @@ int32_t CmdWorldport(const char*, const char* arguments) {
   return 1;
 }
 
-// The player's visibility is a switch the player module takes through its step.
-bool s_playerShown = true;
-
-int32_t Toggle(bool& on, const char* step, const char* started, const char* stopped) {
-  on = !on;
-  Step(step);
-  ConsoleWrite(on ? started : stopped, DEFAULT_COLOR);
-  return 1;
-}
-
 // The model library keeps the log switches; what it answers is what is printed.
 int32_t CmdDrawLog(const char*, const char*) {
   ConsoleWrite(ModelRenderLogToggle() ? "Model render logging started" : "Model render logging stopped", DEFAULT_COLOR);
@@ -262,7 +253,8 @@ int32_t CmdAnimLog(const char*, const char* args) {
 int32_t CmdShowPlayer(const char*, const char*) {
   // Only while the world view shows the player.
   if (!ClientWorldViewIsShown()) return 1;
-  return Toggle(s_playerShown, "PlayerToggleShow", "player visible", "player hidden");
+  ConsoleWrite(PlayerToggleVisible() ? "player visible" : "player hidden", DEFAULT_COLOR);
+  return 1;
 }
 
 int32_t CmdPlayed(const char*, const char*) {

@@ -4,6 +4,7 @@
 #include "ObjectClasses.h"
 #include "ObjectMgrClient.h"
 #include "ObjectMirror.h"
+#include "PlayerObject.h"
 #include "Sound/SoundInterface.h"
 #include "SpellCast.h"
 #include "SpellTargeting.h"
@@ -60,6 +61,7 @@ void ClientPlayerUnitHooks(UNITCLIENTHOOKS* units) {
     SpellCancelCurrent(flags != 0, flags2 != 0, reason);
   };
   units->spellCancelAutoRepeat = SpellStopAutoRepeat;
+  units->playerOnPlayerDeath = PlayerOnPlayerDeath;
 }
 
 void ClientPlayerUiHooks(GAMEUIWORLDHOOKS* ui) {

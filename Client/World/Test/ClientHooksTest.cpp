@@ -106,9 +106,9 @@ std::vector<TableCase> Tables() {
             offsetof(UNITCLIENTHOOKS, gameUIClearTargetIfGuid), offsetof(UNITCLIENTHOOKS, spellCastSpell),
             offsetof(UNITCLIENTHOOKS, spellStartItemSpell), offsetof(UNITCLIENTHOOKS, spellTargetingPending),
             offsetof(UNITCLIENTHOOKS, spellCancelCurrent), offsetof(UNITCLIENTHOOKS, spellCancelAutoRepeat),
-            offsetof(UNITCLIENTHOOKS, unitCombatStopMelee), offsetof(UNITCLIENTHOOKS, unitCombatEvent),
-            offsetof(UNITCLIENTHOOKS, playerIsAttacking), offsetof(UNITCLIENTHOOKS, playerStopAttack),
-            offsetof(UNITCLIENTHOOKS, playerOnStandStateChanged)})},
+            offsetof(UNITCLIENTHOOKS, unitCombatStopMelee), offsetof(UNITCLIENTHOOKS, playerOnPlayerDeath),
+            offsetof(UNITCLIENTHOOKS, unitCombatEvent), offsetof(UNITCLIENTHOOKS, playerIsAttacking),
+            offsetof(UNITCLIENTHOOKS, playerStopAttack), offsetof(UNITCLIENTHOOKS, playerOnStandStateChanged)})},
       {"OBJECTPRESENTATIONHOOKS", Entries(ObjectPresentationHooks()),
        Expected<OBJECTPRESENTATIONHOOKS>(
            {offsetof(OBJECTPRESENTATIONHOOKS, worldCreateEntity), offsetof(OBJECTPRESENTATIONHOOKS, worldRemoveObject),

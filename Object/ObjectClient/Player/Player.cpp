@@ -17,6 +17,7 @@
 #include "PlayerFields.h"
 #include "PlayerMelee.h"
 #include "PlayerMessages.h"
+#include "PlayerObject.h"
 #include "PlayerSpellHooks.h"
 #include "PlayerSpells.h"
 #include "SErr.h"
@@ -121,6 +122,7 @@ void PlayerInitialize() {
   for (uint32_t& mask : s_player.proficiency) mask = 0;
   PlayerClearResurrectOffer();
   PlayerMeleeEnterWorld();
+  PlayerObjectReset();
   PlayerRegisterCVars();
   PlayerSpellHooksInstall();
 }
@@ -140,6 +142,7 @@ void PlayerClientShutdown() {
   PlayerSpellsClear();
   ClearWeaponSkillSpells();
   PlayerDispatchClear();
+  PlayerObjectReset();
   PlayerRemoveTypeFieldHandlers();
 }
 

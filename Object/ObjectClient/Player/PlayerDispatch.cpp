@@ -15,6 +15,7 @@
 #include "ObjectClientServices.h"
 #include "ObjectMgrClient.h"
 #include "PlayerEvents.h"
+#include "PlayerObject.h"
 #include "SErr.h"
 #include "Sound/SoundInterface.h"
 #include "Tutorials.h"
@@ -63,6 +64,7 @@ struct PLAYERDISPATCH {
   uint64_t binder;
   PLAYERBINDPOINT bindPoint;
   bool bindPointKnown;
+  uint32_t cinematic;  // held until the active player exists
 };
 PLAYERDISPATCH s_dispatch;
 
@@ -328,7 +330,12 @@ int32_t PlayerOnMessage(void*, NETMESSAGE msgId, uint32_t, CDataStore* msg) {
       ConsoleWrite(enabled ? "Godmode enabled" : "Godmode disabled", 0);
       break;
     }
-    case SMSG_TRIGGER_CINEMATIC: msg->Get32(value); break;
+    case SMSG_TRIGGER_CINEMATIC:
+      // Nothing plays cinematics in the world yet: one arriving before the world is
+      // loaded waits for the player's creation.
+      msg->Get32(value);
+      if (!ClientServices_IsInWorld()) s_dispatch.cinematic = value;
+      break;
     case SMSG_INVENTORY_CHANGE_FAILURE: OnInventoryChangeFailure(msg, msgId); break;
     case SMSG_OPEN_CONTAINER: OnOpenContainer(msg); break;
     case SMSG_UPDATE_AURA_DURATION:
@@ -356,6 +363,13 @@ int32_t PlayerOnMessage(void*, NETMESSAGE msgId, uint32_t, CDataStore* msg) {
     case SMSG_PLAYERBOUND: OnPlayerBound(msg); break;
     case SMSG_MOUNTRESULT:
     case SMSG_DISMOUNTRESULT:
+      msg->Get32(value);
+      if (!ActivePlayer()) break;
+      if (msgId == SMSG_MOUNTRESULT)
+        PlayerShowMountResult(value);
+      else
+        PlayerShowDismountResult(value);
+      break;
     case SMSG_ACTIVATETAXIREPLY: msg->Get32(value); break;
     case SMSG_PET_NAME_INVALID: DisplayGameError(PERR_INVALID_PETNAME); break;
     case SMSG_NEW_TAXI_PATH: DisplayGameError(PERR_NEWTAXIPATH); break;
@@ -400,6 +414,8 @@ bool PlayerGetBindPoint(PLAYERBINDPOINT* out) {
 }
 
 uint64_t PlayerGetBinder() { return s_dispatch.binder; }
+
+uint32_t PlayerGetPendingCinematic() { return s_dispatch.cinematic; }
 
 void PlayerDispatchClear() {
   s_dispatch = PLAYERDISPATCH();

@@ -25,6 +25,8 @@ struct PLAYERBINDPOINT {
 bool PlayerGetBindPoint(PLAYERBINDPOINT* out);
 // The binder of the last SMSG_PLAYERBOUND.
 uint64_t PlayerGetBinder();
+// A cinematic that arrived before the world was loaded (0: none).
+uint32_t PlayerGetPendingCinematic();
 
 // Leaving the world: the binder, the bind point and the rolls waiting for names are forgotten.
 void PlayerDispatchClear();

@@ -16,6 +16,8 @@
 #include "ObjectMirror.h"
 #include "PlayerEvents.h"
 #include "PlayerMelee.h"
+#include "PlayerObject.h"
+#include "PlayerPanelHooks.h"
 #include "SErr.h"
 #include "SStr.h"
 #include "ScriptEvents.h"
@@ -102,6 +104,13 @@ uint64_t SlotGuid(const CGPlayer_C* player, uint32_t slot) {
   return slot < player->m_bag.NumSlots() ? player->m_bag.SlotGUID(slot) : 0;
 }
 
+// The trainer's and the trade-skill window's lists follow money and skills.
+void RebuildTrainerAndTradeSkills() {
+  const PLAYERPANELHOOKS& panels = PlayerPanelHooks();
+  if (panels.classTrainerUpdateList) panels.classTrainerUpdateList();
+  if (panels.tradeSkillUpdateList) panels.tradeSkillUpdateList(0);
+}
+
 int32_t FireForPlayer(uint64_t, uint32_t, uint32_t, const void*, void* param) {
   PlayerFireEventForPlayer(uint32_t(reinterpret_cast<uintptr_t>(param)));
   return 1;
@@ -114,6 +123,7 @@ int32_t OnBankSlotChanged(uint64_t guid, uint32_t, uint32_t, const void*, void*)
 
 int32_t OnMoneyChanged(uint64_t, uint32_t, uint32_t, const void*, void*) {
   SoundInterfacePlayUISound("LOOTWINDOWCOINSOUND");
+  if (PlayerPanelHooks().classTrainerUpdateList) PlayerPanelHooks().classTrainerUpdateList();
   FrameScript_SignalEvent(PLAYEREVENT_PLAYER_MONEY);
   return 1;
 }
@@ -158,23 +168,31 @@ int32_t OnSkillValueChanged(uint64_t guid, uint32_t offset, uint32_t, const void
   uint32_t base = PLAYER_SKILL_INFO_OFFSET + SKILL_BYTES * skill;
   uint32_t previous = OldBytes(oldBytes, 0, 2);
   uint32_t current = PlayerHalf(player, base + 4) + (player->IsActivePlayer() ? PlayerHalf(player, base + 10) : 0u);
-  if (current == previous) return 1;
+  if (current == previous) {
+    RebuildTrainerAndTradeSkills();
+    return 1;
+  }
   FireAttackAndDefense();
   uint32_t skillLine = PlayerHalf(player, base);
   ConsoleWriteFormat("Skill %d increased from %d to %d", int32_t(skillLine), int32_t(previous), int32_t(current));
   const SkillLineRec* line = g_skillLineDB.GetRecord(int32_t(skillLine));
   uint32_t bytes0 = player->m_obj[UNIT_FIELD_BYTES_0];
   const SkillRaceClassInfoRec* info = SpellTableGetSkillRaceClassInfo(bytes0 & 0xFF, bytes0 >> 8 & 0xFF, skillLine);
-  if (!line || !info || (uint32_t(info->m_col4) & SKILL_INFO_NO_MESSAGE)) return 1;
-  const char* name = line->m_col3[Locale()] ? line->m_col3[Locale()] : "";
-  if (previous == 0)
-    DisplayGameError(PERR_SKILL_GAINED_S, name);
-  else if (current != 0)
-    DisplayGameError(PERR_SKILL_UP_SI, name, int32_t(current));
+  if (line && info && !(uint32_t(info->m_col4) & SKILL_INFO_NO_MESSAGE)) {
+    const char* name = line->m_col3[Locale()] ? line->m_col3[Locale()] : "";
+    if (previous == 0)
+      DisplayGameError(PERR_SKILL_GAINED_S, name);
+    else if (current != 0)
+      DisplayGameError(PERR_SKILL_UP_SI, name, int32_t(current));
+  }
+  RebuildTrainerAndTradeSkills();
   return 1;
 }
 
-int32_t OnSkillMaxChanged(uint64_t, uint32_t, uint32_t, const void*, void*) { return 1; }
+int32_t OnSkillMaxChanged(uint64_t, uint32_t, uint32_t, const void*, void*) {
+  RebuildTrainerAndTradeSkills();
+  return 1;
+}
 
 int32_t OnSkillBonusChanged(uint64_t guid, uint32_t, uint32_t, const void*, void*) {
   if (PlayerOf(guid)) FireAttackAndDefense();
@@ -218,6 +236,11 @@ int32_t OnDuelTeamChanged(uint64_t guid, uint32_t, uint32_t, const void*, void*)
   return 1;
 }
 
+int32_t OnPlayerFlagsChanged(uint64_t guid, uint32_t, uint32_t, const void* oldBytes, void*) {
+  if (CGPlayer_C* player = PlayerOf(guid)) PlayerOnPlayerFlagsChanged(player, OldBytes(oldBytes, 0, 1));
+  return 1;
+}
+
 int32_t UpdateInventoryComponent(uint64_t guid, uint32_t offset, uint32_t, const void* oldBytes, void*) {
   CGPlayer_C* player = PlayerOf(guid);
   if (!player) return 1;
@@ -226,6 +249,9 @@ int32_t UpdateInventoryComponent(uint64_t guid, uint32_t offset, uint32_t, const
     ConsoleWrite("CGPlayer_C::UpdateInventoryComponent prevGuid == currGuid, update ignored", 0);
     return 1;
   }
+  const PLAYERPANELHOOKS& panels = PlayerPanelHooks();
+  if (panels.tradeSkillUpdateList) panels.tradeSkillUpdateList(0);
+  if (panels.craftUpdateList) panels.craftUpdateList();
   if (slot == SLOT_MAIN_HAND || slot == SLOT_OFF_HAND) {
     FrameScript_SignalEventArgs(PLAYEREVENT_UNIT_ATTACK, "%s", "player");
     if (slot == SLOT_MAIN_HAND) FrameScript_SignalEvent(PLAYEREVENT_SPELLS_CHANGED);
@@ -262,6 +288,7 @@ const FIELDROW s_activeTailRows[] = {
 const FIELDROW s_typeRows[] = {
     {LEVEL_PLAYER, PLAYER_GUILDRANK_OFFSET, 4, OnGuildRankChanged, 0},
     {LEVEL_PLAYER, PLAYER_DUEL_TEAM_OFFSET, 4, OnDuelTeamChanged, 0},
+    {LEVEL_PLAYER, PLAYER_FLAGS_OFFSET, 1, OnPlayerFlagsChanged, 0},
 };
 
 void AddActive(uint64_t guid, const FIELDROW& row) {

@@ -180,6 +180,8 @@ void EnterTheWorld(LoginTestServer* server) {
 
 TEST_F(ObjectLoopback, LoggedInCharacterSeesTheServersObjects) {
   TransportTestLoadTables();
+  // The rest from the sample: the player's race and display, which its object needs.
+  SampleTestLoadTables();
   InstallRecordingModels();
   ASSERT_NO_FATAL_FAILURE(EnterTheWorld(&server));
   ASSERT_TRUE(PollUntil([] { return Unit(kUnitA) && Unit(kUnitA)->GetPosition().x == 11.0f; }));

@@ -15,7 +15,10 @@
 #include "DBClient.h"
 #include "Model/MdlFile.h"
 #include "SFile.h"
+#include "SampleSpells.h"
 #include "SampleUnits.h"
+#include "SpellTable.h"
+#include "SpellValues.h"
 #include "TestFiles.h"
 
 namespace {
@@ -142,6 +145,7 @@ TEST_F(SampleUnits, DisplaysNameModelsWithTheirSequencesAndPoints) {
       {SAMPLE_UNIT_DISPLAY_HOUND, SAMPLE_UNIT_MODEL_HOUND, kCreature, {0, 1, 2, 21, 22}, true},
       {SAMPLE_UNIT_DISPLAY_FALLEN, SAMPLE_UNIT_MODEL_FALLEN, kCreature, {}, false},
       {SAMPLE_UNIT_DISPLAY_HORSE, SAMPLE_UNIT_MODEL_HORSE, {"Stand", "Walk", "Run"}, {0}, true},
+      {SAMPLE_BOAR_DISPLAY, SAMPLE_BOAR_MODEL, kCreature, {0, 1, 2, 21, 22}, true},
   };
   for (const auto& d : kDisplays) {
     SCOPED_TRACE(d.model);
@@ -259,4 +263,28 @@ TEST_F(SampleUnits, CorpseSkeletonIsNamedByRaceAndSex) {
       std::string("World\\Generic\\PassiveDoodads\\DeathSkeletons\\") + race->m_col15 + "MaleDeathSkeleton.mdx";
   EXPECT_EQ(name, SAMPLE_CORPSE_MODEL_SKELETON);
   EXPECT_TRUE(InArchives(name));
+}
+
+// The sample spell as the spell code reads it: 1,500 ms from its cast-time row,
+// 0-30 yards from its range row, a 5 s category cooldown, and an ability of the fire
+// skill line for the player's race and class only.
+TEST_F(SampleUnits, TheSampleSpellHasItsTimeRangeCooldownAndSkillLine) {
+  const SpellRec* bolt = g_spellDB.GetRecord(int32_t(SAMPLE_SPELL_BOLT));
+  ASSERT_NE(bolt, nullptr);
+  const SpellCastTimesRec* times = g_spellCastTimesDB.GetRecord(bolt->m_col14);
+  ASSERT_NE(times, nullptr);
+  EXPECT_EQ(times->m_col1, int32_t(SAMPLE_SPELL_BOLT_CAST_MS));
+  float minRange = -1.0f, maxRange = -1.0f;
+  SpellGetRange(SAMPLE_SPELL_BOLT, &minRange, &maxRange);
+  EXPECT_EQ(minRange, SAMPLE_SPELL_BOLT_RANGE_MIN);
+  EXPECT_EQ(maxRange, SAMPLE_SPELL_BOLT_RANGE_MAX);
+  EXPECT_EQ(bolt->m_col16, int32_t(SAMPLE_SPELL_BOLT_COOLDOWN_MS));
+  EXPECT_NE(g_spellCategoryDB.GetRecord(bolt->m_col2), nullptr);
+  SpellTableInitialize();
+  const SkillLineAbilityRec* ability =
+      SpellTableGetSkillLineAbility(SAMPLE_PLAYER_RACE, SAMPLE_PLAYER_CLASS, SAMPLE_SPELL_BOLT);
+  ASSERT_NE(ability, nullptr);
+  EXPECT_EQ(ability->m_col1, int32_t(SAMPLE_SKILL_LINE_FIRE));
+  EXPECT_EQ(SpellTableGetSkillLineAbility(SAMPLE_PLAYER_RACE + 1, SAMPLE_PLAYER_CLASS, SAMPLE_SPELL_BOLT), nullptr);
+  SpellTableShutdown();
 }

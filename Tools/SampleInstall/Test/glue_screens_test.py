@@ -183,7 +183,7 @@ def text_pixels(image, area):
 class Session:
     """The server and the client of one case."""
 
-    def __init__(self, args, root, mode="world"):
+    def __init__(self, args, root, mode="world", server_args=()):
         self.client_path, self.sample, self.server_path = args
         self.root = root
         self.home = os.path.join(root, "home")
@@ -192,7 +192,7 @@ class Session:
         os.makedirs(os.path.join(self.pref, "KTF"))
         self.server = subprocess.Popen(
             [sys.executable, self.server_path, "--mode", mode, "--account", ACCOUNT, "--password", PASSWORD,
-             "--log", self.server_log, "--stop-on-eof"],
+             "--log", self.server_log, "--stop-on-eof"] + list(server_args),
             stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True)
         ports = self.read_line()
         self.read_line()

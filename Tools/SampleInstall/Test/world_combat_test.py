@@ -17,7 +17,9 @@ of the interface frames of Interface/FrameXML:
   the 1.5 s cast) the colour of its plate.
 """
 import os
+import shutil
 import sys
+import tempfile
 import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -50,9 +52,8 @@ def median(image, area):
 
 
 def interface_loaded(s):
-    log = s.read("Logs", "FrameXML.log")
-    glue.check("FrameXML.toc" in log or log == "" or "Loading" in log, "no FrameXML.log: %r" % log[:200])
-    errors = [line for line in log.splitlines() if "rror" in line]
+    # The loader writes its log only when it has something to say.
+    errors = [line for line in s.read("Logs", "FrameXML.log").splitlines() if "rror" in line]
     glue.check(not errors, "the interface's errors: %s" % errors[:5])
 
 
@@ -121,7 +122,14 @@ def main():
     status = 0
     for name in names or list(CASES):
         step, mode = CASES[name]
-        status |= world.run_one(__doc__, "world_combat_test_" + name, step, argv, mode)
+        # The server's account data (none yet): its digests release the client's held
+        # reads, so the key bindings load (the sample's DefaultBindings.ktf).
+        account_data = tempfile.mkdtemp(prefix="world_combat_test_account_")
+        try:
+            status |= world.run_one(__doc__, "world_combat_test_" + name, step, argv, mode,
+                                    ("--account-data", account_data))
+        finally:
+            shutil.rmtree(account_data, ignore_errors=True)
     return status
 
 

@@ -287,10 +287,10 @@ def flowers_toggled(s, window):
     glue.check(left == 0, "%.0f pure-yellow pixels after showDetailDoodads" % left)
 
 
-def run_one(doc, name, step, argv, mode="world"):
+def run_one(doc, name, step, argv, mode="world", server_args=()):
     """A world test's command line (KelClient SAMPLE TEST_SERVER [--keep DIR]): the step
-    run in one session of the test server's mode, its files kept on failure (or in DIR);
-    the exit status."""
+    run in one session of the test server's mode (with further server arguments), its
+    files kept on failure (or in DIR); the exit status."""
     keep = None
     if "--keep" in argv:
         keep = argv[argv.index("--keep") + 1]
@@ -305,7 +305,7 @@ def run_one(doc, name, step, argv, mode="world"):
     root = tempfile.mkdtemp(prefix=name + "_")
     session = None
     try:
-        session = glue.Session(args, root, mode)
+        session = glue.Session(args, root, mode, server_args)
         if session.window:
             step(session)
     except Exception as e:  # a broken step fails the test, never hangs it

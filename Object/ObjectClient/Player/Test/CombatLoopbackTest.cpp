@@ -10,6 +10,7 @@
 // spell messages first, which the client drops (the run is also one under the
 // address sanitizer).
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -159,12 +160,15 @@ protected:
     const char* text = nullptr;
     ASSERT_TRUE(FrameScript_GetGlobalString("COMBATHITSELFOTHER", &text) && text);
     m_events.Start();
-    m_log = ::testing::TempDir() + "combat-loopback-server.log";
+    // One log per process: the modes run side by side.
+    m_log = ::testing::TempDir() + "combat-loopback-server-" + std::to_string(getpid()) + ".log";
     std::remove(m_log.c_str());
   }
   void TearDown() override {
     m_events.Stop();
     s_moving = false;
+    // The hub's target goes with the world (the interface's unload clears it).
+    GameUISetTarget(0, false);
     PlayerClientShutdown();
     PlayerShutdown();
     SpellClientShutdown();
@@ -238,6 +242,7 @@ protected:
     ClientServices_LoginCharacter(kCharacter);
   }
 
+  void InTheWorld();
   CGPlayer_C* Player() { return static_cast<CGPlayer_C*>(ClntObjMgrFindObject(kCharacter)); }
   CGUnit_C* Boar() { return static_cast<CGUnit_C*>(ClntObjMgrFindObject(kBoar)); }
 
@@ -248,21 +253,40 @@ protected:
 
 }  // namespace
 
-TEST_F(CombatLoopback, ThePlayerFightsTheBoarAndCastsTheSampleSpell) {
+// The world entered: the player object made (its create block whole: race, class,
+// sex, display), the client in the world, the boar there; in mode bad_combat after
+// the server's bad messages.
+void CombatLoopback::InTheWorld() {
   ASSERT_NO_FATAL_FAILURE(EnterTheWorld());
-  // The player object made (its create block whole: race, class, sex, display), the
-  // client is in the world; the boar and its name record are there.
   ASSERT_TRUE(Poll([this] { return Player() && ClientServices_IsInWorld() && Boar(); }));
   EXPECT_EQ(ClntObjMgrGetActivePlayer(), kCharacter);
   EXPECT_EQ(Boar()->m_obj[UNIT_FIELD_HEALTH], SAMPLE_BOAR_HEALTH);
   if (std::string(LoopbackMode()) == "bad_combat") {
+    size_t before = objtest::ConnectionLog().size();
     ASSERT_TRUE(ServerSaid("combat: bad combat messages sent"));
-    // Each bad message is read and dropped; the world goes on.
+    // Each bad message is read and dropped with a line of connection.log, but for
+    // those that name someone else (not-in-range swings, a cooldown, an unknown
+    // spell or caster) and the swing of nine sub-damages, whose surplus is read and
+    // dropped; the world goes on.
     Wait(1500);
+    std::vector<std::string> lines = objtest::ConnectionLog();
+    lines.erase(lines.begin(), lines.begin() + long(std::min(before, lines.size())));
+    auto naming = [&lines](const char* opcode) {
+      return std::count_if(lines.begin(), lines.end(),
+                           [opcode](const std::string& line) { return line.find(opcode) != std::string::npos; });
+    };
+    EXPECT_EQ(naming(" 328"), 5) << lines.size();
+    EXPECT_EQ(naming(" 321"), 2);
+    EXPECT_EQ(naming(" 302 "), 2);
+    EXPECT_EQ(naming(" 303 "), 2);
+    EXPECT_GE(lines.size(), 20u);
     EXPECT_NE(Player(), nullptr);
     EXPECT_EQ(Boar()->m_obj[UNIT_FIELD_HEALTH], SAMPLE_BOAR_HEALTH);
   }
+}
 
+TEST_F(CombatLoopback, ThePlayerFightsTheBoar) {
+  ASSERT_NO_FATAL_FAILURE(InTheWorld());
   // Melee on the selected boar (CMSG_SET_SELECTION): CMSG_ATTACKSWING with its GUID;
   // the server's swings both ways come back as combat-log lines.
   GameUISetTarget(kBoar, false);
@@ -274,7 +298,10 @@ TEST_F(CombatLoopback, ThePlayerFightsTheBoarAndCastsTheSampleSpell) {
   EXPECT_TRUE(Poll([this] { return Boar()->m_obj[UNIT_FIELD_HEALTH] < SAMPLE_BOAR_HEALTH; }));
   PlayerStopAttack(Player());
   EXPECT_TRUE(ServerSaid("combat: the fight ends: the player stops"));
+}
 
+TEST_F(CombatLoopback, ThePlayerCastsTheSampleSpell) {
+  ASSERT_NO_FATAL_FAILURE(InTheWorld());
   // The cast: CMSG_CAST_SPELL (2C 01 00 00, the spell id, the unit target block),
   // SPELLCAST_START at the server's start, SPELLCAST_STOP at its release.
   ASSERT_TRUE(SpellCastSpell(SAMPLE_SPELL_BOLT, nullptr, kBoar));

@@ -324,4 +324,20 @@ TEST_F(PlayerModuleTest, ThirtyDayItemTimesAreNotExpiredAndEnchantSlotSevenIsIgn
   EXPECT_EQ(NewLogLines(), 0u);
 }
 
+TEST_F(PlayerModuleTest, MountResultTenAndDismountResultThreeShowNothing) {
+  objtest::DispatchUpdate(&m_client, {testupdate::Create(kPlayer, 4, testupdate::Move(), {}, 0x1)});
+  m_events.Take();
+  Deliver(SMSG_MOUNTRESULT, Bytes().u32(10));
+  Deliver(SMSG_DISMOUNTRESULT, Bytes().u32(3));
+  EXPECT_EQ(m_events.Take(), "");
+}
+
+TEST_F(PlayerModuleTest, CinematicBeforeTheWorldIsLoadedIsHeld) {
+  Deliver(SMSG_TRIGGER_CINEMATIC, Bytes().u32(5));
+  EXPECT_EQ(PlayerGetPendingCinematic(), 5u);
+  PlayerClientShutdown();
+  EXPECT_EQ(PlayerGetPendingCinematic(), 0u);
+  PlayerClientInitialize();
+}
+
 }  // namespace

@@ -5,6 +5,7 @@
 -- as it stands.
 
 -- General words
+DAMAGE_TEXT_FONT = "Fonts\\FRIZQT__.TTF";
 UNKNOWN = "Unknown";
 NONE = "None";
 OKAY = "Okay";
