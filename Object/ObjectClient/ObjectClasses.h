@@ -698,6 +698,9 @@ public:
   // The texts over the player (away, name, guild, title, owner) into out; the
   // number of lines.
   uint32_t FormatNameText(uint32_t selfFlags, uint32_t otherFlags, char* out, uint32_t chars) override;
+  // The active player's rank plus bonus in the spell's skill line (capped by the
+  // spell's level, at least 0); 0 for other players and spells without a line.
+  int32_t GetSpellSkillValue(uint32_t spell) const override;
 
   // The active player's field reactions on and off (fatal for another player).
   void RegisterActiveFieldHandlers();

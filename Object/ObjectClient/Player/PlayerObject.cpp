@@ -25,9 +25,11 @@ namespace {
 
 enum : uint32_t {
   ERR_PLAYER_DIED_S = 68,
-  ERR_MOUNT_INVALIDMOUNTEE = 191,
-  ERR_DISMOUNT_NOPET = 200,
-  MOUNT_RESULTS = 10,
+  ERR_MOUNT_INVALIDMOUNTEE = 191,  // then the next eight mount results in order
+  ERR_DISMOUNT_NOPET = 200,        // then the next two dismount results
+  ERR_MOUNT_FORCEDDISMOUNT = 282,
+  MOUNT_RESULTS_IN_ORDER = 9,
+  MOUNT_RESULT_FORCEDDISMOUNT = 9,
   DISMOUNT_RESULTS = 3,
   EVENT_PLAYER_UNGHOST = 372,
   EVENT_PLAYER_UPDATE_RESTING = 375,
@@ -143,7 +145,10 @@ void PlayerSendIdleEmote(CGPlayer_C* player) {
 }
 
 void PlayerShowMountResult(uint32_t result) {
-  if (result < MOUNT_RESULTS) DisplayGameError(ERR_MOUNT_INVALIDMOUNTEE + result);
+  if (result < MOUNT_RESULTS_IN_ORDER)
+    DisplayGameError(ERR_MOUNT_INVALIDMOUNTEE + result);
+  else if (result == MOUNT_RESULT_FORCEDDISMOUNT)
+    DisplayGameError(ERR_MOUNT_FORCEDDISMOUNT);
 }
 
 void PlayerShowDismountResult(uint32_t result) {

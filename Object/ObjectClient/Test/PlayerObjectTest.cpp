@@ -269,3 +269,12 @@ TEST_F(PlayerObjectTest, RaceModelsOnlyFromCompleteRows) {
   EXPECT_EQ(GetModelRecordForRace(TEST_PLAYER_RACE, UNITSEX_MALE), nullptr);  // no display row
   EXPECT_EQ(GetModelRecordForRace(99, UNITSEX_MALE), nullptr);
 }
+
+// The spell code asks players for their spell skill too: never fatal, 0 without a
+// skill line (and for players other than the active one).
+TEST_F(PlayerObjectTest, SpellSkillOfAPlayerWithoutTheSpellsLineIsZero) {
+  CreateBoth();
+  EXPECT_EQ(Player(kActive)->GetSpellSkillValue(TEST_SPELL), 0);
+  EXPECT_EQ(Player(kOther)->GetSpellSkillValue(TEST_SPELL), 0);
+  EXPECT_EQ(Player(kActive)->GetSpellSkillValue(999999), 0);
+}
