@@ -252,9 +252,6 @@ void ClientPlayerHooksInstall() {
   player.setActiveMover = UnitSetActiveMover;
   player.setInWorld = [](bool inWorld) { ClientServices_SetInWorld(inWorld ? 1 : 0); };
   player.loadingScreenDisable = LoadingScreenDisable;
-  // The spells and buttons the server sent before the player existed.
-  player.applyStoredSpells = PlayerApplyStoredSpells;
-  player.restoreActionButtons = PlayerRestoreActionButtons;
   player.getText = [](const char* token) { return FrameScript_GetText(token, -1, 0); };
   player.nameRenderOwn = PlayerNameRenderOwn;
   player.playerVisible = [] { return PlayerIsVisible() != 0; };
