@@ -200,7 +200,10 @@ void UnitCombatUpdateAutoAttack(CGUnit_C* unit) {
   if (!unit->IsDeadOrGhost() && !mounted && int32_t(target->m_obj[UNIT_FIELD_HEALTH]) > 0 &&
       UnitCanAttack(unit->m_guid, target->m_guid)) {
     if (!ChannelForbidsMelee(*unit)) {
-      if (!RecordedVictim(unit->m_combat) && !unit->m_combat.pending) UnitCombatStartAutoAttack(unit, target);
+      if (!RecordedVictim(unit->m_combat) && !unit->m_combat.pending) {
+        unit->m_unitFlags &= ~UNITFLAG_ATTACK_START_CLEAR;
+        UnitCombatStartAutoAttack(unit, target);
+      }
     } else if (unit->m_combat.victim || unit->m_combat.pending) {
       UnitCombatSendAttackStop(unit);
     }

@@ -245,3 +245,29 @@ TEST_F(UnitCombatTest, EnvironmentalDamageReportsThePlayersWound) {
   Dispatch(Message(kEnvironment, Bytes().u64(kPlayer).u8(3).u32(0)));
   EXPECT_NE(m_events.Take().find("UNIT_COMBAT:player,WOUND,ABSORB,0,2"), std::string::npos);
 }
+
+TEST_F(UnitCombatTest, ADefenceBeforeTheBlowLandsLeavesNoWound) {
+  AddActivePlayer();
+  AddUnit(kBoar, 3, 3);
+  Dispatch(Message(kStateUpdate, Swing(0x2, kBoar, kPlayer, 0, 2)));  // dodged
+  UnitCombatOnCombatAnimEvent(kBoar, Tag("$CPP"), 0, kHere, 0);
+  UnitCombatOnCombatAnimEvent(kBoar, Tag("$CAH"), 0, kHere, 0);
+  EXPECT_EQ(Count(m_calls, "sound 7 2"), 0u);
+  EXPECT_NE(m_events.Take().find("UNIT_COMBAT:player,DODGE,,0,0"), std::string::npos);
+}
+
+TEST_F(UnitCombatTest, TheServersRefusalsOfASwingReachThePlayer) {
+  CGPlayer_C* player = AddActivePlayer();
+  AddUnit(kBoar, 3, 3);
+  Run("ERR_CANTATTACK_NOTSTANDING = 'stand up'");
+  Dispatch(Message(325, Bytes().u64(kPlayer).u64(kBoar)));
+  EXPECT_NE(m_events.Take().find("UI_ERROR_MESSAGE:stand up"), std::string::npos);
+  PlayerStartAttack(player, kBoar);
+  ASSERT_TRUE(PlayerIsAttacking());
+  Dispatch(Message(326, Bytes().u64(kPlayer).u64(kBoar)));
+  EXPECT_FALSE(PlayerIsAttacking());
+  // Another unit's refusal is not the player's.
+  PlayerStartAttack(player, kBoar);
+  Dispatch(Message(327, Bytes().u64(kBoar).u64(kPlayer)));
+  EXPECT_TRUE(PlayerIsAttacking());
+}
