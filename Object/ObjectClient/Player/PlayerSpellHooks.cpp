@@ -8,6 +8,7 @@
 #include "PlayerMelee.h"
 #include "SpellPlayerHooks.h"
 #include "UnitCombat.h"
+#include "UnitCombatLog.h"
 
 namespace {
 
@@ -38,6 +39,8 @@ void StopAttack() {
 
 void PlayerSpellHooksInstall() {
   SPELLPLAYERHOOKS hooks = {};
+  // Failure reporting: the failure line of the combat log.
+  hooks.combatLogSpellFailed = CombatLogWriteSpellFailed;
   // Casting.
   hooks.playerAttackTarget = AttackTarget;
   hooks.playerIsAttacking = PlayerIsAttacking;
