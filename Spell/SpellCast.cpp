@@ -150,8 +150,6 @@ void Refresh() {
   FrameScript_SignalEvent(kEventActionBarUpdateState);
 }
 
-void ReleasePreview() { SpellTargetingReleasePreview(); }
-
 float DistanceSquared(const C3Vector& a, const C3Vector& b) {
   float dx = a.x - b.x, dy = a.y - b.y, dz = a.z - b.z;
   return dx * dx + dy * dy + dz * dz;
@@ -237,7 +235,7 @@ bool TakeUnit(CGPlayer_C* player, CGUnit_C* unit, const SpellRec* spell) {
 }  // namespace
 
 void SpellCastReset() {
-  ReleasePreview();
+  SpellTargetingReleasePreview();
   s_pendingCast = SpellCastTargets{};
   s_neededTargetFlags = 0;
   s_currentCast = {};
@@ -484,7 +482,7 @@ bool SpellCastByName(const char* name) {
 
 void SpellCastRequest(const SpellCastTargets& targets, bool noVisual) {
   uint64_t itemGuid = targets.sourceGuid == targets.casterGuid ? 0 : targets.sourceGuid;
-  ReleasePreview();
+  SpellTargetingReleasePreview();
   CursorSetOverrideMode(0);
   CGObject_C* caster = ClntObjMgrFindObject(targets.casterGuid);
   if (!caster || !caster->IsA(TYPEMASK_UNIT)) return;
@@ -537,7 +535,7 @@ void SpellCancelCurrent(bool fireEvent, bool sendCancel, uint32_t reason) {
   }
   uint32_t spell = s_pendingCast.spellId;
   SpellSetCurrentCast(0, 0);
-  ReleasePreview();
+  SpellTargetingReleasePreview();
   CursorSetOverrideMode(0);
   if (s_pendingCast.casterGuid && s_pendingCast.casterGuid == ClntObjMgrGetActivePlayer()) {
     UnitOnAutoMoveSpellCancelled(spell);
