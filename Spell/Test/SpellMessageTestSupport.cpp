@@ -41,30 +41,12 @@ const char kRecord[] =
 
 }  // namespace
 
-void EventRecorder::Start() {
-  m_onEvent = FrameScript_CompileFunction(kRecord, "recorder");
-  for (uint32_t id = 0; id < NUM_SCRIPT_EVENTS; ++id)
-    if (g_scriptEventNames[id]) RegisterScriptEvent(g_scriptEventNames[id]);
-}
-
-void EventRecorder::Stop() {
-  UnregisterAllScriptEvents();
-  if (m_onEvent > 0) FrameScript_ReleaseFunction(m_onEvent);
-  m_onEvent = 0;
-}
-
-std::string EventRecorder::Take() {
-  FrameScript_ExecuteText("probe = recorded or '' recorded = nil", "probe");
-  const char* text = nullptr;
-  return FrameScript_GetGlobalString("probe", &text) && text ? text : "";
-}
-
 void World::SetUp() {
   objtest::EnterWorld(&m_client);
   FrameScript_Initialize();
   ScriptEventNames();
   FrameScript_SetEventNames(g_scriptEventNames, NUM_SCRIPT_EVENTS);
-  m_events.Start();
+  m_events.Start(kRecord);
 }
 
 void World::TearDown() {

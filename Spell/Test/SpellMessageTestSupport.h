@@ -11,6 +11,7 @@
 
 #include "FrameScriptObject.h"
 #include "Net/NetClient.h"
+#include "ScriptEventRecorder.h"
 #include "UpdateBuilder.h"
 
 namespace spelltest {
@@ -34,15 +35,6 @@ struct SpellRow {
 // The Spell table of these rows, loaded once per test program (a table loads once).
 void LoadSpells(const std::vector<SpellRow>& rows);
 
-class EventRecorder : public FrameScript_Object {
-public:
-  int FindScriptMethod(lua_State*, const char*) override { return 0; }
-  void Start();
-  void Stop();
-  // Events since the last call, joined by ';'.
-  std::string Take();
-};
-
 // A world with an interpreter: EnterWorld, the game events recorded, globals set
 // by Lua code.
 class World {
@@ -54,7 +46,7 @@ public:
   bool Run(const std::string& code);
 
   NetClient m_client;
-  EventRecorder m_events;
+  ScriptEventRecorder m_events;  // events since the last Take, with three arguments
 };
 
 // The bytes of a handler's message body, read through a CDataStore.

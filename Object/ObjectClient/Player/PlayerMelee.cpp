@@ -19,6 +19,7 @@
 #include "Tutorials.h"
 #include "UnitClientHooks.h"
 #include "UnitCombat.h"
+#include "UnitCombatInternal.h"
 #include "UnitReaction.h"
 #include "UnitTracking.h"
 
@@ -61,13 +62,8 @@ uint32_t s_combatModeTimer;
 uint32_t s_attackBreakTimer;
 bool s_sheathed;  // the active player's weapons
 
-CGUnit_C* UnitOf(uint64_t guid) {
-  CGObject_C* object = guid ? ClntObjMgrObjectPtr(guid, __FILE__, __LINE__) : nullptr;
-  return object && object->IsA(TYPEMASK_UNIT) ? static_cast<CGUnit_C*>(object) : nullptr;
-}
-
 CGPlayer_C* ActivePlayer() {
-  CGUnit_C* unit = UnitOf(ClntObjMgrGetActivePlayer());
+  CGUnit_C* unit = UnitCombatUnitPtr(ClntObjMgrGetActivePlayer());
   return unit && unit->IsA(TYPEMASK_PLAYER) ? static_cast<CGPlayer_C*>(unit) : nullptr;
 }
 
@@ -120,7 +116,7 @@ void PlayerStartAttack(CGUnit_C* unit, uint64_t target) {
   CGPlayer_C* player = AsActivePlayer(unit);
   if (!player || (unit->m_obj[UNIT_FIELD_FLAGS] & (kFlagStunned | kFlagPacified | kFlagFleeing | kFlagConfused)))
     return;
-  CGUnit_C* victim = UnitOf(target);
+  CGUnit_C* victim = UnitCombatUnitPtr(target);
   if (!victim) return;
   if (unit->IsDeadOrGhost() || Mounted(*unit) || Health(*victim) <= 0 || !UnitCanAttack(unit->m_guid, target)) {
     if (PlayerIsAttacking()) PlayerStopAttack(unit);
@@ -183,7 +179,8 @@ int32_t PlayerAttackTarget(CGPlayer_C* player) {
   else if (flags & kFlagConfused)
     refusal = kErrAttackConfused;
   else {
-    uint64_t friendly = target && UnitOf(target) && UnitGetReaction(target, player->m_guid) >= 4 ? target : 0;
+    uint64_t friendly =
+        target && UnitCombatUnitPtr(target) && UnitGetReaction(target, player->m_guid) >= 4 ? target : 0;
     if (friendly) target = 0;
     if (!target) {
       // A search that finds nothing leaves the friendly selection: no target still.
@@ -191,7 +188,7 @@ int32_t PlayerAttackTarget(CGPlayer_C* player) {
       target = GameUIGetTarget() != friendly ? GameUIGetTarget() : 0;
     }
     if (target) {
-      CGUnit_C* victim = UnitOf(target);
+      CGUnit_C* victim = UnitCombatUnitPtr(target);
       if (!victim) return 0;
       if (!player->IsDeadOrGhost() && !Mounted(*player) && Health(*victim) > 0 &&
           UnitCanAttack(player->m_guid, target)) {
@@ -227,7 +224,7 @@ void PlayerStopAttackBreakTimer(CGUnit_C* unit) {
 
 int32_t PlayerCombatModeHandler(uint64_t playerGuid) {
   s_combatModeTimer = 0;
-  if (CGUnit_C* player = UnitOf(playerGuid)) UnitCombatUpdateAutoAttack(player);
+  if (CGUnit_C* player = UnitCombatUnitPtr(playerGuid)) UnitCombatUpdateAutoAttack(player);
   return 0;
 }
 
@@ -235,7 +232,7 @@ int32_t PlayerAttackBreakHandler(uint64_t playerGuid) {
   if (CreatedWithFlag(1)) return 0;
   BRASK_VALIDATE(s_attackBreakTimer, "s_attackBreakTimer");
   s_attackBreakTimer = 0;
-  CGUnit_C* player = UnitOf(playerGuid);
+  CGUnit_C* player = UnitCombatUnitPtr(playerGuid);
   BRASK_VALIDATE(player, "playerPtr");
   BRASK_VALIDATE(player->IsActivePlayer(), "playerPtr->IsActivePlayer()");
   if (PlayerIsAttackInRange(player))
@@ -251,7 +248,7 @@ void PlayerNoteOwnSwing(CGUnit_C* unit, uint64_t attacker) {
 }
 
 bool PlayerIsAttackInRange(const CGUnit_C* unit) {
-  const CGUnit_C* victim = UnitOf(unit->m_combat.victim);
+  const CGUnit_C* victim = UnitCombatUnitPtr(unit->m_combat.victim);
   if (!victim) return false;
   if (!unit->IsA(TYPEMASK_PLAYER) || !(static_cast<const CGPlayer_C*>(unit)->m_playerFlags & PLAYERFLAG_SWING_NOTED))
     return true;

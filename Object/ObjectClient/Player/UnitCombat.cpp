@@ -1,6 +1,7 @@
 // The melee messages of the server: reading them, refusing what cannot be acted
 // on, and handing each to the unit it names.
 #include "UnitCombat.h"
+#include "UnitCombatInternal.h"
 
 #include "Base/CDataStore.h"
 #include "ObjectClasses.h"
@@ -25,11 +26,6 @@ const NETMESSAGE s_messages[] = {SMSG_ATTACKSTART,
                                  SMSG_ENVIRONMENTALDAMAGELOG};
 
 const uint32_t kEnvironmentalTypes = 6;
-
-CGUnit_C* UnitOf(uint64_t guid) {
-  CGObject_C* object = guid ? ClntObjMgrObjectPtr(guid, __FILE__, __LINE__) : nullptr;
-  return object && object->IsA(TYPEMASK_UNIT) ? static_cast<CGUnit_C*>(object) : nullptr;
-}
 
 // A refused message: one line, and the rest of it is not read.
 int32_t Refuse(CDataStore* msg, NETMESSAGE msgId, const char* why) {
@@ -65,7 +61,7 @@ int32_t OnAttackStart(NETMESSAGE msgId, CDataStore* msg) {
   msg->Get64(attacker).Get64(victim);
   if (Cut(msg)) return Refuse(msg, msgId, "cut body");
   if (!victim) return Refuse(msg, msgId, "victim 0");
-  if (CGUnit_C* unit = UnitOf(attacker)) {
+  if (CGUnit_C* unit = UnitCombatUnitPtr(attacker)) {
     unit->m_combat.pending = 0;
     UnitCombatOnAttackStart(unit, victim);
   }
@@ -77,7 +73,7 @@ int32_t OnAttackStop(NETMESSAGE msgId, CDataStore* msg) {
   uint32_t faceVictim = 0;
   msg->Get64(attacker).Get64(victim).Get32(faceVictim);
   if (Cut(msg)) return Refuse(msg, msgId, "cut body");
-  if (CGUnit_C* unit = UnitOf(attacker)) UnitCombatOnAttackStop(unit, victim, faceVictim);
+  if (CGUnit_C* unit = UnitCombatUnitPtr(attacker)) UnitCombatOnAttackStop(unit, victim, faceVictim);
   return 1;
 }
 
@@ -87,7 +83,7 @@ int32_t OnSwingFailure(NETMESSAGE msgId, CDataStore* msg) {
   msg->Get64(attacker).Get64(victim);
   if (Cut(msg)) return Refuse(msg, msgId, "cut body");
   if (!attacker || attacker != ClntObjMgrGetActivePlayer()) return 1;
-  CGUnit_C* player = UnitOf(attacker);
+  CGUnit_C* player = UnitCombatUnitPtr(attacker);
   if (!player || !player->IsA(TYPEMASK_PLAYER)) return Refuse(msg, msgId, "no active player object");
   switch (msgId) {
     case SMSG_ATTACKSWING_NOTINRANGE: PlayerOnAttackNotInRange(player); break;
@@ -101,10 +97,10 @@ int32_t OnSwingFailure(NETMESSAGE msgId, CDataStore* msg) {
 int32_t OnAttackerStateUpdate(NETMESSAGE msgId, CDataStore* msg) {
   AttackerStateInfo info;
   if (!ReadAttackerStateUpdate(msg, &info)) return Refuse(msg, msgId, "bad swing");
-  if (CGUnit_C* attacker = UnitOf(info.attacker)) {
+  if (CGUnit_C* attacker = UnitCombatUnitPtr(info.attacker)) {
     attacker->m_combat.pending = 0;
     UnitCombatOnAttackerStateUpdate(attacker, info);
-  } else if (CGUnit_C* victim = UnitOf(info.victim)) {
+  } else if (CGUnit_C* victim = UnitCombatUnitPtr(info.victim)) {
     UnitCombatApplyHit(victim, info);
   }
   CombatLogOnAttackerStateUpdate(info);
@@ -118,7 +114,7 @@ int32_t OnEnvironmentalDamage(NETMESSAGE msgId, CDataStore* msg) {
   msg->Get64(victim).Get8(type).Get32(damage);
   if (Cut(msg)) return Refuse(msg, msgId, "cut body");
   if (type >= kEnvironmentalTypes) return Refuse(msg, msgId, "unknown damage type");
-  if (CGUnit_C* unit = UnitOf(victim)) UnitCombatOnEnvironmentalDamage(unit, type, damage);
+  if (CGUnit_C* unit = UnitCombatUnitPtr(victim)) UnitCombatOnEnvironmentalDamage(unit, type, damage);
   return 1;
 }
 
@@ -145,7 +141,7 @@ bool ReadAttackerStateUpdate(CDataStore* msg, AttackerStateInfo* info) {
   if (Cut(msg) || !info->attacker || !info->victim || info->attacker == info->victim ||
       info->newVictimState >= NUM_VICTIMSTATES)
     return false;
-  AdjustVictimState(UnitOf(info->victim), info);
+  AdjustVictimState(UnitCombatUnitPtr(info->victim), info);
   return true;
 }
 

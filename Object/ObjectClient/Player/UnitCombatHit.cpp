@@ -11,6 +11,7 @@
 #include "PlayerMelee.h"
 #include "UnitCombat.h"
 #include "UnitCombatHooks.h"
+#include "UnitCombatInternal.h"
 
 namespace {
 
@@ -26,13 +27,6 @@ const uint32_t kSoundWoundCrushing = 12;
 // Floating miss texts by kind.
 const uint32_t kMissEvade = 0, kMissDodge = 1, kMissParry = 2, kMissBlock = 3, kMissDeflect = 4, kMissImmune = 5;
 const uint32_t kMissMiss = 7, kMissAbsorb = 9;
-
-// The message handler has looked its units up under the dereference rule; the
-// others a swing names are found directly.
-CGUnit_C* UnitOf(uint64_t guid) {
-  CGObject_C* object = ClntObjMgrFindObject(guid);
-  return object && object->IsA(TYPEMASK_UNIT) ? static_cast<CGUnit_C*>(object) : nullptr;
-}
 
 uint64_t FieldGuid(const CGUnit_C& unit, uint32_t word) {
   return uint64_t(unit.m_obj[word]) | uint64_t(unit.m_obj[word + 1]) << 32;
@@ -58,7 +52,7 @@ void ShowFloatingText(CGUnit_C* victim, const AttackerStateInfo& info) {
   uint64_t activePlayer = ClntObjMgrGetActivePlayer();
   bool own = activePlayer && info.attacker == activePlayer;
   if (!own) {
-    const CGUnit_C* attacker = UnitOf(info.attacker);
+    const CGUnit_C* attacker = UnitCombatFindUnit(info.attacker);
     if (!attacker || !activePlayer || Master(*attacker) != activePlayer) return;
   }
   switch (info.newVictimState) {
@@ -79,7 +73,7 @@ void ShowFloatingText(CGUnit_C* victim, const AttackerStateInfo& info) {
   }
   // No damage: the player's own misses on itself and its pet are not shown.
   if (victim->m_guid == activePlayer || (info.hitInfo & HITINFO_NO_MISS_TEXT)) return;
-  if (const CGUnit_C* player = UnitOf(activePlayer)) {
+  if (const CGUnit_C* player = UnitCombatFindUnit(activePlayer)) {
     uint64_t charm = FieldGuid(*player, UNIT_FIELD_CHARM);
     if (victim->m_guid == (charm ? charm : FieldGuid(*player, UNIT_FIELD_SUMMON))) return;
   }
@@ -150,7 +144,7 @@ void UnitCombatApplyHit(CGUnit_C* victim, const AttackerStateInfo& info) {
                           : IsFighting(*victim)             ? kAnimCombatWound
                                                             : kAnimStandWound);
     if (info.totalDamage && (info.newVictimState == VICTIMSTATE_WOUND || info.newVictimState == VICTIMSTATE_INTERRUPT))
-      UnitCombatPlayBloodEffect(victim, UnitOf(info.attacker), info.hitInfo & HITINFO_BLOOD_COLUMN2);
+      UnitCombatPlayBloodEffect(victim, UnitCombatFindUnit(info.attacker), info.hitInfo & HITINFO_BLOOD_COLUMN2);
   }
   // A special attack reports its own outcome, but for a plain wound.
   if (info.specialSpell && !(info.specialValue == 0 && info.newVictimState == VICTIMSTATE_WOUND)) return;

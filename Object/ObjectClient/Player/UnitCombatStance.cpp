@@ -10,6 +10,7 @@
 #include "PlayerMelee.h"
 #include "UnitCombat.h"
 #include "UnitCombatHooks.h"
+#include "UnitCombatInternal.h"
 #include "UnitCombatLog.h"
 #include "UnitReaction.h"
 #include "UnitSettings.h"
@@ -31,28 +32,12 @@ const uint32_t kSoundDeath = 4;
 const uint32_t kNoWeaponHand = 9;
 const uint32_t kFlagWeaponsUnusable = 0x40000000;
 
-// The message handler has looked its units up under the dereference rule; the
-// others a swing names are found directly.
-CGUnit_C* UnitOf(uint64_t guid) {
-  CGObject_C* object = ClntObjMgrFindObject(guid);
-  return object && object->IsA(TYPEMASK_UNIT) ? static_cast<CGUnit_C*>(object) : nullptr;
-}
-
-bool HandItem(const CGUnit_C& unit, uint32_t hand, UNITCOMBATWEAPON* out) {
-  if (!unit.GetWeaponDisplayId(hand)) return false;
-  uint32_t info = unit.m_obj[UNIT_VIRTUAL_ITEM_INFO + 2 * hand];
-  out->itemClass = info & 0xFF;
-  out->subClass = (info >> 8) & 0xFF;
-  out->inventoryType = (info >> 24) & 0xFF;
-  return true;
-}
-
 bool IsFighting(const CGUnit_C& unit) { return unit.m_combat.victim || (unit.IsActivePlayer() && PlayerIsAttacking()); }
 
 int32_t ReadyAnimation(const CGUnit_C& unit) {
   if (!IsFighting(unit)) return -1;
   UNITCOMBATWEAPON weapon;
-  if (!HandItem(unit, 0, &weapon) || weapon.itemClass != 2) return ANIM_READY_UNARMED;
+  if (!UnitCombatHandItem(unit, 0, &weapon) || weapon.itemClass != 2) return ANIM_READY_UNARMED;
   switch (weapon.subClass) {
     case 0:
     case 4:
@@ -113,7 +98,7 @@ void UnitCombatUpdateReadyAnim(CGUnit_C* unit, bool force) {
 
 void UnitCombatStartRangedReadyAnim(CGUnit_C* unit, uint32_t hand) {
   UNITCOMBATWEAPON weapon;
-  if (!HandItem(*unit, hand, &weapon) || weapon.itemClass != 2) {
+  if (!UnitCombatHandItem(*unit, hand, &weapon) || weapon.itemClass != 2) {
     UnitCombatClearRangedReadyAnim(unit);
     return;
   }
@@ -168,30 +153,30 @@ void UnitCombatOnEnvironmentalDamage(CGUnit_C* unit, uint32_t type, int32_t dama
 // ---- weapons
 
 bool UnitCombatGetUsableWeapon(const CGUnit_C* unit, bool offHand, UNITCOMBATWEAPON* out) {
-  return HandItem(*unit, offHand ? 1 : 0, out) && out->itemClass == 2 &&
+  return UnitCombatHandItem(*unit, offHand ? 1 : 0, out) && out->itemClass == 2 &&
          !(unit->m_obj[UNIT_FIELD_FLAGS] & kFlagWeaponsUnusable);
 }
 
 bool UnitCombatGetDefenseItem(const CGUnit_C* unit, bool offHand, UNITCOMBATWEAPON* out) {
   if (!offHand) {
-    if (!HandItem(*unit, 0, out)) return false;
+    if (!UnitCombatHandItem(*unit, 0, out)) return false;
     if (out->itemClass == 2) return true;
   }
-  return HandItem(*unit, 1, out) && (out->itemClass == 2 || out->itemClass == 4);
+  return UnitCombatHandItem(*unit, 1, out) && (out->itemClass == 2 || out->itemClass == 4);
 }
 
 uint32_t UnitCombatCheckWeaponHand(const CGUnit_C* unit, uint32_t slot) {
   UNITCOMBATWEAPON weapon;
   if (slot == 6 && (!UnitCombatGetUsableWeapon(unit, false, &weapon) || !unit->GetWeaponDisplayId(0)))
     return kNoWeaponHand;
-  if (slot == 7 && (!HandItem(*unit, 1, &weapon) || !unit->GetWeaponDisplayId(1))) return kNoWeaponHand;
+  if (slot == 7 && (!UnitCombatHandItem(*unit, 1, &weapon) || !unit->GetWeaponDisplayId(1))) return kNoWeaponHand;
   return slot;
 }
 
 // ---- the active player's auto-attack
 
 void UnitCombatUpdateAutoAttack(CGUnit_C* unit) {
-  CGUnit_C* target = UnitOf(GameUIGetTarget());
+  CGUnit_C* target = UnitCombatFindUnit(GameUIGetTarget());
   if (!target) {
     PlayerStopAttack(unit);
     return;

@@ -13,6 +13,7 @@
 #include "UnitAnimation.h"
 #include "UnitCombat.h"
 #include "UnitCombatHooks.h"
+#include "UnitCombatInternal.h"
 
 namespace {
 
@@ -37,26 +38,9 @@ enum : uint32_t {
 const uint32_t kSoundAttack = 0;
 const uint32_t kSoundAttackCritical = 1;
 
-// The message handler has looked its units up under the dereference rule; the
-// others a swing names are found directly.
-CGUnit_C* UnitOf(uint64_t guid) {
-  CGObject_C* object = ClntObjMgrFindObject(guid);
-  return object && object->IsA(TYPEMASK_UNIT) ? static_cast<CGUnit_C*>(object) : nullptr;
-}
-
-// The hand's item as its class, subclass and inventory type; false for none.
-bool HandItem(const CGUnit_C& unit, uint32_t hand, UNITCOMBATWEAPON* out) {
-  if (!unit.GetWeaponDisplayId(hand)) return false;
-  uint32_t info = unit.m_obj[UNIT_VIRTUAL_ITEM_INFO + 2 * hand];
-  out->itemClass = info & 0xFF;
-  out->subClass = (info >> 8) & 0xFF;
-  out->inventoryType = (info >> 24) & 0xFF;
-  return true;
-}
-
 uint32_t MainHandAttack(const CGUnit_C& unit) {
   UNITCOMBATWEAPON weapon;
-  if (!HandItem(unit, 0, &weapon) || weapon.itemClass != 2) return ANIM_ATTACK_UNARMED;
+  if (!UnitCombatHandItem(unit, 0, &weapon) || weapon.itemClass != 2) return ANIM_ATTACK_UNARMED;
   switch (weapon.subClass) {
     case 0:
     case 4:
@@ -81,7 +65,7 @@ uint32_t MainHandAttack(const CGUnit_C& unit) {
 
 uint32_t OffHandAttack(const CGUnit_C& unit) {
   UNITCOMBATWEAPON weapon;
-  if (!HandItem(unit, 1, &weapon) || weapon.itemClass != 2) return ANIM_ATTACK_UNARMED_OFF;
+  if (!UnitCombatHandItem(unit, 1, &weapon) || weapon.itemClass != 2) return ANIM_ATTACK_UNARMED_OFF;
   return weapon.subClass == 15 ? ANIM_ATTACK_OFF_PIERCE : ANIM_ATTACK_OFF;
 }
 
@@ -100,7 +84,7 @@ void ReleaseSpellLogLines(const CGUnit_C& unit) {
 
 // The pending swing's victim; null when none is pending or it is gone.
 CGUnit_C* PendingVictim(const CGUnit_C& unit) {
-  return unit.HasPendingHit() ? UnitOf(unit.m_pendingHit.victim) : nullptr;
+  return unit.HasPendingHit() ? UnitCombatFindUnit(unit.m_pendingHit.victim) : nullptr;
 }
 
 // Lands the pending swing on its victim (when it is still there).
@@ -108,7 +92,7 @@ void ApplyPendingHit(CGUnit_C* unit) {
   const AttackerStateInfo* pending = unit->TakePendingHit();
   if (!pending) return;
   AttackerStateInfo hit = *pending;
-  CGUnit_C* victim = UnitOf(hit.victim);
+  CGUnit_C* victim = UnitCombatFindUnit(hit.victim);
   BRASK_VALIDATE(victim != unit, "victimPtr != this");
   if (victim) UnitCombatApplyHit(victim, hit);
 }
@@ -182,7 +166,7 @@ void UnitCombatOnAttackStop(CGUnit_C* unit, uint64_t victim, uint32_t faceVictim
   if (unit->IsA(TYPEMASK_PLAYER)) PlayerStopAttackBreakTimer(unit);
   unit->m_combat = COMBATRECORD{};
   UnitCombatUpdateReadyAnim(unit, false);
-  const CGUnit_C* target = victim && faceVictim ? UnitOf(victim) : nullptr;
+  const CGUnit_C* target = victim && faceVictim ? UnitCombatFindUnit(victim) : nullptr;
   if (!target) return;
   unit->m_unitFlags |= UNITFLAG_FACE_VICTIM;
   unit->m_combatFacing = GetFacingAngle(unit->GetPosition(), target->GetPosition());
@@ -192,7 +176,7 @@ void UnitCombatOnAttackStop(CGUnit_C* unit, uint64_t victim, uint32_t faceVictim
 
 void UnitCombatOnAttackerStateUpdate(CGUnit_C* attacker, const AttackerStateInfo& info) {
   if (attacker->IsA(TYPEMASK_PLAYER)) PlayerNoteOwnSwing(attacker, info.attacker);
-  CGUnit_C* victim = UnitOf(info.victim);
+  CGUnit_C* victim = UnitCombatFindUnit(info.victim);
   UnitCombatPlayAttackAnim(attacker, info);
   UnitCombatFlushPendingHit(attacker);
   attacker->SetPendingHit(info);
@@ -226,7 +210,7 @@ void UnitCombatFlushPendingHit(CGUnit_C* unit) {
 
 void UnitCombatOnCombatAnimEvent(uint64_t guid, uint32_t tag, uint32_t number, const NQuorrel::C3Vector& position,
                                  int32_t) {
-  CGUnit_C* unit = UnitOf(guid);
+  CGUnit_C* unit = UnitCombatFindUnit(guid);
   if (!unit) return;
   switch (tag) {
     case Tag("$CAH"):
@@ -261,14 +245,14 @@ void UnitCombatStartAutoAttack(CGUnit_C* unit, CGUnit_C* target) {
     unit->m_combat.victim = 0;
   }
   GameUISetTarget(target->m_guid, true);
-  if (!UnitOf(ClntObjMgrGetActivePlayer())) return;
+  if (!UnitCombatFindUnit(ClntObjMgrGetActivePlayer())) return;
   // A stop already sent frees the record for a new swing.
   uint64_t recorded = unit->m_combat.stopSent ? 0 : unit->m_combat.victim;
   if (!recorded && !unit->m_combat.pending) UnitCombatSendAttackSwing(unit, target->m_guid);
 }
 
 void UnitCombatStopMelee(uint64_t guid) {
-  CGUnit_C* unit = UnitOf(guid);
+  CGUnit_C* unit = UnitCombatFindUnit(guid);
   if (!unit) return;
   UnitCombatFlushPendingHit(unit);
   UnitCombatPlayDeathAnim(unit);

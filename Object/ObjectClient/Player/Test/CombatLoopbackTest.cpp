@@ -28,7 +28,6 @@
 #include "DBCacheNet.h"
 #include "FrameScript.h"
 #include "FrameScriptEvents.h"
-#include "FrameScriptObject.h"
 #include "GameObjectClientHooks.h"
 #include "GameUITarget.h"
 #include "KelConnectionNet.h"
@@ -43,6 +42,7 @@
 #include "RecordingModel.h"
 #include "SampleSpells.h"
 #include "SampleTestTables.h"
+#include "ScriptEventRecorder.h"
 #include "ScriptEvents.h"
 #include "SpellCast.h"
 #include "SpellMessages.h"
@@ -111,32 +111,6 @@ std::string ReadFile(const std::string& path) {
   return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
-// Every named event the test listens to, as "NAME:arg1;".
-const char kRecord[] =
-    "local t = event if arg1 then t = t .. ':' .. tostring(arg1) end recorded = (recorded or '') .. t .. ';'";
-
-class EventRecorder : public FrameScript_Object {
-public:
-  int FindScriptMethod(lua_State*, const char*) override { return 0; }
-  void Start() {
-    m_onEvent = FrameScript_CompileFunction(kRecord, "recorder");
-    for (const char* name : {"SPELLCAST_START", "SPELLCAST_STOP", "SPELLCAST_FAILED", "SPELLCAST_INTERRUPTED",
-                             "UI_ERROR_MESSAGE", "CHAT_MSG_COMBAT_SELF_HITS", "CHAT_MSG_COMBAT_CREATURE_VS_SELF_HITS"})
-      RegisterScriptEvent(name);
-  }
-  void Stop() {
-    UnregisterAllScriptEvents();
-    if (m_onEvent > 0) FrameScript_ReleaseFunction(m_onEvent);
-    m_onEvent = 0;
-  }
-  // Everything recorded so far.
-  std::string Seen() {
-    FrameScript_ExecuteText("probe = recorded or ''", "probe");
-    const char* text = nullptr;
-    return FrameScript_GetGlobalString("probe", &text) && text ? text : "";
-  }
-};
-
 class CombatLoopback : public ::testing::Test {
 protected:
   void SetUp() override {
@@ -159,7 +133,8 @@ protected:
     FrameScript_ExecuteText(strings.c_str(), "GlobalStrings.lua");
     const char* text = nullptr;
     ASSERT_TRUE(FrameScript_GetGlobalString("COMBATHITSELFOTHER", &text) && text);
-    m_events.Start();
+    m_events.Start({"SPELLCAST_START", "SPELLCAST_STOP", "SPELLCAST_FAILED", "SPELLCAST_INTERRUPTED",
+                    "UI_ERROR_MESSAGE", "CHAT_MSG_COMBAT_SELF_HITS", "CHAT_MSG_COMBAT_CREATURE_VS_SELF_HITS"});
     // One log per process: the modes run side by side.
     m_log = ::testing::TempDir() + "combat-loopback-server-" + std::to_string(getpid()) + ".log";
     std::remove(m_log.c_str());
@@ -247,7 +222,7 @@ protected:
   CGUnit_C* Boar() { return static_cast<CGUnit_C*>(ClntObjMgrFindObject(kBoar)); }
 
   LoginTestServer m_server;
-  EventRecorder m_events;
+  ScriptEventRecorder m_events;
   std::string m_log;
 };
 

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "FrameScriptObject.h"
 #include "Net/NetClient.h"
+#include "ScriptEventRecorder.h"
 #include "UpdateBuilder.h"
 
 class CGUnit_C;
@@ -26,14 +26,6 @@ const uint64_t kWolf = 0xF130000000000300ull;
 const uint32_t kPlayerControlled = 0x8;
 
 // Records every named event: "NAME" or "NAME:arg1,arg2,...".
-class EventRecorder : public FrameScript_Object {
-public:
-  int FindScriptMethod(lua_State*, const char*) override { return 0; }
-  void Start();
-  void Stop();
-  std::string Take();
-};
-
 struct Timer {
   uint32_t delay;
   int32_t (*handler)(uint64_t);
@@ -60,7 +52,7 @@ public:
   bool Run(const std::string& code);
 
   NetClient m_client;
-  EventRecorder m_events;
+  ScriptEventRecorder m_events;
   std::vector<std::vector<uint8_t>> m_sent;
   std::vector<std::vector<uint8_t>> m_uiSent;  // the game UI's own (selection)
   std::vector<std::string> m_calls;            // "sound GUID TYPE", hook calls

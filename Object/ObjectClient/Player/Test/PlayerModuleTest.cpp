@@ -16,7 +16,6 @@
 #include "DBClient.h"
 #include "FrameScript.h"
 #include "FrameScriptEvents.h"
-#include "FrameScriptObject.h"
 #include "ObjectClasses.h"
 #include "ObjectFields.h"
 #include "ObjectMgrClient.h"
@@ -25,6 +24,7 @@
 #include "PlayerDispatch.h"
 #include "PlayerFields.h"
 #include "PlayerMessages.h"
+#include "ScriptEventRecorder.h"
 #include "ScriptEvents.h"
 #include "TestClientDB.h"
 #include "Tutorials.h"
@@ -98,26 +98,6 @@ const char kRecord[] =
     "local t = event for i = 1, 9 do local a = getglobal('arg' .. i) if a == nil then break end "
     "t = t .. (i == 1 and ':' or ',') .. tostring(a) end recorded = (recorded or '') .. t .. ';'";
 
-class Recorder : public FrameScript_Object {
-public:
-  int FindScriptMethod(lua_State*, const char*) override { return 0; }
-  void Start() {
-    m_onEvent = FrameScript_CompileFunction(kRecord, "recorder");
-    for (uint32_t id = 0; id < NUM_SCRIPT_EVENTS; ++id)
-      if (g_scriptEventNames[id]) RegisterScriptEvent(g_scriptEventNames[id]);
-  }
-  void Stop() {
-    UnregisterAllScriptEvents();
-    if (m_onEvent > 0) FrameScript_ReleaseFunction(m_onEvent);
-    m_onEvent = 0;
-  }
-  std::string Take() {
-    FrameScript_ExecuteText("probe = recorded or '' recorded = nil", "probe");
-    const char* text = nullptr;
-    return FrameScript_GetGlobalString("probe", &text) && text ? text : "";
-  }
-};
-
 class PlayerModuleTest : public ::testing::Test {
 protected:
   void SetUp() override {
@@ -126,7 +106,7 @@ protected:
     FrameScript_Initialize();
     ScriptEventNames();
     FrameScript_SetEventNames(g_scriptEventNames, NUM_SCRIPT_EVENTS);
-    m_events.Start();
+    m_events.Start(kRecord);
     ClientServices_Initialize(nullptr);
     PlayerInitialize();
     PlayerClientInitialize();
@@ -155,7 +135,7 @@ protected:
   size_t NewLogLines() const { return objtest::ConnectionLog().size() - m_logLines; }
 
   NetClient m_client;
-  Recorder m_events;
+  ScriptEventRecorder m_events;
   size_t m_logLines = 0;
 };
 

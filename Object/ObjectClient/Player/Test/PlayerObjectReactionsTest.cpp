@@ -9,7 +9,6 @@
 #include "DBClient.h"
 #include "FrameScript.h"
 #include "FrameScriptEvents.h"
-#include "FrameScriptObject.h"
 #include "GameErrors.h"
 #include "GameUIServices.h"
 #include "Net/NetClient.h"
@@ -19,6 +18,7 @@
 #include "ObjectTestUtil.h"
 #include "PlayerObject.h"
 #include "PlayerWords.h"
+#include "ScriptEventRecorder.h"
 #include "ScriptEvents.h"
 #include "TestClientDB.h"
 
@@ -31,26 +31,6 @@ const uint32_t kPlayerWord = 6 + 158;
 
 const char kRecord[] = "recorded = (recorded or '') .. event .. ';'";
 
-class Recorder : public FrameScript_Object {
-public:
-  int FindScriptMethod(lua_State*, const char*) override { return 0; }
-  void Start() {
-    m_onEvent = FrameScript_CompileFunction(kRecord, "recorder");
-    for (uint32_t id = 0; id < NUM_SCRIPT_EVENTS; ++id)
-      if (g_scriptEventNames[id]) RegisterScriptEvent(g_scriptEventNames[id]);
-  }
-  void Stop() {
-    UnregisterAllScriptEvents();
-    if (m_onEvent > 0) FrameScript_ReleaseFunction(m_onEvent);
-    m_onEvent = 0;
-  }
-  std::string Take() {
-    FrameScript_ExecuteText("probe = recorded or '' recorded = nil", "probe");
-    const char* text = nullptr;
-    return FrameScript_GetGlobalString("probe", &text) && text ? text : "";
-  }
-};
-
 class PlayerObjectReactionsTest : public ::testing::Test {
 protected:
   void SetUp() override {
@@ -58,7 +38,7 @@ protected:
     FrameScript_Initialize();
     ScriptEventNames();
     FrameScript_SetEventNames(g_scriptEventNames, NUM_SCRIPT_EVENTS);
-    m_events.Start();
+    m_events.Start(kRecord);
     PlayerObjectReset();
     GAMEUIWORLDHOOKS world = {};
     world.activePlayer = ClntObjMgrGetActivePlayer;
@@ -75,7 +55,7 @@ protected:
   }
   CGPlayer_C* Player() { return static_cast<CGPlayer_C*>(ClntObjMgrFindObject(kPlayer)); }
   NetClient m_client;
-  Recorder m_events;
+  ScriptEventRecorder m_events;
 };
 
 }  // namespace
