@@ -27,7 +27,6 @@ using testupdate::Bytes;
 namespace {
 
 const uint64_t kPlayer = 0x0000000000000042ull;
-const uint32_t kPlayerWord = 6 + 158;
 
 const char kRecord[] = "recorded = (recorded or '') .. event .. ';'";
 
