@@ -61,8 +61,8 @@ struct GAMEUIWORLDHOOKS {
   uint32_t (*sex)();
   // The game sound's error voice lines (kind 0..67, the player's sex).
   void (*playErrorSpeech)(uint32_t kind, uint32_t sex);
-  // The name cache: the name of a GUID, or null while it is not known; a request
-  // for a missing name calls back through GameUINameArrived.
+  // The name cache: the name of a GUID, or null while it is not known; a missing
+  // name is asked for, and its arrival reaches GameUIUnitNameChanged.
   const char* (*nameOf)(uint64_t guid);
   uint32_t (*nameGender)(uint64_t guid);  // of a known name: 0 male, 1 female
   bool (*isIgnored)(uint64_t guid);

@@ -139,6 +139,8 @@ uint64_t GameUIGetTarget() { return s_target.current; }
 
 uint64_t GameUIGetLastEnemy() { return s_target.lastEnemy; }
 
+void GameUIUnitNameChanged(uint64_t guid) { ScriptEventsSignalUnitEvent(guid, EVENT_UNIT_NAME_UPDATE); }
+
 void GameUITargetReset() {
   s_target.current = 0;
   s_target.lastEnemy = 0;

@@ -17,5 +17,8 @@ uint64_t GameUIGetLastEnemy();
 // Steps through the attackable units near the player, nearest first; a press
 // within 3 s of the last one continues the cycle (backwards with reverse).
 void GameUITargetNearestEnemy(bool reverse);
+// A unit's name arrived or changed: its unit tokens hear UNIT_NAME_UPDATE (the
+// floating name is the unit's own to rebuild).
+void GameUIUnitNameChanged(uint64_t guid);
 // Forgets the target without telling anyone (interface unload, tests).
 void GameUITargetReset();

@@ -112,8 +112,18 @@ bool SoundObjectPosition(uint32_t low, uint32_t high, NQuorrel::C3Vector* positi
 
 // ---- The name cache and the client tables.
 
+// A name the interface asked for arrived: the unit's tokens hear of it.
+int32_t OnInterfaceName(uint32_t, const uint64_t* guid, uintptr_t, int32_t found) {
+  if (found && guid) GameUIUnitNameChanged(*guid);
+  return 0;
+}
+
+// A missing name is asked of the server, with one waiting request per name
+// however often the interface asks.
 const char* NameOf(uint64_t guid) {
-  const NameCache* record = g_nameCache.GetRecord(guid, nullptr, nullptr, 0);
+  if (const NameCache* record = g_nameCache.GetRecord(guid, nullptr, nullptr, 0)) return Text(record->m_name);
+  g_nameCache.CancelCallback(guid, OnInterfaceName, 0);
+  const NameCache* record = g_nameCache.GetRecord(guid, &guid, OnInterfaceName, 0);
   return record ? Text(record->m_name) : nullptr;
 }
 

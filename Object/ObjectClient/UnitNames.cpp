@@ -9,6 +9,7 @@
 namespace {
 
 const char kUnknownBeing[] = "Unknown Being";
+const uint32_t kEventUnitNameUpdate = 161;
 
 uint64_t FieldGuid(const uint32_t* data, uint32_t word) {
   return uint64_t(data[word]) | uint64_t(data[word + 1]) << 32;
@@ -23,9 +24,12 @@ void RefreshName(uint64_t guid) {
   if (CGUnit_C* unit = UnitOf(guid)) unit->MarkPlayerNameDirty();
 }
 
-// The name query's answer: the floating name is rebuilt.
+// The name query's answer: the floating name is rebuilt, and the interface's
+// frames showing the unit hear that it has a name now.
 int32_t OnNameRecord(uint32_t, const uint64_t* guid, uintptr_t, int32_t found) {
-  if (found && guid && UnitOf(*guid)) RefreshName(*guid);
+  if (!found || !guid || !UnitOf(*guid)) return 0;
+  RefreshName(*guid);
+  if (UnitClientHooks().signalUnitEvent) UnitClientHooks().signalUnitEvent(kEventUnitNameUpdate, *guid);
   return 0;
 }
 

@@ -215,6 +215,15 @@ TEST_F(GameUITargetTest, CombatEventsNameEveryTokenOfTheUnit) {
   EXPECT_EQ(Events(), "");
 }
 
+TEST_F(GameUITargetTest, ANameChangeReachesEveryTokenOfTheUnit) {
+  GameUISetTarget(kPlayer, false);
+  Events();
+  GameUIUnitNameChanged(kPlayer);
+  EXPECT_EQ(Events(), "UNIT_NAME_UPDATE:player;UNIT_NAME_UPDATE:target;");
+  GameUIUnitNameChanged(0x999);
+  EXPECT_EQ(Events(), "");
+}
+
 TEST_F(GameUITargetTest, UnitFunctionsReadTheTargetFrameValues) {
   ScriptEventsRegisterScriptFunctions();
   GameUISetTarget(kBoar, false);

@@ -387,6 +387,7 @@ TEST_F(UnitDisplayTest, NamesComeFromTheCachesOrAreUnknown) {
   PetNameQueryResponseHandler(nullptr, SMSG_PET_NAME_QUERY_RESPONSE, 0, &answer);
   EXPECT_STREQ(pet->GetName(), "Rex");
   EXPECT_EQ(std::count(s_calls.begin(), s_calls.end(), "name " + N(kPet)), 1);
+  EXPECT_EQ(std::count(s_calls.begin(), s_calls.end(), "unit event 161 " + N(kPet)), 1);
   // A new time stamp drops the stale name: nameless until asked again.
   Set(kPet, {{UNIT_FIELD_PET_NAME_TIMESTAMP, 6}});
   EXPECT_STREQ(pet->GetName(), "");
