@@ -130,7 +130,7 @@ TEST(ClientGame, StartAndTeardownBringModulesUpAndDownInTheirDependencyOrder) {
 
 // What the context's handlers saw of the cache timer.
 struct CacheSeen {
-  uint32_t start = 0, last = 0;
+  uint32_t start = 0, last = 0, due = 0;
   bool firstPending = false, missing = false, rearmed = false, lastGoneAtEnd = false, ended = false;
 } s_cache;
 
@@ -142,11 +142,14 @@ int32_t StartCache(const void*, void*) {
   return 1;
 }
 // Timers run before the idle event of a turn, so at every idle the timer that fired
-// has armed its successor.
+// has armed its successor. One may fall due between the turn's timers and its idle
+// (a slow run): it is run before the next idle, so only the same timer still not
+// pending there is missing.
 int32_t WatchCache(const void*, void*) {
   uint32_t id = ClientCacheTimerId();
   float remaining = id ? EventGetTimerRemaining(id) : 0.0f;
-  if (remaining <= 0.0f) s_cache.missing = true;
+  if (!id || (remaining <= 0.0f && id == s_cache.due)) s_cache.missing = true;
+  s_cache.due = remaining <= 0.0f ? id : 0;
   if (OsGetTickCount() - s_cache.start > 300 && remaining > 0.0f) s_cache.rearmed = true;
   s_cache.last = id;
   return 1;
