@@ -8,14 +8,9 @@
 
 namespace {
 
+using tablerows::FloatBits;
 using tablerows::Load;
 using tablerows::Row;
-
-int32_t Bits(float value) {
-  int32_t bits;
-  memcpy(&bits, &value, sizeof(bits));
-  return bits;
-}
 
 void LoadSpells() {
   dbtest::KdbcWriter spells(SpellRec::kColumnKinds);
@@ -34,8 +29,8 @@ void LoadSpells() {
        {60, 1},
        {62, 1},
        {63, 1},
-       {68, Bits(0.5f)},
-       {69, Bits(0.5f)},
+       {68, FloatBits(0.5f)},
+       {69, FloatBits(0.5f)},
        {71, 10},
        {72, 20},
        {148, TEST_START_RECOVERY_CATEGORY},
@@ -63,8 +58,8 @@ void LoadSpells() {
   Row(durations, {{0, 1}, {1, 1000}, {2, 100}, {3, 1500}});
   Load(&g_spellDurationDB, durations);
   dbtest::KdbcWriter ranges(SpellRangeRec::kColumnKinds);
-  Row(ranges, {{0, 1}, {1, Bits(8.0f)}, {2, Bits(30.0f)}});
-  Row(ranges, {{0, 2}, {2, Bits(5.0f)}, {3, 0x1}});
+  Row(ranges, {{0, 1}, {1, FloatBits(8.0f)}, {2, FloatBits(30.0f)}});
+  Row(ranges, {{0, 2}, {2, FloatBits(5.0f)}, {3, 0x1}});
   Load(&g_spellRangeDB, ranges);
   dbtest::KdbcWriter forms(SpellShapeshiftFormRec::kColumnKinds);
   Row(forms, {{0, 1}}, {{2, "Bear"}});

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <map>
 #include <string>
 
@@ -21,6 +22,13 @@ inline void Row(dbtest::KdbcWriter& w, std::map<size_t, int32_t> values, std::ma
     else
       w.I32(values.count(c) ? values[c] : 0);
   }
+}
+
+// A float column's value as the row's 32-bit word.
+inline int32_t FloatBits(float value) {
+  int32_t bits;
+  memcpy(&bits, &value, sizeof(bits));
+  return bits;
 }
 
 template <class T>

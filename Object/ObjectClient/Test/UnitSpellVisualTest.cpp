@@ -35,12 +35,7 @@ enum : int32_t {
 };
 const char* const kNoDecayFile = "Spells\\NoDecay.mdx";
 
-int32_t Bits(float value) {
-  int32_t bits;
-  memcpy(&bits, &value, sizeof(bits));
-  return bits;
-}
-
+using tablerows::FloatBits;
 using tablerows::Load;
 using tablerows::Row;
 
@@ -53,7 +48,7 @@ std::map<size_t, int32_t> KitColumns(int32_t id, std::vector<Proc> procs, std::m
   std::map<size_t, int32_t> columns = {{0, id}, {2, 170}};
   for (size_t i = 0; i < procs.size(); ++i) {
     columns[15 + i] = procs[i].type;
-    for (size_t k = 0; k < 4; ++k) columns[19 + 4 * k + i] = Bits(procs[i].p[k]);
+    for (size_t k = 0; k < 4; ++k) columns[19 + 4 * k + i] = FloatBits(procs[i].p[k]);
   }
   for (auto& c : more) columns[c.first] = c.second;
   return columns;

@@ -14,14 +14,9 @@
 
 namespace {
 
+using tablerows::FloatBits;
 using tablerows::Load;
 using tablerows::Row;
-
-int32_t Bits(float value) {
-  int32_t bits;
-  memcpy(&bits, &value, sizeof(bits));
-  return bits;
-}
 
 // Items, corpses and area effects.
 void LoadItemAndAreaTables() {
@@ -52,13 +47,13 @@ void LoadItemAndAreaTables() {
   Row(spellVisuals, {{0, 141}, {11, 1}, {12, 122}, {13, 143}});
   Load(&g_spellVisualDB, spellVisuals);
   dbtest::KdbcWriter effects(SpellVisualEffectNameRec::kColumnKinds);
-  Row(effects, {{0, 122}, {4, Bits(2.0f)}}, {{2, "Spells\\Rain.mdx"}});
+  Row(effects, {{0, 122}, {4, FloatBits(2.0f)}}, {{2, "Spells\\Rain.mdx"}});
   Load(&g_spellVisualEffectNameDB, effects);
   dbtest::KdbcWriter kits(SpellVisualKitRec::kColumnKinds);
   // Kit 123: effect 1 and 2 both ground effects (models 3 and 5), sound 77; kit 143:
   // model 6 (there are six, 0 to 5).
-  Row(kits, {{0, 123}, {13, 77}, {16, 9}, {17, 9}, {20, Bits(3.5f)}, {21, Bits(5.0f)}, {24, 44}, {25, 55}});
-  Row(kits, {{0, 143}, {15, 9}, {19, Bits(6.0f)}});
+  Row(kits, {{0, 123}, {13, 77}, {16, 9}, {17, 9}, {20, FloatBits(3.5f)}, {21, FloatBits(5.0f)}, {24, 44}, {25, 55}});
+  Row(kits, {{0, 143}, {15, 9}, {19, FloatBits(6.0f)}});
   Load(&g_spellVisualKitDB, kits);
 }
 
