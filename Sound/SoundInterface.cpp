@@ -11,8 +11,10 @@
 #include "SStr.h"
 #include "Sound/SoundDefinitions.h"
 #include "Sound/SoundInterfaceAmbience.h"
+#include "Sound/SoundInterfaceDoodad.h"
 #include "Sound/SoundInterfaceGlueMusic.h"
 #include "Sound/SoundInterfaceInternal.h"
+#include "Sound/SoundInterfaceWater.h"
 #include "Sound/SoundInterfaceZoneIntro.h"
 #include "Sound/SoundInterfaceZoneMusic.h"
 
@@ -162,6 +164,9 @@ void SoundInterfaceEnterWorld() {
   SoundZoneIntroInitialize();
   g_soundInterface.dayNight = SoundInterfaceComputeDayNight();
   SoundAmbienceUpdateFade();
+  // Emitters and water sounds: positioned loops kept for each stay in the world.
+  SoundDoodadInitialize();
+  SoundWaterInitialize();
 }
 
 void SoundInterfaceLeaveWorld() {
@@ -170,6 +175,9 @@ void SoundInterfaceLeaveWorld() {
   SoundZoneMusicShutdown();
   SoundAmbienceStop();
   SoundZoneIntroRelease();
+  // Emitters and water sounds end with the stay.
+  SoundDoodadShutdown();
+  SoundWaterShutdown();
 }
 
 void SoundInterfaceShutdown() {
@@ -205,6 +213,7 @@ void SoundInterfaceSetUnderwater(bool on) {
   int32_t state = on ? 1 : 0;
   if (g_soundInterface.underwater == state) return;
   g_soundInterface.underwater = state;
+  SoundWaterUnderwaterChanged(on);
   SoundAmbienceUpdateNow();
   SoundReverbUpdate();
 }

@@ -28,8 +28,11 @@ struct SOUNDWATERHOOKS {
 // Copies the table; null restores the empty one.
 void SoundWaterSetHooks(const SOUNDWATERHOOKS* hooks);
 
-// Entering and leaving the world.
+// Entering and leaving the world; entering reads the sound of each liquid type
+// and speed from the SoundWaterType rows (the first row of a kind wins; a row of
+// an unknown speed is skipped with a console line).
 void SoundWaterInitialize();
+void SoundWaterLoadRecords();
 void SoundWaterShutdown();
 // The player went under water or surfaced.
 void SoundWaterUnderwaterChanged(bool underwater);

@@ -31,6 +31,7 @@
 #include "PlayerSpells.h"
 #include "Services/AsyncFileRead/AsyncFileRead.h"
 #include "Sound/SoundInterface.h"
+#include "Sound/SoundInterfaceDoodad.h"
 #include "SpellBookFrame.h"
 #include "SpellUnitHooks.h"
 #include "UnitClientHooks.h"
@@ -139,6 +140,15 @@ void GameObjectHooksInstall() {
   hooks.startMoveToGameObject = UnitStartMoveToGameObjectOf;
   hooks.worldFrameAddFadeOutObject = [](uint64_t guid, uint8_t alpha) {
     CGWorldFrame::AddFadeOutObject(ClntObjMgrFindObject(guid), alpha);
+  };
+  // Looping sounds of game objects' models: doodad emitters.
+  hooks.soundAddEmitter = [](uint32_t sound, const NQuorrel::C3Vector& position) {
+    return SoundDoodadAddEmitter(int32_t(sound), position);
+  };
+  hooks.soundMoveEmitter = SoundDoodadMoveEmitter;
+  hooks.soundRemoveEmitter = SoundDoodadRemoveEmitter;
+  hooks.soundEntryGetLooping = [](uint32_t sound, bool* looping) {
+    return SoundInterfaceIsEmitterSound(int32_t(sound), looping);
   };
   GameObjectClientSetHooks(&hooks);
 }
