@@ -88,8 +88,9 @@ struct Live {
 std::vector<Live> Sounds() {
   std::vector<Live> out;
   for (Sound* s = s_soundListAll.Head(); s; s = s_soundListAll.Next(s))
-    out.push_back(
-        {s->m_position, s->m_volume, (s->m_flags & SOUNDFLAG_INFADE) && !OsSoundIsFadingOut(s), OsSoundIsFadingOut(s)});
+    if (OsSoundIs3D(s))  // not the zone ambience diving switches to
+      out.push_back({s->m_position, s->m_volume, (s->m_flags & SOUNDFLAG_INFADE) && !OsSoundIsFadingOut(s),
+                     OsSoundIsFadingOut(s)});
   return out;
 }
 
