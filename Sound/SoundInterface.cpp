@@ -160,24 +160,23 @@ void SoundInterfaceEnterWorld() {
   g_soundInterface.tickMs = 1000;
   SoundZoneMusicInitialize();
   SoundAmbienceInitialize();
+  // Water sounds and doodad emitters: positioned loops kept for each stay in the world.
+  SoundWaterInitialize();
+  SoundDoodadInitialize();
   EventRegister(EVENT_ID_IDLE, SoundInterfaceOnIdle);
   SoundZoneIntroInitialize();
   g_soundInterface.dayNight = SoundInterfaceComputeDayNight();
   SoundAmbienceUpdateFade();
-  // Emitters and water sounds: positioned loops kept for each stay in the world.
-  SoundDoodadInitialize();
-  SoundWaterInitialize();
 }
 
 void SoundInterfaceLeaveWorld() {
   EventUnregister(EVENT_ID_IDLE, SoundInterfaceOnIdle);
   if (SoundInterfaceNoSound()) return;
   SoundZoneMusicShutdown();
-  SoundAmbienceStop();
-  SoundZoneIntroRelease();
-  // Emitters and water sounds end with the stay.
-  SoundDoodadShutdown();
   SoundWaterShutdown();
+  SoundAmbienceStop();
+  SoundDoodadShutdown();
+  SoundZoneIntroRelease();
 }
 
 void SoundInterfaceShutdown() {

@@ -8,6 +8,7 @@
 
 #include "Os/W32/OsSound.h"
 #include "Os/W32/OsSoundInternal.h"
+#include "Sound/SoundInterface.h"
 #include "Sound/Test/SoundTestTables.h"
 
 namespace {
@@ -143,7 +144,7 @@ TEST_F(SoundDoodad, LeavingTheWorldReleasesEverySoundAtOnce) {
   SoundDoodadAddEmitter(SND_UI, {2, 0, 0});
   SoundDoodadOnIdle(nullptr, nullptr);
   EXPECT_EQ(OsSoundGetLiveCount(), 2);
-  SoundDoodadShutdown();
+  SoundInterfaceLeaveWorld();
   EXPECT_EQ(OsSoundGetLiveCount(), 0);
   EXPECT_EQ(SoundDoodadGetSoundId(handle), 0);
   SoundDoodadRemoveEmitter(handle);  // still decodable: only clears its flag
