@@ -25,7 +25,7 @@ const uint32_t kCmdLineNoSound = 26;
 const char* const kSpecialNames[4] = {"(DONOTRENAME)AbsorbGetHit", "(DONOTRENAME)ShieldWoodImpact",
                                       "(DONOTRENAME)WrappedItemPickup", "(DONOTRENAME)WrappedItemDrop"};
 
-SOUNDWORLDHOOKS s_world = {nullptr, nullptr, nullptr};
+SOUNDWORLDHOOKS s_world = {};
 
 bool OnMusicVolume(CVar*, const char*, const char* value, uintptr_t) {
   OsSoundSetMusicVolume(SStrToFloat(value));
