@@ -26,6 +26,7 @@
 #include "ScriptEvents.h"
 #include "Services/Screen/Screen.h"
 #include "SimpleFrameRegistry.h"
+#include "Sound/SoundInterfaceVoice.h"
 #include "SpellBookCast.h"
 #include "Tutorials.h"
 #include "UIBindings.h"
@@ -234,6 +235,7 @@ void GameUIRegisterScriptFunctions() {
   // The unit functions and the player's actions.
   ScriptEventsRegisterScriptFunctions();
   ScriptPlayerActionsRegister();
+  VoiceMacrosInitialize();
 }
 
 void GameUIUnregisterScriptFunctions() {
@@ -246,4 +248,5 @@ void GameUIUnregisterScriptFunctions() {
   FrameScript_UnregisterFunction("ReloadUI");
   ScriptEventsUnregisterScriptFunctions();
   ScriptPlayerActionsUnregister();
+  VoiceMacrosShutdown();
 }

@@ -7,6 +7,7 @@
 #include "CGlueMgr.h"
 #include "ChatFrame.h"
 #include "ClientObjectHooks.h"
+#include "ClientObjectSounds.h"
 #include "ClientPlayerHooks.h"
 #include "ClientServices/ClientServices.h"
 #include "ClientServices/SupportInfo.h"
@@ -43,6 +44,7 @@
 #include "ScriptEvents.h"
 #include "Services/SysMsg/SysMsg.h"
 #include "Sound/SoundInterface.h"
+#include "Sound/SoundInterfaceVoice.h"
 #include "SpellCast.h"
 #include "SpellTargeting.h"
 #include "Tutorials.h"
@@ -340,6 +342,7 @@ void InstallObjects() {
   ClientUnitWorldHooks(&units);
   ClientSpellUnitHooks(&units);
   ClientPlayerUnitHooks(&units);
+  ClientObjectSoundUnitHooks(&units);
   UnitClientSetHooks(&units);
 }
 
@@ -348,6 +351,7 @@ void InstallWorld() {
   sound.objectPosition = ObjectPosition;
   sound.gameMinutes = GameTimeGetMinutes;
   ClientPlayerSoundHooks(&sound);
+  ClientObjectSoundHooks(&sound);
   SoundWorldSetHooks(&sound);
   ClientWorldInstallSoundHooks();
   CLIENTWORLDHOOKS world = {};
@@ -361,6 +365,7 @@ void InstallWorld() {
   ui.unitField = UnitField;
   ui.currentMapId = PlayerGetCurrentMapId;
   ui.sex = PlayerSex;
+  ui.playErrorSpeech = [](uint32_t kind, uint32_t sex) { SoundInterfacePlayErrorSpeech(sex, kind); };
   ui.nameOf = NameOf;
   ui.nameGender = NameGender;
   ui.isIgnored = FriendListIsIgnored;

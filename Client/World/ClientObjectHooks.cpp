@@ -32,6 +32,7 @@
 #include "Services/AsyncFileRead/AsyncFileRead.h"
 #include "Sound/SoundInterface.h"
 #include "Sound/SoundInterfaceDoodad.h"
+#include "Sound/SoundInterfaceVoice.h"
 #include "SpellBookFrame.h"
 #include "SpellUnitHooks.h"
 #include "UnitClientHooks.h"
@@ -266,6 +267,7 @@ void ClientPlayerHooksInstall() {
   player.nameRenderOwn = PlayerNameRenderOwn;
   player.playerVisible = [] { return PlayerIsVisible() != 0; };
   player.sendIdleEmote = PlayerSendIdleEmote;
+  player.chooseVoice = SoundInterfaceLoadVocalErrorSounds;
   PlayerClientSetHooks(&player);
 }
 
