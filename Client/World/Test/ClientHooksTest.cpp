@@ -85,7 +85,9 @@ std::vector<TableCase> Tables() {
             offsetof(PLAYERCLIENTHOOKS, setActiveMover), offsetof(PLAYERCLIENTHOOKS, setInWorld),
             offsetof(PLAYERCLIENTHOOKS, loadingScreenDisable), offsetof(PLAYERCLIENTHOOKS, getText),
             offsetof(PLAYERCLIENTHOOKS, nameRenderOwn), offsetof(PLAYERCLIENTHOOKS, playerVisible),
-            offsetof(PLAYERCLIENTHOOKS, sendIdleEmote)})},
+            offsetof(PLAYERCLIENTHOOKS, sendIdleEmote),
+            // the error speech of the player's race and sex
+            offsetof(PLAYERCLIENTHOOKS, chooseVoice)})},
       {"UNITCLIENTHOOKS", Entries(UnitClientHooks()),
        Expected<UNITCLIENTHOOKS>(
            {offsetof(UNITCLIENTHOOKS, signalEvent), offsetof(UNITCLIENTHOOKS, scriptEventsWatchUnit),
@@ -108,7 +110,9 @@ std::vector<TableCase> Tables() {
             offsetof(UNITCLIENTHOOKS, spellCancelCurrent), offsetof(UNITCLIENTHOOKS, spellCancelAutoRepeat),
             offsetof(UNITCLIENTHOOKS, unitCombatStopMelee), offsetof(UNITCLIENTHOOKS, playerOnPlayerDeath),
             offsetof(UNITCLIENTHOOKS, unitCombatEvent), offsetof(UNITCLIENTHOOKS, playerIsAttacking),
-            offsetof(UNITCLIENTHOOKS, playerStopAttack), offsetof(UNITCLIENTHOOKS, playerOnStandStateChanged)})},
+            offsetof(UNITCLIENTHOOKS, playerStopAttack), offsetof(UNITCLIENTHOOKS, playerOnStandStateChanged),
+            // the object sounds
+            offsetof(UNITCLIENTHOOKS, playSheathSound), offsetof(UNITCLIENTHOOKS, playFootstep)})},
       {"OBJECTPRESENTATIONHOOKS", Entries(ObjectPresentationHooks()),
        Expected<OBJECTPRESENTATIONHOOKS>(
            {offsetof(OBJECTPRESENTATIONHOOKS, worldCreateEntity), offsetof(OBJECTPRESENTATIONHOOKS, worldRemoveObject),
@@ -168,7 +172,11 @@ std::vector<TableCase> Tables() {
             offsetof(MODELHOOKS, modelSetObjectAnimationSpeed), offsetof(MODELHOOKS, modelSetSequenceFromObject)})},
       {"SOUNDWORLDHOOKS", Entries(SoundWorldHooks()),
        Expected<SOUNDWORLDHOOKS>({offsetof(SOUNDWORLDHOOKS, gameMinutes), offsetof(SOUNDWORLDHOOKS, objectPosition),
-                                  offsetof(SOUNDWORLDHOOKS, playerSilenced)})},
+                                  offsetof(SOUNDWORLDHOOKS, playerSilenced),
+                                  // the object sounds and voices
+                                  offsetof(SOUNDWORLDHOOKS, objectTypeMask), offsetof(SOUNDWORLDHOOKS, itemSounds),
+                                  offsetof(SOUNDWORLDHOOKS, activePlayer), offsetof(SOUNDWORLDHOOKS, playerRaceSex),
+                                  offsetof(SOUNDWORLDHOOKS, sendVocalCategory)})},
       {"CLIENTWORLDHOOKS", Entries(*ClientWorldGetHooks()),
        Expected<CLIENTWORLDHOOKS>({offsetof(CLIENTWORLDHOOKS, activePlayer), offsetof(CLIENTWORLDHOOKS, objectPlace)})},
       {"GAMEUIWORLDHOOKS", Entries(GameUIWorld()),
@@ -189,7 +197,9 @@ std::vector<TableCase> Tables() {
             offsetof(GAMEUIWORLDHOOKS, playerAttackTarget), offsetof(GAMEUIWORLDHOOKS, playerClearLootGuid),
             offsetof(GAMEUIWORLDHOOKS, spellIsTargetingActive), offsetof(GAMEUIWORLDHOOKS, spellCastAtUnit),
             offsetof(GAMEUIWORLDHOOKS, inventorySlotCount), offsetof(GAMEUIWORLDHOOKS, inventorySlotItem),
-            offsetof(GAMEUIWORLDHOOKS, addFieldHandler), offsetof(GAMEUIWORLDHOOKS, removeFieldHandler)})},
+            offsetof(GAMEUIWORLDHOOKS, addFieldHandler), offsetof(GAMEUIWORLDHOOKS, removeFieldHandler),
+            // the error speech
+            offsetof(GAMEUIWORLDHOOKS, playErrorSpeech)})},
   };
 }
 
