@@ -271,6 +271,21 @@ TEST_F(SoundObject, FootstepsByTerrainAndDistance) {
   EXPECT_EQ(live[0].category, 9);
 }
 
+TEST_F(SoundObject, MoreThan31TerrainSoundsKeepTheFirst31) {
+  KdbcWriter many(TerrainTypeSoundsRec::kColumnKinds);
+  for (int32_t id = 0; id <= 40; ++id) SoundTestRow(&many, {id});
+  SoundTestLoad(&g_terrainTypeSoundsDB, many);
+  SoundInterfaceBuildFootstepCache();
+  EXPECT_EQ(SoundInterfaceGetFootstepSound(kFootstepId, 1, false), SND_LOOP0 + 13);
+  bool logged = false;
+  for (const std::string& line : dbtest::ConsoleLines()) logged |= line.find("only the first 31") != std::string::npos;
+  EXPECT_TRUE(logged);
+  KdbcWriter four(TerrainTypeSoundsRec::kColumnKinds);
+  Rows(&four, {{0}, {3}});
+  SoundTestLoad(&g_terrainTypeSoundsDB, four);
+  SoundInterfaceBuildFootstepCache();
+}
+
 TEST_F(SoundObject, ItemSoundsAndWrappedItems) {
   EXPECT_EQ(Heard([] { SoundInterfacePlayItemSound(ITEMSOUND_PICKUP, 50); }), Loop(1));
   EXPECT_EQ(Heard([] { SoundInterfacePlayItemSound(ITEMSOUND_FOURTH, 50); }), Loop(4));
