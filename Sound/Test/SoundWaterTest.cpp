@@ -190,6 +190,7 @@ TEST_F(SoundWater, ANearSurfaceIsHeardFromAboveAndTheSoundGlidesAway) {
 }
 
 TEST_F(SoundWater, DivingStopsAtOnceAndSurfacingStartsAtFullVolume) {
+  SoundInterfaceSetUnderwater(false);  // the first state told is no surfacing
   s_world.Report(2, 1, {8, 0, 0});
   Idle();
   std::vector<Live> live = Sounds();
