@@ -238,6 +238,9 @@ TEST_F(SoundWater, TheSwitchesKeepTheWaterSilent) {
   s_world.Clear();
   Idle();
   EXPECT_EQ(Sounds().size(), 1u);
+  // Leaving the world stops it at once.
+  SoundInterfaceLeaveWorld();
+  EXPECT_EQ(Sounds().size(), 0u);
 }
 
 TEST_F(SoundWater, ARowOfAnUnknownSpeedIsSkippedWithALine) {
