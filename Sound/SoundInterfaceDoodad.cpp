@@ -2,6 +2,8 @@
 // its position nearest to the listener, at most four ids sounding.
 #include "Sound/SoundInterfaceDoodad.h"
 
+#include <cmath>
+
 #include "Evt/EvtApi.h"
 #include "Os/W32/OsSound.h"
 #include "Sound/SoundDefinitions.h"
@@ -23,6 +25,9 @@ struct EMITTERSLOT {
 EMITTERSLOT s_slots[SOUNDDOODAD_SLOTS];
 
 const float kFadeSeconds = 3.0f;
+
+// Positions from damaged placements that are no finite point are kept out.
+bool IsFinite(const C3Vector& p) { return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z); }
 
 float DistanceSq(const C3Vector& a, const C3Vector& b) {
   const float x = a.x - b.x, y = a.y - b.y, z = a.z - b.z;
@@ -134,7 +139,7 @@ bool SoundDoodadUpdateSlot(EMITTERSLOT* slot, const C3Vector& listener) {
 }  // namespace
 
 uint32_t SoundDoodadAddEmitter(int32_t soundId, const C3Vector& position) {
-  if (soundId <= 0) return 0;
+  if (soundId <= 0 || !IsFinite(position)) return 0;
   uint32_t s = 0, index = 0;
   if (!SoundDoodadFindSlot(soundId, position, &s, &index)) return 0;
   EMITTERSLOT& slot = s_slots[s];
@@ -159,7 +164,7 @@ void SoundDoodadRemoveEmitter(uint32_t handle) {
 void SoundDoodadMoveEmitter(uint32_t handle, const C3Vector& position) {
   EMITTERSLOT* slot;
   uint32_t index;
-  if (!Decode(handle, &slot, &index)) return;
+  if (!Decode(handle, &slot, &index) || !IsFinite(position)) return;
   const C3Vector& stored = slot->positions[index];
   slot->used[index] = 1;
   slot->moved[index] = stored.x != position.x || stored.y != position.y || stored.z != position.z;

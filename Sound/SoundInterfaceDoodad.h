@@ -19,10 +19,12 @@ enum : uint32_t {
 // handles that do not decode to a slot and a position do nothing.
 //
 // The handle of a new position for the sound id, or 0 for an id of 0 or below, an
-// id refused because its sound could not start, or no room.
+// id refused because its sound could not start, no room, or a position that is no
+// finite point.
 uint32_t SoundDoodadAddEmitter(int32_t soundId, const NQuorrel::C3Vector& position);
 // Frees the position; the last one of its id fades the sound out and frees the slot.
 void SoundDoodadRemoveEmitter(uint32_t handle);
+// A position that is no finite point leaves the stored one.
 void SoundDoodadMoveEmitter(uint32_t handle, const NQuorrel::C3Vector& position);
 // The id of the handle's slot: 0 for an invalid handle, negative while refused.
 int32_t SoundDoodadGetSoundId(uint32_t handle);

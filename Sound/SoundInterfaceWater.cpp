@@ -210,6 +210,8 @@ int32_t SoundWaterOnIdle(const void*, void*) {
   for (uint32_t i = 0; i < SOUNDWATER_REPORTS; ++i) {
     const uint32_t liquid = i & 3u;
     if (!present[i] || (liquid == 1 && inMapObject)) continue;
+    // A surface at no finite offset (damaged map data) is not heard.
+    if (!std::isfinite(offsets[i].x) || !std::isfinite(offsets[i].y) || !std::isfinite(offsets[i].z)) continue;
     s_water[liquid].AddReport((i >> 2) & 3u, offsets[i]);
   }
   uint32_t sounding = 0;

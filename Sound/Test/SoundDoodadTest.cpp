@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 #include "Os/W32/OsSound.h"
@@ -86,6 +87,8 @@ TEST_F(SoundDoodad, AnIdThatCannotPlayIsRefusedUntilItsPositionsAreGone) {
   }
   EXPECT_EQ(SoundDoodadAddEmitter(0, {1, 0, 0}), 0u);
   EXPECT_EQ(SoundDoodadAddEmitter(-SND_3D, {1, 0, 0}), 0u);
+  EXPECT_EQ(SoundDoodadAddEmitter(SND_3D, {NAN, 0, 0}), 0u);
+  EXPECT_EQ(SoundDoodadAddEmitter(SND_3D, {0, 0, INFINITY}), 0u);
 }
 
 TEST_F(SoundDoodad, FiveIdsNearbyFourSoundAndTheFifthFollowsARemoval) {
@@ -121,6 +124,7 @@ TEST_F(SoundDoodad, TheSoundSitsAtTheNearestPositionAndFollowsMoves) {
   EXPECT_EQ(Sounding().size(), 1u);
   EXPECT_TRUE(SoundsAt({0, 0, 5}));
   SoundDoodadMoveEmitter(far, {0, 0, 4});
+  SoundDoodadMoveEmitter(far, {0, NAN, 0});  // no finite point: kept where it was
   SoundDoodadOnIdle(nullptr, nullptr);
   EXPECT_TRUE(SoundsAt({0, 0, 4}));
   OsSoundSetListener({0, 12, 0}, nullptr, {1, 0, 0}, {0, 0, 1});

@@ -243,6 +243,16 @@ TEST_F(SoundWater, TheSwitchesKeepTheWaterSilent) {
   EXPECT_EQ(Sounds().size(), 0u);
 }
 
+TEST_F(SoundWater, ASurfaceAtNoFiniteOffsetIsNotHeard) {
+  s_world.Report(0, 0, {NAN, 0, 0});
+  s_world.Report(1, 0, {0, INFINITY, 0});
+  Idle();
+  EXPECT_EQ(Sounds().size(), 0u);
+  s_world.Report(0, 0, {8, 0, 0});
+  Idle();
+  EXPECT_NEAR(OnlyOffset().x, 1.0f / 6.0f, 1e-5f);
+}
+
 TEST_F(SoundWater, ARowOfAnUnknownSpeedIsSkippedWithALine) {
   bool logged = false;
   for (const std::string& line : dbtest::ConsoleLines()) logged |= line.find("SoundWaterType 6") != std::string::npos;
