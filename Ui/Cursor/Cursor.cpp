@@ -147,6 +147,7 @@ void CursorInitialize() {
     CStatus status;
     s_cursor->model = ModelCreate(file, &options, &status);
     SysMsgAddStatus(status, SYSMSG_CAT_UI);
+    if (!s_cursor->model) SysMsgPrintf(SYSMSG_ERROR, SYSMSG_CAT_UI, "Cursor model %s could not be loaded", file);
   }
   if (CSimpleTop::s_instance) CSimpleTop::s_instance->SetCursorModel(s_cursor->model);
 }
