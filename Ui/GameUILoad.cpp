@@ -5,6 +5,7 @@
 #include "ChatFrame.h"
 #include "ConsoleCommand.h"
 #include "ConsoleVar.h"
+#include "Cursor/Cursor.h"
 #include "Evt/EvtApi.h"
 #include "FrameScript.h"
 #include "FrameScriptEvents.h"
@@ -135,7 +136,7 @@ void GameUILoadUI() {
   // The root's mouse-down hook arrives with the cursor module; the window size is
   // applied below and on each size event.
   EventRegister(EVENT_ID_SIZE, OnSizeEvent);
-  GameUIStep("CursorCreate");
+  CursorInitialize();
   // Every load starts with a fresh interpreter; the frame classes' method tables
   // hold references into the old one.
   FrameScript_UnregisterFrameClasses();
@@ -207,7 +208,7 @@ void GameUIUnloadUI() {
   state.gameTooltip = nullptr;
   delete state.root;
   state.root = nullptr;
-  GameUIStep("CursorDestroy");
+  CursorShutdown();
   GameUIUnregisterScriptFunctions();
   ConsoleCommandUnregister("script");
   ConsoleCommandUnregister("scaleui");
