@@ -16,6 +16,7 @@
 #include "GameUIServices.h"
 #include "GameUISpellHooks.h"
 #include "GameUITarget.h"
+#include "GameUIWorldViewHooks.h"
 #include "Gx/CGxDevice/CGxDevice.h"
 #include "Gx/GxApi/GxApi.h"
 #include "LoadingScreen.h"
@@ -219,8 +220,9 @@ void GameUIUnloadUI() {
 }
 
 void RegisterGameFrameTypes() {
-  // WorldFrame, GameTooltip, Minimap, PlayerModel, TabardModel and LootButton
-  // register here with their frame classes; none of them is in this build.
+  // WorldFrame comes from the world view; GameTooltip, Minimap, PlayerModel,
+  // TabardModel and LootButton are not in this build.
+  if (GameUIWorldView().registerFrameTypes) GameUIWorldView().registerFrameTypes();
 }
 
 void GameUIRegisterScriptFunctions() {

@@ -51,6 +51,7 @@
 #include "UnitMovement.h"
 #include "UnitReaction.h"
 #include "UnitTracking.h"
+#include "WorldView.h"
 
 namespace {
 
@@ -387,6 +388,7 @@ void InstallWorld() {
   ClientPlayerUiHooks(&ui);
   GameUIWorldSetHooks(&ui);
   ClientSpellHooksInstall();
+  WorldViewInstall();
 }
 
 // The tables whose answers come from the modules beside them: the caches' link to
@@ -419,6 +421,7 @@ void ClientHooksInstall() {
 
 void ClientHooksRemove() {
   RemoveProviders();
+  WorldViewRemove();
   ClientSpellHooksRemove();
   GameUIWorldSetHooks(nullptr);
   ClientWorldSetHooks(nullptr);
