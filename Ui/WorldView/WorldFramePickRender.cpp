@@ -1,0 +1,81 @@
+// The world's per-object calls into the world frame: drawing a client object
+// (which records its model as a picking candidate) and an object's collision for
+// the world's segment queries.
+#include "WorldFramePickRender.h"
+#include "CGGameObject_C.h"
+#include "CGObject_C.h"
+#include "Model/ModelHooks.h"
+#include "ObjectFields.h"
+#include "ObjectMgrClient.h"
+#include "WorldFramePick.h"
+#include "WorldQuery.h"
+
+namespace {
+
+uint64_t s_excludedGuid = 0;
+
+NQuorrel::C44Matrix CameraRelative(NQuorrel::C44Matrix matrix, const NQuorrel::C3Vector& eye) {
+  matrix.d0 -= eye.x;
+  matrix.d1 -= eye.y;
+  matrix.d2 -= eye.z;
+  return matrix;
+}
+
+// The world's entity question: the owner values hold the object's GUID.
+bool EntityQuery(uint32_t v0, uint32_t v1, uint32_t, CEntityQueryRecord* record, uint32_t flags) {
+  return ObjectCollisionCallback(uint64_t(v0) | uint64_t(v1) << 32, flags, record) != 0;
+}
+
+}  // namespace
+
+int32_t ObjectRenderCallback(CGWorldFrame* frame, uint32_t pass, uint64_t guid) {
+  CGObject_C* object = ClntObjMgrFindObject(guid);
+  if (!object || object->IsDisabled() || !object->IsReadyToRender() || !object->m_model) return 1;
+  const MODELHOOKS& models = ModelHooks();
+  object->CheckModelLoaded();
+  object->CheckModelFullyLoaded();
+  if (!models.modelAnimate || !models.modelAnimate(object->m_model)) return 1;
+  object->OnAnimate();
+  if (!object->UpdateModelPosition(pass)) return 1;
+  object->UpdateFrame();
+  // The frame's steps may have given the object another model or none.
+  if (!object->m_model) return 1;
+  NQuorrel::C3Vector eye;
+  if (frame) CGWorldFrame::GetCameraPosition(&eye);
+  NQuorrel::C44Matrix matrix;
+  object->GetWorldMatrix(&matrix);
+  object->SetModelWorldTransform(CameraRelative(matrix, eye));
+  object->OnTransformApplied();
+  // Without a world frame (the objects drawn on their own) nothing is picked.
+  if (frame) CWorldPick(frame).AddCandidate(object->m_model, guid, object->GetRenderScale());
+  if (models.modelAddToScene) models.modelAddToScene(object->m_model, 0);
+  object->OnRendered();
+  return 1;
+}
+
+void WorldPickSetExcludedGuid(uint64_t guid) { s_excludedGuid = guid; }
+
+int32_t ObjectCollisionCallback(uint64_t guid, uint32_t pass, CEntityQueryRecord* data) {
+  if (!data || guid == s_excludedGuid) return 0;
+  CGObject_C* object = ClntObjMgrFindObject(guid);
+  if (!object || !object->WantsPickRecord(pass) || object->GetTypeMask() != TYPEMASK_GAMEOBJECT) return 0;
+  const CGGameObject_C* gameObject = static_cast<const CGGameObject_C*>(object);
+  data->model = object->m_model;
+  data->bounds = gameObject->m_worldBounds;
+  data->scale = object->GetRenderScale();
+  data->transform = object->GetLocalMatrix();
+  return data->model ? 1 : 0;
+}
+
+void WorldFramePickInstallCollision() {
+  WORLDQUERYMODELHOOKS hooks = WorldQueryModelHooks();
+  hooks.entityQuery = EntityQuery;
+  WorldQuerySetModelHooks(&hooks);
+}
+
+void WorldFramePickRemoveCollision() {
+  WORLDQUERYMODELHOOKS hooks = WorldQueryModelHooks();
+  if (hooks.entityQuery != EntityQuery) return;
+  hooks.entityQuery = nullptr;
+  WorldQuerySetModelHooks(&hooks);
+}
