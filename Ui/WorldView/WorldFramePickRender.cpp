@@ -1,18 +1,15 @@
 // The world's per-object calls into the world frame: drawing a client object
-// (which records its model as a picking candidate) and an object's collision for
-// the world's segment queries.
+// (which records its model as a picking candidate), and the objects' collision
+// handed to the world's segment queries.
 #include "WorldFramePickRender.h"
-#include "CGGameObject_C.h"
+
 #include "CGObject_C.h"
 #include "Model/ModelHooks.h"
-#include "ObjectFields.h"
 #include "ObjectMgrClient.h"
 #include "WorldFramePick.h"
 #include "WorldQuery.h"
 
 namespace {
-
-uint64_t s_excludedGuid = 0;
 
 NQuorrel::C44Matrix CameraRelative(NQuorrel::C44Matrix matrix, const NQuorrel::C3Vector& eye) {
   matrix.d0 -= eye.x;
@@ -51,20 +48,6 @@ int32_t ObjectRenderCallback(CGWorldFrame* frame, uint32_t pass, uint64_t guid) 
   if (models.modelAddToScene) models.modelAddToScene(object->m_model, 0);
   object->OnRendered();
   return 1;
-}
-
-void WorldPickSetExcludedGuid(uint64_t guid) { s_excludedGuid = guid; }
-
-int32_t ObjectCollisionCallback(uint64_t guid, uint32_t pass, CEntityQueryRecord* data) {
-  if (!data || guid == s_excludedGuid) return 0;
-  CGObject_C* object = ClntObjMgrFindObject(guid);
-  if (!object || !object->WantsPickRecord(pass) || object->GetTypeMask() != TYPEMASK_GAMEOBJECT) return 0;
-  const CGGameObject_C* gameObject = static_cast<const CGGameObject_C*>(object);
-  data->model = object->m_model;
-  data->bounds = gameObject->m_worldBounds;
-  data->scale = object->GetRenderScale();
-  data->transform = object->GetLocalMatrix();
-  return data->model ? 1 : 0;
 }
 
 void WorldFramePickInstallCollision() {
