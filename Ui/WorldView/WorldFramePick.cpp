@@ -110,7 +110,7 @@ void CWorldPick::Release(CModelRecord* record) {
   if (record->model && ModelHooks().modelRelease) ModelHooks().modelRelease(record->model);
   record->model = nullptr;
   record->guid = 0;
-  m_free.LinkNode(record, BTPL_LINK_BEFORE);
+  m_free.LinkNode(record, BTPL_LINK_AFTER);
 }
 
 void CWorldPick::ReleaseCandidates() {
@@ -145,12 +145,14 @@ uint32_t CWorldPick::CollectModelHits(const C3Vector& p0, const C3Vector& p1, ui
   CModelRecord* next = nullptr;
   for (CModelRecord* record = m_candidates.Head(); record; record = next) {
     next = m_candidates.Next(record);
-    // The object may have gone since the frame that placed its model.
+    // The object may have gone since the frame that placed its model. The bounds
+    // come before the view test, which needs the object's matrix: most candidates
+    // lie off the segment.
     CGObject_C* object = ClntObjMgrFindObject(record->guid);
-    bool hit = object && object->IsSelectable() && s_hooks.modelIsVisible &&
-               s_hooks.modelIsVisible(record->model, CameraRelativeMatrix(object, camera), record->scale) &&
-               s_hooks.modelIntersectBounds &&
-               s_hooks.modelIntersectBounds(record->model, record->scale, p0, p1, &record->distance);
+    bool hit = object && object->IsSelectable() && s_hooks.modelIntersectBounds &&
+               s_hooks.modelIntersectBounds(record->model, record->scale, p0, p1, &record->distance) &&
+               s_hooks.modelIsVisible &&
+               s_hooks.modelIsVisible(record->model, CameraRelativeMatrix(object, camera), record->scale);
     if (!hit) {
       Release(record);
     } else if (WorldPickIsObjectPickable(object, filter)) {
