@@ -3,6 +3,7 @@
 // object, a position or nothing.
 #include "Base/ScreenUnits.h"
 #include "CSimpleTop.h"
+#include "Camera/Camera.h"
 #include "Cursor/Cursor.h"
 #include "GameUI.h"
 #include "GameUIWorldClick.h"
@@ -16,7 +17,9 @@ using NQuorrel::C3Vector;
 namespace {
 
 // The camera's projection and view for the frame's rectangle.
-void WorldFrameSetupCamera(CGWorldFrame*) {}
+void WorldFrameSetupCamera(CGWorldFrame* frame) {
+  if (frame->m_camera) frame->m_camera->SetupProjectionAndView(frame->m_rect);
+}
 
 // The segment from the near to the far clipping plane under (x, y) of the frame's
 // rectangle, in world space; false outside the rectangle.
