@@ -50,6 +50,11 @@ int32_t ObjectRenderCallback(CGWorldFrame* frame, uint32_t pass, uint64_t guid) 
   return 1;
 }
 
+void WorldFrameObjectVisible(uint32_t state, const uint32_t ownerValues[3]) {
+  if (state != 1) return;
+  ObjectRenderCallback(CGWorldFrame::GetCurrent(), state, uint64_t(ownerValues[0]) | uint64_t(ownerValues[1]) << 32);
+}
+
 void WorldFramePickInstallCollision() {
   WORLDQUERYMODELHOOKS hooks = WorldQueryModelHooks();
   hooks.entityQuery = EntityQuery;

@@ -14,6 +14,11 @@ class CGWorldFrame;
 // model, is left. Without a frame the model is drawn unrecorded. Returns 1.
 int32_t ObjectRenderCallback(CGWorldFrame* frame, uint32_t pass, uint64_t guid);
 
+// The world's visibility report of one object (its GUID in the first two owner
+// values): an object seen this frame (state 1) is drawn for the current world
+// frame. The world's object-visibility entry while the world frame shows.
+void WorldFrameObjectVisible(uint32_t state, const uint32_t ownerValues[3]);
+
 // The world's segment and facet queries ask the objects' collision through
 // ObjectCollisionCallback while installed.
 void WorldFramePickInstallCollision();
