@@ -1,5 +1,7 @@
 #include "WorldView.h"
 
+#include "Camera/CameraWorldFrameHooks.h"
+#include "Camera/InputControl.h"
 #include "FrameXML.h"
 #include "GameUIWorldViewHooks.h"
 #include "ObjectMgrClient.h"
@@ -7,6 +9,21 @@
 #include "WorldFrameInternal.h"
 
 namespace {
+
+void RegisterScriptFunctions() { InputControlRegisterScriptFunctions(); }
+void UnregisterScriptFunctions() { InputControlUnregisterScriptFunctions(); }
+
+void InputControlReset() { CGInputControl::GetActive()->Reset(); }
+
+CGCamera* ActiveCamera() { return CGWorldFrame::GetCurrent() ? CGWorldFrame::GetActiveCamera() : nullptr; }
+
+void SetCameraAlpha(uint8_t alpha) {
+  if (CGWorldFrame::GetCurrent()) CGWorldFrame::SetCameraAlpha(alpha);
+}
+
+void HandleClick(uint32_t button, uint32_t time) {
+  if (CGWorldFrame::GetCurrent()) CGWorldFrame::HandleClick(button, time);
+}
 
 void RegisterFrameTypes() { FrameXMLRegisterFactory("WorldFrame", CGWorldFrame::CreateWorldFrame); }
 
@@ -36,7 +53,20 @@ void WorldViewInstall() {
   ui.enterWorld = EnterWorld;
   ui.leaveWorld = LeaveWorld;
   ui.addFadeOutObject = AddFadeOutObject;
+  ui.registerScriptFunctions = RegisterScriptFunctions;
+  ui.unregisterScriptFunctions = UnregisterScriptFunctions;
+  ui.inputControlReset = InputControlReset;
+  ui.inputControlSetActiveMover = CGInputControl::SetActiveMover;
+  ui.inputControlClearActiveMover = CGInputControl::ClearActiveMover;
   GameUIWorldViewSetHooks(&ui);
+  CAMERAWORLDFRAMEHOOKS camera = {};
+  camera.setCameraAlpha = SetCameraAlpha;
+  camera.activeCamera = ActiveCamera;
+  camera.handleClick = HandleClick;
+  CameraSetWorldFrameHooks(&camera);
 }
 
-void WorldViewRemove() { GameUIWorldViewSetHooks(nullptr); }
+void WorldViewRemove() {
+  CameraSetWorldFrameHooks(nullptr);
+  GameUIWorldViewSetHooks(nullptr);
+}
