@@ -1,7 +1,6 @@
 #include "WorldView.h"
 
 #include "Camera/CameraWorldFrameHooks.h"
-#include "Camera/InputControl.h"
 #include "FrameXML.h"
 #include "GameUIWorldViewHooks.h"
 #include "ObjectMgrClient.h"
@@ -9,11 +8,6 @@
 #include "WorldFrameInternal.h"
 
 namespace {
-
-void RegisterScriptFunctions() { InputControlRegisterScriptFunctions(); }
-void UnregisterScriptFunctions() { InputControlUnregisterScriptFunctions(); }
-
-void InputControlReset() { CGInputControl::GetActive()->Reset(); }
 
 CGCamera* ActiveCamera() { return CGWorldFrame::GetCurrent() ? CGWorldFrame::GetActiveCamera() : nullptr; }
 
@@ -53,11 +47,6 @@ void WorldViewInstall() {
   ui.enterWorld = EnterWorld;
   ui.leaveWorld = LeaveWorld;
   ui.addFadeOutObject = AddFadeOutObject;
-  ui.registerScriptFunctions = RegisterScriptFunctions;
-  ui.unregisterScriptFunctions = UnregisterScriptFunctions;
-  ui.inputControlReset = InputControlReset;
-  ui.inputControlSetActiveMover = CGInputControl::SetActiveMover;
-  ui.inputControlClearActiveMover = CGInputControl::ClearActiveMover;
   GameUIWorldViewSetHooks(&ui);
   CAMERAWORLDFRAMEHOOKS camera = {};
   camera.setCameraAlpha = SetCameraAlpha;
