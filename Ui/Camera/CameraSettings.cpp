@@ -44,7 +44,7 @@ bool CheckValue(CVar*, const char*, const char* newValue, uintptr_t check) {
   if (check == CHECK_ANGLE) return InRange(value, -90.0f, 90.0f);
   // The near clip as it is now.
   CVar* nearclip = CVar_Lookup("nearclip");
-  float nearClip = CGCamera::VarFloat(nearclip, kDefaultNearClip);
+  float nearClip = nearclip && nearclip->m_stringValue ? nearclip->m_floatValue : kDefaultNearClip;
   return InRange(value, nearClip + kMinDistanceBeyondNear, CAMERA_MAX_DISTANCE);
 }
 
