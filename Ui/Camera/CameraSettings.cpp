@@ -1,7 +1,5 @@
-// The camera's configuration variables, their range checks and the collision command.
-#include "Camera/Camera.h"
+// The camera's configuration variables and their range checks.
 #include "Camera/CameraControls.h"
-#include "ConsoleCommand.h"
 #include "ConsoleOutput.h"
 #include "ConsoleVar.h"
 #include "SStr.h"
@@ -48,10 +46,6 @@ bool CheckValue(CVar*, const char*, const char* newValue, uintptr_t check) {
   return InRange(value, nearClip + kMinDistanceBeyondNear, CAMERA_MAX_DISTANCE);
 }
 
-int32_t ClipCommand(const char* command, const char* arguments) {
-  return CGCamera::CameraClipCommand(command, arguments) ? 1 : 0;
-}
-
 }  // namespace
 
 void CameraRegisterCVars() {
@@ -61,14 +55,3 @@ void CameraRegisterCVars() {
 }
 
 void CameraUnregisterCVars() {}
-
-bool CGCamera::CameraClipCommand(const char*, const char* arguments) {
-  if (arguments && arguments[0])
-    s_cameraClip = SStrToInt(arguments) != 0;
-  else
-    s_cameraClip = !s_cameraClip;
-  return true;
-}
-
-void CameraRegisterClipCommand() { ConsoleCommandRegister("cameraClip", ClipCommand, CATEGORY_DEBUG, nullptr); }
-void CameraUnregisterClipCommand() { ConsoleCommandUnregister("cameraClip"); }

@@ -154,6 +154,18 @@ TEST_F(CameraControlsTest, ViewArgumentsOutsideOneToFiveDoNothing) {
     Run(code);
   EXPECT_EQ(m_camera->GetView(), 1u);
   EXPECT_EQ(m_camera->m_flags, uint32_t(1 | CGCamera::FLAG_PITCH_SETTLED));
+  // The script's views are the camera's plus one.
+  Run("SetView(3)");
+  EXPECT_EQ(m_camera->GetView(), 2u);
+  Run("NextView() NextView() NextView()");
+  EXPECT_EQ(m_camera->GetView(), 4u);
+  Run("PrevView()");
+  EXPECT_EQ(m_camera->GetView(), 3u);
+  m_camera->m_distanceEase.target = 7.0f;
+  Run("SaveView(2)");
+  EXPECT_EQ(m_camera->m_views[1].distance, 7.0f);
+  Run("ResetView(2)");
+  EXPECT_FLOAT_EQ(m_camera->m_views[1].distance, 5.55f);
 }
 
 TEST_F(CameraControlsTest, WithoutTheInputControlOrACameraTheFunctionsDoNothing) {
@@ -237,13 +249,11 @@ TEST_F(CameraControlsTest, CameraClipTogglesOrTakesItsArgument) {
     int32_t on;
   } cases[] = {{"cameraClip", 0},   {"cameraClip", 1},   {"cameraClip 0", 0},
                {"cameraClip 0", 0}, {"cameraClip 7", 1}, {"cameraClip abc", 0}};
-  CameraRegisterClipCommand();
   CGCamera::s_cameraClip = 1;
   for (const auto& c : cases) {
     ConsoleCommandExecute(c.line, false);
     EXPECT_EQ(CGCamera::s_cameraClip != 0, c.on != 0) << c.line;
   }
-  CameraUnregisterClipCommand();
   CGCamera::s_cameraClip = 1;
 }
 
