@@ -229,6 +229,8 @@ void GameUIRegisterScriptFunctions() {
   // The spell book's casts and the spell code's functions.
   SpellBookCastRegisterScriptFunctions();
   if (GameUISpell().registerScriptFunctions) GameUISpell().registerScriptFunctions();
+  // The camera's and the input control's.
+  if (GameUIWorldView().registerScriptFunctions) GameUIWorldView().registerScriptFunctions();
   UIBindingsRegisterScriptFunctions();
   TutorialsRegisterScriptFunctions();
   ChatFrameRegisterScriptFunctions();
@@ -242,6 +244,7 @@ void GameUIRegisterScriptFunctions() {
 void GameUIUnregisterScriptFunctions() {
   SpellBookCastUnregisterScriptFunctions();
   if (GameUISpell().unregisterScriptFunctions) GameUISpell().unregisterScriptFunctions();
+  if (GameUIWorldView().unregisterScriptFunctions) GameUIWorldView().unregisterScriptFunctions();
   UIBindingsUnregisterScriptFunctions();
   TutorialsUnregisterScriptFunctions();
   ChatFrameUnregisterScriptFunctions();

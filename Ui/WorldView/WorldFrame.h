@@ -85,13 +85,17 @@ public:
 
   // The paint's world sequence (the layer-0 callback, param the frame).
   static void RenderCallback(void* param);
-  void OnWorldUpdate();
+  // False when there is nothing to follow (no camera target and no player yet).
+  bool OnWorldUpdate();
   void OnWorldRender();
   void UpdateWorldParams();
   void UpdatePlayerFade(float dt);
   void ApplyPlayerAlpha();
   void StartPlayerFade();
   void AnimateObjects();
+  // What lies under the mouse (normalised screen position): the cursor, the
+  // mouse-over object and the player's mouse-over.
+  void HoverTest(float normX, float normY);
 
   // Static accessors (the frame must exist).
   static CGWorldFrame* GetCurrent() { return s_currentWorldFrame; }
