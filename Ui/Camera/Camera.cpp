@@ -221,7 +221,8 @@ void CGCamera::SetFixedFieldOfView(uint32_t degrees) {
   }
   SetView(0);
   m_pitch = 0.0f;
-  m_fov = float(degrees) * kDegrees;
+  // The projection takes an angle below half a turn.
+  m_fov = float(degrees < 179 ? degrees : 179) * kDegrees;
   m_flags |= FLAG_FIXED_FOV;
 }
 
@@ -354,8 +355,10 @@ float CGCamera::SmoothFacing(float facing, bool moved) {
 }
 
 void CGCamera::SetupProjectionAndView(const NQuorrel::CRect& rect) {
+  // An empty frame keeps the last aspect: the projection needs a positive one.
   float height = rect.maxy - rect.miny;
-  if (height != 0.0f) m_aspect = (rect.maxx - rect.minx) / height;
+  float aspect = height != 0.0f ? (rect.maxx - rect.minx) / height : 0.0f;
+  if (aspect > 0.0f && std::isfinite(aspect)) m_aspect = aspect;
   NQuorrel::C44Matrix projection, view;
   GxuXformCreateProjection(m_fov, m_aspect, m_nearClip, m_farClip, &projection);
   GxXformSetProjection(projection);
