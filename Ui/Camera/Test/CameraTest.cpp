@@ -15,6 +15,7 @@
 #include "ObjectClasses.h"
 #include "ObjectMgrClient.h"
 #include "ObjectTestUtil.h"
+#include "Sound/SoundInterface.h"
 #include "TableRows.h"
 #include "WorldQuery.h"
 
@@ -31,6 +32,7 @@ uint32_t s_now;
 float s_hit;  // fraction of the collision segment hit; below 0 nothing is hit
 std::vector<NQuorrel::CFacet> s_facets;
 std::vector<uint8_t> s_alpha;
+uint32_t s_liquid;
 
 bool Intersect(const C3Vector&, const C3Vector&, float* t, uint32_t) {
   if (s_hit < 0.0f) return false;
@@ -44,8 +46,7 @@ bool Facets(const CWorldQueryHull&, CWorldFacetResult* result, uint32_t) {
   return true;
 }
 
-const CAMERAWORLDQUERIES kWorld = {Intersect, Facets, [](const C3Vector&) { return CAMERA_NO_LIQUID; },
-                                   [] { return s_now; }};
+const CAMERAWORLDQUERIES kWorld = {Intersect, Facets, [](const C3Vector&) { return s_liquid; }, [] { return s_now; }};
 
 void LoadShakes() {
   static bool loaded = false;
@@ -70,6 +71,7 @@ protected:
     s_hit = -1.0f;
     s_facets.clear();
     s_alpha.clear();
+    s_liquid = CAMERA_NO_LIQUID;
     CameraSetWorldQueries(&kWorld);
     CAMERAWORLDFRAMEHOOKS frame = {};
     frame.setCameraAlpha = [](uint8_t a) { s_alpha.push_back(a); };
@@ -230,6 +232,16 @@ TEST_F(CameraTest, ATransportThatIsNoTransportIsIgnored) {
   EXPECT_EQ(m_camera->m_relativeTo, 0u);
   At(s_now + 1);
   EXPECT_NEAR(Distance(), 5.55f, 1e-4f);
+}
+
+TEST_F(CameraTest, TheSoundLayerHearsWhenTheCameraGoesUnderALiquid) {
+  EXPECT_EQ(SoundInterfaceGetUnderwater(), 0);
+  s_liquid = 2;
+  At(s_now + 1);
+  EXPECT_EQ(SoundInterfaceGetUnderwater(), 1);
+  s_liquid = CAMERA_NO_LIQUID;
+  At(s_now + 1);
+  EXPECT_EQ(SoundInterfaceGetUnderwater(), 0);
 }
 
 }  // namespace
