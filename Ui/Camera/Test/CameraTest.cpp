@@ -7,10 +7,12 @@
 #include <cmath>
 #include <vector>
 
+#include "CGGameObject_C.h"
 #include "Camera/Camera.h"
 #include "Camera/CameraWorld.h"
 #include "Camera/CameraWorldFrameHooks.h"
 #include "DBClient.h"
+#include "GameObjectDefs.h"
 #include "Model/ModelHooks.h"
 #include "ObjectClasses.h"
 #include "ObjectMgrClient.h"
@@ -223,6 +225,31 @@ TEST_F(CameraTest, AYawTargetMoreThanHalfATurnAwayGoesTheShortWay) {
   m_camera->m_yawOffset = 6.0f;
   m_camera->SetYawTarget(0.1f, 0.0f, s_now);
   EXPECT_NEAR(m_camera->m_yawEase.target, 0.1f + 6.2831853f, 1e-5f);
+}
+
+TEST_F(CameraTest, BoardingAndLeavingATransportKeepsTheWorldOrientation) {
+  const uint64_t kLift = 0xF110000000000200ull;
+  Move at;
+  at.facing = 1.0f;
+  objtest::DispatchUpdate(&m_client, {Create(kLift, 5, at,
+                                             {{6 + GAMEOBJECT_WORD_FLAGS, GO_FLAG_TRANSPORT},
+                                              {6 + GAMEOBJECT_WORD_ROTATION + 3, FloatBits(1.0f)},
+                                              {6 + GAMEOBJECT_WORD_TYPE_ID, GAMEOBJECT_TYPE_GENERIC}},
+                                             0x2)});
+  CGObject_C* lift = ClntObjMgrFindObject(kLift);
+  ASSERT_NE(lift, nullptr);
+  float facing = lift->GetFacing();
+  ASSERT_GT(facing, 0.1f);
+  m_camera->m_yaw = 2.0f;
+  m_camera->SetFacing(2.0f, 0.0f, 0.0f);
+  C3Vector before = m_camera->GetForward();
+  m_camera->SetTransport(kLift);
+  EXPECT_EQ(m_camera->m_relativeTo, kLift);
+  EXPECT_NEAR(m_camera->m_yaw, 2.0f - facing, 1e-5f);
+  EXPECT_NEAR((m_camera->GetForward() - before).Mag(), 0.0f, 1e-5f);
+  m_camera->SetTransport(0);
+  EXPECT_NEAR(m_camera->m_yaw, 2.0f, 1e-5f);
+  EXPECT_NEAR((m_camera->GetForward() - before).Mag(), 0.0f, 1e-5f);
 }
 
 TEST_F(CameraTest, ATransportThatIsNoTransportIsIgnored) {
