@@ -62,6 +62,11 @@ void LoadShakes() {
                         {3, tablerows::FloatBits(36.0f)},
                         {4, tablerows::FloatBits(0.25f)},
                         {5, tablerows::FloatBits(10.0f)}});
+  // A row of no number for its amplitude.
+  tablerows::Row(rows, {{0, int32_t(kShakeRow + 1)},
+                        {2, 2},
+                        {3, tablerows::FloatBits(std::nanf(""))},
+                        {5, tablerows::FloatBits(10.0f)}});
   tablerows::Load(&g_cameraShakesDB, rows);
 }
 
@@ -203,8 +208,11 @@ TEST_F(CameraTest, ShakesWeakenBeyondNineYardsAndStopPastEighty) {
     At(s_now + 1000);
     EXPECT_NEAR(m_camera->GetPosition().z - still.z, c.factor, 1e-3f) << c.away << " yards";
   }
-  m_camera->AddShake(kShakeRow + 1, m_camera->GetPosition());
-  EXPECT_EQ(m_camera->m_shakes.Head(), nullptr) << "no row, no shake";
+  At(s_now + 10000);
+  for (uint32_t row : {kShakeRow + 1, kShakeRow + 2}) {
+    m_camera->AddShake(row, m_camera->GetPosition());
+    EXPECT_EQ(m_camera->m_shakes.Head(), nullptr) << "row " << row << ": no shake";
+  }
 }
 
 TEST_F(CameraTest, ClosingInBelowAThirtySixthOfAYardTurnsToFirstPerson) {
