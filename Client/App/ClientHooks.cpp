@@ -30,6 +30,7 @@
 #include "GameUI.h"
 #include "GameUIServices.h"
 #include "GameUITarget.h"
+#include "GameUIWorldClick.h"
 #include "Movement.h"
 #include "Net/NetClient.h"
 #include "ObjectClasses.h"
@@ -369,6 +370,8 @@ void InstallWorld() {
   ui.accountDataSave = AccountDataSave;
   // The hub's target state and unit functions.
   ui.targetGuid = GameUIGetTarget;
+  // The object under the mouse in the world.
+  ui.mouseoverGuid = GameUIGetMouseOver;
   ui.enumObjects = EnumObjects;
   ui.objectPosition = ObjectXyz;
   ui.objectName = ObjectName;
