@@ -4,15 +4,16 @@
 
 #include "Base/ScreenUnits.h"
 #include "CGObject_C.h"
+#include "Camera/Camera.h"
 #include "CSimpleTop.h"
 #include "ChatFrame.h"
 #include "ClientServices/ClientServices.h"
-#include "ClientWorldView.h"
 #include "ConsoleVar.h"
 #include "DayNight.h"
 #include "DayNightSkyDraw.h"
 #include "FrameScriptEvents.h"
 #include "GameTime.h"
+#include "GameUIWorldClick.h"
 #include "Gx/GxApi/GxApi.h"
 #include "Map.h"
 #include "MapLight.h"
@@ -31,6 +32,8 @@
 #include "WorldFrame.h"
 #include "WorldFrameHooks.h"
 #include "WorldFrameInternal.h"
+#include "WorldFramePick.h"
+#include "WorldFramePickRender.h"
 #include "WorldMapObjCalls.h"
 #include "WorldModelCalls.h"
 #include "WorldScene.h"
@@ -57,13 +60,6 @@ struct SAVEDXFORMS {
 const NQuorrel::C3Vector* CameraPosition() { return &g_worldFrameView.position; }
 const NQuorrel::C3Vector* CameraForward() { return &g_worldFrameView.forward; }
 HCAMERA ActiveCamera() { return g_worldFrameView.camera; }
-
-// The world scene's visibility report for one object (its GUID in the first two
-// owner values): state 1 draws it.
-void ObjectVisible(uint32_t state, const uint32_t ownerValues[3]) {
-  if (state != 1) return;
-  ObjectRenderCallback(state, uint64_t(ownerValues[0]) | uint64_t(ownerValues[1]) << 32);
-}
 
 CGUnit_C* AsUnit(CGObject_C* object) {
   return object && object->IsA(TYPEMASK_UNIT) ? static_cast<CGUnit_C*>(object) : nullptr;
@@ -146,7 +142,12 @@ void WorldFrameViewUpdate() {
 void WorldFrameInstallWorldHooks(bool install) {
   static const WORLDFRAMEHOOKS kHooks = {CameraPosition, CameraForward, ActiveCamera};
   WorldFrameSetHooks(install ? &kHooks : nullptr);
-  if (!install) WorldMapObjSetHooks(nullptr);
+  if (install) {
+    WorldFramePickInstallCollision();
+  } else {
+    WorldFramePickRemoveCollision();
+    WorldMapObjSetHooks(nullptr);
+  }
 }
 
 void CGWorldFrame::RenderCallback(void* param) {
@@ -163,6 +164,7 @@ bool CGWorldFrame::OnWorldUpdate() {
   WorldFrameIdleCheck(now);
   // The camera's target: when it is gone the active player takes its place; with
   // neither (the world before the player's create block) there is nothing to show.
+  if (m_camera) m_camera->Update();
   CGObject_C* target = ClntObjMgrFindObject(g_worldFrameView.target);
   if (!target) {
     target = ClntObjMgrFindObject(ClntObjMgrGetActivePlayer());
@@ -187,10 +189,11 @@ bool CGWorldFrame::OnWorldUpdate() {
   UpdateWorldParams();
   UpdatePlayerFade(m_lastElapsed);
   m_frameTime = now;
+  PortraitUpdateDirty();
   AnimateObjects();
   CWorld::SetFrameTime(m_lastElapsed, now);
   WORLDMAPOBJHOOKS hooks = {};
-  hooks.objectVisible = ObjectVisible;
+  hooks.objectVisible = WorldFrameObjectVisible;
   WorldMapObjSetHooks(&hooks);
   NQuorrel::C3Vector followed = target->GetPosition();
   CWorld::Update(&g_worldFrameView.position, &g_worldFrameView.lookAt, &followed);
@@ -219,7 +222,11 @@ void CGWorldFrame::UpdateWorldParams() {
 }
 
 void CGWorldFrame::AnimateObjects() {
-  // The objects are animated and placed as the world scene draws them.
+  // The candidates describe the last frame only; the objects themselves are
+  // animated and placed as the world scene draws them.
+  CWorldPick pick(this);
+  pick.ReleaseCandidates();
+  pick.ReleaseRejected();
 }
 
 void CGWorldFrame::OnWorldRender() {

@@ -1,6 +1,5 @@
 #include "WorldView.h"
 
-#include "Camera/CameraControls.h"
 #include "Camera/CameraWorldFrameHooks.h"
 #include "Camera/InputControl.h"
 #include "FrameXML.h"
@@ -10,6 +9,21 @@
 #include "WorldFrameInternal.h"
 
 namespace {
+
+void RegisterScriptFunctions() { InputControlRegisterScriptFunctions(); }
+void UnregisterScriptFunctions() { InputControlUnregisterScriptFunctions(); }
+
+void InputControlReset() { CGInputControl::GetActive()->Reset(); }
+
+CGCamera* ActiveCamera() { return CGWorldFrame::GetCurrent() ? CGWorldFrame::GetActiveCamera() : nullptr; }
+
+void SetCameraAlpha(uint8_t alpha) {
+  if (CGWorldFrame::GetCurrent()) CGWorldFrame::SetCameraAlpha(alpha);
+}
+
+void HandleClick(uint32_t button, uint32_t time) {
+  if (CGWorldFrame::GetCurrent()) CGWorldFrame::HandleClick(button, time);
+}
 
 void RegisterFrameTypes() { FrameXMLRegisterFactory("WorldFrame", CGWorldFrame::CreateWorldFrame); }
 
@@ -30,31 +44,6 @@ void AddFadeOutObject(uint64_t guid, uint8_t alpha) {
   CGWorldFrame::AddFadeOutObject(ClntObjMgrFindObject(guid), alpha);
 }
 
-// ---- the camera and the input control ----
-
-void RegisterCameraAndInputFunctions() {
-  CameraRegisterScriptFunctions();
-  InputControlRegisterScriptFunctions();
-}
-
-void UnregisterCameraAndInputFunctions() {
-  CameraUnregisterScriptFunctions();
-  InputControlUnregisterScriptFunctions();
-}
-
-void InputControlReset() {
-  if (InputControlExists()) CGInputControl::GetActive()->Reset();
-}
-
-void InstallCameraHooks() {
-  CAMERAWORLDFRAMEHOOKS camera = CameraWorldFrame();
-  camera.activeCamera = [] { return CGWorldFrame::GetCurrent() ? CGWorldFrame::GetActiveCamera() : nullptr; };
-  camera.handleClick = [](uint32_t button, uint32_t time) {
-    if (CGWorldFrame::GetCurrent()) CGWorldFrame::HandleClick(button, time);
-  };
-  CameraSetWorldFrameHooks(&camera);
-}
-
 }  // namespace
 
 void WorldViewInstall() {
@@ -64,13 +53,17 @@ void WorldViewInstall() {
   ui.enterWorld = EnterWorld;
   ui.leaveWorld = LeaveWorld;
   ui.addFadeOutObject = AddFadeOutObject;
-  ui.registerScriptFunctions = RegisterCameraAndInputFunctions;
-  ui.unregisterScriptFunctions = UnregisterCameraAndInputFunctions;
+  ui.registerScriptFunctions = RegisterScriptFunctions;
+  ui.unregisterScriptFunctions = UnregisterScriptFunctions;
   ui.inputControlReset = InputControlReset;
   ui.inputControlSetActiveMover = CGInputControl::SetActiveMover;
   ui.inputControlClearActiveMover = CGInputControl::ClearActiveMover;
   GameUIWorldViewSetHooks(&ui);
-  InstallCameraHooks();
+  CAMERAWORLDFRAMEHOOKS camera = {};
+  camera.setCameraAlpha = SetCameraAlpha;
+  camera.activeCamera = ActiveCamera;
+  camera.handleClick = HandleClick;
+  CameraSetWorldFrameHooks(&camera);
 }
 
 void WorldViewRemove() {
