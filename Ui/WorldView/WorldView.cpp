@@ -1,5 +1,6 @@
 #include "WorldView.h"
 
+#include "Camera/CameraControls.h"
 #include "Camera/CameraWorldFrameHooks.h"
 #include "Camera/InputControl.h"
 #include "FrameXML.h"
@@ -10,8 +11,14 @@
 
 namespace {
 
-void RegisterScriptFunctions() { InputControlRegisterScriptFunctions(); }
-void UnregisterScriptFunctions() { InputControlUnregisterScriptFunctions(); }
+void RegisterScriptFunctions() {
+  CameraRegisterScriptFunctions();
+  InputControlRegisterScriptFunctions();
+}
+void UnregisterScriptFunctions() {
+  CameraUnregisterScriptFunctions();
+  InputControlUnregisterScriptFunctions();
+}
 
 void InputControlReset() { CGInputControl::GetActive()->Reset(); }
 
