@@ -10,6 +10,7 @@ set), then a 32-bit opcode. After the character login, test_world_social answers
 import hashlib
 import os
 import struct
+import sys
 import threading
 import time
 
@@ -20,6 +21,9 @@ from test_world_objects import Objects
 from test_world_social import Social
 from test_world_time import WorldTime
 from test_world_units import Units
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "SampleInstall"))
+import sample_world  # noqa: E402
 
 SMSG_AUTH_CHALLENGE, CMSG_AUTH_SESSION, SMSG_AUTH_RESPONSE = 490, 491, 492
 CMSG_CHAR_CREATE, CMSG_CHAR_ENUM, CMSG_CHAR_DELETE = 54, 55, 56
@@ -38,21 +42,7 @@ MAX_NAME = 12
 CLIENT_BUILD = 3810
 
 
-SPAWN_FILE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "SampleInstall", "SampleSpawn.txt")
-
-
-def read_spawn(path=SPAWN_FILE):
-    # "name value" lines: map, x, y, z, facing ('#' starts a comment).
-    spawn = {}
-    with open(path) as f:
-        for line in f:
-            if line.strip() and not line.startswith("#"):
-                name, value = line.split()
-                spawn[name] = int(value) if name == "map" else float(value)
-    return spawn
-
-
-SPAWN = read_spawn()
+SPAWN = sample_world.SPAWN
 # The zone of the character list's entries (the sample has no zone table).
 SPAWN_ZONE = 12
 
