@@ -16,6 +16,7 @@ import time
 
 import test_world_transport
 from test_world_combat import Combat, player_fields
+from test_world_mirror import Mirror
 from test_world_moves import Moves
 from test_world_objects import Objects
 from test_world_social import Social
@@ -205,6 +206,7 @@ class World:
         objects = None
         units = None
         combat = None
+        mirror = None
         seed = struct.unpack("<I", os.urandom(4))[0]
         if self.mode == "disorder":
             # Character answers and an auth answer before anything was asked.
@@ -287,6 +289,9 @@ class World:
                 with send_lock:
                     conn.sendall(update_message(units.create_blocks()))
                 units.after_login()
+                mirror = Mirror(send, self.log, peer, SPAWN, character, (move_block, create_block, player_fields))
+                with send_lock:
+                    conn.sendall(update_message(mirror.create_blocks()))
                 social = Social(send, self.log, peer, self.account_data, own)
                 social.after_login()
                 WorldTime(send, self.log, peer, self.mode).after_login()
@@ -309,6 +314,8 @@ class World:
             elif units and units.handle(opcode, body):
                 pass
             elif social and social.handle(opcode, body):
+                pass
+            elif mirror and mirror.handle(opcode, body):
                 pass
             elif moves and moves.handle(opcode, body):
                 pass
