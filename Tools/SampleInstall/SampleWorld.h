@@ -32,3 +32,35 @@
 #define SAMPLE_BIND_MOUSEWHEELUP "CAMERAZOOMIN"
 #define SAMPLE_BIND_MOUSEWHEELDOWN "CAMERAZOOMOUT"
 #define SAMPLE_BIND_END "NEXTVIEW"
+
+// The world's sounds (SoundEntries rows of SampleWorldTables.cpp, their tones by
+// sample_media.py below Sound\): footsteps on the sample's ground (terrain sound
+// id 1 of TerrainTypeSounds, the ground's TerrainType row 0) for creature footstep
+// id 1, dry and in water; a weapon swing, plain and critical, for every swing size;
+// the pond's still water (liquid type 0); the torch beside the spawn, an emitter
+// (flag 0x200, looping) its model starts with a "$DSL" event; a human's spoken error
+// for the error speech kinds below, with an annoyed line of three files; a human's
+// cheer (voice macro category 9).
+#define SAMPLE_SOUND_FOOTSTEP 10u
+#define SAMPLE_SOUND_FOOTSTEP_SPLASH 11u
+#define SAMPLE_SOUND_SWING 12u
+#define SAMPLE_SOUND_SWING_CRIT 13u
+#define SAMPLE_SOUND_WATER_STILL 14u
+#define SAMPLE_SOUND_TORCH 15u
+#define SAMPLE_SOUND_ERROR 16u
+#define SAMPLE_SOUND_ERROR_ANNOYED 17u
+#define SAMPLE_SOUND_CHEER 18u
+#define SAMPLE_SOUND_ERROR_ANNOYED_FILES 3u
+#define SAMPLE_TERRAIN_SOUND_GROUND 1u
+#define SAMPLE_CREATURE_FOOTSTEP 1u
+// The error speech kinds the sample speaks: no target, out of range.
+#define SAMPLE_ERROR_SPEECH_NO_TARGET 45u
+#define SAMPLE_ERROR_SPEECH_OUT_OF_RANGE 10u
+#define SAMPLE_VOICE_CHEER 9u
+// The torch: a wooden post of its own colour (unshaded), 2 yards ahead of the spawn
+// and 3 to its right, and the camera shake row the sample's tables carry.
+#define SAMPLE_TORCH_MODEL "World\\Sample\\Doodads\\Torch.mdx"
+#define SAMPLE_TORCH_COLOUR 0x6E5032u
+#define SAMPLE_TORCH_AHEAD 2.0f
+#define SAMPLE_TORCH_RIGHT 3.0f
+#define SAMPLE_CAMERA_SHAKE 1u
