@@ -1,6 +1,8 @@
 #include "WorldView.h"
 
+#include "Camera/CameraControls.h"
 #include "Camera/CameraWorldFrameHooks.h"
+#include "Camera/InputControl.h"
 #include "FrameXML.h"
 #include "GameUIWorldViewHooks.h"
 #include "ObjectMgrClient.h"
@@ -8,6 +10,19 @@
 #include "WorldFrameInternal.h"
 
 namespace {
+
+void RegisterScriptFunctions() {
+  CameraRegisterScriptFunctions();
+  InputControlRegisterScriptFunctions();
+}
+void UnregisterScriptFunctions() {
+  CameraUnregisterScriptFunctions();
+  InputControlUnregisterScriptFunctions();
+}
+
+void InputControlReset() {
+  if (InputControlExists()) CGInputControl::GetActive()->Reset();
+}
 
 CGCamera* ActiveCamera() { return CGWorldFrame::GetCurrent() ? CGWorldFrame::GetActiveCamera() : nullptr; }
 
@@ -27,6 +42,7 @@ void SetCameraTarget(uint64_t guid) {
 
 void EnterWorld(const float position[3]) {
   g_worldFrameView.entry = NQuorrel::C3Vector(position[0], position[1], position[2]);
+  g_worldFrameView.position = g_worldFrameView.entry;
 }
 
 void LeaveWorld() {
@@ -47,11 +63,22 @@ void WorldViewInstall() {
   ui.enterWorld = EnterWorld;
   ui.leaveWorld = LeaveWorld;
   ui.addFadeOutObject = AddFadeOutObject;
+  ui.registerScriptFunctions = RegisterScriptFunctions;
+  ui.unregisterScriptFunctions = UnregisterScriptFunctions;
+  ui.inputControlReset = InputControlReset;
+  ui.inputControlSetActiveMover = CGInputControl::SetActiveMover;
+  ui.inputControlClearActiveMover = CGInputControl::ClearActiveMover;
   GameUIWorldViewSetHooks(&ui);
   CAMERAWORLDFRAMEHOOKS camera = {};
   camera.setCameraAlpha = SetCameraAlpha;
   camera.activeCamera = ActiveCamera;
   camera.handleClick = HandleClick;
+  camera.onFreeLookStart = [] {
+    if (CGWorldFrame::GetCurrent()) CGWorldFrame::OnFreeLookStart();
+  };
+  camera.onFreeLookEnd = [] {
+    if (CGWorldFrame::GetCurrent()) CGWorldFrame::OnFreeLookEnd();
+  };
   CameraSetWorldFrameHooks(&camera);
 }
 
