@@ -12,7 +12,6 @@
 #include "ClientServices/SupportInfo.h"
 #include "ClientSpellHooks.h"
 #include "ClientWorld.h"
-#include "ClientWorldView.h"
 #include "ClntMovement.h"
 #include "ConsoleText.h"
 #include "ConsoleVar.h"
@@ -31,6 +30,7 @@
 #include "GameUI.h"
 #include "GameUIServices.h"
 #include "GameUITarget.h"
+#include "GameUIWorldClick.h"
 #include "Movement.h"
 #include "Net/NetClient.h"
 #include "ObjectClasses.h"
@@ -51,6 +51,8 @@
 #include "UnitMovement.h"
 #include "UnitReaction.h"
 #include "UnitTracking.h"
+#include "WorldFrame.h"
+#include "WorldView.h"
 
 namespace {
 
@@ -368,6 +370,8 @@ void InstallWorld() {
   ui.accountDataSave = AccountDataSave;
   // The hub's target state and unit functions.
   ui.targetGuid = GameUIGetTarget;
+  // The object under the mouse in the world.
+  ui.mouseoverGuid = GameUIGetMouseOver;
   ui.enumObjects = EnumObjects;
   ui.objectPosition = ObjectXyz;
   ui.objectName = ObjectName;
@@ -387,6 +391,7 @@ void InstallWorld() {
   ClientPlayerUiHooks(&ui);
   GameUIWorldSetHooks(&ui);
   ClientSpellHooksInstall();
+  WorldViewInstall();
 }
 
 // The tables whose answers come from the modules beside them: the caches' link to
@@ -419,6 +424,7 @@ void ClientHooksInstall() {
 
 void ClientHooksRemove() {
   RemoveProviders();
+  WorldViewRemove();
   ClientSpellHooksRemove();
   GameUIWorldSetHooks(nullptr);
   ClientWorldSetHooks(nullptr);
