@@ -4,6 +4,7 @@
 #include "Base/EngineInit.h"
 #include "Base/Status.h"
 #include "CGlueMgr.h"
+#include "Camera/CameraControls.h"
 #include "ClientServices/ClientServices.h"
 #include "ClientSettings.h"
 #include "ClientWorld.h"
@@ -126,7 +127,7 @@ const CLIENTSTEP s_initializeGame[] = {
     {"GlueMgrInitialize", GlueStart},
     {"SetGlueScreen(login)", GlueLoginScreen},
     {"InputControlInitialize", nullptr},
-    {"CameraRegisterCVars", nullptr},
+    {"CameraRegisterCVars", CameraRegisterCVars},
     {"SpellVisualsInitialize", nullptr},
     {"NameFilterInitialize", ClientNameFilterStart},
     {"EventRegister(ClientPollNetwork)", PollRegister},
@@ -135,7 +136,7 @@ const CLIENTSTEP s_initializeGame[] = {
 const CLIENTSTEP s_destroyGame[] = {
     {"NameFilterDestroy", ClientNameFilterStop},
     {"SpellVisualsShutdown", nullptr},
-    {"CameraUnregisterCVars", nullptr},
+    {"CameraUnregisterCVars", CameraUnregisterCVars},
     {"InputControlDestroy", nullptr},
     {"GlueMgrDestroy", GlueStop},
     {"DBCache_UnregisterHandlers", DBCache_UnregisterHandlers},

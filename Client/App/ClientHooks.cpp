@@ -5,6 +5,7 @@
 #include "AccountData/AccountData.h"
 #include "CGObject_C.h"
 #include "CGlueMgr.h"
+#include "Camera/Camera.h"
 #include "ChatFrame.h"
 #include "ClientObjectHooks.h"
 #include "ClientPlayerHooks.h"
@@ -318,7 +319,11 @@ void InstallObjects() {
   units.scriptEventsWatchUnit = WatchUnit;
   units.triggerTutorial = TriggerTutorial;
   units.signalUnitEvent = SignalUnitEvent;
-  units.activeMoverCleared = UnitClearActiveMover;
+  // The camera leaves any transport with the mover.
+  units.activeMoverCleared = [] {
+    UnitClearActiveMover();
+    CameraActiveSetTransport(0);
+  };
   units.getReaction = UnitGetReaction;
   units.canAttack = UnitCanAttack;
   units.isPvPFlagged = UnitIsPvPFlagged;
