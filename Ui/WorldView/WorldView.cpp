@@ -1,5 +1,6 @@
 #include "WorldView.h"
 
+#include "Camera/CameraControls.h"
 #include "Camera/CameraWorldFrameHooks.h"
 #include "Camera/InputControl.h"
 #include "FrameXML.h"
@@ -10,8 +11,14 @@
 
 namespace {
 
-void RegisterScriptFunctions() { InputControlRegisterScriptFunctions(); }
-void UnregisterScriptFunctions() { InputControlUnregisterScriptFunctions(); }
+void RegisterScriptFunctions() {
+  InputControlRegisterScriptFunctions();
+  CameraRegisterScriptFunctions();
+}
+void UnregisterScriptFunctions() {
+  InputControlUnregisterScriptFunctions();
+  CameraUnregisterScriptFunctions();
+}
 
 void InputControlReset() { CGInputControl::GetActive()->Reset(); }
 
@@ -19,6 +26,14 @@ CGCamera* ActiveCamera() { return CGWorldFrame::GetCurrent() ? CGWorldFrame::Get
 
 void SetCameraAlpha(uint8_t alpha) {
   if (CGWorldFrame::GetCurrent()) CGWorldFrame::SetCameraAlpha(alpha);
+}
+
+void FreeLookStart() {
+  if (CGWorldFrame::GetCurrent()) CGWorldFrame::OnFreeLookStart();
+}
+
+void FreeLookEnd() {
+  if (CGWorldFrame::GetCurrent()) CGWorldFrame::OnFreeLookEnd();
 }
 
 void HandleClick(uint32_t button, uint32_t time) {
@@ -63,6 +78,8 @@ void WorldViewInstall() {
   camera.setCameraAlpha = SetCameraAlpha;
   camera.activeCamera = ActiveCamera;
   camera.handleClick = HandleClick;
+  camera.onFreeLookStart = FreeLookStart;
+  camera.onFreeLookEnd = FreeLookEnd;
   CameraSetWorldFrameHooks(&camera);
 }
 
