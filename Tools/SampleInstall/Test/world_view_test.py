@@ -224,8 +224,8 @@ def steers(s):
                "a %d pixel right-button drag turned the facing by %.3f (%.3f expected)"
                % (DRAG_PIXELS, turned, expected))
     last = turned_by(before, facings[-1])
-    glue.check(-0.01 < turned - last < FACING_SENT_STEP + 0.01, "the last MSG_MOVE_SET_FACING of the drag turned %.3f of %.3f"
-               % (last, turned))
+    glue.check(-0.01 < turned - last < FACING_SENT_STEP + 0.01,
+               "the last MSG_MOVE_SET_FACING of the drag turned %.3f of %.3f" % (last, turned))
 
 
 def looks_around(s):
