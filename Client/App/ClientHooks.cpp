@@ -5,7 +5,6 @@
 #include "AccountData/AccountData.h"
 #include "CGObject_C.h"
 #include "CGlueMgr.h"
-#include "Camera/Camera.h"
 #include "ChatFrame.h"
 #include "ClientObjectHooks.h"
 #include "ClientPlayerHooks.h"
@@ -319,11 +318,7 @@ void InstallObjects() {
   units.scriptEventsWatchUnit = WatchUnit;
   units.triggerTutorial = TriggerTutorial;
   units.signalUnitEvent = SignalUnitEvent;
-  // The camera leaves any transport with the mover.
-  units.activeMoverCleared = [] {
-    UnitClearActiveMover();
-    CameraActiveSetTransport(0);
-  };
+  units.activeMoverCleared = UnitClearActiveMover;
   units.getReaction = UnitGetReaction;
   units.canAttack = UnitCanAttack;
   units.isPvPFlagged = UnitIsPvPFlagged;

@@ -302,6 +302,11 @@ void ClientObjectWorldHooksInstall() {
 // ---- the units' marks in the world
 
 void ClientUnitWorldHooks(UNITCLIENTHOOKS* units) {
+  // The camera leaves any transport with the active mover.
+  units->activeMoverCleared = [] {
+    UnitClearActiveMover();
+    CameraActiveSetTransport(0);
+  };
   units->worldGetEntityLiquid = [](void* entity, int32_t* liquidType, float* level) {
     int32_t flag;
     NQuorrel::C3Vector surface;
