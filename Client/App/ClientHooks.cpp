@@ -5,7 +5,6 @@
 #include "AccountData/AccountData.h"
 #include "CGObject_C.h"
 #include "CGlueMgr.h"
-#include "Camera/Camera.h"
 #include "Camera/InputControl.h"
 #include "ChatFrame.h"
 #include "ClientObjectHooks.h"
@@ -320,11 +319,7 @@ void InstallObjects() {
   units.scriptEventsWatchUnit = WatchUnit;
   units.triggerTutorial = TriggerTutorial;
   units.signalUnitEvent = SignalUnitEvent;
-  // The camera leaves any transport with the mover.
-  units.activeMoverCleared = [] {
-    UnitClearActiveMover();
-    CameraActiveSetTransport(0);
-  };
+  units.activeMoverCleared = UnitClearActiveMover;
   units.getReaction = UnitGetReaction;
   units.canAttack = UnitCanAttack;
   units.isPvPFlagged = UnitIsPvPFlagged;

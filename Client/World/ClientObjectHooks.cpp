@@ -135,6 +135,8 @@ void GameObjectHooksInstall() {
   hooks.playAnimation = [](uint64_t, HMODEL model, uint32_t animation, uint32_t) {
     ModelSetSequence(model, animation, 0);
   };
+  // The camera's shakes of a spell effect's row.
+  hooks.cameraShake = CameraActivePlayEffectShakes;
   hooks.displayGameError = GameObjectDisplayGameError;
   hooks.worldAddObject = GameObjectWorldAddObject;
   hooks.factionTemplateGetReaction = FactionTemplateGetReaction;
@@ -142,8 +144,6 @@ void GameObjectHooksInstall() {
   hooks.worldFrameAddFadeOutObject = [](uint64_t guid, uint8_t alpha) {
     if (GameUIWorldView().addFadeOutObject) GameUIWorldView().addFadeOutObject(guid, alpha);
   };
-  // The camera's shakes of a spell effect's row.
-  hooks.cameraShake = CameraActivePlayEffectShakes;
   GameObjectClientSetHooks(&hooks);
 }
 
@@ -302,6 +302,11 @@ void ClientObjectWorldHooksInstall() {
 // ---- the units' marks in the world
 
 void ClientUnitWorldHooks(UNITCLIENTHOOKS* units) {
+  // The camera leaves any transport with the active mover.
+  units->activeMoverCleared = [] {
+    UnitClearActiveMover();
+    CameraActiveSetTransport(0);
+  };
   units->worldGetEntityLiquid = [](void* entity, int32_t* liquidType, float* level) {
     int32_t flag;
     NQuorrel::C3Vector surface;
