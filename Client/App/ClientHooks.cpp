@@ -12,7 +12,6 @@
 #include "ClientServices/SupportInfo.h"
 #include "ClientSpellHooks.h"
 #include "ClientWorld.h"
-#include "ClientWorldView.h"
 #include "ClntMovement.h"
 #include "ConsoleText.h"
 #include "ConsoleVar.h"
@@ -52,6 +51,7 @@
 #include "UnitMovement.h"
 #include "UnitReaction.h"
 #include "UnitTracking.h"
+#include "WorldFrame.h"
 #include "WorldView.h"
 
 namespace {

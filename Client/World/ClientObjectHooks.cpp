@@ -4,7 +4,6 @@
 #include "ClientObjectSelection.h"
 #include "ClientServices/ClientServices.h"
 #include "ClientUnitOverlays.h"
-#include "ClientWorldView.h"
 #include "DBClient.h"
 #include "DynamicObjectClientHooks.h"
 #include "FrameScript/FrameScript.h"
@@ -14,6 +13,7 @@
 #include "GameObjectMapObj.h"
 #include "GameUI.h"
 #include "GameUIServices.h"
+#include "GameUIWorldViewHooks.h"
 #include "ItemClientHooks.h"
 #include "LoadingScreen.h"
 #include "MapEntity.h"
@@ -138,7 +138,7 @@ void GameObjectHooksInstall() {
   hooks.factionTemplateGetReaction = FactionTemplateGetReaction;
   hooks.startMoveToGameObject = UnitStartMoveToGameObjectOf;
   hooks.worldFrameAddFadeOutObject = [](uint64_t guid, uint8_t alpha) {
-    CGWorldFrame::AddFadeOutObject(ClntObjMgrFindObject(guid), alpha);
+    if (GameUIWorldView().addFadeOutObject) GameUIWorldView().addFadeOutObject(guid, alpha);
   };
   GameObjectClientSetHooks(&hooks);
 }

@@ -6,9 +6,17 @@
 
 #include <cstdint>
 
+class CGCamera;
+
 struct CAMERAWORLDFRAMEHOOKS {
   // The camera: the followed target's alpha (0 hides it, 255 shows it fully).
   void (*setCameraAlpha)(uint8_t alpha);
+
+  // ---- the input control ----
+  // The world frame's camera (null while there is none), and a click in the world
+  // at a time (button 1 selects, 4 acts).
+  CGCamera* (*activeCamera)();
+  void (*handleClick)(uint32_t button, uint32_t time);
 };
 
 // Installs the table (copied); null restores the empty one.

@@ -85,7 +85,8 @@ public:
 
   // The paint's world sequence (the layer-0 callback, param the frame).
   static void RenderCallback(void* param);
-  void OnWorldUpdate();
+  // False when there is nothing to follow (no camera target and no player yet).
+  bool OnWorldUpdate();
   void OnWorldRender();
   void UpdateWorldParams();
   void UpdatePlayerFade(float dt);

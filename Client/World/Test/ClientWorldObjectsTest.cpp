@@ -1,6 +1,5 @@
-// The world view's objects on the recording model: the drawing step's order and
-// its early ends, the fading models of objects that left, the projection to the
-// screen, and what an object's model is created with.
+// The world's objects on the recording model: the drawing step's order and its
+// early ends, and what an object's model is created with.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -57,7 +56,6 @@ protected:
     recmodel::Rec().calls.clear();
   }
   void TearDown() override {
-    CGWorldFrame::ClearFadeOutObjects();
     objtest::LeaveWorld();
     recmodel::Uninstall();
     WorldFrameSetHooks(nullptr);
@@ -94,62 +92,6 @@ TEST_F(ClientWorldObjectsTest, TheDrawingStepAnimatesPlacesAndQueuesTheModel) {
   ObjectRenderCallback(1, kUnit + 1);
   EXPECT_TRUE(recmodel::Rec().calls.empty());
   m_unit->SetFlag(OBJFLAG_DISABLED, false);
-}
-
-TEST_F(ClientWorldObjectsTest, ALeavingObjectsModelFadesOutOverTwoSecondsThenIsReleased) {
-  CGWorldFrame::AddFadeOutObject(m_unit, 255);
-  CGWorldFrame::AddFadeOutObject(m_unit, 100);  // already fading
-  CGWorldFrame::AddFadeOutObject(nullptr, 100);
-  EXPECT_EQ(CGWorldFrame::FadeOutCount(), 1u);
-  // The object goes; the fade keeps its model.
-  objtest::Dispatch(&m_client, Message(170, Bytes().u64(kUnit)));
-  EXPECT_EQ(recmodel::Rec().Live(), 1u);
-
-  struct Step {
-    uint32_t after;
-    std::vector<std::string> calls;
-  };
-  const Step steps[] = {
-      {0, {"setAlpha m1 255", "setWorldTransform m1 10,20,30 1 -1", "addToScene m1 0"}},
-      {1000, {"setAlpha m1 127", "setWorldTransform m1 10,20,30 1 -1", "addToScene m1 0"}},
-      {2000, {"setAlpha m1 0", "setWorldTransform m1 10,20,30 1 -1", "addToScene m1 0"}},
-      {2001, {"release m1"}},
-      {3000, {}},
-  };
-  uint32_t start = objtest::g_now;
-  for (const Step& step : steps) {
-    objtest::g_now = start + step.after;
-    recmodel::Rec().calls.clear();
-    CGWorldFrame::RenderFadeOutObjects();
-    EXPECT_EQ(ViewCalls(), step.calls) << step.after;
-  }
-  EXPECT_EQ(CGWorldFrame::FadeOutCount(), 0u);
-  EXPECT_EQ(recmodel::Rec().Live(), 0u);
-}
-
-TEST_F(ClientWorldObjectsTest, LeavingTheWorldReleasesTheFadingModels) {
-  CGWorldFrame::AddFadeOutObject(m_unit, 255);
-  objtest::Dispatch(&m_client, Message(170, Bytes().u64(kUnit)));
-  CGWorldFrame::ClearFadeOutObjects();
-  EXPECT_EQ(CGWorldFrame::FadeOutCount(), 0u);
-  EXPECT_EQ(recmodel::Rec().Live(), 0u);
-}
-
-// Before any frame the projection is the identity about the eye at the origin.
-TEST(ClientWorldToScreen, PointsMapIntoTheScreensDiagonalUnitsAndStayOnIt) {
-  struct Case {
-    NQuorrel::C3Vector point;
-    float x, y;
-  };
-  const Case cases[] = {
-      {{0.0f, 0.0f, 0.0f}, 0.4f, 0.3f},  {{-1.0f, -1.0f, 0.0f}, 0.0f, 0.0f},   {{50.0f, 0.0f, 0.0f}, 0.8f, 0.3f},
-      {{0.0f, 50.0f, 0.0f}, 0.4f, 0.6f}, {{-50.0f, -50.0f, 0.0f}, 0.0f, 0.0f},
-  };
-  for (const Case& c : cases) {
-    NQuorrel::C2Vector p = CGWorldFrame::WorldToScreen(c.point);
-    EXPECT_NEAR(p.x, c.x, 1e-4) << c.point.x << "," << c.point.y;
-    EXPECT_NEAR(p.y, c.y, 1e-4) << c.point.x << "," << c.point.y;
-  }
 }
 
 TEST(ObjectModelCreateOptions, TypesGetTheirFlagsAndVocabularies) {

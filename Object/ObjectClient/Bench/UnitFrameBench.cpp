@@ -42,10 +42,10 @@ MODELHOOKS NullModels() {
 UNITOVERLAYHOOKS PlateHooks() {
   UNITOVERLAYHOOKS h = {};
   h.cameraTarget = [] { return kPlayer; };
+  // A plain projection onto the screen's middle: the plates' own work is measured.
   h.worldToScreen = [](const NQuorrel::C3Vector& point, float* x, float* y) {
-    NQuorrel::C2Vector p = CGWorldFrame::WorldToScreen(point);
-    *x = p.x;
-    *y = p.y;
+    *x = 0.4f + point.y * 0.001f;
+    *y = 0.3f + point.z * 0.001f;
     return true;
   };
   return h;

@@ -1,0 +1,47 @@
+// What the world frame's files share: its settings and the follow camera that
+// stands in for the game camera.
+#pragma once
+
+#include <cstdint>
+
+#include "Base/Base.h"
+#include "Quorrel/C3Vector.h"
+
+class CVar;
+class CGObject_C;
+
+struct WORLDFRAMECVARS {
+  CVar* playerFadeMouseOver = nullptr;
+  CVar* playerFadeInRate = nullptr;
+  CVar* playerFadeOutRate = nullptr;
+  CVar* playerFadeOutAlpha = nullptr;
+  CVar* soundListenerAtCharacter = nullptr;
+  CVar* ffx = nullptr;
+};
+extern WORLDFRAMECVARS g_worldFrameCVars;
+
+// The follow camera: 8 yards behind and 3 above the followed object, looking at
+// a point 1.5 above it; at the entry position (facing +x) while nothing is followed.
+struct WORLDFRAMEVIEW {
+  HCAMERA camera = nullptr;
+  uint64_t target = 0;
+  NQuorrel::C3Vector entry;
+  NQuorrel::C3Vector position;
+  NQuorrel::C3Vector forward = NQuorrel::C3Vector(1.0f, 0.0f, 0.0f);
+  NQuorrel::C3Vector lookAt;
+};
+extern WORLDFRAMEVIEW g_worldFrameView;
+
+NQuorrel::C3Vector WorldFrameEye(const NQuorrel::C3Vector& followed, float facing);
+// Places the view behind the camera's target (or the entry position).
+void WorldFrameViewUpdate();
+// Sitting down after 5 idle minutes (the check needs a standing player that is not
+// auto-moving), logging out after 30 (not while a logout is pending).
+void WorldFrameIdleCheck(uint32_t now);
+// The listener at the character (the active mover, else the active player) when
+// SoundListenerAtCharacter is on (left where it is without a unit), else at the camera.
+void WorldFramePlaceListener();
+// The world's camera table, filled while a world frame exists.
+void WorldFrameInstallWorldHooks(bool install);
+// The position to follow for an object, or false.
+bool WorldFrameObjectPlace(CGObject_C* object, NQuorrel::C3Vector* position, float* facing);

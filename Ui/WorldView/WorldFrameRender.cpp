@@ -1,0 +1,254 @@
+// The world frame's paint: the world sequence its layer-0 callback runs.
+#include <cmath>
+#include <cstring>
+
+#include "Base/ScreenUnits.h"
+#include "CGObject_C.h"
+#include "CSimpleTop.h"
+#include "ChatFrame.h"
+#include "ClientServices/ClientServices.h"
+#include "ClientWorldView.h"
+#include "ConsoleVar.h"
+#include "DayNight.h"
+#include "DayNightSkyDraw.h"
+#include "FrameScriptEvents.h"
+#include "GameTime.h"
+#include "Gx/GxApi/GxApi.h"
+#include "Map.h"
+#include "MapLight.h"
+#include "Movement.h"
+#include "ObjectClasses.h"
+#include "ObjectMgrClient.h"
+#include "Os/OsTime.h"
+#include "Os/W32/OsSound.h"
+#include "Quorrel/CRect.h"
+#include "Services/Camera/Camera.h"
+#include "Services/DataMgr/DataMgr.h"
+#include "UnitBowstrings.h"
+#include "UnitDisplayFrame.h"
+#include "UnitMovement.h"
+#include "World.h"
+#include "WorldFrame.h"
+#include "WorldFrameHooks.h"
+#include "WorldFrameInternal.h"
+#include "WorldMapObjCalls.h"
+#include "WorldModelCalls.h"
+#include "WorldScene.h"
+
+WORLDFRAMEVIEW g_worldFrameView;
+
+namespace {
+
+constexpr float kBehind = 8.0f;
+constexpr float kAbove = 3.0f;
+
+struct SAVEDXFORMS {
+  NQuorrel::C44Matrix projection, view;
+  SAVEDXFORMS() {
+    GxXformProjection(&projection);
+    GxXformView(&view);
+  }
+  ~SAVEDXFORMS() {
+    GxXformSetProjection(projection);
+    GxXformSetView(view);
+  }
+};
+
+const NQuorrel::C3Vector* CameraPosition() { return &g_worldFrameView.position; }
+const NQuorrel::C3Vector* CameraForward() { return &g_worldFrameView.forward; }
+HCAMERA ActiveCamera() { return g_worldFrameView.camera; }
+
+// The world scene's visibility report for one object (its GUID in the first two
+// owner values): state 1 draws it.
+void ObjectVisible(uint32_t state, const uint32_t ownerValues[3]) {
+  if (state != 1) return;
+  ObjectRenderCallback(state, uint64_t(ownerValues[0]) | uint64_t(ownerValues[1]) << 32);
+}
+
+CGUnit_C* AsUnit(CGObject_C* object) {
+  return object && object->IsA(TYPEMASK_UNIT) ? static_cast<CGUnit_C*>(object) : nullptr;
+}
+
+}  // namespace
+
+void WorldFrameIdleCheck(uint32_t now) {
+  CSimpleTop* top = CSimpleTop::s_instance;
+  if (!top) return;
+  uint32_t idle = now - top->m_lastInputTick;
+  if (idle >= CGWorldFrame::kIdleLogoutMs) {
+    if (ClientServices_IsLogoutPending()) return;
+    const char* text = FrameScript_GetText("IDLE_MESSAGE", -1, 0);
+    AddChatMessage(text, CHAT_SYSTEM, nullptr, 0, nullptr, nullptr, nullptr);
+    ClientServices_RequestLogout(false);
+  } else if (idle >= CGWorldFrame::kIdleSitMs) {
+    CGUnit_C* player = AsUnit(ClntObjMgrFindObject(ClntObjMgrGetActivePlayer()));
+    if (player && player->GetStandState() == 0 && !player->IsAutoMoving()) player->SetStandState(1);
+  }
+}
+
+void WorldFramePlaceListener() {
+  CVar* atCharacter = g_worldFrameCVars.soundListenerAtCharacter;
+  const NQuorrel::C3Vector up(0.0f, 0.0f, 1.0f);
+  if (atCharacter && atCharacter->m_intValue) {
+    uint64_t guid = UnitGetActiveMover();
+    CGObject_C* object = ClntObjMgrFindObject(guid ? guid : ClntObjMgrGetActivePlayer());
+    CGUnit_C* unit = AsUnit(object);
+    if (!unit) return;
+    NQuorrel::C3Vector at = unit->GetPosition();
+    at.z += unit->m_modelHeight * unit->GetRenderScale();
+    float facing = unit->GetFacing();
+    const NQuorrel::C3Vector still(0.0f, 0.0f, 0.0f);
+    OsSoundSetListener(at, &still, NQuorrel::C3Vector(std::cos(facing), std::sin(facing), 0.0f), up);
+    return;
+  }
+  OsSoundSetListener(g_worldFrameView.position, nullptr, g_worldFrameView.forward, up);
+}
+
+namespace {
+
+// The terrain is lit by the map's outdoor light, camera-relative as everything the
+// world draws.
+void Light() {
+  if (!CMap::s_globalLight) return;
+  CGxLight light = CMap::s_globalLight->m_light;
+  light.m_isEnabled = 1;
+  GxLightSet(0, light, g_worldFrameView.position, 1);
+  GxRsSet(GxRs_SceneAmbient, light.m_ambColor);
+  GxRsSet(GxRs_Lighting, 1);
+}
+
+}  // namespace
+
+NQuorrel::C3Vector WorldFrameEye(const NQuorrel::C3Vector& followed, float facing) {
+  return NQuorrel::C3Vector(followed.x - kBehind * std::cos(facing), followed.y - kBehind * std::sin(facing),
+                            followed.z + kAbove);
+}
+
+bool WorldFrameObjectPlace(CGObject_C* object, NQuorrel::C3Vector* position, float* facing) {
+  if (!object) return false;
+  *position = object->GetPosition();
+  *facing = object->GetFacing();
+  return true;
+}
+
+void WorldFrameViewUpdate() {
+  WORLDFRAMEVIEW& v = g_worldFrameView;
+  NQuorrel::C3Vector followed = v.entry;
+  float facing = 0.0f;
+  WorldFrameObjectPlace(ClntObjMgrFindObject(v.target), &followed, &facing);
+  v.position = WorldFrameEye(followed, facing);
+  v.lookAt = NQuorrel::C3Vector(followed.x, followed.y, followed.z + kAbove * 0.5f);
+  NQuorrel::C3Vector look = v.lookAt - v.position;
+  float length = look.Mag();
+  if (length > 0.0f) v.forward = look * (1.0f / length);
+}
+
+void WorldFrameInstallWorldHooks(bool install) {
+  static const WORLDFRAMEHOOKS kHooks = {CameraPosition, CameraForward, ActiveCamera};
+  WorldFrameSetHooks(install ? &kHooks : nullptr);
+  if (!install) WorldMapObjSetHooks(nullptr);
+}
+
+void CGWorldFrame::RenderCallback(void* param) {
+  CGWorldFrame* frame = static_cast<CGWorldFrame*>(param);
+  // Nothing to show before the map is loaded (the loading screen covers the wait).
+  if (!CMap::s_bActive) return;
+  SAVEDXFORMS saved;
+  if (!frame->OnWorldUpdate()) return;
+  frame->OnWorldRender();
+}
+
+bool CGWorldFrame::OnWorldUpdate() {
+  uint32_t now = MovementNow();
+  WorldFrameIdleCheck(now);
+  // The camera's target: when it is gone the active player takes its place; with
+  // neither (the world before the player's create block) there is nothing to show.
+  CGObject_C* target = ClntObjMgrFindObject(g_worldFrameView.target);
+  if (!target) {
+    target = ClntObjMgrFindObject(ClntObjMgrGetActivePlayer());
+    if (!target) return false;
+    SetCameraTarget(target);
+  }
+  WorldFrameViewUpdate();
+  CDataMgr* camera = CameraGetDataMgr(g_worldFrameView.camera);
+  DataMgrSetVectorMasked(camera, CAMERA_FIELD_POSITION, &g_worldFrameView.position, 0);
+  DataMgrSetVectorMasked(camera, CAMERA_FIELD_TARGET, &g_worldFrameView.lookAt, 0);
+  DataMgrSetFloat(camera, CAMERA_FIELD_FARCLIP, CWorld::s_farClip);
+  DataMgrSetFloat(camera, CAMERA_FIELD_NEARCLIP, CWorld::s_nearClip);
+  NQuorrel::CRect area;
+  if (!GetRect(&area) || area.maxx <= area.minx || area.maxy <= area.miny) {
+    // A zero rectangle still updates the world, at the screen's own aspect.
+    area.minx = area.miny = 0.0f;
+    area.maxx = 0.8f;
+    area.maxy = 0.6f;
+  }
+  CameraSetupWorldProjection(g_worldFrameView.camera, area);
+  WorldFramePlaceListener();
+  UpdateWorldParams();
+  UpdatePlayerFade(m_lastElapsed);
+  m_frameTime = now;
+  AnimateObjects();
+  CWorld::SetFrameTime(m_lastElapsed, now);
+  WORLDMAPOBJHOOKS hooks = {};
+  hooks.objectVisible = ObjectVisible;
+  WorldMapObjSetHooks(&hooks);
+  NQuorrel::C3Vector followed = target->GetPosition();
+  CWorld::Update(&g_worldFrameView.position, &g_worldFrameView.lookAt, &followed);
+  NQuorrel::C44Matrix viewProjection;
+  GxXformViewProjection(&viewProjection);
+  if (std::memcmp(&viewProjection, &m_viewProjection, sizeof(viewProjection)) != 0) {
+    m_renderFlags |= RENDER_VIEW_CHANGED;
+    m_viewProjection = viewProjection;
+  }
+  return true;
+}
+
+void CGWorldFrame::UpdateWorldParams() {
+  DNState* state = DayNightGetState();
+  state->minuteOfDay = g_gameTime.m_time.GetMinuteOfDay();
+  state->dayFraction = g_gameTime.GetDayFraction();
+  state->dayNumber = float(g_gameTime.m_time.GetDayNumber());
+  CGObject_C* player = ClntObjMgrFindObject(ClntObjMgrGetActivePlayer());
+  state->playerPos = player ? player->GetPosition() : g_worldFrameView.entry;
+  state->cameraPos = g_worldFrameView.position;
+  state->cameraDir = g_worldFrameView.forward;
+  state->nearDistance = 3.0f * CWorld::s_nearClip;
+  state->farClip = CWorld::s_farClip;
+  state->timeSeconds = float(OsGetMilliseconds()) * 0.001f;
+  state->elapsed = m_lastElapsed;
+}
+
+void CGWorldFrame::AnimateObjects() {
+  // The objects are animated and placed as the world scene draws them.
+}
+
+void CGWorldFrame::OnWorldRender() {
+  NQuorrel::CRect rect;
+  if (!GetRect(&rect) || rect.maxx <= rect.minx || rect.maxy <= rect.miny) return;
+  const NQuorrel::C3Vector& eye = g_worldFrameView.position;
+  NQuorrel::C3Vector ahead = eye + g_worldFrameView.forward;
+  uint32_t depth = GxRsStackOffset();
+  GxRsPush();
+  ModelSceneBegin(eye, g_worldFrameView.forward);
+  CWorld::ApplyFog();
+  Light();
+  m_renderFlags &= ~RENDER_VIEW_CHANGED;
+  CWorld::Render();
+  if (m_renderFlags & RENDER_NAMEPLATES_DIRTY) m_renderFlags &= ~RENDER_NAMEPLATES_DIRTY;
+  UnitUpdateDisplayFrames();
+  RenderFadeOutObjects(eye, ahead);
+  CWorld::RenderFootprints();
+  // The opaque models draw with a sharper texture LOD bias, then the near ground
+  // cover and the water over them; the transparent models last, sorted.
+  GxRsSet(GxRs_TexLodBias0, -1.0f);
+  ModelSceneRenderOpaque();
+  WorldSceneRenderDetailDoodads();
+  WorldSceneRenderWater();
+  ModelSceneRenderTransparent();
+  UnitDrawBowstrings(eye);
+  UnitDrawBowstringVibrations(eye);
+  DayNightDrawGlare();
+  GxRsPop();
+  GxLightEnable(0, 0);
+  BRASK_ASSERTF(GxRsStackOffset() == depth, "rsStackOffset == GxRsStackOffset()");
+}
