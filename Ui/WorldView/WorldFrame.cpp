@@ -8,6 +8,7 @@
 #include "ObjectMgrClient.h"
 #include "Services/Camera/Camera.h"
 #include "WorldFrameInternal.h"
+#include "WorldFramePick.h"
 
 CGWorldFrame* CGWorldFrame::s_currentWorldFrame = nullptr;
 WORLDFRAMECVARS g_worldFrameCVars;
@@ -54,6 +55,7 @@ CGWorldFrame::~CGWorldFrame() {
   WorldFrameInstallWorldHooks(false);
   s_currentWorldFrame = nullptr;
   ClearFadeOutObjects();
+  CWorldPick(this).FreeAll();
   if (g_worldFrameView.camera) HandleRelease(g_worldFrameView.camera);
   g_worldFrameView = WORLDFRAMEVIEW();
   s_fullScreenEffect = nullptr;

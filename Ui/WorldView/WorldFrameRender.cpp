@@ -7,7 +7,6 @@
 #include "CSimpleTop.h"
 #include "ChatFrame.h"
 #include "ClientServices/ClientServices.h"
-#include "ClientWorldView.h"
 #include "ConsoleVar.h"
 #include "DayNight.h"
 #include "DayNightSkyDraw.h"
@@ -31,6 +30,8 @@
 #include "WorldFrame.h"
 #include "WorldFrameHooks.h"
 #include "WorldFrameInternal.h"
+#include "WorldFramePick.h"
+#include "WorldFramePickRender.h"
 #include "WorldMapObjCalls.h"
 #include "WorldModelCalls.h"
 #include "WorldScene.h"
@@ -57,13 +58,6 @@ struct SAVEDXFORMS {
 const NQuorrel::C3Vector* CameraPosition() { return &g_worldFrameView.position; }
 const NQuorrel::C3Vector* CameraForward() { return &g_worldFrameView.forward; }
 HCAMERA ActiveCamera() { return g_worldFrameView.camera; }
-
-// The world scene's visibility report for one object (its GUID in the first two
-// owner values): state 1 draws it.
-void ObjectVisible(uint32_t state, const uint32_t ownerValues[3]) {
-  if (state != 1) return;
-  ObjectRenderCallback(state, uint64_t(ownerValues[0]) | uint64_t(ownerValues[1]) << 32);
-}
 
 CGUnit_C* AsUnit(CGObject_C* object) {
   return object && object->IsA(TYPEMASK_UNIT) ? static_cast<CGUnit_C*>(object) : nullptr;
@@ -190,7 +184,7 @@ bool CGWorldFrame::OnWorldUpdate() {
   AnimateObjects();
   CWorld::SetFrameTime(m_lastElapsed, now);
   WORLDMAPOBJHOOKS hooks = {};
-  hooks.objectVisible = ObjectVisible;
+  hooks.objectVisible = WorldFrameObjectVisible;
   WorldMapObjSetHooks(&hooks);
   NQuorrel::C3Vector followed = target->GetPosition();
   CWorld::Update(&g_worldFrameView.position, &g_worldFrameView.lookAt, &followed);
@@ -219,7 +213,11 @@ void CGWorldFrame::UpdateWorldParams() {
 }
 
 void CGWorldFrame::AnimateObjects() {
-  // The objects are animated and placed as the world scene draws them.
+  // The objects are animated and placed as the world scene draws them; the picking
+  // candidates are those of the frame about to be drawn.
+  CWorldPick pick(this);
+  pick.ReleaseCandidates();
+  pick.ReleaseRejected();
 }
 
 void CGWorldFrame::OnWorldRender() {
