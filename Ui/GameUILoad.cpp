@@ -229,6 +229,7 @@ void GameUIRegisterScriptFunctions() {
   // The spell book's casts and the spell code's functions.
   SpellBookCastRegisterScriptFunctions();
   if (GameUISpell().registerScriptFunctions) GameUISpell().registerScriptFunctions();
+  if (GameUIWorldView().registerScriptFunctions) GameUIWorldView().registerScriptFunctions();
   UIBindingsRegisterScriptFunctions();
   TutorialsRegisterScriptFunctions();
   ChatFrameRegisterScriptFunctions();
@@ -242,6 +243,7 @@ void GameUIRegisterScriptFunctions() {
 void GameUIUnregisterScriptFunctions() {
   SpellBookCastUnregisterScriptFunctions();
   if (GameUISpell().unregisterScriptFunctions) GameUISpell().unregisterScriptFunctions();
+  if (GameUIWorldView().unregisterScriptFunctions) GameUIWorldView().unregisterScriptFunctions();
   UIBindingsUnregisterScriptFunctions();
   TutorialsUnregisterScriptFunctions();
   ChatFrameUnregisterScriptFunctions();

@@ -17,6 +17,11 @@ struct CAMERAWORLDFRAMEHOOKS {
   // at a time (button 1 selects, 4 acts).
   CGCamera* (*activeCamera)();
   void (*handleClick)(uint32_t button, uint32_t time);
+
+  // ---- the camera controls ----
+  // Free look starts and ends.
+  void (*onFreeLookStart)();
+  void (*onFreeLookEnd)();
 };
 
 // Installs the table (copied); null restores the empty one.

@@ -1,5 +1,8 @@
 #include "WorldView.h"
 
+#include "Camera/CameraControls.h"
+#include "Camera/CameraWorldFrameHooks.h"
+#include "Camera/InputControl.h"
 #include "FrameXML.h"
 #include "GameUIWorldViewHooks.h"
 #include "ObjectMgrClient.h"
@@ -27,6 +30,31 @@ void AddFadeOutObject(uint64_t guid, uint8_t alpha) {
   CGWorldFrame::AddFadeOutObject(ClntObjMgrFindObject(guid), alpha);
 }
 
+// ---- the camera and the input control ----
+
+void RegisterCameraAndInputFunctions() {
+  CameraRegisterScriptFunctions();
+  InputControlRegisterScriptFunctions();
+}
+
+void UnregisterCameraAndInputFunctions() {
+  CameraUnregisterScriptFunctions();
+  InputControlUnregisterScriptFunctions();
+}
+
+void InputControlReset() {
+  if (InputControlExists()) CGInputControl::GetActive()->Reset();
+}
+
+void InstallCameraHooks() {
+  CAMERAWORLDFRAMEHOOKS camera = CameraWorldFrame();
+  camera.activeCamera = [] { return CGWorldFrame::GetCurrent() ? CGWorldFrame::GetActiveCamera() : nullptr; };
+  camera.handleClick = [](uint32_t button, uint32_t time) {
+    if (CGWorldFrame::GetCurrent()) CGWorldFrame::HandleClick(button, time);
+  };
+  CameraSetWorldFrameHooks(&camera);
+}
+
 }  // namespace
 
 void WorldViewInstall() {
@@ -36,7 +64,16 @@ void WorldViewInstall() {
   ui.enterWorld = EnterWorld;
   ui.leaveWorld = LeaveWorld;
   ui.addFadeOutObject = AddFadeOutObject;
+  ui.registerScriptFunctions = RegisterCameraAndInputFunctions;
+  ui.unregisterScriptFunctions = UnregisterCameraAndInputFunctions;
+  ui.inputControlReset = InputControlReset;
+  ui.inputControlSetActiveMover = CGInputControl::SetActiveMover;
+  ui.inputControlClearActiveMover = CGInputControl::ClearActiveMover;
   GameUIWorldViewSetHooks(&ui);
+  InstallCameraHooks();
 }
 
-void WorldViewRemove() { GameUIWorldViewSetHooks(nullptr); }
+void WorldViewRemove() {
+  CameraSetWorldFrameHooks(nullptr);
+  GameUIWorldViewSetHooks(nullptr);
+}
