@@ -8,6 +8,7 @@
 #include "ObjectMgrClient.h"
 #include "WorldFrame.h"
 #include "WorldFrameInternal.h"
+#include "WorldFramePickRender.h"
 
 namespace {
 
@@ -71,9 +72,11 @@ void WorldViewInstall() {
   ui.inputControlClearActiveMover = CGInputControl::ClearActiveMover;
   GameUIWorldViewSetHooks(&ui);
   InstallCameraHooks();
+  WorldFramePickInstallCollision();
 }
 
 void WorldViewRemove() {
+  WorldFramePickRemoveCollision();
   CameraSetWorldFrameHooks(nullptr);
   GameUIWorldViewSetHooks(nullptr);
 }
