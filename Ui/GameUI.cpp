@@ -238,6 +238,7 @@ void GameUILeaveWorld() {
   RUN(s_leaveWorld);
   FrameScript_SignalEvent(EVENT_PLAYER_LEAVING_WORLD);
   GameUIStep("CGWorldFrame::SetCameraTarget");
+  if (GameUIWorldView().setCameraTarget) GameUIWorldView().setCameraTarget(0);
   ResumeSounds();
 }
 

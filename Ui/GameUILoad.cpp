@@ -229,6 +229,7 @@ void GameUIRegisterScriptFunctions() {
   // The spell book's casts and the spell code's functions.
   SpellBookCastRegisterScriptFunctions();
   if (GameUISpell().registerScriptFunctions) GameUISpell().registerScriptFunctions();
+  // The camera's and the input control's.
   if (GameUIWorldView().registerScriptFunctions) GameUIWorldView().registerScriptFunctions();
   UIBindingsRegisterScriptFunctions();
   TutorialsRegisterScriptFunctions();

@@ -1,5 +1,7 @@
 #include "ClientObjectHooks.h"
 
+#include "Camera/Camera.h"
+
 #include "ClientModelHooks.h"
 #include "ClientObjectSelection.h"
 #include "ClientServices/ClientServices.h"
@@ -140,6 +142,8 @@ void GameObjectHooksInstall() {
   hooks.worldFrameAddFadeOutObject = [](uint64_t guid, uint8_t alpha) {
     if (GameUIWorldView().addFadeOutObject) GameUIWorldView().addFadeOutObject(guid, alpha);
   };
+  // The camera's shakes of a spell effect's row.
+  hooks.cameraShake = CameraActivePlayEffectShakes;
   GameObjectClientSetHooks(&hooks);
 }
 
@@ -232,6 +236,8 @@ void ItemHooksInstall() {
     return static_cast<void*>(SoundInterfacePlayObjectLoopSound(guid, int32_t(sound), fadeIn, fileIndex));
   };
   areas.soundStopFade = [](void* sound, float seconds) { OsSoundStopWithFade(static_cast<Sound*>(sound), seconds); };
+  // The camera's shake of a model event.
+  areas.cameraShake = CameraActiveAddShake;
   DynamicObjectClientSetHooks(&areas);
 }
 
@@ -276,6 +282,9 @@ void ClientObjectWorldHooksInstall() {
   ClientObjectSelectionHooks(&hooks);
   ObjectPresentationSetHooks(&hooks);
   TRANSPORTCLIENTHOOKS transports = {};
+  // The camera rides the transport its target rides.
+  transports.cameraTarget = CameraActiveTarget;
+  transports.cameraSetTransport = CameraActiveSetTransport;
   transports.crossingBegin = CrossingBegin;
   transports.crossingEnd = CrossingEnd;
   TransportClientSetHooks(&transports);

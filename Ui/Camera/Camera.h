@@ -15,8 +15,8 @@
 #include "Base/Base.h"
 #include "Camera/CSimpleCamera.h"
 #include "Model/Anim/AnimData.h"
-#include "Quorrel/C34Matrix.h"
 #include "Quorrel/C3Vector.h"
+#include "Quorrel/C44Matrix.h"
 #include "Quorrel/CRect.h"
 
 class CGObject_C;
@@ -154,20 +154,23 @@ public:
   float ClipDistanceToWorld(float x, const NQuorrel::C3Vector& p);
   // Pitch to +-1.553343, yaw into 0..2pi.
   void ClampAngles();
+  void ClearShakes();
+  // The facing of the transport the camera rides (0 without one).
+  float TransportFacing() const;
 
   // The variables' values (defaults when a variable is not registered).
   static float VarFloat(CVar* var, float fallback);
   static void LookupVars();
   // The console command "cameraClip": an argument sets the collision switch, none
   // toggles it.
-  static bool CameraClipCommand(const char* command, const char* arguments);
+  static int32_t CameraClipCommand(const char* command, const char* arguments);
 
   static CAMERAVARS s_vars;
   static int32_t s_cameraClip;
 
   HMODEL m_model = nullptr;
   HCAMERA m_modelCamera = nullptr;
-  NQuorrel::C34Matrix m_modelPlacement;
+  NQuorrel::C44Matrix m_modelPlacement;
   uint64_t m_target = 0;
   float m_targetHeight = 0.0f;
   uint32_t m_flags = 0;
@@ -192,3 +195,11 @@ public:
   uint32_t m_liquidSent = 0;
   CameraShakeList m_shakes;
 };
+
+// The world frame's camera for the object code: the followed object, the transport
+// it rides, the shakes of a CameraShakes id and of a SpellEffectCameraShakes row.
+// Each does nothing (or answers 0) while there is no camera.
+uint64_t CameraActiveTarget();
+void CameraActiveSetTransport(uint64_t transport);
+void CameraActiveAddShake(int32_t shakeId, const NQuorrel::C3Vector& point);
+void CameraActivePlayEffectShakes(int32_t row, const NQuorrel::C3Vector& point);

@@ -1,8 +1,7 @@
 // The player's hands on the game camera: the camera's configuration variables
-// (range-checked), the cameraClip collision command, and the script functions key
-// bindings and interface scripts drive the world frame's camera with. The view
-// motions, zoom and free look are CGCamera's own operations (Camera.h).
-// Main thread only.
+// (range-checked) and the script functions key bindings and interface scripts
+// drive the world frame's camera with. The view motions, zoom and free look are
+// CGCamera's own operations (Camera.h). Main thread only.
 #pragma once
 
 // Zoom-out stops here even where a view's distance variable allows more.
@@ -20,12 +19,6 @@ constexpr float CAMERA_MIN_FOLLOW_PITCH = -0.34906584f;
 // unregistration has nothing to do.
 void CameraRegisterCVars();
 void CameraUnregisterCVars();
-
-// "cameraClip" (category 0, no help): with an argument collision becomes its
-// integer value (non-zero on), without one it toggles; registered while a camera
-// exists.
-void CameraRegisterClipCommand();
-void CameraUnregisterClipCommand();
 
 // The 20 script functions (CameraZoomIn … PrevView). They act on the world frame's
 // camera (nothing without one); the zoom and move-view family also needs the input

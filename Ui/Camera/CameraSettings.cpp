@@ -1,7 +1,5 @@
-// The camera's configuration variables, their range checks and the collision command.
-#include "Camera/Camera.h"
+// The camera's configuration variables and their range checks.
 #include "Camera/CameraControls.h"
-#include "ConsoleCommand.h"
 #include "ConsoleOutput.h"
 #include "ConsoleVar.h"
 #include "SStr.h"
@@ -44,12 +42,8 @@ bool CheckValue(CVar*, const char*, const char* newValue, uintptr_t check) {
   if (check == CHECK_ANGLE) return InRange(value, -90.0f, 90.0f);
   // The near clip as it is now.
   CVar* nearclip = CVar_Lookup("nearclip");
-  float nearClip = CGCamera::VarFloat(nearclip, kDefaultNearClip);
+  float nearClip = nearclip && nearclip->m_stringValue ? nearclip->m_floatValue : kDefaultNearClip;
   return InRange(value, nearClip + kMinDistanceBeyondNear, CAMERA_MAX_DISTANCE);
-}
-
-int32_t ClipCommand(const char* command, const char* arguments) {
-  return CGCamera::CameraClipCommand(command, arguments) ? 1 : 0;
 }
 
 }  // namespace
@@ -61,14 +55,3 @@ void CameraRegisterCVars() {
 }
 
 void CameraUnregisterCVars() {}
-
-bool CGCamera::CameraClipCommand(const char*, const char* arguments) {
-  if (arguments && arguments[0])
-    s_cameraClip = SStrToInt(arguments) != 0;
-  else
-    s_cameraClip = !s_cameraClip;
-  return true;
-}
-
-void CameraRegisterClipCommand() { ConsoleCommandRegister("cameraClip", ClipCommand, CATEGORY_DEBUG, nullptr); }
-void CameraUnregisterClipCommand() { ConsoleCommandUnregister("cameraClip"); }

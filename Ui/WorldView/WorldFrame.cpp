@@ -3,8 +3,11 @@
 #include <cstring>
 
 #include "CGObject_C.h"
+#include "Camera/Camera.h"
+#include "Camera/CameraWorldFrameHooks.h"
 #include "ConsoleOutput.h"
 #include "ConsoleVar.h"
+#include "Evt/EvtApi.h"
 #include "ObjectMgrClient.h"
 #include "Services/Camera/Camera.h"
 #include "WorldFrameInternal.h"
@@ -46,16 +49,21 @@ CGWorldFrame::CGWorldFrame(CSimpleFrame* parent) : CSimpleFrame(parent) {
   EnableEvent(SIMPLE_EVENT_MOUSE, -1);
   EnableEvent(SIMPLE_EVENT_MOUSEWHEEL, -1);
   std::memset(m_heldKeys, 0, sizeof(m_heldKeys));
+  m_camera = new CGCamera;
+  BRASK_ASSERT(m_camera);
   RegisterCVars();
   g_worldFrameView.camera = CameraCreate();
   WorldFrameInstallWorldHooks(true);
 }
 
 CGWorldFrame::~CGWorldFrame() {
+  EventSetMouseMode(0, 0);
   WorldFrameInstallWorldHooks(false);
   s_currentWorldFrame = nullptr;
   ClearFadeOutObjects();
   CWorldPick(this).FreeAll();
+  delete m_camera;
+  m_camera = nullptr;
   if (g_worldFrameView.camera) HandleRelease(g_worldFrameView.camera);
   g_worldFrameView = WORLDFRAMEVIEW();
   s_fullScreenEffect = nullptr;
@@ -64,7 +72,7 @@ CGWorldFrame::~CGWorldFrame() {
 CSimpleFrame* CGWorldFrame::CreateWorldFrame(CSimpleFrame* parent) { return new CGWorldFrame(parent); }
 
 CGCamera* CGWorldFrame::GetActiveCamera() {
-  BRASK_ASSERT(s_currentWorldFrame);
+  BRASK_ASSERT(s_currentWorldFrame && s_currentWorldFrame->m_camera);
   return s_currentWorldFrame->m_camera;
 }
 
@@ -81,6 +89,7 @@ void CGWorldFrame::GetCameraForward(NQuorrel::C3Vector* forward) {
 void CGWorldFrame::SetCameraTarget(CGObject_C* object) {
   BRASK_ASSERT(s_currentWorldFrame);
   g_worldFrameView.target = object ? object->GetGUID() : 0;
+  s_currentWorldFrame->m_camera->SetTarget(object);
 }
 
 FULLSCREENEFFECT CGWorldFrame::SetFullScreenEffect(FULLSCREENEFFECT effect) {

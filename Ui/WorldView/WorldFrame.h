@@ -93,6 +93,9 @@ public:
   void ApplyPlayerAlpha();
   void StartPlayerFade();
   void AnimateObjects();
+  // What lies under the mouse (normalised screen position): the cursor, the
+  // mouse-over object and the player's mouse-over.
+  void HoverTest(float normX, float normY);
 
   // Static accessors (the frame must exist).
   static CGWorldFrame* GetCurrent() { return s_currentWorldFrame; }

@@ -1,11 +1,16 @@
 // Input that no script frame took: keys, buttons and the wheel run their key
 // bindings; the per-frame update tracks what lies under the mouse.
+#include "Base/ScreenUnits.h"
 #include "CGObject_C.h"
+#include "Camera/InputControl.h"
+#include "Cursor/Cursor.h"
 #include "CSimpleTop.h"
 #include "Evt/EvtApi.h"
+#include "GameUIWorldClick.h"
 #include "ObjectClasses.h"
 #include "ObjectMgrClient.h"
 #include "SimpleInputEvents.h"
+#include "SpellTargeting.h"
 #include "UIBindings.h"
 #include "UnitMovement.h"
 #include "WorldFrame.h"
@@ -59,6 +64,8 @@ bool CGWorldFrame::OnKeyUp(const CKeyEvent& e) {
 
 bool CGWorldFrame::OnMouseDown(const CMouseEvent& e) {
   if (CSimpleFrame::OnMouseDown(e)) return true;
+  // The hub sees the press first (a right press leaves spell targeting); it never takes it.
+  GameUIWorldMouseDown(e);
   char key[BINDING_KEY_SIZE];
   if (MouseString(EVENT_ID_MOUSEDOWN, e, key, sizeof(key))) Run(key, e.time, true);
   return true;
@@ -78,9 +85,16 @@ bool CGWorldFrame::OnMouseWheel(const CMouseEvent& e) {
   return true;
 }
 
-bool CGWorldFrame::OnMouseMove(const CMouseEvent& e) { return CSimpleFrame::OnMouseMove(e); }
+bool CGWorldFrame::OnMouseMove(const CMouseEvent& e) {
+  if (!CSimpleFrame::OnMouseMove(e)) return false;
+  CGInputControl::GetActive();
+  return true;
+}
 
-bool CGWorldFrame::OnMouseMoveRelative(const CMouseEvent&) { return true; }
+bool CGWorldFrame::OnMouseMoveRelative(const CMouseEvent& e) {
+  CGInputControl::GetActive()->OnMouseMotion(e);
+  return true;
+}
 
 void CGWorldFrame::OnLeave(bool cancelDrag) {
   CSimpleFrame::OnLeave(cancelDrag);
@@ -90,12 +104,46 @@ void CGWorldFrame::OnLeave(bool cancelDrag) {
     m_playerMouseOver = 0;
     StartPlayerFade();
   }
-  m_mouseOverObject = 0;
+  if (m_mouseOverObject) {
+    GameUIUpdateMouseOver(0, m_mouseOverObject);
+    m_mouseOverObject = 0;
+  }
+  CursorResetMode(0);
 }
 
 void CGWorldFrame::RunOnUpdate(float elapsed) {
   CSimpleFrame::RunOnUpdate(elapsed);
+  CSimpleTop* top = CSimpleTop::s_instance;
+  if (top && top->m_mouseFocus == this) HoverTest(top->m_lastMouseEvent.x, top->m_lastMouseEvent.y);
+  CGInputControl::GetActive()->Update(elapsed);
   m_lastElapsed = elapsed;
+  NpcInteractionCheckDistance();
+  CorpseCheckRange();
+}
+
+void CGWorldFrame::HoverTest(float normX, float normY) {
+  float x = 0.0f, y = 0.0f;
+  ScreenNormToDiagonal(normX, normY, &x, &y);
+  CGWorldFrameHit hit;
+  switch (HitTestPoint(x, y, &hit)) {
+    case 1:
+      OnWorldPositionUnderCursor(hit);
+      break;
+    case 2:
+      OnObjectUnderCursor(hit);
+      break;
+    default:
+      if (SpellIsTargetingActive())
+        CursorSetMode(CURSOR_KIND_CAST + CURSOR_KIND_UNABLE_OFFSET);
+      else
+        CursorResetMode(0);
+      if (m_mouseOverObject) {
+        GameUIUpdateMouseOver(0, m_mouseOverObject);
+        m_mouseOverObject = 0;
+      }
+      break;
+  }
+  CheckPlayerMouseOver(hit.distance);
 }
 
 void CGWorldFrame::BuildLayerBatch(CRenderBatch* batch, uint32_t layer) {

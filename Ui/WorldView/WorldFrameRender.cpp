@@ -4,6 +4,7 @@
 
 #include "Base/ScreenUnits.h"
 #include "CGObject_C.h"
+#include "Camera/Camera.h"
 #include "CSimpleTop.h"
 #include "ChatFrame.h"
 #include "ClientServices/ClientServices.h"
@@ -12,6 +13,7 @@
 #include "DayNightSkyDraw.h"
 #include "FrameScriptEvents.h"
 #include "GameTime.h"
+#include "GameUIWorldClick.h"
 #include "Gx/GxApi/GxApi.h"
 #include "Map.h"
 #include "MapLight.h"
@@ -140,7 +142,12 @@ void WorldFrameViewUpdate() {
 void WorldFrameInstallWorldHooks(bool install) {
   static const WORLDFRAMEHOOKS kHooks = {CameraPosition, CameraForward, ActiveCamera};
   WorldFrameSetHooks(install ? &kHooks : nullptr);
-  if (!install) WorldMapObjSetHooks(nullptr);
+  if (install) {
+    WorldFramePickInstallCollision();
+  } else {
+    WorldFramePickRemoveCollision();
+    WorldMapObjSetHooks(nullptr);
+  }
 }
 
 void CGWorldFrame::RenderCallback(void* param) {
@@ -157,6 +164,7 @@ bool CGWorldFrame::OnWorldUpdate() {
   WorldFrameIdleCheck(now);
   // The camera's target: when it is gone the active player takes its place; with
   // neither (the world before the player's create block) there is nothing to show.
+  if (m_camera) m_camera->Update();
   CGObject_C* target = ClntObjMgrFindObject(g_worldFrameView.target);
   if (!target) {
     target = ClntObjMgrFindObject(ClntObjMgrGetActivePlayer());
@@ -181,6 +189,7 @@ bool CGWorldFrame::OnWorldUpdate() {
   UpdateWorldParams();
   UpdatePlayerFade(m_lastElapsed);
   m_frameTime = now;
+  PortraitUpdateDirty();
   AnimateObjects();
   CWorld::SetFrameTime(m_lastElapsed, now);
   WORLDMAPOBJHOOKS hooks = {};
@@ -213,8 +222,8 @@ void CGWorldFrame::UpdateWorldParams() {
 }
 
 void CGWorldFrame::AnimateObjects() {
-  // The objects are animated and placed as the world scene draws them; the picking
-  // candidates are those of the frame about to be drawn.
+  // The candidates describe the last frame only; the objects themselves are
+  // animated and placed as the world scene draws them.
   CWorldPick pick(this);
   pick.ReleaseCandidates();
   pick.ReleaseRejected();

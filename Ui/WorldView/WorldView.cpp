@@ -12,6 +12,16 @@
 
 namespace {
 
+CGCamera* ActiveCamera() { return CGWorldFrame::GetCurrent() ? CGWorldFrame::GetActiveCamera() : nullptr; }
+
+void SetCameraAlpha(uint8_t alpha) {
+  if (CGWorldFrame::GetCurrent()) CGWorldFrame::SetCameraAlpha(alpha);
+}
+
+void HandleClick(uint32_t button, uint32_t time) {
+  if (CGWorldFrame::GetCurrent()) CGWorldFrame::HandleClick(button, time);
+}
+
 void RegisterFrameTypes() { FrameXMLRegisterFactory("WorldFrame", CGWorldFrame::CreateWorldFrame); }
 
 void SetCameraTarget(uint64_t guid) {
@@ -49,10 +59,9 @@ void InputControlReset() {
 
 void InstallCameraHooks() {
   CAMERAWORLDFRAMEHOOKS camera = CameraWorldFrame();
-  camera.activeCamera = [] { return CGWorldFrame::GetCurrent() ? CGWorldFrame::GetActiveCamera() : nullptr; };
-  camera.handleClick = [](uint32_t button, uint32_t time) {
-    if (CGWorldFrame::GetCurrent()) CGWorldFrame::HandleClick(button, time);
-  };
+  camera.setCameraAlpha = SetCameraAlpha;
+  camera.activeCamera = ActiveCamera;
+  camera.handleClick = HandleClick;
   CameraSetWorldFrameHooks(&camera);
 }
 
