@@ -18,6 +18,14 @@ void SetCameraAlpha(uint8_t alpha) {
   if (CGWorldFrame::GetCurrent()) CGWorldFrame::SetCameraAlpha(alpha);
 }
 
+void FreeLookStart() {
+  if (CGWorldFrame::GetCurrent()) CGWorldFrame::OnFreeLookStart();
+}
+
+void FreeLookEnd() {
+  if (CGWorldFrame::GetCurrent()) CGWorldFrame::OnFreeLookEnd();
+}
+
 void HandleClick(uint32_t button, uint32_t time) {
   if (CGWorldFrame::GetCurrent()) CGWorldFrame::HandleClick(button, time);
 }
@@ -62,6 +70,8 @@ void InstallCameraHooks() {
   camera.setCameraAlpha = SetCameraAlpha;
   camera.activeCamera = ActiveCamera;
   camera.handleClick = HandleClick;
+  camera.onFreeLookStart = FreeLookStart;
+  camera.onFreeLookEnd = FreeLookEnd;
   CameraSetWorldFrameHooks(&camera);
 }
 
