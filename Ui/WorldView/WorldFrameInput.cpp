@@ -2,9 +2,9 @@
 // bindings; the per-frame update tracks what lies under the mouse.
 #include "Base/ScreenUnits.h"
 #include "CGObject_C.h"
+#include "CSimpleTop.h"
 #include "Camera/InputControl.h"
 #include "Cursor/Cursor.h"
-#include "CSimpleTop.h"
 #include "Evt/EvtApi.h"
 #include "GameUIWorldClick.h"
 #include "ObjectClasses.h"
@@ -126,12 +126,8 @@ void CGWorldFrame::HoverTest(float normX, float normY) {
   ScreenNormToDiagonal(normX, normY, &x, &y);
   CGWorldFrameHit hit;
   switch (HitTestPoint(x, y, &hit)) {
-    case 1:
-      OnWorldPositionUnderCursor(hit);
-      break;
-    case 2:
-      OnObjectUnderCursor(hit);
-      break;
+    case 1: OnWorldPositionUnderCursor(hit); break;
+    case 2: OnObjectUnderCursor(hit); break;
     default:
       if (SpellIsTargetingActive())
         CursorSetMode(CURSOR_KIND_CAST + CURSOR_KIND_UNABLE_OFFSET);

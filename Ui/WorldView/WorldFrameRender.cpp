@@ -4,8 +4,8 @@
 
 #include "Base/ScreenUnits.h"
 #include "CGObject_C.h"
-#include "Camera/Camera.h"
 #include "CSimpleTop.h"
+#include "Camera/Camera.h"
 #include "ChatFrame.h"
 #include "ClientServices/ClientServices.h"
 #include "ConsoleVar.h"
