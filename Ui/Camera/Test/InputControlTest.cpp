@@ -127,11 +127,43 @@ protected:
 
 }  // namespace
 
-TEST_F(InputControlTest, TheTableHasItsFunctionsInOrder) {
-  ASSERT_EQ(InputControlScriptFunctionCount(), 23u);
-  EXPECT_STREQ(InputControlScriptFunctionName(0), "Jump");
-  EXPECT_STREQ(InputControlScriptFunctionName(22), "CameraOrSelectOrMoveStop");
-  EXPECT_EQ(InputControlScriptFunctionName(23), nullptr);
+// Every function the bindings call is there while registered, and gone after.
+TEST_F(InputControlTest, ScriptFunctionsComeAndGo) {
+  const char* names[] = {"Jump",
+                         "ToggleRun",
+                         "ToggleAutoRun",
+                         "MoveForwardStart",
+                         "MoveForwardStop",
+                         "MoveBackwardStart",
+                         "MoveBackwardStop",
+                         "TurnLeftStart",
+                         "TurnLeftStop",
+                         "TurnRightStart",
+                         "TurnRightStop",
+                         "StrafeLeftStart",
+                         "StrafeLeftStop",
+                         "StrafeRightStart",
+                         "StrafeRightStop",
+                         "PitchUpStart",
+                         "PitchUpStop",
+                         "PitchDownStart",
+                         "PitchDownStop",
+                         "TurnOrActionStart",
+                         "TurnOrActionStop",
+                         "CameraOrSelectOrMoveStart",
+                         "CameraOrSelectOrMoveStop"};
+  auto count = [&] {
+    std::string code = "n = 0";
+    for (const char* name : names) code += std::string(" if type(") + name + ") == 'function' then n = n + 1 end";
+    FrameScript_ExecuteText(code.c_str(), "test");
+    int n = -1;
+    FrameScript_GetGlobalInt("n", &n);
+    return n;
+  };
+  EXPECT_EQ(count(), 23);
+  InputControlUnregisterScriptFunctions();
+  EXPECT_EQ(count(), 0);
+  InputControlRegisterScriptFunctions();
 }
 
 // Key and button sequences and the movement messages they send.
