@@ -273,6 +273,21 @@ TEST_F(InputControlTest, ReleasesClickOrDrag) {
   EXPECT_TRUE(s_clicks.empty());
 }
 
+// The mouse turns only once a press has become a drag and while it moves.
+TEST_F(InputControlTest, MouseTurnsOnlyInADrag) {
+  Play({"CameraOrSelectOrMoveStart"});
+  CMouseEvent motion;
+  motion.x = 10.0f;
+  Control().OnMouseMotion(motion);
+  EXPECT_FALSE(Control().IsMouseTurning());  // under 200 ms
+  objtest::g_now += 200;
+  EXPECT_TRUE(Control().IsMouseTurning());
+  Control().m_motionFrame -= 2;  // no motion for two frames
+  EXPECT_FALSE(Control().IsMouseTurning());
+  Play({"CameraOrSelectOrMoveStop"});
+  EXPECT_TRUE(s_clicks.empty());
+}
+
 // Motion without a held bit is no drag.
 TEST_F(InputControlTest, MotionCountsOnlyWhileABitIsHeld) {
   CMouseEvent motion;
