@@ -4,6 +4,7 @@
 #include "ClientObjectSelection.h"
 #include "ClientServices/ClientServices.h"
 #include "ClientUnitOverlays.h"
+#include "Cursor/Cursor.h"
 #include "DBClient.h"
 #include "DynamicObjectClientHooks.h"
 #include "FrameScript/FrameScript.h"
@@ -140,6 +141,8 @@ void GameObjectHooksInstall() {
   hooks.worldFrameAddFadeOutObject = [](uint64_t guid, uint8_t alpha) {
     if (GameUIWorldView().addFadeOutObject) GameUIWorldView().addFadeOutObject(guid, alpha);
   };
+  // The cursor kind a lock type names.
+  hooks.cursorGetIdByName = [](const char* name) { return int32_t(CursorKindFromName(name)); };
   GameObjectClientSetHooks(&hooks);
 }
 
