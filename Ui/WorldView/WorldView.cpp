@@ -12,12 +12,12 @@
 namespace {
 
 void RegisterScriptFunctions() {
-  InputControlRegisterScriptFunctions();
   CameraRegisterScriptFunctions();
+  InputControlRegisterScriptFunctions();
 }
 void UnregisterScriptFunctions() {
-  InputControlUnregisterScriptFunctions();
   CameraUnregisterScriptFunctions();
+  InputControlUnregisterScriptFunctions();
 }
 
 void InputControlReset() { CGInputControl::GetActive()->Reset(); }
