@@ -6,7 +6,7 @@
 #include "Base/CDataStore.h"
 #include "Base/Steps.h"
 #include "ConsoleOutput.h"
-#include "Cursor.h"
+#include "Cursor/Cursor.h"
 #include "DBCacheInstances.h"
 #include "DBClient.h"
 #include "FrameScriptEvents.h"

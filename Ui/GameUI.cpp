@@ -14,6 +14,7 @@
 #include "GameUI.h"
 #include "GameUIInternal.h"
 #include "GameUIServices.h"
+#include "GameUIWorldViewHooks.h"
 #include "Os/OsTime.h"
 #include "SStr.h"
 #include "ScriptEvents.h"
@@ -215,6 +216,7 @@ void GameUIEnterWorld() {
   GameUIStep("ModelWaitForLoad");
   GameUIStep("GameUISetCameraTarget");
   GameUIStep("CGInputControl::Reset");
+  if (GameUIWorldView().inputControlReset) GameUIWorldView().inputControlReset();
   FrameScript_CollectGarbage();
   FrameScript_SignalEvent(EVENT_PLAYER_ENTERING_WORLD);
   RUN(s_enterWorld);
@@ -236,6 +238,7 @@ void GameUILeaveWorld() {
   RUN(s_leaveWorld);
   FrameScript_SignalEvent(EVENT_PLAYER_LEAVING_WORLD);
   GameUIStep("CGWorldFrame::SetCameraTarget");
+  if (GameUIWorldView().setCameraTarget) GameUIWorldView().setCameraTarget(0);
   ResumeSounds();
 }
 
@@ -259,6 +262,9 @@ void GameUISetPlayerHasControl(int32_t control) {
   s_state.playerHasControl = control;
   FrameScript_SignalEvent(control ? EVENT_PLAYER_CONTROL_GAINED : EVENT_PLAYER_CONTROL_LOST);
   GameUIStep(control ? "CGInputControl::SetActiveMover" : "CGInputControl::ClearActiveMover");
+  const GAMEUIWORLDVIEWHOOKS& view = GameUIWorldView();
+  void (*mover)() = control ? view.inputControlSetActiveMover : view.inputControlClearActiveMover;
+  if (mover) mover();
 }
 
 int32_t GameUIReload(const void* data, void* param) {

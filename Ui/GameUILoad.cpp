@@ -5,6 +5,7 @@
 #include "ChatFrame.h"
 #include "ConsoleCommand.h"
 #include "ConsoleVar.h"
+#include "Cursor/Cursor.h"
 #include "Evt/EvtApi.h"
 #include "FrameScript.h"
 #include "FrameScriptEvents.h"
@@ -15,6 +16,7 @@
 #include "GameUIServices.h"
 #include "GameUISpellHooks.h"
 #include "GameUITarget.h"
+#include "GameUIWorldViewHooks.h"
 #include "Gx/CGxDevice/CGxDevice.h"
 #include "Gx/GxApi/GxApi.h"
 #include "LoadingScreen.h"
@@ -135,7 +137,7 @@ void GameUILoadUI() {
   // The root's mouse-down hook arrives with the cursor module; the window size is
   // applied below and on each size event.
   EventRegister(EVENT_ID_SIZE, OnSizeEvent);
-  GameUIStep("CursorCreate");
+  CursorInitialize();
   // Every load starts with a fresh interpreter; the frame classes' method tables
   // hold references into the old one.
   FrameScript_UnregisterFrameClasses();
@@ -207,7 +209,7 @@ void GameUIUnloadUI() {
   state.gameTooltip = nullptr;
   delete state.root;
   state.root = nullptr;
-  GameUIStep("CursorDestroy");
+  CursorShutdown();
   GameUIUnregisterScriptFunctions();
   ConsoleCommandUnregister("script");
   ConsoleCommandUnregister("scaleui");
@@ -219,14 +221,17 @@ void GameUIUnloadUI() {
 }
 
 void RegisterGameFrameTypes() {
-  // WorldFrame, GameTooltip, Minimap, PlayerModel, TabardModel and LootButton
-  // register here with their frame classes; none of them is in this build.
+  // WorldFrame comes from the world view; GameTooltip, Minimap, PlayerModel,
+  // TabardModel and LootButton are not in this build.
+  if (GameUIWorldView().registerFrameTypes) GameUIWorldView().registerFrameTypes();
 }
 
 void GameUIRegisterScriptFunctions() {
   // The spell book's casts and the spell code's functions.
   SpellBookCastRegisterScriptFunctions();
   if (GameUISpell().registerScriptFunctions) GameUISpell().registerScriptFunctions();
+  // The camera's and the input control's.
+  if (GameUIWorldView().registerScriptFunctions) GameUIWorldView().registerScriptFunctions();
   UIBindingsRegisterScriptFunctions();
   TutorialsRegisterScriptFunctions();
   ChatFrameRegisterScriptFunctions();
@@ -241,6 +246,7 @@ void GameUIRegisterScriptFunctions() {
 void GameUIUnregisterScriptFunctions() {
   SpellBookCastUnregisterScriptFunctions();
   if (GameUISpell().unregisterScriptFunctions) GameUISpell().unregisterScriptFunctions();
+  if (GameUIWorldView().unregisterScriptFunctions) GameUIWorldView().unregisterScriptFunctions();
   UIBindingsUnregisterScriptFunctions();
   TutorialsUnregisterScriptFunctions();
   ChatFrameUnregisterScriptFunctions();

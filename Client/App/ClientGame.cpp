@@ -4,6 +4,8 @@
 #include "Base/EngineInit.h"
 #include "Base/Status.h"
 #include "CGlueMgr.h"
+#include "Camera/CameraControls.h"
+#include "Camera/InputControl.h"
 #include "ClientServices/ClientServices.h"
 #include "ClientSettings.h"
 #include "ClientWorld.h"
@@ -125,8 +127,8 @@ const CLIENTSTEP s_initializeGame[] = {
     {"GxuLightSetBucketSize", LightBuckets},
     {"GlueMgrInitialize", GlueStart},
     {"SetGlueScreen(login)", GlueLoginScreen},
-    {"InputControlInitialize", nullptr},
-    {"CameraRegisterCVars", nullptr},
+    {"InputControlInitialize", InputControlInitialize},
+    {"CameraRegisterCVars", CameraRegisterCVars},
     {"SpellVisualsInitialize", nullptr},
     {"NameFilterInitialize", ClientNameFilterStart},
     {"EventRegister(ClientPollNetwork)", PollRegister},
@@ -135,8 +137,8 @@ const CLIENTSTEP s_initializeGame[] = {
 const CLIENTSTEP s_destroyGame[] = {
     {"NameFilterDestroy", ClientNameFilterStop},
     {"SpellVisualsShutdown", nullptr},
-    {"CameraUnregisterCVars", nullptr},
-    {"InputControlDestroy", nullptr},
+    {"CameraUnregisterCVars", CameraUnregisterCVars},
+    {"InputControlDestroy", InputControlShutdown},
     {"GlueMgrDestroy", GlueStop},
     {"DBCache_UnregisterHandlers", DBCache_UnregisterHandlers},
     {"DBCacheDestroy", DBCacheDestroy},

@@ -5,6 +5,8 @@
 #include "AccountData/AccountData.h"
 #include "CGObject_C.h"
 #include "CGlueMgr.h"
+#include "Camera/Camera.h"
+#include "Camera/InputControl.h"
 #include "ChatFrame.h"
 #include "ClientObjectHooks.h"
 #include "ClientObjectSounds.h"
@@ -13,7 +15,6 @@
 #include "ClientServices/SupportInfo.h"
 #include "ClientSpellHooks.h"
 #include "ClientWorld.h"
-#include "ClientWorldView.h"
 #include "ClntMovement.h"
 #include "ConsoleText.h"
 #include "ConsoleVar.h"
@@ -32,6 +33,7 @@
 #include "GameUI.h"
 #include "GameUIServices.h"
 #include "GameUITarget.h"
+#include "GameUIWorldClick.h"
 #include "Movement.h"
 #include "Net/NetClient.h"
 #include "ObjectClasses.h"
@@ -53,6 +55,8 @@
 #include "UnitMovement.h"
 #include "UnitReaction.h"
 #include "UnitTracking.h"
+#include "WorldFrame.h"
+#include "WorldView.h"
 
 namespace {
 
@@ -318,7 +322,11 @@ void InstallObjects() {
   units.scriptEventsWatchUnit = WatchUnit;
   units.triggerTutorial = TriggerTutorial;
   units.signalUnitEvent = SignalUnitEvent;
-  units.activeMoverCleared = UnitClearActiveMover;
+  // The camera leaves any transport with the mover.
+  units.activeMoverCleared = [] {
+    UnitClearActiveMover();
+    CameraActiveSetTransport(0);
+  };
   units.getReaction = UnitGetReaction;
   units.canAttack = UnitCanAttack;
   units.isPvPFlagged = UnitIsPvPFlagged;
@@ -339,6 +347,9 @@ void InstallObjects() {
   units.playerOnStandStateChanged = PlayerMeleeStandStateChanged;
   units.playerIsAttacking = PlayerIsAttacking;
   units.playerStopAttack = PlayerMeleeStopAttack;
+  // the input control's mover
+  units.inputSyncMover = InputControlSyncActiveMover;
+  units.inputReleaseMover = InputControlReleaseActiveMover;
   ClientUnitWorldHooks(&units);
   ClientSpellUnitHooks(&units);
   ClientPlayerUnitHooks(&units);
@@ -373,6 +384,8 @@ void InstallWorld() {
   ui.accountDataSave = AccountDataSave;
   // The hub's target state and unit functions.
   ui.targetGuid = GameUIGetTarget;
+  // The object under the mouse in the world.
+  ui.mouseoverGuid = GameUIGetMouseOver;
   ui.enumObjects = EnumObjects;
   ui.objectPosition = ObjectXyz;
   ui.objectName = ObjectName;
@@ -392,6 +405,7 @@ void InstallWorld() {
   ClientPlayerUiHooks(&ui);
   GameUIWorldSetHooks(&ui);
   ClientSpellHooksInstall();
+  WorldViewInstall();
 }
 
 // The tables whose answers come from the modules beside them: the caches' link to
@@ -424,6 +438,7 @@ void ClientHooksInstall() {
 
 void ClientHooksRemove() {
   RemoveProviders();
+  WorldViewRemove();
   ClientSpellHooksRemove();
   GameUIWorldSetHooks(nullptr);
   ClientWorldSetHooks(nullptr);

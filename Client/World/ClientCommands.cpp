@@ -6,7 +6,6 @@
 #include "CGObject_C.h"
 #include "ClientWorld.h"
 #include "ClientWorldInternal.h"
-#include "ClientWorldView.h"
 #include "ConsoleCommand.h"
 #include "ConsoleOutput.h"
 #include "DBClient.h"
@@ -252,7 +251,7 @@ int32_t CmdAnimLog(const char*, const char* args) {
 
 int32_t CmdShowPlayer(const char*, const char*) {
   // Only while the world view shows the player.
-  if (!ClientWorldViewIsShown()) return 1;
+  if (!ClientWorldIsShown()) return 1;
   ConsoleWrite(PlayerToggleVisible() ? "player visible" : "player hidden", DEFAULT_COLOR);
   return 1;
 }

@@ -1,10 +1,12 @@
 #include "ClientObjectHooks.h"
 
+#include "Camera/Camera.h"
+
 #include "ClientModelHooks.h"
 #include "ClientObjectSelection.h"
 #include "ClientServices/ClientServices.h"
 #include "ClientUnitOverlays.h"
-#include "ClientWorldView.h"
+#include "Cursor/Cursor.h"
 #include "DBClient.h"
 #include "DynamicObjectClientHooks.h"
 #include "FrameScript/FrameScript.h"
@@ -14,6 +16,7 @@
 #include "GameObjectMapObj.h"
 #include "GameUI.h"
 #include "GameUIServices.h"
+#include "GameUIWorldViewHooks.h"
 #include "ItemClientHooks.h"
 #include "LoadingScreen.h"
 #include "MapEntity.h"
@@ -135,12 +138,14 @@ void GameObjectHooksInstall() {
   hooks.playAnimation = [](uint64_t, HMODEL model, uint32_t animation, uint32_t) {
     ModelSetSequence(model, animation, 0);
   };
+  // The camera's shakes of a spell effect's row.
+  hooks.cameraShake = CameraActivePlayEffectShakes;
   hooks.displayGameError = GameObjectDisplayGameError;
   hooks.worldAddObject = GameObjectWorldAddObject;
   hooks.factionTemplateGetReaction = FactionTemplateGetReaction;
   hooks.startMoveToGameObject = UnitStartMoveToGameObjectOf;
   hooks.worldFrameAddFadeOutObject = [](uint64_t guid, uint8_t alpha) {
-    CGWorldFrame::AddFadeOutObject(ClntObjMgrFindObject(guid), alpha);
+    if (GameUIWorldView().addFadeOutObject) GameUIWorldView().addFadeOutObject(guid, alpha);
   };
   // Looping sounds of game objects' models: doodad emitters.
   hooks.soundAddEmitter = [](uint32_t sound, const NQuorrel::C3Vector& position) {
@@ -151,6 +156,8 @@ void GameObjectHooksInstall() {
   hooks.soundEntryGetLooping = [](uint32_t sound, bool* looping) {
     return SoundInterfaceIsEmitterSound(int32_t(sound), looping);
   };
+  // The cursor kind a lock type names.
+  hooks.cursorGetIdByName = [](const char* name) { return int32_t(CursorKindFromName(name)); };
   GameObjectClientSetHooks(&hooks);
 }
 
@@ -243,6 +250,8 @@ void ItemHooksInstall() {
     return static_cast<void*>(SoundInterfacePlayObjectLoopSound(guid, int32_t(sound), fadeIn, fileIndex));
   };
   areas.soundStopFade = [](void* sound, float seconds) { OsSoundStopWithFade(static_cast<Sound*>(sound), seconds); };
+  // The camera's shake of a model event.
+  areas.cameraShake = CameraActiveAddShake;
   DynamicObjectClientSetHooks(&areas);
 }
 
@@ -288,6 +297,9 @@ void ClientObjectWorldHooksInstall() {
   ClientObjectSelectionHooks(&hooks);
   ObjectPresentationSetHooks(&hooks);
   TRANSPORTCLIENTHOOKS transports = {};
+  // The camera rides the transport its target rides.
+  transports.cameraTarget = CameraActiveTarget;
+  transports.cameraSetTransport = CameraActiveSetTransport;
   transports.crossingBegin = CrossingBegin;
   transports.crossingEnd = CrossingEnd;
   TransportClientSetHooks(&transports);
@@ -305,6 +317,11 @@ void ClientObjectWorldHooksInstall() {
 // ---- the units' marks in the world
 
 void ClientUnitWorldHooks(UNITCLIENTHOOKS* units) {
+  // The camera leaves any transport with the active mover.
+  units->activeMoverCleared = [] {
+    UnitClearActiveMover();
+    CameraActiveSetTransport(0);
+  };
   units->worldGetEntityLiquid = [](void* entity, int32_t* liquidType, float* level) {
     int32_t flag;
     NQuorrel::C3Vector surface;

@@ -12,12 +12,12 @@
 #include "ClientServices/SupportInfo.h"
 #include "ClientWorldInternal.h"
 #include "ClientWorldServices.h"
-#include "ClientWorldView.h"
 #include "ClntMovement.h"
 #include "ConsoleOutput.h"
 #include "DBClient.h"
 #include "GameTime.h"
 #include "GameUI.h"
+#include "GameUIWorldViewHooks.h"
 #include "Gx/GxApi/GxApi.h"
 #include "LoadingScreen.h"
 #include "Loot.h"
@@ -108,6 +108,7 @@ void LeaveObjects() {
 bool s_mapLoaded = false;
 char s_mapFailure[320];
 float s_place[3];
+bool s_worldShown = false;
 
 bool LoadWorldMap(uint32_t mapId) {
   const MapRec* map = g_mapDB.GetRecord(int32_t(mapId));
@@ -127,11 +128,16 @@ void LoadMap() {
 }
 
 void UnloadMap() {
-  ClientWorldViewLeave();
+  s_worldShown = false;
+  if (GameUIWorldView().leaveWorld) GameUIWorldView().leaveWorld();
   if (!s_queries.loadMap) CWorld::UnloadMap();
 }
 
-void ShowWorld() { ClientWorldViewEnter(s_place); }
+// The world frame's camera starts at the entry position.
+void ShowWorld() {
+  s_worldShown = true;
+  if (GameUIWorldView().enterWorld) GameUIWorldView().enterWorld(s_place);
+}
 
 // The map loads with the file reads' and the world loader's progress on the loading screen.
 void SetLoadProgress() { AsyncFileReadSetProgressCallback(LoadingScreenOnFileProgress, 0); }
@@ -308,6 +314,8 @@ void ClientLeaveWorld(bool toCharSelect, bool setGlueScreen, bool failedLogin) {
 }
 
 const char* ClientWorldEntryFailure() { return s_entryFailure; }
+
+bool ClientWorldIsShown() { return s_worldShown; }
 
 bool ClientIsInWorld() { return s_inWorld != 0; }
 

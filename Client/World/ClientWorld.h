@@ -51,6 +51,8 @@ const char* ClientWorldEntryFailure();
 // Leaves the world (nothing unless in it); see the glue screen rules in ClientWorld.cpp.
 void ClientLeaveWorld(bool toCharSelect, bool setGlueScreen, bool failedLogin);
 bool ClientIsInWorld();
+// Between the entry's camera step and the map's unload.
+bool ClientWorldIsShown();
 uint32_t ClientGetRealmType();
 // The glue screen ClientLeaveWorld asked for last ("" before any).
 const char* ClientWorldGlueScreen();

@@ -182,6 +182,11 @@ struct UNITCLIENTHOOKS {
   // extra record (index 0..9).
   void (*playerAttachVisibleItems)(uint64_t guid);
   void (*componentSetItemDisplay)(uint64_t guid, uint32_t index, uint32_t displayId);
+
+  // ---- the input control ----
+  // The active mover is being replaced: the input control lets the old one go
+  // (its started movement ends) before the new one is brought in line.
+  void (*inputReleaseMover)(uint32_t now);
 };
 // Installs the table (copied); null restores the empty one.
 void UnitClientSetHooks(const UNITCLIENTHOOKS* hooks);

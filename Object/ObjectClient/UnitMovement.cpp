@@ -287,7 +287,7 @@ void UnitSetActiveMover(uint64_t guid) {
   uint32_t now = MovementNow();
   if (CGUnit_C* old = UnitFind(s_activeMover)) {
     if (old->IsAutoMoving()) old->StopTracking(false, false);
-    if (hooks.inputSyncMover) hooks.inputSyncMover(now);
+    if (hooks.inputReleaseMover) hooks.inputReleaseMover(now);
   }
   s_activeMover = guid;
   if (CGUnit_C* mover = UnitFind(guid)) {

@@ -10,7 +10,7 @@
 
 #include "Base/CDataStore.h"
 #include "ClientDBRead.h"
-#include "Cursor.h"
+#include "Cursor/Cursor.h"
 #include "DBCacheInstances.h"
 #include "DBClient.h"
 #include "FrameScript.h"
@@ -238,6 +238,7 @@ protected:
     Add(kFriend, 4, 5);
     GameUITargetReset();
     SpellCastReset();
+    CursorInitialize();
     CursorSetOverrideMode(0);
     UnitTrackingReset();
     s_sent.clear();
@@ -248,6 +249,7 @@ protected:
   }
   void TearDown() override {
     SpellCastReset();
+    CursorShutdown();
     m_world.TearDown();
     GameUINetSetHooks(nullptr);
     SpellSetPlayerHooks(nullptr);

@@ -8,7 +8,6 @@
 
 #include "CSimpleButton.h"
 #include "ClientDBRead.h"
-#include "Cursor.h"
 #include "DBClient.h"
 #include "GameUI.h"
 #include "GameUISpellHooks.h"
@@ -93,23 +92,4 @@ TEST_F(SpellBookCastTest, TheSpellCodesFunctionsComeWithTheInterfacesOwn) {
   GameUIRegisterScriptFunctions();
   GameUIUnregisterScriptFunctions();
   EXPECT_EQ(s_calls, (std::vector<std::string>{"register", "unregister"}));
-}
-
-TEST(Cursor, TheCastOverrideRefusesOtherKindsAndIsNotReapplied) {
-  CursorSetOverrideMode(0);
-  CursorSetMode(30);
-  CursorSetOverrideMode(30);
-  EXPECT_EQ(CursorGetMode(), CURSOR_KIND_POINT);
-  CursorSetMode(3);  // attack
-  CursorSetOverrideMode(CURSOR_KIND_CAST);
-  EXPECT_EQ(CursorGetMode(), CURSOR_KIND_CAST);  // attack is refused under the override
-  CursorSetMode(3);
-  CursorResetMode(0);
-  EXPECT_EQ(CursorGetMode(), CURSOR_KIND_CAST);
-  CursorSetMode(16);
-  EXPECT_EQ(CursorGetMode(), 16u);
-  CursorResetMode(1);
-  EXPECT_EQ(CursorGetMode(), CURSOR_KIND_CAST);
-  CursorSetOverrideMode(0);
-  EXPECT_EQ(CursorGetMode(), CURSOR_KIND_POINT);  // the cast kind is not set again
 }

@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "BenchCompare.h"
-#include "ClientWorldView.h"
 #include "Model/ModelHooks.h"
 #include "ObjectClasses.h"
 #include "ObjectClientServices.h"
@@ -15,6 +14,7 @@
 #include "UnitNamePlates.h"
 #include "UnitOverlayHooks.h"
 #include "UnitTestTables.h"
+#include "WorldFramePickRender.h"
 
 using namespace testupdate;
 
@@ -42,10 +42,10 @@ MODELHOOKS NullModels() {
 UNITOVERLAYHOOKS PlateHooks() {
   UNITOVERLAYHOOKS h = {};
   h.cameraTarget = [] { return kPlayer; };
+  // A plain projection onto the screen's middle: the plates' own work is measured.
   h.worldToScreen = [](const NQuorrel::C3Vector& point, float* x, float* y) {
-    NQuorrel::C2Vector p = CGWorldFrame::WorldToScreen(point);
-    *x = p.x;
-    *y = p.y;
+    *x = 0.4f + point.y * 0.001f;
+    *y = 0.3f + point.z * 0.001f;
     return true;
   };
   return h;
@@ -95,7 +95,7 @@ void BM_UnitFrame(benchmark::State& state) {
       unit->m_move.m_position.x += step;
       // Seen last frame; the drawing step's frame update decides the plate.
       unit->m_unitStateFlags |= 0x20;
-      ObjectRenderCallback(1, unit->m_guid);
+      ObjectRenderCallback(nullptr, 1, unit->m_guid);
     }
     UnitLayoutNamePlates();
     step = -step;

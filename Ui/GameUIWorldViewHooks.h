@@ -1,0 +1,32 @@
+// What the game UI reaches of the world view above it: the "WorldFrame" frame
+// type, the camera and input script functions (registered after the interface's
+// own on every load, removed on every unload), the input control's reset and
+// active mover, and the world frame's camera target; and what the world's entry
+// and the objects reach through the game UI: the entry position, the leave and
+// the fading models of objects that left. The world view installs the table at
+// start-up; a null entry does nothing. Tests install recorders.
+// Main thread only.
+#pragma once
+
+#include <cstdint>
+
+struct GAMEUIWORLDVIEWHOOKS {
+  // Registers the world view's frame types with the interface loader.
+  void (*registerFrameTypes)();
+  void (*registerScriptFunctions)();
+  void (*unregisterScriptFunctions)();
+  void (*inputControlReset)();
+  // The player takes or loses control of its mover.
+  void (*inputControlSetActiveMover)();
+  void (*inputControlClearActiveMover)();
+  // The object the world frame's camera follows (0: none).
+  void (*setCameraTarget)(uint64_t guid);
+  // The camera's place before anything is followed; leaving lets every fading model go.
+  void (*enterWorld)(const float position[3]);
+  void (*leaveWorld)();
+  void (*addFadeOutObject)(uint64_t guid, uint8_t alpha);
+};
+
+// Installs the table (copied); null restores the empty one.
+void GameUIWorldViewSetHooks(const GAMEUIWORLDVIEWHOOKS* hooks);
+const GAMEUIWORLDVIEWHOOKS& GameUIWorldView();

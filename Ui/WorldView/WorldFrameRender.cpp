@@ -1,0 +1,245 @@
+// The world frame's paint: the world sequence its layer-0 callback runs.
+#include <cmath>
+#include <cstring>
+
+#include "Base/ScreenUnits.h"
+#include "CGObject_C.h"
+#include "CSimpleTop.h"
+#include "Camera/Camera.h"
+#include "ChatFrame.h"
+#include "ClientServices/ClientServices.h"
+#include "ConsoleVar.h"
+#include "DayNight.h"
+#include "DayNightSkyDraw.h"
+#include "FrameScriptEvents.h"
+#include "GameTime.h"
+#include "GameUIWorldClick.h"
+#include "Gx/GxApi/GxApi.h"
+#include "Map.h"
+#include "MapLight.h"
+#include "Movement.h"
+#include "ObjectClasses.h"
+#include "ObjectMgrClient.h"
+#include "Os/OsTime.h"
+#include "Os/W32/OsSound.h"
+#include "Quorrel/CRect.h"
+#include "Services/Camera/Camera.h"
+#include "Services/DataMgr/DataMgr.h"
+#include "UnitBowstrings.h"
+#include "UnitDisplayFrame.h"
+#include "UnitMovement.h"
+#include "UnitNamePlates.h"
+#include "World.h"
+#include "WorldFrame.h"
+#include "WorldFrameHooks.h"
+#include "WorldFrameInternal.h"
+#include "WorldFramePick.h"
+#include "WorldFramePickRender.h"
+#include "WorldMapObjCalls.h"
+#include "WorldModelCalls.h"
+#include "WorldScene.h"
+
+WORLDFRAMEVIEW g_worldFrameView;
+
+namespace {
+
+struct SAVEDXFORMS {
+  NQuorrel::C44Matrix projection, view;
+  SAVEDXFORMS() {
+    GxXformProjection(&projection);
+    GxXformView(&view);
+  }
+  ~SAVEDXFORMS() {
+    GxXformSetProjection(projection);
+    GxXformSetView(view);
+  }
+};
+
+const NQuorrel::C3Vector* CameraPosition() { return &g_worldFrameView.position; }
+const NQuorrel::C3Vector* CameraForward() { return &g_worldFrameView.forward; }
+HCAMERA ActiveCamera() { return g_worldFrameView.camera; }
+
+CGUnit_C* AsUnit(CGObject_C* object) {
+  return object && object->IsA(TYPEMASK_UNIT) ? static_cast<CGUnit_C*>(object) : nullptr;
+}
+
+}  // namespace
+
+void WorldFrameIdleCheck(uint32_t now) {
+  CSimpleTop* top = CSimpleTop::s_instance;
+  if (!top) return;
+  uint32_t idle = now - top->m_lastInputTick;
+  if (idle >= CGWorldFrame::kIdleLogoutMs) {
+    if (ClientServices_IsLogoutPending()) return;
+    const char* text = FrameScript_GetText("IDLE_MESSAGE", -1, 0);
+    AddChatMessage(text, CHAT_SYSTEM, nullptr, 0, nullptr, nullptr, nullptr);
+    ClientServices_RequestLogout(false);
+  } else if (idle >= CGWorldFrame::kIdleSitMs) {
+    CGUnit_C* player = AsUnit(ClntObjMgrFindObject(ClntObjMgrGetActivePlayer()));
+    if (player && player->GetStandState() == 0 && !player->IsAutoMoving()) player->SetStandState(1);
+  }
+}
+
+void WorldFramePlaceListener() {
+  CVar* atCharacter = g_worldFrameCVars.soundListenerAtCharacter;
+  const NQuorrel::C3Vector up(0.0f, 0.0f, 1.0f);
+  if (atCharacter && atCharacter->m_intValue) {
+    uint64_t guid = UnitGetActiveMover();
+    CGObject_C* object = ClntObjMgrFindObject(guid ? guid : ClntObjMgrGetActivePlayer());
+    CGUnit_C* unit = AsUnit(object);
+    if (!unit) return;
+    NQuorrel::C3Vector at = unit->GetPosition();
+    at.z += unit->m_modelHeight * unit->GetRenderScale();
+    float facing = unit->GetFacing();
+    const NQuorrel::C3Vector still(0.0f, 0.0f, 0.0f);
+    OsSoundSetListener(at, &still, NQuorrel::C3Vector(std::cos(facing), std::sin(facing), 0.0f), up);
+    return;
+  }
+  OsSoundSetListener(g_worldFrameView.position, nullptr, g_worldFrameView.forward, up);
+}
+
+namespace {
+
+// The terrain is lit by the map's outdoor light, camera-relative as everything the
+// world draws.
+void Light() {
+  if (!CMap::s_globalLight) return;
+  CGxLight light = CMap::s_globalLight->m_light;
+  light.m_isEnabled = 1;
+  GxLightSet(0, light, g_worldFrameView.position, 1);
+  GxRsSet(GxRs_SceneAmbient, light.m_ambColor);
+  GxRsSet(GxRs_Lighting, 1);
+}
+
+}  // namespace
+
+void WorldFrameViewUpdate(const CGCamera* camera) {
+  WORLDFRAMEVIEW& v = g_worldFrameView;
+  v.position = camera->GetPosition();
+  NQuorrel::C3Vector forward = camera->GetForward();
+  float length = forward.Mag();
+  if (length > 0.0f) v.forward = forward * (1.0f / length);
+  v.lookAt = v.position + v.forward;
+}
+
+void WorldFrameSetupProjection(CGWorldFrame* frame) {
+  // The engine camera mirrors the game camera for the world's own questions.
+  CDataMgr* camera = CameraGetDataMgr(g_worldFrameView.camera);
+  DataMgrSetVectorMasked(camera, CAMERA_FIELD_POSITION, &g_worldFrameView.position, 0);
+  DataMgrSetVectorMasked(camera, CAMERA_FIELD_TARGET, &g_worldFrameView.lookAt, 0);
+  DataMgrSetFloat(camera, CAMERA_FIELD_FARCLIP, frame->m_camera->GetFarClip());
+  DataMgrSetFloat(camera, CAMERA_FIELD_NEARCLIP, frame->m_camera->GetNearClip());
+  frame->m_camera->SetupProjectionAndView(frame->m_rect);
+}
+
+void WorldFrameInstallWorldHooks(bool install) {
+  static const WORLDFRAMEHOOKS kHooks = {CameraPosition, CameraForward, ActiveCamera};
+  WorldFrameSetHooks(install ? &kHooks : nullptr);
+  if (install) {
+    WorldFramePickInstallCollision();
+  } else {
+    WorldFramePickRemoveCollision();
+    WorldMapObjSetHooks(nullptr);
+  }
+}
+
+void CGWorldFrame::RenderCallback(void* param) {
+  CGWorldFrame* frame = static_cast<CGWorldFrame*>(param);
+  // Nothing to show before the map is loaded (the loading screen covers the wait).
+  if (!CMap::s_bActive) return;
+  SAVEDXFORMS saved;
+  if (!frame->OnWorldUpdate()) return;
+  frame->OnWorldRender();
+}
+
+bool CGWorldFrame::OnWorldUpdate() {
+  uint32_t now = MovementNow();
+  WorldFrameIdleCheck(now);
+  // The camera's target: when it is gone the active player takes its place; with
+  // neither (the world before the player's create block) there is nothing to show.
+  CGObject_C* target = ClntObjMgrFindObject(g_worldFrameView.target);
+  if (!target) {
+    target = ClntObjMgrFindObject(ClntObjMgrGetActivePlayer());
+    if (!target) return false;
+    SetCameraTarget(target);
+  }
+  m_camera->Update();
+  WorldFrameViewUpdate(m_camera);
+  WorldFrameSetupProjection(this);
+  WorldFramePlaceListener();
+  UpdateWorldParams();
+  UpdatePlayerFade(m_lastElapsed);
+  m_frameTime = now;
+  PortraitUpdateDirty();
+  AnimateObjects();
+  CWorld::SetFrameTime(m_lastElapsed, now);
+  WORLDMAPOBJHOOKS hooks = {};
+  hooks.objectVisible = WorldFrameObjectVisible;
+  WorldMapObjSetHooks(&hooks);
+  NQuorrel::C3Vector followed = target->GetPosition();
+  CWorld::Update(&g_worldFrameView.position, &g_worldFrameView.lookAt, &followed);
+  NQuorrel::C44Matrix viewProjection;
+  GxXformViewProjection(&viewProjection);
+  if (std::memcmp(&viewProjection, &m_viewProjection, sizeof(viewProjection)) != 0) {
+    m_renderFlags |= RENDER_VIEW_CHANGED;
+    m_viewProjection = viewProjection;
+  }
+  return true;
+}
+
+void CGWorldFrame::UpdateWorldParams() {
+  DNState* state = DayNightGetState();
+  state->minuteOfDay = g_gameTime.m_time.GetMinuteOfDay();
+  state->dayFraction = g_gameTime.GetDayFraction();
+  state->dayNumber = float(g_gameTime.m_time.GetDayNumber());
+  CGObject_C* player = ClntObjMgrFindObject(ClntObjMgrGetActivePlayer());
+  state->playerPos = player ? player->GetPosition() : g_worldFrameView.entry;
+  state->cameraPos = g_worldFrameView.position;
+  state->cameraDir = g_worldFrameView.forward;
+  state->nearDistance = 3.0f * CWorld::s_nearClip;
+  state->farClip = CWorld::s_farClip;
+  state->timeSeconds = float(OsGetMilliseconds()) * 0.001f;
+  state->elapsed = m_lastElapsed;
+}
+
+void CGWorldFrame::AnimateObjects() {
+  // The candidates describe the last frame only; the objects themselves are
+  // animated and placed as the world scene draws them.
+  CWorldPick pick(this);
+  pick.ReleaseCandidates();
+  pick.ReleaseRejected();
+}
+
+void CGWorldFrame::OnWorldRender() {
+  NQuorrel::CRect rect;
+  if (!GetRect(&rect) || rect.maxx <= rect.minx || rect.maxy <= rect.miny) return;
+  const NQuorrel::C3Vector& eye = g_worldFrameView.position;
+  NQuorrel::C3Vector ahead = eye + g_worldFrameView.forward;
+  uint32_t depth = GxRsStackOffset();
+  GxRsPush();
+  ModelSceneBegin(eye, g_worldFrameView.forward);
+  CWorld::ApplyFog();
+  Light();
+  m_renderFlags &= ~RENDER_VIEW_CHANGED;
+  CWorld::Render();
+  if (m_renderFlags & RENDER_NAMEPLATES_DIRTY) {
+    UnitLayoutNamePlates();
+    m_renderFlags &= ~RENDER_NAMEPLATES_DIRTY;
+  }
+  UnitUpdateDisplayFrames();
+  RenderFadeOutObjects(eye, ahead);
+  CWorld::RenderFootprints();
+  // The opaque models draw with a sharper texture LOD bias, then the near ground
+  // cover and the water over them; the transparent models last, sorted.
+  GxRsSet(GxRs_TexLodBias0, -1.0f);
+  ModelSceneRenderOpaque();
+  WorldSceneRenderDetailDoodads();
+  WorldSceneRenderWater();
+  ModelSceneRenderTransparent();
+  UnitDrawBowstrings(eye);
+  UnitDrawBowstringVibrations(eye);
+  DayNightDrawGlare();
+  GxRsPop();
+  GxLightEnable(0, 0);
+  BRASK_ASSERTF(GxRsStackOffset() == depth, "rsStackOffset == GxRsStackOffset()");
+}

@@ -1,0 +1,91 @@
+#include "WorldView.h"
+
+#include "Camera/CameraControls.h"
+#include "Camera/CameraWorldFrameHooks.h"
+#include "Camera/InputControl.h"
+#include "FrameXML.h"
+#include "GameUIWorldViewHooks.h"
+#include "ObjectMgrClient.h"
+#include "WorldFrame.h"
+#include "WorldFrameInternal.h"
+
+namespace {
+
+void RegisterScriptFunctions() {
+  InputControlRegisterScriptFunctions();
+  CameraRegisterScriptFunctions();
+}
+void UnregisterScriptFunctions() {
+  InputControlUnregisterScriptFunctions();
+  CameraUnregisterScriptFunctions();
+}
+
+void InputControlReset() {
+  if (InputControlExists()) CGInputControl::GetActive()->Reset();
+}
+
+CGCamera* ActiveCamera() { return CGWorldFrame::GetCurrent() ? CGWorldFrame::GetActiveCamera() : nullptr; }
+
+void SetCameraAlpha(uint8_t alpha) {
+  if (CGWorldFrame::GetCurrent()) CGWorldFrame::SetCameraAlpha(alpha);
+}
+
+void FreeLookStart() {
+  if (CGWorldFrame::GetCurrent()) CGWorldFrame::OnFreeLookStart();
+}
+
+void FreeLookEnd() {
+  if (CGWorldFrame::GetCurrent()) CGWorldFrame::OnFreeLookEnd();
+}
+
+void HandleClick(uint32_t button, uint32_t time) {
+  if (CGWorldFrame::GetCurrent()) CGWorldFrame::HandleClick(button, time);
+}
+
+void RegisterFrameTypes() { FrameXMLRegisterFactory("WorldFrame", CGWorldFrame::CreateWorldFrame); }
+
+void SetCameraTarget(uint64_t guid) {
+  if (CGWorldFrame::GetCurrent()) CGWorldFrame::SetCameraTarget(guid ? ClntObjMgrFindObject(guid) : nullptr);
+}
+
+void EnterWorld(const float position[3]) {
+  g_worldFrameView.entry = NQuorrel::C3Vector(position[0], position[1], position[2]);
+}
+
+void LeaveWorld() {
+  CGWorldFrame::ClearFadeOutObjects();
+  g_worldFrameView.target = 0;
+}
+
+void AddFadeOutObject(uint64_t guid, uint8_t alpha) {
+  CGWorldFrame::AddFadeOutObject(ClntObjMgrFindObject(guid), alpha);
+}
+
+}  // namespace
+
+void WorldViewInstall() {
+  GAMEUIWORLDVIEWHOOKS ui = {};
+  ui.registerFrameTypes = RegisterFrameTypes;
+  ui.setCameraTarget = SetCameraTarget;
+  ui.enterWorld = EnterWorld;
+  ui.leaveWorld = LeaveWorld;
+  ui.addFadeOutObject = AddFadeOutObject;
+  ui.registerScriptFunctions = RegisterScriptFunctions;
+  ui.unregisterScriptFunctions = UnregisterScriptFunctions;
+  ui.inputControlReset = InputControlReset;
+  ui.inputControlSetActiveMover = CGInputControl::SetActiveMover;
+  ui.inputControlClearActiveMover = CGInputControl::ClearActiveMover;
+  GameUIWorldViewSetHooks(&ui);
+  CAMERAWORLDFRAMEHOOKS camera = {};
+  camera.setCameraAlpha = SetCameraAlpha;
+  camera.activeCamera = ActiveCamera;
+  camera.handleClick = HandleClick;
+  camera.onFreeLookStart = FreeLookStart;
+  camera.onFreeLookEnd = FreeLookEnd;
+  CameraSetWorldFrameHooks(&camera);
+}
+
+void WorldViewRemove() {
+  CameraSetWorldFrameHooks(nullptr);
+  GameUIWorldViewSetHooks(nullptr);
+}
