@@ -1,5 +1,7 @@
 #include "ClientObjectHooks.h"
 
+#include "Camera/Camera.h"
+
 #include "ClientModelHooks.h"
 #include "ClientObjectSelection.h"
 #include "ClientServices/ClientServices.h"
@@ -133,6 +135,8 @@ void GameObjectHooksInstall() {
   hooks.playAnimation = [](uint64_t, HMODEL model, uint32_t animation, uint32_t) {
     ModelSetSequence(model, animation, 0);
   };
+  // The camera's shakes of a spell effect's row.
+  hooks.cameraShake = CameraActivePlayEffectShakes;
   hooks.displayGameError = GameObjectDisplayGameError;
   hooks.worldAddObject = GameObjectWorldAddObject;
   hooks.factionTemplateGetReaction = FactionTemplateGetReaction;
@@ -232,6 +236,8 @@ void ItemHooksInstall() {
     return static_cast<void*>(SoundInterfacePlayObjectLoopSound(guid, int32_t(sound), fadeIn, fileIndex));
   };
   areas.soundStopFade = [](void* sound, float seconds) { OsSoundStopWithFade(static_cast<Sound*>(sound), seconds); };
+  // The camera's shake of a model event.
+  areas.cameraShake = CameraActiveAddShake;
   DynamicObjectClientSetHooks(&areas);
 }
 
@@ -276,6 +282,9 @@ void ClientObjectWorldHooksInstall() {
   ClientObjectSelectionHooks(&hooks);
   ObjectPresentationSetHooks(&hooks);
   TRANSPORTCLIENTHOOKS transports = {};
+  // The camera rides the transport its target rides.
+  transports.cameraTarget = CameraActiveTarget;
+  transports.cameraSetTransport = CameraActiveSetTransport;
   transports.crossingBegin = CrossingBegin;
   transports.crossingEnd = CrossingEnd;
   TransportClientSetHooks(&transports);
@@ -293,6 +302,11 @@ void ClientObjectWorldHooksInstall() {
 // ---- the units' marks in the world
 
 void ClientUnitWorldHooks(UNITCLIENTHOOKS* units) {
+  // The camera leaves any transport with the active mover.
+  units->activeMoverCleared = [] {
+    UnitClearActiveMover();
+    CameraActiveSetTransport(0);
+  };
   units->worldGetEntityLiquid = [](void* entity, int32_t* liquidType, float* level) {
     int32_t flag;
     NQuorrel::C3Vector surface;

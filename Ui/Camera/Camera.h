@@ -195,3 +195,11 @@ public:
   uint32_t m_liquidSent = 0;
   CameraShakeList m_shakes;
 };
+
+// The world frame's camera for the object code: the followed object, the transport
+// it rides, the shakes of a CameraShakes id and of a SpellEffectCameraShakes row.
+// Each does nothing (or answers 0) while there is no camera.
+uint64_t CameraActiveTarget();
+void CameraActiveSetTransport(uint64_t transport);
+void CameraActiveAddShake(int32_t shakeId, const NQuorrel::C3Vector& point);
+void CameraActivePlayEffectShakes(int32_t row, const NQuorrel::C3Vector& point);

@@ -2,11 +2,11 @@
 // bindings; the per-frame update tracks what lies under the mouse.
 #include "Base/ScreenUnits.h"
 #include "CGObject_C.h"
-#include "Camera/InputControl.h"
-#include "Cursor/Cursor.h"
 #include "CSimpleTop.h"
+#include "Cursor/Cursor.h"
 #include "Evt/EvtApi.h"
 #include "GameUIWorldClick.h"
+#include "Gx/GxApi/GxApi.h"
 #include "ObjectClasses.h"
 #include "ObjectMgrClient.h"
 #include "SimpleInputEvents.h"
@@ -14,6 +14,7 @@
 #include "UIBindings.h"
 #include "UnitMovement.h"
 #include "WorldFrame.h"
+#include "WorldFrameInternal.h"
 
 namespace {
 
@@ -85,16 +86,9 @@ bool CGWorldFrame::OnMouseWheel(const CMouseEvent& e) {
   return true;
 }
 
-bool CGWorldFrame::OnMouseMove(const CMouseEvent& e) {
-  if (!CSimpleFrame::OnMouseMove(e)) return false;
-  CGInputControl::GetActive();
-  return true;
-}
+bool CGWorldFrame::OnMouseMove(const CMouseEvent& e) { return CSimpleFrame::OnMouseMove(e); }
 
-bool CGWorldFrame::OnMouseMoveRelative(const CMouseEvent& e) {
-  CGInputControl::GetActive()->OnMouseMotion(e);
-  return true;
-}
+bool CGWorldFrame::OnMouseMoveRelative(const CMouseEvent&) { return true; }
 
 void CGWorldFrame::OnLeave(bool cancelDrag) {
   CSimpleFrame::OnLeave(cancelDrag);
@@ -115,7 +109,6 @@ void CGWorldFrame::RunOnUpdate(float elapsed) {
   CSimpleFrame::RunOnUpdate(elapsed);
   CSimpleTop* top = CSimpleTop::s_instance;
   if (top && top->m_mouseFocus == this) HoverTest(top->m_lastMouseEvent.x, top->m_lastMouseEvent.y);
-  CGInputControl::GetActive()->Update(elapsed);
   m_lastElapsed = elapsed;
   NpcInteractionCheckDistance();
   CorpseCheckRange();
@@ -125,13 +118,17 @@ void CGWorldFrame::HoverTest(float normX, float normY) {
   float x = 0.0f, y = 0.0f;
   ScreenNormToDiagonal(normX, normY, &x, &y);
   CGWorldFrameHit hit;
-  switch (HitTestPoint(x, y, &hit)) {
-    case 1:
-      OnWorldPositionUnderCursor(hit);
-      break;
-    case 2:
-      OnObjectUnderCursor(hit);
-      break;
+  // The pick sees the follow camera's projection and view (the game camera may set its own).
+  NQuorrel::C44Matrix projection, view;
+  GxXformProjection(&projection);
+  GxXformView(&view);
+  WorldFrameSetupProjection(this);
+  uint32_t result = HitTestPoint(x, y, &hit);
+  GxXformSetProjection(projection);
+  GxXformSetView(view);
+  switch (result) {
+    case 1: OnWorldPositionUnderCursor(hit); break;
+    case 2: OnObjectUnderCursor(hit); break;
     default:
       if (SpellIsTargetingActive())
         CursorSetMode(CURSOR_KIND_CAST + CURSOR_KIND_UNABLE_OFFSET);

@@ -9,6 +9,7 @@
 
 class CVar;
 class CGObject_C;
+class CGWorldFrame;
 
 struct WORLDFRAMECVARS {
   CVar* playerFadeMouseOver = nullptr;
@@ -41,6 +42,8 @@ void WorldFrameIdleCheck(uint32_t now);
 // The listener at the character (the active mover, else the active player) when
 // SoundListenerAtCharacter is on (left where it is without a unit), else at the camera.
 void WorldFramePlaceListener();
+// The device's projection and view for the follow camera and the frame's rectangle.
+void WorldFrameSetupProjection(CGWorldFrame* frame);
 // The world's camera table, filled while a world frame exists.
 void WorldFrameInstallWorldHooks(bool install);
 // The position to follow for an object, or false.

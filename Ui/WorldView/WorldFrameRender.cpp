@@ -4,8 +4,8 @@
 
 #include "Base/ScreenUnits.h"
 #include "CGObject_C.h"
-#include "Camera/Camera.h"
 #include "CSimpleTop.h"
+#include "Camera/Camera.h"
 #include "ChatFrame.h"
 #include "ClientServices/ClientServices.h"
 #include "ConsoleVar.h"
@@ -28,6 +28,7 @@
 #include "UnitBowstrings.h"
 #include "UnitDisplayFrame.h"
 #include "UnitMovement.h"
+#include "UnitNamePlates.h"
 #include "World.h"
 #include "WorldFrame.h"
 #include "WorldFrameHooks.h"
@@ -139,6 +140,22 @@ void WorldFrameViewUpdate() {
   if (length > 0.0f) v.forward = look * (1.0f / length);
 }
 
+void WorldFrameSetupProjection(CGWorldFrame* frame) {
+  CDataMgr* camera = CameraGetDataMgr(g_worldFrameView.camera);
+  DataMgrSetVectorMasked(camera, CAMERA_FIELD_POSITION, &g_worldFrameView.position, 0);
+  DataMgrSetVectorMasked(camera, CAMERA_FIELD_TARGET, &g_worldFrameView.lookAt, 0);
+  DataMgrSetFloat(camera, CAMERA_FIELD_FARCLIP, CWorld::s_farClip);
+  DataMgrSetFloat(camera, CAMERA_FIELD_NEARCLIP, CWorld::s_nearClip);
+  NQuorrel::CRect area;
+  if (!frame->GetRect(&area) || area.maxx <= area.minx || area.maxy <= area.miny) {
+    // A zero rectangle still updates the world, at the screen's own aspect.
+    area.minx = area.miny = 0.0f;
+    area.maxx = 0.8f;
+    area.maxy = 0.6f;
+  }
+  CameraSetupWorldProjection(g_worldFrameView.camera, area);
+}
+
 void WorldFrameInstallWorldHooks(bool install) {
   static const WORLDFRAMEHOOKS kHooks = {CameraPosition, CameraForward, ActiveCamera};
   WorldFrameSetHooks(install ? &kHooks : nullptr);
@@ -172,19 +189,7 @@ bool CGWorldFrame::OnWorldUpdate() {
     SetCameraTarget(target);
   }
   WorldFrameViewUpdate();
-  CDataMgr* camera = CameraGetDataMgr(g_worldFrameView.camera);
-  DataMgrSetVectorMasked(camera, CAMERA_FIELD_POSITION, &g_worldFrameView.position, 0);
-  DataMgrSetVectorMasked(camera, CAMERA_FIELD_TARGET, &g_worldFrameView.lookAt, 0);
-  DataMgrSetFloat(camera, CAMERA_FIELD_FARCLIP, CWorld::s_farClip);
-  DataMgrSetFloat(camera, CAMERA_FIELD_NEARCLIP, CWorld::s_nearClip);
-  NQuorrel::CRect area;
-  if (!GetRect(&area) || area.maxx <= area.minx || area.maxy <= area.miny) {
-    // A zero rectangle still updates the world, at the screen's own aspect.
-    area.minx = area.miny = 0.0f;
-    area.maxx = 0.8f;
-    area.maxy = 0.6f;
-  }
-  CameraSetupWorldProjection(g_worldFrameView.camera, area);
+  WorldFrameSetupProjection(this);
   WorldFramePlaceListener();
   UpdateWorldParams();
   UpdatePlayerFade(m_lastElapsed);
@@ -241,7 +246,10 @@ void CGWorldFrame::OnWorldRender() {
   Light();
   m_renderFlags &= ~RENDER_VIEW_CHANGED;
   CWorld::Render();
-  if (m_renderFlags & RENDER_NAMEPLATES_DIRTY) m_renderFlags &= ~RENDER_NAMEPLATES_DIRTY;
+  if (m_renderFlags & RENDER_NAMEPLATES_DIRTY) {
+    UnitLayoutNamePlates();
+    m_renderFlags &= ~RENDER_NAMEPLATES_DIRTY;
+  }
   UnitUpdateDisplayFrames();
   RenderFadeOutObjects(eye, ahead);
   CWorld::RenderFootprints();
