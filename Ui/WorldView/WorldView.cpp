@@ -12,12 +12,12 @@
 namespace {
 
 void RegisterScriptFunctions() {
-  CameraRegisterScriptFunctions();
   InputControlRegisterScriptFunctions();
+  CameraRegisterScriptFunctions();
 }
 void UnregisterScriptFunctions() {
-  CameraUnregisterScriptFunctions();
   InputControlUnregisterScriptFunctions();
+  CameraUnregisterScriptFunctions();
 }
 
 void InputControlReset() {
@@ -28,6 +28,14 @@ CGCamera* ActiveCamera() { return CGWorldFrame::GetCurrent() ? CGWorldFrame::Get
 
 void SetCameraAlpha(uint8_t alpha) {
   if (CGWorldFrame::GetCurrent()) CGWorldFrame::SetCameraAlpha(alpha);
+}
+
+void FreeLookStart() {
+  if (CGWorldFrame::GetCurrent()) CGWorldFrame::OnFreeLookStart();
+}
+
+void FreeLookEnd() {
+  if (CGWorldFrame::GetCurrent()) CGWorldFrame::OnFreeLookEnd();
 }
 
 void HandleClick(uint32_t button, uint32_t time) {
@@ -72,6 +80,8 @@ void WorldViewInstall() {
   camera.setCameraAlpha = SetCameraAlpha;
   camera.activeCamera = ActiveCamera;
   camera.handleClick = HandleClick;
+  camera.onFreeLookStart = FreeLookStart;
+  camera.onFreeLookEnd = FreeLookEnd;
   CameraSetWorldFrameHooks(&camera);
 }
 
