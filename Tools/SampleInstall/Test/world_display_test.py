@@ -90,8 +90,8 @@ def far_hills(s):
     """The far clip reaches the far hills, which show both layers, and the terrain's
     shadows are drawn.
 
-    The far-hill band lies just below the horizon (a quarter to 45 % of the height
-    down): at far clip 177 the fog has closed in before the hills, at 777 they stand
+    The far-hill band lies around the horizon (40 to 55 % of the height down: the
+    first view looks level): at far clip 177 the fog has closed in before the hills, at 777 they stand
     out of it. Switching the map shadows off changes the ground they fell on (the
     pond's hollow and the hills' far sides); below the horizon both the grass and the
     rock show."""
@@ -104,8 +104,8 @@ def far_hills(s):
     far = s.window_picture("farclip-777")
 
     def band(image):
-        return image.crop(0, image.height // 4, image.width, image.height * 20 // 100)
-    moved = changed(band(near), band(far)) / (far.width * (far.height * 20 // 100))
+        return image.crop(0, image.height * 40 // 100, image.width, image.height * 15 // 100)
+    moved = changed(band(near), band(far)) / (far.width * (far.height * 15 // 100))
     glue.check(moved >= 0.05, "farclip 177 and 777 differ in only %.1f %% of the far-hill band" % (100 * moved))
     console(s, "mapShadows 0")
     flat = s.window_picture("no-shadows")
@@ -114,7 +114,7 @@ def far_hills(s):
     shadowed = changed(far, flat, ignore=water)
     glue.check(shadowed >= 1000, "mapShadows 0 changes only %d pixels: no terrain shadows drawn" % shadowed)
     # The layers without the shadows, which are grey as well.
-    below = flat.crop(0, flat.height // 4, flat.width, flat.height // 4)
+    below = flat.crop(0, flat.height * 40 // 100, flat.width, flat.height // 4)
     grassy = sum(1 for row in below.rows for p in row if grass(p))
     rocky = sum(1 for row in below.rows for p in row if rock(p))
     glue.check(grassy >= 2000 and rocky >= 200,
@@ -133,7 +133,7 @@ NOON_FOG = (170, 195, 225)
 # look: an object at the same place in two pictures may still have moved between them
 # (the lift turning, the door swinging back).
 MOVING = [(0xE0, 0x20, 0xE0), (0xC0, 0x20, 0x20), (0xE0, 0x80, 0x20), (0x20, 0xC0, 0xE0), (0xFF, 0x80, 0xC0),
-          (0x00, 0xFF, 0x00)]
+          (0x00, 0xFF, 0x00), (0x80, 0x00, 0xFF), (0x80, 0xFF, 0x00)]
 
 
 def moving(p):
@@ -146,7 +146,8 @@ def far_hills_in_fog(s):
     colour. One step per channel is allowed for the device's rounding of the fog
     blend to eight bits (a dithering or fixed-point blend may land one off)."""
     def band(image):
-        return image.crop(0, image.height // 5, image.width, image.height * 15 // 100)
+        # The first view looks level at the player: the horizon crosses the middle.
+        return image.crop(0, image.height * 41 // 100, image.width, image.height * 16 // 100)
     # The drifting clouds reach down to the horizon: without them the sky between
     # the two pictures stays the same.
     # The game objects, the creatures and the sky's light move: a pixel counts only
@@ -161,9 +162,13 @@ def far_hills_in_fog(s):
     def differ(p, q):
         return max(abs(x - y) for x, y in zip(p, q)) > 1
     hills, bare, hills2, bare2 = pictures
+    # Where the far hills go the sky shows; the objects at the horizon hide it.
+    def sky(q):
+        return q[0] < q[1] < q[2]
     drawn = [(p, q) for rows in zip(hills.rows, bare.rows, hills2.rows, bare2.rows) for p, q, p2, q2 in zip(*rows)
-             if differ(p, q) and not differ(p, p2) and not differ(q, q2) and not moving(p) and not moving(q)]
-    glue.check(len(drawn) >= 0.05 * hills.width * hills.height,
+             if differ(p, q) and not differ(p, p2) and not differ(q, q2) and not moving(p) and sky(q)]
+    # The spawn's objects stand in front of part of the band.
+    glue.check(len(drawn) >= 0.03 * hills.width * hills.height,
                "showLowDetail changes only %d pixels of the horizon band: no far hills in view" % len(drawn))
     off = [p for p, _ in drawn if max(abs(x - y) for x, y in zip(p, NOON_FOG)) > 1]
     glue.check(not off, "%d of %d far-hill pixels are not the fog colour %s (first %s)"
