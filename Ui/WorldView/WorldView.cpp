@@ -20,7 +20,10 @@ void UnregisterScriptFunctions() {
   InputControlUnregisterScriptFunctions();
 }
 
-void InputControlReset() { CGInputControl::GetActive()->Reset(); }
+// A program without the input control (tests of the world alone) has nothing to reset.
+void InputControlReset() {
+  if (InputControlExists()) CGInputControl::GetActive()->Reset();
+}
 
 CGCamera* ActiveCamera() { return CGWorldFrame::GetCurrent() ? CGWorldFrame::GetActiveCamera() : nullptr; }
 
