@@ -5,6 +5,7 @@
 #include "AccountData/AccountData.h"
 #include "CGObject_C.h"
 #include "CGlueMgr.h"
+#include "Camera/Camera.h"
 #include "Camera/InputControl.h"
 #include "ChatFrame.h"
 #include "ClientObjectHooks.h"
@@ -319,7 +320,11 @@ void InstallObjects() {
   units.scriptEventsWatchUnit = WatchUnit;
   units.triggerTutorial = TriggerTutorial;
   units.signalUnitEvent = SignalUnitEvent;
-  units.activeMoverCleared = UnitClearActiveMover;
+  // The camera leaves any transport with the mover.
+  units.activeMoverCleared = [] {
+    UnitClearActiveMover();
+    CameraActiveSetTransport(0);
+  };
   units.getReaction = UnitGetReaction;
   units.canAttack = UnitCanAttack;
   units.isPvPFlagged = UnitIsPvPFlagged;

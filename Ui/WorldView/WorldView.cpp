@@ -12,12 +12,12 @@
 namespace {
 
 void RegisterScriptFunctions() {
-  CameraRegisterScriptFunctions();
   InputControlRegisterScriptFunctions();
+  CameraRegisterScriptFunctions();
 }
 void UnregisterScriptFunctions() {
-  CameraUnregisterScriptFunctions();
   InputControlUnregisterScriptFunctions();
+  CameraUnregisterScriptFunctions();
 }
 
 // A program without the input control (tests of the world alone) has nothing to reset.

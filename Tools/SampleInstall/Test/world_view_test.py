@@ -18,8 +18,9 @@ of the client as one line (Tools/TestServer/test_world_moves.py):
   back near the spawn's (+x);
 - W held 1 s: MSG_MOVE_START_FORWARD, then MSG_MOVE_STOP 7 +- 1 yards further along
   the facing, which is x (the run speed is 7, the server's 7.5);
-- a right-button drag to the right: MSG_MOVE_SET_FACING, the facing turned right
-  by the drag times the mouse-look factor;
+- a right-button drag to the right: MSG_MOVE_SET_FACING on the way, and the facing
+  the next movement message (a W tap) carries turned right by the drag times the
+  mouse-look factor;
 - a left-button drag: the world on screen turns (the picture changes while the
   button is held) and no MSG_MOVE_SET_FACING is sent.
 """
@@ -50,14 +51,16 @@ HELD_PRESS, CLICK_PRESS = 0.9, 0.1
 WALK_SECONDS, WALK_YARDS, WALK_SLACK = 1.0, 7.0, 1.0
 # A quarter second at the turn rate of pi a second: an eighth of a turn.
 TURN_SECONDS = 0.25
-# The drags: pixels to the right, in steps, with the mouse-look factor (radians of
-# facing a pixel of relative motion turns: pi/1600 a unit of the screen's normalised
-# width, which is 1.25 units of the 0.8-wide diagonal per pixel).
-DRAG_PIXELS, DRAG_STEPS = 120, 6
-MOUSE_LOOK_PER_PIXEL = math.pi / 1600 * 1.25
-MOUSE_LOOK_SLACK = 0.25
-# Enough changed pixels for a turned view, not a model moving in it.
-LOOK_CHANGED = 0.2
+# The drags: pixels to the right, in steps, and the mouse-look factor: radians of
+# facing a pixel of relative motion turns (the frame system hands the pixels on in
+# diagonal units, which the camera turns back into pixels: pi/1600 each).
+DRAG_PIXELS, DRAG_STEPS = 240, 12
+MOUSE_LOOK_PER_PIXEL = math.pi / 1600
+MOUSE_LOOK_SLACK = 0.15
+# The client sends a facing only once it has turned this far from the one it sent.
+FACING_SENT_STEP = 0.1
+# A turned view changes several times the pixels the moving models change meanwhile.
+LOOK_CHANGED, LOOK_OVER_STILL = 0.05, 3
 # How long the world may take to log a message after its key.
 MESSAGE_TIMEOUT = 5.0
 
@@ -185,35 +188,63 @@ def turns(s, binding, start_name, sign):
     return stop[6]
 
 
+def facing_now(s):
+    """The facing a short W tap sends, or None."""
+    seen = len(moves(s))
+    key = sample_world.key_of("MOVEFORWARD").lower()
+    glue.xdotool("keydown", key)
+    time.sleep(0.1)
+    glue.xdotool("keyup", key)
+    start = first(moves_after(s, seen, ["MSG_MOVE_START_FORWARD"]), "MSG_MOVE_START_FORWARD")
+    return start[6] if start else None
+
+
+def turned_by(before, after):
+    """Radians turned to the right (clockwise: the facing falls) from before to after."""
+    return (before - after + math.pi) % (2 * math.pi) - math.pi
+
+
 def steers(s):
-    """The right button turns the character with the camera."""
-    found = moves(s)
-    before = found[-1][6] if found else sample_world.SPAWN["facing"]
+    """The right button turns the character with the camera: facings on the way, the
+    whole drag times the mouse-look factor when it ends."""
+    before = facing_now(s)
     point_at(s, *centre(s))
-    seen = len(found)
+    seen = len(moves(s))
     drag(RIGHT, DRAG_PIXELS, DRAG_STEPS)
-    found = moves_after(s, seen, ["MSG_MOVE_SET_FACING"])
-    facings = [m[6] for m in found if m[0] == "MSG_MOVE_SET_FACING"]
-    if not glue.check(facings, "a right-button drag sent %s, no MSG_MOVE_SET_FACING" % [m[0] for m in found]):
+    time.sleep(0.5)
+    facings = [m[6] for m in moves(s)[seen:] if m[0] == "MSG_MOVE_SET_FACING"]
+    after = facing_now(s)
+    if not glue.check(facings and before is not None and after is not None,
+                      "a right-button drag sent %d MSG_MOVE_SET_FACING (facing %s, then %s)"
+                      % (len(facings), before, after)):
         return
-    # To the right is clockwise: the facing falls.
-    turned = (before - facings[-1] + math.pi) % (2 * math.pi) - math.pi
     expected = DRAG_PIXELS * MOUSE_LOOK_PER_PIXEL
+    turned = turned_by(before, after)
     glue.check(abs(turned - expected) <= MOUSE_LOOK_SLACK * expected,
                "a %d pixel right-button drag turned the facing by %.3f (%.3f expected)"
                % (DRAG_PIXELS, turned, expected))
+    last = turned_by(before, facings[-1])
+    glue.check(-0.01 < turned - last < FACING_SENT_STEP + 0.01,
+               "the last MSG_MOVE_SET_FACING of the drag turned %.3f of %.3f" % (last, turned))
 
 
 def looks_around(s):
-    """The left button turns the camera alone."""
+    """The left button turns the camera alone: the picture while it is held differs
+    from one before it far more than two pictures without input do."""
     point_at(s, *centre(s))
     time.sleep(1.0)
+    first_still = s.window_picture("look-still")
+    time.sleep(0.6)
     still = s.window_picture("look-before")
     seen = len(moves(s))
     turned = drag(LEFT, DRAG_PIXELS, DRAG_STEPS, lambda: s.window_picture("look-held"))
     time.sleep(1.0)
-    changed = world.changed(still, turned) / (still.width * still.height)
-    glue.check(changed >= LOOK_CHANGED, "a left-button drag changed only %.0f %% of the picture" % (100 * changed))
+    area = still.width * still.height
+    moving = world.changed(first_still, still) / area
+    changed = world.changed(still, turned) / area
+    glue.check(changed >= max(LOOK_CHANGED, LOOK_OVER_STILL * moving),
+               "a left-button drag changed only %.1f %% of the picture (%.1f %% without input)"
+               % (100 * changed, 100 * moving))
     facings = [m for m in moves(s)[seen:] if m[0] == "MSG_MOVE_SET_FACING"]
     glue.check(not facings, "a left-button drag sent %d MSG_MOVE_SET_FACING" % len(facings))
 

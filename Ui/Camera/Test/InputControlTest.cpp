@@ -127,11 +127,43 @@ protected:
 
 }  // namespace
 
-TEST_F(InputControlTest, TheTableHasItsFunctionsInOrder) {
-  ASSERT_EQ(InputControlScriptFunctionCount(), 23u);
-  EXPECT_STREQ(InputControlScriptFunctionName(0), "Jump");
-  EXPECT_STREQ(InputControlScriptFunctionName(22), "CameraOrSelectOrMoveStop");
-  EXPECT_EQ(InputControlScriptFunctionName(23), nullptr);
+// Every function the bindings call is there while registered, and gone after.
+TEST_F(InputControlTest, ScriptFunctionsComeAndGo) {
+  const char* names[] = {"Jump",
+                         "ToggleRun",
+                         "ToggleAutoRun",
+                         "MoveForwardStart",
+                         "MoveForwardStop",
+                         "MoveBackwardStart",
+                         "MoveBackwardStop",
+                         "TurnLeftStart",
+                         "TurnLeftStop",
+                         "TurnRightStart",
+                         "TurnRightStop",
+                         "StrafeLeftStart",
+                         "StrafeLeftStop",
+                         "StrafeRightStart",
+                         "StrafeRightStop",
+                         "PitchUpStart",
+                         "PitchUpStop",
+                         "PitchDownStart",
+                         "PitchDownStop",
+                         "TurnOrActionStart",
+                         "TurnOrActionStop",
+                         "CameraOrSelectOrMoveStart",
+                         "CameraOrSelectOrMoveStop"};
+  auto count = [&] {
+    std::string code = "n = 0";
+    for (const char* name : names) code += std::string(" if type(") + name + ") == 'function' then n = n + 1 end";
+    FrameScript_ExecuteText(code.c_str(), "test");
+    int n = -1;
+    FrameScript_GetGlobalInt("n", &n);
+    return n;
+  };
+  EXPECT_EQ(count(), 23);
+  InputControlUnregisterScriptFunctions();
+  EXPECT_EQ(count(), 0);
+  InputControlRegisterScriptFunctions();
 }
 
 // Key and button sequences and the movement messages they send.
@@ -238,6 +270,21 @@ TEST_F(InputControlTest, ReleasesClickOrDrag) {
   }
   s_clicks.clear();
   Play({"CameraOrSelectOrMoveStart", "TurnOrActionStart", "TurnOrActionStop", "CameraOrSelectOrMoveStop"});
+  EXPECT_TRUE(s_clicks.empty());
+}
+
+// The mouse turns only once a press has become a drag and while it moves.
+TEST_F(InputControlTest, MouseTurnsOnlyInADrag) {
+  Play({"CameraOrSelectOrMoveStart"});
+  CMouseEvent motion;
+  motion.x = 10.0f;
+  Control().OnMouseMotion(motion);
+  EXPECT_FALSE(Control().IsMouseTurning());  // under 200 ms
+  objtest::g_now += 200;
+  EXPECT_TRUE(Control().IsMouseTurning());
+  Control().m_motionFrame -= 2;  // no motion for two frames
+  EXPECT_FALSE(Control().IsMouseTurning());
+  Play({"CameraOrSelectOrMoveStop"});
   EXPECT_TRUE(s_clicks.empty());
 }
 
