@@ -17,13 +17,13 @@ using NQuorrel::C3Vector;
 
 namespace {
 
-// The camera's projection and view for the frame's rectangle: the game camera's,
-// or the follow camera's while the frame draws through that one.
+// The projection and view for the frame's rectangle of the camera the frame draws
+// through: the follow camera while there is one, else the game camera.
 void WorldFrameSetupCamera(CGWorldFrame* frame) {
-  if (frame->m_camera)
-    frame->m_camera->SetupProjectionAndView(frame->m_rect);
-  else if (g_worldFrameView.camera)
+  if (g_worldFrameView.camera)
     CameraSetupWorldProjection(g_worldFrameView.camera, frame->m_rect);
+  else if (frame->m_camera)
+    frame->m_camera->SetupProjectionAndView(frame->m_rect);
 }
 
 // The segment from the near to the far clipping plane under (x, y) of the frame's
