@@ -85,16 +85,9 @@ bool CGWorldFrame::OnMouseWheel(const CMouseEvent& e) {
   return true;
 }
 
-bool CGWorldFrame::OnMouseMove(const CMouseEvent& e) {
-  if (!CSimpleFrame::OnMouseMove(e)) return false;
-  CGInputControl::GetActive();
-  return true;
-}
+bool CGWorldFrame::OnMouseMove(const CMouseEvent& e) { return CSimpleFrame::OnMouseMove(e) && InputControlExists(); }
 
-bool CGWorldFrame::OnMouseMoveRelative(const CMouseEvent& e) {
-  CGInputControl::GetActive()->OnMouseMotion(e);
-  return true;
-}
+bool CGWorldFrame::OnMouseMoveRelative(const CMouseEvent&) { return true; }
 
 void CGWorldFrame::OnLeave(bool cancelDrag) {
   CSimpleFrame::OnLeave(cancelDrag);
@@ -115,7 +108,7 @@ void CGWorldFrame::RunOnUpdate(float elapsed) {
   CSimpleFrame::RunOnUpdate(elapsed);
   CSimpleTop* top = CSimpleTop::s_instance;
   if (top && top->m_mouseFocus == this) HoverTest(top->m_lastMouseEvent.x, top->m_lastMouseEvent.y);
-  CGInputControl::GetActive()->Update(elapsed);
+  if (InputControlExists()) CGInputControl::GetActive()->Update(elapsed);
   m_lastElapsed = elapsed;
   NpcInteractionCheckDistance();
   CorpseCheckRange();

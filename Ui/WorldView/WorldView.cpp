@@ -8,9 +8,21 @@
 #include "ObjectMgrClient.h"
 #include "WorldFrame.h"
 #include "WorldFrameInternal.h"
-#include "WorldFramePickRender.h"
 
 namespace {
+
+void RegisterScriptFunctions() {
+  InputControlRegisterScriptFunctions();
+  CameraRegisterScriptFunctions();
+}
+void UnregisterScriptFunctions() {
+  InputControlUnregisterScriptFunctions();
+  CameraUnregisterScriptFunctions();
+}
+
+void InputControlReset() {
+  if (InputControlExists()) CGInputControl::GetActive()->Reset();
+}
 
 CGCamera* ActiveCamera() { return CGWorldFrame::GetCurrent() ? CGWorldFrame::GetActiveCamera() : nullptr; }
 
@@ -49,32 +61,6 @@ void AddFadeOutObject(uint64_t guid, uint8_t alpha) {
   CGWorldFrame::AddFadeOutObject(ClntObjMgrFindObject(guid), alpha);
 }
 
-// ---- the camera and the input control ----
-
-void RegisterCameraAndInputFunctions() {
-  CameraRegisterScriptFunctions();
-  InputControlRegisterScriptFunctions();
-}
-
-void UnregisterCameraAndInputFunctions() {
-  CameraUnregisterScriptFunctions();
-  InputControlUnregisterScriptFunctions();
-}
-
-void InputControlReset() {
-  if (InputControlExists()) CGInputControl::GetActive()->Reset();
-}
-
-void InstallCameraHooks() {
-  CAMERAWORLDFRAMEHOOKS camera = CameraWorldFrame();
-  camera.setCameraAlpha = SetCameraAlpha;
-  camera.activeCamera = ActiveCamera;
-  camera.handleClick = HandleClick;
-  camera.onFreeLookStart = FreeLookStart;
-  camera.onFreeLookEnd = FreeLookEnd;
-  CameraSetWorldFrameHooks(&camera);
-}
-
 }  // namespace
 
 void WorldViewInstall() {
@@ -84,18 +70,22 @@ void WorldViewInstall() {
   ui.enterWorld = EnterWorld;
   ui.leaveWorld = LeaveWorld;
   ui.addFadeOutObject = AddFadeOutObject;
-  ui.registerScriptFunctions = RegisterCameraAndInputFunctions;
-  ui.unregisterScriptFunctions = UnregisterCameraAndInputFunctions;
+  ui.registerScriptFunctions = RegisterScriptFunctions;
+  ui.unregisterScriptFunctions = UnregisterScriptFunctions;
   ui.inputControlReset = InputControlReset;
   ui.inputControlSetActiveMover = CGInputControl::SetActiveMover;
   ui.inputControlClearActiveMover = CGInputControl::ClearActiveMover;
   GameUIWorldViewSetHooks(&ui);
-  InstallCameraHooks();
-  WorldFramePickInstallCollision();
+  CAMERAWORLDFRAMEHOOKS camera = {};
+  camera.setCameraAlpha = SetCameraAlpha;
+  camera.activeCamera = ActiveCamera;
+  camera.handleClick = HandleClick;
+  camera.onFreeLookStart = FreeLookStart;
+  camera.onFreeLookEnd = FreeLookEnd;
+  CameraSetWorldFrameHooks(&camera);
 }
 
 void WorldViewRemove() {
-  WorldFramePickRemoveCollision();
   CameraSetWorldFrameHooks(nullptr);
   GameUIWorldViewSetHooks(nullptr);
 }
