@@ -17,7 +17,9 @@
 #include "Camera/CameraWorldFrameHooks.h"
 #include "Camera/InputControl.h"
 #include "ConsoleCommand.h"
+#include "ConsoleVar.h"
 #include "FrameScript.h"
+#include "FuzzOsFiles.h"
 #include "Movement.h"
 
 namespace {
@@ -74,9 +76,21 @@ void AppendArgument(std::string& call, uint32_t kind, const uint8_t*& data, cons
   }
 }
 
+void Teardown() {
+  CameraUnregisterScriptFunctions();
+  InputControlUnregisterScriptFunctions();
+  FrameScript_Destroy();
+  InputControlShutdown();
+  CameraSetWorldFrameHooks(nullptr);
+  MovementSetClock(nullptr);
+  CVar_Destroy();
+  ConsoleCommandDestroy();
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  FuzzStartOsFiles("WorldViewScriptFuzz");
   ConsoleCommandInitialize();
   CameraRegisterCVars();
   MovementSetClock([] { return s_now; });
@@ -87,6 +101,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   FrameScript_Initialize();
   CameraRegisterScriptFunctions();
   InputControlRegisterScriptFunctions();
+  atexit(Teardown);
   return 0;
 }
 

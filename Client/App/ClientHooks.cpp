@@ -5,6 +5,7 @@
 #include "AccountData/AccountData.h"
 #include "CGObject_C.h"
 #include "CGlueMgr.h"
+#include "Camera/InputControl.h"
 #include "ChatFrame.h"
 #include "ClientObjectHooks.h"
 #include "ClientPlayerHooks.h"
@@ -339,6 +340,9 @@ void InstallObjects() {
   units.playerOnStandStateChanged = PlayerMeleeStandStateChanged;
   units.playerIsAttacking = PlayerIsAttacking;
   units.playerStopAttack = PlayerMeleeStopAttack;
+  // the input control's mover
+  units.inputSyncMover = InputControlSyncActiveMover;
+  units.inputReleaseMover = InputControlReleaseActiveMover;
   ClientUnitWorldHooks(&units);
   ClientSpellUnitHooks(&units);
   ClientPlayerUnitHooks(&units);

@@ -6,6 +6,7 @@
 #include "ClientObjectSelection.h"
 #include "ClientServices/ClientServices.h"
 #include "ClientUnitOverlays.h"
+#include "Cursor/Cursor.h"
 #include "DBClient.h"
 #include "DynamicObjectClientHooks.h"
 #include "FrameScript/FrameScript.h"
@@ -144,6 +145,8 @@ void GameObjectHooksInstall() {
   hooks.worldFrameAddFadeOutObject = [](uint64_t guid, uint8_t alpha) {
     if (GameUIWorldView().addFadeOutObject) GameUIWorldView().addFadeOutObject(guid, alpha);
   };
+  // The cursor kind a lock type names.
+  hooks.cursorGetIdByName = [](const char* name) { return int32_t(CursorKindFromName(name)); };
   GameObjectClientSetHooks(&hooks);
 }
 

@@ -10,6 +10,7 @@
 #include "SampleModels.h"
 #include "SampleSpellTables.h"
 #include "SampleUnitTables.h"
+#include "SampleWorldTables.h"
 
 namespace {
 
@@ -93,8 +94,8 @@ std::vector<SampleRow> LoadingScreens() {
   return {{{0, "1"}, {1, "Sample"}, {2, "Interface\\Glues\\LoadingScreens\\LoadScreenSample.tga"}}};
 }
 
-// The glue music (not a UI sound: it is played by file) and the interface sounds
-// (type 2) the pre-game screens play by name.
+// The glue music (not a UI sound: it is played by file), the interface sounds
+// (type 2) the pre-game screens play by name, then the world's sounds.
 std::vector<SampleRow> SoundEntries() {
   auto sound = [](int id, int type, const char* name, const char* file, const char* folder) {
     return SampleRow{{0, std::to_string(id)},
@@ -107,9 +108,11 @@ std::vector<SampleRow> SoundEntries() {
                      {26, "8.0"},
                      {27, "45.0"}};
   };
-  return {sound(1, 0, "GlueScreenMusic", "GlueScreenMusic.wav", "Sound\\Music"),
-          sound(2, 2, "GlueButtonClick", "GlueButtonClick.wav", "Sound\\Interface"),
-          sound(3, 2, "GlueCheckBox", "GlueButtonClick.wav", "Sound\\Interface")};
+  std::vector<SampleRow> rows = {sound(1, 0, "GlueScreenMusic", "GlueScreenMusic.wav", "Sound\\Music"),
+                                 sound(2, 2, "GlueButtonClick", "GlueButtonClick.wav", "Sound\\Interface"),
+                                 sound(3, 2, "GlueCheckBox", "GlueButtonClick.wav", "Sound\\Interface")};
+  for (SampleRow& row : SampleWorldSoundEntries()) rows.push_back(row);
+  return rows;
 }
 
 // The start-up checks: damage classes 0 to 6 with 0 physical, one weapon class
@@ -204,9 +207,6 @@ std::vector<SampleRow> GroundEffectDoodad() {
 }
 
 std::vector<SampleRow> FootprintTextures() { return {{{0, "1"}, {1, "Textures\\Footprint.tga"}}}; }
-
-// Terrain type 0 (the row's position) takes footprints.
-std::vector<SampleRow> TerrainType() { return {{{5, "1"}}}; }
 
 // Transports. The lift (game-object entry 2004) rises 8 units and comes down again
 // over a 10 s cycle; entry 2006, the test server's bad case, has keys not from 0.
@@ -353,7 +353,15 @@ std::vector<SampleRow> SampleTableRows(const std::string& table) {
       {"GroundEffectTexture", GroundEffectTexture},
       {"GroundEffectDoodad", GroundEffectDoodad},
       {"FootprintTextures", FootprintTextures},
-      {"TerrainType", TerrainType},
+      // walking in the world: its sounds and the camera's shake
+      {"TerrainType", SampleTerrainType},
+      {"TerrainTypeSounds", SampleTerrainTypeSounds},
+      {"FootstepTerrainLookup", SampleFootstepTerrainLookup},
+      {"WeaponSwingSounds2", SampleWeaponSwingSounds2},
+      {"SoundWaterType", SampleSoundWaterType},
+      {"VocalUISounds", SampleVocalUISounds},
+      {"SoundCharacterMacroLines", SampleSoundCharacterMacroLines},
+      {"CameraShakes", SampleCameraShakes},
       // Transports
       {"TransportAnimation", TransportAnimation},
       {"TaxiPathNode", TaxiPathNode},

@@ -301,6 +301,20 @@ MINIMAP_TRANSLATE = "dir: Sample\r\n" + "".join(
 SOUNDS = {
     "Music\\GlueScreenMusic.wav": (6.0, [(220.0, 0.20), (277.2, 0.15), (329.6, 0.15)], 1.0),
     "Interface\\GlueButtonClick.wav": (0.08, [(880.0, 0.5), (1320.0, 0.2)], 0.05),
+    # The world's sounds (SampleWorldTables.cpp): short steps and swings, the loops of
+    # the pond and the torch, the human's spoken errors and cheer.
+    "Character\\Footsteps\\FootstepGround.wav": (0.12, [(110.0, 0.4), (170.0, 0.2)], 0.08),
+    "Character\\Footsteps\\FootstepSplash.wav": (0.2, [(520.0, 0.2), (790.0, 0.15)], 0.15),
+    "Item\\Weapons\\WeaponSwing.wav": (0.25, [(300.0, 0.3), (450.0, 0.2)], 0.2),
+    "Item\\Weapons\\WeaponSwingCrit.wav": (0.3, [(250.0, 0.35), (375.0, 0.25)], 0.25),
+    "Ambience\\Water\\WaterStill.wav": (2.0, [(200.0, 0.08), (203.0, 0.08), (401.0, 0.04)], 0.01),
+    "Doodad\\Torch.wav": (2.0, [(90.0, 0.12), (93.0, 0.1), (181.0, 0.05)], 0.01),
+    "Character\\Human\\Error1.wav": (0.4, [(196.0, 0.3), (294.0, 0.15)], 0.1),
+    "Character\\Human\\Error2.wav": (0.4, [(220.0, 0.3), (330.0, 0.15)], 0.1),
+    "Character\\Human\\ErrorAnnoyed1.wav": (0.5, [(247.0, 0.35)], 0.1),
+    "Character\\Human\\ErrorAnnoyed2.wav": (0.5, [(262.0, 0.35)], 0.1),
+    "Character\\Human\\ErrorAnnoyed3.wav": (0.5, [(277.0, 0.35)], 0.1),
+    "Character\\Human\\Cheer.wav": (0.6, [(392.0, 0.3), (494.0, 0.2), (587.0, 0.15)], 0.2),
 }
 RATE = 22050
 

@@ -10,7 +10,9 @@ SitGroundUp (squashed to half height), EmoteWork (a bow forward and back) and Mo
 (seated), with footstep events in Walk and Run and the attachment points 0 (shield),
 1 and 2 (right and left hand) and 21 and 22 (the spell effects' left and right hand).
 The horse carries its rider at attachment point 0 on its back. The boar
-(SampleSpells.h, sample_spells.py) is a low box with the creatures' sequences.
+(SampleSpells.h, sample_spells.py) is a low box with the creatures' sequences. The
+torch beside the spawn (SampleWorld.h, sample_world.py), a map doodad, is a post
+whose Stand raises the event that starts its looping sound ("$DSL" and the sound id).
 """
 import math
 import os
@@ -19,6 +21,7 @@ import tempfile
 
 import sample_spells as spells
 import sample_units as units
+import sample_world as world
 
 CREATURE_FOLDER = "Creature\\Sample"
 WEAPON_FOLDER = "Item\\ObjectComponents\\Weapon"
@@ -155,6 +158,10 @@ def models():
     folder, name = file_part(units.CORPSE_MODEL_SKELETON)
     result.append(Model(name, folder, units.CORPSE_COLOUR_SKELETON, (-0.9, -0.3, 0.0), (0.9, 0.3, 0.3),
                         still_sequences()))
+    folder, name = file_part(world.TORCH_MODEL)
+    lit = (("$DSL%d" % world.SOUND_TORCH, 100),)
+    torch = chain([("Stand", 1000, [(0, STANDING), (1000, STANDING)], True, 0.0, lit)])
+    result.append(Model(name, folder, world.TORCH_COLOUR, (-0.08, -0.08, 0.0), (0.08, 0.08, 1.6), torch))
     return result
 
 

@@ -10,16 +10,21 @@ set), then a 32-bit opcode. After the character login, test_world_social answers
 import hashlib
 import os
 import struct
+import sys
 import threading
 import time
 
 import test_world_transport
 from test_world_combat import Combat, player_fields
+from test_world_mirror import Mirror
 from test_world_moves import Moves
 from test_world_objects import Objects
 from test_world_social import Social
 from test_world_time import WorldTime
 from test_world_units import Units
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "SampleInstall"))
+import sample_world  # noqa: E402
 
 SMSG_AUTH_CHALLENGE, CMSG_AUTH_SESSION, SMSG_AUTH_RESPONSE = 490, 491, 492
 CMSG_CHAR_CREATE, CMSG_CHAR_ENUM, CMSG_CHAR_DELETE = 54, 55, 56
@@ -38,21 +43,7 @@ MAX_NAME = 12
 CLIENT_BUILD = 3810
 
 
-SPAWN_FILE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "SampleInstall", "SampleSpawn.txt")
-
-
-def read_spawn(path=SPAWN_FILE):
-    # "name value" lines: map, x, y, z, facing ('#' starts a comment).
-    spawn = {}
-    with open(path) as f:
-        for line in f:
-            if line.strip() and not line.startswith("#"):
-                name, value = line.split()
-                spawn[name] = int(value) if name == "map" else float(value)
-    return spawn
-
-
-SPAWN = read_spawn()
+SPAWN = sample_world.SPAWN
 # The zone of the character list's entries (the sample has no zone table).
 SPAWN_ZONE = 12
 
@@ -215,6 +206,7 @@ class World:
         objects = None
         units = None
         combat = None
+        mirror = None
         seed = struct.unpack("<I", os.urandom(4))[0]
         if self.mode == "disorder":
             # Character answers and an auth answer before anything was asked.
@@ -297,6 +289,9 @@ class World:
                 with send_lock:
                     conn.sendall(update_message(units.create_blocks()))
                 units.after_login()
+                mirror = Mirror(send, self.log, peer, SPAWN, character, (move_block, create_block, player_fields))
+                with send_lock:
+                    conn.sendall(update_message(mirror.create_blocks()))
                 social = Social(send, self.log, peer, self.account_data, own)
                 social.after_login()
                 WorldTime(send, self.log, peer, self.mode).after_login()
@@ -319,6 +314,8 @@ class World:
             elif units and units.handle(opcode, body):
                 pass
             elif social and social.handle(opcode, body):
+                pass
+            elif mirror and mirror.handle(opcode, body):
                 pass
             elif moves and moves.handle(opcode, body):
                 pass

@@ -3,8 +3,8 @@
 creature on monster paths between two points (packed offsets, 3 s each way, every
 4 s), and the forced states of the player's mover: a run speed change 1 s after
 login and a root 2 s after login, lifted 1 s after the client acknowledges it.
-Creature queries are answered; acknowledgements and the client's own movement are
-logged.
+Creature queries are answered; acknowledgements are logged, and each of the client's
+own movement messages as one line: its name, time, flags, x y z and facing.
 
 Mode bad_moves sends, after the login, movement messages the client must refuse
 without harm (the cases of BAD_MOVES, to which other modules add functions taking
@@ -24,6 +24,26 @@ CMSG_CREATURE_QUERY, SMSG_CREATURE_QUERY_RESPONSE = 96, 97
 CMSG_SET_ACTIVE_MOVER = 616
 # The client's movement messages and acknowledgements that are logged.
 CLIENT_MOVES = set(range(181, 246)) | {CMSG_SET_ACTIVE_MOVER}
+# The movement messages by opcode.
+MOVE_NAMES = dict(enumerate((
+    "MSG_MOVE_START_FORWARD", "MSG_MOVE_START_BACKWARD", "MSG_MOVE_STOP", "MSG_MOVE_START_STRAFE_LEFT",
+    "MSG_MOVE_START_STRAFE_RIGHT", "MSG_MOVE_STOP_STRAFE", "MSG_MOVE_JUMP", "MSG_MOVE_START_TURN_LEFT",
+    "MSG_MOVE_START_TURN_RIGHT", "MSG_MOVE_STOP_TURN", "MSG_MOVE_START_PITCH_UP", "MSG_MOVE_START_PITCH_DOWN",
+    "MSG_MOVE_STOP_PITCH", "MSG_MOVE_SET_RUN_MODE", "MSG_MOVE_SET_WALK_MODE", "MSG_MOVE_TOGGLE_LOGGING",
+    "MSG_MOVE_TELEPORT", "MSG_MOVE_TELEPORT_CHEAT", "MSG_MOVE_TELEPORT_ACK", "MSG_MOVE_TOGGLE_FALL_LOGGING",
+    "MSG_MOVE_FALL_LAND", "MSG_MOVE_START_SWIM", "MSG_MOVE_STOP_SWIM", "MSG_MOVE_SET_RUN_SPEED_CHEAT",
+    "MSG_MOVE_SET_RUN_SPEED", "MSG_MOVE_SET_RUN_BACK_SPEED_CHEAT", "MSG_MOVE_SET_RUN_BACK_SPEED",
+    "MSG_MOVE_SET_WALK_SPEED_CHEAT", "MSG_MOVE_SET_WALK_SPEED", "MSG_MOVE_SET_SWIM_SPEED_CHEAT",
+    "MSG_MOVE_SET_SWIM_SPEED", "MSG_MOVE_SET_SWIM_BACK_SPEED_CHEAT", "MSG_MOVE_SET_SWIM_BACK_SPEED",
+    "MSG_MOVE_SET_ALL_SPEED_CHEAT", "MSG_MOVE_SET_TURN_RATE_CHEAT", "MSG_MOVE_SET_TURN_RATE",
+    "MSG_MOVE_TOGGLE_COLLISION_CHEAT", "MSG_MOVE_SET_FACING", "MSG_MOVE_SET_PITCH"), MSG_MOVE_START_FORWARD))
+MOVE_NAMES.update({234: "MSG_MOVE_ROOT", 235: "MSG_MOVE_UNROOT", 236: "MSG_MOVE_HEARTBEAT",
+                   239: "MSG_MOVE_KNOCK_BACK", 245: "MSG_MOVE_HOVER"})
+# Movement flags that add to the movement block: on a transport (its GUID, place and
+# facing), swimming (the pitch), falling (time, jump velocity, direction and speed),
+# stepping up (the elevation).
+MOVEFLAG_ON_TRANSPORT, MOVEFLAG_SWIMMING, MOVEFLAG_FALLING = 0x1000000, 0x100000, 0x1000
+MOVEFLAG_STEPPING_UP = 0x2000000
 
 WALKER, PATHER = 0xF130000000000103, 0xF130000000000104
 CREATURE_ENTRY = 1
@@ -35,6 +55,29 @@ WALK_SPEED = 2.5
 LEG_SECONDS = 2.0
 PATH_MS = 3000
 PATH_PERIOD = 4.0
+
+
+def read_move_info(body):
+    """(flags, time, x, y, z, facing, the rest of the block and what follows) of a
+    movement block, or None when it is cut short."""
+    if len(body) < 24:
+        return None
+    flags = struct.unpack_from("<I", body)[0]
+    size = 24 + sum(extra for flag, extra in ((MOVEFLAG_ON_TRANSPORT, 24), (MOVEFLAG_SWIMMING, 4),
+                                              (MOVEFLAG_FALLING, 20), (MOVEFLAG_STEPPING_UP, 4)) if flags & flag)
+    if len(body) < size:
+        return None
+    return struct.unpack_from("<II4f", body) + (body[24:],)
+
+
+def describe_move(opcode, body):
+    """The log line of a movement message from the client (body: after the opcode)."""
+    name = MOVE_NAMES.get(opcode, "movement message %d" % opcode)
+    info = read_move_info(body)
+    if info is None:
+        return "client move %s (%d bytes)" % (name, len(body))
+    flags, t, x, y, z, facing, _ = info
+    return "client move %s time %d flags %#x at %.2f %.2f %.2f facing %.4f" % (name, t, flags, x, y, z, facing)
 
 
 def info(flags, time_ms, x, y, z, facing):
@@ -197,9 +240,6 @@ class Moves:
             self.log(self.peer, "speed change acknowledged")
         elif opcode == CMSG_SET_ACTIVE_MOVER and len(body) >= 12:
             self.log(self.peer, "active mover %#x" % struct.unpack("<Q", body[4:12])[0])
-        elif len(body) >= 28:
-            flags, t, x, y, z, facing = struct.unpack("<II4f", body[4:28])
-            self.log(self.peer, "client move %d at (%.2f, %.2f, %.2f) flags %#x" % (opcode, x, y, z, flags))
         else:
-            self.log(self.peer, "client move %d (%d bytes)" % (opcode, len(body)))
+            self.log(self.peer, describe_move(opcode, body[4:]))
         return True

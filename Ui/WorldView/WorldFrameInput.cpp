@@ -3,10 +3,10 @@
 #include "Base/ScreenUnits.h"
 #include "CGObject_C.h"
 #include "CSimpleTop.h"
+#include "Camera/InputControl.h"
 #include "Cursor/Cursor.h"
 #include "Evt/EvtApi.h"
 #include "GameUIWorldClick.h"
-#include "Gx/GxApi/GxApi.h"
 #include "ObjectClasses.h"
 #include "ObjectMgrClient.h"
 #include "SimpleInputEvents.h"
@@ -14,7 +14,6 @@
 #include "UIBindings.h"
 #include "UnitMovement.h"
 #include "WorldFrame.h"
-#include "WorldFrameInternal.h"
 
 namespace {
 
@@ -86,7 +85,7 @@ bool CGWorldFrame::OnMouseWheel(const CMouseEvent& e) {
   return true;
 }
 
-bool CGWorldFrame::OnMouseMove(const CMouseEvent& e) { return CSimpleFrame::OnMouseMove(e); }
+bool CGWorldFrame::OnMouseMove(const CMouseEvent& e) { return CSimpleFrame::OnMouseMove(e) && InputControlExists(); }
 
 bool CGWorldFrame::OnMouseMoveRelative(const CMouseEvent&) { return true; }
 
@@ -109,6 +108,7 @@ void CGWorldFrame::RunOnUpdate(float elapsed) {
   CSimpleFrame::RunOnUpdate(elapsed);
   CSimpleTop* top = CSimpleTop::s_instance;
   if (top && top->m_mouseFocus == this) HoverTest(top->m_lastMouseEvent.x, top->m_lastMouseEvent.y);
+  if (InputControlExists()) CGInputControl::GetActive()->Update(elapsed);
   m_lastElapsed = elapsed;
   NpcInteractionCheckDistance();
   CorpseCheckRange();
@@ -118,15 +118,7 @@ void CGWorldFrame::HoverTest(float normX, float normY) {
   float x = 0.0f, y = 0.0f;
   ScreenNormToDiagonal(normX, normY, &x, &y);
   CGWorldFrameHit hit;
-  // The pick sees the follow camera's projection and view (the game camera may set its own).
-  NQuorrel::C44Matrix projection, view;
-  GxXformProjection(&projection);
-  GxXformView(&view);
-  WorldFrameSetupProjection(this);
-  uint32_t result = HitTestPoint(x, y, &hit);
-  GxXformSetProjection(projection);
-  GxXformSetView(view);
-  switch (result) {
+  switch (HitTestPoint(x, y, &hit)) {
     case 1: OnWorldPositionUnderCursor(hit); break;
     case 2: OnObjectUnderCursor(hit); break;
     default:

@@ -1,6 +1,8 @@
 #include "WorldView.h"
 
+#include "Camera/CameraControls.h"
 #include "Camera/CameraWorldFrameHooks.h"
+#include "Camera/InputControl.h"
 #include "FrameXML.h"
 #include "GameUIWorldViewHooks.h"
 #include "ObjectMgrClient.h"
@@ -9,10 +11,31 @@
 
 namespace {
 
+void RegisterScriptFunctions() {
+  InputControlRegisterScriptFunctions();
+  CameraRegisterScriptFunctions();
+}
+void UnregisterScriptFunctions() {
+  InputControlUnregisterScriptFunctions();
+  CameraUnregisterScriptFunctions();
+}
+
+void InputControlReset() {
+  if (InputControlExists()) CGInputControl::GetActive()->Reset();
+}
+
 CGCamera* ActiveCamera() { return CGWorldFrame::GetCurrent() ? CGWorldFrame::GetActiveCamera() : nullptr; }
 
 void SetCameraAlpha(uint8_t alpha) {
   if (CGWorldFrame::GetCurrent()) CGWorldFrame::SetCameraAlpha(alpha);
+}
+
+void FreeLookStart() {
+  if (CGWorldFrame::GetCurrent()) CGWorldFrame::OnFreeLookStart();
+}
+
+void FreeLookEnd() {
+  if (CGWorldFrame::GetCurrent()) CGWorldFrame::OnFreeLookEnd();
 }
 
 void HandleClick(uint32_t button, uint32_t time) {
@@ -47,11 +70,18 @@ void WorldViewInstall() {
   ui.enterWorld = EnterWorld;
   ui.leaveWorld = LeaveWorld;
   ui.addFadeOutObject = AddFadeOutObject;
+  ui.registerScriptFunctions = RegisterScriptFunctions;
+  ui.unregisterScriptFunctions = UnregisterScriptFunctions;
+  ui.inputControlReset = InputControlReset;
+  ui.inputControlSetActiveMover = CGInputControl::SetActiveMover;
+  ui.inputControlClearActiveMover = CGInputControl::ClearActiveMover;
   GameUIWorldViewSetHooks(&ui);
   CAMERAWORLDFRAMEHOOKS camera = {};
   camera.setCameraAlpha = SetCameraAlpha;
   camera.activeCamera = ActiveCamera;
   camera.handleClick = HandleClick;
+  camera.onFreeLookStart = FreeLookStart;
+  camera.onFreeLookEnd = FreeLookEnd;
   CameraSetWorldFrameHooks(&camera);
 }
 

@@ -108,7 +108,9 @@ std::vector<TableCase> Tables() {
             offsetof(UNITCLIENTHOOKS, spellCancelCurrent), offsetof(UNITCLIENTHOOKS, spellCancelAutoRepeat),
             offsetof(UNITCLIENTHOOKS, unitCombatStopMelee), offsetof(UNITCLIENTHOOKS, playerOnPlayerDeath),
             offsetof(UNITCLIENTHOOKS, unitCombatEvent), offsetof(UNITCLIENTHOOKS, playerIsAttacking),
-            offsetof(UNITCLIENTHOOKS, playerStopAttack), offsetof(UNITCLIENTHOOKS, playerOnStandStateChanged)})},
+            offsetof(UNITCLIENTHOOKS, playerStopAttack), offsetof(UNITCLIENTHOOKS, playerOnStandStateChanged),
+            // the input control's mover
+            offsetof(UNITCLIENTHOOKS, inputSyncMover), offsetof(UNITCLIENTHOOKS, inputReleaseMover)})},
       {"OBJECTPRESENTATIONHOOKS", Entries(ObjectPresentationHooks()),
        Expected<OBJECTPRESENTATIONHOOKS>(
            {offsetof(OBJECTPRESENTATIONHOOKS, worldCreateEntity), offsetof(OBJECTPRESENTATIONHOOKS, worldRemoveObject),

@@ -8,6 +8,7 @@
 #include "DetailModelWriter.h"
 #include "MapTerrainWriter.h"
 #include "SampleHut.h"
+#include "SampleWorld.h"
 
 namespace {
 
@@ -222,8 +223,8 @@ bool BoxInChunk(const MapSampleBox& box, int ax, int ay, int cx, int cy) {
   return box.min[0] < x && box.max[0] > x - kChunkEdge && box.min[1] < y && box.max[1] > y - kChunkEdge;
 }
 
-// The hut in its area's tile, its chunks in the hut's zone, and three doodads before
-// its doorway.
+// The hut in its area's tile, its chunks in the hut's zone, three doodads before its
+// doorway and the torch beside the spawn.
 void PlaceHut(const MapSampleSpawn& spawn, int ax, int ay, MapTileRec* tile) {
   const MapSampleBox box = MapSampleHutBox(spawn);
   tile->mapObjNames = {kMapSampleHut};
@@ -235,10 +236,16 @@ void PlaceHut(const MapSampleSpawn& spawn, int ax, int ay, MapTileRec* tile) {
   ToFileSpace(box.min[0], box.min[1], box.max[2], hut.extentMax);
   tile->mapObjs = {hut};
   const std::string detail = "World\\NoDXT\\Detail\\";
-  tile->doodadNames = {detail + kMapSampleFlower, detail + kMapSampleTuft};
+  tile->doodadNames = {detail + kMapSampleFlower, detail + kMapSampleTuft, SAMPLE_TORCH_MODEL};
   const float doorX = box.min[0] - 1.5f, doorY = (box.min[1] + box.max[1]) / 2;
-  const float spots[3][3] = {{doorX, doorY - 2.5f, 0}, {doorX, doorY + 2.5f, 0}, {doorX + 0.5f, doorY + 4.5f, 1}};
-  for (uint32_t i = 0; i < 3; ++i) {
+  // Ahead along the spawn's facing, then to its right.
+  const float c = std::cos(spawn.facing), s = std::sin(spawn.facing);
+  const float torchX = spawn.x + SAMPLE_TORCH_AHEAD * c + SAMPLE_TORCH_RIGHT * s;
+  const float torchY = spawn.y + SAMPLE_TORCH_AHEAD * s - SAMPLE_TORCH_RIGHT * c;
+  constexpr uint32_t kSpots = 4;
+  const float spots[kSpots][3] = {
+      {doorX, doorY - 2.5f, 0}, {doorX, doorY + 2.5f, 0}, {doorX + 0.5f, doorY + 4.5f, 1}, {torchX, torchY, 2}};
+  for (uint32_t i = 0; i < kSpots; ++i) {
     MapDoodadPlacementRec d;
     d.nameId = uint32_t(spots[i][2]);
     d.uniqueId = 10 + i;
@@ -252,7 +259,7 @@ void PlaceHut(const MapSampleSpawn& spawn, int ax, int ay, MapTileRec* tile) {
         chunk.mapObjRefs.push_back(0);
         chunk.areaId = kMapSampleHutAreaId;
       }
-      for (uint32_t i = 0; i < 3; ++i) {
+      for (uint32_t i = 0; i < kSpots; ++i) {
         float p[3] = {spots[i][0], spots[i][1], 0};
         if (BoxInChunk({{p[0], p[1], 0}, {p[0], p[1], 0}}, ax, ay, cx, cy)) chunk.doodadRefs.push_back(i);
       }

@@ -184,8 +184,8 @@ TEST_F(SampleInstall, PicturesAreTargaFilesTheReaderTakes) {
   // the water's 30 frames, the blob shadow's, the taxi map's, the sky's three discs
   // and two glares, the five game objects' colours, the walking creatures', the
   // minimap's nine tiles, the ten unit (with the boar), item, spell and corpse models'
-  // colours and the armed villager's baked texture.
-  EXPECT_EQ(textures, 71u);
+  // colours, the torch's and the armed villager's baked texture.
+  EXPECT_EQ(textures, 72u);
 }
 
 // The map table's first row (map 0) names the folder below World\Maps; read from the

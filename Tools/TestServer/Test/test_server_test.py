@@ -19,6 +19,9 @@
 7. The fight: the player's create words, the swings in and beyond reach with the
    boar's health, a cast's start, release and cooldown refusal, a cancelled cast and
    the target block reader.
+8. The client's movement: each message's log line (name, time, flags, place,
+   facing), and the mirror player's copy 3 yards to the player's left on the
+   mirror's clock, off its transport; cut messages are logged, not copied.
 """
 import os
 import socket
@@ -262,6 +265,44 @@ def test_combat(server_dir):
     fight.stop()
 
 
+def test_mirror(server_dir):
+    import test_world
+    import test_world_mirror as mirror
+    import test_world_moves as moves
+    from test_world_combat import player_fields
+    sent = []
+    player = test_world.Character(0x100000001, b"Alpha", race=3, class_id=1, looks=bytes([1, 0, 0, 0, 0, 0]))
+    spawn = {"x": 10.0, "y": 20.0, "z": 3.0, "facing": 0.0}
+    m = mirror.Mirror(lambda opcode, payload: sent.append((opcode, payload)), lambda peer, text: None,
+                      ("127.0.0.1", 1), spawn, player, (test_world.move_block, test_world.create_block, player_fields))
+    block = m.create_blocks()[0]
+    kind, guid, type_id = struct.unpack_from("<BQB", block)
+    check((kind, guid, type_id) == (2, mirror.sample_world.MIRROR_GUID, 4), "the mirror's block %r" % block[:10])
+    check(struct.unpack_from("<3f", block, 18) == (10.0, 23.0, 3.0), "the mirror's place %r"
+          % (struct.unpack_from("<3f", block, 18),))
+    # Facing north (+y), the player's left is -x. The first message sets the clock.
+    facing = 1.5707964
+    forward = struct.pack("<II4f", 0x1, 50000, 10.0, 20.0, 3.0, facing)
+    check(moves.describe_move(181, forward) ==
+          "client move MSG_MOVE_START_FORWARD time 50000 flags 0x1 at 10.00 20.00 3.00 facing 1.5708",
+          "the log line %r" % moves.describe_move(181, forward))
+    m.handle(181, struct.pack("<I", 181) + forward)
+    m.handle(183, struct.pack("<I", 183) + struct.pack("<II4f", 0x1000000, 51000, 10.0, 27.0, 3.0, facing)
+             + struct.pack("<Q4f", 0xF120000000000001, 1.0, 2.0, 3.0, 0.0))
+    m.handle(218, struct.pack("<I", 218) + forward[:20])
+    check([o for o, _ in sent] == [181, 183], "the copies %r" % [o for o, _ in sent])
+    copies = [struct.unpack("<QII4f", p[:32]) + (len(p),) for _, p in sent]
+    for (g, flags, t, x, y, z, f, size), want in zip(copies, ((0x1, 0.0), (0, 7.0))):
+        check(g == mirror.sample_world.MIRROR_GUID and flags == want[0] and size == 32
+              and abs(x - 7.0) < 1e-4 and abs(y - 20.0 - want[1]) < 1e-4 and abs(f - facing) < 1e-6,
+              "a copy %r" % ((g, flags, t, x, y, z, f, size),))
+    check(len(copies) == 2 and copies[1][2] - copies[0][2] == 1000 and copies[0][2] < 5000,
+          "the mirror's clock %r" % [c[2] for c in copies])
+    check(m.handle(80, struct.pack("<IQ", 80, mirror.sample_world.MIRROR_GUID))
+          and sent[-1][1].startswith(struct.pack("<Q", mirror.sample_world.MIRROR_GUID) + b"Mirror\0"),
+          "the mirror's name")
+
+
 def main():
     if len(sys.argv) != 2:
         print(__doc__)
@@ -275,6 +316,7 @@ def main():
     test_moves(os.path.dirname(server))
     test_units(os.path.dirname(server))
     test_combat(os.path.dirname(server))
+    test_mirror(os.path.dirname(server))
     print("%d failure(s)" % len(failures))
     return 1 if failures else 0
 

@@ -10,6 +10,7 @@
 #include "MapTerrainWriter.h"
 #include "SampleHut.h"
 #include "SampleMap.h"
+#include "SampleWorld.h"
 
 namespace {
 
@@ -183,8 +184,13 @@ TEST_F(SampleMapTest, TheHutStandsBesideTheSpawnInItsOwnZone) {
   const size_t data = 20;
   size_t modf = data + U32(tile, data + 4 + 4 * 7), mddf = data + U32(tile, data + 4 + 4 * 6);
   ASSERT_EQ(U32(tile, modf + 4), 64u);
-  EXPECT_EQ(U32(tile, mddf + 4), 3u * 36);
+  // The hut's three doodads, then the torch (name 2), ahead of the spawn and to its right.
+  EXPECT_EQ(U32(tile, mddf + 4), 4u * 36);
   const float h = MapFormat::kHalfMapSize;
+  const size_t torch = mddf + 8 + 3 * 36;
+  EXPECT_EQ(U32(tile, torch), 2u);
+  EXPECT_FLOAT_EQ(F32(tile, torch + 8), h - (s_spawn.y - SAMPLE_TORCH_RIGHT));
+  EXPECT_FLOAT_EQ(F32(tile, torch + 16), h - (s_spawn.x + SAMPLE_TORCH_AHEAD));
   // File space: position (H - y, z, H - x).
   EXPECT_FLOAT_EQ(F32(tile, modf + 8 + 8), h - (s_spawn.y + kMapSampleHutOffsetY));
   EXPECT_FLOAT_EQ(F32(tile, modf + 8 + 12), s_spawn.z);
@@ -210,7 +216,7 @@ TEST_F(SampleMapTest, TheHutStandsBesideTheSpawnInItsOwnZone) {
     }
   }
   EXPECT_GE(hutChunks, 1);
-  EXPECT_EQ(doodadRefs, 3);
+  EXPECT_EQ(doodadRefs, 4);
   EXPECT_EQ(U32(File("Sample_31_31.adt"), ChunkAt(File("Sample_31_31.adt"), 0, 0) + 8 + 0x34), kMapSampleValeAreaId);
 }
 

@@ -1,0 +1,281 @@
+#!/usr/bin/env python3
+"""Enters the sample's world through the glue screens and walks, turns, looks around
+and clicks with the keys and the mouse.
+
+  world_view_test.py KelClient SAMPLE TEST_SERVER [--keep DIR]
+
+Runs under an X server (cmake/run-with-xvfb.sh), entering the world as
+world_display_test.py does. Keys and buttons go through the X test extension
+(xdotool) to the world frame, which runs the sample's bindings (Bindings.xml,
+DefaultBindings.ktf; sample_world.py). The test server logs each movement message
+of the client as one line (Tools/TestServer/test_world_moves.py):
+- A held: MSG_MOVE_START_TURN_LEFT, then MSG_MOVE_STOP_TURN with a larger facing
+  (the boar, 3 yards ahead of the spawn and so behind the player from the camera,
+  comes into sight on the right);
+- a 900 ms press of the left button on the boar (found by its colour) is no click:
+  no CMSG_SET_TARGET; a quick click there targets it (the server logs the target);
+- D held as long: MSG_MOVE_START_TURN_RIGHT, then MSG_MOVE_STOP_TURN, the facing
+  back near the spawn's (+x);
+- W held 1 s: MSG_MOVE_START_FORWARD, then MSG_MOVE_STOP 7 +- 1 yards further along
+  the facing, which is x (the run speed is 7, the server's 7.5);
+- a right-button drag to the right: MSG_MOVE_SET_FACING on the way, and the facing
+  the next movement message (a W tap) carries turned right by the drag times the
+  mouse-look factor;
+- a left-button drag: the world on screen turns (the picture changes while the
+  button is held) and no MSG_MOVE_SET_FACING is sent.
+"""
+import math
+import os
+import re
+import shutil
+import sys
+import tempfile
+import time
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, HERE)
+sys.path.insert(0, os.path.dirname(HERE))
+import glue_screens_test as glue  # noqa: E402
+import sample_spells  # noqa: E402
+import sample_units  # noqa: E402
+import sample_world  # noqa: E402
+import world_display_test as world  # noqa: E402
+
+BOAR = sample_units.rgb(sample_spells.BOAR_COLOUR)
+BOAR_GUID = "target %#x" % sample_spells.BOAR_GUID
+# X button numbers of the bindings' BUTTON1 (left) and BUTTON2 (right).
+LEFT, RIGHT = "1", "3"
+# A press this long is a drag however still the mouse stays; a click is well under it.
+HELD_PRESS, CLICK_PRESS = 0.9, 0.1
+# W's hold and the distance it covers at the server's run speed (7.5 yards a second).
+WALK_SECONDS, WALK_YARDS, WALK_SLACK = 1.0, 7.0, 1.0
+# A quarter second at the turn rate of pi a second: an eighth of a turn.
+TURN_SECONDS = 0.25
+# The drags: pixels to the right, in steps, and the mouse-look factor: radians of
+# facing a pixel of relative motion turns (the frame system hands the pixels on in
+# diagonal units, which the camera turns back into pixels: pi/1600 each).
+DRAG_PIXELS, DRAG_STEPS = 240, 12
+MOUSE_LOOK_PER_PIXEL = math.pi / 1600
+MOUSE_LOOK_SLACK = 0.15
+# The client sends a facing only once it has turned this far from the one it sent.
+FACING_SENT_STEP = 0.1
+# A turned view changes several times the pixels the moving models change meanwhile.
+LOOK_CHANGED, LOOK_OVER_STILL = 0.05, 3
+# How long the world may take to log a message after its key.
+MESSAGE_TIMEOUT = 5.0
+
+MOVE = re.compile(r"client move (MSG_MOVE_\w+) time (\d+) flags (0x[0-9a-f]+) at (\S+) (\S+) (\S+) facing (\S+)")
+
+
+def moves(s):
+    """(name, time, flags, x, y, z, facing) of each movement message logged so far."""
+    if not os.path.exists(s.server_log):
+        return []
+    found = []
+    for line in open(s.server_log):
+        m = MOVE.search(line)
+        if m:
+            name, t, flags, x, y, z, facing = m.groups()
+            found.append((name, int(t), int(flags, 16), float(x), float(y), float(z), float(facing)))
+    return found
+
+
+def moves_after(s, seen, names, timeout=MESSAGE_TIMEOUT):
+    """The movement messages after the first seen once all of names are among them (in
+    order), or the ones there are when the time runs out."""
+    def arrived():
+        later = moves(s)[seen:]
+        at = 0
+        for m in later:
+            if at < len(names) and m[0] == names[at]:
+                at += 1
+        return later if at == len(names) else None
+    return glue.wait_for(arrived, timeout) or moves(s)[seen:]
+
+
+def first(found, name):
+    return next((m for m in found if m[0] == name), None)
+
+
+def centre(s):
+    geometry = dict(line.split("=", 1) for line in glue.xdotool("getwindowgeometry", "--shell", s.window).split())
+    return int(geometry["WIDTH"]) // 2, int(geometry["HEIGHT"]) // 2
+
+
+def point_at(s, x, y):
+    glue.xdotool("mousemove", "--window", s.window, str(x), str(y))
+    time.sleep(0.3)
+
+
+def press(button, seconds):
+    glue.xdotool("mousedown", button)
+    time.sleep(seconds)
+    glue.xdotool("mouseup", button)
+
+
+def drag(button, pixels, steps, picture=None):
+    """Holds the button while the mouse moves right by pixels in steps; picture() is
+    called before the release."""
+    glue.xdotool("mousedown", button)
+    time.sleep(0.3)
+    for _ in range(steps):
+        glue.xdotool("mousemove_relative", "--", str(pixels // steps), "0")
+        time.sleep(0.1)
+    time.sleep(0.3)
+    taken = picture() if picture else None
+    glue.xdotool("mouseup", button)
+    return taken
+
+
+def boar_on_screen(s):
+    """The middle of the boar's pixels in the lower half of the window (it stands on
+    the ground near the player, below the horizon), or None."""
+    image = s.window_picture("boar")
+    half = image.height // 2
+    points = [(x, y) for y, row in enumerate(image.rows[half:], half) for x, p in enumerate(row)
+              if glue.near(p, BOAR, 16)]
+    if len(points) < 20:
+        return None
+    points.sort()
+    x = points[len(points) // 2][0]
+    ys = sorted(y for _, y in points)
+    return x, ys[len(ys) // 2]
+
+
+def clicks_target(s):
+    """A long press on the boar selects nothing, a click selects it."""
+    at = boar_on_screen(s)
+    if not glue.check(at, "the boar is not in sight"):
+        return
+    point_at(s, *at)
+    press(LEFT, HELD_PRESS)
+    time.sleep(1.0)
+    glue.check(not s.server_said(BOAR_GUID, 0.5), "a %.1f s press on the boar targeted it" % HELD_PRESS)
+    point_at(s, *at)
+    press(LEFT, CLICK_PRESS)
+    glue.check(s.server_said(BOAR_GUID), "a click on the boar at %s did not target it" % (at,))
+
+
+def walks_forward(s):
+    seen = len(moves(s))
+    glue.xdotool("keydown", sample_world.key_of("MOVEFORWARD").lower())
+    time.sleep(WALK_SECONDS)
+    glue.xdotool("keyup", sample_world.key_of("MOVEFORWARD").lower())
+    found = moves_after(s, seen, ["MSG_MOVE_START_FORWARD", "MSG_MOVE_STOP"])
+    start, stop = first(found, "MSG_MOVE_START_FORWARD"), first(found, "MSG_MOVE_STOP")
+    if not glue.check(start and stop and stop[1] > start[1], "W sent %s" % [m[0] for m in found]):
+        return
+    facing = start[6]
+    walked = (stop[3] - start[3]) * math.cos(facing) + (stop[4] - start[4]) * math.sin(facing)
+    glue.check(abs(walked - WALK_YARDS) <= WALK_SLACK,
+               "W held %.1f s walked %.2f yards along the facing %.2f (x by %.2f; %.2f expected)"
+               % (WALK_SECONDS, walked, facing, stop[3] - start[3], WALK_YARDS))
+
+
+def turns(s, binding, start_name, sign):
+    """The facing after the turn's stop, or None."""
+    seen = len(moves(s))
+    key = sample_world.key_of(binding).lower()
+    glue.xdotool("keydown", key)
+    time.sleep(TURN_SECONDS)
+    glue.xdotool("keyup", key)
+    found = moves_after(s, seen, [start_name, "MSG_MOVE_STOP_TURN"])
+    start, stop = first(found, start_name), first(found, "MSG_MOVE_STOP_TURN")
+    if not glue.check(start and stop, "%s sent %s" % (key, [m[0] for m in found])):
+        return None
+    turned = sign * ((stop[6] - start[6] + math.pi) % (2 * math.pi) - math.pi)
+    glue.check(0.1 < turned < math.pi / 2, "%s held %.2f s turned the facing by %.2f" % (key, TURN_SECONDS, turned))
+    return stop[6]
+
+
+def facing_now(s):
+    """The facing a short W tap sends, or None."""
+    seen = len(moves(s))
+    key = sample_world.key_of("MOVEFORWARD").lower()
+    glue.xdotool("keydown", key)
+    time.sleep(0.1)
+    glue.xdotool("keyup", key)
+    start = first(moves_after(s, seen, ["MSG_MOVE_START_FORWARD"]), "MSG_MOVE_START_FORWARD")
+    return start[6] if start else None
+
+
+def turned_by(before, after):
+    """Radians turned to the right (clockwise: the facing falls) from before to after."""
+    return (before - after + math.pi) % (2 * math.pi) - math.pi
+
+
+def steers(s):
+    """The right button turns the character with the camera: facings on the way, the
+    whole drag times the mouse-look factor when it ends."""
+    before = facing_now(s)
+    point_at(s, *centre(s))
+    seen = len(moves(s))
+    drag(RIGHT, DRAG_PIXELS, DRAG_STEPS)
+    time.sleep(0.5)
+    facings = [m[6] for m in moves(s)[seen:] if m[0] == "MSG_MOVE_SET_FACING"]
+    after = facing_now(s)
+    if not glue.check(facings and before is not None and after is not None,
+                      "a right-button drag sent %d MSG_MOVE_SET_FACING (facing %s, then %s)"
+                      % (len(facings), before, after)):
+        return
+    expected = DRAG_PIXELS * MOUSE_LOOK_PER_PIXEL
+    turned = turned_by(before, after)
+    glue.check(abs(turned - expected) <= MOUSE_LOOK_SLACK * expected,
+               "a %d pixel right-button drag turned the facing by %.3f (%.3f expected)"
+               % (DRAG_PIXELS, turned, expected))
+    last = turned_by(before, facings[-1])
+    glue.check(-0.01 < turned - last < FACING_SENT_STEP + 0.01,
+               "the last MSG_MOVE_SET_FACING of the drag turned %.3f of %.3f" % (last, turned))
+
+
+def looks_around(s):
+    """The left button turns the camera alone: the picture while it is held differs
+    from one before it far more than two pictures without input do."""
+    point_at(s, *centre(s))
+    time.sleep(1.0)
+    first_still = s.window_picture("look-still")
+    time.sleep(0.6)
+    still = s.window_picture("look-before")
+    seen = len(moves(s))
+    turned = drag(LEFT, DRAG_PIXELS, DRAG_STEPS, lambda: s.window_picture("look-held"))
+    time.sleep(1.0)
+    area = still.width * still.height
+    moving = world.changed(first_still, still) / area
+    changed = world.changed(still, turned) / area
+    glue.check(changed >= max(LOOK_CHANGED, LOOK_OVER_STILL * moving),
+               "a left-button drag changed only %.1f %% of the picture (%.1f %% without input)"
+               % (100 * changed, 100 * moving))
+    facings = [m for m in moves(s)[seen:] if m[0] == "MSG_MOVE_SET_FACING"]
+    glue.check(not facings, "a left-button drag sent %d MSG_MOVE_SET_FACING" % len(facings))
+
+
+def walk_and_look(s):
+    world.enter_world(s)
+    # The server roots the player 2 s after the login and lifts it 1 s after the
+    # acknowledgement; the frames for the world and the models meanwhile.
+    glue.check(s.server_said("unroot acknowledged"), "the server's root was never lifted")
+    time.sleep(2.0)
+    turns(s, "TURNLEFT", "MSG_MOVE_START_TURN_LEFT", 1)
+    clicks_target(s)
+    facing = turns(s, "TURNRIGHT", "MSG_MOVE_START_TURN_RIGHT", -1)
+    glue.check(facing is None or abs(math.remainder(facing - sample_world.SPAWN["facing"], 2 * math.pi)) < 0.3,
+               "D did not turn the player back (facing %s)" % facing)
+    walks_forward(s)
+    steers(s)
+    looks_around(s)
+    s.quit()
+
+
+def main():
+    # The server's account data (none yet): its digests release the client's held
+    # reads, so the key bindings load (the sample's DefaultBindings.ktf).
+    account_data = tempfile.mkdtemp(prefix="world_view_test_account_")
+    try:
+        return world.run_one(__doc__, "world_view_test", walk_and_look, sys.argv[1:], "world",
+                             ("--account-data", account_data))
+    finally:
+        shutil.rmtree(account_data, ignore_errors=True)
+
+
+if __name__ == "__main__":
+    sys.exit(main())
