@@ -16,13 +16,13 @@ of the client as one line (Tools/TestServer/test_world_moves.py):
   no CMSG_SET_TARGET; a quick click there targets it (the server logs the target);
 - D held as long: MSG_MOVE_START_TURN_RIGHT, then MSG_MOVE_STOP_TURN, the facing
   back near the spawn's (+x);
+- a left-button drag: the world on screen turns (the picture changes while the
+  button is held) and no MSG_MOVE_SET_FACING is sent;
 - W held 1 s: MSG_MOVE_START_FORWARD, then MSG_MOVE_STOP 7 +- 1 yards further along
   the facing, which is x (the run speed is 7, the server's 7.5);
 - a right-button drag to the right: MSG_MOVE_SET_FACING on the way, and the facing
   the next movement message (a W tap) carries turned right by the drag times the
-  mouse-look factor;
-- a left-button drag: the world on screen turns (the picture changes while the
-  button is held) and no MSG_MOVE_SET_FACING is sent.
+  mouse-look factor.
 """
 import math
 import os
@@ -260,9 +260,11 @@ def walk_and_look(s):
     facing = turns(s, "TURNRIGHT", "MSG_MOVE_START_TURN_RIGHT", -1)
     glue.check(facing is None or abs(math.remainder(facing - sample_world.SPAWN["facing"], 2 * math.pi)) < 0.3,
                "D did not turn the player back (facing %s)" % facing)
+    # At the spawn: the door 4 yards ahead swings in front of the camera once the
+    # player has walked past it.
+    looks_around(s)
     walks_forward(s)
     steers(s)
-    looks_around(s)
     s.quit()
 
 
