@@ -13,7 +13,6 @@
 #include "Base/CDataStore.h"
 #include "CGCorpse_C.h"
 #include "CGItem_C.h"
-#include "ClientWorldView.h"
 #include "ConsoleVar.h"
 #include "Movement.h"
 #include "Net/NetClient.h"
@@ -23,13 +22,14 @@
 #include "RecordingModel.h"
 #include "UnitClient.h"
 #include "UnitFieldHandlers.h"
+#include "WorldFramePickRender.h"
 
 namespace {
 
 using namespace objfuzz;
 
 int32_t DrawObject(uint64_t guid, void*) {
-  ObjectRenderCallback(0, guid);
+  ObjectRenderCallback(nullptr, 0, guid);
   return 1;
 }
 

@@ -5,6 +5,7 @@
 #include "Base/Status.h"
 #include "CGlueMgr.h"
 #include "Camera/CameraControls.h"
+#include "Camera/InputControl.h"
 #include "ClientServices/ClientServices.h"
 #include "ClientSettings.h"
 #include "ClientWorld.h"
@@ -126,7 +127,7 @@ const CLIENTSTEP s_initializeGame[] = {
     {"GxuLightSetBucketSize", LightBuckets},
     {"GlueMgrInitialize", GlueStart},
     {"SetGlueScreen(login)", GlueLoginScreen},
-    {"InputControlInitialize", nullptr},
+    {"InputControlInitialize", InputControlInitialize},
     {"CameraRegisterCVars", CameraRegisterCVars},
     {"SpellVisualsInitialize", nullptr},
     {"NameFilterInitialize", ClientNameFilterStart},
@@ -137,7 +138,7 @@ const CLIENTSTEP s_destroyGame[] = {
     {"NameFilterDestroy", ClientNameFilterStop},
     {"SpellVisualsShutdown", nullptr},
     {"CameraUnregisterCVars", CameraUnregisterCVars},
-    {"InputControlDestroy", nullptr},
+    {"InputControlDestroy", InputControlShutdown},
     {"GlueMgrDestroy", GlueStop},
     {"DBCache_UnregisterHandlers", DBCache_UnregisterHandlers},
     {"DBCacheDestroy", DBCacheDestroy},

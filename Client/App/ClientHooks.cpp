@@ -6,6 +6,7 @@
 #include "CGObject_C.h"
 #include "CGlueMgr.h"
 #include "Camera/Camera.h"
+#include "Camera/InputControl.h"
 #include "ChatFrame.h"
 #include "ClientObjectHooks.h"
 #include "ClientPlayerHooks.h"
@@ -344,6 +345,9 @@ void InstallObjects() {
   units.playerOnStandStateChanged = PlayerMeleeStandStateChanged;
   units.playerIsAttacking = PlayerIsAttacking;
   units.playerStopAttack = PlayerMeleeStopAttack;
+  // the input control's mover
+  units.inputSyncMover = InputControlSyncActiveMover;
+  units.inputReleaseMover = InputControlReleaseActiveMover;
   ClientUnitWorldHooks(&units);
   ClientSpellUnitHooks(&units);
   ClientPlayerUnitHooks(&units);

@@ -6,6 +6,7 @@
 #include "ClientObjectSelection.h"
 #include "ClientServices/ClientServices.h"
 #include "ClientUnitOverlays.h"
+#include "Cursor/Cursor.h"
 #include "DBClient.h"
 #include "DynamicObjectClientHooks.h"
 #include "FrameScript/FrameScript.h"
@@ -135,6 +136,8 @@ void GameObjectHooksInstall() {
   hooks.playAnimation = [](uint64_t, HMODEL model, uint32_t animation, uint32_t) {
     ModelSetSequence(model, animation, 0);
   };
+  // The camera's shakes of a spell effect's row.
+  hooks.cameraShake = CameraActivePlayEffectShakes;
   hooks.displayGameError = GameObjectDisplayGameError;
   hooks.worldAddObject = GameObjectWorldAddObject;
   hooks.factionTemplateGetReaction = FactionTemplateGetReaction;
@@ -142,8 +145,8 @@ void GameObjectHooksInstall() {
   hooks.worldFrameAddFadeOutObject = [](uint64_t guid, uint8_t alpha) {
     if (GameUIWorldView().addFadeOutObject) GameUIWorldView().addFadeOutObject(guid, alpha);
   };
-  // The camera's shakes of a spell effect's row.
-  hooks.cameraShake = CameraActivePlayEffectShakes;
+  // The cursor kind a lock type names.
+  hooks.cursorGetIdByName = [](const char* name) { return int32_t(CursorKindFromName(name)); };
   GameObjectClientSetHooks(&hooks);
 }
 
@@ -302,6 +305,11 @@ void ClientObjectWorldHooksInstall() {
 // ---- the units' marks in the world
 
 void ClientUnitWorldHooks(UNITCLIENTHOOKS* units) {
+  // The camera leaves any transport with the active mover.
+  units->activeMoverCleared = [] {
+    UnitClearActiveMover();
+    CameraActiveSetTransport(0);
+  };
   units->worldGetEntityLiquid = [](void* entity, int32_t* liquidType, float* level) {
     int32_t flag;
     NQuorrel::C3Vector surface;

@@ -16,6 +16,7 @@ void ClientPlayerHooksInstall();
 void ClientObjectWorldHooksInstall();
 
 // The units' questions and marks in the world: the liquid they stand in, their
-// footprints and water ripples, filled into the shell's unit table.
+// footprints and water ripples, and the camera leaving a transport with the active
+// mover, filled into the shell's unit table.
 struct UNITCLIENTHOOKS;
 void ClientUnitWorldHooks(UNITCLIENTHOOKS* units);

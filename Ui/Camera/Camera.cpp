@@ -65,13 +65,13 @@ float EaseValue(const CameraEasing& easing, float current, uint32_t now) {
   return easing.startValue + (easing.target - easing.startValue) * (1.0f - std::cos(kPi * f)) * 0.5f;
 }
 
-CGObject_C* FindObject(uint64_t guid) { return guid ? ClntObjMgrObjectPtr(guid, __FILE__, __LINE__) : nullptr; }
+// The camera's lookups come between messages as well as inside them (transports
+// boarded while a movement block applies): the plain table lookup.
+CGObject_C* FindObject(uint64_t guid) { return ClntObjMgrFindObject(guid); }
 
 bool ModelReady(const CGObject_C* object) {
   return object->m_model && ModelHooks().modelIsLoaded && ModelHooks().modelIsLoaded(object->m_model, 1);
 }
-
-float TargetFacing(const CGObject_C* object) { return object->GetFacing(); }
 
 void SetCameraAlpha(uint8_t alpha) {
   if (CameraWorldFrame().setCameraAlpha) CameraWorldFrame().setCameraAlpha(alpha);
@@ -193,7 +193,13 @@ void CGCamera::ResetView(int32_t view) {
     v.distance = VarFloat(s_vars.cameraDistance[view - 1], kDefaultDistances[view - 1]);
     v.pitch = VarFloat(s_vars.cameraAngle[view - 1], kDefaultAngles[view - 1]) * kDegrees;
   }
-  if (uint32_t(view) == GetView()) SetView(uint32_t(view));
+  if (uint32_t(view) != GetView()) return;
+  // The current view takes its new values at once.
+  uint32_t now = CameraWorld().now();
+  SetDistanceTarget(v.distance, now);
+  SetPitchTarget(v.pitch, 0.0f, now);
+  SetYawTarget(v.yawOffset, 0.0f, now);
+  SetView(uint32_t(view));
 }
 
 void CGCamera::SaveView(uint32_t view) {
@@ -242,13 +248,10 @@ void CGCamera::SetTarget(CGObject_C* object) {
     return;
   }
   m_target = object->GetGUID();
-  if (object->IsA(TYPEMASK_UNIT)) {
-    CGUnit_C* unit = static_cast<CGUnit_C*>(object);
-    m_lastTargetFacing = unit->GetFacing();
-    SetTransport(unit->m_move.m_transportGUID);
-  } else {
-    m_lastTargetFacing = object->GetFacing();
-  }
+  // The facing seen last is kept as the follow step reads it: relative to the
+  // transport.
+  if (object->IsA(TYPEMASK_UNIT)) SetTransport(static_cast<CGUnit_C*>(object)->m_move.m_transportGUID);
+  m_lastTargetFacing = WrapTwoPi(object->GetFacing() - TransportFacing());
   if (ModelReady(object)) {
     MeasureTarget(object);
     Update();
@@ -327,7 +330,7 @@ void CGCamera::UpdateFirstPerson(CGObject_C* target) {
   if (IsFreeLook())
     SetFacing(m_yaw, m_pitch, m_roll);
   else
-    SetFacing(TargetFacing(target), m_pitch, 0.0f);
+    SetFacing(WrapTwoPi(target->GetFacing() - TransportFacing()), m_pitch, 0.0f);
   m_distanceEase.start = 0;
   m_pitchEase.start = 0;
   m_yawEase.start = 0;

@@ -26,8 +26,6 @@ float EaseValue(const CameraEasing& easing, float current, uint32_t now);
 CGObject_C* FindObject(uint64_t guid);
 // The object's model and its attachments have loaded.
 bool ModelReady(const CGObject_C* object);
-// The target's facing (a unit's in the world's frame).
-float TargetFacing(const CGObject_C* object);
 void SetCameraAlpha(uint8_t alpha);
 
 }  // namespace camera

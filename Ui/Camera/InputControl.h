@@ -98,7 +98,3 @@ void InputControlReleaseActiveMover(uint32_t now);
 // The movement and mouse-button script functions the key bindings call.
 void InputControlRegisterScriptFunctions();
 void InputControlUnregisterScriptFunctions();
-
-// The script function table's rows (name order as registered).
-uint32_t InputControlScriptFunctionCount();
-const char* InputControlScriptFunctionName(uint32_t index);

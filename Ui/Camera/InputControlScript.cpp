@@ -130,9 +130,3 @@ void InputControlRegisterScriptFunctions() {
 void InputControlUnregisterScriptFunctions() {
   for (const FrameScript_Method& f : s_functions) FrameScript_UnregisterFunction(f.name);
 }
-
-uint32_t InputControlScriptFunctionCount() { return sizeof(s_functions) / sizeof(s_functions[0]); }
-
-const char* InputControlScriptFunctionName(uint32_t index) {
-  return index < InputControlScriptFunctionCount() ? s_functions[index].name : nullptr;
-}

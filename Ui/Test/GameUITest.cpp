@@ -9,6 +9,7 @@
 #include "FrameXML.h"
 #include "GameUI.h"
 #include "GameUITestSupport.h"
+#include "GameUIWorldViewHooks.h"
 #include "SLog.h"
 #include "SimpleFrameRegistry.h"
 #include "Tutorials.h"
@@ -175,6 +176,27 @@ TEST_F(GameUITest, TheModulesRunAroundTheInterfaceAsItsScriptsNeed) {
   EXPECT_TRUE(WhileSoundsHeld("Shutdown"));
   ASSERT_FALSE(Phase("Shutdown").empty());
   for (const ModuleSeen& m : Phase("Shutdown")) EXPECT_FALSE(m.loaded) << m.name;
+}
+
+// Entering the world resets the input control; losing and regaining control of
+// the player lets its mover go and takes it again.
+TEST_F(GameUITest, TheInputControlFollowsEntryAndControl) {
+  static std::vector<std::string> s_calls;
+  s_calls.clear();
+  GAMEUIWORLDVIEWHOOKS view = {};
+  view.inputControlReset = [] { s_calls.push_back("reset"); };
+  view.inputControlSetActiveMover = [] { s_calls.push_back("set"); };
+  view.inputControlClearActiveMover = [] { s_calls.push_back("clear"); };
+  GameUIWorldViewSetHooks(&view);
+  GameUIInitialize();
+  g_world.activePlayer = 0x10;
+  g_world.objects[0x10].fields[14] = 100;
+  GameUIEnterWorld();
+  GameUISetPlayerHasControl(0);
+  GameUISetPlayerHasControl(0);
+  GameUISetPlayerHasControl(1);
+  EXPECT_EQ(s_calls, (std::vector<std::string>{"reset", "clear", "set"}));
+  GameUIWorldViewSetHooks(nullptr);
 }
 
 TEST_F(GameUITest, AReloadRunsOnTheNextIdleAndEntersTheWorldAgain) {

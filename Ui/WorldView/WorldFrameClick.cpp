@@ -10,15 +10,20 @@
 #include "Gx/GxApi/GxApi.h"
 #include "Services/Camera/Camera.h"
 #include "WorldFrame.h"
+#include "WorldFrameInternal.h"
 #include "WorldFramePick.h"
 
 using NQuorrel::C3Vector;
 
 namespace {
 
-// The camera's projection and view for the frame's rectangle.
+// The camera's projection and view for the frame's rectangle: the game camera's,
+// or the follow camera's while the frame draws through that one.
 void WorldFrameSetupCamera(CGWorldFrame* frame) {
-  if (frame->m_camera) frame->m_camera->SetupProjectionAndView(frame->m_rect);
+  if (frame->m_camera)
+    frame->m_camera->SetupProjectionAndView(frame->m_rect);
+  else if (g_worldFrameView.camera)
+    CameraSetupWorldProjection(g_worldFrameView.camera, frame->m_rect);
 }
 
 // The segment from the near to the far clipping plane under (x, y) of the frame's

@@ -6,6 +6,7 @@
 #include "Movement.h"
 #include "ObjectClasses.h"
 #include "ObjectMgrClient.h"
+#include "PlayerObject.h"
 #include "WorldFrame.h"
 #include "WorldFrameInternal.h"
 
@@ -86,6 +87,10 @@ void CGWorldFrame::SetCameraAlpha(uint8_t alpha) {
   BRASK_ASSERT(s_currentWorldFrame);
   CGWorldFrame* frame = s_currentWorldFrame;
   if (alpha == frame->m_cameraAlpha) return;
+  // The active player's own model goes when the camera hides it and comes back with it.
+  if (g_worldFrameView.target && g_worldFrameView.target == ClntObjMgrGetActivePlayer() &&
+      (alpha == 0) != (frame->m_cameraAlpha == 0))
+    PlayerSetVisible(alpha != 0);
   frame->m_cameraAlpha = alpha;
   frame->m_playerFadeDirty = true;
 }

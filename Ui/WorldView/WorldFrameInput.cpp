@@ -2,9 +2,9 @@
 // bindings; the per-frame update tracks what lies under the mouse.
 #include "Base/ScreenUnits.h"
 #include "CGObject_C.h"
+#include "CSimpleTop.h"
 #include "Camera/InputControl.h"
 #include "Cursor/Cursor.h"
-#include "CSimpleTop.h"
 #include "Evt/EvtApi.h"
 #include "GameUIWorldClick.h"
 #include "ObjectClasses.h"
@@ -85,16 +85,9 @@ bool CGWorldFrame::OnMouseWheel(const CMouseEvent& e) {
   return true;
 }
 
-bool CGWorldFrame::OnMouseMove(const CMouseEvent& e) {
-  if (!CSimpleFrame::OnMouseMove(e)) return false;
-  CGInputControl::GetActive();
-  return true;
-}
+bool CGWorldFrame::OnMouseMove(const CMouseEvent& e) { return CSimpleFrame::OnMouseMove(e) && InputControlExists(); }
 
-bool CGWorldFrame::OnMouseMoveRelative(const CMouseEvent& e) {
-  CGInputControl::GetActive()->OnMouseMotion(e);
-  return true;
-}
+bool CGWorldFrame::OnMouseMoveRelative(const CMouseEvent&) { return true; }
 
 void CGWorldFrame::OnLeave(bool cancelDrag) {
   CSimpleFrame::OnLeave(cancelDrag);
@@ -115,7 +108,7 @@ void CGWorldFrame::RunOnUpdate(float elapsed) {
   CSimpleFrame::RunOnUpdate(elapsed);
   CSimpleTop* top = CSimpleTop::s_instance;
   if (top && top->m_mouseFocus == this) HoverTest(top->m_lastMouseEvent.x, top->m_lastMouseEvent.y);
-  CGInputControl::GetActive()->Update(elapsed);
+  if (InputControlExists()) CGInputControl::GetActive()->Update(elapsed);
   m_lastElapsed = elapsed;
   NpcInteractionCheckDistance();
   CorpseCheckRange();
@@ -126,12 +119,8 @@ void CGWorldFrame::HoverTest(float normX, float normY) {
   ScreenNormToDiagonal(normX, normY, &x, &y);
   CGWorldFrameHit hit;
   switch (HitTestPoint(x, y, &hit)) {
-    case 1:
-      OnWorldPositionUnderCursor(hit);
-      break;
-    case 2:
-      OnObjectUnderCursor(hit);
-      break;
+    case 1: OnWorldPositionUnderCursor(hit); break;
+    case 2: OnObjectUnderCursor(hit); break;
     default:
       if (SpellIsTargetingActive())
         CursorSetMode(CURSOR_KIND_CAST + CURSOR_KIND_UNABLE_OFFSET);

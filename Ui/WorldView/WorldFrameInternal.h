@@ -8,7 +8,9 @@
 #include "Quorrel/C3Vector.h"
 
 class CVar;
+class CGCamera;
 class CGObject_C;
+class CGWorldFrame;
 
 struct WORLDFRAMECVARS {
   CVar* playerFadeMouseOver = nullptr;
@@ -20,8 +22,8 @@ struct WORLDFRAMECVARS {
 };
 extern WORLDFRAMECVARS g_worldFrameCVars;
 
-// The follow camera: 8 yards behind and 3 above the followed object, looking at
-// a point 1.5 above it; at the entry position (facing +x) while nothing is followed.
+// The game camera's place as the world sees it (the entry position until the
+// camera first follows something) and the engine camera that mirrors it.
 struct WORLDFRAMEVIEW {
   HCAMERA camera = nullptr;
   uint64_t target = 0;
@@ -32,16 +34,15 @@ struct WORLDFRAMEVIEW {
 };
 extern WORLDFRAMEVIEW g_worldFrameView;
 
-NQuorrel::C3Vector WorldFrameEye(const NQuorrel::C3Vector& followed, float facing);
-// Places the view behind the camera's target (or the entry position).
-void WorldFrameViewUpdate();
+// Takes the game camera's position and direction.
+void WorldFrameViewUpdate(const CGCamera* camera);
 // Sitting down after 5 idle minutes (the check needs a standing player that is not
 // auto-moving), logging out after 30 (not while a logout is pending).
 void WorldFrameIdleCheck(uint32_t now);
 // The listener at the character (the active mover, else the active player) when
 // SoundListenerAtCharacter is on (left where it is without a unit), else at the camera.
 void WorldFramePlaceListener();
+// The device's projection and view for the game camera and the frame's rectangle.
+void WorldFrameSetupProjection(CGWorldFrame* frame);
 // The world's camera table, filled while a world frame exists.
 void WorldFrameInstallWorldHooks(bool install);
-// The position to follow for an object, or false.
-bool WorldFrameObjectPlace(CGObject_C* object, NQuorrel::C3Vector* position, float* facing);

@@ -145,12 +145,12 @@ uint32_t CWorldPick::CollectModelHits(const C3Vector& p0, const C3Vector& p1, ui
   CModelRecord* next = nullptr;
   for (CModelRecord* record = m_candidates.Head(); record; record = next) {
     next = m_candidates.Next(record);
-    // The object may have gone since the frame that placed its model. The bounds
-    // come before the view test, which needs the object's matrix: most candidates
-    // lie off the segment.
-    CGObject_C* object = ClntObjMgrFindObject(record->guid);
-    bool hit = object && object->IsSelectable() && s_hooks.modelIntersectBounds &&
+    // Most candidates lie off the segment: their bounds (the held model needs no
+    // object) go first. The object may have gone since the frame that placed it.
+    CGObject_C* object = nullptr;
+    bool hit = s_hooks.modelIntersectBounds &&
                s_hooks.modelIntersectBounds(record->model, record->scale, p0, p1, &record->distance) &&
+               (object = ClntObjMgrFindObject(record->guid)) != nullptr && object->IsSelectable() &&
                s_hooks.modelIsVisible &&
                s_hooks.modelIsVisible(record->model, CameraRelativeMatrix(object, camera), record->scale);
     if (!hit) {

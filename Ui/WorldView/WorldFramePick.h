@@ -149,6 +149,3 @@ int32_t ObjectCollisionCallback(uint64_t guid, uint32_t pass, CEntityQueryRecord
 // WORLDPICK_CURSOR_RESET for the cursor's default.
 #define WORLDPICK_CURSOR_RESET 0xFFFFFFFFu
 uint32_t WorldPickUnitCursor(CGUnit_C* unit, uint32_t now);
-// The ground decal of a spell waiting for a location: its centre, radius and
-// index (CGWorldFrame::DECAL_*).
-uint32_t WorldPickGetDecal(NQuorrel::C3Vector* centre, float* radius);

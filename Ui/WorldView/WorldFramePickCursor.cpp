@@ -1,6 +1,5 @@
 // What the cursor shows over the world (what a click would do), the mouse-over
-// object told to the game UI, the spell's ground decal, and whether the mouse
-// rests on the local player.
+// object told to the game UI, and whether the mouse rests on the local player.
 #include "Cursor/Cursor.h"
 #include "GameUIWorldClick.h"
 #include "ObjectClasses.h"
@@ -12,15 +11,7 @@
 
 namespace {
 
-const float kMaxDecalRadius = 20.0f;
 const uint32_t kCursorPickup = 7;
-
-struct DECAL {
-  NQuorrel::C3Vector centre;
-  uint32_t index = CGWorldFrame::DECAL_NONE;
-  float radius = 0.0f;
-};
-DECAL s_decal;
 
 void ShowKind(uint32_t kind) {
   if (kind == WORLDPICK_CURSOR_RESET)
@@ -74,19 +65,12 @@ void CGWorldFrame::OnWorldPositionUnderCursor(const CGWorldFrameHit& hit) {
     SetMouseOverObject(this, 0);
     return;
   }
-  s_decal.centre = hit.position;
-  if (SpellCanTargetLocation(hit.position, true)) {
-    float radius = SpellGetTargetingRadius();
-    s_decal.index = DECAL_ACCEPTABLE;
-    s_decal.radius = radius > kMaxDecalRadius ? kMaxDecalRadius : radius;
-    CursorSetMode(CURSOR_KIND_CAST);
-  } else {
-    s_decal.index = DECAL_UNACCEPTABLE;
-    s_decal.radius = 0.0f;
-    CursorSetMode(CURSOR_KIND_CAST + CURSOR_KIND_UNABLE_OFFSET);
-  }
+  // The ground decal is not drawn in this build: the cursor tells whether the
+  // spell can be cast here, and a placed object's preview follows the mouse.
+  NQuorrel::C3Vector centre = hit.position;
+  CursorSetMode(SpellCanTargetLocation(centre, true) ? CURSOR_KIND_CAST : CURSOR_KIND_CAST + CURSOR_KIND_UNABLE_OFFSET);
   if (void* placement = SpellGetPlacementModel())
-    CWorld::MoveObject(static_cast<CMapBaseObj*>(placement), &s_decal.centre, SpellGetTargetingFacing(), 1);
+    CWorld::MoveObject(static_cast<CMapBaseObj*>(placement), &centre, SpellGetTargetingFacing(), 1);
 }
 
 void CGWorldFrame::CheckPlayerMouseOver(float distance) {
@@ -96,10 +80,4 @@ void CGWorldFrame::CheckPlayerMouseOver(float distance) {
   if (over == m_playerMouseOver) return;
   m_playerMouseOver = over;
   StartPlayerFade();
-}
-
-uint32_t WorldPickGetDecal(NQuorrel::C3Vector* centre, float* radius) {
-  *centre = s_decal.centre;
-  *radius = s_decal.radius;
-  return s_decal.index;
 }

@@ -6,6 +6,7 @@
 #include "CGObject_C.h"
 #include "Model/ModelHooks.h"
 #include "ObjectMgrClient.h"
+#include "WorldFrameHooks.h"
 #include "WorldFramePick.h"
 #include "WorldQuery.h"
 
@@ -37,11 +38,9 @@ int32_t ObjectRenderCallback(CGWorldFrame* frame, uint32_t pass, uint64_t guid) 
   object->UpdateFrame();
   // The frame's steps may have given the object another model or none.
   if (!object->m_model) return 1;
-  NQuorrel::C3Vector eye;
-  if (frame) CGWorldFrame::GetCameraPosition(&eye);
   NQuorrel::C44Matrix matrix;
   object->GetWorldMatrix(&matrix);
-  object->SetModelWorldTransform(CameraRelative(matrix, eye));
+  object->SetModelWorldTransform(CameraRelative(matrix, WorldFrameCameraPosition()));
   object->OnTransformApplied();
   // Without a world frame (the objects drawn on their own) nothing is picked.
   if (frame) CWorldPick(frame).AddCandidate(object->m_model, guid, object->GetRenderScale());

@@ -4,8 +4,8 @@
 
 #include "Base/ScreenUnits.h"
 #include "CGObject_C.h"
-#include "Camera/Camera.h"
 #include "CSimpleTop.h"
+#include "Camera/Camera.h"
 #include "ChatFrame.h"
 #include "ClientServices/ClientServices.h"
 #include "ConsoleVar.h"
@@ -28,6 +28,7 @@
 #include "UnitBowstrings.h"
 #include "UnitDisplayFrame.h"
 #include "UnitMovement.h"
+#include "UnitNamePlates.h"
 #include "World.h"
 #include "WorldFrame.h"
 #include "WorldFrameHooks.h"
@@ -41,9 +42,6 @@
 WORLDFRAMEVIEW g_worldFrameView;
 
 namespace {
-
-constexpr float kBehind = 8.0f;
-constexpr float kAbove = 3.0f;
 
 struct SAVEDXFORMS {
   NQuorrel::C44Matrix projection, view;
@@ -115,28 +113,23 @@ void Light() {
 
 }  // namespace
 
-NQuorrel::C3Vector WorldFrameEye(const NQuorrel::C3Vector& followed, float facing) {
-  return NQuorrel::C3Vector(followed.x - kBehind * std::cos(facing), followed.y - kBehind * std::sin(facing),
-                            followed.z + kAbove);
-}
-
-bool WorldFrameObjectPlace(CGObject_C* object, NQuorrel::C3Vector* position, float* facing) {
-  if (!object) return false;
-  *position = object->GetPosition();
-  *facing = object->GetFacing();
-  return true;
-}
-
-void WorldFrameViewUpdate() {
+void WorldFrameViewUpdate(const CGCamera* camera) {
   WORLDFRAMEVIEW& v = g_worldFrameView;
-  NQuorrel::C3Vector followed = v.entry;
-  float facing = 0.0f;
-  WorldFrameObjectPlace(ClntObjMgrFindObject(v.target), &followed, &facing);
-  v.position = WorldFrameEye(followed, facing);
-  v.lookAt = NQuorrel::C3Vector(followed.x, followed.y, followed.z + kAbove * 0.5f);
-  NQuorrel::C3Vector look = v.lookAt - v.position;
-  float length = look.Mag();
-  if (length > 0.0f) v.forward = look * (1.0f / length);
+  v.position = camera->GetPosition();
+  NQuorrel::C3Vector forward = camera->GetForward();
+  float length = forward.Mag();
+  if (length > 0.0f) v.forward = forward * (1.0f / length);
+  v.lookAt = v.position + v.forward;
+}
+
+void WorldFrameSetupProjection(CGWorldFrame* frame) {
+  // The engine camera mirrors the game camera for the world's own questions.
+  CDataMgr* camera = CameraGetDataMgr(g_worldFrameView.camera);
+  DataMgrSetVectorMasked(camera, CAMERA_FIELD_POSITION, &g_worldFrameView.position, 0);
+  DataMgrSetVectorMasked(camera, CAMERA_FIELD_TARGET, &g_worldFrameView.lookAt, 0);
+  DataMgrSetFloat(camera, CAMERA_FIELD_FARCLIP, frame->m_camera->GetFarClip());
+  DataMgrSetFloat(camera, CAMERA_FIELD_NEARCLIP, frame->m_camera->GetNearClip());
+  frame->m_camera->SetupProjectionAndView(frame->m_rect);
 }
 
 void WorldFrameInstallWorldHooks(bool install) {
@@ -164,27 +157,15 @@ bool CGWorldFrame::OnWorldUpdate() {
   WorldFrameIdleCheck(now);
   // The camera's target: when it is gone the active player takes its place; with
   // neither (the world before the player's create block) there is nothing to show.
-  if (m_camera) m_camera->Update();
   CGObject_C* target = ClntObjMgrFindObject(g_worldFrameView.target);
   if (!target) {
     target = ClntObjMgrFindObject(ClntObjMgrGetActivePlayer());
     if (!target) return false;
     SetCameraTarget(target);
   }
-  WorldFrameViewUpdate();
-  CDataMgr* camera = CameraGetDataMgr(g_worldFrameView.camera);
-  DataMgrSetVectorMasked(camera, CAMERA_FIELD_POSITION, &g_worldFrameView.position, 0);
-  DataMgrSetVectorMasked(camera, CAMERA_FIELD_TARGET, &g_worldFrameView.lookAt, 0);
-  DataMgrSetFloat(camera, CAMERA_FIELD_FARCLIP, CWorld::s_farClip);
-  DataMgrSetFloat(camera, CAMERA_FIELD_NEARCLIP, CWorld::s_nearClip);
-  NQuorrel::CRect area;
-  if (!GetRect(&area) || area.maxx <= area.minx || area.maxy <= area.miny) {
-    // A zero rectangle still updates the world, at the screen's own aspect.
-    area.minx = area.miny = 0.0f;
-    area.maxx = 0.8f;
-    area.maxy = 0.6f;
-  }
-  CameraSetupWorldProjection(g_worldFrameView.camera, area);
+  m_camera->Update();
+  WorldFrameViewUpdate(m_camera);
+  WorldFrameSetupProjection(this);
   WorldFramePlaceListener();
   UpdateWorldParams();
   UpdatePlayerFade(m_lastElapsed);
@@ -241,7 +222,10 @@ void CGWorldFrame::OnWorldRender() {
   Light();
   m_renderFlags &= ~RENDER_VIEW_CHANGED;
   CWorld::Render();
-  if (m_renderFlags & RENDER_NAMEPLATES_DIRTY) m_renderFlags &= ~RENDER_NAMEPLATES_DIRTY;
+  if (m_renderFlags & RENDER_NAMEPLATES_DIRTY) {
+    UnitLayoutNamePlates();
+    m_renderFlags &= ~RENDER_NAMEPLATES_DIRTY;
+  }
   UnitUpdateDisplayFrames();
   RenderFadeOutObjects(eye, ahead);
   CWorld::RenderFootprints();

@@ -20,7 +20,9 @@ void UnregisterScriptFunctions() {
   CameraUnregisterScriptFunctions();
 }
 
-void InputControlReset() { CGInputControl::GetActive()->Reset(); }
+void InputControlReset() {
+  if (InputControlExists()) CGInputControl::GetActive()->Reset();
+}
 
 CGCamera* ActiveCamera() { return CGWorldFrame::GetCurrent() ? CGWorldFrame::GetActiveCamera() : nullptr; }
 

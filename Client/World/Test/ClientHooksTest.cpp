@@ -108,7 +108,9 @@ std::vector<TableCase> Tables() {
             offsetof(UNITCLIENTHOOKS, spellCancelCurrent), offsetof(UNITCLIENTHOOKS, spellCancelAutoRepeat),
             offsetof(UNITCLIENTHOOKS, unitCombatStopMelee), offsetof(UNITCLIENTHOOKS, playerOnPlayerDeath),
             offsetof(UNITCLIENTHOOKS, unitCombatEvent), offsetof(UNITCLIENTHOOKS, playerIsAttacking),
-            offsetof(UNITCLIENTHOOKS, playerStopAttack), offsetof(UNITCLIENTHOOKS, playerOnStandStateChanged)})},
+            offsetof(UNITCLIENTHOOKS, playerStopAttack), offsetof(UNITCLIENTHOOKS, playerOnStandStateChanged),
+            // the input control's mover
+            offsetof(UNITCLIENTHOOKS, inputSyncMover), offsetof(UNITCLIENTHOOKS, inputReleaseMover)})},
       {"OBJECTPRESENTATIONHOOKS", Entries(ObjectPresentationHooks()),
        Expected<OBJECTPRESENTATIONHOOKS>(
            {offsetof(OBJECTPRESENTATIONHOOKS, worldCreateEntity), offsetof(OBJECTPRESENTATIONHOOKS, worldRemoveObject),
@@ -139,7 +141,9 @@ std::vector<TableCase> Tables() {
             offsetof(UNITOVERLAYHOOKS, drawBowstringLines), offsetof(UNITOVERLAYHOOKS, drawBowstringQuads)})},
       {"TRANSPORTCLIENTHOOKS", Entries(TransportClientHooks()),
        Expected<TRANSPORTCLIENTHOOKS>(
-           {offsetof(TRANSPORTCLIENTHOOKS, crossingBegin), offsetof(TRANSPORTCLIENTHOOKS, crossingEnd)})},
+           {offsetof(TRANSPORTCLIENTHOOKS, crossingBegin), offsetof(TRANSPORTCLIENTHOOKS, crossingEnd),
+            // the camera riding along
+            offsetof(TRANSPORTCLIENTHOOKS, cameraTarget), offsetof(TRANSPORTCLIENTHOOKS, cameraSetTransport)})},
       {"MODELHOOKS", Entries(ModelHooks()),
        Expected<MODELHOOKS>(
            {offsetof(MODELHOOKS, modelCreate), offsetof(MODELHOOKS, objectCreateModel),
@@ -180,16 +184,17 @@ std::vector<TableCase> Tables() {
             offsetof(GAMEUIWORLDHOOKS, isIgnored), offsetof(GAMEUIWORLDHOOKS, accountDataLoad),
             offsetof(GAMEUIWORLDHOOKS, accountDataSave),
             // the hub's target, the player's attack and inventory, the spell code
-            offsetof(GAMEUIWORLDHOOKS, targetGuid), offsetof(GAMEUIWORLDHOOKS, enumObjects),
-            offsetof(GAMEUIWORLDHOOKS, objectPosition), offsetof(GAMEUIWORLDHOOKS, objectName),
-            offsetof(GAMEUIWORLDHOOKS, canAttack), offsetof(GAMEUIWORLDHOOKS, isDeadOrGhost),
-            offsetof(GAMEUIWORLDHOOKS, creatureTypeFlags), offsetof(GAMEUIWORLDHOOKS, unitScriptWatch),
-            offsetof(GAMEUIWORLDHOOKS, objectTargetHighlight), offsetof(GAMEUIWORLDHOOKS, playerIsAttacking),
-            offsetof(GAMEUIWORLDHOOKS, playerStartAttack), offsetof(GAMEUIWORLDHOOKS, playerStopAttack),
-            offsetof(GAMEUIWORLDHOOKS, playerAttackTarget), offsetof(GAMEUIWORLDHOOKS, playerClearLootGuid),
-            offsetof(GAMEUIWORLDHOOKS, spellIsTargetingActive), offsetof(GAMEUIWORLDHOOKS, spellCastAtUnit),
-            offsetof(GAMEUIWORLDHOOKS, inventorySlotCount), offsetof(GAMEUIWORLDHOOKS, inventorySlotItem),
-            offsetof(GAMEUIWORLDHOOKS, addFieldHandler), offsetof(GAMEUIWORLDHOOKS, removeFieldHandler)})},
+            offsetof(GAMEUIWORLDHOOKS, targetGuid), offsetof(GAMEUIWORLDHOOKS, mouseoverGuid),
+            offsetof(GAMEUIWORLDHOOKS, enumObjects), offsetof(GAMEUIWORLDHOOKS, objectPosition),
+            offsetof(GAMEUIWORLDHOOKS, objectName), offsetof(GAMEUIWORLDHOOKS, canAttack),
+            offsetof(GAMEUIWORLDHOOKS, isDeadOrGhost), offsetof(GAMEUIWORLDHOOKS, creatureTypeFlags),
+            offsetof(GAMEUIWORLDHOOKS, unitScriptWatch), offsetof(GAMEUIWORLDHOOKS, objectTargetHighlight),
+            offsetof(GAMEUIWORLDHOOKS, playerIsAttacking), offsetof(GAMEUIWORLDHOOKS, playerStartAttack),
+            offsetof(GAMEUIWORLDHOOKS, playerStopAttack), offsetof(GAMEUIWORLDHOOKS, playerAttackTarget),
+            offsetof(GAMEUIWORLDHOOKS, playerClearLootGuid), offsetof(GAMEUIWORLDHOOKS, spellIsTargetingActive),
+            offsetof(GAMEUIWORLDHOOKS, spellCastAtUnit), offsetof(GAMEUIWORLDHOOKS, inventorySlotCount),
+            offsetof(GAMEUIWORLDHOOKS, inventorySlotItem), offsetof(GAMEUIWORLDHOOKS, addFieldHandler),
+            offsetof(GAMEUIWORLDHOOKS, removeFieldHandler)})},
   };
 }
 

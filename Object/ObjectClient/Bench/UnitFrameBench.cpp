@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "BenchCompare.h"
-#include "ClientWorldView.h"
 #include "Model/ModelHooks.h"
 #include "ObjectClasses.h"
 #include "ObjectClientServices.h"
@@ -15,6 +14,7 @@
 #include "UnitNamePlates.h"
 #include "UnitOverlayHooks.h"
 #include "UnitTestTables.h"
+#include "WorldFramePickRender.h"
 
 using namespace testupdate;
 
@@ -95,7 +95,7 @@ void BM_UnitFrame(benchmark::State& state) {
       unit->m_move.m_position.x += step;
       // Seen last frame; the drawing step's frame update decides the plate.
       unit->m_unitStateFlags |= 0x20;
-      ObjectRenderCallback(1, unit->m_guid);
+      ObjectRenderCallback(nullptr, 1, unit->m_guid);
     }
     UnitLayoutNamePlates();
     step = -step;

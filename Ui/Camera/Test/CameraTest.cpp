@@ -7,10 +7,12 @@
 #include <cmath>
 #include <vector>
 
+#include "CGGameObject_C.h"
 #include "Camera/Camera.h"
 #include "Camera/CameraWorld.h"
 #include "Camera/CameraWorldFrameHooks.h"
 #include "DBClient.h"
+#include "GameObjectDefs.h"
 #include "Model/ModelHooks.h"
 #include "ObjectClasses.h"
 #include "ObjectMgrClient.h"
@@ -59,6 +61,11 @@ void LoadShakes() {
                         {2, 2},
                         {3, tablerows::FloatBits(36.0f)},
                         {4, tablerows::FloatBits(0.25f)},
+                        {5, tablerows::FloatBits(10.0f)}});
+  // A row of no number for its amplitude.
+  tablerows::Row(rows, {{0, int32_t(kShakeRow + 1)},
+                        {2, 2},
+                        {3, tablerows::FloatBits(std::nanf(""))},
                         {5, tablerows::FloatBits(10.0f)}});
   tablerows::Load(&g_cameraShakesDB, rows);
 }
@@ -201,8 +208,11 @@ TEST_F(CameraTest, ShakesWeakenBeyondNineYardsAndStopPastEighty) {
     At(s_now + 1000);
     EXPECT_NEAR(m_camera->GetPosition().z - still.z, c.factor, 1e-3f) << c.away << " yards";
   }
-  m_camera->AddShake(kShakeRow + 1, m_camera->GetPosition());
-  EXPECT_EQ(m_camera->m_shakes.Head(), nullptr) << "no row, no shake";
+  At(s_now + 10000);
+  for (uint32_t row : {kShakeRow + 1, kShakeRow + 2}) {
+    m_camera->AddShake(row, m_camera->GetPosition());
+    EXPECT_EQ(m_camera->m_shakes.Head(), nullptr) << "row " << row << ": no shake";
+  }
 }
 
 TEST_F(CameraTest, ClosingInBelowAThirtySixthOfAYardTurnsToFirstPerson) {
@@ -223,6 +233,31 @@ TEST_F(CameraTest, AYawTargetMoreThanHalfATurnAwayGoesTheShortWay) {
   m_camera->m_yawOffset = 6.0f;
   m_camera->SetYawTarget(0.1f, 0.0f, s_now);
   EXPECT_NEAR(m_camera->m_yawEase.target, 0.1f + 6.2831853f, 1e-5f);
+}
+
+TEST_F(CameraTest, BoardingAndLeavingATransportKeepsTheWorldOrientation) {
+  const uint64_t kLift = 0xF110000000000200ull;
+  Move at;
+  at.facing = 1.0f;
+  objtest::DispatchUpdate(&m_client, {Create(kLift, 5, at,
+                                             {{6 + GAMEOBJECT_WORD_FLAGS, GO_FLAG_TRANSPORT},
+                                              {6 + GAMEOBJECT_WORD_ROTATION + 3, FloatBits(1.0f)},
+                                              {6 + GAMEOBJECT_WORD_TYPE_ID, GAMEOBJECT_TYPE_GENERIC}},
+                                             0x2)});
+  CGObject_C* lift = ClntObjMgrFindObject(kLift);
+  ASSERT_NE(lift, nullptr);
+  float facing = lift->GetFacing();
+  ASSERT_GT(facing, 0.1f);
+  m_camera->m_yaw = 2.0f;
+  m_camera->SetFacing(2.0f, 0.0f, 0.0f);
+  C3Vector before = m_camera->GetForward();
+  m_camera->SetTransport(kLift);
+  EXPECT_EQ(m_camera->m_relativeTo, kLift);
+  EXPECT_NEAR(m_camera->m_yaw, 2.0f - facing, 1e-5f);
+  EXPECT_NEAR((m_camera->GetForward() - before).Mag(), 0.0f, 1e-5f);
+  m_camera->SetTransport(0);
+  EXPECT_NEAR(m_camera->m_yaw, 2.0f, 1e-5f);
+  EXPECT_NEAR((m_camera->GetForward() - before).Mag(), 0.0f, 1e-5f);
 }
 
 TEST_F(CameraTest, ATransportThatIsNoTransportIsIgnored) {

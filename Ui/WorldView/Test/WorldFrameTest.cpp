@@ -244,3 +244,42 @@ TEST_F(WorldFrameTest, WorldPointsLandOnTheScreenOrAtItsCorner) {
     EXPECT_FALSE(std::isnan(q.x) || std::isnan(q.y));
   }
 }
+
+// The player's fade steps by its rates (alpha units per second, truncated) and
+// stops at PlayerFadeOutAlpha going out and at 255 coming in; nothing moves while
+// the camera hides the player.
+TEST_F(WorldFrameTest, ThePlayersFadeStopsAtItsFloorAndAtFullAlpha) {
+  struct Case {
+    uint32_t mode;
+    int32_t alpha;
+    uint8_t cameraAlpha;
+    float dt;
+    int32_t alphaAfter;
+    uint32_t modeAfter;
+  };
+  const Case cases[] = {
+      {CGWorldFrame::FADE_OUT, 255, 255, 0.01f, 215, CGWorldFrame::FADE_OUT},
+      {CGWorldFrame::FADE_OUT, 140, 255, 0.01f, 128, CGWorldFrame::FADE_IDLE},
+      {CGWorldFrame::FADE_IN, 128, 255, 0.01f, 168, CGWorldFrame::FADE_IN},
+      {CGWorldFrame::FADE_IN, 250, 255, 0.01f, 255, CGWorldFrame::FADE_IDLE},
+      {CGWorldFrame::FADE_OUT, 255, 0, 0.01f, 255, CGWorldFrame::FADE_OUT},
+      {CGWorldFrame::FADE_IDLE, 200, 255, 1.0f, 200, CGWorldFrame::FADE_IDLE},
+  };
+  for (const Case& c : cases) {
+    m_frame->m_playerFadeMode = c.mode;
+    m_frame->m_playerFadeAlpha = c.alpha;
+    m_frame->m_cameraAlpha = c.cameraAlpha;
+    m_frame->UpdatePlayerFade(c.dt);
+    EXPECT_EQ(m_frame->m_playerFadeAlpha, c.alphaAfter) << c.mode << " " << c.alpha;
+    EXPECT_EQ(m_frame->m_playerFadeMode, c.modeAfter) << c.mode << " " << c.alpha;
+  }
+}
+
+// Before the player's create block (or after it went) there is nothing to follow:
+// the frame is skipped instead of failing.
+TEST_F(WorldFrameTest, WithoutTargetOrPlayerTheFrameIsSkipped) {
+  objtest::Dispatch(&m_client, Message(170, Bytes().u64(kPlayer)));
+  CGWorldFrame::SetCameraTarget(nullptr);
+  m_top->m_lastInputTick = objtest::g_now;
+  EXPECT_FALSE(m_frame->OnWorldUpdate());
+}
