@@ -182,9 +182,7 @@ void UnitSpellHooksInstall() {
     return CWorld::AddObject(effect->m_col2, &position, facing, 0, 0, 0, 0, 0, 0);
   };
   hooks.doodadRemove = [](void* doodad) { CWorld::ReleaseObject(Placement(doodad)); };
-  hooks.playSoundAt = [](uint32_t sound, const NQuorrel::C3Vector& position) {
-    SoundInterfacePlay3DSound(int32_t(sound), position, -1, 1.0f);
-  };
+  hooks.cameraShakes = CameraActivePlayEffectShakes;
   hooks.displayGameError = [](uint32_t error, const char* text) { DisplayGameError(error, text); };
   // Known spells: the spell book's.
   hooks.activePlayerKnowsSpell = SpellBookKnowsSpell;

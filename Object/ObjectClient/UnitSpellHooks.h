@@ -23,9 +23,10 @@ struct UNITSPELLHOOKS {
   HMODEL (*doodadModel)(void* doodad);
   void (*doodadRemove)(void* doodad);
   void (*unitEffectAttach)(uint64_t guid, uint32_t effectId, uint32_t point, uint32_t spell, bool oneShot);
-  // Sounds: a kit sound at the unit, a sound at a position.
+  // A kit's sound at the unit, and its camera shakes (a SpellEffectCameraShakes row)
+  // felt from a position.
   void (*playKitSound)(uint64_t guid, uint32_t sound);
-  void (*playSoundAt)(uint32_t sound, const NQuorrel::C3Vector& position);
+  void (*cameraShakes)(int32_t shakesRow, const NQuorrel::C3Vector& position);
   // The combat log's aura notices and the active player's camera effect.
   void (*auraNotice)(uint64_t guid, uint32_t spell, bool gained);
   void (*setCameraEffect)(uint32_t effect);

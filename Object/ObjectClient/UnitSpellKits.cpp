@@ -27,7 +27,7 @@ void CGUnit_C::ApplyImpactKit(uint32_t spell, const SpellVisualKitRec* kit, bool
   AttachKitEffect(uint32_t(kit->m_col5), UNITEFFECT_ATTACHBASE, spell, true);
   AttachKitEffect(uint32_t(kit->m_col12), UNITEFFECT_ATTACHNONE, spell, true);
   const UNITSPELLHOOKS& h = UnitSpellHooks();
-  if (kit->m_col14 && h.playSoundAt) h.playSoundAt(uint32_t(kit->m_col14), GetPosition());
+  if (kit->m_col14 && h.cameraShakes) h.cameraShakes(kit->m_col14, GetPosition());
   if (playAnimation && HasKitAnimation(kit)) PlayAnimation(uint32_t(kit->m_col2));
   if (kit->m_col13 && h.playKitSound) h.playKitSound(m_guid, uint32_t(kit->m_col13));
   if (spell) ApplyKitOneShotProcedures(spell, kit);
@@ -139,7 +139,7 @@ void CGUnit_C::PlayKit(uint32_t spell, const SpellVisualKitRec* kit, bool loopin
   const UNITSPELLHOOKS& h = UnitSpellHooks();
   PlayKitAnimation(kit, looping);
   if (kit->m_col13 && h.playKitSound) h.playKitSound(m_guid, uint32_t(kit->m_col13));
-  if (kit->m_col14 && h.playSoundAt) h.playSoundAt(uint32_t(kit->m_col14), GetPosition());
+  if (kit->m_col14 && h.cameraShakes) h.cameraShakes(kit->m_col14, GetPosition());
   ApplyKitOneShotProcedures(spell, kit);
   const int32_t effects[10] = {kit->m_col5, kit->m_col3, kit->m_col6,    kit->m_col7,    kit->m_col12,
                                kit->m_col8, kit->m_col4, kit->m_col9[0], kit->m_col9[1], kit->m_col9[2]};

@@ -34,6 +34,7 @@ uint32_t s_now;
 float s_hit;  // fraction of the collision segment hit; below 0 nothing is hit
 std::vector<NQuorrel::CFacet> s_facets;
 std::vector<uint8_t> s_alpha;
+CGCamera* s_active;
 uint32_t s_liquid;
 
 bool Intersect(const C3Vector&, const C3Vector&, float* t, uint32_t) {
@@ -68,6 +69,10 @@ void LoadShakes() {
                         {3, tablerows::FloatBits(std::nanf(""))},
                         {5, tablerows::FloatBits(10.0f)}});
   tablerows::Load(&g_cameraShakesDB, rows);
+  // A spell effect's shakes: the row twice and none.
+  dbtest::KdbcWriter effects(SpellEffectCameraShakesRec::kColumnKinds);
+  tablerows::Row(effects, {{0, 3}, {1, int32_t(kShakeRow)}, {2, 0}, {3, int32_t(kShakeRow)}});
+  tablerows::Load(&g_spellEffectCameraShakesDB, effects);
 }
 
 class CameraTest : public ::testing::Test {
@@ -82,6 +87,7 @@ protected:
     CameraSetWorldQueries(&kWorld);
     CAMERAWORLDFRAMEHOOKS frame = {};
     frame.setCameraAlpha = [](uint8_t a) { s_alpha.push_back(a); };
+    frame.activeCamera = [] { return s_active; };
     CameraSetWorldFrameHooks(&frame);
     MODELHOOKS models = {};
     models.modelIsLoaded = [](HMODEL, int32_t) { return true; };
@@ -93,7 +99,7 @@ protected:
     ASSERT_NE(m_unit, nullptr);
     m_unit->m_model = reinterpret_cast<HMODEL>(uintptr_t(0x100));
     m_unit->m_modelHeight = 2.0f;
-    m_camera = new CGCamera;
+    m_camera = s_active = new CGCamera;
     m_camera->SetTarget(m_unit);
   }
   void TearDown() override {
@@ -213,6 +219,15 @@ TEST_F(CameraTest, ShakesWeakenBeyondNineYardsAndStopPastEighty) {
     m_camera->AddShake(row, m_camera->GetPosition());
     EXPECT_EQ(m_camera->m_shakes.Head(), nullptr) << "row " << row << ": no shake";
   }
+}
+
+TEST_F(CameraTest, ASpellEffectsRowShakesTheWorldFramesCameraOncePerId) {
+  CameraActivePlayEffectShakes(3, m_camera->GetPosition());
+  CameraActivePlayEffectShakes(4, m_camera->GetPosition());
+  uint32_t count = 0;
+  for (CameraShake* n = m_camera->m_shakes.Head(); n; n = m_camera->m_shakes.Next(n)) ++count;
+  EXPECT_EQ(count, 2u);
+  EXPECT_EQ(CameraActiveTarget(), kUnit);
 }
 
 TEST_F(CameraTest, ClosingInBelowAThirtySixthOfAYardTurnsToFirstPerson) {
