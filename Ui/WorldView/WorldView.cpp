@@ -20,6 +20,7 @@ void UnregisterScriptFunctions() {
   CameraUnregisterScriptFunctions();
 }
 
+// A program without the input control (tests of the world alone) has nothing to reset.
 void InputControlReset() {
   if (InputControlExists()) CGInputControl::GetActive()->Reset();
 }
