@@ -3,7 +3,6 @@
 // object, a position or nothing.
 #include "Base/ScreenUnits.h"
 #include "CSimpleTop.h"
-#include "Camera/Camera.h"
 #include "Cursor/Cursor.h"
 #include "GameUI.h"
 #include "GameUIWorldClick.h"
@@ -16,15 +15,6 @@
 using NQuorrel::C3Vector;
 
 namespace {
-
-// The camera's projection and view for the frame's rectangle: the game camera's,
-// or the follow camera's while the frame draws through that one.
-void WorldFrameSetupCamera(CGWorldFrame* frame) {
-  if (frame->m_camera)
-    frame->m_camera->SetupProjectionAndView(frame->m_rect);
-  else if (g_worldFrameView.camera)
-    CameraSetupWorldProjection(g_worldFrameView.camera, frame->m_rect);
-}
 
 // The segment from the near to the far clipping plane under (x, y) of the frame's
 // rectangle, in world space; false outside the rectangle.
@@ -55,7 +45,8 @@ uint32_t CGWorldFrame::HitTestPoint(float x, float y, CGWorldFrameHit* hit) {
   NQuorrel::C44Matrix projection, view;
   GxXformProjection(&projection);
   GxXformView(&view);
-  WorldFrameSetupCamera(this);
+  // The camera the frame draws through sets the projection and view of the last paint.
+  WorldFrameSetupProjection(this);
   uint32_t result = 0;
   uint32_t filter = GetHitTestFilter();
   C3Vector start, end;

@@ -6,6 +6,8 @@
 #include "Model/ModelHooks.h"
 #include "Model/Render/ModelCollision.h"
 #include "Model/Render/ModelPick.h"
+#include "Model/Render/ModelTransform.h"
+#include "Model/Render/ModelTypes.h"
 #include "Movement.h"
 #include "ObjectMgrClient.h"
 #include "SMem.h"
@@ -41,7 +43,12 @@ bool IntersectCollision(HMODEL model, const C44Matrix& world, const C3Vector& p0
   return true;
 }
 
+// The triangles are placed for one device frame only (the bone matrices of its
+// render); between frames a model is judged by the bounds distance found before.
 bool IntersectSegment(HMODEL model, float scale, const C3Vector& p0, const C3Vector& p1, float* distance) {
+  CModelUnique* unique = nullptr;
+  CModelShared* shared = nullptr;
+  if (ModelGetData(model, &unique, &shared) && !ModelGetBoneMatrices(unique)) return true;
   return ModelIntersectSegment(model, scale, p0, p1, true, distance);
 }
 
