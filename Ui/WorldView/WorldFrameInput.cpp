@@ -87,7 +87,10 @@ bool CGWorldFrame::OnMouseWheel(const CMouseEvent& e) {
 
 bool CGWorldFrame::OnMouseMove(const CMouseEvent& e) { return CSimpleFrame::OnMouseMove(e) && InputControlExists(); }
 
-bool CGWorldFrame::OnMouseMoveRelative(const CMouseEvent&) { return true; }
+bool CGWorldFrame::OnMouseMoveRelative(const CMouseEvent& e) {
+  if (InputControlExists()) CGInputControl::GetActive()->OnMouseMotion(e);
+  return true;
+}
 
 void CGWorldFrame::OnLeave(bool cancelDrag) {
   CSimpleFrame::OnLeave(cancelDrag);
