@@ -15,6 +15,7 @@
 #include "SErr.h"
 #include "SMem.h"
 #include "SStr.h"
+#include "Sound/SoundInterfaceObject.h"
 
 namespace {
 
@@ -169,9 +170,14 @@ void SoundDefinitionsLoad() {
   SoundDefinitionsBuild();
   SoundUILookupBuild();
   SoundReverbTableBuild();
+  // The object sounds' weapon tables.
+  SoundImpactTableBuild();
+  SoundSwingTableBuild();
+  SoundSheathTableBuild();
 }
 
 void SoundDefinitionsDestroy() {
+  SoundObjectTablesDestroy();
   for (SOUNDDEFINITION*& def : s_definitions) {
     if (!def) continue;
     std::memset(static_cast<void*>(def), 0xDD, sizeof(SOUNDDEFINITION));

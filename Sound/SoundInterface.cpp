@@ -13,6 +13,7 @@
 #include "Sound/SoundInterfaceAmbience.h"
 #include "Sound/SoundInterfaceGlueMusic.h"
 #include "Sound/SoundInterfaceInternal.h"
+#include "Sound/SoundInterfaceObject.h"
 #include "Sound/SoundInterfaceZoneIntro.h"
 #include "Sound/SoundInterfaceZoneMusic.h"
 
@@ -25,7 +26,7 @@ const uint32_t kCmdLineNoSound = 26;
 const char* const kSpecialNames[4] = {"(DONOTRENAME)AbsorbGetHit", "(DONOTRENAME)ShieldWoodImpact",
                                       "(DONOTRENAME)WrappedItemPickup", "(DONOTRENAME)WrappedItemDrop"};
 
-SOUNDWORLDHOOKS s_world = {nullptr, nullptr, nullptr};
+SOUNDWORLDHOOKS s_world = {};
 
 bool OnMusicVolume(CVar*, const char*, const char* value, uintptr_t) {
   OsSoundSetMusicVolume(SStrToFloat(value));
@@ -145,6 +146,7 @@ void SoundInterfaceInitialize() {
     if (CVar* var = CVar_Lookup(volumes[i]))
       if (var->m_stringValue) handlers[i](var, nullptr, var->m_stringValue, 0);
   SoundDefinitionsLoad();
+  SoundInterfaceBuildFootstepCache();
   for (int32_t r = 0; r < g_soundEntriesDB.GetNumRecords(); ++r) {
     const SoundEntriesRec* rec = g_soundEntriesDB.GetRecordByIndex(r);
     for (int32_t i = 0; i < 4 && rec->m_col2; ++i)
@@ -175,6 +177,7 @@ void SoundInterfaceLeaveWorld() {
 void SoundInterfaceShutdown() {
   SoundReverbClear();
   GlueMusicShutdown();
+  SoundInterfaceDestroyFootstepCache();
   SoundDefinitionsDestroy();
   g_soundInterface.underwater = -1;
   g_soundInterface.ghost = -1;

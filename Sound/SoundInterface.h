@@ -16,6 +16,7 @@
 #include "Quorrel/C3Vector.h"
 
 struct Sound;
+struct ItemGroupSoundsRec;
 
 // What the sound layer asks of the world and the objects.
 struct SOUNDWORLDHOOKS {
@@ -28,6 +29,21 @@ struct SOUNDWORLDHOOKS {
   // True when the active player's sounds are silenced (its PLAYER_BYTES_2 flag 0x10).
   // Null: never silenced.
   bool (*playerSilenced)();
+
+  // ---- Object sounds and voices (null: that sound plays nothing)
+  // OBJECT_FIELD_TYPE of the object; 0 when it does not exist.
+  uint32_t (*objectTypeMask)(uint64_t guid);
+  // An item's gift-wrapped flag and the ItemGroupSounds row it keeps (null for
+  // none); false when there is no such item.
+  bool (*itemSounds)(uint64_t item, bool* wrapped, const ItemGroupSoundsRec** group);
+  // The unit keeps the sound as a looping emitter at its place.
+  void (*unitPlayEmitterSound)(uint64_t unit, int32_t id, int32_t argument);
+  // The active player (0 for none); a present player's race (UNIT_FIELD_BYTES_0's
+  // first byte) and sex, false for anything else.
+  uint64_t (*activePlayer)();
+  bool (*playerRaceSex)(uint64_t player, uint32_t* race, uint32_t* sex);
+  // The player code announces the active player's line of a category to the server.
+  void (*sendVocalCategory)(uint32_t category);
 };
 // Installs the table (copied); null restores the empty one.
 void SoundWorldSetHooks(const SOUNDWORLDHOOKS* hooks);

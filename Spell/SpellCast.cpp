@@ -17,6 +17,7 @@
 #include "ObjectMgrClient.h"
 #include "Os/OsTime.h"
 #include "SStr.h"
+#include "Sound/SoundInterfaceObject.h"
 #include "SpellCastInternal.h"
 #include "SpellCooldowns.h"
 #include "SpellFailure.h"
@@ -305,7 +306,7 @@ bool SpellCastSpell(uint32_t spellId, CGObject_C* item, uint64_t targetGuid) {
     if (!attacking && !(h.playerStartAttack && h.playerStartAttack())) return false;
   }
   if (item)
-    StepReport("SoundInterfacePlayObjectItemSound");
+    SoundInterfacePlayObjectItemSound(ITEMSOUND_USE, item->GetGUID());
   else if (GameUISound().playUISound)
     GameUISound().playUISound((Attributes(spell) & 0x10) ? "GAMEABILITYACTIVATE" : "GAMESPELLACTIVATE");
   StepReport("CGUnit_C::EndChannel");

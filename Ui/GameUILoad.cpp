@@ -28,6 +28,7 @@
 #include "ScriptEvents.h"
 #include "Services/Screen/Screen.h"
 #include "SimpleFrameRegistry.h"
+#include "Sound/SoundInterfaceVoice.h"
 #include "SpellBookCast.h"
 #include "Tutorials.h"
 #include "UIBindings.h"
@@ -239,6 +240,7 @@ void GameUIRegisterScriptFunctions() {
   // The unit functions and the player's actions.
   ScriptEventsRegisterScriptFunctions();
   ScriptPlayerActionsRegister();
+  VoiceMacrosInitialize();
 }
 
 void GameUIUnregisterScriptFunctions() {
@@ -252,4 +254,5 @@ void GameUIUnregisterScriptFunctions() {
   FrameScript_UnregisterFunction("ReloadUI");
   ScriptEventsUnregisterScriptFunctions();
   ScriptPlayerActionsUnregister();
+  VoiceMacrosShutdown();
 }

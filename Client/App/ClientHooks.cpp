@@ -9,6 +9,7 @@
 #include "Camera/InputControl.h"
 #include "ChatFrame.h"
 #include "ClientObjectHooks.h"
+#include "ClientObjectSounds.h"
 #include "ClientPlayerHooks.h"
 #include "ClientServices/ClientServices.h"
 #include "ClientServices/SupportInfo.h"
@@ -45,6 +46,7 @@
 #include "ScriptEvents.h"
 #include "Services/SysMsg/SysMsg.h"
 #include "Sound/SoundInterface.h"
+#include "Sound/SoundInterfaceVoice.h"
 #include "SpellCast.h"
 #include "SpellTargeting.h"
 #include "Tutorials.h"
@@ -351,6 +353,7 @@ void InstallObjects() {
   ClientUnitWorldHooks(&units);
   ClientSpellUnitHooks(&units);
   ClientPlayerUnitHooks(&units);
+  ClientObjectSoundUnitHooks(&units);
   UnitClientSetHooks(&units);
 }
 
@@ -359,6 +362,7 @@ void InstallWorld() {
   sound.objectPosition = ObjectPosition;
   sound.gameMinutes = GameTimeGetMinutes;
   ClientPlayerSoundHooks(&sound);
+  ClientObjectSoundHooks(&sound);
   SoundWorldSetHooks(&sound);
   ClientWorldInstallSoundHooks();
   CLIENTWORLDHOOKS world = {};
@@ -372,6 +376,7 @@ void InstallWorld() {
   ui.unitField = UnitField;
   ui.currentMapId = PlayerGetCurrentMapId;
   ui.sex = PlayerSex;
+  ui.playErrorSpeech = [](uint32_t kind, uint32_t sex) { SoundInterfacePlayErrorSpeech(sex, kind); };
   ui.nameOf = NameOf;
   ui.nameGender = NameGender;
   ui.isIgnored = FriendListIsIgnored;

@@ -34,6 +34,7 @@
 #include "PlayerSpells.h"
 #include "Services/AsyncFileRead/AsyncFileRead.h"
 #include "Sound/SoundInterface.h"
+#include "Sound/SoundInterfaceVoice.h"
 #include "SpellBookFrame.h"
 #include "SpellUnitHooks.h"
 #include "UnitClientHooks.h"
@@ -263,6 +264,7 @@ void ClientPlayerHooksInstall() {
   player.nameRenderOwn = PlayerNameRenderOwn;
   player.playerVisible = [] { return PlayerIsVisible() != 0; };
   player.sendIdleEmote = PlayerSendIdleEmote;
+  player.chooseVoice = SoundInterfaceLoadVocalErrorSounds;
   PlayerClientSetHooks(&player);
 }
 

@@ -145,6 +145,11 @@ struct UNITCLIENTHOOKS {
   void (*playFootstepEffect)(int32_t effect, const NQuorrel::C3Vector& position, float facing, float scale,
                              bool mounted);
   void (*unitSpellRelease)(uint64_t guid, const NQuorrel::C3Vector& position);
+  // ---- footstep sounds
+  // The sound layer's footstep: the unit's footstep id (its sound row's), the place,
+  // the terrain type under it, standing in water, a big unit's step.
+  void (*playFootstep)(int32_t footstepId, const NQuorrel::C3Vector& position, int32_t terrainType, bool splash,
+                       bool loud);
   // The world: the liquid an entity stands in (false for none), a footprint decal
   // (texture, width and length, position, facing, mirrored, terrain type, the
   // active player's), a ripple on the water surface.

@@ -50,6 +50,14 @@ bool IsFootTag(const char* name, char foot) {
   return strchr("BFRSW", name[1]) && name[2] == foot && name[3] >= '0' && name[3] <= '3';
 }
 
+// A step's sound: the footstep id of the unit's sound row on the ground it stands on.
+void PlayFootstepSound(const CreatureSoundDataRec* sounds, const NQuorrel::C3Vector& position, int32_t terrainType,
+                       bool inWater) {
+  const UNITCLIENTHOOKS& hooks = UnitClientHooks();
+  if (sounds && sounds->m_col9 && hooks.playFootstep)
+    hooks.playFootstep(sounds->m_col9, position, terrainType, inWater, false);
+}
+
 bool IsFootstepSoundTag(const char* name) {
   return name[1] == 'F' && name[2] == 'D' && ((name[3] >= '1' && name[3] <= '9') || name[3] == 'X');
 }
@@ -121,6 +129,10 @@ void UnitOnModelEvent(CGUnit_C* unit, const char* name, const NQuorrel::C3Vector
 
 void CGUnit_C::OnFootstep(const NQuorrel::C3Vector& position, bool left) {
   if (Stealthed(*this) || (IsA(TYPEMASK_PLAYER) && MovementIsGhost(GetGUID()))) return;
+  int32_t stepLiquid;
+  float stepLevel;
+  PlayFootstepSound(GetSoundData(), position, m_groundTerrainType,
+                    Liquid(*this, &stepLiquid, &stepLevel) && stepLevel > m_move.m_position.z);
   NQuorrel::C3Vector camera = WorldFrameCameraPosition();
   float dx = position.x - camera.x, dy = position.y - camera.y, dz = position.z - camera.z;
   float d2 = dx * dx + dy * dy + dz * dz;

@@ -27,8 +27,9 @@ TEST_F(SoundDefinitions, PathsJoinTheFolderOnceAndAreStoredOnce) {
   EXPECT_EQ(SoundDefinitionGet(999), nullptr);
   EXPECT_EQ(SoundDefinitionGet(uint32_t(-1)), nullptr);
   EXPECT_EQ(SoundDefinitionGet(SND_WEIGHTED)->m_files[1].weight, 1u);  // a weight of 0 counts as 1
-  // Tone.wav, Other.wav, Tone44.wav, Short.wav, a.wav, b.wav, c.wav
-  EXPECT_EQ(SoundDefinitionsPathCount(), 7u);
+  // Tone.wav, Other.wav, Tone44.wav, Short.wav, a.wav, b.wav, c.wav, and the
+  // object sound rows' Loop0.wav .. Loop15.wav
+  EXPECT_EQ(SoundDefinitionsPathCount(), 7u + 16u);
 }
 
 TEST_F(SoundDefinitions, WeightedPicksNeverRepeatAFile) {

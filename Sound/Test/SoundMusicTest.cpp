@@ -21,7 +21,12 @@ namespace {
 
 int32_t s_minutes = 12 * 60;
 int32_t GameMinutes() { return s_minutes; }
-const SOUNDWORLDHOOKS kWorld = {GameMinutes, nullptr, nullptr};
+SOUNDWORLDHOOKS World() {
+  SOUNDWORLDHOOKS world = {};
+  world.gameMinutes = GameMinutes;
+  return world;
+}
+const SOUNDWORLDHOOKS kWorld = World();
 
 // One second of the game: the sound tick and the zone music's idle handler.
 void Tick() {

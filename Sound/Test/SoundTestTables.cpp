@@ -70,6 +70,7 @@ void SoundTestLoadTables() {
     for (size_t i = 0; i < 10; ++i) sounds.I32(i < e.freqs.size() ? e.freqs[i] : 0);
     sounds.Str(e.folder).F32(e.volume).U32(e.flags).F32(27.777779f).F32(83.333336f).I32(e.reverb);
   }
+  SoundTestWriteObjectSounds(&sounds);
   Load(&g_soundEntriesDB, sounds.Build());
 
   KdbcWriter samples(SoundSamplePreferencesRec::kColumnKinds);

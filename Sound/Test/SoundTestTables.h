@@ -25,6 +25,11 @@ enum {
   SND_TWO_FILES = 16,
 };
 
+// The object sound and voice tests' SoundEntries rows (ids 200 and up), added to
+// the fixture's table.
+class KdbcWriter;
+void SoundTestWriteObjectSounds(KdbcWriter* sounds);
+
 void SoundTestLoadTables();
 // Tables, installation, the loopback settings and SoundInterfaceInitialize.
 void SoundTestStart();

@@ -85,7 +85,9 @@ std::vector<TableCase> Tables() {
             offsetof(PLAYERCLIENTHOOKS, setActiveMover), offsetof(PLAYERCLIENTHOOKS, setInWorld),
             offsetof(PLAYERCLIENTHOOKS, loadingScreenDisable), offsetof(PLAYERCLIENTHOOKS, getText),
             offsetof(PLAYERCLIENTHOOKS, nameRenderOwn), offsetof(PLAYERCLIENTHOOKS, playerVisible),
-            offsetof(PLAYERCLIENTHOOKS, sendIdleEmote)})},
+            offsetof(PLAYERCLIENTHOOKS, sendIdleEmote),
+            // the error speech of the player's race and sex
+            offsetof(PLAYERCLIENTHOOKS, chooseVoice)})},
       {"UNITCLIENTHOOKS", Entries(UnitClientHooks()),
        Expected<UNITCLIENTHOOKS>(
            {offsetof(UNITCLIENTHOOKS, signalEvent), offsetof(UNITCLIENTHOOKS, scriptEventsWatchUnit),
@@ -101,6 +103,8 @@ std::vector<TableCase> Tables() {
             // the units' liquid, footprints and ripples
             offsetof(UNITCLIENTHOOKS, worldGetEntityLiquid), offsetof(UNITCLIENTHOOKS, worldAddFootprint),
             offsetof(UNITCLIENTHOOKS, worldAddWaterRipple),
+            // the object sounds
+            offsetof(UNITCLIENTHOOKS, playSheathSound), offsetof(UNITCLIENTHOOKS, playFootstep),
             // the hub's target, the spell and melee code, the player's attack
             offsetof(UNITCLIENTHOOKS, gameUIGetTarget), offsetof(UNITCLIENTHOOKS, gameUISetTarget),
             offsetof(UNITCLIENTHOOKS, gameUIClearTargetIfGuid), offsetof(UNITCLIENTHOOKS, spellCastSpell),
@@ -172,7 +176,11 @@ std::vector<TableCase> Tables() {
             offsetof(MODELHOOKS, modelSetObjectAnimationSpeed), offsetof(MODELHOOKS, modelSetSequenceFromObject)})},
       {"SOUNDWORLDHOOKS", Entries(SoundWorldHooks()),
        Expected<SOUNDWORLDHOOKS>({offsetof(SOUNDWORLDHOOKS, gameMinutes), offsetof(SOUNDWORLDHOOKS, objectPosition),
-                                  offsetof(SOUNDWORLDHOOKS, playerSilenced)})},
+                                  offsetof(SOUNDWORLDHOOKS, playerSilenced),
+                                  // the object sounds and voices
+                                  offsetof(SOUNDWORLDHOOKS, objectTypeMask), offsetof(SOUNDWORLDHOOKS, itemSounds),
+                                  offsetof(SOUNDWORLDHOOKS, activePlayer), offsetof(SOUNDWORLDHOOKS, playerRaceSex),
+                                  offsetof(SOUNDWORLDHOOKS, sendVocalCategory)})},
       {"CLIENTWORLDHOOKS", Entries(*ClientWorldGetHooks()),
        Expected<CLIENTWORLDHOOKS>({offsetof(CLIENTWORLDHOOKS, activePlayer), offsetof(CLIENTWORLDHOOKS, objectPlace)})},
       {"GAMEUIWORLDHOOKS", Entries(GameUIWorld()),
@@ -183,6 +191,8 @@ std::vector<TableCase> Tables() {
             offsetof(GAMEUIWORLDHOOKS, nameOf), offsetof(GAMEUIWORLDHOOKS, nameGender),
             offsetof(GAMEUIWORLDHOOKS, isIgnored), offsetof(GAMEUIWORLDHOOKS, accountDataLoad),
             offsetof(GAMEUIWORLDHOOKS, accountDataSave),
+            // the error speech
+            offsetof(GAMEUIWORLDHOOKS, playErrorSpeech),
             // the hub's target, the player's attack and inventory, the spell code
             offsetof(GAMEUIWORLDHOOKS, targetGuid), offsetof(GAMEUIWORLDHOOKS, mouseoverGuid),
             offsetof(GAMEUIWORLDHOOKS, enumObjects), offsetof(GAMEUIWORLDHOOKS, objectPosition),

@@ -16,6 +16,7 @@
 #include "ObjectMgrClient.h"
 #include "PlayerEvents.h"
 #include "PlayerObject.h"
+#include "PlayerVoice.h"
 #include "SErr.h"
 #include "Sound/SoundInterface.h"
 #include "Tutorials.h"
@@ -346,7 +347,6 @@ int32_t PlayerOnMessage(void*, NETMESSAGE msgId, uint32_t, CDataStore* msg) {
     case SMSG_TAXINODE_STATUS:
     case SMSG_SHOW_BANK:
     case MSG_MINIMAP_PING:
-    case SMSG_PLAYER_MACRO:
     case SMSG_REMOVED_SPELL:
     case SMSG_CLEAR_FAR_SIGHT_IMMEDIATE:
     case SMSG_SET_REST_START:
@@ -361,6 +361,7 @@ int32_t PlayerOnMessage(void*, NETMESSAGE msgId, uint32_t, CDataStore* msg) {
       s_dispatch.bindPointKnown = true;
       break;
     case SMSG_PLAYERBOUND: OnPlayerBound(msg); break;
+    case SMSG_PLAYER_MACRO: PlayerOnPlayerMacro(msg); break;
     case SMSG_MOUNTRESULT:
     case SMSG_DISMOUNTRESULT:
       msg->Get32(value);

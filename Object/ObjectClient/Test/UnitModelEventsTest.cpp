@@ -50,6 +50,9 @@ UNITCLIENTHOOKS Recorder() {
   h.playFootstepEffect = [](int32_t effect, const NQuorrel::C3Vector&, float, float, bool) {
     s_calls.push_back("effect " + N(effect));
   };
+  h.playFootstep = [](int32_t id, const NQuorrel::C3Vector& p, int32_t terrain, bool splash, bool) {
+    s_calls.push_back("step " + N(id) + " " + N(p.x) + " " + N(terrain) + (splash ? " splash" : " dry"));
+  };
   h.worldGetEntityLiquid = [](void*, int32_t* type, float* level) {
     *type = 0;
     *level = s_level;
@@ -162,6 +165,37 @@ TEST_F(UnitModelEventsTest, FootstepsByDistanceAndWaterDepth) {
   m_unit->m_obj[UNIT_FIELD_BYTES_1] = 0x2u << 24;
   m_unit->OnFootstep(NQuorrel::C3Vector(5, 0, 0), true);
   EXPECT_TRUE(s_calls.empty());
+}
+
+// A unit whose sound row names a footstep id hands each step to the sound layer,
+// however far (the layer judges the distance), with the ground's terrain type and
+// whether the water is above its feet.
+TEST_F(UnitModelEventsTest, StepsReachTheSoundLayerWithTheSoundRowsFootstep) {
+  CreatureSoundDataRec sounds = {};
+  sounds.m_col9 = 77;
+  m_unit->m_soundData = &sounds;
+  m_unit->m_groundTerrainType = 3;
+  const CreatureModelDataRec* model = m_unit->m_modelData;
+  m_unit->m_modelData = nullptr;  // no footprints: only the step's sound
+  const struct {
+    float x;
+    bool liquid;
+    const char* call;
+  } cases[] = {{60.0f, false, "step 77 60 3 dry"}, {5.0f, true, "step 77 5 3 splash"}};
+  for (const auto& c : cases) {
+    s_calls.clear();
+    s_inLiquid = c.liquid;
+    s_level = 0.1f;
+    m_unit->OnFootstep(NQuorrel::C3Vector(c.x, 0, 0), true);
+    ASSERT_FALSE(s_calls.empty());
+    EXPECT_EQ(s_calls.front(), c.call);
+  }
+  s_calls.clear();
+  m_unit->m_obj[UNIT_FIELD_BYTES_1] = 0x2u << 24;  // stealthed: silent
+  m_unit->OnFootstep(NQuorrel::C3Vector(5, 0, 0), true);
+  EXPECT_TRUE(s_calls.empty());
+  m_unit->m_soundData = nullptr;
+  m_unit->m_modelData = model;
 }
 
 // Standing in shallow water makes a ring every 400 to 450 ms; a unit strafing left

@@ -1,0 +1,179 @@
+// libFuzzer harness of the game sound's tables: every input is rows of the client
+// tables the object sounds, voice macros and error speech build from (a row count
+// byte per table, then 32-bit columns), loaded as client tables and built by their
+// builders, then read by lookups and plays with the input's remaining bytes as
+// arguments. The sound device is not started, so a play ends at its definition
+// lookup after the tables were read. Any crash, hang, sanitizer report or
+// allocation beyond the limit is a fault.
+//
+// Built and run briefly (15 s) by the tests; see CMakeLists.txt for longer runs.
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+
+#include "ClientDBRead.h"
+#include "ConsoleCommand.h"
+#include "ConsoleVar.h"
+#include "DBClient.h"
+#include "FuzzOsFiles.h"
+#include "KdbcWriter.h"
+#include "Sound/SoundInterface.h"
+#include "Sound/SoundInterfaceObject.h"
+#include "Sound/SoundInterfaceVoice.h"
+
+namespace {
+
+const uint32_t kMaxRows = 16;
+// Ids past a byte's range reach the tables' caps; larger ones only slow the loader.
+const uint32_t kIdMask = 0x3FFF;
+
+class Input {
+public:
+  Input(const uint8_t* data, size_t size) : m_data(data), m_size(size) {}
+  uint8_t Byte() { return m_pos < m_size ? m_data[m_pos++] : 0; }
+  uint32_t Word() {
+    uint32_t value = 0;
+    for (int32_t i = 0; i < 4; ++i) value |= uint32_t(Byte()) << (8 * i);
+    return value;
+  }
+  bool More() const { return m_pos < m_size; }
+
+private:
+  const uint8_t* m_data;
+  size_t m_size;
+  size_t m_pos = 0;
+};
+
+// Replaces the table with up to kMaxRows rows from the input; texts are empty.
+template <class T>
+void LoadRows(KelClientDB<T>* table, Input* in) {
+  KdbcWriter writer(T::kColumnKinds);
+  uint32_t rows = in->Byte() % (kMaxRows + 1);
+  for (uint32_t r = 0; r < rows; ++r) {
+    writer.Row();
+    for (size_t c = 0; c < writer.Kinds().size(); ++c) {
+      if (writer.Kinds()[c] == 's')
+        writer.Str("");
+      else if (writer.Kinds()[c] == 'b')
+        writer.U8(in->Byte());
+      else
+        writer.U32(c == 0 ? in->Word() & kIdMask : in->Word());
+    }
+  }
+  KdbcWriter::Bytes bytes = writer.Build();
+  CClientDBFile file(bytes.data(), bytes.size());
+  table->~KelClientDB<T>();
+  new (table) KelClientDB<T>();
+  table->LoadFrom(&file);
+}
+
+// Weapon subclasses 0..3 (3 the bare hand): a checked table, not outside data here.
+void LoadWeapons() {
+  KdbcWriter classes(ItemClassRec::kColumnKinds);
+  KdbcWriter subclasses(ItemSubClassRec::kColumnKinds);
+  for (int32_t sub = -1; sub < 4; ++sub) {
+    KdbcWriter& w = sub < 0 ? classes : subclasses;
+    w.Row();
+    for (size_t c = 0; c < w.Kinds().size(); ++c) {
+      if (w.Kinds()[c] == 's')
+        w.Str("");
+      else if (sub < 0)
+        w.I32(c == 0 ? 2 : c == 2 ? 1 : 0);
+      else
+        w.I32(c == 0 ? 2 : c == 1 ? sub : c == 4 && sub == 3 ? 4 : 0);
+    }
+  }
+  KdbcWriter::Bytes a = classes.Build(), b = subclasses.Build();
+  CClientDBFile fa(a.data(), a.size()), fb(b.data(), b.size());
+  g_itemClassDB.LoadFrom(&fa);
+  g_itemSubClassDB.LoadFrom(&fb);
+  ClientDBCheckWeapons(g_itemClassDB, g_itemSubClassDB);
+}
+
+Input* s_input = nullptr;
+
+void InstallWorld() {
+  SOUNDWORLDHOOKS world = {};
+  world.activePlayer = [] { return uint64_t(1); };
+  world.playerRaceSex = [](uint64_t, uint32_t* race, uint32_t* sex) {
+    *race = s_input->Word() & 0x1FF;
+    *sex = s_input->Byte() & 0x3;
+    return true;
+  };
+  world.objectPosition = [](uint64_t, NQuorrel::C3Vector* at) {
+    *at = {0, 0, 0};
+    return true;
+  };
+  world.objectTypeMask = [](uint64_t) { return s_input->Word(); };
+  SoundWorldSetHooks(&world);
+}
+
+// Everything the start-up and the last input built, so that the leak check at exit
+// sees only real leaks.
+void Teardown() {
+  SoundObjectTablesDestroy();
+  SoundInterfaceDestroyFootstepCache();
+  SoundWorldSetHooks(nullptr);
+  CVar_Destroy();
+  ConsoleCommandDestroy();
+}
+
+void Start() {
+  // The settings are saved at the teardown: into a private home.
+  FuzzStartOsFiles("SoundTableFuzz");
+  ConsoleCommandInitialize();
+  SoundInterfaceRegisterCVars();
+  CVar_Register("EnableErrorSpeech", "error speech", 0, "1", nullptr, 7, false, 0);
+  LoadWeapons();
+  InstallWorld();
+  atexit(Teardown);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  Start();
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  Input in(data, size);
+  s_input = &in;
+  LoadRows(&g_materialDB, &in);
+  LoadRows(&g_weaponImpactSoundsDB, &in);
+  LoadRows(&g_weaponSwingSounds2DB, &in);
+  LoadRows(&g_sheatheSoundLookupsDB, &in);
+  LoadRows(&g_terrainTypeSoundsDB, &in);
+  LoadRows(&g_terrainTypeDB, &in);
+  LoadRows(&g_footstepTerrainLookupDB, &in);
+  LoadRows(&g_chrRacesDB, &in);
+  LoadRows(&g_soundCharacterMacroLinesDB, &in);
+  LoadRows(&g_vocalUISoundsDB, &in);
+  SoundImpactTableBuild();
+  SoundSwingTableBuild();
+  SoundSheathTableBuild();
+  SoundInterfaceBuildFootstepCache();
+  VoiceMacrosBuildTable();
+  SoundInterfaceLoadVocalErrorSounds(in.Word(), in.Word());
+  const NQuorrel::C3Vector here(0, 0, 0);
+  while (in.More()) {
+    uint8_t info[3] = {in.Byte(), in.Byte(), in.Byte()};
+    uint8_t other[3] = {in.Byte(), in.Byte(), in.Byte()};
+    bool flag = in.Byte() & 1;
+    uint32_t value = in.Word();
+    switch (in.Byte() % 9) {
+      case 0: SoundInterfacePlayWeaponImpactSound(flag ? nullptr : info, value, flag, here); break;
+      case 1: SoundInterfacePlayParrySound(info, other, flag, here); break;
+      case 2: SoundInterfacePlaySwingSound(value, flag, here, flag); break;
+      case 3: SoundInterfacePlaySheathSound(info, flag, here); break;
+      case 4: SoundInterfacePlayFootstepSound(int32_t(value), here, int32_t(in.Word()), flag, flag); break;
+      case 5: SoundInterfacePlaySoundEntryAt(int32_t(value), here); break;
+      case 6: VoiceMacrosPickFile(value); break;
+      case 7: VoiceMacrosPlay(1, value, int32_t(in.Word())); break;
+      default: SoundInterfacePlayErrorSpeech(value & 0x3, in.Word()); break;
+    }
+  }
+  s_input = nullptr;
+  return 0;
+}
