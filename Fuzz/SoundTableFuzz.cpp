@@ -1,10 +1,10 @@
 // libFuzzer harness of the game sound's tables: every input is rows of the client
-// tables the object sounds, voice macros and error speech build from (a row count
-// byte per table, then 32-bit columns), loaded as client tables and built by their
-// builders, then read by lookups and plays with the input's remaining bytes as
-// arguments. The sound device is not started, so a play ends at its definition
-// lookup after the tables were read. Any crash, hang, sanitizer report or
-// allocation beyond the limit is a fault.
+// tables the object sounds, voice macros, error speech and water sounds build from
+// (a row count byte per table, then 32-bit columns), loaded as client tables and
+// built by their builders, then read by lookups and plays with the input's
+// remaining bytes as arguments. The sound device is not started, so a play ends at
+// its definition lookup after the tables were read. Any crash, hang, sanitizer
+// report or allocation beyond the limit is a fault.
 //
 // Built and run briefly (15 s) by the tests; see CMakeLists.txt for longer runs.
 #include <cstdint>
@@ -21,6 +21,7 @@
 #include "Sound/SoundInterface.h"
 #include "Sound/SoundInterfaceObject.h"
 #include "Sound/SoundInterfaceVoice.h"
+#include "Sound/SoundInterfaceWater.h"
 
 namespace {
 
@@ -156,6 +157,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   SoundInterfaceBuildFootstepCache();
   VoiceMacrosBuildTable();
   SoundInterfaceLoadVocalErrorSounds(in.Word(), in.Word());
+  // The water sounds by liquid type and speed.
+  LoadRows(&g_soundWaterTypeDB, &in);
+  SoundWaterLoadRecords();
   const NQuorrel::C3Vector here(0, 0, 0);
   while (in.More()) {
     uint8_t info[3] = {in.Byte(), in.Byte(), in.Byte()};

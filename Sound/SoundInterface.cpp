@@ -11,9 +11,11 @@
 #include "SStr.h"
 #include "Sound/SoundDefinitions.h"
 #include "Sound/SoundInterfaceAmbience.h"
+#include "Sound/SoundInterfaceDoodad.h"
 #include "Sound/SoundInterfaceGlueMusic.h"
 #include "Sound/SoundInterfaceInternal.h"
 #include "Sound/SoundInterfaceObject.h"
+#include "Sound/SoundInterfaceWater.h"
 #include "Sound/SoundInterfaceZoneIntro.h"
 #include "Sound/SoundInterfaceZoneMusic.h"
 
@@ -160,6 +162,9 @@ void SoundInterfaceEnterWorld() {
   g_soundInterface.tickMs = 1000;
   SoundZoneMusicInitialize();
   SoundAmbienceInitialize();
+  // Water sounds and doodad emitters: positioned loops kept for each stay in the world.
+  SoundWaterInitialize();
+  SoundDoodadInitialize();
   EventRegister(EVENT_ID_IDLE, SoundInterfaceOnIdle);
   SoundZoneIntroInitialize();
   g_soundInterface.dayNight = SoundInterfaceComputeDayNight();
@@ -170,7 +175,9 @@ void SoundInterfaceLeaveWorld() {
   EventUnregister(EVENT_ID_IDLE, SoundInterfaceOnIdle);
   if (SoundInterfaceNoSound()) return;
   SoundZoneMusicShutdown();
+  SoundWaterShutdown();
   SoundAmbienceStop();
+  SoundDoodadShutdown();
   SoundZoneIntroRelease();
 }
 
@@ -208,6 +215,7 @@ void SoundInterfaceSetUnderwater(bool on) {
   int32_t state = on ? 1 : 0;
   if (g_soundInterface.underwater == state) return;
   g_soundInterface.underwater = state;
+  SoundWaterUnderwaterChanged(on);
   SoundAmbienceUpdateNow();
   SoundReverbUpdate();
 }

@@ -9,6 +9,7 @@
 #include "SStr.h"
 #include "Sound/SoundInterface.h"
 #include "Sound/SoundInterfaceInternal.h"
+#include "Sound/SoundInterfaceWater.h"
 
 namespace {
 
@@ -90,6 +91,8 @@ void SoundAmbienceStop() {
 }
 
 void SoundAmbienceEnable(bool disabled) {
+  // The water sounds are switched with the ambience.
+  SoundWaterSetDisabled(disabled);
   int32_t state = disabled ? 1 : 0;
   if (s_disabled == state) return;
   s_disabled = state;

@@ -34,6 +34,7 @@
 #include "PlayerSpells.h"
 #include "Services/AsyncFileRead/AsyncFileRead.h"
 #include "Sound/SoundInterface.h"
+#include "Sound/SoundInterfaceDoodad.h"
 #include "Sound/SoundInterfaceVoice.h"
 #include "SpellBookFrame.h"
 #include "SpellUnitHooks.h"
@@ -148,6 +149,15 @@ void GameObjectHooksInstall() {
   };
   // The cursor kind a lock type names.
   hooks.cursorGetIdByName = [](const char* name) { return int32_t(CursorKindFromName(name)); };
+  // Looping sounds of game objects' models: doodad emitters.
+  hooks.soundAddEmitter = [](uint32_t sound, const NQuorrel::C3Vector& position) {
+    return SoundDoodadAddEmitter(int32_t(sound), position);
+  };
+  hooks.soundMoveEmitter = SoundDoodadMoveEmitter;
+  hooks.soundRemoveEmitter = SoundDoodadRemoveEmitter;
+  hooks.soundEntryGetLooping = [](uint32_t sound, bool* looping) {
+    return SoundInterfaceIsEmitterSound(int32_t(sound), looping);
+  };
   GameObjectClientSetHooks(&hooks);
 }
 

@@ -11,13 +11,38 @@
 #include "ObjectMgrClient.h"
 #include "Sound/SoundInterface.h"
 #include "Sound/SoundInterfaceAmbience.h"
+#include "Sound/SoundInterfaceDoodad.h"
+#include "Sound/SoundInterfaceWater.h"
 #include "Sound/SoundInterfaceZoneMusic.h"
+#include "World.h"
 
 namespace {
 
 // The area check acts on every tenth idle call.
 const uint32_t kAreaCheckPeriod = 10;
 uint32_t s_areaCheckCalls = 0;
+
+// Doodad emitters and water sounds: the emitter handle travels as the world's
+// opaque pointer; the water asks for the active player's entity and liquids.
+void* DoodadAddEmitter(uint32_t soundId, const NQuorrel::C3Vector& position) {
+  return reinterpret_cast<void*>(uintptr_t(SoundDoodadAddEmitter(int32_t(soundId), position)));
+}
+void DoodadMoveEmitter(void* handle, const NQuorrel::C3Vector& position) {
+  SoundDoodadMoveEmitter(uint32_t(reinterpret_cast<uintptr_t>(handle)), position);
+}
+void DoodadRemoveEmitter(void* handle) { SoundDoodadRemoveEmitter(uint32_t(reinterpret_cast<uintptr_t>(handle))); }
+
+void* WaterPlayerEntity(NQuorrel::C3Vector* position) {
+  if (!ClntObjMgrGetCurrent()) return nullptr;
+  const CGObject_C* player = ClntObjMgrFindObject(ClntObjMgrGetActivePlayer());
+  if (!player || !player->m_worldEntity) return nullptr;
+  *position = player->GetPosition();
+  return player->m_worldEntity;
+}
+int32_t WaterQueryLiquids(void* entity, float radius, int32_t* present, NQuorrel::C3Vector* offsets) {
+  return CWorld::QueryLiquidSounds(static_cast<CMapEntity*>(entity), radius, present, offsets);
+}
+int32_t WaterInMapObject(void* entity) { return CWorld::IsEntityInMapObject(static_cast<CMapEntity*>(entity)); }
 
 }  // namespace
 
@@ -45,7 +70,15 @@ void ClientWorldInstallSoundHooks() {
   sound.SoundZoneMusicSetZone = SoundZoneMusicSetZone;
   sound.SoundAmbienceSetZone = SoundAmbienceSetZone;
   sound.SoundInterfacePlay3DSound = SoundInterfacePlay3DSound;
+  sound.SoundDoodadAddEmitter = DoodadAddEmitter;
+  sound.SoundDoodadMoveEmitter = DoodadMoveEmitter;
+  sound.SoundDoodadRemoveEmitter = DoodadRemoveEmitter;
   WorldSetSoundHooks(&sound);
+  const SOUNDWATERHOOKS water = {WaterPlayerEntity, WaterQueryLiquids, WaterInMapObject};
+  SoundWaterSetHooks(&water);
 }
 
-void ClientWorldRemoveSoundHooks() { WorldSetSoundHooks(nullptr); }
+void ClientWorldRemoveSoundHooks() {
+  WorldSetSoundHooks(nullptr);
+  SoundWaterSetHooks(nullptr);
+}

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "AreaList.h"
+#include "AreaListHooks.h"
 #include "Base/CDataStore.h"
 #include "ClientHooks.h"
 #include "ClientServices/ClientServices.h"
@@ -20,6 +22,7 @@
 #include "FriendList/FriendList.h"
 #include "GameObjectMapObj.h"
 #include "GameUIServices.h"
+#include "MapDoodadDef.h"
 #include "Model/ModelHooks.h"
 #include "Movement.h"
 #include "Net/NetClient.h"
@@ -29,6 +32,7 @@
 #include "Os/W32/OsSound.h"
 #include "PlayerClientHooks.h"
 #include "Sound/SoundInterface.h"
+#include "Sound/SoundInterfaceDoodad.h"
 #include "UnitClientHooks.h"
 #include "UnitOverlayHooks.h"
 
@@ -311,4 +315,17 @@ TEST_F(ClientHooks, TheCachesReachTheWorldConnectionOnlyWhileTheServicesHoldOne)
   query.Finalize();
   EXPECT_EQ(DBCacheSendMessage(&query), 0);
   ClientServices_Initialize(nullptr);
+}
+
+// A map doodad's looping-sound event reaches the emitter table through the world's
+// sound entries, and its release takes the position out again.
+TEST_F(ClientHooks, ADoodadsLoopingSoundBecomesAnEmitter) {
+  CMapDoodadDef doodad;
+  doodad.m_position = NQuorrel::C3Vector(7, 8, 9);
+  DoodadSoundEventCallback("$DSL41", NQuorrel::C3Vector(1, 1, 1), &doodad, 0);
+  const uint32_t handle = uint32_t(reinterpret_cast<uintptr_t>(doodad.m_soundEmitter));
+  EXPECT_EQ(SoundDoodadGetSoundId(handle), 41);
+  WorldSoundHooks().SoundDoodadRemoveEmitter(doodad.m_soundEmitter);
+  doodad.m_soundEmitter = nullptr;
+  EXPECT_EQ(SoundDoodadGetSoundId(handle), 0);
 }
