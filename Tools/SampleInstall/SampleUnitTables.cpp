@@ -4,6 +4,7 @@
 #include "SampleSpells.h"
 #include "SampleUnitTables.h"
 #include "SampleUnits.h"
+#include "SampleWorld.h"
 
 namespace {
 
@@ -68,7 +69,7 @@ std::vector<SampleRow> SampleCreatureDisplayInfoExtra() {
 
 std::vector<SampleRow> SampleCreatureModelData() {
   return {
-      ModelData(kModelDataPlayer, SAMPLE_CREATURE_MODEL_WALKER, kBloodPlayer, 18, 12, 0),
+      ModelData(kModelDataPlayer, SAMPLE_CREATURE_MODEL_WALKER, kBloodPlayer, 18, 12, kModelDataPlayer),
       ModelData(SAMPLE_UNIT_MODELDATA_VILLAGER, SAMPLE_UNIT_MODEL_VILLAGER, 0, 18, 12, SAMPLE_UNIT_MODELDATA_VILLAGER),
       ModelData(SAMPLE_UNIT_MODELDATA_HOUND, SAMPLE_UNIT_MODEL_HOUND, kBloodHound, 12, 12, SAMPLE_UNIT_MODELDATA_HOUND),
       ModelData(SAMPLE_UNIT_MODELDATA_HORSE, SAMPLE_UNIT_MODEL_HORSE, kBloodHorse, 24, 18, SAMPLE_UNIT_MODELDATA_HORSE),
@@ -76,13 +77,14 @@ std::vector<SampleRow> SampleCreatureModelData() {
       ModelData(SAMPLE_BOAR_MODELDATA, SAMPLE_BOAR_MODEL, kBloodHound, 12, 12, SAMPLE_BOAR_MODELDATA)};
 }
 
-// One sound row for each living creature's model (the same ids), no sounds in it (the sample ships
-// no creature sounds).
+// One sound row for each living creature's model and the players' (the same ids): their
+// steps' creature footstep id (column 9, SampleWorld.h), no sounds of their own.
 std::vector<SampleRow> SampleCreatureSoundData() {
-  return {{{0, Id(SAMPLE_UNIT_MODELDATA_VILLAGER)}},
-          {{0, Id(SAMPLE_UNIT_MODELDATA_HOUND)}},
-          {{0, Id(SAMPLE_UNIT_MODELDATA_HORSE)}},
-          {{0, Id(SAMPLE_BOAR_MODELDATA)}}};
+  std::vector<SampleRow> rows;
+  for (uint32_t id : {kModelDataPlayer, SAMPLE_UNIT_MODELDATA_VILLAGER, SAMPLE_UNIT_MODELDATA_HOUND,
+                      SAMPLE_UNIT_MODELDATA_HORSE, SAMPLE_BOAR_MODELDATA})
+    rows.push_back({{0, Id(id)}, {9, Id(SAMPLE_CREATURE_FOOTSTEP)}});
+  return rows;
 }
 
 // No blood effects at any violence level.

@@ -313,9 +313,9 @@ class World:
                 pass
             elif units and units.handle(opcode, body):
                 pass
-            elif social and social.handle(opcode, body):
-                pass
             elif mirror and mirror.handle(opcode, body):
+                pass
+            elif social and social.handle(opcode, body):
                 pass
             elif moves and moves.handle(opcode, body):
                 pass

@@ -96,9 +96,17 @@ TEST_F(SampleWorld, TorchStartsItsLoopingEmitterSound) {
   EXPECT_EQ(SoundFiles(SAMPLE_SOUND_TORCH), 1);
 }
 
-// Footsteps on the ground (its terrain type's sound id, within TerrainTypeSounds),
+// Footsteps of the players' display (its model data's sound row names the creature
+// footstep id) on the ground (its terrain type's sound id, within TerrainTypeSounds),
 // swings of every size, the pond's still water, the human's errors and cheer.
 TEST_F(SampleWorld, WorldTablesLeadToSoundsInTheArchives) {
+  const CreatureDisplayInfoRec* display = g_creatureDisplayInfoDB.GetRecord(int32_t(SAMPLE_PLAYER_DISPLAY));
+  ASSERT_NE(display, nullptr);
+  const CreatureModelDataRec* modelData = g_creatureModelDataDB.GetRecord(display->m_col1);
+  ASSERT_NE(modelData, nullptr);
+  const CreatureSoundDataRec* sounds = g_creatureSoundDataDB.GetRecord(modelData->m_col13);
+  ASSERT_NE(sounds, nullptr);
+  EXPECT_EQ(sounds->m_col9, int32_t(SAMPLE_CREATURE_FOOTSTEP));
   const TerrainTypeRec* ground = g_terrainTypeDB.GetRecord(0);
   ASSERT_NE(ground, nullptr);
   EXPECT_EQ(ground->m_col4, int32_t(SAMPLE_TERRAIN_SOUND_GROUND));

@@ -13,16 +13,17 @@ of the client as one line (Tools/TestServer/test_world_moves.py):
   (the boar, 3 yards ahead of the spawn and so behind the player from the camera,
   comes into sight on the right);
 - a 900 ms press of the left button on the boar (found by its colour) is no click:
-  no CMSG_SET_TARGET; a quick click there targets it (the server logs the target);
+  the boar is not chosen; a quick click there chooses it (the server logs the
+  selection or the target the client sends);
 - D held as long: MSG_MOVE_START_TURN_RIGHT, then MSG_MOVE_STOP_TURN, the facing
   back near the spawn's (+x);
+- a left-button drag: the world on screen turns (the picture changes while the
+  button is held) and no MSG_MOVE_SET_FACING is sent;
 - W held 1 s: MSG_MOVE_START_FORWARD, then MSG_MOVE_STOP 7 +- 1 yards further along
   the facing, which is x (the run speed is 7, the server's 7.5);
 - a right-button drag to the right: MSG_MOVE_SET_FACING on the way, and the facing
   the next movement message (a W tap) carries turned right by the drag times the
-  mouse-look factor;
-- a left-button drag: the world on screen turns (the picture changes while the
-  button is held) and no MSG_MOVE_SET_FACING is sent.
+  mouse-look factor.
 """
 import math
 import os
@@ -42,7 +43,9 @@ import sample_world  # noqa: E402
 import world_display_test as world  # noqa: E402
 
 BOAR = sample_units.rgb(sample_spells.BOAR_COLOUR)
-BOAR_GUID = "target %#x" % sample_spells.BOAR_GUID
+# The server's log lines of the boar chosen: the selection (CMSG_SET_SELECTION, which
+# the interface's selection sends) or the target (CMSG_SET_TARGET).
+BOAR_CHOSEN = ("combat: selection %#x" % sample_spells.BOAR_GUID, "target %#x" % sample_spells.BOAR_GUID)
 # X button numbers of the bindings' BUTTON1 (left) and BUTTON2 (right).
 LEFT, RIGHT = "1", "3"
 # A press this long is a drag however still the mouse stays; a click is well under it.
@@ -142,18 +145,25 @@ def boar_on_screen(s):
     return x, ys[len(ys) // 2]
 
 
+def boar_chosen(s, timeout):
+    def said():
+        text = open(s.server_log).read() if os.path.exists(s.server_log) else ""
+        return any(line in text for line in BOAR_CHOSEN)
+    return glue.wait_for(said, timeout)
+
+
 def clicks_target(s):
-    """A long press on the boar selects nothing, a click selects it."""
+    """A long press on the boar chooses nothing, a click chooses it."""
     at = boar_on_screen(s)
     if not glue.check(at, "the boar is not in sight"):
         return
     point_at(s, *at)
     press(LEFT, HELD_PRESS)
     time.sleep(1.0)
-    glue.check(not s.server_said(BOAR_GUID, 0.5), "a %.1f s press on the boar targeted it" % HELD_PRESS)
+    glue.check(not boar_chosen(s, 0.5), "a %.1f s press on the boar chose it" % HELD_PRESS)
     point_at(s, *at)
     press(LEFT, CLICK_PRESS)
-    glue.check(s.server_said(BOAR_GUID), "a click on the boar at %s did not target it" % (at,))
+    glue.check(boar_chosen(s, glue.STEP_TIMEOUT), "a click on the boar at %s did not choose it" % (at,))
 
 
 def walks_forward(s):
@@ -260,9 +270,11 @@ def walk_and_look(s):
     facing = turns(s, "TURNRIGHT", "MSG_MOVE_START_TURN_RIGHT", -1)
     glue.check(facing is None or abs(math.remainder(facing - sample_world.SPAWN["facing"], 2 * math.pi)) < 0.3,
                "D did not turn the player back (facing %s)" % facing)
+    # At the spawn: the door 4 yards ahead swings in front of the camera once the
+    # player has walked past it.
+    looks_around(s)
     walks_forward(s)
     steers(s)
-    looks_around(s)
     s.quit()
 
 
