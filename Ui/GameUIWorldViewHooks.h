@@ -2,8 +2,8 @@
 // type, the camera and input script functions (registered after the interface's
 // own on every load, removed on every unload), the input control's reset and
 // active mover, and the world frame's camera target; and what the world's entry
-// and the objects reach through the game UI: the entry position, the leave and
-// the fading models of objects that left. The world view installs the table at
+// and the objects reach through the game UI: the entry position, the leave,
+// the fading models of objects that left and the ghost's full-screen effect. The world view installs the table at
 // start-up; a null entry does nothing. Tests install recorders.
 // Main thread only.
 #pragma once
@@ -25,6 +25,8 @@ struct GAMEUIWORLDVIEWHOOKS {
   void (*enterWorld)(const float position[3]);
   void (*leaveWorld)();
   void (*addFadeOutObject)(uint64_t guid, uint8_t alpha);
+  // The full-screen ghost effect while the active player is a ghost.
+  void (*setGhostEffect)(bool ghost);
 };
 
 // Installs the table (copied); null restores the empty one.

@@ -18,8 +18,6 @@ WORLDFRAMECVARS g_worldFrameCVars;
 
 namespace {
 
-FULLSCREENEFFECT s_fullScreenEffect = nullptr;
-
 bool FfxChanged(CVar*, const char*, const char* value, uintptr_t) {
   ConsoleWrite(value && value[0] && value[0] != '0' ? "FFX enabled" : "FFX disabled", DEFAULT_COLOR);
   return true;
@@ -52,6 +50,8 @@ CGWorldFrame::CGWorldFrame(CSimpleFrame* parent) : CSimpleFrame(parent) {
   m_camera = new CGCamera;
   BRASK_ASSERT(m_camera);
   RegisterCVars();
+  LoadSpellShadowTextures();
+  CreateFullScreenEffect();
   g_worldFrameView.camera = CameraCreate();
   WorldFrameInstallWorldHooks(true);
 }
@@ -60,13 +60,14 @@ CGWorldFrame::~CGWorldFrame() {
   EventSetMouseMode(0, 0);
   WorldFrameInstallWorldHooks(false);
   s_currentWorldFrame = nullptr;
+  ReleaseSpellShadowTextures();
   ClearFadeOutObjects();
   CWorldPick(this).FreeAll();
   delete m_camera;
   m_camera = nullptr;
   if (g_worldFrameView.camera) HandleRelease(g_worldFrameView.camera);
   g_worldFrameView = WORLDFRAMEVIEW();
-  s_fullScreenEffect = nullptr;
+  DestroyFullScreenEffect();
 }
 
 CSimpleFrame* CGWorldFrame::CreateWorldFrame(CSimpleFrame* parent) { return new CGWorldFrame(parent); }
@@ -90,14 +91,6 @@ void CGWorldFrame::SetCameraTarget(CGObject_C* object) {
   BRASK_ASSERT(s_currentWorldFrame);
   g_worldFrameView.target = object ? object->GetGUID() : 0;
   s_currentWorldFrame->m_camera->SetTarget(object);
-}
-
-FULLSCREENEFFECT CGWorldFrame::SetFullScreenEffect(FULLSCREENEFFECT effect) {
-  FULLSCREENEFFECT previous = s_fullScreenEffect;
-  int32_t usable = 1;
-  if (effect) effect(&usable);
-  if (usable) s_fullScreenEffect = effect;
-  return previous;
 }
 
 void CGWorldFrame::OnFreeLookStart() {

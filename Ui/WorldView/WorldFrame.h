@@ -128,6 +128,29 @@ public:
   void OnWorldPositionUnderCursor(const CGWorldFrameHit& hit);
   void CheckPlayerMouseOver(float distance);
 
+  // The ground decal of an area spell being aimed: its two textures (acceptable,
+  // unacceptable; loaded with the frame) and the state the hover test sets.
+  struct SPELLDECAL {
+    uint32_t index = DECAL_NONE;
+    NQuorrel::C3Vector centre;
+    float radius = 0.0f;
+  };
+  static SPELLDECAL s_spellDecal;
+  static HTEXTURE s_spellShadowTexture[2];
+  static void LoadSpellShadowTextures();
+  static void ReleaseSpellShadowTextures();
+  static void RenderSpellTargetDecal();
+
+  // The full-screen effect: the scene drawn into a render target, then through the
+  // installed effect into the window. Without a device, a render target or the
+  // effect's shaders nothing is installed and the scene goes straight to the window.
+  static void CreateFullScreenEffect();
+  static void DestroyFullScreenEffect();
+  static bool FullScreenEffectActive();
+  void BeginFullScreenEffect();
+  void EndFullScreenEffect();
+  static void GhostEffect(int32_t* usable);
+
   static CGWorldFrame* s_currentWorldFrame;
 
   CModelRecordList m_candidates;

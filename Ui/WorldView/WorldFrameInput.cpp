@@ -105,6 +105,7 @@ void CGWorldFrame::OnLeave(bool cancelDrag) {
     m_mouseOverObject = 0;
   }
   CursorResetMode(0);
+  s_spellDecal.index = DECAL_NONE;
 }
 
 void CGWorldFrame::RunOnUpdate(float elapsed) {
@@ -120,6 +121,7 @@ void CGWorldFrame::RunOnUpdate(float elapsed) {
 void CGWorldFrame::HoverTest(float normX, float normY) {
   float x = 0.0f, y = 0.0f;
   ScreenNormToDiagonal(normX, normY, &x, &y);
+  s_spellDecal.index = DECAL_NONE;
   CGWorldFrameHit hit;
   switch (HitTestPoint(x, y, &hit)) {
     case 1: OnWorldPositionUnderCursor(hit); break;

@@ -7,6 +7,7 @@
 #include "ObjectMgrClient.h"
 #include "SpellTargeting.h"
 #include "World.h"
+#include "WorldFrameDecal.h"
 #include "WorldFramePick.h"
 
 namespace {
@@ -65,10 +66,23 @@ void CGWorldFrame::OnWorldPositionUnderCursor(const CGWorldFrameHit& hit) {
     SetMouseOverObject(this, 0);
     return;
   }
-  // The ground decal is not drawn in this build: the cursor tells whether the
-  // spell can be cast here, and a placed object's preview follows the mouse.
+  // The decal and the cursor tell whether the spell can be cast here; a placed
+  // object's preview follows the mouse.
   NQuorrel::C3Vector centre = hit.position;
-  CursorSetMode(SpellCanTargetLocation(centre, true) ? CURSOR_KIND_CAST : CURSOR_KIND_CAST + CURSOR_KIND_UNABLE_OFFSET);
+  SPELLDECAL& decal = s_spellDecal;
+  decal.centre = centre;
+  if (SpellCanTargetLocation(centre, true)) {
+    // The radius comes from the spell tables: anything but a positive number shows
+    // the smallest patch.
+    float radius = SpellGetTargetingRadius();
+    decal.index = DECAL_ACCEPTABLE;
+    decal.radius = !(radius > 0.0f) ? 0.0f : radius < kWorldFrameDecalMaxRadius ? radius : kWorldFrameDecalMaxRadius;
+    CursorSetMode(CURSOR_KIND_CAST);
+  } else {
+    decal.index = DECAL_UNACCEPTABLE;
+    decal.radius = 0.0f;
+    CursorSetMode(CURSOR_KIND_CAST + CURSOR_KIND_UNABLE_OFFSET);
+  }
   if (void* placement = SpellGetPlacementModel())
     CWorld::MoveObject(static_cast<CMapBaseObj*>(placement), &centre, SpellGetTargetingFacing(), 1);
 }

@@ -217,6 +217,8 @@ void CGWorldFrame::OnWorldRender() {
   NQuorrel::C3Vector ahead = eye + g_worldFrameView.forward;
   uint32_t depth = GxRsStackOffset();
   GxRsPush();
+  bool effect = FullScreenEffectActive();
+  if (effect) BeginFullScreenEffect();
   ModelSceneBegin(eye, g_worldFrameView.forward);
   CWorld::ApplyFog();
   Light();
@@ -226,6 +228,7 @@ void CGWorldFrame::OnWorldRender() {
     UnitLayoutNamePlates();
     m_renderFlags &= ~RENDER_NAMEPLATES_DIRTY;
   }
+  RenderSpellTargetDecal();
   UnitUpdateDisplayFrames();
   RenderFadeOutObjects(eye, ahead);
   CWorld::RenderFootprints();
@@ -242,4 +245,5 @@ void CGWorldFrame::OnWorldRender() {
   GxRsPop();
   GxLightEnable(0, 0);
   BRASK_ASSERTF(GxRsStackOffset() == depth, "rsStackOffset == GxRsStackOffset()");
+  if (effect) EndFullScreenEffect();
 }

@@ -62,6 +62,8 @@ void AddFadeOutObject(uint64_t guid, uint8_t alpha) {
   CGWorldFrame::AddFadeOutObject(ClntObjMgrFindObject(guid), alpha);
 }
 
+void SetGhostEffect(bool ghost) { CGWorldFrame::SetFullScreenEffect(ghost ? CGWorldFrame::GhostEffect : nullptr); }
+
 }  // namespace
 
 void WorldViewInstall() {
@@ -71,6 +73,7 @@ void WorldViewInstall() {
   ui.enterWorld = EnterWorld;
   ui.leaveWorld = LeaveWorld;
   ui.addFadeOutObject = AddFadeOutObject;
+  ui.setGhostEffect = SetGhostEffect;
   ui.registerScriptFunctions = RegisterScriptFunctions;
   ui.unregisterScriptFunctions = UnregisterScriptFunctions;
   ui.inputControlReset = InputControlReset;

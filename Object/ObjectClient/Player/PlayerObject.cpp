@@ -9,6 +9,7 @@
 #include "GameErrors.h"
 #include "GameUICombat.h"
 #include "GameUITarget.h"
+#include "GameUIWorldViewHooks.h"
 #include "Movement.h"
 #include "Net/Opcodes.h"
 #include "ObjectClasses.h"
@@ -132,6 +133,7 @@ void PlayerSetGhostPresentation(bool ghost) {
   else
     FrameScript_SignalEvent(EVENT_PLAYER_UNGHOST);
   SoundInterfaceSetGhost(ghost);
+  if (GameUIWorldView().setGhostEffect) GameUIWorldView().setGhostEffect(ghost);
 }
 
 void PlayerSendIdleEmote(CGPlayer_C* player) {

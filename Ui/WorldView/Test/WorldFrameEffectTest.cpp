@@ -1,0 +1,130 @@
+// The world frame's ground decal (its patch, its reset when the mouse leaves) and the
+// full-screen effect's choice: an effect is installed only when it says it is usable,
+// and the ghost effect is usable only with both of its shaders.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "CSimpleTop.h"
+#include "FrameScript.h"
+#include "Gx/CGxDevice/CGxShader.h"
+#include "Gx/Test/GxShaderWriter.h"
+#include "Net/NetClient.h"
+#include "ObjectTestUtil.h"
+#include "TestGxDevice.h"
+#include "UnitTestTables.h"
+#include "WorldFrame.h"
+#include "WorldFrameDecal.h"
+
+namespace {
+
+TEST(WorldFrameDecalTest, ThePatchCoversTheRadiusAcrossAndTwoYardsUpAndDown) {
+  struct Case {
+    float radius, half;
+  } cases[] = {{0.0f, kWorldFrameDecalDefaultRadius}, {5.0f, 5.0f}, {20.0f, 20.0f}};
+  const NQuorrel::C3Vector centre(10.0f, -4.0f, 7.0f);
+  for (const Case& c : cases) {
+    NQuorrel::CAaBox box = WorldFrameDecalBox(centre, c.radius);
+    EXPECT_FLOAT_EQ(box.min.x, 10.0f - c.half) << c.radius;
+    EXPECT_FLOAT_EQ(box.max.y, -4.0f + c.half) << c.radius;
+    EXPECT_FLOAT_EQ(box.min.z, 5.0f) << c.radius;
+    EXPECT_FLOAT_EQ(box.max.z, 9.0f) << c.radius;
+  }
+}
+
+TEST(WorldFrameDecalTest, LeavingTheFrameTakesTheDecalAwayAndNoDeviceLoadsNoTexture) {
+  UnitTestLoadTables();
+  NetClient client;
+  objtest::EnterWorld(&client);
+  FrameScript_Initialize();
+  CSimpleTop* top = new CSimpleTop;
+  CGWorldFrame* frame = new CGWorldFrame(nullptr);
+  EXPECT_EQ(CGWorldFrame::s_spellShadowTexture[0], nullptr);
+  EXPECT_EQ(CGWorldFrame::s_spellDecal.index, uint32_t(CGWorldFrame::DECAL_NONE));
+  CGWorldFrame::s_spellDecal.index = CGWorldFrame::DECAL_ACCEPTABLE;
+  frame->OnLeave(false);
+  EXPECT_EQ(CGWorldFrame::s_spellDecal.index, uint32_t(CGWorldFrame::DECAL_NONE));
+  // Without a device there is no render target: an installed effect never runs.
+  CGWorldFrame::SetFullScreenEffect([](int32_t*) {});
+  EXPECT_FALSE(CGWorldFrame::FullScreenEffectActive());
+  CGWorldFrame::SetFullScreenEffect(nullptr);
+  delete frame;
+  delete top;
+  FrameScript_Destroy();
+  objtest::LeaveWorld();
+}
+
+std::map<std::string, std::vector<uint8_t>> s_shaderFiles;
+std::vector<int32_t> s_asked;
+
+int32_t ReadShader(const char* name, TSGrowableArray<uint8_t>& out) {
+  auto it = s_shaderFiles.find(name);
+  if (it == s_shaderFiles.end()) return 0;
+  out.SetCount(uint32_t(it->second.size()));
+  memcpy(out.Ptr(), it->second.data(), it->second.size());
+  return 1;
+}
+
+void Usable(int32_t* usable) {
+  if (usable) s_asked.push_back(*usable);
+}
+void Unusable(int32_t* usable) {
+  if (usable) {
+    s_asked.push_back(*usable);
+    *usable = 0;
+  }
+}
+
+class WorldFrameEffectTest : public GxDeviceFixture {
+protected:
+  void SetUp() override {
+    GxDeviceFixture::SetUp();
+    m_device->m_caps.m_pixelShaderTarget = CGxPixelShader::Target_arbfp1;
+    GxShaderSetFileReader(ReadShader);
+    s_shaderFiles.clear();
+    s_asked.clear();
+  }
+  void TearDown() override {
+    CGWorldFrame::SetFullScreenEffect(nullptr);
+    CGWorldFrame::DestroyFullScreenEffect();
+    GxShaderSetFileReader(nullptr);
+    GxDeviceFixture::TearDown();
+  }
+  void Provide(const char* name) {
+    ShaderWriter::Permutation p;
+    p.second = {{"tone", 0, CGxShaderParam::Type_Vector4}};
+    p.code = "!!ARBfp1.0\nEND\n";
+    s_shaderFiles[name] = ShaderWriter::File("SPXG", GxShaderFile::kPixelTargets, CGxPixelShader::Target_arbfp1, {p});
+  }
+};
+
+TEST_F(WorldFrameEffectTest, AnEffectIsInstalledOnlyWhenItLeavesTheFlagSet) {
+  CGWorldFrame::CreateFullScreenEffect();
+  EXPECT_EQ(CGWorldFrame::SetFullScreenEffect(Unusable), nullptr);
+  EXPECT_EQ(CGWorldFrame::SetFullScreenEffect(Usable), nullptr);  // the refused one never came in
+  EXPECT_EQ(CGWorldFrame::SetFullScreenEffect(Unusable), &Usable);
+  EXPECT_EQ(s_asked, (std::vector<int32_t>{1, 1, 1}));  // each asked with the flag set
+  EXPECT_EQ(CGWorldFrame::SetFullScreenEffect(nullptr), &Usable);
+  EXPECT_EQ(CGWorldFrame::SetFullScreenEffect(nullptr), nullptr);
+}
+
+TEST_F(WorldFrameEffectTest, TheGhostIsUsableOnlyWithItsMidtoneAndGlowShaders) {
+  struct Case {
+    bool midtone, glow, usable;
+  } cases[] = {{true, true, true}, {true, false, false}, {false, true, false}, {false, false, false}};
+  for (const Case& c : cases) {
+    s_shaderFiles.clear();
+    if (c.midtone) Provide("Shaders\\Pixel\\FFXMidtoneMap.bls");
+    if (c.glow) Provide("Shaders\\Pixel\\FFXGlow_2.bls");
+    CGWorldFrame::CreateFullScreenEffect();
+    CGWorldFrame::SetFullScreenEffect(CGWorldFrame::GhostEffect);
+    EXPECT_EQ(CGWorldFrame::SetFullScreenEffect(nullptr) == &CGWorldFrame::GhostEffect, c.usable)
+        << c.midtone << c.glow;
+    CGWorldFrame::DestroyFullScreenEffect();
+  }
+}
+
+}  // namespace
