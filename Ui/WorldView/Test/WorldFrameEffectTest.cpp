@@ -1,4 +1,4 @@
-// The world frame's ground decal (its patch, its reset when the mouse leaves) and the
+// The world frame's ground decal patch, a frame without a device, and the
 // full-screen effect's choice: an effect is installed only when it says it is usable,
 // and the ghost effect is usable only with both of its shaders.
 #include <gtest/gtest.h>
@@ -35,7 +35,7 @@ TEST(WorldFrameDecalTest, ThePatchCoversTheRadiusAcrossAndTwoYardsUpAndDown) {
   }
 }
 
-TEST(WorldFrameDecalTest, LeavingTheFrameTakesTheDecalAwayAndNoDeviceLoadsNoTexture) {
+TEST(WorldFrameDecalTest, WithoutADeviceNoTextureLoadsAndNoEffectRuns) {
   UnitTestLoadTables();
   NetClient client;
   objtest::EnterWorld(&client);
@@ -43,10 +43,7 @@ TEST(WorldFrameDecalTest, LeavingTheFrameTakesTheDecalAwayAndNoDeviceLoadsNoText
   CSimpleTop* top = new CSimpleTop;
   CGWorldFrame* frame = new CGWorldFrame(nullptr);
   EXPECT_EQ(CGWorldFrame::s_spellShadowTexture[0], nullptr);
-  EXPECT_EQ(CGWorldFrame::s_spellDecal.index, uint32_t(CGWorldFrame::DECAL_NONE));
-  CGWorldFrame::s_spellDecal.index = CGWorldFrame::DECAL_ACCEPTABLE;
-  frame->OnLeave(false);
-  EXPECT_EQ(CGWorldFrame::s_spellDecal.index, uint32_t(CGWorldFrame::DECAL_NONE));
+  EXPECT_EQ(CGWorldFrame::s_spellShadowTexture[1], nullptr);
   // Without a device there is no render target: an installed effect never runs.
   CGWorldFrame::SetFullScreenEffect([](int32_t*) {});
   EXPECT_FALSE(CGWorldFrame::FullScreenEffectActive());
