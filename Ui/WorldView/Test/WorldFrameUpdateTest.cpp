@@ -3,6 +3,7 @@
 // and the paint of a frame without area.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -165,6 +166,10 @@ TEST_F(WorldFrameUpdateTest, AFrameWithoutAreaDrawsNothingButUpdatesTheWorld) {
     EXPECT_EQ(CWorld::s_frameCounter, frames + 1) << c.width << "x" << c.height;
     EXPECT_EQ(CWorld::s_curTimeMs, objtest::g_now) << c.width << "x" << c.height;
     EXPECT_EQ(m_frame->m_frameTime, objtest::g_now) << c.width << "x" << c.height;
+    // The camera keeps its last aspect: the cached view-projection stays finite.
+    float m[16];
+    std::memcpy(m, &m_frame->m_viewProjection, sizeof(m));
+    for (int i = 0; i < 16; ++i) EXPECT_TRUE(std::isfinite(m[i])) << c.width << "x" << c.height << " " << i;
     EXPECT_EQ(ModelDraws() != 0, c.draws) << c.width << "x" << c.height;
     if (!c.draws) {
       EXPECT_EQ(m_device->Count(CGxDeviceRecording::Rec_Draw), 0u) << c.width << "x" << c.height;
