@@ -144,3 +144,41 @@ void UnitTestLoadTables() {
   Row(damage, {{0, 3}, {1, 6}, {2, 702}});
   Load(&g_environmentalDamageDB, damage);
 }
+
+// Templates: 1 the player's side (faction 10, reputation), 2 its enemies, 3 nobody's
+// (neutral), 4 a faction whose reputation index is 70, 5 traders (faction 50,
+// reputation index 3).
+void UnitTestLoadFactions() {
+  static bool loaded = false;
+  if (loaded) return;
+  loaded = true;
+  dbtest::KdbcWriter templates(FactionTemplateRec::kColumnKinds);
+  auto row = [&](int32_t id, int32_t faction, int32_t group, int32_t friends, int32_t enemies) {
+    templates.Row().I32(id).I32(faction).I32(group).I32(friends).I32(enemies);
+    for (int i = 0; i < 8; ++i) templates.I32(0);
+  };
+  row(1, 10, 0x1, 0x1, 0x2);
+  row(2, 20, 0x2, 0, 0x1);
+  row(3, 30, 0x4, 0, 0);
+  row(4, 40, 0x8, 0, 0);
+  row(5, 50, 0x8, 0, 0);
+  dbtest::Bytes bytes = templates.Build();
+  CClientDBFile file(bytes.data(), bytes.size());
+  ASSERT_TRUE(g_factionTemplateDB.LoadFrom(&file));
+  dbtest::KdbcWriter factions(FactionRec::kColumnKinds);
+  auto faction = [&](int32_t id, int32_t index) {
+    factions.Row().I32(id).I32(index);
+    for (size_t c = 2; c < factions.Kinds().size(); ++c) {
+      if (factions.Kinds()[c] == 's')
+        factions.Str("");
+      else
+        factions.I32(0);
+    }
+  };
+  faction(10, 1);
+  faction(40, 70);
+  faction(50, 3);
+  dbtest::Bytes fbytes = factions.Build();
+  CClientDBFile ffile(fbytes.data(), fbytes.size());
+  ASSERT_TRUE(g_factionDB.LoadFrom(&ffile));
+}

@@ -67,3 +67,8 @@ void UnitTestLoadTables();
     135, 0x80, 0, 0                                                                                                 \
   }
 #define TEST_EMOTE_BAD_ANIM 11u
+
+// Faction templates 1 (faction 10: the player's side), 2 (its enemies), 3 (nobody's:
+// neutral), 4 (faction 40, reputation index 70), 5 (traders: faction 50, reputation
+// index 3); loaded once per process.
+void UnitTestLoadFactions();

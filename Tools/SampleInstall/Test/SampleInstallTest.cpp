@@ -3,7 +3,6 @@
 // packed from (the patch archive's copy over the base one), the tables loadable and
 // passing the start-up checks, the pictures readable.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstring>
 #include <filesystem>
@@ -16,6 +15,7 @@
 #include "ClientArchives.h"
 #include "DBClient.h"
 #include "SFile.h"
+#include "SampleGame.h"
 #include "ShipPath.h"
 #include "TestFiles.h"
 #include "Texture/Formats/CTgaFile.h"
@@ -62,16 +62,8 @@ bool Load(SArchive* archive, const std::string& name, Bytes* out) {
 // system's base, the archives only (no loose files on disk).
 class SampleInstall : public ::testing::Test {
 protected:
-  static void SetUpTestSuite() {
-    sfiletest::Root();
-    std::string game = (kSample / "Game").string() + "/";
-    ASSERT_EQ(chdir(game.c_str()), 0) << game;
-    SFileDisableArchiveDiskSearch();
-    ASSERT_TRUE(SFileSetBaseDir(game.c_str()));
-    SFileSetDataDir("Data\\");
-    ASSERT_TRUE(ClientOpenArchives());
-  }
-  static void TearDownTestSuite() { ClientCloseArchives(); }
+  static void SetUpTestSuite() { samplegame::Open(kSample, false); }
+  static void TearDownTestSuite() { samplegame::Close(false); }
 };
 
 }  // namespace

@@ -3,7 +3,6 @@
 // item display or a spell leads to a model in the archives, and the models have the
 // sequences and attachment points the sample's units play and hang things on.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstring>
 #include <filesystem>
@@ -15,6 +14,7 @@
 #include "DBClient.h"
 #include "Model/MdlFile.h"
 #include "SFile.h"
+#include "SampleGame.h"
 #include "SampleSpells.h"
 #include "SampleUnits.h"
 #include "SpellTable.h"
@@ -45,21 +45,8 @@ float Float(int32_t bits) {
 // base, its archives only; the tables loaded once.
 class SampleUnits : public ::testing::Test {
 protected:
-  static void SetUpTestSuite() {
-    sfiletest::Root();
-    std::string game = (kSample / "Game").string() + "/";
-    ASSERT_EQ(chdir(game.c_str()), 0) << game;
-    SFileDisableArchiveDiskSearch();
-    ASSERT_TRUE(SFileSetBaseDir(game.c_str()));
-    SFileSetDataDir("Data\\");
-    ASSERT_TRUE(ClientOpenArchives());
-    ASSERT_TRUE(ClientDBLoadAll());
-    MDLFileInitialize();
-  }
-  static void TearDownTestSuite() {
-    MDLFileShutdown();
-    ClientCloseArchives();
-  }
+  static void SetUpTestSuite() { samplegame::Open(kSample, true); }
+  static void TearDownTestSuite() { samplegame::Close(true); }
 
   // The model file read from the archives, its sequence names and attachment ids.
   static void ReadModel(const char* name, MDLDATA* model, std::set<std::string>* sequences,

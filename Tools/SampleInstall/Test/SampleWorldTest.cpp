@@ -3,7 +3,6 @@
 // attachment point, the torch's model starts its emitter sound, and every sound the
 // world's tables lead to is a SoundEntries row whose files are in the archives.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstring>
 #include <filesystem>
@@ -13,6 +12,7 @@
 #include "DBClient.h"
 #include "Model/MdlFile.h"
 #include "SFile.h"
+#include "SampleGame.h"
 #include "SampleSpells.h"
 #include "SampleWorld.h"
 #include "TestFiles.h"
@@ -33,21 +33,8 @@ bool InArchives(const std::string& name) {
 
 class SampleWorld : public ::testing::Test {
 protected:
-  static void SetUpTestSuite() {
-    sfiletest::Root();
-    std::string game = (kSample / "Game").string() + "/";
-    ASSERT_EQ(chdir(game.c_str()), 0) << game;
-    SFileDisableArchiveDiskSearch();
-    ASSERT_TRUE(SFileSetBaseDir(game.c_str()));
-    SFileSetDataDir("Data\\");
-    ASSERT_TRUE(ClientOpenArchives());
-    ASSERT_TRUE(ClientDBLoadAll());
-    MDLFileInitialize();
-  }
-  static void TearDownTestSuite() {
-    MDLFileShutdown();
-    ClientCloseArchives();
-  }
+  static void SetUpTestSuite() { samplegame::Open(kSample, true); }
+  static void TearDownTestSuite() { samplegame::Close(true); }
 };
 
 // The number of files of a sound, each in the archives below its folder.

@@ -181,6 +181,13 @@ def top_rows(window):
     return window.crop(0, 0, window.width, max(1, window.height // 40))
 
 
+def sky_share(window, test):
+    """The share of the top rows' sky that passes test: the lift near the spawn rises
+    into them under the level first view, and is no sky."""
+    pixels = [p for row in top_rows(window).rows for p in row if not moving(p)]
+    return sum(1 for p in pixels if test(p)) / max(1, len(pixels))
+
+
 def sky_blue(p):
     """The noon light's zenith and upper rings (blue well over red), under thin clouds."""
     r, g, b = p
@@ -197,7 +204,7 @@ def black(p):
 
 
 def sky_at_noon(window):
-    blue = share(top_rows(window), sky_blue)
+    blue = sky_share(window, sky_blue)
     glue.check(blue >= 0.5, "only %.0f %% of the top rows are the noon sky's blue" % (100 * blue))
 
 
@@ -205,7 +212,7 @@ def sky_at_night(s):
     enter_world(s)
     time.sleep(3.0)
     window = s.window_picture("night")
-    shade = share(top_rows(window), dark)
+    shade = sky_share(window, dark)
     glue.check(shade >= 0.9, "only %.0f %% of the top rows are dark at night" % (100 * shade))
     s.quit()
 
@@ -214,7 +221,7 @@ def sky_off(s):
     console(s, "SkyShow 0")
     window = s.window_picture("sky-off")
     console(s, "SkyShow 1")
-    off = share(top_rows(window), black)
+    off = sky_share(window, black)
     glue.check(off >= 0.9, "SkyShow 0 leaves only %.0f %% of the top rows black" % (100 * off))
 
 

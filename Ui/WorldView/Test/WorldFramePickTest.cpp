@@ -33,39 +33,6 @@ const uint64_t kPet = 0xF130000000000103ull, kGone = 0xF130000000000999ull;
 const uint32_t kFactionTemplateWord = 6 + 27;
 const C3Vector kStart(0.0f, 0.0f, 0.0f), kEnd(100.0f, 0.0f, 0.0f), kCamera(0.0f, 0.0f, 0.0f);
 
-// Templates: 1 the player's side, 2 its enemies, 5 traders (reputation index 3).
-void LoadFactions() {
-  static bool loaded = false;
-  if (loaded) return;
-  loaded = true;
-  dbtest::KdbcWriter templates(FactionTemplateRec::kColumnKinds);
-  auto row = [&](int32_t id, int32_t faction, int32_t group, int32_t friends, int32_t enemies) {
-    templates.Row().I32(id).I32(faction).I32(group).I32(friends).I32(enemies);
-    for (int i = 0; i < 8; ++i) templates.I32(0);
-  };
-  row(1, 10, 0x1, 0x1, 0x2);
-  row(2, 20, 0x2, 0, 0x1);
-  row(5, 50, 0x8, 0, 0);
-  dbtest::Bytes bytes = templates.Build();
-  CClientDBFile file(bytes.data(), bytes.size());
-  ASSERT_TRUE(g_factionTemplateDB.LoadFrom(&file));
-  dbtest::KdbcWriter factions(FactionRec::kColumnKinds);
-  auto faction = [&](int32_t id, int32_t index) {
-    factions.Row().I32(id).I32(index);
-    for (size_t c = 2; c < factions.Kinds().size(); ++c) {
-      if (factions.Kinds()[c] == 's')
-        factions.Str("");
-      else
-        factions.I32(0);
-    }
-  };
-  faction(10, 1);
-  faction(50, 3);
-  dbtest::Bytes fbytes = factions.Build();
-  CClientDBFile ffile(fbytes.data(), fbytes.size());
-  ASSERT_TRUE(g_factionDB.LoadFrom(&ffile));
-}
-
 // A model's answers: a negative distance is a miss.
 struct FakeModel {
   bool visible = true;
@@ -130,7 +97,7 @@ class WorldFramePickTest : public ::testing::Test {
 protected:
   void SetUp() override {
     UnitTestLoadTables();
-    LoadFactions();
+    UnitTestLoadFactions();
     UnitClientSetHooks(nullptr);
     MODELHOOKS models = {};
     models.modelAddRef = [](HMODEL m) { ++s_refs[m]; };
