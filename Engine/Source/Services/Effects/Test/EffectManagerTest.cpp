@@ -200,6 +200,7 @@ TEST_F(EffectManagerTest, TheWorldViewsStepTakesTheFrame) {
   g_clock = 1000000;
   CRibbonEmitter* r = Trail(3);
   RibbonManagerGet()->DetachRibbon(r);
+  EffectManagerUpdate(0.0f, C3Vector(), C3Vector(0, 1, 0));  // updated by its animation
   EffectManagerUpdate(0.85f, C3Vector(), C3Vector(0, 1, 0));
   EXPECT_EQ(r->LiveEdges(), 2u);
   EXPECT_TRUE(g_queued.empty());
