@@ -94,8 +94,13 @@ void WorldFrameMovementTutorial(uint32_t now) {
 }
 
 void WorldFrameSetFocusEntity(const CGObject_C* target) {
-  // An object without a model has no place in the world's scene to point at.
-  if (target->m_worldEntity) CWorld::SetPlayerEntity(static_cast<CMapEntity*>(target->m_worldEntity));
+  // An object without a model has no place in the world's scene: no focus then,
+  // rather than the entity of an earlier target that may be gone.
+  CMapEntity* entity = static_cast<CMapEntity*>(target->m_worldEntity);
+  if (entity)
+    CWorld::SetPlayerEntity(entity);
+  else
+    CWorld::s_playerEntity = nullptr;
 }
 
 void WorldFramePlaceListener() {

@@ -120,9 +120,9 @@ TEST_F(WorldFrameStepsTest, TheWorldFocusesOnTheTargetsMapEntity) {
   EXPECT_EQ(static_cast<void*>(CWorld::s_playerEntity), &unitEntity);
   WorldFrameSetFocusEntity(player);
   EXPECT_EQ(static_cast<void*>(CWorld::s_playerEntity), &playerEntity);
-  // A target without a place in the scene keeps the last focus.
+  // A target without a place in the scene leaves no focus (the last may be gone).
   unit->m_worldEntity = nullptr;
   WorldFrameSetFocusEntity(unit);
-  EXPECT_EQ(static_cast<void*>(CWorld::s_playerEntity), &playerEntity);
+  EXPECT_EQ(CWorld::s_playerEntity, nullptr);
   player->m_worldEntity = nullptr;
 }
