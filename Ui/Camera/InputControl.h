@@ -75,6 +75,10 @@ public:
   static void SetActiveMover();
   static void ClearActiveMover();
 
+  // Since when the player may not have moved: the instance's creation or the last
+  // entry into the world (a movement key flags the movement tutorial for good).
+  uint32_t GetLastMovementTime() const { return m_referenceTime; }
+
   uint32_t m_referenceTime = 0;
   uint32_t m_controlBits = 0;
   float m_mouseMotion[2] = {0.0f, 0.0f};

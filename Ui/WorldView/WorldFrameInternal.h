@@ -39,6 +39,10 @@ void WorldFrameViewUpdate(const CGCamera* camera);
 // Sitting down after 5 idle minutes (the check needs a standing player that is not
 // auto-moving), logging out after 30 (not while a logout is pending).
 void WorldFrameIdleCheck(uint32_t now);
+// Tutorial 1 once the input control's last movement is 90 s old (never once flagged).
+void WorldFrameMovementTutorial(uint32_t now);
+// The world follows the camera target's map entity (none for an object without one).
+void WorldFrameSetFocusEntity(const CGObject_C* target);
 // The listener at the character (the active mover, else the active player) when
 // SoundListenerAtCharacter is on (left where it is without a unit), else at the camera.
 void WorldFramePlaceListener();

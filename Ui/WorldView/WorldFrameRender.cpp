@@ -6,6 +6,7 @@
 #include "CGObject_C.h"
 #include "CSimpleTop.h"
 #include "Camera/Camera.h"
+#include "Camera/InputControl.h"
 #include "ChatFrame.h"
 #include "ClientServices/ClientServices.h"
 #include "ConsoleVar.h"
@@ -25,6 +26,8 @@
 #include "Quorrel/CRect.h"
 #include "Services/Camera/Camera.h"
 #include "Services/DataMgr/DataMgr.h"
+#include "Services/Effects/EffectManager.h"
+#include "Tutorials.h"
 #include "UnitBowstrings.h"
 #include "UnitDisplayFrame.h"
 #include "UnitMovement.h"
@@ -78,6 +81,26 @@ void WorldFrameIdleCheck(uint32_t now) {
     CGUnit_C* player = AsUnit(ClntObjMgrFindObject(ClntObjMgrGetActivePlayer()));
     if (player && player->GetStandState() == 0 && !player->IsAutoMoving()) player->SetStandState(1);
   }
+}
+
+// The movement hint for a player who has not moved for a minute and a half since
+// entering the world.
+void WorldFrameMovementTutorial(uint32_t now) {
+  const uint32_t kMovementTutorial = 1;
+  const uint32_t kMovementTutorialMs = 90000;
+  if (TutorialIsFlagged(kMovementTutorial) || !InputControlExists()) return;
+  if (now - CGInputControl::GetActive()->GetLastMovementTime() >= kMovementTutorialMs)
+    TriggerTutorial(kMovementTutorial);
+}
+
+void WorldFrameSetFocusEntity(const CGObject_C* target) {
+  // An object without a model has no place in the world's scene: no focus then,
+  // rather than the entity of an earlier target that may be gone.
+  CMapEntity* entity = static_cast<CMapEntity*>(target->m_worldEntity);
+  if (entity)
+    CWorld::SetPlayerEntity(entity);
+  else
+    CWorld::s_playerEntity = nullptr;
 }
 
 void WorldFramePlaceListener() {
@@ -155,6 +178,7 @@ void CGWorldFrame::RenderCallback(void* param) {
 bool CGWorldFrame::OnWorldUpdate() {
   uint32_t now = MovementNow();
   WorldFrameIdleCheck(now);
+  WorldFrameMovementTutorial(now);
   // The camera's target: when it is gone the active player takes its place; with
   // neither (the world before the player's create block) there is nothing to show.
   CGObject_C* target = ClntObjMgrFindObject(g_worldFrameView.target);
@@ -163,6 +187,7 @@ bool CGWorldFrame::OnWorldUpdate() {
     if (!target) return false;
     SetCameraTarget(target);
   }
+  WorldFrameSetFocusEntity(target);
   m_camera->Update();
   WorldFrameViewUpdate(m_camera);
   WorldFrameSetupProjection(this);
@@ -178,6 +203,7 @@ bool CGWorldFrame::OnWorldUpdate() {
   WorldMapObjSetHooks(&hooks);
   NQuorrel::C3Vector followed = target->GetPosition();
   CWorld::Update(&g_worldFrameView.position, &g_worldFrameView.lookAt, &followed);
+  EffectManagerUpdate(m_lastElapsed, g_worldFrameView.position, g_worldFrameView.lookAt);
   NQuorrel::C44Matrix viewProjection;
   GxXformViewProjection(&viewProjection);
   if (std::memcmp(&viewProjection, &m_viewProjection, sizeof(viewProjection)) != 0) {
@@ -230,6 +256,7 @@ void CGWorldFrame::OnWorldRender() {
   }
   RenderSpellTargetDecal();
   UnitUpdateDisplayFrames();
+  EffectManagerRender();
   RenderFadeOutObjects(eye, ahead);
   CWorld::RenderFootprints();
   // The opaque models draw with a sharper texture LOD bias, then the near ground

@@ -1,6 +1,6 @@
-// The registries' frame step, run by the model system at the first scene of every
-// device frame, so that emitters whose model is gone age, draw and die also where no
-// world view runs (the screens before the game).
+// The registries' frame step: the world view's, or, in a device frame without one,
+// the model system's at its first scene, so that emitters whose model is gone age,
+// draw and die also where no world view runs (the screens before the game).
 #include "Services/Effects/EffectManager.h"
 
 #include "Gx/GxApi/GxApi.h"
@@ -30,6 +30,19 @@ void EffectManagerSceneBegin(const C3Vector& eye, const C3Vector& forward) {
   s_stepped = true, s_lastFrame = frame, s_lastMs = now;
   if (particles) particles->Update(seconds, eye, eye + forward);
   if (ribbons) ribbons->Update(seconds, eye);
-  if (particles) particles->Render();
-  if (ribbons) ribbons->Render();
+  EffectManagerRender();
+}
+
+void EffectManagerUpdate(float seconds, const C3Vector& eye, const C3Vector& lookAt) {
+  CParticleManager* particles = ParticleManagerIfMade();
+  CRibbonManager* ribbons = RibbonManagerIfMade();
+  if (!particles && !ribbons) return;
+  s_stepped = true, s_lastFrame = GxPerfCounterGet(GxPerfCounter_FrameNumber), s_lastMs = OsGetMilliseconds();
+  if (particles) particles->Update(seconds, eye, lookAt);
+  if (ribbons) ribbons->Update(seconds, eye);
+}
+
+void EffectManagerRender() {
+  if (CParticleManager* particles = ParticleManagerIfMade()) particles->Render();
+  if (CRibbonManager* ribbons = RibbonManagerIfMade()) ribbons->Render();
 }

@@ -85,7 +85,13 @@ extern CGxBuf* s_quadIndexBuffer;
 extern CGxBuf* s_quadPairIndexBuffer;
 
 // The model system calls this at every scene start (eye position and forward
-// direction). At the first scene of a device frame both registries step by the time
-// since the previous step (0 at the first) and queue their detached emitters, so
-// emitters whose model is gone age, draw and die with or without a world view.
+// direction). At the first scene of a device frame the world view has not stepped,
+// both registries step by the time since the previous step (0 at the first) and
+// queue their detached emitters, so emitters whose model is gone age, draw and die
+// with or without a world view.
 void EffectManagerSceneBegin(const NQuorrel::C3Vector& eye, const NQuorrel::C3Vector& forward);
+// The world view's own step of both registries, once per world update (elapsed
+// seconds, eye position, the point one unit ahead); the model system's step then
+// leaves that device frame alone. Render queues the detached emitters of both.
+void EffectManagerUpdate(float seconds, const NQuorrel::C3Vector& eye, const NQuorrel::C3Vector& lookAt);
+void EffectManagerRender();

@@ -192,3 +192,27 @@ TEST_F(EffectManagerTest, TheModelSystemStepsOnceAFrameByTheTimeBetweenFrames) {
   EXPECT_EQ(g_queued.size(), 2u);
   EXPECT_EQ(r->LiveEdges(), 2u);  // aged by 0.85 s: the edge of age 0.2 retired
 }
+
+// The world view steps by its own elapsed time and draws where it chooses; the model
+// system's step leaves that frame alone and takes the next.
+TEST_F(EffectManagerTest, TheWorldViewsStepTakesTheFrame) {
+  SClockSetSource(Clock);
+  g_clock = 1000000;
+  CRibbonEmitter* r = Trail(3);
+  RibbonManagerGet()->DetachRibbon(r);
+  EffectManagerUpdate(0.0f, C3Vector(), C3Vector(0, 1, 0));  // updated by its animation
+  EffectManagerUpdate(0.85f, C3Vector(), C3Vector(0, 1, 0));
+  EXPECT_EQ(r->LiveEdges(), 2u);
+  EXPECT_TRUE(g_queued.empty());
+  EffectManagerSceneBegin(C3Vector(), C3Vector(0, 1, 0));
+  EXPECT_TRUE(g_queued.empty());
+  EXPECT_EQ(r->LiveEdges(), 2u);
+  EffectManagerRender();
+  EXPECT_EQ(g_queued.size(), 1u);
+  // The next frame's step counts from the world view's: the edge of age 0.95 stays.
+  g_clock += 100000;
+  GxScenePresent();
+  EffectManagerSceneBegin(C3Vector(), C3Vector(0, 1, 0));
+  EXPECT_EQ(g_queued.size(), 2u);
+  EXPECT_EQ(r->LiveEdges(), 1u);
+}
