@@ -68,6 +68,13 @@ def ring(x, y, w, h):
     return (230, 200, 60, 255) if inside else (0, 0, 0, 0)
 
 
+def disc(colour):
+    def paint(x, y, w, h):
+        dx, dy = x - w / 2 + 0.5, y - h / 2 + 0.5
+        return colour + (255,) if dx * dx + dy * dy < (w / 2 - 2) ** 2 else (0, 0, 0, 0)
+    return paint
+
+
 # The cast bar's plate (FrameXML's CastingBarFrame), which the screen tests look for.
 CAST_BAR_PLATE = (30, 30, 30)
 
@@ -91,6 +98,9 @@ PICTURES = {
     # plate behind its fill.
     "TargetingFrame\\UI-StatusBar.tga": (64, 16, white),
     "CastingBar\\UI-CastingBar-Background.tga": (64, 16, framed(CAST_BAR_PLATE, (200, 200, 200), 1)),
+    # The ground circle of an area spell being aimed: where it may go, and where not.
+    "SpellShadow\\Spell-Shadow-Acceptable.tga": (64, 64, disc((60, 230, 60))),
+    "SpellShadow\\Spell-Shadow-Unacceptable.tga": (64, 64, disc((230, 40, 40))),
 }
 
 # The sample items' icons (below Interface\Icons, as ItemDisplayInfo names them): a
