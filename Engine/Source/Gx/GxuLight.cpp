@@ -17,6 +17,9 @@ TSExplicitList<CGxuLightLink, offsetof(CGxuLightLink, m_lightLink)> s_freeLinks;
 TSHashTable<CLightList, HASHKEY_DWORD> s_cells;
 CLightList s_globalList;  // non-positional lights
 float s_bucketSize = 1024.0f;
+// The most cells a point light is filed in across and along (a map tile's worth at the
+// game's bucket size; the lights of the game's models reach a few).
+constexpr int64_t kMaxReachCells = 32;
 float s_halfBucketSize = 512.0f;
 uint32_t s_maxLights = 4;
 uint32_t s_selection = 0;
@@ -96,16 +99,20 @@ void DefaultUnlock(HGXULIGHT handle) {
   ReleaseLinks(light);
   const CGxLight& desc = light->m_light;
   if (!desc.m_isEnabled) return;
-  if (!desc.m_isPoint) {
-    CGxuLightLink* link = NewLink(light, &s_globalList, 0.0f);
-    s_globalList.m_links.LinkNode(link, BTPL_LINK_BEFORE, nullptr);
-    return;
-  }
   float r = (desc.m_ambIntensity + desc.m_dirIntensity) * 20.0f;
   if (desc.m_linearAttenuation != 0.0f) r /= desc.m_linearAttenuation;
   const C3Vector& p = desc.m_position;
   int32_t minI = GxuLightCell(p.x - r, s_bucketSize), maxI = GxuLightCell(p.x + r, s_bucketSize);
   int32_t minJ = GxuLightCell(p.y - r, s_bucketSize), maxJ = GxuLightCell(p.y + r, s_bucketSize);
+  // A point light of a model file may reach (nearly) without end: one filed in every
+  // cell it reaches would take endless time and memory, so it lights everything, as a
+  // directional light does.
+  bool everywhere = int64_t(maxI) - minI > kMaxReachCells || int64_t(maxJ) - minJ > kMaxReachCells;
+  if (!desc.m_isPoint || everywhere) {
+    CGxuLightLink* link = NewLink(light, &s_globalList, 0.0f);
+    s_globalList.m_links.LinkNode(link, BTPL_LINK_BEFORE, nullptr);
+    return;
+  }
   for (int32_t j = minJ; j <= maxJ; ++j) {
     for (int32_t i = minI; i <= maxI; ++i) {
       uint32_t key = GxuLightCellKey(i, j);

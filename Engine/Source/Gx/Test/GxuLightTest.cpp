@@ -46,6 +46,25 @@ TEST_F(GxuLightTest, PointLightCoversCells) {
   (void)l;
 }
 
+TEST_F(GxuLightTest, PointLightReachingWithoutEndLightsEverything) {
+  // Bright and barely fading: a reach of millions of cells, filed nowhere but globally.
+  HGXULIGHT l = GxuLightCreate();
+  m_lights.push_back(l);
+  CGxLight* d = GxuLightLock(l);
+  d->m_isEnabled = 1;
+  d->m_isPoint = 1;
+  d->m_dirIntensity = 1.0e6f;
+  d->m_linearAttenuation = 1.0e-6f;
+  GxuLightUnlock(l);
+  EXPECT_EQ(nullptr, GxuLightCellList(GxuLightCellKey(0, 0)));
+  GxuLightSelect(C3Vector(50000, 50000, 0), C3Vector(), 4);
+  EXPECT_EQ(1u, m_device->m_lights[0].m_enable);
+  // A reach of 32 cells across (16,286 yards: ambient 1, linear attenuation 0.7) is
+  // still filed in cells.
+  Light(true, C3Vector(0, 0, 0), 560.0f);
+  EXPECT_NE(nullptr, GxuLightCellList(GxuLightCellKey(15, 0)));
+}
+
 TEST_F(GxuLightTest, LaterEqualLightComesFirst) {
   HGXULIGHT a = Light(true, C3Vector(100, 100, 0));
   HGXULIGHT b = Light(true, C3Vector(100, 100, 0));
