@@ -31,6 +31,15 @@ inline void Open(const std::filesystem::path& sample, bool tables) {
   MDLFileInitialize();
 }
 
+// A file of the archives that is not empty.
+inline bool InArchives(const std::string& name) {
+  void* buffer = nullptr;
+  uint32_t size = 0;
+  if (!SFileLoadFileEx(nullptr, name.c_str(), &buffer, &size, 0, 0, nullptr)) return false;
+  SFileUnloadFile(buffer);
+  return size > 0;
+}
+
 inline void Close(bool tables) {
   if (tables) MDLFileShutdown();
   ClientCloseArchives();

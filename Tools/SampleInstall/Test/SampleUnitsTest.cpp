@@ -27,14 +27,6 @@ namespace fs = std::filesystem;
 
 const fs::path kSample = KEL_SAMPLE_DIR;
 
-bool InArchives(const std::string& name) {
-  void* buffer = nullptr;
-  uint32_t size = 0;
-  if (!SFileLoadFileEx(nullptr, name.c_str(), &buffer, &size, 0, 0, nullptr)) return false;
-  SFileUnloadFile(buffer);
-  return size > 0;
-}
-
 float Float(int32_t bits) {
   float value;
   memcpy(&value, &bits, sizeof value);
@@ -162,7 +154,7 @@ TEST_F(SampleUnits, DisplaysNameModelsWithTheirSequencesAndPoints) {
       g_creatureDisplayInfoExtraDB.GetRecord(g_creatureDisplayInfoDB.GetRecord(SAMPLE_UNIT_DISPLAY_ARMED)->m_col3);
   ASSERT_NE(extra, nullptr);
   EXPECT_EQ(extra->m_col1, 1);
-  EXPECT_TRUE(InArchives(std::string("Textures\\BakedNpcTextures\\") + extra->m_col18));
+  EXPECT_TRUE(samplegame::InArchives(std::string("Textures\\BakedNpcTextures\\") + extra->m_col18));
 }
 
 // What the screen sees of a dying creature: 1.8 tall standing, lying at most 0.8
@@ -197,11 +189,11 @@ TEST_F(SampleUnits, ItemDisplaysNameModelsTexturesAndIcons) {
   for (const auto& item : kItems) {
     const ItemDisplayInfoRec* rec = g_itemDisplayInfoDB.GetRecord(int32_t(item.display));
     ASSERT_NE(rec, nullptr) << item.display;
-    EXPECT_TRUE(InArchives(std::string("Interface\\Icons\\") + rec->m_col5 + ".tga")) << rec->m_col5;
+    EXPECT_TRUE(samplegame::InArchives(std::string("Interface\\Icons\\") + rec->m_col5 + ".tga")) << rec->m_col5;
     if (!item.folder) continue;
     const std::string model = std::string(item.folder) + rec->m_col1;
-    EXPECT_TRUE(InArchives(model)) << model;
-    EXPECT_TRUE(InArchives(std::string(item.folder) + rec->m_col3 + ".tga")) << rec->m_col3;
+    EXPECT_TRUE(samplegame::InArchives(model)) << model;
+    EXPECT_TRUE(samplegame::InArchives(std::string(item.folder) + rec->m_col3 + ".tga")) << rec->m_col3;
   }
 }
 
@@ -219,7 +211,7 @@ TEST_F(SampleUnits, SpellsLeadToTheirModels) {
   for (int32_t effect : {kit->m_col6, kit->m_col7}) {
     const SpellVisualEffectNameRec* rec = g_spellVisualEffectNameDB.GetRecord(effect);
     ASSERT_NE(rec, nullptr);
-    EXPECT_TRUE(InArchives(rec->m_col2)) << rec->m_col2;
+    EXPECT_TRUE(samplegame::InArchives(rec->m_col2)) << rec->m_col2;
   }
 
   const SpellRec* area = g_spellDB.GetRecord(SAMPLE_SPELL_AREA);
@@ -249,7 +241,7 @@ TEST_F(SampleUnits, CorpseSkeletonIsNamedByRaceAndSex) {
   const std::string name =
       std::string("World\\Generic\\PassiveDoodads\\DeathSkeletons\\") + race->m_col15 + "MaleDeathSkeleton.mdx";
   EXPECT_EQ(name, SAMPLE_CORPSE_MODEL_SKELETON);
-  EXPECT_TRUE(InArchives(name));
+  EXPECT_TRUE(samplegame::InArchives(name));
 }
 
 // The sample spell as the spell code reads it: 1,500 ms from its cast-time row,

@@ -23,14 +23,6 @@ namespace fs = std::filesystem;
 
 const fs::path kSample = KEL_SAMPLE_DIR;
 
-bool InArchives(const std::string& name) {
-  void* buffer = nullptr;
-  uint32_t size = 0;
-  if (!SFileLoadFileEx(nullptr, name.c_str(), &buffer, &size, 0, 0, nullptr)) return false;
-  SFileUnloadFile(buffer);
-  return size > 0;
-}
-
 class SampleWorld : public ::testing::Test {
 protected:
   static void SetUpTestSuite() { samplegame::Open(kSample, true); }
@@ -47,7 +39,7 @@ int SoundFiles(int32_t id) {
   for (const char* file : files) {
     if (!file || !*file) continue;
     std::string name = std::string(rec->m_col23) + "\\" + file;
-    EXPECT_TRUE(InArchives(name)) << name;
+    EXPECT_TRUE(samplegame::InArchives(name)) << name;
     ++count;
   }
   return count;
