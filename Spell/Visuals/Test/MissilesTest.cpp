@@ -217,7 +217,7 @@ TEST_F(MissilesTest, TheTargetReactsToTheHitOrMissAndPlaysTheImpactKit) {
     bool kitPlays;
   } cases[] = {
       {"hit: the kit's animation", 1, 0, visualstest::KIT_IMPACT, visualstest::KIT_ANIMATION, true},
-      {"hit, kit without animation: wound", 1, 0, visualstest::KIT_NO_ANIMATION, 9, true},
+      {"hit, kit without animation: wound", 1, 0, visualstest::KIT_WITHOUT_ANIMATION, 9, true},
       {"hit without kit: wound", 1, 0, 0, 9, false},
       {"plain miss: nothing", 0, 1, visualstest::KIT_IMPACT, kUnchanged, false},
       {"dodge", 0, 4, visualstest::KIT_IMPACT, 30, true},

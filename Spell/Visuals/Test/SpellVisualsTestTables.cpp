@@ -20,7 +20,7 @@ void LoadTables() {
   Load(&g_spellVisualDB, visuals);
   dbtest::KdbcWriter kits(SpellVisualKitRec::kColumnKinds);
   Row(kits, {{0, KIT_IMPACT}, {2, KIT_ANIMATION}, {13, KIT_SOUND}});
-  Row(kits, {{0, KIT_NO_ANIMATION}, {2, 170}, {13, KIT_SOUND}});
+  Row(kits, {{0, KIT_WITHOUT_ANIMATION}, {2, 170}, {13, KIT_SOUND}});
   Load(&g_spellVisualKitDB, kits);
   dbtest::KdbcWriter chains(SpellChainEffectsRec::kColumnKinds);
   Row(chains, {{0, CHAIN_EFFECT},
