@@ -28,7 +28,7 @@ protected:
   void SetUp() override {
     visualstest::LoadTables();
     recmodel::Install();
-    recmodel::Rec().byFile["Creature\\Unit.mdx"].hasEventPosition = false;
+    recmodel::Rec().answers.hasEventPosition = false;
     objtest::EnterWorld(&m_client);
     m_caster = MakeUnit(kCaster, 0.0f);
     for (uint32_t i = 0; i < 3; ++i) MakeUnit(kTargets[i], 10.0f * float(i + 1));

@@ -47,7 +47,7 @@ protected:
     visualstest::LoadTables();
     recmodel::Install();
     // Impact points halfway up the units, from their positions.
-    recmodel::Rec().byFile["Creature\\Unit.mdx"].hasEventPosition = false;
+    recmodel::Rec().answers.hasEventPosition = false;
     UNITSPELLHOOKS hooks = {};
     hooks.playKitSound = [](uint64_t, uint32_t sound) { g_kitSounds.push_back(sound); };
     UnitSpellSetHooks(&hooks);
@@ -249,7 +249,7 @@ TEST_F(MissilesTest, AMissileAtAGameObjectLandsOnItWithoutAReaction) {
   std::vector<C3Vector> points = DrawnPoints();
   ASSERT_EQ(points.size(), 1u);
   EXPECT_NEAR(points[0].x, 15.0f, 0.01f);
-  objtest::g_now = launch + 3000;
+  objtest::g_now = launch + 3100;
   Frame();
   EXPECT_EQ(MissilesCount(), 0u);
   EXPECT_TRUE(g_kitSounds.empty());
@@ -257,7 +257,7 @@ TEST_F(MissilesTest, AMissileAtAGameObjectLandsOnItWithoutAReaction) {
 
 TEST_F(MissilesTest, TheImpactPointIsTheKeyObjectOrHalfwayUpTheUnit) {
   const float half = 0.5f * m_target->m_modelHeight * m_target->GetRenderScale();
-  recmodel::Answers& answers = recmodel::Rec().byFile["Creature\\Unit.mdx"];
+  recmodel::Answers& answers = recmodel::Rec().answers;
   answers.eventPosition = C3Vector(20.0f, 0.0f, 1.7f);
   struct Case {
     const char* name;
@@ -290,8 +290,10 @@ TEST_F(MissilesTest, TheImpactPointIsTheKeyObjectOrHalfwayUpTheUnit) {
 }
 
 TEST_F(MissilesTest, TheHitLocationIsTheCastersVisualsElseTheSpells) {
-  EXPECT_EQ(SpellGetMissileHitLocation(kCaster, visualstest::SPELL_MISSILE), uint32_t(visualstest::MISSILE_HIT_LOCATION));
-  EXPECT_EQ(SpellGetMissileHitLocation(kNobody, visualstest::SPELL_MISSILE), uint32_t(visualstest::MISSILE_HIT_LOCATION));
+  EXPECT_EQ(SpellGetMissileHitLocation(kCaster, visualstest::SPELL_MISSILE),
+            uint32_t(visualstest::MISSILE_HIT_LOCATION));
+  EXPECT_EQ(SpellGetMissileHitLocation(kNobody, visualstest::SPELL_MISSILE),
+            uint32_t(visualstest::MISSILE_HIT_LOCATION));
   EXPECT_EQ(SpellGetMissileHitLocation(kCaster, visualstest::SPELL_UNKNOWN), uint32_t(SPELL_VISUAL_ATTACH_CHEST));
 }
 

@@ -31,6 +31,10 @@ void LoadTables() {
                {5, CHAIN_DURATION},
                {6, CHAIN_DELAY}});
   Load(&g_spellChainEffectsDB, chains);
+  // Every animation id a kit or a reaction names, plain.
+  dbtest::KdbcWriter anims(AnimationDataRec::kColumnKinds);
+  for (int32_t id = 0; id < 170; ++id) Row(anims, {{0, id}});
+  Load(&g_animationDataDB, anims);
 }
 
 }  // namespace visualstest
