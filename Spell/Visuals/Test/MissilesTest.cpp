@@ -329,4 +329,29 @@ TEST_F(MissilesTest, TheMissileIsTheEffectModelElseACopyOfThePreparedOne) {
   }
 }
 
+TEST_F(MissilesTest, AModelWithoutAFlightAnimationStretchesItsSequenceOverTheFlightOnceLoaded) {
+  recmodel::Answers& effect = recmodel::Rec().byFile[MISSILE_MODEL];
+  effect.allAnimations = false;
+  effect.animations = {0};
+  effect.durations = {{0, 500}};
+  effect.childrenLoaded = false;
+  MISSILESTRUCT m = Missile(0, 10.0f);
+  m.targetPoint = C3Vector(0.0f, 20.0f, 1.0f);
+  m.missileEffect = visualstest::EFFECT_MISSILE;
+  uint32_t launch = objtest::g_now;
+  MissileLaunch(&m, m_prepared);
+  HMODEL model = recmodel::Rec().Find(MISSILE_MODEL);
+  ASSERT_TRUE(model);
+  // 500 ms of sequence over a 2000 ms flight.
+  EXPECT_FLOAT_EQ(recmodel::Rec().Of(model)->speed, 0.25f);
+  // Loaded half way: the rest of the sequence over the rest of the flight, once.
+  effect.childrenLoaded = true;
+  objtest::g_now = launch + 1000;
+  Frame();
+  EXPECT_FLOAT_EQ(recmodel::Rec().Of(model)->speed, 0.5f);
+  objtest::g_now = launch + 1500;
+  Frame();
+  EXPECT_FLOAT_EQ(recmodel::Rec().Of(model)->speed, 0.5f);
+}
+
 }  // namespace
