@@ -1,0 +1,3 @@
+#include "NamePlates.h"
+
+void NamePlatesInstall(CSimpleFrame* (*)()) {}
