@@ -3,11 +3,13 @@
 // the unit's reaction colour, a border and a glow while the mouse is over it. A
 // click acts on the unit as a click on the unit itself. The unit code's pool
 // (UnitNamePlates.h) makes, binds, shows, places and hides plates through the
-// overlay hooks NamePlatesInstall fills. Main thread only.
+// overlay hooks NamePlatesInstall fills; the plate's link keeps it in the list of
+// live plates those hooks check. Main thread only.
 #pragma once
 
 #include <cstdint>
 
+#include "BTPLList.h"
 #include "CSimpleButton.h"
 #include "Quorrel/CImVector.h"
 
@@ -16,13 +18,14 @@ class CGUnit_C;
 class CSimpleFontString;
 class CSimpleTexture;
 
-class CGNamePlateFrame : public CSimpleButton {
+class CGNamePlateFrame : public TSLinkedNode<CGNamePlateFrame>, public CSimpleButton {
 public:
   static constexpr float kWidth = 0.1f;
   static constexpr float kHeight = 0.025f;
   static constexpr int32_t kFlashMs = 5000;
 
   explicit CGNamePlateFrame(CSimpleFrame* parent);
+  // Leaves the list it is linked in after the button's destruction.
   ~CGNamePlateFrame() override;
 
   // Binds the plate to a unit (never null) and lays it out.
