@@ -2,24 +2,16 @@
 
 #include <cstdlib>
 
-#include "Base/CDataStore.h"
-#include "CGItem_C.h"
 #include "ChatFrame.h"
 #include "ClientServices/ClientServices.h"
-#include "DBCacheInstances.h"
-#include "DBClient.h"
-#include "DBGuildRecord.h"
 #include "FrameScriptEvents.h"
 #include "GameErrors.h"
 #include "GameUIFormat.h"
-#include "ObjectClasses.h"
-#include "ObjectClientServices.h"
-#include "ObjectMgrClient.h"
 #include "Player.h"
 #include "PlayerEvents.h"
+#include "PlayerGuildInternal.h"
 #include "PlayerWords.h"
 #include "SStr.h"
-#include "ScriptEvents.h"
 
 namespace {
 
@@ -73,38 +65,7 @@ constexpr uint32_t kEventStrings = 3;
 constexpr uint32_t kTemplateChars = 64;
 constexpr uint32_t kInfoLineChars = 128;
 
-constexpr uint32_t kTabardSlot = 18;
-constexpr uint32_t kInventoryTypeTabard = 19;
-// ItemDisplayInfo's flags column: bit 0, the display carries a guild emblem.
-constexpr int32_t kDisplayFlagEmblem = 0x1;
-
-// The tabard frame's least state: the vendor whose frame is open.
-uint64_t s_tabardVendor = 0;
-
-CGPlayer_C* ActivePlayer() {
-  CGObject_C* object = ClntObjMgrFindObject(ClntObjMgrGetActivePlayer());
-  return object && object->IsA(TYPEMASK_PLAYER) ? static_cast<CGPlayer_C*>(object) : nullptr;
-}
-
-CGPlayer_C* PlayerByGuid(uint64_t guid) {
-  CGObject_C* object = ClntObjMgrFindObject(guid);
-  return object && object->IsA(TYPEMASK_PLAYER) ? static_cast<CGPlayer_C*>(object) : nullptr;
-}
-
-// A message the server cut short, or whose texts do not fit their fields, is
-// dropped whole.
-bool Refused(NETMESSAGE msgId, CDataStore* msg) {
-  if (msg->m_read <= msg->m_size) return false;
-  ObjectClientLogProtocol("guild message %u: malformed body dropped", uint32_t(msgId));
-  msg->m_read = msg->m_size;
-  return true;
-}
-
 void RosterUpdate() { FrameScript_SignalEvent(PLAYEREVENT_GUILD_ROSTER_UPDATE); }
-
-GuildStats_C* CachedGuild(uint32_t guildId) {
-  return guildId ? g_guildCache.GetRecord(int32_t(guildId), nullptr, nullptr, 0) : nullptr;
-}
 
 // A game error that names one to three strings always receives three, so that a
 // text whose conversions count on more never reads a missing argument.
@@ -138,8 +99,8 @@ void ReactToGuildEvent(uint8_t type, uint8_t count, char strings[kEventStrings][
     case 7: StringError(GERR_GUILD_LEADER_CHANGED_SS, a[0], a[1], a[2]); break;
     case 8: StringError(GERR_GUILD_DISBANDED, a[0], a[1], a[2]); break;
     case 10: {
-      CGPlayer_C* player = ActivePlayer();
-      GuildStats_C* record = player ? CachedGuild(player->m_playerData[PLAYER_GUILDID]) : nullptr;
+      CGPlayer_C* player = GuildActivePlayer();
+      GuildStats_C* record = player ? GuildCachedRecord(player->m_playerData[PLAYER_GUILDID]) : nullptr;
       if (!record) return;
       char* end = nullptr;
       long rank = strtol(s0, &end, 10);
@@ -150,7 +111,7 @@ void ReactToGuildEvent(uint8_t type, uint8_t count, char strings[kEventStrings][
     case 11: break;
     case 12:
     case 13: {
-      CGPlayer_C* player = ActivePlayer();
+      CGPlayer_C* player = GuildActivePlayer();
       if (player && PlayerGuildMemberNotify() && SStrCmp(s0, player->GetUnitName(), SSTR_UNBOUNDED) != 0)
         StringError(type == 12 ? GERR_FRIEND_ONLINE_S : GERR_FRIEND_OFFLINE_S, a[0], a[1], a[2]);
       return;
@@ -192,22 +153,13 @@ uint32_t CommandSuccessError(uint32_t command) {
   }
 }
 
-// The equipped tabard's display with the emblem of the player's guild, or nothing.
-bool ApplyEquippedTabard(CGPlayer_C* player) {
-  const CGBag_C* inventory = player->GetBag();
-  if (!inventory || inventory->NumSlots() <= kTabardSlot) return false;
-  CGItem_C* item = inventory->GetItemInSlot(int32_t(kTabardSlot));
-  if (!item || item->GetInventoryType() != kInventoryTypeTabard || !item->GetDisplayID()) return false;
-  return player->ApplyTabardEmblem(item->GetDisplayID());
-}
-
 }  // namespace
 
 int32_t PlayerOnGuildInvite(void*, NETMESSAGE msgId, uint32_t, CDataStore* msg) {
   char inviter[kPlayerNameChars];
   char guild[DBREC_GUILD_NAME_CHARS];
   msg->GetString(inviter, sizeof(inviter)).GetString(guild, sizeof(guild));
-  if (Refused(msgId, msg)) return 1;
+  if (GuildMessageRefused(msgId, msg)) return 1;
   FrameScript_SignalEventArgs(PLAYEREVENT_GUILD_INVITE_REQUEST, "%s%s", inviter, guild);
   StringError(GERR_INVITED_TO_GUILD_SS, inviter, guild);
   return 1;
@@ -216,7 +168,7 @@ int32_t PlayerOnGuildInvite(void*, NETMESSAGE msgId, uint32_t, CDataStore* msg) 
 int32_t PlayerOnGuildDecline(void*, NETMESSAGE msgId, uint32_t, CDataStore* msg) {
   char name[kPlayerNameChars];
   msg->GetString(name, sizeof(name));
-  if (Refused(msgId, msg)) return 1;
+  if (GuildMessageRefused(msgId, msg)) return 1;
   StringError(GERR_GUILD_DECLINE_S, name);
   return 1;
 }
@@ -226,7 +178,7 @@ int32_t PlayerOnGuildInfo(void*, NETMESSAGE msgId, uint32_t, CDataStore* msg) {
   int32_t values[5] = {};
   msg->GetString(guild, sizeof(guild));
   for (int32_t& value : values) msg->Get32(value);
-  if (Refused(msgId, msg)) return 1;
+  if (GuildMessageRefused(msgId, msg)) return 1;
   // The templates are interface texts an add-on may replace: each is used as a
   // format only when its conversions take the arguments given here.
   char format[kTemplateChars];
@@ -248,7 +200,7 @@ int32_t PlayerOnGuildEvent(void*, NETMESSAGE msgId, uint32_t, CDataStore* msg) {
   // Strings past the third are read and dropped.
   char surplus[kEventStringChars];
   for (uint32_t i = 0; i < count; ++i) msg->GetString(i < kEventStrings ? strings[i] : surplus, kEventStringChars);
-  if (Refused(msgId, msg)) return 1;
+  if (GuildMessageRefused(msgId, msg)) return 1;
   ReactToGuildEvent(type, count, strings);
   return 1;
 }
@@ -258,7 +210,7 @@ int32_t PlayerOnGuildCommandResult(void*, NETMESSAGE msgId, uint32_t, CDataStore
   uint32_t result = 0;
   char name[DBREC_GUILD_NAME_CHARS];
   msg->Get32(command).GetString(name, sizeof(name)).Get32(result);
-  if (Refused(msgId, msg)) return 1;
+  if (GuildMessageRefused(msgId, msg)) return 1;
   if (result == 0) {
     if (command == 18 || command == 19) {
       RosterUpdate();
@@ -274,22 +226,11 @@ int32_t PlayerOnGuildCommandResult(void*, NETMESSAGE msgId, uint32_t, CDataStore
 int32_t PlayerOnSaveGuildEmblem(void*, NETMESSAGE msgId, uint32_t, CDataStore* msg) {
   uint32_t result = 0;
   msg->Get32(result);
-  if (Refused(msgId, msg)) return 1;
+  if (GuildMessageRefused(msgId, msg)) return 1;
   // Results 0-7 are the emblem errors in order.
   if (result <= 7) DisplayGameError(GERR_GUILDEMBLEM_SUCCESS + result);
   return 1;
 }
-
-int32_t PlayerOnTabardVendorActivate(void*, NETMESSAGE msgId, uint32_t, CDataStore* msg) {
-  uint64_t vendor = 0;
-  msg->Get64(vendor);
-  if (Refused(msgId, msg)) return 1;
-  s_tabardVendor = vendor;
-  FrameScript_SignalEvent(PLAYEREVENT_OPEN_TABARD_FRAME);
-  return 1;
-}
-
-uint64_t PlayerGetTabardVendor() { return s_tabardVendor; }
 
 const char* PlayerGuildNameText(uint32_t, CGPlayer_C* player) {
   static char s_text[DBREC_GUILD_NAME_CHARS + 2];
@@ -299,17 +240,9 @@ const char* PlayerGuildNameText(uint32_t, CGPlayer_C* player) {
 
 void PlayerUpdateGuildDisplay(CGPlayer_C* player) { player->UpdateGuildDisplay(); }
 
-int32_t PlayerOnGuildEmblemRecord(uint32_t guildId, const uint64_t* playerGuid, uintptr_t, int32_t found) {
-  if (!found || !guildId || !playerGuid || !CachedGuild(guildId)) return 1;
-  CGPlayer_C* player = PlayerByGuid(*playerGuid);
-  if (!player) return 1;
-  player->ApplyGuildEmblem(guildId);
-  return 1;
-}
-
 int32_t PlayerOnGuildRecord(uint32_t guildId, const uint64_t* playerGuid, uintptr_t, int32_t found) {
   if (!found || !playerGuid) return 1;
-  if (CGPlayer_C* player = PlayerByGuid(*playerGuid)) {
+  if (CGPlayer_C* player = GuildPlayerByGuid(*playerGuid)) {
     if (player->m_playerData[PLAYER_GUILDID] == guildId) player->MarkPlayerNameDirty();
   }
   return 1;
@@ -327,7 +260,7 @@ void CGPlayer_C::SaveGuildEmblem(int32_t emblemStyle, int32_t emblemColor, int32
     DisplayGameError(GERR_GUILDEMBLEM_INVALID_TABARD_COLORS);
     return;
   }
-  const GuildStats_C* record = CachedGuild(m_playerData[PLAYER_GUILDID]);
+  const GuildStats_C* record = GuildCachedRecord(m_playerData[PLAYER_GUILDID]);
   if (!record) {
     DisplayGameError(GERR_GUILDEMBLEM_NOGUILD);
     return;
@@ -353,13 +286,6 @@ void CGPlayer_C::SaveGuildEmblem(int32_t emblemStyle, int32_t emblemColor, int32
   ClientServices_SendMessage(&request);
 }
 
-bool CGPlayer_C::UpdateGuildDisplay() {
-  MarkPlayerNameDirty();
-  FrameScript_SignalEvent(PLAYEREVENT_TABARD_CANSAVE_CHANGED);
-  ScriptEventsSignalUnitEvent(m_guid, PLAYEREVENT_PLAYER_GUILD_UPDATE);
-  return ApplyEquippedTabard(this);
-}
-
 bool CGPlayer_C::AppendGuildName(char* buffer, uint32_t chars, bool newLine) const {
   uint32_t guildId = m_playerData[PLAYER_GUILDID];
   if (!guildId) return false;
@@ -372,7 +298,3 @@ bool CGPlayer_C::AppendGuildName(char* buffer, uint32_t chars, bool newLine) con
   SStrAppend(buffer, ">", chars);
   return true;
 }
-
-bool CGPlayer_C::ApplyTabardEmblem(uint32_t) { return false; }
-bool CGPlayer_C::ApplyGuildEmblem(uint32_t) { return false; }
-bool CGPlayer_C::RestoreTabard() { return ApplyEquippedTabard(this); }
