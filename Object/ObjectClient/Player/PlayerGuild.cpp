@@ -289,7 +289,10 @@ void CGPlayer_C::SaveGuildEmblem(int32_t emblemStyle, int32_t emblemColor, int32
 bool CGPlayer_C::AppendGuildName(char* buffer, uint32_t chars, bool newLine) const {
   uint32_t guildId = m_playerData[PLAYER_GUILDID];
   if (!guildId) return false;
+  // One waiting request per player: a name text rebuilt again before the answer
+  // replaces the earlier one.
   uint64_t guid = m_guid;
+  g_guildCache.CancelCallback(int32_t(guildId), PlayerOnGuildRecord, uintptr_t(guid));
   const GuildStats_C* record = g_guildCache.GetRecord(int32_t(guildId), &guid, PlayerOnGuildRecord, uintptr_t(guid));
   if (!record) return false;
   if (newLine) SStrAppend(buffer, "\n", chars);

@@ -73,7 +73,9 @@ bool CGPlayer_C::ApplyTabardEmblem(uint32_t displayId) {
 
 bool CGPlayer_C::ApplyGuildEmblem(uint32_t guildId) {
   if (!m_component || !guildId) return false;
+  // One waiting request per player, however often the display is refreshed.
   uint64_t guid = m_guid;
+  g_guildCache.CancelCallback(int32_t(guildId), PlayerOnGuildEmblemRecord, uintptr_t(guid));
   const GuildStats_C* record =
       g_guildCache.GetRecord(int32_t(guildId), &guid, PlayerOnGuildEmblemRecord, uintptr_t(guid));
   if (!record || record->m_emblemStyle == -1 || record->m_emblemColor == -1 || record->m_borderStyle == -1 ||
