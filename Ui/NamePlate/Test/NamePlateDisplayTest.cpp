@@ -42,6 +42,8 @@ CSimpleFrame* s_world;
 class NamePlateDisplay : public FrameTest {
 protected:
   void SetUp() override {
+    // The object tests' home first: its settings are freed at the end of the run.
+    objtest::InitLogs();
     ASSERT_TRUE(gltest::CreateDevice(kWidth, kHeight));
     GxSceneSetClearColor(NQuorrel::CImVector(0, 0, 0, 0xFF));
     AsyncFileReadStart();
