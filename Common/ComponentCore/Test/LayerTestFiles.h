@@ -1,0 +1,48 @@
+// Test support: layer texture files in 5-6-5 colours, written as palettised QEP files
+// whose palette entries are exact 5-6-5 colours (the 16-bit decode then adds no error).
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "TestQepWriter.h"
+#include "Texture/Mip.h"
+
+// colorOf(x, y, level) gives a 5-6-5 colour (at most 256 distinct ones per file),
+// alphaOf(pixel index, level) an alpha of alphaBits bits (0, 1, 4 or 8).
+inline Bytes LayerQep(uint32_t w, uint32_t h, uint8_t alphaBits,
+                      const std::function<uint16_t(uint32_t, uint32_t, uint32_t)>& colorOf,
+                      const std::function<uint32_t(size_t, uint32_t)>& alphaOf, uint32_t levels = 0) {
+  QepSpec s;
+  s.compression = 1;
+  s.pixelFormat = 8;
+  s.alphaBits = alphaBits;
+  s.width = w;
+  s.height = h;
+  if (!levels) levels = MipLevelCount(w, h);
+  s.hasMips = levels > 1;
+  std::vector<uint16_t> colors;
+  auto indexOf = [&](uint32_t x, uint32_t y, uint32_t level) {
+    uint16_t c = colorOf(x, y, level);
+    for (size_t i = 0; i < colors.size(); ++i)
+      if (colors[i] == c) return uint32_t(i);
+    colors.push_back(c);
+    uint8_t* entry = s.palette[colors.size() - 1];
+    entry[0] = uint8_t((c & 31) << 3);
+    entry[1] = uint8_t(((c >> 5) & 63) << 2);
+    entry[2] = uint8_t((c >> 11) << 3);
+    return uint32_t(colors.size() - 1);
+  };
+  for (uint32_t l = 0; l < levels; ++l)
+    s.levels.push_back(QepPaletteLevel(QepSide(w, l), QepSide(h, l), alphaBits, l, indexOf, alphaOf));
+  return QepBytes(s);
+}
+
+// A layer of one colour; alpha bits 0 means opaque.
+inline Bytes SolidLayer(uint32_t w, uint32_t h, uint16_t color, uint8_t alphaBits = 0,
+                        const std::function<uint32_t(size_t, uint32_t)>& alphaOf = [](size_t, uint32_t) {
+                          return 0xFFu;
+                        }) {
+  return LayerQep(w, h, alphaBits, [color](uint32_t, uint32_t, uint32_t) { return color; }, alphaOf);
+}
