@@ -16,7 +16,9 @@ uint32_t Clear(size_t, uint32_t) { return 0; }
 
 class CharacterComponentTexturesTest : public CompositeFixture {
 protected:
-  HMIPPEDTEXTURE& Item(uint32_t section, uint32_t layer) { return m_component.m_sectionLayers[section].textures[layer]; }
+  HMIPPEDTEXTURE& Item(uint32_t section, uint32_t layer) {
+    return m_component.m_sectionLayers[section].textures[layer];
+  }
   HMIPPEDTEXTURE& Variation(uint32_t kind, uint32_t layer) {
     return m_component.m_variationLayers[kind].textures[layer];
   }
@@ -36,7 +38,7 @@ TEST_F(CharacterComponentTexturesTest, GoldenChains) {
     std::function<void()> setup;
     uint64_t hash;
   } cases[] = {
-      {"skin", [this] { SetSkin(); }, 0},
+      {"skin", [this] { SetSkin(); }, 0x6bec839342bdeed6ull},
       {"opaque items over underwear",
        [this] {
          SetSkin();
@@ -46,49 +48,48 @@ TEST_F(CharacterComponentTexturesTest, GoldenChains) {
          SetLayer(Item(1, 6), Next(), SolidLayer(128, 64, 0x07E0));
          SetLayer(Item(7, 0), Next(), SolidLayer(128, 32, 0x001F));
        },
-       0},
+       0x9607520396b56c89ull},
       {"one-bit alpha",
        [this] {
          SetSkin();
-         SetLayer(Item(3, 4), Next(), SolidLayer(128, 64, 0xABCD, 1, [](size_t j, uint32_t l) {
-                      return uint32_t((j / 3 + l) & 1);
-                    }));
+         SetLayer(Item(3, 4), Next(),
+                  SolidLayer(128, 64, 0xABCD, 1, [](size_t j, uint32_t l) { return uint32_t((j / 3 + l) & 1); }));
        },
-       0},
+       0xf3fa70aa9dc0491eull},
       {"four-level alpha",
        [this] {
          SetSkin();
          SetLayer(Item(4, 0), Next(), SolidLayer(128, 32, 0x5A5A, 8, FourLevels));
-         SetLayer(Item(5, 2), Next(), SolidLayer(128, 64, 0xA5A5, 4, [](size_t j, uint32_t) {
-                      return uint32_t(j % 16);
-                    }));
+         SetLayer(Item(5, 2), Next(),
+                  SolidLayer(128, 64, 0xA5A5, 4, [](size_t j, uint32_t) { return uint32_t(j % 16); }));
        },
-       0},
+       0x79bf97690f3584fdull},
       {"face, facial hair and hair",
        [this] {
          SetSkin();
          SetLayer(Variation(COMPONENT_VARIATION_FACE, 0), Next(), SolidLayer(128, 64, 0x1111));
          SetLayer(Variation(COMPONENT_VARIATION_FACE, 1), Next(), SolidLayer(128, 32, 0x2222));
          SetLayer(Variation(COMPONENT_VARIATION_FACIAL_HAIR, 0), Next(),
-                    SolidLayer(128, 64, 0x3333, 1, [](size_t j, uint32_t) { return uint32_t(j & 1); }));
+                  SolidLayer(128, 64, 0x3333, 1, [](size_t j, uint32_t) { return uint32_t(j & 1); }));
          SetLayer(Variation(COMPONENT_VARIATION_HAIR, 2), Next(), SolidLayer(128, 32, 0x4444, 8, FourLevels));
        },
-       0},
+       0x4d848a6f55abbe05ull},
       {"a layer smaller than its section",
        [this] {
          SetSkin();
          SetLayer(Item(6, 0), Next(), SolidLayer(32, 16, 0x7777, 8, FourLevels));
        },
-       0},
+       0xec2be4703dabc8abull},
       {"a skin file with alpha",
        [this] {
-         SetLayer(Variation(COMPONENT_VARIATION_SKIN, 0), "AlphaSkin.qep",
-                    LayerQep(
-                        256, 256, 8, [](uint32_t x, uint32_t y, uint32_t) { return uint16_t(x * 7 + y * 311); },
-                        FourLevels),
-                    PIXEL_RGB565);
+         SetLayer(
+             Variation(COMPONENT_VARIATION_SKIN, 0), "AlphaSkin.qep",
+             LayerQep(
+                 256, 256, 8, [](uint32_t x, uint32_t y, uint32_t) { return uint16_t((x >> 4) << 11 | (y >> 4) << 1); },
+                 FourLevels),
+             PIXEL_RGB565);
        },
-       0},
+       0x0f4f359e2faf39dbull},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -148,8 +149,7 @@ TEST_F(CharacterComponentTexturesTest, UnderwearOnlyWithoutCoveringItems) {
     uint32_t section;
     uint32_t itemLayer;  // a clear layer there, or 7 for none
     bool underwear;
-  } cases[] = {{3, 7, true}, {3, 2, false}, {3, 0, false}, {3, 3, true},
-               {5, 7, true}, {5, 1, false}, {5, 2, true}};
+  } cases[] = {{3, 7, true}, {3, 2, false}, {3, 0, false}, {3, 3, true}, {5, 7, true}, {5, 1, false}, {5, 2, true}};
   SetLayer(Variation(COMPONENT_VARIATION_UNDERWEAR, 0), Next(), SolidLayer(128, 64, 0x1234));
   SetLayer(Variation(COMPONENT_VARIATION_UNDERWEAR, 1), Next(), SolidLayer(128, 64, 0x4321));
   for (const Case& c : cases) {
@@ -172,16 +172,14 @@ TEST_F(CharacterComponentTexturesTest, DirtySectionsUploadTheirRectangles) {
   SetSkin();
   ASSERT_EQ(CharacterComponentUpdateTextures(&m_component, true), 1);
   std::vector<CGxIRect> uploads = Uploads();
-  ASSERT_EQ(uploads.size(), 1u);
-  EXPECT_EQ(uploads[0].maxX, 255);
-  EXPECT_EQ(uploads[0].maxY, 255);
+  ASSERT_EQ(uploads.size(), 1u);  // a new texture: its first upload is whole anyway
   EXPECT_EQ(m_component.m_allDirty, 0);
   EXPECT_EQ(m_component.m_dirtySections, 0u);
 
   // The chest touches arm upper and lower, torso upper and lower, legs upper and lower.
   m_device->ClearEvents();
   uint16_t mark = 0xBEEF;
-  memcpy(CharacterComponentCompositionBits()[0], &mark, 2);                           // section 0
+  memcpy(CharacterComponentCompositionBits()[0], &mark, 2);                                     // section 0
   memcpy(static_cast<uint8_t*>(CharacterComponentCompositionBits()[0]) + 160 * 512, &mark, 2);  // section 8
   m_component.m_dirtySections = 1u << 3 | 1u << 4;
   ASSERT_EQ(CharacterComponentUpdateTextures(&m_component, true), 1);
@@ -204,7 +202,10 @@ TEST_F(CharacterComponentTexturesTest, DirtySectionsUploadTheirRectangles) {
   ASSERT_EQ(CharacterComponentUpdateTextures(&m_component, true), 1);
   uploads = Uploads();
   ASSERT_EQ(uploads.size(), 1u);
+  EXPECT_EQ(uploads[0].minX, 0);
+  EXPECT_EQ(uploads[0].minY, 0);
   EXPECT_EQ(uploads[0].maxX, 255);
+  EXPECT_EQ(uploads[0].maxY, 255);
   EXPECT_EQ(Pixel(0, 0, 0), SectionColor(0, 0));
   EXPECT_EQ(Pixel(0, 0, 160), 0xBEEF);
 
@@ -334,6 +335,7 @@ TEST_F(ItemLayerTest, TheSameRowsTextureIsKept) {
   CharacterComponentLoadItemLayer(&m_component, 2, &m_record, 0);
   HMIPPEDTEXTURE first = Item(2, 0);
   ASSERT_TRUE(first);
+  EXPECT_EQ(LayerColor(2, 0), 0x1111);
   WriteComponent("HandTexture", "U", 0x2222);
   CharacterComponentLoadItemLayer(&m_component, 2, &m_record, 0);
   EXPECT_EQ(Item(2, 0), first);

@@ -19,10 +19,10 @@ protected:
     CharacterDescInit(&m_component.m_desc);
     m_component.m_allDirty = 1;
     m_component.m_dirtySections = COMPONENT_DIRTY_ALL_SECTIONS;
-    m_component.m_bodyTexture = TextureCreateUnique(
-        COMPONENT_TEXTURE_SIDE, COMPONENT_TEXTURE_SIDE, GxTex_Rgb565, PIXEL_RGB565,
-        CGxTexFlags(GxTex_LinearMipLinear, 0, 0, 0, 0, 0, 1), &m_component, CharacterComponentTextureCallback,
-        "CharacterBaseSkin", 0);
+    m_component.m_bodyTexture =
+        TextureCreateUnique(COMPONENT_TEXTURE_SIDE, COMPONENT_TEXTURE_SIDE, GxTex_Rgb565, PIXEL_RGB565,
+                            CGxTexFlags(GxTex_LinearMipLinear, 0, 0, 0, 0, 0, 1), &m_component,
+                            CharacterComponentTextureCallback, "CharacterBaseSkin", 0);
   }
   void TearDown() override {
     ReleaseAll();

@@ -6,6 +6,8 @@
 #include <functional>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "TestQepWriter.h"
 #include "Texture/Mip.h"
 
@@ -27,6 +29,10 @@ inline Bytes LayerQep(uint32_t w, uint32_t h, uint8_t alphaBits,
     uint16_t c = colorOf(x, y, level);
     for (size_t i = 0; i < colors.size(); ++i)
       if (colors[i] == c) return uint32_t(i);
+    if (colors.size() == 256) {
+      ADD_FAILURE() << "more than 256 colours in a layer";
+      return 0u;
+    }
     colors.push_back(c);
     uint8_t* entry = s.palette[colors.size() - 1];
     entry[0] = uint8_t((c & 31) << 3);
@@ -40,9 +46,9 @@ inline Bytes LayerQep(uint32_t w, uint32_t h, uint8_t alphaBits,
 }
 
 // A layer of one colour; alpha bits 0 means opaque.
-inline Bytes SolidLayer(uint32_t w, uint32_t h, uint16_t color, uint8_t alphaBits = 0,
-                        const std::function<uint32_t(size_t, uint32_t)>& alphaOf = [](size_t, uint32_t) {
-                          return 0xFFu;
-                        }) {
-  return LayerQep(w, h, alphaBits, [color](uint32_t, uint32_t, uint32_t) { return color; }, alphaOf);
+inline Bytes SolidLayer(
+    uint32_t w, uint32_t h, uint16_t color, uint8_t alphaBits = 0,
+    const std::function<uint32_t(size_t, uint32_t)>& alphaOf = [](size_t, uint32_t) { return 0xFFu; }) {
+  return LayerQep(
+      w, h, alphaBits, [color](uint32_t, uint32_t, uint32_t) { return color; }, alphaOf);
 }

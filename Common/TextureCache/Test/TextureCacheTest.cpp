@@ -4,8 +4,8 @@
 
 #include "SClock.h"
 #include "Services/Texture/Test/TextureFixture.h"
-#include "TextureCache/TextureCache.h"
 #include "Texture/Mip.h"
+#include "TextureCache/TextureCache.h"
 
 namespace {
 
@@ -94,7 +94,7 @@ TEST_F(TextureCacheTest, TrimEvictsUnusedEntriesByMode) {
     SCOPED_TRACE(c.what);
     WriteLayers(c.loads);
     SClockSetSource(TestClock);
-    m_cache = c.mode == 1 ? TextureCacheCreate(TEXTURECACHE_DEFAULT_CAPACITY)
+    m_cache = c.mode == 1   ? TextureCacheCreate(TEXTURECACHE_DEFAULT_CAPACITY)
               : c.mode == 2 ? TextureCacheCreateKeepRecent(3)
                             : TextureCacheCreateExpiring(1000);
     HMIPPEDTEXTURE held = nullptr;
