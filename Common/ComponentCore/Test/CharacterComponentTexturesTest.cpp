@@ -130,6 +130,21 @@ TEST_F(CharacterComponentTexturesTest, LayersLandOnTheirSections) {
   EXPECT_EQ(Pixel(8, 0, 0), 0xBEEF);
 }
 
+TEST_F(CharacterComponentTexturesTest, LayersDrawOnlyWhatTheyHold) {
+  // A 32 x 16 layer in the 128 x 64 leg lower section, and a skin file with alpha whose
+  // 5-6-5 image has no alpha plane: drawn as it is from each section's own place.
+  SetLayer(Variation(COMPONENT_VARIATION_SKIN, 0), "AlphaSkin.qep",
+           LayerQep(256, 256, 8, [](uint32_t x, uint32_t y, uint32_t) { return SectionColor(x, y); }, FourLevels),
+           PIXEL_RGB565);
+  SetLayer(Item(6, 0), Next(), SolidLayer(32, 16, kBlack, 1, [](size_t, uint32_t) { return 1u; }));
+  ASSERT_EQ(CharacterComponentUpdateTextures(&m_component, true), 1);
+  for (uint32_t x : {128u, 129u, 130u, 131u, 159u}) EXPECT_EQ(Pixel(0, x, 175), kBlack) << x;
+  EXPECT_EQ(Pixel(0, 160, 160), SectionColor(160, 160));
+  EXPECT_EQ(Pixel(0, 128, 176), SectionColor(128, 176));
+  EXPECT_EQ(Pixel(0, 1, 0), SectionColor(1, 0));
+  EXPECT_EQ(Pixel(0, 200, 100), SectionColor(200, 100));
+}
+
 TEST_F(CharacterComponentTexturesTest, AlphaWeights) {
   SetLayer(Variation(COMPONENT_VARIATION_SKIN, 0), "White.qep", SolidLayer(256, 256, kWhite), PIXEL_RGB565);
   SetLayer(Item(4, 0), Next(), SolidLayer(128, 32, kBlack, 8, FourLevels));

@@ -53,18 +53,8 @@ protected:
   }
   // A skin whose pixels have the colour of their section (SectionColor).
   void SetSkin() {
-    SetLayer(m_component.m_variationLayers[COMPONENT_VARIATION_SKIN].textures[0], "Skin.qep",
-             LayerQep(
-                 256, 256, 0, [](uint32_t x, uint32_t y, uint32_t l) { return SectionColor(x << l, y << l); },
-                 [](size_t, uint32_t) { return 0u; }),
+    SetLayer(m_component.m_variationLayers[COMPONENT_VARIATION_SKIN].textures[0], "Skin.qep", SectionSkin(),
              PIXEL_RGB565);
-  }
-  static uint16_t SectionColor(uint32_t x, uint32_t y) {
-    for (uint32_t n = 0; n < NUM_COMPONENT_SECTIONS; ++n) {
-      const COMPONENTSECTIONRECT& r = g_componentSectionRects[n];
-      if (x >= r.x && x < r.x + r.width && y >= r.y && y < r.y + r.height) return uint16_t(0x0841 * (n + 1));
-    }
-    return 0;
   }
   static uint16_t Pixel(uint32_t level, uint32_t x, uint32_t y) {
     const uint8_t* row = static_cast<const uint8_t*>(CharacterComponentCompositionBits()[level]) +

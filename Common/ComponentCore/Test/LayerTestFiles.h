@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include "CharacterComponent.h"
+#include "CharacterComponentTextures.h"
 #include "TestQepWriter.h"
 #include "Texture/Mip.h"
 
@@ -51,4 +53,21 @@ inline Bytes SolidLayer(
     const std::function<uint32_t(size_t, uint32_t)>& alphaOf = [](size_t, uint32_t) { return 0xFFu; }) {
   return LayerQep(
       w, h, alphaBits, [color](uint32_t, uint32_t, uint32_t) { return color; }, alphaOf);
+}
+
+// The colour of the section holding body-texture pixel (x, y) of level 0: a grey step
+// per section (0x0841 times the section's number plus one).
+inline uint16_t SectionColor(uint32_t x, uint32_t y) {
+  for (uint32_t n = 0; n < NUM_COMPONENT_SECTIONS; ++n) {
+    const COMPONENTSECTIONRECT& r = g_componentSectionRects[n];
+    if (x >= r.x && x < r.x + r.width && y >= r.y && y < r.y + r.height) return uint16_t(0x0841 * (n + 1));
+  }
+  return 0;
+}
+
+// A 256 x 256 skin whose pixels have the colour of their section, on every level.
+inline Bytes SectionSkin() {
+  return LayerQep(
+      256, 256, 0, [](uint32_t x, uint32_t y, uint32_t l) { return SectionColor(x << l, y << l); },
+      [](size_t, uint32_t) { return 0u; });
 }
