@@ -177,6 +177,8 @@ int32_t CharacterComponentDestroy() {
   return 1;
 }
 
+bool CharacterComponentIsInitialized() { return s_sectionLists != nullptr; }
+
 void CharacterDescInit(CharacterDesc* desc) {
   desc->race = 0;
   desc->sex = 0;

@@ -140,8 +140,10 @@ void CharacterComponentShowAttachedModel(HMODEL model, int32_t point, bool show)
   if (!model || point < 0) return;
   HMODEL attached[8];
   uint32_t count = 8;
-  if (ModelGetAttachedModels(model, uint32_t(point), attached, &count) && count) {
-    for (uint32_t i = 0; i < count && i < 8; ++i) ModelSetGeosetsVisible(attached[i], show, 1);
+  if (!ModelGetAttachedModels(model, uint32_t(point), attached, &count)) count = 0;
+  for (uint32_t i = 0; i < count; ++i) {
+    ModelSetGeosetsVisible(attached[i], show, 1);
+    HandleRelease(attached[i]);
   }
   if (point == 28) return;
   bool right = !(point == 27 || point == 33);
@@ -238,4 +240,22 @@ void CharacterComponentSetCreatureSkins(HMODEL model, const CreatureDisplayInfoR
   // A display whose model row is missing has no skins to give (the unit reports it).
   const CreatureModelDataRec* modelData = g_creatureModelDataDB.GetRecord(display->m_col1);
   if (modelData) CharacterComponentSetModelTexture(model, display, modelData);
+}
+
+void CharacterComponentSetAttachedItemVisual(HMODEL model, uint32_t point, int32_t itemVisualId) {
+  if (!model) return;
+  HMODEL attached[8];
+  uint32_t count = 8;
+  if (!ModelGetAttachedModels(model, point, attached, &count)) count = 0;
+  for (uint32_t i = 0; i < count; ++i) {
+    if (i == 0) {
+      ModelDetachAll(attached[0]);
+      if (itemVisualId > 0) CharacterComponentAttachItemVisual(attached[0], itemVisualId);
+    }
+    HandleRelease(attached[i]);
+  }
+}
+
+bool CharacterComponentModelHasGeoset(HMODEL model, uint32_t geosetId) {
+  return model && ModelHasGeosetGroup(model, geosetId);
 }
