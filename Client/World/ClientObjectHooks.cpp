@@ -39,6 +39,7 @@
 #include "SpellBookFrame.h"
 #include "SpellUnitHooks.h"
 #include "UnitClientHooks.h"
+#include "UnitComponent.h"
 #include "UnitMovement.h"
 #include "UnitReaction.h"
 #include "UnitSpellHooks.h"
@@ -183,6 +184,8 @@ bool WorldGetEntityLiquid(void* entity, float* level) {
 // records' files, sounds at a place, game errors with a text ----
 void UnitSpellHooksInstall() {
   UNITSPELLHOOKS hooks = {};
+  hooks.showAttachedModel = UnitComponentShowAttachedModel;
+  hooks.markTextureSection = UnitComponentMarkSection;
   hooks.effectCreateModel = [](const SpellVisualEffectNameRec* effect) -> HMODEL {
     const MODELHOOKS& m = ModelHooks();
     return effect->m_col2 && *effect->m_col2 && m.modelCreate ? m.modelCreate(effect->m_col2, nullptr) : nullptr;
@@ -242,6 +245,7 @@ void ItemHooksInstall() {
   items.signalEvent = FrameScript_SignalEvent;
   items.signalEventUnit = [](uint32_t eventId, const char* unit) { FrameScript_SignalEventArgs(eventId, "%s", unit); };
   items.getText = [](const char* key) { return FrameScript_GetText(key, -1, 0); };
+  items.playerUpdateItemDisplay = UnitComponentAttachVisibleItems;
   ItemClientSetHooks(&items);
   DYNAMICOBJECTCLIENTHOOKS areas = {};
   areas.playObjectSound = [](uint64_t guid, uint32_t sound, float fadeIn, int32_t fileIndex) {
@@ -335,4 +339,9 @@ void ClientUnitWorldHooks(UNITCLIENTHOOKS* units) {
                                   float fade, float growth, float lifetime, bool directional, bool activePlayer) {
     CWorld::AddRipple(position, direction, size, alpha, fade, growth, lifetime, directional, activePlayer);
   };
+  // The character component: a unit's body texture, its hand items and its equipment.
+  units->componentFinishTextures = UnitComponentFinishTextures;
+  units->componentSetHandItem = UnitComponentSetHandItem;
+  units->componentSetItemDisplay = UnitComponentSetItemDisplay;
+  units->playerAttachVisibleItems = UnitComponentAttachVisibleItems;
 }

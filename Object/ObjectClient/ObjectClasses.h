@@ -722,6 +722,9 @@ public:
   // An item of the player changed: armour and the tabard go to the character
   // component, weapons and the ranged item to the models in hand.
   void UpdateItemDisplay(CGItem_C* item);
+  // An equipment slot's GUID changed from previous: the old item leaves the model
+  // (the hands' held models, the component's slot otherwise), the new one is shown.
+  void ShowInventorySlot(uint32_t slot, uint64_t previous);
   // A hand's (0 main, 1 off) enchantment visual on the weapon model at attachment.
   void UpdateWeaponVisual(uint32_t attachment, uint32_t hand);
   void UpdateItemVisualForItem(CGItem_C* item);

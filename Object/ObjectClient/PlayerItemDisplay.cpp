@@ -5,6 +5,7 @@
 #include "DBClient.h"
 #include "ObjectClasses.h"
 #include "ObjectFields.h"
+#include "ObjectMgrClient.h"
 
 namespace {
 
@@ -90,6 +91,32 @@ void CGPlayer_C::UpdateItemDisplay(CGItem_C* item) {
     } else {
       CharacterComponentSetItemDisplay(m_component, slot, displayId);
     }
+  }
+}
+
+void CGPlayer_C::ShowInventorySlot(uint32_t slot, uint64_t previous) {
+  if (!m_component || slot >= kNumEquipSlots) return;
+  HMODEL model = m_component->m_desc.hModel;
+  bool hand = slot == kSlotMainHand || slot == kSlotOffHand;
+  CGObject_C* old = previous ? ClntObjMgrFindObject(previous) : nullptr;
+  const CGItem_C* oldItem = old && old->IsA(TYPEMASK_ITEM) ? static_cast<const CGItem_C*>(old) : nullptr;
+  CGItem_C* item = GetBag()->GetItemInSlot(int32_t(slot));
+  if (oldItem) {
+    if (hand && model) {
+      DestroyWeaponTrail(slot - kSlotMainHand);
+      CharacterComponentRemoveHeldItem(model, slot, InfoByte(InfoOf(oldItem), 4),
+                                       slot == kSlotOffHand && oldItem->m_recInventoryType == kInvTypeShield);
+    } else if (!hand) {
+      CharacterComponentClearEquipSlot(m_component, slot);
+    }
+  }
+  if (item) {
+    UpdateItemDisplay(item);
+  } else if (!oldItem) {
+    if (hand && model)
+      CharacterComponentDetachHandItems(model, slot - kSlotMainHand);
+    else if (!hand)
+      CharacterComponentClearEquipSlot(m_component, slot);
   }
 }
 
