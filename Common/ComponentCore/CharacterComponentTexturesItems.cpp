@@ -10,7 +10,7 @@
 namespace {
 
 const char* const s_regionNames[NUM_COMPONENT_ITEM_REGIONS] = {
-    "ArmUpperTexture",   "ArmLowerTexture", "HandTexture",    "TorsoUpperTexture",
+    "ArmUpperTexture",   "ArmLowerTexture", "HandTexture",     "TorsoUpperTexture",
     "TorsoLowerTexture", "LegUpperTexture", "LegLowerTexture", "FootTexture",
 };
 
