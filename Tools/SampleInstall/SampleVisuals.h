@@ -32,6 +32,13 @@
 #define SAMPLE_SPELL_CHAIN 1u
 #define SAMPLE_SPELL_CHAIN_TEXTURE "Spells\\Sample\\Chain.tga"
 
+// The blood splash of hit units (UnitBlood row of every living unit's blood levels)
+// and the small spark the client's twelve named effects show.
+#define SAMPLE_SPELL_MODEL_BLOOD "Spells\\Sample\\Blood.mdx"
+#define SAMPLE_SPELL_COLOUR_BLOOD 0x800000u
+#define SAMPLE_SPELL_MODEL_SPARK "Spells\\Sample\\Spark.mdx"
+#define SAMPLE_SPELL_COLOUR_SPARK 0xFFFFC0u
+
 // The model a unit effect without a file name shows, at the archive's root.
 #define SAMPLE_MODEL_PLACEHOLDER "GimmeTheVarlCube"
 #define SAMPLE_MODEL_PLACEHOLDER_COLOUR 0x00FF80u
@@ -60,6 +67,8 @@
 #define SAMPLE_CHARACTER_DISPLAY_BASE 21u
 #define SAMPLE_CHARACTER_MODELDATA 21u
 #define SAMPLE_CHARACTER_MODEL "Character\\Sample\\Character.mdx"
+// The player races' blood levels (UnitBloodLevels row).
+#define SAMPLE_CHARACTER_BLOOD 4u
 #define SAMPLE_CHARACTER_SKIN_COLOURS 3u
 #define SAMPLE_CHARACTER_FACES 2u
 #define SAMPLE_CHARACTER_HAIR_STYLES 2u
