@@ -21,7 +21,7 @@
 #define SAMPLE_SPELL_MODEL_MISSILE "Spells\\Sample\\Missile.mdx"
 #define SAMPLE_SPELL_MODEL_IMPACT "Spells\\Sample\\Impact.mdx"
 #define SAMPLE_SPELL_COLOUR_PRECAST 0xFF8000u
-#define SAMPLE_SPELL_COLOUR_MISSILE 0xFFFF40u
+#define SAMPLE_SPELL_COLOUR_MISSILE 0xFF00FFu
 #define SAMPLE_SPELL_COLOUR_IMPACT 0xFF2000u
 // The missile's size (the half width of its cube, yards), for the screen test.
 #define SAMPLE_SPELL_MISSILE_SIZE 0.3f
@@ -106,14 +106,14 @@
 #define SAMPLE_HAIR_COLOUR_1 0xE0D060u
 #define SAMPLE_UNDERWEAR_COLOUR 0xFFFFFFu
 #define SAMPLE_ITEM_DISPLAY_SHIRT 1u
+#define SAMPLE_ITEM_ENTRY_SHIRT 3005u
 #define SAMPLE_ITEM_TEXTURE_SHIRT "SampleShirt"
 #define SAMPLE_SHIRT_COLOUR 0x2040A0u
 
-// Visible items (PLAYER_VISIBLE_ITEM entries): the player's shirt, sword and shield;
-// the boar's virtual sword (UNIT_VIRTUAL_ITEM_SLOT_DISPLAY).
-#define SAMPLE_BOAR_VIRTUAL_ITEM 101u
-
-// Guild (SMSG_GUILD_EVENT and the guild queries of the test server).
+// The player's guild (PLAYER_GUILDID, its record answered to CMSG_GUILD_QUERY, no
+// tabard design), its message of the day and the member the server reports online
+// (SMSG_GUILD_EVENT).
 #define SAMPLE_GUILD_ID 7u
 #define SAMPLE_GUILD_NAME "Sample Guild"
 #define SAMPLE_GUILD_MOTD "Welcome to the sample"
+#define SAMPLE_GUILD_MEMBER "Gamma"
