@@ -27,6 +27,7 @@
 #include "Services/Camera/Camera.h"
 #include "Services/DataMgr/DataMgr.h"
 #include "Services/Effects/EffectManager.h"
+#include "SpellVisuals.h"
 #include "Tutorials.h"
 #include "UnitBowstrings.h"
 #include "UnitDisplayFrame.h"
@@ -204,6 +205,7 @@ bool CGWorldFrame::OnWorldUpdate() {
   NQuorrel::C3Vector followed = target->GetPosition();
   CWorld::Update(&g_worldFrameView.position, &g_worldFrameView.lookAt, &followed);
   EffectManagerUpdate(m_lastElapsed, g_worldFrameView.position, g_worldFrameView.lookAt);
+  SpellVisualsUpdate();
   NQuorrel::C44Matrix viewProjection;
   GxXformViewProjection(&viewProjection);
   if (std::memcmp(&viewProjection, &m_viewProjection, sizeof(viewProjection)) != 0) {
@@ -266,6 +268,7 @@ void CGWorldFrame::OnWorldRender() {
   WorldSceneRenderDetailDoodads();
   WorldSceneRenderWater();
   ModelSceneRenderTransparent();
+  SpellVisualsRender();
   UnitDrawBowstrings(eye);
   UnitDrawBowstringVibrations(eye);
   DayNightDrawGlare();

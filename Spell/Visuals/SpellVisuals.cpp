@@ -1,0 +1,6 @@
+#include "SpellVisuals.h"
+
+void SpellVisualsInitialize() {}
+void SpellVisualsShutdown() {}
+void SpellVisualsUpdate() {}
+void SpellVisualsRender() {}
