@@ -70,6 +70,12 @@ struct MODELHOOKS {
   // Drawing: the model joins the scene of a render pass, and the pass is drawn.
   void (*modelAddToScene)(HMODEL model, uint32_t flags);
   void (*modelSceneRender)(uint32_t flags);
+  // Missiles: another instance of a model with its own animation state (one new
+  // reference), and whether the model at a camera-relative point, turned by an angle
+  // about an axis and scaled, lies in the view.
+  HMODEL (*modelCopy)(HMODEL model);
+  bool (*modelIsInFrustumAt)(HMODEL model, const NQuorrel::C3Vector& position, float angle,
+                             const NQuorrel::C3Vector& axis, float scale);
 
   // Sequences: a variation of an animation chosen by frequency, the clock's speed,
   // a time into an animation's sequence or into the current one, the clock held,

@@ -46,6 +46,7 @@ struct Answers {
   bool hasEventPosition = true;
   NQuorrel::C3Vector eventPosition{0.0f, 0.0f, 0.0f};
   int32_t animate = 1;
+  bool inView = true;
 
   bool HasAnimation(uint32_t id) const { return allAnimations || animations.count(id); }
   bool HasLinkPoint(uint32_t point) const { return allLinkPoints || linkPoints.count(point); }
@@ -284,6 +285,18 @@ inline MODELHOOKS Table() {
   };
   h.modelAddToScene = [](HMODEL model, uint32_t flags) { Log("addToScene " + Name(model) + " " + U(flags)); };
   h.modelSceneRender = [](uint32_t flags) { Log("sceneRender " + U(flags)); };
+  // Missiles: a copy is a new model of the same file; the view holds what inView says.
+  h.modelCopy = [](HMODEL model) {
+    const Model* m = Rec().Of(model);
+    HMODEL copy = m ? Rec().Create(m->file, m->typeMask, m->createFlags) : nullptr;
+    Log("copy " + Name(model) + " " + Name(copy));
+    return copy;
+  };
+  h.modelIsInFrustumAt = [](HMODEL model, const NQuorrel::C3Vector& position, float angle, const NQuorrel::C3Vector&,
+                            float) {
+    Log("isInFrustumAt " + Name(model) + " " + V(position) + " " + F(angle));
+    return Rec().For(model).inView;
+  };
 
   h.modelSetSequence = [](HMODEL model, uint32_t animation, uint32_t mode) -> int32_t {
     Log("setSequence " + Name(model) + " " + U(animation) + " " + U(mode));
