@@ -1,13 +1,16 @@
 // Fishing lines: a sagging line from the tip of the rod a fisher holds to its
-// bobber, drawn every frame while both show the fishing state. The unit code
-// creates and destroys them. Main thread only.
+// bobber, drawn every frame while the bobber is shown and the fisher plays its
+// fishing loop. The unit code creates and destroys them. Main thread only.
 #pragma once
 
 #include <cstdint>
 
 #include "BTPLList.h"
+#include "Quorrel/C3Vector.h"
 
-// Points of a line strip.
+class CGObject_C;
+
+// Points of a line's strip.
 #define FISHINGLINE_POINTS 201u
 
 struct FishingLineObject : public TSLinkedNode<FishingLineObject> {
@@ -16,15 +19,19 @@ struct FishingLineObject : public TSLinkedNode<FishingLineObject> {
   uint32_t color;  // 0xAARRGGBB
 };
 
-// Nothing for a null anchor (the fisher's unit).
-FishingLineObject* FishingLineObjectCreate(const void* anchor, uint64_t bobber, uint64_t fisher, uint32_t color);
+// Nothing for a null anchor (the fisher).
+FishingLineObject* FishingLineObjectCreate(const CGObject_C* anchor, uint64_t bobber, uint64_t fisher, uint32_t color);
+// Nothing for null.
 void FishingLineObjectDestroy(FishingLineObject* line);
-// The tables every line shares: the sag per point and the strip's indices.
+// The tables every line shares: the sag of each point and the strip's indices.
 void FishingLineBuildSagTable();
 void FishingLineBuildIndices();
-const float* FishingLineSagTable();
-// Every line drawn; nothing for a line whose fisher, bobber, rod or model is missing.
-void FishingLinesRender();
-// Shutdown: every line freed.
-void FishingLinesDestroyAll();
+// The strip from the rod's tip to the bobber, sagging by 0.05 of its length at most.
+void FishingLineBuildVertices(const NQuorrel::C3Vector& tip, const NQuorrel::C3Vector& bobber,
+                              NQuorrel::C3Vector out[FISHINGLINE_POINTS]);
+// Every line drawn (camera: the world camera's position); nothing for a line whose
+// fisher, bobber, rod or model is missing.
+void FishingLinesRender(const NQuorrel::C3Vector& camera);
+// Shutdown: the allocator reports the lines still out and lets its memory go.
+void FishingLinesDestroy();
 uint32_t FishingLineCount();

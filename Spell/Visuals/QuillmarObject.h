@@ -12,7 +12,7 @@
 #include "Quorrel/C3Vector.h"
 #include "Quorrel/C44Matrix.h"
 
-class CMapBaseObj;
+class CMapDoodadDef;
 
 // The area models a kit's parameter chooses from.
 #define QUILLMAR_NUM_MODELS 6u
@@ -31,7 +31,7 @@ public:
   void ReleaseShards();
 
   HMODEL m_shardModel = nullptr;
-  CMapBaseObj* m_doodad = nullptr;
+  CMapDoodadDef* m_doodad = nullptr;
   NQuorrel::C3Vector m_centre;
   float m_radius = 0.0f;
   float m_accumulator = 0.0f;  // fractional shards owed

@@ -74,9 +74,11 @@ void SpellVisualQueueLocationImpact(const NQuorrel::C3Vector& from, const NQuorr
                                     const int32_t visual[16], float speed);
 // The effect name standing at the point and the kit's sound there.
 void SpellVisualPlayLocationImpact(uint32_t effectNameId, const NQuorrel::C3Vector& point, uint32_t kitId);
-// Plays every location impact due by now; frees every pending one.
+// Plays every location impact due by now (tick ms); frees every pending one; the
+// allocator's leak report and release (shutdown).
 void SpellVisualUpdateLocationImpacts(uint32_t now);
 void SpellVisualFreeLocationImpacts();
+void SpellVisualDestroyLocationImpacts();
 uint32_t SpellVisualPendingLocationImpacts();
 
 // The shakes of a SpellEffectCameraShakes row on the world camera, felt at point.
