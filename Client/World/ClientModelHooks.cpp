@@ -179,6 +179,9 @@ void ClientModelHooksInstall() {
   hooks.modelGetGroundMatrixBlended = ModelGetGroundMatrixBlended;
   hooks.modelAttach = Attach;
   hooks.modelDetachAllAt = ModelDetachAllAt;
+  // Effect models.
+  hooks.modelCreateWithOptions = ModelCreate;
+  hooks.modelDetachChild = ModelDetachChild;
   hooks.modelHasLinkPoint = ModelHasLinkPoint;
   hooks.modelHasObjectId = ModelHasObjectId;
   hooks.modelSetInstanceColor = SetInstanceColor;

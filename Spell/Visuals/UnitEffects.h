@@ -9,9 +9,11 @@
 
 #include "Base/Base.h"
 #include "Base/Status.h"
-#include "Model/Anim/AnimData.h"
+#include "Model/ModelHooks.h"
 #include "Quorrel/C3Vector.h"
 #include "UnitSpellVisuals.h"
+
+using NQuorrel::C3Vector;
 
 class CGObject_C;
 struct SpellVisualEffectNameRec;
@@ -38,6 +40,15 @@ enum {
 
 // The placeholder model of an effect without a file name.
 #define UNITEFFECT_PLACEHOLDER_MODEL "GimmeTheVarlCube"
+
+// What the effects need of the camera above: the object it follows (0: none) and
+// its own position (false: no camera). Null entries answer "none".
+struct UNITEFFECTHOOKS {
+  uint64_t (*cameraTarget)();
+  bool (*cameraPosition)(C3Vector* position);
+};
+// Installs the table (copied); null restores the empty one.
+void UnitEffectsSetHooks(const UNITEFFECTHOOKS* hooks);
 
 // World entry: binds the hard-coded effects (a missing row is fatal) and registers
 // maxOneShotUnitEffects. World leave: every missile and standalone effect goes.
@@ -75,7 +86,7 @@ void UnitEffectsRemoveContinuous(uint64_t unitGuid, uint32_t parameter);
 void UnitEffectGetModelFileName(const char* fileName, CGObject_C* object, char* buffer, uint32_t bufferChars);
 // An effect model (a new reference) playing animation 0, with the event callback
 // and its user value when one is given; load problems go to the system messages.
-HMODEL UnitEffectCreateModel(const char* fileName, ANIMEVENTCALLBACK eventCallback, void* userValue);
+HMODEL UnitEffectCreateModel(const char* fileName, ModelEvent eventCallback, void* userValue);
 HMODEL SpellVisualEffectNameCreateModel(const SpellVisualEffectNameRec* record);
 // The record's model in the world at a point and facing; the world's entity.
 void* SpellVisualEffectNameAddToWorld(const SpellVisualEffectNameRec* record, const C3Vector& point, float facing);

@@ -165,6 +165,17 @@ struct Recorder {
     children.swap(m->attached);
     for (const auto& child : children) Release(child.second);
   }
+  int32_t DetachChild(HMODEL parent, uint32_t point, HMODEL child) {
+    Model* m = Of(parent);
+    if (!m) return 0;
+    for (auto it = m->attached.begin(); it != m->attached.end(); ++it)
+      if (it->first == point && it->second == child) {
+        m->attached.erase(it);
+        Release(child);
+        return 1;
+      }
+    return 0;
+  }
   void DetachAt(HMODEL parent, uint32_t point) {
     Model* m = Of(parent);
     if (!m) return;
@@ -415,6 +426,16 @@ inline MODELHOOKS Table() {
     Log("detachAllAt " + Name(parent) + " " + U(point));
     Rec().DetachAt(parent, point);
     return 1;
+  };
+  // Effect models: made as by modelCreate; one child off a point.
+  h.modelCreateWithOptions = [](const char* file, const MODELCREATEOPTIONS*, CStatus*) {
+    HMODEL model = file ? Rec().Create(file, 0, 0) : nullptr;
+    Log("createWithOptions " + std::string(file ? file : "") + " " + Name(model));
+    return model;
+  };
+  h.modelDetachChild = [](HMODEL parent, uint32_t point, HMODEL child) -> int32_t {
+    Log("detachChild " + Name(parent) + " " + U(point) + " " + Name(child));
+    return Rec().DetachChild(parent, point, child);
   };
   // As the renderer: a model not loaded yet knows none of its points.
   h.modelHasLinkPoint = [](HMODEL model, uint32_t point) -> int32_t {
