@@ -18,8 +18,10 @@
 #include "GameUIServices.h"
 #include "GameUIWorldViewHooks.h"
 #include "ItemClientHooks.h"
+#include "Lightning.h"
 #include "LoadingScreen.h"
 #include "MapEntity.h"
+#include "Missiles.h"
 #include "Model/ModelHooks.h"
 #include "Model/Render/ModelAnim.h"
 #include "ObjectMgrClient.h"
@@ -204,6 +206,10 @@ void UnitSpellHooksInstall() {
   // Known spells: the spell book's.
   hooks.activePlayerKnowsSpell = SpellBookKnowsSpell;
   hooks.petKnowsSpell = SpellBookPetKnowsSpell;
+  // Missiles and lightning chains of the spell visuals.
+  hooks.missileLaunch = MissileLaunch;
+  hooks.lightningChainCreate = LightningChainCreate;
+  hooks.lightningChainFree = LightningChainStop;
   // The spell data the cast checks ask for.
   SpellFillUnitHooks(&hooks);
   UnitSpellSetHooks(&hooks);

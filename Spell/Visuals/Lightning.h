@@ -70,3 +70,9 @@ void LightningObjectsCreate(const CGUnit_C* caster, uint32_t chainEffect, uint32
 // Where a chain starts on its caster: the model's key object "$CSL" in the world,
 // else the unit's position raised by 1.5; without a model its position.
 NQuorrel::C3Vector UnitGetCastSourcePoint(const CGUnit_C* unit);
+
+// The unit procedures' chain (UNITSPELLHOOKS): the continuous chain the unit keeps
+// (null when none), and its end.
+void* LightningChainCreate(uint64_t caster, uint32_t spell, const uint64_t* targets, uint32_t count,
+                           uint32_t chainEffect, uint32_t objectCount, bool continuous);
+void LightningChainStop(void* chain);

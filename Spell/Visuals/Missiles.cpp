@@ -16,7 +16,7 @@
 #include "Quorrel/C44Matrix.h"
 #include "SMem.h"
 #include "Services/SysMsg/SysMsg.h"
-#include "SoundInterface.h"
+#include "Sound/SoundInterface.h"
 #include "UnitEffects.h"
 #include "World.h"
 #include "WorldScene.h"
@@ -79,7 +79,7 @@ constexpr float kFlightReach = 5.0f;
 constexpr float kTwoPi = 6.28318531f;
 
 // Key objects of the hit locations.
-constexpr uint32_t kKeyHead = 24;
+constexpr uint32_t kKeyHead = 24u;
 constexpr uint32_t kKeyChest = 25;
 
 // Animations the target plays on arrival.
@@ -105,7 +105,7 @@ bool WorldGround(const C3Vector& top, const C3Vector& bottom, C3Vector* hit, C3V
   CMapSegment segment = {top, bottom};
   NQuorrel::C4Plane plane;
   float planeT = 1.0f;
-  *normal = CWorld::Intersect(&segment, &planeT, &plane, kGroundFlags) ? plane.n : C3Vector(0.0f, 0.0f, 1.0f);
+  *normal = CWorld::Intersect(&segment, &planeT, &plane, kGroundFlags) ? plane.normal : C3Vector(0.0f, 0.0f, 1.0f);
   return true;
 }
 
@@ -321,16 +321,16 @@ uint32_t SpellGetMissileHitLocation(uint64_t caster, uint32_t spell) {
   CGUnit_C* unit = caster ? AsUnit(ClntObjMgrObjectPtr(caster, __FILE__, __LINE__)) : nullptr;
   if (unit) {
     int32_t visual[16];
-    return unit->GetSpellVisual(rec, visual) ? uint32_t(visual[9]) : SPELL_VISUAL_ATTACH_CHEST;
+    return unit->GetSpellVisual(rec, visual) ? uint32_t(visual[9]) : uint32_t(SPELL_VISUAL_ATTACH_CHEST);
   }
   const SpellVisualRec* visual = g_spellVisualDB.GetRecord(rec->m_col107);
-  return visual ? uint32_t(visual->m_col9) : SPELL_VISUAL_ATTACH_CHEST;
+  return visual ? uint32_t(visual->m_col9) : uint32_t(SPELL_VISUAL_ATTACH_CHEST);
 }
 
 void UnitGetImpactPoint(const CGUnit_C* unit, uint32_t hitLocation, C3Vector* point) {
   *point = unit->GetPosition();
   if (hitLocation == SPELL_VISUAL_ATTACH_BASE) return;
-  uint32_t key = hitLocation == SPELL_VISUAL_ATTACH_HEAD ? kKeyHead : kKeyChest;
+  uint32_t key = hitLocation == uint32_t(SPELL_VISUAL_ATTACH_HEAD) ? kKeyHead : kKeyChest;
   const MODELHOOKS& m = ModelHooks();
   C3Vector relative;
   if (unit->m_model && m.modelGetEventObjectPosition &&

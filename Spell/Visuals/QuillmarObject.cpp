@@ -8,6 +8,7 @@
 #include "Quorrel/CAaBox.h"
 #include "Quorrel/CRandom.h"
 #include "SMem.h"
+#include "UnitEffectsInternal.h"
 #include "World.h"
 #include "WorldScene.h"
 

@@ -7,8 +7,11 @@
 
 #include <cstdint>
 
+#include "Quorrel/C3Vector.h"
+
 void SpellVisualsInitialize();
 void SpellVisualsShutdown();
-// Once per rendered frame.
+// Once per rendered frame, at the tick count.
 void SpellVisualsUpdate();
-void SpellVisualsRender();
+// In the world render pass, with the world camera's position.
+void SpellVisualsRender(const NQuorrel::C3Vector& camera);

@@ -17,6 +17,7 @@
 #include "GameUIWorldClick.h"
 #include "Gx/GxApi/GxApi.h"
 #include "Map.h"
+#include "Missiles.h"
 #include "MapLight.h"
 #include "Movement.h"
 #include "ObjectClasses.h"
@@ -259,6 +260,7 @@ void CGWorldFrame::OnWorldRender() {
   RenderSpellTargetDecal();
   UnitUpdateDisplayFrames();
   EffectManagerRender();
+  MissilesRender(eye, g_worldFrameView.forward);
   RenderFadeOutObjects(eye, ahead);
   CWorld::RenderFootprints();
   // The opaque models draw with a sharper texture LOD bias, then the near ground
@@ -268,7 +270,7 @@ void CGWorldFrame::OnWorldRender() {
   WorldSceneRenderDetailDoodads();
   WorldSceneRenderWater();
   ModelSceneRenderTransparent();
-  SpellVisualsRender();
+  SpellVisualsRender(eye);
   UnitDrawBowstrings(eye);
   UnitDrawBowstringVibrations(eye);
   DayNightDrawGlare();
