@@ -16,7 +16,7 @@
 #include "SpellPlayerHooks.h"
 #include "SpellTargets.h"
 #include "SpellValues.h"
-#include "SpellVisuals.h"
+#include "SpellVisualDispatch.h"
 #include "UnitAnimation.h"
 #include "UnitReaction.h"
 
@@ -113,7 +113,10 @@ void SpellOnSpellStart(NETMESSAGE msgId, uint64_t casterGuid, uint32_t spellId, 
     caster->SetAmmoDisplay(ammoDisplay, ammoInventoryType);
   bool namesUnit = targets.targetFlags & SPELL_TARGET_UNIT;
   if (!caster->IsActivePlayer()) {
-    if (!(castFlags & SPELL_CAST_FLAG_NO_PRECAST)) SpellVisualOnCastStart(spellId, &targets, caster, castTime);
+    if (!(castFlags & SPELL_CAST_FLAG_NO_PRECAST)) {
+      SPELLVISUALTARGETS visualTargets = SpellVisualTargetsOf(targets);
+      SpellVisualOnCastStart(spellId, &visualTargets, caster, castTime);
+    }
     uint64_t player = ClntObjMgrGetActivePlayer();
     // A unit that turns on the player with a spell becomes the selection when there is none.
     if (namesUnit && player && targets.unitTarget == player && !UnitCanAssist(casterGuid, player) && !GameUIGetTarget())

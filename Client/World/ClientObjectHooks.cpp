@@ -18,8 +18,10 @@
 #include "GameUIServices.h"
 #include "GameUIWorldViewHooks.h"
 #include "ItemClientHooks.h"
+#include "Lightning.h"
 #include "LoadingScreen.h"
 #include "MapEntity.h"
+#include "Missiles.h"
 #include "Model/ModelHooks.h"
 #include "Model/Render/ModelAnim.h"
 #include "ObjectMgrClient.h"
@@ -39,6 +41,7 @@
 #include "SpellBookFrame.h"
 #include "SpellUnitHooks.h"
 #include "UnitClientHooks.h"
+#include "UnitEffects.h"
 #include "UnitMovement.h"
 #include "UnitReaction.h"
 #include "UnitSpellHooks.h"
@@ -193,11 +196,20 @@ void UnitSpellHooksInstall() {
     return CWorld::AddObject(effect->m_col2, &position, facing, 0, 0, 0, 0, 0, 0);
   };
   hooks.doodadRemove = [](void* doodad) { CWorld::ReleaseObject(Placement(doodad)); };
+  // A kit's effects on units.
+  hooks.unitEffectAttach = [](uint64_t guid, uint32_t effectId, uint32_t point, uint32_t spell, bool oneShot) {
+    UnitEffectAttach(g_spellVisualEffectNameDB.GetRecord(int32_t(effectId)), ClntObjMgrFindObject(guid), point, spell,
+                     oneShot, false);
+  };
   hooks.cameraShakes = CameraActivePlayEffectShakes;
   hooks.displayGameError = [](uint32_t error, const char* text) { DisplayGameError(error, text); };
   // Known spells: the spell book's.
   hooks.activePlayerKnowsSpell = SpellBookKnowsSpell;
   hooks.petKnowsSpell = SpellBookPetKnowsSpell;
+  // Missiles and lightning chains of the spell visuals.
+  hooks.missileLaunch = MissileLaunch;
+  hooks.lightningChainCreate = LightningChainCreate;
+  hooks.lightningChainFree = LightningChainStop;
   // The spell data the cast checks ask for.
   SpellFillUnitHooks(&hooks);
   UnitSpellSetHooks(&hooks);
@@ -308,6 +320,9 @@ void ClientObjectWorldHooksInstall() {
   ItemHooksInstall();
   ClientModelHooksInstall();
   UnitSpellHooksInstall();
+  // The standalone effects give way nearest the camera's subject.
+  const UNITEFFECTHOOKS effects = {CameraActiveTarget, CameraActivePosition};
+  UnitEffectsSetHooks(&effects);
   PlayerPanelHooksInstall();
   ClientUnitOverlaysInstall();
 }
@@ -335,4 +350,12 @@ void ClientUnitWorldHooks(UNITCLIENTHOOKS* units) {
                                   float fade, float growth, float lifetime, bool directional, bool activePlayer) {
     CWorld::AddRipple(position, direction, size, alpha, fade, growth, lifetime, directional, activePlayer);
   };
+  // The unit effects: the loot sparkle (kind 4) and its end, a unit's effects gone
+  // with it, and its continuous effects of one spell.
+  units->unitEffectPlayKind = [](uint32_t kind, uint64_t guid) {
+    if (kind == UNITEFFECT_LOOTART) UnitEffectPlayLootArt(guid);
+  };
+  units->unitEffectRemoveKind = UnitEffectStopLootArt;
+  units->unitEffectsRemoveAll = UnitEffectsRemoveUnit;
+  units->unitEffectsRemoveSpell = UnitEffectsRemoveContinuous;
 }

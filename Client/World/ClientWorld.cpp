@@ -37,6 +37,7 @@
 #include "TaxiMap.h"
 #include "UnitClient.h"
 #include "UnitCombat.h"
+#include "UnitEffects.h"
 #include "UnitMovement.h"
 #include "ViolenceLevel.h"
 #include "WeaponTrails.h"
@@ -77,6 +78,7 @@ void EnterObjects() {
 void EnterUnits() {
   ShadowInitialize();
   UnitClientInitialize(ClientServices_GetCurrentConnection());
+  UnitEffectsInitialize();
   SpellClientInitialize();
   UnitCombatInitialize();
 }
@@ -86,6 +88,12 @@ void LeaveUnits() {
   SpellClientShutdown();
   UnitClientShutdown(ClientServices_GetCurrentConnection());
   ShadowShutdown();
+}
+
+// The units' lists: their name plates, their missiles and standalone effects.
+void ReleaseUnitLists() {
+  UnitClientReleaseLists();
+  UnitEffectsReleaseLists();
 }
 
 // A transfer's new manager starts without the per-type change handlers: the item,
@@ -222,7 +230,7 @@ const CLIENTSTEP s_leaveSteps[] = {
     {"ClntObjMgrDestroyObjects", LeaveObjects},
     {"MovementGlobalsDestroy", nullptr},
     {"EventUnregisterEx(MovementIdleHandler)", nullptr},
-    {"UnitClientReleaseLists", UnitClientReleaseLists},
+    {"UnitClientReleaseLists", ReleaseUnitLists},
     {"ViolenceLevelDestroy", ViolenceLevelDestroy},
     {"GameTimeUnregisterHandlers", GameTimeShutdown},
     {"WorldUnloadMap", UnloadMap},

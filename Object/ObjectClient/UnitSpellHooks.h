@@ -69,8 +69,9 @@ struct UNITSPELLHOOKS {
   bool (*activePlayerKnowsSpell)(uint32_t spell);
   uint64_t (*activePetGuid)();
   bool (*petKnowsSpell)(uint32_t spell);
-  // The spell-visual code: a missile launched from the caster; a cast visual ended.
-  void (*missileLaunch)(const MISSILESTRUCT* missile);
+  // The spell-visual code: a missile launched from the caster with the model the
+  // caster keeps ready for its ranged weapon (may be null); a cast visual ended.
+  void (*missileLaunch)(const MISSILESTRUCT* missile, HMODEL prepared);
   void (*castVisualEnd)(void* visual);
   // Skill-line abilities: by race, class and spell; within one skill line.
   const SkillLineAbilityRec* (*skillLineAbilityByRace)(uint32_t race, uint32_t classId, uint32_t spell);
