@@ -39,8 +39,10 @@
 #include "SpellBookFrame.h"
 #include "SpellUnitHooks.h"
 #include "UnitClientHooks.h"
+#include "UnitCombatHooks.h"
 #include "UnitMovement.h"
 #include "UnitReaction.h"
+#include "UnitSound.h"
 #include "UnitSpellHooks.h"
 #include "UnitTracking.h"
 #include "World.h"
@@ -335,4 +337,10 @@ void ClientUnitWorldHooks(UNITCLIENTHOOKS* units) {
                                   float fade, float growth, float lifetime, bool directional, bool activePlayer) {
     CWorld::AddRipple(position, direction, size, alpha, fade, growth, lifetime, directional, activePlayer);
   };
+  // ---- unit sounds: the unit's and the player's sound operations, its loops, its
+  // model-event sounds and its combat sounds (the combat table keeps its other entries).
+  UnitSoundFillHooks(units);
+  UNITCOMBATHOOKS combat = UnitCombatHooks();
+  UnitSoundFillCombatHooks(&combat);
+  UnitCombatSetHooks(&combat);
 }

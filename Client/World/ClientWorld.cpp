@@ -38,6 +38,7 @@
 #include "UnitClient.h"
 #include "UnitCombat.h"
 #include "UnitMovement.h"
+#include "UnitSound.h"
 #include "ViolenceLevel.h"
 #include "WeaponTrails.h"
 #include "World.h"
@@ -79,8 +80,11 @@ void EnterUnits() {
   UnitClientInitialize(ClientServices_GetCurrentConnection());
   SpellClientInitialize();
   UnitCombatInitialize();
+  // Unit sounds: the death-thud tables and the repeat clock of the sound types.
+  UnitSoundInitialize();
 }
 void LeaveUnits() {
+  UnitSoundShutdown();
   UnitKillHeartbeat();
   UnitCombatShutdown();
   SpellClientShutdown();
