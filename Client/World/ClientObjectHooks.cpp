@@ -41,9 +41,11 @@
 #include "SpellBookFrame.h"
 #include "SpellUnitHooks.h"
 #include "UnitClientHooks.h"
+#include "UnitCombatHooks.h"
 #include "UnitEffects.h"
 #include "UnitMovement.h"
 #include "UnitReaction.h"
+#include "UnitSound.h"
 #include "UnitSpellHooks.h"
 #include "UnitTracking.h"
 #include "World.h"
@@ -358,4 +360,10 @@ void ClientUnitWorldHooks(UNITCLIENTHOOKS* units) {
   units->unitEffectRemoveKind = UnitEffectStopLootArt;
   units->unitEffectsRemoveAll = UnitEffectsRemoveUnit;
   units->unitEffectsRemoveSpell = UnitEffectsRemoveContinuous;
+  // ---- unit sounds: the unit's and the player's sound operations, its loops, its
+  // model-event sounds and its combat sounds (the combat table keeps its other entries).
+  UnitSoundFillHooks(units);
+  UNITCOMBATHOOKS combat = UnitCombatHooks();
+  UnitSoundFillCombatHooks(&combat);
+  UnitCombatSetHooks(&combat);
 }

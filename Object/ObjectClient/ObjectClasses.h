@@ -631,6 +631,12 @@ public:
   int32_t m_readyAnim = -1;
   int32_t m_rangedReadyAnim = -1;
   uint32_t m_rangedReadyDeadline = 0;
+
+  // ---- looping sounds (the unit sound code's): the doodad emitter handles of the
+  // stand loop and of a spell's loop (0: none), and that spell ----
+  uint32_t m_standLoopSound = 0;
+  uint32_t m_spellLoopSound = 0;
+  uint32_t m_spellLoopSpell = 0;
 };
 
 // The unit code's module flags, read by the world frame and the player code.
