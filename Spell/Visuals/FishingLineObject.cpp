@@ -71,8 +71,7 @@ void DrawLine(const C3Vector* points, uint32_t color, const C3Vector& camera) {
 
 }  // namespace
 
-FishingLineObject* FishingLineObjectCreate(const CGObject_C* anchor, uint64_t bobber, uint64_t fisher,
-                                           uint32_t color) {
+FishingLineObject* FishingLineObjectCreate(const CGObject_C* anchor, uint64_t bobber, uint64_t fisher, uint32_t color) {
   if (!anchor) return nullptr;
   FishingLineObject* line = new (s_allocator.GetData(0, "17FishingLineObject", -2)) FishingLineObject;
   line->bobber = bobber;

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <new>
 
+#include "MapDoodadDef.h"
 #include "Model/ModelHooks.h"
 #include "Quorrel/CAaBox.h"
 #include "Quorrel/CRandom.h"
@@ -18,8 +19,8 @@ using NQuorrel::C3Vector;
 using NQuorrel::C44Matrix;
 
 const char* const kModelNames[QUILLMAR_NUM_MODELS] = {
-    "Spells\\Quillmar_Impact_Base.mdx",   "Spells\\RainOfFire_Impact_Base.mdx",
-    "Spells\\CallLightning_Impact.mdx",   "Spells\\FlamestrikeSmall_Impact_Base.mdx",
+    "Spells\\Quillmar_Impact_Base.mdx",    "Spells\\RainOfFire_Impact_Base.mdx",
+    "Spells\\CallLightning_Impact.mdx",    "Spells\\FlamestrikeSmall_Impact_Base.mdx",
     "Spells\\DeathAndDecay_Area_Base.mdx", "Spells\\ArcaneShot_Area.mdx",
 };
 const uint32_t kObjectTypeMask = 1;
@@ -96,8 +97,8 @@ void QuillmarObject::Init(const C3Vector& centre, float radius, uint32_t modelIn
   m_centre = centre;
   m_radius = radius;
   m_rate = rate;
-  m_shardModel = m.objectCreateModel ? m.objectCreateModel(kModelNames[modelIndex], kObjectTypeMask, kShardModelFlags)
-                                     : nullptr;
+  m_shardModel =
+      m.objectCreateModel ? m.objectCreateModel(kModelNames[modelIndex], kObjectTypeMask, kShardModelFlags) : nullptr;
   C44Matrix matrix;
   matrix.Translate(centre);
   m_doodad = CWorld::AddDoodad(0, nullptr, &matrix, 0);

@@ -1,7 +1,7 @@
 #include "SpellScreenFade.h"
 
 #include "DayNight.h"
-#include "Os/OsTime.h"
+#include "Movement.h"
 #include "SpellVisualHooks.h"
 
 namespace {
@@ -39,7 +39,7 @@ void SpellScreenFadeStart(uint32_t color, float ratio, uint32_t spell) {
   if (ratio > 1.0f) ratio = 1.0f;
   int32_t cast = SpellVisualHooks().spellCastTime ? SpellVisualHooks().spellCastTime(spell) : 0;
   uint32_t duration = cast > 0 ? uint32_t(cast) : 0;
-  uint32_t now = OsGetTickCount();
+  uint32_t now = MovementNow();
   s_fade.color = color;
   s_fade.start = now;
   s_fade.fadeInEnd = now + uint32_t(ratio * float(duration));

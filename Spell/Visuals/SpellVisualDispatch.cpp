@@ -42,10 +42,11 @@ CGUnit_C* AsUnit(CGObject_C* object) {
 
 CGUnit_C* FindUnit(uint64_t guid) { return AsUnit(ClntObjMgrFindObject(guid)); }
 
-// The visual the unit uses for the spell; a missing one is reported.
+// The visual the unit uses for the spell; a visual the spell names but the table
+// lacks is reported (a spell without one is quiet).
 bool UnitVisual(const CGUnit_C* caster, const SpellRec* spell, int32_t visual[16]) {
   if (caster->GetSpellVisual(spell, visual)) return true;
-  SysMsg("SPELLVISUALIDNOTFOUND|%d", uint32_t(spell->m_ID));
+  if (spell->m_col107) SysMsg("SPELLVISUALIDNOTFOUND|%d", uint32_t(spell->m_ID));
   return false;
 }
 
@@ -157,8 +158,8 @@ void SpellVisualOnCastGoHits(const SpellRec* spell, const SPELLVISUALTARGETS* ta
 }
 
 void SpellVisualOnCastGoMisses(const SpellRec* spell, const SPELLVISUALTARGETS* targets, CGUnit_C* caster,
-                               const uint64_t* misses, uint8_t* missReasons, uint32_t missCount,
-                               uint32_t itemDisplayId, uint32_t itemInventoryType, uint32_t castFlags) {
+                               const uint64_t* misses, uint8_t* missReasons, uint32_t missCount, uint32_t itemDisplayId,
+                               uint32_t itemInventoryType, uint32_t castFlags) {
   if (!spell || !caster || !missCount) return;
   int32_t visual[16];
   if (!UnitVisual(caster, spell, visual)) return;
@@ -173,13 +174,13 @@ void SpellVisualOnCastGoMisses(const SpellRec* spell, const SPELLVISUALTARGETS* 
                               missReasons);
 }
 
-void SpellVisualOnCastGo(uint32_t spell, const SPELLVISUALTARGETS* targets, CGObject_C* caster,
-                         const uint64_t* guids, uint32_t count, bool skipLocation, bool hitList) {
+void SpellVisualOnCastGo(uint32_t spell, const SPELLVISUALTARGETS* targets, CGObject_C* caster, const uint64_t* guids,
+                         uint32_t count, bool skipLocation, bool hitList) {
   if (!caster) return;
   const SpellRec* rec = g_spellDB.GetRecord(int32_t(spell));
   if (!rec) return SysMsg("NOSPELLIDFOUND|%d", spell);
   const SpellVisualRec* row = g_spellVisualDB.GetRecord(rec->m_col107);
-  if (!row) return SysMsg("SPELLVISUALIDNOTFOUND|%d", spell);
+  if (!row) return rec->m_col107 ? SysMsg("SPELLVISUALIDNOTFOUND|%d", spell) : void();
   static_assert(sizeof(SpellVisualRec) == 16 * sizeof(int32_t), "the visual record is 16 words");
   int32_t visual[16];
   memcpy(visual, row, sizeof(visual));
@@ -197,8 +198,8 @@ void SpellVisualLaunchMissiles(CGUnit_C* caster, const SpellRec* spell, const in
                                const uint64_t* guids, uint32_t count, const uint8_t* missReasons) {
   if (!caster || !spell || !targets || (!visual[6] && !itemDisplayId)) return;
   uint32_t flags = targets->targetFlags;
-  bool pointsAllowed =
-      !(flags & (SPELLVISUAL_TARGET_SOURCE | SPELLVISUAL_TARGET_DEST)) || (visual[15] & SPELLVISUAL_FLAG_POINT_MISSILES);
+  bool pointsAllowed = !(flags & (SPELLVISUAL_TARGET_SOURCE | SPELLVISUAL_TARGET_DEST)) ||
+                       (visual[15] & SPELLVISUAL_FLAG_POINT_MISSILES);
   bool hit = !missReasons;
   if (count && (flags & SPELLVISUAL_TARGET_OBJECTS) && pointsAllowed) {
     for (uint32_t i = 0; i < count; ++i) {

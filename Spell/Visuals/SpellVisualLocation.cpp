@@ -6,7 +6,7 @@
 #include "BTPLList.h"
 #include "Base/CDataAllocator.h"
 #include "DBClient.h"
-#include "Os/OsTime.h"
+#include "Movement.h"
 #include "Sound/SoundInterface.h"
 #include "SpellVisualDispatch.h"
 #include "SpellVisualHooks.h"
@@ -50,7 +50,7 @@ void SpellVisualQueueLocationImpact(const NQuorrel::C3Vector& from, const NQuorr
   impact->point = to;
   impact->effectName = effectName;
   impact->kit = kit;
-  impact->due = OsGetTickCount() + uint32_t(delay);
+  impact->due = MovementNow() + uint32_t(delay);
   s_pending.LinkNode(impact, BTPL_LINK_BEFORE);
   ++s_pendingCount;
 }

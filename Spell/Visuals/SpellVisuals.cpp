@@ -2,7 +2,7 @@
 
 #include "FishingLineObject.h"
 #include "Lightning.h"
-#include "Os/OsTime.h"
+#include "Movement.h"
 #include "QuillmarObject.h"
 #include "SpellAuraNames.h"
 #include "SpellScreenFade.h"
@@ -35,7 +35,7 @@ void SpellVisualsShutdown() {
 }
 
 void SpellVisualsUpdate() {
-  uint32_t now = OsGetTickCount();
+  uint32_t now = MovementNow();
   float elapsed = s_updated ? float(now - s_lastUpdate) * 0.001f : 0.0f;
   s_updated = true;
   s_lastUpdate = now;
