@@ -48,6 +48,7 @@
 #include "SpellVisualDispatch.h"
 #include "UnitClientHooks.h"
 #include "UnitCombatHooks.h"
+#include "UnitComponent.h"
 #include "UnitEffects.h"
 #include "UnitMovement.h"
 #include "UnitReaction.h"
@@ -194,6 +195,8 @@ bool WorldGetEntityLiquid(void* entity, float* level) {
 // records' files, sounds at a place, game errors with a text ----
 void UnitSpellHooksInstall() {
   UNITSPELLHOOKS hooks = {};
+  hooks.showAttachedModel = UnitComponentShowAttachedModel;
+  hooks.markTextureSection = UnitComponentMarkSection;
   hooks.effectCreateModel = [](const SpellVisualEffectNameRec* effect) -> HMODEL {
     const MODELHOOKS& m = ModelHooks();
     return effect->m_col2 && *effect->m_col2 && m.modelCreate ? m.modelCreate(effect->m_col2, nullptr) : nullptr;
@@ -272,6 +275,7 @@ void ItemHooksInstall() {
   items.signalEvent = FrameScript_SignalEvent;
   items.signalEventUnit = [](uint32_t eventId, const char* unit) { FrameScript_SignalEventArgs(eventId, "%s", unit); };
   items.getText = [](const char* key) { return FrameScript_GetText(key, -1, 0); };
+  items.playerUpdateItemDisplay = UnitComponentAttachVisibleItems;
   ItemClientSetHooks(&items);
   DYNAMICOBJECTCLIENTHOOKS areas = {};
   areas.playObjectSound = [](uint64_t guid, uint32_t sound, float fadeIn, int32_t fileIndex) {
@@ -393,4 +397,9 @@ void ClientUnitWorldHooks(UNITCLIENTHOOKS* units) {
   UNITCOMBATHOOKS combat = UnitCombatHooks();
   UnitSoundFillCombatHooks(&combat);
   UnitCombatSetHooks(&combat);
+  // The character component: a unit's body texture, its hand items and its equipment.
+  units->componentFinishTextures = UnitComponentFinishTextures;
+  units->componentSetHandItem = UnitComponentSetHandItem;
+  units->componentSetItemDisplay = UnitComponentSetItemDisplay;
+  units->playerAttachVisibleItems = UnitComponentAttachVisibleItems;
 }
