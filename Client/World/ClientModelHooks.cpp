@@ -154,7 +154,9 @@ void ClientModelHooksInstall() {
   // Missiles.
   hooks.modelCopy = [](HMODEL model) { return ModelCopy(model, 0); };
   hooks.modelIsInFrustumAt = [](HMODEL model, const C3Vector& position, float angle, const C3Vector& axis,
-                                float scale) { return ModelIsInFrustumAt(model, &position, angle, &axis, scale, true); };
+                                float scale) {
+    return ModelIsInFrustumAt(model, &position, angle, &axis, scale, true);
+  };
   hooks.modelSetSequence = ModelSetSequence;
   hooks.modelSetAnimationSpeed = ModelSetAnimationSpeed;
   hooks.modelSetSequenceState = ModelSetSequenceState;

@@ -15,13 +15,11 @@
 #include <cstdint>
 
 #include "Base/Base.h"
+#include "TextureCache/TextureCache.h"
 
 struct CreatureDisplayInfoRec;
 struct CreatureModelDataRec;
 struct ItemDisplayInfoRec;
-
-// The texture cache's in-memory mipped texture (same declaration as the cache's).
-DECLARE_ENGINE_HANDLE(HMIPPEDTEXTURE);
 
 // Section kinds of CharSections.
 #define NUM_COMPONENT_VARIATIONS 5

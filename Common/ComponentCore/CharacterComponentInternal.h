@@ -7,7 +7,9 @@
 #include "CharacterComponent.h"
 #include "Gx/CGxDevice/CGxTypes.h"
 
+class CStatus;
 struct CharSectionsRec;
+struct CharacterFacialHairStylesRec;
 
 // One variation of a race, sex and kind: its records by colour slot.
 struct COMPONENTVARIATION {
@@ -31,15 +33,31 @@ const COMPONENTSECTIONLIST* CharacterComponentGetSectionList(int32_t race, int32
 const CharSectionsRec* CharacterComponentGetSectionRecord(const CharacterComponent* component, int32_t kind,
                                                           int32_t variation, int32_t color);
 
-// Loads a layer texture through the global texture cache in a pixel layout (5 or 9);
+// Loads a layer texture through the global texture cache in a pixel layout (PIXEL_RGB565 or PIXEL_ARGB2565);
 // a failure is reported on standard error and gives null.
-HMIPPEDTEXTURE CharacterComponentLoadTexture(const char* name, uint32_t pixelLayout);
+HMIPPEDTEXTURE CharacterComponentLoadTexture(const char* name, EPixelFormat pixelLayout);
 void CharacterComponentReleaseLayer(CharacterLayerSet* set, uint32_t layer);
+
+// The status texture loads of the module report into, and a model texture of a file
+// (filter linear with the nearest mip, wrapping or clamped); the caller releases it.
+CStatus* CharacterComponentStatus();
+HTEXTURE CharacterComponentCreateModelTexture(const char* name, bool wrap);
+
+// Geoset group 0 of the current hair style (1 without a CharHairGeosets row), the
+// CharacterFacialHairStyles row of the current style (null for none) and its geosets
+// of groups 1 to 3.
+int32_t CharacterComponentHairGeoset(const CharacterComponent* component);
+const CharacterFacialHairStylesRec* CharacterComponentFacialHairRecord(const CharacterComponent* component);
+void CharacterComponentApplyFacialHairGeosets(CharacterComponent* component, const CharacterFacialHairStylesRec& rec);
 
 // The module's name buffers (the name being built, and the texture that goes with a
 // model), CHARACTER_NAME_CHARS each.
 char* CharacterComponentNameBuffer();
 char* CharacterComponentTextureNameBuffer();
+
+// The geoset ids a model of the component shows (shown[id] is 1), ids 0 to 1700.
+#define CHARACTER_GEOSET_IDS 1701
+void CharacterComponentComputeGeosets(const CharacterComponent* component, uint8_t shown[CHARACTER_GEOSET_IDS]);
 
 // ---- compositing (CharacterComponentTextures*.cpp) ----
 // The shared composition buffer and the compositor and region tables; given back by

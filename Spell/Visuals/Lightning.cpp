@@ -85,10 +85,10 @@ bool LightningObject::Update(uint32_t now) {
         C3Vector from = sourceUnit && i == 0 ? UnitGetCastSourcePoint(sourceUnit) : HitPoint(source, m_spell);
         C3Vector to = HitPoint(target, m_spell);
         if (!created) {
-          bolt.lightningId = s_lightningManager->CreateBolt(
-              from, to, ParamAsFloat(m_params[0]), ParamAsFloat(m_params[1]),
-              NQuorrel::CImVector(0xFF, 0xFF, 0xFF, 0xFF), ParamAsFloat(m_params[2]), ParamAsFloat(m_params[3]),
-              m_durationSeconds, m_texture, nullptr, nullptr);
+          bolt.lightningId =
+              s_lightningManager->CreateBolt(from, to, ParamAsFloat(m_params[0]), ParamAsFloat(m_params[1]),
+                                             NQuorrel::CImVector(0xFF, 0xFF, 0xFF, 0xFF), ParamAsFloat(m_params[2]),
+                                             ParamAsFloat(m_params[3]), m_durationSeconds, m_texture, nullptr, nullptr);
           created = bolt.lightningId != CLightningManager::BADBOLT;
         } else {
           s_lightningManager->SetEndpoints(bolt.lightningId, &from, &to);
@@ -220,8 +220,8 @@ C3Vector UnitGetCastSourcePoint(const CGUnit_C* unit) {
 void* LightningChainCreate(uint64_t caster, uint32_t spell, const uint64_t* targets, uint32_t count,
                            uint32_t chainEffect, uint32_t objectCount, bool continuous) {
   LightningObject* kept = nullptr;
-  SpellVisualCreateLightning(AsUnit(Object(caster)), chainEffect, objectCount, continuous, spell, targets, count,
-                             &kept, 1);
+  SpellVisualCreateLightning(AsUnit(Object(caster)), chainEffect, objectCount, continuous, spell, targets, count, &kept,
+                             1);
   return kept;
 }
 

@@ -182,6 +182,7 @@ HMODEL LaunchModel(const MISSILESTRUCT& missile, HMODEL prepared, CGObject_C* ca
   const MODELHOOKS& m = ModelHooks();
   const SpellVisualEffectNameRec* effect = g_spellVisualEffectNameDB.GetRecord(int32_t(missile.missileEffect));
   if (effect && effect->m_col2 && *effect->m_col2) {
+    if (!caster) return UnitEffectCreateModel(effect->m_col2, nullptr, nullptr);
     char fileName[260];
     UnitEffectGetModelFileName(effect->m_col2, caster, fileName, sizeof(fileName));
     return UnitEffectCreateModel(fileName, nullptr, nullptr);
@@ -226,8 +227,7 @@ void MatchAnimationSpeed(MISSILENODE* node, uint32_t now) {
   uint32_t duration = 0;
   if (!m.modelGetSequenceDuration || !m.modelGetSequenceDuration(node->model, 0, &duration) || !duration) return;
   int32_t left = int32_t(node->launchTime + node->flightTime - now);
-  if (left > 0 && m.modelSetAnimationSpeed)
-    m.modelSetAnimationSpeed(node->model, float(duration) / float(left), true);
+  if (left > 0 && m.modelSetAnimationSpeed) m.modelSetAnimationSpeed(node->model, float(duration) / float(left), true);
 }
 
 // The target's reaction, then the impact kit.
@@ -253,8 +253,7 @@ void Arrive(const MISSILENODE* node, CGUnit_C* unit) {
         unit->PlayAnimation(ANIM_SHIELD_BLOCK);
         reacted = true;
         break;
-      default:
-        break;
+      default: break;
     }
   } else if (!kit || uint32_t(kit->m_col2) >= KIT_NO_ANIMATION) {
     unit->PlayAnimation(ANIM_COMBAT_WOUND);

@@ -8,6 +8,7 @@
 #include <new>
 
 #include "DBClient.h"
+#include "Missiles.h"
 #include "Model/ModelHooks.h"
 #include "ObjectClasses.h"
 #include "ObjectMgrClient.h"
@@ -129,7 +130,10 @@ void UnitEffectsInitialize() {
   UnitEffectsRegisterMaxOneShot();
 }
 
-void UnitEffectsReleaseLists() { UnitEffectsReleaseStandalone(); }
+void UnitEffectsReleaseLists() {
+  UnitEffectsReleaseStandalone();
+  MissilesDestroyAll();
+}
 
 int32_t UnitEffectGetAttachmentId(uint32_t attachIndex) {
   BRASK_VALIDATE(attachIndex < sizeof(g_attachmentPoints) / sizeof(g_attachmentPoints[0]),

@@ -28,7 +28,7 @@ protected:
   void SetUp() override {
     visualstest::LoadTables();
     recmodel::Install();
-    recmodel::Rec().byFile["Creature\\Unit.mdx"].hasEventPosition = false;
+    recmodel::Rec().answers.hasEventPosition = false;
     objtest::EnterWorld(&m_client);
     m_caster = MakeUnit(kCaster, 0.0f);
     for (uint32_t i = 0; i < 3; ++i) MakeUnit(kTargets[i], 10.0f * float(i + 1));
@@ -49,7 +49,7 @@ protected:
     if (unit && !unit->m_model) unit->SetModel(ModelHooks().modelCreate("Creature\\Unit.mdx", nullptr));
     return unit;
   }
-  void Create(bool continuous, uint32_t objects, LightningObject** out, uint32_t capacity) {
+  void Chain(bool continuous, uint32_t objects, LightningObject** out, uint32_t capacity) {
     SpellVisualCreateLightning(m_caster, visualstest::CHAIN_EFFECT, objects, continuous, visualstest::SPELL_MISSILE,
                                kTargets, 3, out, capacity);
   }
@@ -73,7 +73,7 @@ protected:
 };
 
 TEST_F(LightningTest, EachLinkShowsInItsOwnWindowAndTheChainEndsAfterDurationTimesTargets) {
-  Create(false, 1, nullptr, 0);
+  Chain(false, 1, nullptr, 0);
   ASSERT_EQ(LightningObjectCount(), 1u);
   struct Case {
     uint32_t at;
@@ -99,7 +99,7 @@ TEST_F(LightningTest, EachLinkShowsInItsOwnWindowAndTheChainEndsAfterDurationTim
 
 TEST_F(LightningTest, AContinuousChainShowsEveryLinkUntilStopped) {
   LightningObject* kept = nullptr;
-  Create(true, 1, &kept, 1);
+  Chain(true, 1, &kept, 1);
   ASSERT_TRUE(kept);
   At(5000);
   EXPECT_EQ(Shown(), (Links{{0, 10}, {10, 20}, {20, 30}}));
@@ -117,7 +117,7 @@ TEST_F(LightningTest, AContinuousChainShowsEveryLinkUntilStopped) {
 }
 
 TEST_F(LightningTest, AVanishedTargetHidesTheLinksTouchingIt) {
-  Create(false, 1, nullptr, 0);
+  Chain(false, 1, nullptr, 0);
   At(250);
   ASSERT_EQ(Shown().size(), 3u);
   objtest::DispatchUpdate(&m_client, {GuidList(3, {kTargets[1]})});
@@ -143,7 +143,7 @@ TEST_F(LightningTest, TheOutArrayDecidesHowManyObjectsAreMade) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     LightningObject* out[8] = {};
-    Create(c.continuous, c.requested, c.capacity ? out : nullptr, c.capacity);
+    Chain(c.continuous, c.requested, c.capacity ? out : nullptr, c.capacity);
     EXPECT_EQ(LightningObjectCount(), c.made);
     for (LightningObject* kept : out)
       if (kept) kept->Stop();

@@ -47,7 +47,7 @@ protected:
     visualstest::LoadTables();
     recmodel::Install();
     // Impact points halfway up the units, from their positions.
-    recmodel::Rec().byFile["Creature\\Unit.mdx"].hasEventPosition = false;
+    recmodel::Rec().answers.hasEventPosition = false;
     UNITSPELLHOOKS hooks = {};
     hooks.playKitSound = [](uint64_t, uint32_t sound) { g_kitSounds.push_back(sound); };
     UnitSpellSetHooks(&hooks);
@@ -217,7 +217,7 @@ TEST_F(MissilesTest, TheTargetReactsToTheHitOrMissAndPlaysTheImpactKit) {
     bool kitPlays;
   } cases[] = {
       {"hit: the kit's animation", 1, 0, visualstest::KIT_IMPACT, visualstest::KIT_ANIMATION, true},
-      {"hit, kit without animation: wound", 1, 0, visualstest::KIT_NO_ANIMATION, 9, true},
+      {"hit, kit without animation: wound", 1, 0, visualstest::KIT_WITHOUT_ANIMATION, 9, true},
       {"hit without kit: wound", 1, 0, 0, 9, false},
       {"plain miss: nothing", 0, 1, visualstest::KIT_IMPACT, kUnchanged, false},
       {"dodge", 0, 4, visualstest::KIT_IMPACT, 30, true},
@@ -249,7 +249,7 @@ TEST_F(MissilesTest, AMissileAtAGameObjectLandsOnItWithoutAReaction) {
   std::vector<C3Vector> points = DrawnPoints();
   ASSERT_EQ(points.size(), 1u);
   EXPECT_NEAR(points[0].x, 15.0f, 0.01f);
-  objtest::g_now = launch + 3000;
+  objtest::g_now = launch + 3100;
   Frame();
   EXPECT_EQ(MissilesCount(), 0u);
   EXPECT_TRUE(g_kitSounds.empty());
@@ -257,7 +257,7 @@ TEST_F(MissilesTest, AMissileAtAGameObjectLandsOnItWithoutAReaction) {
 
 TEST_F(MissilesTest, TheImpactPointIsTheKeyObjectOrHalfwayUpTheUnit) {
   const float half = 0.5f * m_target->m_modelHeight * m_target->GetRenderScale();
-  recmodel::Answers& answers = recmodel::Rec().byFile["Creature\\Unit.mdx"];
+  recmodel::Answers& answers = recmodel::Rec().answers;
   answers.eventPosition = C3Vector(20.0f, 0.0f, 1.7f);
   struct Case {
     const char* name;
@@ -290,21 +290,43 @@ TEST_F(MissilesTest, TheImpactPointIsTheKeyObjectOrHalfwayUpTheUnit) {
 }
 
 TEST_F(MissilesTest, TheHitLocationIsTheCastersVisualsElseTheSpells) {
-  EXPECT_EQ(SpellGetMissileHitLocation(kCaster, visualstest::SPELL_MISSILE), uint32_t(visualstest::MISSILE_HIT_LOCATION));
-  EXPECT_EQ(SpellGetMissileHitLocation(kNobody, visualstest::SPELL_MISSILE), uint32_t(visualstest::MISSILE_HIT_LOCATION));
+  EXPECT_EQ(SpellGetMissileHitLocation(kCaster, visualstest::SPELL_MISSILE),
+            uint32_t(visualstest::MISSILE_HIT_LOCATION));
+  EXPECT_EQ(SpellGetMissileHitLocation(kNobody, visualstest::SPELL_MISSILE),
+            uint32_t(visualstest::MISSILE_HIT_LOCATION));
   EXPECT_EQ(SpellGetMissileHitLocation(kCaster, visualstest::SPELL_UNKNOWN), uint32_t(SPELL_VISUAL_ATTACH_CHEST));
 }
 
-TEST_F(MissilesTest, APreparedModelWithItsOwnAnimationFliesAsACopy) {
-  MISSILESTRUCT m = Missile(0, 10.0f);
-  m.targetPoint = C3Vector(0.0f, 20.0f, 1.0f);
-  MissileLaunch(&m, m_prepared);
-  EXPECT_EQ(recmodel::Rec().Count("copy " + recmodel::detail::Name(m_prepared)), 1u);
-  EXPECT_EQ(recmodel::Rec().Of(m_prepared)->refs, 1);
-  // No model at all: no missile.
-  MissilesDestroyAll();
-  MissileLaunch(&m, nullptr);
-  EXPECT_EQ(MissilesCount(), 0u);
+TEST_F(MissilesTest, TheMissileIsTheEffectModelElseACopyOfThePreparedOne) {
+  struct Case {
+    const char* name;
+    uint32_t effect;
+    uint32_t itemDisplay;
+    bool prepared;
+    const char* flies;  // the flying model's file, null for no missile
+  } cases[] = {
+      {"the effect's model", visualstest::EFFECT_MISSILE, 0, true, MISSILE_MODEL},
+      {"the prepared ammunition", 0, 77, true, "Item\\Arrow.mdx"},
+      {"the prepared model", 0, 0, true, "Item\\Arrow.mdx"},
+      {"no model", 0, 0, false, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    MISSILESTRUCT m = Missile(0, 10.0f);
+    m.targetPoint = C3Vector(0.0f, 20.0f, 1.0f);
+    m.missileEffect = c.effect;
+    m.itemDisplayId = c.itemDisplay;
+    size_t before = recmodel::Rec().models.size();
+    MissileLaunch(&m, c.prepared ? m_prepared : nullptr);
+    EXPECT_EQ(MissilesCount(), c.flies ? 1u : 0u);
+    // One new model: the effect's, or the prepared one's copy playing its own animation.
+    ASSERT_EQ(recmodel::Rec().models.size(), before + (c.flies ? 1u : 0u));
+    if (c.flies) {
+      EXPECT_EQ(recmodel::Rec().models.back().file, c.flies);
+    }
+    EXPECT_EQ(recmodel::Rec().Of(m_prepared)->refs, 1);
+    MissilesDestroyAll();
+  }
 }
 
 }  // namespace

@@ -20,7 +20,7 @@ void LoadTables() {
   Load(&g_spellVisualDB, visuals);
   dbtest::KdbcWriter kits(SpellVisualKitRec::kColumnKinds);
   Row(kits, {{0, KIT_IMPACT}, {2, KIT_ANIMATION}, {13, KIT_SOUND}});
-  Row(kits, {{0, KIT_NO_ANIMATION}, {2, 170}, {13, KIT_SOUND}});
+  Row(kits, {{0, KIT_WITHOUT_ANIMATION}, {2, 170}, {13, KIT_SOUND}});
   Load(&g_spellVisualKitDB, kits);
   dbtest::KdbcWriter chains(SpellChainEffectsRec::kColumnKinds);
   Row(chains, {{0, CHAIN_EFFECT},
@@ -31,6 +31,13 @@ void LoadTables() {
                {5, CHAIN_DURATION},
                {6, CHAIN_DELAY}});
   Load(&g_spellChainEffectsDB, chains);
+  dbtest::KdbcWriter effects(SpellVisualEffectNameRec::kColumnKinds);
+  Row(effects, {{0, EFFECT_MISSILE}}, {{2, MISSILE_MODEL}});
+  Load(&g_spellVisualEffectNameDB, effects);
+  // Every animation id a kit or a reaction names, plain.
+  dbtest::KdbcWriter anims(AnimationDataRec::kColumnKinds);
+  for (int32_t id = 0; id < 170; ++id) Row(anims, {{0, id}});
+  Load(&g_animationDataDB, anims);
 }
 
 }  // namespace visualstest
