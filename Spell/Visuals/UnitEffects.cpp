@@ -180,7 +180,7 @@ void UnitEffectAttach(const SpellVisualEffectNameRec* record, CGObject_C* unit, 
   if (!desc) desc = s_unitEffects.New(unit->GetGUID());
   BRASK_VALIDATE(desc, "unitEffectDesc");
   char fileName[UNITEFFECT_FILENAME_CHARS];
-  UnitEffectGetModelFileName(record->m_col2, unit, fileName, sizeof(fileName));
+  UnitEffectGetModelFileName(record->m_col2 ? record->m_col2 : "", unit, fileName, sizeof(fileName));
   void* block = SMemAlloc(sizeof(ONESHOTEFFECTNODE), "17ONESHOTEFFECTNODE", -2, SMEM_FLAG_ZERO);
   BRASK_VALIDATE(block, "newEffectNode");
   ONESHOTEFFECTNODE* node = new (block) ONESHOTEFFECTNODE;

@@ -11,6 +11,7 @@
 #include "Model/ModelHooks.h"
 #include "ObjectMgrClient.h"
 #include "ObjectPresentation.h"
+#include "SStr.h"
 #include "UnitEffectsInternal.h"
 
 namespace {
@@ -112,12 +113,11 @@ void UnitEffectPlayAt(const SpellVisualEffectNameRec* record, const C3Vector& po
     if (!UnitEffectEvictStandalone(position)) return;
   // An empty file name shows the placeholder, as an attached effect does.
   char fileName[UNITEFFECT_FILENAME_CHARS];
-  fileName[0] = 0;
-  if (record->m_col2)
-    std::strncat(fileName, *record->m_col2 ? record->m_col2 : UNITEFFECT_PLACEHOLDER_MODEL, sizeof(fileName) - 1);
+  SStrCopy(fileName, record->m_col2 && *record->m_col2 ? record->m_col2 : UNITEFFECT_PLACEHOLDER_MODEL,
+           sizeof(fileName));
   ONESHOTSTANDALONEEFFECTNODE* node =
       new (s_standaloneAllocator.GetData(1, "ONESHOTSTANDALONEEFFECTNODE", -2)) ONESHOTSTANDALONEEFFECTNODE;
-  HMODEL model = fileName[0] ? UnitEffectCreateModel(fileName, UnitEffectStandaloneOnModelEvent, node) : nullptr;
+  HMODEL model = UnitEffectCreateModel(fileName, UnitEffectStandaloneOnModelEvent, node);
   s_standaloneEffects.LinkNode(node, BTPL_LINK_BEFORE);
   ++s_standaloneCount;
   node->position = position;

@@ -107,6 +107,9 @@ std::vector<TableCase> Tables() {
             // the units' liquid, footprints and ripples
             offsetof(UNITCLIENTHOOKS, worldGetEntityLiquid), offsetof(UNITCLIENTHOOKS, worldAddFootprint),
             offsetof(UNITCLIENTHOOKS, worldAddWaterRipple),
+            // the unit effects
+            offsetof(UNITCLIENTHOOKS, unitEffectPlayKind), offsetof(UNITCLIENTHOOKS, unitEffectRemoveKind),
+            offsetof(UNITCLIENTHOOKS, unitEffectsRemoveAll), offsetof(UNITCLIENTHOOKS, unitEffectsRemoveSpell),
             // the object sounds
             offsetof(UNITCLIENTHOOKS, playSheathSound), offsetof(UNITCLIENTHOOKS, playFootstep),
             // the hub's target, the spell and melee code, the player's attack
@@ -177,7 +180,10 @@ std::vector<TableCase> Tables() {
             offsetof(MODELHOOKS, modelSetInstanceColor), offsetof(MODELHOOKS, modelGetCollisionBounds),
             // the units' animation
             offsetof(MODELHOOKS, modelClearObjectLookDirection), offsetof(MODELHOOKS, modelSetAnimationDoneCallback),
-            offsetof(MODELHOOKS, modelSetObjectAnimationSpeed), offsetof(MODELHOOKS, modelSetSequenceFromObject)})},
+            offsetof(MODELHOOKS, modelSetObjectAnimationSpeed), offsetof(MODELHOOKS, modelSetSequenceFromObject),
+            // the effect models and the missiles
+            offsetof(MODELHOOKS, modelCreateWithOptions), offsetof(MODELHOOKS, modelDetachChild),
+            offsetof(MODELHOOKS, modelCopy), offsetof(MODELHOOKS, modelIsInFrustumAt)})},
       {"SOUNDWORLDHOOKS", Entries(SoundWorldHooks()),
        Expected<SOUNDWORLDHOOKS>({offsetof(SOUNDWORLDHOOKS, gameMinutes), offsetof(SOUNDWORLDHOOKS, objectPosition),
                                   offsetof(SOUNDWORLDHOOKS, playerSilenced),

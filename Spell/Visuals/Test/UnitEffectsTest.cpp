@@ -62,6 +62,10 @@ void LoadTables() {
   tablerows::Row(effects, {{0, EFFECT_NO_FILE}, {3, 1}});
   tablerows::Row(effects, {{0, EFFECT_NO_FILE_WORLD}, {3, 4}});
   tablerows::Load(&g_spellVisualEffectNameDB, effects);
+  // The wound and death animations the hit reactions play.
+  dbtest::KdbcWriter anims(AnimationDataRec::kColumnKinds);
+  for (int32_t id = 0; id < 170; ++id) tablerows::Row(anims, {{0, id}});
+  tablerows::Load(&g_animationDataDB, anims);
 }
 
 std::vector<std::string> s_messages;
@@ -270,6 +274,24 @@ TEST_F(UnitEffectsTest, MissingPartsPlayNothing) {
   UnitEffectPlay(12, kUnit, nullptr, 0, 1, false);
   EXPECT_EQ(recmodel::Rec().models.size(), models);
   UnitEffectsRemoveUnit(kOther);
+}
+
+}  // namespace
+
+namespace {
+
+// "$HIT" wounds the attached effect's unit, or each live target unit of a
+// standalone effect.
+TEST_F(UnitEffectsTest, HitEventsWoundTheOwnerOrTheTargets) {
+  UnitEffectAttach(Effect(EFFECT_HEAD), m_unit, UNITEFFECT_ATTACHHEAD, 0, true, false);
+  const uint64_t targets[] = {kUnit, kOther};
+  UnitEffectPlayAt(Effect(EFFECT_WORLD), C3Vector(1, 2, 3), targets, 2, 0, 1);
+  for (HMODEL effect : {ChildAt(m_body, 20), recmodel::Rec().Find("Spells\\World.mdx")}) {
+    ASSERT_TRUE(effect);
+    recmodel::Rec().Of(m_body)->animation = 0;
+    ASSERT_TRUE(recmodel::Rec().FireEvent(effect, "$HIT", C3Vector(0, 0, 0)));
+    EXPECT_EQ(recmodel::Rec().Of(m_body)->animation, 8u);  // StandWound, out of combat
+  }
 }
 
 }  // namespace
