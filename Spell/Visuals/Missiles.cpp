@@ -182,6 +182,7 @@ HMODEL LaunchModel(const MISSILESTRUCT& missile, HMODEL prepared, CGObject_C* ca
   const MODELHOOKS& m = ModelHooks();
   const SpellVisualEffectNameRec* effect = g_spellVisualEffectNameDB.GetRecord(int32_t(missile.missileEffect));
   if (effect && effect->m_col2 && *effect->m_col2) {
+    if (!caster) return UnitEffectCreateModel(effect->m_col2, nullptr, nullptr);
     char fileName[260];
     UnitEffectGetModelFileName(effect->m_col2, caster, fileName, sizeof(fileName));
     return UnitEffectCreateModel(fileName, nullptr, nullptr);

@@ -297,16 +297,36 @@ TEST_F(MissilesTest, TheHitLocationIsTheCastersVisualsElseTheSpells) {
   EXPECT_EQ(SpellGetMissileHitLocation(kCaster, visualstest::SPELL_UNKNOWN), uint32_t(SPELL_VISUAL_ATTACH_CHEST));
 }
 
-TEST_F(MissilesTest, APreparedModelWithItsOwnAnimationFliesAsACopy) {
-  MISSILESTRUCT m = Missile(0, 10.0f);
-  m.targetPoint = C3Vector(0.0f, 20.0f, 1.0f);
-  MissileLaunch(&m, m_prepared);
-  EXPECT_EQ(recmodel::Rec().Count("copy " + recmodel::detail::Name(m_prepared)), 1u);
-  EXPECT_EQ(recmodel::Rec().Of(m_prepared)->refs, 1);
-  // No model at all: no missile.
-  MissilesDestroyAll();
-  MissileLaunch(&m, nullptr);
-  EXPECT_EQ(MissilesCount(), 0u);
+TEST_F(MissilesTest, TheMissileIsTheEffectModelElseACopyOfThePreparedOne) {
+  struct Case {
+    const char* name;
+    uint32_t effect;
+    uint32_t itemDisplay;
+    bool prepared;
+    const char* flies;  // the flying model's file, null for no missile
+  } cases[] = {
+      {"the effect's model", visualstest::EFFECT_MISSILE, 0, true, MISSILE_MODEL},
+      {"the prepared ammunition", 0, 77, true, "Item\\Arrow.mdx"},
+      {"the prepared model", 0, 0, true, "Item\\Arrow.mdx"},
+      {"no model", 0, 0, false, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    MISSILESTRUCT m = Missile(0, 10.0f);
+    m.targetPoint = C3Vector(0.0f, 20.0f, 1.0f);
+    m.missileEffect = c.effect;
+    m.itemDisplayId = c.itemDisplay;
+    size_t before = recmodel::Rec().models.size();
+    MissileLaunch(&m, c.prepared ? m_prepared : nullptr);
+    EXPECT_EQ(MissilesCount(), c.flies ? 1u : 0u);
+    // One new model: the effect's, or the prepared one's copy playing its own animation.
+    ASSERT_EQ(recmodel::Rec().models.size(), before + (c.flies ? 1u : 0u));
+    if (c.flies) {
+      EXPECT_EQ(recmodel::Rec().models.back().file, c.flies);
+    }
+    EXPECT_EQ(recmodel::Rec().Of(m_prepared)->refs, 1);
+    MissilesDestroyAll();
+  }
 }
 
 }  // namespace

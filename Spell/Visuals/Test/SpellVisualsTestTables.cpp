@@ -31,6 +31,9 @@ void LoadTables() {
                {5, CHAIN_DURATION},
                {6, CHAIN_DELAY}});
   Load(&g_spellChainEffectsDB, chains);
+  dbtest::KdbcWriter effects(SpellVisualEffectNameRec::kColumnKinds);
+  Row(effects, {{0, EFFECT_MISSILE}}, {{2, MISSILE_MODEL}});
+  Load(&g_spellVisualEffectNameDB, effects);
   // Every animation id a kit or a reaction names, plain.
   dbtest::KdbcWriter anims(AnimationDataRec::kColumnKinds);
   for (int32_t id = 0; id < 170; ++id) Row(anims, {{0, id}});

@@ -14,11 +14,14 @@ enum : uint32_t {
   KIT_WITHOUT_ANIMATION = 701,
   KIT_ANIMATION = 60,
   KIT_SOUND = 77,
+  EFFECT_MISSILE = 500,  // model MISSILE_MODEL
   // Bolts of 300 ms, 100 ms apart.
   CHAIN_EFFECT = 800,
   CHAIN_DURATION = 300,
   CHAIN_DELAY = 100,
 };
+
+#define MISSILE_MODEL "Spells\\Missile.mdx"
 
 void LoadTables();
 
