@@ -90,6 +90,10 @@ void LoadTables() {
   for (int32_t i = 0; i < 20; ++i) sword.push_back(i < 10 ? SND_LOOP0 + i : 0);
   SoundTestRow(&impacts, sword);
   SoundTestLoad(&g_weaponImpactSoundsDB, impacts);
+  // The area spell's visual sounds Loop15 at its model event.
+  KdbcWriter visuals(SpellVisualRec::kColumnKinds);
+  SoundTestRow(&visuals, {121, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, SND_LOOP0 + 15});
+  SoundTestLoad(&g_spellVisualDB, visuals);
 }
 
 // The sound row, display and model data the fixture's units wear.
@@ -429,4 +433,53 @@ TEST_F(UnitSoundTest, LoopingSounds) {
   hooks.stopSounds(kCreature);
   EXPECT_EQ(unit->m_standLoopSound, 0u);
   EXPECT_EQ(unit->m_spellLoopSound, 0u);
+}
+
+// A blow sounds the attacker's weapon on the victim's material, at the victim.
+TEST_F(UnitSoundTest, WeaponImpactOnTheVictimsMaterial) {
+  Make(kCreature);
+  CGUnit_C* attacker = Make(kAttacker);
+  attacker->m_obj[UNIT_VIRTUAL_ITEM_SLOT_DISPLAY] = TEST_ITEM_DISPLAY;
+  attacker->m_obj[UNIT_VIRTUAL_ITEM_INFO] = 2 | uint32_t(kSword) << 8 | 2u << 16;
+  UNITCOMBATHOOKS combat = {};
+  UnitSoundFillCombatHooks(&combat);
+  const struct {
+    int32_t materialIndex;
+    uint64_t attacker;
+    std::string heard;
+  } cases[] = {{0, kAttacker, Loop(0)}, {1, kAttacker, Loop(8)}, {3, kAttacker, Loop(9)}, {1, 0x999, ""}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.heard);
+    s_sounds.m_col24 = c.materialIndex;
+    int32_t channel;
+    EXPECT_EQ(Heard([&] { combat.playWeaponImpact(c.attacker, kCreature, false, false); }, &channel), c.heard);
+  }
+}
+
+// "$TRD": the sound of the current spell's visual raised by 1; a missing spell or
+// visual is reported.
+TEST_F(UnitSoundTest, SpellVisualSound) {
+  CGUnit_C* unit = Make(kCreature);
+  const UNITCLIENTHOOKS& hooks = UnitClientHooks();
+  const struct {
+    uint32_t spell;
+    std::string heard, message;
+  } cases[] = {
+      {0, "", ""},
+      {TEST_AREA_SPELL, Loop(15), ""},
+      {9999, "", "NOSPELLIDFOUND|9999"},
+      {TEST_SPELL, "", "SPELLVISUALIDNOTFOUND|0"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.spell);
+    objtest::g_sysMsgs.clear();
+    unit->m_currentSpell = c.spell;
+    float z;
+    EXPECT_EQ(Heard([&] { hooks.playerTreadEvent(kCreature); }, nullptr, &z), c.heard);
+    if (!c.heard.empty()) {
+      EXPECT_FLOAT_EQ(z, unit->GetPosition().z + 1.0f);
+    }
+    EXPECT_EQ(objtest::g_sysMsgs, c.message.empty() ? std::vector<std::string>() : std::vector<std::string>{c.message});
+  }
+  unit->m_currentSpell = 0;
 }
