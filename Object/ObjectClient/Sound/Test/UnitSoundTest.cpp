@@ -127,6 +127,7 @@ protected:
       return s_inLiquid;
     };
     UnitClientSetHooks(&units);
+    UnitSoundInstallCombatHooks();
     s_inLiquid = false;
     s_sounds = {};
     s_display = {};
@@ -151,6 +152,7 @@ protected:
   void TearDown() override {
     UnitSoundShutdown();
     UnitClientSetHooks(nullptr);
+    UnitCombatSetHooks(nullptr);
     SoundTestStop();
     objtest::LeaveWorld();
   }
@@ -305,8 +307,7 @@ TEST_F(UnitSoundTest, DeathThudsBySizeGroundAndWater) {
       {false, 0.0f, 2, 0, kGrass, Loop(1)},  {false, 0.0f, 0, 2, kGrass, ""},      {false, 0.0f, 7, 2, kGrass, ""},
       {false, 0.0f, -1, 2, 0, ""},           {false, 0.0f, -1, 2, 5, ""},          {false, 0.0f, -1, 2, -1, ""},
   };
-  UNITCOMBATHOOKS combat = {};
-  UnitSoundFillCombatHooks(&combat);
+  const UNITCOMBATHOOKS& combat = UnitCombatHooks();
   for (const auto& c : cases) {
     SCOPED_TRACE(c.heard + " depth " + std::to_string(c.depth) + " size " + std::to_string(c.displaySize));
     s_inLiquid = c.inLiquid;
@@ -371,8 +372,7 @@ TEST_F(UnitSoundTest, ParryByTheAttackersWeapon) {
   hold(victim, 0, 2, 0);
   AttackerStateInfo round = {};
   round.attacker = kAttacker;
-  UNITCOMBATHOOKS combat = {};
-  UnitSoundFillCombatHooks(&combat);
+  const UNITCOMBATHOOKS& combat = UnitCombatHooks();
   const struct {
     uint32_t subclass;
     std::string heard;
@@ -441,8 +441,7 @@ TEST_F(UnitSoundTest, WeaponImpactOnTheVictimsMaterial) {
   CGUnit_C* attacker = Make(kAttacker);
   attacker->m_obj[UNIT_VIRTUAL_ITEM_SLOT_DISPLAY] = TEST_ITEM_DISPLAY;
   attacker->m_obj[UNIT_VIRTUAL_ITEM_INFO] = 2 | uint32_t(kSword) << 8 | 2u << 16;
-  UNITCOMBATHOOKS combat = {};
-  UnitSoundFillCombatHooks(&combat);
+  const UNITCOMBATHOOKS& combat = UnitCombatHooks();
   const struct {
     int32_t materialIndex;
     uint64_t attacker;
@@ -482,4 +481,16 @@ TEST_F(UnitSoundTest, SpellVisualSound) {
     EXPECT_EQ(objtest::g_sysMsgs, c.message.empty() ? std::vector<std::string>() : std::vector<std::string>{c.message});
   }
   unit->m_currentSpell = 0;
+}
+
+// Wading in or out: the race's sound on channel 2 at the point; none without one.
+TEST_F(UnitSoundTest, SplashOfTheRace) {
+  CGUnit_C* unit = Make(kCreature);
+  const UNITCLIENTHOOKS& hooks = UnitClientHooks();
+  int32_t channel;
+  unit->m_raceValue = SND_LOOP0 + 3;
+  EXPECT_EQ(Heard([&] { hooks.playWaterSplash(kCreature, unit->GetPosition()); }, &channel), Loop(3));
+  EXPECT_EQ(channel, 2);
+  unit->m_raceValue = 0;
+  EXPECT_EQ(Heard([&] { hooks.playWaterSplash(kCreature, unit->GetPosition()); }), "");
 }
