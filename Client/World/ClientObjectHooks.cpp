@@ -39,6 +39,7 @@
 #include "SpellBookFrame.h"
 #include "SpellUnitHooks.h"
 #include "UnitClientHooks.h"
+#include "UnitCombatHooks.h"
 #include "UnitMovement.h"
 #include "UnitReaction.h"
 #include "UnitSound.h"
@@ -316,10 +317,6 @@ void ClientObjectWorldHooksInstall() {
 // ---- the units' marks in the world
 
 void ClientUnitWorldHooks(UNITCLIENTHOOKS* units) {
-  // Unit sounds: the unit's and the player's sound operations, loops, model-event
-  // sounds and combat sounds.
-  UnitSoundFillHooks(units);
-  UnitSoundInstallCombatHooks();
   // The camera leaves any transport with the active mover.
   units->activeMoverCleared = [] {
     UnitClearActiveMover();
@@ -340,4 +337,10 @@ void ClientUnitWorldHooks(UNITCLIENTHOOKS* units) {
                                   float fade, float growth, float lifetime, bool directional, bool activePlayer) {
     CWorld::AddRipple(position, direction, size, alpha, fade, growth, lifetime, directional, activePlayer);
   };
+  // ---- unit sounds: the unit's and the player's sound operations, its loops, its
+  // model-event sounds and its combat sounds (the combat table keeps its other entries).
+  UnitSoundFillHooks(units);
+  UNITCOMBATHOOKS combat = UnitCombatHooks();
+  UnitSoundFillCombatHooks(&combat);
+  UnitCombatSetHooks(&combat);
 }

@@ -6,7 +6,7 @@
 // unit sound, the model data sound and the sound material (PlayerSound.h).
 //
 // The object layer reaches this code through the unit and combat hook tables
-// (UnitSoundFillHooks, UnitSoundInstallCombatHooks); the sound layer's emitter
+// (UnitSoundFillHooks, UnitSoundFillCombatHooks); the sound layer's emitter
 // callback is installed by UnitSoundInitialize. Main thread only.
 #pragma once
 
@@ -18,6 +18,7 @@ class CGUnit_C;
 struct AttackerStateInfo;
 struct CreatureSoundDataRec;
 struct UNITCLIENTHOOKS;
+struct UNITCOMBATHOOKS;
 
 enum : uint32_t {
   NUM_UNITSOUNDTYPES = 16,
@@ -94,5 +95,4 @@ bool UnitSoundGetWeaponSoundType(const CGUnit_C* unit, bool offHand, uint32_t* o
 
 // ---- Installation into the object layer's hook tables
 void UnitSoundFillHooks(UNITCLIENTHOOKS* hooks);
-// The combat table's sound entries; its other entries stay.
-void UnitSoundInstallCombatHooks();
+void UnitSoundFillCombatHooks(UNITCOMBATHOOKS* hooks);

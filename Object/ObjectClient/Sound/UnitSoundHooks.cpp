@@ -120,14 +120,12 @@ void UnitSoundFillHooks(UNITCLIENTHOOKS* hooks) {
   hooks->playerTreadEvent = OnUnit<UnitSoundPlaySpellVisualSound>;
 }
 
-void UnitSoundInstallCombatHooks() {
-  UNITCOMBATHOOKS hooks = UnitCombatHooks();
-  hooks.playBlockParry = BlockParry;
-  hooks.playWeaponImpact = WeaponImpact;
-  hooks.playCombatSound = UnitSoundPlayCombatSound;
-  hooks.getWeaponSoundType = WeaponSoundType;
-  hooks.playDeathThud = OnUnit<UnitSoundPlayDeathThud>;
-  hooks.stopSpellLoopSound = [](uint64_t guid) { StopSpellLoop(guid, -1); };
-  hooks.stopStandLoopSound = OnUnit<UnitSoundStopStandLoop>;
-  UnitCombatSetHooks(&hooks);
+void UnitSoundFillCombatHooks(UNITCOMBATHOOKS* hooks) {
+  hooks->playBlockParry = BlockParry;
+  hooks->playWeaponImpact = WeaponImpact;
+  hooks->playCombatSound = UnitSoundPlayCombatSound;
+  hooks->getWeaponSoundType = WeaponSoundType;
+  hooks->playDeathThud = OnUnit<UnitSoundPlayDeathThud>;
+  hooks->stopSpellLoopSound = [](uint64_t guid) { StopSpellLoop(guid, -1); };
+  hooks->stopStandLoopSound = OnUnit<UnitSoundStopStandLoop>;
 }

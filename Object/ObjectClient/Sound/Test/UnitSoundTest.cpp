@@ -127,7 +127,9 @@ protected:
       return s_inLiquid;
     };
     UnitClientSetHooks(&units);
-    UnitSoundInstallCombatHooks();
+    UNITCOMBATHOOKS combat = {};
+    UnitSoundFillCombatHooks(&combat);
+    UnitCombatSetHooks(&combat);
     s_inLiquid = false;
     s_sounds = {};
     s_display = {};
