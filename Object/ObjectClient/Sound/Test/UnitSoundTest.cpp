@@ -496,3 +496,23 @@ TEST_F(UnitSoundTest, SplashOfTheRace) {
   unit->m_raceValue = 0;
   EXPECT_EQ(Heard([&] { hooks.playWaterSplash(kCreature, unit->GetPosition()); }), "");
 }
+
+// A unit leaving sight or destroyed takes its loops with it.
+TEST_F(UnitSoundTest, LoopsEndWithTheUnit) {
+  const UNITCLIENTHOOKS& hooks = UnitClientHooks();
+  for (bool destroyed : {false, true}) {
+    SCOPED_TRACE(destroyed);
+    CGUnit_C* unit = Make(kCreature);
+    hooks.restartSounds(kCreature);
+    SoundWorldHooks().unitPlayEmitterSound(kCreature, SND_LOOP0 + 3, 55);
+    uint32_t stand = unit->m_standLoopSound, spell = unit->m_spellLoopSound;
+    ASSERT_NE(stand, 0u);
+    ASSERT_NE(spell, 0u);
+    if (destroyed)
+      objtest::Dispatch(&m_client, Message(170, Bytes().u64(kCreature)));
+    else
+      objtest::DispatchUpdate(&m_client, {GuidList(3, {kCreature})});
+    EXPECT_EQ(SoundDoodadGetSoundId(stand), 0);
+    EXPECT_EQ(SoundDoodadGetSoundId(spell), 0);
+  }
+}
