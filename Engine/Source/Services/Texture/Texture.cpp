@@ -232,7 +232,9 @@ void** TextureGetImage(HTEXTURE handle, int32_t wait) {
 bool TextureGetImageInfo(HTEXTURE handle, uint32_t* width, uint32_t* height, EGxTexFormat* gxFormat,
                          EPixelFormat* dataFormat, int32_t* opaque, uint32_t* alphaBits, int32_t wait) {
   CTexture* texture = Checked(handle);
-  if (!texture->mipBits && !wait) return false;
+  // A read that ended without an image answers with what is known: callers must not
+  // wait forever on a damaged file.
+  if (!texture->mipBits && texture->asyncObject && !wait) return false;
   TextureGetImage(handle, wait);
   *width = texture->width;
   *height = texture->height;

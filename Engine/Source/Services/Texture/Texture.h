@@ -59,6 +59,8 @@ HTEXTURE TextureCreateImageAsync(const char* fileName, EPixelFormat dataFormat);
 CGxTex* TextureGetGxTex(HTEXTURE texture, int32_t wait, CStatus* status);
 // The CPU image (image-only textures), waiting for its read when asked.
 void** TextureGetImage(HTEXTURE texture, int32_t wait);
+// What is known of the image; false while its read is pending and wait is clear. A read
+// that gave no image answers true with a width of 0.
 bool TextureGetImageInfo(HTEXTURE texture, uint32_t* width, uint32_t* height, EGxTexFormat* gxFormat,
                          EPixelFormat* dataFormat, int32_t* opaque, uint32_t* alphaBits, int32_t wait);
 void TextureGetSize(HTEXTURE texture, uint32_t* width, uint32_t* height);
