@@ -34,6 +34,7 @@
 #include "PlayerClientHooks.h"
 #include "PlayerEvents.h"
 #include "PlayerFields.h"
+#include "PlayerGuild.h"
 #include "PlayerObject.h"
 #include "PlayerPanelHooks.h"
 #include "PlayerSpells.h"
@@ -320,6 +321,10 @@ void ClientPlayerHooksInstall() {
   player.playerVisible = [] { return PlayerIsVisible() != 0; };
   player.sendIdleEmote = PlayerSendIdleEmote;
   player.chooseVoice = SoundInterfaceLoadVocalErrorSounds;
+  // The guild shown on players: "<name>" under the name, the tabard's emblem.
+  player.guildName = PlayerGuildNameText;
+  player.updateGuildDisplay = PlayerUpdateGuildDisplay;
+  player.guildCancelCallbacks = PlayerGuildCancelCallbacks;
   PlayerClientSetHooks(&player);
 }
 

@@ -782,8 +782,11 @@ public:
                        int32_t backgroundColor, uint64_t vendorGuid);
   // The tabard frame closed: the preview goes, the worn tabard comes back.
   bool RestoreTabard();
-  // An equipped tabard of the display shown with the guild's emblem.
+  // An equipped tabard of the display shown with the guild's emblem (true when the
+  // emblem is known at once; else it follows when the guild's record arrives).
   bool ApplyTabardEmblem(uint32_t displayId);
+  // The emblem of the cached guild record put on the tabard; false without one.
+  bool ApplyGuildEmblem(uint32_t guildId);
   // "<guild>" (after a new line with newLine) appended within chars; false while
   // the guild's record is asked for.
   bool AppendGuildName(char* buffer, uint32_t chars, bool newLine) const;
