@@ -35,6 +35,7 @@
 #include "Services/SysMsg/SysMsg.h"
 #include "Services/Texture/Texture.h"
 #include "Sound/SoundInterface.h"
+#include "SpellVisuals.h"
 #include "World.h"
 
 namespace {
@@ -133,14 +134,14 @@ const CLIENTSTEP s_initializeGame[] = {
     {"SetGlueScreen(login)", GlueLoginScreen},
     {"InputControlInitialize", InputControlInitialize},
     {"CameraRegisterCVars", CameraRegisterCVars},
-    {"SpellVisualsInitialize", nullptr},
+    {"SpellVisualsInitialize", SpellVisualsInitialize},
     {"NameFilterInitialize", ClientNameFilterStart},
     {"EventRegister(ClientPollNetwork)", PollRegister},
 };
 
 const CLIENTSTEP s_destroyGame[] = {
     {"NameFilterDestroy", ClientNameFilterStop},
-    {"SpellVisualsShutdown", nullptr},
+    {"SpellVisualsShutdown", SpellVisualsShutdown},
     {"CameraUnregisterCVars", CameraUnregisterCVars},
     {"InputControlDestroy", InputControlShutdown},
     {"GlueMgrDestroy", GlueStop},
