@@ -9,6 +9,7 @@
 #include "Model/Render/ModelBounds.h"
 #include "Model/Render/ModelCollision.h"
 #include "Model/Render/ModelInstance.h"
+#include "Model/Render/ModelPick.h"
 #include "Model/Render/ModelRender.h"
 #include "Model/Render/ModelRenderPass.h"
 #include "Model/Render/ModelTransform.h"
@@ -150,6 +151,12 @@ void ClientModelHooksInstall() {
   hooks.modelSetSequenceDoneCallback = SetSequenceDone;
   hooks.modelBuildWorldMatrix = BuildWorldMatrix;
   hooks.modelAddToScene = ModelAddToScene;
+  // Missiles.
+  hooks.modelCopy = [](HMODEL model) { return ModelCopy(model, 0); };
+  hooks.modelIsInFrustumAt = [](HMODEL model, const C3Vector& position, float angle, const C3Vector& axis,
+                                float scale) {
+    return ModelIsInFrustumAt(model, &position, angle, &axis, scale, true);
+  };
   hooks.modelSetSequence = ModelSetSequence;
   hooks.modelSetAnimationSpeed = ModelSetAnimationSpeed;
   hooks.modelSetSequenceState = ModelSetSequenceState;
@@ -174,6 +181,9 @@ void ClientModelHooksInstall() {
   hooks.modelGetGroundMatrixBlended = ModelGetGroundMatrixBlended;
   hooks.modelAttach = Attach;
   hooks.modelDetachAllAt = ModelDetachAllAt;
+  // Effect models.
+  hooks.modelCreateWithOptions = ModelCreate;
+  hooks.modelDetachChild = ModelDetachChild;
   hooks.modelHasLinkPoint = ModelHasLinkPoint;
   hooks.modelHasObjectId = ModelHasObjectId;
   hooks.modelSetInstanceColor = SetInstanceColor;

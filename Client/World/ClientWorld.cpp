@@ -37,7 +37,9 @@
 #include "TaxiMap.h"
 #include "UnitClient.h"
 #include "UnitCombat.h"
+#include "UnitEffects.h"
 #include "UnitMovement.h"
+#include "UnitSound.h"
 #include "ViolenceLevel.h"
 #include "WeaponTrails.h"
 #include "World.h"
@@ -77,15 +79,25 @@ void EnterObjects() {
 void EnterUnits() {
   ShadowInitialize();
   UnitClientInitialize(ClientServices_GetCurrentConnection());
+  UnitEffectsInitialize();
   SpellClientInitialize();
   UnitCombatInitialize();
+  // Unit sounds: the death-thud tables and the repeat clock of the sound types.
+  UnitSoundInitialize();
 }
 void LeaveUnits() {
+  UnitSoundShutdown();
   UnitKillHeartbeat();
   UnitCombatShutdown();
   SpellClientShutdown();
   UnitClientShutdown(ClientServices_GetCurrentConnection());
   ShadowShutdown();
+}
+
+// The units' lists: their name plates, their missiles and standalone effects.
+void ReleaseUnitLists() {
+  UnitClientReleaseLists();
+  UnitEffectsReleaseLists();
 }
 
 // A transfer's new manager starts without the per-type change handlers: the item,
@@ -222,7 +234,7 @@ const CLIENTSTEP s_leaveSteps[] = {
     {"ClntObjMgrDestroyObjects", LeaveObjects},
     {"MovementGlobalsDestroy", nullptr},
     {"EventUnregisterEx(MovementIdleHandler)", nullptr},
-    {"UnitClientReleaseLists", UnitClientReleaseLists},
+    {"UnitClientReleaseLists", ReleaseUnitLists},
     {"ViolenceLevelDestroy", ViolenceLevelDestroy},
     {"GameTimeUnregisterHandlers", GameTimeShutdown},
     {"WorldUnloadMap", UnloadMap},

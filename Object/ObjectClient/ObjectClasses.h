@@ -19,7 +19,7 @@
 
 class CDataStore;
 struct CharacterComponent;
-struct CGNamePlateFrame;
+struct UNITNAMEPLATE;
 struct ChrRacesRec;
 struct CreatureDisplayInfoExtraRec;
 struct CreatureDisplayInfoRec;
@@ -422,7 +422,7 @@ public:
   uint32_t m_pendingExperience = 0;
   uint64_t m_pendingExperienceKiller = 0;
   int32_t m_lastHealth = 0;
-  CGNamePlateFrame* m_namePlate = nullptr;
+  UNITNAMEPLATE* m_namePlate = nullptr;
   void* m_weaponTrails[2] = {};
   uint32_t m_projectileDisplayId = 0;
   HMODEL m_projectileModel = nullptr;
@@ -638,6 +638,12 @@ public:
   int32_t m_readyAnim = -1;
   int32_t m_rangedReadyAnim = -1;
   uint32_t m_rangedReadyDeadline = 0;
+
+  // ---- looping sounds (the unit sound code's): the doodad emitter handles of the
+  // stand loop and of a spell's loop (0: none), and that spell ----
+  uint32_t m_standLoopSound = 0;
+  uint32_t m_spellLoopSound = 0;
+  uint32_t m_spellLoopSpell = 0;
 };
 
 // The unit code's module flags, read by the world frame and the player code.
@@ -722,6 +728,9 @@ public:
   // An item of the player changed: armour and the tabard go to the character
   // component, weapons and the ranged item to the models in hand.
   void UpdateItemDisplay(CGItem_C* item);
+  // An equipment slot's GUID changed from previous: the old item leaves the model
+  // (the hands' held models, the component's slot otherwise), the new one is shown.
+  void ShowInventorySlot(uint32_t slot, uint64_t previous);
   // A hand's (0 main, 1 off) enchantment visual on the weapon model at attachment.
   void UpdateWeaponVisual(uint32_t attachment, uint32_t hand);
   void UpdateItemVisualForItem(CGItem_C* item);
@@ -763,6 +772,24 @@ public:
   const TSGrowableArray<uint32_t>* GetTradeSkillLineSpells(uint32_t skillLine) const;
   const TSGrowableArray<int32_t>* GetCraftSpells(uint32_t craftType) const;
   int32_t GetCraftWindowSpell(uint32_t craftType) const;
+
+  // ---- the guild shown on the player (Player/PlayerGuild.cpp) ----
+  // The floating name, the guild events and the tabard's emblem refreshed; true
+  // when an emblem was put on the tabard.
+  bool UpdateGuildDisplay();
+  // The tabard frame's save: checked, then sent to the vendor.
+  void SaveGuildEmblem(int32_t emblemStyle, int32_t emblemColor, int32_t borderStyle, int32_t borderColor,
+                       int32_t backgroundColor, uint64_t vendorGuid);
+  // The tabard frame closed: the preview goes, the worn tabard comes back.
+  bool RestoreTabard();
+  // An equipped tabard of the display shown with the guild's emblem (true when the
+  // emblem is known at once; else it follows when the guild's record arrives).
+  bool ApplyTabardEmblem(uint32_t displayId);
+  // The emblem of the cached guild record put on the tabard; false without one.
+  bool ApplyGuildEmblem(uint32_t guildId);
+  // "<guild>" (after a new line with newLine) appended within chars; false while
+  // the guild's record is asked for.
+  bool AppendGuildName(char* buffer, uint32_t chars, bool newLine) const;
 
   uint32_t* m_playerData = nullptr;    // the player words in the data block
   uint32_t* m_playerMirror = nullptr;  // their part of the mirror copy

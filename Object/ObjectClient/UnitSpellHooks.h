@@ -42,10 +42,10 @@ struct UNITSPELLHOOKS {
                                 uint32_t b, bool c);
   void (*lightningChainFree)(void* chain);
   // One-shot procedures the spell-visual code plays: impacts chained over the
-  // deferred proc impacts (two byte parameters), a coloured visual with a value.
+  // deferred proc impacts (two byte parameters), a spell's coloured visual with a value.
   void (*procChainImpacts)(uint64_t guid, uint32_t spell, uint8_t a, uint8_t b, const DEFERREDPROCIMPACT* impacts,
                            uint32_t count);
-  void (*procVisualColor)(uint64_t guid, uint32_t color, float value);
+  void (*procVisualColor)(uint64_t guid, uint32_t spell, uint32_t color, float value);
   // The character component: a model attached at a point shown or hidden, a
   // texture section marked for rebuild.
   void (*showAttachedModel)(uint64_t guid, uint32_t point, bool show);
@@ -69,8 +69,9 @@ struct UNITSPELLHOOKS {
   bool (*activePlayerKnowsSpell)(uint32_t spell);
   uint64_t (*activePetGuid)();
   bool (*petKnowsSpell)(uint32_t spell);
-  // The spell-visual code: a missile launched from the caster; a cast visual ended.
-  void (*missileLaunch)(const MISSILESTRUCT* missile);
+  // The spell-visual code: a missile launched from the caster with the model the
+  // caster keeps ready for its ranged weapon (may be null); a cast visual ended.
+  void (*missileLaunch)(const MISSILESTRUCT* missile, HMODEL prepared);
   void (*castVisualEnd)(void* visual);
   // Skill-line abilities: by race, class and spell; within one skill line.
   const SkillLineAbilityRec* (*skillLineAbilityByRace)(uint32_t race, uint32_t classId, uint32_t spell);

@@ -85,7 +85,7 @@ void CGUnit_C::AddMissile(const MISSILESTRUCT& missile) {
   MISSILESTRUCT* m = m_missiles.New();
   *m = missile;
   m->caster = m_guid;
-  memset(m->zero, 0, sizeof(m->zero));
+  m->start = NQuorrel::C3Vector();
 }
 
 void CGUnit_C::LaunchMissiles(const NQuorrel::C3Vector* position) {
@@ -100,10 +100,8 @@ void CGUnit_C::LaunchMissiles(const NQuorrel::C3Vector* position) {
   }
   for (uint32_t i = m_missiles.Count(); i-- > 0;) {
     MISSILESTRUCT& m = m_missiles[i];
-    m.start[0] = from.x;
-    m.start[1] = from.y;
-    m.start[2] = from.z;
-    if (UnitSpellHooks().missileLaunch) UnitSpellHooks().missileLaunch(&m);
+    m.start = from;
+    if (UnitSpellHooks().missileLaunch) UnitSpellHooks().missileLaunch(&m, m_projectileModel);
   }
   m_missiles.SetCount(0);
 }
@@ -175,7 +173,7 @@ void CGUnit_C::ApplyKitOneShotProcedures(uint32_t spell, const SpellVisualKitRec
         break;
       }
       case SPELL_PROCEDURE_SPELLVISUALCOLOR:
-        if (h.procVisualColor) h.procVisualColor(m_guid, RoundColor(p0), p1);
+        if (h.procVisualColor) h.procVisualColor(m_guid, spell, RoundColor(p0), p1);
         break;
       case SPELL_PROCEDURE_COLORFADE: {
         float ms = p1 * 1000.0f;

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "Base/Base.h"
+#include "Quorrel/C3Vector.h"
 
 class CGUnit_C;
 struct SpellRec;
@@ -86,18 +87,23 @@ struct DEFERREDPROCIMPACT {
   uint64_t victim;
   const SpellVisualKitRec* impactKit;
 };
-// A missile collected during a cast and launched from the caster all at once.
+// A missile a cast sends to one target, collected on the caster until its cast
+// animation releases it (the caster fills in the caster and the start).
 struct MISSILESTRUCT {
   uint64_t caster;
-  uint32_t value;
-  uint64_t target;
-  uint32_t zero[3];
-  float targetPosition[3];
-  float start[3];
-  int32_t missileValues[5];
-  uint8_t flags;
-  uint32_t flagValue;
-  int32_t missileWord10;
+  uint32_t spell;
+  uint64_t target;  // 0: the missile flies to targetPoint
+  NQuorrel::C3Vector start;
+  NQuorrel::C3Vector targetPoint;
+  float speed;  // world units per second
+  uint32_t itemDisplayId;
+  uint32_t itemInventoryType;  // 24 ammunition, 25 thrown weapon
+  uint32_t missileEffect;      // SpellVisualEffectName id
+  uint32_t impactKit;          // SpellVisualKit id
+  uint32_t pathMode;           // 0 straight, 1 hugging the ground
+  uint8_t hit;
+  uint32_t missReason;  // when not hit
+  uint32_t sound;       // a looping sound following the missile, 0 for none
 };
 
 // The effect model's completion callback of its sequence 0: sequence 1 follows.

@@ -200,6 +200,8 @@ public:
 // it rides, the shakes of a CameraShakes id and of a SpellEffectCameraShakes row.
 // Each does nothing (or answers 0) while there is no camera.
 uint64_t CameraActiveTarget();
+// The camera's position; false while there is no camera.
+bool CameraActivePosition(NQuorrel::C3Vector* position);
 void CameraActiveSetTransport(uint64_t transport);
 void CameraActiveAddShake(int32_t shakeId, const NQuorrel::C3Vector& point);
 void CameraActivePlayEffectShakes(int32_t row, const NQuorrel::C3Vector& point);

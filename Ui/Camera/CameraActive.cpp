@@ -14,6 +14,12 @@ uint64_t CameraActiveTarget() {
   return camera ? camera->GetTarget() : 0;
 }
 
+bool CameraActivePosition(NQuorrel::C3Vector* position) {
+  CGCamera* camera = Active();
+  if (camera) *position = camera->GetPosition();
+  return camera != nullptr;
+}
+
 void CameraActiveSetTransport(uint64_t transport) {
   if (CGCamera* camera = Active()) camera->SetTransport(transport);
 }

@@ -78,6 +78,29 @@ void LoadRaces() {
   ASSERT_TRUE(g_chrRacesDB.LoadFrom(&file));
 }
 
+// The unit effects bind their twelve hard-coded effect rows at entry.
+void LoadEffectNames() {
+  if (g_spellVisualEffectNameDB.IsLoaded()) return;
+  static const char* const kNames[] = {"HARDCODED Footstep Water Run Spray",
+                                       "HARDCODED Footstep Water Walk Spray",
+                                       "HARDCODED Breath Underwater",
+                                       "HARDCODED Breath Cold",
+                                       "HARDCODED Loot Art",
+                                       "HARDCODED Unit Level Up",
+                                       "HARDCODED Mount Poof",
+                                       "HARDCODED Inebriated Bubbles",
+                                       "HARDCODED PetLoyalty Up Base",
+                                       "HARDCODED PetLoyalty Up Head",
+                                       "HARDCODED PetLoyalty Down Base",
+                                       "HARDCODED PetLoyalty Down Head"};
+  dbtest::KdbcWriter w(SpellVisualEffectNameRec::kColumnKinds);
+  int32_t id = 1;
+  for (const char* name : kNames) w.Row().I32(id++).Str(name).Str("").I32(0).I32(0);
+  dbtest::Bytes bytes = w.Build();
+  CClientDBFile file(bytes.data(), bytes.size());
+  ASSERT_TRUE(g_spellVisualEffectNameDB.LoadFrom(&file));
+}
+
 // The variables the world registers (the client services keep theirs across
 // tests) go at the end of the program.
 class VariablesEnvironment : public testing::Environment {
@@ -93,6 +116,7 @@ void WorldTestBase::SetUp() {
   ConsoleTestBase::SetUp();
   LoadMaps();
   LoadRaces();
+  LoadEffectNames();
   // The game interface comes up at entry: an installation without interface files,
   // the console's commands and the script interpreter with the game events.
   ASSERT_TRUE(SFileSetBaseDir((ConsoleTestInstallPath() + "/").c_str()));

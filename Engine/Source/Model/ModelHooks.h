@@ -18,6 +18,7 @@
 #include "Quorrel/CAaBox.h"
 
 class CStatus;
+struct MODELCREATEOPTIONS;
 
 // Called when a model's sequence ends; returns 1.
 typedef int (*ModelSequenceDone)(HMODEL model, void* user);
@@ -70,6 +71,12 @@ struct MODELHOOKS {
   // Drawing: the model joins the scene of a render pass, and the pass is drawn.
   void (*modelAddToScene)(HMODEL model, uint32_t flags);
   void (*modelSceneRender)(uint32_t flags);
+  // Missiles: another instance of a model with its own animation state (one new
+  // reference), and whether the model at a camera-relative point, turned by an angle
+  // about an axis and scaled, lies in the view.
+  HMODEL (*modelCopy)(HMODEL model);
+  bool (*modelIsInFrustumAt)(HMODEL model, const NQuorrel::C3Vector& position, float angle,
+                             const NQuorrel::C3Vector& axis, float scale);
 
   // Sequences: a variation of an animation chosen by frequency, the clock's speed,
   // a time into an animation's sequence or into the current one, the clock held,
@@ -131,6 +138,11 @@ struct MODELHOOKS {
   int32_t (*modelSetSequenceFromObject)(HMODEL model, uint32_t objectId, uint32_t mode);
   int32_t (*modelSetObjectAnimationSpeed)(HMODEL model, uint32_t objectId, float speed, bool children);
   int32_t (*modelClearObjectLookDirection)(HMODEL model, uint32_t objectId);
+
+  // Effect models: creation with the caller's options (one new reference, or null),
+  // and one child taken off a link point (its reference there released).
+  HMODEL (*modelCreateWithOptions)(const char* fileName, const MODELCREATEOPTIONS* options, CStatus* status);
+  int32_t (*modelDetachChild)(HMODEL parent, uint32_t linkPoint, HMODEL child);
 };
 // Installs the table (copied); null restores the empty one.
 void ModelSetHooks(const MODELHOOKS* hooks);

@@ -46,6 +46,7 @@ struct Answers {
   bool hasEventPosition = true;
   NQuorrel::C3Vector eventPosition{0.0f, 0.0f, 0.0f};
   int32_t animate = 1;
+  bool inView = true;
 
   bool HasAnimation(uint32_t id) const { return allAnimations || animations.count(id); }
   bool HasLinkPoint(uint32_t point) const { return allLinkPoints || linkPoints.count(point); }
@@ -163,6 +164,17 @@ struct Recorder {
     std::vector<std::pair<uint32_t, HMODEL>> children;
     children.swap(m->attached);
     for (const auto& child : children) Release(child.second);
+  }
+  int32_t DetachChild(HMODEL parent, uint32_t point, HMODEL child) {
+    Model* m = Of(parent);
+    if (!m) return 0;
+    for (auto it = m->attached.begin(); it != m->attached.end(); ++it)
+      if (it->first == point && it->second == child) {
+        m->attached.erase(it);
+        Release(child);
+        return 1;
+      }
+    return 0;
   }
   void DetachAt(HMODEL parent, uint32_t point) {
     Model* m = Of(parent);
@@ -284,6 +296,18 @@ inline MODELHOOKS Table() {
   };
   h.modelAddToScene = [](HMODEL model, uint32_t flags) { Log("addToScene " + Name(model) + " " + U(flags)); };
   h.modelSceneRender = [](uint32_t flags) { Log("sceneRender " + U(flags)); };
+  // Missiles: a copy is a new model of the same file; the view holds what inView says.
+  h.modelCopy = [](HMODEL model) {
+    const Model* m = Rec().Of(model);
+    HMODEL copy = m ? Rec().Create(m->file, m->typeMask, m->createFlags) : nullptr;
+    Log("copy " + Name(model) + " " + Name(copy));
+    return copy;
+  };
+  h.modelIsInFrustumAt = [](HMODEL model, const NQuorrel::C3Vector& position, float angle, const NQuorrel::C3Vector&,
+                            float) {
+    Log("isInFrustumAt " + Name(model) + " " + V(position) + " " + F(angle));
+    return Rec().For(model).inView;
+  };
 
   h.modelSetSequence = [](HMODEL model, uint32_t animation, uint32_t mode) -> int32_t {
     Log("setSequence " + Name(model) + " " + U(animation) + " " + U(mode));
@@ -402,6 +426,16 @@ inline MODELHOOKS Table() {
     Log("detachAllAt " + Name(parent) + " " + U(point));
     Rec().DetachAt(parent, point);
     return 1;
+  };
+  // Effect models: made as by modelCreate; one child off a point.
+  h.modelCreateWithOptions = [](const char* file, const MODELCREATEOPTIONS*, CStatus*) {
+    HMODEL model = file ? Rec().Create(file, 0, 0) : nullptr;
+    Log("createWithOptions " + std::string(file ? file : "") + " " + Name(model));
+    return model;
+  };
+  h.modelDetachChild = [](HMODEL parent, uint32_t point, HMODEL child) -> int32_t {
+    Log("detachChild " + Name(parent) + " " + U(point) + " " + Name(child));
+    return Rec().DetachChild(parent, point, child);
   };
   // As the renderer: a model not loaded yet knows none of its points.
   h.modelHasLinkPoint = [](HMODEL model, uint32_t point) -> int32_t {

@@ -360,7 +360,7 @@ void InstallCastRecorders() {
   g_endedCastVisuals.clear();
   g_combatVisualsEnded.clear();
   UNITSPELLHOOKS hooks = UnitSpellHooks();
-  hooks.missileLaunch = [](const MISSILESTRUCT* m) { g_launched.push_back(*m); };
+  hooks.missileLaunch = [](const MISSILESTRUCT* m, HMODEL) { g_launched.push_back(*m); };
   hooks.castVisualEnd = [](void* visual) { g_endedCastVisuals.push_back(visual); };
   UnitSpellSetHooks(&hooks);
   UNITCLIENTHOOKS units = {};
@@ -387,22 +387,20 @@ TEST_F(UnitSpellVisualTest, MissilesLaunchNewestFirstFromTheLaunchPointOrHighOnT
     answers.hasEventPosition = c.launchPoint;
     answers.eventPosition = NQuorrel::C3Vector(1, 2, 3);
     MISSILESTRUCT m = {};
-    m.zero[1] = 5;
-    for (uint32_t value : {1u, 2u}) {
-      m.value = value;
+    for (uint32_t spell : {1u, 2u}) {
+      m.spell = spell;
       m_unit->AddMissile(m);
     }
     NQuorrel::C3Vector at(7, 8, 9);
     m_unit->LaunchMissiles(c.given ? &at : nullptr);
     ASSERT_EQ(g_launched.size(), 2u);
-    EXPECT_EQ(g_launched[0].value, 2u);
-    EXPECT_EQ(g_launched[1].value, 1u);
+    EXPECT_EQ(g_launched[0].spell, 2u);
+    EXPECT_EQ(g_launched[1].spell, 1u);
     for (const MISSILESTRUCT& l : g_launched) {
       EXPECT_EQ(l.caster, kUnit);
-      EXPECT_EQ(l.zero[1], 0u);
-      EXPECT_FLOAT_EQ(l.start[0], c.expected.x);
-      EXPECT_FLOAT_EQ(l.start[1], c.expected.y);
-      EXPECT_FLOAT_EQ(l.start[2], c.expected.z);
+      EXPECT_FLOAT_EQ(l.start.x, c.expected.x);
+      EXPECT_FLOAT_EQ(l.start.y, c.expected.y);
+      EXPECT_FLOAT_EQ(l.start.z, c.expected.z);
     }
     EXPECT_EQ(m_unit->m_missiles.Count(), 0u);
   }

@@ -1,0 +1,267 @@
+// Effects attached to units: one list of nodes per unit, each an effect model on
+// the unit's (or its mount's) model at an attachment point.
+#include "UnitEffects.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+
+#include "DBClient.h"
+#include "Missiles.h"
+#include "Model/ModelHooks.h"
+#include "ObjectClasses.h"
+#include "ObjectMgrClient.h"
+#include "SErr.h"
+#include "SMem.h"
+#include "Services/SysMsg/SysMsg.h"
+#include "Sound/SoundInterface.h"
+#include "UnitEffectsInternal.h"
+
+namespace {
+
+const int32_t g_attachmentPoints[NUM_UNITEFFECTATTACHPOINTS] = {19, 20, 21, 22, -1, 17, 34, 23, 24, 25, 16, 15};
+// Attach index 6's point falls back to this one.
+const uint32_t kChestFallbackPoint = 15;
+
+const char* const kHardcodedNames[UNITEFFECT_NUMEFFECTS] = {
+    "HARDCODED Footstep Water Run Spray",
+    "HARDCODED Footstep Water Walk Spray",
+    "HARDCODED Breath Underwater",
+    "HARDCODED Breath Cold",
+    "HARDCODED Loot Art",
+    "HARDCODED Unit Level Up",
+    "HARDCODED Mount Poof",
+    "HARDCODED Inebriated Bubbles",
+    "HARDCODED PetLoyalty Up Base",
+    "HARDCODED PetLoyalty Up Head",
+    "HARDCODED PetLoyalty Down Base",
+    "HARDCODED PetLoyalty Down Head",
+};
+const SpellVisualEffectNameRec* g_spellVisualEffectNameRecs[UNITEFFECT_NUMEFFECTS];
+
+TSHashTable<UNITONESHOTEFFECTDESC, CHashKeyGUID> s_unitEffects;
+
+int32_t LootArtId() {
+  const SpellVisualEffectNameRec* rec = g_spellVisualEffectNameRecs[UNITEFFECT_LOOTART];
+  return rec ? rec->m_ID : -1;
+}
+
+void DestroyNode(ONESHOTEFFECTNODE* node) {
+  BRASK_VALIDATE(node->attachmentId < NUM_ATTACH_SLOTS, "objectModelAttachmentPoint < NUM_ATTACH_SLOTS");
+  const MODELHOOKS& m = ModelHooks();
+  if (node->model) {
+    if (m.modelSetSequenceCallback) m.modelSetSequenceCallback(node->model, 0, nullptr, nullptr);
+    if (m.modelSetEventCallback) m.modelSetEventCallback(node->model, nullptr, nullptr, false);
+    if (node->parentModel && m.modelDetachChild) m.modelDetachChild(node->parentModel, node->attachmentId, node->model);
+    if (m.modelRelease) m.modelRelease(node->model);
+  }
+  if (node->parentModel && m.modelRelease) m.modelRelease(node->parentModel);
+  node->m_link.Unlink();
+  node->~ONESHOTEFFECTNODE();
+  SMemFree(node, "17ONESHOTEFFECTNODE", -2);
+}
+
+void UnitEffectOnModelEvent(const char* name, const C3Vector& position, void* user, int32_t) {
+  const ONESHOTEFFECTNODE* node = static_cast<const ONESHOTEFFECTNODE*>(user);
+  if (!node || !name) return;
+  if (!std::strncmp(name, "$HIT", 4)) {
+    UnitEffectHitReaction(node->owner);
+  } else if (!std::strncmp(name, "$SND", 4) || !std::strncmp(name, "SNDX", 4)) {
+    C3Vector point = position;
+    if (CGObject_C* owner = ClntObjMgrFindObject(node->owner)) point = point + owner->GetPosition();
+    UnitEffectPlayEventSound(name + 4, point);
+  }
+}
+
+// A one-shot effect goes with its first sequence; the loot sparkle stays until it
+// is stopped.
+int UnitEffectOnSequenceEnd(HMODEL, void* param) {
+  BRASK_VALIDATE(param, "param");
+  ONESHOTEFFECTNODE* node = static_cast<ONESHOTEFFECTNODE*>(param);
+  if (!node->oneShot || node->effectId == LootArtId()) return 1;
+  DestroyNode(node);
+  return 0;
+}
+
+// The model the effect hangs on, one reference for the caller: a riding unit's
+// mount unless the rider's own is asked for.
+HMODEL ParentModel(CGObject_C* object, bool mounted) {
+  if (!mounted || !static_cast<CGUnit_C*>(object)->IsRiding()) return object->GetModel();
+  if (object->m_model && ModelHooks().modelAddRef) ModelHooks().modelAddRef(object->m_model);
+  return object->m_model;
+}
+
+const char* ParentFileName(CGObject_C* object, bool mounted, char* buffer, uint32_t chars) {
+  if (mounted && object->IsA(TYPEMASK_UNIT) && static_cast<CGUnit_C*>(object)->GetMountModelFileName(buffer, chars))
+    return buffer;
+  const char* name = object->GetModelFileName();
+  return name && *name ? name : "<unknown model>";
+}
+
+void DestroyDesc(UNITONESHOTEFFECTDESC* desc, bool (*match)(const ONESHOTEFFECTNODE*, uint32_t), uint32_t value) {
+  for (ONESHOTEFFECTNODE* node = desc->nodes.Head(); node;) {
+    ONESHOTEFFECTNODE* next = desc->nodes.Next(node);
+    if (!match || match(node, value)) DestroyNode(node);
+    node = next;
+  }
+}
+
+}  // namespace
+
+// Each number's row is the last whose name equals the number's exactly.
+static void UnitEffectsBindHardcodedNames() {
+  for (const SpellVisualEffectNameRec*& rec : g_spellVisualEffectNameRecs) rec = nullptr;
+  for (int32_t r = 0; r < g_spellVisualEffectNameDB.GetNumRecords(); ++r) {
+    const SpellVisualEffectNameRec* rec = g_spellVisualEffectNameDB.GetRecordByIndex(r);
+    if (!rec->m_col1) continue;
+    for (uint32_t i = 0; i < UNITEFFECT_NUMEFFECTS; ++i)
+      if (!std::strcmp(rec->m_col1, kHardcodedNames[i])) {
+        g_spellVisualEffectNameRecs[i] = rec;
+        break;
+      }
+  }
+  for (const SpellVisualEffectNameRec* rec : g_spellVisualEffectNameRecs)
+    BRASK_VALIDATE(rec, "g_spellVisualEffectNameRecs[i]");
+}
+
+void UnitEffectsInitialize() {
+  UnitEffectsBindHardcodedNames();
+  UnitEffectsRegisterMaxOneShot();
+}
+
+void UnitEffectsReleaseLists() {
+  UnitEffectsReleaseStandalone();
+  MissilesDestroyAll();
+}
+
+int32_t UnitEffectGetAttachmentId(uint32_t attachIndex) {
+  BRASK_VALIDATE(attachIndex < sizeof(g_attachmentPoints) / sizeof(g_attachmentPoints[0]),
+                 "attach < (sizeof(g_attachmentPoints) / sizeof(g_attachmentPoints[0]))");
+  return g_attachmentPoints[attachIndex];
+}
+
+int32_t UnitEffectGetRecordId(int32_t effectNumber) {
+  BRASK_VALIDATE(effectNumber >= 0 && effectNumber < UNITEFFECT_NUMEFFECTS,
+                 "( effectNumber >= 0 ) && ( effectNumber < UNITEFFECT_NUMEFFECTS )");
+  const SpellVisualEffectNameRec* rec = g_spellVisualEffectNameRecs[effectNumber];
+  return rec ? rec->m_ID : 0;
+}
+
+void UnitEffectAttach(const SpellVisualEffectNameRec* record, CGObject_C* unit, uint32_t attachIndex,
+                      uint32_t parameter, bool oneShot, bool useOwnModel) {
+  // The index may come from a table row: one beyond the points plays nothing.
+  if (!record || !unit || attachIndex >= NUM_UNITEFFECTATTACHPOINTS) return;
+  if (attachIndex == UNITEFFECT_ATTACHNONE) {
+    UnitEffectPlayAt(record, unit->GetPosition(), nullptr, 0, 1.0f, 1.0f);
+    return;
+  }
+  const MODELHOOKS& m = ModelHooks();
+  bool mounted = unit->IsA(TYPEMASK_UNIT) && !useOwnModel && unit->m_obj[UNIT_FIELD_MOUNTDISPLAYID] > 0;
+  // A unit without a model shows no effect.
+  HMODEL parent = ParentModel(unit, mounted);
+  if (!parent) return;
+  auto release = [&m](HMODEL model) {
+    if (m.modelRelease) m.modelRelease(model);
+  };
+  uint32_t point = uint32_t(g_attachmentPoints[attachIndex]);
+  if (m.modelIsLoaded && m.modelIsLoaded(parent, 0) && !(m.modelHasLinkPoint && m.modelHasLinkPoint(parent, point))) {
+    char fileName[UNITEFFECT_FILENAME_CHARS];
+    SysMsgPrintf(1, 8, "Model \"%s\" missing attachment point ID: %d",
+                 ParentFileName(unit, mounted, fileName, sizeof(fileName)), int32_t(point));
+    if (attachIndex != UNITEFFECT_ATTACHCHEST ||
+        !(m.modelHasLinkPoint && m.modelHasLinkPoint(parent, kChestFallbackPoint))) {
+      release(parent);
+      return;
+    }
+    point = kChestFallbackPoint;
+  }
+  UNITONESHOTEFFECTDESC* desc = s_unitEffects.Ptr(unit->GetGUID());
+  if (!desc) desc = s_unitEffects.New(unit->GetGUID());
+  BRASK_VALIDATE(desc, "unitEffectDesc");
+  char fileName[UNITEFFECT_FILENAME_CHARS];
+  UnitEffectGetModelFileName(record->m_col2 ? record->m_col2 : "", unit, fileName, sizeof(fileName));
+  void* block = SMemAlloc(sizeof(ONESHOTEFFECTNODE), "17ONESHOTEFFECTNODE", -2, SMEM_FLAG_ZERO);
+  BRASK_VALIDATE(block, "newEffectNode");
+  ONESHOTEFFECTNODE* node = new (block) ONESHOTEFFECTNODE;
+  desc->nodes.LinkNode(node, BTPL_LINK_BEFORE);
+  node->parameter = parameter;
+  node->oneShot = oneShot ? 1 : 0;
+  // Without a model layer no effect model is had: the effect is not shown.
+  HMODEL effect = UnitEffectCreateModel(fileName, UnitEffectOnModelEvent, node);
+  if (!effect || !m.modelAttach || !m.modelAttach(parent, point, effect, 1.0f)) {
+    if (effect) {
+      if (m.modelSetEventCallback) m.modelSetEventCallback(effect, nullptr, nullptr, false);
+      release(effect);
+    }
+    DestroyNode(node);
+    release(parent);
+    return;
+  }
+  node->effectId = record->m_ID;
+  node->attachmentId = point;
+  node->model = effect;
+  node->parentModel = parent;
+  node->owner = unit->GetGUID();
+  if (m.modelSetSequenceCallback) m.modelSetSequenceCallback(effect, 0, UnitEffectOnSequenceEnd, node);
+}
+
+void UnitEffectPlayRecord(uint32_t recordId, uint64_t objectGuid, const C3Vector* position, float facing, float scale,
+                          bool useOwnModel) {
+  const SpellVisualEffectNameRec* record = g_spellVisualEffectNameDB.GetRecord(int32_t(recordId));
+  if (!record || !objectGuid) return;
+  CGObject_C* object = ClntObjMgrFindObject(objectGuid);
+  if (!object) return;
+  if (record->m_col3 == UNITEFFECT_ATTACHNONE) {
+    UnitEffectPlayAt(record, position ? *position : object->GetPosition(), nullptr, 0, facing, scale);
+    return;
+  }
+  BRASK_VALIDATE(std::fabs(scale - 1.0f) <= 1.0f / 4194304.0f, "CMath::fequal_(scale, 1.0f)");
+  UnitEffectAttach(record, object, uint32_t(record->m_col3), 0, true, useOwnModel);
+}
+
+void UnitEffectPlay(uint32_t effectNumber, uint64_t objectGuid, const C3Vector* position, float facing, float scale,
+                    bool useOwnModel) {
+  if (effectNumber >= UNITEFFECT_NUMEFFECTS) return;
+  const SpellVisualEffectNameRec* record = g_spellVisualEffectNameRecs[effectNumber];
+  if (!record) return;
+  UnitEffectPlayRecord(uint32_t(record->m_ID), objectGuid, position, facing, scale,
+                       effectNumber <= UNITEFFECT_BREATHCOLD && useOwnModel);
+}
+
+void UnitEffectPlayLootArt(uint64_t objectGuid) {
+  UnitEffectPlay(UNITEFFECT_LOOTART, objectGuid, nullptr, 0.0f, 1.0f, false);
+}
+
+void UnitEffectStopLootArt(uint64_t unitGuid) {
+  if (UNITONESHOTEFFECTDESC* desc = s_unitEffects.Ptr(unitGuid))
+    DestroyDesc(
+        desc, [](const ONESHOTEFFECTNODE* node, uint32_t) { return node->effectId == LootArtId(); }, 0);
+}
+
+void UnitEffectsRemoveUnit(uint64_t unitGuid) {
+  UNITONESHOTEFFECTDESC* desc = s_unitEffects.Ptr(unitGuid);
+  if (!desc) return;
+  DestroyDesc(desc, nullptr, 0);
+  s_unitEffects.Delete(desc);
+}
+
+void UnitEffectsRemoveContinuous(uint64_t unitGuid, uint32_t parameter) {
+  if (UNITONESHOTEFFECTDESC* desc = s_unitEffects.Ptr(unitGuid))
+    DestroyDesc(
+        desc, [](const ONESHOTEFFECTNODE* node, uint32_t value) { return node->parameter == value && !node->oneShot; },
+        parameter);
+}
+
+// ---- the events both kinds of effect react to ----
+
+void UnitEffectHitReaction(uint64_t guid) {
+  CGObject_C* object = guid ? ClntObjMgrFindObject(guid) : nullptr;
+  if (object && object->IsA(TYPEMASK_UNIT)) static_cast<CGUnit_C*>(object)->PlayWoundAnimation();
+}
+
+void UnitEffectPlayEventSound(const char* text, const C3Vector& point) {
+  if (!text || !*text) return;
+  int32_t sound = int32_t(std::strtol(text, nullptr, 10));
+  SoundInterfacePlay3DSound(sound, point, -1, 1.0f);
+}
