@@ -25,7 +25,7 @@
 #include "SpellTable.h"
 #include "SpellTargeting.h"
 #include "SpellValues.h"
-#include "SpellVisuals.h"
+#include "SpellVisualDispatch.h"
 #include "UnitReaction.h"
 #include "UnitTracking.h"
 
@@ -503,7 +503,10 @@ void SpellCastRequest(const SpellCastTargets& targets, bool noVisual) {
   Send(msg);
   CGUnit_C* unit = static_cast<CGUnit_C*>(caster);
   if (!noVisual && unit->IsActivePlayer()) {
-    if (s_castIsSpell || !unit->m_currentSpell) SpellVisualOnCastStart(targets.spellId, &targets, caster, 1000000);
+    if (s_castIsSpell || !unit->m_currentSpell) {
+      SPELLVISUALTARGETS visualTargets = SpellVisualTargetsOf(targets);
+      SpellVisualOnCastStart(targets.spellId, &visualTargets, caster, 1000000);
+    }
     if (!s_castIsSpell && targets.spellId == s_currentCast.spell) SpellSetCurrentCast(0, 0);
   }
   if (!spell) return;

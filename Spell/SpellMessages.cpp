@@ -16,7 +16,7 @@
 #include "SpellPlayerHooks.h"
 #include "SpellTargets.h"
 #include "SpellValues.h"
-#include "SpellVisuals.h"
+#include "SpellVisualDispatch.h"
 #include "UnitAnimation.h"
 #include "UnitReaction.h"
 
@@ -113,7 +113,10 @@ void SpellOnSpellStart(NETMESSAGE msgId, uint64_t casterGuid, uint32_t spellId, 
     caster->SetAmmoDisplay(ammoDisplay, ammoInventoryType);
   bool namesUnit = targets.targetFlags & SPELL_TARGET_UNIT;
   if (!caster->IsActivePlayer()) {
-    if (!(castFlags & SPELL_CAST_FLAG_NO_PRECAST)) SpellVisualOnCastStart(spellId, &targets, caster, castTime);
+    if (!(castFlags & SPELL_CAST_FLAG_NO_PRECAST)) {
+      SPELLVISUALTARGETS visualTargets = SpellVisualTargetsOf(targets);
+      SpellVisualOnCastStart(spellId, &visualTargets, caster, castTime);
+    }
     uint64_t player = ClntObjMgrGetActivePlayer();
     // A unit that turns on the player with a spell becomes the selection when there is none.
     if (namesUnit && player && targets.unitTarget == player && !UnitCanAssist(casterGuid, player) && !GameUIGetTarget())
@@ -138,14 +141,14 @@ void SpellOnSpellGo(NETMESSAGE msgId, uint64_t sourceGuid, uint64_t casterGuid, 
   // Hits and misses in the order the caster is given them.
   uint64_t targets[2 * kMaxListed];
   // The miss reasons matter only to the release visuals.
-  uint8_t missReason = 0;
+  uint8_t missReasons[kMaxListed];
   msg->Get16(castFlags).Get8(hitCount);
   bool missesFirst = castFlags & SPELL_CAST_FLAG_MISSES_FIRST;
   uint64_t* hits = targets + (missesFirst ? kMaxListed : 0);
   msg->GetArray64(hits, hitCount);
   msg->Get8(missCount);
   uint64_t* misses = missesFirst ? targets : targets + hitCount;
-  for (uint32_t i = 0; i < missCount; ++i) msg->Get8(missReason).Get64(misses[i]);
+  for (uint32_t i = 0; i < missCount; ++i) msg->Get8(missReasons[i]).Get64(misses[i]);
   SpellCastTargets block;
   bool blockRead = SpellReadTargets(&block, msg);
   uint32_t ammoDisplay = 0, ammoInventoryType = 0;
@@ -153,9 +156,18 @@ void SpellOnSpellGo(NETMESSAGE msgId, uint64_t sourceGuid, uint64_t casterGuid, 
   if (!blockRead || !msg->IsRead()) return Refuse(msgId, msg, "spell go");
   const SpellRec* rec = g_spellDB.GetRecord(int32_t(spellId));
   if (!rec) return;
-  // A caster out of view (a game object's release) has no unit state to change.
+  SPELLVISUALTARGETS visualTargets = SpellVisualTargetsOf(block);
+  // A caster out of view has no unit state to change; a game object's release
+  // plays its own visuals.
   CGObject_C* object = ClntObjMgrFindObject(casterGuid);
-  if (!object) return;
+  if (!object) {
+    CGObject_C* source = ClntObjMgrFindObject(sourceGuid);
+    if (!source || !source->IsA(TYPEMASK_GAMEOBJECT)) return;
+    bool skipLocation = castFlags & SPELL_CAST_FLAG_OBJECT_VISUAL;
+    SpellVisualOnCastGo(spellId, &visualTargets, source, hits, hitCount, skipLocation, true);
+    if (missCount) SpellVisualOnCastGo(spellId, &visualTargets, source, misses, missCount, skipLocation, false);
+    return;
+  }
   if (!object->IsA(TYPEMASK_UNIT)) return Refuse(msgId, msg, "the caster is not a unit");
   CGUnit_C* caster = static_cast<CGUnit_C*>(object);
   uint32_t now = OsGetTickCount();
@@ -168,6 +180,13 @@ void SpellOnSpellGo(NETMESSAGE msgId, uint64_t sourceGuid, uint64_t casterGuid, 
   if (caster->GetSpellVisual(rec, visual) &&
       (!caster->IsActivePlayer() || !(visual[15] & 0x2) || SpellGetCastTime(spellId, false) > 0))
     caster->PlayKit(spellId, g_spellVisualKitDB.GetRecord(visual[2]), false);
+  // The hits and misses now lie in their order of the caster's list.
+  hits = targets + (missesFirst ? missCount : 0);
+  misses = targets + (missesFirst ? 0 : hitCount);
+  SpellVisualOnCastGoHits(rec, &visualTargets, caster, hits, hitCount, ammoDisplay, ammoInventoryType, castFlags);
+  if (missCount)
+    SpellVisualOnCastGoMisses(rec, &visualTargets, caster, misses, missReasons, missCount, ammoDisplay,
+                              ammoInventoryType, castFlags);
   if ((castFlags & SPELL_CAST_FLAG_NO_PRECAST) ||
       (!caster->IsPlayingSpellCastAnimation() && !IsInCastHoldAnim(*caster)))
     caster->LaunchMissiles(nullptr);

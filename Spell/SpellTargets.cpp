@@ -41,3 +41,7 @@ bool SpellReadTargets(SpellCastTargets* targets, CDataStore* msg) {
   }
   return start <= msg->m_size && msg->m_read <= msg->m_size;
 }
+
+SPELLVISUALTARGETS SpellVisualTargetsOf(const SpellCastTargets& targets) {
+  return SPELLVISUALTARGETS{targets.targetFlags, targets.unitTarget, targets.source, targets.destination};
+}

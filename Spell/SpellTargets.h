@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "Quorrel/C3Vector.h"
+#include "SpellVisualDispatch.h"
 
 class CDataStore;
 
@@ -58,3 +59,5 @@ void SpellWriteTargets(const SpellCastTargets& targets, CDataStore* msg);
 // Zeroes targets, then reads one block. The text always ends inside its field.
 // False when the message ends inside the block (a protocol error for the caller).
 bool SpellReadTargets(SpellCastTargets* targets, CDataStore* msg);
+// What of the block the cast visuals read.
+SPELLVISUALTARGETS SpellVisualTargetsOf(const SpellCastTargets& targets);

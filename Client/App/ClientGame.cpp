@@ -6,6 +6,7 @@
 #include "CGlueMgr.h"
 #include "Camera/CameraControls.h"
 #include "Camera/InputControl.h"
+#include "CharacterComponent.h"
 #include "ClientServices/ClientServices.h"
 #include "ClientSettings.h"
 #include "ClientWorld.h"
@@ -34,6 +35,7 @@
 #include "Services/SysMsg/SysMsg.h"
 #include "Services/Texture/Texture.h"
 #include "Sound/SoundInterface.h"
+#include "SpellVisuals.h"
 #include "World.h"
 
 namespace {
@@ -83,6 +85,9 @@ void GlueStart() { CGlueMgr::Initialize(); }
 void GlueLoginScreen() { CGlueMgr::SetScreen("login"); }
 void GlueStop() { CGlueMgr::Destroy(); }
 void LightBuckets() { GxuLightSetBucketSize(16.665f); }
+// Character appearance: the section lists from the client tables, the composition buffer.
+void ComponentStart() { CharacterComponentInitialize(); }
+void ComponentStop() { CharacterComponentDestroy(); }
 // The animation's projected objects snap to the world's ground.
 void WorldStart() {
   CWorld::Initialize();
@@ -117,7 +122,7 @@ const CLIENTSTEP s_initializeGame[] = {
     {"RegisterGameFrameTypes", RegisterGameFrameTypes},
     {"GlueScriptEventsInitialize", GlueScriptEventsInitialize},
     {"ScriptEventNames", ScriptEventNames},
-    {"CharacterComponentInitialize", nullptr},
+    {"CharacterComponentInitialize", ComponentStart},
     {"ClientServicesInitialize", ServicesStart},
     {"ZoneDebugInitialize", nullptr},
     {"DBCache_RegisterHandlers", DBCache_RegisterHandlers},
@@ -129,21 +134,21 @@ const CLIENTSTEP s_initializeGame[] = {
     {"SetGlueScreen(login)", GlueLoginScreen},
     {"InputControlInitialize", InputControlInitialize},
     {"CameraRegisterCVars", CameraRegisterCVars},
-    {"SpellVisualsInitialize", nullptr},
+    {"SpellVisualsInitialize", SpellVisualsInitialize},
     {"NameFilterInitialize", ClientNameFilterStart},
     {"EventRegister(ClientPollNetwork)", PollRegister},
 };
 
 const CLIENTSTEP s_destroyGame[] = {
     {"NameFilterDestroy", ClientNameFilterStop},
-    {"SpellVisualsShutdown", nullptr},
+    {"SpellVisualsShutdown", SpellVisualsShutdown},
     {"CameraUnregisterCVars", CameraUnregisterCVars},
     {"InputControlDestroy", InputControlShutdown},
     {"GlueMgrDestroy", GlueStop},
     {"DBCache_UnregisterHandlers", DBCache_UnregisterHandlers},
     {"DBCacheDestroy", DBCacheDestroy},
     {"ZoneDebugShutdown", nullptr},
-    {"CharacterComponentDestroy", nullptr},
+    {"CharacterComponentDestroy", ComponentStop},
     {"FrameXMLDestroy", FrameXML_UnregisterFactories},
     {"FrameScript_Destroy", FrameScript_Destroy},
     {"SoundInterfaceShutdown", SoundInterfaceShutdown},

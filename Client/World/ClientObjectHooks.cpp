@@ -1,5 +1,7 @@
 #include "ClientObjectHooks.h"
 
+#include <cstring>
+
 #include "Camera/Camera.h"
 
 #include "ClientModelHooks.h"
@@ -9,6 +11,7 @@
 #include "Cursor/Cursor.h"
 #include "DBClient.h"
 #include "DynamicObjectClientHooks.h"
+#include "FishingLineObject.h"
 #include "FrameScript/FrameScript.h"
 #include "FrameScript/FrameScriptEvents.h"
 #include "GameErrors.h"
@@ -35,16 +38,22 @@
 #include "PlayerObject.h"
 #include "PlayerPanelHooks.h"
 #include "PlayerSpells.h"
+#include "QuillmarObject.h"
 #include "Services/AsyncFileRead/AsyncFileRead.h"
 #include "Sound/SoundInterface.h"
 #include "Sound/SoundInterfaceDoodad.h"
 #include "Sound/SoundInterfaceVoice.h"
 #include "SpellBookFrame.h"
+#include "SpellScreenFade.h"
 #include "SpellUnitHooks.h"
+#include "SpellVisualDispatch.h"
 #include "UnitClientHooks.h"
+#include "UnitCombatHooks.h"
+#include "UnitComponent.h"
 #include "UnitEffects.h"
 #include "UnitMovement.h"
 #include "UnitReaction.h"
+#include "UnitSound.h"
 #include "UnitSpellHooks.h"
 #include "UnitTracking.h"
 #include "World.h"
@@ -187,6 +196,8 @@ bool WorldGetEntityLiquid(void* entity, float* level) {
 // records' files, sounds at a place, game errors with a text ----
 void UnitSpellHooksInstall() {
   UNITSPELLHOOKS hooks = {};
+  hooks.showAttachedModel = UnitComponentShowAttachedModel;
+  hooks.markTextureSection = UnitComponentMarkSection;
   hooks.effectCreateModel = [](const SpellVisualEffectNameRec* effect) -> HMODEL {
     const MODELHOOKS& m = ModelHooks();
     return effect->m_col2 && *effect->m_col2 && m.modelCreate ? m.modelCreate(effect->m_col2, nullptr) : nullptr;
@@ -211,6 +222,16 @@ void UnitSpellHooksInstall() {
   hooks.missileLaunch = MissileLaunch;
   hooks.lightningChainCreate = LightningChainCreate;
   hooks.lightningChainFree = LightningChainStop;
+  // The cast visuals: fishing lines, the kit's screen fade, the spells that play no
+  // impact kit.
+  hooks.fishingLineCreate = [](uint64_t fisher, uint64_t bobber, uint32_t color) -> void* {
+    return FishingLineObjectCreate(ClntObjMgrFindObject(fisher), bobber, fisher, color);
+  };
+  hooks.fishingLineRemove = [](void* line) { FishingLineObjectDestroy(static_cast<FishingLineObject*>(line)); };
+  hooks.procVisualColor = [](uint64_t, uint32_t spell, uint32_t color, float ratio) {
+    SpellScreenFadeStart(color, ratio, spell);
+  };
+  hooks.spellHandlesImpacts = [](uint32_t spell) { return SpellSkipsImpactKit(g_spellDB.GetRecord(int32_t(spell))); };
   // The spell data the cast checks ask for.
   SpellFillUnitHooks(&hooks);
   UnitSpellSetHooks(&hooks);
@@ -255,6 +276,7 @@ void ItemHooksInstall() {
   items.signalEvent = FrameScript_SignalEvent;
   items.signalEventUnit = [](uint32_t eventId, const char* unit) { FrameScript_SignalEventArgs(eventId, "%s", unit); };
   items.getText = [](const char* key) { return FrameScript_GetText(key, -1, 0); };
+  items.playerUpdateItemDisplay = UnitComponentAttachVisibleItems;
   ItemClientSetHooks(&items);
   DYNAMICOBJECTCLIENTHOOKS areas = {};
   areas.playObjectSound = [](uint64_t guid, uint32_t sound, float fadeIn, int32_t fileIndex) {
@@ -263,6 +285,17 @@ void ItemHooksInstall() {
   areas.soundStopFade = [](void* sound, float seconds) { OsSoundStopWithFade(static_cast<Sound*>(sound), seconds); };
   // The camera's shake of a model event.
   areas.cameraShake = CameraActiveAddShake;
+  // Area spells' shards: the model's number and the rate (a float's bits) of the kit.
+  areas.createGroundEffect = [](const NQuorrel::C3Vector& position, float radius, uint32_t, uint32_t model,
+                                int32_t parameter) -> void* {
+    float rate;
+    memcpy(&rate, &parameter, sizeof(rate));
+    return QuillmarObjectCreate(position, radius, model, rate);
+  };
+  areas.releaseGroundEffect = [](void* effect) {
+    QuillmarObject* object = static_cast<QuillmarObject*>(effect);
+    QuillmarObjectStop(&object);
+  };
   DynamicObjectClientSetHooks(&areas);
 }
 
@@ -363,4 +396,15 @@ void ClientUnitWorldHooks(UNITCLIENTHOOKS* units) {
   units->unitEffectRemoveKind = UnitEffectStopLootArt;
   units->unitEffectsRemoveAll = UnitEffectsRemoveUnit;
   units->unitEffectsRemoveSpell = UnitEffectsRemoveContinuous;
+  // ---- unit sounds: the unit's and the player's sound operations, its loops, its
+  // model-event sounds and its combat sounds (the combat table keeps its other entries).
+  UnitSoundFillHooks(units);
+  UNITCOMBATHOOKS combat = UnitCombatHooks();
+  UnitSoundFillCombatHooks(&combat);
+  UnitCombatSetHooks(&combat);
+  // The character component: a unit's body texture, its hand items and its equipment.
+  units->componentFinishTextures = UnitComponentFinishTextures;
+  units->componentSetHandItem = UnitComponentSetHandItem;
+  units->componentSetItemDisplay = UnitComponentSetItemDisplay;
+  units->playerAttachVisibleItems = UnitComponentAttachVisibleItems;
 }

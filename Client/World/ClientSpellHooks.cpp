@@ -1,10 +1,16 @@
 #include "ClientSpellHooks.h"
 
+#include "Camera/Camera.h"
+
 #include "GameUISpellHooks.h"
 #include "ObjectMgrClient.h"
 #include "SpellCast.h"
 #include "SpellTargeting.h"
+#include "SpellValues.h"
+#include "SpellVisualHooks.h"
 #include "UnitClientHooks.h"
+#include "UnitCombat.h"
+#include "UnitCombatLog.h"
 #include "World.h"
 
 namespace {
@@ -30,9 +36,17 @@ void ClientSpellHooksInstall() {
   ui.targetingSpellId = SpellGetTargetingSpellId;
   ui.stopTargetingMode = SpellStopTargetingMode;
   GameUISpellSetHooks(&ui);
+  // The cast visuals' camera shakes, cast times, combat log line and weapon hands.
+  SPELLVISUALHOOKS visuals = {};
+  visuals.cameraShake = CameraActiveAddShake;
+  visuals.spellCastTime = [](uint32_t spell) { return SpellGetCastTime(spell, false); };
+  visuals.combatLogSpellStart = CombatLogWriteSpellStart;
+  visuals.checkWeaponHand = UnitCombatCheckWeaponHand;
+  SpellVisualSetHooks(&visuals);
 }
 
 void ClientSpellHooksRemove() {
+  SpellVisualSetHooks(nullptr);
   GameUISpellSetHooks(nullptr);
   SpellSetWorldHooks(nullptr);
 }

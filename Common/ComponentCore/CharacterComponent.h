@@ -54,7 +54,7 @@ struct ItemDisplayInfoRec;
 #define COMPONENT_HAND_OFF 1
 
 #define NUM_CHARACTER_GEOSET_GROUPS 16
-#define CHARACTER_NAME_CHARS 260
+#define COMPONENT_NAME_CHARS 260
 
 struct CharacterDesc {
   int32_t race;
@@ -67,7 +67,7 @@ struct CharacterDesc {
   int32_t hairStyle;
   HMODEL hModel;  // the caller's reference, handed over with the description
   uint8_t baked;  // the model wears bakedTextureName instead of a composited texture
-  char bakedTextureName[CHARACTER_NAME_CHARS];
+  char bakedTextureName[COMPONENT_NAME_CHARS];
   int32_t geosets[NUM_CHARACTER_GEOSET_GROUPS];  // group g shows geoset g * 100 + variant
 };
 

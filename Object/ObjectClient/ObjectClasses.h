@@ -638,6 +638,12 @@ public:
   int32_t m_readyAnim = -1;
   int32_t m_rangedReadyAnim = -1;
   uint32_t m_rangedReadyDeadline = 0;
+
+  // ---- looping sounds (the unit sound code's): the doodad emitter handles of the
+  // stand loop and of a spell's loop (0: none), and that spell ----
+  uint32_t m_standLoopSound = 0;
+  uint32_t m_spellLoopSound = 0;
+  uint32_t m_spellLoopSpell = 0;
 };
 
 // The unit code's module flags, read by the world frame and the player code.
@@ -722,6 +728,9 @@ public:
   // An item of the player changed: armour and the tabard go to the character
   // component, weapons and the ranged item to the models in hand.
   void UpdateItemDisplay(CGItem_C* item);
+  // An equipment slot's GUID changed from previous: the old item leaves the model
+  // (the hands' held models, the component's slot otherwise), the new one is shown.
+  void ShowInventorySlot(uint32_t slot, uint64_t previous);
   // A hand's (0 main, 1 off) enchantment visual on the weapon model at attachment.
   void UpdateWeaponVisual(uint32_t attachment, uint32_t hand);
   void UpdateItemVisualForItem(CGItem_C* item);

@@ -3,8 +3,10 @@
 // queries the unit code asks of a player, and the weapons' enchantment visuals.
 #include "CharacterComponent.h"
 #include "DBClient.h"
+#include "Model/ModelHooks.h"
 #include "ObjectClasses.h"
 #include "ObjectFields.h"
+#include "ObjectMgrClient.h"
 
 namespace {
 
@@ -93,6 +95,32 @@ void CGPlayer_C::UpdateItemDisplay(CGItem_C* item) {
   }
 }
 
+void CGPlayer_C::ShowInventorySlot(uint32_t slot, uint64_t previous) {
+  if (!m_component || slot >= kNumEquipSlots) return;
+  HMODEL model = m_component->m_desc.hModel;
+  bool hand = slot == kSlotMainHand || slot == kSlotOffHand;
+  CGObject_C* old = previous ? ClntObjMgrFindObject(previous) : nullptr;
+  const CGItem_C* oldItem = old && old->IsA(TYPEMASK_ITEM) ? static_cast<const CGItem_C*>(old) : nullptr;
+  CGItem_C* item = GetBag()->GetItemInSlot(int32_t(slot));
+  if (oldItem) {
+    if (hand && model) {
+      DestroyWeaponTrail(slot - kSlotMainHand);
+      CharacterComponentRemoveHeldItem(model, slot, InfoByte(InfoOf(oldItem), 4),
+                                       slot == kSlotOffHand && oldItem->m_recInventoryType == kInvTypeShield);
+    } else if (!hand) {
+      CharacterComponentClearEquipSlot(m_component, slot);
+    }
+  }
+  if (item) {
+    UpdateItemDisplay(item);
+  } else if (!oldItem) {
+    if (hand && model)
+      CharacterComponentDetachHandItems(model, slot - kSlotMainHand);
+    else if (!hand)
+      CharacterComponentClearEquipSlot(m_component, slot);
+  }
+}
+
 void CGPlayer_C::UpdateWeaponVisual(uint32_t attachment, uint32_t hand) {
   if (hand > 1) return;
   if (CGItem_C* item = GetBag()->GetItemInSlot(int32_t(kSlotMainHand + hand))) ApplyItemVisual(item, attachment);
@@ -122,5 +150,8 @@ void CGPlayer_C::ApplyItemVisual(CGItem_C* item, uint32_t attachment) {
 }
 
 bool CGPlayer_C::HasTabardGeoset() const {
-  return m_component && CharacterComponentModelHasGeoset(m_component->m_desc.hModel, 1202);
+  HMODEL model = GetModel();
+  bool has = model && CharacterComponentModelHasGeoset(model, 1202);
+  if (model && ModelHooks().modelRelease) ModelHooks().modelRelease(model);
+  return has;
 }

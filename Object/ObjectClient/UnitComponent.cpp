@@ -95,3 +95,16 @@ void UnitComponentAttachVisibleItems(uint64_t guid) {
   for (uint32_t slot = 0; slot < kNumEquipSlots; ++slot)
     if (kVisibleSlotMask & (1u << slot)) player->UpdateItemDisplay(player->GetBag()->GetItemInSlot(int32_t(slot)));
 }
+
+void UnitComponentShowAttachedModel(uint64_t guid, uint32_t point, bool show) {
+  CGUnit_C* unit = UnitOf(guid);
+  HMODEL model = unit ? unit->GetModel() : nullptr;
+  if (!model) return;
+  CharacterComponentShowAttachedModel(model, int32_t(point), show);
+  if (ModelHooks().modelRelease) ModelHooks().modelRelease(model);
+}
+
+void UnitComponentMarkSection(uint64_t guid, uint32_t section) {
+  CGUnit_C* unit = UnitOf(guid);
+  if (unit && unit->m_component && section < 32) unit->m_component->m_dirtySections |= 1u << section;
+}

@@ -15,3 +15,7 @@ void UnitComponentSetHandItem(uint64_t guid, uint32_t componentSlot, const ItemD
 void UnitComponentSetItemDisplay(uint64_t guid, uint32_t index, uint32_t displayId);
 // Every visible item of a player onto its model.
 void UnitComponentAttachVisibleItems(uint64_t guid);
+// The model at an attachment point shown or hidden (the hand's grip with it), and a
+// body texture section marked for compositing.
+void UnitComponentShowAttachedModel(uint64_t guid, uint32_t point, bool show);
+void UnitComponentMarkSection(uint64_t guid, uint32_t section);

@@ -42,10 +42,10 @@ struct UNITSPELLHOOKS {
                                 uint32_t b, bool c);
   void (*lightningChainFree)(void* chain);
   // One-shot procedures the spell-visual code plays: impacts chained over the
-  // deferred proc impacts (two byte parameters), a coloured visual with a value.
+  // deferred proc impacts (two byte parameters), a spell's coloured visual with a value.
   void (*procChainImpacts)(uint64_t guid, uint32_t spell, uint8_t a, uint8_t b, const DEFERREDPROCIMPACT* impacts,
                            uint32_t count);
-  void (*procVisualColor)(uint64_t guid, uint32_t color, float value);
+  void (*procVisualColor)(uint64_t guid, uint32_t spell, uint32_t color, float value);
   // The character component: a model attached at a point shown or hidden, a
   // texture section marked for rebuild.
   void (*showAttachedModel)(uint64_t guid, uint32_t point, bool show);

@@ -177,7 +177,7 @@ void CGUnit_C::ApplyKitOneShotProcedures(uint32_t spell, const SpellVisualKitRec
         break;
       }
       case SPELL_PROCEDURE_SPELLVISUALCOLOR:
-        if (h.procVisualColor) h.procVisualColor(m_guid, RoundColor(p0), p1);
+        if (h.procVisualColor) h.procVisualColor(m_guid, spell, RoundColor(p0), p1);
         break;
       case SPELL_PROCEDURE_COLORFADE: {
         float ms = p1 * 1000.0f;

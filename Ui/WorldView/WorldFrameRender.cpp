@@ -18,6 +18,7 @@
 #include "Gx/GxApi/GxApi.h"
 #include "Map.h"
 #include "MapLight.h"
+#include "Missiles.h"
 #include "Movement.h"
 #include "ObjectClasses.h"
 #include "ObjectMgrClient.h"
@@ -27,6 +28,7 @@
 #include "Services/Camera/Camera.h"
 #include "Services/DataMgr/DataMgr.h"
 #include "Services/Effects/EffectManager.h"
+#include "SpellVisuals.h"
 #include "Tutorials.h"
 #include "UnitBowstrings.h"
 #include "UnitDisplayFrame.h"
@@ -204,6 +206,7 @@ bool CGWorldFrame::OnWorldUpdate() {
   NQuorrel::C3Vector followed = target->GetPosition();
   CWorld::Update(&g_worldFrameView.position, &g_worldFrameView.lookAt, &followed);
   EffectManagerUpdate(m_lastElapsed, g_worldFrameView.position, g_worldFrameView.lookAt);
+  SpellVisualsUpdate();
   NQuorrel::C44Matrix viewProjection;
   GxXformViewProjection(&viewProjection);
   if (std::memcmp(&viewProjection, &m_viewProjection, sizeof(viewProjection)) != 0) {
@@ -257,6 +260,7 @@ void CGWorldFrame::OnWorldRender() {
   RenderSpellTargetDecal();
   UnitUpdateDisplayFrames();
   EffectManagerRender();
+  MissilesRender(eye, g_worldFrameView.forward);
   RenderFadeOutObjects(eye, ahead);
   CWorld::RenderFootprints();
   // The opaque models draw with a sharper texture LOD bias, then the near ground
@@ -266,6 +270,7 @@ void CGWorldFrame::OnWorldRender() {
   WorldSceneRenderDetailDoodads();
   WorldSceneRenderWater();
   ModelSceneRenderTransparent();
+  SpellVisualsRender(eye);
   UnitDrawBowstrings(eye);
   UnitDrawBowstringVibrations(eye);
   DayNightDrawGlare();
