@@ -21,6 +21,7 @@
 #include "TableRows.h"
 #include "UnitEffects.h"
 #include "UnitSpellHooks.h"
+#include "World.h"
 
 using namespace testupdate;
 using NQuorrel::C3Vector;
@@ -360,6 +361,41 @@ TEST_F(SpellVisualDispatchTest, AShardObjectOfAModelTheTableDoesNotNameMakesNone
   EXPECT_EQ(QuillmarObjectCreate(C3Vector(), 5.0f, QUILLMAR_NUM_MODELS, 10.0f), nullptr);
   EXPECT_EQ(QuillmarObjectCreate(C3Vector(), 5.0f, 0xFFFFFFFFu, 10.0f), nullptr);
   EXPECT_EQ(QuillmarObjectActiveCount(), 0u);
+}
+
+TEST_F(SpellVisualDispatchTest, ShardsFallAtTheRateOverTheFrameTimeAndAStoppedObjectEndsWithItsLastShard) {
+  struct Case {
+    float frameSeconds;
+    std::vector<size_t> shards;  // new shards each frame at 10 a second
+  };
+  const Case cases[] = {{0.05f, {0, 1, 0, 1}}, {0.2f, {2, 2}}};
+  for (const Case& c : cases) {
+    recmodel::Rec().calls.clear();
+    CWorld::s_curTimeMs = 1000;
+    size_t live = recmodel::Rec().Live();
+    QuillmarObject* object = QuillmarObjectCreate(C3Vector(1.0f, 2.0f, 3.0f), 5.0f, 0, 10.0f);
+    ASSERT_NE(object, nullptr);
+    EXPECT_EQ(recmodel::Rec().Count("objectCreate Spells\\Quillmar_Impact_Base.mdx 1 1050624"), 1u);
+    CWorld::s_tickTimeSec = c.frameSeconds;
+    for (size_t frame = 0; frame < c.shards.size(); ++frame) {
+      recmodel::Rec().calls.clear();
+      QuillmarObjectsUpdate();
+      EXPECT_EQ(recmodel::Rec().Count("copy "), c.shards[frame]) << c.frameSeconds << " " << frame;
+    }
+    QuillmarObjectStop(&object);
+    EXPECT_EQ(object, nullptr);
+    // Stopped: no more shards; those fallen play on until their animations end.
+    CWorld::s_curTimeMs += 600;
+    QuillmarObjectsUpdate();
+    EXPECT_EQ(QuillmarObjectActiveCount(), 1u);
+    recmodel::Rec().answers.animate = 0;
+    QuillmarObjectsUpdate();
+    EXPECT_EQ(QuillmarObjectActiveCount(), 1u);
+    QuillmarObjectsUpdate();
+    EXPECT_EQ(QuillmarObjectActiveCount(), 0u);
+    EXPECT_EQ(recmodel::Rec().Live(), live) << c.frameSeconds;  // every shard and the object's model released
+    recmodel::Rec().answers.animate = 1;
+  }
 }
 
 TEST(FishingLineTest, ALevelLineSagsDeepestAtItsMiddleByAVingtiethOfItsLength) {
