@@ -8,6 +8,7 @@
 #include "Camera/Camera.h"
 #include "Camera/InputControl.h"
 #include "ChatFrame.h"
+#include "ClientNamePlates.h"
 #include "ClientObjectHooks.h"
 #include "ClientObjectSounds.h"
 #include "ClientPlayerHooks.h"
@@ -406,6 +407,7 @@ void InstallWorld() {
   GameUIWorldSetHooks(&ui);
   ClientSpellHooksInstall();
   WorldViewInstall();
+  ClientNamePlatesInstall();
 }
 
 // The tables whose answers come from the modules beside them: the caches' link to

@@ -34,6 +34,7 @@
 #include "PlayerClientHooks.h"
 #include "PlayerEvents.h"
 #include "PlayerFields.h"
+#include "PlayerGuild.h"
 #include "PlayerObject.h"
 #include "PlayerPanelHooks.h"
 #include "PlayerSpells.h"
@@ -47,9 +48,12 @@
 #include "SpellUnitHooks.h"
 #include "SpellVisualDispatch.h"
 #include "UnitClientHooks.h"
+#include "UnitCombatHooks.h"
+#include "UnitComponent.h"
 #include "UnitEffects.h"
 #include "UnitMovement.h"
 #include "UnitReaction.h"
+#include "UnitSound.h"
 #include "UnitSpellHooks.h"
 #include "UnitTracking.h"
 #include "World.h"
@@ -192,6 +196,8 @@ bool WorldGetEntityLiquid(void* entity, float* level) {
 // records' files, sounds at a place, game errors with a text ----
 void UnitSpellHooksInstall() {
   UNITSPELLHOOKS hooks = {};
+  hooks.showAttachedModel = UnitComponentShowAttachedModel;
+  hooks.markTextureSection = UnitComponentMarkSection;
   hooks.effectCreateModel = [](const SpellVisualEffectNameRec* effect) -> HMODEL {
     const MODELHOOKS& m = ModelHooks();
     return effect->m_col2 && *effect->m_col2 && m.modelCreate ? m.modelCreate(effect->m_col2, nullptr) : nullptr;
@@ -270,6 +276,7 @@ void ItemHooksInstall() {
   items.signalEvent = FrameScript_SignalEvent;
   items.signalEventUnit = [](uint32_t eventId, const char* unit) { FrameScript_SignalEventArgs(eventId, "%s", unit); };
   items.getText = [](const char* key) { return FrameScript_GetText(key, -1, 0); };
+  items.playerUpdateItemDisplay = UnitComponentAttachVisibleItems;
   ItemClientSetHooks(&items);
   DYNAMICOBJECTCLIENTHOOKS areas = {};
   areas.playObjectSound = [](uint64_t guid, uint32_t sound, float fadeIn, int32_t fileIndex) {
@@ -314,6 +321,10 @@ void ClientPlayerHooksInstall() {
   player.playerVisible = [] { return PlayerIsVisible() != 0; };
   player.sendIdleEmote = PlayerSendIdleEmote;
   player.chooseVoice = SoundInterfaceLoadVocalErrorSounds;
+  // The guild shown on players: "<name>" under the name, the tabard's emblem.
+  player.guildName = PlayerGuildNameText;
+  player.updateGuildDisplay = PlayerUpdateGuildDisplay;
+  player.guildCancelCallbacks = PlayerGuildCancelCallbacks;
   PlayerClientSetHooks(&player);
 }
 
@@ -385,4 +396,15 @@ void ClientUnitWorldHooks(UNITCLIENTHOOKS* units) {
   units->unitEffectRemoveKind = UnitEffectStopLootArt;
   units->unitEffectsRemoveAll = UnitEffectsRemoveUnit;
   units->unitEffectsRemoveSpell = UnitEffectsRemoveContinuous;
+  // ---- unit sounds: the unit's and the player's sound operations, its loops, its
+  // model-event sounds and its combat sounds (the combat table keeps its other entries).
+  UnitSoundFillHooks(units);
+  UNITCOMBATHOOKS combat = UnitCombatHooks();
+  UnitSoundFillCombatHooks(&combat);
+  UnitCombatSetHooks(&combat);
+  // The character component: a unit's body texture, its hand items and its equipment.
+  units->componentFinishTextures = UnitComponentFinishTextures;
+  units->componentSetHandItem = UnitComponentSetHandItem;
+  units->componentSetItemDisplay = UnitComponentSetItemDisplay;
+  units->playerAttachVisibleItems = UnitComponentAttachVisibleItems;
 }

@@ -39,6 +39,7 @@
 #include "UnitCombat.h"
 #include "UnitEffects.h"
 #include "UnitMovement.h"
+#include "UnitSound.h"
 #include "ViolenceLevel.h"
 #include "WeaponTrails.h"
 #include "World.h"
@@ -81,8 +82,11 @@ void EnterUnits() {
   UnitEffectsInitialize();
   SpellClientInitialize();
   UnitCombatInitialize();
+  // Unit sounds: the death-thud tables and the repeat clock of the sound types.
+  UnitSoundInitialize();
 }
 void LeaveUnits() {
+  UnitSoundShutdown();
   UnitKillHeartbeat();
   UnitCombatShutdown();
   SpellClientShutdown();

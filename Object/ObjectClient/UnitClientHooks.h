@@ -33,8 +33,9 @@ struct UNITCLIENTHOOKS {
   void (*playModelDataSound)(uint64_t guid, const CreatureModelDataRec* modelData);
   void (*stopSounds)(uint64_t guid);
   void (*restartSounds)(uint64_t guid);
-  // The material of a sound record (0 for none).
-  uint32_t (*soundMaterial)(const CreatureSoundDataRec* sounds);
+  // The unit's sound material (a player's from its armour; else its sound
+  // record's, 0 for none).
+  uint32_t (*soundMaterial)(uint64_t guid, const CreatureSoundDataRec* sounds);
   // The unit's queued sound alone (of a spell, or -1 for any), and the state of its
   // death sounds dropped when it lives again.
   void (*unitStopSounds)(uint64_t guid, int32_t which);

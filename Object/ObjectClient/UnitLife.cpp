@@ -178,6 +178,7 @@ CGUnit_C::~CGUnit_C() {
   SetAmmoDisplay(0, 0);
   SetTarget(0);
   FreeAttachments();
+  FreeComponent();
   ReleaseNameRecord();
   DestroyWeaponTrails();
   FreeKitProcedures();
@@ -337,5 +338,5 @@ bool CGUnit_C::IsSelectableFor(uint32_t nameMode) const {
 }
 
 uint32_t CGUnit_C::GetSoundMaterial() const {
-  return m_soundData && s_hooks.soundMaterial ? s_hooks.soundMaterial(m_soundData) : 0;
+  return s_hooks.soundMaterial ? s_hooks.soundMaterial(m_guid, m_soundData) : 0;
 }

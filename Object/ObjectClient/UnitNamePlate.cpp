@@ -11,9 +11,9 @@
 namespace {
 
 struct PlateLink {
-  static TSLink<CGNamePlateFrame>* Link(CGNamePlateFrame* node, int32_t) { return &node->m_link; }
+  static TSLink<UNITNAMEPLATE>* Link(UNITNAMEPLATE* node, int32_t) { return &node->m_link; }
 };
-typedef TSList<CGNamePlateFrame, PlateLink> PLATELIST;
+typedef TSList<UNITNAMEPLATE, PlateLink> PLATELIST;
 
 // Active plates nearest the layout point first; released plates for reuse.
 PLATELIST s_active;
@@ -25,7 +25,7 @@ constexpr float kPlateRangeSquared = 400.0f;  // 20 yards
 constexpr uint32_t kVisibleLastFrame = 0x20;  // m_unitStateFlags
 constexpr uint32_t kFlashMs = 5000;
 
-float LayoutDistance(const CGNamePlateFrame* plate) {
+float LayoutDistance(const UNITNAMEPLATE* plate) {
   float dx = plate->m_anchorX - kLayoutX, dy = plate->m_anchorY - kLayoutY;
   return dx * dx + dy * dy;
 }
@@ -55,12 +55,12 @@ bool IsOwned(const CGUnit_C& unit) {
 
 }  // namespace
 
-CGNamePlateFrame* NamePlateAcquire() {
-  if (CGNamePlateFrame* plate = s_free.Head()) {
+UNITNAMEPLATE* NamePlateAcquire() {
+  if (UNITNAMEPLATE* plate = s_free.Head()) {
     s_free.UnlinkNode(plate);
     return plate;
   }
-  auto* plate = new (SMemAlloc(sizeof(CGNamePlateFrame), __FILE__, __LINE__)) CGNamePlateFrame;
+  auto* plate = new (SMemAlloc(sizeof(UNITNAMEPLATE), __FILE__, __LINE__)) UNITNAMEPLATE;
   const UNITOVERLAYHOOKS& hooks = UnitOverlayHooks();
   plate->m_frame = hooks.namePlateCreate ? hooks.namePlateCreate() : nullptr;
   return plate;
@@ -69,32 +69,32 @@ CGNamePlateFrame* NamePlateAcquire() {
 void UnitLayoutNamePlates() {
   const UNITOVERLAYHOOKS& hooks = UnitOverlayHooks();
   if (!hooks.namePlatePlace) return;
-  for (CGNamePlateFrame* plate = s_active.Head(); plate; plate = s_active.Next(plate))
+  for (UNITNAMEPLATE* plate = s_active.Head(); plate; plate = s_active.Next(plate))
     hooks.namePlatePlace(plate->m_frame, plate->m_anchorX, plate->m_anchorY);
 }
 
 void UnitSetNamePlatesMouseDisabled(bool disabled) {
   const UNITOVERLAYHOOKS& hooks = UnitOverlayHooks();
   if (!hooks.namePlateSetMouseEnabled) return;
-  for (CGNamePlateFrame* plate = s_active.Head(); plate; plate = s_active.Next(plate))
+  for (UNITNAMEPLATE* plate = s_active.Head(); plate; plate = s_active.Next(plate))
     hooks.namePlateSetMouseEnabled(plate->m_frame, !disabled);
 }
 
-CGNamePlateFrame* UnitNamePlatesFirst() { return s_active.Head(); }
-CGNamePlateFrame* UnitNamePlatesNext(CGNamePlateFrame* plate) { return s_active.Next(plate); }
+UNITNAMEPLATE* UnitNamePlatesFirst() { return s_active.Head(); }
+UNITNAMEPLATE* UnitNamePlatesNext(UNITNAMEPLATE* plate) { return s_active.Next(plate); }
 
 uint32_t UnitNamePlatesFreeCount() {
   uint32_t count = 0;
-  for (CGNamePlateFrame* plate = s_free.Head(); plate; plate = s_free.Next(plate)) ++count;
+  for (UNITNAMEPLATE* plate = s_free.Head(); plate; plate = s_free.Next(plate)) ++count;
   return count;
 }
 
 void UnitNamePlatesShutdown() {
   for (PLATELIST* list : {&s_active, &s_free}) {
-    while (CGNamePlateFrame* plate = list->Head()) {
+    while (UNITNAMEPLATE* plate = list->Head()) {
       list->UnlinkNode(plate);
       if (plate->m_unit) plate->m_unit->m_namePlate = nullptr;
-      plate->~CGNamePlateFrame();
+      plate->~UNITNAMEPLATE();
       SMemFree(plate, __FILE__, __LINE__);
     }
   }
@@ -135,19 +135,19 @@ void CGUnit_C::PlaceNamePlate() {
     m_namePlate->m_shown = true;
     if (hooks.namePlateShow) hooks.namePlateShow(m_namePlate->m_frame, true);
   }
-  CGNamePlateFrame* plate = m_namePlate;
+  UNITNAMEPLATE* plate = m_namePlate;
   plate->m_anchorX = x;
   plate->m_anchorY = y;
   s_active.UnlinkNode(plate);
   float distance = LayoutDistance(plate);
-  CGNamePlateFrame* at = s_active.Head();
+  UNITNAMEPLATE* at = s_active.Head();
   while (at && LayoutDistance(at) < distance) at = s_active.Next(at);
   s_active.LinkNode(plate, BTPL_LINK_BEFORE, at);
   if (hooks.namePlateLayoutDirty) hooks.namePlateLayoutDirty();
 }
 
 void CGUnit_C::ReleaseNamePlate() {
-  CGNamePlateFrame* plate = m_namePlate;
+  UNITNAMEPLATE* plate = m_namePlate;
   if (!plate) return;
   s_free.LinkNode(plate, BTPL_LINK_BEFORE);
   plate->m_shown = false;

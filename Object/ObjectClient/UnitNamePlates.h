@@ -10,11 +10,11 @@
 
 class CGUnit_C;
 
-// The least form of a name-plate frame: its list link, anchor point in the world
-// frame's screen coordinates, shown flag and flash time, and the interface's frame
-// made through the unit's overlay hooks.
-struct CGNamePlateFrame {
-  TSLink<CGNamePlateFrame> m_link;
+// The unit code's record of a plate: its list link, anchor point in the world
+// frame's screen coordinates, shown flag and flash time, and the interface's plate
+// frame (CGNamePlateFrame) made through the unit's overlay hooks.
+struct UNITNAMEPLATE {
+  TSLink<UNITNAMEPLATE> m_link;
   float m_anchorX = 0.0f;
   float m_anchorY = 0.0f;
   bool m_shown = false;
@@ -24,13 +24,13 @@ struct CGNamePlateFrame {
 };
 
 // The first plate of the free list, or a new one; null when no frame can be made.
-CGNamePlateFrame* NamePlateAcquire();
+UNITNAMEPLATE* NamePlateAcquire();
 // Every active plate, in order, placed at its anchor point.
 void UnitLayoutNamePlates();
 void UnitSetNamePlatesMouseDisabled(bool disabled);
 // The active plates in layout order, for the world frame and tests.
-CGNamePlateFrame* UnitNamePlatesFirst();
-CGNamePlateFrame* UnitNamePlatesNext(CGNamePlateFrame* plate);
+UNITNAMEPLATE* UnitNamePlatesFirst();
+UNITNAMEPLATE* UnitNamePlatesNext(UNITNAMEPLATE* plate);
 uint32_t UnitNamePlatesFreeCount();
 // Leaving the world: every plate is freed (units have released theirs).
 void UnitNamePlatesShutdown();

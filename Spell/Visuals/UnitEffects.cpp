@@ -68,7 +68,6 @@ void UnitEffectOnModelEvent(const char* name, const C3Vector& position, void* us
   if (!std::strncmp(name, "$HIT", 4)) {
     UnitEffectHitReaction(node->owner);
   } else if (!std::strncmp(name, "$SND", 4) || !std::strncmp(name, "SNDX", 4)) {
-    if (std::strlen(name) < 4) return;
     C3Vector point = position;
     if (CGObject_C* owner = ClntObjMgrFindObject(node->owner)) point = point + owner->GetPosition();
     UnitEffectPlayEventSound(name + 4, point);
@@ -110,7 +109,8 @@ void DestroyDesc(UNITONESHOTEFFECTDESC* desc, bool (*match)(const ONESHOTEFFECTN
 
 }  // namespace
 
-void UnitEffectsBindHardcodedNames() {
+// Each number's row is the last whose name equals the number's exactly.
+static void UnitEffectsBindHardcodedNames() {
   for (const SpellVisualEffectNameRec*& rec : g_spellVisualEffectNameRecs) rec = nullptr;
   for (int32_t r = 0; r < g_spellVisualEffectNameDB.GetNumRecords(); ++r) {
     const SpellVisualEffectNameRec* rec = g_spellVisualEffectNameDB.GetRecordByIndex(r);

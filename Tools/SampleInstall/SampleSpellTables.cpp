@@ -3,6 +3,7 @@
 #include <string>
 
 #include "SampleSpells.h"
+#include "SampleVisuals.h"
 
 namespace {
 
@@ -19,8 +20,9 @@ std::string MaskBit(uint32_t value) { return Id(1u << (value - 1u)); }
 }  // namespace
 
 // The bolt: school, category, cast-time row, category cooldown, level 1, duration
-// row, range row, no equipped item (class -1), effect 2 (school damage) of base
-// points + one die side at an enemy (implicit target 6), the name.
+// row, range row, the missile's speed, no equipped item (class -1), effect 2 (school
+// damage) of base points + one die side at an enemy (implicit target 6), the visual,
+// the name.
 std::vector<SampleRow> SampleCombatSpell() {
   SampleRow bolt = {{0, Id(SAMPLE_SPELL_BOLT)},
                     {1, Id(SAMPLE_SPELL_BOLT_SCHOOL)},
@@ -30,11 +32,13 @@ std::vector<SampleRow> SampleCombatSpell() {
                     {24, "1"},
                     {26, Id(SAMPLE_SPELL_DURATION_BOLT)},
                     {32, Id(SAMPLE_SPELL_RANGE_BOLT)},
+                    {33, std::to_string(SAMPLE_SPELL_BOLT_SPEED)},
                     {54, "-1"},
                     {56, "2"},
                     {59, "1"},
                     {71, Id(SAMPLE_SPELL_BOLT_DAMAGE - 1u)},
-                    {74, "6"}};
+                    {74, "6"},
+                    {107, Id(SAMPLE_SPELL_VISUAL_BOLT)}};
   Loc(bolt, 111, SAMPLE_SPELL_BOLT_NAME);
   return {bolt};
 }

@@ -6,12 +6,12 @@
 #pragma once
 
 // The player's character as the test server creates it: a human (ChrRaces row 1)
-// male mage (class 2) of display 1 (the race's male display, the walkers' model),
+// male mage (class 2) of the race's male display (the character model, SampleVisuals.h),
 // level 5, 100 health, the humans' faction template.
 #define SAMPLE_PLAYER_RACE 1u
 #define SAMPLE_PLAYER_CLASS 2u
 #define SAMPLE_PLAYER_SEX 0u
-#define SAMPLE_PLAYER_DISPLAY 1u
+#define SAMPLE_PLAYER_DISPLAY 21u
 #define SAMPLE_PLAYER_LEVEL 5u
 #define SAMPLE_PLAYER_HEALTH 100u
 #define SAMPLE_PLAYER_FACTION 1u

@@ -10,6 +10,8 @@
 #include "SampleModels.h"
 #include "SampleSpellTables.h"
 #include "SampleUnitTables.h"
+#include "SampleVisualTables.h"
+#include "SampleVisuals.h"
 #include "SampleWorldTables.h"
 
 namespace {
@@ -37,11 +39,13 @@ std::vector<SampleRow> ChrRaces() {
   std::vector<SampleRow> rows;
   int id = 1;
   for (const Race& race : kRaces) {
-    // Faction template, male and female display ids, a mount scale of 1.
+    // Faction template, male and female display ids (the character model's), a
+    // mount scale of 1.
+    const int display = int(SAMPLE_CHARACTER_DISPLAY_BASE) + (id - 1) * 2;
     SampleRow row = {{0, std::to_string(id)},
                      {2, std::to_string(id)},
-                     {4, std::to_string(id * 2 - 1)},
-                     {5, std::to_string(id * 2)},
+                     {4, std::to_string(display)},
+                     {5, std::to_string(display + 1)},
                      {7, "1.0"},
                      {15, race.file}};
     Loc(row, 17, race.name);
@@ -112,6 +116,7 @@ std::vector<SampleRow> SoundEntries() {
                                  sound(2, 2, "GlueButtonClick", "GlueButtonClick.wav", "Sound\\Interface"),
                                  sound(3, 2, "GlueCheckBox", "GlueButtonClick.wav", "Sound\\Interface")};
   for (SampleRow& row : SampleWorldSoundEntries()) rows.push_back(row);
+  for (SampleRow& row : SampleVisualSoundEntries()) rows.push_back(row);
   return rows;
 }
 
@@ -320,6 +325,15 @@ std::vector<SampleRow> Spell() {
   return rows;
 }
 
+// The rows of several makers, one after another.
+template <std::vector<SampleRow> (*... makers)()>
+std::vector<SampleRow> Joined() {
+  std::vector<SampleRow> rows;
+  auto append = [&rows](const std::vector<SampleRow>& more) { rows.insert(rows.end(), more.begin(), more.end()); };
+  (append(makers()), ...);
+  return rows;
+}
+
 bool IsNumber(const std::string& text, bool* isFloat) {
   if (text.empty()) return false;
   char* end = nullptr;
@@ -377,16 +391,25 @@ std::vector<SampleRow> SampleTableRows(const std::string& table) {
       // units and what they show
       {"AnimationData", SampleAnimationData},
       {"Emotes", SampleEmotes},
-      {"CreatureDisplayInfo", SampleCreatureDisplayInfo},
+      {"CreatureDisplayInfo", Joined<SampleCreatureDisplayInfo, SampleCharacterDisplayInfo>},
       {"CreatureDisplayInfoExtra", SampleCreatureDisplayInfoExtra},
-      {"CreatureModelData", SampleCreatureModelData},
+      {"CreatureModelData", Joined<SampleCreatureModelData, SampleCharacterModelData>},
       {"CreatureSoundData", SampleCreatureSoundData},
       {"UnitBloodLevels", SampleUnitBloodLevels},
-      {"ItemDisplayInfo", SampleItemDisplayInfo},
+      {"ItemDisplayInfo", Joined<SampleVisualItemDisplayInfo, SampleItemDisplayInfo>},
       {"Spell", Spell},
-      {"SpellVisual", SampleSpellVisual},
-      {"SpellVisualKit", SampleSpellVisualKit},
-      {"SpellVisualEffectName", SampleSpellVisualEffectName},
+      {"SpellVisual", Joined<SampleSpellVisual, SampleVisualSpellVisual>},
+      {"SpellVisualKit", Joined<SampleSpellVisualKit, SampleVisualSpellVisualKit>},
+      {"SpellVisualEffectName", Joined<SampleSpellVisualEffectName, SampleVisualSpellVisualEffectName>},
+      // spell visuals, unit sounds and character looks
+      {"SpellAuraNames", SampleSpellAuraNames},
+      {"SpellChainEffects", SampleSpellChainEffects},
+      {"DeathThudLookups", SampleDeathThudLookups},
+      {"UnitBlood", SampleUnitBlood},
+      {"Material", SampleMaterial},
+      {"CharSections", SampleCharSections},
+      {"CharHairGeosets", SampleCharHairGeosets},
+      {"CharacterFacialHairStyles", SampleCharacterFacialHairStyles},
       // the player's spell
       {"SpellCastTimes", SampleSpellCastTimes},
       {"SpellRange", SampleSpellRange},

@@ -4,6 +4,8 @@
 #include "SampleSpells.h"
 #include "SampleUnitTables.h"
 #include "SampleUnits.h"
+#include "SampleVisualTables.h"
+#include "SampleVisuals.h"
 #include "SampleWorld.h"
 
 namespace {
@@ -18,7 +20,7 @@ void Loc(SampleRow& row, int first, const std::string& text) {
 // Blood levels (UnitBloodLevels rows): the villager's (named by its displays), the
 // hound's, the horse's and the player race's (named by their model data). The fallen
 // body names none and takes the table's first row.
-constexpr uint32_t kBloodVillager = 1, kBloodHound = 2, kBloodHorse = 3, kBloodPlayer = 4;
+constexpr uint32_t kBloodVillager = 1, kBloodHound = 2, kBloodHorse = 3, kBloodPlayer = SAMPLE_CHARACTER_BLOOD;
 // The player races' displays (ChrRaces) and the walking creatures show model data 1.
 constexpr uint32_t kModelDataPlayer = 1;
 // Footprints: the FootprintTextures row, length and width in 1/36 yard.
@@ -77,19 +79,26 @@ std::vector<SampleRow> SampleCreatureModelData() {
       ModelData(SAMPLE_BOAR_MODELDATA, SAMPLE_BOAR_MODEL, kBloodHound, 12, 12, SAMPLE_BOAR_MODELDATA)};
 }
 
-// One sound row for each living creature's model and the players' (the same ids): their
-// steps' creature footstep id (column 9, SampleWorld.h), no sounds of their own.
+// One sound row for each living creature's model, the walkers' and the players' (the
+// same ids): their steps' creature footstep id (column 9, SampleWorld.h) and the
+// sounds of SampleVisualTables.cpp.
 std::vector<SampleRow> SampleCreatureSoundData() {
   std::vector<SampleRow> rows;
   for (uint32_t id : {kModelDataPlayer, SAMPLE_UNIT_MODELDATA_VILLAGER, SAMPLE_UNIT_MODELDATA_HOUND,
-                      SAMPLE_UNIT_MODELDATA_HORSE, SAMPLE_BOAR_MODELDATA})
-    rows.push_back({{0, Id(id)}, {9, Id(SAMPLE_CREATURE_FOOTSTEP)}});
+                      SAMPLE_UNIT_MODELDATA_HORSE, SAMPLE_BOAR_MODELDATA, SAMPLE_CHARACTER_MODELDATA}) {
+    SampleRow row = {{0, Id(id)}, {9, Id(SAMPLE_CREATURE_FOOTSTEP)}};
+    SampleAddCreatureSounds(&row);
+    rows.push_back(row);
+  }
   return rows;
 }
 
-// No blood effects at any violence level.
+// The same blood (UnitBlood row 1) at every violence level.
 std::vector<SampleRow> SampleUnitBloodLevels() {
-  return {{{0, Id(kBloodVillager)}}, {{0, Id(kBloodHound)}}, {{0, Id(kBloodHorse)}}, {{0, Id(kBloodPlayer)}}};
+  std::vector<SampleRow> rows;
+  for (uint32_t id : {kBloodVillager, kBloodHound, kBloodHorse, kBloodPlayer})
+    rows.push_back({{0, Id(id)}, {1, "1"}, {2, "1"}, {3, "1"}});
+  return rows;
 }
 
 // id, left model and its texture, inventory icon.

@@ -34,6 +34,7 @@ sys.path.insert(0, HERE)
 import sample_media  # noqa: E402
 import sample_models  # noqa: E402
 import sample_unit_models  # noqa: E402
+import sample_visual_models  # noqa: E402
 
 # The base archives in the order the client opens them (highest priority first).
 BASE_ARCHIVES = ["model", "texture", "terrain", "wmo", "sound", "misc", "interface", "fonts", "speech", "dbc"]
@@ -117,6 +118,7 @@ def main():
     convert_models(args.source, stage, args.mdlconvert)
     sample_models.write_models(stage, args.mdlconvert, TIMEOUT)
     sample_unit_models.write_models(stage, args.mdlconvert, TIMEOUT)
+    sample_visual_models.write_models(stage, args.mdlconvert, TIMEOUT)
     for name, face in FONTS.items():
         src = os.path.join(args.fonts, face)
         if not os.path.isfile(src):

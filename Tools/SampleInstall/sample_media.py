@@ -16,6 +16,7 @@ import sys
 
 import sample_models
 import sample_unit_models
+import sample_visual_models
 import sample_units
 
 # Picture name (below Interface\) -> (width, height, painter).
@@ -257,6 +258,8 @@ TEXTURES.update({"XTextures\\river\\lake_a.%d.tga" % (n + 1): (64, 64, water(n))
 # corpse's (sample_unit_models.py).
 TEXTURES.update(sample_models.textures())
 TEXTURES.update(sample_unit_models.textures())
+# The spell effects' colours, the character's body layers and the start shirt's.
+TEXTURES.update(sample_visual_models.textures())
 # The blob shadow below units and models.
 TEXTURES.update({"Textures\\ShadowBlob.tga": (64, 64, shadow_blob)})
 # The sample continent's taxi map.
@@ -325,6 +328,19 @@ SOUNDS = {
     "Character\\Human\\ErrorAnnoyed2.wav": (0.5, [(262.0, 0.35)], 0.1),
     "Character\\Human\\ErrorAnnoyed3.wav": (0.5, [(277.0, 0.35)], 0.1),
     "Character\\Human\\Cheer.wav": (0.6, [(392.0, 0.3), (494.0, 0.2), (587.0, 0.15)], 0.2),
+    # The spell visuals' and the units' sounds (SampleVisualTables.cpp): the bolt's
+    # cast, flight and impact, the creatures' swings, wounds, deaths, steps and thuds,
+    # the cloth of the shirt.
+    "Spells\\Sample\\BoltCast.wav": (0.5, [(660.0, 0.2), (990.0, 0.1)], 0.2),
+    "Spells\\Sample\\BoltMissile.wav": (1.0, [(520.0, 0.15), (523.0, 0.15)], 0.1),
+    "Spells\\Sample\\BoltImpact.wav": (0.4, [(140.0, 0.4), (210.0, 0.2)], 0.3),
+    "Creature\\Sample\\Attack.wav": (0.2, [(330.0, 0.3), (495.0, 0.15)], 0.1),
+    "Creature\\Sample\\Wound.wav": (0.3, [(185.0, 0.35), (277.0, 0.15)], 0.2),
+    "Creature\\Sample\\Death.wav": (0.8, [(147.0, 0.35), (98.0, 0.2)], 0.5),
+    "Creature\\Sample\\Step.wav": (0.1, [(130.0, 0.3)], 0.06),
+    "Creature\\Sample\\Thud.wav": (0.3, [(60.0, 0.5), (90.0, 0.2)], 0.25),
+    "Creature\\Sample\\ThudWater.wav": (0.4, [(400.0, 0.2), (610.0, 0.15)], 0.3),
+    "Item\\Sample\\Cloth.wav": (0.15, [(1200.0, 0.1), (1700.0, 0.05)], 0.1),
 }
 RATE = 22050
 

@@ -22,8 +22,10 @@ from test_world_objects import Objects
 from test_world_social import Social
 from test_world_time import WorldTime
 from test_world_units import Units
+from test_world_visuals import Visuals
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "SampleInstall"))
+import sample_visuals  # noqa: E402
 import sample_world  # noqa: E402
 
 SMSG_AUTH_CHALLENGE, CMSG_AUTH_SESSION, SMSG_AUTH_RESPONSE = 490, 491, 492
@@ -79,8 +81,14 @@ def read_world_frame(conn):
     return recv_exact(conn, size)
 
 
+# The roster's look: sex, skin, face, hair style, hair colour, facial hair (the
+# sample's CharSections offer each).
+LOOKS = bytes([0, sample_visuals.PLAYER_SKIN, sample_visuals.PLAYER_FACE, sample_visuals.PLAYER_HAIR_STYLE,
+               sample_visuals.PLAYER_HAIR_COLOUR, sample_visuals.PLAYER_FACIAL_HAIR])
+
+
 class Character:
-    def __init__(self, guid, name, race=1, class_id=2, looks=bytes(range(6))):
+    def __init__(self, guid, name, race=1, class_id=2, looks=LOOKS):
         self.guid, self.name, self.race, self.class_id, self.looks = guid, name, race, class_id, looks
 
     def entry(self):
@@ -205,6 +213,7 @@ class World:
         moves = None
         objects = None
         units = None
+        visuals = None
         combat = None
         mirror = None
         seed = struct.unpack("<I", os.urandom(4))[0]
@@ -289,6 +298,12 @@ class World:
                 with send_lock:
                     conn.sendall(update_message(units.create_blocks()))
                 units.after_login()
+                if visuals:
+                    visuals.stop()
+                visuals = Visuals(send, self.log, peer, SPAWN, character, self.mode, (move_block, create_block, values))
+                with send_lock:
+                    conn.sendall(update_message(visuals.create_blocks()))
+                visuals.after_login()
                 mirror = Mirror(send, self.log, peer, SPAWN, character, (move_block, create_block, player_fields))
                 with send_lock:
                     conn.sendall(update_message(mirror.create_blocks()))
@@ -312,6 +327,8 @@ class World:
             elif objects and objects.handle(opcode, body):
                 pass
             elif units and units.handle(opcode, body):
+                pass
+            elif visuals and visuals.handle(opcode, body):
                 pass
             elif mirror and mirror.handle(opcode, body):
                 pass

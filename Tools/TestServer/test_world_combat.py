@@ -4,14 +4,20 @@ boar it can fight.
 - At the login, before the player's create block: SMSG_INITIAL_SPELLS (the sample
   spell, no cooldowns) and SMSG_ACTION_BUTTONS (the sample spell in its slot).
 - The player's create block carries race, class and sex (UNIT_FIELD_BYTES_0 and
-  PLAYER_BYTES_3), the race's display, level, health, mana and the race's faction.
-- A hostile "Sample Boar" stands 3 yards ahead of the spawn.
+  PLAYER_BYTES_3), the look (skin, face, hair style and colour in PLAYER_BYTES), the
+  race's display, level, health, mana and the race's faction.
+- A hostile "Sample Boar" stands 3 yards ahead of the spawn, a sword in its hand
+  (its virtual item slot).
 - CMSG_ATTACKSWING at the boar: SMSG_ATTACKSTART both ways, then every swing period
   an SMSG_ATTACKERSTATEUPDATE of the player's hit on the boar and, half a period
   later, of the boar's on the player, each with the victim's new health. Beyond the
   melee reach (from the player's last reported position) the player's swing is
   refused with SMSG_ATTACKSWING_NOTINRANGE and the boar does not swing.
   CMSG_ATTACKSTOP: SMSG_ATTACKSTOP both ways and the player's health back to full.
+  While they fight the boar casts the sample spell at the player every
+  BOAR_CAST_MS (SampleVisuals.h): SMSG_SPELL_START, after the cast time
+  SMSG_SPELL_GO naming the player as hit (logged "combat: the boar's bolt goes";
+  the bolt shows its missile and costs the player no health).
   A boar at 0 health lies dead (the fight ends) and stands up again 5 s later.
 - CMSG_CAST_SPELL of the sample spell at the boar: SMSG_SPELL_START, 1.5 s later
   SMSG_SPELL_GO, SMSG_CAST_RESULT 0, SMSG_SPELL_COOLDOWN and the boar's health.
@@ -37,8 +43,11 @@ from test_world_moves import CLIENT_MOVES
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "SampleInstall"))
 import sample_spells  # noqa: E402
+import sample_units  # noqa: E402
+import sample_visuals  # noqa: E402
 
 S = sample_spells
+V = sample_visuals
 
 SMSG_UPDATE_OBJECT = 169
 CMSG_CREATURE_QUERY, SMSG_CREATURE_QUERY_RESPONSE = 96, 97
@@ -59,8 +68,9 @@ UPDATETYPE_VALUES = 0
 OBJECT_FIELD_ENTRY, OBJECT_FIELD_SCALE_X = 3, 4
 UNIT_FIELD_HEALTH, UNIT_FIELD_POWER1, UNIT_FIELD_MAXHEALTH, UNIT_FIELD_MAXPOWER1 = 20, 21, 26, 27
 UNIT_FIELD_LEVEL, UNIT_FIELD_FACTIONTEMPLATE, UNIT_FIELD_BYTES_0 = 32, 33, 34
+UNIT_VIRTUAL_ITEM_SLOT_DISPLAY, UNIT_VIRTUAL_ITEM_INFO = 35, 38
 UNIT_FIELD_BASEATTACKTIME, UNIT_FIELD_DISPLAYID, UNIT_FIELD_BYTES_1 = 129, 134, 138
-PLAYER_BYTES_3 = 164 + 8
+PLAYER_BYTES, PLAYER_BYTES_3 = 164 + 6, 164 + 8
 STAND_STATE_STAND, STAND_STATE_DEAD = 0, 7
 
 # Swings: the victim reacts (hit info 0x2), a wound (victim state 1), physical damage.
@@ -73,6 +83,11 @@ CAST_OK, CAST_FAILED = 0, 2
 FAILED_BAD_IMPLICIT_TARGETS, FAILED_BAD_TARGETS, FAILED_NOT_KNOWN = 6, 7, 44
 FAILED_OUT_OF_RANGE, FAILED_SPELL_IN_PROGRESS, FAILED_TARGETS_DEAD = 71, 77, 81
 
+# The boar's sword: the sample sword's display and virtual item info (a one-handed
+# sword, class 2, subclass 7, inventory type 13; sheathed at the hip, type 3).
+BOAR_SWORD_DISPLAY = sample_units.ITEM_DISPLAY_SWORD
+BOAR_SWORD_INFO = (2 | 7 << 8 | 13 << 24, 3)
+
 REVIVE_SECONDS = 5.0
 CAST_DEMO_AT = 8.0
 BAD_COMBAT_AT = 2.0
@@ -84,13 +99,17 @@ def f32(value):
 
 def player_fields(character):
     """The active player's create-block words for a character of the roster: the
-    sample's ChrRaces gives race r the displays 2r - 1 (male) and 2r (female) and
-    the faction template r."""
+    sample's ChrRaces gives race r the displays base + 2(r - 1) (male) and one more
+    (female) and the faction template r; the looks after the sex are skin, face, hair
+    style and hair colour."""
     race, class_id, sex = character.race, character.class_id, character.looks[0]
+    skin, face, style, colour = character.looks[1:5]
     return {OBJECT_FIELD_SCALE_X: f32(1.0), UNIT_FIELD_HEALTH: S.PLAYER_HEALTH, UNIT_FIELD_MAXHEALTH: S.PLAYER_HEALTH,
             UNIT_FIELD_POWER1: 100, UNIT_FIELD_MAXPOWER1: 100, UNIT_FIELD_LEVEL: S.PLAYER_LEVEL,
             UNIT_FIELD_FACTIONTEMPLATE: race, UNIT_FIELD_BYTES_0: race | class_id << 8 | sex << 16,
-            UNIT_FIELD_BASEATTACKTIME: S.SWING_MS, UNIT_FIELD_DISPLAYID: 2 * race - 1 + sex, PLAYER_BYTES_3: sex}
+            UNIT_FIELD_BASEATTACKTIME: S.SWING_MS,
+            UNIT_FIELD_DISPLAYID: V.CHARACTER_DISPLAY_BASE + 2 * (race - 1) + sex,
+            PLAYER_BYTES: skin | face << 8 | style << 16 | colour << 24, PLAYER_BYTES_3: sex}
 
 
 def target_block(guid):
@@ -184,7 +203,8 @@ class Combat:
         fields = {OBJECT_FIELD_ENTRY: S.BOAR_ENTRY, OBJECT_FIELD_SCALE_X: f32(1.0), UNIT_FIELD_HEALTH: S.BOAR_HEALTH,
                   UNIT_FIELD_MAXHEALTH: S.BOAR_HEALTH, UNIT_FIELD_LEVEL: S.BOAR_LEVEL,
                   UNIT_FIELD_FACTIONTEMPLATE: S.BOAR_FACTION, UNIT_FIELD_BASEATTACKTIME: S.SWING_MS,
-                  UNIT_FIELD_DISPLAYID: S.BOAR_DISPLAY}
+                  UNIT_FIELD_DISPLAYID: S.BOAR_DISPLAY, UNIT_VIRTUAL_ITEM_SLOT_DISPLAY: BOAR_SWORD_DISPLAY,
+                  UNIT_VIRTUAL_ITEM_INFO: BOAR_SWORD_INFO[0], UNIT_VIRTUAL_ITEM_INFO + 1: BOAR_SWORD_INFO[1]}
         # Facing the spawn.
         return [self.create_block(S.BOAR_GUID, TYPE_UNIT, self.move_block(x, y, z, facing=math.pi), fields)]
 
@@ -226,6 +246,7 @@ class Combat:
         self.send(SMSG_ATTACKSTART, struct.pack("<QQ", self.player, S.BOAR_GUID))
         self.send(SMSG_ATTACKSTART, struct.pack("<QQ", S.BOAR_GUID, self.player))
         threading.Thread(target=self.swings, args=(fight,), daemon=True).start()
+        threading.Thread(target=self.boar_casts, args=(fight,), daemon=True).start()
 
     def stop_attack(self, why):
         with self.lock:
@@ -271,6 +292,33 @@ class Combat:
             self.send(SMSG_ATTACKERSTATEUPDATE, swing(S.BOAR_GUID, self.player, S.BOAR_HIT))
             self.set_fields(self.player, {UNIT_FIELD_HEALTH: self.player_health})
             self.say("the boar hits the player for %d (health %d)" % (S.BOAR_HIT, self.player_health))
+
+    def boar_casts(self, fight):
+        """The boar's bolt at the player every cast period of the fight: its start,
+        and after the cast time its go naming the player."""
+        period, cast = V.BOAR_CAST_MS / 1000.0, S.SPELL_BOLT_CAST_MS / 1000.0
+        t0 = time.monotonic()
+        n = 0
+        while True:
+            n += 1
+            for at, going in ((t0 + period * n - cast, False), (t0 + period * n, True)):
+                if self.stopped.wait(max(0.0, at - time.monotonic())):
+                    return
+                with self.lock:
+                    if self.fight != fight:
+                        return
+                    self.boar_bolt(going)
+
+    def boar_bolt(self, going):
+        """The start of the boar's bolt at the player, or its go naming the player."""
+        me, boar = self.player, S.BOAR_GUID
+        if going:
+            self.send(SMSG_SPELL_GO, struct.pack("<QQIHBQB", boar, boar, S.SPELL_BOLT, 0, 1, me, 0) + target_block(me))
+            self.say("the boar's bolt goes")
+        else:
+            self.send(SMSG_SPELL_START, struct.pack("<QQIHI", boar, boar, S.SPELL_BOLT, 0, S.SPELL_BOLT_CAST_MS)
+                      + target_block(me))
+            self.say("the boar's bolt starts")
 
     def boar_health_changed(self):
         fields = {UNIT_FIELD_HEALTH: self.boar_health}

@@ -39,6 +39,7 @@ import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "SampleInstall"))
 import sample_units  # noqa: E402
+import sample_visuals  # noqa: E402
 
 CMSG_NAME_QUERY, SMSG_NAME_QUERY_RESPONSE = 80, 81
 CMSG_ITEM_QUERY_SINGLE, SMSG_ITEM_QUERY_SINGLE_RESPONSE = 86, 88
@@ -105,12 +106,14 @@ class Item:
 
 S = sample_units
 # Entry -> record: a one-handed sword (sheathed at the hip), a shield (on the back),
-# a bag and bread that stacks to 20.
+# a bag, bread that stacks to 20 and a shirt.
 ITEMS = {item.entry: item for item in (
     Item(S.ITEM_ENTRY_SWORD, 2, 7, b"Sample Sword", S.ITEM_DISPLAY_SWORD, 13, sheath=3),
     Item(S.ITEM_ENTRY_SHIELD, 4, 6, b"Sample Shield", S.ITEM_DISPLAY_SHIELD, 14, sheath=4),
     Item(S.ITEM_ENTRY_BAG, 1, 0, b"Sample Bag", S.ITEM_DISPLAY_BAG, 18),
-    Item(S.ITEM_ENTRY_BREAD, 0, 0, b"Sample Bread", S.ITEM_DISPLAY_BREAD, 0, stack=20))}
+    Item(S.ITEM_ENTRY_BREAD, 0, 0, b"Sample Bread", S.ITEM_DISPLAY_BREAD, 0, stack=20),
+    # The player's shirt (test_world_visuals): cloth armour, inventory type 4.
+    Item(sample_visuals.ITEM_ENTRY_SHIRT, 4, 0, b"Sample Shirt", sample_visuals.ITEM_DISPLAY_SHIRT, 4))}
 
 
 SITTER, WORKER, RIDER = 0xF130000000000D01, 0xF130000000000D02, 0xF130000000000D03

@@ -121,7 +121,14 @@ std::vector<TableCase> Tables() {
             offsetof(UNITCLIENTHOOKS, unitCombatEvent), offsetof(UNITCLIENTHOOKS, playerIsAttacking),
             offsetof(UNITCLIENTHOOKS, playerStopAttack), offsetof(UNITCLIENTHOOKS, playerOnStandStateChanged),
             // the input control's mover
-            offsetof(UNITCLIENTHOOKS, inputSyncMover), offsetof(UNITCLIENTHOOKS, inputReleaseMover)})},
+            offsetof(UNITCLIENTHOOKS, inputSyncMover), offsetof(UNITCLIENTHOOKS, inputReleaseMover),
+            // the unit sounds
+            offsetof(UNITCLIENTHOOKS, playUnitSound), offsetof(UNITCLIENTHOOKS, playModelDataSound),
+            offsetof(UNITCLIENTHOOKS, soundMaterial), offsetof(UNITCLIENTHOOKS, stopSounds),
+            offsetof(UNITCLIENTHOOKS, restartSounds), offsetof(UNITCLIENTHOOKS, unitStopSounds),
+            offsetof(UNITCLIENTHOOKS, unitClearDeathSounds), offsetof(UNITCLIENTHOOKS, playFootstepSound),
+            offsetof(UNITCLIENTHOOKS, playFootstepDust), offsetof(UNITCLIENTHOOKS, playWaterSplash),
+            offsetof(UNITCLIENTHOOKS, moveLoopingSounds), offsetof(UNITCLIENTHOOKS, playerTreadEvent)})},
       {"OBJECTPRESENTATIONHOOKS", Entries(ObjectPresentationHooks()),
        Expected<OBJECTPRESENTATIONHOOKS>(
            {offsetof(OBJECTPRESENTATIONHOOKS, worldCreateEntity), offsetof(OBJECTPRESENTATIONHOOKS, worldRemoveObject),

@@ -101,7 +101,7 @@ void BM_UnitFrame(benchmark::State& state) {
     step = -step;
   }
   uint32_t plates = 0, drawn = 0;
-  for (CGNamePlateFrame* p = UnitNamePlatesFirst(); p; p = UnitNamePlatesNext(p)) ++plates;
+  for (UNITNAMEPLATE* p = UnitNamePlatesFirst(); p; p = UnitNamePlatesNext(p)) ++plates;
   for (CGUnit_C* unit : world.units) drawn += unit->m_model != nullptr;
   state.counters["plates"] = plates;
   state.counters["models"] = drawn;

@@ -3,6 +3,7 @@
 #include "ClientServices/ClientServices.h"
 #include "PlayerDispatch.h"
 #include "PlayerFields.h"
+#include "PlayerGuild.h"
 #include "PlayerPendingHandlers.h"
 #include "PlayerSpells.h"
 

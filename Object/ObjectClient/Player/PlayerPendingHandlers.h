@@ -1,4 +1,4 @@
-// The player messages whose modules (party, guild, merchant and trainer, loot,
+// The player messages whose modules (party, merchant and trainer, loot,
 // quest giver, petition, item text and spell log) are not part of the client yet:
 // each handler takes its message whole and does nothing, so that the dispatcher
 // reports no short read. Main thread only.
@@ -27,13 +27,6 @@ class CDataStore;
   X(PlayerOnQuestUpdate)            \
   X(PlayerOnQuestConfirmAccept)     \
   X(PlayerOnTrainerMessage)         \
-  X(PlayerOnGuildInvite)            \
-  X(PlayerOnGuildDecline)           \
-  X(PlayerOnGuildInfo)              \
-  X(PlayerOnGuildEvent)             \
-  X(PlayerOnGuildCommandResult)     \
-  X(PlayerOnSaveGuildEmblem)        \
-  X(PlayerOnTabardVendorActivate)   \
   X(PlayerOnPetitionResult)         \
   X(PlayerOnReadItemResult)         \
   X(PlayerOnSpellLogExecute)        \

@@ -103,10 +103,10 @@ void UnitCombatPlayHitSounds(CGUnit_C* victim, const AttackerStateInfo& info) {
   const UNITCOMBATHOOKS& hooks = UnitCombatHooks();
   switch (info.newVictimState) {
     case VICTIMSTATE_PARRY:
-      if (hooks.playBlockParry) hooks.playBlockParry(victim->m_guid, true);
+      if (hooks.playBlockParry) hooks.playBlockParry(victim->m_guid, true, info);
       break;
     case VICTIMSTATE_BLOCK:
-      if (hooks.playBlockParry) hooks.playBlockParry(victim->m_guid, false);
+      if (hooks.playBlockParry) hooks.playBlockParry(victim->m_guid, false, info);
       break;
     case VICTIMSTATE_DEFLECT:
       if (hooks.playDeflectSound) hooks.playDeflectSound(AboveUnit(*victim));

@@ -8,13 +8,15 @@
 
 #include "Quorrel/C3Vector.h"
 
+struct AttackerStateInfo;
+
 struct UNITCOMBATHOOKS {
-  // Unit sounds: the victim's parry (or block) sound of its defending item, the
-  // impact of the attacker's weapon on the victim's material, a sound id at a
-  // position, the swing-sound type of a hand's weapon (false for none) and its
+  // Unit sounds: the victim's parry (or block) sound of its defending item against
+  // the round's weapon, the impact of the attacker's weapon on the victim's
+  // material, a sound id at a position, the swing-sound type of a hand's weapon (false for none) and its
   // swing sound (critical, volume 0..1), the death thud, and the unit's looping
   // spell and stand sounds stopped.
-  void (*playBlockParry)(uint64_t victim, bool parry);
+  void (*playBlockParry)(uint64_t victim, bool parry, const AttackerStateInfo& round);
   void (*playWeaponImpact)(uint64_t attacker, uint64_t victim, bool offHand, bool critical);
   void (*playCombatSound)(int32_t soundId, const NQuorrel::C3Vector& position);
   bool (*getWeaponSoundType)(uint64_t unit, bool offHand, uint32_t* type);

@@ -95,7 +95,7 @@ protected:
   }
   static uint32_t ActiveCount() {
     uint32_t n = 0;
-    for (CGNamePlateFrame* p = UnitNamePlatesFirst(); p; p = UnitNamePlatesNext(p)) ++n;
+    for (UNITNAMEPLATE* p = UnitNamePlatesFirst(); p; p = UnitNamePlatesNext(p)) ++n;
     return n;
   }
   NetClient m_client;
@@ -112,7 +112,7 @@ TEST_F(UnitNamePlateTest, TwentyYardsOfTheCameraTargetAndThePool) {
   EXPECT_FLOAT_EQ(unit->m_namePlate->m_anchorX, 0.19f);
   EXPECT_EQ(s_calls, (std::vector<std::string>{"fill 1", "show 1", "dirty"}));
   // At 21 yards the plate goes back to the pool; coming nearer takes the same one.
-  CGNamePlateFrame* plate = unit->m_namePlate;
+  UNITNAMEPLATE* plate = unit->m_namePlate;
   unit->m_move.m_position.x = 21;
   s_calls.clear();
   unit->UpdateNamePlate();
@@ -188,7 +188,7 @@ TEST_F(UnitNamePlateTest, LayoutOrderRanksTheNearestToTheScreenPointFirst) {
   CGUnit_C* d = Make(kUnit + 3, 3, 10, 10, {});
   for (CGUnit_C* u : {a, b, c, d}) u->UpdateNamePlate();
   std::vector<CGUnit_C*> order;
-  for (CGNamePlateFrame* p = UnitNamePlatesFirst(); p; p = UnitNamePlatesNext(p)) order.push_back(p->m_unit);
+  for (UNITNAMEPLATE* p = UnitNamePlatesFirst(); p; p = UnitNamePlatesNext(p)) order.push_back(p->m_unit);
   EXPECT_EQ(order, (std::vector<CGUnit_C*>{c, d, a, b}));
   // Two plates at the same distance: the one anchored last goes first.
   b->m_move.m_position = d->m_move.m_position;

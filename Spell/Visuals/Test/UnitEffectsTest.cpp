@@ -61,7 +61,37 @@ void LoadTables() {
   tablerows::Row(effects, {{0, EFFECT_CHEST}, {3, 6}}, {{2, "Spells\\Chest.mdx"}});
   tablerows::Row(effects, {{0, EFFECT_NO_FILE}, {3, 1}});
   tablerows::Row(effects, {{0, EFFECT_NO_FILE_WORLD}, {3, 4}});
+  // The preloaded effects.
+  for (int32_t e = 1300; e <= 1315; ++e)
+    tablerows::Row(effects, {{0, e}}, {{2, "Preload\\" + std::to_string(e) + ".mdx"}});
   tablerows::Load(&g_spellVisualEffectNameDB, effects);
+  // Preloading: spell 1000's visual names effects 1300 (its column 12), 1301 (the
+  // missile) and kit 1200 (1302..1311); its triggered spells 1001 and 1002 preload
+  // 1312 and 1313, not 1003's 1314 (aura 5); spell 1004 triggers itself.
+  dbtest::KdbcWriter spells(SpellRec::kColumnKinds);
+  tablerows::Row(
+      spells,
+      {{0, 1000}, {107, 1100}, {56, 64}, {98, 1001}, {57, 6}, {84, 23}, {99, 1002}, {58, 6}, {85, 5}, {100, 1003}});
+  for (int32_t i = 1; i <= 3; ++i) tablerows::Row(spells, {{0, 1000 + i}, {107, 1100 + i}});
+  tablerows::Row(spells, {{0, 1004}, {107, 1104}, {56, 32}, {98, 1004}});
+  tablerows::Load(&g_spellDB, spells);
+  dbtest::KdbcWriter visuals(SpellVisualRec::kColumnKinds);
+  tablerows::Row(visuals, {{0, 1100}, {11, 1}, {12, 1300}, {6, 1}, {7, 1301}, {1, 1200}});
+  for (int32_t i = 1; i <= 4; ++i) tablerows::Row(visuals, {{0, 1100 + i}, {11, 1}, {12, 1311 + i}});
+  tablerows::Load(&g_spellVisualDB, visuals);
+  dbtest::KdbcWriter kits(SpellVisualKitRec::kColumnKinds);
+  tablerows::Row(kits, {{0, 1200},
+                        {3, 1302},
+                        {4, 1303},
+                        {5, 1304},
+                        {12, 1305},
+                        {6, 1306},
+                        {7, 1307},
+                        {8, 1308},
+                        {9, 1309},
+                        {10, 1310},
+                        {11, 1311}});
+  tablerows::Load(&g_spellVisualKitDB, kits);
   // The wound and death animations the hit reactions play.
   dbtest::KdbcWriter anims(AnimationDataRec::kColumnKinds);
   for (int32_t id = 0; id < 170; ++id) tablerows::Row(anims, {{0, id}});
@@ -292,6 +322,24 @@ TEST_F(UnitEffectsTest, HitEventsWoundTheOwnerOrTheTargets) {
     ASSERT_TRUE(recmodel::Rec().FireEvent(effect, "$HIT", C3Vector(0, 0, 0)));
     EXPECT_EQ(recmodel::Rec().Of(m_body)->animation, 8u);  // StandWound, out of combat
   }
+}
+
+// A spell's models are made and released at once, in table order, its triggered
+// spells' too; a spell that triggers itself ends.
+TEST_F(UnitEffectsTest, PreloadMakesAndReleasesASpellsModels) {
+  size_t live = recmodel::Rec().Live();
+  recmodel::Rec().calls.clear();
+  SpellVisualPreloadSpell(1000);
+  std::vector<std::string> made;
+  for (const std::string& call : recmodel::Rec().Calls("createWithOptions "))
+    made.push_back(call.substr(call.find("Preload\\") + 8, 4));
+  std::vector<std::string> expected;
+  for (int32_t e = 1300; e <= 1313; ++e) expected.push_back(std::to_string(e));
+  EXPECT_EQ(made, expected);
+  EXPECT_EQ(recmodel::Rec().Live(), live);
+  SpellVisualPreloadSpell(1004);
+  EXPECT_GE(recmodel::Rec().Count("createWithOptions Preload\\1315"), 1u);
+  EXPECT_EQ(recmodel::Rec().Live(), live);
 }
 
 }  // namespace

@@ -176,8 +176,10 @@ TEST_F(SampleInstall, PicturesAreTargaFilesTheReaderTakes) {
   // the water's 30 frames, the blob shadow's, the taxi map's, the sky's three discs
   // and two glares, the five game objects' colours, the walking creatures', the
   // minimap's nine tiles, the ten unit (with the boar), item, spell and corpse models'
-  // colours, the torch's and the armed villager's baked texture.
-  EXPECT_EQ(textures, 72u);
+  // colours, the torch's and the armed villager's baked texture, the character's 27
+  // body layers and the shirt's four components, the six effect models' colours and
+  // the lightning chain's.
+  EXPECT_EQ(textures, 110u);
 }
 
 // The map table's first row (map 0) names the folder below World\Maps; read from the

@@ -214,7 +214,8 @@ def test_combat(server_dir):
     player = test_world.Character(0x100000001, b"Alpha", race=3, class_id=1, looks=bytes([1, 0, 0, 0, 0, 0]))
     fields = combat.player_fields(player)
     check(fields[combat.UNIT_FIELD_BYTES_0] == 3 | 1 << 8 | 1 << 16 and fields[combat.PLAYER_BYTES_3] == 1
-          and fields[combat.UNIT_FIELD_DISPLAYID] == 6, "an orc woman's create words %r" % fields)
+          and fields[combat.UNIT_FIELD_DISPLAYID] == combat.V.CHARACTER_DISPLAY_BASE + 5,
+          "an orc woman's create words %r" % fields)
     sent = []
     fight = combat.Combat(lambda opcode, payload: sent.append((opcode, payload)), lambda peer, text: None,
                           ("127.0.0.1", 1), test_world.SPAWN, player, "world",
@@ -262,7 +263,40 @@ def test_combat(server_dir):
     for block, expect in ((combat.target_block(5), (5, 10)), (struct.pack("<H", 0x2040) + bytes(140), (0, 142)),
                           (struct.pack("<H", 0x2) + bytes(7), None), (b"\2", None)):
         check(combat.read_target_block(block) == expect, "target block %r" % block)
+    del sent[:]
+    fight.boar_bolt(False)
+    fight.boar_bolt(True)
+    check([o for o, _ in sent] == [combat.SMSG_SPELL_START, combat.SMSG_SPELL_GO]
+          and struct.unpack_from("<QQI", sent[0][1]) == (S.BOAR_GUID, S.BOAR_GUID, S.SPELL_BOLT)
+          and sent[0][1][26:] == combat.target_block(player.guid)
+          and struct.unpack_from("<BQB", sent[1][1], 22) == (1, player.guid, 0), "the boar's bolt %r" % sent)
     fight.stop()
+
+
+def test_visuals(server_dir):
+    import test_world
+    import test_world_visuals as visuals
+    V = visuals.V
+    sent = []
+    player = test_world.Character(0x100000001, b"Alpha")
+    v = visuals.Visuals(lambda opcode, payload: sent.append((opcode, payload)), lambda peer, text: None,
+                        ("127.0.0.1", 1), test_world.SPAWN, player, "bad_visuals",
+                        (test_world.move_block, test_world.create_block, test_world.values))
+    shirt, fields = v.create_blocks()
+    check(struct.unpack_from("<BQB", shirt) == (2, visuals.SHIRT, visuals.TYPE_ITEM), "the shirt's block")
+    check(struct.unpack_from("<BQ", fields) == (0, player.guid), "the player's shirt and guild words")
+    check(v.handle(visuals.CMSG_GUILD_QUERY, struct.pack("<II", visuals.CMSG_GUILD_QUERY, V.GUILD_ID)), "a guild query")
+    record = sent[-1][1]
+    check(sent[-1][0] == visuals.SMSG_GUILD_QUERY_RESPONSE and record.startswith(struct.pack("<I", V.GUILD_ID)
+          + V.GUILD_NAME.encode() + b"\0") and record.endswith(struct.pack("<5i", -1, -1, -1, -1, -1))
+          and record.count(b"\0") >= 11, "the guild record %r" % record)
+    v.guild_events()
+    check(sent[-2:] == [(visuals.SMSG_GUILD_EVENT, b"\2\1" + V.GUILD_MOTD.encode() + b"\0"),
+                        (visuals.SMSG_GUILD_EVENT, b"\x0c\1" + V.GUILD_MEMBER.encode() + b"\0")], "the guild events")
+    counts = [p[1] for _, o, p in v.bad_messages() if o == visuals.SMSG_GUILD_EVENT and len(p) > 1]
+    check(0 in counts and 5 in counts, "bad guild events of 0 and 5 strings %r" % counts)
+    check(any(visuals.LONG_NAME + b"\0" in p and len(visuals.LONG_NAME) == 300 for _, _, p in v.bad_messages()),
+          "a 300-byte name among the bad messages")
 
 
 def test_mirror(server_dir):
@@ -316,6 +350,7 @@ def main():
     test_moves(os.path.dirname(server))
     test_units(os.path.dirname(server))
     test_combat(os.path.dirname(server))
+    test_visuals(os.path.dirname(server))
     test_mirror(os.path.dirname(server))
     print("%d failure(s)" % len(failures))
     return 1 if failures else 0

@@ -45,7 +45,9 @@ UNITCLIENTHOOKS UnitHooks() {
 
 UNITCOMBATHOOKS CombatHooks() {
   UNITCOMBATHOOKS h = {};
-  h.playBlockParry = [](uint64_t victim, bool parry) { Call(std::string(parry ? "parry " : "block ") + G(victim)); };
+  h.playBlockParry = [](uint64_t victim, bool parry, const AttackerStateInfo&) {
+    Call(std::string(parry ? "parry " : "block ") + G(victim));
+  };
   h.playWeaponImpact = [](uint64_t attacker, uint64_t victim, bool, bool) {
     Call("impact " + G(attacker) + ">" + G(victim));
   };

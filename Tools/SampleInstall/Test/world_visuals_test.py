@@ -1,0 +1,112 @@
+#!/usr/bin/env python3
+"""Enters the sample's world through the glue screens and watches the boar's bolt.
+
+  world_visuals_test.py KelClient SAMPLE TEST_SERVER [--keep DIR] [--case NAME]...
+
+Runs under an X server (cmake/run-with-xvfb.sh), entering the world as
+world_display_test.py does; pictures are X window dumps (xwd). Cases:
+- missile (mode world): Tab targets the boar, T starts the fight, and the player
+  backs away (S) and steps aside (Q), so that the bolt has yards to fly beside the
+  player's back. When the server's log says the boar's bolt goes (it casts every
+  10 s of a fight, SampleVisuals.h), window dumps follow at once: one of those taken
+  while the bolt flies shows more of the missile's colour in the window's middle
+  than the dump before the cast, the dump after the flight no more than it;
+- bad_visuals (mode bad_visuals): the server's malformed guild and spell-visual
+  messages (guild events of 0 and 5 strings, 300-byte names) leave the client running
+  and quitting cleanly.
+"""
+import os
+import shutil
+import sys
+import tempfile
+import time
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, HERE)
+sys.path.insert(0, os.path.dirname(HERE))
+import glue_screens_test as glue  # noqa: E402
+import sample_units  # noqa: E402
+import sample_visuals  # noqa: E402
+import sample_world  # noqa: E402
+import world_display_test as world  # noqa: E402
+
+MISSILE = sample_units.rgb(sample_visuals.SPELL_COLOUR_MISSILE)
+# The window's middle, where the bolt flies from the boar ahead to the player: the
+# interface's frames (1024 x 768 units) stay out of it.
+MIDDLE = (160, 140, 704, 420)
+BACK_SECONDS, ASIDE_SECONDS = 2.0, 0.6
+# The first bolt goes one cast period after the fight starts.
+BOLT_TIMEOUT = sample_visuals.BOAR_CAST_MS / 1000.0 + 15.0
+DUMPS = 8
+AFTER_FLIGHT = 2.5
+LEAST_PIXELS = 4
+
+
+def missile_pixels(image):
+    area = glue.rect(image, *MIDDLE)
+    # Unshaded and near: close to its own colour, apart from the game objects' greens.
+    return sum(1 for row in area.rows for p in row if glue.near(p, MISSILE, 20))
+
+
+def missile(s):
+    world.enter_world(s)
+    time.sleep(4.0)
+    s.keys("Tab")
+    glue.check(s.server_said("combat: selection 0xf130000000000b01"), "Tab did not select the boar")
+    s.keys("t")
+    glue.check(s.server_said("combat: attack swing at the boar"), "T sent no attack swing")
+    for binding, seconds in (("MOVEBACKWARD", BACK_SECONDS), ("STRAFELEFT", ASIDE_SECONDS)):
+        key = sample_world.key_of(binding).lower()
+        glue.xdotool("keydown", key)
+        time.sleep(seconds)
+        glue.xdotool("keyup", key)
+    time.sleep(0.5)
+    before = missile_pixels(s.window_picture("before"))
+    gone = glue.wait_for(lambda: s.server_said("combat: the boar's bolt goes", 0.05), BOLT_TIMEOUT, interval=0.02)
+    if not glue.check(gone, "the boar's bolt never went"):
+        return
+    names = [s.window_dump("flight-%d" % n) for n in range(DUMPS)]
+    time.sleep(AFTER_FLIGHT)
+    after = missile_pixels(s.window_picture("after"))
+    flight = [missile_pixels(s.window_picture(name, dumped=True)) for name in names]
+    glue.check(max(flight) >= before + LEAST_PIXELS, "no missile in flight: %s pixels of its colour, %d before"
+               % (flight, before))
+    glue.check(after < before + LEAST_PIXELS, "the missile's colour stays after the flight (%d pixels, %d before)"
+               % (after, before))
+    s.quit()
+
+
+def bad_visuals(s):
+    world.enter_world(s)
+    glue.check(s.server_said("visuals: bad visual messages sent"), "the server sent no bad visual messages")
+    time.sleep(2.0)
+    glue.check(s.client.poll() is None, "the client ended after the bad visual messages")
+    s.quit()
+
+
+CASES = {"missile": (missile, "world"), "bad_visuals": (bad_visuals, "bad_visuals")}
+
+
+def main():
+    argv = sys.argv[1:]
+    names = []
+    while "--case" in argv:
+        at = argv.index("--case")
+        names.append(argv[at + 1])
+        argv = argv[:at] + argv[at + 2:]
+    status = 0
+    for name in names or list(CASES):
+        step, mode = CASES[name]
+        # The server's account data (none yet): its digests release the client's held
+        # reads, so the key bindings load (the sample's DefaultBindings.ktf).
+        account_data = tempfile.mkdtemp(prefix="world_visuals_test_account_")
+        try:
+            status |= world.run_one(__doc__, "world_visuals_test_" + name, step, argv, mode,
+                                    ("--account-data", account_data))
+        finally:
+            shutil.rmtree(account_data, ignore_errors=True)
+    return status
+
+
+if __name__ == "__main__":
+    sys.exit(main())
