@@ -56,6 +56,7 @@ enum : uint32_t {
   SOUND_CAST = 72,
   SOUND_IMPACT = 73,
   MISSILE_SOUND = 74,
+  SHAKES = 650,
 };
 
 void LoadTables() {
@@ -93,9 +94,13 @@ void LoadTables() {
   Row(effects, {{0, EFFECT_LOCATION}}, {{2, "Spells\\Impact.mdx"}});
   Row(effects, {{0, EFFECT_MISSILE}}, {{2, "Spells\\Bolt.mdx"}});
   Load(&g_spellVisualEffectNameDB, effects);
+  dbtest::KdbcWriter shakes(SpellEffectCameraShakesRec::kColumnKinds);
+  Row(shakes, {{0, SHAKES}, {1, 3}, {3, 8}});
+  Load(&g_spellEffectCameraShakesDB, shakes);
 }
 
 std::vector<uint32_t> g_kitSounds;
+std::vector<int32_t> g_shakes;
 int32_t g_castTime;
 uint32_t CastTime(uint32_t) { return uint32_t(g_castTime); }
 
@@ -111,8 +116,10 @@ protected:
     hooks.spellCastTime = [](uint32_t spell) { return int32_t(CastTime(spell)); };
     // Reason 6 names the main hand, which holds nothing displayable here.
     hooks.checkWeaponHand = [](const CGUnit_C*, uint32_t reason) { return reason == 6 ? 9u : reason; };
+    hooks.cameraShake = [](int32_t shake, const C3Vector&) { g_shakes.push_back(shake); };
     SpellVisualSetHooks(&hooks);
     g_kitSounds.clear();
+    g_shakes.clear();
     g_castTime = 0;
     objtest::EnterWorld(&m_client);
     m_caster = MakeUnit(kCaster, 0.0f);
@@ -396,6 +403,12 @@ TEST_F(SpellVisualDispatchTest, ShardsFallAtTheRateOverTheFrameTimeAndAStoppedOb
     EXPECT_EQ(recmodel::Rec().Live(), live) << c.frameSeconds;  // every shard and the object's model released
     recmodel::Rec().answers.animate = 1;
   }
+}
+
+TEST_F(SpellVisualDispatchTest, ARowsCameraShakesOtherThanNoneStartOnTheCamera) {
+  SpellVisualPlayCameraShakes(SHAKES, C3Vector());
+  SpellVisualPlayCameraShakes(651, C3Vector());
+  EXPECT_EQ(g_shakes, (std::vector<int32_t>{3, 8}));
 }
 
 TEST(FishingLineTest, ALevelLineSagsDeepestAtItsMiddleByAVingtiethOfItsLength) {
