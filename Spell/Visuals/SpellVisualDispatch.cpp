@@ -20,8 +20,6 @@ const int32_t kEffectPersistentAura = 27;
 const int32_t kEffectAreaAura = 35;
 const int32_t kAuraTransform = 36;
 const int32_t kAuraModShapeshift = 56;
-// A miss reason naming no displayable hand.
-const uint32_t kMissReasonNoHand = 9;
 
 void SysMsg(const char* format, uint32_t value) {
   if (!ObjectClientHooks().sysMsgAdd) return;
