@@ -128,7 +128,10 @@ std::vector<TableCase> Tables() {
             offsetof(UNITCLIENTHOOKS, restartSounds), offsetof(UNITCLIENTHOOKS, unitStopSounds),
             offsetof(UNITCLIENTHOOKS, unitClearDeathSounds), offsetof(UNITCLIENTHOOKS, playFootstepSound),
             offsetof(UNITCLIENTHOOKS, playFootstepDust), offsetof(UNITCLIENTHOOKS, playWaterSplash),
-            offsetof(UNITCLIENTHOOKS, moveLoopingSounds), offsetof(UNITCLIENTHOOKS, playerTreadEvent)})},
+            offsetof(UNITCLIENTHOOKS, moveLoopingSounds), offsetof(UNITCLIENTHOOKS, playerTreadEvent),
+            // the character component
+            offsetof(UNITCLIENTHOOKS, componentFinishTextures), offsetof(UNITCLIENTHOOKS, componentSetHandItem),
+            offsetof(UNITCLIENTHOOKS, componentSetItemDisplay), offsetof(UNITCLIENTHOOKS, playerAttachVisibleItems)})},
       {"OBJECTPRESENTATIONHOOKS", Entries(ObjectPresentationHooks()),
        Expected<OBJECTPRESENTATIONHOOKS>(
            {offsetof(OBJECTPRESENTATIONHOOKS, worldCreateEntity), offsetof(OBJECTPRESENTATIONHOOKS, worldRemoveObject),
