@@ -6,6 +6,7 @@
 #include "CGlueMgr.h"
 #include "Camera/CameraControls.h"
 #include "Camera/InputControl.h"
+#include "CharacterComponent.h"
 #include "ClientServices/ClientServices.h"
 #include "ClientSettings.h"
 #include "ClientWorld.h"
@@ -84,6 +85,9 @@ void GlueStart() { CGlueMgr::Initialize(); }
 void GlueLoginScreen() { CGlueMgr::SetScreen("login"); }
 void GlueStop() { CGlueMgr::Destroy(); }
 void LightBuckets() { GxuLightSetBucketSize(16.665f); }
+// Character appearance: the section lists from the client tables, the composition buffer.
+void ComponentStart() { CharacterComponentInitialize(); }
+void ComponentStop() { CharacterComponentDestroy(); }
 // The animation's projected objects snap to the world's ground.
 void WorldStart() {
   CWorld::Initialize();
@@ -118,7 +122,7 @@ const CLIENTSTEP s_initializeGame[] = {
     {"RegisterGameFrameTypes", RegisterGameFrameTypes},
     {"GlueScriptEventsInitialize", GlueScriptEventsInitialize},
     {"ScriptEventNames", ScriptEventNames},
-    {"CharacterComponentInitialize", nullptr},
+    {"CharacterComponentInitialize", ComponentStart},
     {"ClientServicesInitialize", ServicesStart},
     {"ZoneDebugInitialize", nullptr},
     {"DBCache_RegisterHandlers", DBCache_RegisterHandlers},
@@ -144,7 +148,7 @@ const CLIENTSTEP s_destroyGame[] = {
     {"DBCache_UnregisterHandlers", DBCache_UnregisterHandlers},
     {"DBCacheDestroy", DBCacheDestroy},
     {"ZoneDebugShutdown", nullptr},
-    {"CharacterComponentDestroy", nullptr},
+    {"CharacterComponentDestroy", ComponentStop},
     {"FrameXMLDestroy", FrameXML_UnregisterFactories},
     {"FrameScript_Destroy", FrameScript_Destroy},
     {"SoundInterfaceShutdown", SoundInterfaceShutdown},

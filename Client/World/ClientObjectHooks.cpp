@@ -34,6 +34,7 @@
 #include "PlayerClientHooks.h"
 #include "PlayerEvents.h"
 #include "PlayerFields.h"
+#include "PlayerGuild.h"
 #include "PlayerObject.h"
 #include "PlayerPanelHooks.h"
 #include "PlayerSpells.h"
@@ -48,6 +49,7 @@
 #include "SpellVisualDispatch.h"
 #include "UnitClientHooks.h"
 #include "UnitCombatHooks.h"
+#include "UnitComponent.h"
 #include "UnitEffects.h"
 #include "UnitMovement.h"
 #include "UnitReaction.h"
@@ -194,6 +196,8 @@ bool WorldGetEntityLiquid(void* entity, float* level) {
 // records' files, sounds at a place, game errors with a text ----
 void UnitSpellHooksInstall() {
   UNITSPELLHOOKS hooks = {};
+  hooks.showAttachedModel = UnitComponentShowAttachedModel;
+  hooks.markTextureSection = UnitComponentMarkSection;
   hooks.effectCreateModel = [](const SpellVisualEffectNameRec* effect) -> HMODEL {
     const MODELHOOKS& m = ModelHooks();
     return effect->m_col2 && *effect->m_col2 && m.modelCreate ? m.modelCreate(effect->m_col2, nullptr) : nullptr;
@@ -209,7 +213,8 @@ void UnitSpellHooksInstall() {
     UnitEffectAttach(g_spellVisualEffectNameDB.GetRecord(int32_t(effectId)), ClntObjMgrFindObject(guid), point, spell,
                      oneShot, false);
   };
-  hooks.cameraShakes = CameraActivePlayEffectShakes;
+  // A kit's shakes reach the camera through the spell visuals' hooks.
+  hooks.cameraShakes = SpellVisualPlayCameraShakes;
   hooks.displayGameError = [](uint32_t error, const char* text) { DisplayGameError(error, text); };
   // Known spells: the spell book's.
   hooks.activePlayerKnowsSpell = SpellBookKnowsSpell;
@@ -272,6 +277,7 @@ void ItemHooksInstall() {
   items.signalEvent = FrameScript_SignalEvent;
   items.signalEventUnit = [](uint32_t eventId, const char* unit) { FrameScript_SignalEventArgs(eventId, "%s", unit); };
   items.getText = [](const char* key) { return FrameScript_GetText(key, -1, 0); };
+  items.playerUpdateItemDisplay = UnitComponentAttachVisibleItems;
   ItemClientSetHooks(&items);
   DYNAMICOBJECTCLIENTHOOKS areas = {};
   areas.playObjectSound = [](uint64_t guid, uint32_t sound, float fadeIn, int32_t fileIndex) {
@@ -316,6 +322,10 @@ void ClientPlayerHooksInstall() {
   player.playerVisible = [] { return PlayerIsVisible() != 0; };
   player.sendIdleEmote = PlayerSendIdleEmote;
   player.chooseVoice = SoundInterfaceLoadVocalErrorSounds;
+  // The guild shown on players: "<name>" under the name, the tabard's emblem.
+  player.guildName = PlayerGuildNameText;
+  player.updateGuildDisplay = PlayerUpdateGuildDisplay;
+  player.guildCancelCallbacks = PlayerGuildCancelCallbacks;
   PlayerClientSetHooks(&player);
 }
 
@@ -393,4 +403,9 @@ void ClientUnitWorldHooks(UNITCLIENTHOOKS* units) {
   UNITCOMBATHOOKS combat = UnitCombatHooks();
   UnitSoundFillCombatHooks(&combat);
   UnitCombatSetHooks(&combat);
+  // The character component: a unit's body texture, its hand items and its equipment.
+  units->componentFinishTextures = UnitComponentFinishTextures;
+  units->componentSetHandItem = UnitComponentSetHandItem;
+  units->componentSetItemDisplay = UnitComponentSetItemDisplay;
+  units->playerAttachVisibleItems = UnitComponentAttachVisibleItems;
 }

@@ -17,8 +17,8 @@ COMPONENTSECTIONLIST* s_sectionLists = nullptr;
 int32_t s_sectionRaces = 0;
 int32_t* s_characterFacialHairStylesList = nullptr;  // (largest race id + 1) x 2
 CharacterComponent* s_freeComponents = nullptr;
-char s_nameBuffer[CHARACTER_NAME_CHARS];
-char s_textureNameBuffer[CHARACTER_NAME_CHARS];
+char s_nameBuffer[COMPONENT_NAME_CHARS];
+char s_textureNameBuffer[COMPONENT_NAME_CHARS];
 
 COMPONENTSECTIONLIST* SectionList(int32_t race, int32_t sex, int32_t kind) {
   if (!s_sectionLists || race < 0 || race >= s_sectionRaces || sex < 0 || sex > 1) return nullptr;
@@ -176,6 +176,8 @@ int32_t CharacterComponentDestroy() {
   s_sectionRaces = 0;
   return 1;
 }
+
+bool CharacterComponentIsInitialized() { return s_sectionLists != nullptr; }
 
 void CharacterDescInit(CharacterDesc* desc) {
   desc->race = 0;

@@ -54,7 +54,7 @@ struct ItemDisplayInfoRec;
 #define COMPONENT_HAND_OFF 1
 
 #define NUM_CHARACTER_GEOSET_GROUPS 16
-#define CHARACTER_NAME_CHARS 260
+#define COMPONENT_NAME_CHARS 260
 
 struct CharacterDesc {
   int32_t race;
@@ -67,7 +67,7 @@ struct CharacterDesc {
   int32_t hairStyle;
   HMODEL hModel;  // the caller's reference, handed over with the description
   uint8_t baked;  // the model wears bakedTextureName instead of a composited texture
-  char bakedTextureName[CHARACTER_NAME_CHARS];
+  char bakedTextureName[COMPONENT_NAME_CHARS];
   int32_t geosets[NUM_CHARACTER_GEOSET_GROUPS];  // group g shows geoset g * 100 + variant
 };
 
@@ -98,6 +98,8 @@ struct CharacterComponent {
 // 1; builds the section lists (fatal for empty or disordered tables).
 int32_t CharacterComponentInitialize();
 int32_t CharacterComponentDestroy();
+// The section lists are built: components can be set up.
+bool CharacterComponentIsInitialized();
 void CharacterDescInit(CharacterDesc* desc);
 CharacterComponent* CharacterComponentAlloc();
 void CharacterComponentFree(CharacterComponent* component);
@@ -147,6 +149,9 @@ HMODEL CharacterComponentCreateProjectileModel(const ItemDisplayInfoRec* record,
 void CharacterComponentSetModelTexture(HMODEL model, const CreatureDisplayInfoRec* display,
                                        const CreatureModelDataRec* modelData);
 void CharacterComponentSetCreatureSkins(HMODEL model, const CreatureDisplayInfoRec* display);
+// The item model at a point loses its effect models and takes those of a visual (0: none).
+void CharacterComponentSetAttachedItemVisual(HMODEL model, uint32_t point, int32_t itemVisualId);
+bool CharacterComponentModelHasGeoset(HMODEL model, uint32_t geosetId);
 // The sheath attachment point of a sheath kind for a hand; -1 for none.
 int32_t CharacterComponentSheathPoint(uint32_t sheathKind, bool mainHand);
 

@@ -51,7 +51,7 @@ const CharacterFacialHairStylesRec* CharacterComponentFacialHairRecord(const Cha
 void CharacterComponentApplyFacialHairGeosets(CharacterComponent* component, const CharacterFacialHairStylesRec& rec);
 
 // The module's name buffers (the name being built, and the texture that goes with a
-// model), CHARACTER_NAME_CHARS each.
+// model), COMPONENT_NAME_CHARS each.
 char* CharacterComponentNameBuffer();
 char* CharacterComponentTextureNameBuffer();
 

@@ -93,14 +93,14 @@ void AttachHelm(CharacterComponent* component, const ItemDisplayInfoRec* rec) {
   const ChrRacesRec* race = g_chrRacesDB.GetRecord(d.race);
   if (!HasName(rec->m_col1) || !race) return;
   static const char kPath[] = "Item\\ObjectComponents\\Head\\";
-  char cut[CHARACTER_NAME_CHARS];
+  char cut[COMPONENT_NAME_CHARS];
   SStrCopy(cut, rec->m_col1, sizeof(cut));
   if (char* dot = SStrChrR(cut, '.')) *dot = '\0';
   char* name = CharacterComponentNameBuffer();
   char* texture = CharacterComponentTextureNameBuffer();
-  SStrPrintf(name, CHARACTER_NAME_CHARS, "%s%s_%s%s.mdx", kPath, cut, race->m_col6 ? race->m_col6 : "",
+  SStrPrintf(name, COMPONENT_NAME_CHARS, "%s%s_%s%s.mdx", kPath, cut, race->m_col6 ? race->m_col6 : "",
              d.sex ? "F" : "M");
-  SStrPrintf(texture, CHARACTER_NAME_CHARS, "%s%s.qep", kPath, rec->m_col3 ? rec->m_col3 : "");
+  SStrPrintf(texture, COMPONENT_NAME_CHARS, "%s%s.qep", kPath, rec->m_col3 ? rec->m_col3 : "");
   CharacterComponentAttachItemModel(d.hModel, kPointHelm, name, texture, 0);
 
   // The helm hides what its row names for the wearer's race.
@@ -116,8 +116,8 @@ void AttachHelm(CharacterComponent* component, const ItemDisplayInfoRec* rec) {
 void AttachPathModel(HMODEL model, int32_t point, const char* path, const char* name, const char* textureName) {
   char* modelName = CharacterComponentNameBuffer();
   char* texture = CharacterComponentTextureNameBuffer();
-  SStrPrintf(modelName, CHARACTER_NAME_CHARS, "%s%s", path, name);
-  SStrPrintf(texture, CHARACTER_NAME_CHARS, "%s%s.qep", path, textureName ? textureName : "");
+  SStrPrintf(modelName, COMPONENT_NAME_CHARS, "%s%s", path, name);
+  SStrPrintf(texture, COMPONENT_NAME_CHARS, "%s%s.qep", path, textureName ? textureName : "");
   CharacterComponentAttachItemModel(model, point, modelName, texture, 0);
 }
 
@@ -132,7 +132,7 @@ void AttachShoulders(HMODEL model, const ItemDisplayInfoRec* rec) {
 void SetCapeTexture(HMODEL model, const ItemDisplayInfoRec* rec) {
   if (!HasName(rec->m_col3)) return;
   char* name = CharacterComponentNameBuffer();
-  SStrPrintf(name, CHARACTER_NAME_CHARS, "Item\\ObjectComponents\\Cape\\%s.qep", rec->m_col3);
+  SStrPrintf(name, COMPONENT_NAME_CHARS, "Item\\ObjectComponents\\Cape\\%s.qep", rec->m_col3);
   if (HTEXTURE texture = CharacterComponentCreateModelTexture(name, false)) {
     ModelSetReplaceableTexture(model, kReplaceableCape, texture, 0);
     HandleRelease(texture);

@@ -101,8 +101,8 @@ int32_t CharacterComponentAddItemModel(HMODEL model, const ItemDisplayInfoRec* r
   if (point < 0) return -1;
   char* name = CharacterComponentNameBuffer();
   char* texture = CharacterComponentTextureNameBuffer();
-  SStrPrintf(name, CHARACTER_NAME_CHARS, "%s%s", path, record->m_col1 ? record->m_col1 : "");
-  SStrPrintf(texture, CHARACTER_NAME_CHARS, "%s%s.qep", path, record->m_col3 ? record->m_col3 : "");
+  SStrPrintf(name, COMPONENT_NAME_CHARS, "%s%s", path, record->m_col1 ? record->m_col1 : "");
+  SStrPrintf(texture, COMPONENT_NAME_CHARS, "%s%s.qep", path, record->m_col3 ? record->m_col3 : "");
   CharacterComponentAttachItemModel(model, point, name, texture, record->m_col22);
   return point;
 }
@@ -140,8 +140,10 @@ void CharacterComponentShowAttachedModel(HMODEL model, int32_t point, bool show)
   if (!model || point < 0) return;
   HMODEL attached[8];
   uint32_t count = 8;
-  if (ModelGetAttachedModels(model, uint32_t(point), attached, &count) && count) {
-    for (uint32_t i = 0; i < count && i < 8; ++i) ModelSetGeosetsVisible(attached[i], show, 1);
+  if (!ModelGetAttachedModels(model, uint32_t(point), attached, &count)) count = 0;
+  for (uint32_t i = 0; i < count; ++i) {
+    ModelSetGeosetsVisible(attached[i], show, 1);
+    HandleRelease(attached[i]);
   }
   if (point == 28) return;
   bool right = !(point == 27 || point == 33);
@@ -195,8 +197,8 @@ HMODEL CharacterComponentCreateProjectileModel(const ItemDisplayInfoRec* record,
   const char* path = inventoryType == kInvTypeAmmo ? "Item\\ObjectComponents\\Ammo\\" : kWeaponPath;
   char* name = CharacterComponentNameBuffer();
   char* textureName = CharacterComponentTextureNameBuffer();
-  SStrPrintf(name, CHARACTER_NAME_CHARS, "%s%s", path, record->m_col2);
-  SStrPrintf(textureName, CHARACTER_NAME_CHARS, "%s%s", path, record->m_col4);
+  SStrPrintf(name, COMPONENT_NAME_CHARS, "%s%s", path, record->m_col2);
+  SStrPrintf(textureName, COMPONENT_NAME_CHARS, "%s%s", path, record->m_col4);
   HMODEL model = CreateItemModel(name, 0x2802, kItemSequences, 4, nullptr, 0);
   if (!model) return nullptr;
   HTEXTURE texture = CharacterComponentCreateModelTexture(textureName, false);
@@ -214,7 +216,7 @@ HMODEL CharacterComponentCreateProjectileModel(const ItemDisplayInfoRec* record,
 void CharacterComponentSetModelTexture(HMODEL model, const CreatureDisplayInfoRec* display,
                                        const CreatureModelDataRec* modelData) {
   if (!model || !display || !modelData || !modelData->m_col2) return;
-  char directory[CHARACTER_NAME_CHARS];
+  char directory[COMPONENT_NAME_CHARS];
   SStrCopy(directory, modelData->m_col2, sizeof(directory));
   char* slash = SStrChrR(directory, '\\');
   if (slash)
@@ -225,7 +227,7 @@ void CharacterComponentSetModelTexture(HMODEL model, const CreatureDisplayInfoRe
   char* name = CharacterComponentNameBuffer();
   for (uint32_t i = 0; i < 3; ++i) {
     if (!HasName(skins[i])) continue;
-    SStrPrintf(name, CHARACTER_NAME_CHARS, "%s%s%s", "", directory, skins[i]);
+    SStrPrintf(name, COMPONENT_NAME_CHARS, "%s%s%s", "", directory, skins[i]);
     HTEXTURE texture = CharacterComponentCreateModelTexture(name, true);
     BRASK_VALIDATE(texture, "newTexture");
     ModelSetReplaceableTexture(model, int32_t(kReplaceableCreatureSkin + i), texture, 0);
@@ -238,4 +240,22 @@ void CharacterComponentSetCreatureSkins(HMODEL model, const CreatureDisplayInfoR
   // A display whose model row is missing has no skins to give (the unit reports it).
   const CreatureModelDataRec* modelData = g_creatureModelDataDB.GetRecord(display->m_col1);
   if (modelData) CharacterComponentSetModelTexture(model, display, modelData);
+}
+
+void CharacterComponentSetAttachedItemVisual(HMODEL model, uint32_t point, int32_t itemVisualId) {
+  if (!model) return;
+  HMODEL attached[8];
+  uint32_t count = 8;
+  if (!ModelGetAttachedModels(model, point, attached, &count)) count = 0;
+  for (uint32_t i = 0; i < count; ++i) {
+    if (i == 0) {
+      ModelDetachAll(attached[0]);
+      if (itemVisualId > 0) CharacterComponentAttachItemVisual(attached[0], itemVisualId);
+    }
+    HandleRelease(attached[i]);
+  }
+}
+
+bool CharacterComponentModelHasGeoset(HMODEL model, uint32_t geosetId) {
+  return model && ModelHasGeosetGroup(model, geosetId);
 }

@@ -59,15 +59,15 @@ void CharacterComponentSetTabardTextures(CharacterComponent* component, int32_t 
   CharacterComponentClearTabardLayers(component);
   char* name = CharacterComponentNameBuffer();
   for (uint32_t kind = kKindTorsoUpper; kind <= kKindTorsoLower; ++kind) {
-    GuildBackgroundTextureName(kind, backgroundColor, name, CHARACTER_NAME_CHARS);
+    GuildBackgroundTextureName(kind, backgroundColor, name, COMPONENT_NAME_CHARS);
     LoadTabardLayer(component, kind, kLayerBackground, name);
   }
   for (uint32_t kind = kKindTorsoUpper; kind <= kKindTorsoLower; ++kind) {
-    GuildEmblemTextureName(kind, emblemStyle, emblemColor, name, CHARACTER_NAME_CHARS);
+    GuildEmblemTextureName(kind, emblemStyle, emblemColor, name, COMPONENT_NAME_CHARS);
     LoadTabardLayer(component, kind, kLayerEmblem, name);
   }
   for (uint32_t kind = kKindTorsoUpper; kind <= kKindTorsoLower; ++kind) {
-    GuildBorderTextureName(kind, borderStyle, borderColor, name, CHARACTER_NAME_CHARS);
+    GuildBorderTextureName(kind, borderStyle, borderColor, name, COMPONENT_NAME_CHARS);
     LoadTabardLayer(component, kind, kLayerBorder, name);
   }
   component->m_dirtySections |= (1u << kKindTorsoUpper) | (1u << kKindTorsoLower);

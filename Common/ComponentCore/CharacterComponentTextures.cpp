@@ -10,7 +10,7 @@
 #include "Texture/Mip.h"
 
 const COMPONENTSECTIONRECT g_componentSectionRects[NUM_COMPONENT_SECTIONS] = {
-    {0, 0, 128, 64},   {0, 64, 128, 64},   {0, 128, 128, 32},   {128, 0, 128, 64},  {128, 64, 128, 32},
+    {0, 0, 128, 64},    {0, 64, 128, 64},    {0, 128, 128, 32},   {128, 0, 128, 64}, {128, 64, 128, 32},
     {128, 96, 128, 64}, {128, 160, 128, 64}, {128, 224, 128, 32}, {0, 160, 128, 32}, {0, 192, 128, 64},
 };
 
@@ -21,8 +21,8 @@ namespace {
 // facial hair and hair layers (their skin only for a skin colour with a flagged record).
 struct COMPOSITOR {
   bool face;
-  int8_t underwearLayer;      // -1: none
-  uint8_t underwearUnlessAny; // the underwear shows while item layers 0 .. this - 1 are empty
+  int8_t underwearLayer;       // -1: none
+  uint8_t underwearUnlessAny;  // the underwear shows while item layers 0 .. this - 1 are empty
   uint8_t itemLayers;
   uint8_t faceLayer;
   uint8_t facialHairLayer;
@@ -125,8 +125,7 @@ int32_t CharacterComponentUpdateTextures(CharacterComponent* component, bool wai
       GxTexUpdate(gxTex, int32_t(r.x), int32_t(r.y), int32_t(r.x + r.width - 1), int32_t(r.y + r.height - 1), 1);
   }
   if (component->m_allDirty) {
-    if (gxTex)
-      GxTexUpdate(gxTex, 0, 0, int32_t(COMPONENT_TEXTURE_SIDE - 1), int32_t(COMPONENT_TEXTURE_SIDE - 1), 1);
+    if (gxTex) GxTexUpdate(gxTex, 0, 0, int32_t(COMPONENT_TEXTURE_SIDE - 1), int32_t(COMPONENT_TEXTURE_SIDE - 1), 1);
     component->m_allDirty = 0;
   }
   component->m_dirtySections = 0;

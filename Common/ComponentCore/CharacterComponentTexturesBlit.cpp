@@ -5,8 +5,10 @@
 
 namespace {
 
-// Blend weights of the four alpha values in 16.16 fixed point: 0, 1/3, 2/3, 1.
-const uint32_t s_alphaWeights[4] = {0, 21845, 43690, 65536};
+// Blend weights of the four alpha values in 16.16 fixed point: 0, 21845, 43690 and
+// 65536 (0, 1/3, 2/3, 1). The middle two are one and two times 21845, so
+// d * W[3 - a] + s * W[a] is (2d + s) * 21845 for alpha 1 and (d + 2s) * 21845 for 2.
+const uint32_t kThird = 21845;
 
 // Levels of layout 9 may start at odd addresses (a level of 4 pixels takes 9 bytes).
 inline uint16_t Load16(const uint8_t* p) {
@@ -16,13 +18,45 @@ inline uint16_t Load16(const uint8_t* p) {
 }
 inline void Store16(uint8_t* p, uint16_t v) { memcpy(p, &v, 2); }
 
-inline uint16_t Blend(uint32_t dst, uint32_t src, uint32_t alpha) {
-  uint32_t wd = s_alphaWeights[3 - alpha];
-  uint32_t ws = s_alphaWeights[alpha];
-  uint32_t r = ((dst & 0xF800u) * wd + (src & 0xF800u) * ws) >> 16 & 0xF800u;
-  uint32_t g = ((dst & 0x07E0u) * wd + (src & 0x07E0u) * ws) >> 16 & 0x07E0u;
-  uint32_t b = ((dst & 0x001Fu) * wd + (src & 0x001Fu) * ws) >> 16 & 0x001Fu;
-  return uint16_t(r | g | b);
+// Alpha 1 or 2, field by field (each kept in place, so the result is masked to it).
+inline uint32_t Blend(uint32_t dst, uint32_t src, uint32_t alpha) {
+  uint32_t heavy = alpha == 1 ? dst : src;
+  uint32_t light = alpha == 1 ? src : dst;
+  uint32_t r = ((heavy & 0xF800u) * 2 + (light & 0xF800u)) * kThird >> 16 & 0xF800u;
+  uint32_t g = ((heavy & 0x07E0u) * 2 + (light & 0x07E0u)) * kThird >> 16 & 0x07E0u;
+  uint32_t b = ((heavy & 0x001Fu) * 2 + (light & 0x001Fu)) * kThird >> 16 & 0x001Fu;
+  return r | g | b;
+}
+
+template <bool oneBit>
+inline void AlphaPixel(uint8_t* d, const uint8_t* s, uint32_t a) {
+  if (a == 0) return;
+  if (oneBit || a == 3) {
+    memcpy(d, s, 2);
+  } else {
+    Store16(d, uint16_t(Blend(Load16(d), Load16(s), a)));
+  }
+}
+
+// One row: pixel is the source's index of its first pixel in the level's alpha plane.
+// Layers are mostly covered or clear: four pixels of one alpha byte of 0xFF are copied
+// and of 0 skipped at once.
+template <bool oneBit>
+void AlphaRow(uint8_t* d, const uint8_t* s, const uint8_t* alpha, size_t pixel, uint32_t w) {
+  uint32_t col = 0;
+  for (; col < w && (pixel & 3); ++col, ++pixel)
+    AlphaPixel<oneBit>(d + col * 2, s + col * 2, alpha[pixel >> 2] >> ((pixel & 3) * 2) & 3);
+  for (; col + 4 <= w; col += 4, pixel += 4) {
+    uint32_t a = alpha[pixel >> 2];
+    if (a == 0) continue;
+    if (a == 0xFF) {
+      memcpy(d + col * 2, s + col * 2, 8);
+      continue;
+    }
+    for (uint32_t k = 0; k < 4; ++k) AlphaPixel<oneBit>(d + (col + k) * 2, s + (col + k) * 2, a >> (k * 2) & 3);
+  }
+  for (; col < w; ++col, ++pixel)
+    AlphaPixel<oneBit>(d + col * 2, s + col * 2, alpha[pixel >> 2] >> ((pixel & 3) * 2) & 3);
 }
 
 inline uint32_t Half(uint32_t v) { return v > 1 ? v >> 1 : 1; }
@@ -70,14 +104,10 @@ void CharacterComponentBlit(void* const* layerMips, const MIPPEDTEXTUREINFO& inf
           continue;
         }
         size_t pixel = size_t(srcY + row) * layerW + srcX;
-        for (uint32_t col = 0; col < w; ++col, ++pixel) {
-          uint32_t a = alpha[pixel >> 2] >> ((pixel & 3) * 2) & 3;
-          if (a == 0) continue;
-          if (kind == BLIT_ONE_BIT || a == 3) {
-            memcpy(d + col * 2, s + col * 2, 2);
-          } else {
-            Store16(d + col * 2, Blend(Load16(d + col * 2), Load16(s + col * 2), a));
-          }
+        if (kind == BLIT_ONE_BIT) {
+          AlphaRow<true>(d, s, alpha, pixel, w);
+        } else {
+          AlphaRow<false>(d, s, alpha, pixel, w);
         }
       }
     }

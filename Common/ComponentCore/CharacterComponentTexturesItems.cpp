@@ -10,7 +10,7 @@
 namespace {
 
 const char* const s_regionNames[NUM_COMPONENT_ITEM_REGIONS] = {
-    "ArmUpperTexture",   "ArmLowerTexture", "HandTexture",    "TorsoUpperTexture",
+    "ArmUpperTexture",   "ArmLowerTexture", "HandTexture",     "TorsoUpperTexture",
     "TorsoLowerTexture", "LegUpperTexture", "LegLowerTexture", "FootTexture",
 };
 
@@ -56,7 +56,7 @@ int32_t RegionLayer(CharacterComponent* component, uint32_t region, uint32_t slo
 
 HMIPPEDTEXTURE LoadComponentTexture(const char* region, const char* texture, const char* suffix) {
   char* name = CharacterComponentNameBuffer();
-  SStrPrintf(name, CHARACTER_NAME_CHARS, "Item\\TextureComponents\\%s\\%s_%s.qep", region, texture, suffix);
+  SStrPrintf(name, COMPONENT_NAME_CHARS, "Item\\TextureComponents\\%s\\%s_%s.qep", region, texture, suffix);
   return TextureCacheLoad(name, PIXEL_ARGB2565);
 }
 

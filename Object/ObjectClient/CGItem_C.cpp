@@ -206,6 +206,9 @@ void CGItem_C::RefreshRecordBytes() {
   m_recInventoryType = record ? uint8_t(record->m_values[5]) : 0;
   m_recMaterial = record ? uint8_t(record->m_values4[5]) : 0;
   m_recAttachKind = record ? uint8_t(record->m_values4[6]) : 0;
+  m_infoBlock[0] = uint32_t(m_recClass) | uint32_t(m_recSubClass) << 8 | uint32_t(m_recMaterial) << 16 |
+                   uint32_t(m_recInventoryType) << 24;
+  m_infoBlock[1] = m_recAttachKind;
 }
 
 const ItemStats_C* CGItem_C::GetRecord() const { return RecordOf(GetEntryID()); }

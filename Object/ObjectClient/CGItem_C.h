@@ -108,6 +108,9 @@ public:
   uint8_t m_recMaterial = 0;
   uint8_t m_recInventoryType = 0;
   uint8_t m_recAttachKind = 0;
+  // The same bytes as the unit's weapon words hold them: class, subclass, material,
+  // inventory type, then the sheath kind in the second word.
+  uint32_t m_infoBlock[2] = {};
   uint32_t m_expirationTick = 0;
   uint32_t m_enchantExpirationTicks[NUM_ITEM_ENCHANTMENTS] = {};
   const ItemGroupSoundsRec* m_soundGroup = nullptr;

@@ -18,6 +18,7 @@
 #include "UnitSpellVisuals.h"
 
 class CDataStore;
+struct CharacterComponent;
 struct UNITNAMEPLATE;
 struct ChrRacesRec;
 struct CreatureDisplayInfoExtraRec;
@@ -267,6 +268,11 @@ public:
   uint32_t GetHairStyle() const;
   uint32_t GetHairColor() const;
   const char* GetBakedTextureName() const;
+  // The character component of a player's model or of a creature dressed by its extra
+  // record (UnitComponent.cpp): made over a new model, freed with it.
+  void CreateComponent(HMODEL model);
+  void FreeComponent();
+  CharacterComponent* GetComponent() const { return m_component; }
 
   // The drawing pass: the loaded model's set-up, the weapon trails once the attached
   // models have loaded, and each drawn frame's steps.
@@ -352,6 +358,7 @@ public:
   uint32_t m_talkQueue[4][2] = {{0xFFFFFFFFu, 0}};  // {Emotes id, client time}; entry 0's -1: idle
   uint32_t m_timedEmoteAnim = 0;                    // the animation of the timed emote ending at m_timedEmote
   uint32_t m_sheathedFlag = 0;                      // UNIT_FIELD_FLAGS bit 0x40000000 the weapons were attached for
+  CharacterComponent* m_component = nullptr;
 
   // ---- Floating texts, interaction icons, right-click use, name plates and weapon
   // display (UnitWorldText.cpp, UnitInteractIcon.cpp, UnitUse.cpp, UnitNamePlate.cpp,
@@ -708,6 +715,29 @@ public:
   // spell's level, at least 0); 0 for other players and spells without a line.
   int32_t GetSpellSkillValue(uint32_t spell) const override;
 
+  // ---- equipment display and weapon queries (PlayerItemDisplay.cpp) ----
+  // Weapon kind 0 main hand (slot 15), 1 off hand (16), 2 ranged (17): the item info
+  // block of the slot's item (class, subclass, material, inventory type, sheath kind).
+  // While disarmed (unit flag 0x200000) and not raw, a main-hand weapon is hidden, and
+  // an off-hand weapon beside a main hand without one.
+  bool GetWeaponInfo(uint32_t kind, bool raw, uint64_t* info) const override;
+  uint32_t GetWeaponDisplayId(uint32_t kind) const override;
+  const ItemDisplayInfoRec* GetWeaponDisplayRecord(uint32_t kind) const override;
+  // The info block of the chest's item (entry 4 of the visible items); null for none.
+  const uint32_t* GetVisibleItemData() const override;
+  // An item of the player changed: armour and the tabard go to the character
+  // component, weapons and the ranged item to the models in hand.
+  void UpdateItemDisplay(CGItem_C* item);
+  // An equipment slot's GUID changed from previous: the old item leaves the model
+  // (the hands' held models, the component's slot otherwise), the new one is shown.
+  void ShowInventorySlot(uint32_t slot, uint64_t previous);
+  // A hand's (0 main, 1 off) enchantment visual on the weapon model at attachment.
+  void UpdateWeaponVisual(uint32_t attachment, uint32_t hand);
+  void UpdateItemVisualForItem(CGItem_C* item);
+  void ApplyItemVisual(CGItem_C* item, uint32_t attachment);
+  // The model has the tabard's geoset 1202.
+  bool HasTabardGeoset() const;
+
   // The active player's field reactions on and off (fatal for another player).
   void RegisterActiveFieldHandlers();
   void UnregisterActiveFieldHandlers();
@@ -752,8 +782,11 @@ public:
                        int32_t backgroundColor, uint64_t vendorGuid);
   // The tabard frame closed: the preview goes, the worn tabard comes back.
   bool RestoreTabard();
-  // An equipped tabard of the display shown with the guild's emblem.
+  // An equipped tabard of the display shown with the guild's emblem (true when the
+  // emblem is known at once; else it follows when the guild's record arrives).
   bool ApplyTabardEmblem(uint32_t displayId);
+  // The emblem of the cached guild record put on the tabard; false without one.
+  bool ApplyGuildEmblem(uint32_t guildId);
   // "<guild>" (after a new line with newLine) appended within chars; false while
   // the guild's record is asked for.
   bool AppendGuildName(char* buffer, uint32_t chars, bool newLine) const;

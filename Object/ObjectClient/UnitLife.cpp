@@ -178,6 +178,7 @@ CGUnit_C::~CGUnit_C() {
   SetAmmoDisplay(0, 0);
   SetTarget(0);
   FreeAttachments();
+  FreeComponent();
   ReleaseNameRecord();
   DestroyWeaponTrails();
   FreeKitProcedures();

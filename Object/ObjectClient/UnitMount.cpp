@@ -158,6 +158,7 @@ void CGUnit_C::TearDownModel() {
   FreeImpacts();
   ReleaseNamePlate();
   Hook(hooks.unitEffectsRemoveAll, m_guid);
+  FreeComponent();
   if (m_model) {
     ReleaseNameRecord();
     if (IsRiding()) {
@@ -200,6 +201,7 @@ void CGUnit_C::BuildModel() {
   UnitAnimUpdateHeadLook(*this);
   UpdateAlpha();
   SetDisplayTextures(character, m_displayInfo);
+  CreateComponent(character);
   // The model GetModel gives, riding or not: the character just built.
   ReattachEffects(character);
   // A quest giver's status belongs to the model it was shown on: asked again.

@@ -12,6 +12,7 @@
 #include "ObjectMgrClient.h"
 #include "UnitClientHooks.h"
 #include "UnitSpellHooks.h"
+#include "WorldFrameHooks.h"
 
 static bool HasKitAnimation(const SpellVisualKitRec* kit) { return kit->m_col2 >= 0 && kit->m_col2 < KIT_NO_ANIMATION; }
 
@@ -92,8 +93,11 @@ void CGUnit_C::LaunchMissiles(const NQuorrel::C3Vector* position) {
   NQuorrel::C3Vector from;
   if (position) {
     from = *position;
-  } else if (!m_model || !ModelHooks().modelGetEventObjectPosition ||
-             !ModelHooks().modelGetEventObjectPosition(m_model, 19, false, &from)) {
+  } else if (m_model && ModelHooks().modelGetEventObjectPosition &&
+             ModelHooks().modelGetEventObjectPosition(m_model, 19, false, &from)) {
+    // The model is placed relative to the camera.
+    from += WorldFrameCameraPosition();
+  } else {
     // No launch point on the model: three quarters up the drawn body.
     from = GetPosition();
     from.z += 0.75f * m_modelHeight * GetRenderScale();

@@ -14,7 +14,7 @@
 #include "Services/Effects/Lightning.h"
 #include "Services/SysMsg/SysMsg.h"
 #include "Services/Texture/Texture.h"
-#include "WorldScene.h"
+#include "WorldFrameHooks.h"
 
 using NQuorrel::C3Vector;
 
@@ -212,7 +212,7 @@ C3Vector UnitGetCastSourcePoint(const CGUnit_C* unit) {
   const MODELHOOKS& m = ModelHooks();
   C3Vector relative;
   if (m.modelGetEventObjectPosition && m.modelGetEventObjectPosition(unit->m_model, kKeyCastSource, false, &relative))
-    return relative + WorldSceneCameraPosition();
+    return relative + WorldFrameCameraPosition();
   point.z += kCastSourceRise;
   return point;
 }

@@ -19,7 +19,7 @@
 #include "Sound/SoundInterface.h"
 #include "UnitEffects.h"
 #include "World.h"
-#include "WorldScene.h"
+#include "WorldFrameHooks.h"
 
 using NQuorrel::C3Vector;
 using NQuorrel::C44Matrix;
@@ -334,7 +334,7 @@ void UnitGetImpactPoint(const CGUnit_C* unit, uint32_t hitLocation, C3Vector* po
   C3Vector relative;
   if (unit->m_model && m.modelGetEventObjectPosition &&
       m.modelGetEventObjectPosition(unit->m_model, key, false, &relative)) {
-    *point = relative + WorldSceneCameraPosition();
+    *point = relative + WorldFrameCameraPosition();
     return;
   }
   if (unit->m_model) {

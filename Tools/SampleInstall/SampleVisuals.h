@@ -21,7 +21,7 @@
 #define SAMPLE_SPELL_MODEL_MISSILE "Spells\\Sample\\Missile.mdx"
 #define SAMPLE_SPELL_MODEL_IMPACT "Spells\\Sample\\Impact.mdx"
 #define SAMPLE_SPELL_COLOUR_PRECAST 0xFF8000u
-#define SAMPLE_SPELL_COLOUR_MISSILE 0xFF00FFu
+#define SAMPLE_SPELL_COLOUR_MISSILE 0x00FF00u
 #define SAMPLE_SPELL_COLOUR_IMPACT 0xFF2000u
 // The missile's size (the half width of its cube, yards), for the screen test.
 #define SAMPLE_SPELL_MISSILE_SIZE 0.3f

@@ -4,25 +4,26 @@
 
 #include "SClock.h"
 #include "Services/Texture/Test/TextureFixture.h"
-#include "TextureCache/TextureCache.h"
 #include "Texture/Mip.h"
+#include "TextureCache/TextureCache.h"
 
 namespace {
 
 uint64_t s_now;
 uint64_t TestClock() { return s_now; }
 
-// A palettised 128 x 32 layer with all its levels, every pixel palette entry 1.
-Bytes Layer(uint8_t alphaBits) {
+// A palettised 128 x 32 layer of its first levels (all by default), every pixel palette
+// entry 1, alpha j at pixel j.
+Bytes Layer(uint8_t alphaBits, uint32_t levels = 8) {
   QepSpec s;
   s.compression = 1;
   s.pixelFormat = 8;
   s.alphaBits = alphaBits;
-  s.hasMips = 1;
+  s.hasMips = levels > 1;
   s.width = 128;
   s.height = 32;
   s.palette[1][0] = 0x40;
-  for (uint32_t l = 0; l < MipLevelCount(128, 32); ++l)
+  for (uint32_t l = 0; l < levels; ++l)
     s.levels.push_back(QepPaletteLevel(
         QepSide(128, l), QepSide(32, l), alphaBits, l, [](uint32_t, uint32_t, uint32_t) { return 1u; },
         [](size_t j, uint32_t) { return uint32_t(j); }));
@@ -94,7 +95,7 @@ TEST_F(TextureCacheTest, TrimEvictsUnusedEntriesByMode) {
     SCOPED_TRACE(c.what);
     WriteLayers(c.loads);
     SClockSetSource(TestClock);
-    m_cache = c.mode == 1 ? TextureCacheCreate(TEXTURECACHE_DEFAULT_CAPACITY)
+    m_cache = c.mode == 1   ? TextureCacheCreate(TEXTURECACHE_DEFAULT_CAPACITY)
               : c.mode == 2 ? TextureCacheCreateKeepRecent(3)
                             : TextureCacheCreateExpiring(1000);
     HMIPPEDTEXTURE held = nullptr;
@@ -176,6 +177,28 @@ TEST_F(TextureCacheTest, InformationOnceLoaded) {
   }
   EXPECT_FALSE(MippedTextureGetInfo(nullptr, nullptr, 1));
   EXPECT_EQ(MippedTextureGetBits(nullptr), nullptr);
+}
+
+TEST_F(TextureCacheTest, MissingLevelsOfTheLayerFormKeepTheirAlpha) {
+  m_install.Write("Data/One.qep", Layer(8, 1));
+  m_cache = TextureCacheCreate(TEXTURECACHE_DEFAULT_CAPACITY);
+  HMIPPEDTEXTURE t = Get("One.qep");
+  ASSERT_TRUE(t);
+  void** bits = MippedTextureGetBits(t);
+  ASSERT_TRUE(bits);
+  // Pixel (x, y) of level l is pixel (x << l, y << l) of level 0, whose 8-bit alpha is
+  // its index mod 256: the plane holds its top two bits, (x << l) >> 6 in every row.
+  for (uint32_t level = 1; level < 3; ++level) {
+    uint32_t w = 128 >> level, h = 32 >> level;
+    const uint8_t* alpha = static_cast<const uint8_t*>(bits[level]) + w * h * 2;
+    for (uint32_t y = 0; y < h; ++y)
+      for (uint32_t x = 0; x < w; ++x) {
+        uint32_t j = y * w + x;
+        ASSERT_EQ(alpha[j / 4] >> (j % 4 * 2) & 3, ((x << level) & 255) >> 6) << level << " " << x << " " << y;
+      }
+  }
+  EXPECT_EQ(*static_cast<uint16_t*>(bits[7]), 0x0008u);
+  HandleRelease(t);
 }
 
 TEST_F(TextureCacheTest, DamagedFileAnswersWithoutImage) {

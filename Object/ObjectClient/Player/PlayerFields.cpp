@@ -256,6 +256,7 @@ int32_t UpdateInventoryComponent(uint64_t guid, uint32_t offset, uint32_t, const
     FrameScript_SignalEventArgs(PLAYEREVENT_UNIT_ATTACK, "%s", "player");
     if (slot == SLOT_MAIN_HAND) FrameScript_SignalEvent(PLAYEREVENT_SPELLS_CHANGED);
   }
+  player->ShowInventorySlot(slot, OldGuid(oldBytes, 0));
   return 1;
 }
 

@@ -19,6 +19,15 @@ int32_t PlayerOnGuildCommandResult(void* param, NETMESSAGE msgId, uint32_t time,
 int32_t PlayerOnSaveGuildEmblem(void* param, NETMESSAGE msgId, uint32_t time, CDataStore* msg);
 int32_t PlayerOnTabardVendorActivate(void* param, NETMESSAGE msgId, uint32_t time, CDataStore* msg);
 
-// Guild-cache callbacks: a player's emblem, or a guild's name, arrived.
+// The player's guild as its name text shows it ("<name>"), null while the guild's
+// record is asked for; the player's guild display refreshed.
+const char* PlayerGuildNameText(uint32_t guildId, CGPlayer_C* player);
+void PlayerUpdateGuildDisplay(CGPlayer_C* player);
+// The vendor of the open tabard frame (0 for none).
+uint64_t PlayerGetTabardVendor();
+
+// Guild-cache callbacks (the user argument is the player's GUID): a player's
+// emblem, or a guild's name, arrived; and a leaving player's requests withdrawn.
 int32_t PlayerOnGuildEmblemRecord(uint32_t guildId, const uint64_t* playerGuid, uintptr_t userArg, int32_t found);
 int32_t PlayerOnGuildRecord(uint32_t guildId, const uint64_t* playerGuid, uintptr_t userArg, int32_t found);
+void PlayerGuildCancelCallbacks(uint32_t guildId, CGPlayer_C* player);

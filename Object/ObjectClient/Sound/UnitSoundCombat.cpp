@@ -3,7 +3,6 @@
 #include "DBClient.h"
 #include "ObjectClasses.h"
 #include "ObjectCombat.h"
-#include "ObjectFields.h"
 #include "Sound/SoundInterface.h"
 #include "Sound/SoundInterfaceObject.h"
 #include "UnitCombat.h"
@@ -16,15 +15,10 @@ const int32_t kImpactChannel = 10;
 const uint32_t kItemWeapon = 2;
 
 // The 3-byte weapon info (class, subclass, material) of a hand's item; false for
-// an empty hand. Players keep theirs in the same unit words.
+// an empty hand.
 bool HandInfo(const CGUnit_C* unit, uint32_t hand, uint8_t info[3]) {
   uint64_t word = 0;
-  if (unit->IsA(TYPEMASK_PLAYER)) {
-    if (!unit->GetWeaponDisplayId(hand)) return false;
-    word = unit->m_obj[UNIT_VIRTUAL_ITEM_INFO + 2 * hand];
-  } else if (!unit->GetWeaponInfo(hand, false, &word)) {
-    return false;
-  }
+  if (!unit->GetWeaponInfo(hand, false, &word)) return false;
   info[0] = uint8_t(word), info[1] = uint8_t(word >> 8), info[2] = uint8_t(word >> 16);
   return true;
 }

@@ -10,6 +10,7 @@
 #include "CGBag_C.h"
 #include "CGContainer_C.h"
 #include "CGItem_C.h"
+#include "CharacterComponent.h"
 #include "DBCacheInstances.h"
 #include "ItemClientHooks.h"
 #include "Net/NetClient.h"
@@ -403,4 +404,72 @@ TEST_F(ItemTest, OwnerChangeRefreshesTheWindowsTheItemLeft) {
   Update({Values(ItemGuid(1), {{ITEM(ITEM_WORD_OWNER), uint32_t(kOther)}})});
   EXPECT_EQ(s_calls, (std::vector<std::string>{"actionBar " + N(kEntry), "tradeClear " + N(ItemGuid(1)),
                                                "paperDoll " + N(ItemGuid(1))}));
+}
+
+// A player's weapon queries by hand with the disarm rules, the chest's info block,
+// and which equipped items reach its character component.
+TEST_F(ItemTest, PlayerWeaponQueriesAndEquipmentOnTheComponent) {
+  ItemStats_C sword = Record(2, 13);
+  ItemStats_C dagger = Record(2, 22);
+  ItemStats_C robe = Record(4, 20);
+  ItemStats_C ring = Record(4, 11);
+  g_itemCache.AddRecord(&sword, int32_t(kEntry));
+  g_itemCache.AddRecord(&dagger, int32_t(kEntry + 1));
+  g_itemCache.AddRecord(&robe, int32_t(kEntry + 2));
+  g_itemCache.AddRecord(&ring, int32_t(kEntry + 3));
+  Update({Create(kPlayer, 4, Move(), {}, 0x1), Item(ItemGuid(1), kEntry, 1), Item(ItemGuid(2), kEntry + 1, 1),
+          Item(ItemGuid(3), kEntry + 2, 1), Item(ItemGuid(4), kEntry + 3, 1)});
+  CGPlayer_C* player = static_cast<CGPlayer_C*>(ClntObjMgrFindObject(kPlayer));
+  struct Case {
+    uint64_t mainHand, offHand;
+    uint32_t flags;
+    bool main, mainRaw, off, offRaw;
+  };
+  const Case cases[] = {
+      {ItemGuid(1), ItemGuid(2), 0, true, true, true, true},
+      // Disarmed with a sword in the main hand: only raw finds it; the off hand stays.
+      {ItemGuid(1), ItemGuid(2), 0x200000, false, true, true, true},
+      // Disarmed with a dagger only in the off hand.
+      {0, ItemGuid(2), 0x200000, false, false, false, true},
+      // A main hand without a weapon leaves the off hand's hidden.
+      {ItemGuid(3), ItemGuid(2), 0x200000, true, true, false, true},
+  };
+  for (const Case& c : cases) {
+    Fields fields = {{UNIT_FIELD_FLAGS, c.flags}};
+    Put(fields, InvWord(15), c.mainHand);
+    Put(fields, InvWord(16), c.offHand);
+    Update({Values(kPlayer, fields)});
+    uint64_t info = 0;
+    EXPECT_EQ(player->GetWeaponInfo(0, false, &info), c.main) << c.flags << " " << c.mainHand;
+    EXPECT_EQ(player->GetWeaponInfo(0, true, &info), c.mainRaw);
+    EXPECT_EQ(player->GetWeaponInfo(1, false, &info), c.off) << c.flags << " " << c.mainHand;
+    EXPECT_EQ(player->GetWeaponInfo(1, true, &info), c.offRaw);
+    EXPECT_EQ(player->GetWeaponDisplayId(0), c.main ? uint32_t(TEST_ICON_DISPLAY) : 0u);
+    EXPECT_EQ(player->GetWeaponDisplayRecord(1) != nullptr, c.off);
+  }
+  uint64_t info = 0;
+  ASSERT_TRUE(player->GetWeaponInfo(1, true, &info));
+  // Class 2, subclass 3, material 4, inventory type 22; sheath kind 2.
+  EXPECT_EQ(info, 0x16040302ull | 2ull << 32);
+  EXPECT_FALSE(player->GetWeaponInfo(2, false, &info));
+  EXPECT_FALSE(player->GetWeaponInfo(3, true, &info));
+  EXPECT_EQ(player->GetWeaponDisplayId(3), 0u);
+
+  EXPECT_EQ(player->GetVisibleItemData(), nullptr);
+  Fields chest;
+  Put(chest, InvWord(4), ItemGuid(3));
+  Put(chest, InvWord(1), ItemGuid(4));
+  Update({Values(kPlayer, chest)});
+  ASSERT_NE(player->GetVisibleItemData(), nullptr);
+  EXPECT_EQ(player->GetVisibleItemData()[0], 0x14040304u);
+
+  // Without a component nothing is shown; with one, the chest reaches its slot and
+  // the neck's item nothing.
+  player->UpdateItemDisplay(ItemObject(ItemGuid(3)));
+  player->m_component = CharacterComponentAlloc();
+  player->UpdateItemDisplay(ItemObject(ItemGuid(4)));
+  for (const ItemDisplayInfoRec* rec : player->m_component->m_itemSlots) EXPECT_EQ(rec, nullptr);
+  player->UpdateItemDisplay(ItemObject(ItemGuid(3)));
+  EXPECT_EQ(CharacterComponentGetItemDisplayId(player->m_component, 5), int32_t(TEST_ICON_DISPLAY));
+  player->FreeComponent();
 }

@@ -122,7 +122,7 @@ TEST_F(ObjectUnitTest, WeaponInfoHidesOneHandWhileTheUnitSheathes) {
   }
   uint64_t info;
   EXPECT_FALSE(unit->GetWeaponInfo(7, false, &info));
-  EXPECT_DEATH(Unit(kPlayer)->GetWeaponInfo(0, false, &info), "!IsA\\(TYPE_PLAYER\\)");
+  EXPECT_DEATH(Unit(kPlayer)->CGUnit_C::GetWeaponInfo(0, false, &info), "!IsA\\(TYPE_PLAYER\\)");
 }
 
 TEST_F(ObjectUnitTest, ControlFollowsTheActivePlayerAndItsCharges) {

@@ -16,6 +16,7 @@
 #include "TestClientDB.h"
 #include "UnitClientHooks.h"
 #include "UnitSpellHooks.h"
+#include "WorldFrameHooks.h"
 
 using namespace testupdate;
 
@@ -375,14 +376,20 @@ TEST_F(UnitSpellVisualTest, MissilesLaunchNewestFirstFromTheLaunchPointOrHighOnT
     const char* name;
     bool launchPoint;
     bool given;
+    bool cameraAway;  // the model's points are relative to a camera at (10, 20, 30)
     NQuorrel::C3Vector expected;
   } cases[] = {
-      {"given", true, true, NQuorrel::C3Vector(7, 8, 9)},
-      {"launch point", true, false, NQuorrel::C3Vector(1, 2, 3)},
-      {"body", false, false, NQuorrel::C3Vector(0, 0, 1 + 0.75f * m_unit->m_modelHeight * m_unit->GetRenderScale())},
+      {"given", true, true, true, NQuorrel::C3Vector(7, 8, 9)},
+      {"launch point", true, false, false, NQuorrel::C3Vector(1, 2, 3)},
+      {"launch point, camera away", true, false, true, NQuorrel::C3Vector(11, 22, 33)},
+      {"body", false, false, true,
+       NQuorrel::C3Vector(0, 0, 1 + 0.75f * m_unit->m_modelHeight * m_unit->GetRenderScale())},
   };
+  static const NQuorrel::C3Vector kCamera(10, 20, 30);
+  static const WORLDFRAMEHOOKS kCameraAway = {[] { return &kCamera; }, nullptr, nullptr};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
+    WorldFrameSetHooks(c.cameraAway ? &kCameraAway : nullptr);
     g_launched.clear();
     answers.hasEventPosition = c.launchPoint;
     answers.eventPosition = NQuorrel::C3Vector(1, 2, 3);
@@ -404,6 +411,7 @@ TEST_F(UnitSpellVisualTest, MissilesLaunchNewestFirstFromTheLaunchPointOrHighOnT
     }
     EXPECT_EQ(m_unit->m_missiles.Count(), 0u);
   }
+  WorldFrameSetHooks(nullptr);
   answers.hasEventPosition = true;
   // The end of the cast visuals launches what is still collected.
   g_launched.clear();

@@ -15,6 +15,7 @@
 #include "Services/SysMsg/SysMsg.h"
 #include "SpellVisualsTestTables.h"
 #include "UnitSpellHooks.h"
+#include "WorldFrameHooks.h"
 
 using namespace testupdate;
 using NQuorrel::C3Vector;
@@ -258,7 +259,11 @@ TEST_F(MissilesTest, AMissileAtAGameObjectLandsOnItWithoutAReaction) {
 TEST_F(MissilesTest, TheImpactPointIsTheKeyObjectOrHalfwayUpTheUnit) {
   const float half = 0.5f * m_target->m_modelHeight * m_target->GetRenderScale();
   recmodel::Answers& answers = recmodel::Rec().answers;
-  answers.eventPosition = C3Vector(20.0f, 0.0f, 1.7f);
+  // Key objects lie relative to the camera.
+  static const C3Vector kCamera(100.0f, 50.0f, 0.0f);
+  static const WORLDFRAMEHOOKS kCameraHooks = {[] { return &kCamera; }, nullptr, nullptr};
+  WorldFrameSetHooks(&kCameraHooks);
+  answers.eventPosition = C3Vector(-80.0f, -50.0f, 1.7f);
   struct Case {
     const char* name;
     uint32_t location;
@@ -277,9 +282,11 @@ TEST_F(MissilesTest, TheImpactPointIsTheKeyObjectOrHalfwayUpTheUnit) {
     answers.hasEventPosition = c.keyObject;
     C3Vector point;
     UnitGetImpactPoint(m_target, c.location, &point);
+    EXPECT_FLOAT_EQ(point.x, 20.0f);
     EXPECT_FLOAT_EQ(point.z, c.z);
     EXPECT_EQ(!g_messages.empty(), c.message);
   }
+  WorldFrameSetHooks(nullptr);
   // A unit without a model: halfway up, without a message.
   g_messages.clear();
   m_target->SetModel(nullptr);
@@ -327,6 +334,31 @@ TEST_F(MissilesTest, TheMissileIsTheEffectModelElseACopyOfThePreparedOne) {
     EXPECT_EQ(recmodel::Rec().Of(m_prepared)->refs, 1);
     MissilesDestroyAll();
   }
+}
+
+TEST_F(MissilesTest, AModelWithoutAFlightAnimationStretchesItsSequenceOverTheFlightOnceLoaded) {
+  recmodel::Answers& effect = recmodel::Rec().byFile[MISSILE_MODEL];
+  effect.allAnimations = false;
+  effect.animations = {0};
+  effect.durations = {{0, 500}};
+  effect.childrenLoaded = false;
+  MISSILESTRUCT m = Missile(0, 10.0f);
+  m.targetPoint = C3Vector(0.0f, 20.0f, 1.0f);
+  m.missileEffect = visualstest::EFFECT_MISSILE;
+  uint32_t launch = objtest::g_now;
+  MissileLaunch(&m, m_prepared);
+  HMODEL model = recmodel::Rec().Find(MISSILE_MODEL);
+  ASSERT_TRUE(model);
+  // 500 ms of sequence over a 2000 ms flight.
+  EXPECT_FLOAT_EQ(recmodel::Rec().Of(model)->speed, 0.25f);
+  // Loaded half way: the rest of the sequence over the rest of the flight, once.
+  effect.childrenLoaded = true;
+  objtest::g_now = launch + 1000;
+  Frame();
+  EXPECT_FLOAT_EQ(recmodel::Rec().Of(model)->speed, 0.5f);
+  objtest::g_now = launch + 1500;
+  Frame();
+  EXPECT_FLOAT_EQ(recmodel::Rec().Of(model)->speed, 0.5f);
 }
 
 }  // namespace

@@ -6,11 +6,11 @@
 Runs under an X server (cmake/run-with-xvfb.sh), entering the world as
 world_display_test.py does; pictures are X window dumps (xwd). Cases:
 - missile (mode world): Tab targets the boar, T starts the fight, and the player
-  backs away (S) so that the bolt has yards to fly. When the server's log says the
-  boar's bolt goes (it casts every 10 s of a fight, SampleVisuals.h), window dumps
-  follow at once: one of those taken while the bolt flies shows the missile's colour
-  in the window's middle, where neither the dump before the cast nor the one after
-  the flight shows it;
+  backs away (S) and steps aside (Q), so that the bolt has yards to fly beside the
+  player's back. When the server's log says the boar's bolt goes (it casts every
+  10 s of a fight, SampleVisuals.h), window dumps follow at once: one of those taken
+  while the bolt flies shows more of the missile's colour in the window's middle
+  than the dump before the cast, the dump after the flight no more than it;
 - bad_visuals (mode bad_visuals): the server's malformed guild and spell-visual
   messages (guild events of 0 and 5 strings, 300-byte names) leave the client running
   and quitting cleanly.
@@ -34,7 +34,7 @@ MISSILE = sample_units.rgb(sample_visuals.SPELL_COLOUR_MISSILE)
 # The window's middle, where the bolt flies from the boar ahead to the player: the
 # interface's frames (1024 x 768 units) stay out of it.
 MIDDLE = (160, 140, 704, 420)
-BACK_SECONDS = 3.0
+BACK_SECONDS, ASIDE_SECONDS = 2.0, 0.6
 # The first bolt goes one cast period after the fight starts.
 BOLT_TIMEOUT = sample_visuals.BOAR_CAST_MS / 1000.0 + 15.0
 DUMPS = 8
@@ -44,7 +44,8 @@ LEAST_PIXELS = 4
 
 def missile_pixels(image):
     area = glue.rect(image, *MIDDLE)
-    return sum(1 for row in area.rows for p in row if glue.near(p, MISSILE, 40))
+    # Unshaded and near: close to its own colour, apart from the game objects' greens.
+    return sum(1 for row in area.rows for p in row if glue.near(p, MISSILE, 20))
 
 
 def missile(s):
@@ -54,10 +55,11 @@ def missile(s):
     glue.check(s.server_said("combat: selection 0xf130000000000b01"), "Tab did not select the boar")
     s.keys("t")
     glue.check(s.server_said("combat: attack swing at the boar"), "T sent no attack swing")
-    back = sample_world.key_of("MOVEBACKWARD").lower()
-    glue.xdotool("keydown", back)
-    time.sleep(BACK_SECONDS)
-    glue.xdotool("keyup", back)
+    for binding, seconds in (("MOVEBACKWARD", BACK_SECONDS), ("STRAFELEFT", ASIDE_SECONDS)):
+        key = sample_world.key_of(binding).lower()
+        glue.xdotool("keydown", key)
+        time.sleep(seconds)
+        glue.xdotool("keyup", key)
     time.sleep(0.5)
     before = missile_pixels(s.window_picture("before"))
     gone = glue.wait_for(lambda: s.server_said("combat: the boar's bolt goes", 0.05), BOLT_TIMEOUT, interval=0.02)
@@ -67,9 +69,10 @@ def missile(s):
     time.sleep(AFTER_FLIGHT)
     after = missile_pixels(s.window_picture("after"))
     flight = [missile_pixels(s.window_picture(name, dumped=True)) for name in names]
-    glue.check(before < LEAST_PIXELS, "the missile's colour shows before the cast (%d pixels)" % before)
-    glue.check(max(flight) >= LEAST_PIXELS, "no missile in flight: %s pixels of its colour" % flight)
-    glue.check(after < LEAST_PIXELS, "the missile's colour stays after the flight (%d pixels)" % after)
+    glue.check(max(flight) >= before + LEAST_PIXELS, "no missile in flight: %s pixels of its colour, %d before"
+               % (flight, before))
+    glue.check(after < before + LEAST_PIXELS, "the missile's colour stays after the flight (%d pixels, %d before)"
+               % (after, before))
     s.quit()
 
 

@@ -55,6 +55,8 @@ uint32_t TypeMask(uint64_t guid) {
 class NamePlateTest : public RegionTest {
 protected:
   void SetUp() override {
+    // The object tests' home first: its settings are freed at the end of the run.
+    objtest::InitLogs();
     FrameWidgets_Install();
     RegionTest::SetUp();
     ScriptEventNames();

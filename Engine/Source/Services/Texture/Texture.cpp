@@ -334,11 +334,28 @@ void TextureFillDefault(uint32_t width, uint32_t height) {
     memset(g_textureMipBits[level], 0xFF, size_t(MipLevelSize(level, width, height, PIXEL_ARGB8888)));
 }
 
+// The 2-bit alpha of a point-sampled level, four pixels to a byte (at least one byte).
+static void FillMissingAlpha(const uint8_t* src, uint32_t pw, uint32_t ph, uint8_t* dst, uint32_t w, uint32_t h) {
+  size_t pixels = size_t(w) * h;
+  memset(dst, 0, pixels / 4 ? (pixels + 3) / 4 : 1);
+  for (uint32_t y = 0; y < h; ++y) {
+    uint32_t sy = y * 2 < ph ? y * 2 : ph - 1;
+    for (uint32_t x = 0; x < w; ++x) {
+      uint32_t sx = x * 2 < pw ? x * 2 : pw - 1;
+      size_t from = size_t(sy) * pw + sx, to = size_t(y) * w + x;
+      uint32_t a = src[from >> 2] >> ((from & 3) * 2) & 3;
+      dst[to >> 2] = uint8_t(dst[to >> 2] | a << ((to & 3) * 2));
+    }
+  }
+}
+
 void TextureFillMissingLevels(void** image, EPixelFormat format, uint32_t width, uint32_t height, uint32_t first) {
   uint32_t levels = MipLevelCount(width, height);
   bool dxt = format == PIXEL_DXT1 || format == PIXEL_DXT3 || format == PIXEL_DXT5;
-  // A DXT level is sampled block by block, any other pixel by pixel.
-  uint32_t unitBytes = dxt ? (format == PIXEL_DXT1 ? 8 : 16) : GetBitDepth(format) / 8;
+  bool alphaPlane = format == PIXEL_ARGB2565;
+  // A DXT level is sampled block by block, any other pixel by pixel; the layer form's
+  // 5-6-5 plane as 16-bit pixels, its 2-bit alpha plane after it.
+  uint32_t unitBytes = dxt ? (format == PIXEL_DXT1 ? 8 : 16) : alphaPlane ? 2 : GetBitDepth(format) / 8;
   uint32_t unit = dxt ? 4 : 1;
   for (uint32_t level = first ? first : 1; level < levels; ++level) {
     uint32_t pw = width >> (level - 1) ? width >> (level - 1) : 1;
@@ -356,6 +373,7 @@ void TextureFillMissingLevels(void** image, EPixelFormat format, uint32_t width,
         memmove(dst + (size_t(y) * dstCols + x) * unitBytes, src + (size_t(sy) * srcCols + sx) * unitBytes, unitBytes);
       }
     }
+    if (alphaPlane) FillMissingAlpha(src + size_t(pw) * ph * 2, pw, ph, dst + size_t(w) * h * 2, w, h);
   }
 }
 

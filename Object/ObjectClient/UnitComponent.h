@@ -1,0 +1,21 @@
+// The unit hooks over the character component: the program installs these in the unit
+// hook table (the unit code reaches a unit's component and its hand items through it).
+#pragma once
+
+#include <cstdint>
+
+struct ItemDisplayInfoRec;
+
+// The component's geosets and body texture brought up to date; true without one.
+bool UnitComponentFinishTextures(uint64_t guid);
+// A hand's item model (15 main hand, 16 off hand; null takes it away).
+void UnitComponentSetHandItem(uint64_t guid, uint32_t componentSlot, const ItemDisplayInfoRec* item,
+                              uint32_t sheathType, bool sheathed, bool shield);
+// Item index 0-9 of a creature's extra record (head to tabard) onto its component.
+void UnitComponentSetItemDisplay(uint64_t guid, uint32_t index, uint32_t displayId);
+// Every visible item of a player onto its model.
+void UnitComponentAttachVisibleItems(uint64_t guid);
+// The model at an attachment point shown or hidden (the hand's grip with it), and a
+// body texture section marked for compositing.
+void UnitComponentShowAttachedModel(uint64_t guid, uint32_t point, bool show);
+void UnitComponentMarkSection(uint64_t guid, uint32_t section);
