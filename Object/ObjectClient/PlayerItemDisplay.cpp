@@ -3,6 +3,7 @@
 // queries the unit code asks of a player, and the weapons' enchantment visuals.
 #include "CharacterComponent.h"
 #include "DBClient.h"
+#include "Model/ModelHooks.h"
 #include "ObjectClasses.h"
 #include "ObjectFields.h"
 #include "ObjectMgrClient.h"
@@ -149,5 +150,8 @@ void CGPlayer_C::ApplyItemVisual(CGItem_C* item, uint32_t attachment) {
 }
 
 bool CGPlayer_C::HasTabardGeoset() const {
-  return m_component && CharacterComponentModelHasGeoset(m_component->m_desc.hModel, 1202);
+  HMODEL model = GetModel();
+  bool has = model && CharacterComponentModelHasGeoset(model, 1202);
+  if (model && ModelHooks().modelRelease) ModelHooks().modelRelease(model);
+  return has;
 }

@@ -91,7 +91,10 @@ std::vector<TableCase> Tables() {
             offsetof(PLAYERCLIENTHOOKS, nameRenderOwn), offsetof(PLAYERCLIENTHOOKS, playerVisible),
             offsetof(PLAYERCLIENTHOOKS, sendIdleEmote),
             // the error speech of the player's race and sex
-            offsetof(PLAYERCLIENTHOOKS, chooseVoice)})},
+            offsetof(PLAYERCLIENTHOOKS, chooseVoice),
+            // the guild shown on players
+            offsetof(PLAYERCLIENTHOOKS, guildName), offsetof(PLAYERCLIENTHOOKS, updateGuildDisplay),
+            offsetof(PLAYERCLIENTHOOKS, guildCancelCallbacks)})},
       {"UNITCLIENTHOOKS", Entries(UnitClientHooks()),
        Expected<UNITCLIENTHOOKS>(
            {offsetof(UNITCLIENTHOOKS, signalEvent), offsetof(UNITCLIENTHOOKS, scriptEventsWatchUnit),
@@ -128,7 +131,10 @@ std::vector<TableCase> Tables() {
             offsetof(UNITCLIENTHOOKS, restartSounds), offsetof(UNITCLIENTHOOKS, unitStopSounds),
             offsetof(UNITCLIENTHOOKS, unitClearDeathSounds), offsetof(UNITCLIENTHOOKS, playFootstepSound),
             offsetof(UNITCLIENTHOOKS, playFootstepDust), offsetof(UNITCLIENTHOOKS, playWaterSplash),
-            offsetof(UNITCLIENTHOOKS, moveLoopingSounds), offsetof(UNITCLIENTHOOKS, playerTreadEvent)})},
+            offsetof(UNITCLIENTHOOKS, moveLoopingSounds), offsetof(UNITCLIENTHOOKS, playerTreadEvent),
+            // the character component
+            offsetof(UNITCLIENTHOOKS, componentFinishTextures), offsetof(UNITCLIENTHOOKS, componentSetHandItem),
+            offsetof(UNITCLIENTHOOKS, componentSetItemDisplay), offsetof(UNITCLIENTHOOKS, playerAttachVisibleItems)})},
       {"OBJECTPRESENTATIONHOOKS", Entries(ObjectPresentationHooks()),
        Expected<OBJECTPRESENTATIONHOOKS>(
            {offsetof(OBJECTPRESENTATIONHOOKS, worldCreateEntity), offsetof(OBJECTPRESENTATIONHOOKS, worldRemoveObject),
@@ -156,7 +162,13 @@ std::vector<TableCase> Tables() {
             offsetof(UNITOVERLAYHOOKS, displayGameErrorArgs), offsetof(UNITOVERLAYHOOKS, weaponTrailCreate),
             offsetof(UNITOVERLAYHOOKS, weaponTrailDestroy), offsetof(UNITOVERLAYHOOKS, weaponTrailStart),
             offsetof(UNITOVERLAYHOOKS, weaponTrailStop), offsetof(UNITOVERLAYHOOKS, modelFirstAttached),
-            offsetof(UNITOVERLAYHOOKS, drawBowstringLines), offsetof(UNITOVERLAYHOOKS, drawBowstringQuads)})},
+            offsetof(UNITOVERLAYHOOKS, drawBowstringLines), offsetof(UNITOVERLAYHOOKS, drawBowstringQuads),
+            // the name plates in the world frame
+            offsetof(UNITOVERLAYHOOKS, cameraTarget), offsetof(UNITOVERLAYHOOKS, worldToScreen),
+            offsetof(UNITOVERLAYHOOKS, namePlateLayoutDirty), offsetof(UNITOVERLAYHOOKS, namePlateCreate),
+            offsetof(UNITOVERLAYHOOKS, namePlateFill), offsetof(UNITOVERLAYHOOKS, namePlateShow),
+            offsetof(UNITOVERLAYHOOKS, namePlateRefreshLevel), offsetof(UNITOVERLAYHOOKS, namePlateFlash),
+            offsetof(UNITOVERLAYHOOKS, namePlatePlace), offsetof(UNITOVERLAYHOOKS, namePlateSetMouseEnabled)})},
       {"TRANSPORTCLIENTHOOKS", Entries(TransportClientHooks()),
        Expected<TRANSPORTCLIENTHOOKS>(
            {offsetof(TRANSPORTCLIENTHOOKS, crossingBegin), offsetof(TRANSPORTCLIENTHOOKS, crossingEnd),

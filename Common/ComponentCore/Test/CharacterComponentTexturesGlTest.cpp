@@ -48,9 +48,9 @@ protected:
     CharacterDescInit(&m_component.m_desc);
     m_component.m_allDirty = 1;
     m_component.m_dirtySections = COMPONENT_DIRTY_ALL_SECTIONS;
-    m_component.m_bodyTexture = TextureCreateUnique(
-        kSide, kSide, GxTex_Rgb565, PIXEL_RGB565, CGxTexFlags(GxTex_LinearMipLinear, 0, 0, 0, 0, 0, 1), &m_component,
-        CharacterComponentTextureCallback, "CharacterBaseSkin", 0);
+    m_component.m_bodyTexture = TextureCreateUnique(kSide, kSide, GxTex_Rgb565, PIXEL_RGB565,
+                                                    CGxTexFlags(GxTex_LinearMipLinear, 0, 0, 0, 0, 0, 1), &m_component,
+                                                    CharacterComponentTextureCallback, "CharacterBaseSkin", 0);
     m_install.Write("Data/Skin.qep", SectionSkin());
     m_component.m_variationLayers[COMPONENT_VARIATION_SKIN].textures[0] = TextureCacheLoad("Skin.qep", PIXEL_RGB565);
     ASSERT_TRUE(m_component.m_variationLayers[COMPONENT_VARIATION_SKIN].textures[0]);
@@ -95,7 +95,7 @@ TEST_F(CharacterComponentTexturesGlTest, EachSectionShowsItsColour) {
 TEST_F(CharacterComponentTexturesGlTest, ChestChangeUploadsOnlyItsRectangles) {
   ASSERT_EQ(CharacterComponentUpdateTextures(&m_component, true), 1);
   Draw();
-  const char* regions[] = {"ArmUpperTexture", "ArmLowerTexture",   "", "TorsoUpperTexture", "TorsoLowerTexture",
+  const char* regions[] = {"ArmUpperTexture", "ArmLowerTexture", "", "TorsoUpperTexture", "TorsoLowerTexture",
                            "LegUpperTexture", "LegLowerTexture"};
   for (uint32_t r : kChestRegions) {
     const COMPONENTSECTIONRECT& rect = g_componentSectionRects[r];

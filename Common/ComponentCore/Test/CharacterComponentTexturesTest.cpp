@@ -134,7 +134,8 @@ TEST_F(CharacterComponentTexturesTest, LayersDrawOnlyWhatTheyHold) {
   // A 32 x 16 layer in the 128 x 64 leg lower section, and a skin file with alpha whose
   // 5-6-5 image has no alpha plane: drawn as it is from each section's own place.
   SetLayer(Variation(COMPONENT_VARIATION_SKIN, 0), "AlphaSkin.qep",
-           LayerQep(256, 256, 8, [](uint32_t x, uint32_t y, uint32_t) { return SectionColor(x, y); }, FourLevels),
+           LayerQep(
+               256, 256, 8, [](uint32_t x, uint32_t y, uint32_t) { return SectionColor(x, y); }, FourLevels),
            PIXEL_RGB565);
   SetLayer(Item(6, 0), Next(), SolidLayer(32, 16, kBlack, 1, [](size_t, uint32_t) { return 1u; }));
   ASSERT_EQ(CharacterComponentUpdateTextures(&m_component, true), 1);

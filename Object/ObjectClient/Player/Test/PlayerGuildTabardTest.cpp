@@ -1,5 +1,6 @@
 // The guild's emblem on a worn tabard: only a display flagged for it takes the
-// emblem, and only on a player with a character component.
+// emblem, only on a player with a character component, at once or when the guild's
+// record arrives.
 #include <gtest/gtest.h>
 
 #include "CharacterComponent.h"
@@ -61,6 +62,13 @@ TEST(PlayerGuildTabardTest, OnlyAnEmblemDisplayOnAComponentTakesTheEmblem) {
   player->m_component->m_dirtySections = 0;
   EXPECT_TRUE(player->ApplyTabardEmblem(uint32_t(kEmblemTabard)));
   EXPECT_NE(player->m_component->m_itemSlots[COMPONENT_SLOT_TABARD], nullptr);
+  EXPECT_EQ(player->m_component->m_dirtySections, (1u << 3) | (1u << 4));
+  // An emblem not yet known follows when the guild's record arrives.
+  g_guildCache.RemoveRecord(int32_t(kGuild));
+  player->m_component->m_dirtySections = 0;
+  EXPECT_FALSE(player->ApplyTabardEmblem(uint32_t(kEmblemTabard)));
+  EXPECT_EQ(player->m_component->m_dirtySections, 0u);
+  g_guildCache.AddRecord(&record, int32_t(kGuild));
   EXPECT_EQ(player->m_component->m_dirtySections, (1u << 3) | (1u << 4));
   g_guildCache.RemoveRecord(int32_t(kGuild));
   objtest::LeaveWorld();
