@@ -213,7 +213,8 @@ void UnitSpellHooksInstall() {
     UnitEffectAttach(g_spellVisualEffectNameDB.GetRecord(int32_t(effectId)), ClntObjMgrFindObject(guid), point, spell,
                      oneShot, false);
   };
-  hooks.cameraShakes = CameraActivePlayEffectShakes;
+  // A kit's shakes reach the camera through the spell visuals' hooks.
+  hooks.cameraShakes = SpellVisualPlayCameraShakes;
   hooks.displayGameError = [](uint32_t error, const char* text) { DisplayGameError(error, text); };
   // Known spells: the spell book's.
   hooks.activePlayerKnowsSpell = SpellBookKnowsSpell;

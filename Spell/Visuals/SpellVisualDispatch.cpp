@@ -105,9 +105,12 @@ void SpellVisualOnCastStart(uint32_t spell, const SPELLVISUALTARGETS* targets, C
   if (SpellVisualHooks().combatLogSpellStart) SpellVisualHooks().combatLogSpellStart(spell, unit->m_guid);
   const SpellRec* rec = g_spellDB.GetRecord(int32_t(spell));
   if (!rec) return SysMsg("NOSPELLIDFOUND|%d", spell);
+  // A visual the tables lack stops here; a spell without any still casts.
   int32_t visual[16];
-  if (!UnitVisual(unit, rec, visual)) return;
+  bool shown = UnitVisual(unit, rec, visual);
+  if (!shown && rec->m_col107) return;
   unit->StartCastTimer(spell, castTimeMs);
+  if (!shown) return;
   bool player = unit->IsActivePlayer();
   if (CastTime(spell) < 1) {
     if (player && (visual[15] & SPELLVISUAL_FLAG_INSTANT_CAST_KIT))

@@ -21,6 +21,7 @@
 #include "TableRows.h"
 #include "UnitEffects.h"
 #include "UnitSpellHooks.h"
+#include "World.h"
 
 using namespace testupdate;
 using NQuorrel::C3Vector;
@@ -55,6 +56,7 @@ enum : uint32_t {
   SOUND_CAST = 72,
   SOUND_IMPACT = 73,
   MISSILE_SOUND = 74,
+  SHAKES = 650,
 };
 
 void LoadTables() {
@@ -92,9 +94,13 @@ void LoadTables() {
   Row(effects, {{0, EFFECT_LOCATION}}, {{2, "Spells\\Impact.mdx"}});
   Row(effects, {{0, EFFECT_MISSILE}}, {{2, "Spells\\Bolt.mdx"}});
   Load(&g_spellVisualEffectNameDB, effects);
+  dbtest::KdbcWriter shakes(SpellEffectCameraShakesRec::kColumnKinds);
+  Row(shakes, {{0, SHAKES}, {1, 3}, {3, 8}});
+  Load(&g_spellEffectCameraShakesDB, shakes);
 }
 
 std::vector<uint32_t> g_kitSounds;
+std::vector<int32_t> g_shakes;
 int32_t g_castTime;
 uint32_t CastTime(uint32_t) { return uint32_t(g_castTime); }
 
@@ -110,8 +116,10 @@ protected:
     hooks.spellCastTime = [](uint32_t spell) { return int32_t(CastTime(spell)); };
     // Reason 6 names the main hand, which holds nothing displayable here.
     hooks.checkWeaponHand = [](const CGUnit_C*, uint32_t reason) { return reason == 6 ? 9u : reason; };
+    hooks.cameraShake = [](int32_t shake, const C3Vector&) { g_shakes.push_back(shake); };
     SpellVisualSetHooks(&hooks);
     g_kitSounds.clear();
+    g_shakes.clear();
     g_castTime = 0;
     objtest::EnterWorld(&m_client);
     m_caster = MakeUnit(kCaster, 0.0f);
@@ -122,6 +130,8 @@ protected:
   void TearDown() override {
     SpellVisualFreeLocationImpacts();
     SpellScreenFadeReset();
+    QuillmarObjectsDestroyAll();
+    QuillmarObjectsFreeUnused();
     UnitEffectsReleaseLists();
     objtest::LeaveWorld();
     SpellVisualSetHooks(nullptr);
@@ -360,6 +370,47 @@ TEST_F(SpellVisualDispatchTest, AShardObjectOfAModelTheTableDoesNotNameMakesNone
   EXPECT_EQ(QuillmarObjectCreate(C3Vector(), 5.0f, QUILLMAR_NUM_MODELS, 10.0f), nullptr);
   EXPECT_EQ(QuillmarObjectCreate(C3Vector(), 5.0f, 0xFFFFFFFFu, 10.0f), nullptr);
   EXPECT_EQ(QuillmarObjectActiveCount(), 0u);
+}
+
+TEST_F(SpellVisualDispatchTest, ShardsFallAtTheRateOverTheFrameTimeAndAStoppedObjectEndsWithItsLastShard) {
+  struct Case {
+    float frameSeconds;
+    std::vector<size_t> shards;  // new shards each frame at 10 a second
+  };
+  const Case cases[] = {{0.05f, {0, 1, 0, 1}}, {0.2f, {2, 2}}};
+  for (const Case& c : cases) {
+    recmodel::Rec().calls.clear();
+    CWorld::s_curTimeMs = 1000;
+    size_t live = recmodel::Rec().Live();
+    QuillmarObject* object = QuillmarObjectCreate(C3Vector(1.0f, 2.0f, 3.0f), 5.0f, 0, 10.0f);
+    ASSERT_NE(object, nullptr);
+    EXPECT_EQ(recmodel::Rec().Count("objectCreate Spells\\Quillmar_Impact_Base.mdx 1 1050624"), 1u);
+    CWorld::s_tickTimeSec = c.frameSeconds;
+    for (size_t frame = 0; frame < c.shards.size(); ++frame) {
+      recmodel::Rec().calls.clear();
+      QuillmarObjectsUpdate();
+      EXPECT_EQ(recmodel::Rec().Count("copy "), c.shards[frame]) << c.frameSeconds << " " << frame;
+    }
+    QuillmarObjectStop(&object);
+    EXPECT_EQ(object, nullptr);
+    // Stopped: no more shards; those fallen play on until their animations end.
+    CWorld::s_curTimeMs += 600;
+    QuillmarObjectsUpdate();
+    EXPECT_EQ(QuillmarObjectActiveCount(), 1u);
+    recmodel::Rec().answers.animate = 0;
+    QuillmarObjectsUpdate();
+    EXPECT_EQ(QuillmarObjectActiveCount(), 1u);
+    QuillmarObjectsUpdate();
+    EXPECT_EQ(QuillmarObjectActiveCount(), 0u);
+    EXPECT_EQ(recmodel::Rec().Live(), live) << c.frameSeconds;  // every shard and the object's model released
+    recmodel::Rec().answers.animate = 1;
+  }
+}
+
+TEST_F(SpellVisualDispatchTest, ARowsCameraShakesOtherThanNoneStartOnTheCamera) {
+  SpellVisualPlayCameraShakes(SHAKES, C3Vector());
+  SpellVisualPlayCameraShakes(651, C3Vector());
+  EXPECT_EQ(g_shakes, (std::vector<int32_t>{3, 8}));
 }
 
 TEST(FishingLineTest, ALevelLineSagsDeepestAtItsMiddleByAVingtiethOfItsLength) {
