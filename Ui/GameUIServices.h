@@ -90,6 +90,8 @@ struct GAMEUIWORLDHOOKS {
   void (*playerStopAttack)();
   void (*playerAttackTarget)();
   void (*playerClearLootGuid)();
+  // Name plates over units shown or not; null: the script functions do nothing.
+  void (*setNamePlatesShown)(bool shown);
   // Spell targeting: a spell waits for its target, and casting it at a unit.
   bool (*spellIsTargetingActive)();
   void (*spellCastAtUnit)(uint64_t guid);

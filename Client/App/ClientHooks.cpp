@@ -401,6 +401,7 @@ void InstallWorld() {
   ui.playerStopAttack = PlayerMeleeStopAttack;
   ui.playerAttackTarget = PlayerMeleeAttackTarget;
   ui.playerClearLootGuid = ClearLootGuid;
+  ui.setNamePlatesShown = UnitGlobalsSetFlagBit0;
   ui.spellIsTargetingActive = SpellIsTargetingActive;
   ui.spellCastAtUnit = CastAtUnit;
   ClientPlayerUiHooks(&ui);

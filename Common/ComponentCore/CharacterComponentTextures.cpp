@@ -106,7 +106,8 @@ void CharacterComponentTexturesDestroy() {
 
 int32_t CharacterComponentUpdateTextures(CharacterComponent* component, bool wait) {
   CharacterComponentUpdateGeosets(component);
-  // A baked texture, or a baked one that failed, leaves nothing to composite into.
+  // Baked looks, and components without a body texture (a refused set-up, a baked
+  // texture that failed to load), have nothing to composite into.
   if (component->m_desc.baked || !component->m_bodyTexture) return 1;
   if (!component->m_allDirty && !component->m_dirtySections) return 1;
   int32_t notReady = component->m_allDirty ? 0 : 1;

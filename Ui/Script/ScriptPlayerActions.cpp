@@ -19,6 +19,20 @@ int Script_TargetNearestEnemy(lua_State* L) {
   return 0;
 }
 
+void SetNamePlatesShown(bool shown) {
+  if (GameUIWorld().setNamePlatesShown) GameUIWorld().setNamePlatesShown(shown);
+}
+
+int Script_ShowNameplates(lua_State*) {
+  SetNamePlatesShown(true);
+  return 0;
+}
+
+int Script_HideNameplates(lua_State*) {
+  SetNamePlatesShown(false);
+  return 0;
+}
+
 int Script_AttackTarget(lua_State*) {
   const GAMEUIWORLDHOOKS& w = GameUIWorld();
   if (w.activePlayer && w.activePlayer() && w.playerAttackTarget) w.playerAttackTarget();
@@ -31,6 +45,8 @@ const struct {
 } kFunctions[] = {
     {"TargetNearestEnemy", Script_TargetNearestEnemy},
     {"AttackTarget", Script_AttackTarget},
+    {"ShowNameplates", Script_ShowNameplates},
+    {"HideNameplates", Script_HideNameplates},
 };
 
 }  // namespace

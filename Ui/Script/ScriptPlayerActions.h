@@ -1,5 +1,6 @@
 // The game UI's script functions through which the interface acts for the
-// player: target the nearest enemy and attack the target.
+// player: target the nearest enemy, attack the target, show or hide the name
+// plates over units.
 #pragma once
 
 void ScriptPlayerActionsRegister();

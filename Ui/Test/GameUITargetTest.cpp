@@ -68,6 +68,7 @@ protected:
     hooks.playerStartAttack = [](uint64_t guid) { s_calls.push_back("attack " + std::to_string(guid)); };
     hooks.playerStopAttack = [] { s_calls.push_back("stop"); };
     hooks.playerAttackTarget = [] { s_calls.push_back("AttackTarget"); };
+    hooks.setNamePlatesShown = [](bool shown) { s_calls.push_back(shown ? "plates on" : "plates off"); };
     GameUIWorldSetHooks(&hooks);
     g_world.activePlayer = kPlayer;
     g_world.objects[kPlayer].typeMask = 0x19;
@@ -250,7 +251,7 @@ TEST_F(GameUITargetTest, UnitFunctionsReadTheTargetFrameValues) {
   ScriptEventsUnregisterScriptFunctions();
 }
 
-TEST_F(GameUITargetTest, PlayerActionScriptsTargetAndAttack) {
+TEST_F(GameUITargetTest, PlayerActionScriptsTargetAttackAndShowPlates) {
   ScriptPlayerActionsRegister();
   ASSERT_TRUE(Run("TargetNearestEnemy()"));
   EXPECT_EQ(GameUIGetTarget(), kBoar);
@@ -262,6 +263,9 @@ TEST_F(GameUITargetTest, PlayerActionScriptsTargetAndAttack) {
   s_calls.clear();
   ASSERT_TRUE(Run("AttackTarget()"));
   EXPECT_EQ(s_calls, std::vector<std::string>{"AttackTarget"});
+  s_calls.clear();
+  ASSERT_TRUE(Run("ShowNameplates() HideNameplates() ShowNameplates(1)"));
+  EXPECT_EQ(s_calls, (std::vector<std::string>{"plates on", "plates off", "plates on"}));
   ScriptPlayerActionsUnregister();
   EXPECT_FALSE(Run("AttackTarget()"));
 }

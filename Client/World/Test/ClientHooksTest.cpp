@@ -230,10 +230,10 @@ std::vector<TableCase> Tables() {
             offsetof(GAMEUIWORLDHOOKS, unitScriptWatch), offsetof(GAMEUIWORLDHOOKS, objectTargetHighlight),
             offsetof(GAMEUIWORLDHOOKS, playerIsAttacking), offsetof(GAMEUIWORLDHOOKS, playerStartAttack),
             offsetof(GAMEUIWORLDHOOKS, playerStopAttack), offsetof(GAMEUIWORLDHOOKS, playerAttackTarget),
-            offsetof(GAMEUIWORLDHOOKS, playerClearLootGuid), offsetof(GAMEUIWORLDHOOKS, spellIsTargetingActive),
-            offsetof(GAMEUIWORLDHOOKS, spellCastAtUnit), offsetof(GAMEUIWORLDHOOKS, inventorySlotCount),
-            offsetof(GAMEUIWORLDHOOKS, inventorySlotItem), offsetof(GAMEUIWORLDHOOKS, addFieldHandler),
-            offsetof(GAMEUIWORLDHOOKS, removeFieldHandler)})},
+            offsetof(GAMEUIWORLDHOOKS, playerClearLootGuid), offsetof(GAMEUIWORLDHOOKS, setNamePlatesShown),
+            offsetof(GAMEUIWORLDHOOKS, spellIsTargetingActive), offsetof(GAMEUIWORLDHOOKS, spellCastAtUnit),
+            offsetof(GAMEUIWORLDHOOKS, inventorySlotCount), offsetof(GAMEUIWORLDHOOKS, inventorySlotItem),
+            offsetof(GAMEUIWORLDHOOKS, addFieldHandler), offsetof(GAMEUIWORLDHOOKS, removeFieldHandler)})},
   };
 }
 
