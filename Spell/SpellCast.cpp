@@ -26,6 +26,7 @@
 #include "SpellTargeting.h"
 #include "SpellValues.h"
 #include "SpellVisualDispatch.h"
+#include "UnitEffects.h"
 #include "UnitReaction.h"
 #include "UnitTracking.h"
 
@@ -316,7 +317,7 @@ bool SpellCastSpell(uint32_t spellId, CGObject_C* item, uint64_t targetGuid) {
   s_pendingCast.casterGuid = player->GetGUID();
   s_castIsSpell = castIsSpell;
   if (s_castIsSpell) SpellSetCurrentCast(spellId, item ? item->GetGUID() : 0);
-  StepReport("SpellVisualPreloadSpell");
+  SpellVisualPreloadSpell(spellId);
   if (SpellPrepareTargets(player, spell, targetGuid)) {
     Refresh();
     return true;

@@ -25,6 +25,7 @@
 #include "ObjectMgrClient.h"
 #include "Player.h"
 #include "PlayerName.h"
+#include "QuillmarObject.h"
 #include "SReg.h"
 #include "SStr.h"
 #include "SThread.h"
@@ -98,6 +99,8 @@ void LeaveUnits() {
 void ReleaseUnitLists() {
   UnitClientReleaseLists();
   UnitEffectsReleaseLists();
+  // The shard objects' doodads go before the map that holds them.
+  QuillmarObjectsDestroyAll();
 }
 
 // A transfer's new manager starts without the per-type change handlers: the item,

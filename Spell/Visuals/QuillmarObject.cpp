@@ -174,10 +174,22 @@ void QuillmarObjectsDestroyAll() {
     object->ReleaseShards();
     Release(object->m_shardModel);
     object->m_shardModel = nullptr;
+    if (object->m_doodad) CWorld::RemoveObject(object->m_doodad);
     object->m_doodad = nullptr;
     s_free.LinkNode(object, BTPL_LINK_BEFORE);
   }
   s_activeCount = 0;
+}
+
+void QuillmarObjectsFreeUnused() {
+  while (QuillmarObject* object = s_free.Head()) {
+    object->~QuillmarObject();
+    SMemFree(object, __FILE__, __LINE__, 0);
+  }
+  while (QuillmarObject::Shard* shard = s_freeShards.Head()) {
+    shard->~Shard();
+    SMemFree(shard, __FILE__, __LINE__, 0);
+  }
 }
 
 uint32_t QuillmarObjectActiveCount() { return s_activeCount; }

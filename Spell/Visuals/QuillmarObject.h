@@ -44,9 +44,12 @@ public:
 QuillmarObject* QuillmarObjectCreate(const NQuorrel::C3Vector& point, float radius, uint32_t modelIndex, float rate);
 // The object stops spawning and ends with its last shard; the reference is cleared.
 void QuillmarObjectStop(QuillmarObject** object);
-// Every shard object updated (once per frame), and all of them gone (shutdown).
+// Every shard object updated (once per frame), and all of them gone with their
+// doodads (world leave, before the map goes; shutdown).
 void QuillmarObjectsUpdate();
 void QuillmarObjectsDestroyAll();
+// The recycled objects and shards back to the heap (shutdown).
+void QuillmarObjectsFreeUnused();
 uint32_t QuillmarObjectActiveCount();
 
 // The world scene's drawing of an object's doodad, and the shards' model events.

@@ -28,6 +28,7 @@ void SpellVisualsShutdown() {
   SpellAuraNamesShutdown();
   s_updated = false;
   QuillmarObjectsDestroyAll();
+  QuillmarObjectsFreeUnused();
   SpellVisualFreeLocationImpacts();
   SpellVisualDestroyLocationImpacts();
   FishingLinesDestroy();

@@ -132,7 +132,7 @@ void UnitEffectPlayAt(const SpellVisualEffectNameRec* record, const C3Vector& po
   matrix.Rotate(facing, C3Vector(0.0f, 0.0f, 1.0f), true);
   matrix.Scale(scale);
   const OBJECTPRESENTATIONHOOKS& world = ObjectPresentationHooks();
-  if (world.worldCreateEntity) node->worldObject = world.worldCreateEntity(0, node, model, 0);
+  if (world.worldCreateEntity) node->worldObject = world.worldCreateEntity(0, nullptr, model, 0);
   if (node->worldObject && world.worldSetObjectTransform) {
     NQuorrel::CAaBox box(C3Vector(-0.5f, -0.5f, 0.0f), C3Vector(0.5f, 0.5f, 1.0f));
     if (ModelHooks().modelGetBoundingBox) ModelHooks().modelGetBoundingBox(model, &box);

@@ -130,6 +130,8 @@ protected:
   void TearDown() override {
     SpellVisualFreeLocationImpacts();
     SpellScreenFadeReset();
+    QuillmarObjectsDestroyAll();
+    QuillmarObjectsFreeUnused();
     UnitEffectsReleaseLists();
     objtest::LeaveWorld();
     SpellVisualSetHooks(nullptr);
