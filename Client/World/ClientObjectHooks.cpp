@@ -358,6 +358,7 @@ void ClientObjectWorldHooksInstall() {
   GameObjectHooksInstall();
   ItemHooksInstall();
   ClientModelHooksInstall();
+  UnitComponentInstall();
   UnitSpellHooksInstall();
   // The standalone effects give way nearest the camera's subject.
   const UNITEFFECTHOOKS effects = {CameraActiveTarget, CameraActivePosition};

@@ -7,6 +7,7 @@
 #include "ObjectClasses.h"
 #include "ObjectFields.h"
 #include "ObjectMgrClient.h"
+#include "UnitComponent.h"
 
 namespace {
 
@@ -150,7 +151,7 @@ void CGPlayer_C::ApplyItemVisual(CGItem_C* item, uint32_t attachment) {
 }
 
 bool CGPlayer_C::HasTabardGeoset() const {
-  HMODEL model = GetModel();
+  HMODEL model = UnitComponentActive() ? GetModel() : nullptr;
   bool has = model && CharacterComponentModelHasGeoset(model, 1202);
   if (model && ModelHooks().modelRelease) ModelHooks().modelRelease(model);
   return has;

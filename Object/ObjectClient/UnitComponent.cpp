@@ -16,17 +16,24 @@ namespace {
 const uint32_t kNumEquipSlots = 19;
 const uint32_t kVisibleSlotMask = 0x7C3FDu;
 
+decltype(MODELHOOKS::objectCreateModel) s_rendererCreate = nullptr;
+
 CGUnit_C* UnitOf(uint64_t guid) {
+  if (!UnitComponentActive()) return nullptr;
   CGObject_C* object = guid ? ClntObjMgrObjectPtr(guid, __FILE__, __LINE__) : nullptr;
   return object && object->IsA(TYPEMASK_UNIT) ? static_cast<CGUnit_C*>(object) : nullptr;
 }
 
 }  // namespace
 
+void UnitComponentInstall() { s_rendererCreate = ModelHooks().objectCreateModel; }
+
+bool UnitComponentActive() { return s_rendererCreate && ModelHooks().objectCreateModel == s_rendererCreate; }
+
 void CGUnit_C::CreateComponent(HMODEL model) {
   FreeComponent();
   // Without section lists (the character appearance not started) nothing is worn.
-  if (!model || !CharacterComponentIsInitialized()) return;
+  if (!model || !CharacterComponentIsInitialized() || !UnitComponentActive()) return;
   bool player = IsA(TYPEMASK_PLAYER);
   if (!player && !m_displayInfoExtra) return;
   CharacterDesc desc;

@@ -6,6 +6,12 @@
 
 struct ItemDisplayInfoRec;
 
+// The component draws with the model renderer: the model layer installed when this is
+// called is taken as the renderer's, and while another one is installed (a test's
+// recorder) units wear no component and these hooks do nothing.
+void UnitComponentInstall();
+bool UnitComponentActive();
+
 // The component's geosets and body texture brought up to date; true without one.
 bool UnitComponentFinishTextures(uint64_t guid);
 // A hand's item model (15 main hand, 16 off hand; null takes it away).
