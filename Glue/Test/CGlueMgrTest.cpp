@@ -466,6 +466,27 @@ TEST_F(GlueMgrTest, RefusedCharacterLoginReturnsToTheListWithTheFailure) {
     CClientDBFile file(bytes.data(), bytes.size());
     ASSERT_TRUE(g_mapDB.LoadFrom(&file));
   }
+  // The unit effects bind their twelve hard-coded effect rows at entry.
+  if (!g_spellVisualEffectNameDB.IsLoaded()) {
+    static const char* const kNames[] = {"HARDCODED Footstep Water Run Spray",
+                                         "HARDCODED Footstep Water Walk Spray",
+                                         "HARDCODED Breath Underwater",
+                                         "HARDCODED Breath Cold",
+                                         "HARDCODED Loot Art",
+                                         "HARDCODED Unit Level Up",
+                                         "HARDCODED Mount Poof",
+                                         "HARDCODED Inebriated Bubbles",
+                                         "HARDCODED PetLoyalty Up Base",
+                                         "HARDCODED PetLoyalty Up Head",
+                                         "HARDCODED PetLoyalty Down Base",
+                                         "HARDCODED PetLoyalty Down Head"};
+    dbtest::KdbcWriter w(SpellVisualEffectNameRec::kColumnKinds);
+    int32_t id = 1;
+    for (const char* name : kNames) w.Row().I32(id++).Str(name).Str("").I32(0).I32(0);
+    dbtest::Bytes bytes = w.Build();
+    CClientDBFile file(bytes.data(), bytes.size());
+    ASSERT_TRUE(g_spellVisualEffectNameDB.LoadFrom(&file));
+  }
   CLIENTWORLDHOOKS world = {};
   world.loadMap = NoLoad;
   ClientWorldSetHooks(&world);
