@@ -1,5 +1,5 @@
 // The unit's steps of the drawing pass: once its model has loaded (the base
-// animation, the floating name, the hands' weapons), once the attached models have
+// animation, the floating name, the worn items and the hands' weapons), once the attached models have
 // (the weapon trails), and each drawn frame (visited, name plate, blood, talk
 // queue, tint); the collision box a model gives the unit's movement.
 #include <cmath>
@@ -17,8 +17,7 @@ bool CGUnit_C::CheckModelLoaded() {
   if (!IsRiding()) SetCollisionBox(m_model, GetModelFileName());
   if (!m_nameRecord) CreateNameRecord();
   OnTargetChanged();
-  AttachWeapon(0, false);
-  AttachWeapon(1, false);
+  RefreshEquipmentDisplay();
   return true;
 }
 

@@ -45,6 +45,14 @@ def framed(face, edge, border=3):
     return paint
 
 
+def outline(edge, border):
+    # A frame's edge, clear inside: what lies under it shows through.
+    def paint(x, y, w, h):
+        inside = border <= x < w - border and border <= y < h - border
+        return (0, 0, 0, 0) if inside else edge + (255,)
+    return paint
+
+
 def cursor(x, y, w, h):
     # An arrow pointing up-left: filled, outlined in black, clear elsewhere.
     edge = int(y * 0.6)
@@ -98,6 +106,13 @@ PICTURES = {
     # The in-world bars: white, so that each bar's own colour shows; the cast bar's
     # plate behind its fill.
     "TargetingFrame\\UI-StatusBar.tga": (64, 16, white),
+    # The name plates over units: a dark edge round the health bar's white fill (the
+    # bar's colour shows), the glow under the mouse, the skull and the sheep of the level.
+    "TargetingFrame\\UI-TargetingFrame-BarFill.tga": (64, 16, white),
+    "Tooltips\\Nameplate-Border.tga": (64, 16, outline((20, 20, 20), 2)),
+    "Tooltips\\Nameplate-Glow.tga": (64, 16, framed((60, 60, 40), (0, 0, 0), 2)),
+    "TargetingFrame\\UI-TargetingFrame-Skull.tga": (16, 16, disc((230, 230, 220))),
+    "TargetingFrame\\UI-TargetingFrame-Sheep.tga": (16, 16, disc((250, 200, 220))),
     "CastingBar\\UI-CastingBar-Background.tga": (64, 16, framed(CAST_BAR_PLATE, (200, 200, 200), 1)),
     # The ground circle of an area spell being aimed: where it may go, and where not.
     "SpellShadow\\Spell-Shadow-Acceptable.tga": (64, 64, disc((60, 230, 60))),

@@ -50,8 +50,9 @@ HTEXTURE TextureCreateUniqueBlank(uint32_t width, uint32_t height, EGxTexFormat 
                                   CGxTexFlags flags, int32_t useDefaultFilter);
 // An image-only texture (no device texture) holding a new image block.
 HTEXTURE TextureAllocImage(EPixelFormat dataFormat, uint32_t width, uint32_t height);
-// An image-only, uncached texture whose QEP file (whatever extension is given) is read
-// asynchronously and decoded into dataFormat; null when the file does not open.
+// An image-only, uncached texture decoded into dataFormat: a ".tga" file that opens
+// is read at once, else the name's QEP file (whatever extension is given)
+// asynchronously; null when neither opens.
 HTEXTURE TextureCreateImageAsync(const char* fileName, EPixelFormat dataFormat);
 
 // The device texture; with wait, waits for a QEP read first and copies the texture's

@@ -107,6 +107,10 @@ void TextureFillMissingLevels(void** image, EPixelFormat format, uint32_t width,
 CTexture* TextureCreateTga(const char* name, CGxTexFlags flags);
 bool TextureLoadTgaImage(const char* fileName, void*** image, uint64_t imageBytes, uint32_t* width, uint32_t* height,
                          int32_t* opaque, uint32_t* alphaBits);
+// An image-only texture of a Targa file read at once and converted into dataFormat
+// (chosen by the file's alpha when unspecified, as for QEP images); null when the
+// file does not open or cannot be read, or the layout has no conversion.
+CTexture* TextureCreateTgaImage(const char* name, EPixelFormat dataFormat);
 
 // QEP (TextureQep.cpp).
 CTexture* TextureCreateQep(const char* name, CGxTexFlags flags);

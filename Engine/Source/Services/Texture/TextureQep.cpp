@@ -224,6 +224,9 @@ CTexture* TextureCreateQep(const char* name, CGxTexFlags flags) {
 
 HTEXTURE TextureCreateImageAsync(const char* fileName, EPixelFormat dataFormat) {
   BRASK_ASSERT(fileName);
+  // A Targa that is there is read as it is, as synchronous image loads do.
+  if (TextureFileKind(fileName) == 1)
+    if (CTexture* tga = TextureCreateTgaImage(fileName, dataFormat)) return TextureHandle(tga);
   char name[TEXTURE_NAME_CHARS + 4];
   SStrCopy(name, fileName, TEXTURE_NAME_CHARS);
   char* dot = SStrChrR(name, '.');

@@ -6,6 +6,7 @@
 #include "SFile.h"
 #include "SStr.h"
 #include "Services/Texture/TextureInternal.h"
+#include "Texture/Blit.h"
 #include "Texture/Formats/CTgaFile.h"
 #include "Texture/Mip.h"
 #include "Texture/MipBoxFilter.h"
@@ -44,7 +45,78 @@ void TextureTgaFill(EGxTexCommand command, uint32_t width, uint32_t height, uint
   }
 }
 
+// The image layout a Targa of these alpha bits is kept in, as for QEP images.
+EPixelFormat ImageFormat(EPixelFormat requested, uint32_t alphaBits) {
+  if (requested == PIXEL_UNSPECIFIED) {
+    if (alphaBits == 0) return PIXEL_RGB565;
+    return alphaBits == 1 ? PIXEL_ARGB1555 : PIXEL_ARGB4444;
+  }
+  if (requested == PIXEL_ARGB2565 && alphaBits == 0) return PIXEL_RGB565;
+  return requested;
+}
+
+EBlitFormat BlitFormatOf(EPixelFormat format) {
+  switch (format) {
+    case PIXEL_ARGB4444: return BlitFormat_Argb4444;
+    case PIXEL_ARGB1555: return BlitFormat_Argb1555;
+    case PIXEL_RGB565:
+    case PIXEL_ARGB2565: return BlitFormat_Rgb565;
+    default: return BlitFormat_Unknown;
+  }
+}
+
+// One level of top-first Argb8888 pixels in the layout: the 16-bit ones by the
+// blitter, layout 9 as its 5-6-5 plane followed by the top two bits of each alpha,
+// four pixels to a byte.
+void ConvertLevel(const uint8_t* src, uint32_t w, uint32_t h, EPixelFormat format, void* dst) {
+  if (format == PIXEL_ARGB8888) {
+    memcpy(dst, src, size_t(w) * h * 4);
+    return;
+  }
+  Blit(NQuorrel::C2iVector(int32_t(w), int32_t(h)), BlitAlpha_Copy, src, int32_t(w * 4), BlitFormat_Argb8888, dst,
+       int32_t(w * 2), BlitFormatOf(format));
+  if (format != PIXEL_ARGB2565) return;
+  size_t pixels = size_t(w) * h;
+  uint8_t* alpha = static_cast<uint8_t*>(dst) + pixels * 2;
+  memset(alpha, 0, (pixels + 3) / 4);
+  for (size_t j = 0; j < pixels; ++j) alpha[j / 4] |= uint8_t((src[j * 4 + 3] >> 6) << (2 * (j % 4)));
+}
+
 }  // namespace
+
+CTexture* TextureCreateTgaImage(const char* name, EPixelFormat dataFormat) {
+  void** argb = nullptr;
+  uint32_t w = 0, h = 0, alphaBits = 0;
+  int32_t opaque = 0;
+  if (!TextureLoadTgaImage(name, &argb, 0, &w, &h, &opaque, &alphaBits)) {
+    TextureFreeImage(argb);
+    return nullptr;
+  }
+  EPixelFormat format = ImageFormat(dataFormat, alphaBits);
+  if (dataFormat == PIXEL_UNSPECIFIED && format == PIXEL_ARGB4444) alphaBits = 4;
+  void** image = format == PIXEL_ARGB8888 || BlitFormatOf(format) != BlitFormat_Unknown
+                     ? TextureAllocMipBits(format, w, h)
+                     : nullptr;
+  if (!image) {
+    TextureFreeImage(argb);
+    return nullptr;
+  }
+  uint32_t levels = MipLevelCount(w, h);
+  for (uint32_t level = 0; level < levels; ++level) {
+    uint32_t lw = w >> level ? w >> level : 1, lh = h >> level ? h >> level : 1;
+    ConvertLevel(static_cast<const uint8_t*>(argb[level]), lw, lh, format, image[level]);
+  }
+  TextureFreeImage(argb);
+  CTexture* texture = new CTexture;
+  SStrCopy(texture->filename, name, sizeof(texture->filename));
+  texture->mipBits = image;
+  texture->dataFormat = format;
+  texture->width = w;
+  texture->height = h;
+  texture->alphaBits = alphaBits;
+  if (opaque) texture->stateFlags |= TEXTURE_OPAQUE;
+  return texture;
+}
 
 CTexture* TextureCreateTga(const char* name, CGxTexFlags flags) {
   CTgaFile tga;

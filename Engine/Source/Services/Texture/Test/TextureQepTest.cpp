@@ -276,4 +276,59 @@ TEST_F(TextureQepTest, ImageOnlyTexturesDecodeIntoTheirFormat) {
   EXPECT_EQ(TextureCreateImageAsync("missing", PIXEL_ARGB8888), nullptr);
 }
 
+// A Targa that exists is read at once into the layout asked for, or the one its alpha
+// chooses: pixel (x, y) of the 8 x 8 pattern is b = 16x + 1, g = 16y + 2, r = x + y + 3,
+// a = 0x80 + x + y, bottom row first in the file.
+TEST_F(TextureQepTest, ImageOnlyTargaFilesConvertIntoTheirLayout) {
+  TgaSpec s;
+  s.width = s.height = 8;
+  s.depth = 32;
+  s.descriptor = 8;
+  s.data = TgaPattern(8, 8, 4);
+  s.data[3] = 0x10;  // pixel (0, 0): alpha 0x10, whose top bits are 0
+  m_install.Write("Data/Layer.tga", TgaBytes(s));
+  auto rgb565 = [](uint32_t x, uint32_t y) {
+    uint32_t b = 16 * x + 1, g = 16 * y + 2, r = x + y + 3;
+    return uint16_t((r >> 3) << 11 | (g >> 2) << 5 | b >> 3);
+  };
+  const struct {
+    EPixelFormat asked, kept;
+  } cases[] = {{PIXEL_ARGB2565, PIXEL_ARGB2565}, {PIXEL_UNSPECIFIED, PIXEL_ARGB4444}, {PIXEL_ARGB8888, PIXEL_ARGB8888}};
+  for (const auto& c : cases) {
+    HTEXTURE t = Keep(TextureCreateImageAsync("layer.tga", c.asked));
+    ASSERT_TRUE(t);
+    uint32_t w, h, alpha;
+    EGxTexFormat gx;
+    EPixelFormat format;
+    int32_t opaque;
+    ASSERT_TRUE(TextureGetImageInfo(t, &w, &h, &gx, &format, &opaque, &alpha, 0));
+    EXPECT_EQ(format, c.kept);
+    EXPECT_EQ(alpha, c.asked == PIXEL_UNSPECIFIED ? 4u : 8u);
+    EXPECT_FALSE(opaque);
+    const uint8_t* level = static_cast<const uint8_t*>(TextureGetImage(t, 0)[0]);
+    if (c.kept != PIXEL_ARGB2565) continue;
+    // Top row first: the file's last row (y = 7) leads.
+    uint16_t first;
+    memcpy(&first, level, 2);
+    EXPECT_EQ(first, rgb565(0, 7));
+    // The alpha plane follows the 64 pixels: the top two bits of each, four to a byte;
+    // the bottom row's first four are 0x10, 0x81, 0x82, 0x83.
+    EXPECT_EQ(level[128], 0xAA);
+    EXPECT_EQ(level[128 + 14], uint8_t(0 | 2 << 2 | 2 << 4 | 2 << 6));
+  }
+  // An opaque Targa asked for layout 9 has no alpha plane to keep.
+  s.depth = 24;
+  s.descriptor = 0;
+  s.data = TgaPattern(8, 8, 3);
+  m_install.Write("Data/Opaque.tga", TgaBytes(s));
+  uint32_t w, h, alpha;
+  EGxTexFormat gx;
+  EPixelFormat format;
+  int32_t opaque;
+  HTEXTURE t = Keep(TextureCreateImageAsync("opaque.tga", PIXEL_ARGB2565));
+  ASSERT_TRUE(TextureGetImageInfo(t, &w, &h, &gx, &format, &opaque, &alpha, 0));
+  EXPECT_EQ(format, PIXEL_RGB565);
+  EXPECT_TRUE(opaque);
+}
+
 }  // namespace
