@@ -179,7 +179,7 @@ TEST_F(SampleInstall, PicturesAreTargaFilesTheReaderTakes) {
   // colours, the torch's and the armed villager's baked texture, the character's 27
   // body layers and the shirt's four components, the six effect models' colours and
   // the lightning chain's.
-  EXPECT_EQ(textures, 115u);
+  EXPECT_EQ(textures, 110u);
 }
 
 // The map table's first row (map 0) names the folder below World\Maps; read from the

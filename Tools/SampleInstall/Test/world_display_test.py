@@ -27,7 +27,9 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 import glue_screens_test as glue  # noqa: E402
+import sample_world  # noqa: E402
 
 def terrain(p):
     """Grass (green over red and blue) or rock (grey-brown, blue near red), either
@@ -138,6 +140,13 @@ MOVING = [(0xE0, 0x20, 0xE0), (0xC0, 0x20, 0x20), (0xE0, 0x80, 0x20), (0x20, 0xC
 
 def moving(p):
     return any(all(abs(c - m) <= 40 for c, m in zip(p, colour)) for colour in MOVING)
+
+
+def hide_name_plates(s):
+    """The plates over the units cover the horizon and follow the walkers: pictures
+    that compare the world alone are taken without them (the sample's toggle)."""
+    s.keys(sample_world.key_of("NAMEPLATES").lower())
+    time.sleep(0.5)
 
 
 def far_hills_in_fog(s):
@@ -259,6 +268,7 @@ def world_drawn(s):
     loading = share(window, lambda p: p[2] < 0.6 * p[0] and p[0] > 20)
     glue.check(loading < 0.2, "%.0f %% of the picture is the loading screen's colour" % (100 * loading))
     hut_drawn(window)
+    hide_name_plates(s)
     far_hills_in_fog(s)
     flowers_toggled(s, window)
     far_hills(s)
@@ -342,7 +352,13 @@ def main():
     if "--night" in argv:
         argv.remove("--night")
         return run_one(__doc__, "world_display_test", sky_at_night, argv, "night")
-    return run_one(__doc__, "world_display_test", world_drawn, argv)
+    # The server's account data (none yet) releases the client's held reads, so the key
+    # bindings load: the name plates' toggle among them.
+    account_data = tempfile.mkdtemp(prefix="world_display_test_account_")
+    try:
+        return run_one(__doc__, "world_display_test", world_drawn, argv, "world", ("--account-data", account_data))
+    finally:
+        shutil.rmtree(account_data, ignore_errors=True)
 
 
 if __name__ == "__main__":

@@ -272,6 +272,7 @@ def walk_and_look(s):
     # acknowledgement; the frames for the world and the models meanwhile.
     glue.check(s.server_said("unroot acknowledged"), "the server's root was never lifted")
     time.sleep(2.0)
+    world.hide_name_plates(s)
     turns(s, "TURNLEFT", "MSG_MOVE_START_TURN_LEFT", 1)
     clicks_target(s)
     # Back by about as much: how far each turn goes follows how long the loaded
