@@ -17,9 +17,7 @@ of the interface frames of Interface/FrameXML:
   the 1.5 s cast) the colour of its plate.
 """
 import os
-import shutil
 import sys
-import tempfile
 import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -113,24 +111,7 @@ CASES = {"melee": (melee, "world"), "cast": (cast, "cast_demo")}
 
 
 def main():
-    argv = sys.argv[1:]
-    names = []
-    while "--case" in argv:
-        at = argv.index("--case")
-        names.append(argv[at + 1])
-        argv = argv[:at] + argv[at + 2:]
-    status = 0
-    for name in names or list(CASES):
-        step, mode = CASES[name]
-        # The server's account data (none yet): its digests release the client's held
-        # reads, so the key bindings load (the sample's DefaultBindings.ktf).
-        account_data = tempfile.mkdtemp(prefix="world_combat_test_account_")
-        try:
-            status |= world.run_one(__doc__, "world_combat_test_" + name, step, argv, mode,
-                                    ("--account-data", account_data))
-        finally:
-            shutil.rmtree(account_data, ignore_errors=True)
-    return status
+    return world.run_cases(__doc__, "world_combat_test", CASES, sys.argv[1:])
 
 
 if __name__ == "__main__":

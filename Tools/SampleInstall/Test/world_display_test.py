@@ -347,18 +347,38 @@ def run_one(doc, name, step, argv, mode="world", server_args=()):
     return 1 if glue.failures else 0
 
 
+def run_with_bindings(doc, name, step, argv, mode="world"):
+    """run_one with the server keeping account data (none yet): its digests release the
+    client's held reads, so the key bindings load (the sample's DefaultBindings.ktf)."""
+    account_data = tempfile.mkdtemp(prefix=name + "_account_")
+    try:
+        return run_one(doc, name, step, argv, mode, ("--account-data", account_data))
+    finally:
+        shutil.rmtree(account_data, ignore_errors=True)
+
+
+def run_cases(doc, name, cases, argv):
+    """The cases (name -> (step, server mode)) the --case NAME options pick, or all of
+    them, each in a session of its own with its key bindings; the exit status."""
+    names = []
+    while "--case" in argv:
+        at = argv.index("--case")
+        names.append(argv[at + 1])
+        argv = argv[:at] + argv[at + 2:]
+    status = 0
+    for case in names or list(cases):
+        step, mode = cases[case]
+        status |= run_with_bindings(doc, name + "_" + case, step, argv, mode)
+    return status
+
+
 def main():
     argv = sys.argv[1:]
     if "--night" in argv:
         argv.remove("--night")
         return run_one(__doc__, "world_display_test", sky_at_night, argv, "night")
-    # The server's account data (none yet) releases the client's held reads, so the key
-    # bindings load: the name plates' toggle among them.
-    account_data = tempfile.mkdtemp(prefix="world_display_test_account_")
-    try:
-        return run_one(__doc__, "world_display_test", world_drawn, argv, "world", ("--account-data", account_data))
-    finally:
-        shutil.rmtree(account_data, ignore_errors=True)
+    # The name plates' toggle is among the key bindings.
+    return run_with_bindings(__doc__, "world_display_test", world_drawn, argv)
 
 
 if __name__ == "__main__":

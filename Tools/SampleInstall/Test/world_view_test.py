@@ -28,9 +28,7 @@ of the client as one line (Tools/TestServer/test_world_moves.py):
 import math
 import os
 import re
-import shutil
 import sys
-import tempfile
 import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -287,14 +285,7 @@ def walk_and_look(s):
 
 
 def main():
-    # The server's account data (none yet): its digests release the client's held
-    # reads, so the key bindings load (the sample's DefaultBindings.ktf).
-    account_data = tempfile.mkdtemp(prefix="world_view_test_account_")
-    try:
-        return world.run_one(__doc__, "world_view_test", walk_and_look, sys.argv[1:], "world",
-                             ("--account-data", account_data))
-    finally:
-        shutil.rmtree(account_data, ignore_errors=True)
+    return world.run_with_bindings(__doc__, "world_view_test", walk_and_look, sys.argv[1:])
 
 
 if __name__ == "__main__":
