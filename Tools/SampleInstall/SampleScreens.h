@@ -7,6 +7,10 @@
 // The character races (ChrRaces 1-3, all offered at creation) and their displays of
 // each sex: SAMPLE_CHARACTER_DISPLAY_BASE (SampleVisuals.h) + 2 × (race - 1) + sex.
 #define SAMPLE_SCREEN_RACES 3u
+// Their file strings (ChrRaces column 15), which name their temporary portraits.
+#define SAMPLE_SCREEN_RACE_FILE_1 "Human"
+#define SAMPLE_SCREEN_RACE_FILE_2 "Dwarf"
+#define SAMPLE_SCREEN_RACE_FILE_3 "Orc"
 #define SAMPLE_SCREEN_DISPLAY_HUMAN_MALE 21u
 #define SAMPLE_SCREEN_DISPLAY_HUMAN_FEMALE 22u
 #define SAMPLE_SCREEN_DISPLAY_DWARF_MALE 23u

@@ -63,6 +63,11 @@ class Sequence:
 
 def creature_sequences(pivot):
     """The creatures' sequences, one after another from 0 ms."""
+    return chain(creature_table(pivot))
+
+
+def creature_table(pivot):
+    """The creatures' sequences as chain() takes them."""
     sat = squashed(pivot, 0.5)
     seated = squashed(pivot, 0.6)
     lying = Pose(turn=LYING)
@@ -79,7 +84,7 @@ def creature_sequences(pivot):
         ("EmoteWork", 1000, [(0, STANDING), (500, Pose(turn=BOWED)), (1000, STANDING)], True, 0.0, ()),
         ("Mount", 1000, [(0, seated), (1000, seated)], True, 0.0, ()),
     ]
-    return chain(table)
+    return table
 
 
 def mount_sequences():
