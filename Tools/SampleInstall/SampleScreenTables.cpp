@@ -48,12 +48,10 @@ std::vector<SampleRow> SampleExhaustion() {
 // The pet's family: minimum scale and level, maximum scale and level, no skill lines
 // or food, its name and icon.
 std::vector<SampleRow> SampleCreatureFamily() {
-  SampleRow row = {{0, Id(SAMPLE_PET_FAMILY)},
-                   {1, Real(SAMPLE_PET_FAMILY_MIN_SCALE)},
-                   {2, Id(SAMPLE_PET_FAMILY_MIN_LEVEL)},
-                   {3, Real(SAMPLE_PET_FAMILY_MAX_SCALE)},
-                   {4, Id(SAMPLE_PET_FAMILY_MAX_LEVEL)},
-                   {17, std::string("Interface\\Icons\\") + SAMPLE_ITEM_ICON_BREAD}};
+  SampleRow row = {
+      {0, Id(SAMPLE_PET_FAMILY)},           {1, Real(SAMPLE_PET_FAMILY_MIN_SCALE)},
+      {2, Id(SAMPLE_PET_FAMILY_MIN_LEVEL)}, {3, Real(SAMPLE_PET_FAMILY_MAX_SCALE)},
+      {4, Id(SAMPLE_PET_FAMILY_MAX_LEVEL)}, {17, std::string("Interface\\Icons\\") + SAMPLE_ITEM_ICON_BREAD}};
   Loc(row, 8, SAMPLE_PET_FAMILY_NAME);
   return {row};
 }

@@ -31,12 +31,6 @@ protected:
   static void TearDownTestSuite() { samplegame::Close(true); }
 };
 
-float Float(int32_t bits) {
-  float value;
-  memcpy(&value, &bits, sizeof value);
-  return value;
-}
-
 bool HasSequence(const MDLDATA& model, const char* name) {
   for (uint32_t i = 0; i < model.sequences.Count(); ++i)
     if (strcmp(model.sequences[i].name, name) == 0) return true;
@@ -67,7 +61,7 @@ TEST_F(SampleScreens, RestStatesTellRestedFromExhausted) {
   int32_t largestId = -1, smallestId = -1;
   for (int32_t i = rows - 1; i >= 0; --i) {
     const ExhaustionRec* rec = g_exhaustionDB.GetRecordByIndex(i);
-    const float value = Float(rec->m_col2);
+    const float value = rec->m_col2;
     if (value > largest) largest = value, largestId = rec->m_ID;
     if (value < smallest) smallest = value, smallestId = rec->m_ID;
   }
@@ -102,10 +96,10 @@ TEST_F(SampleScreens, CharacterModelHasThePosesAndThePortraitCamera) {
 TEST_F(SampleScreens, PetLeadsToItsModelAndFamily) {
   const CreatureDisplayInfoRec* display = g_creatureDisplayInfoDB.GetRecord(int32_t(SAMPLE_PET_DISPLAY));
   ASSERT_NE(display, nullptr);
-  EXPECT_EQ(Float(display->m_col4), 1.0f);
+  EXPECT_EQ(display->m_col4, 1.0f);
   const CreatureModelDataRec* data = g_creatureModelDataDB.GetRecord(display->m_col1);
   ASSERT_NE(data, nullptr);
-  EXPECT_EQ(Float(data->m_col4), 1.0f);
+  EXPECT_EQ(data->m_col4, 1.0f);
   EXPECT_STREQ(data->m_col2, SAMPLE_PET_MODEL);
   MDLDATA model;
   CStatus status;
@@ -115,9 +109,9 @@ TEST_F(SampleScreens, PetLeadsToItsModelAndFamily) {
 
   const CreatureFamilyRec* family = g_creatureFamilyDB.GetRecord(int32_t(SAMPLE_PET_FAMILY));
   ASSERT_NE(family, nullptr);
-  EXPECT_EQ(Float(family->m_col1), SAMPLE_PET_FAMILY_MIN_SCALE);
+  EXPECT_EQ(family->m_col1, SAMPLE_PET_FAMILY_MIN_SCALE);
   EXPECT_EQ(family->m_col2, int32_t(SAMPLE_PET_FAMILY_MIN_LEVEL));
-  EXPECT_EQ(Float(family->m_col3), SAMPLE_PET_FAMILY_MAX_SCALE);
+  EXPECT_EQ(family->m_col3, SAMPLE_PET_FAMILY_MAX_SCALE);
   EXPECT_EQ(family->m_col4, int32_t(SAMPLE_PET_FAMILY_MAX_LEVEL));
   EXPECT_LT(family->m_col2, family->m_col4);
   EXPECT_STREQ(family->m_col8[0], SAMPLE_PET_FAMILY_NAME);
