@@ -31,6 +31,7 @@ uint32_t GetCodeInterfaceVersion();
 // The version of Interface\FrameXML\FrameXML.toc's first "## Interface: " line; read
 // once and kept, 0 when the file or the line is missing.
 uint32_t GetDataInterfaceVersion();
+// Reads the data version again (0 when the file or the line is missing).
 void AddOnsReadInterfaceVersion();
 
 // Loads one key-binding file into the active set; the game's interface hands it over.
@@ -59,8 +60,8 @@ bool AddOnCanLoad(const char* name, ADDON_REASON* reason, ADDON_REASON* dependen
 // Loads the add-on after its dependencies; true when it is loaded.
 bool AddOnLoad(const char* name, CStatus* status);
 void AddOnsLoadAll(CStatus* status);
-// Empties names and appends every add-on's name in table order (the names stay
-// owned by the table).
+// Empties names and appends every add-on's name in table order; the names are the
+// table's and go with it.
 void AddOnsGetList(TSGrowableArray<const char*>* names);
 
 // Removes the add-on's record and its folder tree (never following links out of it).
