@@ -39,6 +39,7 @@ SCREENFADEPROC s_fadeCallback = nullptr;
 void* s_fadeParam = nullptr;
 CGxTex* s_fadeTexture = nullptr;
 HLAYER s_fadeLayer = nullptr;
+uint8_t s_lastAlpha = 0;
 
 int32_t Swallow(const void* data, void* param) { return 0; }
 
@@ -94,6 +95,7 @@ int32_t DrawScreenFade(void* param, const RECTF* rect, const RECTF* visibleRect,
   CImVector color(255, 255, 255, 255);
   bool finished = false;
   if (s_fadeMode != FADE_HOLD) color.a = PhaseAlpha(&finished);
+  s_lastAlpha = color.a;
   GxRsPush();
   GxRsSet(EGxRenderState(14), 0);
   GxRsSet(EGxRenderState(15), 0);
@@ -131,3 +133,5 @@ void StopScreenFade() {
 }
 
 bool ScreenFadeIsActive() { return s_fadeActive; }
+
+uint8_t ScreenFadeLastAlpha() { return s_lastAlpha; }

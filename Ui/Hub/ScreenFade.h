@@ -22,5 +22,6 @@ void EndScreenFade(float seconds, SCREENFADEPROC done, void* param);
 void StopScreenFade();
 // The fade layer's paint callback.
 int32_t DrawScreenFade(void* param, const RECTF* rect, const RECTF* visibleRect, float elapsedSec);
-// Whether a fade layer exists.
+// Whether a fade layer exists, and the alpha of its last paint (255 opaque black).
 bool ScreenFadeIsActive();
+uint8_t ScreenFadeLastAlpha();
