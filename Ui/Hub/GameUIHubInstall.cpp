@@ -1,6 +1,7 @@
 #include "GameUIHubInstall.h"
 
 #include "GameUIHubFuncs.h"
+#include "ScreenFade.h"
 
 void GameUIHubInstall() {
   GAMEUIHUBFUNCS& hub = GameUIHubFuncs();
@@ -10,4 +11,5 @@ void GameUIHubInstall() {
   // ---- Messages, cursor, corpse and zone
 
   // ---- Unit script functions, screen fade and cinematics
+  hub.startScreenFade = StartScreenFade;
 }
