@@ -36,6 +36,7 @@ void CGUnit_C::RefreshEquipmentDisplay() {
   }
   AttachWeapon(0, false);
   AttachWeapon(1, false);
+  if (hooks.portraitMarkDirty) hooks.portraitMarkDirty(m_guid);
 }
 
 void CGUnit_C::ReattachEffects(HMODEL model) const {
