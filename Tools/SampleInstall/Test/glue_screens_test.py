@@ -636,7 +636,7 @@ def to_character_list(s, first=True):
 
 def into_world(s):
     s.keys("Return")  # Enter World with the first character
-    check(s.logged("Completed: COP_LOGIN_CHARACTER code=49 result=TRUE", timeout=30), "the client did not enter the world")
+    check(s.server_said("character login"), "the client did not log the character in")
     # The fade into the world, the frames' first updates and the portraits' renders.
     time.sleep(WORLD_WAIT)
 

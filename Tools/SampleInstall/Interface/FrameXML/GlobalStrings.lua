@@ -115,6 +115,25 @@ ERR_TRADE_BOUND_ITEM = "You can't trade a soulbound item.";
 ERR_TRADE_QUEST_ITEM = "You can't trade a quest item.";
 ERR_UNIT_NOT_FOUND = "Unknown unit.";
 
+-- Friend and ignore list changes (a name where the token ends in _S), shown in chat
+ERR_FRIEND_ADDED_S = "%s added to friends.";
+ERR_FRIEND_ALREADY_S = "%s is already your friend.";
+ERR_FRIEND_DB_ERROR = "Database error.";
+ERR_FRIEND_ERROR = "Unknown friend response from server.";
+ERR_FRIEND_LIST_FULL = "Your friend list is full.";
+ERR_FRIEND_NOT_FOUND = "Player not found.";
+ERR_FRIEND_OFFLINE_S = "%s has gone offline.";
+ERR_FRIEND_ONLINE_S = "%s has come online.";
+ERR_FRIEND_REMOVED_S = "%s removed from friends.";
+ERR_FRIEND_SELF = "You can't put yourself on your friend list.";
+ERR_FRIEND_WRONG_FACTION = "Friends must be part of your alliance.";
+ERR_IGNORE_ADDED_S = "%s is now being ignored.";
+ERR_IGNORE_ALREADY_S = "%s is already being ignored.";
+ERR_IGNORE_FULL = "You can't ignore any more players.";
+ERR_IGNORE_NOT_FOUND = "Player not found.";
+ERR_IGNORE_REMOVED_S = "%s is no longer being ignored.";
+ERR_IGNORE_SELF = "You can't ignore yourself.";
+
 -- Loot lines: the receiver (LOOT_ITEM only), then the item's colour, id, 0, suffix,
 -- count, name and the colour's end.
 LOOT_ITEM = "%s receives loot: %s|Hitem:%d:%d:%d|h%d [%s]|h%s.";
