@@ -601,16 +601,17 @@ WORLD_WAIT = 6.0
 
 
 def character_colours():
-    """The colours the character model shows: its body sections of every skin colour,
-    faces, hair, underwear and shirt, and the temporary portrait of a male human."""
+    """The colours the character model shows (its body sections of every skin colour,
+    faces, hair, underwear and shirt) and the temporary portrait of a male human; the
+    bluish ones left out, as the sky behind the frames has them."""
     colours = []
     for n in range(10):
         base = sample_units.rgb(getattr(sample_visuals, "SECTION_COLOUR_%d" % n))
         colours += [tuple(int(c * (1 - 0.25 * skin)) for c in base) for skin in range(3)]
-    for name in ("FACE_COLOUR_0", "FACE_COLOUR_1", "HAIR_COLOUR_0", "HAIR_COLOUR_1", "UNDERWEAR_COLOUR",
-                 "SHIRT_COLOUR"):
+    for name in ("FACE_COLOUR_0", "FACE_COLOUR_1", "HAIR_COLOUR_0", "HAIR_COLOUR_1", "UNDERWEAR_COLOUR"):
         colours.append(sample_units.rgb(getattr(sample_visuals, name)))
-    return colours + [sample_screen_media.temporary_colour(1, 0)]
+    colours.append(sample_screen_media.temporary_colour(1, 0))
+    return [c for c in colours if c[2] <= max(c[0], c[1]) + 20]
 
 
 def share_near(image, area, colours, tolerance=40):
@@ -688,6 +689,7 @@ def world_frames(s):
     check(count_near(image, CHAT, SYSTEM_YELLOW) > 30, "the chat shows no friend-status line")
     check(count_near(image, CHAT, ADDON_GREEN) > 30, "the chat shows no line of the counter add-on")
     s.keys("Tab")
+    check(s.server_said("combat: selection 0x"), "Tab selected nothing")
     time.sleep(1.5)
     image = s.window_picture("target")
     check(count_near(image, TARGET_HEALTH, TARGET_RED) > 100, "Tab did not fill the target frame")
@@ -715,6 +717,7 @@ def counter_grows(s):
     check("Loading add-on " + sample_screens.ADDON_OLD not in log, "the out-of-date add-on was loaded")
     check(saved_counter(s) == 1, "the first login saved the count %s" % saved_counter(s))
     s.close()
+    os.replace(s.server_log, s.server_log + ".first")  # the second server's log starts empty
     again = Session((s.client_path, s.sample, s.server_path), s.root, "world")
     try:
         if again.window:
