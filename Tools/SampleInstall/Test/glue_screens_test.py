@@ -602,13 +602,14 @@ WORLD_WAIT = 6.0
 
 def character_colours():
     """The colours the character model shows (its body sections of every skin colour,
-    faces, hair, underwear and shirt) and the temporary portrait of a male human; the
-    bluish ones left out, as the sky behind the frames has them."""
+    faces and hair) and the temporary portrait of a male human; the bluish ones left
+    out, as the sky behind the frames has them, and the white underwear, as its clouds
+    have it."""
     colours = []
     for n in range(10):
         base = sample_units.rgb(getattr(sample_visuals, "SECTION_COLOUR_%d" % n))
         colours += [tuple(int(c * (1 - 0.25 * skin)) for c in base) for skin in range(3)]
-    for name in ("FACE_COLOUR_0", "FACE_COLOUR_1", "HAIR_COLOUR_0", "HAIR_COLOUR_1", "UNDERWEAR_COLOUR"):
+    for name in ("FACE_COLOUR_0", "FACE_COLOUR_1", "HAIR_COLOUR_0", "HAIR_COLOUR_1"):
         colours.append(sample_units.rgb(getattr(sample_visuals, name)))
     colours.append(sample_screen_media.temporary_colour(1, 0))
     return [c for c in colours if c[2] <= max(c[0], c[1]) + 20]
