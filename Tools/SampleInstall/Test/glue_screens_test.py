@@ -28,7 +28,7 @@ The character screens and the in-world hub: the list's character and pet in thei
 scene, a character created (Randomize changes the model's pixels, Accept makes it
 on the server and it ends the list); Enter World to the player frame's portrait and
 green health, the chat's friend-status and add-on lines, Tab filling the target
-frame; the counter add-on loaded after its library (FrameXML.log), its saved count
+frame; malformed hub messages (mode bad_hub) survived; the counter add-on loaded after its library (FrameXML.log), its saved count
 2 at a second login.
 """
 import glob
@@ -697,6 +697,17 @@ def world_frames(s):
     s.quit()
 
 
+def bad_hub_messages(s):
+    """Malformed corpse, reclaim-delay, music and object-sound messages after the login
+    leave the client running to its "quit"."""
+    to_character_list(s)
+    into_world(s)
+    check(s.server_said("screens: bad hub messages sent"), "the server sent no bad hub messages")
+    time.sleep(1.0)
+    check(s.client.poll() is None, "the client ended on the bad hub messages")
+    s.quit()
+
+
 def saved_counter(s):
     found = glob.glob(s.file("KTF", "Account", "*", "SavedVariables.lua"))
     text = open(found[0]).read() if found else ""
@@ -735,7 +746,7 @@ def counter_grows(s):
 CASES = [("world", whole_path), ("world", wrong_password), ("drop_login", link_closed), ("world", server_killed),
          ("cut_realms", cut_realm_list), ("short_enum", short_character_list), ("world", delete_character),
          ("world", console_in_fields), ("world", unserved_realm), ("world", create_character),
-         ("world", world_frames), ("world", counter_grows)]
+         ("world", world_frames), ("bad_hub", bad_hub_messages), ("world", counter_grows)]
 BINDING_CASES = (world_frames,)
 
 
