@@ -13,6 +13,8 @@
 #include "CharacterComponent.h"
 #include "CharacterSelection.h"
 #include "ClientServices/ClientServices.h"
+#include "DBCacheInstances.h"
+#include "DBGuildRecord.h"
 #include "FrameWidgets.h"
 #include "GlueTestSupport.h"
 #include "Model/ModelHooks.h"
@@ -409,6 +411,36 @@ TEST_F(CharacterSceneTest, PetScale) {
   // The list's refresh releases the pets and characters the scene still shows.
   ASSERT_TRUE(Run("GetCharacterListUpdate()"));
   EXPECT_EQ(Attached(m_scene, 0) + Attached(m_scene, 1), 0u);
+}
+
+// A guild's tabard is built when its record arrives, for every shown character of
+// the guild: its layer textures are asked for (the installation has none, which the
+// component reports).
+TEST_F(CharacterSceneTest, TheTabardComesWithTheGuildRecord) {
+  const uint32_t kGuild = 5;
+  Add().guild = kGuild;
+  testing::internal::CaptureStderr();
+  ListArrived();
+  ASSERT_TRUE(CharacterSelection::Entry(0)->component);
+  EXPECT_EQ(testing::internal::GetCapturedStderr().find("Background_05_TU_U"), std::string::npos);
+  GuildStats_C record = {};
+  record.m_guildId = kGuild;
+  snprintf(record.m_name, sizeof(record.m_name), "Wardens");
+  record.m_emblemStyle = 1;
+  record.m_emblemColor = 2;
+  record.m_borderStyle = 3;
+  record.m_borderColor = 4;
+  record.m_backgroundColor = 5;
+  testing::internal::CaptureStderr();
+  g_guildCache.AddRecord(&record, int(kGuild));
+  std::string asked = testing::internal::GetCapturedStderr();
+  EXPECT_NE(asked.find("Background_05_TU_U"), std::string::npos) << asked;
+  EXPECT_NE(asked.find("Emblem_01_02_TU_U"), std::string::npos) << asked;
+  // Known now: the next list's character takes it at once.
+  testing::internal::CaptureStderr();
+  ListArrived();
+  EXPECT_NE(testing::internal::GetCapturedStderr().find("Border_03_04_TL_U"), std::string::npos);
+  g_guildCache.RemoveRecord(int(kGuild));
 }
 
 }  // namespace
