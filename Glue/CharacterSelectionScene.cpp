@@ -154,12 +154,15 @@ void ApplyItems(CharacterSelectionDisplay* entry, HMODEL model, uint32_t pose) {
   entry->itemsDirty = 0;
 }
 
-// The character's model and component; false when its race and sex have no model.
+// The character's model and component; false when its race and sex have no model
+// (or the appearance tables were never read).
 bool CreateCharacter(CharacterSelectionDisplay* entry) {
   const CHARACTER_INFO& info = entry->info;
   const CreatureModelDataRec* record = PlayerGetModelRecord(info.race, info.sex);
   const MODELHOOKS& models = ModelHooks();
-  if (!record || !record->m_col2 || !record->m_col2[0] || !models.objectCreateModel) return false;
+  if (!record || !record->m_col2 || !record->m_col2[0] || !models.objectCreateModel ||
+      !CharacterComponentIsInitialized())
+    return false;
   HMODEL model = models.objectCreateModel(record->m_col2, kPlayerTypeMask, kModelFlags);
   if (!model) return false;
   CharacterDesc desc;
