@@ -493,6 +493,8 @@ int32_t CharacterCreation::CustomizationCount(int32_t kind) {
   }
 }
 
+const CharacterComponent* CharacterCreation::Component() { return s_component; }
+
 void CharacterCreation::FillCreateInfo(const char* name, CHARACTER_CREATE_INFO* info) {
   *info = CHARACTER_CREATE_INFO();
   SStrCopy(info->name, name ? name : "", sizeof(info->name));

@@ -8,6 +8,7 @@
 
 #include "Base/Base.h"
 
+struct CharacterComponent;
 struct CharacterDesc;
 
 #define CHARACTER_CREATE_NAME_CHARS 48u
@@ -51,6 +52,8 @@ public:
   // The number of variations of a kind for the current race and sex (0 for an
   // unknown kind).
   static int32_t CustomizationCount(int32_t kind);
+  // The designed character's component; null before the first model build.
+  static const CharacterComponent* Component();
   // The creation record of the current design with a name.
   static void FillCreateInfo(const char* name, CHARACTER_CREATE_INFO* info);
 };
