@@ -1,0 +1,18 @@
+#include "GameUIHubInstall.h"
+
+#include "GameUIHubFuncs.h"
+#include "ScreenFade.h"
+#include "UnitScript.h"
+
+void GameUIHubInstall() {
+  GAMEUIHUBFUNCS& hub = GameUIHubFuncs();
+  hub = GAMEUIHUBFUNCS{};
+  // ---- Targets, NPC interaction, camera and saved variables
+
+  // ---- Messages, cursor, corpse and zone
+
+  // ---- Unit script functions, screen fade and cinematics
+  hub.registerUnitFunctions = UnitScriptRegisterFunctions;
+  hub.unregisterUnitFunctions = UnitScriptUnregisterFunctions;
+  hub.startScreenFade = StartScreenFade;
+}
