@@ -20,8 +20,6 @@ class CSimpleFrame;
 class CSimpleTop;
 class CVar;
 
-// The interface version the code accepts in FrameXML.toc ("## Interface: 26").
-#define GAMEUI_INTERFACE_VERSION 26
 // Script heap limit and the time the client waits above it before it quits.
 #define GAMEUI_SCRIPT_HEAP_LIMIT_KB 32768u
 #define GAMEUI_SCRIPT_HEAP_GRACE_MS 15000u

@@ -1,4 +1,5 @@
 // Loading and unloading the in-game interface.
+#include "AddOns/AddOns.h"
 #include "Base/CDataStore.h"
 #include "CSimpleFrame.h"
 #include "CSimpleTop.h"
@@ -83,26 +84,10 @@ void RegisterCVars() {
         CVar_Register(rows[i].name, rows[i].help, 0, rows[i].value, rows[i].check, rows[i].category, false, 0);
 }
 
-// The version the table of contents declares in its "## Interface: " line; -1
-// when it cannot be read or has none.
-int32_t TocInterfaceVersion() {
-  void* buffer = nullptr;
-  uint32_t size = 0;
-  if (!SFileLoadFile(kTocPath, &buffer, &size, 1, nullptr)) return -1;
-  const char* text = static_cast<const char*>(buffer);
-  int32_t version = -1;
-  for (const char* line = text; line && *line;) {
-    if (SStrCmpI(line, "## Interface:", 13) == 0) {
-      const char* number = line + 13;
-      while (*number == ' ' || *number == '\t') ++number;
-      version = SStrToInt(number);
-      break;
-    }
-    line = SStrChr(line, '\n');
-    if (line) ++line;
-  }
-  SFileUnloadFile(buffer);
-  return version;
+// Add-ons' key bindings join the active set.
+bool LoadAddOnBindings(const char* path, CStatus* status) {
+  CGUIBindings* bindings = CGUIBindings::GetActive();
+  return bindings && LoadBindingsXML(bindings, path, status);
 }
 
 // The window's size events while the interface is loaded (the root has no size
@@ -153,7 +138,6 @@ void GameUILoadUI() {
   BRASK_ASSERT(CGUIBindings::GetActive());
   UIBindingsLoad();
   GameUIStep("MacroLoad");
-  int32_t version = TocInterfaceVersion();
   OsCreateDirectory("Logs", false);
   HSLOG log = 0;
   if (!SLogCreate(kLogPath, 0, &log)) {
@@ -164,16 +148,20 @@ void GameUILoadUI() {
     CKELClientStatus status(log);
     // An interface written for another version cannot work with this code: its
     // frame files are not loaded, which the log says.
-    if (version == GAMEUI_INTERFACE_VERSION) {
+    if (GetDataInterfaceVersion() == GetCodeInterfaceVersion()) {
       // The loading screen draws through the graphics device.
       if (g_theGxDevicePtr) FrameXML_SetProgressCallback(LoadingScreenOnInterfaceProgress, 0);
       FrameXMLLoadTOC(kTocPath, &status);
       FrameXML_SetProgressCallback(nullptr, 0);
     } else {
-      status.Add(3, "%s declares interface version %d; this client needs %d", kTocPath, version,
-                 GAMEUI_INTERFACE_VERSION);
+      status.Add(3, "%s declares interface version %u; this client needs %u", kTocPath, GetDataInterfaceVersion(),
+                 GetCodeInterfaceVersion());
     }
-    GameUIStep("AddOnsLoad");
+    // The add-ons load after the game's own files; the table is empty again after.
+    AddOnsSetBindingsLoader(LoadAddOnBindings);
+    AddOnsInitialize();
+    AddOnsLoadAll(&status);
+    AddOnsShutdown(false);
     FrameXML_FreeDocuments();
     GameUIStep("LoadSavedVariables");
     FrameScript_SignalEvent(EVENT_VARIABLES_LOADED);

@@ -1,11 +1,15 @@
 // The account's list of disabled add-ons: KTF\Account\<account>\DisabledAddOns.txt.
+// It is the player's own file, read and written through the OS layer where it was
+// saved (the data file system's map of files may predate it).
 #include "AddOnsInternal.h"
 #include "ClientServices/ClientServices.h"
 #include "Os/OsFile.h"
-#include "SFile.h"
 #include "SStr.h"
 
 namespace {
+
+// A longer list is read up to here: names of add-ons, which a folder listing bounds.
+constexpr uint32_t kDisabledListBytes = 1u << 20;
 
 // The account's folder; false when no account is logged in or its name could
 // leave KTF\Account (a separator, "..", a device name): then nothing is read or
@@ -26,11 +30,16 @@ void AddOnsLoadDisabledList() {
   if (!AccountFolder(folder, sizeof(folder))) return;
   char path[ADDON_PATH_CHARS];
   SStrPrintf(path, sizeof(path), "%s\\DisabledAddOns.txt", folder);
-  void* buffer = nullptr;
-  uint32_t size = 0;
-  if (!SFileLoadFile(path, &buffer, &size, 1, nullptr)) return;
-  AddOnsReadDisabledNames(static_cast<const char*>(buffer), size, Disable, nullptr);
-  SFileUnloadFile(buffer);
+  HOSFILE file = OsCreateFile(path, OS_GENERIC_READ, 0, OS_OPEN_EXISTING, 0);
+  if (!file) return;
+  uint64_t length = OsGetFileSize(file);
+  uint32_t size = length < kDisabledListBytes ? uint32_t(length) : kDisabledListBytes;
+  char* text = static_cast<char*>(SMemAlloc(size ? size : 1, __FILE__, __LINE__, 0));
+  uint32_t read = 0;
+  for (uint32_t got = 0; read < size && OsReadFile(file, text + read, size - read, &got);) read += got;
+  OsCloseFile(file);
+  AddOnsReadDisabledNames(text, read, Disable, nullptr);
+  SMemFree(text, __FILE__, __LINE__, 0);
 }
 
 void AddOnsSaveDisabledList() {

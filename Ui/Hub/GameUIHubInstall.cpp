@@ -2,6 +2,7 @@
 
 #include "GameUIHubFuncs.h"
 #include "ScreenFade.h"
+#include "UnitScript.h"
 
 void GameUIHubInstall() {
   GAMEUIHUBFUNCS& hub = GameUIHubFuncs();
@@ -11,5 +12,7 @@ void GameUIHubInstall() {
   // ---- Messages, cursor, corpse and zone
 
   // ---- Unit script functions, screen fade and cinematics
+  hub.registerUnitFunctions = UnitScriptRegisterFunctions;
+  hub.unregisterUnitFunctions = UnitScriptUnregisterFunctions;
   hub.startScreenFade = StartScreenFade;
 }
