@@ -17,6 +17,7 @@
 #include "GameUIServices.h"
 #include "GameUIWorldViewHooks.h"
 #include "Os/OsTime.h"
+#include "Portrait.h"
 #include "SStr.h"
 #include "ScriptEvents.h"
 #include "Services/SysMsg/SysMsg.h"
@@ -200,7 +201,7 @@ void GameUIInitialize() {
   SuspendSounds();
   for (NETMESSAGE id : s_hubMessages) GameUISetMessageHandler(id, GameUIMessageHandler, nullptr);
   ConsoleCommandExecute("run worldexec.ktf", false);
-  GameUIStep("PortraitRegisterLightCommands");
+  PortraitRegisterLightCommands();
   RUN(s_initialize);
   s_state.playerHasControl = 1;
   s_state.cinematicPending = 0;
@@ -246,7 +247,7 @@ void GameUILeaveWorld() {
 void GameUIShutdown() {
   SuspendSounds();
   GameUIUnloadUI();
-  GameUIStep("PortraitShutdown");
+  PortraitShutdown();
   RUN(s_shutdown);
   FrameScript_UnregisterFrameClasses();
   FrameScript_Reset();

@@ -3,6 +3,8 @@
 #include "GameUIHubFuncs.h"
 #include "GameUITarget.h"
 #include "SavedVariables.h"
+#include "ScreenFade.h"
+#include "UnitScript.h"
 
 void GameUIHubInstall() {
   GAMEUIHUBFUNCS& hub = GameUIHubFuncs();
@@ -21,4 +23,7 @@ void GameUIHubInstall() {
   // ---- Messages, cursor, corpse and zone
 
   // ---- Unit script functions, screen fade and cinematics
+  hub.registerUnitFunctions = UnitScriptRegisterFunctions;
+  hub.unregisterUnitFunctions = UnitScriptUnregisterFunctions;
+  hub.startScreenFade = StartScreenFade;
 }

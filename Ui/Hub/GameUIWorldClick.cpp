@@ -57,9 +57,7 @@ void GameUIUpdateMouseOver(uint64_t guid, uint64_t) {
 
 uint64_t GameUIGetMouseOver() { return s_mouseOver; }
 
-// The NPC interaction, the corpse and the portraits are not built: nothing to check.
+// The NPC interaction and the corpse are not built: nothing to check.
 void NpcInteractionCheckDistance() {}
 
 void CorpseCheckRange() {}
-
-void PortraitUpdateDirty() {}
