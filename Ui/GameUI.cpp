@@ -12,6 +12,7 @@
 #include "FrameScript.h"
 #include "FrameScriptEvents.h"
 #include "GameUI.h"
+#include "GameUIHubFuncs.h"
 #include "GameUIInternal.h"
 #include "GameUIServices.h"
 #include "GameUIWorldViewHooks.h"
@@ -215,7 +216,7 @@ void GameUIEnterWorld() {
   if (!player) return;
   s_state.inWorld = true;
   GameUIStep("ModelWaitForLoad");
-  GameUIStep("GameUISetCameraTarget");
+  if (GameUIHubFuncs().setCameraTarget) GameUIHubFuncs().setCameraTarget(0);
   GameUIStep("CGInputControl::Reset");
   if (GameUIWorldView().inputControlReset) GameUIWorldView().inputControlReset();
   FrameScript_CollectGarbage();

@@ -1,6 +1,8 @@
 #include "GameUIHubInstall.h"
 
 #include "GameUIHubFuncs.h"
+#include "GameUITarget.h"
+#include "SavedVariables.h"
 #include "ScreenFade.h"
 #include "UnitScript.h"
 
@@ -8,6 +10,15 @@ void GameUIHubInstall() {
   GAMEUIHUBFUNCS& hub = GameUIHubFuncs();
   hub = GAMEUIHUBFUNCS{};
   // ---- Targets, NPC interaction, camera and saved variables
+  hub.setTarget = GameUISetTarget;
+  hub.getTarget = GameUIGetTarget;
+  hub.clearTargetIfGuid = GameUIClearTargetIfGuid;
+  hub.setCameraTarget = GameUISetCameraTarget;
+  hub.targetNearestEnemy = GameUITargetNearestEnemy;
+  hub.loadSavedVariables = LoadSavedVariables;
+  hub.writeSavedVariables = WriteSavedVariables;
+  hub.clearSavedVariables = SavedVariablesClear;
+  hub.registerForSave = SavedVariablesRegister;
 
   // ---- Messages, cursor, corpse and zone
 

@@ -4,6 +4,7 @@
 #include "FrameScript.h"
 #include "GameUI.h"
 #include "GameUICombat.h"
+#include "GameUIHubInstall.h"
 #include "GameUIServices.h"
 #include "GameUITarget.h"
 #include "GameUITestSupport.h"
@@ -44,6 +45,7 @@ class GameUITargetTest : public UiTest {
 protected:
   void SetUp() override {
     UiTest::SetUp();
+    GameUIHubInstall();
     s_tick = 1000;
     s_positions.clear();
     s_creatureFlags.clear();
