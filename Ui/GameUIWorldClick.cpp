@@ -60,6 +60,4 @@ uint64_t GameUIGetMouseOver() { return s_mouseOver; }
 // The NPC interaction, the corpse and the portraits are not built: nothing to check.
 void NpcInteractionCheckDistance() {}
 
-void CorpseCheckRange() {}
-
 void PortraitUpdateDirty() {}

@@ -30,5 +30,4 @@ uint64_t GameUIGetMouseOver();
 // The world frame's per-frame checks of the NPC interaction's distance, the
 // corpse's range and the portraits.
 void NpcInteractionCheckDistance();
-void CorpseCheckRange();
 void PortraitUpdateDirty();

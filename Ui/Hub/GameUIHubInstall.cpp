@@ -1,6 +1,7 @@
 #include "GameUIHubInstall.h"
 
 #include "GameUIHubFuncs.h"
+#include "GameUIHubMessagesInstall.h"
 
 void GameUIHubInstall() {
   GAMEUIHUBFUNCS& hub = GameUIHubFuncs();
@@ -8,6 +9,7 @@ void GameUIHubInstall() {
   // ---- Targets, NPC interaction, camera and saved variables
 
   // ---- Messages, cursor, corpse and zone
+  GameUIHubMessagesInstall(hub);
 
   // ---- Unit script functions, screen fade and cinematics
 }
