@@ -1,10 +1,12 @@
 #include "GameUIPlayerState.h"
 
+#include "CSimpleTop.h"
 #include "ClientDBRecords.h"
 #include "CurrentLocale.h"
 #include "CursorContents.h"
 #include "DBClient.h"
 #include "FrameScriptEvents.h"
+#include "GameUIInternal.h"
 #include "GameUIServices.h"
 #include "ScriptEvents.h"
 
@@ -89,6 +91,14 @@ void GameUIFireGuildInviteCancel() { FrameScript_SignalEvent(kEventGuildInviteCa
 
 void GameUIScreenshotDone(int32_t success) {
   FrameScript_SignalEvent(success ? kEventScreenshotSucceeded : kEventScreenshotFailed);
+}
+
+void GameUIShowInterface() {
+  if (GameUIState().root) GameUIState().root->m_showFrames = 1;
+}
+
+void GameUIHideInterface() {
+  if (GameUIState().root) GameUIState().root->m_showFrames = 0;
 }
 
 void GameUIShowMessage(const char* text, int32_t error) {

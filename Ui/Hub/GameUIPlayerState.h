@@ -17,3 +17,6 @@ void GameUIFireGuildInviteRequest(const char* name, const char* guild);
 void GameUIFireGuildInviteCancel();
 void GameUIScreenshotDone(int32_t success);
 void GameUIShowMessage(const char* text, int32_t error);
+// The interface's frames drawn or not (they keep updating).
+void GameUIShowInterface();
+void GameUIHideInterface();
