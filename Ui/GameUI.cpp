@@ -17,6 +17,7 @@
 #include "GameUIServices.h"
 #include "GameUIWorldViewHooks.h"
 #include "Os/OsTime.h"
+#include "Portrait.h"
 #include "SStr.h"
 #include "ScriptEvents.h"
 #include "Services/SysMsg/SysMsg.h"
@@ -203,7 +204,7 @@ void GameUIInitialize() {
   SuspendSounds();
   for (NETMESSAGE id : s_hubMessages) GameUISetMessageHandler(id, GameUIMessageHandler, nullptr);
   ConsoleCommandExecute("run worldexec.ktf", false);
-  GameUIStep("PortraitRegisterLightCommands");
+  PortraitRegisterLightCommands();
   RUN(s_initialize);
   s_state.playerHasControl = 1;
   s_state.cinematicPending = 0;
@@ -218,7 +219,7 @@ void GameUIEnterWorld() {
   if (!player) return;
   s_state.inWorld = true;
   GameUIStep("ModelWaitForLoad");
-  GameUIStep("GameUISetCameraTarget");
+  if (GameUIHubFuncs().setCameraTarget) GameUIHubFuncs().setCameraTarget(0);
   GameUIStep("CGInputControl::Reset");
   if (GameUIWorldView().inputControlReset) GameUIWorldView().inputControlReset();
   FrameScript_CollectGarbage();
@@ -249,7 +250,7 @@ void GameUILeaveWorld() {
 void GameUIShutdown() {
   SuspendSounds();
   GameUIUnloadUI();
-  GameUIStep("PortraitShutdown");
+  PortraitShutdown();
   RUN(s_shutdown);
   FrameScript_UnregisterFrameClasses();
   FrameScript_Reset();

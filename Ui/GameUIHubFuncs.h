@@ -31,6 +31,10 @@ struct GAMEUIHUBFUNCS {
   void (*clearSavedVariables)();
   // Ends the interaction with the NPC the player is talking to.
   void (*npcInteractionEnd)();
+  // Steps through the attackable units near the player (the script function).
+  void (*targetNearestEnemy)(bool reverse);
+  // Names a global to be saved at unload (the script function RegisterForSave).
+  void (*registerForSave)(const char* name);
 
   // ---- Messages, cursor, corpse and zone
   // The handler of the hub's own server messages.

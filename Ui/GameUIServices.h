@@ -96,6 +96,37 @@ struct GAMEUIWORLDHOOKS {
   bool (*spellIsTargetingActive)();
   void (*spellCastAtUnit)(uint64_t guid);
 
+  // ---- The unit script functions' reads (null: nothing there, 0, false)
+  // A word of an object's update fields by level (0 object, 3 unit, 4 player, 7
+  // corpse ...) and word within the level; 0 when absent or beyond the object.
+  uint32_t (*objectLevelWord)(uint64_t guid, uint32_t level, uint32_t word);
+  // How unit a stands toward b: 0 below hostile .. 4 friendly and above.
+  int32_t (*unitReaction)(uint64_t a, uint64_t b);
+  bool (*unitCanCooperate)(uint64_t a, uint64_t b);
+  bool (*unitCanAssist)(uint64_t helper, uint64_t target);
+  bool (*unitIsPvP)(uint64_t guid);
+  // The faction template of the unit's charmer, else its creator, else its own.
+  uint32_t (*unitFactionTemplate)(uint64_t guid);
+  // Of the unit's creature record (0 without one): type, family and rank.
+  uint32_t (*unitCreatureType)(uint64_t guid);
+  uint32_t (*unitCreatureFamily)(uint64_t guid);
+  uint32_t (*unitCreatureRank)(uint64_t guid);
+  // The unit is too far below the active player's level to matter.
+  bool (*unitIsTrivial)(uint64_t guid);
+  // A player's weapon skill of a hand (0 main, 1 off) or its defense (2): rank and
+  // modifier; false without one.
+  bool (*unitSkill)(uint64_t guid, uint32_t which, int32_t* rank, int32_t* modifier);
+  float (*objectFacing)(uint64_t guid);
+  // The health the unit object keeps (its own copy of UNIT_FIELD_HEALTH).
+  uint32_t (*unitHealth)(uint64_t guid);
+  // The unit's own control-lost state.
+  bool (*unitControlLost)(uint64_t guid);
+  // The item class of a player's item in an inventory slot; -1 for none.
+  int32_t (*inventoryItemClass)(uint64_t player, uint32_t slot);
+  // A name-cache record's race and sex; false while it is not known, and then, when
+  // arrived is given, arrived(guid) runs once the record comes.
+  bool (*nameRaceSex)(uint64_t guid, void (*arrived)(uint64_t guid), uint32_t* race, uint32_t* sex);
+
   // ---- Cursor contents, loot, corpse, zone and the player's state
   // Items: the lock bit of the item's object, whether it has a use spell, its
   // owner and flags (ITEM_FIELD_OWNER, ITEM_FIELD_FLAGS), its name (null while its
@@ -112,8 +143,7 @@ struct GAMEUIWORLDHOOKS {
   // The player code's item use waiting for its target.
   bool (*playerHasPendingItemUse)();
   void (*playerCancelPendingItemUse)();
-  // A unit's creature family (0 for none), and a stable slot's (false when empty).
-  uint32_t (*unitCreatureFamily)(uint64_t guid);
+  // A stable slot's creature family (false when the slot is empty).
   bool (*stableSlotFamily)(uint32_t slot, uint32_t* family);
   // The loot module: the object looted (0 for none), closing its window, opening
   // one, clearing the occupied slot of a slot number (its position from 1 in the

@@ -48,6 +48,7 @@
 #include "ObjectPresentation.h"
 #include "Os/W32/OsSound.h"
 #include "PlayerMelee.h"
+#include "Portrait.h"
 #include "ScriptEvents.h"
 #include "Services/SysMsg/SysMsg.h"
 #include "Sound/SoundInterface.h"
@@ -356,6 +357,8 @@ void InstallObjects() {
   // the input control's mover
   units.inputSyncMover = InputControlSyncActiveMover;
   units.inputReleaseMover = InputControlReleaseActiveMover;
+  // A unit's new look renews its portrait.
+  units.portraitMarkDirty = [](uint64_t guid) { PortraitMarkDirty(&guid); };
   ClientUnitWorldHooks(&units);
   ClientSpellUnitHooks(&units);
   ClientPlayerUnitHooks(&units);

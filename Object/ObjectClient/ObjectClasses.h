@@ -600,6 +600,9 @@ public:
   void RefreshEquipmentDisplay();
   void ReattachEffects(HMODEL model) const;
   HMODEL CopyModel() const;
+  // Readies a copy for a portrait: the effect and held models at the portrait's
+  // hidden points go, and the copy is fully opaque.
+  void PreparePortraitModel(HMODEL model) const;
 
   TSGrowableArray<BLOODSPLATNODE> m_bloodSplats;
 

@@ -7,6 +7,7 @@
 #include "ObjectClasses.h"
 #include "ObjectFields.h"
 #include "ObjectMgrClient.h"
+#include "UnitClientHooks.h"
 #include "UnitComponent.h"
 
 namespace {
@@ -120,6 +121,7 @@ void CGPlayer_C::ShowInventorySlot(uint32_t slot, uint64_t previous) {
     else if (!hand)
       CharacterComponentClearEquipSlot(m_component, slot);
   }
+  if (UnitClientHooks().portraitMarkDirty) UnitClientHooks().portraitMarkDirty(m_guid);
 }
 
 void CGPlayer_C::UpdateWeaponVisual(uint32_t attachment, uint32_t hand) {

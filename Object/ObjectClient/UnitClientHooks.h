@@ -124,6 +124,9 @@ struct UNITCLIENTHOOKS {
   void (*gameUIUnlockAllItems)();
   void (*chatRestoreState)();
   void (*chatAddGlobalString)(const char* stringName);
+  // The portraits: the unit's model, attached models or worn items changed, so
+  // its portrait is drawn again once they have loaded.
+  void (*portraitMarkDirty)(uint64_t guid);
   // The unit's character component: a hand's item (component slot 15 main hand,
   // 16 off hand; null empties it) with its sheath type, sheathed or in the hand,
   // and whether it is a shield. The sheath sound of a hand's item info at a place.

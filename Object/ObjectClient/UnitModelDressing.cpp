@@ -1,6 +1,7 @@
 // What dresses a unit's model once it is built: the display record's textures,
 // the equipment of the display, the effect models of its attachment slots, and
-// copies of the dressed model for portraits and model frames.
+// copies of the dressed model for portraits and model frames, readied for a
+// portrait when one is drawn.
 #include "DBClient.h"
 #include "Model/ModelHooks.h"
 #include "ObjectClasses.h"
@@ -10,6 +11,8 @@ namespace {
 
 const uint32_t kUnitModelFlags = 0x100800u;
 const uint32_t kExtraItems = 10;
+// The attachment points a portrait shows nothing at, in the order they are emptied.
+const uint32_t kPortraitHiddenPoints[] = {19, 20, 21, 22, 0xFFFFFFFFu, 17, 34, 23, 24, 25, 16, 15};
 
 }  // namespace
 
@@ -33,6 +36,7 @@ void CGUnit_C::RefreshEquipmentDisplay() {
   }
   AttachWeapon(0, false);
   AttachWeapon(1, false);
+  if (hooks.portraitMarkDirty) hooks.portraitMarkDirty(m_guid);
 }
 
 void CGUnit_C::ReattachEffects(HMODEL model) const {
@@ -56,4 +60,12 @@ HMODEL CGUnit_C::CopyModel() const {
   SetDisplayTextures(copy, m_displayInfo);
   ReattachEffects(copy);
   return copy;
+}
+
+void CGUnit_C::PreparePortraitModel(HMODEL model) const {
+  const MODELHOOKS& models = ModelHooks();
+  if (!model) return;
+  if (models.modelDetachAllAt)
+    for (uint32_t point : kPortraitHiddenPoints) models.modelDetachAllAt(model, point);
+  if (models.modelSetAlpha) models.modelSetAlpha(model, 255);
 }

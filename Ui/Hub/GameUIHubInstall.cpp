@@ -2,14 +2,30 @@
 
 #include "GameUIHubFuncs.h"
 #include "GameUIHubMessagesInstall.h"
+#include "GameUITarget.h"
+#include "SavedVariables.h"
+#include "ScreenFade.h"
+#include "UnitScript.h"
 
 void GameUIHubInstall() {
   GAMEUIHUBFUNCS& hub = GameUIHubFuncs();
   hub = GAMEUIHUBFUNCS{};
   // ---- Targets, NPC interaction, camera and saved variables
+  hub.setTarget = GameUISetTarget;
+  hub.getTarget = GameUIGetTarget;
+  hub.clearTargetIfGuid = GameUIClearTargetIfGuid;
+  hub.setCameraTarget = GameUISetCameraTarget;
+  hub.targetNearestEnemy = GameUITargetNearestEnemy;
+  hub.loadSavedVariables = LoadSavedVariables;
+  hub.writeSavedVariables = WriteSavedVariables;
+  hub.clearSavedVariables = SavedVariablesClear;
+  hub.registerForSave = SavedVariablesRegister;
 
   // ---- Messages, cursor, corpse and zone
   GameUIHubMessagesInstall(hub);
 
   // ---- Unit script functions, screen fade and cinematics
+  hub.registerUnitFunctions = UnitScriptRegisterFunctions;
+  hub.unregisterUnitFunctions = UnitScriptUnregisterFunctions;
+  hub.startScreenFade = StartScreenFade;
 }

@@ -3,6 +3,7 @@
 
 #include "FrameScript.h"
 #include "GameUI.h"
+#include "GameUIHubInstall.h"
 #include "GameUIServices.h"
 #include "GameUITarget.h"
 #include "GameUITestSupport.h"
@@ -43,6 +44,7 @@ class GameUITargetTest : public UiTest {
 protected:
   void SetUp() override {
     UiTest::SetUp();
+    GameUIHubInstall();
     s_tick = 1000;
     s_positions.clear();
     s_creatureFlags.clear();
@@ -198,32 +200,6 @@ TEST_F(GameUITargetTest, ANameChangeReachesEveryTokenOfTheUnit) {
   EXPECT_EQ(Events(), "UNIT_NAME_UPDATE:player;UNIT_NAME_UPDATE:target;");
   GameUIUnitNameChanged(0x999);
   EXPECT_EQ(Events(), "");
-}
-
-TEST_F(GameUITargetTest, UnitFunctionsReadTheTargetFrameValues) {
-  ScriptEventsRegisterScriptFunctions();
-  GameUISetTarget(kBoar, false);
-  g_world.names[kPlayer] = "Kel";
-  struct {
-    const char* code;
-    const char* expected;
-  } cases[] = {
-      {"UnitExists('target')", "1"},     {"UnitExists('party1')", "nil"}, {"UnitName('target')", "Sample Boar"},
-      {"UnitName('player')", "Kel"},     {"UnitName('party1')", "nil"},   {"UnitHealth('target')", "50"},
-      {"UnitHealthMax('target')", "80"}, {"UnitLevel('target')", "4"},    {"UnitIsDead('target')", "nil"},
-      {"UnitHealth('party1')", "0"},     {"UnitIsDead('player')", "nil"},
-  };
-  for (const auto& c : cases) {
-    ASSERT_TRUE(Run(std::string("v = ") + c.code)) << c.code;
-    EXPECT_EQ(Global("v"), c.expected) << c.code;
-  }
-  g_world.objects[kBoar].fields[kFlags] = 0x4000;
-  ASSERT_TRUE(Run("h = UnitHealth('target') d = UnitIsDead('target')"));
-  EXPECT_EQ(Global("h"), "0");
-  EXPECT_EQ(Global("d"), "1");
-  EXPECT_FALSE(Run("UnitHealth()"));
-  EXPECT_NE(Errors().find("Usage: UnitHealth(\"unit\")"), std::string::npos);
-  ScriptEventsUnregisterScriptFunctions();
 }
 
 TEST_F(GameUITargetTest, PlayerActionScriptsTargetAttackAndShowPlates) {

@@ -13,6 +13,8 @@ void GameUISetTarget(uint64_t guid, bool keepCycle);
 // Drops the current target when it is guid (or when guid is 0).
 void GameUIClearTargetIfGuid(uint64_t guid, bool send);
 uint64_t GameUIGetTarget();
+// Points the world frame's camera at guid's object (the active player for 0).
+void GameUISetCameraTarget(uint64_t guid);
 uint64_t GameUIGetLastEnemy();
 // Steps through the attackable units near the player, nearest first; a press
 // within 3 s of the last one continues the cycle (backwards with reverse).

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "GameUIHubInstall.h"
 #include "GameUIServices.h"
 #include "GameUITarget.h"
 #include "GameUITestSupport.h"
@@ -25,6 +26,7 @@ class GameUIWorldClickTest : public UiTest {
 protected:
   void SetUp() override {
     UiTest::SetUp();
+    GameUIHubInstall();
     s_calls.clear();
     GameUITargetReset();
     GAMEUIWORLDHOOKS hooks = GameUIWorld();

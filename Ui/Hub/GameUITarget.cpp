@@ -8,6 +8,7 @@
 #include "FrameScriptEvents.h"
 #include "GameUIInternal.h"
 #include "GameUIServices.h"
+#include "GameUIWorldViewHooks.h"
 #include "ScriptEvents.h"
 
 namespace {
@@ -136,6 +137,13 @@ bool BuildList(uint64_t player, uint32_t now) {
 }  // namespace
 
 uint64_t GameUIGetTarget() { return s_target.current; }
+
+void GameUISetCameraTarget(uint64_t guid) {
+  if (!guid) guid = Player();
+  // The camera follows an object only; without one (or without the world frame) it stays.
+  if (!Exists(guid) || !GameUIWorldView().setCameraTarget) return;
+  GameUIWorldView().setCameraTarget(guid);
+}
 
 uint64_t GameUIGetLastEnemy() { return s_target.lastEnemy; }
 
