@@ -1,6 +1,7 @@
 #include <cstring>
 
 #include "Base/CDataStore.h"
+#include "CSimpleTop.h"
 #include "CursorContents.h"
 #include "DBCacheInstances.h"
 #include "DBServerRecords.h"
@@ -311,4 +312,14 @@ TEST_F(GameUIMessagesTest, InvitationsScreenshotsAndMessagesBecomeEvents) {
             "RESURRECT_REQUEST:Kel;PARTY_INVITE_REQUEST:Ana;PARTY_INVITE_CANCEL;GUILD_INVITE_REQUEST:Ana,Wolves;"
             "GUILD_INVITE_CANCEL;SCREENSHOT_SUCCEEDED;SCREENSHOT_FAILED;UI_ERROR_MESSAGE:Too far;"
             "UI_INFO_MESSAGE:Saved;");
+}
+
+TEST_F(GameUIMessagesTest, AHiddenInterfaceKeepsItsFramesUndrawn) {
+  CSimpleTop top;
+  GameUIState().root = &top;
+  GameUIHideInterface();
+  EXPECT_EQ(top.m_showFrames, 0);
+  GameUIShowInterface();
+  EXPECT_EQ(top.m_showFrames, 1);
+  GameUIState().root = nullptr;
 }
