@@ -32,6 +32,7 @@
 #include "GameObjectMapObj.h"
 #include "GameTime.h"
 #include "GameUI.h"
+#include "GameUIHubInstall.h"
 #include "GameUIServices.h"
 #include "GameUITarget.h"
 #include "GameUIWorldClick.h"
@@ -409,6 +410,7 @@ void InstallWorld() {
   ui.spellCastAtUnit = CastAtUnit;
   ClientPlayerUiHooks(&ui);
   GameUIWorldSetHooks(&ui);
+  GameUIHubInstall();
   ClientSpellHooksInstall();
   WorldViewInstall();
   ClientNamePlatesInstall();

@@ -1,0 +1,9 @@
+#include "GameUIHubFuncs.h"
+
+namespace {
+
+GAMEUIHUBFUNCS s_hub;
+
+}  // namespace
+
+GAMEUIHUBFUNCS& GameUIHubFuncs() { return s_hub; }

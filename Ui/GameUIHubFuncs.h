@@ -1,0 +1,60 @@
+// What the game UI reaches of its hub (library GameUIHub, above it): targets,
+// NPC interaction, saved variables, the hub's server messages, cursor contents,
+// zone text, unit script functions, the screen fade and cinematics. The hub fills
+// the table at start-up (GameUIHubInstall); every entry may be null, and a null
+// entry does nothing (or answers 0).
+//
+// Main thread only.
+#pragma once
+
+#include <cstdint>
+
+#include "Net/NetClient.h"
+
+struct CMouseEvent;
+
+struct GAMEUIHUBFUNCS {
+  // ---- Targets, NPC interaction, camera and saved variables
+  // Selects guid (0 clears); keepCycle false also drops the nearest-enemy cycle.
+  void (*setTarget)(uint64_t guid, bool keepCycle);
+  // The selected object, 0 for none.
+  uint64_t (*getTarget)();
+  // Drops the target when it is guid (any target when guid is 0); send tells the server.
+  void (*clearTargetIfGuid)(uint64_t guid, bool send);
+  // Points the world frame's camera at guid (0 detaches it).
+  void (*setCameraTarget)(uint64_t guid);
+  // Runs the account's and character's saved-variable files into the interpreter.
+  void (*loadSavedVariables)();
+  // Writes every registered saved variable back to its file.
+  void (*writeSavedVariables)();
+  // Forgets the registered saved variables (interface unload).
+  void (*clearSavedVariables)();
+  // Ends the interaction with the NPC the player is talking to.
+  void (*npcInteractionEnd)();
+
+  // ---- Messages, cursor, corpse and zone
+  // The handler of the hub's own server messages.
+  MESSAGE_HANDLER messageHandler;
+  // Clears the zone text and the corpse's release timer at interface load.
+  void (*resetZoneAndReleaseTimer)();
+  // Resets the corpse state at world entry.
+  void (*corpseStateUpdate)();
+  // Frees the zone texts at shutdown.
+  void (*freeZoneText)();
+  // The root frame's button press before any frame hears it; 1 takes it.
+  int32_t (*onRootMouseDown)(const CMouseEvent& e);
+  // Empties the cursor; unlock also releases what it held.
+  void (*cursorClear)(bool unlock);
+
+  // ---- Unit script functions, screen fade and cinematics
+  // Registers and unregisters the unit functions with the interpreter.
+  void (*registerUnitFunctions)();
+  void (*unregisterUnitFunctions)();
+  // Fades the screen over seconds, then calls done(param).
+  void (*startScreenFade)(float seconds, void (*done)(void*), void* param);
+  // Starts the cinematic waiting at world entry.
+  void (*cinematicPendingStart)();
+};
+
+// The table the game UI calls through; GameUIHubInstall fills it.
+GAMEUIHUBFUNCS& GameUIHubFuncs();
