@@ -1,6 +1,8 @@
 #include "GameUIHubInstall.h"
 
 #include "GameUIHubFuncs.h"
+#include "Portrait.h"
+#include "ScriptEvents.h"
 
 void GameUIHubInstall() {
   GAMEUIHUBFUNCS& hub = GameUIHubFuncs();
@@ -10,4 +12,9 @@ void GameUIHubInstall() {
   // ---- Messages, cursor, corpse and zone
 
   // ---- Unit script functions, screen fade and cinematics
+
+  // ---- Portraits: their renewal events reach the unit tokens
+  PORTRAITHOOKS portraits = {};
+  portraits.signalUnitEvent = ScriptEventsSignalUnitEvent;
+  PortraitSetHooks(portraits);
 }

@@ -22,6 +22,7 @@
 #include "ObjectTestUtil.h"
 #include "Portrait.h"
 #include "PortraitInternal.h"
+#include "ScriptEvents.h"
 #include "Services/Texture/Texture.h"
 #include "TestFiles.h"
 #include "TestQepWriter.h"
@@ -322,6 +323,12 @@ TEST_F(PortraitTest, TheDeviceLightTakesColourBytesAndAUnitVector) {
   EXPECT_NEAR(light.m_position.y, 0.6f, 1e-6f);
   EXPECT_NEAR(light.m_position.z, 0.8f, 1e-6f);
   EXPECT_EQ(light.m_isPoint, 1);
+}
+
+TEST(PortraitEvents, TheEventIdsAreThoseOfTheGameUnitEvents) {
+  ScriptEventNames();
+  EXPECT_STREQ(g_scriptEventNames[PORTRAIT_EVENT_PORTRAIT_UPDATE], "UNIT_PORTRAIT_UPDATE");
+  EXPECT_STREQ(g_scriptEventNames[PORTRAIT_EVENT_MODEL_CHANGED], "UNIT_MODEL_CHANGED");
 }
 
 }  // namespace
