@@ -10,15 +10,14 @@
 
 #include "CSimpleFrame.h"
 #include "CSimpleTexture.h"
-#include "MdlxTestWriter.h"
 #include "Model/ModelHooks.h"
 #include "Model/Render/ModelRender.h"
-#include "ModelRenderFixture.h"
 #include "ObjectClasses.h"
 #include "ObjectFields.h"
 #include "ObjectMgrClient.h"
 #include "ObjectTestUtil.h"
 #include "Portrait.h"
+#include "PortraitTestModel.h"
 #include "Services/AsyncFileRead/AsyncFileRead.h"
 #include "Services/AsyncFileRead/AsyncFileReadInternal.h"
 #include "Services/Texture/Texture.h"
@@ -42,36 +41,6 @@ const uint32_t kMaskRadius = 30;
 uint8_t MaskAt(uint32_t x, uint32_t y) {
   const float dx = float(x) + 0.5f - 32.0f, dy = float(y) + 0.5f - 32.0f;
   return dx * dx + dy * dy <= float(kMaskRadius * kMaskRadius) ? 255 : 0;
-}
-
-std::string AsText(const std::vector<uint8_t>& bytes) { return std::string(bytes.begin(), bytes.end()); }
-
-// An unshaded two-sided square of side 2 in the plane x = 0, of one texture, and
-// a portrait camera on the x axis looking at its centre.
-std::string CameraModel(const std::string& texture) {
-  TESTMODEL m;
-  m.textures = {texture};
-  m.materials = {TESTMATERIAL{0, {TESTLAYER{0, 0x31, 0, 1.0f, {}}}}};
-  TESTGEOSET square;
-  square.vertices = {{0, -1, -1, 0, 0, 0}, {0, 1, -1, 1, 0, 0}, {0, 1, 1, 1, 1, 0}, {0, -1, 1, 0, 1, 0}};
-  square.indices = {0, 1, 2, 0, 2, 3};
-  m.geosets = {square};
-  m.bones = {TESTBONE{}};
-  std::vector<uint8_t> bytes = RenderTestModelImage(m);
-  MdlxTestWriter w;
-  w.BeginSection("CAMS");
-  w.U32(1);
-  w.BeginRecord();
-  w.Name("Portrait", 80);
-  w.Vec(5, 0, 0);
-  w.F32(0.75f);  // field of view
-  w.F32(100);    // far
-  w.F32(1);      // near
-  w.Vec(0, 0, 0);
-  w.EndRecord();
-  w.EndSection();
-  bytes.insert(bytes.end(), w.Bytes().begin() + 4, w.Bytes().end());
-  return AsText(bytes);
 }
 
 HMODEL CreateLoaded(const char* name, uint32_t, uint32_t) {
@@ -102,11 +71,11 @@ protected:
     for (int i = 0; i < 256; ++i) mask.map.insert(mask.map.end(), {uint8_t(i), uint8_t(i), uint8_t(i)});
     for (uint32_t y = 0; y < 64; ++y)
       for (uint32_t x = 0; x < 64; ++x) mask.data.push_back(MaskAt(x, y));
-    Write("Interface\\CharacterFrame\\TempPortraitAlphaMaskSmall.tga", AsText(TgaBytes(mask)));
+    Write("Interface\\CharacterFrame\\TempPortraitAlphaMaskSmall.tga", PortraitTestText(TgaBytes(mask)));
     Texture("red.tga", 0xFF0000);
     Texture("green.tga", 0x00FF00);
-    Write(TEST_MODEL_FILE, CameraModel("red.tga"));
-    Write(TEST_MOUNT_FILE, CameraModel("green.tga"));
+    Write(TEST_MODEL_FILE, PortraitTestModel("red.tga"));
+    Write(TEST_MOUNT_FILE, PortraitTestModel("green.tga"));
     MODELHOOKS models = {};
     models.objectCreateModel = CreateLoaded;
     models.modelAddRef = [](HMODEL m) { HandleAddRef(m); };
@@ -137,7 +106,7 @@ protected:
     spec.width = spec.height = 8;
     for (int i = 0; i < 64; ++i)
       spec.data.insert(spec.data.end(), {uint8_t(rgb), uint8_t(rgb >> 8), uint8_t(rgb >> 16)});
-    Write(name, AsText(TgaBytes(spec)));
+    Write(name, PortraitTestText(TgaBytes(spec)));
   }
   CGUnit_C* Creature(uint64_t guid, uint32_t display) {
     objtest::DispatchUpdate(&m_client, {Create(guid, 3, Move(), {{UNIT_FIELD_DISPLAYID, display}})});
