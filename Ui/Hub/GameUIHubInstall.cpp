@@ -3,8 +3,10 @@
 #include "GameUIHubFuncs.h"
 #include "GameUIHubMessagesInstall.h"
 #include "GameUITarget.h"
+#include "Portrait.h"
 #include "SavedVariables.h"
 #include "ScreenFade.h"
+#include "ScriptEvents.h"
 #include "UnitScript.h"
 
 void GameUIHubInstall() {
@@ -25,7 +27,12 @@ void GameUIHubInstall() {
   GameUIHubMessagesInstall(hub);
 
   // ---- Unit script functions, screen fade and cinematics
+
+  // ---- Portraits: their renewal events reach the unit tokens
+  PORTRAITHOOKS portraits = {};
+  PortraitSetHooks(portraits);
   hub.registerUnitFunctions = UnitScriptRegisterFunctions;
-  hub.unregisterUnitFunctions = UnitScriptUnregisterFunctions;
   hub.startScreenFade = StartScreenFade;
+  hub.unregisterUnitFunctions = UnitScriptUnregisterFunctions;
+  portraits.signalUnitEvent = ScriptEventsSignalUnitEvent;
 }
