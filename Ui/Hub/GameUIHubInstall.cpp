@@ -27,12 +27,12 @@ void GameUIHubInstall() {
   GameUIHubMessagesInstall(hub);
 
   // ---- Unit script functions, screen fade and cinematics
+  hub.registerUnitFunctions = UnitScriptRegisterFunctions;
+  hub.unregisterUnitFunctions = UnitScriptUnregisterFunctions;
+  hub.startScreenFade = StartScreenFade;
 
   // ---- Portraits: their renewal events reach the unit tokens
   PORTRAITHOOKS portraits = {};
-  PortraitSetHooks(portraits);
-  hub.registerUnitFunctions = UnitScriptRegisterFunctions;
-  hub.startScreenFade = StartScreenFade;
-  hub.unregisterUnitFunctions = UnitScriptUnregisterFunctions;
   portraits.signalUnitEvent = ScriptEventsSignalUnitEvent;
+  PortraitSetHooks(portraits);
 }
