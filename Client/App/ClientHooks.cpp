@@ -1,4 +1,6 @@
 #include "ClientHooks.h"
+#include "AreaListHooks.h"
+#include "ClientHubHooks.h"
 
 #include <cstring>
 
@@ -21,6 +23,7 @@
 #include "ConsoleVar.h"
 #include "ConsoleWindow.h"
 #include "CurrentLocale.h"
+#include "CursorContents.h"
 #include "DBCacheInstances.h"
 #include "DBCacheNet.h"
 #include "DBClient.h"
@@ -341,6 +344,7 @@ void InstallObjects() {
   units.displayGameError = [](uint32_t error) { DisplayGameError(error); };
   units.worldFrameAddFadeOutObject = CGWorldFrame::AddFadeOutObject;
   units.gameUISetPlayerHasControl = [](bool control) { GameUISetPlayerHasControl(control ? 1 : 0); };
+  units.gameUIUnlockAllItems = GameUIUnlockAllItems;
   // The hub's target.
   units.gameUIGetTarget = GameUIGetTarget;
   units.gameUISetTarget = [](uint64_t guid) { GameUISetTarget(guid, false); };
@@ -409,6 +413,8 @@ void InstallWorld() {
   ui.spellIsTargetingActive = SpellIsTargetingActive;
   ui.spellCastAtUnit = CastAtUnit;
   ClientPlayerUiHooks(&ui);
+  // The hub's items, loot, corpse and spell needs, and the world's zone texts.
+  ClientHubMessagesUiHooks(&ui);
   GameUIWorldSetHooks(&ui);
   GameUIHubInstall();
   ClientSpellHooksInstall();
@@ -449,6 +455,7 @@ void ClientHooksRemove() {
   WorldViewRemove();
   ClientSpellHooksRemove();
   GameUIWorldSetHooks(nullptr);
+  WorldSetGameUIHooks(nullptr);
   ClientWorldSetHooks(nullptr);
   SoundWorldSetHooks(nullptr);
   ClientWorldRemoveSoundHooks();

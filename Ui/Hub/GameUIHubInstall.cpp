@@ -1,9 +1,12 @@
 #include "GameUIHubInstall.h"
 
 #include "GameUIHubFuncs.h"
+#include "GameUIHubMessagesInstall.h"
 #include "GameUITarget.h"
+#include "Portrait.h"
 #include "SavedVariables.h"
 #include "ScreenFade.h"
+#include "ScriptEvents.h"
 #include "UnitScript.h"
 
 void GameUIHubInstall() {
@@ -21,9 +24,15 @@ void GameUIHubInstall() {
   hub.registerForSave = SavedVariablesRegister;
 
   // ---- Messages, cursor, corpse and zone
+  GameUIHubMessagesInstall(hub);
 
   // ---- Unit script functions, screen fade and cinematics
   hub.registerUnitFunctions = UnitScriptRegisterFunctions;
   hub.unregisterUnitFunctions = UnitScriptUnregisterFunctions;
   hub.startScreenFade = StartScreenFade;
+
+  // ---- Portraits: their renewal events reach the unit tokens
+  PORTRAITHOOKS portraits = {};
+  portraits.signalUnitEvent = ScriptEventsSignalUnitEvent;
+  PortraitSetHooks(portraits);
 }

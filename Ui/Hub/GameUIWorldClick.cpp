@@ -57,7 +57,6 @@ void GameUIUpdateMouseOver(uint64_t guid, uint64_t) {
 
 uint64_t GameUIGetMouseOver() { return s_mouseOver; }
 
-// The NPC interaction and the corpse are not built: nothing to check.
+// The NPC interaction is not built: nothing to check.
 void NpcInteractionCheckDistance() {}
 
-void CorpseCheckRange() {}

@@ -27,7 +27,5 @@ int32_t GameUIWorldMouseDown(const CMouseEvent& e);
 // The object under the mouse changed (kept while there is an active player).
 void GameUIUpdateMouseOver(uint64_t guid, uint64_t previous);
 uint64_t GameUIGetMouseOver();
-// The world frame's per-frame checks of the NPC interaction's distance and the
-// corpse's range.
+// The world frame's per-frame check of the NPC interaction's distance.
 void NpcInteractionCheckDistance();
-void CorpseCheckRange();

@@ -106,7 +106,7 @@ std::vector<TableCase> Tables() {
             // the world frame's fading models
             offsetof(UNITCLIENTHOOKS, worldFrameAddFadeOutObject),
             // the player's control
-            offsetof(UNITCLIENTHOOKS, gameUISetPlayerHasControl),
+            offsetof(UNITCLIENTHOOKS, gameUISetPlayerHasControl), offsetof(UNITCLIENTHOOKS, gameUIUnlockAllItems),
             // the units' liquid, footprints and ripples
             offsetof(UNITCLIENTHOOKS, worldGetEntityLiquid), offsetof(UNITCLIENTHOOKS, worldAddFootprint),
             offsetof(UNITCLIENTHOOKS, worldAddWaterRipple),
@@ -233,7 +233,14 @@ std::vector<TableCase> Tables() {
             offsetof(GAMEUIWORLDHOOKS, playerClearLootGuid), offsetof(GAMEUIWORLDHOOKS, setNamePlatesShown),
             offsetof(GAMEUIWORLDHOOKS, spellIsTargetingActive), offsetof(GAMEUIWORLDHOOKS, spellCastAtUnit),
             offsetof(GAMEUIWORLDHOOKS, inventorySlotCount), offsetof(GAMEUIWORLDHOOKS, inventorySlotItem),
-            offsetof(GAMEUIWORLDHOOKS, addFieldHandler), offsetof(GAMEUIWORLDHOOKS, removeFieldHandler)})},
+            offsetof(GAMEUIWORLDHOOKS, addFieldHandler), offsetof(GAMEUIWORLDHOOKS, removeFieldHandler),
+            // the hub's items, corpse and spell
+            offsetof(GAMEUIWORLDHOOKS, setItemLock), offsetof(GAMEUIWORLDHOOKS, clearItemLock),
+            offsetof(GAMEUIWORLDHOOKS, itemHasUseSpell), offsetof(GAMEUIWORLDHOOKS, itemOwner),
+            offsetof(GAMEUIWORLDHOOKS, itemFlags), offsetof(GAMEUIWORLDHOOKS, itemName),
+            offsetof(GAMEUIWORLDHOOKS, itemEnchantment), offsetof(GAMEUIWORLDHOOKS, containerSlotCount),
+            offsetof(GAMEUIWORLDHOOKS, containerSlotItem), offsetof(GAMEUIWORLDHOOKS, playerIsGhost),
+            offsetof(GAMEUIWORLDHOOKS, spellCurrentCastId), offsetof(GAMEUIWORLDHOOKS, spellCancelCurrent)})},
   };
 }
 
