@@ -126,6 +126,11 @@ struct GAMEUIWORLDHOOKS {
   // A name-cache record's race and sex; false while it is not known, and then, when
   // arrived is given, arrived(guid) runs once the record comes.
   bool (*nameRaceSex)(uint64_t guid, void (*arrived)(uint64_t guid), uint32_t* race, uint32_t* sex);
+  // The party module's stored record of a member out of view (12 words: health,
+  // maximum health, power type, power, maximum power, level ... word 11 flags), null
+  // for a GUID that is no member; and the party leader's GUID, 0 for none.
+  const uint32_t* (*partyMemberData)(uint64_t guid);
+  uint64_t (*partyLeaderGuid)();
 };
 
 // Installs the table (copied); null restores the empty one.
