@@ -162,6 +162,12 @@ struct GAMEUIWORLDHOOKS {
   // The spell being cast (0 for none), cancelling it.
   uint32_t (*spellCurrentCastId)();
   void (*spellCancelCurrent)(bool fireEvent, bool sendCancel, uint32_t reason);
+
+  // The party module's stored record of a member out of view (12 words: health,
+  // maximum health, power type, power, maximum power, level ... word 11 flags), null
+  // for a GUID that is no member; and the party leader's GUID, 0 for none.
+  const uint32_t* (*partyMemberData)(uint64_t guid);
+  uint64_t (*partyLeaderGuid)();
 };
 
 // Installs the table (copied); null restores the empty one.

@@ -11,8 +11,8 @@ bool IsPartyMemberOrSelf(uint64_t guid) {
   return false;
 }
 
-const uint32_t* PartyRecord(uint64_t guid) { return nullptr; }
+const uint32_t* PartyRecord(uint64_t guid) { return guid && W().partyMemberData ? W().partyMemberData(guid) : nullptr; }
 
-uint64_t PartyLeader() { return 0; }
+uint64_t PartyLeader() { return W().partyLeaderGuid ? W().partyLeaderGuid() : 0; }
 
 }  // namespace unitscript
