@@ -28,8 +28,9 @@ The character screens and the in-world hub: the list's character and pet in thei
 scene, a character created (Randomize changes the model's pixels, Accept makes it
 on the server and it ends the list); Enter World to the player frame's portrait and
 green health, the chat's friend-status and add-on lines, Tab filling the target
-frame; malformed hub messages (mode bad_hub) survived; the counter add-on loaded after its library (FrameXML.log), its saved count
-2 at a second login.
+frame; malformed hub messages (mode bad_hub) survived; the add-on screen's three
+rows; the counter add-on loaded after its library (FrameXML.log), its saved count 2
+at a second login.
 """
 import glob
 import os
@@ -708,6 +709,28 @@ def bad_hub_messages(s):
     s.quit()
 
 
+ADDONS_BUTTON = (24, 768 - 80 - 32, 160, 32)  # CharSelectAddOns
+ADDON_ROW = (512 - 220, 384 - 200 + 56, 440, 28)  # AddOnsEntry1; the rows 32 apart
+
+
+def addon_row(index):
+    x, y, w, h = ADDON_ROW
+    return (x, y + 32 * index, w, h)
+
+
+def addon_list(s):
+    """The add-on screen lists the sample's three add-ons, a row each with its text."""
+    to_character_list(s)
+    click(s, ADDONS_BUTTON)
+    time.sleep(1.0)
+    image = s.window_picture("addons")
+    for index in range(3):
+        drawn(image, addon_row(index), "red", "the add-on list's row %d" % (index + 1))
+        check(text_pixels(image, addon_row(index)) > 50, "the add-on list's row %d has no text" % (index + 1))
+    check(text_pixels(image, addon_row(3)) < 10, "the add-on list has a fourth row")
+    s.quit()
+
+
 def saved_counter(s):
     found = glob.glob(s.file("KTF", "Account", "*", "SavedVariables.lua"))
     text = open(found[0]).read() if found else ""
@@ -746,7 +769,8 @@ def counter_grows(s):
 CASES = [("world", whole_path), ("world", wrong_password), ("drop_login", link_closed), ("world", server_killed),
          ("cut_realms", cut_realm_list), ("short_enum", short_character_list), ("world", delete_character),
          ("world", console_in_fields), ("world", unserved_realm), ("world", create_character),
-         ("world", world_frames), ("bad_hub", bad_hub_messages), ("world", counter_grows)]
+         ("world", world_frames), ("bad_hub", bad_hub_messages), ("world", addon_list),
+         ("world", counter_grows)]
 BINDING_CASES = (world_frames,)
 
 
