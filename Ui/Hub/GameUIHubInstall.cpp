@@ -2,6 +2,7 @@
 
 #include "GameUIHubFuncs.h"
 #include "GameUITarget.h"
+#include "NpcInteraction.h"
 #include "SavedVariables.h"
 #include "ScreenFade.h"
 #include "UnitScript.h"
@@ -19,6 +20,7 @@ void GameUIHubInstall() {
   hub.writeSavedVariables = WriteSavedVariables;
   hub.clearSavedVariables = SavedVariablesClear;
   hub.registerForSave = SavedVariablesRegister;
+  hub.npcInteractionEnd = NpcInteractionEnd;
 
   // ---- Messages, cursor, corpse and zone
 
