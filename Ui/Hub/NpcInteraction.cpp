@@ -1,7 +1,6 @@
 #include "NpcInteraction.h"
 
 #include "GameUIServices.h"
-#include "GameUIWorldClick.h"
 
 namespace {
 

@@ -18,3 +18,6 @@ void NpcInteractionEndIfGuid(uint64_t guid);
 // Closes the interaction's window and tells a game object that it ended.
 void NpcInteractionEnd();
 uint64_t NpcInteractionGetGuid();
+// The world frame's per-frame check: a vanished, disabled or far object (an item
+// excepted) ends the interaction.
+void NpcInteractionCheckDistance();
