@@ -3,6 +3,7 @@
 #include "GameUIHubFuncs.h"
 #include "GameUIHubMessagesInstall.h"
 #include "GameUITarget.h"
+#include "NpcInteraction.h"
 #include "Portrait.h"
 #include "SavedVariables.h"
 #include "ScreenFade.h"
@@ -22,6 +23,7 @@ void GameUIHubInstall() {
   hub.writeSavedVariables = WriteSavedVariables;
   hub.clearSavedVariables = SavedVariablesClear;
   hub.registerForSave = SavedVariablesRegister;
+  hub.npcInteractionEnd = NpcInteractionEnd;
 
   // ---- Messages, cursor, corpse and zone
   GameUIHubMessagesInstall(hub);
