@@ -14,6 +14,8 @@
 #include "Base/CDataStore.h"
 #include "ConsoleCommand.h"
 #include "FrameScript.h"
+#include "FrameScriptEvents.h"
+#include "FuzzOsFiles.h"
 #include "GameUICombat.h"
 #include "GameUICorpse.h"
 #include "GameUIMessages.h"
@@ -64,7 +66,7 @@ CDataStore* Borrow(CDataStore& msg, std::vector<uint8_t>& body) {
 void AttackRecord(const std::vector<uint8_t>& body) {
   AttackerStateInfo record;
   AttackerStateInfoClear(record);
-  memcpy(&record, body.data(), body.size() < sizeof(record) ? body.size() : sizeof(record));
+  if (!body.empty()) memcpy(&record, body.data(), body.size() < sizeof(record) ? body.size() : sizeof(record));
   record.victim = body.empty() ? 0 : (body[0] & 3);
   GameUIFireUnitCombatMelee(record);
   uint32_t kind = body.size() > 1 ? body[1] : 0;
@@ -103,6 +105,7 @@ void ZoneTexts(const std::vector<uint8_t>& body) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  FuzzStartOsFiles("GameUIHubFuzz");
   ConsoleCommandInitialize();
   GAMEUIWORLDHOOKS world = {};
   world.activePlayer = Player;
