@@ -16,6 +16,7 @@
 
 #include <cstdint>
 
+#include "Base/Base.h"
 #include "Net/NetClient.h"
 #include "Os/OsFile.h"
 
@@ -131,6 +132,13 @@ struct GAMEUIWORLDHOOKS {
   // for a GUID that is no member; and the party leader's GUID, 0 for none.
   const uint32_t* (*partyMemberData)(uint64_t guid);
   uint64_t (*partyLeaderGuid)();
+
+  // ---- Cinematics: the active camera flies a loaded camera model's path
+  // Starts the flight with the model placed at position and facing; done() runs at
+  // its end. False when no flight can start.
+  bool (*cinematicCameraStart)(HMODEL model, const float position[3], float facing, void (*done)());
+  // Returns the camera to the game view.
+  void (*cinematicCameraEnd)();
 };
 
 // Installs the table (copied); null restores the empty one.

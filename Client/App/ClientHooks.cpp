@@ -14,6 +14,7 @@
 #include "ClientPlayerHooks.h"
 #include "ClientServices/ClientServices.h"
 #include "ClientServices/SupportInfo.h"
+#include "ClientUnitScriptHooks.h"
 #include "ClientSpellHooks.h"
 #include "ClientWorld.h"
 #include "ClntMovement.h"
@@ -409,6 +410,7 @@ void InstallWorld() {
   ui.spellIsTargetingActive = SpellIsTargetingActive;
   ui.spellCastAtUnit = CastAtUnit;
   ClientPlayerUiHooks(&ui);
+  ClientUnitScriptHooks(&ui);
   GameUIWorldSetHooks(&ui);
   GameUIHubInstall();
   ClientSpellHooksInstall();

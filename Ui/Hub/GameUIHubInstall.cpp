@@ -1,5 +1,6 @@
 #include "GameUIHubInstall.h"
 
+#include "Cinematic.h"
 #include "GameUIHubFuncs.h"
 #include "GameUITarget.h"
 #include "SavedVariables.h"
@@ -26,4 +27,5 @@ void GameUIHubInstall() {
   hub.registerUnitFunctions = UnitScriptRegisterFunctions;
   hub.unregisterUnitFunctions = UnitScriptUnregisterFunctions;
   hub.startScreenFade = StartScreenFade;
+  hub.cinematicPendingStart = CinematicPendingStart;
 }
