@@ -3,6 +3,7 @@
 #include "Cinematic.h"
 #include "GameUIHubFuncs.h"
 #include "GameUITarget.h"
+#include "NpcInteraction.h"
 #include "SavedVariables.h"
 #include "ScreenFade.h"
 #include "UnitScript.h"
@@ -20,6 +21,7 @@ void GameUIHubInstall() {
   hub.writeSavedVariables = WriteSavedVariables;
   hub.clearSavedVariables = SavedVariablesClear;
   hub.registerForSave = SavedVariablesRegister;
+  hub.npcInteractionEnd = NpcInteractionEnd;
 
   // ---- Messages, cursor, corpse and zone
 
