@@ -4,8 +4,10 @@
 #include "GameUIHubFuncs.h"
 #include "GameUITarget.h"
 #include "NpcInteraction.h"
+#include "Portrait.h"
 #include "SavedVariables.h"
 #include "ScreenFade.h"
+#include "ScriptEvents.h"
 #include "UnitScript.h"
 
 void GameUIHubInstall() {
@@ -30,4 +32,9 @@ void GameUIHubInstall() {
   hub.unregisterUnitFunctions = UnitScriptUnregisterFunctions;
   hub.startScreenFade = StartScreenFade;
   hub.cinematicPendingStart = CinematicPendingStart;
+
+  // ---- Portraits: their renewal events reach the unit tokens
+  PORTRAITHOOKS portraits = {};
+  portraits.signalUnitEvent = ScriptEventsSignalUnitEvent;
+  PortraitSetHooks(portraits);
 }
