@@ -16,6 +16,7 @@
 
 #include <cstdint>
 
+#include "Base/Base.h"
 #include "Net/NetClient.h"
 #include "Os/OsFile.h"
 
@@ -163,11 +164,12 @@ struct GAMEUIWORLDHOOKS {
   uint32_t (*spellCurrentCastId)();
   void (*spellCancelCurrent)(bool fireEvent, bool sendCancel, uint32_t reason);
 
-  // The party module's stored record of a member out of view (12 words: health,
-  // maximum health, power type, power, maximum power, level ... word 11 flags), null
-  // for a GUID that is no member; and the party leader's GUID, 0 for none.
-  const uint32_t* (*partyMemberData)(uint64_t guid);
-  uint64_t (*partyLeaderGuid)();
+  // ---- Cinematics: the active camera flies a loaded camera model's path
+  // Starts the flight with the model placed at position and facing; done() runs at
+  // its end. False when no flight can start.
+  bool (*cinematicCameraStart)(HMODEL model, const float position[3], float facing, void (*done)());
+  // Returns the camera to the game view.
+  void (*cinematicCameraEnd)();
 
   // ---- The hub's targets, NPC interaction and world clicks (null: nothing, 0, false)
   // A unit's floating name marked for rebuild (its plate position and name record).

@@ -16,6 +16,7 @@
 #include "ClientPlayerHooks.h"
 #include "ClientServices/ClientServices.h"
 #include "ClientServices/SupportInfo.h"
+#include "ClientUnitScriptHooks.h"
 #include "ClientSpellHooks.h"
 #include "ClientWorld.h"
 #include "ClntMovement.h"
@@ -477,6 +478,7 @@ void InstallWorld() {
   ClientPlayerUiHooks(&ui);
   // The hub's items, loot, corpse and spell needs, and the world's zone texts.
   ClientHubMessagesUiHooks(&ui);
+  ClientUnitScriptHooks(&ui);
   GameUIWorldSetHooks(&ui);
   GameUIHubInstall();
   ClientSpellHooksInstall();

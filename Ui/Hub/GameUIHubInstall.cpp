@@ -1,5 +1,6 @@
 #include "GameUIHubInstall.h"
 
+#include "Cinematic.h"
 #include "GameUIHubFuncs.h"
 #include "GameUIHubMessagesInstall.h"
 #include "GameUITarget.h"
@@ -32,6 +33,7 @@ void GameUIHubInstall() {
   hub.registerUnitFunctions = UnitScriptRegisterFunctions;
   hub.unregisterUnitFunctions = UnitScriptUnregisterFunctions;
   hub.startScreenFade = StartScreenFade;
+  hub.cinematicPendingStart = CinematicPendingStart;
 
   // ---- Portraits: their renewal events reach the unit tokens
   PORTRAITHOOKS portraits = {};
