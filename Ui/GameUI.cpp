@@ -12,6 +12,7 @@
 #include "FrameScript.h"
 #include "FrameScriptEvents.h"
 #include "GameUI.h"
+#include "GameUIHubFuncs.h"
 #include "GameUIInternal.h"
 #include "GameUIServices.h"
 #include "GameUIWorldViewHooks.h"
@@ -215,7 +216,7 @@ void GameUIEnterWorld() {
   if (!player) return;
   s_state.inWorld = true;
   GameUIStep("ModelWaitForLoad");
-  GameUIStep("GameUISetCameraTarget");
+  if (GameUIHubFuncs().setCameraTarget) GameUIHubFuncs().setCameraTarget(0);
   GameUIStep("CGInputControl::Reset");
   if (GameUIWorldView().inputControlReset) GameUIWorldView().inputControlReset();
   FrameScript_CollectGarbage();
@@ -227,7 +228,7 @@ void GameUIEnterWorld() {
   const uint32_t kUnitFieldHealth = 14;
   if (w.unitField && int32_t(w.unitField(player, kUnitFieldHealth)) <= 0) GameUIStep("PlayerSendRepopRequest");
   TriggerTutorial(0);
-  if (s_state.cinematicPending) GameUIStep("StartScreenFade");
+  if (s_state.cinematicPending && GameUIHubFuncs().cinematicPendingStart) GameUIHubFuncs().cinematicPendingStart();
 }
 
 void GameUILeaveWorld() {

@@ -13,10 +13,10 @@
 #include "FrameXML.h"
 #include "FriendList/FriendList.h"
 #include "GameUI.h"
+#include "GameUIHubFuncs.h"
 #include "GameUIInternal.h"
 #include "GameUIServices.h"
 #include "GameUISpellHooks.h"
-#include "GameUITarget.h"
 #include "GameUIWorldViewHooks.h"
 #include "Gx/CGxDevice/CGxDevice.h"
 #include "Gx/GxApi/GxApi.h"
@@ -164,7 +164,9 @@ void GameUILoadUI() {
                  GetCodeInterfaceVersion());
     }
     FrameXML_FreeDocuments();
-    GameUIStep("LoadSavedVariables");
+    // The saved values go over the defaults the scripts set; the scripts hear
+    // they are in place whether or not there were any.
+    if (GameUIHubFuncs().loadSavedVariables) GameUIHubFuncs().loadSavedVariables();
     FrameScript_SignalEvent(EVENT_VARIABLES_LOADED);
     GameUIStep("AccountDataLoad(layout)");
     GameUIStep("LoadChatSettings");
@@ -190,9 +192,10 @@ void GameUIUnloadUI() {
   GAMEUISTATE& state = GameUIState();
   if (!state.loaded) return;
   if (GameUIWorld().activePlayer && GameUIWorld().activePlayer()) GameUILeaveWorld();
-  GameUISetTarget(0, false);
+  if (GameUIHubFuncs().setTarget) GameUIHubFuncs().setTarget(0, false);
   GameUIStep("TradeSendCancel");
-  GameUIStep("WriteSavedVariables");
+  if (GameUIHubFuncs().writeSavedVariables) GameUIHubFuncs().writeSavedVariables();
+  if (GameUIHubFuncs().clearSavedVariables) GameUIHubFuncs().clearSavedVariables();
   GameUIStep("AccountDataSave(layout)");
   state.uiParent = nullptr;
   state.gameTooltip = nullptr;

@@ -7,6 +7,7 @@
 #include "Cursor/Cursor.h"
 #include "Evt/EvtApi.h"
 #include "GameUIWorldClick.h"
+#include "NpcInteraction.h"
 #include "ObjectClasses.h"
 #include "ObjectMgrClient.h"
 #include "SimpleInputEvents.h"
