@@ -8,6 +8,7 @@
 #include "FrameScriptEvents.h"
 #include "GameUICombat.h"
 #include "GameUIInternal.h"
+#include "GameUILoot.h"
 #include "GameUIServices.h"
 #include "GameUIWorldViewHooks.h"
 #include "ScriptEvents.h"
