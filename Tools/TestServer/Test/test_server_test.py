@@ -128,7 +128,7 @@ def test_spawn(server_dir):
     centre = 17066.666 - 32.5 * 533.3333
     check(spawn["map"] == 0 and abs(spawn["x"] - centre) < 0.01 and abs(spawn["y"] - centre) < 0.01,
           "the spawn %r is not the centre of area (32, 32)" % spawn)
-    entry = test_world.Character(7, b"Kel").entry()
+    entry = test_world.Character(7, b"Kel").entry(0)
     place = struct.unpack_from("<II3f", entry, 8 + 4 + 2 + 7)
     check(place[1:] == struct.unpack("<I3f", struct.pack("<I3f", 0, spawn["x"], spawn["y"], spawn["z"])),
           "the character list's place %r" % (place,))
@@ -337,6 +337,36 @@ def test_mirror(server_dir):
           "the mirror's name")
 
 
+def test_screens(server_dir):
+    import test_world
+    import test_world_screens as screens
+    S, U, V = screens.S, screens.U, screens.V
+    # The list's entries after the name: race, class, six looks, level, zone, map, place,
+    # guild, flags, rest state, pet display, level and family, then 20 (display, type) pairs.
+    tail = "<BB6BBII3fIIBIII" + "IB" * 20
+    cases = [(0, S.EXHAUSTION_RESTED, (S.PET_DISPLAY, S.PET_LEVEL, S.PET_FAMILY),
+              {3: (V.ITEM_DISPLAY_SHIRT, 4), 15: (U.ITEM_DISPLAY_SWORD, 13), 16: (U.ITEM_DISPLAY_SHIELD, 14)}),
+             (1, S.EXHAUSTION_EXHAUSTED, (0, 0, 0), {3: (V.ITEM_DISPLAY_SHIRT, 4)})]
+    for index, rest, pet, items in cases:
+        entry = test_world.Character(7, b"Kel").entry(index)
+        values = struct.unpack(tail, entry[8 + 4:])
+        slots = {slot: (values[20 + 2 * slot], values[21 + 2 * slot]) for slot in range(20)}
+        check(values[16] == rest and values[17:20] == pet, "entry %d's rest state and pet %r" % (index, values[15:20]))
+        check({k: v for k, v in slots.items() if v != (0, 0)} == items, "entry %d's items %r" % (index, slots))
+    sent = []
+    place = (1.0, 2.0, 3.0)
+    hub = screens.Screens(lambda opcode, payload: sent.append((opcode, payload)), lambda peer, text: None,
+                          ("127.0.0.1", 1), place, "bad_hub")
+    check(hub.handle(screens.MSG_CORPSE_QUERY, struct.pack("<I", screens.MSG_CORPSE_QUERY)), "the corpse query")
+    check(sent == [(screens.MSG_CORPSE_QUERY, struct.pack("<BI3f", 1, 0, *place))], "the corpse answer %r" % sent)
+    check(not hub.handle(screens.MSG_CORPSE_QUERY, struct.pack("<IB", screens.MSG_CORPSE_QUERY, 1)),
+          "a corpse query with a body answered")
+    # Each bad corpse answer is cut, overlong or out of range against the 17-byte found form.
+    corpse = [p for _, o, p in hub.bad_messages() if o == screens.MSG_CORPSE_QUERY]
+    cut = any(len(p) < 17 and p[:1] == b"\1" for p in corpse)
+    check(len(corpse) >= 4 and cut and any(len(p) > 17 for p in corpse), "the bad corpse answers %r" % corpse)
+
+
 def main():
     if len(sys.argv) != 2:
         print(__doc__)
@@ -352,6 +382,7 @@ def main():
     test_combat(os.path.dirname(server))
     test_visuals(os.path.dirname(server))
     test_mirror(os.path.dirname(server))
+    test_screens(os.path.dirname(server))
     print("%d failure(s)" % len(failures))
     return 1 if failures else 0
 
