@@ -128,6 +128,9 @@ struct GAMEUIWORLDHOOKS {
   bool (*nameRaceSex)(uint64_t guid, void (*arrived)(uint64_t guid), uint32_t* race, uint32_t* sex);
 
   // ---- The hub's targets, NPC interaction and world clicks (null: nothing, 0, false)
+  // World entry waits until the active player's model has loaded and its look's
+  // textures are made.
+  void (*playerModelWaitForLoad)();
   // A unit's floating name marked for rebuild (its plate position and name record).
   void (*unitNameDirty)(uint64_t guid);
   // What the unit has selected: a player's selection, any other unit's target.

@@ -7,6 +7,7 @@
 #include "CGlueMgr.h"
 #include "Camera/Camera.h"
 #include "Camera/InputControl.h"
+#include "CharacterComponent.h"
 #include "ChatFrame.h"
 #include "ClientNamePlates.h"
 #include "ClientObjectHooks.h"
@@ -37,6 +38,7 @@
 #include "GameUIServices.h"
 #include "GameUITarget.h"
 #include "GameUIWorldClick.h"
+#include "Model/Render/ModelRender.h"
 #include "Movement.h"
 #include "Net/NetClient.h"
 #include "NpcInteraction.h"
@@ -267,6 +269,17 @@ void CastAtUnit(uint64_t guid) { SpellCastAtUnit(Object(guid)); }
 
 // ---- The hub's targets, NPC interaction and world clicks.
 
+void PlayerModelWaitForLoad() {
+  CGUnit_C* unit = UnitObject(ActivePlayer());
+  if (!unit) return;
+  // The unit hands out a reference of its own.
+  if (HMODEL model = unit->GetModel()) {
+    ModelWaitForLoad(model, 0);
+    HandleRelease(model);
+  }
+  if (CharacterComponent* component = unit->GetComponent()) CharacterComponentUpdateTextures(component, true);
+}
+
 void UnitNameDirty(uint64_t guid) {
   if (CGUnit_C* unit = UnitObject(guid)) unit->MarkPlayerNameDirty();
 }
@@ -442,6 +455,7 @@ void InstallWorld() {
   ui.targetGuid = GameUIGetTarget;
   // The object under the mouse in the world.
   ui.mouseoverGuid = GameUIGetMouseOver;
+  ui.playerModelWaitForLoad = PlayerModelWaitForLoad;
   ui.npcGuid = NpcInteractionGetGuid;
   ui.partyMemberGuid = PartyGetMemberGuid;
   ui.unitNameDirty = UnitNameDirty;

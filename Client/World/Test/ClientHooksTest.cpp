@@ -233,7 +233,14 @@ std::vector<TableCase> Tables() {
             offsetof(GAMEUIWORLDHOOKS, playerClearLootGuid), offsetof(GAMEUIWORLDHOOKS, setNamePlatesShown),
             offsetof(GAMEUIWORLDHOOKS, spellIsTargetingActive), offsetof(GAMEUIWORLDHOOKS, spellCastAtUnit),
             offsetof(GAMEUIWORLDHOOKS, inventorySlotCount), offsetof(GAMEUIWORLDHOOKS, inventorySlotItem),
-            offsetof(GAMEUIWORLDHOOKS, addFieldHandler), offsetof(GAMEUIWORLDHOOKS, removeFieldHandler)})},
+            offsetof(GAMEUIWORLDHOOKS, addFieldHandler), offsetof(GAMEUIWORLDHOOKS, removeFieldHandler),
+            // the hub's targets, NPC interaction and world clicks
+            offsetof(GAMEUIWORLDHOOKS, npcGuid), offsetof(GAMEUIWORLDHOOKS, partyMemberGuid),
+            offsetof(GAMEUIWORLDHOOKS, playerModelWaitForLoad), offsetof(GAMEUIWORLDHOOKS, unitNameDirty),
+            offsetof(GAMEUIWORLDHOOKS, unitTargetOf), offsetof(GAMEUIWORLDHOOKS, playerFollow),
+            offsetof(GAMEUIWORLDHOOKS, playerLootGuid), offsetof(GAMEUIWORLDHOOKS, objectIsDisabled),
+            offsetof(GAMEUIWORLDHOOKS, objectMouseOverHighlight), offsetof(GAMEUIWORLDHOOKS, objectUse),
+            offsetof(GAMEUIWORLDHOOKS, spellTargetPoint), offsetof(GAMEUIWORLDHOOKS, spellTargetingRightPress)})},
   };
 }
 
