@@ -16,6 +16,7 @@
 
 #include <cstdint>
 
+#include "Base/Base.h"
 #include "Net/NetClient.h"
 #include "Os/OsFile.h"
 
@@ -126,6 +127,13 @@ struct GAMEUIWORLDHOOKS {
   // A name-cache record's race and sex; false while it is not known, and then, when
   // arrived is given, arrived(guid) runs once the record comes.
   bool (*nameRaceSex)(uint64_t guid, void (*arrived)(uint64_t guid), uint32_t* race, uint32_t* sex);
+
+  // ---- Cinematics: the active camera flies a loaded camera model's path
+  // Starts the flight with the model placed at position and facing; done() runs at
+  // its end. False when no flight can start.
+  bool (*cinematicCameraStart)(HMODEL model, const float position[3], float facing, void (*done)());
+  // Returns the camera to the game view.
+  void (*cinematicCameraEnd)();
 
   // ---- The hub's targets, NPC interaction and world clicks (null: nothing, 0, false)
   // World entry waits until the active player's model has loaded and its look's

@@ -15,6 +15,7 @@
 #include "ClientPlayerHooks.h"
 #include "ClientServices/ClientServices.h"
 #include "ClientServices/SupportInfo.h"
+#include "ClientUnitScriptHooks.h"
 #include "ClientSpellHooks.h"
 #include "ClientWorld.h"
 #include "ClntMovement.h"
@@ -485,6 +486,7 @@ void InstallWorld() {
   ui.spellIsTargetingActive = SpellIsTargetingActive;
   ui.spellCastAtUnit = CastAtUnit;
   ClientPlayerUiHooks(&ui);
+  ClientUnitScriptHooks(&ui);
   GameUIWorldSetHooks(&ui);
   GameUIHubInstall();
   ClientSpellHooksInstall();

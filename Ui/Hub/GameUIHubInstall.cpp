@@ -1,10 +1,13 @@
 #include "GameUIHubInstall.h"
 
+#include "Cinematic.h"
 #include "GameUIHubFuncs.h"
 #include "GameUITarget.h"
 #include "NpcInteraction.h"
+#include "Portrait.h"
 #include "SavedVariables.h"
 #include "ScreenFade.h"
+#include "ScriptEvents.h"
 #include "UnitScript.h"
 
 void GameUIHubInstall() {
@@ -28,4 +31,10 @@ void GameUIHubInstall() {
   hub.registerUnitFunctions = UnitScriptRegisterFunctions;
   hub.unregisterUnitFunctions = UnitScriptUnregisterFunctions;
   hub.startScreenFade = StartScreenFade;
+  hub.cinematicPendingStart = CinematicPendingStart;
+
+  // ---- Portraits: their renewal events reach the unit tokens
+  PORTRAITHOOKS portraits = {};
+  portraits.signalUnitEvent = ScriptEventsSignalUnitEvent;
+  PortraitSetHooks(portraits);
 }

@@ -9,6 +9,8 @@
 #include "Quorrel/C3Vector.h"
 #include "Quorrel/CImVector.h"
 
+struct CGxLight;
+
 #define PORTRAIT_PIXELS (PORTRAIT_SIZE_SMALL * PORTRAIT_SIZE_SMALL)
 
 typedef TSGrowableArray<NQuorrel::CImVector> PORTRAITPIXELS;
@@ -17,6 +19,8 @@ typedef TSGrowableArray<NQuorrel::CImVector> PORTRAITPIXELS;
 // Targa file and the QEP file that reads as a 64 x 64 picture, else all opaque.
 // Built on first use and kept for the run.
 const TSFixedArray<uint8_t>& PortraitGetAlphaMask();
+// Reads the mask files into mask (4,096 bytes) as PortraitGetAlphaMask does once.
+void PortraitReadAlphaMask(uint8_t* mask);
 // Each pixel's alpha becomes the mask's byte of the same index.
 void PortraitApplyMask(PORTRAITPIXELS& pixels);
 // An uncached 64 x 64 texture over pixels, which must outlive it.
@@ -33,6 +37,9 @@ struct PORTRAITLIGHT {
 };
 #define NUM_PORTRAIT_LIGHTS 2u
 PORTRAITLIGHT& PortraitLight(uint32_t index);
+// The device light of a record (colours as bytes, negative ones 0); false while
+// the light is off.
+bool PortraitDeviceLight(uint32_t index, CGxLight* light);
 // Device lights 0 and 1 from the two records, 2 and 3 off.
 void PortraitSetDeviceLights();
 

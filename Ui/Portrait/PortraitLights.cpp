@@ -34,26 +34,6 @@ NQuorrel::CImVector ColorOf(const C3Vector& c) {
   return NQuorrel::CImVector(ColorByte(c.z), ColorByte(c.y), ColorByte(c.x), 255);
 }
 
-void SetDeviceLight(uint32_t index) {
-  const PORTRAITLIGHT& p = s_portraitLights[index];
-  const float length = p.position.Mag();
-  // A light the commands could not have set (no direction) stays off.
-  if (!p.enabled || !(length > kMinLightVector) || !std::isfinite(length)) {
-    GxLightEnable(index, 0);
-    return;
-  }
-  CGxLight light;
-  GxLightInit(&light);
-  light.m_isEnabled = 1;
-  light.m_isPoint = p.omni ? 1 : 0;
-  light.m_position = p.position * (1.0f / length);
-  light.m_ambColor = ColorOf(p.ambientColor);
-  light.m_dirColor = ColorOf(p.directColor);
-  light.m_ambIntensity = p.ambientIntensity;
-  light.m_dirIntensity = p.directIntensity;
-  GxLightSet(index, light, C3Vector(0.0f, 0.0f, 0.0f), 1);
-}
-
 bool ValidIndex(int32_t index) { return uint32_t(index) < NUM_PORTRAIT_LIGHTS; }
 
 int32_t InvalidSyntax() {
@@ -125,10 +105,33 @@ int32_t LightDirIntens(const char*, const char* a) { return SetIntensity(a, &POR
 
 }  // namespace
 
+bool PortraitDeviceLight(uint32_t index, CGxLight* light) {
+  const PORTRAITLIGHT& p = s_portraitLights[index < NUM_PORTRAIT_LIGHTS ? index : 0];
+  const float length = p.position.Mag();
+  // A light without a direction (the commands refuse one) stays off.
+  if (!p.enabled || !(length > kMinLightVector) || !std::isfinite(length)) return false;
+  GxLightInit(light);
+  light->m_isEnabled = 1;
+  light->m_isPoint = p.omni ? 1 : 0;
+  // A point light stands at unit distance in the direction of its position.
+  light->m_position = p.position * (1.0f / length);
+  light->m_ambColor = ColorOf(p.ambientColor);
+  light->m_dirColor = ColorOf(p.directColor);
+  light->m_ambIntensity = p.ambientIntensity;
+  light->m_dirIntensity = p.directIntensity;
+  return true;
+}
+
 PORTRAITLIGHT& PortraitLight(uint32_t index) { return s_portraitLights[index < NUM_PORTRAIT_LIGHTS ? index : 0]; }
 
 void PortraitSetDeviceLights() {
-  for (uint32_t i = 0; i < NUM_PORTRAIT_LIGHTS; ++i) SetDeviceLight(i);
+  for (uint32_t i = 0; i < NUM_PORTRAIT_LIGHTS; ++i) {
+    CGxLight light;
+    if (PortraitDeviceLight(i, &light))
+      GxLightSet(i, light, C3Vector(0.0f, 0.0f, 0.0f), 1);
+    else
+      GxLightEnable(i, 0);
+  }
   GxLightEnable(2, 0);
   GxLightEnable(3, 0);
 }

@@ -61,9 +61,12 @@ void TextureCallback(EGxTexCommand command, uint32_t width, uint32_t, uint32_t, 
 const TSFixedArray<uint8_t>& PortraitGetAlphaMask() {
   if (s_alphaMask.Count() == PORTRAIT_PIXELS) return s_alphaMask;
   s_alphaMask.SetCount(PORTRAIT_PIXELS);
-  uint8_t* mask = s_alphaMask.Ptr();
-  if (!ReadTgaMask(mask) && !ReadQepMask(mask)) memset(mask, 255, PORTRAIT_PIXELS);
+  PortraitReadAlphaMask(s_alphaMask.Ptr());
   return s_alphaMask;
+}
+
+void PortraitReadAlphaMask(uint8_t* mask) {
+  if (!ReadTgaMask(mask) && !ReadQepMask(mask)) memset(mask, 255, PORTRAIT_PIXELS);
 }
 
 void PortraitApplyMask(PORTRAITPIXELS& pixels) {

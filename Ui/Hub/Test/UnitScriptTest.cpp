@@ -8,6 +8,7 @@
 #include <set>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "ClientDBRead.h"
 #include "ConsoleVar.h"
@@ -15,6 +16,7 @@
 #include "DBClient.h"
 #include "GameUI.h"
 #include "GameUIHubInstall.h"
+#include "GameUIParty.h"
 #include "GameUIServices.h"
 #include "GameUITestSupport.h"
 #include "ScriptEvents.h"
@@ -201,12 +203,15 @@ protected:
     m_hooks = Hooks();
     GameUIWorldSetHooks(&m_hooks);
     GameUIHubInstall();
+    GameUISetPlayerHasControl(1);
+    Party();
     ScriptEventsRegisterScriptFunctions();
     ASSERT_TRUE(
         Run("function J(n, ...) local t, s = {...}, {} for i = 1, n do s[i] = tostring(t[i]) end "
             "return table.concat(s, ',') end"));
   }
   void TearDown() override {
+    PartyMembersChanged();
     ScriptEventsUnregisterScriptFunctions();
     UiTest::TearDown();
   }
@@ -218,6 +223,24 @@ protected:
     return Global("v");
   }
   void Player(uint32_t level, uint32_t word, uint32_t value) { s_facts.words[kPlayer][{level, word}] = value; }
+
+  // The roster's snapshots of two members gone out of view: party1 dead and
+  // offline, party2 at half health, level 7, online; the player leads.
+  void Party() {
+    const struct {
+      uint64_t guid;
+      uint32_t health, level;
+      bool online;
+    } members[] = {{kFarMember, 0, 9, false}, {kHurtMember, 50, 7, true}};
+    for (const auto& m : members) {
+      g_world.objects[m.guid].fields = {{U_HEALTH, m.health}, {U_MAXHEALTH, 100}, {U_LEVEL, m.level}};
+      PartyAddMember(m.guid, true);
+      PartySetMemberEnabled(m.guid, false);
+      PartySetMemberEnabled(m.guid, m.online);
+      g_world.objects.erase(m.guid);
+    }
+    PartySetLeader(kPlayer);
+  }
 
   void World() {
     g_world.activePlayer = kPlayer;
@@ -370,6 +393,7 @@ TEST_F(UnitScriptTest, UsageTexts) {
       {"UnitStat('player', 6)", "Invalid stat index in UnitStat"},
       {"UnitStat('player', 0)", "Invalid stat index in UnitStat"},
       {"UnitHealth('nobody')", "Unknown unit name: nobody"},
+      {"SetPortraitTexture('player')", "Attempt to find 'this' in non-table object (used '.' instead of ':' ?)"},
   };
   for (const auto& row : rows) {
     EXPECT_FALSE(Run(row[0])) << row[0];
@@ -455,7 +479,7 @@ TEST_F(UnitScriptTest, Answers) {
       {"UnitMana('target')", "52"},  // rage in tenths
       {"UnitManaMax('target')", "100"},
       {"UnitMana('player')", "80"},
-      {"UnitMana('party2')", "40"},
+      {"UnitMana('party2')", "0"},  // the roster keeps no power
       {"UnitPowerType('target')", "1"},
       {"UnitPowerType('party2')", "0"},
       {"UnitIsDead('mouseover')", "1"},
@@ -539,6 +563,11 @@ TEST_F(UnitScriptTest, FlagsAndStatesChangeTheAnswers) {
   g_world.target = kBoar;
   g_world.objects[kPlayer].fields[U_BYTES_0] = 1 | 1 << 8;
   EXPECT_EQ(Value("GetComboPoints()", "0"), "0");
+  PartySetLeader(kHurtMember);
+  EXPECT_EQ(Value("UnitIsPartyLeader('party2')", "1"), "1");
+  GameUISetPlayerHasControl(0);
+  EXPECT_EQ(Value("HasFullControl()", "nil"), "nil");
+  GameUISetPlayerHasControl(1);
   s_facts.controlLost = true;
   EXPECT_EQ(Value("HasFullControl()", "nil"), "nil");
   g_world.activePlayer = 0;
