@@ -1,4 +1,6 @@
 #include "ClientHooks.h"
+#include "AreaListHooks.h"
+#include "ClientHubHooks.h"
 
 #include <cstring>
 
@@ -15,14 +17,15 @@
 #include "ClientPlayerHooks.h"
 #include "ClientServices/ClientServices.h"
 #include "ClientServices/SupportInfo.h"
-#include "ClientUnitScriptHooks.h"
 #include "ClientSpellHooks.h"
+#include "ClientUnitScriptHooks.h"
 #include "ClientWorld.h"
 #include "ClntMovement.h"
 #include "ConsoleText.h"
 #include "ConsoleVar.h"
 #include "ConsoleWindow.h"
 #include "CurrentLocale.h"
+#include "CursorContents.h"
 #include "DBCacheInstances.h"
 #include "DBCacheNet.h"
 #include "DBClient.h"
@@ -406,6 +409,7 @@ void InstallObjects() {
   units.displayGameError = [](uint32_t error) { DisplayGameError(error); };
   units.worldFrameAddFadeOutObject = CGWorldFrame::AddFadeOutObject;
   units.gameUISetPlayerHasControl = [](bool control) { GameUISetPlayerHasControl(control ? 1 : 0); };
+  units.gameUIUnlockAllItems = GameUIUnlockAllItems;
   // The hub's target.
   units.gameUIGetTarget = GameUIGetTarget;
   units.gameUISetTarget = [](uint64_t guid) { GameUISetTarget(guid, false); };
@@ -487,6 +491,8 @@ void InstallWorld() {
   ui.spellCastAtUnit = CastAtUnit;
   ClientPlayerUiHooks(&ui);
   ClientUnitScriptHooks(&ui);
+  // The hub's items, loot, corpse and spell needs, and the world's zone texts.
+  ClientHubMessagesUiHooks(&ui);
   GameUIWorldSetHooks(&ui);
   GameUIHubInstall();
   ClientSpellHooksInstall();
@@ -527,6 +533,7 @@ void ClientHooksRemove() {
   WorldViewRemove();
   ClientSpellHooksRemove();
   GameUIWorldSetHooks(nullptr);
+  WorldSetGameUIHooks(nullptr);
   ClientWorldSetHooks(nullptr);
   SoundWorldSetHooks(nullptr);
   ClientWorldRemoveSoundHooks();

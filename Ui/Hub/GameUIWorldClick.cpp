@@ -156,6 +156,3 @@ void GameUIUpdateMouseOver(uint64_t guid, uint64_t previous) {
 }
 
 uint64_t GameUIGetMouseOver() { return s_mouseOver; }
-
-// The corpse is not built: nothing to check.
-void CorpseCheckRange() {}

@@ -84,12 +84,12 @@ std::vector<TableCase> Tables() {
            {offsetof(PLAYERCLIENTHOOKS, registerActiveFieldHandlers),
             offsetof(PLAYERCLIENTHOOKS, unregisterActiveFieldHandlers), offsetof(PLAYERCLIENTHOOKS, stopMirrorTimers),
             offsetof(PLAYERCLIENTHOOKS, gameUIEnterWorld), offsetof(PLAYERCLIENTHOOKS, gameUILeaveWorld),
-            offsetof(PLAYERCLIENTHOOKS, applyStoredSpells), offsetof(PLAYERCLIENTHOOKS, restoreActionButtons),
-            offsetof(PLAYERCLIENTHOOKS, setGhostPresentation), offsetof(PLAYERCLIENTHOOKS, petChanged),
-            offsetof(PLAYERCLIENTHOOKS, setActiveMover), offsetof(PLAYERCLIENTHOOKS, setInWorld),
-            offsetof(PLAYERCLIENTHOOKS, loadingScreenDisable), offsetof(PLAYERCLIENTHOOKS, getText),
-            offsetof(PLAYERCLIENTHOOKS, nameRenderOwn), offsetof(PLAYERCLIENTHOOKS, playerVisible),
-            offsetof(PLAYERCLIENTHOOKS, sendIdleEmote),
+            offsetof(PLAYERCLIENTHOOKS, gameUIUpdatePlayerAliveState), offsetof(PLAYERCLIENTHOOKS, applyStoredSpells),
+            offsetof(PLAYERCLIENTHOOKS, restoreActionButtons), offsetof(PLAYERCLIENTHOOKS, setGhostPresentation),
+            offsetof(PLAYERCLIENTHOOKS, petChanged), offsetof(PLAYERCLIENTHOOKS, setActiveMover),
+            offsetof(PLAYERCLIENTHOOKS, setInWorld), offsetof(PLAYERCLIENTHOOKS, loadingScreenDisable),
+            offsetof(PLAYERCLIENTHOOKS, getText), offsetof(PLAYERCLIENTHOOKS, nameRenderOwn),
+            offsetof(PLAYERCLIENTHOOKS, playerVisible), offsetof(PLAYERCLIENTHOOKS, sendIdleEmote),
             // the error speech of the player's race and sex
             offsetof(PLAYERCLIENTHOOKS, chooseVoice),
             // the guild shown on players
@@ -106,7 +106,7 @@ std::vector<TableCase> Tables() {
             // the world frame's fading models
             offsetof(UNITCLIENTHOOKS, worldFrameAddFadeOutObject),
             // the player's control
-            offsetof(UNITCLIENTHOOKS, gameUISetPlayerHasControl),
+            offsetof(UNITCLIENTHOOKS, gameUISetPlayerHasControl), offsetof(UNITCLIENTHOOKS, gameUIUnlockAllItems),
             // the units' liquid, footprints and ripples
             offsetof(UNITCLIENTHOOKS, worldGetEntityLiquid), offsetof(UNITCLIENTHOOKS, worldAddFootprint),
             offsetof(UNITCLIENTHOOKS, worldAddWaterRipple),
@@ -240,7 +240,14 @@ std::vector<TableCase> Tables() {
             offsetof(GAMEUIWORLDHOOKS, unitTargetOf), offsetof(GAMEUIWORLDHOOKS, playerFollow),
             offsetof(GAMEUIWORLDHOOKS, playerLootGuid), offsetof(GAMEUIWORLDHOOKS, objectIsDisabled),
             offsetof(GAMEUIWORLDHOOKS, objectMouseOverHighlight), offsetof(GAMEUIWORLDHOOKS, objectUse),
-            offsetof(GAMEUIWORLDHOOKS, spellTargetPoint), offsetof(GAMEUIWORLDHOOKS, spellTargetingRightPress)})},
+            offsetof(GAMEUIWORLDHOOKS, spellTargetPoint), offsetof(GAMEUIWORLDHOOKS, spellTargetingRightPress),
+            // the hub's items, corpse and spell
+            offsetof(GAMEUIWORLDHOOKS, setItemLock), offsetof(GAMEUIWORLDHOOKS, clearItemLock),
+            offsetof(GAMEUIWORLDHOOKS, itemHasUseSpell), offsetof(GAMEUIWORLDHOOKS, itemOwner),
+            offsetof(GAMEUIWORLDHOOKS, itemFlags), offsetof(GAMEUIWORLDHOOKS, itemName),
+            offsetof(GAMEUIWORLDHOOKS, itemEnchantment), offsetof(GAMEUIWORLDHOOKS, containerSlotCount),
+            offsetof(GAMEUIWORLDHOOKS, containerSlotItem), offsetof(GAMEUIWORLDHOOKS, playerIsGhost),
+            offsetof(GAMEUIWORLDHOOKS, spellCurrentCastId), offsetof(GAMEUIWORLDHOOKS, spellCancelCurrent)})},
   };
 }
 

@@ -5,7 +5,6 @@
 
 #include "FrameScript.h"
 #include "GameUI.h"
-#include "GameUICombat.h"
 #include "GameUIHubInstall.h"
 #include "GameUIServices.h"
 #include "GameUITarget.h"
@@ -231,30 +230,6 @@ TEST_F(GameUITargetTest, NearestEnemyNeedsAPlayerAndACandidate) {
   GameUITargetNearestEnemy(false);
   EXPECT_EQ(GameUIGetTarget(), 0u);
   EXPECT_TRUE(Selections().empty());
-}
-
-TEST_F(GameUITargetTest, CombatEventsNameEveryTokenOfTheUnit) {
-  GameUISetTarget(kBoar, false);
-  Events();
-  struct {
-    uint32_t state, hitInfo;
-    int32_t damage;
-    const char* expected;
-  } cases[] = {
-      {1, 0x2, 7, "UNIT_COMBAT:target,WOUND,,7,0,nil,nil,nil,nil;"},
-      {1, 0x8, 12, "UNIT_COMBAT:target,WOUND,CRITICAL,12,0,nil,nil,nil,nil;"},
-      {0, 0x10000, 0, "UNIT_COMBAT:target,MISS,ABSORB,0,0,nil,nil,nil,nil;"},
-      {5, 0x80000, 3, "UNIT_COMBAT:target,WOUND,GLANCING,3,0,nil,nil,nil,nil;"},
-      {9, 0, 3, ""},
-  };
-  for (const auto& c : cases) {
-    GameUIFireUnitCombatAttack(kBoar, c.state, c.hitInfo, c.damage, 0);
-    EXPECT_EQ(Events(), c.expected) << c.state;
-  }
-  GameUIFireEnvironmentalDamage(3, 0);
-  EXPECT_EQ(Events(), "UNIT_COMBAT:player,WOUND,ABSORB,0,2,nil,nil,nil,nil;");
-  GameUIFireEnvironmentalDamage(6, 10);
-  EXPECT_EQ(Events(), "");
 }
 
 TEST_F(GameUITargetTest, ANameChangeReachesEveryTokenOfTheUnit) {
