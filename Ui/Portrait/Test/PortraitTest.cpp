@@ -24,6 +24,7 @@
 #include "PortraitInternal.h"
 #include "ScriptEvents.h"
 #include "Services/Texture/Texture.h"
+#include "TestConsole.h"
 #include "TestFiles.h"
 #include "TestQepWriter.h"
 #include "TestRegion.h"
@@ -94,6 +95,8 @@ protected:
     ModelSetHooks(&models);
     PortraitSetHooks(PORTRAITHOOKS{Signal});
     ConsoleSetWriteHandler(Capture);
+    // The commands stay registered for the run, as in the game.
+    ConsoleTestDestroyAtExit();
     PortraitRegisterLightCommands();
     for (uint32_t i = 0; i < NUM_PORTRAIT_LIGHTS; ++i) m_lights[i] = PortraitLight(i);
     Load("<Frame name=\"F\"/>");
