@@ -236,6 +236,23 @@ TEST_F(PortraitTest, PictureFilesAreCachedByExactPathAndOnlyAPortraitSizedQepIsR
   }
 }
 
+// Leaving the world empties the caches; the commands, registered again on the
+// next entry, still work, and the lights keep their changes.
+TEST_F(PortraitTest, AfterLeavingTheWorldTheCachesAreEmptyAndTheLightsKeepTheirChanges) {
+  PortraitSetFromFile(m_region, "Interface\\Icons\\Late.qep");
+  EXPECT_EQ(m_region->m_texture, nullptr);
+  ConsoleCommandExecute("PLightDirIntens 1 0.25", false);
+  PortraitShutdown();
+  PortraitRegisterLightCommands();
+  Write("Interface\\Icons\\Late.qep", AsText(QepPicture(64)));
+  PortraitSetFromFile(m_region, "Interface\\Icons\\Late.qep");
+  EXPECT_NE(m_region->m_texture, nullptr) << "the missing file's entry went with the caches";
+  EXPECT_EQ(PortraitLight(1).directIntensity, 0.25f);
+  s_lines.clear();
+  ConsoleCommandExecute("PLightInfo 1", false);
+  EXPECT_EQ(s_lines.size(), 4u);
+}
+
 TEST_F(PortraitTest, TheMaskComesFromTheTargaElseAPortraitSizedQepElseIsOpaque) {
   struct Case {
     const char* what;
