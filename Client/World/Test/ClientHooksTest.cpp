@@ -125,6 +125,8 @@ std::vector<TableCase> Tables() {
             offsetof(UNITCLIENTHOOKS, playerStopAttack), offsetof(UNITCLIENTHOOKS, playerOnStandStateChanged),
             // the input control's mover
             offsetof(UNITCLIENTHOOKS, inputSyncMover), offsetof(UNITCLIENTHOOKS, inputReleaseMover),
+            // the portraits
+            offsetof(UNITCLIENTHOOKS, portraitMarkDirty),
             // the unit sounds
             offsetof(UNITCLIENTHOOKS, playUnitSound), offsetof(UNITCLIENTHOOKS, playModelDataSound),
             offsetof(UNITCLIENTHOOKS, soundMaterial), offsetof(UNITCLIENTHOOKS, stopSounds),
