@@ -9,6 +9,7 @@
 #include "CGlueMgr.h"
 #include "Camera/Camera.h"
 #include "Camera/InputControl.h"
+#include "CharacterComponent.h"
 #include "ChatFrame.h"
 #include "ClientNamePlates.h"
 #include "ClientObjectHooks.h"
@@ -41,6 +42,7 @@
 #include "GameUIServices.h"
 #include "GameUITarget.h"
 #include "GameUIWorldClick.h"
+#include "Model/Render/ModelRender.h"
 #include "Movement.h"
 #include "Net/NetClient.h"
 #include "NpcInteraction.h"
@@ -271,6 +273,17 @@ void CastAtUnit(uint64_t guid) { SpellCastAtUnit(Object(guid)); }
 
 // ---- The hub's targets, NPC interaction and world clicks.
 
+void PlayerModelWaitForLoad() {
+  CGUnit_C* unit = UnitObject(ActivePlayer());
+  if (!unit) return;
+  // The unit hands out a reference of its own.
+  if (HMODEL model = unit->GetModel()) {
+    ModelWaitForLoad(model, 0);
+    HandleRelease(model);
+  }
+  if (CharacterComponent* component = unit->GetComponent()) CharacterComponentUpdateTextures(component, true);
+}
+
 void UnitNameDirty(uint64_t guid) {
   if (CGUnit_C* unit = UnitObject(guid)) unit->MarkPlayerNameDirty();
 }
@@ -447,6 +460,7 @@ void InstallWorld() {
   ui.targetGuid = GameUIGetTarget;
   // The object under the mouse in the world.
   ui.mouseoverGuid = GameUIGetMouseOver;
+  ui.playerModelWaitForLoad = PlayerModelWaitForLoad;
   ui.npcGuid = NpcInteractionGetGuid;
   ui.partyMemberGuid = PartyGetMemberGuid;
   ui.unitNameDirty = UnitNameDirty;
@@ -476,9 +490,9 @@ void InstallWorld() {
   ui.spellIsTargetingActive = SpellIsTargetingActive;
   ui.spellCastAtUnit = CastAtUnit;
   ClientPlayerUiHooks(&ui);
+  ClientUnitScriptHooks(&ui);
   // The hub's items, loot, corpse and spell needs, and the world's zone texts.
   ClientHubMessagesUiHooks(&ui);
-  ClientUnitScriptHooks(&ui);
   GameUIWorldSetHooks(&ui);
   GameUIHubInstall();
   ClientSpellHooksInstall();
