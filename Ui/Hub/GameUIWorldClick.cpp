@@ -59,4 +59,3 @@ uint64_t GameUIGetMouseOver() { return s_mouseOver; }
 
 // The NPC interaction is not built: nothing to check.
 void NpcInteractionCheckDistance() {}
-
