@@ -218,7 +218,7 @@ void GameUIEnterWorld() {
   // The player object calls this once it exists; without one nothing can enter.
   if (!player) return;
   s_state.inWorld = true;
-  GameUIStep("ModelWaitForLoad");
+  if (GameUIWorld().playerModelWaitForLoad) GameUIWorld().playerModelWaitForLoad();
   if (GameUIHubFuncs().setCameraTarget) GameUIHubFuncs().setCameraTarget(0);
   GameUIStep("CGInputControl::Reset");
   if (GameUIWorldView().inputControlReset) GameUIWorldView().inputControlReset();
@@ -231,7 +231,7 @@ void GameUIEnterWorld() {
   const uint32_t kUnitFieldHealth = 14;
   if (w.unitField && int32_t(w.unitField(player, kUnitFieldHealth)) <= 0) GameUIStep("PlayerSendRepopRequest");
   TriggerTutorial(0);
-  if (s_state.cinematicPending) GameUIStep("StartScreenFade");
+  if (s_state.cinematicPending && GameUIHubFuncs().cinematicPendingStart) GameUIHubFuncs().cinematicPendingStart();
 }
 
 void GameUILeaveWorld() {

@@ -94,7 +94,9 @@ std::vector<TableCase> Tables() {
             offsetof(PLAYERCLIENTHOOKS, chooseVoice),
             // the guild shown on players
             offsetof(PLAYERCLIENTHOOKS, guildName), offsetof(PLAYERCLIENTHOOKS, updateGuildDisplay),
-            offsetof(PLAYERCLIENTHOOKS, guildCancelCallbacks)})},
+            offsetof(PLAYERCLIENTHOOKS, guildCancelCallbacks),
+            // the cinematic the player code waits with
+            offsetof(PLAYERCLIENTHOOKS, startPendingCinematic)})},
       {"UNITCLIENTHOOKS", Entries(UnitClientHooks()),
        Expected<UNITCLIENTHOOKS>(
            {offsetof(UNITCLIENTHOOKS, signalEvent), offsetof(UNITCLIENTHOOKS, scriptEventsWatchUnit),
@@ -125,6 +127,8 @@ std::vector<TableCase> Tables() {
             offsetof(UNITCLIENTHOOKS, playerStopAttack), offsetof(UNITCLIENTHOOKS, playerOnStandStateChanged),
             // the input control's mover
             offsetof(UNITCLIENTHOOKS, inputSyncMover), offsetof(UNITCLIENTHOOKS, inputReleaseMover),
+            // the portraits
+            offsetof(UNITCLIENTHOOKS, portraitMarkDirty),
             // the unit sounds
             offsetof(UNITCLIENTHOOKS, playUnitSound), offsetof(UNITCLIENTHOOKS, playModelDataSound),
             offsetof(UNITCLIENTHOOKS, soundMaterial), offsetof(UNITCLIENTHOOKS, stopSounds),
@@ -234,6 +238,21 @@ std::vector<TableCase> Tables() {
             offsetof(GAMEUIWORLDHOOKS, spellIsTargetingActive), offsetof(GAMEUIWORLDHOOKS, spellCastAtUnit),
             offsetof(GAMEUIWORLDHOOKS, inventorySlotCount), offsetof(GAMEUIWORLDHOOKS, inventorySlotItem),
             offsetof(GAMEUIWORLDHOOKS, addFieldHandler), offsetof(GAMEUIWORLDHOOKS, removeFieldHandler),
+            // the hub's targets, NPC interaction and world clicks
+            offsetof(GAMEUIWORLDHOOKS, npcGuid), offsetof(GAMEUIWORLDHOOKS, partyMemberGuid),
+            offsetof(GAMEUIWORLDHOOKS, playerModelWaitForLoad), offsetof(GAMEUIWORLDHOOKS, unitNameDirty),
+            offsetof(GAMEUIWORLDHOOKS, unitTargetOf), offsetof(GAMEUIWORLDHOOKS, playerFollow),
+            offsetof(GAMEUIWORLDHOOKS, playerLootGuid), offsetof(GAMEUIWORLDHOOKS, objectIsDisabled),
+            offsetof(GAMEUIWORLDHOOKS, objectMouseOverHighlight), offsetof(GAMEUIWORLDHOOKS, objectUse),
+            offsetof(GAMEUIWORLDHOOKS, spellTargetPoint), offsetof(GAMEUIWORLDHOOKS, spellTargetingRightPress),
+            // the unit script functions' reads
+            offsetof(GAMEUIWORLDHOOKS, objectLevelWord), offsetof(GAMEUIWORLDHOOKS, unitReaction),
+            offsetof(GAMEUIWORLDHOOKS, unitCanCooperate), offsetof(GAMEUIWORLDHOOKS, unitCanAssist),
+            offsetof(GAMEUIWORLDHOOKS, unitIsPvP), offsetof(GAMEUIWORLDHOOKS, unitFactionTemplate),
+            offsetof(GAMEUIWORLDHOOKS, unitCreatureType), offsetof(GAMEUIWORLDHOOKS, unitCreatureFamily),
+            offsetof(GAMEUIWORLDHOOKS, unitCreatureRank), offsetof(GAMEUIWORLDHOOKS, unitIsTrivial),
+            offsetof(GAMEUIWORLDHOOKS, unitSkill), offsetof(GAMEUIWORLDHOOKS, objectFacing),
+            offsetof(GAMEUIWORLDHOOKS, inventoryItemClass), offsetof(GAMEUIWORLDHOOKS, nameRaceSex),
             // the hub's items, corpse and spell
             offsetof(GAMEUIWORLDHOOKS, setItemLock), offsetof(GAMEUIWORLDHOOKS, clearItemLock),
             offsetof(GAMEUIWORLDHOOKS, itemHasUseSpell), offsetof(GAMEUIWORLDHOOKS, itemOwner),

@@ -8,6 +8,7 @@
 #include <set>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "ClientDBRead.h"
 #include "ConsoleVar.h"
@@ -15,6 +16,7 @@
 #include "DBClient.h"
 #include "GameUI.h"
 #include "GameUIHubInstall.h"
+#include "GameUIParty.h"
 #include "GameUIServices.h"
 #include "GameUITestSupport.h"
 #include "ScriptEvents.h"
@@ -26,7 +28,7 @@ const uint64_t kPlayer = 0x1;
 const uint64_t kBoar = 0x10;
 const uint64_t kRival = 0x20;  // a hostile player
 const uint64_t kFriend = 0x30;
-const uint64_t kFarMember = 0x40;  // party1, out of view: dead
+const uint64_t kFarMember = 0x40;   // party1, out of view: dead
 const uint64_t kHurtMember = 0x41;  // party2, out of view: half health
 const uint64_t kCorpse = 0x50;
 
@@ -133,9 +135,7 @@ GAMEUIWORLDHOOKS Hooks() {
   GAMEUIWORLDHOOKS h = GameUIWorld();
   h.objectLevelWord = LevelWord;
   h.objectName = [](uint64_t g) { return g_world.names.count(g) ? g_world.names[g].c_str() : nullptr; };
-  h.unitReaction = [](uint64_t a, uint64_t b) {
-    return s_facts.reaction.count({a, b}) ? s_facts.reaction[{a, b}] : 3;
-  };
+  h.unitReaction = [](uint64_t a, uint64_t b) { return s_facts.reaction.count({a, b}) ? s_facts.reaction[{a, b}] : 3; };
   h.canAttack = [](uint64_t a, uint64_t b) { return s_facts.attack.count({a, b}) > 0; };
   h.unitCanAssist = [](uint64_t a, uint64_t b) { return s_facts.assist.count({a, b}) > 0; };
   h.unitCanCooperate = [](uint64_t a, uint64_t b) { return s_facts.cooperate.count({a, b}) > 0; };
@@ -203,11 +203,15 @@ protected:
     m_hooks = Hooks();
     GameUIWorldSetHooks(&m_hooks);
     GameUIHubInstall();
+    GameUISetPlayerHasControl(1);
+    Party();
     ScriptEventsRegisterScriptFunctions();
-    ASSERT_TRUE(Run("function J(n, ...) local t, s = {...}, {} for i = 1, n do s[i] = tostring(t[i]) end "
-                    "return table.concat(s, ',') end"));
+    ASSERT_TRUE(
+        Run("function J(n, ...) local t, s = {...}, {} for i = 1, n do s[i] = tostring(t[i]) end "
+            "return table.concat(s, ',') end"));
   }
   void TearDown() override {
+    PartyMembersChanged();
     ScriptEventsUnregisterScriptFunctions();
     UiTest::TearDown();
   }
@@ -219,6 +223,24 @@ protected:
     return Global("v");
   }
   void Player(uint32_t level, uint32_t word, uint32_t value) { s_facts.words[kPlayer][{level, word}] = value; }
+
+  // The roster's snapshots of two members gone out of view: party1 dead and
+  // offline, party2 at half health, level 7, online; the player leads.
+  void Party() {
+    const struct {
+      uint64_t guid;
+      uint32_t health, level;
+      bool online;
+    } members[] = {{kFarMember, 0, 9, false}, {kHurtMember, 50, 7, true}};
+    for (const auto& m : members) {
+      g_world.objects[m.guid].fields = {{U_HEALTH, m.health}, {U_MAXHEALTH, 100}, {U_LEVEL, m.level}};
+      PartyAddMember(m.guid, true);
+      PartySetMemberEnabled(m.guid, false);
+      PartySetMemberEnabled(m.guid, m.online);
+      g_world.objects.erase(m.guid);
+    }
+    PartySetLeader(kPlayer);
+  }
 
   void World() {
     g_world.activePlayer = kPlayer;
@@ -271,9 +293,9 @@ protected:
     // A level 10 elite boar with rage, attackable, hostile, tapped.
     auto& boar = g_world.objects[kBoar];
     boar.typeMask = 0x9;
-    boar.fields = {{U_BYTES_0, 1u << 24}, {U_POWER1 + 1, 523}, {U_MAXPOWER1 + 1, 1000}, {U_HEALTH, 50},
-                   {U_MAXHEALTH, 80},     {U_LEVEL, 10},       {U_FLAGS, 0x40},        {U_DYNAMIC_FLAGS, 0x4},
-                   {U_RESISTANCES, 20},   {U_RESISTANCES + 2, -5}, {U_CHARMEDBY + 1, 1}, {U_BASEATTACKTIME, 1800},
+    boar.fields = {{U_BYTES_0, 1u << 24}, {U_POWER1 + 1, 523},     {U_MAXPOWER1 + 1, 1000}, {U_HEALTH, 50},
+                   {U_MAXHEALTH, 80},     {U_LEVEL, 10},           {U_FLAGS, 0x40},         {U_DYNAMIC_FLAGS, 0x4},
+                   {U_RESISTANCES, 20},   {U_RESISTANCES + 2, -5}, {U_CHARMEDBY + 1, 1},    {U_BASEATTACKTIME, 1800},
                    {U_STAT0, 7}};
     s_facts.keptHealth[kBoar] = 50;
     s_facts.attack.insert({kPlayer, kBoar});
@@ -299,9 +321,9 @@ protected:
     // 101 and 103; 103's slot has no flags; debuff slot 33 holds 103.
     auto& friendly = g_world.objects[kFriend];
     friendly.typeMask = 0x9;
-    friendly.fields = {{U_FLAGS, 0x08000008}, {U_AURA + 0, 100}, {U_AURA + 1, 101}, {U_AURA + 2, 102},
-                       {U_AURA + 3, 103},     {U_AURA + 4, 103}, {U_AURA + 33, 103}, {U_AURAFLAGS, 0x2222},
-                       {U_AURAFLAGS + 4, 0x40}, {U_HEALTH, 5}, {U_MAXHEALTH, 5}, {U_LEVEL, 2}};
+    friendly.fields = {{U_FLAGS, 0x08000008},   {U_AURA + 0, 100}, {U_AURA + 1, 101},  {U_AURA + 2, 102},
+                       {U_AURA + 3, 103},       {U_AURA + 4, 103}, {U_AURA + 33, 103}, {U_AURAFLAGS, 0x2222},
+                       {U_AURAFLAGS + 4, 0x40}, {U_HEALTH, 5},     {U_MAXHEALTH, 5},   {U_LEVEL, 2}};
     s_facts.reaction[{kFriend, kPlayer}] = 4;
     s_facts.cooperate.insert({kFriend, kPlayer});
     s_facts.assist.insert({kPlayer, kFriend});
@@ -371,6 +393,7 @@ TEST_F(UnitScriptTest, UsageTexts) {
       {"UnitStat('player', 6)", "Invalid stat index in UnitStat"},
       {"UnitStat('player', 0)", "Invalid stat index in UnitStat"},
       {"UnitHealth('nobody')", "Unknown unit name: nobody"},
+      {"SetPortraitTexture('player')", "Attempt to find 'this' in non-table object (used '.' instead of ':' ?)"},
   };
   for (const auto& row : rows) {
     EXPECT_FALSE(Run(row[0])) << row[0];
@@ -381,8 +404,8 @@ TEST_F(UnitScriptTest, UsageTexts) {
 
 // Rows without a usage text take anything as the empty token.
 TEST_F(UnitScriptTest, RowsWithoutUsageTakeAnything) {
-  const char* const rows[] = {"UnitExists()",     "UnitIsPlayer({})",        "UnitIsPartyLeader()", "UnitInParty()",
-                              "UnitPlayerControlled()", "UnitIsCharmed()", "UnitIsPlusMob()",     "UnitSex()"};
+  const char* const rows[] = {"UnitExists()",           "UnitIsPlayer({})", "UnitIsPartyLeader()", "UnitInParty()",
+                              "UnitPlayerControlled()", "UnitIsCharmed()",  "UnitIsPlusMob()",     "UnitSex()"};
   for (const char* row : rows) EXPECT_EQ(Value(row, "nil"), "nil") << row;
   EXPECT_EQ(Value("UnitClassification()", "normal"), "normal");
 }
@@ -456,7 +479,7 @@ TEST_F(UnitScriptTest, Answers) {
       {"UnitMana('target')", "52"},  // rage in tenths
       {"UnitManaMax('target')", "100"},
       {"UnitMana('player')", "80"},
-      {"UnitMana('party2')", "40"},
+      {"UnitMana('party2')", "0"},  // the roster keeps no power
       {"UnitPowerType('target')", "1"},
       {"UnitPowerType('party2')", "0"},
       {"UnitIsDead('mouseover')", "1"},
@@ -529,7 +552,8 @@ TEST_F(UnitScriptTest, FlagsAndStatesChangeTheAnswers) {
   // A power type without a field answers 0; a rank without a name is normal.
   g_world.objects[kBoar].fields[U_BYTES_0] = 7u << 24;
   s_facts.rank[kBoar] = 9;
-  EXPECT_EQ(Value("UnitMana('target'), UnitManaMax('target'), UnitClassification('target')", "0,0,normal"), "0,0,normal");
+  EXPECT_EQ(Value("UnitMana('target'), UnitManaMax('target'), UnitClassification('target')", "0,0,normal"),
+            "0,0,normal");
   Player(4, 8, 100 << 8);
   g_world.objects[kBoar].fields[U_LEVEL] = 2;
   EXPECT_EQ(Value("UnitLevel('target')", "1"), "1");
@@ -539,6 +563,11 @@ TEST_F(UnitScriptTest, FlagsAndStatesChangeTheAnswers) {
   g_world.target = kBoar;
   g_world.objects[kPlayer].fields[U_BYTES_0] = 1 | 1 << 8;
   EXPECT_EQ(Value("GetComboPoints()", "0"), "0");
+  PartySetLeader(kHurtMember);
+  EXPECT_EQ(Value("UnitIsPartyLeader('party2')", "1"), "1");
+  GameUISetPlayerHasControl(0);
+  EXPECT_EQ(Value("HasFullControl()", "nil"), "nil");
+  GameUISetPlayerHasControl(1);
   s_facts.controlLost = true;
   EXPECT_EQ(Value("HasFullControl()", "nil"), "nil");
   g_world.activePlayer = 0;
@@ -558,9 +587,9 @@ TEST_F(UnitScriptTest, GeneralRowsAndTheConsoleDenyList) {
   CVar_Register("farclip", "", 0, "100", nullptr, 6, false, 0);
   ASSERT_TRUE(Run("ConsoleExec('farclip 200')"));
   EXPECT_EQ(std::string(CVar_Lookup("farclip")->m_stringValue), "200");
-  const char* const denied[] = {"realmList evil.example",    "REALMLIST evil.example", "set realmList evil.example",
-                                "cvar_reset realmlist",       "run config.ktf",         "script print(1)",
-                                "worldexec.ktf",              "set farclip 300"};
+  const char* const denied[] = {"realmList evil.example", "REALMLIST evil.example", "set realmList evil.example",
+                                "cvar_reset realmlist",   "run config.ktf",         "script print(1)",
+                                "worldexec.ktf",          "set farclip 300"};
   for (const char* line : denied) {
     ASSERT_TRUE(Run(std::string("ConsoleExec('") + line + "')")) << line;
   }
