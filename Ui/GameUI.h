@@ -44,8 +44,11 @@ void GameUIUnloadUI();
 void GameUIShutdown();
 void GameUIRequestReload();
 // Whether the player controls the character; a change fires PLAYER_CONTROL_GAINED
-// or PLAYER_CONTROL_LOST and sets or clears the active mover.
+// or PLAYER_CONTROL_LOST and sets or clears the active mover; losing control
+// also resets the player's actions.
 void GameUISetPlayerHasControl(int32_t control);
+// Drops the cursor contents and the target and cancels the spell being cast.
+void GameUIResetPlayerActions();
 // The idle handler while an interface is loaded. Returns 1.
 int32_t GameUIReload(const void* data, void* param);
 // The window's size in pixels. Returns 1.

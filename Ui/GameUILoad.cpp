@@ -134,8 +134,9 @@ void GameUILoadUI() {
   state.root = new CSimpleTop;
   // The interface is drawn over the world view and hides none of it.
   ScrnLayerSetFlags(state.root->m_frameLayer, ScrnLayerGetFlags(state.root->m_frameLayer) | SCRNLAYER_NOOCCLUDE);
-  // The root's mouse-down hook arrives with the cursor module; the window size is
-  // applied below and on each size event.
+  // A right press drops what the cursor holds before any frame hears it; the
+  // window size is applied below and on each size event.
+  state.root->m_mouseDownHook = GameUIHubFuncs().onRootMouseDown;
   EventRegister(EVENT_ID_SIZE, OnSizeEvent);
   CursorInitialize();
   // Every load starts with a fresh interpreter; the frame classes' method tables
@@ -192,7 +193,7 @@ void GameUILoadUI() {
     ConsoleCommandRegister("script", ScriptCommand, CATEGORY_DEFAULT, nullptr);
     ConsoleCommandRegister("scaleui", ScaleUICommand, CATEGORY_DEFAULT, nullptr);
     state.reloadRequested = false;
-    GameUIStep("ResetZoneAndReleaseTimer");
+    if (GameUIHubFuncs().resetZoneAndReleaseTimer) GameUIHubFuncs().resetZoneAndReleaseTimer();
     EventRegister(EVENT_ID_IDLE, GameUIReload);
     state.loaded = true;
     if (GameUIWorld().activePlayer && GameUIWorld().activePlayer()) GameUIEnterWorld();

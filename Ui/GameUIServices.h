@@ -136,6 +136,9 @@ struct GAMEUIWORLDHOOKS {
   void (*cinematicCameraEnd)();
 
   // ---- The hub's targets, NPC interaction and world clicks (null: nothing, 0, false)
+  // World entry waits until the active player's model has loaded and its look's
+  // textures are made.
+  void (*playerModelWaitForLoad)();
   // A unit's floating name marked for rebuild (its plate position and name record).
   void (*unitNameDirty)(uint64_t guid);
   // What the unit has selected: a player's selection, any other unit's target.
@@ -171,6 +174,42 @@ struct GAMEUIWORLDHOOKS {
   void (*tradeAddCursorItem)();
   void (*playerInitiateTrade)(uint64_t guid);
   uint32_t (*cursorItemTradeError)();
+
+  // ---- Cursor contents, loot, corpse, zone and the player's state
+  // Items: the lock bit of the item's object, whether it has a use spell, its
+  // owner and flags (ITEM_FIELD_OWNER, ITEM_FIELD_FLAGS), its name (null while its
+  // record is not cached), its current enchantment (0 permanent, 1 temporary).
+  void (*setItemLock)(uint64_t item);
+  bool (*itemHasUseSpell)(uint64_t item);
+  uint64_t (*itemOwner)(uint64_t item);
+  uint32_t (*itemFlags)(uint64_t item);
+  const char* (*itemName)(uint64_t item);
+  uint32_t (*itemEnchantment)(uint64_t item, uint32_t kind);
+  // A container's slots (0 for an item that is none) and the item in one.
+  uint32_t (*containerSlotCount)(uint64_t bag);
+  uint64_t (*containerSlotItem)(uint64_t bag, uint32_t slot);
+  // The player code's item use waiting for its target.
+  bool (*playerHasPendingItemUse)();
+  void (*playerCancelPendingItemUse)();
+  // A stable slot's creature family (false when the slot is empty).
+  bool (*stableSlotFamily)(uint32_t slot, uint32_t* family);
+  // The loot module: the object looted (0 for none), closing its window, opening
+  // one, clearing the occupied slot of a slot number (its position from 1 in the
+  // window, 0 when none), and whether anything is left.
+  uint64_t (*lootGuid)();
+  void (*lootClose)();
+  void (*lootOpen)(uint64_t guid);
+  uint32_t (*lootClearSlot)(uint32_t slot);
+  bool (*lootIsEmpty)();
+  // The minimap's corpse marker; whether the player is a ghost (PLAYER_BYTES_2 0x10).
+  void (*minimapSetCorpse)(float x, float y);
+  bool (*playerIsGhost)();
+  // The world map follows the current zone; a cinematic waits in the player code.
+  void (*worldMapFollowZone)();
+  bool (*cinematicWaiting)();
+  // The spell being cast (0 for none), cancelling it.
+  uint32_t (*spellCurrentCastId)();
+  void (*spellCancelCurrent)(bool fireEvent, bool sendCancel, uint32_t reason);
 };
 
 // Installs the table (copied); null restores the empty one.
@@ -198,6 +237,14 @@ struct GAMEUISOUNDHOOKS {
   bool (*playUISound)(const char* name);
   void (*suspendUISounds)();
   void (*resumeUISounds)();
+
+  // ---- Cursor contents and the hub's sound messages
+  // An item's pick-up (0) or drop (1) sound by object or display id; a sound by
+  // id without a position; a sound at a position (channel, volume).
+  void (*playObjectItemSound)(uint32_t kind, uint64_t item);
+  void (*playItemSound)(uint32_t kind, int32_t displayId);
+  bool (*playSoundById)(int32_t id);
+  bool (*play3DSound)(int32_t id, const float position[3], int32_t channel, float volume);
 };
 // Installs the table (copied); null restores the game sound layer.
 void GameUISoundSetHooks(const GAMEUISOUNDHOOKS* hooks);

@@ -1,4 +1,6 @@
 #include "ClientHooks.h"
+#include "AreaListHooks.h"
+#include "ClientHubHooks.h"
 
 #include <cstring>
 
@@ -7,6 +9,7 @@
 #include "CGlueMgr.h"
 #include "Camera/Camera.h"
 #include "Camera/InputControl.h"
+#include "CharacterComponent.h"
 #include "ChatFrame.h"
 #include "ClientNamePlates.h"
 #include "ClientObjectHooks.h"
@@ -22,6 +25,7 @@
 #include "ConsoleVar.h"
 #include "ConsoleWindow.h"
 #include "CurrentLocale.h"
+#include "CursorContents.h"
 #include "DBCacheInstances.h"
 #include "DBCacheNet.h"
 #include "DBClient.h"
@@ -38,6 +42,7 @@
 #include "GameUIServices.h"
 #include "GameUITarget.h"
 #include "GameUIWorldClick.h"
+#include "Model/Render/ModelRender.h"
 #include "Movement.h"
 #include "Net/NetClient.h"
 #include "NpcInteraction.h"
@@ -268,6 +273,17 @@ void CastAtUnit(uint64_t guid) { SpellCastAtUnit(Object(guid)); }
 
 // ---- The hub's targets, NPC interaction and world clicks.
 
+void PlayerModelWaitForLoad() {
+  CGUnit_C* unit = UnitObject(ActivePlayer());
+  if (!unit) return;
+  // The unit hands out a reference of its own.
+  if (HMODEL model = unit->GetModel()) {
+    ModelWaitForLoad(model, 0);
+    HandleRelease(model);
+  }
+  if (CharacterComponent* component = unit->GetComponent()) CharacterComponentUpdateTextures(component, true);
+}
+
 void UnitNameDirty(uint64_t guid) {
   if (CGUnit_C* unit = UnitObject(guid)) unit->MarkPlayerNameDirty();
 }
@@ -393,6 +409,7 @@ void InstallObjects() {
   units.displayGameError = [](uint32_t error) { DisplayGameError(error); };
   units.worldFrameAddFadeOutObject = CGWorldFrame::AddFadeOutObject;
   units.gameUISetPlayerHasControl = [](bool control) { GameUISetPlayerHasControl(control ? 1 : 0); };
+  units.gameUIUnlockAllItems = GameUIUnlockAllItems;
   // The hub's target.
   units.gameUIGetTarget = GameUIGetTarget;
   units.gameUISetTarget = [](uint64_t guid) { GameUISetTarget(guid, false); };
@@ -443,6 +460,7 @@ void InstallWorld() {
   ui.targetGuid = GameUIGetTarget;
   // The object under the mouse in the world.
   ui.mouseoverGuid = GameUIGetMouseOver;
+  ui.playerModelWaitForLoad = PlayerModelWaitForLoad;
   ui.npcGuid = NpcInteractionGetGuid;
   ui.partyMemberGuid = PartyGetMemberGuid;
   ui.unitNameDirty = UnitNameDirty;
@@ -473,6 +491,8 @@ void InstallWorld() {
   ui.spellCastAtUnit = CastAtUnit;
   ClientPlayerUiHooks(&ui);
   ClientUnitScriptHooks(&ui);
+  // The hub's items, loot, corpse and spell needs, and the world's zone texts.
+  ClientHubMessagesUiHooks(&ui);
   GameUIWorldSetHooks(&ui);
   GameUIHubInstall();
   ClientSpellHooksInstall();
@@ -513,6 +533,7 @@ void ClientHooksRemove() {
   WorldViewRemove();
   ClientSpellHooksRemove();
   GameUIWorldSetHooks(nullptr);
+  WorldSetGameUIHooks(nullptr);
   ClientWorldSetHooks(nullptr);
   SoundWorldSetHooks(nullptr);
   ClientWorldRemoveSoundHooks();

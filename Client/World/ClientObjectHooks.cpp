@@ -19,6 +19,7 @@
 #include "GameObjectClientHooks.h"
 #include "GameObjectMapObj.h"
 #include "GameUI.h"
+#include "GameUIPlayerState.h"
 #include "GameUIServices.h"
 #include "GameUIWorldViewHooks.h"
 #include "ItemClientHooks.h"
@@ -312,6 +313,7 @@ void ClientPlayerHooksInstall() {
   player.stopMirrorTimers = PlayerStopMirrorTimers;
   player.gameUIEnterWorld = GameUIEnterWorld;
   player.gameUILeaveWorld = GameUILeaveWorld;
+  player.gameUIUpdatePlayerAliveState = GameUIUpdatePlayerAliveState;
   player.applyStoredSpells = PlayerApplyStoredSpells;
   player.restoreActionButtons = PlayerRestoreActionButtons;
   player.setGhostPresentation = PlayerSetGhostPresentation;

@@ -1,7 +1,9 @@
 #include "GameUIHubInstall.h"
 
 #include "Cinematic.h"
+#include "CursorContents.h"
 #include "GameUIHubFuncs.h"
+#include "GameUIHubMessagesInstall.h"
 #include "GameUITarget.h"
 #include "NpcInteraction.h"
 #include "Portrait.h"
@@ -24,8 +26,10 @@ void GameUIHubInstall() {
   hub.clearSavedVariables = SavedVariablesClear;
   hub.registerForSave = SavedVariablesRegister;
   hub.npcInteractionEnd = NpcInteractionEnd;
+  hub.cursorRequestDeleteItem = CursorRequestDeleteItem;
 
   // ---- Messages, cursor, corpse and zone
+  GameUIHubMessagesInstall(hub);
 
   // ---- Unit script functions, screen fade and cinematics
   hub.registerUnitFunctions = UnitScriptRegisterFunctions;

@@ -42,5 +42,3 @@ int32_t GameUIWorldMouseDown(const CMouseEvent& e);
 // active player.
 void GameUIUpdateMouseOver(uint64_t guid, uint64_t previous);
 uint64_t GameUIGetMouseOver();
-// The world frame's per-frame check of the corpse's range.
-void CorpseCheckRange();

@@ -6,6 +6,7 @@
 #include "Camera/InputControl.h"
 #include "Cursor/Cursor.h"
 #include "Evt/EvtApi.h"
+#include "GameUICorpse.h"
 #include "GameUIWorldClick.h"
 #include "NpcInteraction.h"
 #include "ObjectClasses.h"

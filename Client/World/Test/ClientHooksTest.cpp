@@ -84,17 +84,19 @@ std::vector<TableCase> Tables() {
            {offsetof(PLAYERCLIENTHOOKS, registerActiveFieldHandlers),
             offsetof(PLAYERCLIENTHOOKS, unregisterActiveFieldHandlers), offsetof(PLAYERCLIENTHOOKS, stopMirrorTimers),
             offsetof(PLAYERCLIENTHOOKS, gameUIEnterWorld), offsetof(PLAYERCLIENTHOOKS, gameUILeaveWorld),
-            offsetof(PLAYERCLIENTHOOKS, applyStoredSpells), offsetof(PLAYERCLIENTHOOKS, restoreActionButtons),
-            offsetof(PLAYERCLIENTHOOKS, setGhostPresentation), offsetof(PLAYERCLIENTHOOKS, petChanged),
-            offsetof(PLAYERCLIENTHOOKS, setActiveMover), offsetof(PLAYERCLIENTHOOKS, setInWorld),
-            offsetof(PLAYERCLIENTHOOKS, loadingScreenDisable), offsetof(PLAYERCLIENTHOOKS, getText),
-            offsetof(PLAYERCLIENTHOOKS, nameRenderOwn), offsetof(PLAYERCLIENTHOOKS, playerVisible),
-            offsetof(PLAYERCLIENTHOOKS, sendIdleEmote),
+            offsetof(PLAYERCLIENTHOOKS, gameUIUpdatePlayerAliveState), offsetof(PLAYERCLIENTHOOKS, applyStoredSpells),
+            offsetof(PLAYERCLIENTHOOKS, restoreActionButtons), offsetof(PLAYERCLIENTHOOKS, setGhostPresentation),
+            offsetof(PLAYERCLIENTHOOKS, petChanged), offsetof(PLAYERCLIENTHOOKS, setActiveMover),
+            offsetof(PLAYERCLIENTHOOKS, setInWorld), offsetof(PLAYERCLIENTHOOKS, loadingScreenDisable),
+            offsetof(PLAYERCLIENTHOOKS, getText), offsetof(PLAYERCLIENTHOOKS, nameRenderOwn),
+            offsetof(PLAYERCLIENTHOOKS, playerVisible), offsetof(PLAYERCLIENTHOOKS, sendIdleEmote),
             // the error speech of the player's race and sex
             offsetof(PLAYERCLIENTHOOKS, chooseVoice),
             // the guild shown on players
             offsetof(PLAYERCLIENTHOOKS, guildName), offsetof(PLAYERCLIENTHOOKS, updateGuildDisplay),
-            offsetof(PLAYERCLIENTHOOKS, guildCancelCallbacks)})},
+            offsetof(PLAYERCLIENTHOOKS, guildCancelCallbacks),
+            // the cinematic the player code waits with
+            offsetof(PLAYERCLIENTHOOKS, startPendingCinematic)})},
       {"UNITCLIENTHOOKS", Entries(UnitClientHooks()),
        Expected<UNITCLIENTHOOKS>(
            {offsetof(UNITCLIENTHOOKS, signalEvent), offsetof(UNITCLIENTHOOKS, scriptEventsWatchUnit),
@@ -106,7 +108,7 @@ std::vector<TableCase> Tables() {
             // the world frame's fading models
             offsetof(UNITCLIENTHOOKS, worldFrameAddFadeOutObject),
             // the player's control
-            offsetof(UNITCLIENTHOOKS, gameUISetPlayerHasControl),
+            offsetof(UNITCLIENTHOOKS, gameUISetPlayerHasControl), offsetof(UNITCLIENTHOOKS, gameUIUnlockAllItems),
             // the units' liquid, footprints and ripples
             offsetof(UNITCLIENTHOOKS, worldGetEntityLiquid), offsetof(UNITCLIENTHOOKS, worldAddFootprint),
             offsetof(UNITCLIENTHOOKS, worldAddWaterRipple),
@@ -125,6 +127,8 @@ std::vector<TableCase> Tables() {
             offsetof(UNITCLIENTHOOKS, playerStopAttack), offsetof(UNITCLIENTHOOKS, playerOnStandStateChanged),
             // the input control's mover
             offsetof(UNITCLIENTHOOKS, inputSyncMover), offsetof(UNITCLIENTHOOKS, inputReleaseMover),
+            // the portraits
+            offsetof(UNITCLIENTHOOKS, portraitMarkDirty),
             // the unit sounds
             offsetof(UNITCLIENTHOOKS, playUnitSound), offsetof(UNITCLIENTHOOKS, playModelDataSound),
             offsetof(UNITCLIENTHOOKS, soundMaterial), offsetof(UNITCLIENTHOOKS, stopSounds),
@@ -233,7 +237,29 @@ std::vector<TableCase> Tables() {
             offsetof(GAMEUIWORLDHOOKS, playerClearLootGuid), offsetof(GAMEUIWORLDHOOKS, setNamePlatesShown),
             offsetof(GAMEUIWORLDHOOKS, spellIsTargetingActive), offsetof(GAMEUIWORLDHOOKS, spellCastAtUnit),
             offsetof(GAMEUIWORLDHOOKS, inventorySlotCount), offsetof(GAMEUIWORLDHOOKS, inventorySlotItem),
-            offsetof(GAMEUIWORLDHOOKS, addFieldHandler), offsetof(GAMEUIWORLDHOOKS, removeFieldHandler)})},
+            offsetof(GAMEUIWORLDHOOKS, addFieldHandler), offsetof(GAMEUIWORLDHOOKS, removeFieldHandler),
+            // the hub's targets, NPC interaction and world clicks
+            offsetof(GAMEUIWORLDHOOKS, npcGuid), offsetof(GAMEUIWORLDHOOKS, partyMemberGuid),
+            offsetof(GAMEUIWORLDHOOKS, playerModelWaitForLoad), offsetof(GAMEUIWORLDHOOKS, unitNameDirty),
+            offsetof(GAMEUIWORLDHOOKS, unitTargetOf), offsetof(GAMEUIWORLDHOOKS, playerFollow),
+            offsetof(GAMEUIWORLDHOOKS, playerLootGuid), offsetof(GAMEUIWORLDHOOKS, objectIsDisabled),
+            offsetof(GAMEUIWORLDHOOKS, objectMouseOverHighlight), offsetof(GAMEUIWORLDHOOKS, objectUse),
+            offsetof(GAMEUIWORLDHOOKS, spellTargetPoint), offsetof(GAMEUIWORLDHOOKS, spellTargetingRightPress),
+            // the unit script functions' reads
+            offsetof(GAMEUIWORLDHOOKS, objectLevelWord), offsetof(GAMEUIWORLDHOOKS, unitReaction),
+            offsetof(GAMEUIWORLDHOOKS, unitCanCooperate), offsetof(GAMEUIWORLDHOOKS, unitCanAssist),
+            offsetof(GAMEUIWORLDHOOKS, unitIsPvP), offsetof(GAMEUIWORLDHOOKS, unitFactionTemplate),
+            offsetof(GAMEUIWORLDHOOKS, unitCreatureType), offsetof(GAMEUIWORLDHOOKS, unitCreatureFamily),
+            offsetof(GAMEUIWORLDHOOKS, unitCreatureRank), offsetof(GAMEUIWORLDHOOKS, unitIsTrivial),
+            offsetof(GAMEUIWORLDHOOKS, unitSkill), offsetof(GAMEUIWORLDHOOKS, objectFacing),
+            offsetof(GAMEUIWORLDHOOKS, inventoryItemClass), offsetof(GAMEUIWORLDHOOKS, nameRaceSex),
+            // the hub's items, corpse and spell
+            offsetof(GAMEUIWORLDHOOKS, setItemLock), offsetof(GAMEUIWORLDHOOKS, clearItemLock),
+            offsetof(GAMEUIWORLDHOOKS, itemHasUseSpell), offsetof(GAMEUIWORLDHOOKS, itemOwner),
+            offsetof(GAMEUIWORLDHOOKS, itemFlags), offsetof(GAMEUIWORLDHOOKS, itemName),
+            offsetof(GAMEUIWORLDHOOKS, itemEnchantment), offsetof(GAMEUIWORLDHOOKS, containerSlotCount),
+            offsetof(GAMEUIWORLDHOOKS, containerSlotItem), offsetof(GAMEUIWORLDHOOKS, playerIsGhost),
+            offsetof(GAMEUIWORLDHOOKS, spellCurrentCastId), offsetof(GAMEUIWORLDHOOKS, spellCancelCurrent)})},
   };
 }
 

@@ -24,6 +24,7 @@
 #include "PortraitInternal.h"
 #include "ScriptEvents.h"
 #include "Services/Texture/Texture.h"
+#include "TestConsole.h"
 #include "TestFiles.h"
 #include "TestQepWriter.h"
 #include "TestRegion.h"
@@ -94,6 +95,8 @@ protected:
     ModelSetHooks(&models);
     PortraitSetHooks(PORTRAITHOOKS{Signal});
     ConsoleSetWriteHandler(Capture);
+    // The commands stay registered for the run, as in the game.
+    ConsoleTestDestroyAtExit();
     PortraitRegisterLightCommands();
     for (uint32_t i = 0; i < NUM_PORTRAIT_LIGHTS; ++i) m_lights[i] = PortraitLight(i);
     Load("<Frame name=\"F\"/>");
@@ -231,6 +234,23 @@ TEST_F(PortraitTest, PictureFilesAreCachedByExactPathAndOnlyAPortraitSizedQepIsR
       EXPECT_EQ(m_region->m_texture, other) << path;
     }
   }
+}
+
+// Leaving the world empties the caches; the commands, registered again on the
+// next entry, still work, and the lights keep their changes.
+TEST_F(PortraitTest, AfterLeavingTheWorldTheCachesAreEmptyAndTheLightsKeepTheirChanges) {
+  PortraitSetFromFile(m_region, "Interface\\Icons\\Late.qep");
+  EXPECT_EQ(m_region->m_texture, nullptr);
+  ConsoleCommandExecute("PLightDirIntens 1 0.25", false);
+  PortraitShutdown();
+  PortraitRegisterLightCommands();
+  Write("Interface\\Icons\\Late.qep", AsText(QepPicture(64)));
+  PortraitSetFromFile(m_region, "Interface\\Icons\\Late.qep");
+  EXPECT_NE(m_region->m_texture, nullptr) << "the missing file's entry went with the caches";
+  EXPECT_EQ(PortraitLight(1).directIntensity, 0.25f);
+  s_lines.clear();
+  ConsoleCommandExecute("PLightInfo 1", false);
+  EXPECT_EQ(s_lines.size(), 4u);
 }
 
 TEST_F(PortraitTest, TheMaskComesFromTheTargaElseAPortraitSizedQepElseIsOpaque) {
