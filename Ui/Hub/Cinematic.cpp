@@ -9,7 +9,9 @@
 #include "DBClient.h"
 #include "FrameScriptEvents.h"
 #include "GameUIInternal.h"
+#include "GameUIPlayerState.h"
 #include "GameUIServices.h"
+#include "HubTooltipLeast.h"
 #include "LoadingScreen.h"
 #include "Model/Render/ModelRender.h"
 #include "Net/Opcodes.h"
@@ -23,6 +25,8 @@ namespace {
 #define CINEMATIC_CAMERAS 8u
 #define EVENT_CINEMATIC_START 342u
 #define EVENT_CINEMATIC_STOP 343u
+#define UNIT_FLAGS_WORD 38u
+#define UNIT_FLAG_NO_CONTROL 0x100000u
 
 struct CINEMATICSTATE {
   const CinematicSequencesRec* sequence;
@@ -123,9 +127,12 @@ void End(void* param) {
   Send(CMSG_COMPLETE_CINEMATIC);
   s_cinematic = CINEMATICSTATE{};
   GameUIState().cinematicPending = 0;
-  GameUIStep("GameUIShowInterface");
+  GameUIShowInterface();
   FadeIn();
-  GameUIStep("ChatFrameUpdateZoneChannels");
+  const GAMEUIWORLDHOOKS& world = GameUIWorld();
+  uint64_t player = world.activePlayer ? world.activePlayer() : 0;
+  if (player && world.unitField && !(world.unitField(player, UNIT_FLAGS_WORD) & UNIT_FLAG_NO_CONTROL))
+    ChatFrameUpdateZoneChannels();
 }
 
 }  // namespace
@@ -145,7 +152,7 @@ void CinematicStart(uint32_t sequenceId) {
   GameUIStep("SoundInterfaceStopAmbience");
   GameUIStep("SoundInterfaceSetEffectsVolume");
   GameUIState().cinematicPending = 1;
-  GameUIStep("GameUIHideInterface");
+  GameUIHideInterface();
   if (ActivePlayer()) StartScreenFade(CINEMATIC_FADE_SECONDS, OnFadedOut, nullptr);
 }
 

@@ -75,7 +75,7 @@ TEST_F(CinematicTest, ACameraModelThatDoesNotLoadEndsTheCinematic) {
   CinematicStart(1);
   EXPECT_TRUE(CinematicIsPending());
   EXPECT_TRUE(ScreenFadeIsActive());
-  EXPECT_NE(Steps().find("GameUIHideInterface;"), std::string::npos);
+  EXPECT_NE(Steps().find("SoundInterfacePauseZoneMusic;"), std::string::npos);
   EXPECT_EQ(Events(), "");
   FinishFade();
   // Started, found no camera to fly, ended: the server hears of the end alone.
@@ -83,7 +83,7 @@ TEST_F(CinematicTest, ACameraModelThatDoesNotLoadEndsTheCinematic) {
   EXPECT_FALSE(CinematicIsPending());
   ASSERT_EQ(g_world.sent.size(), 1u);
   EXPECT_EQ(SentOpcode(0), uint32_t(CMSG_COMPLETE_CINEMATIC));
-  EXPECT_NE(Steps().find("GameUIShowInterface;"), std::string::npos);
+  EXPECT_NE(Steps().find("SoundInterfaceResumeZoneMusic;"), std::string::npos);
   // The screen comes back and the fade goes.
   FinishFade();
   EXPECT_FALSE(ScreenFadeIsActive());
