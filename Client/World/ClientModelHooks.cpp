@@ -181,6 +181,9 @@ void ClientModelHooksInstall() {
   hooks.modelGetGroundMatrixBlended = ModelGetGroundMatrixBlended;
   hooks.modelAttach = Attach;
   hooks.modelDetachAllAt = ModelDetachAllAt;
+  // The portraits' cameras of unit models.
+  hooks.modelGetCamera = ModelGetCamera;
+  hooks.cameraRelease = [](HCAMERA camera) { HandleRelease(camera); };
   // Effect models.
   hooks.modelCreateWithOptions = ModelCreate;
   hooks.modelDetachChild = ModelDetachChild;
