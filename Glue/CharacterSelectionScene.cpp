@@ -4,6 +4,7 @@
 // Models come from the objects' model layer; the rows come from the installation and
 // the characters from the server, so a missing row skips its part of the display.
 #include <algorithm>
+#include <cmath>
 
 #include "CharacterComponent.h"
 #include "CharacterSelection.h"
@@ -25,8 +26,8 @@ const int32_t kItemPoints[3] = {1, 2, 0};
 
 const uint32_t kFidgets[6] = {67, 70, 82, 74, 66, 68};
 const uint32_t kStand = 0;
-const uint32_t kSleep = 14;
-const uint32_t kRested = 97;
+const uint32_t kSleepPose = 14;
+const uint32_t kExhaustedPose = 97;
 const uint32_t kPoseMode = 4;
 const int32_t kFirstFidgetMs = 500;
 const int32_t kFidgetPauseMs = 6000;
@@ -247,8 +248,8 @@ void CharacterSelection::DisplaySelected() {
   const MODELHOOKS& models = ModelHooks();
   HMODEL model = CharacterModel(entry);
   bool rested = Rested(*entry);
-  uint32_t pose = Flag2(*entry) ? (rested ? kStand : kSleep)
-                                : (int32_t(entry->info.exhaustion) == s_minExhaustionId ? kRested : kStand);
+  uint32_t pose = Flag2(*entry) ? (rested ? kStand : kSleepPose)
+                                : (int32_t(entry->info.exhaustion) == s_minExhaustionId ? kExhaustedPose : kStand);
   if (models.modelSetAnimation) models.modelSetAnimation(model, pose, kPoseMode);
   if (rested) s_nextFidgetTick = Now() + kFirstFidgetMs;
   if (entry->itemsDirty) ApplyItems(entry, model, pose);
@@ -268,7 +269,10 @@ void CharacterSelection::DisplaySelected() {
   if (!scene || !models.modelAttach) return;
   models.modelAttach(scene, kCharacterPoint, model, 1.0f);
   if (!entry->petModel || !display || !modelRow) return;
-  models.modelAttach(scene, kPetPoint, entry->petModel, PetScale(info, *display, *modelRow));
+  // A scale the tables make zero, negative or not a number places no pet.
+  float scale = PetScale(info, *display, *modelRow);
+  if (!(scale > 0.0f) || !std::isfinite(scale)) return;
+  models.modelAttach(scene, kPetPoint, entry->petModel, scale);
   if (models.modelSetAnimation) models.modelSetAnimation(entry->petModel, kStand, kPoseMode);
   CharacterComponentSetModelTexture(entry->petModel, display, modelRow);
 }

@@ -2,6 +2,7 @@
 // model with its appearance component, pose, idle animations, held items and pet, on
 // models of the renderer (written model files, a recording device) reached through a
 // recording model layer.
+#include <cmath>
 #include <map>
 #include <set>
 #include <string>
@@ -40,6 +41,7 @@ enum : int32_t {
   kCharacterDisplay = 100,
   kDisplayWithoutModel = 101,
   kPetDisplay = 300,
+  kUnscaledPetDisplay = 301,  // a scale that is not a number
   kCharacterModelData = 200,
   kPetModelData = 400,
   kSword = 50,
@@ -74,6 +76,7 @@ void LoadTables() {
   Row(displays, {{0, kCharacterDisplay}, {1, kCharacterModelData}, {4, FloatBits(1.0f)}});
   Row(displays, {{0, kDisplayWithoutModel}, {1, 999}, {4, FloatBits(1.0f)}});
   Row(displays, {{0, kPetDisplay}, {1, kPetModelData}, {4, FloatBits(2.0f)}});
+  Row(displays, {{0, kUnscaledPetDisplay}, {1, kPetModelData}, {4, FloatBits(std::nanf(""))}});
   Load(&g_creatureDisplayInfoDB, displays);
   dbtest::KdbcWriter models(CreatureModelDataRec::kColumnKinds);
   Row(models, {{0, kCharacterModelData}, {4, FloatBits(1.0f)}}, {{2, kCharacterFile}});
@@ -408,6 +411,12 @@ TEST_F(CharacterSceneTest, PetScale) {
     EXPECT_TRUE(m_rec.Has("attach m0 1 " + p + " " + Scale(c.scale))) << c.family << " " << c.level;
     EXPECT_TRUE(m_rec.Has("setAnimation " + p + " 0 4"));
   }
+  // A pet whose tables give no usable scale is not placed.
+  ClientServices_GetConnection()->m_characterList.SetCount(0);
+  Add().petDisplay = kUnscaledPetDisplay;
+  ListArrived();
+  EXPECT_EQ(m_rec.Count("attach m0 1 "), 0u);
+  EXPECT_EQ(m_rec.Count("attach m0 0 "), 1u);
   // The list's refresh releases the pets and characters the scene still shows.
   ASSERT_TRUE(Run("GetCharacterListUpdate()"));
   EXPECT_EQ(Attached(m_scene, 0) + Attached(m_scene, 1), 0u);
