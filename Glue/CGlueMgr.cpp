@@ -9,6 +9,7 @@
 #include "CGlueMgrInternal.h"
 #include "CSimpleFrame.h"
 #include "CSimpleTop.h"
+#include "CharacterCreation.h"
 #include "CharacterSelection.h"
 #include "ClientServices/ClientServices.h"
 #include "ClientWorld.h"
@@ -222,6 +223,7 @@ void CGlueMgr::LoadGlueUI(bool resetScripts) {
   GlueRegisterScriptFunctions();
   GlueScriptEventsInstall();
   CharacterSelection::Initialize();
+  CharacterCreation::Initialize();
   GlueMusicSetScreensActive(true);
   CStatus status;
   FrameXMLLoadTOC("Interface\\GlueXML\\GlueXML.toc", &status);
@@ -234,6 +236,7 @@ void CGlueMgr::UnloadGlueUI() {
   g_glue.uiUnloaded = 1;
   GlueMusicSetScreensActive(false);
   CharacterSelection::Shutdown();
+  CharacterCreation::Shutdown();
   if (g_glue.simpleTop) {
     delete g_glue.simpleTop;
     g_glue.simpleTop = nullptr;

@@ -13,6 +13,7 @@
 #include <cstdint>
 
 class NetClient;
+struct CHARACTER_CREATE_INFO;
 struct CHARACTER_INFO;
 struct CLIENTSERVICESHOOKS;
 struct REALM_INFO;
@@ -72,6 +73,8 @@ public:
   static void CancelRealmListQuery();
   static void ChangeRealm(const REALM_INFO* realm);
   static void GetCharacterList();
+  // Sends the creation request of a designed character (nothing for none).
+  static void CreateCharacter(const CHARACTER_CREATE_INFO* info);
   static void DeleteCharacter(uint64_t guid);
   static void EnterWorld();
   static void SetCurrentScreen(const char* name);

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "CGlueMgrInternal.h"
+#include "CharacterCreation.h"
 #include "CharacterSelection.h"
 #include "ClientServices/ClientServices.h"
 #include "ClientWorld.h"
@@ -339,6 +340,18 @@ void CGlueMgr::GetCharacterList() {
   g_glue.pendingOp = GLUEOP_CHARACTER_LIST;
   GlueOpenStatus("CANCEL", GlueText("CHAR_LIST_RETRIEVING"));
   ClientServices_GetConnection()->GetCharacters();
+}
+
+void CGlueMgr::CreateCharacter(const CHARACTER_CREATE_INFO* info) {
+  if (!info) return;
+  g_glue.pendingOp = GLUEOP_CREATE_CHARACTER;
+  GlueOpenStatus("CANCEL", GlueText("CHAR_CREATE_IN_PROGRESS"));
+  // The record may come from anywhere: the name sent is cut at its buffer.
+  char name[CHARACTER_CREATE_NAME_CHARS];
+  SStrCopy(name, info->name, sizeof(name));
+  const uint8_t record[9] = {info->race,      info->classId,   info->sex,        info->skin,  info->face,
+                             info->hairStyle, info->hairColor, info->facialHair, info->outfit};
+  ClientServices_CreateCharacter(name, record);
 }
 
 void CGlueMgr::DeleteCharacter(uint64_t guid) {

@@ -4,6 +4,7 @@
 // functions.
 #include "CGlueMgrInternal.h"
 #include "CSimpleFrame.h"
+#include "CharacterCreation.h"
 #include "CharacterSelection.h"
 #include "ClientServices/ClientServices.h"
 #include "FrameScript.h"
@@ -256,6 +257,7 @@ void GlueRegisterScriptFunctions() {
   FrameScript_RegisterFrameClasses();
   for (const FrameScript_Method& row : kGlueFunctions) FrameScript_RegisterFunction(row.name, row.method);
   CharacterSelection::RegisterScriptFunctions();
+  CharacterCreation::RegisterScriptFunctions();
   SoundInterfaceRegisterScriptFunctions();
 }
 
@@ -265,5 +267,6 @@ void GlueUnregisterScriptFunctions() {
   FrameScript_UnregisterFrameClasses();
   for (const FrameScript_Method& row : kGlueFunctions) FrameScript_UnregisterFunction(row.name);
   CharacterSelection::UnregisterScriptFunctions();
+  CharacterCreation::UnregisterScriptFunctions();
   SoundInterfaceUnregisterScriptFunctions();
 }

@@ -175,3 +175,34 @@ TEST_F(GlueLoopback, QueuePositionsReachTheDialog) {
   EXPECT_EQ(g_glue.queuePosition[0], 2);
   EXPECT_EQ(g_glue.queuePosition[1], 3);
 }
+
+// A character made on the creation screen reaches the server as its creation
+// message; the list asked for afterwards ends with it, and the same name again is
+// refused with a text.
+TEST_F(GlueLoopback, CreatedCharacterEndsTheList) {
+  Start("world");
+  ASSERT_TRUE(LogIn()) << Events();
+  ClearEvents();
+  ASSERT_TRUE(Run("CreateCharacter('Gamma')"));
+  EXPECT_EQ(CGlueMgr::GetPendingOp(), GLUEOP_CREATE_CHARACTER);
+  ASSERT_TRUE(Pump([this] { return Idle(); }));
+  int32_t op = 0, result = 0, code = 0;
+  const char* text = nullptr;
+  ClientServices_GetStatus(&op, &text, &result, &code);
+  EXPECT_EQ(code, CHAR_CREATE_SUCCESS);
+  EXPECT_EQ(LastOkay(), "");
+  EXPECT_TRUE(Saw("SELECT_LAST_CHARACTER"));
+  EXPECT_TRUE(Saw("SET_GLUE_SCREEN", "charselect"));
+
+  CGlueMgr::GetCharacterList();
+  ASSERT_TRUE(Pump([this] { return Idle(); }));
+  ASSERT_EQ(CharacterSelection::Count(), 3u);
+  EXPECT_STREQ(CharacterSelection::Entry(2)->info.name, "Gamma");
+  EXPECT_EQ(CharacterSelection::Entry(2)->info.classId, 1u);  // the design's class
+
+  ClearEvents();
+  ASSERT_TRUE(Run("CreateCharacter('gamma')"));
+  ASSERT_TRUE(Pump([this] { return Idle(); }));
+  EXPECT_TRUE(Saw("OPEN_STATUS_DIALOG", "OKAY"));
+  EXPECT_FALSE(Saw("SELECT_LAST_CHARACTER"));
+}

@@ -353,7 +353,7 @@ bool CGPlayer_C::GetResistance(uint32_t school, int32_t* total, int32_t* nonNega
   return true;
 }
 
-const CreatureModelDataRec* GetModelRecordForRace(uint32_t race, uint32_t sex) {
+const CreatureModelDataRec* PlayerGetModelRecord(uint32_t race, uint32_t sex) {
   const ChrRacesRec* row = g_chrRacesDB.GetRecord(int32_t(race));
   if (!row || (sex != UNITSEX_MALE && sex != UNITSEX_FEMALE)) return nullptr;
   const CreatureDisplayInfoRec* display = g_creatureDisplayInfoDB.GetRecord(int32_t(NativeDisplayId(*row, sex)));

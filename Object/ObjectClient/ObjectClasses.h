@@ -815,7 +815,7 @@ private:
 
 // The creature model row of a race and sex (0 male, 1 female), for the character
 // screens; null for an unknown race, another sex or missing display or model rows.
-const CreatureModelDataRec* GetModelRecordForRace(uint32_t race, uint32_t sex);
+const CreatureModelDataRec* PlayerGetModelRecord(uint32_t race, uint32_t sex);
 
 // The model file name of an object of a type id from its data block, into out
 // (empty for none): units ask their display records, game objects their display

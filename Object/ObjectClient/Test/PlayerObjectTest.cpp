@@ -261,13 +261,13 @@ TEST_F(PlayerObjectTest, ResistancePartsAndNoSchoolBeyondSix) {
 // The character screens' lists come from outside: an unknown race or sex, or a
 // display or model row missing, give no model (no fatal error).
 TEST_F(PlayerObjectTest, RaceModelsOnlyFromCompleteRows) {
-  EXPECT_EQ(GetModelRecordForRace(TEST_MODEL_RACE, UNITSEX_MALE), g_creatureModelDataDB.GetRecord(TEST_MODEL_DATA));
-  EXPECT_NE(GetModelRecordForRace(TEST_MODEL_RACE, UNITSEX_MALE), nullptr);
-  EXPECT_EQ(GetModelRecordForRace(TEST_MODEL_RACE, UNITSEX_FEMALE), nullptr);  // display without model data
-  EXPECT_EQ(GetModelRecordForRace(TEST_MODEL_RACE, UNITSEX_NONE), nullptr);
-  EXPECT_EQ(GetModelRecordForRace(TEST_MODEL_RACE, 7), nullptr);
-  EXPECT_EQ(GetModelRecordForRace(TEST_PLAYER_RACE, UNITSEX_MALE), nullptr);  // no display row
-  EXPECT_EQ(GetModelRecordForRace(99, UNITSEX_MALE), nullptr);
+  EXPECT_EQ(PlayerGetModelRecord(TEST_MODEL_RACE, UNITSEX_MALE), g_creatureModelDataDB.GetRecord(TEST_MODEL_DATA));
+  EXPECT_NE(PlayerGetModelRecord(TEST_MODEL_RACE, UNITSEX_MALE), nullptr);
+  EXPECT_EQ(PlayerGetModelRecord(TEST_MODEL_RACE, UNITSEX_FEMALE), nullptr);  // display without model data
+  EXPECT_EQ(PlayerGetModelRecord(TEST_MODEL_RACE, UNITSEX_NONE), nullptr);
+  EXPECT_EQ(PlayerGetModelRecord(TEST_MODEL_RACE, 7), nullptr);
+  EXPECT_EQ(PlayerGetModelRecord(TEST_PLAYER_RACE, UNITSEX_MALE), nullptr);  // no display row
+  EXPECT_EQ(PlayerGetModelRecord(99, UNITSEX_MALE), nullptr);
 }
 
 // The spell code asks players for their spell skill too: never fatal, 0 without a
