@@ -1,8 +1,8 @@
 // libFuzzer harness of the hub's outside inputs: the first byte of an input
 // chooses the reader, the rest is its data. The hub's own server messages (the
 // next byte picks the opcode, one of them not the hub's), attack records and
-// damage kinds from the combat messages, and zone texts from the world's area
-// table. Any crash or sanitizer report is a fault: bad data is dropped.
+// damage kinds from the combat messages, zone texts from the world's area table,
+// and the portrait light commands with any arguments. Any crash or sanitizer report is a fault: bad data is dropped.
 //
 // Built and run briefly (15 s) by the tests; see CMakeLists.txt for longer runs.
 #include <cstdint>
@@ -14,6 +14,8 @@
 #include "Base/CDataStore.h"
 #include "ConsoleCommand.h"
 #include "FrameScript.h"
+#include "FrameScriptEvents.h"
+#include "FuzzOsFiles.h"
 #include "GameUICombat.h"
 #include "GameUICorpse.h"
 #include "GameUIMessages.h"
@@ -21,6 +23,7 @@
 #include "GameUIZone.h"
 #include "Net/Opcodes.h"
 #include "ObjectCombat.h"
+#include "Portrait.h"
 #include "ScriptEvents.h"
 
 namespace {
@@ -45,6 +48,7 @@ const NETMESSAGE kOpcodes[] = {
     SMSG_PLAY_MUSIC,  SMSG_PLAY_OBJECT_SOUND,    SMSG_MESSAGECHAT};
 
 void Teardown() {
+  PortraitShutdown();
   GameUIFreeZoneText();
   FrameScript_SetEventNames(nullptr, 0);
   FrameScript_Destroy();
@@ -62,13 +66,25 @@ CDataStore* Borrow(CDataStore& msg, std::vector<uint8_t>& body) {
 void AttackRecord(const std::vector<uint8_t>& body) {
   AttackerStateInfo record;
   AttackerStateInfoClear(record);
-  memcpy(&record, body.data(), body.size() < sizeof(record) ? body.size() : sizeof(record));
+  if (!body.empty()) memcpy(&record, body.data(), body.size() < sizeof(record) ? body.size() : sizeof(record));
   record.victim = body.empty() ? 0 : (body[0] & 3);
   GameUIFireUnitCombatMelee(record);
   uint32_t kind = body.size() > 1 ? body[1] : 0;
   GameUIFireEnvironmentalDamage(kind, record.totalDamage);
   GameUIFireUnitSpellMiss(record.victim, kind);
   GameUIFireUnitCombatWound(record.victim, record.totalDamage, record.subDamage[0].school, record.hitInfo);
+}
+
+const char* const kLightCommands[] = {"PLightInfo",     "PLightEnable",   "PLightOmni",      "PLightDirPos",
+                                      "PLightAmbColor", "PLightDirColor", "PLightAmbIntens", "PLightDirIntens"};
+
+// One light command (chosen by the first byte) with the rest as its arguments.
+void LightCommand(const std::vector<uint8_t>& body) {
+  if (body.empty()) return;
+  std::string line = kLightCommands[body[0] % 8];
+  line += ' ';
+  for (size_t i = 1; i < body.size(); ++i) line += body[i] == '\n' || body[i] == 0 ? ' ' : char(body[i]);
+  ConsoleCommandExecute(line.c_str(), false);
 }
 
 void ZoneTexts(const std::vector<uint8_t>& body) {
@@ -89,6 +105,7 @@ void ZoneTexts(const std::vector<uint8_t>& body) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  FuzzStartOsFiles("GameUIHubFuzz");
   ConsoleCommandInitialize();
   GAMEUIWORLDHOOKS world = {};
   world.activePlayer = Player;
@@ -103,6 +120,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   FrameScript_Initialize();
   ScriptEventNames();
   FrameScript_SetEventNames(g_scriptEventNames, NUM_SCRIPT_EVENTS);
+  PortraitRegisterLightCommands();
   atexit(Teardown);
   return 0;
 }
@@ -111,13 +129,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 2) return 0;
   std::vector<uint8_t> body(data + 2, data + size);
   CDataStore msg;
-  switch (data[0] % 3) {
+  switch (data[0] % 4) {
     case 0: {
       NETMESSAGE id = kOpcodes[data[1] % (sizeof(kOpcodes) / sizeof(kOpcodes[0]))];
       GameUIHubMessageHandler(nullptr, id, 0, Borrow(msg, body));
       break;
     }
     case 1: AttackRecord(body); break;
+    case 2: LightCommand(body); break;
     default: ZoneTexts(body); break;
   }
   return 0;

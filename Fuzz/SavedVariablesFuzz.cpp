@@ -50,6 +50,7 @@ const uint32_t kMaxDepth = 6;
 const uint32_t kMaxTables = 40;
 
 struct GEN {
+  GEN(const uint8_t* d, size_t n) : data(d), size(n) {}
   const uint8_t* data;
   size_t size;
   size_t at = 0;
@@ -139,7 +140,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  GEN gen{data, size};
+  GEN gen(data, size);
   std::string value = gen.Value(0);
   std::string chunk = gen.statements + "V = " + value + "\nOriginal = V\n";
   if (!FrameScript_ExecuteText(chunk.c_str(), "value")) return 0;

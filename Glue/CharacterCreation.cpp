@@ -48,7 +48,7 @@ CharacterComponent* s_component = nullptr;
 bool s_componentReady = false;
 TSGrowableArray<int32_t> s_races;
 int32_t s_raceIndex = -1;
-TSGrowableArray<const ChrClassesRec*> s_classes;
+TSFixedArray<const ChrClassesRec*> s_classes;
 int32_t s_classId = 1;
 float s_facing = 0.0f;
 
@@ -387,9 +387,8 @@ int Script_SetCharacterFacing(lua_State* L) {
 }
 
 int Script_CreateCharacter(lua_State* L) {
-  // An empty name box is no name given.
   const char* name = FrameScriptApi_IsString(L, 1) ? FrameScriptApi_ToString(L, 1) : nullptr;
-  uint32_t result = name && *name ? NameValidateCharacter(Locale(), name) : CHAR_NAME_NO_NAME;
+  uint32_t result = name ? NameValidateCharacter(Locale(), name) : CHAR_NAME_NO_NAME;
   if (result >= sizeof(kNameResultKeys) / sizeof(kNameResultKeys[0])) result = CHAR_NAME_FAILURE;
   if (result == CHAR_NAME_SUCCESS) {
     CHARACTER_CREATE_INFO info;

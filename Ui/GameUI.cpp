@@ -231,7 +231,7 @@ void GameUIEnterWorld() {
   const uint32_t kUnitFieldHealth = 14;
   if (w.unitField && int32_t(w.unitField(player, kUnitFieldHealth)) <= 0) GameUIStep("PlayerSendRepopRequest");
   TriggerTutorial(0);
-  if (s_state.cinematicPending) GameUIStep("StartScreenFade");
+  if (s_state.cinematicPending && GameUIHubFuncs().cinematicPendingStart) GameUIHubFuncs().cinematicPendingStart();
 }
 
 void GameUILeaveWorld() {

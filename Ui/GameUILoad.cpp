@@ -154,15 +154,16 @@ void GameUILoadUI() {
       if (g_theGxDevicePtr) FrameXML_SetProgressCallback(LoadingScreenOnInterfaceProgress, 0);
       FrameXMLLoadTOC(kTocPath, &status);
       FrameXML_SetProgressCallback(nullptr, 0);
+      // The add-ons load after the game's own files, over which they are written;
+      // the table is empty again after.
+      AddOnsSetBindingsLoader(LoadAddOnBindings);
+      AddOnsInitialize();
+      AddOnsLoadAll(&status);
+      AddOnsShutdown(false);
     } else {
       status.Add(3, "%s declares interface version %u; this client needs %u", kTocPath, GetDataInterfaceVersion(),
                  GetCodeInterfaceVersion());
     }
-    // The add-ons load after the game's own files; the table is empty again after.
-    AddOnsSetBindingsLoader(LoadAddOnBindings);
-    AddOnsInitialize();
-    AddOnsLoadAll(&status);
-    AddOnsShutdown(false);
     FrameXML_FreeDocuments();
     // The saved values go over the defaults the scripts set; the scripts hear
     // they are in place whether or not there were any.

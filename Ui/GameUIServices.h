@@ -16,6 +16,7 @@
 
 #include <cstdint>
 
+#include "Base/Base.h"
 #include "Net/NetClient.h"
 #include "Os/OsFile.h"
 
@@ -163,11 +164,49 @@ struct GAMEUIWORLDHOOKS {
   uint32_t (*spellCurrentCastId)();
   void (*spellCancelCurrent)(bool fireEvent, bool sendCancel, uint32_t reason);
 
-  // The party module's stored record of a member out of view (12 words: health,
-  // maximum health, power type, power, maximum power, level ... word 11 flags), null
-  // for a GUID that is no member; and the party leader's GUID, 0 for none.
-  const uint32_t* (*partyMemberData)(uint64_t guid);
-  uint64_t (*partyLeaderGuid)();
+  // ---- Cinematics: the active camera flies a loaded camera model's path
+  // Starts the flight with the model placed at position and facing; done() runs at
+  // its end. False when no flight can start.
+  bool (*cinematicCameraStart)(HMODEL model, const float position[3], float facing, void (*done)());
+  // Returns the camera to the game view.
+  void (*cinematicCameraEnd)();
+
+  // ---- The hub's targets, NPC interaction and world clicks (null: nothing, 0, false)
+  // A unit's floating name marked for rebuild (its plate position and name record).
+  void (*unitNameDirty)(uint64_t guid);
+  // What the unit has selected: a player's selection, any other unit's target.
+  uint64_t (*unitTargetOf)(uint64_t guid);
+  // The active player starts following guid.
+  void (*playerFollow)(uint64_t guid);
+  // The object the active player is looting, 0 for none.
+  uint64_t (*playerLootGuid)();
+  // The object is going away (disabled).
+  bool (*objectIsDisabled)(uint64_t guid);
+  // A game object's type hears that an interaction with it began or ended.
+  void (*gameObjectInteraction)(uint64_t guid, bool begin);
+  // Closes the window that belongs to the interaction with guid (trade, gossip,
+  // quest, merchant, taxi, trainer, bank ...: the first that has it).
+  void (*npcWindowClose)(uint64_t guid);
+  // The mouse-over highlight (kind 1) of an object with a model.
+  void (*objectMouseOverHighlight)(uint64_t guid, bool on);
+  // The active player unit's mouse-over GUID.
+  void (*playerSetMouseOver)(uint64_t guid);
+  // The object's own right-click use.
+  void (*objectUse)(uint64_t guid);
+  // A spell waiting for a ground or source position takes the point: true when one did.
+  bool (*spellTargetPoint)(const float xyz[3]);
+  // A right press while a spell waits for its target: a spell that keeps its facing
+  // turns it a quarter turn, any other leaves targeting.
+  void (*spellTargetingRightPress)();
+  // The active player walks toward a point of the ground.
+  void (*playerMoveTo)(const float xyz[3]);
+  // Trade: the player being traded with (0 when not trading), the cursor's item
+  // put into the trade, a trade asked for, and the game error the cursor's item
+  // gives when traded (0 when it may be traded).
+  uint64_t (*tradePartner)();
+  void (*tradeAddCursorItem)();
+  void (*playerInitiateTrade)(uint64_t guid);
+  uint32_t (*cursorItemTradeError)();
 };
 
 // Installs the table (copied); null restores the empty one.

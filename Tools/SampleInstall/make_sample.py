@@ -18,7 +18,8 @@ is refused. Writes, below --out:
                            command puts it with the port the server got
   Game/DefaultBindings.ktf the sample's keys (KTF/), which the client runs from the same
                            folder when no bindings are stored
-  Game/Interface/AddOns/   the sample's add-ons (AddOns/), loose as a player installs them
+  Game/Interface/AddOns/   the sample's add-ons (AddOns/), loose; the run command installs
+                           them in the per-user folder, whose add-on folders the client lists
 Interface files kept in the source folder (Interface/...) go into interface.VEK beside
 the generated pictures; the text models kept there (Models/*.mdl) go into model.VEK as
 binary models (Glues\Models\<name>.mdx) beside their textures.

@@ -17,6 +17,8 @@ The add-ons (AddOns/<name>/ of this folder) are copied below GAME/Interface/AddO
 import os
 import shutil
 import struct
+import subprocess
+import tempfile
 
 import sample_screens as S
 import sample_unit_models as unit_models
@@ -44,22 +46,14 @@ def textures():
     return {m.texture(): (8, 8, unit_models.paint(units.rgb(m.colour))) for m in models()}
 
 
-def camera_text(camera):
-    name, position, target, fov = camera
-    vec = unit_models.vec
-    return "\n".join(['Camera "%s" {' % name, "\tPosition %s," % vec(position), "\tFieldOfView %.6g," % fov,
-                      "\tFarClip 20,", "\tNearClip 0.1,", "\tTarget {", "\t\tPosition %s," % vec(target), "\t}",
-                      "}"]) + "\n"
-
-
 def model_text(m):
     text = unit_models.model_text(m)
-    return text + camera_text(PET_CAMERA) if m.name == unit_models.file_part(S.PET_MODEL)[1] else text
+    if m.name != unit_models.file_part(S.PET_MODEL)[1]:
+        return text
+    return text + "\n".join(unit_models.camera_lines(PET_CAMERA)) + "\n"
 
 
 def write_models(stage, mdlconvert, timeout):
-    import subprocess
-    import tempfile
     with tempfile.TemporaryDirectory() as work:
         for m in models():
             out = os.path.join(stage, "model", *m.folder.split("\\"))

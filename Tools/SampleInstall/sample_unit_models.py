@@ -225,6 +225,13 @@ def track(name, keys):
     return lines + ["\t}"]
 
 
+def camera_lines(camera):
+    """A camera block: (name, position, target, vertical field of view)."""
+    name, position, target, fov = camera
+    return ['Camera "%s" {' % name, "\tPosition %s," % vec(position), "\tFieldOfView %.6g," % fov,
+            "\tFarClip 20,", "\tNearClip 0.1,", "\tTarget {", "\t\tPosition %s," % vec(target), "\t}", "}"]
+
+
 def model_text(m):
     box = corners(m.lo, m.hi)
     whole = bounds(box)

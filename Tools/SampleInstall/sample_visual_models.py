@@ -8,7 +8,9 @@ of the client's named effects, the chain's texture) are cubes of one flat colour
 unshaded. "GimmeTheVarlCube", the model of an effect without a file, is one too, at
 the archive's root under its bare name and with ".mdx".
 
-The character stands 1.8 tall like the walkers and plays the creatures' sequences.
+The character stands 1.8 tall like the walkers and plays the creatures' sequences,
+then the character screens' poses (Stun and the emotes 66-82, each emote once), and
+carries the portrait camera (its camera 0) in front of its head.
 Its body is a box wearing the composited body texture (replaceable texture 1) on every
 face, each face showing the whole picture; the hair of each style (geosets 1 and 2)
 is a cap on the head wearing the hair texture (replaceable texture 6). One geoset of
@@ -220,14 +222,6 @@ def character_sequences():
     return unit_models.chain(table)
 
 
-def camera_text(camera):
-    """A camera block: name, position, target, vertical field of view."""
-    name, position, target, fov = camera
-    vec = unit_models.vec
-    return ['Camera "%s" {' % name, "\tPosition %s," % vec(position), "\tFieldOfView %.6g," % fov,
-            "\tFarClip 20,", "\tNearClip 0.1,", "\tTarget {", "\t\tPosition %s," % vec(target), "\t}", "}"]
-
-
 def character_text():
     sequences = character_sequences()
     whole = unit_models.bounds(unit_models.corners(BODY_LO, (BODY_HI[0], BODY_HI[1], CAP_HI[2] + 0.1)))
@@ -271,7 +265,7 @@ def character_text():
         lines += ['EventObject "%s" {' % name, "\tObjectId %d," % len(pivots), "\tParent 0,", "}"]
         pivots.append(position)
     lines += ["PivotPoints %d {" % len(pivots)] + ["\t%s," % unit_models.vec(p) for p in pivots] + ["}"]
-    lines += camera_text(PORTRAIT_CAMERA)
+    lines += unit_models.camera_lines(PORTRAIT_CAMERA)
     return "\n".join(lines) + "\n"
 
 

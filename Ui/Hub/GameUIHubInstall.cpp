@@ -1,8 +1,10 @@
 #include "GameUIHubInstall.h"
 
+#include "Cinematic.h"
 #include "GameUIHubFuncs.h"
 #include "GameUIHubMessagesInstall.h"
 #include "GameUITarget.h"
+#include "NpcInteraction.h"
 #include "Portrait.h"
 #include "SavedVariables.h"
 #include "ScreenFade.h"
@@ -22,6 +24,7 @@ void GameUIHubInstall() {
   hub.writeSavedVariables = WriteSavedVariables;
   hub.clearSavedVariables = SavedVariablesClear;
   hub.registerForSave = SavedVariablesRegister;
+  hub.npcInteractionEnd = NpcInteractionEnd;
 
   // ---- Messages, cursor, corpse and zone
   GameUIHubMessagesInstall(hub);
@@ -30,6 +33,7 @@ void GameUIHubInstall() {
   hub.registerUnitFunctions = UnitScriptRegisterFunctions;
   hub.unregisterUnitFunctions = UnitScriptUnregisterFunctions;
   hub.startScreenFade = StartScreenFade;
+  hub.cinematicPendingStart = CinematicPendingStart;
 
   // ---- Portraits: their renewal events reach the unit tokens
   PORTRAITHOOKS portraits = {};

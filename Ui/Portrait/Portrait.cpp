@@ -158,7 +158,7 @@ void PortraitSetTemporary(CSimpleTexture* texture, uint32_t race, uint32_t sex, 
   }
   // A name record's or a unit's race and sex are outside data: outside the
   // tables there is no picture.
-  const ChrRacesRec* row = race >= 1 && race <= 0xFFu ? g_chrRacesDB.GetRecord(int32_t(race)) : nullptr;
+  const ChrRacesRec* row = race >= 1 ? g_chrRacesDB.GetRecord(int32_t(race)) : nullptr;
   if (!row || sex >= kNumSexes || !row->m_col15 || !*row->m_col15) return;
   char path[64];
   SStrPrintf(path, sizeof(path), "Interface\\CharacterFrame\\TemporaryPortrait-%s-%s", kSexNames[sex], row->m_col15);

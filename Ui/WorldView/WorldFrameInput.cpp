@@ -8,6 +8,7 @@
 #include "Evt/EvtApi.h"
 #include "GameUICorpse.h"
 #include "GameUIWorldClick.h"
+#include "NpcInteraction.h"
 #include "ObjectClasses.h"
 #include "ObjectMgrClient.h"
 #include "SimpleInputEvents.h"

@@ -211,6 +211,9 @@ class Session:
         # The sample's keys, as the run command installs them.
         shutil.copyfile(os.path.join(self.sample, "Game", "DefaultBindings.ktf"),
                         os.path.join(self.pref, "KTF", "DefaultBindings.ktf"))
+        # The sample's add-ons, as the run command installs them.
+        shutil.copytree(os.path.join(self.sample, "Game", "Interface", "AddOns"),
+                        os.path.join(self.pref, "Interface", "AddOns"), dirs_exist_ok=True)
         self.client_out = open(os.path.join(root, "client.out"), "w")
         self.client = subprocess.Popen(
             [self.client_path, "-datadir", os.path.join(self.sample, "Game"), "-windowed"],
@@ -627,8 +630,14 @@ def changed_pixels(a, b, area):
 
 
 def to_character_list(s, first=True):
-    """Logs in; a first login picks the first realm of the realm list."""
-    log_in(s, PASSWORD)
+    """Logs in; a first login accepts the terms and picks the first realm of the realm
+    list, a later one finds the account name filled in and the password box focused."""
+    if first:
+        log_in(s, PASSWORD)
+    else:
+        time.sleep(0.5)
+        s.type(PASSWORD)
+        s.keys("Return")
     if first:
         check(s.logged("Completed: COP_GET_REALMS code=REALM_LIST_SUCCESS result=TRUE"), "no realm list arrived")
         time.sleep(0.5)
@@ -718,6 +727,12 @@ def addon_row(index):
     return (x, y + 32 * index, w, h)
 
 
+def row_text(image, area):
+    """The light letters inside a button, its gold edge left out."""
+    x, y, w, h = area
+    return sum(1 for row in rect(image, x + 24, y + 6, w - 48, h - 12).rows for p in row if p[1] > 150)
+
+
 def addon_list(s):
     """The add-on screen lists the sample's three add-ons, a row each with its text."""
     to_character_list(s)
@@ -726,8 +741,8 @@ def addon_list(s):
     image = s.window_picture("addons")
     for index in range(3):
         drawn(image, addon_row(index), "red", "the add-on list's row %d" % (index + 1))
-        check(text_pixels(image, addon_row(index)) > 50, "the add-on list's row %d has no text" % (index + 1))
-    check(text_pixels(image, addon_row(3)) < 10, "the add-on list has a fourth row")
+        check(row_text(image, addon_row(index)) > 50, "the add-on list's row %d has no text" % (index + 1))
+    check(row_text(image, addon_row(3)) < 10, "the add-on list has a fourth row")
     s.quit()
 
 

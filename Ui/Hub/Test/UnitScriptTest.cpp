@@ -16,6 +16,7 @@
 #include "DBClient.h"
 #include "GameUI.h"
 #include "GameUIHubInstall.h"
+#include "GameUIParty.h"
 #include "GameUIServices.h"
 #include "GameUITestSupport.h"
 #include "ScriptEvents.h"
@@ -114,7 +115,6 @@ struct UnitFacts {
   std::map<uint32_t, int32_t> itemClass;
   std::map<uint64_t, std::pair<uint32_t, uint32_t>> raceSex;
   std::map<uint64_t, void (*)(uint64_t)> waiting;
-  std::map<uint64_t, std::vector<uint32_t>> party;
   bool controlLost = false;
 } s_facts;
 
@@ -168,9 +168,6 @@ GAMEUIWORLDHOOKS Hooks() {
     *sex = s_facts.raceSex[g].second;
     return true;
   };
-  h.partyMemberData = [](uint64_t g) {
-    return s_facts.party.count(g) ? static_cast<const uint32_t*>(s_facts.party[g].data()) : nullptr;
-  };
   return h;
 }
 
@@ -207,12 +204,14 @@ protected:
     GameUIWorldSetHooks(&m_hooks);
     GameUIHubInstall();
     GameUISetPlayerHasControl(1);
+    Party();
     ScriptEventsRegisterScriptFunctions();
     ASSERT_TRUE(
         Run("function J(n, ...) local t, s = {...}, {} for i = 1, n do s[i] = tostring(t[i]) end "
             "return table.concat(s, ',') end"));
   }
   void TearDown() override {
+    PartyMembersChanged();
     ScriptEventsUnregisterScriptFunctions();
     UiTest::TearDown();
   }
@@ -224,6 +223,24 @@ protected:
     return Global("v");
   }
   void Player(uint32_t level, uint32_t word, uint32_t value) { s_facts.words[kPlayer][{level, word}] = value; }
+
+  // The roster's snapshots of two members gone out of view: party1 dead and
+  // offline, party2 at half health, level 7, online; the player leads.
+  void Party() {
+    const struct {
+      uint64_t guid;
+      uint32_t health, level;
+      bool online;
+    } members[] = {{kFarMember, 0, 9, false}, {kHurtMember, 50, 7, true}};
+    for (const auto& m : members) {
+      g_world.objects[m.guid].fields = {{U_HEALTH, m.health}, {U_MAXHEALTH, 100}, {U_LEVEL, m.level}};
+      PartyAddMember(m.guid, true);
+      PartySetMemberEnabled(m.guid, false);
+      PartySetMemberEnabled(m.guid, m.online);
+      g_world.objects.erase(m.guid);
+    }
+    PartySetLeader(kPlayer);
+  }
 
   void World() {
     g_world.activePlayer = kPlayer;
@@ -316,9 +333,6 @@ protected:
     corpse.typeMask = 0x81;
     s_facts.words[kCorpse][{7, 0}] = uint32_t(kHurtMember);
 
-    // Far away: party1 dead and offline, party2 at half health, connected, level 7, mana.
-    s_facts.party[kFarMember] = {0, 100, 0, 0, 0, 9, 0, 0, 0, 0, 0, 0};
-    s_facts.party[kHurtMember] = {50, 100, 0, 40, 90, 7, 0, 0, 0, 0, 0, 0x1};
     g_world.party[0] = kFarMember;
     g_world.party[1] = kHurtMember;
     g_world.names[kPlayer] = "Kel";
@@ -464,7 +478,7 @@ TEST_F(UnitScriptTest, Answers) {
       {"UnitMana('target')", "52"},  // rage in tenths
       {"UnitManaMax('target')", "100"},
       {"UnitMana('player')", "80"},
-      {"UnitMana('party2')", "40"},
+      {"UnitMana('party2')", "0"},  // the roster keeps no power
       {"UnitPowerType('target')", "1"},
       {"UnitPowerType('party2')", "0"},
       {"UnitIsDead('mouseover')", "1"},
@@ -548,6 +562,8 @@ TEST_F(UnitScriptTest, FlagsAndStatesChangeTheAnswers) {
   g_world.target = kBoar;
   g_world.objects[kPlayer].fields[U_BYTES_0] = 1 | 1 << 8;
   EXPECT_EQ(Value("GetComboPoints()", "0"), "0");
+  PartySetLeader(kHurtMember);
+  EXPECT_EQ(Value("UnitIsPartyLeader('party2')", "1"), "1");
   GameUISetPlayerHasControl(0);
   EXPECT_EQ(Value("HasFullControl()", "nil"), "nil");
   GameUISetPlayerHasControl(1);

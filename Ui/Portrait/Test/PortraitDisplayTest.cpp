@@ -35,6 +35,7 @@ namespace {
 const uint64_t kWolf = 0xF130000000000100ull;
 const uint64_t kOtherWolf = 0xF130000000000101ull;
 const uint64_t kHorse = 0xF130000000000102ull;
+const uint64_t kPlayer = 0x0000000000000042ull;
 const uint32_t kMaskRadius = 30;
 
 // The mask: 255 inside a circle about the picture's centre, 0 outside.
@@ -176,6 +177,28 @@ TEST_F(PortraitDisplay, ASecondCreatureOfADisplayIdSharesItsPortrait) {
   ASSERT_NE(first->m_texture, nullptr);
   EXPECT_EQ(Portrait(wolf)->m_texture, first->m_texture);
   EXPECT_EQ(Portrait(other)->m_texture, first->m_texture);
+}
+
+// Marked dirty, a player's portrait waits (its last picture still serves the
+// temporary request), is released once its model is loaded, and is drawn again
+// into the same texture.
+TEST_F(PortraitDisplay, APlayersRenewedPortraitKeepsItsTexture) {
+  objtest::DispatchUpdate(&m_client, {Create(kPlayer, 4, Move(), {{UNIT_FIELD_DISPLAYID, TEST_DISPLAY}})});
+  CGUnit_C* player = static_cast<CGUnit_C*>(ClntObjMgrObjectPtr(kPlayer, __FILE__, __LINE__));
+  ASSERT_NE(player, nullptr);
+  HTEXTURE first = Portrait(player)->m_texture;
+  ASSERT_NE(first, nullptr);
+  PortraitMarkDirty(&kPlayer);
+  EXPECT_EQ(Portrait(player)->m_texture, nullptr) << "waits for the model";
+  CSimpleTexture* temporary = new CSimpleTexture(m_frame, DRAWLAYER_ARTWORK, true);
+  m_regions.push_back(temporary);
+  PortraitSetTemporary(temporary, 200, 7, kPlayer);
+  EXPECT_EQ(temporary->m_texture, first);
+  PortraitUpdateDirty();
+  CSimpleTexture* renewed = Portrait(player);
+  EXPECT_EQ(renewed->m_texture, first);
+  ASSERT_NE(Pixels(renewed), nullptr);
+  EXPECT_NEAR(Pixels(renewed)[32 * 64 + 32].r, 255, 8);
 }
 
 }  // namespace

@@ -13,7 +13,7 @@ ADDON_NONE = "No add-ons are installed"
 ADDON_ROWS = 8
 
 -- "title - state"; the state says why an enabled add-on would not load.
-function AddOns_RowText(name, title, enabled, loadable, reason)
+function AddOns_RowText(name, title, notes, enabled, loadable, reason)
   local text = string.gsub(title or name, "^%s+", "")
   local state = ADDON_ENABLED
   if not enabled then

@@ -9,13 +9,20 @@ CHARCREATE_CLASS_BUTTONS = 6
 CHARCREATE_CUSTOMIZATIONS = 5
 CHARCREATE_ROTATE_STEP = 15
 
--- Each time the screen opens it starts from a new random character.
+-- Each time the screen opens it starts from a new random character. Without a
+-- realm connection there is no server to make it: Create is off.
 function CharacterCreate_OnShow()
+  if IsConnectedToServer() then
+    CharacterCreateOkay:Enable()
+  else
+    CharacterCreateOkay:Disable()
+  end
   CharacterCreateNameEdit:SetText("")
   CharacterCreateNameEdit:SetFocus()
   ResetCharCustomize()
   -- The reset character stands in the scene once the scene is loaded again.
   SetCharCustomizeBackground(CHARACTER_CREATE_SCENE)
+  CharacterCreateScene:SetCamera(0)
   CharacterCreate_FirstClass()
   CharacterCreate_Update()
 end
@@ -107,7 +114,9 @@ end
 -- design stays. An accepted one goes to the server, and on success the character
 -- list opens with the new character chosen.
 function CharacterCreate_Okay()
-  CreateCharacter(CharacterCreateNameEdit:GetText())
+  if IsConnectedToServer() then
+    CreateCharacter(CharacterCreateNameEdit:GetText())
+  end
 end
 
 function CharacterCreate_Back()
