@@ -126,9 +126,10 @@ int Script_DeleteCharacter(lua_State* L) {
   return 0;
 }
 
-// Recomposes the selected model's textures and runs its idle animations: nothing
-// without the model library.
-int Script_UpdateSelectionCustomizationScene(lua_State*) { return 0; }
+int Script_UpdateSelectionCustomizationScene(lua_State*) {
+  CharacterSelection::UpdateScene();
+  return 0;
+}
 
 const FrameScript_Method kFunctions[] = {
     {"SetCharSelectModelFrame", Script_SetCharSelectModelFrame},
@@ -143,10 +144,14 @@ const FrameScript_Method kFunctions[] = {
 
 }  // namespace
 
-void CharacterSelection::Initialize() { s_modelFrame = nullptr; }
+void CharacterSelection::Initialize() {
+  s_modelFrame = nullptr;
+  StartScene();
+}
 
 void CharacterSelection::Shutdown() {
   ClearList();
+  StopScene();
   s_modelFrame = nullptr;
 }
 
@@ -172,12 +177,14 @@ void CharacterSelection::CharacterListReceived() {
 void CharacterSelection::Select(int32_t index) {
   if (index < 0 || index >= int32_t(s_characterList.Count())) index = 0;
   s_selectionIndex = index;
+  DisplaySelected();
   GlueSignalNumber(GLUE_UPDATE_SELECTED_CHARACTER, s_selectionIndex + 1);
 }
 
-void CharacterSelection::ClearList() { s_characterList.Clear(); }
-
-void CharacterSelection::DetachScene() {}
+void CharacterSelection::ClearList() {
+  for (uint32_t i = 0; i < s_characterList.Count(); ++i) FreeEntry(&s_characterList[i]);
+  s_characterList.Clear();
+}
 
 uint32_t CharacterSelection::Count() { return s_characterList.Count(); }
 
@@ -186,6 +193,11 @@ CharacterSelectionDisplay* CharacterSelection::Entry(int32_t index) {
 }
 
 int32_t CharacterSelection::SelectionIndex() { return s_selectionIndex; }
+
+HMODEL CharacterSelection::SceneModel() {
+  CSimpleModel* frame = ModelFrame();
+  return frame ? frame->m_model : nullptr;
+}
 
 void CharacterSelection::RegisterScriptFunctions() {
   for (const FrameScript_Method& row : kFunctions) FrameScript_RegisterFunction(row.name, row.method);

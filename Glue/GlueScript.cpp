@@ -1,7 +1,8 @@
-// The glue script functions (rows 1 to 30 of the glue table; the add-on rows and
-// the character-creation table are not part of this build) and their registration
-// with the frame system's classes, the character list's table and the sound
+// The glue script functions (rows 1 to 30 of the glue table; the character-creation
+// table is not part of this build) and their registration with the frame system's
+// classes, the add-on screen's functions, the character list's table and the sound
 // functions.
+#include "AddOns/AddOns.h"
 #include "CGlueMgrInternal.h"
 #include "CSimpleFrame.h"
 #include "CharacterCreation.h"
@@ -18,9 +19,6 @@
 #include "Sound/SoundInterfaceGlueMusic.h"
 
 namespace {
-
-// The interface versions of the add-on code and data.
-constexpr int32_t kInterfaceVersion = 26;
 
 void PushBool(lua_State* L, bool value) {
   if (value)
@@ -207,12 +205,12 @@ int Script_StartMovie(lua_State* L) {
 }
 
 int Script_GetCodeInterface(lua_State* L) {
-  FrameScriptApi_PushNumber(L, kInterfaceVersion);
+  FrameScriptApi_PushNumber(L, GetCodeInterfaceVersion());
   return 1;
 }
 
 int Script_GetDataInterface(lua_State* L) {
-  FrameScriptApi_PushNumber(L, kInterfaceVersion);
+  FrameScriptApi_PushNumber(L, GetDataInterfaceVersion());
   return 1;
 }
 
@@ -256,6 +254,7 @@ void GlueRegisterScriptFunctions() {
   g_glue.functionsRegistered = 1;
   FrameScript_RegisterFrameClasses();
   for (const FrameScript_Method& row : kGlueFunctions) FrameScript_RegisterFunction(row.name, row.method);
+  AddOnsRegisterScriptFunctions();
   CharacterSelection::RegisterScriptFunctions();
   CharacterCreation::RegisterScriptFunctions();
   SoundInterfaceRegisterScriptFunctions();
@@ -266,6 +265,7 @@ void GlueUnregisterScriptFunctions() {
   g_glue.functionsRegistered = 0;
   FrameScript_UnregisterFrameClasses();
   for (const FrameScript_Method& row : kGlueFunctions) FrameScript_UnregisterFunction(row.name);
+  AddOnsUnregisterScriptFunctions();
   CharacterSelection::UnregisterScriptFunctions();
   CharacterCreation::UnregisterScriptFunctions();
   SoundInterfaceUnregisterScriptFunctions();

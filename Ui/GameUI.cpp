@@ -12,6 +12,7 @@
 #include "FrameScript.h"
 #include "FrameScriptEvents.h"
 #include "GameUI.h"
+#include "GameUIHubFuncs.h"
 #include "GameUIInternal.h"
 #include "GameUIServices.h"
 #include "GameUIWorldViewHooks.h"
@@ -149,8 +150,8 @@ const MODULECALL s_shutdown[] = {
     {"AuctionHouseShutdown", nullptr},
     {"StableInfoShutdown", nullptr},
 };
-// The server messages the hub handles itself (its handler comes with the hub's
-// messages; until then they are claimed and dropped).
+// The server messages the hub handles itself (without a hub they are claimed and
+// dropped).
 const NETMESSAGE s_hubMessages[] = {MSG_CORPSE_QUERY,    SMSG_CORPSE_RECLAIM_DELAY,
                                     SMSG_GM_PLAYER_INFO, CMSG_GM_REQUEST_PLAYER_INFO,
                                     SMSG_PLAY_MUSIC,     SMSG_PLAY_OBJECT_SOUND};
@@ -168,7 +169,10 @@ void Run(const MODULECALL* calls, uint32_t count) {
 
 #define RUN(table) Run(table, sizeof(table) / sizeof(table[0]))
 
-int32_t GameUIMessageHandler(void* param, NETMESSAGE msgId, uint32_t time, CDataStore* msg) { return 1; }
+int32_t GameUIMessageHandler(void* param, NETMESSAGE msgId, uint32_t time, CDataStore* msg) {
+  MESSAGE_HANDLER hub = GameUIHubFuncs().messageHandler;
+  return hub ? hub(param, msgId, time, msg) : 1;
+}
 
 uint64_t ActivePlayer() { return GameUIWorld().activePlayer ? GameUIWorld().activePlayer() : 0; }
 
@@ -215,7 +219,7 @@ void GameUIEnterWorld() {
   if (!player) return;
   s_state.inWorld = true;
   GameUIStep("ModelWaitForLoad");
-  GameUIStep("GameUISetCameraTarget");
+  if (GameUIHubFuncs().setCameraTarget) GameUIHubFuncs().setCameraTarget(0);
   GameUIStep("CGInputControl::Reset");
   if (GameUIWorldView().inputControlReset) GameUIWorldView().inputControlReset();
   FrameScript_CollectGarbage();
@@ -223,11 +227,11 @@ void GameUIEnterWorld() {
   RUN(s_enterWorld);
   const GAMEUIWORLDHOOKS& w = GameUIWorld();
   if (w.unitScriptWatch) w.unitScriptWatch(player, true);
-  GameUIStep("CorpseStateUpdate");
+  if (GameUIHubFuncs().corpseStateUpdate) GameUIHubFuncs().corpseStateUpdate();
   const uint32_t kUnitFieldHealth = 14;
   if (w.unitField && int32_t(w.unitField(player, kUnitFieldHealth)) <= 0) GameUIStep("PlayerSendRepopRequest");
   TriggerTutorial(0);
-  if (s_state.cinematicPending) GameUIStep("StartScreenFade");
+  if (s_state.cinematicPending && GameUIHubFuncs().cinematicPendingStart) GameUIHubFuncs().cinematicPendingStart();
 }
 
 void GameUILeaveWorld() {
@@ -250,7 +254,7 @@ void GameUIShutdown() {
   RUN(s_shutdown);
   FrameScript_UnregisterFrameClasses();
   FrameScript_Reset();
-  GameUIStep("FreeZoneText");
+  if (GameUIHubFuncs().freeZoneText) GameUIHubFuncs().freeZoneText();
   for (NETMESSAGE id : s_hubMessages) GameUIClearMessageHandler(id);
   ResumeSounds();
 }
@@ -261,11 +265,21 @@ void GameUISetPlayerHasControl(int32_t control) {
   control = control ? 1 : 0;
   if (control == s_state.playerHasControl) return;
   s_state.playerHasControl = control;
-  FrameScript_SignalEvent(control ? EVENT_PLAYER_CONTROL_GAINED : EVENT_PLAYER_CONTROL_LOST);
   GameUIStep(control ? "CGInputControl::SetActiveMover" : "CGInputControl::ClearActiveMover");
   const GAMEUIWORLDVIEWHOOKS& view = GameUIWorldView();
   void (*mover)() = control ? view.inputControlSetActiveMover : view.inputControlClearActiveMover;
   if (mover) mover();
+  if (!control) GameUIResetPlayerActions();
+  FrameScript_SignalEvent(control ? EVENT_PLAYER_CONTROL_GAINED : EVENT_PLAYER_CONTROL_LOST);
+}
+
+void GameUIResetPlayerActions() {
+  const GAMEUIHUBFUNCS& hub = GameUIHubFuncs();
+  if (hub.cursorClear) hub.cursorClear(true);
+  if (hub.setTarget) hub.setTarget(0, false);
+  // The cancel a lost control makes (the spell code's reason 19).
+  const uint32_t kCancelReasonNoControl = 19;
+  if (GameUIWorld().spellCancelCurrent) GameUIWorld().spellCancelCurrent(true, true, kCancelReasonNoControl);
 }
 
 int32_t GameUIReload(const void* data, void* param) {

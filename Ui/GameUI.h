@@ -20,8 +20,6 @@ class CSimpleFrame;
 class CSimpleTop;
 class CVar;
 
-// The interface version the code accepts in FrameXML.toc ("## Interface: 26").
-#define GAMEUI_INTERFACE_VERSION 26
 // Script heap limit and the time the client waits above it before it quits.
 #define GAMEUI_SCRIPT_HEAP_LIMIT_KB 32768u
 #define GAMEUI_SCRIPT_HEAP_GRACE_MS 15000u
@@ -44,8 +42,11 @@ void GameUIUnloadUI();
 void GameUIShutdown();
 void GameUIRequestReload();
 // Whether the player controls the character; a change fires PLAYER_CONTROL_GAINED
-// or PLAYER_CONTROL_LOST and sets or clears the active mover.
+// or PLAYER_CONTROL_LOST and sets or clears the active mover; losing control
+// also resets the player's actions.
 void GameUISetPlayerHasControl(int32_t control);
+// Drops the cursor contents and the target and cancels the spell being cast.
+void GameUIResetPlayerActions();
 // The idle handler while an interface is loaded. Returns 1.
 int32_t GameUIReload(const void* data, void* param);
 // The window's size in pixels. Returns 1.

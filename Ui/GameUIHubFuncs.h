@@ -13,6 +13,14 @@
 
 struct CMouseEvent;
 
+// What the cursor holds, as world clicks see it.
+enum GAMEUICURSORCONTENTS : uint32_t {
+  GAMEUI_CURSOR_EMPTY = 0,
+  GAMEUI_CURSOR_ITEM = 1,  // an item taken from a bag or slot
+  GAMEUI_CURSOR_MONEY = 2,
+  GAMEUI_CURSOR_OTHER = 3,  // a spell, an action, a slot reference ...
+};
+
 struct GAMEUIHUBFUNCS {
   // ---- Targets, NPC interaction, camera and saved variables
   // Selects guid (0 clears); keepCycle false also drops the nearest-enemy cycle.
@@ -31,6 +39,15 @@ struct GAMEUIHUBFUNCS {
   void (*clearSavedVariables)();
   // Ends the interaction with the NPC the player is talking to.
   void (*npcInteractionEnd)();
+  // Steps through the attackable units near the player (the script function).
+  void (*targetNearestEnemy)(bool reverse);
+  // Names a global to be saved at unload (the script function RegisterForSave).
+  void (*registerForSave)(const char* name);
+  // What the cursor holds (GAMEUICURSORCONTENTS) and the request to destroy the
+  // item it holds: filled by the cursor's contents; without them the cursor's
+  // grab state answers and nothing is destroyed.
+  uint32_t (*cursorContents)();
+  void (*cursorRequestDeleteItem)();
 
   // ---- Messages, cursor, corpse and zone
   // The handler of the hub's own server messages.

@@ -1,4 +1,5 @@
 // Loading and unloading the in-game interface.
+#include "AddOns/AddOns.h"
 #include "Base/CDataStore.h"
 #include "CSimpleFrame.h"
 #include "CSimpleTop.h"
@@ -12,10 +13,10 @@
 #include "FrameXML.h"
 #include "FriendList/FriendList.h"
 #include "GameUI.h"
+#include "GameUIHubFuncs.h"
 #include "GameUIInternal.h"
 #include "GameUIServices.h"
 #include "GameUISpellHooks.h"
-#include "GameUITarget.h"
 #include "GameUIWorldViewHooks.h"
 #include "Gx/CGxDevice/CGxDevice.h"
 #include "Gx/GxApi/GxApi.h"
@@ -83,26 +84,10 @@ void RegisterCVars() {
         CVar_Register(rows[i].name, rows[i].help, 0, rows[i].value, rows[i].check, rows[i].category, false, 0);
 }
 
-// The version the table of contents declares in its "## Interface: " line; -1
-// when it cannot be read or has none.
-int32_t TocInterfaceVersion() {
-  void* buffer = nullptr;
-  uint32_t size = 0;
-  if (!SFileLoadFile(kTocPath, &buffer, &size, 1, nullptr)) return -1;
-  const char* text = static_cast<const char*>(buffer);
-  int32_t version = -1;
-  for (const char* line = text; line && *line;) {
-    if (SStrCmpI(line, "## Interface:", 13) == 0) {
-      const char* number = line + 13;
-      while (*number == ' ' || *number == '\t') ++number;
-      version = SStrToInt(number);
-      break;
-    }
-    line = SStrChr(line, '\n');
-    if (line) ++line;
-  }
-  SFileUnloadFile(buffer);
-  return version;
+// Add-ons' key bindings join the active set.
+bool LoadAddOnBindings(const char* path, CStatus* status) {
+  CGUIBindings* bindings = CGUIBindings::GetActive();
+  return bindings && LoadBindingsXML(bindings, path, status);
 }
 
 // The window's size events while the interface is loaded (the root has no size
@@ -134,8 +119,9 @@ void GameUILoadUI() {
   state.root = new CSimpleTop;
   // The interface is drawn over the world view and hides none of it.
   ScrnLayerSetFlags(state.root->m_frameLayer, ScrnLayerGetFlags(state.root->m_frameLayer) | SCRNLAYER_NOOCCLUDE);
-  // The root's mouse-down hook arrives with the cursor module; the window size is
-  // applied below and on each size event.
+  // A right press drops what the cursor holds before any frame hears it; the
+  // window size is applied below and on each size event.
+  state.root->m_mouseDownHook = GameUIHubFuncs().onRootMouseDown;
   EventRegister(EVENT_ID_SIZE, OnSizeEvent);
   CursorInitialize();
   // Every load starts with a fresh interpreter; the frame classes' method tables
@@ -153,7 +139,6 @@ void GameUILoadUI() {
   BRASK_ASSERT(CGUIBindings::GetActive());
   UIBindingsLoad();
   GameUIStep("MacroLoad");
-  int32_t version = TocInterfaceVersion();
   OsCreateDirectory("Logs", false);
   HSLOG log = 0;
   if (!SLogCreate(kLogPath, 0, &log)) {
@@ -164,18 +149,25 @@ void GameUILoadUI() {
     CKELClientStatus status(log);
     // An interface written for another version cannot work with this code: its
     // frame files are not loaded, which the log says.
-    if (version == GAMEUI_INTERFACE_VERSION) {
+    if (GetDataInterfaceVersion() == GetCodeInterfaceVersion()) {
       // The loading screen draws through the graphics device.
       if (g_theGxDevicePtr) FrameXML_SetProgressCallback(LoadingScreenOnInterfaceProgress, 0);
       FrameXMLLoadTOC(kTocPath, &status);
       FrameXML_SetProgressCallback(nullptr, 0);
+      // The add-ons load after the game's own files, over which they are written;
+      // the table is empty again after.
+      AddOnsSetBindingsLoader(LoadAddOnBindings);
+      AddOnsInitialize();
+      AddOnsLoadAll(&status);
+      AddOnsShutdown(false);
     } else {
-      status.Add(3, "%s declares interface version %d; this client needs %d", kTocPath, version,
-                 GAMEUI_INTERFACE_VERSION);
+      status.Add(3, "%s declares interface version %u; this client needs %u", kTocPath, GetDataInterfaceVersion(),
+                 GetCodeInterfaceVersion());
     }
-    GameUIStep("AddOnsLoad");
     FrameXML_FreeDocuments();
-    GameUIStep("LoadSavedVariables");
+    // The saved values go over the defaults the scripts set; the scripts hear
+    // they are in place whether or not there were any.
+    if (GameUIHubFuncs().loadSavedVariables) GameUIHubFuncs().loadSavedVariables();
     FrameScript_SignalEvent(EVENT_VARIABLES_LOADED);
     GameUIStep("AccountDataLoad(layout)");
     GameUIStep("LoadChatSettings");
@@ -190,7 +182,7 @@ void GameUILoadUI() {
     ConsoleCommandRegister("script", ScriptCommand, CATEGORY_DEFAULT, nullptr);
     ConsoleCommandRegister("scaleui", ScaleUICommand, CATEGORY_DEFAULT, nullptr);
     state.reloadRequested = false;
-    GameUIStep("ResetZoneAndReleaseTimer");
+    if (GameUIHubFuncs().resetZoneAndReleaseTimer) GameUIHubFuncs().resetZoneAndReleaseTimer();
     EventRegister(EVENT_ID_IDLE, GameUIReload);
     state.loaded = true;
     if (GameUIWorld().activePlayer && GameUIWorld().activePlayer()) GameUIEnterWorld();
@@ -201,9 +193,10 @@ void GameUIUnloadUI() {
   GAMEUISTATE& state = GameUIState();
   if (!state.loaded) return;
   if (GameUIWorld().activePlayer && GameUIWorld().activePlayer()) GameUILeaveWorld();
-  GameUISetTarget(0, false);
+  if (GameUIHubFuncs().setTarget) GameUIHubFuncs().setTarget(0, false);
   GameUIStep("TradeSendCancel");
-  GameUIStep("WriteSavedVariables");
+  if (GameUIHubFuncs().writeSavedVariables) GameUIHubFuncs().writeSavedVariables();
+  if (GameUIHubFuncs().clearSavedVariables) GameUIHubFuncs().clearSavedVariables();
   GameUIStep("AccountDataSave(layout)");
   state.uiParent = nullptr;
   state.gameTooltip = nullptr;

@@ -3,6 +3,7 @@
 #include "Base/Steps.h"
 #include "ClientServices/ClientServices.h"
 #include "Sound/SoundInterface.h"
+#include "Sound/SoundInterfaceObject.h"
 
 namespace {
 
@@ -12,8 +13,17 @@ const GAMEUINETHOOKS s_servicesNet = {ClientServices_SendMessage, ClientServices
                                       ClientServices_ClearMessageHandler};
 GAMEUINETHOOKS s_net = s_servicesNet;
 
-const GAMEUISOUNDHOOKS s_gameSound = {SoundInterfacePlayUISound, SoundInterfaceSuppressUISounds,
-                                      SoundInterfaceAllowUISounds};
+bool Play3DSound(int32_t id, const float position[3], int32_t channel, float volume) {
+  return SoundInterfacePlay3DSound(id, NQuorrel::C3Vector(position[0], position[1], position[2]), channel, volume);
+}
+
+const GAMEUISOUNDHOOKS s_gameSound = {SoundInterfacePlayUISound,
+                                      SoundInterfaceSuppressUISounds,
+                                      SoundInterfaceAllowUISounds,
+                                      SoundInterfacePlayObjectItemSound,
+                                      SoundInterfacePlayItemSound,
+                                      SoundInterfacePlaySoundById,
+                                      Play3DSound};
 GAMEUISOUNDHOOKS s_sound = s_gameSound;
 
 }  // namespace

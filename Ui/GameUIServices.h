@@ -16,6 +16,7 @@
 
 #include <cstdint>
 
+#include "Base/Base.h"
 #include "Net/NetClient.h"
 #include "Os/OsFile.h"
 
@@ -95,6 +96,117 @@ struct GAMEUIWORLDHOOKS {
   // Spell targeting: a spell waits for its target, and casting it at a unit.
   bool (*spellIsTargetingActive)();
   void (*spellCastAtUnit)(uint64_t guid);
+
+  // ---- The unit script functions' reads (null: nothing there, 0, false)
+  // A word of an object's update fields by level (0 object, 3 unit, 4 player, 7
+  // corpse ...) and word within the level; 0 when absent or beyond the object.
+  uint32_t (*objectLevelWord)(uint64_t guid, uint32_t level, uint32_t word);
+  // How unit a stands toward b: 0 below hostile .. 4 friendly and above.
+  int32_t (*unitReaction)(uint64_t a, uint64_t b);
+  bool (*unitCanCooperate)(uint64_t a, uint64_t b);
+  bool (*unitCanAssist)(uint64_t helper, uint64_t target);
+  bool (*unitIsPvP)(uint64_t guid);
+  // The faction template of the unit's charmer, else its creator, else its own.
+  uint32_t (*unitFactionTemplate)(uint64_t guid);
+  // Of the unit's creature record (0 without one): type, family and rank.
+  uint32_t (*unitCreatureType)(uint64_t guid);
+  uint32_t (*unitCreatureFamily)(uint64_t guid);
+  uint32_t (*unitCreatureRank)(uint64_t guid);
+  // The unit is too far below the active player's level to matter.
+  bool (*unitIsTrivial)(uint64_t guid);
+  // A player's weapon skill of a hand (0 main, 1 off) or its defense (2): rank and
+  // modifier; false without one.
+  bool (*unitSkill)(uint64_t guid, uint32_t which, int32_t* rank, int32_t* modifier);
+  float (*objectFacing)(uint64_t guid);
+  // The health the unit object keeps (its own copy of UNIT_FIELD_HEALTH).
+  uint32_t (*unitHealth)(uint64_t guid);
+  // The unit's own control-lost state.
+  bool (*unitControlLost)(uint64_t guid);
+  // The item class of a player's item in an inventory slot; -1 for none.
+  int32_t (*inventoryItemClass)(uint64_t player, uint32_t slot);
+  // A name-cache record's race and sex; false while it is not known, and then, when
+  // arrived is given, arrived(guid) runs once the record comes.
+  bool (*nameRaceSex)(uint64_t guid, void (*arrived)(uint64_t guid), uint32_t* race, uint32_t* sex);
+
+  // ---- Cursor contents, loot, corpse, zone and the player's state
+  // Items: the lock bit of the item's object, whether it has a use spell, its
+  // owner and flags (ITEM_FIELD_OWNER, ITEM_FIELD_FLAGS), its name (null while its
+  // record is not cached), its current enchantment (0 permanent, 1 temporary).
+  void (*setItemLock)(uint64_t item);
+  bool (*itemHasUseSpell)(uint64_t item);
+  uint64_t (*itemOwner)(uint64_t item);
+  uint32_t (*itemFlags)(uint64_t item);
+  const char* (*itemName)(uint64_t item);
+  uint32_t (*itemEnchantment)(uint64_t item, uint32_t kind);
+  // A container's slots (0 for an item that is none) and the item in one.
+  uint32_t (*containerSlotCount)(uint64_t bag);
+  uint64_t (*containerSlotItem)(uint64_t bag, uint32_t slot);
+  // The player code's item use waiting for its target.
+  bool (*playerHasPendingItemUse)();
+  void (*playerCancelPendingItemUse)();
+  // A stable slot's creature family (false when the slot is empty).
+  bool (*stableSlotFamily)(uint32_t slot, uint32_t* family);
+  // The loot module: the object looted (0 for none), closing its window, opening
+  // one, clearing the occupied slot of a slot number (its position from 1 in the
+  // window, 0 when none), and whether anything is left.
+  uint64_t (*lootGuid)();
+  void (*lootClose)();
+  void (*lootOpen)(uint64_t guid);
+  uint32_t (*lootClearSlot)(uint32_t slot);
+  bool (*lootIsEmpty)();
+  // The minimap's corpse marker; whether the player is a ghost (PLAYER_BYTES_2 0x10).
+  void (*minimapSetCorpse)(float x, float y);
+  bool (*playerIsGhost)();
+  // The world map follows the current zone; a cinematic waits in the player code.
+  void (*worldMapFollowZone)();
+  bool (*cinematicWaiting)();
+  // The spell being cast (0 for none), cancelling it.
+  uint32_t (*spellCurrentCastId)();
+  void (*spellCancelCurrent)(bool fireEvent, bool sendCancel, uint32_t reason);
+
+  // ---- Cinematics: the active camera flies a loaded camera model's path
+  // Starts the flight with the model placed at position and facing; done() runs at
+  // its end. False when no flight can start.
+  bool (*cinematicCameraStart)(HMODEL model, const float position[3], float facing, void (*done)());
+  // Returns the camera to the game view.
+  void (*cinematicCameraEnd)();
+
+  // ---- The hub's targets, NPC interaction and world clicks (null: nothing, 0, false)
+  // A unit's floating name marked for rebuild (its plate position and name record).
+  void (*unitNameDirty)(uint64_t guid);
+  // What the unit has selected: a player's selection, any other unit's target.
+  uint64_t (*unitTargetOf)(uint64_t guid);
+  // The active player starts following guid.
+  void (*playerFollow)(uint64_t guid);
+  // The object the active player is looting, 0 for none.
+  uint64_t (*playerLootGuid)();
+  // The object is going away (disabled).
+  bool (*objectIsDisabled)(uint64_t guid);
+  // A game object's type hears that an interaction with it began or ended.
+  void (*gameObjectInteraction)(uint64_t guid, bool begin);
+  // Closes the window that belongs to the interaction with guid (trade, gossip,
+  // quest, merchant, taxi, trainer, bank ...: the first that has it).
+  void (*npcWindowClose)(uint64_t guid);
+  // The mouse-over highlight (kind 1) of an object with a model.
+  void (*objectMouseOverHighlight)(uint64_t guid, bool on);
+  // The active player unit's mouse-over GUID.
+  void (*playerSetMouseOver)(uint64_t guid);
+  // The object's own right-click use.
+  void (*objectUse)(uint64_t guid);
+  // A spell waiting for a ground or source position takes the point: true when one did.
+  bool (*spellTargetPoint)(const float xyz[3]);
+  // A right press while a spell waits for its target: a spell that keeps its facing
+  // turns it a quarter turn, any other leaves targeting.
+  void (*spellTargetingRightPress)();
+  // The active player walks toward a point of the ground.
+  void (*playerMoveTo)(const float xyz[3]);
+  // Trade: the player being traded with (0 when not trading), the cursor's item
+  // put into the trade, a trade asked for, and the game error the cursor's item
+  // gives when traded (0 when it may be traded).
+  uint64_t (*tradePartner)();
+  void (*tradeAddCursorItem)();
+  void (*playerInitiateTrade)(uint64_t guid);
+  uint32_t (*cursorItemTradeError)();
 };
 
 // Installs the table (copied); null restores the empty one.
@@ -122,6 +234,14 @@ struct GAMEUISOUNDHOOKS {
   bool (*playUISound)(const char* name);
   void (*suspendUISounds)();
   void (*resumeUISounds)();
+
+  // ---- Cursor contents and the hub's sound messages
+  // An item's pick-up (0) or drop (1) sound by object or display id; a sound by
+  // id without a position; a sound at a position (channel, volume).
+  void (*playObjectItemSound)(uint32_t kind, uint64_t item);
+  void (*playItemSound)(uint32_t kind, int32_t displayId);
+  bool (*playSoundById)(int32_t id);
+  bool (*play3DSound)(int32_t id, const float position[3], int32_t channel, float volume);
 };
 // Installs the table (copied); null restores the game sound layer.
 void GameUISoundSetHooks(const GAMEUISOUNDHOOKS* hooks);

@@ -4,6 +4,7 @@
 
 #include "FrameScript.h"
 #include "FrameScriptEvents.h"
+#include "GameUIHubFuncs.h"
 #include "GameUIServices.h"
 #include "SStr.h"
 
@@ -185,4 +186,13 @@ int32_t ScriptEventsOnInventorySlotChanged(uint64_t guid, uint32_t offset, const
 int32_t ScriptEventsOnPlayerXPChanged(uint64_t guid, uint32_t offset, const void* oldBytes) {
   FrameScript_SignalEvent(EVENT_PLAYER_XP_UPDATE);
   return 1;
+}
+
+// The unit functions live in the hub.
+void ScriptEventsRegisterScriptFunctions() {
+  if (GameUIHubFuncs().registerUnitFunctions) GameUIHubFuncs().registerUnitFunctions();
+}
+
+void ScriptEventsUnregisterScriptFunctions() {
+  if (GameUIHubFuncs().unregisterUnitFunctions) GameUIHubFuncs().unregisterUnitFunctions();
 }

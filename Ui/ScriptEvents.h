@@ -67,7 +67,7 @@ int32_t ScriptEventsOnUnitFieldChanged(uint64_t guid, uint32_t offset, const voi
 int32_t ScriptEventsOnInventorySlotChanged(uint64_t guid, uint32_t offset, const void* oldBytes);
 int32_t ScriptEventsOnPlayerXPChanged(uint64_t guid, uint32_t offset, const void* oldBytes);
 
-// The unit script functions (UnitExists, UnitName, UnitHealth …), registered and
-// removed with the interface.
+// The unit script functions (UnitExists, UnitName, UnitHealth …, the hub's),
+// registered and removed with the interface.
 void ScriptEventsRegisterScriptFunctions();
 void ScriptEventsUnregisterScriptFunctions();

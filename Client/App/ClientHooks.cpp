@@ -1,4 +1,6 @@
 #include "ClientHooks.h"
+#include "AreaListHooks.h"
+#include "ClientHubHooks.h"
 
 #include <cstring>
 
@@ -14,6 +16,7 @@
 #include "ClientPlayerHooks.h"
 #include "ClientServices/ClientServices.h"
 #include "ClientServices/SupportInfo.h"
+#include "ClientUnitScriptHooks.h"
 #include "ClientSpellHooks.h"
 #include "ClientWorld.h"
 #include "ClntMovement.h"
@@ -21,6 +24,7 @@
 #include "ConsoleVar.h"
 #include "ConsoleWindow.h"
 #include "CurrentLocale.h"
+#include "CursorContents.h"
 #include "DBCacheInstances.h"
 #include "DBCacheNet.h"
 #include "DBClient.h"
@@ -33,11 +37,13 @@
 #include "GameTime.h"
 #include "GameUI.h"
 #include "GameUIHubInstall.h"
+#include "GameUIParty.h"
 #include "GameUIServices.h"
 #include "GameUITarget.h"
 #include "GameUIWorldClick.h"
 #include "Movement.h"
 #include "Net/NetClient.h"
+#include "NpcInteraction.h"
 #include "ObjectClasses.h"
 #include "ObjectClientServices.h"
 #include "ObjectFields.h"
@@ -263,6 +269,55 @@ void ClearLootGuid() {
 
 void CastAtUnit(uint64_t guid) { SpellCastAtUnit(Object(guid)); }
 
+// ---- The hub's targets, NPC interaction and world clicks.
+
+void UnitNameDirty(uint64_t guid) {
+  if (CGUnit_C* unit = UnitObject(guid)) unit->MarkPlayerNameDirty();
+}
+
+uint64_t UnitTargetOf(uint64_t guid) {
+  CGUnit_C* unit = UnitObject(guid);
+  return unit ? unit->GetTargetGUID() : 0;
+}
+
+void PlayerFollow(uint64_t guid) {
+  const uint32_t kTrackFollow = 2;
+  if (CGUnit_C* player = UnitObject(ActivePlayer())) player->StartTracking(guid, kTrackFollow);
+}
+
+uint64_t PlayerLootGuid() {
+  CGObject_C* object = Object(ActivePlayer());
+  return object && object->IsA(TYPEMASK_PLAYER) ? static_cast<CGPlayer_C*>(object)->m_lootGUID : 0;
+}
+
+bool ObjectIsDisabled(uint64_t guid) {
+  CGObject_C* object = Object(guid);
+  return object && object->IsDisabled();
+}
+
+// The mouse-over highlight of an object that has a model.
+void MouseOverHighlight(uint64_t guid, bool on) {
+  CGObject_C* object = Object(guid);
+  if (!object) return;
+  HMODEL model = object->GetModel();
+  if (!model) return;
+  HandleRelease(model);
+  if (on)
+    object->AddHighlight(1);
+  else
+    object->RemoveHighlight(1);
+}
+
+void ObjectUse(uint64_t guid) {
+  if (CGObject_C* object = Object(guid)) object->Use();
+}
+
+bool SpellTargetPoint(const float xyz[3]) {
+  if (!SpellIsTargetingActive() || !SpellTargetingWantsLocation()) return false;
+  SpellCastAtLocation(NQuorrel::C3Vector(xyz[0], xyz[1], xyz[2]));
+  return true;
+}
+
 void UnitScriptWatch(uint64_t guid, bool watch) {
   CGUnit_C* unit = UnitObject(guid);
   if (!unit) return;
@@ -341,6 +396,7 @@ void InstallObjects() {
   units.displayGameError = [](uint32_t error) { DisplayGameError(error); };
   units.worldFrameAddFadeOutObject = CGWorldFrame::AddFadeOutObject;
   units.gameUISetPlayerHasControl = [](bool control) { GameUISetPlayerHasControl(control ? 1 : 0); };
+  units.gameUIUnlockAllItems = GameUIUnlockAllItems;
   // The hub's target.
   units.gameUIGetTarget = GameUIGetTarget;
   units.gameUISetTarget = [](uint64_t guid) { GameUISetTarget(guid, false); };
@@ -391,6 +447,17 @@ void InstallWorld() {
   ui.targetGuid = GameUIGetTarget;
   // The object under the mouse in the world.
   ui.mouseoverGuid = GameUIGetMouseOver;
+  ui.npcGuid = NpcInteractionGetGuid;
+  ui.partyMemberGuid = PartyGetMemberGuid;
+  ui.unitNameDirty = UnitNameDirty;
+  ui.unitTargetOf = UnitTargetOf;
+  ui.playerFollow = PlayerFollow;
+  ui.playerLootGuid = PlayerLootGuid;
+  ui.objectIsDisabled = ObjectIsDisabled;
+  ui.objectMouseOverHighlight = MouseOverHighlight;
+  ui.objectUse = ObjectUse;
+  ui.spellTargetPoint = SpellTargetPoint;
+  ui.spellTargetingRightPress = SpellStopTargetingMode;
   ui.enumObjects = EnumObjects;
   ui.objectPosition = ObjectXyz;
   ui.objectName = ObjectName;
@@ -409,6 +476,9 @@ void InstallWorld() {
   ui.spellIsTargetingActive = SpellIsTargetingActive;
   ui.spellCastAtUnit = CastAtUnit;
   ClientPlayerUiHooks(&ui);
+  // The hub's items, loot, corpse and spell needs, and the world's zone texts.
+  ClientHubMessagesUiHooks(&ui);
+  ClientUnitScriptHooks(&ui);
   GameUIWorldSetHooks(&ui);
   GameUIHubInstall();
   ClientSpellHooksInstall();
@@ -449,6 +519,7 @@ void ClientHooksRemove() {
   WorldViewRemove();
   ClientSpellHooksRemove();
   GameUIWorldSetHooks(nullptr);
+  WorldSetGameUIHooks(nullptr);
   ClientWorldSetHooks(nullptr);
   SoundWorldSetHooks(nullptr);
   ClientWorldRemoveSoundHooks();

@@ -4,6 +4,7 @@
 
 #include "Camera/Camera.h"
 
+#include "Cinematic.h"
 #include "ClientModelHooks.h"
 #include "ClientObjectSelection.h"
 #include "ClientServices/ClientServices.h"
@@ -18,6 +19,7 @@
 #include "GameObjectClientHooks.h"
 #include "GameObjectMapObj.h"
 #include "GameUI.h"
+#include "GameUIPlayerState.h"
 #include "GameUIServices.h"
 #include "GameUIWorldViewHooks.h"
 #include "ItemClientHooks.h"
@@ -32,6 +34,7 @@
 #include "Os/W32/OsSound.h"
 #include "Player.h"
 #include "PlayerClientHooks.h"
+#include "PlayerDispatch.h"
 #include "PlayerEvents.h"
 #include "PlayerFields.h"
 #include "PlayerGuild.h"
@@ -310,6 +313,7 @@ void ClientPlayerHooksInstall() {
   player.stopMirrorTimers = PlayerStopMirrorTimers;
   player.gameUIEnterWorld = GameUIEnterWorld;
   player.gameUILeaveWorld = GameUILeaveWorld;
+  player.gameUIUpdatePlayerAliveState = GameUIUpdatePlayerAliveState;
   player.applyStoredSpells = PlayerApplyStoredSpells;
   player.restoreActionButtons = PlayerRestoreActionButtons;
   player.setGhostPresentation = PlayerSetGhostPresentation;
@@ -317,6 +321,12 @@ void ClientPlayerHooksInstall() {
   player.setActiveMover = UnitSetActiveMover;
   player.setInWorld = [](bool inWorld) { ClientServices_SetInWorld(inWorld ? 1 : 0); };
   player.loadingScreenDisable = LoadingScreenDisable;
+  // A cinematic held until the player existed plays now.
+  player.startPendingCinematic = [] {
+    uint32_t cinematic = PlayerTakePendingCinematic();
+    if (cinematic) CinematicStart(cinematic);
+    return cinematic != 0;
+  };
   player.getText = [](const char* token) { return FrameScript_GetText(token, -1, 0); };
   player.nameRenderOwn = PlayerNameRenderOwn;
   player.playerVisible = [] { return PlayerIsVisible() != 0; };

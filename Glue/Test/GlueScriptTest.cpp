@@ -1,4 +1,5 @@
 // The glue script functions through the real interpreter.
+#include "AddOns/AddOns.h"
 #include "CGlueMgr.h"
 #include "CGlueMgrInternal.h"
 #include "CharacterSelection.h"
@@ -58,6 +59,7 @@ TEST_F(GlueScriptTest, UsageErrors) {
       {"DeleteCharacter('x')", "Usage: DeleteCharacter(index)"},
       {"SetCharSelectModelFrame()", "Usage: SetCharSelectModelFrame(\"frameName\")"},
       {"SetCharSelectBackground()", "Usage: SetCharSelectBackground(\"filename\")"},
+      {"GetAddOnInfo(99)", "Usage: GetAddOnInfo(index)"},
   };
   for (const Case& c : cases) EXPECT_NE(ErrorOf(c.code).find(c.usage), std::string::npos) << c.code;
   // An empty account with a password reaches the glue manager, which asks for the name.
@@ -68,6 +70,9 @@ TEST_F(GlueScriptTest, UsageErrors) {
 
 TEST_F(GlueScriptTest, InformationFunctions) {
   g_glue.localeIndex = 7;
+  // The data version is the interface data's own.
+  Write("Interface\\FrameXML\\FrameXML.toc", "## Interface: 25\nUIParent.xml\n");
+  AddOnsReadInterfaceVersion();
   ASSERT_TRUE(
       Run("a, b, c, d, e = GetBuildInfo() loc = GetLocale() tos = TOSAccepted() notice = ShowTOSNotice() "
           "code = GetCodeInterface() data = GetDataInterface()"));
@@ -77,7 +82,7 @@ TEST_F(GlueScriptTest, InformationFunctions) {
   EXPECT_EQ(Global("tos"), "1");
   EXPECT_EQ(Global("notice"), "nil");
   EXPECT_EQ(Global("code"), "26");
-  EXPECT_EQ(Global("data"), "26");
+  EXPECT_EQ(Global("data"), "25");
   SRegDeleteValue(GLUE_REGISTRY_KEY, "AccountName");
   ASSERT_TRUE(Run("last = GetLastAccountName() connected = IsConnectedToServer()"));
   EXPECT_EQ(Global("last"), "");

@@ -331,6 +331,10 @@ bool CGItem_C::CanGoInSlot(int32_t slot) const {
   return type < sizeof(kSlotMasks) / sizeof(kSlotMasks[0]) && (kSlotMasks[type] & (1u << slot));
 }
 
+uint32_t ItemInventoryTypeSlotMask(uint32_t inventoryType) {
+  return inventoryType < sizeof(kSlotMasks) / sizeof(kSlotMasks[0]) ? kSlotMasks[inventoryType] : 0;
+}
+
 bool CGItem_C::HasUseSpell() const { return GetUseSpell() != 0; }
 
 uint32_t CGItem_C::GetUseSpell() const {

@@ -131,6 +131,8 @@ void ObjectGetName(const CGObject_C* object, char* out, uint32_t outChars);
 // The icon name of an item display id; "INV_Misc_QuestionMark" (with a message) for
 // a display without one, and (uncached) while the world is not entered.
 const char* ItemGetInventoryIcon(uint32_t displayId);
+// The equipment slots an inventory type may occupy, one bit per slot (0 past the table).
+uint32_t ItemInventoryTypeSlotMask(uint32_t inventoryType);
 // The icon cache lives from entering the world to leaving it.
 void ItemIconsEnterWorld();
 void ItemIconsLeaveWorld();

@@ -120,6 +120,8 @@ struct UNITCLIENTHOOKS {
   // reloaded, the chat frame's state restored, an interface string as a chat line.
   void (*gameUISetPlayerHasControl)(bool control);
   void (*gameUIRefreshUnitFrame)(uint64_t guid);
+  // The active player restored to life: every item it carries is unlocked.
+  void (*gameUIUnlockAllItems)();
   void (*chatRestoreState)();
   void (*chatAddGlobalString)(const char* stringName);
   // The portraits: the unit's model, attached models or worn items changed, so

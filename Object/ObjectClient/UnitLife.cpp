@@ -273,6 +273,7 @@ void CGUnit_C::RestoreUnit() {
   UpdateBaseAnimation();
   if (IsActivePlayer()) {
     Hook(s_hooks.playerResetDeathState);
+    Hook(s_hooks.gameUIUnlockAllItems);
     Hook(s_hooks.signalEvent, 244);
   }
 }

@@ -8,6 +8,8 @@
 #include "KdbcWriter.h"
 #include "SampleHut.h"
 #include "SampleModels.h"
+#include "SampleScreenTables.h"
+#include "SampleScreens.h"
 #include "SampleSpellTables.h"
 #include "SampleUnitTables.h"
 #include "SampleVisualTables.h"
@@ -26,7 +28,9 @@ struct Race {
   const char* name;
   const char* file;
 };
-const Race kRaces[] = {{"Human", "Human"}, {"Dwarf", "Dwarf"}, {"Orc", "Orc"}};
+const Race kRaces[] = {
+    {"Human", SAMPLE_SCREEN_RACE_FILE_1}, {"Dwarf", SAMPLE_SCREEN_RACE_FILE_2}, {"Orc", SAMPLE_SCREEN_RACE_FILE_3}};
+static_assert(sizeof(kRaces) / sizeof(kRaces[0]) == SAMPLE_SCREEN_RACES);
 struct Class {
   const char* name;
   const char* file;
@@ -391,9 +395,9 @@ std::vector<SampleRow> SampleTableRows(const std::string& table) {
       // units and what they show
       {"AnimationData", SampleAnimationData},
       {"Emotes", SampleEmotes},
-      {"CreatureDisplayInfo", Joined<SampleCreatureDisplayInfo, SampleCharacterDisplayInfo>},
+      {"CreatureDisplayInfo", Joined<SampleCreatureDisplayInfo, SampleCharacterDisplayInfo, SamplePetDisplayInfo>},
       {"CreatureDisplayInfoExtra", SampleCreatureDisplayInfoExtra},
-      {"CreatureModelData", Joined<SampleCreatureModelData, SampleCharacterModelData>},
+      {"CreatureModelData", Joined<SampleCreatureModelData, SampleCharacterModelData, SamplePetModelData>},
       {"CreatureSoundData", SampleCreatureSoundData},
       {"UnitBloodLevels", SampleUnitBloodLevels},
       {"ItemDisplayInfo", Joined<SampleVisualItemDisplayInfo, SampleItemDisplayInfo>},
@@ -410,6 +414,10 @@ std::vector<SampleRow> SampleTableRows(const std::string& table) {
       {"CharSections", SampleCharSections},
       {"CharHairGeosets", SampleCharHairGeosets},
       {"CharacterFacialHairStyles", SampleCharacterFacialHairStyles},
+      // the character screens: rest states, the pet's family, the races' sides
+      {"Exhaustion", SampleExhaustion},
+      {"CreatureFamily", SampleCreatureFamily},
+      {"FactionGroup", SampleFactionGroup},
       // the player's spell
       {"SpellCastTimes", SampleSpellCastTimes},
       {"SpellRange", SampleSpellRange},

@@ -18,6 +18,8 @@ is refused. Writes, below --out:
                            command puts it with the port the server got
   Game/DefaultBindings.ktf the sample's keys (KTF/), which the client runs from the same
                            folder when no bindings are stored
+  Game/Interface/AddOns/   the sample's add-ons (AddOns/), loose; the run command installs
+                           them in the per-user folder, whose add-on folders the client lists
 Interface files kept in the source folder (Interface/...) go into interface.VEK beside
 the generated pictures; the text models kept there (Models/*.mdl) go into model.VEK as
 binary models (Glues\Models\<name>.mdx) beside their textures.
@@ -33,6 +35,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 import sample_media  # noqa: E402
 import sample_models  # noqa: E402
+import sample_screen_media  # noqa: E402
 import sample_unit_models  # noqa: E402
 import sample_visual_models  # noqa: E402
 
@@ -119,6 +122,7 @@ def main():
     sample_models.write_models(stage, args.mdlconvert, TIMEOUT)
     sample_unit_models.write_models(stage, args.mdlconvert, TIMEOUT)
     sample_visual_models.write_models(stage, args.mdlconvert, TIMEOUT)
+    sample_screen_media.write_models(stage, args.mdlconvert, TIMEOUT)
     for name, face in FONTS.items():
         src = os.path.join(args.fonts, face)
         if not os.path.isfile(src):
@@ -134,6 +138,7 @@ def main():
         subprocess.run([args.vekpack, "-c", "2", os.path.join(stage, archive), out], check=True, timeout=TIMEOUT,
                        stdout=subprocess.DEVNULL)
     write_realm_list(game, DEFAULT_REALM_LIST)
+    sample_screen_media.install_addons(game)
     shutil.copyfile(os.path.join(args.source, "KTF", "DefaultBindings.ktf"), os.path.join(game, "DefaultBindings.ktf"))
     print("make_sample: the sample installation is in %s (%.1f s)" % (game, time.monotonic() - started))
     return 0

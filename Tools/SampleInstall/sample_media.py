@@ -15,6 +15,7 @@ import struct
 import sys
 
 import sample_models
+import sample_screen_media
 import sample_unit_models
 import sample_visual_models
 import sample_units
@@ -275,6 +276,8 @@ TEXTURES.update(sample_models.textures())
 TEXTURES.update(sample_unit_models.textures())
 # The spell effects' colours, the character's body layers and the start shirt's.
 TEXTURES.update(sample_visual_models.textures())
+# The pet's and the sleep model's colours.
+TEXTURES.update(sample_screen_media.textures())
 # The blob shadow below units and models.
 TEXTURES.update({"Textures\\ShadowBlob.tga": (64, 64, shadow_blob)})
 # The sample continent's taxi map.
@@ -402,6 +405,8 @@ def main_into(stage):
     for name, (w, h, paint) in TEXTURES.items():
         write(stage, "texture", name, targa(w, h, paint))
     write(stage, "texture", "Textures\\Minimap\\md5translate.txt", MINIMAP_TRANSLATE.encode("ascii"))
+    for name, data in sample_screen_media.pictures().items():
+        write(stage, "interface", name, data)
     for name, (seconds, partials, fade) in SOUNDS.items():
         write(stage, "sound", "Sound\\" + name, wave(seconds, partials, fade))
     return 0

@@ -63,6 +63,11 @@ class Sequence:
 
 def creature_sequences(pivot):
     """The creatures' sequences, one after another from 0 ms."""
+    return chain(creature_table(pivot))
+
+
+def creature_table(pivot):
+    """The creatures' sequences as chain() takes them."""
     sat = squashed(pivot, 0.5)
     seated = squashed(pivot, 0.6)
     lying = Pose(turn=LYING)
@@ -79,7 +84,7 @@ def creature_sequences(pivot):
         ("EmoteWork", 1000, [(0, STANDING), (500, Pose(turn=BOWED)), (1000, STANDING)], True, 0.0, ()),
         ("Mount", 1000, [(0, seated), (1000, seated)], True, 0.0, ()),
     ]
-    return chain(table)
+    return table
 
 
 def mount_sequences():
@@ -218,6 +223,13 @@ def track(name, keys):
     lines = ["\t%s %d {" % (name, len(keys)), "\t\tLinear,"]
     lines += ["\t\t%d: %s," % (t, vec(v)) for t, v in keys]
     return lines + ["\t}"]
+
+
+def camera_lines(camera):
+    """A camera block: (name, position, target, vertical field of view)."""
+    name, position, target, fov = camera
+    return ['Camera "%s" {' % name, "\tPosition %s," % vec(position), "\tFieldOfView %.6g," % fov,
+            "\tFarClip 20,", "\tNearClip 0.1,", "\tTarget {", "\t\tPosition %s," % vec(target), "\t}", "}"]
 
 
 def model_text(m):

@@ -8,7 +8,9 @@ of the client's named effects, the chain's texture) are cubes of one flat colour
 unshaded. "GimmeTheVarlCube", the model of an effect without a file, is one too, at
 the archive's root under its bare name and with ".mdx".
 
-The character stands 1.8 tall like the walkers and plays the creatures' sequences.
+The character stands 1.8 tall like the walkers and plays the creatures' sequences,
+then the character screens' poses (Stun and the emotes 66-82, each emote once), and
+carries the portrait camera (its camera 0) in front of its head.
 Its body is a box wearing the composited body texture (replaceable texture 1) on every
 face, each face showing the whole picture; the hair of each style (geosets 1 and 2)
 is a cap on the head wearing the hair texture (replaceable texture 6). One geoset of
@@ -195,8 +197,33 @@ def geoset_text(group, material, lo, hi, extent):
     return lines + ["\tMaterialID %d," % material, "\tSelectionGroup %d," % group, "}"]
 
 
+# The character screens' poses beyond the creatures' sequences: stunned (14: the
+# sleeping pose), the emotes 66-82 played once (the list's fidgets among them) and a
+# sitting pose (97, the creatures' SitGround). Each emote moves the body its own way.
+RAISED, HUNCHED = unit_models.Pose(scale=(1.1, 1.1, 1.1)), unit_models.Pose(scale=(1.3, 1.3, 0.8))
+FIDGET_POSES = {"EmoteBow": unit_models.Pose(turn=unit_models.BOWED), "EmoteWave": unit_models.bob(0.15),
+                "EmoteCheer": unit_models.bob(0.4), "EmoteLaugh": unit_models.Pose(turn=(0.0, 0.0, 0.2588, 0.9659)),
+                "EmoteRoar": RAISED, "EmoteFlex": HUNCHED}
+EMOTES = ["EmoteBow", "EmoteWave", "EmoteCheer", "EmoteDance", "EmoteLaugh", "EmoteSleep", "EmoteSitGround",
+          "EmoteRude", "EmoteRoar", "EmoteKneel", "EmoteKiss", "EmoteCry", "EmoteChicken", "EmoteBeg",
+          "EmoteApplaud", "EmoteShout", "EmoteFlex"]
+# The portrait camera (the model's camera 0): in front of the head, looking back at it.
+PORTRAIT_CAMERA = ("Portrait", (1.2, 0.0, 1.7), (0.0, 0.0, 1.65), 0.7)
+
+
+def character_sequences():
+    table = unit_models.creature_table(PIVOT[2])
+    stunned = unit_models.squashed(PIVOT[2], 0.8)
+    table.append(("Stun", 1000, [(0, stunned), (1000, stunned)], True, 0.0, ()))
+    for name in EMOTES:
+        pose = FIDGET_POSES.get(name, unit_models.bob(0.05))
+        keys = [(0, unit_models.STANDING), (500, pose), (1000, unit_models.STANDING)]
+        table.append((name, 1000, keys, False, 0.0, ()))
+    return unit_models.chain(table)
+
+
 def character_text():
-    sequences = unit_models.creature_sequences(PIVOT[2])
+    sequences = character_sequences()
     whole = unit_models.bounds(unit_models.corners(BODY_LO, (BODY_HI[0], BODY_HI[1], CAP_HI[2] + 0.1)))
     geosets = character_geosets()
     events = sorted({name for s in sequences for name, _ in s.events})
@@ -238,6 +265,7 @@ def character_text():
         lines += ['EventObject "%s" {' % name, "\tObjectId %d," % len(pivots), "\tParent 0,", "}"]
         pivots.append(position)
     lines += ["PivotPoints %d {" % len(pivots)] + ["\t%s," % unit_models.vec(p) for p in pivots] + ["}"]
+    lines += unit_models.camera_lines(PORTRAIT_CAMERA)
     return "\n".join(lines) + "\n"
 
 

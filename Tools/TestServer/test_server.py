@@ -37,7 +37,9 @@ the client must refuse, after the character login), bad_units (unit, item, corps
 area-effect values the client must survive, after the character login), cast_demo
 (the player casts the sample spell at the boar once, 8 s after the login), bad_combat
 (malformed combat and spell messages, after the character login), bad_visuals
-(malformed guild and spell-visual messages, after the character login).
+(malformed guild and spell-visual messages, after the character login), bad_hub
+(malformed corpse, reclaim-delay, music and object-sound messages, after the
+character login).
 
 In the world, the server's copies of the account data are the files
 "account-data-0" to "account-data-4" of --account-data (without it none are kept).
@@ -66,7 +68,7 @@ G = 7
 K_MULT = 3
 LOOPBACK = "127.0.0.1"
 WORLD_MODES = ("world", "cut_realms", "short_enum", "eleven", "queue", "disorder", "night", "bad_moves",
-               "bad_units", "cast_demo", "bad_combat", "bad_visuals")
+               "bad_units", "cast_demo", "bad_combat", "bad_visuals", "bad_hub")
 MODES = WORLD_MODES + ("ok", "zero_b", "short_n", "bad_m2", "split", "drop_login", "patch")
 CMD_XFER_INITIATE, CMD_XFER_DATA, CMD_XFER_ACCEPT, CMD_XFER_RESUME, CMD_XFER_CANCEL = 0x30, 0x31, 0x32, 0x33, 0x34
 # The logon proof's result that announces a patch offer.

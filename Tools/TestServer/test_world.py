@@ -19,6 +19,7 @@ from test_world_combat import Combat, player_fields
 from test_world_mirror import Mirror
 from test_world_moves import Moves
 from test_world_objects import Objects
+from test_world_screens import Screens, character_extras
 from test_world_social import Social
 from test_world_time import WorldTime
 from test_world_units import Units
@@ -91,13 +92,15 @@ class Character:
     def __init__(self, guid, name, race=1, class_id=2, looks=LOOKS):
         self.guid, self.name, self.race, self.class_id, self.looks = guid, name, race, class_id, looks
 
-    def entry(self):
+    def entry(self, index):
+        # Flags, rest state, pet and items by the character's place in the list.
+        flags, rest, pet_display, pet_level, pet_family, items = character_extras(index)
         entry = struct.pack("<Q", self.guid) + self.name + b"\0" + bytes([self.race, self.class_id])
         entry += self.looks + bytes([10])
         entry += struct.pack("<II3fIIBIII", SPAWN_ZONE, SPAWN["map"], SPAWN["x"], SPAWN["y"], SPAWN["z"],
-                             0, 0, 0, 0, 0, 0)
-        for slot in range(20):
-            entry += struct.pack("<IB", slot, slot % 3)
+                             0, flags, rest, pet_display, pet_level, pet_family)
+        for display, inventory_type in items:
+            entry += struct.pack("<IB", display, inventory_type)
         return entry
 
 
@@ -216,6 +219,7 @@ class World:
         visuals = None
         combat = None
         mirror = None
+        screens = None
         seed = struct.unpack("<I", os.urandom(4))[0]
         if self.mode == "disorder":
             # Character answers and an auth answer before anything was asked.
@@ -253,7 +257,7 @@ class World:
                 with self.lock:
                     if self.mode == "eleven":
                         roster = [Character(0x100000001 + i, b"Hero%d" % i) for i in range(11)]
-                    entries = b"".join(c.entry() for c in roster)
+                    entries = b"".join(c.entry(i) for i, c in enumerate(roster))
                     count = len(roster)
                 self.log(peer, "character list: %d characters" % count)
                 if self.mode == "disorder":
@@ -307,6 +311,10 @@ class World:
                 mirror = Mirror(send, self.log, peer, SPAWN, character, (move_block, create_block, player_fields))
                 with send_lock:
                     conn.sendall(update_message(mirror.create_blocks()))
+                if screens:
+                    screens.stop()
+                screens = Screens(send, self.log, peer, units.corpse_place, self.mode)
+                screens.after_login()
                 social = Social(send, self.log, peer, self.account_data, own)
                 social.after_login()
                 WorldTime(send, self.log, peer, self.mode).after_login()
@@ -331,6 +339,8 @@ class World:
             elif visuals and visuals.handle(opcode, body):
                 pass
             elif mirror and mirror.handle(opcode, body):
+                pass
+            elif screens and screens.handle(opcode, body):
                 pass
             elif social and social.handle(opcode, body):
                 pass

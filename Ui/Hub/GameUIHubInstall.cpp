@@ -1,17 +1,39 @@
 #include "GameUIHubInstall.h"
 
+#include "Cinematic.h"
 #include "GameUIHubFuncs.h"
+#include "GameUIHubMessagesInstall.h"
+#include "GameUITarget.h"
+#include "NpcInteraction.h"
 #include "Portrait.h"
+#include "SavedVariables.h"
+#include "ScreenFade.h"
 #include "ScriptEvents.h"
+#include "UnitScript.h"
 
 void GameUIHubInstall() {
   GAMEUIHUBFUNCS& hub = GameUIHubFuncs();
   hub = GAMEUIHUBFUNCS{};
   // ---- Targets, NPC interaction, camera and saved variables
+  hub.setTarget = GameUISetTarget;
+  hub.getTarget = GameUIGetTarget;
+  hub.clearTargetIfGuid = GameUIClearTargetIfGuid;
+  hub.setCameraTarget = GameUISetCameraTarget;
+  hub.targetNearestEnemy = GameUITargetNearestEnemy;
+  hub.loadSavedVariables = LoadSavedVariables;
+  hub.writeSavedVariables = WriteSavedVariables;
+  hub.clearSavedVariables = SavedVariablesClear;
+  hub.registerForSave = SavedVariablesRegister;
+  hub.npcInteractionEnd = NpcInteractionEnd;
 
   // ---- Messages, cursor, corpse and zone
+  GameUIHubMessagesInstall(hub);
 
   // ---- Unit script functions, screen fade and cinematics
+  hub.registerUnitFunctions = UnitScriptRegisterFunctions;
+  hub.unregisterUnitFunctions = UnitScriptUnregisterFunctions;
+  hub.startScreenFade = StartScreenFade;
+  hub.cinematicPendingStart = CinematicPendingStart;
 
   // ---- Portraits: their renewal events reach the unit tokens
   PORTRAITHOOKS portraits = {};

@@ -3,8 +3,8 @@
 #include "FrameScript.h"
 #include "FrameScriptApi.h"
 #include "FrameXMLValues.h"
+#include "GameUIHubFuncs.h"
 #include "GameUIServices.h"
-#include "GameUITarget.h"
 
 namespace {
 
@@ -15,7 +15,7 @@ int Script_TargetNearestEnemy(lua_State* L) {
     reverse = FrameScriptApi_SaturateInt(FrameScriptApi_ToNumber(L, 1)) != 0;
   else if (FrameScriptApi_IsString(L, 1))
     reverse = FrameXML_StringToBool(FrameScriptApi_ToString(L, 1));
-  GameUITargetNearestEnemy(reverse);
+  if (GameUIHubFuncs().targetNearestEnemy) GameUIHubFuncs().targetNearestEnemy(reverse);
   return 0;
 }
 
@@ -39,13 +39,18 @@ int Script_AttackTarget(lua_State*) {
   return 0;
 }
 
+int Script_RegisterForSave(lua_State* L) {
+  if (!FrameScriptApi_IsString(L, 1)) FrameScriptApi_Error(L, "Usage: RegisterSavedVariable(\"variable\")");
+  if (GameUIHubFuncs().registerForSave) GameUIHubFuncs().registerForSave(FrameScriptApi_ToString(L, 1));
+  return 0;
+}
+
 const struct {
   const char* name;
   FrameScript_Function function;
 } kFunctions[] = {
-    {"TargetNearestEnemy", Script_TargetNearestEnemy},
-    {"AttackTarget", Script_AttackTarget},
-    {"ShowNameplates", Script_ShowNameplates},
+    {"RegisterForSave", Script_RegisterForSave}, {"TargetNearestEnemy", Script_TargetNearestEnemy},
+    {"AttackTarget", Script_AttackTarget},       {"ShowNameplates", Script_ShowNameplates},
     {"HideNameplates", Script_HideNameplates},
 };
 

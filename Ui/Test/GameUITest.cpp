@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "AddOns/AddOns.h"
 #include "Base/Steps.h"
 #include "CSimpleTexture.h"
 #include "ConsoleVar.h"
@@ -13,6 +14,7 @@
 #include "SLog.h"
 #include "SimpleFrameRegistry.h"
 #include "Tutorials.h"
+#include "UIBindings.h"
 
 namespace {
 
@@ -32,6 +34,7 @@ protected:
     UiTest::SetUp();
     m_recorder.Stop();
     WriteGameFile("Interface\\FrameXML\\FrameXML.toc", "## Interface: 26\n## Title: test\nUIParent.xml\nMissing.xml\n");
+    AddOnsReadInterfaceVersion();
     WriteGameFile("Interface\\FrameXML\\UIParent.xml", kFrames);
     WriteGameFile("Interface\\FrameXML\\GlobalStrings.lua", "HELLO_TEXT = 'hello'");
     WriteGameFile("Interface\\FrameXML\\Bindings.xml", "<Bindings><Binding name='JUMP'>x = 1</Binding></Bindings>");
@@ -275,8 +278,32 @@ TEST_F(GameUITest, TheScriptHeapGetsFifteenSecondsAboveItsLimit) {
   EXPECT_EQ(Global("seen"), "MEMORY_EXHAUSTED;MEMORY_EXHAUSTED;");
 }
 
+TEST_F(GameUITest, AddOnsLoadAfterTheInterfaceWithTheirDependenciesFirst) {
+  WriteGameFile("Interface\\AddOns\\Alpha\\Alpha.toc", "## Interface: 26\n## Dependencies: Zeta\nAlpha.xml\n");
+  WriteGameFile("Interface\\AddOns\\Alpha\\Alpha.xml",
+                "<Ui><Script>order = (order or '') .. 'Alpha:' .. HELLO_TEXT .. ';'</Script></Ui>");
+  WriteGameFile("Interface\\AddOns\\Zeta\\Zeta.toc", "## Interface: 26\nZeta.xml\n");
+  WriteGameFile("Interface\\AddOns\\Zeta\\Zeta.xml", "<Ui><Script>order = (order or '') .. 'Zeta;'</Script></Ui>");
+  WriteGameFile("Interface\\AddOns\\Zeta\\Bindings.xml",
+                "<Bindings><Binding name='ZETA_KEY'>x = 2</Binding></Bindings>");
+  WriteGameFile("Interface\\AddOns\\Old\\Old.toc", "## Interface: 25\nOld.xml\n");
+  WriteGameFile("Interface\\AddOns\\Old\\Old.xml", "<Ui><Script>order = 'Old'</Script></Ui>");
+  GameUIInitialize();
+  std::filesystem::remove_all(ConsoleTestInstallPath() + "/Interface/AddOns");
+  EXPECT_EQ(Global("order"), "Zeta;Alpha:hello;");
+  ASSERT_NE(CGUIBindings::GetActive(), nullptr);
+  EXPECT_NE(CGUIBindings::GetActive()->FindCommand("ZETA_KEY"), nullptr);
+  SLogFlushAll();
+  std::string log = Log();
+  size_t zeta = log.find("Loading add-on Zeta");
+  EXPECT_NE(zeta, std::string::npos) << log;
+  EXPECT_GT(log.find("Loading add-on Alpha"), zeta) << log;
+  EXPECT_EQ(log.find("Loading add-on Old"), std::string::npos) << log;
+}
+
 TEST_F(GameUITest, AnInterfaceOfAnotherVersionLoadsNoFrames) {
   WriteGameFile("Interface\\FrameXML\\FrameXML.toc", "## Interface: 25\nUIParent.xml\n");
+  AddOnsReadInterfaceVersion();
   GameUIInitialize();
   EXPECT_EQ(GameUIGetUIParent(), nullptr);
   SLogFlushAll();

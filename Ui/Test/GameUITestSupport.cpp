@@ -137,7 +137,7 @@ GAMEUIWORLDHOOKS WorldHooks() {
 
 const STEPHOOKS s_steps = {Step};
 const GAMEUINETHOOKS s_net = {Send, SetHandler, ClearHandler};
-const GAMEUISOUNDHOOKS s_sound = {PlaySound, Suspend, Resume};
+const GAMEUISOUNDHOOKS s_sound = {PlaySound, Suspend, Resume, nullptr, nullptr, nullptr, nullptr};
 
 const char kRecord[] =
     "local t = event if arg1 then t = t .. ':' .. tostring(arg1) end "

@@ -163,6 +163,9 @@ public:
   void (*m_sizeHook)(const CSizeEvent& e) = nullptr;
   HMODEL m_cursorModel = nullptr;
   int32_t m_showCursorModel = 1;
+  // Cleared while the interface is hidden (cinematics, camera modes): the frames
+  // still update but are not drawn.
+  int32_t m_showFrames = 1;
 
   CFrameStrata* m_strata[8] = {};
   HLAYER m_frameLayer = nullptr;

@@ -59,7 +59,7 @@ int32_t CSimpleTop::PaintFrames(void* param, const RECTF*, const RECTF*, float e
   BRASK_VALIDATE(top, "top");
   ActivityPush(ACTIVITY_FRAME_MANAGER);
   top->Update(elapsedSec);
-  top->OnLayerRender();
+  if (top->m_showFrames) top->OnLayerRender();
   ActivityPop(ACTIVITY_FRAME_MANAGER);
   return 1;
 }

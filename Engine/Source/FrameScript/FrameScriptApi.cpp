@@ -20,6 +20,31 @@ void FrameScriptApi_PushString(lua_State* L, const char* text) { lua_pushstring(
 void FrameScriptApi_PushBoolean(lua_State* L, bool value) { lua_pushboolean(L, value); }
 void FrameScriptApi_PushNil(lua_State* L) { lua_pushnil(L); }
 
+FRAMESCRIPTTYPE FrameScriptApi_Type(lua_State* L, int index) {
+  switch (lua_type(L, index)) {
+    case LUA_TNONE:
+    case LUA_TNIL: return FRAMESCRIPT_TYPE_NIL;
+    case LUA_TBOOLEAN: return FRAMESCRIPT_TYPE_BOOLEAN;
+    case LUA_TNUMBER: return FRAMESCRIPT_TYPE_NUMBER;
+    case LUA_TSTRING: return FRAMESCRIPT_TYPE_STRING;
+    case LUA_TTABLE: return FRAMESCRIPT_TYPE_TABLE;
+    case LUA_TFUNCTION: return FRAMESCRIPT_TYPE_FUNCTION;
+    default: return FRAMESCRIPT_TYPE_OTHER;
+  }
+}
+
+const char* FrameScriptApi_ToLString(lua_State* L, int index, uint32_t* length) {
+  size_t n = 0;
+  const char* text = lua_tolstring(L, index, &n);
+  *length = text ? uint32_t(n) : 0;
+  return text;
+}
+
+bool FrameScriptApi_Next(lua_State* L, int index) { return lua_next(L, index) != 0; }
+void FrameScriptApi_Pop(lua_State* L, int count) { lua_pop(L, count); }
+bool FrameScriptApi_CheckStack(lua_State* L, int extra) { return lua_checkstack(L, extra) != 0; }
+const void* FrameScriptApi_ToPointer(lua_State* L, int index) { return lua_topointer(L, index); }
+
 int32_t FrameScriptApi_SaturateInt(double value) {
   if (value != value) return 0;
   if (value >= 2147483647.0) return 2147483647;

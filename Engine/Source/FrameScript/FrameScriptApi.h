@@ -21,6 +21,26 @@ void FrameScriptApi_PushString(lua_State* L, const char* text);
 void FrameScriptApi_PushBoolean(lua_State* L, bool value);
 void FrameScriptApi_PushNil(lua_State* L);
 
+// Walking values from native code (the saved-variable writer): a value's kind,
+// a string with its length (zero bytes kept), the next entry of the table at
+// index (lua_next: pops a key, pushes the next key and value; false at the end),
+// room for extra slots, and the identity of a table.
+enum FRAMESCRIPTTYPE : int32_t {
+  FRAMESCRIPT_TYPE_NIL,
+  FRAMESCRIPT_TYPE_BOOLEAN,
+  FRAMESCRIPT_TYPE_NUMBER,
+  FRAMESCRIPT_TYPE_STRING,
+  FRAMESCRIPT_TYPE_TABLE,
+  FRAMESCRIPT_TYPE_FUNCTION,
+  FRAMESCRIPT_TYPE_OTHER,  // user data, light user data, threads
+};
+FRAMESCRIPTTYPE FrameScriptApi_Type(lua_State* L, int index);
+const char* FrameScriptApi_ToLString(lua_State* L, int index, uint32_t* length);
+bool FrameScriptApi_Next(lua_State* L, int index);
+void FrameScriptApi_Pop(lua_State* L, int count);
+bool FrameScriptApi_CheckStack(lua_State* L, int extra);
+const void* FrameScriptApi_ToPointer(lua_State* L, int index);
+
 // Pushes the global called name.
 void FrameScriptApi_PushGlobal(lua_State* L, const char* name);
 // Raises a script error with the calling line's position in front of the

@@ -95,7 +95,8 @@ bool OsMoveFile(const char* existingFileName, const char* newFileName);
 bool OsCopyFile(const char* existingFileName, const char* newFileName);
 bool OsCreateDirectory(const char* pathName, bool recursive);
 bool OsRemoveDirectory(const char* pathName);
-// Removes the tree below the directory, never following symbolic links out of it.
+// Removes the tree below the directory, never following symbolic links out of it;
+// a link in the directory's own place is removed as a link.
 bool OsRemoveDirectoryTree(const char* pathName);
 // Bytes available to the user on the volume holding the name; 0 when unknown.
 uint64_t OsGetDiskFreeSpace(const char* pathName);

@@ -3,6 +3,7 @@
 #include "Base/CDataStore.h"
 #include "CGBag_C.h"
 #include "ChatFrame.h"
+#include "Cinematic.h"
 #include "ClientServices/ClientServices.h"
 #include "ConsoleOutput.h"
 #include "CurrentLocale.h"
@@ -332,10 +333,12 @@ int32_t PlayerOnMessage(void*, NETMESSAGE msgId, uint32_t, CDataStore* msg) {
       break;
     }
     case SMSG_TRIGGER_CINEMATIC:
-      // Nothing plays cinematics in the world yet: one arriving before the world is
-      // loaded waits for the player's creation.
+      // One arriving before the world is loaded waits for the player's creation.
       msg->Get32(value);
-      if (!ClientServices_IsInWorld()) s_dispatch.cinematic = value;
+      if (ClientServices_IsInWorld())
+        CinematicStart(value);
+      else
+        s_dispatch.cinematic = value;
       break;
     case SMSG_INVENTORY_CHANGE_FAILURE: OnInventoryChangeFailure(msg, msgId); break;
     case SMSG_OPEN_CONTAINER: OnOpenContainer(msg); break;
@@ -417,6 +420,12 @@ bool PlayerGetBindPoint(PLAYERBINDPOINT* out) {
 uint64_t PlayerGetBinder() { return s_dispatch.binder; }
 
 uint32_t PlayerGetPendingCinematic() { return s_dispatch.cinematic; }
+
+uint32_t PlayerTakePendingCinematic() {
+  uint32_t cinematic = s_dispatch.cinematic;
+  s_dispatch.cinematic = 0;
+  return cinematic;
+}
 
 void PlayerDispatchClear() {
   s_dispatch = PLAYERDISPATCH();

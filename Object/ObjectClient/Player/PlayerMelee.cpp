@@ -8,7 +8,7 @@
 #include "FrameScriptEvents.h"
 #include "GameErrors.h"
 #include "GameUI.h"
-#include "GameUICombat.h"
+#include "GameUILoot.h"
 #include "GameUITarget.h"
 #include "Movement.h"
 #include "MovementWorldHooks.h"

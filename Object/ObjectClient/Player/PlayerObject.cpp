@@ -7,7 +7,7 @@
 #include "DBClient.h"
 #include "FrameScriptEvents.h"
 #include "GameErrors.h"
-#include "GameUICombat.h"
+#include "GameUILoot.h"
 #include "GameUITarget.h"
 #include "GameUIWorldViewHooks.h"
 #include "Movement.h"

@@ -148,7 +148,6 @@ void UnitCombatApplyHit(CGUnit_C* victim, const AttackerStateInfo& info) {
   }
   // A special attack reports its own outcome, but for a plain wound.
   if (info.specialSpell && !(info.specialValue == 0 && info.newVictimState == VICTIMSTATE_WOUND)) return;
-  GameUIFireUnitCombatAttack(victim->m_guid, info.newVictimState, info.hitInfo, info.totalDamage,
-                             info.subDamage[0].school);
+  GameUIFireUnitCombatMelee(info);
   ShowFloatingText(victim, info);
 }

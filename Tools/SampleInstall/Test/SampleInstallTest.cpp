@@ -177,9 +177,9 @@ TEST_F(SampleInstall, PicturesAreTargaFilesTheReaderTakes) {
   // and two glares, the five game objects' colours, the walking creatures', the
   // minimap's nine tiles, the ten unit (with the boar), item, spell and corpse models'
   // colours, the torch's and the armed villager's baked texture, the character's 27
-  // body layers and the shirt's four components, the six effect models' colours and
-  // the lightning chain's.
-  EXPECT_EQ(textures, 110u);
+  // body layers and the shirt's four components, the six effect models' colours, the
+  // lightning chain's, the pet's and the sleep model's.
+  EXPECT_EQ(textures, 112u);
 }
 
 // The map table's first row (map 0) names the folder below World\Maps; read from the

@@ -23,6 +23,14 @@ typed); a realm the server lists but does not serve (its failure stays until OK,
 then the realm list), with the disabled buttons of the empty character list and of
 character creation drawn apart from the enabled ones. Each failure shows the OKAY
 dialog with a text of its own, and the client goes on until "quit".
+
+The character screens and the in-world hub: the list's character and pet in their
+scene, a character created (Randomize changes the model's pixels, Accept makes it
+on the server and it ends the list); Enter World to the player frame's portrait and
+green health, the chat's friend-status and add-on lines, Tab filling the target
+frame; malformed hub messages (mode bad_hub) survived; the add-on screen's three
+rows; the counter add-on loaded after its library (FrameXML.log), its saved count 2
+at a second login.
 """
 import glob
 import os
@@ -93,7 +101,6 @@ FIRST_CHARACTER = (1024 - 24 - 340, 72, 340, 36)
 # frame's centre; 1,280 layout units to the diagonal) and their textures' colours.
 DIAGONAL = 1280.0
 EMBLEM_CENTRE = (40 + 100, 40 + 80)  # AccountLoginEmblem: 200 x 160 at (40, 40)
-SCENE_CENTRE = (60 + 160, 384)  # CharacterSelectScene: 320 x 320 at the left edge + 60
 QUADRANT_COLOURS = ((255, 0, 0), (0, 255, 0), (0, 0, 255), (255, 255, 0))
 SCENE_COLOURS = ((255, 128, 0), (200, 30, 30), (230, 180, 40), (140, 70, 20))
 ARM_COLOUR = (255, 0, 255)
@@ -189,7 +196,8 @@ class Session:
         self.home = os.path.join(root, "home")
         self.pref = os.path.join(self.home, ".quillmar", os.path.basename(self.client_path))
         self.server_log = os.path.join(root, "server.log")
-        os.makedirs(os.path.join(self.pref, "KTF"))
+        # A second session of a case logs in again on the first one's folder.
+        os.makedirs(os.path.join(self.pref, "KTF"), exist_ok=True)
         self.server = subprocess.Popen(
             [sys.executable, self.server_path, "--mode", mode, "--account", ACCOUNT, "--password", PASSWORD,
              "--log", self.server_log, "--stop-on-eof"] + list(server_args),
@@ -203,6 +211,9 @@ class Session:
         # The sample's keys, as the run command installs them.
         shutil.copyfile(os.path.join(self.sample, "Game", "DefaultBindings.ktf"),
                         os.path.join(self.pref, "KTF", "DefaultBindings.ktf"))
+        # The sample's add-ons, as the run command installs them.
+        shutil.copytree(os.path.join(self.sample, "Game", "Interface", "AddOns"),
+                        os.path.join(self.pref, "Interface", "AddOns"), dirs_exist_ok=True)
         self.client_out = open(os.path.join(root, "client.out"), "w")
         self.client = subprocess.Popen(
             [self.client_path, "-datadir", os.path.join(self.sample, "Game"), "-windowed"],
@@ -364,7 +375,9 @@ def whole_path(s):
         drawn(image, SCREEN, "red", "the character list screen")
         drawn(image, ENTER_WORLD, "red", "the Enter World button")
         drawn(image, FIRST_CHARACTER, "red", "the first character's button")
-        quadrants_shown((image,), SCENE_CENTRE, -0.1, -0.1, 0.1, 0.1, SCENE_COLOURS, "the character list's scene")
+        for colour in SCENE_COLOURS:  # the scene's floor, each quarter its colour
+            check(count_near(image, SELECT_SCENE, colour) > 100, "the character list's scene shows no %s floor" %
+                  (colour,))
     s.keys("Return")  # Enter World
     check(s.server_said("character login"), "the client did not log the character in")
     time.sleep(1.0)
@@ -565,9 +578,215 @@ def unserved_realm(s):
     s.quit()
 
 
+# ---- the character screens and the in-world hub
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.dirname(HERE))
+import sample_screen_media  # noqa: E402
+import sample_screens  # noqa: E402
+import sample_units  # noqa: E402
+import sample_visuals  # noqa: E402
+
+SELECT_SCENE = (60, 384 - 160, 320, 320)  # CharacterSelectScene
+CREATE_SCENE = (512 - 160, 384 - 20 - 160, 320, 320)  # CharacterCreateScene
+RANDOMIZE_BUTTON = (1024 - 40 - 160, 284, 160, 32)
+NAME_EDIT = (512 - 120, 768 - 116 - 28, 240, 28)
+THIRD_CHARACTER = (1024 - 24 - 340, 72 + 2 * 40, 340, 36)
+NEW_NAME = "Kestrel"
+RANDOM_TRIES = 10
+PLAYER_HEALTH = (16, 16 + 48 - 16, 200, 16)  # PlayerFrameHealthBar
+PLAYER_PORTRAIT_MIDDLE = (16 + 16, 16 + 48 + 4 + 16, 32, 32)  # PlayerFramePortrait's inner half
+PLAYER_PORTRAIT_CORNER = (16, 16 + 48 + 4, 6, 6)
+TARGET_HEALTH = (250 + 16, 16 + 48 - 16, 200, 16)  # TargetFrameHealthBar
+CHAT = (16, 768 - 64 - 120, 430, 120)  # ChatFrame1
+COUNTER_TEXT = (1024 - 16 - 160, 16, 160, 20)  # SampleCounterText
+PLAYER_GREEN, TARGET_RED = (0, 191, 0), (217, 25, 25)
+SYSTEM_YELLOW, ADDON_GREEN = (255, 255, 0), (102, 255, 102)
+WORLD_WAIT = 6.0
+
+
+def character_colours():
+    """The colours the character model shows (its body sections of every skin colour,
+    faces and hair) and the temporary portrait of a male human; the bluish ones left
+    out, as the sky behind the frames has them, and the white underwear, as its clouds
+    have it."""
+    colours = []
+    for n in range(10):
+        base = sample_units.rgb(getattr(sample_visuals, "SECTION_COLOUR_%d" % n))
+        colours += [tuple(int(c * (1 - 0.25 * skin)) for c in base) for skin in range(3)]
+    for name in ("FACE_COLOUR_0", "FACE_COLOUR_1", "HAIR_COLOUR_0", "HAIR_COLOUR_1"):
+        colours.append(sample_units.rgb(getattr(sample_visuals, name)))
+    colours.append(sample_screen_media.temporary_colour(1, 0))
+    return [c for c in colours if c[2] <= max(c[0], c[1]) + 20]
+
+
+def share_near(image, area, colours, tolerance=40):
+    pixels = [p for row in rect(image, *area).rows for p in row]
+    return sum(1 for p in pixels if any(near(p, c, tolerance) for c in colours)) / max(1, len(pixels))
+
+
+def changed_pixels(a, b, area):
+    return sum(1 for ra, rb in zip(rect(a, *area).rows, rect(b, *area).rows) for p, q in zip(ra, rb)
+               if not near(p, q, 40))
+
+
+def to_character_list(s, first=True):
+    """Logs in; a first login accepts the terms and picks the first realm of the realm
+    list, a later one finds the account name filled in and the password box focused."""
+    if first:
+        log_in(s, PASSWORD)
+    else:
+        time.sleep(0.5)
+        s.type(PASSWORD)
+        s.keys("Return")
+    if first:
+        check(s.logged("Completed: COP_GET_REALMS code=REALM_LIST_SUCCESS result=TRUE"), "no realm list arrived")
+        time.sleep(0.5)
+        s.keys("Return")  # the first realm
+    check(s.logged("Completed: COP_GET_CHARACTERS code=37 result=TRUE"), "no character list arrived")
+    time.sleep(1.0)
+
+
+def into_world(s):
+    s.keys("Return")  # Enter World with the first character
+    check(s.server_said("character login"), "the client did not log the character in")
+    # The fade into the world, the frames' first updates and the portraits' renders.
+    time.sleep(WORLD_WAIT)
+
+
+def create_character(s):
+    """The list's character and pet stand in the scene; creation shows a character that
+    Randomize changes, and Accept makes the named character, which ends the list."""
+    to_character_list(s)
+    image = s.window_picture("charselect")
+    check(share_near(image, SELECT_SCENE, character_colours()) > 0.02, "the character list's scene shows no character")
+    pet = sample_units.rgb(sample_screens.PET_COLOUR)
+    check(count_near(image, SELECT_SCENE, pet) > 50, "the character list's scene shows no pet")
+    click(s, CREATE_BUTTON)
+    time.sleep(1.5)  # the scene and the character's model load
+    first = s.window_picture("charcreate")
+    check(share_near(first, CREATE_SCENE, character_colours()) > 0.02, "the creation scene shows no character")
+    changed = 0
+    for attempt in range(RANDOM_TRIES):  # a random look may draw the same skin again
+        click(s, RANDOMIZE_BUTTON)
+        changed = changed_pixels(first, s.window_picture("randomized-%d" % attempt), CREATE_SCENE)
+        if changed > 200:
+            break
+    check(changed > 200, "Randomize changed %d of the creation scene's pixels in %d tries" % (changed, RANDOM_TRIES))
+    click(s, NAME_EDIT)
+    s.type(NEW_NAME)
+    click(s, CREATE_OKAY)
+    check(s.server_said("character create: created %s (40)" % NEW_NAME), "the server did not create %s" % NEW_NAME)
+    check(s.server_said("character list: 3 characters"), "the list was not fetched again after the creation")
+    time.sleep(1.0)
+    image = s.window_picture("created")
+    drawn(image, THIRD_CHARACTER, "red", "the new character's button")
+    s.quit()
+
+
+def world_frames(s):
+    """Enter World fades into the player frame (portrait, green health), the chat shows
+    the server's friend-status lines and the counter's; Tab fills the target frame."""
+    to_character_list(s)
+    into_world(s)
+    image = s.window_picture("world")
+    health = count_near(image, PLAYER_HEALTH, PLAYER_GREEN)
+    check(health > 0.5 * rect(image, *PLAYER_HEALTH).width * rect(image, *PLAYER_HEALTH).height,
+          "the player frame's health bar is not green (%d pixels)" % health)
+    portrait = share_near(image, PLAYER_PORTRAIT_MIDDLE, character_colours())
+    check(portrait > 0.3, "the player frame's portrait shows %.0f %% of the character's colours" % (100 * portrait))
+    check(share_near(image, PLAYER_PORTRAIT_CORNER, character_colours()) < 0.5,
+          "the portrait's corner is not cut by its mask")
+    check(s.server_said("two status changes sent"), "the server sent no friend status")
+    check(count_near(image, CHAT, SYSTEM_YELLOW) > 30, "the chat shows no friend-status line")
+    check(count_near(image, CHAT, ADDON_GREEN) > 30, "the chat shows no line of the counter add-on")
+    s.keys("Tab")
+    check(s.server_said("combat: selection 0x"), "Tab selected nothing")
+    time.sleep(1.5)
+    image = s.window_picture("target")
+    check(count_near(image, TARGET_HEALTH, TARGET_RED) > 100, "Tab did not fill the target frame")
+    s.quit()
+
+
+def bad_hub_messages(s):
+    """Malformed corpse, reclaim-delay, music and object-sound messages after the login
+    leave the client running to its "quit"."""
+    to_character_list(s)
+    into_world(s)
+    check(s.server_said("screens: bad hub messages sent"), "the server sent no bad hub messages")
+    time.sleep(1.0)
+    check(s.client.poll() is None, "the client ended on the bad hub messages")
+    s.quit()
+
+
+ADDONS_BUTTON = (24, 768 - 80 - 32, 160, 32)  # CharSelectAddOns
+ADDON_ROW = (512 - 220, 384 - 200 + 56, 440, 28)  # AddOnsEntry1; the rows 32 apart
+
+
+def addon_row(index):
+    x, y, w, h = ADDON_ROW
+    return (x, y + 32 * index, w, h)
+
+
+def row_text(image, area):
+    """The light letters inside a button, its gold edge left out."""
+    x, y, w, h = area
+    return sum(1 for row in rect(image, x + 24, y + 6, w - 48, h - 12).rows for p in row if p[1] > 150)
+
+
+def addon_list(s):
+    """The add-on screen lists the sample's three add-ons, a row each with its text."""
+    to_character_list(s)
+    click(s, ADDONS_BUTTON)
+    time.sleep(1.0)
+    image = s.window_picture("addons")
+    for index in range(3):
+        drawn(image, addon_row(index), "red", "the add-on list's row %d" % (index + 1))
+        check(row_text(image, addon_row(index)) > 50, "the add-on list's row %d has no text" % (index + 1))
+    check(row_text(image, addon_row(3)) < 10, "the add-on list has a fourth row")
+    s.quit()
+
+
+def saved_counter(s):
+    found = glob.glob(s.file("KTF", "Account", "*", "SavedVariables.lua"))
+    text = open(found[0]).read() if found else ""
+    match = re.search(r"%s = (\d+)" % sample_screens.ADDON_COUNTER_VARIABLE, text)
+    return int(match.group(1)) if match else None
+
+
+def counter_grows(s):
+    """The counter add-on loads after the library it needs, the old one not at all; its
+    saved count is 1 after the first login and 2 after the second."""
+    to_character_list(s)
+    into_world(s)
+    s.quit()
+    log = s.read("Logs", "FrameXML.log")
+    lib, counter = log.find("Loading add-on " + sample_screens.ADDON_LIB), log.find(
+        "Loading add-on " + sample_screens.ADDON_COUNTER)
+    check(0 <= lib < counter, "FrameXML.log does not load %s before %s" % (sample_screens.ADDON_LIB,
+                                                                         sample_screens.ADDON_COUNTER))
+    check("Loading add-on " + sample_screens.ADDON_OLD not in log, "the out-of-date add-on was loaded")
+    check(saved_counter(s) == 1, "the first login saved the count %s" % saved_counter(s))
+    s.close()
+    os.replace(s.server_log, s.server_log + ".first")  # the second server's log starts empty
+    again = Session((s.client_path, s.sample, s.server_path), s.root, "world")
+    try:
+        if again.window:
+            to_character_list(again, first=False)
+            into_world(again)
+            image = again.window_picture("second")
+            check(count_near(image, COUNTER_TEXT, ADDON_GREEN) > 20, "the counter shows no count")
+            again.quit()
+            check(saved_counter(again) == 2, "the second login saved the count %s" % saved_counter(again))
+    finally:
+        again.close()
+
+
 CASES = [("world", whole_path), ("world", wrong_password), ("drop_login", link_closed), ("world", server_killed),
          ("cut_realms", cut_realm_list), ("short_enum", short_character_list), ("world", delete_character),
-         ("world", console_in_fields), ("world", unserved_realm)]
+         ("world", console_in_fields), ("world", unserved_realm), ("world", create_character),
+         ("world", world_frames), ("bad_hub", bad_hub_messages), ("world", addon_list),
+         ("world", counter_grows)]
+BINDING_CASES = (world_frames,)
 
 
 def main():
@@ -595,8 +814,11 @@ def main():
         print("-- %s" % case.__name__, flush=True)
         before = len(failures)
         session = None
+        # The server keeps account data for the cases that press in-world keys: its digests
+        # release the client's held reads, so the key bindings load.
+        account_data = tempfile.mkdtemp(prefix="GlueScreens_account_") if case in BINDING_CASES else None
         try:
-            session = Session(args, root, mode)
+            session = Session(args, root, mode, ("--account-data", account_data) if account_data else ())
             if session.window:
                 case(session)
         except Exception as e:  # a broken step fails its case, never the run
@@ -604,6 +826,8 @@ def main():
         finally:
             if session:
                 session.close()
+            if account_data:
+                shutil.rmtree(account_data, ignore_errors=True)
         if keep:
             shutil.copytree(root, os.path.join(keep, case.__name__), dirs_exist_ok=True)
         if len(failures) > before:

@@ -3,6 +3,7 @@
 
 #include <glob.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "BTPLArray.h"
 #include "Os/Linux/OsFileState.h"
@@ -105,6 +106,12 @@ bool OsFileList(const char* directory, const char* pattern, OSFILELISTCALLBACK c
 
 bool OsRemoveDirectoryTree(const char* pathName) {
   BRASK_VALIDATE(pathName, "pathName");
+  // A link standing in the directory's place goes as a link: the tree it leads
+  // to is not the directory's.
+  char self[OS_PATH_CHARS];
+  OsFileResolvePath(pathName, "w", self, sizeof(self));
+  struct stat st;
+  if (lstat(self, &st) == 0 && S_ISLNK(st.st_mode)) return unlink(self) == 0;
   char name[OS_PATH_CHARS];
   SStrPrintf(name, sizeof(name), "%s/", pathName);
   char resolved[OS_PATH_CHARS];

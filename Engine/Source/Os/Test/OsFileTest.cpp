@@ -152,6 +152,11 @@ TEST_F(OsFileTest, RemoveDirectoryTreeNeverFollowsLinks) {
   EXPECT_FALSE(OsDirectoryExists("Tree"));
   struct stat st;
   EXPECT_EQ(stat((outside + "/keep.txt").c_str(), &st), 0);
+  // A link in the tree's own place goes alone.
+  ASSERT_EQ(symlink(outside.c_str(), (s_pref + "/Linked").c_str()), 0);
+  EXPECT_TRUE(OsRemoveDirectoryTree("Linked"));
+  EXPECT_NE(lstat((s_pref + "/Linked").c_str(), &st), 0);
+  EXPECT_EQ(stat((outside + "/keep.txt").c_str(), &st), 0);
 }
 
 TEST(OsPath, StringOperations) {

@@ -101,6 +101,45 @@ ERR_THIRST_SATIATED = "You are not thirsty.";
 ERR_ZONE_EXPLORED = "Discovered: %s";
 ERR_ZONE_EXPLORED_XP = "Discovered %s: %d experience gained";
 
+-- Game errors of targets, following, trade, loot and items
+ERR_ALREADY_TRADING = "You are already trading.";
+ERR_INVALID_FOLLOW_TARGET = "You can't follow that unit.";
+ERR_ITEM_CANT_BE_DESTROYED = "That item cannot be destroyed.";
+ERR_NEW_LOOT_MASTER_S = "%s is now the loot master.";
+ERR_PLAYER_DEAD = "You can't do that when you're dead.";
+ERR_SET_LOOT_FREEFORALL = "Looting changed to free for all.";
+ERR_SET_LOOT_MASTER = "Looting changed to master looter.";
+ERR_SET_LOOT_ROUNDROBIN = "Looting changed to round robin.";
+ERR_TRADE_BAG = "You can't trade a bag that is not empty.";
+ERR_TRADE_BOUND_ITEM = "You can't trade a soulbound item.";
+ERR_TRADE_QUEST_ITEM = "You can't trade a quest item.";
+ERR_UNIT_NOT_FOUND = "Unknown unit.";
+
+-- Friend and ignore list changes (a name where the token ends in _S), shown in chat
+ERR_FRIEND_ADDED_S = "%s added to friends.";
+ERR_FRIEND_ALREADY_S = "%s is already your friend.";
+ERR_FRIEND_DB_ERROR = "Database error.";
+ERR_FRIEND_ERROR = "Unknown friend response from server.";
+ERR_FRIEND_LIST_FULL = "Your friend list is full.";
+ERR_FRIEND_NOT_FOUND = "Player not found.";
+ERR_FRIEND_OFFLINE_S = "%s has gone offline.";
+ERR_FRIEND_ONLINE_S = "%s has come online.";
+ERR_FRIEND_REMOVED_S = "%s removed from friends.";
+ERR_FRIEND_SELF = "You can't put yourself on your friend list.";
+ERR_FRIEND_WRONG_FACTION = "Friends must be part of your alliance.";
+ERR_IGNORE_ADDED_S = "%s is now being ignored.";
+ERR_IGNORE_ALREADY_S = "%s is already being ignored.";
+ERR_IGNORE_FULL = "You can't ignore any more players.";
+ERR_IGNORE_NOT_FOUND = "Player not found.";
+ERR_IGNORE_REMOVED_S = "%s is no longer being ignored.";
+ERR_IGNORE_SELF = "You can't ignore yourself.";
+
+-- Loot lines: the receiver (LOOT_ITEM only), then the item's colour, id, 0, suffix,
+-- count, name and the colour's end.
+LOOT_ITEM = "%s receives loot: %s|Hitem:%d:%d:%d|h%d [%s]|h%s.";
+LOOT_ITEM_SELF = "You receive loot: %s|Hitem:%d:%d:%d|h%d [%s]|h%s.";
+LOOT_ITEM_PUSHED_SELF = "You receive item: %s|Hitem:%d:%d:%d|h%d [%s]|h%s.";
+
 -- Spell failures, by failure code (one %s where the code names a thing)
 SPELL_FAILED_AFFECTING_COMBAT = "Affecting combat";
 SPELL_FAILED_ALREADY_HAVE_CHARM = "Already have charm";

@@ -4,6 +4,7 @@ function PlayerFrame_OnLoad()
   this:RegisterEvent("UNIT_MAXHEALTH")
   this:RegisterEvent("UNIT_LEVEL")
   this:RegisterEvent("UNIT_NAME_UPDATE")
+  this:RegisterEvent("UNIT_PORTRAIT_UPDATE")
 end
 
 function PlayerFrame_OnEvent()
@@ -12,6 +13,8 @@ function PlayerFrame_OnEvent()
   elseif arg1 == "player" then
     if event == "UNIT_HEALTH" or event == "UNIT_MAXHEALTH" then
       UnitFrame_UpdateHealth(PlayerFrameHealthBar, "player")
+    elseif event == "UNIT_PORTRAIT_UPDATE" then
+      UnitFrame_UpdatePortrait(PlayerFrame, "player")
     else
       UnitFrame_Update(PlayerFrame, "player")
     end

@@ -4,6 +4,7 @@ function TargetFrame_OnLoad()
   this:RegisterEvent("UNIT_MAXHEALTH")
   this:RegisterEvent("UNIT_LEVEL")
   this:RegisterEvent("UNIT_NAME_UPDATE")
+  this:RegisterEvent("UNIT_PORTRAIT_UPDATE")
 end
 
 function TargetFrame_OnEvent()
@@ -17,6 +18,8 @@ function TargetFrame_OnEvent()
   elseif arg1 == "target" then
     if event == "UNIT_HEALTH" or event == "UNIT_MAXHEALTH" then
       UnitFrame_UpdateHealth(TargetFrameHealthBar, "target")
+    elseif event == "UNIT_PORTRAIT_UPDATE" then
+      UnitFrame_UpdatePortrait(TargetFrame, "target")
     else
       UnitFrame_Update(TargetFrame, "target")
     end

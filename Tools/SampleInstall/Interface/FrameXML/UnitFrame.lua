@@ -1,5 +1,5 @@
--- The player and target frames: a unit's name, level and health bar, kept up to date
--- by the unit events of that unit.
+-- The player and target frames: a unit's name, level, health bar and portrait, kept
+-- up to date by the unit events of that unit.
 
 function UnitFrame_Update(frame, unit)
   local name = getglobal(frame:GetName() .. "Name")
@@ -8,6 +8,11 @@ function UnitFrame_Update(frame, unit)
   name:SetText(UnitName(unit) or "")
   level:SetText(UnitLevel(unit) or "")
   UnitFrame_UpdateHealth(bar, unit)
+  UnitFrame_UpdatePortrait(frame, unit)
+end
+
+function UnitFrame_UpdatePortrait(frame, unit)
+  SetPortraitTexture(getglobal(frame:GetName() .. "Portrait"), unit)
 end
 
 function UnitFrame_UpdateHealth(bar, unit)

@@ -45,11 +45,13 @@ function CharacterSelect_ChooseRealm()
   end
 end
 
+-- Every frame the shown character's textures catch up and it idles.
 function CharacterSelect_OnUpdate()
   if CharacterSelect.fetchList then
     CharacterSelect.fetchList = nil
     GetCharacterListUpdate()
   end
+  UpdateSelectionCustomizationScene()
 end
 
 -- The realm's name titles the list only while connected to it: a realm that could

@@ -1,15 +1,18 @@
 #include <array>
 #include <map>
 
+#include "Base/CDataStore.h"
+
 #include "FrameScript.h"
 #include "GameUI.h"
-#include "GameUICombat.h"
+#include "GameUIHubInstall.h"
 #include "GameUIServices.h"
 #include "GameUITarget.h"
 #include "GameUITestSupport.h"
 #include "Net/Opcodes.h"
 #include "Script/ScriptPlayerActions.h"
 #include "ScriptEvents.h"
+#include "Tutorials.h"
 
 namespace {
 
@@ -44,6 +47,7 @@ class GameUITargetTest : public UiTest {
 protected:
   void SetUp() override {
     UiTest::SetUp();
+    GameUIHubInstall();
     s_tick = 1000;
     s_positions.clear();
     s_creatureFlags.clear();
@@ -192,30 +196,6 @@ TEST_F(GameUITargetTest, NearestEnemyNeedsAPlayerAndACandidate) {
   EXPECT_TRUE(Selections().empty());
 }
 
-TEST_F(GameUITargetTest, CombatEventsNameEveryTokenOfTheUnit) {
-  GameUISetTarget(kBoar, false);
-  Events();
-  struct {
-    uint32_t state, hitInfo;
-    int32_t damage;
-    const char* expected;
-  } cases[] = {
-      {1, 0x2, 7, "UNIT_COMBAT:target,WOUND,,7,0,nil,nil,nil,nil;"},
-      {1, 0x8, 12, "UNIT_COMBAT:target,WOUND,CRITICAL,12,0,nil,nil,nil,nil;"},
-      {0, 0x10000, 0, "UNIT_COMBAT:target,MISS,ABSORB,0,0,nil,nil,nil,nil;"},
-      {5, 0x80000, 3, "UNIT_COMBAT:target,WOUND,GLANCING,3,0,nil,nil,nil,nil;"},
-      {9, 0, 3, ""},
-  };
-  for (const auto& c : cases) {
-    GameUIFireUnitCombatAttack(kBoar, c.state, c.hitInfo, c.damage, 0);
-    EXPECT_EQ(Events(), c.expected) << c.state;
-  }
-  GameUIFireEnvironmentalDamage(3, 0);
-  EXPECT_EQ(Events(), "UNIT_COMBAT:player,WOUND,ABSORB,0,2,nil,nil,nil,nil;");
-  GameUIFireEnvironmentalDamage(6, 10);
-  EXPECT_EQ(Events(), "");
-}
-
 TEST_F(GameUITargetTest, ANameChangeReachesEveryTokenOfTheUnit) {
   GameUISetTarget(kPlayer, false);
   Events();
@@ -223,32 +203,6 @@ TEST_F(GameUITargetTest, ANameChangeReachesEveryTokenOfTheUnit) {
   EXPECT_EQ(Events(), "UNIT_NAME_UPDATE:player;UNIT_NAME_UPDATE:target;");
   GameUIUnitNameChanged(0x999);
   EXPECT_EQ(Events(), "");
-}
-
-TEST_F(GameUITargetTest, UnitFunctionsReadTheTargetFrameValues) {
-  ScriptEventsRegisterScriptFunctions();
-  GameUISetTarget(kBoar, false);
-  g_world.names[kPlayer] = "Kel";
-  struct {
-    const char* code;
-    const char* expected;
-  } cases[] = {
-      {"UnitExists('target')", "1"},     {"UnitExists('party1')", "nil"}, {"UnitName('target')", "Sample Boar"},
-      {"UnitName('player')", "Kel"},     {"UnitName('party1')", "nil"},   {"UnitHealth('target')", "50"},
-      {"UnitHealthMax('target')", "80"}, {"UnitLevel('target')", "4"},    {"UnitIsDead('target')", "nil"},
-      {"UnitHealth('party1')", "0"},     {"UnitIsDead('player')", "nil"},
-  };
-  for (const auto& c : cases) {
-    ASSERT_TRUE(Run(std::string("v = ") + c.code)) << c.code;
-    EXPECT_EQ(Global("v"), c.expected) << c.code;
-  }
-  g_world.objects[kBoar].fields[kFlags] = 0x4000;
-  ASSERT_TRUE(Run("h = UnitHealth('target') d = UnitIsDead('target')"));
-  EXPECT_EQ(Global("h"), "0");
-  EXPECT_EQ(Global("d"), "1");
-  EXPECT_FALSE(Run("UnitHealth()"));
-  EXPECT_NE(Errors().find("Usage: UnitHealth(\"unit\")"), std::string::npos);
-  ScriptEventsUnregisterScriptFunctions();
 }
 
 TEST_F(GameUITargetTest, PlayerActionScriptsTargetAttackAndShowPlates) {
@@ -268,4 +222,121 @@ TEST_F(GameUITargetTest, PlayerActionScriptsTargetAttackAndShowPlates) {
   EXPECT_EQ(s_calls, (std::vector<std::string>{"plates on", "plates off", "plates on"}));
   ScriptPlayerActionsUnregister();
   EXPECT_FALSE(Run("AttackTarget()"));
+}
+
+// The hint a new unit target gives: a player first (unless its hint was seen),
+// then a friend (from level 5), a mutual enemy, something the player may attack.
+TEST_F(GameUITargetTest, ANewUnitTargetGivesItsHint) {
+  static bool s_friendly = false;
+  GAMEUIWORLDHOOKS hooks = GameUIWorld();
+  hooks.unitCanCooperate = [](uint64_t, uint64_t) { return s_friendly; };
+  hooks.canAttack = [](uint64_t a, uint64_t b) { return a == kPlayer ? b != kPlayer : b == kPlayer && a == kBoar; };
+  GameUIWorldSetHooks(&hooks);
+  g_world.objects[0x30].typeMask = 0x19;  // another player
+  struct {
+    uint64_t target;
+    bool friendly;
+    uint32_t level;
+    bool seenPlayerHint;
+    const char* events;
+  } cases[] = {
+      {0x30, false, 10, false, "TUTORIAL_TRIGGER:19;"}, {0x30, true, 10, true, "TUTORIAL_TRIGGER:18;"},
+      {kWolf, true, 10, false, "TUTORIAL_TRIGGER:18;"}, {kWolf, true, 4, false, "TUTORIAL_TRIGGER:5;"},
+      {kBoar, false, 10, false, "TUTORIAL_TRIGGER:4;"}, {kWolf, false, 10, false, "TUTORIAL_TRIGGER:5;"},
+  };
+  for (const auto& c : cases) {
+    GameUITargetReset();
+    TutorialsForget();
+    std::vector<uint8_t> flags(32, 0);
+    if (c.seenPlayerHint) flags[18 / 8] |= 1 << (18 % 8);
+    CDataStore msg;
+    msg.PutData(flags.data(), uint32_t(flags.size()));
+    msg.Finalize();
+    TutorialOnTutorialFlags(nullptr, SMSG_TUTORIAL_FLAGS, 0, &msg);
+    s_friendly = c.friendly;
+    g_world.objects[kPlayer].fields[kLevel] = c.level;
+    Events();
+    GameUISetTarget(c.target, false);
+    EXPECT_EQ(Events(), std::string(c.events) + "PLAYER_TARGET_CHANGED;") << c.target << " " << c.level;
+  }
+  TutorialsForget();
+}
+
+// Names: an exact name (in any case) at once, else the longest common prefix, the
+// nearer of equals; nothing found is a game error.
+TEST_F(GameUITargetTest, NamesFindTheBestMatchingUnit) {
+  static std::map<uint64_t, std::string> s_names;
+  s_names = {{kBoar, "Gnoll"}, {kWolf, "Goblin Guard"}, {kBear, "Goblin"}, {0x28, "Goblin"}, {0x29, "Bear"}};
+  AddCreature(0x28, 4.0f);
+  g_world.objects[0x29].typeMask = 0x21;  // a game object called Bear
+  GAMEUIWORLDHOOKS hooks = GameUIWorld();
+  hooks.objectName = [](uint64_t guid) -> const char* {
+    auto it = s_names.find(guid);
+    return it == s_names.end() ? nullptr : it->second.c_str();
+  };
+  GameUIWorldSetHooks(&hooks);
+  struct {
+    const char* text;
+    uint32_t mask;
+    uint64_t found;
+  } cases[] = {
+      {"gob", 8, 0x28}, {"gobl", 8, 0x28}, {"GOBLIN GUARD", 8, kWolf}, {"gn", 8, kBoar}, {"Goblin", 8, kBear},
+      {"x", 8, 0},      {"bear", 8, 0},    {"Gnoll", 16, 0},
+  };
+  for (const auto& c : cases) EXPECT_EQ(GameUIFindObjectByName(c.text, c.mask), c.found) << c.text;
+  Run("ERR_UNIT_NOT_FOUND = 'not found' ERR_GENERIC_NO_TARGET = 'no target'");
+  Events();
+  GameUITargetByName("Gnoll");
+  EXPECT_EQ(GameUIGetTarget(), kBoar);
+  GameUITargetByName("zz");
+  EXPECT_EQ(GameUIGetTarget(), kBoar);
+  GameUITargetByName("");
+  EXPECT_EQ(Events(), "PLAYER_TARGET_CHANGED;UI_ERROR_MESSAGE:not found;UI_ERROR_MESSAGE:no target;");
+}
+
+TEST_F(GameUITargetTest, AssistTakesTheUnitsTargetAndFollowNeedsAFriendlyPlayer) {
+  static uint64_t s_theirTarget = 0;
+  static int32_t s_reaction = 4;
+  s_theirTarget = 0;
+  GAMEUIWORLDHOOKS hooks = GameUIWorld();
+  hooks.unitTargetOf = [](uint64_t) { return s_theirTarget; };
+  hooks.unitReaction = [](uint64_t, uint64_t) { return s_reaction; };
+  hooks.playerFollow = [](uint64_t guid) { s_calls.push_back("follow " + std::to_string(guid)); };
+  GameUIWorldSetHooks(&hooks);
+  Run("ERR_INVALID_FOLLOW_TARGET = 'bad follow' ERR_GENERIC_NO_TARGET = 'no target'");
+  GameUIAssistByName("");
+  EXPECT_EQ(Events(), "UI_ERROR_MESSAGE:no target;");
+  GameUISetTarget(kBoar, false);
+  GameUIAssistByName("");
+  EXPECT_EQ(GameUIGetTarget(), kBoar);
+  s_theirTarget = kWolf;
+  GameUIAssistByName("");
+  EXPECT_EQ(GameUIGetTarget(), kWolf);
+  // Following: only a player friendly enough.
+  Events();
+  s_calls.clear();
+  GameUIFollowByName("");
+  g_world.objects[kWolf].typeMask = 0x19;
+  s_reaction = 3;
+  GameUIFollowByName("");
+  s_reaction = 4;
+  GameUIFollowByName("");
+  EXPECT_EQ(Events(), "UI_ERROR_MESSAGE:bad follow;UI_ERROR_MESSAGE:bad follow;");
+  EXPECT_EQ(s_calls, std::vector<std::string>{"follow 34"});
+}
+
+TEST_F(GameUITargetTest, DroppingTheLootedTargetReleasesTheLoot) {
+  static uint64_t s_looting = 0;
+  s_looting = kBoar;
+  GAMEUIWORLDHOOKS hooks = GameUIWorld();
+  hooks.playerLootGuid = [] { return s_looting; };
+  hooks.playerClearLootGuid = [] { s_looting = 0; };
+  GameUIWorldSetHooks(&hooks);
+  GameUISetTarget(kWolf, false);
+  GameUIClearTargetIfGuid(kWolf, true);
+  EXPECT_EQ(s_looting, kBoar);
+  GameUISetTarget(kBoar, false);
+  GameUIClearTargetIfGuid(0, true);
+  EXPECT_EQ(s_looting, 0u);
+  EXPECT_EQ(Selections(), (std::vector<uint64_t>{kWolf, 0, kBoar, 0}));
 }

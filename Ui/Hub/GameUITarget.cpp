@@ -6,14 +6,19 @@
 #include "Base/CDataStore.h"
 #include "ConsoleVar.h"
 #include "FrameScriptEvents.h"
+#include "GameUICombat.h"
 #include "GameUIInternal.h"
+#include "GameUILoot.h"
 #include "GameUIServices.h"
+#include "GameUIWorldViewHooks.h"
 #include "ScriptEvents.h"
+#include "Tutorials.h"
 
 namespace {
 
 // Words of the unit block as GAMEUIWORLDHOOKS::unitField reads them.
 const uint32_t kUnitHealth = 14;
+const uint32_t kUnitLevel = 26;
 const uint32_t kUnitFlags = 38;
 const uint32_t kUnitMountDisplay = 129;
 const uint32_t kFlagNotAttackable = 0x4000;
@@ -73,6 +78,31 @@ void Watch(uint64_t guid, bool watch) {
 
 void Highlight(uint64_t guid, bool on) {
   if (W().objectTargetHighlight) W().objectTargetHighlight(guid, on);
+}
+
+void NameDirty(uint64_t guid) {
+  if (IsUnit(guid) && W().unitNameDirty) W().unitNameDirty(guid);
+}
+
+bool IsPlayer(uint64_t guid) { return W().objectTypeMask && (W().objectTypeMask(guid) & GAMEUI_TYPEMASK_PLAYER); }
+
+bool CanCooperate(uint64_t a, uint64_t b) { return W().unitCanCooperate && W().unitCanCooperate(a, b); }
+
+// Attackable by the player: the two may fight each other, whoever starts.
+bool AttackableBy(uint64_t unit, uint64_t player) { return CanAttack(unit, player) && CanAttack(player, unit); }
+
+// The hint a new unit target gives: players first, then helping, fighting back
+// and attacking.
+void TargetTutorial(uint64_t player, uint64_t unit) {
+  const uint32_t kPlayerTarget = 18, kFriend = 17, kEnemy = 3, kAttackable = 4;
+  if (IsPlayer(unit) && !TutorialIsFlagged(kPlayerTarget))
+    TriggerTutorial(kPlayerTarget);
+  else if (CanCooperate(player, unit) && Field(player, kUnitLevel) > 4)
+    TriggerTutorial(kFriend);
+  else if (AttackableBy(unit, player))
+    TriggerTutorial(kEnemy);
+  else if (CanAttack(player, unit))
+    TriggerTutorial(kAttackable);
 }
 
 void SendSelection(uint64_t guid) {
@@ -137,9 +167,19 @@ bool BuildList(uint64_t player, uint32_t now) {
 
 uint64_t GameUIGetTarget() { return s_target.current; }
 
+void GameUISetCameraTarget(uint64_t guid) {
+  if (!guid) guid = Player();
+  // The camera follows an object only; without one (or without the world frame) it stays.
+  if (!Exists(guid) || !GameUIWorldView().setCameraTarget) return;
+  GameUIWorldView().setCameraTarget(guid);
+}
+
 uint64_t GameUIGetLastEnemy() { return s_target.lastEnemy; }
 
-void GameUIUnitNameChanged(uint64_t guid) { ScriptEventsSignalUnitEvent(guid, EVENT_UNIT_NAME_UPDATE); }
+void GameUIUnitNameChanged(uint64_t guid) {
+  NameDirty(guid);
+  ScriptEventsSignalUnitEvent(guid, EVENT_UNIT_NAME_UPDATE);
+}
 
 void GameUITargetReset() {
   s_target.current = 0;
@@ -153,7 +193,11 @@ void GameUITargetReset() {
 void GameUIClearTargetIfGuid(uint64_t guid, bool send) {
   uint64_t current = s_target.current;
   if (!current || (guid && guid != current)) return;
-  if (Exists(current)) Highlight(current, false);
+  if (W().playerLootGuid && W().playerLootGuid() == current) LootReleaseCurrent(true, false);
+  if (Exists(current)) {
+    Highlight(current, false);
+    NameDirty(current);
+  }
   if (IsUnit(current)) Watch(current, false);
   s_target.current = 0;
   if (Player() && W().playerStopAttack) W().playerStopAttack();
@@ -180,10 +224,14 @@ void GameUISetTarget(uint64_t guid, bool keepCycle) {
   s_target.current = guid;
   if (!Exists(guid)) {
     if (GameUISound().playUISound) GameUISound().playUISound("igCharacterSelect");
-  } else if (IsUnit(guid)) {
+  } else {
     Highlight(guid, true);
-    Watch(guid, true);
-    if (player && Fightable(player, guid)) s_target.lastEnemy = guid;
+    NameDirty(guid);
+    if (IsUnit(guid)) {
+      Watch(guid, true);
+      if (player && Fightable(player, guid)) s_target.lastEnemy = guid;
+      if (player) TargetTutorial(player, guid);
+    }
   }
   TargetChanged();
   if (carryAttack && guid != player && W().playerStartAttack) W().playerStartAttack(guid);

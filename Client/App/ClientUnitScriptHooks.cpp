@@ -1,0 +1,104 @@
+#include "ClientUnitScriptHooks.h"
+
+#include "CGItem_C.h"
+#include "DBCacheInstances.h"
+#include "GameUIServices.h"
+#include "ObjectClasses.h"
+#include "ObjectFields.h"
+#include "ObjectMgrClient.h"
+#include "PlayerWords.h"
+#include "UnitReaction.h"
+
+namespace {
+
+CGObject_C* Object(uint64_t guid) {
+  return guid && ClntObjMgrGetCurrent() ? ClntObjMgrObjectPtr(guid, __FILE__, __LINE__) : nullptr;
+}
+
+CGUnit_C* Unit(uint64_t guid) {
+  CGObject_C* object = Object(guid);
+  return object && object->IsA(TYPEMASK_UNIT) ? static_cast<CGUnit_C*>(object) : nullptr;
+}
+
+uint32_t Word(const CGObject_C* object, uint32_t index) {
+  return object && index < object->m_fieldWords ? object->m_obj[index] : 0;
+}
+
+uint64_t Guid(const CGObject_C* object, uint32_t index) {
+  return uint64_t(Word(object, index)) | (uint64_t(Word(object, index + 1)) << 32);
+}
+
+uint32_t LevelWord(uint64_t guid, uint32_t level, uint32_t word) {
+  CGObject_C* object = Object(guid);
+  if (!object || level >= NUM_CLIENT_OBJECT_TYPES || !object->IsA(ObjectTypeMaskOf(level))) return 0;
+  if (word >= ObjectLevelWords(level)) return 0;
+  return Word(object, ObjectLevelByteBase(level) / 4 + word);
+}
+
+// The charmer's, else the creator's template when that unit is in view, else the unit's own.
+uint32_t FactionTemplate(uint64_t guid) {
+  CGUnit_C* unit = Unit(guid);
+  if (!unit) return 0;
+  uint64_t controller = Guid(unit, UNIT_FIELD_CHARMEDBY);
+  if (!controller) controller = Guid(unit, UNIT_FIELD_CREATEDBY);
+  CGUnit_C* owner = controller ? Unit(controller) : nullptr;
+  return Word(owner ? owner : unit, UNIT_FIELD_FACTIONTEMPLATE);
+}
+
+bool Skill(uint64_t guid, uint32_t which, int32_t* rank, int32_t* modifier) {
+  CGUnit_C* unit = Unit(guid);
+  if (!unit) return false;
+  uint32_t skill = 0, value = 0;
+  uint32_t found =
+      which == 2 ? unit->GetCurrentSpellSkillInfo(&skill, &value) : unit->GetSpellSkillInfo(which, &skill, &value);
+  *rank = int32_t(skill);
+  *modifier = int32_t(value);
+  return found != 0;
+}
+
+int32_t ItemClass(uint64_t player, uint32_t slot) {
+  CGObject_C* object = Object(player);
+  if (!object || !object->IsA(TYPEMASK_PLAYER) || slot >= 23) return -1;
+  uint32_t index = ObjectLevelByteBase(LEVEL_PLAYER) / 4 + PLAYER_FIELD_INV_SLOT_HEAD + 2 * slot;
+  CGObject_C* item = Object(Guid(object, index));
+  return item && item->IsA(TYPEMASK_ITEM) ? int32_t(static_cast<CGItem_C*>(item)->GetItemClass()) : -1;
+}
+
+// A name record the interface waited for arrived: its caller hears of it.
+int32_t OnNameRecord(uint32_t, const uint64_t* guid, uintptr_t arrived, int32_t found) {
+  if (found && guid && arrived) reinterpret_cast<void (*)(uint64_t)>(arrived)(*guid);
+  return 0;
+}
+
+bool NameRaceSex(uint64_t guid, void (*arrived)(uint64_t), uint32_t* race, uint32_t* sex) {
+  const NameCache* record = g_nameCache.GetRecord(guid, nullptr, nullptr, 0);
+  if (!record && arrived) {
+    // One waiting request per caller however often it asks.
+    uintptr_t user = reinterpret_cast<uintptr_t>(arrived);
+    g_nameCache.CancelCallback(guid, OnNameRecord, user);
+    record = g_nameCache.GetRecord(guid, &guid, OnNameRecord, user);
+  }
+  if (!record) return false;
+  *race = record->m_race;
+  *sex = record->m_sex;
+  return true;
+}
+
+}  // namespace
+
+void ClientUnitScriptHooks(GAMEUIWORLDHOOKS* ui) {
+  ui->objectLevelWord = LevelWord;
+  ui->unitReaction = UnitGetReaction;
+  ui->unitCanCooperate = UnitCanCooperate;
+  ui->unitCanAssist = UnitCanAssist;
+  ui->unitIsPvP = UnitIsPvPFlagged;
+  ui->unitFactionTemplate = FactionTemplate;
+  ui->unitCreatureType = [](uint64_t guid) { return Unit(guid) ? Unit(guid)->GetCreatureType() : 0u; };
+  ui->unitCreatureFamily = [](uint64_t guid) { return Unit(guid) ? Unit(guid)->GetCreatureFamily() : 0u; };
+  ui->unitCreatureRank = [](uint64_t guid) { return Unit(guid) ? Unit(guid)->GetCreatureClassification() : 0u; };
+  ui->unitIsTrivial = [](uint64_t guid) { return CGPlayer_C::IsUnitTrivial(Unit(guid)); };
+  ui->unitSkill = Skill;
+  ui->objectFacing = [](uint64_t guid) { return Object(guid) ? Object(guid)->GetFacing() : 0.0f; };
+  ui->inventoryItemClass = ItemClass;
+  ui->nameRaceSex = NameRaceSex;
+}

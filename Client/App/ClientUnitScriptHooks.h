@@ -1,0 +1,8 @@
+// The unit code's answers behind the unit script functions' entries of the game
+// UI's world table: update words by level, relations, creature records, skills,
+// facing, worn item classes and the name cache's race and sex.
+#pragma once
+
+struct GAMEUIWORLDHOOKS;
+
+void ClientUnitScriptHooks(GAMEUIWORLDHOOKS* hooks);

@@ -1,0 +1,371 @@
+#include "CursorContents.h"
+
+#include "ClientDBRecords.h"
+#include "Cursor/Cursor.h"
+#include "DBClient.h"
+#include "FrameScript.h"
+#include "FrameScriptEvents.h"
+#include "GameErrors.h"
+#include "GameUI.h"
+#include "GameUIServices.h"
+#include "HubTooltipLeast.h"
+#include "Os/OsInput.h"
+#include "SStr.h"
+#include "ScriptEvents.h"
+#include "SimpleInputEvents.h"
+
+namespace {
+
+const uint32_t kEventItemLockChanged = 165;
+const uint32_t kEventPlayerMoney = 177;
+const uint32_t kEventActionBarShowGrid = 187;
+const uint32_t kEventActionBarHideGrid = 188;
+const uint32_t kEventDeleteItemConfirm = 262;
+const uint32_t kEventCursorUpdate = 263;
+const uint32_t kEventPetBarShowGrid = 327;
+const uint32_t kEventPetBarHideGrid = 328;
+const uint32_t kUnitFlags = 38;
+// A player under this flag may still move items without control (a taxi ride).
+const uint32_t kUnitFlagItemsWithoutControl = 0x100000;
+const uint32_t kItemFlagIndestructible = 0x20;
+const uint32_t kErrorItemCantBeDestroyed = 322;
+const int32_t kEffectAttack = 78;
+const uint32_t kSoundPickup = 0;
+const uint32_t kSoundDrop = 1;
+const char* const kGrabSound = "INTERFACESOUND_CURSORGRABOBJECT";
+const char* const kDropSound = "INTERFACESOUND_CURSORDROPOBJECT";
+const char* const kCoinSound = "LOOTWINDOWCOINSOUND";
+const char* const kPetCommands[] = {"WAIT", "FOLLOW", "ATTACK", "DISMISS"};
+const char* const kPetModes[] = {"PASSIVE", "DEFENSIVE", "AGGRESSIVE"};
+
+struct CONTENTS {
+  uint32_t kind = CURSOR_EMPTY;
+  uint64_t item = 0;
+  uint64_t source = 0;
+  uint32_t slot = 0;
+  uint32_t count = 0;
+  uint32_t money = 0;
+  uint32_t spell = 0;
+  uint32_t petAction = 0;
+  uint32_t slotValue = 0;
+  uint32_t slotDisplayId = 0;
+  uint32_t slotId = 0;
+  uint32_t macro = 0;
+  int32_t stableSlot = 0;
+  bool grid = false;
+};
+
+CONTENTS s_cursor;
+
+const GAMEUIWORLDHOOKS& W() { return GameUIWorld(); }
+
+uint64_t ActivePlayer() { return W().activePlayer ? W().activePlayer() : 0; }
+
+bool ObjectExists(uint64_t guid) { return guid && W().objectTypeMask && W().objectTypeMask(guid); }
+
+void PlaySound(const char* name) {
+  if (GameUISound().playUISound) GameUISound().playUISound(name);
+}
+
+void PlayObjectItemSound(uint32_t kind, uint64_t item) {
+  if (GameUISound().playObjectItemSound) GameUISound().playObjectItemSound(kind, item);
+}
+
+void PlayItemSound(uint32_t kind, uint32_t displayId) {
+  if (GameUISound().playItemSound) GameUISound().playItemSound(kind, int32_t(displayId));
+}
+
+void ShowGrid(bool pet) {
+  FrameScript_SignalEvent(pet ? kEventPetBarShowGrid : kEventActionBarShowGrid);
+  s_cursor.grid = true;
+}
+
+// Without control only a player flagged to keep its items may move them.
+bool ItemControl() {
+  if (GameUIPlayerHasControl()) return true;
+  uint64_t player = ActivePlayer();
+  return player && W().unitField && (W().unitField(player, kUnitFlags) & kUnitFlagItemsWithoutControl);
+}
+
+const char* SpellIcon(uint32_t spell) {
+  const SpellRec* rec = g_spellDB.GetRecord(int32_t(spell));
+  if (!rec) return nullptr;
+  // The attack ability's icon is the action bar's, which is not in this build.
+  if (rec->m_col56[0] == kEffectAttack) return nullptr;
+  const SpellIconRec* icon = g_spellIconDB.GetRecord(rec->m_col108);
+  return icon ? icon->m_col1 : nullptr;
+}
+
+const char* PetTextureOf(const char* const* names, uint32_t count, uint32_t index) {
+  if (index >= count) return nullptr;
+  char key[64];
+  SStrPrintf(key, sizeof(key), "PET_%s_TEXTURE", names[index]);
+  const char* path = nullptr;
+  return FrameScript_GetGlobalString(key, &path) ? path : nullptr;
+}
+
+const char* PetActionIcon(uint32_t action) {
+  uint32_t kind = (action >> 24) & 0x3F;
+  uint32_t index = action & 0xFFFF;
+  if (kind >= 1 && kind <= 5) return SpellIcon(index);
+  if (kind == 6) return PetTextureOf(kPetCommands, sizeof(kPetCommands) / sizeof(kPetCommands[0]), index);
+  if (kind == 7) return PetTextureOf(kPetModes, sizeof(kPetModes) / sizeof(kPetModes[0]), index);
+  return nullptr;
+}
+
+bool Empty(const char* text) { return !text || !*text; }
+
+void ClearLockOf(uint64_t item) {
+  if (item && ObjectExists(item) && W().clearItemLock) W().clearItemLock(item);
+}
+
+}  // namespace
+
+void CursorPickupItem(uint64_t item, uint64_t source, uint32_t slot, bool unlock, uint32_t count) {
+  if (!ActivePlayer() || !ItemControl()) return;
+  CursorClear(unlock);
+  if (!item) return;
+  s_cursor.item = item;
+  s_cursor.source = source;
+  s_cursor.slot = slot;
+  s_cursor.count = count;
+  s_cursor.kind = CURSOR_ITEM;
+  CursorAttachItemIcon(item);
+  if (ObjectExists(item)) {
+    if (W().itemHasUseSpell && W().itemHasUseSpell(item)) ShowGrid(false);
+    PlayObjectItemSound(kSoundPickup, item);
+  }
+  FrameScript_SignalEvent(kEventCursorUpdate);
+}
+
+uint64_t CursorGetItemGuid() { return s_cursor.kind == CURSOR_ITEM ? s_cursor.item : 0; }
+
+void CursorGetItem(uint64_t* item, uint64_t* source, uint32_t* slot) {
+  if (item) *item = s_cursor.item;
+  if (source) *source = s_cursor.source;
+  if (slot) *slot = s_cursor.slot;
+}
+
+void CursorPickupMoney(uint32_t copper) {
+  if (!GameUIPlayerHasControl()) return;
+  if (!copper && s_cursor.kind != CURSOR_MONEY) return;
+  CursorClear(true);
+  if (!copper) return;
+  s_cursor.money = copper;
+  s_cursor.kind = CURSOR_MONEY;
+  PlaySound(kCoinSound);
+  CursorAttachMoneyIcon(int32_t(copper));
+  FrameScript_SignalEvent(kEventPlayerMoney);
+}
+
+void CursorPickupSpell(uint32_t spell, bool pet) {
+  if (pet && !GameUIPlayerHasControl()) return;
+  const char* icon = SpellIcon(spell);
+  if (Empty(icon)) return;
+  CursorClear(true);
+  s_cursor.kind = pet ? CURSOR_PETSPELL : CURSOR_SPELL;
+  s_cursor.spell = spell;
+  PlaySound(kGrabSound);
+  CursorAttachIconTexture(icon);
+  ShowGrid(pet);
+}
+
+void CursorClearSpell() {
+  if (s_cursor.kind == CURSOR_SPELL || s_cursor.kind == CURSOR_PETSPELL) CursorClear(true);
+}
+
+uint32_t CursorGetSpellSlot() {
+  return s_cursor.kind == CURSOR_SPELL || s_cursor.kind == CURSOR_PETSPELL ? s_cursor.spell : 0;
+}
+
+void CursorPickupPetAction(uint32_t action) {
+  if (!GameUIPlayerHasControl()) return;
+  const char* icon = PetActionIcon(action);
+  if (Empty(icon)) return;
+  CursorClear(true);
+  s_cursor.petAction = action;
+  s_cursor.kind = CURSOR_PETACTION;
+  PlaySound(kGrabSound);
+  CursorAttachIconTexture(icon);
+  ShowGrid(true);
+}
+
+void CursorClearPetAction() {
+  if (s_cursor.kind == CURSOR_PETACTION) CursorClear(true);
+}
+
+void CursorPickupMacro(uint32_t index) {
+  if (!GameUIPlayerHasControl()) return;
+  char icon[260];
+  UIMacrosGetIconPath(index, icon, sizeof(icon));
+  if (!icon[0]) return;
+  CursorClear(true);
+  s_cursor.macro = index;
+  s_cursor.kind = CURSOR_MACRO;
+  PlaySound(kGrabSound);
+  CursorAttachIconTexture(icon);
+  ShowGrid(false);
+}
+
+void CursorClearMacro() {
+  if (s_cursor.kind == CURSOR_MACRO) CursorClear(true);
+}
+
+void CursorPickupStablePet(int32_t slot) {
+  CursorClear(true);
+  uint32_t family = 0;
+  if (slot == -1) {
+    uint64_t pet = GetGUIDFromName("pet");
+    if (!pet || !(W().objectTypeMask && (W().objectTypeMask(pet) & GAMEUI_TYPEMASK_UNIT))) return;
+    family = W().unitCreatureFamily ? W().unitCreatureFamily(pet) : 0;
+  } else if (slot < 0 || !W().stableSlotFamily || !W().stableSlotFamily(uint32_t(slot), &family)) {
+    return;
+  }
+  const CreatureFamilyRec* rec = g_creatureFamilyDB.GetRecord(int32_t(family));
+  if (!rec) return;
+  s_cursor.stableSlot = slot;
+  s_cursor.kind = CURSOR_STABLEPET;
+  PlaySound(kGrabSound);
+  CursorAttachIconTexture(rec->m_col17);
+}
+
+void CursorClearStablePet() {
+  if (s_cursor.kind == CURSOR_STABLEPET) CursorClear(true);
+}
+
+void CursorPickupSlot(uint32_t value, uint32_t displayId, uint32_t id, uint32_t kind) {
+  if (kind != CURSOR_MERCHANT && kind != CURSOR_ACTIONBUTTON && kind != CURSOR_INVENTORY) return;
+  if (!GameUIPlayerHasControl() && kind != CURSOR_ACTIONBUTTON) return;
+  CursorClear(true);
+  if (!value) return;
+  s_cursor.slotValue = value;
+  s_cursor.slotDisplayId = displayId;
+  s_cursor.slotId = id;
+  s_cursor.kind = kind;
+  if (kind == CURSOR_ACTIONBUTTON) ShowGrid(false);
+  CursorAttachItemDisplayIcon(displayId);
+  PlayItemSound(kSoundPickup, displayId);
+  FrameScript_SignalEvent(kEventCursorUpdate);
+}
+
+uint32_t CursorGetSlotValue() {
+  bool slotKind =
+      s_cursor.kind == CURSOR_MERCHANT || s_cursor.kind == CURSOR_ACTIONBUTTON || s_cursor.kind == CURSOR_INVENTORY;
+  return slotKind ? s_cursor.slotValue : 0;
+}
+
+void CursorGetSlot(uint32_t* value, uint32_t* id) {
+  if (value) *value = CursorGetSlotValue();
+  if (id) *id = CursorGetSlotValue() ? s_cursor.slotId : 0;
+}
+
+void CursorClear(bool unlock) {
+  const GAMEUIWORLDHOOKS& w = W();
+  if (w.playerHasPendingItemUse && w.playerHasPendingItemUse() && w.playerCancelPendingItemUse)
+    w.playerCancelPendingItemUse();
+  uint32_t kind = s_cursor.kind;
+  switch (kind) {
+    case CURSOR_ITEM:
+      if (unlock && s_cursor.item) ItemClearLock(s_cursor.item);
+      if (ObjectExists(s_cursor.item)) PlayObjectItemSound(kSoundDrop, s_cursor.item);
+      CursorAttachItemIcon(0);
+      s_cursor.item = 0;
+      s_cursor.source = 0;
+      s_cursor.slot = 0;
+      s_cursor.count = 0;
+      break;
+    case CURSOR_MONEY:
+      CursorDetachMoneyIcon();
+      s_cursor.money = 0;
+      PlaySound(kCoinSound);
+      FrameScript_SignalEvent(kEventPlayerMoney);
+      break;
+    case CURSOR_SPELL:
+    case CURSOR_PETSPELL:
+      CursorDetachIconTexture();
+      s_cursor.spell = 0;
+      PlaySound(kDropSound);
+      break;
+    case CURSOR_PETACTION:
+      CursorDetachIconTexture();
+      s_cursor.petAction = 0;
+      PlaySound(kDropSound);
+      break;
+    case CURSOR_MERCHANT:
+    case CURSOR_ACTIONBUTTON:
+    case CURSOR_INVENTORY:
+      PlayItemSound(kSoundDrop, s_cursor.slotDisplayId);
+      CursorAttachItemDisplayIcon(0);
+      s_cursor.slotValue = 0;
+      s_cursor.slotDisplayId = 0;
+      s_cursor.slotId = 0;
+      PlaySound(kDropSound);
+      break;
+    case CURSOR_MACRO:
+      CursorDetachIconTexture();
+      s_cursor.macro = 0;
+      PlaySound(kDropSound);
+      break;
+    case CURSOR_STABLEPET:
+      CursorDetachIconTexture();
+      s_cursor.stableSlot = 0;
+      PlaySound(kDropSound);
+      break;
+    default: break;
+  }
+  if (s_cursor.grid) {
+    bool pet = kind == CURSOR_PETSPELL || kind == CURSOR_PETACTION;
+    FrameScript_SignalEvent(pet ? kEventPetBarHideGrid : kEventActionBarHideGrid);
+    s_cursor.grid = false;
+  }
+  s_cursor.kind = CURSOR_EMPTY;
+  FrameScript_SignalEvent(kEventCursorUpdate);
+}
+
+void CursorRequestDeleteItem() {
+  uint64_t item = CursorGetItemGuid();
+  const GAMEUIWORLDHOOKS& w = W();
+  if (!ObjectExists(item) || !w.itemOwner || w.itemOwner(item) != ActivePlayer() || !ActivePlayer()) return;
+  if (w.itemFlags && (w.itemFlags(item) & kItemFlagIndestructible)) {
+    DisplayGameError(kErrorItemCantBeDestroyed);
+    return;
+  }
+  const char* name = w.itemName ? w.itemName(item) : nullptr;
+  if (name) FrameScript_SignalEventArgs(kEventDeleteItemConfirm, "%s", name);
+}
+
+void ItemSetLock(uint64_t item) {
+  if (ObjectExists(item) && W().setItemLock) W().setItemLock(item);
+  FrameScript_SignalEvent(kEventItemLockChanged);
+}
+
+void ItemClearLock(uint64_t item) {
+  ClearLockOf(item);
+  FrameScript_SignalEvent(kEventItemLockChanged);
+}
+
+void GameUIUnlockAllItems() {
+  const GAMEUIWORLDHOOKS& w = W();
+  uint32_t slots = w.inventorySlotCount ? w.inventorySlotCount() : 0;
+  for (uint32_t i = 0; i < slots; ++i) {
+    uint64_t item = w.inventorySlotItem ? w.inventorySlotItem(i) : 0;
+    if (!ObjectExists(item)) continue;
+    ClearLockOf(item);
+    uint32_t contents = w.containerSlotCount ? w.containerSlotCount(item) : 0;
+    for (uint32_t j = 0; j < contents; ++j) ClearLockOf(w.containerSlotItem ? w.containerSlotItem(item, j) : 0);
+  }
+  FrameScript_SignalEvent(kEventItemLockChanged);
+}
+
+int32_t GameUIOnRootMouseDown(const CMouseEvent& e) {
+  if (e.button != MOUSE_BUTTON_RIGHT) return 0;
+  const GAMEUIWORLDHOOKS& w = W();
+  bool holding = CursorGetItemGuid() || CursorGetSlotValue() || s_cursor.kind == CURSOR_MONEY || CursorGetSpellSlot() ||
+                 s_cursor.kind == CURSOR_PETACTION || s_cursor.kind == CURSOR_MACRO ||
+                 s_cursor.kind == CURSOR_STABLEPET;
+  if (!holding && !(w.playerHasPendingItemUse && w.playerHasPendingItemUse())) return 0;
+  CursorClear(true);
+  return 1;
+}
+
+void CursorContentsReset() { s_cursor = CONTENTS{}; }

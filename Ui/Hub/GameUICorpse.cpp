@@ -1,0 +1,110 @@
+#include "GameUICorpse.h"
+
+#include "Base/CDataStore.h"
+#include "FrameScriptEvents.h"
+#include "GameUIInternal.h"
+#include "GameUIServices.h"
+#include "Net/Opcodes.h"
+
+namespace {
+
+const uint32_t kEventCorpseInRange = 369;
+const uint32_t kEventCorpseOutOfRange = 370;
+const float kReachSquared = 1600.0f;
+
+struct CORPSE {
+  int32_t map = -1;
+  float position[3] = {};
+  uint64_t guid = 0;
+  int32_t inRange = 0;
+  uint32_t reclaimTime = 0;
+  uint32_t releaseTime = 0;
+};
+
+CORPSE s_corpse;
+
+uint64_t ActivePlayer() { return GameUIWorld().activePlayer ? GameUIWorld().activePlayer() : 0; }
+
+// A deadline from now; 0 means "none", so a deadline landing on 0 is 1.
+uint32_t Deadline(uint32_t ms) {
+  uint32_t time = GameUITick() + ms;
+  return time ? time : 1;
+}
+
+uint32_t Remaining(uint32_t time) {
+  if (!time) return 0;
+  int32_t left = int32_t(time - GameUITick());
+  return left > 0 ? uint32_t(left) : 0;
+}
+
+}  // namespace
+
+void CorpseReset() {
+  const float origin[3] = {};
+  CorpseSetPosition(-1, origin);
+  CorpseSetInRange(0);
+  const GAMEUIWORLDHOOKS& w = GameUIWorld();
+  if (ActivePlayer() && w.playerIsGhost && w.playerIsGhost()) {
+    CDataStore msg;
+    msg.Put32(uint32_t(MSG_CORPSE_QUERY));
+    msg.Finalize();
+    GameUISend(&msg);
+  }
+}
+
+void CorpseSetPosition(int32_t map, const float position[3]) {
+  s_corpse.map = map;
+  for (int i = 0; i < 3; ++i) s_corpse.position[i] = position[i];
+  const GAMEUIWORLDHOOKS& w = GameUIWorld();
+  if (!w.minimapSetCorpse) return;
+  bool here = ActivePlayer() && w.currentMapId && map >= 0 && uint32_t(map) == w.currentMapId();
+  if (here)
+    w.minimapSetCorpse(position[0], position[1]);
+  else
+    w.minimapSetCorpse(0.0f, 0.0f);
+}
+
+void CorpseGetPosition(int32_t* map, float position[3]) {
+  *map = s_corpse.map;
+  for (int i = 0; i < 3; ++i) position[i] = s_corpse.position[i];
+}
+
+void CorpseSetGuid(uint64_t guid) { s_corpse.guid = guid; }
+
+uint64_t CorpseGetGuid() { return s_corpse.guid; }
+
+void CorpseSetInRange(int32_t inRange) {
+  inRange = inRange ? 1 : 0;
+  if (inRange == s_corpse.inRange) return;
+  s_corpse.inRange = inRange;
+  FrameScript_SignalEvent(inRange ? kEventCorpseInRange : kEventCorpseOutOfRange);
+}
+
+void CorpseCheckRange() {
+  int32_t inRange = 0;
+  uint64_t player = ActivePlayer();
+  float at[3] = {};
+  const GAMEUIWORLDHOOKS& w = GameUIWorld();
+  if (s_corpse.map >= 0 && player && w.objectPosition && w.objectPosition(player, at)) {
+    float dx = at[0] - s_corpse.position[0];
+    float dy = at[1] - s_corpse.position[1];
+    float dz = at[2] - s_corpse.position[2];
+    inRange = dx * dx + dy * dy + dz * dz <= kReachSquared;
+  }
+  CorpseSetInRange(inRange);
+}
+
+void GameUISetCorpseReclaimDelay(uint32_t ms) {
+  s_corpse.reclaimTime = Deadline(ms);
+  if (s_corpse.inRange) FrameScript_SignalEvent(kEventCorpseInRange);
+}
+
+uint32_t GameUIGetCorpseRecoveryDelay() { return Remaining(s_corpse.reclaimTime); }
+
+void GameUISetReleaseTimer(uint32_t ms) { s_corpse.releaseTime = Deadline(ms); }
+
+uint32_t GameUIGetReleaseTimeRemaining() { return Remaining(s_corpse.releaseTime); }
+
+void GameUIClearReleaseTimer() { s_corpse.releaseTime = 0; }
+
+void CorpseForget() { s_corpse = CORPSE{}; }

@@ -1,0 +1,148 @@
+#include "GameUILoot.h"
+
+#include <cstdarg>
+
+#include "Base/CDataStore.h"
+#include "CGItem_C.h"
+#include "ChatFrame.h"
+#include "DBCacheInstances.h"
+#include "DBClient.h"
+#include "DBServerRecords.h"
+#include "FrameScript.h"
+#include "FrameScriptEvents.h"
+#include "GameUIFormat.h"
+#include "GameUIHubFuncs.h"
+#include "GameUIServices.h"
+#include "HubTooltipLeast.h"
+#include "Net/Opcodes.h"
+#include "SMem.h"
+#include "SStr.h"
+#include "Tutorials.h"
+
+namespace {
+
+const uint32_t kEventItemPush = 238;
+const uint32_t kEventLootSlotCleared = 240;
+const uint32_t kChatLoot = 23;
+const uint32_t kTypeMaskItem = 0x2;
+const uint32_t kUnitHealth = 14;
+const uint32_t kBagSlotNone = 255;
+const uint32_t kQualityPlain = 2;
+const uint32_t kEquipmentSlotBits = 0x7FFFFF;  // slots 0..22
+const int32_t kTutorialItemSpecial = 6948;
+const uint32_t kItemSpells = 5;
+
+struct PENDINGPUSH {
+  uint64_t receiver;
+  uint32_t bagSlot;
+  int32_t itemId;
+  uint32_t count;
+  int32_t suffixId;
+  bool pushed;
+  bool show;
+};
+
+uint64_t ActivePlayer() { return GameUIWorld().activePlayer ? GameUIWorld().activePlayer() : 0; }
+
+uint32_t TypeMask(uint64_t guid) { return GameUIWorld().objectTypeMask ? GameUIWorld().objectTypeMask(guid) : 0; }
+
+int32_t ItemPushedCallback(uint32_t key, const uint64_t*, uintptr_t userArg, int32_t found) {
+  PENDINGPUSH* pending = reinterpret_cast<PENDINGPUSH*>(userArg);
+  if (found && g_itemCache.GetRecord(int32_t(key), nullptr, nullptr, 0))
+    GameUIItemPushed(pending->receiver, pending->bagSlot, pending->itemId, pending->count, pending->suffixId,
+                     pending->pushed, pending->show);
+  SMemFree(pending, __FILE__, __LINE__, 0);
+  return 1;
+}
+
+// Formats a loot line from the interface's global string; a string the add-ons
+// replaced with other conversions is shown as it stands.
+void AddLootLine(const char* key, const char* kinds, ...) {
+  const char* format = nullptr;
+  if (!FrameScript_GetGlobalString(key, &format) || !format) return;
+  char text[512];
+  va_list args;
+  va_start(args, kinds);
+  GameUIVFormat(text, sizeof(text), format, kinds, args);
+  va_end(args);
+  AddChatMessage(text, kChatLoot, nullptr, 0, nullptr, nullptr, nullptr);
+}
+
+void ItemTutorials(const ItemStats_C* record, int32_t itemId) {
+  TriggerTutorial(7);
+  for (uint32_t i = 0; i < kItemSpells; ++i) {
+    if (record->m_spell[0][i] && record->m_spell[1][i] == 0) {
+      TriggerTutorial(8);
+      break;
+    }
+  }
+  if (ItemInventoryTypeSlotMask(record->m_values[5]) & kEquipmentSlotBits) TriggerTutorial(23);
+  if (record->m_class == 1) TriggerTutorial(9);
+  if (itemId == kTutorialItemSpecial) TriggerTutorial(30);
+}
+
+}  // namespace
+
+void LootReleaseCurrent(bool send, bool keepItemLoot) {
+  const GAMEUIWORLDHOOKS& w = GameUIWorld();
+  if (w.playerClearLootGuid) w.playerClearLootGuid();
+  uint64_t loot = w.lootGuid ? w.lootGuid() : 0;
+  if (!loot) return;
+  if (keepItemLoot && (TypeMask(loot) & kTypeMaskItem)) return;
+  if (send) {
+    CDataStore msg;
+    msg.Put32(uint32_t(CMSG_LOOT_RELEASE)).Put64(loot);
+    msg.Finalize();
+    GameUISend(&msg);
+  }
+  if (w.lootClose) w.lootClose();
+  if ((TypeMask(loot) & GAMEUI_TYPEMASK_UNIT) && w.unitField && int32_t(w.unitField(loot, kUnitHealth)) <= 0 &&
+      GameUIHubFuncs().clearTargetIfGuid)
+    GameUIHubFuncs().clearTargetIfGuid(loot, true);
+}
+
+void LootRemoveSlot(uint32_t slot) {
+  const GAMEUIWORLDHOOKS& w = GameUIWorld();
+  uint32_t position = w.lootClearSlot ? w.lootClearSlot(slot) : 0;
+  if (!position) return;
+  FrameScript_SignalEventArgs(kEventLootSlotCleared, "%d", int32_t(position));
+  if (w.lootIsEmpty && w.lootIsEmpty()) LootReleaseCurrent(true, false);
+}
+
+void LootOpen(uint64_t guid) {
+  if ((TypeMask(guid) & GAMEUI_TYPEMASK_UNIT) && GameUIHubFuncs().setTarget) GameUIHubFuncs().setTarget(guid, false);
+  if (GameUIWorld().lootOpen) GameUIWorld().lootOpen(guid);
+}
+
+void GameUIItemPushed(uint64_t receiver, uint32_t bagSlot, int32_t itemId, uint32_t count, int32_t suffixId,
+                      bool pushed, bool show) {
+  const ItemStats_C* record = g_itemCache.GetRecord(itemId, nullptr, nullptr, 0);
+  if (!record) {
+    if (!itemId) return;
+    PENDINGPUSH* pending = static_cast<PENDINGPUSH*>(SMEM_ALLOC(sizeof(PENDINGPUSH)));
+    *pending = PENDINGPUSH{receiver, bagSlot, itemId, count, suffixId, pushed, show};
+    uint64_t player = ActivePlayer();
+    g_itemCache.GetRecord(itemId, &player, ItemPushedCallback, reinterpret_cast<uintptr_t>(pending));
+    return;
+  }
+  if (!(TypeMask(receiver) & GAMEUI_TYPEMASK_UNIT)) return;
+  uint32_t quality = record->m_values[1];
+  const char* color = quality > kQualityPlain ? GetItemQualityColorCode(quality) : "";
+  const char* closing = quality > kQualityPlain ? "|r" : "";
+  char name[256];
+  ItemGetName(name, sizeof(name), itemId, suffixId);
+  if (receiver != ActivePlayer()) {
+    if (pushed || !show) return;
+    const char* who = GameUIWorld().objectName ? GameUIWorld().objectName(receiver) : nullptr;
+    AddLootLine("LOOT_ITEM", "SSIIIISS", who ? who : "", color, itemId, 0, suffixId, int32_t(count), name, closing);
+    return;
+  }
+  const char* folder = ClientDBGetStringLookup(3);
+  char path[260];
+  SStrPrintf(path, sizeof(path), "%s\\%s", folder ? folder : "", ItemGetInventoryIcon(record->m_values[0]));
+  FrameScript_SignalEventArgs(kEventItemPush, "%d%s", bagSlot == kBagSlotNone ? 0 : int32_t(bagSlot + 1), path);
+  if (show)
+    AddLootLine(pushed ? "LOOT_ITEM_PUSHED_SELF" : "LOOT_ITEM_SELF", "SIIIISS", color, itemId, 0, suffixId,
+                int32_t(count), name, closing);
+  ItemTutorials(record, itemId);
+}

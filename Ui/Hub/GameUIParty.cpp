@@ -1,0 +1,134 @@
+#include "GameUIParty.h"
+
+#include "FrameScriptEvents.h"
+#include "GameErrors.h"
+#include "GameUIServices.h"
+
+namespace {
+
+const uint32_t kEventMembersChanged = 195;
+const uint32_t kEventLeaderChanged = 196;
+const uint32_t kEventMemberEnable = 197;
+const uint32_t kEventMemberDisable = 198;
+const uint32_t kEventLootMethodChanged = 199;
+const uint32_t kErrLootMethod[3] = {224, 225, 226};  // free for all, round robin, master
+const uint32_t kErrNewLootMaster = 227;
+const uint32_t kLootMaster = 2;
+// Words of the unit block.
+const uint32_t kUnitHealth = 14;
+const uint32_t kUnitMaxHealth = 20;
+const uint32_t kUnitLevel = 26;
+
+struct PARTY {
+  uint64_t leader = 0;
+  int32_t leaderIndex = -1;
+  uint64_t members[PARTY_MEMBERS] = {};
+  PARTYMEMBERDATA data[PARTY_MEMBERS] = {};
+  uint32_t lootMethod = 0;
+  uint64_t lootMaster = 0;
+};
+
+PARTY s_party;
+
+const GAMEUIWORLDHOOKS& W() { return GameUIWorld(); }
+
+bool Exists(uint64_t guid) { return guid && W().objectTypeMask && W().objectTypeMask(guid) != 0; }
+
+void Watch(uint64_t guid, bool watch) {
+  if (Exists(guid) && W().unitScriptWatch) W().unitScriptWatch(guid, watch);
+}
+
+void NameDirty(uint64_t guid) {
+  if (Exists(guid) && W().unitNameDirty) W().unitNameDirty(guid);
+}
+
+int32_t Slot(uint64_t guid) {
+  for (uint32_t i = 0; guid && i < PARTY_MEMBERS; ++i)
+    if (s_party.members[i] == guid) return int32_t(i);
+  return -1;
+}
+
+void Snapshot(uint32_t slot, uint64_t guid) {
+  PARTYMEMBERDATA& d = s_party.data[slot];
+  if (!Exists(guid) || !W().unitField) return;
+  d.health = W().unitField(guid, kUnitHealth);
+  d.maxHealth = W().unitField(guid, kUnitMaxHealth);
+  d.level = W().unitField(guid, kUnitLevel);
+  if (W().objectPosition) W().objectPosition(guid, d.position);
+}
+
+}  // namespace
+
+void PartySetLeader(uint64_t guid) {
+  if (guid == s_party.leader) return;
+  s_party.leader = guid;
+  s_party.leaderIndex = Slot(guid);
+  FrameScript_SignalEvent(kEventLeaderChanged);
+}
+
+void PartyAddMember(uint64_t guid, bool enabled) {
+  int32_t slot = -1;
+  for (uint32_t i = 0; guid && slot < 0 && i < PARTY_MEMBERS; ++i)
+    if (!s_party.members[i]) slot = int32_t(i);
+  if (slot < 0) return;
+  Watch(guid, true);
+  s_party.members[slot] = guid;
+  s_party.data[slot] = PARTYMEMBERDATA{};
+  s_party.data[slot].enabled = enabled;
+  FrameScript_SignalEvent(kEventMembersChanged);
+  NameDirty(guid);
+}
+
+void PartyMembersChanged() {
+  for (uint64_t guid : s_party.members) {
+    NameDirty(guid);
+    Watch(guid, false);
+  }
+  for (uint32_t i = 0; i < PARTY_MEMBERS; ++i) {
+    s_party.members[i] = 0;
+    s_party.data[i] = PARTYMEMBERDATA{};
+  }
+  s_party.leader = 0;
+  s_party.leaderIndex = -1;
+  FrameScript_SignalEvent(kEventMembersChanged);
+}
+
+void PartySetMemberEnabled(uint64_t guid, bool enabled) {
+  int32_t slot = Slot(guid);
+  if (slot < 0) return;
+  s_party.data[slot].enabled = enabled;
+  if (!enabled) Snapshot(uint32_t(slot), guid);
+  Watch(guid, enabled);
+  FrameScript_SignalEventArgs(enabled ? kEventMemberEnable : kEventMemberDisable, "%d", slot + 1);
+}
+
+void PartySetLootMethod(uint32_t method, uint64_t master) {
+  if (method != s_party.lootMethod) {
+    s_party.lootMethod = method;
+    if (method < 3) DisplayGameError(kErrLootMethod[method]);
+  }
+  if (master != s_party.lootMaster) {
+    const char* name = master && method == kLootMaster && W().nameOf ? W().nameOf(master) : nullptr;
+    if (name) DisplayGameError(kErrNewLootMaster, name);
+    s_party.lootMaster = master;
+  }
+  FrameScript_SignalEvent(kEventLootMethodChanged);
+}
+
+uint64_t PartyGetMemberGuid(uint32_t index) { return index < PARTY_MEMBERS ? s_party.members[index] : 0; }
+
+const PARTYMEMBERDATA* PartyGetMemberData(uint32_t index) {
+  return index < PARTY_MEMBERS ? &s_party.data[index] : nullptr;
+}
+
+uint64_t PartyGetLeader() { return s_party.leader; }
+
+int32_t PartyGetLeaderIndex() { return s_party.leaderIndex; }
+
+uint32_t PartyGetLootMethod() { return s_party.lootMethod; }
+
+bool GameUIIsPartyMemberOrSelf(uint64_t guid) {
+  if (!guid) return false;
+  uint64_t player = W().activePlayer ? W().activePlayer() : 0;
+  return guid == player || Slot(guid) >= 0;
+}

@@ -1,0 +1,37 @@
+// The party as the interface sees it: the leader, four member slots with a
+// snapshot of each member taken when it goes out of reach, and the loot rules.
+// The group messages change it through these entry points; every change fires
+// its PARTY_* event.
+//
+// Main thread only.
+#pragma once
+
+#include <cstdint>
+
+#define PARTY_MEMBERS 4u
+
+struct PARTYMEMBERDATA {
+  uint32_t health;
+  uint32_t maxHealth;
+  uint32_t level;
+  float position[3];
+  bool enabled;
+};
+
+void PartySetLeader(uint64_t guid);
+// Puts guid into the first free slot (nothing for 0 or a full party).
+void PartyAddMember(uint64_t guid, bool enabled);
+// Empties the roster: no members, no leader.
+void PartyMembersChanged();
+void PartySetMemberEnabled(uint64_t guid, bool enabled);
+// Loot method 0 free for all, 1 round robin, 2 master looter.
+void PartySetLootMethod(uint32_t method, uint64_t master);
+// Slot 0..3; 0 for a free slot or an index outside the party.
+uint64_t PartyGetMemberGuid(uint32_t index);
+// Null outside 0..3.
+const PARTYMEMBERDATA* PartyGetMemberData(uint32_t index);
+uint64_t PartyGetLeader();
+// The leader's slot, -1 when the leader is no member or there is none.
+int32_t PartyGetLeaderIndex();
+uint32_t PartyGetLootMethod();
+bool GameUIIsPartyMemberOrSelf(uint64_t guid);

@@ -1,0 +1,116 @@
+// Finding objects by their names, and the target, assist and follow commands
+// that name them.
+#include "ConsoleVar.h"
+#include "GameErrors.h"
+#include "GameUIServices.h"
+#include "GameUITarget.h"
+#include "SStr.h"
+
+namespace {
+
+const uint32_t kErrGenericNoTarget = 179;
+const uint32_t kErrUnitNotFound = 284;
+const uint32_t kErrInvalidFollowTarget = 285;
+const int32_t kReactionFriendly = 4;
+
+const GAMEUIWORLDHOOKS& W() { return GameUIWorld(); }
+
+uint64_t Player() { return W().activePlayer ? W().activePlayer() : 0; }
+
+bool Position(uint64_t guid, float xyz[3]) { return W().objectPosition && W().objectPosition(guid, xyz); }
+
+char Lower(char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; }
+
+uint32_t CommonPrefix(const char* a, const char* b) {
+  uint32_t n = 0;
+  while (a[n] && b[n] && Lower(a[n]) == Lower(b[n])) ++n;
+  return n;
+}
+
+struct SEARCH {
+  const char* text;
+  uint32_t mask;
+  bool havePlayer;
+  float player[3];
+  uint64_t exact;
+  uint64_t best;
+  uint32_t bestPrefix;
+  float bestDistanceSq;
+};
+
+float DistanceSq(const SEARCH& s, uint64_t guid) {
+  float at[3] = {};
+  if (!s.havePlayer || !Position(guid, at)) return 0.0f;
+  float dx = at[0] - s.player[0], dy = at[1] - s.player[1], dz = at[2] - s.player[2];
+  return dx * dx + dy * dy + dz * dz;
+}
+
+void Visit(uint64_t guid, void* param) {
+  SEARCH& s = *static_cast<SEARCH*>(param);
+  if (s.exact) return;
+  if (!W().objectTypeMask || !(W().objectTypeMask(guid) & s.mask)) return;
+  const char* name = W().objectName ? W().objectName(guid) : nullptr;
+  if (!name) return;
+  if (!SStrCmpI(name, s.text, SSTR_UNBOUNDED)) {
+    s.exact = guid;
+    return;
+  }
+  uint32_t prefix = CommonPrefix(s.text, name);
+  if (!prefix || prefix < s.bestPrefix) return;
+  float d = DistanceSq(s, guid);
+  if (prefix == s.bestPrefix && d >= s.bestDistanceSq) return;
+  s.best = guid;
+  s.bestPrefix = prefix;
+  s.bestDistanceSq = d;
+}
+
+// The unit a command names: by name among players, or the target for no text;
+// 0 after reporting why there is none.
+uint64_t NamedUnit(const char* text) {
+  bool empty = !text || !*text;
+  uint64_t guid = empty ? GameUIGetTarget() : GameUIFindObjectByName(text, GAMEUI_TYPEMASK_PLAYER);
+  if (!guid) DisplayGameError(empty ? kErrGenericNoTarget : kErrUnitNotFound);
+  return guid;
+}
+
+}  // namespace
+
+uint64_t GameUIFindObjectByName(const char* text, uint32_t typeMask) {
+  if (!text || !W().enumObjects) return 0;
+  SEARCH s = {};
+  s.text = text;
+  s.mask = typeMask;
+  uint64_t player = Player();
+  s.havePlayer = player && Position(player, s.player);
+  W().enumObjects(Visit, &s);
+  return s.exact ? s.exact : s.best;
+}
+
+void GameUITargetByName(const char* text) {
+  uint64_t guid = GameUIFindObjectByName(text, GAMEUI_TYPEMASK_UNIT);
+  if (guid)
+    GameUISetTarget(guid, false);
+  else
+    DisplayGameError(text && *text ? kErrUnitNotFound : kErrGenericNoTarget);
+}
+
+void GameUIAssistByName(const char* text) {
+  uint64_t unit = NamedUnit(text);
+  if (!unit) return;
+  uint64_t target = W().unitTargetOf ? W().unitTargetOf(unit) : 0;
+  if (!target) return;
+  GameUISetTarget(target, false);
+  const CVar* assist = CVar_Lookup("assistAttack");
+  if (assist && assist->m_intValue && Player() && W().playerStartAttack) W().playerStartAttack(target);
+}
+
+void GameUIFollowByName(const char* text) {
+  uint64_t unit = NamedUnit(text);
+  if (!unit) return;
+  uint64_t player = Player();
+  if (!player) return DisplayGameError(kErrGenericNoTarget);
+  bool isPlayer = W().objectTypeMask && (W().objectTypeMask(unit) & GAMEUI_TYPEMASK_PLAYER);
+  int32_t reaction = W().unitReaction ? W().unitReaction(unit, player) : 0;
+  if (!isPlayer || reaction < kReactionFriendly) return DisplayGameError(kErrInvalidFollowTarget);
+  if (W().playerFollow) W().playerFollow(unit);
+}

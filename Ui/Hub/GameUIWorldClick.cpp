@@ -1,0 +1,158 @@
+#include "GameUIWorldClick.h"
+
+#include "Cursor/Cursor.h"
+#include "FrameScriptEvents.h"
+#include "GameErrors.h"
+#include "GameUIHubFuncs.h"
+#include "GameUIServices.h"
+#include "GameUITarget.h"
+#include "SimpleInputEvents.h"
+
+namespace {
+
+const uint32_t kErrPlayerDead = 116;
+const uint32_t kErrAlreadyTrading = 190;
+const uint32_t kEventUpdateMouseOverUnit = 306;
+const uint32_t kEventTooltipAnchorDefault = 315;
+const uint32_t kTypeMaskUnit = 0x9;
+const uint32_t kTypeMaskPlayer = 0x19;
+const uint32_t kTypeMaskGameObject = 0x21;
+const uint32_t kTypeMaskCorpse = 0x81;
+
+uint64_t s_mouseOver = 0;
+
+const GAMEUIWORLDHOOKS& W() { return GameUIWorld(); }
+
+uint64_t Player() { return W().activePlayer ? W().activePlayer() : 0; }
+
+uint32_t TypeMask(uint64_t guid) { return guid && W().objectTypeMask ? W().objectTypeMask(guid) : 0; }
+
+bool SpellWaits() { return W().spellIsTargetingActive && W().spellIsTargetingActive(); }
+
+uint32_t Contents() {
+  const GAMEUIHUBFUNCS& hub = GameUIHubFuncs();
+  return hub.cursorContents ? hub.cursorContents() : uint32_t(CursorGetGrabState());
+}
+
+void CursorClear() {
+  if (GameUIHubFuncs().cursorClear) GameUIHubFuncs().cursorClear(true);
+}
+
+void RequestDeleteItem() {
+  if (GameUIHubFuncs().cursorRequestDeleteItem) GameUIHubFuncs().cursorRequestDeleteItem();
+}
+
+void PlaySound(const char* name) {
+  if (GameUISound().playUISound) GameUISound().playUISound(name);
+}
+
+// A player clicked with an item or money on the cursor: trade it to them.
+void OfferTrade(uint64_t player, uint64_t other, uint32_t contents) {
+  if (contents == GAMEUI_CURSOR_ITEM && W().cursorItemTradeError) {
+    if (uint32_t error = W().cursorItemTradeError()) return DisplayGameError(error);
+  }
+  if (W().isDeadOrGhost && W().isDeadOrGhost(player)) return DisplayGameError(kErrPlayerDead);
+  uint64_t partner = W().tradePartner ? W().tradePartner() : 0;
+  if (!partner) {
+    if (W().playerInitiateTrade) W().playerInitiateTrade(other);
+  } else if (partner != other) {
+    DisplayGameError(kErrAlreadyTrading);
+  } else if (W().tradeAddCursorItem) {
+    W().tradeAddCursorItem();
+  }
+}
+
+}  // namespace
+
+int32_t GameUIClickObject(uint64_t guid) {
+  uint64_t player = Player();
+  if (!player || !TypeMask(guid)) return 0;
+  uint32_t contents = Contents();
+  bool offer = contents == GAMEUI_CURSOR_ITEM || contents == GAMEUI_CURSOR_MONEY;
+  if ((TypeMask(guid) & GAMEUI_TYPEMASK_PLAYER) && !SpellWaits() && offer) OfferTrade(player, guid, contents);
+  GameUISetTarget(guid, false);
+  return 1;
+}
+
+int32_t GameUIUseObject(uint64_t guid) {
+  if (!Player()) return 1;
+  if (!TypeMask(guid)) return 0;
+  GameUISetTarget(guid, false);
+  if (W().objectUse) W().objectUse(guid);
+  return 1;
+}
+
+int32_t GameUIClickWorldObject(uint64_t guid, uint32_t button) {
+  return button == GAMEUI_BUTTON_LEFT ? GameUIClickObject(guid) : GameUIUseObject(guid);
+}
+
+int32_t GameUIWorldClick(uint64_t guid, uint32_t button) {
+  if (!guid || !Player()) return 0;
+  if (button == GAMEUI_BUTTON_LEFT) return GameUIClickObject(guid);
+  if (button == GAMEUI_BUTTON_RIGHT) return GameUIUseObject(guid);
+  return 0;
+}
+
+int32_t GameUIClickGround(const NQuorrel::C3Vector& point, uint32_t button) {
+  bool left = button == GAMEUI_BUTTON_LEFT;
+  if (!left) CursorClear();
+  if (!Player()) {
+    GameUISetTarget(0, false);
+    return 1;
+  }
+  const float xyz[3] = {point.x, point.y, point.z};
+  if (left && W().spellTargetPoint && W().spellTargetPoint(xyz)) return 1;
+  if (!left) {
+    if (W().playerMoveTo) W().playerMoveTo(xyz);
+  } else if (Contents() == GAMEUI_CURSOR_ITEM) {
+    RequestDeleteItem();
+  } else {
+    GameUISetTarget(0, false);
+  }
+  return 1;
+}
+
+int32_t GameUIClickNothing(uint32_t button) {
+  uint32_t before = Contents();
+  bool left = button == GAMEUI_BUTTON_LEFT;
+  if (!left || before != GAMEUI_CURSOR_ITEM) CursorClear();
+  if (!left) return 1;
+  if (Contents() == GAMEUI_CURSOR_ITEM)
+    RequestDeleteItem();
+  else if (before == GAMEUI_CURSOR_EMPTY)
+    GameUISetTarget(0, false);
+  return 1;
+}
+
+int32_t GameUIWorldMouseDown(const CMouseEvent& e) {
+  if (e.button != GAMEUI_BUTTON_RIGHT) return 0;
+  if (SpellWaits() && W().spellTargetingRightPress) W().spellTargetingRightPress();
+  return 0;
+}
+
+void GameUIUpdateMouseOver(uint64_t guid, uint64_t previous) {
+  if (!Player()) return;
+  if (!previous) previous = s_mouseOver;
+  if (previous) {
+    if (W().playerSetMouseOver) W().playerSetMouseOver(0);
+    s_mouseOver = 0;
+    if (W().objectMouseOverHighlight) W().objectMouseOverHighlight(previous, false);
+  }
+  s_mouseOver = guid;
+  uint32_t mask = TypeMask(guid);
+  if (!mask) return;
+  if (W().objectMouseOverHighlight) W().objectMouseOverHighlight(guid, true);
+  if (mask == kTypeMaskUnit || mask == kTypeMaskPlayer) {
+    if (W().playerSetMouseOver) W().playerSetMouseOver(guid);
+    FrameScript_SignalEvent(kEventUpdateMouseOverUnit);
+    int32_t reaction = W().unitReaction ? W().unitReaction(guid, Player()) : 2;
+    PlaySound(reaction <= 1   ? "GAMEHIGHLIGHTHOSTILEUNIT"
+              : reaction <= 3 ? "GAMEHIGHLIGHTNEUTRALUNIT"
+                              : "GAMEHIGHLIGHTFRIENDLYUNIT");
+  } else if (mask == kTypeMaskGameObject || mask == kTypeMaskCorpse) {
+    FrameScript_SignalEvent(kEventTooltipAnchorDefault);
+    PlaySound("GAMEHIGHLIGHTNEUTRALUNIT");
+  }
+}
+
+uint64_t GameUIGetMouseOver() { return s_mouseOver; }

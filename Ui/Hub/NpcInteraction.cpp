@@ -1,0 +1,56 @@
+#include "NpcInteraction.h"
+
+#include "GameUIServices.h"
+
+namespace {
+
+const uint32_t kTypeMaskItem = 0x2;
+const uint32_t kTypeMaskGameObject = 0x20;
+
+uint64_t s_guid = 0;
+float s_maxDistanceSq = 0.0f;
+
+const GAMEUIWORLDHOOKS& W() { return GameUIWorld(); }
+
+uint32_t TypeMask(uint64_t guid) { return W().objectTypeMask ? W().objectTypeMask(guid) : 0; }
+
+void GameObjectInteraction(uint64_t guid, bool begin) {
+  if ((TypeMask(guid) & kTypeMaskGameObject) && W().gameObjectInteraction) W().gameObjectInteraction(guid, begin);
+}
+
+}  // namespace
+
+void NpcInteractionSet(uint64_t guid, float maxDistanceSq) {
+  NpcInteractionEnd();
+  s_guid = guid;
+  s_maxDistanceSq = maxDistanceSq;
+  GameObjectInteraction(guid, true);
+}
+
+void NpcInteractionEndIfGuid(uint64_t guid) {
+  if (s_guid && s_guid == guid) NpcInteractionEnd();
+}
+
+void NpcInteractionEnd() {
+  uint64_t guid = s_guid;
+  if (!guid) return;
+  s_guid = 0;
+  if (W().npcWindowClose) W().npcWindowClose(guid);
+  GameObjectInteraction(guid, false);
+}
+
+uint64_t NpcInteractionGetGuid() { return s_guid; }
+
+void NpcInteractionCheckDistance() {
+  if (!s_guid || s_maxDistanceSq <= 0.0f) return;
+  uint32_t mask = TypeMask(s_guid);
+  uint64_t player = W().activePlayer ? W().activePlayer() : 0;
+  bool disabled = W().objectIsDisabled && W().objectIsDisabled(s_guid);
+  if (!mask || disabled || !player) return NpcInteractionEnd();
+  // An item is carried: it never goes out of range.
+  if (mask & kTypeMaskItem) return;
+  float at[3] = {}, self[3] = {};
+  if (!W().objectPosition || !W().objectPosition(s_guid, at) || !W().objectPosition(player, self)) return;
+  float dx = at[0] - self[0], dy = at[1] - self[1], dz = at[2] - self[2];
+  if (dx * dx + dy * dy + dz * dz > s_maxDistanceSq) NpcInteractionEnd();
+}

@@ -1,0 +1,180 @@
+#include "CursorContents.h"
+#include "GameUI.h"
+#include "HubMessagesTestSupport.h"
+#include "Os/OsInput.h"
+#include "SimpleInputEvents.h"
+
+namespace {
+
+const uint64_t kPlayer = 0x10;
+const uint64_t kSword = 0x40;
+const uint64_t kBag = 0x41;
+const uint64_t kPotion = 0x42;
+const uint64_t kGem = 0x43;
+const uint64_t kPet = 0x50;
+const uint32_t kUnitFlags = 38;
+
+class CursorContentsTest : public HubTest {
+protected:
+  void SetUp() override {
+    HubTest::SetUp();
+    g_world.activePlayer = kPlayer;
+    AddObject(kPlayer, 0x19);
+    AddObject(kSword, 0x3);
+    GameUISetPlayerHasControl(1);
+    Events();
+    Sounds();
+    Calls();
+  }
+  int32_t Press(uint32_t button) {
+    CMouseEvent e;
+    e.button = button;
+    return GameUIOnRootMouseDown(e);
+  }
+};
+
+}  // namespace
+
+TEST_F(CursorContentsTest, PickingUpAnItemWhileHoldingMoneyDropsTheMoneyFirst) {
+  CursorPickupMoney(250);
+  EXPECT_EQ(Events(), "CURSOR_UPDATE;PLAYER_MONEY;");
+  EXPECT_EQ(Sounds(), "LOOTWINDOWCOINSOUND;");
+  CursorPickupItem(kSword, kPlayer, 16, true, 1);
+  EXPECT_EQ(Events(), "PLAYER_MONEY;CURSOR_UPDATE;CURSOR_UPDATE;");
+  EXPECT_EQ(Sounds(), "LOOTWINDOWCOINSOUND;pickup 64;");
+  EXPECT_EQ(CursorGetItemGuid(), kSword);
+  uint64_t item = 0, source = 0;
+  uint32_t slot = 0;
+  CursorGetItem(&item, &source, &slot);
+  EXPECT_EQ(source, kPlayer);
+  EXPECT_EQ(slot, 16u);
+}
+
+TEST_F(CursorContentsTest, NoMoneyDropsHeldMoneyAndLeavesAnItem) {
+  CursorPickupMoney(5);
+  Events();
+  CursorPickupMoney(0);
+  EXPECT_EQ(Events(), "PLAYER_MONEY;CURSOR_UPDATE;");
+  CursorPickupItem(kSword, kPlayer, 16, false, 1);
+  Events();
+  CursorPickupMoney(0);
+  EXPECT_EQ(Events(), "");
+  EXPECT_EQ(CursorGetItemGuid(), kSword);
+}
+
+TEST_F(CursorContentsTest, ARightPressDropsWhatIsHeldAndIsTakenOnlyThen) {
+  EXPECT_EQ(Press(MOUSE_BUTTON_RIGHT), 0);
+  CursorPickupSpell(20, false);
+  Sounds();
+  EXPECT_EQ(Press(MOUSE_BUTTON_LEFT), 0);
+  EXPECT_EQ(CursorGetSpellSlot(), 20u);
+  EXPECT_EQ(Press(MOUSE_BUTTON_RIGHT), 1);
+  EXPECT_EQ(CursorGetSpellSlot(), 0u);
+  EXPECT_EQ(Sounds(), "INTERFACESOUND_CURSORDROPOBJECT;");
+  // A waiting item use is cancelled the same way.
+  g_items.pendingItemUse = true;
+  EXPECT_EQ(Press(MOUSE_BUTTON_RIGHT), 1);
+  EXPECT_EQ(Calls(), "cancel item use;");
+}
+
+TEST_F(CursorContentsTest, GridEventsPairByTheBarThatShowedThem) {
+  struct {
+    void (*pickup)();
+    const char* expected;
+  } cases[] = {
+      {[] { CursorPickupSpell(20, true); }, "CURSOR_UPDATE;PET_BAR_SHOWGRID;PET_BAR_HIDEGRID;CURSOR_UPDATE;"},
+      {[] { CursorPickupSpell(20, false); }, "CURSOR_UPDATE;ACTIONBAR_SHOWGRID;ACTIONBAR_HIDEGRID;CURSOR_UPDATE;"},
+      {[] { CursorPickupPetAction(0x01000000u | 20); },
+       "CURSOR_UPDATE;PET_BAR_SHOWGRID;PET_BAR_HIDEGRID;CURSOR_UPDATE;"},
+      {[] { CursorPickupSlot(7, 0, 3, CURSOR_ACTIONBUTTON); },
+       "CURSOR_UPDATE;ACTIONBAR_SHOWGRID;CURSOR_UPDATE;ACTIONBAR_HIDEGRID;CURSOR_UPDATE;"},
+      {[] { CursorPickupSlot(7, 0, 3, CURSOR_MERCHANT); }, "CURSOR_UPDATE;CURSOR_UPDATE;CURSOR_UPDATE;"},
+  };
+  for (const auto& c : cases) {
+    c.pickup();
+    CursorClear(true);
+    EXPECT_EQ(Events(), c.expected);
+  }
+}
+
+TEST_F(CursorContentsTest, PickupsWithoutAnIconOrControlLeaveTheCursorAlone) {
+  CursorPickupSpell(22, false);             // no icon
+  CursorPickupSpell(21, false);             // the attack icon belongs to the action bar
+  CursorPickupSpell(99, false);             // no spell
+  CursorPickupPetAction(0x06000000u | 9);   // no such command
+  CursorPickupPetAction(0x08000000u | 20);  // no such kind
+  CursorPickupMacro(1);
+  EXPECT_EQ(Events(), "");
+  // A stable pet drops the contents before it looks.
+  CursorPickupStablePet(2);   // no stable
+  CursorPickupStablePet(-1);  // no pet
+  EXPECT_EQ(Events(), "CURSOR_UPDATE;CURSOR_UPDATE;");
+  GameUISetPlayerHasControl(0);
+  Events();
+  CursorPickupItem(kSword, kPlayer, 16, true, 1);
+  CursorPickupMoney(5);
+  CursorPickupSpell(20, true);
+  CursorPickupSlot(7, 0, 3, CURSOR_INVENTORY);
+  EXPECT_EQ(Events(), "");
+  // A book spell and an action button need no control; a flagged player keeps its items.
+  CursorPickupSpell(20, false);
+  EXPECT_EQ(CursorGetSpellSlot(), 20u);
+  CursorPickupSlot(7, 0, 3, CURSOR_ACTIONBUTTON);
+  EXPECT_EQ(CursorGetSlotValue(), 7u);
+  g_world.objects[kPlayer].fields[kUnitFlags] = 0x100000;
+  CursorPickupItem(kSword, kPlayer, 16, true, 1);
+  EXPECT_EQ(CursorGetItemGuid(), kSword);
+}
+
+TEST_F(CursorContentsTest, TheCurrentPetIsPickedUpByItsFamily) {
+  AddObject(kPet, 0x9);
+  g_world.objects[kPlayer].fields[2] = uint32_t(kPet);  // the summoned unit
+  g_items.family[kPet] = 3;
+  CursorPickupStablePet(-1);
+  EXPECT_EQ(Sounds(), "INTERFACESOUND_CURSORGRABOBJECT;");
+  EXPECT_EQ(Events(), "CURSOR_UPDATE;");
+  g_items.family[kPet] = 4;  // no such family
+  CursorPickupStablePet(-1);
+  EXPECT_EQ(Sounds(), "INTERFACESOUND_CURSORDROPOBJECT;");
+}
+
+TEST_F(CursorContentsTest, UnlockingReachesEveryItemOfEveryBag) {
+  AddObject(kBag, 0x3);
+  AddObject(kPotion, 0x3);
+  g_world.inventory[0] = kSword;
+  g_world.inventory[19] = kBag;
+  g_items.bags[kBag] = {kPotion, 0, kGem};  // the gem is not in the world
+  GameUIUnlockAllItems();
+  EXPECT_EQ(g_world.clearedLocks, (std::vector<uint64_t>{kSword, kBag, kPotion}));
+  EXPECT_EQ(Events(), "ITEM_LOCK_CHANGED;");
+}
+
+TEST_F(CursorContentsTest, LockingAMissingItemStillTellsTheInterface) {
+  ItemSetLock(kGem);
+  EXPECT_TRUE(g_items.locked.empty());
+  ItemSetLock(kSword);
+  EXPECT_EQ(g_items.locked, std::vector<uint64_t>{kSword});
+  EXPECT_EQ(Events(), "ITEM_LOCK_CHANGED;ITEM_LOCK_CHANGED;");
+  // Dropping with unlock releases the held item.
+  CursorPickupItem(kSword, kPlayer, 16, false, 1);
+  Events();
+  CursorClear(true);
+  EXPECT_EQ(g_world.clearedLocks, std::vector<uint64_t>{kSword});
+  EXPECT_EQ(Events(), "ITEM_LOCK_CHANGED;CURSOR_UPDATE;");
+  EXPECT_EQ(Sounds(), "pickup 64;drop 64;");
+}
+
+TEST_F(CursorContentsTest, DeletingAsksOnlyForTheOwnersDestructibleItem) {
+  g_items.names[kSword] = "Sword";
+  CursorPickupItem(kSword, kPlayer, 16, false, 1);
+  Events();
+  CursorRequestDeleteItem();
+  EXPECT_EQ(Events(), "");  // not the player's
+  g_items.owner[kSword] = kPlayer;
+  CursorRequestDeleteItem();
+  EXPECT_EQ(Events(), "DELETE_ITEM_CONFIRM:Sword;");
+  g_items.flags[kSword] = 0x20;
+  Run("ERR_ITEM_CANT_BE_DESTROYED = 'That item cannot be destroyed.'");
+  CursorRequestDeleteItem();
+  EXPECT_EQ(Events(), "UI_ERROR_MESSAGE:That item cannot be destroyed.;");
+}

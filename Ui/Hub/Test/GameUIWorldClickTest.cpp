@@ -1,0 +1,252 @@
+// The hub's world clicks and mouse-over: a left click selects (and offers a
+// trade to a player when the cursor holds an item or money), a right click
+// targets and uses, the ground and nothing drop the cursor's contents or clear the
+// target, and the mouse-over moves the highlight with the sound of the unit's
+// reaction.
+#include <string>
+#include <vector>
+
+#include "GameUIHubFuncs.h"
+#include "GameUIHubInstall.h"
+#include "GameUIServices.h"
+#include "GameUITarget.h"
+#include "GameUITestSupport.h"
+#include "GameUIWorldClick.h"
+#include "Net/Opcodes.h"
+#include "SimpleInputEvents.h"
+
+namespace {
+
+const uint64_t kPlayer = 0x10;
+const uint64_t kBoar = 0x21;
+const uint64_t kFriend = 0x22;
+const uint64_t kChest = 0x40;
+const uint64_t kRogue = 0x50;
+const uint64_t kAbsent = 0x99;
+const uint32_t kHealth = 14;
+
+std::vector<std::string> s_calls;
+uint32_t s_cursor = GAMEUI_CURSOR_EMPTY;
+uint32_t s_itemError = 0;
+uint64_t s_partner = 0;
+bool s_spellWaits = false;
+bool s_spellTakesPoint = false;
+
+void Call(const std::string& call) { s_calls.push_back(call); }
+
+class GameUIWorldClickTest : public UiTest {
+protected:
+  void SetUp() override {
+    UiTest::SetUp();
+    GameUIHubInstall();
+    s_calls.clear();
+    GameUITargetReset();
+    s_cursor = GAMEUI_CURSOR_EMPTY;
+    s_itemError = 0;
+    s_partner = 0;
+    s_spellWaits = false;
+    s_spellTakesPoint = false;
+    GAMEUIWORLDHOOKS hooks = GameUIWorld();
+    hooks.canAttack = [](uint64_t a, uint64_t b) { return a == kPlayer && b == kBoar; };
+    hooks.unitReaction = [](uint64_t unit, uint64_t) { return unit == kBoar ? 1 : 4; };
+    hooks.objectUse = [](uint64_t guid) { Call("use " + std::to_string(guid)); };
+    hooks.objectMouseOverHighlight = [](uint64_t guid, bool on) {
+      Call((on ? "+highlight " : "-highlight ") + std::to_string(guid));
+    };
+    hooks.playerSetMouseOver = [](uint64_t guid) { Call("mouseover " + std::to_string(guid)); };
+    hooks.spellIsTargetingActive = [] { return s_spellWaits; };
+    hooks.spellTargetPoint = [](const float*) { return s_spellTakesPoint; };
+    hooks.spellTargetingRightPress = [] { Call("turn or stop"); };
+    hooks.playerMoveTo = [](const float* xyz) { Call("move " + std::to_string(int(xyz[0]))); };
+    hooks.cursorItemTradeError = [] { return s_itemError; };
+    hooks.tradePartner = [] { return s_partner; };
+    hooks.tradeAddCursorItem = [] { Call("trade item"); };
+    hooks.playerInitiateTrade = [](uint64_t guid) { Call("trade " + std::to_string(guid)); };
+    hooks.mouseoverGuid = GameUIGetMouseOver;
+    GameUIWorldSetHooks(&hooks);
+    g_world.activePlayer = kPlayer;
+    g_world.objects[kPlayer].typeMask = 0x19;
+    g_world.objects[kPlayer].fields[kHealth] = 100;
+    for (uint64_t unit : {kBoar, kFriend}) {
+      g_world.objects[unit].typeMask = 0x9;
+      g_world.objects[unit].fields[kHealth] = 50;
+    }
+    g_world.objects[kChest].typeMask = 0x21;
+    g_world.objects[kRogue].typeMask = 0x19;
+    g_world.objects[kRogue].fields[kHealth] = 80;
+    GAMEUIHUBFUNCS& hub = GameUIHubFuncs();
+    hub.cursorContents = [] { return s_cursor; };
+    hub.cursorClear = [](bool unlock) {
+      Call(unlock ? "clear unlocked" : "clear");
+      s_cursor = GAMEUI_CURSOR_EMPTY;
+    };
+    hub.cursorRequestDeleteItem = [] { Call("delete item"); };
+  }
+  void TearDown() override {
+    GameUIUpdateMouseOver(0, 0);
+    GameUITargetReset();
+    UiTest::TearDown();
+  }
+  // The opcodes sent since the last call.
+  std::vector<uint32_t> Sent() {
+    std::vector<uint32_t> out;
+    for (size_t i = 0; i < g_world.sent.size(); ++i) out.push_back(SentOpcode(i));
+    g_world.sent.clear();
+    return out;
+  }
+};
+
+}  // namespace
+
+TEST_F(GameUIWorldClickTest, ClicksSelectUseTradeDropAndClear) {
+  const uint32_t select = uint32_t(CMSG_SET_SELECTION);
+  const uint32_t kEmpty = GAMEUI_CURSOR_EMPTY, kItem = GAMEUI_CURSOR_ITEM, kMoney = GAMEUI_CURSOR_MONEY;
+  const uint32_t kSpell = GAMEUI_CURSOR_OTHER;
+  auto object = [](uint64_t guid, uint32_t button) { return GameUIClickWorldObject(guid, button); };
+  auto nothing = [](uint64_t, uint32_t button) { return GameUIClickNothing(button); };
+  auto ground = [](uint64_t, uint32_t button) { return GameUIClickGround(NQuorrel::C3Vector(7, 0, 0), button); };
+  auto plate = [](uint64_t guid, uint32_t button) { return GameUIWorldClick(guid, button); };
+  struct Case {
+    const char* name;
+    int32_t (*click)(uint64_t guid, uint32_t button);
+    uint64_t guid;
+    uint32_t button;
+    uint32_t cursor;
+    uint64_t targetBefore;
+    int32_t result;
+    uint64_t target;
+    std::vector<uint32_t> sent;
+    std::vector<std::string> calls;
+    std::string error;
+  } cases[] = {
+      {"left on a unit selects it", object, kBoar, 1, kEmpty, 0, 1, kBoar, {select}, {}, ""},
+      {"left on a missing object", object, kAbsent, 1, kEmpty, kBoar, 0, kBoar, {}, {}, ""},
+      {"right on a unit targets and uses it", object, kBoar, 4, kEmpty, 0, 1, kBoar, {select}, {"use 33"}, ""},
+      {"money on a player opens a trade", object, kRogue, 1, kMoney, 0, 1, kRogue, {select}, {"trade 80"}, ""},
+      {"a bound item on a player is refused, the player targeted",
+       object,
+       kRogue,
+       1,
+       kItem,
+       0,
+       1,
+       kRogue,
+       {select},
+       {},
+       "ERR_TRADE_BOUND_ITEM"},
+      {"an item on a unit only targets it", object, kBoar, 1, kItem, 0, 1, kBoar, {select}, {}, ""},
+      {"a plate's left click selects", plate, kBoar, 1, kEmpty, 0, 1, kBoar, {select}, {}, ""},
+      {"a plate's middle click does nothing", plate, kBoar, 2, kEmpty, 0, 0, 0, {}, {}, ""},
+      {"left on nothing clears", nothing, 0, 1, kEmpty, kBoar, 1, 0, {select}, {"clear unlocked"}, ""},
+      {"left on nothing with a spell drops it and keeps the target",
+       nothing,
+       0,
+       1,
+       kSpell,
+       kBoar,
+       1,
+       kBoar,
+       {},
+       {"clear unlocked"},
+       ""},
+      {"left on nothing with an item asks to destroy it",
+       nothing,
+       0,
+       1,
+       kItem,
+       kBoar,
+       1,
+       kBoar,
+       {},
+       {"delete item"},
+       ""},
+      {"right on nothing drops and keeps", nothing, 0, 4, kItem, kBoar, 1, kBoar, {}, {"clear unlocked"}, ""},
+      {"right on the ground drops the item and walks",
+       ground,
+       0,
+       4,
+       kItem,
+       kBoar,
+       1,
+       kBoar,
+       {},
+       {"clear unlocked", "move 7"},
+       ""},
+      {"left on the ground clears", ground, 0, 1, kEmpty, kBoar, 1, 0, {select}, {}, ""},
+      {"left on the ground with an item asks to destroy it",
+       ground,
+       0,
+       1,
+       kItem,
+       kBoar,
+       1,
+       kBoar,
+       {},
+       {"delete item"},
+       ""},
+  };
+  for (const Case& c : cases) {
+    GameUITargetReset();
+    g_world.sent.clear();
+    if (c.targetBefore) GameUISetTarget(c.targetBefore, false);
+    Sent();
+    s_calls.clear();
+    s_cursor = c.cursor;
+    s_itemError = c.error.empty() ? 0 : 34;
+    Run("ERR_TRADE_BOUND_ITEM = 'bound'");
+    EXPECT_EQ(c.click(c.guid, c.button), c.result) << c.name;
+    EXPECT_EQ(GameUIGetTarget(), c.target) << c.name;
+    EXPECT_EQ(Sent(), c.sent) << c.name;
+    EXPECT_EQ(s_calls, c.calls) << c.name;
+    EXPECT_EQ(Events().find("UI_ERROR_MESSAGE") != std::string::npos, !c.error.empty()) << c.name;
+  }
+}
+
+TEST_F(GameUIWorldClickTest, TradingGoesOnWithThePartnerOnly) {
+  s_cursor = GAMEUI_CURSOR_ITEM;
+  s_partner = kRogue;
+  GameUIClickObject(kRogue);
+  EXPECT_EQ(s_calls, (std::vector<std::string>{"trade item"}));
+  s_partner = 0x51;
+  s_calls.clear();
+  GameUIClickObject(kRogue);
+  EXPECT_TRUE(s_calls.empty());
+  // A waiting spell takes the click: no trade.
+  s_partner = 0;
+  s_spellWaits = true;
+  GameUIClickObject(kRogue);
+  EXPECT_TRUE(s_calls.empty());
+}
+
+TEST_F(GameUIWorldClickTest, AWaitingSpellTakesTheGroundAndTheRightPress) {
+  GameUISetTarget(kBoar, false);
+  s_spellWaits = true;
+  s_spellTakesPoint = true;
+  GameUIClickGround(NQuorrel::C3Vector(1, 2, 3), 1);
+  EXPECT_EQ(GameUIGetTarget(), kBoar);
+  CMouseEvent press;
+  press.button = 4;
+  EXPECT_EQ(GameUIWorldMouseDown(press), 0);
+  press.button = 1;
+  EXPECT_EQ(GameUIWorldMouseDown(press), 0);
+  EXPECT_EQ(s_calls, (std::vector<std::string>{"turn or stop"}));
+}
+
+TEST_F(GameUIWorldClickTest, HoveringMovesTheHighlightWithTheReactionsSound) {
+  GameUIUpdateMouseOver(kBoar, 0);
+  EXPECT_EQ(GameUIWorld().mouseoverGuid(), kBoar);
+  EXPECT_EQ(Events(), "UPDATE_MOUSEOVER_UNIT;");
+  GameUIUpdateMouseOver(kFriend, 0);
+  EXPECT_EQ(s_calls, (std::vector<std::string>{"+highlight 33", "mouseover 33", "mouseover 0", "-highlight 33",
+                                               "+highlight 34", "mouseover 34"}));
+  EXPECT_EQ(g_world.sounds, (std::vector<std::string>{"GAMEHIGHLIGHTHOSTILEUNIT", "GAMEHIGHLIGHTFRIENDLYUNIT"}));
+  // A game object asks for the tooltip; leaving it for nothing keeps nothing.
+  GameUIUpdateMouseOver(kChest, 0);
+  EXPECT_EQ(Events(), "UPDATE_MOUSEOVER_UNIT;TOOLTIP_ANCHOR_DEFAULT;");
+  GameUIUpdateMouseOver(0, 0);
+  EXPECT_EQ(GameUIGetMouseOver(), 0u);
+  // Without an active player nothing is kept.
+  g_world.activePlayer = 0;
+  GameUIUpdateMouseOver(kBoar, 0);
+  EXPECT_EQ(GameUIGetMouseOver(), 0u);
+}

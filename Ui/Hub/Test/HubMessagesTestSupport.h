@@ -1,0 +1,51 @@
+// The fixture of the cursor, message, loot, corpse and zone tests: the game UI
+// test world with items, bags, positions, loot and a recording of the hub's item,
+// sound and target calls.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "GameUITestSupport.h"
+
+struct FakeItems {
+  std::map<uint64_t, bool> useSpell;
+  std::map<uint64_t, uint64_t> owner;
+  std::map<uint64_t, uint32_t> flags;
+  std::map<uint64_t, std::string> names;
+  std::map<uint64_t, std::vector<uint64_t>> bags;
+  std::map<uint64_t, std::array<float, 3>> positions;
+  std::map<uint64_t, uint32_t> family;
+  std::vector<uint64_t> locked;
+  bool pendingItemUse = false;
+  bool ghost = false;
+  uint64_t loot = 0;
+  std::vector<uint32_t> lootSlots;  // slot numbers in window order
+  bool lootMoney = false;
+  uint32_t castSpell = 0;
+  std::vector<std::string> calls;  // hub, loot, minimap and spell calls in order
+};
+
+extern FakeItems g_items;
+
+class HubTest : public UiTest {
+protected:
+  void SetUp() override;
+  void TearDown() override;
+  // Every sound since the last call, joined by ';'.
+  std::string Sounds();
+  std::string Calls();
+  // Adds an object of the type mask (0x3 an item, 0x9 a unit) to the world.
+  void AddObject(uint64_t guid, uint32_t typeMask);
+  // Gives every later SMSG_TUTORIAL_FLAGS-driven tutorial a chance to fire.
+  void EnableTutorials();
+};
+
+// The tables the hub reads, with: spells 20 (icon 1), 21 (icon 2, the attack
+// effect), 22 (no icon), 30 (enchants permanently with enchantment 41); icons 1
+// "Interface\Icons\Bolt", 2 "Interface\Icons\Attack"; creature family 3 with icon
+// "Interface\Icons\Wolf"; enchantments 40 "Old" and 41 "New".
+void HubTestLoadTables();

@@ -1,0 +1,159 @@
+// The NPC interaction (a second window ends the first, an item never goes out of
+// range, a vanished or far object ends it) and the party roster's entry points.
+#include <array>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "GameUIParty.h"
+#include "GameUIServices.h"
+#include "GameUITestSupport.h"
+#include "NpcInteraction.h"
+
+namespace {
+
+const uint64_t kPlayer = 0x10;
+const uint64_t kVendor = 0x21;
+const uint64_t kTrainer = 0x22;
+const uint64_t kChest = 0x40;
+const uint64_t kLetter = 0x50;
+const uint64_t kAlly = 0x60;
+const uint32_t kHealth = 14;
+
+std::vector<std::string> s_calls;
+std::map<uint64_t, std::array<float, 3>> s_positions;
+std::map<uint64_t, bool> s_disabled;
+
+class NpcPartyTest : public UiTest {
+protected:
+  void SetUp() override {
+    UiTest::SetUp();
+    s_calls.clear();
+    s_positions.clear();
+    s_disabled.clear();
+    GAMEUIWORLDHOOKS hooks = GameUIWorld();
+    hooks.objectPosition = [](uint64_t guid, float xyz[3]) {
+      auto it = s_positions.find(guid);
+      if (it == s_positions.end()) return false;
+      for (int i = 0; i < 3; ++i) xyz[i] = it->second[i];
+      return true;
+    };
+    hooks.objectIsDisabled = [](uint64_t guid) { return s_disabled[guid]; };
+    hooks.npcWindowClose = [](uint64_t guid) { s_calls.push_back("close " + std::to_string(guid)); };
+    hooks.gameObjectInteraction = [](uint64_t guid, bool begin) {
+      s_calls.push_back((begin ? "begin " : "end ") + std::to_string(guid));
+    };
+    hooks.unitScriptWatch = [](uint64_t guid, bool on) {
+      s_calls.push_back((on ? "watch " : "unwatch ") + std::to_string(guid));
+    };
+    GameUIWorldSetHooks(&hooks);
+    g_world.activePlayer = kPlayer;
+    g_world.objects[kPlayer].typeMask = 0x19;
+    s_positions[kPlayer] = {0, 0, 0};
+    for (uint64_t npc : {kVendor, kTrainer}) {
+      g_world.objects[npc].typeMask = 0x9;
+      s_positions[npc] = {5, 0, 0};
+    }
+    g_world.objects[kChest].typeMask = 0x21;
+    s_positions[kChest] = {1, 0, 0};
+    g_world.objects[kLetter].typeMask = 0x3;
+    s_positions[kLetter] = {100, 0, 0};
+    g_world.objects[kAlly].typeMask = 0x19;
+    g_world.objects[kAlly].fields[kHealth] = 70;
+    s_positions[kAlly] = {2, 3, 4};
+  }
+  void TearDown() override {
+    NpcInteractionEnd();
+    PartyMembersChanged();
+    PartySetLootMethod(0, 0);
+    UiTest::TearDown();
+  }
+};
+
+}  // namespace
+
+TEST_F(NpcPartyTest, ASecondWindowEndsTheFirstInteraction) {
+  NpcInteractionSet(kChest, NPC_INTERACTION_DISTANCE_SQ);
+  NpcInteractionSet(kVendor, NPC_INTERACTION_DISTANCE_SQ);
+  EXPECT_EQ(NpcInteractionGetGuid(), kVendor);
+  NpcInteractionEndIfGuid(kTrainer);
+  EXPECT_EQ(NpcInteractionGetGuid(), kVendor);
+  NpcInteractionEndIfGuid(kVendor);
+  EXPECT_EQ(NpcInteractionGetGuid(), 0u);
+  EXPECT_EQ(s_calls, (std::vector<std::string>{"begin 64", "close 64", "end 64", "close 33"}));
+}
+
+TEST_F(NpcPartyTest, TheInteractionEndsOutOfRangeOrWithoutItsObject) {
+  struct {
+    const char* name;
+    uint64_t guid;
+    float maxSq;
+    std::array<float, 3> at;
+    bool disabled;
+    uint64_t player;
+    bool stays;
+  } cases[] = {
+      {"in range", kVendor, NPC_INTERACTION_DISTANCE_SQ, {5, 0, 0}, false, kPlayer, true},
+      {"out of range", kVendor, NPC_INTERACTION_DISTANCE_SQ, {5, 3, 0}, false, kPlayer, false},
+      {"no range", kVendor, 0.0f, {500, 0, 0}, false, kPlayer, true},
+      {"an item far away", kLetter, NPC_INTERACTION_DISTANCE_SQ, {100, 0, 0}, false, kPlayer, true},
+      {"disabled", kVendor, NPC_INTERACTION_DISTANCE_SQ, {1, 0, 0}, true, kPlayer, false},
+      {"gone", 0x99, NPC_INTERACTION_DISTANCE_SQ, {1, 0, 0}, false, kPlayer, false},
+      {"no player", kVendor, NPC_INTERACTION_DISTANCE_SQ, {1, 0, 0}, false, 0, false},
+  };
+  for (const auto& c : cases) {
+    s_positions[c.guid] = c.at;
+    s_disabled[c.guid] = c.disabled;
+    g_world.activePlayer = c.player;
+    NpcInteractionSet(c.guid, c.maxSq);
+    NpcInteractionCheckDistance();
+    EXPECT_EQ(NpcInteractionGetGuid(), c.stays ? c.guid : 0u) << c.name;
+    NpcInteractionEnd();
+    s_disabled[c.guid] = false;
+  }
+}
+
+TEST_F(NpcPartyTest, TheRosterFollowsTheGroupsChanges) {
+  PartyAddMember(kAlly, true);
+  PartyAddMember(kTrainer, false);
+  EXPECT_EQ(PartyGetMemberGuid(0), kAlly);
+  EXPECT_EQ(PartyGetMemberGuid(1), kTrainer);
+  EXPECT_EQ(PartyGetMemberGuid(7), 0u);
+  EXPECT_TRUE(GameUIIsPartyMemberOrSelf(kPlayer));
+  EXPECT_TRUE(GameUIIsPartyMemberOrSelf(kAlly));
+  EXPECT_FALSE(GameUIIsPartyMemberOrSelf(kVendor));
+  PartySetLeader(kTrainer);
+  PartySetLeader(kTrainer);
+  EXPECT_EQ(PartyGetLeaderIndex(), 1);
+  PartySetMemberEnabled(kAlly, false);
+  EXPECT_EQ(PartyGetMemberData(0)->health, 70u);
+  EXPECT_FLOAT_EQ(PartyGetMemberData(0)->position[2], 4.0f);
+  PartySetMemberEnabled(kAlly, true);
+  EXPECT_EQ(Events(),
+            "PARTY_MEMBERS_CHANGED;PARTY_MEMBERS_CHANGED;PARTY_LEADER_CHANGED;PARTY_MEMBER_DISABLE:1;"
+            "PARTY_MEMBER_ENABLE:1;");
+  // A full party takes no fifth member.
+  for (uint64_t guid : {0x61u, 0x62u, 0x63u}) PartyAddMember(guid, true);
+  EXPECT_EQ(PartyGetMemberGuid(3), 0x62u);
+  Events();
+  PartyMembersChanged();
+  EXPECT_EQ(PartyGetLeaderIndex(), -1);
+  EXPECT_EQ(PartyGetLeader(), 0u);
+  EXPECT_EQ(PartyGetMemberGuid(0), 0u);
+  EXPECT_EQ(Events(), "PARTY_MEMBERS_CHANGED;");
+  EXPECT_EQ(s_calls,
+            (std::vector<std::string>{"watch 96", "watch 34", "unwatch 96", "watch 96", "unwatch 96", "unwatch 34"}));
+}
+
+TEST_F(NpcPartyTest, TheLootMethodIsReportedWhenItChanges) {
+  g_world.names[kAlly] = "Ally";
+  Run("ERR_SET_LOOT_ROUNDROBIN = 'round robin' ERR_SET_LOOT_MASTER = 'master' ERR_NEW_LOOT_MASTER_S = 'looter %s'");
+  PartySetLootMethod(1, 0);
+  PartySetLootMethod(1, 0);
+  PartySetLootMethod(2, kAlly);
+  EXPECT_EQ(PartyGetLootMethod(), 2u);
+  const std::string chat = ",,,,,,0,0,;";
+  EXPECT_EQ(Events(), "CHAT_MSG_SYSTEM:round robin" + chat +
+                          "PARTY_LOOT_METHOD_CHANGED;PARTY_LOOT_METHOD_CHANGED;CHAT_MSG_SYSTEM:master" + chat +
+                          "CHAT_MSG_SYSTEM:looter Ally" + chat + "PARTY_LOOT_METHOD_CHANGED;");
+}

@@ -1,0 +1,129 @@
+// The saved variables: registered globals go to the account's file at unload and
+// come back, equal, when the file is run at the next load.
+#include "ClientServices/ClientServices.h"
+#include "FrameScript.h"
+#include "GameUIHubInstall.h"
+#include "GameUITestSupport.h"
+#include "SavedVariables.h"
+#include "Script/ScriptPlayerActions.h"
+
+namespace {
+
+const char kFile[] = "Account/Tester/SavedVariables.lua";
+
+class SavedVariablesTest : public UiTest {
+protected:
+  void SetUp() override {
+    UiTest::SetUp();
+    SavedVariablesClear();
+    ClientServices_SetAccountName("Tester");
+  }
+  void TearDown() override {
+    SavedVariablesClear();
+    ClientServices_ClearAccountName();
+    UiTest::TearDown();
+  }
+  // Writes the registered globals, forgets them and runs the file again.
+  void RoundTrip(const std::vector<const char*>& names) {
+    WriteSavedVariables();
+    for (const char* name : names) FrameScript_ClearGlobal(name);
+    LoadSavedVariables();
+  }
+};
+
+TEST_F(SavedVariablesTest, EachNameIsWrittenOnceInRegistrationOrderAndNilIsLeftOut) {
+  for (const char* name : {"Foo", "Foo", "foo", "Missing"}) SavedVariablesRegister(name);
+  ASSERT_TRUE(Run("Foo = 3 foo = 'x'"));
+  WriteSavedVariables();
+  EXPECT_EQ(ReadSettingsFile(kFile), "\nFoo = 3\nfoo = \"x\"\n");
+  SavedVariablesClear();
+  WriteSavedVariables();
+  EXPECT_EQ(ReadSettingsFile(kFile), "\n");
+}
+
+TEST_F(SavedVariablesTest, TablesAreWrittenOneEntryALineIndentedByDepth) {
+  SavedVariablesRegister("Foo");
+  ASSERT_TRUE(Run("Foo = {'ab', {3}}"));
+  WriteSavedVariables();
+  EXPECT_EQ(ReadSettingsFile(kFile), "\nFoo = {\n\t[1] = \"ab\",\n\t[2] = {\n\t\t[1] = 3,\n\t},\n}\n");
+}
+
+// Every value comes back as it was: numbers exact, booleans, strings whole with
+// every byte, nested tables and tables as keys; what cannot be written is nil.
+TEST_F(SavedVariablesTest, ValuesComeBackEqual) {
+  const struct {
+    const char* value;
+    const char* check;
+  } kCases[] = {
+      {"1234567", "V == 1234567"},
+      {"0.1", "V == 0.1"},
+      {"1/3", "V == 1/3"},
+      {"-2^60 - 1", "V == -2^60 - 1"},
+      {"1/0", "V == 1/0"},
+      {"-1/0", "V == -1/0"},
+      {"0/0", "V ~= V"},
+      {"true", "V == true"},
+      {"false", "V == false"},
+      {"'q\"b\\\\l\\nz\\0c\\r9\\0001'", "V == 'q\"b\\\\l\\nz\\0c\\r9\\0001'"},
+      {"string.rep('abcdefghij', 200)", "V == string.rep('abcdefghij', 200)"},
+      {"{a = {b = {c = 'deep'}}, [2] = false}", "V.a.b.c == 'deep' and V[2] == false"},
+      {"{[{7}] = 'k'}", "type(next(V)) == 'table' and next(V)[1] == 7 and V[next(V)] == 'k'"},
+      {"function() end", "V == nil"},
+  };
+  SavedVariablesRegister("V");
+  for (const auto& c : kCases) {
+    ASSERT_TRUE(Run(std::string("V = ") + c.value)) << c.value;
+    RoundTrip({"V"});
+    EXPECT_TRUE(Run(std::string("ok = ") + c.check)) << c.value;
+    EXPECT_EQ(Global("ok"), "true") << c.value << "\n" << ReadSettingsFile(kFile);
+    EXPECT_EQ(Errors(), "") << c.value;
+  }
+}
+
+// An entry whose key cannot be written (a boolean, a table inside itself),
+// a name that cannot stand before "=" and a table that holds itself leave out only
+// themselves: the rest of the file loads.
+TEST_F(SavedVariablesTest, WhatCannotBeWrittenIsSkippedAndTheRestLoads) {
+  for (const char* name : {"Bad name", "end", "T", "N"}) SavedVariablesRegister(name);
+  ASSERT_TRUE(Run("T = {[true] = 1, [false] = 2, k = 3} T[T] = 4 T.self = T N = 5"));
+  FrameScript_SetGlobalInt("Bad name", 6);
+  FrameScript_SetGlobalInt("end", 7);
+  RoundTrip({"T", "N"});
+  ASSERT_TRUE(Run("n = 0 for _ in pairs(T) do n = n + 1 end ok = T.k == 3 and T.self == nil and N == 5 and n == 1"));
+  EXPECT_EQ(Global("ok"), "true") << ReadSettingsFile(kFile);
+  EXPECT_EQ(Errors(), "");
+}
+
+TEST_F(SavedVariablesTest, AnAccountNameThatIsNoFolderNameGivesNoPath) {
+  char path[260];
+  ASSERT_EQ(GetSavedVariablesPath(path, sizeof(path)), 1);
+  EXPECT_STREQ(path, "KTF\\Account\\Tester\\SavedVariables.lua");
+  for (const char* account : {"..", "../Other", "a\\b", "a/b", ""}) {
+    ClientServices_SetAccountName(account);
+    EXPECT_EQ(GetSavedVariablesPath(path, sizeof(path)), 0) << account;
+  }
+  ClientServices_ClearAccountName();
+  EXPECT_EQ(GetSavedVariablesPath(path, sizeof(path)), 0);
+}
+
+TEST_F(SavedVariablesTest, AMissingOrBrokenFileAssignsNothing) {
+  ASSERT_TRUE(Run("Keep = 1"));
+  LoadSavedVariables();
+  WriteSettingsFile(kFile, "\nKeep = 2\nKeep = = 3\n");
+  LoadSavedVariables();
+  EXPECT_EQ(Global("Keep"), "1");
+  EXPECT_NE(Errors(), "");
+}
+
+TEST_F(SavedVariablesTest, ScriptsNameTheirVariablesWithRegisterForSave) {
+  GameUIHubInstall();
+  ScriptPlayerActionsRegister();
+  EXPECT_FALSE(Run("RegisterForSave()"));
+  EXPECT_NE(Errors().find("Usage: RegisterSavedVariable(\"variable\")"), std::string::npos);
+  ASSERT_TRUE(Run("RegisterForSave('Counter') Counter = 2"));
+  WriteSavedVariables();
+  EXPECT_EQ(ReadSettingsFile(kFile), "\nCounter = 2\n");
+  ScriptPlayerActionsUnregister();
+}
+
+}  // namespace

@@ -1,0 +1,599 @@
+// The unit script functions against a recording world: fake objects with update
+// words by level, the relation and creature answers of the unit code as test
+// values, party records, the name cache, and client tables written by the test
+// table writer. A real interpreter runs every call.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "ClientDBRead.h"
+#include "ConsoleVar.h"
+#include "CurrentLocale.h"
+#include "DBClient.h"
+#include "GameUI.h"
+#include "GameUIHubInstall.h"
+#include "GameUIParty.h"
+#include "GameUIServices.h"
+#include "GameUITestSupport.h"
+#include "ScriptEvents.h"
+#include "TestClientDB.h"
+
+namespace {
+
+const uint64_t kPlayer = 0x1;
+const uint64_t kBoar = 0x10;
+const uint64_t kRival = 0x20;  // a hostile player
+const uint64_t kFriend = 0x30;
+const uint64_t kFarMember = 0x40;   // party1, out of view: dead
+const uint64_t kHurtMember = 0x41;  // party2, out of view: half health
+const uint64_t kCorpse = 0x50;
+
+uint32_t Bits(float value) {
+  uint32_t bits;
+  memcpy(&bits, &value, sizeof(bits));
+  return bits;
+}
+
+// ---- Client tables, once per process.
+
+void Load(const dbtest::KdbcWriter& writer, bool (*load)(CClientDBFile*)) {
+  dbtest::Bytes bytes = writer.Build();
+  CClientDBFile file(bytes.data(), bytes.size());
+  ASSERT_TRUE(load(&file));
+}
+
+// A row: the given columns, every other value 0 and every text empty.
+void Row(dbtest::KdbcWriter& w, std::map<size_t, int32_t> values, std::map<size_t, std::string> texts = {}) {
+  w.Row();
+  for (size_t c = 0; c < w.Kinds().size(); ++c) {
+    if (w.Kinds()[c] == 's')
+      w.Str(texts.count(c) ? texts[c] : "");
+    else
+      w.I32(values.count(c) ? values[c] : 0);
+  }
+}
+
+#define LOAD(table, writer) Load(writer, [](CClientDBFile* f) { return table.LoadFrom(f); })
+
+void LoadTables() {
+  if (g_chrRacesDB.IsLoaded()) return;
+  dbtest::KdbcWriter races(ChrRacesRec::kColumnKinds);
+  Row(races, {{0, 1}, {2, 5}}, {{15, "Human"}, {17, "Mensch"}});
+  Row(races, {{0, 2}, {2, 6}}, {{15, "Orc"}, {17, "Ork"}});
+  LOAD(g_chrRacesDB, races);
+  dbtest::KdbcWriter classes(ChrClassesRec::kColumnKinds);
+  Row(classes, {{0, 4}}, {{5, "Schurke"}, {14, "ROGUE"}});
+  LOAD(g_chrClassesDB, classes);
+  dbtest::KdbcWriter templates(FactionTemplateRec::kColumnKinds);
+  Row(templates, {{0, 5}, {2, 0x3}});
+  Row(templates, {{0, 6}, {2, 0x4}});
+  LOAD(g_factionTemplateDB, templates);
+  // The first group's bit is set for template 5 too, but it has no localised name.
+  dbtest::KdbcWriter groups(FactionGroupRec::kColumnKinds);
+  Row(groups, {{0, 1}, {1, 0}}, {{2, "Player"}});
+  Row(groups, {{0, 2}, {1, 1}}, {{2, "Alliance"}, {3, "Allianz"}});
+  Row(groups, {{0, 3}, {1, 2}}, {{2, "Horde"}, {3, "Horde!"}});
+  LOAD(g_factionGroupDB, groups);
+  // Spells 100 and 102 are hidden (by byte 20 and byte 27), 101 and 103 show icons 1 and 2.
+  dbtest::KdbcWriter spells(SpellRec::kColumnKinds);
+  Row(spells, {{0, 100}, {5, 0x80}, {108, 1}});
+  Row(spells, {{0, 101}, {108, 1}});
+  Row(spells, {{0, 102}, {6, 0x10000000}, {108, 1}});
+  Row(spells, {{0, 103}, {108, 2}});
+  LOAD(g_spellDB, spells);
+  dbtest::KdbcWriter icons(SpellIconRec::kColumnKinds);
+  Row(icons, {{0, 1}}, {{1, "Interface\\Icons\\Buff"}});
+  Row(icons, {{0, 2}}, {{1, "Interface\\Icons\\Curse"}});
+  LOAD(g_spellIconDB, icons);
+  dbtest::KdbcWriter types(CreatureTypeRec::kColumnKinds);
+  Row(types, {{0, 1}}, {{1, "Wildtier"}});
+  LOAD(g_creatureTypeDB, types);
+  dbtest::KdbcWriter families(CreatureFamilyRec::kColumnKinds);
+  Row(families, {{0, 1}}, {{8, "Wolf"}});
+  LOAD(g_creatureFamilyDB, families);
+  // Damage classes 0 to 6, the first physical.
+  dbtest::KdbcWriter resistances(ResistancesRec::kColumnKinds);
+  for (int32_t id = 0; id < 7; ++id) Row(resistances, {{0, id}, {1, id == 0 ? 1 : 0}});
+  LOAD(g_resistancesDB, resistances);
+  ClientDBCheckDamageClasses(g_resistancesDB);
+}
+
+// ---- The unit code's answers.
+
+struct UnitFacts {
+  std::map<uint64_t, std::map<std::pair<uint32_t, uint32_t>, uint32_t>> words;  // level, word
+  std::map<std::pair<uint64_t, uint64_t>, int32_t> reaction;
+  std::set<std::pair<uint64_t, uint64_t>> attack, assist, cooperate;
+  std::set<uint64_t> pvp, trivial, deadOrGhost;
+  std::map<uint64_t, uint32_t> factionTemplate, creatureType, creatureFamily, rank, keptHealth;
+  std::map<uint64_t, float> facing;
+  std::map<std::pair<uint64_t, uint32_t>, std::pair<int32_t, int32_t>> skill;
+  std::map<uint32_t, int32_t> itemClass;
+  std::map<uint64_t, std::pair<uint32_t, uint32_t>> raceSex;
+  std::map<uint64_t, void (*)(uint64_t)> waiting;
+  bool controlLost = false;
+} s_facts;
+
+uint32_t LevelWord(uint64_t guid, uint32_t level, uint32_t word) {
+  if (!g_world.objects.count(guid)) return 0;
+  if (level == 3) return g_world.objects[guid].fields[word];
+  auto& words = s_facts.words[guid];
+  auto it = words.find({level, word});
+  return it == words.end() ? 0 : it->second;
+}
+template <class M, class K>
+auto Get(const M& map, const K& key) -> typename M::mapped_type {
+  auto it = map.find(key);
+  return it == map.end() ? typename M::mapped_type{} : it->second;
+}
+
+GAMEUIWORLDHOOKS Hooks() {
+  GAMEUIWORLDHOOKS h = GameUIWorld();
+  h.objectLevelWord = LevelWord;
+  h.objectName = [](uint64_t g) { return g_world.names.count(g) ? g_world.names[g].c_str() : nullptr; };
+  h.unitReaction = [](uint64_t a, uint64_t b) { return s_facts.reaction.count({a, b}) ? s_facts.reaction[{a, b}] : 3; };
+  h.canAttack = [](uint64_t a, uint64_t b) { return s_facts.attack.count({a, b}) > 0; };
+  h.unitCanAssist = [](uint64_t a, uint64_t b) { return s_facts.assist.count({a, b}) > 0; };
+  h.unitCanCooperate = [](uint64_t a, uint64_t b) { return s_facts.cooperate.count({a, b}) > 0; };
+  h.unitIsPvP = [](uint64_t g) { return s_facts.pvp.count(g) > 0; };
+  h.unitIsTrivial = [](uint64_t g) { return s_facts.trivial.count(g) > 0; };
+  h.isDeadOrGhost = [](uint64_t g) { return s_facts.deadOrGhost.count(g) > 0; };
+  h.unitFactionTemplate = [](uint64_t g) { return Get(s_facts.factionTemplate, g); };
+  h.unitCreatureType = [](uint64_t g) { return Get(s_facts.creatureType, g); };
+  h.unitCreatureFamily = [](uint64_t g) { return Get(s_facts.creatureFamily, g); };
+  h.unitCreatureRank = [](uint64_t g) { return Get(s_facts.rank, g); };
+  h.unitHealth = [](uint64_t g) { return Get(s_facts.keptHealth, g); };
+  h.objectFacing = [](uint64_t g) { return Get(s_facts.facing, g); };
+  h.unitSkill = [](uint64_t g, uint32_t which, int32_t* rank, int32_t* modifier) {
+    auto it = s_facts.skill.find({g, which});
+    if (it == s_facts.skill.end()) return false;
+    *rank = it->second.first;
+    *modifier = it->second.second;
+    return true;
+  };
+  h.unitControlLost = [](uint64_t) { return s_facts.controlLost; };
+  h.inventoryItemClass = [](uint64_t player, uint32_t slot) {
+    return player == kPlayer && s_facts.itemClass.count(slot) ? s_facts.itemClass[slot] : -1;
+  };
+  h.nameRaceSex = [](uint64_t g, void (*arrived)(uint64_t), uint32_t* race, uint32_t* sex) {
+    if (!s_facts.raceSex.count(g)) {
+      if (arrived) s_facts.waiting[g] = arrived;
+      return false;
+    }
+    *race = s_facts.raceSex[g].first;
+    *sex = s_facts.raceSex[g].second;
+    return true;
+  };
+  return h;
+}
+
+// Unit words by name (within the unit level), player words and the fixtures.
+enum : uint32_t {
+  U_CHARMEDBY = 4,
+  U_HEALTH = 14,
+  U_POWER1 = 15,
+  U_MAXHEALTH = 20,
+  U_MAXPOWER1 = 21,
+  U_LEVEL = 26,
+  U_BYTES_0 = 28,
+  U_FLAGS = 38,
+  U_AURA = 39,
+  U_AURAFLAGS = 115,
+  U_BASEATTACKTIME = 123,
+  U_MINDAMAGE = 130,
+  U_MAXDAMAGE = 131,
+  U_DYNAMIC_FLAGS = 137,
+  U_STAT0 = 144,
+  U_RESISTANCES = 149,
+  U_ATTACKPOWER = 156,
+};
+
+class UnitScriptTest : public UiTest {
+protected:
+  void SetUp() override {
+    UiTest::SetUp();
+    LoadTables();
+    g_currentLocale = 0;
+    s_facts = UnitFacts{};
+    World();
+    m_hooks = Hooks();
+    GameUIWorldSetHooks(&m_hooks);
+    GameUIHubInstall();
+    GameUISetPlayerHasControl(1);
+    Party();
+    ScriptEventsRegisterScriptFunctions();
+    ASSERT_TRUE(
+        Run("function J(n, ...) local t, s = {...}, {} for i = 1, n do s[i] = tostring(t[i]) end "
+            "return table.concat(s, ',') end"));
+  }
+  void TearDown() override {
+    PartyMembersChanged();
+    ScriptEventsUnregisterScriptFunctions();
+    UiTest::TearDown();
+  }
+  // The call's first answers, as many as expected has, joined by commas.
+  std::string Value(const std::string& call, const std::string& expected) {
+    size_t n = 1;
+    for (char c : expected) n += c == ',';
+    if (!Run("v = J(" + std::to_string(n) + ", " + call + ")")) return "error: " + Errors();
+    return Global("v");
+  }
+  void Player(uint32_t level, uint32_t word, uint32_t value) { s_facts.words[kPlayer][{level, word}] = value; }
+
+  // The roster's snapshots of two members gone out of view: party1 dead and
+  // offline, party2 at half health, level 7, online; the player leads.
+  void Party() {
+    const struct {
+      uint64_t guid;
+      uint32_t health, level;
+      bool online;
+    } members[] = {{kFarMember, 0, 9, false}, {kHurtMember, 50, 7, true}};
+    for (const auto& m : members) {
+      g_world.objects[m.guid].fields = {{U_HEALTH, m.health}, {U_MAXHEALTH, 100}, {U_LEVEL, m.level}};
+      PartyAddMember(m.guid, true);
+      PartySetMemberEnabled(m.guid, false);
+      PartySetMemberEnabled(m.guid, m.online);
+      g_world.objects.erase(m.guid);
+    }
+    PartySetLeader(kPlayer);
+  }
+
+  void World() {
+    g_world.activePlayer = kPlayer;
+    auto& player = g_world.objects[kPlayer];
+    player.typeMask = 0x19;
+    // Human rogue, female, energy.
+    player.fields = {{U_BYTES_0, 1 | 4 << 8 | 1 << 16 | 3 << 24},
+                     {U_HEALTH, 100},
+                     {U_MAXHEALTH, 120},
+                     {U_POWER1 + 3, 80},
+                     {U_MAXPOWER1 + 3, 100},
+                     {U_LEVEL, 12},
+                     {U_RESISTANCES + 2, 15},
+                     {U_STAT0 + 4, 33},
+                     {U_MINDAMAGE, Bits(4.5f)},
+                     {U_MAXDAMAGE, Bits(9.0f)},
+                     {U_BASEATTACKTIME, 2000},
+                     {U_BASEATTACKTIME + 1, 1500},
+                     {U_ATTACKPOWER, 60}};
+    s_facts.keptHealth[kPlayer] = 100;
+    s_facts.factionTemplate[kPlayer] = 5;
+    s_facts.facing[kPlayer] = 1.5f;
+    Player(4, 4, 9);        // guild id
+    Player(4, 7, 0x21);     // party leader, resting
+    Player(4, 8, 30 << 8);  // levels seen 30 % of five lower
+    Player(4, 152, uint32_t(kBoar));
+    Player(4, 154, 500);
+    Player(4, 155, 1000);
+    Player(4, 600, 3);
+    Player(4, 601, 1);
+    Player(4, 605, Bits(5.0f));
+    Player(4, 606, Bits(6.5f));
+    Player(4, 607, Bits(2.25f));
+    Player(4, 642, 12345);
+    Player(4, 643 + 4, 4);
+    Player(4, 648 + 4, 2);
+    Player(4, 653 + 2, 10);
+    Player(4, 660 + 2, 3);
+    Player(4, 667, 7);
+    Player(4, 674, 2);
+    Player(4, 681, Bits(1.1f));
+    Player(4, 688, 4);  // combo points
+    Player(4, 689, 11);
+    Player(4, 690, 5);
+    s_facts.skill[{kPlayer, 0}] = {60, 5};
+    s_facts.skill[{kPlayer, 1}] = {10, -20};
+    s_facts.skill[{kPlayer, 2}] = {60, 0};
+    s_facts.itemClass[16] = 2;
+
+    // A level 10 elite boar with rage, attackable, hostile, tapped.
+    auto& boar = g_world.objects[kBoar];
+    boar.typeMask = 0x9;
+    boar.fields = {{U_BYTES_0, 1u << 24}, {U_POWER1 + 1, 523},     {U_MAXPOWER1 + 1, 1000}, {U_HEALTH, 50},
+                   {U_MAXHEALTH, 80},     {U_LEVEL, 10},           {U_FLAGS, 0x40},         {U_DYNAMIC_FLAGS, 0x4},
+                   {U_RESISTANCES, 20},   {U_RESISTANCES + 2, -5}, {U_CHARMEDBY + 1, 1},    {U_BASEATTACKTIME, 1800},
+                   {U_STAT0, 7}};
+    s_facts.keptHealth[kBoar] = 50;
+    s_facts.attack.insert({kPlayer, kBoar});
+    s_facts.reaction[{kBoar, kPlayer}] = 1;
+    s_facts.reaction[{kPlayer, kBoar}] = 0;
+    s_facts.rank[kBoar] = 1;
+    s_facts.creatureType[kBoar] = 1;
+    s_facts.creatureFamily[kBoar] = 1;
+    s_facts.factionTemplate[kBoar] = 6;
+    s_facts.trivial.insert(kBoar);
+    g_world.target = kBoar;
+
+    // A hostile player wearing a buff others cannot see.
+    auto& rival = g_world.objects[kRival];
+    rival.typeMask = 0x19;
+    rival.fields = {{U_AURA + 1, 101}, {U_AURAFLAGS, 0x20}, {U_HEALTH, 0}, {U_MAXHEALTH, 90}};
+    s_facts.words[kRival][{4, 7}] = 0x10;  // a ghost
+    s_facts.pvp.insert(kRival);
+    s_facts.deadOrGhost.insert(kRival);
+    g_world.mouseover = kRival;
+
+    // A friendly unit showing its buffs to all: hidden 100 and 102 around the visible
+    // 101 and 103; 103's slot has no flags; debuff slot 33 holds 103.
+    auto& friendly = g_world.objects[kFriend];
+    friendly.typeMask = 0x9;
+    friendly.fields = {{U_FLAGS, 0x08000008},   {U_AURA + 0, 100}, {U_AURA + 1, 101},  {U_AURA + 2, 102},
+                       {U_AURA + 3, 103},       {U_AURA + 4, 103}, {U_AURA + 33, 103}, {U_AURAFLAGS, 0x2222},
+                       {U_AURAFLAGS + 4, 0x40}, {U_HEALTH, 5},     {U_MAXHEALTH, 5},   {U_LEVEL, 2}};
+    s_facts.reaction[{kFriend, kPlayer}] = 4;
+    s_facts.cooperate.insert({kFriend, kPlayer});
+    s_facts.assist.insert({kPlayer, kFriend});
+    g_world.npc = kFriend;
+
+    auto& corpse = g_world.objects[kCorpse];
+    corpse.typeMask = 0x81;
+    s_facts.words[kCorpse][{7, 0}] = uint32_t(kHurtMember);
+
+    g_world.party[0] = kFarMember;
+    g_world.party[1] = kHurtMember;
+    g_world.names[kPlayer] = "Kel";
+    g_world.names[kHurtMember] = "Ayla";
+    s_facts.raceSex[kHurtMember] = {2, 0};
+  }
+
+  GAMEUIWORLDHOOKS m_hooks;
+};
+
+// Every row with a usage text raises exactly it when its unit argument is missing.
+TEST_F(UnitScriptTest, UsageTexts) {
+  const char* const rows[][2] = {
+      {"UnitIsUnit('player')", "Usage: UnitIsUnit(\"unit\", \"otherUnit\")"},
+      {"UnitIsPVP()", "Usage: UnitIsPVP(\"unit\")"},
+      {"UnitFactionGroup()", "Usage: UnitFactionGroup(\"unit\")"},
+      {"UnitReaction('player')", "Usage: UnitReaction(\"unit\", \"otherUnit\")"},
+      {"UnitIsEnemy()", "Usage: UnitIsEnemy(\"unit\", \"otherUnit\")"},
+      {"UnitIsFriend('player', {})", "Usage: UnitIsFriend(\"unit\", \"otherUnit\")"},
+      {"UnitCanCooperate('player')", "Usage: UnitCanCooperate(\"unit\", \"otherUnit\")"},
+      {"UnitCanAssist('player')", "Usage: UnitCanAssist(\"unit\", \"otherUnit\")"},
+      {"UnitCanAttack('player')", "Usage: UnitCanAttack(\"unit\", \"otherUnit\")"},
+      {"UnitIsTapped()", "Usage: UnitIsTapped(\"unit\")"},
+      {"UnitIsTappedByPlayer()", "Usage: UnitIsTappedByPlayer(\"unit\")"},
+      {"UnitIsTrivial()", "Usage: UnitIsTrivial(\"unit\")"},
+      {"UnitName()", "Usage: UnitName(\"unit\")"},
+      {"UnitRace()", "Usage: UnitRace(\"unit\")"},
+      {"UnitClass()", "Usage: UnitClass(\"unit\")"},
+      {"UnitCreatureType()", "Usage: UnitCreatureType(\"unit\")"},
+      {"UnitCreatureFamily()", "Usage: UnitCreatureFamily(\"unit\")"},
+      {"UnitFacing()", "Usage: UnitFacing(\"unit\")"},
+      {"UnitHealth()", "Usage: UnitHealth(\"unit\")"},
+      {"UnitHealthMax()", "Usage: UnitHealthMax(\"unit\")"},
+      {"UnitMana()", "Usage: UnitMana(\"unit\")"},
+      {"UnitManaMax()", "Usage: UnitManaMax(\"unit\")"},
+      {"UnitPowerType()", "Usage: UnitPowerType(\"unit\")"},
+      {"UnitIsDead()", "Usage: UnitIsDead(\"unit\")"},
+      {"UnitIsGhost()", "Usage: UnitIsGhost(\"unit\")"},
+      {"UnitIsDeadOrGhost()", "Usage: UnitIsDeadOrGhost(\"unit\")"},
+      {"UnitIsConnected()", "Usage: UnitIsConnected(\"unit\")"},
+      {"UnitLevel()", "Usage: UnitLevel(\"unit\")"},
+      {"UnitXP()", "Usage: UnitXP(\"unit\")"},
+      {"UnitXPMax()", "Usage: UnitXPMax(\"unit\")"},
+      {"UnitResistance('player')", "Usage: UnitResistance(\"unit\", resistanceIndex)"},
+      {"UnitArmor()", "Usage: UnitArmor(\"unit\")"},
+      {"UnitStat('player', 'x')", "Usage: UnitStat(\"unit\", statIndex)"},
+      {"UnitAttackBothHands()", "Usage: UnitAttackBothHands(\"unit\")"},
+      {"UnitDefense()", "Usage: UnitDefense(\"unit\")"},
+      {"UnitDamage()", "Usage: UnitDamage(\"unit\")"},
+      {"UnitAttackSpeed()", "Usage: UnitAttackSpeed(\"unit\")"},
+      {"UnitAttackPower()", "Usage: UnitAttackPower(\"unit\")"},
+      {"UnitCharacterPoints()", "Usage: UnitCharacterPoints(\"unit\")"},
+      {"UnitBuff('player')", "Usage: UnitBuff(\"unit\", index)"},
+      {"UnitDebuff()", "Usage: UnitDebuff(\"unit\", index)"},
+      {"ConsoleExec()", "Usage: ConsoleExec(\"console_command\")"},
+      {"UnitResistance('player', 7)", "Invalid resistance index in UnitResistance"},
+      {"UnitResistance('player', -1)", "Invalid resistance index in UnitResistance"},
+      {"UnitStat('player', 6)", "Invalid stat index in UnitStat"},
+      {"UnitStat('player', 0)", "Invalid stat index in UnitStat"},
+      {"UnitHealth('nobody')", "Unknown unit name: nobody"},
+  };
+  for (const auto& row : rows) {
+    EXPECT_FALSE(Run(row[0])) << row[0];
+    std::string errors = Errors();
+    EXPECT_NE(errors.find(row[1]), std::string::npos) << row[0] << " gave " << errors;
+  }
+}
+
+// Rows without a usage text take anything as the empty token.
+TEST_F(UnitScriptTest, RowsWithoutUsageTakeAnything) {
+  const char* const rows[] = {"UnitExists()",           "UnitIsPlayer({})", "UnitIsPartyLeader()", "UnitInParty()",
+                              "UnitPlayerControlled()", "UnitIsCharmed()",  "UnitIsPlusMob()",     "UnitSex()"};
+  for (const char* row : rows) EXPECT_EQ(Value(row, "nil"), "nil") << row;
+  EXPECT_EQ(Value("UnitClassification()", "normal"), "normal");
+}
+
+TEST_F(UnitScriptTest, Answers) {
+  const char* const rows[][2] = {
+      // Identity and relations.
+      {"UnitExists('target')", "1"},
+      {"UnitExists('party1')", "1"},  // out of view, but a member
+      {"UnitExists('pet')", "nil"},
+      {"UnitIsUnit('target', 'target')", "1"},
+      {"UnitIsUnit('pet', 'party4')", "1"},  // both name nothing
+      {"UnitIsUnit('player', 'target')", "nil"},
+      {"UnitIsPlayer('mouseover')", "1"},
+      {"UnitIsPlayer('party2')", "1"},
+      {"UnitIsPlayer('target')", "nil"},
+      {"UnitIsPartyLeader('player')", "1"},
+      {"UnitIsPartyLeader('mouseover')", "nil"},
+      {"UnitInParty('player')", "1"},
+      {"UnitInParty('target')", "nil"},
+      {"UnitPlayerControlled('npc')", "1"},
+      {"UnitPlayerControlled('target')", "nil"},
+      {"UnitIsPVP('mouseover')", "1"},
+      {"UnitIsPVP('target')", "nil"},
+      {"UnitFactionGroup('player')", "Alliance,Allianz"},
+      {"UnitFactionGroup('target')", "Horde,Horde!"},
+      {"UnitFactionGroup('party2')", "Horde,Horde!"},  // from the name cache's race
+      {"UnitFactionGroup('npc')", "nil,nil"},          // no template
+      {"UnitFactionGroup('pet')", "nil,nil"},
+      {"UnitReaction('target', 'player')", "2"},
+      {"UnitReaction('target', 'pet')", "nil"},
+      {"UnitIsEnemy('target', 'player')", "1"},
+      {"UnitIsEnemy('npc', 'player')", "nil"},
+      {"UnitIsFriend('npc', 'player')", "1"},
+      {"UnitIsFriend('player', 'party1')", "1"},
+      {"UnitIsFriend('party2', 'player')", "1"},
+      {"UnitIsFriend('target', 'player')", "nil"},
+      {"UnitCanCooperate('npc', 'player')", "1"},
+      {"UnitCanCooperate('player', 'npc')", "nil"},
+      {"UnitCanAssist('player', 'npc')", "1"},
+      {"UnitCanAttack('player', 'target')", "1"},
+      {"UnitCanAttack('target', 'player')", "nil"},
+      {"UnitIsCharmed('target')", "1"},
+      {"UnitIsCharmed('player')", "nil"},
+      {"UnitIsPlusMob('target')", "1"},
+      {"UnitClassification('target')", "elite"},
+      {"UnitClassification('pet')", "normal"},
+      {"UnitIsTapped('target')", "1"},
+      {"UnitIsTappedByPlayer('target')", "nil"},
+      {"UnitIsTrivial('target')", "1"},
+      {"UnitIsTrivial('pet')", "nil"},
+      {"UnitName('player')", "Kel"},
+      {"UnitName('party2')", "Ayla"},
+      {"UnitName('party1')", ""},  // not cached yet
+      {"UnitName('pet')", "nil"},
+      {"UnitRace('player')", "Mensch,Human"},
+      {"UnitRace('target')", "nil,nil"},
+      {"UnitClass('player')", "Schurke,ROGUE"},
+      {"UnitSex('player')", "1"},
+      {"UnitSex('pet')", "nil"},
+      {"UnitCreatureType('target')", "Wildtier"},
+      {"UnitCreatureType('player')", "nil"},
+      {"UnitCreatureFamily('target')", "Wolf"},
+      {"UnitFacing('player')", "1.5"},
+      {"UnitFacing('pet')", "0"},
+      // Vital values.
+      {"UnitHealth('target')", "50"},
+      {"UnitHealth('party2')", "50"},
+      {"UnitHealth('pet')", "0"},
+      {"UnitHealthMax('party2')", "100"},
+      {"UnitMana('target')", "52"},  // rage in tenths
+      {"UnitManaMax('target')", "100"},
+      {"UnitMana('player')", "80"},
+      {"UnitMana('party2')", "0"},  // the roster keeps no power
+      {"UnitPowerType('target')", "1"},
+      {"UnitPowerType('party2')", "0"},
+      {"UnitIsDead('mouseover')", "1"},
+      {"UnitIsDead('party1')", "1"},
+      {"UnitIsDead('party2')", "nil"},
+      {"UnitIsDead('pet')", "nil"},
+      {"UnitIsGhost('mouseover')", "1"},
+      {"UnitIsGhost('target')", "nil"},
+      {"UnitIsDeadOrGhost('mouseover')", "1"},
+      {"UnitIsDeadOrGhost('party1')", "1"},
+      {"UnitIsDeadOrGhost('party2')", "nil"},
+      {"UnitIsConnected('target')", "1"},
+      {"UnitIsConnected('party2')", "1"},
+      {"UnitIsConnected('party1')", "nil"},
+      {"UnitLevel('target')", "8"},  // 10 less 1.5 rounded up
+      {"UnitLevel('npc')", "2"},     // not attackable
+      {"UnitLevel('party2')", "7"},
+      {"UnitLevel('pet')", "0"},
+      {"UnitXP('player')", "500"},
+      {"UnitXPMax('player')", "1000"},
+      {"UnitXP('target')", "0"},
+      // Combat values.
+      {"UnitResistance('player', 2.9)", "2,15,15,10,3"},
+      {"UnitResistance('target', 2)", "-5,0,-5,0,0"},
+      {"UnitResistance('pet', 1)", "0,0,0,0,0"},
+      {"UnitArmor('target')", "20,20,20,0,0"},
+      {"UnitStat('player', 5)", "33,33,4,2"},
+      {"UnitStat('target', 1)", "7,7,0,0"},
+      {"UnitStat('pet', 1)", "0,0,0,0"},
+      {"UnitAttackBothHands('player')", "60,5,10,-10"},
+      {"UnitAttackBothHands('target')", "50,0,50,0"},
+      {"UnitAttackBothHands('pet')", "0,0,0,0"},
+      {"UnitDefense('player')", "60,0"},
+      {"UnitDefense('target')", "50,0"},
+      {"UnitDamage('player')", "4.5,9,7,2,1.1000000238419"},
+      {"UnitDamage('target')", "0,0,0,0,1"},
+      {"UnitDamage('mouseover')", "0,0,0,0,0"},
+      {"UnitAttackSpeed('player')", "2,1.5"},
+      {"UnitAttackSpeed('target')", "1.8,nil"},
+      {"UnitAttackSpeed('pet')", "0,nil"},
+      {"UnitAttackPower('player')", "60,11,5"},
+      {"UnitAttackPower('target')", "0,0,0"},
+      {"UnitCharacterPoints('player')", "3,1"},
+      {"UnitCharacterPoints('target')", "0,0"},
+      {"UnitBuff('mouseover', 1)", "nil"},  // hostile, buffs not shown
+      {"UnitBuff('npc', 1)", "Interface\\Icons\\Buff"},
+      {"UnitBuff('npc', 2)", "Interface\\Icons\\Curse"},
+      {"UnitBuff('npc', 3)", "nil"},
+      {"UnitBuff('npc', 33)", "nil"},
+      {"UnitDebuff('npc', 1)", "Interface\\Icons\\Curse"},
+      {"UnitDebuff('npc', 2)", "nil"},
+      {"UnitDebuff('npc', 9)", "nil"},
+      // The active player.
+      {"GetMoney()", "12345"},
+      {"IsInGuild()", "1"},
+      {"IsGuildLeader()", "1"},
+      {"IsResting()", "1"},
+      {"GetBlockChance()", "5"},
+      {"GetDodgeChance()", "6.5"},
+      {"GetParryChance()", "2.25"},
+      {"HasFullControl()", "1"},
+      {"GetComboPoints()", "4"},
+  };
+  for (const auto& row : rows) EXPECT_EQ(Value(row[0], row[1]), row[1]) << row[0];
+}
+
+TEST_F(UnitScriptTest, FlagsAndStatesChangeTheAnswers) {
+  g_world.objects[kBoar].fields[U_FLAGS] |= 0x4000;
+  EXPECT_EQ(Value("UnitHealth('target'), UnitIsDead('target'), UnitIsDeadOrGhost('target')", "0,1,1"), "0,1,1");
+  // A power type without a field answers 0; a rank without a name is normal.
+  g_world.objects[kBoar].fields[U_BYTES_0] = 7u << 24;
+  s_facts.rank[kBoar] = 9;
+  EXPECT_EQ(Value("UnitMana('target'), UnitManaMax('target'), UnitClassification('target')", "0,0,normal"),
+            "0,0,normal");
+  Player(4, 8, 100 << 8);
+  g_world.objects[kBoar].fields[U_LEVEL] = 2;
+  EXPECT_EQ(Value("UnitLevel('target')", "1"), "1");
+  // Combo points belong to the target they were built on, and to rogues and druids.
+  g_world.target = kFriend;
+  EXPECT_EQ(Value("GetComboPoints()", "0"), "0");
+  g_world.target = kBoar;
+  g_world.objects[kPlayer].fields[U_BYTES_0] = 1 | 1 << 8;
+  EXPECT_EQ(Value("GetComboPoints()", "0"), "0");
+  PartySetLeader(kHurtMember);
+  EXPECT_EQ(Value("UnitIsPartyLeader('party2')", "1"), "1");
+  GameUISetPlayerHasControl(0);
+  EXPECT_EQ(Value("HasFullControl()", "nil"), "nil");
+  GameUISetPlayerHasControl(1);
+  s_facts.controlLost = true;
+  EXPECT_EQ(Value("HasFullControl()", "nil"), "nil");
+  g_world.activePlayer = 0;
+  EXPECT_EQ(Value("GetMoney(), IsInGuild(), HasFullControl(), GetDodgeChance()", "0,nil,nil,0"), "0,nil,nil,0");
+}
+
+TEST_F(UnitScriptTest, GeneralRowsAndTheConsoleDenyList) {
+  GameUISetTickProbe([] { return 12500u; });
+  EXPECT_EQ(Value("GetTime()", "12.5"), "12.5");
+  GameUISetTickProbe(nullptr);
+  ASSERT_TRUE(Run("h, m = GetGameTime()"));
+  EXPECT_NE(Global("h"), "nil");
+  EXPECT_NE(Global("m"), "nil");
+  // Allowed lines run; the realm list, files and scripts stay out of reach.
+  CVar_Initialize("Config.ktf");
+  CVar_Register("realmList", "", 0, "kel.example", nullptr, 6, false, 0);
+  CVar_Register("farclip", "", 0, "100", nullptr, 6, false, 0);
+  ASSERT_TRUE(Run("ConsoleExec('farclip 200')"));
+  EXPECT_EQ(std::string(CVar_Lookup("farclip")->m_stringValue), "200");
+  const char* const denied[] = {"realmList evil.example", "REALMLIST evil.example", "set realmList evil.example",
+                                "cvar_reset realmlist",   "run config.ktf",         "script print(1)",
+                                "worldexec.ktf",          "set farclip 300"};
+  for (const char* line : denied) {
+    ASSERT_TRUE(Run(std::string("ConsoleExec('") + line + "')")) << line;
+  }
+  EXPECT_EQ(std::string(CVar_Lookup("realmList")->m_stringValue), "kel.example");
+  EXPECT_EQ(std::string(CVar_Lookup("farclip")->m_stringValue), "300");
+}
+
+}  // namespace

@@ -1,0 +1,199 @@
+// Resistances, statistics, weapon skills, damage, attack speed and power, and the
+// auras' icons.
+#include "DBClient.h"
+#include "FrameScript.h"
+#include "FrameScriptApi.h"
+#include "ScriptEvents.h"
+#include "UnitScriptInternal.h"
+
+using namespace unitscript;
+
+namespace {
+
+#define NUM_DAMAGE_CLASSES_SCRIPT 7
+#define NUM_STATS_SCRIPT 5
+#define BUFF_SLOTS 32u
+#define DEBUFF_SLOTS 8u
+#define OFF_HAND_SLOT 16u
+#define ITEM_CLASS_WEAPON 2
+
+uint64_t UnitOf(lua_State* L, const char* usage) {
+  uint64_t guid = GetGUIDFromName(Token(L, 1, usage));
+  return IsUnit(guid) ? guid : 0;
+}
+
+int Numbers(lua_State* L, const double* values, int count) {
+  for (int i = 0; i < count; ++i) FrameScriptApi_PushNumber(L, values[i]);
+  return count;
+}
+
+int Resistance(lua_State* L, uint64_t guid, uint32_t damageClass) {
+  double out[5] = {};
+  if (guid) {
+    int32_t base = 0, total = 0, positive = 0, negative = 0;
+    if (IsActivePlayer(guid) && GetResistanceParts(damageClass, &base, &total, &positive, &negative)) {
+      out[0] = base, out[3] = positive, out[4] = negative;
+    } else {
+      total = int32_t(UnitWord(guid, UNITWORD_RESISTANCES + damageClass));
+      out[0] = total;
+    }
+    out[1] = total > 0 ? total : 0;
+    out[2] = total;
+  }
+  return Numbers(L, out, 5);
+}
+
+// A skill's rank and modifier, the modifier never taking the sum below 0.
+int Skill(lua_State* L, uint64_t guid, uint32_t which, double* out) {
+  int32_t rank = 0, modifier = 0;
+  if (IsPlayer(guid)) {
+    if (!W().unitSkill || !W().unitSkill(guid, which, &rank, &modifier)) rank = modifier = 0;
+  } else if (guid) {
+    rank = 5 * int32_t(UnitWord(guid, UNITWORD_LEVEL));
+  }
+  if (rank + modifier < 0) modifier = -rank;
+  out[0] = rank;
+  out[1] = modifier;
+  return 2;
+}
+
+// The n-th (from 1) aura slot of [first, first + count) that shows an icon.
+const SpellRec* NthAura(uint64_t guid, uint32_t first, uint32_t count, int32_t n) {
+  for (uint32_t slot = first; slot < first + count; ++slot) {
+    uint32_t spell = UnitWord(guid, UNITWORD_AURA + slot);
+    uint32_t flagByte = UnitByte(guid, UNITWORD_AURAFLAGS + slot / 8, (slot / 2) % 4);
+    uint32_t flags = (slot % 2 ? flagByte >> 4 : flagByte) & 0xF;
+    if (int32_t(spell) <= 0 || !(flags & 0xE)) continue;
+    const SpellRec* record = g_spellDB.GetRecord(int32_t(spell));
+    if (!record || (record->m_col5 & 0x80) || ((uint32_t(record->m_col6) >> 24) & 0x10)) continue;
+    if (--n == 0) return record;
+  }
+  return nullptr;
+}
+
+int AuraIcon(lua_State* L, const char* usage, uint32_t first, uint32_t count, bool buffs) {
+  const char* token = Token(L, 1, usage);
+  int32_t n = Index(L, 2, usage);
+  uint64_t guid = GetGUIDFromName(token);
+  if (!IsUnit(guid) || n < 1 || uint32_t(n) > count) return Nil(L, 1);
+  if (buffs && !(UnitWord(guid, UNITWORD_FLAGS) & UNITFLAG_SCRIPT_BUFFS_SHOWN)) {
+    uint64_t player = ActivePlayer();
+    if (!player || !W().unitCanAssist || !W().unitCanAssist(player, guid)) return Nil(L, 1);
+  }
+  const SpellRec* spell = NthAura(guid, first, count, n);
+  const SpellIconRec* icon = spell ? g_spellIconDB.GetRecord(spell->m_col108) : nullptr;
+  return Text(L, icon ? icon->m_col1 : nullptr);
+}
+
+}  // namespace
+
+int Script_UnitResistance(lua_State* L) {
+  const char* usage = "Usage: UnitResistance(\"unit\", resistanceIndex)";
+  const char* token = Token(L, 1, usage);
+  int32_t index = Index(L, 2, usage);
+  if (index < 0 || index >= NUM_DAMAGE_CLASSES_SCRIPT)
+    FrameScript_RaiseError("Invalid resistance index in UnitResistance");
+  uint64_t guid = GetGUIDFromName(token);
+  return Resistance(L, IsUnit(guid) ? guid : 0, uint32_t(index));
+}
+
+int Script_UnitArmor(lua_State* L) {
+  uint64_t guid = UnitOf(L, "Usage: UnitArmor(\"unit\")");
+  return Resistance(L, guid, ClientDBGetPhysicalDamageClass());
+}
+
+int Script_UnitStat(lua_State* L) {
+  const char* usage = "Usage: UnitStat(\"unit\", statIndex)";
+  const char* token = Token(L, 1, usage);
+  int32_t index = Index(L, 2, usage);
+  if (index < 1 || index > NUM_STATS_SCRIPT) FrameScript_RaiseError("Invalid stat index in UnitStat");
+  uint32_t i = uint32_t(index - 1);
+  uint64_t guid = GetGUIDFromName(token);
+  double out[4] = {};
+  if (IsUnit(guid)) {
+    int32_t stat = int32_t(UnitWord(guid, UNITWORD_STAT0 + i));
+    out[0] = stat;
+    out[1] = stat > 0 ? stat : 0;
+    if (IsActivePlayer(guid)) {
+      out[2] = int32_t(PlayerWord(guid, PLAYERWORD_POSSTAT0 + i));
+      out[3] = int32_t(PlayerWord(guid, PLAYERWORD_NEGSTAT0 + i));
+    }
+  }
+  return Numbers(L, out, 4);
+}
+
+int Script_UnitAttackBothHands(lua_State* L) {
+  uint64_t guid = UnitOf(L, "Usage: UnitAttackBothHands(\"unit\")");
+  double out[4] = {};
+  if (guid) {
+    Skill(L, guid, 0, out);
+    Skill(L, guid, 1, out + 2);
+  }
+  return Numbers(L, out, 4);
+}
+
+int Script_UnitDefense(lua_State* L) {
+  uint64_t guid = UnitOf(L, "Usage: UnitDefense(\"unit\")");
+  double out[2] = {};
+  if (guid) Skill(L, guid, 2, out);
+  return Numbers(L, out, 2);
+}
+
+int Script_UnitDamage(lua_State* L) {
+  uint64_t guid = UnitOf(L, "Usage: UnitDamage(\"unit\")");
+  double out[5] = {};
+  if (guid) {
+    out[0] = UnitFloat(guid, UNITWORD_MINDAMAGE);
+    out[1] = UnitFloat(guid, UNITWORD_MAXDAMAGE);
+    if (IsActivePlayer(guid)) {
+      out[2] = int32_t(PlayerWord(guid, PLAYERWORD_MOD_DAMAGE_DONE_POS));
+      out[3] = int32_t(PlayerWord(guid, PLAYERWORD_MOD_DAMAGE_DONE_NEG));
+      out[4] = PlayerFloat(guid, PLAYERWORD_MOD_DAMAGE_DONE_PCT);
+    } else if (!IsPlayer(guid)) {
+      out[4] = 1.0;
+    }
+  }
+  return Numbers(L, out, 5);
+}
+
+int Script_UnitAttackSpeed(lua_State* L) {
+  uint64_t guid = UnitOf(L, "Usage: UnitAttackSpeed(\"unit\")");
+  if (!guid) {
+    Number(L, 0);
+    return Nil(L, 1) + 1;
+  }
+  Number(L, UnitWord(guid, UNITWORD_BASEATTACKTIME) * 0.001);
+  bool offHand =
+      IsPlayer(guid) && W().inventoryItemClass && W().inventoryItemClass(guid, OFF_HAND_SLOT) == ITEM_CLASS_WEAPON;
+  if (offHand) return Number(L, UnitWord(guid, UNITWORD_BASEATTACKTIME + 1) * 0.001) + 1;
+  return Nil(L, 1) + 1;
+}
+
+int Script_UnitAttackPower(lua_State* L) {
+  uint64_t guid = UnitOf(L, "Usage: UnitAttackPower(\"unit\")");
+  double out[3] = {};
+  if (guid) {
+    out[0] = int32_t(UnitWord(guid, UNITWORD_ATTACKPOWER));
+    if (IsActivePlayer(guid)) {
+      out[1] = int32_t(PlayerWord(guid, PLAYERWORD_ATTACKPOWERMODPOS));
+      out[2] = int32_t(PlayerWord(guid, PLAYERWORD_ATTACKPOWERMODNEG));
+    }
+  }
+  return Numbers(L, out, 3);
+}
+
+int Script_UnitCharacterPoints(lua_State* L) {
+  uint64_t guid = UnitOf(L, "Usage: UnitCharacterPoints(\"unit\")");
+  double out[2] = {};
+  if (IsActivePlayer(guid)) {
+    out[0] = PlayerWord(guid, PLAYERWORD_CHARACTER_POINTS1);
+    out[1] = PlayerWord(guid, PLAYERWORD_CHARACTER_POINTS1 + 1);
+  }
+  return Numbers(L, out, 2);
+}
+
+int Script_UnitBuff(lua_State* L) { return AuraIcon(L, "Usage: UnitBuff(\"unit\", index)", 0, BUFF_SLOTS, true); }
+
+int Script_UnitDebuff(lua_State* L) {
+  return AuraIcon(L, "Usage: UnitDebuff(\"unit\", index)", BUFF_SLOTS, DEBUFF_SLOTS, false);
+}

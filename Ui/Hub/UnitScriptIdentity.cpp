@@ -1,0 +1,231 @@
+// Who a unit is and how it stands toward another.
+#include "DBClient.h"
+#include "FrameScriptApi.h"
+#include "SStr.h"
+#include "ScriptEvents.h"
+#include "UnitScriptInternal.h"
+
+using namespace unitscript;
+
+namespace {
+
+// The classification names by creature rank; a rank beyond them counts as normal.
+const char* const kClassifications[5] = {"normal", "elite", "rareelite", "worldboss", "rare"};
+
+// Two tokens' GUIDs, both required to be strings.
+void Pair(lua_State* L, const char* usage, uint64_t* a, uint64_t* b) {
+  const char* first = Token(L, 1, usage);
+  const char* second = Token(L, 2, usage);
+  *a = GetGUIDFromName(first);
+  *b = GetGUIDFromName(second);
+}
+
+bool BothUnits(uint64_t a, uint64_t b) { return IsUnit(a) && IsUnit(b); }
+
+// The localised and internal names of a faction template's first named group.
+int FactionGroupOf(lua_State* L, uint32_t templateId) {
+  const FactionTemplateRec* faction = templateId ? g_factionTemplateDB.GetRecord(int32_t(templateId)) : nullptr;
+  if (!faction) return Nil(L, 2);
+  uint32_t mask = uint32_t(faction->m_factionGroup);
+  for (int32_t i = 0; i < g_factionGroupDB.GetNumRecords(); ++i) {
+    const FactionGroupRec* group = g_factionGroupDB.GetRecordByIndex(i);
+    uint32_t bit = uint32_t(group->m_col1);
+    const char* localised = NonEmpty(group->m_col3[Locale()]);
+    if (bit < 32 && (mask & (1u << bit)) && localised) {
+      Text(L, group->m_col2 ? group->m_col2 : "");
+      Text(L, localised);
+      return 2;
+    }
+  }
+  return Nil(L, 2);
+}
+
+const char* NameOf(uint64_t guid) {
+  const char* name = guid && W().nameOf ? W().nameOf(guid) : nullptr;
+  return name ? name : "";
+}
+
+}  // namespace
+
+int Script_UnitExists(lua_State* L) {
+  uint64_t guid = GetGUIDFromName(TokenOrEmpty(L, 1));
+  bool shown = IsUnit(guid) && !(UnitWord(guid, UNITWORD_FLAGS) & UNITFLAG_SCRIPT_NOT_SELECTABLE);
+  return Flag(L, shown || IsPartyMemberOrSelf(guid));
+}
+
+int Script_UnitIsUnit(lua_State* L) {
+  uint64_t a, b;
+  Pair(L, "Usage: UnitIsUnit(\"unit\", \"otherUnit\")", &a, &b);
+  return Flag(L, a == b);
+}
+
+int Script_UnitIsPlayer(lua_State* L) {
+  uint64_t guid = GetGUIDFromName(TokenOrEmpty(L, 1));
+  return Flag(L, IsPlayer(guid) || IsPartyMemberOrSelf(guid));
+}
+
+int Script_UnitIsPartyLeader(lua_State* L) {
+  uint64_t guid = GetGUIDFromName(TokenOrEmpty(L, 1));
+  bool flagged = IsPlayer(guid) && (PlayerWord(guid, PLAYERWORD_BYTES_2) & 0x1);
+  return Flag(L, flagged || (guid && guid == PartyLeader()));
+}
+
+int Script_UnitInParty(lua_State* L) { return Flag(L, IsPartyMemberOrSelf(GetGUIDFromName(TokenOrEmpty(L, 1)))); }
+
+int Script_UnitPlayerControlled(lua_State* L) {
+  uint64_t guid = GetGUIDFromName(TokenOrEmpty(L, 1));
+  return Flag(L, IsUnit(guid) && (UnitWord(guid, UNITWORD_FLAGS) & UNITFLAG_SCRIPT_PLAYER_CONTROLLED));
+}
+
+int Script_UnitIsPVP(lua_State* L) {
+  uint64_t guid = GetGUIDFromName(Token(L, 1, "Usage: UnitIsPVP(\"unit\")"));
+  if (IsUnit(guid)) return Flag(L, W().unitIsPvP && W().unitIsPvP(guid));
+  const uint32_t* party = PartyRecord(guid);
+  return Flag(L, party && (party[PARTYWORD_FLAGS] & PARTYFLAG_PVP));
+}
+
+int Script_UnitFactionGroup(lua_State* L) {
+  uint64_t guid = GetGUIDFromName(Token(L, 1, "Usage: UnitFactionGroup(\"unit\")"));
+  if (!guid) return Nil(L, 2);
+  if (IsUnit(guid)) return FactionGroupOf(L, W().unitFactionTemplate ? W().unitFactionTemplate(guid) : 0);
+  uint32_t race = 0, sex = 0;
+  if (!W().nameRaceSex || !W().nameRaceSex(guid, nullptr, &race, &sex)) return Nil(L, 2);
+  // A race the table lacks has no side, like any other missing record.
+  const ChrRacesRec* record = g_chrRacesDB.GetRecord(int32_t(race));
+  return record ? FactionGroupOf(L, uint32_t(record->m_col2)) : Nil(L, 2);
+}
+
+int Script_UnitReaction(lua_State* L) {
+  uint64_t a, b;
+  Pair(L, "Usage: UnitReaction(\"unit\", \"otherUnit\")", &a, &b);
+  if (!BothUnits(a, b) || !W().unitReaction) return Nil(L, 1);
+  return Number(L, W().unitReaction(a, b) + 1);
+}
+
+int Script_UnitIsEnemy(lua_State* L) {
+  uint64_t a, b;
+  Pair(L, "Usage: UnitIsEnemy(\"unit\", \"otherUnit\")", &a, &b);
+  return Flag(L, BothUnits(a, b) && W().unitReaction && W().unitReaction(a, b) < 2);
+}
+
+int Script_UnitIsFriend(lua_State* L) {
+  const char* usage = "Usage: UnitIsFriend(\"unit\", \"otherUnit\")";
+  const char* first = Token(L, 1, usage);
+  const char* second = Token(L, 2, usage);
+  uint64_t a = GetGUIDFromName(first);
+  uint64_t b = GetGUIDFromName(second);
+  if (BothUnits(a, b) && W().unitReaction && W().unitReaction(a, b) >= 4) return Flag(L, true);
+  bool firstIsPlayer = SStrCmpI(first, "player") == 0;
+  bool secondIsPlayer = SStrCmpI(second, "player") == 0;
+  return Flag(L, (firstIsPlayer && IsPartyMemberOrSelf(b)) || (secondIsPlayer && IsPartyMemberOrSelf(a)));
+}
+
+int Script_UnitCanCooperate(lua_State* L) {
+  uint64_t a, b;
+  Pair(L, "Usage: UnitCanCooperate(\"unit\", \"otherUnit\")", &a, &b);
+  return Flag(L, BothUnits(a, b) && W().unitCanCooperate && W().unitCanCooperate(a, b));
+}
+
+int Script_UnitCanAssist(lua_State* L) {
+  uint64_t a, b;
+  Pair(L, "Usage: UnitCanAssist(\"unit\", \"otherUnit\")", &a, &b);
+  return Flag(L, BothUnits(a, b) && W().unitCanAssist && W().unitCanAssist(a, b));
+}
+
+int Script_UnitCanAttack(lua_State* L) {
+  uint64_t a, b;
+  Pair(L, "Usage: UnitCanAttack(\"unit\", \"otherUnit\")", &a, &b);
+  return Flag(L, BothUnits(a, b) && W().canAttack && W().canAttack(a, b));
+}
+
+int Script_UnitIsCharmed(lua_State* L) {
+  uint64_t guid = GetGUIDFromName(TokenOrEmpty(L, 1));
+  return Flag(L, IsUnit(guid) && UnitGuidWord(guid, UNITWORD_CHARMEDBY) != 0);
+}
+
+int Script_UnitIsPlusMob(lua_State* L) {
+  uint64_t guid = GetGUIDFromName(TokenOrEmpty(L, 1));
+  return Flag(L, IsUnit(guid) && (UnitWord(guid, UNITWORD_FLAGS) & UNITFLAG_SCRIPT_PLUS_MOB));
+}
+
+int Script_UnitClassification(lua_State* L) {
+  uint64_t guid = GetGUIDFromName(TokenOrEmpty(L, 1));
+  uint32_t rank = IsUnit(guid) && W().unitCreatureRank ? W().unitCreatureRank(guid) : 0;
+  return Text(L, kClassifications[rank < 5 ? rank : 0]);
+}
+
+int Script_UnitIsTapped(lua_State* L) {
+  uint64_t guid = GetGUIDFromName(Token(L, 1, "Usage: UnitIsTapped(\"unit\")"));
+  return Flag(L, IsUnit(guid) && (UnitWord(guid, UNITWORD_DYNAMIC_FLAGS) & 0x4));
+}
+
+int Script_UnitIsTappedByPlayer(lua_State* L) {
+  uint64_t guid = GetGUIDFromName(Token(L, 1, "Usage: UnitIsTappedByPlayer(\"unit\")"));
+  return Flag(L, IsUnit(guid) && (UnitWord(guid, UNITWORD_DYNAMIC_FLAGS) & 0x8));
+}
+
+int Script_UnitIsTrivial(lua_State* L) {
+  uint64_t guid = GetGUIDFromName(Token(L, 1, "Usage: UnitIsTrivial(\"unit\")"));
+  return Flag(L, IsUnit(guid) && W().unitIsTrivial && W().unitIsTrivial(guid));
+}
+
+int Script_UnitName(lua_State* L) {
+  uint64_t guid = GetGUIDFromName(Token(L, 1, "Usage: UnitName(\"unit\")"));
+  if (!guid) return Nil(L, 1);
+  uint32_t mask = TypeMask(guid);
+  if (mask & (GAMEUI_TYPEMASK_UNIT | GAMEUI_TYPEMASK_GAMEOBJECT | GAMEUI_TYPEMASK_ITEM)) {
+    const char* name = W().objectName ? W().objectName(guid) : nullptr;
+    return Text(L, name ? name : "");
+  }
+  if (mask & GAMEUI_TYPEMASK_CORPSE) {
+    uint64_t owner =
+        uint64_t(LevelWord(guid, OBJECT_LEVEL_CORPSE, 0)) | (uint64_t(LevelWord(guid, OBJECT_LEVEL_CORPSE, 1)) << 32);
+    return Text(L, NameOf(owner));
+  }
+  return Text(L, NameOf(guid));
+}
+
+int Script_UnitRace(lua_State* L) {
+  uint64_t guid = GetGUIDFromName(Token(L, 1, "Usage: UnitRace(\"unit\")"));
+  const ChrRacesRec* race =
+      IsUnit(guid) ? g_chrRacesDB.GetRecord(int32_t(UnitByte(guid, UNITWORD_BYTES_0, 0))) : nullptr;
+  if (!race) return Nil(L, 2);
+  Text(L, race->m_col17[Locale()] ? race->m_col17[Locale()] : "");
+  Text(L, race->m_col15 ? race->m_col15 : "");
+  return 2;
+}
+
+int Script_UnitClass(lua_State* L) {
+  uint64_t guid = GetGUIDFromName(Token(L, 1, "Usage: UnitClass(\"unit\")"));
+  const ChrClassesRec* cls =
+      IsUnit(guid) ? g_chrClassesDB.GetRecord(int32_t(UnitByte(guid, UNITWORD_BYTES_0, 1))) : nullptr;
+  if (!cls) return Nil(L, 2);
+  Text(L, cls->m_col5[Locale()] ? cls->m_col5[Locale()] : "");
+  Text(L, cls->m_col14 ? cls->m_col14 : "");
+  return 2;
+}
+
+int Script_UnitSex(lua_State* L) {
+  uint64_t guid = GetGUIDFromName(TokenOrEmpty(L, 1));
+  if (!IsUnit(guid)) return Nil(L, 1);
+  return Number(L, UnitByte(guid, UNITWORD_BYTES_0, 2));
+}
+
+int Script_UnitCreatureType(lua_State* L) {
+  uint64_t guid = GetGUIDFromName(Token(L, 1, "Usage: UnitCreatureType(\"unit\")"));
+  uint32_t type = IsUnit(guid) && W().unitCreatureType ? W().unitCreatureType(guid) : 0;
+  const CreatureTypeRec* record = type ? g_creatureTypeDB.GetRecord(int32_t(type)) : nullptr;
+  return Text(L, record ? NonEmpty(record->m_col1[Locale()]) : nullptr);
+}
+
+int Script_UnitCreatureFamily(lua_State* L) {
+  uint64_t guid = GetGUIDFromName(Token(L, 1, "Usage: UnitCreatureFamily(\"unit\")"));
+  uint32_t family = IsUnit(guid) && W().unitCreatureFamily ? W().unitCreatureFamily(guid) : 0;
+  const CreatureFamilyRec* record = family ? g_creatureFamilyDB.GetRecord(int32_t(family)) : nullptr;
+  return Text(L, record ? NonEmpty(record->m_col8[Locale()]) : nullptr);
+}
+
+int Script_UnitFacing(lua_State* L) {
+  uint64_t guid = GetGUIDFromName(Token(L, 1, "Usage: UnitFacing(\"unit\")"));
+  return Number(L, TypeMask(guid) && W().objectFacing ? double(W().objectFacing(guid)) : 0.0);
+}
