@@ -218,7 +218,7 @@ void GameUIEnterWorld() {
   // The player object calls this once it exists; without one nothing can enter.
   if (!player) return;
   s_state.inWorld = true;
-  GameUIStep("ModelWaitForLoad");
+  if (GameUIWorld().playerModelWaitForLoad) GameUIWorld().playerModelWaitForLoad();
   if (GameUIHubFuncs().setCameraTarget) GameUIHubFuncs().setCameraTarget(0);
   GameUIStep("CGInputControl::Reset");
   if (GameUIWorldView().inputControlReset) GameUIWorldView().inputControlReset();

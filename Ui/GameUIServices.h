@@ -128,42 +128,6 @@ struct GAMEUIWORLDHOOKS {
   // arrived is given, arrived(guid) runs once the record comes.
   bool (*nameRaceSex)(uint64_t guid, void (*arrived)(uint64_t guid), uint32_t* race, uint32_t* sex);
 
-  // ---- Cursor contents, loot, corpse, zone and the player's state
-  // Items: the lock bit of the item's object, whether it has a use spell, its
-  // owner and flags (ITEM_FIELD_OWNER, ITEM_FIELD_FLAGS), its name (null while its
-  // record is not cached), its current enchantment (0 permanent, 1 temporary).
-  void (*setItemLock)(uint64_t item);
-  bool (*itemHasUseSpell)(uint64_t item);
-  uint64_t (*itemOwner)(uint64_t item);
-  uint32_t (*itemFlags)(uint64_t item);
-  const char* (*itemName)(uint64_t item);
-  uint32_t (*itemEnchantment)(uint64_t item, uint32_t kind);
-  // A container's slots (0 for an item that is none) and the item in one.
-  uint32_t (*containerSlotCount)(uint64_t bag);
-  uint64_t (*containerSlotItem)(uint64_t bag, uint32_t slot);
-  // The player code's item use waiting for its target.
-  bool (*playerHasPendingItemUse)();
-  void (*playerCancelPendingItemUse)();
-  // A stable slot's creature family (false when the slot is empty).
-  bool (*stableSlotFamily)(uint32_t slot, uint32_t* family);
-  // The loot module: the object looted (0 for none), closing its window, opening
-  // one, clearing the occupied slot of a slot number (its position from 1 in the
-  // window, 0 when none), and whether anything is left.
-  uint64_t (*lootGuid)();
-  void (*lootClose)();
-  void (*lootOpen)(uint64_t guid);
-  uint32_t (*lootClearSlot)(uint32_t slot);
-  bool (*lootIsEmpty)();
-  // The minimap's corpse marker; whether the player is a ghost (PLAYER_BYTES_2 0x10).
-  void (*minimapSetCorpse)(float x, float y);
-  bool (*playerIsGhost)();
-  // The world map follows the current zone; a cinematic waits in the player code.
-  void (*worldMapFollowZone)();
-  bool (*cinematicWaiting)();
-  // The spell being cast (0 for none), cancelling it.
-  uint32_t (*spellCurrentCastId)();
-  void (*spellCancelCurrent)(bool fireEvent, bool sendCancel, uint32_t reason);
-
   // ---- Cinematics: the active camera flies a loaded camera model's path
   // Starts the flight with the model placed at position and facing; done() runs at
   // its end. False when no flight can start.
@@ -172,6 +136,9 @@ struct GAMEUIWORLDHOOKS {
   void (*cinematicCameraEnd)();
 
   // ---- The hub's targets, NPC interaction and world clicks (null: nothing, 0, false)
+  // World entry waits until the active player's model has loaded and its look's
+  // textures are made.
+  void (*playerModelWaitForLoad)();
   // A unit's floating name marked for rebuild (its plate position and name record).
   void (*unitNameDirty)(uint64_t guid);
   // What the unit has selected: a player's selection, any other unit's target.
@@ -207,6 +174,42 @@ struct GAMEUIWORLDHOOKS {
   void (*tradeAddCursorItem)();
   void (*playerInitiateTrade)(uint64_t guid);
   uint32_t (*cursorItemTradeError)();
+
+  // ---- Cursor contents, loot, corpse, zone and the player's state
+  // Items: the lock bit of the item's object, whether it has a use spell, its
+  // owner and flags (ITEM_FIELD_OWNER, ITEM_FIELD_FLAGS), its name (null while its
+  // record is not cached), its current enchantment (0 permanent, 1 temporary).
+  void (*setItemLock)(uint64_t item);
+  bool (*itemHasUseSpell)(uint64_t item);
+  uint64_t (*itemOwner)(uint64_t item);
+  uint32_t (*itemFlags)(uint64_t item);
+  const char* (*itemName)(uint64_t item);
+  uint32_t (*itemEnchantment)(uint64_t item, uint32_t kind);
+  // A container's slots (0 for an item that is none) and the item in one.
+  uint32_t (*containerSlotCount)(uint64_t bag);
+  uint64_t (*containerSlotItem)(uint64_t bag, uint32_t slot);
+  // The player code's item use waiting for its target.
+  bool (*playerHasPendingItemUse)();
+  void (*playerCancelPendingItemUse)();
+  // A stable slot's creature family (false when the slot is empty).
+  bool (*stableSlotFamily)(uint32_t slot, uint32_t* family);
+  // The loot module: the object looted (0 for none), closing its window, opening
+  // one, clearing the occupied slot of a slot number (its position from 1 in the
+  // window, 0 when none), and whether anything is left.
+  uint64_t (*lootGuid)();
+  void (*lootClose)();
+  void (*lootOpen)(uint64_t guid);
+  uint32_t (*lootClearSlot)(uint32_t slot);
+  bool (*lootIsEmpty)();
+  // The minimap's corpse marker; whether the player is a ghost (PLAYER_BYTES_2 0x10).
+  void (*minimapSetCorpse)(float x, float y);
+  bool (*playerIsGhost)();
+  // The world map follows the current zone; a cinematic waits in the player code.
+  void (*worldMapFollowZone)();
+  bool (*cinematicWaiting)();
+  // The spell being cast (0 for none), cancelling it.
+  uint32_t (*spellCurrentCastId)();
+  void (*spellCancelCurrent)(bool fireEvent, bool sendCancel, uint32_t reason);
 };
 
 // Installs the table (copied); null restores the empty one.

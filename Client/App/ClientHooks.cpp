@@ -9,6 +9,7 @@
 #include "CGlueMgr.h"
 #include "Camera/Camera.h"
 #include "Camera/InputControl.h"
+#include "CharacterComponent.h"
 #include "ChatFrame.h"
 #include "ClientNamePlates.h"
 #include "ClientObjectHooks.h"
@@ -16,8 +17,8 @@
 #include "ClientPlayerHooks.h"
 #include "ClientServices/ClientServices.h"
 #include "ClientServices/SupportInfo.h"
-#include "ClientUnitScriptHooks.h"
 #include "ClientSpellHooks.h"
+#include "ClientUnitScriptHooks.h"
 #include "ClientWorld.h"
 #include "ClntMovement.h"
 #include "ConsoleText.h"
@@ -41,6 +42,7 @@
 #include "GameUIServices.h"
 #include "GameUITarget.h"
 #include "GameUIWorldClick.h"
+#include "Model/ModelHooks.h"
 #include "Movement.h"
 #include "Net/NetClient.h"
 #include "NpcInteraction.h"
@@ -271,6 +273,19 @@ void CastAtUnit(uint64_t guid) { SpellCastAtUnit(Object(guid)); }
 
 // ---- The hub's targets, NPC interaction and world clicks.
 
+void PlayerModelWaitForLoad() {
+  CGUnit_C* unit = UnitObject(ActivePlayer());
+  if (!unit) return;
+  // The unit hands out a reference of its own; the wait is the model layer's (a
+  // recording layer has none).
+  if (HMODEL model = unit->GetModel()) {
+    const MODELHOOKS& models = ModelHooks();
+    if (models.modelWaitForLoad) models.modelWaitForLoad(model);
+    if (models.modelRelease) models.modelRelease(model);
+  }
+  if (CharacterComponent* component = unit->GetComponent()) CharacterComponentUpdateTextures(component, false);
+}
+
 void UnitNameDirty(uint64_t guid) {
   if (CGUnit_C* unit = UnitObject(guid)) unit->MarkPlayerNameDirty();
 }
@@ -301,7 +316,7 @@ void MouseOverHighlight(uint64_t guid, bool on) {
   if (!object) return;
   HMODEL model = object->GetModel();
   if (!model) return;
-  HandleRelease(model);
+  if (ModelHooks().modelRelease) ModelHooks().modelRelease(model);
   if (on)
     object->AddHighlight(1);
   else
@@ -447,6 +462,7 @@ void InstallWorld() {
   ui.targetGuid = GameUIGetTarget;
   // The object under the mouse in the world.
   ui.mouseoverGuid = GameUIGetMouseOver;
+  ui.playerModelWaitForLoad = PlayerModelWaitForLoad;
   ui.npcGuid = NpcInteractionGetGuid;
   ui.partyMemberGuid = PartyGetMemberGuid;
   ui.unitNameDirty = UnitNameDirty;
@@ -476,9 +492,9 @@ void InstallWorld() {
   ui.spellIsTargetingActive = SpellIsTargetingActive;
   ui.spellCastAtUnit = CastAtUnit;
   ClientPlayerUiHooks(&ui);
+  ClientUnitScriptHooks(&ui);
   // The hub's items, loot, corpse and spell needs, and the world's zone texts.
   ClientHubMessagesUiHooks(&ui);
-  ClientUnitScriptHooks(&ui);
   GameUIWorldSetHooks(&ui);
   GameUIHubInstall();
   ClientSpellHooksInstall();

@@ -1,6 +1,7 @@
 #include "GameUIHubInstall.h"
 
 #include "Cinematic.h"
+#include "CursorContents.h"
 #include "GameUIHubFuncs.h"
 #include "GameUIHubMessagesInstall.h"
 #include "GameUITarget.h"
@@ -25,6 +26,7 @@ void GameUIHubInstall() {
   hub.clearSavedVariables = SavedVariablesClear;
   hub.registerForSave = SavedVariablesRegister;
   hub.npcInteractionEnd = NpcInteractionEnd;
+  hub.cursorRequestDeleteItem = CursorRequestDeleteItem;
 
   // ---- Messages, cursor, corpse and zone
   GameUIHubMessagesInstall(hub);

@@ -6,7 +6,6 @@
 #include "Base/CDataStore.h"
 #include "ConsoleVar.h"
 #include "FrameScriptEvents.h"
-#include "GameUICombat.h"
 #include "GameUIInternal.h"
 #include "GameUILoot.h"
 #include "GameUIServices.h"

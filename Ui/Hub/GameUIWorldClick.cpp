@@ -6,6 +6,7 @@
 #include "GameUIHubFuncs.h"
 #include "GameUIServices.h"
 #include "GameUITarget.h"
+#include "HubTooltipLeast.h"
 #include "SimpleInputEvents.h"
 
 namespace {
@@ -136,6 +137,7 @@ void GameUIUpdateMouseOver(uint64_t guid, uint64_t previous) {
   if (previous) {
     if (W().playerSetMouseOver) W().playerSetMouseOver(0);
     s_mouseOver = 0;
+    CGTooltip::FadeOut();
     if (W().objectMouseOverHighlight) W().objectMouseOverHighlight(previous, false);
   }
   s_mouseOver = guid;
@@ -151,6 +153,10 @@ void GameUIUpdateMouseOver(uint64_t guid, uint64_t previous) {
                               : "GAMEHIGHLIGHTFRIENDLYUNIT");
   } else if (mask == kTypeMaskGameObject || mask == kTypeMaskCorpse) {
     FrameScript_SignalEvent(kEventTooltipAnchorDefault);
+    if (mask == kTypeMaskGameObject)
+      CGTooltip::BuildObject(guid);
+    else
+      CGTooltip::BuildCorpse(guid);
     PlaySound("GAMEHIGHLIGHTNEUTRALUNIT");
   }
 }

@@ -94,7 +94,9 @@ std::vector<TableCase> Tables() {
             offsetof(PLAYERCLIENTHOOKS, chooseVoice),
             // the guild shown on players
             offsetof(PLAYERCLIENTHOOKS, guildName), offsetof(PLAYERCLIENTHOOKS, updateGuildDisplay),
-            offsetof(PLAYERCLIENTHOOKS, guildCancelCallbacks)})},
+            offsetof(PLAYERCLIENTHOOKS, guildCancelCallbacks),
+            // the cinematic the player code waits with
+            offsetof(PLAYERCLIENTHOOKS, startPendingCinematic)})},
       {"UNITCLIENTHOOKS", Entries(UnitClientHooks()),
        Expected<UNITCLIENTHOOKS>(
            {offsetof(UNITCLIENTHOOKS, signalEvent), offsetof(UNITCLIENTHOOKS, scriptEventsWatchUnit),
@@ -206,7 +208,9 @@ std::vector<TableCase> Tables() {
             offsetof(MODELHOOKS, modelCreateWithOptions), offsetof(MODELHOOKS, modelDetachChild),
             offsetof(MODELHOOKS, modelCopy), offsetof(MODELHOOKS, modelIsInFrustumAt),
             // the portraits' cameras
-            offsetof(MODELHOOKS, modelGetCamera), offsetof(MODELHOOKS, cameraRelease)})},
+            offsetof(MODELHOOKS, modelGetCamera), offsetof(MODELHOOKS, cameraRelease),
+            // world entry's wait for the player's model
+            offsetof(MODELHOOKS, modelWaitForLoad)})},
       {"SOUNDWORLDHOOKS", Entries(SoundWorldHooks()),
        Expected<SOUNDWORLDHOOKS>({offsetof(SOUNDWORLDHOOKS, gameMinutes), offsetof(SOUNDWORLDHOOKS, objectPosition),
                                   offsetof(SOUNDWORLDHOOKS, playerSilenced),
@@ -238,6 +242,21 @@ std::vector<TableCase> Tables() {
             offsetof(GAMEUIWORLDHOOKS, spellIsTargetingActive), offsetof(GAMEUIWORLDHOOKS, spellCastAtUnit),
             offsetof(GAMEUIWORLDHOOKS, inventorySlotCount), offsetof(GAMEUIWORLDHOOKS, inventorySlotItem),
             offsetof(GAMEUIWORLDHOOKS, addFieldHandler), offsetof(GAMEUIWORLDHOOKS, removeFieldHandler),
+            // the hub's targets, NPC interaction and world clicks
+            offsetof(GAMEUIWORLDHOOKS, npcGuid), offsetof(GAMEUIWORLDHOOKS, partyMemberGuid),
+            offsetof(GAMEUIWORLDHOOKS, playerModelWaitForLoad), offsetof(GAMEUIWORLDHOOKS, unitNameDirty),
+            offsetof(GAMEUIWORLDHOOKS, unitTargetOf), offsetof(GAMEUIWORLDHOOKS, playerFollow),
+            offsetof(GAMEUIWORLDHOOKS, playerLootGuid), offsetof(GAMEUIWORLDHOOKS, objectIsDisabled),
+            offsetof(GAMEUIWORLDHOOKS, objectMouseOverHighlight), offsetof(GAMEUIWORLDHOOKS, objectUse),
+            offsetof(GAMEUIWORLDHOOKS, spellTargetPoint), offsetof(GAMEUIWORLDHOOKS, spellTargetingRightPress),
+            // the unit script functions' reads
+            offsetof(GAMEUIWORLDHOOKS, objectLevelWord), offsetof(GAMEUIWORLDHOOKS, unitReaction),
+            offsetof(GAMEUIWORLDHOOKS, unitCanCooperate), offsetof(GAMEUIWORLDHOOKS, unitCanAssist),
+            offsetof(GAMEUIWORLDHOOKS, unitIsPvP), offsetof(GAMEUIWORLDHOOKS, unitFactionTemplate),
+            offsetof(GAMEUIWORLDHOOKS, unitCreatureType), offsetof(GAMEUIWORLDHOOKS, unitCreatureFamily),
+            offsetof(GAMEUIWORLDHOOKS, unitCreatureRank), offsetof(GAMEUIWORLDHOOKS, unitIsTrivial),
+            offsetof(GAMEUIWORLDHOOKS, unitSkill), offsetof(GAMEUIWORLDHOOKS, objectFacing),
+            offsetof(GAMEUIWORLDHOOKS, inventoryItemClass), offsetof(GAMEUIWORLDHOOKS, nameRaceSex),
             // the hub's items, corpse and spell
             offsetof(GAMEUIWORLDHOOKS, setItemLock), offsetof(GAMEUIWORLDHOOKS, clearItemLock),
             offsetof(GAMEUIWORLDHOOKS, itemHasUseSpell), offsetof(GAMEUIWORLDHOOKS, itemOwner),

@@ -146,13 +146,49 @@ TEST_F(GameUITargetTest, OnlySelectableUnitsOrUnknownGuidsBecomeTargets) {
   EXPECT_EQ(g_world.sounds, std::vector<std::string>{"igCharacterSelect"});
 }
 
+// The attack moves to the new target only from a living enemy, on foot.
 TEST_F(GameUITargetTest, AnAutoAttackCarriesOverToTheNewTarget) {
+  const uint32_t kMount = 129;
+  struct {
+    const char* name;
+    uint32_t oldHealth;
+    uint32_t mount;
+    bool carried;
+  } cases[] = {
+      {"from a living enemy", 50, 0, true},
+      {"from a dead one", 0, 0, false},
+      {"mounted", 50, 1234, false},
+  };
+  for (const auto& c : cases) {
+    GameUITargetReset();
+    s_attacking = false;
+    GameUISetTarget(kBoar, false);
+    g_world.objects[kBoar].fields[kHealth] = c.oldHealth;
+    g_world.objects[kPlayer].fields[kMount] = c.mount;
+    s_attacking = true;
+    s_calls.clear();
+    GameUISetTarget(kWolf, false);
+    bool attacked = !s_calls.empty() && s_calls.back() == "attack 34";
+    EXPECT_EQ(attacked, c.carried) << c.name;
+  }
+}
+
+// A spell waiting for its target takes the unit instead; the target stays.
+TEST_F(GameUITargetTest, AWaitingSpellIsCastAtTheChosenUnit) {
+  static bool s_waits = false;
+  GAMEUIWORLDHOOKS hooks = GameUIWorld();
+  hooks.spellIsTargetingActive = [] { return s_waits; };
+  hooks.spellCastAtUnit = [](uint64_t guid) { s_calls.push_back("cast at " + std::to_string(guid)); };
+  GameUIWorldSetHooks(&hooks);
   GameUISetTarget(kBoar, false);
-  s_attacking = true;
+  s_waits = true;
   s_calls.clear();
+  Selections();
   GameUISetTarget(kWolf, false);
-  EXPECT_EQ(s_calls, (std::vector<std::string>{"unhighlight 33", "unwatch 33", "stop", "highlight 34", "watch 34",
-                                               "attack 34"}));
+  s_waits = false;
+  EXPECT_EQ(GameUIGetTarget(), kBoar);
+  EXPECT_EQ(s_calls, std::vector<std::string>{"cast at 34"});
+  EXPECT_TRUE(Selections().empty());
 }
 
 TEST_F(GameUITargetTest, NearestEnemyCyclesNearestFirstWithinThreeSeconds) {

@@ -393,6 +393,7 @@ TEST_F(UnitScriptTest, UsageTexts) {
       {"UnitStat('player', 6)", "Invalid stat index in UnitStat"},
       {"UnitStat('player', 0)", "Invalid stat index in UnitStat"},
       {"UnitHealth('nobody')", "Unknown unit name: nobody"},
+      {"SetPortraitTexture('player')", "Attempt to find 'this' in non-table object (used '.' instead of ':' ?)"},
   };
   for (const auto& row : rows) {
     EXPECT_FALSE(Run(row[0])) << row[0];
