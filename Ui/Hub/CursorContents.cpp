@@ -335,11 +335,13 @@ void CursorRequestDeleteItem() {
 }
 
 void ItemSetLock(uint64_t item) {
+  if (!item) return;
   if (ObjectExists(item) && W().setItemLock) W().setItemLock(item);
   FrameScript_SignalEvent(kEventItemLockChanged);
 }
 
 void ItemClearLock(uint64_t item) {
+  if (!item) return;
   ClearLockOf(item);
   FrameScript_SignalEvent(kEventItemLockChanged);
 }

@@ -54,6 +54,8 @@ void CursorClear(bool unlock);
 // Asks the player to confirm destroying the held item (or reports that it can't be).
 void CursorRequestDeleteItem();
 
+// Set or clear the lock bit of the item's object (when it exists) and fire
+// ITEM_LOCK_CHANGED; GUID 0 does nothing.
 void ItemSetLock(uint64_t item);
 void ItemClearLock(uint64_t item);
 // Unlocks every item the active player carries, bags' contents too.

@@ -150,6 +150,7 @@ TEST_F(CursorContentsTest, UnlockingReachesEveryItemOfEveryBag) {
 }
 
 TEST_F(CursorContentsTest, LockingAMissingItemStillTellsTheInterface) {
+  ItemSetLock(0);
   ItemSetLock(kGem);
   EXPECT_TRUE(g_items.locked.empty());
   ItemSetLock(kSword);

@@ -323,3 +323,21 @@ TEST_F(GameUIMessagesTest, AHiddenInterfaceKeepsItsFramesUndrawn) {
   EXPECT_EQ(top.m_showFrames, 1);
   GameUIState().root = nullptr;
 }
+
+TEST_F(GameUIMessagesTest, AnItemWaitsForItsRecordAndAGoneReceiverGetsNothing) {
+  ItemStats_C record = {};
+  char name[] = "Stone";
+  record.m_name[0] = name;
+  GameUIItemPushed(kPlayer, 0, 7001, 1, 0, false, false);
+  GameUIItemPushed(kBoar, 0, 7002, 1, 0, false, true);
+  GameUIItemPushed(kPlayer, 0, 7003, 1, 0, false, true);  // the server has none
+  EXPECT_EQ(Events(), "");
+  g_itemCache.AddRecord(&record, 7001);
+  EXPECT_NE(Events().find("ITEM_PUSH:1,"), std::string::npos);
+  g_world.objects.erase(kBoar);
+  g_itemCache.AddRecord(&record, 7002);
+  g_itemCache.RecordNotFound(7003);
+  EXPECT_EQ(Events(), "");
+  g_itemCache.RemoveRecord(7001);
+  g_itemCache.RemoveRecord(7002);
+}
