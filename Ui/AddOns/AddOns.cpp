@@ -52,6 +52,22 @@ bool FolderPath(const char* name, ADDONPATH* path) {
   return Fits(wide, SStrPrintf(wide, sizeof(wide), "Interface\\AddOns\\%s", name), path);
 }
 
+// The add-on folder of the installation the data file system reads: the program
+// may run from elsewhere (its data directory chosen on the command line), and the
+// OS layer's roots are then the per-user folder and the program's. False when the
+// file system has no absolute base folder or it is one of the OS layer's roots.
+bool InstalledFolder(char* buffer, uint32_t size) {
+  char base[ADDON_PATH_CHARS];
+  SFileGetBaseDir(base, sizeof(base));
+  if (base[0] != '/') return false;
+  uint32_t length = SStrLen(base);
+  if (length > 1 && base[length - 1] == '/') base[--length] = '\0';
+  char data[ADDON_PATH_CHARS];
+  OsCopyDataPath(data, sizeof(data));
+  if (!SStrCmp(base, data) || !SStrCmp(base, OsGetPrefPath())) return false;
+  return SStrPrintf(buffer, size, "%s/Interface/AddOns/", base) + 1 < size;
+}
+
 // A folder name a game path reaches again as one folder of Interface\AddOns\.
 bool IsFolderName(const char* name) { return name[0] && name[0] != '.' && !SStrChr(name, '\\') && !SStrChr(name, '/'); }
 
@@ -150,6 +166,8 @@ void AddOnsSetBindingsLoader(ADDONBINDINGSLOADER loader) { s_bindingsLoader = lo
 void AddOnsInitialize() {
   if (s_addOnsInitialized) return;
   OsFileList(kAddOnsFolder, "*", LoadAddOnTocs, nullptr, false);
+  char installed[2 * ADDON_PATH_CHARS];
+  if (InstalledFolder(installed, sizeof(installed))) OsFileList(installed, "*", LoadAddOnTocs, nullptr, false);
   AddOnsLoadDisabledList();
   s_addOnsInitialized = true;
 }
@@ -231,8 +249,14 @@ void AddOnDelete(const char* name) {
   // record (and its name) goes.
   ADDONPATH folder;
   bool removable = IsFolderName(addOn->Name()) && FolderPath(addOn->Name(), &folder);
+  char installed[3 * ADDON_PATH_CHARS];
+  bool inInstallation = removable && InstalledFolder(installed, 2 * ADDON_PATH_CHARS);
+  if (inInstallation) SStrAppend(installed, addOn->Name(), sizeof(installed));
   s_addOnTable.Delete(addOn);
-  if (removable) OsRemoveDirectoryTree(folder.text);
+  if (!removable) return;
+  OsRemoveDirectoryTree(folder.text);
+  // A copy in the installation would list the add-on again.
+  if (inInstallation && OsDirectoryExists(installed)) OsRemoveDirectoryTree(installed);
 }
 
 void AddOnsDeleteInterface() {

@@ -208,7 +208,9 @@ std::vector<TableCase> Tables() {
             offsetof(MODELHOOKS, modelCreateWithOptions), offsetof(MODELHOOKS, modelDetachChild),
             offsetof(MODELHOOKS, modelCopy), offsetof(MODELHOOKS, modelIsInFrustumAt),
             // the portraits' cameras
-            offsetof(MODELHOOKS, modelGetCamera), offsetof(MODELHOOKS, cameraRelease)})},
+            offsetof(MODELHOOKS, modelGetCamera), offsetof(MODELHOOKS, cameraRelease),
+            // world entry's wait for the player's model
+            offsetof(MODELHOOKS, modelWaitForLoad)})},
       {"SOUNDWORLDHOOKS", Entries(SoundWorldHooks()),
        Expected<SOUNDWORLDHOOKS>({offsetof(SOUNDWORLDHOOKS, gameMinutes), offsetof(SOUNDWORLDHOOKS, objectPosition),
                                   offsetof(SOUNDWORLDHOOKS, playerSilenced),

@@ -295,6 +295,21 @@ TEST_F(AddOnsTest, DeletingRemovesTheFolderButNeverWhatLinksLeadTo) {
   fs::remove_all(outside);
 }
 
+// The program may run outside the installation whose data it reads: the add-ons
+// of that installation are listed and deleted there too.
+TEST_F(AddOnsTest, TheInstallationsAddOnsWhereverTheProgramRuns) {
+  fs::path install = Root() + "/Install";
+  fs::remove_all(install);
+  fs::create_directories(install / "Interface" / "AddOns" / "Inst");
+  std::ofstream(install / "Interface" / "AddOns" / "Inst" / "Inst.toc") << "## Interface: 26\n## Title: In";
+  ASSERT_TRUE(SFileSetBaseDir((install.string() + "/").c_str()));
+  EXPECT_TRUE(Run("LoadAddOns() n, t = GetAddOnInfo(1) DeleteAddOn(1) count = GetNumAddOns()"));
+  ASSERT_TRUE(SFileSetBaseDir((Root() + "/").c_str()));
+  EXPECT_EQ(Global("n") + "|" + Global("t") + "|" + Global("count"), "Inst| In|0");
+  EXPECT_FALSE(fs::exists(install / "Interface" / "AddOns" / "Inst"));
+  fs::remove_all(install);
+}
+
 TEST_F(AddOnsTest, IndexesOutsideTheListGiveTheUsageError) {
   AddOn("One", "");
   ASSERT_TRUE(Run("LoadAddOns()"));

@@ -73,5 +73,7 @@ function AddOnsFrame_OnKeyDown()
     AddOnsFrame_Okay()
   elseif arg1 == "ESCAPE" then
     AddOnsFrame_Cancel()
+  elseif arg1 == "PRINTSCREEN" then
+    Screenshot()
   end
 end
