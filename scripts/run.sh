@@ -106,10 +106,6 @@ fi
 mkdir -p "$home/.quillmar/KelClient/KTF"
 sed "s/127\.0\.0\.1:[0-9]*/127.0.0.1:$login_port/" "$sample/Game/realmlist.ktf" >"$home/.quillmar/KelClient/KTF/realmlist.ktf"
 cp "$sample/Game/DefaultBindings.ktf" "$home/.quillmar/KelClient/KTF/DefaultBindings.ktf"
-# The sample's add-ons, installed as a player installs them: the client lists the
-# add-on folders of its per-user folder (and of its program's), not the game folder's.
-mkdir -p "$home/.quillmar/KelClient/Interface/AddOns"
-cp -R "$sample/Game/Interface/AddOns/." "$home/.quillmar/KelClient/Interface/AddOns/"
 
 echo "Local test server on 127.0.0.1:$login_port"
 echo "  account:  $account"

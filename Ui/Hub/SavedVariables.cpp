@@ -72,9 +72,12 @@ bool OnPath(const WRITER& w, uint32_t depth, const void* table) {
 void PutNumber(WRITER& w, double value) {
   if (std::isnan(value)) return w.Put("0/0");
   if (std::isinf(value)) return w.Put(value > 0 ? "1/0" : "-1/0");
+  // One format per precision: the program's formatter may run in positional mode,
+  // which takes no '*' precision.
+  static const char* const kFormats[] = {"%.15g", "%.16g", "%.17g"};
   char text[40];
-  for (int digits = 15; digits <= 17; ++digits) {
-    SStrPrintf(text, sizeof(text), "%.*g", digits, value);
+  for (const char* format : kFormats) {
+    SStrPrintf(text, sizeof(text), format, value);
     if (std::strtod(text, nullptr) == value) break;
   }
   w.Put(text);

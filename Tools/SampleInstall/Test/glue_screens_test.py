@@ -211,9 +211,6 @@ class Session:
         # The sample's keys, as the run command installs them.
         shutil.copyfile(os.path.join(self.sample, "Game", "DefaultBindings.ktf"),
                         os.path.join(self.pref, "KTF", "DefaultBindings.ktf"))
-        # The sample's add-ons, as the run command installs them.
-        shutil.copytree(os.path.join(self.sample, "Game", "Interface", "AddOns"),
-                        os.path.join(self.pref, "Interface", "AddOns"), dirs_exist_ok=True)
         self.client_out = open(os.path.join(root, "client.out"), "w")
         self.client = subprocess.Popen(
             [self.client_path, "-datadir", os.path.join(self.sample, "Game"), "-windowed"],

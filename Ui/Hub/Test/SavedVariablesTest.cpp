@@ -5,6 +5,7 @@
 #include "GameUIHubInstall.h"
 #include "GameUITestSupport.h"
 #include "SavedVariables.h"
+#include "SOption.h"
 #include "Script/ScriptPlayerActions.h"
 
 namespace {
@@ -71,13 +72,19 @@ TEST_F(SavedVariablesTest, ValuesComeBackEqual) {
       {"function() end", "V == nil"},
   };
   SavedVariablesRegister("V");
-  for (const auto& c : kCases) {
-    ASSERT_TRUE(Run(std::string("V = ") + c.value)) << c.value;
-    RoundTrip({"V"});
-    EXPECT_TRUE(Run(std::string("ok = ") + c.check)) << c.value;
-    EXPECT_EQ(Global("ok"), "true") << c.value << "\n" << ReadSettingsFile(kFile);
-    EXPECT_EQ(Errors(), "") << c.value;
+  // Also with the formatter in the positional mode the program runs it in.
+  for (int32_t positional : {0, 1}) {
+    SOptionSetValue(SOPTION_POSITIONAL_FORMAT, &positional, sizeof(positional));
+    for (const auto& c : kCases) {
+      ASSERT_TRUE(Run(std::string("V = ") + c.value)) << c.value;
+      RoundTrip({"V"});
+      EXPECT_TRUE(Run(std::string("ok = ") + c.check)) << c.value;
+      EXPECT_EQ(Global("ok"), "true") << positional << " " << c.value << "\n" << ReadSettingsFile(kFile);
+      EXPECT_EQ(Errors(), "") << c.value;
+    }
   }
+  int32_t off = 0;
+  SOptionSetValue(SOPTION_POSITIONAL_FORMAT, &off, sizeof(off));
 }
 
 // An entry whose key cannot be written (a boolean, a table inside itself),
