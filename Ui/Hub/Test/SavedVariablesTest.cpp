@@ -4,8 +4,8 @@
 #include "FrameScript.h"
 #include "GameUIHubInstall.h"
 #include "GameUITestSupport.h"
-#include "SavedVariables.h"
 #include "SOption.h"
+#include "SavedVariables.h"
 #include "Script/ScriptPlayerActions.h"
 
 namespace {
