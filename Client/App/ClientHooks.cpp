@@ -42,7 +42,7 @@
 #include "GameUIServices.h"
 #include "GameUITarget.h"
 #include "GameUIWorldClick.h"
-#include "Model/Render/ModelRender.h"
+#include "Model/ModelHooks.h"
 #include "Movement.h"
 #include "Net/NetClient.h"
 #include "NpcInteraction.h"
@@ -276,12 +276,14 @@ void CastAtUnit(uint64_t guid) { SpellCastAtUnit(Object(guid)); }
 void PlayerModelWaitForLoad() {
   CGUnit_C* unit = UnitObject(ActivePlayer());
   if (!unit) return;
-  // The unit hands out a reference of its own.
+  // The unit hands out a reference of its own; the wait is the model layer's (a
+  // recording layer has none).
   if (HMODEL model = unit->GetModel()) {
-    ModelWaitForLoad(model, 0);
-    HandleRelease(model);
+    const MODELHOOKS& models = ModelHooks();
+    if (models.modelWaitForLoad) models.modelWaitForLoad(model);
+    if (models.modelRelease) models.modelRelease(model);
   }
-  if (CharacterComponent* component = unit->GetComponent()) CharacterComponentUpdateTextures(component, true);
+  if (CharacterComponent* component = unit->GetComponent()) CharacterComponentUpdateTextures(component, false);
 }
 
 void UnitNameDirty(uint64_t guid) {
@@ -314,7 +316,7 @@ void MouseOverHighlight(uint64_t guid, bool on) {
   if (!object) return;
   HMODEL model = object->GetModel();
   if (!model) return;
-  HandleRelease(model);
+  if (ModelHooks().modelRelease) ModelHooks().modelRelease(model);
   if (on)
     object->AddHighlight(1);
   else

@@ -193,5 +193,6 @@ void ClientModelHooksInstall() {
   hooks.modelSetSequenceFromObject = ModelSetSequenceFromObject;
   hooks.modelSetObjectAnimationSpeed = ModelSetObjectAnimationSpeed;
   hooks.modelClearObjectLookDirection = ModelClearObjectLookDirection;
+  hooks.modelWaitForLoad = [](HMODEL model) { ModelWaitForLoad(model, 0); };
   ModelSetHooks(&hooks);
 }

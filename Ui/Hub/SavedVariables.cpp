@@ -19,6 +19,7 @@ struct SAVEDVARIABLE : TSHashObject<SAVEDVARIABLE, HASHKEY_STR> {};
 // of all entries keeps the registration order the file is written in.
 TSHashTable<SAVEDVARIABLE, HASHKEY_STR> s_registry;
 
+const char kFileName[] = "SavedVariables.lua";
 const uint32_t kMaxIndent = 127;
 // Deeper tables are written as nil: the writer recurses once per level.
 const uint32_t kMaxDepth = 200;
@@ -186,7 +187,7 @@ int32_t GetSavedVariablesPath(char* buffer, uint32_t size) {
   char folder[260];
   SStrPrintf(folder, sizeof(folder), "KTF\\Account\\%s", account);
   OsCreateDirectory(folder, true);
-  SStrPrintf(buffer, size, "%s\\SavedVariables.lua", folder);
+  SStrPrintf(buffer, size, "%s\\%s", folder, kFileName);
   return 1;
 }
 

@@ -206,7 +206,9 @@ std::vector<TableCase> Tables() {
             offsetof(MODELHOOKS, modelSetObjectAnimationSpeed), offsetof(MODELHOOKS, modelSetSequenceFromObject),
             // the effect models and the missiles
             offsetof(MODELHOOKS, modelCreateWithOptions), offsetof(MODELHOOKS, modelDetachChild),
-            offsetof(MODELHOOKS, modelCopy), offsetof(MODELHOOKS, modelIsInFrustumAt)})},
+            offsetof(MODELHOOKS, modelCopy), offsetof(MODELHOOKS, modelIsInFrustumAt),
+            // world entry's wait for the player's model
+            offsetof(MODELHOOKS, modelWaitForLoad)})},
       {"SOUNDWORLDHOOKS", Entries(SoundWorldHooks()),
        Expected<SOUNDWORLDHOOKS>({offsetof(SOUNDWORLDHOOKS, gameMinutes), offsetof(SOUNDWORLDHOOKS, objectPosition),
                                   offsetof(SOUNDWORLDHOOKS, playerSilenced),

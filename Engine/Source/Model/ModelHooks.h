@@ -143,6 +143,9 @@ struct MODELHOOKS {
   // and one child taken off a link point (its reference there released).
   HMODEL (*modelCreateWithOptions)(const char* fileName, const MODELCREATEOPTIONS* options, CStatus* status);
   int32_t (*modelDetachChild)(HMODEL parent, uint32_t linkPoint, HMODEL child);
+
+  // World entry: blocks until the model's file is read and its textures loaded.
+  void (*modelWaitForLoad)(HMODEL model);
 };
 // Installs the table (copied); null restores the empty one.
 void ModelSetHooks(const MODELHOOKS* hooks);
