@@ -21,6 +21,7 @@
 #include "GameUITestSupport.h"
 #include "ScriptEvents.h"
 #include "TestClientDB.h"
+#include "TestConsole.h"
 
 namespace {
 
@@ -582,6 +583,7 @@ TEST_F(UnitScriptTest, GeneralRowsAndTheConsoleDenyList) {
   EXPECT_NE(Global("h"), "nil");
   EXPECT_NE(Global("m"), "nil");
   // Allowed lines run; the realm list, files and scripts stay out of reach.
+  ConsoleTestDestroyAtExit();
   CVar_Initialize("Config.ktf");
   CVar_Register("realmList", "", 0, "kel.example", nullptr, 6, false, 0);
   CVar_Register("farclip", "", 0, "100", nullptr, 6, false, 0);
