@@ -51,6 +51,9 @@ void CGUnit_C::ReattachEffects(HMODEL model) const {
 
 HMODEL CGUnit_C::CopyModel() const {
   const MODELHOOKS& models = ModelHooks();
+  // An instance over the current model keeps what dresses it: a player's composited
+  // body and hair textures, its geosets, held items and effects.
+  if (m_model && models.modelCopy) return models.modelCopy(m_model);
   if (!models.objectCreateModel) return nullptr;
   char name[260];
   ObjectModelFileNameByType(GetTypeID(), m_obj, name, sizeof(name));

@@ -207,8 +207,8 @@ FIDGET_POSES = {"EmoteBow": unit_models.Pose(turn=unit_models.BOWED), "EmoteWave
 EMOTES = ["EmoteBow", "EmoteWave", "EmoteCheer", "EmoteDance", "EmoteLaugh", "EmoteSleep", "EmoteSitGround",
           "EmoteRude", "EmoteRoar", "EmoteKneel", "EmoteKiss", "EmoteCry", "EmoteChicken", "EmoteBeg",
           "EmoteApplaud", "EmoteShout", "EmoteFlex"]
-# The portrait camera (the model's camera 0): in front of the head, looking back at it.
-PORTRAIT_CAMERA = ("Portrait", (1.2, 0.0, 1.7), (0.0, 0.0, 1.65), 0.7)
+# The portrait camera (the model's camera 0): in front of the head and shoulders, looking back.
+PORTRAIT_CAMERA = ("Portrait", (2.4, 0.0, 1.45), (0.0, 0.0, 1.4), 0.7)
 
 
 def character_sequences():

@@ -739,9 +739,19 @@ TEST_F(UnitDisplayTest, EffectModelsFollowTheUnitToANewModelAndToItsCopies) {
   HMODEL effect = ModelHooks().objectCreateModel("Spells\\Glow.mdx", 0, 0);
   const uint32_t kind = 0;
   unit->m_attachments[kind].hModel = effect;
+  // A copy is an instance over the current model, which carries the effects along.
   HMODEL copy = unit->CopyModel();
   ASSERT_NE(copy, nullptr);
   EXPECT_NE(copy, unit->m_model);
+  EXPECT_TRUE(m_models->Has("copy " + recmodel::detail::Name(unit->m_model) + " " + recmodel::detail::Name(copy)));
+  ModelHooks().modelRelease(copy);
+  // Without a model of its own the copy is a fresh model of the display's file,
+  // dressed with the effects.
+  HMODEL own = unit->m_model;
+  unit->m_model = nullptr;
+  copy = unit->CopyModel();
+  unit->m_model = own;
+  ASSERT_NE(copy, nullptr);
   EXPECT_EQ(m_models->Of(copy)->file, TEST_MODEL_FILE);
   const recmodel::Model* copied = m_models->Of(copy);
   ASSERT_EQ(copied->attached.size(), 1u);
