@@ -3,7 +3,6 @@
 #include <cmath>
 
 #include "BTPLArray.h"
-#include "Base/Status.h"
 #include "CGlueMgr.h"
 #include "CGlueMgrInternal.h"
 #include "CSimpleModel.h"
@@ -12,12 +11,12 @@
 #include "DBClient.h"
 #include "FrameScript.h"
 #include "FrameScriptApi.h"
+#include "GlueScene.h"
 #include "Model/ModelHooks.h"
 #include "NameFilter.h"
 #include "ObjectClasses.h"
 #include "Quorrel/CRandom.h"
 #include "SStr.h"
-#include "Services/SysMsg/SysMsg.h"
 #include "SimpleFrameRegistry.h"
 
 namespace {
@@ -31,9 +30,6 @@ const uint32_t kSceneObject = 0;
 const uint32_t kNumOutfitItems = 12;
 const float kDegreesPerRadian = 57.29578f;
 const float kRadiansPerDegree = 0.017453292f;
-
-// The scene's points 0 and 1 by name.
-const char* const kSceneAttachments[2] = {"CharacterAttachment", "PetAttachment"};
 
 // The character-name check's results are these response codes from 55 on.
 const char* const kNameResultKeys[] = {
@@ -61,12 +57,7 @@ int32_t CurrentRace() { return s_component ? s_component->m_desc.race : 0; }
 int32_t CurrentSex() { return s_component ? s_component->m_desc.sex : 0; }
 
 // The creation model frame, when it is one.
-CSimpleModel* CustomizeFrame() {
-  if (!s_customizeFrame) return nullptr;
-  for (const FrameScript_Class* c = s_customizeFrame->GetScriptClass(); c; c = c->base)
-    if (c == &CSimpleModel::s_class) return static_cast<CSimpleModel*>(s_customizeFrame);
-  return nullptr;
-}
+CSimpleModel* CustomizeFrame() { return GlueSceneModelFrame(s_customizeFrame); }
 
 HMODEL SceneModel() {
   CSimpleModel* frame = CustomizeFrame();
@@ -213,13 +204,7 @@ int Script_SetCharCustomizeBackground(lua_State* L) {
   const char* file = FrameScriptApi_ToString(L, 1);
   CSimpleModel* frame = CustomizeFrame();
   if (!frame || !*file) return 0;
-  MODELCREATEOPTIONS options;
-  options.flags = MODEL_OPT_BONE_NAMES;
-  options.boneNames = kSceneAttachments;
-  options.numBoneNames = 2;
-  CStatus status;
-  frame->SetModel(file, &status, &options);
-  SysMsgAddStatus(status, SYSMSG_CAT_UI);
+  GlueSceneSetModel(frame, file);
   if (ClearScenePoint(frame->m_model)) AttachToScene(frame->m_model);
   return 0;
 }

@@ -1,7 +1,6 @@
 #include "CharacterSelection.h"
 
 #include "BTPLArray.h"
-#include "Base/Status.h"
 #include "CGlueMgr.h"
 #include "CSimpleModel.h"
 #include "ClientServices/ClientServices.h"
@@ -9,10 +8,10 @@
 #include "DBClient.h"
 #include "FrameScript.h"
 #include "FrameScriptApi.h"
+#include "GlueScene.h"
 #include "GlueScriptEvents.h"
 #include "SReg.h"
 #include "SStr.h"
-#include "Services/SysMsg/SysMsg.h"
 #include "SimpleFrameRegistry.h"
 
 namespace {
@@ -21,16 +20,8 @@ TSGrowableArray<CharacterSelectionDisplay> s_characterList;
 int32_t s_selectionIndex = -1;
 class CSimpleFrame* s_modelFrame = nullptr;
 
-// The scene's points 0 and 1 by name.
-const char* const kSceneAttachments[2] = {"CharacterAttachment", "PetAttachment"};
-
 // The model frame set by script, when it is one.
-CSimpleModel* ModelFrame() {
-  if (!s_modelFrame) return nullptr;
-  for (const FrameScript_Class* c = s_modelFrame->GetScriptClass(); c; c = c->base)
-    if (c == &CSimpleModel::s_class) return static_cast<CSimpleModel*>(s_modelFrame);
-  return nullptr;
-}
+CSimpleModel* ModelFrame() { return GlueSceneModelFrame(s_modelFrame); }
 
 int32_t Locale() { return g_currentLocale >= 0 && g_currentLocale < NUM_LOCALES ? g_currentLocale : 0; }
 
@@ -61,14 +52,7 @@ int Script_SetCharSelectBackground(lua_State* L) {
   if (!FrameScriptApi_IsString(L, 1)) FrameScriptApi_Error(L, "Usage: SetCharSelectBackground(\"filename\")");
   const char* file = FrameScriptApi_ToString(L, 1);
   CSimpleModel* frame = ModelFrame();
-  if (!frame || !*file) return 0;
-  MODELCREATEOPTIONS options;
-  options.flags = MODEL_OPT_BONE_NAMES;
-  options.boneNames = kSceneAttachments;
-  options.numBoneNames = 2;
-  CStatus status;
-  frame->SetModel(file, &status, &options);
-  SysMsgAddStatus(status, SYSMSG_CAT_UI);
+  if (frame && *file) GlueSceneSetModel(frame, file);
   return 0;
 }
 
