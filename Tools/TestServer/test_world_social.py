@@ -127,7 +127,7 @@ class Social:
         guid = struct.unpack("<Q", body[4:12])[0]
         player = next((p for p in PLAYERS if p.guid == guid), None)
         name = player.name if player and player.name else b""
-        answer = struct.pack("<Q", guid) + name + b"\0" + struct.pack("<IIIB", 1, 0, 1, 0)
+        answer = struct.pack("<Q", guid) + name + b"\0" + struct.pack("<III", 1, 0, 1)
         if player and player.late:
             self.say("name query %#x: %s, answered late" % (guid, name.decode("latin-1")))
             threading.Timer(LATE_NAME_SECONDS, self.send_late, (SMSG_NAME_QUERY_RESPONSE, answer)).start()

@@ -25,7 +25,6 @@ const uint64_t kBoar = 0x21;
 const uint64_t kChest = 0x30;
 const uint64_t kRing = 0x40;
 const uint32_t kHealth = 14;
-const uint32_t kUnitFlags = 38;
 
 uint32_t s_tick = 0;
 
