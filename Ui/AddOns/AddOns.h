@@ -69,6 +69,7 @@ void AddOnDelete(const char* name);
 // Removes the loose copy of the game's interface and forgets the data version.
 void AddOnsDeleteInterface();
 
-// The add-on screen's nine script functions, registered and removed with the glue's.
+// The add-on screen's nine script functions, registered and removed with the glue's;
+// removing them also empties the table, unsaved.
 void AddOnsRegisterScriptFunctions();
 void AddOnsUnregisterScriptFunctions();

@@ -129,4 +129,7 @@ void AddOnsRegisterScriptFunctions() {
 void AddOnsUnregisterScriptFunctions() {
   for (const FrameScript_Method& row : kAddOnFunctions) FrameScript_UnregisterFunction(row.name);
   FreeNames();
+  // A screen left without OK keeps no table behind it: its changes are dropped, and
+  // the game's interface load reads the folders afresh.
+  AddOnsShutdown(false);
 }

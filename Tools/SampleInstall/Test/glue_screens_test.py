@@ -616,6 +616,14 @@ def character_colours():
     return [c for c in colours if c[2] <= max(c[0], c[1]) + 20]
 
 
+def portrait_colours():
+    """What the player's portrait may show: the character's colours with the white underwear
+    and the start shirt, both unlike the sky behind the player frame (a render before or
+    after the shirt's layer has been composited shows one or the other)."""
+    return character_colours() + [sample_units.rgb(sample_visuals.UNDERWEAR_COLOUR),
+                                  sample_units.rgb(sample_visuals.SHIRT_COLOUR)]
+
+
 def share_near(image, area, colours, tolerance=40):
     pixels = [p for row in rect(image, *area).rows for p in row]
     return sum(1 for p in pixels if any(near(p, c, tolerance) for c in colours)) / max(1, len(pixels))
@@ -689,8 +697,8 @@ def world_frames(s):
     health = count_near(image, PLAYER_HEALTH, PLAYER_GREEN)
     check(health > 0.5 * rect(image, *PLAYER_HEALTH).width * rect(image, *PLAYER_HEALTH).height,
           "the player frame's health bar is not green (%d pixels)" % health)
-    portrait = share_near(image, PLAYER_PORTRAIT_MIDDLE, character_colours())
-    check(portrait > 0.3, "the player frame's portrait shows %.0f %% of the character's colours" % (100 * portrait))
+    portrait = share_near(image, PLAYER_PORTRAIT_MIDDLE, portrait_colours())
+    check(portrait > 0.6, "the player frame's portrait shows %.0f %% of the character's colours" % (100 * portrait))
     check(share_near(image, PLAYER_PORTRAIT_CORNER, character_colours()) < 0.5,
           "the portrait's corner is not cut by its mask")
     check(s.server_said("two status changes sent"), "the server sent no friend status")

@@ -250,6 +250,21 @@ TEST_F(AddOnsTest, TheDisabledListIsSavedAndRestored) {
   EXPECT_EQ(Read("KTF/Account/alice/DisabledAddOns.txt"), "One\r\n");
 }
 
+// The screen's functions going away (the pre-game interface unloads) empty the table
+// without saving, so nothing outlives them and the next load reads the folders again.
+TEST_F(AddOnsTest, UnregisteringTheScreenDropsItsTable) {
+  AddOn("One", "");
+  ASSERT_TRUE(Run("LoadAddOns() DisableAddOn(1)"));
+  AddOnsUnregisterScriptFunctions();
+  TSGrowableArray<const char*> names;
+  AddOnsGetList(&names);
+  EXPECT_EQ(names.Count(), 0u);
+  EXPECT_FALSE(fs::exists(Root() + "/KTF/Account/alice/DisabledAddOns.txt"));
+  AddOnsRegisterScriptFunctions();
+  ASSERT_TRUE(Run("LoadAddOns()"));
+  EXPECT_EQ(Info(), "One|One|nil|1|1|nil;");
+}
+
 TEST_F(AddOnsTest, AccountNamesThatLeaveTheAccountFolderReachNoFile) {
   AddOn("One", "");
   Write("KTF/Account/DisabledAddOns.txt", "One");
