@@ -3,7 +3,6 @@
 // goes on to the console's and the interface's handlers below it.
 #include <gtest/gtest.h>
 
-#include <deque>
 #include <string>
 
 #include "Evt/EvtApi.h"
@@ -12,38 +11,12 @@
 #include "Gx/GxApi/GxApi.h"
 #include "LoadingScreen.h"
 #include "Os/OsProp.h"
-#include "SClock.h"
 #include "SFile.h"
 #include "Services/Texture/Texture.h"
 #include "TestConsole.h"
+#include "TestInput.h"
 
 namespace {
-
-struct Record {
-  int32_t kind, w0, w1, w2;
-};
-std::deque<Record> s_records;
-uint64_t s_micros = 0;
-uint64_t Clock() { return s_micros; }
-
-void Nothing() {}
-bool NextRecord(int32_t* kind, int32_t* w0, int32_t* w1, int32_t* w2, uint32_t* time) {
-  if (s_records.empty()) return false;
-  Record r = s_records.front();
-  s_records.pop_front();
-  *kind = r.kind, *w0 = r.w0, *w1 = r.w1, *w2 = r.w2;
-  *time = uint32_t(s_micros / 1000u);
-  return true;
-}
-void SetMode(uint32_t) {}
-void GetPos(int32_t* x, int32_t* y) { *x = *y = 0; }
-void SetPos(int32_t, int32_t) {}
-bool WindowRect(OSRECT* rect) {
-  *rect = {0, 0, 640, 480};
-  return true;
-}
-uint32_t Ime() { return 0; }
-const EVTINPUTHOOKS s_source = {Nothing, Nothing, NextRecord, SetMode, GetPos, SetPos, WindowRect, Ime};
 
 // The event ids that reached the handlers at the console's and the interface's
 // priorities (and, plus 100, the one above the loading screen's).
@@ -87,11 +60,8 @@ protected:
     TextureInitialize();
     const LOADINGSCREENHOOKS loading = {nullptr, NoPresent};
     LoadingScreenSetHooks(&loading);
-    s_records.clear();
     s_reached.clear();
-    s_micros = 1000000;
-    SClockSetSource(Clock);
-    EvtInputSetHooks(&s_source);
+    TestInputInstall(640, 480);
     IEvtSchedulerInitialize(1, 0);
     EvtSchedulerThreadBegin();
     m_context = EvtContextCreate(1, OnInitialize, OnDestroy, 1, 0);
@@ -106,28 +76,22 @@ protected:
     EvtSchedulerThreadEnd();
     IEvtSchedulerDestroy();
     EXPECT_FALSE(LoadingScreenIsShown());
-    EvtInputSetHooks(nullptr);
-    SClockSetSource(nullptr);
+    TestInputUninstall();
     LoadingScreenSetHooks(nullptr);
     TextureDestroy();
     GxDevDestroy(g_theGxDevicePtr);
   }
-  void Turn() {
-    for (int i = 0; i < 4; ++i) {
-      s_micros += 20000;
-      EvtSchedulerThreadStep(0);
-    }
-  }
+  void Turn() { TestInputTurn(); }
 
   HEVENTCONTEXT m_context = 0;
 };
 
 TEST_F(LoadingScreenInput, KeysStopAtTheLoadingScreenTheWheelGoesOn) {
   ASSERT_TRUE(s_shown);
-  s_records.push_back({OS_INPUT_KEY_DOWN, 'A', 0, 0});
-  s_records.push_back({OS_INPUT_CHAR, 'a', 0, 0});
-  s_records.push_back({OS_INPUT_MOUSE_DOWN, 1, 100, 100});
-  s_records.push_back({OS_INPUT_MOUSE_WHEEL, 1, 100, 100});
+  TestInputSend(OS_INPUT_KEY_DOWN, 'A', 0, 0);
+  TestInputSend(OS_INPUT_CHAR, 'a', 0, 0);
+  TestInputSend(OS_INPUT_MOUSE_DOWN, 1, 100, 100);
+  TestInputSend(OS_INPUT_MOUSE_WHEEL, 1, 100, 100);
   Turn();
   // Each event was delivered (the handler above saw it); only the wheel got past.
   EXPECT_EQ(s_reached, "108;101;111;116;16;16;");

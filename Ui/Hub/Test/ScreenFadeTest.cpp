@@ -3,17 +3,16 @@
 // scheduler context fed by a scripted input source.
 #include <gtest/gtest.h>
 
-#include <deque>
 #include <string>
 
 #include "Evt/EvtApi.h"
 #include "Evt/EvtInput.h"
 #include "GameUI.h"
 #include "Os/OsProp.h"
-#include "SClock.h"
 #include "ScreenFade.h"
 #include "Services/Screen/Screen.h"
 #include "TestGxDevice.h"
+#include "TestInput.h"
 
 namespace {
 
@@ -93,31 +92,6 @@ TEST_F(ScreenFadeTest, AStartDuringAFadeBeginsAgainFromClear) {
 
 // ---- Input while a fade is in force.
 
-struct Record {
-  int32_t kind, w0, w1, w2;
-};
-std::deque<Record> s_records;
-uint64_t s_micros = 0;
-uint64_t Clock() { return s_micros; }
-void Nothing() {}
-bool NextRecord(int32_t* kind, int32_t* w0, int32_t* w1, int32_t* w2, uint32_t* time) {
-  if (s_records.empty()) return false;
-  Record r = s_records.front();
-  s_records.pop_front();
-  *kind = r.kind, *w0 = r.w0, *w1 = r.w1, *w2 = r.w2;
-  *time = uint32_t(s_micros / 1000u);
-  return true;
-}
-void SetMode(uint32_t) {}
-void GetPos(int32_t* x, int32_t* y) { *x = *y = 0; }
-void SetPos(int32_t, int32_t) {}
-bool WindowRect(OSRECT* rect) {
-  *rect = {0, 0, 640, 480};
-  return true;
-}
-uint32_t Ime() { return 0; }
-const EVTINPUTHOOKS s_source = {Nothing, Nothing, NextRecord, SetMode, GetPos, SetPos, WindowRect, Ime};
-
 // The ids that reached the handler at the interface's priority.
 std::string s_reached;
 int32_t Below(const void*, void* param) {
@@ -149,12 +123,9 @@ protected:
     GxDeviceFixture::SetUp();
     static bool s_props = (PropInitialize(), true);
     (void)s_props;
-    s_records.clear();
     s_reached.clear();
     s_stop = false;
-    s_micros = 1000000;
-    SClockSetSource(Clock);
-    EvtInputSetHooks(&s_source);
+    TestInputInstall(640, 480);
     IEvtSchedulerInitialize(1, 0);
     EvtSchedulerThreadBegin();
     m_context = EvtContextCreate(1, OnInitialize, OnDestroy, 1, 0);
@@ -168,24 +139,18 @@ protected:
     }
     EvtSchedulerThreadEnd();
     IEvtSchedulerDestroy();
-    EvtInputSetHooks(nullptr);
-    SClockSetSource(nullptr);
+    TestInputUninstall();
     GxDeviceFixture::TearDown();
   }
-  void Turn() {
-    for (int i = 0; i < 4; ++i) {
-      s_micros += 20000;
-      EvtSchedulerThreadStep(0);
-    }
-  }
+  void Turn() { TestInputTurn(); }
   void Feed() {
-    s_records.push_back({OS_INPUT_KEY_DOWN, 'A', 0, 0});
-    s_records.push_back({OS_INPUT_CHAR, 'a', 0, 0});
-    s_records.push_back({OS_INPUT_KEY_UP, 'A', 0, 0});
-    s_records.push_back({OS_INPUT_MOUSE_DOWN, 1, 100, 100});
-    s_records.push_back({OS_INPUT_MOUSE_UP, 1, 100, 100});
-    s_records.push_back({OS_INPUT_MOUSE_MOVE, 0, 120, 100});
-    s_records.push_back({OS_INPUT_MOUSE_WHEEL, 1, 120, 100});
+    TestInputSend(OS_INPUT_KEY_DOWN, 'A', 0, 0);
+    TestInputSend(OS_INPUT_CHAR, 'a', 0, 0);
+    TestInputSend(OS_INPUT_KEY_UP, 'A', 0, 0);
+    TestInputSend(OS_INPUT_MOUSE_DOWN, 1, 100, 100);
+    TestInputSend(OS_INPUT_MOUSE_UP, 1, 100, 100);
+    TestInputSend(OS_INPUT_MOUSE_MOVE, 0, 120, 100);
+    TestInputSend(OS_INPUT_MOUSE_WHEEL, 1, 120, 100);
     Turn();
   }
 

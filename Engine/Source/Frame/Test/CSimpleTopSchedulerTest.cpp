@@ -1,7 +1,6 @@
 // The root's input as the program receives it: window records from an input source,
 // turned into events by the scheduler's interactive context, which the root's
 // handlers take (or pass on to handlers below them).
-#include <deque>
 #include <string>
 
 #include "Base/ScreenUnits.h"
@@ -11,38 +10,11 @@
 #include "Evt/EvtInput.h"
 #include "FrameXML.h"
 #include "Os/OsProp.h"
-#include "SClock.h"
 #include "SimpleFrameRegistry.h"
 #include "TestFrame.h"
+#include "TestInput.h"
 
 namespace {
-
-struct Record {
-  int32_t kind, w0, w1, w2;
-};
-std::deque<Record> s_records;
-int32_t s_cursorX = 0, s_cursorY = 0;
-uint64_t s_micros = 0;
-
-void Nothing() {}
-bool NextRecord(int32_t* kind, int32_t* w0, int32_t* w1, int32_t* w2, uint32_t* time) {
-  if (s_records.empty()) return false;
-  Record r = s_records.front();
-  s_records.pop_front();
-  *kind = r.kind, *w0 = r.w0, *w1 = r.w1, *w2 = r.w2;
-  *time = uint32_t(s_micros / 1000u);
-  return true;
-}
-void SetMode(uint32_t) {}
-void GetPos(int32_t* x, int32_t* y) { *x = s_cursorX, *y = s_cursorY; }
-void SetPos(int32_t x, int32_t y) { s_cursorX = x, s_cursorY = y; }
-bool WindowRect(OSRECT* rect) {
-  *rect = {0, 0, 1024, 768};
-  return true;
-}
-uint32_t Ime() { return 0; }
-const EVTINPUTHOOKS s_source = {Nothing, Nothing, NextRecord, SetMode, GetPos, SetPos, WindowRect, Ime};
-uint64_t Clock() { return s_micros; }
 
 CSimpleTop* s_root = nullptr;
 // What reached the handler below the root's.
@@ -73,12 +45,9 @@ protected:
     // The root must be made on the context's turn to register its handlers there.
     delete m_top;
     m_top = nullptr;
-    s_records.clear();
     s_passed.clear();
-    s_cursorX = m_startX, s_cursorY = m_startY;
-    s_micros = 1000000;
-    SClockSetSource(Clock);
-    EvtInputSetHooks(&s_source);
+    TestInputInstall(1024, 768);
+    TestInput().cursorX = m_startX, TestInput().cursorY = m_startY;
     EvtInputSetScreenConversion(ScreenNormToDiagonal, ScreenDiagonalToNorm);
     IEvtSchedulerInitialize(1, 0);
     EvtSchedulerThreadBegin();
@@ -97,18 +66,12 @@ protected:
     IEvtSchedulerDestroy();
     EXPECT_EQ(s_root, nullptr);
     m_top = nullptr;
-    EvtInputSetHooks(nullptr);
+    TestInputUninstall();
     EvtInputSetScreenConversion(nullptr, nullptr);
-    SClockSetSource(nullptr);
     FrameTest::TearDown();
   }
   // Lets the context take its turns (window input, then idle and paint).
-  void Turn() {
-    for (int i = 0; i < 4; ++i) {
-      s_micros += 20000;
-      EvtSchedulerThreadStep(0);
-    }
-  }
+  void Turn() { TestInputTurn(); }
   void Load(const std::string& frames) {
     static int n = 0;
     std::string file = "Interface\\AddOns\\S\\S" + std::to_string(++n) + ".xml";
@@ -117,7 +80,7 @@ protected:
     m_top->Update(0.0f);
   }
   // Window pixels of a 1024 x 768 window, rows from the top.
-  void Send(int32_t kind, int32_t w0, int32_t x = 0, int32_t y = 0) { s_records.push_back({kind, w0, x, y}); }
+  void Send(int32_t kind, int32_t w0, int32_t x = 0, int32_t y = 0) { TestInputSend(kind, w0, x, y); }
   std::string Seen() {
     std::string s = Global("seen");
     Run("seen = ''");
