@@ -1,7 +1,6 @@
-// The player messages whose modules (party, merchant and trainer, loot,
-// quest giver, petition, item text and spell log) are not part of the client yet:
-// each handler takes its message whole and does nothing, so that the dispatcher
-// reports no short read. Main thread only.
+// The player messages whose modules are not part of the client yet: each handler
+// takes its message whole and does nothing, so that the dispatcher reports no short
+// read. One group per module; a module that lands empties its group. Main thread only.
 #pragma once
 
 #include <cstdint>
@@ -11,24 +10,41 @@
 class CDataStore;
 
 #define PLAYER_PENDING_HANDLER(name) int32_t name(void* param, NETMESSAGE msgId, uint32_t time, CDataStore* msg);
-#define PLAYER_PENDING_HANDLERS(X)  \
-  X(PlayerOnMerchantMessage)        \
-  X(PlayerOnSplitMoney)             \
-  X(PlayerOnGroupInvite)            \
-  X(PlayerOnGroupCancel)            \
-  X(PlayerOnGroupDecline)           \
-  X(PlayerOnGroupUninvite)          \
-  X(PlayerOnGroupSetLeader)         \
-  X(PlayerOnGroupDestroyed)         \
-  X(PlayerOnPartyCommandResult)     \
-  X(PlayerOnGroupList)              \
-  X(PlayerOnPartyMemberStats)       \
-  X(PlayerOnQuestGiverMessage)      \
-  X(PlayerOnQuestUpdate)            \
-  X(PlayerOnQuestConfirmAccept)     \
-  X(PlayerOnTrainerMessage)         \
-  X(PlayerOnPetitionResult)         \
-  X(PlayerOnReadItemResult)         \
+
+// The merchant's and the trainer's messages.
+#define PLAYER_PENDING_MERCHANT(X) \
+  X(PlayerOnMerchantMessage)       \
+  X(PlayerOnTrainerMessage)
+
+// The party's messages.
+#define PLAYER_PENDING_PARTY(X) \
+  X(PlayerOnGroupInvite)        \
+  X(PlayerOnGroupCancel)        \
+  X(PlayerOnGroupDecline)       \
+  X(PlayerOnGroupUninvite)      \
+  X(PlayerOnGroupSetLeader)     \
+  X(PlayerOnGroupDestroyed)     \
+  X(PlayerOnPartyCommandResult) \
+  X(PlayerOnGroupList)          \
+  X(PlayerOnPartyMemberStats)
+
+// The petitions' messages.
+#define PLAYER_PENDING_PETITION(X) X(PlayerOnPetitionResult)
+
+// The loot's messages.
+#define PLAYER_PENDING_LOOT(X) X(PlayerOnSplitMoney)
+
+// The quest giver's messages.
+#define PLAYER_PENDING_QUEST(X) \
+  X(PlayerOnQuestGiverMessage)  \
+  X(PlayerOnQuestUpdate)        \
+  X(PlayerOnQuestConfirmAccept)
+
+// The item-text reader's messages.
+#define PLAYER_PENDING_READITEM(X) X(PlayerOnReadItemResult)
+
+// The spell log's messages.
+#define PLAYER_PENDING_SPELLLOG(X)  \
   X(PlayerOnSpellLogExecute)        \
   X(PlayerOnSpellLogMiss)           \
   X(PlayerOnSpellDamageShield)      \
@@ -36,5 +52,14 @@ class CDataStore;
   X(PlayerOnSpellDispelLog)         \
   X(PlayerOnSpellOrDamageImmune)    \
   X(PlayerOnDebugAuraProc)
+
+#define PLAYER_PENDING_HANDLERS(X) \
+  PLAYER_PENDING_MERCHANT(X)       \
+  PLAYER_PENDING_PARTY(X)          \
+  PLAYER_PENDING_PETITION(X)       \
+  PLAYER_PENDING_LOOT(X)           \
+  PLAYER_PENDING_QUEST(X)          \
+  PLAYER_PENDING_READITEM(X)       \
+  PLAYER_PENDING_SPELLLOG(X)
 
 PLAYER_PENDING_HANDLERS(PLAYER_PENDING_HANDLER)
