@@ -32,6 +32,22 @@ struct PLAYERPANELHOOKS {
   void (*talentInfoRefresh)();
   void (*tradeSkillUpdateList)(int32_t reset);
   void (*craftUpdateList)();
+
+  // The loot window.
+
+  // The merchant window.
+
+  // The quest dialogue and the quest log.
+
+  // The party frame.
+
+  // The class trainer, the guild registrar, petitions and the pet bar.
+
+  // The bank, the trade window and the item-text reader.
+
+  // The taxi map.
+
+  // The buff display.
 };
 // Installs the table (copied); null restores the empty one.
 void PlayerSetPanelHooks(const PLAYERPANELHOOKS* hooks);
