@@ -5,6 +5,7 @@
 #include "PlayerFields.h"
 #include "PlayerGuild.h"
 #include "PlayerPendingHandlers.h"
+#include "PlayerSpellLog.h"
 #include "PlayerSpells.h"
 
 namespace {
