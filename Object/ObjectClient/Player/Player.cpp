@@ -19,6 +19,7 @@
 #include "PlayerMessages.h"
 #include "PlayerObject.h"
 #include "PlayerSpellHooks.h"
+#include "PlayerSpellLog.h"
 #include "PlayerSpells.h"
 #include "SErr.h"
 
@@ -131,6 +132,7 @@ void PlayerShutdown() {
   PlayerSpellHooksRemove();
   PlayerUnregisterMessages();
   PlayerMeleeLeaveWorld();
+  PlayerSpellLogClear();
 }
 
 void PlayerClientInitialize() {
