@@ -95,6 +95,8 @@ std::vector<TableCase> Tables() {
             // the guild shown on players
             offsetof(PLAYERCLIENTHOOKS, guildName), offsetof(PLAYERCLIENTHOOKS, updateGuildDisplay),
             offsetof(PLAYERCLIENTHOOKS, guildCancelCallbacks),
+            // the spell log's delayed misses
+            offsetof(PLAYERCLIENTHOOKS, processDeferredSpellMisses),
             // the cinematic the player code waits with
             offsetof(PLAYERCLIENTHOOKS, startPendingCinematic)})},
       {"UNITCLIENTHOOKS", Entries(UnitClientHooks()),
@@ -167,6 +169,8 @@ std::vector<TableCase> Tables() {
             offsetof(UNITOVERLAYHOOKS, weaponTrailDestroy), offsetof(UNITOVERLAYHOOKS, weaponTrailStart),
             offsetof(UNITOVERLAYHOOKS, weaponTrailStop), offsetof(UNITOVERLAYHOOKS, modelFirstAttached),
             offsetof(UNITOVERLAYHOOKS, drawBowstringLines), offsetof(UNITOVERLAYHOOKS, drawBowstringQuads),
+            // a kill's experience line
+            offsetof(UNITOVERLAYHOOKS, combatLogExperience),
             // the name plates in the world frame
             offsetof(UNITOVERLAYHOOKS, cameraTarget), offsetof(UNITOVERLAYHOOKS, worldToScreen),
             offsetof(UNITOVERLAYHOOKS, namePlateLayoutDirty), offsetof(UNITOVERLAYHOOKS, namePlateCreate),
