@@ -36,3 +36,7 @@ uint32_t PlayerGetLootSlotValue4(uint32_t slot);
 LOOTSLOT PlayerGetLootSlot(uint32_t slot);
 // Empties the table (entering and leaving the world).
 void PlayerClearLootSlots();
+
+// A copper amount as its coins from gold down, each nonzero one "%d %s" with the
+// interface's denomination name, joined by ", " (empty for 0). Always terminated.
+void PlayerFormatMoneyText(int32_t amount, char* text, uint32_t size);
