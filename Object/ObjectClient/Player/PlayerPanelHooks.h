@@ -8,6 +8,14 @@
 
 struct QUESTITEM;
 
+// A vendor's row as the vendor list gives it: vendor slot (0 marks an empty row),
+// item id, display id, number available, price (copper), a value the window does
+// not read, items per purchase.
+struct PLAYERVENDORROW {
+  uint32_t values[7];
+};
+enum : uint32_t { PLAYER_VENDOR_ROWS = 128 };
+
 struct PLAYERPANELHOOKS {
   // The spell book: emptied before the initial spells, a spell added (the
   // server's slot code, announced, the rank it replaces), removed (keeping its
@@ -36,8 +44,20 @@ struct PLAYERPANELHOOKS {
   void (*craftUpdateList)();
 
   // The loot window.
+  // A loot answer opens the window on guid with the active player's loot slots, its
+  // money (copper) and kind; guid 0 closes it. The server took the item of a slot
+  // (its slot number in the loot), or the money.
+  void (*lootFrameSetLoot)(uint64_t guid, uint32_t money, uint32_t kind);
+  void (*lootFrameSlotCleared)(uint8_t slot);
+  void (*lootFrameMoneyCleared)();
 
   // The merchant window.
+  // A vendor's list (count rows, at most PLAYER_VENDOR_ROWS) opens the window; the
+  // number available of the rows with a vendor slot changed (a purchase, a sold-out
+  // answer). Both update entries are the same operation.
+  void (*merchantShow)(uint64_t vendor, const PLAYERVENDORROW* rows, uint32_t count);
+  void (*merchantUpdateItemCount)(uint64_t vendor, uint32_t vendorSlot, uint32_t available);
+  void (*merchantUpdateAvailable)(uint64_t vendor, uint32_t vendorSlot, uint32_t available);
 
   // The quest dialogue and the quest log.
   // A dialogue begun with a giver in a state (0 greeting, 1 detail, 2 progress,
