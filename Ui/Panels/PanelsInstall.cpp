@@ -3,6 +3,8 @@
 #include "GameUIPanelHooks.h"
 #include "GameUIServices.h"
 #include "PlayerPanelHooks.h"
+#include "QuestFrame.h"
+#include "QuestLog.h"
 
 namespace {
 
@@ -20,6 +22,8 @@ void UnregisterScriptFunctions() {
 void LeaveWorld() {
   // ---- The loot window
   // ---- The merchant window
+  // ---- The quest dialogue and the quest log
+  QuestFrameLeaveWorld();
 }
 
 }  // namespace
@@ -31,6 +35,21 @@ void PanelsInstall() {
   // ---- The loot window
 
   // ---- The merchant window
+
+  // ---- The quest dialogue and the quest log
+  player.questFrameBegin = QuestFrameBegin;
+  player.questFrameSetObjectiveText = QuestFrameSetObjectiveText;
+  player.questFrameAddAvailableQuest = QuestFrameAddAvailableQuest;
+  player.questFrameAddActiveQuest = QuestFrameAddActiveQuest;
+  player.questFrameShowGreeting = QuestFrameShowGreeting;
+  player.questFrameSetRewards = QuestFrameSetRewards;
+  player.questFrameSetRequiredItems = QuestFrameSetRequiredItems;
+  player.questFrameClose = QuestFrameClose;
+  player.questFrameConfirmAccept = QuestFrameConfirmAccept;
+  player.questFrameGetGiver = QuestFrameGetGiver;
+  player.questFrameTakeChosenReward = QuestFrameTakeChosenReward;
+  player.questLogIsQuestTimedOut = QuestLogIsQuestTimedOut;
+  player.questLogClearQuestPOI = QuestLogClearQuestPOI;
 
   PlayerSetPanelHooks(&player);
   GameUIWorldSetHooks(&world);
