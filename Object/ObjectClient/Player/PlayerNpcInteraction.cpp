@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "Base/CDataStore.h"
+#include "ClientServices/ClientServices.h"
 #include "ConsoleOutput.h"
 #include "CurrentLocale.h"
 #include "DBClient.h"
@@ -15,6 +16,7 @@
 #include "PlayerPanelHooks.h"
 #include "PlayerRequests.h"
 #include "PlayerWords.h"
+#include "UnitReaction.h"
 #include "UnitTracking.h"
 
 namespace {
@@ -54,7 +56,6 @@ constexpr float kMeleeFactor = 1.05f;
 // The reach an interaction allows: melee reach times 1.05 times 0.9.
 constexpr float kInteractFactor = 0.945f;
 
-#define PLAYER_NEXT_LEVEL_XP 155u
 #define PLAYER_TRACK_CREATURES 602u
 #define PLAYER_TRACK_RESOURCES 603u
 

@@ -96,8 +96,16 @@ struct PLAYERPANELHOOKS {
   // The class trainer, the guild registrar, petitions and the pet bar.
 
   // The bank, the trade window and the item-text reader.
+  // The item-text reader: its page shown for guid when guid is the object being
+  // read (translate: in the reader's own skill), and that object (0 for none).
+  void (*itemTextShowPage)(uint64_t guid, bool translate);
+  uint64_t (*itemTextGetObject)();
 
   // The taxi map.
+  // A flight master's map with the node the player stands at and the two node
+  // masks (bit n: node n + 1); and closed.
+  void (*taxiMapOpen)(uint64_t flightMaster, uint32_t currentNode, uint64_t firstMask, uint64_t secondMask);
+  void (*taxiMapClose)();
 
   // The buff display.
 };
