@@ -25,7 +25,6 @@ enum MERCHANTERROR : uint32_t {
   MERR_NOT_ENOUGH_MONEY = 31,
 };
 
-#define MERCHANT_ROW_BYTES 28u
 #define MERCHANT_REASON_EMPTY 0u
 #define MERCHANT_SELL_RESULTS 7u
 #define MERCHANT_BUY_SOLD_OUT 1u
@@ -33,27 +32,40 @@ enum MERCHANTERROR : uint32_t {
 #define TRAINER_SERVICE_BYTES 38u
 #define TRAINER_GREETING_SIZE 512u
 
+// The row's words the handlers read.
+#define VENDOR_SLOT 0u
+#define VENDOR_AVAILABLE 3u
+#define VENDOR_WORDS 7u
+#define MERCHANT_ROW_BYTES (VENDOR_WORDS * 4u)
+
 struct MERCHANTSTATE {
   uint64_t vendor;
-  MERCHANTITEM rows[MERCHANT_MAX_ITEMS];
+  PLAYERVENDORROW rows[PLAYER_VENDOR_ROWS];
 };
 MERCHANTSTATE s_merchant;
 
 const char* const s_emptyReasons[] = {
-    "Vendor has no inventory", "I don't think he likes you very much", "You are too far away", "Vendor is dead",
-    "You can't shop while dead.",
+    "Vendor has no inventory", "I don't think he likes you very much", "You are too far away",
+    "Vendor is dead",          "You can't shop while dead.",
 };
 
 // 0: sold (no message); 5: no message either.
 const uint32_t s_sellErrors[MERCHANT_SELL_RESULTS] = {
-    0, MERR_ITEM_NOT_FOUND, MERR_VENDOR_NOT_INTERESTED, MERR_VENDOR_HATES_YOU, MERR_NOT_OWNER, 0,
-    MERR_DESTROY_NONEMPTY_BAG,
+    0, MERR_ITEM_NOT_FOUND,       MERR_VENDOR_NOT_INTERESTED, MERR_VENDOR_HATES_YOU, MERR_NOT_OWNER,
+    0, MERR_DESTROY_NONEMPTY_BAG,
 };
 
 // 6: no message; 9 and above: item not found.
 const uint32_t s_buyErrors[MERCHANT_BUY_REASONS] = {
-    MERR_ITEM_NOT_FOUND,   MERR_VENDOR_SOLD_OUT, MERR_NOT_ENOUGH_MONEY, MERR_ITEM_NOT_FOUND, MERR_VENDOR_HATES_YOU,
-    MERR_VENDOR_TOO_FAR,   0,                    MERR_VENDOR_SOLD_OUT,  MERR_ITEM_MAX_COUNT,
+    MERR_ITEM_NOT_FOUND,
+    MERR_VENDOR_SOLD_OUT,
+    MERR_NOT_ENOUGH_MONEY,
+    MERR_ITEM_NOT_FOUND,
+    MERR_VENDOR_HATES_YOU,
+    MERR_VENDOR_TOO_FAR,
+    0,
+    MERR_VENDOR_SOLD_OUT,
+    MERR_ITEM_MAX_COUNT,
 };
 
 uint32_t Remaining(const CDataStore* msg) { return msg->m_read <= msg->m_size ? msg->m_size - msg->m_read : 0; }
@@ -68,15 +80,15 @@ bool TrainerAccepted(uint64_t trainer) { return trainer && trainer == NpcInterac
 
 void UpdateAvailable(uint32_t vendorSlot, uint32_t available) {
   const PLAYERPANELHOOKS& panels = PlayerPanelHooks();
-  for (MERCHANTITEM& row : s_merchant.rows) {
-    if (!row.vendorSlot || row.vendorSlot != vendorSlot) continue;
-    row.available = available;
+  for (PLAYERVENDORROW& row : s_merchant.rows) {
+    if (!row.values[VENDOR_SLOT] || row.values[VENDOR_SLOT] != vendorSlot) continue;
+    row.values[VENDOR_AVAILABLE] = available;
     if (panels.merchantUpdateAvailable) panels.merchantUpdateAvailable(s_merchant.vendor, vendorSlot, available);
   }
 }
 
 void OnListInventory(CDataStore* msg, NETMESSAGE msgId) {
-  for (MERCHANTITEM& row : s_merchant.rows) row.vendorSlot = 0;
+  for (PLAYERVENDORROW& row : s_merchant.rows) row.values[VENDOR_SLOT] = 0;
   uint8_t count = 0;
   msg->Get64(s_merchant.vendor).Get8(count);
   const PLAYERPANELHOOKS& panels = PlayerPanelHooks();
@@ -89,14 +101,12 @@ void OnListInventory(CDataStore* msg, NETMESSAGE msgId) {
     return;
   }
   // The table holds 128 rows: a longer list is shown cut, its excess skipped.
-  uint32_t kept = count < MERCHANT_MAX_ITEMS ? count : MERCHANT_MAX_ITEMS;
-  if (count > kept) ObjectClientLogProtocol("player message %u: %u vendor rows cut to %u", uint32_t(msgId), count, kept);
+  uint32_t kept = count < PLAYER_VENDOR_ROWS ? uint32_t(count) : uint32_t(PLAYER_VENDOR_ROWS);
+  if (count > kept)
+    ObjectClientLogProtocol("player message %u: %u vendor rows cut to %u", uint32_t(msgId), count, kept);
   uint32_t read = 0;
-  for (; read < kept && Remaining(msg) >= MERCHANT_ROW_BYTES; ++read) {
-    MERCHANTITEM& row = s_merchant.rows[read];
-    msg->Get32(row.vendorSlot).Get32(row.itemId).Get32(row.displayId).Get32(row.available);
-    msg->Get32(row.price).Get32(row.unused).Get32(row.stackCount);
-  }
+  for (; read < kept && Remaining(msg) >= MERCHANT_ROW_BYTES; ++read)
+    msg->GetArray32(s_merchant.rows[read].values, VENDOR_WORDS);
   if (read < kept) ObjectClientLogProtocol("player message %u: vendor list cut after %u rows", uint32_t(msgId), read);
   msg->m_read = msg->m_size;
   if (read && panels.merchantShow) panels.merchantShow(s_merchant.vendor, s_merchant.rows, read);
@@ -159,8 +169,9 @@ void OnTrainerList(CDataStore* msg, NETMESSAGE msgId) {
   const PLAYERPANELHOOKS& panels = PlayerPanelHooks();
   if (msg->m_read <= msg->m_size && TrainerAccepted(trainer)) {
     if (panels.classTrainerSetNpc) panels.classTrainerSetNpc(trainer, trainerType);
-    TRAINERSERVICES services = {count,     column[0], column[1], column[2], column[3], levels, column[4],
-                                column[5], column[6], {column[7], column[8], column[9]}, states, greeting};
+    TRAINERSERVICES services = {count,  column[0], column[1], column[2], column[3],
+                                levels, column[4], column[5], column[6], {column[7], column[8], column[9]},
+                                states, greeting};
     if (panels.classTrainerSetServices) panels.classTrainerSetServices(services);
   }
   if (words) SMEM_FREE(words);
@@ -205,6 +216,6 @@ int32_t PlayerOnTrainerMessage(void*, NETMESSAGE msgId, uint32_t, CDataStore* ms
 
 uint64_t PlayerMerchantVendor() { return s_merchant.vendor; }
 
-const MERCHANTITEM* PlayerMerchantItems() { return s_merchant.rows; }
+const PLAYERVENDORROW* PlayerMerchantItems() { return s_merchant.rows; }
 
 void PlayerMerchantClear() { s_merchant = MERCHANTSTATE(); }

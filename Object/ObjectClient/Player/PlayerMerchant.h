@@ -7,22 +7,9 @@
 #include <cstdint>
 
 #include "Net/Opcodes.h"
+#include "PlayerPanelHooks.h"
 
 class CDataStore;
-
-#define MERCHANT_MAX_ITEMS 128u
-
-// One row of the vendor's list, as the server sends it; a row is used while its
-// vendor slot is nonzero.
-struct MERCHANTITEM {
-  uint32_t vendorSlot;
-  uint32_t itemId;
-  uint32_t displayId;
-  uint32_t available;
-  uint32_t price;  // copper
-  uint32_t unused;
-  uint32_t stackCount;  // items per purchase
-};
 
 // The trainer's services as parallel columns of count entries each.
 struct TRAINERSERVICES {
@@ -47,6 +34,6 @@ int32_t PlayerOnTrainerMessage(void* param, NETMESSAGE msgId, uint32_t time, CDa
 
 // The vendor of the last list (0 for none) and its rows.
 uint64_t PlayerMerchantVendor();
-const MERCHANTITEM* PlayerMerchantItems();
+const PLAYERVENDORROW* PlayerMerchantItems();
 // Leaving the world forgets the list.
 void PlayerMerchantClear();

@@ -83,7 +83,8 @@ void OnShowSignatures(CDataStore* msg) {
   uint64_t signers[PETITION_MAX_SIGNATURES];
   uint32_t values[PETITION_MAX_SIGNATURES];
   uint32_t read = 0;
-  for (; read < count && Remaining(msg) >= PETITION_SIGNATURE_BYTES; ++read) msg->Get64(signers[read]).Get32(values[read]);
+  for (; read < count && Remaining(msg) >= PETITION_SIGNATURE_BYTES; ++read)
+    msg->Get64(signers[read]).Get32(values[read]);
   if (read < count) {
     msg->m_read = msg->m_size + 1;
     return;
