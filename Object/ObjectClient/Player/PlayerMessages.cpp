@@ -5,7 +5,10 @@
 #include "PlayerFields.h"
 #include "PlayerGuild.h"
 #include "PlayerLoot.h"
+#include "PlayerMerchant.h"
+#include "PlayerParty.h"
 #include "PlayerPendingHandlers.h"
+#include "PlayerPetition.h"
 #include "PlayerQuest.h"
 #include "PlayerSpells.h"
 
