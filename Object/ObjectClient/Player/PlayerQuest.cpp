@@ -604,7 +604,9 @@ int32_t PlayerOnQuestLogChanged(uint64_t guid, uint32_t offset, uint32_t, const 
   uint32_t quest = now[0];
   bool retaken =
       quest == before.questId && (before.countsAndFlags & QUEST_FAILED_FLAG) && !(now[1] & QUEST_FAILED_FLAG);
-  if (quest && (!before.questId || retaken)) {
+  // A quest that enters the entry (empty before or holding another quest), or one
+  // taken again after it failed, is announced.
+  if (quest && (quest != before.questId || retaken)) {
     if (const QuestCache* record = Request(g_questCache, int32_t(quest), guid, PlayerOnAcceptedQuestRecord, 0))
       DisplayGameError(QERR_QUEST_ACCEPTED_S, record->m_title);
   }

@@ -25,6 +25,7 @@
 #include "ObjectMgrClient.h"
 #include "ObjectTestUtil.h"
 #include "Player.h"
+#include "PlayerFields.h"
 #include "PlayerLoot.h"
 #include "PlayerPanelHooks.h"
 #include "PlayerQuest.h"
@@ -32,7 +33,6 @@
 #include "SStr.h"
 #include "ScriptEventRecorder.h"
 #include "ScriptEvents.h"
-#include "TestClientDB.h"
 
 using testupdate::Bytes;
 
@@ -145,9 +145,10 @@ protected:
         "SPLIT_MONEY_SPLIT_SELF = 'You split %s.' SPLIT_MONEY_SPLIT = '%s split %s; your share %s.' "
         "ERR_QUEST_REWARD_MONEY_S = 'Received %s.' ERR_QUEST_FAILED_BAG_FULL_S = '%s failed: bags full.' "
         "ERR_INV_FULL = 'Inventory is full.' ERR_QUEST_ACCEPTED_S = 'Quest accepted: %s' "
-        "ERR_QUEST_ADD_ITEM_SII = '%s: %d/%d'",
+        "ERR_QUEST_ADD_ITEM_SII = '%s: %d/%d' function GetPluralIndex(n) if n == 1 then return 1 end return 2 end",
         "test");
     objtest::DispatchUpdate(&m_client, {testupdate::Create(kPlayer, 4, testupdate::Move(), {}, 0x1)});
+    PlayerRegisterActiveFieldHandlers(Player());
     objtest::DispatchUpdate(&m_client, {testupdate::Create(kBoar, 3, testupdate::Move(), {{UNIT_NPC_FLAGS, 0x2}})});
     objtest::DispatchUpdate(&m_client, {testupdate::Create(kChest, 5, testupdate::Move(), {})});
     s_calls.clear();
@@ -157,6 +158,7 @@ protected:
     m_logLines = objtest::ConnectionLog().size();
   }
   void TearDown() override {
+    PlayerUnregisterActiveFieldHandlers(Player());
     PlayerSetPanelHooks(nullptr);
     GameUIWorldSetHooks(nullptr);
     NetClientSetHooks(nullptr);
@@ -247,11 +249,10 @@ TEST_F(PlayerLootQuestTest, LootAnswersOpenOnlyWhatWasAskedOrArrivesUnasked) {
     EXPECT_EQ(calls.find("loot ") != std::string::npos, c.opens) << calls;
     EXPECT_EQ(Player()->m_lootGUID, c.opens ? c.guid : 0u);
     EXPECT_EQ(Player()->m_objectInUse, 0u);
-    ASSERT_EQ(s_sent.size(), c.releases ? 1u : 0u) << int(c.type);
-    if (c.releases) {
-      EXPECT_EQ(Word(s_sent[0], 0), uint32_t(CMSG_LOOT_RELEASE));
-      EXPECT_EQ(Guid(s_sent[0], 4), c.guid);
-    }
+    std::vector<uint64_t> released;
+    for (const std::vector<uint8_t>& sent : s_sent)
+      if (Word(sent, 0) == uint32_t(CMSG_LOOT_RELEASE)) released.push_back(Guid(sent, 4));
+    EXPECT_EQ(released, c.releases ? std::vector<uint64_t>{c.guid} : std::vector<uint64_t>{}) << int(c.type);
     s_sent.clear();
   }
 }
@@ -365,12 +366,12 @@ TEST_F(PlayerLootQuestTest, SplitMoneyNamesTheLooterOnceCached) {
 TEST_F(PlayerLootQuestTest, QuestListSortsEntriesAndSkipsWhatTheFrameCannotHold) {
   Bytes body = Bytes().u64(kBoar);
   body.raw("Hail", 5).u32(0).u32(0).u8(12);
-  const uint32_t statuses[12] = {3, 4, 0, 3, 3, 3, 3, 3, 3, 2, 0, 0};
+  const uint32_t statuses[12] = {3, 4, 3, 3, 3, 3, 3, 3, 0, 2, 0, 0};
   for (uint32_t i = 0; i < 12; ++i) body.u32(10 + i).u32(statuses[i]).u32(5).raw("Q", 2);
   EXPECT_EQ(Deliver(SMSG_QUESTGIVER_QUEST_LIST, body), uint32_t(body.b.size()));
   EXPECT_EQ(Calls(),
-            "begin 0 Hail 0;active 10 Q;active 11 Q;available 12 Q new;active 13 Q;active 14 Q;active 15 Q;"
-            "active 16 Q;active 17 Q;available 19 Q;greeting;");
+            "begin 0 Hail 0;active 10 Q;active 11 Q;active 12 Q;active 13 Q;active 14 Q;active 15 Q;active 16 Q;"
+            "available 18 Q new;greeting;");
 }
 
 TEST_F(PlayerLootQuestTest, QuestDetailsKeepSixChoicesAndFourRewards) {
@@ -452,7 +453,8 @@ TEST_F(PlayerLootQuestTest, QuestInvalidReasonsShowTheirErrorsOrAConsoleLine) {
     EXPECT_EQ(Calls(), "close;");
   }
   Deliver(SMSG_QUESTGIVER_QUEST_INVALID, Bytes().u32(2));
-  EXPECT_EQ(dbtest::ConsoleLines().back(), "Invalid quest!");
+  ASSERT_FALSE(objtest::g_console.empty());
+  EXPECT_EQ(objtest::g_console.back(), "Invalid quest!");
 }
 
 TEST_F(PlayerLootQuestTest, ItemProgressCountsHeldItemsAndStopsAtTheRequiredNumber) {
@@ -460,7 +462,7 @@ TEST_F(PlayerLootQuestTest, ItemProgressCountsHeldItemsAndStopsAtTheRequiredNumb
   AddItemRecord(kTusk, "Tusk", "Tusks");
   objtest::DispatchUpdate(&m_client, {testupdate::Values(kPlayer, {{kPlayerWord + PLAYER_QUEST_LOG_1_1, kQuest}})});
   m_events.Take();
-  size_t console = dbtest::ConsoleLines().size();
+  size_t console = objtest::g_console.size();
   Deliver(SMSG_QUESTUPDATE_ADD_ITEM, Bytes().u32(kTusk).u32(1));
   EXPECT_EQ(m_events.Take(), "UI_INFO_MESSAGE:Tusks: 1/3;");
   // Three tusks in the backpack: nothing more to show.
@@ -472,10 +474,11 @@ TEST_F(PlayerLootQuestTest, ItemProgressCountsHeldItemsAndStopsAtTheRequiredNumb
   Deliver(SMSG_QUESTUPDATE_ADD_ITEM, Bytes().u32(kTusk).u32(1));
   EXPECT_EQ(m_events.Take(), "");
   // An add-item message never names a quest missing from the cache.
-  for (size_t i = console; i < dbtest::ConsoleLines().size(); ++i)
-    EXPECT_EQ(dbtest::ConsoleLines()[i].find("Unkown questID"), std::string::npos);
+  for (size_t i = console; i < objtest::g_console.size(); ++i)
+    EXPECT_EQ(objtest::g_console[i].find("Unkown questID"), std::string::npos);
   Deliver(SMSG_QUESTUPDATE_COMPLETE, Bytes().u32(kOtherQuest));
-  EXPECT_EQ(dbtest::ConsoleLines().back(), "Unkown questID (501) in QuestUpdate");
+  ASSERT_FALSE(objtest::g_console.empty());
+  EXPECT_EQ(objtest::g_console.back(), "Unkown questID (501) in QuestUpdate");
 }
 
 TEST_F(PlayerLootQuestTest, AReplacedQuestIsAcceptedAndDropsTheOldPointOfInterest) {
