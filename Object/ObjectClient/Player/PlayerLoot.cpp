@@ -120,8 +120,12 @@ void OnLootResponse(CGPlayer_C* player, CDataStore* msg, NETMESSAGE msgId) {
   for (uint32_t i = 0; i < entries; ++i) {
     uint8_t index = 0;
     LOOTSLOT slot{};
-    msg->Get8(index).Get32(slot.itemId).Get32(slot.quantity).Get32(slot.displayId).Get32(slot.uniqueValue).Get32(
-        slot.suffixId);
+    msg->Get8(index)
+        .Get32(slot.itemId)
+        .Get32(slot.quantity)
+        .Get32(slot.displayId)
+        .Get32(slot.uniqueValue)
+        .Get32(slot.suffixId);
     if (index < MAX_LOOT_ITEMS) s_slots[index] = slot;
   }
   if (object->IsA(TYPEMASK_UNIT)) GameUISetTarget(guid, false);
