@@ -2,6 +2,7 @@
 
 #include "GameUIPanelHooks.h"
 #include "GameUIServices.h"
+#include "LootFrame.h"
 #include "PlayerPanelHooks.h"
 
 namespace {
@@ -9,16 +10,19 @@ namespace {
 // Each window registers its script functions on every interface load.
 void RegisterScriptFunctions() {
   // ---- The loot window
+  LootFrameRegisterScriptFunctions();
   // ---- The merchant window
 }
 
 void UnregisterScriptFunctions() {
   // ---- The loot window
+  LootFrameUnregisterScriptFunctions();
   // ---- The merchant window
 }
 
 void LeaveWorld() {
   // ---- The loot window
+  LootFrameLeaveWorld();
   // ---- The merchant window
 }
 
@@ -29,6 +33,11 @@ void PanelsInstall() {
   GAMEUIWORLDHOOKS world = GameUIWorld();
 
   // ---- The loot window
+  player.lootFrameSetLoot = LootFrameSetLoot;
+  player.lootFrameSlotCleared = LootFrameSlotCleared;
+  player.lootFrameMoneyCleared = LootFrameMoneyCleared;
+  world.lootGuid = LootFrameGetGuid;
+  world.lootClose = [] { LootFrameSetLoot(0, 0, 0); };
 
   // ---- The merchant window
 
