@@ -5,6 +5,7 @@
 #include "FrameScriptEvents.h"
 #include "GameErrors.h"
 #include "GameUIParty.h"
+#include "GameUIPlayerState.h"
 #include "ObjectClasses.h"
 #include "ObjectClientServices.h"
 #include "ObjectMgrClient.h"
@@ -43,8 +44,6 @@ enum PARTYEVENT : uint32_t {
   PARTYEVENT_UNIT_MAXMANA = 21,  // + power type
   PARTYEVENT_UNIT_PVP_UPDATE = 160,
   PARTYEVENT_PARTY_MEMBERS_CHANGED = 195,
-  PARTYEVENT_PARTY_INVITE_REQUEST = 251,
-  PARTYEVENT_PARTY_INVITE_CANCEL = 252,
 };
 
 #define PARTY_NAME_SIZE 48u
@@ -84,7 +83,7 @@ void LeaveParty() {
 int32_t PlayerOnGroupInvite(void*, NETMESSAGE, uint32_t, CDataStore* msg) {
   char name[PARTY_NAME_SIZE];
   ReadName(msg, name);
-  FrameScript_SignalEventArgs(PARTYEVENT_PARTY_INVITE_REQUEST, "%s", name);
+  GameUIFirePartyInviteRequest(name);
   DisplayGameError(PERR_INVITED_TO_GROUP_S, name);
   return 1;
 }
@@ -92,7 +91,7 @@ int32_t PlayerOnGroupInvite(void*, NETMESSAGE, uint32_t, CDataStore* msg) {
 int32_t PlayerOnGroupCancel(void*, NETMESSAGE, uint32_t, CDataStore* msg) {
   char name[PARTY_NAME_SIZE];
   ReadName(msg, name);
-  FrameScript_SignalEvent(PARTYEVENT_PARTY_INVITE_CANCEL);
+  GameUIFirePartyInviteCancel();
   return 1;
 }
 
