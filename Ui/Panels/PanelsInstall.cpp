@@ -2,9 +2,11 @@
 
 #include "GameUIPanelHooks.h"
 #include "GameUIServices.h"
+#include "ItemTextFrame.h"
 #include "LootFrame.h"
 #include "MerchantFrame.h"
 #include "PlayerPanelHooks.h"
+#include "TaxiMapFrame.h"
 
 namespace {
 
@@ -33,15 +35,29 @@ void LeaveWorld() {
   LootFrameLeaveWorld();
   // ---- The merchant window
   CloseMerchantWindow();
+  // ---- The item-text reader
+  ItemTextFrameLeaveWorld();
+  // ---- The taxi map
+  TaxiMapClose();
 }
 
 // The interaction with guid ended: the first window that belongs to it closes, in
 // this order: trade, item text, gossip, quest, merchant, taxi map, class trainer,
 // bank, guild registrar, tabard, mail, auction house, stable.
 void CloseNpcWindow(uint64_t guid) {
+  // ---- The item-text reader
+  if (guid && ItemTextFrameGetObject() == guid) {
+    ItemTextFrameInteractionEnded();
+    return;
+  }
   // ---- The merchant window
   if (MerchantFrameGetVendor() == guid) {
     CloseMerchantWindow();
+    return;
+  }
+  // ---- The taxi map
+  if (guid && TaxiMapFrameGetFlightMaster() == guid) {
+    TaxiMapClose();
     return;
   }
 }
@@ -63,6 +79,14 @@ void PanelsInstall() {
   player.merchantShow = MerchantShow;
   player.merchantUpdateItemCount = MerchantUpdateItemCount;
   player.merchantUpdateAvailable = MerchantUpdateItemCount;
+
+  // ---- The item-text reader
+  player.itemTextShowPage = ItemTextShowPage;
+  player.itemTextGetObject = ItemTextFrameGetObject;
+
+  // ---- The taxi map
+  player.taxiMapOpen = TaxiMapOpen;
+  player.taxiMapClose = TaxiMapClose;
 
   // ---- Every window of an NPC
   world.npcWindowClose = CloseNpcWindow;
