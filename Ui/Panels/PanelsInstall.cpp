@@ -5,11 +5,13 @@
 #include "GameUIPanelHooks.h"
 #include "GameUIServices.h"
 #include "GuildRegistrar.h"
+#include "ItemTextFrame.h"
 #include "LootFrame.h"
 #include "MerchantFrame.h"
 #include "PartyFrame.h"
 #include "PetitionInfo.h"
 #include "PlayerPanelHooks.h"
+#include "TaxiMapFrame.h"
 
 namespace {
 
@@ -38,6 +40,10 @@ void LeaveWorld() {
   LootFrameLeaveWorld();
   // ---- The merchant window
   CloseMerchantWindow();
+  // ---- The item-text reader
+  ItemTextFrameLeaveWorld();
+  // ---- The taxi map
+  TaxiMapClose();
   // ---- The class trainer, the guild registrar, petitions and the buff display
   ClassTrainerFrameLeaveWorld();
   GuildRegistrarLeaveWorld();
@@ -49,9 +55,19 @@ void LeaveWorld() {
 // this order: trade, item text, gossip, quest, merchant, taxi map, class trainer,
 // bank, guild registrar, tabard, mail, auction house, stable.
 void CloseNpcWindow(uint64_t guid) {
+  // ---- The item-text reader
+  if (guid && ItemTextFrameGetObject() == guid) {
+    ItemTextFrameInteractionEnded();
+    return;
+  }
   // ---- The merchant window
   if (MerchantFrameGetVendor() == guid) {
     CloseMerchantWindow();
+    return;
+  }
+  // ---- The taxi map
+  if (guid && TaxiMapFrameGetFlightMaster() == guid) {
+    TaxiMapClose();
     return;
   }
   // ---- The class trainer and the guild registrar
@@ -82,6 +98,14 @@ void PanelsInstall() {
   player.merchantShow = MerchantShow;
   player.merchantUpdateItemCount = MerchantUpdateItemCount;
   player.merchantUpdateAvailable = MerchantUpdateItemCount;
+
+  // ---- The item-text reader
+  player.itemTextShowPage = ItemTextShowPage;
+  player.itemTextGetObject = ItemTextFrameGetObject;
+
+  // ---- The taxi map
+  player.taxiMapOpen = TaxiMapOpen;
+  player.taxiMapClose = TaxiMapClose;
 
   // ---- The party frame, the class trainer, the guild registrar, petitions and the
   // buff display

@@ -309,6 +309,7 @@ uint32_t FixedBody(NETMESSAGE msgId) {
     case SMSG_PLAYERBOUND: return 12;
     case SMSG_ITEM_PUSH_RESULT: return 29;
     case SMSG_TAXINODE_STATUS: return 9;
+    case SMSG_SHOWTAXINODES: return 20;
     case SMSG_SHOW_BANK: return 8;
     case SMSG_LEVELUP_INFO: return 48;
     case MSG_MINIMAP_PING: return 16;
@@ -393,12 +394,15 @@ int32_t PlayerOnMessage(void*, NETMESSAGE msgId, uint32_t, CDataStore* msg) {
       msg->Get32(ignored[0]).Get32(ignored[1]);
       break;
     }
-    case SMSG_SHOWTAXINODES:
-    case SMSG_TAXINODE_STATUS:
     case SMSG_SHOW_BANK:
     case MSG_MINIMAP_PING:
-    case SMSG_CLEAR_FAR_SIGHT_IMMEDIATE:
-    case SMSG_SPIRIT_HEALER_CONFIRM: Skip(msg); break;
+    case SMSG_CLEAR_FAR_SIGHT_IMMEDIATE: Skip(msg); break;
+    case SMSG_SPIRIT_HEALER_CONFIRM: {
+      uint64_t healer = 0;
+      msg->Get64(healer);
+      if (CGPlayer_C* player = ActivePlayer()) player->SpiritHealerActivate(healer);
+      break;
+    }
     case SMSG_BINDPOINTUPDATE:
       msg->GetFloat(s_dispatch.bindPoint.position[0])
           .GetFloat(s_dispatch.bindPoint.position[1])
@@ -418,7 +422,18 @@ int32_t PlayerOnMessage(void*, NETMESSAGE msgId, uint32_t, CDataStore* msg) {
       else
         PlayerShowDismountResult(value);
       break;
-    case SMSG_ACTIVATETAXIREPLY: msg->Get32(value); break;
+    case SMSG_ACTIVATETAXIREPLY:
+      msg->Get32(value);
+      CGPlayer_C::OnActivateTaxiReply(value);
+      break;
+    case SMSG_SHOWTAXINODES:
+      // The flight master's fields make the body longer than its fixed part.
+      if (!CGPlayer_C::OnShowTaxiNodes(msg)) {
+        ObjectClientLogProtocol("player message %u: cut body dropped", uint32_t(msgId));
+        Skip(msg);
+      }
+      break;
+    case SMSG_TAXINODE_STATUS: CGPlayer_C::OnTaxiNodeStatus(msg); break;
     case SMSG_PET_NAME_INVALID: DisplayGameError(PERR_INVALID_PETNAME); break;
     case SMSG_NEW_TAXI_PATH: DisplayGameError(PERR_NEWTAXIPATH); break;
     case SMSG_PLAYERBINDERROR: DisplayGameError(PERR_DEATHBINDALREADYBOUND); break;

@@ -115,8 +115,16 @@ struct PLAYERPANELHOOKS {
   void (*petitionAddSignature)(uint64_t item, uint64_t signer);
 
   // The bank, the trade window and the item-text reader.
+  // The item-text reader: its page shown for guid when guid is the object being
+  // read (translate: in the reader's own skill), and that object (0 for none).
+  void (*itemTextShowPage)(uint64_t guid, bool translate);
+  uint64_t (*itemTextGetObject)();
 
   // The taxi map.
+  // A flight master's map with the node the player stands at and the two node
+  // masks (bit n: node n + 1); and closed.
+  void (*taxiMapOpen)(uint64_t flightMaster, uint32_t currentNode, uint64_t firstMask, uint64_t secondMask);
+  void (*taxiMapClose)();
 
   // The buff display.
   // An aura slot's end time (tick milliseconds); slots 0..55.
