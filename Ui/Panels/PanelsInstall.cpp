@@ -1,12 +1,19 @@
 #include "PanelsInstall.h"
 
+#include "BuffFrame.h"
+#include "ClassTrainerFrame.h"
 #include "GameUIPanelHooks.h"
 #include "GameUIServices.h"
+#include "GuildRegistrar.h"
+#include "ItemTextFrame.h"
 #include "LootFrame.h"
 #include "MerchantFrame.h"
+#include "PartyFrame.h"
+#include "PetitionInfo.h"
 #include "PlayerPanelHooks.h"
 #include "QuestFrame.h"
 #include "QuestLog.h"
+#include "TaxiMapFrame.h"
 
 namespace {
 
@@ -37,12 +44,26 @@ void LeaveWorld() {
   CloseMerchantWindow();
   // ---- The quest dialogue and the quest log
   QuestFrameLeaveWorld();
+  // ---- The item-text reader
+  ItemTextFrameLeaveWorld();
+  // ---- The taxi map
+  TaxiMapClose();
+  // ---- The class trainer, the guild registrar, petitions and the buff display
+  ClassTrainerFrameLeaveWorld();
+  GuildRegistrarLeaveWorld();
+  PetitionInfoLeaveWorld();
+  BuffFrameClear();
 }
 
 // The interaction with guid ended: the first window that belongs to it closes, in
 // this order: trade, item text, gossip, quest, merchant, taxi map, class trainer,
 // bank, guild registrar, tabard, mail, auction house, stable.
 void CloseNpcWindow(uint64_t guid) {
+  // ---- The item-text reader
+  if (guid && ItemTextFrameGetObject() == guid) {
+    ItemTextFrameInteractionEnded();
+    return;
+  }
   // ---- The quest dialogue
   if (QuestFrameGetGiver() && QuestFrameGetGiver() == guid) {
     QuestFrameClose();
@@ -51,6 +72,20 @@ void CloseNpcWindow(uint64_t guid) {
   // ---- The merchant window
   if (MerchantFrameGetVendor() == guid) {
     CloseMerchantWindow();
+    return;
+  }
+  // ---- The taxi map
+  if (guid && TaxiMapFrameGetFlightMaster() == guid) {
+    TaxiMapClose();
+    return;
+  }
+  // ---- The class trainer and the guild registrar
+  if (guid && ClassTrainerGetNpc() == guid) {
+    ClassTrainerSetNpc(0, 0);
+    return;
+  }
+  if (guid && GuildRegistrarGetVendor() == guid) {
+    GuildRegistrarLeaveWorld();
     return;
   }
 }
@@ -72,6 +107,26 @@ void PanelsInstall() {
   player.merchantShow = MerchantShow;
   player.merchantUpdateItemCount = MerchantUpdateItemCount;
   player.merchantUpdateAvailable = MerchantUpdateItemCount;
+
+  // ---- The item-text reader
+  player.itemTextShowPage = ItemTextShowPage;
+  player.itemTextGetObject = ItemTextFrameGetObject;
+
+  // ---- The taxi map
+  player.taxiMapOpen = TaxiMapOpen;
+  player.taxiMapClose = TaxiMapClose;
+
+  // ---- The party frame, the class trainer, the guild registrar, petitions and the
+  // buff display
+  player.partyCountMembers = PartyCountMembers;
+  player.partyGetMemberData = PartyFrameGetMemberData;
+  player.classTrainerSetNpc = ClassTrainerSetNpc;
+  player.classTrainerSetServices = ClassTrainerSetServices;
+  player.guildRegistrarShow = GuildRegistrarShow;
+  player.petitionSetCurrent = PetitionSetCurrent;
+  player.petitionSetSignatures = PetitionSetSignatures;
+  player.petitionAddSignature = PetitionAddSignature;
+  player.buffFrameSetEndTime = BuffFrameSetEndTime;
 
   // ---- Every window of an NPC
   world.npcWindowClose = CloseNpcWindow;
