@@ -15,6 +15,7 @@
 #include "PlayerDispatch.h"
 #include "PlayerEvents.h"
 #include "PlayerFields.h"
+#include "PlayerInventory.h"
 #include "PlayerMelee.h"
 #include "PlayerMessages.h"
 #include "PlayerObject.h"
@@ -139,6 +140,7 @@ void PlayerClientInitialize() {
 }
 
 void PlayerClientShutdown() {
+  PlayerInventoryClear();
   PlayerSpellsClear();
   ClearWeaponSkillSpells();
   PlayerDispatchClear();

@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+struct TRADESTATE;
+
 struct PLAYERPANELHOOKS {
   // The spell book: emptied before the initial spells, a spell added (the
   // server's slot code, announced, the rank it replaces), removed (keeping its
@@ -44,6 +46,12 @@ struct PLAYERPANELHOOKS {
   // The class trainer, the guild registrar, petitions and the pet bar.
 
   // The bank, the trade window and the item-text reader.
+  // The bank window opens for the banker (0 closes it).
+  void (*bankFrameSetNpc)(uint64_t banker);
+  // The trade window's reaction to a trade status (value, flag and the second
+  // value only from status 12), and the whole trade state after every offer.
+  void (*tradeFrameOnTradeStatus)(uint32_t status, uint32_t value, bool flag, uint32_t value2);
+  void (*tradeFrameUpdate)(const TRADESTATE* state);
 
   // The taxi map.
 
