@@ -52,6 +52,7 @@
 #include "ObjectMgrClient.h"
 #include "ObjectPresentation.h"
 #include "Os/W32/OsSound.h"
+#include "PanelsInstall.h"
 #include "PlayerInventory.h"
 #include "PlayerMelee.h"
 #include "Portrait.h"
@@ -506,6 +507,7 @@ void InstallWorld() {
   ClientHubMessagesUiHooks(&ui);
   GameUIWorldSetHooks(&ui);
   GameUIHubInstall();
+  PanelsInstall();
   ClientSpellHooksInstall();
   WorldViewInstall();
   ClientNamePlatesInstall();

@@ -4,7 +4,9 @@
 #include "PlayerDispatch.h"
 #include "PlayerFields.h"
 #include "PlayerGuild.h"
+#include "PlayerLoot.h"
 #include "PlayerPendingHandlers.h"
+#include "PlayerQuest.h"
 #include "PlayerSpells.h"
 
 namespace {

@@ -32,13 +32,10 @@ class CDataStore;
 #define PLAYER_PENDING_PETITION(X) X(PlayerOnPetitionResult)
 
 // The loot's messages.
-#define PLAYER_PENDING_LOOT(X) X(PlayerOnSplitMoney)
+#define PLAYER_PENDING_LOOT(X)
 
 // The quest giver's messages.
-#define PLAYER_PENDING_QUEST(X) \
-  X(PlayerOnQuestGiverMessage)  \
-  X(PlayerOnQuestUpdate)        \
-  X(PlayerOnQuestConfirmAccept)
+#define PLAYER_PENDING_QUEST(X)
 
 // The item-text reader's messages.
 #define PLAYER_PENDING_READITEM(X) X(PlayerOnReadItemResult)
