@@ -1,10 +1,12 @@
 #include "PanelsInstall.h"
 
+#include "BankFrame.h"
 #include "GameUIPanelHooks.h"
 #include "GameUIServices.h"
 #include "LootFrame.h"
 #include "MerchantFrame.h"
 #include "PlayerPanelHooks.h"
+#include "TradeFrame.h"
 
 namespace {
 
@@ -24,6 +26,8 @@ void UnregisterScriptFunctions() {
 }
 
 void EnterWorld() {
+  // ---- The trade window
+  TradeFrameEnterWorld();
   // ---- The merchant window
   MerchantFrameEnterWorld();
 }
@@ -39,9 +43,19 @@ void LeaveWorld() {
 // this order: trade, item text, gossip, quest, merchant, taxi map, class trainer,
 // bank, guild registrar, tabard, mail, auction house, stable.
 void CloseNpcWindow(uint64_t guid) {
+  // ---- The trade window
+  if (guid && TradeFrameGetTrader() == guid) {
+    TradeFrameOpen(0);
+    return;
+  }
   // ---- The merchant window
   if (MerchantFrameGetVendor() == guid) {
     CloseMerchantWindow();
+    return;
+  }
+  // ---- The bank window
+  if (guid && BankFrameGetNpc() == guid) {
+    BankFrameSetNpc(0);
     return;
   }
 }
@@ -63,6 +77,11 @@ void PanelsInstall() {
   player.merchantShow = MerchantShow;
   player.merchantUpdateItemCount = MerchantUpdateItemCount;
   player.merchantUpdateAvailable = MerchantUpdateItemCount;
+
+  // ---- The bank and trade windows
+  player.bankFrameSetNpc = BankFrameSetNpc;
+  player.tradeFrameOnTradeStatus = TradeFrameOnTradeStatus;
+  player.tradeFrameUpdate = TradeFrameUpdate;
 
   // ---- Every window of an NPC
   world.npcWindowClose = CloseNpcWindow;
