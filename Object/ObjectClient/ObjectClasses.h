@@ -740,6 +740,17 @@ public:
   // The race's default language (0 without a race row).
   uint32_t GetDefaultLanguage() const;
 
+  // ---- controlled unit and far sight (Player/PlayerFarSight.cpp) ----
+  // Switches the camera and the active mover to the object PLAYER_FARSIGHT names
+  // (CMSG_FAR_SIGHT 1 once) unless the camera already follows it, else back to the
+  // player (CMSG_FAR_SIGHT 0 when it had switched).
+  static void UpdateControlledUnit(CGPlayer_C* player);
+  // The same only while not switched, or only while switched.
+  static void MaybeUpdateControlledUnit(CGPlayer_C* player);
+  static void RefreshControlledUnit(CGPlayer_C* player);
+  // While switched: the far-sight object when it is a unit this player possesses.
+  static CGUnit_C* GetControlledUnit(const CGPlayer_C* player);
+
   // ---- equipment display and weapon queries (PlayerItemDisplay.cpp) ----
   // Weapon kind 0 main hand (slot 15), 1 off hand (16), 2 ranged (17): the item info
   // block of the slot's item (class, subclass, material, inventory type, sheath kind).
