@@ -740,6 +740,17 @@ public:
   // The race's default language (0 without a race row).
   uint32_t GetDefaultLanguage() const;
 
+  // ---- voice macros (Player/PlayerVoice.cpp) ----
+  // Announces a line of category 0..11 (CMSG_PLAYER_MACRO) when the player has one.
+  static void SendVoiceMacro(uint32_t category);
+  // A relayed line on the speaker: the emote animation, then for the player itself
+  // and party members (with group speech on) the phrase and its chat text.
+  void PlayVoiceMacro(uint32_t category, uint32_t variation);
+  // The line's text for the speaker's race and sex (a missing-string text without one).
+  void GetVoiceMacroText(uint32_t category, uint32_t variation, char* buffer, uint32_t size) const;
+  // The active player's sex from PLAYER_BYTES_3, another player's from UNIT_FIELD_BYTES_0.
+  uint32_t GetSex() const;
+
   // ---- controlled unit and far sight (Player/PlayerFarSight.cpp) ----
   // Switches the camera and the active mover to the object PLAYER_FARSIGHT names
   // (CMSG_FAR_SIGHT 1 once) unless the camera already follows it, else back to the
