@@ -105,7 +105,10 @@ uint32_t UnitField(uint64_t guid, uint32_t word) {
   return object && object->IsA(TYPEMASK_UNIT) ? Word(object, UNIT_BLOCK_START + word) : 0;
 }
 
-uint32_t PlayerSex() { return (Word(Object(ActivePlayer()), UNIT_FIELD_BYTES_0) >> 16) & 0xFF; }
+uint32_t PlayerSex() {
+  CGObject_C* player = Object(ActivePlayer());
+  return player && player->IsA(TYPEMASK_PLAYER) ? static_cast<CGPlayer_C*>(player)->GetSex() : 0;
+}
 
 bool ObjectPosition(uint64_t guid, NQuorrel::C3Vector* position) {
   CGObject_C* object = Object(guid);

@@ -364,6 +364,9 @@ void ClientPlayerHooksInstall() {
   player.guildName = PlayerGuildNameText;
   player.updateGuildDisplay = PlayerUpdateGuildDisplay;
   player.guildCancelCallbacks = PlayerGuildCancelCallbacks;
+  // The weapon-skill and defense spells the player module built on world entry.
+  player.weaponSkillSpell = PlayerGetWeaponSkillSpell;
+  player.defenseSkillSpell = PlayerGetDefenseSkillSpell;
   PlayerClientSetHooks(&player);
 }
 

@@ -351,7 +351,6 @@ int32_t PlayerOnMessage(void*, NETMESSAGE msgId, uint32_t, CDataStore* msg) {
     case SMSG_TAXINODE_STATUS:
     case MSG_MINIMAP_PING:
     case SMSG_REMOVED_SPELL:
-    case SMSG_CLEAR_FAR_SIGHT_IMMEDIATE:
     case SMSG_SET_REST_START:
     case SMSG_SPIRIT_HEALER_CONFIRM:
     case SMSG_BINDZONEREPLY: Skip(msg); break;
@@ -371,6 +370,7 @@ int32_t PlayerOnMessage(void*, NETMESSAGE msgId, uint32_t, CDataStore* msg) {
       break;
     case SMSG_PLAYERBOUND: OnPlayerBound(msg); break;
     case SMSG_PLAYER_MACRO: PlayerOnPlayerMacro(msg); break;
+    case SMSG_CLEAR_FAR_SIGHT_IMMEDIATE: CGPlayer_C::RefreshControlledUnit(ActivePlayer()); break;
     case SMSG_MOUNTRESULT:
     case SMSG_DISMOUNTRESULT:
       msg->Get32(value);
