@@ -324,7 +324,11 @@ int32_t CGPlayer_C::CanUseItem(const ItemStats_C* record, uint32_t* error) const
   } else {
     uint32_t mask = PlayerGetItemProficiency(record->m_class);
     bool lacks = record->m_subclass >= 32 || !(mask >> record->m_subclass & 1u);
-    if (mask && lacks) result = IERR_PROFICIENCY_NEEDED;
+    uint32_t skill = record->m_values[ITEMREC_REQUIRED_SKILL];
+    if (mask && lacks)
+      result = IERR_PROFICIENCY_NEEDED;
+    else if (skill && GetSkillValue(skill) < int32_t(record->m_values[ITEMREC_REQUIRED_SKILL_RANK]))
+      result = IERR_CANT_USE_ITEM;
   }
   if (error) *error = result;
   return result == IERR_NONE ? 1 : 0;

@@ -20,6 +20,7 @@
 #include "ObjectMgrClient.h"
 #include "ObjectTestUtil.h"
 #include "Player.h"
+#include "PlayerDispatch.h"
 #include "PlayerFields.h"
 #include "PlayerInventory.h"
 #include "PlayerMessages.h"
@@ -36,7 +37,8 @@ const uint64_t kBag = 0x4000000000000100ull;       // in inventory slot 19, four
 const uint64_t kStranger = 0x4000000000000200ull;  // a container in no inventory slot
 const uint64_t kGround = 0x4000000000000300ull;    // an item from outside the inventory
 const uint32_t kPlayerWord = 6 + 158;
-const uint32_t kPlain = 5000, kBindOnEquip = 5001, kArrow = 5002, kUncached = 5003;
+const uint32_t kPlain = 5000, kBindOnEquip = 5001, kArrow = 5002, kUncached = 5003, kQuiverEntry = 5004;
+const uint64_t kQuiver = 0x4000000000000400ull;  // in inventory slot 20
 const uint32_t kClass = 2;
 
 // The items: backpack 23 and 24, equipment 5 (already bound), bag slots 1 (binds
@@ -84,7 +86,8 @@ protected:
     FrameScript_Initialize();
     ScriptEventNames();
     FrameScript_SetEventNames(g_scriptEventNames, NUM_SCRIPT_EVENTS);
-    m_events.Start({"EQUIP_BIND_CONFIRM", "AUTOEQUIP_BIND_CONFIRM"}, kRecord);
+    FrameScript_ExecuteText("ERR_WRONG_BAG_TYPE_SUBCLASS = 'Only %s.'", "texts");
+    m_events.Start({"EQUIP_BIND_CONFIRM", "AUTOEQUIP_BIND_CONFIRM", "UI_ERROR_MESSAGE"}, kRecord);
     ClientServices_Initialize(nullptr);
     PlayerInitialize();
     PlayerClientInitialize();
@@ -103,6 +106,8 @@ protected:
     }
     ItemStats_C arrow = Record(6, 0);
     g_itemCache.AddRecord(&arrow, int32_t(kArrow));
+    ItemStats_C quiver = Record(11, 0);
+    g_itemCache.AddRecord(&quiver, int32_t(kQuiverEntry));
     MakeInventory();
     s_sent.clear();
   }
@@ -124,6 +129,7 @@ protected:
     const uint32_t slots = kPlayerWord + PLAYER_FIELD_INV_SLOT_HEAD;
     Put(player, slots + 2 * 5, kWorn);
     Put(player, slots + 2 * 19, kBag);
+    Put(player, slots + 2 * 20, kQuiver);
     Put(player, slots + 2 * 23, kPackA);
     Put(player, slots + 2 * 24, kPackB);
     Put(player, slots + 2 * 25, kArrows);
@@ -133,11 +139,13 @@ protected:
     Put(bag, CONT(2 + 2 * 2), kBagPlain);
     Fields stranger = {{OBJECT_FIELD_ENTRY, kPlain}, {CONT(0), 2}};
     objtest::DispatchUpdate(&m_client, {Create(kPlayer, 4, Move(), player, 0x1)});
-    objtest::DispatchUpdate(&m_client, {Item(kPackA, kPlain, kPlayer), Item(kPackB, kPlain, kPlayer),
-                                        Item(kWorn, kPlain, kPlayer, {{ITEM(ITEM_WORD_FLAGS), ITEM_FLAG_BOUND}}),
-                                        Item(kBoE, kBindOnEquip, kBag), Item(kBagPlain, kPlain, kBag),
-                                        Item(kArrows, kArrow, kPlayer), Item(kWaiting, kUncached, kPlayer),
-                                        Create(kBag, 2, Move(), bag), Create(kStranger, 2, Move(), stranger)});
+    objtest::DispatchUpdate(
+        &m_client,
+        {Item(kPackA, kPlain, kPlayer), Item(kPackB, kPlain, kPlayer),
+         Item(kWorn, kPlain, kPlayer, {{ITEM(ITEM_WORD_FLAGS), ITEM_FLAG_BOUND}}), Item(kBoE, kBindOnEquip, kBag),
+         Item(kBagPlain, kPlain, kBag), Item(kArrows, kArrow, kPlayer), Item(kWaiting, kUncached, kPlayer),
+         Create(kBag, 2, Move(), bag), Create(kStranger, 2, Move(), stranger),
+         Create(kQuiver, 2, Move(), {{OBJECT_FIELD_ENTRY, kQuiverEntry}, {CONT(0), 1}})});
   }
   CGPlayer_C* Self() { return static_cast<CGPlayer_C*>(ClntObjMgrFindObject(kPlayer)); }
   std::vector<std::vector<uint8_t>> Take() {
@@ -325,6 +333,12 @@ TEST_F(PlayerInventoryTest, UseChecksInOrder) {
   uint32_t error = 0;
   EXPECT_EQ(Self()->CanUseItem(nullptr, &error), 0);
   EXPECT_EQ(error, 17u);
+  // A skill the player does not have is below any rank.
+  ItemStats_C skilled = Record(4, 0);
+  skilled.m_values[10] = 164;
+  skilled.m_values[11] = 1;
+  EXPECT_EQ(Self()->CanUseItem(&skilled, &error), 0);
+  EXPECT_EQ(error, 144u);
 }
 
 TEST_F(PlayerInventoryTest, ProficiencyMaskNeedsTheSubclassBit) {
@@ -376,4 +390,17 @@ TEST_F(PlayerInventoryTest, ItemTimesWaitForTheirObject) {
 TEST_F(PlayerInventoryTest, BagsWithContentsOnlyGoIntoBagSlots) {
   EXPECT_FALSE(Self()->CanItemGoInSlot(30, kBag));
   EXPECT_FALSE(Self()->CanItemGoInSlot(30, ItemGuid(999)));
+}
+
+// A refusal naming a quiver shows what the quiver takes instead of the plain error.
+TEST_F(PlayerInventoryTest, AWrongBagTypeNamesTheQuiversKind) {
+  const uint32_t kResultWrongBagType = 15;
+  for (uint8_t bag : {uint8_t(20), uint8_t(19), uint8_t(255)}) {
+    CDataStore msg;
+    msg.Put8(uint8_t(kResultWrongBagType)).Put64(kPackA).Put64(uint64_t(0)).Put8(bag);
+    msg.Finalize();
+    PlayerOnMessage(nullptr, SMSG_INVENTORY_CHANGE_FAILURE, 0, &msg);
+    std::string shown = m_events.Take();
+    EXPECT_EQ(shown.rfind("UI_ERROR_MESSAGE:Only", 0) == 0, bag == 20) << int(bag) << " " << shown;
+  }
 }
