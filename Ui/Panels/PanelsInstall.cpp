@@ -72,3 +72,5 @@ void PanelsInstall() {
   const GAMEUIPANELHOOKS ui = {RegisterScriptFunctions, UnregisterScriptFunctions, EnterWorld, LeaveWorld};
   GameUIPanelSetHooks(&ui);
 }
+
+void PanelsRemove() { GameUIPanelSetHooks(nullptr); }
