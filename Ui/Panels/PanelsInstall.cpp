@@ -5,6 +5,8 @@
 #include "LootFrame.h"
 #include "MerchantFrame.h"
 #include "PlayerPanelHooks.h"
+#include "QuestFrame.h"
+#include "QuestLog.h"
 
 namespace {
 
@@ -33,6 +35,8 @@ void LeaveWorld() {
   LootFrameLeaveWorld();
   // ---- The merchant window
   CloseMerchantWindow();
+  // ---- The quest dialogue and the quest log
+  QuestFrameLeaveWorld();
 }
 
 // The interaction with guid ended: the first window that belongs to it closes, in
@@ -66,6 +70,21 @@ void PanelsInstall() {
 
   // ---- Every window of an NPC
   world.npcWindowClose = CloseNpcWindow;
+
+  // ---- The quest dialogue and the quest log
+  player.questFrameBegin = QuestFrameBegin;
+  player.questFrameSetObjectiveText = QuestFrameSetObjectiveText;
+  player.questFrameAddAvailableQuest = QuestFrameAddAvailableQuest;
+  player.questFrameAddActiveQuest = QuestFrameAddActiveQuest;
+  player.questFrameShowGreeting = QuestFrameShowGreeting;
+  player.questFrameSetRewards = QuestFrameSetRewards;
+  player.questFrameSetRequiredItems = QuestFrameSetRequiredItems;
+  player.questFrameClose = QuestFrameClose;
+  player.questFrameConfirmAccept = QuestFrameConfirmAccept;
+  player.questFrameGetGiver = QuestFrameGetGiver;
+  player.questFrameTakeChosenReward = QuestFrameTakeChosenReward;
+  player.questLogIsQuestTimedOut = QuestLogIsQuestTimedOut;
+  player.questLogClearQuestPOI = QuestLogClearQuestPOI;
 
   PlayerSetPanelHooks(&player);
   GameUIWorldSetHooks(&world);

@@ -18,6 +18,7 @@
 #include "PlayerMelee.h"
 #include "PlayerMessages.h"
 #include "PlayerObject.h"
+#include "PlayerRequests.h"
 #include "PlayerSpellHooks.h"
 #include "PlayerSpells.h"
 #include "SErr.h"
@@ -100,8 +101,7 @@ bool HasBody(CDataStore* msg, NETMESSAGE msgId, uint32_t bytes) {
 void ShowResurrectRequest(const NameCache* name) {
   if (!name || !name->m_name[0]) return;
   CGObject_C* object = ClntObjMgrObjectPtr(ClntObjMgrGetActivePlayer(), __FILE__, __LINE__);
-  auto* player = object && object->GetTypeID() == ID_PLAYER ? static_cast<CGPlayer_C*>(object) : nullptr;
-  if (player && player->IsDeadOrGhost()) FrameScript_SignalEventArgs(PLAYEREVENT_RESURRECT_REQUEST, "%s", name->m_name);
+  if (object && object->GetTypeID() == ID_PLAYER) static_cast<CGPlayer_C*>(object)->ShowResurrectRequest(name->m_name);
 }
 
 int32_t OnResurrectName(uint32_t, const uint64_t* guid, uintptr_t, int32_t found) {
@@ -123,6 +123,7 @@ void PlayerInitialize() {
   PlayerClearResurrectOffer();
   PlayerMeleeEnterWorld();
   PlayerObjectReset();
+  PlayerNpcRequestsClear();
   PlayerRegisterCVars();
   PlayerSpellHooksInstall();
 }
@@ -142,6 +143,7 @@ void PlayerClientShutdown() {
   PlayerSpellsClear();
   ClearWeaponSkillSpells();
   PlayerDispatchClear();
+  PlayerNpcRequestsClear();
   PlayerObjectReset();
   PlayerRemoveTypeFieldHandlers();
 }
