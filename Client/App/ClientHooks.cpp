@@ -548,6 +548,7 @@ void ClientHooksRemove() {
   RemoveProviders();
   WorldViewRemove();
   ClientSpellHooksRemove();
+  PanelsRemove();
   GameUIWorldSetHooks(nullptr);
   WorldSetGameUIHooks(nullptr);
   ClientWorldSetHooks(nullptr);

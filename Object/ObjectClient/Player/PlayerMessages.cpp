@@ -5,8 +5,12 @@
 #include "PlayerFields.h"
 #include "PlayerGuild.h"
 #include "PlayerLoot.h"
+#include "PlayerMerchant.h"
+#include "PlayerParty.h"
 #include "PlayerPendingHandlers.h"
+#include "PlayerPetition.h"
 #include "PlayerQuest.h"
+#include "PlayerRequests.h"
 #include "PlayerSpells.h"
 
 namespace {

@@ -6,8 +6,11 @@
 
 #include <cstdint>
 
-struct TRADESTATE;
+struct PARTYMEMBERSTATS;
+struct PETITIONCHARTER;
 struct QUESTITEM;
+struct TRADESTATE;
+struct TRAINERSERVICES;
 
 // A vendor's row as the vendor list gives it: vendor slot (0 marks an empty row),
 // item id, display id, number available, price (copper), a value the window does
@@ -93,8 +96,24 @@ struct PLAYERPANELHOOKS {
   void (*questLogClearQuestPOI)(uint32_t questId);
 
   // The party frame.
+  // The number of stored members.
+  uint32_t (*partyCountMembers)();
+  // A member's statistics record, null when guid is no member.
+  PARTYMEMBERSTATS* (*partyGetMemberData)(uint64_t guid);
 
   // The class trainer, the guild registrar, petitions and the pet bar.
+  // Opens the trainer session (guid 0 closes it).
+  void (*classTrainerSetNpc)(uint64_t trainer, uint32_t trainerType);
+  // Stores the trainer's services (the columns are copied).
+  void (*classTrainerSetServices)(const TRAINERSERVICES& services);
+  // Offers the charter: the interaction with the vendor, GUILD_REGISTRAR_SHOW.
+  void (*guildRegistrarShow)(uint64_t vendor, const PETITIONCHARTER& charter);
+  // The petition shown from now on (the previous one declined when not the player's).
+  void (*petitionSetCurrent)(uint64_t item, uint32_t petitionId);
+  // The shown petition's signatures (copied).
+  void (*petitionSetSignatures)(uint32_t count, const uint64_t* signers, const uint32_t* values);
+  // A signature added to item when it is the shown petition.
+  void (*petitionAddSignature)(uint64_t item, uint64_t signer);
 
   // The bank, the trade window and the item-text reader.
   // The bank window opens for the banker (0 closes it).
@@ -103,10 +122,20 @@ struct PLAYERPANELHOOKS {
   // value only from status 12), and the whole trade state after every offer.
   void (*tradeFrameOnTradeStatus)(uint32_t status, uint32_t value, bool flag, uint32_t value2);
   void (*tradeFrameUpdate)(const TRADESTATE* state);
+  // The item-text reader: its page shown for guid when guid is the object being
+  // read (translate: in the reader's own skill), and that object (0 for none).
+  void (*itemTextShowPage)(uint64_t guid, bool translate);
+  uint64_t (*itemTextGetObject)();
 
   // The taxi map.
+  // A flight master's map with the node the player stands at and the two node
+  // masks (bit n: node n + 1); and closed.
+  void (*taxiMapOpen)(uint64_t flightMaster, uint32_t currentNode, uint64_t firstMask, uint64_t secondMask);
+  void (*taxiMapClose)();
 
   // The buff display.
+  // An aura slot's end time (tick milliseconds); slots 0..55.
+  void (*buffFrameSetEndTime)(uint32_t slot, uint32_t endTime);
 };
 // Installs the table (copied); null restores the empty one.
 void PlayerSetPanelHooks(const PLAYERPANELHOOKS* hooks);
