@@ -268,7 +268,11 @@ std::vector<TableCase> Tables() {
             offsetof(GAMEUIWORLDHOOKS, itemFlags), offsetof(GAMEUIWORLDHOOKS, itemName),
             offsetof(GAMEUIWORLDHOOKS, itemEnchantment), offsetof(GAMEUIWORLDHOOKS, containerSlotCount),
             offsetof(GAMEUIWORLDHOOKS, containerSlotItem), offsetof(GAMEUIWORLDHOOKS, playerIsGhost),
-            offsetof(GAMEUIWORLDHOOKS, spellCurrentCastId), offsetof(GAMEUIWORLDHOOKS, spellCancelCurrent)})},
+            offsetof(GAMEUIWORLDHOOKS, spellCurrentCastId), offsetof(GAMEUIWORLDHOOKS, spellCancelCurrent),
+            // trades and the item use waiting for its target
+            offsetof(GAMEUIWORLDHOOKS, tradePartner), offsetof(GAMEUIWORLDHOOKS, playerInitiateTrade),
+            offsetof(GAMEUIWORLDHOOKS, tradeSendCancel), offsetof(GAMEUIWORLDHOOKS, playerHasPendingItemUse),
+            offsetof(GAMEUIWORLDHOOKS, playerCancelPendingItemUse)})},
   };
 }
 
