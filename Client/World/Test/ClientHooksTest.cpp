@@ -272,7 +272,10 @@ std::vector<TableCase> Tables() {
             // trades and the item use waiting for its target
             offsetof(GAMEUIWORLDHOOKS, tradePartner), offsetof(GAMEUIWORLDHOOKS, playerInitiateTrade),
             offsetof(GAMEUIWORLDHOOKS, tradeSendCancel), offsetof(GAMEUIWORLDHOOKS, playerHasPendingItemUse),
-            offsetof(GAMEUIWORLDHOOKS, playerCancelPendingItemUse)})},
+            offsetof(GAMEUIWORLDHOOKS, playerCancelPendingItemUse),
+            // the panels' windows
+            offsetof(GAMEUIWORLDHOOKS, npcWindowClose), offsetof(GAMEUIWORLDHOOKS, lootGuid),
+            offsetof(GAMEUIWORLDHOOKS, lootClose)})},
   };
 }
 
