@@ -3,6 +3,7 @@
 #include "BankFrame.h"
 #include "GameUIPanelHooks.h"
 #include "GameUIServices.h"
+#include "ItemClientHooks.h"
 #include "LootFrame.h"
 #include "MerchantFrame.h"
 #include "PlayerPanelHooks.h"
@@ -84,6 +85,10 @@ void PanelsInstall() {
 
   // ---- The bank and trade windows
   player.bankFrameSetNpc = BankFrameSetNpc;
+  // Bags reach the bank's slots only while its window is open.
+  ITEMCLIENTHOOKS items = ItemClientHooks();
+  items.bankerGUID = BankFrameGetNpc;
+  ItemClientSetHooks(&items);
   player.tradeFrameOnTradeStatus = TradeFrameOnTradeStatus;
   player.tradeFrameUpdate = TradeFrameUpdate;
 
