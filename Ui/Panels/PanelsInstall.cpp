@@ -1,10 +1,12 @@
 #include "PanelsInstall.h"
 
+#include "BankFrame.h"
 #include "BuffFrame.h"
 #include "ClassTrainerFrame.h"
 #include "GameUIPanelHooks.h"
 #include "GameUIServices.h"
 #include "GuildRegistrar.h"
+#include "ItemClientHooks.h"
 #include "ItemTextFrame.h"
 #include "LootFrame.h"
 #include "MerchantFrame.h"
@@ -14,6 +16,7 @@
 #include "QuestFrame.h"
 #include "QuestLog.h"
 #include "TaxiMapFrame.h"
+#include "TradeFrame.h"
 
 namespace {
 
@@ -33,6 +36,8 @@ void UnregisterScriptFunctions() {
 }
 
 void EnterWorld() {
+  // ---- The trade window
+  TradeFrameEnterWorld();
   // ---- The merchant window
   MerchantFrameEnterWorld();
 }
@@ -59,6 +64,11 @@ void LeaveWorld() {
 // this order: trade, item text, gossip, quest, merchant, taxi map, class trainer,
 // bank, guild registrar, tabard, mail, auction house, stable.
 void CloseNpcWindow(uint64_t guid) {
+  // ---- The trade window
+  if (guid && TradeFrameGetTrader() == guid) {
+    TradeFrameOpen(0);
+    return;
+  }
   // ---- The item-text reader
   if (guid && ItemTextFrameGetObject() == guid) {
     ItemTextFrameInteractionEnded();
@@ -79,11 +89,17 @@ void CloseNpcWindow(uint64_t guid) {
     TaxiMapClose();
     return;
   }
-  // ---- The class trainer and the guild registrar
+  // ---- The class trainer
   if (guid && ClassTrainerGetNpc() == guid) {
     ClassTrainerSetNpc(0, 0);
     return;
   }
+  // ---- The bank window
+  if (guid && BankFrameGetNpc() == guid) {
+    BankFrameSetNpc(0);
+    return;
+  }
+  // ---- The guild registrar
   if (guid && GuildRegistrarGetVendor() == guid) {
     GuildRegistrarLeaveWorld();
     return;
@@ -127,6 +143,14 @@ void PanelsInstall() {
   player.petitionSetSignatures = PetitionSetSignatures;
   player.petitionAddSignature = PetitionAddSignature;
   player.buffFrameSetEndTime = BuffFrameSetEndTime;
+  // ---- The bank and trade windows
+  player.bankFrameSetNpc = BankFrameSetNpc;
+  // Bags reach the bank's slots only while its window is open.
+  ITEMCLIENTHOOKS items = ItemClientHooks();
+  items.bankerGUID = BankFrameGetNpc;
+  ItemClientSetHooks(&items);
+  player.tradeFrameOnTradeStatus = TradeFrameOnTradeStatus;
+  player.tradeFrameUpdate = TradeFrameUpdate;
 
   // ---- Every window of an NPC
   world.npcWindowClose = CloseNpcWindow;
@@ -151,3 +175,5 @@ void PanelsInstall() {
   const GAMEUIPANELHOOKS ui = {RegisterScriptFunctions, UnregisterScriptFunctions, EnterWorld, LeaveWorld};
   GameUIPanelSetHooks(&ui);
 }
+
+void PanelsRemove() { GameUIPanelSetHooks(nullptr); }

@@ -7,8 +7,9 @@
 #include <cstdint>
 
 struct PARTYMEMBERSTATS;
-struct QUESTITEM;
 struct PETITIONCHARTER;
+struct QUESTITEM;
+struct TRADESTATE;
 struct TRAINERSERVICES;
 
 // A vendor's row as the vendor list gives it: vendor slot (0 marks an empty row),
@@ -115,6 +116,12 @@ struct PLAYERPANELHOOKS {
   void (*petitionAddSignature)(uint64_t item, uint64_t signer);
 
   // The bank, the trade window and the item-text reader.
+  // The bank window opens for the banker (0 closes it).
+  void (*bankFrameSetNpc)(uint64_t banker);
+  // The trade window's reaction to a trade status (value, flag and the second
+  // value only from status 12), and the whole trade state after every offer.
+  void (*tradeFrameOnTradeStatus)(uint32_t status, uint32_t value, bool flag, uint32_t value2);
+  void (*tradeFrameUpdate)(const TRADESTATE* state);
   // The item-text reader: its page shown for guid when guid is the object being
   // read (translate: in the reader's own skill), and that object (0 for none).
   void (*itemTextShowPage)(uint64_t guid, bool translate);
