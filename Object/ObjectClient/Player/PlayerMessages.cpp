@@ -7,7 +7,6 @@
 #include "PlayerLoot.h"
 #include "PlayerMerchant.h"
 #include "PlayerParty.h"
-#include "PlayerPendingHandlers.h"
 #include "PlayerPetition.h"
 #include "PlayerQuest.h"
 #include "PlayerRequests.h"
