@@ -208,6 +208,21 @@ TEST_F(PlayerRequestsTest, TextEmoteAtItselfSendsZero) {
   EXPECT_EQ(m_sent[1], Request(258).u32(101).u64(kBoar).b);
 }
 
+TEST_F(PlayerRequestsTest, StateEmoteSetsTheStandStateFirst) {
+  m_player->SetStandState(1);  // sitting
+  m_sent.clear();
+  // Emote 63 is of type 1 with stand state 0, emote 60 sets nothing.
+  EmotesTextRec stand = {}, talk = {};
+  stand.m_ID = 7;
+  stand.m_col2 = 63;
+  talk.m_ID = 8;
+  talk.m_col2 = 60;
+  m_player->SendTextEmote(&stand, 0);
+  m_player->SendTextEmote(&talk, 0);
+  EXPECT_EQ(SentOpcodes(), (std::vector<uint32_t>{255, 258, 258}));
+  EXPECT_EQ(m_player->GetStandState(), 0u);
+}
+
 TEST_F(PlayerRequestsTest, ReadItemNamesTheBag) {
   SetSlot(19, kBag);
   CGPlayer_C::ReadItem(kPlayer, 30);
