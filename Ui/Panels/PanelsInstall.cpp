@@ -1,5 +1,6 @@
 #include "PanelsInstall.h"
 
+#include "BankFrame.h"
 #include "GameUIPanelHooks.h"
 #include "GameUIServices.h"
 #include "ItemTextFrame.h"
@@ -9,6 +10,7 @@
 #include "QuestFrame.h"
 #include "QuestLog.h"
 #include "TaxiMapFrame.h"
+#include "TradeFrame.h"
 
 namespace {
 
@@ -28,6 +30,8 @@ void UnregisterScriptFunctions() {
 }
 
 void EnterWorld() {
+  // ---- The trade window
+  TradeFrameEnterWorld();
   // ---- The merchant window
   MerchantFrameEnterWorld();
 }
@@ -49,6 +53,11 @@ void LeaveWorld() {
 // this order: trade, item text, gossip, quest, merchant, taxi map, class trainer,
 // bank, guild registrar, tabard, mail, auction house, stable.
 void CloseNpcWindow(uint64_t guid) {
+  // ---- The trade window
+  if (guid && TradeFrameGetTrader() == guid) {
+    TradeFrameOpen(0);
+    return;
+  }
   // ---- The item-text reader
   if (guid && ItemTextFrameGetObject() == guid) {
     ItemTextFrameInteractionEnded();
@@ -62,6 +71,11 @@ void CloseNpcWindow(uint64_t guid) {
   // ---- The taxi map
   if (guid && TaxiMapFrameGetFlightMaster() == guid) {
     TaxiMapClose();
+    return;
+  }
+  // ---- The bank window
+  if (guid && BankFrameGetNpc() == guid) {
+    BankFrameSetNpc(0);
     return;
   }
 }
@@ -91,6 +105,11 @@ void PanelsInstall() {
   // ---- The taxi map
   player.taxiMapOpen = TaxiMapOpen;
   player.taxiMapClose = TaxiMapClose;
+
+  // ---- The bank and trade windows
+  player.bankFrameSetNpc = BankFrameSetNpc;
+  player.tradeFrameOnTradeStatus = TradeFrameOnTradeStatus;
+  player.tradeFrameUpdate = TradeFrameUpdate;
 
   // ---- Every window of an NPC
   world.npcWindowClose = CloseNpcWindow;

@@ -17,6 +17,7 @@
 #include "ObjectMgrClient.h"
 #include "PlayerEvents.h"
 #include "PlayerObject.h"
+#include "PlayerPanelHooks.h"
 #include "PlayerVoice.h"
 #include "SErr.h"
 #include "Sound/SoundInterface.h"
@@ -347,13 +348,17 @@ int32_t PlayerOnMessage(void*, NETMESSAGE msgId, uint32_t, CDataStore* msg) {
     case SMSG_HEALSPELL_ON_PLAYER:
     case SMSG_HEALSPELL_ON_PLAYERS_PET:
     case SMSG_ITEM_PUSH_RESULT:
-    case SMSG_SHOW_BANK:
     case MSG_MINIMAP_PING:
     case SMSG_REMOVED_SPELL:
-    case SMSG_CLEAR_FAR_SIGHT_IMMEDIATE:
     case SMSG_SET_REST_START:
     case SMSG_SPIRIT_HEALER_CONFIRM:
     case SMSG_BINDZONEREPLY: Skip(msg); break;
+    case SMSG_SHOW_BANK: {
+      uint64_t banker = 0;
+      msg->Get64(banker);
+      if (PlayerPanelHooks().bankFrameSetNpc) PlayerPanelHooks().bankFrameSetNpc(banker);
+      break;
+    }
     case SMSG_BINDPOINTUPDATE:
       msg->GetFloat(s_dispatch.bindPoint.position[0])
           .GetFloat(s_dispatch.bindPoint.position[1])
@@ -364,6 +369,7 @@ int32_t PlayerOnMessage(void*, NETMESSAGE msgId, uint32_t, CDataStore* msg) {
       break;
     case SMSG_PLAYERBOUND: OnPlayerBound(msg); break;
     case SMSG_PLAYER_MACRO: PlayerOnPlayerMacro(msg); break;
+    case SMSG_CLEAR_FAR_SIGHT_IMMEDIATE: CGPlayer_C::RefreshControlledUnit(ActivePlayer()); break;
     case SMSG_MOUNTRESULT:
     case SMSG_DISMOUNTRESULT:
       msg->Get32(value);
