@@ -10,6 +10,8 @@
 #include "GameErrors.h"
 #include "Gx/GxApi/GxApi.h"
 #include "Model/Render/ModelInstance.h"
+#include "ObjectClasses.h"
+#include "ObjectMgrClient.h"
 #include "PlayerName.h"
 #include "UnitBowstrings.h"
 #include "UnitOverlayHooks.h"
@@ -89,5 +91,13 @@ void ClientUnitOverlaysInstall() {
   hooks.modelFirstAttached = FirstAttached;
   hooks.drawBowstringLines = DrawBowstringLines;
   hooks.drawBowstringQuads = DrawBowstringQuads;
+  // The possessed unit the player steers while its view is switched to it.
+  hooks.controlledUnit = [] {
+    CGObject_C* player = ClntObjMgrFindObject(ClntObjMgrGetActivePlayer());
+    CGUnit_C* unit = player && player->IsA(TYPEMASK_PLAYER)
+                         ? CGPlayer_C::GetControlledUnit(static_cast<CGPlayer_C*>(player))
+                         : nullptr;
+    return unit ? unit->GetGUID() : uint64_t(0);
+  };
   UnitOverlaySetHooks(&hooks);
 }
