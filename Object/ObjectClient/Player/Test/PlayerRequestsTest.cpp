@@ -32,6 +32,7 @@ const uint64_t kNpc = 0xF130000000000400ull;
 const uint64_t kOther = 0xF130000000000500ull;
 const uint64_t kBag = 0x4000000000000010ull;
 const uint64_t kBankBag = 0x4000000000000011ull;
+const uint64_t kAny = 0x1122334455667788ull;  // any GUID a request carries
 const uint32_t kNpcFlags = UNIT_NPC_FLAGS;
 const uint32_t kNextLevelXp = 155;
 
@@ -118,48 +119,47 @@ TEST_F(PlayerRequestsTest, RequestsByteForByte) {
     std::function<void()> send;
     Bytes expected;
   };
-  const uint64_t g = 0x1122334455667788ull;
   const Case cases[] = {
       {"invite", [] { CGPlayer_C::InviteByName("Ana"); }, Request(110).raw("Ana", 4)},
       {"uninvite", [] { CGPlayer_C::UninviteByName("Ana"); }, Request(117).raw("Ana", 4)},
-      {"uninvite guid", [g] { CGPlayer_C::UninviteByGuid(g); }, Request(118).u64(g)},
+      {"uninvite guid", [] { CGPlayer_C::UninviteByGuid(kAny); }, Request(118).u64(kAny)},
       {"accept group", PlayerAcceptGroup, Request(114)},
       {"decline group", PlayerDeclineGroup, Request(115)},
       {"leave group", PlayerLeaveGroup, Request(123)},
-      {"loot method", [g] { CGPlayer_C::SetLootMethod(2, g); }, Request(122).u32(2).u64(g)},
+      {"loot method", [] { CGPlayer_C::SetLootMethod(2, kAny); }, Request(122).u32(2).u64(kAny)},
       {"accept guild", PlayerAcceptGuild, Request(132)},
       {"decline guild", PlayerDeclineGuild, Request(133)},
       {"autostore", [] { CGPlayer_C::AutoStoreLootItem(3); }, Request(262).u8(3)},
       {"store in slot", [] { CGPlayer_C::StoreLootInSlot(19, 4, 2); }, Request(263).u8(19).u8(4).u8(2)},
-      {"sell", [g] { CGPlayer_C::SellItem(g, kBag, 5); }, Request(414).u64(g).u64(kBag).u8(5)},
-      {"buy", [g] { CGPlayer_C::BuyItem(g, 4711, 1); }, Request(416).u64(g).u32(4711).u8(1).u8(1)},
-      {"buy in slot", [g] { CGPlayer_C::BuyItemInSlot(g, 4711, kBag, 3, 1); },
-       Request(417).u64(g).u32(4711).u64(kBag).u8(3).u8(1)},
-      {"query quest", [g] { QuestGiverSendQueryQuest(g, 9); }, Request(388).u64(g).u32(9)},
-      {"accept quest", [g] { CGPlayer_C::AcceptQuest(g, 9); }, Request(391).u64(g).u32(9)},
-      {"complete quest", [g] { CGPlayer_C::CompleteQuest(g, 9); }, Request(392).u64(g).u32(9)},
-      {"request reward", [g] { CGPlayer_C::RequestQuestReward(g, 9); }, Request(394).u64(g).u32(9)},
-      {"choose reward", [g] { CGPlayer_C::ChooseQuestReward(g, 9, 2); }, Request(396).u64(g).u32(9).u32(2)},
+      {"sell", [] { CGPlayer_C::SellItem(kAny, kBag, 5); }, Request(414).u64(kAny).u64(kBag).u8(5)},
+      {"buy", [] { CGPlayer_C::BuyItem(kAny, 4711, 1); }, Request(416).u64(kAny).u32(4711).u8(1).u8(1)},
+      {"buy in slot", [] { CGPlayer_C::BuyItemInSlot(kAny, 4711, kBag, 3, 1); },
+       Request(417).u64(kAny).u32(4711).u64(kBag).u8(3).u8(1)},
+      {"query quest", [] { QuestGiverSendQueryQuest(kAny, 9); }, Request(388).u64(kAny).u32(9)},
+      {"accept quest", [] { CGPlayer_C::AcceptQuest(kAny, 9); }, Request(391).u64(kAny).u32(9)},
+      {"complete quest", [] { CGPlayer_C::CompleteQuest(kAny, 9); }, Request(392).u64(kAny).u32(9)},
+      {"request reward", [] { CGPlayer_C::RequestQuestReward(kAny, 9); }, Request(394).u64(kAny).u32(9)},
+      {"choose reward", [] { CGPlayer_C::ChooseQuestReward(kAny, 9, 2); }, Request(396).u64(kAny).u32(9).u32(2)},
       {"push quest", [] { CGPlayer_C::PushQuestToParty(9); }, Request(411).u32(9)},
       {"remove quest", [] { CGPlayer_C::RemoveQuest(4); }, Request(402).u8(4)},
-      {"quest status", [g] { CGPlayer_C::QueryQuestGiverStatus(g); }, Request(384).u64(g)},
-      {"taxi nodes", [g] { CGPlayer_C::QueryAvailableTaxiNodes(g); }, Request(426).u64(g)},
-      {"activate taxi", [g] { CGPlayer_C::ActivateTaxi(g, 1, 3); }, Request(427).u64(g).u32(1).u32(3)},
-      {"signatures", [g] { CGPlayer_C::ShowPetitionSignatures(g); }, Request(444).u64(g)},
+      {"quest status", [] { CGPlayer_C::QueryQuestGiverStatus(kAny); }, Request(384).u64(kAny)},
+      {"taxi nodes", [] { CGPlayer_C::QueryAvailableTaxiNodes(kAny); }, Request(426).u64(kAny)},
+      {"activate taxi", [] { CGPlayer_C::ActivateTaxi(kAny, 1, 3); }, Request(427).u64(kAny).u32(1).u32(3)},
+      {"signatures", [] { CGPlayer_C::ShowPetitionSignatures(kAny); }, Request(444).u64(kAny)},
       {"get ticket", PlayerGetGMTicket, Request(527)},
       {"delete ticket", PlayerDeleteGMTicket, Request(533)},
       {"update ticket", [] { CGPlayer_C::UpdateGMTicket(2, "Stuck"); }, Request(517).u8(2).raw("Stuck", 6)},
-      {"inspect", [g] { CGPlayer_C::Inspect(g); }, Request(274).u64(g)},
-      {"gossip", [g] { CGPlayer_C::GossipHello(g); }, Request(377).u64(g)},
-      {"quest hello", [g] { CGPlayer_C::QuestGiverHello(g); }, Request(386).u64(g)},
-      {"list", [g] { CGPlayer_C::ListInventory(g); }, Request(412).u64(g)},
-      {"trainer", [g] { CGPlayer_C::TrainerList(g); }, Request(430).u64(g)},
-      {"binder", [g] { CGPlayer_C::BinderActivate(g); }, Request(435).u64(g)},
-      {"banker", [g] { CGPlayer_C::BankerActivate(g); }, Request(437).u64(g)},
-      {"petitions", [g] { CGPlayer_C::PetitionShowList(g); }, Request(441).u64(g)},
-      {"battlefield", [g] { CGPlayer_C::BattlefieldList(g); }, Request(570).u64(g)},
-      {"auction", [g] { CGPlayer_C::AuctionHello(g); }, Request(595).u64(g)},
-      {"stable", [g] { CGPlayer_C::ListStabledPets(g); }, Request(621).u64(g)},
+      {"inspect", [] { CGPlayer_C::Inspect(kAny); }, Request(274).u64(kAny)},
+      {"gossip", [] { CGPlayer_C::GossipHello(kAny); }, Request(377).u64(kAny)},
+      {"quest hello", [] { CGPlayer_C::QuestGiverHello(kAny); }, Request(386).u64(kAny)},
+      {"list", [] { CGPlayer_C::ListInventory(kAny); }, Request(412).u64(kAny)},
+      {"trainer", [] { CGPlayer_C::TrainerList(kAny); }, Request(430).u64(kAny)},
+      {"binder", [] { CGPlayer_C::BinderActivate(kAny); }, Request(435).u64(kAny)},
+      {"banker", [] { CGPlayer_C::BankerActivate(kAny); }, Request(437).u64(kAny)},
+      {"petitions", [] { CGPlayer_C::PetitionShowList(kAny); }, Request(441).u64(kAny)},
+      {"battlefield", [] { CGPlayer_C::BattlefieldList(kAny); }, Request(570).u64(kAny)},
+      {"auction", [] { CGPlayer_C::AuctionHello(kAny); }, Request(595).u64(kAny)},
+      {"stable", [] { CGPlayer_C::ListStabledPets(kAny); }, Request(621).u64(kAny)},
       {"repop", CGPlayer_C::RepopRequest, Request(344)},
   };
   for (const Case& c : cases) {
@@ -167,7 +167,7 @@ TEST_F(PlayerRequestsTest, RequestsByteForByte) {
     c.send();
     EXPECT_EQ(Only(), c.expected.b) << c.name;
   }
-  EXPECT_EQ(PlayerGetAskedTrainer(), g);
+  EXPECT_EQ(PlayerGetAskedTrainer(), kAny);
 }
 
 TEST_F(PlayerRequestsTest, ChecksBeforeSending) {
