@@ -267,6 +267,58 @@ TEST_F(PlayerRequestsTest, FarNpcIsWalkedToFirst) {
   EXPECT_EQ(SentOpcodes(), std::vector<uint32_t>{412});
 }
 
+TEST_F(PlayerRequestsTest, CanInteractNow) {
+  struct Case {
+    const char* name;
+    std::function<void(CGPlayer_C*)> change;
+    bool can;
+  };
+  const Case cases[] = {
+      {"near", [](CGPlayer_C*) {}, true},
+      {"its loot open", [](CGPlayer_C* p) { p->m_lootGUID = kNpc; }, false},
+      {"something in use", [](CGPlayer_C* p) { p->SetObjectInUse(kOther); }, false},
+      {"falling", [](CGPlayer_C* p) { p->m_move.m_flags |= 0x1000; }, false},
+      {"stunned", [](CGPlayer_C* p) { p->m_obj[UNIT_FIELD_FLAGS] |= 0x40000; }, false},
+      {"dead", [](CGPlayer_C* p) { p->m_obj[UNIT_FIELD_HEALTH] = 0; }, false},
+  };
+  CGUnit_C* npc = Npc(0x4, 1.0f);
+  for (const Case& c : cases) {
+    m_player->m_lootGUID = 0;
+    m_player->SetObjectInUse(0);
+    m_player->m_move.m_flags &= ~0x1000u;
+    m_player->m_obj[UNIT_FIELD_FLAGS] &= ~0x40000u;
+    m_player->m_obj[UNIT_FIELD_HEALTH] = 100;
+    c.change(m_player);
+    EXPECT_EQ(m_player->CanInteractNow(npc), c.can) << c.name;
+  }
+  // Beyond melee reach only with AutoInteract.
+  m_player->m_obj[UNIT_FIELD_HEALTH] = 100;
+  CGUnit_C* far = Npc(0x4, 4.0f);
+  EXPECT_FALSE(m_player->CanInteractNow(far));
+  UNITCLIENTHOOKS hooks = UnitClientHooks();
+  hooks.autoInteractOn = [] { return true; };
+  UnitClientSetHooks(&hooks);
+  EXPECT_TRUE(m_player->CanInteractNow(far));
+  EXPECT_FALSE(m_player->CanInteractNow(nullptr));
+}
+
+TEST_F(PlayerRequestsTest, CreatureTracking) {
+  // Creature type 0 (none), a type outside the mask, the dynamic flag.
+  CGUnit_C* npc = Npc(0);
+  m_player->m_playerData[602] = 0xFFFFFFFFu;
+  EXPECT_FALSE(m_player->IsCreatureTracked(npc));
+  npc->m_obj[UNIT_DYNAMIC_FLAGS] |= 0x2;
+  EXPECT_TRUE(m_player->IsCreatureTracked(npc));
+  EXPECT_FALSE(m_player->IsCreatureTracked(nullptr));
+}
+
+TEST_F(PlayerRequestsTest, NewTaxiPathAsksFlightMasters) {
+  Npc(0x8);
+  Npc(0x4);
+  Deliver(SMSG_NEW_TAXI_PATH, Bytes());
+  EXPECT_EQ(SentOpcodes(), std::vector<uint32_t>{424});
+}
+
 TEST_F(PlayerRequestsTest, TaxiMessages) {
   // Without a flight master, the known nodes 1 and 3 go to the console.
   EXPECT_EQ(Deliver(SMSG_SHOWTAXINODES, Bytes().u32(0).u64(0x5).u64(0)), 20u);
