@@ -312,6 +312,13 @@ TEST_F(PlayerRequestsTest, CreatureTracking) {
   EXPECT_FALSE(m_player->IsCreatureTracked(nullptr));
 }
 
+TEST_F(PlayerRequestsTest, QuestGiversAskedForTheirStatus) {
+  CGUnit_C* giver = Npc(0x2);
+  Npc(0x4);
+  PlayerQueryQuestGiverStatuses();
+  EXPECT_EQ(Only(), Request(384).u64(giver->m_guid).b);
+}
+
 TEST_F(PlayerRequestsTest, NewTaxiPathAsksFlightMasters) {
   Npc(0x8);
   Npc(0x4);
