@@ -274,6 +274,13 @@ std::vector<TableCase> Tables() {
             offsetof(GAMEUIWORLDHOOKS, itemEnchantment), offsetof(GAMEUIWORLDHOOKS, containerSlotCount),
             offsetof(GAMEUIWORLDHOOKS, containerSlotItem), offsetof(GAMEUIWORLDHOOKS, playerIsGhost),
             offsetof(GAMEUIWORLDHOOKS, spellCurrentCastId), offsetof(GAMEUIWORLDHOOKS, spellCancelCurrent),
+            // trades and the item use waiting for its target
+            offsetof(GAMEUIWORLDHOOKS, tradePartner), offsetof(GAMEUIWORLDHOOKS, playerInitiateTrade),
+            offsetof(GAMEUIWORLDHOOKS, tradeSendCancel), offsetof(GAMEUIWORLDHOOKS, playerHasPendingItemUse),
+            offsetof(GAMEUIWORLDHOOKS, playerCancelPendingItemUse),
+            // the panels' loot window and the close of an NPC's window
+            offsetof(GAMEUIWORLDHOOKS, lootGuid), offsetof(GAMEUIWORLDHOOKS, lootClose),
+            offsetof(GAMEUIWORLDHOOKS, npcWindowClose),
             // the player's spirit release
             offsetof(GAMEUIWORLDHOOKS, playerRepopRequest),
             // trades and the item use waiting for its target

@@ -23,6 +23,7 @@
 #include "PlayerEvents.h"
 #include "PlayerObject.h"
 #include "PlayerPanelHooks.h"
+#include "PlayerRequests.h"
 #include "PlayerVoice.h"
 #include "SErr.h"
 #include "Sound/SoundInterface.h"
@@ -447,7 +448,10 @@ int32_t PlayerOnMessage(void*, NETMESSAGE msgId, uint32_t, CDataStore* msg) {
       break;
     case SMSG_TAXINODE_STATUS: CGPlayer_C::OnTaxiNodeStatus(msg); break;
     case SMSG_PET_NAME_INVALID: DisplayGameError(PERR_INVALID_PETNAME); break;
-    case SMSG_NEW_TAXI_PATH: DisplayGameError(PERR_NEWTAXIPATH); break;
+    case SMSG_NEW_TAXI_PATH:
+      DisplayGameError(PERR_NEWTAXIPATH);
+      PlayerQueryTaxiNodeStatuses();
+      break;
     case SMSG_PLAYERBINDERROR: DisplayGameError(PERR_DEATHBINDALREADYBOUND); break;
     case SMSG_BUY_BANK_SLOT_RESULT:
       msg->Get32(value);
