@@ -6,6 +6,10 @@
 // keep every value on its #define line.
 #pragma once
 
+// In the server's modes services and bad_services the boar has this much health, so
+// that one bolt (SampleSpells.h) kills it.
+#define SAMPLE_BOAR_HEALTH_SERVICES 15u
+
 // The boar's loot: the corpse's loot (type 2) of 10,203 copper ("1 Gold, 2 Silver,
 // 3 Copper") and one tusk in loot slot 0. The server sends it unasked at the boar's
 // death and again for CMSG_LOOT of the corpse while anything is left.
@@ -25,7 +29,7 @@
 #define SAMPLE_ITEM_NAME_TUSK "Sample Tusk"
 #define SAMPLE_ITEM_ICON_TUSK "INV_Misc_Tusk_Sample"
 #define SAMPLE_ITEM_GUID_TUSK 0x4000000000000E01ull
-#define SAMPLE_ITEM_TUSK_BACKPACK_SLOT 23u
+#define SAMPLE_ITEM_TUSK_BACKPACK_SLOT 25u
 
 // The merchant: a friendly vendor (NPC flags 0x4, the players' faction) on the
 // villager's display, 4 yards to the spawn's left (inside the merchant window's
