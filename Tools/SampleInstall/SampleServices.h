@@ -88,9 +88,13 @@
 #define SAMPLE_PERIODIC_MS 1000u
 
 // The enchantment row (SpellItemEnchantment) the combat log names, and the area
-// trigger (AreaTrigger row, map 0): a sphere around the spawn that reports once after
-// the login.
+// trigger (AreaTrigger row, map 0): a sphere round the spawn (SampleSpawn.txt) that
+// reports once after the login.
 #define SAMPLE_ENCHANTMENT 1u
 #define SAMPLE_ENCHANTMENT_NAME "Sample Sharpness"
 #define SAMPLE_AREA_TRIGGER 1u
+#define SAMPLE_AREA_TRIGGER_MAP 0u
+#define SAMPLE_AREA_TRIGGER_X -266.66666f
+#define SAMPLE_AREA_TRIGGER_Y -266.66666f
+#define SAMPLE_AREA_TRIGGER_Z 3.0f
 #define SAMPLE_AREA_TRIGGER_RADIUS 3.0f
