@@ -14,6 +14,7 @@
 #include "GameUI.h"
 #include "GameUIHubFuncs.h"
 #include "GameUIInternal.h"
+#include "GameUIPanelHooks.h"
 #include "GameUIServices.h"
 #include "GameUIWorldViewHooks.h"
 #include "Os/OsTime.h"
@@ -241,6 +242,7 @@ void GameUILeaveWorld() {
   const GAMEUIWORLDHOOKS& w = GameUIWorld();
   if (w.unitScriptWatch && ActivePlayer()) w.unitScriptWatch(ActivePlayer(), false);
   RUN(s_leaveWorld);
+  if (GameUIPanels().leaveWorld) GameUIPanels().leaveWorld();
   FrameScript_SignalEvent(EVENT_PLAYER_LEAVING_WORLD);
   GameUIStep("CGWorldFrame::SetCameraTarget");
   if (GameUIWorldView().setCameraTarget) GameUIWorldView().setCameraTarget(0);

@@ -15,6 +15,7 @@
 #include "GameUI.h"
 #include "GameUIHubFuncs.h"
 #include "GameUIInternal.h"
+#include "GameUIPanelHooks.h"
 #include "GameUIServices.h"
 #include "GameUISpellHooks.h"
 #include "GameUIWorldViewHooks.h"
@@ -234,6 +235,8 @@ void GameUIRegisterScriptFunctions() {
   ScriptEventsRegisterScriptFunctions();
   ScriptPlayerActionsRegister();
   VoiceMacrosInitialize();
+  // The panels' windows.
+  if (GameUIPanels().registerScriptFunctions) GameUIPanels().registerScriptFunctions();
 }
 
 void GameUIUnregisterScriptFunctions() {
@@ -248,4 +251,5 @@ void GameUIUnregisterScriptFunctions() {
   ScriptEventsUnregisterScriptFunctions();
   ScriptPlayerActionsUnregister();
   VoiceMacrosShutdown();
+  if (GameUIPanels().unregisterScriptFunctions) GameUIPanels().unregisterScriptFunctions();
 }

@@ -52,6 +52,7 @@
 #include "ObjectMgrClient.h"
 #include "ObjectPresentation.h"
 #include "Os/W32/OsSound.h"
+#include "PanelsInstall.h"
 #include "PlayerMelee.h"
 #include "Portrait.h"
 #include "ScriptEvents.h"
@@ -497,6 +498,7 @@ void InstallWorld() {
   ClientHubMessagesUiHooks(&ui);
   GameUIWorldSetHooks(&ui);
   GameUIHubInstall();
+  PanelsInstall();
   ClientSpellHooksInstall();
   WorldViewInstall();
   ClientNamePlatesInstall();

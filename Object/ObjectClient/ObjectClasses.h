@@ -25,6 +25,8 @@ struct CreatureDisplayInfoExtraRec;
 struct CreatureDisplayInfoRec;
 struct CreatureModelDataRec;
 struct CreatureStats_C;
+struct CGPetition;
+struct EmotesTextRec;
 struct CreatureSoundDataRec;
 struct ItemDisplayInfoRec;
 struct SkillLineAbilityRec;
@@ -416,6 +418,11 @@ public:
   bool AddBowstringVibration(const NQuorrel::C44Matrix& world, const NQuorrel::C3Vector& top,
                              const NQuorrel::C3Vector& bottom, const NQuorrel::C3Vector& nock);
 
+  // The text emote at a target (0: at itself) sent, unless its emote may not be
+  // done while moving; an emote that sets a stand state sets it first.
+  // (Player/PlayerRequests.cpp)
+  void SendTextEmote(const EmotesTextRec* textEmote, uint64_t target);
+
   void* m_nameRecord = nullptr;
   uint32_t m_questGiverStatus = 0;
   HMODEL m_interactIcon = nullptr;
@@ -793,6 +800,93 @@ public:
   // "<guild>" (after a new line with newLine) appended within chars; false while
   // the guild's record is asked for.
   bool AppendGuildName(char* buffer, uint32_t chars, bool newLine) const;
+
+  // ---- NPC interaction, service requests, party, quest, merchant, taxi, item-text
+  // and ticket requests (Player/PlayerRequests.cpp, PlayerNpcRequests.cpp,
+  // PlayerNpcInteraction.cpp). The static requests speak for the active player:
+  // each builds one message and sends it (nothing without a connection). ----
+  // A right click on a friendly unit: the service its NPC flags name is asked for,
+  // after walking to it when it is far and walkIfFar is set.
+  void InteractWithUnit(CGUnit_C* unit, bool walkIfFar);
+  // The player may use the unit now: within reach (or AutoInteract on), not its
+  // loot target, nothing in use, alive, steady and controlled.
+  bool CanInteractNow(const CGUnit_C* unit) const;
+  void SetObjectInUse(uint64_t guid) { m_objectInUse = guid; }
+  // A spell cast at an object starts: it is in use, and the player reaches for it.
+  void OnSpellStartAt(uint64_t guid);
+  bool IsCreatureTracked(const CGUnit_C* unit) const;
+  bool IsResourceTracked(const CGGameObject_C* gameObject) const;
+  static void QueryQuestGiverStatus(uint64_t guid);
+  // Sent only while the unit is not hostile to the player.
+  static void QueryTaxiNodeStatus(const CGUnit_C* unit);
+  static void QueryAvailableTaxiNodes(uint64_t flightMaster);
+  static void ActivateTaxi(uint64_t flightMaster, uint32_t sourceNode, uint32_t destinationNode);
+  // SMSG_TAXINODE_STATUS and SMSG_SHOWTAXINODES (false: the body was cut) and
+  // SMSG_ACTIVATETAXIREPLY's result.
+  static bool OnTaxiNodeStatus(CDataStore* msg);
+  static bool OnShowTaxiNodes(CDataStore* msg);
+  static void OnActivateTaxiReply(uint32_t result);
+
+  // The NPC services, each with the unit's GUID as its body.
+  static void Inspect(uint64_t guid);  // nothing for GUID 0
+  static void GossipHello(uint64_t guid);
+  static void QuestGiverHello(uint64_t guid);
+  // With an item on the cursor the item is sold to the vendor instead.
+  static void ListInventory(uint64_t guid);
+  // The trainer asked is remembered; its window's old trainer closes.
+  static void TrainerList(uint64_t guid);
+  static void BinderActivate(uint64_t guid);
+  static void BankerActivate(uint64_t guid);
+  static void PetitionShowList(uint64_t guid);
+  // Nothing for the open tabard frame's vendor; an error without the tabard geoset.
+  static void TabardVendorActivate(uint64_t guid);
+  static void BattlefieldList(uint64_t guid);
+  static void AuctionHello(uint64_t guid);
+  static void ListStabledPets(uint64_t guid);
+  // The resurrection offer answered (only while one is stored; it is forgotten).
+  static void SendResurrectResponse(bool accept);
+  static void RepopRequest();
+  // A ghost near the healer: a healer's GUID asks to confirm the experience loss,
+  // GUID 0 (confirmed) sends the stored healer's activation.
+  void SpiritHealerActivate(uint64_t guid);
+  void RequestLoot(CGUnit_C* unit, bool walkIfFar);
+  void ShowResurrectRequest(const char* text);
+  // The resurrecter of the latest offer (SMSG_RESURRECT_REQUEST).
+  static void SetResurrecter(uint64_t guid);
+
+  // Party and guild.
+  static void InviteByName(const char* name);
+  // 0 (nothing sent) when the client has no such player.
+  static int32_t InviteByGuid(uint64_t guid);
+  static void UninviteByName(const char* name);
+  static int32_t UninviteByGuid(uint64_t guid);
+  static int32_t PromoteToLeader(uint64_t guid);
+  static void SetLootMethod(uint32_t method, uint64_t masterLooter);
+  // Loot, vendors and petitions.
+  static void AutoStoreLootItem(uint8_t lootSlot);
+  static void StoreLootInSlot(uint8_t bagIndex, uint8_t slot, uint8_t lootSlot);
+  static void LootMoney();  // only while the player has a loot target
+  static void SellItem(uint64_t vendor, uint64_t item, uint8_t count);
+  static void BuyItem(uint64_t vendor, uint32_t itemId, uint8_t count);
+  static void BuyItemInSlot(uint64_t vendor, uint32_t itemId, uint64_t bag, uint8_t slot, uint8_t count);
+  static void BuyPetition(uint64_t vendor, const CGPetition* petition);
+  static void ShowPetitionSignatures(uint64_t petitionItem);  // nothing for GUID 0
+  // The first charter item of the backpack or the bags whose petition is ready.
+  static void TurnInGuildCharter();
+  // Quests.
+  static void AcceptQuest(uint64_t questGiver, uint32_t quest);
+  static void CompleteQuest(uint64_t questGiver, uint32_t quest);
+  static void RequestQuestReward(uint64_t questGiver, uint32_t quest);
+  static void ChooseQuestReward(uint64_t questGiver, uint32_t quest, uint32_t reward);
+  static void PushQuestToParty(uint32_t quest);
+  static void RemoveQuest(uint8_t questLogSlot);
+  // Item text: the item in a container's slot read (nothing outside the backpack and
+  // the equipped bags), and the server's answer.
+  static void ReadItem(uint64_t container, uint8_t slot);
+  static void ReadItemResult(uint32_t opcode, CDataStore* msg);
+  // GM tickets (the text cut to 511 characters; an empty one is refused).
+  static void NewGMTicket(uint8_t category, const char* text);
+  static void UpdateGMTicket(uint8_t category, const char* text);
 
   uint32_t* m_playerData = nullptr;    // the player words in the data block
   uint32_t* m_playerMirror = nullptr;  // their part of the mirror copy

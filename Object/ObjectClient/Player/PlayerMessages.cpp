@@ -4,7 +4,12 @@
 #include "PlayerDispatch.h"
 #include "PlayerFields.h"
 #include "PlayerGuild.h"
+#include "PlayerLoot.h"
+#include "PlayerMerchant.h"
+#include "PlayerParty.h"
 #include "PlayerPendingHandlers.h"
+#include "PlayerPetition.h"
+#include "PlayerQuest.h"
 #include "PlayerSpells.h"
 
 namespace {
