@@ -12,6 +12,7 @@
 #include "ObjectClasses.h"
 #include "ObjectClientServices.h"
 #include "ObjectMgrClient.h"
+#include "PlayerAreaTrigger.h"
 #include "PlayerDispatch.h"
 #include "PlayerEvents.h"
 #include "PlayerFields.h"
@@ -125,9 +126,11 @@ void PlayerInitialize() {
   PlayerObjectReset();
   PlayerRegisterCVars();
   PlayerSpellHooksInstall();
+  PlayerAreaTriggerCheckStart(ClntObjMgrGetMapID());
 }
 
 void PlayerShutdown() {
+  PlayerAreaTriggerCheckStop();
   PlayerSpellHooksRemove();
   PlayerUnregisterMessages();
   PlayerMeleeLeaveWorld();
