@@ -20,6 +20,7 @@
 #include "PlayerMessages.h"
 #include "PlayerObject.h"
 #include "PlayerSpellHooks.h"
+#include "PlayerSpellLog.h"
 #include "PlayerSpells.h"
 #include "SErr.h"
 
@@ -134,6 +135,7 @@ void PlayerShutdown() {
   PlayerSpellHooksRemove();
   PlayerUnregisterMessages();
   PlayerMeleeLeaveWorld();
+  PlayerSpellLogClear();
 }
 
 void PlayerClientInitialize() {
