@@ -226,6 +226,7 @@ void GameUIEnterWorld() {
   FrameScript_CollectGarbage();
   FrameScript_SignalEvent(EVENT_PLAYER_ENTERING_WORLD);
   RUN(s_enterWorld);
+  if (GameUIPanels().enterWorld) GameUIPanels().enterWorld();
   const GAMEUIWORLDHOOKS& w = GameUIWorld();
   if (w.unitScriptWatch) w.unitScriptWatch(player, true);
   if (GameUIHubFuncs().corpseStateUpdate) GameUIHubFuncs().corpseStateUpdate();

@@ -1,6 +1,6 @@
 // What the game UI reaches of its panels (library Panels, above it): the panels'
 // script functions, registered after the interface's own on every load and
-// removed on every unload, and their leave-world step. The panels install the table at start-up
+// removed on every unload, and their enter- and leave-world steps. The panels install the table at start-up
 // (PanelsInstall); a null entry does nothing. Tests install recorders.
 // Main thread only.
 #pragma once
@@ -8,7 +8,8 @@
 struct GAMEUIPANELHOOKS {
   void (*registerScriptFunctions)();
   void (*unregisterScriptFunctions)();
-  // Closes the panels' windows and drops their per-world state.
+  // Resets the panels' per-world state; closes their windows and drops it.
+  void (*enterWorld)();
   void (*leaveWorld)();
 };
 

@@ -2,6 +2,8 @@
 
 #include "GameUIPanelHooks.h"
 #include "GameUIServices.h"
+#include "LootFrame.h"
+#include "MerchantFrame.h"
 #include "PlayerPanelHooks.h"
 
 namespace {
@@ -9,17 +11,39 @@ namespace {
 // Each window registers its script functions on every interface load.
 void RegisterScriptFunctions() {
   // ---- The loot window
+  LootFrameRegisterScriptFunctions();
   // ---- The merchant window
+  MerchantFrameRegisterScriptFunctions();
 }
 
 void UnregisterScriptFunctions() {
   // ---- The loot window
+  LootFrameUnregisterScriptFunctions();
   // ---- The merchant window
+  MerchantFrameUnregisterScriptFunctions();
+}
+
+void EnterWorld() {
+  // ---- The merchant window
+  MerchantFrameEnterWorld();
 }
 
 void LeaveWorld() {
   // ---- The loot window
+  LootFrameLeaveWorld();
   // ---- The merchant window
+  CloseMerchantWindow();
+}
+
+// The interaction with guid ended: the first window that belongs to it closes, in
+// this order: trade, item text, gossip, quest, merchant, taxi map, class trainer,
+// bank, guild registrar, tabard, mail, auction house, stable.
+void CloseNpcWindow(uint64_t guid) {
+  // ---- The merchant window
+  if (MerchantFrameGetVendor() == guid) {
+    CloseMerchantWindow();
+    return;
+  }
 }
 
 }  // namespace
@@ -29,11 +53,22 @@ void PanelsInstall() {
   GAMEUIWORLDHOOKS world = GameUIWorld();
 
   // ---- The loot window
+  player.lootFrameSetLoot = LootFrameSetLoot;
+  player.lootFrameSlotCleared = LootFrameSlotCleared;
+  player.lootFrameMoneyCleared = LootFrameMoneyCleared;
+  world.lootGuid = LootFrameGetGuid;
+  world.lootClose = [] { LootFrameSetLoot(0, 0, 0); };
 
   // ---- The merchant window
+  player.merchantShow = MerchantShow;
+  player.merchantUpdateItemCount = MerchantUpdateItemCount;
+  player.merchantUpdateAvailable = MerchantUpdateItemCount;
+
+  // ---- Every window of an NPC
+  world.npcWindowClose = CloseNpcWindow;
 
   PlayerSetPanelHooks(&player);
   GameUIWorldSetHooks(&world);
-  const GAMEUIPANELHOOKS ui = {RegisterScriptFunctions, UnregisterScriptFunctions, LeaveWorld};
+  const GAMEUIPANELHOOKS ui = {RegisterScriptFunctions, UnregisterScriptFunctions, EnterWorld, LeaveWorld};
   GameUIPanelSetHooks(&ui);
 }
