@@ -16,6 +16,7 @@
 #include "PlayerDispatch.h"
 #include "PlayerEvents.h"
 #include "PlayerFields.h"
+#include "PlayerInventory.h"
 #include "PlayerMelee.h"
 #include "PlayerMessages.h"
 #include "PlayerObject.h"
@@ -144,6 +145,7 @@ void PlayerClientInitialize() {
 }
 
 void PlayerClientShutdown() {
+  PlayerInventoryClear();
   PlayerSpellsClear();
   ClearWeaponSkillSpells();
   PlayerDispatchClear();

@@ -17,6 +17,7 @@
 #include "ObjectMgrClient.h"
 #include "PlayerEvents.h"
 #include "PlayerObject.h"
+#include "PlayerPanelHooks.h"
 #include "PlayerVoice.h"
 #include "SErr.h"
 #include "Sound/SoundInterface.h"
@@ -348,13 +349,18 @@ int32_t PlayerOnMessage(void*, NETMESSAGE msgId, uint32_t, CDataStore* msg) {
     case SMSG_ITEM_PUSH_RESULT:
     case SMSG_SHOWTAXINODES:
     case SMSG_TAXINODE_STATUS:
-    case SMSG_SHOW_BANK:
     case MSG_MINIMAP_PING:
     case SMSG_REMOVED_SPELL:
     case SMSG_CLEAR_FAR_SIGHT_IMMEDIATE:
     case SMSG_SET_REST_START:
     case SMSG_SPIRIT_HEALER_CONFIRM:
     case SMSG_BINDZONEREPLY: Skip(msg); break;
+    case SMSG_SHOW_BANK: {
+      uint64_t banker = 0;
+      msg->Get64(banker);
+      if (PlayerPanelHooks().bankFrameSetNpc) PlayerPanelHooks().bankFrameSetNpc(banker);
+      break;
+    }
     case SMSG_BINDPOINTUPDATE:
       msg->GetFloat(s_dispatch.bindPoint.position[0])
           .GetFloat(s_dispatch.bindPoint.position[1])
