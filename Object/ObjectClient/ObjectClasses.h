@@ -852,8 +852,6 @@ public:
   void SpiritHealerActivate(uint64_t guid);
   void RequestLoot(CGUnit_C* unit, bool walkIfFar);
   void ShowResurrectRequest(const char* text);
-  // The resurrecter of the latest offer (SMSG_RESURRECT_REQUEST).
-  static void SetResurrecter(uint64_t guid);
 
   // Party and guild.
   static void InviteByName(const char* name);

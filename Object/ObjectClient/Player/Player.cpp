@@ -20,6 +20,7 @@
 #include "PlayerMelee.h"
 #include "PlayerMessages.h"
 #include "PlayerObject.h"
+#include "PlayerRequests.h"
 #include "PlayerSpellHooks.h"
 #include "PlayerSpellLog.h"
 #include "PlayerSpells.h"
@@ -103,8 +104,7 @@ bool HasBody(CDataStore* msg, NETMESSAGE msgId, uint32_t bytes) {
 void ShowResurrectRequest(const NameCache* name) {
   if (!name || !name->m_name[0]) return;
   CGObject_C* object = ClntObjMgrObjectPtr(ClntObjMgrGetActivePlayer(), __FILE__, __LINE__);
-  auto* player = object && object->GetTypeID() == ID_PLAYER ? static_cast<CGPlayer_C*>(object) : nullptr;
-  if (player && player->IsDeadOrGhost()) FrameScript_SignalEventArgs(PLAYEREVENT_RESURRECT_REQUEST, "%s", name->m_name);
+  if (object && object->GetTypeID() == ID_PLAYER) static_cast<CGPlayer_C*>(object)->ShowResurrectRequest(name->m_name);
 }
 
 int32_t OnResurrectName(uint32_t, const uint64_t* guid, uintptr_t, int32_t found) {
@@ -126,6 +126,7 @@ void PlayerInitialize() {
   PlayerClearResurrectOffer();
   PlayerMeleeEnterWorld();
   PlayerObjectReset();
+  PlayerNpcRequestsClear();
   PlayerRegisterCVars();
   PlayerSpellHooksInstall();
   PlayerAreaTriggerCheckStart(ClntObjMgrGetMapID());
@@ -149,6 +150,7 @@ void PlayerClientShutdown() {
   PlayerSpellsClear();
   ClearWeaponSkillSpells();
   PlayerDispatchClear();
+  PlayerNpcRequestsClear();
   PlayerObjectReset();
   PlayerRemoveTypeFieldHandlers();
 }

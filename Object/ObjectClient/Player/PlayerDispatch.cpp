@@ -281,6 +281,7 @@ uint32_t FixedBody(NETMESSAGE msgId) {
     case SMSG_PLAYERBOUND: return 12;
     case SMSG_ITEM_PUSH_RESULT: return 29;
     case SMSG_TAXINODE_STATUS: return 9;
+    case SMSG_SHOWTAXINODES: return 20;
     case SMSG_SHOW_BANK: return 8;
     case SMSG_LEVELUP_INFO: return 48;
     case MSG_MINIMAP_PING: return 16;
@@ -347,8 +348,6 @@ int32_t PlayerOnMessage(void*, NETMESSAGE msgId, uint32_t, CDataStore* msg) {
     case SMSG_HEALSPELL_ON_PLAYER:
     case SMSG_HEALSPELL_ON_PLAYERS_PET:
     case SMSG_ITEM_PUSH_RESULT:
-    case SMSG_SHOWTAXINODES:
-    case SMSG_TAXINODE_STATUS:
     case MSG_MINIMAP_PING:
     case SMSG_REMOVED_SPELL:
     case SMSG_CLEAR_FAR_SIGHT_IMMEDIATE:
@@ -380,7 +379,18 @@ int32_t PlayerOnMessage(void*, NETMESSAGE msgId, uint32_t, CDataStore* msg) {
       else
         PlayerShowDismountResult(value);
       break;
-    case SMSG_ACTIVATETAXIREPLY: msg->Get32(value); break;
+    case SMSG_ACTIVATETAXIREPLY:
+      msg->Get32(value);
+      CGPlayer_C::OnActivateTaxiReply(value);
+      break;
+    case SMSG_SHOWTAXINODES:
+      // The flight master's fields make the body longer than its fixed part.
+      if (!CGPlayer_C::OnShowTaxiNodes(msg)) {
+        ObjectClientLogProtocol("player message %u: cut body dropped", uint32_t(msgId));
+        Skip(msg);
+      }
+      break;
+    case SMSG_TAXINODE_STATUS: CGPlayer_C::OnTaxiNodeStatus(msg); break;
     case SMSG_PET_NAME_INVALID: DisplayGameError(PERR_INVALID_PETNAME); break;
     case SMSG_NEW_TAXI_PATH: DisplayGameError(PERR_NEWTAXIPATH); break;
     case SMSG_PLAYERBINDERROR: DisplayGameError(PERR_DEATHBINDALREADYBOUND); break;

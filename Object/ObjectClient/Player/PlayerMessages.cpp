@@ -10,6 +10,7 @@
 #include "PlayerPendingHandlers.h"
 #include "PlayerPetition.h"
 #include "PlayerQuest.h"
+#include "PlayerRequests.h"
 #include "PlayerSpellLog.h"
 #include "PlayerSpells.h"
 

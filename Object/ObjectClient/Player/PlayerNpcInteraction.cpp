@@ -181,7 +181,8 @@ void CGPlayer_C::InteractWithUnit(CGUnit_C* unit, bool walkIfFar) {
     DisplayGameError(kErrCantInteractShapeshifted);
     return;
   }
-  if (walkIfFar && DistanceSq(*this, *unit) > NPC_INTERACTION_DISTANCE_SQ && StartTracking(unit->m_guid, kTrackInteract))
+  if (walkIfFar && DistanceSq(*this, *unit) > NPC_INTERACTION_DISTANCE_SQ &&
+      StartTracking(unit->m_guid, kTrackInteract))
     return;
   SendServiceRequest(*unit);
 }

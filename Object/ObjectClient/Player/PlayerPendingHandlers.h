@@ -27,7 +27,7 @@ class CDataStore;
 #define PLAYER_PENDING_QUEST(X)
 
 // The item-text reader's messages.
-#define PLAYER_PENDING_READITEM(X) X(PlayerOnReadItemResult)
+#define PLAYER_PENDING_READITEM(X)
 
 // The spell log's messages.
 #define PLAYER_PENDING_SPELLLOG(X)

@@ -33,6 +33,12 @@ bool UnitIsQuestGiverWithStatus(const CGUnit_C* unit);
 float UnitGetMeleeRange(uint64_t victimGuid);
 float UnitGetMeleeRangeSquared(uint64_t victimGuid);
 
+// The trainer whose list was asked for last (its SMSG_TRAINER_LIST is accepted).
+uint64_t PlayerGetAskedTrainer();
+// The asked trainer, the spirit healer and the swap records forgotten (entering and
+// leaving the world).
+void PlayerNpcRequestsClear();
+
 // SMSG_READ_ITEM_OK (174), SMSG_READ_ITEM_FAILED (175).
 int32_t PlayerOnReadItemResult(void* param, NETMESSAGE msgId, uint32_t time, CDataStore* msg);
 
@@ -44,6 +50,7 @@ struct PLAYERSWAPRECORD {
   int32_t destinationSlot;
   int32_t itemId;
 };
+// Null when every record of the pool waits.
 PLAYERSWAPRECORD* PlayerGetFreeSwapRecord();
 // The item cache's callback for an item id (the move repeats, the records free).
 void PlayerOnSwapItemRecord(int32_t itemId);
