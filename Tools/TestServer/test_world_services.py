@@ -266,9 +266,10 @@ class Services:
 
     def release(self, guid):
         with self.lock:
-            emptied = guid == S.BOAR_GUID and self.boar_dead and not (self.loot_money or self.loot_tusk)
+            emptied = guid == S.BOAR_GUID and not (self.loot_money or self.loot_tusk)
+            dead = self.boar_dead
         self.send(SMSG_LOOT_RELEASE_RESPONSE, struct.pack("<QB", guid, 1))
-        if emptied:
+        if emptied and dead:
             self.set_fields(S.BOAR_GUID, {UNIT_DYNAMIC_FLAGS: 0})
         self.say("loot release %#x%s" % (guid, " (emptied)" if emptied else ""))
 
