@@ -154,9 +154,10 @@ void CloseMerchantWindow() {
   uint64_t vendor = s_merchant.vendor;
   if (!vendor) return;
   FrameScript_SignalEvent(kEventMerchantClosed);
-  NpcInteractionEndIfGuid(vendor);
+  // Cleared first: ending the interaction closes the vendor's window again.
   s_merchant.vendor = 0;
   s_merchant.count = 0;
+  NpcInteractionEndIfGuid(vendor);
 }
 
 uint64_t MerchantFrameGetVendor() { return s_merchant.vendor; }
