@@ -30,11 +30,11 @@ import world_display_test as world  # noqa: E402
 
 # The frames of Interface/FrameXML in the interface's 1024 x 768 units (y downwards).
 CHAT = (16, 768 - 64 - 120, 430, 120)  # ChatFrame1
-LOOT_FRAME = (32, 160, 200, 224)  # LootFrame
-LOOT_SLOT_2 = (48, 160 + 40 + 48, 168, 40)  # LootButton2: the tusk after the money
-MERCHANT_FRAME = (32, 160, 300, 224)  # MerchantFrame
-MERCHANT_ROW_1 = (48, 160 + 40, 268, 40)  # MerchantItem1
-MERCHANT_ROW_1_COUNT = (48 + 268 - 60, 160 + 40, 60, 40)  # MerchantItem1's count text
+LOOT_FRAME = (32, 384 - 84, 192, 168)  # LootFrame, at the screen's left
+LOOT_SLOT_2 = (32 + 6, 384 - 84 + 46, 180, 36)  # LootButton2: the tusk after the money
+MERCHANT_FRAME = (1024 - 32 - 248, 384 - 56, 248, 112)  # MerchantFrame, at the right
+MERCHANT_ROW_1 = (1024 - 32 - 248 + 6, 384 - 56 + 6, 236, 20)  # MerchantItem1: the apple
+MERCHANT_ROW_1_COUNT = (1024 - 32 - 248 + 6 + 236 - 36, 384 - 56 + 6, 36, 20)  # its count text
 # How much of a frame's area must change for it to count as shown.
 SHOWN_SHARE = 0.2
 
