@@ -18,8 +18,10 @@
 #define SAMPLE_LOOT_MONEY_TEXT "1 Gold, 2 Silver, 3 Copper"
 #define SAMPLE_LOOT_SLOT_TUSK 0u
 #define SAMPLE_LOOT_COUNT_TUSK 1u
-// The chat line the looted tusk gives (the item push result's own text).
-#define SAMPLE_LOOT_RECEIVE_TEXT "You receive loot: Sample Tusk."
+// The chat line the looted tusk gives, before the tusk's link.
+#define SAMPLE_LOOT_RECEIVE_TEXT "You receive loot: "
+// The kill's line in the chat (the rested experience line).
+#define SAMPLE_KILL_XP_TEXT "Sample Boar dies, you gain 30 experience. (+15 exp Rested bonus)"
 
 // The tusk: a junk item (class 15, quality 0) that stacks to 20, with its display
 // (ItemDisplayInfo row) and icon below Interface\Icons. Taken, it is created in the

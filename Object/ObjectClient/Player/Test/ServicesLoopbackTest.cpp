@@ -146,7 +146,7 @@ protected:
     LootFrameRegisterScriptFunctions();
     MerchantFrameRegisterScriptFunctions();
     m_events.Start({"LOOT_OPENED", "LOOT_SLOT_CLEARED", "LOOT_CLOSED", "MERCHANT_SHOW", "MERCHANT_UPDATE",
-                    "UI_ERROR_MESSAGE", "CHAT_MSG_LOOT"});
+                    "UI_ERROR_MESSAGE", "CHAT_MSG_LOOT", "CHAT_MSG_COMBAT_SELF_HITS"});
     m_log = ::testing::TempDir() + "services-loopback-server-" + std::to_string(getpid()) + ".log";
     std::remove(m_log.c_str());
   }
@@ -266,6 +266,7 @@ TEST_F(ServicesLoopback, TheSlainBoarIsLooted) {
   ASSERT_TRUE(SpellCastSpell(SAMPLE_SPELL_BOLT, nullptr, kBoar));
   ASSERT_TRUE(ServerSaid("services: loot of the boar (unasked): 10203 copper, 1 items"));
   ASSERT_TRUE(Poll([this] { return Player()->GetLootGUID() == kBoar; }));
+  EXPECT_TRUE(Seen(":" SAMPLE_KILL_XP_TEXT)) << m_events.Seen();
   EXPECT_EQ(PlayerGetLootSlotValue0(SAMPLE_LOOT_SLOT_TUSK), SAMPLE_ITEM_ENTRY_TUSK);
   EXPECT_EQ(PlayerGetLootSlotValue1(SAMPLE_LOOT_SLOT_TUSK), SAMPLE_ITEM_DISPLAY_TUSK);
   EXPECT_EQ(PlayerGetLootSlotValue2(SAMPLE_LOOT_SLOT_TUSK), SAMPLE_LOOT_COUNT_TUSK);
@@ -291,6 +292,7 @@ TEST_F(ServicesLoopback, TheSlainBoarIsLooted) {
   EXPECT_TRUE(Poll([] { return PlayerGetLootSlotValue0(SAMPLE_LOOT_SLOT_TUSK) == 0; }));
   EXPECT_TRUE(Seen("LOOT_SLOT_CLEARED:2")) << m_events.Seen();
   EXPECT_TRUE(Seen("CHAT_MSG_LOOT:" SAMPLE_LOOT_RECEIVE_TEXT)) << m_events.Seen();
+  EXPECT_NE(m_events.Seen().find("[" SAMPLE_ITEM_NAME_TUSK "]"), std::string::npos) << m_events.Seen();
 
   // The money's click: CMSG_LOOT_MONEY, the player's money grows; the emptied loot
   // is released and the release answer leaves no loot target.
