@@ -1,9 +1,14 @@
 #include "PanelsInstall.h"
 
+#include "BuffFrame.h"
+#include "ClassTrainerFrame.h"
 #include "GameUIPanelHooks.h"
 #include "GameUIServices.h"
+#include "GuildRegistrar.h"
 #include "LootFrame.h"
 #include "MerchantFrame.h"
+#include "PartyFrame.h"
+#include "PetitionInfo.h"
 #include "PlayerPanelHooks.h"
 
 namespace {
@@ -33,6 +38,11 @@ void LeaveWorld() {
   LootFrameLeaveWorld();
   // ---- The merchant window
   CloseMerchantWindow();
+  // ---- The class trainer, the guild registrar, petitions and the buff display
+  ClassTrainerFrameLeaveWorld();
+  GuildRegistrarLeaveWorld();
+  PetitionInfoLeaveWorld();
+  BuffFrameClear();
 }
 
 // The interaction with guid ended: the first window that belongs to it closes, in
@@ -42,6 +52,15 @@ void CloseNpcWindow(uint64_t guid) {
   // ---- The merchant window
   if (MerchantFrameGetVendor() == guid) {
     CloseMerchantWindow();
+    return;
+  }
+  // ---- The class trainer and the guild registrar
+  if (guid && ClassTrainerGetNpc() == guid) {
+    ClassTrainerSetNpc(0, 0);
+    return;
+  }
+  if (guid && GuildRegistrarGetVendor() == guid) {
+    GuildRegistrarLeaveWorld();
     return;
   }
 }
@@ -63,6 +82,18 @@ void PanelsInstall() {
   player.merchantShow = MerchantShow;
   player.merchantUpdateItemCount = MerchantUpdateItemCount;
   player.merchantUpdateAvailable = MerchantUpdateItemCount;
+
+  // ---- The party frame, the class trainer, the guild registrar, petitions and the
+  // buff display
+  player.partyCountMembers = PartyCountMembers;
+  player.partyGetMemberData = PartyFrameGetMemberData;
+  player.classTrainerSetNpc = ClassTrainerSetNpc;
+  player.classTrainerSetServices = ClassTrainerSetServices;
+  player.guildRegistrarShow = GuildRegistrarShow;
+  player.petitionSetCurrent = PetitionSetCurrent;
+  player.petitionSetSignatures = PetitionSetSignatures;
+  player.petitionAddSignature = PetitionAddSignature;
+  player.buffFrameSetEndTime = BuffFrameSetEndTime;
 
   // ---- Every window of an NPC
   world.npcWindowClose = CloseNpcWindow;
