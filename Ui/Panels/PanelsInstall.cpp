@@ -1,5 +1,6 @@
 #include "PanelsInstall.h"
 
+#include "BankFrame.h"
 #include "BuffFrame.h"
 #include "ClassTrainerFrame.h"
 #include "GameUIPanelHooks.h"
@@ -10,6 +11,7 @@
 #include "PartyFrame.h"
 #include "PetitionInfo.h"
 #include "PlayerPanelHooks.h"
+#include "TradeFrame.h"
 
 namespace {
 
@@ -29,6 +31,8 @@ void UnregisterScriptFunctions() {
 }
 
 void EnterWorld() {
+  // ---- The trade window
+  TradeFrameEnterWorld();
   // ---- The merchant window
   MerchantFrameEnterWorld();
 }
@@ -49,16 +53,27 @@ void LeaveWorld() {
 // this order: trade, item text, gossip, quest, merchant, taxi map, class trainer,
 // bank, guild registrar, tabard, mail, auction house, stable.
 void CloseNpcWindow(uint64_t guid) {
+  // ---- The trade window
+  if (guid && TradeFrameGetTrader() == guid) {
+    TradeFrameOpen(0);
+    return;
+  }
   // ---- The merchant window
   if (MerchantFrameGetVendor() == guid) {
     CloseMerchantWindow();
     return;
   }
-  // ---- The class trainer and the guild registrar
+  // ---- The class trainer
   if (guid && ClassTrainerGetNpc() == guid) {
     ClassTrainerSetNpc(0, 0);
     return;
   }
+  // ---- The bank window
+  if (guid && BankFrameGetNpc() == guid) {
+    BankFrameSetNpc(0);
+    return;
+  }
+  // ---- The guild registrar
   if (guid && GuildRegistrarGetVendor() == guid) {
     GuildRegistrarLeaveWorld();
     return;
@@ -94,6 +109,10 @@ void PanelsInstall() {
   player.petitionSetSignatures = PetitionSetSignatures;
   player.petitionAddSignature = PetitionAddSignature;
   player.buffFrameSetEndTime = BuffFrameSetEndTime;
+  // ---- The bank and trade windows
+  player.bankFrameSetNpc = BankFrameSetNpc;
+  player.tradeFrameOnTradeStatus = TradeFrameOnTradeStatus;
+  player.tradeFrameUpdate = TradeFrameUpdate;
 
   // ---- Every window of an NPC
   world.npcWindowClose = CloseNpcWindow;

@@ -17,7 +17,7 @@ namespace {
 #define TRADE_STATUS_BEGIN 1u
 #define TRADE_STATUS_OPEN 2u
 #define TRADE_STATUS_FAILED 12u
-#define TRADE_ITEM_BYTES 53u  // the slot byte and the ten values
+#define TRADE_ITEM_BYTES 49u  // the slot byte and the ten values
 #define TRADE_SIDE_BYTES 13u  // side, serial, money, enchantment spell
 
 // What each status does to the state: the item records and money cleared, and
