@@ -214,6 +214,10 @@ struct GAMEUIWORLDHOOKS {
   // The spell being cast (0 for none), cancelling it.
   uint32_t (*spellCurrentCastId)();
   void (*spellCancelCurrent)(bool fireEvent, bool sendCancel, uint32_t reason);
+
+  // ---- The active player's NPC and death requests
+  // The spirit released (CMSG_REPOP_REQUEST).
+  void (*playerRepopRequest)();
 };
 
 // Installs the table (copied); null restores the empty one.

@@ -6,11 +6,13 @@
 #include "GameUIPanelHooks.h"
 #include "GameUIServices.h"
 #include "GuildRegistrar.h"
+#include "ItemTextFrame.h"
 #include "LootFrame.h"
 #include "MerchantFrame.h"
 #include "PartyFrame.h"
 #include "PetitionInfo.h"
 #include "PlayerPanelHooks.h"
+#include "TaxiMapFrame.h"
 #include "TradeFrame.h"
 
 namespace {
@@ -47,6 +49,10 @@ void LeaveWorld() {
   GuildRegistrarLeaveWorld();
   PetitionInfoLeaveWorld();
   BuffFrameClear();
+  // ---- The item-text reader
+  ItemTextFrameLeaveWorld();
+  // ---- The taxi map
+  TaxiMapClose();
 }
 
 // The interaction with guid ended: the first window that belongs to it closes, in
@@ -58,9 +64,19 @@ void CloseNpcWindow(uint64_t guid) {
     TradeFrameOpen(0);
     return;
   }
+  // ---- The item-text reader
+  if (guid && ItemTextFrameGetObject() == guid) {
+    ItemTextFrameInteractionEnded();
+    return;
+  }
   // ---- The merchant window
   if (MerchantFrameGetVendor() == guid) {
     CloseMerchantWindow();
+    return;
+  }
+  // ---- The taxi map
+  if (guid && TaxiMapFrameGetFlightMaster() == guid) {
+    TaxiMapClose();
     return;
   }
   // ---- The class trainer
@@ -113,6 +129,13 @@ void PanelsInstall() {
   player.bankFrameSetNpc = BankFrameSetNpc;
   player.tradeFrameOnTradeStatus = TradeFrameOnTradeStatus;
   player.tradeFrameUpdate = TradeFrameUpdate;
+  // ---- The item-text reader
+  player.itemTextShowPage = ItemTextShowPage;
+  player.itemTextGetObject = ItemTextFrameGetObject;
+
+  // ---- The taxi map
+  player.taxiMapOpen = TaxiMapOpen;
+  player.taxiMapClose = TaxiMapClose;
 
   // ---- Every window of an NPC
   world.npcWindowClose = CloseNpcWindow;

@@ -123,6 +123,8 @@ std::vector<TableCase> Tables() {
             offsetof(UNITCLIENTHOOKS, spellStartItemSpell), offsetof(UNITCLIENTHOOKS, spellTargetingPending),
             offsetof(UNITCLIENTHOOKS, spellCancelCurrent), offsetof(UNITCLIENTHOOKS, spellCancelAutoRepeat),
             offsetof(UNITCLIENTHOOKS, unitCombatStopMelee), offsetof(UNITCLIENTHOOKS, playerOnPlayerDeath),
+            // the right click's deferred interaction and looting
+            offsetof(UNITCLIENTHOOKS, interactWithUnit), offsetof(UNITCLIENTHOOKS, lootUnit),
             offsetof(UNITCLIENTHOOKS, unitCombatEvent), offsetof(UNITCLIENTHOOKS, playerIsAttacking),
             offsetof(UNITCLIENTHOOKS, playerStopAttack), offsetof(UNITCLIENTHOOKS, playerOnStandStateChanged),
             // the input control's mover
@@ -263,7 +265,9 @@ std::vector<TableCase> Tables() {
             offsetof(GAMEUIWORLDHOOKS, itemFlags), offsetof(GAMEUIWORLDHOOKS, itemName),
             offsetof(GAMEUIWORLDHOOKS, itemEnchantment), offsetof(GAMEUIWORLDHOOKS, containerSlotCount),
             offsetof(GAMEUIWORLDHOOKS, containerSlotItem), offsetof(GAMEUIWORLDHOOKS, playerIsGhost),
-            offsetof(GAMEUIWORLDHOOKS, spellCurrentCastId), offsetof(GAMEUIWORLDHOOKS, spellCancelCurrent)})},
+            offsetof(GAMEUIWORLDHOOKS, spellCurrentCastId), offsetof(GAMEUIWORLDHOOKS, spellCancelCurrent),
+            // the player's spirit release
+            offsetof(GAMEUIWORLDHOOKS, playerRepopRequest)})},
   };
 }
 
