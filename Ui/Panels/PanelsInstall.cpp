@@ -12,6 +12,8 @@
 #include "PartyFrame.h"
 #include "PetitionInfo.h"
 #include "PlayerPanelHooks.h"
+#include "QuestFrame.h"
+#include "QuestLog.h"
 #include "TaxiMapFrame.h"
 #include "TradeFrame.h"
 
@@ -53,6 +55,8 @@ void LeaveWorld() {
   ItemTextFrameLeaveWorld();
   // ---- The taxi map
   TaxiMapClose();
+  // ---- The quest dialogue and the quest log
+  QuestFrameLeaveWorld();
 }
 
 // The interaction with guid ended: the first window that belongs to it closes, in
@@ -67,6 +71,11 @@ void CloseNpcWindow(uint64_t guid) {
   // ---- The item-text reader
   if (guid && ItemTextFrameGetObject() == guid) {
     ItemTextFrameInteractionEnded();
+    return;
+  }
+  // ---- The quest dialogue
+  if (QuestFrameGetGiver() && QuestFrameGetGiver() == guid) {
+    QuestFrameClose();
     return;
   }
   // ---- The merchant window
@@ -139,6 +148,21 @@ void PanelsInstall() {
 
   // ---- Every window of an NPC
   world.npcWindowClose = CloseNpcWindow;
+
+  // ---- The quest dialogue and the quest log
+  player.questFrameBegin = QuestFrameBegin;
+  player.questFrameSetObjectiveText = QuestFrameSetObjectiveText;
+  player.questFrameAddAvailableQuest = QuestFrameAddAvailableQuest;
+  player.questFrameAddActiveQuest = QuestFrameAddActiveQuest;
+  player.questFrameShowGreeting = QuestFrameShowGreeting;
+  player.questFrameSetRewards = QuestFrameSetRewards;
+  player.questFrameSetRequiredItems = QuestFrameSetRequiredItems;
+  player.questFrameClose = QuestFrameClose;
+  player.questFrameConfirmAccept = QuestFrameConfirmAccept;
+  player.questFrameGetGiver = QuestFrameGetGiver;
+  player.questFrameTakeChosenReward = QuestFrameTakeChosenReward;
+  player.questLogIsQuestTimedOut = QuestLogIsQuestTimedOut;
+  player.questLogClearQuestPOI = QuestLogClearQuestPOI;
 
   PlayerSetPanelHooks(&player);
   GameUIWorldSetHooks(&world);

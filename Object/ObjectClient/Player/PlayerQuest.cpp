@@ -63,7 +63,7 @@ enum QUESTERROR : uint32_t {
 #define QUEST_NPCFLAG_QUESTGIVER 0x2u
 #define QUEST_FAILED_FLAG (1u << 25)
 #define QUEST_OBJECT_ENTRY_BIT 0x80000000u
-#define QUEST_BAG_FLAGS 8u
+#define QUEST_BAG_FLAGS (BAGWALK_BAGS | BAGWALK_BACKPACK)
 #define QUESTLOG_OFFSET (PLAYER_QUEST_LOG_1_1 * 4u)
 
 // The reason of the latest failure, for a record that arrives later.
@@ -104,6 +104,8 @@ public:
   QuestReader(CDataStore* msg, NETMESSAGE msgId) : m_msg(msg), m_msgId(msgId) {}
 
   bool Ok() const { return m_ok; }
+  // Whether count records of bytes each are left (a count past them ends the reading).
+  bool Records(uint32_t count, uint32_t bytes) { return Need(uint64_t(count) * bytes); }
 
   uint32_t U32() {
     uint32_t value = 0;
@@ -137,7 +139,7 @@ public:
   // read and dropped. A count the message cannot hold ends the reading.
   uint32_t Items(QUESTITEM* items, uint32_t max) {
     uint32_t count = U32();
-    if (!NeedRecords(count, 12)) return 0;
+    if (!Records(count, 12)) return 0;
     uint32_t kept = 0;
     for (uint32_t i = 0; i < count; ++i) {
       QUESTITEM item{U32(), U32(), U32()};
@@ -149,7 +151,7 @@ public:
   // message gives the emote first.
   uint32_t Emotes(uint32_t (*entries)[2], bool emoteFirst) {
     uint32_t count = U32();
-    if (!NeedRecords(count, 8)) return 0;
+    if (!Records(count, 8)) return 0;
     uint32_t kept = 0;
     for (uint32_t i = 0; i < count; ++i) {
       uint32_t first = U32(), second = U32();
@@ -171,7 +173,6 @@ private:
     m_msg->m_read = m_msg->m_size;
     return false;
   }
-  bool NeedRecords(uint32_t count, uint32_t bytes) { return Need(uint64_t(count) * bytes); }
 
   CDataStore* m_msg;
   NETMESSAGE m_msgId;
@@ -188,6 +189,18 @@ void OnQuestGiverStatus(QuestReader& in) {
   unit->SetQuestGiverStatus(status);
 }
 
+// A greeting's entry the quest frame can hold.
+struct QUESTLISTENTRY {
+  uint32_t quest;
+  uint32_t status;
+  uint32_t level;
+  char title[QUEST_TITLE_BYTES];
+};
+
+bool InProgress(uint32_t status) {
+  return status == QUEST_ENTRY_IN_PROGRESS_LOW || status == QUEST_ENTRY_IN_PROGRESS_HIGH;
+}
+
 void OnQuestList(QuestReader& in) {
   uint64_t giver = in.U64();
   char greeting[QUEST_GREETING_BYTES];
@@ -196,24 +209,28 @@ void OnQuestList(QuestReader& in) {
   emote[0][0] = in.U32();
   emote[0][1] = in.U32();
   uint8_t count = in.U8();
+  // The frame's capacity (8 entries, 7 in progress): the excess is read and skipped.
+  QUESTLISTENTRY entries[QUEST_MAX_LIST_ENTRIES];
+  uint32_t kept = 0, active = 0;
+  for (uint32_t i = 0; i < count && in.Ok(); ++i) {
+    QUESTLISTENTRY entry;
+    entry.quest = in.U32();
+    entry.status = in.U32();
+    entry.level = in.U32();
+    in.Text(entry.title, sizeof(entry.title));
+    if (kept >= QUEST_MAX_LIST_ENTRIES || (InProgress(entry.status) && active >= QUEST_MAX_ACTIVE_ENTRIES)) continue;
+    if (InProgress(entry.status)) ++active;
+    entries[kept++] = entry;
+  }
   if (!in.Ok()) return;
   if (Panels().questFrameBegin) Panels().questFrameBegin(giver, QUESTFRAME_GREETING, greeting, 0);
-  uint32_t listed = 0, active = 0;
-  for (uint32_t i = 0; i < count; ++i) {
-    uint32_t quest = in.U32(), status = in.U32(), level = in.U32();
-    char title[QUEST_TITLE_BYTES];
-    in.Text(title, sizeof(title));
-    if (!in.Ok()) return;
-    // The frame's capacity: the excess is skipped.
-    if (listed >= QUEST_MAX_LIST_ENTRIES) continue;
-    if (status == QUEST_ENTRY_IN_PROGRESS_LOW || status == QUEST_ENTRY_IN_PROGRESS_HIGH) {
-      if (active >= QUEST_MAX_ACTIVE_ENTRIES) continue;
-      ++active;
-      if (Panels().questFrameAddActiveQuest) Panels().questFrameAddActiveQuest(quest, title, level);
+  for (uint32_t i = 0; i < kept; ++i) {
+    const QUESTLISTENTRY& entry = entries[i];
+    if (InProgress(entry.status)) {
+      if (Panels().questFrameAddActiveQuest) Panels().questFrameAddActiveQuest(entry.quest, entry.title, entry.level);
     } else if (Panels().questFrameAddAvailableQuest) {
-      Panels().questFrameAddAvailableQuest(quest, title, level, status == QUEST_ENTRY_NEW);
+      Panels().questFrameAddAvailableQuest(entry.quest, entry.title, entry.level, entry.status == QUEST_ENTRY_NEW);
     }
-    ++listed;
   }
   if (CGUnit_C* unit = UnitOf(giver)) unit->PlayTalkAnims(emote, 1);
   if (Panels().questFrameShowGreeting) Panels().questFrameShowGreeting();
@@ -377,11 +394,10 @@ void OnQuestComplete(QuestReader& in) {
   if (!in.Ok()) return;
   uint32_t items[QUEST_MAX_COMPLETE_ITEMS];
   uint32_t kept = 0;
-  // The count is checked against the bytes by the reads: the first cut one stops.
+  if (!in.Records(count, 8)) return;
   for (uint32_t i = 0; i < count; ++i) {
     uint32_t item = in.U32();
     in.U32();
-    if (!in.Ok()) return;
     if (kept < QUEST_MAX_COMPLETE_ITEMS) items[kept++] = item;
   }
   const QuestCache* record = Request(g_questCache, int32_t(quest), 0, PlayerOnCompletedQuestRecord, 0);
@@ -588,7 +604,9 @@ int32_t PlayerOnQuestLogChanged(uint64_t guid, uint32_t offset, uint32_t, const 
   uint32_t quest = now[0];
   bool retaken =
       quest == before.questId && (before.countsAndFlags & QUEST_FAILED_FLAG) && !(now[1] & QUEST_FAILED_FLAG);
-  if (quest && (!before.questId || retaken)) {
+  // A quest that enters the entry (empty before or holding another quest), or one
+  // taken again after it failed, is announced.
+  if (quest && (quest != before.questId || retaken)) {
     if (const QuestCache* record = Request(g_questCache, int32_t(quest), guid, PlayerOnAcceptedQuestRecord, 0))
       DisplayGameError(QERR_QUEST_ACCEPTED_S, record->m_title);
   }
