@@ -169,3 +169,5 @@ void PanelsInstall() {
   const GAMEUIPANELHOOKS ui = {RegisterScriptFunctions, UnregisterScriptFunctions, EnterWorld, LeaveWorld};
   GameUIPanelSetHooks(&ui);
 }
+
+void PanelsRemove() { GameUIPanelSetHooks(nullptr); }
