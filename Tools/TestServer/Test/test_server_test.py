@@ -382,6 +382,9 @@ def test_services(server_dir):
                               (test_world.move_block, test_world.create_block, test_world.values))
     check(services.boar_health("services") == P.BOAR_HEALTH_SERVICES < S.SPELL_BOLT_DAMAGE
           and services.boar_health("world") == S.BOAR_HEALTH, "the boar's health by mode")
+    spawn = test_world.SPAWN
+    check(math.dist((P.AREA_TRIGGER_X, P.AREA_TRIGGER_Y, P.AREA_TRIGGER_Z), (spawn["x"], spawn["y"], spawn["z"])) < 1e-3
+          and P.AREA_TRIGGER_MAP == spawn["map"], "the area trigger round the spawn")
     merchant, money = world.create_blocks()
     check(struct.unpack_from("<BQB", merchant) == (2, P.MERCHANT_GUID, services.TYPE_UNIT), "the merchant's block")
     x, y = struct.unpack_from("<2f", merchant, 18)
