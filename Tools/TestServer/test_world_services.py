@@ -228,7 +228,9 @@ class Services:
     def send_loot(self, unasked=False):
         with self.lock:
             money, tusk = self.loot_money, self.loot_tusk
-        entries = [loot_entry(P.LOOT_SLOT_TUSK, P.ITEM_ENTRY_TUSK, P.LOOT_COUNT_TUSK, P.ITEM_DISPLAY_TUSK)] if tusk else []
+        entries = []
+        if tusk:
+            entries.append(loot_entry(P.LOOT_SLOT_TUSK, P.ITEM_ENTRY_TUSK, P.LOOT_COUNT_TUSK, P.ITEM_DISPLAY_TUSK))
         self.send(SMSG_LOOT_RESPONSE, struct.pack("<QBIB", S.BOAR_GUID, P.LOOT_TYPE_CORPSE, money, len(entries))
                   + b"".join(entries))
         self.say("loot of the boar%s: %d copper, %d items" % (" (unasked)" if unasked else "", money, len(entries)))
