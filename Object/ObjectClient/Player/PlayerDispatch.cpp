@@ -12,14 +12,13 @@
 #include "FrameScriptEvents.h"
 #include "GameErrors.h"
 #include "GameUICombat.h"
+#include "GameUIFormat.h"
 #include "GameUILoot.h"
 #include "GameUIRest.h"
-#include "GameUIFormat.h"
 #include "ObjectClasses.h"
 #include "ObjectClientServices.h"
 #include "ObjectMgrClient.h"
 #include "Os/OsTime.h"
-#include "PlayerPanelHooks.h"
 #include "PlayerEvents.h"
 #include "PlayerObject.h"
 #include "PlayerPanelHooks.h"
@@ -277,7 +276,8 @@ void OnAuraDuration(CDataStore* msg) {
   uint32_t duration = 0;
   msg->Get8(slot).Get32(duration);
   const PLAYERPANELHOOKS& panels = PlayerPanelHooks();
-  if (slot < NUM_BUFF_SLOTS && panels.buffFrameSetEndTime) panels.buffFrameSetEndTime(slot, OsGetTickCount() + duration);
+  if (slot < NUM_BUFF_SLOTS && panels.buffFrameSetEndTime)
+    panels.buffFrameSetEndTime(slot, OsGetTickCount() + duration);
 }
 
 void OnItemPushResult(CDataStore* msg) {
