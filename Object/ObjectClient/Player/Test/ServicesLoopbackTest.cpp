@@ -257,6 +257,8 @@ void ServicesLoopback::InTheWorld() {
     EXPECT_TRUE(ClientServices_IsInWorld());
     GameUISetTarget(0, false);
     CloseMerchantWindow();
+    // The checks after this see only the events of the good messages.
+    m_events.Take();
   }
 }
 
