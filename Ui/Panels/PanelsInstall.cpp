@@ -1,7 +1,9 @@
 #include "PanelsInstall.h"
 
+#include "FrameXML.h"
 #include "GameUIPanelHooks.h"
 #include "GameUIServices.h"
+#include "LootButton.h"
 #include "LootFrame.h"
 #include "MerchantFrame.h"
 #include "PlayerPanelHooks.h"
@@ -10,9 +12,15 @@
 
 namespace {
 
+void RegisterFrameTypes() {
+  // ---- The loot window
+  FrameXMLRegisterFactory("LootButton", CLootButton::Create);
+}
+
 // Each window registers its script functions on every interface load.
 void RegisterScriptFunctions() {
   // ---- The loot window
+  CLootButton::RegisterScriptMethods();
   LootFrameRegisterScriptFunctions();
   // ---- The merchant window
   MerchantFrameRegisterScriptFunctions();
@@ -20,6 +28,7 @@ void RegisterScriptFunctions() {
 
 void UnregisterScriptFunctions() {
   // ---- The loot window
+  CLootButton::UnregisterScriptMethods();
   LootFrameUnregisterScriptFunctions();
   // ---- The merchant window
   MerchantFrameUnregisterScriptFunctions();
@@ -88,7 +97,8 @@ void PanelsInstall() {
 
   PlayerSetPanelHooks(&player);
   GameUIWorldSetHooks(&world);
-  const GAMEUIPANELHOOKS ui = {RegisterScriptFunctions, UnregisterScriptFunctions, EnterWorld, LeaveWorld};
+  const GAMEUIPANELHOOKS ui = {RegisterFrameTypes, RegisterScriptFunctions, UnregisterScriptFunctions, EnterWorld,
+                               LeaveWorld};
   GameUIPanelSetHooks(&ui);
 }
 
