@@ -1,14 +1,23 @@
 #include "PanelsInstall.h"
 
+#include "BankFrame.h"
+#include "BuffFrame.h"
+#include "ClassTrainerFrame.h"
 #include "FrameXML.h"
 #include "GameUIPanelHooks.h"
 #include "GameUIServices.h"
+#include "GuildRegistrar.h"
+#include "ItemTextFrame.h"
 #include "LootButton.h"
 #include "LootFrame.h"
 #include "MerchantFrame.h"
+#include "PartyFrame.h"
+#include "PetitionInfo.h"
 #include "PlayerPanelHooks.h"
 #include "QuestFrame.h"
 #include "QuestLog.h"
+#include "TaxiMapFrame.h"
+#include "TradeFrame.h"
 
 namespace {
 
@@ -35,6 +44,8 @@ void UnregisterScriptFunctions() {
 }
 
 void EnterWorld() {
+  // ---- The trade window
+  TradeFrameEnterWorld();
   // ---- The merchant window
   MerchantFrameEnterWorld();
 }
@@ -44,6 +55,15 @@ void LeaveWorld() {
   LootFrameLeaveWorld();
   // ---- The merchant window
   CloseMerchantWindow();
+  // ---- The class trainer, the guild registrar, petitions and the buff display
+  ClassTrainerFrameLeaveWorld();
+  GuildRegistrarLeaveWorld();
+  PetitionInfoLeaveWorld();
+  BuffFrameClear();
+  // ---- The item-text reader
+  ItemTextFrameLeaveWorld();
+  // ---- The taxi map
+  TaxiMapClose();
   // ---- The quest dialogue and the quest log
   QuestFrameLeaveWorld();
 }
@@ -52,9 +72,44 @@ void LeaveWorld() {
 // this order: trade, item text, gossip, quest, merchant, taxi map, class trainer,
 // bank, guild registrar, tabard, mail, auction house, stable.
 void CloseNpcWindow(uint64_t guid) {
+  // ---- The trade window
+  if (guid && TradeFrameGetTrader() == guid) {
+    TradeFrameOpen(0);
+    return;
+  }
+  // ---- The item-text reader
+  if (guid && ItemTextFrameGetObject() == guid) {
+    ItemTextFrameInteractionEnded();
+    return;
+  }
+  // ---- The quest dialogue
+  if (QuestFrameGetGiver() && QuestFrameGetGiver() == guid) {
+    QuestFrameClose();
+    return;
+  }
   // ---- The merchant window
-  if (MerchantFrameGetVendor() == guid) {
+  if (guid && MerchantFrameGetVendor() == guid) {
     CloseMerchantWindow();
+    return;
+  }
+  // ---- The taxi map
+  if (guid && TaxiMapFrameGetFlightMaster() == guid) {
+    TaxiMapClose();
+    return;
+  }
+  // ---- The class trainer
+  if (guid && ClassTrainerGetNpc() == guid) {
+    ClassTrainerSetNpc(0, 0);
+    return;
+  }
+  // ---- The bank window
+  if (guid && BankFrameGetNpc() == guid) {
+    BankFrameSetNpc(0);
+    return;
+  }
+  // ---- The guild registrar
+  if (guid && GuildRegistrarGetVendor() == guid) {
+    GuildRegistrarLeaveWorld();
     return;
   }
 }
@@ -76,6 +131,29 @@ void PanelsInstall() {
   player.merchantShow = MerchantShow;
   player.merchantUpdateItemCount = MerchantUpdateItemCount;
   player.merchantUpdateAvailable = MerchantUpdateItemCount;
+
+  // ---- The party frame, the class trainer, the guild registrar, petitions and the
+  // buff display
+  player.partyCountMembers = PartyCountMembers;
+  player.partyGetMemberData = PartyFrameGetMemberData;
+  player.classTrainerSetNpc = ClassTrainerSetNpc;
+  player.classTrainerSetServices = ClassTrainerSetServices;
+  player.guildRegistrarShow = GuildRegistrarShow;
+  player.petitionSetCurrent = PetitionSetCurrent;
+  player.petitionSetSignatures = PetitionSetSignatures;
+  player.petitionAddSignature = PetitionAddSignature;
+  player.buffFrameSetEndTime = BuffFrameSetEndTime;
+  // ---- The bank and trade windows
+  player.bankFrameSetNpc = BankFrameSetNpc;
+  player.tradeFrameOnTradeStatus = TradeFrameOnTradeStatus;
+  player.tradeFrameUpdate = TradeFrameUpdate;
+  // ---- The item-text reader
+  player.itemTextShowPage = ItemTextShowPage;
+  player.itemTextGetObject = ItemTextFrameGetObject;
+
+  // ---- The taxi map
+  player.taxiMapOpen = TaxiMapOpen;
+  player.taxiMapClose = TaxiMapClose;
 
   // ---- Every window of an NPC
   world.npcWindowClose = CloseNpcWindow;

@@ -123,6 +123,8 @@ std::vector<TableCase> Tables() {
             offsetof(UNITCLIENTHOOKS, spellStartItemSpell), offsetof(UNITCLIENTHOOKS, spellTargetingPending),
             offsetof(UNITCLIENTHOOKS, spellCancelCurrent), offsetof(UNITCLIENTHOOKS, spellCancelAutoRepeat),
             offsetof(UNITCLIENTHOOKS, unitCombatStopMelee), offsetof(UNITCLIENTHOOKS, playerOnPlayerDeath),
+            // the right click's deferred interaction and looting
+            offsetof(UNITCLIENTHOOKS, interactWithUnit), offsetof(UNITCLIENTHOOKS, lootUnit),
             offsetof(UNITCLIENTHOOKS, unitCombatEvent), offsetof(UNITCLIENTHOOKS, playerIsAttacking),
             offsetof(UNITCLIENTHOOKS, playerStopAttack), offsetof(UNITCLIENTHOOKS, playerOnStandStateChanged),
             // the input control's mover
@@ -266,7 +268,9 @@ std::vector<TableCase> Tables() {
             offsetof(GAMEUIWORLDHOOKS, spellCurrentCastId), offsetof(GAMEUIWORLDHOOKS, spellCancelCurrent),
             // the panels' loot window and the close of an NPC's window
             offsetof(GAMEUIWORLDHOOKS, lootGuid), offsetof(GAMEUIWORLDHOOKS, lootClose),
-            offsetof(GAMEUIWORLDHOOKS, npcWindowClose)})},
+            offsetof(GAMEUIWORLDHOOKS, npcWindowClose),
+            // the player's spirit release
+            offsetof(GAMEUIWORLDHOOKS, playerRepopRequest)})},
   };
 }
 

@@ -12,14 +12,17 @@
 #include "ObjectClasses.h"
 #include "ObjectClientServices.h"
 #include "ObjectMgrClient.h"
+#include "PlayerAreaTrigger.h"
 #include "PlayerDispatch.h"
 #include "PlayerEvents.h"
 #include "PlayerFields.h"
+#include "PlayerInventory.h"
 #include "PlayerMelee.h"
 #include "PlayerMessages.h"
 #include "PlayerObject.h"
 #include "PlayerRequests.h"
 #include "PlayerSpellHooks.h"
+#include "PlayerSpellLog.h"
 #include "PlayerSpells.h"
 #include "SErr.h"
 
@@ -126,12 +129,15 @@ void PlayerInitialize() {
   PlayerNpcRequestsClear();
   PlayerRegisterCVars();
   PlayerSpellHooksInstall();
+  PlayerAreaTriggerCheckStart(ClntObjMgrGetMapID());
 }
 
 void PlayerShutdown() {
+  PlayerAreaTriggerCheckStop();
   PlayerSpellHooksRemove();
   PlayerUnregisterMessages();
   PlayerMeleeLeaveWorld();
+  PlayerSpellLogClear();
 }
 
 void PlayerClientInitialize() {
@@ -140,6 +146,7 @@ void PlayerClientInitialize() {
 }
 
 void PlayerClientShutdown() {
+  PlayerInventoryClear();
   PlayerSpellsClear();
   ClearWeaponSkillSpells();
   PlayerDispatchClear();

@@ -11,12 +11,18 @@
 #include "DBClient.h"
 #include "FrameScriptEvents.h"
 #include "GameErrors.h"
+#include "GameUICombat.h"
+#include "GameUILoot.h"
+#include "GameUIRest.h"
 #include "GameUIFormat.h"
 #include "ObjectClasses.h"
 #include "ObjectClientServices.h"
 #include "ObjectMgrClient.h"
+#include "Os/OsTime.h"
+#include "PlayerPanelHooks.h"
 #include "PlayerEvents.h"
 #include "PlayerObject.h"
+#include "PlayerPanelHooks.h"
 #include "PlayerVoice.h"
 #include "SErr.h"
 #include "Sound/SoundInterface.h"
@@ -53,6 +59,7 @@ enum PLAYERERROR : uint32_t {
 #define ROLL_LINE_SIZE 256u
 #define NUM_FORCE_FLAGS 20u
 #define NUM_OPENABLE_BAGS 10u
+#define NUM_BUFF_SLOTS 56u
 
 const char* const s_forceFlagNames[NUM_FORCE_FLAGS] = {
     "ALWAYSBLOCK",          "ALWAYSPARRY",         "ALWAYSDODGE",      "ALWAYSCRIT",
@@ -265,6 +272,29 @@ void OnQuestPushResult(CDataStore* msg) {
   if (name && result <= 5) DisplayGameError(PERR_QUEST_PUSH_SUCCESS_S + result, name->m_name);
 }
 
+void OnAuraDuration(CDataStore* msg) {
+  uint8_t slot = 0;
+  uint32_t duration = 0;
+  msg->Get8(slot).Get32(duration);
+  const PLAYERPANELHOOKS& panels = PlayerPanelHooks();
+  if (slot < NUM_BUFF_SLOTS && panels.buffFrameSetEndTime) panels.buffFrameSetEndTime(slot, OsGetTickCount() + duration);
+}
+
+void OnItemPushResult(CDataStore* msg) {
+  uint64_t receiver = 0;
+  uint32_t pushed = 0, announce = 0, seed = 0, itemId = 0, randomProperty = 0;
+  uint8_t bag = 0;
+  msg->Get64(receiver).Get32(pushed).Get32(announce).Get8(bag).Get32(itemId).Get32(seed).Get32(randomProperty);
+  // The message names one item; the property seed is the item's own business.
+  GameUIItemPushed(receiver, bag, int32_t(itemId), 1, int32_t(randomProperty), pushed != 0, announce != 0);
+}
+
+void OnRemovedSpell(CDataStore* msg) {
+  uint16_t spell = 0;
+  msg->Get16(spell);
+  if (CGPlayer_C* player = ActivePlayer()) player->RemoveSpellFromCastUI(spell, false);
+}
+
 // The bytes each message's fixed body needs; the variable ones check further.
 uint32_t FixedBody(NETMESSAGE msgId) {
   switch (msgId) {
@@ -343,17 +373,37 @@ int32_t PlayerOnMessage(void*, NETMESSAGE msgId, uint32_t, CDataStore* msg) {
       break;
     case SMSG_INVENTORY_CHANGE_FAILURE: OnInventoryChangeFailure(msg, msgId); break;
     case SMSG_OPEN_CONTAINER: OnOpenContainer(msg); break;
-    case SMSG_UPDATE_AURA_DURATION:
+    case SMSG_UPDATE_AURA_DURATION: OnAuraDuration(msg); break;
     case SMSG_HEALSPELL_ON_PLAYER:
-    case SMSG_HEALSPELL_ON_PLAYERS_PET:
-    case SMSG_ITEM_PUSH_RESULT:
-    case SMSG_SHOW_BANK:
-    case MSG_MINIMAP_PING:
-    case SMSG_REMOVED_SPELL:
-    case SMSG_CLEAR_FAR_SIGHT_IMMEDIATE:
+      msg->Get32(value);
+      GameUIFireUnitCombatHeal(ClntObjMgrGetActivePlayer(), int32_t(value));
+      break;
+    case SMSG_HEALSPELL_ON_PLAYERS_PET: {
+      uint64_t pet = 0;
+      msg->Get64(pet).Get32(value);
+      GameUIFireUnitCombatHeal(pet, int32_t(value));
+      break;
+    }
+    case SMSG_ITEM_PUSH_RESULT: OnItemPushResult(msg); break;
+    case SMSG_REMOVED_SPELL: OnRemovedSpell(msg); break;
     case SMSG_SET_REST_START:
-    case SMSG_SPIRIT_HEALER_CONFIRM:
-    case SMSG_BINDZONEREPLY: Skip(msg); break;
+      msg->Get32(value);
+      GameUISetRestStart(OsGetCachedTime() - int64_t(value));
+      break;
+    case SMSG_BINDZONEREPLY: {
+      uint32_t ignored[2] = {};
+      msg->Get32(ignored[0]).Get32(ignored[1]);
+      break;
+    }
+    case MSG_MINIMAP_PING:
+    case SMSG_CLEAR_FAR_SIGHT_IMMEDIATE:
+    case SMSG_SPIRIT_HEALER_CONFIRM: Skip(msg); break;
+    case SMSG_SHOW_BANK: {
+      uint64_t banker = 0;
+      msg->Get64(banker);
+      if (PlayerPanelHooks().bankFrameSetNpc) PlayerPanelHooks().bankFrameSetNpc(banker);
+      break;
+    }
     case SMSG_BINDPOINTUPDATE:
       msg->GetFloat(s_dispatch.bindPoint.position[0])
           .GetFloat(s_dispatch.bindPoint.position[1])

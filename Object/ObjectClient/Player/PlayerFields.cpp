@@ -15,6 +15,7 @@
 #include "ObjectMgrClient.h"
 #include "ObjectMirror.h"
 #include "PlayerEvents.h"
+#include "PlayerInventory.h"
 #include "PlayerMelee.h"
 #include "PlayerObject.h"
 #include "PlayerPanelHooks.h"
@@ -418,10 +419,19 @@ int32_t PlayerOnItemTimeUpdate(void*, NETMESSAGE msgId, uint32_t, CDataStore* ms
   if (enchant) msg->Get32(slot);
   msg->Get32(seconds);
   CGObject_C* object = ClntObjMgrFindObject(guid);
-  if (!object || !(object->GetTypeID() == ID_ITEM || object->GetTypeID() == ID_CONTAINER)) return 1;
-  auto* item = static_cast<CGItem_C*>(object);
   // A negative time from the server is no time.
   int32_t clamped = int32_t(seconds) < 0 ? 0 : PlayerClampItemSeconds(seconds);
+  if (!object) {
+    // The item's object comes later: its times wait for it.
+    ITEMEXPIRATION* entry = PlayerFindOrAddItemExpiration(guid);
+    if (!enchant)
+      entry->duration = clamped;
+    else if (slot < NUM_ITEM_ENCHANTMENTS)
+      entry->enchantments[slot] = clamped;
+    return 1;
+  }
+  if (!(object->GetTypeID() == ID_ITEM || object->GetTypeID() == ID_CONTAINER)) return 1;
+  auto* item = static_cast<CGItem_C*>(object);
   if (!enchant)
     item->SetExpiration(clamped);
   else if (slot < NUM_ITEM_ENCHANTMENTS)

@@ -53,6 +53,11 @@ CGPlayer_C* ActivePlayer() {
   return object && object->GetTypeID() == ID_PLAYER ? static_cast<CGPlayer_C*>(object) : nullptr;
 }
 
+CGUnit_C* FindUnit(uint64_t guid) {
+  CGObject_C* object = guid ? ClntObjMgrFindObject(guid) : nullptr;
+  return object && object->IsA(TYPEMASK_UNIT) ? static_cast<CGUnit_C*>(object) : nullptr;
+}
+
 float DistanceSq(const CGObject_C& a, const CGObject_C& b) {
   NQuorrel::C3Vector p = a.GetPosition(), q = b.GetPosition();
   float dx = p.x - q.x, dy = p.y - q.y, dz = p.z - q.z;
@@ -151,6 +156,18 @@ void CGPlayer_C::RequestLoot(CGUnit_C* unit, bool walkIfFar) {
 
 void CGPlayer_C::ShowResurrectRequest(const char* text) {
   if (text && text[0] && IsDeadOrGhost()) FrameScript_SignalEventArgs(PLAYEREVENT_RESURRECT_REQUEST, "%s", text);
+}
+
+void PlayerInteractWithUnitOf(uint64_t guid) {
+  CGPlayer_C* player = ActivePlayer();
+  CGUnit_C* unit = FindUnit(guid);
+  if (player && unit) player->InteractWithUnit(unit, true);
+}
+
+void PlayerRequestLootOf(uint64_t guid) {
+  CGPlayer_C* player = ActivePlayer();
+  CGUnit_C* unit = FindUnit(guid);
+  if (player && unit) player->RequestLoot(unit, true);
 }
 
 uint64_t PlayerGetAskedTrainer() { return s_npc.trainerAsked; }

@@ -5,6 +5,7 @@
 #include "FrameScriptEvents.h"
 #include "GameErrors.h"
 #include "GameUIParty.h"
+#include "GameUIPlayerState.h"
 #include "ObjectClasses.h"
 #include "ObjectClientServices.h"
 #include "ObjectMgrClient.h"
@@ -43,8 +44,6 @@ enum PARTYEVENT : uint32_t {
   PARTYEVENT_UNIT_MAXMANA = 21,  // + power type
   PARTYEVENT_UNIT_PVP_UPDATE = 160,
   PARTYEVENT_PARTY_MEMBERS_CHANGED = 195,
-  PARTYEVENT_PARTY_INVITE_REQUEST = 251,
-  PARTYEVENT_PARTY_INVITE_CANCEL = 252,
 };
 
 #define PARTY_NAME_SIZE 48u
@@ -69,10 +68,20 @@ const char* CachedName(uint64_t guid) {
   return name ? name->m_name : nullptr;
 }
 
-void ReadName(CDataStore* msg, char (&name)[PARTY_NAME_SIZE]) {
-  name[0] = 0;
-  msg->GetString(name, sizeof(name));
+// A name longer than its buffer is cut and the rest of it skipped; a name without
+// its terminator over-reads.
+void ReadCutName(CDataStore* msg, char* name, uint32_t size) {
+  uint32_t kept = 0;
+  for (;;) {
+    char c = 0;
+    msg->Get8(c);
+    if (msg->m_read > msg->m_size || c == 0) break;
+    if (kept + 1 < size) name[kept++] = c;
+  }
+  name[kept] = 0;
 }
+
+void ReadName(CDataStore* msg, char (&name)[PARTY_NAME_SIZE]) { ReadCutName(msg, name, PARTY_NAME_SIZE); }
 
 void LeaveParty() {
   PartyMembersChanged();
@@ -84,7 +93,8 @@ void LeaveParty() {
 int32_t PlayerOnGroupInvite(void*, NETMESSAGE, uint32_t, CDataStore* msg) {
   char name[PARTY_NAME_SIZE];
   ReadName(msg, name);
-  FrameScript_SignalEventArgs(PARTYEVENT_PARTY_INVITE_REQUEST, "%s", name);
+  if (msg->m_read > msg->m_size) return 1;
+  GameUIFirePartyInviteRequest(name);
   DisplayGameError(PERR_INVITED_TO_GROUP_S, name);
   return 1;
 }
@@ -92,13 +102,14 @@ int32_t PlayerOnGroupInvite(void*, NETMESSAGE, uint32_t, CDataStore* msg) {
 int32_t PlayerOnGroupCancel(void*, NETMESSAGE, uint32_t, CDataStore* msg) {
   char name[PARTY_NAME_SIZE];
   ReadName(msg, name);
-  FrameScript_SignalEvent(PARTYEVENT_PARTY_INVITE_CANCEL);
+  GameUIFirePartyInviteCancel();
   return 1;
 }
 
 int32_t PlayerOnGroupDecline(void*, NETMESSAGE, uint32_t, CDataStore* msg) {
   char name[PARTY_NAME_SIZE];
   ReadName(msg, name);
+  if (msg->m_read > msg->m_size) return 1;
   DisplayGameError(PERR_DECLINE_GROUP_S, name);
   return 1;
 }
@@ -112,6 +123,7 @@ int32_t PlayerOnGroupUninvite(void*, NETMESSAGE, uint32_t, CDataStore*) {
 int32_t PlayerOnGroupSetLeader(void*, NETMESSAGE, uint32_t, CDataStore* msg) {
   char name[PARTY_NAME_SIZE];
   ReadName(msg, name);
+  if (msg->m_read > msg->m_size) return 1;
   CGPlayer_C* player = ActivePlayer();
   const char* own = player ? CachedName(player->GetGUID()) : nullptr;
   if (player && (!own || SStrCmpI(own, name, PARTY_NAME_SIZE) != 0))
@@ -153,7 +165,8 @@ int32_t PlayerOnGroupList(void*, NETMESSAGE msgId, uint32_t, CDataStore* msg) {
     char name[PARTY_LIST_NAME_SIZE] = {};
     uint64_t guid = 0;
     uint8_t online = 0;
-    msg->GetString(name, sizeof(name)).Get64(guid).Get8(online);
+    ReadCutName(msg, name, sizeof(name));
+    msg->Get64(guid).Get8(online);
     if (msg->m_read > msg->m_size) break;
     bool known = false;
     for (uint32_t j = 0; j < PARTY_REMEMBERED; ++j) {

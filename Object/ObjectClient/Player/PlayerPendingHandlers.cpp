@@ -5,7 +5,8 @@
 
 namespace {
 
-int32_t TakeWhole(CDataStore* msg) {
+// Unused once every group is defined; the file goes when the last one is.
+[[maybe_unused]] int32_t TakeWhole(CDataStore* msg) {
   BRASK_VALIDATE(msg, "msg");
   msg->m_read = msg->m_size;
   return 1;

@@ -33,6 +33,11 @@ bool UnitIsQuestGiverWithStatus(const CGUnit_C* unit);
 float UnitGetMeleeRange(uint64_t victimGuid);
 float UnitGetMeleeRangeSquared(uint64_t victimGuid);
 
+// The right click's actions for the unit hooks: the active player interacts with
+// a unit, or asks for its loot (walking to it first when it is far).
+void PlayerInteractWithUnitOf(uint64_t guid);
+void PlayerRequestLootOf(uint64_t guid);
+
 // The trainer whose list was asked for last (its SMSG_TRAINER_LIST is accepted).
 uint64_t PlayerGetAskedTrainer();
 // The asked trainer, the spirit healer and the swap records forgotten (entering and
