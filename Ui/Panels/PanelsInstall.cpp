@@ -7,6 +7,7 @@
 #include "GameUIPanelHooks.h"
 #include "GameUIServices.h"
 #include "GuildRegistrar.h"
+#include "ItemClientHooks.h"
 #include "ItemTextFrame.h"
 #include "LootButton.h"
 #include "LootFrame.h"
@@ -55,17 +56,17 @@ void LeaveWorld() {
   LootFrameLeaveWorld();
   // ---- The merchant window
   CloseMerchantWindow();
+  // ---- The quest dialogue and the quest log
+  QuestFrameLeaveWorld();
+  // ---- The item-text reader
+  ItemTextFrameLeaveWorld();
+  // ---- The taxi map
+  TaxiMapClose();
   // ---- The class trainer, the guild registrar, petitions and the buff display
   ClassTrainerFrameLeaveWorld();
   GuildRegistrarLeaveWorld();
   PetitionInfoLeaveWorld();
   BuffFrameClear();
-  // ---- The item-text reader
-  ItemTextFrameLeaveWorld();
-  // ---- The taxi map
-  TaxiMapClose();
-  // ---- The quest dialogue and the quest log
-  QuestFrameLeaveWorld();
 }
 
 // The interaction with guid ended: the first window that belongs to it closes, in
@@ -132,6 +133,14 @@ void PanelsInstall() {
   player.merchantUpdateItemCount = MerchantUpdateItemCount;
   player.merchantUpdateAvailable = MerchantUpdateItemCount;
 
+  // ---- The item-text reader
+  player.itemTextShowPage = ItemTextShowPage;
+  player.itemTextGetObject = ItemTextFrameGetObject;
+
+  // ---- The taxi map
+  player.taxiMapOpen = TaxiMapOpen;
+  player.taxiMapClose = TaxiMapClose;
+
   // ---- The party frame, the class trainer, the guild registrar, petitions and the
   // buff display
   player.partyCountMembers = PartyCountMembers;
@@ -145,15 +154,12 @@ void PanelsInstall() {
   player.buffFrameSetEndTime = BuffFrameSetEndTime;
   // ---- The bank and trade windows
   player.bankFrameSetNpc = BankFrameSetNpc;
+  // Bags reach the bank's slots only while its window is open.
+  ITEMCLIENTHOOKS items = ItemClientHooks();
+  items.bankerGUID = BankFrameGetNpc;
+  ItemClientSetHooks(&items);
   player.tradeFrameOnTradeStatus = TradeFrameOnTradeStatus;
   player.tradeFrameUpdate = TradeFrameUpdate;
-  // ---- The item-text reader
-  player.itemTextShowPage = ItemTextShowPage;
-  player.itemTextGetObject = ItemTextFrameGetObject;
-
-  // ---- The taxi map
-  player.taxiMapOpen = TaxiMapOpen;
-  player.taxiMapClose = TaxiMapClose;
 
   // ---- Every window of an NPC
   world.npcWindowClose = CloseNpcWindow;
