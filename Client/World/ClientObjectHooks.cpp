@@ -367,6 +367,10 @@ void ClientPlayerHooksInstall() {
   player.guildCancelCallbacks = PlayerGuildCancelCallbacks;
   // The spell log's delayed misses, shown when due.
   player.processDeferredSpellMisses = PlayerProcessDeferredSpellMisses;
+  // The weapon-skill and defense spells the player module built on world entry.
+  player.weaponSkillSpell = PlayerGetWeaponSkillSpell;
+  player.defenseSkillSpell = PlayerGetDefenseSkillSpell;
+  player.languageSpell = SpellBookGetLanguageSpell;
   PlayerClientSetHooks(&player);
 }
 

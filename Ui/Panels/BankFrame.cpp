@@ -20,8 +20,10 @@ void BankFrameSetNpc(uint64_t banker) {
     return;
   }
   FrameScript_SignalEvent(kEventBankFrameClosed);
-  NpcInteractionEndIfGuid(s_banker);
+  // Cleared first: the interaction's end closes the banker's window again.
+  uint64_t was = s_banker;
   s_banker = 0;
+  NpcInteractionEndIfGuid(was);
 }
 
 uint64_t BankFrameGetNpc() { return s_banker; }

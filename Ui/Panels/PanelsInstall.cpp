@@ -3,10 +3,13 @@
 #include "BankFrame.h"
 #include "BuffFrame.h"
 #include "ClassTrainerFrame.h"
+#include "FrameXML.h"
 #include "GameUIPanelHooks.h"
 #include "GameUIServices.h"
 #include "GuildRegistrar.h"
+#include "ItemClientHooks.h"
 #include "ItemTextFrame.h"
+#include "LootButton.h"
 #include "LootFrame.h"
 #include "MerchantFrame.h"
 #include "PartyFrame.h"
@@ -19,9 +22,15 @@
 
 namespace {
 
+void RegisterFrameTypes() {
+  // ---- The loot window
+  FrameXMLRegisterFactory("LootButton", CLootButton::Create);
+}
+
 // Each window registers its script functions on every interface load.
 void RegisterScriptFunctions() {
   // ---- The loot window
+  CLootButton::RegisterScriptMethods();
   LootFrameRegisterScriptFunctions();
   // ---- The merchant window
   MerchantFrameRegisterScriptFunctions();
@@ -29,6 +38,7 @@ void RegisterScriptFunctions() {
 
 void UnregisterScriptFunctions() {
   // ---- The loot window
+  CLootButton::UnregisterScriptMethods();
   LootFrameUnregisterScriptFunctions();
   // ---- The merchant window
   MerchantFrameUnregisterScriptFunctions();
@@ -46,17 +56,17 @@ void LeaveWorld() {
   LootFrameLeaveWorld();
   // ---- The merchant window
   CloseMerchantWindow();
+  // ---- The quest dialogue and the quest log
+  QuestFrameLeaveWorld();
+  // ---- The item-text reader
+  ItemTextFrameLeaveWorld();
+  // ---- The taxi map
+  TaxiMapClose();
   // ---- The class trainer, the guild registrar, petitions and the buff display
   ClassTrainerFrameLeaveWorld();
   GuildRegistrarLeaveWorld();
   PetitionInfoLeaveWorld();
   BuffFrameClear();
-  // ---- The item-text reader
-  ItemTextFrameLeaveWorld();
-  // ---- The taxi map
-  TaxiMapClose();
-  // ---- The quest dialogue and the quest log
-  QuestFrameLeaveWorld();
 }
 
 // The interaction with guid ended: the first window that belongs to it closes, in
@@ -79,7 +89,7 @@ void CloseNpcWindow(uint64_t guid) {
     return;
   }
   // ---- The merchant window
-  if (MerchantFrameGetVendor() == guid) {
+  if (guid && MerchantFrameGetVendor() == guid) {
     CloseMerchantWindow();
     return;
   }
@@ -123,6 +133,14 @@ void PanelsInstall() {
   player.merchantUpdateItemCount = MerchantUpdateItemCount;
   player.merchantUpdateAvailable = MerchantUpdateItemCount;
 
+  // ---- The item-text reader
+  player.itemTextShowPage = ItemTextShowPage;
+  player.itemTextGetObject = ItemTextFrameGetObject;
+
+  // ---- The taxi map
+  player.taxiMapOpen = TaxiMapOpen;
+  player.taxiMapClose = TaxiMapClose;
+
   // ---- The party frame, the class trainer, the guild registrar, petitions and the
   // buff display
   player.partyCountMembers = PartyCountMembers;
@@ -136,15 +154,12 @@ void PanelsInstall() {
   player.buffFrameSetEndTime = BuffFrameSetEndTime;
   // ---- The bank and trade windows
   player.bankFrameSetNpc = BankFrameSetNpc;
+  // Bags reach the bank's slots only while its window is open.
+  ITEMCLIENTHOOKS items = ItemClientHooks();
+  items.bankerGUID = BankFrameGetNpc;
+  ItemClientSetHooks(&items);
   player.tradeFrameOnTradeStatus = TradeFrameOnTradeStatus;
   player.tradeFrameUpdate = TradeFrameUpdate;
-  // ---- The item-text reader
-  player.itemTextShowPage = ItemTextShowPage;
-  player.itemTextGetObject = ItemTextFrameGetObject;
-
-  // ---- The taxi map
-  player.taxiMapOpen = TaxiMapOpen;
-  player.taxiMapClose = TaxiMapClose;
 
   // ---- Every window of an NPC
   world.npcWindowClose = CloseNpcWindow;
@@ -166,7 +181,8 @@ void PanelsInstall() {
 
   PlayerSetPanelHooks(&player);
   GameUIWorldSetHooks(&world);
-  const GAMEUIPANELHOOKS ui = {RegisterScriptFunctions, UnregisterScriptFunctions, EnterWorld, LeaveWorld};
+  const GAMEUIPANELHOOKS ui = {RegisterFrameTypes, RegisterScriptFunctions, UnregisterScriptFunctions, EnterWorld,
+                               LeaveWorld};
   GameUIPanelSetHooks(&ui);
 }
 

@@ -97,10 +97,11 @@ uint32_t TradeFrameGetTargetAccept() { return s_frame.targetAccept; }
 
 void TradeFrameOpen(uint64_t trader) {
   if (!trader) {
-    if (s_frame.trader) {
+    if (uint64_t was = s_frame.trader) {
       FrameScript_SignalEvent(kEventClosed);
-      NpcInteractionEndIfGuid(s_frame.trader);
+      // Cleared first: the interaction's end closes the partner's window again.
       s_frame.trader = 0;
+      NpcInteractionEndIfGuid(was);
     }
     TradeSendCancel();
     return;

@@ -95,8 +95,13 @@ std::vector<TableCase> Tables() {
             // the guild shown on players
             offsetof(PLAYERCLIENTHOOKS, guildName), offsetof(PLAYERCLIENTHOOKS, updateGuildDisplay),
             offsetof(PLAYERCLIENTHOOKS, guildCancelCallbacks),
+            // the spell log's delayed misses
+            offsetof(PLAYERCLIENTHOOKS, processDeferredSpellMisses),
             // the cinematic the player code waits with
-            offsetof(PLAYERCLIENTHOOKS, startPendingCinematic)})},
+            offsetof(PLAYERCLIENTHOOKS, startPendingCinematic),
+            // skills and languages
+            offsetof(PLAYERCLIENTHOOKS, weaponSkillSpell), offsetof(PLAYERCLIENTHOOKS, defenseSkillSpell),
+            offsetof(PLAYERCLIENTHOOKS, languageSpell)})},
       {"UNITCLIENTHOOKS", Entries(UnitClientHooks()),
        Expected<UNITCLIENTHOOKS>(
            {offsetof(UNITCLIENTHOOKS, signalEvent), offsetof(UNITCLIENTHOOKS, scriptEventsWatchUnit),
@@ -125,8 +130,9 @@ std::vector<TableCase> Tables() {
             offsetof(UNITCLIENTHOOKS, unitCombatStopMelee), offsetof(UNITCLIENTHOOKS, playerOnPlayerDeath),
             // the right click's deferred interaction and looting
             offsetof(UNITCLIENTHOOKS, interactWithUnit), offsetof(UNITCLIENTHOOKS, lootUnit),
-            offsetof(UNITCLIENTHOOKS, unitCombatEvent), offsetof(UNITCLIENTHOOKS, playerIsAttacking),
-            offsetof(UNITCLIENTHOOKS, playerStopAttack), offsetof(UNITCLIENTHOOKS, playerOnStandStateChanged),
+            offsetof(UNITCLIENTHOOKS, playerMaybeUpdateControlledUnit), offsetof(UNITCLIENTHOOKS, unitCombatEvent),
+            offsetof(UNITCLIENTHOOKS, playerIsAttacking), offsetof(UNITCLIENTHOOKS, playerStopAttack),
+            offsetof(UNITCLIENTHOOKS, playerOnStandStateChanged),
             // the input control's mover
             offsetof(UNITCLIENTHOOKS, inputSyncMover), offsetof(UNITCLIENTHOOKS, inputReleaseMover),
             // the portraits
@@ -169,6 +175,8 @@ std::vector<TableCase> Tables() {
             offsetof(UNITOVERLAYHOOKS, weaponTrailDestroy), offsetof(UNITOVERLAYHOOKS, weaponTrailStart),
             offsetof(UNITOVERLAYHOOKS, weaponTrailStop), offsetof(UNITOVERLAYHOOKS, modelFirstAttached),
             offsetof(UNITOVERLAYHOOKS, drawBowstringLines), offsetof(UNITOVERLAYHOOKS, drawBowstringQuads),
+            // a kill's experience line
+            offsetof(UNITOVERLAYHOOKS, combatLogExperience), offsetof(UNITOVERLAYHOOKS, controlledUnit),
             // the name plates in the world frame
             offsetof(UNITOVERLAYHOOKS, cameraTarget), offsetof(UNITOVERLAYHOOKS, worldToScreen),
             offsetof(UNITOVERLAYHOOKS, namePlateLayoutDirty), offsetof(UNITOVERLAYHOOKS, namePlateCreate),
@@ -227,9 +235,9 @@ std::vector<TableCase> Tables() {
            {offsetof(GAMEUIWORLDHOOKS, activePlayer), offsetof(GAMEUIWORLDHOOKS, objectPtr),
             offsetof(GAMEUIWORLDHOOKS, objectTypeMask), offsetof(GAMEUIWORLDHOOKS, unitField),
             offsetof(GAMEUIWORLDHOOKS, currentMapId), offsetof(GAMEUIWORLDHOOKS, sex),
-            offsetof(GAMEUIWORLDHOOKS, nameOf), offsetof(GAMEUIWORLDHOOKS, nameGender),
-            offsetof(GAMEUIWORLDHOOKS, isIgnored), offsetof(GAMEUIWORLDHOOKS, accountDataLoad),
-            offsetof(GAMEUIWORLDHOOKS, accountDataSave),
+            offsetof(GAMEUIWORLDHOOKS, knownLanguageSkill), offsetof(GAMEUIWORLDHOOKS, nameOf),
+            offsetof(GAMEUIWORLDHOOKS, nameGender), offsetof(GAMEUIWORLDHOOKS, isIgnored),
+            offsetof(GAMEUIWORLDHOOKS, accountDataLoad), offsetof(GAMEUIWORLDHOOKS, accountDataSave),
             // the error speech
             offsetof(GAMEUIWORLDHOOKS, playErrorSpeech),
             // the hub's target, the player's attack and inventory, the spell code
@@ -267,7 +275,14 @@ std::vector<TableCase> Tables() {
             offsetof(GAMEUIWORLDHOOKS, containerSlotItem), offsetof(GAMEUIWORLDHOOKS, playerIsGhost),
             offsetof(GAMEUIWORLDHOOKS, spellCurrentCastId), offsetof(GAMEUIWORLDHOOKS, spellCancelCurrent),
             // the player's spirit release
-            offsetof(GAMEUIWORLDHOOKS, playerRepopRequest)})},
+            offsetof(GAMEUIWORLDHOOKS, playerRepopRequest),
+            // trades and the item use waiting for its target
+            offsetof(GAMEUIWORLDHOOKS, tradePartner), offsetof(GAMEUIWORLDHOOKS, playerInitiateTrade),
+            offsetof(GAMEUIWORLDHOOKS, tradeSendCancel), offsetof(GAMEUIWORLDHOOKS, playerHasPendingItemUse),
+            offsetof(GAMEUIWORLDHOOKS, playerCancelPendingItemUse),
+            // the panels' windows
+            offsetof(GAMEUIWORLDHOOKS, npcWindowClose), offsetof(GAMEUIWORLDHOOKS, lootGuid),
+            offsetof(GAMEUIWORLDHOOKS, lootClose)})},
   };
 }
 

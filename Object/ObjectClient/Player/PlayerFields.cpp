@@ -15,6 +15,7 @@
 #include "ObjectMgrClient.h"
 #include "ObjectMirror.h"
 #include "PlayerEvents.h"
+#include "PlayerFarSight.h"
 #include "PlayerInventory.h"
 #include "PlayerMelee.h"
 #include "PlayerObject.h"
@@ -37,6 +38,7 @@ namespace {
 #define PLAYER_BYTES_3_BYTE1_OFFSET 33u
 #define PLAYER_INV_SLOT_OFFSET 48u
 #define PLAYER_BANK_SLOTS_OFFSET 360u
+#define PLAYER_FARSIGHT_OFFSET 600u
 #define PLAYER_BANK_BAG_SLOTS_OFFSET 552u
 // A skill entry is three words: the skill line, then value and maximum, then the two
 // bonuses; the reactions watch the second and third words.
@@ -277,6 +279,7 @@ const FIELDROW s_activeRows[] = {
     {LEVEL_UNIT, UNIT_CHARMEDBY_OFFSET, 8, OnCharmedByChanged, 0},
     {LEVEL_UNIT, UNIT_PETS_OFFSET, 16, OnPetChanged, 0},
     {LEVEL_UNIT, UNIT_FORM_OFFSET, 1, OnFormChanged, 0},
+    {LEVEL_PLAYER, PLAYER_FARSIGHT_OFFSET, 8, PlayerOnFarSightChanged, 0},
 };
 const FIELDROW s_activeTailRows[] = {
     {LEVEL_PLAYER, PLAYER_REST_STATE_OFFSET, 1, OnRestStateChanged, 0},

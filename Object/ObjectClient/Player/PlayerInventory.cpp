@@ -179,9 +179,8 @@ void CGPlayer_C::PlaceCursorItem(uint64_t item, uint64_t src, uint32_t srcSlot, 
   if (srcSlot > 0xFF || dstSlot > 0xFF) return;
   uint64_t self = GetGUID();
   if (!src) {
-    const uint8_t body[2] = {FindContainerIndex(dst), uint8_t(dstSlot)};
     CDataStore request;
-    request.Put32(uint32_t(CMSG_PICKUP_ITEM)).Put64(item).Put8(body[0]).Put8(body[1]);
+    request.Put32(uint32_t(CMSG_PICKUP_ITEM)).Put64(item).Put8(FindContainerIndex(dst)).Put8(uint8_t(dstSlot));
     request.Finalize();
     ClientServices_SendMessage(&request);
     CursorClear(false);
@@ -324,7 +323,11 @@ int32_t CGPlayer_C::CanUseItem(const ItemStats_C* record, uint32_t* error) const
   } else {
     uint32_t mask = PlayerGetItemProficiency(record->m_class);
     bool lacks = record->m_subclass >= 32 || !(mask >> record->m_subclass & 1u);
-    if (mask && lacks) result = IERR_PROFICIENCY_NEEDED;
+    uint32_t skill = record->m_values[ITEMREC_REQUIRED_SKILL];
+    if (mask && lacks)
+      result = IERR_PROFICIENCY_NEEDED;
+    else if (skill && GetSkillValue(skill) < int32_t(record->m_values[ITEMREC_REQUIRED_SKILL_RANK]))
+      result = IERR_CANT_USE_ITEM;
   }
   if (error) *error = result;
   return result == IERR_NONE ? 1 : 0;

@@ -9,6 +9,7 @@
 #include "ObjectClientServices.h"
 #include "ObjectMgrClient.h"
 #include "PlayerPanelHooks.h"
+#include "PlayerRequests.h"
 #include "SMem.h"
 
 namespace {
@@ -76,7 +77,9 @@ bool PlayerInView() {
 }
 
 // A list from the trainer asked last, or from the NPC whose window is open.
-bool TrainerAccepted(uint64_t trainer) { return trainer && trainer == NpcInteractionGetGuid(); }
+bool TrainerAccepted(uint64_t trainer) {
+  return trainer && (trainer == PlayerGetAskedTrainer() || trainer == NpcInteractionGetGuid());
+}
 
 void UpdateAvailable(uint32_t vendorSlot, uint32_t available) {
   const PLAYERPANELHOOKS& panels = PlayerPanelHooks();

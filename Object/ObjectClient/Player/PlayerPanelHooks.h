@@ -7,8 +7,9 @@
 #include <cstdint>
 
 struct PARTYMEMBERSTATS;
-struct QUESTITEM;
 struct PETITIONCHARTER;
+struct QUESTITEM;
+struct TRADESTATE;
 struct TRAINERSERVICES;
 
 // A vendor's row as the vendor list gives it: vendor slot (0 marks an empty row),
@@ -18,7 +19,6 @@ struct PLAYERVENDORROW {
   uint32_t values[7];
 };
 enum : uint32_t { PLAYER_VENDOR_ROWS = 128 };
-struct TRADESTATE;
 
 struct PLAYERPANELHOOKS {
   // The spell book: emptied before the initial spells, a spell added (the
@@ -116,16 +116,16 @@ struct PLAYERPANELHOOKS {
   void (*petitionAddSignature)(uint64_t item, uint64_t signer);
 
   // The bank, the trade window and the item-text reader.
-  // The item-text reader: its page shown for guid when guid is the object being
-  // read (translate: in the reader's own skill), and that object (0 for none).
-  void (*itemTextShowPage)(uint64_t guid, bool translate);
-  uint64_t (*itemTextGetObject)();
   // The bank window opens for the banker (0 closes it).
   void (*bankFrameSetNpc)(uint64_t banker);
   // The trade window's reaction to a trade status (value, flag and the second
   // value only from status 12), and the whole trade state after every offer.
   void (*tradeFrameOnTradeStatus)(uint32_t status, uint32_t value, bool flag, uint32_t value2);
   void (*tradeFrameUpdate)(const TRADESTATE* state);
+  // The item-text reader: its page shown for guid when guid is the object being
+  // read (translate: in the reader's own skill), and that object (0 for none).
+  void (*itemTextShowPage)(uint64_t guid, bool translate);
+  uint64_t (*itemTextGetObject)();
 
   // The taxi map.
   // A flight master's map with the node the player stands at and the two node

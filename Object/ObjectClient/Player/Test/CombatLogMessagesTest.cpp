@@ -384,6 +384,13 @@ TEST_F(CombatLogMessagesTest, ExperienceLines) {
   }
 }
 
+// An add-on's template that asks for other arguments is shown as it stands.
+TEST_F(CombatLogMessagesTest, ExperienceTemplatesAreNotFormatsForAddOns) {
+  ASSERT_EQ(FrameScript_ExecuteText("COMBATLOG_XPGAIN_FIRSTPERSON_UNNAMED = '%s %n %d'", "addon"), 1);
+  Send(SMSG_LOG_XPGAIN, Bytes().u64(kBoar).u32(20).u8(1));
+  EXPECT_EQ(Lines(), "%s %n %d;");
+}
+
 TEST_F(CombatLogMessagesTest, HeldMissesShowInTurnAndAtTheFlush) {
   Send(SMSG_SPELLLOGMISS, Miss(kBolt, kPlayer, kBoar, 1, 0, true));
   EXPECT_EQ(Lines(), "Your Bolt missed Sample Boar.;");

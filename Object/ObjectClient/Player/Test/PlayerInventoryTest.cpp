@@ -20,6 +20,7 @@
 #include "ObjectMgrClient.h"
 #include "ObjectTestUtil.h"
 #include "Player.h"
+#include "PlayerDispatch.h"
 #include "PlayerFields.h"
 #include "PlayerInventory.h"
 #include "PlayerMessages.h"
@@ -36,14 +37,16 @@ const uint64_t kBag = 0x4000000000000100ull;       // in inventory slot 19, four
 const uint64_t kStranger = 0x4000000000000200ull;  // a container in no inventory slot
 const uint64_t kGround = 0x4000000000000300ull;    // an item from outside the inventory
 const uint32_t kPlayerWord = 6 + 158;
-const uint32_t kPlain = 5000, kBindOnEquip = 5001, kArrow = 5002, kUncached = 5003;
+const uint32_t kPlain = 5000, kBindOnEquip = 5001, kArrow = 5002, kUncached = 5003, kQuiverEntry = 5004,
+               kBindOnEquipHigh = 5005;
+const uint64_t kQuiver = 0x4000000000000400ull;  // in inventory slot 20
 const uint32_t kClass = 2;
 
 // The items: backpack 23 and 24, equipment 5 (already bound), bag slots 1 (binds
 // when equipped) and 2, a projectile in backpack 25.
 uint64_t ItemGuid(uint32_t n) { return 0x4000000000000000ull + n; }
 const uint64_t kPackA = ItemGuid(1), kPackB = ItemGuid(2), kWorn = ItemGuid(3), kBoE = ItemGuid(4),
-               kBagPlain = ItemGuid(5), kArrows = ItemGuid(6), kWaiting = ItemGuid(7);
+               kBagPlain = ItemGuid(5), kArrows = ItemGuid(6), kWaiting = ItemGuid(7), kTooHigh = ItemGuid(8);
 
 #define ITEM(word) (OBJECT_FIELD_WORDS + (word))
 #define CONT(word) (OBJECT_FIELD_WORDS + ITEM_NUM_WORDS + (word))
@@ -84,7 +87,8 @@ protected:
     FrameScript_Initialize();
     ScriptEventNames();
     FrameScript_SetEventNames(g_scriptEventNames, NUM_SCRIPT_EVENTS);
-    m_events.Start({"EQUIP_BIND_CONFIRM", "AUTOEQUIP_BIND_CONFIRM"}, kRecord);
+    FrameScript_ExecuteText("ERR_WRONG_BAG_TYPE_SUBCLASS = 'Only %s.'", "texts");
+    m_events.Start({"EQUIP_BIND_CONFIRM", "AUTOEQUIP_BIND_CONFIRM", "UI_ERROR_MESSAGE"}, kRecord);
     ClientServices_Initialize(nullptr);
     PlayerInitialize();
     PlayerClientInitialize();
@@ -103,6 +107,11 @@ protected:
     }
     ItemStats_C arrow = Record(6, 0);
     g_itemCache.AddRecord(&arrow, int32_t(kArrow));
+    ItemStats_C high = Record(4, 2);
+    high.m_values[9] = 60;  // required level
+    g_itemCache.AddRecord(&high, int32_t(kBindOnEquipHigh));
+    ItemStats_C quiver = Record(11, 0);
+    g_itemCache.AddRecord(&quiver, int32_t(kQuiverEntry));
     MakeInventory();
     s_sent.clear();
   }
@@ -124,6 +133,7 @@ protected:
     const uint32_t slots = kPlayerWord + PLAYER_FIELD_INV_SLOT_HEAD;
     Put(player, slots + 2 * 5, kWorn);
     Put(player, slots + 2 * 19, kBag);
+    Put(player, slots + 2 * 20, kQuiver);
     Put(player, slots + 2 * 23, kPackA);
     Put(player, slots + 2 * 24, kPackB);
     Put(player, slots + 2 * 25, kArrows);
@@ -131,13 +141,16 @@ protected:
     Fields bag = {{OBJECT_FIELD_ENTRY, kPlain}, {CONT(0), 4}};
     Put(bag, CONT(2 + 2 * 1), kBoE);
     Put(bag, CONT(2 + 2 * 2), kBagPlain);
+    Put(bag, CONT(2 + 2 * 3), kTooHigh);
     Fields stranger = {{OBJECT_FIELD_ENTRY, kPlain}, {CONT(0), 2}};
     objtest::DispatchUpdate(&m_client, {Create(kPlayer, 4, Move(), player, 0x1)});
-    objtest::DispatchUpdate(&m_client, {Item(kPackA, kPlain, kPlayer), Item(kPackB, kPlain, kPlayer),
-                                        Item(kWorn, kPlain, kPlayer, {{ITEM(ITEM_WORD_FLAGS), ITEM_FLAG_BOUND}}),
-                                        Item(kBoE, kBindOnEquip, kBag), Item(kBagPlain, kPlain, kBag),
-                                        Item(kArrows, kArrow, kPlayer), Item(kWaiting, kUncached, kPlayer),
-                                        Create(kBag, 2, Move(), bag), Create(kStranger, 2, Move(), stranger)});
+    objtest::DispatchUpdate(
+        &m_client,
+        {Item(kPackA, kPlain, kPlayer), Item(kPackB, kPlain, kPlayer),
+         Item(kWorn, kPlain, kPlayer, {{ITEM(ITEM_WORD_FLAGS), ITEM_FLAG_BOUND}}), Item(kBoE, kBindOnEquip, kBag),
+         Item(kBagPlain, kPlain, kBag), Item(kArrows, kArrow, kPlayer), Item(kWaiting, kUncached, kPlayer),
+         Item(kTooHigh, kBindOnEquipHigh, kBag), Create(kBag, 2, Move(), bag), Create(kStranger, 2, Move(), stranger),
+         Create(kQuiver, 2, Move(), {{OBJECT_FIELD_ENTRY, kQuiverEntry}, {CONT(0), 1}})});
   }
   CGPlayer_C* Self() { return static_cast<CGPlayer_C*>(ClntObjMgrFindObject(kPlayer)); }
   std::vector<std::vector<uint8_t>> Take() {
@@ -270,6 +283,12 @@ TEST_F(PlayerInventoryTest, BindOnEquipAsksBeforeTheMove) {
   ASSERT_NE(PlayerGetSwapRecord(0), nullptr);
   EXPECT_EQ(PlayerGetSwapRecord(0)->src, 0u);
   EXPECT_EQ(PlayerGetSwapRecord(0)->srcSlot, -1);
+  // One the player cannot use goes unasked; the server refuses it.
+  Self()->PlaceCursorItem(0, kBag, 3, kPlayer, 6, false);
+  EXPECT_EQ(m_events.Take(), "");
+  sent = Take();
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_EQ(sent[0], Request(CMSG_SWAP_ITEM).u8(255).u8(6).u8(19).u8(3).b);
   // Auto-equipping it asks too; accepting equips from the bag.
   Hold(kBoE, kBag, 1);
   EXPECT_TRUE(Self()->AutoEquipCursorItem(false));
@@ -325,6 +344,12 @@ TEST_F(PlayerInventoryTest, UseChecksInOrder) {
   uint32_t error = 0;
   EXPECT_EQ(Self()->CanUseItem(nullptr, &error), 0);
   EXPECT_EQ(error, 17u);
+  // A skill the player does not have is below any rank.
+  ItemStats_C skilled = Record(4, 0);
+  skilled.m_values[10] = 164;
+  skilled.m_values[11] = 1;
+  EXPECT_EQ(Self()->CanUseItem(&skilled, &error), 0);
+  EXPECT_EQ(error, 144u);
 }
 
 TEST_F(PlayerInventoryTest, ProficiencyMaskNeedsTheSubclassBit) {
@@ -376,4 +401,17 @@ TEST_F(PlayerInventoryTest, ItemTimesWaitForTheirObject) {
 TEST_F(PlayerInventoryTest, BagsWithContentsOnlyGoIntoBagSlots) {
   EXPECT_FALSE(Self()->CanItemGoInSlot(30, kBag));
   EXPECT_FALSE(Self()->CanItemGoInSlot(30, ItemGuid(999)));
+}
+
+// A refusal naming a quiver shows what the quiver takes instead of the plain error.
+TEST_F(PlayerInventoryTest, AWrongBagTypeNamesTheQuiversKind) {
+  const uint32_t kResultWrongBagType = 15;
+  for (uint8_t bag : {uint8_t(20), uint8_t(19), uint8_t(255)}) {
+    CDataStore msg;
+    msg.Put8(uint8_t(kResultWrongBagType)).Put64(kPackA).Put64(uint64_t(0)).Put8(bag);
+    msg.Finalize();
+    PlayerOnMessage(nullptr, SMSG_INVENTORY_CHANGE_FAILURE, 0, &msg);
+    std::string shown = m_events.Take();
+    EXPECT_EQ(shown.rfind("UI_ERROR_MESSAGE:Only", 0) == 0, bag == 20) << int(bag) << " " << shown;
+  }
 }

@@ -32,6 +32,7 @@
 #include "PlayerMessages.h"
 #include "PlayerParty.h"
 #include "PlayerPetition.h"
+#include "PlayerRequests.h"
 #include "ScriptEventRecorder.h"
 #include "ScriptEvents.h"
 
@@ -224,6 +225,7 @@ protected:
     m_events.Take();
   }
   void TearDown() override {
+    PlayerNpcRequestsClear();
     ConsoleSetWriteHandler(m_previousConsole);
     PlayerSetPanelHooks(nullptr);
     GameUIWorldSetHooks(nullptr);
@@ -515,6 +517,14 @@ TEST_F(PlayerServicesTest, TrainerListsFromTheTrainerTalkedTo) {
   list.str("Hail");
   // Nobody asked this trainer: dropped.
   EXPECT_EQ(Deliver(SMSG_TRAINER_LIST, list), 1);
+  EXPECT_EQ(Calls(), "");
+  // The trainer asked, then the NPC talked to.
+  CGPlayer_C::TrainerList(kVendor);
+  EXPECT_EQ(Calls(), "trainer 0 0;");
+  Deliver(SMSG_TRAINER_LIST, list);
+  EXPECT_EQ(Calls(), "trainer 1 2;services 2 133/0/100/4/11/0 134/2/200/10/12/0 Hail;");
+  PlayerNpcRequestsClear();
+  Deliver(SMSG_TRAINER_LIST, list);
   EXPECT_EQ(Calls(), "");
   NpcInteractionSet(kVendor, 0);
   Deliver(SMSG_TRAINER_LIST, list);

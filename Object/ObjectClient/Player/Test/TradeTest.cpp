@@ -263,3 +263,19 @@ TEST_F(TradeTest, RegisteringClearsTheTrade) {
   EXPECT_FALSE(TradeIsPending());
   EXPECT_EQ(TradeGetTargetGUID(), 0u);
 }
+
+// A partner whose name is not known yet is named once the name arrives.
+TEST_F(TradeTest, AnUnknownPartnerIsNamedWhenTheNameArrives) {
+  const uint64_t kStranger = 0x000000000000000Bull;
+  TradeSendInitiate(kStranger, false);
+  EXPECT_EQ(m_events.Take(), "");
+  NameCache name = {};
+  strcpy(name.m_name, "Cy");
+  name.m_guid = kStranger;
+  g_nameCache.AddRecord(&name, kStranger);
+  EXPECT_EQ(m_events.Take(), "CHAT_MSG_SYSTEM:Trading with Cy.;");
+  // The request went first, then the name's query.
+  std::vector<std::vector<uint8_t>> sent = Take();
+  ASSERT_FALSE(sent.empty());
+  EXPECT_EQ(sent[0], Request(CMSG_INITIATE_TRADE).u64(kStranger).b);
+}
