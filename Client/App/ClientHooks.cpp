@@ -536,6 +536,7 @@ void ClientHooksRemove() {
   RemoveProviders();
   WorldViewRemove();
   ClientSpellHooksRemove();
+  PanelsRemove();
   GameUIWorldSetHooks(nullptr);
   WorldSetGameUIHooks(nullptr);
   ClientWorldSetHooks(nullptr);

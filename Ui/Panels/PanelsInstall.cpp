@@ -11,6 +11,8 @@
 #include "PartyFrame.h"
 #include "PetitionInfo.h"
 #include "PlayerPanelHooks.h"
+#include "QuestFrame.h"
+#include "QuestLog.h"
 #include "TaxiMapFrame.h"
 
 namespace {
@@ -49,6 +51,8 @@ void LeaveWorld() {
   GuildRegistrarLeaveWorld();
   PetitionInfoLeaveWorld();
   BuffFrameClear();
+  // ---- The quest dialogue and the quest log
+  QuestFrameLeaveWorld();
 }
 
 // The interaction with guid ended: the first window that belongs to it closes, in
@@ -122,8 +126,25 @@ void PanelsInstall() {
   // ---- Every window of an NPC
   world.npcWindowClose = CloseNpcWindow;
 
+  // ---- The quest dialogue and the quest log
+  player.questFrameBegin = QuestFrameBegin;
+  player.questFrameSetObjectiveText = QuestFrameSetObjectiveText;
+  player.questFrameAddAvailableQuest = QuestFrameAddAvailableQuest;
+  player.questFrameAddActiveQuest = QuestFrameAddActiveQuest;
+  player.questFrameShowGreeting = QuestFrameShowGreeting;
+  player.questFrameSetRewards = QuestFrameSetRewards;
+  player.questFrameSetRequiredItems = QuestFrameSetRequiredItems;
+  player.questFrameClose = QuestFrameClose;
+  player.questFrameConfirmAccept = QuestFrameConfirmAccept;
+  player.questFrameGetGiver = QuestFrameGetGiver;
+  player.questFrameTakeChosenReward = QuestFrameTakeChosenReward;
+  player.questLogIsQuestTimedOut = QuestLogIsQuestTimedOut;
+  player.questLogClearQuestPOI = QuestLogClearQuestPOI;
+
   PlayerSetPanelHooks(&player);
   GameUIWorldSetHooks(&world);
   const GAMEUIPANELHOOKS ui = {RegisterScriptFunctions, UnregisterScriptFunctions, EnterWorld, LeaveWorld};
   GameUIPanelSetHooks(&ui);
 }
+
+void PanelsRemove() { GameUIPanelSetHooks(nullptr); }

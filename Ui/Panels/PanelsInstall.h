@@ -5,3 +5,5 @@
 #pragma once
 
 void PanelsInstall();
+// Empties the game UI's panel table (the others' owners empty theirs).
+void PanelsRemove();

@@ -18,6 +18,7 @@
 #include "PlayerMelee.h"
 #include "PlayerObject.h"
 #include "PlayerPanelHooks.h"
+#include "PlayerQuest.h"
 #include "SErr.h"
 #include "SStr.h"
 #include "ScriptEvents.h"
@@ -309,6 +310,9 @@ void ForEachActiveRow(F visit) {
     visit(FIELDROW{LEVEL_PLAYER, PLAYER_BANK_SLOTS_OFFSET + 8 * k, 8, OnBankSlotChanged, 0});
   for (uint32_t k = 0; k < NUM_BANK_BAG_SLOTS; ++k)
     visit(FIELDROW{LEVEL_PLAYER, PLAYER_BANK_BAG_SLOTS_OFFSET + 8 * k, 8, OnBankSlotChanged, 0});
+  for (uint32_t q = 0; q < QUESTLOG_ENTRIES; ++q)
+    visit(FIELDROW{LEVEL_PLAYER, PLAYER_QUEST_LOG_1_1 * 4 + QUESTLOG_ENTRY_BYTES * q, QUESTLOG_ENTRY_BYTES,
+                   PlayerOnQuestLogChanged, 0});
   for (uint32_t s = 0; s < MAX_UNIT_SKILL_LINES; ++s) {
     uint32_t base = PLAYER_SKILL_INFO_OFFSET + SKILL_BYTES * s;
     visit(FIELDROW{LEVEL_PLAYER, base + 4, 2, OnSkillValueChanged, 0});

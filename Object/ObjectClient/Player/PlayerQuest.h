@@ -19,6 +19,8 @@ struct QuestCache;
 #define QUEST_MAX_REQUIRED_ITEMS 6u
 #define QUEST_MAX_COMPLETE_ITEMS 5u
 #define QUEST_GIVER_STATUS_COUNT 6u
+// The bytes of one quest-log entry in the player's fields (three words).
+#define QUESTLOG_ENTRY_BYTES 12u
 
 // The quest frame's states.
 enum QUESTFRAMESTATE : uint32_t {

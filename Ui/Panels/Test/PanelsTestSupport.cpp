@@ -38,7 +38,7 @@ void PanelsTest::TearDown() {
   CursorContentsReset();
   PlayerClearLootSlots();
   GameUIPanels().unregisterScriptFunctions();
-  GameUIPanelSetHooks(nullptr);
+  PanelsRemove();
   PlayerSetPanelHooks(nullptr);
   MoneyDestroy();
   ClientServices_Destroy();

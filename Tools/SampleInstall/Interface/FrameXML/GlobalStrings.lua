@@ -396,6 +396,31 @@ VSENVIRONMENTALDAMAGE_FIRE_OTHER = "%s suffers %d points of fire damage.";
 COMBATLOGENABLED = "Combat being logged to Logs\\PlayerCombatLog.txt";
 COMBATLOGDISABLED = "Combat logging disabled";
 
+-- Money, loot and vendors: the coin names, the loot and vendor errors, the money
+-- notices (the money's text; the looter, the total and the share).
+GOLD = "Gold";
+SILVER = "Silver";
+COPPER = "Copper";
+ERR_LOOT_TOO_FAR = "You are too far away to loot that!";
+ERR_LOOT_BAD_FACING = "You must be facing the corpse to loot it.";
+ERR_LOOT_LOCKED = "Someone is already looting that corpse.";
+ERR_LOOT_DIDNT_KILL = "You don't have permission to loot that corpse.";
+ERR_LOOT_NOTSTANDING = "You need to be standing up to loot something!";
+ERR_LOOT_STUNNED = "You can't loot anything while stunned!";
+ERR_LOOT_NO_UI = "You can't loot right now.";
+LOOT_MONEY_SPLIT = "Your share of the loot is %s.";
+SPLIT_MONEY_SPLIT_SELF = "You loot %s.";
+SPLIT_MONEY_SPLIT = "%s looted %s; your share is %s.";
+ERR_ITEM_NOT_FOUND = "Item not found.";
+ERR_VENDOR_SOLD_OUT = "That item is currently sold out.";
+ERR_NOT_ENOUGH_MONEY = "You don't have enough money.";
+ERR_VENDOR_HATES_YOU = "That merchant doesn't like you.";
+ERR_VENDOR_TOO_FAR = "You are too far away.";
+ERR_ITEM_MAX_COUNT = "You can't carry any more of those items.";
+ERR_VENDOR_NOT_INTERESTED = "The merchant doesn't want that item.";
+ERR_NOT_OWNER = "You don't own that item.";
+ERR_DESTROY_NONEMPTY_BAG = "You can only do that with empty bags.";
+
 -- Key binding names (Bindings.xml)
 BINDING_HEADER_TARGETING = "Targeting";
 BINDING_NAME_TARGETNEARESTENEMY = "Target Nearest Enemy";
@@ -403,3 +428,4 @@ BINDING_NAME_ATTACKTARGET = "Attack Target";
 BINDING_HEADER_ACTIONBAR = "Action Bar";
 BINDING_NAME_ACTIONBUTTON1 = "Action Button 1";
 BINDING_NAME_STOPCASTING = "Stop Casting";
+BINDING_NAME_TARGETMERCHANT = "Target the Merchant";
