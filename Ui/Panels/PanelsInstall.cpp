@@ -42,6 +42,8 @@ void LeaveWorld() {
   LootFrameLeaveWorld();
   // ---- The merchant window
   CloseMerchantWindow();
+  // ---- The quest dialogue and the quest log
+  QuestFrameLeaveWorld();
   // ---- The item-text reader
   ItemTextFrameLeaveWorld();
   // ---- The taxi map
@@ -62,6 +64,11 @@ void CloseNpcWindow(uint64_t guid) {
   // ---- The item-text reader
   if (guid && ItemTextFrameGetObject() == guid) {
     ItemTextFrameInteractionEnded();
+    return;
+  }
+  // ---- The quest dialogue
+  if (QuestFrameGetGiver() && QuestFrameGetGiver() == guid) {
+    QuestFrameClose();
     return;
   }
   // ---- The merchant window

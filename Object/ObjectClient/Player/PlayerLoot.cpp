@@ -260,9 +260,11 @@ int32_t PlayerOnSplitMoney(void*, NETMESSAGE msgId, uint32_t, CDataStore* msg) {
     case SMSG_LOOT_MONEY_NOTIFY: OnMoneyNotify(msg); break;
     case SMSG_LOOT_ITEM_NOTIFY: {
       // Read and ignored: GUID, two bytes, a number and a text.
+      uint64_t guid = 0;
+      uint8_t first = 0, second = 0;
+      uint32_t value = 0;
       char text[LOOT_ITEM_NOTIFY_TEXT];
-      msg->m_read += LOOT_ITEM_NOTIFY_BYTES;
-      msg->GetString(text, sizeof(text));
+      msg->Get64(guid).Get8(first).Get8(second).Get32(value).GetString(text, sizeof(text));
       break;
     }
     case SMSG_LOOT_CLEAR_MONEY:

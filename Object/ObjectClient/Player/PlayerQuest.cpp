@@ -19,7 +19,6 @@
 #include "PlayerLoot.h"
 #include "PlayerPanelHooks.h"
 #include "PlayerRequests.h"
-#include "PlayerWords.h"
 #include "SErr.h"
 
 namespace {

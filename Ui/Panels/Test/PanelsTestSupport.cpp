@@ -50,7 +50,7 @@ std::string PanelsTest::Events() {
   for (size_t at = 0; at < all.size();) {
     size_t end = all.find(';', at);
     std::string one = all.substr(at, end - at + 1);
-    if (one.rfind("LOOT_", 0) == 0 || one.rfind("MERCHANT_", 0) == 0) kept += one;
+    if (one.rfind("LOOT_", 0) == 0 || one.rfind("MERCHANT_", 0) == 0 || one.rfind("QUEST_", 0) == 0) kept += one;
     at = end + 1;
   }
   return kept;
