@@ -40,6 +40,7 @@
 #include "PlayerGuild.h"
 #include "PlayerObject.h"
 #include "PlayerPanelHooks.h"
+#include "PlayerSpellLog.h"
 #include "PlayerSpells.h"
 #include "QuillmarObject.h"
 #include "Services/AsyncFileRead/AsyncFileRead.h"
@@ -336,6 +337,8 @@ void ClientPlayerHooksInstall() {
   player.guildName = PlayerGuildNameText;
   player.updateGuildDisplay = PlayerUpdateGuildDisplay;
   player.guildCancelCallbacks = PlayerGuildCancelCallbacks;
+  // The spell log's delayed misses, shown when due.
+  player.processDeferredSpellMisses = PlayerProcessDeferredSpellMisses;
   PlayerClientSetHooks(&player);
 }
 
@@ -413,6 +416,8 @@ void ClientUnitWorldHooks(UNITCLIENTHOOKS* units) {
   UnitSoundFillHooks(units);
   UNITCOMBATHOOKS combat = UnitCombatHooks();
   UnitSoundFillCombatHooks(&combat);
+  // The spell-log lines held for the active player's swing.
+  combat.releaseSpellLogLines = PlayerFlushPendingSpellLog;
   UnitCombatSetHooks(&combat);
   // The character component: a unit's body texture, its hand items and its equipment.
   units->componentFinishTextures = UnitComponentFinishTextures;

@@ -12,6 +12,7 @@
 #include "Model/Render/ModelInstance.h"
 #include "PlayerName.h"
 #include "UnitBowstrings.h"
+#include "UnitCombatLog.h"
 #include "UnitOverlayHooks.h"
 #include "WeaponTrails.h"
 
@@ -89,5 +90,7 @@ void ClientUnitOverlaysInstall() {
   hooks.modelFirstAttached = FirstAttached;
   hooks.drawBowstringLines = DrawBowstringLines;
   hooks.drawBowstringQuads = DrawBowstringQuads;
+  // A kill's experience line at the victim's death animation.
+  hooks.combatLogExperience = CombatLogWriteKillExperience;
   UnitOverlaySetHooks(&hooks);
 }

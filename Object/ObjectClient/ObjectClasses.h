@@ -386,7 +386,7 @@ public:
   void OnEnterView();
   void OnNpcFlagsChanged(uint32_t oldFlags);
   void Use() override;
-  void SetPendingExperience(uint32_t amount, uint64_t killer);
+  void SetPendingExperience(uint32_t amount, uint32_t baseAmount);
   void ShowPendingExperience();
   void AddScriptWatch();
   void ReleaseScriptWatch();
@@ -427,7 +427,7 @@ public:
   uint32_t m_questGiverStatus = 0;
   HMODEL m_interactIcon = nullptr;
   uint32_t m_pendingExperience = 0;
-  uint64_t m_pendingExperienceKiller = 0;
+  uint32_t m_pendingExperienceBase = 0;
   int32_t m_lastHealth = 0;
   UNITNAMEPLATE* m_namePlate = nullptr;
   void* m_weaponTrails[2] = {};

@@ -20,6 +20,7 @@
 #include "PlayerObject.h"
 #include "PlayerRequests.h"
 #include "PlayerSpellHooks.h"
+#include "PlayerSpellLog.h"
 #include "PlayerSpells.h"
 #include "SErr.h"
 
@@ -132,6 +133,7 @@ void PlayerShutdown() {
   PlayerSpellHooksRemove();
   PlayerUnregisterMessages();
   PlayerMeleeLeaveWorld();
+  PlayerSpellLogClear();
 }
 
 void PlayerClientInitialize() {

@@ -11,6 +11,7 @@
 #include "PlayerPetition.h"
 #include "PlayerQuest.h"
 #include "PlayerRequests.h"
+#include "PlayerSpellLog.h"
 #include "PlayerSpells.h"
 
 namespace {

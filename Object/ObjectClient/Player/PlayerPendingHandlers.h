@@ -30,14 +30,7 @@ class CDataStore;
 #define PLAYER_PENDING_READITEM(X)
 
 // The spell log's messages.
-#define PLAYER_PENDING_SPELLLOG(X)  \
-  X(PlayerOnSpellLogExecute)        \
-  X(PlayerOnSpellLogMiss)           \
-  X(PlayerOnSpellDamageShield)      \
-  X(PlayerOnSpellNonMeleeDamageLog) \
-  X(PlayerOnSpellDispelLog)         \
-  X(PlayerOnSpellOrDamageImmune)    \
-  X(PlayerOnDebugAuraProc)
+#define PLAYER_PENDING_SPELLLOG(X)
 
 #define PLAYER_PENDING_HANDLERS(X) \
   PLAYER_PENDING_MERCHANT(X)       \
