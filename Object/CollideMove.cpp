@@ -35,7 +35,7 @@ C3Vector PushOutUnwalkable(const CMovement& m, const C3Vector& n, const C3Vector
 bool FallTest(CMovement& m, const C3Vector& saved) {
   float dir[2] = {m.m_groundDir[0], m.m_groundDir[1]};
   MovementStartFallNow(m);
-  float drop = MovementFallDistance(500, m.m_jumpVelocity, m.m_flags & MOVEFLAG_FEATHER_FALL);
+  float drop = Movement::GetFallDistance(m, 500);
   CollideTryFall(m, MovementGlobals().currentTime, 500, drop, false);
   m.m_groundDir[0] = dir[0];
   m.m_groundDir[1] = dir[1];

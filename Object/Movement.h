@@ -25,7 +25,8 @@ class CMovement;
 
 // Fall physics.
 #define MOVEMENT_GRAVITY 19.291103f
-#define MOVEMENT_TERMINAL_VELOCITY 60.148f
+// The terminal velocities a mover starts with (yards per second; settable below).
+#define MOVEMENT_TERMINAL_VELOCITY 60.148003f
 #define MOVEMENT_FEATHER_TERMINAL_VELOCITY 7.0f
 #define MOVEMENT_JUMP_VELOCITY (-7.955547f)
 #define MOVEMENT_SWIM_JUMP_VELOCITY (-9.096748f)
@@ -310,8 +311,26 @@ void MovementFlushEvents(CMovement& m);
 // Flushes, then leaves the active list.
 void MovementStopAll(CMovement& m);
 
-// Falls.
-float MovementFallDistance(uint32_t timeMs, float jumpVelocity, bool featherFall);
+// Fall formulas. Vertical speeds are positive downward, distances in yards; the
+// terminal velocity is the slow-fall one while MOVEFLAG_FEATHER_FALL is set.
+namespace Movement {
+// The fall speed after seconds of the current fall, and after its time fallen.
+float GetFallSpeed(const CMovement& m, float seconds);
+float GetCurrentFallSpeed(const CMovement& m);
+bool IsRising(const CMovement& m);
+// The distance fallen in timeMs, and the elevation a fall of that length began at.
+float GetFallDistance(const CMovement& m, uint32_t timeMs);
+float GetFallStartHeight(const CMovement& m, uint32_t timeMs);
+// The height fallen so far plus the rise still ahead of a jump; at least 0.
+float GetFallHeight(const CMovement& m);
+// Module-wide terminal velocities, set and read in metres per second.
+void SetTerminalVelocity(float metresPerSecond);
+void SetSlowFallTerminalVelocity(float metresPerSecond);
+float GetTerminalVelocity();
+float GetSlowFallTerminalVelocity();
+// The terminal velocity for the mover's flags, in yards per second.
+float GetFlagsTerminalVelocity(uint32_t flags);
+}  // namespace Movement
 // The elevation change of the current fall up to timeFallen ms.
 float MovementFallDrop(const CMovement& m, uint32_t timeFallen);
 void MovementStartFallNow(CMovement& m);

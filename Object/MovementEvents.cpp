@@ -48,9 +48,7 @@ void ApplyEventStatus(CMovement& m, const CPlayerMoveEvent& e) {
   m.m_facing = e.facing;
   m.m_pitch = e.pitch;
   MovementRelinkTransport(m, e.transport);
-  if (m.IsFalling())
-    m.m_fallStartElevation = m.m_position.z + MovementFallDistance(uint32_t(m.m_timeFallen), m.m_jumpVelocity,
-                                                                   m.m_flags & MOVEFLAG_FEATHER_FALL);
+  if (m.IsFalling()) m.m_fallStartElevation = Movement::GetFallStartHeight(m, uint32_t(m.m_timeFallen));
   MovementUpdateAnchors(m);
 }
 

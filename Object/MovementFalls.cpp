@@ -15,29 +15,64 @@ void MoverEvent(const CMovement& m, uint32_t time) {
   if (MovementHooks().moverEvent) MovementHooks().moverEvent(m.Guid(), time);
 }
 
-// Vertical velocity after t ms of a fall that began at u (negative is up).
-float FallVelocity(uint32_t timeMs, float jumpVelocity, bool featherFall) {
-  float vt = featherFall ? MOVEMENT_FEATHER_TERMINAL_VELOCITY : MOVEMENT_TERMINAL_VELOCITY;
-  float v = std::fmin(jumpVelocity, vt) + MOVEMENT_GRAVITY * float(timeMs) * 0.001f;
-  return std::fmin(v, vt);
-}
+const float kYardsPerMetre = 1.0936f;
+const float kMetresPerYard = 0.9144f;
+const float kHalfGravity = 9.645552f;
+const float kInverseTwoGravity = 0.025918683f;
+// Below this a jump velocity still counts as moving up.
+const float kRisingVelocity = -2.3841858e-7f;
+
+float s_terminalVelocity = MOVEMENT_TERMINAL_VELOCITY;
+float s_slowFallTerminalVelocity = MOVEMENT_FEATHER_TERMINAL_VELOCITY;
 
 }  // namespace
 
-float MovementFallDistance(uint32_t timeMs, float jumpVelocity, bool featherFall) {
-  float vt = featherFall ? MOVEMENT_FEATHER_TERMINAL_VELOCITY : MOVEMENT_TERMINAL_VELOCITY;
-  float u = std::fmin(jumpVelocity, vt);
-  float t = float(timeMs) * 0.001f;
-  const float g = MOVEMENT_GRAVITY;
-  if (u + g * t > vt) {
-    float te = (vt - u) / g;
-    return te * (u + te * g * 0.5f) + vt * (t - te);
-  }
-  return t * (u + g * t * 0.5f);
+float Movement::GetFlagsTerminalVelocity(uint32_t flags) {
+  return (flags & MOVEFLAG_FEATHER_FALL) ? s_slowFallTerminalVelocity : s_terminalVelocity;
 }
 
+float Movement::GetFallSpeed(const CMovement& m, float seconds) {
+  float t = GetFlagsTerminalVelocity(m.m_flags);
+  return std::fmin(t, std::fmin(t, m.m_jumpVelocity) + MOVEMENT_GRAVITY * seconds);
+}
+
+float Movement::GetCurrentFallSpeed(const CMovement& m) {
+  return GetFallSpeed(m, float(uint32_t(m.m_timeFallen)) * 0.001f);
+}
+
+bool Movement::IsRising(const CMovement& m) { return GetCurrentFallSpeed(m) < 0.0f; }
+
+float Movement::GetFallDistance(const CMovement& m, uint32_t timeMs) {
+  const float g = MOVEMENT_GRAVITY;
+  float t = GetFlagsTerminalVelocity(m.m_flags);
+  float d = float(timeMs) * 0.001f;
+  float c = std::fmin(t, m.m_jumpVelocity);
+  if (t < c + g * d) {
+    float e = (t - c) / g;
+    return e * (c + e * kHalfGravity) + t * (d - e);
+  }
+  return d * (c + d * kHalfGravity);
+}
+
+float Movement::GetFallStartHeight(const CMovement& m, uint32_t timeMs) {
+  return m.m_position.z + GetFallDistance(m, timeMs);
+}
+
+float Movement::GetFallHeight(const CMovement& m) {
+  float h = m.m_fallStartElevation - m.m_position.z;
+  if (m.m_jumpVelocity < kRisingVelocity) h += m.m_jumpVelocity * m.m_jumpVelocity * kInverseTwoGravity;
+  return h > 0.0f ? h : 0.0f;
+}
+
+void Movement::SetTerminalVelocity(float metresPerSecond) { s_terminalVelocity = metresPerSecond * kYardsPerMetre; }
+void Movement::SetSlowFallTerminalVelocity(float metresPerSecond) {
+  s_slowFallTerminalVelocity = metresPerSecond * kYardsPerMetre;
+}
+float Movement::GetTerminalVelocity() { return s_terminalVelocity * kMetresPerYard; }
+float Movement::GetSlowFallTerminalVelocity() { return s_slowFallTerminalVelocity * kMetresPerYard; }
+
 float MovementFallDrop(const CMovement& m, uint32_t timeFallen) {
-  float d = MovementFallDistance(timeFallen, m.m_jumpVelocity, m.m_flags & MOVEFLAG_FEATHER_FALL);
+  float d = Movement::GetFallDistance(m, timeFallen);
   return m.IsFalling() ? m.m_position.z - (m.m_fallStartElevation - d) : d;
 }
 
@@ -93,7 +128,7 @@ void MovementSetFeatherFall(CMovement& m, uint32_t time, bool on) {
                     double(m.m_position.z));
     m.m_flags &= ~uint32_t(MOVEFLAG_FALLING_FAR);
     // The fall goes on from here at the speed it has now.
-    float v = FallVelocity(uint32_t(m.m_timeFallen), m.m_jumpVelocity, m.m_flags & MOVEFLAG_FEATHER_FALL);
+    float v = Movement::GetCurrentFallSpeed(m);
     MovementUpdateAnchors(m);
     m.m_jumpVelocity = v;
     m.m_timeFallen = 0;

@@ -61,9 +61,7 @@ void ForceOntoPath(CMovement& m, const C3Vector& point) {
   MovementFallLog("0x%016llX: %g away from path, forcing to (%.7g,%.7g,%.7g)\n", MovementGuidLL(m),
                   double(std::sqrt(Dist2(m.m_position, point))), double(point.x), double(point.y), double(point.z));
   m.m_position = point;
-  if (m.IsFalling())
-    m.m_fallStartElevation = m.m_position.z + MovementFallDistance(uint32_t(m.m_timeFallen), m.m_jumpVelocity,
-                                                                   m.m_flags & MOVEFLAG_FEATHER_FALL);
+  if (m.IsFalling()) m.m_fallStartElevation = Movement::GetFallStartHeight(m, uint32_t(m.m_timeFallen));
 }
 
 // The path's end: the mover stops on the ground under the last point and takes the

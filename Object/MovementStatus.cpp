@@ -14,10 +14,7 @@ const float EPSILON_SPEED = 2.3841858e-7f;
 
 bool Usable(float v) { return std::fabs(v) >= EPSILON_SPEED && std::isfinite(v); }
 
-float FallStart(const CMovement& m) {
-  return m.m_position.z +
-         MovementFallDistance(uint32_t(m.m_timeFallen), m.m_jumpVelocity, m.m_flags & MOVEFLAG_FEATHER_FALL);
-}
+float FallStart(const CMovement& m) { return Movement::GetFallStartHeight(m, uint32_t(m.m_timeFallen)); }
 
 // Maps the status onto the local clock; 1 when it was applied, 0 when it is not due
 // yet (*delay then says how far ahead: the caller queues it at eventTime - delay).

@@ -105,6 +105,12 @@ int32_t VoiceMacrosPickFile(uint32_t category) {
   return sound ? SoundInterfacePickFileIndex(sound) : -1;
 }
 
+uint32_t VoiceMacrosFileCount(uint64_t player, uint32_t category) {
+  int32_t sound = MacroSound(player, category);
+  const SOUNDDEFINITION* def = sound > 0 ? SoundDefinitionGet(uint32_t(sound)) : nullptr;
+  return def ? def->m_numFiles : 0;
+}
+
 bool VoiceMacrosPlay(uint64_t player, uint32_t category, int32_t fileIndex) {
   int32_t sound = MacroSound(player, category);
   const SOUNDWORLDHOOKS& world = SoundWorldHooks();

@@ -24,6 +24,8 @@ void VoiceMacrosShutdown();
 void VoiceMacrosBuildTable();
 // The file of the active player's line of a category: -1 without one.
 int32_t VoiceMacrosPickFile(uint32_t category);
+// The number of recorded files of a player's line of a category (0 without one).
+uint32_t VoiceMacrosFileCount(uint64_t player, uint32_t category);
 // Plays a relayed line at the speaking player; false when nothing started.
 bool VoiceMacrosPlay(uint64_t player, uint32_t category, int32_t fileIndex);
 

@@ -195,7 +195,7 @@ void GameUIUnloadUI() {
   if (!state.loaded) return;
   if (GameUIWorld().activePlayer && GameUIWorld().activePlayer()) GameUILeaveWorld();
   if (GameUIHubFuncs().setTarget) GameUIHubFuncs().setTarget(0, false);
-  GameUIStep("TradeSendCancel");
+  if (GameUIWorld().tradeSendCancel) GameUIWorld().tradeSendCancel();
   if (GameUIHubFuncs().writeSavedVariables) GameUIHubFuncs().writeSavedVariables();
   if (GameUIHubFuncs().clearSavedVariables) GameUIHubFuncs().clearSavedVariables();
   GameUIStep("AccountDataSave(layout)");

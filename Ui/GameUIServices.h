@@ -175,6 +175,10 @@ struct GAMEUIWORLDHOOKS {
   void (*playerInitiateTrade)(uint64_t guid);
   uint32_t (*cursorItemTradeError)();
 
+  // ---- Trade requests
+  // The open trade is cancelled as the interface unloads.
+  void (*tradeSendCancel)();
+
   // ---- Cursor contents, loot, corpse, zone and the player's state
   // Items: the lock bit of the item's object, whether it has a use spell, its
   // owner and flags (ITEM_FIELD_OWNER, ITEM_FIELD_FLAGS), its name (null while its

@@ -21,6 +21,7 @@ struct GAMEUIWORLDVIEWHOOKS {
   void (*inputControlClearActiveMover)();
   // The object the world frame's camera follows (0: none).
   void (*setCameraTarget)(uint64_t guid);
+  uint64_t (*cameraTarget)();
   // The camera's place before anything is followed; leaving lets every fading model go.
   void (*enterWorld)(const float position[3]);
   void (*leaveWorld)();

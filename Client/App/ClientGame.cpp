@@ -37,6 +37,7 @@
 #include "Sound/SoundInterface.h"
 #include "SpellVisuals.h"
 #include "World.h"
+#include "ZoneDebug.h"
 
 namespace {
 
@@ -124,7 +125,7 @@ const CLIENTSTEP s_initializeGame[] = {
     {"ScriptEventNames", ScriptEventNames},
     {"CharacterComponentInitialize", ComponentStart},
     {"ClientServicesInitialize", ServicesStart},
-    {"ZoneDebugInitialize", nullptr},
+    {"ZoneDebugInitialize", ZoneDebugInitialize},
     {"DBCache_RegisterHandlers", DBCache_RegisterHandlers},
     {"DBCacheInitialize", DBCacheInitialize},
     {"WorldInitialize", WorldStart},
@@ -147,7 +148,7 @@ const CLIENTSTEP s_destroyGame[] = {
     {"GlueMgrDestroy", GlueStop},
     {"DBCache_UnregisterHandlers", DBCache_UnregisterHandlers},
     {"DBCacheDestroy", DBCacheDestroy},
-    {"ZoneDebugShutdown", nullptr},
+    {"ZoneDebugShutdown", ZoneDebugShutdown},
     {"CharacterComponentDestroy", ComponentStop},
     {"FrameXMLDestroy", FrameXML_UnregisterFactories},
     {"FrameScript_Destroy", FrameScript_Destroy},

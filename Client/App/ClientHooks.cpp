@@ -53,6 +53,7 @@
 #include "ObjectPresentation.h"
 #include "Os/W32/OsSound.h"
 #include "PanelsInstall.h"
+#include "PlayerInventory.h"
 #include "PlayerMelee.h"
 #include "Portrait.h"
 #include "ScriptEvents.h"
@@ -61,6 +62,7 @@
 #include "Sound/SoundInterfaceVoice.h"
 #include "SpellCast.h"
 #include "SpellTargeting.h"
+#include "Trade.h"
 #include "Tutorials.h"
 #include "UnitClientHooks.h"
 #include "UnitCombat.h"
@@ -103,7 +105,10 @@ uint32_t UnitField(uint64_t guid, uint32_t word) {
   return object && object->IsA(TYPEMASK_UNIT) ? Word(object, UNIT_BLOCK_START + word) : 0;
 }
 
-uint32_t PlayerSex() { return (Word(Object(ActivePlayer()), UNIT_FIELD_BYTES_0) >> 16) & 0xFF; }
+uint32_t PlayerSex() {
+  CGObject_C* player = Object(ActivePlayer());
+  return player && player->IsA(TYPEMASK_PLAYER) ? static_cast<CGPlayer_C*>(player)->GetSex() : 0;
+}
 
 bool ObjectPosition(uint64_t guid, NQuorrel::C3Vector* position) {
   CGObject_C* object = Object(guid);
@@ -492,6 +497,13 @@ void InstallWorld() {
   ui.setNamePlatesShown = UnitGlobalsSetFlagBit0;
   ui.spellIsTargetingActive = SpellIsTargetingActive;
   ui.spellCastAtUnit = CastAtUnit;
+  // Trades (a cursor's drop on another player starts one) and the item use that
+  // waits for its target.
+  ui.tradePartner = TradeGetTargetGUID;
+  ui.playerInitiateTrade = [](uint64_t guid) { TradeSendInitiate(guid, true); };
+  ui.tradeSendCancel = TradeSendCancel;
+  ui.playerHasPendingItemUse = PlayerHasPendingItemUse;
+  ui.playerCancelPendingItemUse = PlayerEndPendingItemUse;
   ClientPlayerUiHooks(&ui);
   ClientUnitScriptHooks(&ui);
   // The hub's items, loot, corpse and spell needs, and the world's zone texts.

@@ -4,7 +4,6 @@
 #include "ConsoleVar.h"
 #include "ObjectClasses.h"
 #include "ObjectMgrClient.h"
-#include "PlayerVoice.h"
 #include "Sound/SoundInterface.h"
 #include "Sound/SoundInterfaceObject.h"
 #include "UnitClientHooks.h"
@@ -62,7 +61,7 @@ void ClientObjectSoundHooks(SOUNDWORLDHOOKS* sound) {
   sound->itemSounds = ItemSounds;
   sound->activePlayer = ActivePlayer;
   sound->playerRaceSex = PlayerRaceSex;
-  sound->sendVocalCategory = PlayerSendVocalCategory;
+  sound->sendVocalCategory = CGPlayer_C::SendVoiceMacro;
 }
 
 void ClientObjectSoundUnitHooks(UNITCLIENTHOOKS* units) {

@@ -66,6 +66,11 @@ void ClientPlayerUnitHooks(UNITCLIENTHOOKS* units) {
   // The right click's deferred interaction and looting.
   units->interactWithUnit = PlayerInteractWithUnitOf;
   units->lootUnit = PlayerRequestLootOf;
+  // A watched unit came into view: the view may switch to it.
+  units->playerMaybeUpdateControlledUnit = [](uint64_t) {
+    CGObject_C* player = ClntObjMgrFindObject(ClntObjMgrGetActivePlayer());
+    if (player && player->IsA(TYPEMASK_PLAYER)) CGPlayer_C::MaybeUpdateControlledUnit(static_cast<CGPlayer_C*>(player));
+  };
 }
 
 void ClientPlayerUiHooks(GAMEUIWORLDHOOKS* ui) {

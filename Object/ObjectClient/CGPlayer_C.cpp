@@ -303,21 +303,6 @@ uint32_t CGPlayer_C::FormatNameText(uint32_t selfFlags, uint32_t otherFlags, cha
   return lines;
 }
 
-int32_t CGPlayer_C::GetSpellSkillValue(uint32_t spell) const {
-  const SpellRec* rec = g_spellDB.GetRecord(int32_t(spell));
-  const SkillLineAbilityRec* ability = rec && IsActivePlayer() ? GetSkillLineAbility(spell) : nullptr;
-  if (!ability || !ability->m_col1) return 0;
-  int32_t value = 0;
-  for (uint32_t entry = 0; entry < PLAYER_SKILL_LINES; ++entry) {
-    const uint32_t* words = m_playerData + PLAYER_SKILL_INFO_1_1 + 3 * entry;
-    if ((words[0] & 0xFFFF) != uint32_t(ability->m_col1)) continue;
-    value = int32_t(words[1] & 0xFFFF) + int16_t(words[2] & 0xFFFF);
-    break;
-  }
-  if (rec->m_col23 > 0 && value > 5 * rec->m_col23) value = 5 * rec->m_col23;
-  return value > 0 ? value : 0;
-}
-
 int32_t CGPlayer_C::GetRaceSide(const CGPlayer_C* player) {
   if (!player) return -1;
   const ChrRacesRec* race = g_chrRacesDB.GetRecord(int32_t(player->m_obj[UNIT_FIELD_BYTES_0] & 0xFF));

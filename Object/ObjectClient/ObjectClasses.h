@@ -29,6 +29,7 @@ struct CGPetition;
 struct EmotesTextRec;
 struct CreatureSoundDataRec;
 struct ItemDisplayInfoRec;
+struct ItemStats_C;
 struct SkillLineAbilityRec;
 struct SpellRec;
 struct SpellVisualKitRec;
@@ -721,9 +722,53 @@ public:
   // The texts over the player (away, name, guild, title, owner) into out; the
   // number of lines.
   uint32_t FormatNameText(uint32_t selfFlags, uint32_t otherFlags, char* out, uint32_t chars) override;
-  // The active player's rank plus bonus in the spell's skill line (capped by the
-  // spell's level, at least 0); 0 for other players and spells without a line.
+
+  // ---- skills, weapon skills, languages and cast times (PlayerSkills.cpp) ----
+  // Only the active player has skill data: for other players every query gives 0
+  // (and FindSkillIndex -1).
+  // The first of the 128 skill entries of the line; -1 for none.
+  int32_t FindSkillIndex(uint32_t skillLine) const;
+  // Rank plus both bonuses, at least 0; 0 for a line the player lacks.
+  int32_t GetSkillValue(uint32_t skillLine) const;
+  // value = rank plus the unsigned bonus, bonus = the signed bonus; 0 when not found.
+  uint32_t GetSkillInfo(uint32_t skillLine, int32_t* value, int32_t* bonus) const;
+  // The spell granting the weapon skill of a hand (0 main, 1 off): the weapon's
+  // sub-class, or unarmed without one; 0 for another hand or an item that is no weapon.
+  uint32_t GetWeaponSkillSpell(uint32_t hand) const;
+  // The skill behind a spell: its line's value, averaged with the weapon's skill for
+  // weapon spells, capped at 5 times the spell's level; at least 0.
   int32_t GetSpellSkillValue(uint32_t spell) const override;
+  // The defense skill's value and signed bonus (0 and 0 without one).
+  uint32_t GetCurrentSpellSkillInfo(uint32_t* value, uint32_t* bonus) const override;
+  // The weapon skill's value and signed bonus of a hand.
+  uint32_t GetSpellSkillInfo(uint32_t hand, uint32_t* value, uint32_t* bonus) const override;
+  // The spell's cast time in ms for this player: base, per-five-skill step, minimum,
+  // cast speed, 500 ms more for ranged spells; at least 0.
+  virtual int32_t GetSpellCastTime(uint32_t spell) const;
+  // The race's default language (0 without a race row).
+  uint32_t GetDefaultLanguage() const;
+
+  // ---- voice macros (Player/PlayerVoice.cpp) ----
+  // Announces a line of category 0..11 (CMSG_PLAYER_MACRO) when the player has one.
+  static void SendVoiceMacro(uint32_t category);
+  // A relayed line on the speaker: the emote animation, then for the player itself
+  // and party members (with group speech on) the phrase and its chat text.
+  void PlayVoiceMacro(uint32_t category, uint32_t variation);
+  // The line's text for the speaker's race and sex (a missing-string text without one).
+  void GetVoiceMacroText(uint32_t category, uint32_t variation, char* buffer, uint32_t size) const;
+  // The active player's sex from PLAYER_BYTES_3, another player's from UNIT_FIELD_BYTES_0.
+  uint32_t GetSex() const;
+
+  // ---- controlled unit and far sight (Player/PlayerFarSight.cpp) ----
+  // Switches the camera and the active mover to the object PLAYER_FARSIGHT names
+  // (CMSG_FAR_SIGHT 1 once) unless the camera already follows it, else back to the
+  // player (CMSG_FAR_SIGHT 0 when it had switched).
+  static void UpdateControlledUnit(CGPlayer_C* player);
+  // The same only while not switched, or only while switched.
+  static void MaybeUpdateControlledUnit(CGPlayer_C* player);
+  static void RefreshControlledUnit(CGPlayer_C* player);
+  // While switched: the far-sight object when it is a unit this player possesses.
+  static CGUnit_C* GetControlledUnit(const CGPlayer_C* player);
 
   // ---- equipment display and weapon queries (PlayerItemDisplay.cpp) ----
   // Weapon kind 0 main hand (slot 15), 1 off hand (16), 2 ranged (17): the item info
@@ -800,6 +845,31 @@ public:
   // "<guild>" (after a new line with newLine) appended within chars; false while
   // the guild's record is asked for.
   bool AppendGuildName(char* buffer, uint32_t chars, bool newLine) const;
+
+  // ---- inventory moves and equipping (Player/PlayerInventory.cpp): the cursor's
+  // moves become requests; nothing is sent for a move that cannot be expressed ----
+  // The inventory slot holding guid as a bag index; 255 when none does.
+  uint8_t FindContainerIndex(uint64_t guid) const;
+  // item is used only when src is 0 (an item from outside the inventory).
+  void PlaceCursorItem(uint64_t item, uint64_t src, uint32_t srcSlot, uint64_t dst, uint32_t dstSlot,
+                       bool skipConfirmation);
+  bool AutoEquipCursorItem(bool skipConfirmation);
+  void AutoEquipContainerItem(uint64_t container, uint32_t slot, bool skipConfirmation);
+  void SplitItem(uint64_t src, uint32_t srcSlot, uint64_t dst, uint32_t dstSlot, uint32_t quantity);
+  void AutoStoreBagItem(uint64_t src, uint32_t srcSlot, uint64_t dst);
+  // The bind confirmation's answer for the swap record at index.
+  void ResolveItemSwap(uint32_t index, bool accept);
+  // 1 when the player may use the item, else 0 with the game error in error.
+  int32_t CanUseItem(const ItemStats_C* record, uint32_t* error) const;
+  bool CanItemGoInSlot(int32_t slot, uint64_t item) const;
+  // An inventory failure about a quiver of the wrong kind named; whether it did.
+  bool ShowWrongBagType(uint32_t bagIndex) const;
+  void BeginPendingItemUse(CGItem_C* item);
+  void WrapItem(CGItem_C* target);
+  void OpenItem(CGItem_C* item);
+  void UnwrapGift(CGItem_C* item);
+  CGItem_C* FindSoulstone() const;
+  void UseSoulstone();
 
   // ---- NPC interaction, service requests, party, quest, merchant, taxi, item-text
   // and ticket requests (Player/PlayerRequests.cpp, PlayerNpcRequests.cpp,

@@ -51,6 +51,10 @@ struct PLAYERCLIENTHOOKS {
   // Per frame: the active player's deferred spell misses; the idle yawn sent.
   void (*processDeferredSpellMisses)();
   void (*sendIdleEmote)(CGPlayer_C* player);
+  // Skills: the spell granting the weapon skill of a weapon sub-class, and the
+  // defense skill's spell (0 for none; built on entering the world).
+  uint32_t (*weaponSkillSpell)(uint32_t subClass);
+  uint32_t (*defenseSkillSpell)();
 };
 // Installs the table (copied); null restores the empty one.
 void PlayerClientSetHooks(const PLAYERCLIENTHOOKS* hooks);

@@ -147,12 +147,47 @@ TEST_F(MovementTest, ZeroSpeedsAreRefusedAndKeepThePreviousValues) {
   EXPECT_EQ(s_log.size(), 3u);
 }
 
+TEST_F(MovementTest, FallFormulas) {
+  CMovement m(C3Vector(0, 0, 0), 0, &m_guid);
+  m.m_flags = 0;
+  // From rest: g after 1 s, the terminal velocity from about 3.118 s on.
+  EXPECT_FLOAT_EQ(Movement::GetFallSpeed(m, 1.0f), 19.291103f);
+  EXPECT_FLOAT_EQ(Movement::GetFallSpeed(m, 10.0f), 60.148003f);
+  EXPECT_NEAR((60.148003f - 0.0f) / MOVEMENT_GRAVITY, 3.118f, 1e-3f);
+  EXPECT_LT(Movement::GetFallSpeed(m, 3.1f), 60.148003f);
+  EXPECT_NEAR(Movement::GetFallDistance(m, 1000), 19.291103f / 2, 1e-4f);
+  EXPECT_NEAR(Movement::GetFallDistance(m, 4000), 146.8f, 0.05f);
+  m.m_position.z = 10.0f;
+  EXPECT_NEAR(Movement::GetFallStartHeight(m, 4000), 156.8f, 0.05f);
+  m.m_timeFallen = 500;
+  EXPECT_FLOAT_EQ(Movement::GetCurrentFallSpeed(m), 19.291103f * 0.5f);
+  EXPECT_FALSE(Movement::IsRising(m));
+  // Slow fall never passes 7.
+  m.m_flags = MOVEFLAG_FEATHER_FALL;
+  EXPECT_FLOAT_EQ(Movement::GetFallSpeed(m, 4.0f), 7.0f);
+  EXPECT_NEAR(Movement::GetFallDistance(m, 4000), 28.0f - 7.0f * 7.0f / (2 * MOVEMENT_GRAVITY), 1e-3f);
+  // A jump at -7 from height 0 has the rise still ahead: 49 / (2 g).
+  m.m_flags = 0;
+  m.m_position.z = 0.0f;
+  m.m_fallStartElevation = 0.0f;
+  m.m_jumpVelocity = -7.0f;
+  m.m_timeFallen = 0;
+  EXPECT_NEAR(Movement::GetFallHeight(m), 1.27f, 5e-3f);
+  EXPECT_TRUE(Movement::IsRising(m));
+  m.m_jumpVelocity = 0.0f;
+  m.m_position.z = 3.0f;  // above the start: never below 0
+  EXPECT_EQ(Movement::GetFallHeight(m), 0.0f);
+  // The settable terminal velocities go in and out in metres per second.
+  Movement::SetTerminalVelocity(50.0f);
+  EXPECT_FLOAT_EQ(Movement::GetFlagsTerminalVelocity(0), 50.0f * 1.0936f);
+  EXPECT_NEAR(Movement::GetTerminalVelocity(), 50.0f, 1e-3f);
+  Movement::SetSlowFallTerminalVelocity(5.0f);
+  EXPECT_NEAR(Movement::GetSlowFallTerminalVelocity(), 5.0f, 1e-4f);
+  Movement::SetTerminalVelocity(MOVEMENT_TERMINAL_VELOCITY / 1.0936f);
+  Movement::SetSlowFallTerminalVelocity(MOVEMENT_FEATHER_TERMINAL_VELOCITY / 1.0936f);
+}
+
 TEST_F(MovementTest, FallPhysics) {
-  EXPECT_NEAR(MovementFallDistance(4000, 0.0f, false), 146.8f, 0.1f);
-  // Below terminal speed the fall is g t^2 / 2.
-  EXPECT_NEAR(MovementFallDistance(1000, 0.0f, false), 19.291103f / 2, 1e-4f);
-  // Feather fall caps at 7 units/s.
-  EXPECT_LT(MovementFallDistance(4000, 0.0f, true), 4 * 7.0f);
   MOVEMENTHOOKS hooks = {};
   hooks.nearWaterSurface = [](uint64_t) { return s_nearSurface; };
   MovementSetHooks(&hooks);

@@ -1,5 +1,6 @@
 #include "PanelsInstall.h"
 
+#include "BankFrame.h"
 #include "BuffFrame.h"
 #include "ClassTrainerFrame.h"
 #include "GameUIPanelHooks.h"
@@ -14,6 +15,7 @@
 #include "QuestFrame.h"
 #include "QuestLog.h"
 #include "TaxiMapFrame.h"
+#include "TradeFrame.h"
 
 namespace {
 
@@ -33,6 +35,8 @@ void UnregisterScriptFunctions() {
 }
 
 void EnterWorld() {
+  // ---- The trade window
+  TradeFrameEnterWorld();
   // ---- The merchant window
   MerchantFrameEnterWorld();
 }
@@ -61,6 +65,11 @@ void LeaveWorld() {
 // this order: trade, item text, gossip, quest, merchant, taxi map, class trainer,
 // bank, guild registrar, tabard, mail, auction house, stable.
 void CloseNpcWindow(uint64_t guid) {
+  // ---- The trade window
+  if (guid && TradeFrameGetTrader() == guid) {
+    TradeFrameOpen(0);
+    return;
+  }
   // ---- The item-text reader
   if (guid && ItemTextFrameGetObject() == guid) {
     ItemTextFrameInteractionEnded();
@@ -81,11 +90,17 @@ void CloseNpcWindow(uint64_t guid) {
     TaxiMapClose();
     return;
   }
-  // ---- The class trainer and the guild registrar
+  // ---- The class trainer
   if (guid && ClassTrainerGetNpc() == guid) {
     ClassTrainerSetNpc(0, 0);
     return;
   }
+  // ---- The bank window
+  if (guid && BankFrameGetNpc() == guid) {
+    BankFrameSetNpc(0);
+    return;
+  }
+  // ---- The guild registrar
   if (guid && GuildRegistrarGetVendor() == guid) {
     GuildRegistrarLeaveWorld();
     return;
@@ -129,6 +144,11 @@ void PanelsInstall() {
   player.petitionSetSignatures = PetitionSetSignatures;
   player.petitionAddSignature = PetitionAddSignature;
   player.buffFrameSetEndTime = BuffFrameSetEndTime;
+
+  // ---- The bank and trade windows
+  player.bankFrameSetNpc = BankFrameSetNpc;
+  player.tradeFrameOnTradeStatus = TradeFrameOnTradeStatus;
+  player.tradeFrameUpdate = TradeFrameUpdate;
 
   // ---- Every window of an NPC
   world.npcWindowClose = CloseNpcWindow;

@@ -70,6 +70,7 @@ void WorldViewInstall() {
   GAMEUIWORLDVIEWHOOKS ui = {};
   ui.registerFrameTypes = RegisterFrameTypes;
   ui.setCameraTarget = SetCameraTarget;
+  ui.cameraTarget = [] { return CGWorldFrame::GetCurrent() ? g_worldFrameView.target : uint64_t(0); };
   ui.enterWorld = EnterWorld;
   ui.leaveWorld = LeaveWorld;
   ui.addFadeOutObject = AddFadeOutObject;

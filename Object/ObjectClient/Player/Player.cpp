@@ -12,9 +12,11 @@
 #include "ObjectClasses.h"
 #include "ObjectClientServices.h"
 #include "ObjectMgrClient.h"
+#include "PlayerAreaTrigger.h"
 #include "PlayerDispatch.h"
 #include "PlayerEvents.h"
 #include "PlayerFields.h"
+#include "PlayerInventory.h"
 #include "PlayerMelee.h"
 #include "PlayerMessages.h"
 #include "PlayerObject.h"
@@ -127,9 +129,11 @@ void PlayerInitialize() {
   PlayerNpcRequestsClear();
   PlayerRegisterCVars();
   PlayerSpellHooksInstall();
+  PlayerAreaTriggerCheckStart(ClntObjMgrGetMapID());
 }
 
 void PlayerShutdown() {
+  PlayerAreaTriggerCheckStop();
   PlayerSpellHooksRemove();
   PlayerUnregisterMessages();
   PlayerMeleeLeaveWorld();
@@ -142,6 +146,7 @@ void PlayerClientInitialize() {
 }
 
 void PlayerClientShutdown() {
+  PlayerInventoryClear();
   PlayerSpellsClear();
   ClearWeaponSkillSpells();
   PlayerDispatchClear();

@@ -7,6 +7,7 @@
 #include "ClientServices/ClientServices.h"
 #include "ConsoleOutput.h"
 #include "CurrentLocale.h"
+#include "CursorContents.h"
 #include "DBCacheInstances.h"
 #include "DBClient.h"
 #include "FrameScriptEvents.h"
@@ -51,6 +52,7 @@ enum PLAYERERROR : uint32_t {
 };
 
 #define INVENTORY_RESULT_LEVEL 1u
+#define INVENTORY_RESULT_WRONG_BAG_TYPE 15u
 #define SOUND_PLAYER_BOUND 1141
 #define TICKET_STATUS_HAS_TEXT 6u
 #define TICKET_DELETED 9u
@@ -156,10 +158,14 @@ void OnInventoryChangeFailure(CDataStore* msg, NETMESSAGE msgId) {
   uint8_t bagSlot = 0;
   msg->Get64(item1).Get64(item2).Get8(bagSlot);
   uint32_t error = InventoryResultToGameError(result);
+  CGPlayer_C* player = ActivePlayer();
   if (result == INVENTORY_RESULT_LEVEL)
     DisplayGameError(error, int32_t(level));
-  else
+  else if (result != INVENTORY_RESULT_WRONG_BAG_TYPE || !player || !player->ShowWrongBagType(bagSlot))
     DisplayGameError(error);
+  // The refused move's items stay locked until the server's answer.
+  if (item1) ItemClearLock(item1);
+  if (item2) ItemClearLock(item2);
 }
 
 void OnOpenContainer(CDataStore* msg) {
@@ -395,13 +401,17 @@ int32_t PlayerOnMessage(void*, NETMESSAGE msgId, uint32_t, CDataStore* msg) {
       msg->Get32(ignored[0]).Get32(ignored[1]);
       break;
     }
-    case SMSG_SHOW_BANK:
-    case MSG_MINIMAP_PING:
-    case SMSG_CLEAR_FAR_SIGHT_IMMEDIATE: Skip(msg); break;
+    case MSG_MINIMAP_PING: Skip(msg); break;
     case SMSG_SPIRIT_HEALER_CONFIRM: {
       uint64_t healer = 0;
       msg->Get64(healer);
       if (CGPlayer_C* player = ActivePlayer()) player->SpiritHealerActivate(healer);
+      break;
+    }
+    case SMSG_SHOW_BANK: {
+      uint64_t banker = 0;
+      msg->Get64(banker);
+      if (PlayerPanelHooks().bankFrameSetNpc) PlayerPanelHooks().bankFrameSetNpc(banker);
       break;
     }
     case SMSG_BINDPOINTUPDATE:
@@ -414,6 +424,7 @@ int32_t PlayerOnMessage(void*, NETMESSAGE msgId, uint32_t, CDataStore* msg) {
       break;
     case SMSG_PLAYERBOUND: OnPlayerBound(msg); break;
     case SMSG_PLAYER_MACRO: PlayerOnPlayerMacro(msg); break;
+    case SMSG_CLEAR_FAR_SIGHT_IMMEDIATE: CGPlayer_C::RefreshControlledUnit(ActivePlayer()); break;
     case SMSG_MOUNTRESULT:
     case SMSG_DISMOUNTRESULT:
       msg->Get32(value);

@@ -15,6 +15,8 @@
 #include "ObjectMgrClient.h"
 #include "ObjectMirror.h"
 #include "PlayerEvents.h"
+#include "PlayerFarSight.h"
+#include "PlayerInventory.h"
 #include "PlayerMelee.h"
 #include "PlayerObject.h"
 #include "PlayerPanelHooks.h"
@@ -36,6 +38,7 @@ namespace {
 #define PLAYER_BYTES_3_BYTE1_OFFSET 33u
 #define PLAYER_INV_SLOT_OFFSET 48u
 #define PLAYER_BANK_SLOTS_OFFSET 360u
+#define PLAYER_FARSIGHT_OFFSET 600u
 #define PLAYER_BANK_BAG_SLOTS_OFFSET 552u
 // A skill entry is three words: the skill line, then value and maximum, then the two
 // bonuses; the reactions watch the second and third words.
@@ -276,6 +279,7 @@ const FIELDROW s_activeRows[] = {
     {LEVEL_UNIT, UNIT_CHARMEDBY_OFFSET, 8, OnCharmedByChanged, 0},
     {LEVEL_UNIT, UNIT_PETS_OFFSET, 16, OnPetChanged, 0},
     {LEVEL_UNIT, UNIT_FORM_OFFSET, 1, OnFormChanged, 0},
+    {LEVEL_PLAYER, PLAYER_FARSIGHT_OFFSET, 8, PlayerOnFarSightChanged, 0},
 };
 const FIELDROW s_activeTailRows[] = {
     {LEVEL_PLAYER, PLAYER_REST_STATE_OFFSET, 1, OnRestStateChanged, 0},
@@ -418,10 +422,19 @@ int32_t PlayerOnItemTimeUpdate(void*, NETMESSAGE msgId, uint32_t, CDataStore* ms
   if (enchant) msg->Get32(slot);
   msg->Get32(seconds);
   CGObject_C* object = ClntObjMgrFindObject(guid);
-  if (!object || !(object->GetTypeID() == ID_ITEM || object->GetTypeID() == ID_CONTAINER)) return 1;
-  auto* item = static_cast<CGItem_C*>(object);
   // A negative time from the server is no time.
   int32_t clamped = int32_t(seconds) < 0 ? 0 : PlayerClampItemSeconds(seconds);
+  if (!object) {
+    // The item's object comes later: its times wait for it.
+    ITEMEXPIRATION* entry = PlayerFindOrAddItemExpiration(guid);
+    if (!enchant)
+      entry->duration = clamped;
+    else if (slot < NUM_ITEM_ENCHANTMENTS)
+      entry->enchantments[slot] = clamped;
+    return 1;
+  }
+  if (!(object->GetTypeID() == ID_ITEM || object->GetTypeID() == ID_CONTAINER)) return 1;
+  auto* item = static_cast<CGItem_C*>(object);
   if (!enchant)
     item->SetExpiration(clamped);
   else if (slot < NUM_ITEM_ENCHANTMENTS)

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 struct PARTYMEMBERSTATS;
+struct TRADESTATE;
 struct QUESTITEM;
 struct PETITIONCHARTER;
 struct TRAINERSERVICES;
@@ -119,6 +120,12 @@ struct PLAYERPANELHOOKS {
   // read (translate: in the reader's own skill), and that object (0 for none).
   void (*itemTextShowPage)(uint64_t guid, bool translate);
   uint64_t (*itemTextGetObject)();
+  // The bank window opens for the banker (0 closes it).
+  void (*bankFrameSetNpc)(uint64_t banker);
+  // The trade window's reaction to a trade status (value, flag and the second
+  // value only from status 12), and the whole trade state after every offer.
+  void (*tradeFrameOnTradeStatus)(uint32_t status, uint32_t value, bool flag, uint32_t value2);
+  void (*tradeFrameUpdate)(const TRADESTATE* state);
 
   // The taxi map.
   // A flight master's map with the node the player stands at and the two node

@@ -1,14 +1,11 @@
-// The active player's voice macros: announcing a line to the server and playing a
-// line the server relays from a speaking player.
-//
-// Threads: main thread only.
+// Voice macros: the reader of SMSG_PLAYER_MACRO (the player object's operations
+// announce, play and word the lines). Main thread only.
 #pragma once
 
 #include <cstdint>
 
 class CDataStore;
 
-// Sends CMSG_PLAYER_MACRO for a category 0..11 when the active player has a line for it.
-void PlayerSendVocalCategory(uint32_t category);
-// SMSG_PLAYER_MACRO's body: speaker GUID (64 bits), category and file (16 bits each).
+// SMSG_PLAYER_MACRO's body: speaker GUID (64 bits), category and variation (16 bits
+// each); played on the speaking player's object when it is known.
 void PlayerOnPlayerMacro(CDataStore* msg);

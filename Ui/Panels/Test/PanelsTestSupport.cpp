@@ -50,7 +50,8 @@ std::string PanelsTest::Events() {
   for (size_t at = 0; at < all.size();) {
     size_t end = all.find(';', at);
     std::string one = all.substr(at, end - at + 1);
-    if (one.rfind("LOOT_", 0) == 0 || one.rfind("MERCHANT_", 0) == 0 || one.rfind("QUEST_", 0) == 0) kept += one;
+    for (const char* window : {"LOOT_", "MERCHANT_", "QUEST_", "TRADE_", "BANKFRAME_"})
+      if (one.rfind(window, 0) == 0) kept += one;
     at = end + 1;
   }
   return kept;

@@ -13,7 +13,8 @@ class PanelsTest : public meleetest::MeleeWorld {
 protected:
   void SetUp() override;
   void TearDown() override;
-  // The loot and merchant events since the last call, each "NAME[:arg1];".
+  // The windows' events (loot, merchant, trade, bank) since the last call, each
+  // "NAME[:arg1];".
   std::string Events();
   // Result n (from 1) of a script call as text; "<error>" when the call fails.
   std::string Value(const std::string& call, int result = 1);
