@@ -27,7 +27,7 @@ int main(int argc, char** argv) {
   Bytes create = Update({Create(player, 4, plain, {{20, 5}, {400, 9}}, 0x3), Create(unit, 3, full, {{20, 50}}),
                          Create(classP, 5, plain, {{8, 1}}), Create(unit + 1, 3, moving, {})},
                         true);
-  Bytes update = Update({GuidList(3, {unit + 1}), Values(unit, {{26, 99}}), Movement(unit, moving),
+  Bytes update = Update({GuidList(3, {unit + 1}), Values(unit, {{26, 99}}), testupdate::Movement(unit, moving),
                          GuidList(4, {unit + 1}), Values(player, {{600, 3}})},
                         true);
   Bytes destroy = Bytes().u64(unit);

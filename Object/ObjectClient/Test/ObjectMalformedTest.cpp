@@ -26,7 +26,7 @@ Bytes RichUpdate() {
   Move plain;
   return Update({GuidList(3, {kUnit + 50}), Create(kPlayer, 4, plain, {{6 + 14, 5}, {400, 9}}, 0x3),
                  Create(kUnit, 3, full, {{6 + 14, 50}}), Create(kClassP, 5, plain, {{8, 1}}),
-                 Values(kUnit, {{6 + 20, 99}}), Movement(kUnit, plain), GuidList(4, {kUnit})},
+                 Values(kUnit, {{6 + 20, 99}}), testupdate::Movement(kUnit, plain), GuidList(4, {kUnit})},
                 true);
 }
 

@@ -261,7 +261,7 @@ TEST_F(ObjectUpdateTest, ClassPObjectsAndThePassRules) {
   Update({Create(kClassP, 3, At(0, 0), {{UNIT_FIELD_HEALTH, 1}})}, true);
   ASSERT_NE(ClntObjMgrFindObject(kClassP), nullptr);
   // Without hasClassP the values block is skipped; movement still applies.
-  Update({Values(kClassP, {{UNIT_FIELD_HEALTH, 9}}), Movement(kClassP, At(4, 4))}, false);
+  Update({Values(kClassP, {{UNIT_FIELD_HEALTH, 9}}), testupdate::Movement(kClassP, At(4, 4))}, false);
   EXPECT_EQ(ClntObjMgrFindObject(kClassP)->m_obj[UNIT_FIELD_HEALTH], 1u);
   EXPECT_FLOAT_EQ(Unit(kClassP)->GetPosition().x, 4.0f);
   EXPECT_TRUE(NewLogLines().empty());
@@ -299,7 +299,7 @@ TEST_F(ObjectUpdateTest, ProtocolErrorsAreLoggedAndDropped) {
       {{Values(kUnit, {}), GuidList(3, {kUnit})}, "Unknown client update packet type (3)!"},
       {{Bytes().u8(9).u64(0)}, "Unknown client update packet type (9)!"},
       {{Values(kUnit + 9, {{UNIT_FIELD_HEALTH, 1}})}, "Object (0xF130000000000109) unknown to client!"},
-      {{Movement(kUnit + 9, At(0, 0))}, "Failed to update object movement."},
+      {{testupdate::Movement(kUnit + 9, At(0, 0))}, "Failed to update object movement."},
       {{Values(kPlayer, {{UNIT_FIELD_HEALTH, 1}}), Values(kPlayer, {{UNIT_FIELD_HEALTH, 2}})},
        "s_localPlayerUpdates <= 1"},
       {{Bytes().u8(4).u32(0).u64(0)}, "count > 0"},
@@ -368,7 +368,7 @@ TEST_F(ObjectUpdateTest, UnitsFromCreateBlocksMoveInTheIdlePass) {
   EXPECT_NEAR(Unit(kUnit + 2)->GetPosition().x, 10.0f, 1e-3f);
   EXPECT_FALSE(Unit(kUnit + 2)->m_move.IsMoving());
   // A movement block moves the unit on.
-  Update({Movement(kUnit, At(50, 60))});
+  Update({testupdate::Movement(kUnit, At(50, 60))});
   EXPECT_FLOAT_EQ(Unit(kUnit)->GetPosition().y, 60.0f);
 }
 
@@ -411,7 +411,7 @@ TEST_F(ObjectUpdateTest, MovementBlockForTheActiveMoverIsReadAndIgnored) {
   OBJECTCLIENTHOOKS services = {};
   services.activeMover = ActiveMover;
   ObjectClientSetHooks(&services);
-  Update({Movement(kUnit, At(8, 8)), Movement(kUnit + 1, At(9, 9))});
+  Update({testupdate::Movement(kUnit, At(8, 8)), testupdate::Movement(kUnit + 1, At(9, 9))});
   EXPECT_FLOAT_EQ(Unit(kUnit)->GetPosition().x, 1.0f);
   EXPECT_FLOAT_EQ(Unit(kUnit + 1)->GetPosition().x, 9.0f);
   EXPECT_TRUE(NewLogLines().empty());

@@ -124,7 +124,7 @@ TEST_F(UnitTrackingTest, FollowWalksUpAndEndsWhenTheTargetIsTooFar) {
   EXPECT_NEAR(m_player->GetPosition().x, 17.0f, 1.0f);  // stops at the arrival distance
   EXPECT_TRUE(m_player->IsAutoMoving());
   s_events.clear();
-  objtest::DispatchUpdate(&m_client, {Movement(kFriend, [] {
+  objtest::DispatchUpdate(&m_client, {testupdate::Movement(kFriend, [] {
     Move m;
     m.x = 60.0f;
     return m;
