@@ -2,6 +2,7 @@
 
 #include "Base/CDataStore.h"
 #include "BitField.h"
+#include "ChatFrame.h"
 #include "DBClient.h"
 #include "FrameScriptEvents.h"
 #include "GameErrors.h"
@@ -19,11 +20,14 @@ const int32_t kAttributeAbility = 0x10;
 const int32_t kAttributeRecipe = 0x20;
 const int32_t kAttributeHidden = 0x80;
 const int32_t kEffectAttack = 78;
+const int32_t kEffectLanguage = 39;
 
 BitField s_known;
 uint32_t s_books[NUM_SPELLBOOK_TYPES][MAXIMUM_LEARNED_SPELLS];
 uint32_t s_spellCount;
 bool s_hasPetSpells;
+// One spell per language id, sized from the Languages table.
+TSGrowableArray<uint32_t> s_languageSpells;
 
 const char* SpellName(const SpellRec* rec) { return rec->m_col111[0] ? rec->m_col111[0] : ""; }
 
@@ -55,6 +59,8 @@ void SpellBookFrameInitialize() {
   int32_t maxId = g_spellDB.GetMaxID();
   s_known.m_numBits = maxId < 0 ? 0 : uint32_t(maxId) + 1;
   s_known.m_array.SetCount((s_known.m_numBits + 31) / 32);
+  int32_t maxLanguage = g_languagesDB.GetMaxID();
+  s_languageSpells.SetCount(maxLanguage < 0 ? 0 : uint32_t(maxLanguage) + 1);
   SpellBookReset();
   SpellBookClearPetSpells();
 }
@@ -62,6 +68,7 @@ void SpellBookFrameInitialize() {
 void SpellBookFrameShutdown() {
   s_known.m_array.SetCount(0);
   s_known.m_numBits = 0;
+  s_languageSpells.SetCount(0);
 }
 
 void SpellBookReset() {
@@ -69,6 +76,7 @@ void SpellBookReset() {
   for (uint32_t book : {SPELLBOOK_SPELL, SPELLBOOK_ABILITY})
     for (uint32_t& slot : s_books[book]) slot = 0;
   s_spellCount = 0;
+  for (uint32_t i = 0; i < s_languageSpells.Count(); ++i) s_languageSpells[i] = 0;
 }
 
 void SpellBookAddSpell(uint32_t spell, int32_t slotCode, bool announce, uint32_t replaced) {
@@ -76,6 +84,11 @@ void SpellBookAddSpell(uint32_t spell, int32_t slotCode, bool announce, uint32_t
   // The set is sized from the same table, so a record always has its bit.
   if (!rec || spell >= s_known.m_numBits) return;
   s_known.Set(spell);
+  uint32_t language = uint32_t(rec->m_effectMiscValue[0]);
+  if (rec->m_col56[0] == kEffectLanguage && language < s_languageSpells.Count()) {
+    s_languageSpells[language] = spell;
+    ChatFrameLanguageListChanged();
+  }
   if (rec->m_col5 & kAttributeHidden) return;
   if (rec->m_col5 & kAttributeRecipe) {
     if (announce) DisplayGameError(kErrLearnRecipe, SpellName(rec));
@@ -155,3 +168,7 @@ uint32_t SpellBookGetSpell(uint32_t slot, uint32_t book) {
 uint32_t SpellBookSpellCount() { return s_spellCount; }
 
 bool SpellBookHasPetSpells() { return s_hasPetSpells; }
+
+uint32_t SpellBookGetLanguageSpell(uint32_t language) {
+  return language < s_languageSpells.Count() ? s_languageSpells[language] : 0;
+}

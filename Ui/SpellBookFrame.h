@@ -43,3 +43,5 @@ uint32_t SpellBookGetSpell(uint32_t slot, uint32_t book);
 // The number of spells in book 0, and whether the pet book holds any.
 uint32_t SpellBookSpellCount();
 bool SpellBookHasPetSpells();
+// The spell teaching a language (0 for none, or a language beyond the Languages table).
+uint32_t SpellBookGetLanguageSpell(uint32_t language);

@@ -15,3 +15,5 @@ NQuorrel::C3Vector WorldFrameCameraForward() {
 }
 
 HCAMERA WorldFrameActiveCamera() { return s_hooks.getActiveCamera ? s_hooks.getActiveCamera() : nullptr; }
+
+bool WorldFrameIsInPlayerZone(int32_t x, int32_t y) { return !s_hooks.isInPlayerZone || s_hooks.isInPlayerZone(x, y); }

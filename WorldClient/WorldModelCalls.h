@@ -16,6 +16,7 @@
 #include "Services/Effects/IParticleMisc.h"
 #include "Services/Particle/ParticleDensity.h"  // ParticleSetDensity, for particleDensity
 #include "Shadow.h"                             // ShadowRenderModel, for the entities' blobs
+#include "WorldFrameHooks.h"
 
 typedef int32_t (*WORLDGROUNDCALLBACK)(const NQuorrel::C3Vector& start, const NQuorrel::C3Vector& end, float* height);
 typedef void (*MODELSHADOWCALLBACK)(void* model, uint32_t word, void* target);
@@ -27,6 +28,5 @@ inline void ParticleGroundCallback(WORLDGROUNDCALLBACK callback, float halfHeigh
 // The model scene's two flushes in the world frame's paint.
 inline void ModelSceneRenderOpaque() { ModelSceneFlushOpaque(nullptr); }
 inline void ModelSceneRenderTransparent() { ModelSceneFlushTransparent(nullptr); }
-// Whether a grid cell lies in the player's zone; every cell does until the player's
-// zone is known to the world.
-inline bool ZoneDebugIsInPlayerZone(int32_t, int32_t) { return true; }
+// Whether a place lies in the player's zone, as the world view answers it.
+inline bool ZoneDebugIsInPlayerZone(int32_t x, int32_t y) { return WorldFrameIsInPlayerZone(x, y); }

@@ -110,6 +110,14 @@ uint32_t PlayerSex() {
   return player && player->IsA(TYPEMASK_PLAYER) ? static_cast<CGPlayer_C*>(player)->GetSex() : 0;
 }
 
+int32_t KnownLanguageSkill(uint32_t language) {
+  CGObject_C* player = Object(ActivePlayer());
+  int32_t skill = 0;
+  if (!player || !player->IsA(TYPEMASK_PLAYER) || !static_cast<CGPlayer_C*>(player)->GetKnownLanguage(language, &skill))
+    return 0;
+  return skill;
+}
+
 bool ObjectPosition(uint64_t guid, NQuorrel::C3Vector* position) {
   CGObject_C* object = Object(guid);
   if (!object) return false;
@@ -458,6 +466,7 @@ void InstallWorld() {
   ui.unitField = UnitField;
   ui.currentMapId = PlayerGetCurrentMapId;
   ui.sex = PlayerSex;
+  ui.knownLanguageSkill = KnownLanguageSkill;
   ui.playErrorSpeech = [](uint32_t kind, uint32_t sex) { SoundInterfacePlayErrorSpeech(sex, kind); };
   ui.nameOf = NameOf;
   ui.nameGender = NameGender;

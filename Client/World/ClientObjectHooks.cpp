@@ -370,6 +370,7 @@ void ClientPlayerHooksInstall() {
   // The weapon-skill and defense spells the player module built on world entry.
   player.weaponSkillSpell = PlayerGetWeaponSkillSpell;
   player.defenseSkillSpell = PlayerGetDefenseSkillSpell;
+  player.languageSpell = SpellBookGetLanguageSpell;
   PlayerClientSetHooks(&player);
 }
 

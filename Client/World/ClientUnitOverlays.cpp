@@ -10,6 +10,8 @@
 #include "GameErrors.h"
 #include "Gx/GxApi/GxApi.h"
 #include "Model/Render/ModelInstance.h"
+#include "ObjectClasses.h"
+#include "ObjectMgrClient.h"
 #include "PlayerName.h"
 #include "UnitBowstrings.h"
 #include "UnitCombatLog.h"
@@ -92,5 +94,13 @@ void ClientUnitOverlaysInstall() {
   hooks.drawBowstringQuads = DrawBowstringQuads;
   // A kill's experience line at the victim's death animation.
   hooks.combatLogExperience = CombatLogWriteKillExperience;
+  // The possessed unit the player steers while its view is switched to it.
+  hooks.controlledUnit = [] {
+    CGObject_C* player = ClntObjMgrFindObject(ClntObjMgrGetActivePlayer());
+    CGUnit_C* unit = player && player->IsA(TYPEMASK_PLAYER)
+                         ? CGPlayer_C::GetControlledUnit(static_cast<CGPlayer_C*>(player))
+                         : nullptr;
+    return unit ? unit->GetGUID() : uint64_t(0);
+  };
   UnitOverlaySetHooks(&hooks);
 }

@@ -747,6 +747,9 @@ public:
   virtual int32_t GetSpellCastTime(uint32_t spell) const;
   // The race's default language (0 without a race row).
   uint32_t GetDefaultLanguage() const;
+  // The player's skill in a language its spell book teaches (value plus signed
+  // bonus, unclamped); 0 for a language it does not know.
+  uint32_t GetKnownLanguage(uint32_t language, int32_t* skill) const;
 
   // ---- voice macros (Player/PlayerVoice.cpp) ----
   // Announces a line of category 0..11 (CMSG_PLAYER_MACRO) when the player has one.

@@ -55,6 +55,8 @@ struct PLAYERCLIENTHOOKS {
   // defense skill's spell (0 for none; built on entering the world).
   uint32_t (*weaponSkillSpell)(uint32_t subClass);
   uint32_t (*defenseSkillSpell)();
+  // The spell book's spell of a language (0 for none).
+  uint32_t (*languageSpell)(uint32_t language);
 };
 // Installs the table (copied); null restores the empty one.
 void PlayerClientSetHooks(const PLAYERCLIENTHOOKS* hooks);

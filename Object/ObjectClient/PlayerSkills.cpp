@@ -132,6 +132,18 @@ int32_t CGPlayer_C::GetSpellCastTime(uint32_t spell) const {
   return t > 0x7FFFFFFF ? 0x7FFFFFFF : int32_t(t);
 }
 
+// The language is chat data: one the spell book has no spell for is simply unknown.
+uint32_t CGPlayer_C::GetKnownLanguage(uint32_t language, int32_t* skill) const {
+  const PLAYERCLIENTHOOKS& h = PlayerClientHooks();
+  uint32_t spell = IsActivePlayer() && h.languageSpell ? h.languageSpell(language) : 0;
+  const SkillLineAbilityRec* ability = spell ? GetSkillLineAbility(spell) : nullptr;
+  int32_t index = ability && g_skillLineDB.GetRecord(ability->m_col1) ? FindSkillIndex(uint32_t(ability->m_col1)) : -1;
+  if (index < 0) return 0;
+  SKILLENTRY e = EntryOf(m_playerData + PLAYER_SKILL_INFO_1_1 + 3 * uint32_t(index));
+  *skill = e.rank + e.unsignedBonus + e.signedBonus;
+  return 1;
+}
+
 // Race column read here: 8 default language.
 uint32_t CGPlayer_C::GetDefaultLanguage() const {
   const ChrRacesRec* race = g_chrRacesDB.GetRecord(int32_t(m_obj[UNIT_FIELD_BYTES_0] & 0xFF));

@@ -248,10 +248,12 @@ void UiTestLoadSpells() {
   struct Row {
     int32_t id, castUi, attributes, effect;
     const char* name;
+    int32_t misc;  // effect 0's misc value
   } rows[] = {
-      {10, 0, 0, 0, "Bolt"},       {11, 0, 0, 0, "Bolt"},      {12, 0, 0x10, 0, "Kick"},
-      {13, 0, 0x10, 78, "Attack"}, {14, 0, 0x80, 0, "Hidden"}, {15, 0, 0x20, 0, "Bandage"},
-      {16, 1, 0, 0, "Enchant"},    {500, 0, 0, 0, ""},         {501, 0, 0, 0, ""},
+      {10, 0, 0, 0, "Bolt", 0},         {11, 0, 0, 0, "Bolt", 0},      {12, 0, 0x10, 0, "Kick", 0},
+      {13, 0, 0x10, 78, "Attack", 0},   {14, 0, 0x80, 0, "Hidden", 0}, {15, 0, 0x20, 0, "Bandage", 0},
+      {16, 1, 0, 0, "Enchant", 0},      {500, 0, 0, 0, "", 0},         {501, 0, 0, 0, "", 0},
+      {17, 0, 0xC0, 39, "Language", 3},
   };
   dbtest::KdbcWriter writer(SpellRec::kColumnKinds);
   for (const Row& r : rows) {
@@ -260,7 +262,12 @@ void UiTestLoadSpells() {
       if (writer.Kinds()[c] == 's')
         writer.Str(c == 111 ? r.name : "");
       else
-        writer.I32(c == 0 ? r.id : c == 3 ? r.castUi : c == 5 ? r.attributes : c == 56 ? r.effect : 0);
+        writer.I32(c == 0    ? r.id
+                   : c == 3  ? r.castUi
+                   : c == 5  ? r.attributes
+                   : c == 56 ? r.effect
+                   : c == 98 ? r.misc
+                             : 0);
     }
   }
   dbtest::Bytes bytes = writer.Build();

@@ -5,10 +5,12 @@
 
 #include <vector>
 
+#include "ClientDBRead.h"
 #include "DBClient.h"
 #include "GameErrors.h"
 #include "GameUITestSupport.h"
 #include "SpellBookFrame.h"
+#include "TestClientDB.h"
 
 namespace {
 
@@ -19,7 +21,8 @@ enum : uint32_t {
   kAttack = 13,  // the attack ability
   kHidden = 14,  // never in a book
   kRecipe = 15,
-  kCraft = 16,  // a craft window's spell: no slot
+  kCraft = 16,     // a craft window's spell: no slot
+  kLanguage = 17,  // teaches language 3, in no book
 };
 
 class SpellBookFrameTest : public UiTest {
@@ -107,6 +110,30 @@ TEST_F(SpellBookFrameTest, ThePetBookSurvivesAReset) {
   EXPECT_TRUE(SpellBookHasPetSpells());
   SpellBookClearPetSpells();
   EXPECT_FALSE(SpellBookPetKnowsSpell(kBolt));
+}
+
+TEST_F(SpellBookFrameTest, ALanguageSpellIsKeptByItsLanguage) {
+  if (!g_languagesDB.IsLoaded()) {
+    dbtest::KdbcWriter languages(LanguagesRec::kColumnKinds);
+    for (int32_t id : {0, 3, 7}) {
+      languages.Row().I32(id);
+      for (int32_t i = 1; i < 9; ++i) languages.Str("");
+      languages.I32(0);
+    }
+    dbtest::Bytes bytes = languages.Build();
+    CClientDBFile file(bytes.data(), bytes.size());
+    ASSERT_TRUE(g_languagesDB.LoadFrom(&file));
+  }
+  SpellBookFrameShutdown();
+  SpellBookFrameInitialize();
+  Events();
+  SpellBookAddSpell(kLanguage, 0, false, 0);
+  EXPECT_EQ(SpellBookGetLanguageSpell(3), kLanguage);
+  EXPECT_EQ(SpellBookGetLanguageSpell(7), 0u);
+  EXPECT_EQ(SpellBookGetLanguageSpell(8), 0u);  // beyond the table
+  EXPECT_EQ(Events(), "LANGUAGE_LIST_CHANGED;");
+  SpellBookReset();
+  EXPECT_EQ(SpellBookGetLanguageSpell(3), 0u);
 }
 
 }  // namespace

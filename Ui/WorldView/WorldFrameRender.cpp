@@ -43,6 +43,7 @@
 #include "WorldMapObjCalls.h"
 #include "WorldModelCalls.h"
 #include "WorldScene.h"
+#include "ZoneDebug.h"
 
 WORLDFRAMEVIEW g_worldFrameView;
 
@@ -158,7 +159,7 @@ void WorldFrameSetupProjection(CGWorldFrame* frame) {
 }
 
 void WorldFrameInstallWorldHooks(bool install) {
-  static const WORLDFRAMEHOOKS kHooks = {CameraPosition, CameraForward, ActiveCamera};
+  static const WORLDFRAMEHOOKS kHooks = {CameraPosition, CameraForward, ActiveCamera, ZoneDebugIsInPlayerZone};
   WorldFrameSetHooks(install ? &kHooks : nullptr);
   if (install) {
     WorldFramePickInstallCollision();

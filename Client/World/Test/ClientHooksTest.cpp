@@ -96,7 +96,10 @@ std::vector<TableCase> Tables() {
             offsetof(PLAYERCLIENTHOOKS, guildName), offsetof(PLAYERCLIENTHOOKS, updateGuildDisplay),
             offsetof(PLAYERCLIENTHOOKS, guildCancelCallbacks),
             // the cinematic the player code waits with
-            offsetof(PLAYERCLIENTHOOKS, startPendingCinematic)})},
+            offsetof(PLAYERCLIENTHOOKS, startPendingCinematic),
+            // skills and languages
+            offsetof(PLAYERCLIENTHOOKS, weaponSkillSpell), offsetof(PLAYERCLIENTHOOKS, defenseSkillSpell),
+            offsetof(PLAYERCLIENTHOOKS, languageSpell)})},
       {"UNITCLIENTHOOKS", Entries(UnitClientHooks()),
        Expected<UNITCLIENTHOOKS>(
            {offsetof(UNITCLIENTHOOKS, signalEvent), offsetof(UNITCLIENTHOOKS, scriptEventsWatchUnit),
@@ -125,8 +128,9 @@ std::vector<TableCase> Tables() {
             offsetof(UNITCLIENTHOOKS, unitCombatStopMelee), offsetof(UNITCLIENTHOOKS, playerOnPlayerDeath),
             // the right click's deferred interaction and looting
             offsetof(UNITCLIENTHOOKS, interactWithUnit), offsetof(UNITCLIENTHOOKS, lootUnit),
-            offsetof(UNITCLIENTHOOKS, unitCombatEvent), offsetof(UNITCLIENTHOOKS, playerIsAttacking),
-            offsetof(UNITCLIENTHOOKS, playerStopAttack), offsetof(UNITCLIENTHOOKS, playerOnStandStateChanged),
+            offsetof(UNITCLIENTHOOKS, playerMaybeUpdateControlledUnit), offsetof(UNITCLIENTHOOKS, unitCombatEvent),
+            offsetof(UNITCLIENTHOOKS, playerIsAttacking), offsetof(UNITCLIENTHOOKS, playerStopAttack),
+            offsetof(UNITCLIENTHOOKS, playerOnStandStateChanged),
             // the input control's mover
             offsetof(UNITCLIENTHOOKS, inputSyncMover), offsetof(UNITCLIENTHOOKS, inputReleaseMover),
             // the portraits
@@ -169,6 +173,7 @@ std::vector<TableCase> Tables() {
             offsetof(UNITOVERLAYHOOKS, weaponTrailDestroy), offsetof(UNITOVERLAYHOOKS, weaponTrailStart),
             offsetof(UNITOVERLAYHOOKS, weaponTrailStop), offsetof(UNITOVERLAYHOOKS, modelFirstAttached),
             offsetof(UNITOVERLAYHOOKS, drawBowstringLines), offsetof(UNITOVERLAYHOOKS, drawBowstringQuads),
+            offsetof(UNITOVERLAYHOOKS, controlledUnit),
             // the name plates in the world frame
             offsetof(UNITOVERLAYHOOKS, cameraTarget), offsetof(UNITOVERLAYHOOKS, worldToScreen),
             offsetof(UNITOVERLAYHOOKS, namePlateLayoutDirty), offsetof(UNITOVERLAYHOOKS, namePlateCreate),
@@ -227,9 +232,9 @@ std::vector<TableCase> Tables() {
            {offsetof(GAMEUIWORLDHOOKS, activePlayer), offsetof(GAMEUIWORLDHOOKS, objectPtr),
             offsetof(GAMEUIWORLDHOOKS, objectTypeMask), offsetof(GAMEUIWORLDHOOKS, unitField),
             offsetof(GAMEUIWORLDHOOKS, currentMapId), offsetof(GAMEUIWORLDHOOKS, sex),
-            offsetof(GAMEUIWORLDHOOKS, nameOf), offsetof(GAMEUIWORLDHOOKS, nameGender),
-            offsetof(GAMEUIWORLDHOOKS, isIgnored), offsetof(GAMEUIWORLDHOOKS, accountDataLoad),
-            offsetof(GAMEUIWORLDHOOKS, accountDataSave),
+            offsetof(GAMEUIWORLDHOOKS, knownLanguageSkill), offsetof(GAMEUIWORLDHOOKS, nameOf),
+            offsetof(GAMEUIWORLDHOOKS, nameGender), offsetof(GAMEUIWORLDHOOKS, isIgnored),
+            offsetof(GAMEUIWORLDHOOKS, accountDataLoad), offsetof(GAMEUIWORLDHOOKS, accountDataSave),
             // the error speech
             offsetof(GAMEUIWORLDHOOKS, playErrorSpeech),
             // the hub's target, the player's attack and inventory, the spell code
@@ -266,6 +271,13 @@ std::vector<TableCase> Tables() {
             offsetof(GAMEUIWORLDHOOKS, itemEnchantment), offsetof(GAMEUIWORLDHOOKS, containerSlotCount),
             offsetof(GAMEUIWORLDHOOKS, containerSlotItem), offsetof(GAMEUIWORLDHOOKS, playerIsGhost),
             offsetof(GAMEUIWORLDHOOKS, spellCurrentCastId), offsetof(GAMEUIWORLDHOOKS, spellCancelCurrent),
+            // trades and the item use waiting for its target
+            offsetof(GAMEUIWORLDHOOKS, tradePartner), offsetof(GAMEUIWORLDHOOKS, playerInitiateTrade),
+            offsetof(GAMEUIWORLDHOOKS, tradeSendCancel), offsetof(GAMEUIWORLDHOOKS, playerHasPendingItemUse),
+            offsetof(GAMEUIWORLDHOOKS, playerCancelPendingItemUse),
+            // the panels' loot window and the close of an NPC's window
+            offsetof(GAMEUIWORLDHOOKS, lootGuid), offsetof(GAMEUIWORLDHOOKS, lootClose),
+            offsetof(GAMEUIWORLDHOOKS, npcWindowClose),
             // the player's spirit release
             offsetof(GAMEUIWORLDHOOKS, playerRepopRequest)})},
   };

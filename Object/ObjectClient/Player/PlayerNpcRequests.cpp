@@ -1,6 +1,6 @@
 // The NPC service requests a right click chooses, the spirit healer's
 // confirmation, releasing the spirit, answering a resurrection, asking for a
-// corpse's loot, and the item-swap records a pending inventory move waits in.
+// corpse's loot.
 #include "Base/CDataStore.h"
 #include "ClientServices/ClientServices.h"
 #include "CursorContents.h"
@@ -26,14 +26,10 @@ constexpr uint32_t kTrackCorpse = 6;
 constexpr uint32_t kLootBlockingMoves = 0x10FF;
 constexpr uint32_t kPlayerNextLevelXp = 155;  // player word
 constexpr float kXpLossShare = 0.05f;
-// Pending inventory moves: a fixed pool (the player makes them, one per move).
-constexpr uint32_t kMaxSwapRecords = 36;
 
 struct NPCREQUESTS {
   uint64_t trainerAsked;
   uint64_t spiritHealer;
-  PLAYERSWAPRECORD swaps[kMaxSwapRecords];
-  uint32_t swapCount;
 };
 NPCREQUESTS s_npc;
 
@@ -62,14 +58,6 @@ float DistanceSq(const CGObject_C& a, const CGObject_C& b) {
   NQuorrel::C3Vector p = a.GetPosition(), q = b.GetPosition();
   float dx = p.x - q.x, dy = p.y - q.y, dz = p.z - q.z;
   return dx * dx + dy * dy + dz * dz;
-}
-
-void FreeSwap(PLAYERSWAPRECORD& record) {
-  record.sourceContainer = 0;
-  record.destinationContainer = 0;
-  record.sourceSlot = -1;
-  record.destinationSlot = -1;
-  record.itemId = 0;
 }
 
 }  // namespace
@@ -172,22 +160,7 @@ void PlayerRequestLootOf(uint64_t guid) {
 
 uint64_t PlayerGetAskedTrainer() { return s_npc.trainerAsked; }
 
-PLAYERSWAPRECORD* PlayerGetFreeSwapRecord() {
-  for (uint32_t i = 0; i < s_npc.swapCount; ++i)
-    if (!s_npc.swaps[i].sourceContainer) return &s_npc.swaps[i];
-  if (s_npc.swapCount == kMaxSwapRecords) return nullptr;
-  PLAYERSWAPRECORD& record = s_npc.swaps[s_npc.swapCount++];
-  FreeSwap(record);
-  return &record;
-}
-
-void PlayerSwapRecordsClear() {
-  for (uint32_t i = 0; i < s_npc.swapCount; ++i) FreeSwap(s_npc.swaps[i]);
-  s_npc.swapCount = 0;
-}
-
 void PlayerNpcRequestsClear() {
   s_npc.trainerAsked = 0;
   s_npc.spiritHealer = 0;
-  PlayerSwapRecordsClear();
 }

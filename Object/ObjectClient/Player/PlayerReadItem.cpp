@@ -51,7 +51,7 @@ void CGPlayer_C::ReadItemResult(uint32_t opcode, CDataStore* msg) {
     msg->Get32(waitMs);
     if (Cut(msg, opcode)) return;
     ShowPage(item, false);
-    FrameScript_SignalEventArgs(PLAYEREVENT_ITEM_TEXT_TRANSLATION, "%f", double(float(waitMs) * 0.001f));
+    FrameScript_SignalEventArgs(PLAYEREVENT_ITEM_TEXT_TRANSLATION, "%f", double(waitMs) * 0.001);
   } else {
     const PLAYERPANELHOOKS& panels = PlayerPanelHooks();
     if (panels.itemTextGetObject && panels.itemTextGetObject() == item)

@@ -1,8 +1,7 @@
 // The active player's requests that need no player object (the others are on
-// CGPlayer_C, ObjectClasses.h), the NPC questions the interface and the unit code
-// ask, and the item-swap records a pending inventory move waits in. Each request is
-// one message sent through the client services (nothing without a connection).
-// Main thread only.
+// CGPlayer_C, ObjectClasses.h) and the NPC questions the interface and the unit
+// code ask. Each request is one message sent through the client services (nothing
+// without a connection). Main thread only.
 #pragma once
 
 #include <cstdint>
@@ -40,24 +39,8 @@ void PlayerRequestLootOf(uint64_t guid);
 
 // The trainer whose list was asked for last (its SMSG_TRAINER_LIST is accepted).
 uint64_t PlayerGetAskedTrainer();
-// The asked trainer, the spirit healer and the swap records forgotten (entering and
-// leaving the world).
+// The asked trainer and the spirit healer forgotten (entering and leaving the world).
 void PlayerNpcRequestsClear();
 
 // SMSG_READ_ITEM_OK (174), SMSG_READ_ITEM_FAILED (175).
 int32_t PlayerOnReadItemResult(void* param, NETMESSAGE msgId, uint32_t time, CDataStore* msg);
-
-// An inventory move waiting for an item record: repeated when the record arrives.
-struct PLAYERSWAPRECORD {
-  uint64_t sourceContainer;  // 0: the record is free
-  uint64_t destinationContainer;
-  int32_t sourceSlot;
-  int32_t destinationSlot;
-  int32_t itemId;
-};
-// Null when every record of the pool waits.
-PLAYERSWAPRECORD* PlayerGetFreeSwapRecord();
-// The item cache's callback for an item id (the move repeats, the records free).
-void PlayerOnSwapItemRecord(int32_t itemId);
-// Every record freed (leaving the world).
-void PlayerSwapRecordsClear();

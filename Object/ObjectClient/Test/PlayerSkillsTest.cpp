@@ -36,7 +36,9 @@ enum : int32_t {
   kDefenseSkill,
   kCast,
   kRangedInstant,
+  kLanguageSpell,
 };
+const uint32_t kLanguage = 7;
 // Spell columns: 5 attributes, 14 cast-time index, 23 level.
 enum : size_t { kColAttributes = 5, kColCastTime = 14, kColLevel = 23 };
 
@@ -69,7 +71,11 @@ void LoadTables() {
   spell(kDefenseSkill, 0, 0, 0);
   spell(kCast, 0, 1, 0);
   spell(kRangedInstant, 0x2, 2, 0);
+  spell(kLanguageSpell, 0, 0, 0);
   tablerows::Load(&g_spellDB, spells);
+  dbtest::KdbcWriter lines(SkillLineRec::kColumnKinds);
+  tablerows::Row(lines, {{0, int32_t(kLineOwn)}});
+  tablerows::Load(&g_skillLineDB, lines);
   dbtest::KdbcWriter casts(SpellCastTimesRec::kColumnKinds);
   tablerows::Row(casts, {{0, 1}, {1, 3000}});
   tablerows::Row(casts, {{0, 2}});
@@ -88,6 +94,7 @@ void LoadTables() {
   Ability(kBowSkill, kLineBow);
   Ability(kFistSkill, kLineFist);
   Ability(kDefenseSkill, kLineDefense);
+  Ability(kLanguageSpell, kLineOwn);
 }
 
 ItemStats_C Record(uint32_t itemClass, uint32_t subClass) {
@@ -112,6 +119,7 @@ protected:
                                        : 0;
     };
     player.defenseSkillSpell = []() -> uint32_t { return kDefenseSkill; };
+    player.languageSpell = [](uint32_t language) -> uint32_t { return language == kLanguage ? kLanguageSpell : 0; };
     PlayerClientSetHooks(&player);
     UNITSPELLHOOKS spells = {};
     spells.skillLineAbilityByRace = [](uint32_t, uint32_t, uint32_t spell) -> const SkillLineAbilityRec* {
@@ -219,6 +227,17 @@ TEST_F(PlayerSkills, CastTimesFollowCastSpeedAndRangedSpellsAddHalfASecond) {
   EXPECT_EQ(m_player->GetSpellCastTime(kCast), 2400);
   EXPECT_EQ(m_player->GetSpellCastTime(kRangedInstant), 500);
   EXPECT_EQ(m_player->GetSpellCastTime(kMelee), 0);  // no cast-time row
+}
+
+TEST_F(PlayerSkills, AKnownLanguageGivesItsSkillLinesValue) {
+  int32_t skill = -1;
+  EXPECT_EQ(m_player->GetKnownLanguage(kLanguage, &skill), 1u);
+  EXPECT_EQ(skill, 200);
+  skill = -1;
+  EXPECT_EQ(m_player->GetKnownLanguage(kLanguage + 1, &skill), 0u);
+  EXPECT_EQ(m_player->GetKnownLanguage(0xFFFFFFFFu, &skill), 0u);
+  EXPECT_EQ(m_other->GetKnownLanguage(kLanguage, &skill), 0u);
+  EXPECT_EQ(skill, -1);
 }
 
 }  // namespace

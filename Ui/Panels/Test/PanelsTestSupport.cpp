@@ -50,7 +50,7 @@ std::string PanelsTest::Events() {
   for (size_t at = 0; at < all.size();) {
     size_t end = all.find(';', at);
     std::string one = all.substr(at, end - at + 1);
-    for (const char* window : {"LOOT_", "MERCHANT_", "QUEST_", "TRADE_", "BANKFRAME_"})
+    for (const char* window : {"LOOT_", "MERCHANT_", "QUEST_", "TRADE_", "BANKFRAME_", "TAXIMAP_", "ITEM_TEXT_"})
       if (one.rfind(window, 0) == 0) kept += one;
     at = end + 1;
   }
