@@ -215,9 +215,10 @@ void GameUIUnloadUI() {
 }
 
 void RegisterGameFrameTypes() {
-  // WorldFrame comes from the world view; GameTooltip, Minimap, PlayerModel,
-  // TabardModel and LootButton are not in this build.
+  // WorldFrame comes from the world view, LootButton from the panels; GameTooltip,
+  // Minimap, PlayerModel and TabardModel are not in this build.
   if (GameUIWorldView().registerFrameTypes) GameUIWorldView().registerFrameTypes();
+  if (GameUIPanels().registerFrameTypes) GameUIPanels().registerFrameTypes();
 }
 
 void GameUIRegisterScriptFunctions() {

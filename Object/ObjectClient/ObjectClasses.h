@@ -849,31 +849,6 @@ public:
   // the guild's record is asked for.
   bool AppendGuildName(char* buffer, uint32_t chars, bool newLine) const;
 
-  // ---- inventory moves and equipping (Player/PlayerInventory.cpp): the cursor's
-  // moves become requests; nothing is sent for a move that cannot be expressed ----
-  // The inventory slot holding guid as a bag index; 255 when none does.
-  uint8_t FindContainerIndex(uint64_t guid) const;
-  // item is used only when src is 0 (an item from outside the inventory).
-  void PlaceCursorItem(uint64_t item, uint64_t src, uint32_t srcSlot, uint64_t dst, uint32_t dstSlot,
-                       bool skipConfirmation);
-  bool AutoEquipCursorItem(bool skipConfirmation);
-  void AutoEquipContainerItem(uint64_t container, uint32_t slot, bool skipConfirmation);
-  void SplitItem(uint64_t src, uint32_t srcSlot, uint64_t dst, uint32_t dstSlot, uint32_t quantity);
-  void AutoStoreBagItem(uint64_t src, uint32_t srcSlot, uint64_t dst);
-  // The bind confirmation's answer for the swap record at index.
-  void ResolveItemSwap(uint32_t index, bool accept);
-  // 1 when the player may use the item, else 0 with the game error in error.
-  int32_t CanUseItem(const ItemStats_C* record, uint32_t* error) const;
-  bool CanItemGoInSlot(int32_t slot, uint64_t item) const;
-  // An inventory failure about a quiver of the wrong kind named; whether it did.
-  bool ShowWrongBagType(uint32_t bagIndex) const;
-  void BeginPendingItemUse(CGItem_C* item);
-  void WrapItem(CGItem_C* target);
-  void OpenItem(CGItem_C* item);
-  void UnwrapGift(CGItem_C* item);
-  CGItem_C* FindSoulstone() const;
-  void UseSoulstone();
-
   // ---- NPC interaction, service requests, party, quest, merchant, taxi, item-text
   // and ticket requests (Player/PlayerRequests.cpp, PlayerNpcRequests.cpp,
   // PlayerNpcInteraction.cpp). The static requests speak for the active player:
@@ -958,6 +933,30 @@ public:
   // GM tickets (the text cut to 511 characters; an empty one is refused).
   static void NewGMTicket(uint8_t category, const char* text);
   static void UpdateGMTicket(uint8_t category, const char* text);
+  // ---- inventory moves and equipping (Player/PlayerInventory.cpp): the cursor's
+  // moves become requests; nothing is sent for a move that cannot be expressed ----
+  // The inventory slot holding guid as a bag index; 255 when none does.
+  uint8_t FindContainerIndex(uint64_t guid) const;
+  // item is used only when src is 0 (an item from outside the inventory).
+  void PlaceCursorItem(uint64_t item, uint64_t src, uint32_t srcSlot, uint64_t dst, uint32_t dstSlot,
+                       bool skipConfirmation);
+  bool AutoEquipCursorItem(bool skipConfirmation);
+  void AutoEquipContainerItem(uint64_t container, uint32_t slot, bool skipConfirmation);
+  void SplitItem(uint64_t src, uint32_t srcSlot, uint64_t dst, uint32_t dstSlot, uint32_t quantity);
+  void AutoStoreBagItem(uint64_t src, uint32_t srcSlot, uint64_t dst);
+  // The bind confirmation's answer for the swap record at index.
+  void ResolveItemSwap(uint32_t index, bool accept);
+  // 1 when the player may use the item, else 0 with the game error in error.
+  int32_t CanUseItem(const ItemStats_C* record, uint32_t* error) const;
+  bool CanItemGoInSlot(int32_t slot, uint64_t item) const;
+  // An inventory failure about a quiver of the wrong kind named; whether it did.
+  bool ShowWrongBagType(uint32_t bagIndex) const;
+  void BeginPendingItemUse(CGItem_C* item);
+  void WrapItem(CGItem_C* target);
+  void OpenItem(CGItem_C* item);
+  void UnwrapGift(CGItem_C* item);
+  CGItem_C* FindSoulstone() const;
+  void UseSoulstone();
 
   uint32_t* m_playerData = nullptr;    // the player words in the data block
   uint32_t* m_playerMirror = nullptr;  // their part of the mirror copy

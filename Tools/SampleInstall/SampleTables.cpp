@@ -10,6 +10,7 @@
 #include "SampleModels.h"
 #include "SampleScreenTables.h"
 #include "SampleScreens.h"
+#include "SampleServiceTables.h"
 #include "SampleSpellTables.h"
 #include "SampleUnitTables.h"
 #include "SampleVisualTables.h"
@@ -400,7 +401,7 @@ std::vector<SampleRow> SampleTableRows(const std::string& table) {
       {"CreatureModelData", Joined<SampleCreatureModelData, SampleCharacterModelData, SamplePetModelData>},
       {"CreatureSoundData", SampleCreatureSoundData},
       {"UnitBloodLevels", SampleUnitBloodLevels},
-      {"ItemDisplayInfo", Joined<SampleVisualItemDisplayInfo, SampleItemDisplayInfo>},
+      {"ItemDisplayInfo", Joined<SampleVisualItemDisplayInfo, SampleItemDisplayInfo, SampleServiceItemDisplayInfo>},
       {"Spell", Spell},
       {"SpellVisual", Joined<SampleSpellVisual, SampleVisualSpellVisual>},
       {"SpellVisualKit", Joined<SampleSpellVisualKit, SampleVisualSpellVisualKit>},
@@ -426,6 +427,9 @@ std::vector<SampleRow> SampleTableRows(const std::string& table) {
       {"SkillLine", SampleSkillLine},
       {"SkillLineAbility", SampleSkillLineAbility},
       {"SkillRaceClassInfo", SampleSkillRaceClassInfo},
+      // the player services: the enchantment the combat log names, the area trigger
+      {"SpellItemEnchantment", SampleSpellItemEnchantment},
+      {"AreaTrigger", SampleAreaTrigger},
   };
   auto it = kMakers.find(table);
   return it == kMakers.end() ? std::vector<SampleRow>() : it->second();

@@ -32,7 +32,9 @@
 #define SAMPLE_BIND_MOUSEWHEELUP "CAMERAZOOMIN"
 #define SAMPLE_BIND_MOUSEWHEELDOWN "CAMERAZOOMOUT"
 #define SAMPLE_BIND_END "NEXTVIEW"
-#define SAMPLE_BIND_V "NAMEPLATES"
+#define SAMPLE_BIND_N "NAMEPLATES"
+// V targets the sample merchant by its name (SampleServices.h).
+#define SAMPLE_BIND_V "TARGETMERCHANT"
 
 // The world's sounds (SoundEntries rows of SampleWorldTables.cpp, their tones by
 // sample_media.py below Sound\): footsteps on the sample's ground (terrain sound

@@ -16,6 +16,7 @@ import sys
 
 import sample_models
 import sample_screen_media
+import sample_services
 import sample_unit_models
 import sample_visual_models
 import sample_units
@@ -127,6 +128,11 @@ ICONS = {
     sample_units.ITEM_ICON_SHIELD: framed(sample_units.rgb(sample_units.ITEM_COLOUR_SHIELD), (60, 60, 60)),
     sample_units.ITEM_ICON_BAG: framed((150, 100, 50), (60, 60, 60)),
     sample_units.ITEM_ICON_BREAD: framed((220, 170, 90), (60, 60, 60)),
+    # The boar's tusk and the merchant's wares (SampleServices.h).
+    sample_services.ITEM_ICON_TUSK: framed((240, 235, 210), (60, 60, 60)),
+    sample_services.ITEM_ICON_APPLE: framed((200, 30, 30), (60, 60, 60)),
+    sample_services.ITEM_ICON_WATER: framed((60, 120, 230), (60, 60, 60)),
+    sample_services.ITEM_ICON_CANDLE: framed((240, 230, 150), (60, 60, 60)),
 }
 PICTURES.update({"Icons\\%s.tga" % name: (64, 64, paint) for name, paint in ICONS.items()})
 

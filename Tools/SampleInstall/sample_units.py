@@ -2,14 +2,14 @@
 model writer, the test server and the screen tests (standard library only).
 
 Each "#define SAMPLE_<NAME> <value>" line becomes the module attribute NAME: an
-integer (a "u" or "ull" suffix dropped), a float (an "f" suffix dropped) or a text (a C string
+integer (a "u" or "ull" suffix dropped), a float (an "f" suffix dropped; a minus sign kept) or a text (a C string
 with its backslashes unescaped). Colours are integers 0xRRGGBB; rgb() splits one.
 """
 import os
 import re
 
 HEADER = os.path.join(os.path.dirname(os.path.abspath(__file__)), "SampleUnits.h")
-_DEFINE = re.compile(r'^#define SAMPLE_(\w+) (?:"((?:[^"\\]|\\.)*)"|(0x[0-9A-Fa-f]+|\d+)(?:ull|u)|(\d+\.\d+)f)\s*$')
+_DEFINE = re.compile(r'^#define SAMPLE_(\w+) (?:"((?:[^"\\]|\\.)*)"|(0x[0-9A-Fa-f]+|\d+)(?:ull|u)|(-?\d+\.\d+)f)\s*$')
 
 
 def read(path=HEADER):

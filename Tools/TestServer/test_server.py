@@ -39,7 +39,9 @@ area-effect values the client must survive, after the character login), cast_dem
 (malformed combat and spell messages, after the character login), bad_visuals
 (malformed guild and spell-visual messages, after the character login), bad_hub
 (malformed corpse, reclaim-delay, music and object-sound messages, after the
-character login).
+character login), services (a boar one bolt kills, for the loot), bad_services (the
+same boar, and malformed vendor, group, trainer, spell-log, charter, quest, trade
+and zone-map messages, after the character login).
 
 In the world, the server's copies of the account data are the files
 "account-data-0" to "account-data-4" of --account-data (without it none are kept).
@@ -68,7 +70,7 @@ G = 7
 K_MULT = 3
 LOOPBACK = "127.0.0.1"
 WORLD_MODES = ("world", "cut_realms", "short_enum", "eleven", "queue", "disorder", "night", "bad_moves",
-               "bad_units", "cast_demo", "bad_combat", "bad_visuals", "bad_hub")
+               "bad_units", "cast_demo", "bad_combat", "bad_visuals", "bad_hub", "services", "bad_services")
 MODES = WORLD_MODES + ("ok", "zero_b", "short_n", "bad_m2", "split", "drop_login", "patch")
 CMD_XFER_INITIATE, CMD_XFER_DATA, CMD_XFER_ACCEPT, CMD_XFER_RESUME, CMD_XFER_CANCEL = 0x30, 0x31, 0x32, 0x33, 0x34
 # The logon proof's result that announces a patch offer.

@@ -20,6 +20,7 @@ from test_world_mirror import Mirror
 from test_world_moves import Moves
 from test_world_objects import Objects
 from test_world_screens import Screens, character_extras
+from test_world_services import Services
 from test_world_social import Social
 from test_world_time import WorldTime
 from test_world_units import Units
@@ -220,6 +221,7 @@ class World:
         combat = None
         mirror = None
         screens = None
+        services = None
         seed = struct.unpack("<I", os.urandom(4))[0]
         if self.mode == "disorder":
             # Character answers and an auth answer before anything was asked.
@@ -286,11 +288,18 @@ class World:
                 if combat:
                     combat.stop()
                 combat = Combat(send, self.log, peer, SPAWN, character, self.mode, (move_block, create_block, values))
+                if services:
+                    services.stop()
+                services = Services(send, self.log, peer, SPAWN, character, self.mode,
+                                    (move_block, create_block, values))
+                combat.services = services
                 with send_lock:
                     enter_world(conn, character, moves, combat)
                     conn.sendall(update_message(combat.create_blocks()))
+                    conn.sendall(update_message(services.create_blocks()))
                 moves.after_login()
                 combat.after_login()
+                services.after_login()
                 objects = Objects(send, self.log, peer, SPAWN, move_block, create_block, values)
                 with send_lock:
                     conn.sendall(update_message(objects.create_blocks()))
@@ -330,6 +339,8 @@ class World:
             elif opcode == CMSG_PING and len(body) >= 8:
                 self.log(peer, "ping")
                 send(SMSG_PONG, body[4:8])
+            elif services and services.handle(opcode, body):
+                pass
             elif combat and combat.handle(opcode, body):
                 pass
             elif objects and objects.handle(opcode, body):

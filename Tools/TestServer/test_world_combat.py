@@ -18,7 +18,8 @@ boar it can fight.
   BOAR_CAST_MS (SampleVisuals.h): SMSG_SPELL_START, after the cast time
   SMSG_SPELL_GO naming the player as hit (logged "combat: the boar's bolt goes";
   the bolt shows its missile and costs the player no health).
-  A boar at 0 health lies dead (the fight ends) and stands up again 5 s later.
+  A boar at 0 health lies dead (the fight ends) and stands up again 5 s later;
+  the services (test_world_services) hear of its death, revival and the bolt's hits.
 - CMSG_CAST_SPELL of the sample spell at the boar: SMSG_SPELL_START, 1.5 s later
   SMSG_SPELL_GO, SMSG_CAST_RESULT 0, SMSG_SPELL_COOLDOWN and the boar's health.
   In the cooldown, or for another spell, target or a dead boar: SMSG_CAST_RESULT 2
@@ -40,6 +41,7 @@ import threading
 import time
 
 from test_world_moves import CLIENT_MOVES
+from test_world_services import boar_health
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "SampleInstall"))
 import sample_spells  # noqa: E402
@@ -157,7 +159,9 @@ class Combat:
         x, y, z, facing = spawn["x"], spawn["y"], spawn["z"], spawn["facing"]
         self.position = (x, y, z)
         self.boar_place = (x + S.BOAR_DISTANCE * math.cos(facing), y + S.BOAR_DISTANCE * math.sin(facing), z)
-        self.boar_health = S.BOAR_HEALTH
+        self.full_health = boar_health(mode)
+        self.boar_health = self.full_health
+        self.services = None  # test_world_services.Services, told of the boar's life
         self.player_health = S.PLAYER_HEALTH
         self.lock = threading.RLock()
         self.fighting = False
@@ -200,8 +204,8 @@ class Combat:
 
     def create_blocks(self):
         x, y, z = self.boar_place
-        fields = {OBJECT_FIELD_ENTRY: S.BOAR_ENTRY, OBJECT_FIELD_SCALE_X: f32(1.0), UNIT_FIELD_HEALTH: S.BOAR_HEALTH,
-                  UNIT_FIELD_MAXHEALTH: S.BOAR_HEALTH, UNIT_FIELD_LEVEL: S.BOAR_LEVEL,
+        fields = {OBJECT_FIELD_ENTRY: S.BOAR_ENTRY, OBJECT_FIELD_SCALE_X: f32(1.0), UNIT_FIELD_HEALTH: self.full_health,
+                  UNIT_FIELD_MAXHEALTH: self.full_health, UNIT_FIELD_LEVEL: S.BOAR_LEVEL,
                   UNIT_FIELD_FACTIONTEMPLATE: S.BOAR_FACTION, UNIT_FIELD_BASEATTACKTIME: S.SWING_MS,
                   UNIT_FIELD_DISPLAYID: S.BOAR_DISPLAY, UNIT_VIRTUAL_ITEM_SLOT_DISPLAY: BOAR_SWORD_DISPLAY,
                   UNIT_VIRTUAL_ITEM_INFO: BOAR_SWORD_INFO[0], UNIT_VIRTUAL_ITEM_INFO + 1: BOAR_SWORD_INFO[1]}
@@ -328,12 +332,16 @@ class Combat:
         if self.boar_health == 0:
             self.say("the boar dies")
             self.stop_attack("the boar is dead")
+            if self.services:
+                self.services.boar_died()
             self.later(REVIVE_SECONDS, self.revive)
 
     def revive(self):
         with self.lock:
-            self.boar_health = S.BOAR_HEALTH
-        self.set_fields(S.BOAR_GUID, {UNIT_FIELD_HEALTH: S.BOAR_HEALTH, UNIT_FIELD_BYTES_1: STAND_STATE_STAND})
+            self.boar_health = self.full_health
+        self.set_fields(S.BOAR_GUID, {UNIT_FIELD_HEALTH: self.full_health, UNIT_FIELD_BYTES_1: STAND_STATE_STAND})
+        if self.services:
+            self.services.boar_revived()
         self.say("the boar stands up again")
 
     # ---- spells ----
@@ -392,6 +400,8 @@ class Combat:
             self.send(SMSG_SPELL_COOLDOWN, struct.pack("<IQH", spell, self.player, 0))
             self.boar_health = max(0, self.boar_health - S.SPELL_BOLT_DAMAGE)
             self.say("cast %d hits the boar for %d (health %d)" % (spell, S.SPELL_BOLT_DAMAGE, self.boar_health))
+            if self.services:
+                self.services.bolt_hit(S.SPELL_BOLT_DAMAGE)
             self.boar_health_changed()
 
     def cancel_cast(self, spell):

@@ -182,16 +182,10 @@ int Script_LootSlotIsCoin(lua_State* L) {
 
 int Script_IsFishingLoot(lua_State* L) { return PushFlag(L, s_loot.kind == kFishingLoot); }
 
-// Confirms the bind-on-pickup entry waiting (n counts item entries only); with none
-// waiting, takes script slot n as a click on its button does (this build has no
-// loot button frame type).
+// Confirms the bind-on-pickup entry waiting; n counts item entries only.
 int Script_LootSlot(lua_State* L) {
   uint32_t index = SlotArgument(L, "Usage: LootSlot(slot)");
-  if (s_loot.confirm < 0) {
-    LootFrameClickSlot(index);
-    return 0;
-  }
-  if (index != uint32_t(s_loot.confirm)) return 0;
+  if (s_loot.confirm < 0 || index != uint32_t(s_loot.confirm)) return 0;
   const LOOTENTRY& entry = s_loot.entries[s_loot.confirm];
   s_loot.confirm = -1;
   PlayPickupSound(entry);

@@ -14,7 +14,8 @@ void LootFrameSlotCleared(uint8_t serverSlot);
 void LootFrameMoneyCleared();
 // The object whose loot is shown, 0 while the window is closed.
 uint64_t LootFrameGetGuid();
-// Takes script slot index (0-based) as a click on its button does.
+// A click on the button of script slot index (0-based): takes the money or the
+// item, or asks to confirm a bind-on-pickup item first.
 void LootFrameClickSlot(uint32_t index);
 // The window's leave-world step: the loot is given up, with the release sent.
 void LootFrameLeaveWorld();

@@ -3,10 +3,12 @@
 #include "BankFrame.h"
 #include "BuffFrame.h"
 #include "ClassTrainerFrame.h"
+#include "FrameXML.h"
 #include "GameUIPanelHooks.h"
 #include "GameUIServices.h"
 #include "GuildRegistrar.h"
 #include "ItemTextFrame.h"
+#include "LootButton.h"
 #include "LootFrame.h"
 #include "MerchantFrame.h"
 #include "PartyFrame.h"
@@ -19,9 +21,15 @@
 
 namespace {
 
+void RegisterFrameTypes() {
+  // ---- The loot window
+  FrameXMLRegisterFactory("LootButton", CLootButton::Create);
+}
+
 // Each window registers its script functions on every interface load.
 void RegisterScriptFunctions() {
   // ---- The loot window
+  CLootButton::RegisterScriptMethods();
   LootFrameRegisterScriptFunctions();
   // ---- The merchant window
   MerchantFrameRegisterScriptFunctions();
@@ -29,6 +37,7 @@ void RegisterScriptFunctions() {
 
 void UnregisterScriptFunctions() {
   // ---- The loot window
+  CLootButton::UnregisterScriptMethods();
   LootFrameUnregisterScriptFunctions();
   // ---- The merchant window
   MerchantFrameUnregisterScriptFunctions();
@@ -81,7 +90,7 @@ void CloseNpcWindow(uint64_t guid) {
     return;
   }
   // ---- The merchant window
-  if (MerchantFrameGetVendor() == guid) {
+  if (guid && MerchantFrameGetVendor() == guid) {
     CloseMerchantWindow();
     return;
   }
@@ -170,7 +179,8 @@ void PanelsInstall() {
 
   PlayerSetPanelHooks(&player);
   GameUIWorldSetHooks(&world);
-  const GAMEUIPANELHOOKS ui = {RegisterScriptFunctions, UnregisterScriptFunctions, EnterWorld, LeaveWorld};
+  const GAMEUIPANELHOOKS ui = {RegisterFrameTypes, RegisterScriptFunctions, UnregisterScriptFunctions, EnterWorld,
+                               LeaveWorld};
   GameUIPanelSetHooks(&ui);
 }
 

@@ -7,9 +7,9 @@
 #include <cstdint>
 
 struct PARTYMEMBERSTATS;
-struct TRADESTATE;
-struct QUESTITEM;
 struct PETITIONCHARTER;
+struct QUESTITEM;
+struct TRADESTATE;
 struct TRAINERSERVICES;
 
 // A vendor's row as the vendor list gives it: vendor slot (0 marks an empty row),

@@ -5,6 +5,7 @@
 
 namespace {
 
+// Unused once every group is defined; the file goes when the last one is.
 [[maybe_unused]] int32_t TakeWhole(CDataStore* msg) {
   BRASK_VALIDATE(msg, "msg");
   msg->m_read = msg->m_size;

@@ -15,6 +15,7 @@
 #include "Model/MdlFile.h"
 #include "SFile.h"
 #include "SampleGame.h"
+#include "SampleServices.h"
 #include "SampleSpells.h"
 #include "SampleUnits.h"
 #include "SpellTable.h"
@@ -185,7 +186,11 @@ TEST_F(SampleUnits, ItemDisplaysNameModelsTexturesAndIcons) {
   } kItems[] = {{SAMPLE_ITEM_DISPLAY_SWORD, "Item\\ObjectComponents\\Weapon\\"},
                 {SAMPLE_ITEM_DISPLAY_SHIELD, "Item\\ObjectComponents\\Shield\\"},
                 {SAMPLE_ITEM_DISPLAY_BAG, nullptr},
-                {SAMPLE_ITEM_DISPLAY_BREAD, nullptr}};
+                {SAMPLE_ITEM_DISPLAY_BREAD, nullptr},
+                {SAMPLE_ITEM_DISPLAY_TUSK, nullptr},
+                {SAMPLE_ITEM_DISPLAY_APPLE, nullptr},
+                {SAMPLE_ITEM_DISPLAY_WATER, nullptr},
+                {SAMPLE_ITEM_DISPLAY_CANDLE, nullptr}};
   for (const auto& item : kItems) {
     const ItemDisplayInfoRec* rec = g_itemDisplayInfoDB.GetRecord(int32_t(item.display));
     ASSERT_NE(rec, nullptr) << item.display;
@@ -195,6 +200,22 @@ TEST_F(SampleUnits, ItemDisplaysNameModelsTexturesAndIcons) {
     EXPECT_TRUE(samplegame::InArchives(model)) << model;
     EXPECT_TRUE(samplegame::InArchives(std::string(item.folder) + rec->m_col3 + ".tga")) << rec->m_col3;
   }
+}
+
+// The services' rows: the enchantment by its name, and the area trigger, the only
+// row of its map, round the spawn.
+TEST_F(SampleUnits, TheEnchantmentAndTheAreaTriggerRows) {
+  const SpellItemEnchantmentRec* enchantment = g_spellItemEnchantmentDB.GetRecord(int32_t(SAMPLE_ENCHANTMENT));
+  ASSERT_NE(enchantment, nullptr);
+  EXPECT_STREQ(enchantment->m_col13[0], SAMPLE_ENCHANTMENT_NAME);
+  EXPECT_EQ(enchantment->m_col23 & 0x2, 0);
+  const AreaTriggerRec* trigger = g_areaTriggerDB.GetRecord(int32_t(SAMPLE_AREA_TRIGGER));
+  ASSERT_NE(trigger, nullptr);
+  EXPECT_EQ(uint32_t(trigger->m_ContinentID), SAMPLE_AREA_TRIGGER_MAP);
+  EXPECT_NEAR(trigger->m_x, SAMPLE_AREA_TRIGGER_X, 1e-3f);
+  EXPECT_NEAR(trigger->m_y, SAMPLE_AREA_TRIGGER_Y, 1e-3f);
+  EXPECT_NEAR(trigger->m_z, SAMPLE_AREA_TRIGGER_Z, 1e-3f);
+  EXPECT_FLOAT_EQ(trigger->m_radius, SAMPLE_AREA_TRIGGER_RADIUS);
 }
 
 // The aura's spell leads to a kit with an effect in both hands (attachment kinds 2

@@ -22,7 +22,11 @@
 8. The client's movement: each message's log line (name, time, flags, place,
    facing), and the mirror player's copy 3 yards to the player's left on the
    mirror's clock, off its transport; cut messages are logged, not copied.
+9. The services: the boar's death (lootable, the experience, the loot unasked), the
+   loot requests (a refused loot, the tusk, the money, the release), the merchant's
+   list on its selection, a purchase and a sold-out ware, and the bad messages.
 """
+import math
 import os
 import socket
 import struct
@@ -367,6 +371,77 @@ def test_screens(server_dir):
     check(len(corpse) >= 4 and cut and any(len(p) > 17 for p in corpse), "the bad corpse answers %r" % corpse)
 
 
+def test_services(server_dir):
+    import test_world
+    import test_world_services as services
+    P, S = services.P, services.S
+    sent = []
+    player = test_world.Character(0x100000001, b"Alpha")
+    world = services.Services(lambda opcode, payload: sent.append((opcode, payload)), lambda peer, text: None,
+                              ("127.0.0.1", 1), test_world.SPAWN, player, "services",
+                              (test_world.move_block, test_world.create_block, test_world.values))
+    check(services.boar_health("services") == P.BOAR_HEALTH_SERVICES < S.SPELL_BOLT_DAMAGE
+          and services.boar_health("world") == S.BOAR_HEALTH, "the boar's health by mode")
+    spawn = test_world.SPAWN
+    check(math.dist((P.AREA_TRIGGER_X, P.AREA_TRIGGER_Y, P.AREA_TRIGGER_Z), (spawn["x"], spawn["y"], spawn["z"])) < 1e-3
+          and P.AREA_TRIGGER_MAP == spawn["map"], "the area trigger round the spawn")
+    merchant, money = world.create_blocks()
+    check(struct.unpack_from("<BQB", merchant) == (2, P.MERCHANT_GUID, services.TYPE_UNIT), "the merchant's block")
+    x, y = struct.unpack_from("<2f", merchant, 18)
+    check(abs(math.dist((x, y), (test_world.SPAWN["x"], test_world.SPAWN["y"])) - P.MERCHANT_DISTANCE) < 1e-3,
+          "the merchant's place")
+
+    def request(opcode, body=b""):
+        del sent[:]
+        check(world.handle(opcode, struct.pack("<I", opcode) + body), "request %d handled" % opcode)
+        return [o for o, _ in sent]
+
+    check(request(services.CMSG_LOOT, struct.pack("<Q", S.BOAR_GUID)) == [services.SMSG_LOOT_RESPONSE]
+          and sent[0][1] == struct.pack("<QBB", S.BOAR_GUID, 0, services.LOOT_DIDNT_KILL), "a living boar's loot")
+    del sent[:]
+    world.boar_died()
+    opcodes = [o for o, _ in sent]
+    check(opcodes == [services.SMSG_UPDATE_OBJECT, services.SMSG_LOG_XPGAIN, services.SMSG_LOOT_RESPONSE]
+          and sent[1][1] == struct.pack("<QIBI", S.BOAR_GUID, P.KILL_XP, 0, P.KILL_XP_BASE), "the boar's death %r"
+          % opcodes)
+    loot = struct.pack("<QBIB", S.BOAR_GUID, 2, P.LOOT_MONEY, 1) + struct.pack(
+        "<BIIIiI", P.LOOT_SLOT_TUSK, P.ITEM_ENTRY_TUSK, 1, P.ITEM_DISPLAY_TUSK, 0, 0)
+    check(sent[2][1] == loot, "the boar's loot %r" % sent[2][1])
+    check(request(services.CMSG_LOOT, struct.pack("<Q", S.BOAR_GUID)) == [services.SMSG_LOOT_RESPONSE]
+          and sent[0][1] == loot, "the loot asked for")
+    check(request(services.CMSG_AUTOSTORE_LOOT_ITEM, bytes([5])) == [], "an empty loot slot")
+    check(request(services.CMSG_AUTOSTORE_LOOT_ITEM, bytes([P.LOOT_SLOT_TUSK])) ==
+          [services.SMSG_LOOT_REMOVED, services.SMSG_UPDATE_OBJECT, services.SMSG_ITEM_PUSH_RESULT]
+          and sent[2][1] == struct.pack("<QIIBIII", player.guid, 0, 1, 255, P.ITEM_ENTRY_TUSK, 0, 0)
+          and struct.pack("<BQB", 2, P.ITEM_GUID_TUSK, services.TYPE_ITEM) in sent[1][1], "the tusk taken")
+    check(request(services.CMSG_LOOT_MONEY) == [services.SMSG_LOOT_CLEAR_MONEY, services.SMSG_UPDATE_OBJECT]
+          and world.money == P.PLAYER_MONEY + P.LOOT_MONEY, "the money taken")
+    check(request(services.CMSG_LOOT_RELEASE, struct.pack("<Q", S.BOAR_GUID)) ==
+          [services.SMSG_LOOT_RELEASE_RESPONSE, services.SMSG_UPDATE_OBJECT]
+          and sent[0][1] == struct.pack("<QB", S.BOAR_GUID, 1), "the emptied loot released")
+    check(request(services.CMSG_SET_SELECTION, struct.pack("<Q", P.MERCHANT_GUID)) == [services.SMSG_LIST_INVENTORY]
+          and len(sent[0][1]) == 9 + 28 * P.MERCHANT_ROWS
+          and struct.unpack_from("<7I", sent[0][1], 9 + 28 * 2)[:4] ==
+          (P.WARE_SLOT_CANDLE, P.ITEM_ENTRY_CANDLE, P.ITEM_DISPLAY_CANDLE, 0), "the merchant's list")
+    check(not world.handle(services.CMSG_SET_SELECTION, struct.pack("<IQ", 315, S.BOAR_GUID)), "another selection")
+    check(request(services.CMSG_BUY_ITEM, struct.pack("<QIBB", P.MERCHANT_GUID, P.ITEM_ENTRY_APPLE, 1, 1)) ==
+          [services.SMSG_BUY_ITEM, services.SMSG_UPDATE_OBJECT, services.SMSG_UPDATE_OBJECT,
+           services.SMSG_ITEM_PUSH_RESULT]
+          and sent[0][1] == struct.pack("<QII", P.MERCHANT_GUID, P.WARE_SLOT_APPLE, P.WARE_AVAILABLE_APPLE - 1)
+          and world.money == P.PLAYER_MONEY + P.LOOT_MONEY - P.WARE_PRICE_APPLE, "an apple bought")
+    check(request(services.CMSG_BUY_ITEM, struct.pack("<QIBB", P.MERCHANT_GUID, P.ITEM_ENTRY_CANDLE, 1, 1)) ==
+          [services.SMSG_BUY_FAILED] and sent[0][1] == struct.pack("<QIB", P.MERCHANT_GUID, P.WARE_SLOT_CANDLE,
+                                                                  P.BUY_FAILED_SOLD_OUT), "the sold-out candle")
+    bad = {what: (opcode, payload) for what, opcode, payload in world.bad_messages()}
+    check(len(bad) == 10 and bad["a vendor list of 200 rows"][1][8] == 200
+          and len(bad["a vendor list of 200 rows"][1]) == 9 + 28 * 200
+          and struct.unpack_from("<I", bad["a group list of 2^32 - 1 members"][1])[0] == 0xFFFFFFFF
+          and bad["20 charters"][1][8] == 20 and bad["trade slot 9"][1][13] == 9
+          and sum(struct.unpack_from("<I", bad[w][1], 1)[0] for w in bad if w.startswith("a zone run")) == 131072,
+          "the bad service messages")
+    world.stop()
+
+
 def main():
     if len(sys.argv) != 2:
         print(__doc__)
@@ -383,6 +458,7 @@ def main():
     test_visuals(os.path.dirname(server))
     test_mirror(os.path.dirname(server))
     test_screens(os.path.dirname(server))
+    test_services(os.path.dirname(server))
     print("%d failure(s)" % len(failures))
     return 1 if failures else 0
 

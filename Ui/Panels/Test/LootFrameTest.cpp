@@ -72,15 +72,18 @@ TEST_F(LootFrameTest, ClickingTakesTheMoneyAndTheItemsUntilTheLootIsReleased) {
   ReceiveLoot(10203, {{0, kTusk, 1}});
   Events();
   TakeSent();
+  // LootSlot only confirms; the buttons take their slots.
   Run("LootSlot(2)");
+  EXPECT_TRUE(TakeSent().empty());
+  LootFrameClickSlot(1);
   EXPECT_EQ(TakeSent(), (std::vector<std::vector<uint8_t>>{Message(CMSG_AUTOSTORE_LOOT_ITEM, {0})}));
-  Run("LootSlot(1)");
+  LootFrameClickSlot(0);
   EXPECT_EQ(TakeSent(), (std::vector<std::vector<uint8_t>>{Message(CMSG_LOOT_MONEY, {})}));
   EXPECT_EQ(Events(), "LOOT_SLOT_CLEARED:1;");
   // The money slot keeps its number after the money is gone.
   EXPECT_EQ(Value("GetNumLootItems()"), "2");
   EXPECT_EQ(Value("LootSlotIsCoin(1)"), "nil");
-  Run("LootSlot(1)");
+  LootFrameClickSlot(0);
   EXPECT_TRUE(TakeSent().empty());
   // The server takes the tusk: the last thing, so the loot is released.
   Receive(SMSG_LOOT_REMOVED, {0});
@@ -104,7 +107,7 @@ TEST_F(LootFrameTest, ABindOnPickupItemWaitsForItsConfirmation) {
   ReceiveLoot(35, {{0, kTusk, 1}, {5, kRing, 1}});
   Events();
   TakeSent();
-  Run("LootSlot(3)");
+  LootFrameClickSlot(2);
   EXPECT_EQ(Events(), "LOOT_BIND_CONFIRM:2;");
   EXPECT_TRUE(TakeSent().empty());
   Run("LootSlot(3)");

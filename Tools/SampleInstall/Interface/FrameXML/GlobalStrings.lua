@@ -396,6 +396,17 @@ VSENVIRONMENTALDAMAGE_FIRE_OTHER = "%s suffers %d points of fire damage.";
 COMBATLOGENABLED = "Combat being logged to Logs\\PlayerCombatLog.txt";
 COMBATLOGDISABLED = "Combat logging disabled";
 
+-- The kill's experience and the sample spell's burn: the victim, the amount; the
+-- rested lines add the base amount, the bonus ("+15") and the rest state's name.
+COMBATLOG_XPGAIN_FIRSTPERSON = "%s dies, you gain %d experience.";
+COMBATLOG_XPGAIN_FIRSTPERSON_UNNAMED = "You gain %d experience.";
+COMBATLOG_XPGAIN_EXHAUSTION1 = "%s dies, you gain %d experience. (%s exp %s bonus)";
+COMBATLOG_XPGAIN_EXHAUSTION2 = "%s dies, you gain %d experience. (%s exp %s bonus)";
+COMBATLOG_XPGAIN_EXHAUSTION3 = "%s dies, you gain %d experience. (%s exp %s penalty)";
+COMBATLOG_XPGAIN_EXHAUSTION4 = "%s dies, you gain %d experience. (%s exp %s penalty)";
+COMBATLOG_XPGAIN_EXHAUSTION5 = "%s dies, you gain %d experience. (%s exp %s penalty)";
+PERIODICAURADAMAGESELFOTHER = "%s suffers %d %s damage from your %s.";
+
 -- Money, loot and vendors: the coin names, the loot and vendor errors, the money
 -- notices (the money's text; the looter, the total and the share).
 GOLD = "Gold";

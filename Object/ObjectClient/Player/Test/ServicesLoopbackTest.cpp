@@ -1,0 +1,350 @@
+// The player services of the test world on 127.0.0.1 (Tools/TestServer/
+// test_world_services.py), carried on from the fight's loopback: the client logs the
+// sample character in with the program's own hook tables, on the sample's client
+// tables and global strings. The boar one bolt kills (mode services) is looted: the
+// loot answer fills the slot table and the loot window with the money and the tusk,
+// the tusk's click sends CMSG_AUTOSTORE_LOOT_ITEM with its slot, the money's
+// CMSG_LOOT_MONEY, and the emptied loot is released. The merchant targeted by name
+// lists its three wares; CMSG_BUY_ITEM carries the vendor, the item, count 1 and the
+// constant 1, and a sold-out ware shows the sold-out error. KEL_LOOPBACK_MODE=
+// bad_services sends malformed service messages first (the run is also one under
+// the address sanitizer).
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "ClientHooks.h"
+#include "ClientServices/ClientServices.h"
+#include "ClntMovement.h"
+#include "DBCacheInstances.h"
+#include "DBCacheNet.h"
+#include "FrameScript.h"
+#include "FrameScriptEvents.h"
+#include "GameObjectClientHooks.h"
+#include "GameUIServices.h"
+#include "GameUITarget.h"
+#include "KelConnectionNet.h"
+#include "Linux/TestLoginServer.h"
+#include "LootFrame.h"
+#include "MerchantFrame.h"
+#include "Movement.h"
+#include "ObjectClasses.h"
+#include "ObjectMgrClient.h"
+#include "ObjectPresentation.h"
+#include "ObjectTestUtil.h"
+#include "Player.h"
+#include "PlayerLoot.h"
+#include "PlayerMerchant.h"
+#include "PlayerWords.h"
+#include "RecordingModel.h"
+#include "SampleServices.h"
+#include "SampleSpells.h"
+#include "SampleTestTables.h"
+#include "ScriptEventRecorder.h"
+#include "ScriptEvents.h"
+#include "SpellCast.h"
+#include "SpellMessages.h"
+#include "SpellTable.h"
+#include "TestClientServices.h"
+#include "TestConnection.h"
+#include "UnitClientHooks.h"
+#include "UnitCombat.h"
+#include "UnitMovement.h"
+
+namespace {
+
+const bool s_signalsBlocked = (NetBlockReadinessSignals(), true);
+const uint64_t kCharacter = 0x100000001ull;
+const uint64_t kBoar = SAMPLE_BOAR_GUID;
+const uint64_t kMerchant = SAMPLE_MERCHANT_GUID;
+bool s_moving = false;
+
+// The units' event timers, run by the test's frame loop on the real clock.
+struct PendingTimer {
+  uint32_t id;
+  std::chrono::steady_clock::time_point due;
+  UNITTIMERFUNC handler;
+  uint64_t guid;
+};
+std::vector<PendingTimer> s_timers;
+uint32_t s_nextTimer = 1;
+
+uint32_t AddTimer(uint32_t delayMs, UNITTIMERFUNC handler, uint64_t guid) {
+  s_timers.push_back(
+      {s_nextTimer, std::chrono::steady_clock::now() + std::chrono::milliseconds(delayMs), handler, guid});
+  return s_nextTimer++;
+}
+void KillTimer(uint32_t id) {
+  s_timers.erase(std::remove_if(s_timers.begin(), s_timers.end(), [id](const PendingTimer& t) { return t.id == id; }),
+                 s_timers.end());
+}
+float TimerSecondsLeft(uint32_t id) {
+  for (const PendingTimer& t : s_timers)
+    if (t.id == id) return std::chrono::duration<float>(t.due - std::chrono::steady_clock::now()).count();
+  return 0.0f;
+}
+void RunTimers() {
+  auto now = std::chrono::steady_clock::now();
+  for (size_t i = 0; i < s_timers.size();) {
+    if (s_timers[i].due > now) {
+      ++i;
+      continue;
+    }
+    PendingTimer timer = s_timers[i];
+    s_timers.erase(s_timers.begin() + long(i));
+    timer.handler(timer.guid);
+    i = 0;
+  }
+}
+const UNITTIMERHOOKS kTimers = {AddTimer, KillTimer, TimerSecondsLeft};
+
+const char* LoopbackMode() {
+  const char* mode = getenv("KEL_LOOPBACK_MODE");
+  return mode ? mode : "services";
+}
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// A script expression's value as text ("" for nil).
+std::string ScriptValue(const char* expression) {
+  std::string chunk = std::string("probe = tostring(") + expression + " or '')";
+  FrameScript_ExecuteText(chunk.c_str(), "probe");
+  const char* text = nullptr;
+  return FrameScript_GetGlobalString("probe", &text) && text ? text : "";
+}
+
+class ServicesLoopback : public ::testing::Test {
+protected:
+  void SetUp() override {
+    ClientTestInitializeFiles();
+    SampleTestLoadTables();
+    ClientHooksInstall();
+    ObjectPresentationSetHooks(nullptr);
+    GameObjectClientSetHooks(nullptr);
+    recmodel::Install();
+    UnitTimerSetHooks(&kTimers);
+    MovementSetClock(nullptr);
+    MovementSetHooks(ClntMovementHooks());
+    FrameScript_Initialize();
+    ScriptEventNames();
+    FrameScript_SetEventNames(g_scriptEventNames, NUM_SCRIPT_EVENTS);
+    std::string strings = ReadFile(KEL_SAMPLE_SOURCE "/Interface/FrameXML/GlobalStrings.lua");
+    ASSERT_FALSE(strings.empty());
+    FrameScript_ExecuteText(strings.c_str(), "GlobalStrings.lua");
+    // The windows' script functions, as an interface load registers them.
+    LootFrameRegisterScriptFunctions();
+    MerchantFrameRegisterScriptFunctions();
+    m_events.Start({"LOOT_OPENED", "LOOT_SLOT_CLEARED", "LOOT_CLOSED", "MERCHANT_SHOW", "MERCHANT_UPDATE",
+                    "UI_ERROR_MESSAGE", "CHAT_MSG_LOOT", "CHAT_MSG_COMBAT_SELF_HITS"});
+    m_log = ::testing::TempDir() + "services-loopback-server-" + std::to_string(getpid()) + ".log";
+    std::remove(m_log.c_str());
+  }
+  void TearDown() override {
+    m_events.Stop();
+    s_moving = false;
+    GameUISetTarget(0, false);
+    LootFrameSetLoot(0, 0, 0);
+    CloseMerchantWindow();
+    PlayerClientShutdown();
+    PlayerShutdown();
+    SpellClientShutdown();
+    UnitCombatShutdown();
+    SpellTableShutdown();
+    DBCache_UnregisterHandlers();
+    ClntObjectsLeaveWorld();
+    DBCacheSetHooks(nullptr);
+    ClientServices_Destroy();
+    ClientServices_ClearAccountName();
+    LoginTestServerStop(&m_server);
+    recmodel::Uninstall();
+    ClientHooksRemove();
+    MovementSetHooks(nullptr);
+    UnitTimerSetHooks(nullptr);
+    s_timers.clear();
+    LootFrameUnregisterScriptFunctions();
+    MerchantFrameUnregisterScriptFunctions();
+    FrameScript_Destroy();
+    std::remove(m_log.c_str());
+  }
+
+  static bool Poll(const std::function<bool()>& pred, int timeoutMs = 10000) {
+    return NetTestWait(
+        pred,
+        [] {
+          ClientServices_PollNet();
+          if (s_moving) ClntMovementIdleEvent(nullptr, nullptr);
+          RunTimers();
+        },
+        timeoutMs);
+  }
+  static bool Complete() { return ClientServices_GetConnection()->m_statusComplete == 1; }
+  bool ServerSaid(const char* text, int timeoutMs = 10000) {
+    return Poll([&] { return ReadFile(m_log).find(text) != std::string::npos; }, timeoutMs);
+  }
+  static void Wait(int ms) {
+    Poll([] { return false; }, ms);
+  }
+  bool Seen(const char* text, int timeoutMs = 10000) {
+    return Poll([&] { return m_events.Seen().find(text) != std::string::npos; }, timeoutMs);
+  }
+
+  void EnterTheWorld() {
+    const char* const extra[] = {"--log", m_log.c_str(), nullptr};
+    ASSERT_TRUE(LoginTestServerStartWith(LoopbackMode(), "ALICE", "PASSWORD", extra, &m_server));
+    ClientServices_Initialize(nullptr);
+    std::string address = "127.0.0.1:" + std::to_string(m_server.port);
+    ClientServices_SetRealmListAddress(address.c_str());
+    ClientServices_SetRealmName("test realm");
+    ClientServices_Login("alice", "password");
+    ASSERT_TRUE(Poll([] { return ClientServices_GetAccountName() != nullptr; }));
+    ClientServices_Connect();
+    ASSERT_TRUE(Poll(Complete));
+    ClientServices_Authenticate("alice", "password");
+    ASSERT_TRUE(Poll(Complete));
+    ClientServices_GetConnection()->GetCharacters();
+    ASSERT_TRUE(Poll(Complete));
+    static const DBCACHEHOOKS caches = {ClientServices_SendMessage, ClientServices_SetMessageHandler,
+                                        ClientServices_ClearMessageHandler};
+    DBCacheSetHooks(&caches);
+    DBCache_RegisterHandlers();
+    ClntObjectsEnterWorld(ClientServices_GetConnection(), 0);
+    ClntMovementInitialize("");
+    UnitMovementReset();
+    s_moving = true;
+    SpellTableInitialize();
+    UnitCombatInitialize();
+    SpellClientInitialize();
+    PlayerInitialize();
+    PlayerClientInitialize();
+    ClientServices_LoginCharacter(kCharacter);
+  }
+
+  void InTheWorld();
+  CGPlayer_C* Player() { return static_cast<CGPlayer_C*>(ClntObjMgrFindObject(kCharacter)); }
+  CGUnit_C* Unit(uint64_t guid) { return static_cast<CGUnit_C*>(ClntObjMgrFindObject(guid)); }
+  uint32_t Money() { return Player() ? Player()->m_playerData[PLAYER_FIELD_COINAGE] : 0; }
+
+  LoginTestServer m_server;
+  ScriptEventRecorder m_events;
+  std::string m_log;
+};
+
+}  // namespace
+
+// The world entered with the boar and the merchant there; in mode bad_services
+// after the server's bad messages, which leave the world going on.
+void ServicesLoopback::InTheWorld() {
+  ASSERT_NO_FATAL_FAILURE(EnterTheWorld());
+  ASSERT_TRUE(Poll([this] { return Player() && ClientServices_IsInWorld() && Unit(kBoar) && Unit(kMerchant); }));
+  EXPECT_EQ(Unit(kBoar)->m_obj[UNIT_FIELD_HEALTH], SAMPLE_BOAR_HEALTH_SERVICES);
+  EXPECT_EQ(Unit(kMerchant)->m_obj[UNIT_NPC_FLAGS], SAMPLE_MERCHANT_NPC_FLAGS);
+  ASSERT_TRUE(Poll([this] { return Money() == SAMPLE_PLAYER_MONEY; }));
+  if (std::string(LoopbackMode()) == "bad_services") {
+    ASSERT_TRUE(ServerSaid("services: bad service messages sent"));
+    Wait(1500);
+    ASSERT_NE(Player(), nullptr);
+    EXPECT_TRUE(ClientServices_IsInWorld());
+    GameUISetTarget(0, false);
+    CloseMerchantWindow();
+  }
+}
+
+TEST_F(ServicesLoopback, TheSlainBoarIsLooted) {
+  ASSERT_NO_FATAL_FAILURE(InTheWorld());
+  // One bolt kills the boar; its loot arrives unasked with the kill's experience.
+  ASSERT_TRUE(SpellCastSpell(SAMPLE_SPELL_BOLT, nullptr, kBoar));
+  ASSERT_TRUE(ServerSaid("services: loot of the boar (unasked): 10203 copper, 1 items"));
+  ASSERT_TRUE(Poll([this] { return Player()->GetLootGUID() == kBoar; }));
+  EXPECT_TRUE(Seen(":" SAMPLE_KILL_XP_TEXT)) << m_events.Seen();
+  EXPECT_EQ(PlayerGetLootSlotValue0(SAMPLE_LOOT_SLOT_TUSK), SAMPLE_ITEM_ENTRY_TUSK);
+  EXPECT_EQ(PlayerGetLootSlotValue1(SAMPLE_LOOT_SLOT_TUSK), SAMPLE_ITEM_DISPLAY_TUSK);
+  EXPECT_EQ(PlayerGetLootSlotValue2(SAMPLE_LOOT_SLOT_TUSK), SAMPLE_LOOT_COUNT_TUSK);
+  EXPECT_EQ(PlayerGetLootSlotValue0(SAMPLE_LOOT_SLOT_TUSK + 1), 0u);
+  EXPECT_TRUE(Unit(kBoar)->m_obj[UNIT_DYNAMIC_FLAGS] & 0x1u);
+
+  // The window opens once the tusk's record is known: the money slot, then the tusk.
+  ASSERT_TRUE(Seen("LOOT_OPENED")) << m_events.Seen();
+  EXPECT_EQ(LootFrameGetGuid(), kBoar);
+  EXPECT_EQ(ScriptValue("GetNumLootItems()"), "2");
+  EXPECT_EQ(ScriptValue("LootSlotIsCoin(1)"), "1");
+  EXPECT_EQ(ScriptValue("LootSlotIsItem(2)"), "1");
+  {
+    std::string name = ScriptValue("({GetLootSlotInfo(2)})[2]");
+    EXPECT_EQ(name, SAMPLE_ITEM_NAME_TUSK);
+  }
+
+  // The tusk's click: CMSG_AUTOSTORE_LOOT_ITEM (06 01 00 00) with its slot; the
+  // server's removal clears the slot and the push result writes the loot line.
+  LootFrameClickSlot(1);
+  ASSERT_TRUE(ServerSaid("services: autostore loot slot 0"));
+  EXPECT_TRUE(ServerSaid("services: loot slot 0: the tusk taken"));
+  EXPECT_TRUE(Poll([] { return PlayerGetLootSlotValue0(SAMPLE_LOOT_SLOT_TUSK) == 0; }));
+  EXPECT_TRUE(Seen("LOOT_SLOT_CLEARED:2")) << m_events.Seen();
+  EXPECT_TRUE(Seen("CHAT_MSG_LOOT:" SAMPLE_LOOT_RECEIVE_TEXT)) << m_events.Seen();
+  EXPECT_NE(m_events.Seen().find("[" SAMPLE_ITEM_NAME_TUSK "]"), std::string::npos) << m_events.Seen();
+
+  // The money's click: CMSG_LOOT_MONEY, the player's money grows; the emptied loot
+  // is released and the release answer leaves no loot target.
+  LootFrameClickSlot(0);
+  ASSERT_TRUE(ServerSaid("services: loot money 10203 taken"));
+  EXPECT_TRUE(Poll([this] { return Money() == SAMPLE_PLAYER_MONEY + SAMPLE_LOOT_MONEY; }));
+  ASSERT_TRUE(ServerSaid("services: loot release 0xf130000000000b01 (emptied)"));
+  EXPECT_TRUE(Seen("LOOT_CLOSED")) << m_events.Seen();
+  EXPECT_TRUE(Poll([this] { return Player()->GetLootGUID() == 0; }));
+  EXPECT_EQ(LootFrameGetGuid(), 0u);
+  EXPECT_TRUE(Poll([this] { return !(Unit(kBoar)->m_obj[UNIT_DYNAMIC_FLAGS] & 0x1u); }));
+}
+
+TEST_F(ServicesLoopback, TheMerchantSellsItsWares) {
+  ASSERT_NO_FATAL_FAILURE(InTheWorld());
+  // Targeted by its name (the creature record's), the merchant lists its wares.
+  ASSERT_TRUE(Poll([] { return GameUIFindObjectByName(SAMPLE_MERCHANT_NAME, GAMEUI_TYPEMASK_UNIT) == kMerchant; }));
+  GameUITargetByName(SAMPLE_MERCHANT_NAME);
+  ASSERT_TRUE(ServerSaid("services: selection of the merchant 0xf130000000000c01"));
+  ASSERT_TRUE(Seen("MERCHANT_SHOW")) << m_events.Seen();
+  EXPECT_EQ(PlayerMerchantVendor(), kMerchant);
+  EXPECT_EQ(MerchantFrameGetVendor(), kMerchant);
+  const struct {
+    uint32_t slot, item, available, price;
+  } kRows[] = {
+      {SAMPLE_WARE_SLOT_APPLE, SAMPLE_ITEM_ENTRY_APPLE, SAMPLE_WARE_AVAILABLE_APPLE, SAMPLE_WARE_PRICE_APPLE},
+      {SAMPLE_WARE_SLOT_WATER, SAMPLE_ITEM_ENTRY_WATER, SAMPLE_WARE_AVAILABLE_WATER, SAMPLE_WARE_PRICE_WATER},
+      {SAMPLE_WARE_SLOT_CANDLE, SAMPLE_ITEM_ENTRY_CANDLE, SAMPLE_WARE_AVAILABLE_CANDLE, SAMPLE_WARE_PRICE_CANDLE}};
+  const PLAYERVENDORROW* rows = PlayerMerchantItems();
+  ASSERT_NE(rows, nullptr);
+  for (uint32_t i = 0; i < SAMPLE_MERCHANT_ROWS; ++i) {
+    EXPECT_EQ(rows[i].values[0], kRows[i].slot) << i;
+    EXPECT_EQ(rows[i].values[1], kRows[i].item) << i;
+    EXPECT_EQ(rows[i].values[3], kRows[i].available) << i;
+    EXPECT_EQ(rows[i].values[4], kRows[i].price) << i;
+  }
+  EXPECT_EQ(rows[SAMPLE_MERCHANT_ROWS].values[0], 0u);
+  EXPECT_EQ(ScriptValue("GetMerchantNumItems()"), "3");
+
+  // CMSG_BUY_ITEM (A0 01 00 00): the vendor, the apple, count 1 and the constant 1;
+  // the row's number and the money drop.
+  CGPlayer_C::BuyItem(kMerchant, SAMPLE_ITEM_ENTRY_APPLE, 1);
+  ASSERT_TRUE(ServerSaid("services: buy request a0010000010c0000000030f1be0b00000101"));
+  EXPECT_TRUE(Seen("MERCHANT_UPDATE")) << m_events.Seen();
+  EXPECT_TRUE(Poll([&] { return rows[0].values[3] == SAMPLE_WARE_AVAILABLE_APPLE - 1; }));
+  EXPECT_TRUE(Poll([this] { return Money() == SAMPLE_PLAYER_MONEY - SAMPLE_WARE_PRICE_APPLE; }));
+
+  // The sold-out candle: the buy fails with the sold-out error.
+  CGPlayer_C::BuyItem(kMerchant, SAMPLE_ITEM_ENTRY_CANDLE, 1);
+  ASSERT_TRUE(ServerSaid("services: buy 1 of 3008: failed (1)"));
+  EXPECT_TRUE(Poll([this] { return m_events.Seen().find("UI_ERROR_MESSAGE") != std::string::npos; }))
+      << m_events.Seen();
+  EXPECT_EQ(rows[2].values[3], 0u);
+  EXPECT_EQ(Money(), SAMPLE_PLAYER_MONEY - SAMPLE_WARE_PRICE_APPLE);
+}

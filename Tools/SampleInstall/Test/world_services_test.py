@@ -1,0 +1,112 @@
+#!/usr/bin/env python3
+"""Enters the sample's world through the glue screens, loots the boar and buys from
+the merchant.
+
+  world_services_test.py KelClient SAMPLE TEST_SERVER [--keep DIR] [--case NAME]...
+
+Runs under an X server (cmake/run-with-xvfb.sh), entering the world as
+world_display_test.py does, with the test server in mode services (one bolt kills
+the boar; Tools/TestServer/test_world_services.py). Keys and clicks go through the X
+test extension (xdotool, with the sample's DefaultBindings.ktf), pictures are X
+window dumps (xwd) of the interface frames of Interface/FrameXML:
+- loot: Tab targets the boar, 1 casts the bolt that kills it; the server's loot
+  answer opens the loot frame (its pixels appear where there were none); a click on
+  the tusk's slot takes it (the server logs the slot), the slot clears and the chat
+  window gains the loot line's text;
+- merchant: V targets the merchant by its name and the server's list opens the
+  merchant frame with its rows' text; a click on the first row buys it (the server
+  logs the request) and the row's count text changes.
+"""
+import os
+import sys
+import time
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, HERE)
+sys.path.insert(0, os.path.dirname(HERE))
+import glue_screens_test as glue  # noqa: E402
+import sample_world  # noqa: E402
+import world_display_test as world  # noqa: E402
+
+# The frames of Interface/FrameXML in the interface's 1024 x 768 units (y downwards).
+CHAT = (16, 768 - 64 - 120, 430, 120)  # ChatFrame1
+LOOT_FRAME = (32, 384 - 84, 192, 168)  # LootFrame, at the screen's left
+LOOT_SLOT_2 = (32 + 6, 384 - 84 + 46, 180, 36)  # LootButton2: the tusk after the money
+MERCHANT_FRAME = (1024 - 32 - 248, 384 - 56, 248, 112)  # MerchantFrame, at the right
+MERCHANT_ROW_1 = (1024 - 32 - 248 + 6, 384 - 56 + 6, 236, 20)  # MerchantItem1: the apple
+MERCHANT_ROW_1_COUNT = (1024 - 32 - 248 + 6 + 236 - 36, 384 - 56 + 6, 36, 20)  # its count text
+# How much of a frame's area must change for it to count as shown.
+SHOWN_SHARE = 0.2
+
+
+def changed_share(a, b, area):
+    """The share of area's pixels that differ between pictures a and b."""
+    before, after = glue.rect(a, *area), glue.rect(b, *area)
+    pairs = [(p, q) for row_a, row_b in zip(before.rows, after.rows) for p, q in zip(row_a, row_b)]
+    return sum(1 for p, q in pairs if not glue.near(p, q, 40)) / max(1, len(pairs))
+
+
+def interface_loaded(s):
+    errors = [line for line in s.read("Logs", "FrameXML.log").splitlines() if "rror" in line]
+    glue.check(not errors, "the interface's errors: %s" % errors[:5])
+
+
+def loot(s):
+    world.enter_world(s)
+    time.sleep(4.0)
+    interface_loaded(s)
+    s.keys("Tab")
+    glue.check(s.server_said("combat: selection 0xf130000000000b01"), "Tab did not select the boar")
+    before = s.window_picture("before-kill")
+    s.keys("1")
+    if not glue.check(s.server_said("services: loot of the boar (unasked)"), "the boar died without its loot"):
+        return
+    # The window opens once the tusk's record is in.
+    time.sleep(1.5)
+    opened = s.window_picture("loot-open")
+    share = changed_share(before, opened, LOOT_FRAME)
+    glue.check(share >= SHOWN_SHARE, "the loot frame did not appear (%.2f of its pixels changed)" % share)
+    glue.click(s, LOOT_SLOT_2)
+    glue.check(s.server_said("services: autostore loot slot 0"), "the tusk's click sent no autostore request")
+    time.sleep(1.0)
+    taken = s.window_picture("tusk-taken")
+    share = changed_share(opened, taken, LOOT_SLOT_2)
+    glue.check(share >= SHOWN_SHARE, "the tusk's slot did not clear (%.2f of its pixels changed)" % share)
+    chat_before, chat_after = glue.text_pixels(opened, CHAT), glue.text_pixels(taken, CHAT)
+    glue.check(chat_after > chat_before + 20, "the chat window gained no loot line (%d, before %d text pixels)"
+               % (chat_after, chat_before))
+    s.quit()
+
+
+def merchant(s):
+    world.enter_world(s)
+    time.sleep(4.0)
+    interface_loaded(s)
+    before = s.window_picture("before-merchant")
+    s.keys(sample_world.key_of("TARGETMERCHANT").lower())
+    if not glue.check(s.server_said("services: the merchant's list"), "V brought no merchant's list"):
+        return
+    time.sleep(1.5)
+    shown = s.window_picture("merchant-open")
+    share = changed_share(before, shown, MERCHANT_FRAME)
+    glue.check(share >= SHOWN_SHARE, "the merchant frame did not appear (%.2f of its pixels changed)" % share)
+    glue.check(glue.text_pixels(shown, MERCHANT_ROW_1) > 20, "the merchant's first row shows no text")
+    glue.click(s, MERCHANT_ROW_1)
+    glue.check(s.server_said("services: buy request"), "the row's click sent no buy request")
+    glue.check(s.server_said("services: buy 1 of"), "the server did not sell the row's item")
+    time.sleep(1.0)
+    bought = s.window_picture("bought")
+    share = changed_share(shown, bought, MERCHANT_ROW_1_COUNT)
+    glue.check(share > 0, "the first row's count text did not change")
+    s.quit()
+
+
+CASES = {"loot": (loot, "services"), "merchant": (merchant, "services")}
+
+
+def main():
+    return world.run_cases(__doc__, "world_services_test", CASES, sys.argv[1:])
+
+
+if __name__ == "__main__":
+    sys.exit(main())
