@@ -363,6 +363,21 @@ TEST_F(PlayerLootQuestTest, SplitMoneyNamesTheLooterOnceCached) {
   EXPECT_EQ(m_events.Take(), "");
 }
 
+TEST_F(PlayerLootQuestTest, GiverStatusesBeyondTheSixMarkersAreIgnored) {
+  CGUnit_C* boar = static_cast<CGUnit_C*>(ClntObjMgrObjectPtr(kBoar, __FILE__, __LINE__));
+  struct Case {
+    uint32_t status, kept;
+  } cases[] = {{3, 3}, {6, 3}, {0xFFFFFFFF, 3}, {5, 5}, {0, 0}};
+  for (const Case& c : cases) {
+    Deliver(SMSG_QUESTGIVER_STATUS, Bytes().u64(kBoar).u32(c.status));
+    EXPECT_EQ(boar->m_questGiverStatus, c.kept) << c.status;
+  }
+  // A unit that gives no quests keeps its marker.
+  boar->m_obj[UNIT_NPC_FLAGS] = 0;
+  Deliver(SMSG_QUESTGIVER_STATUS, Bytes().u64(kBoar).u32(2));
+  EXPECT_EQ(boar->m_questGiverStatus, 0u);
+}
+
 TEST_F(PlayerLootQuestTest, QuestListSortsEntriesAndSkipsWhatTheFrameCannotHold) {
   Bytes body = Bytes().u64(kBoar);
   body.raw("Hail", 5).u32(0).u32(0).u8(12);
