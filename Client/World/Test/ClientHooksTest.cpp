@@ -95,6 +95,8 @@ std::vector<TableCase> Tables() {
             // the guild shown on players
             offsetof(PLAYERCLIENTHOOKS, guildName), offsetof(PLAYERCLIENTHOOKS, updateGuildDisplay),
             offsetof(PLAYERCLIENTHOOKS, guildCancelCallbacks),
+            // the spell log's delayed misses
+            offsetof(PLAYERCLIENTHOOKS, processDeferredSpellMisses),
             // the cinematic the player code waits with
             offsetof(PLAYERCLIENTHOOKS, startPendingCinematic),
             // skills and languages
@@ -174,6 +176,8 @@ std::vector<TableCase> Tables() {
             offsetof(UNITOVERLAYHOOKS, weaponTrailStop), offsetof(UNITOVERLAYHOOKS, modelFirstAttached),
             offsetof(UNITOVERLAYHOOKS, drawBowstringLines), offsetof(UNITOVERLAYHOOKS, drawBowstringQuads),
             offsetof(UNITOVERLAYHOOKS, controlledUnit),
+            // a kill's experience line
+            offsetof(UNITOVERLAYHOOKS, combatLogExperience),
             // the name plates in the world frame
             offsetof(UNITOVERLAYHOOKS, cameraTarget), offsetof(UNITOVERLAYHOOKS, worldToScreen),
             offsetof(UNITOVERLAYHOOKS, namePlateLayoutDirty), offsetof(UNITOVERLAYHOOKS, namePlateCreate),

@@ -380,6 +380,49 @@ PET_LOYALTY_GAIN = "Your pet's loyalty has increased.";
 PET_LOYALTY_LOSS = "Your pet's loyalty has decreased.";
 TRADESKILL_LOG_FIRSTPERSON = "You create %s.";
 TRADESKILL_LOG_THIRDPERSON = "%s creates %s.";
+-- Periodic ticks. Heals: target (SELFOTHER, OTHEROTHER), amount, caster (OTHER
+-- casters), spell. Damage: target (SELFOTHER, OTHEROTHER), damage, school, caster
+-- (OTHER casters), spell, absorbed. Power: target (OTHER), amount, power.
+PERIODICAURAHEALSELFSELF = "You gain %d health from %s.";
+PERIODICAURAHEALOTHERSELF = "You gain %d health from %s's %s.";
+PERIODICAURAHEALSELFOTHER = "%s gains %d health from your %s.";
+PERIODICAURAHEALOTHEROTHER = "%s gains %d health from %s's %s.";
+PERIODICAURADAMAGEOTHERSELF = "You suffer %d %s damage from %s's %s.";
+PERIODICAURADAMAGESELFOTHER = "%s suffers %d %s damage from your %s.";
+PERIODICAURADAMAGEOTHEROTHER = "%s suffers %d %s damage from %s's %s.";
+PERIODICAURADAMAGEABSORBEDOTHERSELF = "You suffer %d %s damage from %s's %s. (%d absorbed)";
+PERIODICAURADAMAGEABSORBEDSELFOTHER = "%s suffers %d %s damage from your %s. (%d absorbed)";
+PERIODICAURADAMAGEABSORBEDOTHEROTHER = "%s suffers %d %s damage from %s's %s. (%d absorbed)";
+POWERGAIN_SELF = "You gain %d %s.";
+POWERGAIN_OTHER = "%s gains %d %s.";
+-- Item enchantments: caster (OTHER casters), enchantment, owner (OTHER owners), item.
+ITEMENCHANTMENTADDSELFSELF = "You cast %s on your %s.";
+ITEMENCHANTMENTADDSELFOTHER = "You cast %s on %s's %s.";
+ITEMENCHANTMENTADDOTHERSELF = "%s casts %s on your %s.";
+ITEMENCHANTMENTADDOTHEROTHER = "%s casts %s on %s's %s.";
+ITEMENCHANTMENTREMOVESELF = "%s has faded from your %s.";
+ITEMENCHANTMENTREMOVEOTHER = "%s has faded from %s's %s.";
+-- Kills by the party: victim, killer. Resisted procs: resister (SELFOTHER,
+-- OTHEROTHER), caster (OTHER casters), spell. Failed dispels: caster (OTHER
+-- casters), target (OTHER targets), spell.
+PARTYKILLOTHER = "%s is slain by %s!";
+PROCRESISTSELFSELF = "You resist your %s.";
+PROCRESISTOTHERSELF = "You resist %s's %s.";
+PROCRESISTSELFOTHER = "%s resists your %s.";
+PROCRESISTOTHEROTHER = "%s resists %s's %s.";
+DISPELFAILEDOTHERSELF = "%s fails to dispel your %s.";
+DISPELFAILEDSELFOTHER = "You fail to dispel %s's %s.";
+DISPELFAILEDOTHEROTHER = "%s fails to dispel %s's %s.";
+-- Experience: the victim's name, the amount; rested kills: name, base amount, the
+-- bonus (+N), the rest state's name. The loss takes the amount as a negative number.
+COMBATLOG_XPGAIN_FIRSTPERSON = "%s dies, you gain %d experience.";
+COMBATLOG_XPGAIN_FIRSTPERSON_UNNAMED = "You gain %d experience.";
+COMBATLOG_XPLOSS_FIRSTPERSON_UNNAMED = "Your experience changes by %d.";
+COMBATLOG_XPGAIN_EXHAUSTION1 = "%s dies, you gain %d experience. (%s exp %s bonus)";
+COMBATLOG_XPGAIN_EXHAUSTION2 = "%s dies, you gain %d experience. (%s exp %s bonus)";
+COMBATLOG_XPGAIN_EXHAUSTION3 = "%s dies, you gain %d experience. (%s exp %s penalty)";
+COMBATLOG_XPGAIN_EXHAUSTION4 = "%s dies, you gain %d experience. (%s exp %s penalty)";
+COMBATLOG_XPGAIN_EXHAUSTION5 = "%s dies, you gain %d experience. (%s exp %s penalty)";
 -- Environmental damage: the unit (for OTHER), the damage.
 VSENVIRONMENTALDAMAGE_FATIGUE_SELF = "You are exhausted and lose %d health.";
 VSENVIRONMENTALDAMAGE_FATIGUE_OTHER = "%s is exhausted and loses %d health.";
