@@ -7,6 +7,7 @@
 #include "GameUIPanelHooks.h"
 #include "GameUIServices.h"
 #include "GuildRegistrar.h"
+#include "ItemClientHooks.h"
 #include "ItemTextFrame.h"
 #include "LootButton.h"
 #include "LootFrame.h"
@@ -156,6 +157,10 @@ void PanelsInstall() {
 
   // ---- The bank and trade windows
   player.bankFrameSetNpc = BankFrameSetNpc;
+  // Bags reach the bank's slots only while its window is open.
+  ITEMCLIENTHOOKS items = ItemClientHooks();
+  items.bankerGUID = BankFrameGetNpc;
+  ItemClientSetHooks(&items);
   player.tradeFrameOnTradeStatus = TradeFrameOnTradeStatus;
   player.tradeFrameUpdate = TradeFrameUpdate;
 

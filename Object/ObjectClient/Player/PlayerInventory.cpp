@@ -179,9 +179,8 @@ void CGPlayer_C::PlaceCursorItem(uint64_t item, uint64_t src, uint32_t srcSlot, 
   if (srcSlot > 0xFF || dstSlot > 0xFF) return;
   uint64_t self = GetGUID();
   if (!src) {
-    const uint8_t body[2] = {FindContainerIndex(dst), uint8_t(dstSlot)};
     CDataStore request;
-    request.Put32(uint32_t(CMSG_PICKUP_ITEM)).Put64(item).Put8(body[0]).Put8(body[1]);
+    request.Put32(uint32_t(CMSG_PICKUP_ITEM)).Put64(item).Put8(FindContainerIndex(dst)).Put8(uint8_t(dstSlot));
     request.Finalize();
     ClientServices_SendMessage(&request);
     CursorClear(false);

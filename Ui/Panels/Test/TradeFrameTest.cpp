@@ -6,6 +6,7 @@
 #include "BankFrame.h"
 #include "Base/CDataStore.h"
 #include "GameUIServices.h"
+#include "ItemClientHooks.h"
 #include "Net/Opcodes.h"
 #include "NpcInteraction.h"
 #include "PanelsTestSupport.h"
@@ -56,7 +57,11 @@ TEST_F(TradeFrameTest, TheServerOpensTheBankForItsBanker) {
   EXPECT_EQ(Events(), "BANKFRAME_OPENED;");
   EXPECT_EQ(BankFrameGetNpc(), kPartner);
   EXPECT_EQ(NpcInteractionGetGuid(), kPartner);
+  // The bank's slots are reachable while it is open.
+  ASSERT_NE(ItemClientHooks().bankerGUID, nullptr);
+  EXPECT_EQ(ItemClientHooks().bankerGUID(), kPartner);
   BankFrameSetNpc(0);
+  EXPECT_EQ(ItemClientHooks().bankerGUID(), 0u);
   BankFrameSetNpc(0);
   EXPECT_EQ(Events(), "BANKFRAME_CLOSED;BANKFRAME_CLOSED;");
   EXPECT_EQ(NpcInteractionGetGuid(), 0u);

@@ -37,7 +37,8 @@ const uint64_t kBag = 0x4000000000000100ull;       // in inventory slot 19, four
 const uint64_t kStranger = 0x4000000000000200ull;  // a container in no inventory slot
 const uint64_t kGround = 0x4000000000000300ull;    // an item from outside the inventory
 const uint32_t kPlayerWord = 6 + 158;
-const uint32_t kPlain = 5000, kBindOnEquip = 5001, kArrow = 5002, kUncached = 5003, kQuiverEntry = 5004;
+const uint32_t kPlain = 5000, kBindOnEquip = 5001, kArrow = 5002, kUncached = 5003, kQuiverEntry = 5004,
+               kBindOnEquipHigh = 5005;
 const uint64_t kQuiver = 0x4000000000000400ull;  // in inventory slot 20
 const uint32_t kClass = 2;
 
@@ -45,7 +46,7 @@ const uint32_t kClass = 2;
 // when equipped) and 2, a projectile in backpack 25.
 uint64_t ItemGuid(uint32_t n) { return 0x4000000000000000ull + n; }
 const uint64_t kPackA = ItemGuid(1), kPackB = ItemGuid(2), kWorn = ItemGuid(3), kBoE = ItemGuid(4),
-               kBagPlain = ItemGuid(5), kArrows = ItemGuid(6), kWaiting = ItemGuid(7);
+               kBagPlain = ItemGuid(5), kArrows = ItemGuid(6), kWaiting = ItemGuid(7), kTooHigh = ItemGuid(8);
 
 #define ITEM(word) (OBJECT_FIELD_WORDS + (word))
 #define CONT(word) (OBJECT_FIELD_WORDS + ITEM_NUM_WORDS + (word))
@@ -106,6 +107,9 @@ protected:
     }
     ItemStats_C arrow = Record(6, 0);
     g_itemCache.AddRecord(&arrow, int32_t(kArrow));
+    ItemStats_C high = Record(4, 2);
+    high.m_values[9] = 60;  // required level
+    g_itemCache.AddRecord(&high, int32_t(kBindOnEquipHigh));
     ItemStats_C quiver = Record(11, 0);
     g_itemCache.AddRecord(&quiver, int32_t(kQuiverEntry));
     MakeInventory();
@@ -137,6 +141,7 @@ protected:
     Fields bag = {{OBJECT_FIELD_ENTRY, kPlain}, {CONT(0), 4}};
     Put(bag, CONT(2 + 2 * 1), kBoE);
     Put(bag, CONT(2 + 2 * 2), kBagPlain);
+    Put(bag, CONT(2 + 2 * 3), kTooHigh);
     Fields stranger = {{OBJECT_FIELD_ENTRY, kPlain}, {CONT(0), 2}};
     objtest::DispatchUpdate(&m_client, {Create(kPlayer, 4, Move(), player, 0x1)});
     objtest::DispatchUpdate(
@@ -144,7 +149,7 @@ protected:
         {Item(kPackA, kPlain, kPlayer), Item(kPackB, kPlain, kPlayer),
          Item(kWorn, kPlain, kPlayer, {{ITEM(ITEM_WORD_FLAGS), ITEM_FLAG_BOUND}}), Item(kBoE, kBindOnEquip, kBag),
          Item(kBagPlain, kPlain, kBag), Item(kArrows, kArrow, kPlayer), Item(kWaiting, kUncached, kPlayer),
-         Create(kBag, 2, Move(), bag), Create(kStranger, 2, Move(), stranger),
+         Item(kTooHigh, kBindOnEquipHigh, kBag), Create(kBag, 2, Move(), bag), Create(kStranger, 2, Move(), stranger),
          Create(kQuiver, 2, Move(), {{OBJECT_FIELD_ENTRY, kQuiverEntry}, {CONT(0), 1}})});
   }
   CGPlayer_C* Self() { return static_cast<CGPlayer_C*>(ClntObjMgrFindObject(kPlayer)); }
@@ -278,6 +283,12 @@ TEST_F(PlayerInventoryTest, BindOnEquipAsksBeforeTheMove) {
   ASSERT_NE(PlayerGetSwapRecord(0), nullptr);
   EXPECT_EQ(PlayerGetSwapRecord(0)->src, 0u);
   EXPECT_EQ(PlayerGetSwapRecord(0)->srcSlot, -1);
+  // One the player cannot use goes unasked; the server refuses it.
+  Self()->PlaceCursorItem(0, kBag, 3, kPlayer, 6, false);
+  EXPECT_EQ(m_events.Take(), "");
+  sent = Take();
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_EQ(sent[0], Request(CMSG_SWAP_ITEM).u8(255).u8(6).u8(19).u8(3).b);
   // Auto-equipping it asks too; accepting equips from the bag.
   Hold(kBoE, kBag, 1);
   EXPECT_TRUE(Self()->AutoEquipCursorItem(false));
