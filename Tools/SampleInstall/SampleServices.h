@@ -34,8 +34,9 @@
 #define SAMPLE_ITEM_TUSK_BACKPACK_SLOT 25u
 
 // The merchant: a friendly vendor (NPC flags 0x4, the players' faction) on the
-// villager's display, 4 yards to the spawn's left (inside the merchant window's
-// reach). CMSG_LIST_INVENTORY of it, or its selection, lists its three wares.
+// villager's display, 4.5 yards from the spawn at 150 degrees to the left of its
+// facing (inside the merchant window's reach, out of the view the screen tests
+// look at). CMSG_LIST_INVENTORY of it, or its selection, lists its three wares.
 #define SAMPLE_MERCHANT_GUID 0xF130000000000C01ull
 #define SAMPLE_MERCHANT_ENTRY 29u
 #define SAMPLE_MERCHANT_NAME "Sample Merchant"
@@ -43,7 +44,8 @@
 #define SAMPLE_MERCHANT_FACTION 1u
 #define SAMPLE_MERCHANT_NPC_FLAGS 0x4u
 #define SAMPLE_MERCHANT_LEVEL 10u
-#define SAMPLE_MERCHANT_DISTANCE 4.0f
+#define SAMPLE_MERCHANT_DISTANCE 4.5f
+#define SAMPLE_MERCHANT_BEARING_DEGREES 150.0f
 #define SAMPLE_MERCHANT_ROWS 3u
 
 // Its wares, one vendor slot each (1-3): the apple and the water in stock, the

@@ -1,8 +1,8 @@
 """The test world's player services: the boar's loot, the merchant beside the spawn,
 the kill's experience and the sample spell's damage logs.
 
-- At the login: the merchant (a friendly vendor, NPC flags 0x4) to the spawn's left,
-  and the player's money and rest state.
+- At the login: the merchant (a friendly vendor, NPC flags 0x4) behind the spawn's
+  left, and the player's money and rest state.
 - The boar's death (test_world_combat calls boar_died): its lootable flag,
   SMSG_LOG_XPGAIN of the kill, and the corpse's loot (SMSG_LOOT_RESPONSE, type 2:
   the money and the tusk) sent unasked.
@@ -134,8 +134,9 @@ class Services:
         self.player = character.guid
         self.move_block, self.create_block, self.values = builders
         x, y, z, facing = spawn["x"], spawn["y"], spawn["z"], spawn["facing"]
-        left = facing + math.pi / 2
-        self.merchant_place = (x + P.MERCHANT_DISTANCE * math.cos(left), y + P.MERCHANT_DISTANCE * math.sin(left), z)
+        bearing = facing + math.radians(P.MERCHANT_BEARING_DEGREES)
+        self.merchant_place = (x + P.MERCHANT_DISTANCE * math.cos(bearing),
+                               y + P.MERCHANT_DISTANCE * math.sin(bearing), z)
         self.spawn = (x, y, z)
         self.lock = threading.RLock()
         self.money = P.PLAYER_MONEY

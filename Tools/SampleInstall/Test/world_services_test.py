@@ -12,7 +12,7 @@ window dumps (xwd) of the interface frames of Interface/FrameXML:
 - loot: Tab targets the boar, 1 casts the bolt that kills it; the server's loot
   answer opens the loot frame (its pixels appear where there were none); a click on
   the tusk's slot takes it (the server logs the slot), the slot clears and the chat
-  window gains the loot line's text;
+  window's newest line changes to the loot line's text;
 - merchant: V targets the merchant by its name and the server's list opens the
   merchant frame with its rows' text; a click on the first row buys it (the server
   logs the request) and the row's count text changes.
@@ -30,6 +30,7 @@ import world_display_test as world  # noqa: E402
 
 # The frames of Interface/FrameXML in the interface's 1024 x 768 units (y downwards).
 CHAT = (16, 768 - 64 - 120, 430, 120)  # ChatFrame1
+CHAT_NEWEST = (16, 768 - 64 - 24, 430, 24)  # its newest lines, at the bottom
 LOOT_FRAME = (32, 384 - 84, 192, 168)  # LootFrame, at the screen's left
 LOOT_SLOT_2 = (32 + 6, 384 - 84 + 46, 180, 36)  # LootButton2: the tusk after the money
 MERCHANT_FRAME = (1024 - 32 - 248, 384 - 56, 248, 112)  # MerchantFrame, at the right
@@ -72,9 +73,10 @@ def loot(s):
     taken = s.window_picture("tusk-taken")
     share = changed_share(opened, taken, LOOT_SLOT_2)
     glue.check(share >= SHOWN_SHARE, "the tusk's slot did not clear (%.2f of its pixels changed)" % share)
-    chat_before, chat_after = glue.text_pixels(opened, CHAT), glue.text_pixels(taken, CHAT)
-    glue.check(chat_after > chat_before + 20, "the chat window gained no loot line (%d, before %d text pixels)"
-               % (chat_after, chat_before))
+    # Older lines fade; the loot line is the newest, at the bottom.
+    newest, moved = glue.text_pixels(taken, CHAT_NEWEST), changed_share(opened, taken, CHAT_NEWEST)
+    glue.check(newest > 20 and moved > 0, "the chat window gained no loot line (%d text pixels at its bottom, "
+               "%.2f changed)" % (newest, moved))
     s.quit()
 
 
