@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "DBCacheInstances.h"
 #include "FrameScript.h"
 #include "FrameScriptEvents.h"
 #include "ObjectClasses.h"
@@ -28,6 +29,9 @@ using namespace objfuzz;
 
 const uint64_t kPlayer = 0x0000000000000042ull;
 const uint16_t kFieldChange = 0xFFFF;
+// The items pushed: the cache's queries for them are answered "not found" after the
+// input, as a server answers them, so the waiting pushes end.
+std::vector<int32_t> s_pushedItems;
 
 uint16_t ModuleOpcode(uint16_t selector) {
   for (uint32_t i = 0; i < PlayerMessageCount(); ++i)
@@ -89,13 +93,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         UpdatePlayer({{word, value}}, false);
       }
     } else {
-      Dispatch(ModuleOpcode(selector), data, bytes);
+      uint16_t opcode = ModuleOpcode(selector);
+      if (opcode == SMSG_ITEM_PUSH_RESULT && bytes >= 21)
+        s_pushedItems.push_back(int32_t(uint32_t(data[17]) | uint32_t(data[18]) << 8 | uint32_t(data[19]) << 16 |
+                                        uint32_t(data[20]) << 24));
+      Dispatch(opcode, data, bytes);
     }
     data += bytes;
     size -= bytes;
     g_now += 97;
   }
   if (CGPlayer_C* player = Player()) PlayerUnregisterActiveFieldHandlers(player);
+  for (int32_t item : s_pushedItems) g_itemCache.RecordNotFound(item);
+  s_pushedItems.clear();
   PlayerDispatchClear();
   ClntObjMgrFreeAllObjects();
   ClntObjMgrRegisterHandlers();

@@ -200,7 +200,7 @@ protected:
     m_events.Start({"UI_ERROR_MESSAGE", "CHAT_MSG_SYSTEM", "PARTY_INVITE_REQUEST", "PARTY_INVITE_CANCEL",
                     "PARTY_MEMBERS_CHANGED", "PARTY_LEADER_CHANGED", "PARTY_LOOT_METHOD_CHANGED", "UNIT_HEALTH",
                     "UNIT_MAXHEALTH", "UNIT_MANA", "UNIT_MAXMANA", "UNIT_RAGE", "UNIT_MAXRAGE", "UNIT_PVP_UPDATE",
-                    "PETITION_CLOSED", "GUILD_REGISTRAR_CLOSED", "UNIT_COMBAT"},
+                    "PETITION_CLOSED", "GUILD_REGISTRAR_CLOSED", "ITEM_LOCK_CHANGED", "UNIT_COMBAT"},
                    kRecord);
     ClientServices_Initialize(nullptr);
     PlayerInitialize();
@@ -498,9 +498,14 @@ TEST_F(PlayerServicesTest, PurchasesAndFailuresUpdateTheRows) {
   struct Sell {
     uint8_t result;
     const char* seen;
-  } sells[] = {
-      {0, ""}, {1, "!not found;"}, {2, "!not interested;"}, {3, "!hates;"}, {4, "!not owner;"}, {5, ""}, {6, "!bag;"},
-      {7, ""}};
+  } sells[] = {{0, ""},  // the server's item update unlocks it
+               {1, "!not found;ITEM_LOCK_CHANGED;"},
+               {2, "!not interested;ITEM_LOCK_CHANGED;"},
+               {3, "!hates;ITEM_LOCK_CHANGED;"},
+               {4, "!not owner;ITEM_LOCK_CHANGED;"},
+               {5, "ITEM_LOCK_CHANGED;"},
+               {6, "!bag;ITEM_LOCK_CHANGED;"},
+               {7, "ITEM_LOCK_CHANGED;"}};
   for (const Sell& c : sells) {
     SCOPED_TRACE(c.seen);
     Deliver(SMSG_SELL_ITEM, Body().u64(kVendor).u64(kItem).u8(c.result));
@@ -624,6 +629,9 @@ TEST_F(PlayerServicesTest, AuraDurationsHealsAndRest) {
   int64_t before = OsGetCachedTime();
   Deliver(SMSG_SET_REST_START, Body().u32(600));
   EXPECT_NEAR(double(GameUIGetRestStart()), double(before - 600), 2.0);
+  Deliver(SMSG_HEALSPELL_ON_PLAYER, Body().u32(25));
+  Deliver(SMSG_HEALSPELL_ON_PLAYERS_PET, Body().u64(kBo).u32(25));
+  EXPECT_EQ(m_events.Take(), "UNIT_COMBAT:player;");
   uint32_t read = 0;
   Deliver(SMSG_BINDZONEREPLY, Body().u32(1).u32(2), &read);
   EXPECT_EQ(read, 8u);
