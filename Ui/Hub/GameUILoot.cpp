@@ -15,7 +15,6 @@
 #include "GameUIServices.h"
 #include "HubTooltipLeast.h"
 #include "Net/Opcodes.h"
-#include "SMem.h"
 #include "SStr.h"
 #include "Tutorials.h"
 
@@ -35,24 +34,47 @@ const uint32_t kItemSpells = 5;
 struct PENDINGPUSH {
   uint64_t receiver;
   uint32_t bagSlot;
-  int32_t itemId;
+  int32_t itemId;  // 0: free
   uint32_t count;
   int32_t suffixId;
   bool pushed;
   bool show;
 };
 
+// Pushes whose item record is still being asked for wait in a fixed pool: a flood
+// of unknown items cannot grow it, and nothing is left behind when the cache never
+// answers. A full pool gives up its oldest wait.
+#define MAX_PENDING_PUSHES 32u
+PENDINGPUSH s_pendingPushes[MAX_PENDING_PUSHES];
+uint32_t s_nextPendingPush;
+
 uint64_t ActivePlayer() { return GameUIWorld().activePlayer ? GameUIWorld().activePlayer() : 0; }
 
 uint32_t TypeMask(uint64_t guid) { return GameUIWorld().objectTypeMask ? GameUIWorld().objectTypeMask(guid) : 0; }
 
 int32_t ItemPushedCallback(uint32_t key, const uint64_t*, uintptr_t userArg, int32_t found) {
-  PENDINGPUSH* pending = reinterpret_cast<PENDINGPUSH*>(userArg);
+  if (userArg >= MAX_PENDING_PUSHES) return 1;
+  PENDINGPUSH pending = s_pendingPushes[userArg];
+  if (!pending.itemId || pending.itemId != int32_t(key)) return 1;
+  s_pendingPushes[userArg].itemId = 0;
   if (found && g_itemCache.GetRecord(int32_t(key), nullptr, nullptr, 0))
-    GameUIItemPushed(pending->receiver, pending->bagSlot, pending->itemId, pending->count, pending->suffixId,
-                     pending->pushed, pending->show);
-  SMemFree(pending, __FILE__, __LINE__, 0);
+    GameUIItemPushed(pending.receiver, pending.bagSlot, pending.itemId, pending.count, pending.suffixId, pending.pushed,
+                     pending.show);
   return 1;
+}
+
+void WaitForItemRecord(const PENDINGPUSH& push) {
+  uint32_t slot = MAX_PENDING_PUSHES;
+  for (uint32_t i = 0; i < MAX_PENDING_PUSHES && slot == MAX_PENDING_PUSHES; ++i)
+    if (!s_pendingPushes[i].itemId) slot = i;
+  if (slot == MAX_PENDING_PUSHES) {
+    slot = s_nextPendingPush;
+    s_nextPendingPush = (s_nextPendingPush + 1) % MAX_PENDING_PUSHES;
+    g_itemCache.CancelCallback(s_pendingPushes[slot].itemId, ItemPushedCallback, slot);
+  }
+  s_pendingPushes[slot] = push;
+  uint64_t player = ActivePlayer();
+  g_itemCache.GetRecord(push.itemId, &player, ItemPushedCallback, slot);
 }
 
 // Formats a loot line from the interface's global string; a string the add-ons
@@ -119,10 +141,7 @@ void GameUIItemPushed(uint64_t receiver, uint32_t bagSlot, int32_t itemId, uint3
   const ItemStats_C* record = g_itemCache.GetRecord(itemId, nullptr, nullptr, 0);
   if (!record) {
     if (!itemId) return;
-    PENDINGPUSH* pending = static_cast<PENDINGPUSH*>(SMEM_ALLOC(sizeof(PENDINGPUSH)));
-    *pending = PENDINGPUSH{receiver, bagSlot, itemId, count, suffixId, pushed, show};
-    uint64_t player = ActivePlayer();
-    g_itemCache.GetRecord(itemId, &player, ItemPushedCallback, reinterpret_cast<uintptr_t>(pending));
+    WaitForItemRecord(PENDINGPUSH{receiver, bagSlot, itemId, count, suffixId, pushed, show});
     return;
   }
   if (!(TypeMask(receiver) & GAMEUI_TYPEMASK_UNIT)) return;
