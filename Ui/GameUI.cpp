@@ -14,6 +14,7 @@
 #include "GameUI.h"
 #include "GameUIHubFuncs.h"
 #include "GameUIInternal.h"
+#include "GameUIPanelHooks.h"
 #include "GameUIServices.h"
 #include "GameUIWorldViewHooks.h"
 #include "Os/OsTime.h"
@@ -225,11 +226,13 @@ void GameUIEnterWorld() {
   FrameScript_CollectGarbage();
   FrameScript_SignalEvent(EVENT_PLAYER_ENTERING_WORLD);
   RUN(s_enterWorld);
+  if (GameUIPanels().enterWorld) GameUIPanels().enterWorld();
   const GAMEUIWORLDHOOKS& w = GameUIWorld();
   if (w.unitScriptWatch) w.unitScriptWatch(player, true);
   if (GameUIHubFuncs().corpseStateUpdate) GameUIHubFuncs().corpseStateUpdate();
   const uint32_t kUnitFieldHealth = 14;
-  if (w.unitField && int32_t(w.unitField(player, kUnitFieldHealth)) <= 0) GameUIStep("PlayerSendRepopRequest");
+  if (w.unitField && int32_t(w.unitField(player, kUnitFieldHealth)) <= 0 && w.playerRepopRequest)
+    w.playerRepopRequest();
   TriggerTutorial(0);
   if (s_state.cinematicPending && GameUIHubFuncs().cinematicPendingStart) GameUIHubFuncs().cinematicPendingStart();
 }
@@ -241,6 +244,7 @@ void GameUILeaveWorld() {
   const GAMEUIWORLDHOOKS& w = GameUIWorld();
   if (w.unitScriptWatch && ActivePlayer()) w.unitScriptWatch(ActivePlayer(), false);
   RUN(s_leaveWorld);
+  if (GameUIPanels().leaveWorld) GameUIPanels().leaveWorld();
   FrameScript_SignalEvent(EVENT_PLAYER_LEAVING_WORLD);
   GameUIStep("CGWorldFrame::SetCameraTarget");
   if (GameUIWorldView().setCameraTarget) GameUIWorldView().setCameraTarget(0);

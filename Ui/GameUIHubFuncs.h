@@ -41,6 +41,8 @@ struct GAMEUIHUBFUNCS {
   void (*npcInteractionEnd)();
   // Steps through the attackable units near the player (the script function).
   void (*targetNearestEnemy)(bool reverse);
+  // Selects the unit nearest by that name (the script function TargetByName).
+  void (*targetByName)(const char* name);
   // Names a global to be saved at unload (the script function RegisterForSave).
   void (*registerForSave)(const char* name);
   // What the cursor holds (GAMEUICURSORCONTENTS) and the request to destroy the

@@ -15,6 +15,7 @@
 #include "GameUI.h"
 #include "GameUIHubFuncs.h"
 #include "GameUIInternal.h"
+#include "GameUIPanelHooks.h"
 #include "GameUIServices.h"
 #include "GameUISpellHooks.h"
 #include "GameUIWorldViewHooks.h"
@@ -194,7 +195,7 @@ void GameUIUnloadUI() {
   if (!state.loaded) return;
   if (GameUIWorld().activePlayer && GameUIWorld().activePlayer()) GameUILeaveWorld();
   if (GameUIHubFuncs().setTarget) GameUIHubFuncs().setTarget(0, false);
-  GameUIStep("TradeSendCancel");
+  if (GameUIWorld().tradeSendCancel) GameUIWorld().tradeSendCancel();
   if (GameUIHubFuncs().writeSavedVariables) GameUIHubFuncs().writeSavedVariables();
   if (GameUIHubFuncs().clearSavedVariables) GameUIHubFuncs().clearSavedVariables();
   GameUIStep("AccountDataSave(layout)");
@@ -234,6 +235,8 @@ void GameUIRegisterScriptFunctions() {
   ScriptEventsRegisterScriptFunctions();
   ScriptPlayerActionsRegister();
   VoiceMacrosInitialize();
+  // The panels' windows.
+  if (GameUIPanels().registerScriptFunctions) GameUIPanels().registerScriptFunctions();
 }
 
 void GameUIUnregisterScriptFunctions() {
@@ -248,4 +251,5 @@ void GameUIUnregisterScriptFunctions() {
   ScriptEventsUnregisterScriptFunctions();
   ScriptPlayerActionsUnregister();
   VoiceMacrosShutdown();
+  if (GameUIPanels().unregisterScriptFunctions) GameUIPanels().unregisterScriptFunctions();
 }

@@ -175,6 +175,10 @@ struct GAMEUIWORLDHOOKS {
   void (*playerInitiateTrade)(uint64_t guid);
   uint32_t (*cursorItemTradeError)();
 
+  // ---- Trade requests
+  // The open trade is cancelled as the interface unloads.
+  void (*tradeSendCancel)();
+
   // ---- Cursor contents, loot, corpse, zone and the player's state
   // Items: the lock bit of the item's object, whether it has a use spell, its
   // owner and flags (ITEM_FIELD_OWNER, ITEM_FIELD_FLAGS), its name (null while its
@@ -210,6 +214,10 @@ struct GAMEUIWORLDHOOKS {
   // The spell being cast (0 for none), cancelling it.
   uint32_t (*spellCurrentCastId)();
   void (*spellCancelCurrent)(bool fireEvent, bool sendCancel, uint32_t reason);
+
+  // ---- The active player's NPC and death requests
+  // The spirit released (CMSG_REPOP_REQUEST).
+  void (*playerRepopRequest)();
 };
 
 // Installs the table (copied); null restores the empty one.

@@ -52,6 +52,8 @@
 #include "ObjectMgrClient.h"
 #include "ObjectPresentation.h"
 #include "Os/W32/OsSound.h"
+#include "PanelsInstall.h"
+#include "PlayerInventory.h"
 #include "PlayerMelee.h"
 #include "Portrait.h"
 #include "ScriptEvents.h"
@@ -60,6 +62,7 @@
 #include "Sound/SoundInterfaceVoice.h"
 #include "SpellCast.h"
 #include "SpellTargeting.h"
+#include "Trade.h"
 #include "Tutorials.h"
 #include "UnitClientHooks.h"
 #include "UnitCombat.h"
@@ -503,12 +506,20 @@ void InstallWorld() {
   ui.setNamePlatesShown = UnitGlobalsSetFlagBit0;
   ui.spellIsTargetingActive = SpellIsTargetingActive;
   ui.spellCastAtUnit = CastAtUnit;
+  // Trades (a cursor's drop on another player starts one) and the item use that
+  // waits for its target.
+  ui.tradePartner = TradeGetTargetGUID;
+  ui.playerInitiateTrade = [](uint64_t guid) { TradeSendInitiate(guid, true); };
+  ui.tradeSendCancel = TradeSendCancel;
+  ui.playerHasPendingItemUse = PlayerHasPendingItemUse;
+  ui.playerCancelPendingItemUse = PlayerEndPendingItemUse;
   ClientPlayerUiHooks(&ui);
   ClientUnitScriptHooks(&ui);
   // The hub's items, loot, corpse and spell needs, and the world's zone texts.
   ClientHubMessagesUiHooks(&ui);
   GameUIWorldSetHooks(&ui);
   GameUIHubInstall();
+  PanelsInstall();
   ClientSpellHooksInstall();
   WorldViewInstall();
   ClientNamePlatesInstall();
@@ -546,6 +557,7 @@ void ClientHooksRemove() {
   RemoveProviders();
   WorldViewRemove();
   ClientSpellHooksRemove();
+  PanelsRemove();
   GameUIWorldSetHooks(nullptr);
   WorldSetGameUIHooks(nullptr);
   ClientWorldSetHooks(nullptr);

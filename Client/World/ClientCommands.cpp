@@ -14,6 +14,7 @@
 #include "Model/Render/ModelBounds.h"
 #include "Model/Render/ModelInstance.h"
 #include "Model/Render/ModelRenderPass.h"
+#include "ObjectClasses.h"
 #include "ObjectMgrClient.h"
 #include "Os/OsTime.h"
 #include "PlayerObject.h"
@@ -278,9 +279,7 @@ int32_t CmdLootMethod(const char*, const char* arguments) {
       break;
     default: ConsoleWriteFormat("Valid lootMethods are freeforall, roundrobin, and master"); return 1;
   }
-  CDataStore msg;
-  msg.Put32(uint32_t(CMSG_LOOT_METHOD)).Put32(method).Put64(guid);
-  Send(msg);
+  CGPlayer_C::SetLootMethod(method, guid);
   return 1;
 }
 

@@ -29,6 +29,7 @@
 #include "Missiles.h"
 #include "Model/ModelHooks.h"
 #include "Model/Render/ModelAnim.h"
+#include "ObjectClasses.h"
 #include "ObjectMgrClient.h"
 #include "ObjectPresentation.h"
 #include "Os/W32/OsSound.h"
@@ -38,8 +39,10 @@
 #include "PlayerEvents.h"
 #include "PlayerFields.h"
 #include "PlayerGuild.h"
+#include "PlayerInventory.h"
 #include "PlayerObject.h"
 #include "PlayerPanelHooks.h"
+#include "PlayerSpellLog.h"
 #include "PlayerSpells.h"
 #include "QuillmarObject.h"
 #include "Services/AsyncFileRead/AsyncFileRead.h"
@@ -274,6 +277,18 @@ void ItemGameError(uint32_t error, int32_t number) {
     DisplayGameError(error);
 }
 
+// The active player's object when guid is it.
+CGPlayer_C* InventoryPlayer(uint64_t guid) {
+  CGObject_C* object = guid && guid == ClntObjMgrGetActivePlayer() ? ClntObjMgrFindObject(guid) : nullptr;
+  return object && object->GetTypeID() == ID_PLAYER ? static_cast<CGPlayer_C*>(object) : nullptr;
+}
+
+void InventoryItemCall(uint64_t item, void (CGPlayer_C::*call)(CGItem_C*)) {
+  CGPlayer_C* player = InventoryPlayer(ClntObjMgrGetActivePlayer());
+  CGObject_C* object = ClntObjMgrFindObject(item);
+  if (player && object && object->IsA(TYPEMASK_ITEM)) (player->*call)(static_cast<CGItem_C*>(object));
+}
+
 void ItemHooksInstall() {
   ITEMCLIENTHOOKS items = {};
   items.displayGameError = ItemGameError;
@@ -281,6 +296,20 @@ void ItemHooksInstall() {
   items.signalEventUnit = [](uint32_t eventId, const char* unit) { FrameScript_SignalEventArgs(eventId, "%s", unit); };
   items.getText = [](const char* key) { return FrameScript_GetText(key, -1, 0); };
   items.playerUpdateItemDisplay = UnitComponentAttachVisibleItems;
+  // The active player's inventory: held item times, the use checks, opening,
+  // unwrapping and the gift wrap waiting for its target.
+  items.playerApplyItemExpiration = [](uint64_t, uint64_t item) { PlayerApplyItemExpiration(item); };
+  items.playerCanUseItem = [](uint64_t player, uint64_t item) {
+    uint32_t error = 372;
+    CGPlayer_C* self = InventoryPlayer(player);
+    CGObject_C* object = ClntObjMgrFindObject(item);
+    if (self && object && object->IsA(TYPEMASK_ITEM))
+      self->CanUseItem(static_cast<CGItem_C*>(object)->GetRecord(), &error);
+    return error;
+  };
+  items.playerOpenItem = [](uint64_t item) { InventoryItemCall(item, &CGPlayer_C::OpenItem); };
+  items.playerUnwrapGift = [](uint64_t item) { InventoryItemCall(item, &CGPlayer_C::UnwrapGift); };
+  items.playerStartGiftWrap = [](uint64_t item) { InventoryItemCall(item, &CGPlayer_C::BeginPendingItemUse); };
   ItemClientSetHooks(&items);
   DYNAMICOBJECTCLIENTHOOKS areas = {};
   areas.playObjectSound = [](uint64_t guid, uint32_t sound, float fadeIn, int32_t fileIndex) {
@@ -336,6 +365,8 @@ void ClientPlayerHooksInstall() {
   player.guildName = PlayerGuildNameText;
   player.updateGuildDisplay = PlayerUpdateGuildDisplay;
   player.guildCancelCallbacks = PlayerGuildCancelCallbacks;
+  // The spell log's delayed misses, shown when due.
+  player.processDeferredSpellMisses = PlayerProcessDeferredSpellMisses;
   // The weapon-skill and defense spells the player module built on world entry.
   player.weaponSkillSpell = PlayerGetWeaponSkillSpell;
   player.defenseSkillSpell = PlayerGetDefenseSkillSpell;
@@ -417,6 +448,8 @@ void ClientUnitWorldHooks(UNITCLIENTHOOKS* units) {
   UnitSoundFillHooks(units);
   UNITCOMBATHOOKS combat = UnitCombatHooks();
   UnitSoundFillCombatHooks(&combat);
+  // The spell-log lines held for the active player's swing.
+  combat.releaseSpellLogLines = PlayerFlushPendingSpellLog;
   UnitCombatSetHooks(&combat);
   // The character component: a unit's body texture, its hand items and its equipment.
   units->componentFinishTextures = UnitComponentFinishTextures;

@@ -5,6 +5,7 @@
 #include "ObjectMgrClient.h"
 #include "ObjectMirror.h"
 #include "PlayerObject.h"
+#include "PlayerRequests.h"
 #include "Sound/SoundInterface.h"
 #include "SpellCast.h"
 #include "SpellTargeting.h"
@@ -62,6 +63,9 @@ void ClientPlayerUnitHooks(UNITCLIENTHOOKS* units) {
   };
   units->spellCancelAutoRepeat = SpellStopAutoRepeat;
   units->playerOnPlayerDeath = PlayerOnPlayerDeath;
+  // The right click's deferred interaction and looting.
+  units->interactWithUnit = PlayerInteractWithUnitOf;
+  units->lootUnit = PlayerRequestLootOf;
   // A watched unit came into view: the view may switch to it.
   units->playerMaybeUpdateControlledUnit = [](uint64_t) {
     CGObject_C* player = ClntObjMgrFindObject(ClntObjMgrGetActivePlayer());
@@ -74,6 +78,7 @@ void ClientPlayerUiHooks(GAMEUIWORLDHOOKS* ui) {
   ui->inventorySlotItem = InventorySlotItem;
   ui->addFieldHandler = AddFieldHandler;
   ui->removeFieldHandler = RemoveFieldHandler;
+  ui->playerRepopRequest = CGPlayer_C::RepopRequest;
 }
 
 void ClientPlayerSoundHooks(SOUNDWORLDHOOKS* sound) { sound->playerSilenced = PlayerSilenced; }

@@ -14,6 +14,7 @@
 #include "ObjectMgrClient.h"
 #include "PlayerName.h"
 #include "UnitBowstrings.h"
+#include "UnitCombatLog.h"
 #include "UnitOverlayHooks.h"
 #include "WeaponTrails.h"
 
@@ -91,6 +92,8 @@ void ClientUnitOverlaysInstall() {
   hooks.modelFirstAttached = FirstAttached;
   hooks.drawBowstringLines = DrawBowstringLines;
   hooks.drawBowstringQuads = DrawBowstringQuads;
+  // A kill's experience line at the victim's death animation.
+  hooks.combatLogExperience = CombatLogWriteKillExperience;
   // The possessed unit the player steers while its view is switched to it.
   hooks.controlledUnit = [] {
     CGObject_C* player = ClntObjMgrFindObject(ClntObjMgrGetActivePlayer());

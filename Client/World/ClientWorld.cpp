@@ -36,6 +36,7 @@
 #include "SpellMessages.h"
 #include "SpellTable.h"
 #include "TaxiMap.h"
+#include "Trade.h"
 #include "UnitClient.h"
 #include "UnitCombat.h"
 #include "UnitEffects.h"
@@ -201,7 +202,7 @@ const CLIENTSTEP s_enterSteps[] = {
     {"TaxiMapInitialize", TaxiMapInitialize},
     {"FriendListInitialize", ClientFriendListEnter},
     {"SmartScreenRectsInitialize", nullptr},
-    {"TradeRegisterMessages", nullptr},
+    {"TradeRegisterMessages", TradeRegisterMessages},
     {"ClientStartMovementLog", ClientStartMovementLog},
     {"EventRegister(ClientIdleInWorld)", RegisterIdle},
     {"GameTimeRegisterHandlers", GameTimeInitialize},
@@ -220,7 +221,7 @@ const CLIENTSTEP s_leaveSteps[] = {
     {"EventUnregister(ClientIdleInWorld)", UnregisterIdle},
     {"ClientWorldUnregisterHandlers", ClientWorldUnregisterHandlers},
     {"ClientCommandsUnregister", ClientCommandsUnregister},
-    {"TradeUnregisterMessages", nullptr},
+    {"TradeUnregisterMessages", TradeUnregisterMessages},
     {"FriendListDestroy", ClientFriendListLeave},
     {"TaxiMapDestroy", TaxiMapShutdown},
     {"SmartScreenRectsReset", nullptr},

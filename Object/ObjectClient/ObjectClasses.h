@@ -25,8 +25,11 @@ struct CreatureDisplayInfoExtraRec;
 struct CreatureDisplayInfoRec;
 struct CreatureModelDataRec;
 struct CreatureStats_C;
+struct CGPetition;
+struct EmotesTextRec;
 struct CreatureSoundDataRec;
 struct ItemDisplayInfoRec;
+struct ItemStats_C;
 struct SkillLineAbilityRec;
 struct SpellRec;
 struct SpellVisualKitRec;
@@ -384,7 +387,7 @@ public:
   void OnEnterView();
   void OnNpcFlagsChanged(uint32_t oldFlags);
   void Use() override;
-  void SetPendingExperience(uint32_t amount, uint64_t killer);
+  void SetPendingExperience(uint32_t amount, uint32_t baseAmount);
   void ShowPendingExperience();
   void AddScriptWatch();
   void ReleaseScriptWatch();
@@ -416,11 +419,16 @@ public:
   bool AddBowstringVibration(const NQuorrel::C44Matrix& world, const NQuorrel::C3Vector& top,
                              const NQuorrel::C3Vector& bottom, const NQuorrel::C3Vector& nock);
 
+  // The text emote at a target (0: at itself) sent, unless its emote may not be
+  // done while moving; an emote that sets a stand state sets it first.
+  // (Player/PlayerRequests.cpp)
+  void SendTextEmote(const EmotesTextRec* textEmote, uint64_t target);
+
   void* m_nameRecord = nullptr;
   uint32_t m_questGiverStatus = 0;
   HMODEL m_interactIcon = nullptr;
   uint32_t m_pendingExperience = 0;
-  uint64_t m_pendingExperienceKiller = 0;
+  uint32_t m_pendingExperienceBase = 0;
   int32_t m_lastHealth = 0;
   UNITNAMEPLATE* m_namePlate = nullptr;
   void* m_weaponTrails[2] = {};
@@ -840,6 +848,116 @@ public:
   // "<guild>" (after a new line with newLine) appended within chars; false while
   // the guild's record is asked for.
   bool AppendGuildName(char* buffer, uint32_t chars, bool newLine) const;
+
+  // ---- inventory moves and equipping (Player/PlayerInventory.cpp): the cursor's
+  // moves become requests; nothing is sent for a move that cannot be expressed ----
+  // The inventory slot holding guid as a bag index; 255 when none does.
+  uint8_t FindContainerIndex(uint64_t guid) const;
+  // item is used only when src is 0 (an item from outside the inventory).
+  void PlaceCursorItem(uint64_t item, uint64_t src, uint32_t srcSlot, uint64_t dst, uint32_t dstSlot,
+                       bool skipConfirmation);
+  bool AutoEquipCursorItem(bool skipConfirmation);
+  void AutoEquipContainerItem(uint64_t container, uint32_t slot, bool skipConfirmation);
+  void SplitItem(uint64_t src, uint32_t srcSlot, uint64_t dst, uint32_t dstSlot, uint32_t quantity);
+  void AutoStoreBagItem(uint64_t src, uint32_t srcSlot, uint64_t dst);
+  // The bind confirmation's answer for the swap record at index.
+  void ResolveItemSwap(uint32_t index, bool accept);
+  // 1 when the player may use the item, else 0 with the game error in error.
+  int32_t CanUseItem(const ItemStats_C* record, uint32_t* error) const;
+  bool CanItemGoInSlot(int32_t slot, uint64_t item) const;
+  // An inventory failure about a quiver of the wrong kind named; whether it did.
+  bool ShowWrongBagType(uint32_t bagIndex) const;
+  void BeginPendingItemUse(CGItem_C* item);
+  void WrapItem(CGItem_C* target);
+  void OpenItem(CGItem_C* item);
+  void UnwrapGift(CGItem_C* item);
+  CGItem_C* FindSoulstone() const;
+  void UseSoulstone();
+
+  // ---- NPC interaction, service requests, party, quest, merchant, taxi, item-text
+  // and ticket requests (Player/PlayerRequests.cpp, PlayerNpcRequests.cpp,
+  // PlayerNpcInteraction.cpp). The static requests speak for the active player:
+  // each builds one message and sends it (nothing without a connection). ----
+  // A right click on a friendly unit: the service its NPC flags name is asked for,
+  // after walking to it when it is far and walkIfFar is set.
+  void InteractWithUnit(CGUnit_C* unit, bool walkIfFar);
+  // The player may use the unit now: within reach (or AutoInteract on), not its
+  // loot target, nothing in use, alive, steady and controlled.
+  bool CanInteractNow(const CGUnit_C* unit) const;
+  void SetObjectInUse(uint64_t guid) { m_objectInUse = guid; }
+  // A spell cast at an object starts: it is in use, and the player reaches for it.
+  void OnSpellStartAt(uint64_t guid);
+  bool IsCreatureTracked(const CGUnit_C* unit) const;
+  bool IsResourceTracked(const CGGameObject_C* gameObject) const;
+  static void QueryQuestGiverStatus(uint64_t guid);
+  // Sent only while the unit is not hostile to the player.
+  static void QueryTaxiNodeStatus(const CGUnit_C* unit);
+  static void QueryAvailableTaxiNodes(uint64_t flightMaster);
+  static void ActivateTaxi(uint64_t flightMaster, uint32_t sourceNode, uint32_t destinationNode);
+  // SMSG_TAXINODE_STATUS and SMSG_SHOWTAXINODES (false: the body was cut) and
+  // SMSG_ACTIVATETAXIREPLY's result.
+  static bool OnTaxiNodeStatus(CDataStore* msg);
+  static bool OnShowTaxiNodes(CDataStore* msg);
+  static void OnActivateTaxiReply(uint32_t result);
+
+  // The NPC services, each with the unit's GUID as its body.
+  static void Inspect(uint64_t guid);  // nothing for GUID 0
+  static void GossipHello(uint64_t guid);
+  static void QuestGiverHello(uint64_t guid);
+  // With an item on the cursor the item is sold to the vendor instead.
+  static void ListInventory(uint64_t guid);
+  // The trainer asked is remembered; its window's old trainer closes.
+  static void TrainerList(uint64_t guid);
+  static void BinderActivate(uint64_t guid);
+  static void BankerActivate(uint64_t guid);
+  static void PetitionShowList(uint64_t guid);
+  // Nothing for the open tabard frame's vendor; an error without the tabard geoset.
+  static void TabardVendorActivate(uint64_t guid);
+  static void BattlefieldList(uint64_t guid);
+  static void AuctionHello(uint64_t guid);
+  static void ListStabledPets(uint64_t guid);
+  // The resurrection offer answered (only while one is stored; it is forgotten).
+  static void SendResurrectResponse(bool accept);
+  static void RepopRequest();
+  // A ghost near the healer: a healer's GUID asks to confirm the experience loss,
+  // GUID 0 (confirmed) sends the stored healer's activation.
+  void SpiritHealerActivate(uint64_t guid);
+  void RequestLoot(CGUnit_C* unit, bool walkIfFar);
+  void ShowResurrectRequest(const char* text);
+
+  // Party and guild.
+  static void InviteByName(const char* name);
+  // 0 (nothing sent) when the client has no such player.
+  static int32_t InviteByGuid(uint64_t guid);
+  static void UninviteByName(const char* name);
+  static int32_t UninviteByGuid(uint64_t guid);
+  static int32_t PromoteToLeader(uint64_t guid);
+  static void SetLootMethod(uint32_t method, uint64_t masterLooter);
+  // Loot, vendors and petitions.
+  static void AutoStoreLootItem(uint8_t lootSlot);
+  static void StoreLootInSlot(uint8_t bagIndex, uint8_t slot, uint8_t lootSlot);
+  static void LootMoney();  // only while the player has a loot target
+  static void SellItem(uint64_t vendor, uint64_t item, uint8_t count);
+  static void BuyItem(uint64_t vendor, uint32_t itemId, uint8_t count);
+  static void BuyItemInSlot(uint64_t vendor, uint32_t itemId, uint64_t bag, uint8_t slot, uint8_t count);
+  static void BuyPetition(uint64_t vendor, const CGPetition* petition);
+  static void ShowPetitionSignatures(uint64_t petitionItem);  // nothing for GUID 0
+  // The first charter item of the backpack or the bags whose petition is ready.
+  static void TurnInGuildCharter();
+  // Quests.
+  static void AcceptQuest(uint64_t questGiver, uint32_t quest);
+  static void CompleteQuest(uint64_t questGiver, uint32_t quest);
+  static void RequestQuestReward(uint64_t questGiver, uint32_t quest);
+  static void ChooseQuestReward(uint64_t questGiver, uint32_t quest, uint32_t reward);
+  static void PushQuestToParty(uint32_t quest);
+  static void RemoveQuest(uint8_t questLogSlot);
+  // Item text: the item in a container's slot read (nothing outside the backpack and
+  // the equipped bags), and the server's answer.
+  static void ReadItem(uint64_t container, uint8_t slot);
+  static void ReadItemResult(uint32_t opcode, CDataStore* msg);
+  // GM tickets (the text cut to 511 characters; an empty one is refused).
+  static void NewGMTicket(uint8_t category, const char* text);
+  static void UpdateGMTicket(uint8_t category, const char* text);
 
   uint32_t* m_playerData = nullptr;    // the player words in the data block
   uint32_t* m_playerMirror = nullptr;  // their part of the mirror copy

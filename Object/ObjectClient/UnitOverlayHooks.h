@@ -50,7 +50,7 @@ struct UNITOVERLAYHOOKS {
   void (*displayGameErrorArgs)(uint32_t error, const char* text, int32_t a, int32_t b);
   uint32_t (*skinningSpell)();
   int32_t (*spellEffectPointsMin)(uint32_t spell, uint32_t effectType);
-  void (*combatLogExperience)(uint32_t amount, uint64_t victim, uint64_t killer);
+  void (*combatLogExperience)(uint64_t victim, uint32_t amount, uint32_t baseAmount);
 
   // The world frame: the active camera's target (0 none), a world point projected
   // to the frame's screen coordinates, and the name-plate layout marked to run after

@@ -117,18 +117,18 @@ void CGUnit_C::ShowExperienceText(int32_t amount) {
   AddText(m_nameRecord, WORLDTEXT_EXPERIENCE, text, nullptr);
 }
 
-void CGUnit_C::SetPendingExperience(uint32_t amount, uint64_t killer) {
+void CGUnit_C::SetPendingExperience(uint32_t amount, uint32_t baseAmount) {
   ShowPendingExperience();
   m_unitFlags |= UNITFLAG_PENDING_EXPERIENCE;
   m_pendingExperience = amount;
-  m_pendingExperienceKiller = killer;
+  m_pendingExperienceBase = baseAmount;
   if (m_unitStateFlags & UNITSTATE_DEATH_ANIM_PLAYED) ShowPendingExperience();
 }
 
 void CGUnit_C::ShowPendingExperience() {
   if (!m_pendingExperience) return;
   const UNITOVERLAYHOOKS& hooks = UnitOverlayHooks();
-  if (hooks.combatLogExperience) hooks.combatLogExperience(m_pendingExperience, m_guid, m_pendingExperienceKiller);
+  if (hooks.combatLogExperience) hooks.combatLogExperience(m_guid, m_pendingExperience, m_pendingExperienceBase);
   CGObject_C* player = ClntObjMgrFindObject(ClntObjMgrGetActivePlayer());
   if (player && player->IsA(TYPEMASK_UNIT))
     static_cast<CGUnit_C*>(player)->ShowExperienceText(int32_t(m_pendingExperience));

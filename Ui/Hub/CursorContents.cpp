@@ -138,6 +138,8 @@ void CursorPickupItem(uint64_t item, uint64_t source, uint32_t slot, bool unlock
   FrameScript_SignalEvent(kEventCursorUpdate);
 }
 
+uint32_t CursorGetKind() { return s_cursor.kind; }
+
 uint64_t CursorGetItemGuid() { return s_cursor.kind == CURSOR_ITEM ? s_cursor.item : 0; }
 
 void CursorGetItem(uint64_t* item, uint64_t* source, uint32_t* slot) {

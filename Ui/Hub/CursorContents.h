@@ -26,6 +26,8 @@ enum CURSORKIND : uint32_t {
 };
 
 void CursorPickupItem(uint64_t item, uint64_t source, uint32_t slot, bool unlock, uint32_t count);
+// What the cursor holds (CURSORKIND).
+uint32_t CursorGetKind();
 // The held item when the cursor holds one, else 0.
 uint64_t CursorGetItemGuid();
 // The item fields whatever the kind.

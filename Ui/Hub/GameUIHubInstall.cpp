@@ -21,6 +21,7 @@ void GameUIHubInstall() {
   hub.clearTargetIfGuid = GameUIClearTargetIfGuid;
   hub.setCameraTarget = GameUISetCameraTarget;
   hub.targetNearestEnemy = GameUITargetNearestEnemy;
+  hub.targetByName = GameUITargetByName;
   hub.loadSavedVariables = LoadSavedVariables;
   hub.writeSavedVariables = WriteSavedVariables;
   hub.clearSavedVariables = SavedVariablesClear;

@@ -19,6 +19,12 @@ int Script_TargetNearestEnemy(lua_State* L) {
   return 0;
 }
 
+int Script_TargetByName(lua_State* L) {
+  if (!FrameScriptApi_IsString(L, 1)) FrameScriptApi_Error(L, "Usage: TargetByName(\"name\")");
+  if (GameUIHubFuncs().targetByName) GameUIHubFuncs().targetByName(FrameScriptApi_ToString(L, 1));
+  return 0;
+}
+
 void SetNamePlatesShown(bool shown) {
   if (GameUIWorld().setNamePlatesShown) GameUIWorld().setNamePlatesShown(shown);
 }
@@ -51,7 +57,7 @@ const struct {
 } kFunctions[] = {
     {"RegisterForSave", Script_RegisterForSave}, {"TargetNearestEnemy", Script_TargetNearestEnemy},
     {"AttackTarget", Script_AttackTarget},       {"ShowNameplates", Script_ShowNameplates},
-    {"HideNameplates", Script_HideNameplates},
+    {"HideNameplates", Script_HideNameplates},   {"TargetByName", Script_TargetByName},
 };
 
 }  // namespace

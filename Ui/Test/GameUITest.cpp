@@ -161,7 +161,7 @@ TEST_F(GameUITest, TheModulesRunAroundTheInterfaceAsItsScriptsNeed) {
     EXPECT_EQ(m.events, "VARIABLES_LOADED;PLAYER_ENTERING_WORLD;") << m.name;
   }
   ASSERT_FALSE(g_world.steps.empty());
-  EXPECT_EQ(g_world.steps.back(), "PlayerSendRepopRequest");
+  EXPECT_EQ(g_world.steps.back(), "RepopRequest");
   // Leaving: the panels leave before the scripts hear it, with the sounds held.
   g_world.steps.clear();
   GameUILeaveWorld();

@@ -132,6 +132,7 @@ GAMEUIWORLDHOOKS WorldHooks() {
   h.accountDataLoad = AccountLoad;
   h.accountDataSave = AccountSave;
   h.playChatEmote = ChatEmote;
+  h.playerRepopRequest = [] { Step("RepopRequest"); };
   return h;
 }
 

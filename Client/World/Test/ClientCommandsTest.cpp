@@ -3,10 +3,12 @@
 #include <string>
 #include <vector>
 
+#include "Base/CDataStore.h"
 #include "ClientWorld.h"
 #include "ClientWorldTestSupport.h"
 #include "ConsoleCommand.h"
 #include "ConsoleOutput.h"
+#include "Net/NetClient.h"
 
 namespace {
 
@@ -36,9 +38,16 @@ protected:
     CLIENTWORLDHOOKS queries = {Player, TargetGuid, nullptr, Place, nullptr};
     ClientWorldSetHooks(&queries);
     s_target = 0;
+    // The player object's requests go out through the client connection.
+    NETCLIENTHOOKS net = {};
+    net.send = [](const CDataStore* msg) {
+      g_sent.push_back({std::vector<uint8_t>(msg->m_data, msg->m_data + msg->m_size)});
+    };
+    NetClientSetHooks(&net);
     ClientCommandsRegister();
   }
   void TearDown() override {
+    NetClientSetHooks(nullptr);
     ClientCommandsUnregister();
     ConsoleCommandDestroy();
     WorldTestBase::TearDown();

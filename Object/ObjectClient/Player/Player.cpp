@@ -16,10 +16,13 @@
 #include "PlayerDispatch.h"
 #include "PlayerEvents.h"
 #include "PlayerFields.h"
+#include "PlayerInventory.h"
 #include "PlayerMelee.h"
 #include "PlayerMessages.h"
 #include "PlayerObject.h"
+#include "PlayerRequests.h"
 #include "PlayerSpellHooks.h"
+#include "PlayerSpellLog.h"
 #include "PlayerSpells.h"
 #include "SErr.h"
 
@@ -101,8 +104,7 @@ bool HasBody(CDataStore* msg, NETMESSAGE msgId, uint32_t bytes) {
 void ShowResurrectRequest(const NameCache* name) {
   if (!name || !name->m_name[0]) return;
   CGObject_C* object = ClntObjMgrObjectPtr(ClntObjMgrGetActivePlayer(), __FILE__, __LINE__);
-  auto* player = object && object->GetTypeID() == ID_PLAYER ? static_cast<CGPlayer_C*>(object) : nullptr;
-  if (player && player->IsDeadOrGhost()) FrameScript_SignalEventArgs(PLAYEREVENT_RESURRECT_REQUEST, "%s", name->m_name);
+  if (object && object->GetTypeID() == ID_PLAYER) static_cast<CGPlayer_C*>(object)->ShowResurrectRequest(name->m_name);
 }
 
 int32_t OnResurrectName(uint32_t, const uint64_t* guid, uintptr_t, int32_t found) {
@@ -124,6 +126,7 @@ void PlayerInitialize() {
   PlayerClearResurrectOffer();
   PlayerMeleeEnterWorld();
   PlayerObjectReset();
+  PlayerNpcRequestsClear();
   PlayerRegisterCVars();
   PlayerSpellHooksInstall();
   PlayerAreaTriggerCheckStart(ClntObjMgrGetMapID());
@@ -134,6 +137,7 @@ void PlayerShutdown() {
   PlayerSpellHooksRemove();
   PlayerUnregisterMessages();
   PlayerMeleeLeaveWorld();
+  PlayerSpellLogClear();
 }
 
 void PlayerClientInitialize() {
@@ -142,9 +146,11 @@ void PlayerClientInitialize() {
 }
 
 void PlayerClientShutdown() {
+  PlayerInventoryClear();
   PlayerSpellsClear();
   ClearWeaponSkillSpells();
   PlayerDispatchClear();
+  PlayerNpcRequestsClear();
   PlayerObjectReset();
   PlayerRemoveTypeFieldHandlers();
 }

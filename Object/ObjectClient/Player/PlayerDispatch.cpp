@@ -7,16 +7,22 @@
 #include "ClientServices/ClientServices.h"
 #include "ConsoleOutput.h"
 #include "CurrentLocale.h"
+#include "CursorContents.h"
 #include "DBCacheInstances.h"
 #include "DBClient.h"
 #include "FrameScriptEvents.h"
 #include "GameErrors.h"
+#include "GameUICombat.h"
 #include "GameUIFormat.h"
+#include "GameUILoot.h"
+#include "GameUIRest.h"
 #include "ObjectClasses.h"
 #include "ObjectClientServices.h"
 #include "ObjectMgrClient.h"
+#include "Os/OsTime.h"
 #include "PlayerEvents.h"
 #include "PlayerObject.h"
+#include "PlayerPanelHooks.h"
 #include "PlayerVoice.h"
 #include "SErr.h"
 #include "Sound/SoundInterface.h"
@@ -46,6 +52,7 @@ enum PLAYERERROR : uint32_t {
 };
 
 #define INVENTORY_RESULT_LEVEL 1u
+#define INVENTORY_RESULT_WRONG_BAG_TYPE 15u
 #define SOUND_PLAYER_BOUND 1141
 #define TICKET_STATUS_HAS_TEXT 6u
 #define TICKET_DELETED 9u
@@ -53,6 +60,7 @@ enum PLAYERERROR : uint32_t {
 #define ROLL_LINE_SIZE 256u
 #define NUM_FORCE_FLAGS 20u
 #define NUM_OPENABLE_BAGS 10u
+#define NUM_BUFF_SLOTS 56u
 
 const char* const s_forceFlagNames[NUM_FORCE_FLAGS] = {
     "ALWAYSBLOCK",          "ALWAYSPARRY",         "ALWAYSDODGE",      "ALWAYSCRIT",
@@ -150,10 +158,14 @@ void OnInventoryChangeFailure(CDataStore* msg, NETMESSAGE msgId) {
   uint8_t bagSlot = 0;
   msg->Get64(item1).Get64(item2).Get8(bagSlot);
   uint32_t error = InventoryResultToGameError(result);
+  CGPlayer_C* player = ActivePlayer();
   if (result == INVENTORY_RESULT_LEVEL)
     DisplayGameError(error, int32_t(level));
-  else
+  else if (result != INVENTORY_RESULT_WRONG_BAG_TYPE || !player || !player->ShowWrongBagType(bagSlot))
     DisplayGameError(error);
+  // The refused move's items stay locked until the server's answer.
+  if (item1) ItemClearLock(item1);
+  if (item2) ItemClearLock(item2);
 }
 
 void OnOpenContainer(CDataStore* msg) {
@@ -265,6 +277,30 @@ void OnQuestPushResult(CDataStore* msg) {
   if (name && result <= 5) DisplayGameError(PERR_QUEST_PUSH_SUCCESS_S + result, name->m_name);
 }
 
+void OnAuraDuration(CDataStore* msg) {
+  uint8_t slot = 0;
+  uint32_t duration = 0;
+  msg->Get8(slot).Get32(duration);
+  const PLAYERPANELHOOKS& panels = PlayerPanelHooks();
+  if (slot < NUM_BUFF_SLOTS && panels.buffFrameSetEndTime)
+    panels.buffFrameSetEndTime(slot, OsGetTickCount() + duration);
+}
+
+void OnItemPushResult(CDataStore* msg) {
+  uint64_t receiver = 0;
+  uint32_t pushed = 0, announce = 0, seed = 0, itemId = 0, randomProperty = 0;
+  uint8_t bag = 0;
+  msg->Get64(receiver).Get32(pushed).Get32(announce).Get8(bag).Get32(itemId).Get32(seed).Get32(randomProperty);
+  // The message names one item; the property seed is the item's own business.
+  GameUIItemPushed(receiver, bag, int32_t(itemId), 1, int32_t(randomProperty), pushed != 0, announce != 0);
+}
+
+void OnRemovedSpell(CDataStore* msg) {
+  uint16_t spell = 0;
+  msg->Get16(spell);
+  if (CGPlayer_C* player = ActivePlayer()) player->RemoveSpellFromCastUI(spell, false);
+}
+
 // The bytes each message's fixed body needs; the variable ones check further.
 uint32_t FixedBody(NETMESSAGE msgId) {
   switch (msgId) {
@@ -280,6 +316,7 @@ uint32_t FixedBody(NETMESSAGE msgId) {
     case SMSG_PLAYERBOUND: return 12;
     case SMSG_ITEM_PUSH_RESULT: return 29;
     case SMSG_TAXINODE_STATUS: return 9;
+    case SMSG_SHOWTAXINODES: return 20;
     case SMSG_SHOW_BANK: return 8;
     case SMSG_LEVELUP_INFO: return 48;
     case MSG_MINIMAP_PING: return 16;
@@ -342,18 +379,42 @@ int32_t PlayerOnMessage(void*, NETMESSAGE msgId, uint32_t, CDataStore* msg) {
       break;
     case SMSG_INVENTORY_CHANGE_FAILURE: OnInventoryChangeFailure(msg, msgId); break;
     case SMSG_OPEN_CONTAINER: OnOpenContainer(msg); break;
-    case SMSG_UPDATE_AURA_DURATION:
+    case SMSG_UPDATE_AURA_DURATION: OnAuraDuration(msg); break;
     case SMSG_HEALSPELL_ON_PLAYER:
-    case SMSG_HEALSPELL_ON_PLAYERS_PET:
-    case SMSG_ITEM_PUSH_RESULT:
-    case SMSG_SHOWTAXINODES:
-    case SMSG_TAXINODE_STATUS:
-    case SMSG_SHOW_BANK:
-    case MSG_MINIMAP_PING:
-    case SMSG_REMOVED_SPELL:
+      msg->Get32(value);
+      GameUIFireUnitCombatHeal(ClntObjMgrGetActivePlayer(), int32_t(value));
+      break;
+    case SMSG_HEALSPELL_ON_PLAYERS_PET: {
+      uint64_t pet = 0;
+      msg->Get64(pet).Get32(value);
+      GameUIFireUnitCombatHeal(pet, int32_t(value));
+      break;
+    }
+    case SMSG_ITEM_PUSH_RESULT: OnItemPushResult(msg); break;
+    case SMSG_REMOVED_SPELL: OnRemovedSpell(msg); break;
     case SMSG_SET_REST_START:
-    case SMSG_SPIRIT_HEALER_CONFIRM:
-    case SMSG_BINDZONEREPLY: Skip(msg); break;
+      msg->Get32(value);
+      GameUISetRestStart(OsGetCachedTime() - int64_t(value));
+      break;
+    case SMSG_BINDZONEREPLY: {
+      uint32_t ignored[2] = {};
+      msg->Get32(ignored[0]).Get32(ignored[1]);
+      break;
+    }
+    case SMSG_SHOW_BANK: {
+      uint64_t banker = 0;
+      msg->Get64(banker);
+      if (PlayerPanelHooks().bankFrameSetNpc) PlayerPanelHooks().bankFrameSetNpc(banker);
+      break;
+    }
+    case MSG_MINIMAP_PING:
+    case SMSG_CLEAR_FAR_SIGHT_IMMEDIATE: Skip(msg); break;
+    case SMSG_SPIRIT_HEALER_CONFIRM: {
+      uint64_t healer = 0;
+      msg->Get64(healer);
+      if (CGPlayer_C* player = ActivePlayer()) player->SpiritHealerActivate(healer);
+      break;
+    }
     case SMSG_BINDPOINTUPDATE:
       msg->GetFloat(s_dispatch.bindPoint.position[0])
           .GetFloat(s_dispatch.bindPoint.position[1])
@@ -374,7 +435,18 @@ int32_t PlayerOnMessage(void*, NETMESSAGE msgId, uint32_t, CDataStore* msg) {
       else
         PlayerShowDismountResult(value);
       break;
-    case SMSG_ACTIVATETAXIREPLY: msg->Get32(value); break;
+    case SMSG_ACTIVATETAXIREPLY:
+      msg->Get32(value);
+      CGPlayer_C::OnActivateTaxiReply(value);
+      break;
+    case SMSG_SHOWTAXINODES:
+      // The flight master's fields make the body longer than its fixed part.
+      if (!CGPlayer_C::OnShowTaxiNodes(msg)) {
+        ObjectClientLogProtocol("player message %u: cut body dropped", uint32_t(msgId));
+        Skip(msg);
+      }
+      break;
+    case SMSG_TAXINODE_STATUS: CGPlayer_C::OnTaxiNodeStatus(msg); break;
     case SMSG_PET_NAME_INVALID: DisplayGameError(PERR_INVALID_PETNAME); break;
     case SMSG_NEW_TAXI_PATH: DisplayGameError(PERR_NEWTAXIPATH); break;
     case SMSG_PLAYERBINDERROR: DisplayGameError(PERR_DEATHBINDALREADYBOUND); break;

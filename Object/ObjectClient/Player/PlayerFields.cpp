@@ -16,9 +16,11 @@
 #include "ObjectMirror.h"
 #include "PlayerEvents.h"
 #include "PlayerFarSight.h"
+#include "PlayerInventory.h"
 #include "PlayerMelee.h"
 #include "PlayerObject.h"
 #include "PlayerPanelHooks.h"
+#include "PlayerQuest.h"
 #include "SErr.h"
 #include "SStr.h"
 #include "ScriptEvents.h"
@@ -312,6 +314,9 @@ void ForEachActiveRow(F visit) {
     visit(FIELDROW{LEVEL_PLAYER, PLAYER_BANK_SLOTS_OFFSET + 8 * k, 8, OnBankSlotChanged, 0});
   for (uint32_t k = 0; k < NUM_BANK_BAG_SLOTS; ++k)
     visit(FIELDROW{LEVEL_PLAYER, PLAYER_BANK_BAG_SLOTS_OFFSET + 8 * k, 8, OnBankSlotChanged, 0});
+  for (uint32_t q = 0; q < QUESTLOG_ENTRIES; ++q)
+    visit(FIELDROW{LEVEL_PLAYER, PLAYER_QUEST_LOG_1_1 * 4 + QUESTLOG_ENTRY_BYTES * q, QUESTLOG_ENTRY_BYTES,
+                   PlayerOnQuestLogChanged, 0});
   for (uint32_t s = 0; s < MAX_UNIT_SKILL_LINES; ++s) {
     uint32_t base = PLAYER_SKILL_INFO_OFFSET + SKILL_BYTES * s;
     visit(FIELDROW{LEVEL_PLAYER, base + 4, 2, OnSkillValueChanged, 0});
@@ -417,10 +422,19 @@ int32_t PlayerOnItemTimeUpdate(void*, NETMESSAGE msgId, uint32_t, CDataStore* ms
   if (enchant) msg->Get32(slot);
   msg->Get32(seconds);
   CGObject_C* object = ClntObjMgrFindObject(guid);
-  if (!object || !(object->GetTypeID() == ID_ITEM || object->GetTypeID() == ID_CONTAINER)) return 1;
-  auto* item = static_cast<CGItem_C*>(object);
   // A negative time from the server is no time.
   int32_t clamped = int32_t(seconds) < 0 ? 0 : PlayerClampItemSeconds(seconds);
+  if (!object) {
+    // The item's object comes later: its times wait for it.
+    ITEMEXPIRATION* entry = PlayerFindOrAddItemExpiration(guid);
+    if (!enchant)
+      entry->duration = clamped;
+    else if (slot < NUM_ITEM_ENCHANTMENTS)
+      entry->enchantments[slot] = clamped;
+    return 1;
+  }
+  if (!(object->GetTypeID() == ID_ITEM || object->GetTypeID() == ID_CONTAINER)) return 1;
+  auto* item = static_cast<CGItem_C*>(object);
   if (!enchant)
     item->SetExpiration(clamped);
   else if (slot < NUM_ITEM_ENCHANTMENTS)

@@ -4,7 +4,14 @@
 #include "PlayerDispatch.h"
 #include "PlayerFields.h"
 #include "PlayerGuild.h"
+#include "PlayerLoot.h"
+#include "PlayerMerchant.h"
+#include "PlayerParty.h"
 #include "PlayerPendingHandlers.h"
+#include "PlayerPetition.h"
+#include "PlayerQuest.h"
+#include "PlayerRequests.h"
+#include "PlayerSpellLog.h"
 #include "PlayerSpells.h"
 
 namespace {

@@ -12,46 +12,25 @@ class CDataStore;
 #define PLAYER_PENDING_HANDLER(name) int32_t name(void* param, NETMESSAGE msgId, uint32_t time, CDataStore* msg);
 
 // The merchant's and the trainer's messages.
-#define PLAYER_PENDING_MERCHANT(X) \
-  X(PlayerOnMerchantMessage)       \
-  X(PlayerOnTrainerMessage)
+#define PLAYER_PENDING_MERCHANT(X)
 
 // The party's messages.
-#define PLAYER_PENDING_PARTY(X) \
-  X(PlayerOnGroupInvite)        \
-  X(PlayerOnGroupCancel)        \
-  X(PlayerOnGroupDecline)       \
-  X(PlayerOnGroupUninvite)      \
-  X(PlayerOnGroupSetLeader)     \
-  X(PlayerOnGroupDestroyed)     \
-  X(PlayerOnPartyCommandResult) \
-  X(PlayerOnGroupList)          \
-  X(PlayerOnPartyMemberStats)
+#define PLAYER_PENDING_PARTY(X)
 
 // The petitions' messages.
-#define PLAYER_PENDING_PETITION(X) X(PlayerOnPetitionResult)
+#define PLAYER_PENDING_PETITION(X)
 
 // The loot's messages.
-#define PLAYER_PENDING_LOOT(X) X(PlayerOnSplitMoney)
+#define PLAYER_PENDING_LOOT(X)
 
 // The quest giver's messages.
-#define PLAYER_PENDING_QUEST(X) \
-  X(PlayerOnQuestGiverMessage)  \
-  X(PlayerOnQuestUpdate)        \
-  X(PlayerOnQuestConfirmAccept)
+#define PLAYER_PENDING_QUEST(X)
 
 // The item-text reader's messages.
-#define PLAYER_PENDING_READITEM(X) X(PlayerOnReadItemResult)
+#define PLAYER_PENDING_READITEM(X)
 
 // The spell log's messages.
-#define PLAYER_PENDING_SPELLLOG(X)  \
-  X(PlayerOnSpellLogExecute)        \
-  X(PlayerOnSpellLogMiss)           \
-  X(PlayerOnSpellDamageShield)      \
-  X(PlayerOnSpellNonMeleeDamageLog) \
-  X(PlayerOnSpellDispelLog)         \
-  X(PlayerOnSpellOrDamageImmune)    \
-  X(PlayerOnDebugAuraProc)
+#define PLAYER_PENDING_SPELLLOG(X)
 
 #define PLAYER_PENDING_HANDLERS(X) \
   PLAYER_PENDING_MERCHANT(X)       \

@@ -12,6 +12,7 @@
 #include "PlayerMelee.h"
 #include "SErr.h"
 #include "UnitCombatLog.h"
+#include "UnitCombatLogMessages.h"
 
 namespace {
 
@@ -169,11 +170,13 @@ int32_t UnitCombatOnMessage(void*, NETMESSAGE msgId, uint32_t, CDataStore* msg) 
 void UnitCombatInitialize() {
   if (NetClient* connection = Connection())
     for (NETMESSAGE message : s_messages) NetClientSetMessageHandler(connection, message, UnitCombatOnMessage, nullptr);
+  CombatLogRegisterMessages();
   CombatLogInitialize();
 }
 
 void UnitCombatShutdown() {
   if (NetClient* connection = Connection())
     for (NETMESSAGE message : s_messages) NetClientClearMessageHandler(connection, message);
+  CombatLogUnregisterMessages();
   CombatLogShutdown();
 }

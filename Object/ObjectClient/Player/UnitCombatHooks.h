@@ -1,6 +1,6 @@
-// What melee combat asks of the unit sounds, unit effects, spell logs and
-// experience lines, which are built elsewhere: one table of functions installed at
-// start-up. Every entry may be null: that sound, effect or line is skipped. Tests
+// What melee combat asks of the unit sounds, unit effects and spell log, which are
+// built elsewhere: one table of functions installed at start-up. Every entry may
+// be null: that sound, effect or line is skipped. Tests
 // install recorders. Main thread only.
 #pragma once
 
@@ -33,8 +33,6 @@ struct UNITCOMBATHOOKS {
   void (*modelFlinch)(uint64_t unit, const NQuorrel::C3Vector& from, bool toward);
   // The active player's spell-log lines held until its swing lands.
   void (*releaseSpellLogLines)();
-  // A kill's experience line (amount, the killed unit).
-  void (*writeExperienceLine)(uint32_t amount, uint64_t killed);
 };
 // Installs the table (copied); null restores the empty one.
 void UnitCombatSetHooks(const UNITCOMBATHOOKS* hooks);

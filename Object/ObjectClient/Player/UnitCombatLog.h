@@ -88,3 +88,19 @@ void CombatLogWriteAura(CGUnit_C* unit, uint32_t spell, bool added, uint32_t slo
 void CombatLogWritePetLoyalty(bool gain);
 void CombatLogWriteUnitDies(uint64_t guid);
 void CombatLogWriteEnvironmental(uint64_t guid, uint32_t type, int32_t damage);
+
+// ---- Periodic, enchantment and experience lines
+void CombatLogWritePeriodicHeal(uint64_t casterGuid, uint64_t targetGuid, uint32_t spell, int32_t amount);
+void CombatLogWritePowerGain(uint64_t targetGuid, uint32_t powerType, int32_t amount);
+void CombatLogWritePeriodicDamage(uint64_t casterGuid, uint64_t targetGuid, uint32_t spell, int32_t damage,
+                                  uint32_t school, int32_t absorbed);
+// An item's enchantment gone or gained; without the item record the line waits for
+// it (retry false) or is dropped (retry true: the record's answer itself).
+void CombatLogWriteEnchantRemoved(uint32_t item, uint64_t ownerGuid, uint32_t enchantment, bool retry);
+void CombatLogWriteEnchantAdded(uint32_t item, uint64_t ownerGuid, uint64_t casterGuid, uint32_t enchantment,
+                                bool spellFlag, bool retry);
+// The experience lost by the player's death, an unnamed gain, and a kill's gain at
+// the victim's death animation (the rested line when the rest state has a bonus).
+void CombatLogWriteXpLoss(int32_t amount);
+void CombatLogWriteXpGain(int32_t amount);
+void CombatLogWriteKillExperience(uint64_t unitGuid, uint32_t amount, uint32_t baseAmount);

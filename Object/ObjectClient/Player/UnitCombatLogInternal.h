@@ -15,7 +15,7 @@ struct COMBATLOGARG {
   const char* text;
   int32_t number;
 };
-#define COMBATLOG_MAX_ARGS 5u
+#define COMBATLOG_MAX_ARGS 6u
 
 // A line's arguments in order.
 struct COMBATLOGARGS {
@@ -73,3 +73,6 @@ void CombatLogWriteAvoidance(const char* base, uint32_t sourceAffiliation, uint6
 // arguments formatted into at most size characters, unless the chat type is 79.
 void CombatLogWriteToken(const char* token, uint32_t chatType, const COMBATLOGARGS& args,
                          uint32_t size = COMBATLOG_LINE_SIZE);
+
+// Empties the queue of enchantment lines waiting for item records.
+void CombatLogClearPendingEnchantments();

@@ -23,7 +23,7 @@ const int32_t kTargetsHelpful = 0x100;
 const int32_t kTargetsHarmful = 0x80;
 
 // Passes the arguments as real variadic arguments of their kinds: each call adds
-// one, so every kind list of up to five arguments has its own instantiation.
+// one, so every kind list of up to six arguments has its own instantiation.
 template <typename... T>
 void Expand(char* buffer, uint32_t size, const char* format, const char* kinds, const COMBATLOGARGS& a, uint32_t i,
             T... done) {

@@ -58,8 +58,8 @@ UNITOVERLAYHOOKS Recorder() {
   };
   h.npcWindowUnit = [](UNITNPCWINDOW) { return s_windowUnit; };
   h.npcWindowClose = [](UNITNPCWINDOW window) { s_calls.push_back("close " + std::to_string(window)); };
-  h.combatLogExperience = [](uint32_t amount, uint64_t, uint64_t killer) {
-    s_calls.push_back("log xp " + std::to_string(amount) + " " + std::to_string(killer));
+  h.combatLogExperience = [](uint64_t, uint32_t amount, uint32_t baseAmount) {
+    s_calls.push_back("log xp " + std::to_string(amount) + " " + std::to_string(baseAmount));
   };
   return h;
 }
@@ -185,15 +185,15 @@ TEST_F(UnitWorldTextTest, ExperienceWaitsForTheDeathAnimation) {
   CGUnit_C* player = static_cast<CGUnit_C*>(ClntObjMgrFindObject(kPlayer));
   player->CreateNameRecord();
   CGUnit_C* victim = Creature();
-  victim->SetPendingExperience(120, kPlayer);
+  victim->SetPendingExperience(120, 100);
   EXPECT_TRUE(victim->m_unitFlags & UNITFLAG_PENDING_EXPERIENCE);
   EXPECT_TRUE(s_calls.empty());
   // A second gain shows the first; once the death animation played it shows at once.
-  victim->SetPendingExperience(30, kPlayer);
+  victim->SetPendingExperience(30, 20);
   victim->m_unitStateFlags |= UNITSTATE_DEATH_ANIM_PLAYED;
-  victim->SetPendingExperience(7, kPlayer);
-  EXPECT_EQ(s_calls, (std::vector<std::string>{"log xp 120 7", "5 xp: 120 -", "log xp 30 7", "5 xp: 30 -", "log xp 7 7",
-                                               "5 xp: 7 -"}));
+  victim->SetPendingExperience(7, 5);
+  EXPECT_EQ(s_calls, (std::vector<std::string>{"log xp 120 100", "5 xp: 120 -", "log xp 30 20", "5 xp: 30 -",
+                                               "log xp 7 5", "5 xp: 7 -"}));
   EXPECT_EQ(victim->m_pendingExperience, 0u);
 }
 

@@ -68,33 +68,40 @@ void LoadTables() {
 
 void Record(const std::string& line) { s_panel.push_back(line); }
 
-const PLAYERPANELHOOKS kPanels = {
-    [] { Record("reset"); },
-    [](uint32_t spell, int32_t slot, bool announce, uint32_t) {
-      Record("add " + std::to_string(spell) + " " + std::to_string(slot) + (announce ? " announced" : ""));
-    },
-    [](uint32_t spell, bool) { Record("remove " + std::to_string(spell)); },
-    [](uint32_t oldSpell, uint32_t newSpell) {
-      Record("replace " + std::to_string(oldSpell) + " " + std::to_string(newSpell));
-    },
-    [] { Record("pet clear"); },
-    [](uint32_t spell) { Record("pet " + std::to_string(spell)); },
-    [] { Record("SPELLS_CHANGED"); },
-    [](uint32_t slot, int32_t value) { Record("button " + std::to_string(slot) + " " + std::to_string(value)); },
-    [](uint32_t oldSpell, uint32_t newSpell) {
-      Record("bar " + std::to_string(oldSpell) + " " + std::to_string(newSpell));
-    },
-    [](uint32_t spell) { Record("bar remove " + std::to_string(spell)); },
-    [] { Record("pet bar clear"); },
-    [](uint32_t index, uint32_t value) { Record("pet action " + std::to_string(index) + " " + std::to_string(value)); },
-    [](uint64_t guid, uint32_t end, uint32_t state) {
-      Record("pet bar " + std::to_string(guid) + (end ? " timed" : "") + " " + std::to_string(state));
-    },
-    [] { Record("trainer"); },
-    [] { Record("talents"); },
-    [](int32_t) { Record("trade skills"); },
-    [] { Record("craft"); },
-};
+// The spell code's panel entries; the other windows' stay empty.
+const PLAYERPANELHOOKS kPanels = [] {
+  PLAYERPANELHOOKS p = {};
+  p.spellBookReset = [] { Record("reset"); };
+  p.spellBookAddSpell = [](uint32_t spell, int32_t slot, bool announce, uint32_t) {
+    Record("add " + std::to_string(spell) + " " + std::to_string(slot) + (announce ? " announced" : ""));
+  };
+  p.spellBookRemoveSpell = [](uint32_t spell, bool) { Record("remove " + std::to_string(spell)); };
+  p.spellBookReplaceSpell = [](uint32_t oldSpell, uint32_t newSpell) {
+    Record("replace " + std::to_string(oldSpell) + " " + std::to_string(newSpell));
+  };
+  p.spellBookClearPetSpells = [] { Record("pet clear"); };
+  p.spellBookAddPetSpell = [](uint32_t spell) { Record("pet " + std::to_string(spell)); };
+  p.spellBookFireSpellsChanged = [] { Record("SPELLS_CHANGED"); };
+  p.actionBarSetButton = [](uint32_t slot, int32_t value) {
+    Record("button " + std::to_string(slot) + " " + std::to_string(value));
+  };
+  p.actionBarReplaceSpell = [](uint32_t oldSpell, uint32_t newSpell) {
+    Record("bar " + std::to_string(oldSpell) + " " + std::to_string(newSpell));
+  };
+  p.actionBarRemoveSpell = [](uint32_t spell) { Record("bar remove " + std::to_string(spell)); };
+  p.petBarClear = [] { Record("pet bar clear"); };
+  p.petBarSetAction = [](uint32_t index, uint32_t value) {
+    Record("pet action " + std::to_string(index) + " " + std::to_string(value));
+  };
+  p.petBarSetPet = [](uint64_t guid, uint32_t end, uint32_t state) {
+    Record("pet bar " + std::to_string(guid) + (end ? " timed" : "") + " " + std::to_string(state));
+  };
+  p.classTrainerUpdateList = [] { Record("trainer"); };
+  p.talentInfoRefresh = [] { Record("talents"); };
+  p.tradeSkillUpdateList = [](int32_t) { Record("trade skills"); };
+  p.craftUpdateList = [] { Record("craft"); };
+  return p;
+}();
 
 struct Message : CDataStore {
   explicit Message(const Bytes& body) {

@@ -380,6 +380,49 @@ PET_LOYALTY_GAIN = "Your pet's loyalty has increased.";
 PET_LOYALTY_LOSS = "Your pet's loyalty has decreased.";
 TRADESKILL_LOG_FIRSTPERSON = "You create %s.";
 TRADESKILL_LOG_THIRDPERSON = "%s creates %s.";
+-- Periodic ticks. Heals: target (SELFOTHER, OTHEROTHER), amount, caster (OTHER
+-- casters), spell. Damage: target (SELFOTHER, OTHEROTHER), damage, school, caster
+-- (OTHER casters), spell, absorbed. Power: target (OTHER), amount, power.
+PERIODICAURAHEALSELFSELF = "You gain %d health from %s.";
+PERIODICAURAHEALOTHERSELF = "You gain %d health from %s's %s.";
+PERIODICAURAHEALSELFOTHER = "%s gains %d health from your %s.";
+PERIODICAURAHEALOTHEROTHER = "%s gains %d health from %s's %s.";
+PERIODICAURADAMAGEOTHERSELF = "You suffer %d %s damage from %s's %s.";
+PERIODICAURADAMAGESELFOTHER = "%s suffers %d %s damage from your %s.";
+PERIODICAURADAMAGEOTHEROTHER = "%s suffers %d %s damage from %s's %s.";
+PERIODICAURADAMAGEABSORBEDOTHERSELF = "You suffer %d %s damage from %s's %s. (%d absorbed)";
+PERIODICAURADAMAGEABSORBEDSELFOTHER = "%s suffers %d %s damage from your %s. (%d absorbed)";
+PERIODICAURADAMAGEABSORBEDOTHEROTHER = "%s suffers %d %s damage from %s's %s. (%d absorbed)";
+POWERGAIN_SELF = "You gain %d %s.";
+POWERGAIN_OTHER = "%s gains %d %s.";
+-- Item enchantments: caster (OTHER casters), enchantment, owner (OTHER owners), item.
+ITEMENCHANTMENTADDSELFSELF = "You cast %s on your %s.";
+ITEMENCHANTMENTADDSELFOTHER = "You cast %s on %s's %s.";
+ITEMENCHANTMENTADDOTHERSELF = "%s casts %s on your %s.";
+ITEMENCHANTMENTADDOTHEROTHER = "%s casts %s on %s's %s.";
+ITEMENCHANTMENTREMOVESELF = "%s has faded from your %s.";
+ITEMENCHANTMENTREMOVEOTHER = "%s has faded from %s's %s.";
+-- Kills by the party: victim, killer. Resisted procs: resister (SELFOTHER,
+-- OTHEROTHER), caster (OTHER casters), spell. Failed dispels: caster (OTHER
+-- casters), target (OTHER targets), spell.
+PARTYKILLOTHER = "%s is slain by %s!";
+PROCRESISTSELFSELF = "You resist your %s.";
+PROCRESISTOTHERSELF = "You resist %s's %s.";
+PROCRESISTSELFOTHER = "%s resists your %s.";
+PROCRESISTOTHEROTHER = "%s resists %s's %s.";
+DISPELFAILEDOTHERSELF = "%s fails to dispel your %s.";
+DISPELFAILEDSELFOTHER = "You fail to dispel %s's %s.";
+DISPELFAILEDOTHEROTHER = "%s fails to dispel %s's %s.";
+-- Experience: the victim's name, the amount; rested kills: name, base amount, the
+-- bonus (+N), the rest state's name. The loss takes the amount as a negative number.
+COMBATLOG_XPGAIN_FIRSTPERSON = "%s dies, you gain %d experience.";
+COMBATLOG_XPGAIN_FIRSTPERSON_UNNAMED = "You gain %d experience.";
+COMBATLOG_XPLOSS_FIRSTPERSON_UNNAMED = "Your experience changes by %d.";
+COMBATLOG_XPGAIN_EXHAUSTION1 = "%s dies, you gain %d experience. (%s exp %s bonus)";
+COMBATLOG_XPGAIN_EXHAUSTION2 = "%s dies, you gain %d experience. (%s exp %s bonus)";
+COMBATLOG_XPGAIN_EXHAUSTION3 = "%s dies, you gain %d experience. (%s exp %s penalty)";
+COMBATLOG_XPGAIN_EXHAUSTION4 = "%s dies, you gain %d experience. (%s exp %s penalty)";
+COMBATLOG_XPGAIN_EXHAUSTION5 = "%s dies, you gain %d experience. (%s exp %s penalty)";
 -- Environmental damage: the unit (for OTHER), the damage.
 VSENVIRONMENTALDAMAGE_FATIGUE_SELF = "You are exhausted and lose %d health.";
 VSENVIRONMENTALDAMAGE_FATIGUE_OTHER = "%s is exhausted and loses %d health.";
@@ -396,6 +439,31 @@ VSENVIRONMENTALDAMAGE_FIRE_OTHER = "%s suffers %d points of fire damage.";
 COMBATLOGENABLED = "Combat being logged to Logs\\PlayerCombatLog.txt";
 COMBATLOGDISABLED = "Combat logging disabled";
 
+-- Money, loot and vendors: the coin names, the loot and vendor errors, the money
+-- notices (the money's text; the looter, the total and the share).
+GOLD = "Gold";
+SILVER = "Silver";
+COPPER = "Copper";
+ERR_LOOT_TOO_FAR = "You are too far away to loot that!";
+ERR_LOOT_BAD_FACING = "You must be facing the corpse to loot it.";
+ERR_LOOT_LOCKED = "Someone is already looting that corpse.";
+ERR_LOOT_DIDNT_KILL = "You don't have permission to loot that corpse.";
+ERR_LOOT_NOTSTANDING = "You need to be standing up to loot something!";
+ERR_LOOT_STUNNED = "You can't loot anything while stunned!";
+ERR_LOOT_NO_UI = "You can't loot right now.";
+LOOT_MONEY_SPLIT = "Your share of the loot is %s.";
+SPLIT_MONEY_SPLIT_SELF = "You loot %s.";
+SPLIT_MONEY_SPLIT = "%s looted %s; your share is %s.";
+ERR_ITEM_NOT_FOUND = "Item not found.";
+ERR_VENDOR_SOLD_OUT = "That item is currently sold out.";
+ERR_NOT_ENOUGH_MONEY = "You don't have enough money.";
+ERR_VENDOR_HATES_YOU = "That merchant doesn't like you.";
+ERR_VENDOR_TOO_FAR = "You are too far away.";
+ERR_ITEM_MAX_COUNT = "You can't carry any more of those items.";
+ERR_VENDOR_NOT_INTERESTED = "The merchant doesn't want that item.";
+ERR_NOT_OWNER = "You don't own that item.";
+ERR_DESTROY_NONEMPTY_BAG = "You can only do that with empty bags.";
+
 -- Key binding names (Bindings.xml)
 BINDING_HEADER_TARGETING = "Targeting";
 BINDING_NAME_TARGETNEARESTENEMY = "Target Nearest Enemy";
@@ -403,3 +471,4 @@ BINDING_NAME_ATTACKTARGET = "Attack Target";
 BINDING_HEADER_ACTIONBAR = "Action Bar";
 BINDING_NAME_ACTIONBUTTON1 = "Action Button 1";
 BINDING_NAME_STOPCASTING = "Stop Casting";
+BINDING_NAME_TARGETMERCHANT = "Target the Merchant";

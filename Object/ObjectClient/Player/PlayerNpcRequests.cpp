@@ -1,0 +1,193 @@
+// The NPC service requests a right click chooses, the spirit healer's
+// confirmation, releasing the spirit, answering a resurrection, asking for a
+// corpse's loot, and the item-swap records a pending inventory move waits in.
+#include "Base/CDataStore.h"
+#include "ClientServices/ClientServices.h"
+#include "CursorContents.h"
+#include "FrameScriptEvents.h"
+#include "GameErrors.h"
+#include "GameUILoot.h"
+#include "NpcInteraction.h"
+#include "ObjectClasses.h"
+#include "ObjectMgrClient.h"
+#include "Player.h"
+#include "PlayerEvents.h"
+#include "PlayerGuild.h"
+#include "PlayerPanelHooks.h"
+#include "PlayerRequests.h"
+#include "PlayerWords.h"
+
+namespace {
+
+constexpr uint32_t kErrNoTabardGeoset = 293;
+constexpr uint32_t kAnimationLoot = 50;
+constexpr uint32_t kTrackCorpse = 6;
+// Moving, turning or falling: no loot request.
+constexpr uint32_t kLootBlockingMoves = 0x10FF;
+constexpr uint32_t kPlayerNextLevelXp = 155;  // player word
+constexpr float kXpLossShare = 0.05f;
+// Pending inventory moves: a fixed pool (the player makes them, one per move).
+constexpr uint32_t kMaxSwapRecords = 36;
+
+struct NPCREQUESTS {
+  uint64_t trainerAsked;
+  uint64_t spiritHealer;
+  PLAYERSWAPRECORD swaps[kMaxSwapRecords];
+  uint32_t swapCount;
+};
+NPCREQUESTS s_npc;
+
+void Send(CDataStore& msg) {
+  msg.Finalize();
+  ClientServices_SendMessage(&msg);
+}
+
+void SendGuid(NETMESSAGE opcode, uint64_t guid) {
+  CDataStore msg;
+  msg.Put32(uint32_t(opcode)).Put64(guid);
+  Send(msg);
+}
+
+CGPlayer_C* ActivePlayer() {
+  CGObject_C* object = ClntObjMgrFindObject(ClntObjMgrGetActivePlayer());
+  return object && object->GetTypeID() == ID_PLAYER ? static_cast<CGPlayer_C*>(object) : nullptr;
+}
+
+CGUnit_C* FindUnit(uint64_t guid) {
+  CGObject_C* object = guid ? ClntObjMgrFindObject(guid) : nullptr;
+  return object && object->IsA(TYPEMASK_UNIT) ? static_cast<CGUnit_C*>(object) : nullptr;
+}
+
+float DistanceSq(const CGObject_C& a, const CGObject_C& b) {
+  NQuorrel::C3Vector p = a.GetPosition(), q = b.GetPosition();
+  float dx = p.x - q.x, dy = p.y - q.y, dz = p.z - q.z;
+  return dx * dx + dy * dy + dz * dz;
+}
+
+void FreeSwap(PLAYERSWAPRECORD& record) {
+  record.sourceContainer = 0;
+  record.destinationContainer = 0;
+  record.sourceSlot = -1;
+  record.destinationSlot = -1;
+  record.itemId = 0;
+}
+
+}  // namespace
+
+void CGPlayer_C::Inspect(uint64_t guid) {
+  if (guid) SendGuid(CMSG_INSPECT, guid);
+}
+
+void CGPlayer_C::GossipHello(uint64_t guid) { SendGuid(CMSG_GOSSIP_HELLO, guid); }
+void CGPlayer_C::QuestGiverHello(uint64_t guid) { SendGuid(CMSG_QUESTGIVER_HELLO, guid); }
+void CGPlayer_C::BinderActivate(uint64_t guid) { SendGuid(CMSG_BINDER_ACTIVATE, guid); }
+void CGPlayer_C::BankerActivate(uint64_t guid) { SendGuid(CMSG_BANKER_ACTIVATE, guid); }
+void CGPlayer_C::PetitionShowList(uint64_t guid) { SendGuid(CMSG_PETITION_SHOWLIST, guid); }
+void CGPlayer_C::BattlefieldList(uint64_t guid) { SendGuid(CMSG_BATTLEFIELD_LIST, guid); }
+void CGPlayer_C::AuctionHello(uint64_t guid) { SendGuid(MSG_AUCTION_HELLO, guid); }
+void CGPlayer_C::ListStabledPets(uint64_t guid) { SendGuid(MSG_LIST_STABLED_PETS, guid); }
+
+void CGPlayer_C::ListInventory(uint64_t guid) {
+  if (uint64_t item = CursorGetItemGuid()) {
+    SellItem(guid, item, 0);
+    CursorClear(true);
+    return;
+  }
+  SendGuid(CMSG_LIST_INVENTORY, guid);
+}
+
+void CGPlayer_C::TrainerList(uint64_t guid) {
+  s_npc.trainerAsked = guid;
+  const PLAYERPANELHOOKS& panels = PlayerPanelHooks();
+  if (panels.classTrainerSetNpc) panels.classTrainerSetNpc(0, 0);
+  SendGuid(CMSG_TRAINER_LIST, guid);
+}
+
+void CGPlayer_C::TabardVendorActivate(uint64_t guid) {
+  if (guid && guid == PlayerGetTabardVendor()) return;
+  CGPlayer_C* player = ActivePlayer();
+  if (!player || !player->HasTabardGeoset()) {
+    DisplayGameError(kErrNoTabardGeoset);
+    return;
+  }
+  SendGuid(MSG_TABARDVENDOR_ACTIVATE, guid);
+}
+
+void CGPlayer_C::SendResurrectResponse(bool accept) {
+  uint64_t resurrecter = PlayerGetResurrectOffer();
+  if (!resurrecter) return;
+  CDataStore msg;
+  msg.Put32(uint32_t(CMSG_RESURRECT_RESPONSE)).Put64(resurrecter).Put8(uint8_t(accept ? 1 : 0));
+  Send(msg);
+  PlayerClearResurrectOffer();
+}
+
+void CGPlayer_C::RepopRequest() {
+  CDataStore msg;
+  msg.Put32(uint32_t(CMSG_REPOP_REQUEST));
+  Send(msg);
+}
+
+void CGPlayer_C::SpiritHealerActivate(uint64_t guid) {
+  if (!(m_playerData[PLAYER_BYTES_2] & PLAYERBYTES2_GHOST)) return;
+  uint64_t healerGuid = guid ? guid : s_npc.spiritHealer;
+  CGObject_C* healer = healerGuid ? ClntObjMgrFindObject(healerGuid) : nullptr;
+  if (!healer || DistanceSq(*this, *healer) > NPC_INTERACTION_DISTANCE_SQ) return;
+  if (guid) {
+    s_npc.spiritHealer = guid;
+    int32_t loss = IsActivePlayer() ? int32_t(float(int32_t(m_playerData[kPlayerNextLevelXp])) * kXpLossShare) : 0;
+    FrameScript_SignalEventArgs(PLAYEREVENT_CONFIRM_XP_LOSS, "%d", loss);
+    return;
+  }
+  SendGuid(CMSG_SPIRIT_HEALER_ACTIVATE, s_npc.spiritHealer);
+}
+
+void CGPlayer_C::RequestLoot(CGUnit_C* unit, bool walkIfFar) {
+  if (!unit || !CanInteractNow(unit) || !unit->IsLootable(MovementNow()) || (m_move.m_flags & kLootBlockingMoves))
+    return;
+  if (walkIfFar && DistanceSq(*this, *unit) > UnitGetMeleeRangeSquared(unit->m_guid) &&
+      StartTracking(unit->m_guid, kTrackCorpse))
+    return;
+  LootReleaseCurrent(true, false);
+  SendGuid(CMSG_LOOT, unit->m_guid);
+  SetObjectInUse(unit->m_guid);
+  PlayAnimation(kAnimationLoot);
+}
+
+void CGPlayer_C::ShowResurrectRequest(const char* text) {
+  if (text && text[0] && IsDeadOrGhost()) FrameScript_SignalEventArgs(PLAYEREVENT_RESURRECT_REQUEST, "%s", text);
+}
+
+void PlayerInteractWithUnitOf(uint64_t guid) {
+  CGPlayer_C* player = ActivePlayer();
+  CGUnit_C* unit = FindUnit(guid);
+  if (player && unit) player->InteractWithUnit(unit, true);
+}
+
+void PlayerRequestLootOf(uint64_t guid) {
+  CGPlayer_C* player = ActivePlayer();
+  CGUnit_C* unit = FindUnit(guid);
+  if (player && unit) player->RequestLoot(unit, true);
+}
+
+uint64_t PlayerGetAskedTrainer() { return s_npc.trainerAsked; }
+
+PLAYERSWAPRECORD* PlayerGetFreeSwapRecord() {
+  for (uint32_t i = 0; i < s_npc.swapCount; ++i)
+    if (!s_npc.swaps[i].sourceContainer) return &s_npc.swaps[i];
+  if (s_npc.swapCount == kMaxSwapRecords) return nullptr;
+  PLAYERSWAPRECORD& record = s_npc.swaps[s_npc.swapCount++];
+  FreeSwap(record);
+  return &record;
+}
+
+void PlayerSwapRecordsClear() {
+  for (uint32_t i = 0; i < s_npc.swapCount; ++i) FreeSwap(s_npc.swaps[i]);
+  s_npc.swapCount = 0;
+}
+
+void PlayerNpcRequestsClear() {
+  s_npc.trainerAsked = 0;
+  s_npc.spiritHealer = 0;
+  PlayerSwapRecordsClear();
+}

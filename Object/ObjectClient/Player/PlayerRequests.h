@@ -1,0 +1,63 @@
+// The active player's requests that need no player object (the others are on
+// CGPlayer_C, ObjectClasses.h), the NPC questions the interface and the unit code
+// ask, and the item-swap records a pending inventory move waits in. Each request is
+// one message sent through the client services (nothing without a connection).
+// Main thread only.
+#pragma once
+
+#include <cstdint>
+
+#include "Net/Opcodes.h"
+
+class CDataStore;
+class CGUnit_C;
+
+// Party, guild, quest and ticket requests with fixed bodies.
+void PlayerAcceptGroup();
+void PlayerDeclineGroup();
+void PlayerLeaveGroup();
+void PlayerAcceptGuild();
+void PlayerDeclineGuild();
+void QuestGiverSendQueryQuest(uint64_t questGiver, uint32_t quest);
+void PlayerGetGMTicket();
+void PlayerDeleteGMTicket();
+
+// Every quest giver (units and game objects) the player is not hostile to, and
+// every flight master, asked for its status.
+void PlayerQueryQuestGiverStatuses();
+void PlayerQueryTaxiNodeStatuses();
+// The unit gives quests and has something to offer (its status is not 0 or 1).
+bool UnitIsQuestGiverWithStatus(const CGUnit_C* unit);
+// The melee reach between the active player and a unit, and 1.05 times it squared;
+// 0 when either is missing.
+float UnitGetMeleeRange(uint64_t victimGuid);
+float UnitGetMeleeRangeSquared(uint64_t victimGuid);
+
+// The right click's actions for the unit hooks: the active player interacts with
+// a unit, or asks for its loot (walking to it first when it is far).
+void PlayerInteractWithUnitOf(uint64_t guid);
+void PlayerRequestLootOf(uint64_t guid);
+
+// The trainer whose list was asked for last (its SMSG_TRAINER_LIST is accepted).
+uint64_t PlayerGetAskedTrainer();
+// The asked trainer, the spirit healer and the swap records forgotten (entering and
+// leaving the world).
+void PlayerNpcRequestsClear();
+
+// SMSG_READ_ITEM_OK (174), SMSG_READ_ITEM_FAILED (175).
+int32_t PlayerOnReadItemResult(void* param, NETMESSAGE msgId, uint32_t time, CDataStore* msg);
+
+// An inventory move waiting for an item record: repeated when the record arrives.
+struct PLAYERSWAPRECORD {
+  uint64_t sourceContainer;  // 0: the record is free
+  uint64_t destinationContainer;
+  int32_t sourceSlot;
+  int32_t destinationSlot;
+  int32_t itemId;
+};
+// Null when every record of the pool waits.
+PLAYERSWAPRECORD* PlayerGetFreeSwapRecord();
+// The item cache's callback for an item id (the move repeats, the records free).
+void PlayerOnSwapItemRecord(int32_t itemId);
+// Every record freed (leaving the world).
+void PlayerSwapRecordsClear();

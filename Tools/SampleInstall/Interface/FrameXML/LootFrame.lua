@@ -1,0 +1,43 @@
+-- The loot window: each button shows the loot slot of its id, or nothing.
+
+LOOTFRAME_SLOTS = 4
+
+function LootFrame_OnLoad()
+  this:RegisterEvent("LOOT_OPENED")
+  this:RegisterEvent("LOOT_SLOT_CLEARED")
+  this:RegisterEvent("LOOT_CLOSED")
+end
+
+function LootFrame_OnEvent()
+  if event == "LOOT_OPENED" then
+    LootFrame_Update()
+    LootFrame:Show()
+  elseif event == "LOOT_SLOT_CLEARED" then
+    LootFrame_Update()
+  elseif event == "LOOT_CLOSED" then
+    LootFrame:Hide()
+  end
+end
+
+function LootFrame_Update()
+  local count = GetNumLootItems()
+  for slot = 1, LOOTFRAME_SLOTS do
+    local button = getglobal("LootButton" .. slot)
+    local texture, name, quantity
+    if slot <= count then
+      texture, name, quantity = GetLootSlotInfo(slot)
+    end
+    getglobal("LootButton" .. slot .. "Icon"):SetTexture(texture)
+    getglobal("LootButton" .. slot .. "Name"):SetText(name or "")
+    if quantity and quantity > 1 then
+      getglobal("LootButton" .. slot .. "Count"):SetText(quantity)
+    else
+      getglobal("LootButton" .. slot .. "Count"):SetText("")
+    end
+    if texture then
+      button:Show()
+    else
+      button:Hide()
+    end
+  end
+end

@@ -1,0 +1,5 @@
+#include "QuestLog.h"
+
+bool QuestLogIsQuestTimedOut(uint32_t) { return false; }
+
+void QuestLogClearQuestPOI(uint32_t) {}

@@ -1,0 +1,138 @@
+// The loot window over the player's loot answers: the money slot and the item
+// slots, the wait for item records, taking slots by click and by the server, the
+// bind confirmation and closing.
+#include <gtest/gtest.h>
+
+#include "DBCacheInstances.h"
+#include "LootFrame.h"
+#include "Net/Opcodes.h"
+#include "ObjectClasses.h"
+#include "PanelsTestSupport.h"
+
+namespace {
+
+const uint32_t kTusk = 3005, kHide = 3011, kRing = 3012;
+
+std::vector<uint8_t> Message(uint32_t opcode, const std::vector<uint8_t>& body) {
+  std::vector<uint8_t> message;
+  for (int i = 0; i < 4; ++i) message.push_back(uint8_t(opcode >> (8 * i)));
+  for (uint8_t byte : body) message.push_back(byte);
+  return message;
+}
+
+const std::vector<uint8_t> kRelease = Message(CMSG_LOOT_RELEASE, {0x00, 0x02, 0, 0, 0, 0, 0x30, 0xF1});
+
+class LootFrameTest : public PanelsTest {
+protected:
+  void SetUp() override {
+    PanelsTest::SetUp();
+    AddItem(kTusk, "Sample Tusk");
+    AddItem(kRing, "Ring", 1);
+  }
+  void TearDown() override {
+    for (uint32_t item : {kTusk, kHide, kRing}) g_itemCache.RemoveRecord(int32_t(item));
+    PanelsTest::TearDown();
+  }
+};
+
+}  // namespace
+
+TEST_F(LootFrameTest, MoneyAndItemSlotsOpenOnceEveryRecordIsKnown) {
+  ReceiveLoot(10203, {{0, kTusk, 1}, {3, kHide, 4}});
+  EXPECT_EQ(Events(), "");  // the hide's record is asked for
+  AddItem(kHide, "Hide");
+  EXPECT_EQ(Events(), "LOOT_OPENED;");
+  EXPECT_EQ(LootFrameGetGuid(), meleetest::kBoar);
+  EXPECT_EQ(m_player->m_lootGUID, meleetest::kBoar);
+  const struct {
+    const char* call;
+    int result;
+    const char* value;
+  } cases[] = {
+      {"GetNumLootItems()", 1, "3"},  {"GetLootSlotInfo(1)", 2, "1 Gold\n2 Silver\n3 Copper"},
+      {"GetLootSlotInfo(1)", 3, "0"}, {"GetLootSlotInfo(2)", 2, "Sample Tusk"},
+      {"GetLootSlotInfo(3)", 3, "4"}, {"GetLootSlotInfo(3)", 4, "1"},
+      {"GetLootSlotInfo(4)", 2, ""},  {"GetLootSlotInfo(4)", 4, "-1"},
+      {"LootSlotIsCoin(1)", 1, "1"},  {"LootSlotIsCoin(2)", 1, "nil"},
+      {"LootSlotIsItem(3)", 1, "1"},  {"LootSlotIsItem(1)", 1, "nil"},
+      {"IsFishingLoot()", 1, "nil"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(Value(c.call, c.result), c.value) << c.call << " " << c.result;
+}
+
+TEST_F(LootFrameTest, WithoutMoneyTheFirstSlotIsTheFirstItem) {
+  ReceiveLoot(0, {{2, kTusk, 1}});
+  EXPECT_EQ(Events(), "LOOT_OPENED;");
+  EXPECT_EQ(Value("GetNumLootItems()"), "1");
+  EXPECT_EQ(Value("GetLootSlotInfo(1)", 2), "Sample Tusk");
+  EXPECT_EQ(Value("LootSlotIsCoin(1)"), "nil");
+}
+
+TEST_F(LootFrameTest, ClickingTakesTheMoneyAndTheItemsUntilTheLootIsReleased) {
+  ReceiveLoot(10203, {{0, kTusk, 1}});
+  Events();
+  TakeSent();
+  Run("LootSlot(2)");
+  EXPECT_EQ(TakeSent(), (std::vector<std::vector<uint8_t>>{Message(CMSG_AUTOSTORE_LOOT_ITEM, {0})}));
+  Run("LootSlot(1)");
+  EXPECT_EQ(TakeSent(), (std::vector<std::vector<uint8_t>>{Message(CMSG_LOOT_MONEY, {})}));
+  EXPECT_EQ(Events(), "LOOT_SLOT_CLEARED:1;");
+  // The money slot keeps its number after the money is gone.
+  EXPECT_EQ(Value("GetNumLootItems()"), "2");
+  EXPECT_EQ(Value("LootSlotIsCoin(1)"), "nil");
+  Run("LootSlot(1)");
+  EXPECT_TRUE(TakeSent().empty());
+  // The server takes the tusk: the last thing, so the loot is released.
+  Receive(SMSG_LOOT_REMOVED, {0});
+  EXPECT_EQ(Events(), "LOOT_SLOT_CLEARED:2;LOOT_CLOSED;");
+  EXPECT_EQ(TakeSent(), (std::vector<std::vector<uint8_t>>{kRelease}));
+  EXPECT_EQ(LootFrameGetGuid(), 0u);
+  EXPECT_EQ(Value("GetNumLootItems()"), "0");
+}
+
+TEST_F(LootFrameTest, TheServerClearingTheMoneyKeepsTheItems) {
+  ReceiveLoot(35, {{1, kTusk, 1}});
+  Events();
+  Receive(SMSG_LOOT_CLEAR_MONEY, {});
+  EXPECT_EQ(Events(), "LOOT_SLOT_CLEARED:1;");
+  EXPECT_EQ(Value("GetLootSlotInfo(2)", 2), "Sample Tusk");
+  Receive(SMSG_LOOT_REMOVED, {7});  // no entry of that slot
+  EXPECT_EQ(Events(), "");
+}
+
+TEST_F(LootFrameTest, ABindOnPickupItemWaitsForItsConfirmation) {
+  ReceiveLoot(35, {{0, kTusk, 1}, {5, kRing, 1}});
+  Events();
+  TakeSent();
+  Run("LootSlot(3)");
+  EXPECT_EQ(Events(), "LOOT_BIND_CONFIRM:2;");
+  EXPECT_TRUE(TakeSent().empty());
+  Run("LootSlot(3)");
+  EXPECT_TRUE(TakeSent().empty());
+  Run("LootSlot(2)");
+  EXPECT_EQ(TakeSent(), (std::vector<std::vector<uint8_t>>{Message(CMSG_AUTOSTORE_LOOT_ITEM, {5})}));
+}
+
+TEST_F(LootFrameTest, CloseLootReleasesAndShowsTheErrorWhenAsked) {
+  Run("ERR_LOOT_NO_UI = 'no loot window'");
+  const struct {
+    const char* call;
+    bool error;
+  } cases[] = {{"CloseLoot()", false}, {"CloseLoot(0)", false}, {"CloseLoot(1)", true}, {"CloseLoot('TRUE')", true}};
+  for (const auto& c : cases) {
+    ReceiveLoot(35, {});
+    m_events.Take();
+    TakeSent();
+    Run(c.call);
+    EXPECT_EQ(TakeSent(), (std::vector<std::vector<uint8_t>>{kRelease})) << c.call;
+    std::string events = m_events.Take();
+    EXPECT_NE(events.find("LOOT_CLOSED;"), std::string::npos) << c.call;
+    EXPECT_EQ(events.find("UI_ERROR_MESSAGE") != std::string::npos, c.error) << c.call << " " << events;
+  }
+}
+
+TEST_F(LootFrameTest, UsageErrors) {
+  for (const char* call : {"GetLootSlotInfo()", "LootSlot('x')", "LootSlotIsItem()", "LootSlotIsCoin()"}) {
+    EXPECT_FALSE(Run(call)) << call;
+  }
+}

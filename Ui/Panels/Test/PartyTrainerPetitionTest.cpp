@@ -1,0 +1,144 @@
+// The least panels the party, trainer and charter messages fill: the members'
+// statistics records follow the hub's party slots, the trainer's session and copied
+// list (closing it ends the interaction once, firing one TRAINER_CLOSED), the
+// registrar's offer, the petition's signatures, the buff end times.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "BuffFrame.h"
+#include "ClassTrainerFrame.h"
+#include "FrameScript.h"
+#include "FrameScriptEvents.h"
+#include "GameUIParty.h"
+#include "GameUIServices.h"
+#include "GuildRegistrar.h"
+#include "NpcInteraction.h"
+#include "PanelsInstall.h"
+#include "PartyFrame.h"
+#include "PetitionInfo.h"
+#include "PlayerMerchant.h"
+#include "PlayerPanelHooks.h"
+#include "PlayerParty.h"
+#include "PlayerPetition.h"
+#include "ScriptEventRecorder.h"
+#include "ScriptEvents.h"
+#include "TestConsole.h"
+
+namespace {
+
+const uint64_t kBo = 0x51, kCy = 0x52, kTrainer = 0xF130000000000600ull, kItem = 0x4000000000000077ull;
+
+class PartyTrainerPetitionTest : public ConsoleTestBase {
+protected:
+  void SetUp() override {
+    ConsoleTestBase::SetUp();
+    FrameScript_Initialize();
+    ScriptEventNames();
+    FrameScript_SetEventNames(g_scriptEventNames, NUM_SCRIPT_EVENTS);
+    m_events.Start({"TRAINER_SHOW", "TRAINER_CLOSED", "GUILD_REGISTRAR_SHOW", "PETITION_SHOW"});
+    GameUIWorldSetHooks(nullptr);
+    PlayerSetPanelHooks(nullptr);
+    PanelsInstall();
+    PartyMembersChanged();
+  }
+  void TearDown() override {
+    ClassTrainerFrameLeaveWorld();
+    PetitionInfoLeaveWorld();
+    GuildRegistrarLeaveWorld();
+    NpcInteractionEnd();
+    PartyMembersChanged();
+    PlayerSetPanelHooks(nullptr);
+    GameUIWorldSetHooks(nullptr);
+    m_events.Stop();
+    FrameScript_SetEventNames(nullptr, 0);
+    FrameScript_Destroy();
+    ConsoleTestBase::TearDown();
+  }
+  ScriptEventRecorder m_events;
+};
+
+}  // namespace
+
+TEST_F(PartyTrainerPetitionTest, MemberRecordsFollowThePartySlots) {
+  EXPECT_EQ(PartyCountMembers(), 0u);
+  EXPECT_EQ(PlayerPanelHooks().partyGetMemberData(kBo), nullptr);
+  PartyAddMember(kBo, true);
+  PARTYMEMBERSTATS* bo = PlayerPanelHooks().partyGetMemberData(kBo);
+  ASSERT_NE(bo, nullptr);
+  EXPECT_EQ(bo->status, PARTY_STATUS_ONLINE);
+  bo->health = 70;
+  EXPECT_EQ(PartyFrameGetMemberData(kBo)->health, 70u);
+  // Another member in the same slot starts from a zeroed record, offline here.
+  PartyMembersChanged();
+  PartyAddMember(kCy, false);
+  EXPECT_EQ(PartyFrameGetMemberData(kBo), nullptr);
+  const PARTYMEMBERSTATS* cy = PartyFrameGetMemberData(kCy);
+  ASSERT_NE(cy, nullptr);
+  EXPECT_EQ(cy->health, 0u);
+  EXPECT_EQ(cy->status, 0u);
+  EXPECT_EQ(PlayerPanelHooks().partyCountMembers(), 1u);
+  EXPECT_EQ(PartyFrameGetMemberData(0), nullptr);
+}
+
+TEST_F(PartyTrainerPetitionTest, TrainerSessionAndList) {
+  PlayerPanelHooks().classTrainerSetNpc(kTrainer, 2);
+  EXPECT_EQ(NpcInteractionGetGuid(), kTrainer);
+  std::vector<uint32_t> spells = {133, 134}, money = {10, 20}, zeros = {0, 0}, abilities = {0, 7};
+  std::vector<uint8_t> levels = {4, 10}, states = {0, 2};
+  TRAINERSERVICES services = {2,
+                              spells.data(),
+                              money.data(),
+                              zeros.data(),
+                              zeros.data(),
+                              levels.data(),
+                              zeros.data(),
+                              zeros.data(),
+                              zeros.data(),
+                              {zeros.data(), zeros.data(), abilities.data()},
+                              states.data(),
+                              "Hail"};
+  PlayerPanelHooks().classTrainerSetServices(services);
+  spells[1] = 999;  // the window keeps its own copy
+  ASSERT_EQ(ClassTrainerGetServiceCount(), 2u);
+  const TRAINERSERVICE* second = ClassTrainerGetService(1);
+  EXPECT_EQ(second->spell, 134u);
+  EXPECT_EQ(second->state, 2u);
+  EXPECT_EQ(second->level, 10u);
+  EXPECT_EQ(second->abilities[2], 7u);
+  EXPECT_EQ(ClassTrainerGetService(2), nullptr);
+  EXPECT_STREQ(ClassTrainerGetGreeting(), "Hail");
+  EXPECT_EQ(ClassTrainerGetType(), 2u);
+  // Closing ends the interaction, whose window close finds the session already shut.
+  ClassTrainerSetNpc(0, 0);
+  EXPECT_EQ(NpcInteractionGetGuid(), 0u);
+  EXPECT_EQ(ClassTrainerGetServiceCount(), 0u);
+  EXPECT_EQ(m_events.Take(), "TRAINER_SHOW;TRAINER_CLOSED;");
+  // The interaction ending closes the session.
+  ClassTrainerSetNpc(kTrainer, 2);
+  NpcInteractionEnd();
+  EXPECT_EQ(ClassTrainerGetNpc(), 0u);
+  EXPECT_EQ(m_events.Take(), "TRAINER_CLOSED;");
+}
+
+TEST_F(PartyTrainerPetitionTest, RegistrarPetitionAndBuffs) {
+  PETITIONCHARTER charter = {3, {0, 0}, 1000, 1};
+  PlayerPanelHooks().guildRegistrarShow(kTrainer, charter);
+  EXPECT_EQ(NpcInteractionGetGuid(), kTrainer);
+  EXPECT_EQ(GuildRegistrarGetCharter().cost, 1000u);
+  PlayerPanelHooks().petitionSetCurrent(kItem, 9);
+  std::vector<uint64_t> signers(300, kBo);
+  std::vector<uint32_t> values(300, 1);
+  PlayerPanelHooks().petitionSetSignatures(300, signers.data(), values.data());
+  EXPECT_EQ(PetitionGetSignatureCount(), uint32_t(PETITION_INFO_SIGNATURES));
+  PetitionSetCurrent(kItem, 9);
+  PetitionAddSignature(kItem + 1, kCy);
+  PetitionAddSignature(kItem, kCy);
+  EXPECT_EQ(PetitionGetSignatureCount(), 1u);
+  EXPECT_EQ(PetitionGetSigner(0), kCy);
+  EXPECT_EQ(m_events.Take(), "GUILD_REGISTRAR_SHOW;PETITION_SHOW;");
+  PlayerPanelHooks().buffFrameSetEndTime(55, 1234);
+  PlayerPanelHooks().buffFrameSetEndTime(56, 1234);
+  EXPECT_EQ(BuffFrameGetEndTime(55), 1234u);
+  EXPECT_EQ(BuffFrameGetEndTime(56), 0u);
+}

@@ -1,0 +1,189 @@
+#include "TradeFrame.h"
+
+#include "CGBag_C.h"
+#include "FrameScriptEvents.h"
+#include "GameErrors.h"
+#include "GameUIServices.h"
+#include "NpcInteraction.h"
+#include "Trade.h"
+
+namespace {
+
+enum TRADEFRAMEERROR : uint32_t {
+  kErrPlayerBusy = 54,
+  kErrNoTarget = 179,
+  kErrTargetDead = 182,
+  kErrTooFar = 183,
+  kErrCancelled = 184,
+  kErrComplete = 185,
+  kErrBagFull = 186,
+  kErrTargetBagFull = 187,
+  kErrMaxCount = 188,
+  kErrTargetMaxCount = 189,
+  kErrWrongFaction = 245,
+  kErrIgnoringYou = 306,
+};
+
+enum TRADEFRAMEEVENT : uint32_t {
+  kEventRequestCancel = 257,
+  kEventPlayerMoney = 177,
+  kEventShow = 289,
+  kEventClosed = 290,
+  kEventAcceptUpdate = 292,
+  kEventTargetItemChanged = 293,
+  kEventPlayerItemChanged = 294,
+  kEventMoneyChanged = 295,
+  kEventPlayerTradeMoney = 296,
+};
+
+const float kTradeReachSq = 123.4568f;
+const uint32_t kResultBagFull = 4, kResultMaxCount = 16;
+
+struct TRADEFRAME {
+  uint64_t trader;
+  uint32_t playerAccept;
+  uint32_t targetAccept;
+  TRADEITEM target[TRADE_SLOTS];  // the partner's slots last shown
+  uint32_t enchantSpell[TRADE_SIDES];
+  uint32_t money[TRADE_SIDES];
+};
+TRADEFRAME s_frame;
+
+void ShowNamed(uint32_t error) {
+  const GAMEUIWORLDHOOKS& w = GameUIWorld();
+  const char* name = w.nameOf ? w.nameOf(TradeGetTargetGUID()) : nullptr;
+  DisplayGameError(error, name ? name : "");
+}
+
+void SetTargetAccept(uint32_t state) {
+  if (s_frame.targetAccept == state) return;
+  s_frame.targetAccept = state;
+  FrameScript_SignalEventArgs(kEventAcceptUpdate, "%d%d", int32_t(s_frame.playerAccept), int32_t(state));
+}
+
+// A player asks to trade: ignored players are refused, a dead partner is busy.
+void AnswerRequest() {
+  const GAMEUIWORLDHOOKS& w = GameUIWorld();
+  uint64_t asker = TradeGetTargetGUID();
+  if (w.isIgnored && w.isIgnored(asker))
+    TradeSendIgnore();
+  else if (!w.objectTypeMask || !w.objectTypeMask(asker))
+    return;
+  else if (w.isDeadOrGhost && w.isDeadOrGhost(asker))
+    TradeSendBusy();
+  else
+    TradeSendBegin();
+}
+
+uint32_t FailureError(uint32_t value, bool flag) {
+  if (value == kResultBagFull) return flag ? kErrBagFull : kErrTargetBagFull;
+  if (value == kResultMaxCount) return flag ? kErrTargetMaxCount : kErrMaxCount;
+  return InventoryResultToGameError(value);
+}
+
+bool SameItem(const TRADEITEM& a, const TRADEITEM& b) {
+  return a.itemId == b.itemId && a.stackCount == b.stackCount && a.value4 == b.value4 && a.guid1 == b.guid1 &&
+         a.enchantment == b.enchantment && a.guid2 == b.guid2 && a.value8 == b.value8 && a.value9 == b.value9 &&
+         a.randomProperty == b.randomProperty;
+}
+
+}  // namespace
+
+void TradeFrameEnterWorld() { s_frame = TRADEFRAME(); }
+
+uint64_t TradeFrameGetTrader() { return s_frame.trader; }
+uint32_t TradeFrameGetPlayerAccept() { return s_frame.playerAccept; }
+uint32_t TradeFrameGetTargetAccept() { return s_frame.targetAccept; }
+
+void TradeFrameOpen(uint64_t trader) {
+  if (!trader) {
+    if (uint64_t was = s_frame.trader) {
+      FrameScript_SignalEvent(kEventClosed);
+      // Cleared first: the interaction's end closes the partner's window again.
+      s_frame.trader = 0;
+      NpcInteractionEndIfGuid(was);
+    }
+    TradeSendCancel();
+    return;
+  }
+  NpcInteractionSet(trader, kTradeReachSq);
+  s_frame = TRADEFRAME();
+  s_frame.trader = trader;
+  FrameScript_SignalEvent(kEventShow);
+}
+
+void TradeFrameSetPlayerAccept(uint32_t state) {
+  if (s_frame.playerAccept == state) return;
+  s_frame.playerAccept = state;
+  FrameScript_SignalEventArgs(kEventAcceptUpdate, "%d%d", int32_t(state), int32_t(s_frame.targetAccept));
+  if (state)
+    TradeSendAccept();
+  else
+    TradeSendUnaccept();
+}
+
+void TradeFrameOnTradeStatus(uint32_t status, uint32_t value, bool flag, uint32_t) {
+  switch (status) {
+    case 0:
+    case 5:
+      if (TradeIsPending()) ShowNamed(kErrPlayerBusy);
+      break;
+    case 1:
+      if (!TradeIsPending()) AnswerRequest();
+      break;
+    case 2: TradeFrameOpen(TradeGetTargetGUID()); break;
+    case 3:
+      FrameScript_SignalEvent(kEventRequestCancel);
+      TradeFrameOpen(0);
+      DisplayGameError(kErrCancelled);
+      break;
+    case 4: SetTargetAccept(1); break;
+    case 6: DisplayGameError(kErrNoTarget); break;
+    case 7:
+      TradeFrameSetPlayerAccept(0);
+      SetTargetAccept(0);
+      break;
+    case 8:
+      TradeFrameOpen(0);
+      DisplayGameError(kErrComplete);
+      break;
+    case 9: SetTargetAccept(0); break;
+    case 10: DisplayGameError(kErrTooFar); break;
+    case 11: DisplayGameError(kErrWrongFaction); break;
+    case 12:
+      DisplayGameError(FailureError(value, flag));
+      TradeFrameOpen(0);
+      break;
+    case 13: DisplayGameError(kErrTargetDead); break;
+    case 15:
+      if (TradeIsPending()) ShowNamed(kErrIgnoringYou);
+      break;
+    default: break;
+  }
+}
+
+void TradeFrameUpdate(const TRADESTATE* state) {
+  if (!state) return;
+  // Any change of the offer withdraws both acceptances first.
+  TradeFrameSetPlayerAccept(0);
+  SetTargetAccept(0);
+  for (uint32_t slot = 0; slot < TRADE_SLOTS; ++slot) {
+    const TRADEITEM& item = state->sides[1].items[slot];
+    if (SameItem(item, s_frame.target[slot])) continue;
+    s_frame.target[slot] = item;
+    FrameScript_SignalEventArgs(kEventTargetItemChanged, "%d", int32_t(slot + 1));
+  }
+  if (state->sides[0].enchantSpell != s_frame.enchantSpell[0])
+    FrameScript_SignalEventArgs(kEventTargetItemChanged, "%d", int32_t(TRADE_SLOTS));
+  if (state->sides[1].enchantSpell != s_frame.enchantSpell[1])
+    FrameScript_SignalEventArgs(kEventPlayerItemChanged, "%d", int32_t(TRADE_SLOTS));
+  if (state->sides[0].money != s_frame.money[0]) {
+    FrameScript_SignalEvent(kEventPlayerTradeMoney);
+    FrameScript_SignalEvent(kEventPlayerMoney);
+  }
+  if (state->sides[1].money != s_frame.money[1]) FrameScript_SignalEvent(kEventMoneyChanged);
+  for (uint32_t side = 0; side < TRADE_SIDES; ++side) {
+    s_frame.enchantSpell[side] = state->sides[side].enchantSpell;
+    s_frame.money[side] = state->sides[side].money;
+  }
+}
