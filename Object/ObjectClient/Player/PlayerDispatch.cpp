@@ -407,8 +407,7 @@ int32_t PlayerOnMessage(void*, NETMESSAGE msgId, uint32_t, CDataStore* msg) {
       if (PlayerPanelHooks().bankFrameSetNpc) PlayerPanelHooks().bankFrameSetNpc(banker);
       break;
     }
-    case MSG_MINIMAP_PING:
-    case SMSG_CLEAR_FAR_SIGHT_IMMEDIATE: Skip(msg); break;
+    case MSG_MINIMAP_PING: Skip(msg); break;
     case SMSG_SPIRIT_HEALER_CONFIRM: {
       uint64_t healer = 0;
       msg->Get64(healer);

@@ -5,7 +5,7 @@
 
 namespace {
 
-int32_t TakeWhole(CDataStore* msg) {
+[[maybe_unused]] int32_t TakeWhole(CDataStore* msg) {
   BRASK_VALIDATE(msg, "msg");
   msg->m_read = msg->m_size;
   return 1;
