@@ -973,6 +973,7 @@ public:
   CGBag_C m_bag;
 
 private:
+  int32_t SpellSkillValue(uint32_t spell, bool withWeapon) const;
   // The active player's part of OnCreated.
   void EnterWorld();
 };

@@ -72,12 +72,15 @@ uint32_t CGPlayer_C::GetWeaponSkillSpell(uint32_t hand) const {
 }
 
 // Spell columns read here: 5 attributes, 14 cast-time index, 23 level.
-int32_t CGPlayer_C::GetSpellSkillValue(uint32_t spell) const {
+int32_t CGPlayer_C::GetSpellSkillValue(uint32_t spell) const { return SpellSkillValue(spell, true); }
+
+// A weapon-skill spell counts by its own line only, so odd tables cannot recurse.
+int32_t CGPlayer_C::SpellSkillValue(uint32_t spell, bool withWeapon) const {
   const SpellRec* rec = g_spellDB.GetRecord(int32_t(spell));
   const SkillLineAbilityRec* ability = rec && IsActivePlayer() ? GetSkillLineAbility(spell) : nullptr;
   if (!ability) return 0;
   int64_t value = GetSkillValue(uint32_t(ability->m_col1));
-  if (rec->m_col5 & (kAttrRanged | kAttrWeapon)) {
+  if (withWeapon && (rec->m_col5 & (kAttrRanged | kAttrWeapon))) {
     uint32_t weaponSpell = 0;
     if (rec->m_col5 & kAttrRanged) {
       uint64_t info = 0;
@@ -86,8 +89,7 @@ int32_t CGPlayer_C::GetSpellSkillValue(uint32_t spell) const {
     } else {
       weaponSpell = GetWeaponSkillSpell(0);
     }
-    // A weapon-skill spell is no weapon spell itself; the guard keeps odd tables finite.
-    int64_t weapon = weaponSpell && weaponSpell != spell ? GetSpellSkillValue(weaponSpell) : 0;
+    int64_t weapon = weaponSpell ? SpellSkillValue(weaponSpell, false) : 0;
     value = (value + weapon) / 2;
   }
   if (rec->m_col23 > 0 && value > 5 * int64_t(rec->m_col23)) value = 5 * int64_t(rec->m_col23);
