@@ -1,6 +1,7 @@
 // The combat log's experience lines: a loss, an unnamed gain and a kill's gain,
 // rested when the player's rest state multiplies experience.
 #include <cmath>
+#include <cstdint>
 
 #include "DBClient.h"
 #include "FrameScript.h"
@@ -54,7 +55,8 @@ bool WriteRested(const CGPlayer_C& player, const CGUnit_C& unit, uint32_t amount
 
 void CombatLogWriteXpLoss(int32_t amount) {
   COMBATLOGARGS args;
-  args.I(-amount);
+  // The server's most negative amount has no positive twin: shown as the largest loss.
+  args.I(amount == INT32_MIN ? INT32_MAX : -amount);
   CombatLogWriteToken("COMBATLOG_XPLOSS_FIRSTPERSON_UNNAMED", kChatXp, args);
 }
 

@@ -360,6 +360,9 @@ TEST_F(CombatLogMessagesTest, ExperienceLines) {
     std::string line, text;
   } cases[] = {
       {"loss", 0, Bytes().u64(kPlayer).u32(50).u8(1), false, "You lose -50 experience.", ""},
+      // The most negative amount has no positive twin: the largest loss is shown.
+      {"loss of the most negative amount", 0, Bytes().u64(kPlayer).u32(0x80000000u).u8(1), false,
+       "You lose 2147483647 experience.", ""},
       {"unnamed", 0, Bytes().u64(kBoar).u32(20).u8(1), false, "You gain 20 experience.", "5 XP: 20;"},
       {"kill", 0, Bytes().u64(kBoar).u32(30).u8(0).u32(30), true, "Sample Boar dies, you gain 30 experience.",
        "5 XP: 30;"},
