@@ -6,8 +6,25 @@
 
 #include "UnitCombatLog.h"
 
+class CGObject_C;
 class CGUnit_C;
 struct SpellRec;
+
+// A line's two sides: their affiliations, objects and units (null when absent).
+struct COMBATLOGPAIR {
+  uint32_t sourceAff = AFFILIATION_NONE;
+  uint32_t targetAff = AFFILIATION_NONE;
+  CGObject_C* sourceObject = nullptr;
+  CGObject_C* targetObject = nullptr;
+  CGUnit_C* source = nullptr;
+  CGUnit_C* target = nullptr;
+};
+
+// Fills the pair; false when the line's range settings leave it out.
+inline bool CombatLogPairInRange(uint64_t sourceGuid, uint64_t targetGuid, COMBATLOGPAIR& p) {
+  return CombatLogPairInRange(sourceGuid, &p.sourceAff, &p.sourceObject, &p.source, targetGuid, &p.targetAff,
+                              &p.targetObject, &p.target);
+}
 
 // One argument of a line: a string ('S') or an integer ('I').
 struct COMBATLOGARG {

@@ -8,20 +8,6 @@ namespace {
 
 const uint32_t kTokenChars = 64;
 
-struct PAIR {
-  uint32_t sourceAff = AFFILIATION_NONE;
-  uint32_t targetAff = AFFILIATION_NONE;
-  CGObject_C* sourceObject = nullptr;
-  CGObject_C* targetObject = nullptr;
-  CGUnit_C* source = nullptr;
-  CGUnit_C* target = nullptr;
-};
-
-bool InRange(uint64_t sourceGuid, uint64_t targetGuid, PAIR& p) {
-  return CombatLogPairInRange(sourceGuid, &p.sourceAff, &p.sourceObject, &p.source, targetGuid, &p.targetAff,
-                              &p.targetObject, &p.target);
-}
-
 // The spell's name when its record has one, else null.
 const char* NamedSpell(uint32_t spell) {
   const SpellRec* rec = CombatLogSpell(spell);
@@ -38,8 +24,8 @@ const char* FormFormat(const char* base, uint32_t form) {
 }  // namespace
 
 void CombatLogWritePeriodicHeal(uint64_t casterGuid, uint64_t targetGuid, uint32_t spell, int32_t amount) {
-  PAIR p;
-  if (!InRange(casterGuid, targetGuid, p) || !p.target) return;
+  COMBATLOGPAIR p;
+  if (!CombatLogPairInRange(casterGuid, targetGuid, p) || !p.target) return;
   uint32_t form = CombatLogForm(p.sourceAff, p.targetAff);
   const char* format = FormFormat("PERIODICAURAHEAL", form);
   const char* spellName = NamedSpell(spell);
@@ -70,8 +56,8 @@ void CombatLogWritePowerGain(uint64_t targetGuid, uint32_t powerType, int32_t am
 void CombatLogWritePeriodicDamage(uint64_t casterGuid, uint64_t targetGuid, uint32_t spell, int32_t damage,
                                   uint32_t school, int32_t absorbed) {
   const char* schoolName = CombatLogGetSchoolName(school);
-  PAIR p;
-  if (!schoolName || !InRange(casterGuid, targetGuid, p) || !p.source || !p.target) return;
+  COMBATLOGPAIR p;
+  if (!schoolName || !CombatLogPairInRange(casterGuid, targetGuid, p) || !p.source || !p.target) return;
   uint32_t form = CombatLogForm(p.sourceAff, p.targetAff);
   // The player's own tick on itself has no line.
   if (!form) return;

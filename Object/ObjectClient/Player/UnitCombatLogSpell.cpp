@@ -18,20 +18,6 @@ const int32_t kEffectOpenLock = 33;
 const int32_t kEffectTradeSkill = 59;
 const int32_t kEffectLearnSpell = 36;
 
-struct PAIR {
-  uint32_t sourceAff = AFFILIATION_NONE;
-  uint32_t targetAff = AFFILIATION_NONE;
-  CGObject_C* sourceObject = nullptr;
-  CGObject_C* targetObject = nullptr;
-  CGUnit_C* source = nullptr;
-  CGUnit_C* target = nullptr;
-};
-
-bool InRange(uint64_t sourceGuid, uint64_t targetGuid, PAIR& p) {
-  return CombatLogPairInRange(sourceGuid, &p.sourceAff, &p.sourceObject, &p.source, targetGuid, &p.targetAff,
-                              &p.targetObject, &p.target);
-}
-
 // A record that is there and not hidden from the log.
 const SpellRec* Shown(uint32_t spell) {
   const SpellRec* rec = CombatLogSpell(spell);
@@ -63,8 +49,8 @@ void WriteTradeSkill(uint32_t affiliation, const CGUnit_C* unit, const SpellRec*
 
 void CombatLogWriteSpellInterrupt(uint64_t interrupterGuid, uint64_t victimGuid, uint32_t spell) {
   const SpellRec* rec = CombatLogSpell(spell);
-  PAIR p;
-  if (!rec || !InRange(interrupterGuid, victimGuid, p) || !p.source || !p.target) return;
+  COMBATLOGPAIR p;
+  if (!rec || !CombatLogPairInRange(interrupterGuid, victimGuid, p) || !p.source || !p.target) return;
   uint32_t form = CombatLogForm(p.sourceAff, p.targetAff);
   const char* format = FormFormat("SPELLINTERRUPT", form, false);
   if (!format) return;
@@ -87,8 +73,8 @@ void CombatLogWriteSpellGo(uint64_t casterGuid, uint64_t targetGuid, uint32_t sp
 }
 
 void CombatLogWriteSpellCastOn(uint64_t casterGuid, uint64_t targetGuid, uint32_t spell) {
-  PAIR p;
-  if (!InRange(casterGuid, targetGuid, p) || !p.source || !p.target) return;
+  COMBATLOGPAIR p;
+  if (!CombatLogPairInRange(casterGuid, targetGuid, p) || !p.source || !p.target) return;
   const SpellRec* rec = Shown(spell);
   if (!rec) return;
   uint32_t form = CombatLogForm(p.sourceAff, p.targetAff);
@@ -171,8 +157,8 @@ void CombatLogWriteSpellMiss(uint32_t missKind, uint32_t spell, uint64_t casterG
                                          "SPELLEVADED", "SPELLDODGED",   "SPELLPARRIED", "SPELLBLOCKED",
                                          "SPELLIMMUNE", "SPELLDEFLECTED"};
   if (!missKind) return;
-  PAIR p;
-  if (!InRange(casterGuid, targetGuid, p) || !p.source || !p.target) return;
+  COMBATLOGPAIR p;
+  if (!CombatLogPairInRange(casterGuid, targetGuid, p) || !p.source || !p.target) return;
   const SpellRec* rec = Shown(spell);
   if (!rec) return;
   const char* spellName = CombatLogSpellName(rec);
@@ -193,8 +179,8 @@ void CombatLogWriteSpellDamage(uint64_t targetGuid, uint64_t casterGuid, uint32_
                                uint32_t school, int32_t absorbed, int32_t blocked, uint32_t hitFlags) {
   if (!CombatLogGetSchoolName(school)) return;
   const SpellRec* rec = Shown(spell);
-  PAIR p;
-  if (!rec || !InRange(casterGuid, targetGuid, p)) return;
+  COMBATLOGPAIR p;
+  if (!rec || !CombatLogPairInRange(casterGuid, targetGuid, p)) return;
   if (damage && p.target) p.target->FlashNamePlate();
   if (!damage && blocked) {
     CombatLogWriteAvoidance("VSBLOCK", p.sourceAff, casterGuid, p.targetAff, targetGuid);
@@ -217,8 +203,8 @@ void CombatLogWriteSpellDamage(uint64_t targetGuid, uint64_t casterGuid, uint32_
 }
 
 void CombatLogWriteHeal(uint64_t casterGuid, uint64_t targetGuid, uint32_t spell, int32_t amount) {
-  PAIR p;
-  if (!InRange(casterGuid, targetGuid, p) || !p.source || !p.target) return;
+  COMBATLOGPAIR p;
+  if (!CombatLogPairInRange(casterGuid, targetGuid, p) || !p.source || !p.target) return;
   const SpellRec* rec = Shown(spell);
   if (!rec) return;
   uint32_t form = CombatLogForm(p.sourceAff, p.targetAff);
@@ -238,8 +224,8 @@ void CombatLogWriteSpellImmune(uint64_t casterGuid, uint64_t targetGuid, uint32_
     if (var && var->m_intValue == 0) return;
   }
   const SpellRec* rec = CombatLogSpell(spell);
-  PAIR p;
-  if (!rec || !InRange(casterGuid, targetGuid, p)) return;
+  COMBATLOGPAIR p;
+  if (!rec || !CombatLogPairInRange(casterGuid, targetGuid, p)) return;
   uint32_t form = CombatLogForm(p.sourceAff, p.targetAff);
   const char* format = FormFormat("IMMUNESPELL", form, true);
   if (!format) return;
