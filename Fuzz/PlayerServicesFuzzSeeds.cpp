@@ -17,10 +17,13 @@ const uint64_t kPlayer = 0x0000000000000042ull;
 const uint64_t kMember = 0x0000000000000051ull;
 const uint64_t kVendor = 0xF130000000000500ull;
 
-Bytes Framed(uint16_t opcode, const Bytes& body) {
-  Bytes o;
-  o.u16(opcode).u16(uint16_t(body.b.size())).add(body);
-  return o;
+// The header goes in front of the body's own bytes (GCC 12 at -O3 misreads the
+// copy of a body into a fresh store as an overflow).
+Bytes Framed(uint16_t opcode, Bytes body) {
+  Bytes head;
+  head.u16(opcode).u16(uint16_t(body.b.size()));
+  body.b.insert(body.b.begin(), head.b.begin(), head.b.end());
+  return body;
 }
 
 Bytes& Str(Bytes& b, const std::string& s) { return b.raw(s.c_str(), s.size() + 1); }
