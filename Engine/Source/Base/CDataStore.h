@@ -73,6 +73,10 @@ public:
   virtual uint8_t* HeaderSpace(uint32_t bytes);
 
   bool IsFinal() const { return m_read != WRITING; }
+  // Reading: the bytes not read yet (0 once a read went past the end), and whether a
+  // read went past the end.
+  uint32_t BytesLeft() const { return m_read <= m_size ? m_size - m_read : 0; }
+  bool IsOverread() const { return m_read > m_size; }
 
   // --- Writers: append at m_size; fatal on a final store. Return *this.
   CDataStore& Put8(int8_t val);

@@ -90,11 +90,9 @@ struct PLAYERROLL {
 };
 PLAYERROLL s_rolls[MAX_PENDING_ROLLS];
 
-uint32_t Remaining(const CDataStore* msg) { return msg->m_read <= msg->m_size ? msg->m_size - msg->m_read : 0; }
-
 // False (logged, the rest skipped) when the body holds fewer than bytes.
 bool Need(CDataStore* msg, NETMESSAGE msgId, uint32_t bytes) {
-  if (msg->m_read <= msg->m_size && Remaining(msg) >= bytes) return true;
+  if (msg->m_read <= msg->m_size && msg->BytesLeft() >= bytes) return true;
   ObjectClientLogProtocol("player message %u: cut body dropped", uint32_t(msgId));
   msg->m_read = msg->m_size;
   return false;

@@ -44,11 +44,9 @@ enum LOOTERROR : uint32_t {
 
 LOOTSLOT s_slots[MAX_LOOT_ITEMS];
 
-uint32_t Remaining(const CDataStore* msg) { return msg->m_read <= msg->m_size ? msg->m_size - msg->m_read : 0; }
-
 // False (logged, the rest skipped) when the body holds fewer than bytes.
 bool Need(CDataStore* msg, NETMESSAGE msgId, uint32_t bytes) {
-  if (msg->m_read <= msg->m_size && Remaining(msg) >= bytes) return true;
+  if (msg->m_read <= msg->m_size && msg->BytesLeft() >= bytes) return true;
   ObjectClientLogProtocol("loot message %u: cut body dropped", uint32_t(msgId));
   msg->m_read = msg->m_size;
   return false;

@@ -69,8 +69,6 @@ const uint32_t s_buyErrors[MERCHANT_BUY_REASONS] = {
     MERR_ITEM_MAX_COUNT,
 };
 
-uint32_t Remaining(const CDataStore* msg) { return msg->m_read <= msg->m_size ? msg->m_size - msg->m_read : 0; }
-
 bool PlayerInView() {
   CGObject_C* object = ClntObjMgrObjectPtr(ClntObjMgrGetActivePlayer(), __FILE__, __LINE__);
   return object && object->GetTypeID() == ID_PLAYER;
@@ -108,7 +106,7 @@ void OnListInventory(CDataStore* msg, NETMESSAGE msgId) {
   if (count > kept)
     ObjectClientLogProtocol("player message %u: %u vendor rows cut to %u", uint32_t(msgId), count, kept);
   uint32_t read = 0;
-  for (; read < kept && Remaining(msg) >= MERCHANT_ROW_BYTES; ++read)
+  for (; read < kept && msg->BytesLeft() >= MERCHANT_ROW_BYTES; ++read)
     msg->GetArray32(s_merchant.rows[read].values, VENDOR_WORDS);
   if (read < kept) ObjectClientLogProtocol("player message %u: vendor list cut after %u rows", uint32_t(msgId), read);
   msg->m_read = msg->m_size;
@@ -149,7 +147,7 @@ void OnTrainerList(CDataStore* msg, NETMESSAGE msgId) {
   msg->Get64(trainer).Get32(trainerType).Get32(count);
   if (msg->m_read > msg->m_size) return;
   // The columns are sized by the services the body can hold.
-  uint32_t fits = Remaining(msg) / TRAINER_SERVICE_BYTES;
+  uint32_t fits = msg->BytesLeft() / TRAINER_SERVICE_BYTES;
   if (count > fits) {
     ObjectClientLogProtocol("player message %u: %u trainer services cut to %u", uint32_t(msgId), count, fits);
     count = fits;

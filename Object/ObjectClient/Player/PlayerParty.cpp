@@ -56,8 +56,6 @@ enum PARTYEVENT : uint32_t {
 // GUID, online byte and the shortest name: an entry of the member list.
 #define PARTY_LIST_ENTRY_MIN 10u
 
-uint32_t Remaining(const CDataStore* msg) { return msg->m_read <= msg->m_size ? msg->m_size - msg->m_read : 0; }
-
 CGPlayer_C* ActivePlayer() {
   CGObject_C* object = ClntObjMgrObjectPtr(ClntObjMgrGetActivePlayer(), __FILE__, __LINE__);
   return object && object->GetTypeID() == ID_PLAYER ? static_cast<CGPlayer_C*>(object) : nullptr;
@@ -152,7 +150,7 @@ int32_t PlayerOnGroupList(void*, NETMESSAGE msgId, uint32_t, CDataStore* msg) {
   msg->Get32(count);
   // Every entry takes at least its GUID, online byte and terminator: a count the
   // bytes cannot hold is cut to what they can.
-  uint32_t fits = Remaining(msg) / PARTY_LIST_ENTRY_MIN;
+  uint32_t fits = msg->BytesLeft() / PARTY_LIST_ENTRY_MIN;
   if (count > fits) {
     ObjectClientLogProtocol("player message %u: member count %u cut to %u", uint32_t(msgId), count, fits);
     count = fits;

@@ -42,8 +42,6 @@ CGPlayer_C* ActivePlayer() {
   return object && object->GetTypeID() == ID_PLAYER ? static_cast<CGPlayer_C*>(object) : nullptr;
 }
 
-uint32_t Remaining(const CDataStore* msg) { return msg->m_read <= msg->m_size ? msg->m_size - msg->m_read : 0; }
-
 const char* CachedName(uint64_t guid) {
   const NameCache* name = g_nameCache.GetRecord(guid, nullptr, nullptr, 0);
   return name ? name->m_name : nullptr;
@@ -58,7 +56,7 @@ void OnShowList(CDataStore* msg, NETMESSAGE msgId) {
   msg->Get64(vendor).Get8(count);
   // The table holds ten charters: the excess of a longer list is skipped.
   uint32_t read = 0;
-  for (; read < count && read < PETITION_MAX_CHARTERS && Remaining(msg) >= PETITION_CHARTER_BYTES; ++read) {
+  for (; read < count && read < PETITION_MAX_CHARTERS && msg->BytesLeft() >= PETITION_CHARTER_BYTES; ++read) {
     PETITIONCHARTER& charter = s_charters[read];
     msg->Get32(charter.index).Get32(charter.kept[0]).Get32(charter.kept[1]).Get32(charter.cost).Get32(charter.flags);
   }
@@ -83,7 +81,7 @@ void OnShowSignatures(CDataStore* msg) {
   uint64_t signers[PETITION_MAX_SIGNATURES];
   uint32_t values[PETITION_MAX_SIGNATURES];
   uint32_t read = 0;
-  for (; read < count && Remaining(msg) >= PETITION_SIGNATURE_BYTES; ++read)
+  for (; read < count && msg->BytesLeft() >= PETITION_SIGNATURE_BYTES; ++read)
     msg->Get64(signers[read]).Get32(values[read]);
   if (read < count) {
     msg->m_read = msg->m_size + 1;

@@ -69,8 +69,6 @@ int32_t Refuse(CDataStore* msg, NETMESSAGE msgId, const char* why) {
   return 1;
 }
 
-bool Cut(const CDataStore* msg) { return msg->m_read > msg->m_size; }
-
 CGObject_C* ObjectOf(uint64_t guid) { return guid ? ClntObjMgrFindObject(guid) : nullptr; }
 
 CGUnit_C* UnitOf(uint64_t guid) {
@@ -200,7 +198,7 @@ bool ExecuteTarget(CDataStore* msg, EXECUTEDATA data, uint64_t caster, uint32_t 
   msg->Get64(target);
   if (data == EXECUTE_HEAL || data == EXECUTE_INTERRUPT) msg->Get32(value);
   if (data == EXECUTE_ENERGIZE) msg->Get32(value).Get32(powerType);
-  if (Cut(msg)) return false;
+  if (msg->IsOverread()) return false;
   switch (data) {
     case EXECUTE_GUID: CombatLogWriteSpellCastOn(caster, target, spell); break;
     case EXECUTE_HEAL:
@@ -290,7 +288,7 @@ int32_t PlayerOnSpellLogMiss(void*, NETMESSAGE msgId, uint32_t, CDataStore* msg)
   uint64_t caster = 0;
   uint8_t hold = 0, debug = 0;
   msg->Get32(spell).Get64(caster).Get8(hold).Get8(debug).Get32(count);
-  if (Cut(msg)) return Refuse(msg, msgId, "cut body");
+  if (msg->IsOverread()) return Refuse(msg, msgId, "cut body");
   uint64_t player = ClntObjMgrGetActivePlayer();
   // Each target holds at least 13 bytes: the message's end bounds the loop.
   for (uint32_t i = 0; i < count; ++i) {
@@ -300,7 +298,7 @@ int32_t PlayerOnSpellLogMiss(void*, NETMESSAGE msgId, uint32_t, CDataStore* msg)
     float rolls[2];
     msg->Get64(target).Get8(reason).Get32(delay);
     if (debug) msg->GetFloat(rolls[0]).GetFloat(rolls[1]);
-    if (Cut(msg)) return Refuse(msg, msgId, "cut target");
+    if (msg->IsOverread()) return Refuse(msg, msgId, "cut target");
     CombatLogWriteSpellMiss(reason, spell, caster, target);
     if ((caster == player) != (target == player)) QueueMiss(target, caster, spell, reason, delay, hold != 0);
   }
@@ -312,13 +310,13 @@ int32_t PlayerOnSpellLogExecute(void*, NETMESSAGE msgId, uint32_t, CDataStore* m
   uint64_t caster = 0;
   uint32_t spell = 0, effects = 0;
   msg->Get64(caster).Get32(spell).Get32(effects);
-  if (Cut(msg)) return Refuse(msg, msgId, "cut body");
+  if (msg->IsOverread()) return Refuse(msg, msgId, "cut body");
   bool bareGoWritten = false;
   // Each effect holds at least 8 bytes: the message's end bounds the loop.
   for (uint32_t e = 0; e < effects; ++e) {
     uint32_t effect = 0, targets = 0;
     msg->Get32(effect).Get32(targets);
-    if (Cut(msg)) return Refuse(msg, msgId, "cut effect");
+    if (msg->IsOverread()) return Refuse(msg, msgId, "cut effect");
     if (!targets) {
       if (!bareGoWritten) CombatLogWriteSpellGo(caster, 0, spell);
       bareGoWritten = true;
@@ -349,7 +347,7 @@ int32_t PlayerOnDebugAuraProc(void*, NETMESSAGE msgId, uint32_t, CDataStore* msg
   int32_t rolled = 0, needed = 0;
   uint8_t hit = 0;
   msg->Get64(caster).Get64(target).Get32(kind).Get32(aura).Get32(rolled).Get32(needed).Get8(hit);
-  if (Cut(msg)) return Refuse(msg, msgId, "cut body");
+  if (msg->IsOverread()) return Refuse(msg, msgId, "cut body");
   const SpellRec* rec = g_spellDB.GetRecord(int32_t(aura));
   const char* auraName = rec ? CombatLogSpellName(rec) : nullptr;
   char line[512];
@@ -367,7 +365,7 @@ int32_t PlayerOnSpellDamageShield(void*, NETMESSAGE msgId, uint32_t, CDataStore*
   int32_t damage = 0;
   uint32_t school = 0;
   msg->Get64(owner).Get64(damaged).Get32(damage).Get32(school);
-  if (Cut(msg)) return Refuse(msg, msgId, "cut body");
+  if (msg->IsOverread()) return Refuse(msg, msgId, "cut body");
   CombatLogWriteDamageShield(owner, damaged, damage, school);
   int32_t isSelf = 0;
   CGUnit_C* unit = UnitOf(damaged);
@@ -387,7 +385,7 @@ int32_t PlayerOnSpellNonMeleeDamageLog(void*, NETMESSAGE msgId, uint32_t, CDataS
   float rolls[2];
   if (debug && (hitFlags & kHitFlagDebugFirst)) msg->GetFloat(rolls[0]).GetFloat(rolls[1]);
   if (debug && (hitFlags & kHitFlagDebugSecond)) msg->GetFloat(rolls[0]).GetFloat(rolls[1]);
-  if (Cut(msg)) return Refuse(msg, msgId, "cut body");
+  if (msg->IsOverread()) return Refuse(msg, msgId, "cut body");
   const CVar* var = CVar_Lookup("CombatLogPeriodicSpells");
   if (!var || (periodic && var->m_intValue == 0)) return 1;
   CombatLogWriteSpellDamage(target, caster, spell, damage, school, absorbed, blocked, hitFlags);
@@ -404,11 +402,11 @@ int32_t PlayerOnSpellDispelLog(void*, NETMESSAGE msgId, uint32_t, CDataStore* ms
   uint64_t target = 0;
   uint32_t count = 0;
   msg->Get64(target).Get32(count);
-  if (Cut(msg)) return Refuse(msg, msgId, "cut body");
+  if (msg->IsOverread()) return Refuse(msg, msgId, "cut body");
   for (uint32_t i = 0; i < count; ++i) {
     uint32_t spell = 0;
     msg->Get32(spell);
-    if (Cut(msg)) return Refuse(msg, msgId, "cut spell id");
+    if (msg->IsOverread()) return Refuse(msg, msgId, "cut spell id");
     CombatLogWriteAuraDispel(target, spell);
   }
   return 1;
@@ -420,7 +418,7 @@ int32_t PlayerOnSpellOrDamageImmune(void*, NETMESSAGE msgId, uint32_t, CDataStor
   uint32_t spell = 0;
   uint8_t flag = 0;
   msg->Get64(caster).Get64(target).Get32(spell).Get8(flag);
-  if (Cut(msg)) return Refuse(msg, msgId, "cut body");
+  if (msg->IsOverread()) return Refuse(msg, msgId, "cut body");
   CombatLogWriteSpellImmune(caster, target, spell, flag != 0);
   return 1;
 }

@@ -44,8 +44,6 @@ const uint8_t s_statusEffects[16] = {
 
 TRADESTATE s_trade;
 
-uint32_t Remaining(const CDataStore* msg) { return msg->m_read <= msg->m_size ? msg->m_size - msg->m_read : 0; }
-
 void Protocol(CDataStore* msg, NETMESSAGE msgId, const char* why) {
   ObjectClientLogProtocol("trade message %u: %s", uint32_t(msgId), why);
   msg->m_read = msg->m_size;
@@ -120,7 +118,7 @@ void TradeUnregisterMessages() {
 
 int32_t TradeOnTradeStatus(void*, NETMESSAGE msgId, uint32_t, CDataStore* msg) {
   BRASK_VALIDATE(msg, "msg");
-  if (Remaining(msg) < 4) {
+  if (msg->BytesLeft() < 4) {
     Protocol(msg, msgId, "cut body dropped");
     return 1;
   }
@@ -128,13 +126,13 @@ int32_t TradeOnTradeStatus(void*, NETMESSAGE msgId, uint32_t, CDataStore* msg) {
   uint8_t flag = 0;
   msg->Get32(status);
   if (status == TRADE_STATUS_BEGIN) {
-    if (Remaining(msg) < 8) {
+    if (msg->BytesLeft() < 8) {
       Protocol(msg, msgId, "cut body dropped");
       return 1;
     }
     msg->Get64(s_trade.target);
   } else if (status == TRADE_STATUS_FAILED) {
-    if (Remaining(msg) < 9) {
+    if (msg->BytesLeft() < 9) {
       Protocol(msg, msgId, "cut body dropped");
       return 1;
     }
@@ -161,7 +159,7 @@ int32_t TradeOnTradeStatus(void*, NETMESSAGE msgId, uint32_t, CDataStore* msg) {
 
 int32_t TradeOnTradeStatusExtended(void*, NETMESSAGE msgId, uint32_t, CDataStore* msg) {
   BRASK_VALIDATE(msg, "msg");
-  if (Remaining(msg) < TRADE_SIDE_BYTES) {
+  if (msg->BytesLeft() < TRADE_SIDE_BYTES) {
     Protocol(msg, msgId, "cut body dropped");
     return 1;
   }
@@ -173,7 +171,7 @@ int32_t TradeOnTradeStatusExtended(void*, NETMESSAGE msgId, uint32_t, CDataStore
   }
   // Item records come whole or the message is refused before anything changes; a
   // record for a slot past the seven has no place in the state and is skipped.
-  if ((Remaining(msg) - 12) % TRADE_ITEM_BYTES) {
+  if ((msg->BytesLeft() - 12) % TRADE_ITEM_BYTES) {
     Protocol(msg, msgId, "cut item record");
     return 1;
   }

@@ -35,8 +35,6 @@ int32_t Refuse(CDataStore* msg, NETMESSAGE msgId, const char* why) {
   return 1;
 }
 
-bool Cut(const CDataStore* msg) { return msg->m_read > msg->m_size; }
-
 // The debug roll block: 32-bit, 8 floats, 5 x 2 floats, a float, 32-bit; unused.
 void SkipDebugBlock(CDataStore* msg) {
   uint32_t word;
@@ -60,7 +58,7 @@ void AdjustVictimState(const CGUnit_C* victim, AttackerStateInfo* info) {
 int32_t OnAttackStart(NETMESSAGE msgId, CDataStore* msg) {
   uint64_t attacker = 0, victim = 0;
   msg->Get64(attacker).Get64(victim);
-  if (Cut(msg)) return Refuse(msg, msgId, "cut body");
+  if (msg->IsOverread()) return Refuse(msg, msgId, "cut body");
   if (!victim) return Refuse(msg, msgId, "victim 0");
   if (CGUnit_C* unit = UnitCombatUnitPtr(attacker)) {
     unit->m_combat.pending = 0;
@@ -73,7 +71,7 @@ int32_t OnAttackStop(NETMESSAGE msgId, CDataStore* msg) {
   uint64_t attacker = 0, victim = 0;
   uint32_t faceVictim = 0;
   msg->Get64(attacker).Get64(victim).Get32(faceVictim);
-  if (Cut(msg)) return Refuse(msg, msgId, "cut body");
+  if (msg->IsOverread()) return Refuse(msg, msgId, "cut body");
   if (CGUnit_C* unit = UnitCombatUnitPtr(attacker)) UnitCombatOnAttackStop(unit, victim, faceVictim);
   return 1;
 }
@@ -82,7 +80,7 @@ int32_t OnAttackStop(NETMESSAGE msgId, CDataStore* msg) {
 int32_t OnSwingFailure(NETMESSAGE msgId, CDataStore* msg) {
   uint64_t attacker = 0, victim = 0;
   msg->Get64(attacker).Get64(victim);
-  if (Cut(msg)) return Refuse(msg, msgId, "cut body");
+  if (msg->IsOverread()) return Refuse(msg, msgId, "cut body");
   if (!attacker || attacker != ClntObjMgrGetActivePlayer()) return 1;
   CGUnit_C* player = UnitCombatUnitPtr(attacker);
   if (!player || !player->IsA(TYPEMASK_PLAYER)) return Refuse(msg, msgId, "no active player object");
@@ -113,7 +111,7 @@ int32_t OnEnvironmentalDamage(NETMESSAGE msgId, CDataStore* msg) {
   uint8_t type = 0;
   int32_t damage = 0;
   msg->Get64(victim).Get8(type).Get32(damage);
-  if (Cut(msg)) return Refuse(msg, msgId, "cut body");
+  if (msg->IsOverread()) return Refuse(msg, msgId, "cut body");
   if (type >= kEnvironmentalTypes) return Refuse(msg, msgId, "unknown damage type");
   if (CGUnit_C* unit = UnitCombatUnitPtr(victim)) UnitCombatOnEnvironmentalDamage(unit, type, damage);
   return 1;
@@ -130,7 +128,7 @@ bool ReadAttackerStateUpdate(CDataStore* msg, AttackerStateInfo* info) {
   AttackerStateInfoClear(*info);
   uint8_t count = 0;
   msg->Get32(info->hitInfo).Get64(info->attacker).Get64(info->victim).Get32(info->totalDamage).Get8(count);
-  for (uint32_t i = 0; i < count && !Cut(msg); ++i) {
+  for (uint32_t i = 0; i < count && !msg->IsOverread(); ++i) {
     // Room for five: the surplus is read and dropped.
     ATTACKERSUBDAMAGE surplus;
     ATTACKERSUBDAMAGE& part = i < ATTACKER_SUBDAMAGES ? info->subDamage[i] : surplus;
@@ -139,7 +137,7 @@ bool ReadAttackerStateUpdate(CDataStore* msg, AttackerStateInfo* info) {
   msg->Get32(info->newVictimState).Get32(info->notInterpreted).Get32(info->specialValue).Get32(info->specialSpell);
   msg->Get32(info->blocked);
   if (info->hitInfo & HITINFO_DEBUG_BLOCK) SkipDebugBlock(msg);
-  if (Cut(msg) || !info->attacker || !info->victim || info->attacker == info->victim ||
+  if (msg->IsOverread() || !info->attacker || !info->victim || info->attacker == info->victim ||
       info->newVictimState >= NUM_VICTIMSTATES)
     return false;
   AdjustVictimState(UnitCombatUnitPtr(info->victim), info);

@@ -49,8 +49,6 @@ int32_t Refuse(CDataStore* msg, NETMESSAGE msgId, const char* why) {
   return 1;
 }
 
-bool Cut(const CDataStore* msg) { return msg->m_read > msg->m_size; }
-
 CGObject_C* ObjectOf(uint64_t guid) { return guid ? ClntObjMgrFindObject(guid) : nullptr; }
 
 CGUnit_C* UnitOf(CGObject_C* object) {
@@ -96,7 +94,7 @@ int32_t CombatLogOnPeriodicAuraLog(void*, NETMESSAGE msgId, uint32_t, CDataStore
   uint32_t spell = 0;
   int32_t count = 0;
   msg->Get64(targetGuid).Get64(casterGuid).Get32(spell).Get32(count);
-  if (Cut(msg)) return Refuse(msg, msgId, "cut body");
+  if (msg->IsOverread()) return Refuse(msg, msgId, "cut body");
   CGUnit_C* target = UnitOf(ObjectOf(targetGuid));
   CGObject_C* caster = ObjectOf(casterGuid);
   if (!target || (caster && !caster->IsA(TYPEMASK_UNIT)) || count <= 0) return 1;
@@ -108,22 +106,22 @@ int32_t CombatLogOnPeriodicAuraLog(void*, NETMESSAGE msgId, uint32_t, CDataStore
     if (kind == kAuraPeriodicHeal) {
       int32_t amount = 0;
       msg->Get32(amount);
-      if (Cut(msg)) return Refuse(msg, msgId, "cut entry");
+      if (msg->IsOverread()) return Refuse(msg, msgId, "cut entry");
       if (targetGuid == player) GameUIFireUnitCombatHeal(targetGuid, amount);
       if (caster && linesOn) CombatLogWritePeriodicHeal(casterGuid, targetGuid, spell, amount);
     } else if (kind == kAuraPeriodicEnergize) {
       uint32_t powerType = 0;
       int32_t amount = 0;
       msg->Get32(powerType).Get32(amount);
-      if (Cut(msg)) return Refuse(msg, msgId, "cut entry");
+      if (msg->IsOverread()) return Refuse(msg, msgId, "cut entry");
       if (linesOn) CombatLogWritePowerGain(targetGuid, powerType, amount);
     } else if (kind == kAuraPeriodicDamage || kind == kAuraPeriodicDamagePercent) {
       int32_t damage = 0, absorbed = 0;
       uint32_t school = 0;
       msg->Get32(damage).Get32(school).Get32(absorbed);
-      if (Cut(msg)) return Refuse(msg, msgId, "cut entry");
+      if (msg->IsOverread()) return Refuse(msg, msgId, "cut entry");
       OnPeriodicDamage(targetGuid, target, casterGuid, caster != nullptr, spell, damage, school, absorbed, linesOn);
-    } else if (Cut(msg)) {
+    } else if (msg->IsOverread()) {
       return Refuse(msg, msgId, "cut entry");
     }
   }
@@ -136,7 +134,7 @@ int32_t CombatLogOnEnchantmentLog(void*, NETMESSAGE msgId, uint32_t, CDataStore*
   uint32_t item = 0, enchantment = 0;
   uint8_t spellFlag = 0;
   msg->Get64(owner).Get64(caster).Get32(item).Get32(enchantment).Get8(spellFlag);
-  if (Cut(msg)) return Refuse(msg, msgId, "cut body");
+  if (msg->IsOverread()) return Refuse(msg, msgId, "cut body");
   if (caster) {
     CombatLogWriteEnchantAdded(item, owner, caster, enchantment, spellFlag != 0, false);
     return 1;
@@ -150,7 +148,7 @@ int32_t CombatLogOnPartyKillLog(void*, NETMESSAGE msgId, uint32_t, CDataStore* m
   BRASK_VALIDATE(msg, "msg");
   uint64_t killerGuid = 0, victimGuid = 0;
   msg->Get64(killerGuid).Get64(victimGuid);
-  if (Cut(msg)) return Refuse(msg, msgId, "cut body");
+  if (msg->IsOverread()) return Refuse(msg, msgId, "cut body");
   uint64_t player = ClntObjMgrGetActivePlayer();
   if (!ObjectOf(player) || killerGuid == player) return 1;
   uint32_t aff = AFFILIATION_NONE;
@@ -170,13 +168,13 @@ int32_t CombatLogOnProcResist(void*, NETMESSAGE msgId, uint32_t, CDataStore* msg
   uint32_t spell = 0;
   uint8_t debug = 0;
   msg->Get64(casterGuid).Get64(resisterGuid).Get32(spell).Get8(debug);
-  if (Cut(msg)) return Refuse(msg, msgId, "cut body");
+  if (msg->IsOverread()) return Refuse(msg, msgId, "cut body");
   const SpellRec* rec = CombatLogSpell(spell);
   if (!rec) return 1;
   if (debug) {
     float rolled = 0, needed = 0;
     msg->GetFloat(rolled).GetFloat(needed);
-    if (Cut(msg)) return Refuse(msg, msgId, "cut rolls");
+    if (msg->IsOverread()) return Refuse(msg, msgId, "cut rolls");
   }
   uint32_t casterAff = AFFILIATION_NONE, resisterAff = AFFILIATION_NONE;
   CGObject_C *casterObject = nullptr, *resisterObject = nullptr;
@@ -202,7 +200,7 @@ int32_t CombatLogOnDispelFailed(void*, NETMESSAGE msgId, uint32_t, CDataStore* m
   BRASK_VALIDATE(msg, "msg");
   uint64_t casterGuid = 0, targetGuid = 0;
   msg->Get64(casterGuid).Get64(targetGuid);
-  if (Cut(msg)) return Refuse(msg, msgId, "cut body");
+  if (msg->IsOverread()) return Refuse(msg, msgId, "cut body");
   uint32_t casterAff = AFFILIATION_NONE, targetAff = AFFILIATION_NONE;
   CGObject_C *casterObject = nullptr, *targetObject = nullptr;
   CGUnit_C *caster = nullptr, *target = nullptr;
@@ -220,7 +218,7 @@ int32_t CombatLogOnDispelFailed(void*, NETMESSAGE msgId, uint32_t, CDataStore* m
   while (msg->m_read < msg->m_size) {
     uint32_t spell = 0;
     msg->Get32(spell);
-    if (Cut(msg)) return Refuse(msg, msgId, "cut spell id");
+    if (msg->IsOverread()) return Refuse(msg, msgId, "cut spell id");
     const SpellRec* rec = CombatLogSpell(spell);
     if (!rec) continue;
     uint32_t chatType = CombatLogSpellChatType(casterAff, targetAff, spell);
@@ -250,7 +248,7 @@ int32_t CombatLogOnXpGainLog(void*, NETMESSAGE msgId, uint32_t, CDataStore* msg)
   uint8_t kind = 0;
   msg->Get64(victimGuid).Get32(amount).Get8(kind);
   if (kind == 0) msg->Get32(baseAmount);
-  if (Cut(msg)) return Refuse(msg, msgId, "cut body");
+  if (msg->IsOverread()) return Refuse(msg, msgId, "cut body");
   uint64_t player = ClntObjMgrGetActivePlayer();
   if (victimGuid && victimGuid == player) {
     CombatLogWriteXpLoss(int32_t(amount));
