@@ -236,6 +236,16 @@ CGObject_C* ClntObjMgrFindObject(uint64_t guid) {
 
 uint64_t ClntObjMgrGetActivePlayer() { return s_curMgr ? s_curMgr->m_activePlayer : 0; }
 
+static CGPlayer_C* AsPlayer(CGObject_C* object) {
+  return object && object->IsA(TYPEMASK_PLAYER) ? static_cast<CGPlayer_C*>(object) : nullptr;
+}
+
+CGPlayer_C* ClntObjMgrGetActivePlayerObject() { return AsPlayer(ClntObjMgrFindObject(ClntObjMgrGetActivePlayer())); }
+
+CGPlayer_C* ClntObjMgrGetActivePlayerObjectChecked() {
+  return AsPlayer(ClntObjMgrObjectPtr(ClntObjMgrGetActivePlayer(), __FILE__, __LINE__));
+}
+
 int32_t ClntObjMgrEnumObjects(OBJECTENUMPROC callback, void* userData) {
   CClientObjectManager* mgr = ClntObjMgrCurrentChecked();
   for (CGObject_C* o = mgr->m_visible.Head(); o;) {

@@ -22,6 +22,7 @@
 
 class CDataStore;
 class CGObject_C;
+class CGPlayer_C;
 class NetClient;
 struct CClientObjectManager;
 
@@ -72,6 +73,10 @@ void ClntObjMgrSetMovementGlobals(void* globals);
 CGObject_C* ClntObjMgrObjectPtr(uint64_t guid, const char* file, int32_t line);
 CGObject_C* ClntObjMgrFindObject(uint64_t guid);
 uint64_t ClntObjMgrGetActivePlayer();
+// The active player's object, null while it is not in the manager; the checked form
+// looks it up under the dereference rule, as ClntObjMgrObjectPtr does.
+CGPlayer_C* ClntObjMgrGetActivePlayerObject();
+CGPlayer_C* ClntObjMgrGetActivePlayerObjectChecked();
 // Calls back for every visible object in list order; 0 when a call returned 0.
 typedef int32_t (*OBJECTENUMPROC)(uint64_t guid, void* userData);
 int32_t ClntObjMgrEnumObjects(OBJECTENUMPROC callback, void* userData);

@@ -101,11 +101,6 @@ bool Need(CDataStore* msg, NETMESSAGE msgId, uint32_t bytes) {
 // The rest of a message whose reaction belongs to a module that reads it itself.
 void Skip(CDataStore* msg) { msg->m_read = msg->m_size; }
 
-CGPlayer_C* ActivePlayer() {
-  CGObject_C* object = ClntObjMgrObjectPtr(ClntObjMgrGetActivePlayer(), __FILE__, __LINE__);
-  return object && object->GetTypeID() == ID_PLAYER ? static_cast<CGPlayer_C*>(object) : nullptr;
-}
-
 const char* AreaName(uint32_t areaId) {
   const AreaTableRec* area = g_areaTableDB.GetRecord(int32_t(areaId));
   if (!area) return nullptr;
@@ -157,7 +152,7 @@ void OnInventoryChangeFailure(CDataStore* msg, NETMESSAGE msgId) {
   uint8_t bagSlot = 0;
   msg->Get64(item1).Get64(item2).Get8(bagSlot);
   uint32_t error = InventoryResultToGameError(result);
-  CGPlayer_C* player = ActivePlayer();
+  CGPlayer_C* player = ClntObjMgrGetActivePlayerObjectChecked();
   if (result == INVENTORY_RESULT_LEVEL)
     DisplayGameError(error, int32_t(level));
   else if (result != INVENTORY_RESULT_WRONG_BAG_TYPE || !player || !player->ShowWrongBagType(bagSlot))
@@ -170,7 +165,7 @@ void OnInventoryChangeFailure(CDataStore* msg, NETMESSAGE msgId) {
 void OnOpenContainer(CDataStore* msg) {
   uint64_t container = 0;
   msg->Get64(container);
-  CGPlayer_C* player = ActivePlayer();
+  CGPlayer_C* player = ClntObjMgrGetActivePlayerObjectChecked();
   if (!player) return;
   if (container == player->GetGUID()) {
     FrameScript_SignalEventArgs(PLAYEREVENT_BAG_OPEN, "%d", 0);
@@ -197,7 +192,7 @@ void OnPlayerBound(CDataStore* msg) {
 void OnLevelUp(CDataStore* msg) {
   uint32_t values[12] = {};
   for (uint32_t& value : values) msg->Get32(value);
-  if (!ActivePlayer()) return;
+  if (!ClntObjMgrGetActivePlayerObjectChecked()) return;
   uint32_t level = values[0];
   TriggerTutorial(12);
   if (level > 2) TriggerTutorial(22);
@@ -297,7 +292,7 @@ void OnItemPushResult(CDataStore* msg) {
 void OnRemovedSpell(CDataStore* msg) {
   uint16_t spell = 0;
   msg->Get16(spell);
-  if (CGPlayer_C* player = ActivePlayer()) player->RemoveSpellFromCastUI(spell, false);
+  if (CGPlayer_C* player = ClntObjMgrGetActivePlayerObjectChecked()) player->RemoveSpellFromCastUI(spell, false);
 }
 
 // The bytes each message's fixed body needs; the variable ones check further.
@@ -410,7 +405,7 @@ int32_t PlayerOnMessage(void*, NETMESSAGE msgId, uint32_t, CDataStore* msg) {
     case SMSG_SPIRIT_HEALER_CONFIRM: {
       uint64_t healer = 0;
       msg->Get64(healer);
-      if (CGPlayer_C* player = ActivePlayer()) player->SpiritHealerActivate(healer);
+      if (CGPlayer_C* player = ClntObjMgrGetActivePlayerObjectChecked()) player->SpiritHealerActivate(healer);
       break;
     }
     case SMSG_BINDPOINTUPDATE:
@@ -423,11 +418,13 @@ int32_t PlayerOnMessage(void*, NETMESSAGE msgId, uint32_t, CDataStore* msg) {
       break;
     case SMSG_PLAYERBOUND: OnPlayerBound(msg); break;
     case SMSG_PLAYER_MACRO: PlayerOnPlayerMacro(msg); break;
-    case SMSG_CLEAR_FAR_SIGHT_IMMEDIATE: CGPlayer_C::RefreshControlledUnit(ActivePlayer()); break;
+    case SMSG_CLEAR_FAR_SIGHT_IMMEDIATE:
+      CGPlayer_C::RefreshControlledUnit(ClntObjMgrGetActivePlayerObjectChecked());
+      break;
     case SMSG_MOUNTRESULT:
     case SMSG_DISMOUNTRESULT:
       msg->Get32(value);
-      if (!ActivePlayer()) break;
+      if (!ClntObjMgrGetActivePlayerObjectChecked()) break;
       if (msgId == SMSG_MOUNTRESULT)
         PlayerShowMountResult(value);
       else

@@ -45,11 +45,6 @@ void SendFarSight(uint8_t watching) {
   ClntObjMgrSend(&msg);
 }
 
-CGPlayer_C* ActivePlayer() {
-  CGObject_C* object = ClntObjMgrFindObject(ClntObjMgrGetActivePlayer());
-  return object && object->IsA(TYPEMASK_PLAYER) ? static_cast<CGPlayer_C*>(object) : nullptr;
-}
-
 }  // namespace
 
 void CGPlayer_C::UpdateControlledUnit(CGPlayer_C* player) {
@@ -88,7 +83,7 @@ CGUnit_C* CGPlayer_C::GetControlledUnit(const CGPlayer_C* player) {
 }
 
 int32_t PlayerOnFarSightChanged(uint64_t guid, uint32_t, uint32_t, const void*, void*) {
-  CGPlayer_C* player = ActivePlayer();
+  CGPlayer_C* player = ClntObjMgrGetActivePlayerObject();
   if (!player || player->GetGUID() != guid) return 1;
   if (FarSightObject(player))
     CGPlayer_C::MaybeUpdateControlledUnit(player);

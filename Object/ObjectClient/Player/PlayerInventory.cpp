@@ -80,11 +80,6 @@ CGBag_C* BagOf(uint64_t container) {
 // The item a container holds in a slot; 0 for none or a slot beyond its table.
 uint64_t ItemAt(const CGBag_C* bag, uint32_t slot) { return bag && slot < bag->NumSlots() ? bag->SlotGUID(slot) : 0; }
 
-CGPlayer_C* ActivePlayer() {
-  CGObject_C* object = ClntObjMgrObjectPtr(ClntObjMgrGetActivePlayer(), __FILE__, __LINE__);
-  return object && object->GetTypeID() == ID_PLAYER ? static_cast<CGPlayer_C*>(object) : nullptr;
-}
-
 void SendBytes(NETMESSAGE msgId, const uint8_t* bytes, uint32_t count) {
   CDataStore request;
   request.Put32(uint32_t(msgId));
@@ -117,7 +112,7 @@ uint32_t HoldMove(uint64_t src, uint64_t dst, uint32_t srcSlot, uint32_t dstSlot
 
 // The cursor still holds an item of the arrived record's id: equip it again.
 int32_t OnAutoEquipRecord(uint32_t itemId, const uint64_t*, uintptr_t, int32_t found) {
-  CGPlayer_C* player = ActivePlayer();
+  CGPlayer_C* player = ClntObjMgrGetActivePlayerObjectChecked();
   CGItem_C* held = FindItem(CursorGetItemGuid());
   if (found && player && held && held->GetEntryID() == itemId) player->AutoEquipCursorItem(false);
   return 1;
@@ -420,7 +415,7 @@ int32_t PlayerOnSwapItemRecord(uint32_t itemId, const uint64_t*, uintptr_t, int3
     // Moves without a destination wait for the dialog, not for a record.
     ITEMSWAP move = s_inventory.swaps[i];
     if (move.itemId != itemId || !move.dst) continue;
-    CGPlayer_C* player = ActivePlayer();
+    CGPlayer_C* player = ClntObjMgrGetActivePlayerObjectChecked();
     if (player && g_itemCache.GetRecord(int32_t(itemId), nullptr, nullptr, 0))
       player->PlaceCursorItem(0, move.src, uint32_t(move.srcSlot), move.dst, uint32_t(move.dstSlot), false);
     PlayerFreeSwapRecord(&s_inventory.swaps[i]);

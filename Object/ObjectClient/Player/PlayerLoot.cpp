@@ -52,11 +52,6 @@ bool Need(CDataStore* msg, NETMESSAGE msgId, uint32_t bytes) {
   return false;
 }
 
-CGPlayer_C* ActivePlayer() {
-  CGObject_C* object = ClntObjMgrObjectPtr(ClntObjMgrGetActivePlayer(), __FILE__, __LINE__);
-  return object && object->GetTypeID() == ID_PLAYER ? static_cast<CGPlayer_C*>(object) : nullptr;
-}
-
 CGObject_C* InView(uint64_t guid) { return guid ? ClntObjMgrObjectPtr(guid, __FILE__, __LINE__) : nullptr; }
 
 void SendRelease(uint64_t guid) {
@@ -245,7 +240,7 @@ int32_t PlayerOnSplitMoney(void*, NETMESSAGE msgId, uint32_t, CDataStore* msg) {
     case MSG_SPLIT_MONEY: break;
     default: return 0;
   }
-  CGPlayer_C* player = ActivePlayer();
+  CGPlayer_C* player = ClntObjMgrGetActivePlayerObjectChecked();
   if (!player) {
     msg->m_read = msg->m_size;
     return 1;

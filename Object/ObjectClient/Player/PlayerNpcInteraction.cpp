@@ -74,11 +74,6 @@ CGUnit_C* FindUnit(uint64_t guid) {
   return object && object->IsA(TYPEMASK_UNIT) ? static_cast<CGUnit_C*>(object) : nullptr;
 }
 
-CGPlayer_C* ActivePlayer() {
-  CGObject_C* object = ClntObjMgrFindObject(ClntObjMgrGetActivePlayer());
-  return object && object->GetTypeID() == ID_PLAYER ? static_cast<CGPlayer_C*>(object) : nullptr;
-}
-
 float DistanceSq(const CGObject_C& a, const CGObject_C& b) {
   NQuorrel::C3Vector p = a.GetPosition(), q = b.GetPosition();
   float dx = p.x - q.x, dy = p.y - q.y, dz = p.z - q.z;
@@ -122,7 +117,7 @@ void SendServiceRequest(const CGUnit_C& unit) {
   else if (flags & NPCFLAG_TRAINER)
     CGPlayer_C::TrainerList(guid);
   else if (flags & NPCFLAG_SPIRITHEALER) {
-    if (CGPlayer_C* player = ActivePlayer()) player->SpiritHealerActivate(guid);
+    if (CGPlayer_C* player = ClntObjMgrGetActivePlayerObject()) player->SpiritHealerActivate(guid);
   } else if (flags & NPCFLAG_BINDER)
     CGPlayer_C::BinderActivate(guid);
   else if (flags & NPCFLAG_BANKER)
@@ -207,14 +202,14 @@ void CGPlayer_C::OnSpellStartAt(uint64_t guid) {
 bool CGPlayer_C::IsCreatureTracked(const CGUnit_C* unit) const {
   if (!unit) return false;
   if (unit->m_obj[UNIT_DYNAMIC_FLAGS] & kDynamicTracked) return true;
-  const CGPlayer_C* active = ActivePlayer();
+  const CGPlayer_C* active = ClntObjMgrGetActivePlayerObject();
   uint32_t type = unit->GetCreatureType();
   if (!active || type == 0 || type > 32) return false;
   return active->m_playerData[PLAYER_TRACK_CREATURES] >> (type - 1) & 1;
 }
 
 bool CGPlayer_C::IsResourceTracked(const CGGameObject_C* gameObject) const {
-  const CGPlayer_C* active = ActivePlayer();
+  const CGPlayer_C* active = ClntObjMgrGetActivePlayerObject();
   const LockRec* lock = gameObject ? gameObject->GetLockRecord() : nullptr;
   if (!active || !lock) return false;
   uint32_t tracked = active->m_playerData[PLAYER_TRACK_RESOURCES];

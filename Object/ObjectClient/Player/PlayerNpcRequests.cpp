@@ -44,11 +44,6 @@ void SendGuid(NETMESSAGE opcode, uint64_t guid) {
   Send(msg);
 }
 
-CGPlayer_C* ActivePlayer() {
-  CGObject_C* object = ClntObjMgrFindObject(ClntObjMgrGetActivePlayer());
-  return object && object->GetTypeID() == ID_PLAYER ? static_cast<CGPlayer_C*>(object) : nullptr;
-}
-
 CGUnit_C* FindUnit(uint64_t guid) {
   CGObject_C* object = guid ? ClntObjMgrFindObject(guid) : nullptr;
   return object && object->IsA(TYPEMASK_UNIT) ? static_cast<CGUnit_C*>(object) : nullptr;
@@ -93,7 +88,7 @@ void CGPlayer_C::TrainerList(uint64_t guid) {
 
 void CGPlayer_C::TabardVendorActivate(uint64_t guid) {
   if (guid && guid == PlayerGetTabardVendor()) return;
-  CGPlayer_C* player = ActivePlayer();
+  CGPlayer_C* player = ClntObjMgrGetActivePlayerObject();
   if (!player || !player->HasTabardGeoset()) {
     DisplayGameError(kErrNoTabardGeoset);
     return;
@@ -147,13 +142,13 @@ void CGPlayer_C::ShowResurrectRequest(const char* text) {
 }
 
 void PlayerInteractWithUnitOf(uint64_t guid) {
-  CGPlayer_C* player = ActivePlayer();
+  CGPlayer_C* player = ClntObjMgrGetActivePlayerObject();
   CGUnit_C* unit = FindUnit(guid);
   if (player && unit) player->InteractWithUnit(unit, true);
 }
 
 void PlayerRequestLootOf(uint64_t guid) {
-  CGPlayer_C* player = ActivePlayer();
+  CGPlayer_C* player = ClntObjMgrGetActivePlayerObject();
   CGUnit_C* unit = FindUnit(guid);
   if (player && unit) player->RequestLoot(unit, true);
 }

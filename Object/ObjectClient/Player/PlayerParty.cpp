@@ -56,11 +56,6 @@ enum PARTYEVENT : uint32_t {
 // GUID, online byte and the shortest name: an entry of the member list.
 #define PARTY_LIST_ENTRY_MIN 10u
 
-CGPlayer_C* ActivePlayer() {
-  CGObject_C* object = ClntObjMgrObjectPtr(ClntObjMgrGetActivePlayer(), __FILE__, __LINE__);
-  return object && object->GetTypeID() == ID_PLAYER ? static_cast<CGPlayer_C*>(object) : nullptr;
-}
-
 const char* CachedName(uint64_t guid) {
   const NameCache* name = g_nameCache.GetRecord(guid, nullptr, nullptr, 0);
   return name ? name->m_name : nullptr;
@@ -122,7 +117,7 @@ int32_t PlayerOnGroupSetLeader(void*, NETMESSAGE, uint32_t, CDataStore* msg) {
   char name[PARTY_NAME_SIZE];
   ReadName(msg, name);
   if (msg->m_read > msg->m_size) return 1;
-  CGPlayer_C* player = ActivePlayer();
+  CGPlayer_C* player = ClntObjMgrGetActivePlayerObjectChecked();
   const char* own = player ? CachedName(player->GetGUID()) : nullptr;
   if (player && (!own || SStrCmpI(own, name, PARTY_NAME_SIZE) != 0))
     DisplayGameError(PERR_NEW_LEADER_S, name);

@@ -37,11 +37,6 @@ enum PETITIONEVENT : uint32_t {
 
 PETITIONCHARTER s_charters[PETITION_MAX_CHARTERS];
 
-CGPlayer_C* ActivePlayer() {
-  CGObject_C* object = ClntObjMgrObjectPtr(ClntObjMgrGetActivePlayer(), __FILE__, __LINE__);
-  return object && object->GetTypeID() == ID_PLAYER ? static_cast<CGPlayer_C*>(object) : nullptr;
-}
-
 const char* CachedName(uint64_t guid) {
   const NameCache* name = g_nameCache.GetRecord(guid, nullptr, nullptr, 0);
   return name ? name->m_name : nullptr;
@@ -137,7 +132,7 @@ void OnTurnInResults(CDataStore* msg) {
 }  // namespace
 
 int32_t PlayerOnPetitionResult(void*, NETMESSAGE msgId, uint32_t, CDataStore* msg) {
-  CGPlayer_C* player = ActivePlayer();
+  CGPlayer_C* player = ClntObjMgrGetActivePlayerObjectChecked();
   if (!player) return 0;
   switch (msgId) {
     case SMSG_PETITION_SHOWLIST: OnShowList(msg, msgId); break;

@@ -68,11 +68,6 @@ enum QUESTERROR : uint32_t {
 // The reason of the latest failure, for a record that arrives later.
 uint32_t s_failReason;
 
-CGPlayer_C* ActivePlayer() {
-  CGObject_C* object = ClntObjMgrObjectPtr(ClntObjMgrGetActivePlayer(), __FILE__, __LINE__);
-  return object && object->GetTypeID() == ID_PLAYER ? static_cast<CGPlayer_C*>(object) : nullptr;
-}
-
 CGObject_C* Lookup(uint64_t guid) { return guid ? ClntObjMgrObjectPtr(guid, __FILE__, __LINE__) : nullptr; }
 
 CGUnit_C* UnitOf(uint64_t guid) {
@@ -380,7 +375,7 @@ int32_t PlayerOnCompletedQuestRecord(uint32_t key, const uint64_t*, uintptr_t, i
   const QuestCache* record = found ? g_questCache.GetRecord(int32_t(key), nullptr, nullptr, 0) : nullptr;
   if (!record) return 1;
   ShowQuestComplete(record);
-  if (record->m_value1 == 0 && ActivePlayer()) PlayerQueryQuestGiverStatuses();
+  if (record->m_value1 == 0 && ClntObjMgrGetActivePlayerObjectChecked()) PlayerQueryQuestGiverStatuses();
   return 1;
 }
 
@@ -474,7 +469,7 @@ int32_t PlayerOnQuestItemRecord(uint32_t key, const uint64_t*, uintptr_t arg, in
 }
 
 void OnItemProgress(uint32_t itemId, uint32_t count) {
-  CGPlayer_C* player = ActivePlayer();
+  CGPlayer_C* player = ClntObjMgrGetActivePlayerObjectChecked();
   if (!player || !player->IsActivePlayer()) return;
   const uint32_t* log = player->m_playerData + PLAYER_QUEST_LOG_1_1;
   for (uint32_t entry = 0; entry < QUESTLOG_ENTRIES; ++entry) {
@@ -544,7 +539,7 @@ int32_t PlayerOnQuestGiverMessage(void*, NETMESSAGE msgId, uint32_t, CDataStore*
     case SMSG_QUESTLOG_FULL: break;
     default: return 0;
   }
-  if (!ActivePlayer()) return 0;
+  if (!ClntObjMgrGetActivePlayerObjectChecked()) return 0;
   QuestReader in(msg, msgId);
   switch (msgId) {
     case SMSG_QUESTGIVER_STATUS: OnQuestGiverStatus(in); break;
@@ -591,7 +586,7 @@ int32_t PlayerOnQuestConfirmAccept(void*, NETMESSAGE msgId, uint32_t, CDataStore
 int32_t PlayerOnQuestLogChanged(uint64_t guid, uint32_t offset, uint32_t, const void* old, void*) {
   CGObject_C* object = Lookup(guid);
   if (!object) return 1;
-  CGPlayer_C* player = ActivePlayer();
+  CGPlayer_C* player = ClntObjMgrGetActivePlayerObjectChecked();
   if (object != player) return 1;
   PlayerQueryQuestGiverStatuses();
   if (offset < QUESTLOG_OFFSET || !old || !player->IsActivePlayer()) return 1;
@@ -625,7 +620,7 @@ int32_t PlayerShowQuestItemProgress(const QuestCache* record, uint32_t itemId, u
   }
   if (!wanted) return 0;
   const ItemStats_C* item = g_itemCache.GetRecord(int32_t(itemId), nullptr, nullptr, 0);
-  CGPlayer_C* player = ActivePlayer();
+  CGPlayer_C* player = ClntObjMgrGetActivePlayerObjectChecked();
   if (!item || !player) return 1;
   uint32_t held = player->m_bag.CountItems(int32_t(itemId), QUEST_BAG_FLAGS);
   if (held < required) {

@@ -63,11 +63,6 @@ void SendQuest(NETMESSAGE opcode, uint64_t questGiver, uint32_t quest) {
   Send(msg);
 }
 
-CGPlayer_C* ActivePlayer() {
-  CGObject_C* object = ClntObjMgrFindObject(ClntObjMgrGetActivePlayer());
-  return object && object->GetTypeID() == ID_PLAYER ? static_cast<CGPlayer_C*>(object) : nullptr;
-}
-
 // A player object the client knows, or null.
 const CGPlayer_C* KnownPlayer(uint64_t guid) {
   CGObject_C* object = guid ? ClntObjMgrFindObject(guid) : nullptr;
@@ -181,7 +176,7 @@ void CGPlayer_C::StoreLootInSlot(uint8_t bagIndex, uint8_t slot, uint8_t lootSlo
 }
 
 void CGPlayer_C::LootMoney() {
-  CGPlayer_C* player = ActivePlayer();
+  CGPlayer_C* player = ClntObjMgrGetActivePlayerObject();
   if (player && player->m_lootGUID) SendEmpty(CMSG_LOOT_MONEY);
 }
 
@@ -216,7 +211,7 @@ void CGPlayer_C::ShowPetitionSignatures(uint64_t petitionItem) {
 }
 
 void CGPlayer_C::TurnInGuildCharter() {
-  CGPlayer_C* player = ActivePlayer();
+  CGPlayer_C* player = ClntObjMgrGetActivePlayerObject();
   if (!player) return;
   bool stop = false;
   for (uint32_t slot = kFirstPackSlot; slot <= kLastPackSlot; ++slot)
@@ -274,7 +269,7 @@ void CGPlayer_C::ActivateTaxi(uint64_t flightMaster, uint32_t sourceNode, uint32
 }
 
 void CGPlayer_C::ReadItem(uint64_t container, uint8_t slot) {
-  CGPlayer_C* player = ActivePlayer();
+  CGPlayer_C* player = ClntObjMgrGetActivePlayerObject();
   if (!player || !container) return;
   uint8_t bagIndex = 0;
   if (container == player->m_guid) {
@@ -298,7 +293,7 @@ void CGPlayer_C::NewGMTicket(uint8_t category, const char* text) {
     DisplayGameError(kErrTicketNoText);
     return;
   }
-  CGPlayer_C* player = ActivePlayer();
+  CGPlayer_C* player = ClntObjMgrGetActivePlayerObject();
   if (!player) return;
   NQuorrel::C3Vector position = player->GetPosition();
   CDataStore msg;

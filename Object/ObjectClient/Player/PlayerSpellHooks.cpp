@@ -12,19 +12,14 @@
 
 namespace {
 
-CGPlayer_C* ActivePlayer() {
-  CGObject_C* object = ClntObjMgrFindObject(ClntObjMgrGetActivePlayer());
-  return object && object->IsA(TYPEMASK_PLAYER) ? static_cast<CGPlayer_C*>(object) : nullptr;
-}
-
 // ---- Casting: the attack spell toggles the attack on the selection, a
 // next-swing spell starts it, an auto-repeat spell stops it.
 void AttackTarget() {
-  if (CGPlayer_C* player = ActivePlayer()) PlayerAttackTarget(player);
+  if (CGPlayer_C* player = ClntObjMgrGetActivePlayerObject()) PlayerAttackTarget(player);
 }
 
 bool StartAttack() {
-  CGPlayer_C* player = ActivePlayer();
+  CGPlayer_C* player = ClntObjMgrGetActivePlayerObject();
   uint64_t target = GameUIGetTarget();
   if (!player || !target) return false;
   PlayerStartAttack(player, target);
@@ -32,7 +27,7 @@ bool StartAttack() {
 }
 
 void StopAttack() {
-  if (CGPlayer_C* player = ActivePlayer()) PlayerStopAttack(player);
+  if (CGPlayer_C* player = ClntObjMgrGetActivePlayerObject()) PlayerStopAttack(player);
 }
 
 }  // namespace

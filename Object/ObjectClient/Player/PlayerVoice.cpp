@@ -31,11 +31,6 @@ bool CVarOn(const char* name) {
   return var && var->m_intValue != 0;
 }
 
-CGPlayer_C* ActivePlayer() {
-  CGObject_C* object = ClntObjMgrGetCurrent() ? ClntObjMgrFindObject(ClntObjMgrGetActivePlayer()) : nullptr;
-  return object && object->IsA(TYPEMASK_PLAYER) ? static_cast<CGPlayer_C*>(object) : nullptr;
-}
-
 }  // namespace
 
 void CGPlayer_C::SendVoiceMacro(uint32_t category) {
@@ -53,7 +48,7 @@ void CGPlayer_C::PlayVoiceMacro(uint32_t category, uint32_t variation) {
   if (GetStandState() != kStandStateDead && !(m_move.m_flags & kMoveFlagNoEmote))
     PlayAnimation(kEmoteAnimations[category]);
   if (!CVarOn("MasterSoundEffects") || !CVarOn("EnableGroupSpeech")) return;
-  CGPlayer_C* active = ActivePlayer();
+  CGPlayer_C* active = ClntObjMgrGetActivePlayerObject();
   if (!active) return;
   uint32_t relation = active->GetRelationClass(m_guid);
   if (relation >= 32 || !((kHearingMask >> relation) & 1)) return;

@@ -70,14 +70,9 @@ void ClearItemsAndMoney() {
   }
 }
 
-CGPlayer_C* ActivePlayer() {
-  CGObject_C* object = ClntObjMgrObjectPtr(ClntObjMgrGetActivePlayer(), __FILE__, __LINE__);
-  return object && object->GetTypeID() == ID_PLAYER ? static_cast<CGPlayer_C*>(object) : nullptr;
-}
-
 // The active player's money; 0 without one.
 uint32_t PlayerMoney() {
-  CGPlayer_C* player = ActivePlayer();
+  CGPlayer_C* player = ClntObjMgrGetActivePlayerObjectChecked();
   return player && player->m_playerData ? player->m_playerData[PLAYER_FIELD_COINAGE] : 0;
 }
 
@@ -216,7 +211,7 @@ void TradeSendAccept() {
 }
 
 bool TradeSendSetItem(uint64_t item, uint64_t bag, uint32_t bagSlot, uint32_t tradeSlot) {
-  CGPlayer_C* player = ActivePlayer();
+  CGPlayer_C* player = ClntObjMgrGetActivePlayerObjectChecked();
   if (!player || !ClntObjMgrFindObject(item)) return false;
   CDataStore request;
   request.Put32(uint32_t(CMSG_SET_TRADE_ITEM))

@@ -62,11 +62,6 @@ CGUnit_C* UnitOf(CGObject_C* object) {
   return object && object->IsA(TYPEMASK_UNIT) ? static_cast<CGUnit_C*>(object) : nullptr;
 }
 
-CGPlayer_C* ActivePlayer() {
-  CGObject_C* object = ObjectOf(ClntObjMgrGetActivePlayer());
-  return object && object->IsA(TYPEMASK_PLAYER) ? static_cast<CGPlayer_C*>(object) : nullptr;
-}
-
 uint32_t Affiliation(const CGPlayer_C* player, uint64_t guid) {
   return player ? player->GetRelationClass(guid) : AFFILIATION_NONE;
 }
@@ -117,7 +112,7 @@ float CombatLogGetRange(uint32_t affiliation) {
 }
 
 bool CombatLogInRange(uint64_t guid, uint32_t* affiliation, CGObject_C** object, bool deathRange) {
-  *affiliation = Affiliation(ActivePlayer(), guid);
+  *affiliation = Affiliation(ClntObjMgrGetActivePlayerObjectChecked(), guid);
   *object = ObjectOf(guid);
   if (!*object || *affiliation == AFFILIATION_NONE) return false;
   const CVar* death = deathRange ? CVar_Lookup("CombatDeathLogRange") : nullptr;
@@ -129,7 +124,7 @@ bool CombatLogInRange(uint64_t guid, uint32_t* affiliation, CGObject_C** object,
 bool CombatLogPairInRange(uint64_t sourceGuid, uint32_t* sourceAffiliation, CGObject_C** sourceObject,
                           CGUnit_C** sourceUnit, uint64_t targetGuid, uint32_t* targetAffiliation,
                           CGObject_C** targetObject, CGUnit_C** targetUnit) {
-  const CGPlayer_C* player = ActivePlayer();
+  const CGPlayer_C* player = ClntObjMgrGetActivePlayerObjectChecked();
   *sourceAffiliation = Affiliation(player, sourceGuid);
   *targetAffiliation = Affiliation(player, targetGuid);
   *sourceObject = ObjectOf(sourceGuid);

@@ -27,11 +27,6 @@ const char* const kRestTokens[] = {nullptr,
                                    "COMBATLOG_XPGAIN_EXHAUSTION5"};
 const uint32_t kRestStates = sizeof(kRestTokens) / sizeof(kRestTokens[0]);
 
-CGPlayer_C* ActivePlayer() {
-  CGObject_C* object = ClntObjMgrFindObject(ClntObjMgrGetActivePlayer());
-  return object && object->IsA(TYPEMASK_PLAYER) ? static_cast<CGPlayer_C*>(object) : nullptr;
-}
-
 bool Near(float value, float target) { return std::fabs(value - target) <= kMultiplierEpsilon; }
 
 // The rested line when the rest state has a token and its row a bonus multiplier.
@@ -73,7 +68,7 @@ void CombatLogWriteKillExperience(uint64_t unitGuid, uint32_t amount, uint32_t b
     return;
   }
   const CGUnit_C* unit = static_cast<const CGUnit_C*>(object);
-  const CGPlayer_C* player = ActivePlayer();
+  const CGPlayer_C* player = ClntObjMgrGetActivePlayerObject();
   if (!player || WriteRested(*player, *unit, amount, baseAmount)) return;
   COMBATLOGARGS args;
   args.S(CombatLogUnitName(unit)).I(int32_t(amount));
