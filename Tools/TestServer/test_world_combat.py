@@ -42,6 +42,7 @@ import time
 
 from test_world_moves import CLIENT_MOVES
 from test_world_services import boar_health
+from test_world_module import WorldModule
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "SampleInstall"))
 import sample_spells  # noqa: E402
@@ -51,7 +52,6 @@ import sample_visuals  # noqa: E402
 S = sample_spells
 V = sample_visuals
 
-SMSG_UPDATE_OBJECT = 169
 CMSG_CREATURE_QUERY, SMSG_CREATURE_QUERY_RESPONSE = 96, 97
 SMSG_ACTION_BUTTONS, SMSG_INITIAL_SPELLS = 295, 296
 CMSG_CAST_SPELL, CMSG_CANCEL_CAST = 300, 301
@@ -64,7 +64,6 @@ SMSG_SPELL_DELAYED = 480
 SMSG_ENVIRONMENTALDAMAGELOG = 506
 ACTION_BUTTONS = 120
 TYPE_UNIT, TYPE_PLAYER = 3, 4
-UPDATETYPE_VALUES = 0
 
 # Field words (absolute indexes in the object's block).
 OBJECT_FIELD_ENTRY, OBJECT_FIELD_SCALE_X = 3, 4
@@ -149,11 +148,13 @@ def creature_answer():
             + struct.pack("<6I", 0, 1, 0, 0, 0, 0))
 
 
-class Combat:
+class Combat(WorldModule):
     """The fight of one world connection: the boar, the player's swings and casts."""
 
+    label = "combat"
+
     def __init__(self, send, log, peer, spawn, character, mode, builders):
-        self.raw_send, self.log, self.peer, self.mode = send, log, peer, mode
+        WorldModule.__init__(self, send, log, peer, mode)
         self.player = character.guid
         self.move_block, self.create_block, self.values = builders
         x, y, z, facing = spawn["x"], spawn["y"], spawn["z"], spawn["facing"]
@@ -168,29 +169,8 @@ class Combat:
         self.fight = 0  # counts fights, so that an old fight's swing thread ends
         self.cast = None  # (spell, target, timer) of the running cast
         self.cooldown_end = 0.0
-        self.stopped = threading.Event()
 
     # ---- sending ----
-
-    def send(self, opcode, payload):
-        if self.stopped.is_set():
-            return
-        try:
-            self.raw_send(opcode, payload)
-        except OSError:
-            self.stopped.set()
-
-    def set_fields(self, guid, fields):
-        self.send(SMSG_UPDATE_OBJECT, struct.pack("<IBBQ", 1, 0, UPDATETYPE_VALUES, guid) + self.values(fields))
-
-    def say(self, text):
-        self.log(self.peer, "combat: " + text)
-
-    def later(self, seconds, action, *args):
-        timer = threading.Timer(seconds, action, args)
-        timer.daemon = True
-        timer.start()
-        return timer
 
     # ---- at the login ----
 

@@ -38,6 +38,7 @@ import sys
 import threading
 
 from test_world_units import Item
+from test_world_module import WorldModule
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "SampleInstall"))
 import sample_services  # noqa: E402
@@ -126,11 +127,13 @@ def vendor_row(slot, item, display, available, price, per_purchase):
     return struct.pack("<7I", slot, item, display, available, price, 0, per_purchase)
 
 
-class Services:
+class Services(WorldModule):
     """The loot, the merchant and the damage logs of one world connection."""
 
+    label = "services"
+
     def __init__(self, send, log, peer, spawn, character, mode, builders):
-        self.raw_send, self.log, self.peer, self.mode = send, log, peer, mode
+        WorldModule.__init__(self, send, log, peer, mode)
         self.player = character.guid
         self.move_block, self.create_block, self.values = builders
         x, y, z, facing = spawn["x"], spawn["y"], spawn["z"], spawn["facing"]
@@ -147,29 +150,8 @@ class Services:
         self.next_item = FIRST_ITEM_GUID
         self.free_slots = [slot for slot in BACKPACK_SLOTS if slot != P.ITEM_TUSK_BACKPACK_SLOT]
         self.free_slots.insert(0, P.ITEM_TUSK_BACKPACK_SLOT)
-        self.stopped = threading.Event()
 
     # ---- sending ----
-
-    def send(self, opcode, payload):
-        if self.stopped.is_set():
-            return
-        try:
-            self.raw_send(opcode, payload)
-        except OSError:
-            self.stopped.set()
-
-    def set_fields(self, guid, fields):
-        self.send(SMSG_UPDATE_OBJECT, struct.pack("<IBBQ", 1, 0, UPDATETYPE_VALUES, guid) + self.values(fields))
-
-    def say(self, text):
-        self.log(self.peer, "services: " + text)
-
-    def later(self, seconds, action, *args):
-        timer = threading.Timer(seconds, action, args)
-        timer.daemon = True
-        timer.start()
-        return timer
 
     # ---- at the login ----
 

@@ -37,6 +37,8 @@ import sys
 import threading
 import time
 
+from test_world_module import WorldModule
+
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "SampleInstall"))
 import sample_units  # noqa: E402
 import sample_visuals  # noqa: E402
@@ -146,12 +148,14 @@ def creature_answer(entry):
     return struct.pack("<I", entry) + CREATURES[entry] + b"\0\0\0\0\0" + struct.pack("<6I", 0, 7, 0, 0, 0, 0)
 
 
-class Units:
+class Units(WorldModule):
     """The units and items of one world connection: create blocks, the timeline, the
     answers to the queries."""
 
+    label = "units"
+
     def __init__(self, send, log, peer, spawn, character, mode, builders):
-        self.raw_send, self.log, self.peer, self.mode = send, log, peer, mode
+        WorldModule.__init__(self, send, log, peer, mode)
         self.player = character.guid
         self.move_block, self.create_block, self.values = builders
         # Player GUID -> (name, race, sex, class) of the name answers.
@@ -172,27 +176,11 @@ class Units:
         self.dead_since = None
         self.visitor = None
         self.visitors = 0
-        self.stopped = threading.Event()
 
     # ---- sending ----
 
-    def send(self, opcode, payload):
-        if self.stopped.is_set():
-            return
-        try:
-            self.raw_send(opcode, payload)
-        except OSError:
-            # The client has gone: the timeline ends.
-            self.stopped.set()
-
     def update(self, blocks):
         self.send(SMSG_UPDATE_OBJECT, struct.pack("<IB", len(blocks), 0) + b"".join(blocks))
-
-    def set_fields(self, guid, fields):
-        self.update([struct.pack("<BQ", UPDATETYPE_VALUES, guid) + self.values(fields)])
-
-    def say(self, text):
-        self.log(self.peer, "units: " + text)
 
     # ---- create blocks ----
 

@@ -15,7 +15,8 @@ Every request and message gets one decoded log line ("visuals: ...").
 import os
 import struct
 import sys
-import threading
+
+from test_world_module import WorldModule
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "SampleInstall"))
 import sample_spells  # noqa: E402
@@ -63,31 +64,16 @@ def guild_record(guild):
             + struct.pack("<5i", -1, -1, -1, -1, -1))
 
 
-class Visuals:
+class Visuals(WorldModule):
     """The looks, guild and spell visuals of one world connection."""
 
+    label = "visuals"
+
     def __init__(self, send, log, peer, spawn, character, mode, builders):
-        self.raw_send, self.log, self.peer, self.mode = send, log, peer, mode
+        WorldModule.__init__(self, send, log, peer, mode)
         self.player = character.guid
         self.spawn = (spawn["x"], spawn["y"], spawn["z"])
         self.move_block, self.create_block, self.values = builders
-        self.stopped = threading.Event()
-
-    def send(self, opcode, payload):
-        if self.stopped.is_set():
-            return
-        try:
-            self.raw_send(opcode, payload)
-        except OSError:
-            self.stopped.set()
-
-    def say(self, text):
-        self.log(self.peer, "visuals: " + text)
-
-    def later(self, seconds, action):
-        timer = threading.Timer(seconds, action)
-        timer.daemon = True
-        timer.start()
 
     def create_blocks(self):
         """The shirt and the player's shirt slot and guild."""
