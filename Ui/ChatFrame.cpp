@@ -334,9 +334,17 @@ void ChatFrameShutdown() {
   GameUIClearMessageHandler(SMSG_TEXT_EMOTE);
 }
 
-void ChatFrameRegisterScriptFunctions() {}
+void ChatFrameRegisterScriptFunctions() {
+  // ---- Outgoing chat and channels
+  // ---- Chat windows, settings and the chat log
+  // ---- (end of the chat modules)
+}
 
-void ChatFrameUnregisterScriptFunctions() {}
+void ChatFrameUnregisterScriptFunctions() {
+  // ---- Outgoing chat and channels
+  // ---- Chat windows, settings and the chat log
+  // ---- (end of the chat modules)
+}
 
 int32_t ChatMessageHandler(void* param, NETMESSAGE msgId, uint32_t time, CDataStore* msg) {
   uint8_t type = 0;

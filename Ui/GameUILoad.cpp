@@ -16,6 +16,7 @@
 #include "GameUIHubFuncs.h"
 #include "GameUIInternal.h"
 #include "GameUIPanelHooks.h"
+#include "GameUIScriptModules.h"
 #include "GameUIServices.h"
 #include "GameUISpellHooks.h"
 #include "GameUIWorldViewHooks.h"
@@ -26,7 +27,6 @@
 #include "SErr.h"
 #include "SFile.h"
 #include "SStr.h"
-#include "Script/ScriptPlayerActions.h"
 #include "ScriptEvents.h"
 #include "Services/Screen/Screen.h"
 #include "SimpleFrameRegistry.h"
@@ -59,11 +59,6 @@ int32_t ScaleUICommand(const char*, const char* arguments) {
   if (scale <= 0.0f) return 0;
   GameUISetUIScale(scale, false);
   return 1;
-}
-
-int Script_ReloadUI(lua_State*) {
-  GameUIRequestReload();
-  return 0;
 }
 
 void RegisterCVars() {
@@ -231,10 +226,10 @@ void GameUIRegisterScriptFunctions() {
   TutorialsRegisterScriptFunctions();
   ChatFrameRegisterScriptFunctions();
   FriendListRegisterScriptFunctions();
-  FrameScript_RegisterFunction("ReloadUI", Script_ReloadUI);
   // The unit functions and the player's actions.
   ScriptEventsRegisterScriptFunctions();
-  ScriptPlayerActionsRegister();
+  if (GameUIScriptModule(GAMEUISCRIPT_GAMEUI_TABLE).registerFunctions)
+    GameUIScriptModule(GAMEUISCRIPT_GAMEUI_TABLE).registerFunctions();
   VoiceMacrosInitialize();
   // The panels' windows.
   if (GameUIPanels().registerScriptFunctions) GameUIPanels().registerScriptFunctions();
@@ -248,9 +243,9 @@ void GameUIUnregisterScriptFunctions() {
   TutorialsUnregisterScriptFunctions();
   ChatFrameUnregisterScriptFunctions();
   FriendListUnregisterScriptFunctions();
-  FrameScript_UnregisterFunction("ReloadUI");
   ScriptEventsUnregisterScriptFunctions();
-  ScriptPlayerActionsUnregister();
+  if (GameUIScriptModule(GAMEUISCRIPT_GAMEUI_TABLE).unregisterFunctions)
+    GameUIScriptModule(GAMEUISCRIPT_GAMEUI_TABLE).unregisterFunctions();
   VoiceMacrosShutdown();
   if (GameUIPanels().unregisterScriptFunctions) GameUIPanels().unregisterScriptFunctions();
 }

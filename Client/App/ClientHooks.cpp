@@ -53,6 +53,12 @@
 #include "ObjectPresentation.h"
 #include "Os/W32/OsSound.h"
 #include "PanelsInstall.h"
+// ---- The game UI's general script functions
+#include "GameUIScriptInstall.h"
+// ---- The game tooltip
+// ---- The macros
+// ---- The smart screen rectangles
+// ---- (end of the interface modules)
 #include "PlayerInventory.h"
 #include "PlayerMelee.h"
 #include "Portrait.h"
@@ -520,6 +526,12 @@ void InstallWorld() {
   GameUIWorldSetHooks(&ui);
   GameUIHubInstall();
   PanelsInstall();
+  // ---- The game UI's general script functions
+  GameUIScriptInstall();
+  // ---- The game tooltip
+  // ---- The macros
+  // ---- The smart screen rectangles
+  // ---- (end of the interface modules)
   ClientSpellHooksInstall();
   WorldViewInstall();
   ClientNamePlatesInstall();
@@ -557,6 +569,12 @@ void ClientHooksRemove() {
   RemoveProviders();
   WorldViewRemove();
   ClientSpellHooksRemove();
+  // ---- The game UI's general script functions
+  GameUIScriptRemove();
+  // ---- The game tooltip
+  // ---- The macros
+  // ---- The smart screen rectangles
+  // ---- (end of the interface modules)
   PanelsRemove();
   GameUIWorldSetHooks(nullptr);
   WorldSetGameUIHooks(nullptr);

@@ -4,7 +4,7 @@
 #include "FrameScriptApi.h"
 #include "GameTime.h"
 #include "GameUIInternal.h"
-#include "Script/ScriptConsoleGuard.h"
+#include "ScriptConsoleGuard.h"
 #include "UnitScriptInternal.h"
 
 using namespace unitscript;

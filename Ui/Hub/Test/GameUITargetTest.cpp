@@ -6,11 +6,11 @@
 #include "FrameScript.h"
 #include "GameUI.h"
 #include "GameUIHubInstall.h"
+#include "GameUIScriptTable.h"
 #include "GameUIServices.h"
 #include "GameUITarget.h"
 #include "GameUITestSupport.h"
 #include "Net/Opcodes.h"
-#include "Script/ScriptPlayerActions.h"
 #include "ScriptEvents.h"
 #include "Tutorials.h"
 
@@ -242,7 +242,7 @@ TEST_F(GameUITargetTest, ANameChangeReachesEveryTokenOfTheUnit) {
 }
 
 TEST_F(GameUITargetTest, PlayerActionScriptsTargetAttackAndShowPlates) {
-  ScriptPlayerActionsRegister();
+  GameUIScriptTableRegister();
   ASSERT_TRUE(Run("TargetNearestEnemy()"));
   EXPECT_EQ(GameUIGetTarget(), kBoar);
   s_tick += 100;
@@ -256,7 +256,7 @@ TEST_F(GameUITargetTest, PlayerActionScriptsTargetAttackAndShowPlates) {
   s_calls.clear();
   ASSERT_TRUE(Run("ShowNameplates() HideNameplates() ShowNameplates(1)"));
   EXPECT_EQ(s_calls, (std::vector<std::string>{"plates on", "plates off", "plates on"}));
-  ScriptPlayerActionsUnregister();
+  GameUIScriptTableUnregister();
   EXPECT_FALSE(Run("AttackTarget()"));
 }
 

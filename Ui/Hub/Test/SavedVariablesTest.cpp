@@ -3,10 +3,10 @@
 #include "ClientServices/ClientServices.h"
 #include "FrameScript.h"
 #include "GameUIHubInstall.h"
+#include "GameUIScriptTable.h"
 #include "GameUITestSupport.h"
 #include "SOption.h"
 #include "SavedVariables.h"
-#include "Script/ScriptPlayerActions.h"
 
 namespace {
 
@@ -124,13 +124,13 @@ TEST_F(SavedVariablesTest, AMissingOrBrokenFileAssignsNothing) {
 
 TEST_F(SavedVariablesTest, ScriptsNameTheirVariablesWithRegisterForSave) {
   GameUIHubInstall();
-  ScriptPlayerActionsRegister();
+  GameUIScriptTableRegister();
   EXPECT_FALSE(Run("RegisterForSave()"));
   EXPECT_NE(Errors().find("Usage: RegisterSavedVariable(\"variable\")"), std::string::npos);
   ASSERT_TRUE(Run("RegisterForSave('Counter') Counter = 2"));
   WriteSavedVariables();
   EXPECT_EQ(ReadSettingsFile(kFile), "\nCounter = 2\n");
-  ScriptPlayerActionsUnregister();
+  GameUIScriptTableUnregister();
 }
 
 }  // namespace
