@@ -148,6 +148,10 @@ void CursorGetItem(uint64_t* item, uint64_t* source, uint32_t* slot) {
   if (slot) *slot = s_cursor.slot;
 }
 
+uint32_t CursorGetItemCount() { return s_cursor.count; }
+
+uint32_t CursorGetMoney() { return s_cursor.kind == CURSOR_MONEY ? s_cursor.money : 0; }
+
 void CursorPickupMoney(uint32_t copper) {
   if (!GameUIPlayerHasControl()) return;
   if (!copper && s_cursor.kind != CURSOR_MONEY) return;

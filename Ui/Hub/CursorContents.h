@@ -32,6 +32,9 @@ uint32_t CursorGetKind();
 uint64_t CursorGetItemGuid();
 // The item fields whatever the kind.
 void CursorGetItem(uint64_t* item, uint64_t* source, uint32_t* slot);
+// The count of the held item's stack, and the copper held (0 unless money is held).
+uint32_t CursorGetItemCount();
+uint32_t CursorGetMoney();
 // 0 drops held money; with anything else held it does nothing.
 void CursorPickupMoney(uint32_t copper);
 void CursorPickupSpell(uint32_t spell, bool pet);

@@ -1,0 +1,85 @@
+#include "ScriptActions.h"
+
+#include "Base/CDataStore.h"
+#include "CurrentLocale.h"
+#include "FrameScriptApi.h"
+#include "GameUIServices.h"
+#include "ScriptEvents.h"
+
+namespace scriptaction {
+
+const char* String(lua_State* L, int index, SCRIPTUSAGE usage) {
+  if (!FrameScriptApi_IsString(L, index)) ScriptUsageError(L, usage);
+  return FrameScriptApi_ToString(L, index);
+}
+
+int32_t Int(lua_State* L, int index, SCRIPTUSAGE usage) {
+  if (!FrameScriptApi_IsNumber(L, index)) ScriptUsageError(L, usage);
+  return FrameScriptApi_SaturateInt(FrameScriptApi_ToNumber(L, index));
+}
+
+uint64_t UnitGuid(lua_State* L, int index, SCRIPTUSAGE usage) { return GetGUIDFromName(String(L, index, usage)); }
+
+int Flag(lua_State* L, bool on) {
+  if (on)
+    FrameScriptApi_PushNumber(L, 1);
+  else
+    FrameScriptApi_PushNil(L);
+  return 1;
+}
+
+int Number(lua_State* L, double value) {
+  FrameScriptApi_PushNumber(L, value);
+  return 1;
+}
+
+int Text(lua_State* L, const char* text) {
+  FrameScriptApi_PushString(L, text ? text : "");
+  return 1;
+}
+
+int Nil(lua_State* L, int count) {
+  for (int i = 0; i < count; ++i) FrameScriptApi_PushNil(L);
+  return count;
+}
+
+uint64_t Player() { return GameUIWorld().activePlayer ? GameUIWorld().activePlayer() : 0; }
+
+bool Present(uint64_t guid) { return guid && GameUIWorld().objectPtr && GameUIWorld().objectPtr(guid); }
+
+bool IsPlayer(uint64_t guid) {
+  return guid && GameUIWorld().objectTypeMask && (GameUIWorld().objectTypeMask(guid) & GAMEUI_TYPEMASK_PLAYER);
+}
+
+uint32_t LevelWord(uint64_t guid, uint32_t level, uint32_t word) {
+  return guid && GameUIWorld().objectLevelWord ? GameUIWorld().objectLevelWord(guid, level, word) : 0;
+}
+
+bool Position(uint64_t guid, float xyz[3]) {
+  return guid && GameUIWorld().objectPosition && GameUIWorld().objectPosition(guid, xyz);
+}
+
+uint32_t Locale() { return g_currentLocale >= 0 && g_currentLocale < NUM_LOCALES ? uint32_t(g_currentLocale) : 0; }
+
+void Send(NETMESSAGE opcode) {
+  CDataStore msg;
+  msg.Put32(uint32_t(opcode));
+  msg.Finalize();
+  GameUISend(&msg);
+}
+
+void SendString(NETMESSAGE opcode, const char* text) {
+  CDataStore msg;
+  msg.Put32(uint32_t(opcode)).PutString(text ? text : "");
+  msg.Finalize();
+  GameUISend(&msg);
+}
+
+void SendGuid(NETMESSAGE opcode, uint64_t guid) {
+  CDataStore msg;
+  msg.Put32(uint32_t(opcode)).Put64(guid);
+  msg.Finalize();
+  GameUISend(&msg);
+}
+
+}  // namespace scriptaction
