@@ -54,6 +54,7 @@
 #include "Os/W32/OsSound.h"
 #include "PanelsInstall.h"
 // ---- The game UI's general script functions
+#include "ClientScriptActionHooks.h"
 #include "GameUIScriptInstall.h"
 // ---- The game tooltip
 // ---- The macros
@@ -528,6 +529,7 @@ void InstallWorld() {
   PanelsInstall();
   // ---- The game UI's general script functions
   GameUIScriptInstall();
+  ClientScriptActionHooksInstall();
   // ---- The game tooltip
   // ---- The macros
   // ---- The smart screen rectangles
@@ -570,6 +572,7 @@ void ClientHooksRemove() {
   WorldViewRemove();
   ClientSpellHooksRemove();
   // ---- The game UI's general script functions
+  ClientScriptActionHooksRemove();
   GameUIScriptRemove();
   // ---- The game tooltip
   // ---- The macros

@@ -16,6 +16,8 @@
 #include "SampleVisualTables.h"
 #include "SampleVisuals.h"
 #include "SampleWorldTables.h"
+// the player's-action script functions
+#include "SampleActionTables.h"
 
 namespace {
 
@@ -430,6 +432,8 @@ std::vector<SampleRow> SampleTableRows(const std::string& table) {
       // the player services: the enchantment the combat log names, the area trigger
       {"SpellItemEnchantment", SampleSpellItemEnchantment},
       {"AreaTrigger", SampleAreaTrigger},
+      // the player's-action script functions: the GM ticket categories
+      {"GMTicketCategory", SampleGMTicketCategory},
   };
   auto it = kMakers.find(table);
   return it == kMakers.end() ? std::vector<SampleRow>() : it->second();

@@ -13,8 +13,7 @@ struct SCRIPTACTIONHOOKS {
   // ---- Cursor and items (the active player's inventory moves)
   void (*autoEquipCursorItem)(bool skipConfirmation);
   // The cursor's item into the active player's slot dstSlot.
-  void (*placeCursorItem)(uint64_t item, uint64_t source, uint32_t sourceSlot, uint32_t dstSlot,
-                          bool skipConfirmation);
+  void (*placeCursorItem)(uint64_t item, uint64_t source, uint32_t sourceSlot, uint32_t dstSlot, bool skipConfirmation);
   // The pending equip number index, waiting for its bind confirmation.
   void (*resolvePendingEquip)(uint32_t index, bool accept);
   // The active player's bag index of a container (255 for none).

@@ -28,9 +28,8 @@ struct CURSORNAME {
   uint32_t kind;
 };
 const CURSORNAME kCursorNames[] = {
-    {"POINT_CURSOR", 0},        {"CAST_CURSOR", 1},        {"BUY_CURSOR", 2},
-    {"ATTACK_CURSOR", 3},       {"POINT_ERROR_CURSOR", 15}, {"CAST_ERROR_CURSOR", 16},
-    {"BUY_ERROR_CURSOR", 17},   {"ATTACK_ERROR_CURSOR", 18},
+    {"POINT_CURSOR", 0},        {"CAST_CURSOR", 1},        {"BUY_CURSOR", 2},        {"ATTACK_CURSOR", 3},
+    {"POINT_ERROR_CURSOR", 15}, {"CAST_ERROR_CURSOR", 16}, {"BUY_ERROR_CURSOR", 17}, {"ATTACK_ERROR_CURSOR", 18},
 };
 
 // Reads a decimal count at text, saturating at 2^32 - 1; false when no digit starts it.

@@ -155,6 +155,8 @@ void PlayerRequestLootOf(uint64_t guid) {
 
 uint64_t PlayerGetAskedTrainer() { return s_npc.trainerAsked; }
 
+uint64_t PlayerGetSpiritHealer() { return s_npc.spiritHealer; }
+
 void PlayerNpcRequestsClear() {
   s_npc.trainerAsked = 0;
   s_npc.spiritHealer = 0;

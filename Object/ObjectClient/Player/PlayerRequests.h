@@ -39,6 +39,8 @@ void PlayerRequestLootOf(uint64_t guid);
 
 // The trainer whose list was asked for last (its SMSG_TRAINER_LIST is accepted).
 uint64_t PlayerGetAskedTrainer();
+// The spirit healer kept when the player was asked to confirm the experience loss.
+uint64_t PlayerGetSpiritHealer();
 // The asked trainer and the spirit healer forgotten (entering and leaving the world).
 void PlayerNpcRequestsClear();
 

@@ -234,8 +234,15 @@ TEST_F(ScriptActionsTest, SplitMoneyFillsCoinsFromTheRightAndSaturates) {
     const char* text;
     uint32_t copper;
   } cases[] = {
-      {"1 2 3", 10203}, {"25", 25}, {"7 0 0", 70000}, {"1g 2s", 1}, {"5 0", 500},
-      {"4294967295 1 1", 4294967295u}, {"99999999999999999999", 4294967295u}, {"429496 72 94", 4294967294u}, {"429496 72 96", 4294967295u},
+      {"1 2 3", 10203},
+      {"25", 25},
+      {"7 0 0", 70000},
+      {"1g 2s", 1},
+      {"5 0", 500},
+      {"4294967295 1 1", 4294967295u},
+      {"99999999999999999999", 4294967295u},
+      {"429496 72 94", 4294967294u},
+      {"429496 72 96", 4294967295u},
   };
   for (const Case& c : cases) {
     ASSERT_TRUE(Run(std::string("SplitMoney('") + c.text + "')")) << c.text << Errors();
@@ -323,8 +330,8 @@ TEST_F(ScriptActionsTest, PartyInvitesNameTheUnitAndRefuseSelf) {
   g_world.target = kBob;
   ASSERT_TRUE(Run("InviteByName('Ann') InviteToParty('target') UninviteFromParty('target')"));
   std::string sent = Sent();
-  EXPECT_NE(sent.find(std::to_string(CMSG_GROUP_INVITE) + ":" + Str("Ann") + ";" +
-                      std::to_string(CMSG_GROUP_INVITE) + ":" + Str("Bob") + ";"),
+  EXPECT_NE(sent.find(std::to_string(CMSG_GROUP_INVITE) + ":" + Str("Ann") + ";" + std::to_string(CMSG_GROUP_INVITE) +
+                      ":" + Str("Bob") + ";"),
             std::string::npos)
       << sent;
   EXPECT_NE(sent.find(std::to_string(CMSG_GROUP_UNINVITE) + ":" + Str("Bob") + ";"), std::string::npos) << sent;
@@ -341,8 +348,8 @@ TEST_F(ScriptActionsTest, CheckInteractDistanceComparesBelowTheThreshold) {
     int index;
     const char* answer;
   } cases[] = {
-      {10.0f, 3, "nil"}, {9.99f, 3, "1"}, {5.5f, 1, "1"}, {5.6f, 1, "nil"}, {29.9f, 4, "1"},
-      {1.0f, 0, "nil"},  {1.0f, 5, "nil"},
+      {10.0f, 3, "nil"}, {9.99f, 3, "1"},  {5.5f, 1, "1"},   {5.6f, 1, "nil"},
+      {29.9f, 4, "1"},   {1.0f, 0, "nil"}, {1.0f, 5, "nil"},
   };
   for (const Case& c : cases) {
     s_facts.positions[kBoar] = {c.x, 0, 0};
@@ -468,9 +475,9 @@ TEST_F(ScriptActionsTest, GMTicketsCarryCategoryLessOneAndThePosition) {
   EXPECT_STREQ(GameUIGetLastErrorText(), "no text");
   EXPECT_EQ(Sent(), "");
   ASSERT_TRUE(Run("NewGMTicket(1, 'help') UpdateGMTicket(3, 'more')"));
-  EXPECT_EQ(Sent(), std::to_string(CMSG_GMTICKET_CREATE) + ":00" + U32(0x3f800000) + U32(0x40000000) +
-                        U32(0x40400000) + Str("help") + Str("Reserved for future use") + ";" +
-                        std::to_string(CMSG_GMTICKET_UPDATETEXT) + ":02" + Str("more") + ";");
+  EXPECT_EQ(Sent(), std::to_string(CMSG_GMTICKET_CREATE) + ":00" + U32(0x3f800000) + U32(0x40000000) + U32(0x40400000) +
+                        Str("help") + Str("Reserved for future use") + ";" + std::to_string(CMSG_GMTICKET_UPDATETEXT) +
+                        ":02" + Str("more") + ";");
   // A long text is cut to 511 characters.
   ASSERT_TRUE(Run("NewGMTicket(2, string.rep('a', 600))"));
   EXPECT_EQ(g_world.sent.at(0).size(), 4u + 1 + 12 + 512 + 24);

@@ -1,0 +1,87 @@
+#include "ClientScriptActionHooks.h"
+
+#include "CGItem_C.h"
+#include "ClientServices/SupportInfo.h"
+#include "ClientWorld.h"
+#include "ObjectClasses.h"
+#include "ObjectMgrClient.h"
+#include "Player.h"
+#include "PlayerMelee.h"
+#include "PlayerRequests.h"
+#include "ScriptActionHooks.h"
+#include "SpellCast.h"
+#include "Trade.h"
+
+namespace {
+
+CGPlayer_C* ActivePlayer() { return ClntObjMgrGetActivePlayerObject(); }
+
+void AutoEquip(bool skip) {
+  if (CGPlayer_C* p = ActivePlayer()) p->AutoEquipCursorItem(skip);
+}
+
+void Place(uint64_t item, uint64_t source, uint32_t sourceSlot, uint32_t dstSlot, bool skip) {
+  if (CGPlayer_C* p = ActivePlayer()) p->PlaceCursorItem(item, source, sourceSlot, p->GetGUID(), dstSlot, skip);
+}
+
+void ResolvePending(uint32_t index, bool accept) {
+  if (CGPlayer_C* p = ActivePlayer()) p->ResolveItemSwap(index, accept);
+}
+
+uint8_t ContainerIndex(uint64_t container) {
+  CGPlayer_C* p = ActivePlayer();
+  return p ? p->FindContainerIndex(container) : 255;
+}
+
+void ToggleSheath() {
+  if (CGPlayer_C* p = ActivePlayer()) PlayerToggleSheath(p);
+}
+
+uint32_t StandState() {
+  CGPlayer_C* p = ActivePlayer();
+  return p ? p->GetStandState() : 0;
+}
+
+void SetStandState(uint32_t state) {
+  if (CGPlayer_C* p = ActivePlayer()) p->SetStandState(state);
+}
+
+bool HasSoulstone() {
+  CGPlayer_C* p = ActivePlayer();
+  return p && p->FindSoulstone();
+}
+
+void UseSoulstone() {
+  if (CGPlayer_C* p = ActivePlayer()) p->UseSoulstone();
+}
+
+}  // namespace
+
+void ClientScriptActionHooksInstall() {
+  SCRIPTACTIONHOOKS a = {};
+  a.autoEquipCursorItem = AutoEquip;
+  a.placeCursorItem = Place;
+  a.resolvePendingEquip = ResolvePending;
+  a.findContainerIndex = ContainerIndex;
+  a.confirmBindOnUse = ConfirmBindOnUse;
+  a.replaceTradeEnchant = [] { SpellTargetTradeItem(); };
+  a.toggleSheath = ToggleSheath;
+  a.standState = StandState;
+  a.setStandState = SetStandState;
+  // No spell book keeps a stuck spell yet: Stuck does nothing.
+  a.castSpell = [](uint32_t spell) { SpellCastSpell(spell, nullptr, 0); };
+  a.tradeInitiate = [](uint64_t guid) { TradeSendInitiate(guid, false); };
+  a.tradeSendBegin = TradeSendBegin;
+  a.tradeSendCancel = TradeSendCancel;
+  a.resurrectOffer = PlayerGetResurrectOffer;
+  a.resurrectHasSickness = PlayerResurrectHasSickness;
+  a.clearResurrectOffer = PlayerClearResurrectOffer;
+  a.hasSoulstone = HasSoulstone;
+  a.useSoulstone = UseSoulstone;
+  a.spiritHealer = PlayerGetSpiritHealer;
+  a.worldLoaded = ClientIsInWorld;
+  a.buildSupportInfo = ClientServices_BuildSupportInfo;
+  ScriptActionSetHooks(&a);
+}
+
+void ClientScriptActionHooksRemove() { ScriptActionSetHooks(nullptr); }
