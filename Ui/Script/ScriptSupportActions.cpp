@@ -20,8 +20,8 @@ const uint32_t kErrTicketNoText = 327;
 const uint32_t kChatSystem = 9;
 const uint32_t kTicketTextSize = 512;
 
-// The ticket's category and text (cut to 511 characters); false when a usage error
-// was not raised but nothing is to be sent.
+// The ticket's category and text (cut to 511 characters); false when nothing is to
+// be sent (no active player, or an empty text).
 bool TicketArguments(lua_State* L, SCRIPTUSAGE usage, uint8_t* category, char text[kTicketTextSize]) {
   if (!FrameScriptApi_IsNumber(L, 1) || !FrameScriptApi_IsString(L, 2)) ScriptUsageError(L, usage);
   if (!Player()) return false;
