@@ -69,7 +69,7 @@ int Script_AcceptXPLoss(lua_State*) {
   uint64_t player = Player();
   if (!player || !IsGhost(player)) return 0;
   uint64_t healer = ScriptActions().spiritHealer ? ScriptActions().spiritHealer() : 0;
-  float a[3], b[3];
+  float a[3] = {}, b[3] = {};
   if (!Present(healer) || !Position(healer, a) || !Position(player, b)) return 0;
   float dx = a[0] - b[0], dy = a[1] - b[1], dz = a[2] - b[2];
   if (dx * dx + dy * dy + dz * dz > kSpiritHealerDistanceSq) return 0;

@@ -1,5 +1,6 @@
 // The party, trade, inspection, dice rolls and the guild: each row checks its
 // arguments and sends one request.
+#include <cstdint>
 #include <cstdlib>
 
 #include "Base/CDataStore.h"

@@ -126,7 +126,7 @@ int Script_CheckInteractDistance(lua_State* L) {
   uint64_t unit = UnitGuid(L, 1, SCRIPTUSAGE_CHECKINTERACTDISTANCE);
   int32_t index = Int(L, 2, SCRIPTUSAGE_CHECKINTERACTDISTANCE);
   uint64_t player = Player();
-  float a[3], b[3];
+  float a[3] = {}, b[3] = {};
   if (index < 1 || index > 4 || !player || !Present(unit) || !Position(unit, a) || !Position(player, b))
     return Flag(L, false);
   float dx = a[0] - b[0], dy = a[1] - b[1], dz = a[2] - b[2];

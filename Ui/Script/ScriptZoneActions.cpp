@@ -89,7 +89,7 @@ int Script_GetDamageBonusStat(lua_State* L) {
 }
 
 int Script_GetCurrentPosition(lua_State* L) {
-  float xyz[3];
+  float xyz[3] = {};
   char text[256] = "";
   if (Position(Player(), xyz)) SStrPrintf(text, sizeof(text), "%.2f, %.2f, %.2f", xyz[0], xyz[1], xyz[2]);
   return Text(L, text);

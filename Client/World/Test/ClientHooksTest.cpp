@@ -31,6 +31,7 @@
 #include "ObjectPresentation.h"
 #include "Os/W32/OsSound.h"
 #include "PlayerClientHooks.h"
+#include "ScriptActionHooks.h"
 #include "Sound/SoundInterface.h"
 #include "Sound/SoundInterfaceDoodad.h"
 #include "UnitClientHooks.h"
@@ -60,6 +61,12 @@ struct TableCase {
   const char* name;
   std::vector<bool> seen, expected;
 };
+
+std::vector<bool> ScriptActionsExpected() {
+  std::vector<bool> set(sizeof(SCRIPTACTIONHOOKS) / sizeof(void (*)()), true);
+  set[offsetof(SCRIPTACTIONHOOKS, stuckSpell) / sizeof(void (*)())] = false;
+  return set;
+}
 
 std::vector<TableCase> Tables() {
   return {
@@ -290,6 +297,8 @@ std::vector<TableCase> Tables() {
             // the panels' windows
             offsetof(GAMEUIWORLDHOOKS, npcWindowClose), offsetof(GAMEUIWORLDHOOKS, lootGuid),
             offsetof(GAMEUIWORLDHOOKS, lootClose)})},
+      // The player's-action script functions: all but the stuck spell, which no spell book keeps yet.
+      {"SCRIPTACTIONHOOKS", Entries(ScriptActions()), ScriptActionsExpected()},
   };
 }
 

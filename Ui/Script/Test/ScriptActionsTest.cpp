@@ -4,6 +4,7 @@
 // client tables they read are written by the test table writer.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <map>
 #include <string>
