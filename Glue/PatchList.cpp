@@ -12,9 +12,7 @@ namespace {
 
 // A refused line: extraction would write server-named files, execution would run
 // server code.
-bool IsRefused(const char* line) {
-  return SStrCmp(line, "extract ", 8) == 0 || SStrCmp(line, "execute ", 8) == 0;
-}
+bool IsRefused(const char* line) { return SStrCmp(line, "extract ", 8) == 0 || SStrCmp(line, "execute ", 8) == 0; }
 
 }  // namespace
 

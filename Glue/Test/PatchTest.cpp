@@ -59,7 +59,8 @@ std::vector<uint8_t> Archive(const std::vector<std::pair<std::string, std::strin
 
 void WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes) {
   std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-  std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+  std::ofstream(path, std::ios::binary)
+      .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
 }
 
 std::vector<std::string> s_refused;
@@ -102,8 +103,8 @@ protected:
     m_log = m_folder + "/log";
     std::filesystem::remove(m_log);
     m_name = name;
-    std::vector<const char*> args = {"--patch-file", m_file.c_str(), "--patch-name", m_name.c_str(),
-                                     "--patch-piece", piece, "--log", m_log.c_str()};
+    std::vector<const char*> args = {"--patch-file",  m_file.c_str(), "--patch-name", m_name.c_str(),
+                                     "--patch-piece", piece,          "--log",        m_log.c_str()};
     args.insert(args.end(), extra.begin(), extra.end());
     args.push_back(nullptr);
     ASSERT_TRUE(LoginTestServerStartWith("patch", "PLAYER", "PASSWORD", args.data(), &m_server));
@@ -138,9 +139,9 @@ protected:
 }  // namespace
 
 TEST(PatchName, PatchInAnyCaseIsStoredAsTheArchive) {
-  const std::pair<const char*, const char*> cases[] = {
-      {"Patch", "kel-patch.vek"}, {"PATCH", "kel-patch.vek"}, {"patch", "kel-patch.vek"},
-      {"Patch.exe", "Patch.exe"}, {"other.vek", "other.vek"}, {"", ""}};
+  const std::pair<const char*, const char*> cases[] = {{"Patch", "kel-patch.vek"}, {"PATCH", "kel-patch.vek"},
+                                                       {"patch", "kel-patch.vek"}, {"Patch.exe", "Patch.exe"},
+                                                       {"other.vek", "other.vek"}, {"", ""}};
   for (const auto& c : cases) {
     char out[64];
     Patch::StoredName(c.first, out, sizeof(out));
@@ -163,7 +164,7 @@ TEST(PatchList, ExtractAndExecuteLinesAreRefusedEveryOtherLineIsAComment) {
       {"execute updater\nextract a.txt", false, "execute updater"},
       {"extract ../x", false, "extract ../x"},
       {"extract a/b", false, "extract a/b"},
-      {"extract " + longName, false, nullptr},  // cut to 259 characters, still refused
+      {"extract " + longName, false, nullptr},             // cut to 259 characters, still refused
       {std::string("# c\0extract a", 13), true, nullptr},  // the list ends at a zero
   };
   for (const Case& c : cases) {
@@ -291,8 +292,8 @@ TEST_F(PatchTest, OfferedNamesThatAreNotBareReachNoFile) {
     // The offer was declined.
     EXPECT_TRUE(Pump([this] { return ReadText(m_log).find("transfer cancelled") != std::string::npos; }));
   }
-  for (const std::string& path : {DownloadPath("x"), DownloadPath("b"), DownloadPath("x.partial"),
-                                  DownloadPath("../x"), DownloadPath("../x.partial"), DownloadPath("a/b.partial"),
+  for (const std::string& path : {DownloadPath("x"), DownloadPath("b"), DownloadPath("x.partial"), DownloadPath("../x"),
+                                  DownloadPath("../x.partial"), DownloadPath("a/b.partial"),
                                   ConsoleTestInstallPath() + "/x", ConsoleTestInstallPath() + "/a/b"})
     EXPECT_FALSE(Exists(path)) << path;
 }
