@@ -308,3 +308,30 @@ TEST_F(PatchTest, ScriptFunctionsReportProgressCancelAndApply) {
   EXPECT_TRUE(Saw("SET_GLUE_SCREEN", "login"));
   EXPECT_EQ(CGlueMgr::GetPendingOp(), GLUEOP_NONE);
 }
+
+TEST_F(PatchTest, OnlyTheSecondAccountOfAWorldServerIsOfferedThePatch) {
+  m_folder = ConsoleTestPrefPath() + "/patch-server";
+  std::filesystem::create_directories(m_folder);
+  std::vector<uint8_t> content = Archive({{"prepatch.lst", "# ok\n"}});
+  WriteBytes(m_folder + "/patch", content);
+  m_file = m_folder + "/patch";
+  const char* extra[] = {"--patch-account", "BOB",          "--patch-password",
+                         "SECRET",          "--patch-file", m_file.c_str(),
+                         "--patch-name",    "Patch",        nullptr};
+  ASSERT_TRUE(LoginTestServerStartWith("world", "PLAYER", "PASSWORD", extra, &m_server));
+  std::string address = "127.0.0.1:" + std::to_string(m_server.port);
+  ClientServices_SetRealmListAddress(address.c_str());
+  CGlueMgr::SetScreen("login");
+  CGlueMgr::DefaultServerLogin("bob", "secret");
+  ASSERT_TRUE(Pump([] { return CGlueMgr::GetPendingOp() == GLUEOP_PATCH; })) << Events();
+  ASSERT_TRUE(Pump([] { return CGlueMgr::GetPendingOp() == GLUEOP_NONE; })) << Events();
+  EXPECT_TRUE(Saw("PATCH_DOWNLOADED")) << Events();
+  EXPECT_EQ(ReadText(DownloadPath("kel-patch.vek")), std::string(content.begin(), content.end()));
+  // The player cancels; the first account logs in as the world mode says.
+  Patch::Cancel();
+  ClearEvents();
+  ASSERT_TRUE(Pump([] { return !ClientServices_IsLoginBusy(); }));
+  CGlueMgr::DefaultServerLogin("player", "password");
+  EXPECT_TRUE(Pump([this] { return Saw("SET_GLUE_SCREEN", "charselect"); })) << Events();
+  EXPECT_FALSE(Saw("SET_GLUE_SCREEN", "patchdownload"));
+}
