@@ -38,6 +38,8 @@ void FreeDownload() {
 void LogRefused(const char* line) {
   CGlueMgr::ConnectionLogPrintf("PATCH: refused \"%s\" of %s: patches are never extracted or run", line,
                                 PATCH_LIST_NAME);
+  // Nothing is pending during the apply, so the idle would not write the line yet.
+  GlueFlushConsoleStrings();
 }
 
 }  // namespace

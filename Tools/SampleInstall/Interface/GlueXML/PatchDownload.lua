@@ -10,7 +10,7 @@ end
 
 function PatchDownload_OnShow()
   PatchDownloadBar:SetValue(PatchDownloadProgress())
-  PatchDownloadApply:Disable()
+  PatchDownloadApplyButton:Disable()
 end
 
 function PatchDownload_OnEvent()
@@ -18,12 +18,12 @@ function PatchDownload_OnEvent()
     PatchDownloadBar:SetValue(PatchDownloadProgress())
   elseif event == "PATCH_DOWNLOADED" then
     PatchDownloadBar:SetValue(1)
-    PatchDownloadApply:Enable()
+    PatchDownloadApplyButton:Enable()
   end
 end
 
 function PatchDownload_Apply()
-  PatchDownloadApply:Disable()
+  PatchDownloadApplyButton:Disable()
   PatchDownloadApply()
 end
 
