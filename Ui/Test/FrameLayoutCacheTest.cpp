@@ -3,11 +3,15 @@
 #include <cmath>
 #include <string>
 
+#include "AddOns/AddOns.h"
 #include "Base/ScreenUnits.h"
 #include "CSimpleFrame.h"
 #include "CSimpleTop.h"
+#include "ConsoleVar.h"
 #include "FrameLayoutCache.h"
 #include "FrameScript.h"
+#include "FrameXML.h"
+#include "GameUI.h"
 #include "GameUIInternal.h"
 #include "GameUITestSupport.h"
 #include "SimpleFrameRegistry.h"
@@ -147,4 +151,58 @@ TEST_F(FrameLayoutCacheTest, TheLoadStepReadsSlotThreeAndNothingBreaksWithoutIt)
   // Extreme values neither crash nor wrap the level.
   Read("Frame: Stored\nFrameLevel: 99999999999\nX: -2147483648\nY: 2147483647\n");
   EXPECT_LE(a->m_level, CSimpleFrame::kMaxLevel);
+}
+
+namespace {
+
+// The whole interface's load and unload: the layout is written before the frames go
+// and read after the frame files.
+class FrameLayoutReloadTest : public UiTest {
+protected:
+  void SetUp() override {
+    UiTest::SetUp();
+    m_recorder.Stop();
+    WriteGameFile("Interface\\FrameXML\\FrameXML.toc", "## Interface: 26\n## Title: test\nUIParent.xml\n");
+    AddOnsReadInterfaceVersion();
+    WriteGameFile("Interface\\FrameXML\\UIParent.xml",
+                  "<Ui><Frame name='UIParent' setAllPoints='true'/><Frame name='GameTooltip'/>"
+                  "<Frame name='Dragged' parent='UIParent' movable='true'>"
+                  "<Size><AbsDimension x='100' y='50'/></Size>"
+                  "<Anchors><Anchor point='TOPLEFT'><Offset><AbsDimension x='10' y='-10'/></Offset></Anchor>"
+                  "</Anchors></Frame></Ui>");
+    WriteGameFile("Interface\\FrameXML\\GlobalStrings.lua", "");
+    WriteGameFile("Interface\\FrameXML\\Bindings.xml", "<Bindings/>");
+    CVar_Initialize("FrameLayoutReloadTest.ktf");
+    FrameXMLRegisterBuiltins();
+  }
+  void TearDown() override {
+    if (GameUIIsLoaded()) GameUIShutdown();
+    FrameXML_UnregisterFactories();
+    SimpleFrameRegistry_Destroy();
+    CVar_Destroy();
+    UiTest::TearDown();
+  }
+  static CSimpleFrame* Dragged() { return SimpleFrameRegistry_FindFrame("Dragged", 0); }
+};
+
+}  // namespace
+
+TEST_F(FrameLayoutReloadTest, ADraggedFrameKeepsItsPlaceOverAReload) {
+  GameUIInitialize();
+  ASSERT_NE(Dragged(), nullptr);
+  CSimpleTop::LayoutUntilSettled();
+  EXPECT_NEAR(Dragged()->GetLeft() / kUnit, 10.0f, 0.01f);
+  // As the frame system leaves a frame the player dragged.
+  Dragged()->ClearAllPoints(false);
+  Dragged()->SetPoint(FRAMEPOINT_TOPLEFT, GameUIState().uiParent, FRAMEPOINT_TOPLEFT, 300 * kUnit, -200 * kUnit, true);
+  Dragged()->SetFrameFlag(CSimpleFrame::FLAG_USER_PLACED, true);
+  CSimpleTop::LayoutUntilSettled();
+  GameUIRequestReload();
+  GameUIReload(nullptr, nullptr);
+  EXPECT_EQ(g_world.accountData[FRAME_LAYOUT_SLOT], "Frame: Dragged\nFrameLevel: 1\nX: 300\nY: -200\n");
+  ASSERT_NE(Dragged(), nullptr);
+  CSimpleTop::LayoutUntilSettled();
+  EXPECT_NEAR(Dragged()->GetLeft() / kUnit, 300.0f, 0.01f);
+  EXPECT_NEAR((Dragged()->GetTop() - GameUIState().uiParent->GetTop()) / kUnit, -200.0f, 0.01f);
+  EXPECT_TRUE(Dragged()->m_frameFlags & CSimpleFrame::FLAG_USER_PLACED);
 }
