@@ -828,9 +828,11 @@ def download_shown(s):
                      interval=0.3) or 0
     check(0 < first < later, "the patch bar did not grow (%d, then %d pixels)" % (first, later))
     check(s.server_said("sent "), "the server did not send the whole update")
-    full = wait_for(lambda: (lambda n: n if n > later else None)(bar_pixels(s, "patch-full")), STEP_TIMEOUT,
+    # The whole bar: its area in the 640 x 480 window.
+    area = PATCH_BAR[2] * PATCH_BAR[3] * (480 / 768.0) ** 2
+    full = wait_for(lambda: (lambda n: n if n >= 0.95 * area else None)(bar_pixels(s, "patch-full")), STEP_TIMEOUT,
                     interval=0.5) or 0
-    check(full > later, "the patch bar did not fill (%d pixels)" % full)
+    check(full >= 0.95 * area, "the patch bar did not fill (%d of %d pixels)" % (full, area))
     stored = s.file("Downloads", "kel-patch.vek")
     check(os.path.exists(stored) and not os.stat(stored).st_mode & 0o111,
           "the update is not in Downloads without execute bits")
