@@ -23,6 +23,7 @@
 #include "GlueScriptEvents.h"
 #include "Model/Render/ModelRender.h"
 #include "Os/OsFile.h"
+#include "Patch.h"
 #include "SLog.h"
 #include "SStr.h"
 #include "Services/AsyncFileRead/AsyncFileRead.h"
@@ -62,6 +63,10 @@ void QueueUpdate(uint32_t position) {
 
 void QueueReset() {
   if (g_glue.initialized) CGlueMgr::QueueReset();
+}
+
+void TransferData(const uint8_t* bytes, uint16_t count) {
+  if (g_glue.initialized) CGlueMgr::PatchData(bytes, count);
 }
 
 // The services' leave-world request: the shell leaves the world, and when it was in
@@ -118,7 +123,7 @@ void WriteLoadLog(const CStatus& status) {
 
 const CLIENTSERVICESHOOKS* GlueServicesHooks() {
   static const CLIENTSERVICESHOOKS s_hooks = {LogLine,      LoginStatus, QueueUpdate, QueueReset,
-                                              ServicesText, LeaveWorld,  nullptr};
+                                              ServicesText, LeaveWorld,  TransferData};
   return &s_hooks;
 }
 
@@ -149,6 +154,7 @@ void CGlueMgr::Initialize() {
 void CGlueMgr::Destroy() {
   if (!g_glue.initialized) return;
   UnloadGlueUI();
+  Patch::Shutdown();
   g_glue.initialized = 0;
   if (s_idleRegistered) EventUnregisterEx(EVENT_ID_IDLE, Idle, nullptr, EVENT_MATCH_ALL);
   s_idleRegistered = false;
@@ -344,6 +350,8 @@ void CGlueMgr::QuitGame() {
 void CGlueMgr::ScreenshotCallback(int32_t result) {
   GlueSignal(result ? GLUE_SCREENSHOT_SUCCEEDED : GLUE_SCREENSHOT_FAILED);
 }
+
+void CGlueMgr::PatchData(const uint8_t* bytes, uint16_t count) { Patch::Data(bytes, count); }
 
 bool CGlueMgr::GetTOSRead() { return g_glue.tosRead != 0; }
 bool CGlueMgr::GetShowTOSNotice() { return g_glue.showTOSNotice != 0; }

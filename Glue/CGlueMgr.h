@@ -58,6 +58,8 @@ public:
   static void LoginResponse(uint32_t state, uint32_t result, const char* text);
   static void UpdateQueuePosition(uint32_t position);
   static void QueueReset();
+  // A piece of the file the login server offers, for the patch download.
+  static void PatchData(const uint8_t* bytes, uint16_t count);
   // A line for "Logs\connection.log"; nothing before Initialize, after Destroy or
   // for a null or empty format. Any thread.
   static void ConnectionLogPrintf(const char* format, ...) __attribute__((format(printf, 1, 2)));
@@ -110,8 +112,8 @@ public:
 };
 
 // The glue manager's side of the client services' reports: the connection log,
-// the login and realm-list states, the queue, the glue strings and the leave-world
-// request (no file transfer: there is no patch screen). Each entry does nothing
+// the login and realm-list states, the queue, the glue strings, the leave-world
+// request and the offered file's pieces (the patch download). Each entry does nothing
 // (or answers null) while the glue manager is not running. The program installs
 // it with ClientServicesSetHooks at start-up; glue tests do the same.
 const CLIENTSERVICESHOOKS* GlueServicesHooks();

@@ -13,6 +13,7 @@
 #include "Login/Login.h"
 #include "Model/Render/ModelRender.h"
 #include "Os/OsTime.h"
+#include "Patch.h"
 #include "SErr.h"
 #include "SReg.h"
 #include "SStr.h"
@@ -64,10 +65,7 @@ void PollLogin() {
     GlueStartRealmConnect();
     g_glue.loginAuthenticated = 0;
   } else if (g_glue.loginState == LOGIN_STATE_PATCH_REQUIRED) {
-    // Patching is not built: the login ends with the dialog's text.
-    GlueOpenStatus("OKAY", GlueText("LOGIN_STATE_PATCH_REQUIRED"));
-    ClientServices_DisconnectLogin();
-    g_glue.pendingOp = GLUEOP_NONE;
+    Patch::Start();
   } else if (g_glue.loginState == LOGIN_STATE_FAILED) {
     ClientServices_DisconnectLogin();
     g_glue.pendingOp = GLUEOP_NONE;
@@ -162,7 +160,7 @@ void GluePollOperation() {
   if (ClientServices_GetCurrentConnection()) complete = ClientServices_GetStatus(&op, &text, &result, &code);
   switch (g_glue.pendingOp) {
     case GLUEOP_LOGIN: PollLogin(); break;
-    case GLUEOP_PATCH: g_glue.pendingOp = GLUEOP_NONE; break;
+    case GLUEOP_PATCH: Patch::Poll(); break;
     case GLUEOP_CONNECT: PollConnect(complete, op, text, result, code); break;
     case GLUEOP_CHARACTER_LIST:
       CheckOp(op == COP_GET_CHARACTERS, "op == COP_GET_CHARACTERS");

@@ -12,6 +12,7 @@
 #include "FrameScriptApi.h"
 #include "FrameXMLValues.h"
 #include "Os/OsSystem.h"
+#include "Patch.h"
 #include "SReg.h"
 #include "SStr.h"
 #include "Services/Screen/Screen.h"
@@ -186,15 +187,20 @@ int Script_Screenshot(lua_State*) {
   return 0;
 }
 
-// Patching is not part of this build: no progress, nothing to cancel or apply.
 int Script_PatchDownloadProgress(lua_State* L) {
-  FrameScriptApi_PushNumber(L, 0);
+  FrameScriptApi_PushNumber(L, Patch::Progress());
   return 1;
 }
 
-int Script_PatchDownloadCancel(lua_State*) { return 0; }
+int Script_PatchDownloadCancel(lua_State*) {
+  Patch::Cancel();
+  return 0;
+}
 
-int Script_PatchDownloadApply(lua_State*) { return 0; }
+int Script_PatchDownloadApply(lua_State*) {
+  Patch::Apply();
+  return 0;
+}
 
 // Movies need the movie frame, which the frame system does not have yet.
 int Script_StartMovie(lua_State* L) {

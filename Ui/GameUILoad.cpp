@@ -8,6 +8,7 @@
 #include "ConsoleVar.h"
 #include "Cursor/Cursor.h"
 #include "Evt/EvtApi.h"
+#include "FrameLayoutCache.h"
 #include "FrameScript.h"
 #include "FrameScriptEvents.h"
 #include "FrameXML.h"
@@ -165,7 +166,7 @@ void GameUILoadUI() {
     // they are in place whether or not there were any.
     if (GameUIHubFuncs().loadSavedVariables) GameUIHubFuncs().loadSavedVariables();
     FrameScript_SignalEvent(EVENT_VARIABLES_LOADED);
-    GameUIStep("AccountDataLoad(layout)");
+    FrameLayoutCacheLoad();
     GameUIStep("LoadChatSettings");
     state.uiParent = SimpleFrameRegistry_FindFrame("UIParent", 0);
     state.gameTooltip = SimpleFrameRegistry_FindFrame("GameTooltip", 0);
@@ -193,7 +194,7 @@ void GameUIUnloadUI() {
   if (GameUIWorld().tradeSendCancel) GameUIWorld().tradeSendCancel();
   if (GameUIHubFuncs().writeSavedVariables) GameUIHubFuncs().writeSavedVariables();
   if (GameUIHubFuncs().clearSavedVariables) GameUIHubFuncs().clearSavedVariables();
-  GameUIStep("AccountDataSave(layout)");
+  FrameLayoutCacheSave(state.root);
   state.uiParent = nullptr;
   state.gameTooltip = nullptr;
   delete state.root;

@@ -9,6 +9,9 @@
 # at it, starts the client on the sample in a window and stops the server when the
 # client exits. The sample runs with its own per-user folder (build/release/Sample/Home),
 # so the player's own settings are not touched. Other arguments go to the client.
+# It prints two accounts: the second is offered an update at its login (the patch
+# screen); with KEL_SAMPLE_PATCH=extract the update's list asks to extract and run a
+# file, which the client refuses.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
@@ -79,8 +82,13 @@ server_log="$logs/test_server.log"
 mkdir -p "$sample/ServerAccountData"
 # The server ends when its standard input (this script's pipe) closes, so it cannot
 # outlive the script even when the script is killed.
+# A second account gets an update offered at its login (KEL_SAMPLE_PATCH=extract: the
+# one whose patch list the client refuses).
+patch_file="$sample/Patches/kel-patch.vek"
+if [ "${KEL_SAMPLE_PATCH:-}" = "extract" ]; then patch_file="$sample/Patches/kel-patch-extract.vek"; fi
 coproc SERVER { exec python3 "$root/Tools/TestServer/test_server.py" --stop-on-eof --log "$server_log" \
-  --account-data "$sample/ServerAccountData" 2>>"$server_log"; }
+  --account-data "$sample/ServerAccountData" --patch-account patcher --patch-file "$patch_file" \
+  --patch-name Patch --patch-piece 4096 --patch-delay 30 2>>"$server_log"; }
 server_pid=$SERVER_PID
 # Kept in a descriptor of its own: bash forgets the coprocess's once it has ended.
 exec {server_out}<&"${SERVER[0]}"
@@ -95,8 +103,10 @@ trap stop_server EXIT
 ports="" account_line=""
 read -r -t 20 -u "$server_out" ports || true
 read -r -t 5 -u "$server_out" account_line || true
+read -r -t 5 -u "$server_out" patch_line || true
 read -r login_port _ <<<"$ports"
 read -r _ account _ password <<<"$account_line"
+read -r _ patch_account _ patch_password <<<"${patch_line:-}"
 if ! [[ "${login_port:-}" =~ ^[0-9]+$ ]] || [ -z "${password:-}" ]; then
   echo "run.sh: the test server did not start (its log: $server_log):" >&2
   cat "$server_log" >&2
@@ -110,6 +120,8 @@ cp "$sample/Game/DefaultBindings.ktf" "$home/.quillmar/KelClient/KTF/DefaultBind
 echo "Local test server on 127.0.0.1:$login_port"
 echo "  account:  $account"
 echo "  password: $password"
+echo "  account:  ${patch_account:-} (offered an update at login: the patch screen)"
+echo "  password: ${patch_password:-}"
 echo "  server log:  $server_log"
 echo "  client logs: $home/.quillmar/KelClient/Logs"
 status=0

@@ -85,6 +85,9 @@ QUEUE_TIME_LEFT_SECONDS = "About %d s left"
 QUEUE_TIME_LEFT_UNKNOWN = "Time left unknown"
 BETA_BUILD = "Beta"
 ASSERTIONS_ENABLED_BUILD = "Checked"
+DISCONNECTED = "Disconnected"
+PATCH_FAILED_MESSAGE = "The patch failed"
+PATCH_FAILED_DISK_FULL = "Needs %d MB"
 )";
 
 // One frame that shows what the scripts hear: it takes every screen it is told.

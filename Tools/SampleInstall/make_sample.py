@@ -20,11 +20,15 @@ is refused. Writes, below --out:
                            folder when no bindings are stored
   Game/Interface/AddOns/   the sample's add-ons (AddOns/), loose; the run command installs
                            them in the per-user folder, whose add-on folders the client lists
+  Patches/kel-patch.vek    the update the test server offers the run command's second
+                           account (a patch list of comments), and kel-patch-extract.vek,
+                           whose list asks to extract and run a file (the client refuses it)
 Interface files kept in the source folder (Interface/...) go into interface.VEK beside
 the generated pictures; the text models kept there (Models/*.mdl) go into model.VEK as
 binary models (Glues\Models\<name>.mdx) beside their textures.
 """
 import argparse
+import hashlib
 import os
 import shutil
 import subprocess
@@ -78,6 +82,35 @@ def convert_models(source, stage, mdlconvert):
 def write_realm_list(game, address):
     with open(os.path.join(game, "realmlist.ktf"), "w") as f:
         f.write("set realmList %s\n" % address)
+
+
+# Bytes that do not compress, so that a download takes a while to watch.
+UPDATE_BYTES = b"".join(hashlib.sha256(b"%d" % i).digest() for i in range(8192))
+# The updates the test server offers the sample's second account (outside the
+# installation): a list of comments only, which the client accepts and quits on, and
+# one that asks to extract and run a file, which the client refuses.
+PATCH_OFFERS = {
+    "kel-patch.vek": {"prepatch.lst": "# The sample's update: nothing to extract, nothing to run.\r\n# Apply ends the client.\r\n",
+                      "readme.txt": "An update of the sample installation.\n",
+                      "update.bin": UPDATE_BYTES},
+    "kel-patch-extract.vek": {"prepatch.lst": "# An update that asks for more than it may.\r\nextract kel-updater\r\n"
+                                              "execute kel-updater\r\n",
+                              "kel-updater": "#!/bin/sh\necho this never runs\n", "update.bin": UPDATE_BYTES},
+}
+
+
+def write_patch_offers(out, stage, vekpack):
+    folder = os.path.join(out, "Patches")
+    shutil.rmtree(folder, ignore_errors=True)
+    os.makedirs(folder)
+    for archive, files in PATCH_OFFERS.items():
+        source = os.path.join(stage, "offer-" + archive)
+        os.makedirs(source, exist_ok=True)
+        for name, content in files.items():
+            with open(os.path.join(source, name), "wb") as f:
+                f.write(content if isinstance(content, bytes) else content.encode())
+        subprocess.run([vekpack, "-c", "2", source, os.path.join(folder, archive)], check=True, timeout=TIMEOUT,
+                       stdout=subprocess.DEVNULL)
 
 
 def main():
@@ -138,6 +171,7 @@ def main():
         subprocess.run([args.vekpack, "-c", "2", os.path.join(stage, archive), out], check=True, timeout=TIMEOUT,
                        stdout=subprocess.DEVNULL)
     write_realm_list(game, DEFAULT_REALM_LIST)
+    write_patch_offers(args.out, stage, args.vekpack)
     sample_screen_media.install_addons(game)
     shutil.copyfile(os.path.join(args.source, "KTF", "DefaultBindings.ktf"), os.path.join(game, "DefaultBindings.ktf"))
     print("make_sample: the sample installation is in %s (%.1f s)" % (game, time.monotonic() - started))

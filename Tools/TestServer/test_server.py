@@ -6,6 +6,7 @@ client's login tests and for running the client on the sample installation.
                  [--port N] [--redirect-port N] [--world-port N] [--log FILE] [--stop-on-eof]
                  [--patch-file FILE] [--patch-name NAME] [--patch-piece N]
                  [--patch-fault md5|past|cut] [--patch-cut N] [--account-data FOLDER]
+                 [--patch-account NAME] [--patch-password TEXT] [--patch-delay MS]
 
 It listens on 127.0.0.1 only (any other --host is refused) on the ports given, or
 on ports the system picks (0, the default), and prints on its first output line the
@@ -52,6 +53,12 @@ is served from the start, CMD_XFER_RESUME from its offset, in pieces of
 --patch-piece bytes; CMD_XFER_CANCEL ends it. Faults: md5 (a wrong MD5 offered),
 past (the last piece reaches 16 bytes past the size), cut (the first transfer's link
 is closed after --patch-cut bytes; later logins are served whole).
+
+A second account (--patch-account, in any mode, with --patch-file): its logins get
+the patch offer as in mode patch, the first account's logins go on as the mode says.
+Its name and password (--patch-password, or one made up) are printed on a third
+line. --patch-delay pauses that long between pieces, so that a screen can watch the
+download grow.
 """
 import hashlib
 import argparse
@@ -124,8 +131,9 @@ class Log:
 class Patch:
     """The offered file and how its transfer misbehaves."""
 
-    def __init__(self, name, content, piece, fault, cut):
+    def __init__(self, name, content, piece, fault, cut, delay=0):
         self.name, self.content, self.piece, self.fault, self.cut = name.encode(), content, piece, fault, cut
+        self.delay = delay / 1000.0
         self.cut_done = False
         self.lock = threading.Lock()
 
@@ -175,6 +183,8 @@ class Patch:
             if self.fault == "past" and offset + len(piece) == len(self.content):
                 piece += bytes(16)
             conn.sendall(self.data(piece))
+            if self.delay:
+                time.sleep(self.delay)
             sent += len(piece)
             offset += len(piece)
         log(peer, "sent %d bytes" % sent)
@@ -198,6 +208,14 @@ class LoginServer:
         self.keys = {}
         self.realm_address = b"127.0.0.1:8085"
         self.unserved_address = b"127.0.0.1:8086"
+        self.patch_account = None
+
+    def add_patch_account(self, account, password):
+        """A second account whose logins get the patch offer."""
+        self.patch_account = account.upper().encode()
+        self.patch_salt = os.urandom(32)
+        x = from_le(sha1(self.patch_salt, sha1(self.patch_account + b":" + password.upper().encode())))
+        self.patch_v = pow(G, x, N)
 
     def send(self, conn, data):
         if self.mode == "split":
@@ -224,19 +242,23 @@ class LoginServer:
             self.log(peer, "login challenge refused: wrong client version")
             conn.sendall(bytes([0, 0, 9]))
             return
-        if name != self.account:
+        if name == self.account:
+            salt, v = self.salt, self.v
+        elif self.patch_account is not None and name == self.patch_account:
+            salt, v = self.patch_salt, self.patch_v
+        else:
             self.log(peer, "login of %s refused: unknown account" % shown)
             conn.sendall(bytes([0, 0, 4]))
             return
         b = from_le(os.urandom(32)) % N
-        B = (K_MULT * self.v + pow(G, b, N)) % N
+        B = (K_MULT * v + pow(G, b, N)) % N
         n_bytes = le(N, 32)
         if self.mode == "zero_b":
             B = 0
         if self.mode == "short_n":
             n_bytes = n_bytes[:16]
         reply = bytes([0, 0, 0]) + le(B, 32) + bytes([1, G]) + bytes([len(n_bytes)]) + n_bytes
-        reply += self.salt + bytes(range(16))
+        reply += salt + bytes(range(16))
         self.send(conn, reply)
         command = recv_exact(conn, 1)[0]
         if self.mode == "drop_login":
@@ -257,22 +279,22 @@ class LoginServer:
             return
         B_bytes = le(B, 32)
         u = from_le(sha1(A_bytes, B_bytes))
-        S = pow(A * pow(self.v, u, N), b, N)
+        S = pow(A * pow(v, u, N), b, N)
         K = interleave(le(S, 32))
         hn, hg = sha1(le(N, 32)), sha1(bytes([G]))
-        expect = sha1(bytes(a ^ c for a, c in zip(hn, hg)), sha1(self.account), self.salt, A_bytes, B_bytes, K)
+        expect = sha1(bytes(a ^ c for a, c in zip(hn, hg)), sha1(name), salt, A_bytes, B_bytes, K)
         if M1 != expect:
             self.log(peer, "login of %s refused: wrong password" % shown)
             conn.sendall(bytes([1, 4]))
             return
-        if self.mode == "patch":
+        if self.mode == "patch" or name == self.patch_account:
             self.log(peer, "login of %s: a patch is required" % shown)
             conn.sendall(bytes([1, PROOF_PATCH]))
             return self.patch.serve(conn, peer, self.log)
         M2 = sha1(A_bytes, M1, K)
         if self.mode == "bad_m2":
             M2 = bytes(20)
-        self.keys[self.account] = K
+        self.keys[name] = K
         self.log(peer, "login of %s: ok" % shown)
         self.send(conn, bytes([1, 0]) + M2 + struct.pack("<I", LOGIN_VALUE))
 
@@ -384,6 +406,9 @@ def parse(argv):
     parser.add_argument("--patch-piece", type=int, default=1024, help="mode patch: bytes per piece (1-65535)")
     parser.add_argument("--patch-fault", choices=("md5", "past", "cut"))
     parser.add_argument("--patch-cut", type=int, default=0, help="fault cut: bytes sent before the link closes")
+    parser.add_argument("--patch-account", help="a second account whose logins get the patch offer")
+    parser.add_argument("--patch-password", help="the second account's password (default: one is made up)")
+    parser.add_argument("--patch-delay", type=int, default=0, help="milliseconds between pieces (0-10000)")
     return parser.parse_args(argv)
 
 
@@ -398,7 +423,10 @@ def main(argv):
             print("test_server: port %d is outside 0-65535" % port, file=sys.stderr)
             return 2
     patch = None
-    if args.mode == "patch":
+    if args.mode == "patch" or args.patch_account:
+        if not 0 <= args.patch_delay <= 10000:
+            print("test_server: --patch-delay is outside 0-10000", file=sys.stderr)
+            return 2
         if not args.patch_file or not 1 <= args.patch_piece <= 65535 or len(args.patch_name.encode()) > 255:
             print("test_server: mode patch needs --patch-file, a piece of 1-65535 bytes and a name of at most 255",
                   file=sys.stderr)
@@ -409,10 +437,17 @@ def main(argv):
         except OSError as e:
             print("test_server: cannot read %s: %s" % (args.patch_file, e.strerror), file=sys.stderr)
             return 1
-        patch = Patch(args.patch_name, content, args.patch_piece, args.patch_fault, args.patch_cut)
+        patch = Patch(args.patch_name, content, args.patch_piece, args.patch_fault, args.patch_cut, args.patch_delay)
     password = args.password if args.password is not None else made_up_password()
     log = Log(open(args.log, "a") if args.log else sys.stderr)
     server = LoginServer(args.mode, args.account, password, log, patch)
+    patch_line = ""
+    if args.patch_account:
+        patch_password = args.patch_password if args.patch_password is not None else made_up_password()
+        server.add_patch_account(args.patch_account, patch_password)
+        patch_line = "patch-account %s password %s\n" % (args.patch_account, patch_password)
+        del patch_password
+        args.patch_password = None
     try:
         listener = listen(args.port)
         unserved = unserved_port()
@@ -431,7 +466,8 @@ def main(argv):
         threading.Thread(target=accept_loop, args=(world_listener, world.serve), daemon=True).start()
     threading.Thread(target=accept_loop, args=(listener, server.serve), daemon=True).start()
     # Both lines in one write: a reader may close the pipe once it has them.
-    sys.stdout.write("%s\naccount %s password %s\n" % (" ".join(str(p) for p in ports), args.account, password))
+    sys.stdout.write("%s\naccount %s password %s\n%s" % (" ".join(str(p) for p in ports), args.account, password,
+                                                         patch_line))
     sys.stdout.flush()
     # Only the verifier stays in memory.
     del password

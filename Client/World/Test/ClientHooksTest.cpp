@@ -76,7 +76,8 @@ std::vector<TableCase> Tables() {
        Expected<CLIENTSERVICESHOOKS>(
            {offsetof(CLIENTSERVICESHOOKS, logLine), offsetof(CLIENTSERVICESHOOKS, loginStatus),
             offsetof(CLIENTSERVICESHOOKS, queueUpdate), offsetof(CLIENTSERVICESHOOKS, queueReset),
-            offsetof(CLIENTSERVICESHOOKS, getText), offsetof(CLIENTSERVICESHOOKS, leaveWorld)})},
+            offsetof(CLIENTSERVICESHOOKS, getText), offsetof(CLIENTSERVICESHOOKS, leaveWorld),
+            offsetof(CLIENTSERVICESHOOKS, transferData)})},
       {"SUPPORTINFOHOOKS", Entries(SupportInfoHooks()),
        Expected<SUPPORTINFOHOOKS>({offsetof(SUPPORTINFOHOOKS, getPlayer), offsetof(SUPPORTINFOHOOKS, raceName),
                                    offsetof(SUPPORTINFOHOOKS, className), offsetof(SUPPORTINFOHOOKS, mapName),

@@ -31,6 +31,11 @@ green health, the chat's friend-status and add-on lines, Tab filling the target
 frame; malformed hub messages (mode bad_hub) survived; the add-on screen's three
 rows; the counter add-on loaded after its library (FrameXML.log), its saved count 2
 at a second login.
+
+The patch screen: a second account is offered the sample's update; its bar grows
+and fills, the file lands in Downloads without execute bits and Apply ends the
+client; the variant whose list asks to extract and run a file shows the failure,
+keeps nothing and writes no file of it.
 """
 import glob
 import os
@@ -786,11 +791,89 @@ def counter_grows(s):
         again.close()
 
 
+# ---- the patch screen: the second account is offered the sample's update
+
+PATCH_ACCOUNT, PATCH_PASSWORD = "patcher", "update"
+PATCH_BAR = centred(0, 10, 400, 24)
+PATCH_APPLY = centred(-90, -100 + 16 + 16, 160, 32)
+BAR_GREEN = (25, 217, 25)
+
+
+def patch_log_in(s):
+    s.keys("Return")
+    time.sleep(0.5)
+    s.type(PATCH_ACCOUNT)
+    s.keys("Tab")
+    s.type(PATCH_PASSWORD)
+    s.keys("Return")
+    check(s.logged("LOGIN_STATE_PATCH_REQUIRED"), "the update was not offered")
+
+
+def click(s, area):
+    scale = 480 / 768.0
+    x, y, w, h = area
+    xdotool("mousemove", "--window", s.window, str(int((x + w / 2) * scale)), str(int((y + h / 2) * scale)))
+    time.sleep(0.3)
+    xdotool("click", "1")
+
+
+def bar_pixels(s, name):
+    return count_near(s.window_picture(name), PATCH_BAR, BAR_GREEN)
+
+
+def download_shown(s):
+    """The bar grows while the update comes in, and fills."""
+    first = wait_for(lambda: bar_pixels(s, "patch-start"), STEP_TIMEOUT, interval=0.3) or 0
+    later = wait_for(lambda: (lambda n: n if n > first else None)(bar_pixels(s, "patch-later")), STEP_TIMEOUT,
+                     interval=0.3) or 0
+    check(0 < first < later, "the patch bar did not grow (%d, then %d pixels)" % (first, later))
+    check(s.server_said("sent "), "the server did not send the whole update")
+    # The whole bar: its area in the 640 x 480 window.
+    area = PATCH_BAR[2] * PATCH_BAR[3] * (480 / 768.0) ** 2
+    full = wait_for(lambda: (lambda n: n if n >= 0.95 * area else None)(bar_pixels(s, "patch-full")), STEP_TIMEOUT,
+                    interval=0.5) or 0
+    check(full >= 0.95 * area, "the patch bar did not fill (%d of %d pixels)" % (full, area))
+    stored = s.file("Downloads", "kel-patch.vek")
+    check(os.path.exists(stored) and not os.stat(stored).st_mode & 0o111,
+          "the update is not in Downloads without execute bits")
+
+
+def patch_applied(s):
+    patch_log_in(s)
+    download_shown(s)
+    time.sleep(0.5)
+    click(s, PATCH_APPLY)
+    try:
+        status = s.client.wait(STEP_TIMEOUT)
+    except subprocess.TimeoutExpired:
+        status = None
+    check(status == 0, "the client did not end on Apply (status %s)" % status)
+
+
+def patch_refused(s):
+    patch_log_in(s)
+    download_shown(s)
+    time.sleep(0.5)
+    click(s, PATCH_APPLY)
+    check(s.logged("PATCH: refused \"extract kel-updater\""), "connection.log does not name the refused line")
+    failure_dialog(s, "patchrefused")
+    check(not os.path.exists(s.file("Downloads", "kel-patch.vek")), "the refused update was kept")
+    found = [os.path.join(d, f) for top in (s.pref, os.path.join(s.sample, "Game")) for d, _, files in os.walk(top) for f in files
+             if f == "kel-updater"]
+    check(not found, "the refused update's program was written: %s" % found)
+    s.keys("Return")  # OK
+    time.sleep(0.5)
+    s.quit()
+
+
+PATCH_CASES = {patch_applied: "kel-patch.vek", patch_refused: "kel-patch-extract.vek"}
+
+
 CASES = [("world", whole_path), ("world", wrong_password), ("drop_login", link_closed), ("world", server_killed),
          ("cut_realms", cut_realm_list), ("short_enum", short_character_list), ("world", delete_character),
          ("world", console_in_fields), ("world", unserved_realm), ("world", create_character),
          ("world", world_frames), ("bad_hub", bad_hub_messages), ("world", addon_list),
-         ("world", counter_grows)]
+         ("world", counter_grows), ("world", patch_applied), ("world", patch_refused)]
 BINDING_CASES = (world_frames,)
 
 
@@ -823,7 +906,12 @@ def main():
         # release the client's held reads, so the key bindings load.
         account_data = tempfile.mkdtemp(prefix="GlueScreens_account_") if case in BINDING_CASES else None
         try:
-            session = Session(args, root, mode, ("--account-data", account_data) if account_data else ())
+            server_args = ("--account-data", account_data) if account_data else ()
+            if case in PATCH_CASES:
+                server_args = ("--patch-account", PATCH_ACCOUNT, "--patch-password", PATCH_PASSWORD, "--patch-file",
+                               os.path.join(args[1], "Patches", PATCH_CASES[case]), "--patch-name", "Patch",
+                               "--patch-piece", "4096", "--patch-delay", "150")
+            session = Session(args, root, mode, server_args)
             if session.window:
                 case(session)
         except Exception as e:  # a broken step fails its case, never the run
