@@ -15,6 +15,7 @@
 #include "GameUI.h"
 #include "GameUIHubFuncs.h"
 #include "GameUIInternal.h"
+#include "GameUIMacroHooks.h"
 #include "GameUIPanelHooks.h"
 #include "GameUIScriptModules.h"
 #include "GameUIServices.h"
@@ -134,7 +135,7 @@ void GameUILoadUI() {
   UIBindingsInitialize("Interface\\FrameXML\\Bindings.xml", nullptr);
   BRASK_ASSERT(CGUIBindings::GetActive());
   UIBindingsLoad();
-  GameUIStep("MacroLoad");
+  if (GameUIMacros().load) GameUIMacros().load();
   OsCreateDirectory("Logs", false);
   HSLOG log = 0;
   if (!SLogCreate(kLogPath, 0, &log)) {
@@ -203,7 +204,7 @@ void GameUIUnloadUI() {
   ConsoleCommandUnregister("script");
   ConsoleCommandUnregister("scaleui");
   UIBindingsShutdown();
-  GameUIStep("MacrosFree");
+  if (GameUIMacros().free) GameUIMacros().free();
   EventUnregister(EVENT_ID_IDLE, GameUIReload);
   EventUnregister(EVENT_ID_SIZE, OnSizeEvent);
   state.loaded = false;

@@ -57,6 +57,8 @@
 #include "GameUIScriptInstall.h"
 // ---- The game tooltip
 // ---- The macros
+#include "ClientArchives.h"
+#include "UIMacros.h"
 // ---- The smart screen rectangles
 // ---- (end of the interface modules)
 #include "PlayerInventory.h"
@@ -453,6 +455,11 @@ void InstallObjects() {
   UnitClientSetHooks(&units);
 }
 
+// ---- The macros: their icon list reads the interface archive's listfile.
+void ListInterfaceArchive(SARCHIVEENUMCALLBACK callback, void* parameter) {
+  if (SArchive* archive = ClientGetDataArchive(DATA_ARCHIVE_INTERFACE)) SArchiveEnumFiles(archive, callback, parameter);
+}
+
 void InstallWorld() {
   SOUNDWORLDHOOKS sound = {};
   sound.objectPosition = ObjectPosition;
@@ -530,6 +537,7 @@ void InstallWorld() {
   GameUIScriptInstall();
   // ---- The game tooltip
   // ---- The macros
+  UIMacrosInstall(ListInterfaceArchive);
   // ---- The smart screen rectangles
   // ---- (end of the interface modules)
   ClientSpellHooksInstall();
@@ -573,6 +581,7 @@ void ClientHooksRemove() {
   GameUIScriptRemove();
   // ---- The game tooltip
   // ---- The macros
+  UIMacrosRemove();
   // ---- The smart screen rectangles
   // ---- (end of the interface modules)
   PanelsRemove();
