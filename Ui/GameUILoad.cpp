@@ -4,6 +4,7 @@
 #include "CSimpleFrame.h"
 #include "CSimpleTop.h"
 #include "ChatFrame.h"
+#include "ChatWindows.h"
 #include "ConsoleCommand.h"
 #include "ConsoleVar.h"
 #include "Cursor/Cursor.h"
@@ -167,7 +168,7 @@ void GameUILoadUI() {
     if (GameUIHubFuncs().loadSavedVariables) GameUIHubFuncs().loadSavedVariables();
     FrameScript_SignalEvent(EVENT_VARIABLES_LOADED);
     GameUIStep("AccountDataLoad(layout)");
-    GameUIStep("LoadChatSettings");
+    LoadChatSettings();
     state.uiParent = SimpleFrameRegistry_FindFrame("UIParent", 0);
     state.gameTooltip = SimpleFrameRegistry_FindFrame("GameTooltip", 0);
     if (!state.uiParent) status.Add(3, "The interface defines no UIParent frame");
