@@ -23,29 +23,18 @@ HSLOG s_chatLog;
 const char* LogToken(uint32_t type) {
   switch (type) {
     case 0:
-    case 10:
-      return "CHAT_SAY_GET";
-    case 1:
-      return "CHAT_PARTY_GET";
-    case 2:
-      return "CHAT_GUILD_GET";
-    case 3:
-      return "CHAT_OFFICER_GET";
+    case 10: return "CHAT_SAY_GET";
+    case 1: return "CHAT_PARTY_GET";
+    case 2: return "CHAT_GUILD_GET";
+    case 3: return "CHAT_OFFICER_GET";
     case 4:
-    case 11:
-      return "CHAT_YELL_GET";
-    case 5:
-      return "CHAT_WHISPER_GET";
-    case 6:
-      return "CHAT_WHISPER_INFORM_GET";
-    case 7:
-      return "CHAT_EMOTE_GET";
-    case 8:
-      return "CHAT_TEXT_EMOTE_GET";
-    case 9:
-      return "CHAT_SYSTEM_GET";
-    default:
-      return nullptr;
+    case 11: return "CHAT_YELL_GET";
+    case 5: return "CHAT_WHISPER_GET";
+    case 6: return "CHAT_WHISPER_INFORM_GET";
+    case 7: return "CHAT_EMOTE_GET";
+    case 8: return "CHAT_TEXT_EMOTE_GET";
+    case 9: return "CHAT_SYSTEM_GET";
+    default: return nullptr;
   }
 }
 

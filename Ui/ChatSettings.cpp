@@ -197,12 +197,9 @@ void ReadLine(READSTATE* state, const char* line) {
   char word[kWordSize];
   const char* p = line;
   switch (state->section) {
-    case TOP:
-      return ReadTopLine(state, line);
-    case WINDOW:
-      return ReadWindowLine(state, line);
-    default:
-      break;
+    case TOP: return ReadTopLine(state, line);
+    case WINDOW: return ReadWindowLine(state, line);
+    default: break;
   }
   if (!SStrCmpI(line, "END")) {
     state->section = state->section == WINDOW_CHANNELS || state->section == WINDOW_MESSAGES ? WINDOW : TOP;
@@ -229,7 +226,8 @@ void SettingsRead() {
 void ReadNothing() {
   FrameScript_SignalEvent(kEventUpdateChatWindows);
   for (uint32_t t = 0; t < NUM_SLASH_CMDS; ++t) ChatWindowsSignalColor(ChatTypeColor(t).name, ChatTypeColor(t));
-  for (uint32_t i = 0; ChatChannelColor(i); ++i) ChatWindowsSignalColor(ChatChannelColor(i)->name, *ChatChannelColor(i));
+  for (uint32_t i = 0; ChatChannelColor(i); ++i)
+    ChatWindowsSignalColor(ChatChannelColor(i)->name, *ChatChannelColor(i));
   SettingsRead();
 }
 

@@ -15,8 +15,8 @@ const uint32_t kFirstGroupType = 27;
 const uint32_t kDefaultChannelEntries = 10;
 
 const char* const s_messageGroupNames[kFirstTypeGroup] = {
-    "SYSTEM", "SAY",   "YELL",    "WHISPER", "PARTY", "GUILD", "CREATURE", "CHANNEL", "SKILL",
-    "LOOT",   "COMBAT_ERROR", "COMBAT_MISC_INFO",
+    "SYSTEM",   "SAY",     "YELL",  "WHISPER", "PARTY",        "GUILD",
+    "CREATURE", "CHANNEL", "SKILL", "LOOT",    "COMBAT_ERROR", "COMBAT_MISC_INFO",
 };
 
 ChatWindow s_chatWindows[NUM_CHAT_WINDOWS];

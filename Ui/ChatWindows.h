@@ -21,8 +21,8 @@
 struct ChatWindow {
   char name[CHAT_WINDOW_NAME_SIZE];
   uint8_t messageGroups[NUM_MESSAGE_GROUPS];
-  TSGrowableArray<char*> channels;       // owned names; null entries are empty
-  TSGrowableArray<int32_t> channelIds;   // the zone channel id of each entry, 0 for a custom one
+  TSGrowableArray<char*> channels;      // owned names; null entries are empty
+  TSGrowableArray<int32_t> channelIds;  // the zone channel id of each entry, 0 for a custom one
   int32_t size;
   uint8_t b, g, r, a;
   int32_t locked;

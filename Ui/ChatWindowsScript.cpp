@@ -36,7 +36,8 @@ void PushFlag(lua_State* L, int32_t value) {
 int32_t FlagArgument(lua_State* L, int index, bool strings) {
   FRAMESCRIPTTYPE type = FrameScriptApi_Type(L, index);
   if (type == FRAMESCRIPT_TYPE_NUMBER) return FrameScriptApi_SaturateInt(FrameScriptApi_ToNumber(L, index));
-  if (strings && type == FRAMESCRIPT_TYPE_STRING) return FrameXML_StringToBool(FrameScriptApi_ToString(L, index)) ? 1 : 0;
+  if (strings && type == FRAMESCRIPT_TYPE_STRING)
+    return FrameXML_StringToBool(FrameScriptApi_ToString(L, index)) ? 1 : 0;
   return 0;
 }
 

@@ -153,7 +153,8 @@ MACRONODE* UIMacrosGetById(int32_t id) { return id ? s_macros.Ptr(uint32_t(id)) 
 void UIMacrosGetIconPath(int32_t id, char* buffer, uint32_t size) {
   if (!buffer || !size) return;
   buffer[0] = 0;
-  if (const MACRONODE* macro = UIMacrosGetById(id)) SStrPrintf(buffer, size, "%s%s", "Interface\\Icons\\", macro->m_icon);
+  if (const MACRONODE* macro = UIMacrosGetById(id))
+    SStrPrintf(buffer, size, "%s%s", "Interface\\Icons\\", macro->m_icon);
 }
 
 MACRONODE* UIMacrosGetByIndex(uint32_t position) {

@@ -126,16 +126,11 @@ int Script_GetMacroIndexByName(lua_State* L) {
 }
 
 const FrameScript_Method s_functions[] = {
-    {"CreateMacro", Script_CreateMacro},
-    {"SaveMacros", Script_SaveMacros},
-    {"GetNumMacros", Script_GetNumMacros},
-    {"GetMacroInfo", Script_GetMacroInfo},
-    {"DeleteMacro", Script_DeleteMacro},
-    {"EditMacro", Script_EditMacro},
-    {"GetNumMacroIcons", Script_GetNumMacroIcons},
-    {"GetMacroIconInfo", Script_GetMacroIconInfo},
-    {"PickupMacro", Script_PickupMacro},
-    {"GetMacroIndexByName", Script_GetMacroIndexByName},
+    {"CreateMacro", Script_CreateMacro},           {"SaveMacros", Script_SaveMacros},
+    {"GetNumMacros", Script_GetNumMacros},         {"GetMacroInfo", Script_GetMacroInfo},
+    {"DeleteMacro", Script_DeleteMacro},           {"EditMacro", Script_EditMacro},
+    {"GetNumMacroIcons", Script_GetNumMacroIcons}, {"GetMacroIconInfo", Script_GetMacroIconInfo},
+    {"PickupMacro", Script_PickupMacro},           {"GetMacroIndexByName", Script_GetMacroIndexByName},
 };
 
 }  // namespace

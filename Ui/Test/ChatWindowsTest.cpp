@@ -119,11 +119,12 @@ TEST_F(ChatWindowsTest, DefaultWindows) {
 TEST_F(ChatWindowsTest, WritingThenReadingReproducesTheWindows) {
   s_channels.slots = {{1, "General - Sample Vale", 1, 0}, {2, "Sample", 0, 0}, {0, "", 0, 1}, {4, "Waiting", 0, 1}};
   s_channels.mask = 3;
-  ASSERT_TRUE(Run("SetChatWindowName(3, 'Combat Log') SetChatWindowSize(3, 14) SetChatWindowColor(3, 0.5, 1, 0.2) "
-                  "SetChatWindowAlpha(3, 0.4) SetChatWindowLocked(3, 0) SetChatWindowDocked(3, 2) "
-                  "SetChatWindowShown(3, 'true') AddChatWindowMessages(3, 'loot') AddChatWindowMessages(3, 'COMBAT_PET_HITS') "
-                  "AddChatWindowChannel(3, 'Sample') AddChatWindowChannel(3, 'Waiting') AddChatWindowChannel(3, 'trade') "
-                  "RemoveChatWindowMessages(1, 'SAY') ChangeChatColor('say', 0.1, 0.2, 0.3)"));
+  ASSERT_TRUE(
+      Run("SetChatWindowName(3, 'Combat Log') SetChatWindowSize(3, 14) SetChatWindowColor(3, 0.5, 1, 0.2) "
+          "SetChatWindowAlpha(3, 0.4) SetChatWindowLocked(3, 0) SetChatWindowDocked(3, 2) "
+          "SetChatWindowShown(3, 'true') AddChatWindowMessages(3, 'loot') AddChatWindowMessages(3, 'COMBAT_PET_HITS') "
+          "AddChatWindowChannel(3, 'Sample') AddChatWindowChannel(3, 'Waiting') AddChatWindowChannel(3, 'trade') "
+          "RemoveChatWindowMessages(1, 'SAY') ChangeChatColor('say', 0.1, 0.2, 0.3)"));
   EXPECT_GT(s_channels.saveCleared, 10);
   std::string text = Written();
   EXPECT_EQ(text.substr(0, 44), "VERSION 1\n\nCHANNELS\nSample\nEND\n\nZONECHANNELS");
@@ -180,7 +181,8 @@ TEST_F(ChatWindowsTest, NoStoredSettingsKeepsTheDefaultsAndStillAnnounces) {
   std::string events = Events();
   EXPECT_EQ(events.substr(0, 20), "UPDATE_CHAT_WINDOWS;");
   size_t colours = 0;
-  for (size_t at = events.find("UPDATE_CHAT_COLOR"); at != std::string::npos; at = events.find("UPDATE_CHAT_COLOR", at + 1))
+  for (size_t at = events.find("UPDATE_CHAT_COLOR"); at != std::string::npos;
+       at = events.find("UPDATE_CHAT_COLOR", at + 1))
     ++colours;
   EXPECT_EQ(colours, 89u);
   EXPECT_EQ(s_channels.settingsRead, 1);
@@ -217,7 +219,8 @@ TEST_F(ChatWindowsTest, ScriptEdges) {
   EXPECT_EQ(Results("GetChatWindowChannels(5)"), "General,1,Custom,0,");
   // A number names the joined channel of that number.
   s_channels.slots = {{1, "Custom", 0, 0}};
-  ASSERT_TRUE(Run("RemoveChatWindowChannel(5, '1') RemoveChatWindowChannel(5, '7') RemoveChatWindowChannel(5, 'General')"));
+  ASSERT_TRUE(
+      Run("RemoveChatWindowChannel(5, '1') RemoveChatWindowChannel(5, '7') RemoveChatWindowChannel(5, 'General')"));
   EXPECT_EQ(Results("GetChatWindowChannels(5)"), "");
   ASSERT_TRUE(Run("ChangeChatColor('CHANNEL2', 1, 0, 0.5) ChangeChatColor('unknown', 1, 1, 1)"));
   EXPECT_EQ(ChatChannelColor(1)->r, 255);
@@ -309,7 +312,8 @@ TEST_F(ChatWindowsTest, ALogThatCannotBeCreatedLeavesLoggingOff) {
   EXPECT_TRUE(ConsoleTestSaw("Error creating chat log..logging disabled"));
   EXPECT_FALSE(ChatLogEnabled());
   AddChatMessage("hello", CHAT_SAY, "Ann", 0, nullptr, nullptr, nullptr);
-  for (const std::string& dir : {ConsoleTestPrefPath(), ConsoleTestInstallPath()}) std::filesystem::remove(dir + "/Logs");
+  for (const std::string& dir : {ConsoleTestPrefPath(), ConsoleTestInstallPath()})
+    std::filesystem::remove(dir + "/Logs");
 }
 
 }  // namespace

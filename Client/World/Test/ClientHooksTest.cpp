@@ -289,7 +289,9 @@ std::vector<TableCase> Tables() {
             offsetof(GAMEUIWORLDHOOKS, playerCancelPendingItemUse),
             // the panels' windows
             offsetof(GAMEUIWORLDHOOKS, npcWindowClose), offsetof(GAMEUIWORLDHOOKS, lootGuid),
-            offsetof(GAMEUIWORLDHOOKS, lootClose)})},
+            offsetof(GAMEUIWORLDHOOKS, lootClose),
+            // the chat log's language tag
+            offsetof(GAMEUIWORLDHOOKS, playerDefaultLanguage)})},
   };
 }
 
