@@ -6,6 +6,7 @@
 
 #include "BTPLArray.h"
 #include "FrameScriptEvents.h"
+#include "GameUIServices.h"
 #include "SStr.h"
 
 namespace {
@@ -118,6 +119,8 @@ void UIMacrosEdit(int32_t id, const char* name, const char* icon, const char* bo
   if (wasLocal && !local) ++s_numSyncedMacros;
   if (!wasLocal && local) --s_numSyncedMacros;
   UIMacrosUpdateOrder();
+  // The action bar redraws its first button that holds the macro.
+  GameUIStep("ActionBarMacroChanged");
 }
 
 void UIMacrosDelete(int32_t id) {
@@ -126,6 +129,8 @@ void UIMacrosDelete(int32_t id) {
   --s_numMacros;
   if (!macro->m_local) --s_numSyncedMacros;
   s_macros.Delete(macro);
+  // The action bar empties its first button that holds the macro and tells the server.
+  GameUIStep("ActionBarMacroDeleted");
   UIMacrosUpdateOrder();
 }
 

@@ -127,11 +127,15 @@ TEST_F(MacrosTest, LocalArgumentsAndEditKeepingFields) {
   ASSERT_TRUE(Run("EditMacro(2)"));
   EXPECT_EQ(List(), "1:a||x|0;2:b||y|0;3:c||z|2;");
   EXPECT_EQ(UIMacrosSyncedCount(), 2u);
+  g_world.steps.clear();
   ASSERT_TRUE(Run("EditMacro(1, 'd', nil, 'new', 1)"));
   EXPECT_EQ(List(), "2:b||y|0;3:c||z|2;1:d||new|1;");
+  EXPECT_EQ(g_world.steps, std::vector<std::string>{"ActionBarMacroChanged"});
   EXPECT_EQ(UIMacrosSyncedCount(), 1u);
+  g_world.steps.clear();
   ASSERT_TRUE(Run("DeleteMacro(1) DeleteMacro(9)"));
   EXPECT_EQ(List(), "3:c||z|2;1:d||new|1;");
+  EXPECT_EQ(g_world.steps, std::vector<std::string>{"ActionBarMacroDeleted"});
   EXPECT_EQ(UIMacrosSyncedCount(), 0u);
 }
 
