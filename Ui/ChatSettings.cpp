@@ -59,8 +59,8 @@ bool SlotAt(uint32_t index, int32_t* number, const char** name, int32_t* zoneId,
 
 // Whether a slot has exactly that name (without case) and is joined or suspended.
 bool HasLiveSlot(const char* name) {
-  int32_t number, zoneId, state;
-  const char* slotName;
+  int32_t number = 0, zoneId = 0, state = 0;
+  const char* slotName = nullptr;
   for (uint32_t i = 0; SlotAt(i, &number, &slotName, &zoneId, &state); ++i) {
     if (number && (state == 0 || state == 3) && !SStrCmpI(slotName, name)) return true;
   }
@@ -238,8 +238,8 @@ int32_t ChatSettingsVersion() { return s_chatSettingsVersion; }
 void ChatSettingsWriteText(TSGrowableArray<char>* out) {
   AppendFormat(out, "VERSION %d\n\n", s_chatSettingsVersion);
   Append(out, "CHANNELS\n");
-  int32_t number, zoneId, state;
-  const char* name;
+  int32_t number = 0, zoneId = 0, state = 0;
+  const char* name = nullptr;
   for (uint32_t i = 0; SlotAt(i, &number, &name, &zoneId, &state); ++i) {
     if (number && state == 0 && zoneId == 0) AppendFormat(out, "%s\n", name);
   }

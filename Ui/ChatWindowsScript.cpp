@@ -135,7 +135,7 @@ const char* ResolveChannel(const char* text) {
   char digits[16];
   SStrPrintf(digits, sizeof(digits), "%d", n);
   if (n == 0 || SStrCmp(digits, text)) return text;
-  int32_t number, zoneId, state;
+  int32_t number = 0, zoneId = 0, state = 0;
   const char* name = nullptr;
   bool (*slot)(uint32_t, int32_t*, const char**, int32_t*, int32_t*) = ChatSettingsChannels().slot;
   if (!slot || n < 1 || !slot(uint32_t(n - 1), &number, &name, &zoneId, &state)) return nullptr;
