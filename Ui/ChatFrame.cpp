@@ -1,5 +1,6 @@
 #include "ChatFrame.h"
 #include "ChatFrameInternal.h"
+#include "ChatWindows.h"
 
 #include <cctype>
 #include <cstring>
@@ -220,6 +221,8 @@ void AddChatMessage(const char* text, uint32_t type, const char* sender, uint32_
   char label[138];
   SStrCopy(label, channelName ? channelName : "", sizeof(label));
   MaskText(buffer);
+  // ---- Chat windows, settings and the chat log
+  if (ChatLogEnabled()) ChatLogWriteLine(buffer, type, sender, language);
   ChatFrameSignalChatEvent(buffer, type, sender, language, label, extraText, tag);
 }
 
@@ -299,6 +302,8 @@ void ChatFrameInitialize() {
     if (var->m_intValue == 0) s_chatProfanityFilter = 0;
   }
   ChatTypeColorsReset();
+  // ---- Chat windows, settings and the chat log
+  ChatWindowsInitialize();
   GameUISetMessageHandler(SMSG_MESSAGECHAT, ChatMessageHandler, nullptr);
   GameUISetMessageHandler(SMSG_TEXT_EMOTE, ChatOnTextEmote, nullptr);
 }
@@ -330,6 +335,8 @@ void ChatFrameShutdown() {
   FreeWordLists();
   while (s_pendingChats.Count()) Discard(s_pendingChats.Count() - 1);
   ChatTextEmoteShutdown();
+  // ---- Chat windows, settings and the chat log
+  ChatWindowsShutdown();
   GameUIClearMessageHandler(SMSG_MESSAGECHAT);
   GameUIClearMessageHandler(SMSG_TEXT_EMOTE);
 }
@@ -337,12 +344,14 @@ void ChatFrameShutdown() {
 void ChatFrameRegisterScriptFunctions() {
   // ---- Outgoing chat and channels
   // ---- Chat windows, settings and the chat log
+  ChatWindowsRegisterScriptFunctions();
   // ---- (end of the chat modules)
 }
 
 void ChatFrameUnregisterScriptFunctions() {
   // ---- Outgoing chat and channels
   // ---- Chat windows, settings and the chat log
+  ChatWindowsUnregisterScriptFunctions();
   // ---- (end of the chat modules)
 }
 

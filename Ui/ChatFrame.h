@@ -43,6 +43,8 @@ struct ChatColorInfo {
 // The default colours by type; the current ones are a copy made at initialisation.
 const ChatColorInfo& ChatTypeTableRow(uint32_t type);
 const ChatColorInfo& ChatTypeColor(uint32_t type);
+// The current colour row of a type to change, or null for a type of 79 or more.
+ChatColorInfo* ChatTypeColorRow(uint32_t type);
 void ChatTypeColorsReset();
 
 // The profanity filter's expressions as the chat masking needs them: how many,

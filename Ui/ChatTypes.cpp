@@ -101,6 +101,11 @@ const ChatColorInfo& ChatTypeColor(uint32_t type) {
   return s_chatTypeColors[type < NUM_SLASH_CMDS ? type : 0];
 }
 
+ChatColorInfo* ChatTypeColorRow(uint32_t type) {
+  if (!s_colorsCopied) ChatTypeColorsReset();
+  return type < NUM_SLASH_CMDS ? &s_chatTypeColors[type] : nullptr;
+}
+
 void ChatTypeColorsReset() {
   for (uint32_t i = 0; i < NUM_SLASH_CMDS; ++i) {
     SStrCopy(s_chatTypeColors[i].name, s_chatTypeTable[i].name, sizeof(s_chatTypeColors[i].name));

@@ -4,6 +4,7 @@
 #include "CSimpleFrame.h"
 #include "CSimpleTop.h"
 #include "ChatFrame.h"
+#include "ChatWindows.h"
 #include "ConsoleCommand.h"
 #include "ConsoleVar.h"
 #include "Cursor/Cursor.h"
@@ -16,6 +17,7 @@
 #include "GameUI.h"
 #include "GameUIHubFuncs.h"
 #include "GameUIInternal.h"
+#include "GameUIMacroHooks.h"
 #include "GameUIPanelHooks.h"
 #include "GameUIScriptModules.h"
 #include "GameUIServices.h"
@@ -135,7 +137,7 @@ void GameUILoadUI() {
   UIBindingsInitialize("Interface\\FrameXML\\Bindings.xml", nullptr);
   BRASK_ASSERT(CGUIBindings::GetActive());
   UIBindingsLoad();
-  GameUIStep("MacroLoad");
+  if (GameUIMacros().load) GameUIMacros().load();
   OsCreateDirectory("Logs", false);
   HSLOG log = 0;
   if (!SLogCreate(kLogPath, 0, &log)) {
@@ -167,7 +169,7 @@ void GameUILoadUI() {
     if (GameUIHubFuncs().loadSavedVariables) GameUIHubFuncs().loadSavedVariables();
     FrameScript_SignalEvent(EVENT_VARIABLES_LOADED);
     FrameLayoutCacheLoad();
-    GameUIStep("LoadChatSettings");
+    LoadChatSettings();
     state.uiParent = SimpleFrameRegistry_FindFrame("UIParent", 0);
     state.gameTooltip = SimpleFrameRegistry_FindFrame("GameTooltip", 0);
     if (!state.uiParent) status.Add(3, "The interface defines no UIParent frame");
@@ -204,7 +206,7 @@ void GameUIUnloadUI() {
   ConsoleCommandUnregister("script");
   ConsoleCommandUnregister("scaleui");
   UIBindingsShutdown();
-  GameUIStep("MacrosFree");
+  if (GameUIMacros().free) GameUIMacros().free();
   EventUnregister(EVENT_ID_IDLE, GameUIReload);
   EventUnregister(EVENT_ID_SIZE, OnSizeEvent);
   state.loaded = false;

@@ -218,6 +218,10 @@ struct GAMEUIWORLDHOOKS {
   // ---- The active player's NPC and death requests
   // The spirit released (CMSG_REPOP_REQUEST).
   void (*playerRepopRequest)();
+
+  // ---- Chat windows, settings and the chat log
+  // The active player's default language (0 without a player).
+  uint32_t (*playerDefaultLanguage)();
 };
 
 // Installs the table (copied); null restores the empty one.

@@ -58,6 +58,8 @@
 #include "GameUIScriptInstall.h"
 // ---- The game tooltip
 // ---- The macros
+#include "ClientArchives.h"
+#include "UIMacros.h"
 // ---- The smart screen rectangles
 // ---- (end of the interface modules)
 #include "PlayerInventory.h"
@@ -115,6 +117,12 @@ uint32_t UnitField(uint64_t guid, uint32_t word) {
 uint32_t PlayerSex() {
   CGObject_C* player = Object(ActivePlayer());
   return player && player->IsA(TYPEMASK_PLAYER) ? static_cast<CGPlayer_C*>(player)->GetSex() : 0;
+}
+
+// ---- Chat windows, settings and the chat log: the chat log's language tag.
+uint32_t PlayerDefaultLanguage() {
+  CGObject_C* player = Object(ActivePlayer());
+  return player && player->IsA(TYPEMASK_PLAYER) ? static_cast<CGPlayer_C*>(player)->GetDefaultLanguage() : 0;
 }
 
 int32_t KnownLanguageSkill(uint32_t language) {
@@ -454,6 +462,11 @@ void InstallObjects() {
   UnitClientSetHooks(&units);
 }
 
+// ---- The macros: their icon list reads the interface archive's listfile.
+void ListInterfaceArchive(SARCHIVEENUMCALLBACK callback, void* parameter) {
+  if (SArchive* archive = ClientGetDataArchive(DATA_ARCHIVE_INTERFACE)) SArchiveEnumFiles(archive, callback, parameter);
+}
+
 void InstallWorld() {
   SOUNDWORLDHOOKS sound = {};
   sound.objectPosition = ObjectPosition;
@@ -524,6 +537,8 @@ void InstallWorld() {
   ClientUnitScriptHooks(&ui);
   // The hub's items, loot, corpse and spell needs, and the world's zone texts.
   ClientHubMessagesUiHooks(&ui);
+  // ---- Chat windows, settings and the chat log
+  ui.playerDefaultLanguage = PlayerDefaultLanguage;
   GameUIWorldSetHooks(&ui);
   GameUIHubInstall();
   PanelsInstall();
@@ -532,6 +547,7 @@ void InstallWorld() {
   ClientScriptActionHooksInstall();
   // ---- The game tooltip
   // ---- The macros
+  UIMacrosInstall(ListInterfaceArchive);
   // ---- The smart screen rectangles
   // ---- (end of the interface modules)
   ClientSpellHooksInstall();
@@ -576,6 +592,7 @@ void ClientHooksRemove() {
   GameUIScriptRemove();
   // ---- The game tooltip
   // ---- The macros
+  UIMacrosRemove();
   // ---- The smart screen rectangles
   // ---- (end of the interface modules)
   PanelsRemove();

@@ -7,6 +7,7 @@
 #include "FrameScriptEvents.h"
 #include "GameErrors.h"
 #include "GameUI.h"
+#include "GameUIMacroHooks.h"
 #include "GameUIServices.h"
 #include "HubTooltipLeast.h"
 #include "Os/OsInput.h"
@@ -203,7 +204,7 @@ void CursorClearPetAction() {
 void CursorPickupMacro(uint32_t index) {
   if (!GameUIPlayerHasControl()) return;
   char icon[260];
-  UIMacrosGetIconPath(index, icon, sizeof(icon));
+  GameUIMacroIconPath(int32_t(index), icon, sizeof(icon));
   if (!icon[0]) return;
   CursorClear(true);
   s_cursor.macro = index;

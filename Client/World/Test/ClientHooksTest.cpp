@@ -297,7 +297,9 @@ std::vector<TableCase> Tables() {
             offsetof(GAMEUIWORLDHOOKS, playerCancelPendingItemUse),
             // the panels' windows
             offsetof(GAMEUIWORLDHOOKS, npcWindowClose), offsetof(GAMEUIWORLDHOOKS, lootGuid),
-            offsetof(GAMEUIWORLDHOOKS, lootClose)})},
+            offsetof(GAMEUIWORLDHOOKS, lootClose),
+            // the chat log's language tag
+            offsetof(GAMEUIWORLDHOOKS, playerDefaultLanguage)})},
       // The player's-action script functions: all but the stuck spell, which no spell book keeps yet.
       {"SCRIPTACTIONHOOKS", Entries(ScriptActions()), ScriptActionsExpected()},
   };

@@ -76,7 +76,7 @@ const std::vector<After> kEntryOrder = {
     {"ClntObjMgrRegisterHandlers", "ClntObjMgrSetConnection", "its handlers go onto that connection"},
     {"ClntObjMgrSetMapID", "ClntObjMgrCreate", "and the map"},
     {"GameUIInitialize", "AccountDataEnterWorld", "the interface loads the account's saved data"},
-    {"MacroLoad", "GameUIInitialize", "the interface's own steps run within its start"},
+    {"ChatFrameInitialize", "GameUIInitialize", "the interface's own steps run within its start"},
     {"ObjectClientInitialize", "ClntObjMgrCreate", "the objects' modules work through the manager"},
     {"UnitClientInitialize", "ObjectClientInitialize", "units are objects"},
     {"EventRegisterEx(MovementIdleHandler, 2.0)", "MovementGlobalsCreate", "the idle pass moves through the globals"},

@@ -483,3 +483,17 @@ BINDING_HEADER_ACTIONBAR = "Action Bar";
 BINDING_NAME_ACTIONBUTTON1 = "Action Button 1";
 BINDING_NAME_STOPCASTING = "Stop Casting";
 BINDING_NAME_TARGETMERCHANT = "Target the Merchant";
+
+-- Macros and the chat log
+MACROS = "Macros";
+MACRO_USAGE = "Usage: /macro <name> <text>";
+CHAT_SAY_GET = "%s says: ";
+CHAT_PARTY_GET = "[Party] %s: ";
+CHAT_GUILD_GET = "[Guild] %s: ";
+CHAT_OFFICER_GET = "[Officer] %s: ";
+CHAT_YELL_GET = "%s yells: ";
+CHAT_WHISPER_GET = "%s whispers: ";
+CHAT_WHISPER_INFORM_GET = "To %s: ";
+CHAT_EMOTE_GET = "%s ";
+CHAT_TEXT_EMOTE_GET = "";
+CHAT_SYSTEM_GET = "";
