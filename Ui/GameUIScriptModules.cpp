@@ -4,6 +4,7 @@
 #include "ChatFrame.h"
 #include "FriendList/FriendList.h"
 #include "ScriptEvents.h"
+#include "Sound/SoundInterface.h"
 #include "Sound/SoundInterfaceVoice.h"
 #include "SpellBookCast.h"
 #include "Tutorials.h"
@@ -21,6 +22,7 @@ MODULETABLE OwnModules() {
   MODULETABLE table = {};
   table.slots[GAMEUISCRIPT_WIDGET_METHODS] = {FrameScript_RegisterFrameClasses, FrameScript_UnregisterFrameClasses};
   table.slots[GAMEUISCRIPT_BINDINGS] = {UIBindingsRegisterScriptFunctions, UIBindingsUnregisterScriptFunctions};
+  table.slots[GAMEUISCRIPT_SOUND] = {SoundInterfaceRegisterScriptFunctions, SoundInterfaceUnregisterScriptFunctions};
   table.slots[GAMEUISCRIPT_SCRIPT_EVENTS] = {ScriptEventsRegisterScriptFunctions,
                                              ScriptEventsUnregisterScriptFunctions};
   table.slots[GAMEUISCRIPT_CHAT] = {ChatFrameRegisterScriptFunctions, ChatFrameUnregisterScriptFunctions};

@@ -1,4 +1,5 @@
 // The interface itself, debugging, keys, the build's facts and the name plates.
+#include "CGObject_C.h"
 #include "CSimpleTop.h"
 #include "ClientServices/ClientServices.h"
 #include "CurrentLocale.h"
@@ -13,6 +14,9 @@
 #include "GameUIPlayerState.h"
 #include "GameUIScriptRows.h"
 #include "GameUIServices.h"
+#include "Model/ModelHooks.h"
+#include "Model/Render/ModelBounds.h"
+#include "Model/Render/ModelInstance.h"
 #include "SStr.h"
 #include "ScriptUsage.h"
 #include "Services/Screen/Screen.h"
@@ -78,7 +82,18 @@ int Script_ToggleTris(lua_State*) { return 0; }
 int Script_TogglePortals(lua_State*) { return 0; }
 int Script_ToggleCollision(lua_State*) { return 0; }
 int Script_ToggleCollisionDisplay(lua_State*) { return 0; }
-int Script_TogglePlayerBounds(lua_State*) { return 0; }
+
+// The bounds display of the active player's model switches over.
+int Script_TogglePlayerBounds(lua_State*) {
+  const GAMEUIWORLDHOOKS& world = GameUIWorld();
+  uint64_t player = world.activePlayer ? world.activePlayer() : 0;
+  CGObject_C* object = player && world.objectPtr ? world.objectPtr(player) : nullptr;
+  HMODEL model = object ? object->GetModel() : nullptr;
+  if (!model) return 0;
+  (ModelIsShowingBounds(model) ? ModelHideBounds : ModelShowBounds)(model);
+  if (ModelHooks().modelRelease) ModelHooks().modelRelease(model);
+  return 0;
+}
 
 // The chunk runs in the interface's own interpreter, under the same guarded
 // functions as the caller (no console path: the deny list of the console and of
