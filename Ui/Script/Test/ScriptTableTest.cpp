@@ -7,6 +7,7 @@
 #include "GameUIScriptModules.h"
 #include "GameUIScriptTable.h"
 #include "GameUITestSupport.h"
+#include "ScriptUsage.h"
 
 namespace {
 
@@ -192,4 +193,14 @@ TEST_F(ScriptTableTest, TheSlotRegistersAndRemovesEveryRow) {
   for (const char* name : kRows) EXPECT_EQ(Global(name), "nil") << name;
   GameUIScriptRemove();
   EXPECT_EQ(GameUIScriptModule(GAMEUISCRIPT_GAMEUI_TABLE).registerFunctions, nullptr);
+}
+
+TEST(ScriptUsage, EveryTextIsAUsageLine) {
+  for (int i = 0; i < SCRIPTUSAGE_COUNT; ++i) {
+    const char* text = ScriptUsageText(SCRIPTUSAGE(i));
+    ASSERT_NE(text, nullptr) << i;
+    EXPECT_EQ(std::string(text).rfind("Usage: ", 0), 0u) << text;
+  }
+  EXPECT_EQ(ScriptUsageText(SCRIPTUSAGE_COUNT), nullptr);
+  EXPECT_EQ(ScriptUsageText(SCRIPTUSAGE(-1)), nullptr);
 }
