@@ -53,7 +53,8 @@ struct CVARROW {
 
 int32_t ScriptCommand(const char*, const char* arguments) {
   if (!arguments || !*arguments) return 0;
-  FrameScript_ExecuteText(arguments, "script");
+  // The chunk is named after its own text, so its errors show what ran.
+  FrameScript_ExecuteText(arguments, arguments);
   return 1;
 }
 
@@ -130,8 +131,8 @@ void GameUILoadUI() {
   // An endless or ever-allocating interface script fails alone; the game goes on.
   FrameScript_SetInstructionLimit(FRAMESCRIPT_INTERFACE_INSTRUCTIONS);
   FrameScript_SetMemoryLimit(FRAMESCRIPT_INTERFACE_MEMORY);
-  FrameScript_RegisterFrameClasses();
   FrameScript_ExecuteFile("Interface\\FrameXML\\GlobalStrings.lua");
+  // The frame classes' methods come first of all (their slot).
   GameUIRegisterScriptFunctions();
   FrameScript_SetEventNames(g_scriptEventNames, NUM_SCRIPT_EVENTS);
   UIBindingsInitialize("Interface\\FrameXML\\Bindings.xml", nullptr);
@@ -219,36 +220,7 @@ void RegisterGameFrameTypes() {
   if (GameUIPanels().registerFrameTypes) GameUIPanels().registerFrameTypes();
 }
 
-void GameUIRegisterScriptFunctions() {
-  // The spell book's casts and the spell code's functions.
-  SpellBookCastRegisterScriptFunctions();
-  if (GameUISpell().registerScriptFunctions) GameUISpell().registerScriptFunctions();
-  // The camera's and the input control's.
-  if (GameUIWorldView().registerScriptFunctions) GameUIWorldView().registerScriptFunctions();
-  UIBindingsRegisterScriptFunctions();
-  TutorialsRegisterScriptFunctions();
-  ChatFrameRegisterScriptFunctions();
-  FriendListRegisterScriptFunctions();
-  // The unit functions and the player's actions.
-  ScriptEventsRegisterScriptFunctions();
-  if (GameUIScriptModule(GAMEUISCRIPT_GAMEUI_TABLE).registerFunctions)
-    GameUIScriptModule(GAMEUISCRIPT_GAMEUI_TABLE).registerFunctions();
-  VoiceMacrosInitialize();
-  // The panels' windows.
-  if (GameUIPanels().registerScriptFunctions) GameUIPanels().registerScriptFunctions();
-}
+// Every module's script functions and methods, in the one order of their slots.
+void GameUIRegisterScriptFunctions() { GameUIScriptRegisterModules(); }
 
-void GameUIUnregisterScriptFunctions() {
-  SpellBookCastUnregisterScriptFunctions();
-  if (GameUISpell().unregisterScriptFunctions) GameUISpell().unregisterScriptFunctions();
-  if (GameUIWorldView().unregisterScriptFunctions) GameUIWorldView().unregisterScriptFunctions();
-  UIBindingsUnregisterScriptFunctions();
-  TutorialsUnregisterScriptFunctions();
-  ChatFrameUnregisterScriptFunctions();
-  FriendListUnregisterScriptFunctions();
-  ScriptEventsUnregisterScriptFunctions();
-  if (GameUIScriptModule(GAMEUISCRIPT_GAMEUI_TABLE).unregisterFunctions)
-    GameUIScriptModule(GAMEUISCRIPT_GAMEUI_TABLE).unregisterFunctions();
-  VoiceMacrosShutdown();
-  if (GameUIPanels().unregisterScriptFunctions) GameUIPanels().unregisterScriptFunctions();
-}
+void GameUIUnregisterScriptFunctions() { GameUIScriptUnregisterModules(); }

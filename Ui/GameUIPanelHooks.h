@@ -1,14 +1,12 @@
 // What the game UI reaches of its panels (library Panels, above it): the panels'
-// frame types (registered once at game start), their script functions, registered after the interface's own on every
-// load and removed on every unload, and their enter- and leave-world steps. The panels install the table at start-up
+// frame types (registered once at game start) and their enter- and leave-world
+// steps (each window's script functions fill its own script slot). The panels install the table at start-up
 // (PanelsInstall); a null entry does nothing. Tests install recorders.
 // Main thread only.
 #pragma once
 
 struct GAMEUIPANELHOOKS {
   void (*registerFrameTypes)();
-  void (*registerScriptFunctions)();
-  void (*unregisterScriptFunctions)();
   // Resets the panels' per-world state; closes their windows and drops it.
   void (*enterWorld)();
   void (*leaveWorld)();

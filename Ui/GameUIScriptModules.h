@@ -1,8 +1,10 @@
 // The script functions and methods of every module of the game interface, in the
-// one order the interface load registers them. Each module fills its slot at start-up
-// (the library that owns it, or the game UI itself for its own); the load walks the
-// slots in order, the unload as GameUIUnregisterScriptFunctions says. An empty slot
-// does nothing. Main thread only.
+// one order the interface load registers them. The game UI's own modules (the frame
+// classes' methods, bindings, sound, script events, chat, spell book casts, friends,
+// vocal sounds, tutorials) hold their slots from the start; the libraries above it fill
+// theirs from their install functions. The load walks the slots in order, the unload
+// in the order GameUIScriptUnregisterModules says. An empty slot does nothing.
+// Main thread only.
 #pragma once
 
 enum GAMEUISCRIPTMODULE {
@@ -70,3 +72,9 @@ struct GAMEUISCRIPTMODULEFUNCS {
 // Fills one slot (copied); null empties it. A module out of range is ignored.
 void GameUIScriptSetModule(GAMEUISCRIPTMODULE module, const GAMEUISCRIPTMODULEFUNCS* funcs);
 const GAMEUISCRIPTMODULEFUNCS& GameUIScriptModule(GAMEUISCRIPTMODULE module);
+
+// Registers every filled slot in the order above.
+void GameUIScriptRegisterModules();
+// Removes them: tabard creation and vocal sounds first, then the methods of the
+// frame classes, the game UI's table, the other modules in order, the stable last.
+void GameUIScriptUnregisterModules();

@@ -1,6 +1,5 @@
-// What the game UI reaches of the spell code above it: the spell code's script
-// functions, registered after the interface's own on every load and removed on
-// every unload, and the spell book's casts. The shell installs the table; a null
+// What the game UI reaches of the spell code above it: the spell book's casts and
+// targeting mode (the spell code's script functions fill their own script slot). The shell installs the table; a null
 // entry registers nothing, casts nothing and answers 0. Tests install recorders.
 // Main thread only.
 #pragma once
@@ -8,8 +7,6 @@
 #include <cstdint>
 
 struct GAMEUISPELLHOOKS {
-  void (*registerScriptFunctions)();
-  void (*unregisterScriptFunctions)();
   // Casts a spell of the book for the active player (no item, no target).
   bool (*castSpell)(uint32_t spell);
   // The spell waiting in targeting mode (0 for none), and leaving targeting mode.

@@ -1,6 +1,6 @@
 // What the game UI reaches of the world view above it: the "WorldFrame" frame
-// type, the camera and input script functions (registered after the interface's
-// own on every load, removed on every unload), the input control's reset and
+// type (the camera's and the input's script functions fill their own script
+// slots), the input control's reset and
 // active mover, and the world frame's camera target; and what the world's entry
 // and the objects reach through the game UI: the entry position, the leave,
 // the fading models of objects that left and the ghost's full-screen effect. The world view installs the table at
@@ -13,8 +13,6 @@
 struct GAMEUIWORLDVIEWHOOKS {
   // Registers the world view's frame types with the interface loader.
   void (*registerFrameTypes)();
-  void (*registerScriptFunctions)();
-  void (*unregisterScriptFunctions)();
   void (*inputControlReset)();
   // The player takes or loses control of its mover.
   void (*inputControlSetActiveMover)();

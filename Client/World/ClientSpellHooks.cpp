@@ -2,6 +2,7 @@
 
 #include "Camera/Camera.h"
 
+#include "GameUIScriptModules.h"
 #include "GameUISpellHooks.h"
 #include "ObjectMgrClient.h"
 #include "SpellCast.h"
@@ -30,12 +31,12 @@ void ClientSpellHooksInstall() {
   const SPELLWORLDHOOKS world = {AddPlacement, ReleasePlacement};
   SpellSetWorldHooks(&world);
   GAMEUISPELLHOOKS ui = {};
-  ui.registerScriptFunctions = SpellRegisterScriptFunctions;
-  ui.unregisterScriptFunctions = SpellUnregisterScriptFunctions;
   ui.castSpell = CastFromBook;
   ui.targetingSpellId = SpellGetTargetingSpellId;
   ui.stopTargetingMode = SpellStopTargetingMode;
   GameUISpellSetHooks(&ui);
+  const GAMEUISCRIPTMODULEFUNCS targeting = {SpellRegisterScriptFunctions, SpellUnregisterScriptFunctions};
+  GameUIScriptSetModule(GAMEUISCRIPT_SPELL_TARGETING, &targeting);
   // The cast visuals' camera shakes, cast times, combat log line and weapon hands.
   SPELLVISUALHOOKS visuals = {};
   visuals.cameraShake = CameraActiveAddShake;
@@ -47,6 +48,7 @@ void ClientSpellHooksInstall() {
 
 void ClientSpellHooksRemove() {
   SpellVisualSetHooks(nullptr);
+  GameUIScriptSetModule(GAMEUISCRIPT_SPELL_TARGETING, nullptr);
   GameUISpellSetHooks(nullptr);
   SpellSetWorldHooks(nullptr);
 }

@@ -5,6 +5,7 @@
 #include "ClassTrainerFrame.h"
 #include "FrameXML.h"
 #include "GameUIPanelHooks.h"
+#include "GameUIScriptModules.h"
 #include "GameUIServices.h"
 #include "GuildRegistrar.h"
 #include "ItemClientHooks.h"
@@ -27,21 +28,17 @@ void RegisterFrameTypes() {
   FrameXMLRegisterFactory("LootButton", CLootButton::Create);
 }
 
-// Each window registers its script functions on every interface load.
-void RegisterScriptFunctions() {
+// Each window's script functions fill its slot of the interface's one order.
+void SetScriptModules(bool installed) {
+  const GAMEUISCRIPTMODULEFUNCS lootButton = {CLootButton::RegisterScriptMethods, CLootButton::UnregisterScriptMethods};
+  const GAMEUISCRIPTMODULEFUNCS loot = {LootFrameRegisterScriptFunctions, LootFrameUnregisterScriptFunctions};
+  const GAMEUISCRIPTMODULEFUNCS merchant = {MerchantFrameRegisterScriptFunctions,
+                                            MerchantFrameUnregisterScriptFunctions};
   // ---- The loot window
-  CLootButton::RegisterScriptMethods();
-  LootFrameRegisterScriptFunctions();
+  GameUIScriptSetModule(GAMEUISCRIPT_LOOT_BUTTON_METHODS, installed ? &lootButton : nullptr);
+  GameUIScriptSetModule(GAMEUISCRIPT_LOOT, installed ? &loot : nullptr);
   // ---- The merchant window
-  MerchantFrameRegisterScriptFunctions();
-}
-
-void UnregisterScriptFunctions() {
-  // ---- The loot window
-  CLootButton::UnregisterScriptMethods();
-  LootFrameUnregisterScriptFunctions();
-  // ---- The merchant window
-  MerchantFrameUnregisterScriptFunctions();
+  GameUIScriptSetModule(GAMEUISCRIPT_MERCHANT, installed ? &merchant : nullptr);
 }
 
 void EnterWorld() {
@@ -181,9 +178,12 @@ void PanelsInstall() {
 
   PlayerSetPanelHooks(&player);
   GameUIWorldSetHooks(&world);
-  const GAMEUIPANELHOOKS ui = {RegisterFrameTypes, RegisterScriptFunctions, UnregisterScriptFunctions, EnterWorld,
-                               LeaveWorld};
+  const GAMEUIPANELHOOKS ui = {RegisterFrameTypes, EnterWorld, LeaveWorld};
   GameUIPanelSetHooks(&ui);
+  SetScriptModules(true);
 }
 
-void PanelsRemove() { GameUIPanelSetHooks(nullptr); }
+void PanelsRemove() {
+  SetScriptModules(false);
+  GameUIPanelSetHooks(nullptr);
+}

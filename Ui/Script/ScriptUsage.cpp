@@ -7,6 +7,18 @@ namespace {
 // In the order of SCRIPTUSAGE.
 const char* const kTexts[] = {
     // ---- The interface, settings and input
+    "Usage: RegisterSavedVariable(\"variable\")",
+    "Usage: RegisterCVar(\"cvar\" [, default])",
+    "Usage: GetCVar(\"cvar\")",
+    "Usage: SetCVar(\"cvar\", value [, \"scriptCvar\")",
+    "Usage: SetCVarDefault(\"cvar\")",
+    "Usage: SetWorldDetail(value)",
+    "Usage: SetWaterDetail(value)",
+    "Usage: SetFarclip(value)",
+    "Usage: SetTerrainMip(value)",
+    "Usage: SetDoodadAnim(value)",
+    "Usage: SetTexLodBias(value)",
+    "Usage: SetGamma(value)",
     // ---- The player's actions
     "Usage: SetCursor(\"cursor\")",
     "Usage: PickupPlayerMoney(amount)",

@@ -10,6 +10,7 @@
 #include "ClientDBRead.h"
 #include "DBClient.h"
 #include "GameUI.h"
+#include "GameUIScriptModules.h"
 #include "GameUISpellHooks.h"
 #include "GameUITestSupport.h"
 #include "SpellBookCast.h"
@@ -37,8 +38,6 @@ protected:
     SpellBookAddSpell(kSpell, 1, false, 0);
     SpellBookAddSpell(kTargeting, 2, false, 0);
     GAMEUISPELLHOOKS h = {};
-    h.registerScriptFunctions = [] { s_calls.push_back("register"); };
-    h.unregisterScriptFunctions = [] { s_calls.push_back("unregister"); };
     h.castSpell = [](uint32_t spell) {
       s_calls.push_back("cast " + std::to_string(spell));
       return true;
@@ -89,7 +88,11 @@ TEST_F(SpellBookCastTest, SlotArgumentsOutsideTheBooksRaiseTheError) {
 }
 
 TEST_F(SpellBookCastTest, TheSpellCodesFunctionsComeWithTheInterfacesOwn) {
+  const GAMEUISCRIPTMODULEFUNCS targeting = {[] { s_calls.push_back("register"); },
+                                             [] { s_calls.push_back("unregister"); }};
+  GameUIScriptSetModule(GAMEUISCRIPT_SPELL_TARGETING, &targeting);
   GameUIRegisterScriptFunctions();
   GameUIUnregisterScriptFunctions();
+  GameUIScriptSetModule(GAMEUISCRIPT_SPELL_TARGETING, nullptr);
   EXPECT_EQ(s_calls, (std::vector<std::string>{"register", "unregister"}));
 }

@@ -4,21 +4,13 @@
 #include "Camera/CameraWorldFrameHooks.h"
 #include "Camera/InputControl.h"
 #include "FrameXML.h"
+#include "GameUIScriptModules.h"
 #include "GameUIWorldViewHooks.h"
 #include "ObjectMgrClient.h"
 #include "WorldFrame.h"
 #include "WorldFrameInternal.h"
 
 namespace {
-
-void RegisterScriptFunctions() {
-  InputControlRegisterScriptFunctions();
-  CameraRegisterScriptFunctions();
-}
-void UnregisterScriptFunctions() {
-  InputControlUnregisterScriptFunctions();
-  CameraUnregisterScriptFunctions();
-}
 
 // A program without the input control (tests of the world alone) has nothing to reset.
 void InputControlReset() {
@@ -75,12 +67,14 @@ void WorldViewInstall() {
   ui.leaveWorld = LeaveWorld;
   ui.addFadeOutObject = AddFadeOutObject;
   ui.setGhostEffect = SetGhostEffect;
-  ui.registerScriptFunctions = RegisterScriptFunctions;
-  ui.unregisterScriptFunctions = UnregisterScriptFunctions;
   ui.inputControlReset = InputControlReset;
   ui.inputControlSetActiveMover = CGInputControl::SetActiveMover;
   ui.inputControlClearActiveMover = CGInputControl::ClearActiveMover;
   GameUIWorldViewSetHooks(&ui);
+  const GAMEUISCRIPTMODULEFUNCS movement = {InputControlRegisterScriptFunctions, InputControlUnregisterScriptFunctions};
+  const GAMEUISCRIPTMODULEFUNCS cameraScript = {CameraRegisterScriptFunctions, CameraUnregisterScriptFunctions};
+  GameUIScriptSetModule(GAMEUISCRIPT_MOVEMENT, &movement);
+  GameUIScriptSetModule(GAMEUISCRIPT_CAMERA, &cameraScript);
   CAMERAWORLDFRAMEHOOKS camera = {};
   camera.setCameraAlpha = SetCameraAlpha;
   camera.activeCamera = ActiveCamera;
@@ -92,5 +86,7 @@ void WorldViewInstall() {
 
 void WorldViewRemove() {
   CameraSetWorldFrameHooks(nullptr);
+  GameUIScriptSetModule(GAMEUISCRIPT_CAMERA, nullptr);
+  GameUIScriptSetModule(GAMEUISCRIPT_MOVEMENT, nullptr);
   GameUIWorldViewSetHooks(nullptr);
 }

@@ -8,6 +8,7 @@
 #include "DBCacheInstances.h"
 #include "DBServerRecords.h"
 #include "GameUIPanelHooks.h"
+#include "GameUIScriptModules.h"
 #include "GameUIServices.h"
 #include "Loot.h"
 #include "LootFrame.h"
@@ -19,6 +20,13 @@
 #include "PlayerPanelHooks.h"
 #include "UpdateBuilder.h"
 
+namespace {
+
+// The panels' script slots, as the interface load walks them.
+const GAMEUISCRIPTMODULE kPanelModules[] = {GAMEUISCRIPT_LOOT_BUTTON_METHODS, GAMEUISCRIPT_LOOT, GAMEUISCRIPT_MERCHANT};
+
+}  // namespace
+
 void PanelsTest::SetUp() {
   MeleeWorld::SetUp();
   // The player's requests go through the client services' connection.
@@ -27,7 +35,7 @@ void PanelsTest::SetUp() {
   AddUnit(meleetest::kBoar, 3, 3);
   MoneyInitialize();
   PanelsInstall();
-  GameUIPanels().registerScriptFunctions();
+  for (GAMEUISCRIPTMODULE module : kPanelModules) GameUIScriptModule(module).registerFunctions();
   Run("GOLD = 'Gold' SILVER = 'Silver' COPPER = 'Copper'");
 }
 
@@ -37,7 +45,7 @@ void PanelsTest::TearDown() {
   NpcInteractionEnd();
   CursorContentsReset();
   PlayerClearLootSlots();
-  GameUIPanels().unregisterScriptFunctions();
+  for (GAMEUISCRIPTMODULE module : kPanelModules) GameUIScriptModule(module).unregisterFunctions();
   PanelsRemove();
   PlayerSetPanelHooks(nullptr);
   MoneyDestroy();
