@@ -56,6 +56,7 @@
 // ---- The game UI's general script functions
 #include "GameUIScriptInstall.h"
 // ---- The game tooltip
+#include "TooltipInstall.h"
 // ---- The macros
 // ---- The smart screen rectangles
 // ---- (end of the interface modules)
@@ -529,6 +530,7 @@ void InstallWorld() {
   // ---- The game UI's general script functions
   GameUIScriptInstall();
   // ---- The game tooltip
+  TooltipInstall();
   // ---- The macros
   // ---- The smart screen rectangles
   // ---- (end of the interface modules)
@@ -572,6 +574,7 @@ void ClientHooksRemove() {
   // ---- The game UI's general script functions
   GameUIScriptRemove();
   // ---- The game tooltip
+  TooltipRemove();
   // ---- The macros
   // ---- The smart screen rectangles
   // ---- (end of the interface modules)
