@@ -1,5 +1,5 @@
 // The script methods that describe an entry of a window whose entries this build
-// does not keep yet (action bar, buff table, inventory and bags, loot slots, quest
+// does not keep yet (action bar, buff table, loot slots, quest
 // log, trade skills and crafts, merchant list, trade slots, talents, mail, auction
 // house). Each checks its arguments as scripts rely on and finds nothing: the
 // tooltip keeps what it had and the method answers its empty result.
@@ -17,9 +17,6 @@ int Nil(lua_State* L, int count) {
   return count;
 }
 
-// Inventory slots scripts may name: ammunition, equipment and bags, bank and its bags.
-bool InventorySlot(int64_t slot) { return slot == -1 || (slot >= 0 && slot <= 22) || (slot >= 39 && slot <= 68); }
-
 }  // namespace
 
 int TooltipScript_SetAction(lua_State* L) {
@@ -34,20 +31,6 @@ int TooltipScript_SetPlayerBuff(lua_State* L) {
   FrameScript_GetThis<CGTooltip>(L);
   if (!Number(L, 2)) FrameScriptApi_Error(L, "Usage: SetPlayerBuff(buffIndex)");
   return 0;
-}
-
-int TooltipScript_SetInventoryItem(lua_State* L) {
-  FrameScript_GetThis<CGTooltip>(L);
-  if (!String(L, 2)) FrameScriptApi_Error(L, "Usage: SetInventoryItem(unit, slot [, nameOnly])");
-  if (!Number(L, 3) || !InventorySlot(int64_t(FrameScriptApi_SaturateInt(FrameScriptApi_ToNumber(L, 3))) - 1))
-    FrameScriptApi_Error(L, "Invalid inventory slot in SetInventoryItem");
-  return Nil(L, 2);
-}
-
-int TooltipScript_SetBagItem(lua_State* L) {
-  FrameScript_GetThis<CGTooltip>(L);
-  if (!Number(L, 2) || !Number(L, 3)) FrameScriptApi_Error(L, "Invalid bag slot in SetBagItem");
-  return Nil(L, 1);
 }
 
 int TooltipScript_SetLootItem(lua_State* L) {

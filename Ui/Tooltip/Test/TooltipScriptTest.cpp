@@ -148,6 +148,8 @@ TEST_F(TooltipScriptTest, SetTextShowsOneLineAndTheUsageErrorsAreExact) {
       {"Tip:SetUnitBuff(1)", "Usage: SetUnitBuff(\"unit\", index)"},
       {"Tip:SetUnitDebuff('target')", "Usage: SetUnitDebuff(\"unit\", index)"},
       {"Tip:SetInventoryItem('player', 24)", "Invalid inventory slot in SetInventoryItem"},
+      {"Tip:SetInventoryItem('player', 'head')", "Invalid inventory slot in SetInventoryItem"},
+      {"Tip:SetBagItem(0, 1)", "Invalid bag slot in SetBagItem"},  // no active player
       {"Tip:SetQuestItem('reward', 1)", "Invalid quest item in SetQuestItem(\"type\", index)"},
       {"Tip:SetTrainerService(1)", "Invalid trainer service in SetTrainerService(index)"},
   };
@@ -155,6 +157,9 @@ TEST_F(TooltipScriptTest, SetTextShowsOneLineAndTheUsageErrorsAreExact) {
     Run(c.code);
     EXPECT_EQ(TakeError(), c.error) << c.code;
   }
+  Run("has, timed = Tip:SetInventoryItem('player', 1)");
+  EXPECT_EQ(TakeError(), "");
+  EXPECT_EQ(Global("has"), "nil");
   // None of them changed the tooltip.
   EXPECT_EQ(m_tip->m_numLines, 1u);
 }
