@@ -21,7 +21,7 @@ float Max(float a, float b) { return a > b ? a : b; }
 float WidestSubLine(CSimpleFontString* string, const char* text, float width) {
   if (!text || !*text) return 0.0f;
   // One offset more than the sub-lines measured: the last one's end.
-  uint32_t offsets[kMaxSubLines + 1];
+  uint32_t offsets[kMaxSubLines + 1] = {};
   uint32_t lines = string->BreakLines(text, width, offsets, kMaxSubLines + 1);
   uint32_t stored = lines < kMaxSubLines + 1 ? lines : kMaxSubLines + 1;
   uint32_t measured = lines < kMaxSubLines ? lines : kMaxSubLines;
