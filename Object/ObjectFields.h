@@ -67,6 +67,9 @@ enum OBJECT_TYPE_MASK : uint32_t {
 #define UNIT_FIELD_FLAGS (6u + 38u)
 #define UNIT_FIELD_AURA (6u + 39u)
 #define UNIT_FIELD_AURA_SLOTS 56u
+#define UNIT_FIELD_AURALEVELS (6u + 95u)         // a byte per aura slot
+#define UNIT_FIELD_AURAAPPLICATIONS (6u + 105u)  // a byte per aura slot
+#define UNIT_FIELD_AURAFLAGS (6u + 115u)         // a nibble per aura slot
 #define UNIT_FIELD_BOUNDINGRADIUS (6u + 125u)
 #define UNIT_FIELD_COMBATREACH (6u + 126u)
 #define UNIT_FIELD_WEAPONREACH (6u + 127u)
@@ -78,6 +81,7 @@ enum OBJECT_TYPE_MASK : uint32_t {
 #define UNIT_DYNAMIC_FLAGS (6u + 137u)
 #define UNIT_CHANNEL_SPELL (6u + 138u)
 #define UNIT_MOD_CAST_SPEED (6u + 139u)
+#define UNIT_CREATED_BY_SPELL (6u + 140u)
 #define UNIT_NPC_FLAGS (6u + 141u)
 #define UNIT_NPC_EMOTESTATE (6u + 142u)
 #define UNIT_FIELD_RESISTANCES (6u + 149u)  // 7 schools

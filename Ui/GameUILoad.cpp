@@ -22,6 +22,7 @@
 #include "GameUIScriptModules.h"
 #include "GameUIServices.h"
 #include "GameUISpellHooks.h"
+#include "GameUITooltipHooks.h"
 #include "GameUIWorldViewHooks.h"
 #include "Gx/CGxDevice/CGxDevice.h"
 #include "Gx/GxApi/GxApi.h"
@@ -214,10 +215,12 @@ void GameUIUnloadUI() {
 }
 
 void RegisterGameFrameTypes() {
-  // WorldFrame comes from the world view, LootButton from the panels; GameTooltip,
-  // Minimap, PlayerModel and TabardModel are not in this build.
+  // WorldFrame comes from the world view, LootButton from the panels, GameTooltip
+  // from the tooltip; Minimap, PlayerModel and TabardModel are not in this build.
   if (GameUIWorldView().registerFrameTypes) GameUIWorldView().registerFrameTypes();
   if (GameUIPanels().registerFrameTypes) GameUIPanels().registerFrameTypes();
+  // ---- The game tooltip
+  if (GameUITooltip().registerFrameTypes) GameUITooltip().registerFrameTypes();
 }
 
 // Every module's script functions and methods, in the one order of their slots.

@@ -57,6 +57,7 @@
 #include "ClientScriptActionHooks.h"
 #include "GameUIScriptInstall.h"
 // ---- The game tooltip
+#include "TooltipInstall.h"
 // ---- The macros
 #include "ClientArchives.h"
 #include "UIMacros.h"
@@ -546,6 +547,7 @@ void InstallWorld() {
   GameUIScriptInstall();
   ClientScriptActionHooksInstall();
   // ---- The game tooltip
+  TooltipInstall();
   // ---- The macros
   UIMacrosInstall(ListInterfaceArchive);
   // ---- The smart screen rectangles
@@ -591,6 +593,7 @@ void ClientHooksRemove() {
   ClientScriptActionHooksRemove();
   GameUIScriptRemove();
   // ---- The game tooltip
+  TooltipRemove();
   // ---- The macros
   UIMacrosRemove();
   // ---- The smart screen rectangles

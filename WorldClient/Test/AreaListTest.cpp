@@ -327,3 +327,22 @@ TEST_F(AreaListTest, AnUpdateWithoutThePlayersEntityIsFatal) {
 }
 
 }  // namespace
+
+TEST_F(AreaListTest, AreaNamesComeWithTheirParentWhenAsked) {
+  char name[64];
+  EXPECT_EQ(AreaListGetAreaName(13, name, sizeof(name), true), 1);
+  EXPECT_STREQ(name, "Hut Hollow, Sample Vale");
+  EXPECT_EQ(AreaListGetAreaName(13, name, sizeof(name), false), 1);
+  EXPECT_STREQ(name, "Hut Hollow");
+  // No parent, or a parent the table lacks: the area's own name.
+  EXPECT_EQ(AreaListGetAreaName(12, name, sizeof(name), true), 1);
+  EXPECT_STREQ(name, "Sample Vale");
+  EXPECT_EQ(AreaListGetAreaName(15, name, sizeof(name), true), 1);
+  EXPECT_STREQ(name, "Orphan");
+  EXPECT_EQ(AreaListGetAreaName(13, name, 8, true), 1);
+  EXPECT_STREQ(name, "Hut Hol");
+  EXPECT_EQ(AreaListGetAreaName(999, name, sizeof(name), true), 0);
+  EXPECT_STREQ(name, "");
+  EXPECT_EQ(AreaListGetAreaName(12, nullptr, 8, true), 0);
+  EXPECT_EQ(AreaListGetAreaName(12, name, 0, true), 0);
+}

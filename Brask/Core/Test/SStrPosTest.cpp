@@ -110,3 +110,19 @@ TEST(SStrPosTest, CheckArgsMatchesEachDirectiveToItsArgument) {
   EXPECT_FALSE(SStrPosCheckArgs(nullptr, "I"));
   EXPECT_FALSE(SStrPosCheckArgs("%d", nullptr));
 }
+
+TEST(SStrPosTest, CheckArgsTakesDoublesForEveryRealConversionOnly) {
+  struct Case {
+    const char* format;
+    const char* kinds;
+    bool fits;
+  } cases[] = {
+      {"%.2f", "F", true}, {"%g%%", "F", true},         {"%E", "F", true},
+      {"%d", "F", false},  {"%s", "F", false},          {"%f", "S", false},
+      {"%c", "F", false},  {"%.1f DPS %d", "FI", true}, {"%2$.2f %1$s", "SF", true},
+  };
+  for (const Case& c : cases) EXPECT_EQ(SStrPosCheckArgs(c.format, c.kinds), c.fits) << c.format << " / " << c.kinds;
+  char text[32];
+  SStrPosPrintf(text, sizeof(text), "(%.1f damage per second)", 5.0);
+  EXPECT_STREQ(text, "(5.0 damage per second)");
+}
