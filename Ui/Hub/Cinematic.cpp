@@ -5,6 +5,7 @@
 #include "Base/CDataStore.h"
 #include "Base/Handle.h"
 #include "Base/Status.h"
+#include "ChatChannels.h"
 #include "ConsoleVar.h"
 #include "DBClient.h"
 #include "FrameScriptEvents.h"

@@ -4,6 +4,7 @@
 #include "GameUICorpse.h"
 #include "GameUIInternal.h"
 #include "GameUIServices.h"
+#include "ChatChannels.h"
 #include "HubTooltipLeast.h"
 #include "SMem.h"
 #include "SStr.h"
@@ -96,5 +97,7 @@ void GameUIFreeZoneText() {
 
 int32_t GameUIGetZoneId() { return s_zone.id; }
 const char* GameUIGetZoneText() { return s_zone.zoneText ? s_zone.zoneText : ""; }
+
+const char* GameUIGetZoneAreaName() { return s_zone.areaName; }
 const char* GameUIGetSubzoneText() { return s_zone.subzoneText ? s_zone.subzoneText : ""; }
 const char* GameUIGetMinimapZoneText() { return s_zone.minimapText ? s_zone.minimapText : ""; }

@@ -8,8 +8,6 @@ void CGTooltip::BuildCorpse(uint64_t) {}
 
 const char* GetItemQualityColorCode(uint32_t) { return ""; }
 
-void ChatFrameUpdateZoneChannels() {}
-
 void UIMacrosGetIconPath(uint32_t, char* buffer, uint32_t size) {
   if (buffer && size) buffer[0] = 0;
 }

@@ -1,5 +1,5 @@
 // The calls the hub makes into modules not in this build yet: the game tooltip,
-// item quality colours, the zone chat channels and the macro icons. Each does
+// item quality colours and the macro icons. Each does
 // nothing (or answers empty) until its module arrives.
 //
 // Main thread only.
@@ -31,7 +31,5 @@ public:
 
 // The colour escape ("|cffrrggbb") of an item quality; empty without the table.
 const char* GetItemQualityColorCode(uint32_t quality);
-// Brings the chat channel list in line with the current zone.
-void ChatFrameUpdateZoneChannels();
 // Writes the macro's icon path into buffer, or leaves it empty when no macro has the id.
 void UIMacrosGetIconPath(uint32_t id, char* buffer, uint32_t size);
