@@ -139,7 +139,10 @@ int Script_SendChatMessage(lua_State* L) {
   }
   TutorialFlagAndSend(kTutorialChat);
   char expanded[CHAT_TEXT_SIZE];
-  if (!w.chatExpandTokens || !w.chatExpandTokens(text, expanded, sizeof(expanded)))
+  // A token left as it stands is sent as typed.
+  if (w.chatExpandTokens)
+    w.chatExpandTokens(text, expanded, sizeof(expanded));
+  else
     SStrCopy(expanded, text, sizeof(expanded));
   char slurred[CHAT_TEXT_SIZE];
   char* out = expanded;

@@ -59,6 +59,8 @@
 // ---- The macros
 // ---- The smart screen rectangles
 // ---- (end of the interface modules)
+// ---- Outgoing chat and channels
+#include "ClientChatHooks.h"
 #include "PlayerInventory.h"
 #include "PlayerMelee.h"
 #include "Portrait.h"
@@ -152,6 +154,9 @@ bool SoundObjectPosition(uint32_t low, uint32_t high, NQuorrel::C3Vector* positi
 // A name the interface asked for arrived: the unit's tokens hear of it.
 int32_t OnInterfaceName(uint32_t, const uint64_t* guid, uintptr_t, int32_t found) {
   if (found && guid) GameUIUnitNameChanged(*guid);
+  // ---- Outgoing chat and channels: chat, notices and listings waiting for the name
+  // (an answer without one discards them).
+  if (guid) ChatFrameNameArrived(*guid);
   return 0;
 }
 
@@ -523,6 +528,8 @@ void InstallWorld() {
   ClientUnitScriptHooks(&ui);
   // The hub's items, loot, corpse and spell needs, and the world's zone texts.
   ClientHubMessagesUiHooks(&ui);
+  // ---- Outgoing chat and channels
+  ClientChatUiHooks(&ui);
   GameUIWorldSetHooks(&ui);
   GameUIHubInstall();
   PanelsInstall();
