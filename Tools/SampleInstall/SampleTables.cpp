@@ -16,6 +16,8 @@
 #include "SampleVisualTables.h"
 #include "SampleVisuals.h"
 #include "SampleWorldTables.h"
+// ---- Outgoing chat and channels
+#include "SampleChatTables.h"
 
 namespace {
 
@@ -430,6 +432,12 @@ std::vector<SampleRow> SampleTableRows(const std::string& table) {
       // the player services: the enchantment the combat log names, the area trigger
       {"SpellItemEnchantment", SampleSpellItemEnchantment},
       {"AreaTrigger", SampleAreaTrigger},
+      // ---- Outgoing chat and channels: the zone channel, languages and text emotes
+      {"ChatChannels", SampleChatChannels},
+      {"Languages", SampleLanguages},
+      {"LanguageWords", SampleLanguageWords},
+      {"EmotesText", SampleEmotesText},
+      {"EmotesTextData", SampleEmotesTextData},
   };
   auto it = kMakers.find(table);
   return it == kMakers.end() ? std::vector<SampleRow>() : it->second();

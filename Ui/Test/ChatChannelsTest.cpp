@@ -258,4 +258,27 @@ TEST_F(ChatChannelsTest, MalformedNoticesAreDropped) {
   EXPECT_EQ(ChatChannelFind("Foo"), nullptr);
 }
 
+TEST_F(ChatChannelsTest, TableAndGlobalTextsAreFormatsOnlyWhenTheyFit) {
+  StartZoneChannels();
+  Run("JoinChannelByName('Odd')");
+  EXPECT_EQ(AllSent(), "151:%s of %n%s||;");  // shown as it stands, never formatted
+  Run("ZONE_UNDER_ATTACK = '%d of %s at %n'");
+  CDataStore msg;
+  msg.Put32(uint32_t(chattest::kVale));
+  msg.Finalize();
+  ZoneUnderAttackHandler(nullptr, SMSG_ZONE_UNDER_ATTACK, 0, &msg);
+  EXPECT_NE(Events().find("CHAT_MSG_CHANNEL:%d of %s at %n,"), std::string::npos);
+}
+
+TEST_F(ChatChannelsTest, ServerChannelsAreThoseTheAreaAllows) {
+  Run("vale = table.concat({EnumerateServerChannels()}, ',')");
+  EXPECT_EQ(Global("vale"), "General,LocalDefense,Odd");
+  Zone().area = chattest::kTown;
+  Run("town = table.concat({EnumerateServerChannels()}, ',')");
+  EXPECT_EQ(Global("town"), "General,Trade,LocalDefense,Odd");
+  Zone().area = 99;
+  Run("none = 0 for _ in pairs({EnumerateServerChannels()}) do none = none + 1 end");
+  EXPECT_EQ(Global("none"), "0");
+}
+
 }  // namespace

@@ -63,7 +63,8 @@ protected:
     // ChatChannels: id, flags, name format (3), short name (12).
     Load(g_chatChannelsDB, {{{0, "1"}, {1, "0x10003"}, {3, "General - %s"}, {12, "General"}},
                             {{0, "2"}, {1, "0x11"}, {3, "Trade - %s"}, {12, "Trade"}},
-                            {{0, "3"}, {1, "0x10001"}, {3, "LocalDefense - %s"}, {12, "LocalDefense"}}});
+                            {{0, "3"}, {1, "0x10001"}, {3, "LocalDefense - %s"}, {12, "LocalDefense"}},
+                            {{0, "4"}, {3, "%s of %n%s"}, {12, "Odd"}}});
     // AreaTable: id, parent (2), flags (4), name (11).
     Load(g_areaTableDB, {{{0, "10"}, {11, "Vale"}},
                          {{0, "11"}, {4, "8"}, {11, "Town"}},
