@@ -152,26 +152,17 @@ int32_t ChannelNotifyHandler(void* param, NETMESSAGE msgId, uint32_t time, CData
   uint8_t oldFlags = 0;
   uint8_t newFlags = 0;
   switch (n.fields) {
-    case FIELDS_GUID:
-      msg->Get64(guid);
-      break;
-    case FIELDS_TWO_GUIDS:
-      msg->Get64(guid).Get64(secondGuid);
-      break;
-    case FIELDS_NAME:
-      ChatFrameReadCutString(msg, name, sizeof(name));
-      break;
+    case FIELDS_GUID: msg->Get64(guid); break;
+    case FIELDS_TWO_GUIDS: msg->Get64(guid).Get64(secondGuid); break;
+    case FIELDS_NAME: ChatFrameReadCutString(msg, name, sizeof(name)); break;
     case FIELDS_JOINED: {
       uint32_t unused = 0;
       msg->Get32(unused);
       if (msg->m_read < msg->m_size) ChatFrameReadCutString(msg, message, sizeof(message));
       break;
     }
-    case FIELDS_FLAGS:
-      msg->Get64(guid).Get8(oldFlags).Get8(newFlags);
-      break;
-    case FIELDS_NONE:
-      break;
+    case FIELDS_FLAGS: msg->Get64(guid).Get8(oldFlags).Get8(newFlags); break;
+    case FIELDS_NONE: break;
   }
   if (!msg->IsRead()) return Drop(msg, "SMSG_CHANNEL_NOTIFY");
   if (notice == kNoticeMember) {
@@ -209,8 +200,7 @@ int32_t ChannelListHandler(void* param, NETMESSAGE msgId, uint32_t time, CDataSt
   ChatFrameReadCutString(msg, channel, sizeof(channel));
   msg->Get8(flags).Get32(count);
   // The count is the server's: it may claim no more members than the bytes hold.
-  if (msg->m_read > msg->m_size || count > msg->BytesLeft() / kMemberRecordBytes)
-    return Drop(msg, "SMSG_CHANNEL_LIST");
+  if (msg->m_read > msg->m_size || count > msg->BytesLeft() / kMemberRecordBytes) return Drop(msg, "SMSG_CHANNEL_LIST");
   ChatChannel* slot = ChatChannelFind(channel);
   if (!slot) {
     msg->m_read = msg->m_size;

@@ -32,10 +32,14 @@ struct COMMAND {
 
 // The commands on a channel and a player, then those on a channel alone.
 const COMMAND kTwoArgCommands[] = {
-    {"SetChannelOwner", CMSG_CHANNEL_SET_OWNER}, {"ChannelModerator", CMSG_CHANNEL_MODERATOR},
-    {"ChannelUnmoderator", CMSG_CHANNEL_UNMODERATOR}, {"ChannelMute", CMSG_CHANNEL_MUTE},
-    {"ChannelUnmute", CMSG_CHANNEL_UNMUTE}, {"ChannelInvite", CMSG_CHANNEL_INVITE},
-    {"ChannelKick", CMSG_CHANNEL_KICK}, {"ChannelBan", CMSG_CHANNEL_BAN},
+    {"SetChannelOwner", CMSG_CHANNEL_SET_OWNER},
+    {"ChannelModerator", CMSG_CHANNEL_MODERATOR},
+    {"ChannelUnmoderator", CMSG_CHANNEL_UNMODERATOR},
+    {"ChannelMute", CMSG_CHANNEL_MUTE},
+    {"ChannelUnmute", CMSG_CHANNEL_UNMUTE},
+    {"ChannelInvite", CMSG_CHANNEL_INVITE},
+    {"ChannelKick", CMSG_CHANNEL_KICK},
+    {"ChannelBan", CMSG_CHANNEL_BAN},
     {"ChannelUnban", CMSG_CHANNEL_UNBAN},
 };
 const COMMAND kOneArgCommands[] = {
@@ -113,7 +117,8 @@ int Script_LeaveChannelByName(lua_State* L) {
     shortName = ChatLocalized(row->m_col12);
     ChatChannelZoneName(row, zone, name, sizeof(name));
   }
-  if (ChatChannelsSettings().windowsRemoveChannel) ChatChannelsSettings().windowsRemoveChannel(shortName ? shortName : name);
+  if (ChatChannelsSettings().windowsRemoveChannel)
+    ChatChannelsSettings().windowsRemoveChannel(shortName ? shortName : name);
   ChatChannelSend(CMSG_LEAVE_CHANNEL, name, nullptr);
   const ChatChannel* slot = ChatChannelFind(name);
   if (slot && slot->zoneChannelId >= 1 && slot->zoneChannelId <= 32)
@@ -195,26 +200,16 @@ int Script_EnumerateServerChannels(lua_State* L) {
 
 // The registration order of the chat module.
 const FrameScript_Method kFunctions[] = {
-    {"JoinChannelByName", Script_JoinChannelByName},
-    {"LeaveChannelByName", Script_LeaveChannelByName},
-    {"ListChannelByName", Script_OneArgCommand<0>},
-    {"ListChannels", Script_ListChannels},
-    {"GetChannelList", Script_GetChannelList},
-    {"SetChannelPassword", Script_SetChannelPassword},
-    {"SetChannelOwner", Script_TwoArgCommand<0>},
-    {"DisplayChannelOwner", Script_OneArgCommand<1>},
-    {"GetChannelName", Script_GetChannelName},
-    {"ChannelModerator", Script_TwoArgCommand<1>},
-    {"ChannelUnmoderator", Script_TwoArgCommand<2>},
-    {"ChannelMute", Script_TwoArgCommand<3>},
-    {"ChannelUnmute", Script_TwoArgCommand<4>},
-    {"ChannelInvite", Script_TwoArgCommand<5>},
-    {"ChannelKick", Script_TwoArgCommand<6>},
-    {"ChannelBan", Script_TwoArgCommand<7>},
-    {"ChannelUnban", Script_TwoArgCommand<8>},
-    {"ChannelToggleAnnouncements", Script_OneArgCommand<2>},
-    {"ChannelModerate", Script_OneArgCommand<3>},
-    {"EnumerateServerChannels", Script_EnumerateServerChannels},
+    {"JoinChannelByName", Script_JoinChannelByName}, {"LeaveChannelByName", Script_LeaveChannelByName},
+    {"ListChannelByName", Script_OneArgCommand<0>},  {"ListChannels", Script_ListChannels},
+    {"GetChannelList", Script_GetChannelList},       {"SetChannelPassword", Script_SetChannelPassword},
+    {"SetChannelOwner", Script_TwoArgCommand<0>},    {"DisplayChannelOwner", Script_OneArgCommand<1>},
+    {"GetChannelName", Script_GetChannelName},       {"ChannelModerator", Script_TwoArgCommand<1>},
+    {"ChannelUnmoderator", Script_TwoArgCommand<2>}, {"ChannelMute", Script_TwoArgCommand<3>},
+    {"ChannelUnmute", Script_TwoArgCommand<4>},      {"ChannelInvite", Script_TwoArgCommand<5>},
+    {"ChannelKick", Script_TwoArgCommand<6>},        {"ChannelBan", Script_TwoArgCommand<7>},
+    {"ChannelUnban", Script_TwoArgCommand<8>},       {"ChannelToggleAnnouncements", Script_OneArgCommand<2>},
+    {"ChannelModerate", Script_OneArgCommand<3>},    {"EnumerateServerChannels", Script_EnumerateServerChannels},
 };
 
 }  // namespace

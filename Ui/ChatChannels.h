@@ -18,8 +18,8 @@ class CDataStore;
 
 enum CHATCHANNELSTATE : int32_t {
   CHATCHANNEL_JOINED = 0,
-  CHATCHANNEL_JOINING = 1,  // also the state of a free slot
-  CHATCHANNEL_CHANGING = 2,  // renamed for a new zone, waiting for the server
+  CHATCHANNEL_JOINING = 1,    // also the state of a free slot
+  CHATCHANNEL_CHANGING = 2,   // renamed for a new zone, waiting for the server
   CHATCHANNEL_SUSPENDED = 3,  // a zone channel the current area does not allow
 };
 
@@ -34,8 +34,8 @@ struct ChatChannel {
   int32_t number;  // index + 1; 0 marks a free slot
   char name[CHATCHANNEL_NAME_SIZE];
   TSGrowableArray<PENDINGUSERLIST> members;  // the listing being collected
-  uint8_t flags;  // of the last listing; 0x02 moderated
-  int32_t zoneChannelId;  // ChatChannels id, 0 for a custom channel
+  uint8_t flags;                             // of the last listing; 0x02 moderated
+  int32_t zoneChannelId;                     // ChatChannels id, 0 for a custom channel
   int32_t state;
 };
 

@@ -238,8 +238,8 @@ void ChatFrameSignalChatEvent(const char* text, uint32_t type, const char* sende
   if (type == CHAT_WHISPER) TriggerTutorial(16);
   auto s = [](const char* t) { return t ? t : ""; };
   FrameScript_SignalEventArgs(id, "%s%s%s%s%s%s%d%d%s", s(text), s(sender), LanguageName(language), s(channelLabel),
-                              s(extraText), s(tag), channel ? channel->zoneChannelId : 0,
-                              channel ? channel->number : 0, channel ? channel->name : "");
+                              s(extraText), s(tag), channel ? channel->zoneChannelId : 0, channel ? channel->number : 0,
+                              channel ? channel->name : "");
 }
 
 void ChatGarbleText(uint32_t language, int32_t skill, const char* text, char* out, uint32_t outSize, bool keepTags) {

@@ -8,8 +8,8 @@
 #include "ChatFrame.h"
 #include "DBClient.h"
 #include "FrameScript.h"
-#include "FrameScriptEvents.h"
 #include "FrameScriptApi.h"
+#include "FrameScriptEvents.h"
 #include "GameErrors.h"
 #include "GameUIHubFuncs.h"
 #include "GameUIServices.h"
@@ -33,9 +33,9 @@ struct SENDTYPE {
   uint32_t type;
 };
 const SENDTYPE kSendTypes[] = {
-    {"SAY", CHAT_SAY},         {"PARTY", CHAT_PARTY}, {"GUILD", kChatGuild},     {"OFFICER", kChatOfficer},
-    {"YELL", CHAT_YELL},       {"WHISPER", CHAT_WHISPER}, {"EMOTE", CHAT_EMOTE}, {"CHANNEL", CHAT_CHANNEL},
-    {"AFK", kChatAfk},         {"DND", kChatDnd},
+    {"SAY", CHAT_SAY},   {"PARTY", CHAT_PARTY},     {"GUILD", kChatGuild}, {"OFFICER", kChatOfficer},
+    {"YELL", CHAT_YELL}, {"WHISPER", CHAT_WHISPER}, {"EMOTE", CHAT_EMOTE}, {"CHANNEL", CHAT_CHANNEL},
+    {"AFK", kChatAfk},   {"DND", kChatDnd},
 };
 
 uint64_t Player() {
@@ -131,8 +131,10 @@ int Script_SendChatMessage(lua_State* L) {
     if (!channel) FrameScriptApi_Error(L, "Channel not found");
     SStrCopy(target, channel, sizeof(target));
   }
-  if (type == kChatAfk) Announce(player, kAwayBit, "DEFAULT_AFK_MESSAGE", "MARKED_AFK", "CLEARED_AFK", text, sizeof(text));
-  if (type == kChatDnd) Announce(player, kBusyBit, "DEFAULT_DND_MESSAGE", "MARKED_DND", "CLEARED_DND", text, sizeof(text));
+  if (type == kChatAfk)
+    Announce(player, kAwayBit, "DEFAULT_AFK_MESSAGE", "MARKED_AFK", "CLEARED_AFK", text, sizeof(text));
+  if (type == kChatDnd)
+    Announce(player, kBusyBit, "DEFAULT_DND_MESSAGE", "MARKED_DND", "CLEARED_DND", text, sizeof(text));
   if (w.isDeadOrGhost && w.isDeadOrGhost(player) && !MayChatWhileDead(type)) {
     DisplayGameError(kErrChatWhileDead);
     return 0;
@@ -202,7 +204,8 @@ int Script_GetLanguageByIndex(lua_State* L) {
 int Script_GetDefaultLanguage(lua_State* L) {
   if (!Player()) return 0;
   const GAMEUIWORLDHOOKS& w = GameUIWorld();
-  const LanguagesRec* row = w.playerDefaultLanguage ? g_languagesDB.GetRecord(int32_t(w.playerDefaultLanguage())) : nullptr;
+  const LanguagesRec* row =
+      w.playerDefaultLanguage ? g_languagesDB.GetRecord(int32_t(w.playerDefaultLanguage())) : nullptr;
   if (!row) return 0;
   FrameScriptApi_PushString(L, ChatLocalized(row->m_col1));
   return 1;
@@ -210,8 +213,10 @@ int Script_GetDefaultLanguage(lua_State* L) {
 
 // The registration order of the chat module.
 const FrameScript_Method kFunctions[] = {
-    {"SendChatMessage", Script_SendChatMessage},   {"GetNumLaguages", Script_GetNumLaguages},
-    {"GetLanguageByIndex", Script_GetLanguageByIndex}, {"GetDefaultLanguage", Script_GetDefaultLanguage},
+    {"SendChatMessage", Script_SendChatMessage},
+    {"GetNumLaguages", Script_GetNumLaguages},
+    {"GetLanguageByIndex", Script_GetLanguageByIndex},
+    {"GetDefaultLanguage", Script_GetDefaultLanguage},
     {"DoEmote", Script_DoEmote},
 };
 

@@ -1,10 +1,10 @@
 #include "GameUIZone.h"
 
+#include "ChatChannels.h"
 #include "FrameScriptEvents.h"
 #include "GameUICorpse.h"
 #include "GameUIInternal.h"
 #include "GameUIServices.h"
-#include "ChatChannels.h"
 #include "HubTooltipLeast.h"
 #include "SMem.h"
 #include "SStr.h"

@@ -65,8 +65,9 @@ TEST_F(ChatChannelsTest, ANewZoneRenamesTheZoneChannels) {
   Events();
   Zone() = {"Town", chattest::kTown, 0};
   ChatFrameUpdateZoneChannels();
-  EXPECT_EQ(AllSent(), "152:General - Vale|;151:General - Town||;151:Trade - Town||;152:LocalDefense - Vale|;"
-                       "151:LocalDefense - Town||;");
+  EXPECT_EQ(AllSent(),
+            "152:General - Vale|;151:General - Town||;151:Trade - Town||;152:LocalDefense - Vale|;"
+            "151:LocalDefense - Town||;");
   Joined("General - Town");
   Joined("Trade - Town");
   EXPECT_EQ(Events(),
@@ -240,16 +241,17 @@ TEST_F(ChatChannelsTest, NoticesNamingPlayersWaitForTheirNames) {
   ChatFrameNameArrived(0x999);  // no such name: dropped
   EXPECT_EQ(ChatFramePendingCount(), 0u);
   Notify(12, "Foo", [](CDataStore& m) { m.Put64(uint64_t(0x300)).Put8(uint8_t(0x02)).Put8(uint8_t(0x04)); });
-  EXPECT_EQ(Events(), "CHAT_MSG_CHANNEL_NOTICE_USER:UNSET_MODERATOR,Ann,,1. Foo,,,0,1,Foo;"
-                      "CHAT_MSG_CHANNEL_NOTICE_USER:SET_VOICE,Ann,,1. Foo,,,0,1,Foo;");
+  EXPECT_EQ(Events(),
+            "CHAT_MSG_CHANNEL_NOTICE_USER:UNSET_MODERATOR,Ann,,1. Foo,,,0,1,Foo;"
+            "CHAT_MSG_CHANNEL_NOTICE_USER:SET_VOICE,Ann,,1. Foo,,,0,1,Foo;");
 }
 
 TEST_F(ChatChannelsTest, MalformedNoticesAreDropped) {
   Run("JoinChannelByName('Foo')");
   Joined("Foo");
   Events();
-  Notify(7, "Foo", [](CDataStore& m) { m.Put32(1); });  // a GUID cut short
-  Notify(4, "Foo", [](CDataStore& m) { m.Put8(uint8_t(1)); });   // a byte too many
+  Notify(7, "Foo", [](CDataStore& m) { m.Put32(1); });          // a GUID cut short
+  Notify(4, "Foo", [](CDataStore& m) { m.Put8(uint8_t(1)); });  // a byte too many
   EXPECT_EQ(Events(), "");
   Notify(200, "Foo", [](CDataStore& m) { m.Put32(7); });
   EXPECT_EQ(Events(), "CHAT_MSG_SYSTEM:,,,1. Foo,,,0,1,Foo;");

@@ -66,9 +66,8 @@ protected:
                             {{0, "3"}, {1, "0x10001"}, {3, "LocalDefense - %s"}, {12, "LocalDefense"}},
                             {{0, "4"}, {3, "%s of %n%s"}, {12, "Odd"}}});
     // AreaTable: id, parent (2), flags (4), name (11).
-    Load(g_areaTableDB, {{{0, "10"}, {11, "Vale"}},
-                         {{0, "11"}, {4, "8"}, {11, "Town"}},
-                         {{0, "12"}, {2, "10"}, {11, "Hollow"}}});
+    Load(g_areaTableDB,
+         {{{0, "10"}, {11, "Vale"}}, {{0, "11"}, {4, "8"}, {11, "Town"}}, {{0, "12"}, {2, "10"}, {11, "Hollow"}}});
     Load(g_languagesDB, {{{0, "1"}, {1, "Orcish"}}, {{0, "8"}, {1, "Dwarvish"}}, {{0, "7"}, {1, "Common"}}});
     Load(g_emotesTextDB, {{{0, "4"}, {1, "wave"}}, {{0, "5"}, {1, "bow"}}, {{0, "6"}, {1, "WAVE"}}});
     g_world.activePlayer = kPlayer;

@@ -30,10 +30,12 @@ CHAT_NEWEST = services.CHAT_NEWEST
 
 
 def typed(s, text):
-    """Enter opens the chat box, the text is typed, Enter sends it."""
+    """Enter opens the chat box, the text is typed (a picture kept of it), Enter sends it."""
     s.keys("Return")
     time.sleep(0.3)
     s.type(text)
+    time.sleep(0.3)
+    s.window_picture("typed-" + text.replace("/", "").replace(" ", "-"))
     s.keys("Return")
 
 
