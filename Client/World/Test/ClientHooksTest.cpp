@@ -289,7 +289,12 @@ std::vector<TableCase> Tables() {
             offsetof(GAMEUIWORLDHOOKS, playerCancelPendingItemUse),
             // the panels' windows
             offsetof(GAMEUIWORLDHOOKS, npcWindowClose), offsetof(GAMEUIWORLDHOOKS, lootGuid),
-            offsetof(GAMEUIWORLDHOOKS, lootClose)})},
+            offsetof(GAMEUIWORLDHOOKS, lootClose),
+            // ---- Outgoing chat and channels: the player's languages and emotes, the
+            // panels' target tokens and drunk speech
+            offsetof(GAMEUIWORLDHOOKS, playerDefaultLanguage), offsetof(GAMEUIWORLDHOOKS, playerKnowsLanguage),
+            offsetof(GAMEUIWORLDHOOKS, playerSendTextEmote), offsetof(GAMEUIWORLDHOOKS, chatExpandTokens),
+            offsetof(GAMEUIWORLDHOOKS, slurDrunkText)})},
   };
 }
 
