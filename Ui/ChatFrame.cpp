@@ -7,6 +7,8 @@
 
 #include "BTPLArray.h"
 #include "Base/CDataStore.h"
+#include "ChatChannels.h"
+#include "ChatOutgoing.h"
 #include "ConsoleOutput.h"
 #include "ConsoleVar.h"
 #include "CurrentLocale.h"
@@ -217,24 +219,30 @@ void AddChatMessage(const char* text, uint32_t type, const char* sender, uint32_
   } else {
     SStrCopy(buffer, text ? text : "", sizeof(buffer));
   }
-  // Channel slots come with the channels module; a channel is named as given.
+  // A known channel is labelled with its number.
   char label[138];
-  SStrCopy(label, channelName ? channelName : "", sizeof(label));
+  const ChatChannel* slot = ChatChannelFind(channelName);
+  if (slot)
+    SStrPrintf(label, sizeof(label), "%d. %s", slot->number, channelName);
+  else
+    SStrCopy(label, channelName ? channelName : "", sizeof(label));
   MaskText(buffer);
   // ---- Chat windows, settings and the chat log
   if (ChatLogEnabled()) ChatLogWriteLine(buffer, type, sender, language);
-  ChatFrameSignalChatEvent(buffer, type, sender, language, label, extraText, tag);
+  ChatFrameSignalChatEvent(buffer, type, sender, language, label, extraText, tag, slot);
 }
 
 void ChatFrameSignalChatEvent(const char* text, uint32_t type, const char* sender, uint32_t language,
-                              const char* channelLabel, const char* extraText, const char* tag) {
+                              const char* channelLabel, const char* extraText, const char* tag,
+                              const ChatChannel* channel) {
   if (type >= NUM_SLASH_CMDS) return;
   uint32_t id = ScriptEventChatId(type);
   if (!id) return;
   if (type == CHAT_WHISPER) TriggerTutorial(16);
   auto s = [](const char* t) { return t ? t : ""; };
   FrameScript_SignalEventArgs(id, "%s%s%s%s%s%s%d%d%s", s(text), s(sender), LanguageName(language), s(channelLabel),
-                              s(extraText), s(tag), 0, 0, "");
+                              s(extraText), s(tag), channel ? channel->zoneChannelId : 0, channel ? channel->number : 0,
+                              channel ? channel->name : "");
 }
 
 void ChatGarbleText(uint32_t language, int32_t skill, const char* text, char* out, uint32_t outSize, bool keepTags) {
@@ -304,6 +312,7 @@ void ChatFrameInitialize() {
   ChatTypeColorsReset();
   // ---- Chat windows, settings and the chat log
   ChatWindowsInitialize();
+  ChatChannelsInitialize();
   GameUISetMessageHandler(SMSG_MESSAGECHAT, ChatMessageHandler, nullptr);
   GameUISetMessageHandler(SMSG_TEXT_EMOTE, ChatOnTextEmote, nullptr);
 }
@@ -327,6 +336,7 @@ void ChatFrameEnterWorld() {
     Discard(i);
   }
   ChatTextEmoteEnterWorld();
+  ChatChannelsEnterWorld();
 }
 
 void ChatFrameLeaveWorld() { s_holdChat = 1; }
@@ -337,12 +347,15 @@ void ChatFrameShutdown() {
   ChatTextEmoteShutdown();
   // ---- Chat windows, settings and the chat log
   ChatWindowsShutdown();
+  ChatChannelsShutdown();
   GameUIClearMessageHandler(SMSG_MESSAGECHAT);
   GameUIClearMessageHandler(SMSG_TEXT_EMOTE);
 }
 
 void ChatFrameRegisterScriptFunctions() {
   // ---- Outgoing chat and channels
+  ChatOutgoingRegisterScriptFunctions();
+  ChatChannelsRegisterScriptFunctions();
   // ---- Chat windows, settings and the chat log
   ChatWindowsRegisterScriptFunctions();
   // ---- (end of the chat modules)
@@ -350,6 +363,8 @@ void ChatFrameRegisterScriptFunctions() {
 
 void ChatFrameUnregisterScriptFunctions() {
   // ---- Outgoing chat and channels
+  ChatOutgoingUnregisterScriptFunctions();
+  ChatChannelsUnregisterScriptFunctions();
   // ---- Chat windows, settings and the chat log
   ChatWindowsUnregisterScriptFunctions();
   // ---- (end of the chat modules)
@@ -430,6 +445,9 @@ void ChatFrameNameArrived(uint64_t guid) {
     Discard(i);
   }
   ChatTextEmoteNameArrived(guid);
+  ChatChannelsNameArrived(guid);
 }
 
-uint32_t ChatFramePendingCount() { return s_pendingChats.Count() + ChatTextEmotePendingCount(); }
+uint32_t ChatFramePendingCount() {
+  return s_pendingChats.Count() + ChatTextEmotePendingCount() + ChatChannelsPendingCount();
+}

@@ -12,6 +12,7 @@
 #include "Net/NetClient.h"
 
 class CDataStore;
+struct ChatChannel;
 
 #define NUM_SLASH_CMDS 79u
 #define CHAT_TEXT_SIZE 256u
@@ -62,8 +63,10 @@ void ChatFilterSetHooks(const CHATFILTERHOOKS* hooks);
 // nothing). Null strings are empty.
 void AddChatMessage(const char* text, uint32_t type, const char* sender, uint32_t language, const char* channelName,
                     const char* extraText, const char* tag);
+// arg7-9 are the channel slot's zone channel id, number and name (0, 0, "" without one).
 void ChatFrameSignalChatEvent(const char* text, uint32_t type, const char* sender, uint32_t language,
-                              const char* channelLabel, const char* extraText, const char* tag);
+                              const char* channelLabel, const char* extraText, const char* tag,
+                              const ChatChannel* channel = nullptr);
 // The text as a listener with the skill hears the language, into out (outSize).
 void ChatGarbleText(uint32_t language, int32_t skill, const char* text, char* out, uint32_t outSize, bool keepTags);
 void ChatFrameLanguageListChanged();

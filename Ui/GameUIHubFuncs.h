@@ -73,6 +73,13 @@ struct GAMEUIHUBFUNCS {
   void (*startScreenFade)(float seconds, void (*done)(void*), void* param);
   // Starts the cinematic waiting at world entry.
   void (*cinematicPendingStart)();
+
+  // ---- Outgoing chat and channels
+  // The current zone's name (null or empty while unknown) and its area id.
+  const char* (*zoneName)();
+  int32_t (*zoneAreaId)();
+  // The object of the type mask whose name best matches text, 0 for none.
+  uint64_t (*findObjectByName)(const char* text, uint32_t typeMask);
 };
 
 // The table the game UI calls through; GameUIHubInstall fills it.

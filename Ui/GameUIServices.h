@@ -219,9 +219,16 @@ struct GAMEUIWORLDHOOKS {
   // The spirit released (CMSG_REPOP_REQUEST).
   void (*playerRepopRequest)();
 
-  // ---- Chat windows, settings and the chat log
-  // The active player's default language (0 without a player).
+  // ---- Outgoing chat and channels
+  // The active player's languages: its race's default (0 for none), whether it
+  // knows one, and a text emote (an EmotesText id) sent at target (0 for none).
   uint32_t (*playerDefaultLanguage)();
+  bool (*playerKnowsLanguage)(uint32_t language);
+  void (*playerSendTextEmote)(uint32_t emote, uint64_t target);
+  // Outgoing text: the target tokens expanded into out (false when a token was
+  // left), and drunk speech at strength 0..1. Null: the text is copied.
+  bool (*chatExpandTokens)(const char* text, char* out, uint32_t size);
+  void (*slurDrunkText)(const char* text, char* out, uint32_t size, float strength);
 };
 
 // Installs the table (copied); null restores the empty one.

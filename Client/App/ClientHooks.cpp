@@ -63,6 +63,8 @@
 #include "UIMacros.h"
 // ---- The smart screen rectangles
 // ---- (end of the interface modules)
+// ---- Outgoing chat and channels
+#include "ClientChatHooks.h"
 #include "PlayerInventory.h"
 #include "PlayerMelee.h"
 #include "Portrait.h"
@@ -162,6 +164,9 @@ bool SoundObjectPosition(uint32_t low, uint32_t high, NQuorrel::C3Vector* positi
 // A name the interface asked for arrived: the unit's tokens hear of it.
 int32_t OnInterfaceName(uint32_t, const uint64_t* guid, uintptr_t, int32_t found) {
   if (found && guid) GameUIUnitNameChanged(*guid);
+  // ---- Outgoing chat and channels: chat, notices and listings waiting for the name
+  // (an answer without one discards them).
+  if (guid) ChatFrameNameArrived(*guid);
   return 0;
 }
 
@@ -540,6 +545,8 @@ void InstallWorld() {
   ClientHubMessagesUiHooks(&ui);
   // ---- Chat windows, settings and the chat log
   ui.playerDefaultLanguage = PlayerDefaultLanguage;
+  // ---- Outgoing chat and channels
+  ClientChatUiHooks(&ui);
   GameUIWorldSetHooks(&ui);
   GameUIHubInstall();
   PanelsInstall();

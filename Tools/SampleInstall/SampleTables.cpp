@@ -18,6 +18,8 @@
 #include "SampleWorldTables.h"
 // the player's-action script functions
 #include "SampleActionTables.h"
+// ---- Outgoing chat and channels
+#include "SampleChatTables.h"
 
 namespace {
 
@@ -434,6 +436,12 @@ std::vector<SampleRow> SampleTableRows(const std::string& table) {
       {"AreaTrigger", SampleAreaTrigger},
       // the player's-action script functions: the GM ticket categories
       {"GMTicketCategory", SampleGMTicketCategory},
+      // ---- Outgoing chat and channels: the zone channel, languages and text emotes
+      {"ChatChannels", SampleChatChannels},
+      {"Languages", SampleLanguages},
+      {"LanguageWords", SampleLanguageWords},
+      {"EmotesText", SampleEmotesText},
+      {"EmotesTextData", SampleEmotesTextData},
   };
   auto it = kMakers.find(table);
   return it == kMakers.end() ? std::vector<SampleRow>() : it->second();

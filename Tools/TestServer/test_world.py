@@ -25,9 +25,13 @@ from test_world_social import Social
 from test_world_time import WorldTime
 from test_world_units import Units
 from test_world_visuals import Visuals
+# ---- Outgoing chat and channels
+from test_world_chat import Chat
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "SampleInstall"))
 import sample_visuals  # noqa: E402
+# ---- Outgoing chat and channels
+import sample_services  # noqa: E402
 import sample_world  # noqa: E402
 
 SMSG_AUTH_CHALLENGE, CMSG_AUTH_SESSION, SMSG_AUTH_RESPONSE = 490, 491, 492
@@ -222,6 +226,8 @@ class World:
         mirror = None
         screens = None
         services = None
+        # ---- Outgoing chat and channels
+        chat = None
         seed = struct.unpack("<I", os.urandom(4))[0]
         if self.mode == "disorder":
             # Character answers and an auth answer before anything was asked.
@@ -327,6 +333,11 @@ class World:
                 social = Social(send, self.log, peer, self.account_data, own)
                 social.after_login()
                 WorldTime(send, self.log, peer, self.mode).after_login()
+                # ---- Outgoing chat and channels
+                if chat:
+                    chat.stop()
+                chat = Chat(send, self.log, peer, character, self.mode, values, sample_services.PLAYER_REST_STATE)
+                chat.after_login()
             elif opcode == CMSG_SET_TARGET and len(body) == 12 and player:
                 # The server's answer to a target: the player's target field names it.
                 target = struct.unpack("<Q", body[4:12])[0]
@@ -356,6 +367,9 @@ class World:
             elif social and social.handle(opcode, body):
                 pass
             elif moves and moves.handle(opcode, body):
+                pass
+            # ---- Outgoing chat and channels
+            elif chat and chat.handle(opcode, body):
                 pass
             else:
                 self.log(peer, "ignored opcode %d (%d bytes)" % (opcode, len(body)))

@@ -9,7 +9,6 @@
 #include "GameUI.h"
 #include "GameUIMacroHooks.h"
 #include "GameUIServices.h"
-#include "HubTooltipLeast.h"
 #include "Os/OsInput.h"
 #include "SStr.h"
 #include "ScriptEvents.h"

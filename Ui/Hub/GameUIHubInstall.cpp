@@ -5,6 +5,7 @@
 #include "GameUIHubFuncs.h"
 #include "GameUIHubMessagesInstall.h"
 #include "GameUITarget.h"
+#include "GameUIZone.h"
 #include "NpcInteraction.h"
 #include "Portrait.h"
 #include "SavedVariables.h"
@@ -37,6 +38,11 @@ void GameUIHubInstall() {
   hub.unregisterUnitFunctions = UnitScriptUnregisterFunctions;
   hub.startScreenFade = StartScreenFade;
   hub.cinematicPendingStart = CinematicPendingStart;
+
+  // ---- Outgoing chat and channels
+  hub.zoneName = GameUIGetZoneAreaName;
+  hub.zoneAreaId = GameUIGetZoneId;
+  hub.findObjectByName = GameUIFindObjectByName;
 
   // ---- Portraits: their renewal events reach the unit tokens
   PORTRAITHOOKS portraits = {};

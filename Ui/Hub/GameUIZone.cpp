@@ -1,10 +1,10 @@
 #include "GameUIZone.h"
 
+#include "ChatChannels.h"
 #include "FrameScriptEvents.h"
 #include "GameUICorpse.h"
 #include "GameUIInternal.h"
 #include "GameUIServices.h"
-#include "HubTooltipLeast.h"
 #include "SMem.h"
 #include "SStr.h"
 
@@ -96,5 +96,7 @@ void GameUIFreeZoneText() {
 
 int32_t GameUIGetZoneId() { return s_zone.id; }
 const char* GameUIGetZoneText() { return s_zone.zoneText ? s_zone.zoneText : ""; }
+
+const char* GameUIGetZoneAreaName() { return s_zone.areaName; }
 const char* GameUIGetSubzoneText() { return s_zone.subzoneText ? s_zone.subzoneText : ""; }
 const char* GameUIGetMinimapZoneText() { return s_zone.minimapText ? s_zone.minimapText : ""; }

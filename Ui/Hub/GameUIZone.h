@@ -16,5 +16,7 @@ void GameUIResetZoneAndReleaseTimer();
 void GameUIFreeZoneText();
 int32_t GameUIGetZoneId();
 const char* GameUIGetZoneText();
+// The zone's own name (not a building's), null while unknown.
+const char* GameUIGetZoneAreaName();
 const char* GameUIGetSubzoneText();
 const char* GameUIGetMinimapZoneText();

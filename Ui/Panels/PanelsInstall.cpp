@@ -2,6 +2,7 @@
 
 #include "BankFrame.h"
 #include "BuffFrame.h"
+#include "ChatTextTokens.h"
 #include "ClassTrainerFrame.h"
 #include "FrameXML.h"
 #include "GameUIPanelHooks.h"
@@ -175,6 +176,10 @@ void PanelsInstall() {
   player.questFrameTakeChosenReward = QuestFrameTakeChosenReward;
   player.questLogIsQuestTimedOut = QuestLogIsQuestTimedOut;
   player.questLogClearQuestPOI = QuestLogClearQuestPOI;
+
+  // ---- Outgoing chat's target tokens and drunk speech
+  world.chatExpandTokens = ChatExpandTokens;
+  world.slurDrunkText = SlurDrunkText;
 
   PlayerSetPanelHooks(&player);
   GameUIWorldSetHooks(&world);

@@ -298,8 +298,11 @@ std::vector<TableCase> Tables() {
             // the panels' windows
             offsetof(GAMEUIWORLDHOOKS, npcWindowClose), offsetof(GAMEUIWORLDHOOKS, lootGuid),
             offsetof(GAMEUIWORLDHOOKS, lootClose),
-            // the chat log's language tag
-            offsetof(GAMEUIWORLDHOOKS, playerDefaultLanguage)})},
+            // ---- Outgoing chat and channels: the player's languages and emotes, the
+            // panels' target tokens and drunk speech
+            offsetof(GAMEUIWORLDHOOKS, playerDefaultLanguage), offsetof(GAMEUIWORLDHOOKS, playerKnowsLanguage),
+            offsetof(GAMEUIWORLDHOOKS, playerSendTextEmote), offsetof(GAMEUIWORLDHOOKS, chatExpandTokens),
+            offsetof(GAMEUIWORLDHOOKS, slurDrunkText)})},
       // The player's-action script functions: all but the stuck spell, which no spell book keeps yet.
       {"SCRIPTACTIONHOOKS", Entries(ScriptActions()), ScriptActionsExpected()},
   };

@@ -1,3 +1,0 @@
-#include "HubTooltipLeast.h"
-
-void ChatFrameUpdateZoneChannels() {}
