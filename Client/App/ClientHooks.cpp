@@ -58,6 +58,7 @@
 // ---- The game tooltip
 // ---- The macros
 // ---- The smart screen rectangles
+#include "SmartRectsInstall.h"
 // ---- (end of the interface modules)
 #include "PlayerInventory.h"
 #include "PlayerMelee.h"
@@ -531,6 +532,7 @@ void InstallWorld() {
   // ---- The game tooltip
   // ---- The macros
   // ---- The smart screen rectangles
+  SmartScreenRectsInstall();
   // ---- (end of the interface modules)
   ClientSpellHooksInstall();
   WorldViewInstall();
@@ -574,6 +576,7 @@ void ClientHooksRemove() {
   // ---- The game tooltip
   // ---- The macros
   // ---- The smart screen rectangles
+  SmartScreenRectsRemove();
   // ---- (end of the interface modules)
   PanelsRemove();
   GameUIWorldSetHooks(nullptr);
