@@ -16,6 +16,7 @@
 #include "GameUIHubFuncs.h"
 #include "GameUIInternal.h"
 #include "GameUIPanelHooks.h"
+#include "GameUITooltipHooks.h"
 #include "GameUIScriptModules.h"
 #include "GameUIServices.h"
 #include "GameUISpellHooks.h"
@@ -210,10 +211,12 @@ void GameUIUnloadUI() {
 }
 
 void RegisterGameFrameTypes() {
-  // WorldFrame comes from the world view, LootButton from the panels; GameTooltip,
-  // Minimap, PlayerModel and TabardModel are not in this build.
+  // WorldFrame comes from the world view, LootButton from the panels, GameTooltip
+  // from the tooltip; Minimap, PlayerModel and TabardModel are not in this build.
   if (GameUIWorldView().registerFrameTypes) GameUIWorldView().registerFrameTypes();
   if (GameUIPanels().registerFrameTypes) GameUIPanels().registerFrameTypes();
+  // ---- The game tooltip
+  if (GameUITooltip().registerFrameTypes) GameUITooltip().registerFrameTypes();
 }
 
 void GameUIRegisterScriptFunctions() {

@@ -56,6 +56,7 @@
 // ---- The game UI's general script functions
 #include "GameUIScriptInstall.h"
 // ---- The game tooltip
+#include "TooltipInstall.h"
 // ---- The macros
 // ---- The smart screen rectangles
 #include "SmartRectsInstall.h"
@@ -530,6 +531,7 @@ void InstallWorld() {
   // ---- The game UI's general script functions
   GameUIScriptInstall();
   // ---- The game tooltip
+  TooltipInstall();
   // ---- The macros
   // ---- The smart screen rectangles
   SmartScreenRectsInstall();
@@ -574,6 +576,7 @@ void ClientHooksRemove() {
   // ---- The game UI's general script functions
   GameUIScriptRemove();
   // ---- The game tooltip
+  TooltipRemove();
   // ---- The macros
   // ---- The smart screen rectangles
   SmartScreenRectsRemove();

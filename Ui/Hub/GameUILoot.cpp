@@ -13,7 +13,7 @@
 #include "GameUIFormat.h"
 #include "GameUIHubFuncs.h"
 #include "GameUIServices.h"
-#include "HubTooltipLeast.h"
+#include "GameUITooltipHooks.h"
 #include "Net/Opcodes.h"
 #include "SStr.h"
 #include "Tutorials.h"
@@ -146,7 +146,8 @@ void GameUIItemPushed(uint64_t receiver, uint32_t bagSlot, int32_t itemId, uint3
   }
   if (!(TypeMask(receiver) & GAMEUI_TYPEMASK_UNIT)) return;
   uint32_t quality = record->m_values[1];
-  const char* color = quality > kQualityPlain ? GetItemQualityColorCode(quality) : "";
+  const char* color =
+      quality > kQualityPlain && GameUITooltip().itemQualityColorCode ? GameUITooltip().itemQualityColorCode(quality) : "";
   const char* closing = quality > kQualityPlain ? "|r" : "";
   char name[256];
   ItemGetName(name, sizeof(name), itemId, suffixId);

@@ -6,7 +6,7 @@
 #include "GameUIHubFuncs.h"
 #include "GameUIServices.h"
 #include "GameUITarget.h"
-#include "HubTooltipLeast.h"
+#include "GameUITooltipHooks.h"
 #include "SimpleInputEvents.h"
 
 namespace {
@@ -137,7 +137,7 @@ void GameUIUpdateMouseOver(uint64_t guid, uint64_t previous) {
   if (previous) {
     if (W().playerSetMouseOver) W().playerSetMouseOver(0);
     s_mouseOver = 0;
-    CGTooltip::FadeOut();
+    if (GameUITooltip().fadeOut) GameUITooltip().fadeOut();
     if (W().objectMouseOverHighlight) W().objectMouseOverHighlight(previous, false);
   }
   s_mouseOver = guid;
@@ -153,10 +153,11 @@ void GameUIUpdateMouseOver(uint64_t guid, uint64_t previous) {
                               : "GAMEHIGHLIGHTFRIENDLYUNIT");
   } else if (mask == kTypeMaskGameObject || mask == kTypeMaskCorpse) {
     FrameScript_SignalEvent(kEventTooltipAnchorDefault);
-    if (mask == kTypeMaskGameObject)
-      CGTooltip::BuildObject(guid);
-    else
-      CGTooltip::BuildCorpse(guid);
+    if (mask == kTypeMaskGameObject) {
+      if (GameUITooltip().buildObject) GameUITooltip().buildObject(guid);
+    } else if (GameUITooltip().buildCorpse) {
+      GameUITooltip().buildCorpse(guid);
+    }
     PlaySound("GAMEHIGHLIGHTNEUTRALUNIT");
   }
 }

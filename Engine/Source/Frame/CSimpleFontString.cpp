@@ -266,6 +266,19 @@ uint32_t CSimpleFontString::GetLineStarts(const char* text, float width, uint32_
   return TextBlockGetLineOffsets(m_font, text, s * m_height, s * width, offsets, count, 0, m_flags);
 }
 
+float CSimpleFontString::GetSubstringWidth(const char* text, uint32_t length) {
+  if (!m_font || !text || !length) return 0.0f;
+  float s = m_layoutScale, extent = 0.0f;
+  TextBlockGetTextExtent(m_font, text, length, s * m_height, &extent, 0, m_flags);
+  return extent / s;
+}
+
+uint32_t CSimpleFontString::BreakLines(const char* text, float width, uint32_t* offsets, uint32_t capacity) {
+  if (!m_font || !text || !*text) return 0;
+  float s = m_layoutScale;
+  return TextBlockGetLineOffsets(m_font, text, s * m_height, s * width, offsets, capacity, 0, m_flags);
+}
+
 uint32_t CSimpleFontString::GetFitCount(const char* text, uint32_t length, float width) {
   BRASK_VALIDATE(m_font, "m_font");
   float s = m_layoutScale;

@@ -76,6 +76,11 @@ public:
   // Measures with this string's font (fatal without one); length 0: the whole text.
   float GetTextWidth(const char* text, uint32_t length);
   uint32_t GetLineStarts(const char* text, float width, uint32_t* offsets, uint32_t count);
+  // The width of the first length bytes of text; 0 without a font or for length 0.
+  float GetSubstringWidth(const char* text, uint32_t length);
+  // The number of lines text breaks into at width (may exceed capacity); the first
+  // capacity line starts are written. 0 without a font and for an empty text.
+  uint32_t BreakLines(const char* text, float width, uint32_t* offsets, uint32_t capacity);
   uint32_t GetFitCount(const char* text, uint32_t length, float width);
   uint32_t GetFitCountFromEnd(const char* text, uint32_t length, float width);
   // Lays the text out in rect (the current rectangle when null: nothing when that

@@ -197,6 +197,17 @@ FrameScript_Object* FrameScript_GetObjectThis(lua_State* L, const FrameScript_Cl
   return object;
 }
 
+FrameScript_Object* FrameScript_GetObjectArg(lua_State* L, int index, const FrameScript_Class* cls) {
+  if (lua_type(L, index) != LUA_TTABLE) return nullptr;
+  lua_pushnumber(L, 0);
+  lua_rawget(L, index < 0 && index > LUA_REGISTRYINDEX ? index - 1 : index);
+  void* address = lua_type(L, -1) == LUA_TLIGHTUSERDATA ? lua_touserdata(L, -1) : nullptr;
+  lua_pop(L, 1);
+  if (!address || !FrameScriptIsLiveObject(L, address)) return nullptr;
+  FrameScript_Object* object = static_cast<FrameScript_Object*>(address);
+  return !cls || object->IsScriptClass(cls) ? object : nullptr;
+}
+
 void FrameScript_RegisterObjectMethods(const FrameScript_Method* rows, uint32_t count, FrameScript_MethodTable* table) {
   lua_State* L = FrameScript_GetContext();
   for (uint32_t i = 0; i < count; ++i) {

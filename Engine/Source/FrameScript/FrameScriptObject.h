@@ -66,6 +66,10 @@ public:
 // cls (any class when null); anything else raises a script error. Never null.
 FrameScript_Object* FrameScript_GetObjectThis(lua_State* L, const FrameScript_Class* cls);
 
+// The live object of class cls (any class when null) behind the table at index, or
+// null for anything else (no script error: the caller decides).
+FrameScript_Object* FrameScript_GetObjectArg(lua_State* L, int index, const FrameScript_Class* cls);
+
 template <class T>
 T* FrameScript_GetThis(lua_State* L) {
   return static_cast<T*>(FrameScript_GetObjectThis(L, &T::s_class));

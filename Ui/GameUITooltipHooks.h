@@ -1,0 +1,22 @@
+// What the game UI and its hub reach of the game tooltip (library Tooltip, above
+// them): its frame type (registered once at game start) and the operations the hub
+// drives on the interface's GameTooltip. The tooltip installs the table at start-up
+// (TooltipInstall); a null entry does nothing (or answers empty). Tests install
+// recorders. Main thread only.
+#pragma once
+
+#include <cstdint>
+
+struct GAMEUITOOLTIPHOOKS {
+  void (*registerFrameTypes)();
+  // On the GameTooltip: fade out; show a game object, a corpse.
+  void (*fadeOut)();
+  void (*buildObject)(uint64_t guid);
+  void (*buildCorpse)(uint64_t guid);
+  // The colour escape ("|cffrrggbb") of an item quality; "" above 6.
+  const char* (*itemQualityColorCode)(uint32_t quality);
+};
+
+// Installs the table (copied); null restores the empty one.
+void GameUITooltipSetHooks(const GAMEUITOOLTIPHOOKS* hooks);
+const GAMEUITOOLTIPHOOKS& GameUITooltip();

@@ -1,0 +1,42 @@
+#include "TooltipInstall.h"
+
+#include "FrameXML.h"
+#include "GameUI.h"
+#include "GameUIScriptModules.h"
+#include "GameUITooltipHooks.h"
+#include "Tooltip.h"
+
+namespace {
+
+void RegisterFrameTypes() { FrameXMLRegisterFactory("GameTooltip", CGTooltip::Create); }
+
+void FadeOut() {
+  if (CGTooltip* tooltip = TooltipGetGameTooltip()) tooltip->FadeOut();
+}
+
+void BuildObject(uint64_t guid) {
+  if (CGTooltip* tooltip = TooltipGetGameTooltip()) tooltip->BuildObject(guid);
+}
+
+void BuildCorpse(uint64_t guid) {
+  if (CGTooltip* tooltip = TooltipGetGameTooltip()) tooltip->BuildCorpse(guid);
+}
+
+}  // namespace
+
+CGTooltip* TooltipGetGameTooltip() {
+  CSimpleFrame* frame = GameUIGetGameTooltip();
+  return frame && frame->IsScriptClass(&CGTooltip::s_class) ? static_cast<CGTooltip*>(frame) : nullptr;
+}
+
+void TooltipInstall() {
+  const GAMEUITOOLTIPHOOKS hooks = {RegisterFrameTypes, FadeOut, BuildObject, BuildCorpse, GetItemQualityColorCode};
+  GameUITooltipSetHooks(&hooks);
+  const GAMEUISCRIPTMODULEFUNCS methods = {CGTooltip::RegisterScriptMethods, CGTooltip::UnregisterScriptMethods};
+  GameUIScriptSetModule(GAMEUISCRIPT_TOOLTIP_METHODS, &methods);
+}
+
+void TooltipRemove() {
+  GameUITooltipSetHooks(nullptr);
+  GameUIScriptSetModule(GAMEUISCRIPT_TOOLTIP_METHODS, nullptr);
+}
