@@ -430,6 +430,8 @@ std::vector<SampleRow> SampleTableRows(const std::string& table) {
       // the player services: the enchantment the combat log names, the area trigger
       {"SpellItemEnchantment", SampleSpellItemEnchantment},
       {"AreaTrigger", SampleAreaTrigger},
+      // the sample spell's icon
+      {"SpellIcon", SampleSpellIcon},
   };
   auto it = kMakers.find(table);
   return it == kMakers.end() ? std::vector<SampleRow>() : it->second();
