@@ -9,6 +9,7 @@
 
 #include "CSimpleFontString.h"
 #include "DBCacheInstances.h"
+#include "DBClient.h"
 #include "FrameScript.h"
 #include "FrameScriptEvents.h"
 #include "FrameWidgets.h"
@@ -139,6 +140,18 @@ TEST_F(TooltipSpellBuildTest, ReagentsNotCarriedAreRed) {
   // The short form shows the list too while something is missing.
   m_tip->BuildSpell(kReagents, true, 0, false, nullptr);
   EXPECT_EQ(Lines(), (std::vector<std::string>{"Conjure|", list}));
+}
+
+TEST_F(TooltipSpellBuildTest, ATalentNotLearntShowsItsRanksRequirementsAndFirstRank) {
+  AddActivePlayer();
+  const TalentRec* talent = g_talentDB.GetRecord(kTalent);
+  ASSERT_TRUE(talent);
+  m_tip->BuildTalent(talent);
+  // No points unspent: no learn line.
+  EXPECT_EQ(Lines(), (std::vector<std::string>{"Spark|", "Rank 0/5|", "Requires 1 point in Strike|",
+                                               "Requires 5 points in Fire Tab|", "Sparks fly.|"}));
+  EXPECT_FALSE(m_tip->AddTalentRequirements(talent));
+  EXPECT_TRUE(m_tip->AddTalentRequirements(g_talentDB.GetRecord(kPrerequisite)));  // tier 0, no prerequisite
 }
 
 }  // namespace

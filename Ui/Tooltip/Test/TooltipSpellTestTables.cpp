@@ -1,5 +1,6 @@
 #include "TooltipSpellTestTables.h"
 
+#include <map>
 #include <string>
 
 #include "DBClient.h"
@@ -45,6 +46,10 @@ SPELL_RECAST_TIME_MIN = "%.0f min cooldown"
 SPELL_RANGE = "%s yd range"
 RAGE_COST = "%d Rage"
 SPELL_REAGENTS = "Reagents: "
+TOOLTIP_TALENT_RANK = "Rank %d/%d"
+TOOLTIP_TALENT_PREREQ = "Requires %d point in %s"
+TOOLTIP_TALENT_TIER_POINTS = "Requires %d points in %s"
+TOOLTIP_TALENT_LEARN = "Click to learn"
 ITEM_COOLDOWN_TIME = "Cooldown remaining: %d min"
 ITEM_COOLDOWN_TIME_SEC = "Cooldown remaining: %d sec"
 )";
@@ -63,7 +68,7 @@ std::string AuraKey(int32_t kind) {
 void LoadTables() {
   dbtest::KdbcWriter spells(SpellRec::kColumnKinds);
   Row(spells, {{0, kEffectProbe}, {62, 1}, {59, 1}, {71, 4}}, {{111, "Probe"}});
-  Row(spells, {{0, kTriggered}}, {{111, "Spark"}});
+  Row(spells, {{0, kTriggered}}, {{111, "Spark"}, {129, "Sparks fly."}});
   Row(spells, {{0, kRanged}, {5, 1 << 1}, {56, 2}, {62, 1}, {59, 1}, {71, 4}}, {{111, "Shot"}});
   Row(spells, {{0, kFire}, {1, 2}, {14, 1}, {32, 2}, {56, 2}, {62, 1}, {59, 3}, {71, 4}}, {{111, "Flame"}});
   Row(spells, {{0, kLongCast}, {14, 2}, {16, 300000}}, {{111, "Ritual"}});
@@ -78,6 +83,23 @@ void LoadTables() {
   Row(ranges, {{0, 1}});
   Row(ranges, {{0, 2}, {2, FloatBits(30.0f)}});
   Load(&g_spellRangeDB, ranges);
+  dbtest::KdbcWriter talents(TalentRec::kColumnKinds);
+  Row(talents, {{0, kTalent},
+                {1, kTalentTab},
+                {2, 1},
+                {4, kTriggered},
+                {5, kRanged},
+                {6, kFire},
+                {7, kLongCast},
+                {8, kPassive},
+                {13, kPrerequisite}});
+  Row(talents, {{0, kPrerequisite}, {1, kTalentTab}, {4, kRage}});
+  Load(&g_talentDB, talents);
+  dbtest::KdbcWriter tabs(TalentTabRec::kColumnKinds);
+  std::map<size_t, std::string> tabName;
+  for (size_t c = 1; c <= 8; ++c) tabName[c] = "Fire Tab";
+  Row(tabs, {{0, kTalentTab}}, tabName);
+  Load(&g_talentTabDB, tabs);
   dbtest::KdbcWriter castTimes(SpellCastTimesRec::kColumnKinds);
   Row(castTimes, {{0, 1}, {1, 1500}, {3, 1500}});
   Row(castTimes, {{0, 2}, {1, 90000}, {3, 90000}});
