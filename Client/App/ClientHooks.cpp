@@ -62,6 +62,7 @@
 #include "ClientArchives.h"
 #include "UIMacros.h"
 // ---- The smart screen rectangles
+#include "SmartRectsInstall.h"
 // ---- (end of the interface modules)
 // ---- Outgoing chat and channels
 #include "ClientChatHooks.h"
@@ -558,6 +559,7 @@ void InstallWorld() {
   // ---- The macros
   UIMacrosInstall(ListInterfaceArchive);
   // ---- The smart screen rectangles
+  SmartScreenRectsInstall();
   // ---- (end of the interface modules)
   ClientSpellHooksInstall();
   WorldViewInstall();
@@ -604,6 +606,7 @@ void ClientHooksRemove() {
   // ---- The macros
   UIMacrosRemove();
   // ---- The smart screen rectangles
+  SmartScreenRectsRemove();
   // ---- (end of the interface modules)
   PanelsRemove();
   GameUIWorldSetHooks(nullptr);

@@ -31,6 +31,7 @@
 #include "SThread.h"
 #include "Services/AsyncFileRead/AsyncFileRead.h"
 #include "Shadow.h"
+#include "SmartScreenRects.h"
 #include "Sound/SoundInterface.h"
 #include "SpellCooldowns.h"
 #include "SpellMessages.h"
@@ -171,6 +172,15 @@ void UnregisterIdle() {
 }
 
 void GiveControl() { GameUISetPlayerHasControl(1); }
+
+// The smart screen rectangles' state comes with the world; both grids start empty.
+void SmartRectsEnter() {
+  if (SmartScreenRectsHooks().initialize) SmartScreenRectsHooks().initialize();
+  if (SmartScreenRectsHooks().clearAll) SmartScreenRectsHooks().clearAll();
+}
+void SmartRectsReset() {
+  if (SmartScreenRectsHooks().clearAll) SmartScreenRectsHooks().clearAll();
+}
 void EnableFog() { GxMasterEnableSet(GxMasterEnable_Fog, 1); }
 
 const CLIENTSTEP s_enterSteps[] = {
@@ -201,7 +211,7 @@ const CLIENTSTEP s_enterSteps[] = {
     {"MoneyInitialize", MoneyInitialize},
     {"TaxiMapInitialize", TaxiMapInitialize},
     {"FriendListInitialize", ClientFriendListEnter},
-    {"SmartScreenRectsInitialize", nullptr},
+    {"SmartScreenRectsInitialize", SmartRectsEnter},
     {"TradeRegisterMessages", TradeRegisterMessages},
     {"ClientStartMovementLog", ClientStartMovementLog},
     {"EventRegister(ClientIdleInWorld)", RegisterIdle},
@@ -224,7 +234,7 @@ const CLIENTSTEP s_leaveSteps[] = {
     {"TradeUnregisterMessages", TradeUnregisterMessages},
     {"FriendListDestroy", ClientFriendListLeave},
     {"TaxiMapDestroy", TaxiMapShutdown},
-    {"SmartScreenRectsReset", nullptr},
+    {"SmartScreenRectsReset", SmartRectsReset},
     {"WorldTextDestroy", WorldTextDestroyStrings},
     {"WorldTextReleaseFonts", WorldTextReleaseFonts},
     {"ItemUnregisterFieldHandlers", ItemShutdown},

@@ -22,7 +22,7 @@ std::string MaskBit(uint32_t value) { return Id(1u << (value - 1u)); }
 // The bolt: school, category, cast-time row, category cooldown, level 1, duration
 // row, range row, the missile's speed, no equipped item (class -1), effect 2 (school
 // damage) of base points + one die side at an enemy (implicit target 6), the visual,
-// the name.
+// the icon, the name.
 std::vector<SampleRow> SampleCombatSpell() {
   SampleRow bolt = {{0, Id(SAMPLE_SPELL_BOLT)},
                     {1, Id(SAMPLE_SPELL_BOLT_SCHOOL)},
@@ -38,9 +38,15 @@ std::vector<SampleRow> SampleCombatSpell() {
                     {59, "1"},
                     {71, Id(SAMPLE_SPELL_BOLT_DAMAGE - 1u)},
                     {74, "6"},
-                    {107, Id(SAMPLE_SPELL_VISUAL_BOLT)}};
+                    {107, Id(SAMPLE_SPELL_VISUAL_BOLT)},
+                    {108, Id(SAMPLE_SPELL_ICON_BOLT)}};
   Loc(bolt, 111, SAMPLE_SPELL_BOLT_NAME);
   return {bolt};
+}
+
+// The bolt's icon, a texture of the interface archive.
+std::vector<SampleRow> SampleSpellIcon() {
+  return {{{0, Id(SAMPLE_SPELL_ICON_BOLT)}, {1, std::string("Interface\\Icons\\") + SAMPLE_SPELL_ICON_BOLT_NAME}}};
 }
 
 // id, base, per level, minimum (ms): the same time at every level.

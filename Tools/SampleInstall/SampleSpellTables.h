@@ -10,6 +10,7 @@
 
 // The sample spell's Spell row (appended to the units' spells).
 std::vector<SampleRow> SampleCombatSpell();
+std::vector<SampleRow> SampleSpellIcon();
 std::vector<SampleRow> SampleSpellCastTimes();
 std::vector<SampleRow> SampleSpellRange();
 std::vector<SampleRow> SampleSpellDuration();

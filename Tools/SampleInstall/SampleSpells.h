@@ -35,6 +35,9 @@
 #define SAMPLE_SKILL_LINE_FIRE 8u
 #define SAMPLE_SKILL_LINE_ABILITY_BOLT 1u
 #define SAMPLE_SKILL_RACE_CLASS_FIRE 1u
+// The bolt's icon: its SpellIcon row and the texture below Interface\Icons.
+#define SAMPLE_SPELL_ICON_BOLT 1u
+#define SAMPLE_SPELL_ICON_BOLT_NAME "Spell_Sample_Bolt"
 // The spell's action button: slot 0 of SMSG_ACTION_BUTTONS (the interface's action
 // 1, key 1), and its place in the spell book (the first entry).
 #define SAMPLE_ACTION_SLOT_BOLT 0u

@@ -442,6 +442,8 @@ std::vector<SampleRow> SampleTableRows(const std::string& table) {
       {"LanguageWords", SampleLanguageWords},
       {"EmotesText", SampleEmotesText},
       {"EmotesTextData", SampleEmotesTextData},
+      // the sample spell's icon
+      {"SpellIcon", SampleSpellIcon},
   };
   auto it = kMakers.find(table);
   return it == kMakers.end() ? std::vector<SampleRow>() : it->second();

@@ -17,6 +17,7 @@ import sys
 import sample_models
 import sample_screen_media
 import sample_services
+import sample_spells
 import sample_unit_models
 import sample_visual_models
 import sample_units
@@ -133,6 +134,8 @@ ICONS = {
     sample_services.ITEM_ICON_APPLE: framed((200, 30, 30), (60, 60, 60)),
     sample_services.ITEM_ICON_WATER: framed((60, 120, 230), (60, 60, 60)),
     sample_services.ITEM_ICON_CANDLE: framed((240, 230, 150), (60, 60, 60)),
+    # The sample bolt's icon (SampleSpells.h): fire red in a dark frame.
+    sample_spells.SPELL_ICON_BOLT_NAME: framed((230, 80, 20), (60, 60, 60)),
 }
 PICTURES.update({"Icons\\%s.tga" % name: (64, 64, paint) for name, paint in ICONS.items()})
 

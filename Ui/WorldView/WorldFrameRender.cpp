@@ -28,6 +28,7 @@
 #include "Services/Camera/Camera.h"
 #include "Services/DataMgr/DataMgr.h"
 #include "Services/Effects/EffectManager.h"
+#include "SmartScreenRects.h"
 #include "SpellVisuals.h"
 #include "Tutorials.h"
 #include "UnitBowstrings.h"
@@ -253,6 +254,11 @@ void CGWorldFrame::OnWorldRender() {
   CWorld::ApplyFog();
   Light();
   m_renderFlags &= ~RENDER_VIEW_CHANGED;
+  // This frame's world texts and name plates place themselves anew.
+  if (SmartScreenRectsHooks().clearGrid) {
+    SmartScreenRectsHooks().clearGrid(SMARTRECT_GRID_WORLDTEXT);
+    SmartScreenRectsHooks().clearGrid(SMARTRECT_GRID_FRAMES);
+  }
   CWorld::Render();
   if (m_renderFlags & RENDER_NAMEPLATES_DIRTY) {
     UnitLayoutNamePlates();

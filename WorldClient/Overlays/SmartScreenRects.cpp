@@ -4,16 +4,20 @@
 
 namespace {
 
-SMARTSCREENRECTSPLACERECTFN s_placeRect = nullptr;
+SMARTSCREENRECTSHOOKS s_hooks = {};
 
 }  // namespace
 
-void SmartScreenRectsSetPlaceRect(SMARTSCREENRECTSPLACERECTFN fn) { s_placeRect = fn; }
+void SmartScreenRectsSetHooks(const SMARTSCREENRECTSHOOKS* hooks) {
+  s_hooks = hooks ? *hooks : SMARTSCREENRECTSHOOKS{};
+}
+
+const SMARTSCREENRECTSHOOKS& SmartScreenRectsHooks() { return s_hooks; }
 
 void SmartScreenRectsPlaceRect(uint32_t grid, NQuorrel::CRect* rect) {
   if (!rect) return;
-  if (s_placeRect) {
-    s_placeRect(grid, rect);
+  if (s_hooks.placeRect) {
+    s_hooks.placeRect(grid, rect);
     return;
   }
   SmartScreenRectsClampToScreen(rect);

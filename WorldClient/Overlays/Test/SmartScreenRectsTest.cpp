@@ -38,12 +38,14 @@ void PlaceAtOrigin(uint32_t grid, NQuorrel::CRect* rect) {
 }
 
 TEST(SmartScreenRectsTest, InstalledPlacementReplacesTheClamp) {
-  SmartScreenRectsSetPlaceRect(PlaceAtOrigin);
+  SMARTSCREENRECTSHOOKS hooks = {};
+  hooks.placeRect = PlaceAtOrigin;
+  SmartScreenRectsSetHooks(&hooks);
   NQuorrel::CRect r{0.55f, 0.1f, 0.65f, 0.3f};
   SmartScreenRectsPlaceRect(SMARTRECT_GRID_WORLDTEXT, &r);
   EXPECT_EQ(s_grid, SMARTRECT_GRID_WORLDTEXT);
   EXPECT_EQ(r.maxx, 0.0f);
-  SmartScreenRectsSetPlaceRect(nullptr);
+  SmartScreenRectsSetHooks(nullptr);
   r = {0.55f, 0.1f, 0.65f, 0.3f};
   SmartScreenRectsPlaceRect(SMARTRECT_GRID_WORLDTEXT, &r);
   EXPECT_FLOAT_EQ(r.maxy, 0.6f);

@@ -1,0 +1,276 @@
+#include "SmartRectGrids.h"
+
+#include <cmath>
+
+#include "BTPLArray.h"
+#include "Base/ScreenUnits.h"
+#include "ConsoleVar.h"
+#include "Frame/CLayoutFrame.h"
+#include "SErr.h"
+#include "SmartScreenRects.h"
+
+namespace {
+
+TSGrowableArray<NQuorrel::CRect> s_grids[NUM_SRECTGRIDS];
+// The running search's queue: entries from s_queueHead on are waiting. Its storage is
+// kept between searches, so a search allocates only when it needs more room than any
+// before it.
+TSGrowableArray<NQuorrel::CRect> s_queue;
+
+const SRECTDIRECTION s_testDirections[9][NUM_TESTDIRECTIONS] = {
+    {SRECTDIR_UP, SRECTDIR_RIGHT, SRECTDIR_DOWN, SRECTDIR_LEFT},     // nothing hit
+    {SRECTDIR_LEFT, SRECTDIR_UP, SRECTDIR_RIGHT, SRECTDIR_UP},       // bottom
+    {SRECTDIR_LEFT, SRECTDIR_DOWN, SRECTDIR_RIGHT, SRECTDIR_DOWN},   // top
+    {SRECTDIR_UP, SRECTDIR_LEFT, SRECTDIR_DOWN, SRECTDIR_LEFT},      // right
+    {SRECTDIR_UP, SRECTDIR_RIGHT, SRECTDIR_DOWN, SRECTDIR_RIGHT},    // left
+    {SRECTDIR_UP, SRECTDIR_LEFT, SRECTDIR_UP, SRECTDIR_LEFT},        // right and bottom
+    {SRECTDIR_UP, SRECTDIR_RIGHT, SRECTDIR_UP, SRECTDIR_RIGHT},      // left and bottom
+    {SRECTDIR_DOWN, SRECTDIR_LEFT, SRECTDIR_DOWN, SRECTDIR_LEFT},    // right and top
+    {SRECTDIR_DOWN, SRECTDIR_RIGHT, SRECTDIR_DOWN, SRECTDIR_RIGHT},  // left and top
+};
+
+float ScreenWidth() { return ScreenNormToDiagonalX(1.0f); }
+float ScreenHeight() { return ScreenNormToDiagonalY(1.0f); }
+
+// The usable area's size, from the screen's current size: a resize changes it at once.
+float ViewableWidth() { return ScreenWidth(); }
+float ViewableHeight() { return (ScreenHeight() - SRECT_BORDER_TOP) - SRECT_BORDER_BOTTOM; }
+
+float Width(const NQuorrel::CRect& r) { return r.maxx - r.minx; }
+float Height(const NQuorrel::CRect& r) { return r.maxy - r.miny; }
+
+bool Overlaps(const NQuorrel::CRect& a, const NQuorrel::CRect& g) {
+  return a.maxx > g.minx && a.minx < g.maxx && a.maxy > g.miny && a.miny < g.maxy;
+}
+
+bool SameRect(const NQuorrel::CRect& a, const NQuorrel::CRect& b) {
+  return a.maxy == b.maxy && a.minx == b.minx && a.miny == b.miny && a.maxx == b.maxx;
+}
+
+// Searched only when it is a real rectangle that fits the usable area.
+bool Searchable(const NQuorrel::CRect& rect) {
+  if (!CheckRect(rect, false)) return false;
+  const float width = Width(rect);
+  const float height = Height(rect);
+  return width > 0.0f && height > 0.0f && width < ViewableWidth() && height < ViewableHeight();
+}
+
+}  // namespace
+
+void SmartScreenRectsInitialize() {
+  CVar_Register("showsmartrects", "Toggle display of SmartScreenRects", 0, "0", nullptr, 0, false, 0);
+}
+
+void SmartScreenRectsDestroy() {
+  for (TSGrowableArray<NQuorrel::CRect>& grid : s_grids) grid.Clear();
+  s_queue.Clear();
+}
+
+void SmartScreenRectsClearAll() {
+  for (TSGrowableArray<NQuorrel::CRect>& grid : s_grids) grid.SetCount(0);
+}
+
+void SmartScreenRectsClearGrid(uint32_t grid) {
+  if (grid < NUM_SRECTGRIDS) s_grids[grid].SetCount(0);
+}
+
+uint32_t SmartScreenRectsGridCount(uint32_t grid) {
+  BRASK_ASSERT(grid < NUM_SRECTGRIDS);
+  return s_grids[grid].Count();
+}
+
+bool CheckRect(const NQuorrel::CRect& rect, bool onScreen) {
+  if (!(rect.maxy >= rect.miny && rect.minx <= rect.maxx)) return false;
+  if (!onScreen) return true;
+  const float w = ScreenWidth();
+  const float h = ScreenHeight();
+  return rect.maxy >= 0.0f && rect.minx >= 0.0f && rect.miny >= 0.0f && rect.maxx >= 0.0f && rect.maxy <= h &&
+         rect.miny <= h && rect.minx <= w && rect.maxx <= w;
+}
+
+uint32_t RectOutsideBorder(const NQuorrel::CRect& rect, NQuorrel::CRect* clippedRect, bool testOnly) {
+  const float w = ScreenWidth();
+  const float top = ScreenHeight() - SRECT_BORDER_TOP;
+  uint32_t flags = 0;
+  if (rect.minx < 0.0f) flags |= SRECT_HIT_LEFT;
+  if (rect.maxx > w) flags |= SRECT_HIT_RIGHT;
+  if (rect.maxy > top) flags |= SRECT_HIT_TOP;
+  if (rect.miny < SRECT_BORDER_BOTTOM) flags |= SRECT_HIT_BOTTOM;
+  if (testOnly || !clippedRect) return flags;
+  const float width = Width(rect);
+  const float height = Height(rect);
+  NQuorrel::CRect c = rect;
+  if (flags & SRECT_HIT_TOP) {
+    c.maxy = top;
+    c.miny = top - height;
+  } else if (flags & SRECT_HIT_BOTTOM) {
+    c.miny = SRECT_BORDER_BOTTOM;
+    c.maxy = height + SRECT_BORDER_BOTTOM;
+  }
+  if (flags & SRECT_HIT_LEFT) {
+    c.minx = 0.0f;
+    c.maxx = width;
+  } else if (flags & SRECT_HIT_RIGHT) {
+    c.maxx = w;
+    c.minx = w - width;
+  }
+  *clippedRect = c;
+  return flags;
+}
+
+uint32_t SmartScreenRectsSearchPattern(uint32_t flags) {
+  if (flags & SRECT_HIT_LEFT) {
+    if (flags & SRECT_HIT_TOP) return 8;
+    if (flags & SRECT_HIT_BOTTOM) return 6;
+    return 4;
+  }
+  if (flags & SRECT_HIT_TOP) return (flags & SRECT_HIT_RIGHT) ? 7 : 2;
+  if (flags & SRECT_HIT_RIGHT) return (flags & SRECT_HIT_BOTTOM) ? 5 : 3;
+  return (flags & SRECT_HIT_BOTTOM) ? 1 : 0;
+}
+
+const SRECTDIRECTION* SmartScreenRectsPatternDirections(uint32_t pattern) {
+  BRASK_ASSERT(pattern < 9);
+  return s_testDirections[pattern];
+}
+
+bool SmartScreenRectsTestOverlap(uint32_t grid, NQuorrel::CRect* rect, SRECTDIRECTION direction) {
+  BRASK_ASSERT(grid < NUM_SRECTGRIDS);
+  const TSGrowableArray<NQuorrel::CRect>& rects = s_grids[grid];
+  const NQuorrel::CRect* all = rects.Ptr();
+  for (uint32_t i = 0; i < rects.Count(); ++i) {
+    const NQuorrel::CRect& g = all[i];
+    if (!Overlaps(*rect, g)) continue;
+    // The leading edge lands exactly on the other's edge, so rounding cannot leave a
+    // sliver of overlap behind.
+    switch (direction) {
+      case SRECTDIR_UP:
+        rect->maxy += g.maxy - rect->miny;
+        rect->miny = g.maxy;
+        break;
+      case SRECTDIR_LEFT:
+        rect->minx -= rect->maxx - g.minx;
+        rect->maxx = g.minx;
+        break;
+      case SRECTDIR_RIGHT:
+        rect->maxx += g.maxx - rect->minx;
+        rect->minx = g.maxx;
+        break;
+      case SRECTDIR_DOWN:
+        rect->miny -= rect->maxy - g.miny;
+        rect->maxy = g.miny;
+        break;
+    }
+    return true;
+  }
+  return false;
+}
+
+uint32_t SmartScreenRectsMaxSearchNodes(const NQuorrel::CRect& rect) {
+  const float height = Height(rect);
+  const float width = Width(rect);
+  // An empty rectangle would divide by zero: it gets no search.
+  if (!(height > 0.0f) || !(width > 0.0f)) return 0;
+  const double rows = std::floor(double(ScreenHeight()) / height) + 1.0;
+  const double columns = std::floor(double(ScreenWidth()) / width) + 1.0;
+  const double nodes = rows * columns;
+  return nodes < double(SRECT_MAX_SEARCH_NODES) ? uint32_t(nodes) : SRECT_MAX_SEARCH_NODES;
+}
+
+NQuorrel::CRect SmartScreenRectsFindFreeRect(uint32_t grid, const NQuorrel::CRect& rect) {
+  BRASK_ASSERT(grid < NUM_SRECTGRIDS);
+  if (!Searchable(rect)) return rect;
+  NQuorrel::CRect clipped;
+  const SRECTDIRECTION* directions =
+      SmartScreenRectsPatternDirections(SmartScreenRectsSearchPattern(RectOutsideBorder(rect, &clipped, false)));
+  s_queue.SetCount(0);
+  *s_queue.New() = clipped;
+  uint32_t head = 0;
+  const uint32_t budget = SmartScreenRectsMaxSearchNodes(rect);
+  NQuorrel::CRect result = rect;
+  for (uint32_t n = 0; n < budget && head < s_queue.Count(); ++n) {
+    const NQuorrel::CRect node = s_queue[head++];
+    if (RectOutsideBorder(node, nullptr, true) != 0) continue;
+    bool found = false;
+    for (uint32_t d = 0; d < NUM_TESTDIRECTIONS && !found; ++d) {
+      NQuorrel::CRect moved = node;
+      if (!SmartScreenRectsTestOverlap(grid, &moved, directions[d])) {
+        result = moved;
+        found = true;
+      } else {
+        *s_queue.New() = moved;
+      }
+    }
+    if (found) break;
+  }
+  s_queue.SetCount(0);
+  return result;
+}
+
+void SmartScreenRectsFindFreePosition(uint32_t grid, const NQuorrel::CRect& rect, bool* repositioned, float* x,
+                                      float* y) {
+  const NQuorrel::CRect found = SmartScreenRectsFindFreeRect(grid, rect);
+  if (repositioned) *repositioned = !SameRect(found, rect);
+  *x = (found.minx + found.maxx) * 0.5f;
+  *y = found.maxy;
+}
+
+void SmartScreenRectsAddRect(uint32_t grid, const NQuorrel::CRect& rect) {
+  BRASK_ASSERT(grid < NUM_SRECTGRIDS);
+  // One larger than the screen stays where it was put but blocks no other.
+  if (CheckRect(rect, true)) *s_grids[grid].New() = rect;
+}
+
+namespace {
+
+// Places and records rect; (x, y) is the top centre the search chose, kept on the screen.
+void PlaceSteps(uint32_t grid, NQuorrel::CRect* rect, float* xOut, float* yOut) {
+  const float height = std::fabs(rect->miny - rect->maxy);
+  const float width = std::fabs(rect->maxx - rect->minx);
+  const float halfW = width * 0.5f;
+  const float halfH = height * 0.5f;
+  SmartScreenRectsClampToScreen(rect);
+  float x = 0.0f;
+  float y = 0.0f;
+  SmartScreenRectsFindFreePosition(grid, *rect, nullptr, &x, &y);
+  x = std::fmin(std::fmax(x, halfW), ScreenWidth() - halfW);
+  y = std::fmin(std::fmax(y, halfH), ScreenHeight() - halfH);
+  rect->maxy = y;
+  rect->minx = x - halfW;
+  rect->miny = y - height;
+  rect->maxx = x + halfW;
+  SmartScreenRectsClampToScreen(rect);
+  SmartScreenRectsAddRect(grid, *rect);
+  *xOut = x;
+  *yOut = y;
+}
+
+}  // namespace
+
+void SmartScreenRectsPlaceInGrid(uint32_t grid, NQuorrel::CRect* rect) {
+  BRASK_ASSERT(grid < NUM_SRECTGRIDS);
+  if (!rect) return;
+  float x = 0.0f;
+  float y = 0.0f;
+  PlaceSteps(grid, rect, &x, &y);
+}
+
+bool SmartScreenRectsPlaceFrame(uint32_t grid, CLayoutFrame* frame, CLayoutFrame* relative, float x, float y,
+                                bool centered) {
+  BRASK_ASSERT(grid < NUM_SRECTGRIDS);
+  if (!frame || !relative || !frame->CanAnchorTo(relative)) return false;
+  const float halfW = frame->GetWidth() * 0.5f;
+  const float height = frame->GetHeight();
+  NQuorrel::CRect rect;
+  rect.maxy = y;
+  rect.minx = x - halfW;
+  rect.miny = y - height;
+  rect.maxx = x + halfW;
+  float placedX = 0.0f;
+  float placedY = 0.0f;
+  PlaceSteps(grid, &rect, &placedX, &placedY);
+  frame->ClearAllPoints(false);
+  frame->SetPoint(centered ? FRAMEPOINT_CENTER : FRAMEPOINT_TOP, relative, FRAMEPOINT_BOTTOMLEFT, placedX, placedY,
+                  true);
+  return true;
+}
