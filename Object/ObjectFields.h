@@ -78,6 +78,7 @@ enum OBJECT_TYPE_MASK : uint32_t {
 #define UNIT_DYNAMIC_FLAGS (6u + 137u)
 #define UNIT_CHANNEL_SPELL (6u + 138u)
 #define UNIT_MOD_CAST_SPEED (6u + 139u)
+#define UNIT_CREATED_BY_SPELL (6u + 140u)
 #define UNIT_NPC_FLAGS (6u + 141u)
 #define UNIT_NPC_EMOTESTATE (6u + 142u)
 #define UNIT_FIELD_RESISTANCES (6u + 149u)  // 7 schools

@@ -2,7 +2,8 @@
 // strings of the interface, which add-ons can overwrite, so a text is used as a
 // format only when each of its conversions takes an argument of the kind the
 // caller supplies: the caller names its arguments in order as a kind list ('S' a
-// string, 'I' a 32-bit integer; the letters the game-error keys end in). A text
+// string, 'I' a 32-bit integer, the letters the game-error keys end in; 'F' a
+// double). A text
 // that asks for anything else is shown as it stands.
 #pragma once
 

@@ -165,6 +165,22 @@ void AreaListReset() {
   s_lastMapId = -1;
 }
 
+int32_t AreaListGetAreaName(int32_t areaId, char* buffer, uint32_t size, bool withParent) {
+  if (!buffer || !size) return 0;
+  buffer[0] = 0;
+  const AreaTableRec* area = AreaRecord(areaId);
+  if (!area) return 0;
+  const AreaTableRec* parent = withParent && area->m_col2 ? AreaRecord(area->m_col2) : nullptr;
+  const char* name = AreaName(area);
+  if (parent) {
+    const char* parentName = AreaName(parent);
+    SStrPrintf(buffer, size, "%s, %s", name ? name : "", parentName ? parentName : "");
+  } else {
+    SStrCopy(buffer, name ? name : "", size);
+  }
+  return 1;
+}
+
 bool AreaListShowsBreath(CMapEntity* worldObject, int32_t, const NQuorrel::C3Vector* position) {
   if (worldObject && s_world.IsEntityInMapObject(worldObject)) {
     const WMOAreaTableRec* group = nullptr;

@@ -16,6 +16,10 @@ class CMapEntity;
 void AreaListUpdate(const NQuorrel::C3Vector* position, int32_t mapId, CMapEntity* worldObject);
 // On leaving the world: the next update is never taken for an unchanged one.
 void AreaListReset();
+// Writes the area's localised name into buffer ("<area>, <parent>" with withParent when
+// its parent area exists); 1 when written, 0 for an unknown area (buffer empty), no
+// buffer or a size of 0.
+int32_t AreaListGetAreaName(int32_t areaId, char* buffer, uint32_t size, bool withParent);
 // Whether breath is visible at the position (mapId is not read).
 bool AreaListShowsBreath(CMapEntity* worldObject, int32_t mapId, const NQuorrel::C3Vector* position);
 // The model event callback of doodads (param: the CMapDoodadDef): "$DSO<id>" plays the

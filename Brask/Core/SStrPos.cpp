@@ -303,7 +303,8 @@ bool SStrPosCheckArgs(const char* format, const char* kinds) {
       const char conversion = spec.scratch[strlen(spec.scratch) - 1];
       if (kind == 'I' && spec.type != kInt32) return false;
       if (kind == 'S' && (spec.type != kPointer || conversion != 's')) return false;
-      if (kind != 'I' && kind != 'S') return false;
+      if (kind == 'F' && spec.type != kDouble) return false;
+      if (kind != 'I' && kind != 'S' && kind != 'F') return false;
       nextPosition = spec.position + 1;
     }
     p += spec.length;

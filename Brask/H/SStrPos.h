@@ -27,9 +27,10 @@ uint32_t SStrPosPrintf(char* buffer, uint32_t size, const char* format, ...);
 uint32_t SStrPosVSprintf(char* buffer, const char* format, va_list args);
 uint32_t SStrPosSprintf(char* buffer, const char* format, ...);
 // Whether a format from data fits the arguments a caller will pass: kinds names them
-// in order, 'I' a 32-bit integer and 'S' a text. False when a directive takes a
-// position beyond kinds or of another kind (an integer directive on a text, a text
-// or double one on an integer, "%p" on a text, position 0) or outside the grammar
+// in order, 'I' a 32-bit integer, 'S' a text and 'F' a double. False when a directive
+// takes a position beyond kinds or of another kind (an integer directive on a text, a
+// text or double one on an integer, "%p" on a text, any but a double one on a double,
+// position 0) or outside the grammar
 // ('%n', '*', a lone '%'); arguments no directive names are allowed. A null format
 // or kinds is false.
 bool SStrPosCheckArgs(const char* format, const char* kinds);

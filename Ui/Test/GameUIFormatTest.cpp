@@ -29,6 +29,10 @@ TEST(GameUIFormat, ConversionsMustFitTheArguments) {
       {"50% done", "", false},
       {"ends with %", "", false},
       {"%0$s", "S", false},
+      {"(%.1f damage per second)", "F", true},
+      {"%s at %.2f", "SF", true},
+      {"%d", "F", false},
+      {"%f", "S", false},
   };
   for (const Case& c : cases) EXPECT_EQ(GameUIFormatMatches(c.format, c.kinds), c.matches) << c.format;
 }

@@ -18,8 +18,11 @@
 #include "CSimpleFrame.h"
 #include "Quorrel/CImVector.h"
 
+class CGUnit_C;
 class CSimpleFontString;
 class CSimpleStatusBar;
+struct SpellAuraNamesRec;
+struct SpellEffectNamesRec;
 struct SpellRec;
 struct SpellItemEnchantmentRec;
 struct TalentRec;
@@ -180,6 +183,13 @@ enum : uint32_t { TOOLTIP_VARIANT_GEN = 0, TOOLTIP_VARIANT_PLAIN = 1, TOOLTIP_VA
 void TooltipGetGlobalText(uint32_t variant, const char* key, int32_t count, char* text, uint32_t textSize,
                           char* negText, uint32_t negTextSize);
 void TooltipGetGlobalTextSimple(uint32_t variant, const char* key, char* text, uint32_t textSize);
+// The SpellEffectNames / SpellAuraNames record with that id, or null.
+const SpellEffectNamesRec* TooltipFindSpellEffectName(int32_t id);
+const SpellAuraNamesRec* TooltipFindSpellAuraName(int32_t id);
+// Writes the owner title of a charmed, summoned or created unit ("UNITNAME_TITLE_*"
+// with the owner's name); leaves buffer untouched when it has none or the owner is
+// not in sight. Nothing for a null unit or buffer.
+void TooltipFormatUnitTitle(const CGUnit_C* unit, char* buffer, uint32_t size);
 
 // ---- Item text helpers (the item builder's module)
 // "|cff..." of a quality; "" above 6.

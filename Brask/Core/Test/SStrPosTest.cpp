@@ -105,6 +105,9 @@ TEST(SStrPosTest, CheckArgsMatchesEachDirectiveToItsArgument) {
       {"a %*d", "I", false},     {"%p", "S", false},        {"%0$s", "S", false},  // not written for these arguments
       {"%d", "", false},         {"%s", "I", false},        {"%d", "S", false},        {"%f", "I", false},
       {"%lld", "I", false},      {"%d %d", "I", false},     {"%3$d", "II", false},     {"%c", "I", true},
+      // Doubles: every real conversion, nothing else.
+      {"%.2f", "F", true},       {"%g%%", "F", true},       {"%E", "F", true},         {"%d", "F", false},
+      {"%s", "F", false},        {"%f", "S", false},        {"%.1f DPS %d", "FI", true}, {"%2$.2f %1$s", "SF", true},
   };
   for (const Case& c : cases) EXPECT_EQ(SStrPosCheckArgs(c.format, c.kinds), c.fits) << c.format << " / " << c.kinds;
   EXPECT_FALSE(SStrPosCheckArgs(nullptr, "I"));
