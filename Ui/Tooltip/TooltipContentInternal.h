@@ -11,6 +11,7 @@
 #include "Quorrel/CImVector.h"
 
 class CGTooltip;
+using NQuorrel::CImVector;
 
 // The text of a global-string key ("" without one); count >= 0 picks a plural form.
 const char* TooltipKeyText(const char* key, int32_t count = -1);

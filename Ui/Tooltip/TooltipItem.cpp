@@ -41,8 +41,6 @@ const struct {
     {6, "ITEM_MOD_SPIRIT"},   {1, "ITEM_MOD_HEALTH"},  {0, "ITEM_MOD_MANA"},
 };
 
-const CImVector kLockRed(255, 32, 32, 255);
-
 // A recipe's created item is built inside its recipe; it never opens recipes of its own.
 uint32_t s_itemBuildDepth = 0;
 
@@ -128,7 +126,7 @@ void AddBinding(TOOLTIPITEMBUILD& b) {
 void AddLock(TOOLTIPITEMBUILD& b) {
   const LockRec* lock = g_lockDB.GetRecord(item::LockId(b.record));
   if (!lock || !b.hasObject || (TooltipItemWord(b, ITEM_WORD_FLAGS) & TOOLTIP_ITEMOBJ_LOCK_OPEN)) return;
-  const CImVector* color = &kLockRed;
+  const CImVector* color = &s_skillDifficultyColors[TOOLTIP_SKILL_RED];
   const auto& w = TooltipObjects();
   if (lock->m_col1[0] == kLockKeySkill && w.openLockSpells) {
     uint32_t spells[kMaxLockSpells];

@@ -17,9 +17,6 @@ constexpr uint32_t kCorpseOwnerWord = OBJECT_FIELD_WORDS;
 constexpr int32_t kLockKeyItem = 1;
 constexpr int32_t kLockKeySkill = 2;
 
-const CImVector kSkillRed(255, 32, 32, 255);
-const CImVector kSkillGreen(64, 192, 64, 255);
-
 bool IsA(uint64_t guid, uint32_t typeMask) {
   const auto& w = TooltipObjects();
   return guid && w.typeMask && (w.typeMask(guid) & typeMask) == typeMask;
@@ -42,8 +39,8 @@ void CGTooltip::BuildObject(uint64_t g) {
   if (name) AddColoredLine(name, &TOOLTIP_COLOR_NORMAL, false);
   TOOLTIPLOCKCHECK check = {};
   const bool unsatisfied = w.objectCheckLock && w.objectCheckLock(g, &check);
-  const CImVector* color = unsatisfied                        ? &kSkillRed
-                           : !check.spell || check.keyItem ? &kSkillGreen
+  const CImVector* color = unsatisfied                        ? &s_skillDifficultyColors[TOOLTIP_SKILL_RED]
+                           : !check.spell || check.keyItem ? &s_skillDifficultyColors[TOOLTIP_SKILL_GREEN]
                                                            : TooltipGetSkillDifficultyColor(check.required, check.skill);
   const bool flaggedLocked = Word(g, kGameObjectFlagsWord) & kGameObjectFlagLocked;
   if (flaggedLocked) AddColoredLine(TooltipKeyText("LOCKED"), color, false);
@@ -58,12 +55,11 @@ void CGTooltip::BuildObject(uint64_t g) {
     } else if (lock->m_col1[0] == kLockKeySkill && (check.spell || !flaggedLocked)) {
       const LockTypeRec* type = g_lockTypeDB.GetRecord(lock->m_col5[0]);
       const char* typeName = type ? TooltipLocalized(type->m_col1) : TooltipKeyText("UNKNOWN");
-      static const CImVector kPureRed(255, 0, 0, 255);
       if (check.spell)
         TooltipAddKeyLine(this, TooltipGetSkillDifficultyColor(check.required, check.skill), false,
                           "LOCKED_WITH_SPELL_KNOWN", "S", typeName);
       else
-        TooltipAddKeyLine(this, &kPureRed, false, "LOCKED_WITH_SPELL", "S", typeName);
+        TooltipAddKeyLine(this, &TOOLTIP_COLOR_PURE_RED, false, "LOCKED_WITH_SPELL", "S", typeName);
     }
   }
   TooltipShowBuilt(this);

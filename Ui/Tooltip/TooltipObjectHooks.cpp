@@ -2,6 +2,7 @@
 // manager's objects, the player module, the spell book, the party and the merchant.
 #include "TooltipObjectHooks.h"
 
+#include "AreaList.h"
 #include "CGGameObject_C.h"
 #include "CGItem_C.h"
 #include "CSimpleStatusBar.h"
@@ -142,6 +143,7 @@ TOOLTIPOBJECTHOOKS ProgramHooks() {
   h.unitCreatureFamily = [](uint64_t guid) { return Unit(guid) ? Unit(guid)->GetCreatureFamily() : 0u; };
   h.unitPetPersonality = [](uint64_t guid) { return Unit(guid) ? Unit(guid)->GetPetPersonalityId() : 0u; };
   h.unitReaction = UnitGetReaction;
+  h.unitTitle = [](uint64_t guid, char* out, uint32_t size) { TooltipFormatUnitTitle(Unit(guid), out, size); };
   h.partyData = PartyData;
   h.healthWatch = HealthWatch;
   h.objectLock = [](uint64_t guid) { return GameObject(guid) ? GameObject(guid)->GetLockRecord() : nullptr; };
@@ -158,6 +160,9 @@ TOOLTIPOBJECTHOOKS ProgramHooks() {
   h.effectPointsMin = EffectPointsMin;
   h.spellDescription = SpellDescription;
   h.merchantGuid = MerchantFrameGetVendor;
+  h.areaName = [](uint32_t area, char* out, uint32_t size, bool withParent) {
+    return AreaListGetAreaName(int32_t(area), out, size, withParent) != 0;
+  };
   return h;
 }
 

@@ -27,8 +27,6 @@ constexpr uint32_t kCreatureTypeNotShown = 10;
 constexpr int32_t kSpellEffectSkinning = 95;
 constexpr uint32_t kNumResistances = 7;
 
-const CImVector kSkillRed(255, 32, 32, 255);
-
 uint32_t Word(uint64_t guid, uint32_t index) {
   const auto& w = TooltipObjects();
   return guid && w.word ? w.word(guid, index) : 0;
@@ -150,7 +148,7 @@ void AddSkinnable(CGTooltip* t, int32_t level) {
   const char* text = TooltipKeyText("UNIT_SKINNABLE");
   if (!*text) return;
   const auto& w = TooltipObjects();
-  const CImVector* color = &kSkillRed;
+  const CImVector* color = &s_skillDifficultyColors[TOOLTIP_SKILL_RED];
   const SpellRec* spell = w.skinningSpell ? g_spellDB.GetRecord(int32_t(w.skinningSpell())) : nullptr;
   for (uint32_t e = 0; spell && e < 3; ++e) {
     if (spell->m_col56[e] != kSpellEffectSkinning) continue;
