@@ -67,6 +67,9 @@ enum OBJECT_TYPE_MASK : uint32_t {
 #define UNIT_FIELD_FLAGS (6u + 38u)
 #define UNIT_FIELD_AURA (6u + 39u)
 #define UNIT_FIELD_AURA_SLOTS 56u
+#define UNIT_FIELD_AURALEVELS (6u + 95u)         // a byte per aura slot
+#define UNIT_FIELD_AURAAPPLICATIONS (6u + 105u)  // a byte per aura slot
+#define UNIT_FIELD_AURAFLAGS (6u + 115u)         // a nibble per aura slot
 #define UNIT_FIELD_BOUNDINGRADIUS (6u + 125u)
 #define UNIT_FIELD_COMBATREACH (6u + 126u)
 #define UNIT_FIELD_WEAPONREACH (6u + 127u)

@@ -1,6 +1,6 @@
-// The tooltip's own script methods: owner, lines, text, fading, padding, money
-// width. The methods that fill it from the interface's windows are in
-// TooltipScriptContent.cpp.
+// The tooltip's script methods: the table, and the methods on the tooltip itself
+// (owner, lines, text, fading, padding, money width). The methods that fill it are in
+// TooltipScriptContent.cpp and TooltipScriptWindows.cpp.
 #include "Base/ScreenUnits.h"
 #include "CSimpleRegion.h"
 #include "FrameScriptApi.h"
@@ -136,11 +136,44 @@ FrameScript_MethodTable s_methods;
 
 // The 36 rows, in the order they are registered.
 const FrameScript_Method kMethods[] = {
-    {"SetPadding", SetPadding},       {"IsOwned", IsOwned}, {"SetOwner", SetOwner},
-    {"ClearLines", ClearLines},       {"AddLine", AddLine}, {"SetText", SetText},
-    {"AppendText", AppendText},       {"FadeOut", FadeOut}, {"NumLines", NumLines},
+    {"SetPadding", SetPadding},
+    {"IsOwned", IsOwned},
+    {"SetOwner", SetOwner},
+    {"ClearLines", ClearLines},
+    {"AddLine", AddLine},
+    {"SetText", SetText},
+    {"AppendText", AppendText},
+    {"FadeOut", FadeOut},
+    {"SetHyperlink", TooltipScript_SetHyperlink},
+    {"SetAction", TooltipScript_SetAction},
+    {"SetPlayerBuff", TooltipScript_SetPlayerBuff},
+    {"SetSpell", TooltipScript_SetSpell},
+    {"SetInventoryItem", TooltipScript_SetInventoryItem},
+    {"SetLootItem", TooltipScript_SetLootItem},
+    {"SetQuestItem", TooltipScript_SetQuestItem},
+    {"SetQuestLogItem", TooltipScript_SetQuestLogItem},
+    {"SetTrainerService", TooltipScript_SetTrainerService},
+    {"SetTradeSkillItem", TooltipScript_SetTradeSkillItem},
+    {"SetCraftItem", TooltipScript_SetCraftItem},
+    {"SetCraftSpell", TooltipScript_SetCraftSpell},
+    {"SetMerchantItem", TooltipScript_SetMerchantItem},
+    {"SetTradePlayerItem", TooltipScript_SetTradePlayerItem},
+    {"SetTradeTargetItem", TooltipScript_SetTradeTargetItem},
+    {"SetBagItem", TooltipScript_SetBagItem},
+    {"SetUnit", TooltipScript_SetUnit},
+    {"SetUnitBuff", TooltipScript_SetUnitBuff},
+    {"SetUnitDebuff", TooltipScript_SetUnitDebuff},
+    {"SetTalent", TooltipScript_SetTalent},
+    {"SetSendMailItem", TooltipScript_SetSendMailItem},
+    {"SetInboxItem", TooltipScript_SetInboxItem},
+    {"SetAuctionSellItem", TooltipScript_SetAuctionSellItem},
+    {"SetAuctionItem", TooltipScript_SetAuctionItem},
+    {"NumLines", NumLines},
     {"SetMoneyWidth", SetMoneyWidth},
+    {"SetQuestRewardSpell", TooltipScript_SetQuestRewardSpell},
+    {"SetQuestLogRewardSpell", TooltipScript_SetQuestLogRewardSpell},
 };
+static_assert(sizeof(kMethods) / sizeof(kMethods[0]) == TOOLTIP_SCRIPT_METHODS, "the method table");
 
 int CGTooltip::FindScriptMethod(lua_State* L, const char* name) {
   return FrameScript_PushObjectMethod(L, name, &s_methods) || CSimpleFrame::FindScriptMethod(L, name);
