@@ -212,6 +212,19 @@ void Start() {
   hooks.name = [](uint64_t guid) { return TypeMask(guid) ? "Thing" : nullptr; };
   TooltipObjectSetHooks(&hooks);
   LoadDamageClasses();
+  // The run's own state goes at exit, so that only an input's leak is reported.
+  atexit([] {
+    TooltipObjectSetHooks(nullptr);
+    CGTooltip::UnregisterScriptMethods();
+    delete s_top;
+    FrameXML_FreeDocuments();
+    FrameXML_UnregisterFactories();
+    SimpleFrameRegistry_Destroy();
+    FrameScript_UnregisterFrameClasses();
+    FrameScript_SetEventNames(nullptr, 0);
+    FrameScript_Destroy();
+    GxuFontDestroy();
+  });
 }
 
 }  // namespace
