@@ -17,8 +17,8 @@
 #include "Base/Status.h"
 #include "CSimpleTop.h"
 #include "ClientDBRead.h"
-#include "DBClient.h"
 #include "DBCacheInstances.h"
+#include "DBClient.h"
 #include "FrameScript.h"
 #include "FrameScriptEvents.h"
 #include "FrameWidgets.h"
@@ -38,16 +38,21 @@ constexpr int32_t kItemId = 77;
 constexpr uint64_t kPlayer = 1, kItem = 2, kUnit = 3;
 
 // The keys whose texts an input may replace (one text each, in this order).
-const char* const kKeys[] = {"DAMAGE_TEMPLATE", "DPS_TEMPLATE", "ITEM_MOD_STRENGTH", "ITEM_SPELL_CHARGES",
-                             "UNIT_LEVEL_TEMPLATE", "ITEM_ENCHANT_TIME_LEFT_MINUTES", "RACE_CLASS_ONLY",
-                             "SPELL_SCHOOL2_CAP", "AMMO_DAMAGE_TEMPLATE", "DAMAGE_TEMPLATE_WITH_SCHOOL"};
+const char* const kKeys[] = {"DAMAGE_TEMPLATE",      "DPS_TEMPLATE",
+                             "ITEM_MOD_STRENGTH",    "ITEM_SPELL_CHARGES",
+                             "UNIT_LEVEL_TEMPLATE",  "ITEM_ENCHANT_TIME_LEFT_MINUTES",
+                             "RACE_CLASS_ONLY",      "SPELL_SCHOOL2_CAP",
+                             "AMMO_DAMAGE_TEMPLATE", "DAMAGE_TEMPLATE_WITH_SCHOOL"};
 
 CSimpleTop* s_top = nullptr;
 CGTooltip* s_tip = nullptr;
 std::map<uint64_t, std::map<uint32_t, uint32_t>> s_words;
 
 uint32_t TypeMask(uint64_t guid) {
-  return guid == kPlayer ? uint32_t(TYPEMASK_PLAYER) : guid == kItem ? uint32_t(TYPEMASK_ITEM) : guid == kUnit ? 0x9u : 0u;
+  return guid == kPlayer ? uint32_t(TYPEMASK_PLAYER)
+         : guid == kItem ? uint32_t(TYPEMASK_ITEM)
+         : guid == kUnit ? 0x9u
+                         : 0u;
 }
 
 uint32_t Word(uint64_t guid, uint32_t index) {
@@ -118,8 +123,8 @@ void BuildUnit(Reader& in) {
   SetTexts(in);
   auto& words = s_words[kUnit];
   words.clear();
-  for (uint32_t index : {UNIT_FIELD_HEALTH, UNIT_FIELD_MAXHEALTH, UNIT_FIELD_LEVEL, UNIT_FIELD_BYTES_0, UNIT_FIELD_FLAGS,
-                         UNIT_DYNAMIC_FLAGS, OBJECT_FIELD_WORDS + 130u, OBJECT_FIELD_WORDS + 131u})
+  for (uint32_t index : {UNIT_FIELD_HEALTH, UNIT_FIELD_MAXHEALTH, UNIT_FIELD_LEVEL, UNIT_FIELD_BYTES_0,
+                         UNIT_FIELD_FLAGS, UNIT_DYNAMIC_FLAGS, OBJECT_FIELD_WORDS + 130u, OBJECT_FIELD_WORDS + 131u})
     words[index] = in.U32();
   for (uint32_t s = 0; s < 7; ++s) words[UNIT_FIELD_RESISTANCES + s] = in.U32();
   s_words[kPlayer][UNIT_FIELD_LEVEL] = in.U32();

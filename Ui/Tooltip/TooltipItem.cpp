@@ -21,10 +21,10 @@ constexpr int32_t kLockKeySkill = 2;
 
 // Inventory type -> slot key; 0 and types past the table have none.
 const char* const kInventoryTypeKeys[] = {
-    nullptr,          "INVTYPE_HEAD",     "INVTYPE_NECK",   "INVTYPE_SHOULDER",       "INVTYPE_BODY",
-    "INVTYPE_CHEST",  "INVTYPE_WAIST",    "INVTYPE_LEGS",   "INVTYPE_FEET",           "INVTYPE_WRIST",
-    "INVTYPE_HAND",   "INVTYPE_FINGER",   "INVTYPE_TRINKET", "INVTYPE_WEAPON",        "INVTYPE_SHIELD",
-    "INVTYPE_RANGED", "INVTYPE_CLOAK",    "INVTYPE_2HWEAPON", "INVTYPE_BAG",          "INVTYPE_TABARD",
+    nullptr,          "INVTYPE_HEAD",           "INVTYPE_NECK",          "INVTYPE_SHOULDER", "INVTYPE_BODY",
+    "INVTYPE_CHEST",  "INVTYPE_WAIST",          "INVTYPE_LEGS",          "INVTYPE_FEET",     "INVTYPE_WRIST",
+    "INVTYPE_HAND",   "INVTYPE_FINGER",         "INVTYPE_TRINKET",       "INVTYPE_WEAPON",   "INVTYPE_SHIELD",
+    "INVTYPE_RANGED", "INVTYPE_CLOAK",          "INVTYPE_2HWEAPON",      "INVTYPE_BAG",      "INVTYPE_TABARD",
     "INVTYPE_ROBE",   "INVTYPE_WEAPONMAINHAND", "INVTYPE_WEAPONOFFHAND", "INVTYPE_HOLDABLE", "INVTYPE_AMMO",
     "INVTYPE_THROWN", "INVTYPE_RANGEDRIGHT",
 };
@@ -80,7 +80,8 @@ void AddName(TOOLTIPITEMBUILD& b, int32_t itemId, bool append) {
   SStrPrintf(line, sizeof(line), append ? "\n%s" : "%s", name);
   const uint32_t quality = item::Quality(b.record);
   // Qualities past the colour table show white.
-  const CImVector* color = b.nameOnly || quality >= NUM_ITEM_QUALITIES ? &TOOLTIP_COLOR_WHITE : &s_itemQualityColors[quality];
+  const CImVector* color =
+      b.nameOnly || quality >= NUM_ITEM_QUALITIES ? &TOOLTIP_COLOR_WHITE : &s_itemQualityColors[quality];
   t->AddColoredLine(line, color, false);
 }
 
@@ -88,8 +89,8 @@ void AddName(TOOLTIPITEMBUILD& b, int32_t itemId, bool append) {
 bool AddCharter(TOOLTIPITEMBUILD& b) {
   CGTooltip* t = b.tooltip;
   const int32_t petitionId = int32_t(TooltipItemWord(b, ITEM_WORD_ENCHANTMENT));
-  const CGPetition* petition = g_petitionCache.GetRecord(petitionId, &b.itemGUID, TooltipItemRecordArrived,
-                                                         reinterpret_cast<uintptr_t>(t));
+  const CGPetition* petition =
+      g_petitionCache.GetRecord(petitionId, &b.itemGUID, TooltipItemRecordArrived, reinterpret_cast<uintptr_t>(t));
   if (!petition) return false;
   const bool guild = petition->m_values[0] & 1u;
   TooltipAddKeyLine(t, &TOOLTIP_COLOR_WHITE, true, guild ? "GUILD_CHARTER_TITLE" : "PETITION_TITLE", "S",
@@ -116,8 +117,8 @@ void AddBinding(TOOLTIPITEMBUILD& b) {
   if (b.hasObject && !b.charter && w.itemIsBound && w.itemIsBound(b.itemGUID))
     key = bonding == 4 || bonding == 5 ? "ITEM_BIND_QUEST" : "ITEM_SOULBOUND";
   if (!key) {
-    static const char* const kBonding[] = {nullptr, "ITEM_BIND_ON_PICKUP", "ITEM_BIND_ON_EQUIP", "ITEM_BIND_ON_USE",
-                                           "ITEM_BIND_QUEST", "ITEM_BIND_QUEST"};
+    static const char* const kBonding[] = {
+        nullptr, "ITEM_BIND_ON_PICKUP", "ITEM_BIND_ON_EQUIP", "ITEM_BIND_ON_USE", "ITEM_BIND_QUEST", "ITEM_BIND_QUEST"};
     key = bonding < 6 ? kBonding[bonding] : nullptr;
   }
   if (key) b.tooltip->AddColoredLine(TooltipKeyText(key), &TOOLTIP_COLOR_WHITE, false);
@@ -155,7 +156,9 @@ void AddSlotLine(TOOLTIPITEMBUILD& b) {
   const char* subName = sub ? TooltipLocalized(sub->m_col10) : "";
   const uint32_t inventoryType = item::InventoryType(r);
   if (inventoryType == kInventoryTypeBag) {
-    if (*subName) TooltipAddKeyLine(b.tooltip, &TOOLTIP_COLOR_WHITE, false, "CONTAINER_SLOTS", "IS", item::ContainerSlots(r), subName);
+    if (*subName)
+      TooltipAddKeyLine(b.tooltip, &TOOLTIP_COLOR_WHITE, false, "CONTAINER_SLOTS", "IS", item::ContainerSlots(r),
+                        subName);
     return;
   }
   const char* right = sub && !(sub->m_flags & 1) && *subName ? subName : nullptr;
@@ -197,7 +200,8 @@ void AddDamage(TOOLTIPITEMBUILD& b) {
   const int32_t school = item::DamageSchool(r);
   if (school) {
     char name[32];
-    TooltipFormatKey(left, sizeof(left), "DAMAGE_TEMPLATE_WITH_SCHOOL", "IIS", lo, hi, SchoolName(school, name, sizeof(name)));
+    TooltipFormatKey(left, sizeof(left), "DAMAGE_TEMPLATE_WITH_SCHOOL", "IIS", lo, hi,
+                     SchoolName(school, name, sizeof(name)));
   } else if (r->m_class == item::CLASS_PROJECTILE) {
     TooltipFormatKey(left, sizeof(left), "AMMO_DAMAGE_TEMPLATE", "F", (double(lo) + double(hi)) * 0.5);
   } else if (lo != hi) {
@@ -211,27 +215,30 @@ void AddDamage(TOOLTIPITEMBUILD& b) {
   b.tooltip->AddLine(left, right, &TOOLTIP_COLOR_WHITE, &TOOLTIP_COLOR_WHITE, false);
   // A weapon without a delay has no rate to show.
   if (weapon && item::Delay(r))
-    TooltipAddKeyLine(b.tooltip, &TOOLTIP_COLOR_WHITE, false, "DPS_TEMPLATE", "F", (double(lo) + double(hi)) * 0.5 / seconds);
+    TooltipAddKeyLine(b.tooltip, &TOOLTIP_COLOR_WHITE, false, "DPS_TEMPLATE", "F",
+                      (double(lo) + double(hi)) * 0.5 / seconds);
 }
 
 void AddDefences(TOOLTIPITEMBUILD& b) {
   const ItemStats_C* r = b.record;
   CGTooltip* t = b.tooltip;
   if (item::Armor(r) > 0) TooltipAddKeyLine(t, &TOOLTIP_COLOR_WHITE, false, "ARMOR_TEMPLATE", "I", item::Armor(r));
-  if (item::Block(r) > 0) TooltipAddKeyLine(t, &TOOLTIP_COLOR_WHITE, false, "SHIELD_BLOCK_TEMPLATE", "I", item::Block(r));
+  if (item::Block(r) > 0)
+    TooltipAddKeyLine(t, &TOOLTIP_COLOR_WHITE, false, "SHIELD_BLOCK_TEMPLATE", "I", item::Block(r));
   const int32_t first = item::Resistance(r, 1);
   bool allEqual = true;
   for (uint32_t s = 2; s <= 6; ++s) allEqual = allEqual && item::Resistance(r, s) == first;
   if (allEqual) {
-    if (first) TooltipAddKeyLine(t, &TOOLTIP_COLOR_WHITE, false, "ITEM_RESIST_ALL", "II", TooltipSign(first), TooltipAbs(first));
+    if (first)
+      TooltipAddKeyLine(t, &TOOLTIP_COLOR_WHITE, false, "ITEM_RESIST_ALL", "II", TooltipSign(first), TooltipAbs(first));
     return;
   }
   for (uint32_t s = 1; s <= 6; ++s) {
     const int32_t value = item::Resistance(r, s);
     if (!value) continue;
     char name[32];
-    TooltipAddKeyLine(t, &TOOLTIP_COLOR_WHITE, false, "ITEM_RESIST_SINGLE", "IIS", TooltipSign(value), TooltipAbs(value),
-                      SchoolName(int32_t(s), name, sizeof(name)));
+    TooltipAddKeyLine(t, &TOOLTIP_COLOR_WHITE, false, "ITEM_RESIST_SINGLE", "IIS", TooltipSign(value),
+                      TooltipAbs(value), SchoolName(int32_t(s), name, sizeof(name)));
   }
 }
 
@@ -248,7 +255,8 @@ void AddStats(TOOLTIPITEMBUILD& b) {
 void AddEnchantments(TOOLTIPITEMBUILD& b) {
   CGTooltip* t = b.tooltip;
   if (b.wrapped || (!b.hasObject && !b.details)) {
-    if (item::RandomProperty(b.record)) t->AddColoredLine(TooltipKeyText("ITEM_RANDOM_ENCHANT"), &TOOLTIP_COLOR_GREEN, false);
+    if (item::RandomProperty(b.record))
+      t->AddColoredLine(TooltipKeyText("ITEM_RANDOM_ENCHANT"), &TOOLTIP_COLOR_GREEN, false);
     return;
   }
   const auto& w = TooltipObjects();
@@ -266,7 +274,8 @@ void AddEnchantments(TOOLTIPITEMBUILD& b) {
     char text[kText];
     const uint32_t left = b.hasObject && w.itemEnchantTimeLeft ? w.itemEnchantTimeLeft(b.itemGUID, slot) : 0;
     if (left >= 60000) {
-      TooltipFormatKey(text, sizeof(text), "ITEM_ENCHANT_TIME_LEFT_MINUTES", "SI", name, int32_t((left - 1) / 60000 + 1));
+      TooltipFormatKey(text, sizeof(text), "ITEM_ENCHANT_TIME_LEFT_MINUTES", "SI", name,
+                       int32_t((left - 1) / 60000 + 1));
     } else if (left) {
       TooltipFormatKey(text, sizeof(text), "ITEM_ENCHANT_TIME_LEFT_SECONDS", "SI", name, int32_t(left / 1000));
     } else {
@@ -285,7 +294,8 @@ void AddEnchantments(TOOLTIPITEMBUILD& b) {
   if (b.details && t->m_itemProposedEnchant) {
     const SpellRec* spell = g_spellDB.GetRecord(t->m_itemProposedEnchant);
     if (spell) {
-      TooltipAddKeyLine(t, &TOOLTIP_COLOR_GREEN, false, "ITEM_PROPOSED_ENCHANT", "S", TooltipLocalized(spell->m_col111));
+      TooltipAddKeyLine(t, &TOOLTIP_COLOR_GREEN, false, "ITEM_PROPOSED_ENCHANT", "S",
+                        TooltipLocalized(spell->m_col111));
       t->AddColoredLine(TooltipKeyText("ITEM_ENCHANT_DISCLAIMER"), &TOOLTIP_COLOR_PURE_RED, false);
     }
   }
@@ -334,7 +344,8 @@ bool CGTooltip::BuildItem(int32_t itemId, uint64_t requesterGUID, uint64_t itemG
   if (item::Flags(record) & item::FLAG_SIGNABLE)
     AddColoredLine(TooltipKeyText("ITEM_SIGNABLE"), &TOOLTIP_COLOR_GREEN, false);
   if (!nameOnly) {
-    if (item::Flags(record) & item::FLAG_CONJURED) AddColoredLine(TooltipKeyText("ITEM_CONJURED"), &TOOLTIP_COLOR_WHITE, false);
+    if (item::Flags(record) & item::FLAG_CONJURED)
+      AddColoredLine(TooltipKeyText("ITEM_CONJURED"), &TOOLTIP_COLOR_WHITE, false);
     AddBinding(b);
     const int32_t maxCount = item::MaxCount(record);
     if (maxCount == 1)

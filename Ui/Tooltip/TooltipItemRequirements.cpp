@@ -60,7 +60,8 @@ void AddRacesAndClasses(TOOLTIPITEMBUILD& b) {
       usable = usable && playerClass == row->m_ID;
       break;
     }
-    if (*text) TooltipAddKeyLine(t, usable ? &TOOLTIP_COLOR_WHITE : &TOOLTIP_COLOR_RED, false, "RACE_CLASS_ONLY", "S", text);
+    if (*text)
+      TooltipAddKeyLine(t, usable ? &TOOLTIP_COLOR_WHITE : &TOOLTIP_COLOR_RED, false, "RACE_CLASS_ONLY", "S", text);
     return;
   }
   char list[512] = "";
@@ -102,7 +103,8 @@ void AddReagents(CGTooltip* t, const SpellRec* taught) {
   for (uint32_t k = 0; k < kNumReagents; ++k) {
     const int32_t id = taught->m_col38[k];
     if (id <= 0) continue;
-    const ItemStats_C* reagent = g_itemCache.GetRecord(id, &pseudo, TooltipItemRecordArrived, reinterpret_cast<uintptr_t>(t));
+    const ItemStats_C* reagent =
+        g_itemCache.GetRecord(id, &pseudo, TooltipItemRecordArrived, reinterpret_cast<uintptr_t>(t));
     if (!reagent) {
       missing = true;
       continue;
@@ -132,9 +134,10 @@ void AddMaker(TOOLTIPITEMBUILD& b) {
   else
     maker = b.hasObject ? TooltipItemGUIDWord(b, ITEM_WORD_CREATOR) : t->m_itemCreatorGUID;
   if (!maker) return;
-  const NameCache* name = g_nameCache.GetRecord(maker, &b.itemGUID, TooltipGameTooltipItemArrived, uintptr_t(t->m_itemGUID));
+  const NameCache* name =
+      g_nameCache.GetRecord(maker, &b.itemGUID, TooltipGameTooltipItemArrived, uintptr_t(t->m_itemGUID));
   if (!name || !name->m_name[0]) return;
-  const char* key = b.wrapped                                   ? "ITEM_WRAPPED_BY"
+  const char* key = b.wrapped                                    ? "ITEM_WRAPPED_BY"
                     : TooltipItemWord(b, ITEM_WORD_ITEM_TEXT_ID) ? "ITEM_WRITTEN_BY"
                                                                  : "ITEM_CREATED_BY";
   TooltipAddKeyLine(t, &TOOLTIP_COLOR_WHITE, false, key, "S", name->m_name);
@@ -153,7 +156,8 @@ void AddSellPrice(TOOLTIPITEMBUILD& b) {
   const uint32_t stack = TooltipItemWord(b, ITEM_WORD_STACK_COUNT);
   if (stack > 1) p *= double(stack);
   const int32_t charges = item::SpellCharges(b.record, 0);
-  if (charges < -1) p = double(int64_t(double(int32_t(TooltipItemWord(b, ITEM_WORD_SPELL_CHARGES))) * p / charges + 0.5));
+  if (charges < -1)
+    p = double(int64_t(double(int32_t(TooltipItemWord(b, ITEM_WORD_SPELL_CHARGES))) * p / charges + 0.5));
   // A price past what the event's number holds shows the largest.
   const int32_t shown = p >= 2147483647.0 ? 2147483647 : p <= -2147483647.0 ? -2147483647 : int32_t(p);
   FrameScript_SignalEventArgs(kEventTooltipAddMoney, "%s%d", t->GetName() ? t->GetName() : "", shown);

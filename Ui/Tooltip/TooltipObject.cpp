@@ -39,19 +39,21 @@ void CGTooltip::BuildObject(uint64_t g) {
   if (name) AddColoredLine(name, &TOOLTIP_COLOR_NORMAL, false);
   TOOLTIPLOCKCHECK check = {};
   const bool unsatisfied = w.objectCheckLock && w.objectCheckLock(g, &check);
-  const CImVector* color = unsatisfied                        ? &s_skillDifficultyColors[TOOLTIP_SKILL_RED]
-                           : !check.spell || check.keyItem ? &s_skillDifficultyColors[TOOLTIP_SKILL_GREEN]
-                                                           : TooltipGetSkillDifficultyColor(check.required, check.skill);
+  const CImVector* color = unsatisfied ? &s_skillDifficultyColors[TOOLTIP_SKILL_RED]
+                           : !check.spell || check.keyItem
+                               ? &s_skillDifficultyColors[TOOLTIP_SKILL_GREEN]
+                               : TooltipGetSkillDifficultyColor(check.required, check.skill);
   const bool flaggedLocked = Word(g, kGameObjectFlagsWord) & kGameObjectFlagLocked;
   if (flaggedLocked) AddColoredLine(TooltipKeyText("LOCKED"), color, false);
   const LockRec* lock = w.objectLock ? w.objectLock(g) : nullptr;
   if (lock && w.objectLockActionApplies && w.objectLockActionApplies(g, uint32_t(lock->m_col13[0]))) {
     if (lock->m_col1[0] == kLockKeyItem) {
-      const ItemStats_C* key =
-          g_itemCache.GetRecord(lock->m_col5[0], &m_objectGUID, TooltipObjectRecordArrived, reinterpret_cast<uintptr_t>(this));
+      const ItemStats_C* key = g_itemCache.GetRecord(lock->m_col5[0], &m_objectGUID, TooltipObjectRecordArrived,
+                                                     reinterpret_cast<uintptr_t>(this));
       // The callback rebuilds the tooltip when the key's record arrives.
       if (!key) return;
-      TooltipAddKeyLine(this, &TOOLTIP_COLOR_WHITE, false, "LOCKED_WITH_ITEM", "S", key->m_name[0] ? key->m_name[0] : "");
+      TooltipAddKeyLine(this, &TOOLTIP_COLOR_WHITE, false, "LOCKED_WITH_ITEM", "S",
+                        key->m_name[0] ? key->m_name[0] : "");
     } else if (lock->m_col1[0] == kLockKeySkill && (check.spell || !flaggedLocked)) {
       const LockTypeRec* type = g_lockTypeDB.GetRecord(lock->m_col5[0]);
       const char* typeName = type ? TooltipLocalized(type->m_col1) : TooltipKeyText("UNKNOWN");
@@ -70,7 +72,8 @@ void CGTooltip::BuildCorpse(uint64_t g) {
   ClearLines();
   m_corpseGUID = g;
   const uint64_t owner = uint64_t(Word(g, kCorpseOwnerWord)) | uint64_t(Word(g, kCorpseOwnerWord + 1)) << 32;
-  const NameCache* name = g_nameCache.GetRecord(owner, &m_corpseGUID, TooltipCorpseNameArrived, uintptr_t(m_corpseGUID));
+  const NameCache* name =
+      g_nameCache.GetRecord(owner, &m_corpseGUID, TooltipCorpseNameArrived, uintptr_t(m_corpseGUID));
   if (!name || !name->m_name[0]) return;
   char text[256];
   TooltipFormatKey(text, sizeof(text), "CORPSE_TOOLTIP", "S", name->m_name);

@@ -24,10 +24,10 @@ struct TOOLTIPPARTYDATA {
 
 // What the lock check tells of an object the active player points at.
 struct TOOLTIPLOCKCHECK {
-  uint32_t spell;     // the player's opening spell, 0 for none
-  int32_t skill;      // the spell's skill
-  int32_t required;   // the lock's required skill
-  uint64_t keyItem;   // a carried key, 0 for none
+  uint32_t spell;    // the player's opening spell, 0 for none
+  int32_t skill;     // the spell's skill
+  int32_t required;  // the lock's required skill
+  uint64_t keyItem;  // a carried key, 0 for none
 };
 
 struct TOOLTIPOBJECTHOOKS {

@@ -46,7 +46,7 @@ int32_t ReactionOf(uint64_t a, uint64_t b) {
 
 void AddRaceAndClass(CGTooltip* t, uint64_t g, bool isUnit, bool isPlayer, const NameCache* name) {
   const auto& w = TooltipObjects();
-  if (isPlayer || (!isUnit && name)) {
+  if (isPlayer || name) {
     const uint32_t bytes0 = Word(g, UNIT_FIELD_BYTES_0);
     const int32_t race = isUnit ? int32_t(bytes0 & 0xFF) : int32_t(name->m_race);
     const int32_t cls = isUnit ? int32_t((bytes0 >> 8) & 0xFF) : int32_t(name->m_class);
@@ -71,8 +71,8 @@ void AddLevel(CGTooltip* t, uint64_t g, bool isUnit, int32_t level, bool dead) {
     const uint32_t kind = w.unitCreatureType ? w.unitCreatureType(g) : 0;
     if (kind != kCreatureTypeNotShown) type = g_creatureTypeDB.GetRecord(int32_t(kind));
   }
-  const bool lethal =
-      player && isUnit && ReactionOf(g, player) <= 1 && int64_t(int32_t(Word(player, UNIT_FIELD_LEVEL))) <= int64_t(level) - 15;
+  const bool lethal = player && isUnit && ReactionOf(g, player) <= 1 &&
+                      int64_t(int32_t(Word(player, UNIT_FIELD_LEVEL))) <= int64_t(level) - 15;
   const char* key;
   bool levelShown = true;
   if (dead) {

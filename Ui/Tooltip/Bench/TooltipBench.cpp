@@ -16,8 +16,8 @@
 #include "DBCacheInstances.h"
 #include "FrameScript.h"
 #include "FrameScriptEvents.h"
-#include "ScriptEvents.h"
 #include "Os/OsFile.h"
+#include "ScriptEvents.h"
 #include "Tooltip.h"
 #include "TooltipObjectHooks.h"
 

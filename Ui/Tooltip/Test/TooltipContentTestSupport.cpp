@@ -118,7 +118,9 @@ TOOLTIPOBJECTHOOKS FakeHooks() {
   h.name = [](uint64_t g) { return Find(g) ? Find(g)->name.c_str() : nullptr; };
   h.itemIsBound = [](uint64_t) { return W().itemBound; };
   h.itemDurationLeft = [](uint64_t) { return W().durationLeft; };
-  h.itemEnchantTimeLeft = [](uint64_t, uint32_t slot) { return W().enchantLeft.count(slot) ? W().enchantLeft[slot] : 0u; };
+  h.itemEnchantTimeLeft = [](uint64_t, uint32_t slot) {
+    return W().enchantLeft.count(slot) ? W().enchantLeft[slot] : 0u;
+  };
   h.unitSubName = [](uint64_t) { return W().subName.c_str(); };
   h.unitCreatureType = [](uint64_t) { return W().creatureType; };
   h.unitCreatureFamily = [](uint64_t) { return W().family; };
@@ -135,9 +137,7 @@ TOOLTIPOBJECTHOOKS FakeHooks() {
     *d = W().party[g];
     return true;
   };
-  h.healthWatch = [](CGTooltip*, uint64_t g, bool on) {
-    W().watches.push_back((on ? "+" : "-") + std::to_string(g));
-  };
+  h.healthWatch = [](CGTooltip*, uint64_t g, bool on) { W().watches.push_back((on ? "+" : "-") + std::to_string(g)); };
   h.objectLock = [](uint64_t) { return W().lock; };
   h.objectCheckLock = [](uint64_t, TOOLTIPLOCKCHECK* c) {
     *c = W().lockCheck;

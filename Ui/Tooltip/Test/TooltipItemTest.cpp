@@ -59,8 +59,13 @@ TEST_F(TooltipItemTest, DamageLinesByKindAndAWeaponWithoutDelayHasNoRate) {
     Lines expected;
   } cases[] = {
       {2, 7, 10, 10, 0, 2000, {"SINGLE_DAMAGE_TEMPLATE 10" + W + " | SPEED 2.00" + W, "DPS_TEMPLATE 5.0" + W}},
-      {2, 7, 3, 5, 2, 1500, {"DAMAGE_TEMPLATE_WITH_SCHOOL 3 5 SPELL_SCHOOL2_CAP" + W + " | SPEED 1.50" + W,
-                             "DPS_TEMPLATE 2.7" + W}},
+      {2,
+       7,
+       3,
+       5,
+       2,
+       1500,
+       {"DAMAGE_TEMPLATE_WITH_SCHOOL 3 5 SPELL_SCHOOL2_CAP" + W + " | SPEED 1.50" + W, "DPS_TEMPLATE 2.7" + W}},
       // A delay of 0 would divide by zero: the rate is left out.
       {2, 7, 8, 12, 0, 0, {"DAMAGE_TEMPLATE 8 12" + W + " | SPEED 0.00" + W}},
       {6, 2, 3, 5, 0, 0, {"AMMO_DAMAGE_TEMPLATE 4.0" + W}},
@@ -152,8 +157,9 @@ TEST_F(TooltipItemTest, BindingOfRecordsAndBoundObjects) {
     bool object, bound;
     const char* expected;
   } cases[] = {
-      {2, false, false, "ITEM_BIND_ON_EQUIP"}, {2, true, true, "ITEM_SOULBOUND"}, {4, true, true, "ITEM_BIND_QUEST"},
-      {1, true, false, "ITEM_BIND_ON_PICKUP"}, {3, false, false, "ITEM_BIND_ON_USE"},
+      {2, false, false, "ITEM_BIND_ON_EQUIP"}, {2, true, true, "ITEM_SOULBOUND"},
+      {4, true, true, "ITEM_BIND_QUEST"},      {1, true, false, "ITEM_BIND_ON_PICKUP"},
+      {3, false, false, "ITEM_BIND_ON_USE"},
   };
   for (const Case& c : cases) {
     ItemStats_C r = MakeItem({9360, "B", 0, 0, 1, 0});
@@ -208,8 +214,8 @@ TEST_F(TooltipItemTest, AWrappedItemShowsItsWrapperNotItsSuffixOrEnchantments) {
   NameCache name = {};
   snprintf(name.m_name, sizeof(name.m_name), "Alice");
   g_nameCache.AddRecord(&name, 0x77);
-  EXPECT_EQ(Build(9380, kItem), (Lines{"Gift" + W, "Consumable" + W, "ITEM_RANDOM_ENCHANT" + GREEN,
-                                       "ITEM_WRAPPED_BY Alice" + W}));
+  EXPECT_EQ(Build(9380, kItem),
+            (Lines{"Gift" + W, "Consumable" + W, "ITEM_RANDOM_ENCHANT" + GREEN, "ITEM_WRAPPED_BY Alice" + W}));
   // Unwrapped, the same object shows the suffix, its enchantment and no maker.
   o.words[ItemWord(ITEM_WORD_FLAGS)] = 0;
   EXPECT_EQ(Build(9380, kItem), (Lines{"Gift of the Bear" + W, "Consumable" + W, "Fiery" + GREEN}));
@@ -245,8 +251,9 @@ TEST_F(TooltipItemTest, NameOnlyLeavesOutDescriptionMakerAndDetails) {
   r.m_description = const_cast<char*>("Sharp.");
   r.m_bonding = 1;
   CacheItem(9400, r);
-  EXPECT_EQ(Build(9400, 0, true), (Lines{"Sample Sword" + W, "INVTYPE_WEAPON" + W + " | Sword" + W,
-                                         "ITEM_MIN_LEVEL 2" + RED, "ITEM_SPELL_TRIGGER_ONEQUIP Strikes for 5." + GREEN}));
+  EXPECT_EQ(Build(9400, 0, true),
+            (Lines{"Sample Sword" + W, "INVTYPE_WEAPON" + W + " | Sword" + W, "ITEM_MIN_LEVEL 2" + RED,
+                   "ITEM_SPELL_TRIGGER_ONEQUIP Strikes for 5." + GREEN}));
   EXPECT_EQ(Build(9400).back(), "\"Sharp.\"" + NORMAL);
 }
 
@@ -260,8 +267,8 @@ TEST_F(TooltipItemTest, ARecipeShowsItsCreatedItemAndReagentsOnceAllAreCached) {
   CacheItem(TT_ITEM_REAGENT_A, MakeItem({TT_ITEM_REAGENT_A, "Iron"}));
   // The second reagent is not cached yet: no reagent line.
   Lines lines = Build(9410);
-  EXPECT_EQ(lines, (Lines{"Plans" + W, "ITEM_SPELL_TRIGGER_ONUSE Teaches you to craft." + W,
-                          "\nCrafted Blade#0070dd", "INVTYPE_WEAPON" + W + " | Sword" + W}));
+  EXPECT_EQ(lines, (Lines{"Plans" + W, "ITEM_SPELL_TRIGGER_ONUSE Teaches you to craft." + W, "\nCrafted Blade#0070dd",
+                          "INVTYPE_WEAPON" + W + " | Sword" + W}));
   // Its arrival rebuilds the tooltip, now with the list.
   CacheItem(TT_ITEM_REAGENT_B, MakeItem({TT_ITEM_REAGENT_B, "Coal"}));
   lines = TipLines();
@@ -304,10 +311,11 @@ TEST_F(TooltipItemTest, DetailsGiveEnchantmentsCooldownChargesAndCreator) {
   m_tip->m_itemCharges = -2;
   m_tip->m_itemCreatorGUID = 0x88;
   m_tip->m_itemProposedEnchant = TT_SPELL_ENCHANT;
-  EXPECT_EQ(Build(9430, 0, false, true),
-            (Lines{"Wand of the Bear" + W, "Fiery" + GREEN, "Sharpened" + W, "ITEM_PROPOSED_ENCHANT Enchant Weapon" + GREEN,
-                   "ITEM_ENCHANT_DISCLAIMER#ff0000", "ITEM_SPELL_TRIGGER_ONUSE Strikes for 5." + GREEN,
-                   "ITEM_SPELL_CHARGES 2" + W, "ITEM_COOLDOWN_TIME 2" + W, "ITEM_CREATED_BY Bob" + W}));
+  EXPECT_EQ(
+      Build(9430, 0, false, true),
+      (Lines{"Wand of the Bear" + W, "Fiery" + GREEN, "Sharpened" + W, "ITEM_PROPOSED_ENCHANT Enchant Weapon" + GREEN,
+             "ITEM_ENCHANT_DISCLAIMER#ff0000", "ITEM_SPELL_TRIGGER_ONUSE Strikes for 5." + GREEN,
+             "ITEM_SPELL_CHARGES 2" + W, "ITEM_COOLDOWN_TIME 2" + W, "ITEM_CREATED_BY Bob" + W}));
   EXPECT_TRUE(m_result);
   EXPECT_EQ(m_tip->m_useItemDetails, 1u);
 }
@@ -333,8 +341,9 @@ TEST_F(TooltipItemTest, TheSellPriceGoesToTheScriptsOnlyAtAMerchant) {
   r.m_values[4] = 25;
   CacheItem(9450, r);
   AddItem(9450).words[ItemWord(ITEM_WORD_STACK_COUNT)] = 4;
-  Load("<Frame name=\"Money\"><Scripts><OnLoad>this:RegisterEvent(\"TOOLTIP_ADD_MONEY\")</OnLoad>"
-       "<OnEvent>money = arg1 .. \":\" .. arg2</OnEvent></Scripts></Frame>");
+  Load(
+      "<Frame name=\"Money\"><Scripts><OnLoad>this:RegisterEvent(\"TOOLTIP_ADD_MONEY\")</OnLoad>"
+      "<OnEvent>money = arg1 .. \":\" .. arg2</OnEvent></Scripts></Frame>");
   Build(9450, kItem);
   EXPECT_EQ(Global("money"), "nil");
   g_content.merchant = 0x99;
@@ -344,6 +353,19 @@ TEST_F(TooltipItemTest, TheSellPriceGoesToTheScriptsOnlyAtAMerchant) {
   r.m_values[4] = 0;
   CacheItem(9450, r);
   EXPECT_EQ(Build(9450, kItem).back(), "ITEM_UNSELLABLE" + W);
+}
+
+TEST_F(TooltipItemTest, AGlobalStringAskingForOtherArgumentsIsShownAsItStands) {
+  CacheItem(9460, Sword(9460));
+  // An add-on's text that would read strings (or write) where numbers are given.
+  SetText("DAMAGE_TEMPLATE", "%s - %s %n");
+  SetText("DPS_TEMPLATE", "%d per second");
+  SetText("ITEM_MOD_STRENGTH", "%c%d %s");
+  Lines lines = Build(9460);
+  ASSERT_GE(lines.size(), 5u);
+  EXPECT_EQ(lines[2], "%s - %s %n" + W + " | SPEED 2.00" + W);
+  EXPECT_EQ(lines[3], "%d per second" + W);
+  EXPECT_EQ(lines[4], "%c%d %s" + W);
 }
 
 TEST(TooltipItemLinkTest, LinksCarryTheQualityColourAndTheirNumbers) {

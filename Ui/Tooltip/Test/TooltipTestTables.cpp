@@ -38,8 +38,14 @@ void LoadSpells() {
   // 38.. reagents, 46.. their counts, 111 name, 129 description.
   Row(w, {{0, TT_SPELL_STRIKE}}, {{111, "Strike"}, {129, "Strikes for 5."}});
   Row(w, {{0, TT_SPELL_LEARN}, {56, 36}, {101, TT_SPELL_CRAFT}}, {{111, "Learn"}, {129, "Teaches you to craft."}});
-  Row(w, {{0, TT_SPELL_CRAFT}, {56, 24}, {95, TT_ITEM_CRAFTED}, {38, TT_ITEM_REAGENT_A}, {39, TT_ITEM_REAGENT_B},
-          {46, 2}, {47, 1}},
+  Row(w,
+      {{0, TT_SPELL_CRAFT},
+       {56, 24},
+       {95, TT_ITEM_CRAFTED},
+       {38, TT_ITEM_REAGENT_A},
+       {39, TT_ITEM_REAGENT_B},
+       {46, 2},
+       {47, 1}},
       {{111, "Craft"}});
   Row(w, {{0, TT_SPELL_PICK_LOCK}, {56, 33}, {98, 1}}, {{111, "Pick Lock"}});
   Row(w, {{0, TT_SPELL_SKINNING}, {56, 95}}, {{111, "Skinning"}});

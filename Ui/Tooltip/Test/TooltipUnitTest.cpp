@@ -130,7 +130,11 @@ TEST_F(TooltipUnitTest, SkinningNeedsASkillByLevel) {
     std::string color;
   } cases[] = {
       // Required: 1 up to level 10, level x 10 - 100 to 19, level x 5 from 20.
-      {8, 1, "#ff8040"}, {15, 50, "#ff8040"}, {15, 49, RED}, {25, 125, "#ff8040"}, {25, 150, "#ffff00"},
+      {8, 1, "#ff8040"},
+      {15, 50, "#ff8040"},
+      {15, 49, RED},
+      {25, 125, "#ff8040"},
+      {25, 150, "#ffff00"},
       // No points: the default red.
       {8, 0, RED},
   };
@@ -167,7 +171,8 @@ TEST_F(TooltipUnitTest, APartyMemberOutOfSightShowsItsCachedNameAndZone) {
   g_content.party[kMember] = {0, 50, 7, 1, 12};
   g_content.mapId = 1;
   g_content.areas[12] = "Sample Vale";
-  EXPECT_EQ(Unit(kMember), (Lines{"Mira" + NORMAL, "Orc Mage" + W, "UNIT_LEVEL_DEAD_TEMPLATE 7" + W, "Sample Vale" + W}));
+  EXPECT_EQ(Unit(kMember),
+            (Lines{"Mira" + NORMAL, "Orc Mage" + W, "UNIT_LEVEL_DEAD_TEMPLATE 7" + W, "Sample Vale" + W}));
   // On another map: no place.
   g_content.mapId = 2;
   EXPECT_EQ(Unit(kMember).size(), 3u);
