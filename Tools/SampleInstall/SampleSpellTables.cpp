@@ -41,6 +41,8 @@ std::vector<SampleRow> SampleCombatSpell() {
                     {107, Id(SAMPLE_SPELL_VISUAL_BOLT)},
                     {108, Id(SAMPLE_SPELL_ICON_BOLT)}};
   Loc(bolt, 111, SAMPLE_SPELL_BOLT_NAME);
+  // The description the sample sword's tooltip shows for its spell.
+  Loc(bolt, 129, "Hurls a bolt of fire at the enemy.");
   return {bolt};
 }
 

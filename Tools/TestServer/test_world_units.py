@@ -40,6 +40,7 @@ import time
 from test_world_module import WorldModule
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "SampleInstall"))
+import sample_spells  # noqa: E402
 import sample_units  # noqa: E402
 import sample_visuals  # noqa: E402
 
@@ -87,19 +88,31 @@ def guid_words(word, guid):
 class Item:
     """An item record as CMSG_ITEM_QUERY_SINGLE answers it."""
 
-    def __init__(self, entry, item_class, subclass, name, display, inventory_type, stack=1, sheath=0):
+    def __init__(self, entry, item_class, subclass, name, display, inventory_type, stack=1, sheath=0, quality=0,
+                 level=0, stat=None, damage=None, delay=0, spell=None):
         self.entry, self.item_class, self.subclass, self.name = entry, item_class, subclass, name
         self.display, self.inventory_type, self.stack, self.sheath = display, inventory_type, stack, sheath
+        # Tooltip fields: quality, required level, one stat (kind, value), the first
+        # damage entry (minimum, maximum), the delay in ms, one spell (id, trigger).
+        self.quality, self.level, self.stat, self.damage = quality, level, stat, damage
+        self.delay, self.spell = delay, spell
 
     def answer(self):
         # Class, subclass, four names (the later ones empty), 15 values (display,
-        # flags, inventory type, required level, stack count among them), 10 pairs,
-        # 5 triples, 7 and 3 values, 5 spells of 6 values, bonding, the description
-        # and 9 values.
+        # quality, flags, inventory type, required level, stack count among them),
+        # 10 (kind, value) pairs, 5 (minimum, maximum, school) triples, 7 and 3 values
+        # (armour first, the delay first), 5 spells of 6 values (id, trigger first),
+        # bonding, the description and 9 values.
         values = [0] * 15
-        values[0], values[5], values[13] = self.display, self.inventory_type, self.stack
+        values[0], values[1], values[5], values[9], values[13] = (self.display, self.quality, self.inventory_type,
+                                                                  self.level, self.stack)
+        pairs = list(self.stat or (0, 0)) + [0] * 18
+        triples = list(self.damage or (0, 0)) + [0] * 13
+        spells = list(self.spell or (0, 0)) + [0] * 28
         return (struct.pack("<III", self.entry, self.item_class, self.subclass) + self.name + b"\0\0\0\0"
-                + struct.pack("<15I", *values) + bytes(4 * (20 + 15 + 7 + 3 + 30 + 1)) + b"\0" + bytes(4 * 9))
+                + struct.pack("<15I", *values) + struct.pack("<20i", *pairs) + struct.pack("<15I", *triples)
+                + bytes(4 * 7) + struct.pack("<3I", self.delay, 0, 0) + struct.pack("<30i", *spells)
+                + bytes(4) + b"\0" + bytes(4 * 9))
 
     def info_words(self):
         # The unit's virtual item info: class, subclass, -, inventory type; sheath type.
@@ -110,7 +123,10 @@ S = sample_units
 # Entry -> record: a one-handed sword (sheathed at the hip), a shield (on the back),
 # a bag, bread that stacks to 20 and a shirt.
 ITEMS = {item.entry: item for item in (
-    Item(S.ITEM_ENTRY_SWORD, 2, 7, b"Sample Sword", S.ITEM_DISPLAY_SWORD, 13, sheath=3),
+    # The sword's tooltip: 8 - 12 damage every 2 s (5.0 per second), +3 strength,
+    # level 2, the bolt on equip.
+    Item(S.ITEM_ENTRY_SWORD, 2, 7, b"Sample Sword", S.ITEM_DISPLAY_SWORD, 13, sheath=3, quality=1, level=2,
+         stat=(4, 3), damage=(8, 12), delay=2000, spell=(sample_spells.SPELL_BOLT, 1)),
     Item(S.ITEM_ENTRY_SHIELD, 4, 6, b"Sample Shield", S.ITEM_DISPLAY_SHIELD, 14, sheath=4),
     Item(S.ITEM_ENTRY_BAG, 1, 0, b"Sample Bag", S.ITEM_DISPLAY_BAG, 18),
     Item(S.ITEM_ENTRY_BREAD, 0, 0, b"Sample Bread", S.ITEM_DISPLAY_BREAD, 0, stack=20),

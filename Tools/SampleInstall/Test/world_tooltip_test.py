@@ -1,0 +1,104 @@
+#!/usr/bin/env python3
+"""Enters the sample's world through the glue screens and opens the game tooltip.
+
+  world_tooltip_test.py KelClient SAMPLE TEST_SERVER [--keep DIR] [--case NAME]...
+
+Runs under an X server (cmake/run-with-xvfb.sh), entering the world as
+world_display_test.py does, with the test server in mode services. Keys and the
+mouse go through the X test extension (xdotool, with the sample's
+DefaultBindings.ktf), pictures are X window dumps (xwd) of the interface frames of
+Interface/FrameXML:
+- target: Tab targets the boar; the mouse over the target frame opens the unit's
+  tooltip below and right of it (its pixels appear where there were none, with
+  text), and leaving the frame fades it out;
+- item_link: L opens the sample sword's item link (SetItemRef, as a clicked link
+  does): the tooltip's lines appear below and right of ItemRefAnchor once the
+  sword's record is in (the server logs the item query).
+"""
+import os
+import sys
+import time
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, HERE)
+sys.path.insert(0, os.path.dirname(HERE))
+import glue_screens_test as glue  # noqa: E402
+import sample_world  # noqa: E402
+import world_display_test as world  # noqa: E402
+import world_services_test as services  # noqa: E402
+
+# In the interface's 1024 x 768 units (y downwards).
+TARGET_FRAME = (250, 16, 200, 48)  # TargetFrame
+UNIT_TOOLTIP = (450 + 6, 64 + 6, 110, 40)  # GameTooltip's first lines, below and right of it
+LINK_TOOLTIP = (561 + 6, 201 + 6, 140, 90)  # GameTooltip below and right of ItemRefAnchor
+# The tooltip's background (GameTooltip.xml): a dark blue at 0.9 over the world.
+BACKGROUND = (13, 13, 36)
+# The share of an area the background must cover for the tooltip to count as shown.
+COVERED_SHARE = 0.5
+
+
+def covered(image, area):
+    """The share of area's pixels in the tooltip's background colour (the world moves
+    behind it, so the colour tells, not a change)."""
+    pixels = [p for row in glue.rect(image, *area).rows for p in row]
+    return sum(1 for p in pixels if glue.near(p, BACKGROUND, 24)) / max(1, len(pixels))
+
+
+def hover(s, area):
+    """The pointer over the centre of a layout rectangle of the 640 x 480 window."""
+    x, y, w, h = area
+    scale = 480 / 768.0
+    glue.xdotool("mousemove", "--window", s.window, str(int((x + w / 2) * scale)), str(int((y + h / 2) * scale)))
+    time.sleep(1.0)
+
+
+def target(s):
+    world.enter_world(s)
+    time.sleep(4.0)
+    services.interface_loaded(s)
+    s.keys("Tab")
+    glue.check(s.server_said("combat: selection 0xf130000000000b01"), "Tab did not select the boar")
+    time.sleep(1.0)
+    before = s.window_picture("before-tooltip")
+    glue.check(covered(before, UNIT_TOOLTIP) < COVERED_SHARE, "a tooltip was there before the mouse came")
+    hover(s, TARGET_FRAME)
+    shown = s.window_picture("unit-tooltip")
+    share = covered(shown, UNIT_TOOLTIP)
+    glue.check(share >= COVERED_SHARE, "no tooltip over the target frame (%.2f of its place covered)" % share)
+    glue.check(glue.text_pixels(shown, UNIT_TOOLTIP) > 20, "the unit tooltip shows no text")
+    # Off the frame, inside the window (the window hears no motion outside it): the
+    # tooltip stays a second, then fades over the next.
+    hover(s, (512, 700, 1, 1))
+    time.sleep(3.0)
+    gone = s.window_picture("tooltip-faded")
+    share = covered(gone, UNIT_TOOLTIP)
+    glue.check(share < COVERED_SHARE, "the unit tooltip stayed after the mouse left (%.2f covered)" % share)
+    s.quit()
+
+
+def item_link(s):
+    world.enter_world(s)
+    time.sleep(4.0)
+    services.interface_loaded(s)
+    before = s.window_picture("before-link")
+    glue.check(covered(before, LINK_TOOLTIP) < COVERED_SHARE, "a tooltip was there before the link")
+    s.keys(sample_world.key_of("SAMPLEITEMLINK").lower())
+    time.sleep(1.5)
+    shown = s.window_picture("sword-tooltip")
+    share = covered(shown, LINK_TOOLTIP)
+    glue.check(share >= COVERED_SHARE, "the sword's link opened no tooltip (%.2f of its place covered)" % share)
+    # Name, slot, damage and speed, rate, stat, level, spell: many lines of text.
+    text = glue.text_pixels(shown, LINK_TOOLTIP)
+    glue.check(text > 200, "the sword's tooltip shows too little text (%d pixels)" % text)
+    s.quit()
+
+
+CASES = {"target": (target, "services"), "item_link": (item_link, "services")}
+
+
+def main():
+    return world.run_cases(__doc__, "world_tooltip_test", CASES, sys.argv[1:])
+
+
+if __name__ == "__main__":
+    sys.exit(main())

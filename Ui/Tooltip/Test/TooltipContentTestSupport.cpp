@@ -1,0 +1,242 @@
+#include "TooltipContentTestSupport.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "CSimpleFontString.h"
+#include "DBCacheInstances.h"
+#include "DBClient.h"
+#include "FrameScript.h"
+#include "ObjectFields.h"
+#include "SimpleFrameRegistry.h"
+
+ContentWorld g_content;
+
+namespace {
+
+// Every key the builders use, with the conversions its echo text carries.
+const char* const kEchoKeys[][2] = {
+    {"AMMO_DAMAGE_TEMPLATE", " %.1f"},
+    {"ARMOR_TEMPLATE", " %d"},
+    {"CONTAINER_SLOTS", " %d %s"},
+    {"CORPSE_TOOLTIP", " %s"},
+    {"DAMAGE_TEMPLATE", " %d %d"},
+    {"DAMAGE_TEMPLATE_WITH_SCHOOL", " %d %d %s"},
+    {"DPS_TEMPLATE", " %.1f"},
+    {"GUILD_CHARTER_CREATOR", " %s"},
+    {"GUILD_CHARTER_TITLE", " %s"},
+    {"HP_TEMPLATE", " %d"},
+    {"ITEM_BIND_ON_EQUIP", ""},
+    {"ITEM_BIND_ON_PICKUP", ""},
+    {"ITEM_BIND_ON_USE", ""},
+    {"ITEM_BIND_QUEST", ""},
+    {"ITEM_CLASSES_ALLOWED", " %s"},
+    {"ITEM_CONJURED", ""},
+    {"ITEM_COOLDOWN_TIME", " %d"},
+    {"ITEM_COOLDOWN_TIME_SEC", " %d"},
+    {"ITEM_CREATED_BY", " %s"},
+    {"ITEM_DURATION_MINUTES", " %d"},
+    {"ITEM_DURATION_SECONDS", " %d"},
+    {"ITEM_ENCHANT_DISCLAIMER", ""},
+    {"ITEM_ENCHANT_TIME_LEFT_MINUTES", " %s %d"},
+    {"ITEM_ENCHANT_TIME_LEFT_SECONDS", " %s %d"},
+    {"ITEM_MIN_LEVEL", " %d"},
+    {"ITEM_MIN_SKILL", " %s %d"},
+    {"ITEM_MOD_AGILITY", " %c%d"},
+    {"ITEM_MOD_HEALTH", " %c%d"},
+    {"ITEM_MOD_INTELLECT", " %c%d"},
+    {"ITEM_MOD_MANA", " %c%d"},
+    {"ITEM_MOD_SPIRIT", " %c%d"},
+    {"ITEM_MOD_STAMINA", " %c%d"},
+    {"ITEM_MOD_STRENGTH", " %c%d"},
+    {"ITEM_OPENABLE", ""},
+    {"ITEM_PROPOSED_ENCHANT", " %s"},
+    {"ITEM_RACES_ALLOWED", " %s"},
+    {"ITEM_RANDOM_ENCHANT", ""},
+    {"ITEM_READABLE", ""},
+    {"ITEM_REQ_SKILL", " %s"},
+    {"ITEM_RESIST_ALL", " %c%d"},
+    {"ITEM_RESIST_SINGLE", " %c%d %s"},
+    {"ITEM_SIGNABLE", ""},
+    {"ITEM_SOULBOUND", ""},
+    {"ITEM_SPELL_CHARGES", " %d"},
+    {"ITEM_SPELL_TRIGGER_ONEQUIP", ""},
+    {"ITEM_SPELL_TRIGGER_ONPROC", ""},
+    {"ITEM_SPELL_TRIGGER_ONUSE", ""},
+    {"ITEM_STARTS_QUEST", ""},
+    {"ITEM_UNIQUE", ""},
+    {"ITEM_UNIQUE_MULTIPLE", " %d"},
+    {"ITEM_UNSELLABLE", ""},
+    {"ITEM_WRAPPED_BY", " %s"},
+    {"ITEM_WRITTEN_BY", " %s"},
+    {"LOCKED", ""},
+    {"LOCKED_WITH_ITEM", " %s"},
+    {"LOCKED_WITH_SPELL", " %s"},
+    {"LOCKED_WITH_SPELL_KNOWN", " %s"},
+    {"PETITION_CREATOR", " %s"},
+    {"PETITION_NUM_SIGNATURES", " %d"},
+    {"PETITION_TITLE", " %s"},
+    {"PET_DIET_TEMPLATE", " %s"},
+    {"RACE_CLASS_ONLY", " %s"},
+    {"RESISTANCE2_NAME", ""},
+    {"RESISTANCE_TEMPLATE", " %d %s"},
+    {"SHIELD_BLOCK_TEMPLATE", " %d"},
+    {"SINGLE_DAMAGE_TEMPLATE", " %d"},
+    {"SPEED", ""},
+    {"SPELL_SCHOOL2_CAP", ""},
+    {"UNIT_LETHAL_LEVEL_DEAD_TEMPLATE", ""},
+    {"UNIT_LETHAL_LEVEL_TEMPLATE", ""},
+    {"UNIT_LEVEL_DEAD_TEMPLATE", " %d"},
+    {"UNIT_LEVEL_TEMPLATE", " %d"},
+    {"UNIT_PLUS_LEVEL_TEMPLATE", " %d"},
+    {"UNIT_SKINNABLE", ""},
+    {"UNIT_TYPE_LETHAL_LEVEL_TEMPLATE", " %s"},
+    {"UNIT_TYPE_LEVEL_TEMPLATE", " %d %s"},
+    {"UNIT_TYPE_PLUS_LEVEL_TEMPLATE", " %d %s"},
+    {"UNKNOWN", ""},
+    {"INVTYPE_WEAPON", ""},
+    {"INVTYPE_WEAPONOFFHAND", ""},
+    {"INVTYPE_SHIELD", ""},
+    {"INVTYPE_BAG", ""},
+};
+
+ContentWorld& W() { return g_content; }
+
+const FakeObject* Find(uint64_t guid) {
+  auto it = W().objects.find(guid);
+  return it == W().objects.end() ? nullptr : &it->second;
+}
+
+TOOLTIPOBJECTHOOKS FakeHooks() {
+  TOOLTIPOBJECTHOOKS h = {};
+  h.activePlayer = [] { return W().player; };
+  h.typeMask = [](uint64_t g) { return Find(g) ? Find(g)->mask : 0u; };
+  h.word = [](uint64_t g, uint32_t i) {
+    const FakeObject* o = Find(g);
+    return o && o->words.count(i) ? o->words.at(i) : 0u;
+  };
+  h.name = [](uint64_t g) { return Find(g) ? Find(g)->name.c_str() : nullptr; };
+  h.itemIsBound = [](uint64_t) { return W().itemBound; };
+  h.itemDurationLeft = [](uint64_t) { return W().durationLeft; };
+  h.itemEnchantTimeLeft = [](uint64_t, uint32_t slot) {
+    return W().enchantLeft.count(slot) ? W().enchantLeft[slot] : 0u;
+  };
+  h.unitSubName = [](uint64_t) { return W().subName.c_str(); };
+  h.unitCreatureType = [](uint64_t) { return W().creatureType; };
+  h.unitCreatureFamily = [](uint64_t) { return W().family; };
+  h.unitPetPersonality = [](uint64_t) { return W().personality; };
+  h.unitReaction = [](uint64_t a, uint64_t b) {
+    auto it = W().reactions.find({a, b});
+    return it == W().reactions.end() ? 3 : it->second;
+  };
+  h.unitTitle = [](uint64_t, char* out, uint32_t size) {
+    if (!W().title.empty()) snprintf(out, size, "%s", W().title.c_str());
+  };
+  h.partyData = [](uint64_t g, TOOLTIPPARTYDATA* d) {
+    if (!W().party.count(g)) return false;
+    *d = W().party[g];
+    return true;
+  };
+  h.healthWatch = [](CGTooltip*, uint64_t g, bool on) { W().watches.push_back((on ? "+" : "-") + std::to_string(g)); };
+  h.objectLock = [](uint64_t) { return W().lock; };
+  h.objectCheckLock = [](uint64_t, TOOLTIPLOCKCHECK* c) {
+    *c = W().lockCheck;
+    return W().lockUnsatisfied;
+  };
+  h.objectLockActionApplies = [](uint64_t, uint32_t) { return W().lockActionApplies; };
+  h.itemProficiency = [](uint32_t) { return W().proficiency; };
+  h.skillValue = [](uint32_t) { return W().skill; };
+  h.currentMapId = [] { return W().mapId; };
+  h.openLockSpells = [](uint32_t* spells, uint32_t max) {
+    uint32_t n = 0;
+    for (uint32_t s : W().lockSpells)
+      if (n < max) spells[n++] = s;
+    return n;
+  };
+  h.skinningSpell = [] { return W().skinningSpell; };
+  h.dualWieldSpell = [] { return W().dualWieldSpell; };
+  h.effectPointsMin = [](uint32_t, uint32_t) { return W().effectPoints; };
+  h.spellDescription = [](uint32_t spell, char* out, uint32_t size) {
+    const SpellRec* row = g_spellDB.GetRecord(int32_t(spell));
+    snprintf(out, size, "%s", row && row->m_col129[0] ? row->m_col129[0] : "");
+  };
+  h.merchantGuid = [] { return W().merchant; };
+  h.areaName = [](uint32_t area, char* out, uint32_t size, bool) {
+    if (!W().areas.count(area)) return false;
+    snprintf(out, size, "%s", W().areas[area].c_str());
+    return true;
+  };
+  h.macroName = [](uint32_t id) { return W().macros.count(id) ? W().macros[id].c_str() : nullptr; };
+  return h;
+}
+
+}  // namespace
+
+std::string ColorName(const CImVector& c) {
+  char text[16];
+  snprintf(text, sizeof(text), "#%02x%02x%02x", c.r, c.g, c.b);
+  return text;
+}
+
+ItemStats_C MakeItem(const ItemSpec& spec) {
+  ItemStats_C r;
+  memset(&r, 0, sizeof(r));
+  r.m_class = spec.itemClass;
+  r.m_subclass = spec.subclass;
+  r.m_name[0] = const_cast<char*>(spec.name);
+  r.m_values[1] = spec.quality;
+  r.m_values[5] = spec.inventoryType;
+  return r;
+}
+
+void CacheItem(int32_t id, const ItemStats_C& record) { g_itemCache.AddRecord(&record, id); }
+
+void TooltipContentTest::SetUp() {
+  TooltipTest::SetUp();
+  TooltipTestLoadTables();
+  g_content = ContentWorld{};
+  g_content.player = 0x1;
+  AddObject(0x1, TYPEMASK_PLAYER, "Me");
+  const TOOLTIPOBJECTHOOKS hooks = FakeHooks();
+  TooltipObjectSetHooks(&hooks);
+  // GetText (the plural forms) answers the plain text.
+  std::string script = "TEXTS = {} function GetText(t, s, c) return TEXTS[t] end ";
+  for (const auto& key : kEchoKeys) {
+    const std::string text = std::string("\"") + key[0] + key[1] + "\"";
+    script += std::string(key[0]) + " = " + text + " TEXTS." + key[0] + " = " + text + " ";
+  }
+  ASSERT_TRUE(Run(script)) << Global("errors");
+  ASSERT_TRUE(LoadTooltip(30));
+  m_tip->SetOwner(SimpleFrameRegistry_FindFrame("Owner", 0), ANCHOR_RIGHT, 0.0f);
+}
+
+void TooltipContentTest::TearDown() {
+  TooltipObjectSetHooks(nullptr);
+  TooltipTest::TearDown();
+}
+
+FakeObject& TooltipContentTest::AddObject(uint64_t guid, uint32_t mask, const std::string& name) {
+  FakeObject& o = g_content.objects[guid];
+  o.mask = mask;
+  o.name = name;
+  return o;
+}
+
+void TooltipContentTest::SetText(const char* key, const char* text) {
+  const std::string quoted = std::string("\"") + text + "\"";
+  ASSERT_TRUE(Run(std::string(key) + " = " + quoted + " TEXTS." + key + " = " + quoted));
+}
+
+std::vector<std::string> TooltipContentTest::TipLines() const {
+  std::vector<std::string> lines;
+  for (uint32_t i = 0; i < m_tip->m_numLines; ++i) {
+    std::string line;
+    CSimpleFontString* left = m_tip->m_leftStrings[i];
+    CSimpleFontString* right = m_tip->m_rightStrings[i];
+    if (left->m_shown && left->GetText()) line += std::string(left->GetText()) + ColorName(left->GetVertexColor());
+    if (right->m_shown && right->GetText() && *right->GetText())
+      line += " | " + std::string(right->GetText()) + ColorName(right->GetVertexColor());
+    lines.push_back(line);
+  }
+  return lines;
+}

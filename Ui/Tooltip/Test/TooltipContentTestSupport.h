@@ -1,0 +1,75 @@
+// The content builders' fixture: the tooltip fixture with the tables, a world of
+// fake objects behind the builders' table, global strings that echo their key and
+// arguments ("DAMAGE_TEMPLATE %d %d" shows "DAMAGE_TEMPLATE 8 12"), and an owned
+// tooltip of 30 lines.
+#pragma once
+
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "DBServerRecords.h"
+#include "TooltipObjectHooks.h"
+#include "TooltipTestSupport.h"
+#include "TooltipTestTables.h"
+
+struct FakeObject {
+  uint32_t mask = 0;
+  std::map<uint32_t, uint32_t> words;  // by absolute index
+  std::string name;
+};
+
+struct ContentWorld {
+  uint64_t player = 0;
+  std::map<uint64_t, FakeObject> objects;
+  bool itemBound = false;
+  uint32_t durationLeft = 0;
+  std::map<uint32_t, uint32_t> enchantLeft;
+  std::string subName;
+  uint32_t creatureType = 0, family = 0, personality = 0;
+  std::map<std::pair<uint64_t, uint64_t>, int32_t> reactions;  // default 3
+  std::string title;
+  std::map<uint64_t, TOOLTIPPARTYDATA> party;
+  std::vector<std::string> watches;  // "+guid" / "-guid"
+  const LockRec* lock = nullptr;
+  bool lockUnsatisfied = false;
+  TOOLTIPLOCKCHECK lockCheck = {};
+  bool lockActionApplies = true;
+  uint32_t proficiency = 0;
+  int32_t skill = 0;
+  uint32_t mapId = 0;
+  std::vector<uint32_t> lockSpells;
+  uint32_t skinningSpell = 0, dualWieldSpell = 0;
+  int32_t effectPoints = 0;
+  uint64_t merchant = 0;
+  std::map<uint32_t, std::string> areas;
+  std::map<uint32_t, std::string> macros;
+};
+
+extern ContentWorld g_content;
+
+// An item record: the given fields, every other 0; the names and description are
+// copied by the cache.
+struct ItemSpec {
+  int32_t id;
+  const char* name;
+  uint32_t itemClass = 0, subclass = 0, quality = 1, inventoryType = 0;
+};
+ItemStats_C MakeItem(const ItemSpec& spec);
+void CacheItem(int32_t id, const ItemStats_C& record);
+
+class TooltipContentTest : public TooltipTest {
+protected:
+  void SetUp() override;
+  void TearDown() override;
+  // Every line: "left" or "left | right", each followed by "#rrggbb" of its colour.
+  std::vector<std::string> TipLines() const;
+  // A present object of the type mask with words by absolute index.
+  FakeObject& AddObject(uint64_t guid, uint32_t mask, const std::string& name = "");
+  // A global string (the echo texts are set for every key the builders use).
+  void SetText(const char* key, const char* text);
+};
+
+// The colour as "#rrggbb".
+std::string ColorName(const CImVector& color);

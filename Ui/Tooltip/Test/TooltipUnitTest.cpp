@@ -1,0 +1,234 @@
+// The unit, game object, corpse and macro tooltips.
+#include <cstring>
+
+#include "CSimpleStatusBar.h"
+#include "DBCacheInstances.h"
+#include "DBClient.h"
+#include "ObjectFields.h"
+#include "PlayerWords.h"
+#include "TooltipContentTestSupport.h"
+
+namespace {
+
+using Lines = std::vector<std::string>;
+
+const std::string W = "#ffffff", NORMAL = "#ffd200", RED = "#ff2020";
+const uint64_t kMe = 0x1, kWolf = 0xF130000000000A01ull, kHuman = 0x21, kMember = 0x22, kChest = 0xF110000000000B01ull,
+               kCorpse = 0xF101000000000C01ull;
+
+uint32_t Bits(float value) {
+  uint32_t bits;
+  memcpy(&bits, &value, sizeof(bits));
+  return bits;
+}
+
+class TooltipUnitTest : public TooltipContentTest {
+protected:
+  void SetUp() override {
+    TooltipContentTest::SetUp();
+    Me()[UNIT_FIELD_LEVEL] = 10;
+  }
+  std::map<uint32_t, uint32_t>& Me() { return g_content.objects[kMe].words; }
+  std::map<uint32_t, uint32_t>& Creature(uint32_t level, uint32_t health = 100) {
+    FakeObject& o = AddObject(kWolf, TYPEMASK_UNIT, "Wolf");
+    o.words[UNIT_FIELD_LEVEL] = level;
+    o.words[UNIT_FIELD_HEALTH] = health;
+    o.words[UNIT_FIELD_MAXHEALTH] = 100;
+    return o.words;
+  }
+  Lines Unit(uint64_t guid) {
+    m_tip->BuildUnit(0);
+    m_tip->BuildUnit(guid);
+    return TipLines();
+  }
+  void Hostile(int32_t reaction = 1) {
+    g_content.reactions[{kMe, kWolf}] = reaction;
+    g_content.reactions[{kWolf, kMe}] = reaction;
+  }
+};
+
+TEST_F(TooltipUnitTest, LevelLinesByReactionTypeRankAndDeath) {
+  g_content.creatureType = 1;
+  struct Case {
+    uint32_t level, health, flags;
+    int32_t reaction;
+    std::string line;
+  } cases[] = {
+      // A friendly creature: its level only; a hostile beast: level and type.
+      {12, 100, 0, 4, "UNIT_LEVEL_TEMPLATE 12"},
+      {12, 100, 0, 1, "UNIT_TYPE_LEVEL_TEMPLATE 12 Beast"},
+      {12, 100, 1u << 6, 1, "UNIT_TYPE_PLUS_LEVEL_TEMPLATE 12 Beast"},
+      // Twenty levels above: lethal, no level; dead, the lethal dead key.
+      {30, 100, 0, 1, "UNIT_TYPE_LETHAL_LEVEL_TEMPLATE Beast"},
+      {30, 0, 0, 1, "UNIT_LETHAL_LEVEL_DEAD_TEMPLATE"},
+      {12, 100, 1u << 14, 4, "UNIT_LEVEL_DEAD_TEMPLATE 12"},
+      // Exactly 15 above is lethal; 14 is not.
+      {25, 100, 0, 4, "UNIT_LEVEL_TEMPLATE 25"},
+      {24, 100, 0, 1, "UNIT_TYPE_LEVEL_TEMPLATE 24 Beast"},
+      {25, 100, 0, 1, "UNIT_TYPE_LETHAL_LEVEL_TEMPLATE Beast"},
+  };
+  for (const Case& c : cases) {
+    Creature(c.level, c.health)[UNIT_FIELD_FLAGS] = c.flags;
+    Hostile(c.reaction);
+    EXPECT_EQ(Unit(kWolf), (Lines{"Wolf" + NORMAL, c.line + W})) << c.line;
+  }
+}
+
+TEST_F(TooltipUnitTest, DrunkennessLowersTheLevelShown) {
+  const uint32_t bytes3 = ObjectLevelByteBase(LEVEL_PLAYER) / 4 + PLAYER_BYTES_3;
+  struct Case {
+    uint32_t drunk, level, shown;
+  } cases[] = {{60, 30, 27}, {100, 30, 25}, {255, 30, 25}, {60, 2, 1}, {0, 2, 2}};
+  for (const Case& c : cases) {
+    Me()[UNIT_FIELD_LEVEL] = 40;
+    Me()[bytes3] = c.drunk << 8;
+    Creature(c.level);
+    EXPECT_EQ(Unit(kWolf)[1], "UNIT_LEVEL_TEMPLATE " + std::to_string(c.shown) + W) << c.drunk;
+  }
+}
+
+TEST_F(TooltipUnitTest, APlayerShowsRaceAndClassAndAnOwnedUnitItsTitle) {
+  FakeObject& human = AddObject(kHuman, TYPEMASK_PLAYER, "Aldo");
+  human.words[UNIT_FIELD_LEVEL] = 5;
+  human.words[UNIT_FIELD_HEALTH] = 10;
+  human.words[UNIT_FIELD_BYTES_0] = 1 | 4 << 8;
+  g_content.title = "Bob's Minion";
+  EXPECT_EQ(Unit(kHuman), (Lines{"Aldo" + NORMAL, "Bob's Minion" + W, "Human Rogue" + W, "UNIT_LEVEL_TEMPLATE 5" + W}));
+  // A creature shows its subtitle instead; a missing class row drops the line.
+  g_content.title.clear();
+  g_content.subName = "Pack Leader";
+  Creature(3);
+  EXPECT_EQ(Unit(kWolf), (Lines{"Wolf" + NORMAL, "Pack Leader" + W, "UNIT_LEVEL_TEMPLATE 3" + W}));
+  human.words[UNIT_FIELD_BYTES_0] = 1 | 5 << 8;
+  EXPECT_EQ(Unit(kHuman), (Lines{"Aldo" + NORMAL, "UNIT_LEVEL_TEMPLATE 5" + W}));
+}
+
+TEST_F(TooltipUnitTest, AnInspectablePetShowsItsDamageArmourResistancesDietAndPersonality) {
+  auto& wolf = Creature(12, 80);
+  wolf[UNIT_DYNAMIC_FLAGS] = 1u << 4;
+  wolf[OBJECT_FIELD_WORDS + 130] = Bits(3.5f);
+  wolf[OBJECT_FIELD_WORDS + 131] = Bits(7.2f);
+  wolf[UNIT_FIELD_RESISTANCES] = uint32_t(-20);
+  wolf[UNIT_FIELD_RESISTANCES + 2] = 15;
+  wolf[UNIT_FIELD_RESISTANCES + 3] = 9;  // no name for school 3: no line
+  g_content.family = 1;
+  g_content.personality = 2;
+  SetText("RESISTANCE2_NAME", "Fire");
+  EXPECT_EQ(Unit(kWolf), (Lines{"Wolf" + NORMAL, "UNIT_LEVEL_TEMPLATE 12" + W, "DAMAGE_TEMPLATE 3 8" + W,
+                                "ARMOR_TEMPLATE 0" + W, "HP_TEMPLATE 80" + W, "RESISTANCE_TEMPLATE 15 Fire" + W,
+                                "PET_DIET_TEMPLATE Meat, Cheese" + W, "Brave" + W}));
+  // A personality without a row shows the first.
+  g_content.personality = 9;
+  EXPECT_EQ(Unit(kWolf).back(), "Loyal" + W);
+}
+
+TEST_F(TooltipUnitTest, SkinningNeedsASkillByLevel) {
+  g_content.skinningSpell = TT_SPELL_SKINNING;
+  struct Case {
+    uint32_t level;
+    int32_t skill;
+    std::string color;
+  } cases[] = {
+      // Required: 1 up to level 10, level x 10 - 100 to 19, level x 5 from 20.
+      {8, 1, "#ff8040"},
+      {15, 50, "#ff8040"},
+      {15, 49, RED},
+      {25, 125, "#ff8040"},
+      {25, 150, "#ffff00"},
+      // No points: the default red.
+      {8, 0, RED},
+  };
+  for (const Case& c : cases) {
+    Creature(c.level)[UNIT_FIELD_FLAGS] = 1u << 26;
+    g_content.effectPoints = c.skill;
+    EXPECT_EQ(Unit(kWolf).back(), "UNIT_SKINNABLE" + c.color) << c.level << " " << c.skill;
+  }
+}
+
+TEST_F(TooltipUnitTest, TheHealthBarFollowsTheUnitShownOnce) {
+  Creature(5, 40);
+  m_tip->BuildUnit(kWolf);
+  m_tip->BuildUnit(kWolf);
+  EXPECT_EQ(g_content.watches, (std::vector<std::string>{"+" + std::to_string(kWolf)}));
+  ASSERT_NE(m_tip->m_statusBar, nullptr);
+  EXPECT_EQ(m_tip->m_statusBar->m_max, 100.0f);
+  EXPECT_EQ(m_tip->m_statusBar->m_value, 40.0f);
+  EXPECT_EQ(m_tip->m_statusBar->m_shown, 1u);
+  // The zero GUID drops the unit and hides the bar, leaving the lines.
+  m_tip->BuildUnit(0);
+  EXPECT_EQ(g_content.watches.back(), "-" + std::to_string(kWolf));
+  EXPECT_EQ(m_tip->m_statusBar->m_shown, 0u);
+  EXPECT_EQ(m_tip->m_unitGUID, 0u);
+  EXPECT_EQ(TipLines().size(), 2u);
+}
+
+TEST_F(TooltipUnitTest, APartyMemberOutOfSightShowsItsCachedNameAndZone) {
+  NameCache name = {};
+  snprintf(name.m_name, sizeof(name.m_name), "Mira");
+  name.m_race = 2;
+  name.m_class = 8;
+  g_nameCache.AddRecord(&name, kMember);
+  g_content.party[kMember] = {0, 50, 7, 1, 12};
+  g_content.mapId = 1;
+  g_content.areas[12] = "Sample Vale";
+  EXPECT_EQ(Unit(kMember),
+            (Lines{"Mira" + NORMAL, "Orc Mage" + W, "UNIT_LEVEL_DEAD_TEMPLATE 7" + W, "Sample Vale" + W}));
+  // On another map: no place.
+  g_content.mapId = 2;
+  EXPECT_EQ(Unit(kMember).size(), 3u);
+  // Neither in sight nor in the party: nothing changes.
+  m_tip->BuildUnit(0);
+  m_tip->BuildUnit(0x999);
+  EXPECT_EQ(TipLines().size(), 3u);
+}
+
+TEST_F(TooltipUnitTest, ChestsAndHerbsShowTheirLocksAndWhatOpensThem) {
+  FakeObject& chest = AddObject(kChest, TYPEMASK_GAMEOBJECT, "Chest");
+  chest.words[OBJECT_FIELD_WORDS + 1] = 1u << 1;
+  g_content.lock = g_lockDB.GetRecord(TT_LOCK_PICK);
+  g_content.lockCheck = {TT_SPELL_PICK_LOCK, 100, 50, 0};
+  m_tip->BuildObject(kChest);
+  EXPECT_EQ(TipLines(), (Lines{"Chest" + NORMAL, "LOCKED#40c040", "LOCKED_WITH_SPELL_KNOWN Lockpicking#40c040"}));
+  EXPECT_EQ(m_tip->m_objectGUID, kChest);
+  // The player lacks the skill: red, and no spell line for a flagged lock without a spell.
+  g_content.lockUnsatisfied = true;
+  g_content.lockCheck = {};
+  m_tip->BuildObject(kChest);
+  EXPECT_EQ(TipLines(), (Lines{"Chest" + NORMAL, "LOCKED" + RED}));
+  // A herb (not flagged locked) whose lock type the player has no spell for.
+  chest.words.clear();
+  chest.name = "Herb";
+  g_content.lock = g_lockDB.GetRecord(TT_LOCK_HERB);
+  m_tip->BuildObject(kChest);
+  EXPECT_EQ(TipLines(), (Lines{"Herb" + NORMAL, "LOCKED_WITH_SPELL Herbalism#ff0000"}));
+}
+
+TEST_F(TooltipUnitTest, AKeyLockWaitsForTheKeysRecord) {
+  AddObject(kChest, TYPEMASK_GAMEOBJECT, "Door");
+  g_content.lock = g_lockDB.GetRecord(TT_LOCK_KEY);
+  m_tip->BuildObject(kChest);
+  EXPECT_EQ(TipLines(), (Lines{"Door" + NORMAL}));
+  CacheItem(TT_ITEM_KEY, MakeItem({TT_ITEM_KEY, "Iron Key"}));
+  EXPECT_EQ(TipLines(), (Lines{"Door" + NORMAL, "LOCKED_WITH_ITEM Iron Key" + W}));
+}
+
+TEST_F(TooltipUnitTest, CorpsesNameTheirOwnerAndMacrosTheirName) {
+  FakeObject& corpse = AddObject(kCorpse, TYPEMASK_CORPSE);
+  corpse.words[OBJECT_FIELD_WORDS] = 0x55;
+  m_tip->BuildCorpse(kCorpse);
+  EXPECT_TRUE(TipLines().empty());
+  EXPECT_EQ(m_tip->m_corpseGUID, kCorpse);
+  g_content.macros[3] = "Hi";
+  m_tip->BuildMacro(3);
+  EXPECT_EQ(TipLines(), (Lines{"Hi" + W}));
+  m_tip->BuildMacro(4);
+  EXPECT_EQ(TipLines(), (Lines{"Hi" + W}));
+  // The owner's name arrives while no interface tooltip exists: nothing to fill.
+  NameCache name = {};
+  snprintf(name.m_name, sizeof(name.m_name), "Tarn");
+  g_nameCache.AddRecord(&name, 0x55);
+  m_tip->BuildCorpse(kCorpse);
+  EXPECT_EQ(TipLines(), (Lines{"CORPSE_TOOLTIP Tarn" + W}));
+}
+
+}  // namespace

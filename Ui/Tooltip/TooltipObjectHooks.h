@@ -1,0 +1,96 @@
+// What the item, unit, object and corpse builders read of the world: the client
+// objects' update fields and their own answers, the active player's skills and
+// spells, the party's data and the macros. One table of functions; the program's
+// entries (TooltipObjectHooks.cpp) ask the object manager, the player module and
+// the hub, tests install their own. A null entry answers "nothing there" (0,
+// false, an empty text).
+//
+// Main thread only.
+#pragma once
+
+#include <cstdint>
+
+class CGTooltip;
+struct LockRec;
+
+// A party member seen through the party frame (not in sight).
+struct TOOLTIPPARTYDATA {
+  uint32_t health;
+  uint32_t maxHealth;
+  uint32_t level;
+  uint32_t mapId;
+  uint32_t zoneId;  // 0 when not known
+};
+
+// What the lock check tells of an object the active player points at.
+struct TOOLTIPLOCKCHECK {
+  uint32_t spell;    // the player's opening spell, 0 for none
+  int32_t skill;     // the spell's skill
+  int32_t required;  // the lock's required skill
+  uint64_t keyItem;  // a carried key, 0 for none
+};
+
+struct TOOLTIPOBJECTHOOKS {
+  // ---- Objects
+  uint64_t (*activePlayer)();  // 0 when there is none
+  // OBJECT_FIELD_TYPE's mask of a present object; 0 when absent.
+  uint32_t (*typeMask)(uint64_t guid);
+  // An update word by absolute index in the object's block; 0 when absent or beyond it.
+  uint32_t (*word)(uint64_t guid, uint32_t index);
+  // The object's shown name (a unit's unit name); null when absent or nameless.
+  const char* (*name)(uint64_t guid);
+
+  // ---- Items
+  // The item object counts as bound (its flag, or an enchantment that binds).
+  bool (*itemIsBound)(uint64_t item);
+  // Milliseconds left of the item's lifetime and of an enchantment slot; 0: no limit.
+  uint32_t (*itemDurationLeft)(uint64_t item);
+  uint32_t (*itemEnchantTimeLeft)(uint64_t item, uint32_t slot);
+
+  // ---- Units
+  const char* (*unitSubName)(uint64_t unit);  // the creature record's second text
+  uint32_t (*unitCreatureType)(uint64_t unit);
+  uint32_t (*unitCreatureFamily)(uint64_t unit);
+  uint32_t (*unitPetPersonality)(uint64_t unit);
+  // How unit a stands toward b: 1 hostile .. 4 friendly.
+  int32_t (*unitReaction)(uint64_t a, uint64_t b);
+  // Writes the unit's owner title ("Wolf's Pet"); leaves out untouched without one.
+  void (*unitTitle)(uint64_t unit, char* out, uint32_t size);
+  // The party data of a member by GUID; false when it is no member.
+  bool (*partyData)(uint64_t guid, TOOLTIPPARTYDATA* data);
+  // The tooltip's health bar follows the unit (on) or stops following it.
+  void (*healthWatch)(CGTooltip* tooltip, uint64_t unit, bool on);
+
+  // ---- Game objects
+  // The Lock row of the object's type; null for none.
+  const LockRec* (*objectLock)(uint64_t object);
+  // True when an applicable lock slot is not satisfied by the active player; fills check.
+  bool (*objectCheckLock)(uint64_t object, TOOLTIPLOCKCHECK* check);
+  // Whether the lock slot's action applies to the object's state.
+  bool (*objectLockActionApplies)(uint64_t object, uint32_t action);
+
+  // ---- The active player
+  uint32_t (*itemProficiency)(uint32_t itemClass);  // sub-class mask of a class
+  int32_t (*skillValue)(uint32_t skillLine);
+  uint32_t (*currentMapId)();
+  // The learnt spells whose first effect opens locks (kind 33), up to max; the count.
+  uint32_t (*openLockSpells)(uint32_t* spells, uint32_t max);
+  uint32_t (*skinningSpell)();   // 0 for none
+  uint32_t (*dualWieldSpell)();  // 0 for none
+  // The least points of a spell's effect for the active player.
+  int32_t (*effectPointsMin)(uint32_t spell, uint32_t effect);
+  // A spell's description with its values filled in (empty for none).
+  void (*spellDescription)(uint32_t spell, char* out, uint32_t size);
+  // The merchant the player trades with, 0 for none.
+  uint64_t (*merchantGuid)();
+  // An area's name ("Zone" or "Zone, Parent"); false for none.
+  bool (*areaName)(uint32_t area, char* out, uint32_t size, bool withParent);
+
+  // ---- Macros
+  // The macro's name; null when no macro has the id.
+  const char* (*macroName)(uint32_t macroId);
+};
+
+// Installs the table (copied); null restores the program's entries.
+void TooltipObjectSetHooks(const TOOLTIPOBJECTHOOKS* hooks);
+const TOOLTIPOBJECTHOOKS& TooltipObjects();
