@@ -13,6 +13,7 @@
 #include "ChatFrame.h"
 #include "ChatWindows.h"
 #include "ConsoleCommand.h"
+#include "FrameLayoutCache.h"
 #include "FrameScript.h"
 #include "FrameScriptEvents.h"
 #include "FuzzOsFiles.h"
@@ -103,7 +104,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     case 0: Macros(data + 1, size - 1); break;
     case 1: ChatSettings(data + 1, size - 1); break;
     default:
-      // ---- The frame layout cache (slot 3): its reader goes here.
+      // No frame is registered: the text is read, and every block finds no frame.
+      FrameLayoutCacheReadText(reinterpret_cast<const char*>(data + 1), uint32_t(size - 1));
       break;
   }
   return 0;

@@ -214,10 +214,7 @@ const FrameScript_Method kFunctions[] = {
 
 }  // namespace
 
-void ChatChannelsRegisterScriptFunctions() {
-  for (const FrameScript_Method& f : kFunctions) FrameScript_RegisterFunction(f.name, f.method);
-}
-
-void ChatChannelsUnregisterScriptFunctions() {
-  for (const FrameScript_Method& f : kFunctions) FrameScript_UnregisterFunction(f.name);
+const FrameScript_Method* ChatChannelsScriptFunctions(uint32_t* count) {
+  *count = uint32_t(sizeof(kFunctions) / sizeof(kFunctions[0]));
+  return kFunctions;
 }

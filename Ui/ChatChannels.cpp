@@ -92,6 +92,8 @@ const ChatChannelsRec* ChatChannelRowByShortName(const char* name) {
 
 void ChatChannelsAskSave() { s_saveSettingsOnChannelChange = true; }
 
+void ChatChannelsSaveDone() { s_saveSettingsOnChannelChange = false; }
+
 const CHATCHANNELSETTINGSHOOKS& ChatChannelsSettings() { return s_settings; }
 
 void ChatChannelSend(uint32_t opcode, const char* first, const char* second) {

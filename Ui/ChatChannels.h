@@ -79,6 +79,8 @@ void ChatChannelsSetZoneMask(uint32_t mask);
 // The chat settings were read: custom channel names to join (copied) and the
 // first zone-channel update.
 void ChatChannelsSettingsRead(const char* const* savedChannels, uint32_t count);
+// A settings save has been done: a join or leave waiting to save no longer does.
+void ChatChannelsSaveDone();
 // Brings the channel list in line with the current zone; nothing before the
 // settings were read or while the zone name is unknown.
 void ChatFrameUpdateZoneChannels();
@@ -102,5 +104,6 @@ void ChatChannelsNameArrived(uint64_t guid);
 void ChatChannelsEnterWorld();
 uint32_t ChatChannelsPendingCount();
 
-void ChatChannelsRegisterScriptFunctions();
-void ChatChannelsUnregisterScriptFunctions();
+struct FrameScript_Method;
+// The module's script functions (the chat module registers them in its order).
+const FrameScript_Method* ChatChannelsScriptFunctions(uint32_t* count);

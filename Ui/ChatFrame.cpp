@@ -9,6 +9,7 @@
 #include "Base/CDataStore.h"
 #include "ChatChannels.h"
 #include "ChatOutgoing.h"
+#include "ChatSettingsChannels.h"
 #include "ConsoleOutput.h"
 #include "ConsoleVar.h"
 #include "CurrentLocale.h"
@@ -311,6 +312,7 @@ void ChatFrameInitialize() {
   }
   ChatTypeColorsReset();
   // ---- Chat windows, settings and the chat log
+  ChatSettingsChannelsConnect();
   ChatWindowsInitialize();
   ChatChannelsInitialize();
   GameUISetMessageHandler(SMSG_MESSAGECHAT, ChatMessageHandler, nullptr);
@@ -348,26 +350,85 @@ void ChatFrameShutdown() {
   // ---- Chat windows, settings and the chat log
   ChatWindowsShutdown();
   ChatChannelsShutdown();
+  ChatSettingsChannelsDisconnect();
   GameUIClearMessageHandler(SMSG_MESSAGECHAT);
   GameUIClearMessageHandler(SMSG_TEXT_EMOTE);
 }
 
+namespace {
+
+// The chat module's functions in their registration order; the outgoing chat, the
+// channels and the windows each keep their own table of them.
+const char* const kChatFunctionOrder[] = {
+    "SendChatMessage",
+    "GetNumLaguages",
+    "GetLanguageByIndex",
+    "GetDefaultLanguage",
+    "DoEmote",
+    "ChatFrameLog",
+    "JoinChannelByName",
+    "LeaveChannelByName",
+    "ListChannelByName",
+    "ListChannels",
+    "GetChannelList",
+    "SetChannelPassword",
+    "SetChannelOwner",
+    "DisplayChannelOwner",
+    "GetChannelName",
+    "ChannelModerator",
+    "ChannelUnmoderator",
+    "ChannelMute",
+    "ChannelUnmute",
+    "ChannelInvite",
+    "ChannelKick",
+    "ChannelBan",
+    "ChannelUnban",
+    "ChannelToggleAnnouncements",
+    "ChannelModerate",
+    "ChangeChatColor",
+    "GetChatTypeIndex",
+    "GetChatWindowInfo",
+    "GetChatWindowMessages",
+    "GetChatWindowChannels",
+    "AddChatWindowMessages",
+    "RemoveChatWindowMessages",
+    "AddChatWindowChannel",
+    "RemoveChatWindowChannel",
+    "SetChatWindowName",
+    "SetChatWindowSize",
+    "SetChatWindowColor",
+    "SetChatWindowAlpha",
+    "SetChatWindowLocked",
+    "SetChatWindowDocked",
+    "SetChatWindowShown",
+    "EnumerateServerChannels",
+};
+
+FrameScript_Function FindChatFunction(const char* name) {
+  const FrameScript_Method* (*const tables[])(uint32_t*) = {ChatOutgoingScriptFunctions, ChatChannelsScriptFunctions,
+                                                            ChatWindowsScriptFunctions};
+  for (auto table : tables) {
+    uint32_t count = 0;
+    const FrameScript_Method* rows = table(&count);
+    for (uint32_t i = 0; i < count; ++i)
+      if (!SStrCmp(rows[i].name, name)) return rows[i].method;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
 void ChatFrameRegisterScriptFunctions() {
-  // ---- Outgoing chat and channels
-  ChatOutgoingRegisterScriptFunctions();
-  ChatChannelsRegisterScriptFunctions();
-  // ---- Chat windows, settings and the chat log
-  ChatWindowsRegisterScriptFunctions();
-  // ---- (end of the chat modules)
+  for (const char* name : kChatFunctionOrder)
+    if (FrameScript_Function function = FindChatFunction(name)) FrameScript_RegisterFunction(name, function);
 }
 
 void ChatFrameUnregisterScriptFunctions() {
-  // ---- Outgoing chat and channels
-  ChatOutgoingUnregisterScriptFunctions();
-  ChatChannelsUnregisterScriptFunctions();
-  // ---- Chat windows, settings and the chat log
-  ChatWindowsUnregisterScriptFunctions();
-  // ---- (end of the chat modules)
+  for (const char* name : kChatFunctionOrder) FrameScript_UnregisterFunction(name);
+}
+
+const char* ChatFrameScriptFunctionName(uint32_t index) {
+  return index < sizeof(kChatFunctionOrder) / sizeof(kChatFunctionOrder[0]) ? kChatFunctionOrder[index] : nullptr;
 }
 
 int32_t ChatMessageHandler(void* param, NETMESSAGE msgId, uint32_t time, CDataStore* msg) {

@@ -77,6 +77,8 @@ void ChatFrameLeaveWorld();
 void ChatFrameShutdown();
 void ChatFrameRegisterScriptFunctions();
 void ChatFrameUnregisterScriptFunctions();
+// The name of the chat function at index in the registration order, null past the end.
+const char* ChatFrameScriptFunctionName(uint32_t index);
 
 // SMSG_MESSAGECHAT. A message of an unknown type or not read exactly is dropped.
 int32_t ChatMessageHandler(void* param, NETMESSAGE msgId, uint32_t time, CDataStore* msg);

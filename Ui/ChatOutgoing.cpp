@@ -241,10 +241,7 @@ bool ChatCheckEscapeCodes(char* text) {
   return true;
 }
 
-void ChatOutgoingRegisterScriptFunctions() {
-  for (const FrameScript_Method& f : kFunctions) FrameScript_RegisterFunction(f.name, f.method);
-}
-
-void ChatOutgoingUnregisterScriptFunctions() {
-  for (const FrameScript_Method& f : kFunctions) FrameScript_UnregisterFunction(f.name);
+const FrameScript_Method* ChatOutgoingScriptFunctions(uint32_t* count) {
+  *count = uint32_t(sizeof(kFunctions) / sizeof(kFunctions[0]));
+  return kFunctions;
 }

@@ -4,10 +4,13 @@
 // then the text. Main thread only.
 #pragma once
 
+#include <cstdint>
+
 // Checks the '|' escapes of outgoing text: "||" stands for '|', "|c" must be
 // closed by a later "|r" (an unclosed one is cut off at its '|'); any other '|'
 // makes the text invalid (false).
 bool ChatCheckEscapeCodes(char* text);
 
-void ChatOutgoingRegisterScriptFunctions();
-void ChatOutgoingUnregisterScriptFunctions();
+struct FrameScript_Method;
+// The module's script functions (the chat module registers them in its order).
+const FrameScript_Method* ChatOutgoingScriptFunctions(uint32_t* count);

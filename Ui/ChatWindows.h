@@ -57,8 +57,9 @@ const CHATSETTINGSCHANNELS& ChatSettingsChannels();
 void ChatWindowsInitialize();
 // Frees the windows' channel names and closes the chat log.
 void ChatWindowsShutdown();
-void ChatWindowsRegisterScriptFunctions();
-void ChatWindowsUnregisterScriptFunctions();
+struct FrameScript_Method;
+// The module's script functions (the chat module registers them in its order).
+const FrameScript_Method* ChatWindowsScriptFunctions(uint32_t* count);
 
 // Window 1..10, or null.
 ChatWindow* ChatWindowGet(uint32_t window);

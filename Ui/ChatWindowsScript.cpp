@@ -292,10 +292,7 @@ const FrameScript_Method s_functions[] = {
 
 }  // namespace
 
-void ChatWindowsRegisterScriptFunctions() {
-  for (const FrameScript_Method& f : s_functions) FrameScript_RegisterFunction(f.name, f.method);
-}
-
-void ChatWindowsUnregisterScriptFunctions() {
-  for (const FrameScript_Method& f : s_functions) FrameScript_UnregisterFunction(f.name);
+const FrameScript_Method* ChatWindowsScriptFunctions(uint32_t* count) {
+  *count = uint32_t(sizeof(s_functions) / sizeof(s_functions[0]));
+  return s_functions;
 }

@@ -2,7 +2,9 @@
 #include <string>
 #include <vector>
 
+#include "ChatChannels.h"
 #include "ChatFrame.h"
+#include "ChatSettingsChannels.h"
 #include "ChatWindows.h"
 #include "DBClient.h"
 #include "GameUITestSupport.h"
@@ -77,13 +79,14 @@ protected:
     }
     if (!SLogIsInitialized()) SLogInitialize();
     s_channels = FakeChannels{};
-    ChatSettingsSetChannelHooks(&kChannelHooks);
     ChatFrameInitialize();
-    ChatWindowsRegisterScriptFunctions();
+    // The chat module joins its windows to the real channel list: these tests watch fakes.
+    ChatSettingsSetChannelHooks(&kChannelHooks);
+    ChatFrameRegisterScriptFunctions();
     Events();
   }
   void TearDown() override {
-    ChatWindowsUnregisterScriptFunctions();
+    ChatFrameUnregisterScriptFunctions();
     ChatFrameShutdown();
     ChatSettingsSetChannelHooks(nullptr);
     UiTest::TearDown();
@@ -100,6 +103,20 @@ protected:
     return Global("r");
   }
 };
+
+TEST_F(ChatWindowsTest, TheChatModuleRegistersItsFortyTwoFunctionsInOneOrder) {
+  uint32_t count = 0;
+  for (; ChatFrameScriptFunctionName(count); ++count) {
+    const std::string type = "type(" + std::string(ChatFrameScriptFunctionName(count)) + ")";
+    EXPECT_EQ(Global(type.c_str()), "function") << ChatFrameScriptFunctionName(count);
+  }
+  EXPECT_EQ(count, 42u);
+  EXPECT_STREQ(ChatFrameScriptFunctionName(5), "ChatFrameLog");
+  EXPECT_STREQ(ChatFrameScriptFunctionName(41), "EnumerateServerChannels");
+  ChatFrameUnregisterScriptFunctions();
+  EXPECT_EQ(Global("type(DoEmote)"), "nil");
+  ChatFrameRegisterScriptFunctions();
+}
 
 TEST_F(ChatWindowsTest, DefaultWindows) {
   EXPECT_EQ(Results("GetChatWindowInfo(1)"), ",0,0,0,0,0,1,1,");
@@ -136,6 +153,7 @@ TEST_F(ChatWindowsTest, WritingThenReadingReproducesTheWindows) {
   EXPECT_NE(text.find("WINDOW 4\nSIZE 0\n"), std::string::npos);
   ChatFrameShutdown();
   ChatFrameInitialize();
+  ChatSettingsSetChannelHooks(&kChannelHooks);
   s_channels.mask = 0;
   // A version above 1 keeps the defaults' message groups; this text is version 1.
   ReadText(text);
@@ -317,3 +335,13 @@ TEST_F(ChatWindowsTest, ALogThatCannotBeCreatedLeavesLoggingOff) {
 }
 
 }  // namespace
+
+// In the program the settings reach the real channel list: the stored zone-channel
+// mask becomes the channels' mask, and the channels' mask is what is written.
+TEST_F(ChatWindowsTest, TheSettingsReachTheChannelListThroughTheChatModule) {
+  ChatSettingsChannelsConnect();
+  ReadText("VERSION 1\n\nCHANNELS\nEND\n\nZONECHANNELS 5\n\nEND\n");
+  EXPECT_EQ(ChatChannelsGetZoneMask(), 5u);
+  ChatChannelsSetZoneMask(6);
+  EXPECT_NE(Written().find("ZONECHANNELS 6\n"), std::string::npos);
+}

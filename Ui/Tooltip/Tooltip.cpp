@@ -1,5 +1,6 @@
 #include "Tooltip.h"
 
+#include "BTPLArray.h"
 #include "Base/ScreenUnits.h"
 #include "CSimpleFontString.h"
 #include "CSimpleStatusBar.h"
@@ -16,6 +17,9 @@ const FrameScript_Class CGTooltip::s_class = {"GameTooltip", &CSimpleFrame::s_cl
 namespace {
 
 constexpr uint32_t kEventClearTooltip = 314;
+
+// Every tooltip in existence (a handful: the interface's and the scripts' own).
+TSGrowableArray<const CGTooltip*> s_liveTooltips;
 constexpr float kFadeSeconds = 2.0f;
 
 CLayoutFrame* UIParent() {
@@ -32,13 +36,25 @@ void Anchor(CGTooltip* tooltip, uint32_t point, CLayoutFrame* relative, uint32_t
 
 }  // namespace
 
-CGTooltip::CGTooltip(CSimpleFrame* parent) : CSimpleFrame(parent) {}
+CGTooltip::CGTooltip(CSimpleFrame* parent) : CSimpleFrame(parent) { *s_liveTooltips.New() = this; }
 
 CGTooltip::~CGTooltip() {
+  for (uint32_t i = 0; i < s_liveTooltips.Count(); ++i) {
+    if (s_liveTooltips[i] != this) continue;
+    s_liveTooltips[i] = s_liveTooltips[s_liveTooltips.Count() - 1];
+    s_liveTooltips.SetCount(s_liveTooltips.Count() - 1);
+    break;
+  }
   SetOwner(nullptr, ANCHOR_LEFT, 0.0f);
   m_wrapLines.SetCount(0);
   m_rightStrings.SetCount(0);
   m_leftStrings.SetCount(0);
+}
+
+bool TooltipIsLive(const CGTooltip* tooltip) {
+  for (uint32_t i = 0; tooltip && i < s_liveTooltips.Count(); ++i)
+    if (s_liveTooltips[i] == tooltip) return true;
+  return false;
 }
 
 CSimpleFrame* CGTooltip::Create(CSimpleFrame* parent) { return new CGTooltip(parent); }

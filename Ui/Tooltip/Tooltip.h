@@ -227,3 +227,6 @@ inline uint64_t TooltipSpellPseudoGUID(int32_t spellId) {
 // The interface's "GameTooltip" frame, or null (while no interface is loaded, or
 // when it is not a game tooltip).
 CGTooltip* TooltipGetGameTooltip();
+// Whether the tooltip still exists: record callbacks carry a tooltip pointer and may
+// arrive after the interface that held it was unloaded.
+bool TooltipIsLive(const CGTooltip* tooltip);

@@ -13,12 +13,6 @@ uint32_t s_pendingSpellItems = 0;
 
 namespace {
 
-CGTooltip* RequireGameTooltip() {
-  CGTooltip* tooltip = TooltipGetGameTooltip();
-  BRASK_VALIDATE(tooltip, "tooltip");
-  return tooltip;
-}
-
 // The rebuild of an item tooltip once its record arrived.
 void RebuildItem(CGTooltip* tooltip, uint64_t itemGUID) {
   tooltip->BuildItem(tooltip->m_itemId, 0, itemGUID, s_tooltipItemNameOnly, s_tooltipItemCompanion,
@@ -41,8 +35,9 @@ int32_t TooltipHealthChanged(uint64_t guid, uint32_t, uint32_t, const void*, voi
 
 int32_t TooltipObjectRecordArrived(uint32_t, const uint64_t*, uintptr_t user, int32_t found) {
   BRASK_VALIDATE(user, "tooltip");
-  if (!found) return 0;
   CGTooltip* tooltip = reinterpret_cast<CGTooltip*>(user);
+  // A record may arrive after its tooltip went with the interface.
+  if (!found || !TooltipIsLive(tooltip)) return 0;
   tooltip->BuildObject(tooltip->m_objectGUID);
   tooltip->CalculateSize();
   return 0;
@@ -50,15 +45,16 @@ int32_t TooltipObjectRecordArrived(uint32_t, const uint64_t*, uintptr_t user, in
 
 int32_t TooltipItemRecordArrived(uint32_t, const uint64_t*, uintptr_t user, int32_t found) {
   BRASK_VALIDATE(user, "tooltip");
-  if (!found) return 0;
   CGTooltip* tooltip = reinterpret_cast<CGTooltip*>(user);
+  if (!found || !TooltipIsLive(tooltip)) return 0;
   RebuildItem(tooltip, tooltip->m_itemGUID);
   return 0;
 }
 
 int32_t TooltipGameTooltipItemArrived(uint32_t, const uint64_t*, uintptr_t itemGUID, int32_t found) {
-  CGTooltip* tooltip = RequireGameTooltip();
-  if (!found) return 0;
+  // Records that arrive after the interface was unloaded have no tooltip to fill.
+  CGTooltip* tooltip = TooltipGetGameTooltip();
+  if (!found || !tooltip) return 0;
   RebuildItem(tooltip, uint64_t(itemGUID));
   return 0;
 }
@@ -67,7 +63,8 @@ int32_t TooltipSpellItemArrived(uint32_t, const uint64_t* requester, uintptr_t s
   if (!found || !spellId || !requester) return 0;
   if (uint32_t(*requester) != uint32_t(s_tooltipSpellId)) return 0;
   if (s_pendingSpellItems && --s_pendingSpellItems) return 0;
-  CGTooltip* tooltip = RequireGameTooltip();
+  CGTooltip* tooltip = TooltipGetGameTooltip();
+  if (!tooltip) return 0;
   tooltip->BuildSpell(s_tooltipSpellId, false, 0, false, nullptr);
   tooltip->CalculateSize();
   return 0;

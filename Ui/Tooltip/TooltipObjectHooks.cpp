@@ -7,6 +7,7 @@
 #include "CGItem_C.h"
 #include "CSimpleStatusBar.h"
 #include "DBClient.h"
+#include "GameUIMacroHooks.h"
 #include "GameUIParty.h"
 #include "GameUIServices.h"
 #include "MerchantFrame.h"
@@ -160,6 +161,9 @@ TOOLTIPOBJECTHOOKS ProgramHooks() {
   h.effectPointsMin = EffectPointsMin;
   h.spellDescription = SpellDescription;
   h.merchantGuid = MerchantFrameGetVendor;
+  h.macroName = [](uint32_t id) -> const char* {
+    return GameUIMacros().name ? GameUIMacros().name(int32_t(id)) : nullptr;
+  };
   h.areaName = [](uint32_t area, char* out, uint32_t size, bool withParent) {
     return AreaListGetAreaName(int32_t(area), out, size, withParent) != 0;
   };

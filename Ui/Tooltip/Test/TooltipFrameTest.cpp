@@ -5,6 +5,7 @@
 #include "CSimpleFontString.h"
 #include "CSimpleTop.h"
 #include "SimpleFrameRegistry.h"
+#include "TooltipInternal.h"
 #include "TooltipTestSupport.h"
 
 namespace {
@@ -239,4 +240,25 @@ TEST_F(TooltipTest, FadingStaysOpaqueOneSecondThenFadesAndHides) {
   m_tip->FadeOut();
   EXPECT_EQ(m_tip->m_visible, 0u);
   EXPECT_EQ(m_tip->m_fading, 0u);
+}
+
+// Record answers come back whenever the server sends them: one for a tooltip that is
+// gone, or while no interface (no GameTooltip) is loaded, changes nothing.
+TEST_F(TooltipTest, RecordsArrivingAfterTheirTooltipWentAreIgnored) {
+  ASSERT_TRUE(LoadTooltip(2));
+  ASSERT_EQ(TooltipGetGameTooltip(), nullptr);
+  EXPECT_TRUE(TooltipIsLive(m_tip));
+  CSimpleFrame* gone = CGTooltip::Create(nullptr);
+  const uintptr_t user = reinterpret_cast<uintptr_t>(gone);
+  EXPECT_TRUE(TooltipIsLive(static_cast<CGTooltip*>(gone)));
+  delete gone;
+  EXPECT_FALSE(TooltipIsLive(reinterpret_cast<const CGTooltip*>(user)));
+  EXPECT_EQ(TooltipItemRecordArrived(0, nullptr, user, 1), 0);
+  EXPECT_EQ(TooltipObjectRecordArrived(0, nullptr, user, 1), 0);
+
+  s_tooltipSpellId = 7;
+  s_pendingSpellItems = 0;
+  const uint64_t requester = TooltipSpellPseudoGUID(7);
+  EXPECT_EQ(TooltipSpellItemArrived(0, &requester, 7, 1), 0);
+  EXPECT_EQ(TooltipGameTooltipItemArrived(0, nullptr, 0, 1), 0);
 }
