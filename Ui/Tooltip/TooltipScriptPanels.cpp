@@ -70,8 +70,7 @@ bool BuildActionItem(CGTooltip* tooltip, int32_t itemId, uint32_t start, uint32_
   tooltip->m_itemCreatorGUID = item->WordGUID(ITEM_WORD_CREATOR);
   const ItemStats_C* record = item->GetRecord();
   uint32_t charges = record ? record->m_spell[2][0] : 0;
-  if (charges != 0 && charges != UINT32_MAX)
-    tooltip->m_itemCharges = int32_t(bag->CountItemCharges(itemId, 0));
+  if (charges != 0 && charges != UINT32_MAX) tooltip->m_itemCharges = int32_t(bag->CountItemCharges(itemId, 0));
   int32_t entry = int32_t(item->GetEntryID());
   return tooltip->BuildItem(entry, item->GetGUID(), item->GetGUID(), false, false, true, false);
 }

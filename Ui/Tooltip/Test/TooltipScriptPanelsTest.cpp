@@ -80,8 +80,17 @@ TEST_F(TooltipScriptPanelsTest, ThePartnersTradeSlotShowsTheItemTheServerListed)
   CDataStore msg;
   msg.Put8(uint8_t(1)).Put32(3).Put32(0).Put32(0);
   // Slot 2: the apple, wrapped, with an enchantment, seed and random property.
-  msg.Put8(uint8_t(2)).Put32(uint32_t(kApple)).Put32(0).Put32(1).Put32(1).Put64(uint64_t(0x99)).Put32(0).Put64(uint64_t(0x55)).Put32(4).Put32(6).Put32(
-      0);
+  msg.Put8(uint8_t(2))
+      .Put32(uint32_t(kApple))
+      .Put32(0)
+      .Put32(1)
+      .Put32(1)
+      .Put64(uint64_t(0x99))
+      .Put32(0)
+      .Put64(uint64_t(0x55))
+      .Put32(4)
+      .Put32(6)
+      .Put32(0);
   msg.Finalize();
   TradeOnTradeStatusExtended(nullptr, SMSG_TRADE_STATUS_EXTENDED, 0, &msg);
   EXPECT_EQ(Call("SetTradeTargetItem(3)"), "nil");
@@ -138,17 +147,17 @@ TEST_F(TooltipScriptPanelsTest, TheQuestLogsSelectedQuestGivesItsItemsAndSpell) 
   EXPECT_EQ(TipLines(), (Lines{"Apple" + W, "Consumable" + W}));
   EXPECT_EQ(Call("SetQuestLogItem('choice', 6)"), "nil");
   EXPECT_EQ(TipLines(), (Lines{"Pear" + W, "Consumable" + W}));
-  for (const char* bad : {"SetQuestLogItem('reward', 5)", "SetQuestLogItem('choice', 7)",
-                          "SetQuestLogItem('required', 1)", "SetQuestLogItem('reward', 1)",
-                          "SetQuestLogItem('choice', 0)", "SetQuestLogItem(1)"})
+  for (const char* bad :
+       {"SetQuestLogItem('reward', 5)", "SetQuestLogItem('choice', 7)", "SetQuestLogItem('required', 1)",
+        "SetQuestLogItem('reward', 1)", "SetQuestLogItem('choice', 0)", "SetQuestLogItem(1)"})
     EXPECT_EQ(Call(bad), "<error>") << bad;
   EXPECT_EQ(Call("SetQuestLogRewardSpell()"), "nil");
 }
 
 TEST_F(TooltipScriptPanelsTest, BuffAndLootIndexesPastTheirTablesChangeNothing) {
-  for (const char* past : {"SetPlayerBuff(56)", "SetPlayerBuff(-1)", "SetPlayerBuff(1e12)", "SetPlayerBuff(0)",
-                           "SetLootItem(17)", "SetLootItem(18)", "SetLootItem(0)", "SetLootItem(-1e12)",
-                           "SetLootItem(1)"}) {
+  for (const char* past :
+       {"SetPlayerBuff(56)", "SetPlayerBuff(-1)", "SetPlayerBuff(1e12)", "SetPlayerBuff(0)", "SetLootItem(17)",
+        "SetLootItem(18)", "SetLootItem(0)", "SetLootItem(-1e12)", "SetLootItem(1)"}) {
     Keep();
     EXPECT_EQ(Call(past), "nil") << past;
     EXPECT_EQ(TipLines(), (Lines{"kept" + W})) << past;

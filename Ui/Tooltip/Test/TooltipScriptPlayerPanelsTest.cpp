@@ -174,8 +174,8 @@ TEST_F(TooltipScriptPlayerPanelsTest, ALootSlotShowsItsItemWithItsRandomProperty
   EXPECT_EQ(m_tip->m_itemId, kTusk);
   EXPECT_EQ(m_tip->m_itemPropertySeed, 13);
   // The money slot, and slots past the loot window's, show nothing.
-  for (const char* nothing : {"GameTooltip:SetLootItem(1)", "GameTooltip:SetLootItem(3)",
-                              "GameTooltip:SetLootItem(17)", "GameTooltip:SetLootItem(18)"}) {
+  for (const char* nothing : {"GameTooltip:SetLootItem(1)", "GameTooltip:SetLootItem(3)", "GameTooltip:SetLootItem(17)",
+                              "GameTooltip:SetLootItem(18)"}) {
     Keep();
     ASSERT_TRUE(Run(nothing)) << nothing;
     EXPECT_EQ(TipLines(), (Lines{"kept|"})) << nothing;
