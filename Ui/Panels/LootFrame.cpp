@@ -273,6 +273,21 @@ void LootFrameMoneyCleared() {
 
 uint64_t LootFrameGetGuid() { return s_loot.guid; }
 
+uint32_t LootFrameGetSlotItem(uint32_t index) {
+  const LOOTENTRY* entry = EntryOfSlot(index);
+  return entry ? entry->item : 0;
+}
+
+int32_t LootFrameGetSlotPropertySeed(uint32_t index) {
+  const LOOTENTRY* entry = EntryOfSlot(index);
+  return entry && entry->item ? entry->unique : 0;
+}
+
+int32_t LootFrameGetSlotRandomProperty(uint32_t index) {
+  const LOOTENTRY* entry = EntryOfSlot(index);
+  return entry && entry->item ? int32_t(entry->suffix) : 0;
+}
+
 void LootFrameClickSlot(uint32_t index) {
   if (!s_loot.guid || !ActivePlayer()) return;
   if (IsMoneySlot(index)) {

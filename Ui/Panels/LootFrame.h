@@ -14,6 +14,12 @@ void LootFrameSlotCleared(uint8_t serverSlot);
 void LootFrameMoneyCleared();
 // The object whose loot is shown, 0 while the window is closed.
 uint64_t LootFrameGetGuid();
+// What the tooltip shows of script slot index (0-based; the money slot, while
+// there is one, is 0): the item id, its random property seed and id; 0 for the
+// money slot, an empty slot, any index past the slots and while closed.
+uint32_t LootFrameGetSlotItem(uint32_t index);
+int32_t LootFrameGetSlotPropertySeed(uint32_t index);
+int32_t LootFrameGetSlotRandomProperty(uint32_t index);
 // A click on the button of script slot index (0-based): takes the money or the
 // item, or asks to confirm a bind-on-pickup item first.
 void LootFrameClickSlot(uint32_t index);

@@ -162,6 +162,10 @@ void CloseMerchantWindow() {
 
 uint64_t MerchantFrameGetVendor() { return s_merchant.vendor; }
 
+uint32_t MerchantItems(uint32_t index) {
+  return s_merchant.vendor && index < s_merchant.count ? s_merchant.rows[index].values[ROW_ITEM] : 0;
+}
+
 void MerchantFrameEnterWorld() { s_merchant = MERCHANTWINDOW{}; }
 
 void MerchantFrameRegisterScriptFunctions() {

@@ -15,6 +15,8 @@ void MerchantUpdateItemCount(uint64_t vendor, uint32_t vendorSlot, uint32_t avai
 void CloseMerchantWindow();
 // The open vendor, 0 while the window is closed.
 uint64_t MerchantFrameGetVendor();
+// The item id of the open list's entry index (0-based); 0 past the list and while closed.
+uint32_t MerchantItems(uint32_t index);
 void MerchantFrameEnterWorld();
 void MerchantFrameRegisterScriptFunctions();
 void MerchantFrameUnregisterScriptFunctions();

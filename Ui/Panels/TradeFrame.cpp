@@ -1,10 +1,13 @@
 #include "TradeFrame.h"
 
 #include "CGBag_C.h"
+#include "CGItem_C.h"
+#include "CGObject_C.h"
 #include "FrameScriptEvents.h"
 #include "GameErrors.h"
 #include "GameUIServices.h"
 #include "NpcInteraction.h"
+#include "ObjectMgrClient.h"
 #include "Trade.h"
 
 namespace {
@@ -88,6 +91,32 @@ bool SameItem(const TRADEITEM& a, const TRADEITEM& b) {
 }
 
 }  // namespace
+
+uint64_t TradeWindowSlotsPlayerItem(uint32_t slot) {
+  if (slot >= TRADE_SLOTS) return 0;
+  int32_t entry = int32_t(TradeGetState().sides[0].items[slot].itemId);
+  CGObject_C* player = ClntObjMgrObjectPtr(ClntObjMgrGetActivePlayer(), __FILE__, __LINE__);
+  const CGBag_C* bag = player && entry > 0 ? player->GetBag() : nullptr;
+  const CGItem_C* item = bag ? bag->FindItem(entry, 0) : nullptr;
+  return item ? item->GetGUID() : 0;
+}
+
+bool TradeWindowSlotsTarget(uint32_t slot, TRADETARGETSLOT* entry) {
+  *entry = TRADETARGETSLOT{};
+  if (slot >= TRADE_SLOTS) return false;
+  // The record's values in message order: entry, display, stack count, wrapped,
+  // gift creator, enchantment, creator, charges, property seed, random property.
+  const TRADEITEM& item = TradeGetState().sides[1].items[slot];
+  entry->itemId = int32_t(item.itemId);
+  entry->enchantment = int32_t(item.enchantment);
+  entry->creator = item.guid2;
+  entry->wrapped = item.value4 != 0;
+  entry->giftCreator = item.guid1;
+  entry->propertySeed = int32_t(item.value9);
+  entry->randomProperty = int32_t(item.randomProperty);
+  entry->charges = int32_t(item.value8);
+  return true;
+}
 
 void TradeFrameEnterWorld() { s_frame = TRADEFRAME(); }
 

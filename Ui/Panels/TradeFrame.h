@@ -20,4 +20,20 @@ void TradeFrameOpen(uint64_t trader);
 void TradeFrameSetPlayerAccept(uint32_t state);
 uint32_t TradeFrameGetPlayerAccept();
 uint32_t TradeFrameGetTargetAccept();
+// What the tooltip shows of a trade slot (0..TRADE_SLOTS-1) of the partner.
+struct TRADETARGETSLOT {
+  int32_t itemId;  // 0: empty
+  int32_t enchantment;
+  uint64_t creator;
+  bool wrapped;
+  uint64_t giftCreator;
+  int32_t propertySeed;
+  int32_t randomProperty;
+  int32_t charges;
+};
+// The GUID of the player's item in slot: the first carried item of the entry the
+// server lists there (0 for an empty slot, past the slots and without the item).
+uint64_t TradeWindowSlotsPlayerItem(uint32_t slot);
+// The partner's slot; false (entry cleared) past the slots.
+bool TradeWindowSlotsTarget(uint32_t slot, TRADETARGETSLOT* entry);
 void TradeFrameEnterWorld();

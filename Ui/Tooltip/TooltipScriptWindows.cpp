@@ -1,8 +1,7 @@
 // The script methods that describe an entry of a window whose entries this build
-// does not keep yet (action bar, buff table, loot slots, quest
-// log, trade skills and crafts, merchant list, trade slots, talents, mail, auction
-// house). Each checks its arguments as scripts rely on and finds nothing: the
-// tooltip keeps what it had and the method answers its empty result.
+// does not keep yet (trade skills and crafts, talents, mail, auction house). Each
+// checks its arguments as scripts rely on and finds nothing: the tooltip keeps
+// what it had and the method answers its empty result.
 #include "FrameScriptApi.h"
 #include "SStr.h"
 #include "TooltipScriptInternal.h"
@@ -19,36 +18,6 @@ int Nil(lua_State* L, int count) {
 
 }  // namespace
 
-int TooltipScript_SetAction(lua_State* L) {
-  CGTooltip* tooltip = FrameScript_GetThis<CGTooltip>(L);
-  if (!Number(L, 2)) FrameScriptApi_Error(L, "Usage: SetAction(slot)");
-  // Every slot is empty: the tooltip is cleared and answers nil.
-  tooltip->ClearLines();
-  return Nil(L, 1);
-}
-
-int TooltipScript_SetPlayerBuff(lua_State* L) {
-  FrameScript_GetThis<CGTooltip>(L);
-  if (!Number(L, 2)) FrameScriptApi_Error(L, "Usage: SetPlayerBuff(buffIndex)");
-  return 0;
-}
-
-int TooltipScript_SetLootItem(lua_State* L) {
-  FrameScript_GetThis<CGTooltip>(L);
-  if (!Number(L, 2)) FrameScriptApi_Error(L, "Usage: SetLootItem(slot)");
-  return 0;
-}
-
-int TooltipScript_SetQuestLogItem(lua_State* L) {
-  FrameScript_GetThis<CGTooltip>(L);
-  FrameScriptApi_Error(L, "Invalid quest item in SetQuestLogItem(\"type\", index)");
-}
-
-int TooltipScript_SetQuestLogRewardSpell(lua_State* L) {
-  FrameScript_GetThis<CGTooltip>(L);
-  return 0;
-}
-
 int TooltipScript_SetTradeSkillItem(lua_State* L) {
   FrameScript_GetThis<CGTooltip>(L);
   FrameScriptApi_Error(L, "Invalid trade skill item in SetTradeSkillItem(index [,reagent])");
@@ -62,24 +31,6 @@ int TooltipScript_SetCraftItem(lua_State* L) {
 int TooltipScript_SetCraftSpell(lua_State* L) {
   FrameScript_GetThis<CGTooltip>(L);
   FrameScriptApi_Error(L, "Invalid craft in SetCraftSpell(index)");
-}
-
-int TooltipScript_SetMerchantItem(lua_State* L) {
-  FrameScript_GetThis<CGTooltip>(L);
-  if (!Number(L, 2)) FrameScriptApi_Error(L, "Invalid merchant slot in SetMerchantItem");
-  return 0;
-}
-
-int TooltipScript_SetTradePlayerItem(lua_State* L) {
-  FrameScript_GetThis<CGTooltip>(L);
-  if (!Number(L, 2)) FrameScriptApi_Error(L, "Invalid trade slot in SetTradePlayerItem");
-  return 0;
-}
-
-int TooltipScript_SetTradeTargetItem(lua_State* L) {
-  FrameScript_GetThis<CGTooltip>(L);
-  if (!Number(L, 2)) FrameScriptApi_Error(L, "Invalid trade slot in SetTradeTargetItem");
-  return 0;
 }
 
 int TooltipScript_SetTalent(lua_State* L) {
