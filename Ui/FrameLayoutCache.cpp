@@ -136,7 +136,8 @@ void FrameLayoutCacheReadText(const char* text, uint32_t length) {
     if (SStrCmpI(line, "Frame: ", 7) == 0) {
       block.Apply();
       block = Block();
-      block.frame = SimpleFrameRegistry_FindFrame(line + 7, 0);
+      // A block without a name names no frame (the registry takes no empty names).
+      block.frame = line[7] ? SimpleFrameRegistry_FindFrame(line + 7, 0) : nullptr;
     } else if (!Value(line, "FrameLevel: ", &block.level) && !Value(line, "X: ", &block.x) &&
                !Value(line, "Y: ", &block.y) && !Value(line, "W: ", &block.w)) {
       Value(line, "H: ", &block.h);

@@ -110,10 +110,12 @@ TEST_F(FrameLayoutCacheTest, ReadAppliesEachBlockToItsFrameOnly) {
   CSimpleFrame* d = Frame("FrameD", nullptr, CSimpleFrame::FLAG_MOVABLE, 40, -40);
   // CR LF lines, a lower-case prefix, an unknown name whose values are dropped, a
   // block without W and H after one with them, a frame that can be neither moved nor
-  // sized (its level still applies), a position of 0 on one axis, and a cut line.
+  // sized (its level still applies), a position of 0 on one axis, a block without a
+  // name, and a cut line.
   Read(
       "Frame: FrameA\r\nFrameLevel: 4\r\nX: 200\r\nY: -300\r\nW: 120\r\nH: 60\r\n"
       "frame: Nobody\nX: 7\nY: -7\nW: 7\nH: 7\n"
+      "Frame: \nX: 9\nY: -9\n"
       "FRAME: FrameB\nx: 50\ny: -60\n"
       "Frame: FrameC\nFrameLevel: 6\nX: 500\nY: -500\nW: 500\nH: 500\n"
       "Frame: FrameD\nX: 0\nY: -90\n"
