@@ -17,7 +17,7 @@ Interface/FrameXML:
 - layout: the chat window dragged with the left button moves: what is said next
   shows at its new place; "/reload" makes the interface anew, the layout cache keeps
   the window's place, and what is said after the reload shows there, nothing at the
-  old place.
+  old place; so too after the client quits and the character logs in again.
 Every wait polls for what it waits for, bounded.
 """
 import glob
@@ -208,6 +208,18 @@ def layout(s):
     glue.check(there >= LETTERS and old <= 5, "after /reload the chat window is not where it was dragged: %d new letter "
                "pixels at the new place, %d at the old" % (there, old))
     s.quit()
+    s.close()
+    os.replace(s.server_log, s.server_log + ".first")
+    again = glue.Session((s.client_path, s.sample, s.server_path), s.root, "world", ("--account-data", account_data))
+    try:
+        if again.window and in_world(again, again=True):
+            there, old = said_where(again, "three", "said-again")
+            print("logged in again: %d new letter pixels at the new place, %d at the old" % (there, old), flush=True)
+            glue.check(there >= LETTERS and old <= 5, "at the next login the chat window is not where it was dragged: "
+                       "%d new letter pixels at the new place, %d at the old" % (there, old))
+            again.quit()
+    finally:
+        again.close()
 
 
 CASES = {"macro": macro, "layout": layout}
