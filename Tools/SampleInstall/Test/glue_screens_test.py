@@ -697,17 +697,7 @@ def world_frames(s):
     """Enter World fades into the player frame (portrait, green health), the chat shows
     the server's friend-status lines and the counter's; Tab fills the target frame."""
     to_character_list(s)
-    s.keys("Return")  # Enter World with the first character
-    check(s.server_said("character login"), "the client did not log the character in")
-    # The counter's line comes with the interface; the server's lines that follow
-    # (friends, channels, the dying creature's) scroll it out of the window.
-    shots = [0]
-
-    def addon_line():
-        shots[0] += 1
-        return count_near(s.window_picture("addon-line-%d" % shots[0]), CHAT, ADDON_GREEN) > 30
-    addon_seen = wait_for(addon_line, WORLD_WAIT + STEP_TIMEOUT, interval=0.5)
-    time.sleep(WORLD_WAIT)
+    into_world(s)
     image = s.window_picture("world")
     health = count_near(image, PLAYER_HEALTH, PLAYER_GREEN)
     check(health > 0.5 * rect(image, *PLAYER_HEALTH).width * rect(image, *PLAYER_HEALTH).height,
@@ -718,7 +708,7 @@ def world_frames(s):
           "the portrait's corner is not cut by its mask")
     check(s.server_said("two status changes sent"), "the server sent no friend status")
     check(count_near(image, CHAT, SYSTEM_YELLOW) > 30, "the chat shows no friend-status line")
-    check(addon_seen, "the chat shows no line of the counter add-on")
+    check(count_near(image, CHAT, ADDON_GREEN) > 30, "the chat shows no line of the counter add-on")
     s.keys("Tab")
     check(s.server_said("combat: selection 0x"), "Tab selected nothing")
     time.sleep(1.5)
