@@ -29,7 +29,7 @@ import world_display_test as world  # noqa: E402
 
 # The frames of Interface/FrameXML in the interface's 1024 x 768 units (y downwards).
 TARGET_HEALTH = (250 + 16, 16 + 48 - 16, 200, 16)  # TargetFrameHealthBar
-CHAT = (16, 768 - 64 - 120, 430, 120)  # ChatFrame1
+CHAT_NEWEST = (16, 768 - 64 - 24, 430, 24)  # ChatFrame1's newest lines, at its bottom
 CAST_BAR_MIDDLE = (512 - 3, 768 - 160 - 8 - 2, 6, 4)  # the middle of CastingBarFrame
 # Their colours: the target's health bar, the cast bar's fill and its plate.
 TARGET_RED = (217, 25, 25)
@@ -73,7 +73,6 @@ def melee(s):
     full = count(before, TARGET_HEALTH, TARGET_RED)
     glue.check(full >= 0.5 * glue.rect(before, *TARGET_HEALTH).width * glue.rect(before, *TARGET_HEALTH).height,
                "the target frame shows only %d pixels of the boar's health bar" % full)
-    chat_before = glue.text_pixels(before, CHAT)
     s.keys("t")
     glue.check(s.server_said("combat: attack swing at the boar"), "T sent no attack swing")
     glue.check(glue.wait_for(lambda: swings(s) >= 1, 10.0), "the player never hit the boar")
@@ -83,9 +82,11 @@ def melee(s):
     after = s.window_picture("first-swing")
     hurt = count(after, TARGET_HEALTH, TARGET_RED)
     glue.check(hurt < full - 2, "the boar's health bar kept %d of its %d pixels after the first swing" % (hurt, full))
-    chat_after = glue.text_pixels(after, CHAT)
-    glue.check(chat_after > chat_before + 20, "the chat window gained no text (%d, before %d text pixels)"
-               % (chat_after, chat_before))
+    # Older lines fade and scroll up as the server's lines arrive: the hit's line is the
+    # newest, at the bottom.
+    newest, moved = glue.text_pixels(after, CHAT_NEWEST), glue.changed_pixels(before, after, CHAT_NEWEST)
+    glue.check(newest > 20 and moved > 20, "the chat window gained no line (%d text pixels at its bottom, "
+               "%d changed)" % (newest, moved))
     s.quit()
 
 
