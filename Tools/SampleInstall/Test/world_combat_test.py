@@ -82,11 +82,10 @@ def melee(s):
     after = s.window_picture("first-swing")
     hurt = count(after, TARGET_HEALTH, TARGET_RED)
     glue.check(hurt < full - 2, "the boar's health bar kept %d of its %d pixels after the first swing" % (hurt, full))
-    # Older lines fade and scroll up as the server's lines arrive: the hit's line is the
-    # newest, at the bottom.
-    newest, moved = glue.text_pixels(after, CHAT_NEWEST), glue.changed_pixels(before, after, CHAT_NEWEST)
-    glue.check(newest > 20 and moved > 20, "the chat window gained no line (%d text pixels at its bottom, "
-               "%d changed)" % (newest, moved))
+    # The window is full and older lines fade as the server's lines arrive: the hit's
+    # line is the newest, at the bottom, in the combat colours.
+    moved = glue.changed_pixels(before, after, CHAT_NEWEST)
+    glue.check(moved > 20, "the chat window gained no line (%d pixels changed at its bottom)" % moved)
     s.quit()
 
 

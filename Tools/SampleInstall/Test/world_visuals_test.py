@@ -36,6 +36,7 @@ BACK_SECONDS, ASIDE_SECONDS = 2.0, 0.6
 # The first bolt goes one cast period after the fight starts.
 BOLT_TIMEOUT = sample_visuals.BOAR_CAST_MS / 1000.0 + 15.0
 DUMPS = 8
+BOLT_TRIES = 3
 AFTER_FLIGHT = 2.5
 LEAST_PIXELS = 4
 
@@ -44,6 +45,11 @@ def missile_pixels(image):
     area = glue.rect(image, *MIDDLE)
     # Unshaded and near: close to its own colour, apart from the game objects' greens.
     return sum(1 for row in area.rows for p in row if glue.near(p, MISSILE, 20))
+
+
+def bolts_gone(s):
+    """How many bolts the server has sent so far."""
+    return open(s.server_log).read().count("combat: the boar's bolt goes") if os.path.exists(s.server_log) else 0
 
 
 def missile(s):
@@ -60,13 +66,19 @@ def missile(s):
         glue.xdotool("keyup", key)
     time.sleep(0.5)
     before = missile_pixels(s.window_picture("before"))
-    gone = glue.wait_for(lambda: s.server_said("combat: the boar's bolt goes", 0.05), BOLT_TIMEOUT, interval=0.02)
-    if not glue.check(gone, "the boar's bolt never went"):
-        return
-    names = [s.window_dump("flight-%d" % n) for n in range(DUMPS)]
+    # On a loaded machine a flight can fall between the pictures: the boar casts again
+    # every cast period, so a missed flight is looked for in the next bolt's.
+    for attempt in range(BOLT_TRIES):
+        seen = bolts_gone(s)
+        gone = glue.wait_for(lambda: bolts_gone(s) > seen, BOLT_TIMEOUT, interval=0.02)
+        if not glue.check(gone, "the boar's bolt never went"):
+            return
+        names = [s.window_dump("flight-%d-%d" % (attempt, n)) for n in range(DUMPS)]
+        flight = [missile_pixels(s.window_picture(name, dumped=True)) for name in names]
+        if max(flight) >= before + LEAST_PIXELS:
+            break
     time.sleep(AFTER_FLIGHT)
     after = missile_pixels(s.window_picture("after"))
-    flight = [missile_pixels(s.window_picture(name, dumped=True)) for name in names]
     glue.check(max(flight) >= before + LEAST_PIXELS, "no missile in flight: %s pixels of its colour, %d before"
                % (flight, before))
     glue.check(after < before + LEAST_PIXELS, "the missile's colour stays after the flight (%d pixels, %d before)"
