@@ -164,6 +164,8 @@ void EventRecorder::Stop() {
 }
 
 void UiTest::SetUp() {
+  // The settings the tests and the script functions register end with the program.
+  ConsoleTestDestroyAtExit();
   ConsoleTestBase::SetUp();
   ASSERT_TRUE(SFileSetBaseDir((ConsoleTestInstallPath() + "/").c_str()));
   SFileSetDataDir("Data");

@@ -5,6 +5,7 @@
 #include "Base/ScreenUnits.h"
 #include "SmartRectsInstall.h"
 #include "SmartScreenRects.h"
+#include "TestConsole.h"
 
 namespace {
 
@@ -29,6 +30,9 @@ void ExpectRect(const NQuorrel::CRect& got, const NQuorrel::CRect& want) {
 class SmartRectGridsTest : public ::testing::Test {
 protected:
   void SetUp() override {
+    // The grids' setting ends with the program, which saves the settings under a private home.
+    ConsoleTestPrefPath();
+    ConsoleTestDestroyAtExit();
     ScreenSetAspect(4.0f / 3.0f);
     SmartScreenRectsInstall();
     SmartScreenRectsHooks().initialize();

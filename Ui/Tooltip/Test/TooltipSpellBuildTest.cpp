@@ -20,12 +20,16 @@
 #include "ObjectTestUtil.h"
 #include "ScriptEvents.h"
 #include "SimpleFrameRegistry.h"
+#include "TestConsole.h"
 #include "TestRegion.h"
 #include "Tooltip.h"
 #include "TooltipSpellTestTables.h"
 #include "UpdateBuilder.h"
 
 namespace {
+
+// The settings entering the world registers end with the program.
+const bool s_console = (ConsoleTestDestroyAtExit(), true);
 
 const uint64_t kPlayer = 0x7;
 
