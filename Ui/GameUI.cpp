@@ -4,7 +4,6 @@
 #include "Base/ScreenUnits.h"
 #include "CSimpleFrame.h"
 #include "CSimpleTexture.h"
-#include "ChatFrame.h"
 #include "ConsoleCommand.h"
 #include "ConsoleOutput.h"
 #include "ConsoleVar.h"
@@ -14,7 +13,7 @@
 #include "GameUI.h"
 #include "GameUIHubFuncs.h"
 #include "GameUIInternal.h"
-#include "GameUIPanelHooks.h"
+#include "GameUIModules.h"
 #include "GameUIServices.h"
 #include "GameUIWorldViewHooks.h"
 #include "Os/OsTime.h"
@@ -22,135 +21,10 @@
 #include "SStr.h"
 #include "ScriptEvents.h"
 #include "Services/SysMsg/SysMsg.h"
-#include "SpellBookFrame.h"
 #include "Tutorials.h"
 
 namespace {
 
-struct MODULECALL {
-  const char* name;
-  void (*fn)();
-};
-
-// The UI modules' life-cycle operations in the orders the hub calls them; the
-// modules not in this build are reported to the step hook by name.
-const MODULECALL s_initialize[] = {
-    {"ChatFrameInitialize", ChatFrameInitialize},
-    {"PartyFrameInitialize", nullptr},
-    {"SpellBookFrameInitialize", SpellBookFrameInitialize},
-    {"ActionBarFrameInitialize", nullptr},
-    {"BuffFrameInitialize", nullptr},
-    {"LootFrameInitialize", nullptr},
-    {"ItemTextFrameInitialize", nullptr},
-    {"GossipInfoInitialize", nullptr},
-    {"QuestLogInitialize", nullptr},
-    {"TaxiMapFrameInitialize", nullptr},
-    {"ClassTrainerFrameInitialize", nullptr},
-    {"PetInfoInitialize", nullptr},
-    {"WorldMapInitialize", nullptr},
-    {"ReputationInfoInitialize", nullptr},
-    {"DuelInfoInitialize", nullptr},
-    {"TutorialsInitialize", TutorialsInitialize},
-    {"SkillInfoInitialize", nullptr},
-    {"GuildInfoInitialize", nullptr},
-    {"MailInfoInitialize", nullptr},
-    {"BattlefieldInfoInitialize", nullptr},
-    {"AuctionHouseInitialize", nullptr},
-    {"StableInfoInitialize", nullptr},
-};
-
-const MODULECALL s_enterWorld[] = {
-    {"MinimapFrameEnterWorld", nullptr},
-    {"ChatFrameEnterWorld", ChatFrameEnterWorld},
-    {"PaperDollInfoFrameEnterWorld", nullptr},
-    {"ActionBarFrameEnterWorld", nullptr},
-    {"BuffFrameEnterWorld", nullptr},
-    {"LootFrameEnterWorld", nullptr},
-    {"ContainerFrameEnterWorld", nullptr},
-    {"ItemTextFrameEnterWorld", nullptr},
-    {"GossipInfoEnterWorld", nullptr},
-    {"QuestFrameEnterWorld", nullptr},
-    {"QuestLogEnterWorld", nullptr},
-    {"TaxiMapFrameEnterWorld", nullptr},
-    {"ClassTrainerFrameEnterWorld", nullptr},
-    {"MerchantFrameEnterWorld", nullptr},
-    {"TradeFrameEnterWorld", nullptr},
-    {"BankFrameEnterWorld", nullptr},
-    {"TradeSkillFrameEnterWorld", nullptr},
-    {"CraftInfoEnterWorld", nullptr},
-    {"PetInfoEnterWorld", nullptr},
-    {"WorldMapEnterWorld", nullptr},
-    {"ReputationInfoEnterWorld", nullptr},
-    {"TabardCreationFrameEnterWorld", nullptr},
-    {"GuildRegistrarEnterWorld", nullptr},
-    {"PartyFrameEnterWorld", nullptr},
-    {"PetitionInfoEnterWorld", nullptr},
-    {"SkillInfoEnterWorld", nullptr},
-    {"MailInfoEnterWorld", nullptr},
-    {"BattlefieldInfoEnterWorld", nullptr},
-    {"TalentInfoEnterWorld", nullptr},
-    {"AuctionHouseEnterWorld", nullptr},
-    {"StableInfoEnterWorld", nullptr},
-};
-
-const MODULECALL s_leaveWorld[] = {
-    {"MinimapFrameLeaveWorld", nullptr},
-    {"ChatFrameLeaveWorld", ChatFrameLeaveWorld},
-    {"PaperDollInfoFrameLeaveWorld", nullptr},
-    {"BuffFrameLeaveWorld", nullptr},
-    {"LootFrameLeaveWorld", nullptr},
-    {"ContainerFrameLeaveWorld", nullptr},
-    {"ItemTextFrameLeaveWorld", nullptr},
-    {"GossipInfoLeaveWorld", nullptr},
-    {"QuestFrameLeaveWorld", nullptr},
-    {"QuestLogLeaveWorld", nullptr},
-    {"TaxiMapFrameLeaveWorld", nullptr},
-    {"ClassTrainerFrameLeaveWorld", nullptr},
-    {"MerchantFrameLeaveWorld", nullptr},
-    {"TradeFrameLeaveWorld", nullptr},
-    {"BankFrameLeaveWorld", nullptr},
-    {"TradeSkillFrameLeaveWorld", nullptr},
-    {"PetInfoLeaveWorld", nullptr},
-    {"WorldMapLeaveWorld", nullptr},
-    {"ReputationInfoLeaveWorld", nullptr},
-    {"TabardCreationFrameLeaveWorld", nullptr},
-    {"GuildRegistrarLeaveWorld", nullptr},
-    {"PartyFrameLeaveWorld", nullptr},
-    {"PetitionInfoLeaveWorld", nullptr},
-    {"SkillInfoLeaveWorld", nullptr},
-    {"MailInfoLeaveWorld", nullptr},
-    {"BattlefieldInfoLeaveWorld", nullptr},
-    {"AuctionHouseLeaveWorld", nullptr},
-    {"StableInfoLeaveWorld", nullptr},
-};
-
-const MODULECALL s_shutdown[] = {
-    {"ChatFrameShutdown", ChatFrameShutdown},
-    {"PartyFrameShutdown", nullptr},
-    {"SpellBookFrameShutdown", SpellBookFrameShutdown},
-    {"ActionBarFrameShutdown", nullptr},
-    {"BuffFrameShutdown", nullptr},
-    {"LootFrameShutdown", nullptr},
-    {"ItemTextFrameShutdown", nullptr},
-    {"GossipInfoShutdown", nullptr},
-    {"QuestLogShutdown", nullptr},
-    {"TaxiMapFrameShutdown", nullptr},
-    {"ClassTrainerFrameShutdown", nullptr},
-    {"TradeSkillFrameShutdown", nullptr},
-    {"PetInfoShutdown", nullptr},
-    {"CraftInfoShutdown", nullptr},
-    {"WorldMapShutdown", nullptr},
-    {"ReputationInfoShutdown", nullptr},
-    {"DuelInfoShutdown", nullptr},
-    {"TutorialsShutdown", TutorialsShutdown},
-    {"SkillInfoShutdown", nullptr},
-    {"GuildInfoShutdown", nullptr},
-    {"MailInfoShutdown", nullptr},
-    {"BattlefieldInfoShutdown", nullptr},
-    {"TalentInfoShutdown", nullptr},
-    {"AuctionHouseShutdown", nullptr},
-    {"StableInfoShutdown", nullptr},
-};
 // The server messages the hub handles itself (without a hub they are claimed and
 // dropped).
 const NETMESSAGE s_hubMessages[] = {MSG_CORPSE_QUERY,    SMSG_CORPSE_RECLAIM_DELAY,
@@ -160,15 +34,6 @@ const NETMESSAGE s_hubMessages[] = {MSG_CORPSE_QUERY,    SMSG_CORPSE_RECLAIM_DEL
 GAMEUISTATE s_state;
 uint32_t (*s_heapProbe)() = nullptr;
 uint32_t (*s_tickProbe)() = nullptr;
-
-void Run(const MODULECALL* calls, uint32_t count) {
-  for (uint32_t i = 0; i < count; ++i) {
-    GameUIStep(calls[i].name);
-    if (calls[i].fn) calls[i].fn();
-  }
-}
-
-#define RUN(table) Run(table, sizeof(table) / sizeof(table[0]))
 
 int32_t GameUIMessageHandler(void* param, NETMESSAGE msgId, uint32_t time, CDataStore* msg) {
   MESSAGE_HANDLER hub = GameUIHubFuncs().messageHandler;
@@ -206,7 +71,7 @@ void GameUIInitialize() {
   for (NETMESSAGE id : s_hubMessages) GameUISetMessageHandler(id, GameUIMessageHandler, nullptr);
   ConsoleCommandExecute("run worldexec.ktf", false);
   PortraitRegisterLightCommands();
-  RUN(s_initialize);
+  GameUIModulesInitialize();
   s_state.playerHasControl = 1;
   s_state.cinematicPending = 0;
   GameUILoadUI();
@@ -225,8 +90,7 @@ void GameUIEnterWorld() {
   if (GameUIWorldView().inputControlReset) GameUIWorldView().inputControlReset();
   FrameScript_CollectGarbage();
   FrameScript_SignalEvent(EVENT_PLAYER_ENTERING_WORLD);
-  RUN(s_enterWorld);
-  if (GameUIPanels().enterWorld) GameUIPanels().enterWorld();
+  GameUIModulesEnterWorld();
   const GAMEUIWORLDHOOKS& w = GameUIWorld();
   if (w.unitScriptWatch) w.unitScriptWatch(player, true);
   if (GameUIHubFuncs().corpseStateUpdate) GameUIHubFuncs().corpseStateUpdate();
@@ -243,8 +107,7 @@ void GameUILeaveWorld() {
   SuspendSounds();
   const GAMEUIWORLDHOOKS& w = GameUIWorld();
   if (w.unitScriptWatch && ActivePlayer()) w.unitScriptWatch(ActivePlayer(), false);
-  RUN(s_leaveWorld);
-  if (GameUIPanels().leaveWorld) GameUIPanels().leaveWorld();
+  GameUIModulesLeaveWorld();
   FrameScript_SignalEvent(EVENT_PLAYER_LEAVING_WORLD);
   GameUIStep("CGWorldFrame::SetCameraTarget");
   if (GameUIWorldView().setCameraTarget) GameUIWorldView().setCameraTarget(0);
@@ -255,7 +118,7 @@ void GameUIShutdown() {
   SuspendSounds();
   GameUIUnloadUI();
   PortraitShutdown();
-  RUN(s_shutdown);
+  GameUIModulesShutdown();
   FrameScript_UnregisterFrameClasses();
   FrameScript_Reset();
   if (GameUIHubFuncs().freeZoneText) GameUIHubFuncs().freeZoneText();

@@ -151,9 +151,6 @@ struct GAMEUIWORLDHOOKS {
   bool (*objectIsDisabled)(uint64_t guid);
   // A game object's type hears that an interaction with it began or ended.
   void (*gameObjectInteraction)(uint64_t guid, bool begin);
-  // Closes the window that belongs to the interaction with guid (trade, gossip,
-  // quest, merchant, taxi, trainer, bank ...: the first that has it).
-  void (*npcWindowClose)(uint64_t guid);
   // The mouse-over highlight (kind 1) of an object with a model.
   void (*objectMouseOverHighlight)(uint64_t guid, bool on);
   // The active player unit's mouse-over GUID.

@@ -1,5 +1,6 @@
 #include "NpcInteraction.h"
 
+#include "GameUIModules.h"
 #include "GameUIServices.h"
 
 namespace {
@@ -35,7 +36,7 @@ void NpcInteractionEnd() {
   uint64_t guid = s_guid;
   if (!guid) return;
   s_guid = 0;
-  if (W().npcWindowClose) W().npcWindowClose(guid);
+  GameUIModulesCloseNpcWindow(guid);
   GameObjectInteraction(guid, false);
 }
 

@@ -5,6 +5,7 @@
 #include "ChatTextTokens.h"
 #include "ClassTrainerFrame.h"
 #include "FrameXML.h"
+#include "GameUIModules.h"
 #include "GameUIPanelHooks.h"
 #include "GameUIScriptModules.h"
 #include "GameUIServices.h"
@@ -42,75 +43,38 @@ void SetScriptModules(bool installed) {
   GameUIScriptSetModule(GAMEUISCRIPT_MERCHANT, installed ? &merchant : nullptr);
 }
 
-void EnterWorld() {
+// Each window's life-cycle hooks fill its module slot; those that belong to an NPC
+// give the hub its GUID and close entry point.
+void SetModules(bool installed) {
+  auto set = [installed](GAMEUIMODULE module, const GAMEUIMODULEHOOKS& hooks) {
+    GameUISetModule(module, installed ? &hooks : nullptr);
+  };
   // ---- The trade window
-  TradeFrameEnterWorld();
+  set(GAMEUIMODULE_TRADE, {nullptr, nullptr, TradeFrameEnterWorld, nullptr, TradeFrameGetTrader, [] { TradeFrameOpen(0); }});
   // ---- The merchant window
-  MerchantFrameEnterWorld();
-}
-
-void LeaveWorld() {
+  set(GAMEUIMODULE_MERCHANT,
+      {nullptr, nullptr, MerchantFrameEnterWorld, CloseMerchantWindow, MerchantFrameGetVendor, CloseMerchantWindow});
   // ---- The loot window
-  LootFrameLeaveWorld();
-  // ---- The merchant window
-  CloseMerchantWindow();
-  // ---- The quest dialogue and the quest log
-  QuestFrameLeaveWorld();
-  // ---- The item-text reader
-  ItemTextFrameLeaveWorld();
-  // ---- The taxi map
-  TaxiMapClose();
-  // ---- The class trainer, the guild registrar, petitions and the buff display
-  ClassTrainerFrameLeaveWorld();
-  GuildRegistrarLeaveWorld();
-  PetitionInfoLeaveWorld();
-  BuffFrameClear();
-}
-
-// The interaction with guid ended: the first window that belongs to it closes, in
-// this order: trade, item text, gossip, quest, merchant, taxi map, class trainer,
-// bank, guild registrar, tabard, mail, auction house, stable.
-void CloseNpcWindow(uint64_t guid) {
-  // ---- The trade window
-  if (guid && TradeFrameGetTrader() == guid) {
-    TradeFrameOpen(0);
-    return;
-  }
-  // ---- The item-text reader
-  if (guid && ItemTextFrameGetObject() == guid) {
-    ItemTextFrameInteractionEnded();
-    return;
-  }
+  set(GAMEUIMODULE_LOOT, {nullptr, nullptr, nullptr, LootFrameLeaveWorld, nullptr, nullptr});
   // ---- The quest dialogue
-  if (QuestFrameGetGiver() && QuestFrameGetGiver() == guid) {
-    QuestFrameClose();
-    return;
-  }
-  // ---- The merchant window
-  if (guid && MerchantFrameGetVendor() == guid) {
-    CloseMerchantWindow();
-    return;
-  }
+  set(GAMEUIMODULE_QUESTS, {nullptr, nullptr, nullptr, QuestFrameLeaveWorld, QuestFrameGetGiver, QuestFrameClose});
+  // ---- The item-text reader
+  set(GAMEUIMODULE_ITEM_TEXT, {nullptr, nullptr, nullptr, ItemTextFrameLeaveWorld, ItemTextFrameGetObject,
+                               ItemTextFrameInteractionEnded});
   // ---- The taxi map
-  if (guid && TaxiMapFrameGetFlightMaster() == guid) {
-    TaxiMapClose();
-    return;
-  }
+  set(GAMEUIMODULE_TAXI_MAP, {nullptr, nullptr, nullptr, TaxiMapClose, TaxiMapFrameGetFlightMaster, TaxiMapClose});
   // ---- The class trainer
-  if (guid && ClassTrainerGetNpc() == guid) {
-    ClassTrainerSetNpc(0, 0);
-    return;
-  }
-  // ---- The bank window
-  if (guid && BankFrameGetNpc() == guid) {
-    BankFrameSetNpc(0);
-    return;
-  }
+  set(GAMEUIMODULE_CLASS_TRAINER, {nullptr, nullptr, nullptr, ClassTrainerFrameLeaveWorld, ClassTrainerGetNpc,
+                                   [] { ClassTrainerSetNpc(0, 0); }});
   // ---- The guild registrar
-  if (guid && GuildRegistrarGetVendor() == guid) {
-    GuildRegistrarLeaveWorld();
-    return;
-  }
+  set(GAMEUIMODULE_GUILD_REGISTRAR, {nullptr, nullptr, nullptr, GuildRegistrarLeaveWorld, GuildRegistrarGetVendor,
+                                     GuildRegistrarLeaveWorld});
+  // ---- Petitions
+  set(GAMEUIMODULE_PETITIONS, {nullptr, nullptr, nullptr, PetitionInfoLeaveWorld, nullptr, nullptr});
+  // ---- The buff display
+  set(GAMEUIMODULE_BUFFS, {nullptr, nullptr, nullptr, BuffFrameClear, nullptr, nullptr});
+  // ---- The bank window
+  set(GAMEUIMODULE_BANK, {nullptr, nullptr, nullptr, nullptr, BankFrameGetNpc, [] { BankFrameSetNpc(0); }});
 }
 
 }  // namespace
@@ -159,9 +123,6 @@ void PanelsInstall() {
   player.tradeFrameOnTradeStatus = TradeFrameOnTradeStatus;
   player.tradeFrameUpdate = TradeFrameUpdate;
 
-  // ---- Every window of an NPC
-  world.npcWindowClose = CloseNpcWindow;
-
   // ---- The quest dialogue and the quest log
   player.questFrameBegin = QuestFrameBegin;
   player.questFrameSetObjectiveText = QuestFrameSetObjectiveText;
@@ -183,12 +144,14 @@ void PanelsInstall() {
 
   PlayerSetPanelHooks(&player);
   GameUIWorldSetHooks(&world);
-  const GAMEUIPANELHOOKS ui = {RegisterFrameTypes, EnterWorld, LeaveWorld};
+  const GAMEUIPANELHOOKS ui = {RegisterFrameTypes};
   GameUIPanelSetHooks(&ui);
   SetScriptModules(true);
+  SetModules(true);
 }
 
 void PanelsRemove() {
+  SetModules(false);
   SetScriptModules(false);
   GameUIPanelSetHooks(nullptr);
 }

@@ -286,9 +286,8 @@ std::vector<TableCase> Tables() {
             offsetof(GAMEUIWORLDHOOKS, tradePartner), offsetof(GAMEUIWORLDHOOKS, playerInitiateTrade),
             offsetof(GAMEUIWORLDHOOKS, tradeSendCancel), offsetof(GAMEUIWORLDHOOKS, playerHasPendingItemUse),
             offsetof(GAMEUIWORLDHOOKS, playerCancelPendingItemUse),
-            // the panels' loot window and the close of an NPC's window
+            // the panels' loot window
             offsetof(GAMEUIWORLDHOOKS, lootGuid), offsetof(GAMEUIWORLDHOOKS, lootClose),
-            offsetof(GAMEUIWORLDHOOKS, npcWindowClose),
             // the player's spirit release
             offsetof(GAMEUIWORLDHOOKS, playerRepopRequest),
             // trades and the item use waiting for its target
@@ -296,8 +295,7 @@ std::vector<TableCase> Tables() {
             offsetof(GAMEUIWORLDHOOKS, tradeSendCancel), offsetof(GAMEUIWORLDHOOKS, playerHasPendingItemUse),
             offsetof(GAMEUIWORLDHOOKS, playerCancelPendingItemUse),
             // the panels' windows
-            offsetof(GAMEUIWORLDHOOKS, npcWindowClose), offsetof(GAMEUIWORLDHOOKS, lootGuid),
-            offsetof(GAMEUIWORLDHOOKS, lootClose),
+            offsetof(GAMEUIWORLDHOOKS, lootGuid), offsetof(GAMEUIWORLDHOOKS, lootClose),
             // ---- Outgoing chat and channels: the player's languages and emotes, the
             // panels' target tokens and drunk speech
             offsetof(GAMEUIWORLDHOOKS, playerDefaultLanguage), offsetof(GAMEUIWORLDHOOKS, playerKnowsLanguage),

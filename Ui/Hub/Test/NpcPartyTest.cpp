@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "GameUIModules.h"
 #include "GameUIParty.h"
 #include "GameUIServices.h"
 #include "GameUITestSupport.h"
@@ -21,6 +22,9 @@ const uint64_t kAlly = 0x60;
 const uint32_t kHealth = 14;
 
 std::vector<std::string> s_calls;
+// The GUIDs two NPC windows hold (the gossip tested before the quest dialogue).
+uint64_t s_gossip = 0;
+uint64_t s_quest = 0;
 std::map<uint64_t, std::array<float, 3>> s_positions;
 std::map<uint64_t, bool> s_disabled;
 
@@ -39,7 +43,6 @@ protected:
       return true;
     };
     hooks.objectIsDisabled = [](uint64_t guid) { return s_disabled[guid]; };
-    hooks.npcWindowClose = [](uint64_t guid) { s_calls.push_back("close " + std::to_string(guid)); };
     hooks.gameObjectInteraction = [](uint64_t guid, bool begin) {
       s_calls.push_back((begin ? "begin " : "end ") + std::to_string(guid));
     };
@@ -47,6 +50,17 @@ protected:
       s_calls.push_back((on ? "watch " : "unwatch ") + std::to_string(guid));
     };
     GameUIWorldSetHooks(&hooks);
+    s_gossip = s_quest = 0;
+    const GAMEUIMODULEHOOKS gossip = {nullptr, nullptr, nullptr, nullptr, [] { return s_gossip; }, [] {
+                                        s_calls.push_back("close gossip " + std::to_string(s_gossip));
+                                        s_gossip = 0;
+                                      }};
+    const GAMEUIMODULEHOOKS quest = {nullptr, nullptr, nullptr, nullptr, [] { return s_quest; }, [] {
+                                       s_calls.push_back("close quest " + std::to_string(s_quest));
+                                       s_quest = 0;
+                                     }};
+    GameUISetModule(GAMEUIMODULE_GOSSIP, &gossip);
+    GameUISetModule(GAMEUIMODULE_QUESTS, &quest);
     g_world.activePlayer = kPlayer;
     g_world.objects[kPlayer].typeMask = 0x19;
     s_positions[kPlayer] = {0, 0, 0};
@@ -66,6 +80,8 @@ protected:
     NpcInteractionEnd();
     PartyMembersChanged();
     PartySetLootMethod(0, 0);
+    GameUISetModule(GAMEUIMODULE_GOSSIP, nullptr);
+    GameUISetModule(GAMEUIMODULE_QUESTS, nullptr);
     UiTest::TearDown();
   }
 };
@@ -74,13 +90,32 @@ protected:
 
 TEST_F(NpcPartyTest, ASecondWindowEndsTheFirstInteraction) {
   NpcInteractionSet(kChest, NPC_INTERACTION_DISTANCE_SQ);
+  s_gossip = kChest;
   NpcInteractionSet(kVendor, NPC_INTERACTION_DISTANCE_SQ);
+  s_quest = kVendor;
   EXPECT_EQ(NpcInteractionGetGuid(), kVendor);
   NpcInteractionEndIfGuid(kTrainer);
   EXPECT_EQ(NpcInteractionGetGuid(), kVendor);
   NpcInteractionEndIfGuid(kVendor);
   EXPECT_EQ(NpcInteractionGetGuid(), 0u);
-  EXPECT_EQ(s_calls, (std::vector<std::string>{"begin 64", "close 64", "end 64", "close 33"}));
+  EXPECT_EQ(s_calls, (std::vector<std::string>{"begin 64", "close gossip 64", "end 64", "close quest 33"}));
+}
+
+TEST_F(NpcPartyTest, TheEndClosesTheOneWindowThatHoldsTheObject) {
+  // The quest dialogue holds the interaction's object, the gossip an older one.
+  s_gossip = kTrainer;
+  s_quest = kVendor;
+  NpcInteractionSet(kVendor, NPC_INTERACTION_DISTANCE_SQ);
+  NpcInteractionEnd();
+  EXPECT_EQ(s_calls, (std::vector<std::string>{"close quest 33"}));
+  EXPECT_EQ(s_gossip, kTrainer);
+  // Both hold it: the gossip is tested first and only it closes.
+  s_calls.clear();
+  s_gossip = s_quest = kVendor;
+  NpcInteractionSet(kVendor, NPC_INTERACTION_DISTANCE_SQ);
+  NpcInteractionEnd();
+  EXPECT_EQ(s_calls, (std::vector<std::string>{"close gossip 33"}));
+  EXPECT_EQ(s_quest, kVendor);
 }
 
 TEST_F(NpcPartyTest, TheInteractionEndsOutOfRangeOrWithoutItsObject) {
