@@ -14,10 +14,10 @@ struct MODULETABLE {
 // The game UI's own modules sit in their slots from the start.
 MODULETABLE OwnModules() {
   MODULETABLE table = {};
-  table.slots[GAMEUIMODULE_CHAT] = {ChatFrameInitialize, ChatFrameShutdown, ChatFrameEnterWorld, ChatFrameLeaveWorld,
-                                    nullptr, nullptr};
-  table.slots[GAMEUIMODULE_SPELL_BOOK] = {SpellBookFrameInitialize, SpellBookFrameShutdown, nullptr, nullptr, nullptr,
-                                          nullptr};
+  table.slots[GAMEUIMODULE_CHAT] = {ChatFrameInitialize, ChatFrameShutdown, ChatFrameEnterWorld,
+                                    ChatFrameLeaveWorld, nullptr,           nullptr};
+  table.slots[GAMEUIMODULE_SPELL_BOOK] = {
+      SpellBookFrameInitialize, SpellBookFrameShutdown, nullptr, nullptr, nullptr, nullptr};
   table.slots[GAMEUIMODULE_TUTORIALS] = {TutorialsInitialize, TutorialsShutdown, nullptr, nullptr, nullptr, nullptr};
   return table;
 }
@@ -163,8 +163,8 @@ const MODULESTEP s_shutdown[] = {
 };
 
 const GAMEUIMODULE s_npcWindows[] = {
-    GAMEUIMODULE_TRADE,           GAMEUIMODULE_ITEM_TEXT,     GAMEUIMODULE_GOSSIP,          GAMEUIMODULE_QUESTS,
-    GAMEUIMODULE_MERCHANT,        GAMEUIMODULE_TAXI_MAP,      GAMEUIMODULE_CLASS_TRAINER,   GAMEUIMODULE_BANK,
+    GAMEUIMODULE_TRADE,           GAMEUIMODULE_ITEM_TEXT,       GAMEUIMODULE_GOSSIP,        GAMEUIMODULE_QUESTS,
+    GAMEUIMODULE_MERCHANT,        GAMEUIMODULE_TAXI_MAP,        GAMEUIMODULE_CLASS_TRAINER, GAMEUIMODULE_BANK,
     GAMEUIMODULE_GUILD_REGISTRAR, GAMEUIMODULE_TABARD_CREATION, GAMEUIMODULE_MAIL,          GAMEUIMODULE_AUCTION_HOUSE,
     GAMEUIMODULE_PET_STABLE,
 };

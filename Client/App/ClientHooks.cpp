@@ -63,6 +63,12 @@
 #include "UIMacros.h"
 // ---- The smart screen rectangles
 #include "SmartRectsInstall.h"
+// ---- The panel libraries
+#include "LootPanelInstall.h"
+#include "MapFramesInstall.h"
+#include "PartyPanelInstall.h"
+#include "QuestPanelsInstall.h"
+#include "SpellPanelsInstall.h"
 // ---- (end of the interface modules)
 // ---- Outgoing chat and channels
 #include "ClientChatHooks.h"
@@ -560,6 +566,12 @@ void InstallWorld() {
   UIMacrosInstall(ListInterfaceArchive);
   // ---- The smart screen rectangles
   SmartScreenRectsInstall();
+  // ---- The panel libraries
+  QuestPanelsInstall();
+  PartyPanelInstall();
+  LootPanelInstall();
+  SpellPanelsInstall();
+  MapFramesInstall();
   // ---- (end of the interface modules)
   ClientSpellHooksInstall();
   WorldViewInstall();
@@ -607,6 +619,12 @@ void ClientHooksRemove() {
   UIMacrosRemove();
   // ---- The smart screen rectangles
   SmartScreenRectsRemove();
+  // ---- The panel libraries
+  MapFramesRemove();
+  SpellPanelsRemove();
+  LootPanelRemove();
+  PartyPanelRemove();
+  QuestPanelsRemove();
   // ---- (end of the interface modules)
   PanelsRemove();
   GameUIWorldSetHooks(nullptr);

@@ -28,6 +28,17 @@ from test_world_visuals import Visuals
 # ---- Outgoing chat and channels
 from test_world_chat import Chat
 
+# The panels' modules, made at each character login like Services: (send, log, peer,
+# spawn, character, mode, builders); each gives create_blocks(), after_login(),
+# handle(opcode, body) -> bool and stop().
+PANEL_MODULES = []
+# ---- Quest text, the gossip and the quest dialogue
+# ---- The quest log and the party frame
+# ---- The loot window and the buffs
+# ---- The spell book and the action bar
+# ---- The minimap frame and its points
+# ---- The world map and the taxi map
+
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "SampleInstall"))
 import sample_visuals  # noqa: E402
 # ---- Outgoing chat and channels
@@ -228,6 +239,7 @@ class World:
         services = None
         # ---- Outgoing chat and channels
         chat = None
+        panels = []
         seed = struct.unpack("<I", os.urandom(4))[0]
         if self.mode == "disorder":
             # Character answers and an auth answer before anything was asked.
@@ -338,6 +350,16 @@ class World:
                     chat.stop()
                 chat = Chat(send, self.log, peer, character, self.mode, values, sample_services.PLAYER_REST_STATE)
                 chat.after_login()
+                for panel in panels:
+                    panel.stop()
+                panels = [cls(send, self.log, peer, SPAWN, character, self.mode, (move_block, create_block, values))
+                          for cls in PANEL_MODULES]
+                for panel in panels:
+                    blocks = panel.create_blocks()
+                    if blocks:
+                        with send_lock:
+                            conn.sendall(update_message(blocks))
+                    panel.after_login()
             elif opcode == CMSG_SET_TARGET and len(body) == 12 and player:
                 # The server's answer to a target: the player's target field names it.
                 target = struct.unpack("<Q", body[4:12])[0]
@@ -370,6 +392,8 @@ class World:
                 pass
             # ---- Outgoing chat and channels
             elif chat and chat.handle(opcode, body):
+                pass
+            elif any(panel.handle(opcode, body) for panel in panels):
                 pass
             else:
                 self.log(peer, "ignored opcode %d (%d bytes)" % (opcode, len(body)))

@@ -50,7 +50,8 @@ void SetModules(bool installed) {
     GameUISetModule(module, installed ? &hooks : nullptr);
   };
   // ---- The trade window
-  set(GAMEUIMODULE_TRADE, {nullptr, nullptr, TradeFrameEnterWorld, nullptr, TradeFrameGetTrader, [] { TradeFrameOpen(0); }});
+  set(GAMEUIMODULE_TRADE,
+      {nullptr, nullptr, TradeFrameEnterWorld, nullptr, TradeFrameGetTrader, [] { TradeFrameOpen(0); }});
   // ---- The merchant window
   set(GAMEUIMODULE_MERCHANT,
       {nullptr, nullptr, MerchantFrameEnterWorld, CloseMerchantWindow, MerchantFrameGetVendor, CloseMerchantWindow});
@@ -59,16 +60,16 @@ void SetModules(bool installed) {
   // ---- The quest dialogue
   set(GAMEUIMODULE_QUESTS, {nullptr, nullptr, nullptr, QuestFrameLeaveWorld, QuestFrameGetGiver, QuestFrameClose});
   // ---- The item-text reader
-  set(GAMEUIMODULE_ITEM_TEXT, {nullptr, nullptr, nullptr, ItemTextFrameLeaveWorld, ItemTextFrameGetObject,
-                               ItemTextFrameInteractionEnded});
+  set(GAMEUIMODULE_ITEM_TEXT,
+      {nullptr, nullptr, nullptr, ItemTextFrameLeaveWorld, ItemTextFrameGetObject, ItemTextFrameInteractionEnded});
   // ---- The taxi map
   set(GAMEUIMODULE_TAXI_MAP, {nullptr, nullptr, nullptr, TaxiMapClose, TaxiMapFrameGetFlightMaster, TaxiMapClose});
   // ---- The class trainer
-  set(GAMEUIMODULE_CLASS_TRAINER, {nullptr, nullptr, nullptr, ClassTrainerFrameLeaveWorld, ClassTrainerGetNpc,
-                                   [] { ClassTrainerSetNpc(0, 0); }});
+  set(GAMEUIMODULE_CLASS_TRAINER,
+      {nullptr, nullptr, nullptr, ClassTrainerFrameLeaveWorld, ClassTrainerGetNpc, [] { ClassTrainerSetNpc(0, 0); }});
   // ---- The guild registrar
-  set(GAMEUIMODULE_GUILD_REGISTRAR, {nullptr, nullptr, nullptr, GuildRegistrarLeaveWorld, GuildRegistrarGetVendor,
-                                     GuildRegistrarLeaveWorld});
+  set(GAMEUIMODULE_GUILD_REGISTRAR,
+      {nullptr, nullptr, nullptr, GuildRegistrarLeaveWorld, GuildRegistrarGetVendor, GuildRegistrarLeaveWorld});
   // ---- Petitions
   set(GAMEUIMODULE_PETITIONS, {nullptr, nullptr, nullptr, PetitionInfoLeaveWorld, nullptr, nullptr});
   // ---- The buff display

@@ -51,11 +51,21 @@ protected:
     };
     GameUIWorldSetHooks(&hooks);
     s_gossip = s_quest = 0;
-    const GAMEUIMODULEHOOKS gossip = {nullptr, nullptr, nullptr, nullptr, [] { return s_gossip; }, [] {
+    const GAMEUIMODULEHOOKS gossip = {nullptr,
+                                      nullptr,
+                                      nullptr,
+                                      nullptr,
+                                      [] { return s_gossip; },
+                                      [] {
                                         s_calls.push_back("close gossip " + std::to_string(s_gossip));
                                         s_gossip = 0;
                                       }};
-    const GAMEUIMODULEHOOKS quest = {nullptr, nullptr, nullptr, nullptr, [] { return s_quest; }, [] {
+    const GAMEUIMODULEHOOKS quest = {nullptr,
+                                     nullptr,
+                                     nullptr,
+                                     nullptr,
+                                     [] { return s_quest; },
+                                     [] {
                                        s_calls.push_back("close quest " + std::to_string(s_quest));
                                        s_quest = 0;
                                      }};

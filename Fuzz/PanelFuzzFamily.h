@@ -1,0 +1,13 @@
+// The families of the panels' fuzzer: each panel library's file of the fuzzer
+// registers one (or more) by name at start-up; the first byte of an input picks a
+// family in name order, the rest is its data. A family sets up what it needs on its
+// first input and resets its state after each.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+using PANELFUZZRUN = void (*)(const uint8_t* data, size_t size);
+
+// Returns true so that a family registers with `const bool s_x = PanelFuzzRegister(...)`.
+bool PanelFuzzRegister(const char* name, PANELFUZZRUN run);

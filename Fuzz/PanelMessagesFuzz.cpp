@@ -1,0 +1,41 @@
+// libFuzzer harness of the panels' server messages and files: the first byte of an
+// input chooses a family (registered by the panel libraries' files of this fuzzer,
+// PanelFuzzFamily.h), the rest is its data. Any crash or sanitizer report is a
+// fault: a malformed message is dropped or clamped, a damaged file fails its load.
+//
+// Built and run briefly (15 s) by the tests; see CMakeLists.txt for longer runs.
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+#include "PanelFuzzFamily.h"
+
+namespace {
+
+struct FAMILY {
+  const char* name;
+  PANELFUZZRUN run;
+};
+
+std::vector<FAMILY>& Families() {
+  static std::vector<FAMILY> s_families;
+  return s_families;
+}
+
+}  // namespace
+
+bool PanelFuzzRegister(const char* name, PANELFUZZRUN run) {
+  std::vector<FAMILY>& families = Families();
+  families.push_back({name, run});
+  // Name order, so that an input means the same whatever the link order.
+  std::sort(families.begin(), families.end(),
+            [](const FAMILY& a, const FAMILY& b) { return strcmp(a.name, b.name) < 0; });
+  return true;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  const std::vector<FAMILY>& families = Families();
+  if (size == 0 || families.empty()) return 0;
+  families[data[0] % families.size()].run(data + 1, size - 1);
+  return 0;
+}

@@ -1,0 +1,9 @@
+#include "LootPanelInstall.h"
+
+void LootPanelInstall() {
+  // ---- The loot window
+}
+
+void LootPanelRemove() {
+  // ---- The loot window
+}

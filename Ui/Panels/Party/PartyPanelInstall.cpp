@@ -1,0 +1,9 @@
+#include "PartyPanelInstall.h"
+
+void PartyPanelInstall() {
+  // ---- The party frame
+}
+
+void PartyPanelRemove() {
+  // ---- The party frame
+}
