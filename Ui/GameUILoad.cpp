@@ -17,6 +17,7 @@
 #include "GameUI.h"
 #include "GameUIHubFuncs.h"
 #include "GameUIInternal.h"
+#include "GameUILootHooks.h"
 #include "GameUIMacroHooks.h"
 #include "GameUIPanelHooks.h"
 #include "GameUIScriptModules.h"
@@ -221,6 +222,8 @@ void RegisterGameFrameTypes() {
   if (GameUIPanels().registerFrameTypes) GameUIPanels().registerFrameTypes();
   // ---- The game tooltip
   if (GameUITooltip().registerFrameTypes) GameUITooltip().registerFrameTypes();
+  // ---- The loot window
+  if (GameUILoot().registerFrameTypes) GameUILoot().registerFrameTypes();
 }
 
 // Every module's script functions and methods, in the one order of their slots.

@@ -1,19 +1,14 @@
 #include "PanelsInstall.h"
 
 #include "BankFrame.h"
-#include "BuffFrame.h"
 #include "ChatTextTokens.h"
 #include "ClassTrainerFrame.h"
-#include "FrameXML.h"
 #include "GameUIModules.h"
-#include "GameUIPanelHooks.h"
 #include "GameUIScriptModules.h"
 #include "GameUIServices.h"
 #include "GuildRegistrar.h"
 #include "ItemClientHooks.h"
 #include "ItemTextFrame.h"
-#include "LootButton.h"
-#include "LootFrame.h"
 #include "MerchantFrame.h"
 #include "PartyFrame.h"
 #include "PetitionInfo.h"
@@ -25,20 +20,10 @@
 
 namespace {
 
-void RegisterFrameTypes() {
-  // ---- The loot window
-  FrameXMLRegisterFactory("LootButton", CLootButton::Create);
-}
-
 // Each window's script functions fill its slot of the interface's one order.
 void SetScriptModules(bool installed) {
-  const GAMEUISCRIPTMODULEFUNCS lootButton = {CLootButton::RegisterScriptMethods, CLootButton::UnregisterScriptMethods};
-  const GAMEUISCRIPTMODULEFUNCS loot = {LootFrameRegisterScriptFunctions, LootFrameUnregisterScriptFunctions};
   const GAMEUISCRIPTMODULEFUNCS merchant = {MerchantFrameRegisterScriptFunctions,
                                             MerchantFrameUnregisterScriptFunctions};
-  // ---- The loot window
-  GameUIScriptSetModule(GAMEUISCRIPT_LOOT_BUTTON_METHODS, installed ? &lootButton : nullptr);
-  GameUIScriptSetModule(GAMEUISCRIPT_LOOT, installed ? &loot : nullptr);
   // ---- The merchant window
   GameUIScriptSetModule(GAMEUISCRIPT_MERCHANT, installed ? &merchant : nullptr);
 }
@@ -55,8 +40,6 @@ void SetModules(bool installed) {
   // ---- The merchant window
   set(GAMEUIMODULE_MERCHANT,
       {nullptr, nullptr, MerchantFrameEnterWorld, CloseMerchantWindow, MerchantFrameGetVendor, CloseMerchantWindow});
-  // ---- The loot window
-  set(GAMEUIMODULE_LOOT, {nullptr, nullptr, nullptr, LootFrameLeaveWorld, nullptr, nullptr});
   // ---- The quest dialogue
   set(GAMEUIMODULE_QUESTS, {nullptr, nullptr, nullptr, QuestFrameLeaveWorld, QuestFrameGetGiver, QuestFrameClose});
   // ---- The item-text reader
@@ -72,8 +55,6 @@ void SetModules(bool installed) {
       {nullptr, nullptr, nullptr, GuildRegistrarLeaveWorld, GuildRegistrarGetVendor, GuildRegistrarLeaveWorld});
   // ---- Petitions
   set(GAMEUIMODULE_PETITIONS, {nullptr, nullptr, nullptr, PetitionInfoLeaveWorld, nullptr, nullptr});
-  // ---- The buff display
-  set(GAMEUIMODULE_BUFFS, {nullptr, nullptr, nullptr, BuffFrameClear, nullptr, nullptr});
   // ---- The bank window
   set(GAMEUIMODULE_BANK, {nullptr, nullptr, nullptr, nullptr, BankFrameGetNpc, [] { BankFrameSetNpc(0); }});
 }
@@ -83,13 +64,6 @@ void SetModules(bool installed) {
 void PanelsInstall() {
   PLAYERPANELHOOKS player = PlayerPanelHooks();
   GAMEUIWORLDHOOKS world = GameUIWorld();
-
-  // ---- The loot window
-  player.lootFrameSetLoot = LootFrameSetLoot;
-  player.lootFrameSlotCleared = LootFrameSlotCleared;
-  player.lootFrameMoneyCleared = LootFrameMoneyCleared;
-  world.lootGuid = LootFrameGetGuid;
-  world.lootClose = [] { LootFrameSetLoot(0, 0, 0); };
 
   // ---- The merchant window
   player.merchantShow = MerchantShow;
@@ -104,8 +78,7 @@ void PanelsInstall() {
   player.taxiMapOpen = TaxiMapOpen;
   player.taxiMapClose = TaxiMapClose;
 
-  // ---- The party frame, the class trainer, the guild registrar, petitions and the
-  // buff display
+  // ---- The party frame, the class trainer, the guild registrar and petitions
   player.partyCountMembers = PartyCountMembers;
   player.partyGetMemberData = PartyFrameGetMemberData;
   player.classTrainerSetNpc = ClassTrainerSetNpc;
@@ -114,7 +87,6 @@ void PanelsInstall() {
   player.petitionSetCurrent = PetitionSetCurrent;
   player.petitionSetSignatures = PetitionSetSignatures;
   player.petitionAddSignature = PetitionAddSignature;
-  player.buffFrameSetEndTime = BuffFrameSetEndTime;
   // ---- The bank and trade windows
   player.bankFrameSetNpc = BankFrameSetNpc;
   // Bags reach the bank's slots only while its window is open.
@@ -145,8 +117,6 @@ void PanelsInstall() {
 
   PlayerSetPanelHooks(&player);
   GameUIWorldSetHooks(&world);
-  const GAMEUIPANELHOOKS ui = {RegisterFrameTypes};
-  GameUIPanelSetHooks(&ui);
   SetScriptModules(true);
   SetModules(true);
 }
@@ -154,5 +124,4 @@ void PanelsInstall() {
 void PanelsRemove() {
   SetModules(false);
   SetScriptModules(false);
-  GameUIPanelSetHooks(nullptr);
 }

@@ -111,7 +111,7 @@ int TooltipScript_SetPlayerBuff(lua_State* L) {
   BUFFENTRY buff;
   if (index < 0 || !BuffFrameGetBuff(uint32_t(index), &buff) || buff.spell <= 0) return 0;
   tooltip->BuildAura(buff.spell, buff.level, buff.applications, buff.auraFlags);
-  if (!buff.noEnd) {
+  if (BuffFrameHasExpiry(uint32_t(index))) {
     uint32_t left = BuffFrameGetTimeLeft(uint32_t(index));
     char format[64];
     char line[32];
@@ -136,8 +136,8 @@ int TooltipScript_SetLootItem(lua_State* L) {
   int32_t item = int32_t(LootFrameGetSlotItem(slot));
   if (item <= 0) return 0;
   tooltip->ClearItemDetails();
-  tooltip->m_itemPropertySeed = LootFrameGetSlotPropertySeed(slot);
-  tooltip->m_itemRandomProperty = LootFrameGetSlotRandomProperty(slot);
+  tooltip->m_itemPropertySeed = LootFrameGetSlotUniqueValue(slot);
+  tooltip->m_itemRandomProperty = LootFrameGetSlotSuffix(slot);
   tooltip->BuildItem(item, LootFrameGetGuid(), 0, false, false, true, false);
   return 0;
 }

@@ -11,7 +11,6 @@
 #include "GameUIScriptModules.h"
 #include "GameUIServices.h"
 #include "Loot.h"
-#include "LootFrame.h"
 #include "MerchantFrame.h"
 #include "Net/Opcodes.h"
 #include "NpcInteraction.h"
@@ -23,7 +22,7 @@
 namespace {
 
 // The panels' script slots, as the interface load walks them.
-const GAMEUISCRIPTMODULE kPanelModules[] = {GAMEUISCRIPT_LOOT_BUTTON_METHODS, GAMEUISCRIPT_LOOT, GAMEUISCRIPT_MERCHANT};
+const GAMEUISCRIPTMODULE kPanelModules[] = {GAMEUISCRIPT_MERCHANT};
 
 }  // namespace
 
@@ -40,7 +39,7 @@ void PanelsTest::SetUp() {
 }
 
 void PanelsTest::TearDown() {
-  LootFrameSetLoot(0, 0, 0);
+  if (GameUIWorld().lootClose) GameUIWorld().lootClose();
   CloseMerchantWindow();
   NpcInteractionEnd();
   CursorContentsReset();

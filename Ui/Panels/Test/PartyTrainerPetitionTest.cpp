@@ -1,12 +1,11 @@
 // The least panels the party, trainer and charter messages fill: the members'
 // statistics records follow the hub's party slots, the trainer's session and copied
 // list (closing it ends the interaction once, firing one TRAINER_CLOSED), the
-// registrar's offer, the petition's signatures, the buff end times.
+// registrar's offer, the petition's signatures.
 #include <gtest/gtest.h>
 
 #include <vector>
 
-#include "BuffFrame.h"
 #include "ClassTrainerFrame.h"
 #include "FrameScript.h"
 #include "FrameScriptEvents.h"
@@ -137,8 +136,4 @@ TEST_F(PartyTrainerPetitionTest, RegistrarPetitionAndBuffs) {
   EXPECT_EQ(PetitionGetSignatureCount(), 1u);
   EXPECT_EQ(PetitionGetSigner(0), kCy);
   EXPECT_EQ(m_events.Take(), "GUILD_REGISTRAR_SHOW;PETITION_SHOW;");
-  PlayerPanelHooks().buffFrameSetEndTime(55, 1234);
-  PlayerPanelHooks().buffFrameSetEndTime(56, 1234);
-  EXPECT_EQ(BuffFrameGetEndTime(55), 1234u);
-  EXPECT_EQ(BuffFrameGetEndTime(56), 0u);
 }

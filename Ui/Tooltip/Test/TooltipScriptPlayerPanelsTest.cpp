@@ -81,7 +81,7 @@ protected:
   }
   void TearDown() override {
     LootFrameSetLoot(0, 0, 0);
-    BuffFrameClear();
+    BuffFrameInitialize();
     g_itemCache.RemoveRecord(kTusk);
     objtest::LeaveWorld();
     CGTooltip::UnregisterScriptMethods();
@@ -114,19 +114,21 @@ protected:
 };
 
 TEST_F(TooltipScriptPlayerPanelsTest, APlayerBuffShowsItsAuraAndTheTimeLeft) {
+  // The aura of slot 2 is the buff list's first entry.
   SetAura(2, kFire);
-  ASSERT_TRUE(Run("GameTooltip:SetPlayerBuff(2)"));
+  BuffFrameUpdate();
+  ASSERT_TRUE(Run("GameTooltip:SetPlayerBuff(0)"));
   EXPECT_EQ(TipLines(), (Lines{"Flame|"}));  // no end: no time line
   BuffFrameSetEndTime(2, OsGetTickCount() + 150000);
-  ASSERT_TRUE(Run("GameTooltip:SetPlayerBuff(2)"));
+  ASSERT_TRUE(Run("GameTooltip:SetPlayerBuff(0)"));
   EXPECT_EQ(TipLines(), (Lines{"Flame|", "3 min|"}));  // minutes rounded up
   BuffFrameSetEndTime(2, OsGetTickCount() + 42500);
-  ASSERT_TRUE(Run("GameTooltip:SetPlayerBuff(2)"));
+  ASSERT_TRUE(Run("GameTooltip:SetPlayerBuff(0)"));
   const Lines lines = TipLines();
   ASSERT_EQ(lines.size(), 2u);
   EXPECT_TRUE(lines[1] == "42 sec|" || lines[1] == "41 sec|") << lines[1];
   // An empty slot and indexes past the table leave the tooltip alone.
-  for (const char* nothing : {"GameTooltip:SetPlayerBuff(3)", "GameTooltip:SetPlayerBuff(56)",
+  for (const char* nothing : {"GameTooltip:SetPlayerBuff(1)", "GameTooltip:SetPlayerBuff(56)",
                               "GameTooltip:SetPlayerBuff(-1)", "GameTooltip:SetPlayerBuff(4294967298)"}) {
     Keep();
     ASSERT_TRUE(Run(nothing)) << nothing;

@@ -1,6 +1,7 @@
 #include "LootFrame.h"
 
 #include "CGItem_C.h"
+#include "CSimpleTexture.h"
 #include "DBCacheInstances.h"
 #include "DBClient.h"
 #include "DBServerRecords.h"
@@ -11,8 +12,10 @@
 #include "GameErrors.h"
 #include "GameUILoot.h"
 #include "GameUIServices.h"
+#include "GameUITooltipHooks.h"
 #include "Loot.h"
 #include "ObjectClasses.h"
+#include "Portrait.h"
 #include "PlayerLoot.h"
 #include "SStr.h"
 
@@ -85,6 +88,7 @@ void PlayPickupSound(const LOOTENTRY& entry) {
 }
 
 int32_t RecordArrived(uint32_t, const uint64_t*, uintptr_t userArg, int32_t) {
+  if (userArg >= MAX_LOOT_ITEMS) return 1;
   LOOTENTRY& entry = s_loot.entries[userArg];
   if (!entry.waiting) return 1;
   entry.waiting = false;
@@ -122,6 +126,21 @@ uint32_t SlotArgument(lua_State* L, const char* usage) {
   return FrameScriptApi_SaturateUInt(FrameScriptApi_ToNumber(L, 1)) - 1;
 }
 
+// SetLootPortrait(texture): the looted unit's portrait; anything else clears the texture.
+int Script_SetLootPortrait(lua_State* L) {
+  CSimpleTexture* texture = FrameScript_GetThis<CSimpleTexture>(L);
+  const GAMEUIWORLDHOOKS& w = GameUIWorld();
+  CGObject_C* object = s_loot.guid && w.objectPtr ? w.objectPtr(s_loot.guid) : nullptr;
+  if (object && w.objectTypeMask && (w.objectTypeMask(s_loot.guid) & GAMEUI_TYPEMASK_UNIT)) {
+    PortraitSetUnit(texture, static_cast<CGUnit_C*>(object));
+    FrameScriptApi_PushNumber(L, 1);
+    return 1;
+  }
+  texture->SetTexture("", false);
+  FrameScriptApi_PushNil(L);
+  return 1;
+}
+
 int Script_GetNumLootItems(lua_State* L) {
   uint32_t count = 0;
   if (s_loot.guid) {
@@ -140,8 +159,11 @@ int Script_GetLootSlotInfo(lua_State* L) {
   uint32_t quantity = 0;
   int32_t quality = -1;
   if (IsMoneySlot(index)) {
-    if (s_loot.money > 0) MoneyGetCoinIcon(int32_t(s_loot.money), texture, sizeof(texture));
-    MoneyName(s_loot.money, name, sizeof(name));
+    // Taken money has no amount left to show.
+    if (s_loot.money > 0) {
+      MoneyGetCoinIcon(int32_t(s_loot.money), texture, sizeof(texture));
+      MoneyName(s_loot.money, name, sizeof(name));
+    }
   } else if (LOOTENTRY* entry = EntryOfSlot(index)) {
     if (entry->item) {
       const char* folder = ClientDBGetStringLookup(3);
@@ -161,6 +183,26 @@ int Script_GetLootSlotInfo(lua_State* L) {
   FrameScriptApi_PushNumber(L, quantity);
   FrameScriptApi_PushNumber(L, quality);
   return 4;
+}
+
+// The tooltip's link form: colour, entry, no enchantment, suffix, unique value, name.
+int Script_GetLootSlotLink(lua_State* L) {
+  const LOOTENTRY* entry = EntryOfSlot(SlotArgument(L, "Usage: GetLootSlotLink(slot)"));
+  const ItemStats_C* record = entry && entry->item ? Record(entry->item) : nullptr;
+  if (!record) {
+    FrameScriptApi_PushNil(L);
+    return 1;
+  }
+  char name[256];
+  ItemGetName(name, sizeof(name), int32_t(entry->item), int32_t(entry->suffix));
+  const char* color =
+      GameUITooltip().itemQualityColorCode ? GameUITooltip().itemQualityColorCode(record->m_values[1]) : "";
+  if (!color) color = "";
+  char link[512];
+  SStrPrintf(link, sizeof(link), "%s|Hitem:%d:%d:%d:%d|h[%s]|h%s", color, int32_t(entry->item), 0,
+             int32_t(entry->suffix), entry->unique, name, *color ? "|r" : "");
+  FrameScriptApi_PushString(L, link);
+  return 1;
 }
 
 int PushFlag(lua_State* L, bool on) {
@@ -208,8 +250,10 @@ const struct {
   const char* name;
   FrameScript_Function function;
 } kFunctions[] = {
+    {"SetLootPortrait", Script_SetLootPortrait},
     {"GetNumLootItems", Script_GetNumLootItems},
     {"GetLootSlotInfo", Script_GetLootSlotInfo},
+    {"GetLootSlotLink", Script_GetLootSlotLink},
     {"LootSlotIsItem", Script_LootSlotIsItem},
     {"LootSlotIsCoin", Script_LootSlotIsCoin},
     {"LootSlot", Script_LootSlot},
@@ -278,12 +322,12 @@ uint32_t LootFrameGetSlotItem(uint32_t index) {
   return entry ? entry->item : 0;
 }
 
-int32_t LootFrameGetSlotPropertySeed(uint32_t index) {
+int32_t LootFrameGetSlotUniqueValue(uint32_t index) {
   const LOOTENTRY* entry = EntryOfSlot(index);
   return entry && entry->item ? entry->unique : 0;
 }
 
-int32_t LootFrameGetSlotRandomProperty(uint32_t index) {
+int32_t LootFrameGetSlotSuffix(uint32_t index) {
   const LOOTENTRY* entry = EntryOfSlot(index);
   return entry && entry->item ? int32_t(entry->suffix) : 0;
 }
@@ -310,6 +354,8 @@ void LootFrameClickSlot(uint32_t index) {
   PlayPickupSound(*entry);
   CGPlayer_C::AutoStoreLootItem(entry->serverSlot);
 }
+
+void LootFrameInitialize() { s_loot = LOOTWINDOW{}; }
 
 void LootFrameLeaveWorld() { LootReleaseCurrent(true, false); }
 

@@ -18,11 +18,13 @@ uint64_t LootFrameGetGuid();
 // there is one, is 0): the item id, its random property seed and id; 0 for the
 // money slot, an empty slot, any index past the slots and while closed.
 uint32_t LootFrameGetSlotItem(uint32_t index);
-int32_t LootFrameGetSlotPropertySeed(uint32_t index);
-int32_t LootFrameGetSlotRandomProperty(uint32_t index);
+int32_t LootFrameGetSlotUniqueValue(uint32_t index);
+int32_t LootFrameGetSlotSuffix(uint32_t index);
 // A click on the button of script slot index (0-based): takes the money or the
 // item, or asks to confirm a bind-on-pickup item first.
 void LootFrameClickSlot(uint32_t index);
+// The game interface starts with the window closed.
+void LootFrameInitialize();
 // The window's leave-world step: the loot is given up, with the release sent.
 void LootFrameLeaveWorld();
 void LootFrameRegisterScriptFunctions();

@@ -1,10 +1,14 @@
 // The loot window over the player's loot answers: the money slot and the item
 // slots, the wait for item records, taking slots by click and by the server, the
-// bind confirmation and closing.
+// bind confirmation and closing, the links and what the tooltip reads of a slot.
 #include <gtest/gtest.h>
 
 #include "DBCacheInstances.h"
+#include "GameUIModules.h"
+#include "GameUIScriptModules.h"
+#include "GameUIServices.h"
 #include "LootFrame.h"
+#include "LootPanelInstall.h"
 #include "Net/Opcodes.h"
 #include "ObjectClasses.h"
 #include "PanelsTestSupport.h"
@@ -26,13 +30,29 @@ class LootFrameTest : public PanelsTest {
 protected:
   void SetUp() override {
     PanelsTest::SetUp();
+    LootPanelInstall();
+    for (GAMEUISCRIPTMODULE module : kLootScripts) GameUIScriptModule(module).registerFunctions();
     AddItem(kTusk, "Sample Tusk");
     AddItem(kRing, "Ring", 1);
   }
   void TearDown() override {
+    LootFrameSetLoot(0, 0, 0);
+    for (GAMEUISCRIPTMODULE module : kLootScripts) GameUIScriptModule(module).unregisterFunctions();
+    LootPanelRemove();
     for (uint32_t item : {kTusk, kHide, kRing}) g_itemCache.RemoveRecord(int32_t(item));
     PanelsTest::TearDown();
   }
+  // A loot answer whose slots carry a unique value and a suffix.
+  void ReceiveLootWithProperties(uint32_t money) {
+    AddItem(kHide, "Hide");
+    testupdate::Bytes body;
+    body.u64(meleetest::kBoar).u8(2).u32(money).u8(2);
+    body.u8(0).u32(kTusk).u32(1).u32(7).u32(11).u32(21);
+    body.u8(5).u32(kHide).u32(2).u32(7).u32(12).u32(22);
+    Receive(SMSG_LOOT_RESPONSE, body.b);
+  }
+
+  static constexpr GAMEUISCRIPTMODULE kLootScripts[] = {GAMEUISCRIPT_LOOT_BUTTON_METHODS, GAMEUISCRIPT_LOOT};
 };
 
 }  // namespace
@@ -135,7 +155,85 @@ TEST_F(LootFrameTest, CloseLootReleasesAndShowsTheErrorWhenAsked) {
 }
 
 TEST_F(LootFrameTest, UsageErrors) {
-  for (const char* call : {"GetLootSlotInfo()", "LootSlot('x')", "LootSlotIsItem()", "LootSlotIsCoin()"}) {
+  for (const char* call : {"GetLootSlotInfo()", "LootSlot('x')", "LootSlotIsItem()", "LootSlotIsCoin()",
+                           "GetLootSlotLink()", "SetLootPortrait(1)", "SetLootPortrait({})"}) {
     EXPECT_FALSE(Run(call)) << call;
   }
+}
+
+TEST_F(LootFrameTest, TheMoneyNameSkipsZeroCoinsAndTakenMoneyHasNone) {
+  ReceiveLoot(10005, {{0, kTusk, 1}});
+  EXPECT_EQ(Value("GetLootSlotInfo(1)", 2), "1 Gold\n5 Copper");
+  EXPECT_NE(Value("GetLootSlotInfo(1)", 1), "nil");  // the coin icon
+  LootFrameClickSlot(0);
+  EXPECT_EQ(Value("GetLootSlotInfo(1)", 1), "nil");
+  EXPECT_EQ(Value("GetLootSlotInfo(1)", 2), "");
+  EXPECT_EQ(Value("GetLootSlotInfo(2)", 2), "Sample Tusk");
+}
+
+TEST_F(LootFrameTest, SlotLinksNameTheEntryItsSuffixAndUniqueValue) {
+  ReceiveLootWithProperties(35);
+  EXPECT_EQ(Value("GetLootSlotLink(1)"), "nil");  // the money slot
+  EXPECT_EQ(Value("GetLootSlotLink(2)"), "|Hitem:3005:0:21:11|h[Sample Tusk]|h");
+  EXPECT_EQ(Value("GetLootSlotLink(3)"), "|Hitem:3011:0:22:12|h[Hide]|h");
+  for (const char* past : {"GetLootSlotLink(0)", "GetLootSlotLink(4)", "GetLootSlotLink(17)", "GetLootSlotLink(-3)"})
+    EXPECT_EQ(Value(past), "nil") << past;
+  // A record missing from the cache gives no link.
+  g_itemCache.RemoveRecord(int32_t(kHide));
+  EXPECT_EQ(Value("GetLootSlotLink(3)"), "nil");
+}
+
+TEST_F(LootFrameTest, TheHooksCloseTheWindowOnLeavingAndStartClosed) {
+  ReceiveLoot(35, {{0, kTusk, 1}});
+  Events();
+  TakeSent();
+  GameUIModule(GAMEUIMODULE_LOOT).leaveWorld();
+  EXPECT_EQ(Events(), "LOOT_CLOSED;");
+  EXPECT_EQ(TakeSent(), (std::vector<std::vector<uint8_t>>{kRelease}));
+  EXPECT_EQ(LootFrameGetGuid(), 0u);
+  // Leaving again with nothing open sends nothing.
+  GameUIModule(GAMEUIMODULE_LOOT).leaveWorld();
+  EXPECT_TRUE(TakeSent().empty());
+  ReceiveLoot(35, {});
+  GameUIModule(GAMEUIMODULE_LOOT).initialize();
+  EXPECT_EQ(LootFrameGetGuid(), 0u);
+  EXPECT_EQ(Value("GetNumLootItems()"), "0");
+  // The hub reaches the window through the world table.
+  EXPECT_EQ(GameUIWorld().lootGuid, &LootFrameGetGuid);
+}
+
+TEST_F(LootFrameTest, ANewLootClosesTheOldOneFirst) {
+  ReceiveLoot(0, {{0, kTusk, 1}});
+  Events();
+  ReceiveLoot(20, {{1, kRing, 1}});
+  EXPECT_EQ(Events(), "LOOT_CLOSED;LOOT_OPENED;");
+  EXPECT_EQ(Value("GetLootSlotInfo(2)", 2), "Ring");
+  EXPECT_EQ(Value("IsFishingLoot()"), "nil");
+}
+
+TEST_F(LootFrameTest, SlotsGiveTheTooltipTheirItemUniqueValueAndSuffixAndNothingPastThem) {
+  ReceiveLootWithProperties(0);
+  ASSERT_EQ(LootFrameGetGuid(), meleetest::kBoar);
+  EXPECT_EQ(LootFrameGetSlotItem(0), kTusk);
+  EXPECT_EQ(LootFrameGetSlotItem(1), kHide);
+  EXPECT_EQ(LootFrameGetSlotUniqueValue(1), 12);
+  EXPECT_EQ(LootFrameGetSlotSuffix(1), 22);
+  for (uint32_t past : {2u, 15u, 16u, 17u, 0xFFFFFFFFu}) {
+    EXPECT_EQ(LootFrameGetSlotItem(past), 0u) << past;
+    EXPECT_EQ(LootFrameGetSlotUniqueValue(past), 0) << past;
+    EXPECT_EQ(LootFrameGetSlotSuffix(past), 0) << past;
+  }
+  LootFrameSetLoot(0, 0, 0);
+  EXPECT_EQ(LootFrameGetSlotItem(0), 0u);
+}
+
+TEST_F(LootFrameTest, WithMoneyTheFirstSlotHoldsNoItemForTheTooltip) {
+  ReceiveLootWithProperties(50);
+  EXPECT_EQ(LootFrameGetSlotItem(0), 0u);
+  EXPECT_EQ(LootFrameGetSlotItem(1), kTusk);
+  EXPECT_EQ(LootFrameGetSlotUniqueValue(1), 11);
+  EXPECT_EQ(LootFrameGetSlotSuffix(1), 21);
+  EXPECT_EQ(LootFrameGetSlotItem(2), kHide);
+  EXPECT_EQ(LootFrameGetSlotItem(16), 0u);
+  EXPECT_EQ(LootFrameGetSlotItem(17), 0u);
 }
