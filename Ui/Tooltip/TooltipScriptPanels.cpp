@@ -110,7 +110,7 @@ int TooltipScript_SetPlayerBuff(lua_State* L) {
   int64_t index = Index0(L, 2) + 1;
   BUFFENTRY buff;
   if (index < 0 || !BuffFrameGetBuff(uint32_t(index), &buff) || buff.spell <= 0) return 0;
-  tooltip->BuildAura(buff.spell, buff.level, buff.applications, buff.auraFlags);
+  tooltip->BuildAura(buff.spell, buff.level, buff.applications, buff.flags);
   if (BuffFrameHasExpiry(uint32_t(index))) {
     uint32_t left = BuffFrameGetTimeLeft(uint32_t(index));
     char format[64];

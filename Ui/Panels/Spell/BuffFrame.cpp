@@ -53,9 +53,17 @@ struct BUFFSTATE {
   uint32_t seen[UNIT_FIELD_AURA_SLOTS + UNIT_FIELD_AURA_SLOTS / 8];
 };
 
-BUFFSTATE s_state;
-
 const BUFFENTRY kEmptyEntry = {-1, 0, 0, 0, 0, 0};
+
+BUFFSTATE EmptyState() {
+  BUFFSTATE state = {};
+  for (BUFFENTRY& entry : state.buffs) entry = kEmptyEntry;
+  for (int32_t& owner : state.expiryOwner) owner = kNoExpiry;
+  return state;
+}
+
+// Empty before the first Initialize too: the tooltip may ask at any time.
+BUFFSTATE s_state = EmptyState();
 
 CGObject_C* ActivePlayer() {
   CGObject_C* player = ClntObjMgrObjectPtr(ClntObjMgrGetActivePlayer(), __FILE__, __LINE__);
@@ -99,6 +107,7 @@ void Refresh(BUFFENTRY* entry, const CGObject_C* unit, uint32_t slot) {
 
 // The first slot in use holding spell, -1 for none.
 int32_t FindSlot(const CGObject_C* unit, int32_t spell) {
+  if (spell <= 0) return -1;
   for (uint32_t slot = 0; slot < UNIT_FIELD_AURA_SLOTS; ++slot)
     if (SlotSpell(unit, slot) == spell) return int32_t(slot);
   return -1;
@@ -255,12 +264,7 @@ const struct {
 
 void BuffFrameInitialize() {
   StopWatching();
-  for (BUFFENTRY& entry : s_state.buffs) entry = kEmptyEntry;
-  for (uint32_t slot = 0; slot < UNIT_FIELD_AURA_SLOTS; ++slot) {
-    s_state.expiry[slot] = 0;
-    s_state.expiryOwner[slot] = kNoExpiry;
-  }
-  std::memset(s_state.seen, 0, sizeof(s_state.seen));
+  s_state = EmptyState();
 }
 
 void BuffFrameEnterWorld() {
