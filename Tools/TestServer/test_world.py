@@ -35,6 +35,8 @@ PANEL_MODULES = []
 # ---- Quest text, the gossip and the quest dialogue
 # ---- The quest log and the party frame
 # ---- The loot window and the buffs
+from test_world_loot_buffs import LootBuffs  # noqa: E402
+PANEL_MODULES.append(LootBuffs)
 # ---- The spell book and the action bar
 # ---- The minimap frame and its points
 # ---- The world map and the taxi map

@@ -39,6 +39,8 @@ import threading
 
 from test_world_units import Item
 from test_world_module import WorldModule
+# ---- The loot window and the buffs: the bind-on-pickup ring in the boar's loot
+import test_world_loot_buffs as ring_loot
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "SampleInstall"))
 import sample_services  # noqa: E402
@@ -89,6 +91,8 @@ ITEMS = {item.entry: item for item in (
     Item(P.ITEM_ENTRY_APPLE, 0, 0, P.ITEM_NAME_APPLE.encode(), P.ITEM_DISPLAY_APPLE, 0, stack=20),
     Item(P.ITEM_ENTRY_WATER, 0, 0, P.ITEM_NAME_WATER.encode(), P.ITEM_DISPLAY_WATER, 0, stack=20),
     Item(P.ITEM_ENTRY_CANDLE, 15, 0, P.ITEM_NAME_CANDLE.encode(), P.ITEM_DISPLAY_CANDLE, 0, stack=20))}
+# ---- The loot window and the buffs: the ring's record
+ITEMS[ring_loot.RING_ENTRY] = ring_loot.RING
 
 # The merchant's wares: vendor slot, item, price, number available at the start.
 WARES = ((P.WARE_SLOT_APPLE, P.ITEM_ENTRY_APPLE, P.WARE_PRICE_APPLE, P.WARE_AVAILABLE_APPLE),
@@ -146,6 +150,8 @@ class Services(WorldModule):
         self.available = {slot: available for slot, _, _, available in WARES}
         self.loot_money = 0
         self.loot_tusk = False
+        # ---- The loot window and the buffs: the ring still in the loot
+        self.loot_ring = False
         self.boar_dead = False
         self.next_item = FIRST_ITEM_GUID
         self.free_slots = [slot for slot in BACKPACK_SLOTS if slot != P.ITEM_TUSK_BACKPACK_SLOT]
@@ -182,6 +188,8 @@ class Services(WorldModule):
             self.boar_dead = True
             self.loot_money = P.LOOT_MONEY
             self.loot_tusk = True
+            # ---- The loot window and the buffs
+            self.loot_ring = True
         self.set_fields(S.BOAR_GUID, {UNIT_DYNAMIC_FLAGS: DYNAMIC_FLAG_LOOTABLE})
         self.send(SMSG_LOG_XPGAIN, struct.pack("<QIBI", S.BOAR_GUID, P.KILL_XP, 0, P.KILL_XP_BASE))
         self.say("the boar's experience %d (base %d)" % (P.KILL_XP, P.KILL_XP_BASE))
@@ -210,17 +218,20 @@ class Services(WorldModule):
 
     def send_loot(self, unasked=False):
         with self.lock:
-            money, tusk = self.loot_money, self.loot_tusk
+            money, tusk, ring = self.loot_money, self.loot_tusk, self.loot_ring
         entries = []
         if tusk:
             entries.append(loot_entry(P.LOOT_SLOT_TUSK, P.ITEM_ENTRY_TUSK, P.LOOT_COUNT_TUSK, P.ITEM_DISPLAY_TUSK))
+        # ---- The loot window and the buffs
+        if ring:
+            entries.append(loot_entry(ring_loot.RING_LOOT_SLOT, ring_loot.RING_ENTRY, 1, P.ITEM_DISPLAY_TUSK))
         self.send(SMSG_LOOT_RESPONSE, struct.pack("<QBIB", S.BOAR_GUID, P.LOOT_TYPE_CORPSE, money, len(entries))
                   + b"".join(entries))
         self.say("loot of the boar%s: %d copper, %d items" % (" (unasked)" if unasked else "", money, len(entries)))
 
     def request_loot(self, guid):
         with self.lock:
-            lootable = guid == S.BOAR_GUID and self.boar_dead and (self.loot_money or self.loot_tusk)
+            lootable = guid == S.BOAR_GUID and self.boar_dead and (self.loot_money or self.loot_tusk or self.loot_ring)
         if lootable:
             self.send_loot()
             return
@@ -228,6 +239,15 @@ class Services(WorldModule):
         self.send(SMSG_LOOT_RESPONSE, struct.pack("<QBB", guid, LOOT_FAILED, LOOT_DIDNT_KILL))
 
     def take_item(self, slot):
+        # ---- The loot window and the buffs: the ring, once the player confirmed it
+        if slot == ring_loot.RING_LOOT_SLOT:
+            with self.lock:
+                ring, self.loot_ring = self.loot_ring, False
+            if ring:
+                self.send(SMSG_LOOT_REMOVED, bytes([slot]))
+                self.give_item(ring_loot.RING_ENTRY, looted=True)
+                self.say("loot slot %d: the ring taken" % slot)
+                return
         with self.lock:
             if slot != P.LOOT_SLOT_TUSK or not self.loot_tusk:
                 self.say("loot slot %d: nothing there" % slot)
@@ -251,7 +271,7 @@ class Services(WorldModule):
 
     def release(self, guid):
         with self.lock:
-            emptied = guid == S.BOAR_GUID and not (self.loot_money or self.loot_tusk)
+            emptied = guid == S.BOAR_GUID and not (self.loot_money or self.loot_tusk or self.loot_ring)
             dead = self.boar_dead
         self.send(SMSG_LOOT_RELEASE_RESPONSE, struct.pack("<QB", guid, 1))
         if emptied and dead:

@@ -374,6 +374,8 @@ def test_screens(server_dir):
 def test_services(server_dir):
     import test_world
     import test_world_services as services
+    # ---- The loot window and the buffs
+    import test_world_loot_buffs as loot_buffs
     P, S = services.P, services.S
     sent = []
     player = test_world.Character(0x100000001, b"Alpha")
@@ -404,8 +406,10 @@ def test_services(server_dir):
     check(opcodes == [services.SMSG_UPDATE_OBJECT, services.SMSG_LOG_XPGAIN, services.SMSG_LOOT_RESPONSE]
           and sent[1][1] == struct.pack("<QIBI", S.BOAR_GUID, P.KILL_XP, 0, P.KILL_XP_BASE), "the boar's death %r"
           % opcodes)
-    loot = struct.pack("<QBIB", S.BOAR_GUID, 2, P.LOOT_MONEY, 1) + struct.pack(
-        "<BIIIiI", P.LOOT_SLOT_TUSK, P.ITEM_ENTRY_TUSK, 1, P.ITEM_DISPLAY_TUSK, 0, 0)
+    # ---- The loot window and the buffs: the bind-on-pickup ring after the tusk
+    loot = struct.pack("<QBIB", S.BOAR_GUID, 2, P.LOOT_MONEY, 2) + struct.pack(
+        "<BIIIiI", P.LOOT_SLOT_TUSK, P.ITEM_ENTRY_TUSK, 1, P.ITEM_DISPLAY_TUSK, 0, 0) + struct.pack(
+        "<BIIIiI", loot_buffs.RING_LOOT_SLOT, loot_buffs.RING_ENTRY, 1, P.ITEM_DISPLAY_TUSK, 0, 0)
     check(sent[2][1] == loot, "the boar's loot %r" % sent[2][1])
     check(request(services.CMSG_LOOT, struct.pack("<Q", S.BOAR_GUID)) == [services.SMSG_LOOT_RESPONSE]
           and sent[0][1] == loot, "the loot asked for")
@@ -416,6 +420,14 @@ def test_services(server_dir):
           and struct.pack("<BQB", 2, P.ITEM_GUID_TUSK, services.TYPE_ITEM) in sent[1][1], "the tusk taken")
     check(request(services.CMSG_LOOT_MONEY) == [services.SMSG_LOOT_CLEAR_MONEY, services.SMSG_UPDATE_OBJECT]
           and world.money == P.PLAYER_MONEY + P.LOOT_MONEY, "the money taken")
+    # ---- The loot window and the buffs: the ring taken, its record bound on pickup
+    check(request(services.CMSG_AUTOSTORE_LOOT_ITEM, bytes([loot_buffs.RING_LOOT_SLOT])) ==
+          [services.SMSG_LOOT_REMOVED, services.SMSG_UPDATE_OBJECT, services.SMSG_ITEM_PUSH_RESULT]
+          and sent[0][1] == bytes([loot_buffs.RING_LOOT_SLOT]), "the ring taken")
+    check(request(services.CMSG_AUTOSTORE_LOOT_ITEM, bytes([loot_buffs.RING_LOOT_SLOT])) == [], "the ring taken twice")
+    check(request(services.CMSG_ITEM_QUERY_SINGLE, struct.pack("<IQ", loot_buffs.RING_ENTRY, 0)) ==
+          [services.SMSG_ITEM_QUERY_SINGLE_RESPONSE] and struct.unpack_from("<I", sent[0][1], len(sent[0][1]) - 41)
+          == (1,), "the ring's bonding")
     check(request(services.CMSG_LOOT_RELEASE, struct.pack("<Q", S.BOAR_GUID)) ==
           [services.SMSG_LOOT_RELEASE_RESPONSE, services.SMSG_UPDATE_OBJECT]
           and sent[0][1] == struct.pack("<QB", S.BOAR_GUID, 1), "the emptied loot released")
@@ -442,6 +454,32 @@ def test_services(server_dir):
     world.stop()
 
 
+# ---- The loot window and the buffs
+def test_loot_buffs(server_dir):
+    import test_world
+    import test_world_loot_buffs as loot_buffs
+    sent = []
+    player = test_world.Character(0x100000001, b"Alpha")
+    builders = (test_world.move_block, test_world.create_block, test_world.values)
+    world = loot_buffs.LootBuffs(lambda opcode, payload: sent.append((opcode, payload)), lambda peer, text: None,
+                                 ("127.0.0.1", 1), test_world.SPAWN, player, "bad_panels", builders)
+    check(world.create_blocks() == [], "no objects of their own")
+    world.after_login()
+    check([o for o, _ in sent] == [loot_buffs.SMSG_UPDATE_OBJECT, loot_buffs.SMSG_UPDATE_AURA_DURATION]
+          and sent[1][1] == struct.pack("<BI", loot_buffs.AURA_SLOT, loot_buffs.AURA_SECONDS * 1000),
+          "the aura and its duration %r" % sent)
+    del sent[:]
+    cancel = struct.pack("<II", loot_buffs.CMSG_CANCEL_AURA, loot_buffs.AURA_SPELL)
+    check(world.handle(loot_buffs.CMSG_CANCEL_AURA, cancel) and [o for o, _ in sent] == [loot_buffs.SMSG_UPDATE_OBJECT],
+          "the aura cancelled")
+    check(not world.handle(loot_buffs.CMSG_CANCEL_AURA, cancel[:6]), "a cut cancel answered")
+    bad = world.bad_messages()
+    durations = [b for o, b, _ in bad if o == loot_buffs.SMSG_UPDATE_AURA_DURATION]
+    check(any(len(b) < 5 for b in durations) and any(len(b) == 5 and b[0] >= 56 for b in durations),
+          "the bad durations %r" % durations)
+    world.stop()
+
+
 def main():
     if len(sys.argv) != 2:
         print(__doc__)
@@ -459,6 +497,8 @@ def main():
     test_mirror(os.path.dirname(server))
     test_screens(os.path.dirname(server))
     test_services(os.path.dirname(server))
+    # ---- The loot window and the buffs
+    test_loot_buffs(os.path.dirname(server))
     print("%d failure(s)" % len(failures))
     return 1 if failures else 0
 

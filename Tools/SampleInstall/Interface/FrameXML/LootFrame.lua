@@ -1,11 +1,15 @@
--- The loot window: each button shows the loot slot of its id, or nothing.
+-- The loot window: each button shows the loot slot of its id, or nothing; a
+-- bind-on-pickup item asks before it is taken.
 
 LOOTFRAME_SLOTS = 4
+LOOTFRAME_BIND_TEXT = "Bound to you when picked up."
+LOOTFRAME_BIND_OKAY = "Okay"
 
 function LootFrame_OnLoad()
   this:RegisterEvent("LOOT_OPENED")
   this:RegisterEvent("LOOT_SLOT_CLEARED")
   this:RegisterEvent("LOOT_CLOSED")
+  this:RegisterEvent("LOOT_BIND_CONFIRM")
 end
 
 function LootFrame_OnEvent()
@@ -15,8 +19,23 @@ function LootFrame_OnEvent()
   elseif event == "LOOT_SLOT_CLEARED" then
     LootFrame_Update()
   elseif event == "LOOT_CLOSED" then
+    LootBindFrame:Hide()
     LootFrame:Hide()
+  elseif event == "LOOT_BIND_CONFIRM" then
+    LootBindFrame.slot = arg1
+    LootBindFrameText:SetText(LOOTFRAME_BIND_TEXT)
+    LootBindFrameOkayText:SetText(LOOTFRAME_BIND_OKAY)
+    LootBindFrame:Show()
   end
+end
+
+-- The item of the question, counted among the loot's items alone.
+function LootBindFrame_Confirm()
+  if LootBindFrame.slot then
+    LootSlot(LootBindFrame.slot)
+  end
+  LootBindFrame.slot = nil
+  LootBindFrame:Hide()
 end
 
 function LootFrame_Update()
