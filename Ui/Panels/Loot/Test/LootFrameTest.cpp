@@ -237,3 +237,23 @@ TEST_F(LootFrameTest, WithMoneyTheFirstSlotHoldsNoItemForTheTooltip) {
   EXPECT_EQ(LootFrameGetSlotItem(16), 0u);
   EXPECT_EQ(LootFrameGetSlotItem(17), 0u);
 }
+
+TEST_F(LootFrameTest, ACutLootAnswerOpensNothingAndAFullCountIsClamped) {
+  testupdate::Bytes full;
+  full.u64(meleetest::kBoar).u8(2).u32(35).u8(2);
+  for (uint8_t slot : {0, 1}) full.u8(slot).u32(kTusk).u32(1).u32(7).u32(0).u32(0);
+  for (size_t cut = 0; cut < full.b.size(); ++cut) {
+    Receive(SMSG_LOOT_RESPONSE, std::vector<uint8_t>(full.b.begin(), full.b.begin() + cut));
+    EXPECT_EQ(LootFrameGetGuid(), 0u) << cut;
+  }
+  EXPECT_EQ(Events(), "");
+  // 255 entries announced, 16 sent: the window holds the 16 and no more.
+  testupdate::Bytes many;
+  many.u64(meleetest::kBoar).u8(2).u32(35).u8(255);
+  for (uint8_t slot = 0; slot < 16; ++slot) many.u8(slot).u32(kTusk).u32(1).u32(7).u32(0).u32(0);
+  Receive(SMSG_LOOT_RESPONSE, many.b);
+  EXPECT_EQ(Events(), "LOOT_OPENED;");
+  EXPECT_EQ(Value("GetNumLootItems()"), "17");
+  EXPECT_EQ(Value("GetLootSlotInfo(17)", 2), "Sample Tusk");
+  EXPECT_EQ(Value("GetLootSlotInfo(18)", 2), "");
+}

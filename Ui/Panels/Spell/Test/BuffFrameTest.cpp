@@ -216,6 +216,20 @@ TEST_F(BuffFrameTest, TheServersDurationCountsDownAndEndsAtZero) {
   EXPECT_EQ(Value("GetPlayerBuffTimeLeft(0)"), "0");
 }
 
+TEST_F(BuffFrameTest, ACutDurationMessageSetsNoTime) {
+  SetAuras({{3, kA, 0x9}});
+  const std::vector<uint8_t> full = {3, 0x30, 0x75, 0, 0};
+  for (size_t cut = 0; cut < full.size(); ++cut) {
+    CDataStore msg;
+    if (cut) msg.PutData(full.data(), uint32_t(cut));
+    msg.Finalize();
+    PlayerOnMessage(nullptr, SMSG_UPDATE_AURA_DURATION, 0, &msg);
+    EXPECT_FALSE(BuffFrameHasExpiry(0)) << cut;
+  }
+  ReceiveDuration(3, 30000);
+  EXPECT_TRUE(BuffFrameHasExpiry(0));
+}
+
 TEST_F(BuffFrameTest, ANewAuraInASlotNeverShowsTheOldOnesTime) {
   SetAuras({{3, kA, 0x9}});
   ReceiveDuration(3, 30000);
