@@ -10,11 +10,14 @@
 //   and filter text, the clock stepped.
 // Any crash or sanitizer report is a fault.
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "BuffFrame.h"
+#include "ConsoleCommand.h"
+#include "CGObject_C.h"
 #include "DBCacheInstances.h"
 #include "DBServerRecords.h"
 #include "FrameScript.h"
@@ -68,20 +71,41 @@ void AddItems() {
   }
 }
 
+bool s_ownMirror = false;
+
+// Everything SetUp made goes, so the leak check sees a clean end.
+void Teardown() {
+  GameUIScriptModule(GAMEUISCRIPT_BUFFS).unregisterFunctions();
+  GameUIScriptModule(GAMEUISCRIPT_LOOT).unregisterFunctions();
+  SpellPanelsRemove();
+  LootPanelRemove();
+  PlayerSetPanelHooks(nullptr);
+  GameUINetSetHooks(nullptr);
+  SClockSetSource(nullptr);
+  if (s_ownMirror) {
+    NetClientClearMessageHandler(g_client, NETMESSAGE(kAuraDuration));
+    for (uint16_t opcode : kLootOpcodes) NetClientClearMessageHandler(g_client, NETMESSAGE(opcode));
+    StopMirror();
+    ConsoleCommandDestroy();
+  }
+  FrameScript_SetEventNames(nullptr, 0);
+  FrameScript_Destroy();
+}
+
 void SetUp() {
   static bool s_ready = false;
   if (s_ready) return;
   s_ready = true;
-  // The families share the fuzzer's one mirror and interpreter.
+  // The families share the fuzzer's one mirror (the first to run makes it and ends it).
   if (!g_client) {
     StartHome("PanelMessagesFuzz");
     StartMirror();
+    s_ownMirror = true;
   }
-  if (!FrameScript_GetContext()) {
-    FrameScript_Initialize();
-    ScriptEventNames();
-    FrameScript_SetEventNames(g_scriptEventNames, NUM_SCRIPT_EVENTS);
-  }
+  atexit(Teardown);
+  FrameScript_Initialize();
+  ScriptEventNames();
+  FrameScript_SetEventNames(g_scriptEventNames, NUM_SCRIPT_EVENTS);
   SClockSetSource(Micros);
   GAMEUIWORLDHOOKS ui = GameUIWorld();
   ui.activePlayer = [] { return ClntObjMgrFindObject(kPlayer) ? kPlayer : 0; };
