@@ -16,8 +16,8 @@
 #include <vector>
 
 #include "BuffFrame.h"
-#include "ConsoleCommand.h"
 #include "CGObject_C.h"
+#include "ConsoleCommand.h"
 #include "DBCacheInstances.h"
 #include "DBServerRecords.h"
 #include "FrameScript.h"
@@ -218,8 +218,8 @@ void AuraStep(uint8_t selector, const uint8_t* body, size_t bytes) {
       testupdate::Fields fields;
       for (size_t at = 0; at + 5 <= bytes && fields.size() < 64; at += 5) {
         uint32_t word = body[at] % (UNIT_FIELD_AURA_SLOTS + UNIT_FIELD_AURA_SLOTS / 8);
-        uint32_t index = word < UNIT_FIELD_AURA_SLOTS ? UNIT_FIELD_AURA + word
-                                                      : UNIT_FIELD_AURAFLAGS + word - UNIT_FIELD_AURA_SLOTS;
+        uint32_t index =
+            word < UNIT_FIELD_AURA_SLOTS ? UNIT_FIELD_AURA + word : UNIT_FIELD_AURAFLAGS + word - UNIT_FIELD_AURA_SLOTS;
         fields[index] = Word(body, bytes, at + 1);
       }
       testupdate::Bytes values = testupdate::Values(kPlayer, fields);

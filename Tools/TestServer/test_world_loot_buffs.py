@@ -20,10 +20,12 @@ from test_world_module import WorldModule
 from test_world_units import Item
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "SampleInstall"))
+import sample_panel_loot  # noqa: E402
 import sample_services  # noqa: E402
 import sample_spells  # noqa: E402
 
 P = sample_services
+L = sample_panel_loot
 
 SMSG_UPDATE_OBJECT = 169
 SMSG_LOOT_RESPONSE, SMSG_LOOT_REMOVED = 350, 352
@@ -33,14 +35,10 @@ SMSG_UPDATE_AURA_DURATION = 309
 UNIT_FIELD_AURA, UNIT_FIELD_AURAFLAGS = 6 + 39, 6 + 115
 
 # The ring: its loot slot (after the tusk's), entry and name; it shows the tusk's icon.
-RING_LOOT_SLOT = 1
-RING_ENTRY = 3012
-RING_NAME = "Sample Ring"
-# The aura: the bolt's spell in a helpful slot, in use (0x8) and cancellable (0x1).
-AURA_SLOT = 3
+RING_LOOT_SLOT, RING_ENTRY, RING_NAME = L.RING_LOOT_SLOT, L.RING_ENTRY, L.RING_NAME
+# The aura: the bolt's spell in a helpful slot, in use and cancellable.
+AURA_SLOT, AURA_FLAGS, AURA_SECONDS = L.BUFF_AURA_SLOT, L.BUFF_AURA_FLAGS, L.BUFF_AURA_SECONDS
 AURA_SPELL = sample_spells.SPELL_BOLT
-AURA_FLAGS = 0x9
-AURA_SECONDS = 600
 BAD_PANELS_AT = 2.0
 
 
@@ -54,7 +52,8 @@ class BoundItem(Item):
         return record[:-(tail + 4)] + struct.pack("<I", 1) + record[-tail:]
 
 
-RING = BoundItem(RING_ENTRY, 4, 0, RING_NAME.encode(), P.ITEM_DISPLAY_TUSK, 11, quality=2)
+RING = BoundItem(RING_ENTRY, 4, 0, RING_NAME.encode(), P.ITEM_DISPLAY_TUSK, L.RING_INVENTORY_TYPE,
+                 quality=L.RING_QUALITY)
 
 
 def aura_fields(spell, flags):

@@ -15,8 +15,8 @@
 #include "GameUITooltipHooks.h"
 #include "Loot.h"
 #include "ObjectClasses.h"
-#include "Portrait.h"
 #include "PlayerLoot.h"
+#include "Portrait.h"
 #include "SStr.h"
 
 namespace {

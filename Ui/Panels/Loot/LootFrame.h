@@ -15,8 +15,9 @@ void LootFrameMoneyCleared();
 // The object whose loot is shown, 0 while the window is closed.
 uint64_t LootFrameGetGuid();
 // What the tooltip shows of script slot index (0-based; the money slot, while
-// there is one, is 0): the item id, its random property seed and id; 0 for the
-// money slot, an empty slot, any index past the slots and while closed.
+// there is one, is 0): the item id, its unique value (the link's fourth number)
+// and its suffix; 0 for the money slot, an empty slot, any index past the slots
+// and while closed.
 uint32_t LootFrameGetSlotItem(uint32_t index);
 int32_t LootFrameGetSlotUniqueValue(uint32_t index);
 int32_t LootFrameGetSlotSuffix(uint32_t index);

@@ -48,7 +48,7 @@ struct BUFFSTATE {
   BUFFENTRY buffs[BUFF_FRAME_ENTRIES];
   uint32_t expiry[UNIT_FIELD_AURA_SLOTS];
   int32_t expiryOwner[UNIT_FIELD_AURA_SLOTS];  // kNoExpiry, kExpiryUnclaimed or the aura's spell
-  uint64_t watched;                           // the player whose fields are watched, 0 for none
+  uint64_t watched;                            // the player whose fields are watched, 0 for none
   // The aura and flag words the list was last built from.
   uint32_t seen[UNIT_FIELD_AURA_SLOTS + UNIT_FIELD_AURA_SLOTS / 8];
 };
@@ -160,8 +160,7 @@ void StopWatching() {
 }
 
 const BUFFENTRY* EntryAt(uint32_t buffIndex) {
-  return buffIndex < BUFF_FRAME_ENTRIES && s_state.buffs[buffIndex].auraSlot >= 0 ? &s_state.buffs[buffIndex]
-                                                                                    : nullptr;
+  return buffIndex < BUFF_FRAME_ENTRIES && s_state.buffs[buffIndex].auraSlot >= 0 ? &s_state.buffs[buffIndex] : nullptr;
 }
 
 // A buff index argument: false (after pushing nothing) past the list's bounds.
@@ -179,11 +178,16 @@ uint32_t FilterMask(const char* filter) {
   while (*rest) {
     char word[32];
     SStrTokenize(&rest, word, sizeof(word), " |");
-    if (!SStrCmpI(word, "HELPFUL")) mask |= kFilterHelpful;
-    else if (!SStrCmpI(word, "HARMFUL")) mask |= kFilterHarmful;
-    else if (!SStrCmpI(word, "PASSIVE")) mask |= kFilterPassive;
-    else if (!SStrCmpI(word, "CANCELABLE")) mask |= kFilterCancelable;
-    else if (!SStrCmpI(word, "NOT_CANCELABLE")) mask |= kFilterNotCancelable;
+    if (!SStrCmpI(word, "HELPFUL"))
+      mask |= kFilterHelpful;
+    else if (!SStrCmpI(word, "HARMFUL"))
+      mask |= kFilterHarmful;
+    else if (!SStrCmpI(word, "PASSIVE"))
+      mask |= kFilterPassive;
+    else if (!SStrCmpI(word, "CANCELABLE"))
+      mask |= kFilterCancelable;
+    else if (!SStrCmpI(word, "NOT_CANCELABLE"))
+      mask |= kFilterNotCancelable;
   }
   return mask;
 }

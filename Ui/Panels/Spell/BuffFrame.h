@@ -15,8 +15,8 @@ struct BUFFENTRY {
   int32_t auraSlot;  // the aura slot it shows, -1 for an empty entry
   int32_t spell;     // 0 for an empty entry
   uint8_t level;
-  uint8_t applications;  // the slot's count plus 1
-  uint8_t flags;         // the slot's four flag bits (0x1: the player may cancel it)
+  uint8_t applications;    // the slot's count plus 1
+  uint8_t flags;           // the slot's four flag bits (0x1: the player may cancel it)
   int32_t untilCancelled;  // 1 when the aura has no running time
 };
 

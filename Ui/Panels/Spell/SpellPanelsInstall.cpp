@@ -12,8 +12,8 @@ namespace {
 void SetBuffSlots(bool installed) {
   const GAMEUISCRIPTMODULEFUNCS buffs = {BuffFrameRegisterScriptFunctions, BuffFrameUnregisterScriptFunctions};
   GameUIScriptSetModule(GAMEUISCRIPT_BUFFS, installed ? &buffs : nullptr);
-  const GAMEUIMODULEHOOKS hooks = {BuffFrameInitialize, nullptr, BuffFrameEnterWorld, BuffFrameLeaveWorld, nullptr,
-                                   nullptr};
+  const GAMEUIMODULEHOOKS hooks = {BuffFrameInitialize, nullptr, BuffFrameEnterWorld,
+                                   BuffFrameLeaveWorld, nullptr, nullptr};
   GameUISetModule(GAMEUIMODULE_BUFFS, installed ? &hooks : nullptr);
 }
 

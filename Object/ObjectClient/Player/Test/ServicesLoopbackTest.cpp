@@ -45,6 +45,7 @@
 #include "PlayerMerchant.h"
 #include "PlayerWords.h"
 #include "RecordingModel.h"
+#include "SamplePanelLoot.h"
 #include "SampleServices.h"
 #include "SampleSpells.h"
 #include "SampleTestTables.h"
@@ -145,8 +146,8 @@ protected:
     // The windows' script functions, as an interface load registers them.
     LootFrameRegisterScriptFunctions();
     MerchantFrameRegisterScriptFunctions();
-    m_events.Start({"LOOT_OPENED", "LOOT_SLOT_CLEARED", "LOOT_CLOSED", "MERCHANT_SHOW", "MERCHANT_UPDATE",
-                    "UI_ERROR_MESSAGE", "CHAT_MSG_LOOT", "CHAT_MSG_COMBAT_SELF_HITS"});
+    m_events.Start({"LOOT_OPENED", "LOOT_SLOT_CLEARED", "LOOT_CLOSED", "LOOT_BIND_CONFIRM", "MERCHANT_SHOW",
+                    "MERCHANT_UPDATE", "UI_ERROR_MESSAGE", "CHAT_MSG_LOOT", "CHAT_MSG_COMBAT_SELF_HITS"});
     m_log = ::testing::TempDir() + "services-loopback-server-" + std::to_string(getpid()) + ".log";
     std::remove(m_log.c_str());
   }
@@ -266,19 +267,23 @@ TEST_F(ServicesLoopback, TheSlainBoarIsLooted) {
   ASSERT_NO_FATAL_FAILURE(InTheWorld());
   // One bolt kills the boar; its loot arrives unasked with the kill's experience.
   ASSERT_TRUE(SpellCastSpell(SAMPLE_SPELL_BOLT, nullptr, kBoar));
-  ASSERT_TRUE(ServerSaid("services: loot of the boar (unasked): 10203 copper, 1 items"));
+  ASSERT_TRUE(ServerSaid("services: loot of the boar (unasked): 10203 copper, 2 items"));
   ASSERT_TRUE(Poll([this] { return Player()->GetLootGUID() == kBoar; }));
   EXPECT_TRUE(Seen(":" SAMPLE_KILL_XP_TEXT)) << m_events.Seen();
   EXPECT_EQ(PlayerGetLootSlotValue0(SAMPLE_LOOT_SLOT_TUSK), SAMPLE_ITEM_ENTRY_TUSK);
   EXPECT_EQ(PlayerGetLootSlotValue1(SAMPLE_LOOT_SLOT_TUSK), SAMPLE_ITEM_DISPLAY_TUSK);
   EXPECT_EQ(PlayerGetLootSlotValue2(SAMPLE_LOOT_SLOT_TUSK), SAMPLE_LOOT_COUNT_TUSK);
-  EXPECT_EQ(PlayerGetLootSlotValue0(SAMPLE_LOOT_SLOT_TUSK + 1), 0u);
+  // The bind-on-pickup ring after the tusk.
+  EXPECT_EQ(PlayerGetLootSlotValue0(SAMPLE_RING_LOOT_SLOT), SAMPLE_RING_ENTRY);
+  EXPECT_EQ(PlayerGetLootSlotValue0(SAMPLE_RING_LOOT_SLOT + 1), 0u);
   EXPECT_TRUE(Unit(kBoar)->m_obj[UNIT_DYNAMIC_FLAGS] & 0x1u);
 
-  // The window opens once the tusk's record is known: the money slot, then the tusk.
+  // The window opens once the tusk's and the ring's records are known: the money
+  // slot, the tusk, the ring.
   ASSERT_TRUE(Seen("LOOT_OPENED")) << m_events.Seen();
   EXPECT_EQ(LootFrameGetGuid(), kBoar);
-  EXPECT_EQ(ScriptValue("GetNumLootItems()"), "2");
+  EXPECT_EQ(ScriptValue("GetNumLootItems()"), "3");
+  EXPECT_EQ(ScriptValue("({GetLootSlotInfo(3)})[2]"), SAMPLE_RING_NAME);
   EXPECT_EQ(ScriptValue("LootSlotIsCoin(1)"), "1");
   EXPECT_EQ(ScriptValue("LootSlotIsItem(2)"), "1");
   {
@@ -296,11 +301,19 @@ TEST_F(ServicesLoopback, TheSlainBoarIsLooted) {
   EXPECT_TRUE(Seen("CHAT_MSG_LOOT:" SAMPLE_LOOT_RECEIVE_TEXT)) << m_events.Seen();
   EXPECT_NE(m_events.Seen().find("[" SAMPLE_ITEM_NAME_TUSK "]"), std::string::npos) << m_events.Seen();
 
-  // The money's click: CMSG_LOOT_MONEY, the player's money grows; the emptied loot
-  // is released and the release answer leaves no loot target.
+  // The money's click: CMSG_LOOT_MONEY, the player's money grows.
   LootFrameClickSlot(0);
   ASSERT_TRUE(ServerSaid("services: loot money 10203 taken"));
   EXPECT_TRUE(Poll([this] { return Money() == SAMPLE_PLAYER_MONEY + SAMPLE_LOOT_MONEY; }));
+
+  // The ring's click asks first (its number counts the loot's items only); the
+  // confirmation takes it, and the emptied loot is released: the release answer
+  // leaves no loot target.
+  LootFrameClickSlot(2);
+  ASSERT_TRUE(Seen("LOOT_BIND_CONFIRM:2")) << m_events.Seen();
+  FrameScript_ExecuteText("LootSlot(2)", "confirm");
+  ASSERT_TRUE(ServerSaid("services: autostore loot slot 1"));
+  EXPECT_TRUE(ServerSaid("services: loot slot 1: the ring taken"));
   ASSERT_TRUE(ServerSaid("services: loot release 0xf130000000000b01 (emptied)"));
   EXPECT_TRUE(Seen("LOOT_CLOSED")) << m_events.Seen();
   EXPECT_TRUE(Poll([this] { return Player()->GetLootGUID() == 0; }));

@@ -7,22 +7,22 @@
 #include <vector>
 
 #include "Base/CDataStore.h"
+#include "BuffFrame.h"
 #include "ClientServices/ClientServices.h"
 #include "FrameScript.h"
 #include "FrameScriptEvents.h"
-#include "BuffFrame.h"
 #include "GameUIModules.h"
 #include "GameUIScriptModules.h"
-#include "Net/Opcodes.h"
 #include "Net/NetClient.h"
+#include "Net/Opcodes.h"
 #include "ObjectFields.h"
 #include "ObjectMgrClient.h"
 #include "ObjectTestUtil.h"
 #include "PlayerDispatch.h"
 #include "PlayerPanelHooks.h"
+#include "SClock.h"
 #include "ScriptEventRecorder.h"
 #include "ScriptEvents.h"
-#include "SClock.h"
 #include "SpellPanelsInstall.h"
 #include "TableRows.h"
 
@@ -33,8 +33,8 @@ using tablerows::Row;
 
 // Spells: A..E plain buffs of 30 s, a debuff, a passive aura, spells that are
 // never listed, one without a row, one that lasts until cancelled.
-const int32_t kA = 9101, kB = 9102, kC = 9103, kD = 9104, kE = 9105, kDebuff = 9110, kPassive = 9111,
-              kHidden = 9120, kHiddenEx = 9121, kNoRow = 9130, kForever = 9140, kNoDuration = 9141, kAreaAura = 9142;
+const int32_t kA = 9101, kB = 9102, kC = 9103, kD = 9104, kE = 9105, kDebuff = 9110, kPassive = 9111, kHidden = 9120,
+              kHiddenEx = 9121, kNoRow = 9130, kForever = 9140, kNoDuration = 9141, kAreaAura = 9142;
 const int32_t kDuration30 = 1, kDurationForever = 2;
 
 const uint64_t kPlayer = 0x7;
@@ -283,8 +283,8 @@ TEST_F(BuffFrameTest, CancellingAsksOnlyForCancellableHelpfulAuras) {
   ASSERT_TRUE(Run("CancelPlayerBuff(0)"));
   std::vector<std::vector<uint8_t>> sent = TakeSent();
   ASSERT_EQ(sent.size(), 1u);
-  EXPECT_EQ(sent[0], (std::vector<uint8_t>{uint8_t(CMSG_CANCEL_AURA), uint8_t(CMSG_CANCEL_AURA >> 8), 0, 0,
-                                           uint8_t(kA), uint8_t(kA >> 8), 0, 0}));
+  EXPECT_EQ(sent[0], (std::vector<uint8_t>{uint8_t(CMSG_CANCEL_AURA), uint8_t(CMSG_CANCEL_AURA >> 8), 0, 0, uint8_t(kA),
+                                           uint8_t(kA >> 8), 0, 0}));
 }
 
 TEST_F(BuffFrameTest, BadArgumentsRaiseTheUsageOrGiveNil) {
