@@ -15,11 +15,9 @@
 #include "LootButton.h"
 #include "LootFrame.h"
 #include "MerchantFrame.h"
-#include "PartyFrame.h"
 #include "PetitionInfo.h"
 #include "PlayerPanelHooks.h"
 #include "QuestFrame.h"
-#include "QuestLog.h"
 #include "TaxiMapFrame.h"
 #include "TradeFrame.h"
 
@@ -104,10 +102,7 @@ void PanelsInstall() {
   player.taxiMapOpen = TaxiMapOpen;
   player.taxiMapClose = TaxiMapClose;
 
-  // ---- The party frame, the class trainer, the guild registrar, petitions and the
-  // buff display
-  player.partyCountMembers = PartyCountMembers;
-  player.partyGetMemberData = PartyFrameGetMemberData;
+  // ---- The class trainer, the guild registrar, petitions and the buff display
   player.classTrainerSetNpc = ClassTrainerSetNpc;
   player.classTrainerSetServices = ClassTrainerSetServices;
   player.guildRegistrarShow = GuildRegistrarShow;
@@ -124,7 +119,7 @@ void PanelsInstall() {
   player.tradeFrameOnTradeStatus = TradeFrameOnTradeStatus;
   player.tradeFrameUpdate = TradeFrameUpdate;
 
-  // ---- The quest dialogue and the quest log
+  // ---- The quest dialogue
   player.questFrameBegin = QuestFrameBegin;
   player.questFrameSetObjectiveText = QuestFrameSetObjectiveText;
   player.questFrameAddAvailableQuest = QuestFrameAddAvailableQuest;
@@ -136,8 +131,6 @@ void PanelsInstall() {
   player.questFrameConfirmAccept = QuestFrameConfirmAccept;
   player.questFrameGetGiver = QuestFrameGetGiver;
   player.questFrameTakeChosenReward = QuestFrameTakeChosenReward;
-  player.questLogIsQuestTimedOut = QuestLogIsQuestTimedOut;
-  player.questLogClearQuestPOI = QuestLogClearQuestPOI;
 
   // ---- Outgoing chat's target tokens and drunk speech
   world.chatExpandTokens = ChatExpandTokens;
