@@ -28,7 +28,6 @@ const uint32_t kLevelPlayer = 4;
 const uint32_t kLogOffset = PLAYER_QUEST_LOG_1_1 * 4;
 const uint32_t kLogBytes = QUESTLOG_SLOTS * 3 * 4;
 const int64_t kQueryInterval = 3600;
-const int32_t kQuestPOIIcon = 5;
 
 QUESTLOGSTATE s_log = {};
 int64_t (*s_clock)() = nullptr;
