@@ -19,8 +19,8 @@
 #include "GameUIParty.h"
 #include "GameUIServices.h"
 #include "MinimapParty.h"
-#include "ObjectFuzzMirror.h"
 #include "Net/Opcodes.h"
+#include "ObjectFuzzMirror.h"
 #include "PanelFuzzFamily.h"
 #include "PartyFrame.h"
 #include "PartyPanelInstall.h"
@@ -34,13 +34,12 @@ namespace {
 MESSAGE_HANDLER s_timeHandler = nullptr;
 MESSAGE_HANDLER s_lfgHandler = nullptr;
 
-const GAMEUINETHOOKS kNet = {
-    [](CDataStore*) { return int32_t(1); },
-    [](NETMESSAGE id, MESSAGE_HANDLER handler, void*) {
-      if (id == SMSG_QUERY_TIME_RESPONSE) s_timeHandler = handler;
-      if (id == MSG_LOOKING_FOR_GROUP) s_lfgHandler = handler;
-    },
-    [](NETMESSAGE) {}};
+const GAMEUINETHOOKS kNet = {[](CDataStore*) { return int32_t(1); },
+                             [](NETMESSAGE id, MESSAGE_HANDLER handler, void*) {
+                               if (id == SMSG_QUERY_TIME_RESPONSE) s_timeHandler = handler;
+                               if (id == MSG_LOOKING_FOR_GROUP) s_lfgHandler = handler;
+                             },
+                             [](NETMESSAGE) {}};
 
 // Another family may have started the interpreter already: a live one holds memory.
 void StartInterpreter() {

@@ -121,7 +121,8 @@ class QuestLog(WorldModule):
             self.say("bad panels: " + what)
             self.send(opcode, body)
 
-    def handle(self, opcode, body):
+    def handle(self, opcode, message):
+        body = message[4:]  # after the opcode
         if opcode == CMSG_QUEST_QUERY and len(body) >= 4 and struct.unpack("<I", body[:4])[0] == QUEST_ID:
             self.say("quest query %d: %s" % (QUEST_ID, QUEST_TITLE))
             self.send(SMSG_QUEST_QUERY_RESPONSE, quest_answer())

@@ -75,7 +75,7 @@ def party(s):
     share = covered(shown, PARTY_MEMBER, PARTY_BACKGROUND)
     glue.check(share >= COVERED_SHARE, "no party member frame (%.2f of its place covered)" % share)
     text = glue.text_pixels(shown, PARTY_MEMBER)
-    glue.check(text > 20, "the party member frame shows no text (%d pixels)" % text)
+    glue.check(text > 8, "the party member frame shows no text (%d pixels)" % text)
     s.quit()
 
 

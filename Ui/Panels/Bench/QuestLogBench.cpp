@@ -13,14 +13,14 @@
 #include "DBQuestRecord.h"
 #include "FrameScript.h"
 #include "FrameScriptEvents.h"
+#include "Net/NetClient.h"
 #include "ObjectClasses.h"
 #include "ObjectFields.h"
-#include "ObjectTestUtil.h"
-#include "Net/NetClient.h"
 #include "ObjectMgrClient.h"
+#include "ObjectTestUtil.h"
 #include "QuestLog.h"
-#include "ScriptEvents.h"
 #include "SStr.h"
+#include "ScriptEvents.h"
 #include "UnitTestTables.h"
 #include "UpdateBuilder.h"
 
@@ -45,8 +45,10 @@ void StartWorld() {
   FrameScript_Initialize();
   ScriptEventNames();
   FrameScript_SetEventNames(g_scriptEventNames, NUM_SCRIPT_EVENTS);
-  testupdate::Fields fields = {{UNIT_FIELD_HEALTH, 100}, {UNIT_FIELD_MAXHEALTH, 100},
-                               {UNIT_FIELD_DISPLAYID, TEST_DISPLAY}, {UNIT_FIELD_BYTES_0, 1}};
+  testupdate::Fields fields = {{UNIT_FIELD_HEALTH, 100},
+                               {UNIT_FIELD_MAXHEALTH, 100},
+                               {UNIT_FIELD_DISPLAYID, TEST_DISPLAY},
+                               {UNIT_FIELD_BYTES_0, 1}};
   // The player words follow the object's 6 and the unit's 158.
   for (uint32_t i = 0; i < kQuests; ++i) fields[164 + PLAYER_QUEST_LOG_1_1 + 3 * i] = 100 + i;
   testupdate::Move move;

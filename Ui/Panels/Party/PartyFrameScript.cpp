@@ -158,10 +158,14 @@ const struct {
   const char* name;
   FrameScript_Function function;
 } kFunctions[] = {
-    {"GetNumPartyMembers", Script_GetNumPartyMembers}, {"GetPartyMember", Script_GetPartyMember},
-    {"GetPartyLeaderIndex", Script_GetPartyLeaderIndex}, {"IsPartyLeader", Script_IsPartyLeader},
-    {"LeaveParty", Script_LeaveParty},                 {"GetLootMethod", Script_GetLootMethod},
-    {"SetLootMethod", Script_SetLootMethod},           {"GetLookingForGroup", Script_GetLookingForGroup},
+    {"GetNumPartyMembers", Script_GetNumPartyMembers},
+    {"GetPartyMember", Script_GetPartyMember},
+    {"GetPartyLeaderIndex", Script_GetPartyLeaderIndex},
+    {"IsPartyLeader", Script_IsPartyLeader},
+    {"LeaveParty", Script_LeaveParty},
+    {"GetLootMethod", Script_GetLootMethod},
+    {"SetLootMethod", Script_SetLootMethod},
+    {"GetLookingForGroup", Script_GetLookingForGroup},
     {"SetLookingForGroup", Script_SetLookingForGroup},
 };
 static_assert(sizeof(kFunctions) / sizeof(kFunctions[0]) == 9, "the party frame has 9 script functions");

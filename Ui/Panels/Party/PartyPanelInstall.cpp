@@ -14,8 +14,8 @@ namespace {
 // Its hooks and script functions in their slots; the player's group messages, the
 // unit and object code and the minimap reach it through their tables.
 void SetPartyFrame(bool installed) {
-  const GAMEUIMODULEHOOKS hooks = {PartyFrameInitialize, PartyFrameShutdown, PartyFrameEnterWorld,
-                                   nullptr,              nullptr,            nullptr};
+  const GAMEUIMODULEHOOKS hooks = {
+      PartyFrameInitialize, PartyFrameShutdown, PartyFrameEnterWorld, nullptr, nullptr, nullptr};
   const GAMEUISCRIPTMODULEFUNCS script = {PartyFrameRegisterScriptFunctions, PartyFrameUnregisterScriptFunctions};
   GameUISetModule(GAMEUIMODULE_PARTY, installed ? &hooks : nullptr);
   GameUIScriptSetModule(GAMEUISCRIPT_PARTY, installed ? &script : nullptr);

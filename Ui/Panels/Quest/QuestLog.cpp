@@ -82,7 +82,8 @@ int32_t OnQuestLogChanged(uint64_t, uint32_t, uint32_t, const void*, void*) {
 }
 
 void Unwatch() {
-  if (s_log.watched) ClntObjMgrRemoveObjectFieldHandler(s_log.watched, kLevelPlayer, kLogOffset, OnQuestLogChanged, nullptr);
+  if (s_log.watched)
+    ClntObjMgrRemoveObjectFieldHandler(s_log.watched, kLevelPlayer, kLogOffset, OnQuestLogChanged, nullptr);
   s_log.watched = 0;
 }
 

@@ -70,8 +70,7 @@ int Script_GetQuestLogTitle(lua_State* L) {
     PushFlag(L, position >= 0 && position < 32 && !(S().expanded & (1u << position)));
     return 5;
   }
-  const QuestCache* record =
-      g_questCache.GetRecord(row->id, nullptr, OnDisplayRecord, 0);
+  const QuestCache* record = g_questCache.GetRecord(row->id, nullptr, OnDisplayRecord, 0);
   PushText(L, record ? record->m_title : nullptr);
   FrameScriptApi_PushNumber(L, record ? record->m_value2 : 0);
   const QuestInfoRec* info = record ? g_questInfoDB.GetRecord(record->m_type) : nullptr;

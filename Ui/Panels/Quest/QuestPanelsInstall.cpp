@@ -13,7 +13,7 @@ namespace {
 // items' count changes reach it through their tables.
 void SetQuestLog(bool installed) {
   const GAMEUIMODULEHOOKS hooks = {QuestLogInitialize, QuestLogShutdown, QuestLogEnterWorld,
-                                   QuestLogLeaveWorld, nullptr,           nullptr};
+                                   QuestLogLeaveWorld, nullptr,          nullptr};
   const GAMEUISCRIPTMODULEFUNCS script = {QuestLogRegisterScriptFunctions, QuestLogUnregisterScriptFunctions};
   GameUISetModule(GAMEUIMODULE_QUEST_LOG, installed ? &hooks : nullptr);
   GameUIScriptSetModule(GAMEUISCRIPT_QUEST_LOG, installed ? &script : nullptr);

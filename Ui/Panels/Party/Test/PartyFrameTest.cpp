@@ -28,17 +28,16 @@ class PartyFrameTest : public PanelsTest {
 protected:
   void SetUp() override {
     PanelsTest::SetUp();
-    static const GAMEUINETHOOKS net = {
-        [](CDataStore* msg) {
-          s_uiSent.emplace_back(msg->m_data, msg->m_data + msg->m_size);
-          return int32_t(1);
-        },
-        [](NETMESSAGE id, MESSAGE_HANDLER handler, void*) {
-          if (id == MSG_LOOKING_FOR_GROUP) s_lfgHandler = handler;
-        },
-        [](NETMESSAGE id) {
-          if (id == MSG_LOOKING_FOR_GROUP) s_lfgHandler = nullptr;
-        }};
+    static const GAMEUINETHOOKS net = {[](CDataStore* msg) {
+                                         s_uiSent.emplace_back(msg->m_data, msg->m_data + msg->m_size);
+                                         return int32_t(1);
+                                       },
+                                       [](NETMESSAGE id, MESSAGE_HANDLER handler, void*) {
+                                         if (id == MSG_LOOKING_FOR_GROUP) s_lfgHandler = handler;
+                                       },
+                                       [](NETMESSAGE id) {
+                                         if (id == MSG_LOOKING_FOR_GROUP) s_lfgHandler = nullptr;
+                                       }};
     GameUINetSetHooks(&net);
     s_uiSent.clear();
     PartyMembersChanged();

@@ -117,17 +117,16 @@ protected:
   void SetUp() override {
     QuestLogTest::SetUp();
     QuestLogShutdown();
-    static const GAMEUINETHOOKS net = {
-        [](CDataStore* msg) {
-          s_sent.emplace_back(msg->m_data, msg->m_data + msg->m_size);
-          return int32_t(1);
-        },
-        [](NETMESSAGE id, MESSAGE_HANDLER handler, void*) {
-          if (id == SMSG_QUERY_TIME_RESPONSE) s_timeHandler = handler;
-        },
-        [](NETMESSAGE id) {
-          if (id == SMSG_QUERY_TIME_RESPONSE) s_timeHandler = nullptr;
-        }};
+    static const GAMEUINETHOOKS net = {[](CDataStore* msg) {
+                                         s_sent.emplace_back(msg->m_data, msg->m_data + msg->m_size);
+                                         return int32_t(1);
+                                       },
+                                       [](NETMESSAGE id, MESSAGE_HANDLER handler, void*) {
+                                         if (id == SMSG_QUERY_TIME_RESPONSE) s_timeHandler = handler;
+                                       },
+                                       [](NETMESSAGE id) {
+                                         if (id == SMSG_QUERY_TIME_RESPONSE) s_timeHandler = nullptr;
+                                       }};
     GameUINetSetHooks(&net);
     s_sent.clear();
     QuestLogInitialize();
@@ -184,10 +183,9 @@ TEST_F(QuestLogTest, CollapsedHeadersHideTheirQuestsAndSurviveARebuild) {
 }
 
 TEST_F(QuestLogTest, UsageErrorsAndIndicesOutside) {
-  for (const char* call :
-       {"GetQuestLogTitle()", "SelectQuestLogEntry('x')", "GetQuestLogLeaderBoard()", "GetQuestLogRewardInfo()",
-        "GetQuestLogChoiceInfo(nil)", "GetQuestLogItemLink(1)", "GetQuestIndexForTimer()", "CollapseQuestHeader()",
-        "ExpandQuestHeader({})"})
+  for (const char* call : {"GetQuestLogTitle()", "SelectQuestLogEntry('x')", "GetQuestLogLeaderBoard()",
+                           "GetQuestLogRewardInfo()", "GetQuestLogChoiceInfo(nil)", "GetQuestLogItemLink(1)",
+                           "GetQuestIndexForTimer()", "CollapseQuestHeader()", "ExpandQuestHeader({})"})
     EXPECT_EQ(Value(call), "<error>") << call;
   EXPECT_EQ(Value("GetNumQuestLogEntries()"), "0");
   EXPECT_EQ(Value("GetQuestLogTitle(0)"), "nil");
@@ -265,8 +263,8 @@ TEST_F(QuestLogTest, RewardsChoicesMoneyAndAbandon) {
   Run("AbandonQuest()");
   std::vector<std::vector<uint8_t>> sent = TakeSent();
   ASSERT_EQ(sent.size(), 1u);
-  EXPECT_EQ(sent[0], (std::vector<uint8_t>{uint8_t(CMSG_QUESTLOG_REMOVE_QUEST), uint8_t(CMSG_QUESTLOG_REMOVE_QUEST >> 8),
-                                           0, 0, 7}));
+  EXPECT_EQ(sent[0], (std::vector<uint8_t>{uint8_t(CMSG_QUESTLOG_REMOVE_QUEST),
+                                           uint8_t(CMSG_QUESTLOG_REMOVE_QUEST >> 8), 0, 0, 7}));
   Run("AbandonQuest()");
   EXPECT_TRUE(TakeSent().empty());
 }
