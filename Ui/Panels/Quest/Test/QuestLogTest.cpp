@@ -15,6 +15,7 @@
 #include "Net/Opcodes.h"
 #include "ObjectClasses.h"
 #include "ObjectFields.h"
+#include "ObjectTestUtil.h"
 #include "PanelsTestSupport.h"
 #include "QuestLog.h"
 #include "QuestPanelsInstall.h"
@@ -336,4 +337,19 @@ TEST_F(QuestLogNetTest, ACutTimeAnswerIsDropped) {
   QuestLogEnterWorld();
   Run("SelectQuestLogEntry(2)");
   EXPECT_EQ(Value("GetQuestLogTimeLeft()"), "nil");
+}
+
+TEST_F(QuestLogTest, TheServersQuestLogWordsRebuildTheLog) {
+  Quest(70, kElwynn, 2, "Sent");
+  Quest(71, kCooking, 1, "Later");
+  QuestLogEnterWorld();
+  // The player words follow the object's 6 and the unit's 158.
+  const uint32_t slot5 = 164 + PLAYER_QUEST_LOG_1_1 + 5 * 3;
+  objtest::DispatchUpdate(&m_client, {testupdate::Values(meleetest::kPlayer, {{slot5, 70}})});
+  EXPECT_EQ(Titles(), "[Elwynn Forest]|Sent|");
+  objtest::DispatchUpdate(&m_client, {testupdate::Values(meleetest::kPlayer, {{slot5 + 6, 71}, {slot5, 0}})});
+  EXPECT_EQ(Titles(), "[Cooking]|Later|");
+  QuestLogLeaveWorld();
+  objtest::DispatchUpdate(&m_client, {testupdate::Values(meleetest::kPlayer, {{slot5, 70}})});
+  EXPECT_EQ(Titles(), "[Cooking]|Later|");  // outside the world the list stays
 }
