@@ -48,6 +48,9 @@ def questlog(s):
     services.interface_loaded(s)
     glue.check(s.server_said("questlog: quest query 7101"), "the logged quest's record was not asked for")
     glue.check(s.server_said("questlog: time query"), "the server's time was not asked for")
+    # The pointer over the world, away from the frames: the window hears the keys.
+    glue.xdotool("mousemove", "--window", s.window, "320", "400")
+    time.sleep(0.5)
     before = s.window_picture("before-log")
     glue.check(covered(before, QUEST_LOG, QUEST_LOG_BACKGROUND) < COVERED_SHARE, "a quest log was there before L")
     s.keys(sample_world.key_of("TOGGLEQUESTLOG").lower())

@@ -1,6 +1,8 @@
 -- The party member frame: party1's name ("(leader)" when it leads) and the loot rule.
 
+-- The party may be told before the world is entered: the entry shows it too.
 function PartyMemberFrame_OnLoad()
+  this:RegisterEvent("PLAYER_ENTERING_WORLD")
   this:RegisterEvent("PARTY_MEMBERS_CHANGED")
   this:RegisterEvent("PARTY_LEADER_CHANGED")
   this:RegisterEvent("PARTY_LOOT_METHOD_CHANGED")
