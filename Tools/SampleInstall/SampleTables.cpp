@@ -20,6 +20,8 @@
 #include "SampleActionTables.h"
 // ---- Outgoing chat and channels
 #include "SampleChatTables.h"
+// ---- The quest log and the party frame
+#include "SamplePanelQuestTables.h"
 
 namespace {
 
@@ -444,6 +446,9 @@ std::vector<SampleRow> SampleTableRows(const std::string& table) {
       {"EmotesTextData", SampleEmotesTextData},
       // the sample spell's icon
       {"SpellIcon", SampleSpellIcon},
+      // ---- The quest log and the party frame: quest types and categories
+      {"QuestInfo", SampleQuestInfo},
+      {"QuestSort", SampleQuestSort},
   };
   auto it = kMakers.find(table);
   return it == kMakers.end() ? std::vector<SampleRow>() : it->second();

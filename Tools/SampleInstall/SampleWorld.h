@@ -35,8 +35,10 @@
 #define SAMPLE_BIND_N "NAMEPLATES"
 // V targets the sample merchant by its name (SampleServices.h).
 #define SAMPLE_BIND_V "TARGETMERCHANT"
-// ---- Tooltips: L opens the sample sword's item link, as a clicked link does.
-#define SAMPLE_BIND_L "SAMPLEITEMLINK"
+// ---- Tooltips: K opens the sample sword's item link, as a clicked link does.
+#define SAMPLE_BIND_K "SAMPLEITEMLINK"
+// ---- The quest log and the party frame: L shows or hides the quest log.
+#define SAMPLE_BIND_L "TOGGLEQUESTLOG"
 
 // The world's sounds (SoundEntries rows of SampleWorldTables.cpp, their tones by
 // sample_media.py below Sound\): footsteps on the sample's ground (terrain sound

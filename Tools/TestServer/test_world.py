@@ -34,6 +34,8 @@ from test_world_chat import Chat
 PANEL_MODULES = []
 # ---- Quest text, the gossip and the quest dialogue
 # ---- The quest log and the party frame
+from test_world_questlog import QuestLog  # noqa: E402
+PANEL_MODULES.append(QuestLog)
 # ---- The loot window and the buffs
 from test_world_loot_buffs import LootBuffs  # noqa: E402
 PANEL_MODULES.append(LootBuffs)

@@ -127,6 +127,18 @@ int32_t PartyGetLeaderIndex() { return s_party.leaderIndex; }
 
 uint32_t PartyGetLootMethod() { return s_party.lootMethod; }
 
+uint64_t PartyGetLootMaster() { return s_party.lootMaster; }
+
+bool PartyClearMember(uint64_t guid) {
+  int32_t slot = Slot(guid);
+  if (slot < 0) return false;
+  Watch(guid, false);
+  s_party.members[slot] = 0;
+  s_party.data[slot] = PARTYMEMBERDATA{};
+  if (s_party.leaderIndex == slot) s_party.leaderIndex = -1;
+  return true;
+}
+
 bool GameUIIsPartyMemberOrSelf(uint64_t guid) {
   if (!guid) return false;
   uint64_t player = W().activePlayer ? W().activePlayer() : 0;

@@ -34,4 +34,8 @@ uint64_t PartyGetLeader();
 // The leader's slot, -1 when the leader is no member or there is none.
 int32_t PartyGetLeaderIndex();
 uint32_t PartyGetLootMethod();
+// The loot master last set (0 for none).
+uint64_t PartyGetLootMaster();
+// Empties the slot holding guid (the unit's watch released); false when no slot does.
+bool PartyClearMember(uint64_t guid);
 bool GameUIIsPartyMemberOrSelf(uint64_t guid);

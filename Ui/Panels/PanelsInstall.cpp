@@ -10,11 +10,9 @@
 #include "ItemClientHooks.h"
 #include "ItemTextFrame.h"
 #include "MerchantFrame.h"
-#include "PartyFrame.h"
 #include "PetitionInfo.h"
 #include "PlayerPanelHooks.h"
 #include "QuestFrame.h"
-#include "QuestLog.h"
 #include "TaxiMapFrame.h"
 #include "TradeFrame.h"
 
@@ -78,9 +76,7 @@ void PanelsInstall() {
   player.taxiMapOpen = TaxiMapOpen;
   player.taxiMapClose = TaxiMapClose;
 
-  // ---- The party frame, the class trainer, the guild registrar and petitions
-  player.partyCountMembers = PartyCountMembers;
-  player.partyGetMemberData = PartyFrameGetMemberData;
+  // ---- The class trainer, the guild registrar and petitions
   player.classTrainerSetNpc = ClassTrainerSetNpc;
   player.classTrainerSetServices = ClassTrainerSetServices;
   player.guildRegistrarShow = GuildRegistrarShow;
@@ -96,7 +92,7 @@ void PanelsInstall() {
   player.tradeFrameOnTradeStatus = TradeFrameOnTradeStatus;
   player.tradeFrameUpdate = TradeFrameUpdate;
 
-  // ---- The quest dialogue and the quest log
+  // ---- The quest dialogue
   player.questFrameBegin = QuestFrameBegin;
   player.questFrameSetObjectiveText = QuestFrameSetObjectiveText;
   player.questFrameAddAvailableQuest = QuestFrameAddAvailableQuest;
@@ -108,8 +104,6 @@ void PanelsInstall() {
   player.questFrameConfirmAccept = QuestFrameConfirmAccept;
   player.questFrameGetGiver = QuestFrameGetGiver;
   player.questFrameTakeChosenReward = QuestFrameTakeChosenReward;
-  player.questLogIsQuestTimedOut = QuestLogIsQuestTimedOut;
-  player.questLogClearQuestPOI = QuestLogClearQuestPOI;
 
   // ---- Outgoing chat's target tokens and drunk speech
   world.chatExpandTokens = ChatExpandTokens;

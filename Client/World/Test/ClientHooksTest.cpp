@@ -86,7 +86,9 @@ std::vector<TableCase> Tables() {
        Expected<FRIENDLISTHOOKS>({offsetof(FRIENDLISTHOOKS, displayGameError), offsetof(FRIENDLISTHOOKS, tutorialFlag),
                                   offsetof(FRIENDLISTHOOKS, addChatMessage)})},
       {"OBJECTCLIENTHOOKS", Entries(ObjectClientHooks()),
-       Expected<OBJECTCLIENTHOOKS>({offsetof(OBJECTCLIENTHOOKS, sysMsgAdd), offsetof(OBJECTCLIENTHOOKS, activeMover)})},
+       Expected<OBJECTCLIENTHOOKS>({offsetof(OBJECTCLIENTHOOKS, sysMsgAdd), offsetof(OBJECTCLIENTHOOKS, activeMover),
+                                    // ---- The party frame: a new active player leaves the party's slots
+                                    offsetof(OBJECTCLIENTHOOKS, partyActivePlayerChanged)})},
       {"PLAYERCLIENTHOOKS", Entries(PlayerClientHooks()),
        Expected<PLAYERCLIENTHOOKS>(
            {offsetof(PLAYERCLIENTHOOKS, registerActiveFieldHandlers),
@@ -118,6 +120,8 @@ std::vector<TableCase> Tables() {
             offsetof(UNITCLIENTHOOKS, canAttack), offsetof(UNITCLIENTHOOKS, isPvPFlagged),
             offsetof(UNITCLIENTHOOKS, stopTracking), offsetof(UNITCLIENTHOOKS, autoInteractOn),
             offsetof(UNITCLIENTHOOKS, displayGameError),
+            // ---- The party frame: party membership
+            offsetof(UNITCLIENTHOOKS, partyIsMemberOrSelf),
             // the world frame's fading models
             offsetof(UNITCLIENTHOOKS, worldFrameAddFadeOutObject),
             // the player's control

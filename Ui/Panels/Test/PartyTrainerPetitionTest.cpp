@@ -1,5 +1,4 @@
-// The least panels the party, trainer and charter messages fill: the members'
-// statistics records follow the hub's party slots, the trainer's session and copied
+// The least panels the trainer and charter messages fill: the trainer's session and copied
 // list (closing it ends the interaction once, firing one TRAINER_CLOSED), the
 // registrar's offer, the petition's signatures.
 #include <gtest/gtest.h>
@@ -14,7 +13,6 @@
 #include "GuildRegistrar.h"
 #include "NpcInteraction.h"
 #include "PanelsInstall.h"
-#include "PartyFrame.h"
 #include "PetitionInfo.h"
 #include "PlayerMerchant.h"
 #include "PlayerPanelHooks.h"
@@ -58,27 +56,6 @@ protected:
 };
 
 }  // namespace
-
-TEST_F(PartyTrainerPetitionTest, MemberRecordsFollowThePartySlots) {
-  EXPECT_EQ(PartyCountMembers(), 0u);
-  EXPECT_EQ(PlayerPanelHooks().partyGetMemberData(kBo), nullptr);
-  PartyAddMember(kBo, true);
-  PARTYMEMBERSTATS* bo = PlayerPanelHooks().partyGetMemberData(kBo);
-  ASSERT_NE(bo, nullptr);
-  EXPECT_EQ(bo->status, PARTY_STATUS_ONLINE);
-  bo->health = 70;
-  EXPECT_EQ(PartyFrameGetMemberData(kBo)->health, 70u);
-  // Another member in the same slot starts from a zeroed record, offline here.
-  PartyMembersChanged();
-  PartyAddMember(kCy, false);
-  EXPECT_EQ(PartyFrameGetMemberData(kBo), nullptr);
-  const PARTYMEMBERSTATS* cy = PartyFrameGetMemberData(kCy);
-  ASSERT_NE(cy, nullptr);
-  EXPECT_EQ(cy->health, 0u);
-  EXPECT_EQ(cy->status, 0u);
-  EXPECT_EQ(PlayerPanelHooks().partyCountMembers(), 1u);
-  EXPECT_EQ(PartyFrameGetMemberData(0), nullptr);
-}
 
 TEST_F(PartyTrainerPetitionTest, TrainerSessionAndList) {
   PlayerPanelHooks().classTrainerSetNpc(kTrainer, 2);

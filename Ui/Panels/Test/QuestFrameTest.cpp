@@ -98,5 +98,5 @@ TEST_F(QuestFrameTest, ASharedQuestAsksForConfirmation) {
   EXPECT_EQ(QuestFrameGetConfirmQuest(), 500u);
   // The sharer's name is not known here: the offer comes without it.
   EXPECT_EQ(Events(), "QUEST_ACCEPT_CONFIRM:,Boar Hunt;");
-  EXPECT_FALSE(QuestLogIsQuestTimedOut(500));
+  EXPECT_FALSE(QuestLogIsQuestFailed(500));
 }

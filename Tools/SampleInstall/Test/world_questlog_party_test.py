@@ -1,0 +1,93 @@
+#!/usr/bin/env python3
+"""Enters the sample's world through the glue screens and opens the quest log and the
+party member frame.
+
+  world_questlog_party_test.py KelClient SAMPLE TEST_SERVER [--keep DIR] [--case NAME]...
+
+Runs under an X server (cmake/run-with-xvfb.sh), entering the world as
+world_display_test.py does. Keys go through the X test extension (xdotool, with the
+sample's DefaultBindings.ktf), pictures are X window dumps (xwd) of the interface
+frames of Interface/FrameXML:
+- questlog: the quest the server puts in the log at the login is asked for (the
+  server logs the quest query and the time query); L shows the quest log (its
+  background and its lines of text, the objective among them) where nothing was, and
+  L again hides it;
+- party: the server's group list makes the mirror the one party member: the party
+  member frame appears below the player frame with its name and loot rule.
+"""
+import os
+import sys
+import time
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, HERE)
+sys.path.insert(0, os.path.dirname(HERE))
+import glue_screens_test as glue  # noqa: E402
+import sample_world  # noqa: E402
+import world_display_test as world  # noqa: E402
+import world_services_test as services  # noqa: E402
+
+# In the interface's 1024 x 768 units (y downwards).
+QUEST_LOG = (24 + 8, 204 + 8, 288 - 16, 360 - 16)  # QuestLogFrame, inside its edge
+QUEST_OBJECTIVES = (24 + 6, 204 + 210, 276, 60)  # QuestLogObjectives
+PARTY_MEMBER = (16 + 4, 150 + 2, 160 - 8, 40 - 4)  # PartyMemberFrame1
+# The frames' backgrounds at 0.9 over the world.
+QUEST_LOG_BACKGROUND = (26, 18, 5)
+PARTY_BACKGROUND = (13, 51, 102)
+COVERED_SHARE = 0.5
+
+
+def covered(image, area, colour):
+    pixels = [p for row in glue.rect(image, *area).rows for p in row]
+    return sum(1 for p in pixels if glue.near(p, colour, 30)) / max(1, len(pixels))
+
+
+def questlog(s):
+    world.enter_world(s)
+    time.sleep(4.0)
+    services.interface_loaded(s)
+    glue.check(s.server_said("questlog: quest query 7101"), "the logged quest's record was not asked for")
+    glue.check(s.server_said("questlog: time query"), "the server's time was not asked for")
+    # The pointer over the world, away from the frames: the window hears the keys.
+    glue.xdotool("mousemove", "--window", s.window, "320", "400")
+    time.sleep(0.5)
+    before = s.window_picture("before-log")
+    glue.check(covered(before, QUEST_LOG, QUEST_LOG_BACKGROUND) < COVERED_SHARE, "a quest log was there before L")
+    s.keys(sample_world.key_of("TOGGLEQUESTLOG").lower())
+    time.sleep(1.5)
+    shown = s.window_picture("quest-log")
+    share = covered(shown, QUEST_LOG, QUEST_LOG_BACKGROUND)
+    glue.check(share >= COVERED_SHARE, "L showed no quest log (%.2f of its place covered)" % share)
+    text = glue.text_pixels(shown, QUEST_OBJECTIVES)
+    glue.check(text > 40, "the quest log shows no objective (%d pixels)" % text)
+    s.keys(sample_world.key_of("TOGGLEQUESTLOG").lower())
+    time.sleep(1.0)
+    hidden = s.window_picture("quest-log-hidden")
+    share = covered(hidden, QUEST_LOG, QUEST_LOG_BACKGROUND)
+    glue.check(share < COVERED_SHARE, "L again left the quest log shown (%.2f covered)" % share)
+    s.quit()
+
+
+def party(s):
+    world.enter_world(s)
+    time.sleep(4.0)
+    services.interface_loaded(s)
+    glue.check(s.server_said("questlog: the group list"), "the server sent no group list")
+    time.sleep(1.0)
+    shown = s.window_picture("party")
+    share = covered(shown, PARTY_MEMBER, PARTY_BACKGROUND)
+    glue.check(share >= COVERED_SHARE, "no party member frame (%.2f of its place covered)" % share)
+    text = glue.text_pixels(shown, PARTY_MEMBER)
+    glue.check(text > 8, "the party member frame shows no text (%d pixels)" % text)
+    s.quit()
+
+
+CASES = {"questlog": (questlog, "world"), "party": (party, "world")}
+
+
+def main():
+    return world.run_cases(__doc__, "world_questlog_party_test", CASES, sys.argv[1:])
+
+
+if __name__ == "__main__":
+    sys.exit(main())
