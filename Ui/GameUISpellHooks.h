@@ -12,6 +12,12 @@ struct GAMEUISPELLHOOKS {
   // The spell waiting in targeting mode (0 for none), and leaving targeting mode.
   uint32_t (*targetingSpellId)();
   void (*stopTargetingMode)();
+  // The spell being cast (0 for none); a cast at a target (0: the spell code
+  // chooses); an aura of the active player cancelled; the auto-repeat spell.
+  uint32_t (*currentCastId)();
+  bool (*castSpellAt)(uint32_t spell, uint64_t target);
+  void (*cancelAura)(uint32_t spell);
+  uint32_t (*autoRepeatSpellId)();
 };
 
 // Installs the table (copied); null restores the empty one.

@@ -153,6 +153,8 @@ void UIMacrosRun(int32_t id) {
   s_runningMacro = 0;
 }
 
+bool UIMacrosIsRunning() { return s_runningMacro != 0; }
+
 MACRONODE* UIMacrosGetById(int32_t id) { return id ? s_macros.Ptr(uint32_t(id)) : nullptr; }
 
 void UIMacrosGetIconPath(int32_t id, char* buffer, uint32_t size) {

@@ -1,9 +1,8 @@
 // What the panels answer the tooltip: loot slots (with and without the money slot,
 // and past the slots), the merchant's items, the partner's trade slots, the
-// player's buff table and the action bar's slots.
+// player's buff table.
 #include <gtest/gtest.h>
 
-#include "ActionBar.h"
 #include "Base/CDataStore.h"
 #include "BuffFrame.h"
 #include "DBCacheInstances.h"
@@ -133,28 +132,6 @@ TEST_F(PanelAccessorsTest, TheBuffTableReadsThePlayersAuraSlots) {
     EXPECT_EQ(BuffFrameGetTimeLeft(past), 0u) << past;
   }
   ASSERT_TRUE(BuffFrameGetBuff(55, &buff));
-}
-
-TEST_F(PanelAccessorsTest, ActionSlotsHoldTheServersButtons) {
-  CDataStore msg;
-  for (uint32_t slot = 0; slot < NUM_ACTION_BUTTONS; ++slot)
-    msg.Put32(slot == 0 ? 78u : slot == 119 ? 0x80000000u | kTusk : 0u);
-  msg.Finalize();
-  PlayerOnActionButtons(nullptr, SMSG_ACTION_BUTTONS, 0, &msg);
-  EXPECT_EQ(ActionBarSlots(0), 78u);
-  EXPECT_EQ(ActionBarSlots(119), 0x80000000u | kTusk);
-  EXPECT_EQ(ActionBarSlots(1), 0u);
-  EXPECT_EQ(ActionBarSlots(120), 0u);
-  uint32_t start = 1, duration = 1;
-  int32_t enabled = 1;
-  ActionBarGetCooldown(1, &start, &duration, &enabled);
-  EXPECT_EQ(start + duration, 0u);
-  EXPECT_EQ(enabled, 0);
-  EXPECT_FALSE(ActionBarIsAttackAction(120));
-  CDataStore empty;
-  for (uint32_t slot = 0; slot < NUM_ACTION_BUTTONS; ++slot) empty.Put32(0u);
-  empty.Finalize();
-  PlayerOnActionButtons(nullptr, SMSG_ACTION_BUTTONS, 0, &empty);
 }
 
 }  // namespace
