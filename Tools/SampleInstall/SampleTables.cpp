@@ -20,6 +20,8 @@
 #include "SampleActionTables.h"
 // ---- Outgoing chat and channels
 #include "SampleChatTables.h"
+// ---- The spell book and the action bar
+#include "SamplePanelSpellTables.h"
 
 namespace {
 
@@ -406,7 +408,7 @@ std::vector<SampleRow> SampleTableRows(const std::string& table) {
       {"CreatureSoundData", SampleCreatureSoundData},
       {"UnitBloodLevels", SampleUnitBloodLevels},
       {"ItemDisplayInfo", Joined<SampleVisualItemDisplayInfo, SampleItemDisplayInfo, SampleServiceItemDisplayInfo>},
-      {"Spell", Spell},
+      {"Spell", Joined<Spell, SamplePanelSpells>},
       {"SpellVisual", Joined<SampleSpellVisual, SampleVisualSpellVisual>},
       {"SpellVisualKit", Joined<SampleSpellVisualKit, SampleVisualSpellVisualKit>},
       {"SpellVisualEffectName", Joined<SampleSpellVisualEffectName, SampleVisualSpellVisualEffectName>},
@@ -444,6 +446,8 @@ std::vector<SampleRow> SampleTableRows(const std::string& table) {
       {"EmotesTextData", SampleEmotesTextData},
       // the sample spell's icon
       {"SpellIcon", SampleSpellIcon},
+      // ---- The spell book and the action bar: the shapeshift form
+      {"SpellShapeshiftForm", SampleShapeshiftForms},
   };
   auto it = kMakers.find(table);
   return it == kMakers.end() ? std::vector<SampleRow>() : it->second();

@@ -36,6 +36,8 @@ PANEL_MODULES = []
 # ---- The quest log and the party frame
 # ---- The loot window and the buffs
 # ---- The spell book and the action bar
+from test_world_spells import SpellPanels  # noqa: E402
+PANEL_MODULES.append(SpellPanels)
 # ---- The minimap frame and its points
 # ---- The world map and the taxi map
 

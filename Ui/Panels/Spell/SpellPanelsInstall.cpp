@@ -3,6 +3,7 @@
 #include "ActionBarFrame.h"
 #include "GameUIModules.h"
 #include "GameUIScriptModules.h"
+#include "GameUISpellBookHooks.h"
 #include "ItemClientHooks.h"
 #include "PlayerPanelHooks.h"
 #include "SpellBookCast.h"
@@ -26,6 +27,8 @@ void SetSpellBookAndActionBar(bool installed) {
   GameUISetModule(GAMEUIMODULE_ACTION_BAR, installed ? &bar : nullptr);
   GameUIScriptSetModule(GAMEUISCRIPT_SPELL_BOOK, installed ? &bookScripts : nullptr);
   GameUIScriptSetModule(GAMEUISCRIPT_ACTION_BAR, installed ? &barScripts : nullptr);
+  const GAMEUISPELLBOOKHOOKS spellCode = {SpellBookUpdateCurrentSpell};
+  GameUISpellBookSetHooks(installed ? &spellCode : nullptr);
 
   PLAYERPANELHOOKS player = PlayerPanelHooks();
   player.spellBookReset = installed ? SpellBookReset : nullptr;
