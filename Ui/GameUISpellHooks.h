@@ -1,5 +1,6 @@
-// What the game UI reaches of the spell code above it: the spell book's casts and
-// targeting mode (the spell code's script functions fill their own script slot). The shell installs the table; a null
+// What the game UI reaches of the spell code above it: the spell book's and the action
+// bar's casts, the current cast, auras cancelled and targeting mode (the spell code's
+// script functions fill their own script slot). The shell installs the table; a null
 // entry registers nothing, casts nothing and answers 0. Tests install recorders.
 // Main thread only.
 #pragma once

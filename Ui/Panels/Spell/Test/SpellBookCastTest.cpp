@@ -96,6 +96,27 @@ TEST_F(SpellBookCastTest, SlotArgumentsOutsideTheBooksRaiseTheError) {
   EXPECT_TRUE(g_world.sent.empty());
 }
 
+TEST_F(SpellBookCastTest, TheFormFunctionsCheckTheirIndex) {
+  SpellBookAddSpell(kBear, 0, false, 0);
+  const char* const kCalls[][2] = {
+      {"GetShapeshiftFormInfo(0)", "Usage: GetShapeshiftFormInfo(index)"},
+      {"GetShapeshiftFormInfo('x')", "Usage: GetShapeshiftFormInfo(index)"},
+      {"CastShapeshiftForm()", "Usage: CastShapeshiftForm(index)"},
+      {"GetShapeshiftFormCooldown(-1)", "Usage: GetShapeshiftFormCooldown(index)"},
+  };
+  for (const auto& c : kCalls) {
+    Run(c[0]);
+    EXPECT_NE(Errors().find(c[1]), std::string::npos) << c[0];
+  }
+  ASSERT_TRUE(
+      Run("n = GetNumShapeshiftForms() a, b, c = GetShapeshiftFormCooldown(2)"
+          " t, m, x, y = GetShapeshiftFormInfo(1)"));
+  EXPECT_EQ(Global("n"), "1");
+  EXPECT_EQ(Global("a") + Global("b") + Global("c"), "001");
+  // No active player: nil four times.
+  EXPECT_EQ(Global("t") + Global("m") + Global("x") + Global("y"), "nilnilnilnil");
+}
+
 TEST_F(SpellBookCastTest, ClickingASlotWithASpellOfTheBookOnTheCursorSwapsThem) {
   SpellBookAddSpell(kBolt, 3, false, 0);
   SpellBookAddSpell(kKick, -2, false, 0);

@@ -123,6 +123,11 @@ TEST_F(SpellBookFrameTest, ALanguageSpellIsKeptByItsLanguage) {
   EXPECT_EQ(SpellBookGetLanguageSpell(7), 0u);
   EXPECT_EQ(SpellBookGetLanguageSpell(8), 0u);  // beyond the table
   EXPECT_EQ(Events(), "LANGUAGE_LIST_CHANGED;");
+  // A language past the table is table data: the spell is known and teaches none.
+  SpellBookAddSpell(kFarLanguage, 0, false, 0);
+  EXPECT_TRUE(SpellBookKnowsSpell(kFarLanguage));
+  EXPECT_EQ(SpellBookGetLanguageSpell(99), 0u);
+  EXPECT_EQ(Events(), "");
   SpellBookReset();
   EXPECT_EQ(SpellBookGetLanguageSpell(3), 0u);
 }
