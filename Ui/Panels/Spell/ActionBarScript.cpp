@@ -186,7 +186,8 @@ int Script_IsCurrentAction(lua_State* L) {
   uint32_t code = inBar ? ActionBarSlots(slot) : 0;
   bool current = false;
   if (IsItem(code)) {
-    CGObject_C* used = ClntObjMgrObjectPtr(SpellGetCurrentCastItem(), __FILE__, __LINE__);
+    uint64_t guid = SpellGetCurrentCastItem();
+    CGObject_C* used = guid ? ClntObjMgrObjectPtr(guid, __FILE__, __LINE__) : nullptr;
     current = used && used->m_obj[OBJECT_FIELD_ENTRY] == (code & 0x7FFFFFFFu);
   } else if (ActionBarIsAttackAction(slot)) {
     current = ClntObjMgrGetActivePlayerObject() && PlayerIsAttacking();
