@@ -11,7 +11,7 @@
 #include "DBClient.h"
 #include "FrameScriptEvents.h"
 #include "GameUIServices.h"
-#include "GameUISpellBookHooks.h"
+#include "GameUISpellPanelHooks.h"
 #include "GameUITarget.h"
 #include "ObjectClasses.h"
 #include "ObjectFields.h"
@@ -149,8 +149,8 @@ uint64_t InventoryItem(const CGPlayer_C* player, uint32_t slot) {
 
 // The spell book's current spell (the event alone without a book) and the bars.
 void Refresh() {
-  if (GameUISpellBook().updateCurrentSpell)
-    GameUISpellBook().updateCurrentSpell();
+  if (GameUISpellPanels().updateCurrentSpell)
+    GameUISpellPanels().updateCurrentSpell();
   else
     FrameScript_SignalEvent(kEventCurrentSpellCastChanged);
   FrameScript_SignalEvent(kEventActionBarUpdateState);

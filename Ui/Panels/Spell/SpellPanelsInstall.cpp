@@ -3,7 +3,7 @@
 #include "ActionBarFrame.h"
 #include "GameUIModules.h"
 #include "GameUIScriptModules.h"
-#include "GameUISpellBookHooks.h"
+#include "GameUISpellPanelHooks.h"
 #include "ItemClientHooks.h"
 #include "PlayerPanelHooks.h"
 #include "SpellBookCast.h"
@@ -27,8 +27,8 @@ void SetSpellBookAndActionBar(bool installed) {
   GameUISetModule(GAMEUIMODULE_ACTION_BAR, installed ? &bar : nullptr);
   GameUIScriptSetModule(GAMEUISCRIPT_SPELL_BOOK, installed ? &bookScripts : nullptr);
   GameUIScriptSetModule(GAMEUISCRIPT_ACTION_BAR, installed ? &barScripts : nullptr);
-  const GAMEUISPELLBOOKHOOKS spellCode = {SpellBookUpdateCurrentSpell};
-  GameUISpellBookSetHooks(installed ? &spellCode : nullptr);
+  const GAMEUISPELLPANELHOOKS below = {SpellBookUpdateCurrentSpell, ActionBarMacroChanged, ActionBarMacroDeleted};
+  GameUISpellPanelSetHooks(installed ? &below : nullptr);
 
   PLAYERPANELHOOKS player = PlayerPanelHooks();
   player.spellBookReset = installed ? SpellBookReset : nullptr;

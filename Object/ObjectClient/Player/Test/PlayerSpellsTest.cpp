@@ -229,7 +229,8 @@ TEST_F(PlayerSpellsTest, ButtonsOfSpellsNoLongerKnownStayOffTheBar) {
   CGPlayer_C* player = CreatePlayer();
   PlayerRestoreActionButtons(player);
   std::vector<std::string> expected = {"button 0 200", "button 1 0", "button 2 1073741825"};
-  for (uint32_t slot = 3; slot < NUM_ACTION_BUTTONS; ++slot) expected.push_back("button " + std::to_string(slot) + " 0");
+  for (uint32_t slot = 3; slot < NUM_ACTION_BUTTONS; ++slot)
+    expected.push_back("button " + std::to_string(slot) + " 0");
   EXPECT_EQ(s_panel, expected);
 }
 

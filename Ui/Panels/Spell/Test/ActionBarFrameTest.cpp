@@ -151,6 +151,18 @@ TEST_F(ActionBarFrameTest, ASupersededRankOnTwoButtonsSendsAClearAndTheNewRankFo
   EXPECT_EQ(ActionBarSlots(7), 0u);
 }
 
+TEST_F(ActionBarFrameTest, AMacroChangedRedrawsAndOneDeletedEmptiesItsFirstButton) {
+  ActionBarSetActionFromServer(3, 0x40000007u, false);
+  ActionBarSetActionFromServer(5, 0x40000007u, false);
+  Events();
+  ActionBarMacroChanged(7);
+  EXPECT_TRUE(Buttons().empty());
+  EXPECT_EQ(Events(), "ACTIONBAR_SLOT_CHANGED:4;");
+  ActionBarMacroDeleted(7);
+  EXPECT_EQ(Buttons(), (std::vector<std::string>{"3:0"}));
+  EXPECT_EQ(ActionBarSlots(5), 0x40000007u);
+}
+
 TEST_F(ActionBarFrameTest, PickingUpEmptiesTheButton) {
   ActionBarSetActionFromServer(4, kNova, false);
   ASSERT_TRUE(Run("PickupAction(5) PickupAction(6)"));
