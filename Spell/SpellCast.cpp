@@ -11,6 +11,7 @@
 #include "DBClient.h"
 #include "FrameScriptEvents.h"
 #include "GameUIServices.h"
+#include "GameUISpellPanelHooks.h"
 #include "GameUITarget.h"
 #include "ObjectClasses.h"
 #include "ObjectFields.h"
@@ -146,9 +147,12 @@ uint64_t InventoryItem(const CGPlayer_C* player, uint32_t slot) {
   return slot < player->m_bag.NumSlots() ? player->m_bag.SlotGUID(slot) : 0;
 }
 
-// The spell book's current spell (no book here: the event alone) and the bars.
+// The spell book's current spell (the event alone without a book) and the bars.
 void Refresh() {
-  FrameScript_SignalEvent(kEventCurrentSpellCastChanged);
+  if (GameUISpellPanels().updateCurrentSpell)
+    GameUISpellPanels().updateCurrentSpell();
+  else
+    FrameScript_SignalEvent(kEventCurrentSpellCastChanged);
   FrameScript_SignalEvent(kEventActionBarUpdateState);
 }
 

@@ -36,7 +36,6 @@
 #include "Services/Screen/Screen.h"
 #include "SimpleFrameRegistry.h"
 #include "Sound/SoundInterfaceVoice.h"
-#include "SpellBookCast.h"
 #include "Tutorials.h"
 #include "UIBindings.h"
 

@@ -2,7 +2,6 @@
 
 #include "ChatFrame.h"
 #include "GameUIServices.h"
-#include "SpellBookFrame.h"
 #include "Tutorials.h"
 
 namespace {
@@ -16,8 +15,6 @@ MODULETABLE OwnModules() {
   MODULETABLE table = {};
   table.slots[GAMEUIMODULE_CHAT] = {ChatFrameInitialize, ChatFrameShutdown, ChatFrameEnterWorld,
                                     ChatFrameLeaveWorld, nullptr,           nullptr};
-  table.slots[GAMEUIMODULE_SPELL_BOOK] = {
-      SpellBookFrameInitialize, SpellBookFrameShutdown, nullptr, nullptr, nullptr, nullptr};
   table.slots[GAMEUIMODULE_TUTORIALS] = {TutorialsInitialize, TutorialsShutdown, nullptr, nullptr, nullptr, nullptr};
   return table;
 }

@@ -1,7 +1,7 @@
 // The life-cycle hooks of the game interface's window modules, one slot a module
 // (named by its source stem). The hub walks the slots in its fixed orders at game
 // start, entering and leaving the world and shutdown; the game UI's own modules
-// (chat, the spell book's casts, tutorials) hold theirs from the start, the panel
+// (chat, tutorials) hold theirs from the start, the panel
 // libraries above it fill theirs from their install functions. An empty hook does
 // nothing. Main thread only.
 #pragma once

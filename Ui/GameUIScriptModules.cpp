@@ -6,7 +6,6 @@
 #include "ScriptEvents.h"
 #include "Sound/SoundInterface.h"
 #include "Sound/SoundInterfaceVoice.h"
-#include "SpellBookCast.h"
 #include "Tutorials.h"
 #include "UIBindings.h"
 
@@ -26,7 +25,6 @@ MODULETABLE OwnModules() {
   table.slots[GAMEUISCRIPT_SCRIPT_EVENTS] = {ScriptEventsRegisterScriptFunctions,
                                              ScriptEventsUnregisterScriptFunctions};
   table.slots[GAMEUISCRIPT_CHAT] = {ChatFrameRegisterScriptFunctions, ChatFrameUnregisterScriptFunctions};
-  table.slots[GAMEUISCRIPT_SPELL_BOOK] = {SpellBookCastRegisterScriptFunctions, SpellBookCastUnregisterScriptFunctions};
   table.slots[GAMEUISCRIPT_FRIENDS] = {FriendListRegisterScriptFunctions, FriendListUnregisterScriptFunctions};
   table.slots[GAMEUISCRIPT_VOCAL_SOUNDS] = {VoiceMacrosInitialize, VoiceMacrosShutdown};
   table.slots[GAMEUISCRIPT_TUTORIALS] = {TutorialsRegisterScriptFunctions, TutorialsUnregisterScriptFunctions};

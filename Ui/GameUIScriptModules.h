@@ -1,7 +1,7 @@
 // The script functions and methods of every module of the game interface, in the
 // one order the interface load registers them. The game UI's own modules (the frame
-// classes' methods, bindings, sound, script events, chat, spell book casts, friends,
-// vocal sounds, tutorials) hold their slots from the start; the libraries above it fill
+// classes' methods, bindings, sound, script events, chat, friends, vocal sounds,
+// tutorials) hold their slots from the start; the libraries above it fill
 // theirs from their install functions. The load walks the slots in order, the unload
 // in the order GameUIScriptUnregisterModules says. An empty slot does nothing.
 // Main thread only.

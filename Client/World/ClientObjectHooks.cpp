@@ -244,20 +244,10 @@ void UnitSpellHooksInstall() {
   UnitSpellSetHooks(&hooks);
 }
 
-// The player's spell lists reach the spell book; the bars and windows that have no
-// module yet are reported to the step observer by name.
+// The bars and windows that have no module yet are reported to the step observer by
+// name (the spell book and the action bar fill their entries from their library).
 void PlayerPanelHooksInstall() {
   PLAYERPANELHOOKS panels = {};
-  panels.spellBookReset = SpellBookReset;
-  panels.spellBookAddSpell = SpellBookAddSpell;
-  panels.spellBookRemoveSpell = SpellBookRemoveSpell;
-  panels.spellBookReplaceSpell = SpellBookReplaceSpell;
-  panels.spellBookClearPetSpells = SpellBookClearPetSpells;
-  panels.spellBookAddPetSpell = SpellBookAddPetSpell;
-  panels.spellBookFireSpellsChanged = SpellBookFireSpellsChanged;
-  panels.actionBarSetButton = [](uint32_t, int32_t) { GameUIStep("ActionBarSetButton"); };
-  panels.actionBarReplaceSpell = [](uint32_t, uint32_t) { GameUIStep("ActionBarReplaceSpell"); };
-  panels.actionBarRemoveSpell = [](uint32_t) { GameUIStep("ActionBarRemoveSpell"); };
   panels.petBarClear = [] { GameUIStep("PetBarClear"); };
   panels.petBarSetAction = [](uint32_t, uint32_t) { GameUIStep("PetBarSetAction"); };
   panels.petBarSetPet = [](uint64_t, uint32_t, uint32_t) { GameUIStep("PetBarSetPet"); };

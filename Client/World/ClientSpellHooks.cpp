@@ -34,6 +34,10 @@ void ClientSpellHooksInstall() {
   ui.castSpell = CastFromBook;
   ui.targetingSpellId = SpellGetTargetingSpellId;
   ui.stopTargetingMode = SpellStopTargetingMode;
+  ui.currentCastId = SpellGetCurrentCastId;
+  ui.castSpellAt = [](uint32_t spell, uint64_t target) { return SpellCastSpell(spell, nullptr, target); };
+  ui.cancelAura = SpellCancelAura;
+  ui.autoRepeatSpellId = SpellGetAutoRepeatSpell;
   GameUISpellSetHooks(&ui);
   const GAMEUISCRIPTMODULEFUNCS targeting = {SpellRegisterScriptFunctions, SpellUnregisterScriptFunctions};
   GameUIScriptSetModule(GAMEUISCRIPT_SPELL_TARGETING, &targeting);

@@ -22,6 +22,8 @@
 #include "SampleChatTables.h"
 // ---- The quest log and the party frame
 #include "SamplePanelQuestTables.h"
+// ---- The spell book and the action bar
+#include "SamplePanelSpellTables.h"
 
 namespace {
 
@@ -408,7 +410,7 @@ std::vector<SampleRow> SampleTableRows(const std::string& table) {
       {"CreatureSoundData", SampleCreatureSoundData},
       {"UnitBloodLevels", SampleUnitBloodLevels},
       {"ItemDisplayInfo", Joined<SampleVisualItemDisplayInfo, SampleItemDisplayInfo, SampleServiceItemDisplayInfo>},
-      {"Spell", Spell},
+      {"Spell", Joined<Spell, SamplePanelSpells>},
       {"SpellVisual", Joined<SampleSpellVisual, SampleVisualSpellVisual>},
       {"SpellVisualKit", Joined<SampleSpellVisualKit, SampleVisualSpellVisualKit>},
       {"SpellVisualEffectName", Joined<SampleSpellVisualEffectName, SampleVisualSpellVisualEffectName>},
@@ -449,6 +451,8 @@ std::vector<SampleRow> SampleTableRows(const std::string& table) {
       // ---- The quest log and the party frame: quest types and categories
       {"QuestInfo", SampleQuestInfo},
       {"QuestSort", SampleQuestSort},
+      // ---- The spell book and the action bar: the shapeshift form
+      {"SpellShapeshiftForm", SampleShapeshiftForms},
   };
   auto it = kMakers.find(table);
   return it == kMakers.end() ? std::vector<SampleRow>() : it->second();

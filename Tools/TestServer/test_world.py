@@ -40,6 +40,8 @@ PANEL_MODULES.append(QuestLog)
 from test_world_loot_buffs import LootBuffs  # noqa: E402
 PANEL_MODULES.append(LootBuffs)
 # ---- The spell book and the action bar
+from test_world_spells import SpellPanels  # noqa: E402
+PANEL_MODULES.append(SpellPanels)
 # ---- The minimap frame and its points
 # ---- The world map and the taxi map
 

@@ -254,6 +254,8 @@ void CursorPickupSlot(uint32_t value, uint32_t displayId, uint32_t id, uint32_t 
   FrameScript_SignalEvent(kEventCursorUpdate);
 }
 
+uint32_t CursorGetMacro() { return s_cursor.kind == CURSOR_MACRO ? s_cursor.macro : 0; }
+
 uint32_t CursorGetSlotValue() {
   bool slotKind =
       s_cursor.kind == CURSOR_MERCHANT || s_cursor.kind == CURSOR_ACTIONBUTTON || s_cursor.kind == CURSOR_INVENTORY;

@@ -47,6 +47,8 @@ void CursorPickupPetAction(uint32_t action);
 void CursorClearPetAction();
 void CursorPickupMacro(uint32_t index);
 void CursorClearMacro();
+// The held macro's index, else 0.
+uint32_t CursorGetMacro();
 // A stable slot, or -1 for the current pet.
 void CursorPickupStablePet(int32_t slot);
 void CursorClearStablePet();

@@ -7,6 +7,7 @@
 #include "BTPLArray.h"
 #include "FrameScriptEvents.h"
 #include "GameUIServices.h"
+#include "GameUISpellPanelHooks.h"
 #include "SStr.h"
 
 namespace {
@@ -121,6 +122,7 @@ void UIMacrosEdit(int32_t id, const char* name, const char* icon, const char* bo
   UIMacrosUpdateOrder();
   // The action bar redraws its first button that holds the macro.
   GameUIStep("ActionBarMacroChanged");
+  if (GameUISpellPanels().actionBarMacroChanged) GameUISpellPanels().actionBarMacroChanged(uint32_t(id));
 }
 
 void UIMacrosDelete(int32_t id) {
@@ -131,6 +133,7 @@ void UIMacrosDelete(int32_t id) {
   s_macros.Delete(macro);
   // The action bar empties its first button that holds the macro and tells the server.
   GameUIStep("ActionBarMacroDeleted");
+  if (GameUISpellPanels().actionBarMacroDeleted) GameUISpellPanels().actionBarMacroDeleted(uint32_t(id));
   UIMacrosUpdateOrder();
 }
 
@@ -152,6 +155,8 @@ void UIMacrosRun(int32_t id) {
   UIMacrosForEachLine(body, FireLine, nullptr);
   s_runningMacro = 0;
 }
+
+bool UIMacrosIsRunning() { return s_runningMacro != 0; }
 
 MACRONODE* UIMacrosGetById(int32_t id) { return id ? s_macros.Ptr(uint32_t(id)) : nullptr; }
 

@@ -53,6 +53,8 @@ void WriteMacros(HOSFILE localFile, HOSFILE cacheFile, void* param);
 void UIMacrosReadText(const char* text, uint32_t size, bool local);
 
 void UIMacrosRun(int32_t id);
+// Whether a macro's lines are being run (casting by name acts only then).
+bool UIMacrosIsRunning();
 MACRONODE* UIMacrosGetById(int32_t id);
 // "Interface\Icons\" and the icon name into buffer (also for an empty icon name),
 // or an empty buffer when no macro has the id.

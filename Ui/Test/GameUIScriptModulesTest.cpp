@@ -86,9 +86,9 @@ TEST_F(GameUIScriptModulesTest, AnEmptySlotIsSkippedAndOutOfRangeIgnored) {
 
 // The game UI's own modules hold their slots without any install.
 TEST_F(GameUIScriptModulesTest, TheGameUIsOwnModulesStartInTheirSlots) {
-  for (GAMEUISCRIPTMODULE own : {GAMEUISCRIPT_WIDGET_METHODS, GAMEUISCRIPT_BINDINGS, GAMEUISCRIPT_SOUND,
-                                 GAMEUISCRIPT_SCRIPT_EVENTS, GAMEUISCRIPT_CHAT, GAMEUISCRIPT_SPELL_BOOK,
-                                 GAMEUISCRIPT_FRIENDS, GAMEUISCRIPT_VOCAL_SOUNDS, GAMEUISCRIPT_TUTORIALS}) {
+  for (GAMEUISCRIPTMODULE own :
+       {GAMEUISCRIPT_WIDGET_METHODS, GAMEUISCRIPT_BINDINGS, GAMEUISCRIPT_SOUND, GAMEUISCRIPT_SCRIPT_EVENTS,
+        GAMEUISCRIPT_CHAT, GAMEUISCRIPT_FRIENDS, GAMEUISCRIPT_VOCAL_SOUNDS, GAMEUISCRIPT_TUTORIALS}) {
     EXPECT_NE(m_saved[own].registerFunctions, nullptr) << own;
     EXPECT_NE(m_saved[own].unregisterFunctions, nullptr) << own;
   }

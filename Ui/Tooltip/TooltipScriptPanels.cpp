@@ -2,7 +2,7 @@
 // slot, a buff of the player, a loot slot, a quest log item or spell, a merchant's
 // item and both sides of a trade. Indexes outside a window's table (a buff past
 // the table, a loot slot past the slots) find nothing and change nothing.
-#include "ActionBar.h"
+#include "ActionBarFrame.h"
 #include "BuffFrame.h"
 #include "CGBag_C.h"
 #include "CGItem_C.h"

@@ -209,8 +209,9 @@ void PlayerRestoreActionButtons(CGPlayer_C* player) {
   if (!panels.actionBarSetButton) return;
   for (uint32_t slot = 0; slot < NUM_ACTION_BUTTONS; ++slot) {
     int32_t value = s_actionButtons[slot];
-    // A spell the player no longer knows stays off the bar.
-    if (uint32_t(value) < ACTION_BUTTON_SPELL_LIMIT && !player->HasSpell(uint32_t(value))) continue;
+    // A spell the player no longer knows stays off the bar; every slot is set, so no
+    // button of an earlier character stays.
+    if (uint32_t(value) < ACTION_BUTTON_SPELL_LIMIT && !player->HasSpell(uint32_t(value))) value = 0;
     panels.actionBarSetButton(slot, value);
   }
 }

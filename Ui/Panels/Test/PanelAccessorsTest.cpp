@@ -1,8 +1,7 @@
-// What the panels answer the tooltip: the merchant's items, the partner's trade
-// slots and the action bar's slots.
+// What the panels answer the tooltip: the merchant's items and the partner's trade
+// slots.
 #include <gtest/gtest.h>
 
-#include "ActionBar.h"
 #include "Base/CDataStore.h"
 #include "DBCacheInstances.h"
 #include "MerchantFrame.h"
@@ -65,28 +64,6 @@ TEST_F(PanelAccessorsTest, ThePartnersTradeSlotsInTheMessagesOrder) {
   EXPECT_EQ(slot.itemId, 0);
   EXPECT_EQ(TradeWindowSlotsPlayerItem(0), 0u);
   EXPECT_EQ(TradeWindowSlotsPlayerItem(7), 0u);
-}
-
-TEST_F(PanelAccessorsTest, ActionSlotsHoldTheServersButtons) {
-  CDataStore msg;
-  for (uint32_t slot = 0; slot < NUM_ACTION_BUTTONS; ++slot)
-    msg.Put32(slot == 0 ? 78u : slot == 119 ? 0x80000000u | kTusk : 0u);
-  msg.Finalize();
-  PlayerOnActionButtons(nullptr, SMSG_ACTION_BUTTONS, 0, &msg);
-  EXPECT_EQ(ActionBarSlots(0), 78u);
-  EXPECT_EQ(ActionBarSlots(119), 0x80000000u | kTusk);
-  EXPECT_EQ(ActionBarSlots(1), 0u);
-  EXPECT_EQ(ActionBarSlots(120), 0u);
-  uint32_t start = 1, duration = 1;
-  int32_t enabled = 1;
-  ActionBarGetCooldown(1, &start, &duration, &enabled);
-  EXPECT_EQ(start + duration, 0u);
-  EXPECT_EQ(enabled, 0);
-  EXPECT_FALSE(ActionBarIsAttackAction(120));
-  CDataStore empty;
-  for (uint32_t slot = 0; slot < NUM_ACTION_BUTTONS; ++slot) empty.Put32(0u);
-  empty.Finalize();
-  PlayerOnActionButtons(nullptr, SMSG_ACTION_BUTTONS, 0, &empty);
 }
 
 }  // namespace

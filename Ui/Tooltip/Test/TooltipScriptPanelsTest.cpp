@@ -3,6 +3,7 @@
 // and indexes past a window's table, which change nothing.
 #include <cstring>
 
+#include "ActionBarFrame.h"
 #include "Base/CDataStore.h"
 #include "DBCacheInstances.h"
 #include "DBQuestRecord.h"
@@ -40,10 +41,8 @@ protected:
   }
   // The action bar's 120 buttons: the given values first, the rest empty.
   static void SetButtons(const std::vector<uint32_t>& values) {
-    CDataStore msg;
-    for (uint32_t slot = 0; slot < NUM_ACTION_BUTTONS; ++slot) msg.Put32(slot < values.size() ? values[slot] : 0);
-    msg.Finalize();
-    PlayerOnActionButtons(nullptr, SMSG_ACTION_BUTTONS, 0, &msg);
+    for (uint32_t slot = 0; slot < NUM_ACTION_BUTTONS; ++slot)
+      ActionBarSetActionFromServer(slot, slot < values.size() ? values[slot] : 0, false);
   }
   // The result of a script call on the tooltip as text ("<error>" when it fails).
   std::string Call(const std::string& call) {
@@ -122,11 +121,9 @@ TEST_F(TooltipScriptPanelsTest, ActionSlotsOfEachKind) {
   EXPECT_TRUE(TipLines().empty());
   EXPECT_EQ(Call("SetAction(2)"), "nil");
   EXPECT_EQ(TipLines(), (Lines{"Hi" + W}));
-  // No player carries the apple: the item action says so.
-  EXPECT_EQ(Call("SetAction(3)"), "nil");
-  EXPECT_EQ(TipLines(), (Lines{"Use item" + W}));
-  // Another kind, an empty slot and slots past the bar clear the tooltip.
-  for (const char* empty : {"SetAction(4)", "SetAction(5)", "SetAction(121)", "SetAction(0)"}) {
+  // No player carries the apple: the bar holds no such item, and another kind, an
+  // empty slot and slots past the bar clear the tooltip.
+  for (const char* empty : {"SetAction(3)", "SetAction(4)", "SetAction(5)", "SetAction(121)", "SetAction(0)"}) {
     Keep();
     EXPECT_EQ(Call(empty), "nil") << empty;
     EXPECT_TRUE(TipLines().empty()) << empty;

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "ActionBarFrame.h"
 #include "Base/CDataStore.h"
 #include "BuffFrame.h"
 #include "CGObject_C.h"
@@ -137,18 +138,12 @@ TEST_F(TooltipScriptPlayerPanelsTest, APlayerBuffShowsItsAuraAndTheTimeLeft) {
 }
 
 TEST_F(TooltipScriptPlayerPanelsTest, ASpellOnTheActionBarShowsTheSpellWithItsRank) {
-  CDataStore msg;
-  for (uint32_t slot = 0; slot < NUM_ACTION_BUTTONS; ++slot) msg.Put32(slot == 4 ? uint32_t(kFire) : 0u);
-  msg.Finalize();
-  PlayerOnActionButtons(nullptr, SMSG_ACTION_BUTTONS, 0, &msg);
+  ActionBarSetActionFromServer(4, uint32_t(kFire), false);
   ASSERT_TRUE(Run("result = GameTooltip:SetAction(5)"));
   EXPECT_EQ(Global("result"), "nil");
   ASSERT_FALSE(TipLines().empty());
   EXPECT_EQ(TipLines()[0], "Flame|");
-  CDataStore empty;
-  for (uint32_t slot = 0; slot < NUM_ACTION_BUTTONS; ++slot) empty.Put32(0u);
-  empty.Finalize();
-  PlayerOnActionButtons(nullptr, SMSG_ACTION_BUTTONS, 0, &empty);
+  ActionBarSetActionFromServer(4, 0, false);
   ASSERT_TRUE(Run("GameTooltip:SetAction(5)"));
   EXPECT_TRUE(TipLines().empty());
 }

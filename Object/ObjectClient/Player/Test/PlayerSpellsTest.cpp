@@ -228,7 +228,10 @@ TEST_F(PlayerSpellsTest, ButtonsOfSpellsNoLongerKnownStayOffTheBar) {
   Deliver(PlayerOnActionButtons, SMSG_ACTION_BUTTONS, b);
   CGPlayer_C* player = CreatePlayer();
   PlayerRestoreActionButtons(player);
-  EXPECT_EQ(s_panel, (std::vector<std::string>{"button 0 200", "button 2 1073741825"}));
+  std::vector<std::string> expected = {"button 0 200", "button 1 0", "button 2 1073741825"};
+  for (uint32_t slot = 3; slot < NUM_ACTION_BUTTONS; ++slot)
+    expected.push_back("button " + std::to_string(slot) + " 0");
+  EXPECT_EQ(s_panel, expected);
 }
 
 TEST_F(PlayerSpellsTest, RecipesRepeatInTheirLineAndCraftSpellsDoNot) {

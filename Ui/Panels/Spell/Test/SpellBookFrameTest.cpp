@@ -1,6 +1,6 @@
 // The spell book: spells at the server's slots or the first free one (told to the
-// server), abilities in their own book, announced spells, ranks replaced in place,
-// spells known without a slot, and the pet book.
+// server), abilities in their own book, announced spells, ranks replaced in place
+// (also in the form list), spells known without a slot, and the pet book.
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -8,28 +8,19 @@
 #include "ClientDBRead.h"
 #include "DBClient.h"
 #include "GameErrors.h"
+#include "GameUISpellHooks.h"
 #include "GameUITestSupport.h"
 #include "SpellBookFrame.h"
+#include "SpellPanelsTestTables.h"
 #include "TestClientDB.h"
 
 namespace {
-
-enum : uint32_t {
-  kBolt = 10,
-  kBolt2 = 11,
-  kKick = 12,    // an ability
-  kAttack = 13,  // the attack ability
-  kHidden = 14,  // never in a book
-  kRecipe = 15,
-  kCraft = 16,     // a craft window's spell: no slot
-  kLanguage = 17,  // teaches language 3, in no book
-};
 
 class SpellBookFrameTest : public UiTest {
 protected:
   void SetUp() override {
     UiTest::SetUp();
-    UiTestLoadSpells();
+    SpellPanelsTestLoadTables();
     SpellBookFrameInitialize();
     Run("ERR_LEARN_SPELL_S = 'You have learned %s.' ERR_LEARN_ABILITY_S = 'Ability %s.'");
     Events();
@@ -132,8 +123,59 @@ TEST_F(SpellBookFrameTest, ALanguageSpellIsKeptByItsLanguage) {
   EXPECT_EQ(SpellBookGetLanguageSpell(7), 0u);
   EXPECT_EQ(SpellBookGetLanguageSpell(8), 0u);  // beyond the table
   EXPECT_EQ(Events(), "LANGUAGE_LIST_CHANGED;");
+  // A language past the table is table data: the spell is known and teaches none.
+  SpellBookAddSpell(kFarLanguage, 0, false, 0);
+  EXPECT_TRUE(SpellBookKnowsSpell(kFarLanguage));
+  EXPECT_EQ(SpellBookGetLanguageSpell(99), 0u);
+  EXPECT_EQ(Events(), "");
   SpellBookReset();
   EXPECT_EQ(SpellBookGetLanguageSpell(3), 0u);
+}
+
+TEST_F(SpellBookFrameTest, ASupersedingFormRankTakesTheOldPlaceInTheFormList) {
+  SpellBookAddSpell(kBear, 0, false, 0);
+  SpellBookAddSpell(kCat, 0, false, 0);
+  SpellBookAddSpell(kBear, 0, false, 0);  // listed once
+  EXPECT_EQ(Events(), "UPDATE_SHAPESHIFT_FORMS;UPDATE_SHAPESHIFT_FORMS;");
+  SpellBookReplaceSpell(kBear, kBear2);
+  ASSERT_EQ(SpellBookFormCount(), 2u);
+  EXPECT_EQ(SpellBookGetForm(0), uint32_t(kBear2));
+  EXPECT_EQ(SpellBookGetForm(1), uint32_t(kCat));
+  EXPECT_EQ(SpellBookGetSpell(0, SPELLBOOK_SPELL), uint32_t(kBear2));
+  SpellBookRemoveSpell(kCat, false);
+  EXPECT_EQ(SpellBookFormCount(), 1u);
+  EXPECT_NE(Events().find("UPDATE_SHAPESHIFT_FORMS"), std::string::npos);
+  SpellBookReset();
+  EXPECT_EQ(SpellBookFormCount(), 0u);
+}
+
+TEST_F(SpellBookFrameTest, TheCurrentSpellFollowsTheCastAndTheTargeting) {
+  SpellBookAddSpell(kKick, 0, false, 0);
+  SpellBookAddPetSpell(kNova);
+  static uint32_t s_cast, s_targeting;
+  GAMEUISPELLHOOKS h = {};
+  h.currentCastId = [] { return s_cast; };
+  h.targetingSpellId = [] { return s_targeting; };
+  GameUISpellSetHooks(&h);
+  uint32_t slot = 9, book = 9;
+  s_cast = kKick;
+  SpellBookUpdateCurrentSpell();
+  ASSERT_TRUE(SpellBookGetCurrentPosition(&slot, &book));
+  EXPECT_EQ(slot * 10 + book, 11u);
+  s_cast = 0, s_targeting = kNova;
+  SpellBookUpdateCurrentSpell();
+  ASSERT_TRUE(SpellBookGetCurrentPosition(&slot, &book));
+  EXPECT_EQ(slot * 10 + book, 2u);
+  s_targeting = kBolt;  // in no book: the position stays
+  SpellBookUpdateCurrentSpell();
+  EXPECT_TRUE(SpellBookGetCurrentPosition(&slot, &book));
+  s_targeting = 0;
+  SpellBookUpdateCurrentSpell();
+  EXPECT_FALSE(SpellBookGetCurrentPosition(&slot, &book));
+  EXPECT_EQ(Events(),
+            "CURRENT_SPELL_CAST_CHANGED;CURRENT_SPELL_CAST_CHANGED;CURRENT_SPELL_CAST_CHANGED;"
+            "CURRENT_SPELL_CAST_CHANGED;");
+  GameUISpellSetHooks(nullptr);
 }
 
 }  // namespace
