@@ -18,6 +18,7 @@
 #include "GameUIHubFuncs.h"
 #include "GameUIInternal.h"
 #include "GameUIMacroHooks.h"
+#include "GameUIMapHooks.h"
 #include "GameUIPanelHooks.h"
 #include "GameUIScriptModules.h"
 #include "GameUIServices.h"
@@ -221,6 +222,8 @@ void RegisterGameFrameTypes() {
   if (GameUIPanels().registerFrameTypes) GameUIPanels().registerFrameTypes();
   // ---- The game tooltip
   if (GameUITooltip().registerFrameTypes) GameUITooltip().registerFrameTypes();
+  // ---- The minimap frame
+  if (GameUIMaps().registerFrameTypes) GameUIMaps().registerFrameTypes();
 }
 
 // Every module's script functions and methods, in the one order of their slots.
