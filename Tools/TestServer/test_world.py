@@ -37,6 +37,8 @@ PANEL_MODULES = []
 # ---- The loot window and the buffs
 # ---- The spell book and the action bar
 # ---- The minimap frame and its points
+from test_world_minimap import Minimap  # noqa: E402
+PANEL_MODULES.append(Minimap)
 # ---- The world map and the taxi map
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "SampleInstall"))
