@@ -85,7 +85,9 @@ void Describe(const CGObject_C* o, uint64_t guid, MINIMAPBLIPOBJECT* out) {
 int32_t EnumBlip(uint64_t guid, void* param) {
   const MINIMAPBLIPCONTEXT& context = *static_cast<const MINIMAPBLIPCONTEXT*>(param);
   if (guid == context.player) return 1;
-  const CGObject_C* o = ClntObjMgrObjectPtr(guid, __FILE__, __LINE__);
+  // The manager's own walk: the GUID names a live object, so the plain lookup serves
+  // (without the checked one's accounting, a clock read a call).
+  const CGObject_C* o = ClntObjMgrFindObject(guid);
   if (!o) return 1;
   MINIMAPBLIPOBJECT object;
   Describe(o, guid, &object);
@@ -109,7 +111,8 @@ int32_t Locale() { return g_currentLocale >= 0 && g_currentLocale < 8 ? g_curren
 void MinimapFrameCollectBlip(const MINIMAPBLIPOBJECT& object, const MINIMAPBLIPCONTEXT& context) {
   if (object.guid == context.player) return;
   const NQuorrel::C3Vector d = object.position - context.position;
-  if (std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z) > context.radius) return;
+  // Squares compared: exactly the radius away still passes.
+  if (!(d.x * d.x + d.y * d.y + d.z * d.z <= context.radius * context.radius)) return;
   uint32_t kind = 0;
   bool unit = false;
   switch (object.typeMask) {
