@@ -90,6 +90,7 @@ void FillIndoorTarget(uint8_t alpha) {
   const float half = 1.5f * m.indoor.cellSize;
   SAVEDXFORMS saved;
   GxRenderTargetSet(0, m.renderTarget, 0);
+  // The viewport of a target is in the target's own size.
   GxXformSetViewport(0.0f, 1.0f, 0.0f, 1.0f, 0.0f, 1.0f);
   const NQuorrel::CImVector clear = GxSceneGetClearColor();
   GxSceneSetClearColor(NQuorrel::CImVector(0, 0, 0, alpha));
@@ -108,8 +109,10 @@ void FillIndoorTarget(uint8_t alpha) {
     order[count] = count;
     ++count;
   }
-  std::stable_sort(order, order + count, [](uint32_t a, uint32_t b) {
-    return g_minimapTiles[a].heightOffset < g_minimapTiles[b].heightOffset;
+  // Lowest first; of equal heights the later tile goes first.
+  std::sort(order, order + count, [](uint32_t a, uint32_t b) {
+    const float ha = g_minimapTiles[a].heightOffset, hb = g_minimapTiles[b].heightOffset;
+    return ha < hb || (ha == hb && a > b);
   });
   const NQuorrel::C2Vector uv[4] = {{0.0f, 1.0f}, {1.0f, 1.0f}, {0.0f, 0.0f}, {1.0f, 0.0f}};
   for (uint32_t i = 0; i < count; ++i) {
@@ -192,8 +195,11 @@ void CGMinimapFrame::RenderMinimap() {
   const float scale = MinimapFrameScale(this);
   NQuorrel::C2Vector centre(0.0f, 0.0f);
   float r = 0.0f;
+  // A forced update is an outdoor one: indoors it would put area tiles into the
+  // building's slots.
   const bool changed = MinimapUpdate(static_cast<CMapEntity*>(player->m_worldEntity), int32_t(PlayerGetCurrentMapId()),
-                                     position, &centre, &r, g_minimapTiles, &m.indoor, m.dirty ? 1 : 0);
+                                     position, &centre, &r, g_minimapTiles, &m.indoor,
+                                     m.dirty && !m.indoor.indoors ? 1 : 0);
   if (m.indoor.layoutReady) m.indoorRedraw = true;
   if ((changed || m.dirty) && !m.indoor.indoors) {
     // A centre the core could not place (off the map) leaves the last pieces.
