@@ -75,6 +75,8 @@ int PingLocation(lua_State* L) {
     const float diameter = 2.0f * MinimapFrameRadius();
     north = dy / (rect.maxx - rect.minx) * diameter;
     west = dx / (rect.maxy - rect.miny) * diameter;
+    // A script's infinite or undefined offset pings the player's own spot.
+    if (!std::isfinite(north) || !std::isfinite(west)) north = west = 0.0f;
   }
   const NQuorrel::C3Vector at = player->GetPosition();
   const float x = at.x + north;

@@ -184,6 +184,20 @@ TEST_F(MinimapFrameTest, APingAloneFiresAtOnceForThePlayer) {
   EXPECT_NEAR(std::stod(Value("y")), 100.0 / diameter, 1e-5);
 }
 
+TEST_F(MinimapFrameTest, APingAtAnOffsetMovesFromThePlayerAndABadOneStaysOnIt) {
+  m_frame->SetWidth(0.108f);
+  m_frame->SetHeight(0.108f);
+  m_frame->SetPointAbsolute(FRAMEPOINT_BOTTOMLEFT, 0.1f, 0.1f, true);
+  CSimpleTop::LayoutUntilSettled();
+  m_events.Take();
+  ASSERT_TRUE(Run("Minimap:PingLocation(0, 20)"));
+  const std::string up = m_events.Take();
+  EXPECT_EQ(up.rfind("MINIMAP_PING:player,0,", 0), 0u) << up;
+  EXPECT_EQ(up.find(",0;"), std::string::npos) << up;  // north of the player
+  ASSERT_TRUE(Run("Minimap:PingLocation(1/0, 0/0)"));
+  EXPECT_EQ(m_events.Take(), "MINIMAP_PING:player,0,0;");
+}
+
 TEST_F(MinimapFrameTest, InAPartyThePingGoesToTheServerAndComesBackAsTheMembers) {
   PartyAddMember(kMember, true);
   ASSERT_TRUE(Run("Minimap:PingLocation()"));
