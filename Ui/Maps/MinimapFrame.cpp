@@ -114,8 +114,7 @@ int GetPingPosition(lua_State* L) {
 }
 
 const FrameScript_Method kMethods[] = {
-    {"GetZoomLevels", GetZoomLevels}, {"GetZoom", GetZoom},
-    {"SetZoom", SetZoom},             {"PingLocation", PingLocation},
+    {"GetZoomLevels", GetZoomLevels},     {"GetZoom", GetZoom}, {"SetZoom", SetZoom}, {"PingLocation", PingLocation},
     {"GetPingPosition", GetPingPosition},
 };
 
@@ -205,11 +204,6 @@ void CGMinimapFrame::PostLoadXML(const XMLNode* node, CStatus* status) {
 void CGMinimapFrame::SetFrameScale(float scale, bool force) {
   CSimpleFrame::SetFrameScale(scale, force);
   g_minimapFrame.dirty = true;
-}
-
-void CGMinimapFrame::RunOnUpdate(float elapsed) {
-  CSimpleFrame::RunOnUpdate(elapsed);
-  if (const CGObject_C* player = MinimapFrameActivePlayer()) m_lastFacing = player->GetFacing();
 }
 
 void CGMinimapFrame::BuildLayerBatch(CRenderBatch* batch, uint32_t layer) {
@@ -340,8 +334,7 @@ NQuorrel::CImVector MinimapFrameTint(const NQuorrel::CImVector& first, const NQu
     const int32_t lifted = int32_t(c) + (((255 - int32_t(c)) * lum) >> 8);
     return uint8_t(int32_t(p) + (((lifted - int32_t(p)) * 192) >> 8));
   };
-  return NQuorrel::CImVector(channel(first.b, second.b), channel(first.g, second.g), channel(first.r, second.r),
-                             alpha);
+  return NQuorrel::CImVector(channel(first.b, second.b), channel(first.g, second.g), channel(first.r, second.r), alpha);
 }
 
 uint32_t MinimapFrameRebuildQuads(const NQuorrel::C2Vector& centre, float r, float scale, MINIMAPPIECE pieces[4]) {

@@ -36,7 +36,6 @@ public:
   int FindScriptMethod(lua_State* L, const char* name) override;
   void PostLoadXML(const XMLNode* node, CStatus* status) override;
   void SetFrameScale(float scale, bool force) override;
-  void RunOnUpdate(float elapsed) override;
   bool OnMouseMove(const CMouseEvent& e) override;
   void BuildLayerBatch(CRenderBatch* batch, uint32_t layer) override;
   void OnLeave(bool cancelDrag) override;
@@ -50,7 +49,6 @@ public:
   CSimpleFrame* m_tooltip = nullptr;
   CSimpleFontString* m_tooltipText = nullptr;
   NQuorrel::CImVector m_tooltipColor = NQuorrel::CImVector(0, 0, 0, 0);
-  float m_lastFacing = -10000.0f;
   uint32_t m_lastBlipRefresh = 0;  // tick of the last blip refresh, 0 for never
 };
 

@@ -163,8 +163,8 @@ void MinimapFrameRefreshBlips(CGMinimapFrame* frame, bool changed, uint32_t now)
   MinimapUpdatePartyMembers(s_party);
   for (const MINIMAPPARTYBLIP& member : s_party) {
     if (!member.onMap) continue;
-    const NQuorrel::C2Vector at = MinimapWorldToFrame(member.x, member.y, context.position.x, context.position.y,
-                                                      context.radius, context.scale);
+    const NQuorrel::C2Vector at =
+        MinimapWorldToFrame(member.x, member.y, context.position.x, context.position.y, context.radius, context.scale);
     *s_blips[MINIMAPBLIP_PARTY].New() = {member.guid, at.x, at.y, 0};
   }
 }

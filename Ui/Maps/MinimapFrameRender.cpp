@@ -5,14 +5,14 @@
 #include <cmath>
 
 #include "Base/ScreenUnits.h"
+#include "ClientServices/SupportInfo.h"
 #include "DayNight.h"
 #include "Gx/GxApi/GxApi.h"
 #include "Gx/Gxu.h"
-#include "ClientServices/SupportInfo.h"
-#include "ObjectClasses.h"
 #include "MinimapFrame.h"
 #include "MinimapFrameBlips.h"
 #include "MinimapFrameInternal.h"
+#include "ObjectClasses.h"
 #include "Os/OsTime.h"
 #include "Quorrel/CRect.h"
 #include "Services/Camera/Camera.h"
@@ -197,9 +197,9 @@ void CGMinimapFrame::RenderMinimap() {
   float r = 0.0f;
   // A forced update is an outdoor one: indoors it would put area tiles into the
   // building's slots.
-  const bool changed = MinimapUpdate(static_cast<CMapEntity*>(player->m_worldEntity), int32_t(PlayerGetCurrentMapId()),
-                                     position, &centre, &r, g_minimapTiles, &m.indoor,
-                                     m.dirty && !m.indoor.indoors ? 1 : 0);
+  const bool changed =
+      MinimapUpdate(static_cast<CMapEntity*>(player->m_worldEntity), int32_t(PlayerGetCurrentMapId()), position,
+                    &centre, &r, g_minimapTiles, &m.indoor, m.dirty && !m.indoor.indoors ? 1 : 0);
   if (m.indoor.layoutReady) m.indoorRedraw = true;
   if ((changed || m.dirty) && !m.indoor.indoors) {
     // A centre the core could not place (off the map) leaves the last pieces.

@@ -9,18 +9,18 @@
 #include "CSimpleTop.h"
 #include "ClientDBRead.h"
 #include "DBClient.h"
+#include "FrameScriptEvents.h"
 #include "Gx/GxApi/GxApi.h"
 #include "MapObj.h"
 #include "MinimapFrame.h"
 #include "MinimapFrameBlips.h"
 #include "MinimapFrameInternal.h"
 #include "MinimapInternal.h"
-#include "FrameScriptEvents.h"
 #include "ObjectFields.h"
 #include "ObjectTestUtil.h"
+#include "ScriptEvents.h"
 #include "Services/AsyncFileRead/AsyncFileRead.h"
 #include "Services/AsyncFileRead/AsyncFileReadInternal.h"
-#include "ScriptEvents.h"
 #include "Services/Texture/Texture.h"
 #include "TestClientDB.h"
 #include "TestFrame.h"
@@ -58,8 +58,9 @@ const MINIMAPCALLS kCalls = {
     },
     [](CMapEntity*, const NQuorrel::CAaBox&, MAPOBJMINIMAPQUAD* quads, uint32_t capacity, uint32_t* count) {
       // One quad far larger than the indoor view around the player.
-      quads[0] = {0, 1, 2, NQuorrel::CAaBox({kCornerX - 500.0f, kCornerY - 500.0f, -10.0f},
-                                            {kCornerX + 500.0f, kCornerY + 500.0f, 10.0f})};
+      quads[0] = {0, 1, 2,
+                  NQuorrel::CAaBox({kCornerX - 500.0f, kCornerY - 500.0f, -10.0f},
+                                   {kCornerX + 500.0f, kCornerY + 500.0f, 10.0f})};
       *count = capacity ? 1 : 0;
       return true;
     },

@@ -152,7 +152,7 @@ TEST_F(MinimapFrameTest, WorldToFramePutsNorthUpWestLeftAndTheRadiusOnTheRim) {
 
 TEST_F(MinimapFrameTest, OutdoorPiecesCoverTheCircleAndAMapEdgeIsCut) {
   MINIMAPPIECE pieces[4];
-  EXPECT_EQ(MinimapFrameRebuildQuads({0.5f, 0.5f}, 0.1f, 1.0f, pieces), 4u);  // a tile corner
+  EXPECT_EQ(MinimapFrameRebuildQuads({0.5f, 0.5f}, 0.1f, 1.0f, pieces), 4u);    // a tile corner
   EXPECT_EQ(MinimapFrameRebuildQuads({0.25f, 0.25f}, 0.1f, 1.0f, pieces), 1u);  // a tile's middle
   EXPECT_TRUE(pieces[0].valid);
   // The whole circle on quadrant 0: the square D x D, the tile's middle fifth.
