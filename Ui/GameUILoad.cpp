@@ -19,6 +19,7 @@
 #include "GameUIInternal.h"
 #include "GameUILootHooks.h"
 #include "GameUIMacroHooks.h"
+#include "GameUIMapHooks.h"
 #include "GameUIPanelHooks.h"
 #include "GameUIScriptModules.h"
 #include "GameUIServices.h"
@@ -223,6 +224,8 @@ void RegisterGameFrameTypes() {
   if (GameUITooltip().registerFrameTypes) GameUITooltip().registerFrameTypes();
   // ---- The loot window
   if (GameUILoot().registerFrameTypes) GameUILoot().registerFrameTypes();
+  // ---- The minimap frame
+  if (GameUIMaps().registerFrameTypes) GameUIMaps().registerFrameTypes();
 }
 
 // Every module's script functions and methods, in the one order of their slots.

@@ -337,6 +337,48 @@ TEXTURES.update({"Textures\\Minimap\\Sample_%d_%d.tga" % (x, y): (64, 64, minima
 MINIMAP_TRANSLATE = "dir: Sample\r\n" + "".join(
     "Sample\\map%d_%d.qep\tSample_%d_%d.tga\r\n" % (x, y, x, y) for x, y in MINIMAP_AREAS)
 
+
+# ---- The minimap frame and its points: the mask that cuts the tiles to a circle
+# (white, clear outside), and the 4 x 4 sheets of point-of-interest icons and blips
+# (one coloured dot a 32 x 32 cell).
+def minimap_mask(x, y, w, h):
+    r = math.hypot((x + 0.5) / w - 0.5, (y + 0.5) / h - 0.5)
+    return (255, 255, 255, 255 if r <= 0.49 else 0)
+
+
+def icon_sheet(colours):
+    def paint(x, y, w, h):
+        cell = (y // 32) * 4 + x // 32
+        u, v = (x % 32 + 0.5) / 32 - 0.5, (y % 32 + 0.5) / 32 - 0.5
+        if cell >= len(colours) or math.hypot(u, v) > 0.3:
+            return (0, 0, 0, 0)
+        return colours[cell] + (255,)
+    return paint
+
+
+POI_COLOURS = [(230, 200, 60), (200, 120, 40), (160, 160, 220), (220, 220, 220), (120, 200, 120),
+               (250, 230, 20), (200, 60, 60), (240, 240, 240)]
+# Resources, tracked creatures, pets, quest givers, party members.
+BLIP_COLOURS = [(60, 200, 60), (230, 200, 40), (60, 200, 200), (250, 230, 20), (60, 120, 250)]
+
+# The tiles get a checker of 4-texel squares (about 33 yards) so that a zoom shows.
+def minimap_checked_tile(ax, ay):
+    plain = minimap_tile(ax, ay)
+
+    def paint(x, y, w, h):
+        r, g, b, a = plain(x, y, w, h)
+        if (x // 4 + y // 4) % 2:
+            return (r, g, b, a)
+        return (int(r * 0.5), int(g * 0.5), int(b * 0.5), a)
+    return paint
+
+
+TEXTURES.update({"Textures\\Minimap\\Sample_%d_%d.tga" % (x, y): (64, 64, minimap_checked_tile(x, y))
+                 for x, y in MINIMAP_AREAS})
+TEXTURES.update({"Textures\\MinimapMask.tga": (128, 128, minimap_mask)})
+PICTURES.update({"Minimap\\POIIcons.tga": (128, 128, icon_sheet(POI_COLOURS)),
+                 "Minimap\\ObjectIcons.tga": (128, 128, icon_sheet(BLIP_COLOURS))})
+
 # Sound name (below Sound\) -> (seconds, [(frequency, amplitude)], fade seconds).
 SOUNDS = {
     "Music\\GlueScreenMusic.wav": (6.0, [(220.0, 0.20), (277.2, 0.15), (329.6, 0.15)], 1.0),

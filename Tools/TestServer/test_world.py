@@ -43,6 +43,8 @@ PANEL_MODULES.append(LootBuffs)
 from test_world_spells import SpellPanels  # noqa: E402
 PANEL_MODULES.append(SpellPanels)
 # ---- The minimap frame and its points
+from test_world_minimap import Minimap  # noqa: E402
+PANEL_MODULES.append(Minimap)
 # ---- The world map and the taxi map
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "SampleInstall"))

@@ -3,6 +3,7 @@
 #include <cfloat>
 #include <cmath>
 
+#include "Base/Status.h"
 #include "ConsoleVar.h"
 #include "FrameScriptEvents.h"
 #include "MinimapInternal.h"
@@ -30,7 +31,8 @@ HTEXTURE WorldTextureCreate(const char* name) {
   CGxTexFlags flags;
   flags.m_filter = 1;
   flags.m_maxAnisotropy = 1;
-  return TextureCreate(name, flags, nullptr, 0);
+  CStatus status;
+  return TextureCreate(name, flags, &status, 0);
 }
 
 void WorldTextureRelease(HTEXTURE texture) { HandleRelease(texture); }

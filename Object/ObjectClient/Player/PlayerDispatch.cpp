@@ -401,7 +401,13 @@ int32_t PlayerOnMessage(void*, NETMESSAGE msgId, uint32_t, CDataStore* msg) {
       if (PlayerPanelHooks().bankFrameSetNpc) PlayerPanelHooks().bankFrameSetNpc(banker);
       break;
     }
-    case MSG_MINIMAP_PING: Skip(msg); break;
+    case MSG_MINIMAP_PING: {
+      uint64_t pinger = 0;
+      float x = 0.0f, y = 0.0f;
+      msg->Get64(pinger).GetFloat(x).GetFloat(y);
+      if (PlayerPanelHooks().minimapAddPing) PlayerPanelHooks().minimapAddPing(pinger, x, y);
+      break;
+    }
     case SMSG_SPIRIT_HEALER_CONFIRM: {
       uint64_t healer = 0;
       msg->Get64(healer);

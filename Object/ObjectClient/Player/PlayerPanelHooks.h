@@ -136,6 +136,10 @@ struct PLAYERPANELHOOKS {
   // The buff display.
   // An aura slot's end time (tick milliseconds); slots 0..55.
   void (*buffFrameSetEndTime)(uint32_t slot, uint32_t endTime);
+
+  // ---- The minimap frame
+  // A ping by guid (the player or a party member) at a world position.
+  void (*minimapAddPing)(uint64_t guid, float x, float y);
 };
 // Installs the table (copied); null restores the empty one.
 void PlayerSetPanelHooks(const PLAYERPANELHOOKS* hooks);
