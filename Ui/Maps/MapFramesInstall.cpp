@@ -1,13 +1,44 @@
 #include "MapFramesInstall.h"
 
+#include "GameUIModules.h"
+#include "GameUIScriptModules.h"
+#include "GameUIServices.h"
+#include "PlayerPanelHooks.h"
+#include "TaxiMapFrame.h"
+#include "WorldMap.h"
+
 void MapFramesInstall() {
   // ---- The minimap frame and its points
 
   // ---- The world map and the taxi map
+  {
+    const GAMEUIMODULEHOOKS worldMap = {WorldMapInitialize, WorldMapShutdown, WorldMapEnterWorld,
+                                        WorldMapLeaveWorld, nullptr,          nullptr};
+    const GAMEUIMODULEHOOKS taxiMap = {TaxiMapFrameInitialize,      nullptr,     nullptr, TaxiMapFrameLeaveWorld,
+                                       TaxiMapFrameGetFlightMaster, TaxiMapClose};
+    GameUISetModule(GAMEUIMODULE_WORLD_MAP, &worldMap);
+    GameUISetModule(GAMEUIMODULE_TAXI_MAP, &taxiMap);
+    const GAMEUISCRIPTMODULEFUNCS worldMapScript = {WorldMapRegisterScriptFunctions, WorldMapUnregisterScriptFunctions};
+    const GAMEUISCRIPTMODULEFUNCS taxiMapScript = {TaxiMapFrameRegisterScriptFunctions,
+                                                   TaxiMapFrameUnregisterScriptFunctions};
+    GameUIScriptSetModule(GAMEUISCRIPT_WORLD_MAP, &worldMapScript);
+    GameUIScriptSetModule(GAMEUISCRIPT_TAXI_MAP, &taxiMapScript);
+    PLAYERPANELHOOKS player = PlayerPanelHooks();
+    player.taxiMapOpen = TaxiMapOpen;
+    player.taxiMapClose = TaxiMapClose;
+    PlayerSetPanelHooks(&player);
+    GAMEUIWORLDHOOKS world = GameUIWorld();
+    world.worldMapFollowZone = WorldMapSetToCurrentZone;
+    GameUIWorldSetHooks(&world);
+  }
 }
 
 void MapFramesRemove() {
   // ---- The minimap frame and its points
 
   // ---- The world map and the taxi map
+  GameUISetModule(GAMEUIMODULE_WORLD_MAP, nullptr);
+  GameUISetModule(GAMEUIMODULE_TAXI_MAP, nullptr);
+  GameUIScriptSetModule(GAMEUISCRIPT_WORLD_MAP, nullptr);
+  GameUIScriptSetModule(GAMEUISCRIPT_TAXI_MAP, nullptr);
 }

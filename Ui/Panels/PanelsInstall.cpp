@@ -20,7 +20,6 @@
 #include "PlayerPanelHooks.h"
 #include "QuestFrame.h"
 #include "QuestLog.h"
-#include "TaxiMapFrame.h"
 #include "TradeFrame.h"
 
 namespace {
@@ -62,8 +61,6 @@ void SetModules(bool installed) {
   // ---- The item-text reader
   set(GAMEUIMODULE_ITEM_TEXT,
       {nullptr, nullptr, nullptr, ItemTextFrameLeaveWorld, ItemTextFrameGetObject, ItemTextFrameInteractionEnded});
-  // ---- The taxi map
-  set(GAMEUIMODULE_TAXI_MAP, {nullptr, nullptr, nullptr, TaxiMapClose, TaxiMapFrameGetFlightMaster, TaxiMapClose});
   // ---- The class trainer
   set(GAMEUIMODULE_CLASS_TRAINER,
       {nullptr, nullptr, nullptr, ClassTrainerFrameLeaveWorld, ClassTrainerGetNpc, [] { ClassTrainerSetNpc(0, 0); }});
@@ -99,10 +96,6 @@ void PanelsInstall() {
   // ---- The item-text reader
   player.itemTextShowPage = ItemTextShowPage;
   player.itemTextGetObject = ItemTextFrameGetObject;
-
-  // ---- The taxi map
-  player.taxiMapOpen = TaxiMapOpen;
-  player.taxiMapClose = TaxiMapClose;
 
   // ---- The party frame, the class trainer, the guild registrar, petitions and the
   // buff display
