@@ -7,6 +7,7 @@
 
 #include "GameUIModules.h"
 #include "ObjectTestUtil.h"
+#include "TestClientDB.h"
 #include "UpdateBuilder.h"
 #include "WorldMap.h"
 #include "WorldTaxiMapTestSupport.h"
@@ -42,6 +43,21 @@ TEST_F(WorldMapTest, ContinentsAndZonesSortedByNameMissingLast) {
   EXPECT_EQ(Count("GetMapZones(1)"), "3");
   EXPECT_EQ(Count("GetMapZones(3)"), "0");
   EXPECT_NE(Error("GetMapZones('x')").find("Usage: GetMapZones(continentIndex)"), std::string::npos);
+}
+
+TEST_F(WorldMapTest, ACutAreaGridLeavesItsContinentWithoutZones) {
+  dbtest::CaptureConsole();
+  WorldMapShutdown();
+  WorldMapInitialize();
+  ASSERT_EQ(dbtest::ConsoleLines().size(), 1u);
+  EXPECT_NE(dbtest::ConsoleLines()[0].find("Southmarch.zmp: 65535 of 65536 bytes"), std::string::npos);
+  // The isle's cell of the cut file is not read: nothing under it, nothing selected.
+  Run("SetMapZoom(2) ProcessMapClick(0.5, 0.58333)");
+  EXPECT_EQ(Value("GetCurrentMapZone()"), "0");
+  EXPECT_EQ(All("UpdateMapHighlight(0.5, 0.58333)", 2), "nil,nil");
+  // The whole grid of Northreach is read.
+  Run("SetMapZoom(1) ProcessMapClick(0.5, 0.58333)");
+  EXPECT_EQ(Value("GetCurrentMapZone()"), "2");
 }
 
 TEST_F(WorldMapTest, SetMapZoomSelectsAndFiresTheUpdate) {

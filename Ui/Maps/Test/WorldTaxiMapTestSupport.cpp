@@ -68,7 +68,7 @@ void LoadTables() {
         {{0, "2"}, {1, "0"}, {2, "10"}, {3, "Vale"}, {4, "1500.0"}, {5, "-1500.0"}, {6, "0.0"}, {7, "-2000.0"}},
         {{0, "3"}, {1, "0"}, {2, "12"}, {3, "Heights"}, {4, "2000.0"}, {5, "0.0"}, {6, "3000.0"}, {7, "1000.0"}},
         {{0, "4"}, {1, "0"}, {2, "99"}, {3, "Nameless"}},
-        {{0, "5"}, {1, "1"}, {2, "0"}, {3, "Southmarch"}},
+        {{0, "5"}, {1, "1"}, {2, "0"}, {3, "Southmarch"}, {4, "4000.0"}, {5, "-4000.0"}, {6, "6000.0"}, {7, "-6000.0"}},
         {{0, "6"}, {1, "1"}, {2, "20"}, {3, "Isle"}, {4, "100.0"}, {5, "-100.0"}, {6, "100.0"}, {7, "-100.0"}}});
   // Tiles 20..40 by 15..30 at scale 1: 21 x 16 tiles.
   Load(g_worldMapContinentDB,
@@ -116,7 +116,9 @@ void WriteGrids(const TestInstall& install) {
   put(67, 64, AREA_TOWN);
   put(56, 60, AREA_HEIGHTS);
   install.Write("Data/Interface/WorldMap/Northreach.zmp", grid);
-  install.Write("Data/Interface/WorldMap/Southmarch.zmp", std::vector<uint8_t>(65535, 0));
+  std::vector<uint8_t> cut(65535, 0);
+  cut[(67 * 128 + 64) * 4] = AREA_ISLE;
+  install.Write("Data/Interface/WorldMap/Southmarch.zmp", cut);
 }
 
 int32_t FakeSetup(int32_t, uint64_t, uint64_t, TAXIRECT* rect) {
