@@ -20,6 +20,8 @@
 #include "SampleActionTables.h"
 // ---- Outgoing chat and channels
 #include "SampleChatTables.h"
+// ---- The world map and the taxi map
+#include "SamplePanelMapTables.h"
 
 namespace {
 
@@ -371,7 +373,7 @@ std::vector<SampleRow> SampleTableRows(const std::string& table) {
       {"ItemSubClass", ItemSubClass},
       {"StringLookups", StringLookups},
       {"Map", Map},
-      {"AreaTable", AreaTable},
+      {"AreaTable", Joined<AreaTable, SampleMapAreaTable>},
       {"WMOAreaTable", WMOAreaTable},
       {"GroundEffectTexture", GroundEffectTexture},
       {"GroundEffectDoodad", GroundEffectDoodad},
@@ -391,7 +393,7 @@ std::vector<SampleRow> SampleTableRows(const std::string& table) {
       {"GameObjectDisplayInfo", GameObjectDisplayInfo},
       {"Lock", Lock},
       {"LockType", LockType},
-      {"TaxiNodes", TaxiNodes},
+      {"TaxiNodes", Joined<TaxiNodes, SampleMapTaxiNodes>},
       {"TaxiPath", TaxiPath},
       {"AreaPOI", AreaPOI},
       // unit reactions
@@ -444,6 +446,10 @@ std::vector<SampleRow> SampleTableRows(const std::string& table) {
       {"EmotesTextData", SampleEmotesTextData},
       // the sample spell's icon
       {"SpellIcon", SampleSpellIcon},
+      // ---- The world map and the taxi map
+      {"WorldMapArea", SampleWorldMapArea},
+      {"WorldMapContinent", SampleWorldMapContinent},
+      {"WorldMapOverlay", SampleWorldMapOverlay},
   };
   auto it = kMakers.find(table);
   return it == kMakers.end() ? std::vector<SampleRow>() : it->second();
