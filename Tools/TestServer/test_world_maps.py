@@ -2,7 +2,8 @@
 
 - At the login: when no other panel module stands the steward up (the gossip module
   names it by STEWARD_GUID), this one does, 6 yards ahead of the spawn and 3 to the
-  right, a flight master only, and answers its creature query.
+  right, a flight master only in the horse's look (no other unit near the spawn has
+  it: the screen test finds it by its colour), and answers its creature query.
 - CMSG_TAXINODE_STATUS_QUERY of the steward: SMSG_TAXINODE_STATUS, a known node.
 - CMSG_TAXIQUERYAVAILABLENODES, CMSG_GOSSIP_SELECT_OPTION option 0 (the gossip's taxi
   option) and the selection of the steward (the sample's F key): SMSG_SHOWTAXINODES
@@ -22,6 +23,7 @@ from test_world_module import WorldModule
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "SampleInstall"))
 import sample_services as P  # noqa: E402
+import sample_units as U  # noqa: E402
 
 STEWARD_GUID = 0xF130000D05000101
 STEWARD_ENTRY = 3333
@@ -80,7 +82,7 @@ class Maps(WorldModule):
         x, y, z = self.steward_place
         fields = {OBJECT_FIELD_ENTRY: STEWARD_ENTRY, OBJECT_FIELD_SCALE_X: f32(1.0), UNIT_FIELD_HEALTH: 100,
                   UNIT_FIELD_MAXHEALTH: 100, UNIT_FIELD_LEVEL: P.MERCHANT_LEVEL,
-                  UNIT_FIELD_FACTIONTEMPLATE: P.MERCHANT_FACTION, UNIT_FIELD_DISPLAYID: P.MERCHANT_DISPLAY,
+                  UNIT_FIELD_FACTIONTEMPLATE: P.MERCHANT_FACTION, UNIT_FIELD_DISPLAYID: U.UNIT_DISPLAY_HORSE,
                   UNIT_NPC_FLAGS: NPCFLAG_FLIGHTMASTER}
         facing = math.atan2(self.spawn[1] - y, self.spawn[0] - x)
         return [self.create_block(STEWARD_GUID, TYPE_UNIT, self.move_block(x, y, z, facing=facing), fields)]

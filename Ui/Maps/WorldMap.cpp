@@ -89,35 +89,45 @@ uint32_t ZoneOfArea(const WorldMapContinentInfo& c, uint32_t area) {
 
 // Reads the continent's .zmp; anything but a whole grid leaves it all zero.
 void LoadGrid(WorldMapContinentInfo& c, const char* name) {
-  c.grid.SetCount(WORLDMAP_GRID * WORLDMAP_GRID);
-  std::memset(c.grid.Ptr(), 0, WORLDMAP_ZMP_BYTES);
   char path[260];
   SStrPrintf(path, sizeof(path), "Interface\\WorldMap\\%s.zmp", name ? name : "");
   SFileObject* file = nullptr;
-  if (!SFileOpenFile(path, &file) || !file) return;
+  if (!SFileOpenFile(path, &file) || !file) {
+    WorldMapReadGrid(c, nullptr, 0);
+    return;
+  }
   uint8_t* bytes = static_cast<uint8_t*>(SMEM_ALLOC(WORLDMAP_ZMP_BYTES));
   uint32_t read = 0, total = 0;
   while (total < WORLDMAP_ZMP_BYTES && SFileReadFile(file, bytes + total, WORLDMAP_ZMP_BYTES - total, &read, nullptr) &&
          read)
     total += read;
   SFileCloseFile(file);
-  if (total == WORLDMAP_ZMP_BYTES) {
-    uint32_t lastArea = 0, lastZone = 0;
-    for (uint32_t i = 0; i < WORLDMAP_GRID * WORLDMAP_GRID; ++i) {
-      const uint8_t* p = bytes + i * 4;
-      uint32_t area = uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
-      // Neighbouring cells mostly hold one area: its zone is looked up once.
-      if (area != lastArea || i == 0) {
-        lastArea = area;
-        lastZone = area ? ZoneOfArea(c, area) : 0;
-      }
-      c.grid[i] = lastZone;
-    }
-  } else {
+  if (!WorldMapReadGrid(c, bytes, total))
     ConsoleWriteFormat("%s: %u of %u bytes: no area grid", path, total, WORLDMAP_ZMP_BYTES);
-  }
   SMEM_FREE(bytes);
 }
+
+}  // namespace
+
+bool WorldMapReadGrid(WorldMapContinentInfo& c, const uint8_t* bytes, uint32_t size) {
+  c.grid.SetCount(WORLDMAP_GRID * WORLDMAP_GRID);
+  std::memset(c.grid.Ptr(), 0, WORLDMAP_ZMP_BYTES);
+  if (!bytes || size != WORLDMAP_ZMP_BYTES) return false;
+  uint32_t lastArea = 0, lastZone = 0;
+  for (uint32_t i = 0; i < WORLDMAP_GRID * WORLDMAP_GRID; ++i) {
+    const uint8_t* p = bytes + i * 4;
+    uint32_t area = uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
+    // Neighbouring cells mostly hold one area: its zone is looked up once.
+    if (area != lastArea || i == 0) {
+      lastArea = area;
+      lastZone = area ? ZoneOfArea(c, area) : 0;
+    }
+    c.grid[i] = lastZone;
+  }
+  return true;
+}
+
+namespace {
 
 void BuildContinents() {
   WORLDMAPSTATE& s = WorldMapState();

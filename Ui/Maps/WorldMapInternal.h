@@ -53,5 +53,9 @@ const char* WorldMapAreaName(int32_t areaId);
 const char* WorldMapMapName(int32_t mapId);
 // Whether the active player has explored the area (false without a player or record).
 bool WorldMapAreaExplored(int32_t areaId);
+// Fills the continent's grid from a .zmp's bytes: area ids become the WorldMapArea ids
+// of their zones (sub-areas count as their zone). Anything but 65,536 bytes leaves it
+// all zero and returns false.
+bool WorldMapReadGrid(WorldMapContinentInfo& c, const uint8_t* bytes, uint32_t size);
 // A float column the table catalogue keeps as an integer.
 float WorldMapColumnFloat(int32_t bits);

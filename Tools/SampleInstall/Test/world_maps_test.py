@@ -40,11 +40,19 @@ TAXI_FRAME = ((1024 - 400) // 2, (768 - 440) // 2, 400, 440)  # TaxiFrame, in th
 TAXI_MAP = (TAXI_FRAME[0] + 8, TAXI_FRAME[1] + 24, 384, 384)
 # The sample's flight nodes (SampleTables.cpp, SamplePanelMapTables.cpp): x, y.
 NODES = {1: (-266.6, -266.6), 2: (-226.6, -276.6), 3: (266.6, -266.6)}
-STEWARD = sample_units.rgb(sample_units.read(sample_units.HEADER)["SAMPLE_UNIT_COLOUR_VILLAGER"])
+# The test world's stand-in steward wears the horse's look, which no unit near the
+# spawn has.
+STEWARD = sample_units.rgb(sample_units.UNIT_COLOUR_HORSE)
 SHOWN_SHARE = 0.2
-# W's hold: the steward stands 6 yards ahead and 3 to the right; 3.5 yards on it is
-# within the 5.5 yards of an NPC's window.
-WALK_SECONDS = 0.5
+# The steward stands 6 yards ahead and 3 to the right: 1.5 yards to the right (E) and
+# 3 on (W) at the run speed of 7 it stands 3 ahead and 1.5 to the right, within the
+# 5.5 yards of an NPC's window and beside the player in the picture.
+STEPS = (("STRAFERIGHT", 1.5 / 7.0), ("MOVEFORWARD", 3.0 / 7.0))
+
+
+def golden(p):
+    """A pixel of the gold title letters over the frame's dark top."""
+    return p[0] > 120 and p[1] > 90 and p[2] < 80
 
 
 def changed_share(a, b, area):
@@ -91,7 +99,8 @@ def world_map(s):
     glue.check(share >= SHOWN_SHARE, "M showed no world map (%.2f of its pixels changed)" % share)
     green = share_near(shown, WORLD_MAP_PICTURE, PICTURE_GREEN)
     glue.check(green >= 0.5, "the map's picture is not drawn (%.2f of it green)" % green)
-    glue.check(glue.text_pixels(shown, WORLD_MAP_TITLE) > 20, "the world map's title shows no zone")
+    gold = sum(1 for row in glue.rect(shown, *WORLD_MAP_TITLE).rows for p in row if golden(p))
+    glue.check(gold > 10, "the world map's title shows no zone (%d gold pixels)" % gold)
     glue.click(s, WORLD_MAP_ZOOM_OUT)
     time.sleep(1.0)
     zones = s.window_picture("map-continent")
@@ -104,11 +113,11 @@ def world_map(s):
 
 
 def steward_on_screen(s):
-    """The middle of the steward's pixels in the window's right lower part, or None."""
+    """The middle of the steward's pixels below the window's top quarter, or None."""
     image = s.window_picture("steward")
-    half = image.height // 3
-    points = [(x, y) for y, row in enumerate(image.rows[half:], half) for x, p in enumerate(row)
-              if x > image.width // 2 and glue.near(p, STEWARD, 16)]
+    top = image.height // 4
+    points = [(x, y) for y, row in enumerate(image.rows[top:], top) for x, p in enumerate(row)
+              if glue.near(p, STEWARD, 16)]
     if len(points) < 20:
         return None
     xs, ys = sorted(x for x, _ in points), sorted(y for _, y in points)
@@ -119,11 +128,13 @@ def taxi(s):
     world.enter_world(s)
     time.sleep(4.0)
     interface_loaded(s)
-    forward = sample_world.key_of("MOVEFORWARD").lower()
-    glue.xdotool("keydown", forward)
-    time.sleep(WALK_SECONDS)
-    glue.xdotool("keyup", forward)
-    time.sleep(1.0)
+    for binding, seconds in STEPS:
+        key = sample_world.key_of(binding).lower()
+        glue.xdotool("keydown", key)
+        time.sleep(seconds)
+        glue.xdotool("keyup", key)
+        time.sleep(0.5)
+    time.sleep(0.5)
     at = steward_on_screen(s)
     if not glue.check(at, "the steward is not in sight"):
         return
