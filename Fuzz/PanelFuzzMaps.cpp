@@ -11,6 +11,8 @@
 #include "ClientDBRead.h"
 #include "DBClient.h"
 #include "FrameScript.h"
+#include "FrameScriptEvents.h"
+#include "FuzzOsFiles.h"
 #include "KdbcWriter.h"
 #include "MapFramesInstall.h"
 #include "NpcInteraction.h"
@@ -50,8 +52,11 @@ void Load(KelClientDB<Rec>& db, const std::vector<Row>& rows) {
   db.LoadFrom(&file);
 }
 
+// The interpreter reads its start-up file through the OS file layer. Another family
+// may have started it already: its pool then holds memory.
 void StartInterpreter() {
-  if (FrameScript_GetContext()) return;
+  if (FrameScript_GetMemoryInUse() != 0) return;
+  FuzzStartOsFiles("PanelMessagesFuzz");
   FrameScript_Initialize();
   ScriptEventNames();
   FrameScript_SetEventNames(g_scriptEventNames, NUM_SCRIPT_EVENTS);

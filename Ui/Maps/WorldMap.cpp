@@ -25,7 +25,6 @@ const uint32_t kExploredZonesBytes = 128;
 const uint32_t kLandmarkRoom = 16;
 const uint32_t kFlagZoneMap = 0x04, kFlagContinentMap = 0x08, kFlagWorldMap = 0x10;
 const float kTiny = 1.0f / 4194304.0f;  // 2^-22
-const float kWorldEdge = 17066.667f;
 const float kWorldSize = 34133.333f;
 const float kTile = 533.3333f;
 
