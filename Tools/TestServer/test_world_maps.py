@@ -1,9 +1,10 @@
 """The test world's flight master for the taxi map: the steward's flight nodes.
 
 - At the login: when no other panel module stands the steward up (the gossip module
-  names it by STEWARD_GUID), this one does, 6 yards ahead of the spawn and 3 to the
-  right, a flight master only in the horse's look (no other unit near the spawn has
-  it: the screen test finds it by its colour), and answers its creature query.
+  names it by STEWARD_GUID, 6 yards ahead of the spawn and 3 to the right), this one
+  stands in for it 3 yards to the right of the spawn, within reach and out of the
+  way of the units the screen tests watch ahead: a flight master only in the pet's
+  look, which no unit near the spawn has (the screen test finds it by its colour).
 - CMSG_TAXINODE_STATUS_QUERY of the steward: SMSG_TAXINODE_STATUS, a known node.
 - CMSG_TAXIQUERYAVAILABLENODES, CMSG_GOSSIP_SELECT_OPTION option 0 (the gossip's taxi
   option) and the selection of the steward (the sample's F key): SMSG_SHOWTAXINODES
@@ -23,12 +24,12 @@ from test_world_module import WorldModule
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "SampleInstall"))
 import sample_services as P  # noqa: E402
-import sample_units as U  # noqa: E402
+import sample_screens as SC  # noqa: E402
 
 STEWARD_GUID = 0xF130000D05000101
 STEWARD_ENTRY = 3333
 STEWARD_NAME = "Sample Steward"
-STEWARD_AHEAD, STEWARD_RIGHT = 6.0, 3.0
+STAND_IN_AHEAD, STAND_IN_RIGHT = 0.0, 3.0
 
 CMSG_CREATURE_QUERY, SMSG_CREATURE_QUERY_RESPONSE = 96, 97
 CMSG_SET_SELECTION = 315
@@ -70,8 +71,8 @@ class Maps(WorldModule):
         self.move_block, self.create_block, self.values = builders
         x, y, z, facing = spawn["x"], spawn["y"], spawn["z"], spawn["facing"]
         right = facing - math.pi / 2
-        self.steward_place = (x + STEWARD_AHEAD * math.cos(facing) + STEWARD_RIGHT * math.cos(right),
-                              y + STEWARD_AHEAD * math.sin(facing) + STEWARD_RIGHT * math.sin(right), z)
+        self.steward_place = (x + STAND_IN_AHEAD * math.cos(facing) + STAND_IN_RIGHT * math.cos(right),
+                              y + STAND_IN_AHEAD * math.sin(facing) + STAND_IN_RIGHT * math.sin(right), z)
         self.spawn = (x, y, z)
         self.stands_in = not any(getattr(sys.modules.get(cls.__module__), "STEWARD_GUID", None) == STEWARD_GUID
                                  for cls in self.others if cls is not Maps)
@@ -82,7 +83,7 @@ class Maps(WorldModule):
         x, y, z = self.steward_place
         fields = {OBJECT_FIELD_ENTRY: STEWARD_ENTRY, OBJECT_FIELD_SCALE_X: f32(1.0), UNIT_FIELD_HEALTH: 100,
                   UNIT_FIELD_MAXHEALTH: 100, UNIT_FIELD_LEVEL: P.MERCHANT_LEVEL,
-                  UNIT_FIELD_FACTIONTEMPLATE: P.MERCHANT_FACTION, UNIT_FIELD_DISPLAYID: U.UNIT_DISPLAY_HORSE,
+                  UNIT_FIELD_FACTIONTEMPLATE: P.MERCHANT_FACTION, UNIT_FIELD_DISPLAYID: SC.PET_DISPLAY,
                   UNIT_NPC_FLAGS: NPCFLAG_FLIGHTMASTER}
         facing = math.atan2(self.spawn[1] - y, self.spawn[0] - x)
         return [self.create_block(STEWARD_GUID, TYPE_UNIT, self.move_block(x, y, z, facing=facing), fields)]

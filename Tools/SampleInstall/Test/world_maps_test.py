@@ -11,8 +11,8 @@ test extension (xdotool, with the sample's DefaultBindings.ktf), pictures are X
 window dumps (xwd) of the interface frames of Interface/FrameXML:
 - worldmap: M shows the world map at the player's zone (the frame's pixels appear
   and its title names the zone); its zoom-out button lists the continent's zones;
-- taxi: a few steps bring the player within reach of the steward; a right click on it
-  asks for its flight nodes (the server logs the query) and the flight map appears;
+- taxi: a right click on the steward (the test world's stand-in, within reach beside
+  the spawn) asks for its flight nodes (the server logs the query) and the flight map appears;
   a click on the hut's hollow's node sends CMSG_ACTIVATETAXI (the server logs the
   flight master and both nodes).
 """
@@ -25,6 +25,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 sys.path.insert(0, os.path.dirname(HERE))
 import glue_screens_test as glue  # noqa: E402
+import sample_screens  # noqa: E402
 import sample_units  # noqa: E402
 import sample_world  # noqa: E402
 import world_display_test as world  # noqa: E402
@@ -40,14 +41,10 @@ TAXI_FRAME = ((1024 - 400) // 2, (768 - 440) // 2, 400, 440)  # TaxiFrame, in th
 TAXI_MAP = (TAXI_FRAME[0] + 8, TAXI_FRAME[1] + 24, 384, 384)
 # The sample's flight nodes (SampleTables.cpp, SamplePanelMapTables.cpp): x, y.
 NODES = {1: (-266.6, -266.6), 2: (-226.6, -276.6), 3: (266.6, -266.6)}
-# The test world's stand-in steward wears the horse's look, which no unit near the
-# spawn has.
-STEWARD = sample_units.rgb(sample_units.UNIT_COLOUR_HORSE)
+# The test world's stand-in steward, 3 yards to the right of the spawn (within an NPC
+# window's 5.5 yards), wears the pet's look, which no unit near the spawn has.
+STEWARD = sample_units.rgb(sample_screens.PET_COLOUR)
 SHOWN_SHARE = 0.2
-# The steward stands 6 yards ahead and 3 to the right: 1.5 yards to the right (E) and
-# 3 on (W) at the run speed of 7 it stands 3 ahead and 1.5 to the right, within the
-# 5.5 yards of an NPC's window and beside the player in the picture.
-STEPS = (("STRAFERIGHT", 1.5 / 7.0), ("MOVEFORWARD", 3.0 / 7.0))
 
 
 def golden(p):
@@ -113,11 +110,10 @@ def world_map(s):
 
 
 def steward_on_screen(s):
-    """The middle of the steward's pixels below the window's top quarter, or None."""
+    """The middle of the steward's pixels in the window's right half, or None."""
     image = s.window_picture("steward")
-    top = image.height // 4
-    points = [(x, y) for y, row in enumerate(image.rows[top:], top) for x, p in enumerate(row)
-              if glue.near(p, STEWARD, 16)]
+    points = [(x, y) for y, row in enumerate(image.rows) for x, p in enumerate(row)
+              if x > image.width // 2 and glue.near(p, STEWARD, 16)]
     if len(points) < 20:
         return None
     xs, ys = sorted(x for x, _ in points), sorted(y for _, y in points)
@@ -128,13 +124,8 @@ def taxi(s):
     world.enter_world(s)
     time.sleep(4.0)
     interface_loaded(s)
-    for binding, seconds in STEPS:
-        key = sample_world.key_of(binding).lower()
-        glue.xdotool("keydown", key)
-        time.sleep(seconds)
-        glue.xdotool("keyup", key)
-        time.sleep(0.5)
-    time.sleep(0.5)
+    # The name plates over units would take the click.
+    world.hide_name_plates(s)
     at = steward_on_screen(s)
     if not glue.check(at, "the steward is not in sight"):
         return
