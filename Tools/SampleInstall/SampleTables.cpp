@@ -24,6 +24,8 @@
 #include "SamplePanelQuestTables.h"
 // ---- The spell book and the action bar
 #include "SamplePanelSpellTables.h"
+// ---- The world map and the taxi map
+#include "SamplePanelMapTables.h"
 
 namespace {
 
@@ -375,7 +377,7 @@ std::vector<SampleRow> SampleTableRows(const std::string& table) {
       {"ItemSubClass", ItemSubClass},
       {"StringLookups", StringLookups},
       {"Map", Map},
-      {"AreaTable", AreaTable},
+      {"AreaTable", Joined<AreaTable, SampleMapAreaTable>},
       {"WMOAreaTable", WMOAreaTable},
       {"GroundEffectTexture", GroundEffectTexture},
       {"GroundEffectDoodad", GroundEffectDoodad},
@@ -395,7 +397,7 @@ std::vector<SampleRow> SampleTableRows(const std::string& table) {
       {"GameObjectDisplayInfo", GameObjectDisplayInfo},
       {"Lock", Lock},
       {"LockType", LockType},
-      {"TaxiNodes", TaxiNodes},
+      {"TaxiNodes", Joined<TaxiNodes, SampleMapTaxiNodes>},
       {"TaxiPath", TaxiPath},
       {"AreaPOI", AreaPOI},
       // unit reactions
@@ -453,6 +455,10 @@ std::vector<SampleRow> SampleTableRows(const std::string& table) {
       {"QuestSort", SampleQuestSort},
       // ---- The spell book and the action bar: the shapeshift form
       {"SpellShapeshiftForm", SampleShapeshiftForms},
+      // ---- The world map and the taxi map
+      {"WorldMapArea", SampleWorldMapArea},
+      {"WorldMapContinent", SampleWorldMapContinent},
+      {"WorldMapOverlay", SampleWorldMapOverlay},
   };
   auto it = kMakers.find(table);
   return it == kMakers.end() ? std::vector<SampleRow>() : it->second();

@@ -46,6 +46,10 @@ PANEL_MODULES.append(SpellPanels)
 from test_world_minimap import Minimap  # noqa: E402
 PANEL_MODULES.append(Minimap)
 # ---- The world map and the taxi map
+from test_world_maps import Maps  # noqa: E402
+
+Maps.others = PANEL_MODULES
+PANEL_MODULES.append(Maps)
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "SampleInstall"))
 import sample_visuals  # noqa: E402

@@ -5,8 +5,11 @@
 #include "GameUIMapHooks.h"
 #include "GameUIModules.h"
 #include "GameUIScriptModules.h"
+#include "GameUIServices.h"
 #include "MinimapFrame.h"
 #include "PlayerPanelHooks.h"
+#include "TaxiMapFrame.h"
+#include "WorldMap.h"
 
 namespace {
 
@@ -32,6 +35,26 @@ void MapFramesInstall() {
   SetMinimap(true);
 
   // ---- The world map and the taxi map
+  {
+    const GAMEUIMODULEHOOKS worldMap = {WorldMapInitialize, WorldMapShutdown, WorldMapEnterWorld,
+                                        WorldMapLeaveWorld, nullptr,          nullptr};
+    const GAMEUIMODULEHOOKS taxiMap = {TaxiMapFrameInitialize,      nullptr,     nullptr, TaxiMapFrameLeaveWorld,
+                                       TaxiMapFrameGetFlightMaster, TaxiMapClose};
+    GameUISetModule(GAMEUIMODULE_WORLD_MAP, &worldMap);
+    GameUISetModule(GAMEUIMODULE_TAXI_MAP, &taxiMap);
+    const GAMEUISCRIPTMODULEFUNCS worldMapScript = {WorldMapRegisterScriptFunctions, WorldMapUnregisterScriptFunctions};
+    const GAMEUISCRIPTMODULEFUNCS taxiMapScript = {TaxiMapFrameRegisterScriptFunctions,
+                                                   TaxiMapFrameUnregisterScriptFunctions};
+    GameUIScriptSetModule(GAMEUISCRIPT_WORLD_MAP, &worldMapScript);
+    GameUIScriptSetModule(GAMEUISCRIPT_TAXI_MAP, &taxiMapScript);
+    PLAYERPANELHOOKS player = PlayerPanelHooks();
+    player.taxiMapOpen = TaxiMapOpen;
+    player.taxiMapClose = TaxiMapClose;
+    PlayerSetPanelHooks(&player);
+    GAMEUIWORLDHOOKS world = GameUIWorld();
+    world.worldMapFollowZone = WorldMapSetToCurrentZone;
+    GameUIWorldSetHooks(&world);
+  }
 }
 
 void MapFramesRemove() {
@@ -39,4 +62,8 @@ void MapFramesRemove() {
   SetMinimap(false);
 
   // ---- The world map and the taxi map
+  GameUISetModule(GAMEUIMODULE_WORLD_MAP, nullptr);
+  GameUISetModule(GAMEUIMODULE_TAXI_MAP, nullptr);
+  GameUIScriptSetModule(GAMEUISCRIPT_WORLD_MAP, nullptr);
+  GameUIScriptSetModule(GAMEUISCRIPT_TAXI_MAP, nullptr);
 }

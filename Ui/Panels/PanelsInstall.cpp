@@ -13,7 +13,6 @@
 #include "PetitionInfo.h"
 #include "PlayerPanelHooks.h"
 #include "QuestFrame.h"
-#include "TaxiMapFrame.h"
 #include "TradeFrame.h"
 
 namespace {
@@ -43,8 +42,6 @@ void SetModules(bool installed) {
   // ---- The item-text reader
   set(GAMEUIMODULE_ITEM_TEXT,
       {nullptr, nullptr, nullptr, ItemTextFrameLeaveWorld, ItemTextFrameGetObject, ItemTextFrameInteractionEnded});
-  // ---- The taxi map
-  set(GAMEUIMODULE_TAXI_MAP, {nullptr, nullptr, nullptr, TaxiMapClose, TaxiMapFrameGetFlightMaster, TaxiMapClose});
   // ---- The class trainer
   set(GAMEUIMODULE_CLASS_TRAINER,
       {nullptr, nullptr, nullptr, ClassTrainerFrameLeaveWorld, ClassTrainerGetNpc, [] { ClassTrainerSetNpc(0, 0); }});
@@ -71,10 +68,6 @@ void PanelsInstall() {
   // ---- The item-text reader
   player.itemTextShowPage = ItemTextShowPage;
   player.itemTextGetObject = ItemTextFrameGetObject;
-
-  // ---- The taxi map
-  player.taxiMapOpen = TaxiMapOpen;
-  player.taxiMapClose = TaxiMapClose;
 
   // ---- The class trainer, the guild registrar and petitions
   player.classTrainerSetNpc = ClassTrainerSetNpc;

@@ -304,7 +304,9 @@ std::vector<TableCase> Tables() {
             // panels' target tokens and drunk speech
             offsetof(GAMEUIWORLDHOOKS, playerDefaultLanguage), offsetof(GAMEUIWORLDHOOKS, playerKnowsLanguage),
             offsetof(GAMEUIWORLDHOOKS, playerSendTextEmote), offsetof(GAMEUIWORLDHOOKS, chatExpandTokens),
-            offsetof(GAMEUIWORLDHOOKS, slurDrunkText)})},
+            offsetof(GAMEUIWORLDHOOKS, slurDrunkText),
+            // ---- The world map and the taxi map: the map follows the zone
+            offsetof(GAMEUIWORLDHOOKS, worldMapFollowZone)})},
       // The player's-action script functions: all but the stuck spell, which no spell book keeps yet.
       {"SCRIPTACTIONHOOKS", Entries(ScriptActions()), ScriptActionsExpected()},
   };

@@ -125,8 +125,12 @@ TEST_F(SampleInstall, TablesLoadAndPassTheStartUpChecks) {
   EXPECT_FLOAT_EQ(g_chrRacesDB.GetRecord(1)->m_MountScale, 1.0f);
   ASSERT_NE(g_soundEntriesDB.GetRecord(2), nullptr);
   EXPECT_EQ(g_charStartOutfitDB.GetNumRecords(), 12);
-  // The zone and the subzone around the hut, and the hut's area rows.
-  EXPECT_EQ(g_areaTableDB.GetNumRecords(), 2);
+  // The zone and the subzone around the hut, the ridge and the pond of the world map,
+  // and the hut's area rows.
+  EXPECT_EQ(g_areaTableDB.GetNumRecords(), 4);
+  EXPECT_EQ(g_areaTableDB.GetRecord(15)->m_col2, 12);
+  EXPECT_EQ(g_worldMapAreaDB.GetNumRecords(), 3);
+  EXPECT_EQ(g_taxiNodesDB.GetNumRecords(), 3);
   ASSERT_NE(g_areaTableDB.GetRecord(13), nullptr);
   EXPECT_STREQ(g_areaTableDB.GetRecord(12)->m_col11[0], "Sample Vale");
   EXPECT_EQ(g_areaTableDB.GetRecord(13)->m_col2, 12);

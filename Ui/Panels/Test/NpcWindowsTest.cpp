@@ -1,5 +1,5 @@
-// The taxi map and the item-text reader: opening and closing with their events and
-// the NPC interaction, an item's first reading asked of the server.
+// The item-text reader: opening and closing with its events, an item's first
+// reading asked of the server.
 #include <gtest/gtest.h>
 
 #include "CGItem_C.h"
@@ -12,12 +12,10 @@
 #include "PanelsTestSupport.h"
 #include "PlayerPanelHooks.h"
 #include "PlayerWords.h"
-#include "TaxiMapFrame.h"
 
 namespace {
 
 const uint64_t kFlightMaster = meleetest::kWolf;
-const uint64_t kOtherMaster = meleetest::kBoar;
 const uint64_t kBook = 0x4000000000000020ull;
 
 class NpcWindowsTest : public PanelsTest {
@@ -29,25 +27,6 @@ protected:
     TakeSent();
   }
 };
-
-TEST_F(NpcWindowsTest, TaxiMapOpensOncePerFlightMaster) {
-  const PLAYERPANELHOOKS& panels = PlayerPanelHooks();
-  ASSERT_TRUE(panels.taxiMapOpen && panels.taxiMapClose);
-  panels.taxiMapOpen(0, 1, 0x5, 0);
-  EXPECT_EQ(Events(), "");
-  panels.taxiMapOpen(kFlightMaster, 1, 0x5, 0);
-  panels.taxiMapOpen(kFlightMaster, 3, 0x5, 0);
-  EXPECT_EQ(Events(), "TAXIMAP_OPENED;");
-  EXPECT_EQ(NpcInteractionGetGuid(), kFlightMaster);
-  // Another flight master closes the first map.
-  panels.taxiMapOpen(kOtherMaster, 2, 0x2, 0);
-  EXPECT_EQ(Events(), "TAXIMAP_CLOSED;TAXIMAP_OPENED;");
-  // The interaction's end closes it once.
-  NpcInteractionEnd();
-  panels.taxiMapClose();
-  EXPECT_EQ(Events(), "TAXIMAP_CLOSED;");
-  EXPECT_EQ(TaxiMapFrameGetFlightMaster(), 0u);
-}
 
 TEST_F(NpcWindowsTest, ItemTextReaderAndTheFirstReading) {
   // A book in the backpack's first slot, never read.
