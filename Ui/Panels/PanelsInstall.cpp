@@ -2,7 +2,6 @@
 
 #include "BankFrame.h"
 #include "BuffFrame.h"
-#include "ChatTextTokens.h"
 #include "ClassTrainerFrame.h"
 #include "FrameXML.h"
 #include "GameUIModules.h"
@@ -18,7 +17,6 @@
 #include "PartyFrame.h"
 #include "PetitionInfo.h"
 #include "PlayerPanelHooks.h"
-#include "QuestFrame.h"
 #include "QuestLog.h"
 #include "TaxiMapFrame.h"
 #include "TradeFrame.h"
@@ -57,8 +55,6 @@ void SetModules(bool installed) {
       {nullptr, nullptr, MerchantFrameEnterWorld, CloseMerchantWindow, MerchantFrameGetVendor, CloseMerchantWindow});
   // ---- The loot window
   set(GAMEUIMODULE_LOOT, {nullptr, nullptr, nullptr, LootFrameLeaveWorld, nullptr, nullptr});
-  // ---- The quest dialogue
-  set(GAMEUIMODULE_QUESTS, {nullptr, nullptr, nullptr, QuestFrameLeaveWorld, QuestFrameGetGiver, QuestFrameClose});
   // ---- The item-text reader
   set(GAMEUIMODULE_ITEM_TEXT,
       {nullptr, nullptr, nullptr, ItemTextFrameLeaveWorld, ItemTextFrameGetObject, ItemTextFrameInteractionEnded});
@@ -124,24 +120,9 @@ void PanelsInstall() {
   player.tradeFrameOnTradeStatus = TradeFrameOnTradeStatus;
   player.tradeFrameUpdate = TradeFrameUpdate;
 
-  // ---- The quest dialogue and the quest log
-  player.questFrameBegin = QuestFrameBegin;
-  player.questFrameSetObjectiveText = QuestFrameSetObjectiveText;
-  player.questFrameAddAvailableQuest = QuestFrameAddAvailableQuest;
-  player.questFrameAddActiveQuest = QuestFrameAddActiveQuest;
-  player.questFrameShowGreeting = QuestFrameShowGreeting;
-  player.questFrameSetRewards = QuestFrameSetRewards;
-  player.questFrameSetRequiredItems = QuestFrameSetRequiredItems;
-  player.questFrameClose = QuestFrameClose;
-  player.questFrameConfirmAccept = QuestFrameConfirmAccept;
-  player.questFrameGetGiver = QuestFrameGetGiver;
-  player.questFrameTakeChosenReward = QuestFrameTakeChosenReward;
+  // ---- The quest log
   player.questLogIsQuestTimedOut = QuestLogIsQuestTimedOut;
   player.questLogClearQuestPOI = QuestLogClearQuestPOI;
-
-  // ---- Outgoing chat's target tokens and drunk speech
-  world.chatExpandTokens = ChatExpandTokens;
-  world.slurDrunkText = SlurDrunkText;
 
   PlayerSetPanelHooks(&player);
   GameUIWorldSetHooks(&world);
