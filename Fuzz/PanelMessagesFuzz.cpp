@@ -9,6 +9,11 @@
 #include <vector>
 
 #include "PanelFuzzFamily.h"
+// ---- Quest text, the gossip and the quest dialogue
+#include "FrameScript.h"
+#include "FrameScriptEvents.h"
+#include "FuzzOsFiles.h"
+#include "ScriptEvents.h"
 
 namespace {
 
@@ -38,4 +43,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size == 0 || families.empty()) return 0;
   families[data[0] % families.size()].run(data + 1, size - 1);
   return 0;
+}
+
+// ---- Quest text, the gossip and the quest dialogue
+void PanelFuzzStartScripts() {
+  static bool s_started = false;
+  if (s_started) return;
+  s_started = true;
+  FuzzStartOsFiles("PanelMessagesFuzz");
+  FrameScript_Initialize();
+  ScriptEventNames();
+  FrameScript_SetEventNames(g_scriptEventNames, NUM_SCRIPT_EVENTS);
 }
