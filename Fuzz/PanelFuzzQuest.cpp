@@ -21,9 +21,9 @@ namespace {
 
 std::map<uint32_t, MESSAGE_HANDLER> s_handlers;
 
-const NETMESSAGE kGiverMessages[] = {SMSG_QUESTGIVER_STATUS,        SMSG_QUESTGIVER_QUEST_LIST,
-                                     SMSG_QUESTGIVER_QUEST_DETAILS, SMSG_QUESTGIVER_REQUEST_ITEMS,
-                                     SMSG_QUESTGIVER_OFFER_REWARD,  SMSG_QUESTGIVER_QUEST_INVALID,
+const NETMESSAGE kGiverMessages[] = {SMSG_QUESTGIVER_STATUS,         SMSG_QUESTGIVER_QUEST_LIST,
+                                     SMSG_QUESTGIVER_QUEST_DETAILS,  SMSG_QUESTGIVER_REQUEST_ITEMS,
+                                     SMSG_QUESTGIVER_OFFER_REWARD,   SMSG_QUESTGIVER_QUEST_INVALID,
                                      SMSG_QUESTGIVER_QUEST_COMPLETE, SMSG_QUESTGIVER_QUEST_FAILED};
 
 const char kReads[] =
@@ -38,11 +38,10 @@ void SetUp() {
   if (s_ready) return;
   s_ready = true;
   PanelFuzzStartScripts();
-  static const GAMEUINETHOOKS net = {[](CDataStore*) { return int32_t(1); },
-                                     [](NETMESSAGE id, MESSAGE_HANDLER handler, void*) {
-                                       s_handlers[uint32_t(id)] = handler;
-                                     },
-                                     [](NETMESSAGE id) { s_handlers.erase(uint32_t(id)); }};
+  static const GAMEUINETHOOKS net = {
+      [](CDataStore*) { return int32_t(1); },
+      [](NETMESSAGE id, MESSAGE_HANDLER handler, void*) { s_handlers[uint32_t(id)] = handler; },
+      [](NETMESSAGE id) { s_handlers.erase(uint32_t(id)); }};
   GameUINetSetHooks(&net);
   QuestPanelsInstall();
   GossipInfoInitialize();

@@ -92,12 +92,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                             choice & 3, false);
       break;
     }
-    case 2:
-      ParseChatTargetTokens(text.c_str(), out.data(), bufferSize);
-      break;
-    default:
-      SlurDrunkText(text.c_str(), out.data(), bufferSize, float(choice >> 2) / 63.0f);
-      break;
+    case 2: ParseChatTargetTokens(text.c_str(), out.data(), bufferSize); break;
+    default: SlurDrunkText(text.c_str(), out.data(), bufferSize, float(choice >> 2) / 63.0f); break;
   }
   if (!memchr(out.data(), 0, bufferSize)) abort();
   return 0;

@@ -10,8 +10,8 @@
 #include "ObjectClasses.h"
 #include "ObjectFields.h"
 #include "ObjectMgrClient.h"
-#include "SStr.h"
 #include "QuestTextParser.h"
+#include "SStr.h"
 #include "SpellTable.h"
 #include "SpellValues.h"
 #include "Tooltip.h"
@@ -363,7 +363,7 @@ void CGTooltip::BuildAura(int32_t spellId, uint32_t casterLevel, uint32_t applic
   if (*SpellAuraText(spell)) {
     char description[DESCRIPTION_CHARS];
     ParseSpellDescription(spell, description, sizeof(description), false, int32_t(casterLevel), true, applications,
-                           true);
+                          true);
     AddText(this, description, TOOLTIP_COLOR_WHITE, true);
     return;
   }

@@ -181,7 +181,7 @@ int32_t GossipChooseText(const NPCText* record, uint32_t sex, float oneToTwo) {
 }
 
 const char* GossipOptionTypeName(uint32_t icon) {
-  static const char* const kNames[] = {"gossip", "vendor",  "taxi",   "trainer",      "healer",    "binder",
+  static const char* const kNames[] = {"gossip", "vendor",   "taxi",   "trainer",      "healer",    "binder",
                                        "banker", "petition", "tabard", "battlemaster", "auctioneer"};
   // Icons the table does not name show as plain talk.
   return icon < sizeof(kNames) / sizeof(kNames[0]) ? kNames[icon] : kNames[0];

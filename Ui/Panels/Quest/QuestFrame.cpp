@@ -53,7 +53,9 @@ void Substitute(const char* text, char* out, uint32_t size) {
   SStrCopy(out, parsed[0] ? parsed : " ", size);
 }
 
-void StoreTitle(const char* title) { SStrCopy(g_questFrame.title, title && *title ? title : " ", QUESTFRAME_TITLE_BYTES); }
+void StoreTitle(const char* title) {
+  SStrCopy(g_questFrame.title, title && *title ? title : " ", QUESTFRAME_TITLE_BYTES);
+}
 
 void StoreItems(uint32_t column, const QUESTITEM* items, uint32_t count) {
   for (uint32_t i = 0; i < count && items && i < QUESTFRAME_ITEM_ROWS; ++i) {

@@ -264,7 +264,8 @@ int Script_GetQuestItemInfo(lua_State* L) {
 
 int Script_GetQuestItemLink(lua_State* L) {
   const QUESTFRAMEITEM* item = ItemArg(L, "Usage: GetQuestItemLink(\"type\", index)");
-  const ItemStats_C* record = item->itemId ? g_itemCache.GetRecord(int32_t(item->itemId), nullptr, nullptr, 0) : nullptr;
+  const ItemStats_C* record =
+      item->itemId ? g_itemCache.GetRecord(int32_t(item->itemId), nullptr, nullptr, 0) : nullptr;
   if (!record) {
     FrameScriptApi_PushNil(L);
     return 1;
@@ -276,8 +277,7 @@ int Script_GetQuestItemLink(lua_State* L) {
   const char* color = tooltip.itemQualityColorCode ? tooltip.itemQualityColorCode(quality) : "";
   if (!color) color = "";
   char link[QUEST_LINK_CHARS];
-  SStrPrintf(link, sizeof(link), "%s|Hitem:%d:0:0:0|h[%s]|h%s", color, int32_t(item->itemId), name,
-             *color ? "|r" : "");
+  SStrPrintf(link, sizeof(link), "%s|Hitem:%d:0:0:0|h[%s]|h%s", color, int32_t(item->itemId), name, *color ? "|r" : "");
   FrameScriptApi_PushString(L, link);
   return 1;
 }

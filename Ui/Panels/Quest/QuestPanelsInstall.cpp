@@ -15,8 +15,8 @@ namespace {
 void SetGossipAndQuestSlots(bool installed) {
   static const GAMEUIMODULEHOOKS gossip = {GossipInfoInitialize, GossipInfoShutdown, GossipInfoEnterWorld,
                                            GossipInfoLeaveWorld, GossipGetNpc,       [] { GossipSetNpc(0); }};
-  static const GAMEUIMODULEHOOKS quests = {nullptr,           nullptr, QuestFrameEnterWorld, QuestFrameLeaveWorld,
-                                           QuestFrameGetGiver, QuestFrameClose};
+  static const GAMEUIMODULEHOOKS quests = {
+      nullptr, nullptr, QuestFrameEnterWorld, QuestFrameLeaveWorld, QuestFrameGetGiver, QuestFrameClose};
   static const GAMEUISCRIPTMODULEFUNCS gossipScript = {GossipInfoRegisterScriptFunctions,
                                                        GossipInfoUnregisterScriptFunctions};
   static const GAMEUISCRIPTMODULEFUNCS questScript = {QuestFrameRegisterScriptFunctions,

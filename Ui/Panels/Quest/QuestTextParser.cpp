@@ -10,8 +10,8 @@
 #include "ObjectClasses.h"
 #include "ObjectFields.h"
 #include "ObjectMgrClient.h"
-#include "Quorrel/CRandom.h"
 #include "QuestTextInternal.h"
+#include "Quorrel/CRandom.h"
 #include "SErr.h"
 #include "SStr.h"
 
@@ -48,7 +48,7 @@ bool SubjectByte(const QUESTSUBJECT& s, uint32_t n, uint32_t* value) {
     *value = (unit->m_obj[UNIT_FIELD_BYTES_0] >> (8 * n)) & 0xFF;
     return true;
   }
-  if (s.object && !s.record) return false;
+  // A game object has no such bytes; an absent object or a player has its record's.
   if (!s.record) return false;
   *value = n == 0 ? s.record->m_race : n == 1 ? s.record->m_class : s.record->m_sex;
   return true;
@@ -126,8 +126,7 @@ bool QuestToken(QUESTTEXTOUT* out, void* param) {
       out->used = SStrLen(out->buf);
       return true;
     }
-    default:
-      return false;
+    default: return false;
   }
 }
 

@@ -127,53 +127,31 @@ bool Value(QUESTTEXTOUT* out, const SpellRec* spell, char letter, uint32_t e, do
       return true;
     }
     case 'B':
-    case 'b':
-      AppendInt(out, Last(spell->m_col104[e]));
-      return true;
+    case 'b': AppendInt(out, Last(spell->m_col104[e])); return true;
     case 'C':
-    case 'c':
-      AppendInt(out, SpellGetPowerCost(uint32_t(spell->m_ID), t.pet));
-      return true;
+    case 'c': AppendInt(out, SpellGetPowerCost(uint32_t(spell->m_ID), t.pet)); return true;
     case 'D':
-    case 'd':
-      AppendDuration(out, spell, t);
-      return true;
+    case 'd': AppendDuration(out, spell, t); return true;
     case 'E':
-    case 'e':
-      AppendDouble(out, double(WordFloat(spell->m_col89[e])));
-      return true;
+    case 'e': AppendDouble(out, double(WordFloat(spell->m_col89[e]))); return true;
     case 'G':
-    case 'g':
-      QuestTextAlternatives(out, ActivePlayerSex() != 0);
-      return true;
+    case 'g': QuestTextAlternatives(out, ActivePlayerSex() != 0); return true;
     case 'H':
-    case 'h':
-      AppendInt(out, Last(Modified(spell, spell->m_col21, SPELLMOD_PROC_CHANCE, t)));
-      return true;
+    case 'h': AppendInt(out, Last(Modified(spell, spell->m_col21, SPELLMOD_PROC_CHANCE, t))); return true;
     case 'I':
-    case 'i':
-      AppendInt(out, Last(spell->m_col152));
-      return true;
+    case 'i': AppendInt(out, Last(spell->m_col152)); return true;
     case 'L':
-    case 'l':
-      QuestTextAlternatives(out, FrameScript_GetPluralIndex(s_lastNumber) != 0);
-      return true;
+    case 'l': QuestTextAlternatives(out, FrameScript_GetPluralIndex(s_lastNumber) != 0); return true;
     case 'M':
     case 'm':
     case 'O':
     case 'o':
     case 'S':
-    case 's':
-      AppendPoints(out, spell, e, letter, factor, t);
-      return true;
+    case 's': AppendPoints(out, spell, e, letter, factor, t); return true;
     case 'N':
-    case 'n':
-      AppendInt(out, Last(Modified(spell, spell->m_col22, SPELLMOD_CHARGES, t)));
-      return true;
+    case 'n': AppendInt(out, Last(Modified(spell, spell->m_col22, SPELLMOD_CHARGES, t))); return true;
     case 'P':
-    case 'p':
-      AppendInt(out, SpellGetLevelScaledValue(uint32_t(spell->m_ID), t.pet));
-      return true;
+    case 'p': AppendInt(out, SpellGetLevelScaledValue(uint32_t(spell->m_ID), t.pet)); return true;
     case 'R':
     case 'r': {
       const SpellRangeRec* row = g_spellRangeDB.GetRecord(spell->m_col32 < 1 ? 1 : spell->m_col32);
@@ -190,23 +168,14 @@ bool Value(QUESTTEXTOUT* out, const SpellRec* spell, char letter, uint32_t e, do
       return true;
     }
     case 'U':
-    case 'u':
-      AppendInt(out, Last(spell->m_col35));
-      return true;
+    case 'u': AppendInt(out, Last(spell->m_col35)); return true;
     case 'V':
-    case 'v':
-      AppendInt(out, Last(spell->m_col150));
-      return true;
+    case 'v': AppendInt(out, Last(spell->m_col150)); return true;
     case 'X':
-    case 'x':
-      AppendInt(out, Last(Modified(spell, spell->m_col92[e], SPELLMOD_CHAIN_TARGETS, t)));
-      return true;
+    case 'x': AppendInt(out, Last(Modified(spell, spell->m_col92[e], SPELLMOD_CHAIN_TARGETS, t))); return true;
     case 'Z':
-    case 'z':
-      AppendHome(out);
-      return true;
-    default:
-      return false;
+    case 'z': AppendHome(out); return true;
+    default: return false;
   }
 }
 

@@ -154,7 +154,8 @@ TEST_F(QuestFrameTest, ItemInfoOfAnEmptyRequiredRow) {
   EXPECT_EQ(Value("GetQuestItemInfo('REQUIRED', 1)", 4), "0");
   EXPECT_EQ(Value("GetQuestItemInfo('REQUIRED', 1)", 5), "1");
   for (const char* bad : {"'gold', 1", "'reward', 0", "'reward', 7", "nil, 1"})
-    EXPECT_TRUE(Raises(std::string("GetQuestItemInfo(") + bad + ")", "Invalid quest item in GetQuestItemInfo(\"type\", index)"))
+    EXPECT_TRUE(
+        Raises(std::string("GetQuestItemInfo(") + bad + ")", "Invalid quest item in GetQuestItemInfo(\"type\", index)"))
         << bad;
   EXPECT_EQ(Value("GetQuestItemLink('required', 1)"), "nil");
   EXPECT_EQ(Value("IsQuestCompletable()"), "nil");

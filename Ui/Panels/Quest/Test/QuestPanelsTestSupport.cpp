@@ -67,7 +67,8 @@ bool QuestPanelsTest::Raises(const std::string& call, const std::string& text) {
   Run("errors = ''");
   if (Run(call)) return false;
   const char* errors = nullptr;
-  return FrameScript_GetGlobalString("errors", &errors) && errors && std::string(errors).find(text) != std::string::npos;
+  return FrameScript_GetGlobalString("errors", &errors) && errors &&
+         std::string(errors).find(text) != std::string::npos;
 }
 
 bool QuestPanelsTest::Deliver(uint32_t opcode, const std::vector<uint8_t>& body) {

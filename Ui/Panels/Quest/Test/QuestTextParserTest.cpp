@@ -24,12 +24,12 @@ const uint64_t kMira = 0x0000000000000102ull;   // female
 const uint64_t kStranger = 0x0000000000000103ull;
 
 enum : int32_t {
-  SPELL_SPREAD = 10,   // effect 0: 10 to 20
+  SPELL_SPREAD = 10,     // effect 0: 10 to 20
   SPELL_OVER_TIME = 11,  // 5 points, period 0, 15 s
-  SPELL_LONG = 12,     // 90 s
-  SPELL_SHORT = 13,    // 30 s
-  SPELL_CHARGES = 14,  // column 152 is 1
-  SPELL_REACH = 15,    // radius 8, range 30
+  SPELL_LONG = 12,       // 90 s
+  SPELL_SHORT = 13,      // 30 s
+  SPELL_CHARGES = 14,    // column 152 is 1
+  SPELL_REACH = 15,      // radius 8, range 30
 };
 
 void LoadTables() {
@@ -200,8 +200,8 @@ TEST_F(QuestTextParserTest, BadSpellTokensStayAndBadTemplatesShowAsTheyStand) {
     const char* expected;
   } cases[] = {
       {"$q and $j", "$q and $j"},
-      {"$/10s1", "$/10s1"},             // a factor without its ';'
-      {"$99999s1", "$99999s1"},         // a spell the table lacks
+      {"$/10s1", "$/10s1"},      // a factor without its ';'
+      {"$99999s1", "$99999s1"},  // a spell the table lacks
       {"$99999999999999s1", "$99999999999999s1"},
       {"end $", "end $"},
   };
