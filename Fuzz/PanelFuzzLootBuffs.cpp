@@ -88,8 +88,6 @@ void Teardown() {
     StopMirror();
     ConsoleCommandDestroy();
   }
-  FrameScript_SetEventNames(nullptr, 0);
-  FrameScript_Destroy();
 }
 
 void SetUp() {
@@ -103,9 +101,7 @@ void SetUp() {
     s_ownMirror = true;
   }
   atexit(Teardown);
-  FrameScript_Initialize();
-  ScriptEventNames();
-  FrameScript_SetEventNames(g_scriptEventNames, NUM_SCRIPT_EVENTS);
+  PanelFuzzStartScripts();
   SClockSetSource(Micros);
   GAMEUIWORLDHOOKS ui = GameUIWorld();
   ui.activePlayer = [] { return ClntObjMgrFindObject(kPlayer) ? kPlayer : 0; };

@@ -52,16 +52,6 @@ void Load(KelClientDB<Rec>& db, const std::vector<Row>& rows) {
   db.LoadFrom(&file);
 }
 
-// The interpreter reads its start-up file through the OS file layer. Another family
-// may have started it already: its pool then holds memory.
-void StartInterpreter() {
-  if (FrameScript_GetMemoryInUse() != 0) return;
-  FuzzStartOsFiles("PanelMessagesFuzz");
-  FrameScript_Initialize();
-  ScriptEventNames();
-  FrameScript_SetEventNames(g_scriptEventNames, NUM_SCRIPT_EVENTS);
-}
-
 CDataStore* Borrow(CDataStore& msg, std::vector<uint8_t>& body) {
   msg.m_data = body.data();
   msg.m_alloc = CDataStore::BORROWED;
@@ -87,7 +77,7 @@ const TAXIMAPROUTEFUNCS kRoute = {
 void RunTaxi(const uint8_t* data, size_t size) {
   static bool s_ready = false;
   if (!s_ready) {
-    StartInterpreter();
+    PanelFuzzStartScripts();
     // Nodes on map 0 (one off the world, two at one spot), one on map 1.
     Load(g_taxiNodesDB, {{{0, "1"}, {1, "0"}, {2, "100.0"}, {3, "200.0"}, {5, "A"}},
                          {{0, "2"}, {1, "0"}, {2, "1100.0"}, {3, "-800.0"}, {5, "B"}},

@@ -41,20 +41,6 @@ const GAMEUINETHOOKS kNet = {[](CDataStore*) { return int32_t(1); },
                              },
                              [](NETMESSAGE) {}};
 
-// Another family may have started the interpreter already: a live one holds memory.
-void StartInterpreter() {
-  if (FrameScript_GetMemoryInUse() > 0) return;
-  // The interpreter's start reads through the OS file layer.
-  FuzzStartOsFiles("PanelMessagesFuzz");
-  FrameScript_Initialize();
-  ScriptEventNames();
-  FrameScript_SetEventNames(g_scriptEventNames, NUM_SCRIPT_EVENTS);
-  atexit([] {
-    FrameScript_SetEventNames(nullptr, 0);
-    FrameScript_Destroy();
-  });
-}
-
 // The quest givers' status queries walk the object manager: one without objects.
 void StartObjects() {
   if (ClntObjMgrGetCurrent()) return;
@@ -111,7 +97,7 @@ void SetUpQuestLog() {
   static bool s_ready = false;
   if (s_ready) return;
   s_ready = true;
-  StartInterpreter();
+  PanelFuzzStartScripts();
   StartObjects();
   GameUINetSetHooks(&kNet);
   QuestLogInitialize();
@@ -178,7 +164,7 @@ void SetUpParty() {
   static bool s_ready = false;
   if (s_ready) return;
   s_ready = true;
-  StartInterpreter();
+  PanelFuzzStartScripts();
   StartObjects();
   GameUINetSetHooks(&kNet);
   PartyPanelInstall();

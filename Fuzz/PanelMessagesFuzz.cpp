@@ -5,10 +5,16 @@
 //
 // Built and run briefly (15 s) by the tests; see CMakeLists.txt for longer runs.
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
 #include "PanelFuzzFamily.h"
+// ---- Quest text, the gossip and the quest dialogue
+#include "FrameScript.h"
+#include "FrameScriptEvents.h"
+#include "FuzzOsFiles.h"
+#include "ScriptEvents.h"
 
 namespace {
 
@@ -38,4 +44,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size == 0 || families.empty()) return 0;
   families[data[0] % families.size()].run(data + 1, size - 1);
   return 0;
+}
+
+// ---- Quest text, the gossip and the quest dialogue
+void PanelFuzzStartScripts() {
+  static bool s_started = false;
+  if (s_started) return;
+  s_started = true;
+  FuzzStartOsFiles("PanelMessagesFuzz");
+  FrameScript_Initialize();
+  ScriptEventNames();
+  FrameScript_SetEventNames(g_scriptEventNames, NUM_SCRIPT_EVENTS);
+  // Ends with the program, so that the leak check sees a clean end.
+  atexit([] {
+    FrameScript_SetEventNames(nullptr, 0);
+    FrameScript_Destroy();
+  });
 }

@@ -78,8 +78,8 @@ K_MULT = 3
 LOOPBACK = "127.0.0.1"
 WORLD_MODES = ("world", "cut_realms", "short_enum", "eleven", "queue", "disorder", "night", "bad_moves",
                "bad_units", "cast_demo", "bad_combat", "bad_visuals", "bad_hub", "services", "bad_services")
-# ---- The quest log and the party frame: the panels' cut and overfull messages
-WORLD_MODES += ("bad_panels",)
+# The steward arriving late (a screen test's before and after) and the panels' messages the client must survive.
+WORLD_MODES += ("steward_late", "bad_panels")
 MODES = WORLD_MODES + ("ok", "zero_b", "short_n", "bad_m2", "split", "drop_login", "patch")
 CMD_XFER_INITIATE, CMD_XFER_DATA, CMD_XFER_ACCEPT, CMD_XFER_RESUME, CMD_XFER_CANCEL = 0x30, 0x31, 0x32, 0x33, 0x34
 # The logon proof's result that announces a patch offer.

@@ -33,6 +33,8 @@ from test_world_chat import Chat
 # handle(opcode, body) -> bool and stop().
 PANEL_MODULES = []
 # ---- Quest text, the gossip and the quest dialogue
+from test_world_quests import Quests  # noqa: E402
+PANEL_MODULES.append(Quests)
 # ---- The quest log and the party frame
 from test_world_questlog import QuestLog  # noqa: E402
 PANEL_MODULES.append(QuestLog)

@@ -1,7 +1,7 @@
 """The test world's flight master for the taxi map: the steward's flight nodes.
 
 - At the login: when no other panel module stands the steward up (the gossip module
-  names it by STEWARD_GUID, 6 yards ahead of the spawn and 3 to the right), this one
+  names it by STEWARD_GUID, 3 yards to the right of the spawn), this one
   stands in for it 3 yards to the right of the spawn, within reach and out of the
   way of the units the screen tests watch ahead: a flight master only in the pet's
   look, which no unit near the spawn has (the screen test finds it by its colour).

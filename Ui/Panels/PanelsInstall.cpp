@@ -1,7 +1,6 @@
 #include "PanelsInstall.h"
 
 #include "BankFrame.h"
-#include "ChatTextTokens.h"
 #include "ClassTrainerFrame.h"
 #include "GameUIModules.h"
 #include "GameUIScriptModules.h"
@@ -12,7 +11,6 @@
 #include "MerchantFrame.h"
 #include "PetitionInfo.h"
 #include "PlayerPanelHooks.h"
-#include "QuestFrame.h"
 #include "TradeFrame.h"
 
 namespace {
@@ -37,8 +35,6 @@ void SetModules(bool installed) {
   // ---- The merchant window
   set(GAMEUIMODULE_MERCHANT,
       {nullptr, nullptr, MerchantFrameEnterWorld, CloseMerchantWindow, MerchantFrameGetVendor, CloseMerchantWindow});
-  // ---- The quest dialogue
-  set(GAMEUIMODULE_QUESTS, {nullptr, nullptr, nullptr, QuestFrameLeaveWorld, QuestFrameGetGiver, QuestFrameClose});
   // ---- The item-text reader
   set(GAMEUIMODULE_ITEM_TEXT,
       {nullptr, nullptr, nullptr, ItemTextFrameLeaveWorld, ItemTextFrameGetObject, ItemTextFrameInteractionEnded});
@@ -85,22 +81,6 @@ void PanelsInstall() {
   player.tradeFrameOnTradeStatus = TradeFrameOnTradeStatus;
   player.tradeFrameUpdate = TradeFrameUpdate;
 
-  // ---- The quest dialogue
-  player.questFrameBegin = QuestFrameBegin;
-  player.questFrameSetObjectiveText = QuestFrameSetObjectiveText;
-  player.questFrameAddAvailableQuest = QuestFrameAddAvailableQuest;
-  player.questFrameAddActiveQuest = QuestFrameAddActiveQuest;
-  player.questFrameShowGreeting = QuestFrameShowGreeting;
-  player.questFrameSetRewards = QuestFrameSetRewards;
-  player.questFrameSetRequiredItems = QuestFrameSetRequiredItems;
-  player.questFrameClose = QuestFrameClose;
-  player.questFrameConfirmAccept = QuestFrameConfirmAccept;
-  player.questFrameGetGiver = QuestFrameGetGiver;
-  player.questFrameTakeChosenReward = QuestFrameTakeChosenReward;
-
-  // ---- Outgoing chat's target tokens and drunk speech
-  world.chatExpandTokens = ChatExpandTokens;
-  world.slurDrunkText = SlurDrunkText;
 
   PlayerSetPanelHooks(&player);
   GameUIWorldSetHooks(&world);

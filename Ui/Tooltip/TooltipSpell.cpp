@@ -10,8 +10,8 @@
 #include "ObjectClasses.h"
 #include "ObjectFields.h"
 #include "ObjectMgrClient.h"
+#include "QuestTextParser.h"
 #include "SStr.h"
-#include "SpellDescription.h"
 #include "SpellTable.h"
 #include "SpellValues.h"
 #include "Tooltip.h"
@@ -340,7 +340,7 @@ bool CGTooltip::BuildSpell(int32_t spellId, bool showRank, uint32_t cooldownLeft
     }
     if (*SpellDescription(spell)) {
       char description[DESCRIPTION_CHARS];
-      SpellFormatDescription(spell, description, sizeof(description), pet, 0, false, 0, false);
+      ParseSpellDescription(spell, description, sizeof(description), pet, 0, false, 1, false);
       if (description[0]) AddDefaultLine(description, nullptr, true);
     }
     if (talent && learnable && currentRank < maxRank && UnspentPoints(player) > 0) {
@@ -362,8 +362,8 @@ void CGTooltip::BuildAura(int32_t spellId, uint32_t casterLevel, uint32_t applic
   AddDefaultLine(SpellName(spell), dispel ? Localized(dispel->m_col1) : nullptr, false);
   if (*SpellAuraText(spell)) {
     char description[DESCRIPTION_CHARS];
-    SpellFormatDescription(spell, description, sizeof(description), false, int32_t(casterLevel), true, applications,
-                           true);
+    ParseSpellDescription(spell, description, sizeof(description), false, int32_t(casterLevel), true, applications,
+                          true);
     AddText(this, description, TOOLTIP_COLOR_WHITE, true);
     return;
   }

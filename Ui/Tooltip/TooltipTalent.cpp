@@ -4,8 +4,9 @@
 #include "GameUIFormat.h"
 #include "ObjectClasses.h"
 #include "ObjectMgrClient.h"
+#include "QuestTextParser.h"
 #include "SStr.h"
-#include "SpellDescription.h"
+#include "TalentTabs.h"
 #include "Tooltip.h"
 #include "TooltipSpellText.h"
 
@@ -52,7 +53,7 @@ void AddRankLine(CGTooltip* tooltip, const RANKS& ranks) {
 
 void AddDescription(CGTooltip* tooltip, const SpellRec* spell) {
   char description[DESCRIPTION_CHARS];
-  SpellFormatDescription(spell, description, sizeof(description), false, 0, false, 0, false);
+  ParseSpellDescription(spell, description, sizeof(description), false, 0, false, 1, false);
   if (description[0]) tooltip->AddDefaultLine(description, nullptr, true);
 }
 

@@ -11,10 +11,10 @@ test extension (xdotool, with the sample's DefaultBindings.ktf), pictures are X
 window dumps (xwd) of the interface frames of Interface/FrameXML:
 - worldmap: M shows the world map at the player's zone (the frame's pixels appear
   and its title names the zone); its zoom-out button lists the continent's zones;
-- taxi: a right click on the steward (the test world's stand-in, within reach beside
-  the spawn) asks for its flight nodes (the server logs the query) and the flight map appears;
-  a click on the hut's hollow's node sends CMSG_ACTIVATETAXI (the server logs the
-  flight master and both nodes).
+- taxi: a right click on the steward (within reach beside the spawn) opens its gossip,
+  whose first option (the flight master's) asks for its flight nodes (the server logs
+  the option) and the flight map appears; a click on the hut's hollow's node sends
+  CMSG_ACTIVATETAXI (the server logs the flight master and both nodes).
 """
 import math
 import os
@@ -43,7 +43,9 @@ TAXI_MAP = (TAXI_FRAME[0] + 8, TAXI_FRAME[1] + 24, 384, 384)
 NODES = {1: (-266.6, -266.6), 2: (-226.6, -276.6), 3: (266.6, -266.6)}
 # The test world's stand-in steward, 3 yards to the right of the spawn (within an NPC
 # window's 5.5 yards), wears the pet's look, which no unit near the spawn has.
+# The steward wears the pet's look, each model in its flat colour.
 STEWARD = sample_units.rgb(sample_screens.PET_COLOUR)
+GOSSIP_LINE_1 = (512 - 160 + 10, 80 + 76, 300, 18)  # GossipTitleButton1: the flight master
 SHOWN_SHARE = 0.2
 
 
@@ -133,7 +135,13 @@ def taxi(s):
     glue.xdotool("mousemove", "--window", s.window, str(at[0]), str(at[1]))
     time.sleep(0.3)
     glue.xdotool("click", "3")
-    if not glue.check(s.server_said("maps: taxi query available nodes"), "the right click asked for no flight nodes"):
+    if not glue.check(s.server_said("quests: gossip hello %#x" % 0xF130000D05000101),
+                      "the right click on the steward (%d, %d) sent no gossip hello" % at):
+        return
+    time.sleep(1.5)
+    glue.click(s, GOSSIP_LINE_1)
+    if not glue.check(s.server_said("maps: gossip option 0 of the steward"),
+                      "the gossip's flight option asked for no flight nodes"):
         return
     time.sleep(1.5)
     opened = s.window_picture("taxi-open")

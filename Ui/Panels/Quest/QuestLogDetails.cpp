@@ -14,6 +14,7 @@
 #include "PlayerRequests.h"
 #include "QuestLogInternal.h"
 #include "QuestLogScriptInternal.h"
+#include "QuestTextParser.h"
 #include "SStr.h"
 #include "UnitClientHooks.h"
 
@@ -250,8 +251,5 @@ int QuestLogPushTimers(lua_State* L) {
 }
 
 void QuestLogParseText(const char* text, char* buffer, uint32_t size, uint64_t subject) {
-  // ---- A's parser: ParseQuestText(text, buffer, size, subject, false) of the quest
-  // text unit replaces this copy when that unit lands beside this one.
-  (void)subject;
-  SStrCopy(buffer, text ? text : "", size);
+  ParseQuestText(text ? text : "", buffer, size, subject, false);
 }

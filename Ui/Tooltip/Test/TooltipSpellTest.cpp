@@ -8,7 +8,7 @@
 #include "DBClient.h"
 #include "FrameScript.h"
 #include "GameUIFormat.h"
-#include "SpellDescription.h"
+#include "QuestTextParser.h"
 #include "TestFiles.h"
 #include "Tooltip.h"
 #include "TooltipSpellTestTables.h"
@@ -176,18 +176,18 @@ TEST_F(TooltipSpellTest, SentencesStayInsideTheirBuffer) {
   EXPECT_STREQ(text, "");
 }
 
-TEST_F(TooltipSpellTest, DescriptionsAreCopiedUntilTheirTokensExpand) {
+TEST_F(TooltipSpellTest, DescriptionsAreCutToTheirBufferAndKeepUnknownTokens) {
   SpellRec spell = {};
-  const char* description = "Hurls a bolt for $s1 damage.";
+  const char* description = "Hurls a bolt for $q damage.";
   const char* aura = "";
   for (const char*& column : spell.m_col129) column = description;
   for (const char*& column : spell.m_col138) column = aura;
   char text[16];
-  EXPECT_FALSE(SpellFormatDescription(&spell, text, sizeof(text), false, 0, true, 0, true));
+  EXPECT_FALSE(ParseSpellDescription(&spell, text, sizeof(text), false, 0, true, 1, true));
   EXPECT_STREQ(text, "Hurls a bolt fo");
   description = "Plain.";
   for (const char*& column : spell.m_col129) column = description;
-  EXPECT_TRUE(SpellFormatDescription(&spell, text, sizeof(text), false, 0, false, 0, false));
+  EXPECT_TRUE(ParseSpellDescription(&spell, text, sizeof(text), false, 0, false, 1, false));
   EXPECT_STREQ(text, "Plain.");
 }
 

@@ -1,0 +1,140 @@
+#!/usr/bin/env python3
+"""Enters the sample's world through the glue screens, talks to the steward and takes
+its quest.
+
+  world_quest_test.py KelClient SAMPLE TEST_SERVER [--keep DIR] [--case NAME]...
+
+Runs under an X server (cmake/run-with-xvfb.sh), entering the world as
+world_display_test.py does, with the test server in mode steward_late (the steward
+arrives some seconds after the login, 6 yards ahead of the spawn and 3 to its right:
+Tools/TestServer/test_world_quests.py). Clicks go through the X test extension
+(xdotool), pictures are X window dumps (xwd) of the interface frames of
+Interface/FrameXML:
+- gossip: the pixels that take the villager's colour when the steward arrives are
+  its model (it wears the villager's look); a right
+  click on them sends CMSG_GOSSIP_HELLO (the server logs it) and the gossip frame
+  appears with its greeting's text;
+- its quest: a click on the first quest line (after the two options) asks for the
+  quest (the server logs the query) and the quest frame shows the details' text; a
+  click on Accept sends CMSG_QUESTGIVER_ACCEPT_QUEST with the steward's GUID and the
+  quest id (the server logs both) and the frame closes.
+"""
+import os
+import sys
+import time
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, HERE)
+sys.path.insert(0, os.path.dirname(HERE))
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.dirname(HERE)), "TestServer"))
+import glue_screens_test as glue  # noqa: E402
+import sample_screens  # noqa: E402
+import sample_units  # noqa: E402
+import test_world_quests as quests  # noqa: E402
+import world_display_test as world  # noqa: E402
+
+# The frames of Interface/FrameXML in the interface's 1024 x 768 units (y downwards).
+GOSSIP_FRAME = (512 - 160, 80, 320, 250)  # GossipFrame, at the top middle
+GOSSIP_TEXT = (512 - 160 + 10, 80 + 8, 300, 64)  # GossipGreetingText
+GOSSIP_LINE_3 = (512 - 160 + 10, 80 + 76 + 2 * 20, 300, 18)  # GossipTitleButton3: the first quest
+QUEST_TEXT = (512 - 160 + 10, 80 + 28, 300, 80)  # QuestFrameMainText
+QUEST_ACCEPT = (512 - 160 + 10, 80 + 262, 145, 18)  # QuestFrameAcceptButton
+SHOWN_SHARE = 0.2
+# Where the steward may stand in the window: the middle, clear of the chat and the
+# unit frames; a change there of at least this many pixels is its model.
+SEARCH = (0.3, 0.15, 0.95, 0.85)
+SEEN = 30
+# The patches the arrival's changes are counted in (window pixels).
+CELL = 8
+STEWARD = "%#x" % quests.STEWARD_GUID
+# The steward wears the pet's look, each model in its flat colour.
+STEWARD_COLOUR = sample_units.rgb(sample_screens.PET_COLOUR)
+
+
+def changed_share(a, b, area):
+    before, after = glue.rect(a, *area), glue.rect(b, *area)
+    pairs = [(p, q) for row_a, row_b in zip(before.rows, after.rows) for p, q in zip(row_a, row_b)]
+    return sum(1 for p, q in pairs if not glue.near(p, q, 40)) / max(1, len(pairs))
+
+
+def arrival_point(befores, after):
+    """The window point in the middle of the largest patch of pixels that took the
+    steward's colour with its arrival and stood still in the pictures before it (the
+    clouds drift, idle units move)."""
+    first = befores[0]
+    x0, y0 = int(first.width * SEARCH[0]), int(first.height * SEARCH[1])
+    x1, y1 = int(first.width * SEARCH[2]), int(first.height * SEARCH[3])
+    points = [(x, y) for y in range(y0, y1) for x in range(x0, x1)
+              if all(glue.near(first.pixel(x, y), b.pixel(x, y), 30) for b in befores[1:])
+              and not glue.near(first.pixel(x, y), after.pixel(x, y), 60)
+              and glue.near(after.pixel(x, y), STEWARD_COLOUR, 60)]
+    if len(points) < SEEN:
+        return None
+    cells = {}
+    for x, y in points:
+        cells[(x // CELL, y // CELL)] = cells.get((x // CELL, y // CELL), 0) + 1
+    cx, cy = max(cells, key=cells.get)
+    near = [(x, y) for x, y in points if abs(x // CELL - cx) <= 2 and abs(y // CELL - cy) <= 2]
+    return sum(x for x, _ in near) // len(near), sum(y for _, y in near) // len(near)
+
+
+def right_click(s, point):
+    glue.xdotool("mousemove", "--window", s.window, str(point[0]), str(point[1]))
+    time.sleep(0.4)
+    # A short press: a click, not the start of a mouse-look drag.
+    glue.xdotool("mousedown", "3")
+    time.sleep(0.1)
+    glue.xdotool("mouseup", "3")
+    time.sleep(0.3)
+    glue.xdotool("mousemove", "1270", "1010")
+
+
+def gossip_and_quest(s):
+    world.enter_world(s)
+    # The world drawn and still without the steward, twice.
+    time.sleep(4.0)
+    befores = []
+    for n in range(2):
+        time.sleep(2.0)
+        befores.append(s.window_picture("before-steward-%d" % n))
+    if not glue.check(not s.server_said("quests: the steward arrives", timeout=0.1),
+                      "the steward arrived before the world was seen"):
+        return
+    if not glue.check(s.server_said("quests: the steward arrives"), "the steward never arrived"):
+        return
+    time.sleep(2.5)
+    arrived = s.window_picture("steward")
+    point = arrival_point(befores, arrived)
+    if not glue.check(point, "the steward's arrival changed no pixels in the view's middle"):
+        return
+    right_click(s, point)
+    if not glue.check(s.server_said("quests: gossip hello " + STEWARD), "the right click on the steward (%d, %d) "
+                      "sent no gossip hello" % point):
+        return
+    time.sleep(1.5)
+    talk = s.window_picture("gossip")
+    share = changed_share(arrived, talk, GOSSIP_FRAME)
+    glue.check(share >= SHOWN_SHARE, "the gossip frame did not appear (%.2f of its pixels changed)" % share)
+    glue.check(glue.text_pixels(talk, GOSSIP_TEXT) > 20, "the gossip frame shows no greeting")
+    glue.click(s, GOSSIP_LINE_3)
+    if not glue.check(s.server_said("quests: query quest: giver %s, quest %d" % (STEWARD, quests.QUEST_TUSKS)),
+                      "the quest line sent no quest query"):
+        return
+    time.sleep(1.5)
+    detail = s.window_picture("quest-details")
+    glue.check(glue.text_pixels(detail, QUEST_TEXT) > 20, "the quest frame shows no details")
+    glue.click(s, QUEST_ACCEPT)
+    glue.check(s.server_said("quests: accept quest: giver %s, quest %d" % (STEWARD, quests.QUEST_TUSKS)),
+               "Accept sent no CMSG_QUESTGIVER_ACCEPT_QUEST with the steward and the quest")
+    s.quit()
+
+
+CASES = {"gossip_and_quest": (gossip_and_quest, "steward_late")}
+
+
+def main():
+    return world.run_cases(__doc__, "world_quest_test", CASES, sys.argv[1:])
+
+
+if __name__ == "__main__":
+    sys.exit(main())

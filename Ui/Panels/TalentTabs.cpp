@@ -1,0 +1,3 @@
+#include "TalentTabs.h"
+
+uint32_t TalentTabsGetPointsSpent(int32_t) { return 0; }
