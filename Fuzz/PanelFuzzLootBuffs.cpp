@@ -100,8 +100,9 @@ void SetUp() {
     StartMirror();
     s_ownMirror = true;
   }
-  atexit(Teardown);
+  // The interpreter ends after Teardown, which unregisters these families' functions.
   PanelFuzzStartScripts();
+  atexit(Teardown);
   SClockSetSource(Micros);
   GAMEUIWORLDHOOKS ui = GameUIWorld();
   ui.activePlayer = [] { return ClntObjMgrFindObject(kPlayer) ? kPlayer : 0; };

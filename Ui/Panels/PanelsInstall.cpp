@@ -81,7 +81,6 @@ void PanelsInstall() {
   player.tradeFrameOnTradeStatus = TradeFrameOnTradeStatus;
   player.tradeFrameUpdate = TradeFrameUpdate;
 
-
   PlayerSetPanelHooks(&player);
   GameUIWorldSetHooks(&world);
   SetScriptModules(true);
