@@ -185,6 +185,7 @@ int CGMinimapFrame::FindScriptMethod(lua_State* L, const char* name) {
 
 void CGMinimapFrame::PostLoadXML(const XMLNode* node, CStatus* status) {
   CSimpleFrame::PostLoadXML(node, status);
+  CreateArrows(node);
   // The tooltip frame and its text are the layout's: without them the map shows no
   // names, which a layout may choose.
   char name[256];
@@ -212,6 +213,8 @@ void CGMinimapFrame::BuildLayerBatch(CRenderBatch* batch, uint32_t layer) {
 }
 
 bool CGMinimapFrame::OnMouseMove(const CMouseEvent& e) {
+  g_minimapFrame.tooltipHeld = false;
+  g_minimapFrame.hoveredDistant = g_minimapFrame.hoveredParty = -1;
   if (!CSimpleFrame::OnMouseMove(e)) {
     HideTooltip();
     return false;
@@ -222,6 +225,8 @@ bool CGMinimapFrame::OnMouseMove(const CMouseEvent& e) {
 
 void CGMinimapFrame::OnLeave(bool cancelDrag) {
   HideTooltip();
+  g_minimapFrame.tooltipHeld = false;
+  g_minimapFrame.hoveredDistant = g_minimapFrame.hoveredParty = -1;
   CSimpleFrame::OnLeave(cancelDrag);
 }
 
@@ -243,12 +248,16 @@ bool CGMinimapFrame::ShowTooltip(const char* text, const NQuorrel::CImVector& co
     m_tooltip->SetPoint(FRAMEPOINT_BOTTOM, uiParent, FRAMEPOINT_BOTTOMLEFT, x / scale, my / scale, true);
   else
     m_tooltip->SetPointAbsolute(FRAMEPOINT_BOTTOM, x / scale, my / scale, true);
+  // As a script shows it: the layout's tooltip starts hidden.
+  m_tooltip->m_shown = 1;
   m_tooltip->Show();
   return true;
 }
 
 void CGMinimapFrame::HideTooltip() {
-  if (m_tooltip) m_tooltip->Hide();
+  if (!m_tooltip) return;
+  m_tooltip->m_shown = 0;
+  m_tooltip->Hide();
 }
 
 void CGMinimapFrameRegisterScriptMethods() {
@@ -301,6 +310,7 @@ void MinimapFrameLeaveWorld() {
   if (m.renderTarget) GxTexDestroy(m.renderTarget);
   m.renderTarget = nullptr;
   MinimapFrameClearBlips();
+  MinimapFrameResetArrows();
   if (CGMinimapFrame::s_current) CGMinimapFrame::s_current->m_lastBlipRefresh = 0;
 }
 

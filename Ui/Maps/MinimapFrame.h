@@ -13,6 +13,10 @@
 #include "Quorrel/CImVector.h"
 
 class CSimpleFontString;
+class CSimpleModel;
+
+constexpr uint32_t MINIMAP_DISTANT_ARROWS = 3;
+constexpr uint32_t MINIMAP_PARTY_ARROWS = 5;  // party members 1..4, then the pet
 
 // One outdoor piece of terrain: a quadrant of the core's four-tile block cut to the
 // circle's box. Vertices in the order (umin, vmax), (umax, vmax), (umin, vmin),
@@ -36,6 +40,7 @@ public:
   int FindScriptMethod(lua_State* L, const char* name) override;
   void PostLoadXML(const XMLNode* node, CStatus* status) override;
   void SetFrameScale(float scale, bool force) override;
+  void RunOnUpdate(float elapsed) override;
   bool OnMouseMove(const CMouseEvent& e) override;
   void BuildLayerBatch(CRenderBatch* batch, uint32_t layer) override;
   void OnLeave(bool cancelDrag) override;
@@ -46,10 +51,25 @@ public:
   bool ShowTooltip(const char* text, const NQuorrel::CImVector& color, float mx, float my);
   void HideTooltip();
 
+  // The rim arrows and the player arrow (MinimapFrameArrows.cpp): made after loading
+  // from the node's model attributes; shown, levelled and turned each paint; the
+  // name of the arrow under the mouse (frame units), false for none.
+  void CreateArrows(const XMLNode* node);
+  void CenterPlayerArrow();
+  void UpdateArrows();
+  bool HoverArrows(float mx, float my);
+
   CSimpleFrame* m_tooltip = nullptr;
   CSimpleFontString* m_tooltipText = nullptr;
   NQuorrel::CImVector m_tooltipColor = NQuorrel::CImVector(0, 0, 0, 0);
   uint32_t m_lastBlipRefresh = 0;  // tick of the last blip refresh, 0 for never
+  // Children, deleted with the frame; null until loaded.
+  CSimpleModel* m_distantArrows[MINIMAP_DISTANT_ARROWS] = {};
+  CSimpleModel* m_partyArrows[MINIMAP_PARTY_ARROWS] = {};
+  CSimpleModel* m_playerArrow = nullptr;
+  int32_t m_arrowLevel = 0;  // the minimap's level + 3
+  bool m_playerArrowPlaced = false;
+  float m_lastFacing = -10000.0f;
 };
 
 // The factory of the "Minimap" tag and the frame type's script methods.

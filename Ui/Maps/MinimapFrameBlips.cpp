@@ -37,8 +37,6 @@ struct POIINFO {
 
 TSGrowableArray<OBJINFO> s_blips[NUM_MINIMAPBLIP_KINDS];
 TSGrowableArray<POIINFO> s_pois;
-// The core's party records, refreshed with the blips.
-MINIMAPPARTYBLIP s_party[MINIMAP_PARTY_BLIPS];
 
 uint32_t Field(const CGObject_C* o, uint32_t field) {
   return o->m_obj && o->GetFieldWords() > field ? o->m_obj[field] : 0u;
@@ -160,8 +158,10 @@ void MinimapFrameRefreshBlips(CGMinimapFrame* frame, bool changed, uint32_t now)
   context.radius = MinimapFrameRadius();
   context.scale = MinimapFrameScale(frame);
   ClntObjMgrEnumObjects(EnumBlip, &context);
-  MinimapUpdatePartyMembers(s_party);
-  for (const MINIMAPPARTYBLIP& member : s_party) {
+  // The paint refreshed the records already; a refresh of its own keeps the dots
+  // right when it runs alone.
+  MinimapUpdatePartyMembers(g_minimapFrame.party);
+  for (const MINIMAPPARTYBLIP& member : g_minimapFrame.party) {
     if (!member.onMap) continue;
     const NQuorrel::C2Vector at =
         MinimapWorldToFrame(member.x, member.y, context.position.x, context.position.y, context.radius, context.scale);
@@ -176,7 +176,7 @@ const TSGrowableArray<OBJINFO>& MinimapFrameBlipList(uint32_t kind) {
 void MinimapFrameClearBlips() {
   for (TSGrowableArray<OBJINFO>& list : s_blips) list.SetCount(0);
   s_pois.SetCount(0);
-  for (MINIMAPPARTYBLIP& member : s_party) member = MINIMAPPARTYBLIP();
+  for (MINIMAPPARTYBLIP& member : g_minimapFrame.party) member = MINIMAPPARTYBLIP();
 }
 
 void MinimapFrameRenderPOIs(CGMinimapFrame* frame) {
@@ -225,8 +225,10 @@ bool MinimapFrameHover(CGMinimapFrame* frame, float mx, float my) {
   for (uint32_t i = 0; i < s_pois.Count(); ++i) {
     const POIINFO& poi = s_pois[i];
     if (poi.icon >= MINIMAP_ICON_CELLS || !poi.name[0]) continue;
-    if (std::fabs(x - poi.centre.x) <= kPOIHalf && std::fabs(y - poi.centre.y) <= kPOIHalf)
+    if (std::fabs(x - poi.centre.x) <= kPOIHalf && std::fabs(y - poi.centre.y) <= kPOIHalf) {
+      g_minimapFrame.tooltipHeld = true;
       return frame->ShowTooltip(poi.name, frame->m_tooltipColor, mx, my);
+    }
   }
   for (uint32_t kind = 0; kind < NUM_MINIMAPBLIP_KINDS; ++kind) {
     const float half = kBlipHalf * kBlipScale[kind];
@@ -236,8 +238,9 @@ bool MinimapFrameHover(CGMinimapFrame* frame, float mx, float my) {
       if (std::fabs(x - blip.x) > half || std::fabs(y - blip.y) > half) continue;
       const char* name = BlipName(blip.guid);
       if (!name) continue;
+      g_minimapFrame.tooltipHeld = true;
       return frame->ShowTooltip(name, blip.elsewhere ? kGrey : frame->m_tooltipColor, mx, my);
     }
   }
-  return false;
+  return frame->HoverArrows(mx, my);
 }

@@ -6,6 +6,7 @@
 #include "Base/Base.h"
 #include "Minimap.h"
 #include "MinimapFrame.h"
+#include "MinimapParty.h"
 
 class CGxTex;
 class CGObject_C;
@@ -26,6 +27,12 @@ struct MINIMAPFRAMEMODULE {
   bool indoorRedraw = false;
   float pingX = 0.0f;
   float pingY = 0.0f;
+  // The core's party records: dots inside four fifths of the radius, arrows beyond.
+  MINIMAPPARTYBLIP party[MINIMAP_PARTY_BLIPS] = {};
+  // Hover: a point or blip holds the tooltip; the arrows under the mouse (-1 none).
+  bool tooltipHeld = false;
+  int32_t hoveredDistant = -1;
+  int32_t hoveredParty = -1;
 };
 extern MINIMAPFRAMEMODULE g_minimapFrame;
 // The core's tile slots (too large for the module record's initialiser).
@@ -41,3 +48,11 @@ float MinimapFrameScale(const CGMinimapFrame* frame);
 // One icon of a 4 x 4 cell texture centred at (frame units), half its edge wide.
 void MinimapDrawIcon(CGxTex* texture, const NQuorrel::C2Vector& centre, float half, uint32_t cell,
                      const NQuorrel::CImVector& color);
+
+// A rim arrow's model place inside its 0.1 x 0.1 frame, from the frame's lower-left
+// corner: on a circle about (0.048, 0.048), pointing outwards along angle.
+NQuorrel::C2Vector MinimapArrowPosition(float angle);
+// The animation of a distant-point arrow by its level offset.
+uint32_t MinimapArrowAnimation(int32_t levelOffset);
+// Forgets the distant points and the hover state (the core starts its list anew).
+void MinimapFrameResetArrows();

@@ -1,6 +1,6 @@
 // The minimap's paint: the terrain (outdoors the core's tiles through the circular
 // mask, indoors the building's tiles drawn into the render target first), then the
-// points of interest and blips, in the frame's D x D square.
+// points of interest, the rim arrows and the blips, in the frame's D x D square.
 #include <algorithm>
 #include <cmath>
 
@@ -223,6 +223,7 @@ void CGMinimapFrame::RenderMinimap() {
   }
   UnbindMask();
   MinimapFrameRenderPOIs(this);
+  UpdateArrows();
   MinimapFrameRefreshBlips(this, changed, OsGetTickCount());
   MinimapFrameRenderBlips();
   GxRsPop();
