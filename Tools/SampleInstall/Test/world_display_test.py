@@ -307,8 +307,9 @@ def flowers_toggled(s, window):
     glue.check(more > sparse, "frillDensity 128 shows no more flowers (%.0f, before %.0f)" % (more, sparse))
     console(s, "showDetailDoodads")
     hidden = s.window_picture("world-no-detail")
-    left = share(hidden, flower) * hidden.width * hidden.height
-    glue.check(left == 0, "%.0f pure-yellow pixels after showDetailDoodads" % left)
+    # The lower third, as above: the minimap's yellow blips are no flowers.
+    left = yellow_pixels(hidden)
+    glue.check(left == 0, "%.0f pure-yellow pixels in the lower third after showDetailDoodads" % left)
 
 
 def run_one(doc, name, step, argv, mode="world", server_args=()):

@@ -37,9 +37,9 @@ import world_services_test as services  # noqa: E402
 
 # In the interface's 1024 x 768 units (y downwards); the window is 640 x 480.
 SCALE = 480 / 768.0
-MACRO_FRAME = (1024 - 16 - 160, 120, 160, 124)  # MacroFrame, at the top right
-MACRO_NAME_1 = (1024 - 16 - 160 + 6, 120 + 22, 148, 16)  # MacroFrameName1
-MACRO_NAME_2 = (1024 - 16 - 160 + 6, 120 + 38, 148, 16)  # MacroFrameName2
+MACRO_FRAME = (1024 - 16 - 160, 200, 160, 124)  # MacroFrame, at the right below the minimap
+MACRO_NAME_1 = (1024 - 16 - 160 + 6, 200 + 22, 148, 16)  # MacroFrameName1
+MACRO_NAME_2 = (1024 - 16 - 160 + 6, 200 + 38, 148, 16)  # MacroFrameName2
 CHAT_FRAME = services.CHAT
 # Where the chat window is dragged: right and up, clear of the player in the middle.
 DRAG = (560, -80)
