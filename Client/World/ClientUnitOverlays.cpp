@@ -8,6 +8,7 @@
 #include "Base/Handle.h"
 #include "FrameScript/FrameScriptEvents.h"
 #include "GameErrors.h"
+#include "GameUIModules.h"
 #include "Gx/GxApi/GxApi.h"
 #include "Model/Render/ModelInstance.h"
 #include "ObjectClasses.h"
@@ -68,6 +69,19 @@ void DrawBowstringQuads(const void* vertices, uint32_t vertexCount, const uint16
   PopBowstringStates();
 }
 
+// The window of an NPC a unit's flags answer for: its object and its close are the
+// window module's.
+const GAMEUIMODULEHOOKS& WindowModule(UNITNPCWINDOW window) {
+  switch (window) {
+    case UNITNPCWINDOW_GOSSIP: return GameUIModule(GAMEUIMODULE_GOSSIP);
+    case UNITNPCWINDOW_QUEST: return GameUIModule(GAMEUIMODULE_QUESTS);
+    case UNITNPCWINDOW_TAXI: return GameUIModule(GAMEUIMODULE_TAXI_MAP);
+    case UNITNPCWINDOW_TRAINER: return GameUIModule(GAMEUIMODULE_CLASS_TRAINER);
+    case UNITNPCWINDOW_BANK: return GameUIModule(GAMEUIMODULE_BANK);
+  }
+  return GameUIModule(GAMEUIMODULE_COUNT);
+}
+
 }  // namespace
 
 void ClientUnitOverlaysInstall() {
@@ -79,6 +93,15 @@ void ClientUnitOverlaysInstall() {
     PlayerNameAddWorldText(Record(record), type, text, color);
   };
   hooks.nameRenderMode = PlayerNameGetShowMode;
+  // A unit that no longer offers a window closes it when it is that unit's.
+  hooks.npcWindowUnit = [](UNITNPCWINDOW window) {
+    const GAMEUIMODULEHOOKS& module = WindowModule(window);
+    return module.npcGuid ? module.npcGuid() : uint64_t(0);
+  };
+  hooks.npcWindowClose = [](UNITNPCWINDOW window) {
+    const GAMEUIMODULEHOOKS& module = WindowModule(window);
+    if (module.npcClose) module.npcClose();
+  };
   hooks.globalString = [](const char* key) { return FrameScript_GetText(key, -1, 0); };
   hooks.displayGameErrorArgs = [](uint32_t error, const char* text, int32_t a, int32_t b) {
     DisplayGameError(error, text, a, b);

@@ -21,6 +21,7 @@
 #include "DBCacheNet.h"
 #include "FriendList/FriendList.h"
 #include "GameObjectMapObj.h"
+#include "GameUIModules.h"
 #include "GameUIServices.h"
 #include "MapDoodadDef.h"
 #include "Model/ModelHooks.h"
@@ -183,6 +184,8 @@ std::vector<TableCase> Tables() {
            {offsetof(UNITOVERLAYHOOKS, nameRecordCreate), offsetof(UNITOVERLAYHOOKS, nameRecordRelease),
             offsetof(UNITOVERLAYHOOKS, nameRecordSetTextDirty), offsetof(UNITOVERLAYHOOKS, nameRecordAddWorldText),
             offsetof(UNITOVERLAYHOOKS, nameRenderMode), offsetof(UNITOVERLAYHOOKS, globalString),
+            // the windows of NPCs, through their modules' slots
+            offsetof(UNITOVERLAYHOOKS, npcWindowUnit), offsetof(UNITOVERLAYHOOKS, npcWindowClose),
             offsetof(UNITOVERLAYHOOKS, displayGameErrorArgs), offsetof(UNITOVERLAYHOOKS, weaponTrailCreate),
             offsetof(UNITOVERLAYHOOKS, weaponTrailDestroy), offsetof(UNITOVERLAYHOOKS, weaponTrailStart),
             offsetof(UNITOVERLAYHOOKS, weaponTrailStop), offsetof(UNITOVERLAYHOOKS, modelFirstAttached),
@@ -395,6 +398,27 @@ TEST_F(ClientHooks, TheWorldsEntriesAnswerThroughTheObjectMirrorAsTheGameRuns) {
   EXPECT_EQ(ClntObjMgrGetCurrent(), nullptr);
   EXPECT_FALSE(GameUIWorld().isIgnored(0x7));
   EXPECT_EQ(GameUIWorld().activePlayer(), 0u);
+}
+
+TEST_F(ClientHooks, AUnitsWindowIsItsModulesWindow) {
+  static int s_closed = 0;
+  s_closed = 0;
+  const GAMEUIMODULEHOOKS kept = GameUIModule(GAMEUIMODULE_GOSSIP);
+  const GAMEUIMODULEHOOKS keptBank = GameUIModule(GAMEUIMODULE_BANK);
+  const GAMEUIMODULEHOOKS gossip = {nullptr,           nullptr, nullptr, nullptr, [] { return uint64_t(0x55); },
+                                    [] { ++s_closed; }};
+  GameUISetModule(GAMEUIMODULE_GOSSIP, &gossip);
+  GameUISetModule(GAMEUIMODULE_BANK, nullptr);
+  const UNITOVERLAYHOOKS& units = UnitOverlayHooks();
+  EXPECT_EQ(units.npcWindowUnit(UNITNPCWINDOW_GOSSIP), 0x55u);
+  units.npcWindowClose(UNITNPCWINDOW_GOSSIP);
+  EXPECT_EQ(s_closed, 1);
+  // A window no module fills belongs to no unit and closes nothing.
+  EXPECT_EQ(units.npcWindowUnit(UNITNPCWINDOW_BANK), 0u);
+  units.npcWindowClose(UNITNPCWINDOW_BANK);
+  EXPECT_EQ(s_closed, 1);
+  GameUISetModule(GAMEUIMODULE_GOSSIP, &kept);
+  GameUISetModule(GAMEUIMODULE_BANK, &keptBank);
 }
 
 TEST_F(ClientHooks, TheCachesReachTheWorldConnectionOnlyWhileTheServicesHoldOne) {
