@@ -53,17 +53,19 @@ def cstr(text):
     return text.encode() + b"\0"
 
 
-def quest_answer():
+def quest_answer(quest=QUEST_ID, title=QUEST_TITLE, objective="Slay three boars.",
+                 details="The boars dig up the fields, $N.", kills=((BOAR_ENTRY, QUEST_BOARS),),
+                 rewards=REWARD_ITEMS):
     """SMSG_QUEST_QUERY_RESPONSE: the 14 numbers, 4 reward and 6 choice pairs, the
     point, the 4 texts, the 4 objectives and their 4 texts."""
-    numbers = [QUEST_ID, 2, QUEST_LEVEL, QUEST_SORT, QUEST_TYPE, 0, 0, 0, 0, 0, 150, 0, 0, 0x8]
+    numbers = [quest, 2, QUEST_LEVEL, QUEST_SORT, QUEST_TYPE, 0, 0, 0, 0, 0, 150, 0, 0, 0x8]
     body = struct.pack("<14i", *numbers)
-    rewards = list(REWARD_ITEMS) + [(0, 0)] * (4 - len(REWARD_ITEMS))
+    rewards = list(rewards) + [(0, 0)] * (4 - len(rewards))
     for item, count in rewards + [(0, 0)] * 6:
         body += struct.pack("<ii", item, count)
     body += struct.pack("<iffi", 0, 0.0, 0.0, 0)
-    body += cstr(QUEST_TITLE) + cstr("Slay three boars.") + cstr("The boars dig up the fields, $N.") + cstr("")
-    objectives = [(BOAR_ENTRY, QUEST_BOARS, 0, 0)] + [(0, 0, 0, 0)] * 3
+    body += cstr(title) + cstr(objective) + cstr(details) + cstr("")
+    objectives = [(entry, count, 0, 0) for entry, count in kills] + [(0, 0, 0, 0)] * (4 - len(kills))
     for row in objectives:
         body += struct.pack("<4i", *row)
     return body + b"\0" * 4

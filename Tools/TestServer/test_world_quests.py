@@ -13,7 +13,8 @@ Steward").
 - CMSG_QUESTGIVER_STATUS_QUERY of the steward: SMSG_QUESTGIVER_STATUS.
 - CMSG_QUESTGIVER_HELLO: the quest list; CMSG_QUESTGIVER_QUERY_QUEST: the details of
   the tusks (objectives, a reward item, money); CMSG_QUESTGIVER_ACCEPT_QUEST is
-  logged with its fields; CMSG_QUESTGIVER_COMPLETE_QUEST of the letter: the items it
+  logged with its fields and puts the tusks in the player's quest-log slot 1, whose
+  record CMSG_QUEST_QUERY then gets; CMSG_QUESTGIVER_COMPLETE_QUEST of the letter: the items it
   asks for (completable); CMSG_QUESTGIVER_REQUEST_REWARD: the offered reward (two
   choices); CMSG_QUESTGIVER_CHOOSE_REWARD: SMSG_QUESTGIVER_QUEST_COMPLETE.
 - Item queries of the quests' items that the services module does not know.
@@ -30,6 +31,7 @@ import struct
 import sys
 
 from test_world_module import SMSG_UPDATE_OBJECT, WorldModule
+from test_world_questlog import PLAYER_QUEST_LOG, quest_answer
 from test_world_units import Item
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "SampleInstall"))
@@ -68,6 +70,8 @@ QUESTS = ((QUEST_TUSKS, QUEST_STATUS_NEW, 1, "Tusks for the Steward"),
           (QUEST_LETTER, QUEST_STATUS_DONE, 1, "The Steward's Letter"))
 TUSKS_TEXT = "The boars ahead grow bold, $N. Bring me their tusks."
 TUSKS_OBJECTIVES = "Bring 3 boar tusks to the Sample Steward."
+# The tusks' reward item as the quest log lists it.
+TUSKS_LOG_REWARDS = ((P.ITEM_ENTRY_TUSK, 1),)
 TUSKS_MONEY = 500
 LETTER_PROGRESS = "Have you brought my letter?"
 LETTER_REWARD = "My letter! Choose your reward, $N."
@@ -85,6 +89,7 @@ ITEMS = {item.entry: item for item in (
 CMSG_ITEM_QUERY_SINGLE, SMSG_ITEM_QUERY_SINGLE_RESPONSE = 86, 88
 SMSG_CREATURE_QUERY_RESPONSE = 97
 CMSG_GOSSIP_HELLO, CMSG_GOSSIP_SELECT_OPTION, SMSG_GOSSIP_MESSAGE, SMSG_GOSSIP_COMPLETE = 377, 378, 379, 380
+CMSG_QUEST_QUERY, SMSG_QUEST_QUERY_RESPONSE = 92, 93
 CMSG_NPC_TEXT_QUERY, SMSG_NPC_TEXT_UPDATE = 381, 382
 CMSG_QUESTGIVER_STATUS_QUERY, SMSG_QUESTGIVER_STATUS = 384, 385
 CMSG_QUESTGIVER_HELLO, SMSG_QUESTGIVER_QUEST_LIST, CMSG_QUESTGIVER_QUERY_QUEST = 386, 387, 388
@@ -229,6 +234,11 @@ class Quests(WorldModule):
 
     def handle(self, opcode, body):
         guid = struct.unpack("<Q", body[4:12])[0] if len(body) >= 12 else None
+        if opcode == CMSG_QUEST_QUERY and len(body) >= 8 and struct.unpack("<I", body[4:8])[0] == QUEST_TUSKS:
+            self.say("quest query %d: %s" % (QUEST_TUSKS, QUESTS[0][3]))
+            self.send(SMSG_QUEST_QUERY_RESPONSE, quest_answer(QUEST_TUSKS, QUESTS[0][3], TUSKS_OBJECTIVES, TUSKS_TEXT,
+                                                              (), TUSKS_LOG_REWARDS))
+            return True
         if opcode == CMSG_GOSSIP_HELLO and guid is not None:
             self.say("gossip hello %#x" % guid)
             if guid == STEWARD_GUID:
@@ -282,6 +292,10 @@ class Quests(WorldModule):
                 self.send(SMSG_QUESTGIVER_QUEST_DETAILS, details(QUEST_TUSKS, QUESTS[0][3], ()))
         elif opcode == CMSG_QUESTGIVER_ACCEPT_QUEST:
             self.say("accept quest: giver %#x, quest %d" % (guid, quest))
+            if quest == QUEST_TUSKS:
+                # The accepted quest in the log's second slot (the first holds the log's own).
+                self.set_fields(self.player, {PLAYER_QUEST_LOG + 3: QUEST_TUSKS, PLAYER_QUEST_LOG + 4: 0,
+                                              PLAYER_QUEST_LOG + 5: 0})
         elif opcode == CMSG_QUESTGIVER_COMPLETE_QUEST:
             self.say("complete quest: giver %#x, quest %d" % (guid, quest))
             if quest == QUEST_LETTER:

@@ -17,7 +17,8 @@ Interface/FrameXML:
 - its quest: a click on the first quest line (after the two options) asks for the
   quest (the server logs the query) and the quest frame shows the details' text; a
   click on Accept sends CMSG_QUESTGIVER_ACCEPT_QUEST with the steward's GUID and the
-  quest id (the server logs both) and the frame closes.
+  quest id (the server logs both) and the frame closes; the quest the server then puts
+  in the log makes the log ask for its record (the server logs the query).
 """
 import os
 import sys
@@ -124,8 +125,12 @@ def gossip_and_quest(s):
     detail = s.window_picture("quest-details")
     glue.check(glue.text_pixels(detail, QUEST_TEXT) > 20, "the quest frame shows no details")
     glue.click(s, QUEST_ACCEPT)
-    glue.check(s.server_said("quests: accept quest: giver %s, quest %d" % (STEWARD, quests.QUEST_TUSKS)),
-               "Accept sent no CMSG_QUESTGIVER_ACCEPT_QUEST with the steward and the quest")
+    if not glue.check(s.server_said("quests: accept quest: giver %s, quest %d" % (STEWARD, quests.QUEST_TUSKS)),
+                      "Accept sent no CMSG_QUESTGIVER_ACCEPT_QUEST with the steward and the quest"):
+        return
+    # The server puts the quest in the log; the log asks for its record.
+    glue.check(s.server_said("quests: quest query %d" % quests.QUEST_TUSKS), "the quest log asked for no record "
+               "of the accepted quest")
     s.quit()
 
 
