@@ -86,8 +86,13 @@ def main():
     check(ops == [quests.SMSG_QUESTGIVER_QUEST_DETAILS], "the tusks' details")
     del said[:]
     handled, ops = request(quests.CMSG_QUESTGIVER_ACCEPT_QUEST, guid + struct.pack("<I", quests.QUEST_TUSKS))
-    check(handled and ops == [] and said == ["quests: accept quest: giver %#x, quest %d"
-                                             % (quests.STEWARD_GUID, quests.QUEST_TUSKS)], "the accept logged")
+    check(handled and ops == [quests.SMSG_UPDATE_OBJECT] and said == ["quests: accept quest: giver %#x, quest %d"
+                                                                    % (quests.STEWARD_GUID, quests.QUEST_TUSKS)],
+          "the accept logged and the quest put in the log")
+    handled, ops = request(quests.CMSG_QUEST_QUERY, struct.pack("<I", quests.QUEST_TUSKS))
+    check(handled and ops == [quests.SMSG_QUEST_QUERY_RESPONSE], "the accepted quest's record")
+    handled, _ = request(quests.CMSG_QUEST_QUERY, struct.pack("<I", 7101))
+    check(not handled, "another quest's record is left to the quest log's module")
     handled, ops = request(quests.CMSG_QUESTGIVER_COMPLETE_QUEST, guid + struct.pack("<I", quests.QUEST_LETTER))
     check(ops == [quests.SMSG_QUESTGIVER_REQUEST_ITEMS] and sent[0][1].endswith(struct.pack("<4I", 1, 1, 1, 1)),
           "the letter's progress, completable")
