@@ -4,7 +4,8 @@ Steward").
 
 - At the login: the steward's creature record (sent unasked, ahead of its create
   block) and the steward; in mode steward_late it arrives STEWARD_LATE_SECONDS after
-  the login instead (a screen test sees the world before and after it).
+  the login instead (a screen test sees the world before and after it); in mode
+  no_steward it never comes.
 - CMSG_GOSSIP_HELLO of the steward: SMSG_GOSSIP_MESSAGE with its greeting text, two
   options (0 the flight master, taxi icon: left to the taxi module; 1 a plain talk,
   answered by another gossip text) and two quests (the boar's tusks, status 2: new;
@@ -188,7 +189,7 @@ class Quests(WorldModule):
         # The record first, so the client never asks for it (the moves module answers
         # creature queries it does not know as not found).
         self.send(SMSG_CREATURE_QUERY_RESPONSE, creature_answer())
-        if self.mode == "steward_late":
+        if self.mode in ("steward_late", "no_steward"):
             return []
         self.say("the steward at (%.1f, %.1f)" % self.place[:2])
         return [self.steward_block()]

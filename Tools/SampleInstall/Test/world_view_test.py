@@ -285,7 +285,8 @@ def walk_and_look(s):
 
 
 def main():
-    return world.run_with_bindings(__doc__, "world_view_test", walk_and_look, sys.argv[1:])
+    # Without the steward beside the spawn: a turned view may put it before the boar.
+    return world.run_with_bindings(__doc__, "world_view_test", walk_and_look, sys.argv[1:], "no_steward")
 
 
 if __name__ == "__main__":
