@@ -3,6 +3,7 @@
 // rules; looking for group; a member leaving; the minimap's member table.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -70,8 +71,12 @@ protected:
     EXPECT_EQ(s_lfgHandler(nullptr, MSG_LOOKING_FOR_GROUP, 0, &msg), 1);
   }
   static std::vector<uint8_t> Message(uint32_t opcode, std::vector<uint8_t> body = {}) {
-    std::vector<uint8_t> all = {uint8_t(opcode), uint8_t(opcode >> 8), 0, 0};
-    all.insert(all.end(), body.begin(), body.end());
+    // Sized first and filled in place: GCC 12 at -O3 takes an insert after a 4-byte
+    // vector for an overflow.
+    std::vector<uint8_t> all(4 + body.size(), 0);
+    all[0] = uint8_t(opcode);
+    all[1] = uint8_t(opcode >> 8);
+    std::copy(body.begin(), body.end(), all.begin() + 4);
     return all;
   }
 };
