@@ -23,22 +23,6 @@ namespace {
 const uint16_t kStrip[4] = {0, 1, 2, 3};
 const NQuorrel::C3Vector kNormal(0.0f, 0.0f, 1.0f);
 
-struct SAVEDXFORMS {
-  NQuorrel::C44Matrix projection, view;
-  float viewport[6];
-
-  SAVEDXFORMS() {
-    GxXformProjection(&projection);
-    GxXformView(&view);
-    GxXformViewport(&viewport[0], &viewport[1], &viewport[2], &viewport[3], &viewport[4], &viewport[5]);
-  }
-  void Restore() const {
-    GxXformSetProjection(projection);
-    GxXformSetView(view);
-    GxXformSetViewport(viewport[0], viewport[1], viewport[2], viewport[3], viewport[4], viewport[5]);
-  }
-};
-
 void PlainStates() {
   GxRsSet(GxRs_Lighting, int32_t(0));
   GxRsSet(GxRs_Fog, int32_t(0));
@@ -88,7 +72,7 @@ void RenderOutdoor(CGxTex* mask, const NQuorrel::CImVector& tint) {
 void FillIndoorTarget(uint8_t alpha) {
   MINIMAPFRAMEMODULE& m = g_minimapFrame;
   const float half = 1.5f * m.indoor.cellSize;
-  SAVEDXFORMS saved;
+  GXSAVEDXFORMS saved;
   GxRenderTargetSet(0, m.renderTarget, 0);
   // The viewport of a target is in the target's own size.
   GxXformSetViewport(0.0f, 1.0f, 0.0f, 1.0f, 0.0f, 1.0f);
@@ -183,7 +167,7 @@ void CGMinimapFrame::RenderMinimap() {
   CGxTex* mask = TextureGetGxTex(m.maskTexture, 1, nullptr);
   if (!mask) return;
 
-  SAVEDXFORMS saved;
+  GXSAVEDXFORMS saved;
   CameraSetupScreenProjection(rect, NQuorrel::C2Vector(rect.minx, rect.miny));
   float left = 0, bottom = 0, right = 0, top = 0;
   ScreenDiagonalToNorm(rect.minx, rect.miny, &left, &bottom);

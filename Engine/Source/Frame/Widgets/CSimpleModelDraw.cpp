@@ -8,27 +8,6 @@
 #include "Services/Camera/Camera.h"
 #include "Services/DataMgr/DataMgr.h"
 
-namespace {
-
-// The device's transforms, put back after the frame's pass.
-struct SAVEDXFORMS {
-  NQuorrel::C44Matrix projection, view;
-  float viewport[6];
-
-  SAVEDXFORMS() {
-    GxXformProjection(&projection);
-    GxXformView(&view);
-    GxXformViewport(&viewport[0], &viewport[1], &viewport[2], &viewport[3], &viewport[4], &viewport[5]);
-  }
-  void Restore() const {
-    GxXformSetProjection(projection);
-    GxXformSetView(view);
-    GxXformSetViewport(viewport[0], viewport[1], viewport[2], viewport[3], viewport[4], viewport[5]);
-  }
-};
-
-}  // namespace
-
 void CSimpleModel::BuildLayerBatch(CRenderBatch* batch, uint32_t layer) {
   CSimpleFrame::BuildLayerBatch(batch, layer);
   if (layer == DRAWLAYER_ARTWORK && m_model) batch->AddCallback(Draw, this);
@@ -52,7 +31,7 @@ void CSimpleModel::Draw(void* param) {
     if (!(frame->m_modelFlags & MODEL_LOADED) && ModelIsLoaded(frame->m_model, 0)) frame->OnModelLoaded();
     if (!frame->GetRect(&rect)) return;
   }
-  SAVEDXFORMS saved;
+  GXSAVEDXFORMS saved;
   const bool camera = frame->m_camera && !(frame->m_modelFlags & MODEL_CAMERA_PENDING);
   if (camera) {
     CameraSetupWorldProjection(frame->m_camera, rect);

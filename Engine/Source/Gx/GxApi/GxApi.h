@@ -201,3 +201,21 @@ uint32_t FrameRateSample();
 void GxClampRectToWindow(CGxDevice* device, CGxIRect* rect);
 // Disabled directional light along +z, white direct colour, attenuation 0, 0.7, 0.03.
 void GxLightInit(CGxLight* light);
+
+// The projection, view and viewport as they stand, put back by Restore after a pass
+// that draws with its own.
+struct GXSAVEDXFORMS {
+  NQuorrel::C44Matrix projection, view;
+  float viewport[6];
+
+  GXSAVEDXFORMS() {
+    GxXformProjection(&projection);
+    GxXformView(&view);
+    GxXformViewport(&viewport[0], &viewport[1], &viewport[2], &viewport[3], &viewport[4], &viewport[5]);
+  }
+  void Restore() const {
+    GxXformSetProjection(projection);
+    GxXformSetView(view);
+    GxXformSetViewport(viewport[0], viewport[1], viewport[2], viewport[3], viewport[4], viewport[5]);
+  }
+};
