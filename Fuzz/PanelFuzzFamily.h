@@ -12,7 +12,9 @@ using PANELFUZZRUN = void (*)(const uint8_t* data, size_t size);
 // Returns true so that a family registers with `const bool s_x = PanelFuzzRegister(...)`.
 bool PanelFuzzRegister(const char* name, PANELFUZZRUN run);
 
-// ---- Quest text, the gossip and the quest dialogue
+// The fuzzer's name (its own file): the folder of its OS files.
+const char* PanelFuzzName();
+
 // The OS files, the interpreter and the game-event names every family may need,
 // started once whichever family asks first.
 void PanelFuzzStartScripts();

@@ -69,6 +69,12 @@
 #include "PartyPanelInstall.h"
 #include "QuestPanelsInstall.h"
 #include "SpellPanelsInstall.h"
+#include "CharacterPanelsInstall.h"
+#include "CommercePanelsInstall.h"
+#include "TrainerPanelsInstall.h"
+#include "PetPanelsInstall.h"
+#include "GuildPanelsInstall.h"
+#include "BattlePanelsInstall.h"
 // ---- (end of the interface modules)
 // ---- Outgoing chat and channels
 #include "ClientChatHooks.h"
@@ -572,6 +578,12 @@ void InstallWorld() {
   LootPanelInstall();
   SpellPanelsInstall();
   MapFramesInstall();
+  CharacterPanelsInstall();
+  CommercePanelsInstall();
+  TrainerPanelsInstall();
+  PetPanelsInstall();
+  GuildPanelsInstall();
+  BattlePanelsInstall();
   // ---- (end of the interface modules)
   ClientSpellHooksInstall();
   WorldViewInstall();
@@ -620,6 +632,12 @@ void ClientHooksRemove() {
   // ---- The smart screen rectangles
   SmartScreenRectsRemove();
   // ---- The panel libraries
+  BattlePanelsRemove();
+  GuildPanelsRemove();
+  PetPanelsRemove();
+  TrainerPanelsRemove();
+  CommercePanelsRemove();
+  CharacterPanelsRemove();
   MapFramesRemove();
   SpellPanelsRemove();
   LootPanelRemove();

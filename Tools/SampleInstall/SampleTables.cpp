@@ -1,4 +1,5 @@
 #include "SampleTables.h"
+#include "SamplePanelRows.h"
 
 #include <cmath>
 #include <cstdio>
@@ -460,8 +461,33 @@ std::vector<SampleRow> SampleTableRows(const std::string& table) {
       {"WorldMapContinent", SampleWorldMapContinent},
       {"WorldMapOverlay", SampleWorldMapOverlay},
   };
+  using PanelMaker = std::vector<SampleRow> (*)(const std::string&);
+  static const PanelMaker kPanelRows[] = {
+      // ---- The character window and reputation
+      SamplePanelCharacterRows,
+      // ---- The bags, bank, merchant and trade
+      SamplePanelBagsRows,
+      // ---- The mail
+      SamplePanelMailRows,
+      // ---- The auction house and the item text
+      SamplePanelAuctionRows,
+      // ---- The class trainer
+      SamplePanelTrainerRows,
+      // ---- Trade skills and crafts
+      SamplePanelCraftRows,
+      // ---- Skills, talents, the pet and the stable
+      SamplePanelSkillsPetsRows,
+      // ---- The guild, petitions, duels and battlefields
+      SamplePanelGuildRows,
+  };
   auto it = kMakers.find(table);
-  return it == kMakers.end() ? std::vector<SampleRow>() : it->second();
+  std::vector<SampleRow> rows = it == kMakers.end() ? std::vector<SampleRow>() : it->second();
+  // The panel windows' rows come after the table's own.
+  for (PanelMaker panel : kPanelRows) {
+    std::vector<SampleRow> more = panel(table);
+    rows.insert(rows.end(), more.begin(), more.end());
+  }
+  return rows;
 }
 
 bool SampleTableFile(const std::string& table, const char* kinds, const std::vector<SampleRow>& rows,

@@ -32,13 +32,21 @@
 #define SAMPLE_BIND_MOUSEWHEELUP "CAMERAZOOMIN"
 #define SAMPLE_BIND_MOUSEWHEELDOWN "CAMERAZOOMOUT"
 #define SAMPLE_BIND_END "NEXTVIEW"
-#define SAMPLE_BIND_N "NAMEPLATES"
+#define SAMPLE_BIND_Z "NAMEPLATES"
 // V targets the sample merchant by its name (SampleServices.h).
 #define SAMPLE_BIND_V "TARGETMERCHANT"
-// ---- Tooltips: K opens the sample sword's item link, as a clicked link does.
-#define SAMPLE_BIND_K "SAMPLEITEMLINK"
+// ---- Tooltips: J opens the sample sword's item link, as a clicked link does.
+#define SAMPLE_BIND_J "SAMPLEITEMLINK"
 // ---- The quest log and the party frame: L shows or hides the quest log.
 #define SAMPLE_BIND_L "TOGGLEQUESTLOG"
+// The last windows: C the character window, U reputation, B all bags, K skills,
+// N talents, O the guild.
+#define SAMPLE_BIND_C "TOGGLECHARACTER0"
+#define SAMPLE_BIND_U "TOGGLECHARACTER2"
+#define SAMPLE_BIND_B "OPENALLBAGS"
+#define SAMPLE_BIND_K "TOGGLECHARACTER1"
+#define SAMPLE_BIND_N "TOGGLETALENTS"
+#define SAMPLE_BIND_O "TOGGLEGUILD"
 
 // The world's sounds (SoundEntries rows of SampleWorldTables.cpp, their tones by
 // sample_media.py below Sound\): footsteps on the sample's ground (terrain sound

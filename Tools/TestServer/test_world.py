@@ -52,6 +52,14 @@ from test_world_maps import Maps  # noqa: E402
 
 Maps.others = PANEL_MODULES
 PANEL_MODULES.append(Maps)
+# ---- The character window and reputation
+# ---- The bags, bank, merchant and trade
+# ---- The mail
+# ---- The auction house and the item text
+# ---- The class trainer
+# ---- Trade skills and crafts
+# ---- Skills, talents, the pet and the stable
+# ---- The guild, petitions, duels and battlefields
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "SampleInstall"))
 import sample_visuals  # noqa: E402

@@ -8,7 +8,8 @@ Steward").
   no_steward it never comes.
 - CMSG_GOSSIP_HELLO of the steward: SMSG_GOSSIP_MESSAGE with its greeting text, two
   options (0 the flight master, taxi icon: left to the taxi module; 1 a plain talk,
-  answered by another gossip text) and two quests (the boar's tusks, status 2: new;
+  answered by another gossip text; 2-8 the banker, auctioneer, trainer, stable master,
+  registrar, tabard designer and battlemaster, each left to its window's module) and two quests (the boar's tusks, status 2: new;
   the letter, status 4: to hand in).
 - CMSG_NPC_TEXT_QUERY: SMSG_NPC_TEXT_UPDATE of the two texts (others not found).
 - CMSG_QUESTGIVER_STATUS_QUERY of the steward: SMSG_QUESTGIVER_STATUS.
@@ -63,7 +64,16 @@ TEXTS = {
     TALK_TEXT: ("This land was quiet once. Ask me for work, $Gsir:madam;.", ""),
 }
 OPTION_FLIGHT, OPTION_TALK = 0, 1
-OPTIONS = ((OPTION_FLIGHT, 2, "Show me where I can fly."), (OPTION_TALK, 0, "Tell me of this land."))
+# The services the steward offers besides: each option is answered by the module of
+# its window (this module answers only the talk).
+OPTION_BANKER, OPTION_AUCTIONEER, OPTION_TRAINER, OPTION_STABLE = 2, 3, 4, 5
+OPTION_REGISTRAR, OPTION_TABARD, OPTION_BATTLEMASTER = 6, 7, 8
+OPTIONS = ((OPTION_FLIGHT, 2, "Show me where I can fly."), (OPTION_TALK, 0, "Tell me of this land."),
+           (OPTION_BANKER, 6, "I would like to check my deposit box."),
+           (OPTION_AUCTIONEER, 0, "I would like to see the auctions."),
+           (OPTION_TRAINER, 3, "Teach me."), (OPTION_STABLE, 0, "I would like to stable my pet."),
+           (OPTION_REGISTRAR, 7, "How do I form a guild?"), (OPTION_TABARD, 8, "I want to design a guild tabard."),
+           (OPTION_BATTLEMASTER, 9, "I would like to go to the battleground."))
 
 QUEST_TUSKS, QUEST_LETTER = 4001, 4002
 QUEST_STATUS_NEW, QUEST_STATUS_DONE = 2, 4
@@ -247,8 +257,8 @@ class Quests(WorldModule):
             return True
         if opcode == CMSG_GOSSIP_SELECT_OPTION and len(body) == 16:
             option = struct.unpack("<I", body[12:16])[0]
-            if guid != STEWARD_GUID or option == OPTION_FLIGHT:
-                # The flight master's option is the taxi module's.
+            if guid != STEWARD_GUID or option != OPTION_TALK:
+                # The flight master's and the services' options are their modules'.
                 return False
             self.say("gossip option %d of %#x" % (option, guid))
             self.send_gossip(TALK_TEXT)

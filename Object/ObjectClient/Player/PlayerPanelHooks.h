@@ -140,6 +140,14 @@ struct PLAYERPANELHOOKS {
   // ---- The minimap frame
   // A ping by guid (the player or a party member) at a world position.
   void (*minimapAddPing)(uint64_t guid, float x, float y);
+  // ---- The character window and reputation
+  // ---- The bags, bank, merchant and trade
+  // ---- The mail
+  // ---- The auction house and the item text
+  // ---- The class trainer
+  // ---- Trade skills and crafts
+  // ---- Skills, talents, the pet and the stable
+  // ---- The guild, petitions, duels and battlefields
 };
 // Installs the table (copied); null restores the empty one.
 void PlayerSetPanelHooks(const PLAYERPANELHOOKS* hooks);

@@ -14,7 +14,7 @@ Interface/FrameXML:
   its model (it wears the villager's look); a right
   click on them sends CMSG_GOSSIP_HELLO (the server logs it) and the gossip frame
   appears with its greeting's text;
-- its quest: a click on the first quest line (after the two options) asks for the
+- its quest: a click on the first quest line (after the nine options) asks for the
   quest (the server logs the query) and the quest frame shows the details' text; a
   click on Accept sends CMSG_QUESTGIVER_ACCEPT_QUEST with the steward's GUID and the
   quest id (the server logs both) and the frame closes; the quest the server then puts
@@ -35,9 +35,9 @@ import test_world_quests as quests  # noqa: E402
 import world_display_test as world  # noqa: E402
 
 # The frames of Interface/FrameXML in the interface's 1024 x 768 units (y downwards).
-GOSSIP_FRAME = (512 - 160, 80, 320, 250)  # GossipFrame, at the top middle
+GOSSIP_FRAME = (512 - 160, 80, 320, 336)  # GossipFrame, at the top middle
 GOSSIP_TEXT = (512 - 160 + 10, 80 + 8, 300, 64)  # GossipGreetingText
-GOSSIP_LINE_3 = (512 - 160 + 10, 80 + 76 + 2 * 20, 300, 18)  # GossipTitleButton3: the first quest
+GOSSIP_LINE_10 = (512 - 160 + 10, 80 + 76 + 9 * 20, 300, 18)  # GossipTitleButton10: the first quest
 QUEST_TEXT = (512 - 160 + 10, 80 + 28, 300, 80)  # QuestFrameMainText
 QUEST_ACCEPT = (512 - 160 + 10, 80 + 262, 145, 18)  # QuestFrameAcceptButton
 SHOWN_SHARE = 0.2
@@ -117,7 +117,7 @@ def gossip_and_quest(s):
     share = changed_share(arrived, talk, GOSSIP_FRAME)
     glue.check(share >= SHOWN_SHARE, "the gossip frame did not appear (%.2f of its pixels changed)" % share)
     glue.check(glue.text_pixels(talk, GOSSIP_TEXT) > 20, "the gossip frame shows no greeting")
-    glue.click(s, GOSSIP_LINE_3)
+    glue.click(s, GOSSIP_LINE_10)
     if not glue.check(s.server_said("quests: query quest: giver %s, quest %d" % (STEWARD, quests.QUEST_TUSKS)),
                       "the quest line sent no quest query"):
         return

@@ -1,7 +1,7 @@
 -- The NPC conversation: its greeting, then one line per option, available quest and
 -- active quest, in that order; each line remembers what a click on it selects.
 
-GOSSIPFRAME_LINES = 8
+GOSSIPFRAME_LINES = 12
 GossipFrame_lines = {}
 
 function GossipFrame_OnLoad()

@@ -1,0 +1,6 @@
+#include "SamplePanelRows.h"
+
+std::vector<SampleRow> SamplePanelGuildRows(const std::string& table) {
+  (void)table;
+  return {};
+}

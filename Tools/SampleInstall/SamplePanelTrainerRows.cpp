@@ -1,0 +1,6 @@
+#include "SamplePanelRows.h"
+
+std::vector<SampleRow> SamplePanelTrainerRows(const std::string& table) {
+  (void)table;
+  return {};
+}
