@@ -3,7 +3,9 @@
 - RING: a bind-on-pickup ring (bonding 1) that test_world_services puts in the boar's
   loot beside the money and the tusk; taking it asks the player to confirm first.
 - At the login: an aura of the sample's bolt on the player (aura slot AURA_SLOT,
-  cancellable) and SMSG_UPDATE_AURA_DURATION of AURA_SECONDS for it.
+  cancellable) and SMSG_UPDATE_AURA_DURATION of AURA_SECONDS for it, sent again
+  (what is left) DURATION_AGAIN_AT seconds later: an interface that was still loading
+  when the first came starts with no durations.
 - CMSG_CANCEL_AURA: logged decoded; the bolt's aura is taken off.
 
 Mode bad_panels: after the login, aura and loot messages the client must survive
@@ -38,6 +40,7 @@ UNIT_FIELD_AURA, UNIT_FIELD_AURAFLAGS = 6 + 39, 6 + 115
 RING_LOOT_SLOT, RING_ENTRY, RING_NAME = L.RING_LOOT_SLOT, L.RING_ENTRY, L.RING_NAME
 # The aura: the bolt's spell in a helpful slot, in use and cancellable.
 AURA_SLOT, AURA_FLAGS, AURA_SECONDS = L.BUFF_AURA_SLOT, L.BUFF_AURA_FLAGS, L.BUFF_AURA_SECONDS
+DURATION_AGAIN_AT = 3
 AURA_SPELL = sample_spells.SPELL_BOLT
 BAD_PANELS_AT = 2.0
 
@@ -79,6 +82,8 @@ class LootBuffs(WorldModule):
         self.set_fields(self.player, aura_fields(AURA_SPELL, AURA_FLAGS))
         self.send(SMSG_UPDATE_AURA_DURATION, struct.pack("<BI", AURA_SLOT, AURA_SECONDS * 1000))
         self.say("aura %d in slot %d for %d s" % (AURA_SPELL, AURA_SLOT, AURA_SECONDS))
+        self.later(DURATION_AGAIN_AT, self.send, SMSG_UPDATE_AURA_DURATION,
+                   struct.pack("<BI", AURA_SLOT, (AURA_SECONDS - DURATION_AGAIN_AT) * 1000))
         if self.mode == "bad_panels":
             self.later(BAD_PANELS_AT, self.send_bad_messages)
 
