@@ -8,10 +8,10 @@
 #include <cstring>
 #include <vector>
 
-#include "PanelFuzzFamily.h"
 #include "FrameScript.h"
 #include "FrameScriptEvents.h"
 #include "FuzzOsFiles.h"
+#include "PanelFuzzFamily.h"
 #include "ScriptEvents.h"
 
 namespace {

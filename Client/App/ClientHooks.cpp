@@ -64,17 +64,17 @@
 // ---- The smart screen rectangles
 #include "SmartRectsInstall.h"
 // ---- The panel libraries
+#include "BattlePanelsInstall.h"
+#include "CharacterPanelsInstall.h"
+#include "CommercePanelsInstall.h"
+#include "GuildPanelsInstall.h"
 #include "LootPanelInstall.h"
 #include "MapFramesInstall.h"
 #include "PartyPanelInstall.h"
+#include "PetPanelsInstall.h"
 #include "QuestPanelsInstall.h"
 #include "SpellPanelsInstall.h"
-#include "CharacterPanelsInstall.h"
-#include "CommercePanelsInstall.h"
 #include "TrainerPanelsInstall.h"
-#include "PetPanelsInstall.h"
-#include "GuildPanelsInstall.h"
-#include "BattlePanelsInstall.h"
 // ---- (end of the interface modules)
 // ---- Outgoing chat and channels
 #include "ClientChatHooks.h"

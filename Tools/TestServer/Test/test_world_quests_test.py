@@ -72,10 +72,11 @@ def main():
     check(handled and ops == [quests.SMSG_GOSSIP_MESSAGE], "the gossip hello")
     npc, text_id, options, quest_rows, whole = parse_gossip(sent[0][1])
     check(npc == quests.STEWARD_GUID and text_id == quests.GREETING_TEXT and whole, "the gossip's fields")
-    check([icon for _, icon, _ in options] == [2, 0] and [q[1] for q in quest_rows] == [2, 4],
-          "two options (taxi, talk) and quests of status 2 and 4")
-    handled, _ = request(quests.CMSG_GOSSIP_SELECT_OPTION, guid + struct.pack("<I", quests.OPTION_FLIGHT))
-    check(not handled, "the flight option is left to the taxi module")
+    check([icon for _, icon, _ in options] == [2, 0, 6, 0, 3, 0, 7, 8, 9] and [q[1] for q in quest_rows] == [2, 4],
+          "nine options (taxi, talk, the services) and quests of status 2 and 4")
+    for option in (quests.OPTION_FLIGHT, quests.OPTION_BANKER, quests.OPTION_BATTLEMASTER):
+        handled, _ = request(quests.CMSG_GOSSIP_SELECT_OPTION, guid + struct.pack("<I", option))
+        check(not handled, "option %d is left to its window's module" % option)
     handled, ops = request(quests.CMSG_GOSSIP_SELECT_OPTION, guid + struct.pack("<I", quests.OPTION_TALK))
     check(handled and ops == [quests.SMSG_GOSSIP_MESSAGE], "the talk option")
     handled, ops = request(quests.CMSG_NPC_TEXT_QUERY, struct.pack("<I", quests.GREETING_TEXT) + guid)
