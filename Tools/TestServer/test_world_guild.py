@@ -1,13 +1,12 @@
 """The test world's guild roster, registrar, tabard designer, battlemaster and the
 mirror player's duel:
 
-- At the login: the steward also marked a registrar and tabard designer (its NPC
-  flags 0x100 | 0x200, a values block after its own).
 - CMSG_GUILD_ROSTER: SMSG_GUILD_ROSTER of five members (two online, one 400.5 days
   away) and six ranks; CMSG_GUILD_SET_PUBLIC_NOTE / _OFFICER_NOTE logged with their
   fields.
-- The steward's option 6 (and CMSG_PETITION_SHOWLIST): SMSG_PETITION_SHOWLIST of one
-  charter; CMSG_PETITION_BUY logged with the guild name and offer index, answered by
+- The steward's option 6 (and CMSG_PETITION_SHOWLIST): the steward marked a registrar
+  and tabard designer (NPC flags 0x100 | 0x200, a values block), then
+  SMSG_PETITION_SHOWLIST of one charter; CMSG_PETITION_BUY logged with the guild name and offer index, answered by
   SMSG_PETITION_SHOW_SIGNATURES of the new charter signed by the mirror player;
   CMSG_PETITION_QUERY of it: its record; CMSG_PETITION_SIGN and MSG_PETITION_DECLINE logged.
 - The steward's option 7: MSG_TABARDVENDOR_ACTIVATE.
@@ -25,7 +24,7 @@ import os
 import struct
 import sys
 
-from test_world_module import WorldModule
+from test_world_module import SMSG_UPDATE_OBJECT, WorldModule  # noqa: F401
 from test_world_quests import OPTION_BATTLEMASTER, OPTION_REGISTRAR, OPTION_TABARD, STEWARD_GUID
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "SampleInstall"))
@@ -41,7 +40,6 @@ MSG_TABARDVENDOR_ACTIVATE = 496
 SMSG_DUEL_REQUESTED, SMSG_DUEL_COMPLETE, SMSG_DUEL_WINNER = 357, 360, 361
 CMSG_DUEL_ACCEPTED, CMSG_DUEL_CANCELLED = 362, 363
 CMSG_BATTLEFIELD_LIST, SMSG_BATTLEFIELD_LIST, CMSG_BATTLEFIELD_JOIN, SMSG_BATTLEFIELD_WIN = 570, 571, 572, 573
-UPDATETYPE_VALUES = 0
 UNIT_NPC_FLAGS = 147
 # The steward's own flags (gossip, quest giver, flight master) and the registrar's.
 STEWARD_FLAGS, NPCFLAG_PETITIONER, NPCFLAG_TABARDVENDOR = 0x1 | 0x2 | 0x8, 0x100, 0x200
@@ -113,11 +111,7 @@ class Guild(WorldModule):
         self.charter_name = "Sample Charter"
 
     def create_blocks(self):
-        if self.mode in ("steward_late", "no_steward"):
-            return []
-        flags = STEWARD_FLAGS | NPCFLAG_PETITIONER | NPCFLAG_TABARDVENDOR
-        self.say("the steward is also a registrar and tabard designer (flags %#x)" % flags)
-        return [struct.pack("<BQ", UPDATETYPE_VALUES, STEWARD_GUID) + self.values({UNIT_NPC_FLAGS: flags})]
+        return []
 
     def after_login(self):
         if self.mode == "bad_trainer_guild":
@@ -149,6 +143,10 @@ class Guild(WorldModule):
                                                                         MEMBERS[2][7]))
 
     def send_charters(self, guid):
+        if guid == STEWARD_GUID:
+            # The client offers a charter only from a registrar: the steward (already
+            # there, whenever it arrived) becomes one.
+            self.set_fields(guid, {UNIT_NPC_FLAGS: STEWARD_FLAGS | NPCFLAG_PETITIONER | NPCFLAG_TABARDVENDOR})
         self.send(SMSG_PETITION_SHOWLIST, charter_list(guid))
         self.say("charter offer of %#x: index %d, cost %d" % (guid, CHARTER_INDEX, CHARTER_COST))
 

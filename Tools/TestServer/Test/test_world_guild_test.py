@@ -64,8 +64,7 @@ def main():
         return module
 
     world = make("world")
-    (block,) = world.create_blocks()
-    check(struct.unpack_from("<BQ", block) == (0, quests.STEWARD_GUID), "a values block of the steward")
+    check(world.create_blocks() == [], "no blocks of its own")
 
     def request(opcode, body=b""):
         del sent[:]
@@ -83,11 +82,11 @@ def main():
     check(handled and "set public note: member Birch, note 'Healer'" in said[-1], "the note logged with its fields")
 
     steward = struct.pack("<Q", quests.STEWARD_GUID)
-    for option, opcode in ((quests.OPTION_REGISTRAR, guild.SMSG_PETITION_SHOWLIST),
-                           (quests.OPTION_TABARD, guild.MSG_TABARDVENDOR_ACTIVATE),
-                           (quests.OPTION_BATTLEMASTER, guild.SMSG_BATTLEFIELD_LIST)):
+    for option, opcodes in ((quests.OPTION_REGISTRAR, [guild.SMSG_UPDATE_OBJECT, guild.SMSG_PETITION_SHOWLIST]),
+                            (quests.OPTION_TABARD, [guild.MSG_TABARDVENDOR_ACTIVATE]),
+                            (quests.OPTION_BATTLEMASTER, [guild.SMSG_BATTLEFIELD_LIST])):
         handled, ops = request(guild.CMSG_GOSSIP_SELECT_OPTION, steward + struct.pack("<I", option))
-        check(handled and ops == [guild.SMSG_GOSSIP_COMPLETE, opcode], "option %d answered" % option)
+        check(handled and ops == [guild.SMSG_GOSSIP_COMPLETE] + opcodes, "option %d answered" % option)
     for option in (quests.OPTION_TALK, quests.OPTION_TRAINER):
         handled, _ = request(guild.CMSG_GOSSIP_SELECT_OPTION, steward + struct.pack("<I", option))
         check(not handled, "option %d left to its module" % option)
