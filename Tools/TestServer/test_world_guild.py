@@ -5,7 +5,8 @@ mirror player's duel:
   away) and six ranks; CMSG_GUILD_SET_PUBLIC_NOTE / _OFFICER_NOTE logged with their
   fields.
 - The steward's option 6 (and CMSG_PETITION_SHOWLIST): the steward marked a registrar
-  and tabard designer (NPC flags 0x100 | 0x200, a values block), then
+  and tabard designer (NPC flags 0x100 | 0x200) and the player out of its guild
+  (PLAYER_GUILDID 0: only the guildless buy a charter), then
   SMSG_PETITION_SHOWLIST of one charter; CMSG_PETITION_BUY logged with the guild name and offer index, answered by
   SMSG_PETITION_SHOW_SIGNATURES of the new charter signed by the mirror player;
   CMSG_PETITION_QUERY of it: its record; CMSG_PETITION_SIGN and MSG_PETITION_DECLINE logged.
@@ -41,6 +42,7 @@ SMSG_DUEL_REQUESTED, SMSG_DUEL_COMPLETE, SMSG_DUEL_WINNER = 357, 360, 361
 CMSG_DUEL_ACCEPTED, CMSG_DUEL_CANCELLED = 362, 363
 CMSG_BATTLEFIELD_LIST, SMSG_BATTLEFIELD_LIST, CMSG_BATTLEFIELD_JOIN, SMSG_BATTLEFIELD_WIN = 570, 571, 572, 573
 UNIT_NPC_FLAGS = 147
+PLAYER_GUILDID = 164 + 4
 # The steward's own flags (gossip, quest giver, flight master) and the registrar's.
 STEWARD_FLAGS, NPCFLAG_PETITIONER, NPCFLAG_TABARDVENDOR = 0x1 | 0x2 | 0x8, 0x100, 0x200
 
@@ -145,8 +147,10 @@ class Guild(WorldModule):
     def send_charters(self, guid):
         if guid == STEWARD_GUID:
             # The client offers a charter only from a registrar: the steward (already
-            # there, whenever it arrived) becomes one.
+            # there, whenever it arrived) becomes one; and only a player outside a
+            # guild buys one: the sample player leaves its guild to found another.
             self.set_fields(guid, {UNIT_NPC_FLAGS: STEWARD_FLAGS | NPCFLAG_PETITIONER | NPCFLAG_TABARDVENDOR})
+            self.set_fields(self.player, {PLAYER_GUILDID: 0})
         self.send(SMSG_PETITION_SHOWLIST, charter_list(guid))
         self.say("charter offer of %#x: index %d, cost %d" % (guid, CHARTER_INDEX, CHARTER_COST))
 

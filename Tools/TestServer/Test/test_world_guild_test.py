@@ -82,7 +82,7 @@ def main():
     check(handled and "set public note: member Birch, note 'Healer'" in said[-1], "the note logged with its fields")
 
     steward = struct.pack("<Q", quests.STEWARD_GUID)
-    for option, opcodes in ((quests.OPTION_REGISTRAR, [guild.SMSG_UPDATE_OBJECT, guild.SMSG_PETITION_SHOWLIST]),
+    for option, opcodes in ((quests.OPTION_REGISTRAR, [guild.SMSG_UPDATE_OBJECT] * 2 + [guild.SMSG_PETITION_SHOWLIST]),
                             (quests.OPTION_TABARD, [guild.MSG_TABARDVENDOR_ACTIVATE]),
                             (quests.OPTION_BATTLEMASTER, [guild.SMSG_BATTLEFIELD_LIST])):
         handled, ops = request(guild.CMSG_GOSSIP_SELECT_OPTION, steward + struct.pack("<I", option))

@@ -39,8 +39,14 @@ struct GUILDINFO {
   uint64_t selected;
   GUILDSORTKEY keys[GUILD_SORT_KEYS];
 };
+void ResetSortKeys(GUILDINFO* g) {
+  for (uint32_t i = 0; i < GUILD_SORT_KEYS; ++i) g->keys[i] = {GUILDSORTCOLUMN(i), false};
+}
+
 GUILDINFO& G() {
   static GUILDINFO s_state;
+  static const bool s_keyed = (ResetSortKeys(&s_state), true);
+  (void)s_keyed;
   return s_state;
 }
 
@@ -91,6 +97,8 @@ void Sort() {
   GUILDINFO& g = G();
   g.order.SetCount(g.count);
   for (uint32_t i = 0; i < g.count; ++i) g.order[i] = &g.records[i];
+  // A strict weak order (missing names last, unusable days read as 0); ties keep
+  // the message order.
   std::stable_sort(g.order.Ptr(), g.order.Ptr() + g.count, GuildInfoMemberBefore);
 }
 
@@ -132,7 +140,7 @@ void GuildInfoInitialize() {
   std::memset(g.rights, 0, sizeof(g.rights));
   g.showOffline = false;
   g.selected = 0;
-  for (uint32_t i = 0; i < GUILD_SORT_KEYS; ++i) g.keys[i] = {GUILDSORTCOLUMN(i), false};
+  ResetSortKeys(&g);
   GuildControlReset();
   GameUISetMessageHandler(SMSG_GUILD_ROSTER, GuildInfoOnRoster, nullptr);
 }

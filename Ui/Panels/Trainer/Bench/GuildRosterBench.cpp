@@ -10,8 +10,11 @@
 #include "Base/CDataStore.h"
 #include "BenchCompare.h"
 #include "FrameScript.h"
+#include "FrameScriptEvents.h"
 #include "GuildInfo.h"
 #include "Net/Opcodes.h"
+#include "ScriptEvents.h"
+#include "TestConsole.h"
 
 namespace {
 
@@ -23,7 +26,10 @@ void LoadRoster() {
   static bool s_loaded = false;
   if (s_loaded) return;
   s_loaded = true;
+  ConsoleTestPrefPath();  // the OS layer's roots the interpreter needs
   FrameScript_Initialize();
+  ScriptEventNames();
+  FrameScript_SetEventNames(g_scriptEventNames, NUM_SCRIPT_EVENTS);
   CDataStore msg;
   msg.Put32(kMembers).PutString("").Put32(6u);
   for (uint32_t r = 0; r < 6; ++r) msg.Put32(r);
@@ -46,6 +52,7 @@ void LoadRoster() {
 
 void BM_GuildRosterSort500(benchmark::State& state) {
   LoadRoster();
+  if (GuildInfoVisibleCount() != kMembers) state.SkipWithError("the roster did not load");
   for (auto _ : state) {
     GuildInfoSortBy(GUILDSORT_LEVEL);  // each call reverses the level and re-sorts
     benchmark::DoNotOptimize(GuildInfoMember(0));
