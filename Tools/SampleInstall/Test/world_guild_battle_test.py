@@ -50,6 +50,11 @@ LINE_SHARE = 0.3
 SHOWN_SHARE = 0.2
 
 
+def system_text(image, area):
+    # System lines are drawn yellow.
+    return sum(1 for row in glue.rect(image, *area).rows for p in row if p[0] > 150 and p[1] > 150 and p[2] < 100)
+
+
 def lines_shown(image, lines, colour):
     return [glue.share_near(image, line, [colour], 60) >= LINE_SHARE for line in lines]
 
@@ -109,7 +114,7 @@ def guild_and_battle(s):
     listed = s.window_picture("battlefields")
     shown = lines_shown(listed, BATTLEFIELD_LINES, BATTLEFIELD_BLUE)
     glue.check(shown == [True, True, False, False], "not two battlefield lines: %s" % shown)
-    chat_before = glue.text_pixels(listed, CHAT_FRAME)
+    chat_before = system_text(listed, CHAT_FRAME)
     glue.click(s, BATTLEFIELD_JOIN)
     glue.check(s.server_said("guild: battlefield join: battlemaster %s" % steward.STEWARD), "Join sent no join")
     if not glue.check(s.server_said("guild: duel requested by"), "the mirror sent no challenge"):
@@ -122,7 +127,7 @@ def guild_and_battle(s):
     glue.check(s.server_said("guild: duel winner"), "no winner was announced")
     time.sleep(1.5)
     won = s.window_picture("winner")
-    glue.check(glue.text_pixels(won, CHAT_FRAME) > chat_before + 20, "the winner's line did not reach the chat")
+    glue.check(system_text(won, CHAT_FRAME) > chat_before + 20, "the winner's line did not reach the chat")
     s.quit()
 
 
