@@ -78,7 +78,7 @@ void OnComplete(CDataStore* msg) {
 // global strings.
 void OnWinner(CDataStore* msg) {
   uint8_t retreat = 0;
-  char first[kNameChars], second[kNameChars];
+  char first[kNameChars] = "", second[kNameChars] = "";
   msg->Get8(retreat).GetString(first, sizeof(first)).GetString(second, sizeof(second));
   if (Cut(msg, "SMSG_DUEL_WINNER")) return;
   const char* format = FrameScript_GetText(retreat ? "DUEL_WINNER_RETREAT" : "DUEL_WINNER_KNOCKOUT", -1, 0);

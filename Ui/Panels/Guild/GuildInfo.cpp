@@ -156,7 +156,7 @@ void GuildInfoShutdown() {
 int32_t GuildInfoOnRoster(void*, NETMESSAGE, uint32_t, CDataStore* msg) {
   GUILDINFO& g = G();
   uint32_t count = 0, rankCount = 0;
-  char motd[GUILD_MOTD_CHARS];
+  char motd[GUILD_MOTD_CHARS] = "";
   msg->Get32(count).GetString(motd, sizeof(motd)).Get32(rankCount);
   // Every record takes bytes: a count beyond the message is cut, never allocated.
   if (msg->IsOverread() || rankCount > msg->BytesLeft() / 4 ||

@@ -2,6 +2,8 @@
 // battlemaster's list (selection by map, joining, the hub's close, bad counts).
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "BattlefieldInfo.h"
 #include "ConsoleCommand.h"
 #include "DuelInfo.h"
