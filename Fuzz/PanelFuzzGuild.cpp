@@ -6,8 +6,8 @@
 #include <map>
 #include <vector>
 
-#include "BattlePanelsInstall.h"
 #include "Base/CDataStore.h"
+#include "BattlePanelsInstall.h"
 #include "FrameScript.h"
 #include "GameUIModules.h"
 #include "GameUIScriptModules.h"
@@ -25,9 +25,9 @@ const GAMEUIMODULE kModules[] = {GAMEUIMODULE_GUILD, GAMEUIMODULE_PETITIONS, GAM
                                  GAMEUIMODULE_BATTLEFIELD};
 const GAMEUISCRIPTMODULE kScripts[] = {GAMEUISCRIPT_GUILD, GAMEUISCRIPT_PETITIONS, GAMEUISCRIPT_DUELS,
                                        GAMEUISCRIPT_BATTLEFIELDS};
-const uint32_t kBattleMessages[] = {SMSG_DUEL_REQUESTED,   SMSG_DUEL_OUTOFBOUNDS, SMSG_DUEL_INBOUNDS,
-                                    SMSG_DUEL_COMPLETE,    SMSG_DUEL_WINNER,      SMSG_BATTLEFIELD_LIST,
-                                    SMSG_BATTLEFIELD_WIN,  SMSG_BATTLEFIELD_LOSE};
+const uint32_t kBattleMessages[] = {SMSG_DUEL_REQUESTED,  SMSG_DUEL_OUTOFBOUNDS, SMSG_DUEL_INBOUNDS,
+                                    SMSG_DUEL_COMPLETE,   SMSG_DUEL_WINNER,      SMSG_BATTLEFIELD_LIST,
+                                    SMSG_BATTLEFIELD_WIN, SMSG_BATTLEFIELD_LOSE};
 
 const char kGuildReads[] =
     "SetGuildRosterShowOffline(1) SortGuildRoster('zone') SortGuildRoster('online') "

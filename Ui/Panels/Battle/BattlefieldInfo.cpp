@@ -198,7 +198,9 @@ int32_t BattlefieldInfoOnMessage(void*, NETMESSAGE msgId, uint32_t, CDataStore* 
 
 uint32_t BattlefieldCount() { return B().list.Count(); }
 
-const BATTLEFIELDENTRY* BattlefieldEntry(uint32_t index) { return index < B().list.Count() ? &B().list[index] : nullptr; }
+const BATTLEFIELDENTRY* BattlefieldEntry(uint32_t index) {
+  return index < B().list.Count() ? &B().list[index] : nullptr;
+}
 
 void BattlefieldInfoRegisterScriptFunctions() {
   for (const auto& row : kFunctions) FrameScript_RegisterFunction(row.name, row.function);

@@ -28,8 +28,8 @@ struct GUILDSORTKEY {
 };
 
 struct GUILDINFO {
-  TSGrowableArray<GUILDMEMBER> records;   // grows to the largest roster seen
-  TSGrowableArray<GUILDMEMBER*> order;    // the sorted roster
+  TSGrowableArray<GUILDMEMBER> records;  // grows to the largest roster seen
+  TSGrowableArray<GUILDMEMBER*> order;   // the sorted roster
   uint32_t count;
   uint32_t online;
   char motd[GUILD_MOTD_CHARS];

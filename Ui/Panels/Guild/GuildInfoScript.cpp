@@ -21,8 +21,8 @@ namespace {
 
 const uint32_t kEventRosterShow = 378;
 // The rank editor's flags in script order.
-const uint32_t kFlagMasks[GUILD_RANK_FLAGS] = {0x1,   0x2,   0x4,    0x8,    0x80,   0x100,
-                                               0x10,  0x20,  0x1000, 0x2000, 0x4000, 0x8000};
+const uint32_t kFlagMasks[GUILD_RANK_FLAGS] = {0x1,  0x2,  0x4,    0x8,    0x80,   0x100,
+                                               0x10, 0x20, 0x1000, 0x2000, 0x4000, 0x8000};
 const uint32_t kMinRanks = 5;
 const uint32_t kEditableRanks = 12;
 
@@ -102,7 +102,7 @@ void SendNote(NETMESSAGE opcode, const char* name, const char* note) {
 // A rank's rights for the editor: 0 for none or above the ten stored masks.
 uint32_t EditedRights() {
   return s_editor.rank >= 0 && uint32_t(s_editor.rank) < GUILD_MAX_RANKS ? GuildInfoRankRights(uint32_t(s_editor.rank))
-                                                                          : 0;
+                                                                         : 0;
 }
 
 int Script_GetNumGuildMembers(lua_State* L) {
@@ -158,8 +158,9 @@ int Script_GetGuildRosterLastOnline(lua_State* L) {
 
 int SetNote(lua_State* L, bool officer) {
   if (!FrameScriptApi_IsNumber(L, 1) || !FrameScriptApi_IsString(L, 2))
-    FrameScriptApi_Error(L, "%s", officer ? "Usage: GuildRosterSetOfficerNote(index, note)"
-                                          : "Usage: GuildRosterSetPublicNote(index, note)");
+    FrameScriptApi_Error(
+        L, "%s",
+        officer ? "Usage: GuildRosterSetOfficerNote(index, note)" : "Usage: GuildRosterSetPublicNote(index, note)");
   const GUILDMEMBER* m = ArgMember(L, 1);
   const char* note = FrameScriptApi_ToString(L, 2);
   if (!m || !note) return 0;
@@ -231,7 +232,8 @@ int Script_GuildControlGetRankName(lua_State* L) {
   if (!FrameScriptApi_IsNumber(L, 1)) FrameScriptApi_Error(L, "%s", "Usage: GuildControlGetRankName(index)");
   double index = FrameScriptApi_ToNumber(L, 1);
   const char* name = nullptr;
-  if (index >= 1 && index < double(GuildInfoRankCount()) + 1) name = RankName(PlayerGuildRecord(false), uint32_t(index) - 1);
+  if (index >= 1 && index < double(GuildInfoRankCount()) + 1)
+    name = RankName(PlayerGuildRecord(false), uint32_t(index) - 1);
   PushText(L, name);
   return 1;
 }
@@ -270,7 +272,8 @@ int Script_GuildControlSaveRank(lua_State* L) {
   const char* name = FrameScriptApi_ToString(L, 1);
   if (!name || !*name || s_editor.rank < 0 || uint32_t(s_editor.rank) >= GuildInfoRankCount()) return 0;
   uint32_t rights = EditedRights();
-  for (uint32_t i = 0; i < GUILD_RANK_FLAGS; ++i) rights = s_editor.mask[i] ? rights | kFlagMasks[i] : rights & ~kFlagMasks[i];
+  for (uint32_t i = 0; i < GUILD_RANK_FLAGS; ++i)
+    rights = s_editor.mask[i] ? rights | kFlagMasks[i] : rights & ~kFlagMasks[i];
   CDataStore msg;
   msg.Put32(uint32_t(CMSG_GUILD_RANK)).Put32(uint32_t(s_editor.rank)).Put32(rights).PutString(name);
   msg.Finalize();

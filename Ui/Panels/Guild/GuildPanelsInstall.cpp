@@ -15,12 +15,20 @@ namespace {
 // charter and tabard messages reach them through its table.
 void SetGuildWindows(bool installed) {
   const GAMEUIMODULEHOOKS guild = {GuildInfoInitialize, GuildInfoShutdown, nullptr, nullptr, nullptr, nullptr};
-  const GAMEUIMODULEHOOKS registrar = {nullptr, nullptr, GuildRegistrarEnterWorld, GuildRegistrarLeaveWorld,
-                                       GuildRegistrarGetVendor, GuildRegistrarClose};
-  const GAMEUIMODULEHOOKS petitions = {nullptr, nullptr, PetitionInfoEnterWorld, PetitionInfoLeaveWorld, nullptr,
-                                       nullptr};
-  const GAMEUIMODULEHOOKS tabard = {nullptr, nullptr, TabardCreationFrameEnterWorld, TabardCreationFrameLeaveWorld,
-                                    TabardCreationFrameGetVendor, TabardCreationFrameClose};
+  const GAMEUIMODULEHOOKS registrar = {nullptr,
+                                       nullptr,
+                                       GuildRegistrarEnterWorld,
+                                       GuildRegistrarLeaveWorld,
+                                       GuildRegistrarGetVendor,
+                                       GuildRegistrarClose};
+  const GAMEUIMODULEHOOKS petitions = {nullptr, nullptr, PetitionInfoEnterWorld, PetitionInfoLeaveWorld,
+                                       nullptr, nullptr};
+  const GAMEUIMODULEHOOKS tabard = {nullptr,
+                                    nullptr,
+                                    TabardCreationFrameEnterWorld,
+                                    TabardCreationFrameLeaveWorld,
+                                    TabardCreationFrameGetVendor,
+                                    TabardCreationFrameClose};
   GameUISetModule(GAMEUIMODULE_GUILD, installed ? &guild : nullptr);
   GameUISetModule(GAMEUIMODULE_GUILD_REGISTRAR, installed ? &registrar : nullptr);
   GameUISetModule(GAMEUIMODULE_PETITIONS, installed ? &petitions : nullptr);

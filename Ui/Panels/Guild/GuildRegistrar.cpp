@@ -2,8 +2,8 @@
 
 #include <cstring>
 
-#include "CurrentLocale.h"
 #include "Base/CDataStore.h"
+#include "CurrentLocale.h"
 #include "DBServerRecords.h"
 #include "FrameScript.h"
 #include "FrameScriptApi.h"

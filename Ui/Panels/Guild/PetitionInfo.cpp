@@ -164,7 +164,8 @@ int Script_CanSignPetition(lua_State* L) {
 
 int Script_SignPetition(lua_State* L) {
   if (!P().item) return 0;
-  uint8_t value = FrameScriptApi_IsNumber(L, 1) ? uint8_t(FrameScriptApi_SaturateUInt(FrameScriptApi_ToNumber(L, 1))) : 1;
+  uint8_t value =
+      FrameScriptApi_IsNumber(L, 1) ? uint8_t(FrameScriptApi_SaturateUInt(FrameScriptApi_ToNumber(L, 1))) : 1;
   CDataStore msg;
   msg.Put32(uint32_t(CMSG_PETITION_SIGN)).Put64(P().item).Put8(value);
   msg.Finalize();

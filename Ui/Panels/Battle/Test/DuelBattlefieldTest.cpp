@@ -166,10 +166,13 @@ std::string s_commands;
 
 TEST_F(DuelBattlefieldTest, WinAndLossRunTheMessageBoxCommand) {
   s_commands.clear();
-  ConsoleCommandRegister("script", [](const char*, const char* arguments) {
-    s_commands += std::string(arguments) + "|";
-    return int32_t(1);
-  }, CATEGORY_DEFAULT, nullptr);
+  ConsoleCommandRegister(
+      "script",
+      [](const char*, const char* arguments) {
+        s_commands += std::string(arguments) + "|";
+        return int32_t(1);
+      },
+      CATEGORY_DEFAULT, nullptr);
   ASSERT_TRUE(Deliver(SMSG_BATTLEFIELD_WIN, {}));
   ASSERT_TRUE(Deliver(SMSG_BATTLEFIELD_LOSE, {}));
   ConsoleCommandUnregister("script");

@@ -24,10 +24,8 @@ struct Member {
 
 // Five members: two online, three offline (one 400.5 days away), six ranks.
 const Member kFive[] = {
-    {0x11, true, "Aldo", 1, 20, 1, 12, 1, "tank"},
-    {0x12, true, "brin", 3, 10, 2, 12, 2, ""},
-    {0x13, false, "Cato", 2, 15, 1, 12, 400.5f, "away"},
-    {0x14, false, "Dara", 2, 15, 1, 12, 3.0f, ""},
+    {0x11, true, "Aldo", 1, 20, 1, 12, 1, "tank"},       {0x12, true, "brin", 3, 10, 2, 12, 2, ""},
+    {0x13, false, "Cato", 2, 15, 1, 12, 400.5f, "away"}, {0x14, false, "Dara", 2, 15, 1, 12, 3.0f, ""},
     {0x15, false, "Abe", 2, 15, 1, 12, 3.0f, ""},
 };
 
@@ -60,8 +58,9 @@ protected:
   }
   // The names in roster order, joined by ','.
   std::string Names() {
-    return Value("(function() local t = {} for i = 1, GetNumGuildMembers() do t[i] = GetGuildRosterInfo(i) end "
-                 "return table.concat(t, ',') end)()");
+    return Value(
+        "(function() local t = {} for i = 1, GetNumGuildMembers() do t[i] = GetGuildRosterInfo(i) end "
+        "return table.concat(t, ',') end)()");
   }
 };
 
@@ -136,7 +135,8 @@ TEST_F(GuildInfoTest, RightsAndRankEditorLimits) {
   EXPECT_EQ(Value("GuildControlGetNumRanks()"), "6");
   EXPECT_EQ(Value("GuildControlGetRankName(6)"), "R5");
   EXPECT_EQ(Value("GuildControlGetRankName(7)"), "nil");
-  Run("GuildControlSetRank(3) GuildControlSetRankFlag(1, 1) GuildControlSetRankFlag(7, 0) GuildControlSetRankFlag(13, 1)");
+  Run("GuildControlSetRank(3) GuildControlSetRankFlag(1, 1) GuildControlSetRankFlag(7, 0) GuildControlSetRankFlag(13, "
+      "1)");
   EXPECT_EQ(Value("(function() local n = 0 for _, v in pairs({GuildControlGetRankFlags()}) do n = n + v end "
                   "return n end)()"),
             "1");
@@ -209,7 +209,10 @@ TEST(GuildInfoLastOnline, SplitsDays) {
   struct Case {
     float days;
     uint32_t y, m, d, h;
-  } cases[] = {{400.5f, 1, 1, 5, 12}, {0.25f, 0, 0, 0, 6}, {-1.0f, 0, 0, 0, 0}, {1e9f, 0, 0, 0, 0},
+  } cases[] = {{400.5f, 1, 1, 5, 12},
+               {0.25f, 0, 0, 0, 6},
+               {-1.0f, 0, 0, 0, 0},
+               {1e9f, 0, 0, 0, 0},
                {std::numeric_limits<float>::infinity(), 0, 0, 0, 0}};
   for (const Case& c : cases) {
     uint32_t out[4];

@@ -3,8 +3,8 @@
 #include <cstring>
 #include <map>
 
-#include "BattlePanelsInstall.h"
 #include "Base/CDataStore.h"
+#include "BattlePanelsInstall.h"
 #include "ConsoleOutput.h"
 #include "DBCacheInstances.h"
 #include "DBGuildRecord.h"
@@ -27,11 +27,11 @@ std::string s_console;
 std::vector<uint32_t> s_guilds, s_petitions;
 std::vector<uint64_t> s_names;
 
-const GAMEUIMODULE kModules[] = {GAMEUIMODULE_GUILD, GAMEUIMODULE_GUILD_REGISTRAR, GAMEUIMODULE_PETITIONS,
-                                 GAMEUIMODULE_TABARD_CREATION, GAMEUIMODULE_DUELS, GAMEUIMODULE_BATTLEFIELD};
-const GAMEUISCRIPTMODULE kScripts[] = {GAMEUISCRIPT_GUILD,    GAMEUISCRIPT_GUILD_REGISTRAR,
+const GAMEUIMODULE kModules[] = {GAMEUIMODULE_GUILD,           GAMEUIMODULE_GUILD_REGISTRAR, GAMEUIMODULE_PETITIONS,
+                                 GAMEUIMODULE_TABARD_CREATION, GAMEUIMODULE_DUELS,           GAMEUIMODULE_BATTLEFIELD};
+const GAMEUISCRIPTMODULE kScripts[] = {GAMEUISCRIPT_GUILD,     GAMEUISCRIPT_GUILD_REGISTRAR,
                                        GAMEUISCRIPT_PETITIONS, GAMEUISCRIPT_TABARD_CREATION,
-                                       GAMEUISCRIPT_DUELS,    GAMEUISCRIPT_BATTLEFIELDS};
+                                       GAMEUISCRIPT_DUELS,     GAMEUISCRIPT_BATTLEFIELDS};
 
 void Capture(const char* text, uint32_t) { s_console += std::string(text) + "\n"; }
 
@@ -63,9 +63,9 @@ void GuildPanelsTest::SetUp() {
     if (GameUIModule(module).enterWorld) GameUIModule(module).enterWorld();
   Run("function _ERRORMESSAGE(m) errors = errors .. m .. ';' end");
   // The game errors' texts are their keys; the duel winner's lines put the names in order.
-  for (const char* key : {"ERR_GUILD_ENTER_NAME", "ERR_GUILD_NAME_INVALID", "ERR_ALREADY_IN_GUILD", "ERR_NOT_ENOUGH_MONEY",
-                          "ERR_OUT_OF_RANGE", "ERR_PETITION_CREATOR", "ERR_GUILD_NOT_ALLIED", "ERR_DUEL_REQUESTED",
-                          "ERR_DUEL_CANCELLED"})
+  for (const char* key :
+       {"ERR_GUILD_ENTER_NAME", "ERR_GUILD_NAME_INVALID", "ERR_ALREADY_IN_GUILD", "ERR_NOT_ENOUGH_MONEY",
+        "ERR_OUT_OF_RANGE", "ERR_PETITION_CREATOR", "ERR_GUILD_NOT_ALLIED", "ERR_DUEL_REQUESTED", "ERR_DUEL_CANCELLED"})
     Run(std::string(key) + " = '" + key + "'");
   Run("ERR_PETITION_OFFERED_S = 'ERR_PETITION_OFFERED_S %s' DUEL_WINNER_KNOCKOUT = '%s has defeated %s in a duel' "
       "DUEL_WINNER_RETREAT = '%2$s has fled from %1$s'");
@@ -95,8 +95,9 @@ void GuildPanelsTest::TearDown() {
 }
 
 std::string GuildPanelsTest::GuildEvents() {
-  static const char* const kWindows[] = {"GUILD_", "PETITION_", "OPEN_TABARD", "CLOSE_TABARD", "DUEL_",
-                                         "BATTLEFIELDS_", "UI_ERROR_MESSAGE", "UI_INFO_MESSAGE", "CHAT_MSG_SYSTEM"};
+  static const char* const kWindows[] = {"GUILD_",           "PETITION_",       "OPEN_TABARD",
+                                         "CLOSE_TABARD",     "DUEL_",           "BATTLEFIELDS_",
+                                         "UI_ERROR_MESSAGE", "UI_INFO_MESSAGE", "CHAT_MSG_SYSTEM"};
   std::string all = m_events.Take(), kept;
   for (size_t at = 0; at < all.size();) {
     size_t end = all.find(';', at);

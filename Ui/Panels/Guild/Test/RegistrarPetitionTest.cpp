@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "Base/CDataStore.h"
 #include "GameErrors.h"
 #include "GameUIModules.h"
 #include "GuildPanelsTestSupport.h"
@@ -12,6 +13,7 @@
 #include "Net/Opcodes.h"
 #include "NpcInteraction.h"
 #include "PetitionInfo.h"
+#include "PlayerGuild.h"
 #include "PlayerPanelHooks.h"
 #include "PlayerPetition.h"
 #include "TabardCreationFrame.h"
@@ -95,9 +97,13 @@ TEST_F(RegistrarPetitionTest, TabardInfoAsksAndClosesRegistrar) {
   EXPECT_EQ(sent[0].opcode, uint32_t(MSG_TABARDVENDOR_ACTIVATE));
   EXPECT_EQ(sent[0].body, Wire().u64(kRegistrar).b);
   EXPECT_EQ(GuildEvents(), "GUILD_REGISTRAR_CLOSED;");
-  // The designer opens for the vendor; the hub's interaction end closes it once.
-  PlayerPanelHooks().tabardCreationFrameOpen(kRegistrar);
+  // The vendor's message opens the designer; the hub's interaction end closes it once.
+  CDataStore msg;
+  msg.Put64(kRegistrar);
+  msg.Finalize();
+  PlayerOnTabardVendorActivate(nullptr, MSG_TABARDVENDOR_ACTIVATE, 0, &msg);
   EXPECT_EQ(NpcInteractionGetGuid(), kRegistrar);
+  EXPECT_EQ(PlayerGetTabardVendor(), kRegistrar);
   EXPECT_EQ(Value("GetTabardCreationCost()"), "100000");
   NpcInteractionEnd();
   EXPECT_EQ(TabardCreationFrameGetVendor(), 0u);
