@@ -8,6 +8,8 @@
 #include "Base/CDataStore.h"
 #include "GameErrors.h"
 #include "GameUIModules.h"
+#include "GameUIServices.h"
+#include "GameUITarget.h"
 #include "GuildPanelsTestSupport.h"
 #include "GuildRegistrar.h"
 #include "Net/Opcodes.h"
@@ -163,4 +165,37 @@ TEST_F(RegistrarPetitionTest, HubClosesRegistrarByGuid) {
   GameUIModulesCloseNpcWindow(kRegistrar);
   EXPECT_EQ(GuildRegistrarGetVendor(), 0u);
   EXPECT_EQ(GuildEvents(), "GUILD_REGISTRAR_SHOW;GUILD_REGISTRAR_CLOSED;");
+}
+
+TEST_F(RegistrarPetitionTest, OfferNeedsAPlayerTargetOfOneSide) {
+  AddPetition(kPetition, meleetest::kPlayer, 1, 9);
+  PetitionSetup(kItem, kPetition);
+  SentMessages();
+  // No target: nothing; a unit that is no player: nothing; the player itself: the
+  // creator's error; a player the world does not say is of one side: not allied.
+  auto target = [this](uint64_t guid) {
+    GameUISetTarget(guid, false);
+    SentMessages();  // the selection's own message
+  };
+  Run("OfferPetition()");
+  target(meleetest::kBoar);
+  Run("OfferPetition()");
+  EXPECT_TRUE(SentMessages().empty());
+  target(meleetest::kPlayer);
+  Run("OfferPetition()");
+  EXPECT_STREQ(GameUIGetLastErrorText(), "ERR_PETITION_CREATOR");
+  AddUnit(kBo, 4, 2);
+  target(kBo);
+  Run("OfferPetition()");
+  EXPECT_STREQ(GameUIGetLastErrorText(), "ERR_GUILD_NOT_ALLIED");
+  GAMEUIWORLDHOOKS world = GameUIWorld();
+  world.unitCanCooperate = [](uint64_t, uint64_t) { return true; };
+  world.objectName = [](uint64_t) { return "Bo"; };
+  GameUIWorldSetHooks(&world);
+  Run("OfferPetition()");
+  std::vector<Sent> sent = SentMessages();
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_EQ(sent[0].opcode, uint32_t(CMSG_OFFER_PETITION));
+  EXPECT_EQ(sent[0].body, Wire().u64(kItem).u64(kBo).b);
+  EXPECT_STREQ(GameUIGetLastErrorText(), "ERR_PETITION_OFFERED_S Bo");
 }
