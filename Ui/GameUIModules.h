@@ -73,5 +73,6 @@ void GameUIModulesLeaveWorld();
 
 // The hub ended the interaction with guid: closes the one window that holds it,
 // testing trade, item text, gossip, quest dialogue, merchant, taxi map, class
-// trainer, bank, guild registrar, tabard creation, mail, auction house, stable.
+// trainer, bank, guild registrar, tabard creation, mail, auction house, stable,
+// battlefield list.
 void GameUIModulesCloseNpcWindow(uint64_t guid);

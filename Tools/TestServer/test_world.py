@@ -60,6 +60,8 @@ PANEL_MODULES.append(Maps)
 # ---- Trade skills and crafts
 # ---- Skills, talents, the pet and the stable
 # ---- The guild, petitions, duels and battlefields
+from test_world_guild import Guild  # noqa: E402
+PANEL_MODULES.append(Guild)
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "SampleInstall"))
 import sample_visuals  # noqa: E402

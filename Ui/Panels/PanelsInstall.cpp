@@ -5,11 +5,9 @@
 #include "GameUIModules.h"
 #include "GameUIScriptModules.h"
 #include "GameUIServices.h"
-#include "GuildRegistrar.h"
 #include "ItemClientHooks.h"
 #include "ItemTextFrame.h"
 #include "MerchantFrame.h"
-#include "PetitionInfo.h"
 #include "PlayerPanelHooks.h"
 #include "TradeFrame.h"
 
@@ -41,11 +39,6 @@ void SetModules(bool installed) {
   // ---- The class trainer
   set(GAMEUIMODULE_CLASS_TRAINER,
       {nullptr, nullptr, nullptr, ClassTrainerFrameLeaveWorld, ClassTrainerGetNpc, [] { ClassTrainerSetNpc(0, 0); }});
-  // ---- The guild registrar
-  set(GAMEUIMODULE_GUILD_REGISTRAR,
-      {nullptr, nullptr, nullptr, GuildRegistrarLeaveWorld, GuildRegistrarGetVendor, GuildRegistrarLeaveWorld});
-  // ---- Petitions
-  set(GAMEUIMODULE_PETITIONS, {nullptr, nullptr, nullptr, PetitionInfoLeaveWorld, nullptr, nullptr});
   // ---- The bank window
   set(GAMEUIMODULE_BANK, {nullptr, nullptr, nullptr, nullptr, BankFrameGetNpc, [] { BankFrameSetNpc(0); }});
 }
@@ -68,10 +61,6 @@ void PanelsInstall() {
   // ---- The class trainer, the guild registrar and petitions
   player.classTrainerSetNpc = ClassTrainerSetNpc;
   player.classTrainerSetServices = ClassTrainerSetServices;
-  player.guildRegistrarShow = GuildRegistrarShow;
-  player.petitionSetCurrent = PetitionSetCurrent;
-  player.petitionSetSignatures = PetitionSetSignatures;
-  player.petitionAddSignature = PetitionAddSignature;
   // ---- The bank and trade windows
   player.bankFrameSetNpc = BankFrameSetNpc;
   // Bags reach the bank's slots only while its window is open.

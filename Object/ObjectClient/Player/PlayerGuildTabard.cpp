@@ -7,6 +7,7 @@
 #include "PlayerEvents.h"
 #include "PlayerGuild.h"
 #include "PlayerGuildInternal.h"
+#include "PlayerPanelHooks.h"
 #include "PlayerWords.h"
 #include "ScriptEvents.h"
 
@@ -35,6 +36,10 @@ int32_t PlayerOnTabardVendorActivate(void*, NETMESSAGE msgId, uint32_t, CDataSto
   uint64_t vendor = 0;
   msg->Get64(vendor);
   if (GuildMessageRefused(msgId, msg)) return 1;
+  if (PlayerPanelHooks().tabardCreationFrameOpen) {
+    PlayerPanelHooks().tabardCreationFrameOpen(vendor);
+    return 1;
+  }
   s_tabardVendor = vendor;
   // The preview wears the tabard being designed.
   if (CGPlayer_C* player = GuildActivePlayer()) {
@@ -47,7 +52,10 @@ int32_t PlayerOnTabardVendorActivate(void*, NETMESSAGE msgId, uint32_t, CDataSto
   return 1;
 }
 
-uint64_t PlayerGetTabardVendor() { return s_tabardVendor; }
+uint64_t PlayerGetTabardVendor() {
+  if (PlayerPanelHooks().tabardCreationFrameGetVendor) return PlayerPanelHooks().tabardCreationFrameGetVendor();
+  return s_tabardVendor;
+}
 
 int32_t PlayerOnGuildEmblemRecord(uint32_t guildId, const uint64_t* playerGuid, uintptr_t, int32_t found) {
   if (!found || !guildId || !playerGuid || !GuildCachedRecord(guildId)) return 1;

@@ -148,6 +148,10 @@ struct PLAYERPANELHOOKS {
   // ---- Trade skills and crafts
   // ---- Skills, talents, the pet and the stable
   // ---- The guild, petitions, duels and battlefields
+  // The tabard designer opened for a vendor (its preview, interaction and event),
+  // and the vendor of the open designer (0 for none).
+  void (*tabardCreationFrameOpen)(uint64_t vendor);
+  uint64_t (*tabardCreationFrameGetVendor)();
 };
 // Installs the table (copied); null restores the empty one.
 void PlayerSetPanelHooks(const PLAYERPANELHOOKS* hooks);

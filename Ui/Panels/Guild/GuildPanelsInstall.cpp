@@ -1,11 +1,71 @@
 #include "GuildPanelsInstall.h"
 
+#include "GameUIModules.h"
+#include "GameUIScriptModules.h"
+#include "GuildInfo.h"
+#include "GuildRegistrar.h"
+#include "PetitionInfo.h"
+#include "PlayerPanelHooks.h"
+#include "TabardCreationFrame.h"
+
+namespace {
+
+// ---- The guild, petitions, duels and battlefields
+// The roster, registrar, petition and tabard windows in their slots; the player's
+// charter and tabard messages reach them through its table.
+void SetGuildWindows(bool installed) {
+  const GAMEUIMODULEHOOKS guild = {GuildInfoInitialize, GuildInfoShutdown, nullptr, nullptr, nullptr, nullptr};
+  const GAMEUIMODULEHOOKS registrar = {nullptr,
+                                       nullptr,
+                                       GuildRegistrarEnterWorld,
+                                       GuildRegistrarLeaveWorld,
+                                       GuildRegistrarGetVendor,
+                                       GuildRegistrarClose};
+  const GAMEUIMODULEHOOKS petitions = {nullptr, nullptr, PetitionInfoEnterWorld, PetitionInfoLeaveWorld,
+                                       nullptr, nullptr};
+  const GAMEUIMODULEHOOKS tabard = {nullptr,
+                                    nullptr,
+                                    TabardCreationFrameEnterWorld,
+                                    TabardCreationFrameLeaveWorld,
+                                    TabardCreationFrameGetVendor,
+                                    TabardCreationFrameClose};
+  GameUISetModule(GAMEUIMODULE_GUILD, installed ? &guild : nullptr);
+  GameUISetModule(GAMEUIMODULE_GUILD_REGISTRAR, installed ? &registrar : nullptr);
+  GameUISetModule(GAMEUIMODULE_PETITIONS, installed ? &petitions : nullptr);
+  GameUISetModule(GAMEUIMODULE_TABARD_CREATION, installed ? &tabard : nullptr);
+
+  const GAMEUISCRIPTMODULEFUNCS guildScript = {GuildInfoRegisterScriptFunctions, GuildInfoUnregisterScriptFunctions};
+  const GAMEUISCRIPTMODULEFUNCS registrarScript = {GuildRegistrarRegisterScriptFunctions,
+                                                   GuildRegistrarUnregisterScriptFunctions};
+  const GAMEUISCRIPTMODULEFUNCS petitionScript = {PetitionInfoRegisterScriptFunctions,
+                                                  PetitionInfoUnregisterScriptFunctions};
+  const GAMEUISCRIPTMODULEFUNCS tabardScript = {TabardCreationFrameRegisterScriptFunctions,
+                                                TabardCreationFrameUnregisterScriptFunctions};
+  GameUIScriptSetModule(GAMEUISCRIPT_GUILD, installed ? &guildScript : nullptr);
+  GameUIScriptSetModule(GAMEUISCRIPT_GUILD_REGISTRAR, installed ? &registrarScript : nullptr);
+  GameUIScriptSetModule(GAMEUISCRIPT_PETITIONS, installed ? &petitionScript : nullptr);
+  GameUIScriptSetModule(GAMEUISCRIPT_TABARD_CREATION, installed ? &tabardScript : nullptr);
+
+  PLAYERPANELHOOKS player = PlayerPanelHooks();
+  player.guildRegistrarShow = installed ? GuildRegistrarShow : nullptr;
+  player.petitionSetCurrent = installed ? PetitionSetup : nullptr;
+  player.petitionSetSignatures = installed ? PetitionSetSigners : nullptr;
+  player.petitionAddSignature = installed ? PetitionAddSigner : nullptr;
+  player.tabardCreationFrameOpen = installed ? TabardCreationFrameOpen : nullptr;
+  player.tabardCreationFrameGetVendor = installed ? TabardCreationFrameGetVendor : nullptr;
+  PlayerSetPanelHooks(&player);
+}
+
+}  // namespace
+
 void GuildPanelsInstall() {
   // ---- The character window and reputation
   // ---- The guild, petitions, duels and battlefields
+  SetGuildWindows(true);
 }
 
 void GuildPanelsRemove() {
   // ---- The character window and reputation
   // ---- The guild, petitions, duels and battlefields
+  SetGuildWindows(false);
 }

@@ -611,3 +611,17 @@ RESISTANCE5_NAME = "Shadow Resistance";
 RESISTANCE6_NAME = "Arcane Resistance";
 PET_DIET_TEMPLATE = "Diet: %s";
 CORPSE_TOOLTIP = "Corpse of %s";
+-- ---- The guild, petitions, duels and battlefields (the names in order %1$s, %2$s)
+DUEL_WINNER_KNOCKOUT = "%1$s has defeated %2$s in a duel";
+DUEL_WINNER_RETREAT = "%2$s has fled from %1$s in a duel";
+ERR_DUEL_REQUESTED = "You have requested a duel.";
+ERR_DUEL_CANCELLED = "Duel cancelled.";
+ERR_GUILD_ENTER_NAME = "You must enter a name for your guild.";
+ERR_GUILD_NAME_TOO_SHORT = "Guild names must be at least 2 characters.";
+ERR_GUILD_NAME_INVALID = "Invalid guild name.";
+ERR_GUILD_NAME_MIXED_LANGUAGES = "Guild names may use letters of one language only.";
+ERR_GUILD_NAME_PROFANE = "That name contains unacceptable language.";
+ERR_GUILD_NAME_RESERVED = "That name is reserved.";
+ERR_ALREADY_IN_GUILD = "You are already in a guild.";
+ERR_GUILD_NOT_ALLIED = "That player is not of your side.";
+ERR_PETITION_OFFERED_S = "You have offered your charter to %s.";

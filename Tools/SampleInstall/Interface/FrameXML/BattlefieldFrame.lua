@@ -1,0 +1,27 @@
+-- The battlemaster's list of battlefields.
+
+BATTLEFIELDFRAME_LINES = 4
+
+function BattlefieldFrame_OnLoad()
+  this:RegisterEvent("BATTLEFIELDS_SHOW")
+  this:RegisterEvent("BATTLEFIELDS_CLOSED")
+end
+
+function BattlefieldFrame_OnEvent()
+  if event == "BATTLEFIELDS_SHOW" then
+    local count = GetNumBattlefields()
+    for index = 1, BATTLEFIELDFRAME_LINES do
+      local line = getglobal("BattlefieldLine" .. index)
+      local name, description = GetBattlefieldInfo(index)
+      if index <= count and name then
+        getglobal("BattlefieldLine" .. index .. "Text"):SetText(name .. ": " .. (description or ""))
+        line:Show()
+      else
+        line:Hide()
+      end
+    end
+    BattlefieldFrame:Show()
+  else
+    BattlefieldFrame:Hide()
+  end
+end

@@ -1,0 +1,41 @@
+-- The guild roster: five lines of members in the roster's order.
+
+GUILDFRAME_LINES = 5
+
+function GuildFrame_OnLoad()
+  this:RegisterEvent("GUILD_ROSTER_SHOW")
+end
+
+function GuildFrame_OnShow()
+  SetGuildRosterShowOffline(1)
+  GuildRoster()
+  GuildFrame_Update()
+end
+
+function ToggleGuildFrame()
+  if GuildFrame:IsVisible() then
+    GuildFrame:Hide()
+  else
+    GuildFrame:Show()
+  end
+end
+
+function GuildFrame_Update()
+  GuildFrameMotd:SetText(GetGuildRosterMOTD() or "")
+  local count = GetNumGuildMembers()
+  for index = 1, GUILDFRAME_LINES do
+    local line = getglobal("GuildRosterLine" .. index)
+    local name, rank, rankIndex, level, class, zone, group, note, officerNote, online = GetGuildRosterInfo(index)
+    if index <= count and name then
+      local where = zone or ""
+      if not online then
+        local years, months, days, hours = GetGuildRosterLastOnline(index)
+        where = (years or 0) .. "y " .. (months or 0) .. "m " .. (days or 0) .. "d " .. (hours or 0) .. "h"
+      end
+      getglobal("GuildRosterLine" .. index .. "Text"):SetText(name .. "  " .. (rank or "") .. "  " .. level .. "  " .. where)
+      line:Show()
+    else
+      line:Hide()
+    end
+  end
+end

@@ -1,0 +1,142 @@
+#!/usr/bin/env python3
+"""The guild roster, the registrar's charter, the battlemaster's list and the mirror
+player's duel, on the sample's world.
+
+  world_guild_battle_test.py KelClient SAMPLE TEST_SERVER [--keep DIR] [--case NAME]...
+
+Runs under an X server (cmake/run-with-xvfb.sh), entering the world as
+world_quest_test.py does, with the test server in mode steward_late (the steward is
+found by the pixels its arrival changes; Tools/TestServer/test_world_guild.py answers
+the guild's requests):
+- O shows the roster (GuildFrame): its five member lines drawn; Note sends
+  CMSG_GUILD_SET_PUBLIC_NOTE (the server logs the member and the note);
+- the steward's registrar option shows the charter offer (GuildRegistrarFrame); Buy
+  sends CMSG_PETITION_BUY (logged with the guild name) and the signed charter
+  appears (PetitionFrame);
+- the steward's battlemaster option shows two battlefield lines (BattlefieldFrame);
+  Join (logged) makes the mirror player challenge: the duel dialog appears (DuelFrame),
+  Accept sends CMSG_DUEL_ACCEPTED (logged) and the winner's line reaches the chat.
+"""
+import os
+import sys
+import time
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, HERE)
+sys.path.insert(0, os.path.dirname(HERE))
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.dirname(HERE)), "TestServer"))
+import glue_screens_test as glue  # noqa: E402
+import test_world_quests as quests  # noqa: E402
+import world_display_test as world  # noqa: E402
+import world_quest_test as steward  # noqa: E402
+
+# The frames of Interface/FrameXML in the interface's 1024 x 768 units (y downwards).
+GUILD_FRAME = (16, 80, 320, 160)
+GUILD_LINES = [(22, 80 + 24 + 20 * n, 308, 18) for n in range(5)]
+GUILD_NOTE = (22, 80 + 160 - 8 - 18, 72, 18)
+GUILD_GREEN = (25, 115, 38)
+GOSSIP_REGISTRAR = (512 - 160 + 10, 80 + 76 + 20 * quests.OPTION_REGISTRAR, 300, 18)
+GOSSIP_BATTLEMASTER = (512 - 160 + 10, 80 + 76 + 20 * quests.OPTION_BATTLEMASTER, 300, 18)
+REGISTRAR_FRAME = (512 - 160, 80, 320, 64)
+REGISTRAR_BUY = (512 - 160 + 6, 80 + 64 - 8 - 18, 72, 18)
+PETITION_FRAME = (512 - 160, 160, 320, 84)
+BATTLEFIELD_LINES = [(512 - 160 + 6, 86 + 20 * n, 308, 18) for n in range(4)]
+BATTLEFIELD_JOIN = (512 - 160 + 6, 80 + 120 - 8 - 18, 72, 18)
+BATTLEFIELD_BLUE = (25, 76, 153)
+DUEL_FRAME = (512 - 160, 260, 320, 56)
+DUEL_ACCEPT = (512 - 160 + 6, 260 + 56 - 6 - 18, 72, 18)
+CHAT_FRAME = (16, 768 - 64 - 160, 430, 160)
+LINE_SHARE = 0.3
+SHOWN_SHARE = 0.2
+
+
+def system_text(image, area):
+    # System lines are drawn yellow.
+    return sum(1 for row in glue.rect(image, *area).rows for p in row if p[0] > 150 and p[1] > 150 and p[2] < 100)
+
+
+def lines_shown(image, lines, colour):
+    return [glue.share_near(image, line, [colour], 60) >= LINE_SHARE for line in lines]
+
+
+def talk_to_steward(s, point, option_line, what):
+    steward.right_click(s, point)
+    if not glue.check(s.server_said("quests: gossip hello " + steward.STEWARD), "no gossip hello for " + what):
+        return False
+    time.sleep(1.5)
+    glue.click(s, option_line)
+    return glue.check(s.server_said("guild: gossip option"), "the %s option reached no module" % what)
+
+
+def guild_and_battle(s):
+    world.enter_world(s)
+    time.sleep(4.0)
+    befores = []
+    for n in range(2):
+        time.sleep(2.0)
+        befores.append(s.window_picture("before-steward-%d" % n))
+    # The roster while the steward is on its way.
+    s.keys("o")
+    glue.check(s.server_said("guild: roster request"), "O sent no roster request")
+    time.sleep(2.0)
+    roster = s.window_picture("roster")
+    shown = lines_shown(roster, GUILD_LINES, GUILD_GREEN)
+    glue.check(all(shown), "the roster's five lines are not all drawn: %s" % shown)
+    glue.click(s, GUILD_NOTE)
+    glue.check(s.server_said("guild: set public note: member "), "Note sent no CMSG_GUILD_SET_PUBLIC_NOTE")
+    s.keys("o")
+    time.sleep(1.0)
+    if not glue.check(s.server_said("quests: the steward arrives"), "the steward never arrived"):
+        return
+    time.sleep(2.5)
+    arrived = s.window_picture("steward")
+    point = steward.arrival_point(befores, arrived)
+    if not glue.check(point, "the steward's arrival changed no pixels in the view's middle"):
+        return
+    # The registrar's charter, bought and signed.
+    if not talk_to_steward(s, point, GOSSIP_REGISTRAR, "registrar"):
+        return
+    glue.check(s.server_said("guild: charter offer"), "the registrar option gave no charter offer")
+    time.sleep(1.5)
+    offer = s.window_picture("registrar")
+    share = steward.changed_share(arrived, offer, REGISTRAR_FRAME)
+    glue.check(share >= SHOWN_SHARE, "the registrar frame did not appear (%.2f of its pixels changed)" % share)
+    glue.click(s, REGISTRAR_BUY)
+    glue.check(s.server_said("guild: petition buy: registrar %s, guild name 'Sample Wardens'" % steward.STEWARD),
+               "Buy sent no CMSG_PETITION_BUY with the guild name")
+    time.sleep(2.0)
+    signed = s.window_picture("petition")
+    glue.check(glue.text_pixels(signed, PETITION_FRAME) > 20, "the signed charter shows no text")
+    # The battlemaster's list, the join and the mirror's duel.
+    if not talk_to_steward(s, point, GOSSIP_BATTLEMASTER, "battlemaster"):
+        return
+    time.sleep(1.5)
+    listed = s.window_picture("battlefields")
+    shown = lines_shown(listed, BATTLEFIELD_LINES, BATTLEFIELD_BLUE)
+    glue.check(shown == [True, True, False, False], "not two battlefield lines: %s" % shown)
+    chat_before = system_text(listed, CHAT_FRAME)
+    glue.click(s, BATTLEFIELD_JOIN)
+    glue.check(s.server_said("guild: battlefield join: battlemaster %s" % steward.STEWARD), "Join sent no join")
+    if not glue.check(s.server_said("guild: duel requested by"), "the mirror sent no challenge"):
+        return
+    time.sleep(1.5)
+    challenged = s.window_picture("duel")
+    glue.check(glue.text_pixels(challenged, DUEL_FRAME) > 20, "the duel dialog shows no challenge")
+    glue.click(s, DUEL_ACCEPT)
+    glue.check(s.server_said("guild: duel accepted: arbiter"), "Accept sent no CMSG_DUEL_ACCEPTED")
+    glue.check(s.server_said("guild: duel winner"), "no winner was announced")
+    time.sleep(1.5)
+    won = s.window_picture("winner")
+    glue.check(system_text(won, CHAT_FRAME) > chat_before + 20, "the winner's line did not reach the chat")
+    s.quit()
+
+
+CASES = {"guild_and_battle": (guild_and_battle, "steward_late")}
+
+
+def main():
+    return world.run_cases(__doc__, "world_guild_battle_test", CASES, sys.argv[1:])
+
+
+if __name__ == "__main__":
+    sys.exit(main())
