@@ -66,7 +66,8 @@ int TooltipScript_SetCraftSpell(lua_State* L) {
   CGTooltip* tooltip = FrameScript_GetThis<CGTooltip>(L);
   uint32_t shown = 0;
   CRAFTINFO* const* rows = CraftList(&shown, nullptr);
-  int64_t index = FrameScriptApi_IsNumber(L, 2) ? int64_t(FrameScriptApi_SaturateInt(FrameScriptApi_ToNumber(L, 2))) - 1 : -1;
+  int64_t index =
+      FrameScriptApi_IsNumber(L, 2) ? int64_t(FrameScriptApi_SaturateInt(FrameScriptApi_ToNumber(L, 2))) - 1 : -1;
   if (!rows || index < 0 || index >= int64_t(shown)) FrameScriptApi_Error(L, "Invalid craft in SetCraftSpell(index)");
   int32_t spellId = rows[index]->spellId;
   const SpellRec* spell = spellId > 0 ? g_spellDB.GetRecord(spellId) : nullptr;

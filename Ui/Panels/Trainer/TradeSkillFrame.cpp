@@ -13,8 +13,8 @@
 #include "FrameScriptEvents.h"
 #include "ObjectClasses.h"
 #include "ObjectFields.h"
-#include "SpellTable.h"
 #include "SStr.h"
+#include "SpellTable.h"
 #include "TradeSkillFrameInternal.h"
 #include "TradeSkillFrameState.h"
 
@@ -34,8 +34,8 @@ TRADESKILLSTATE& S() { return s_tradeSkill; }
 // The equipment-slot bits of an inventory type: one bit for rings, trinkets and
 // bags, bit 23 for what fits no slot.
 uint32_t SlotMaskOf(uint32_t inventoryType) {
-  static const uint8_t kBits[29] = {23, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 12, 15, 16, 17, 14,
-                                    15, 19, 18, 4, 15, 16, 16, 23, 17, 17, 23, 23};
+  static const uint8_t kBits[29] = {23, 0,  1,  2,  3,  4, 5,  6,  7,  8,  9,  10, 12, 15, 16,
+                                    17, 14, 15, 19, 18, 4, 15, 16, 16, 23, 17, 17, 23, 23};
   if (inventoryType == 13) return 1u << 15 | 1u << 16;
   return inventoryType < 29 ? 1u << kBits[inventoryType] : kNoSlotBit;
 }

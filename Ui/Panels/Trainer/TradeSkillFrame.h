@@ -13,7 +13,7 @@
 #include <cstdint>
 
 struct TRADESKILLINFO {
-  int32_t spellId;  // -1 marks a header row
+  int32_t spellId;     // -1 marks a header row
   int32_t difficulty;  // 0 optimal, 1 medium, 2 easy, 3 trivial
   int32_t itemClass;
   int32_t itemSubClass;

@@ -183,10 +183,10 @@ int Script_GetTradeSkillSubClasses(lua_State* L) {
 
 const char* SlotToken(uint32_t bit) {
   static const char* const kTokens[kSlotBits] = {
-      "HEADSLOT",    "NECKSLOT",    "SHOULDERSLOT", "SHIRTSLOT", "CHESTSLOT",    "WAISTSLOT",
-      "LEGSSLOT",    "FEETSLOT",    "WRISTSLOT",    "HANDSSLOT", "FINGER0SLOT",  "FINGER1SLOT",
+      "HEADSLOT",    "NECKSLOT",    "SHOULDERSLOT", "SHIRTSLOT",    "CHESTSLOT",         "WAISTSLOT",
+      "LEGSSLOT",    "FEETSLOT",    "WRISTSLOT",    "HANDSSLOT",    "FINGER0SLOT",       "FINGER1SLOT",
       "TRINKETSLOT", "TRINKETSLOT", "BACKSLOT",     "MAINHANDSLOT", "SECONDARYHANDSLOT", "RANGEDSLOT",
-      "TABARDSLOT",  "BAGSLOT",     "BAGSLOT",      "BAGSLOT",   "BAGSLOT",      "NONEQUIPSLOT"};
+      "TABARDSLOT",  "BAGSLOT",     "BAGSLOT",      "BAGSLOT",      "BAGSLOT",           "NONEQUIPSLOT"};
   return kTokens[bit];
 }
 

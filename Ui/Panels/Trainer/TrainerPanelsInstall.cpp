@@ -18,8 +18,8 @@ void ItemRebuildTradeSkills(uint32_t reset) { TradeSkillUpdateList(reset != 0); 
 // The windows' slots: their hooks and script functions; the lower layers' entries
 // that rebuild the lists (learned spells, skills, bags) and open the windows (casts).
 void SetTradeSkillSlots(bool installed) {
-  const GAMEUIMODULEHOOKS tradeSkills = {nullptr, TradeSkillFrameShutdown, TradeSkillFrameEnterWorld,
-                                         TradeSkillFrameLeaveWorld, nullptr, nullptr};
+  const GAMEUIMODULEHOOKS tradeSkills = {
+      nullptr, TradeSkillFrameShutdown, TradeSkillFrameEnterWorld, TradeSkillFrameLeaveWorld, nullptr, nullptr};
   const GAMEUIMODULEHOOKS craft = {nullptr, CraftInfoShutdown, CraftInfoEnterWorld, nullptr, nullptr, nullptr};
   GameUISetModule(GAMEUIMODULE_TRADE_SKILLS, installed ? &tradeSkills : nullptr);
   GameUISetModule(GAMEUIMODULE_CRAFT, installed ? &craft : nullptr);

@@ -19,7 +19,8 @@ protected:
     // The visible rows as "name/difficulty/count" (headers "[name]"), and the count.
     Run("function rows() local t = '' for i = 1, GetNumTradeSkills() do "
         "local n, kind, count = GetTradeSkillInfo(i) "
-        "if kind == 'header' then t = t .. '[' .. tostring(n) .. ']' else t = t .. n .. '/' .. kind .. '/' .. count end "
+        "if kind == 'header' then t = t .. '[' .. tostring(n) .. ']' else t = t .. n .. '/' .. kind .. '/' .. count "
+        "end "
         "t = t .. ';' end return t end "
         "function count(...) return arg.n end");
   }

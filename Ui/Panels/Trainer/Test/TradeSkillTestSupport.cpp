@@ -130,8 +130,8 @@ void TradeSkillTest::SetUp() {
   ScriptEventNames();
   FrameScript_SetEventNames(g_scriptEventNames, NUM_SCRIPT_EVENTS);
   FrameScript_SetErrorSink(Sink);
-  m_events.Start({"TRADE_SKILL_SHOW", "TRADE_SKILL_UPDATE", "TRADE_SKILL_CLOSE", "CRAFT_SHOW", "CRAFT_UPDATE",
-                  "CRAFT_CLOSE"});
+  m_events.Start(
+      {"TRADE_SKILL_SHOW", "TRADE_SKILL_UPDATE", "TRADE_SKILL_CLOSE", "CRAFT_SHOW", "CRAFT_UPDATE", "CRAFT_CLOSE"});
   s_sent = &m_sent;
   GAMEUINETHOOKS net = {};
   net.send = [](CDataStore* msg) {
@@ -201,9 +201,9 @@ void TradeSkillTest::AddItemRecords() {
   struct MADE {
     uint32_t entry, itemClass, subClass, inventoryType, level;
     const char* name;
-  } made[] = {{TS_ITEM_RING, 4, 1, 11, 10, "Copper Ring"},    {TS_ITEM_TRINKET, 4, 1, 12, 30, "Brass Trinket"},
-              {TS_ITEM_POUCH, 1, 0, 18, 5, "Small Pouch"},    {TS_ITEM_POTION, 0, 0, 0, 10, "Minor Potion"},
-              {TS_REAGENT_A, 7, 0, 0, 1, "Copper Bar"},       {TS_REAGENT_B, 7, 0, 0, 1, "Linen Cloth"},
+  } made[] = {{TS_ITEM_RING, 4, 1, 11, 10, "Copper Ring"}, {TS_ITEM_TRINKET, 4, 1, 12, 30, "Brass Trinket"},
+              {TS_ITEM_POUCH, 1, 0, 18, 5, "Small Pouch"}, {TS_ITEM_POTION, 0, 0, 0, 10, "Minor Potion"},
+              {TS_REAGENT_A, 7, 0, 0, 1, "Copper Bar"},    {TS_REAGENT_B, 7, 0, 0, 1, "Linen Cloth"},
               {TS_ITEM_HAMMER, 7, 0, 0, 1, "Smith Hammer"}};
   for (const MADE& m : made) {
     ItemStats_C record;
