@@ -61,7 +61,7 @@ bool TeachesKnownSpell(const CGPlayer_C* player, const SpellRec* spell) {
   return false;
 }
 
-void FillRow(CRAFTINFO* r, const CGPlayer_C* player, int32_t spell) {
+void FillRow(CRAFTINFO* r, const CGPlayer_C* player, const CRecipeTally& tally, int32_t spell) {
   const SkillLineAbilityRec* ability = spell > 0 ? player->GetSkillLineAbility(uint32_t(spell)) : nullptr;
   r->spellId = spell;
   r->skillLine = ability ? ability->m_col1 : 0;
@@ -70,7 +70,7 @@ void FillRow(CRAFTINFO* r, const CGPlayer_C* player, int32_t spell) {
     r->difficulty = 1 + RecipeDifficultyBand(player->GetSkillValue(uint32_t(r->skillLine)), ability);
   int32_t count = 0;
   if (const SpellRec* rec = RecipeSpell(spell)) {
-    count = RecipeCraftableCount(player, rec);
+    count = RecipeCraftableCount(tally, rec);
     if (r->difficulty == 0 && TeachesKnownSpell(player, rec)) r->difficulty = kDifficultyUsed;
   }
   r->craftableCount = count;
@@ -156,7 +156,9 @@ void CraftUpdateList() {
   if (!spells) return;
   EnsureRows(spells->Count());
   s.rowCount = spells->Count();
-  for (uint32_t i = 0; i < s.rowCount; ++i) FillRow(s.rows[i], player, (*spells)[i]);
+  CRecipeTally tally;
+  tally.Count(player);
+  for (uint32_t i = 0; i < s.rowCount; ++i) FillRow(s.rows[i], player, tally, (*spells)[i]);
   EnsureRows(s.rowCount + s.groupCount);
   for (uint32_t k = 0; k < s.groupCount; ++k) {
     CRAFTINFO* header = s.rows[s.rowCount + k];

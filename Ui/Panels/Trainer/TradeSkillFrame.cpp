@@ -183,8 +183,9 @@ struct KEPTGROUP {
   int32_t collapsed;
 };
 
-// One recipe row from its spell; false when its made item's record is still asked for.
-void FillRecipe(TRADESKILLINFO* r, const CGPlayer_C* player, uint32_t spell, bool rebuildGroups) {
+// One recipe row from its spell; its made item's record is asked for while missing.
+void FillRecipe(TRADESKILLINFO* r, const CGPlayer_C* player, const CRecipeTally& tally, uint32_t spell,
+                bool rebuildGroups) {
   TRADESKILLSTATE& s = S();
   r->spellId = int32_t(spell);
   r->difficulty = Difficulty(player, spell);
@@ -196,7 +197,7 @@ void FillRecipe(TRADESKILLINFO* r, const CGPlayer_C* player, uint32_t spell, boo
   r->craftableCount = 0;
   const SpellRec* rec = RecipeSpell(int32_t(spell));
   if (!rec) return;
-  r->craftableCount = RecipeCraftableCount(player, rec);
+  r->craftableCount = RecipeCraftableCount(tally, rec);
   int32_t item = rec->m_col95[0];
   const ItemStats_C* record = nullptr;
   if (item > 0 && !IsMissing(item)) {
@@ -236,7 +237,9 @@ void TradeSkillUpdateList(bool rebuildGroups) {
   if (!spells) return;
   EnsureRows(spells->Count());
   s.rowCount = spells->Count();
-  for (uint32_t i = 0; i < s.rowCount; ++i) FillRecipe(s.rows[i], player, (*spells)[i], rebuildGroups);
+  CRecipeTally tally;
+  tally.Count(player);
+  for (uint32_t i = 0; i < s.rowCount; ++i) FillRecipe(s.rows[i], player, tally, (*spells)[i], rebuildGroups);
   if (s.pending) return;
   if (rebuildGroups) {
     for (uint32_t i = 0; i < kept.Count(); ++i) {

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "BTPLArray.h"
 #include "DBCache.h"
 
 class CGPlayer_C;
@@ -25,9 +26,28 @@ const char* RecipeLocalized(const char* const* column);
 // The difficulty band of a skill against an ability's trivial ranks: 0 below the
 // lower rank, 1 below their middle, 2 below the upper rank, else 3.
 int32_t RecipeDifficultyBand(int32_t skill, const SkillLineAbilityRec* ability);
-// How often the player's inventory (worn, bags and their contents) allows the
-// recipe; 0 for none, no player, or a recipe without reagents.
-int32_t RecipeCraftableCount(const CGPlayer_C* player, const SpellRec* spell);
+// The player's inventory (worn, bags and their contents, as CGBag_C::CountItems with
+// flags 0 walks it) counted once per rebuild: the stack total of each entry.
+class CRecipeTally {
+public:
+  // Empty without a player.
+  void Count(const CGPlayer_C* player);
+  // The total of an entry; -1 gives every item's.
+  uint32_t Of(int32_t entry) const;
+
+  struct ENTRY {
+    int32_t entry;
+    uint32_t total;
+  };
+
+private:
+  TSGrowableArray<ENTRY> m_entries;  // sorted by entry
+  uint32_t m_all = 0;
+};
+
+// How often the tallied inventory allows the recipe; 0 for none or a recipe without
+// reagents.
+int32_t RecipeCraftableCount(const CRecipeTally& tally, const SpellRec* spell);
 uint32_t RecipeNumReagents(const SpellRec* spell);
 // The icon path of an item record into out (260 characters are enough).
 void RecipeItemIconPath(const ItemStats_C* record, char* out, uint32_t size);

@@ -1,5 +1,7 @@
 #include "TradeSkillFrameInternal.h"
 
+#include <algorithm>
+
 #include "CGBag_C.h"
 #include "CGItem_C.h"
 #include "CurrentLocale.h"
@@ -44,15 +46,52 @@ int32_t RecipeDifficultyBand(int32_t skill, const SkillLineAbilityRec* ability) 
   return 3;
 }
 
-int32_t RecipeCraftableCount(const CGPlayer_C* player, const SpellRec* spell) {
+namespace {
+
+int32_t TallyVisitor(CGItem_C* item, void* data) {
+  auto* entries = static_cast<TSGrowableArray<CRecipeTally::ENTRY>*>(data);
+  *entries->New() = CRecipeTally::ENTRY{int32_t(item->GetEntryID()), item->GetStackCount()};
+  return 0;
+}
+
+}  // namespace
+
+void CRecipeTally::Count(const CGPlayer_C* player) {
+  m_entries.SetCount(0);
+  m_all = 0;
   const CGBag_C* bag = player ? player->GetBag() : nullptr;
+  if (!bag) return;
+  bag->EnumerateItems(TallyVisitor, &m_entries, 0);
+  std::sort(m_entries.Ptr(), m_entries.Ptr() + m_entries.Count(),
+            [](const ENTRY& a, const ENTRY& b) { return a.entry < b.entry; });
+  // One entry per item id, its stacks summed (wrapping as the bag's own count does).
+  uint32_t kept = 0;
+  for (uint32_t i = 0; i < m_entries.Count(); ++i) {
+    m_all += m_entries[i].total;
+    if (kept && m_entries[kept - 1].entry == m_entries[i].entry)
+      m_entries[kept - 1].total += m_entries[i].total;
+    else
+      m_entries[kept++] = m_entries[i];
+  }
+  m_entries.SetCount(kept);
+}
+
+uint32_t CRecipeTally::Of(int32_t entry) const {
+  if (entry == -1) return m_all;
+  const ENTRY* first = m_entries.Ptr();
+  const ENTRY* last = first + m_entries.Count();
+  const ENTRY* at = std::lower_bound(first, last, entry, [](const ENTRY& e, int32_t id) { return e.entry < id; });
+  return at != last && at->entry == entry ? at->total : 0;
+}
+
+int32_t RecipeCraftableCount(const CRecipeTally& tally, const SpellRec* spell) {
   int64_t count = -1;
   for (uint32_t i = 0; i < kReagentSlots && count != 0; ++i) {
     int32_t item = spell->m_col38[i];
     int32_t needed = spell->m_col46[i];
     // A negative count in the table would make any bag allow the recipe: it needs none.
     if (!item || needed <= 0) continue;
-    int64_t n = bag ? int64_t(bag->CountItems(item, 0)) / needed : 0;
+    int64_t n = int64_t(tally.Of(item)) / needed;
     if (count == -1 || n < count) count = n;
   }
   if (count < 0) return 0;
