@@ -201,6 +201,22 @@ TEST_F(TradeSkillFrameTest, HeaderRowsAnswerTheirOwnResults) {
   EXPECT_EQ(Value("GetTradeSkillNumMade(1)", 2), "1");
 }
 
+TEST_F(TradeSkillFrameTest, TheTooltipsListGivesTheShownRowsInOrder) {
+  Open();
+  ASSERT_TRUE(Run("CollapseTradeSkillSubClass(3)"));  // Bag
+  uint32_t shown = 0, rows = 0;
+  TRADESKILLINFO* const* list = TradeSkillList(&shown, &rows);
+  ASSERT_NE(list, nullptr);
+  EXPECT_EQ(shown, 6u);
+  EXPECT_EQ(rows, 7u);
+  const int32_t expected[] = {-1, TS_POTION, -1, -1, TS_RING, TS_TRINKET, TS_POUCH};
+  for (uint32_t i = 0; i < rows; ++i) EXPECT_EQ(list[i]->spellId, expected[i]) << i;
+  TradeSkillClose();
+  TradeSkillFrameEnterWorld();
+  EXPECT_EQ(TradeSkillList(&shown, &rows), nullptr);
+  EXPECT_EQ(shown, 0u);
+}
+
 TEST_F(TradeSkillFrameTest, ToolsNameTheFocusFirstAndFlagTheHammersPresence) {
   Open({{TS_ITEM_HAMMER, 1}});
   EXPECT_EQ(Value("count(GetTradeSkillTools(4))"), "4");
