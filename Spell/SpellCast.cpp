@@ -10,6 +10,7 @@
 #include "DBCacheInstances.h"
 #include "DBClient.h"
 #include "FrameScriptEvents.h"
+#include "GameUICraftHooks.h"
 #include "GameUIServices.h"
 #include "GameUISpellPanelHooks.h"
 #include "GameUITarget.h"
@@ -269,10 +270,11 @@ bool SpellCastSpell(uint32_t spellId, CGObject_C* item, uint64_t targetGuid) {
     if (player->IsDeadOrGhost()) {
       Report(spellId, kFailCasterDead);
     } else if (spell->m_effectMiscValue[0]) {
-      StepReport("CraftFrameToggle");
+      if (GameUICraft().craftSetType) GameUICraft().craftSetType(spell->m_effectMiscValue[0]);
     } else {
       uint32_t bytes = player->m_obj[UNIT_FIELD_BYTES_0];
-      if (SpellTableGetSkillLineAbility(bytes & 0xFF, bytes >> 8 & 0xFF, spellId)) StepReport("TradeSkillFrameToggle");
+      const SkillLineAbilityRec* ability = SpellTableGetSkillLineAbility(bytes & 0xFF, bytes >> 8 & 0xFF, spellId);
+      if (ability && GameUICraft().tradeSkillSetSkillLine) GameUICraft().tradeSkillSetSkillLine(ability->m_col1);
     }
     return false;
   }

@@ -253,8 +253,6 @@ void PlayerPanelHooksInstall() {
   panels.petBarSetPet = [](uint64_t, uint32_t, uint32_t) { GameUIStep("PetBarSetPet"); };
   panels.classTrainerUpdateList = [] { GameUIStep("ClassTrainerUpdateList"); };
   panels.talentInfoRefresh = [] { GameUIStep("TalentInfoRefresh"); };
-  panels.tradeSkillUpdateList = [](int32_t) { GameUIStep("TradeSkillUpdateList"); };
-  panels.craftUpdateList = [] { GameUIStep("CraftUpdateList"); };
   PlayerSetPanelHooks(&panels);
 }
 

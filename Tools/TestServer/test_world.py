@@ -58,6 +58,8 @@ PANEL_MODULES.append(Maps)
 # ---- The auction house and the item text
 # ---- The class trainer
 # ---- Trade skills and crafts
+from test_world_craft import Craft  # noqa: E402
+PANEL_MODULES.append(Craft)
 # ---- Skills, talents, the pet and the stable
 # ---- The guild, petitions, duels and battlefields
 from test_world_guild import Guild  # noqa: E402

@@ -2,7 +2,7 @@
 boar it can fight.
 
 - At the login, before the player's create block: SMSG_INITIAL_SPELLS (the sample
-  spell, no cooldowns) and SMSG_ACTION_BUTTONS (the sample spell in its slot).
+  spell and test_world_craft's profession, no cooldowns) and SMSG_ACTION_BUTTONS (the sample spell in its slot).
 - The player's create block carries race, class and sex (UNIT_FIELD_BYTES_0 and
   PLAYER_BYTES_3), the look (skin, face, hair style and colour in PLAYER_BYTES), the
   race's display, level, health, mana and the race's faction.
@@ -48,6 +48,8 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
 import sample_spells  # noqa: E402
 import sample_units  # noqa: E402
 import sample_visuals  # noqa: E402
+# ---- Trade skills and crafts
+import test_world_craft  # noqa: E402
 
 S = sample_spells
 V = sample_visuals
@@ -177,7 +179,11 @@ class Combat(WorldModule):
     def login_messages(self):
         """(opcode, payload) of the spell list and the action buttons, sent before the
         player's create block."""
-        spells = struct.pack("<BH", 0, 1) + struct.pack("<Hh", S.SPELL_BOLT, 0) + struct.pack("<H", 0)
+        ids = [S.SPELL_BOLT]
+        # ---- Trade skills and crafts: the profession and its recipes.
+        ids += test_world_craft.LOGIN_SPELLS
+        spells = (struct.pack("<BH", 0, len(ids)) + b"".join(struct.pack("<Hh", spell, 0) for spell in ids)
+                  + struct.pack("<H", 0))
         buttons = [0] * ACTION_BUTTONS
         buttons[S.ACTION_SLOT_BOLT] = S.SPELL_BOLT
         return [(SMSG_INITIAL_SPELLS, spells), (SMSG_ACTION_BUTTONS, struct.pack("<%dI" % ACTION_BUTTONS, *buttons))]

@@ -1,5 +1,5 @@
 // The script methods that describe an entry of a window whose entries this build
-// does not keep yet (trade skills and crafts, talents, mail, auction house). Each
+// does not keep yet (talents, mail, auction house). Each
 // checks its arguments as scripts rely on and finds nothing: the tooltip keeps
 // what it had and the method answers its empty result.
 #include "FrameScriptApi.h"
@@ -17,21 +17,6 @@ int Nil(lua_State* L, int count) {
 }
 
 }  // namespace
-
-int TooltipScript_SetTradeSkillItem(lua_State* L) {
-  FrameScript_GetThis<CGTooltip>(L);
-  FrameScriptApi_Error(L, "Invalid trade skill item in SetTradeSkillItem(index [,reagent])");
-}
-
-int TooltipScript_SetCraftItem(lua_State* L) {
-  FrameScript_GetThis<CGTooltip>(L);
-  FrameScriptApi_Error(L, "Invalid craft item in SetCraftItem(index, reagent)");
-}
-
-int TooltipScript_SetCraftSpell(lua_State* L) {
-  FrameScript_GetThis<CGTooltip>(L);
-  FrameScriptApi_Error(L, "Invalid craft in SetCraftSpell(index)");
-}
 
 int TooltipScript_SetTalent(lua_State* L) {
   FrameScript_GetThis<CGTooltip>(L);

@@ -218,7 +218,10 @@ TEST_F(ObjectLoopback, LoggedInCharacterSeesTheServersObjects) {
   // merchant and the mirror player beside it, the steward ahead and to the right;
   // mode bad_moves adds its three bad transports, mode bad_units its six creatures,
   // bag, corpse and area effect.
-  EXPECT_EQ(active, InMode("bad_moves") ? 31u : InMode("bad_units") ? 37u : 28u);
+  uint32_t panelObjects = 0;
+  // ---- Trade skills and crafts: the profession's two reagent stacks in the backpack.
+  panelObjects += 2;
+  EXPECT_EQ(active, (InMode("bad_moves") ? 31u : InMode("bad_units") ? 37u : 28u) + panelObjects);
 
   // The server's movers and forced states: the root is acknowledged (the server
   // lifts it only after the acknowledgement), the walker stands where the server

@@ -225,8 +225,11 @@ def test_combat(server_dir):
                           ("127.0.0.1", 1), test_world.SPAWN, player, "world",
                           (test_world.move_block, test_world.create_block, test_world.values))
     messages = dict(fight.login_messages())
-    check(messages[combat.SMSG_INITIAL_SPELLS] == struct.pack("<BHHhH", 0, 1, S.SPELL_BOLT, 0, 0),
-          "the initial spells %r" % messages[combat.SMSG_INITIAL_SPELLS])
+    # The bolt first; the panel modules' spells follow it.
+    spells = messages[combat.SMSG_INITIAL_SPELLS]
+    check(spells[:7] == struct.pack("<BHHh", 0, struct.unpack_from("<H", spells, 1)[0], S.SPELL_BOLT, 0)
+          and len(spells) == 3 + 4 * struct.unpack_from("<H", spells, 1)[0] + 2 and spells[-2:] == b"\0\0",
+          "the initial spells %r" % spells)
     check(struct.unpack_from("<I", messages[combat.SMSG_ACTION_BUTTONS], 4 * S.ACTION_SLOT_BOLT)[0] == S.SPELL_BOLT
           and len(messages[combat.SMSG_ACTION_BUTTONS]) == 480, "the action buttons")
     check(abs(fight.boar_distance() - S.BOAR_DISTANCE) < 1e-3, "the boar's distance %.2f" % fight.boar_distance())

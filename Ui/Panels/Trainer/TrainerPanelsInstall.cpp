@@ -1,13 +1,58 @@
 #include "TrainerPanelsInstall.h"
 
+// ---- Trade skills and crafts
+#include "CraftInfo.h"
+#include "GameUICraftHooks.h"
+#include "GameUIModules.h"
+#include "GameUIScriptModules.h"
+#include "ItemClientHooks.h"
+#include "PlayerPanelHooks.h"
+#include "TradeSkillFrame.h"
+
+namespace {
+
+// ---- Trade skills and crafts
+void PlayerRebuildTradeSkills(int32_t reset) { TradeSkillUpdateList(reset != 0); }
+void ItemRebuildTradeSkills(uint32_t reset) { TradeSkillUpdateList(reset != 0); }
+
+// The windows' slots: their hooks and script functions; the lower layers' entries
+// that rebuild the lists (learned spells, skills, bags) and open the windows (casts).
+void SetTradeSkillSlots(bool installed) {
+  const GAMEUIMODULEHOOKS tradeSkills = {
+      nullptr, TradeSkillFrameShutdown, TradeSkillFrameEnterWorld, TradeSkillFrameLeaveWorld, nullptr, nullptr};
+  const GAMEUIMODULEHOOKS craft = {nullptr, CraftInfoShutdown, CraftInfoEnterWorld, nullptr, nullptr, nullptr};
+  GameUISetModule(GAMEUIMODULE_TRADE_SKILLS, installed ? &tradeSkills : nullptr);
+  GameUISetModule(GAMEUIMODULE_CRAFT, installed ? &craft : nullptr);
+  const GAMEUISCRIPTMODULEFUNCS tradeSkillScript = {TradeSkillFrameRegisterScriptFunctions,
+                                                    TradeSkillFrameUnregisterScriptFunctions};
+  const GAMEUISCRIPTMODULEFUNCS craftScript = {CraftInfoRegisterScriptFunctions, CraftInfoUnregisterScriptFunctions};
+  GameUIScriptSetModule(GAMEUISCRIPT_TRADE_SKILLS, installed ? &tradeSkillScript : nullptr);
+  GameUIScriptSetModule(GAMEUISCRIPT_CRAFT, installed ? &craftScript : nullptr);
+
+  PLAYERPANELHOOKS player = PlayerPanelHooks();
+  player.tradeSkillUpdateList = installed ? PlayerRebuildTradeSkills : nullptr;
+  player.craftUpdateList = installed ? CraftUpdateList : nullptr;
+  PlayerSetPanelHooks(&player);
+  ITEMCLIENTHOOKS items = ItemClientHooks();
+  items.tradeSkillUpdateList = installed ? ItemRebuildTradeSkills : nullptr;
+  items.craftUpdateList = installed ? CraftUpdateList : nullptr;
+  ItemClientSetHooks(&items);
+  const GAMEUICRAFTHOOKS casts = {TradeSkillSetSkillLine, CraftSetType};
+  GameUICraftSetHooks(installed ? &casts : nullptr);
+}
+
+}  // namespace
+
 void TrainerPanelsInstall() {
   // ---- The class trainer
   // ---- Trade skills and crafts
+  SetTradeSkillSlots(true);
   // ---- Skills, talents, the pet and the stable
 }
 
 void TrainerPanelsRemove() {
   // ---- The class trainer
   // ---- Trade skills and crafts
+  SetTradeSkillSlots(false);
   // ---- Skills, talents, the pet and the stable
 }

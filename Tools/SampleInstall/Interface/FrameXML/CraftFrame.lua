@@ -1,0 +1,68 @@
+-- The craft window: each row shows the list's entry of its id; a header row toggles
+-- its skill line, a spell row selects it; the button makes the selected spell (the
+-- first one when none is selected) and is labelled by the craft type's token.
+
+CRAFTFRAME_ROWS = 8
+
+function CraftFrame_OnLoad()
+  this:RegisterEvent("CRAFT_SHOW")
+  this:RegisterEvent("CRAFT_UPDATE")
+  this:RegisterEvent("CRAFT_CLOSE")
+end
+
+function CraftFrame_OnEvent()
+  if event == "CRAFT_SHOW" then
+    CraftFrame_Update()
+    CraftFrame:Show()
+  elseif event == "CRAFT_UPDATE" then
+    CraftFrame_Update()
+  elseif event == "CRAFT_CLOSE" then
+    CraftFrame:Hide()
+  end
+end
+
+function CraftFrame_Update()
+  CraftFrameTitle:SetText(GetCraftName() or "")
+  CraftCreateButtonText:SetText(getglobal(GetCraftButtonToken()) or GetCraftButtonToken())
+  local count = GetNumCrafts()
+  for index = 1, CRAFTFRAME_ROWS do
+    local row = getglobal("CraftRow" .. index)
+    if index <= count then
+      local name, rank, kind, available = GetCraftInfo(index)
+      getglobal("CraftRow" .. index .. "Name"):SetText(name or "")
+      if kind == "header" then
+        getglobal("CraftRow" .. index .. "Band"):Show()
+        getglobal("CraftRow" .. index .. "Count"):SetText("")
+      else
+        getglobal("CraftRow" .. index .. "Band"):Hide()
+        getglobal("CraftRow" .. index .. "Count"):SetText("[" .. available .. "]")
+      end
+      row:Show()
+    else
+      row:Hide()
+    end
+  end
+end
+
+function CraftRow_OnClick(index)
+  local _, _, kind, _, expanded = GetCraftInfo(index)
+  if kind == "header" then
+    if expanded then
+      CollapseCraftSkillLine(index)
+    else
+      ExpandCraftSkillLine(index)
+    end
+  else
+    SelectCraft(index)
+  end
+end
+
+function CraftFrame_Create()
+  local index = GetCraftSelectionIndex()
+  if index == 0 and GetNumCrafts() > 0 then
+    index = 1
+  end
+  if index > 0 then
+    DoCraft(index)
+  end
+end

@@ -1,0 +1,93 @@
+#!/usr/bin/env python3
+"""Enters the sample's world, opens the profession's recipes from the spell book and
+makes one.
+
+  world_tradeskill_test.py KelClient SAMPLE TEST_SERVER [--keep DIR] [--case NAME]...
+
+Runs under an X server (cmake/run-with-xvfb.sh), entering the world as
+world_display_test.py does, with the test server of Tools/TestServer (its profession
+module, test_world_craft.py, gives the player the profession, its recipes, the skill
+and the reagents). Clicks go through the X test extension (xdotool), pictures are X
+window dumps (xwd) of the interface frames of Interface/FrameXML:
+- P opens the spell book; a click on its second slot (the profession, after the
+  bolt) casts it: the trade-skill frame appears on the left with two groups (the
+  potion's and the rings', header rows on their gold band) and each recipe's
+  craftable count;
+- Create makes the first recipe (the potion): the client sends CMSG_CAST_SPELL of
+  it, which the server's combat module logs.
+"""
+import os
+import sys
+import time
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, HERE)
+sys.path.insert(0, os.path.dirname(HERE))
+import glue_screens_test as glue  # noqa: E402
+import sample_craft  # noqa: E402
+import world_display_test as world  # noqa: E402
+import world_services_test as services  # noqa: E402
+
+# In the interface's 1024 x 768 units (y downwards).
+BOOK_SLOT_2 = (514, 210, 150, 36)  # SpellBookSlot2
+TRADE_SKILL_FRAME = (16, 120, 320, 230)  # TradeSkillFrame, on the left
+CREATE = (16 + 10, 120 + 230 - 8 - 22, 145, 22)  # TradeSkillCreateButton
+BOOK_KEY = "p"
+# The gold band of a header row (0.55, 0.4, 0.05).
+BAND = (140, 102, 13)
+
+
+def row(n):
+    """TradeSkillRow<n>."""
+    return (16 + 10, 120 + 28 + 20 * (n - 1), 300, 18)
+
+
+def band_share(picture, n):
+    # The row's right end: a header has no count there, only its band.
+    x, y, w, h = row(n)
+    pixels = [p for line in glue.rect(picture, x + 250, y + 2, 46, h - 4).rows for p in line]
+    return sum(1 for p in pixels if glue.near(p, BAND, 40)) / max(1, len(pixels))
+
+
+def count_text(picture, n):
+    x, y, w, h = row(n)
+    return glue.text_pixels(picture, (x + 240, y, 60, h))
+
+
+def recipes(s):
+    world.enter_world(s)
+    time.sleep(4.0)
+    services.interface_loaded(s)
+    glue.check(s.server_said("craft: profession %d" % sample_craft.SKILL_LINE), "the server gave no profession")
+    before = s.window_picture("before-book")
+    s.keys(BOOK_KEY)
+    time.sleep(1.0)
+    glue.click(s, BOOK_SLOT_2)
+    time.sleep(1.5)
+    shown = s.window_picture("trade-skill")
+    share = services.changed_share(before, shown, TRADE_SKILL_FRAME)
+    if not glue.check(share >= services.SHOWN_SHARE, "the profession's cast showed no trade-skill frame (%.2f of its "
+                      "pixels changed)" % share):
+        return
+    # Rows: [Consumable], Minor Potion, [Jewelry], Brass Ring, Copper Ring.
+    for n in (1, 3):
+        glue.check(band_share(shown, n) >= 0.5, "row %d shows no header band (%.2f)" % (n, band_share(shown, n)))
+    for n in (2, 4, 5):
+        glue.check(band_share(shown, n) < 0.2, "recipe row %d is drawn as a header" % n)
+        glue.check(count_text(shown, n) > 5, "recipe row %d shows no craftable count" % n)
+    glue.check(glue.text_pixels(shown, row(6)) == 0, "a sixth row is drawn")
+    glue.click(s, CREATE)
+    glue.check(s.server_said("combat: cast %d at" % sample_craft.SPELL_POTION),
+               "Create sent no CMSG_CAST_SPELL of the potion")
+    s.quit()
+
+
+CASES = {"recipes": (recipes, "world")}
+
+
+def main():
+    return world.run_cases(__doc__, "world_tradeskill_test", CASES, sys.argv[1:])
+
+
+if __name__ == "__main__":
+    sys.exit(main())

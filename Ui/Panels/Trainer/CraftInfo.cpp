@@ -1,0 +1,232 @@
+// The craft list: rebuilt from the player's spell list of the open craft type,
+// grouped by the skill line of each spell's ability (no header when all share one),
+// then filtered by the expanded mask and sorted so that the visible rows come first.
+#include "CraftInfo.h"
+
+#include <algorithm>
+
+#include "CraftInfoState.h"
+#include "DBClient.h"
+#include "FrameScriptEvents.h"
+#include "ObjectClasses.h"
+#include "ObjectFields.h"
+#include "ObjectMgrClient.h"
+#include "SStr.h"
+#include "TradeSkillFrameInternal.h"
+
+CRAFTSTATE s_craft;
+
+namespace {
+
+const uint32_t kEventShow = 332;
+const uint32_t kEventUpdate = 333;
+const uint32_t kEventClose = 334;
+const int32_t kEffectLearnSpell = 36;
+const int32_t kTargetPet = 5;
+const int32_t kDifficultyUsed = 5;
+const int32_t kCraftTypeTrain = 1;
+
+CRAFTSTATE& S() { return s_craft; }
+
+int32_t FindGroup(int32_t skillLine) {
+  for (uint32_t k = 0; k < S().groupCount; ++k)
+    if (S().groups[k]->skillLine == skillLine) return int32_t(k);
+  return -1;
+}
+
+void EnsureRows(uint32_t count) {
+  if (count > S().rows.Count()) S().rows.Reserve(count - S().rows.Count());
+  while (S().rows.Count() < count) *S().rows.New() = new CRAFTINFO{};
+}
+
+void AppendGroup(int32_t skillLine) {
+  if (S().groupCount == S().groups.Count()) *S().groups.New() = new CRAFTSKILLLINEINFO{};
+  *S().groups[S().groupCount++] = CRAFTSKILLLINEINFO{skillLine, 0, 0};
+}
+
+// Whether the spell teaches a spell its learner (the player, or the pet for a pet
+// target) already knows; false without a pet for a pet's lesson.
+bool TeachesKnownSpell(const CGPlayer_C* player, const SpellRec* spell) {
+  for (uint32_t e = 0; e < 3; ++e) {
+    if (spell->m_col56[e] != kEffectLearnSpell) continue;
+    const CGUnit_C* learner = player;
+    if (spell->m_col74[e] == kTargetPet || spell->m_col77[e] == kTargetPet) {
+      uint64_t pet = uint64_t(player->m_obj[UNIT_FIELD_SUMMON]) | uint64_t(player->m_obj[UNIT_FIELD_SUMMON + 1]) << 32;
+      CGObject_C* object = pet ? ClntObjMgrFindObject(pet) : nullptr;
+      if (!object || !object->IsA(TYPEMASK_UNIT)) return false;
+      learner = static_cast<const CGUnit_C*>(object);
+    }
+    return learner->HasSpell(uint32_t(spell->m_col101[e]));
+  }
+  return false;
+}
+
+void FillRow(CRAFTINFO* r, const CGPlayer_C* player, const CRecipeTally& tally, int32_t spell) {
+  const SkillLineAbilityRec* ability = spell > 0 ? player->GetSkillLineAbility(uint32_t(spell)) : nullptr;
+  r->spellId = spell;
+  r->skillLine = ability ? ability->m_col1 : 0;
+  r->difficulty = 0;
+  if (ability && ability->m_col10 != 0)
+    r->difficulty = 1 + RecipeDifficultyBand(player->GetSkillValue(uint32_t(r->skillLine)), ability);
+  int32_t count = 0;
+  if (const SpellRec* rec = RecipeSpell(spell)) {
+    count = RecipeCraftableCount(tally, rec);
+    if (r->difficulty == 0 && TeachesKnownSpell(player, rec)) r->difficulty = kDifficultyUsed;
+  }
+  r->craftableCount = count;
+  if (FindGroup(r->skillLine) < 0) AppendGroup(r->skillLine);
+}
+
+const char* SkillLineName(int32_t skillLine) {
+  const SkillLineRec* row = g_skillLineDB.GetRecord(skillLine);
+  return row ? RecipeLocalized(row->m_col3) : nullptr;
+}
+
+// By name; a skill line without a row after the named ones, then by id (the order
+// must stay strict for the sort).
+bool GroupBefore(const CRAFTSKILLLINEINFO* a, const CRAFTSKILLLINEINFO* b) {
+  if (a->skillLine == b->skillLine) return false;
+  const char* an = SkillLineName(a->skillLine);
+  const char* bn = SkillLineName(b->skillLine);
+  if (!an != !bn) return an != nullptr;
+  if (an && bn) {
+    int32_t c = SStrCmpI(an, bn);
+    if (c) return c < 0;
+  }
+  return a->skillLine < b->skillLine;
+}
+
+// Shown rows first, by group, the header first, then by difficulty, the rank text
+// for craft type 1, and the name; rows without a Spell row last in their group.
+bool RowBefore(const CRAFTINFO* a, const CRAFTINFO* b) {
+  if (a->sortShown != b->sortShown) return a->sortShown > b->sortShown;
+  if (!a->sortShown) return false;
+  if (a->sortGroup != b->sortGroup) return a->sortGroup < b->sortGroup;
+  bool aHeader = a->spellId < 0, bHeader = b->spellId < 0;
+  if (aHeader != bHeader) return aHeader;
+  if (aHeader) return false;
+  const SpellRec* as = RecipeSpell(a->spellId);
+  const SpellRec* bs = RecipeSpell(b->spellId);
+  if (!as != !bs) return as != nullptr;
+  if (!as) return a->spellId < b->spellId;
+  if (a->difficulty != b->difficulty) return a->difficulty < b->difficulty;
+  int32_t c = 0;
+  if (S().craftType == kCraftTypeTrain) c = SStrCmpI(RecipeLocalized(as->m_col120), RecipeLocalized(bs->m_col120));
+  if (!c) c = SStrCmpI(RecipeLocalized(as->m_col111), RecipeLocalized(bs->m_col111));
+  if (c) return c < 0;
+  return a->spellId < b->spellId;
+}
+
+void ApplyFilters() {
+  CRAFTSTATE& s = S();
+  s.visibleCount = s.rowCount;
+  for (uint32_t k = 0; k < s.groupCount; ++k) {
+    s.groups[k]->collapsed = !((s.expandedMask >> (k & 31)) & 1);
+    s.groups[k]->rowCount = 0;
+  }
+  for (uint32_t i = 0; i < s.rowCount; ++i) {
+    if (s.rows[i]->spellId < 0) continue;
+    int32_t k = FindGroup(s.rows[i]->skillLine);
+    if (k >= 0) ++s.groups[uint32_t(k)]->rowCount;
+  }
+  for (uint32_t i = 0; i < s.rowCount; ++i) {
+    CRAFTINFO* r = s.rows[i];
+    int32_t k = FindGroup(r->skillLine);
+    const CRAFTSKILLLINEINFO* g = s.groupCount ? s.groups[k < 0 ? 0 : uint32_t(k)] : nullptr;
+    r->sortShown = !(g && (!g->rowCount || (r->spellId >= 0 && g->collapsed)));
+    if (!r->sortShown) --s.visibleCount;
+  }
+  std::sort(s.groups.Ptr(), s.groups.Ptr() + s.groupCount, GroupBefore);
+  for (uint32_t i = 0; i < s.rowCount; ++i) {
+    CRAFTINFO* r = s.rows[i];
+    int32_t k = FindGroup(r->skillLine);
+    r->sortGroup = k < 0 ? 0 : k;
+  }
+  std::sort(s.rows.Ptr(), s.rows.Ptr() + s.rowCount, RowBefore);
+}
+
+}  // namespace
+
+void CraftUpdateList() {
+  CRAFTSTATE& s = S();
+  s.rowCount = 0;
+  s.groupCount = 0;
+  const CGPlayer_C* player = s.craftType ? RecipePlayer() : nullptr;
+  const TSGrowableArray<int32_t>* spells = player ? player->GetCraftSpells(uint32_t(s.craftType)) : nullptr;
+  if (!spells) return;
+  EnsureRows(spells->Count());
+  s.rowCount = spells->Count();
+  CRecipeTally tally;
+  tally.Count(player);
+  for (uint32_t i = 0; i < s.rowCount; ++i) FillRow(s.rows[i], player, tally, (*spells)[i]);
+  EnsureRows(s.rowCount + s.groupCount);
+  for (uint32_t k = 0; k < s.groupCount; ++k) {
+    CRAFTINFO* header = s.rows[s.rowCount + k];
+    *header = CRAFTINFO{};
+    header->spellId = -1;
+    header->skillLine = s.groups[k]->skillLine;
+  }
+  // One skill line needs no header: it stays outside the rows.
+  if (s.groupCount == 1) s.groupCount = 0;
+  s.rowCount += s.groupCount;
+  ApplyFilters();
+  FrameScript_SignalEvent(kEventUpdate);
+}
+
+void CraftClose() {
+  S().craftType = 0;
+  FrameScript_SignalEvent(kEventClose);
+}
+
+void CraftSetType(int32_t craftType) {
+  CRAFTSTATE& s = S();
+  if (craftType == s.craftType) {
+    CraftClose();
+    return;
+  }
+  s.craftType = craftType;
+  s.selection = 0;
+  s.expandedMask = 0xFFFFFFFFu;
+  CraftUpdateList();
+  FrameScript_SignalEvent(kEventShow);
+}
+
+void CraftSelect(uint32_t position) {
+  CRAFTSTATE& s = S();
+  s.selection = position < s.rowCount && s.rows[position]->spellId > 0 ? s.rows[position]->spellId : 0;
+}
+
+int32_t CraftGetType() { return S().craftType; }
+
+CRAFTINFO* const* CraftList(uint32_t* visibleCount, uint32_t* rowCount) {
+  if (visibleCount) *visibleCount = S().visibleCount;
+  if (rowCount) *rowCount = S().rowCount;
+  return S().rowCount ? S().rows.Ptr() : nullptr;
+}
+
+void CraftApplyMasks() {
+  ApplyFilters();
+  FrameScript_SignalEvent(kEventUpdate);
+}
+
+int32_t CraftHeaderGroup(const CRAFTINFO* row) { return row->spellId < 0 ? FindGroup(row->skillLine) : -1; }
+
+int32_t CraftItemRecordArrived(uint32_t, const uint64_t*, uintptr_t, int32_t found) {
+  if (found) CraftUpdateList();
+  return 1;
+}
+
+void CraftInfoEnterWorld() {
+  CRAFTSTATE& s = S();
+  s.craftType = s.selection = 0;
+  s.rowCount = s.groupCount = s.visibleCount = 0;
+}
+
+void CraftInfoShutdown() {
+  CRAFTSTATE& s = S();
+  for (uint32_t i = 0; i < s.rows.Count(); ++i) delete s.rows[i];
+  for (uint32_t i = 0; i < s.groups.Count(); ++i) delete s.groups[i];
+  s.rows.Clear();
+  s.groups.Clear();
+  s.rowCount = s.groupCount = s.visibleCount = 0;
+}
