@@ -30,7 +30,7 @@ CGTooltip* TooltipGetGameTooltip() {
 }
 
 void TooltipInstall() {
-  GAMEUITOOLTIPHOOKS hooks = {RegisterFrameTypes, FadeOut, BuildObject, BuildCorpse, GetItemQualityColorCode};
+  GAMEUITOOLTIPHOOKS hooks = {RegisterFrameTypes, FadeOut, BuildObject, BuildCorpse, GetItemQualityColorCode, nullptr};
   // ---- The character window and reputation
   hooks.buildItemLink = BuildItemLink;
   GameUITooltipSetHooks(&hooks);

@@ -32,14 +32,13 @@ REPUTATIONSTATE s_state;
 
 int32_t Locale() { return g_currentLocale >= 0 && g_currentLocale < NUM_LOCALES ? g_currentLocale : 0; }
 
-const char* SortName(uint32_t index) {
-  const char* name = ReputationFactionName(index);
-  return name ? name : "";
-}
-
+// By name, case-insensitive; an index without a faction row after the named ones.
 void SortVisible() {
   std::sort(s_state.visible, s_state.visible + s_state.numVisible, [](uint32_t a, uint32_t b) {
-    int32_t order = SStrCmpI(SortName(a), SortName(b), SSTR_UNBOUNDED);
+    const char* nameA = ReputationFactionName(a);
+    const char* nameB = ReputationFactionName(b);
+    if (!nameA || !nameB) return nameA && !nameB ? true : !nameA && !nameB && a < b;
+    int32_t order = SStrCmpI(nameA, nameB, SSTR_UNBOUNDED);
     return order != 0 ? order < 0 : a < b;
   });
 }
