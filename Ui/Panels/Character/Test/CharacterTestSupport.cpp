@@ -1,12 +1,15 @@
 #include "CharacterTestSupport.h"
 
 #include "Base/CDataStore.h"
+#include "CGItem_C.h"
 #include "CharacterPanelsInstall.h"
 #include "ClientDBRead.h"
 #include "DBClient.h"
+#include "GameUI.h"
 #include "GameUIModules.h"
 #include "GameUIScriptModules.h"
 #include "GameUIServices.h"
+#include "ObjectMgrClient.h"
 #include "TestClientDB.h"
 
 std::map<uint32_t, MESSAGE_HANDLER> CharacterTest::s_handlers;
@@ -56,6 +59,11 @@ void LoadSlotNames() {
   ASSERT_TRUE(g_paperDollItemFrameDB.LoadFrom(&file));
 }
 
+void LockItem(uint64_t guid, bool on) {
+  CGObject_C* object = ClntObjMgrFindObject(guid);
+  if (object && object->IsA(TYPEMASK_ITEM)) static_cast<CGItem_C*>(object)->SetLocked(on);
+}
+
 }  // namespace
 
 void CharacterTestLoadTables() {
@@ -77,6 +85,14 @@ void CharacterTest::SetUp() {
                                      [](NETMESSAGE id) { s_handlers.erase(id); }};
   GameUINetSetHooks(&net);
   s_uiSent.clear();
+  // Unit tokens name the object manager's objects; the player has control.
+  static GAMEUIWORLDHOOKS world;
+  world = GameUIWorld();
+  world.objectPtr = [](uint64_t guid) { return ClntObjMgrFindObject(guid); };
+  world.setItemLock = [](uint64_t guid) { LockItem(guid, true); };
+  world.clearItemLock = [](uint64_t guid) { LockItem(guid, false); };
+  GameUIWorldSetHooks(&world);
+  GameUISetPlayerHasControl(1);
   CharacterPanelsInstall();
   for (GAMEUIMODULE module : {GAMEUIMODULE_PAPER_DOLL, GAMEUIMODULE_REPUTATION})
     if (GameUIModule(module).initialize) GameUIModule(module).initialize();
