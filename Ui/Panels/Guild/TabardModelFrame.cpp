@@ -199,7 +199,10 @@ uint32_t TabardVariationChoices(uint32_t variation) {
 
 bool TabardReadEmblem(const char* fileName, uint32_t width, uint32_t height, uint32_t* pixels) {
   CQEPFile image;
-  if (!image.Open(fileName)) return false;
+  return image.Open(fileName) && TabardDecodeEmblem(image, width, height, pixels);
+}
+
+bool TabardDecodeEmblem(CQEPFile& image, uint32_t width, uint32_t height, uint32_t* pixels) {
   // A file of another size is not this design's emblem: the buffer keeps its pixels.
   if (image.Width() != width || image.Height() != height) return false;
   const void* bits = nullptr;

@@ -9,6 +9,8 @@
 
 #include "CharacterModelBase.h"
 
+class CQEPFile;
+
 enum TABARDVARS : uint32_t {
   TABARDVAR_EMBLEM_STYLE,
   TABARDVAR_EMBLEM_COLOR,
@@ -51,6 +53,8 @@ uint32_t TabardVariationChoices(uint32_t variation);
 // file's alpha. A file that does not open, or whose size is not the buffer's,
 // leaves the buffer as it was (false).
 bool TabardReadEmblem(const char* fileName, uint32_t width, uint32_t height, uint32_t* pixels);
+// The same from an opened image.
+bool TabardDecodeEmblem(CQEPFile& image, uint32_t width, uint32_t height, uint32_t* pixels);
 // The shared emblem buffers (made zero-filled on first use) and their textures.
 const uint32_t* TabardUpperEmblemPixels();
 const uint32_t* TabardLowerEmblemPixels();
