@@ -14,6 +14,8 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // The reader keeps a pointer into the image: an exact-size copy shows over-reads.
+  // (An empty file never reaches the reader: its open fails on the short read.)
+  if (size == 0) return 0;
   std::vector<uint8_t> image(data, data + size);
   static uint32_t upper[UPPER_EMBLEM_TEXTURE_WIDTH * UPPER_EMBLEM_TEXTURE_HEIGHT];
   static uint32_t lower[LOWER_EMBLEM_TEXTURE_WIDTH * LOWER_EMBLEM_TEXTURE_HEIGHT];

@@ -19,7 +19,7 @@ void PushFlag(lua_State* L, bool on) {
 // The reputation index of a 1-based list index, or MAX_REPUTATION_FACTIONS.
 uint32_t ListEntry(lua_State* L) {
   const REPUTATIONSTATE& s = ReputationState();
-  const int32_t i = FrameScriptApi_SaturateInt(FrameScriptApi_ToNumber(L, 1)) - 1;
+  const int64_t i = int64_t(FrameScriptApi_SaturateInt(FrameScriptApi_ToNumber(L, 1))) - 1;
   if (i < 0 || uint32_t(i) >= s.numVisible) return MAX_REPUTATION_FACTIONS;
   const uint32_t index = s.visible[i];
   return ReputationFactionName(index) ? index : MAX_REPUTATION_FACTIONS;
