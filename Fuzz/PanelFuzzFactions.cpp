@@ -52,8 +52,8 @@ void SetUp() {
   GameUINetSetHooks(&net);
   ReputationInfoInitialize();
   ReputationInfoRegisterScriptFunctions();
-  FrameScript_ExecuteText(
-      "FACTION_STANDING_INCREASED = '%s up %d' FACTION_STANDING_DECREASED = '%s %s %d %n'", "PanelFuzzFactions");
+  FrameScript_ExecuteText("FACTION_STANDING_INCREASED = '%s up %d' FACTION_STANDING_DECREASED = '%s %s %d %n'",
+                          "PanelFuzzFactions");
 }
 
 int32_t Number(const std::vector<uint8_t>& body) {

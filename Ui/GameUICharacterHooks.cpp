@@ -2,8 +2,6 @@
 
 static GAMEUICHARACTERHOOKS s_hooks;
 
-void GameUICharacterSetHooks(const GAMEUICHARACTERHOOKS* hooks) {
-  s_hooks = hooks ? *hooks : GAMEUICHARACTERHOOKS{};
-}
+void GameUICharacterSetHooks(const GAMEUICHARACTERHOOKS* hooks) { s_hooks = hooks ? *hooks : GAMEUICHARACTERHOOKS{}; }
 
 const GAMEUICHARACTERHOOKS& GameUICharacter() { return s_hooks; }

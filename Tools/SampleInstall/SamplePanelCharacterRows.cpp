@@ -12,12 +12,12 @@ std::vector<SampleRow> PaperDollItemFrame() {
   const struct {
     const char* name;
     int32_t slot;
-  } kSlots[] = {{"AmmoSlot", 0},       {"HeadSlot", 1},      {"NeckSlot", 2},           {"ShoulderSlot", 3},
-                {"ShirtSlot", 4},      {"ChestSlot", 5},     {"WaistSlot", 6},          {"LegsSlot", 7},
-                {"FeetSlot", 8},       {"WristSlot", 9},     {"HandsSlot", 10},         {"Finger0Slot", 11},
-                {"Finger1Slot", 12},   {"Trinket0Slot", 13}, {"Trinket1Slot", 14},      {"BackSlot", 15},
-                {"MainHandSlot", 16},  {"SecondaryHandSlot", 17}, {"RangedSlot", 18},   {"TabardSlot", 19},
-                {"Bag0Slot", 20},      {"Bag1Slot", 21},     {"Bag2Slot", 22},          {"Bag3Slot", 23}};
+  } kSlots[] = {{"AmmoSlot", 0},      {"HeadSlot", 1},           {"NeckSlot", 2},      {"ShoulderSlot", 3},
+                {"ShirtSlot", 4},     {"ChestSlot", 5},          {"WaistSlot", 6},     {"LegsSlot", 7},
+                {"FeetSlot", 8},      {"WristSlot", 9},          {"HandsSlot", 10},    {"Finger0Slot", 11},
+                {"Finger1Slot", 12},  {"Trinket0Slot", 13},      {"Trinket1Slot", 14}, {"BackSlot", 15},
+                {"MainHandSlot", 16}, {"SecondaryHandSlot", 17}, {"RangedSlot", 18},   {"TabardSlot", 19},
+                {"Bag0Slot", 20},     {"Bag1Slot", 21},          {"Bag2Slot", 22},     {"Bag3Slot", 23}};
   std::vector<SampleRow> rows;
   for (const auto& s : kSlots) rows.push_back({{0, s.name}, {1, kEmptySlot}, {2, Id(s.slot)}});
   return rows;

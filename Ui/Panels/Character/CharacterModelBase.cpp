@@ -3,8 +3,8 @@
 #include "Base/Status.h"
 #include "CharacterComponent.h"
 #include "DBClient.h"
-#include "Gx/GxApi/GxApi.h"
 #include "FrameScriptApi.h"
+#include "Gx/GxApi/GxApi.h"
 #include "Model/Render/ModelAnim.h"
 #include "Model/Render/ModelBounds.h"
 #include "Model/Render/ModelInstance.h"
@@ -59,7 +59,8 @@ int SetRotation(lua_State* L) {
   return 0;
 }
 
-const FrameScript_Method kMethods[] = {{"SetUnit", SetUnit}, {"UpdateModel", UpdateModel}, {"SetRotation", SetRotation}};
+const FrameScript_Method kMethods[] = {
+    {"SetUnit", SetUnit}, {"UpdateModel", UpdateModel}, {"SetRotation", SetRotation}};
 static_assert(sizeof(kMethods) / sizeof(kMethods[0]) == 3, "the character model frame has 3 methods");
 
 }  // namespace
@@ -174,7 +175,8 @@ void CGCharacterModelBase::UpdateModel() {
   NQuorrel::C3Vector eye(0.0f, 0.0f, 0.0f), target(1.0f, 0.0f, 0.0f);
   if (m_camera && !(m_modelFlags & MODEL_CAMERA_PENDING)) CameraVectors(&eye, &target);
   ModelAnimate(m_model);
-  ModelSetPosition(m_model, m_position, m_rotation, NQuorrel::C3Vector(0.0f, 0.0f, 1.0f), m_scale, eye, target - eye, 0);
+  ModelSetPosition(m_model, m_position, m_rotation, NQuorrel::C3Vector(0.0f, 0.0f, 1.0f), m_scale, eye, target - eye,
+                   0);
 }
 
 void CGCharacterModelBase::RegisterScriptMethods() {

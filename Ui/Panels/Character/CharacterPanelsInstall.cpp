@@ -25,10 +25,14 @@ void SetCharacterSlots(bool installed) {
   GameUIScriptSetModule(GAMEUISCRIPT_CHARACTER_MODEL_METHODS, installed ? &model : nullptr);
   GameUIScriptSetModule(GAMEUISCRIPT_PAPER_DOLL, installed ? &paperDoll : nullptr);
   GameUIScriptSetModule(GAMEUISCRIPT_REPUTATION, installed ? &reputation : nullptr);
-  const GAMEUIMODULEHOOKS paperDollHooks = {nullptr, nullptr, PaperDollInfoFrameEnterWorld,
-                                            PaperDollInfoFrameLeaveWorld, nullptr, nullptr};
-  const GAMEUIMODULEHOOKS reputationHooks = {ReputationInfoInitialize, ReputationInfoShutdown,
-                                             ReputationInfoEnterWorld, ReputationInfoLeaveWorld, nullptr, nullptr};
+  const GAMEUIMODULEHOOKS paperDollHooks = {
+      nullptr, nullptr, PaperDollInfoFrameEnterWorld, PaperDollInfoFrameLeaveWorld, nullptr, nullptr};
+  const GAMEUIMODULEHOOKS reputationHooks = {ReputationInfoInitialize,
+                                             ReputationInfoShutdown,
+                                             ReputationInfoEnterWorld,
+                                             ReputationInfoLeaveWorld,
+                                             nullptr,
+                                             nullptr};
   GameUISetModule(GAMEUIMODULE_PAPER_DOLL, installed ? &paperDollHooks : nullptr);
   GameUISetModule(GAMEUIMODULE_REPUTATION, installed ? &reputationHooks : nullptr);
 }

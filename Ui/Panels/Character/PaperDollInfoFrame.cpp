@@ -1,16 +1,16 @@
 #include "PaperDollInfoFrame.h"
 
 #include "CGBag_C.h"
-#include "ItemClientHooks.h"
 #include "CGItem_C.h"
 #include "CursorContents.h"
 #include "DBCacheInstances.h"
 #include "DBServerRecords.h"
 #include "FrameScriptEvents.h"
 #include "GameUI.h"
+#include "GameUIModules.h"
 #include "GameUIPlayerState.h"
 #include "GameUIServices.h"
-#include "GameUIModules.h"
+#include "ItemClientHooks.h"
 #include "ObjectClasses.h"
 #include "ObjectMgrClient.h"
 #include "PlayerRequests.h"
@@ -73,7 +73,8 @@ bool BankOpen() { return ItemClientHooks().bankerGUID && ItemClientHooks().banke
 bool IsBankSlot(int32_t slot) { return slot >= PAPERDOLL_BANK_FIRST && slot <= int32_t(kBankLast); }
 
 bool IsBagSlot(int32_t slot) {
-  return (slot >= PAPERDOLL_BAG_FIRST && slot <= PAPERDOLL_BAG_LAST) || (slot >= PAPERDOLL_BANKBAG_FIRST && slot <= PAPERDOLL_BANKBAG_LAST);
+  return (slot >= PAPERDOLL_BAG_FIRST && slot <= PAPERDOLL_BAG_LAST) ||
+         (slot >= PAPERDOLL_BANKBAG_FIRST && slot <= PAPERDOLL_BANKBAG_LAST);
 }
 
 uint64_t SlotItem(const CGPlayer_C* player, int32_t slot) {
@@ -230,8 +231,8 @@ bool PaperDollPutItemInBag(int32_t slot) {
   }
   if (kind == CURSOR_ITEM) {
     CGItem_C* item = ItemObject(held);
-    const bool equippedBag = source == self && sourceSlot >= uint32_t(PAPERDOLL_BAG_FIRST) &&
-                             sourceSlot <= uint32_t(PAPERDOLL_BAG_LAST);
+    const bool equippedBag =
+        source == self && sourceSlot >= uint32_t(PAPERDOLL_BAG_FIRST) && sourceSlot <= uint32_t(PAPERDOLL_BAG_LAST);
     if (!backpack && (equippedBag || (item && item->IsA(TYPEMASK_CONTAINER)))) {
       ItemSetLock(bag);
       player->PlaceCursorItem(held, source, sourceSlot, self, uint32_t(slot), false);

@@ -5,8 +5,8 @@
 #include "CGBag_C.h"
 #include "CGItem_C.h"
 #include "CSimpleTexture.h"
-#include "CursorContents.h"
 #include "Cursor/Cursor.h"
+#include "CursorContents.h"
 #include "DBCacheInstances.h"
 #include "DBClient.h"
 #include "DBGuildRecord.h"
@@ -19,8 +19,8 @@
 #include "ObjectClasses.h"
 #include "ObjectMgrClient.h"
 #include "PaperDollInfoFrame.h"
-#include "Portrait/Portrait.h"
 #include "PlayerWords.h"
+#include "Portrait/Portrait.h"
 #include "SStr.h"
 #include "ScriptEvents.h"
 #include "SpellCooldowns.h"
@@ -196,12 +196,13 @@ int Script_GetInventoryItemLink(lua_State* L) {
   const ItemStats_C* record = item ? item->GetRecord() : nullptr;
   const auto build = GameUITooltip().buildItemLink;
   if (!record || !build) return 0;
-  const int32_t enchant = (item->Word(ITEM_WORD_FLAGS) & kItemFlagHiddenEnchant) ? 0 : int32_t(item->Word(ITEM_WORD_ENCHANTMENT));
+  const int32_t enchant =
+      (item->Word(ITEM_WORD_FLAGS) & kItemFlagHiddenEnchant) ? 0 : int32_t(item->Word(ITEM_WORD_ENCHANTMENT));
   char name[256];
   ItemGetName(name, sizeof(name), int32_t(item->GetEntryID()), int32_t(item->Word(ITEM_WORD_RANDOM_PROPERTIES_ID)));
-  const char* link = build(int32_t(item->GetEntryID()), record->m_values[1], enchant,
-                           int32_t(item->Word(ITEM_WORD_RANDOM_PROPERTIES_ID)),
-                           int32_t(item->Word(ITEM_WORD_PROPERTY_SEED)), name);
+  const char* link =
+      build(int32_t(item->GetEntryID()), record->m_values[1], enchant,
+            int32_t(item->Word(ITEM_WORD_RANDOM_PROPERTIES_ID)), int32_t(item->Word(ITEM_WORD_PROPERTY_SEED)), name);
   if (!link) return 0;
   FrameScriptApi_PushString(L, link);
   return 1;

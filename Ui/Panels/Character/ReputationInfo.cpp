@@ -23,7 +23,7 @@ const uint32_t kTutorialReputation = 15;
 const uint32_t kChatStanding = 27;
 // A rank below this one is hostile: the player is at war.
 const uint32_t kRankUnfriendly = 2;
-const uint32_t kEntryBytes = 5;         // flags, standing
+const uint32_t kEntryBytes = 5;          // flags, standing
 const uint32_t kStandingEntryBytes = 8;  // index, standing
 
 const int32_t kBoundaries[8] = {-4200, -600, -300, 0, 300, 900, 2100, 3300};

@@ -104,7 +104,8 @@ int CycleVariation(lua_State* L) {
   if (!FrameScriptApi_IsNumber(L, 2) || !FrameScriptApi_IsNumber(L, 3))
     FrameScriptApi_Error(L, "Usage: CycleVariation(variationIndex, delta)");
   const int32_t index = FrameScriptApi_SaturateInt(FrameScriptApi_ToNumber(L, 2));
-  if (index < 1 || index > int32_t(TABARDVARS_NUMVARS)) FrameScriptApi_Error(L, "Invalid variationIndex in CycleVariation");
+  if (index < 1 || index > int32_t(TABARDVARS_NUMVARS))
+    FrameScriptApi_Error(L, "Invalid variationIndex in CycleVariation");
   if (frame->CycleVariation(uint32_t(index - 1), FrameScriptApi_SaturateInt(FrameScriptApi_ToNumber(L, 3))))
     frame->Preview();
   return 0;
@@ -193,9 +194,7 @@ static_assert(sizeof(kMethods) / sizeof(kMethods[0]) == 10, "the tabard model fr
 
 }  // namespace
 
-uint32_t TabardVariationChoices(uint32_t variation) {
-  return variation < TABARDVARS_NUMVARS ? kChoices[variation] : 0;
-}
+uint32_t TabardVariationChoices(uint32_t variation) { return variation < TABARDVARS_NUMVARS ? kChoices[variation] : 0; }
 
 bool TabardReadEmblem(const char* fileName, uint32_t width, uint32_t height, uint32_t* pixels) {
   CQEPFile image;

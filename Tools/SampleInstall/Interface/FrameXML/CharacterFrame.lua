@@ -24,6 +24,12 @@ function CharacterModelFrame_OnShow()
   this:SetRotation(CHARACTER_MODEL_ROTATION)
 end
 
+-- The turn buttons: the model faces further round by delta radians.
+function CharacterModelFrame_Rotate(delta)
+  CHARACTER_MODEL_ROTATION = CHARACTER_MODEL_ROTATION + delta
+  CharacterModelFrame:SetRotation(CHARACTER_MODEL_ROTATION)
+end
+
 function CharacterFrame_Toggle()
   if CharacterFrame:IsVisible() then
     CharacterFrame:Hide()

@@ -33,8 +33,8 @@ protected:
   void SetUp() override {
     CharacterTest::SetUp();
     AddItem(kSwordEntry, "Sample Sword");
-    AddRecord(kPebbleEntry, "Pebble", 0, 0);   // not equippable: inventory type 0
-    AddRecord(kArrowEntry, "Arrow", 6, 24);  // a projectile
+    AddRecord(kPebbleEntry, "Pebble", 0, 0);  // not equippable: inventory type 0
+    AddRecord(kArrowEntry, "Arrow", 6, 24);   // a projectile
     TakeSent();
     m_events.Take();
   }
@@ -97,7 +97,7 @@ TEST_F(PaperDollInfoFrameTest, CountsAndQualities) {
   Give(kSword, kSwordEntry, 15);
   Give(kPebble, kPebbleEntry, 23, 7);
   EXPECT_EQ(Value("GetInventoryItemCount('player', 16)"), "1");
-  EXPECT_EQ(Value("GetInventoryItemCount('player', 1)"), "1");  // empty
+  EXPECT_EQ(Value("GetInventoryItemCount('player', 1)"), "1");   // empty
   EXPECT_EQ(Value("GetInventoryItemCount('target', 16)"), "1");  // no unit
   EXPECT_EQ(Value("GetInventoryItemQuality('player', 16)"), "1");
   EXPECT_EQ(Value("GetInventoryItemQuality('player', 1)"), "nil");
@@ -134,7 +134,8 @@ TEST_F(PaperDollInfoFrameTest, SwordFromTheBackpackOntoTheMainHand) {
   Run("PickupInventoryItem(16)");
   const std::vector<std::vector<uint8_t>> sent = TakeSent();
   ASSERT_EQ(sent.size(), 1u);
-  EXPECT_EQ(sent[0], (std::vector<uint8_t>{uint8_t(CMSG_SWAP_INV_ITEM), uint8_t(CMSG_SWAP_INV_ITEM >> 8), 0, 0, 23, 15}));
+  EXPECT_EQ(sent[0],
+            (std::vector<uint8_t>{uint8_t(CMSG_SWAP_INV_ITEM), uint8_t(CMSG_SWAP_INV_ITEM >> 8), 0, 0, 23, 15}));
 }
 
 TEST_F(PaperDollInfoFrameTest, AmmunitionSlotSetsTheAmmo) {

@@ -64,10 +64,15 @@ TEST_F(ReputationInfoTest, RanksAndBarsAtTheBoundaries) {
     int32_t total;
     const char* info;
   } kCases[] = {
-      {299, "alpha,4,0.99666666666667,nil,1"}, {300, "alpha,5,0,nil,1"},     {600, "alpha,5,0.5,nil,1"},
-      {-301, "alpha,2,0.99666666666667,nil,nil"}, {-300, "alpha,3,0,nil,1"}, {-600, "alpha,2,0,nil,nil"},
+      {299, "alpha,4,0.99666666666667,nil,1"},
+      {300, "alpha,5,0,nil,1"},
+      {600, "alpha,5,0.5,nil,1"},
+      {-301, "alpha,2,0.99666666666667,nil,nil"},
+      {-300, "alpha,3,0,nil,1"},
+      {-600, "alpha,2,0,nil,nil"},
       // Beyond the boundary table the bar stays within 0..1.
-      {50000, "alpha,7,1,nil,1"}, {-50000, "alpha,1,0,nil,nil"},
+      {50000, "alpha,7,1,nil,1"},
+      {-50000, "alpha,1,0,nil,nil"},
   };
   for (const auto& c : kCases) {
     Initialize({{1, c.total}});

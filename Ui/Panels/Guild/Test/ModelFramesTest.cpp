@@ -20,14 +20,14 @@ std::string QepImage(uint32_t width, uint32_t height, uint8_t (*alpha)(uint32_t)
   auto put32 = [&](size_t at, uint32_t v) {
     for (int i = 0; i < 4; ++i) b[at + i] = uint8_t(v >> (8 * i));
   };
-  put32(4, 1);   // type
-  b[8] = 2;      // direct
-  b[9] = 8;      // with alpha
-  b[10] = 2;     // ARGB8888
-  b[11] = 0;     // no mips
+  put32(4, 1);  // type
+  b[8] = 2;     // direct
+  b[9] = 8;     // with alpha
+  b[10] = 2;    // ARGB8888
+  b[11] = 0;    // no mips
   put32(12, width);
   put32(16, height);
-  put32(20, 1172);                  // level 0 offset
+  put32(20, 1172);                         // level 0 offset
   put32(20 + 16 * 4, width * height * 4);  // level 0 size
   for (uint32_t i = 0; i < width * height; ++i) {
     b.push_back(0x56);
@@ -49,8 +49,9 @@ protected:
     FrameXMLRegisterFactory("TabardModel", CGTabardModelFrame::Create);
     CGCharacterModelBaseRegisterScriptMethods();
     CGTabardModelFrame::RegisterScriptMethods();
-    Load("<PlayerModel name='P'/><TabardModel name='T'/>"
-         "<Frame name='F'><Layers><Layer level='ARTWORK'><Texture name='Emblem'/></Layer></Layers></Frame>");
+    Load(
+        "<PlayerModel name='P'/><TabardModel name='T'/>"
+        "<Frame name='F'><Layers><Layer level='ARTWORK'><Texture name='Emblem'/></Layer></Layers></Frame>");
     m_player = static_cast<CGCharacterModelBase*>(Find("P"));
     m_tabard = static_cast<CGTabardModelFrame*>(Find("T"));
     ASSERT_TRUE(m_player && m_tabard);
