@@ -19,7 +19,8 @@ const FrameScript_Class CGCharacterModelBase::s_class = {"PlayerModel", &CSimple
 
 namespace {
 
-FrameScript_MethodTable s_methods;
+// Not s_methods: in the class's member functions that name is the base frame's table.
+FrameScript_MethodTable s_characterModelMethods;
 
 const uint32_t kAnimStand = 0;
 // The points whose attachments a shown unit loses: held, sheathed and shield
@@ -81,7 +82,7 @@ CGCharacterModelBase::CGCharacterModelBase(CSimpleFrame* parent) : CSimpleModel(
 CSimpleFrame* CGCharacterModelBase::Create(CSimpleFrame* parent) { return new CGCharacterModelBase(parent); }
 
 int CGCharacterModelBase::FindBaseScriptMethod(lua_State* L, const char* name) {
-  return FrameScript_PushObjectMethod(L, name, &s_methods) || CSimpleModel::FindScriptMethod(L, name);
+  return FrameScript_PushObjectMethod(L, name, &s_characterModelMethods) || CSimpleModel::FindScriptMethod(L, name);
 }
 
 int CGCharacterModelBase::FindScriptMethod(lua_State* L, const char* name) { return FindBaseScriptMethod(L, name); }
@@ -180,10 +181,10 @@ void CGCharacterModelBase::UpdateModel() {
 }
 
 void CGCharacterModelBase::RegisterScriptMethods() {
-  FrameScript_RegisterObjectMethods(kMethods, sizeof(kMethods) / sizeof(kMethods[0]), &s_methods);
+  FrameScript_RegisterObjectMethods(kMethods, sizeof(kMethods) / sizeof(kMethods[0]), &s_characterModelMethods);
 }
 
-void CGCharacterModelBase::UnregisterScriptMethods() { FrameScript_UnregisterObjectMethods(&s_methods); }
+void CGCharacterModelBase::UnregisterScriptMethods() { FrameScript_UnregisterObjectMethods(&s_characterModelMethods); }
 
 void CGCharacterModelBaseRegisterScriptMethods() { CGCharacterModelBase::RegisterScriptMethods(); }
 

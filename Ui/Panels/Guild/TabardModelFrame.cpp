@@ -23,7 +23,8 @@ const FrameScript_Class CGTabardModelFrame::s_class = {"TabardModel", &CGCharact
 
 namespace {
 
-FrameScript_MethodTable s_methods;
+// Not s_methods: in the class's member functions that name is the base frame's table.
+FrameScript_MethodTable s_tabardModelMethods;
 
 const uint32_t kChoices[TABARDVARS_NUMVARS] = {170, 17, 6, 17, 51};
 const uint32_t kNameChars = 260;
@@ -225,7 +226,7 @@ const uint32_t* TabardLowerEmblemPixels() { return s_lower; }
 CSimpleFrame* CGTabardModelFrame::Create(CSimpleFrame* parent) { return new CGTabardModelFrame(parent); }
 
 int CGTabardModelFrame::FindScriptMethod(lua_State* L, const char* name) {
-  return FrameScript_PushObjectMethod(L, name, &s_methods) || FindBaseScriptMethod(L, name);
+  return FrameScript_PushObjectMethod(L, name, &s_tabardModelMethods) || FindBaseScriptMethod(L, name);
 }
 
 bool CGTabardModelFrame::CycleVariation(uint32_t variation, int32_t delta) {
@@ -244,7 +245,7 @@ void CGTabardModelFrame::Preview() const {
 }
 
 void CGTabardModelFrame::RegisterScriptMethods() {
-  FrameScript_RegisterObjectMethods(kMethods, sizeof(kMethods) / sizeof(kMethods[0]), &s_methods);
+  FrameScript_RegisterObjectMethods(kMethods, sizeof(kMethods) / sizeof(kMethods[0]), &s_tabardModelMethods);
 }
 
-void CGTabardModelFrame::UnregisterScriptMethods() { FrameScript_UnregisterObjectMethods(&s_methods); }
+void CGTabardModelFrame::UnregisterScriptMethods() { FrameScript_UnregisterObjectMethods(&s_tabardModelMethods); }

@@ -99,6 +99,12 @@ TEST_F(ModelFramesTest, PlayerModelLightRotationAndUsage) {
   EXPECT_EQ(m_player->m_unitGUID, 0u);
   EXPECT_EQ(m_player->m_model, nullptr);
   ASSERT_TRUE(Run("P:UpdateModel()"));
+  // The frames' own methods are theirs alone: a plain frame has none of them, the
+  // tabard frame has its base's.
+  EXPECT_EQ(Call("tostring(F.SetRotation)"), "nil");
+  EXPECT_EQ(Call("tostring(F.CycleVariation)"), "nil");
+  EXPECT_EQ(Call("tostring(P.CycleVariation)"), "nil");
+  EXPECT_NE(Call("tostring(T.SetRotation)"), "nil");
   // The base class's methods stay reachable.
   EXPECT_EQ(Call("P:GetName()"), "P");
   EXPECT_EQ(Call("T:GetName()"), "T");
