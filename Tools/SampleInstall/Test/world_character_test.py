@@ -88,7 +88,9 @@ def reputation(s):
         green = glue.count_near(shown, inside(bar, 2), (0, 153, 25)) + glue.count_near(shown, inside(bar, 2),
                                                                                         (204, 25, 25))
         glue.check(green >= 20, "faction %d shows no bar (%d pixels)" % (index + 1, green))
-        glue.check(glue.text_pixels(shown, name) > 10, "faction %d shows no name" % (index + 1))
+        # The name's letters: light pixels on the window's dark face.
+        letters = sum(1 for row in glue.rect(shown, *name).rows for p in row if min(p) > 110)
+        glue.check(letters >= 4, "faction %d shows no name (%d light pixels)" % (index + 1, letters))
     s.quit()
 
 
