@@ -86,6 +86,12 @@ CGItem_C* ItemObject(uint64_t guid) {
   return object && object->IsA(TYPEMASK_ITEM) ? static_cast<CGItem_C*>(object) : nullptr;
 }
 
+// The bag of a bag slot; a server's non-container there leaves the slot empty.
+uint64_t BagInSlot(const CGPlayer_C* player, int32_t slot) {
+  CGItem_C* item = ItemObject(SlotItem(player, slot));
+  return item && item->IsA(TYPEMASK_CONTAINER) ? item->GetGUID() : 0;
+}
+
 void PickupAmmoSlot(CGPlayer_C* player) {
   uint64_t item = 0, source = 0;
   uint32_t sourceSlot = 0;
@@ -211,7 +217,7 @@ bool PaperDollPutItemInBag(int32_t slot) {
   if (slot >= PAPERDOLL_BANKBAG_FIRST && !BankOpen()) return false;
   const uint64_t self = player->GetGUID();
   const bool backpack = slot == PAPERDOLL_BACKPACK;
-  const uint64_t bag = backpack ? self : SlotItem(player, slot);
+  const uint64_t bag = backpack ? self : BagInSlot(player, slot);
   if (!bag) {
     PaperDollPickupInventoryItem(slot);
     return false;
@@ -260,14 +266,12 @@ void PaperDollPickupBagFromSlot(int32_t slot) {
   if (!player || !IsBagSlot(slot) || !GameUIPlayerHasControl()) return;
   if (slot >= PAPERDOLL_BANKBAG_FIRST && !BankOpen()) return;
   if (CursorGetKind() == CURSOR_ITEM) CursorClear(true);
-  const uint64_t inSlot = SlotItem(player, slot);
+  const uint64_t inSlot = BagInSlot(player, slot);
   if (!inSlot) {
     PaperDollPickupInventoryItem(slot);
     return;
   }
-  CGItem_C* item = ItemObject(inSlot);
-  // A server's non-container in a bag slot is no bag to take.
-  if (!item || !item->IsA(TYPEMASK_CONTAINER) || item->IsLocked()) return;
+  if (ItemObject(inSlot)->IsLocked()) return;
   CursorPickupItem(inSlot, player->GetGUID(), uint32_t(slot), false, 1);
   ItemSetLock(inSlot);
 }

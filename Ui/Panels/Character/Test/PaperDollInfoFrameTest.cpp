@@ -154,6 +154,20 @@ TEST_F(PaperDollInfoFrameTest, AmmunitionSlotSetsTheAmmo) {
   EXPECT_EQ(Value("GetInventoryItemQuality('player', 0)"), "2");
 }
 
+TEST_F(PaperDollInfoFrameTest, NonContainerInABagSlotIsAnEmptySlot) {
+  // The server put a sword where a bag goes: it is no bag to open or store into.
+  Give(kSword, kSwordEntry, 19);
+  Run("PickupBagFromSlot(20)");
+  EXPECT_EQ(CursorGetItemGuid(), kSword);  // the slot's own pick-up
+  Run("PickupInventoryItem(20)");
+  EXPECT_EQ(CursorGetItemGuid(), 0u);
+  Give(kPebble, kPebbleEntry, 0, 3);
+  CursorPickupItem(kPebble, meleetest::kPlayer, 0, false, 1);
+  TakeSent();
+  EXPECT_EQ(Value("PutItemInBag(20)"), "nil");
+  for (const std::vector<uint8_t>& sent : TakeSent()) EXPECT_NE(sent[0], uint8_t(CMSG_AUTOSTORE_BAG_ITEM));
+}
+
 TEST_F(PaperDollInfoFrameTest, BankSlotsNeedTheBank) {
   Give(kBanked, kSwordEntry, 39);
   Run("PickupInventoryItem(40)");
