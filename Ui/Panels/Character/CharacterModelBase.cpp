@@ -176,8 +176,9 @@ void CGCharacterModelBase::UpdateModel() {
   NQuorrel::C3Vector eye(0.0f, 0.0f, 0.0f), target(1.0f, 0.0f, 0.0f);
   if (m_camera && !(m_modelFlags & MODEL_CAMERA_PENDING)) CameraVectors(&eye, &target);
   ModelAnimate(m_model);
+  // Pose key -1: the model's own animation (another key would hold a sequence's start).
   ModelSetPosition(m_model, m_position, m_rotation, NQuorrel::C3Vector(0.0f, 0.0f, 1.0f), m_scale, eye, target - eye,
-                   0);
+                   -1);
 }
 
 void CGCharacterModelBase::RegisterScriptMethods() {
