@@ -15,6 +15,7 @@
 #include "FrameXML.h"
 #include "FriendList/FriendList.h"
 #include "GameUI.h"
+#include "GameUICharacterHooks.h"
 #include "GameUIHubFuncs.h"
 #include "GameUIInternal.h"
 #include "GameUILootHooks.h"
@@ -217,7 +218,7 @@ void GameUIUnloadUI() {
 
 void RegisterGameFrameTypes() {
   // WorldFrame comes from the world view, LootButton from the panels, GameTooltip
-  // from the tooltip; Minimap, PlayerModel and TabardModel are not in this build.
+  // from the tooltip; the minimap and the model frames from their libraries.
   if (GameUIWorldView().registerFrameTypes) GameUIWorldView().registerFrameTypes();
   if (GameUIPanels().registerFrameTypes) GameUIPanels().registerFrameTypes();
   // ---- The game tooltip
@@ -226,6 +227,9 @@ void RegisterGameFrameTypes() {
   if (GameUILoot().registerFrameTypes) GameUILoot().registerFrameTypes();
   // ---- The minimap frame
   if (GameUIMaps().registerFrameTypes) GameUIMaps().registerFrameTypes();
+  // ---- The character window and reputation
+  if (GameUICharacter().registerFrameTypes) GameUICharacter().registerFrameTypes();
+  if (GameUICharacter().registerTabardFrameTypes) GameUICharacter().registerTabardFrameTypes();
 }
 
 // Every module's script functions and methods, in the one order of their slots.

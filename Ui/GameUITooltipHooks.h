@@ -15,6 +15,10 @@ struct GAMEUITOOLTIPHOOKS {
   void (*buildCorpse)(uint64_t guid);
   // The colour escape ("|cffrrggbb") of an item quality; "" above 6.
   const char* (*itemQualityColorCode)(uint32_t quality);
+  // ---- The character window and reputation
+  // An item hyperlink (the text lives until the next call); null for none.
+  const char* (*buildItemLink)(int32_t itemId, uint32_t quality, int32_t enchantId, int32_t randomProperty,
+                               int32_t propertySeed, const char* name);
 };
 
 // Installs the table (copied); null restores the empty one.

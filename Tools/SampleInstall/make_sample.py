@@ -44,6 +44,7 @@ import sample_unit_models  # noqa: E402
 import sample_visual_models  # noqa: E402
 # ---- The world map and the taxi map
 import sample_maps  # noqa: E402
+import sample_character  # noqa: E402
 
 # The base archives in the order the client opens them (highest priority first).
 BASE_ARCHIVES = ["model", "texture", "terrain", "wmo", "sound", "misc", "interface", "fonts", "speech", "dbc"]
@@ -160,6 +161,8 @@ def main():
     sample_screen_media.write_models(stage, args.mdlconvert, TIMEOUT)
     # ---- The world map and the taxi map: the area grid and the overlay's picture.
     sample_maps.write_into(stage)
+    # ---- The character window and reputation: the empty slot and the guild emblems.
+    sample_character.write_into(stage, sample_media.write, sample_media.targa)
     for name, face in FONTS.items():
         src = os.path.join(args.fonts, face)
         if not os.path.isfile(src):

@@ -53,6 +53,8 @@ from test_world_maps import Maps  # noqa: E402
 Maps.others = PANEL_MODULES
 PANEL_MODULES.append(Maps)
 # ---- The character window and reputation
+from test_world_character import CharacterWindow  # noqa: E402
+PANEL_MODULES.append(CharacterWindow)
 # ---- The bags, bank, merchant and trade
 # ---- The mail
 # ---- The auction house and the item text

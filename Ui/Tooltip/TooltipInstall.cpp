@@ -30,7 +30,9 @@ CGTooltip* TooltipGetGameTooltip() {
 }
 
 void TooltipInstall() {
-  const GAMEUITOOLTIPHOOKS hooks = {RegisterFrameTypes, FadeOut, BuildObject, BuildCorpse, GetItemQualityColorCode};
+  GAMEUITOOLTIPHOOKS hooks = {RegisterFrameTypes, FadeOut, BuildObject, BuildCorpse, GetItemQualityColorCode, nullptr};
+  // ---- The character window and reputation
+  hooks.buildItemLink = BuildItemLink;
   GameUITooltipSetHooks(&hooks);
   const GAMEUISCRIPTMODULEFUNCS methods = {CGTooltip::RegisterScriptMethods, CGTooltip::UnregisterScriptMethods};
   GameUIScriptSetModule(GAMEUISCRIPT_TOOLTIP_METHODS, &methods);

@@ -328,3 +328,11 @@ void CGUnit_C::SendTextEmote(const EmotesTextRec* textEmote, uint64_t target) {
   msg.Put32(uint32_t(CMSG_TEXT_EMOTE)).Put32(uint32_t(textEmote->m_ID)).Put64(target == m_guid ? 0 : target);
   Send(msg);
 }
+
+// ---- The character window and reputation
+void PlayerSetAmmo(uint32_t entry) {
+  CDataStore msg;
+  msg.Put32(uint32_t(CMSG_SET_AMMO)).Put32(entry);
+  msg.Finalize();
+  ClientServices_SendMessage(&msg);
+}

@@ -46,3 +46,7 @@ void PlayerNpcRequestsClear();
 
 // SMSG_READ_ITEM_OK (174), SMSG_READ_ITEM_FAILED (175).
 int32_t PlayerOnReadItemResult(void* param, NETMESSAGE msgId, uint32_t time, CDataStore* msg);
+
+// ---- The character window and reputation
+// CMSG_SET_AMMO: the ammunition entry the player shoots (0 removes it).
+void PlayerSetAmmo(uint32_t entry);

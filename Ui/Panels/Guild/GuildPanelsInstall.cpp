@@ -1,5 +1,7 @@
 #include "GuildPanelsInstall.h"
 
+#include "FrameXML.h"
+#include "GameUICharacterHooks.h"
 #include "GameUIModules.h"
 #include "GameUIScriptModules.h"
 #include "GuildInfo.h"
@@ -7,6 +9,7 @@
 #include "PetitionInfo.h"
 #include "PlayerPanelHooks.h"
 #include "TabardCreationFrame.h"
+#include "TabardModelFrame.h"
 
 namespace {
 
@@ -60,12 +63,26 @@ void SetGuildWindows(bool installed) {
 
 void GuildPanelsInstall() {
   // ---- The character window and reputation
+  {
+    GAMEUICHARACTERHOOKS ui = GameUICharacter();
+    ui.registerTabardFrameTypes = [] { FrameXMLRegisterFactory("TabardModel", CGTabardModelFrame::Create); };
+    GameUICharacterSetHooks(&ui);
+    const GAMEUISCRIPTMODULEFUNCS methods = {CGTabardModelFrame::RegisterScriptMethods,
+                                             CGTabardModelFrame::UnregisterScriptMethods};
+    GameUIScriptSetModule(GAMEUISCRIPT_TABARD_MODEL_METHODS, &methods);
+  }
   // ---- The guild, petitions, duels and battlefields
   SetGuildWindows(true);
 }
 
 void GuildPanelsRemove() {
   // ---- The character window and reputation
+  {
+    GameUIScriptSetModule(GAMEUISCRIPT_TABARD_MODEL_METHODS, nullptr);
+    GAMEUICHARACTERHOOKS ui = GameUICharacter();
+    ui.registerTabardFrameTypes = nullptr;
+    GameUICharacterSetHooks(&ui);
+  }
   // ---- The guild, petitions, duels and battlefields
   SetGuildWindows(false);
 }

@@ -1,0 +1,39 @@
+-- The character window: each slot button finds its slot id and empty picture by its
+-- name, and shows the item's icon while the player's inventory changes.
+
+CHARACTER_MODEL_ROTATION = 0.6
+
+function CharacterSlot_OnLoad()
+  local slot = string.sub(this:GetName(), 10)
+  local id, empty = GetInventorySlotInfo(slot)
+  this:SetID(id)
+  this.emptyTexture = empty
+  this:RegisterEvent("UNIT_INVENTORY_CHANGED")
+  this:RegisterForDrag("LeftButton")
+  CharacterSlot_Update()
+end
+
+function CharacterSlot_Update()
+  local icon = getglobal(this:GetName() .. "IconTexture")
+  local texture = GetInventoryItemTexture("player", this:GetID())
+  icon:SetTexture(texture or this.emptyTexture)
+end
+
+function CharacterModelFrame_OnShow()
+  this:SetUnit("player")
+  this:SetRotation(CHARACTER_MODEL_ROTATION)
+end
+
+-- The turn buttons: the model faces further round by delta radians.
+function CharacterModelFrame_Rotate(delta)
+  CHARACTER_MODEL_ROTATION = CHARACTER_MODEL_ROTATION + delta
+  CharacterModelFrame:SetRotation(CHARACTER_MODEL_ROTATION)
+end
+
+function CharacterFrame_Toggle()
+  if CharacterFrame:IsVisible() then
+    CharacterFrame:Hide()
+  else
+    CharacterFrame:Show()
+  end
+end

@@ -1,0 +1,105 @@
+#!/usr/bin/env python3
+"""Enters the sample's world and checks the character and reputation windows.
+
+  world_character_test.py KelClient SAMPLE TEST_SERVER [--keep DIR] [--case NAME]...
+
+Runs under an X server (cmake/run-with-xvfb.sh), entering the world as
+world_display_test.py does; pictures are X window dumps of Interface/FrameXML's
+frames:
+- character: C opens the character window at the left: the player's model is drawn
+  in its model frame, and a click on a turn button turns it (the model's pixels
+  change); the main hand's slot shows the sword's icon, not the empty slot's
+  picture; a click on the main hand picks the sword up and a click on the off hand
+  places it there: the server logs the swap request with both slots.
+- reputation: U opens the reputation window: the three factions met each show a
+  name and a filled bar; the server sent the factions.
+"""
+import os
+import sys
+import time
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, HERE)
+sys.path.insert(0, os.path.dirname(HERE))
+import glue_screens_test as glue  # noqa: E402
+import world_display_test as world  # noqa: E402
+import world_services_test as services  # noqa: E402
+
+# In the interface's 1024 x 768 units (y downwards), as CharacterFrame.xml places them.
+FRAME = (16, 80, 240, 332)
+MODEL = (16 + 44, 80 + 6, 152, 280)
+TURN_RIGHT = (16 + 172, 80 + 8, 20, 20)
+HEAD_SLOT = (16 + 6, 80 + 6, 32, 32)
+MAIN_HAND = (16 + 62, 80 + 294, 32, 32)
+OFF_HAND = (16 + 104, 80 + 294, 32, 32)
+BACKGROUND = (20, 15, 10)  # the window's colour (0.08, 0.06, 0.04)
+REPUTATION = (16, 440, 256, 88)
+BARS = [(16 + 6 + 118, 440 + 6 + 5 + 26 * i, 126, 14) for i in range(3)]
+NAMES = [(16 + 6 + 4, 440 + 6 + 26 * i, 110, 24) for i in range(3)]
+
+
+def inside(area, margin):
+    x, y, w, h = area
+    return (x + margin, y + margin, w - 2 * margin, h - 2 * margin)
+
+
+def character(s):
+    world.enter_world(s)
+    time.sleep(4.0)
+    services.interface_loaded(s)
+    before = s.window_picture("before")
+    s.keys("c")
+    time.sleep(2.0)
+    shown = s.window_picture("character")
+    share = services.changed_share(before, shown, inside(FRAME, 4))
+    glue.check(share >= services.SHOWN_SHARE, "the character window did not appear (%.2f changed)" % share)
+    # The model: many pixels of its frame are not the window's background.
+    model = [p for row in glue.rect(shown, *inside(MODEL, 20)).rows for p in row]
+    drawn = sum(1 for p in model if not glue.near(p, BACKGROUND, 30)) / max(1, len(model))
+    glue.check(drawn >= 0.03, "the model frame shows no model (%.3f of its pixels drawn)" % drawn)
+    glue.click(s, TURN_RIGHT)
+    time.sleep(1.0)
+    turned = s.window_picture("turned")
+    change = services.changed_share(shown, turned, inside(MODEL, 20))
+    glue.check(change >= 0.005, "the model did not turn (%.3f of its pixels changed)" % change)
+    # The sword's icon against the empty head slot's picture.
+    head, hand = glue.mean(turned, inside(HEAD_SLOT, 4)), glue.mean(turned, inside(MAIN_HAND, 4))
+    glue.check(not glue.near(head, hand, 12), "the main hand shows the empty slot (%s vs %s)" % (hand, head))
+    glue.click(s, MAIN_HAND)
+    time.sleep(0.5)
+    glue.click(s, OFF_HAND)
+    glue.check(s.server_said("character: swap inventory slot 15 to slot 16", timeout=5.0),
+               "the sword's move sent no swap request")
+    s.quit()
+
+
+def reputation(s):
+    world.enter_world(s)
+    time.sleep(4.0)
+    services.interface_loaded(s)
+    glue.check(s.server_said("character: factions sent"), "the server sent no factions")
+    before = s.window_picture("before")
+    s.keys("u")
+    time.sleep(2.0)
+    shown = s.window_picture("reputation")
+    share = services.changed_share(before, shown, inside(REPUTATION, 4))
+    glue.check(share >= services.SHOWN_SHARE, "the reputation window did not appear (%.2f changed)" % share)
+    for index, (bar, name) in enumerate(zip(BARS, NAMES)):
+        green = glue.count_near(shown, inside(bar, 2), (0, 153, 25)) + glue.count_near(shown, inside(bar, 2),
+                                                                                        (204, 25, 25))
+        glue.check(green >= 20, "faction %d shows no bar (%d pixels)" % (index + 1, green))
+        # The name's letters: light pixels on the window's dark face.
+        letters = sum(1 for row in glue.rect(shown, *name).rows for p in row if min(p) > 110)
+        glue.check(letters >= 4, "faction %d shows no name (%d light pixels)" % (index + 1, letters))
+    s.quit()
+
+
+CASES = {"character": (character, "world"), "reputation": (reputation, "world")}
+
+
+def main():
+    return world.run_cases(__doc__, "world_character_test", CASES, sys.argv[1:])
+
+
+if __name__ == "__main__":
+    sys.exit(main())
