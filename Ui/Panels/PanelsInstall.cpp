@@ -1,7 +1,6 @@
 #include "PanelsInstall.h"
 
 #include "BankFrame.h"
-#include "ClassTrainerFrame.h"
 #include "GameUIModules.h"
 #include "GameUIScriptModules.h"
 #include "GameUIServices.h"
@@ -38,9 +37,6 @@ void SetModules(bool installed) {
   // ---- The item-text reader
   set(GAMEUIMODULE_ITEM_TEXT,
       {nullptr, nullptr, nullptr, ItemTextFrameLeaveWorld, ItemTextFrameGetObject, ItemTextFrameInteractionEnded});
-  // ---- The class trainer
-  set(GAMEUIMODULE_CLASS_TRAINER,
-      {nullptr, nullptr, nullptr, ClassTrainerFrameLeaveWorld, ClassTrainerGetNpc, [] { ClassTrainerSetNpc(0, 0); }});
   // ---- The guild registrar
   set(GAMEUIMODULE_GUILD_REGISTRAR,
       {nullptr, nullptr, nullptr, GuildRegistrarLeaveWorld, GuildRegistrarGetVendor, GuildRegistrarLeaveWorld});
@@ -65,9 +61,7 @@ void PanelsInstall() {
   player.itemTextShowPage = ItemTextShowPage;
   player.itemTextGetObject = ItemTextFrameGetObject;
 
-  // ---- The class trainer, the guild registrar and petitions
-  player.classTrainerSetNpc = ClassTrainerSetNpc;
-  player.classTrainerSetServices = ClassTrainerSetServices;
+  // ---- The guild registrar and petitions
   player.guildRegistrarShow = GuildRegistrarShow;
   player.petitionSetCurrent = PetitionSetCurrent;
   player.petitionSetSignatures = PetitionSetSignatures;

@@ -5,7 +5,6 @@
 
 #include <vector>
 
-#include "ClassTrainerFrame.h"
 #include "FrameScript.h"
 #include "FrameScriptEvents.h"
 #include "GameUIParty.h"
@@ -40,7 +39,6 @@ protected:
     PartyMembersChanged();
   }
   void TearDown() override {
-    ClassTrainerFrameLeaveWorld();
     PetitionInfoLeaveWorld();
     GuildRegistrarLeaveWorld();
     NpcInteractionEnd();
@@ -56,46 +54,6 @@ protected:
 };
 
 }  // namespace
-
-TEST_F(PartyTrainerPetitionTest, TrainerSessionAndList) {
-  PlayerPanelHooks().classTrainerSetNpc(kTrainer, 2);
-  EXPECT_EQ(NpcInteractionGetGuid(), kTrainer);
-  std::vector<uint32_t> spells = {133, 134}, money = {10, 20}, zeros = {0, 0}, abilities = {0, 7};
-  std::vector<uint8_t> levels = {4, 10}, states = {0, 2};
-  TRAINERSERVICES services = {2,
-                              spells.data(),
-                              money.data(),
-                              zeros.data(),
-                              zeros.data(),
-                              levels.data(),
-                              zeros.data(),
-                              zeros.data(),
-                              zeros.data(),
-                              {zeros.data(), zeros.data(), abilities.data()},
-                              states.data(),
-                              "Hail"};
-  PlayerPanelHooks().classTrainerSetServices(services);
-  spells[1] = 999;  // the window keeps its own copy
-  ASSERT_EQ(ClassTrainerGetServiceCount(), 2u);
-  const TRAINERSERVICE* second = ClassTrainerGetService(1);
-  EXPECT_EQ(second->spell, 134u);
-  EXPECT_EQ(second->state, 2u);
-  EXPECT_EQ(second->level, 10u);
-  EXPECT_EQ(second->abilities[2], 7u);
-  EXPECT_EQ(ClassTrainerGetService(2), nullptr);
-  EXPECT_STREQ(ClassTrainerGetGreeting(), "Hail");
-  EXPECT_EQ(ClassTrainerGetType(), 2u);
-  // Closing ends the interaction, whose window close finds the session already shut.
-  ClassTrainerSetNpc(0, 0);
-  EXPECT_EQ(NpcInteractionGetGuid(), 0u);
-  EXPECT_EQ(ClassTrainerGetServiceCount(), 0u);
-  EXPECT_EQ(m_events.Take(), "TRAINER_SHOW;TRAINER_CLOSED;");
-  // The interaction ending closes the session.
-  ClassTrainerSetNpc(kTrainer, 2);
-  NpcInteractionEnd();
-  EXPECT_EQ(ClassTrainerGetNpc(), 0u);
-  EXPECT_EQ(m_events.Take(), "TRAINER_CLOSED;");
-}
 
 TEST_F(PartyTrainerPetitionTest, RegistrarPetitionAndBuffs) {
   PETITIONCHARTER charter = {3, {0, 0}, 1000, 1};
