@@ -57,6 +57,8 @@ PANEL_MODULES.append(Maps)
 # ---- The mail
 # ---- The auction house and the item text
 # ---- The class trainer
+from test_world_trainer import Trainer  # noqa: E402
+PANEL_MODULES.append(Trainer)
 # ---- Trade skills and crafts
 # ---- Skills, talents, the pet and the stable
 # ---- The guild, petitions, duels and battlefields
