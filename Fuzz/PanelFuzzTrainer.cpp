@@ -78,8 +78,9 @@ void Run(const uint8_t* data, size_t size) {
     FeedEntryPoints(data, size);
   }
   FrameScript_ExecuteText(kReads, "PanelFuzzTrainer");
-  // Reset: the window closed.
+  // Reset: the window closed and its records freed, as the game UI's shutdown does.
   ClassTrainerFrameLeaveWorld();
+  ClassTrainerFrameShutdown();
   ClassTrainerFrameEnterWorld();
 }
 
