@@ -55,8 +55,10 @@ void FeedEntryPoints(const uint8_t* data, size_t size) {
   }
   const uint32_t count = uint32_t(states.size());
   ClassTrainerSetNpc(0xF130000000000601ull, data[1] % 4);
-  TRAINERSERVICES list = {count,         words[0].data(), words[1].data(), words[2].data(),
-                          words[3].data(), levels.data(),   words[4].data(), words[5].data(),
+  TRAINERSERVICES list = {count,           words[0].data(),
+                          words[1].data(), words[2].data(),
+                          words[3].data(), levels.data(),
+                          words[4].data(), words[5].data(),
                           words[6].data(), {words[7].data(), words[8].data(), words[9].data()},
                           states.data(),   "greeting"};
   ClassTrainerSetServiceList(list);

@@ -10,8 +10,8 @@ namespace {
 
 const uint32_t kFrost = 6501, kArcane = 6502;
 const uint32_t kFirstService = 6510, kFirstTaught = 6520, kServices = 6;
-const char* const kNames[kServices] = {"Fire Ward", "Flame Lash", "Frost Nova", "Ice Armor", "Arcane Bolt",
-                                       "Mana Shield"};
+const char* const kNames[kServices] = {"Fire Ward", "Flame Lash",  "Frost Nova",
+                                       "Ice Armor", "Arcane Bolt", "Mana Shield"};
 const uint32_t kLines[kServices] = {SAMPLE_SKILL_LINE_FIRE, SAMPLE_SKILL_LINE_FIRE, kFrost, kFrost, kArcane, kArcane};
 
 std::string Id(uint32_t id) { return std::to_string(id); }
@@ -63,8 +63,7 @@ std::vector<SampleRow> Abilities() {
 std::vector<SampleRow> RaceClassInfo() {
   std::vector<SampleRow> rows;
   for (uint32_t line : {kFrost, kArcane})
-    rows.push_back(
-        {{0, Id(line)}, {1, Id(line)}, {2, MaskBit(SAMPLE_PLAYER_RACE)}, {3, MaskBit(SAMPLE_PLAYER_CLASS)}});
+    rows.push_back({{0, Id(line)}, {1, Id(line)}, {2, MaskBit(SAMPLE_PLAYER_RACE)}, {3, MaskBit(SAMPLE_PLAYER_CLASS)}});
   return rows;
 }
 

@@ -32,9 +32,7 @@ const uint32_t kEventTrainerClosed = 281;
 const uint32_t kTutorialOwnTrainer = 12;
 const uint32_t kTutorialNpcTrainer = 13;
 
-TrainerServiceInfo* NewEntry() {
-  return static_cast<TrainerServiceInfo*>(SMEM_ALLOC_ZERO(sizeof(TrainerServiceInfo)));
-}
+TrainerServiceInfo* NewEntry() { return static_cast<TrainerServiceInfo*>(SMEM_ALLOC_ZERO(sizeof(TrainerServiceInfo))); }
 
 // The entry array holds at least n records.
 void GrowEntries(uint32_t n) {
@@ -44,8 +42,7 @@ void GrowEntries(uint32_t n) {
 // The header record at position, appended when the array is that short.
 TrainerSkillLineInfo* HeaderRecord(uint32_t position) {
   while (g_classTrainer.headers.Count() <= position)
-    *g_classTrainer.headers.New() =
-        static_cast<TrainerSkillLineInfo*>(SMEM_ALLOC_ZERO(sizeof(TrainerSkillLineInfo)));
+    *g_classTrainer.headers.New() = static_cast<TrainerSkillLineInfo*>(SMEM_ALLOC_ZERO(sizeof(TrainerSkillLineInfo)));
   return g_classTrainer.headers[position];
 }
 
@@ -103,9 +100,7 @@ int32_t CompareServices(const SORTKEY& a, const SORTKEY& b) {
   if (!a.spell || !b.spell) return a.spell ? -1 : b.spell ? 1 : 0;
   int32_t c = 0;
   switch (g_classTrainer.trainerType) {
-    case TRAINER_TYPE_TRADESKILL:
-      c = Compare(a.entry->requiredSkillValue, b.entry->requiredSkillValue);
-      break;
+    case TRAINER_TYPE_TRADESKILL: c = Compare(a.entry->requiredSkillValue, b.entry->requiredSkillValue); break;
     case TRAINER_TYPE_TALENT: c = Compare(a.entry->state, b.entry->state); break;
     default:
       c = Compare(a.entry->requiredLevel, b.entry->requiredLevel);
@@ -164,7 +159,7 @@ void JudgeService(TrainerServiceInfo* s, const SpellRec* spell, CGPlayer_C* play
     } else if (kind == TRAINER_EFFECT_SKILL_STEP) {
       int32_t minPoints = 0, maxPoints = 0;
       SpellGetEffectPointsRange(spell, e, &minPoints, &maxPoints, 0, false, false);
-      TRAINERSKILLSLOT slot;
+      TRAINERSKILLSLOT slot = {0, 0, 0};
       if (ClassTrainerFindSkill(player, spell->m_effectMiscValue[e], &slot) && maxPoints <= slot.step)
         state = TRAINER_SERVICE_USED;
     } else if (kind == TRAINER_EFFECT_LEARN_PET_SPELL) {
@@ -231,7 +226,8 @@ void CountStates() {
     if (g_classTrainer.trainerType == TRAINER_TYPE_TALENT && s->state == TRAINER_SERVICE_USED)
       s->skillLine = TRAINER_KNOWN_TALENTS_HEADER;
     int32_t position = ClassTrainerHeaderPosition(s->skillLine);
-    if (position >= 0 && s->state < TRAINER_SERVICE_STATES) ++g_classTrainer.headers[uint32_t(position)]->counters[s->state];
+    if (position >= 0 && s->state < TRAINER_SERVICE_STATES)
+      ++g_classTrainer.headers[uint32_t(position)]->counters[s->state];
   }
 }
 
@@ -333,8 +329,9 @@ void ClassTrainerBuyService(uint32_t position) {
 }
 
 void ClassTrainerSelectService(int64_t position) {
-  const TrainerServiceInfo* s =
-      position >= 0 && position < int64_t(g_classTrainer.entryCount) ? g_classTrainer.entries[uint32_t(position)] : nullptr;
+  const TrainerServiceInfo* s = position >= 0 && position < int64_t(g_classTrainer.entryCount)
+                                    ? g_classTrainer.entries[uint32_t(position)]
+                                    : nullptr;
   g_classTrainer.selectedSpell = s ? s->spellId : 0;
 }
 
@@ -401,7 +398,7 @@ void ClassTrainerSetServiceList(const TRAINERSERVICES& list) {
     int32_t id = 0;
     if (tradeskill)
       id = ClassTrainerFindEffect(SpellOf(s->spellId), TRAINER_EFFECT_SKILL_STEP) >= 0 ? TRAINER_STEP_HEADER
-                                                                                        : TRAINER_LEARN_HEADER;
+                                                                                       : TRAINER_LEARN_HEADER;
     else if (talent && s->state == TRAINER_SERVICE_USED)
       id = TRAINER_KNOWN_TALENTS_HEADER;
     else
@@ -424,8 +421,9 @@ void ClassTrainerSetServiceList(const TRAINERSERVICES& list) {
   if (badStates) ObjectClientLogProtocol("trainer list: %u service states out of range made unavailable", badStates);
   TrainerSkillLineInfo** headers = t.headers.Ptr();
   if (tradeskill)
-    std::sort(headers, headers + t.headerCount,
-              [](const TrainerSkillLineInfo* a, const TrainerSkillLineInfo* b) { return a->skillLineId < b->skillLineId; });
+    std::sort(headers, headers + t.headerCount, [](const TrainerSkillLineInfo* a, const TrainerSkillLineInfo* b) {
+      return a->skillLineId < b->skillLineId;
+    });
   else
     std::sort(headers, headers + t.headerCount, HeaderBefore);
   GrowEntries(services + t.headerCount);

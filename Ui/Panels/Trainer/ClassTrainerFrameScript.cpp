@@ -188,7 +188,7 @@ int Script_GetTrainerServiceSkillReq(lua_State* L) {
   const TrainerServiceInfo* s = ClassTrainerServiceArg(L, 1, "Usage: GetTrainerServiceSkillReq(index)");
   CGPlayer_C* player = ClntObjMgrGetActivePlayerObject();
   if (player && IsService(s) && s->requiredSkillLine && s->requiredSkillValue) {
-    TRAINERSKILLSLOT slot;
+    TRAINERSKILLSLOT slot = {0, 0, 0};
     bool met = ClassTrainerFindSkill(player, s->requiredSkillLine, &slot) && slot.value >= s->requiredSkillValue;
     const char* name = ClassTrainerSkillLineName(s->requiredSkillLine);
     if (!g_skillLineDB.GetRecord(s->requiredSkillLine)) met = true;
@@ -255,7 +255,7 @@ int Script_GetTrainerServiceStepReq(lua_State* L) {
   }
   FrameScriptApi_PushString(L, ClassTrainerLocalized(step->m_col111));
   int32_t e = ClassTrainerFindEffect(step, TRAINER_EFFECT_SKILL_STEP);
-  TRAINERSKILLSLOT slot;
+  TRAINERSKILLSLOT slot = {0, 0, 0};
   bool met = false;
   if (e >= 0 && ClassTrainerFindSkill(ClntObjMgrGetActivePlayerObject(), step->m_effectMiscValue[e], &slot)) {
     int32_t minPoints = 0, maxPoints = 0;
@@ -299,7 +299,8 @@ int Script_IsTrainerServiceTradeSkill(lua_State* L) {
   const SpellRec* spell = ServiceSpell(s);
   bool recipe = false;
   for (uint32_t e = 0; spell && e < TRAINER_EFFECTS && !recipe; ++e) {
-    if (spell->m_col56[e] != TRAINER_EFFECT_LEARN_SPELL && spell->m_col56[e] != TRAINER_EFFECT_LEARN_PET_SPELL) continue;
+    if (spell->m_col56[e] != TRAINER_EFFECT_LEARN_SPELL && spell->m_col56[e] != TRAINER_EFFECT_LEARN_PET_SPELL)
+      continue;
     const SpellRec* taught = spell->m_col101[e] > 0 ? g_spellDB.GetRecord(spell->m_col101[e]) : nullptr;
     recipe = taught && (taught->m_col5 & TRAINER_ATTR_RECIPE);
   }

@@ -17,9 +17,9 @@
 #include "ObjectFields.h"
 #include "ObjectMgrClient.h"
 #include "QuestTextParser.h"
+#include "SMem.h"
 #include "SStr.h"
 #include "SpellValues.h"
-#include "SMem.h"
 #include "Tooltip.h"
 
 namespace {
@@ -221,8 +221,8 @@ int ClassTrainerScript_GetTrainerServiceStepIncrease(lua_State* L) {
   const char* line = ClassTrainerSkillLineName(spell->m_effectMiscValue[step]);
   if (newPoints == previous || !line) return PushNils(L, 1);
   char text[256];
-  FrameScriptApi_PushString(L, FormatText(text, sizeof(text), "INCREASE_POTENTIAL", "SI", line,
-                                          int32_t((newPoints - previous) * 5)));
+  FrameScriptApi_PushString(
+      L, FormatText(text, sizeof(text), "INCREASE_POTENTIAL", "SI", line, int32_t((newPoints - previous) * 5)));
   return 1;
 }
 
@@ -319,8 +319,8 @@ int ClassTrainerScript_GetTrainerServiceItemStats(lua_State* L) {
     SStrPrintf(token, sizeof(token), "ITEM_QUALITY%u_DESC", item->m_values[1]);
     PushItemLine(&lines, Text(token), false);
   }
-  static const char* const kBindings[] = {nullptr, "ITEM_BIND_ON_PICKUP", "ITEM_BIND_ON_EQUIP", "ITEM_BIND_ON_USE",
-                                          "ITEM_BIND_QUEST", "ITEM_BIND_QUEST"};
+  static const char* const kBindings[] = {
+      nullptr, "ITEM_BIND_ON_PICKUP", "ITEM_BIND_ON_EQUIP", "ITEM_BIND_ON_USE", "ITEM_BIND_QUEST", "ITEM_BIND_QUEST"};
   if (item->m_bonding < 6 && kBindings[item->m_bonding]) PushItemLine(&lines, Text(kBindings[item->m_bonding]), false);
   if (item->m_values4[3]) PushItemLine(&lines, Text("ITEM_STARTS_QUEST"), false);
   const uint32_t requiredLevel = item->m_values[9];

@@ -8,8 +8,11 @@
 void TrainerPanelsInstall() {
   // ---- The class trainer
   {
-    static const GAMEUIMODULEHOOKS hooks = {nullptr, ClassTrainerFrameShutdown, ClassTrainerFrameEnterWorld,
-                                            ClassTrainerFrameLeaveWorld, ClassTrainerGetNpc,
+    static const GAMEUIMODULEHOOKS hooks = {nullptr,
+                                            ClassTrainerFrameShutdown,
+                                            ClassTrainerFrameEnterWorld,
+                                            ClassTrainerFrameLeaveWorld,
+                                            ClassTrainerGetNpc,
                                             [] { ClassTrainerSetNpc(0, 0); }};
     static const GAMEUISCRIPTMODULEFUNCS script = {ClassTrainerFrameRegisterScriptFunctions,
                                                    ClassTrainerFrameUnregisterScriptFunctions};

@@ -43,8 +43,10 @@ void StartWorld() {
   FrameScript_Initialize();
   ScriptEventNames();
   FrameScript_SetEventNames(g_scriptEventNames, NUM_SCRIPT_EVENTS);
-  testupdate::Fields fields = {{UNIT_FIELD_HEALTH, 100}, {UNIT_FIELD_MAXHEALTH, 100},
-                               {UNIT_FIELD_DISPLAYID, TEST_DISPLAY}, {UNIT_FIELD_BYTES_0, 1},
+  testupdate::Fields fields = {{UNIT_FIELD_HEALTH, 100},
+                               {UNIT_FIELD_MAXHEALTH, 100},
+                               {UNIT_FIELD_DISPLAYID, TEST_DISPLAY},
+                               {UNIT_FIELD_BYTES_0, 1},
                                {UNIT_FIELD_LEVEL, 10}};
   testupdate::Move move;
   move.z = 1;
@@ -57,9 +59,11 @@ void StartWorld() {
     levels[i] = uint8_t(i % 60);
   }
   ClassTrainerSetNpc(kPlayer, 2);
-  TRAINERSERVICES list = {kServices,    s_spells.data(), zeros.data(),  zeros.data(),
-                          zeros.data(), levels.data(),   zeros.data(),  values.data(),
-                          zeros.data(), {zeros.data(), zeros.data(), zeros.data()},
+  TRAINERSERVICES list = {kServices,     s_spells.data(),
+                          zeros.data(),  zeros.data(),
+                          zeros.data(),  levels.data(),
+                          zeros.data(),  values.data(),
+                          zeros.data(),  {zeros.data(), zeros.data(), zeros.data()},
                           states.data(), ""};
   ClassTrainerSetServiceList(list);
 }
@@ -89,9 +93,8 @@ void BM_PlainJudgeReference(benchmark::State& state) {
         if (spell->m_col56[e] == 36 && known.count(spell->m_col101[e])) judged = 2;
       rows[i] = {spell, judged};
     }
-    std::sort(rows, rows + kServices, [](const ROW& a, const ROW& b) {
-      return SStrCmp(a.spell->m_col111[0], b.spell->m_col111[0]) < 0;
-    });
+    std::sort(rows, rows + kServices,
+              [](const ROW& a, const ROW& b) { return SStrCmp(a.spell->m_col111[0], b.spell->m_col111[0]) < 0; });
     benchmark::DoNotOptimize(rows);
   }
 }

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "Base/CDataStore.h"
 #include "ClassTrainerFrame.h"
 #include "DBClient.h"
 #include "FrameScript.h"
@@ -104,9 +105,18 @@ protected:
       costs.push_back(s.pointCost);
     }
     PlayerPanelHooks().classTrainerSetNpc(kTrainer, type);
-    TRAINERSERVICES list = {uint32_t(services.size()), spells.data(), zeros.data(), costs.data(), zeros.data(),
-                            levels.data(), zeros.data(), values.data(), zeros.data(),
-                            {zeros.data(), zeros.data(), zeros.data()}, states.data(), "Hail"};
+    TRAINERSERVICES list = {uint32_t(services.size()),
+                            spells.data(),
+                            zeros.data(),
+                            costs.data(),
+                            zeros.data(),
+                            levels.data(),
+                            zeros.data(),
+                            values.data(),
+                            zeros.data(),
+                            {zeros.data(), zeros.data(), zeros.data()},
+                            states.data(),
+                            "Hail"};
     PlayerPanelHooks().classTrainerSetServices(list);
   }
 
@@ -150,8 +160,9 @@ TEST_F(ClassTrainerFrameTest, ClassTrainerGroupsByLineThenLevelSkillAndName) {
                             {6506, 0, 6, 0, 0}});
   // Headers by name without case; 6505 has no line and is dropped; the used one is
   // hidden, and with it the header that has no other service.
-  EXPECT_EQ(Rows(), "Fire/header Spell6501/unavailable Spell6504/available Frost/header Spell6502/available "
-                    "Train Frost Armor/available");
+  EXPECT_EQ(Rows(),
+            "Fire/header Spell6501/unavailable Spell6504/available Frost/header Spell6502/available "
+            "Train Frost Armor/available");
   EXPECT_EQ(Value("GetTrainerSkillLines()", 1), "arcane");
   EXPECT_EQ(Value("GetTrainerSkillLines()", 3), "Frost");
   EXPECT_EQ(Value("GetTrainerSelectionIndex()"), "1");
@@ -246,12 +257,34 @@ TEST_F(ClassTrainerFrameTest, ServerStatesAndCountsAreBounded) {
 
 TEST_F(ClassTrainerFrameTest, CastTimesInMinutesFromSixtySecondsAndPassiveStats) {
   Open(TRAINER_TYPE_CLASS, {{6506, 0, 1, 0, 0}, {6508, 0, 1, 0, 0}, {6510, 0, 1, 0, 0}});
-  EXPECT_EQ(Rows(), "arcane/header Train Arcane Shot/available Fire/header Train Toughness/available Frost/header "
-                    "Train Frost Armor/available");
+  EXPECT_EQ(Rows(),
+            "arcane/header Train Arcane Shot/available Fire/header Train Toughness/available Frost/header "
+            "Train Frost Armor/available");
   EXPECT_EQ(Value("GetTrainerServiceSpellStats(6)", 4), "1 min");
   EXPECT_EQ(Value("GetTrainerServiceSpellStats(2)", 4), "59 sec");
   EXPECT_EQ(Value("GetTrainerServiceSpellStats(4)", 1), "1");
   for (int r = 2; r <= 5; ++r) EXPECT_EQ(Value("GetTrainerServiceSpellStats(4)", r), "nil");
   EXPECT_EQ(Value("GetTrainerServiceSpellStats(1)", 1), "nil");  // a header
   EXPECT_FALSE(Run("GetTrainerServiceSpellStats('x')"));
+}
+
+TEST_F(ClassTrainerFrameTest, ServerListThroughThePlayersHandler) {
+  // The steward's list of the interaction's NPC: a count of 100,000 over two
+  // services, the second with a state byte of 9.
+  NpcInteractionSet(meleetest::kBoar, NPC_INTERACTION_DISTANCE_SQ);
+  testupdate::Bytes body;
+  body.u64(meleetest::kBoar).u32(TRAINER_TYPE_CLASS).u32(100000);
+  for (uint32_t spell : {6501u, 6502u}) {
+    body.u32(spell).u8(spell == 6502 ? 9 : 0).u32(100).u32(0).u32(0).u8(1).u32(0).u32(0).u32(0).u32(0).u32(0);
+  }
+  for (char c : std::string("Hail")) body.u8(uint8_t(c));
+  body.u8(0);
+  CDataStore msg;
+  msg.PutData(body.b.data(), uint32_t(body.b.size()));
+  msg.Finalize();
+  PlayerOnTrainerMessage(nullptr, SMSG_TRAINER_LIST, 0, &msg);
+  EXPECT_EQ(ClassTrainerGetNpc(), meleetest::kBoar);
+  EXPECT_EQ(Rows(), "Fire/header Spell6501/available Frost/header Spell6502/unavailable");
+  EXPECT_EQ(Value("GetTrainerServiceCost(2)"), "100");
+  EXPECT_EQ(Value("GetTrainerGreetingText()"), "Hail");
 }
