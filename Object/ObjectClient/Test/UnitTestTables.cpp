@@ -117,6 +117,9 @@ void UnitTestLoadTables() {
   Row(spells, {{0, 6510}, {5, 0x40}, {56, 36}, {101, 6511}}, {{111, "Train Toughness"}});
   Row(spells, {{0, 6511}, {5, 0x40}}, {{111, "Toughness"}});
   Row(spells, {{0, 6512}, {56, 44}}, {{111, "Journeyman"}});
+  // 6513 teaches the recipe 6514, which makes item 6590.
+  Row(spells, {{0, 6513}, {56, 36}, {101, 6514}}, {{111, "Train Sample Stew"}});
+  Row(spells, {{0, 6514}, {5, 0x20}, {56, 24}, {95, 6590}}, {{111, "Sample Stew"}});
   Load(&g_spellDB, spells);
   dbtest::KdbcWriter durations(SpellDurationRec::kColumnKinds);
   Row(durations, {{0, 7}, {1, 1000}, {2, 100}});

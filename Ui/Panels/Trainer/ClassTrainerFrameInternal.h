@@ -105,6 +105,11 @@ int ClassTrainerScript_GetTrainerServiceStepIncrease(struct lua_State* L);
 int ClassTrainerScript_GetTrainerServiceSpellStats(struct lua_State* L);
 int ClassTrainerScript_GetTrainerServiceEffects(struct lua_State* L);
 int ClassTrainerScript_GetTrainerServiceItemStats(struct lua_State* L);
+// The taught spell of a service's spell (its learn effect's trigger), null for none.
+const SpellRec* ClassTrainerTaughtSpell(const SpellRec* spell);
+// The item record of a spell's created item from the cache; a miss asks for it and
+// refreshes the list when it arrives.
+const struct ItemStats_C* ClassTrainerItemRecord(int32_t item, int32_t spellId);
 // The 0-based entry of a 1-based index argument; raises the usage text when it is
 // not a number; null outside the list.
 const TrainerServiceInfo* ClassTrainerServiceArg(struct lua_State* L, int arg, const char* usage);

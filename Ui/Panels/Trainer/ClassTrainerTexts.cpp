@@ -62,11 +62,7 @@ int32_t OnItemRecord(uint32_t, const uint64_t*, uintptr_t, int32_t found) {
   return 1;
 }
 
-const ItemStats_C* ItemRecord(int32_t item, int32_t spellId) {
-  if (item <= 0) return nullptr;
-  uint64_t guid = SpellItemGUID(spellId);
-  return g_itemCache.GetRecord(item, &guid, OnItemRecord, 0);
-}
+const ItemStats_C* ItemRecord(int32_t item, int32_t spellId) { return ClassTrainerItemRecord(item, spellId); }
 
 int PushNils(lua_State* L, int count) {
   for (int i = 0; i < count; ++i) FrameScriptApi_PushNil(L);
@@ -143,15 +139,15 @@ void PushEffectGroup(LINES* lines, const SpellRec* t, bool lasting, const char* 
   if (sameTargets) lines->Push(firstTargets);
 }
 
-// "|cffff2020...|r" for a red line.
-void PushItemLine(LINES* lines, const char* text, bool red) {
-  if (!text || !*text) return;
-  char line[128];
-  SStrPrintf(line, sizeof(line), "%s%s%s", red ? "|cffff2020" : "", text, red ? "|r" : "");
-  lines->Push(line);
+}  // namespace
+
+const ItemStats_C* ClassTrainerItemRecord(int32_t item, int32_t spellId) {
+  if (item <= 0) return nullptr;
+  uint64_t guid = SpellItemGUID(spellId);
+  return g_itemCache.GetRecord(item, &guid, OnItemRecord, 0);
 }
 
-}  // namespace
+const SpellRec* ClassTrainerTaughtSpell(const SpellRec* spell) { return TaughtSpell(spell); }
 
 int ClassTrainerScript_GetTrainerServiceIcon(lua_State* L) {
   const TrainerServiceInfo* s = ClassTrainerServiceArg(L, 1, "Usage: GetTrainerServiceIcon(index)");
@@ -302,33 +298,5 @@ int ClassTrainerScript_GetTrainerServiceEffects(lua_State* L) {
   LINES lines = {L, 0};
   PushEffectGroup(&lines, t, false, duration);
   PushEffectGroup(&lines, t, true, duration);
-  return lines.count;
-}
-
-// The recipe item's quality, binding, quest and level lines.
-int ClassTrainerScript_GetTrainerServiceItemStats(lua_State* L) {
-  const TrainerServiceInfo* s = ClassTrainerServiceArg(L, 1, "Usage: GetTrainerServiceItemStats(index)");
-  const SpellRec* spell = ServiceSpell(s);
-  const SpellRec* t = spell ? TaughtSpell(spell) : nullptr;
-  if (!CreatesRecipeItem(t)) return 0;
-  const ItemStats_C* item = ItemRecord(t->m_col95[0], s->spellId);
-  if (!item) return 0;
-  LINES lines = {L, 0};
-  char token[64];
-  if (item->m_values[5] != 0 && item->m_values[1] <= 6) {
-    SStrPrintf(token, sizeof(token), "ITEM_QUALITY%u_DESC", item->m_values[1]);
-    PushItemLine(&lines, Text(token), false);
-  }
-  static const char* const kBindings[] = {
-      nullptr, "ITEM_BIND_ON_PICKUP", "ITEM_BIND_ON_EQUIP", "ITEM_BIND_ON_USE", "ITEM_BIND_QUEST", "ITEM_BIND_QUEST"};
-  if (item->m_bonding < 6 && kBindings[item->m_bonding]) PushItemLine(&lines, Text(kBindings[item->m_bonding]), false);
-  if (item->m_values4[3]) PushItemLine(&lines, Text("ITEM_STARTS_QUEST"), false);
-  const uint32_t requiredLevel = item->m_values[9];
-  if (requiredLevel > 1) {
-    CGPlayer_C* player = ClntObjMgrGetActivePlayerObject();
-    char text[128];
-    FormatText(text, sizeof(text), "ITEM_MIN_LEVEL", "I", int32_t(requiredLevel));
-    PushItemLine(&lines, text, player && player->m_obj[UNIT_FIELD_LEVEL] < requiredLevel);
-  }
   return lines.count;
 }

@@ -288,3 +288,21 @@ TEST_F(ClassTrainerFrameTest, ServerListThroughThePlayersHandler) {
   EXPECT_EQ(Value("GetTrainerServiceCost(2)"), "100");
   EXPECT_EQ(Value("GetTrainerGreetingText()"), "Hail");
 }
+
+TEST_F(ClassTrainerFrameTest, RecipeItemStatsWaitForTheItemRecord) {
+  Run("ITEM_BIND_ON_EQUIP = 'Binds when equipped' INVTYPE_WEAPON = 'One-Hand' ITEM_QUALITY1_DESC = 'Common'");
+  Open(TRAINER_TYPE_TRADESKILL, {{6513, 0, 1, 0, 0}});
+  EXPECT_EQ(Rows(), "Recipes/header Train Sample Stew/available");
+  m_events.Take();
+  // Not cached: no lines now, an update when the record arrives.
+  EXPECT_EQ(Value("GetTrainerServiceItemStats(2)"), "nil");
+  EXPECT_EQ(Value("GetTrainerServiceIcon(2)"), "nil");
+  AddItem(6590, "Sample Stew", 2);  // a one-handed weapon of quality 1, bound when equipped
+  // Both asking functions' callbacks refresh the list.
+  EXPECT_EQ(m_events.Take(), "TRAINER_UPDATE;TRAINER_UPDATE;");
+  EXPECT_EQ(Value("GetTrainerServiceItemStats(2)", 1), "Common");
+  EXPECT_EQ(Value("GetTrainerServiceItemStats(2)", 2), "Binds when equipped");
+  EXPECT_EQ(Value("GetTrainerServiceItemStats(2)", 3), "One-Hand");
+  EXPECT_EQ(Value("GetTrainerServiceItemStats(2)", 4), "nil");  // no level, skill or statistics
+  EXPECT_EQ(Value("GetTrainerServiceItemStats(1)"), "nil");     // a header makes nothing
+}
