@@ -59,6 +59,8 @@ PANEL_MODULES.append(CharacterWindow)
 # ---- The mail
 # ---- The auction house and the item text
 # ---- The class trainer
+from test_world_trainer import Trainer  # noqa: E402
+PANEL_MODULES.append(Trainer)
 # ---- Trade skills and crafts
 from test_world_craft import Craft  # noqa: E402
 PANEL_MODULES.append(Craft)

@@ -1,7 +1,6 @@
 #include "PanelsInstall.h"
 
 #include "BankFrame.h"
-#include "ClassTrainerFrame.h"
 #include "GameUIModules.h"
 #include "GameUIScriptModules.h"
 #include "GameUIServices.h"
@@ -36,9 +35,6 @@ void SetModules(bool installed) {
   // ---- The item-text reader
   set(GAMEUIMODULE_ITEM_TEXT,
       {nullptr, nullptr, nullptr, ItemTextFrameLeaveWorld, ItemTextFrameGetObject, ItemTextFrameInteractionEnded});
-  // ---- The class trainer
-  set(GAMEUIMODULE_CLASS_TRAINER,
-      {nullptr, nullptr, nullptr, ClassTrainerFrameLeaveWorld, ClassTrainerGetNpc, [] { ClassTrainerSetNpc(0, 0); }});
   // ---- The bank window
   set(GAMEUIMODULE_BANK, {nullptr, nullptr, nullptr, nullptr, BankFrameGetNpc, [] { BankFrameSetNpc(0); }});
 }
@@ -58,9 +54,6 @@ void PanelsInstall() {
   player.itemTextShowPage = ItemTextShowPage;
   player.itemTextGetObject = ItemTextFrameGetObject;
 
-  // ---- The class trainer, the guild registrar and petitions
-  player.classTrainerSetNpc = ClassTrainerSetNpc;
-  player.classTrainerSetServices = ClassTrainerSetServices;
   // ---- The bank and trade windows
   player.bankFrameSetNpc = BankFrameSetNpc;
   // Bags reach the bank's slots only while its window is open.

@@ -165,8 +165,9 @@ int TooltipScript_SetQuestRewardSpell(lua_State* L) {
 int TooltipScript_SetTrainerService(lua_State* L) {
   CGTooltip* tooltip = FrameScript_GetThis<CGTooltip>(L);
   int64_t index = FrameScriptApi_IsNumber(L, 2) ? Index0(L, 2) : -1;
-  const TRAINERSERVICE* service = index >= 0 && index <= 0xFFFFFFFF ? ClassTrainerGetService(uint32_t(index)) : nullptr;
-  const SpellRec* spell = service ? g_spellDB.GetRecord(int32_t(service->spell)) : nullptr;
+  const TrainerServiceInfo* service =
+      index >= 0 && index <= 0xFFFFFFFF ? ClassTrainerGetService(uint32_t(index)) : nullptr;
+  const SpellRec* spell = service ? g_spellDB.GetRecord(service->spellId) : nullptr;
   if (!spell) FrameScriptApi_Error(L, "Invalid trainer service in SetTrainerService(index)");
   for (uint32_t i = 0; i < kEffects; ++i) {
     int32_t type = spell->m_col56[i];
@@ -181,6 +182,6 @@ int TooltipScript_SetTrainerService(lua_State* L) {
     }
     return 0;
   }
-  tooltip->BuildSpell(int32_t(service->spell), false, 0, false, nullptr);
+  tooltip->BuildSpell(service->spellId, false, 0, false, nullptr);
   return 0;
 }

@@ -106,6 +106,20 @@ void UnitTestLoadTables() {
   Row(spells, {{0, TEST_AREA_SPELL}, {107, 121}});
   Row(spells, {{0, TEST_NO_AREA_SPELL}, {107, 131}});
   Row(spells, {{0, TEST_BAD_GROUND_SPELL}, {107, 141}});
+  // ---- The class trainer: services (6501-6505, 6506, 6508, 6510: learn 6507, 6509,
+  // 6511; 6512 a skill step) and what they teach (6507 casts 60 s, 6509 59.999 s).
+  for (int32_t id : {6501, 6502, 6503, 6504, 6505})
+    Row(spells, {{0, id}}, {{111, "Spell" + std::to_string(id)}, {120, "Rank 1"}});
+  Row(spells, {{0, 6506}, {56, 36}, {101, 6507}}, {{111, "Train Frost Armor"}});
+  Row(spells, {{0, 6507}, {14, 1}}, {{111, "Frost Armor"}});
+  Row(spells, {{0, 6508}, {56, 36}, {101, 6509}}, {{111, "Train Arcane Shot"}});
+  Row(spells, {{0, 6509}, {14, 2}}, {{111, "Arcane Shot"}});
+  Row(spells, {{0, 6510}, {5, 0x40}, {56, 36}, {101, 6511}}, {{111, "Train Toughness"}});
+  Row(spells, {{0, 6511}, {5, 0x40}}, {{111, "Toughness"}});
+  Row(spells, {{0, 6512}, {56, 44}}, {{111, "Journeyman"}});
+  // 6513 teaches the recipe 6514, which makes item 6590.
+  Row(spells, {{0, 6513}, {56, 36}, {101, 6514}}, {{111, "Train Sample Stew"}});
+  Row(spells, {{0, 6514}, {5, 0x20}, {56, 24}, {95, 6590}}, {{111, "Sample Stew"}});
   Load(&g_spellDB, spells);
   dbtest::KdbcWriter durations(SpellDurationRec::kColumnKinds);
   Row(durations, {{0, 7}, {1, 1000}, {2, 100}});

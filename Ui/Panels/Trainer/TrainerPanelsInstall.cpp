@@ -1,6 +1,6 @@
 #include "TrainerPanelsInstall.h"
 
-// ---- Trade skills and crafts
+#include "ClassTrainerFrame.h"
 #include "CraftInfo.h"
 #include "GameUICraftHooks.h"
 #include "GameUIModules.h"
@@ -45,6 +45,23 @@ void SetTradeSkillSlots(bool installed) {
 
 void TrainerPanelsInstall() {
   // ---- The class trainer
+  {
+    static const GAMEUIMODULEHOOKS hooks = {nullptr,
+                                            ClassTrainerFrameShutdown,
+                                            ClassTrainerFrameEnterWorld,
+                                            ClassTrainerFrameLeaveWorld,
+                                            ClassTrainerGetNpc,
+                                            [] { ClassTrainerSetNpc(0, 0); }};
+    static const GAMEUISCRIPTMODULEFUNCS script = {ClassTrainerFrameRegisterScriptFunctions,
+                                                   ClassTrainerFrameUnregisterScriptFunctions};
+    GameUISetModule(GAMEUIMODULE_CLASS_TRAINER, &hooks);
+    GameUIScriptSetModule(GAMEUISCRIPT_CLASS_TRAINER, &script);
+    PLAYERPANELHOOKS player = PlayerPanelHooks();
+    player.classTrainerSetNpc = ClassTrainerSetNpc;
+    player.classTrainerSetServices = ClassTrainerSetServiceList;
+    player.classTrainerUpdateList = ClassTrainerUpdateList;
+    PlayerSetPanelHooks(&player);
+  }
   // ---- Trade skills and crafts
   SetTradeSkillSlots(true);
   // ---- Skills, talents, the pet and the stable
@@ -52,6 +69,8 @@ void TrainerPanelsInstall() {
 
 void TrainerPanelsRemove() {
   // ---- The class trainer
+  GameUISetModule(GAMEUIMODULE_CLASS_TRAINER, nullptr);
+  GameUIScriptSetModule(GAMEUISCRIPT_CLASS_TRAINER, nullptr);
   // ---- Trade skills and crafts
   SetTradeSkillSlots(false);
   // ---- Skills, talents, the pet and the stable

@@ -625,3 +625,17 @@ ERR_GUILD_NAME_RESERVED = "That name is reserved.";
 ERR_ALREADY_IN_GUILD = "You are already in a guild.";
 ERR_GUILD_NOT_ALLIED = "That player is not of your side.";
 ERR_PETITION_OFFERED_S = "You have offered your charter to %s.";
+-- ---- The class trainer (numbers %d, names %s)
+KNOWN_TALENTS_HEADER = "Known Talents";
+TRADESKILL_SERVICE_STEP = "Skill Steps";
+TRADESKILL_SERVICE_LEARN = "Recipes";
+INCREASE_POTENTIAL = "Increases your %s skill potential by %d";
+TRAINER_MANA_COST = "%d Mana";
+TRAINER_MANA_COST_PER_TIME = "%d Mana, plus %d per second";
+TRAINER_RANGE = "%s (%d yd)";
+TRAINER_CAST_TIME_INSTANT = "Instant cast";
+TRAINER_CAST_TIME_SEC = "%d sec cast";
+TRAINER_CAST_TIME_MIN = "%d min cast";
+TRAINER_COOLDOWN_TIME_INSTANT = "No cooldown";
+TRAINER_COOLDOWN_TIME_SEC = "%d sec cooldown";
+TRAINER_COOLDOWN_TIME_MIN = "%d min cooldown";

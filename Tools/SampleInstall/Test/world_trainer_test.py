@@ -1,0 +1,96 @@
+#!/usr/bin/env python3
+"""Enters the sample's world, asks the steward for its trainer and buys a service.
+
+  world_trainer_test.py KelClient SAMPLE TEST_SERVER [--keep DIR] [--case NAME]...
+
+Runs under an X server (cmake/run-with-xvfb.sh) as world_quest_test.py does, with the
+test server in mode steward_late (Tools/TestServer/test_world_trainer.py answers the
+steward's trainer option):
+- the trainer option of the steward's gossip (its fifth line) asks for the list (the
+  server logs it) and the trainer frame (Interface/FrameXML/ClassTrainerFrame.xml)
+  appears with its three skill-line headers, each row's square gold for a header;
+- Train buys the selected first service: the server logs CMSG_TRAINER_BUY_SPELL with
+  the steward's GUID and the service's spell, answers with the learned spell, and the
+  row's square turns the learned colour (blue) as the client re-judges the list.
+"""
+import os
+import sys
+import time
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, HERE)
+sys.path.insert(0, os.path.dirname(HERE))
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.dirname(HERE)), "TestServer"))
+import glue_screens_test as glue  # noqa: E402
+import test_world_quests as quests  # noqa: E402
+import world_display_test as world  # noqa: E402
+import world_quest_test as steward  # noqa: E402
+
+# The frames of Interface/FrameXML in the interface's 1024 x 768 units (y downwards).
+GOSSIP_LINE_5 = (512 - 160 + 10, 80 + 76 + 4 * 20, 300, 18)  # GossipTitleButton5: option 4
+TRAINER_FRAME = (32, 120, 280, 264)
+TRAIN_BUTTON = (32 + 8, 120 + 264 - 8 - 22, 100, 22)
+ROWS = 10
+GOLD, GREEN, BLUE = (255, 209, 0), (25, 230, 25), (51, 77, 255)
+# The first service: the arcane line's first (Arcane Bolt, spell 6514).
+FIRST_SERVICE_ROW, FIRST_SERVICE_SPELL = 2, 6514
+STEWARD = "%#x" % quests.STEWARD_GUID
+
+
+def mark(row):
+    """The middle of row's square (ClassTrainerSkill<row>Mark)."""
+    return (32 + 8 + 2 + 3, 120 + 8 + 22 * (row - 1) + 3 + 3, 8, 8)
+
+
+def marks_near(picture, colour):
+    return [row for row in range(1, ROWS + 1) if glue.share_near(picture, mark(row), [colour], 60) > 0.5]
+
+
+def train(s):
+    world.enter_world(s)
+    time.sleep(4.0)
+    befores = []
+    for n in range(2):
+        time.sleep(2.0)
+        befores.append(s.window_picture("before-steward-%d" % n))
+    if not glue.check(s.server_said("quests: the steward arrives"), "the steward never arrived"):
+        return
+    time.sleep(2.5)
+    arrived = s.window_picture("steward")
+    point = steward.arrival_point(befores, arrived)
+    if not glue.check(point, "the steward's arrival changed no pixels in the view's middle"):
+        return
+    steward.right_click(s, point)
+    if not glue.check(s.server_said("quests: gossip hello " + STEWARD), "the right click on the steward sent no "
+                      "gossip hello"):
+        return
+    time.sleep(1.5)
+    glue.click(s, GOSSIP_LINE_5)
+    if not glue.check(s.server_said("trainer: gossip option 4 of " + STEWARD), "the trainer option sent nothing"):
+        return
+    time.sleep(2.0)
+    shown = s.window_picture("trainer")
+    share = steward.changed_share(arrived, shown, TRAINER_FRAME)
+    glue.check(share >= steward.SHOWN_SHARE, "the trainer frame did not appear (%.2f of its pixels changed)" % share)
+    headers = marks_near(shown, GOLD)
+    glue.check(len(headers) == 3, "the trainer frame shows %d headers (rows %s), not 3" % (len(headers), headers))
+    glue.check(FIRST_SERVICE_ROW in marks_near(shown, GREEN), "the first service is not shown available")
+    glue.click(s, TRAIN_BUTTON)
+    if not glue.check(s.server_said("trainer: buy spell: trainer %s, spell %d" % (STEWARD, FIRST_SERVICE_SPELL)),
+                      "Train sent no CMSG_TRAINER_BUY_SPELL of the first service"):
+        return
+    time.sleep(2.0)
+    learned = s.window_picture("learned")
+    glue.check(FIRST_SERVICE_ROW in marks_near(learned, BLUE), "the bought service is not shown learned")
+    s.quit()
+
+
+CASES = {"train": (train, "steward_late")}
+
+
+def main():
+    return world.run_cases(__doc__, "world_trainer_test", CASES, sys.argv[1:])
+
+
+if __name__ == "__main__":
+    sys.exit(main())
