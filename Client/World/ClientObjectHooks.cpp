@@ -251,7 +251,6 @@ void PlayerPanelHooksInstall() {
   panels.petBarClear = [] { GameUIStep("PetBarClear"); };
   panels.petBarSetAction = [](uint32_t, uint32_t) { GameUIStep("PetBarSetAction"); };
   panels.petBarSetPet = [](uint64_t, uint32_t, uint32_t) { GameUIStep("PetBarSetPet"); };
-  panels.classTrainerUpdateList = [] { GameUIStep("ClassTrainerUpdateList"); };
   panels.talentInfoRefresh = [] { GameUIStep("TalentInfoRefresh"); };
   PlayerSetPanelHooks(&panels);
 }

@@ -132,7 +132,9 @@ void TooltipScriptShow(CGTooltip* tooltip) {
   tooltip->Show();
 }
 
-FrameScript_MethodTable s_methods;
+// Not s_methods: in the class's member functions that name is the base frame's table,
+// which would give every frame the tooltip's methods.
+FrameScript_MethodTable s_tooltipMethods;
 
 // The 36 rows, in the order they are registered.
 const FrameScript_Method kMethods[] = {
@@ -176,11 +178,11 @@ const FrameScript_Method kMethods[] = {
 static_assert(sizeof(kMethods) / sizeof(kMethods[0]) == TOOLTIP_SCRIPT_METHODS, "the method table");
 
 int CGTooltip::FindScriptMethod(lua_State* L, const char* name) {
-  return FrameScript_PushObjectMethod(L, name, &s_methods) || CSimpleFrame::FindScriptMethod(L, name);
+  return FrameScript_PushObjectMethod(L, name, &s_tooltipMethods) || CSimpleFrame::FindScriptMethod(L, name);
 }
 
 void CGTooltip::RegisterScriptMethods() {
-  FrameScript_RegisterObjectMethods(kMethods, sizeof(kMethods) / sizeof(kMethods[0]), &s_methods);
+  FrameScript_RegisterObjectMethods(kMethods, sizeof(kMethods) / sizeof(kMethods[0]), &s_tooltipMethods);
 }
 
-void CGTooltip::UnregisterScriptMethods() { FrameScript_UnregisterObjectMethods(&s_methods); }
+void CGTooltip::UnregisterScriptMethods() { FrameScript_UnregisterObjectMethods(&s_tooltipMethods); }

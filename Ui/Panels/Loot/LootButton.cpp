@@ -7,7 +7,8 @@ const FrameScript_Class CLootButton::s_class = {"LootButton", &CSimpleButton::s_
 
 namespace {
 
-FrameScript_MethodTable s_methods;
+// Not s_methods: in the class's member functions that name is the base frame's table.
+FrameScript_MethodTable s_lootButtonMethods;
 
 // SetSlot(index): the button stands for script slot index.
 int SetSlot(lua_State* L) {
@@ -24,7 +25,7 @@ const FrameScript_Method kMethods[] = {{"SetSlot", SetSlot}};
 CSimpleFrame* CLootButton::Create(CSimpleFrame* parent) { return new CLootButton(parent); }
 
 int CLootButton::FindScriptMethod(lua_State* L, const char* name) {
-  return FrameScript_PushObjectMethod(L, name, &s_methods) || CSimpleButton::FindScriptMethod(L, name);
+  return FrameScript_PushObjectMethod(L, name, &s_lootButtonMethods) || CSimpleButton::FindScriptMethod(L, name);
 }
 
 void CLootButton::OnClick(uint32_t mouseButton, bool fromScript) {
@@ -33,7 +34,7 @@ void CLootButton::OnClick(uint32_t mouseButton, bool fromScript) {
 }
 
 void CLootButton::RegisterScriptMethods() {
-  FrameScript_RegisterObjectMethods(kMethods, sizeof(kMethods) / sizeof(kMethods[0]), &s_methods);
+  FrameScript_RegisterObjectMethods(kMethods, sizeof(kMethods) / sizeof(kMethods[0]), &s_lootButtonMethods);
 }
 
-void CLootButton::UnregisterScriptMethods() { FrameScript_UnregisterObjectMethods(&s_methods); }
+void CLootButton::UnregisterScriptMethods() { FrameScript_UnregisterObjectMethods(&s_lootButtonMethods); }

@@ -69,9 +69,11 @@ TEST_F(TooltipScriptTest, EveryMethodOfTheTableIsFoundOnTheTooltip) {
     ASSERT_TRUE(Run(std::string("found = type(Tip.") + name + ")"));
     EXPECT_EQ(Global("found"), "function") << name;
   }
-  // Frame methods still come after the tooltip's.
+  // Frame methods still come after the tooltip's; a plain frame has none of the tooltip's.
   ASSERT_TRUE(Run("found = type(Tip.GetName)"));
   EXPECT_EQ(Global("found"), "function");
+  ASSERT_TRUE(Run("found = type(Owner.SetOwner)"));
+  EXPECT_EQ(Global("found"), "nil");
   Run("Tip.ClearLines()");
   EXPECT_EQ(TakeError(), "Attempt to find 'this' in non-table object (used '.' instead of ':' ?)");
 }
