@@ -55,6 +55,8 @@ PANEL_MODULES.append(Maps)
 # ---- The character window and reputation
 # ---- The bags, bank, merchant and trade
 # ---- The mail
+from test_world_mail import Mail  # noqa: E402
+PANEL_MODULES.append(Mail)
 # ---- The auction house and the item text
 # ---- The class trainer
 # ---- Trade skills and crafts
