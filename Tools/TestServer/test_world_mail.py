@@ -45,9 +45,10 @@ GAMEOBJECT_DISPLAYID, GAMEOBJECT_ROTATION, GAMEOBJECT_STATE, GAMEOBJECT_TYPE_ID 
 MAILBOX_ENTRY = 6301
 MAILBOX_GUID = 0xF110000000000000 | MAILBOX_ENTRY << 24 | 0x000101
 MAILBOX_DISPLAY = 3  # the sample sign's model
-# Ahead and to the left of the spawn, within reach, clear of the mirror and the chest;
+# Ahead and to the left of the spawn, within the 5 yards a mailbox is used from, clear of
+# the mirror and the chest;
 # turned to show the sign's broad side to the camera behind the player.
-MAILBOX_AHEAD, MAILBOX_LEFT = 2.0, 4.5
+MAILBOX_AHEAD, MAILBOX_LEFT = 4.0, 2.2
 MAIL_LATE_SECONDS = 20.0
 
 # The sample's stationery (Tools/SampleInstall/SamplePanelMailRows.cpp).

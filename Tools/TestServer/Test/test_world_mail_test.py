@@ -53,7 +53,7 @@ def main():
     check(mail.MAILBOX_ENTRY in mail.test_world_objects.RECORDS, "the mailbox's record is answered")
     x, y = world.place[:2]
     dx, dy = x - test_world.SPAWN["x"], y - test_world.SPAWN["y"]
-    check(dx * dx + dy * dy < 5.5 ** 2 and dy > 0, "the mailbox stands within reach at the left")
+    check(dx * dx + dy * dy < 4.8 ** 2 and dy > 0, "the mailbox stands within reach at the left")
 
     check(world.handle(mail.CMSG_GET_MAIL_LIST, struct.pack("<IQ", 568, mail.MAILBOX_GUID)), "the list is answered")
     check(sent[0][0] == mail.SMSG_ITEM_QUERY_SINGLE_RESPONSE, "the sold item's record comes first")

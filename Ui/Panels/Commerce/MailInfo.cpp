@@ -281,7 +281,7 @@ bool MailInboxLetter(uint32_t index, MAILINBOXITEM* out) {
 
 void MailInfoInstall(bool installed) {
   static const GAMEUIMODULEHOOKS hooks = {MailInfoInitialize, MailInfoShutdown, MailInfoEnterWorld,
-                                          MailInfoLeaveWorld, MailGetMailbox,     [] { MailCloseMailbox(false); }};
+                                          MailInfoLeaveWorld, MailGetMailbox,   [] { MailCloseMailbox(false); }};
   static const GAMEUISCRIPTMODULEFUNCS script = {MailInfoRegisterScriptFunctions, MailInfoUnregisterScriptFunctions};
   GameUISetModule(GAMEUIMODULE_MAIL, installed ? &hooks : nullptr);
   GameUIScriptSetModule(GAMEUISCRIPT_MAIL, installed ? &script : nullptr);

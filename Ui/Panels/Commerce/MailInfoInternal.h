@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+struct ItemStats_C;
 struct lua_State;
 
 #define MAIL_SUBJECT_CHARS 256u
@@ -115,9 +116,9 @@ bool MailIsReturnable(const MAILBOXITEMINFO& mail);
 void MailMarkAsRead(uint32_t slot);
 // The icon folder, a backslash when it is not empty, the name and the extension.
 void MailIconPath(char* out, const char* icon, const char* extension);
-// The item record callback that fires MAIL_INBOX_UPDATE, and a lookup asking with it
-// (at most one waiting request per record).
-const struct ItemStats_C* MailInboxItemRecord(uint32_t entry);
+// The cached item record, or null after asking for it with a callback that fires
+// MAIL_INBOX_UPDATE (at most one waiting request per record).
+const ItemStats_C* MailInboxItemRecord(uint32_t entry);
 
 // Send form (MailInfoSend.cpp).
 void MailClearSendInfo(bool withEvents);

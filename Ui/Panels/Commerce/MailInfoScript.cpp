@@ -246,8 +246,7 @@ int Script_TakeInboxItem(lua_State* L) {
 
 int Script_TakeInboxTextItem(lua_State* L) {
   const MAILBOXITEMINFO* mail = ActionTarget(L, "Usage: TakeInboxTextItem(index)");
-  if (mail && mail->itemTextId && !(mail->flags & MAIL_FLAG_TEXT_TAKEN))
-    SendAction(CMSG_MAIL_CREATE_TEXT_ITEM, *mail);
+  if (mail && mail->itemTextId && !(mail->flags & MAIL_FLAG_TEXT_TAKEN)) SendAction(CMSG_MAIL_CREATE_TEXT_ITEM, *mail);
   return 0;
 }
 

@@ -120,8 +120,8 @@ void MailBuildStationeryList() {
       SMemAlloc(uint32_t(rows) * uint32_t(sizeof(STATIONERYINFO)), __FILE__, __LINE__, SMEM_FLAG_ZERO));
   for (int32_t i = 0; i < rows; ++i) {
     const StationeryRec* row = g_stationeryDB.GetRecordByIndex(i);
-    g_mail.stationeries[i] = STATIONERYINFO{uint32_t(row->m_ID), uint32_t(row->m_col1),
-                                            uint32_t(row->m_col3) & kStationeryFree, 0, false};
+    g_mail.stationeries[i] =
+        STATIONERYINFO{uint32_t(row->m_ID), uint32_t(row->m_col1), uint32_t(row->m_col3) & kStationeryFree, 0, false};
   }
   g_mail.stationeryCount = uint32_t(rows);
 }
@@ -162,7 +162,8 @@ void MailUpdateStationeries() {
     entry.usable = (entry.free || entry.ownedItem) && CachedItem(entry.itemEntry);
     if (entry.usable) ++g_mail.usableStationeries;
   }
-  if (g_mail.stationeryCount) std::sort(g_mail.stationeries, g_mail.stationeries + g_mail.stationeryCount, StationeryBefore);
+  if (g_mail.stationeryCount)
+    std::sort(g_mail.stationeries, g_mail.stationeries + g_mail.stationeryCount, StationeryBefore);
 }
 
 uint32_t MailFirstUsableStationery() { return g_mail.usableStationeries ? g_mail.stationeries[0].id : 0; }
@@ -375,7 +376,11 @@ int MailScript_SendMail(lua_State* L) {
   if (g_mail.money && g_mail.cashOnDelivery) return 0;
   if (!g_mail.money && g_mail.cashOnDelivery && !g_mail.attachment) return 0;
   CDataStore msg;
-  msg.Put32(uint32_t(CMSG_SEND_MAIL)).Put64(g_mail.mailbox).PutString(target).PutString(subject).PutString(body ? body : "");
+  msg.Put32(uint32_t(CMSG_SEND_MAIL))
+      .Put64(g_mail.mailbox)
+      .PutString(target)
+      .PutString(subject)
+      .PutString(body ? body : "");
   msg.Put32(g_mail.selectedStationery).Put32(g_mail.attachment ? g_mail.selectedPackage : 0u);
   msg.Put64(g_mail.attachment).Put32(g_mail.money).Put32(g_mail.cashOnDelivery);
   msg.Finalize();

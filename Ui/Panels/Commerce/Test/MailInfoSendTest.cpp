@@ -58,8 +58,8 @@ protected:
 };
 
 TEST_F(MailSendTest, UsableStationeriesComeCheapestFirstThenByName) {
-  EXPECT_EQ(Stationeries(), (std::vector<std::string>{"Plain Paper/0", "Cheap Paper/5", "alpha paper/10",
-                                                      "Beta paper/10"}));
+  EXPECT_EQ(Stationeries(),
+            (std::vector<std::string>{"Plain Paper/0", "Cheap Paper/5", "alpha paper/10", "Beta paper/10"}));
   EXPECT_EQ(Value("GetStationeryInfo(0)"), "nil");
   EXPECT_EQ(Value("GetStationeryInfo(5)"), "nil");
   // One the player owns comes first, and costs nothing.

@@ -56,8 +56,9 @@ TEST_F(MailTest, MailOfAnIgnoredPlayerIsReturnedDeletedOrKept) {
     EXPECT_EQ(TakeSent(), c.request ? Sent{MailRequest(c.request, 2)} : Sent{});
     EXPECT_EQ(Value("GetInboxNumItems()"), std::to_string(c.count));
     EXPECT_EQ(Value("GetInboxHeaderInfo(1)", 4), "First");
-    EXPECT_EQ(Value("GetInboxHeaderInfo(2)", 4),
-              c.count == 2 ? "Third" : (c.flags & 8) ? "COD Payment: Ignored" : "Ignored");
+    EXPECT_EQ(Value("GetInboxHeaderInfo(2)", 4), c.count == 2    ? "Third"
+                                                 : (c.flags & 8) ? "COD Payment: Ignored"
+                                                                 : "Ignored");
   }
 }
 
@@ -193,14 +194,14 @@ TEST_F(MailTest, ErrorResultsShowTheirGameError) {
   struct Case {
     uint32_t result;
     const char* line;
-  } cases[] = {{2, "UI_ERROR_MESSAGE:To self;"}, {3, "UI_ERROR_MESSAGE:No money;"},
-               {9, "UI_ERROR_MESSAGE:Db;"}};
+  } cases[] = {{2, "UI_ERROR_MESSAGE:To self;"}, {3, "UI_ERROR_MESSAGE:No money;"}, {9, "UI_ERROR_MESSAGE:Db;"}};
   for (const Case& c : cases) {
     Result(0, 0, c.result);
     EXPECT_EQ(MailEvents(), c.line);
   }
   Result(0, 0, 0);
-  EXPECT_EQ(MailEvents(), "UI_INFO_MESSAGE:Mail sent.;SEND_MAIL_MONEY_CHANGED;SEND_MAIL_COD_CHANGED;MAIL_SEND_SUCCESS;");
+  EXPECT_EQ(MailEvents(),
+            "UI_INFO_MESSAGE:Mail sent.;SEND_MAIL_MONEY_CHANGED;SEND_MAIL_COD_CHANGED;MAIL_SEND_SUCCESS;");
 }
 
 TEST_F(MailTest, ArgumentsOutsideTheInbox) {

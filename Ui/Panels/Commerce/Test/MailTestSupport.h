@@ -60,8 +60,7 @@ protected:
   static void AddPricedItem(uint32_t entry, const char* name, uint32_t price, uint32_t inventoryType = 13,
                             uint32_t bonding = 0);
   // An item object in backpack slot n (0-based) of the player.
-  void AddPackItem(uint64_t guid, uint32_t entry, uint32_t slot, uint8_t typeId = 1,
-                   testupdate::Fields fields = {});
+  void AddPackItem(uint64_t guid, uint32_t entry, uint32_t slot, uint8_t typeId = 1, testupdate::Fields fields = {});
   void SetMoney(uint32_t copper);
 
   std::map<uint32_t, MESSAGE_HANDLER> m_handlers;
