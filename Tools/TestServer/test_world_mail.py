@@ -48,7 +48,7 @@ MAILBOX_DISPLAY = 3  # the sample sign's model
 # Ahead and to the left of the spawn, within the 5 yards a mailbox is used from, clear of
 # the mirror and the chest;
 # turned to show the sign's broad side to the camera behind the player.
-MAILBOX_AHEAD, MAILBOX_LEFT = 4.0, 2.2
+MAILBOX_AHEAD, MAILBOX_LEFT = 3.0, 2.0
 MAIL_LATE_SECONDS = 20.0
 
 # The sample's stationery (Tools/SampleInstall/SamplePanelMailRows.cpp).
