@@ -46,8 +46,7 @@ MAILBOX_ENTRY = 6301
 MAILBOX_GUID = 0xF110000000000000 | MAILBOX_ENTRY << 24 | 0x000101
 MAILBOX_DISPLAY = 3  # the sample sign's model
 # Ahead and to the left of the spawn, within the 5 yards a mailbox is used from, clear of
-# the mirror and the chest;
-# turned to show the sign's broad side to the camera behind the player.
+# the mirror and the chest; turned to show the sign's broad side to the camera.
 MAILBOX_AHEAD, MAILBOX_LEFT = 3.0, 2.0
 MAIL_LATE_SECONDS = 20.0
 
