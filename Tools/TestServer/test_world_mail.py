@@ -48,7 +48,7 @@ MAILBOX_DISPLAY = 3  # the sample sign's model
 # Ahead and to the left of the spawn, within the 5 yards a mailbox is used from, clear of
 # the mirror and the chest; turned to show the sign's broad side to the camera.
 MAILBOX_AHEAD, MAILBOX_LEFT = 3.0, 2.0
-MAIL_LATE_SECONDS = 20.0
+MAIL_LATE_SECONDS = 40.0
 
 # The sample's stationery (Tools/SampleInstall/SamplePanelMailRows.cpp).
 STATIONERY_ID, STATIONERY_ITEM = 6310, 6311

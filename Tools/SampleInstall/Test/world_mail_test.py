@@ -8,8 +8,8 @@ world_display_test.py does, with the test server in mode mail_late (the mailbox,
 sample sign's model, arrives some seconds after the login ahead of the spawn at its
 left: Tools/TestServer/test_world_mail.py). Clicks go through the X test extension
 (xdotool), pictures are X window dumps (xwd) of Interface/FrameXML/MailFrame.xml:
-- the inbox: a right click on the pixels that took the sign's colour with the
-  mailbox's arrival opens the mail window, which asks for the inbox (the server logs
+- the inbox: a right click near the top of the pixels that took the sign's colour
+  with the mailbox's arrival (clear of the units behind it) opens the mail window, which asks for the inbox (the server logs
   the request) and draws its three letters;
 - take the money: Take money on the first letter sends CMSG_MAIL_TAKE_MONEY with the
   mailbox and the letter (the server logs both);
@@ -44,8 +44,8 @@ SIGN_COLOUR = (0x20, 0xC0, 0xE0)
 
 
 def arrival_point(befores, after):
-    """The middle of the largest patch that took the sign's colour with the arrival
-    and stood still in the pictures before it."""
+    """A point of the largest patch that took the sign's colour with the arrival and
+    stood still in the pictures before it."""
     first = befores[0]
     x0, y0 = int(first.width * SEARCH[0]), int(first.height * SEARCH[1])
     x1, y1 = int(first.width * SEARCH[2]), int(first.height * SEARCH[3])
@@ -60,7 +60,10 @@ def arrival_point(befores, after):
         cells[(x // CELL, y // CELL)] = cells.get((x // CELL, y // CELL), 0) + 1
     cx, cy = max(cells, key=cells.get)
     near = [(x, y) for x, y in points if abs(x // CELL - cx) <= 2 and abs(y // CELL - cy) <= 2]
-    return sum(x for x, _ in near) // len(near), sum(y for _, y in near) // len(near)
+    # Near the sign's top: units further away stand lower in the view, and a unit on
+    # the pick's ray would take the click.
+    top, bottom = min(y for _, y in near), max(y for _, y in near)
+    return sum(x for x, _ in near) // len(near), top + (bottom - top) // 6
 
 
 def inbox_take_and_send(s):
@@ -73,7 +76,7 @@ def inbox_take_and_send(s):
     if not glue.check(not s.server_said("mail: the mailbox arrives", timeout=0.1),
                       "the mailbox arrived before the world was seen"):
         return
-    if not glue.check(s.server_said("mail: the mailbox arrives", timeout=40.0), "the mailbox never arrived"):
+    if not glue.check(s.server_said("mail: the mailbox arrives", timeout=60.0), "the mailbox never arrived"):
         return
     time.sleep(2.5)
     arrived = s.window_picture("mailbox")
