@@ -41,6 +41,7 @@ SEEN = 30
 CELL = 8
 MAILBOX = "%#x" % mail.MAILBOX_GUID
 SIGN_COLOUR = (0x20, 0xC0, 0xE0)
+CLICKS = 5
 
 
 def arrival_point(befores, after):
@@ -83,9 +84,15 @@ def inbox_take_and_send(s):
     point = arrival_point(befores, arrived)
     if not glue.check(point, "the mailbox's arrival changed no pixels at the view's left"):
         return
-    steward.right_click(s, point)
-    if not glue.check(s.server_said("mail: mail list at " + MAILBOX), "the right click on the mailbox (%d, %d) "
-                      "asked for no inbox" % point):
+    # The test world's walker passes behind the mailbox, and a unit on the pick's ray
+    # takes the click: a click it took is made again once it has walked on.
+    for _ in range(CLICKS):
+        steward.right_click(s, point)
+        if s.server_said("mail: mail list at " + MAILBOX, timeout=4.0):
+            break
+        time.sleep(2.0)
+    if not glue.check(s.server_said("mail: mail list at " + MAILBOX, timeout=0.5), "the right clicks on the mailbox "
+                      "(%d, %d) asked for no inbox" % point):
         return
     time.sleep(1.5)
     inbox = s.window_picture("inbox")
