@@ -57,6 +57,8 @@ from test_world_character import CharacterWindow  # noqa: E402
 PANEL_MODULES.append(CharacterWindow)
 # ---- The bags, bank, merchant and trade
 # ---- The mail
+from test_world_mail import Mail  # noqa: E402
+PANEL_MODULES.append(Mail)
 # ---- The auction house and the item text
 # ---- The class trainer
 from test_world_trainer import Trainer  # noqa: E402

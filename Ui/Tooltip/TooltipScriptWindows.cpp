@@ -24,17 +24,6 @@ int TooltipScript_SetTalent(lua_State* L) {
   return 0;
 }
 
-int TooltipScript_SetSendMailItem(lua_State* L) {
-  FrameScript_GetThis<CGTooltip>(L);
-  return Nil(L, 1);
-}
-
-int TooltipScript_SetInboxItem(lua_State* L) {
-  FrameScript_GetThis<CGTooltip>(L);
-  if (!Number(L, 2)) FrameScriptApi_Error(L, "Usage: SetInboxItem(index)");
-  return Nil(L, 1);
-}
-
 int TooltipScript_SetAuctionSellItem(lua_State* L) {
   FrameScript_GetThis<CGTooltip>(L);
   return Nil(L, 1);

@@ -221,6 +221,8 @@ TEST_F(ObjectLoopback, LoggedInCharacterSeesTheServersObjects) {
   uint32_t panelObjects = 0;
   // ---- Trade skills and crafts: the profession's two reagent stacks in the backpack.
   panelObjects += 2;
+  // ---- The mail: the mailbox ahead and to the left.
+  panelObjects += 1;
   EXPECT_EQ(active, (InMode("bad_moves") ? 31u : InMode("bad_units") ? 37u : 28u) + panelObjects);
 
   // The server's movers and forced states: the root is acknowledged (the server

@@ -1,0 +1,123 @@
+#!/usr/bin/env python3
+"""Enters the sample's world, opens the mailbox and takes money from and sends a mail.
+
+  world_mail_test.py KelClient SAMPLE TEST_SERVER [--keep DIR] [--case NAME]...
+
+Runs under an X server (cmake/run-with-xvfb.sh), entering the world as
+world_display_test.py does, with the test server in mode mail_late (the mailbox, the
+sample sign's model, arrives some seconds after the login ahead of the spawn at its
+left: Tools/TestServer/test_world_mail.py). Clicks go through the X test extension
+(xdotool), pictures are X window dumps (xwd) of Interface/FrameXML/MailFrame.xml:
+- the inbox: a right click near the top of the pixels that took the sign's colour
+  with the mailbox's arrival (clear of the units behind it) opens the mail window, which asks for the inbox (the server logs
+  the request) and draws its three letters;
+- take the money: Take money on the first letter sends CMSG_MAIL_TAKE_MONEY with the
+  mailbox and the letter (the server logs both);
+- send a mail: the send button sends CMSG_SEND_MAIL to the other player on the
+  sample's stationery (the server logs its fields).
+"""
+import os
+import sys
+import time
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, HERE)
+sys.path.insert(0, os.path.dirname(HERE))
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.dirname(HERE)), "TestServer"))
+import glue_screens_test as glue  # noqa: E402
+import test_world_mail as mail  # noqa: E402
+import world_display_test as world  # noqa: E402
+import world_quest_test as steward  # noqa: E402
+
+# The frames of Interface/FrameXML/MailFrame.xml in the interface's 1024 x 768 units.
+MAIL_FRAME = (16, 80, 320, 300)
+MAIL_ROWS = [(26, 80 + 24 + 40 * i, 300, 36) for i in range(3)]
+TAKE_MONEY = (26, 80 + 184, 144, 20)
+SEND = (26, 80 + 260, 300, 24)
+SHOWN_SHARE = 0.2
+# The mailbox stands at the view's left, clear of the chat and the unit frames.
+SEARCH = (0.05, 0.15, 0.5, 0.85)
+SEEN = 30
+CELL = 8
+MAILBOX = "%#x" % mail.MAILBOX_GUID
+SIGN_COLOUR = (0x20, 0xC0, 0xE0)
+CLICKS = 5
+
+
+def arrival_point(befores, after):
+    """A point of the largest patch that took the sign's colour with the arrival and
+    stood still in the pictures before it."""
+    first = befores[0]
+    x0, y0 = int(first.width * SEARCH[0]), int(first.height * SEARCH[1])
+    x1, y1 = int(first.width * SEARCH[2]), int(first.height * SEARCH[3])
+    points = [(x, y) for y in range(y0, y1) for x in range(x0, x1)
+              if all(glue.near(first.pixel(x, y), b.pixel(x, y), 30) for b in befores[1:])
+              and not glue.near(first.pixel(x, y), after.pixel(x, y), 60)
+              and glue.near(after.pixel(x, y), SIGN_COLOUR, 70)]
+    if len(points) < SEEN:
+        return None
+    cells = {}
+    for x, y in points:
+        cells[(x // CELL, y // CELL)] = cells.get((x // CELL, y // CELL), 0) + 1
+    cx, cy = max(cells, key=cells.get)
+    near = [(x, y) for x, y in points if abs(x // CELL - cx) <= 2 and abs(y // CELL - cy) <= 2]
+    # Near the sign's top: units further away stand lower in the view, and a unit on
+    # the pick's ray would take the click.
+    top, bottom = min(y for _, y in near), max(y for _, y in near)
+    return sum(x for x, _ in near) // len(near), top + (bottom - top) // 6
+
+
+def inbox_take_and_send(s):
+    world.enter_world(s)
+    time.sleep(4.0)
+    befores = []
+    for n in range(2):
+        time.sleep(2.0)
+        befores.append(s.window_picture("before-mailbox-%d" % n))
+    if not glue.check(not s.server_said("mail: the mailbox arrives", timeout=0.1),
+                      "the mailbox arrived before the world was seen"):
+        return
+    if not glue.check(s.server_said("mail: the mailbox arrives", timeout=60.0), "the mailbox never arrived"):
+        return
+    time.sleep(2.5)
+    arrived = s.window_picture("mailbox")
+    point = arrival_point(befores, arrived)
+    if not glue.check(point, "the mailbox's arrival changed no pixels at the view's left"):
+        return
+    # The test world's walker passes behind the mailbox, and a unit on the pick's ray
+    # takes the click: a click it took is made again once it has walked on.
+    for _ in range(CLICKS):
+        steward.right_click(s, point)
+        if s.server_said("mail: mail list at " + MAILBOX, timeout=4.0):
+            break
+        time.sleep(2.0)
+    if not glue.check(s.server_said("mail: mail list at " + MAILBOX, timeout=0.5), "the right clicks on the mailbox "
+                      "(%d, %d) asked for no inbox" % point):
+        return
+    time.sleep(1.5)
+    inbox = s.window_picture("inbox")
+    share = steward.changed_share(arrived, inbox, MAIL_FRAME)
+    glue.check(share >= SHOWN_SHARE, "the mail window did not appear (%.2f of its pixels changed)" % share)
+    for n, row in enumerate(MAIL_ROWS):
+        glue.check(glue.text_pixels(inbox, row) > 20, "letter %d of the inbox is not drawn" % (n + 1))
+    glue.click(s, TAKE_MONEY)
+    glue.check(s.server_said("mail: take money: mailbox %s mail %d" % (MAILBOX, mail.MAIL_LETTER)),
+               "Take money sent no CMSG_MAIL_TAKE_MONEY for the first letter")
+    time.sleep(1.0)
+    glue.click(s, SEND)
+    glue.check(s.server_said("mail: send mail: mailbox %s to 'Mirror' subject 'Hello'" % MAILBOX),
+               "the send button sent no CMSG_SEND_MAIL")
+    glue.check(s.server_said("stationery %d" % mail.STATIONERY_ID, timeout=0.5), "the mail went without the "
+               "sample's stationery")
+    s.quit()
+
+
+CASES = {"inbox_take_and_send": (inbox_take_and_send, "mail_late")}
+
+
+def main():
+    return world.run_cases(__doc__, "world_mail_test", CASES, sys.argv[1:])
+
+
+if __name__ == "__main__":
+    sys.exit(main())
