@@ -147,6 +147,8 @@ struct PLAYERPANELHOOKS {
   // ---- The class trainer
   // ---- Trade skills and crafts
   // ---- Skills, talents, the pet and the stable
+  // The skill window's list rebuilt: the player's skill fields changed.
+  void (*skillInfoUpdateList)();
   // ---- The guild, petitions, duels and battlefields
 };
 // Installs the table (copied); null restores the empty one.

@@ -106,7 +106,8 @@ void UnitTestLoadTables() {
   Row(spells, {{0, TEST_AREA_SPELL}, {107, 121}});
   Row(spells, {{0, TEST_NO_AREA_SPELL}, {107, 131}});
   Row(spells, {{0, TEST_BAD_GROUND_SPELL}, {107, 141}});
-  Load(&g_spellDB, spells);
+  // A test of its own may bring its own Spell rows: a table loads once per process.
+  if (!g_spellDB.IsLoaded()) Load(&g_spellDB, spells);
   dbtest::KdbcWriter durations(SpellDurationRec::kColumnKinds);
   Row(durations, {{0, 7}, {1, 1000}, {2, 100}});
   Load(&g_spellDurationDB, durations);
