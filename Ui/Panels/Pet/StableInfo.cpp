@@ -174,6 +174,8 @@ int32_t StableInfoOnResult(void*, NETMESSAGE msgId, uint32_t, CDataStore* msg) {
 bool StableCreatureFamily(const STABLEPET* pet, uint32_t event, uint32_t* family) {
   if (!pet) return false;
   uint64_t asker = g_stable.master;
+  // One waiting request per record and event, however often the scripts ask.
+  g_creatureCache.CancelCallback(int32_t(pet->creatureEntry), StableRecordArrived, uintptr_t(event));
   const CreatureStats_C* record =
       g_creatureCache.GetRecord(int32_t(pet->creatureEntry), &asker, StableRecordArrived, uintptr_t(event));
   if (!record) return false;
