@@ -59,6 +59,8 @@ PANEL_MODULES.append(Maps)
 # ---- The class trainer
 # ---- Trade skills and crafts
 # ---- Skills, talents, the pet and the stable
+from test_world_skills_pets import SkillsPets  # noqa: E402
+PANEL_MODULES.append(SkillsPets)
 # ---- The guild, petitions, duels and battlefields
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "SampleInstall"))
