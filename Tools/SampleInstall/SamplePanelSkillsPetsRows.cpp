@@ -56,7 +56,7 @@ SampleRow SpellRow(uint32_t id, const std::string& name, const std::string& rank
 }
 
 std::vector<SampleRow> Spells() {
-  return {SpellRow(SPELL_MIGHT_1, "Sample Might", "Rank 1"), SpellRow(SPELL_MIGHT_1 + 1, "Sample Might", "Rank 2"),
+  return {SpellRow(SPELL_MIGHT_1, "Sample Might", "Rank 1"),     SpellRow(SPELL_MIGHT_1 + 1, "Sample Might", "Rank 2"),
           SpellRow(SPELL_MIGHT_1 + 2, "Sample Might", "Rank 3"), SpellRow(SPELL_GUARD, "Sample Guard", ""),
           SpellRow(SPELL_FURY_1, "Sample Fury", "Rank 1"),       SpellRow(SPELL_FURY_1 + 1, "Sample Fury", "Rank 2"),
           SpellRow(SPELL_PET_BITE, "Sample Bite", "Rank 1"),     SpellRow(SPELL_PET_GROWL, "Sample Growl", "")};
@@ -123,7 +123,8 @@ std::vector<SampleRow> SamplePanelSkillsPetsRows(const std::string& table) {
   if (table == "Talent") return Talents();
   if (table == "Spell") return Spells();
   if (table == "CreatureFamily") {
-    SampleRow family = {{0, Id(PET_FAMILY)}, {7, "3"}, {17, std::string("Interface\\Icons\\") + SAMPLE_ITEM_ICON_BREAD}};
+    SampleRow family = {
+        {0, Id(PET_FAMILY)}, {7, "3"}, {17, std::string("Interface\\Icons\\") + SAMPLE_ITEM_ICON_BREAD}};
     Loc(family, 8, "Sample Wolf");
     return {family};
   }

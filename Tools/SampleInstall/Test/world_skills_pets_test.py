@@ -9,7 +9,7 @@ world_quest_test.py does, with the test server in mode steward_late
 (Tools/TestServer/test_world_skills_pets.py gives the player a pet with its bar, two
 skills and free skill points; the steward's option 5 is the stable master):
 - the pet bar: the server's SMSG_PET_SPELLS draws the bar's ten buttons above the
-  action bar;
+  action bar, its two spells with their icons;
 - the stable: a right click on the arriving steward opens its gossip, its stable
   master line (option 5) asks for the stable (the server logs it) and the stable
   window lists the pet with the player and two stabled pets;
@@ -42,6 +42,8 @@ SKILL_ACCEPT = (1024 - 16 - 8 - 90, 420 + 200 - 6 - 20, 90, 20)  # SkillFrameAcc
 TALENT_FRAME = (512 - 130, 430, 260, 130)  # TalentFrame
 TALENT_BUTTON_1 = (512 - 130 + 8, 430 + 26, 244, 24)  # TalentButton1
 STEWARD = "%#x" % quests.STEWARD_GUID
+# The pet's spells wear the sample bolt's icon (sample_media.py): fire red.
+BOLT_ICON = (230, 80, 20)
 
 
 def stable(s):
@@ -75,7 +77,7 @@ def skills_talents_and_pets(s):
     time.sleep(4.0)
     glue.check(s.server_said("skills pets: pet spells"), "the server sent no pet bar")
     bar = s.window_picture("pet-bar")
-    glue.check(glue.text_pixels(bar, PET_BAR) > 20, "the pet bar is not drawn")
+    glue.check(glue.count_near(bar, PET_BAR, BOLT_ICON) > 100, "the pet bar shows no spell icons")
     if not stable(s):
         return
     s.keys("k")

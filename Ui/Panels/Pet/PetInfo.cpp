@@ -9,6 +9,7 @@
 #include "GameUIServices.h"
 #include "Net/Opcodes.h"
 #include "ObjectClasses.h"
+#include "ObjectClientServices.h"
 #include "ObjectFields.h"
 #include "ObjectMgrClient.h"
 #include "Os/OsTime.h"
@@ -152,7 +153,10 @@ void PetSetModeWord(uint32_t word) { g_petInfo.modeWord = word; }
 
 void PetSetAction(uint32_t slot, uint32_t word, bool send) {
   if (slot >= PET_NUM_ACTIONS) return;
+  uint32_t given = word;
   word = Sanitized(word);
+  if (word != given)
+    ObjectClientLogProtocol("Pet action %#x of slot %u names no mode or order: slot left empty", given, slot);
   uint32_t old = g_petInfo.actions[slot];
   if (word == old || IsPassiveSpell(word)) return;
   bool emptySpell = PET_ACTION_TYPE(word) == PET_TYPE_SPELL && PET_ACTION_ID(word) == 0;

@@ -254,7 +254,8 @@ int Script_HasPetUI(lua_State* L) {
 
 int Script_GetPetLoyalty(lua_State* L) {
   CGUnit_C* pet = WindowPet();
-  const PetLoyaltyRec* rec = pet ? g_petLoyaltyDB.GetRecord(int32_t(pet->m_obj[UNIT_FIELD_BYTES_1] >> 8 & 0xFF)) : nullptr;
+  const PetLoyaltyRec* rec =
+      pet ? g_petLoyaltyDB.GetRecord(int32_t(pet->m_obj[UNIT_FIELD_BYTES_1] >> 8 & 0xFF)) : nullptr;
   PushOptionalString(L, rec ? rec->m_col1[PetInfoLocale()] : nullptr);
   return 1;
 }

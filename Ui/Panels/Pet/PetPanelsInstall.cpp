@@ -26,8 +26,7 @@ void SetPetAndStable(bool installed) {
   const GAMEUIMODULEHOOKS stable = {StableInfoInitialize, StableInfoShutdown, StableInfoEnterWorld,
                                     StableInfoLeaveWorld, StableGetNpc,       StableClose};
   const GAMEUISCRIPTMODULEFUNCS petScript = {PetInfoRegisterScriptFunctions, PetInfoUnregisterScriptFunctions};
-  const GAMEUISCRIPTMODULEFUNCS stableScript = {StableInfoRegisterScriptFunctions,
-                                                StableInfoUnregisterScriptFunctions};
+  const GAMEUISCRIPTMODULEFUNCS stableScript = {StableInfoRegisterScriptFunctions, StableInfoUnregisterScriptFunctions};
   GameUISetModule(GAMEUIMODULE_PET, installed ? &pet : nullptr);
   GameUISetModule(GAMEUIMODULE_PET_STABLE, installed ? &stable : nullptr);
   GameUIScriptSetModule(GAMEUISCRIPT_PET, installed ? &petScript : nullptr);

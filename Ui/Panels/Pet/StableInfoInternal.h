@@ -17,8 +17,8 @@ struct STABLESTATE {
   STABLEPET pets[STABLE_MAX_PETS];
   uint32_t count;
   uint32_t slots;
-  STABLEPET current;   // the pet with the player
-  int64_t selection;   // 0 none, -1 the current pet, else a pet number
+  STABLEPET current;  // the pet with the player
+  int64_t selection;  // 0 none, -1 the current pet, else a pet number
 };
 
 extern STABLESTATE g_stable;

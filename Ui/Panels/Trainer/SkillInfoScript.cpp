@@ -212,18 +212,12 @@ const struct {
   const char* name;
   FrameScript_Function function;
 } kFunctions[] = {
-    {"GetNumSkillLines", Script_GetNumSkillLines},
-    {"GetSkillLineInfo", Script_GetSkillLineInfo},
-    {"AbandonSkill", Script_AbandonSkill},
-    {"CollapseSkillHeader", Script_CollapseSkillHeader},
-    {"ExpandSkillHeader", Script_ExpandSkillHeader},
-    {"AddSkillUp", Script_AddSkillUp},
-    {"RemoveSkillUp", Script_RemoveSkillUp},
-    {"GetAdjustedSkillPoints", Script_GetAdjustedSkillPoints},
-    {"AcceptSkillUps", Script_AcceptSkillUps},
-    {"CancelSkillUps", Script_CancelSkillUps},
-    {"BuySkillTier", Script_BuySkillTier},
-    {"SetSelectedSkill", Script_SetSelectedSkill},
+    {"GetNumSkillLines", Script_GetNumSkillLines},   {"GetSkillLineInfo", Script_GetSkillLineInfo},
+    {"AbandonSkill", Script_AbandonSkill},           {"CollapseSkillHeader", Script_CollapseSkillHeader},
+    {"ExpandSkillHeader", Script_ExpandSkillHeader}, {"AddSkillUp", Script_AddSkillUp},
+    {"RemoveSkillUp", Script_RemoveSkillUp},         {"GetAdjustedSkillPoints", Script_GetAdjustedSkillPoints},
+    {"AcceptSkillUps", Script_AcceptSkillUps},       {"CancelSkillUps", Script_CancelSkillUps},
+    {"BuySkillTier", Script_BuySkillTier},           {"SetSelectedSkill", Script_SetSelectedSkill},
     {"GetSelectedSkill", Script_GetSelectedSkill},
 };
 static_assert(sizeof(kFunctions) / sizeof(kFunctions[0]) == 13, "the skill window has 13 script functions");

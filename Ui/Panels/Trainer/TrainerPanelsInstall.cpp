@@ -12,12 +12,11 @@ namespace {
 // The skill and talent windows' hooks and script functions in their slots; the
 // player's skill fields and spell messages reach them through its table.
 void SetSkillsAndTalents(bool installed) {
-  const GAMEUIMODULEHOOKS skills = {SkillInfoInitialize, SkillInfoShutdown, SkillInfoEnterWorld, nullptr, nullptr,
-                                    nullptr};
+  const GAMEUIMODULEHOOKS skills = {
+      SkillInfoInitialize, SkillInfoShutdown, SkillInfoEnterWorld, nullptr, nullptr, nullptr};
   const GAMEUIMODULEHOOKS talents = {nullptr, TalentInfoShutdown, TalentInfoEnterWorld, nullptr, nullptr, nullptr};
   const GAMEUISCRIPTMODULEFUNCS skillScript = {SkillInfoRegisterScriptFunctions, SkillInfoUnregisterScriptFunctions};
-  const GAMEUISCRIPTMODULEFUNCS talentScript = {TalentInfoRegisterScriptFunctions,
-                                                TalentInfoUnregisterScriptFunctions};
+  const GAMEUISCRIPTMODULEFUNCS talentScript = {TalentInfoRegisterScriptFunctions, TalentInfoUnregisterScriptFunctions};
   GameUISetModule(GAMEUIMODULE_SKILLS, installed ? &skills : nullptr);
   GameUISetModule(GAMEUIMODULE_TALENTS, installed ? &talents : nullptr);
   GameUIScriptSetModule(GAMEUISCRIPT_SKILLS, installed ? &skillScript : nullptr);

@@ -163,9 +163,7 @@ protected:
     return FrameScript_GetGlobalString("probe", &text) && text ? text : "nil";
   }
   // The number of results of a call.
-  std::string Count(const std::string& call) {
-    return Value("(function(...) return arg.n end)(" + call + ")");
-  }
+  std::string Count(const std::string& call) { return Value("(function(...) return arg.n end)(" + call + ")"); }
   // The names of the visible rows, headers in brackets.
   std::string Rows() {
     std::string out;
@@ -299,7 +297,7 @@ TEST_F(SkillsTalentsTest, TiersAndAbandonSendTheRowsSkill) {
   SetFreePoints(9);
   Run("BuySkillTier(5) BuySkillTier(4) AbandonSkill(5) AbandonSkill(9)");
   EXPECT_EQ(Sent(), (std::vector<std::vector<uint32_t>>{{uint32_t(CMSG_SKILL_BUY_STEP), uint32_t(kSwords)},
-                                                         {uint32_t(CMSG_UNLEARN_SKILL), uint32_t(kSwords)}}));
+                                                        {uint32_t(CMSG_UNLEARN_SKILL), uint32_t(kSwords)}}));
 }
 
 TEST_F(SkillsTalentsTest, TalentTabsOfTheClassWithRanksAndPrerequisites) {
