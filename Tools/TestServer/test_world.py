@@ -67,6 +67,8 @@ PANEL_MODULES.append(Trainer)
 from test_world_craft import Craft  # noqa: E402
 PANEL_MODULES.append(Craft)
 # ---- Skills, talents, the pet and the stable
+from test_world_skills_pets import SkillsPets  # noqa: E402
+PANEL_MODULES.append(SkillsPets)
 # ---- The guild, petitions, duels and battlefields
 from test_world_guild import Guild  # noqa: E402
 PANEL_MODULES.append(Guild)

@@ -200,6 +200,8 @@ void CursorClearPetAction() {
   if (s_cursor.kind == CURSOR_PETACTION) CursorClear(true);
 }
 
+uint32_t CursorGetPetAction() { return s_cursor.kind == CURSOR_PETACTION ? s_cursor.petAction : 0; }
+
 void CursorPickupMacro(uint32_t index) {
   if (!GameUIPlayerHasControl()) return;
   char icon[260];
@@ -237,6 +239,12 @@ void CursorPickupStablePet(int32_t slot) {
 
 void CursorClearStablePet() {
   if (s_cursor.kind == CURSOR_STABLEPET) CursorClear(true);
+}
+
+bool CursorGetStablePet(int32_t* slot) {
+  if (s_cursor.kind != CURSOR_STABLEPET) return false;
+  if (slot) *slot = s_cursor.stableSlot;
+  return true;
 }
 
 void CursorPickupSlot(uint32_t value, uint32_t displayId, uint32_t id, uint32_t kind) {

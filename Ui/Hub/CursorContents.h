@@ -45,6 +45,8 @@ uint32_t CursorGetSpellSlot();
 // 7 a pet mode (bits 0..15 their index).
 void CursorPickupPetAction(uint32_t action);
 void CursorClearPetAction();
+// The held pet action's word, else 0.
+uint32_t CursorGetPetAction();
 void CursorPickupMacro(uint32_t index);
 void CursorClearMacro();
 // The held macro's index, else 0.
@@ -52,6 +54,8 @@ uint32_t CursorGetMacro();
 // A stable slot, or -1 for the current pet.
 void CursorPickupStablePet(int32_t slot);
 void CursorClearStablePet();
+// The held stable slot (-1 the current pet); false when no stable pet is held.
+bool CursorGetStablePet(int32_t* slot);
 // kind is CURSOR_MERCHANT, CURSOR_ACTIONBUTTON or CURSOR_INVENTORY.
 void CursorPickupSlot(uint32_t value, uint32_t displayId, uint32_t id, uint32_t kind);
 uint32_t CursorGetSlotValue();

@@ -6,7 +6,7 @@
 #include "ObjectMgrClient.h"
 #include "QuestTextParser.h"
 #include "SStr.h"
-#include "TalentTabs.h"
+#include "TalentInfo.h"
 #include "Tooltip.h"
 #include "TooltipSpellText.h"
 
@@ -87,7 +87,7 @@ bool CGTooltip::AddTalentRequirements(const TalentRec* talent) {
   }
   const int32_t tier = talent->m_col2;
   const TalentTabRec* tab = tier > 0 ? g_talentTabDB.GetRecord(talent->m_col1) : nullptr;
-  if (tab && int64_t(TalentTabsGetPointsSpent(tab->m_ID)) < int64_t(tier) * POINTS_PER_TIER) {
+  if (tab && int64_t(TalentInfoGetPointsSpent(tab->m_ID)) < int64_t(tier) * POINTS_PER_TIER) {
     char t[LINE_CHARS];
     char line[LINE_CHARS];
     TooltipGetGlobalTextSimple(TOOLTIP_VARIANT_PLAIN, "TOOLTIP_TALENT_TIER_POINTS", t, sizeof(t));

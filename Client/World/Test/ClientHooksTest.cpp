@@ -309,7 +309,9 @@ std::vector<TableCase> Tables() {
             offsetof(GAMEUIWORLDHOOKS, playerSendTextEmote), offsetof(GAMEUIWORLDHOOKS, chatExpandTokens),
             offsetof(GAMEUIWORLDHOOKS, slurDrunkText),
             // ---- The world map and the taxi map: the map follows the zone
-            offsetof(GAMEUIWORLDHOOKS, worldMapFollowZone)})},
+            offsetof(GAMEUIWORLDHOOKS, worldMapFollowZone),
+            // ---- Skills, talents, the pet and the stable: a stable place's family
+            offsetof(GAMEUIWORLDHOOKS, stableSlotFamily)})},
       // The player's-action script functions: all but the stuck spell, which no spell book keeps yet.
       {"SCRIPTACTIONHOOKS", Entries(ScriptActions()), ScriptActionsExpected()},
   };

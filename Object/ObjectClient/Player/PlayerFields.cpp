@@ -113,6 +113,7 @@ void RebuildTrainerAndTradeSkills() {
   const PLAYERPANELHOOKS& panels = PlayerPanelHooks();
   if (panels.classTrainerUpdateList) panels.classTrainerUpdateList();
   if (panels.tradeSkillUpdateList) panels.tradeSkillUpdateList(0);
+  if (panels.skillInfoUpdateList) panels.skillInfoUpdateList();
 }
 
 int32_t FireForPlayer(uint64_t, uint32_t, uint32_t, const void*, void* param) {

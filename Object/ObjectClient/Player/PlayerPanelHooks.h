@@ -147,6 +147,8 @@ struct PLAYERPANELHOOKS {
   // ---- The class trainer
   // ---- Trade skills and crafts
   // ---- Skills, talents, the pet and the stable
+  // The skill window's list rebuilt: the player's skill fields changed.
+  void (*skillInfoUpdateList)();
   // ---- The guild, petitions, duels and battlefields
   // The tabard designer opened for a vendor (its preview, interaction and event),
   // and the vendor of the open designer (0 for none).

@@ -223,6 +223,8 @@ TEST_F(ObjectLoopback, LoggedInCharacterSeesTheServersObjects) {
   panelObjects += 2;
   // ---- The mail: the mailbox ahead and to the left.
   panelObjects += 1;
+  // ---- Skills, talents, the pet and the stable: the player's pet far behind.
+  panelObjects += 1;
   EXPECT_EQ(active, (InMode("bad_moves") ? 31u : InMode("bad_units") ? 37u : 28u) + panelObjects);
 
   // The server's movers and forced states: the root is acknowledged (the server

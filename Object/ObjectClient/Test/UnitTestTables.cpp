@@ -120,7 +120,8 @@ void UnitTestLoadTables() {
   // 6513 teaches the recipe 6514, which makes item 6590.
   Row(spells, {{0, 6513}, {56, 36}, {101, 6514}}, {{111, "Train Sample Stew"}});
   Row(spells, {{0, 6514}, {5, 0x20}, {56, 24}, {95, 6590}}, {{111, "Sample Stew"}});
-  Load(&g_spellDB, spells);
+  // A test of its own may bring its own Spell rows: a table loads once per process.
+  if (!g_spellDB.IsLoaded()) Load(&g_spellDB, spells);
   dbtest::KdbcWriter durations(SpellDurationRec::kColumnKinds);
   Row(durations, {{0, 7}, {1, 1000}, {2, 100}});
   Load(&g_spellDurationDB, durations);

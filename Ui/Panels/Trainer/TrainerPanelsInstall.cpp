@@ -7,6 +7,8 @@
 #include "GameUIScriptModules.h"
 #include "ItemClientHooks.h"
 #include "PlayerPanelHooks.h"
+#include "SkillInfo.h"
+#include "TalentInfo.h"
 #include "TradeSkillFrame.h"
 
 namespace {
@@ -41,6 +43,25 @@ void SetTradeSkillSlots(bool installed) {
   GameUICraftSetHooks(installed ? &casts : nullptr);
 }
 
+// ---- Skills, talents, the pet and the stable
+// The skill and talent windows' hooks and script functions in their slots; the
+// player's skill fields and spell messages reach them through its table.
+void SetSkillsAndTalents(bool installed) {
+  const GAMEUIMODULEHOOKS skills = {
+      SkillInfoInitialize, SkillInfoShutdown, SkillInfoEnterWorld, nullptr, nullptr, nullptr};
+  const GAMEUIMODULEHOOKS talents = {nullptr, TalentInfoShutdown, TalentInfoEnterWorld, nullptr, nullptr, nullptr};
+  const GAMEUISCRIPTMODULEFUNCS skillScript = {SkillInfoRegisterScriptFunctions, SkillInfoUnregisterScriptFunctions};
+  const GAMEUISCRIPTMODULEFUNCS talentScript = {TalentInfoRegisterScriptFunctions, TalentInfoUnregisterScriptFunctions};
+  GameUISetModule(GAMEUIMODULE_SKILLS, installed ? &skills : nullptr);
+  GameUISetModule(GAMEUIMODULE_TALENTS, installed ? &talents : nullptr);
+  GameUIScriptSetModule(GAMEUISCRIPT_SKILLS, installed ? &skillScript : nullptr);
+  GameUIScriptSetModule(GAMEUISCRIPT_TALENTS, installed ? &talentScript : nullptr);
+  PLAYERPANELHOOKS player = PlayerPanelHooks();
+  player.skillInfoUpdateList = installed ? SkillInfoUpdateList : nullptr;
+  player.talentInfoRefresh = installed ? TalentInfoUpdatePoints : nullptr;
+  PlayerSetPanelHooks(&player);
+}
+
 }  // namespace
 
 void TrainerPanelsInstall() {
@@ -65,6 +86,7 @@ void TrainerPanelsInstall() {
   // ---- Trade skills and crafts
   SetTradeSkillSlots(true);
   // ---- Skills, talents, the pet and the stable
+  SetSkillsAndTalents(true);
 }
 
 void TrainerPanelsRemove() {
@@ -74,4 +96,5 @@ void TrainerPanelsRemove() {
   // ---- Trade skills and crafts
   SetTradeSkillSlots(false);
   // ---- Skills, talents, the pet and the stable
+  SetSkillsAndTalents(false);
 }

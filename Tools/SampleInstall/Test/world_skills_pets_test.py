@@ -1,0 +1,109 @@
+#!/usr/bin/env python3
+"""Enters the sample's world and shows the pet's bar, the stable, the skill window and
+the talent window.
+
+  world_skills_pets_test.py KelClient SAMPLE TEST_SERVER [--keep DIR] [--case NAME]...
+
+Runs under an X server (cmake/run-with-xvfb.sh), entering the world as
+world_quest_test.py does, with the test server in mode steward_late
+(Tools/TestServer/test_world_skills_pets.py gives the player a pet with its bar, two
+skills and free skill points; the steward's option 5 is the stable master):
+- the pet bar: the server's SMSG_PET_SPELLS draws the bar's ten buttons above the
+  action bar, its two spells with their icons;
+- the stable: a right click on the arriving steward opens its gossip, its stable
+  master line (option 5) asks for the stable (the server logs it) and the stable
+  window lists the pet with the player and two stabled pets;
+- K shows the skill window; a click on its first skill adds a skill-up and Accept sends
+  CMSG_SKILL_BUY_RANK (the server logs the pair);
+- N shows the talent window with three talents; a click on the first sends
+  CMSG_LEARN_TALENT for its first rank (the server logs the talent and rank).
+"""
+import os
+import sys
+import time
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, HERE)
+sys.path.insert(0, os.path.dirname(HERE))
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.dirname(HERE)), "TestServer"))
+import glue_screens_test as glue  # noqa: E402
+import test_world_quests as quests  # noqa: E402
+import test_world_skills_pets as sp  # noqa: E402
+import world_display_test as world  # noqa: E402
+import world_quest_test as quest_screen  # noqa: E402
+
+# The frames of Interface/FrameXML in the interface's 1024 x 768 units (y downwards).
+PET_BAR = (512 + 120 - 162, 768 - 48 - 32, 324, 32)  # PetActionBarFrame
+GOSSIP_STABLE = (512 - 160 + 10, 80 + 76 + 20 * sp.OPTION_STABLE, 300, 18)  # GossipTitleButton6
+STABLE_LIST = (512 - 160 + 8, 80 + 28, 304, 78)  # PetStableSlot0..2
+SKILL_FRAME = (1024 - 16 - 300, 420, 300, 200)  # SkillFrame
+SKILL_LINE_2 = (1024 - 16 - 300 + 8, 420 + 26, 284, 18)  # SkillLine2: the first skill
+SKILL_ACCEPT = (1024 - 16 - 8 - 90, 420 + 200 - 6 - 20, 90, 20)  # SkillFrameAccept
+TALENT_FRAME = (512 - 130, 430, 260, 130)  # TalentFrame
+TALENT_BUTTON_1 = (512 - 130 + 8, 430 + 26, 244, 24)  # TalentButton1
+STEWARD = "%#x" % quests.STEWARD_GUID
+# The pet's spells wear the sample bolt's icon (sample_media.py): fire red.
+BOLT_ICON = (230, 80, 20)
+
+
+def stable(s):
+    befores = []
+    for n in range(2):
+        time.sleep(2.0)
+        befores.append(s.window_picture("before-steward-%d" % n))
+    if not glue.check(s.server_said("quests: the steward arrives"), "the steward never arrived"):
+        return False
+    time.sleep(2.5)
+    arrived = s.window_picture("steward")
+    point = quest_screen.arrival_point(befores, arrived)
+    if not glue.check(point, "the steward's arrival changed no pixels in the view's middle"):
+        return False
+    quest_screen.right_click(s, point)
+    if not glue.check(s.server_said("quests: gossip hello " + STEWARD), "no gossip hello"):
+        return False
+    time.sleep(1.5)
+    glue.click(s, GOSSIP_STABLE)
+    if not glue.check(s.server_said("skills pets: gossip option %d" % sp.OPTION_STABLE),
+                      "the stable master's line sent no gossip option %d" % sp.OPTION_STABLE):
+        return False
+    time.sleep(1.5)
+    shown = s.window_picture("stable")
+    glue.check(glue.text_pixels(shown, STABLE_LIST) > 60, "the stable window lists no pets")
+    return True
+
+
+def skills_talents_and_pets(s):
+    world.enter_world(s)
+    time.sleep(4.0)
+    glue.check(s.server_said("skills pets: pet spells"), "the server sent no pet bar")
+    bar = s.window_picture("pet-bar")
+    glue.check(glue.count_near(bar, PET_BAR, BOLT_ICON) > 100, "the pet bar shows no spell icons")
+    if not stable(s):
+        return
+    s.keys("k")
+    time.sleep(1.0)
+    skills = s.window_picture("skills")
+    glue.check(glue.text_pixels(skills, SKILL_FRAME) > 40, "K drew no skill window")
+    glue.click(s, SKILL_LINE_2)
+    time.sleep(0.5)
+    glue.click(s, SKILL_ACCEPT)
+    glue.check(s.server_said("skills pets: skill buy rank: 1 pairs %d+1" % sp.SWORDS),
+               "Accept sent no CMSG_SKILL_BUY_RANK of one sword skill-up")
+    s.keys("n")
+    time.sleep(1.0)
+    talents = s.window_picture("talents")
+    glue.check(glue.text_pixels(talents, TALENT_FRAME) > 40, "N drew no talent window")
+    glue.click(s, TALENT_BUTTON_1)
+    glue.check(s.server_said("skills pets: learn talent 6721 rank 0"), "the talent's click sent no CMSG_LEARN_TALENT")
+    s.quit()
+
+
+CASES = {"skills_talents_and_pets": (skills_talents_and_pets, "steward_late")}
+
+
+def main():
+    return world.run_cases(__doc__, "world_skills_pets_test", CASES, sys.argv[1:])
+
+
+if __name__ == "__main__":
+    sys.exit(main())

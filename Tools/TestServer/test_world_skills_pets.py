@@ -1,0 +1,269 @@
+"""The test world's skills, talents, pet and stable (ids 6700-6799):
+
+- At the login: the player's skill slots 100 and 101 (Swords 25 of 50, First Aid 1 of
+  75) and 5 free skill points; the records of the pet's and the stabled pets'
+  creatures (sent unasked); the pet, a wolf 30 yards behind the spawn summoned by the player
+  (the player's UNIT_FIELD_SUMMON names it), and its SMSG_PET_SPELLS (ten actions:
+  attack, follow, wait, bite, growl, two empty, the three modes; defensive, following).
+- CMSG_REQUEST_PET_INFO: SMSG_PET_SPELLS again.
+- CMSG_SKILL_BUY_RANK: logged with its pairs; the skill values raised and the points
+  spent. CMSG_SKILL_BUY_STEP and CMSG_UNLEARN_SKILL: logged.
+- CMSG_LEARN_TALENT: logged; the requested rank's spell learned (SMSG_LEARNED_SPELL).
+- CMSG_PET_SET_ACTION (its slot and word pairs), CMSG_PET_ACTION, CMSG_PET_RENAME,
+  CMSG_PET_ABANDON: logged.
+- The steward's option 5 (stable master): MSG_LIST_STABLED_PETS of the pet with the
+  player and two stabled pets, 2 purchased slots; MSG_LIST_STABLED_PETS asked again:
+  the list; CMSG_STABLE_SWAP_PET, CMSG_STABLE_PET, CMSG_UNSTABLE_PET and
+  CMSG_BUY_STABLE_SLOT: logged and answered with SMSG_STABLE_RESULT.
+
+Mode bad_trainer_guild: 2 s after the login the pet and stable messages the client
+must survive, each logged: a bar with mode id 5 and order id 9, a cut SMSG_PET_SPELLS,
+a list of 255 stabled pets, one whose count byte says 44 of 300 sent, a cut list
+and an empty stable result.
+
+Every request gets one decoded log line ("skills pets: ...").
+"""
+import math
+import os
+import struct
+import sys
+
+from test_world_module import WorldModule
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "SampleInstall"))
+import sample_screens  # noqa: E402
+import sample_world  # noqa: E402
+
+CMSG_CREATURE_QUERY, SMSG_CREATURE_QUERY_RESPONSE = 96, 97
+SMSG_LEARNED_SPELL = 297
+CMSG_PET_SET_ACTION, CMSG_PET_ACTION, CMSG_PET_ABANDON, CMSG_PET_RENAME = 370, 371, 372, 373
+SMSG_PET_SPELLS = 375
+CMSG_GOSSIP_SELECT_OPTION = 378
+CMSG_UNLEARN_SKILL, CMSG_SKILL_BUY_STEP, CMSG_SKILL_BUY_RANK = 512, 541, 542
+CMSG_LEARN_TALENT = 591
+MSG_LIST_STABLED_PETS, CMSG_STABLE_PET, CMSG_UNSTABLE_PET, CMSG_BUY_STABLE_SLOT = 621, 622, 623, 624
+SMSG_STABLE_RESULT, CMSG_STABLE_SWAP_PET, CMSG_REQUEST_PET_INFO = 625, 627, 631
+
+TYPE_UNIT = 3
+OBJECT_FIELD_ENTRY, OBJECT_FIELD_SCALE_X = 3, 4
+UNIT_FIELD_SUMMON, UNIT_FIELD_SUMMONEDBY = 6 + 2, 6 + 6
+UNIT_FIELD_HEALTH, UNIT_FIELD_MAXHEALTH, UNIT_FIELD_LEVEL, UNIT_FIELD_FACTIONTEMPLATE = 20, 26, 32, 33
+UNIT_FIELD_FLAGS, UNIT_FIELD_POWER5, UNIT_FIELD_BYTES_1 = 6 + 38, 6 + 19, 6 + 132
+UNIT_FIELD_DISPLAYID = 134
+PLAYER_SKILL_INFO_1_1, PLAYER_CHARACTER_POINTS2 = 164 + 156, 164 + 601
+
+STEWARD_GUID = 0xF130000D05000101
+OPTION_STABLE = 5
+SKILL_SLOT = 100
+SWORDS, FIRST_AID = 6710, 6711
+SKILLS = [(SWORDS, 0, 25, 50), (FIRST_AID, 0, 1, 75)]
+FREE_POINTS = 5
+TALENT_RANKS = {6721: (6731, 6732, 6733), 6722: (6734,), 6723: (6735, 6736)}
+PET_ENTRY, STABLED_ENTRIES = 6780, (6781, 6782)
+PET_GUID = 0xF13000 << 40 | PET_ENTRY << 24 | 0x000101
+PET_FAMILY = 6770
+# Far behind the camera: no screen test sees it.
+PET_BEHIND = 30.0
+BITE, GROWL = 6740, 6741
+ALLOWED, ON = 0x80000000, 0x40000000
+PET_ACTIONS = [7 << 24 | 2, 7 << 24 | 1, 7 << 24, 1 << 24 | BITE | ALLOWED | ON, 1 << 24 | GROWL | ALLOWED, 0, 0,
+               6 << 24, 6 << 24 | 1, 6 << 24 | 2]
+PET_MODE = 1 | 1 << 8
+# (number, entry, level, name, loyalty, flags): flag 0x2 is in the stable.
+STABLE_PETS = [(1, PET_ENTRY, 10, "Fang", 2, 0x1), (2, STABLED_ENTRIES[0], 8, "Tusk", 1, 0x2),
+               (3, STABLED_ENTRIES[1], 9, "Grey", 3, 0x2)]
+BAD_AT = 2.0
+
+
+def cstr(text):
+    return text.encode() + b"\0"
+
+
+def creature_answer(entry, name):
+    # Name, three empty names, an empty subname; flags, type 1 (beast), family,
+    # classification, pet personality 0 (the first), value.
+    return (struct.pack("<I", entry) + cstr(name) + b"\0\0\0\0"
+            + struct.pack("<6I", 0, 1, PET_FAMILY, 0, 0, 0))
+
+
+def pet_spells(actions, mode=PET_MODE, spells=(BITE, GROWL)):
+    return (struct.pack("<QII", PET_GUID, 0, mode) + struct.pack("<10I", *actions)
+            + struct.pack("<B", len(spells)) + b"".join(struct.pack("<H", s) for s in spells) + b"\0")
+
+
+def stable_list(pets, slots, count=None):
+    body = struct.pack("<QBB", STEWARD_GUID, len(pets) if count is None else count, slots)
+    for number, entry, level, name, loyalty, flags in pets:
+        body += struct.pack("<III", number, entry, level) + cstr(name) + struct.pack("<IB", loyalty, flags)
+    return body
+
+
+class SkillsPets(WorldModule):
+    """The skills, talents, pet bar and stable of one world connection."""
+
+    label = "skills pets"
+
+    def __init__(self, send, log, peer, spawn, character, mode, builders):
+        WorldModule.__init__(self, send, log, peer, mode)
+        self.player = character.guid
+        self.move_block, self.create_block, self.values = builders
+        place, facing = (spawn["x"], spawn["y"], spawn["z"]), spawn["facing"]
+        self.place = sample_world.ahead(place, facing, -PET_BEHIND)
+        self.facing = facing
+        self.skills = [list(s) for s in SKILLS]
+        self.points = FREE_POINTS
+        self.pets = list(STABLE_PETS)
+        self.slots = 2
+
+    def skill_fields(self):
+        fields = {PLAYER_CHARACTER_POINTS2: self.points}
+        for i, (line, step, value, maximum) in enumerate(self.skills):
+            base = PLAYER_SKILL_INFO_1_1 + 3 * (SKILL_SLOT + i)
+            fields.update({base: line | step << 16, base + 1: value | maximum << 16, base + 2: 0})
+        return fields
+
+    def create_blocks(self):
+        self.send(SMSG_CREATURE_QUERY_RESPONSE, creature_answer(PET_ENTRY, "Sample Wolf"))
+        for entry in STABLED_ENTRIES:
+            self.send(SMSG_CREATURE_QUERY_RESPONSE, creature_answer(entry, "Stabled Wolf"))
+        fields = {OBJECT_FIELD_ENTRY: PET_ENTRY, OBJECT_FIELD_SCALE_X: 0x3F800000, UNIT_FIELD_HEALTH: 100,
+                  UNIT_FIELD_MAXHEALTH: 100, UNIT_FIELD_LEVEL: 10, UNIT_FIELD_FACTIONTEMPLATE: 1,
+                  UNIT_FIELD_DISPLAYID: sample_screens.PET_DISPLAY, UNIT_FIELD_FLAGS: 0x30, UNIT_FIELD_POWER5: 250,
+                  UNIT_FIELD_BYTES_1: 2 << 8,
+                  UNIT_FIELD_SUMMONEDBY: self.player & 0xFFFFFFFF, UNIT_FIELD_SUMMONEDBY + 1: self.player >> 32}
+        x, y, z = self.place
+        self.say("the pet %#x at (%.1f, %.1f)" % (PET_GUID, x, y))
+        return [self.create_block(PET_GUID, TYPE_UNIT, self.move_block(x, y, z, facing=self.facing), fields)]
+
+    def after_login(self):
+        fields = self.skill_fields()
+        fields.update({UNIT_FIELD_SUMMON: PET_GUID & 0xFFFFFFFF, UNIT_FIELD_SUMMON + 1: PET_GUID >> 32})
+        self.set_fields(self.player, fields)
+        self.send_pet_spells()
+        if self.mode == "bad_trainer_guild":
+            self.later(BAD_AT, self.send_bad_messages)
+
+    def send_pet_spells(self):
+        self.send(SMSG_PET_SPELLS, pet_spells(PET_ACTIONS))
+        self.say("pet spells: %d actions, mode %#x" % (len(PET_ACTIONS), PET_MODE))
+
+    def send_list(self):
+        self.send(MSG_LIST_STABLED_PETS, stable_list(self.pets, self.slots))
+        self.say("stable list: %d pets, %d slots" % (len(self.pets), self.slots))
+
+    def result(self, code):
+        self.send(SMSG_STABLE_RESULT, struct.pack("<B", code))
+        self.say("stable result %d" % code)
+
+    def send_bad_messages(self):
+        many = [(10 + i, STABLED_ENTRIES[0], 1, "Pet %d" % i, 1, 0x2) for i in range(300)]
+        whole = pet_spells(PET_ACTIONS)
+        bad_list = stable_list(self.pets, self.slots)
+        for label, opcode, body in (
+                ("a bar with mode id 5 and order id 9", SMSG_PET_SPELLS,
+                 pet_spells([6 << 24 | 5, 7 << 24 | 9] + PET_ACTIONS[2:])),
+                ("a cut pet bar", SMSG_PET_SPELLS, whole[:20]),
+                ("255 stabled pets", MSG_LIST_STABLED_PETS, stable_list(many[:255], 2)),
+                ("300 stabled pets under a count of 44", MSG_LIST_STABLED_PETS, stable_list(many, 2, 300 & 0xFF)),
+                ("a cut stable list", MSG_LIST_STABLED_PETS, bad_list[:len(bad_list) - 3]),
+                ("an empty stable result", SMSG_STABLE_RESULT, b"")):
+            self.send(opcode, body)
+            self.say("bad trainer guild: %s" % label)
+        self.send_pet_spells()
+
+    def handle(self, opcode, body):
+        fields = body[4:]
+        if opcode == CMSG_GOSSIP_SELECT_OPTION and len(body) == 16:
+            guid, option = struct.unpack_from("<QI", body, 4)
+            if guid != STEWARD_GUID or option != OPTION_STABLE:
+                return False
+            self.say("gossip option %d: the stable master" % option)
+            self.send_list()
+            return True
+        if opcode == CMSG_REQUEST_PET_INFO:
+            self.say("request pet info")
+            self.send_pet_spells()
+            return True
+        if opcode == CMSG_SKILL_BUY_RANK and len(fields) >= 4:
+            count = struct.unpack_from("<I", fields)[0]
+            pairs = [struct.unpack_from("<II", fields, 4 + 8 * i) for i in range(count) if 12 + 8 * i <= len(fields)]
+            self.say("skill buy rank: %d pairs %s" % (count, " ".join("%d+%d" % p for p in pairs)))
+            for line, points in pairs:
+                for skill in self.skills:
+                    if skill[0] == line and points <= self.points:
+                        skill[2] = min(skill[2] + points, skill[3])
+                        self.points -= points
+            self.set_fields(self.player, self.skill_fields())
+            return True
+        if opcode in (CMSG_SKILL_BUY_STEP, CMSG_UNLEARN_SKILL) and len(fields) == 4:
+            name = "skill buy step" if opcode == CMSG_SKILL_BUY_STEP else "unlearn skill"
+            self.say("%s: skill line %d" % (name, struct.unpack_from("<I", fields)[0]))
+            return True
+        if opcode == CMSG_LEARN_TALENT and len(fields) == 8:
+            talent, rank = struct.unpack_from("<II", fields)
+            self.say("learn talent %d rank %d" % (talent, rank))
+            ranks = TALENT_RANKS.get(talent, ())
+            if rank < len(ranks):
+                self.send(SMSG_LEARNED_SPELL, struct.pack("<Hh", ranks[rank], 0))
+                self.say("learned spell %d" % ranks[rank])
+            return True
+        if opcode == CMSG_PET_SET_ACTION and len(fields) >= 16 and (len(fields) - 8) % 8 == 0:
+            pet = struct.unpack_from("<Q", fields)[0]
+            pairs = [struct.unpack_from("<II", fields, 8 + 8 * i) for i in range((len(fields) - 8) // 8)]
+            self.say("pet set action %#x: %s" % (pet, " ".join("slot %d word %#x" % p for p in pairs)))
+            return True
+        if opcode == CMSG_PET_ACTION and len(fields) == 20:
+            pet, word, target = struct.unpack_from("<QIQ", fields)
+            self.say("pet action %#x word %#x target %#x" % (pet, word, target))
+            return True
+        if opcode == CMSG_PET_RENAME and len(fields) > 8:
+            pet = struct.unpack_from("<Q", fields)[0]
+            self.say("pet rename %#x: %s" % (pet, fields[8:].split(b"\0")[0].decode(errors="replace")))
+            return True
+        if opcode == CMSG_PET_ABANDON and len(fields) == 8:
+            self.say("pet abandon %#x" % struct.unpack_from("<Q", fields)[0])
+            return True
+        return self.handle_stable(opcode, fields)
+
+    def handle_stable(self, opcode, fields):
+        if opcode not in (MSG_LIST_STABLED_PETS, CMSG_STABLE_PET, CMSG_UNSTABLE_PET, CMSG_BUY_STABLE_SLOT,
+                          CMSG_STABLE_SWAP_PET) or len(fields) < 8:
+            return False
+        master = struct.unpack_from("<Q", fields)[0]
+        number = struct.unpack_from("<I", fields, 8)[0] if len(fields) >= 12 else None
+        if opcode == MSG_LIST_STABLED_PETS:
+            self.say("list stabled pets of %#x" % master)
+            self.send_list()
+        elif opcode == CMSG_STABLE_SWAP_PET and number is not None:
+            self.say("stable swap pet %d at %#x" % (number, master))
+            self.swap(number)
+            self.result(9)
+        elif opcode == CMSG_UNSTABLE_PET and number is not None:
+            self.say("unstable pet %d at %#x" % (number, master))
+            self.result(9)
+        elif opcode == CMSG_STABLE_PET:
+            self.say("stable pet at %#x" % master)
+            self.result(8)
+        elif opcode == CMSG_BUY_STABLE_SLOT:
+            self.say("buy stable slot at %#x" % master)
+            if self.slots < 2:
+                self.slots += 1
+                self.result(10)
+            else:
+                self.result(1)
+        return True
+
+    def swap(self, number):
+        """The pet with the player goes into the stable, the stabled pet comes out."""
+        swapped = []
+        for pet in self.pets:
+            if pet[0] == number:
+                swapped.append(pet[:5] + (0x1,))
+            elif not pet[5] & 0x2:
+                swapped.append(pet[:5] + (0x2,))
+            else:
+                swapped.append(pet)
+        self.pets = swapped
+
+    def stop(self):
+        self.stopped.set()
