@@ -41,7 +41,6 @@
 #include "PlayerGuild.h"
 #include "PlayerInventory.h"
 #include "PlayerObject.h"
-#include "PlayerPanelHooks.h"
 #include "PlayerSpellLog.h"
 #include "PlayerSpells.h"
 #include "QuillmarObject.h"
@@ -244,17 +243,6 @@ void UnitSpellHooksInstall() {
   UnitSpellSetHooks(&hooks);
 }
 
-// The bars and windows that have no module yet are reported to the step observer by
-// name (the spell book and the action bar fill their entries from their library).
-void PlayerPanelHooksInstall() {
-  PLAYERPANELHOOKS panels = {};
-  panels.petBarClear = [] { GameUIStep("PetBarClear"); };
-  panels.petBarSetAction = [](uint32_t, uint32_t) { GameUIStep("PetBarSetAction"); };
-  panels.petBarSetPet = [](uint64_t, uint32_t, uint32_t) { GameUIStep("PetBarSetPet"); };
-  panels.talentInfoRefresh = [] { GameUIStep("TalentInfoRefresh"); };
-  PlayerSetPanelHooks(&panels);
-}
-
 // Items, bags and area effects: game errors, script events and texts, the area
 // effects' looping sounds.
 void ItemGameError(uint32_t error, int32_t number) {
@@ -395,7 +383,6 @@ void ClientObjectWorldHooksInstall() {
   // The standalone effects give way nearest the camera's subject.
   const UNITEFFECTHOOKS effects = {CameraActiveTarget, CameraActivePosition};
   UnitEffectsSetHooks(&effects);
-  PlayerPanelHooksInstall();
   ClientUnitOverlaysInstall();
 }
 
