@@ -54,6 +54,8 @@ Maps.others = PANEL_MODULES
 PANEL_MODULES.append(Maps)
 # ---- The character window and reputation
 # ---- The bags, bank, merchant and trade
+from test_world_bags_trade import BagsTrade  # noqa: E402
+PANEL_MODULES.append(BagsTrade)
 # ---- The mail
 # ---- The auction house and the item text
 # ---- The class trainer
