@@ -1,8 +1,7 @@
 """The test world's bags, bank and trade.
 
-- At the login: a second Sample Sword (3001) in backpack slot 34 and a Sample
-  Pouch (8 slots, in bag slot 19) holding an apple, with their create blocks and
-  the player's slot fields.
+- At the login: a second Sample Sword (3001) in backpack slot 34 (its create block
+  and the player's slot field), beside the units module's bag and bread.
 - CMSG_SELL_ITEM (vendor, item, count): logged; SMSG_SELL_ITEM with result 0, then
   the item taken out of its slot and destroyed.
 - CMSG_BANKER_ACTIVATE and the steward's gossip option 2 (the banker): SMSG_SHOW_BANK
@@ -47,20 +46,18 @@ SMSG_DESTROY_OBJECT = 170
 TYPE_ITEM, TYPE_CONTAINER = 1, 2
 OBJECT_FIELD_ENTRY, OBJECT_FIELD_SCALE_X = 3, 4
 ITEM_FIELD_OWNER, ITEM_FIELD_CONTAINED, ITEM_FIELD_STACK_COUNT = 6, 8, 14
-CONTAINER_FIELD_NUM_SLOTS, CONTAINER_FIELD_SLOT_1 = 6 + 40, 6 + 42
+CONTAINER_FIELD_NUM_SLOTS = 6 + 40
 PLAYER_WORD = 6 + 158
 PLAYER_BYTES_2 = PLAYER_WORD + 7
 PLAYER_FIELD_INV_SLOT_HEAD = PLAYER_WORD + 12
 PLAYER_FIELD_COINAGE = PLAYER_WORD + 642
 
 SWORD_GUID = 0x4000000000B00001
-POUCH_GUID = 0x4000000000B00002
-POUCH_APPLE_GUID = 0x4000000000B00003
 HUGE_BAG_GUID = 0x4000000000B00004
-SWORD_SLOT, POUCH_SLOT, HUGE_BAG_SLOT = 34, 19, 20
-POUCH_ENTRY, POUCH_SLOTS, POUCH_DISPLAY = 4100, 8, 102
-# The pouch's record: class 1 (container), inventory type 18 (a bag).
-POUCH = Item(POUCH_ENTRY, 1, 0, b"Sample Pouch", POUCH_DISPLAY, 18)
+SWORD_SLOT, HUGE_BAG_SLOT = 34, 20
+# The bag of mode bad_commerce: class 1 (container), inventory type 18 (a bag).
+HUGE_BAG_ENTRY = 4100
+HUGE_BAG = Item(HUGE_BAG_ENTRY, 1, 0, b"Sample Sack", 0, 18)
 BANK_PRICES = (1000, 2500, 10000, 25000, 50000, 100000)
 BANK_SLOT_BOUGHT, BANK_SLOT_TOO_MANY = 3, 0
 TRADE_AT = 9.0
@@ -109,18 +106,11 @@ class BagsTrade(WorldModule):
         return self.create_block(guid, type_id, self.move_block(*self.spawn), fields)
 
     def create_blocks(self):
-        pouch = {CONTAINER_FIELD_NUM_SLOTS: POUCH_SLOTS}
-        pouch.update(guid_words(CONTAINER_FIELD_SLOT_1, POUCH_APPLE_GUID))
-        return [self.item_block(SWORD_GUID, S.ITEM_ENTRY_SWORD, self.player),
-                self.item_block(POUCH_APPLE_GUID, P.ITEM_ENTRY_APPLE, POUCH_GUID),
-                self.item_block(POUCH_GUID, POUCH_ENTRY, self.player, TYPE_CONTAINER, pouch)]
+        return [self.item_block(SWORD_GUID, S.ITEM_ENTRY_SWORD, self.player)]
 
     def after_login(self):
-        fields = guid_words(PLAYER_FIELD_INV_SLOT_HEAD + 2 * SWORD_SLOT, SWORD_GUID)
-        fields.update(guid_words(PLAYER_FIELD_INV_SLOT_HEAD + 2 * POUCH_SLOT, POUCH_GUID))
-        self.set_fields(self.player, fields)
-        self.say("the sword %#x in backpack slot %d, the pouch %#x (%d slots) in bag slot %d"
-                 % (SWORD_GUID, SWORD_SLOT, POUCH_GUID, POUCH_SLOTS, POUCH_SLOT))
+        self.set_fields(self.player, guid_words(PLAYER_FIELD_INV_SLOT_HEAD + 2 * SWORD_SLOT, SWORD_GUID))
+        self.say("the sword %#x in backpack slot %d" % (SWORD_GUID, SWORD_SLOT))
         if self.mode == "trade":
             self.later(TRADE_AT, self.mirror_asks)
         if self.mode == "bad_commerce":
@@ -152,7 +142,7 @@ class BagsTrade(WorldModule):
     def send_bad(self):
         huge = {CONTAINER_FIELD_NUM_SLOTS: 4000}
         self.send(SMSG_UPDATE_OBJECT, struct.pack("<IB", 1, 0) + self.item_block(
-            HUGE_BAG_GUID, POUCH_ENTRY, self.player, TYPE_CONTAINER, huge))
+            HUGE_BAG_GUID, HUGE_BAG_ENTRY, self.player, TYPE_CONTAINER, huge))
         self.set_fields(self.player, guid_words(PLAYER_FIELD_INV_SLOT_HEAD + 2 * HUGE_BAG_SLOT, HUGE_BAG_GUID))
         vendor = struct.pack("<QB", P.MERCHANT_GUID, 2) + struct.pack("<7I", 1, P.ITEM_ENTRY_APPLE, 1, 5, 10, 0, 1)
         for length in range(len(vendor)):
@@ -232,8 +222,8 @@ class BagsTrade(WorldModule):
             if was:
                 self.send(SMSG_TRADE_STATUS, struct.pack("<I", CANCELLED))
             return True
-        if opcode == CMSG_ITEM_QUERY_SINGLE and len(body) >= 8 and struct.unpack("<I", body[4:8])[0] == POUCH_ENTRY:
-            self.say("item query %d: Sample Pouch" % POUCH_ENTRY)
-            self.send(SMSG_ITEM_QUERY_SINGLE_RESPONSE, POUCH.answer())
+        if opcode == CMSG_ITEM_QUERY_SINGLE and len(body) >= 8 and struct.unpack("<I", body[4:8])[0] == HUGE_BAG_ENTRY:
+            self.say("item query %d: Sample Sack" % HUGE_BAG_ENTRY)
+            self.send(SMSG_ITEM_QUERY_SINGLE_RESPONSE, HUGE_BAG.answer())
             return True
         return False

@@ -52,6 +52,4 @@ void PanelsInstall() {
   SetModules(true);
 }
 
-void PanelsRemove() {
-  SetModules(false);
-}
+void PanelsRemove() { SetModules(false); }

@@ -309,7 +309,9 @@ std::vector<TableCase> Tables() {
             offsetof(GAMEUIWORLDHOOKS, playerSendTextEmote), offsetof(GAMEUIWORLDHOOKS, chatExpandTokens),
             offsetof(GAMEUIWORLDHOOKS, slurDrunkText),
             // ---- The world map and the taxi map: the map follows the zone
-            offsetof(GAMEUIWORLDHOOKS, worldMapFollowZone)})},
+            offsetof(GAMEUIWORLDHOOKS, worldMapFollowZone),
+            // ---- The bags, bank, merchant and trade: the cursor's item dropped on the partner
+            offsetof(GAMEUIWORLDHOOKS, tradeAddCursorItem)})},
       // The player's-action script functions: all but the stuck spell, which no spell book keeps yet.
       {"SCRIPTACTIONHOOKS", Entries(ScriptActions()), ScriptActionsExpected()},
   };

@@ -6,9 +6,9 @@ sells at the merchant, opens the steward's bank and trades with the mirror.
 
 Runs under an X server (cmake/run-with-xvfb.sh), entering the world as
 world_display_test.py does (Tools/TestServer/test_world_bags_trade.py carries the
-sword and the pouch). Keys and clicks go through the X test extension (xdotool, with
+sword beside the bag and bread of test_world_units.py). Keys and clicks go through the X test extension (xdotool, with
 the sample's DefaultBindings.ktf), pictures are X window dumps (xwd):
-- bags: B opens the backpack and the pouch, both drawn;
+- bags: B opens the backpack and the first bag, both drawn;
 - merchant: with the bags open, V opens the merchant, a click on the first row buys
   (CMSG_BUY_ITEM with count 1, logged) and its backpack slot fills; a right
   click on the sword's slot sells it (the server logs the sale);
@@ -32,7 +32,7 @@ import world_quest_test as quest  # noqa: E402
 
 # The frames of Interface/FrameXML in the interface's 1024 x 768 units (y downwards).
 BACKPACK = (1024 - 16 - 168, 768 - 24 - 188, 168, 188)  # ContainerFrame1, below the merchant
-POUCH = (1024 - 16 - 168 - 8 - 168, 768 - 24 - 188, 168, 188)  # ContainerFrame2, left of it
+BAG = (1024 - 16 - 168 - 8 - 168, 768 - 24 - 188, 168, 188)  # ContainerFrame2, left of it
 
 
 def backpack_slot(inventory_slot):
@@ -77,7 +77,7 @@ def bags(s):
     time.sleep(1.0)
     opened = s.window_picture("bags-open")
     shown(before, opened, BACKPACK, "the backpack")
-    shown(before, opened, POUCH, "the pouch")
+    shown(before, opened, BAG, "the first bag")
     s.quit()
 
 

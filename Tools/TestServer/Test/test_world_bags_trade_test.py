@@ -38,9 +38,7 @@ def main():
 
     world = make("world")
     blocks = world.create_blocks()
-    check([struct.unpack_from("<BQB", b) for b in blocks] ==
-          [(2, bags.SWORD_GUID, bags.TYPE_ITEM), (2, bags.POUCH_APPLE_GUID, bags.TYPE_ITEM),
-           (2, bags.POUCH_GUID, bags.TYPE_CONTAINER)], "the sword, the apple and the pouch")
+    check([struct.unpack_from("<BQB", b) for b in blocks] == [(2, bags.SWORD_GUID, bags.TYPE_ITEM)], "the sword")
 
     handled, answer = request(world, bags.CMSG_BANKER_ACTIVATE, struct.pack("<Q", bags.STEWARD_GUID))
     check(handled and answer == [(bags.SMSG_SHOW_BANK, struct.pack("<Q", bags.STEWARD_GUID))], "the bank opens")

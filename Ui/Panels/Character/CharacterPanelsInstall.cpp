@@ -13,8 +13,8 @@ void SetContainerFrame(bool installed) {
   const GAMEUISCRIPTMODULEFUNCS script = {ContainerFrameRegisterScriptFunctions,
                                           ContainerFrameUnregisterScriptFunctions};
   GameUIScriptSetModule(GAMEUISCRIPT_CONTAINERS, installed ? &script : nullptr);
-  const GAMEUIMODULEHOOKS hooks = {nullptr, nullptr, ContainerFrameEnterWorld, ContainerFrameLeaveWorld, nullptr,
-                                   nullptr};
+  const GAMEUIMODULEHOOKS hooks = {nullptr, nullptr, ContainerFrameEnterWorld, ContainerFrameLeaveWorld,
+                                   nullptr, nullptr};
   GameUISetModule(GAMEUIMODULE_CONTAINERS, installed ? &hooks : nullptr);
   ITEMCLIENTHOOKS items = ItemClientHooks();
   items.containerFrameUpdateItem = installed ? ContainerFrameItemChanged : nullptr;

@@ -125,8 +125,7 @@ void WatchPlayer(bool add) {
   const uint32_t bagsOffset = InventoryOffset(INVSLOT_BAGFIRST), bankBagsOffset = InventoryOffset(BANKBAG_FIRST);
   if (add) {
     ClntObjMgrAddObjectFieldHandler(player, LEVEL_PLAYER, bagsOffset, 4 * kGuidBytes, OnBagListChanged, nullptr, 0);
-    ClntObjMgrAddObjectFieldHandler(player, LEVEL_PLAYER, bankBagsOffset, 6 * kGuidBytes, OnBagListChanged, nullptr,
-                                    0);
+    ClntObjMgrAddObjectFieldHandler(player, LEVEL_PLAYER, bankBagsOffset, 6 * kGuidBytes, OnBagListChanged, nullptr, 0);
   } else {
     ClntObjMgrRemoveObjectFieldHandler(player, LEVEL_PLAYER, bagsOffset, OnBagListChanged, nullptr);
     ClntObjMgrRemoveObjectFieldHandler(player, LEVEL_PLAYER, bankBagsOffset, OnBagListChanged, nullptr);

@@ -222,7 +222,8 @@ int Script_SetBagPortaitTexture(lua_State* L) {
   if (index > int32_t(CONTAINERFRAME_BAGS)) FrameScriptApi_Error(L, "Invalid slot in SetBagPortaitTexture");
   texture->SetTexture(nullptr, false);
   CGObject_C* object = nullptr;
-  if (uint64_t bag = ContainerFrameGetBagGUID(uint32_t(index - 1))) object = ClntObjMgrObjectPtr(bag, __FILE__, __LINE__);
+  if (uint64_t bag = ContainerFrameGetBagGUID(uint32_t(index - 1)))
+    object = ClntObjMgrObjectPtr(bag, __FILE__, __LINE__);
   if (!object || (object->GetTypeMask() & TYPEMASK_ITEM) != TYPEMASK_ITEM) return 0;
   const CGItem_C* item = static_cast<const CGItem_C*>(object);
   const char* folder = ClientDBGetStringLookup(3);

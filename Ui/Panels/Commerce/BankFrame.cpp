@@ -130,7 +130,8 @@ void BankFrameEnterWorld() {
 
 void BankFrameLeaveWorld() {
   if (s_banker) BankFrameSetNpc(0);
-  if (s_watched) ClntObjMgrRemoveObjectFieldHandler(s_watched, LEVEL_PLAYER, kSlotsOffset, BankBagSlotsChanged, nullptr);
+  if (s_watched)
+    ClntObjMgrRemoveObjectFieldHandler(s_watched, LEVEL_PLAYER, kSlotsOffset, BankBagSlotsChanged, nullptr);
   s_watched = 0;
 }
 

@@ -22,12 +22,12 @@ void SetTradeWindows(bool installed) {
   GameUIScriptSetModule(GAMEUISCRIPT_MERCHANT, installed ? &merchantScript : nullptr);
   GameUIScriptSetModule(GAMEUISCRIPT_TRADE, installed ? &tradeScript : nullptr);
   GameUIScriptSetModule(GAMEUISCRIPT_BANK, installed ? &bankScript : nullptr);
-  const GAMEUIMODULEHOOKS merchant = {nullptr, nullptr, MerchantFrameEnterWorld, CloseMerchantWindow,
-                                      MerchantFrameGetVendor, CloseMerchantWindow};
-  const GAMEUIMODULEHOOKS trade = {nullptr, nullptr, TradeFrameEnterWorld, TradeFrameLeaveWorld, TradeFrameGetTrader,
-                                   [] { TradeFrameOpen(0); }};
-  const GAMEUIMODULEHOOKS bank = {nullptr, nullptr, BankFrameEnterWorld, BankFrameLeaveWorld, BankFrameGetNpc,
-                                  [] { BankFrameSetNpc(0); }};
+  const GAMEUIMODULEHOOKS merchant = {
+      nullptr, nullptr, MerchantFrameEnterWorld, CloseMerchantWindow, MerchantFrameGetVendor, CloseMerchantWindow};
+  const GAMEUIMODULEHOOKS trade = {
+      nullptr, nullptr, TradeFrameEnterWorld, TradeFrameLeaveWorld, TradeFrameGetTrader, [] { TradeFrameOpen(0); }};
+  const GAMEUIMODULEHOOKS bank = {
+      nullptr, nullptr, BankFrameEnterWorld, BankFrameLeaveWorld, BankFrameGetNpc, [] { BankFrameSetNpc(0); }};
   GameUISetModule(GAMEUIMODULE_MERCHANT, installed ? &merchant : nullptr);
   GameUISetModule(GAMEUIMODULE_TRADE, installed ? &trade : nullptr);
   GameUISetModule(GAMEUIMODULE_BANK, installed ? &bank : nullptr);

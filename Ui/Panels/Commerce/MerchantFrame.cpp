@@ -1,6 +1,7 @@
 #include "MerchantFrame.h"
 
 #include "CGItem_C.h"
+#include "Cursor/Cursor.h"
 #include "CursorContents.h"
 #include "DBCacheInstances.h"
 #include "DBServerRecords.h"
@@ -10,7 +11,6 @@
 #include "GameUIServices.h"
 #include "NpcInteraction.h"
 #include "ObjectClasses.h"
-#include "Cursor/Cursor.h"
 #include "ObjectMgrClient.h"
 #include "PlayerWords.h"
 #include "SpellTargeting.h"

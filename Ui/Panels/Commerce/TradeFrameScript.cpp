@@ -12,6 +12,7 @@
 #include "ObjectClasses.h"
 #include "ObjectFields.h"
 #include "ObjectMgrClient.h"
+#include "SpellCast.h"
 #include "Trade.h"
 #include "TradeFrame.h"
 #include "TradeFrameItemText.h"
@@ -100,8 +101,13 @@ int Script_ClickTradeButton(lua_State* L) {
 }
 
 int Script_ClickTargetTradeButton(lua_State* L) {
-  SlotArg(L, "Usage: ClickTargetTradeButton(index)");
-  if (CursorGetKind() == CURSOR_MONEY && TradeFrameAddCursorMoney()) CursorClear(true);
+  uint32_t slot = SlotArg(L, "Usage: ClickTargetTradeButton(index)");
+  if (CursorGetKind() == CURSOR_MONEY) {
+    if (TradeFrameAddCursorMoney()) CursorClear(true);
+  } else if (slot + 1 == TRADE_SLOTS) {
+    // A spell waiting for an item target takes the partner's untraded item.
+    SpellTargetTradeItem();
+  }
   return 0;
 }
 

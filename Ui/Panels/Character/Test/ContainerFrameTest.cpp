@@ -4,10 +4,10 @@
 #include <gtest/gtest.h>
 
 #include "BankFrame.h"
+#include "CGContainer_C.h"
 #include "CharacterPanelsInstall.h"
 #include "CommerceTestSupport.h"
 #include "ContainerFrame.h"
-#include "CGContainer_C.h"
 #include "CursorContents.h"
 #include "DBCacheInstances.h"
 #include "GameUIScriptModules.h"
@@ -62,15 +62,24 @@ TEST_F(ContainerFrameTest, ContainerIdsAndTheirSlots) {
     int result;
     const char* value;
   } cases[] = {
-      {"GetContainerNumSlots(0)", 1, "16"},      {"GetContainerNumSlots(-1)", 1, "24"},
-      {"GetContainerNumSlots(2)", 1, "6"},       {"GetContainerNumSlots(1)", 1, "0"},
-      {"GetContainerNumSlots(5)", 1, "0"},       {"GetContainerNumSlots(11)", 1, "0"},
-      {"ContainerIDToInventoryID(3)", 1, "22"},  {"ContainerIDToInventoryID(7)", 1, "66"},
-      {"GetBagName(0)", 1, "Backpack"},          {"GetBagName(2)", 1, "Small Bag"},
-      {"GetBagName(1)", 1, "nil"},               {"GetContainerItemInfo(0, 1)", 2, "5"},
-      {"GetContainerItemInfo(2, 1)", 2, "1"},    {"GetContainerItemInfo(0, 17)", 1, "nil"},
-      {"GetContainerItemInfo(2, 7)", 1, "nil"},  {"GetContainerItemInfo(-1, 1)", 1, "nil"},
-      {"GetContainerNumSlots()", 1, "<error>"},  {"GetContainerItemInfo(0)", 1, "<error>"},
+      {"GetContainerNumSlots(0)", 1, "16"},
+      {"GetContainerNumSlots(-1)", 1, "24"},
+      {"GetContainerNumSlots(2)", 1, "6"},
+      {"GetContainerNumSlots(1)", 1, "0"},
+      {"GetContainerNumSlots(5)", 1, "0"},
+      {"GetContainerNumSlots(11)", 1, "0"},
+      {"ContainerIDToInventoryID(3)", 1, "22"},
+      {"ContainerIDToInventoryID(7)", 1, "66"},
+      {"GetBagName(0)", 1, "Backpack"},
+      {"GetBagName(2)", 1, "Small Bag"},
+      {"GetBagName(1)", 1, "nil"},
+      {"GetContainerItemInfo(0, 1)", 2, "5"},
+      {"GetContainerItemInfo(2, 1)", 2, "1"},
+      {"GetContainerItemInfo(0, 17)", 1, "nil"},
+      {"GetContainerItemInfo(2, 7)", 1, "nil"},
+      {"GetContainerItemInfo(-1, 1)", 1, "nil"},
+      {"GetContainerNumSlots()", 1, "<error>"},
+      {"GetContainerItemInfo(0)", 1, "<error>"},
   };
   for (const auto& c : cases) EXPECT_EQ(Value(c.call, c.result), c.value) << c.call;
   EXPECT_EQ(ContainerFrameGetBagGUID(1), kBagA);

@@ -58,8 +58,10 @@ void StartWorld() {
   FrameScript_Initialize();
   ScriptEventNames();
   FrameScript_SetEventNames(g_scriptEventNames, NUM_SCRIPT_EVENTS);
-  testupdate::Fields player = {{UNIT_FIELD_HEALTH, 100}, {UNIT_FIELD_MAXHEALTH, 100},
-                               {UNIT_FIELD_DISPLAYID, TEST_DISPLAY}, {UNIT_FIELD_BYTES_0, 1}};
+  testupdate::Fields player = {{UNIT_FIELD_HEALTH, 100},
+                               {UNIT_FIELD_MAXHEALTH, 100},
+                               {UNIT_FIELD_DISPLAYID, TEST_DISPLAY},
+                               {UNIT_FIELD_BYTES_0, 1}};
   std::vector<testupdate::Bytes> blocks;
   uint32_t next = 1;
   for (uint32_t slot = 0; slot < kBackpack; ++slot) {
@@ -94,7 +96,8 @@ void StartWorld() {
   for (uint32_t i = 0; i < 2; ++i) {
     testupdate::Fields slot;
     Put(slot, kContainerWord + CONTAINER_WORD_SLOT_1 + 2 * (kBagSlots - 1), i ? ItemGuid(kBackpack + kBagSlots) : 0);
-    s_change[i] = testupdate::Message(SMSG_UPDATE_OBJECT, testupdate::Update({testupdate::Values(BagGuid(0), slot)}, true));
+    s_change[i] =
+        testupdate::Message(SMSG_UPDATE_OBJECT, testupdate::Update({testupdate::Values(BagGuid(0), slot)}, true));
   }
 }
 

@@ -7,11 +7,11 @@
 #include "CommercePanelsInstall.h"
 #include "DBClient.h"
 #include "GameUI.h"
+#include "GameUIScriptModules.h"
 #include "GameUIServices.h"
+#include "MerchantFrame.h"
 #include "ObjectFields.h"
 #include "ObjectMgrClient.h"
-#include "GameUIScriptModules.h"
-#include "MerchantFrame.h"
 #include "ObjectTestUtil.h"
 #include "PlayerWords.h"
 #include "TestClientDB.h"
@@ -21,10 +21,10 @@ namespace {
 
 const GAMEUISCRIPTMODULE kModules[] = {GAMEUISCRIPT_MERCHANT, GAMEUISCRIPT_TRADE, GAMEUISCRIPT_BANK};
 // The game errors the windows show, each text its own key.
-const char* const kErrors[] = {"ERR_GENERIC_NO_TARGET",    "ERR_TRADE_TOO_FAR",      "ERR_PLAYER_WRONG_FACTION",
-                               "ERR_TRADE_TARGET_DEAD",    "ERR_TRADE_CANCELLED",    "ERR_TRADE_COMPLETE",
-                               "ERR_TRADE_BOUND_ITEM",     "ERR_TRADE_QUEST_ITEM",   "ERR_TRADE_BAG",
-                               "ERR_TRADE_BAG_FULL",       "ERR_TRADE_TARGET_BAG_FULL", "ERR_BANKSLOT_INSUFFICIENT_FUNDS"};
+const char* const kErrors[] = {"ERR_GENERIC_NO_TARGET", "ERR_TRADE_TOO_FAR",         "ERR_PLAYER_WRONG_FACTION",
+                               "ERR_TRADE_TARGET_DEAD", "ERR_TRADE_CANCELLED",       "ERR_TRADE_COMPLETE",
+                               "ERR_TRADE_BOUND_ITEM",  "ERR_TRADE_QUEST_ITEM",      "ERR_TRADE_BAG",
+                               "ERR_TRADE_BAG_FULL",    "ERR_TRADE_TARGET_BAG_FULL", "ERR_BANKSLOT_INSUFFICIENT_FUNDS"};
 
 void SetLock(uint64_t guid, bool on) {
   CGObject_C* object = ClntObjMgrFindObject(guid);

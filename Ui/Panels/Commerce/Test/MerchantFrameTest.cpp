@@ -2,12 +2,12 @@
 // buying, the number available of a purchase or a sold-out answer, closing.
 #include <gtest/gtest.h>
 
+#include "CommerceTestSupport.h"
+#include "CursorContents.h"
 #include "DBCacheInstances.h"
 #include "MerchantFrame.h"
 #include "Net/Opcodes.h"
 #include "NpcInteraction.h"
-#include "CommerceTestSupport.h"
-#include "CursorContents.h"
 #include "PlayerPanelHooks.h"
 
 namespace {

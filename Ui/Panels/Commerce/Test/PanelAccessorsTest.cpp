@@ -3,11 +3,11 @@
 #include <gtest/gtest.h>
 
 #include "Base/CDataStore.h"
+#include "CommerceTestSupport.h"
 #include "DBCacheInstances.h"
 #include "MerchantFrame.h"
 #include "Net/Opcodes.h"
 #include "ObjectClasses.h"
-#include "CommerceTestSupport.h"
 #include "PlayerSpells.h"
 #include "Trade.h"
 #include "TradeFrame.h"

@@ -5,20 +5,20 @@
 
 #include "BankFrame.h"
 #include "Base/CDataStore.h"
+#include "CGItem_C.h"
+#include "CommerceTestSupport.h"
+#include "CursorContents.h"
+#include "DBCacheInstances.h"
 #include "GameUIServices.h"
 #include "ItemClientHooks.h"
 #include "Net/Opcodes.h"
 #include "NpcInteraction.h"
-#include "CommerceTestSupport.h"
+#include "ObjectFields.h"
+#include "ObjectTestUtil.h"
 #include "PlayerDispatch.h"
 #include "Trade.h"
 #include "TradeFrame.h"
 #include "UpdateBuilder.h"
-#include "CGItem_C.h"
-#include "CursorContents.h"
-#include "DBCacheInstances.h"
-#include "ObjectFields.h"
-#include "ObjectTestUtil.h"
 
 namespace {
 
@@ -183,8 +183,8 @@ TEST_F(TradeFrameTest, ThePlayersItemGoesIntoASlotAndLeavesWithIt) {
   EventsOf({"TRADE_"});
   CursorPickupItem(kRing, meleetest::kPlayer, 24, false, 1);
   Run("ClickTradeButton(2)");
-  EXPECT_EQ(TakeSent(), (std::vector<std::vector<uint8_t>>{
-                            testupdate::Bytes().u32(CMSG_SET_TRADE_ITEM).u8(1).u8(255).u8(24).b}));
+  EXPECT_EQ(TakeSent(),
+            (std::vector<std::vector<uint8_t>>{testupdate::Bytes().u32(CMSG_SET_TRADE_ITEM).u8(1).u8(255).u8(24).b}));
   EXPECT_EQ(EventsOf({"TRADE_PLAYER"}), "TRADE_PLAYER_ITEM_CHANGED:2;");
   EXPECT_EQ(Value("GetTradePlayerItemInfo(2)", 1), "Ring");
   EXPECT_EQ(TradeWindowSlotsPlayerItem(1), kRing);
