@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "CommercePanelsInstall.h"
 #include "DBCacheInstances.h"
 #include "FrameScript.h"
 #include "FrameScriptEvents.h"
@@ -87,6 +88,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   ui.partyMemberGuid = PartyGetMemberGuid;
   GameUIWorldSetHooks(&ui);
   PanelsInstall();
+  // The merchant, bank and trade windows live in their own library.
+  CommercePanelsInstall();
   for (uint32_t i = 0; i < PlayerMessageCount(); ++i) {
     uint16_t opcode = uint16_t(PlayerMessageOpcode(i));
     if (Others(opcode)) continue;

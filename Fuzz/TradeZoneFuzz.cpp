@@ -44,8 +44,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   NetClientSetMessageHandler(g_client, SMSG_TRADE_STATUS_EXTENDED, TradeOnTradeStatusExtended, nullptr);
   NetClientSetMessageHandler(g_client, SMSG_ZONE_MAP, ZoneDebugOnZoneMap, nullptr);
   PLAYERPANELHOOKS panels = {};
-  panels.tradeFrameOnTradeStatus = TradeFrameOnTradeStatus;
-  panels.tradeFrameUpdate = TradeFrameUpdate;
+  panels.tradeFrameOnStatus = TradeFrameOnStatus;
+  panels.tradeFrameOnTargetItems = TradeFrameOnTargetItems;
   PlayerSetPanelHooks(&panels);
   atexit(Teardown);
   return 0;

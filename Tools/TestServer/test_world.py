@@ -56,6 +56,8 @@ PANEL_MODULES.append(Maps)
 from test_world_character import CharacterWindow  # noqa: E402
 PANEL_MODULES.append(CharacterWindow)
 # ---- The bags, bank, merchant and trade
+from test_world_bags_trade import BagsTrade  # noqa: E402
+PANEL_MODULES.append(BagsTrade)
 # ---- The mail
 from test_world_mail import Mail  # noqa: E402
 PANEL_MODULES.append(Mail)

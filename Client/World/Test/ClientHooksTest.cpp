@@ -311,7 +311,9 @@ std::vector<TableCase> Tables() {
             // ---- The world map and the taxi map: the map follows the zone
             offsetof(GAMEUIWORLDHOOKS, worldMapFollowZone),
             // ---- Skills, talents, the pet and the stable: a stable place's family
-            offsetof(GAMEUIWORLDHOOKS, stableSlotFamily)})},
+            offsetof(GAMEUIWORLDHOOKS, stableSlotFamily),
+            // ---- The bags, bank, merchant and trade: the cursor's item dropped on the partner
+            offsetof(GAMEUIWORLDHOOKS, tradeAddCursorItem)})},
       // The player's-action script functions: all but the stuck spell, which no spell book keeps yet.
       {"SCRIPTACTIONHOOKS", Entries(ScriptActions()), ScriptActionsExpected()},
   };

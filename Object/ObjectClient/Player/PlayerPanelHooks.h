@@ -120,8 +120,8 @@ struct PLAYERPANELHOOKS {
   void (*bankFrameSetNpc)(uint64_t banker);
   // The trade window's reaction to a trade status (value, flag and the second
   // value only from status 12), and the whole trade state after every offer.
-  void (*tradeFrameOnTradeStatus)(uint32_t status, uint32_t value, bool flag, uint32_t value2);
-  void (*tradeFrameUpdate)(const TRADESTATE* state);
+  void (*tradeFrameOnStatus)(uint32_t status, uint32_t value, bool flag, uint32_t value2);
+  void (*tradeFrameOnTargetItems)(const TRADESTATE* state);
   // The item-text reader: its page shown for guid when guid is the object being
   // read (translate: in the reader's own skill), and that object (0 for none).
   void (*itemTextShowPage)(uint64_t guid, bool translate);

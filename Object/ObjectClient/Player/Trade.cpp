@@ -142,8 +142,7 @@ int32_t TradeOnTradeStatus(void*, NETMESSAGE msgId, uint32_t, CDataStore* msg) {
     }
   }
   if (effects & TRADE_CLEARS) ClearItemsAndMoney();
-  if (PlayerPanelHooks().tradeFrameOnTradeStatus)
-    PlayerPanelHooks().tradeFrameOnTradeStatus(status, value, flag != 0, value2);
+  if (PlayerPanelHooks().tradeFrameOnStatus) PlayerPanelHooks().tradeFrameOnStatus(status, value, flag != 0, value2);
   // The window has seen the other player; now the trade is over.
   if (effects & TRADE_ENDS) {
     s_trade.pending = false;
@@ -181,7 +180,7 @@ int32_t TradeOnTradeStatusExtended(void*, NETMESSAGE msgId, uint32_t, CDataStore
     ReadItem(msg, &item);
     if (slot < TRADE_SLOTS) side.items[slot] = item;
   }
-  if (PlayerPanelHooks().tradeFrameUpdate) PlayerPanelHooks().tradeFrameUpdate(&s_trade);
+  if (PlayerPanelHooks().tradeFrameOnTargetItems) PlayerPanelHooks().tradeFrameOnTargetItems(&s_trade);
   return 1;
 }
 

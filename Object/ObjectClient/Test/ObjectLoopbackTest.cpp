@@ -225,6 +225,8 @@ TEST_F(ObjectLoopback, LoggedInCharacterSeesTheServersObjects) {
   panelObjects += 1;
   // ---- Skills, talents, the pet and the stable: the player's pet far behind.
   panelObjects += 1;
+  // ---- The bags, bank, merchant and trade: the sword in the backpack.
+  panelObjects += 1;
   EXPECT_EQ(active, (InMode("bad_moves") ? 31u : InMode("bad_units") ? 37u : 28u) + panelObjects);
 
   // The server's movers and forced states: the root is acknowledged (the server

@@ -1,6 +1,7 @@
 #include "CharacterPanelsInstall.h"
 
 #include "CharacterModelBase.h"
+#include "ContainerFrame.h"
 #include "FrameXML.h"
 #include "GameUICharacterHooks.h"
 #include "GameUIModules.h"
@@ -50,6 +51,22 @@ void SetCharacterEntries(bool installed) {
   UnitClientSetHooks(&units);
 }
 
+// ---- The bags, bank, merchant and trade
+// The bag windows' hooks, script functions and the items' entries to them.
+void SetContainerFrame(bool installed) {
+  const GAMEUISCRIPTMODULEFUNCS script = {ContainerFrameRegisterScriptFunctions,
+                                          ContainerFrameUnregisterScriptFunctions};
+  GameUIScriptSetModule(GAMEUISCRIPT_CONTAINERS, installed ? &script : nullptr);
+  const GAMEUIMODULEHOOKS hooks = {nullptr, nullptr, ContainerFrameEnterWorld, ContainerFrameLeaveWorld,
+                                   nullptr, nullptr};
+  GameUISetModule(GAMEUIMODULE_CONTAINERS, installed ? &hooks : nullptr);
+  ITEMCLIENTHOOKS items = ItemClientHooks();
+  items.containerFrameUpdateItem = installed ? ContainerFrameItemChanged : nullptr;
+  items.containerFrameUpdateBag = installed ? ContainerFrameSignalBagUpdate : nullptr;
+  items.containerFrameUpdateCooldowns = installed ? ContainerFrameUpdateCooldowns : nullptr;
+  ItemClientSetHooks(&items);
+}
+
 }  // namespace
 
 void CharacterPanelsInstall() {
@@ -57,6 +74,7 @@ void CharacterPanelsInstall() {
   SetCharacterEntries(true);
   SetCharacterSlots(true);
   // ---- The bags, bank, merchant and trade
+  SetContainerFrame(true);
 }
 
 void CharacterPanelsRemove() {
@@ -64,4 +82,5 @@ void CharacterPanelsRemove() {
   SetCharacterSlots(false);
   SetCharacterEntries(false);
   // ---- The bags, bank, merchant and trade
+  SetContainerFrame(false);
 }

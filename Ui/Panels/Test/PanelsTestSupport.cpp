@@ -8,23 +8,14 @@
 #include "DBCacheInstances.h"
 #include "DBServerRecords.h"
 #include "GameUIPanelHooks.h"
-#include "GameUIScriptModules.h"
 #include "GameUIServices.h"
 #include "Loot.h"
-#include "MerchantFrame.h"
 #include "Net/Opcodes.h"
 #include "NpcInteraction.h"
 #include "PanelsInstall.h"
 #include "PlayerLoot.h"
 #include "PlayerPanelHooks.h"
 #include "UpdateBuilder.h"
-
-namespace {
-
-// The panels' script slots, as the interface load walks them.
-const GAMEUISCRIPTMODULE kPanelModules[] = {GAMEUISCRIPT_MERCHANT};
-
-}  // namespace
 
 void PanelsTest::SetUp() {
   MeleeWorld::SetUp();
@@ -34,17 +25,14 @@ void PanelsTest::SetUp() {
   AddUnit(meleetest::kBoar, 3, 3);
   MoneyInitialize();
   PanelsInstall();
-  for (GAMEUISCRIPTMODULE module : kPanelModules) GameUIScriptModule(module).registerFunctions();
   Run("GOLD = 'Gold' SILVER = 'Silver' COPPER = 'Copper'");
 }
 
 void PanelsTest::TearDown() {
   if (GameUIWorld().lootClose) GameUIWorld().lootClose();
-  CloseMerchantWindow();
   NpcInteractionEnd();
   CursorContentsReset();
   PlayerClearLootSlots();
-  for (GAMEUISCRIPTMODULE module : kPanelModules) GameUIScriptModule(module).unregisterFunctions();
   PanelsRemove();
   PlayerSetPanelHooks(nullptr);
   MoneyDestroy();

@@ -67,12 +67,12 @@ protected:
     net.send = [](const CDataStore* msg) { s_sent.emplace_back(msg->m_data, msg->m_data + msg->m_size); };
     NetClientSetHooks(&net);
     PLAYERPANELHOOKS panels = {};
-    panels.tradeFrameOnTradeStatus = [](uint32_t status, uint32_t value, bool flag, uint32_t value2) {
+    panels.tradeFrameOnStatus = [](uint32_t status, uint32_t value, bool flag, uint32_t value2) {
       s_window.push_back("status " + std::to_string(status) + " " + std::to_string(value) + " " + std::to_string(flag) +
                          " " + std::to_string(value2) + " pending " + std::to_string(TradeIsPending()) + " target " +
                          std::to_string(TradeGetTargetGUID()));
     };
-    panels.tradeFrameUpdate = [](const TRADESTATE* state) {
+    panels.tradeFrameOnTargetItems = [](const TRADESTATE* state) {
       s_window.push_back("update " + std::to_string(state->sides[1].money));
     };
     PlayerSetPanelHooks(&panels);

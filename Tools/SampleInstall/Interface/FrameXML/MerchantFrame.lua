@@ -1,6 +1,6 @@
 -- The merchant window: each row shows the good of its id, or nothing.
 
-MERCHANTFRAME_ROWS = 5
+MERCHANTFRAME_ROWS = 12
 
 function MerchantFrame_OnLoad()
   this:RegisterEvent("MERCHANT_SHOW")

@@ -3,11 +3,11 @@
 #include <gtest/gtest.h>
 
 #include "Base/CDataStore.h"
+#include "CommerceTestSupport.h"
 #include "DBCacheInstances.h"
 #include "MerchantFrame.h"
 #include "Net/Opcodes.h"
 #include "ObjectClasses.h"
-#include "PanelsTestSupport.h"
 #include "PlayerSpells.h"
 #include "Trade.h"
 #include "TradeFrame.h"
@@ -16,17 +16,17 @@ namespace {
 
 const uint32_t kTusk = 3005, kHide = 3011;
 
-class PanelAccessorsTest : public PanelsTest {
+class PanelAccessorsTest : public CommerceTest {
 protected:
   void SetUp() override {
-    PanelsTest::SetUp();
+    CommerceTest::SetUp();
     AddItem(kTusk, "Sample Tusk");
     AddItem(kHide, "Hide");
   }
   void TearDown() override {
     MerchantFrameEnterWorld();
     for (uint32_t item : {kTusk, kHide}) g_itemCache.RemoveRecord(int32_t(item));
-    PanelsTest::TearDown();
+    CommerceTest::TearDown();
   }
 };
 

@@ -2,11 +2,12 @@
 // buying, the number available of a purchase or a sold-out answer, closing.
 #include <gtest/gtest.h>
 
+#include "CommerceTestSupport.h"
+#include "CursorContents.h"
 #include "DBCacheInstances.h"
 #include "MerchantFrame.h"
 #include "Net/Opcodes.h"
 #include "NpcInteraction.h"
-#include "PanelsTestSupport.h"
 #include "PlayerPanelHooks.h"
 
 namespace {
@@ -14,17 +15,17 @@ namespace {
 const uint64_t kVendor = meleetest::kWolf;
 const uint32_t kApple = 3006, kWater = 3007, kCandle = 3008;
 
-class MerchantFrameTest : public PanelsTest {
+class MerchantFrameTest : public CommerceTest {
 protected:
   void SetUp() override {
-    PanelsTest::SetUp();
+    CommerceTest::SetUp();
     AddUnit(kVendor, 3, 2);
     AddItem(kApple, "Sample Apple");
     AddItem(kWater, "Sample Water");
   }
   void TearDown() override {
     for (uint32_t item : {kApple, kWater, kCandle}) g_itemCache.RemoveRecord(int32_t(item));
-    PanelsTest::TearDown();
+    CommerceTest::TearDown();
   }
   // Slot, item, display, available, price, reserved, per purchase.
   void Show() {
@@ -124,4 +125,39 @@ TEST_F(MerchantFrameTest, AListLongerThanTheTableKeepsItsFirstRows) {
   EXPECT_EQ(Value("GetMerchantNumItems()"), "128");
   EXPECT_EQ(Value("GetMerchantItemInfo(128)", 1), "Sample Apple");
   EXPECT_EQ(Value("GetMerchantItemInfo(129)", 1), "nil");
+}
+
+TEST_F(MerchantFrameTest, AClickSellsTheHeldItemOrTakesTheGood) {
+  const uint64_t kSword = 0x4000000000000011ull;
+  CreateItem(kSword, kApple, meleetest::kPlayer);
+  PutInSlot(23, kSword);
+  Show();
+  TakeSent();
+  // Clicking a good twice puts it on the cursor and takes it off again.
+  Run("PickupMerchantItem(2)");
+  EXPECT_EQ(CursorGetKind(), uint32_t(CURSOR_MERCHANT));
+  EXPECT_EQ(CursorGetSlotValue(), kWater);
+  Run("PickupMerchantItem(2)");
+  EXPECT_EQ(CursorGetKind(), uint32_t(CURSOR_EMPTY));
+  // Holding an item of the bags, the click sells it instead.
+  CursorPickupItem(kSword, meleetest::kPlayer, 23, false, 1);
+  Run("PickupMerchantItem(1)");
+  std::vector<uint8_t> sell = {uint8_t(CMSG_SELL_ITEM), uint8_t(CMSG_SELL_ITEM >> 8), 0, 0};
+  for (int i = 0; i < 8; ++i) sell.push_back(uint8_t(kVendor >> (8 * i)));
+  for (int i = 0; i < 8; ++i) sell.push_back(uint8_t(kSword >> (8 * i)));
+  sell.push_back(1);
+  EXPECT_EQ(TakeSent(), (std::vector<std::vector<uint8_t>>{sell}));
+  EXPECT_EQ(CursorGetKind(), uint32_t(CURSOR_EMPTY));
+  // A held good is dropped when the window closes.
+  Run("PickupMerchantItem(1)");
+  CloseMerchantWindow();
+  EXPECT_EQ(CursorGetKind(), uint32_t(CURSOR_EMPTY));
+}
+
+TEST_F(MerchantFrameTest, TheLinkNamesTheCachedGood) {
+  Show();
+  EXPECT_NE(Value("GetMerchantItemLink(1)").find("|Hitem:3006:0:0:0|h[Sample Apple]|h"), std::string::npos);
+  EXPECT_EQ(Value("GetMerchantItemLink(3)"), "nil");  // not cached
+  EXPECT_EQ(Value("GetMerchantItemLink(9)"), "nil");
+  EXPECT_EQ(Value("GetMerchantItemLink()"), "<error>");
 }

@@ -1,9 +1,9 @@
 #include "MerchantFrame.h"
 
 #include "CGItem_C.h"
+#include "Cursor/Cursor.h"
 #include "CursorContents.h"
 #include "DBCacheInstances.h"
-#include "DBClient.h"
 #include "DBServerRecords.h"
 #include "FrameScript.h"
 #include "FrameScriptApi.h"
@@ -11,7 +11,10 @@
 #include "GameUIServices.h"
 #include "NpcInteraction.h"
 #include "ObjectClasses.h"
-#include "SStr.h"
+#include "ObjectMgrClient.h"
+#include "PlayerWords.h"
+#include "SpellTargeting.h"
+#include "TradeFrameItemText.h"
 #include "Tutorials.h"
 
 namespace {
@@ -22,6 +25,7 @@ const uint32_t kEventMerchantClosed = 288;
 const uint32_t kTutorialMerchant = 19;
 const uint32_t kMaxBuyCount = 255;
 const uint32_t kStackWord = 13;
+const uint32_t kCursorBuy = 2, kCursorUnableBuy = 17;
 enum : uint32_t { ROW_SLOT, ROW_ITEM, ROW_DISPLAY, ROW_AVAILABLE, ROW_PRICE, ROW_RESERVED, ROW_PER_PURCHASE };
 
 struct MERCHANTWINDOW {
@@ -77,16 +81,18 @@ int Script_GetMerchantItemInfo(lua_State* L) {
     FrameScriptApi_PushString(L, record->m_name[0]);
   else
     FrameScriptApi_PushNil(L);
-  const char* folder = ClientDBGetStringLookup(3);
-  if (!folder) folder = "";
   char texture[260];
-  SStrPrintf(texture, sizeof(texture), "%s%s%s", folder, *folder ? "\\" : "",
-             ItemGetInventoryIcon(row->values[ROW_DISPLAY]));
+  PanelItemIconPath(row->values[ROW_DISPLAY], texture, sizeof(texture));
   FrameScriptApi_PushString(L, texture);
   FrameScriptApi_PushNumber(L, row->values[ROW_PRICE]);
   FrameScriptApi_PushNumber(L, row->values[ROW_PER_PURCHASE]);
   FrameScriptApi_PushNumber(L, row->values[ROW_AVAILABLE]);
-  FrameScriptApi_PushNumber(L, 1);
+  CGPlayer_C* player = ClntObjMgrGetActivePlayerObjectChecked();
+  uint32_t error = 0;
+  if (player && record && !player->CanUseItem(record, &error))
+    FrameScriptApi_PushNil(L);
+  else
+    FrameScriptApi_PushNumber(L, 1);
   return 6;
 }
 
@@ -115,6 +121,44 @@ int Script_BuyMerchantItem(lua_State* L) {
   return 0;
 }
 
+int Script_GetMerchantItemLink(lua_State* L) {
+  const PLAYERVENDORROW* row = RowOf(L, "Usage: GetMerchantItemLink(index)");
+  const char* link = row ? PanelItemEntryLink(int32_t(row->values[ROW_ITEM])) : nullptr;
+  if (!link) return 0;
+  FrameScriptApi_PushString(L, link);
+  return 1;
+}
+
+// The cursor's item is sold; else the good goes onto the cursor, or off it again.
+int Script_PickupMerchantItem(lua_State* L) {
+  const PLAYERVENDORROW* row = RowOf(L, "Usage: PickupMerchantItem(index)");
+  if (!ActivePlayer()) return 0;
+  if (uint64_t item = CursorGetItemGuid()) {
+    CGPlayer_C::SellItem(s_merchant.vendor, item, uint8_t(CursorGetItemCount()));
+    CursorClear(true);
+    return 0;
+  }
+  if (!row || !row->values[ROW_SLOT]) {
+    CursorClear(true);
+    return 0;
+  }
+  uint32_t index = uint32_t(row - s_merchant.rows);
+  if (CursorGetKind() == CURSOR_MERCHANT && CursorGetSlotValue() == row->values[ROW_ITEM])
+    CursorClear(true);
+  else
+    CursorPickupSlot(row->values[ROW_ITEM], row->values[ROW_DISPLAY], index, CURSOR_MERCHANT);
+  return 0;
+}
+
+int Script_ShowMerchantSellCursor(lua_State* L) {
+  const PLAYERVENDORROW* row = RowOf(L, "Usage: ShowMerchantSellCursor(index)");
+  if (SpellIsTargetingActive() || !row || !row->values[ROW_ITEM]) return 0;
+  CGPlayer_C* player = ClntObjMgrGetActivePlayerObjectChecked();
+  uint32_t money = player && player->m_playerData ? player->m_playerData[PLAYER_FIELD_COINAGE] : 0;
+  CursorSetMode(player && money >= row->values[ROW_PRICE] ? kCursorBuy : kCursorUnableBuy);
+  return 0;
+}
+
 const struct {
   const char* name;
   FrameScript_Function function;
@@ -122,8 +166,11 @@ const struct {
     {"CloseMerchant", Script_CloseMerchant},
     {"GetMerchantNumItems", Script_GetMerchantNumItems},
     {"GetMerchantItemInfo", Script_GetMerchantItemInfo},
+    {"GetMerchantItemLink", Script_GetMerchantItemLink},
     {"GetMerchantItemMaxStack", Script_GetMerchantItemMaxStack},
+    {"PickupMerchantItem", Script_PickupMerchantItem},
     {"BuyMerchantItem", Script_BuyMerchantItem},
+    {"ShowMerchantSellCursor", Script_ShowMerchantSellCursor},
 };
 
 }  // namespace
@@ -158,6 +205,7 @@ void CloseMerchantWindow() {
   s_merchant.vendor = 0;
   s_merchant.count = 0;
   NpcInteractionEndIfGuid(vendor);
+  if (CursorGetKind() == CURSOR_MERCHANT) CursorClear(true);
 }
 
 uint64_t MerchantFrameGetVendor() { return s_merchant.vendor; }

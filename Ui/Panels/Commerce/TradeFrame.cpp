@@ -3,6 +3,7 @@
 #include "CGBag_C.h"
 #include "CGItem_C.h"
 #include "CGObject_C.h"
+#include "CursorContents.h"
 #include "FrameScriptEvents.h"
 #include "GameErrors.h"
 #include "GameUIServices.h"
@@ -42,8 +43,15 @@ enum TRADEFRAMEEVENT : uint32_t {
 const float kTradeReachSq = 123.4568f;
 const uint32_t kResultBagFull = 4, kResultMaxCount = 16;
 
+struct TRADEPLAYERSLOT {
+  uint64_t item;
+  uint64_t container;
+  uint32_t containerSlot;
+};
+
 struct TRADEFRAME {
   uint64_t trader;
+  TRADEPLAYERSLOT player[TRADE_SLOTS];
   uint32_t playerAccept;
   uint32_t targetAccept;
   TRADEITEM target[TRADE_SLOTS];  // the partner's slots last shown
@@ -58,10 +66,8 @@ void ShowNamed(uint32_t error) {
   DisplayGameError(error, name ? name : "");
 }
 
-void SetTargetAccept(uint32_t state) {
-  if (s_frame.targetAccept == state) return;
-  s_frame.targetAccept = state;
-  FrameScript_SignalEventArgs(kEventAcceptUpdate, "%d%d", int32_t(s_frame.playerAccept), int32_t(state));
+void UnlockPlayerSlots() {
+  for (const TRADEPLAYERSLOT& slot : s_frame.player) ItemClearLock(slot.item);
 }
 
 // A player asks to trade: ignored players are refused, a dead partner is busy.
@@ -94,6 +100,7 @@ bool SameItem(const TRADEITEM& a, const TRADEITEM& b) {
 
 uint64_t TradeWindowSlotsPlayerItem(uint32_t slot) {
   if (slot >= TRADE_SLOTS) return 0;
+  if (s_frame.player[slot].item) return s_frame.player[slot].item;
   int32_t entry = int32_t(TradeGetState().sides[0].items[slot].itemId);
   CGObject_C* player = ClntObjMgrObjectPtr(ClntObjMgrGetActivePlayer(), __FILE__, __LINE__);
   const CGBag_C* bag = player && entry > 0 ? player->GetBag() : nullptr;
@@ -120,6 +127,69 @@ bool TradeWindowSlotsTarget(uint32_t slot, TRADETARGETSLOT* entry) {
 
 void TradeFrameEnterWorld() { s_frame = TRADEFRAME(); }
 
+void TradeFrameLeaveWorld() { TradeSendCancel(); }
+
+void TradeFrameSetTargetAccept(uint32_t state) {
+  if (s_frame.targetAccept == state) return;
+  s_frame.targetAccept = state;
+  FrameScript_SignalEventArgs(kEventAcceptUpdate, "%d%d", int32_t(s_frame.playerAccept), int32_t(state));
+}
+
+bool TradeFrameSetPlayerItem(uint32_t slot, uint64_t item, uint64_t container, uint32_t containerSlot) {
+  if (slot >= TRADE_SLOTS) return false;
+  if (!item)
+    TradeSendClearItem(slot);
+  else if (!TradeSendSetItem(item, container, containerSlot, slot))
+    return false;
+  s_frame.player[slot] = TRADEPLAYERSLOT{item, item ? container : 0, item ? containerSlot : 0};
+  FrameScript_SignalEventArgs(kEventPlayerItemChanged, "%d", int32_t(slot + 1));
+  return true;
+}
+
+uint64_t TradeFrameGetPlayerItem(uint32_t slot, uint64_t* container, uint32_t* containerSlot) {
+  const TRADEPLAYERSLOT empty = {};
+  const TRADEPLAYERSLOT& entry = slot < TRADE_SLOTS ? s_frame.player[slot] : empty;
+  if (container) *container = entry.container;
+  if (containerSlot) *containerSlot = entry.containerSlot;
+  return entry.item;
+}
+
+void TradeFrameItemRemoved(uint64_t item) {
+  if (!item || !s_frame.trader) return;
+  for (uint32_t slot = 0; slot < TRADE_SLOTS; ++slot)
+    if (s_frame.player[slot].item == item) TradeFrameSetPlayerItem(slot, 0, 0, 0);
+}
+
+void TradeFrameItemChanged(uint64_t item) {
+  if (!item || !s_frame.trader) return;
+  for (uint32_t slot = 0; slot < TRADE_SLOTS; ++slot) {
+    const TRADEPLAYERSLOT entry = s_frame.player[slot];
+    if (entry.item == item) TradeFrameSetPlayerItem(slot, item, entry.container, entry.containerSlot);
+  }
+}
+
+void TradeFrameAddCursorItem() {
+  uint64_t item = 0, container = 0;
+  uint32_t containerSlot = 0;
+  CursorGetItem(&item, &container, &containerSlot);
+  if (!item || CursorGetKind() != CURSOR_ITEM) return;
+  for (const TRADEPLAYERSLOT& slot : s_frame.player)
+    if (slot.item == item) return;
+  for (uint32_t slot = 0; slot + 1 < TRADE_SLOTS; ++slot) {
+    if (s_frame.player[slot].item) continue;
+    if (TradeFrameSetPlayerItem(slot, item, container, containerSlot)) CursorClear(false);
+    return;
+  }
+}
+
+bool TradeFrameAddCursorMoney() {
+  // The trade code adds the offer and the cursor's copper in 64 bits, so a sum
+  // past 32 bits is refused rather than wrapped.
+  if (!TradeAddMoney(CursorGetMoney())) return false;
+  CursorPickupMoney(0);
+  return true;
+}
+
 uint64_t TradeFrameGetTrader() { return s_frame.trader; }
 uint32_t TradeFrameGetPlayerAccept() { return s_frame.playerAccept; }
 uint32_t TradeFrameGetTargetAccept() { return s_frame.targetAccept; }
@@ -138,6 +208,17 @@ void TradeFrameOpen(uint64_t trader) {
   NpcInteractionSet(trader, kTradeReachSq);
   s_frame = TRADEFRAME();
   s_frame.trader = trader;
+  if (TradeIsPendingFromCursor()) {
+    if (CursorGetKind() == CURSOR_MONEY) {
+      TradeFrameAddCursorMoney();
+      CursorClear(true);
+    } else if (CursorGetKind() == CURSOR_ITEM) {
+      uint64_t item = 0, container = 0;
+      uint32_t containerSlot = 0;
+      CursorGetItem(&item, &container, &containerSlot);
+      if (container && TradeFrameSetPlayerItem(0, item, container, containerSlot)) CursorClear(false);
+    }
+  }
   FrameScript_SignalEvent(kEventShow);
 }
 
@@ -151,7 +232,7 @@ void TradeFrameSetPlayerAccept(uint32_t state) {
     TradeSendUnaccept();
 }
 
-void TradeFrameOnTradeStatus(uint32_t status, uint32_t value, bool flag, uint32_t) {
+void TradeFrameOnStatus(uint32_t status, uint32_t value, bool flag, uint32_t) {
   switch (status) {
     case 0:
     case 5:
@@ -163,23 +244,26 @@ void TradeFrameOnTradeStatus(uint32_t status, uint32_t value, bool flag, uint32_
     case 2: TradeFrameOpen(TradeGetTargetGUID()); break;
     case 3:
       FrameScript_SignalEvent(kEventRequestCancel);
+      UnlockPlayerSlots();
       TradeFrameOpen(0);
       DisplayGameError(kErrCancelled);
       break;
-    case 4: SetTargetAccept(1); break;
+    case 4: TradeFrameSetTargetAccept(1); break;
     case 6: DisplayGameError(kErrNoTarget); break;
     case 7:
       TradeFrameSetPlayerAccept(0);
-      SetTargetAccept(0);
+      TradeFrameSetTargetAccept(0);
       break;
     case 8:
+      UnlockPlayerSlots();
       TradeFrameOpen(0);
       DisplayGameError(kErrComplete);
       break;
-    case 9: SetTargetAccept(0); break;
+    case 9: TradeFrameSetTargetAccept(0); break;
     case 10: DisplayGameError(kErrTooFar); break;
     case 11: DisplayGameError(kErrWrongFaction); break;
     case 12:
+      UnlockPlayerSlots();
       DisplayGameError(FailureError(value, flag));
       TradeFrameOpen(0);
       break;
@@ -191,11 +275,11 @@ void TradeFrameOnTradeStatus(uint32_t status, uint32_t value, bool flag, uint32_
   }
 }
 
-void TradeFrameUpdate(const TRADESTATE* state) {
+void TradeFrameOnTargetItems(const TRADESTATE* state) {
   if (!state) return;
   // Any change of the offer withdraws both acceptances first.
   TradeFrameSetPlayerAccept(0);
-  SetTargetAccept(0);
+  TradeFrameSetTargetAccept(0);
   for (uint32_t slot = 0; slot < TRADE_SLOTS; ++slot) {
     const TRADEITEM& item = state->sides[1].items[slot];
     if (SameItem(item, s_frame.target[slot])) continue;

@@ -1,0 +1,153 @@
+#!/usr/bin/env python3
+"""Enters the sample's world through the glue screens and opens the bags, buys and
+sells at the merchant, opens the steward's bank and trades with the mirror.
+
+  world_bags_trade_test.py KelClient SAMPLE TEST_SERVER [--keep DIR] [--case NAME]...
+
+Runs under an X server (cmake/run-with-xvfb.sh), entering the world as
+world_display_test.py does (Tools/TestServer/test_world_bags_trade.py carries the
+sword beside the bag and bread of test_world_units.py). Keys and clicks go through the X test extension (xdotool, with
+the sample's DefaultBindings.ktf), pictures are X window dumps (xwd):
+- bags: B opens the backpack and the first bag, both drawn;
+- merchant: with the bags open, V opens the merchant, a click on the first row buys
+  (CMSG_BUY_ITEM with count 1, logged) and its backpack slot fills; a right
+  click on the sword's slot sells it (the server logs the sale);
+- bank: the steward's banker option (mode steward_late, the steward found as
+  world_quest_test.py finds it) opens the bank window;
+- trade: in mode trade the mirror asks, the trade window is drawn, and its Trade
+  button sends CMSG_ACCEPT_TRADE (the server logs its field).
+"""
+import os
+import sys
+import time
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, HERE)
+sys.path.insert(0, os.path.dirname(HERE))
+import glue_screens_test as glue  # noqa: E402
+import sample_services  # noqa: E402
+import sample_world  # noqa: E402
+import world_display_test as world  # noqa: E402
+import world_quest_test as quest  # noqa: E402
+
+# The frames of Interface/FrameXML in the interface's 1024 x 768 units (y downwards).
+BACKPACK = (1024 - 16 - 168, 768 - 24 - 188, 168, 188)  # ContainerFrame1, below the merchant
+BAG = (1024 - 16 - 168 - 8 - 168, 768 - 24 - 188, 168, 188)  # ContainerFrame2, left of it
+
+
+def backpack_slot(inventory_slot):
+    """ContainerFrame1's button of an inventory slot of the backpack (23..38)."""
+    n = inventory_slot - 23
+    return (BACKPACK[0] + 8 + (n % 4) * 40, BACKPACK[1] + 24 + (n // 4) * 40, 36, 36)
+
+
+# The merchant's goods go first into the tusk's slot; the sword sits in slot 34.
+BOUGHT_SLOT = backpack_slot(sample_services.ITEM_TUSK_BACKPACK_SLOT)
+SWORD_SLOT = backpack_slot(34)
+MERCHANT_ROW_1 = (1024 - 32 - 248 + 6, 328 + 6, 236, 20)  # MerchantItem1: the apple
+GOSSIP_LINE_3 = (512 - 160 + 10, 80 + 76 + 2 * 20, 300, 18)  # GossipTitleButton3: the banker
+BANK_FRAME = (32, 384 - 100 - 40, 336, 200)  # BankFrame, at the left
+TRADE_FRAME = (360, 384 - 180, 344, 360)  # TradeFrame
+TRADE_BUTTON = (360 + 8, 384 - 180 + 332, 80, 20)  # TradeFrameTradeButton
+SHOWN_SHARE = 0.2
+
+
+def entered(s):
+    world.enter_world(s)
+    time.sleep(4.0)
+    errors = [line for line in s.read("Logs", "FrameXML.log").splitlines() if "rror" in line]
+    glue.check(not errors, "the interface's errors: %s" % errors[:5])
+
+
+def right_click(s, area):
+    x, y, w, h = area
+    scale = 480 / 768.0
+    quest.right_click(s, (int((x + w / 2) * scale), int((y + h / 2) * scale)))
+
+
+def shown(before, after, area, what):
+    share = quest.changed_share(before, after, area)
+    return glue.check(share >= SHOWN_SHARE, "%s did not appear (%.2f of its pixels changed)" % (what, share))
+
+
+def bags(s):
+    entered(s)
+    before = s.window_picture("before-bags")
+    s.keys("b")
+    time.sleep(1.0)
+    opened = s.window_picture("bags-open")
+    shown(before, opened, BACKPACK, "the backpack")
+    shown(before, opened, BAG, "the first bag")
+    s.quit()
+
+
+def merchant(s):
+    entered(s)
+    s.keys("b")
+    time.sleep(1.0)
+    s.keys(sample_world.key_of("TARGETMERCHANT").lower())
+    if not glue.check(s.server_said("services: the merchant's list"), "V brought no merchant's list"):
+        return
+    time.sleep(1.5)
+    before = s.window_picture("merchant-open")
+    glue.click(s, MERCHANT_ROW_1)
+    glue.check(s.server_said("services: buy request") and s.server_said(", count 1, 1"),
+               "the row's click sent no CMSG_BUY_ITEM of one")
+    glue.check(s.server_said("services: buy 1 of"), "the server did not sell the row's item")
+    time.sleep(1.5)
+    bought = s.window_picture("bought")
+    share = quest.changed_share(before, bought, BOUGHT_SLOT)
+    glue.check(share > 0, "the bought item did not show in its backpack slot")
+    right_click(s, SWORD_SLOT)
+    glue.check(s.server_said("bags: sell request: vendor"), "the right click on the sword sent no sale")
+    s.quit()
+
+
+def bank(s):
+    world.enter_world(s)
+    befores = []
+    for n in range(2):
+        time.sleep(1.0)
+        befores.append(s.window_picture("before-steward-%d" % n))
+    if not glue.check(s.server_said("quests: the steward arrives"), "the steward never arrived"):
+        return
+    time.sleep(1.5)
+    point = quest.arrival_point(befores, s.window_picture("steward"))
+    if not glue.check(point, "the steward's arrival changed no pixels in the view's middle"):
+        return
+    quest.right_click(s, point)
+    if not glue.check(s.server_said("quests: gossip hello"), "the right click on the steward sent no gossip hello"):
+        return
+    time.sleep(1.5)
+    before = s.window_picture("gossip")
+    glue.click(s, GOSSIP_LINE_3)
+    glue.check(s.server_said("bags: gossip option 2 of the steward") or s.server_said("bags: banker activate"),
+               "the banker option asked for no bank")
+    time.sleep(1.5)
+    shown(before, s.window_picture("bank-open"), BANK_FRAME, "the bank window")
+    s.quit()
+
+
+def trade(s):
+    entered(s)
+    before = s.window_picture("before-trade")
+    if not glue.check(s.server_said("bags: trade status 1"), "the mirror never asked to trade"):
+        return
+    glue.check(s.server_said("bags: begin trade"), "the client did not begin the trade")
+    time.sleep(1.5)
+    shown(before, s.window_picture("trade-open"), TRADE_FRAME, "the trade window")
+    glue.click(s, TRADE_BUTTON)
+    glue.check(s.server_said("bags: accept trade: serial 1"), "Trade sent no CMSG_ACCEPT_TRADE with the offer's serial")
+    s.quit()
+
+
+CASES = {"bags": (bags, "world"), "merchant": (merchant, "world"), "bank": (bank, "steward_late"),
+         "trade": (trade, "trade")}
+
+
+def main():
+    return world.run_cases(__doc__, "world_bags_trade_test", CASES, sys.argv[1:])
+
+
+if __name__ == "__main__":
+    sys.exit(main())

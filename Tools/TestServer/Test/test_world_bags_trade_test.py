@@ -1,0 +1,87 @@
+#!/usr/bin/env python3
+"""The test world's bags, bank and trade module on its own: its blocks, the bank's
+answers, the mirror's trade as the client reads it, and mode bad_commerce.
+
+  test_world_bags_trade_test.py
+"""
+import os
+import struct
+import sys
+import time
+
+sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+import test_world  # noqa: E402
+import test_world_bags_trade as bags  # noqa: E402
+
+failures = []
+
+
+def check(condition, message):
+    if not condition:
+        failures.append(message)
+        print("FAIL: " + message)
+
+
+def main():
+    sent, said = [], []
+    player = test_world.Character(0x100000001, b"Alpha")
+
+    def make(mode):
+        return bags.BagsTrade(lambda opcode, payload: sent.append((opcode, payload)),
+                              lambda peer, text: said.append(text), ("127.0.0.1", 1), test_world.SPAWN, player, mode,
+                              (test_world.move_block, test_world.create_block, test_world.values))
+
+    def request(module, opcode, body=b""):
+        del sent[:]
+        handled = module.handle(opcode, struct.pack("<I", opcode) + body)
+        return handled, list(sent)
+
+    world = make("world")
+    blocks = world.create_blocks()
+    check([struct.unpack_from("<BQB", b) for b in blocks] == [(2, bags.SWORD_GUID, bags.TYPE_ITEM)], "the sword")
+
+    handled, answer = request(world, bags.CMSG_BANKER_ACTIVATE, struct.pack("<Q", bags.STEWARD_GUID))
+    check(handled and answer == [(bags.SMSG_SHOW_BANK, struct.pack("<Q", bags.STEWARD_GUID))], "the bank opens")
+    handled, answer = request(world, bags.CMSG_GOSSIP_SELECT_OPTION, struct.pack("<QI", bags.STEWARD_GUID, 3))
+    check(not handled, "other options are the other modules'")
+    handled, answer = request(world, bags.CMSG_BUY_BANK_SLOT, struct.pack("<Q", bags.STEWARD_GUID))
+    check(handled and answer[0] == (bags.SMSG_BUY_BANK_SLOT_RESULT, struct.pack("<I", bags.BANK_SLOT_BOUGHT)),
+          "a bank slot is bought")
+    check(len(answer) == 2 and answer[1][0] == bags.SMSG_UPDATE_OBJECT, "the bought slot reaches the player's fields")
+
+    handled, answer = request(world, bags.CMSG_SELL_ITEM, struct.pack("<QQB", 0xF1, bags.SWORD_GUID, 1))
+    check(handled and answer[0] == (bags.SMSG_SELL_ITEM, struct.pack("<QQB", 0xF1, bags.SWORD_GUID, 0)),
+          "the sale is answered")
+    check(answer[-1] == (bags.SMSG_DESTROY_OBJECT, struct.pack("<Q", bags.SWORD_GUID)), "the sold sword goes")
+
+    # The mirror's trade: asked, begun, opened with its offer and accepted, completed.
+    handled, answer = request(world, bags.CMSG_INITIATE_TRADE, struct.pack("<Q", bags.sample_world.MIRROR_GUID))
+    check(answer == [(bags.SMSG_TRADE_STATUS, struct.pack("<IQ", 1, bags.sample_world.MIRROR_GUID))],
+          "the mirror asks to trade")
+    handled, answer = request(world, bags.CMSG_BEGIN_TRADE)
+    check([opcode for opcode, _ in answer] ==
+          [bags.SMSG_TRADE_STATUS, bags.SMSG_TRADE_STATUS_EXTENDED, bags.SMSG_TRADE_STATUS], "open, offer, accepted")
+    offer = answer[1][1]
+    check((len(offer) - 13) % 49 == 0 and struct.unpack_from("<BII", offer) == (1, 1, bags.TRADE_MONEY),
+          "the offer is the mirror's side, whole records")
+    handled, answer = request(world, bags.CMSG_ACCEPT_TRADE, struct.pack("<I", 1))
+    check(answer == [(bags.SMSG_TRADE_STATUS, struct.pack("<I", 8))], "the accepted trade completes")
+    check(any("accept trade: serial 1" in line for line in said), "the acceptance is logged with its field")
+    handled, answer = request(world, bags.CMSG_CANCEL_TRADE)
+    check(handled and answer == [], "a cancel after the trade answers nothing")
+
+    bad = make("bad_commerce")
+    del sent[:]
+    bad.send_bad()
+    check(sum(1 for opcode, _ in sent if opcode == bags.SMSG_LIST_INVENTORY) > 0, "cut vendor lists")
+    check(any("4000" in line for line in said), "the bag of 4,000 slots is logged")
+    world.stop()
+    bad.stop()
+    time.sleep(0)
+    if failures:
+        sys.exit(1)
+    print("ok")
+
+
+if __name__ == "__main__":
+    main()
