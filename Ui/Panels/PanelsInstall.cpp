@@ -7,7 +7,6 @@
 #include "GameUIServices.h"
 #include "GuildRegistrar.h"
 #include "ItemClientHooks.h"
-#include "ItemTextFrame.h"
 #include "MerchantFrame.h"
 #include "PetitionInfo.h"
 #include "PlayerPanelHooks.h"
@@ -35,9 +34,6 @@ void SetModules(bool installed) {
   // ---- The merchant window
   set(GAMEUIMODULE_MERCHANT,
       {nullptr, nullptr, MerchantFrameEnterWorld, CloseMerchantWindow, MerchantFrameGetVendor, CloseMerchantWindow});
-  // ---- The item-text reader
-  set(GAMEUIMODULE_ITEM_TEXT,
-      {nullptr, nullptr, nullptr, ItemTextFrameLeaveWorld, ItemTextFrameGetObject, ItemTextFrameInteractionEnded});
   // ---- The class trainer
   set(GAMEUIMODULE_CLASS_TRAINER,
       {nullptr, nullptr, nullptr, ClassTrainerFrameLeaveWorld, ClassTrainerGetNpc, [] { ClassTrainerSetNpc(0, 0); }});
@@ -60,10 +56,6 @@ void PanelsInstall() {
   player.merchantShow = MerchantShow;
   player.merchantUpdateItemCount = MerchantUpdateItemCount;
   player.merchantUpdateAvailable = MerchantUpdateItemCount;
-
-  // ---- The item-text reader
-  player.itemTextShowPage = ItemTextShowPage;
-  player.itemTextGetObject = ItemTextFrameGetObject;
 
   // ---- The class trainer, the guild registrar and petitions
   player.classTrainerSetNpc = ClassTrainerSetNpc;
