@@ -9,7 +9,6 @@
 namespace {
 
 bool Number(lua_State* L, int index) { return FrameScriptApi_IsNumber(L, index); }
-bool String(lua_State* L, int index) { return FrameScriptApi_IsString(L, index); }
 
 int Nil(lua_State* L, int count) {
   for (int i = 0; i < count; ++i) FrameScriptApi_PushNil(L);
@@ -47,16 +46,5 @@ int TooltipScript_SetSendMailItem(lua_State* L) {
 int TooltipScript_SetInboxItem(lua_State* L) {
   FrameScript_GetThis<CGTooltip>(L);
   if (!Number(L, 2)) FrameScriptApi_Error(L, "Usage: SetInboxItem(index)");
-  return Nil(L, 1);
-}
-
-int TooltipScript_SetAuctionSellItem(lua_State* L) {
-  FrameScript_GetThis<CGTooltip>(L);
-  return Nil(L, 1);
-}
-
-int TooltipScript_SetAuctionItem(lua_State* L) {
-  FrameScript_GetThis<CGTooltip>(L);
-  if (!String(L, 2) || !Number(L, 3)) FrameScriptApi_Error(L, "Usage: SetAuctionItem(\"type\", index)");
   return Nil(L, 1);
 }

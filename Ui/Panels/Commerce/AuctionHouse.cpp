@@ -1,6 +1,7 @@
 #include "AuctionHouse.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "AuctionHouseInternal.h"
 #include "BTPLArray.h"
@@ -169,7 +170,8 @@ void AppendOutbid(uint32_t house, uint32_t auctionId) {
     ++ofHouse;
   }
   // A server that never lets the bidder list be asked for must not grow the list.
-  if (ofHouse >= AUCTION_MAX_OUTBID_PER_HOUSE) {
+  if (ofHouse < AUCTION_MAX_OUTBID_PER_HOUSE && s_outbid.Count() >= AUCTION_MAX_OUTBID_RECORDS) oldest = 0;
+  if (ofHouse >= AUCTION_MAX_OUTBID_PER_HOUSE || s_outbid.Count() >= AUCTION_MAX_OUTBID_RECORDS) {
     for (uint32_t i = oldest; i + 1 < s_outbid.Count(); ++i) s_outbid[i] = s_outbid[i + 1];
     s_outbid.SetCount(s_outbid.Count() - 1);
   }
@@ -244,83 +246,134 @@ const HANDLERROW kHandlers[] = {
     {SMSG_AUCTION_OWNER_NOTIFICATION, OnOwnerNotification},
 };
 
-// One entry with the item record looked up once, for the sort.
+// One entry's sort keys, worked out once per sort in the chain's order, so that
+// comparing is a walk over seven numbers: reversed keys are negated, a name is its
+// rank among the list's names, and an uncached item sorts last on the keys that read
+// its record whatever the reversed flag (so the order stays strict and weak).
 struct SORTITEM {
   AUCTIONENTRY* entry;
-  const ItemStats_C* item;
+  int64_t key[AUCTION_NUM_SORT_KEYS];
 };
 
-int32_t Sign(bool less, bool greater) { return less ? -1 : (greater ? 1 : 0); }
+const int64_t kUncached = INT64_MAX;
+// The sort's table of item entries: 128 slots for at most 50 entries.
+#define SORT_TABLE_SLOTS 128u
 
-// Uncached records go after cached ones on the keys that read them, whatever the
-// reversed flag: the order stays strict and weak.
-bool UncachedOrder(const ItemStats_C* a, const ItemStats_C* b, int32_t* result) {
-  if (a && b) return false;
-  *result = Sign(a && !b, !a && b);
-  return true;
+bool NameBefore(const ItemStats_C* a, const ItemStats_C* b) {
+  return SStrCmpI(a->m_name[0] ? a->m_name[0] : "", b->m_name[0] ? b->m_name[0] : "") < 0;
 }
 
-int32_t Level(const ItemStats_C* item) { return std::max<int32_t>(int32_t(item->m_values[8]), 1); }
+// The list's distinct item records (null for an uncached one) and, per entry, the
+// index of its own.
+struct SORTRECORDS {
+  const ItemStats_C* records[MAX_AUCTION_LIST_RESULTS];
+  uint32_t count;
+  uint8_t of[MAX_AUCTION_LIST_RESULTS];
+};
 
-uint32_t Status(const AUCTIONENTRY& e, uint64_t player) {
-  if (!e.highBidder) return 0;
-  return e.highBidder == player ? 2 : 1;
+// Each distinct record's name rank (equal names share one).
+void RankNames(const SORTRECORDS& r, int64_t* ranks) {
+  uint8_t order[MAX_AUCTION_LIST_RESULTS];
+  uint32_t n = 0;
+  for (uint32_t i = 0; i < r.count; ++i)
+    if (r.records[i]) order[n++] = uint8_t(i);
+  std::sort(order, order + n, [&r](uint8_t a, uint8_t b) { return NameBefore(r.records[a], r.records[b]); });
+  int64_t rank = 0;
+  for (uint32_t j = 0; j < n; ++j) {
+    if (j && NameBefore(r.records[order[j - 1]], r.records[order[j]])) ++rank;
+    ranks[order[j]] = rank;
+  }
+}
+
+void BuildKeys(const AUCTIONSORT* chain, AUCTIONENTRY* const* entries, const SORTRECORDS& r, uint32_t count,
+               uint64_t player, SORTITEM* out) {
+  int64_t names[MAX_AUCTION_LIST_RESULTS];
+  RankNames(r, names);
+  for (uint32_t i = 0; i < count; ++i) out[i].entry = entries[i];
+  // Column by column: one key's values for every entry.
+  for (uint32_t k = 0; k < AUCTION_NUM_SORT_KEYS; ++k) {
+    const uint32_t key = chain[k].key;
+    const int64_t sign = chain[k].reversed ? -1 : 1;
+    for (uint32_t i = 0; i < count; ++i) {
+      const AUCTIONENTRY* e = entries[i];
+      const ItemStats_C* item = r.records[r.of[i]];
+      int64_t value = 0;
+      switch (key) {
+        case AUCTION_SORT_LEVEL:
+          value = item ? std::max<int32_t>(int32_t(item->m_values[8]), 1) : 0;
+          break;
+        case AUCTION_SORT_QUALITY:
+          value = item ? -int64_t(item->m_values[1]) : 0;
+          break;
+        case AUCTION_SORT_DURATION:
+          value = e->endTime;
+          break;
+        case AUCTION_SORT_BUYOUT:
+          value = -int64_t(e->buyout);
+          break;
+        case AUCTION_SORT_STATUS:
+          value = e->highBidder ? (e->highBidder == player ? -2 : -1) : 0;
+          break;
+        case AUCTION_SORT_NAME:
+          value = item ? names[r.of[i]] : 0;
+          break;
+        default:
+          value = e->bid;
+          break;
+      }
+      const bool readsItem = key == AUCTION_SORT_LEVEL || key == AUCTION_SORT_QUALITY || key == AUCTION_SORT_NAME;
+      out[i].key[k] = readsItem && !item ? kUncached : sign * value;
+    }
+  }
+}
+
+int32_t CompareKeys(const SORTITEM& a, const SORTITEM& b) {
+  for (uint32_t k = 0; k < AUCTION_NUM_SORT_KEYS; ++k)
+    if (a.key[k] != b.key[k]) return a.key[k] < b.key[k] ? -1 : 1;
+  return 0;
 }
 
 }  // namespace
 
 int32_t AuctionCompare(const AUCTIONSORT* chain, const AUCTIONENTRY& a, const ItemStats_C* itemA,
                        const AUCTIONENTRY& b, const ItemStats_C* itemB, uint64_t player) {
-  for (uint32_t k = 0; k < AUCTION_NUM_SORT_KEYS; ++k) {
-    int32_t result = 0;
-    const uint32_t key = chain[k].key;
-    const bool readsItem = key == AUCTION_SORT_LEVEL || key == AUCTION_SORT_QUALITY || key == AUCTION_SORT_NAME;
-    if (readsItem && UncachedOrder(itemA, itemB, &result)) {
-      if (result) return result;
-      continue;
-    }
-    switch (key) {
-      case AUCTION_SORT_LEVEL:
-        result = Sign(Level(itemA) < Level(itemB), Level(itemA) > Level(itemB));
-        break;
-      case AUCTION_SORT_QUALITY:
-        result = Sign(itemA->m_values[1] > itemB->m_values[1], itemA->m_values[1] < itemB->m_values[1]);
-        break;
-      case AUCTION_SORT_BID:
-        result = Sign(a.bid < b.bid, a.bid > b.bid);
-        break;
-      case AUCTION_SORT_DURATION:
-        result = Sign(a.endTime < b.endTime, a.endTime > b.endTime);
-        break;
-      case AUCTION_SORT_BUYOUT:
-        result = Sign(a.buyout > b.buyout, a.buyout < b.buyout);
-        break;
-      case AUCTION_SORT_STATUS:
-        result = Sign(Status(a, player) > Status(b, player), Status(a, player) < Status(b, player));
-        break;
-      case AUCTION_SORT_NAME: {
-        const int32_t c = SStrCmpI(itemA->m_name[0] ? itemA->m_name[0] : "", itemB->m_name[0] ? itemB->m_name[0] : "");
-        result = Sign(c < 0, c > 0);
-        break;
-      }
-      default:
-        break;
-    }
-    if (result) return chain[k].reversed ? -result : result;
-  }
-  return 0;
+  AUCTIONENTRY* entries[2] = {const_cast<AUCTIONENTRY*>(&a), const_cast<AUCTIONENTRY*>(&b)};
+  SORTRECORDS r;
+  r.records[0] = itemA;
+  r.records[1] = itemB;
+  r.count = 2;
+  r.of[0] = 0;
+  r.of[1] = 1;
+  SORTITEM keys[2];
+  BuildKeys(chain, entries, r, 2, player, keys);
+  return CompareKeys(keys[0], keys[1]);
 }
 
 void AuctionSortList(AUCTIONLIST* list) {
+  SORTRECORDS r;
+  r.count = 0;
+  // Entries of one item share its lookup: a small open table of item entries.
+  uint32_t slotEntry[SORT_TABLE_SLOTS];
+  uint8_t slotRecord[SORT_TABLE_SLOTS];
+  std::memset(slotRecord, 0xFF, sizeof(slotRecord));
+  for (uint32_t i = 0; i < list->count; ++i) {
+    const uint32_t entry = list->entries[i]->itemEntry;
+    uint32_t slot = (entry * 2654435761u) >> 25;  // 7 bits: a slot of the 128
+    while (slotRecord[slot] != 0xFF && slotEntry[slot] != entry) slot = (slot + 1) % (SORT_TABLE_SLOTS);
+    if (slotRecord[slot] == 0xFF) {
+      slotEntry[slot] = entry;
+      slotRecord[slot] = uint8_t(r.count);
+      r.records[r.count++] = g_itemCache.GetRecord(int32_t(entry), nullptr, nullptr, 0);
+    }
+    r.of[i] = slotRecord[slot];
+  }
   SORTITEM items[MAX_AUCTION_LIST_RESULTS];
-  for (uint32_t i = 0; i < list->count; ++i)
-    items[i] = SORTITEM{list->entries[i], g_itemCache.GetRecord(int32_t(list->entries[i]->itemEntry), nullptr, nullptr, 0)};
-  const uint64_t player = ActivePlayer();
-  const AUCTIONSORT* chain = list->chain;
-  std::sort(items, items + list->count, [chain, player](const SORTITEM& a, const SORTITEM& b) {
-    return AuctionCompare(chain, *a.entry, a.item, *b.entry, b.item, player) < 0;
-  });
-  for (uint32_t i = 0; i < list->count; ++i) list->entries[i] = items[i].entry;
+  BuildKeys(list->chain, list->entries, r, list->count, ActivePlayer(), items);
+  // The keys stay in place; only their order moves.
+  const SORTITEM* order[MAX_AUCTION_LIST_RESULTS];
+  for (uint32_t i = 0; i < list->count; ++i) order[i] = &items[i];
+  std::sort(order, order + list->count, [](const SORTITEM* a, const SORTITEM* b) { return CompareKeys(*a, *b) < 0; });
+  for (uint32_t i = 0; i < list->count; ++i) list->entries[i] = order[i]->entry;
 }
 
 void AuctionFireListEvent(const AUCTIONLIST* list) {

@@ -14,6 +14,8 @@ struct lua_State;
 #define AUCTION_NUM_SORT_KEYS 7u
 // Outbid auctions kept per auction house: the oldest goes first.
 #define AUCTION_MAX_OUTBID_PER_HOUSE 50u
+// And all houses together, whatever house ids the server names.
+#define AUCTION_MAX_OUTBID_RECORDS 500u
 // Bids sent and not yet confirmed, each remembered by its auction.
 #define AUCTION_MAX_PENDING_BIDS 16u
 
