@@ -82,6 +82,8 @@ WORLD_MODES = ("world", "cut_realms", "short_enum", "eleven", "queue", "disorder
 WORLD_MODES += ("steward_late", "bad_panels")
 # The world without the steward, for the screen checks whose clicks it could stand in the way of.
 WORLD_MODES += ("no_steward",)
+# ---- The auction house and the item text: the commerce windows' bad messages.
+WORLD_MODES += ("bad_commerce",)
 MODES = WORLD_MODES + ("ok", "zero_b", "short_n", "bad_m2", "split", "drop_login", "patch")
 CMD_XFER_INITIATE, CMD_XFER_DATA, CMD_XFER_ACCEPT, CMD_XFER_RESUME, CMD_XFER_CANCEL = 0x30, 0x31, 0x32, 0x33, 0x34
 # The logon proof's result that announces a patch offer.

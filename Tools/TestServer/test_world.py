@@ -56,6 +56,8 @@ PANEL_MODULES.append(Maps)
 # ---- The bags, bank, merchant and trade
 # ---- The mail
 # ---- The auction house and the item text
+from test_world_auction import AuctionText  # noqa: E402
+PANEL_MODULES.append(AuctionText)
 # ---- The class trainer
 # ---- Trade skills and crafts
 # ---- Skills, talents, the pet and the stable
