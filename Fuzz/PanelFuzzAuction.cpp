@@ -187,30 +187,14 @@ void RunPages(const uint8_t* data, size_t size) {
   Records(data, size, [](uint8_t selector, const uint8_t* body, size_t bytes) {
     CDataStore msg;
     switch (selector % 8) {
-      case 0:
-        PageTextQueryResponseHandler(nullptr, SMSG_PAGE_TEXT_QUERY_RESPONSE, 0, Borrow(msg, body, bytes));
-        break;
-      case 1:
-        ItemTextQueryResponseHandler(nullptr, SMSG_ITEM_TEXT_QUERY_RESPONSE, 0, Borrow(msg, body, bytes));
-        break;
-      case 2:
-        ItemTextSetObject(selector & 8 ? kLetter : kBook, false);
-        break;
-      case 3:
-        FrameScript_ExecuteText("ItemTextNextPage()", "PanelFuzzPages");
-        break;
-      case 4:
-        FrameScript_ExecuteText("ItemTextPrevPage()", "PanelFuzzPages");
-        break;
-      case 5:
-        ItemTextSetObject(selector & 8 ? kLetter : kBook, true);
-        break;
-      case 6:
-        ItemTextShowPage(kBook, (selector & 8) != 0);
-        break;
-      default:
-        FrameScript_ExecuteText("CloseItemText()", "PanelFuzzPages");
-        break;
+      case 0: PageTextQueryResponseHandler(nullptr, SMSG_PAGE_TEXT_QUERY_RESPONSE, 0, Borrow(msg, body, bytes)); break;
+      case 1: ItemTextQueryResponseHandler(nullptr, SMSG_ITEM_TEXT_QUERY_RESPONSE, 0, Borrow(msg, body, bytes)); break;
+      case 2: ItemTextSetObject(selector & 8 ? kLetter : kBook, false); break;
+      case 3: FrameScript_ExecuteText("ItemTextNextPage()", "PanelFuzzPages"); break;
+      case 4: FrameScript_ExecuteText("ItemTextPrevPage()", "PanelFuzzPages"); break;
+      case 5: ItemTextSetObject(selector & 8 ? kLetter : kBook, true); break;
+      case 6: ItemTextShowPage(kBook, (selector & 8) != 0); break;
+      default: FrameScript_ExecuteText("CloseItemText()", "PanelFuzzPages"); break;
     }
     FrameScript_ExecuteText(kPageReads, "PanelFuzzPages");
   });

@@ -5,9 +5,11 @@ bidder list what the player bid on. A bid is confirmed by SMSG_AUCTION_COMMAND_R
 and, OUTBID_SECONDS later, answered by a bidder notification that another player
 bid more; a sale is confirmed as started. Every request is logged with its fields.
 
-The book is a text game object 2.5 yards ahead and 1.5 to the right of the spawn
+The book is a text game object 3.5 yards ahead and 1.2 to the right of the spawn
 (clear of the steward, 3 to the right): its record goes out unasked ahead of its
-create block, its three pages answer CMSG_PAGE_TEXT_QUERY.
+create block, its three pages answer CMSG_PAGE_TEXT_QUERY. In mode steward_late it
+arrives BOOK_LATE_SECONDS after the login, after the steward, so a screen test finds
+each by the pixels its arrival changes.
 
 Mode bad_commerce, BAD_AT seconds after the login: a list of 51 auctions, 300
 outbid notifications, and every auction message and a page cut short.
@@ -17,7 +19,7 @@ import struct
 import sys
 
 import test_world_units
-from test_world_module import WorldModule
+from test_world_module import SMSG_UPDATE_OBJECT, WorldModule
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "SampleInstall"))
 import sample_world  # noqa: E402
@@ -40,7 +42,7 @@ OUTBID_SECONDS = 4.0
 
 BOOK_ENTRY = 6401
 BOOK_GUID = 0xF110001901000101
-BOOK_AHEAD, BOOK_RIGHT = 2.5, 1.5
+BOOK_AHEAD, BOOK_RIGHT = 3.5, 1.2
 # The sample sign's display; text objects: data 0 the first page, 1 the language, 2
 # the page material (PageTextMaterial row 6401 of the sample).
 BOOK_DISPLAY = 3
@@ -55,6 +57,7 @@ OBJECT_FIELD_ENTRY = 3
 GAMEOBJECT_DISPLAYID, GAMEOBJECT_STATE, GAMEOBJECT_TYPE_ID = 6 + 0, 6 + 6, 6 + 14
 TYPE_GAMEOBJECT = 5
 
+BOOK_LATE_SECONDS = 33.0
 BAD_AT = 3.0
 
 ITEM_ENTRIES = sorted(test_world_units.ITEMS)
@@ -98,19 +101,30 @@ class AuctionText(WorldModule):
         self.facing = facing
         self.bids = {}
 
+    def book_block(self):
+        x, y, z = self.book_place
+        fields = {OBJECT_FIELD_ENTRY: BOOK_ENTRY, GAMEOBJECT_DISPLAYID: BOOK_DISPLAY, GAMEOBJECT_STATE: 1,
+                  GAMEOBJECT_TYPE_ID: TYPE_TEXT}
+        return self.create_block(BOOK_GUID, TYPE_GAMEOBJECT, self.move_block(x, y, z, facing=self.facing), fields)
+
     def create_blocks(self):
         # The record first, so the client never asks for it (the objects module answers
         # the queries it does not know as not found).
         self.send(SMSG_GAMEOBJECT_QUERY_RESPONSE, book_record())
-        x, y, z = self.book_place
-        fields = {OBJECT_FIELD_ENTRY: BOOK_ENTRY, GAMEOBJECT_DISPLAYID: BOOK_DISPLAY, GAMEOBJECT_STATE: 1,
-                  GAMEOBJECT_TYPE_ID: TYPE_TEXT}
-        self.say("the book at (%.1f, %.1f)" % (x, y))
-        return [self.create_block(BOOK_GUID, TYPE_GAMEOBJECT, self.move_block(x, y, z, facing=self.facing), fields)]
+        if self.mode == "steward_late":
+            return []
+        self.say("the book at (%.1f, %.1f)" % self.book_place[:2])
+        return [self.book_block()]
 
     def after_login(self):
         if self.mode == "bad_commerce":
             self.later(BAD_AT, self.send_bad_messages)
+        if self.mode == "steward_late":
+            self.later(BOOK_LATE_SECONDS, self.book_arrives)
+
+    def book_arrives(self):
+        self.send(SMSG_UPDATE_OBJECT, struct.pack("<IB", 1, 0) + self.book_block())
+        self.say("the book arrives at (%.1f, %.1f)" % self.book_place[:2])
 
     def stop(self):
         self.stopped.set()

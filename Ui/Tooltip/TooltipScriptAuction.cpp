@@ -34,8 +34,7 @@ int TooltipScript_SetAuctionItem(lua_State* L) {
     FrameScriptApi_Error(L, "Usage: SetAuctionItem(\"type\", index)");
   const double index = FrameScriptApi_ToNumber(L, 3);
   AUCTIONITEMDATA entry;
-  if (!(index >= 1.0 && index < 1.0e9) ||
-      !AuctionListItem(FrameScriptApi_ToString(L, 2), uint32_t(index) - 1, &entry))
+  if (!(index >= 1.0 && index < 1.0e9) || !AuctionListItem(FrameScriptApi_ToString(L, 2), uint32_t(index) - 1, &entry))
     return Result(L, false);
   tooltip->ClearItemDetails();
   tooltip->m_itemEnchants[0] = int32_t(entry.enchantment);

@@ -117,8 +117,7 @@ int32_t OnList(NETMESSAGE msgId, CDataStore* msg, AUCTIONLISTTYPE type) {
     return 1;
   }
   if (count > MAX_AUCTION_LIST_RESULTS) {
-    ObjectClientLogProtocol("Message ID %d: auction list of %u cut to %u", int(msgId), count,
-                            MAX_AUCTION_LIST_RESULTS);
+    ObjectClientLogProtocol("Message ID %d: auction list of %u cut to %u", int(msgId), count, MAX_AUCTION_LIST_RESULTS);
     count = MAX_AUCTION_LIST_RESULTS;
   }
   AUCTIONLIST* list = &g_auction.lists[type];
@@ -299,27 +298,13 @@ void BuildKeys(const AUCTIONSORT* chain, AUCTIONENTRY* const* entries, const SOR
       const ItemStats_C* item = r.records[r.of[i]];
       int64_t value = 0;
       switch (key) {
-        case AUCTION_SORT_LEVEL:
-          value = item ? std::max<int32_t>(int32_t(item->m_values[8]), 1) : 0;
-          break;
-        case AUCTION_SORT_QUALITY:
-          value = item ? -int64_t(item->m_values[1]) : 0;
-          break;
-        case AUCTION_SORT_DURATION:
-          value = e->endTime;
-          break;
-        case AUCTION_SORT_BUYOUT:
-          value = -int64_t(e->buyout);
-          break;
-        case AUCTION_SORT_STATUS:
-          value = e->highBidder ? (e->highBidder == player ? -2 : -1) : 0;
-          break;
-        case AUCTION_SORT_NAME:
-          value = item ? names[r.of[i]] : 0;
-          break;
-        default:
-          value = e->bid;
-          break;
+        case AUCTION_SORT_LEVEL: value = item ? std::max<int32_t>(int32_t(item->m_values[8]), 1) : 0; break;
+        case AUCTION_SORT_QUALITY: value = item ? -int64_t(item->m_values[1]) : 0; break;
+        case AUCTION_SORT_DURATION: value = e->endTime; break;
+        case AUCTION_SORT_BUYOUT: value = -int64_t(e->buyout); break;
+        case AUCTION_SORT_STATUS: value = e->highBidder ? (e->highBidder == player ? -2 : -1) : 0; break;
+        case AUCTION_SORT_NAME: value = item ? names[r.of[i]] : 0; break;
+        default: value = e->bid; break;
       }
       const bool readsItem = key == AUCTION_SORT_LEVEL || key == AUCTION_SORT_QUALITY || key == AUCTION_SORT_NAME;
       out[i].key[k] = readsItem && !item ? kUncached : sign * value;
@@ -335,8 +320,8 @@ int32_t CompareKeys(const SORTITEM& a, const SORTITEM& b) {
 
 }  // namespace
 
-int32_t AuctionCompare(const AUCTIONSORT* chain, const AUCTIONENTRY& a, const ItemStats_C* itemA,
-                       const AUCTIONENTRY& b, const ItemStats_C* itemB, uint64_t player) {
+int32_t AuctionCompare(const AUCTIONSORT* chain, const AUCTIONENTRY& a, const ItemStats_C* itemA, const AUCTIONENTRY& b,
+                       const ItemStats_C* itemB, uint64_t player) {
   AUCTIONENTRY* entries[2] = {const_cast<AUCTIONENTRY*>(&a), const_cast<AUCTIONENTRY*>(&b)};
   SORTRECORDS r;
   r.records[0] = itemA;

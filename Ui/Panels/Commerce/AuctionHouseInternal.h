@@ -113,8 +113,8 @@ AUCTIONENTRY* AuctionFindEntry(AUCTIONLIST* list, uint32_t auctionId);
 void AuctionSortList(AUCTIONLIST* list);
 // -1, 0 or 1: a before b, equal, after, on the chain; items given for the keys that
 // read them (null: not cached).
-int32_t AuctionCompare(const AUCTIONSORT* chain, const AUCTIONENTRY& a, const ItemStats_C* itemA,
-                       const AUCTIONENTRY& b, const ItemStats_C* itemB, uint64_t player);
+int32_t AuctionCompare(const AUCTIONSORT* chain, const AUCTIONENTRY& a, const ItemStats_C* itemA, const AUCTIONENTRY& b,
+                       const ItemStats_C* itemB, uint64_t player);
 void AuctionFireListEvent(const AUCTIONLIST* list);
 // The bid or outbid on an entry: its high bidder and bid, the end raised to 90 s
 // from now when it was earlier (extend); fires the list's event. False: not listed.

@@ -33,21 +33,21 @@ struct AUCTIONCLASS {
   bool hasSubclasses;
 };
 
-const AUCTIONCLASS kClasses[AUCTION_NUM_CLASSES] = {{2, true},  {4, true},  {1, false}, {0, false}, {7, false},
-                                                    {6, true},  {11, true}, {9, false}, {5, false}, {15, false}};
+const AUCTIONCLASS kClasses[AUCTION_NUM_CLASSES] = {{2, true}, {4, true},  {1, false}, {0, false}, {7, false},
+                                                    {6, true}, {11, true}, {9, false}, {5, false}, {15, false}};
 
 const struct {
   uint32_t invType;
   const char* name;
 } kInvTypes[AUCTION_NUM_INVTYPES] = {
-    {1, "INVTYPE_HEAD"},   {2, "INVTYPE_NECK"},   {3, "INVTYPE_SHOULDER"}, {4, "INVTYPE_BODY"},
-    {5, "INVTYPE_CHEST"},  {6, "INVTYPE_WAIST"},  {7, "INVTYPE_LEGS"},     {8, "INVTYPE_FEET"},
-    {9, "INVTYPE_WRIST"},  {10, "INVTYPE_HAND"},  {11, "INVTYPE_FINGER"},  {12, "INVTYPE_TRINKET"},
+    {1, "INVTYPE_HEAD"},   {2, "INVTYPE_NECK"},      {3, "INVTYPE_SHOULDER"}, {4, "INVTYPE_BODY"},
+    {5, "INVTYPE_CHEST"},  {6, "INVTYPE_WAIST"},     {7, "INVTYPE_LEGS"},     {8, "INVTYPE_FEET"},
+    {9, "INVTYPE_WRIST"},  {10, "INVTYPE_HAND"},     {11, "INVTYPE_FINGER"},  {12, "INVTYPE_TRINKET"},
     {16, "INVTYPE_CLOAK"}, {23, "INVTYPE_HOLDABLE"},
 };
 
-const char* const kSortNames[AUCTION_NUM_SORT_KEYS] = {"level", "quality", "bid", "duration",
-                                                       "buyout", "status", "name"};
+const char* const kSortNames[AUCTION_NUM_SORT_KEYS] = {"level",  "quality", "bid", "duration",
+                                                       "buyout", "status",  "name"};
 
 uint32_t Locale() { return g_currentLocale >= 0 && g_currentLocale < 8 ? uint32_t(g_currentLocale) : 0; }
 
@@ -119,8 +119,10 @@ void PushFlag(lua_State* L, bool on) {
     FrameScriptApi_PushNil(L);
 }
 
-int32_t BidderNameArrived(uint32_t, const uint64_t*, uintptr_t, int32_t) {
-  FrameScript_SignalEvent(AUCTION_EVENT_ITEM_LIST);
+// Only a name that came refreshes the list: an event for a name the server does not
+// know would ask for it again at once, and every row asking doubles the next round.
+int32_t BidderNameArrived(uint32_t, const uint64_t*, uintptr_t, int32_t found) {
+  if (found) FrameScript_SignalEvent(AUCTION_EVENT_ITEM_LIST);
   return 0;
 }
 
@@ -212,7 +214,8 @@ int Script_GetAuctionItemInfo(lua_State* L) {
   FrameScriptApi_PushNumber(L, e->buyout);
   FrameScriptApi_PushNumber(L, e->bid);
   const uint64_t asker = g_auction.auctioneer;
-  const NameCache* bidder = e->highBidder ? g_nameCache.GetRecord(e->highBidder, &asker, BidderNameArrived, 0) : nullptr;
+  const NameCache* bidder =
+      e->highBidder ? g_nameCache.GetRecord(e->highBidder, &asker, BidderNameArrived, 0) : nullptr;
   PushOrNil(L, bidder ? NonEmpty(bidder->m_name) : nullptr);
   PushFlag(L, self && e->owner == self);
   return 12;

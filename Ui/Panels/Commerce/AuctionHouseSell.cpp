@@ -319,24 +319,12 @@ int32_t AuctionOnCommandResult(void*, NETMESSAGE msgId, uint32_t, CDataStore* ms
       }
       DisplayGameError(ERR_AUCTION_HIGHER_BID);
       break;
-    case AUCTION_RESULT_INVENTORY:
-      DisplayGameError(InventoryResultToGameError(inventoryResult));
-      break;
-    case AUCTION_RESULT_NO_MONEY:
-      DisplayGameError(ERR_NOT_ENOUGH_MONEY);
-      break;
-    case AUCTION_RESULT_NOT_FOUND:
-      DisplayGameError(ERR_ITEM_NOT_FOUND);
-      break;
-    case AUCTION_RESULT_INCREMENT:
-      DisplayGameError(ERR_AUCTION_BID_INCREMENT);
-      break;
-    case AUCTION_RESULT_OWN:
-      DisplayGameError(ERR_AUCTION_BID_OWN);
-      break;
-    default:
-      DisplayGameError(ERR_AUCTION_DATABASE_ERROR);
-      break;
+    case AUCTION_RESULT_INVENTORY: DisplayGameError(InventoryResultToGameError(inventoryResult)); break;
+    case AUCTION_RESULT_NO_MONEY: DisplayGameError(ERR_NOT_ENOUGH_MONEY); break;
+    case AUCTION_RESULT_NOT_FOUND: DisplayGameError(ERR_ITEM_NOT_FOUND); break;
+    case AUCTION_RESULT_INCREMENT: DisplayGameError(ERR_AUCTION_BID_INCREMENT); break;
+    case AUCTION_RESULT_OWN: DisplayGameError(ERR_AUCTION_BID_OWN); break;
+    default: DisplayGameError(ERR_AUCTION_DATABASE_ERROR); break;
   }
   return 1;
 }

@@ -15,7 +15,7 @@ namespace {
 // The two windows' hooks and script functions in their slots; the items, text objects
 // and the player's read answers reach the reader through their tables.
 void SetAuctionAndItemText(bool installed) {
-  static const GAMEUIMODULEHOOKS auction = {AuctionHouseInitialize, AuctionHouseShutdown, AuctionHouseEnterWorld,
+  static const GAMEUIMODULEHOOKS auction = {AuctionHouseInitialize, AuctionHouseShutdown,      AuctionHouseEnterWorld,
                                             AuctionHouseLeaveWorld, AuctionHouseGetAuctioneer, AuctionCloseWindow};
   static const GAMEUIMODULEHOOKS itemText = {ItemTextFrameInitialize, ItemTextFrameShutdown,
                                              ItemTextFrameEnterWorld, ItemTextFrameLeaveWorld,

@@ -201,10 +201,14 @@ const struct {
   const char* name;
   int (*function)(lua_State*);
 } kFunctions[] = {
-    {"ItemTextGetItem", Script_ItemTextGetItem},         {"ItemTextGetCreator", Script_ItemTextGetCreator},
-    {"ItemTextGetMaterial", Script_ItemTextGetMaterial}, {"ItemTextGetPage", Script_ItemTextGetPage},
-    {"ItemTextGetText", Script_ItemTextGetText},         {"ItemTextHasNextPage", Script_ItemTextHasNextPage},
-    {"ItemTextPrevPage", Script_ItemTextPrevPage},       {"ItemTextNextPage", Script_ItemTextNextPage},
+    {"ItemTextGetItem", Script_ItemTextGetItem},
+    {"ItemTextGetCreator", Script_ItemTextGetCreator},
+    {"ItemTextGetMaterial", Script_ItemTextGetMaterial},
+    {"ItemTextGetPage", Script_ItemTextGetPage},
+    {"ItemTextGetText", Script_ItemTextGetText},
+    {"ItemTextHasNextPage", Script_ItemTextHasNextPage},
+    {"ItemTextPrevPage", Script_ItemTextPrevPage},
+    {"ItemTextNextPage", Script_ItemTextNextPage},
     {"CloseItemText", Script_CloseItemText},
 };
 

@@ -75,7 +75,8 @@ void BM_OneKeySortReference(benchmark::State& state) {
   for (auto _ : state) {
     AUCTIONENTRY* entries[kAuctions];
     std::memcpy(entries, unsorted, sizeof(unsorted));
-    std::sort(entries, entries + kAuctions, [](const AUCTIONENTRY* a, const AUCTIONENTRY* b) { return a->bid < b->bid; });
+    std::sort(entries, entries + kAuctions,
+              [](const AUCTIONENTRY* a, const AUCTIONENTRY* b) { return a->bid < b->bid; });
     benchmark::DoNotOptimize(entries);
   }
 }

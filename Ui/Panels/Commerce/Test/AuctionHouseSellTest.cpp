@@ -7,13 +7,13 @@
 #include "CGItem_C.h"
 #include "ClientDBRead.h"
 #include "CommerceAuctionTextTestSupport.h"
-#include "DBCacheInstances.h"
-#include "ObjectClasses.h"
 #include "CursorContents.h"
+#include "DBCacheInstances.h"
 #include "DBClient.h"
 #include "GameUI.h"
 #include "GameUIServices.h"
 #include "Net/Opcodes.h"
+#include "ObjectClasses.h"
 #include "ObjectMgrClient.h"
 #include "ObjectTestUtil.h"
 #include "PlayerWords.h"
@@ -53,9 +53,10 @@ protected:
     GameUISetPlayerHasControl(1);
     AddItemRecord(9001, "Apple", 2, 5, 25);
     testupdate::Move nowhere;
-    objtest::DispatchUpdate(&m_client, {testupdate::Create(kGoods, 1, nowhere, {{3, 9001}, {6 + ITEM_WORD_STACK_COUNT, 4}}, 0),
-                                        testupdate::Create(kWrapped, 1, nowhere,
-                                                           {{3, 9001}, {6 + ITEM_WORD_FLAGS, ITEM_FLAG_WRAPPED}}, 0)});
+    objtest::DispatchUpdate(
+        &m_client,
+        {testupdate::Create(kGoods, 1, nowhere, {{3, 9001}, {6 + ITEM_WORD_STACK_COUNT, 4}}, 0),
+         testupdate::Create(kWrapped, 1, nowhere, {{3, 9001}, {6 + ITEM_WORD_FLAGS, ITEM_FLAG_WRAPPED}}, 0)});
     ASSERT_TRUE(Deliver(MSG_AUCTION_HELLO, testupdate::Bytes().u64(kAuctioneer).u32(1).b));
     TakeSent();
     WindowEvents();
@@ -70,8 +71,22 @@ protected:
   }
   void Browse(uint32_t id, uint32_t minBid, uint32_t bid, uint32_t increment, uint32_t buyout) {
     testupdate::Bytes b;
-    b.u32(1).u32(id).u32(9001).u32(0).u32(0).u32(0).u32(1).u32(0).u64(kOther).u32(minBid).u32(increment).u32(buyout)
-        .u32(3600000).u64(bid ? kOther : 0).u32(bid).u32(1);
+    b.u32(1)
+        .u32(id)
+        .u32(9001)
+        .u32(0)
+        .u32(0)
+        .u32(0)
+        .u32(1)
+        .u32(0)
+        .u64(kOther)
+        .u32(minBid)
+        .u32(increment)
+        .u32(buyout)
+        .u32(3600000)
+        .u64(bid ? kOther : 0)
+        .u32(bid)
+        .u32(1);
     ASSERT_TRUE(Deliver(SMSG_AUCTION_LIST_RESULT, b.b));
   }
   void SetMoney(uint32_t copper) { m_player->m_playerData[PLAYER_FIELD_COINAGE] = copper; }
@@ -141,9 +156,12 @@ TEST_F(AuctionHouseSellTest, BidsAreCheckedBeforeTheyAreSent) {
     const char* error;  // null: sent
   };
   const Case cases[] = {
-      {50, 0, 5, 0, 40, "ERR_AUCTION_MIN_BID"},        {50, 0, 5, 0, 50, nullptr},
-      {10, 100, 20, 110, 115, nullptr},                {10, 100, 20, 0, 115, "ERR_AUCTION_BID_INCREMENT"},
-      {10, 100, 20, 0, 100, "ERR_AUCTION_HIGHER_BID"}, {10, 0, 20, 0, 5000, "ERR_NOT_ENOUGH_MONEY"},
+      {50, 0, 5, 0, 40, "ERR_AUCTION_MIN_BID"},
+      {50, 0, 5, 0, 50, nullptr},
+      {10, 100, 20, 110, 115, nullptr},
+      {10, 100, 20, 0, 115, "ERR_AUCTION_BID_INCREMENT"},
+      {10, 100, 20, 0, 100, "ERR_AUCTION_HIGHER_BID"},
+      {10, 0, 20, 0, 5000, "ERR_NOT_ENOUGH_MONEY"},
   };
   for (const Case& c : cases) {
     Browse(7, c.minBid, c.bid, c.increment, c.buyout);
@@ -166,7 +184,8 @@ TEST_F(AuctionHouseSellTest, EachConfirmedBidShowsItsOwnAmountAndEmotes) {
   testupdate::Bytes two;
   two.u32(2);
   for (uint32_t id : {7u, 8u})
-    two.u32(id).u32(9001).u32(0).u32(0).u32(0).u32(1).u32(0).u64(kOther).u32(10).u32(5).u32(0).u32(3600000).u64(0).u32(0);
+    two.u32(id).u32(9001).u32(0).u32(0).u32(0).u32(1).u32(0).u64(kOther).u32(10).u32(5).u32(0).u32(3600000).u64(0).u32(
+        0);
   two.u32(2);
   ASSERT_TRUE(Deliver(SMSG_AUCTION_LIST_RESULT, two.b));
   const AUCTIONLIST* browse = &g_auction.lists[AUCTION_LIST_BROWSE];
@@ -199,8 +218,11 @@ TEST_F(AuctionHouseSellTest, CommandResultsShowTheirErrors) {
   const struct {
     uint32_t result;
     const char* error;
-  } cases[] = {{3, "ERR_NOT_ENOUGH_MONEY"}, {4, "ERR_ITEM_NOT_FOUND"},          {7, "ERR_AUCTION_BID_INCREMENT"},
-               {10, "ERR_AUCTION_BID_OWN"}, {99, "ERR_AUCTION_DATABASE_ERROR"}};
+  } cases[] = {{3, "ERR_NOT_ENOUGH_MONEY"},
+               {4, "ERR_ITEM_NOT_FOUND"},
+               {7, "ERR_AUCTION_BID_INCREMENT"},
+               {10, "ERR_AUCTION_BID_OWN"},
+               {99, "ERR_AUCTION_DATABASE_ERROR"}};
   for (const auto& c : cases) {
     ASSERT_TRUE(Deliver(SMSG_AUCTION_COMMAND_RESULT, testupdate::Bytes().u32(7).u32(2).u32(c.result).b));
     EXPECT_EQ(LastError(), c.error) << c.result;

@@ -7,8 +7,9 @@
 #include "AuctionHouseInternal.h"
 #include "CommerceAuctionTextTestSupport.h"
 #include "DBCacheInstances.h"
-#include "ObjectClasses.h"
 #include "Net/Opcodes.h"
+#include "ObjectClasses.h"
+#include "SStr.h"
 #include "UpdateBuilder.h"
 
 namespace {
@@ -43,8 +44,20 @@ protected:
     testupdate::Bytes b;
     b.u32(count == UINT32_MAX ? uint32_t(auctions.size()) : count);
     for (const Auction& a : auctions)
-      b.u32(a.id).u32(a.item).u32(0).u32(0).u32(0).u32(1).u32(0).u64(kOther).u32(a.minBid).u32(a.increment)
-          .u32(a.buyout).u32(a.timeLeft).u64(a.bidder).u32(a.bid);
+      b.u32(a.id)
+          .u32(a.item)
+          .u32(0)
+          .u32(0)
+          .u32(0)
+          .u32(1)
+          .u32(0)
+          .u64(kOther)
+          .u32(a.minBid)
+          .u32(a.increment)
+          .u32(a.buyout)
+          .u32(a.timeLeft)
+          .u64(a.bidder)
+          .u32(a.bid);
     b.u32(total);
     return b.b;
   }
@@ -84,8 +97,9 @@ TEST_F(AuctionHouseTest, ClickingBidTwiceMovesItFirstThenReverses) {
 }
 
 TEST_F(AuctionHouseTest, OwnerListSortsOwnBidThenOthersThenNone) {
-  ASSERT_TRUE(Deliver(SMSG_AUCTION_OWNER_LIST_RESULT,
-                      List({{1, 9001, 0, 0, 3600000}, {2, 9002, kOther, 20, 3600000}, {3, 9003, Player(), 30, 3600000}}, 3)));
+  ASSERT_TRUE(
+      Deliver(SMSG_AUCTION_OWNER_LIST_RESULT,
+              List({{1, 9001, 0, 0, 3600000}, {2, 9002, kOther, 20, 3600000}, {3, 9003, Player(), 30, 3600000}}, 3)));
   EXPECT_EQ(WindowEvents(), "AUCTION_OWNED_LIST_UPDATE;");
   EXPECT_EQ(Names("owner"), "Cheese;Bread;Apple;");
 }
@@ -115,6 +129,23 @@ TEST_F(AuctionHouseTest, UncachedItemsWaitForTheirRecordsAndSortLast) {
   AddItemRecord(9901, "Yam", 1, 1);
   EXPECT_EQ(WindowEvents(), "AUCTION_ITEM_LIST_UPDATE;");
   EXPECT_EQ(Names("list"), "Yam;Zither;Apple;");
+}
+
+TEST_F(AuctionHouseTest, BidderNameRefreshesTheListOnlyWhenItCame) {
+  ASSERT_TRUE(Deliver(SMSG_AUCTION_LIST_RESULT, List({{1, 9001, kOther, 20, 3600000}}, 1)));
+  WindowEvents();
+  EXPECT_EQ(Value("GetAuctionItemInfo('list', 1)", 11), "nil");
+  EXPECT_EQ(Value("GetAuctionItemInfo('list', 1)", 11), "nil");
+  g_nameCache.RecordNotFound(kOther);
+  EXPECT_EQ(WindowEvents(), "");
+  NameCache name{};
+  SStrCopy(name.m_name, "Bidder", sizeof(name.m_name));
+  name.m_guid = kOther;
+  EXPECT_EQ(Value("GetAuctionItemInfo('list', 1)", 11), "nil");
+  g_nameCache.AddRecord(&name, kOther);
+  EXPECT_EQ(WindowEvents(), "AUCTION_ITEM_LIST_UPDATE;");
+  EXPECT_EQ(Value("GetAuctionItemInfo('list', 1)", 11), "Bidder");
+  g_nameCache.Clear();
 }
 
 TEST_F(AuctionHouseTest, EndedAuctionsShowBandOneAndLeaveAfterTenSeconds) {
@@ -166,7 +197,8 @@ TEST_F(AuctionHouseTest, OutbidRaisesAShortEndToNinetySeconds) {
 TEST_F(AuctionHouseTest, OwnerNotificationsSellExpireAndBid) {
   ASSERT_TRUE(Deliver(SMSG_AUCTION_OWNER_LIST_RESULT, List({{1, 9001, 0, 0, 30000}, {2, 9002, 0, 0, 30000}}, 2)));
   WindowEvents();
-  ASSERT_TRUE(Deliver(SMSG_AUCTION_OWNER_NOTIFICATION, testupdate::Bytes().u32(1).u32(50).u64(kOther).u32(9001).u32(0).b));
+  ASSERT_TRUE(
+      Deliver(SMSG_AUCTION_OWNER_NOTIFICATION, testupdate::Bytes().u32(1).u32(50).u64(kOther).u32(9001).u32(0).b));
   EXPECT_EQ(AuctionFindEntry(&g_auction.lists[AUCTION_LIST_OWNER], 1)->bid, 50u);
   ASSERT_TRUE(Deliver(SMSG_AUCTION_OWNER_NOTIFICATION, testupdate::Bytes().u32(1).u32(50).u64(0).u32(9001).u32(0).b));
   EXPECT_EQ(LastError(), "sold Apple");
@@ -224,7 +256,8 @@ TEST_F(AuctionHouseTest, BidderRequestSendsThisHousesOutbidAuctions) {
   Run("GetBidderAuctionItems()");
   auto sent = TakeSent();
   ASSERT_EQ(sent.size(), 1u);
-  EXPECT_EQ(sent[0], testupdate::Bytes().u32(CMSG_AUCTION_LIST_BIDDER_ITEMS).u64(kAuctioneer).u32(0).u32(2).u32(11).u32(12).b);
+  EXPECT_EQ(sent[0],
+            testupdate::Bytes().u32(CMSG_AUCTION_LIST_BIDDER_ITEMS).u64(kAuctioneer).u32(0).u32(2).u32(11).u32(12).b);
   EXPECT_EQ(AuctionOutbidCount(), 1u);
 }
 
@@ -251,7 +284,8 @@ TEST_F(AuctionHouseTest, ListsHoldFiftyAndCutMessagesAreDropped) {
   const std::vector<uint8_t> whole = List({{7, 9002, 0, 0, 3600000}}, 1);
   for (size_t cut = 0; cut < whole.size(); ++cut) {
     ASSERT_TRUE(Deliver(SMSG_AUCTION_LIST_RESULT, std::vector<uint8_t>(whole.begin(), whole.begin() + cut)));
-    ASSERT_TRUE(Deliver(SMSG_AUCTION_BIDDER_NOTIFICATION, std::vector<uint8_t>(whole.begin(), whole.begin() + cut % 28)));
+    ASSERT_TRUE(
+        Deliver(SMSG_AUCTION_BIDDER_NOTIFICATION, std::vector<uint8_t>(whole.begin(), whole.begin() + cut % 28)));
     ASSERT_TRUE(Deliver(MSG_AUCTION_HELLO, std::vector<uint8_t>(whole.begin(), whole.begin() + cut % 12)));
   }
   ASSERT_TRUE(Deliver(SMSG_AUCTION_LIST_RESULT, List({{7, 9002, 0, 0, 3600000}}, 1, UINT32_MAX - 1)));

@@ -48,11 +48,13 @@ void CommerceAuctionTextTest::SetUp() {
   std::string keys;
   for (uint32_t type = 0; type < GERR_NUM_TYPES; ++type)
     if (const GAMEERRORENTRY* entry = GameErrorGetEntry(type))
-      if (entry->key && std::strncmp(entry->key, "ERR_AUCTION", 11) == 0) keys += std::string(entry->key) + " = '" + entry->key + "' ";
-  Run(keys + "ERR_NOT_ENOUGH_MONEY = 'ERR_NOT_ENOUGH_MONEY' ERR_ITEM_NOT_FOUND = 'ERR_ITEM_NOT_FOUND' "
-             "ERR_AUCTION_OUTBID_S = 'outbid %s' ERR_AUCTION_WON_S = 'won %s' ERR_AUCTION_SOLD_S = 'sold %s' "
-             "ERR_AUCTION_EXPIRED_S = 'expired %s' "
-             "function _ERRORMESSAGE(m) errors = errors .. m .. ';' end errors = ''");
+      if (entry->key && std::strncmp(entry->key, "ERR_AUCTION", 11) == 0)
+        keys += std::string(entry->key) + " = '" + entry->key + "' ";
+  Run(keys +
+      "ERR_NOT_ENOUGH_MONEY = 'ERR_NOT_ENOUGH_MONEY' ERR_ITEM_NOT_FOUND = 'ERR_ITEM_NOT_FOUND' "
+      "ERR_AUCTION_OUTBID_S = 'outbid %s' ERR_AUCTION_WON_S = 'won %s' ERR_AUCTION_SOLD_S = 'sold %s' "
+      "ERR_AUCTION_EXPIRED_S = 'expired %s' "
+      "function _ERRORMESSAGE(m) errors = errors .. m .. ';' end errors = ''");
   TakeSent();
   m_events.Take();
 }
@@ -100,7 +102,8 @@ bool CommerceAuctionTextTest::Raises(const std::string& call, const std::string&
   Run("errors = ''");
   if (Run(call)) return false;
   const char* errors = nullptr;
-  return FrameScript_GetGlobalString("errors", &errors) && errors && std::string(errors).find(text) != std::string::npos;
+  return FrameScript_GetGlobalString("errors", &errors) && errors &&
+         std::string(errors).find(text) != std::string::npos;
 }
 
 std::string CommerceAuctionTextTest::LastError() { return GameUIGetLastErrorText(); }
