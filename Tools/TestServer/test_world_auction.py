@@ -5,11 +5,9 @@ bidder list what the player bid on. A bid is confirmed by SMSG_AUCTION_COMMAND_R
 and, OUTBID_SECONDS later, answered by a bidder notification that another player
 bid more; a sale is confirmed as started. Every request is logged with its fields.
 
-The book is a text game object 3.5 yards ahead and 1.2 to the right of the spawn
+The book is a text game object 3 yards ahead and 2 to the right of the spawn
 (clear of the steward, 3 to the right): its record goes out unasked ahead of its
-create block, its three pages answer CMSG_PAGE_TEXT_QUERY. In mode steward_late it
-arrives BOOK_LATE_SECONDS after the login, after the steward, so a screen test finds
-each by the pixels its arrival changes.
+create block, its three pages answer CMSG_PAGE_TEXT_QUERY.
 
 Mode bad_commerce, BAD_AT seconds after the login: a list of 51 auctions, 300
 outbid notifications, and every auction message and a page cut short.
@@ -19,7 +17,7 @@ import struct
 import sys
 
 import test_world_units
-from test_world_module import SMSG_UPDATE_OBJECT, WorldModule
+from test_world_module import WorldModule
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "SampleInstall"))
 import sample_world  # noqa: E402
@@ -42,10 +40,11 @@ OUTBID_SECONDS = 4.0
 
 BOOK_ENTRY = 6401
 BOOK_GUID = 0xF110001901000101
-BOOK_AHEAD, BOOK_RIGHT = 3.5, 1.2
-# The sample sign's display; text objects: data 0 the first page, 1 the language, 2
-# the page material (PageTextMaterial row 6401 of the sample).
-BOOK_DISPLAY = 3
+BOOK_AHEAD, BOOK_RIGHT = 3.0, 2.0
+# The sample chest's display (its orange stands out on the grass, where the sign's
+# blue is lost against the sky); text objects: data 0 the first page, 1 the language,
+# 2 the page material (PageTextMaterial row 6401 of the sample).
+BOOK_DISPLAY = 2
 TYPE_TEXT = 9
 PAGE_MATERIAL = 6401
 PAGES = {6401: (b"The first page of the Sample Book.", 6402),
@@ -57,7 +56,6 @@ OBJECT_FIELD_ENTRY = 3
 GAMEOBJECT_DISPLAYID, GAMEOBJECT_STATE, GAMEOBJECT_TYPE_ID = 6 + 0, 6 + 6, 6 + 14
 TYPE_GAMEOBJECT = 5
 
-BOOK_LATE_SECONDS = 33.0
 BAD_AT = 3.0
 
 ITEM_ENTRIES = sorted(test_world_units.ITEMS)
@@ -111,20 +109,12 @@ class AuctionText(WorldModule):
         # The record first, so the client never asks for it (the objects module answers
         # the queries it does not know as not found).
         self.send(SMSG_GAMEOBJECT_QUERY_RESPONSE, book_record())
-        if self.mode == "steward_late":
-            return []
         self.say("the book at (%.1f, %.1f)" % self.book_place[:2])
         return [self.book_block()]
 
     def after_login(self):
         if self.mode == "bad_commerce":
             self.later(BAD_AT, self.send_bad_messages)
-        if self.mode == "steward_late":
-            self.later(BOOK_LATE_SECONDS, self.book_arrives)
-
-    def book_arrives(self):
-        self.send(SMSG_UPDATE_OBJECT, struct.pack("<IB", 1, 0) + self.book_block())
-        self.say("the book arrives at (%.1f, %.1f)" % self.book_place[:2])
 
     def stop(self):
         self.stopped.set()
