@@ -286,7 +286,7 @@ void RankNames(const SORTRECORDS& r, int64_t* ranks) {
 
 void BuildKeys(const AUCTIONSORT* chain, AUCTIONENTRY* const* entries, const SORTRECORDS& r, uint32_t count,
                uint64_t player, SORTITEM* out) {
-  int64_t names[MAX_AUCTION_LIST_RESULTS];
+  int64_t names[MAX_AUCTION_LIST_RESULTS] = {};
   RankNames(r, names);
   for (uint32_t i = 0; i < count; ++i) out[i].entry = entries[i];
   // Column by column: one key's values for every entry.
@@ -340,6 +340,7 @@ void AuctionSortList(AUCTIONLIST* list) {
   // Entries of one item share its lookup: a small open table of item entries.
   uint32_t slotEntry[SORT_TABLE_SLOTS];
   uint8_t slotRecord[SORT_TABLE_SLOTS];
+  std::memset(slotEntry, 0, sizeof(slotEntry));
   std::memset(slotRecord, 0xFF, sizeof(slotRecord));
   for (uint32_t i = 0; i < list->count; ++i) {
     const uint32_t entry = list->entries[i]->itemEntry;

@@ -113,6 +113,23 @@ TEST_F(AuctionHouseTest, EqualLevelsSortTheBetterQualityFirst) {
   EXPECT_EQ(Value("GetAuctionItemInfo('list', 3)", 4), "-1");
 }
 
+TEST_F(AuctionHouseTest, TooltipReadsAnEntryAsTheServerListedIt) {
+  testupdate::Bytes b;
+  b.u32(1).u32(5).u32(9002).u32(31).u32(77).u32(41).u32(3).u32(2).u64(kOther).u32(10).u32(5).u32(0).u32(60000).u64(0);
+  b.u32(0).u32(1);
+  ASSERT_TRUE(Deliver(SMSG_AUCTION_BIDDER_LIST_RESULT, b.b));
+  AUCTIONITEMDATA data{};
+  ASSERT_TRUE(AuctionListItem("Bidder", 0, &data));
+  EXPECT_EQ(data.itemEntry, 9002u);
+  EXPECT_EQ(data.enchantment, 31u);
+  EXPECT_EQ(data.randomProperty, 77u);
+  EXPECT_EQ(data.propertySeed, 41u);
+  EXPECT_EQ(data.charges, 2u);
+  EXPECT_FALSE(AuctionListItem("bidder", 1, &data));
+  EXPECT_FALSE(AuctionListItem("auctions", 0, &data));
+  EXPECT_EQ(AuctionSellItemGUID(), 0u);
+}
+
 TEST_F(AuctionHouseTest, UncachedItemsWaitForTheirRecordsAndSortLast) {
   ASSERT_TRUE(Deliver(SMSG_AUCTION_LIST_RESULT,
                       List({{1, 9900, 0, 0, 3600000}, {2, 9001, 0, 0, 3600000}, {3, 9901, 0, 0, 3600000}}, 3)));
