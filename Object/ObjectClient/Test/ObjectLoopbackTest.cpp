@@ -215,10 +215,10 @@ TEST_F(ObjectLoopback, LoggedInCharacterSeesTheServersObjects) {
   // With the walker, the creature on paths, the lift and its rider, the door, chest
   // and sign, the five creatures beside them, the corpse, the area effect, the
   // player's six items (with the shirt) and bag, the boar ahead of the spawn, the
-  // merchant and the mirror player beside it, the steward ahead and to the right;
-  // mode bad_moves adds its three bad transports, mode bad_units its six creatures,
-  // bag, corpse and area effect.
-  EXPECT_EQ(active, InMode("bad_moves") ? 31u : InMode("bad_units") ? 37u : 28u);
+  // merchant and the mirror player beside it, the steward ahead and to the right,
+  // the auction house's book; mode bad_moves adds its three bad transports, mode
+  // bad_units its six creatures, bag, corpse and area effect.
+  EXPECT_EQ(active, InMode("bad_moves") ? 32u : InMode("bad_units") ? 38u : 29u);
 
   // The server's movers and forced states: the root is acknowledged (the server
   // lifts it only after the acknowledgement), the walker stands where the server
