@@ -20,7 +20,6 @@
 #include "NpcInteraction.h"
 #include "ObjectFields.h"
 #include "ObjectFuzzMirror.h"
-#include "PanelsInstall.h"
 #include "PlayerDispatch.h"
 #include "PlayerMerchant.h"
 #include "PlayerMessages.h"
@@ -87,7 +86,6 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   ui.activePlayer = [] { return ClntObjMgrFindObject(kPlayer) ? kPlayer : 0; };
   ui.partyMemberGuid = PartyGetMemberGuid;
   GameUIWorldSetHooks(&ui);
-  PanelsInstall();
   // The merchant, bank and trade windows live in their own library.
   CommercePanelsInstall();
   for (uint32_t i = 0; i < PlayerMessageCount(); ++i) {

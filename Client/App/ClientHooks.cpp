@@ -52,7 +52,6 @@
 #include "ObjectMgrClient.h"
 #include "ObjectPresentation.h"
 #include "Os/W32/OsSound.h"
-#include "PanelsInstall.h"
 // ---- The game UI's general script functions
 #include "ClientScriptActionHooks.h"
 #include "GameUIScriptInstall.h"
@@ -562,7 +561,6 @@ void InstallWorld() {
   ClientChatUiHooks(&ui);
   GameUIWorldSetHooks(&ui);
   GameUIHubInstall();
-  PanelsInstall();
   // ---- The game UI's general script functions
   GameUIScriptInstall();
   ClientScriptActionHooksInstall();
@@ -644,7 +642,6 @@ void ClientHooksRemove() {
   PartyPanelRemove();
   QuestPanelsRemove();
   // ---- (end of the interface modules)
-  PanelsRemove();
   GameUIWorldSetHooks(nullptr);
   WorldSetGameUIHooks(nullptr);
   ClientWorldSetHooks(nullptr);

@@ -62,6 +62,8 @@ PANEL_MODULES.append(BagsTrade)
 from test_world_mail import Mail  # noqa: E402
 PANEL_MODULES.append(Mail)
 # ---- The auction house and the item text
+from test_world_auction import AuctionText  # noqa: E402
+PANEL_MODULES.append(AuctionText)
 # ---- The class trainer
 from test_world_trainer import Trainer  # noqa: E402
 PANEL_MODULES.append(Trainer)

@@ -12,7 +12,6 @@
 #include "Loot.h"
 #include "Net/Opcodes.h"
 #include "NpcInteraction.h"
-#include "PanelsInstall.h"
 #include "PlayerLoot.h"
 #include "PlayerPanelHooks.h"
 #include "UpdateBuilder.h"
@@ -24,7 +23,6 @@ void PanelsTest::SetUp() {
   m_player = AddActivePlayer();
   AddUnit(meleetest::kBoar, 3, 3);
   MoneyInitialize();
-  PanelsInstall();
   Run("GOLD = 'Gold' SILVER = 'Silver' COPPER = 'Copper'");
 }
 
@@ -33,7 +31,6 @@ void PanelsTest::TearDown() {
   NpcInteractionEnd();
   CursorContentsReset();
   PlayerClearLootSlots();
-  PanelsRemove();
   PlayerSetPanelHooks(nullptr);
   MoneyDestroy();
   ClientServices_Destroy();

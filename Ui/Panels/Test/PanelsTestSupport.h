@@ -1,5 +1,5 @@
 // The panel tests' world: the melee tests' object manager with an active player
-// and the boar, the panels installed over it with their script functions, the
+// and the boar (each panel library's tests install their windows over it), the
 // interface's coin names, events filtered to the windows' own.
 #pragma once
 

@@ -1,0 +1,105 @@
+#!/usr/bin/env python3
+"""Enters the sample's world through the glue screens and opens the steward's auction
+house.
+
+  world_auction_text_test.py KelClient SAMPLE TEST_SERVER [--keep DIR] [--case NAME]...
+
+Runs under an X server (cmake/run-with-xvfb.sh), entering the world as
+world_display_test.py does, with the test server in mode steward_late: the steward
+arrives some seconds after the login (Tools/TestServer/test_world_quests.py) and is
+found by the pixels its arrival changes. Clicks go through the X test extension
+(xdotool), pictures are X window dumps (xwd) of the frames of Interface/FrameXML: the
+steward's gossip line of option 3 (the auctioneer, Tools/TestServer/test_world_auction.py)
+opens the auction frame; Search sends a search (the server logs it) and the rows show
+the results; the Bid header sorts by bid (its mark shows); the first row selected,
+Place Bid sends CMSG_AUCTION_PLACE_BID (the server logs its auctioneer, auction and
+bid).
+"""
+import os
+import sys
+import time
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, HERE)
+sys.path.insert(0, os.path.dirname(HERE))
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.dirname(HERE)), "TestServer"))
+import glue_screens_test as glue  # noqa: E402
+import test_world_auction as auction  # noqa: E402
+import world_display_test as world  # noqa: E402
+import world_quest_test as quest  # noqa: E402
+
+# The frames of Interface/FrameXML in the interface's 1024 x 768 units (y downwards).
+GOSSIP_LINE_4 = (512 - 160 + 10, 80 + 76 + 3 * 20, 300, 18)  # GossipTitleButton4: option 3
+AUCTION_FRAME = (8, 80, 330, 320)  # AuctionFrame, at the top left
+AUCTION_SEARCH = (8 + 10, 80 + 46, 70, 18)
+AUCTION_SORT_BID = (8 + 158, 80 + 46, 70, 18)
+AUCTION_SORT_MARK = (8 + 232, 80 + 46, 12, 18)
+AUCTION_ROW_1 = (8 + 10, 80 + 70, 310, 18)
+AUCTION_BID = (8 + 10, 80 + 240, 150, 18)
+SHOWN_SHARE = 0.2
+MARK_COLOUR = (255, 230, 25)
+STEWARD = "%#x" % auction.STEWARD_GUID
+
+
+def steward_point(s):
+    """The window point of the steward: the pixels of its look that its arrival changed."""
+    befores = []
+    for n in range(2):
+        time.sleep(2.0)
+        befores.append(s.window_picture("before-steward-%d" % n))
+    if not glue.check(s.server_said("quests: the steward arrives", timeout=40), "the steward never arrived"):
+        return None
+    time.sleep(2.5)
+    point = quest.arrival_point(befores, s.window_picture("steward"))
+    glue.check(point, "the steward's arrival changed no pixels in the view's middle")
+    return point
+
+
+def auction_house(s, steward):
+    quest.right_click(s, steward)
+    if not glue.check(s.server_said("quests: gossip hello " + STEWARD), "the right click on the steward sent no "
+                      "gossip hello"):
+        return False
+    time.sleep(1.5)
+    before = s.window_picture("gossip")
+    glue.click(s, GOSSIP_LINE_4)
+    if not glue.check(s.server_said("auction: gossip option 3 of " + STEWARD), "the auctioneer line sent no option"):
+        return False
+    time.sleep(1.5)
+    shown = s.window_picture("auction")
+    share = quest.changed_share(before, shown, AUCTION_FRAME)
+    glue.check(share >= SHOWN_SHARE, "the auction frame did not appear (%.2f of its pixels changed)" % share)
+    glue.click(s, AUCTION_SEARCH)
+    if not glue.check(s.server_said("auction: auction search: auctioneer " + STEWARD), "Search sent no search"):
+        return False
+    time.sleep(1.5)
+    results = s.window_picture("auction-results")
+    glue.check(glue.text_pixels(results, AUCTION_ROW_1) > 20, "the search's results show no first row")
+    glue.click(s, AUCTION_SORT_BID)
+    time.sleep(2.0)
+    sorted_by_bid = s.window_picture("auction-by-bid")
+    glue.check(glue.count_near(sorted_by_bid, AUCTION_SORT_MARK, MARK_COLOUR) > 20, "the bid sort's mark is not shown")
+    glue.click(s, AUCTION_ROW_1)
+    time.sleep(0.5)
+    glue.click(s, AUCTION_BID)
+    return glue.check(s.server_said("auction: place bid: auctioneer " + STEWARD), "Place Bid sent no "
+                      "CMSG_AUCTION_PLACE_BID with the auctioneer, auction and bid")
+
+
+def auction_window(s):
+    world.enter_world(s)
+    time.sleep(4.0)
+    steward = steward_point(s)
+    if steward and auction_house(s, steward):
+        s.quit()
+
+
+CASES = {"auction_window": (auction_window, "steward_late")}
+
+
+def main():
+    return world.run_cases(__doc__, "world_auction_text_test", CASES, sys.argv[1:])
+
+
+if __name__ == "__main__":
+    sys.exit(main())
