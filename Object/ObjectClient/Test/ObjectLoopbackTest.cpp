@@ -215,7 +215,6 @@ TEST_F(ObjectLoopback, LoggedInCharacterSeesTheServersObjects) {
   // With the walker, the creature on paths, the lift and its rider, the door, chest
   // and sign, the five creatures beside them, the corpse, the area effect, the
   // player's six items (with the shirt) and bag, the boar ahead of the spawn, the
-<<<<<<< HEAD
   // merchant and the mirror player beside it, the steward ahead and to the right;
   // mode bad_moves adds its three bad transports, mode bad_units its six creatures,
   // bag, corpse and area effect.
@@ -228,13 +227,9 @@ TEST_F(ObjectLoopback, LoggedInCharacterSeesTheServersObjects) {
   panelObjects += 1;
   // ---- The bags, bank, merchant and trade: the sword in the backpack.
   panelObjects += 1;
+  // ---- The auction house and the item text: the book ahead and to the right.
+  panelObjects += 1;
   EXPECT_EQ(active, (InMode("bad_moves") ? 31u : InMode("bad_units") ? 37u : 28u) + panelObjects);
-=======
-  // merchant and the mirror player beside it, the steward ahead and to the right,
-  // the auction house's book; mode bad_moves adds its three bad transports, mode
-  // bad_units its six creatures, bag, corpse and area effect.
-  EXPECT_EQ(active, InMode("bad_moves") ? 32u : InMode("bad_units") ? 38u : 29u);
->>>>>>> wt-D
 
   // The server's movers and forced states: the root is acknowledged (the server
   // lifts it only after the acknowledgement), the walker stands where the server
