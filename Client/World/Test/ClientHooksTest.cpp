@@ -123,6 +123,8 @@ std::vector<TableCase> Tables() {
             offsetof(UNITCLIENTHOOKS, displayGameError),
             // ---- The party frame: party membership
             offsetof(UNITCLIENTHOOKS, partyIsMemberOrSelf),
+            // ---- The character window and reputation: war and standing
+            offsetof(UNITCLIENTHOOKS, reputationIsAtWar), offsetof(UNITCLIENTHOOKS, reputationGetStanding),
             // the world frame's fading models
             offsetof(UNITCLIENTHOOKS, worldFrameAddFadeOutObject),
             // the player's control

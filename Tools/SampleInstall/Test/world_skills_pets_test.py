@@ -33,7 +33,7 @@ import world_display_test as world  # noqa: E402
 import world_quest_test as quest_screen  # noqa: E402
 
 # The frames of Interface/FrameXML in the interface's 1024 x 768 units (y downwards).
-PET_BAR = (512 + 120 - 162, 768 - 48 - 32, 324, 32)  # PetActionBarFrame
+PET_BAR = (512 - 162, 70, 324, 32)  # PetActionBarFrame, at the top middle
 GOSSIP_STABLE = (512 - 160 + 10, 80 + 76 + 20 * sp.OPTION_STABLE, 300, 18)  # GossipTitleButton6
 STABLE_LIST = (512 - 160 + 8, 80 + 28, 304, 78)  # PetStableSlot0..2
 SKILL_FRAME = (1024 - 16 - 300, 420, 300, 200)  # SkillFrame
