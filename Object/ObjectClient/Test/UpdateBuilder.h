@@ -25,8 +25,11 @@ struct Bytes {
   Bytes& raw(const void* p, size_t n) {
     // An empty block may have no storage at all: nothing to copy from a null pointer.
     if (n == 0) return *this;
-    const uint8_t* c = static_cast<const uint8_t*>(p);
-    b.insert(b.end(), c, c + n);
+    // Grown first, then copied: GCC 12 at -O3 takes an insert after a 4-byte vector for
+    // an overflow.
+    size_t at = b.size();
+    b.resize(at + n);
+    std::memcpy(b.data() + at, p, n);
     return *this;
   }
   Bytes& add(const Bytes& o) { return raw(o.b.data(), o.b.size()); }

@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "ClassTrainerFrame.h"
 #include "ClientHooks.h"
 #include "ClientServices/ClientServices.h"
 #include "ClntMovement.h"
@@ -157,6 +158,9 @@ protected:
     GameUISetTarget(0, false);
     LootFrameSetLoot(0, 0, 0);
     CloseMerchantWindow();
+    // The bad services' trainer list stays with the trainer window until the interface
+    // shuts down, which this test never starts.
+    ClassTrainerFrameShutdown();
     PlayerClientShutdown();
     PlayerShutdown();
     SpellClientShutdown();
