@@ -148,7 +148,10 @@ class Moves:
     def __init__(self, send, log, peer, player, spawn, mode):
         self.raw_send, self.log, self.peer, self.player, self.mode = send, log, peer, player, mode
         x, y, z = spawn
-        self.walker = Walker(x + 4.0, y, z)
+        # In mode mail_late the walker walks its square right of the spawn: on the left
+        # the square lies behind the mailbox, and a unit on the pick's ray takes the mail
+        # screen test's click.
+        self.walker = Walker(x + 4.0, y - 6.0 if mode == "mail_late" else y, z)
         # Beyond the game objects, out of the camera's near field.
         self.path = [(x + 16.0, y + 2.0, z), (x + 16.0, y - 2.0, z)]
         self.stopped = threading.Event()

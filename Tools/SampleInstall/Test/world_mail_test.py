@@ -84,8 +84,8 @@ def inbox_take_and_send(s):
     point = arrival_point(befores, arrived)
     if not glue.check(point, "the mailbox's arrival changed no pixels at the view's left"):
         return
-    # The test world's walker passes behind the mailbox, and a unit on the pick's ray
-    # takes the click: a click it took is made again once it has walked on.
+    # A unit on the pick's ray takes the click (the test world's walker walks on the
+    # other side in this mode): a click it took is made again once it has walked on.
     for _ in range(CLICKS):
         steward.right_click(s, point)
         if s.server_said("mail: mail list at " + MAILBOX, timeout=4.0):
