@@ -129,6 +129,11 @@ def run_case(client, game, home, expected):
     peak = 0
     try:
         found = xdotool("search", "--sync", "--onlyvisible", "--name", "Kelvoran")
+        # The previous case's window can vanish under the search (an X error): search again.
+        for _ in range(3):
+            if found.stdout.split() or "BadWindow" not in found.stderr:
+                break
+            found = xdotool("search", "--sync", "--onlyvisible", "--name", "Kelvoran")
         window = found.stdout.split()[0] if found.stdout.split() else ""
         if not check(window != "", "no client window: %s" % found.stderr):
             return 0
