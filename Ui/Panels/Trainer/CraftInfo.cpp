@@ -11,8 +11,8 @@
 #include "ObjectClasses.h"
 #include "ObjectFields.h"
 #include "ObjectMgrClient.h"
+#include "RecipeList.h"
 #include "SStr.h"
-#include "TradeSkillFrameInternal.h"
 
 CRAFTSTATE s_craft;
 
@@ -32,11 +32,6 @@ int32_t FindGroup(int32_t skillLine) {
   for (uint32_t k = 0; k < S().groupCount; ++k)
     if (S().groups[k]->skillLine == skillLine) return int32_t(k);
   return -1;
-}
-
-void EnsureRows(uint32_t count) {
-  if (count > S().rows.Count()) S().rows.Reserve(count - S().rows.Count());
-  while (S().rows.Count() < count) *S().rows.New() = new CRAFTINFO{};
 }
 
 void AppendGroup(int32_t skillLine) {
@@ -77,45 +72,24 @@ void FillRow(CRAFTINFO* r, const CGPlayer_C* player, const CRecipeTally& tally, 
   if (FindGroup(r->skillLine) < 0) AppendGroup(r->skillLine);
 }
 
-const char* SkillLineName(int32_t skillLine) {
-  const SkillLineRec* row = g_skillLineDB.GetRecord(skillLine);
-  return row ? RecipeLocalized(row->m_col3) : nullptr;
-}
-
 // By name; a skill line without a row after the named ones, then by id (the order
 // must stay strict for the sort).
 bool GroupBefore(const CRAFTSKILLLINEINFO* a, const CRAFTSKILLLINEINFO* b) {
   if (a->skillLine == b->skillLine) return false;
-  const char* an = SkillLineName(a->skillLine);
-  const char* bn = SkillLineName(b->skillLine);
-  if (!an != !bn) return an != nullptr;
-  if (an && bn) {
-    int32_t c = SStrCmpI(an, bn);
-    if (c) return c < 0;
-  }
+  int32_t c = RecipeNameOrder(RecipeSkillLineName(a->skillLine), RecipeSkillLineName(b->skillLine));
+  if (c) return c < 0;
   return a->skillLine < b->skillLine;
 }
 
-// Shown rows first, by group, the header first, then by difficulty, the rank text
-// for craft type 1, and the name; rows without a Spell row last in their group.
-bool RowBefore(const CRAFTINFO* a, const CRAFTINFO* b) {
-  if (a->sortShown != b->sortShown) return a->sortShown > b->sortShown;
-  if (!a->sortShown) return false;
-  if (a->sortGroup != b->sortGroup) return a->sortGroup < b->sortGroup;
-  bool aHeader = a->spellId < 0, bHeader = b->spellId < 0;
-  if (aHeader != bHeader) return aHeader;
-  if (aHeader) return false;
-  const SpellRec* as = RecipeSpell(a->spellId);
-  const SpellRec* bs = RecipeSpell(b->spellId);
-  if (!as != !bs) return as != nullptr;
-  if (!as) return a->spellId < b->spellId;
-  if (a->difficulty != b->difficulty) return a->difficulty < b->difficulty;
+// After the shared order: the rank text for craft type 1, then the name.
+int32_t CraftTie(const CRAFTINFO*, const CRAFTINFO*, const SpellRec* as, const SpellRec* bs) {
   int32_t c = 0;
   if (S().craftType == kCraftTypeTrain) c = SStrCmpI(RecipeLocalized(as->m_col120), RecipeLocalized(bs->m_col120));
   if (!c) c = SStrCmpI(RecipeLocalized(as->m_col111), RecipeLocalized(bs->m_col111));
-  if (c) return c < 0;
-  return a->spellId < b->spellId;
+  return c;
 }
+
+bool RowBefore(const CRAFTINFO* a, const CRAFTINFO* b) { return RecipeRowBefore(a, b, CraftTie); }
 
 void ApplyFilters() {
   CRAFTSTATE& s = S();
@@ -154,12 +128,12 @@ void CraftUpdateList() {
   const CGPlayer_C* player = s.craftType ? RecipePlayer() : nullptr;
   const TSGrowableArray<int32_t>* spells = player ? player->GetCraftSpells(uint32_t(s.craftType)) : nullptr;
   if (!spells) return;
-  EnsureRows(spells->Count());
+  RecipeEnsureRows(s.rows, spells->Count());
   s.rowCount = spells->Count();
   CRecipeTally tally;
   tally.Count(player);
   for (uint32_t i = 0; i < s.rowCount; ++i) FillRow(s.rows[i], player, tally, (*spells)[i]);
-  EnsureRows(s.rowCount + s.groupCount);
+  RecipeEnsureRows(s.rows, s.rowCount + s.groupCount);
   for (uint32_t k = 0; k < s.groupCount; ++k) {
     CRAFTINFO* header = s.rows[s.rowCount + k];
     *header = CRAFTINFO{};
@@ -191,17 +165,12 @@ void CraftSetType(int32_t craftType) {
   FrameScript_SignalEvent(kEventShow);
 }
 
-void CraftSelect(uint32_t position) {
-  CRAFTSTATE& s = S();
-  s.selection = position < s.rowCount && s.rows[position]->spellId > 0 ? s.rows[position]->spellId : 0;
-}
+void CraftSelect(uint32_t position) { S().selection = RecipeSelectedSpell(S().rows, S().rowCount, position); }
 
 int32_t CraftGetType() { return S().craftType; }
 
 CRAFTINFO* const* CraftList(uint32_t* visibleCount, uint32_t* rowCount) {
-  if (visibleCount) *visibleCount = S().visibleCount;
-  if (rowCount) *rowCount = S().rowCount;
-  return S().rowCount ? S().rows.Ptr() : nullptr;
+  return RecipeListView(S().rows, S().visibleCount, S().rowCount, visibleCount, rowCount);
 }
 
 void CraftApplyMasks() {
@@ -224,9 +193,6 @@ void CraftInfoEnterWorld() {
 
 void CraftInfoShutdown() {
   CRAFTSTATE& s = S();
-  for (uint32_t i = 0; i < s.rows.Count(); ++i) delete s.rows[i];
-  for (uint32_t i = 0; i < s.groups.Count(); ++i) delete s.groups[i];
-  s.rows.Clear();
-  s.groups.Clear();
+  RecipeFreePools(s.rows, s.groups);
   s.rowCount = s.groupCount = s.visibleCount = 0;
 }

@@ -8,6 +8,7 @@
 #include "FrameScriptApi.h"
 #include "ObjectClasses.h"
 #include "QuestTextParser.h"
+#include "RecipeList.h"
 #include "SpellCast.h"
 #include "TradeSkillFrameInternal.h"
 
@@ -19,25 +20,9 @@ const int32_t kCraftTypeTrain = 1;
 
 CRAFTSTATE& S() { return s_craft; }
 
-CRAFTINFO* RowArgument(lua_State* L, const char* usage) {
-  int32_t position = RecipeIndexArgument(L, 1, usage, S().rowCount);
-  return position < 0 ? nullptr : S().rows[uint32_t(position)];
-}
+CRAFTINFO* RowArgument(lua_State* L, const char* usage) { return RecipeRowArgument(L, usage, S().rows, S().rowCount); }
 
 const SpellRec* RecipeOf(const CRAFTINFO* row) { return row ? RecipeSpell(row->spellId) : nullptr; }
-
-int PushText(lua_State* L, const char* text) {
-  if (text)
-    FrameScriptApi_PushString(L, text);
-  else
-    FrameScriptApi_PushNil(L);
-  return 1;
-}
-
-const char* SkillLineName(int32_t skillLine) {
-  const SkillLineRec* row = g_skillLineDB.GetRecord(skillLine);
-  return row ? RecipeLocalized(row->m_col3) : nullptr;
-}
 
 int Script_CloseCraft(lua_State*) {
   CraftClose();
@@ -67,12 +52,11 @@ int Script_GetCraftInfo(lua_State* L) {
   static const char* const kDifficulty[] = {"none", "optimal", "medium", "easy", "trivial", "used"};
   const CRAFTINFO* row = RowArgument(L, "Usage: GetCraftInfo(index)");
   if (row && row->spellId < 0) {
-    PushText(L, SkillLineName(row->skillLine));
+    PushText(L, RecipeSkillLineName(row->skillLine));
     FrameScriptApi_PushNil(L);
     FrameScriptApi_PushString(L, "header");
     FrameScriptApi_PushNumber(L, 0);
-    int32_t k = CraftHeaderGroup(row);
-    return PushFlag(L, k >= 0 && ((S().expandedMask >> (uint32_t(k) & 31)) & 1)) + 4;
+    return RecipePushExpanded(L, CraftHeaderGroup(row), S().expandedMask) + 4;
   }
   const SpellRec* spell = RecipeOf(row);
   if (!spell) return PushNils(L, 4);
@@ -86,17 +70,12 @@ int Script_GetCraftInfo(lua_State* L) {
 }
 
 int Script_SelectCraft(lua_State* L) {
-  if (!FrameScriptApi_IsNumber(L, 1)) FrameScriptApi_Error(L, "Usage: SelectCraft(index)");
-  int64_t position = int64_t(FrameScriptApi_SaturateInt(FrameScriptApi_ToNumber(L, 1))) - 1;
-  CraftSelect(position < 0 ? UINT32_MAX : uint32_t(position));
+  CraftSelect(RecipeSelectArgument(L, "Usage: SelectCraft(index)"));
   return 0;
 }
 
 int Script_GetCraftSelectionIndex(lua_State* L) {
-  uint32_t index = 0;
-  for (uint32_t i = 0; S().selection && i < S().rowCount && !index; ++i)
-    if (S().rows[i]->spellId == S().selection) index = i + 1;
-  FrameScriptApi_PushNumber(L, index);
+  FrameScriptApi_PushNumber(L, RecipeSelectionIndex(S().rows, S().rowCount, S().selection));
   return 1;
 }
 
@@ -108,27 +87,23 @@ int Script_GetCraftIcon(lua_State* L) {
 
 int Script_GetCraftSkillLine(lua_State* L) {
   const CRAFTINFO* row = RowArgument(L, "Usage: GetCraftSkillLine(index)");
-  return PushText(L, row ? SkillLineName(row->skillLine) : nullptr);
+  return PushText(L, row ? RecipeSkillLineName(row->skillLine) : nullptr);
 }
 
 int Script_GetCraftNumReagents(lua_State* L) {
   const SpellRec* spell = RecipeOf(RowArgument(L, "Usage: GetCraftNumReagents(index)"));
-  FrameScriptApi_PushNumber(L, spell ? RecipeNumReagents(spell) : 0);
+  FrameScriptApi_PushNumber(L, RecipeNumReagents(spell));
   return 1;
 }
 
 int Script_GetCraftReagentInfo(lua_State* L) {
   const char* usage = "Usage: GetCraftReagentInfo(index, reagentIndex)";
-  if (!FrameScriptApi_IsNumber(L, 2)) FrameScriptApi_Error(L, "%s", usage);
-  const SpellRec* spell = RecipeOf(RowArgument(L, usage));
-  if (!spell) return PushNils(L, 4);
-  return RecipePushReagentInfo(L, spell, FrameScriptApi_SaturateInt(FrameScriptApi_ToNumber(L, 2)),
-                               CraftItemRecordArrived);
+  int32_t reagent = RecipeReagentArgument(L, usage);
+  return RecipePushReagentInfo(L, RecipeOf(RowArgument(L, usage)), reagent, CraftItemRecordArrived);
 }
 
 int Script_GetCraftSpellFocus(lua_State* L) {
-  const SpellRec* spell = RecipeOf(RowArgument(L, "Usage: GetCraftSpellFocus(index)"));
-  return spell ? RecipePushTools(L, spell, CraftItemRecordArrived) : 0;
+  return RecipePushTools(L, RecipeOf(RowArgument(L, "Usage: GetCraftSpellFocus(index)")), CraftItemRecordArrived);
 }
 
 // The spell whose description tells what a row teaches: its own when it has one,
@@ -161,17 +136,8 @@ int Script_GetCraftDescription(lua_State* L) {
 }
 
 void SetExpanded(lua_State* L, bool expand, const char* usage, const char* bad) {
-  if (!FrameScriptApi_IsNumber(L, 1)) FrameScriptApi_Error(L, "%s", usage);
-  int64_t position = int64_t(FrameScriptApi_SaturateInt(FrameScriptApi_ToNumber(L, 1))) - 1;
-  uint32_t mask = expand ? 0xFFFFFFFFu : 0;
-  if (position >= 0) {
-    const CRAFTINFO* row = position < int64_t(S().rowCount) ? S().rows[uint32_t(position)] : nullptr;
-    int32_t k = row ? CraftHeaderGroup(row) : -1;
-    if (k < 0) FrameScriptApi_Error(L, "%s", bad);
-    uint32_t bit = 1u << (uint32_t(k) & 31);
-    mask = expand ? S().expandedMask | bit : S().expandedMask & ~bit;
-  }
-  S().expandedMask = mask;
+  S().expandedMask =
+      RecipeExpandedArgument(L, expand, usage, bad, S().rows, S().rowCount, S().expandedMask, CraftHeaderGroup);
   CraftApplyMasks();
 }
 

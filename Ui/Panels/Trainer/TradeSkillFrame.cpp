@@ -13,9 +13,9 @@
 #include "FrameScriptEvents.h"
 #include "ObjectClasses.h"
 #include "ObjectFields.h"
+#include "RecipeList.h"
 #include "SStr.h"
 #include "SpellTable.h"
-#include "TradeSkillFrameInternal.h"
 #include "TradeSkillFrameState.h"
 
 TRADESKILLSTATE s_tradeSkill;
@@ -55,11 +55,6 @@ TRADESKILLSUBCLASSINFO* AppendGroup(int32_t itemClass, int32_t itemSubClass) {
   TRADESKILLSUBCLASSINFO* g = S().groups[S().groupCount++];
   *g = TRADESKILLSUBCLASSINFO{itemClass, itemSubClass, 0, 1, 0};
   return g;
-}
-
-void EnsureRows(uint32_t count) {
-  if (count > S().rows.Count()) S().rows.Reserve(count - S().rows.Count());
-  while (S().rows.Count() < count) *S().rows.New() = new TRADESKILLINFO{};
 }
 
 bool IsMissing(int32_t item) {
@@ -107,36 +102,18 @@ const char* SubClassName(int32_t itemClass, int32_t itemSubClass) {
 // named ones of its class (the order must stay strict for the sort), then by id.
 bool GroupBefore(const TRADESKILLSUBCLASSINFO* a, const TRADESKILLSUBCLASSINFO* b) {
   if (a->itemClass != b->itemClass) return a->itemClass < b->itemClass;
-  const char* an = SubClassName(a->itemClass, a->itemSubClass);
-  const char* bn = SubClassName(b->itemClass, b->itemSubClass);
-  if (!an != !bn) return an != nullptr;
-  if (an && bn) {
-    int32_t c = SStrCmpI(an, bn);
-    if (c) return c < 0;
-  }
+  int32_t c = RecipeNameOrder(SubClassName(a->itemClass, a->itemSubClass), SubClassName(b->itemClass, b->itemSubClass));
+  if (c) return c < 0;
   return a->itemSubClass < b->itemSubClass;
 }
 
-// Visible rows first; within them by group, the header first, then recipes by
-// difficulty, item level (descending) and name. Recipes without a Spell row follow
-// their group's others (the order must stay strict for the sort).
-bool RowBefore(const TRADESKILLINFO* a, const TRADESKILLINFO* b) {
-  if (a->sortShown != b->sortShown) return a->sortShown > b->sortShown;
-  if (!a->sortShown) return false;
-  if (a->sortGroup != b->sortGroup) return a->sortGroup < b->sortGroup;
-  bool aHeader = a->spellId < 0, bHeader = b->spellId < 0;
-  if (aHeader != bHeader) return aHeader;
-  if (aHeader) return false;
-  const SpellRec* as = RecipeSpell(a->spellId);
-  const SpellRec* bs = RecipeSpell(b->spellId);
-  if (!as != !bs) return as != nullptr;
-  if (!as) return a->spellId < b->spellId;
-  if (a->difficulty != b->difficulty) return a->difficulty < b->difficulty;
-  if (a->itemLevel != b->itemLevel) return a->itemLevel > b->itemLevel;
-  int32_t c = SStrCmpI(RecipeLocalized(as->m_col111), RecipeLocalized(bs->m_col111));
-  if (c) return c < 0;
-  return a->spellId < b->spellId;
+// After the shared order: item level (descending), then the name.
+int32_t TradeSkillTie(const TRADESKILLINFO* a, const TRADESKILLINFO* b, const SpellRec* as, const SpellRec* bs) {
+  if (a->itemLevel != b->itemLevel) return a->itemLevel > b->itemLevel ? -1 : 1;
+  return SStrCmpI(RecipeLocalized(as->m_col111), RecipeLocalized(bs->m_col111));
 }
+
+bool RowBefore(const TRADESKILLINFO* a, const TRADESKILLINFO* b) { return RecipeRowBefore(a, b, TradeSkillTie); }
 
 void ApplyFilters(bool fromMasks) {
   TRADESKILLSTATE& s = S();
@@ -235,7 +212,7 @@ void TradeSkillUpdateList(bool rebuildGroups) {
   const CGPlayer_C* player = s.skillLine ? RecipePlayer() : nullptr;
   const TSGrowableArray<uint32_t>* spells = player ? player->GetTradeSkillLineSpells(uint32_t(s.skillLine)) : nullptr;
   if (!spells) return;
-  EnsureRows(spells->Count());
+  RecipeEnsureRows(s.rows, spells->Count());
   s.rowCount = spells->Count();
   CRecipeTally tally;
   tally.Count(player);
@@ -249,7 +226,7 @@ void TradeSkillUpdateList(bool rebuildGroups) {
       s.groups[uint32_t(k)]->collapsed = kept[i].collapsed;
     }
   }
-  EnsureRows(s.rowCount + s.groupCount);
+  RecipeEnsureRows(s.rows, s.rowCount + s.groupCount);
   for (uint32_t k = 0; k < s.groupCount; ++k) {
     TRADESKILLINFO* header = s.rows[s.rowCount + k];
     *header = TRADESKILLINFO{};
@@ -291,17 +268,12 @@ void TradeSkillSetSkillLine(int32_t skillLine) {
   if (s.rowCount) FrameScript_SignalEvent(kEventShow);
 }
 
-void TradeSkillSelect(uint32_t position) {
-  TRADESKILLSTATE& s = S();
-  s.selection = position < s.rowCount && s.rows[position]->spellId > 0 ? s.rows[position]->spellId : 0;
-}
+void TradeSkillSelect(uint32_t position) { S().selection = RecipeSelectedSpell(S().rows, S().rowCount, position); }
 
 int32_t TradeSkillGetSkillLine() { return S().skillLine; }
 
 TRADESKILLINFO* const* TradeSkillList(uint32_t* visibleCount, uint32_t* rowCount) {
-  if (visibleCount) *visibleCount = S().visibleCount;
-  if (rowCount) *rowCount = S().rowCount;
-  return S().rowCount ? S().rows.Ptr() : nullptr;
+  return RecipeListView(S().rows, S().visibleCount, S().rowCount, visibleCount, rowCount);
 }
 
 void TradeSkillApplyMasks() {
@@ -334,10 +306,7 @@ void TradeSkillFrameLeaveWorld() { CancelPendingRecords(); }
 void TradeSkillFrameShutdown() {
   TRADESKILLSTATE& s = S();
   CancelPendingRecords();
-  for (uint32_t i = 0; i < s.rows.Count(); ++i) delete s.rows[i];
-  for (uint32_t i = 0; i < s.groups.Count(); ++i) delete s.groups[i];
-  s.rows.Clear();
-  s.groups.Clear();
+  RecipeFreePools(s.rows, s.groups);
   s.missingItems.Clear();
   s.rowCount = s.visibleCount = s.groupCount = 0;
 }

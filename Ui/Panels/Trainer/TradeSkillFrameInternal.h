@@ -48,6 +48,7 @@ private:
 // How often the tallied inventory allows the recipe; 0 for none or a recipe without
 // reagents.
 int32_t RecipeCraftableCount(const CRecipeTally& tally, const SpellRec* spell);
+// 0 for no spell.
 uint32_t RecipeNumReagents(const SpellRec* spell);
 // The icon path of an item record into out (260 characters are enough).
 void RecipeItemIconPath(const ItemStats_C* record, char* out, uint32_t size);
@@ -55,14 +56,45 @@ void RecipeItemIconPath(const ItemStats_C* record, char* out, uint32_t size);
 const ItemStats_C* RecipeItemRecord(int32_t item, int32_t spell, DBCACHECALLBACKFUNC callback);
 
 // GetTradeSkillReagentInfo's and GetCraftReagentInfo's four results for the
-// reagentIndex-th (1-based) non-zero reagent slot; nil four times when there is none.
+// reagentIndex-th (1-based) non-zero reagent slot; nil four times when there is none
+// or no spell.
 int RecipePushReagentInfo(lua_State* L, const SpellRec* spell, int32_t reagentIndex, DBCACHECALLBACKFUNC callback);
 // The tools' pairs (name, 1 or nil): the spell-focus object first, then each tool
-// whose record is held; returns twice the pair count.
+// whose record is held; returns twice the pair count (nothing for no spell).
 int RecipePushTools(lua_State* L, const SpellRec* spell, DBCACHECALLBACKFUNC callback);
 
 // The 0-based position an index argument (argument n) names, raising usage when
-// it is not a number; a position at or beyond count comes back as -1.
+// it is not a number; below 0 for an index below 1.
+int64_t RecipePositionArgument(lua_State* L, int n, const char* usage);
+// The same, with a position at or beyond count coming back as -1.
 int32_t RecipeIndexArgument(lua_State* L, int n, const char* usage, uint32_t count);
+// The row an index argument (argument 1) names below rowCount, else null.
+template <class ROW>
+ROW* RecipeRowArgument(lua_State* L, const char* usage, const TSGrowableArray<ROW*>& rows, uint32_t rowCount) {
+  int32_t position = RecipeIndexArgument(L, 1, usage, rowCount);
+  return position < 0 ? nullptr : rows[uint32_t(position)];
+}
+// The select functions' argument: its 0-based position, UINT32_MAX (no row) below 1.
+uint32_t RecipeSelectArgument(lua_State* L, const char* usage);
+// The reagent functions' reagentIndex (argument 2), raising usage when it is not a
+// number.
+int32_t RecipeReagentArgument(lua_State* L, const char* usage);
+// The collapse and expand functions' new expanded mask (bit k: group k): all groups'
+// bits for index 0, else the bit of the group whose header row is at index - 1,
+// raising bad when there is none there.
+uint32_t RecipeExpandedMask(lua_State* L, bool expand, int64_t position, int32_t group, uint32_t mask, const char* bad);
+template <class ROW>
+uint32_t RecipeExpandedArgument(lua_State* L, bool expand, const char* usage, const char* bad,
+                                const TSGrowableArray<ROW*>& rows, uint32_t rowCount, uint32_t mask,
+                                int32_t (*headerGroup)(const ROW*)) {
+  int64_t position = RecipePositionArgument(L, 1, usage);
+  const ROW* row = position >= 0 && position < int64_t(rowCount) ? rows[uint32_t(position)] : nullptr;
+  return RecipeExpandedMask(L, expand, position, row ? headerGroup(row) : -1, mask, bad);
+}
+// A header's expanded flag: 1 when its group's bit is set, else nil.
+int RecipePushExpanded(lua_State* L, int32_t group, uint32_t expandedMask);
+// The SkillLine row's name of a skill line, null without a row.
+const char* RecipeSkillLineName(int32_t skillLine);
+int PushText(lua_State* L, const char* text);  // nil for null
 int PushNils(lua_State* L, int count);
 int PushFlag(lua_State* L, bool on);

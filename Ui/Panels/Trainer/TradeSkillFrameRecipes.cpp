@@ -100,6 +100,7 @@ int32_t RecipeCraftableCount(const CRecipeTally& tally, const SpellRec* spell) {
 
 uint32_t RecipeNumReagents(const SpellRec* spell) {
   uint32_t n = 0;
+  if (!spell) return 0;
   for (uint32_t i = 0; i < kReagentSlots; ++i)
     if (spell->m_col38[i]) ++n;
   return n;
@@ -119,6 +120,7 @@ const ItemStats_C* RecipeItemRecord(int32_t item, int32_t spell, DBCACHECALLBACK
 }
 
 int RecipePushReagentInfo(lua_State* L, const SpellRec* spell, int32_t reagentIndex, DBCACHECALLBACKFUNC callback) {
+  if (!spell) return PushNils(L, 4);
   int32_t seen = 0;
   for (uint32_t i = 0; i < kReagentSlots; ++i) {
     int32_t item = spell->m_col38[i];
@@ -141,7 +143,7 @@ int RecipePushReagentInfo(lua_State* L, const SpellRec* spell, int32_t reagentIn
 }
 
 int RecipePushTools(lua_State* L, const SpellRec* spell, DBCACHECALLBACKFUNC callback) {
-  const CGPlayer_C* player = RecipePlayer();
+  const CGPlayer_C* player = spell ? RecipePlayer() : nullptr;
   if (!player) return 0;
   int pushed = 0;
   // The column of the spell-focus object a recipe needs nearby.
@@ -163,10 +165,49 @@ int RecipePushTools(lua_State* L, const SpellRec* spell, DBCACHECALLBACKFUNC cal
   return pushed;
 }
 
-int32_t RecipeIndexArgument(lua_State* L, int n, const char* usage, uint32_t count) {
+int64_t RecipePositionArgument(lua_State* L, int n, const char* usage) {
   if (!FrameScriptApi_IsNumber(L, n)) FrameScriptApi_Error(L, "%s", usage);
-  int64_t position = int64_t(FrameScriptApi_SaturateInt(FrameScriptApi_ToNumber(L, n))) - 1;
+  return int64_t(FrameScriptApi_SaturateInt(FrameScriptApi_ToNumber(L, n))) - 1;
+}
+
+int32_t RecipeIndexArgument(lua_State* L, int n, const char* usage, uint32_t count) {
+  int64_t position = RecipePositionArgument(L, n, usage);
   return position >= 0 && position < int64_t(count) ? int32_t(position) : -1;
+}
+
+uint32_t RecipeSelectArgument(lua_State* L, const char* usage) {
+  int64_t position = RecipePositionArgument(L, 1, usage);
+  return position < 0 ? UINT32_MAX : uint32_t(position);
+}
+
+int32_t RecipeReagentArgument(lua_State* L, const char* usage) {
+  if (!FrameScriptApi_IsNumber(L, 2)) FrameScriptApi_Error(L, "%s", usage);
+  return FrameScriptApi_SaturateInt(FrameScriptApi_ToNumber(L, 2));
+}
+
+uint32_t RecipeExpandedMask(lua_State* L, bool expand, int64_t position, int32_t group, uint32_t mask,
+                            const char* bad) {
+  if (position < 0) return expand ? 0xFFFFFFFFu : 0;
+  if (group < 0) FrameScriptApi_Error(L, "%s", bad);
+  uint32_t bit = 1u << (uint32_t(group) & 31);
+  return expand ? mask | bit : mask & ~bit;
+}
+
+int RecipePushExpanded(lua_State* L, int32_t group, uint32_t expandedMask) {
+  return PushFlag(L, group >= 0 && ((expandedMask >> (uint32_t(group) & 31)) & 1));
+}
+
+const char* RecipeSkillLineName(int32_t skillLine) {
+  const SkillLineRec* row = g_skillLineDB.GetRecord(skillLine);
+  return row ? RecipeLocalized(row->m_col3) : nullptr;
+}
+
+int PushText(lua_State* L, const char* text) {
+  if (text)
+    FrameScriptApi_PushString(L, text);
+  else
+    FrameScriptApi_PushNil(L);
+  return 1;
 }
 
 int PushNils(lua_State* L, int count) {

@@ -13,6 +13,7 @@
 #include "GameUITooltipHooks.h"
 #include "ObjectClasses.h"
 #include "Os/OsTime.h"
+#include "RecipeList.h"
 #include "SStr.h"
 #include "SpellCast.h"
 #include "SpellCooldowns.h"
@@ -27,8 +28,7 @@ const uint32_t kSlotBits = 24;
 TRADESKILLSTATE& S() { return s_tradeSkill; }
 
 TRADESKILLINFO* RowArgument(lua_State* L, const char* usage) {
-  int32_t position = RecipeIndexArgument(L, 1, usage, S().rowCount);
-  return position < 0 ? nullptr : S().rows[uint32_t(position)];
+  return RecipeRowArgument(L, usage, S().rows, S().rowCount);
 }
 
 // The row's Spell row, null for a header, a missing row and no row.
@@ -52,16 +52,10 @@ int Script_GetTradeSkillInfo(lua_State* L) {
   static const char* const kDifficulty[] = {"optimal", "medium", "easy", "trivial"};
   const TRADESKILLINFO* row = RowArgument(L, "Usage: GetTradeSkillInfo(index)");
   if (row && row->spellId < 0) {
-    const char* name = TradeSkillSubClassName(row->itemClass, row->itemSubClass);
-    if (name)
-      FrameScriptApi_PushString(L, name);
-    else
-      FrameScriptApi_PushNil(L);
+    PushText(L, TradeSkillSubClassName(row->itemClass, row->itemSubClass));
     FrameScriptApi_PushString(L, "header");
     FrameScriptApi_PushNumber(L, 0);
-    int32_t k = TradeSkillHeaderGroup(row);
-    PushFlag(L, k >= 0 && ((S().expandedMask >> (uint32_t(k) & 31)) & 1));
-    return 4;
+    return RecipePushExpanded(L, TradeSkillHeaderGroup(row), S().expandedMask) + 3;
   }
   const SpellRec* spell = RecipeOf(row);
   if (!spell) {
@@ -78,17 +72,12 @@ int Script_GetTradeSkillInfo(lua_State* L) {
 }
 
 int Script_SelectTradeSkill(lua_State* L) {
-  if (!FrameScriptApi_IsNumber(L, 1)) FrameScriptApi_Error(L, "Usage: SelectTradeSkill(index)");
-  int64_t position = int64_t(FrameScriptApi_SaturateInt(FrameScriptApi_ToNumber(L, 1))) - 1;
-  TradeSkillSelect(position < 0 ? UINT32_MAX : uint32_t(position));
+  TradeSkillSelect(RecipeSelectArgument(L, "Usage: SelectTradeSkill(index)"));
   return 0;
 }
 
 int Script_GetTradeSkillSelectionIndex(lua_State* L) {
-  uint32_t index = 0;
-  for (uint32_t i = 0; S().selection && i < S().rowCount && !index; ++i)
-    if (S().rows[i]->spellId == S().selection) index = i + 1;
-  FrameScriptApi_PushNumber(L, index);
+  FrameScriptApi_PushNumber(L, RecipeSelectionIndex(S().rows, S().rowCount, S().selection));
   return 1;
 }
 
@@ -121,8 +110,8 @@ int Script_GetTradeSkillNumMade(lua_State* L) {
 }
 
 int Script_GetTradeSkillLine(lua_State* L) {
-  const SkillLineRec* line = S().skillLine ? g_skillLineDB.GetRecord(S().skillLine) : nullptr;
-  FrameScriptApi_PushString(L, line ? RecipeLocalized(line->m_col3) : "UNKNOWN");
+  const char* name = S().skillLine ? RecipeSkillLineName(S().skillLine) : nullptr;
+  FrameScriptApi_PushString(L, name ? name : "UNKNOWN");
   return 1;
 }
 
@@ -151,32 +140,24 @@ int Script_GetTradeSkillItemLink(lua_State* L) {
 
 int Script_GetTradeSkillNumReagents(lua_State* L) {
   const SpellRec* spell = RecipeOf(RowArgument(L, "Usage: GetTradeSkillNumReagents(index)"));
-  FrameScriptApi_PushNumber(L, spell ? RecipeNumReagents(spell) : 0);
+  FrameScriptApi_PushNumber(L, RecipeNumReagents(spell));
   return 1;
 }
 
 int Script_GetTradeSkillReagentInfo(lua_State* L) {
   const char* usage = "Usage: GetTradeSkillReagentInfo(index, reagentIndex)";
-  if (!FrameScriptApi_IsNumber(L, 2)) FrameScriptApi_Error(L, "%s", usage);
-  const SpellRec* spell = RecipeOf(RowArgument(L, usage));
-  if (!spell) return PushNils(L, 4);
-  return RecipePushReagentInfo(L, spell, FrameScriptApi_SaturateInt(FrameScriptApi_ToNumber(L, 2)),
-                               TradeSkillItemRecordArrived);
+  int32_t reagent = RecipeReagentArgument(L, usage);
+  return RecipePushReagentInfo(L, RecipeOf(RowArgument(L, usage)), reagent, TradeSkillItemRecordArrived);
 }
 
 int Script_GetTradeSkillTools(lua_State* L) {
-  const SpellRec* spell = RecipeOf(RowArgument(L, "Usage: GetTradeSkillTools(index)"));
-  return spell ? RecipePushTools(L, spell, TradeSkillItemRecordArrived) : 0;
+  return RecipePushTools(L, RecipeOf(RowArgument(L, "Usage: GetTradeSkillTools(index)")), TradeSkillItemRecordArrived);
 }
 
 int Script_GetTradeSkillSubClasses(lua_State* L) {
   for (uint32_t k = 0; k < S().groupCount; ++k) {
     FrameScriptApi_CheckStack(L, 1);
-    const char* name = TradeSkillSubClassName(S().groups[k]->itemClass, S().groups[k]->itemSubClass);
-    if (name)
-      FrameScriptApi_PushString(L, name);
-    else
-      FrameScriptApi_PushNil(L);
+    PushText(L, TradeSkillSubClassName(S().groups[k]->itemClass, S().groups[k]->itemSubClass));
   }
   return int(S().groupCount);
 }
@@ -269,16 +250,8 @@ int Script_GetTradeSkillInvSlotFilter(lua_State* L) {
 
 // Collapses (expand false) or expands one header's group, or every group for index 0.
 void SetExpanded(lua_State* L, bool expand, const char* usage, const char* bad) {
-  int64_t position = FirstArgument(L, false, usage);
-  uint32_t mask = expand ? 0xFFFFFFFFu : 0;
-  if (position >= 0) {
-    const TRADESKILLINFO* row = position < int64_t(S().rowCount) ? S().rows[uint32_t(position)] : nullptr;
-    int32_t k = row ? TradeSkillHeaderGroup(row) : -1;
-    if (k < 0) FrameScriptApi_Error(L, "%s", bad);
-    uint32_t bit = 1u << (uint32_t(k) & 31);
-    mask = expand ? S().expandedMask | bit : S().expandedMask & ~bit;
-  }
-  S().expandedMask = mask;
+  S().expandedMask =
+      RecipeExpandedArgument(L, expand, usage, bad, S().rows, S().rowCount, S().expandedMask, TradeSkillHeaderGroup);
   TradeSkillApplyMasks();
 }
 

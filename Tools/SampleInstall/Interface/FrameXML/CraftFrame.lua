@@ -21,40 +21,21 @@ function CraftFrame_OnEvent()
   end
 end
 
+-- A row's name, kind and count (GetCraftInfo gives the rank second).
+local function RowInfo(index)
+  local name, _, kind, available = GetCraftInfo(index)
+  return name, kind, available
+end
+
 function CraftFrame_Update()
   CraftFrameTitle:SetText(GetCraftName() or "")
   CraftCreateButtonText:SetText(getglobal(GetCraftButtonToken()) or GetCraftButtonToken())
-  local count = GetNumCrafts()
-  for index = 1, CRAFTFRAME_ROWS do
-    local row = getglobal("CraftRow" .. index)
-    if index <= count then
-      local name, rank, kind, available = GetCraftInfo(index)
-      getglobal("CraftRow" .. index .. "Name"):SetText(name or "")
-      if kind == "header" then
-        getglobal("CraftRow" .. index .. "Band"):Show()
-        getglobal("CraftRow" .. index .. "Count"):SetText("")
-      else
-        getglobal("CraftRow" .. index .. "Band"):Hide()
-        getglobal("CraftRow" .. index .. "Count"):SetText("[" .. available .. "]")
-      end
-      row:Show()
-    else
-      row:Hide()
-    end
-  end
+  RecipeList_Update("CraftRow", CRAFTFRAME_ROWS, GetNumCrafts(), RowInfo)
 end
 
 function CraftRow_OnClick(index)
   local _, _, kind, _, expanded = GetCraftInfo(index)
-  if kind == "header" then
-    if expanded then
-      CollapseCraftSkillLine(index)
-    else
-      ExpandCraftSkillLine(index)
-    end
-  else
-    SelectCraft(index)
-  end
+  RecipeList_Click(index, kind, expanded, CollapseCraftSkillLine, ExpandCraftSkillLine, SelectCraft)
 end
 
 function CraftFrame_Create()

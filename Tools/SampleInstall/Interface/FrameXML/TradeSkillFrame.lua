@@ -23,37 +23,12 @@ end
 
 function TradeSkillFrame_Update()
   TradeSkillFrameTitle:SetText(GetTradeSkillLine())
-  local count = GetNumTradeSkills()
-  for index = 1, TRADESKILLFRAME_ROWS do
-    local row = getglobal("TradeSkillRow" .. index)
-    if index <= count then
-      local name, kind, available = GetTradeSkillInfo(index)
-      getglobal("TradeSkillRow" .. index .. "Name"):SetText(name or "")
-      if kind == "header" then
-        getglobal("TradeSkillRow" .. index .. "Band"):Show()
-        getglobal("TradeSkillRow" .. index .. "Count"):SetText("")
-      else
-        getglobal("TradeSkillRow" .. index .. "Band"):Hide()
-        getglobal("TradeSkillRow" .. index .. "Count"):SetText("[" .. available .. "]")
-      end
-      row:Show()
-    else
-      row:Hide()
-    end
-  end
+  RecipeList_Update("TradeSkillRow", TRADESKILLFRAME_ROWS, GetNumTradeSkills(), GetTradeSkillInfo)
 end
 
 function TradeSkillRow_OnClick(index)
   local _, kind, _, expanded = GetTradeSkillInfo(index)
-  if kind == "header" then
-    if expanded then
-      CollapseTradeSkillSubClass(index)
-    else
-      ExpandTradeSkillSubClass(index)
-    end
-  else
-    SelectTradeSkill(index)
-  end
+  RecipeList_Click(index, kind, expanded, CollapseTradeSkillSubClass, ExpandTradeSkillSubClass, SelectTradeSkill)
 end
 
 function TradeSkillFrame_Create()

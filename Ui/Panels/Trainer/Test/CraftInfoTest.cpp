@@ -72,6 +72,17 @@ TEST_F(CraftInfoTest, CollapsingHidesAGroupsRowsAndNeedsAHeader) {
   EXPECT_EQ(Value("GetNumCrafts()"), "7");
 }
 
+// The reagent and focus functions give nothing for a header and an index beyond the rows.
+TEST_F(CraftInfoTest, AHeaderOrAMissingRowHasNoReagentsNorFocus) {
+  CraftSetType(1);
+  for (const std::string index : {"1", "99"}) {
+    EXPECT_EQ(Value("GetCraftNumReagents(" + index + ")"), "0") << index;
+    EXPECT_EQ(Value("count(GetCraftReagentInfo(" + index + ", 1))"), "4") << index;
+    EXPECT_EQ(Value("GetCraftReagentInfo(" + index + ", 1)"), "nil") << index;
+    EXPECT_EQ(Value("count(GetCraftSpellFocus(" + index + "))"), "0") << index;
+  }
+}
+
 TEST_F(CraftInfoTest, DescriptionsComeFromTheSpellOrWhatItTeaches) {
   CraftSetType(1);
   EXPECT_EQ(Value("GetCraftDescription(5)"), "Wears a mask.");

@@ -225,6 +225,17 @@ TEST_F(TradeSkillFrameTest, ToolsNameTheFocusFirstAndFlagTheHammersPresence) {
             "Anvil,1,Smith Hammer,1");
 }
 
+// The reagent and tool functions give nothing for a header and an index beyond the rows.
+TEST_F(TradeSkillFrameTest, AHeaderOrAMissingRowHasNoReagentsNorTools) {
+  Open({{TS_ITEM_HAMMER, 1}});
+  for (const std::string index : {"1", "99"}) {
+    EXPECT_EQ(Value("GetTradeSkillNumReagents(" + index + ")"), "0") << index;
+    EXPECT_EQ(Value("count(GetTradeSkillReagentInfo(" + index + ", 1))"), "4") << index;
+    EXPECT_EQ(Value("GetTradeSkillReagentInfo(" + index + ", 1)"), "nil") << index;
+    EXPECT_EQ(Value("count(GetTradeSkillTools(" + index + "))"), "0") << index;
+  }
+}
+
 TEST_F(TradeSkillFrameTest, DoTradeSkillCastsTheRecipe) {
   Open({{TS_REAGENT_A, 4}});
   m_sent.clear();
