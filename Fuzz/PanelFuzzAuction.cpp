@@ -6,7 +6,6 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
-#include <map>
 #include <vector>
 
 #include "AuctionHouse.h"
@@ -15,7 +14,6 @@
 #include "DBCacheInstances.h"
 #include "DBServerRecords.h"
 #include "FrameScript.h"
-#include "GameUIServices.h"
 #include "ItemTextFrame.h"
 #include "Net/Opcodes.h"
 #include "ObjectFields.h"
@@ -57,7 +55,6 @@ const char kPageReads[] =
     "ItemTextGetItem() ItemTextGetCreator() ItemTextGetMaterial() ItemTextGetPage() ItemTextGetText() "
     "ItemTextHasNextPage()";
 
-std::map<uint32_t, MESSAGE_HANDLER> s_handlers;
 uint64_t s_micros = 1000000;
 uint64_t Micros() { return s_micros; }
 bool s_ownMirror = false;
@@ -101,11 +98,7 @@ void SetUp() {
   PanelFuzzStartScripts();
   atexit(Teardown);
   SClockSetSource(Micros);
-  static const GAMEUINETHOOKS net = {
-      [](CDataStore*) { return int32_t(1); },
-      [](NETMESSAGE id, MESSAGE_HANDLER handler, void*) { s_handlers[uint32_t(id)] = handler; },
-      [](NETMESSAGE id) { s_handlers.erase(uint32_t(id)); }};
-  GameUINetSetHooks(&net);
+  PanelFuzzRecordHandlers();
   CommercePanelsInstall();
   AuctionHouseInitialize();
   ItemTextFrameInitialize();
@@ -138,14 +131,6 @@ void EndWorld() {
   ClntObjMgrRegisterHandlers();
 }
 
-CDataStore* Borrow(CDataStore& msg, const uint8_t* data, size_t size) {
-  msg.m_data = const_cast<uint8_t*>(data);
-  msg.m_alloc = CDataStore::BORROWED;
-  msg.m_size = uint32_t(size);
-  msg.m_read = 0;
-  return &msg;
-}
-
 // Runs the records (selector, 16-bit length, body); each goes to step.
 template <class STEP>
 void Records(const uint8_t* data, size_t size, STEP step) {
@@ -170,14 +155,11 @@ void RunAuction(const uint8_t* data, size_t size) {
   // The window opens on a good hello first, so the reads have something to act on.
   const std::vector<uint8_t> hello = testupdate::Bytes().u64(kAuctioneer).u32(1).b;
   Records(data, size, [&hello](uint8_t selector, const uint8_t* body, size_t bytes) {
-    CDataStore msg;
     if (selector & 0x80) {
-      s_handlers[MSG_AUCTION_HELLO](nullptr, MSG_AUCTION_HELLO, 0, Borrow(msg, hello.data(), hello.size()));
+      PanelFuzzDeliver(MSG_AUCTION_HELLO, hello.data(), hello.size());
       return;
     }
-    const NETMESSAGE opcode = kAuctionMessages[selector % 7];
-    auto found = s_handlers.find(uint32_t(opcode));
-    if (found != s_handlers.end()) found->second(nullptr, opcode, 0, Borrow(msg, body, bytes));
+    PanelFuzzDeliver(kAuctionMessages[selector % 7], body, bytes);
     FrameScript_ExecuteText(kAuctionReads, "PanelFuzzAuction");
   });
 }
@@ -187,8 +169,12 @@ void RunPages(const uint8_t* data, size_t size) {
   Records(data, size, [](uint8_t selector, const uint8_t* body, size_t bytes) {
     CDataStore msg;
     switch (selector % 8) {
-      case 0: PageTextQueryResponseHandler(nullptr, SMSG_PAGE_TEXT_QUERY_RESPONSE, 0, Borrow(msg, body, bytes)); break;
-      case 1: ItemTextQueryResponseHandler(nullptr, SMSG_ITEM_TEXT_QUERY_RESPONSE, 0, Borrow(msg, body, bytes)); break;
+      case 0:
+        PageTextQueryResponseHandler(nullptr, SMSG_PAGE_TEXT_QUERY_RESPONSE, 0, PanelFuzzBorrow(msg, body, bytes));
+        break;
+      case 1:
+        ItemTextQueryResponseHandler(nullptr, SMSG_ITEM_TEXT_QUERY_RESPONSE, 0, PanelFuzzBorrow(msg, body, bytes));
+        break;
       case 2: ItemTextSetObject(selector & 8 ? kLetter : kBook, false); break;
       case 3: FrameScript_ExecuteText("ItemTextNextPage()", "PanelFuzzPages"); break;
       case 4: FrameScript_ExecuteText("ItemTextPrevPage()", "PanelFuzzPages"); break;

@@ -6,7 +6,6 @@
 // fault; the module's state is emptied after each input.
 #include <cstdint>
 #include <cstring>
-#include <map>
 #include <string>
 #include <vector>
 
@@ -14,7 +13,6 @@
 #include "ClientDBRead.h"
 #include "DBClient.h"
 #include "FrameScript.h"
-#include "GameUIServices.h"
 #include "KdbcWriter.h"
 #include "Net/Opcodes.h"
 #include "PanelFuzzFamily.h"
@@ -22,7 +20,6 @@
 
 namespace {
 
-std::map<uint32_t, MESSAGE_HANDLER> s_handlers;
 const uint32_t kOpcodes[] = {SMSG_INITIALIZE_FACTIONS, SMSG_SET_FACTION_VISIBLE, SMSG_SET_FACTION_STANDING};
 
 void LoadFactions() {
@@ -45,21 +42,11 @@ void SetUp() {
   s_ready = true;
   PanelFuzzStartScripts();
   LoadFactions();
-  static const GAMEUINETHOOKS net = {
-      [](CDataStore*) { return int32_t(1); },
-      [](NETMESSAGE id, MESSAGE_HANDLER handler, void*) { s_handlers[uint32_t(id)] = handler; },
-      [](NETMESSAGE id) { s_handlers.erase(uint32_t(id)); }};
-  GameUINetSetHooks(&net);
+  PanelFuzzRecordHandlers();
   ReputationInfoInitialize();
   ReputationInfoRegisterScriptFunctions();
   FrameScript_ExecuteText("FACTION_STANDING_INCREASED = '%s up %d' FACTION_STANDING_DECREASED = '%s %s %d %n'",
                           "PanelFuzzFactions");
-}
-
-int32_t Number(const std::vector<uint8_t>& body) {
-  int32_t value = 0;
-  for (size_t i = 0; i < 4 && i < body.size(); ++i) value |= int32_t(uint32_t(body[i]) << (8 * i));
-  return value;
 }
 
 void Run(const uint8_t* data, size_t size) {
@@ -71,14 +58,15 @@ void Run(const uint8_t* data, size_t size) {
     at += 3 + length;
     if (choice % 4 < 3) {
       const uint32_t opcode = kOpcodes[choice % 4];
-      auto found = s_handlers.find(opcode);
-      if (found == s_handlers.end()) continue;
+      MESSAGE_HANDLER handler = PanelFuzzHandler(opcode);
+      if (!handler) continue;
+      // A written store of its own, not a borrowed body.
       CDataStore msg;
       if (!body.empty()) msg.PutData(body.data(), uint32_t(body.size()));
       msg.Finalize();
-      found->second(nullptr, NETMESSAGE(opcode), 0, &msg);
+      handler(nullptr, NETMESSAGE(opcode), 0, &msg);
     } else {
-      const std::string n = std::to_string(Number(body));
+      const std::string n = std::to_string(int32_t(PanelFuzzWord(body.data(), body.size(), 0)));
       const std::string calls = "GetNumFactions() GetFactionInfo(" + n + ") FactionToggleAtWar(" + n +
                                 ") GetFactionInfo(1) FactionToggleAtWar(1)";
       FrameScript_ExecuteText(calls.c_str(), "PanelFuzzFactions");

@@ -1,16 +1,20 @@
 // The frame of the panels' libFuzzer harnesses (PanelMessagesFuzz, CommerceMessagesFuzz,
 // ServiceMessagesFuzz): the first byte of an input chooses a family (registered by the
-// panel libraries' files of that fuzzer, PanelFuzzFamily.h), the rest is its data. Any
-// crash or sanitizer report is a fault: a malformed message is dropped or clamped, a
-// damaged file fails its load.
+// panel libraries' files of that fuzzer, PanelFuzzFamily.h), the rest is its data; the
+// families share the recorded message handlers, the body borrowing and the word reader
+// kept here. Any crash or sanitizer report is a fault: a malformed message is dropped or
+// clamped, a damaged file fails its load.
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <vector>
 
+#include "Base/CDataStore.h"
 #include "FrameScript.h"
 #include "FrameScriptEvents.h"
 #include "FuzzOsFiles.h"
+#include "GameUIServices.h"
 #include "PanelFuzzFamily.h"
 #include "ScriptEvents.h"
 
@@ -25,6 +29,8 @@ std::vector<FAMILY>& Families() {
   static std::vector<FAMILY> s_families;
   return s_families;
 }
+
+std::map<uint32_t, MESSAGE_HANDLER> s_handlers;
 
 }  // namespace
 
@@ -57,4 +63,40 @@ void PanelFuzzStartScripts() {
     FrameScript_SetEventNames(nullptr, 0);
     FrameScript_Destroy();
   });
+}
+
+void PanelFuzzRecordHandlers() {
+  static const GAMEUINETHOOKS net = {
+      [](CDataStore*) { return int32_t(1); },
+      [](NETMESSAGE id, MESSAGE_HANDLER handler, void*) { s_handlers[uint32_t(id)] = handler; },
+      [](NETMESSAGE id) { s_handlers.erase(uint32_t(id)); }};
+  GameUINetSetHooks(&net);
+}
+
+MESSAGE_HANDLER PanelFuzzHandler(uint32_t opcode) {
+  auto found = s_handlers.find(opcode);
+  return found == s_handlers.end() ? nullptr : found->second;
+}
+
+bool PanelFuzzDeliver(uint32_t opcode, const uint8_t* body, size_t size) {
+  MESSAGE_HANDLER handler = PanelFuzzHandler(opcode);
+  if (!handler) return false;
+  std::vector<uint8_t> copy(body, body + size);
+  CDataStore msg;
+  handler(nullptr, NETMESSAGE(opcode), 0, PanelFuzzBorrow(msg, copy.data(), copy.size()));
+  return true;
+}
+
+CDataStore* PanelFuzzBorrow(CDataStore& msg, const uint8_t* body, size_t size) {
+  msg.m_data = const_cast<uint8_t*>(body);
+  msg.m_alloc = CDataStore::BORROWED;
+  msg.m_size = uint32_t(size);
+  msg.m_read = 0;
+  return &msg;
+}
+
+uint32_t PanelFuzzWord(const uint8_t* data, size_t size, size_t at) {
+  uint32_t value = 0;
+  for (size_t i = 0; i < 4 && at + i < size; ++i) value |= uint32_t(data[at + i]) << (8 * i);
+  return value;
 }

@@ -3,23 +3,18 @@
 // battlefield messages through their handlers); after each input the windows'
 // script functions read what was kept.
 #include <cstdint>
-#include <map>
 #include <vector>
 
-#include "Base/CDataStore.h"
 #include "BattlePanelsInstall.h"
 #include "FrameScript.h"
 #include "GameUIModules.h"
 #include "GameUIScriptModules.h"
-#include "GameUIServices.h"
 #include "GuildPanelsInstall.h"
 #include "Net/Opcodes.h"
 #include "PanelFuzzFamily.h"
 #include "PetitionInfo.h"
 
 namespace {
-
-std::map<uint32_t, MESSAGE_HANDLER> s_handlers;
 
 const GAMEUIMODULE kModules[] = {GAMEUIMODULE_GUILD, GAMEUIMODULE_PETITIONS, GAMEUIMODULE_DUELS,
                                  GAMEUIMODULE_BATTLEFIELD};
@@ -43,27 +38,12 @@ void SetUp() {
   if (s_ready) return;
   s_ready = true;
   PanelFuzzStartScripts();
-  static const GAMEUINETHOOKS net = {
-      [](CDataStore*) { return int32_t(1); },
-      [](NETMESSAGE id, MESSAGE_HANDLER handler, void*) { s_handlers[uint32_t(id)] = handler; },
-      [](NETMESSAGE id) { s_handlers.erase(uint32_t(id)); }};
-  GameUINetSetHooks(&net);
+  PanelFuzzRecordHandlers();
   GuildPanelsInstall();
   BattlePanelsInstall();
   for (GAMEUIMODULE module : kModules)
     if (GameUIModule(module).initialize) GameUIModule(module).initialize();
   for (GAMEUISCRIPTMODULE script : kScripts) GameUIScriptModule(script).registerFunctions();
-}
-
-void Deliver(uint32_t opcode, std::vector<uint8_t>& body) {
-  auto found = s_handlers.find(opcode);
-  if (found == s_handlers.end()) return;
-  CDataStore msg;
-  msg.m_data = body.data();
-  msg.m_alloc = CDataStore::BORROWED;
-  msg.m_size = uint32_t(body.size());
-  msg.m_read = 0;
-  found->second(nullptr, NETMESSAGE(opcode), 0, &msg);
 }
 
 void EnterWorld() {
@@ -82,7 +62,7 @@ void RunGuild(const uint8_t* data, size_t size) {
   EnterWorld();
   std::vector<uint8_t> body(data + 1, data + size);
   if (data[0] & 1) {
-    Deliver(SMSG_GUILD_ROSTER, body);
+    PanelFuzzDeliver(SMSG_GUILD_ROSTER, body.data(), body.size());
   } else {
     // Signers as many as the data holds, the count as the data claims.
     std::vector<uint64_t> signers;
@@ -105,8 +85,8 @@ void RunBattle(const uint8_t* data, size_t size) {
   SetUp();
   if (size == 0) return;
   EnterWorld();
-  std::vector<uint8_t> body(data + 1, data + size);
-  Deliver(kBattleMessages[data[0] % (sizeof(kBattleMessages) / sizeof(kBattleMessages[0]))], body);
+  PanelFuzzDeliver(kBattleMessages[data[0] % (sizeof(kBattleMessages) / sizeof(kBattleMessages[0]))], data + 1,
+                   size - 1);
   FrameScript_ExecuteText(kBattleReads, "PanelFuzzBattle");
   LeaveWorld();
 }

@@ -146,12 +146,6 @@ void EndWorld() {
   ClntObjMgrRegisterHandlers();
 }
 
-uint32_t Word(const uint8_t* data, size_t size, size_t at) {
-  uint32_t value = 0;
-  for (size_t i = 0; i < 4 && at + i < size; ++i) value |= uint32_t(data[at + i]) << (8 * i);
-  return value;
-}
-
 void RunScript(const std::string& code) { FrameScript_ExecuteText(code.c_str(), "fuzz"); }
 
 // Runs the records; each record's selector and body go to step.
@@ -174,7 +168,7 @@ void Records(const uint8_t* data, size_t size, STEP step) {
 }
 
 void LootStep(uint8_t selector, const uint8_t* body, size_t bytes) {
-  uint32_t n = Word(body, bytes, 0);
+  uint32_t n = PanelFuzzWord(body, bytes, 0);
   switch (selector % 8) {
     case 0: {
       // The boar's loot answer from the body: its money, count and entries.
@@ -184,7 +178,7 @@ void LootStep(uint8_t selector, const uint8_t* body, size_t bytes) {
       answer.insert(answer.end(), body, body + bytes);
       // The items named get asked for; the cache answers after the input.
       for (size_t at = 15; at + 4 <= answer.size() && s_asked.size() < 64; at += 21)
-        s_asked.push_back(int32_t(Word(answer.data(), answer.size(), at)));
+        s_asked.push_back(int32_t(PanelFuzzWord(answer.data(), answer.size(), at)));
       Dispatch(kLootOpcodes[0], answer.data(), answer.size());
       break;
     }
@@ -207,7 +201,7 @@ void LootStep(uint8_t selector, const uint8_t* body, size_t bytes) {
 }
 
 void AuraStep(uint8_t selector, const uint8_t* body, size_t bytes) {
-  uint32_t n = Word(body, bytes, 0);
+  uint32_t n = PanelFuzzWord(body, bytes, 0);
   switch (selector % 5) {
     case 0: Dispatch(kAuraDuration, body, bytes); break;
     case 1: {
@@ -217,7 +211,7 @@ void AuraStep(uint8_t selector, const uint8_t* body, size_t bytes) {
         uint32_t word = body[at] % (UNIT_FIELD_AURA_SLOTS + UNIT_FIELD_AURA_SLOTS / 8);
         uint32_t index =
             word < UNIT_FIELD_AURA_SLOTS ? UNIT_FIELD_AURA + word : UNIT_FIELD_AURAFLAGS + word - UNIT_FIELD_AURA_SLOTS;
-        fields[index] = Word(body, bytes, at + 1);
+        fields[index] = PanelFuzzWord(body, bytes, at + 1);
       }
       testupdate::Bytes values = testupdate::Values(kPlayer, fields);
       testupdate::Bytes message = testupdate::Message(169, testupdate::Update({values}, false));

@@ -52,14 +52,6 @@ void Load(KelClientDB<Rec>& db, const std::vector<Row>& rows) {
   db.LoadFrom(&file);
 }
 
-CDataStore* Borrow(CDataStore& msg, std::vector<uint8_t>& body) {
-  msg.m_data = body.data();
-  msg.m_alloc = CDataStore::BORROWED;
-  msg.m_size = uint32_t(body.size());
-  msg.m_read = 0;
-  return &msg;
-}
-
 int32_t FuzzSetup(int32_t, uint64_t, uint64_t, TAXIRECT* rect) {
   TaxiMapFitRect(rect);
   return 1;
@@ -96,10 +88,10 @@ void RunTaxi(const uint8_t* data, size_t size) {
   if (data[0] & 1) {
     uint32_t result = 0;
     if (body.size() >= 4) memcpy(&result, body.data(), 4);
-    CGPlayer_C::OnShowTaxiNodes(Borrow(msg, body));
+    CGPlayer_C::OnShowTaxiNodes(PanelFuzzBorrow(msg, body.data(), body.size()));
     CGPlayer_C::OnActivateTaxiReply(result);
   } else {
-    CGPlayer_C::OnShowTaxiNodes(Borrow(msg, body));
+    CGPlayer_C::OnShowTaxiNodes(PanelFuzzBorrow(msg, body.data(), body.size()));
   }
   FrameScript_ExecuteText(
       "for i = 0, NumTaxiNodes() + 1 do if i >= 1 and i <= NumTaxiNodes() then TaxiNodeName(i) TaxiNodePosition(i) "

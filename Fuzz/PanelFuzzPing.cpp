@@ -40,11 +40,7 @@ T Take(const uint8_t*& data, size_t& size) {
 void Message(const uint8_t* data, size_t size) {
   std::vector<uint8_t> body(data, data + size);
   CDataStore msg;
-  msg.m_data = body.data();
-  msg.m_alloc = CDataStore::BORROWED;
-  msg.m_size = uint32_t(body.size());
-  msg.m_read = 0;
-  PlayerOnMessage(nullptr, MSG_MINIMAP_PING, 0, &msg);
+  PlayerOnMessage(nullptr, MSG_MINIMAP_PING, 0, PanelFuzzBorrow(msg, body.data(), body.size()));
 }
 
 void Blip(const uint8_t* data, size_t size) {

@@ -3,13 +3,11 @@
 // dialogue, and the dialogue's entry points fed lists of any length; after each
 // message the gossip and quest script functions read what was kept.
 #include <cstdint>
-#include <map>
 #include <vector>
 
 #include "Base/CDataStore.h"
 #include "DBCacheInstances.h"
 #include "FrameScript.h"
-#include "GameUIServices.h"
 #include "GossipInfo.h"
 #include "Net/Opcodes.h"
 #include "PanelFuzzFamily.h"
@@ -18,8 +16,6 @@
 #include "QuestPanelsInstall.h"
 
 namespace {
-
-std::map<uint32_t, MESSAGE_HANDLER> s_handlers;
 
 const NETMESSAGE kGiverMessages[] = {SMSG_QUESTGIVER_STATUS,         SMSG_QUESTGIVER_QUEST_LIST,
                                      SMSG_QUESTGIVER_QUEST_DETAILS,  SMSG_QUESTGIVER_REQUEST_ITEMS,
@@ -38,30 +34,12 @@ void SetUp() {
   if (s_ready) return;
   s_ready = true;
   PanelFuzzStartScripts();
-  static const GAMEUINETHOOKS net = {
-      [](CDataStore*) { return int32_t(1); },
-      [](NETMESSAGE id, MESSAGE_HANDLER handler, void*) { s_handlers[uint32_t(id)] = handler; },
-      [](NETMESSAGE id) { s_handlers.erase(uint32_t(id)); }};
-  GameUINetSetHooks(&net);
+  PanelFuzzRecordHandlers();
   QuestPanelsInstall();
   GossipInfoInitialize();
   GossipInfoRegisterScriptFunctions();
   QuestFrameRegisterScriptFunctions();
   QuestFrameEnterWorld();
-}
-
-CDataStore* Borrow(CDataStore& msg, std::vector<uint8_t>& body) {
-  msg.m_data = body.data();
-  msg.m_alloc = CDataStore::BORROWED;
-  msg.m_size = uint32_t(body.size());
-  msg.m_read = 0;
-  return &msg;
-}
-
-uint32_t Word(const uint8_t* data, size_t size, size_t at) {
-  uint32_t value = 0;
-  for (size_t i = 0; i < 4 && at + i < size; ++i) value |= uint32_t(data[at + i]) << (8 * i);
-  return value;
 }
 
 // The dialogue's entry points with counts and items taken from the data (the items
@@ -70,7 +48,8 @@ void FeedEntryPoints(const uint8_t* data, size_t size) {
   if (size < 2) return;
   std::vector<QUESTITEM> items;
   for (size_t at = 8; at + 12 <= size && items.size() < 64; at += 12)
-    items.push_back({Word(data, size, at), Word(data, size, at + 4), Word(data, size, at + 8)});
+    items.push_back(
+        {PanelFuzzWord(data, size, at), PanelFuzzWord(data, size, at + 4), PanelFuzzWord(data, size, at + 8)});
   const uint32_t count = uint32_t(items.size());
   for (uint32_t i = 0; i < (data[0] & 15u); ++i) {
     if (data[1] & 1)
@@ -79,8 +58,9 @@ void FeedEntryPoints(const uint8_t* data, size_t size) {
       QuestFrameAddAvailableQuest(i, "Quest", i, (i & 1) != 0);
   }
   const QUESTITEM* list = items.empty() ? nullptr : items.data();
-  QuestFrameSetRewards("", list, count, list, count, int32_t(Word(data, size, 2)), Word(data, size, 4), data[1] & 2);
-  QuestFrameSetRequiredItems(nullptr, list, count, Word(data, size, 6), data[1] & 4, false);
+  QuestFrameSetRewards("", list, count, list, count, int32_t(PanelFuzzWord(data, size, 2)),
+                       PanelFuzzWord(data, size, 4), data[1] & 2);
+  QuestFrameSetRequiredItems(nullptr, list, count, PanelFuzzWord(data, size, 6), data[1] & 4, false);
 }
 
 void Run(const uint8_t* data, size_t size) {
@@ -91,13 +71,12 @@ void Run(const uint8_t* data, size_t size) {
   CDataStore msg;
   if (choice % 12 < 3) {
     const uint32_t opcodes[] = {SMSG_GOSSIP_MESSAGE, SMSG_GOSSIP_COMPLETE, SMSG_GOSSIP_POI};
-    auto found = s_handlers.find(opcodes[choice % 12]);
-    if (found != s_handlers.end()) found->second(nullptr, NETMESSAGE(opcodes[choice % 12]), 0, Borrow(msg, body));
+    PanelFuzzDeliver(opcodes[choice % 12], body.data(), body.size());
   } else if (choice % 12 < 11) {
     const NETMESSAGE opcode = kGiverMessages[choice % 12 - 3];
-    PlayerOnQuestGiverMessage(nullptr, opcode, 0, Borrow(msg, body));
+    PlayerOnQuestGiverMessage(nullptr, opcode, 0, PanelFuzzBorrow(msg, body.data(), body.size()));
   } else if (choice & 0x80) {
-    PlayerOnQuestConfirmAccept(nullptr, SMSG_QUEST_CONFIRM_ACCEPT, 0, Borrow(msg, body));
+    PlayerOnQuestConfirmAccept(nullptr, SMSG_QUEST_CONFIRM_ACCEPT, 0, PanelFuzzBorrow(msg, body.data(), body.size()));
   } else {
     FeedEntryPoints(body.data(), body.size());
   }

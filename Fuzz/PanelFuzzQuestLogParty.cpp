@@ -31,16 +31,6 @@
 
 namespace {
 
-MESSAGE_HANDLER s_timeHandler = nullptr;
-MESSAGE_HANDLER s_lfgHandler = nullptr;
-
-const GAMEUINETHOOKS kNet = {[](CDataStore*) { return int32_t(1); },
-                             [](NETMESSAGE id, MESSAGE_HANDLER handler, void*) {
-                               if (id == SMSG_QUERY_TIME_RESPONSE) s_timeHandler = handler;
-                               if (id == MSG_LOOKING_FOR_GROUP) s_lfgHandler = handler;
-                             },
-                             [](NETMESSAGE) {}};
-
 // The quest givers' status queries walk the object manager: one without objects.
 void StartObjects() {
   if (ClntObjMgrGetCurrent()) return;
@@ -66,11 +56,7 @@ struct READER {
 void Deliver(MESSAGE_HANDLER handler, NETMESSAGE opcode, const uint8_t* data, size_t size) {
   std::vector<uint8_t> body(data, data + size);
   CDataStore msg;
-  msg.m_data = body.data();
-  msg.m_alloc = CDataStore::BORROWED;
-  msg.m_size = uint32_t(body.size());
-  msg.m_read = 0;
-  if (handler) handler(nullptr, opcode, 0, &msg);
+  handler(nullptr, opcode, 0, PanelFuzzBorrow(msg, body.data(), body.size()));
 }
 
 // Every script function with indices around the list's ends, each call protected.
@@ -99,7 +85,7 @@ void SetUpQuestLog() {
   s_ready = true;
   PanelFuzzStartScripts();
   StartObjects();
-  GameUINetSetHooks(&kNet);
+  PanelFuzzRecordHandlers();
   QuestLogInitialize();
   QuestLogRegisterScriptFunctions();
 }
@@ -109,7 +95,7 @@ void RunQuestLog(const uint8_t* data, size_t size) {
   READER in = {data, size};
   const size_t timeBytes = in.Take<uint8_t>() % 9;
   const size_t cut = timeBytes < in.size ? timeBytes : in.size;
-  Deliver(s_timeHandler, SMSG_QUERY_TIME_RESPONSE, in.data, cut);
+  PanelFuzzDeliver(SMSG_QUERY_TIME_RESPONSE, in.data, cut);
   in.data += cut;
   in.size -= cut;
   // Up to 8 quest records, then entries that name them or their sort ids.
@@ -166,7 +152,7 @@ void SetUpParty() {
   s_ready = true;
   PanelFuzzStartScripts();
   StartObjects();
-  GameUINetSetHooks(&kNet);
+  PanelFuzzRecordHandlers();
   PartyPanelInstall();
   PartyFrameInitialize();
   PartyFrameRegisterScriptFunctions();
@@ -185,7 +171,7 @@ void RunParty(const uint8_t* data, size_t size) {
       case 2: Deliver(PlayerOnGroupDestroyed, SMSG_GROUP_DESTROYED, in.data, n); break;
       case 3: Deliver(PlayerOnGroupUninvite, SMSG_GROUP_UNINVITE, in.data, n); break;
       case 4: Deliver(PlayerOnPartyMemberStats, SMSG_PARTY_MEMBER_STATS, in.data, n); break;
-      default: Deliver(s_lfgHandler, MSG_LOOKING_FOR_GROUP, in.data, n); break;
+      default: PanelFuzzDeliver(MSG_LOOKING_FOR_GROUP, in.data, n); break;
     }
     in.data += n;
     in.size -= n;

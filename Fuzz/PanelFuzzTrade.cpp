@@ -47,20 +47,12 @@ void SetUp() {
   TradeFrameEnterWorld();
 }
 
-CDataStore* Borrow(CDataStore& msg, std::vector<uint8_t>& body) {
-  msg.m_data = body.data();
-  msg.m_alloc = CDataStore::BORROWED;
-  msg.m_size = uint32_t(body.size());
-  msg.m_read = 0;
-  return &msg;
-}
-
 void RunInventory(const uint8_t* data, size_t size) {
   SetUp();
   if (size < 1) return;
   std::vector<uint8_t> body(data + 1, data + size);
   CDataStore msg;
-  PlayerOnMerchantMessage(nullptr, kVendorMessages[data[0] % 4], 0, Borrow(msg, body));
+  PlayerOnMerchantMessage(nullptr, kVendorMessages[data[0] % 4], 0, PanelFuzzBorrow(msg, body.data(), body.size()));
   // The entry point with the rows the data holds and a count that may claim more.
   std::vector<PLAYERVENDORROW> rows((size - 1) / sizeof(PLAYERVENDORROW) + 1);
   std::memcpy(rows.data(), data + 1, size - 1);
@@ -81,9 +73,10 @@ void RunTrade(const uint8_t* data, size_t size) {
     std::vector<uint8_t> body(data + 2, data + 2 + length);
     CDataStore msg;
     if (data[0] & 1)
-      TradeOnTradeStatusExtended(nullptr, SMSG_TRADE_STATUS_EXTENDED, 0, Borrow(msg, body));
+      TradeOnTradeStatusExtended(nullptr, SMSG_TRADE_STATUS_EXTENDED, 0,
+                                 PanelFuzzBorrow(msg, body.data(), body.size()));
     else
-      TradeOnTradeStatus(nullptr, SMSG_TRADE_STATUS, 0, Borrow(msg, body));
+      TradeOnTradeStatus(nullptr, SMSG_TRADE_STATUS, 0, PanelFuzzBorrow(msg, body.data(), body.size()));
     FrameScript_ExecuteText(kTradeReads, "fuzz");
     data += 2 + length;
     size -= 2 + length;

@@ -37,19 +37,14 @@ void SetUp() {
   ClassTrainerFrameEnterWorld();
 }
 
-uint32_t Word(const uint8_t* data, size_t size, size_t at) {
-  uint32_t value = 0;
-  for (size_t i = 0; i < 4 && at + i < size; ++i) value |= uint32_t(data[at + i]) << (8 * i);
-  return value;
-}
-
 // Columns of as many services as the data holds (ten words each), small spell ids
 // so that the tables' rows are hit.
 void FeedEntryPoints(const uint8_t* data, size_t size) {
   std::vector<uint32_t> words[10];
   std::vector<uint8_t> states, levels;
   for (size_t at = 2; at + 40 <= size; at += 40) {
-    for (uint32_t c = 0; c < 10; ++c) words[c].push_back(Word(data, size, at + 4 * c) % (c == 0 ? 8192u : 0xFFFFFFFFu));
+    for (uint32_t c = 0; c < 10; ++c)
+      words[c].push_back(PanelFuzzWord(data, size, at + 4 * c) % (c == 0 ? 8192u : 0xFFFFFFFFu));
     states.push_back(data[at]);
     levels.push_back(data[at + 1]);
   }
@@ -71,11 +66,7 @@ void Run(const uint8_t* data, size_t size) {
   if (data[0] & 1) {
     std::vector<uint8_t> body(data + 1, data + size);
     CDataStore msg;
-    msg.m_data = body.data();
-    msg.m_alloc = CDataStore::BORROWED;
-    msg.m_size = uint32_t(body.size());
-    msg.m_read = 0;
-    PlayerOnTrainerMessage(nullptr, SMSG_TRAINER_LIST, 0, &msg);
+    PlayerOnTrainerMessage(nullptr, SMSG_TRAINER_LIST, 0, PanelFuzzBorrow(msg, body.data(), body.size()));
   } else {
     FeedEntryPoints(data, size);
   }
