@@ -827,7 +827,7 @@ def download_shown(s):
     later = wait_for(lambda: (lambda n: n if n > first else None)(bar_pixels(s, "patch-later")), STEP_TIMEOUT,
                      interval=0.3) or 0
     check(0 < first < later, "the patch bar did not grow (%d, then %d pixels)" % (first, later))
-    check(s.server_said("sent "), "the server did not send the whole update")
+    check(s.server_said("sent ", 2 * STEP_TIMEOUT), "the server did not send the whole update")
     # The whole bar: its area in the 640 x 480 window.
     area = PATCH_BAR[2] * PATCH_BAR[3] * (480 / 768.0) ** 2
     full = wait_for(lambda: (lambda n: n if n >= 0.95 * area else None)(bar_pixels(s, "patch-full")), STEP_TIMEOUT,
@@ -908,9 +908,10 @@ def main():
         try:
             server_args = ("--account-data", account_data) if account_data else ()
             if case in PATCH_CASES:
+                # About 20 s of transfer, so that a loaded machine still draws the bar part-way.
                 server_args = ("--patch-account", PATCH_ACCOUNT, "--patch-password", PATCH_PASSWORD, "--patch-file",
                                os.path.join(args[1], "Patches", PATCH_CASES[case]), "--patch-name", "Patch",
-                               "--patch-piece", "4096", "--patch-delay", "150")
+                               "--patch-piece", "2048", "--patch-delay", "150")
             session = Session(args, root, mode, server_args)
             if session.window:
                 case(session)
