@@ -271,6 +271,8 @@ void TalentInfoUpdatePoints() {
   }
 }
 
+const TalentRec* TalentInfoGetTalent(int64_t tabIndex, int64_t talentIndex) { return Talent(Tab(tabIndex), talentIndex); }
+
 uint32_t TalentInfoGetPointsSpent(int32_t tabId) {
   for (uint32_t t = 0; t < s_talents.tabs.Count(); ++t)
     if (s_talents.tabs[t].tabId == tabId) return uint32_t(s_talents.tabs[t].pointsSpent);

@@ -7,6 +7,8 @@
 
 #include <cstdint>
 
+struct TalentRec;
+
 // The module's hooks; the 6 script functions.
 void TalentInfoShutdown();
 void TalentInfoEnterWorld();
@@ -19,3 +21,7 @@ void TalentInfoUpdatePoints();
 
 // The points spent in the tab with this TalentTab id; 0 for a tab not listed.
 uint32_t TalentInfoGetPointsSpent(int32_t tabId);
+
+// The talent at the 0-based place talentIndex of the window's tab at the 0-based
+// place tabIndex (the tooltip's talent method reads it); null for a place not listed.
+const TalentRec* TalentInfoGetTalent(int64_t tabIndex, int64_t talentIndex);

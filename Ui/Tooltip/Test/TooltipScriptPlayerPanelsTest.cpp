@@ -1,6 +1,7 @@
 // The tooltip's window methods that need the active player: a buff of the player's
-// table with its time left, a spell on the action bar and an item of the loot
-// window, over a tooltip loaded from XML and a player made by an update block.
+// table with its time left, a spell on the action bar, an item of the loot window and
+// a talent of the talent window, over a tooltip loaded from XML and a player made by
+// an update block.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -15,6 +16,7 @@
 #include "CGObject_C.h"
 #include "CSimpleFontString.h"
 #include "DBCacheInstances.h"
+#include "DBClient.h"
 #include "DBServerRecords.h"
 #include "FrameScript.h"
 #include "FrameScriptEvents.h"
@@ -30,6 +32,7 @@
 #include "PlayerSpells.h"
 #include "ScriptEvents.h"
 #include "SimpleFrameRegistry.h"
+#include "TalentInfo.h"
 #include "TestRegion.h"
 #include "Tooltip.h"
 #include "TooltipSpellTestTables.h"
@@ -177,6 +180,30 @@ TEST_F(TooltipScriptPlayerPanelsTest, ALootSlotShowsItsItemWithItsRandomProperty
     ASSERT_TRUE(Run(nothing)) << nothing;
     EXPECT_EQ(TipLines(), (Lines{"kept|"})) << nothing;
   }
+}
+
+TEST_F(TooltipScriptPlayerPanelsTest, ATalentShowsItselfOrTheSpellItTeaches) {
+  TalentInfoEnterWorld();
+  ASSERT_TRUE(Run("GameTooltip:SetTalent(1, 1)"));
+  const Lines talent = TipLines();
+  m_tip->BuildTalent(g_talentDB.GetRecord(kTalent));
+  EXPECT_EQ(talent, TipLines());
+  EXPECT_EQ(talent.front(), "Spark|");
+  ASSERT_TRUE(Run("GameTooltip:SetTalent(1, 3)"));
+  const Lines taught = TipLines();
+  m_tip->BuildSpell(kFire, false, 0, false, g_talentDB.GetRecord(kTaught));
+  EXPECT_EQ(taught, TipLines());
+  EXPECT_EQ(taught.front(), "Flame|");
+  // A place the window does not list leaves the tooltip alone.
+  for (const char* nothing : {"GameTooltip:SetTalent(2, 1)", "GameTooltip:SetTalent(1, 4)",
+                              "GameTooltip:SetTalent(0, 1)", "GameTooltip:SetTalent(1, -1e300)"}) {
+    Keep();
+    ASSERT_TRUE(Run(nothing)) << nothing;
+    EXPECT_EQ(TipLines(), (Lines{"kept|"})) << nothing;
+  }
+  EXPECT_FALSE(Run("GameTooltip:SetTalent(1)"));
+  EXPECT_FALSE(Run("GameTooltip:SetTalent('a', 1)"));
+  TalentInfoShutdown();
 }
 
 }  // namespace

@@ -94,6 +94,7 @@ void LoadTables() {
                 {8, kPassive},
                 {13, kPrerequisite}});
   Row(talents, {{0, kPrerequisite}, {1, kTalentTab}, {4, kRage}});
+  Row(talents, {{0, kTaught}, {1, kTalentTab}, {4, kFire}, {19, 1}});
   Load(&g_talentDB, talents);
   dbtest::KdbcWriter tabs(TalentTabRec::kColumnKinds);
   std::map<size_t, std::string> tabName;

@@ -16,8 +16,8 @@ enum : int32_t {
   kReagents = 8,     // reagents: item 50 once, item 51 twice
 };
 // Talent 1 (tab 1 "Fire Tab", tier 1): ranks kTriggered, kRanged, kFire, kLongCast,
-// kPassive; it needs rank 1 of talent 2 (kRage).
-enum : int32_t { kTalent = 1, kPrerequisite = 2, kTalentTab = 1 };
+// kPassive; it needs rank 1 of talent 2 (kRage). Talent 3 teaches kFire (flag 1).
+enum : int32_t { kTalent = 1, kPrerequisite = 2, kTaught = 3, kTalentTab = 1 };
 
 void TooltipSpellTestLoadTables();
 extern const char* const kTooltipSpellStrings;
