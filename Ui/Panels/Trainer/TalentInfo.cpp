@@ -271,7 +271,9 @@ void TalentInfoUpdatePoints() {
   }
 }
 
-const TalentRec* TalentInfoGetTalent(int64_t tabIndex, int64_t talentIndex) { return Talent(Tab(tabIndex), talentIndex); }
+const TalentRec* TalentInfoGetTalent(int64_t tabIndex, int64_t talentIndex) {
+  return Talent(Tab(tabIndex), talentIndex);
+}
 
 uint32_t TalentInfoGetPointsSpent(int32_t tabId) {
   for (uint32_t t = 0; t < s_talents.tabs.Count(); ++t)
