@@ -317,19 +317,20 @@ void BuildKeys(const AUCTIONSORT* chain, AUCTIONENTRY* const* entries, const SOR
     flip[used] = chain[k].reversed ? kKeyMask[key] : 0;
     ++used;
   }
-  uint64_t names[MAX_AUCTION_LIST_RESULTS] = {};
-  if (byName) RankNames(r, names);
-  // Records are per distinct item: their three values once each.
-  uint64_t levels[MAX_AUCTION_LIST_RESULTS], qualities[MAX_AUCTION_LIST_RESULTS];
+  // Records are per distinct item: their three values once each (only as many
+  // slots set as are read, the rest left as they are).
+  uint64_t levels[MAX_AUCTION_LIST_RESULTS], qualities[MAX_AUCTION_LIST_RESULTS], names[MAX_AUCTION_LIST_RESULTS];
   for (uint32_t j = 0; j < r.count; ++j) {
     const ItemStats_C* item = r.records[j];
     levels[j] = item ? uint64_t(std::max<int32_t>(int32_t(item->m_values[8]), 1)) : 1ull << 31;
     qualities[j] = item ? uint64_t(~item->m_values[1]) : 1ull << 32;
-    if (!item) names[j] = 1ull << 6;
+    names[j] = item ? 0 : 1ull << 6;
   }
+  if (byName) RankNames(r, names);
   // Column by column, so that no entry's words wait on each other: one key's values
   // for every entry laid straight into their words.
-  uint64_t packed[3][MAX_AUCTION_LIST_RESULTS] = {};
+  uint64_t packed[3][MAX_AUCTION_LIST_RESULTS];
+  for (uint64_t* word : packed) std::fill(word, word + count, 0);
   for (uint32_t k = 0; k < used; ++k) {
     const uint32_t low = lows[k], shift = shifts[k];
     const uint64_t f = flip[k];
