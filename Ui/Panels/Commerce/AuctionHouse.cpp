@@ -245,18 +245,28 @@ const HANDLERROW kHandlers[] = {
     {SMSG_AUCTION_OWNER_NOTIFICATION, OnOwnerNotification},
 };
 
-// One entry's sort keys, worked out once per sort in the chain's order, so that
-// comparing is a walk over seven numbers: reversed keys are negated, a name is its
-// rank among the list's names, and an uncached item sorts last on the keys that read
-// its record whatever the reversed flag (so the order stays strict and weak).
+// One entry's sort keys packed into one 192-bit unsigned number (hi, lo), the chain's
+// first key in the highest bits, so that comparing is a 128-bit and a 64-bit compare
+// at most, not a walk over seven keys. Each key is an unsigned value that sorts ascending in a fixed width taken from its type; a
+// reversed key is its complement within that width; an uncached item's value on the
+// keys that read its record is the bit just above the real ones, so it sorts last
+// whatever the reversed flag (and the order stays strict and weak). A name is its
+// rank among the list's names.
+using SORTWORDS = unsigned __int128;
 struct SORTITEM {
+  SORTWORDS hi;
+  uint64_t lo;
   AUCTIONENTRY* entry;
-  int64_t key[AUCTION_NUM_SORT_KEYS];
 };
 
-const int64_t kUncached = INT64_MAX;
 // The sort's table of item entries: 128 slots for at most 50 entries.
 #define SORT_TABLE_SLOTS 128u
+
+// Per key (AUCTION_SORT_*): its width in bits and the mask of its real values (the
+// complement of a reversed key; an uncached value is the bit above the mask).
+const uint32_t kKeyBits[AUCTION_NUM_SORT_KEYS] = {32, 33, 32, 32, 32, 2, 7};
+const uint64_t kKeyMask[AUCTION_NUM_SORT_KEYS] = {0x7FFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu,
+                                                  0xFFFFFFFFu, 3u,          0x3Fu};
 
 bool NameBefore(const ItemStats_C* a, const ItemStats_C* b) {
   return SStrCmpI(a->m_name[0] ? a->m_name[0] : "", b->m_name[0] ? b->m_name[0] : "") < 0;
@@ -271,13 +281,13 @@ struct SORTRECORDS {
 };
 
 // Each distinct record's name rank (equal names share one).
-void RankNames(const SORTRECORDS& r, int64_t* ranks) {
+void RankNames(const SORTRECORDS& r, uint64_t* ranks) {
   uint8_t order[MAX_AUCTION_LIST_RESULTS];
   uint32_t n = 0;
   for (uint32_t i = 0; i < r.count; ++i)
     if (r.records[i]) order[n++] = uint8_t(i);
   std::sort(order, order + n, [&r](uint8_t a, uint8_t b) { return NameBefore(r.records[a], r.records[b]); });
-  int64_t rank = 0;
+  uint64_t rank = 0;
   for (uint32_t j = 0; j < n; ++j) {
     if (j && NameBefore(r.records[order[j - 1]], r.records[order[j]])) ++rank;
     ranks[order[j]] = rank;
@@ -286,35 +296,75 @@ void RankNames(const SORTRECORDS& r, int64_t* ranks) {
 
 void BuildKeys(const AUCTIONSORT* chain, AUCTIONENTRY* const* entries, const SORTRECORDS& r, uint32_t count,
                uint64_t player, SORTITEM* out) {
-  int64_t names[MAX_AUCTION_LIST_RESULTS] = {};
-  RankNames(r, names);
-  for (uint32_t i = 0; i < count; ++i) out[i].entry = entries[i];
-  // Column by column: one key's values for every entry.
+  // The chain once: a key met again further down can never decide (its values
+  // were equal the first time), so it is left out; an unknown key reads the bid.
+  // The keys take the bits from the top down, 170 bits at most, so three words; a
+  // key ends in word low at a left shift, and when it crosses that word's top its
+  // high bits spill into the word before.
+  uint32_t keys[AUCTION_NUM_SORT_KEYS], lows[AUCTION_NUM_SORT_KEYS], shifts[AUCTION_NUM_SORT_KEYS];
+  uint64_t flip[AUCTION_NUM_SORT_KEYS];
+  uint32_t used = 0, seen = 0, end = 0;
+  bool byName = false;
   for (uint32_t k = 0; k < AUCTION_NUM_SORT_KEYS; ++k) {
-    const uint32_t key = chain[k].key;
-    const int64_t sign = chain[k].reversed ? -1 : 1;
-    for (uint32_t i = 0; i < count; ++i) {
-      const AUCTIONENTRY* e = entries[i];
-      const ItemStats_C* item = r.records[r.of[i]];
-      int64_t value = 0;
-      switch (key) {
-        case AUCTION_SORT_LEVEL: value = item ? std::max<int32_t>(int32_t(item->m_values[8]), 1) : 0; break;
-        case AUCTION_SORT_QUALITY: value = item ? -int64_t(item->m_values[1]) : 0; break;
-        case AUCTION_SORT_DURATION: value = e->endTime; break;
-        case AUCTION_SORT_BUYOUT: value = -int64_t(e->buyout); break;
-        case AUCTION_SORT_STATUS: value = e->highBidder ? (e->highBidder == player ? -2 : -1) : 0; break;
-        case AUCTION_SORT_NAME: value = item ? names[r.of[i]] : 0; break;
-        default: value = e->bid; break;
-      }
-      const bool readsItem = key == AUCTION_SORT_LEVEL || key == AUCTION_SORT_QUALITY || key == AUCTION_SORT_NAME;
-      out[i].key[k] = readsItem && !item ? kUncached : sign * value;
+    const uint32_t key = chain[k].key < AUCTION_NUM_SORT_KEYS ? chain[k].key : uint32_t(AUCTION_SORT_BID);
+    if (seen & (1u << key)) continue;
+    seen |= 1u << key;
+    byName |= key == AUCTION_SORT_NAME;
+    end += kKeyBits[key];
+    keys[used] = key;
+    lows[used] = (end - 1) / 64;
+    shifts[used] = 64 * (lows[used] + 1) - end;
+    flip[used] = chain[k].reversed ? kKeyMask[key] : 0;
+    ++used;
+  }
+  // Records are per distinct item: their three values once each (only as many
+  // slots set as are read, the rest left as they are).
+  uint64_t levels[MAX_AUCTION_LIST_RESULTS], qualities[MAX_AUCTION_LIST_RESULTS], names[MAX_AUCTION_LIST_RESULTS];
+  for (uint32_t j = 0; j < r.count; ++j) {
+    const ItemStats_C* item = r.records[j];
+    levels[j] = item ? uint64_t(std::max<int32_t>(int32_t(item->m_values[8]), 1)) : 1ull << 31;
+    qualities[j] = item ? uint64_t(~item->m_values[1]) : 1ull << 32;
+    names[j] = item ? 0 : 1ull << 6;
+  }
+  if (byName) RankNames(r, names);
+  // Column by column, so that no entry's words wait on each other: one key's values
+  // for every entry laid straight into their words.
+  uint64_t packed[3][MAX_AUCTION_LIST_RESULTS];
+  for (uint64_t* word : packed) std::fill(word, word + count, 0);
+  for (uint32_t k = 0; k < used; ++k) {
+    const uint32_t low = lows[k], shift = shifts[k];
+    const uint64_t f = flip[k];
+    const bool spills = shift + kKeyBits[keys[k]] > 64;
+    auto lay = [&](auto valueOf) {
+      for (uint32_t i = 0; i < count; ++i) packed[low][i] |= (valueOf(i) ^ f) << shift;
+      if (spills)
+        for (uint32_t i = 0; i < count; ++i) packed[low - 1][i] |= (valueOf(i) ^ f) >> (64 - shift);
+    };
+    switch (keys[k]) {
+      case AUCTION_SORT_LEVEL: lay([&](uint32_t i) { return levels[r.of[i]]; }); break;
+      case AUCTION_SORT_QUALITY: lay([&](uint32_t i) { return qualities[r.of[i]]; }); break;
+      case AUCTION_SORT_DURATION: lay([&](uint32_t i) { return uint64_t(entries[i]->endTime); }); break;
+      case AUCTION_SORT_BUYOUT: lay([&](uint32_t i) { return uint64_t(uint32_t(~entries[i]->buyout)); }); break;
+      case AUCTION_SORT_STATUS:
+        lay([&](uint32_t i) {
+          const uint64_t bidder = entries[i]->highBidder;
+          return uint64_t(bidder ? (bidder == player ? 0u : 1u) : 2u);
+        });
+        break;
+      case AUCTION_SORT_NAME: lay([&](uint32_t i) { return names[r.of[i]]; }); break;
+      default: lay([&](uint32_t i) { return uint64_t(entries[i]->bid); }); break;
     }
+  }
+  for (uint32_t i = 0; i < count; ++i) {
+    out[i].hi = SORTWORDS(packed[0][i]) << 64 | packed[1][i];
+    out[i].lo = packed[2][i];
+    out[i].entry = entries[i];
   }
 }
 
 int32_t CompareKeys(const SORTITEM& a, const SORTITEM& b) {
-  for (uint32_t k = 0; k < AUCTION_NUM_SORT_KEYS; ++k)
-    if (a.key[k] != b.key[k]) return a.key[k] < b.key[k] ? -1 : 1;
+  if (a.hi != b.hi) return a.hi < b.hi ? -1 : 1;
+  if (a.lo != b.lo) return a.lo < b.lo ? -1 : 1;
   return 0;
 }
 
@@ -340,7 +390,6 @@ void AuctionSortList(AUCTIONLIST* list) {
   // Entries of one item share its lookup: a small open table of item entries.
   uint32_t slotEntry[SORT_TABLE_SLOTS];
   uint8_t slotRecord[SORT_TABLE_SLOTS];
-  std::memset(slotEntry, 0, sizeof(slotEntry));
   std::memset(slotRecord, 0xFF, sizeof(slotRecord));
   for (uint32_t i = 0; i < list->count; ++i) {
     const uint32_t entry = list->entries[i]->itemEntry;
@@ -358,7 +407,8 @@ void AuctionSortList(AUCTIONLIST* list) {
   // The keys stay in place; only their order moves.
   const SORTITEM* order[MAX_AUCTION_LIST_RESULTS];
   for (uint32_t i = 0; i < list->count; ++i) order[i] = &items[i];
-  std::sort(order, order + list->count, [](const SORTITEM* a, const SORTITEM* b) { return CompareKeys(*a, *b) < 0; });
+  std::sort(order, order + list->count,
+            [](const SORTITEM* a, const SORTITEM* b) { return a->hi != b->hi ? a->hi < b->hi : a->lo < b->lo; });
   for (uint32_t i = 0; i < list->count; ++i) list->entries[i] = order[i]->entry;
 }
 

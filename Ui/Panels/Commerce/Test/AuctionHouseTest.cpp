@@ -3,6 +3,9 @@
 // search and page requests.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
+
 #include "AuctionHouse.h"
 #include "AuctionHouseInternal.h"
 #include "CommerceAuctionTextTestSupport.h"
@@ -146,6 +149,101 @@ TEST_F(AuctionHouseTest, UncachedItemsWaitForTheirRecordsAndSortLast) {
   AddItemRecord(9901, "Yam", 1, 1);
   EXPECT_EQ(WindowEvents(), "AUCTION_ITEM_LIST_UPDATE;");
   EXPECT_EQ(Names("list"), "Yam;Zither;Apple;");
+}
+
+// The chain's rules written out plainly, one key at a time: level (read as signed, at
+// least 1) ascending, quality descending, bid ascending, end time ascending, buyout
+// descending, status (the player's bid, another's, none), name ignoring case; a
+// reversed key turns its answer round; an uncached item is last on level, quality and
+// name whatever the flag; a key past the seven reads the bid.
+int32_t ReferenceCompare(const AUCTIONSORT* chain, const AUCTIONENTRY& a, const ItemStats_C* ia,
+                         const AUCTIONENTRY& b, const ItemStats_C* ib, uint64_t player) {
+  for (uint32_t k = 0; k < AUCTION_NUM_SORT_KEYS; ++k) {
+    const uint32_t key = chain[k].key;
+    const bool readsItem = key == AUCTION_SORT_LEVEL || key == AUCTION_SORT_QUALITY || key == AUCTION_SORT_NAME;
+    if (readsItem && (!ia || !ib)) {
+      if (!ia && !ib) continue;
+      return ia ? -1 : 1;
+    }
+    int32_t answer = 0;
+    auto order = [&answer](int64_t x, int64_t y) { answer = x < y ? -1 : x > y ? 1 : 0; };
+    auto status = [player](const AUCTIONENTRY& e) { return !e.highBidder ? 2 : e.highBidder == player ? 0 : 1; };
+    auto level = [](const ItemStats_C* i) { return std::max<int64_t>(int32_t(i->m_values[8]), 1); };
+    switch (key) {
+      case AUCTION_SORT_LEVEL: order(level(ia), level(ib)); break;
+      case AUCTION_SORT_QUALITY: order(ib->m_values[1], ia->m_values[1]); break;
+      case AUCTION_SORT_DURATION: order(a.endTime, b.endTime); break;
+      case AUCTION_SORT_BUYOUT: order(b.buyout, a.buyout); break;
+      case AUCTION_SORT_STATUS: order(status(a), status(b)); break;
+      case AUCTION_SORT_NAME: {
+        const int32_t c = SStrCmpI(ia->m_name[0] ? ia->m_name[0] : "", ib->m_name[0] ? ib->m_name[0] : "");
+        answer = c < 0 ? -1 : c > 0 ? 1 : 0;
+        break;
+      }
+      default: order(a.bid, b.bid); break;
+    }
+    if (answer) return chain[k].reversed ? -answer : answer;
+  }
+  return 0;
+}
+
+// Random pages and chains (fixed seed) over the edge values: the sort gives exactly the
+// order std::sort gives on the plain rules, ties included, and AuctionCompare agrees.
+TEST_F(AuctionHouseTest, SortMatchesThePlainRulesOnRandomPagesAndChains) {
+  static const char* const kNames[] = {"Apple", "apple", "APPLE", "Bread", "", "Zither", "a", "Apples", "bread", "~x"};
+  static const uint32_t kLevels[] = {0, 1, 2, 60, 255, 256, 300, 0x7FFFFFFFu, 0x80000000u, UINT32_MAX};
+  static const uint32_t kQualities[] = {0, 1, 4, 7, 8, 200, 0x80000000u, UINT32_MAX};
+  static const uint32_t kMoney[] = {0, 1, 100, 0x7FFFFFFFu, 0x80000000u, UINT32_MAX - 1, UINT32_MAX};
+  const uint32_t kItems = 24;
+  for (uint32_t i = 0; i < kItems; ++i)
+    AddItemRecord(9100 + i, kNames[i % 10], kQualities[(i * 3) % 8], kLevels[(i * 7) % 10]);
+  std::mt19937 rng(20261228u);
+  auto pick = [&rng](uint32_t n) { return uint32_t(rng() % n); };
+  auto money = [&](void) { return pick(3) ? kMoney[pick(7)] : uint32_t(rng()); };
+  const uint64_t player = Player();
+  static AUCTIONLIST list;
+  for (uint32_t trial = 0; trial < 3000; ++trial) {
+    const uint32_t count = trial % 10 == 0 ? 0 : trial % 10 == 1 ? MAX_AUCTION_LIST_RESULTS
+                                                                 : 1 + pick(MAX_AUCTION_LIST_RESULTS);
+    // A permutation most times (as the scripts keep it), else any keys, repeats and unknown ones too.
+    for (uint32_t k = 0; k < AUCTION_NUM_SORT_KEYS; ++k) list.chain[k] = AUCTIONSORT{k, pick(2) ? 0u : 1u + pick(3)};
+    if (trial % 4) {
+      std::shuffle(list.chain, list.chain + AUCTION_NUM_SORT_KEYS, rng);
+    } else {
+      for (AUCTIONSORT& s : list.chain) s.key = pick(9);
+    }
+    // Few distinct values per field so that many entries tie on many keys.
+    const uint32_t spread = 1 + pick(6);
+    for (uint32_t i = 0; i < count; ++i) {
+      AUCTIONENTRY& e = list.pool[i];
+      e = AUCTIONENTRY{};
+      e.auctionId = i + 1;
+      e.itemEntry = pick(8) ? 9100 + pick(std::min(kItems, spread * 4)) : 9990 + pick(3);  // 999x: uncached
+      e.bid = pick(2) ? money() : pick(spread);
+      e.buyout = pick(2) ? money() : pick(spread);
+      e.endTime = pick(3) ? kMoney[pick(7)] : pick(2) ? pick(spread) : uint32_t(rng());
+      const uint32_t bidder = pick(3);
+      e.highBidder = bidder == 0 ? 0 : bidder == 1 ? player : kOther;
+      list.entries[i] = &e;
+    }
+    list.count = count;
+    const ItemStats_C* records[MAX_AUCTION_LIST_RESULTS];
+    for (uint32_t i = 0; i < count; ++i)
+      records[i] = g_itemCache.GetRecord(int32_t(list.pool[i].itemEntry), nullptr, nullptr, 0);
+    AUCTIONENTRY* expected[MAX_AUCTION_LIST_RESULTS];
+    std::copy(list.entries, list.entries + count, expected);
+    std::sort(expected, expected + count, [&](const AUCTIONENTRY* a, const AUCTIONENTRY* b) {
+      return ReferenceCompare(list.chain, *a, records[a - list.pool], *b, records[b - list.pool], player) < 0;
+    });
+    AuctionSortList(&list);
+    for (uint32_t i = 0; i < count; ++i) ASSERT_EQ(list.entries[i], expected[i]) << "trial " << trial << " at " << i;
+    for (uint32_t n = 0; count && n < 20; ++n) {
+      const uint32_t x = pick(count), y = pick(count);
+      ASSERT_EQ(AuctionCompare(list.chain, list.pool[x], records[x], list.pool[y], records[y], player),
+                ReferenceCompare(list.chain, list.pool[x], records[x], list.pool[y], records[y], player))
+          << "trial " << trial;
+    }
+  }
 }
 
 TEST_F(AuctionHouseTest, BidderNameRefreshesTheListOnlyWhenItCame) {
