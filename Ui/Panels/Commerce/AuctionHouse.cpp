@@ -247,11 +247,11 @@ const HANDLERROW kHandlers[] = {
 
 // One entry's sort keys packed into one 192-bit unsigned number (hi, lo), the chain's
 // first key in the highest bits, so that comparing is a 128-bit and a 64-bit compare
-// at most, not a walk over seven keys. Each key is an unsigned value that sorts ascending in a fixed width taken from its type; a
-// reversed key is its complement within that width; an uncached item's value on the
-// keys that read its record is the bit just above the real ones, so it sorts last
-// whatever the reversed flag (and the order stays strict and weak). A name is its
-// rank among the list's names.
+// at most, not a walk over seven keys. Each key is an unsigned value that sorts
+// ascending in a fixed width taken from its type; a reversed key is its complement
+// within that width; an uncached item's value on the keys that read its record is the
+// bit just above the real ones, so it sorts last whatever the reversed flag (and the
+// order stays strict and weak). A name is its rank among the list's names.
 using SORTWORDS = unsigned __int128;
 struct SORTITEM {
   SORTWORDS hi;

@@ -156,8 +156,8 @@ TEST_F(AuctionHouseTest, UncachedItemsWaitForTheirRecordsAndSortLast) {
 // descending, status (the player's bid, another's, none), name ignoring case; a
 // reversed key turns its answer round; an uncached item is last on level, quality and
 // name whatever the flag; a key past the seven reads the bid.
-int32_t ReferenceCompare(const AUCTIONSORT* chain, const AUCTIONENTRY& a, const ItemStats_C* ia,
-                         const AUCTIONENTRY& b, const ItemStats_C* ib, uint64_t player) {
+int32_t ReferenceCompare(const AUCTIONSORT* chain, const AUCTIONENTRY& a, const ItemStats_C* ia, const AUCTIONENTRY& b,
+                         const ItemStats_C* ib, uint64_t player) {
   for (uint32_t k = 0; k < AUCTION_NUM_SORT_KEYS; ++k) {
     const uint32_t key = chain[k].key;
     const bool readsItem = key == AUCTION_SORT_LEVEL || key == AUCTION_SORT_QUALITY || key == AUCTION_SORT_NAME;
@@ -203,8 +203,9 @@ TEST_F(AuctionHouseTest, SortMatchesThePlainRulesOnRandomPagesAndChains) {
   const uint64_t player = Player();
   static AUCTIONLIST list;
   for (uint32_t trial = 0; trial < 3000; ++trial) {
-    const uint32_t count = trial % 10 == 0 ? 0 : trial % 10 == 1 ? MAX_AUCTION_LIST_RESULTS
-                                                                 : 1 + pick(MAX_AUCTION_LIST_RESULTS);
+    const uint32_t count = trial % 10 == 0   ? 0
+                           : trial % 10 == 1 ? MAX_AUCTION_LIST_RESULTS
+                                             : 1 + pick(MAX_AUCTION_LIST_RESULTS);
     // A permutation most times (as the scripts keep it), else any keys, repeats and unknown ones too.
     for (uint32_t k = 0; k < AUCTION_NUM_SORT_KEYS; ++k) list.chain[k] = AUCTIONSORT{k, pick(2) ? 0u : 1u + pick(3)};
     if (trial % 4) {
