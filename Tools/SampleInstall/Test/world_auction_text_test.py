@@ -47,7 +47,7 @@ def steward_point(s):
     for n in range(2):
         time.sleep(2.0)
         befores.append(s.window_picture("before-steward-%d" % n))
-    if not glue.check(s.server_said("quests: the steward arrives", timeout=40), "the steward never arrived"):
+    if not glue.check(quest.steward_arrived(s), "the steward never arrived"):
         return None
     time.sleep(2.5)
     point = quest.arrival_point(befores, s.window_picture("steward"))

@@ -109,7 +109,7 @@ def bank(s):
     for n in range(2):
         time.sleep(1.0)
         befores.append(s.window_picture("before-steward-%d" % n))
-    if not glue.check(s.server_said("quests: the steward arrives"), "the steward never arrived"):
+    if not glue.check(quest.steward_arrived(s), "the steward never arrived"):
         return
     time.sleep(1.5)
     point = quest.arrival_point(befores, s.window_picture("steward"))

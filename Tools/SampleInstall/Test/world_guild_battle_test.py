@@ -86,7 +86,7 @@ def guild_and_battle(s):
     glue.check(s.server_said("guild: set public note: member "), "Note sent no CMSG_GUILD_SET_PUBLIC_NOTE")
     s.keys("o")
     time.sleep(1.0)
-    if not glue.check(s.server_said("quests: the steward arrives"), "the steward never arrived"):
+    if not glue.check(steward.steward_arrived(s), "the steward never arrived"):
         return
     time.sleep(2.5)
     arrived = s.window_picture("steward")

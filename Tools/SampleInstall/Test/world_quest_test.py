@@ -52,6 +52,12 @@ STEWARD = "%#x" % quests.STEWARD_GUID
 STEWARD_COLOUR = sample_units.rgb(sample_screens.PET_COLOUR)
 
 
+def steward_arrived(s):
+    """The test server sends the steward STEWARD_LATE_SECONDS after the login; a wait
+    begun once the world is seen may need all of that, and more on a loaded machine."""
+    return s.server_said("quests: the steward arrives", timeout=quests.STEWARD_LATE_SECONDS + glue.STEP_TIMEOUT)
+
+
 def changed_share(a, b, area):
     before, after = glue.rect(a, *area), glue.rect(b, *area)
     pairs = [(p, q) for row_a, row_b in zip(before.rows, after.rows) for p, q in zip(row_a, row_b)]
@@ -101,7 +107,7 @@ def gossip_and_quest(s):
     if not glue.check(not s.server_said("quests: the steward arrives", timeout=0.1),
                       "the steward arrived before the world was seen"):
         return
-    if not glue.check(s.server_said("quests: the steward arrives"), "the steward never arrived"):
+    if not glue.check(steward_arrived(s), "the steward never arrived"):
         return
     time.sleep(2.5)
     arrived = s.window_picture("steward")

@@ -51,7 +51,7 @@ def stable(s):
     for n in range(2):
         time.sleep(2.0)
         befores.append(s.window_picture("before-steward-%d" % n))
-    if not glue.check(s.server_said("quests: the steward arrives"), "the steward never arrived"):
+    if not glue.check(quest_screen.steward_arrived(s), "the steward never arrived"):
         return False
     time.sleep(2.5)
     arrived = s.window_picture("steward")

@@ -53,7 +53,7 @@ def train(s):
     for n in range(2):
         time.sleep(2.0)
         befores.append(s.window_picture("before-steward-%d" % n))
-    if not glue.check(s.server_said("quests: the steward arrives"), "the steward never arrived"):
+    if not glue.check(steward.steward_arrived(s), "the steward never arrived"):
         return
     time.sleep(2.5)
     arrived = s.window_picture("steward")
