@@ -21,7 +21,6 @@
 #include "CSimpleTop.h"
 #include "CharacterComponent.h"
 #include "CharacterSelection.h"
-#include "ClientDBRead.h"
 #include "ClientServices/ClientServices.h"
 #include "ConsoleCommand.h"
 #include "DBClient.h"
@@ -29,8 +28,8 @@
 #include "FrameWidgets.h"
 #include "FrameXML.h"
 #include "FuzzInterface.h"
+#include "FuzzTableRows.h"
 #include "GlueScriptEvents.h"
-#include "KdbcWriter.h"
 #include "Model/ModelHooks.h"
 #include "Model/Render/ModelRender.h"
 #include "SimpleFrameRegistry.h"
@@ -42,51 +41,26 @@ using NQuorrel::C3Vector;
 uint32_t s_now = 1000;
 CSimpleTop* s_top = nullptr;
 
-void Row(KdbcWriter& w, std::map<size_t, int32_t> values, std::map<size_t, std::string> texts = {}) {
-  w.Row();
-  for (size_t c = 0; c < w.Kinds().size(); ++c) {
-    if (w.Kinds()[c] == 's')
-      w.Str(texts.count(c) ? texts[c] : "");
-    else if (w.Kinds()[c] == 'b')
-      w.U8(uint8_t(values.count(c) ? values[c] : 0));
-    else
-      w.I32(values.count(c) ? values[c] : 0);
-  }
-}
-
-template <class T>
-void Load(KelClientDB<T>* table, const KdbcWriter& w) {
-  KdbcWriter::Bytes bytes = w.Build();
-  CClientDBFile file(bytes.data(), bytes.size());
-  table->LoadFrom(&file);
-}
-
-int32_t Bits(float value) {
-  int32_t bits;
-  memcpy(&bits, &value, sizeof(bits));
-  return bits;
-}
-
 // Race 1 (displays 11 and 12 for its sexes) has models and sections, race 2 has a
 // display without a model. Display 30 is a pet of model 3; 31 a pet whose scale is
 // not a number. Items 50 (a weapon model) and 51 (armour textures).
 void LoadTables() {
   KdbcWriter races(ChrRacesRec::kColumnKinds);
-  Row(races, {{0, 1}, {4, 11}, {5, 12}}, {{6, "Hu"}, {15, "Human"}, {17, "Human"}});
-  Row(races, {{0, 2}, {4, 13}, {5, 13}}, {{6, "Gn"}, {15, "Gnome"}, {17, "Gnome"}});
-  Load(&g_chrRacesDB, races);
+  FuzzTableRow(races, {{0, 1}, {4, 11}, {5, 12}}, {{6, "Hu"}, {15, "Human"}, {17, "Human"}});
+  FuzzTableRow(races, {{0, 2}, {4, 13}, {5, 13}}, {{6, "Gn"}, {15, "Gnome"}, {17, "Gnome"}});
+  FuzzTableLoad(&g_chrRacesDB, races);
   KdbcWriter displays(CreatureDisplayInfoRec::kColumnKinds);
-  Row(displays, {{0, 11}, {1, 1}, {4, Bits(1.0f)}});
-  Row(displays, {{0, 12}, {1, 2}, {4, Bits(1.0f)}});
-  Row(displays, {{0, 13}, {1, 99}, {4, Bits(1.0f)}});
-  Row(displays, {{0, 30}, {1, 3}, {4, Bits(2.0f)}});
-  Row(displays, {{0, 31}, {1, 3}, {4, Bits(std::nanf(""))}});
-  Load(&g_creatureDisplayInfoDB, displays);
+  FuzzTableRow(displays, {{0, 11}, {1, 1}, {4, FuzzTableFloat(1.0f)}});
+  FuzzTableRow(displays, {{0, 12}, {1, 2}, {4, FuzzTableFloat(1.0f)}});
+  FuzzTableRow(displays, {{0, 13}, {1, 99}, {4, FuzzTableFloat(1.0f)}});
+  FuzzTableRow(displays, {{0, 30}, {1, 3}, {4, FuzzTableFloat(2.0f)}});
+  FuzzTableRow(displays, {{0, 31}, {1, 3}, {4, FuzzTableFloat(std::nanf(""))}});
+  FuzzTableLoad(&g_creatureDisplayInfoDB, displays);
   KdbcWriter models(CreatureModelDataRec::kColumnKinds);
-  Row(models, {{0, 1}, {4, Bits(1.0f)}}, {{2, "Character\\Male.mdx"}});
-  Row(models, {{0, 2}, {4, Bits(1.0f)}}, {{2, "Character\\Female.mdx"}});
-  Row(models, {{0, 3}, {4, Bits(0.5f)}}, {{2, "Creature\\Pet.mdx"}});
-  Load(&g_creatureModelDataDB, models);
+  FuzzTableRow(models, {{0, 1}, {4, FuzzTableFloat(1.0f)}}, {{2, "Character\\Male.mdx"}});
+  FuzzTableRow(models, {{0, 2}, {4, FuzzTableFloat(1.0f)}}, {{2, "Character\\Female.mdx"}});
+  FuzzTableRow(models, {{0, 3}, {4, FuzzTableFloat(0.5f)}}, {{2, "Creature\\Pet.mdx"}});
+  FuzzTableLoad(&g_creatureModelDataDB, models);
   // CharSections in race, sex, kind, variation and colour order.
   KdbcWriter sections(CharSectionsRec::kColumnKinds);
   int32_t id = 100;
@@ -94,30 +68,30 @@ void LoadTables() {
     for (int32_t kind : {COMPONENT_VARIATION_SKIN, COMPONENT_VARIATION_FACE, COMPONENT_VARIATION_HAIR}) {
       for (int32_t variation = 0; variation < 2; ++variation) {
         for (int32_t color = 0; color < 3; ++color)
-          Row(sections, {{0, id++}, {1, 1}, {2, sex}, {3, kind}, {4, variation}, {5, color}},
-              {{6, "Character\\Skin.tga"}});
+          FuzzTableRow(sections, {{0, id++}, {1, 1}, {2, sex}, {3, kind}, {4, variation}, {5, color}},
+                       {{6, "Character\\Skin.tga"}});
       }
     }
   }
-  Load(&g_charSectionsDB, sections);
+  FuzzTableLoad(&g_charSectionsDB, sections);
   KdbcWriter beards(CharacterFacialHairStylesRec::kColumnKinds);
-  for (int32_t style = 0; style < 3; ++style) Row(beards, {{0, 1}, {1, 0}, {2, style}});
-  Load(&g_characterFacialHairStylesDB, beards);
+  for (int32_t style = 0; style < 3; ++style) FuzzTableRow(beards, {{0, 1}, {1, 0}, {2, style}});
+  FuzzTableLoad(&g_characterFacialHairStylesDB, beards);
   KdbcWriter items(ItemDisplayInfoRec::kColumnKinds);
-  Row(items, {{0, 50}}, {{1, "Sword.mdx"}});
-  Row(items, {{0, 51}, {6, 1}, {7, 2}});
-  Load(&g_itemDisplayInfoDB, items);
+  FuzzTableRow(items, {{0, 50}}, {{1, "Sword.mdx"}});
+  FuzzTableRow(items, {{0, 51}, {6, 1}, {7, 2}});
+  FuzzTableLoad(&g_itemDisplayInfoDB, items);
   KdbcWriter exhaustion(ExhaustionRec::kColumnKinds);
-  Row(exhaustion, {{0, 1}, {2, Bits(200.0f)}});
-  Row(exhaustion, {{0, 2}, {2, Bits(50.0f)}});
-  Row(exhaustion, {{0, 3}, {2, Bits(0.5f)}});
-  Load(&g_exhaustionDB, exhaustion);
+  FuzzTableRow(exhaustion, {{0, 1}, {2, FuzzTableFloat(200.0f)}});
+  FuzzTableRow(exhaustion, {{0, 2}, {2, FuzzTableFloat(50.0f)}});
+  FuzzTableRow(exhaustion, {{0, 3}, {2, FuzzTableFloat(0.5f)}});
+  FuzzTableLoad(&g_exhaustionDB, exhaustion);
   // Families: minimum scale and level, maximum scale and level (3 spans no levels).
   KdbcWriter families(CreatureFamilyRec::kColumnKinds);
-  Row(families, {{0, 1}, {1, Bits(1.5f)}, {2, 10}, {3, Bits(3.0f)}, {4, 20}});
-  Row(families, {{0, 2}, {1, Bits(0.25f)}, {2, -5}, {3, Bits(1e30f)}, {4, 0x7FFFFFFF}});
-  Row(families, {{0, 3}, {1, Bits(1.25f)}, {2, 10}, {3, Bits(4.0f)}, {4, 10}});
-  Load(&g_creatureFamilyDB, families);
+  FuzzTableRow(families, {{0, 1}, {1, FuzzTableFloat(1.5f)}, {2, 10}, {3, FuzzTableFloat(3.0f)}, {4, 20}});
+  FuzzTableRow(families, {{0, 2}, {1, FuzzTableFloat(0.25f)}, {2, -5}, {3, FuzzTableFloat(1e30f)}, {4, 0x7FFFFFFF}});
+  FuzzTableRow(families, {{0, 3}, {1, FuzzTableFloat(1.25f)}, {2, 10}, {3, FuzzTableFloat(4.0f)}, {4, 10}});
+  FuzzTableLoad(&g_creatureFamilyDB, families);
 }
 
 HMODEL Geometry(const char* name) {

@@ -20,6 +20,7 @@
 #include "ConsoleCommand.h"
 #include "FuzzOsFiles.h"
 #include "Os/OsFile.h"
+#include "TestClientServices.h"
 
 namespace {
 
@@ -47,16 +48,6 @@ std::vector<uint8_t> Body(const uint8_t*& p, const uint8_t* end) {
   p += n;
   return body;
 }
-
-// A message of the body alone (the opcode already read), as the handlers see it.
-class Message : public CDataStore {
-public:
-  explicit Message(const std::vector<uint8_t>& bytes) {
-    if (!bytes.empty()) PutData(bytes.data(), uint32_t(bytes.size()));
-    Finalize();
-    m_read = 0;
-  }
-};
 
 // Every list entry read back as the screens do.
 void ReadBack(ClientConnection* conn) {
@@ -107,7 +98,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     switch (step % 6) {
       case 0: {
         std::vector<uint8_t> body = Body(p, end);
-        Message msg(body);
+        TestMessage msg(body);
         ClientServicesHandleMessage(conn, kMessages[(step >> 3) % 9], 0, &msg);
         break;
       }
@@ -118,7 +109,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       }
       case 2: {
         std::vector<uint8_t> body = Body(p, end);
-        Message msg(body);
+        TestMessage msg(body);
         conn->HandleRealmList(int32_t((step >> 3) % 5), (step & 0x80) ? nullptr : &msg);
         break;
       }

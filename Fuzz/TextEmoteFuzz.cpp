@@ -11,19 +11,19 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "Base/CDataStore.h"
 #include "ChatFrame.h"
-#include "ClientDBRead.h"
 #include "ConsoleCommand.h"
 #include "DBClient.h"
 #include "FrameScript.h"
 #include "FrameScriptEvents.h"
 #include "FuzzOsFiles.h"
+#include "FuzzTableRows.h"
 #include "GameUIServices.h"
-#include "KdbcWriter.h"
 #include "ScriptEvents.h"
 
 namespace {
@@ -43,36 +43,17 @@ int32_t NoSend(CDataStore*) { return 1; }
 void NoHandler(NETMESSAGE, MESSAGE_HANDLER, void*) {}
 void NoClear(NETMESSAGE) {}
 
-template <class Rec>
-void Load(KelClientDB<Rec>& db, const std::vector<std::vector<std::pair<size_t, std::string>>>& rows) {
-  KdbcWriter w(Rec::kColumnKinds);
-  for (const auto& row : rows) {
-    w.Row();
-    for (size_t c = 0; c < w.Kinds().size(); ++c) {
-      const std::string* value = nullptr;
-      for (const auto& v : row) {
-        if (v.first == c) value = &v.second;
-      }
-      if (w.Kinds()[c] == 's')
-        w.Str(value ? value->c_str() : "");
-      else
-        w.I32(value ? int32_t(strtol(value->c_str(), nullptr, 0)) : 0);
-    }
-  }
-  KdbcWriter::Bytes bytes = w.Build();
-  CClientDBFile file(bytes.data(), bytes.size());
-  db.LoadFrom(&file);
-}
-
 // Emote 1 has every variant (texts 1-16), emote 2 only the untargeted ones, emote 3
 // names a missing text, emote 4 an empty one.
 void LoadTables() {
-  std::vector<std::pair<size_t, std::string>> all = {{0, "1"}, {1, "WAVE"}};
-  for (size_t v = 0; v < 16; ++v) all.push_back({3 + v, std::to_string(1 + v)});
-  Load(g_emotesTextDB, {all,
-                        {{0, "2"}, {1, "NOD"}, {3 + 4, "3"}, {3 + 12, "4"}},
-                        {{0, "3"}, {1, "BOW"}, {3, "99"}},
-                        {{0, "4"}, {1, "CRY"}, {3, "17"}, {3 + 4, "17"}}});
+  KdbcWriter emotes(EmotesTextRec::kColumnKinds);
+  std::map<size_t, int32_t> all = {{0, 1}};
+  for (size_t v = 0; v < 16; ++v) all[3 + v] = int32_t(1 + v);
+  FuzzTableRow(emotes, all, {{1, "WAVE"}});
+  FuzzTableRow(emotes, {{0, 2}, {3 + 4, 3}, {3 + 12, 4}}, {{1, "NOD"}});
+  FuzzTableRow(emotes, {{0, 3}, {3, 99}}, {{1, "BOW"}});
+  FuzzTableRow(emotes, {{0, 4}, {3, 17}, {3 + 4, 17}}, {{1, "CRY"}});
+  FuzzTableLoad(&g_emotesTextDB, emotes);
   const char* const texts[] = {"%s waves.",
                                "You wave at %s.",
                                "%s waves at you.",
@@ -89,10 +70,10 @@ void LoadTables() {
                                "You wave.",
                                "%S",
                                "%-1000s"};
-  std::vector<std::vector<std::pair<size_t, std::string>>> rows;
-  for (size_t i = 0; i < 16; ++i) rows.push_back({{0, std::to_string(1 + i)}, {1, texts[i]}});
-  rows.push_back({{0, "17"}});
-  Load(g_emotesTextDataDB, rows);
+  KdbcWriter data(EmotesTextDataRec::kColumnKinds);
+  for (int32_t i = 0; i < 16; ++i) FuzzTableRow(data, {{0, 1 + i}}, {{1, texts[i]}});
+  FuzzTableRow(data, {{0, 17}});
+  FuzzTableLoad(&g_emotesTextDataDB, data);
 }
 
 void Teardown() {
