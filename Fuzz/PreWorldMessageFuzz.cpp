@@ -49,24 +49,28 @@ std::vector<uint8_t> Body(const uint8_t*& p, const uint8_t* end) {
   return body;
 }
 
+// What the read-backs add up, so that their reads are not optimised away.
+volatile size_t s_read;
+
 // Every list entry read back as the screens do.
 void ReadBack(ClientConnection* conn) {
   for (uint32_t i = 0; i <= ClientServices_GetNumRealms(); ++i) {
     if (const REALM_INFO* realm = ClientServices_GetRealmInfo(i))
-      (void)strlen(realm->name), (void)strlen(realm->address);
+      s_read = s_read + strlen(realm->name) + strlen(realm->address);
   }
-  ClientServices_EnumerateCharacters([](const CHARACTER_INFO* c, void*) { (void)strlen(c->name); }, nullptr);
+  ClientServices_EnumerateCharacters([](const CHARACTER_INFO* c, void*) { s_read = s_read + strlen(c->name); },
+                                     nullptr);
   int32_t op = 0, result = 0, code = 0;
   const char* text = nullptr;
   ClientServices_GetStatus(&op, &text, &result, &code);
-  if (text) (void)strlen(text);
-  (void)ClientServices_GetStatusName(conn->m_statusCode);
+  if (text) s_read = s_read + strlen(text);
+  if (const char* name = ClientServices_GetStatusName(conn->m_statusCode)) s_read = s_read + strlen(name);
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  std::string home = FuzzStartOsFiles("PreWorldMessageFuzz", true);
+  FuzzStartOsFiles("PreWorldMessageFuzz", true);
   std::filesystem::create_directories(std::string(OsGetWritePath()) + "/Logs");
   ConsoleCommandInitialize();
   CLIENTSERVICESHOOKS hooks = {};
