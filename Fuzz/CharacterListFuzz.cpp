@@ -33,6 +33,7 @@
 #include "Model/ModelHooks.h"
 #include "Model/Render/ModelRender.h"
 #include "SimpleFrameRegistry.h"
+#include "TestTgaWriter.h"
 
 namespace {
 
@@ -177,6 +178,15 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   std::filesystem::create_directories(dir + "/Interface/GlueXML");
   const char layout[] = "<Ui><Model name='CharacterModelFrame'/></Ui>";
   FuzzWriteFile(dir + "/Interface/GlueXML/Scene.xml", reinterpret_cast<const uint8_t*>(layout), sizeof(layout) - 1);
+  // The one texture every appearance section names.
+  TgaSpec skin;
+  skin.width = skin.height = 64;
+  skin.depth = 32;
+  skin.descriptor = 8;
+  skin.data = TgaPattern(64, 64, 4);
+  std::filesystem::create_directories(dir + "/Character");
+  Bytes tga = TgaBytes(skin);
+  FuzzWriteFile(dir + "/Character/Skin.tga", tga.data(), tga.size());
   SFileEnableFileMap(0);
   ConsoleCommandInitialize();
   ModelInitialize();

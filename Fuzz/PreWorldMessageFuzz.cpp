@@ -4,13 +4,12 @@
 // logout answers, the login server's realm list (and its failures), with the
 // operations they answer started, the authentication and the logout asked for, and
 // the lists read back between. Any crash or sanitizer report is a fault: a
-// malformed message is dropped with a line in the connection log.
+// malformed message is dropped with a log line.
 //
 // Built and run briefly (15 s) by the tests; see CMakeLists.txt for longer runs.
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -19,7 +18,6 @@
 #include "ClientServices/ClientServicesInternal.h"
 #include "ConsoleCommand.h"
 #include "FuzzOsFiles.h"
-#include "Os/OsFile.h"
 #include "TestClientServices.h"
 
 namespace {
@@ -70,8 +68,9 @@ void ReadBack(ClientConnection* conn) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  FuzzStartOsFiles("PreWorldMessageFuzz", true);
-  std::filesystem::create_directories(std::string(OsGetWritePath()) + "/Logs");
+  // No Logs folder: the connection log's lines are made, but a long run does not fill
+  // the disk with them.
+  FuzzStartOsFiles("PreWorldMessageFuzz");
   ConsoleCommandInitialize();
   CLIENTSERVICESHOOKS hooks = {};
   hooks.getText = GetText;
