@@ -19,6 +19,7 @@
 #include "FrameScriptEvents.h"
 #include "FrameWidgets.h"
 #include "FuzzInterface.h"
+#include "FuzzTableRows.h"
 #include "GameUITarget.h"
 #include "Gx/Font/GxuFont.h"
 #include "NamePlateFrame.h"
@@ -31,6 +32,7 @@
 #include "SimpleFrameRegistry.h"
 #include "UnitClient.h"
 #include "UnitClientHooks.h"
+#include "UnitFieldHandlers.h"
 #include "UnitNamePlates.h"
 #include "UnitOverlayHooks.h"
 #include "UpdateBuilder.h"
@@ -60,7 +62,7 @@ uint32_t Next32(const uint8_t*& p, const uint8_t* end) {
 uint64_t Guid(uint8_t which) { return which % (kUnits + 1) == kUnits ? kPlayer : kFirstUnit + which % (kUnits + 1); }
 
 void Send(const std::vector<Bytes>& blocks) {
-  Bytes message = Message(169, Update(blocks, false));
+  Bytes message = Message(169, Update(blocks, true));
   objfuzz::Dispatch(169, message.b.data() + 2, message.b.size() - 2);
 }
 
@@ -124,7 +126,13 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   FrameScript_SetEventNames(g_scriptEventNames, NUM_SCRIPT_EVENTS);
   FrameScript_ExecuteText("NAMEPLATE_FONT = 'Fonts\\\\F.ttf'", "fuzz");
   FrameWidgets_Install();
+  // Players are made only of a race the table knows.
+  KdbcWriter races(ChrRacesRec::kColumnKinds);
+  FuzzTableRow(races, {{0, int32_t(TEST_PLAYER_RACE)}, {2, 2}, {4, TEST_PLAYER_DISPLAY}, {5, TEST_PLAYER_DISPLAY}});
+  FuzzTableLoad(&g_chrRacesDB, races);
   objfuzz::StartMirror();
+  // The units' field reactions, as in the world: a health loss flashes the plate.
+  UnitRegisterFieldHandlers();
   UnitRegisterPetCVars();
   UNITCLIENTHOOKS units = {};
   units.getReaction = [](uint64_t a, uint64_t) {
