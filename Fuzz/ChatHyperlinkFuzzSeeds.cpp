@@ -27,8 +27,8 @@ void Text(std::vector<uint8_t>* steps, uint8_t step, const std::string& text) {
 }
 
 void Sweep(std::vector<uint8_t>* steps, uint8_t click) {
-  for (int x = 0; x < 256; x += 24) {
-    for (uint8_t y : {2, 12, 24}) {
+  for (int x = 0; x < 256; x += 40) {
+    for (uint8_t y : {3, 14}) {
       steps->insert(steps->end(), {kMove, uint8_t(x), y, click, uint8_t(x), y});
     }
   }
