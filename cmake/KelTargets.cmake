@@ -26,7 +26,8 @@ endfunction()
 # BenchCompare supplies main and prints the ratios a benchmark declares with BENCH_COMPARE.
 # The test NAMERuns (label "bench") runs the whole program once with a minimal time, so
 # a bench that aborts or reports an error fails the suite; its figures mean nothing
-# there; the sanitized builds leave it out (their runs would be slow, and the benches
+# there, and its files go to a scratch folder removed when it passes (run-bench.sh);
+# the sanitized builds leave it out (their runs would be slow, and the benches
 # keep their set-ups alive to the end). DISPLAY: the program needs an X display and
 # runs under a private Xvfb server. (Debian 12's libbenchmark 1.7 takes the minimal
 # time as plain seconds.)
@@ -44,7 +45,7 @@ function(kel_add_benchmark name)
     set(command ${KEL_RUN_WITH_XVFB} ${command})
     list(APPEND environment ${KEL_DISPLAY_TEST_ENVIRONMENT})
   endif()
-  add_test(NAME ${name}Runs COMMAND ${command})
+  add_test(NAME ${name}Runs COMMAND ${KEL_CMAKE_DIR}/run-bench.sh ${command})
   set_tests_properties(${name}Runs PROPERTIES TIMEOUT 900 LABELS bench ENVIRONMENT "${environment}")
 endfunction()
 
