@@ -22,13 +22,31 @@ function(kel_add_test name)
   set_tests_properties(${name} PROPERTIES TIMEOUT ${ARG_TIMEOUT})
 endfunction()
 
-# kel_add_benchmark(NAME SOURCES ... LIBS ...): built with the tests, never run by them.
+# kel_add_benchmark(NAME SOURCES ... LIBS ... [DISPLAY]): built with the tests.
 # BenchCompare supplies main and prints the ratios a benchmark declares with BENCH_COMPARE.
+# The test NAMERuns (label "bench") runs the whole program once with a minimal time, so
+# a bench that aborts or reports an error fails the suite; its figures mean nothing
+# there, and its files go to a scratch folder removed when it passes (run-bench.sh);
+# the sanitized builds leave it out (their runs would be slow, and the benches
+# keep their set-ups alive to the end). DISPLAY: the program needs an X display and
+# runs under a private Xvfb server. (Debian 12's libbenchmark 1.7 takes the minimal
+# time as plain seconds.)
 function(kel_add_benchmark name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "DISPLAY" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} BenchCompare)
   kel_warnings(${name})
+  if(KEL_SANITIZE)
+    return()
+  endif()
+  set(command $<TARGET_FILE:${name}> --benchmark_min_time=0.001)
+  set(environment "ALSOFT_DRIVERS=null")
+  if(ARG_DISPLAY)
+    set(command ${KEL_RUN_WITH_XVFB} ${command})
+    list(APPEND environment ${KEL_DISPLAY_TEST_ENVIRONMENT})
+  endif()
+  add_test(NAME ${name}Runs COMMAND ${KEL_CMAKE_DIR}/run-bench.sh ${command})
+  set_tests_properties(${name}Runs PROPERTIES TIMEOUT 900 LABELS bench ENVIRONMENT "${environment}")
 endfunction()
 
 set(KEL_CMAKE_DIR ${CMAKE_CURRENT_LIST_DIR})

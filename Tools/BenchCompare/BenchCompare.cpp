@@ -1,5 +1,5 @@
 // The benchmarks' main: runs them through the console reporter, keeps every result's
-// times and prints the declared ratios at the end.
+// times and prints each declared ratio once both of its sides have run.
 #include "BenchCompare.h"
 
 #include <benchmark/benchmark.h>
@@ -26,56 +26,64 @@ struct TIMES {
   bool wallClock;
 };
 
-// The console output unchanged; each result kept by function name and arguments, the
-// median replacing the single runs when the benchmark is repeated.
+// The console output unchanged, each ratio printed as soon as both of its sides are
+// measured (a program that dies later keeps what it printed), and whether any
+// benchmark failed. A side is a result by function name and arguments: the median
+// when the benchmark is repeated, else its single run.
 class CompareReporter : public benchmark::ConsoleReporter {
 public:
   void ReportRuns(const std::vector<Run>& runs) override {
+    std::vector<const Run*> finished;
     for (const Run& run : runs) {
-      if (run.error_occurred) continue;
+      if (run.error_occurred) {
+        m_failed = true;
+        continue;
+      }
       bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
-      if (run.run_type == Run::RT_Aggregate && !median) continue;
+      bool single = run.run_type == Run::RT_Iteration && run.repetitions <= 1;
+      if (!median && !single) continue;
       double unit = benchmark::GetTimeUnitMultiplier(run.time_unit);
       TIMES times = {run.GetAdjustedCPUTime() / unit, run.GetAdjustedRealTime() / unit,
                      !run.run_name.time_type.empty()};
-      (median ? m_medians : m_singles)[run.run_name.function_name][run.run_name.args] = times;
+      m_results[run.run_name.function_name][run.run_name.args] = times;
+      finished.push_back(&run);
     }
     ConsoleReporter::ReportRuns(runs);
+    for (const Run* run : finished) PrintRatios(run->run_name.function_name, run->run_name.args);
+    fflush(stdout);
   }
 
-  void PrintRatios() const {
-    for (const auto& pair : Pairs()) {
-      const Times* ours = Find(pair.first);
-      const Times* reference = Find(pair.second);
-      if (!ours || !reference) continue;
-      for (const auto& [args, times] : *ours) {
-        auto match = reference->find(args);
-        if (match == reference->end()) continue;
-        // Like with like: a pair where either side measures the wall clock compares wall clocks.
-        bool wallClock = times.wallClock || match->second.wallClock;
-        double mine = wallClock ? times.real : times.cpu;
-        double theirs = wallClock ? match->second.real : match->second.cpu;
-        if (theirs <= 0) continue;
-        printf("ratio %s%s%s / %s: %.2fx (%s time)\n", pair.first.c_str(), args.empty() ? "" : "/", args.c_str(),
-               pair.second.c_str(), mine / theirs, wallClock ? "real" : "CPU");
-      }
-    }
-  }
+  bool Failed() const { return m_failed; }
 
 private:
-  // Seconds per iteration by argument list.
-  using Times = std::map<std::string, TIMES>;
-
-  const Times* Find(const std::string& function) const {
-    for (const auto* source : {&m_medians, &m_singles}) {
-      auto found = source->find(function);
-      if (found != source->end()) return &found->second;
+  // Every declared pair with function on either side whose other side is measured
+  // with the same arguments.
+  void PrintRatios(const std::string& function, const std::string& args) const {
+    for (const auto& pair : Pairs()) {
+      if (pair.first != function && pair.second != function) continue;
+      const TIMES* ours = Find(pair.first, args);
+      const TIMES* reference = Find(pair.second, args);
+      if (!ours || !reference) continue;
+      // Like with like: a pair where either side measures the wall clock compares wall clocks.
+      bool wallClock = ours->wallClock || reference->wallClock;
+      double mine = wallClock ? ours->real : ours->cpu;
+      double theirs = wallClock ? reference->real : reference->cpu;
+      if (theirs <= 0) continue;
+      printf("ratio %s%s%s / %s: %.2fx (%s time)\n", pair.first.c_str(), args.empty() ? "" : "/", args.c_str(),
+             pair.second.c_str(), mine / theirs, wallClock ? "real" : "CPU");
     }
-    return nullptr;
   }
 
-  std::map<std::string, Times> m_medians;
-  std::map<std::string, Times> m_singles;
+  const TIMES* Find(const std::string& function, const std::string& args) const {
+    auto found = m_results.find(function);
+    if (found == m_results.end()) return nullptr;
+    auto match = found->second.find(args);
+    return match == found->second.end() ? nullptr : &match->second;
+  }
+
+  // Seconds per iteration by function name, then by argument list.
+  std::map<std::string, std::map<std::string, TIMES>> m_results;
+  bool m_failed = false;
 };
 
 }  // namespace
@@ -90,7 +98,7 @@ int main(int argc, char** argv) {
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   CompareReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  reporter.PrintRatios();
   benchmark::Shutdown();
-  return 0;
+  // A benchmark that reported an error fails the program, so that a test running it notices.
+  return reporter.Failed() ? 1 : 0;
 }

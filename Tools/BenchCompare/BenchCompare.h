@@ -1,10 +1,11 @@
 // Ratios between a benchmark and its reference measured in the same run. A benchmark
 // program declares its pairs at namespace scope:
 //   BENCH_COMPARE(BM_Ours, BM_Reference);
-// and after the runs the ratio of their times (medians when repeated) is printed for every
-// argument list the two have in common, so a shared machine's noise cancels out. The
-// ratio is of CPU times, or of real times where either benchmark measures real time
-// (UseRealTime, UseManualTime).
+// and the ratio of their times (medians when repeated) is printed, as soon as both have
+// run, for every argument list the two have in common, so a shared machine's noise
+// cancels out. The ratio is of CPU times, or of real times where either benchmark
+// measures real time (UseRealTime, UseManualTime). A program where any benchmark reports
+// an error exits with status 1.
 #pragma once
 
 // Registers one pair by function name; returns true so it can initialise a constant.

@@ -7,15 +7,18 @@
 #include "ConsoleVar.h"
 #include "Frame/CLayoutFrame.h"
 #include "SErr.h"
+#include "SmartRectIndex.h"
+#include "SmartRectNodes.h"
 #include "SmartScreenRects.h"
 
 namespace {
 
-TSGrowableArray<NQuorrel::CRect> s_grids[NUM_SRECTGRIDS];
-// The running search's queue: entries from s_queueHead on are waiting. Its storage is
-// kept between searches, so a search allocates only when it needs more room than any
-// before it.
-TSGrowableArray<NQuorrel::CRect> s_queue;
+CSmartRectIndex s_grids[NUM_SRECTGRIDS];
+// The running search's queue of places (numbers into s_nodes) and the places. Their
+// storage is kept between searches, so a search allocates only when it needs more
+// room than any before it.
+TSGrowableArray<uint32_t> s_queue;
+CSmartRectNodes s_nodes;
 
 const SRECTDIRECTION s_testDirections[9][NUM_TESTDIRECTIONS] = {
     {SRECTDIR_UP, SRECTDIR_RIGHT, SRECTDIR_DOWN, SRECTDIR_LEFT},     // nothing hit
@@ -39,10 +42,6 @@ float ViewableHeight() { return (ScreenHeight() - SRECT_BORDER_TOP) - SRECT_BORD
 float Width(const NQuorrel::CRect& r) { return r.maxx - r.minx; }
 float Height(const NQuorrel::CRect& r) { return r.maxy - r.miny; }
 
-bool Overlaps(const NQuorrel::CRect& a, const NQuorrel::CRect& g) {
-  return a.maxx > g.minx && a.minx < g.maxx && a.maxy > g.miny && a.miny < g.maxy;
-}
-
 bool SameRect(const NQuorrel::CRect& a, const NQuorrel::CRect& b) {
   return a.maxy == b.maxy && a.minx == b.minx && a.miny == b.miny && a.maxx == b.maxx;
 }
@@ -55,6 +54,61 @@ bool Searchable(const NQuorrel::CRect& rect) {
   return width > 0.0f && height > 0.0f && width < ViewableWidth() && height < ViewableHeight();
 }
 
+// Pushes rect off g in direction. The leading edge lands exactly on g's edge, so
+// rounding cannot leave a sliver of overlap behind.
+void Push(NQuorrel::CRect* rect, const NQuorrel::CRect& g, SRECTDIRECTION direction) {
+  switch (direction) {
+    case SRECTDIR_UP:
+      rect->maxy += g.maxy - rect->miny;
+      rect->miny = g.maxy;
+      break;
+    case SRECTDIR_LEFT:
+      rect->minx -= rect->maxx - g.minx;
+      rect->maxx = g.minx;
+      break;
+    case SRECTDIR_RIGHT:
+      rect->maxx += g.maxx - rect->minx;
+      rect->minx = g.maxx;
+      break;
+    case SRECTDIR_DOWN:
+      rect->miny -= rect->maxy - g.miny;
+      rect->maxy = g.miny;
+      break;
+  }
+}
+
+// Works out what place id does when the search takes it: lies outside the usable
+// area, overlaps nothing, or is pushed off the first rectangle it overlaps in each of
+// the pattern's directions.
+void Visit(const CSmartRectIndex& grid, uint32_t id, const SRECTDIRECTION* directions) {
+  const NQuorrel::CRect rect = s_nodes[id].rect;
+  if (RectOutsideBorder(rect, nullptr, true) != 0) {
+    s_nodes[id].state = SMARTRECTNODE::OUTSIDE;
+    return;
+  }
+  const uint32_t hit = grid.FirstOverlap(rect);
+  if (hit == CSmartRectIndex::NONE) {
+    s_nodes[id].state = SMARTRECTNODE::FREE;
+    return;
+  }
+  uint32_t children[NUM_TESTDIRECTIONS];
+  for (uint32_t d = 0; d < NUM_TESTDIRECTIONS; ++d) {
+    // A pattern may name a direction twice: the same push, the same place.
+    uint32_t same = 0;
+    while (same < d && directions[same] != directions[d]) ++same;
+    if (same < d) {
+      children[d] = children[same];
+      continue;
+    }
+    NQuorrel::CRect moved = rect;
+    Push(&moved, grid[hit], directions[d]);
+    children[d] = s_nodes.Intern(moved);
+  }
+  SMARTRECTNODE& node = s_nodes[id];
+  node.state = SMARTRECTNODE::PUSHED;
+  for (uint32_t d = 0; d < NUM_TESTDIRECTIONS; ++d) node.children[d] = children[d];
+}
+
 }  // namespace
 
 void SmartScreenRectsInitialize() {
@@ -62,16 +116,17 @@ void SmartScreenRectsInitialize() {
 }
 
 void SmartScreenRectsDestroy() {
-  for (TSGrowableArray<NQuorrel::CRect>& grid : s_grids) grid.Clear();
+  for (CSmartRectIndex& grid : s_grids) grid.Free();
   s_queue.Clear();
+  s_nodes.Free();
 }
 
 void SmartScreenRectsClearAll() {
-  for (TSGrowableArray<NQuorrel::CRect>& grid : s_grids) grid.SetCount(0);
+  for (CSmartRectIndex& grid : s_grids) grid.Clear();
 }
 
 void SmartScreenRectsClearGrid(uint32_t grid) {
-  if (grid < NUM_SRECTGRIDS) s_grids[grid].SetCount(0);
+  if (grid < NUM_SRECTGRIDS) s_grids[grid].Clear();
 }
 
 uint32_t SmartScreenRectsGridCount(uint32_t grid) {
@@ -136,34 +191,10 @@ const SRECTDIRECTION* SmartScreenRectsPatternDirections(uint32_t pattern) {
 
 bool SmartScreenRectsTestOverlap(uint32_t grid, NQuorrel::CRect* rect, SRECTDIRECTION direction) {
   BRASK_ASSERT(grid < NUM_SRECTGRIDS);
-  const TSGrowableArray<NQuorrel::CRect>& rects = s_grids[grid];
-  const NQuorrel::CRect* all = rects.Ptr();
-  for (uint32_t i = 0; i < rects.Count(); ++i) {
-    const NQuorrel::CRect& g = all[i];
-    if (!Overlaps(*rect, g)) continue;
-    // The leading edge lands exactly on the other's edge, so rounding cannot leave a
-    // sliver of overlap behind.
-    switch (direction) {
-      case SRECTDIR_UP:
-        rect->maxy += g.maxy - rect->miny;
-        rect->miny = g.maxy;
-        break;
-      case SRECTDIR_LEFT:
-        rect->minx -= rect->maxx - g.minx;
-        rect->maxx = g.minx;
-        break;
-      case SRECTDIR_RIGHT:
-        rect->maxx += g.maxx - rect->minx;
-        rect->minx = g.maxx;
-        break;
-      case SRECTDIR_DOWN:
-        rect->miny -= rect->maxy - g.miny;
-        rect->maxy = g.miny;
-        break;
-    }
-    return true;
-  }
-  return false;
+  const uint32_t hit = s_grids[grid].FirstOverlap(*rect);
+  if (hit == CSmartRectIndex::NONE) return false;
+  Push(rect, s_grids[grid][hit], direction);
+  return true;
 }
 
 uint32_t SmartScreenRectsMaxSearchNodes(const NQuorrel::CRect& rect) {
@@ -183,28 +214,27 @@ NQuorrel::CRect SmartScreenRectsFindFreeRect(uint32_t grid, const NQuorrel::CRec
   NQuorrel::CRect clipped;
   const SRECTDIRECTION* directions =
       SmartScreenRectsPatternDirections(SmartScreenRectsSearchPattern(RectOutsideBorder(rect, &clipped, false)));
-  s_queue.SetCount(0);
-  *s_queue.New() = clipped;
-  uint32_t head = 0;
+  // Each place taken from the queue counts against the budget, its copies too: the
+  // queue holds numbers of distinct places, each worked out on its first visit.
+  s_nodes.Reset();
   const uint32_t budget = SmartScreenRectsMaxSearchNodes(rect);
-  NQuorrel::CRect result = rect;
-  for (uint32_t n = 0; n < budget && head < s_queue.Count(); ++n) {
-    const NQuorrel::CRect node = s_queue[head++];
-    if (RectOutsideBorder(node, nullptr, true) != 0) continue;
-    bool found = false;
-    for (uint32_t d = 0; d < NUM_TESTDIRECTIONS && !found; ++d) {
-      NQuorrel::CRect moved = node;
-      if (!SmartScreenRectsTestOverlap(grid, &moved, directions[d])) {
-        result = moved;
-        found = true;
-      } else {
-        *s_queue.New() = moved;
-      }
-    }
-    if (found) break;
+  // A search queues at most four places for each one it takes.
+  const uint32_t room = 1 + NUM_TESTDIRECTIONS * budget;
+  if (s_queue.Count() < room) s_queue.SetCount(room);
+  uint32_t* queue = s_queue.Ptr();
+  queue[0] = s_nodes.Intern(clipped);
+  uint32_t head = 0;
+  uint32_t tail = 1;
+  const CSmartRectIndex& rects = s_grids[grid];
+  for (uint32_t n = 0; n < budget && head < tail; ++n) {
+    const uint32_t id = queue[head++];
+    if (s_nodes[id].state == SMARTRECTNODE::UNSEEN) Visit(rects, id, directions);
+    const SMARTRECTNODE& node = s_nodes[id];
+    if (node.state == SMARTRECTNODE::FREE) return node.rect;
+    if (node.state == SMARTRECTNODE::OUTSIDE) continue;
+    for (uint32_t d = 0; d < NUM_TESTDIRECTIONS; ++d) queue[tail++] = node.children[d];
   }
-  s_queue.SetCount(0);
-  return result;
+  return rect;
 }
 
 void SmartScreenRectsFindFreePosition(uint32_t grid, const NQuorrel::CRect& rect, bool* repositioned, float* x,
@@ -218,7 +248,7 @@ void SmartScreenRectsFindFreePosition(uint32_t grid, const NQuorrel::CRect& rect
 void SmartScreenRectsAddRect(uint32_t grid, const NQuorrel::CRect& rect) {
   BRASK_ASSERT(grid < NUM_SRECTGRIDS);
   // One larger than the screen stays where it was put but blocks no other.
-  if (CheckRect(rect, true)) *s_grids[grid].New() = rect;
+  if (CheckRect(rect, true)) s_grids[grid].Add(rect);
 }
 
 namespace {

@@ -18,22 +18,21 @@ namespace {
 constexpr uint32_t kRows = 32;
 constexpr uint32_t kOctaves = 4;
 
-void StartDevice() {
-  static bool s_started = [] {
-    GxDevSetFactory(GxDeviceRecordingCreate);
-    auto* device = static_cast<CGxDeviceRecording*>(GxDevCreate(GxApi_OpenGl, nullptr, CGxFormat()));
-    device->m_caps = GxTestCaps();
-    DNCloudsSetDensity(0.6f);
-    DNCloudsBuildFalloff(0.96f);
-    return true;
-  }();
-  benchmark::DoNotOptimize(s_started);
+// The recording device lives for one run only: the program's other benches run
+// without one, as they do alone.
+CGxDeviceRecording* StartDevice() {
+  GxDevSetFactory(GxDeviceRecordingCreate);
+  auto* device = static_cast<CGxDeviceRecording*>(GxDevCreate(GxApi_OpenGl, nullptr, CGxFormat()));
+  device->m_caps = GxTestCaps();
+  DNCloudsSetDensity(0.6f);
+  DNCloudsBuildFalloff(0.96f);
+  return device;
 }
 
 uint32_t Size(int64_t lod) { return lod ? 256u : 128u; }
 
 void BM_DNCloudsStep(benchmark::State& state) {
-  StartDevice();
+  CGxDeviceRecording* device = StartDevice();
   DNCloudsSetLod(int32_t(state.range(0)), 0);
   DNCloudsSetEnabled(1);
   DNState& s = *DayNightGetState();
@@ -44,8 +43,9 @@ void BM_DNCloudsStep(benchmark::State& state) {
     DNCloudsStep();
     benchmark::DoNotOptimize(DNCloudsGet().pixels.Ptr());
   }
-  auto* device = static_cast<CGxDeviceRecording*>(g_theGxDevicePtr);
   device->ClearEvents();
+  DNCloudsDestroyTexture();
+  GxDevDestroy(device);
 }
 BENCHMARK(BM_DNCloudsStep)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 

@@ -19,14 +19,17 @@ namespace {
 constexpr uint32_t kAreas = 24;
 constexpr uint32_t kVertexBytes = 16;
 
+// Set up for one run and taken down after it, device and all: the program's other
+// benches run without a device, as they do alone.
 struct FarTerrain {
   CMapAreaLow areas[kAreas];
   CGxDeviceRecording* device = nullptr;
+  CGxPool* pool = nullptr;
   FarTerrain() {
     GxDevSetFactory(GxDeviceRecordingCreate);
     device = static_cast<CGxDeviceRecording*>(GxDevCreate(GxApi_OpenGl, nullptr, CGxFormat()));
     device->m_caps = GxTestCaps();
-    CGxPool* pool = GxPoolCreate(GxPoolTarget_Index, GxPoolUsage_Static, 6144);
+    pool = GxPoolCreate(GxPoolTarget_Index, GxPoolUsage_Static, 6144);
     CMap::s_indexBuffer = GxBufCreate(pool, 2, 3072, 0);
     CMap::s_farVertexBlocks.Init(GxPoolTarget_Vertex, GxPoolUsage_Dynamic, kVertexBytes, MAP_AREA_LOW_HEIGHTS, kAreas);
     for (uint32_t i = 0; i < kAreas; ++i) {
@@ -34,15 +37,18 @@ struct FarTerrain {
       for (uint32_t h = 0; h < MAP_AREA_LOW_HEIGHTS; ++h) areas[i].m_heights[h] = float((h * 7 + i) % 50);
     }
   }
+  ~FarTerrain() {
+    for (CMapAreaLow& area : areas) CMap::s_farVertexBlocks.Release(area.m_vertexBlock);
+    CMap::s_farVertexBlocks.Destroy();
+    GxBufDestroy(CMap::s_indexBuffer);
+    CMap::s_indexBuffer = nullptr;
+    GxPoolDestroy(pool);
+    GxDevDestroy(device);
+  }
 };
 
-FarTerrain& Bench() {
-  static FarTerrain* s_bench = new FarTerrain();
-  return *s_bench;
-}
-
 void BM_RenderAreaLow24(benchmark::State& state) {
-  FarTerrain& bench = Bench();
+  FarTerrain bench;
   for (auto _ : state) {
     for (CMapAreaLow& area : bench.areas) RenderAreaLow(&area);
     bench.device->ClearEvents();

@@ -29,18 +29,22 @@ constexpr float kFrameSeconds = 1.0f / 30.0f;
 constexpr float kStartY = 480.0f;
 constexpr float kEndY = -1010.0f;
 
-// The sample map in a scratch installation, the map state over a recording device.
-bool StartWorld() {
-  const std::string& dir = FuzzStartInterface("WorldStreamBench");
-  MapSampleSpawn spawn;
-  spawn.x = -266.66666f;
-  spawn.y = -266.66666f;
-  spawn.z = 3.0f;
-  BenchInstallFiles(dir, MapSampleFiles(spawn));
-  CWorld::SetFarClip(350.0f);
-  WorldSceneInitialize();
-  CMap::Initialize();
-  return true;
+// The sample map in a scratch installation, the map state over a recording device:
+// started once for the whole program, whichever bench comes first.
+void StartWorld() {
+  static const bool s_started = [] {
+    const std::string& dir = FuzzStartInterface("WorldStreamBench");
+    MapSampleSpawn spawn;
+    spawn.x = -266.66666f;
+    spawn.y = -266.66666f;
+    spawn.z = 3.0f;
+    BenchInstallFiles(dir, MapSampleFiles(spawn));
+    CWorld::SetFarClip(350.0f);
+    WorldSceneInitialize();
+    CMap::Initialize();
+    return true;
+  }();
+  (void)s_started;
 }
 
 uint32_t ChunkCount() {
@@ -53,8 +57,7 @@ uint32_t ChunkCount() {
 std::vector<uint32_t> s_created[2];
 
 void BM_StreamMapAreasPerFrame(benchmark::State& state) {
-  static bool s_started = StartWorld();
-  (void)s_started;
+  StartWorld();
   const float speed = float(state.range(0));
   std::vector<uint32_t>& created = s_created[speed > 10.0f ? 1 : 0];
   created.clear();
@@ -118,8 +121,7 @@ const std::vector<uint8_t>& SampleTile() {
 
 // The area as a completed read leaves it, parsed, its chunks created, then destroyed.
 void BM_ParseTileAndCreateChunks(benchmark::State& state) {
-  static bool s_started = StartWorld();
-  (void)s_started;
+  StartWorld();
   const std::vector<uint8_t>& tile = SampleTile();
   CMap::s_bActive = 1;
   std::strcpy(CMap::s_mapDirectory, "World\\Maps\\Sample");

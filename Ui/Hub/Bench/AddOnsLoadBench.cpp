@@ -69,6 +69,8 @@ void Install() {
   Write(root + "/Interface/AddOns/All.toc", all);
   // The account has saved its list once; no add-on brings key bindings.
   Write(root + "/KTF/Account/bench/DisabledAddOns.txt", "");
+  // An earlier bench's reads left a file map that knows none of these files.
+  SFileInvalidateFileMap();
   ClientServices_SetAccountName("bench");
   AddOnsSetBindingsLoader([](const char*, CStatus*) { return false; });
 }

@@ -145,6 +145,7 @@ public:
   void UpdateIMEComposition();
   void InsertChar(uint32_t code);
   void CopyToClipboard();
+  // Each character of the clipboard's text as if typed (InsertChar).
   void PasteFromClipboard();
   // The byte position under (x, y); false without a text rectangle.
   bool CharIndexAt(float x, float y, int32_t* position);
@@ -207,7 +208,7 @@ private:
   // Whether the box may take a key or character: the focus rule.
   bool TakeFocusForInput();
   bool IsSpaceAt(int32_t pos) const;
-  // Makes room for bytes more; the buffers grow in steps of 32.
+  // Makes room for bytes more; the buffers grow in steps of 32, by half at least.
   void Reserve(int32_t bytes);
   // Re-reads the token table around the changed bytes [start, end) after the text
   // changed there. farBars: the edit touched a bar, so a link start far before it
@@ -216,6 +217,14 @@ private:
   bool Retokenize(int32_t start, int32_t end, bool farBars, bool refuseLong);
   // Whether a bar lies within three bytes of pos.
   bool BarNear(int32_t pos) const;
+  // The bytes typing code inserts into text (at least 8 bytes), or null when the box
+  // takes no such character.
+  const char* TypedText(uint32_t code, char* text) const;
+  // Pastes text with one insertion where that gives what typing it would: no
+  // handler hears the characters, no limit cuts them, and the box holds no bar (the
+  // typed bars are escaped, so no code or link can form). False, nothing done,
+  // otherwise.
+  bool PasteAtOnce(const char* text);
   void TrimToLimits();
   void CreateRegions();
   bool HasFont() const;

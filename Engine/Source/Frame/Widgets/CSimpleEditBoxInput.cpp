@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "CSimpleEditBox.h"
+#include "EditBoxTokens.h"
 #include "Evt/EvtApi.h"
 #include "Os/OsClipboard.h"
 #include "Os/OsInput.h"
@@ -99,24 +100,23 @@ bool CSimpleEditBox::OnChar(const CCharEvent& e) {
   return true;
 }
 
-void CSimpleEditBox::InsertChar(uint32_t code) {
-  char text[8] = {};
+const char* CSimpleEditBox::TypedText(uint32_t code, char* text) const {
   if (code < 32 || code == 127) {
-    if (code == 9) {
-      Insert("    ", true, false);
-      return;
-    }
-    if (code != 10 || !IsMultiline()) return;
+    if (code == 9) return "    ";
+    if (code != 10 || !IsMultiline()) return nullptr;
   }
-  if ((m_editFlags & EDITBOX_NUMERIC) && (code < '0' || code > '9')) return;
+  if ((m_editFlags & EDITBOX_NUMERIC) && (code < '0' || code > '9')) return nullptr;
   // Surrogate halves and values beyond Unicode have no UTF-8 form.
-  if (code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return;
-  if (code == '|') {
-    Insert("||", true, false);
-    return;
-  }
+  if (code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return nullptr;
+  if (code == '|') return "||";
+  memset(text, 0, 8);
   SUniEncodeUTF8Char(code, reinterpret_cast<uint8_t*>(text));
-  Insert(text, true, false);
+  return text;
+}
+
+void CSimpleEditBox::InsertChar(uint32_t code) {
+  char text[8];
+  if (const char* typed = TypedText(code, text)) Insert(typed, true, false);
 }
 
 bool CSimpleEditBox::OnKeyDown(const CKeyEvent& e) {
@@ -306,18 +306,59 @@ void CSimpleEditBox::CopyToClipboard() {
 void CSimpleEditBox::PasteFromClipboard() {
   char* text = s_clipboard->get();
   if (!text) return;
+  if (!PasteAtOnce(text)) {
+    for (const uint8_t* p = reinterpret_cast<const uint8_t*>(text); *p;) {
+      uint32_t bytes = 0;
+      uint32_t code = SUniDecodeUTF8Char(p, &bytes);
+      // A byte that starts no character is skipped.
+      if (bytes == 0 || code >= 0x80000000u) {
+        ++p;
+        continue;
+      }
+      InsertChar(code);
+      p += bytes;
+    }
+  }
+  s_clipboard->free(text);
+}
+
+bool CSimpleEditBox::PasteAtOnce(const char* text) {
+  if (m_maxBytes > 0 || m_maxLetters > 0) return false;
+  // Typing runs these for each character.
+  if (!m_loading &&
+      (m_handlers[HANDLER_ONCHAR] || m_editHandlers[EDIT_ONSPACEPRESSED] || m_listeners[EDIT_ONSPACEPRESSED].observer))
+    return false;
+  if (m_textLength && memchr(m_text, '|', size_t(m_textLength))) return false;
+  // A character typed inserts at most four bytes for each byte it takes (a tab).
+  const size_t length = strlen(text);
+  if (length > (0x7FFFFFFFu - 64u - uint32_t(m_textLength)) / 4u) return false;
+  char* typed = static_cast<char*>(SMemAlloc(uint32_t(length * 4 + 1), __FILE__, __LINE__));
+  size_t written = 0;
   for (const uint8_t* p = reinterpret_cast<const uint8_t*>(text); *p;) {
+    // Most of a text is printable ASCII other than the bar, which types as itself.
+    if (*p >= 32 && *p < 127 && *p != '|' && (!(m_editFlags & EDITBOX_NUMERIC) || (*p >= '0' && *p <= '9'))) {
+      typed[written++] = char(*p++);
+      continue;
+    }
     uint32_t bytes = 0;
     uint32_t code = SUniDecodeUTF8Char(p, &bytes);
-    // A byte that starts no character is skipped.
     if (bytes == 0 || code >= 0x80000000u) {
       ++p;
       continue;
     }
-    InsertChar(code);
+    char one[8];
+    if (const char* piece = TypedText(code, one)) {
+      const size_t n = strlen(piece);
+      memcpy(typed + written, piece, n);
+      written += n;
+    }
     p += bytes;
   }
-  s_clipboard->free(text);
+  typed[written] = 0;
+  // The text as one piece must pass the table's check as each character did alone.
+  const bool done = EditBoxTokensFit(typed, int32_t(written)) && (written == 0 || Insert(typed, false, false));
+  SMemFree(typed, __FILE__, __LINE__);
+  return done;
 }
 
 bool CSimpleEditBox::OnIMEEvent(const CImeEvent& e) { return OnIMEEvent(e.value); }

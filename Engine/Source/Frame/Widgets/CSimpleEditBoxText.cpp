@@ -19,6 +19,9 @@ bool CSimpleEditBox::BarNear(int32_t pos) const {
 void CSimpleEditBox::Reserve(int32_t bytes) {
   if (m_textSize >= m_textLength + bytes + 1) return;
   int32_t size = (m_textLength + bytes + 32) & ~31;
+  // Growing by half as much again at least keeps typing or pasting a long text linear.
+  const int64_t grown = (int64_t(m_textSize) * 3 / 2 + 31) & ~int64_t(31);
+  if (grown > size && grown <= 0x7FFFFFC0) size = int32_t(grown);
   m_text = static_cast<char*>(SMemReAlloc(m_text, uint32_t(size), __FILE__, __LINE__));
   m_textInfo = static_cast<uint32_t*>(SMemReAlloc(m_textInfo, uint32_t(size) * 4u, __FILE__, __LINE__));
   memset(m_textInfo + m_textSize, 0, size_t(size - m_textSize) * 4u);

@@ -3,6 +3,7 @@
 // hyperlink), read again only around an edit, and the letter walks over it.
 #include <cstring>
 
+#include "BTPLArray.h"
 #include "CSimpleEditBox.h"
 #include "EditBoxTokens.h"
 #include "Gx/Font/GxuFont.h"
@@ -25,6 +26,14 @@ uint32_t Scan(const char* text, int32_t pos, int32_t length, uint32_t* advance, 
   *advance = 1;
   return CSimpleEditBox::CODE_INVALIDCODE;
 }
+
+// The tokens Retokenize reads on its way to the place where the old table agrees,
+// kept for writing them: the storage stays between edits (main thread only).
+struct SCANNED {
+  uint32_t code;
+  uint32_t advance;
+};
+TSGrowableArray<SCANNED> s_scanned;
 
 // The entry of a token, with the link state before it updated past it.
 uint32_t Entry(uint32_t code, uint32_t advance, bool* inLink) {
@@ -93,11 +102,15 @@ bool CSimpleEditBox::Retokenize(int32_t start, int32_t end, bool farBars, bool r
   };
   bool inLink = linkAtR, fits = true;
   int32_t stop = r;
+  s_scanned.SetCount(0);
   while (!agrees(stop, inLink)) {
     uint32_t advance = 0;
     uint32_t code = Scan(m_text, stop, m_textLength, &advance, &fits);
     if (!fits && refuseLong) return false;
     Entry(code, advance, &inLink);
+    // Doubling: the array's own steps are fixed, and a paste reads thousands of tokens.
+    if (s_scanned.Count() == s_scanned.Capacity()) s_scanned.Reserve(s_scanned.Count() + 16, false);
+    *s_scanned.New() = SCANNED{code, advance};
     stop += int32_t(advance);
   }
   for (int32_t i = r; i < stop && i < m_textLength; ++i) {
@@ -105,12 +118,12 @@ bool CSimpleEditBox::Retokenize(int32_t start, int32_t end, bool farBars, bool r
     m_textInfo[i] = 0;
   }
   inLink = linkAtR;
-  for (int32_t pos = r; pos < stop;) {
-    uint32_t advance = 0;
-    uint32_t code = Scan(m_text, pos, m_textLength, &advance, &fits);
-    m_textInfo[pos] = Entry(code, advance, &inLink);
-    if (IsLetter(code)) ++m_letters;
-    pos += int32_t(advance);
+  int32_t pos = r;
+  for (uint32_t i = 0; i < s_scanned.Count(); ++i) {
+    const SCANNED& token = s_scanned[i];
+    m_textInfo[pos] = Entry(token.code, token.advance, &inLink);
+    if (IsLetter(token.code)) ++m_letters;
+    pos += int32_t(token.advance);
   }
   return true;
 }

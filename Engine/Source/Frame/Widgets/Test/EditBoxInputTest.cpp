@@ -2,6 +2,7 @@
 
 #include "CSimpleEditBox.h"
 #include "Evt/EvtApi.h"
+#include "SUni.h"
 #include "SimpleInputEvents.h"
 #include "TestListener.h"
 #include "WidgetTestSupport.h"
@@ -146,6 +147,65 @@ TEST_F(EditBoxInput, Clipboard) {
   Key('A', kCtrl);
   Key('C', kCtrl);
   EXPECT_EQ(s_clipboard, "");
+}
+
+// A paste leaves a box as typing each of its characters would: text, cursor, letters
+// and token table, into boxes of each kind, empty or holding text with the cursor
+// inside or a highlight, with and without bars.
+TEST_F(EditBoxInput, PasteIsTypingEachCharacter) {
+  const char* attributes[] = {"", "multiLine='true'", "numeric='true'"};
+  const char* pastes[] = {"plain words",
+                          "a|b ||c |cffff0000red|r |Hitem:1|h[x]|h",
+                          "tab\there",
+                          "line\nbreak\r\x01\x7F end",
+                          "\xC3\xA9t\xC3\xA9 \xF0\x9F\x98\x80",
+                          "bad \xFF\xC3 bytes \xED\xA0\x80",
+                          "12ab34",
+                          ""};
+  const char* before[] = {"", "start end", "with |cffff0000red|r bar"};
+  int n = 0;
+  for (const char* attribute : attributes) {
+    for (const char* existing : before) {
+      for (bool highlight : {false, true}) {
+        for (const char* paste : pastes) {
+          std::string pasted = "Pasted" + std::to_string(++n), typed = "Typed" + std::to_string(n);
+          const std::string plain = std::string("><Size><AbsDimension x='100' y='20'/></Size><Anchors><Anchor ") +
+                                    "point='BOTTOMLEFT'/></Anchors></EditBox>";
+          Load("<EditBox name='" + pasted + "' autoFocus='false' " + attribute + plain + "<EditBox name='" + typed +
+               "' autoFocus='false' " + attribute + plain);
+          CSimpleEditBox* boxes[] = {Edit(pasted.c_str()), Edit(typed.c_str())};
+          for (CSimpleEditBox* box : boxes) {
+            ASSERT_TRUE(box);
+            box->SetText(existing);
+            box->m_cursorPos = box->m_textLength / 2;
+            if (highlight) {
+              box->m_highlightLeft = 1;
+              box->m_highlightRight = box->m_textLength / 2;
+            }
+          }
+          s_clipboard = paste;
+          boxes[0]->PasteFromClipboard();
+          for (const uint8_t* p = reinterpret_cast<const uint8_t*>(paste); *p;) {
+            uint32_t bytes = 0;
+            uint32_t code = SUniDecodeUTF8Char(p, &bytes);
+            if (bytes == 0 || code >= 0x80000000u) {
+              ++p;
+              continue;
+            }
+            boxes[1]->InsertChar(code);
+            p += bytes;
+          }
+          const std::string what = std::string(attribute) + " [" + existing + "] " + paste;
+          ASSERT_EQ(std::string(boxes[0]->GetText()), std::string(boxes[1]->GetText())) << what;
+          EXPECT_EQ(boxes[0]->m_cursorPos, boxes[1]->m_cursorPos) << what;
+          EXPECT_EQ(boxes[0]->HasHighlight(), boxes[1]->HasHighlight()) << what;
+          EXPECT_EQ(boxes[0]->GetLetterCount(), boxes[1]->GetLetterCount()) << what;
+          for (int32_t i = 0; i <= boxes[0]->m_textLength; ++i)
+            ASSERT_EQ(boxes[0]->m_textInfo[i], boxes[1]->m_textInfo[i]) << what << " at " << i;
+        }
+      }
+    }
+  }
 }
 
 TEST_F(EditBoxInput, InputMethodEvents) {

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include <ft2build.h>
@@ -42,9 +43,11 @@ void StartFiles() {
   static bool started = false;
   if (started) return;
   started = true;
-  static std::string root = "/tmp/GxuFontBench_" + std::to_string(getpid()) + "/";
+  const char* tmp = getenv("TMPDIR");
+  static std::string root = std::string(tmp && *tmp ? tmp : "/tmp") + "/GxuFontBench_" + std::to_string(getpid()) + "/";
   std::string mk = "mkdir -p " + root + "home";
   if (system(mk.c_str()) != 0) abort();
+  atexit([] { std::filesystem::remove_all(root); });
   setenv("HOME", (root + "home").c_str(), 1);
   static std::string program = root + "game";
   static char* argv[] = {&program[0], nullptr};
