@@ -80,7 +80,7 @@ void OsInputInitialize();
 // when it is still SDL's.
 void OsInputShutdown();
 
-// Fills in one message and returns true, or returns false when SDL's queue is empty
+// Fills in one message and returns true, or returns false when no event is left
 // (kind then -1). Every call first sets kind to -1, the three parameters to 0 and
 // time to the tick count (OsGetTickCount). A key that yields both a key code and a
 // character gives the key-down in this call and the character at the start of the
