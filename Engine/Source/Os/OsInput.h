@@ -70,12 +70,17 @@ void OsInputSetWindowResizeHandler(OSWINDOWRESIZEPROC handler);
 // SDL_VIDEO_X11_DGAMOUSE to "0" when it is not set, hides the cursor, turns on SDL's
 // Unicode translation and key repeat (500 ms delay, 30 ms interval), and takes SIGINT
 // and SIGTERM: the user's interrupt asks the window to close (OsInputRequestClose with
-// status 0), so the program ends the normal way. Nothing fails.
+// status 0), so the program ends the normal way. It also keeps every event SDL reads
+// in a queue of its own (SDL's drops what it cannot hold) through an SDL event filter
+// that passes the events on to the filter installed before it, and on X11 asks the
+// server for releases of real key strokes only, so that a key typed twice fast is not
+// taken for a repeat. Nothing fails.
 void OsInputInitialize();
-// Shows the cursor and turns SDL's Unicode translation off.
+// Shows the cursor, turns SDL's Unicode translation off and removes the event filter
+// when it is still SDL's.
 void OsInputShutdown();
 
-// Fills in one message and returns true, or returns false when SDL's queue is empty
+// Fills in one message and returns true, or returns false when no event is left
 // (kind then -1). Every call first sets kind to -1, the three parameters to 0 and
 // time to the tick count (OsGetTickCount). A key that yields both a key code and a
 // character gives the key-down in this call and the character at the start of the

@@ -195,7 +195,7 @@ def text_pixels(image, area):
 class Session:
     """The server and the client of one case."""
 
-    def __init__(self, args, root, mode="world", server_args=()):
+    def __init__(self, args, root, mode="world", server_args=(), settle=True):
         self.client_path, self.sample, self.server_path = args
         self.root = root
         self.home = os.path.join(root, "home")
@@ -227,7 +227,8 @@ class Session:
             # The pointer away from the window, so no button is lit by it.
             xdotool("mousemove", "1270", "1010")
             # The console shows over the first frames of the start-up and then closes.
-            time.sleep(2.0)
+            if settle:
+                time.sleep(2.0)
         self.shots = 0
 
     def read_line(self):

@@ -15,6 +15,9 @@
 namespace {
 
 bool s_initialized;  // the event filter is installed
+// The filter that was SDL's before this one (the input's queue), which sees every
+// event after it; null for none.
+SDL_EventFilter s_next;
 
 // A requestor may vanish before it is answered; its BadWindow must not end the game.
 int IgnoreXError(Display*, XErrorEvent*) { return 0; }
@@ -26,9 +29,9 @@ bool GetWindowInfo(SDL_SysWMinfo* info) {
 }
 
 int EventFilter(const SDL_Event* event) {
-  if (event->type != SDL_SYSWMEVENT) return 1;
+  if (event->type != SDL_SYSWMEVENT || event->syswm.msg->event.xevent.type != SelectionRequest)
+    return s_next ? s_next(event) : 1;
   const XEvent& xevent = event->syswm.msg->event.xevent;
-  if (xevent.type != SelectionRequest) return 1;
   const XSelectionRequestEvent& request = xevent.xselectionrequest;
   // Old requestors name no property; the target then serves as one.
   Atom property = request.property != None ? request.property : request.target;
@@ -69,7 +72,11 @@ void Initialize() {
   SDL_SysWMinfo info;
   if (!GetWindowInfo(&info)) return;
   SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
-  SDL_SetEventFilter(EventFilter);
+  SDL_EventFilter current = SDL_GetEventFilter();
+  if (current != EventFilter) {
+    s_next = current;
+    SDL_SetEventFilter(EventFilter);
+  }
   s_initialized = true;
 }
 
@@ -98,11 +105,10 @@ char* EmptyText() {
   return text;
 }
 
-// SDL forgets the filter and ignores window-manager events again when it is shut
-// down and started anew (the graphics device does so when it is re-created).
-bool FilterLost() {
-  return SDL_GetEventFilter() != EventFilter || SDL_EventState(SDL_SYSWMEVENT, SDL_QUERY) != SDL_ENABLE;
-}
+// SDL forgets the filters and ignores window-manager events again when it is shut
+// down and started anew (the graphics device does so when it is re-created). A
+// filter installed after this one passes the events on to it: it is not lost.
+bool FilterLost() { return !SDL_GetEventFilter() || SDL_EventState(SDL_SYSWMEVENT, SDL_QUERY) != SDL_ENABLE; }
 
 }  // namespace
 

@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "Os/OsTime.h"
+#include "OsInputLinux.h"
 #include "SErr.h"
 
 namespace {
@@ -149,11 +150,14 @@ void OsInputInitialize() {
   SDL_ShowCursor(SDL_DISABLE);
   SDL_EnableUNICODE(1);
   SDL_EnableKeyRepeat(500, 30);
+  OsInputQueueStart();
+  OsInputKeepFastKeys();
   // After SDL's start-up, which installs its own quit handlers for these two.
   CatchInterrupts();
 }
 
 void OsInputShutdown() {
+  OsInputQueueStop();
   SDL_ShowCursor(SDL_ENABLE);
   SDL_EnableUNICODE(0);
 }
@@ -175,7 +179,7 @@ bool OsInputGetEvent(int32_t* kind, int32_t* param1, int32_t* param2, int32_t* p
     return true;
   }
   SDL_Event event;
-  while (SDL_PollEvent(&event)) {
+  while (OsInputQueueNext(&event)) {
     if (Translate(event, out)) return true;
   }
   return false;

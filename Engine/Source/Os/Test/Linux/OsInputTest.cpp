@@ -472,3 +472,93 @@ TEST_F(OsInputPump, InterruptAndCloseRequestsBecomeOneCloseEach) {
   EXPECT_EQ(OsInputGetCloseStatus(), 1);
   OsInputShutdown();
 }
+
+namespace {
+// An event as SDL's own pump hands it over: through the event filter first, into
+// SDL's queue only when the filter keeps it there.
+void Deliver(const SDL_Event& e) {
+  SDL_EventFilter filter = SDL_GetEventFilter();
+  if (!filter || filter(&e)) {
+    ASSERT_EQ(SDL_PushEvent(const_cast<SDL_Event*>(&e)), 0);
+  }
+}
+
+SDL_Event Motion(int32_t i) {
+  SDL_Event e;
+  memset(&e, 0, sizeof(e));
+  e.type = SDL_MOUSEMOTION;
+  e.motion.type = SDL_MOUSEMOTION;
+  e.motion.x = static_cast<uint16_t>(i % 640);
+  e.motion.y = static_cast<uint16_t>(i / 640);
+  return e;
+}
+
+int SdlQueued() {
+  SDL_Event events[128];
+  return SDL_PeepEvents(events, 128, SDL_PEEKEVENT, SDL_ALLEVENTS);
+}
+
+std::vector<Msg> Motions(int32_t from, int32_t to) {
+  std::vector<Msg> out;
+  for (int32_t i = from; i < to; ++i) out.push_back({OS_INPUT_MOUSE_MOVE, 0, i % 640, i / 640});
+  return out;
+}
+
+int s_earlierCalls;
+// A filter installed before the input's: it drops the wheel's presses.
+int EarlierFilter(const SDL_Event* e) {
+  ++s_earlierCalls;
+  return e->type != SDL_MOUSEBUTTONDOWN;
+}
+}  // namespace
+
+// SDL's queue holds 127 events: one pump behind a long turn used to lose the rest.
+TEST_F(OsInputPump, QueueKeepsWhatSdlCannotHoldInOrder) {
+  OsInputInitialize();
+  for (int32_t i = 0; i < 1000; ++i) Deliver(Motion(i));
+  EXPECT_EQ(SdlQueued(), 0);
+  EXPECT_EQ(Drain(), Motions(0, 1000));
+
+  // Full at 4,096: the next events wait in SDL's queue behind the ring's, and one
+  // that comes while they wait joins them there rather than overtaking them.
+  for (int32_t i = 0; i < 4096 + 100; ++i) Deliver(Motion(i));
+  EXPECT_EQ(SdlQueued(), 100);
+  int32_t kind, p1, p2, p3;
+  uint32_t time;
+  ASSERT_TRUE(OsInputGetEvent(&kind, &p1, &p2, &p3, &time));
+  Deliver(Motion(4196));
+  std::vector<Msg> rest = Drain();
+  rest.insert(rest.begin(), Msg{kind, p1, p2, p3});
+  EXPECT_EQ(rest, Motions(0, 4197));
+  // Both read: the ring takes events again.
+  Deliver(Motion(7));
+  EXPECT_EQ(SdlQueued(), 0);
+  EXPECT_EQ(Drain(), Motions(7, 8));
+  OsInputShutdown();
+}
+
+TEST_F(OsInputPump, QueueFilterPassesEventsToTheEarlierFilter) {
+  s_earlierCalls = 0;
+  SDL_SetEventFilter(EarlierFilter);
+  OsInputInitialize();
+  OsInputInitialize();  // a second start keeps one filter in place
+  SDL_Event e;
+  memset(&e, 0, sizeof(e));
+  e.type = SDL_MOUSEBUTTONDOWN;
+  e.button.type = SDL_MOUSEBUTTONDOWN;
+  e.button.button = SDL_BUTTON_LEFT;
+  Deliver(e);
+  Deliver(Motion(5));
+  // A window-manager event stays in SDL's queue, which keeps its message.
+  SDL_Event wm;
+  memset(&wm, 0, sizeof(wm));
+  wm.type = SDL_SYSWMEVENT;
+  SDL_EventFilter filter = SDL_GetEventFilter();
+  EXPECT_EQ(filter(&wm), 1);
+  EXPECT_EQ(s_earlierCalls, 3);
+  EXPECT_EQ(Drain(), Motions(5, 6));
+
+  OsInputShutdown();
+  EXPECT_EQ(SDL_GetEventFilter(), EarlierFilter);
+  SDL_SetEventFilter(nullptr);
+}

@@ -1,0 +1,31 @@
+// The input module's own parts over SDL 1.2 and X11, below OsInputGetEvent. Main
+// thread only, like the rest of the module.
+//
+// Two faults of SDL 1.2 lose keys the X server delivered, both seen when keys come
+// fast (a test's typing, a burst behind a long turn on a loaded machine):
+// - its queue holds 127 events and drops the rest, and one pump reads every event
+//   the server has sent; a long turn with keys or mouse motion behind it lost keys,
+//   key-ups among them (the key then stayed down);
+// - it takes a key's release followed within 2 ms by its press for the server's
+//   auto-repeat and drops both, so a letter typed twice fast came once.
+#pragma once
+
+#include <SDL.h>
+
+// Installs an SDL event filter that moves the events SDL reads into the module's
+// own queue (4,096 events; past that they stay in SDL's). A filter installed before
+// still sees every event first, and window-manager events go on to SDL's queue.
+void OsInputQueueStart();
+// Removes the filter while it is SDL's; queued events stay to be read.
+void OsInputQueueStop();
+// Pumps SDL and takes the oldest event: the module's queue first, then SDL's own
+// (events queued before the filter, or pushed straight into it). False when both
+// are empty.
+bool OsInputQueueNext(SDL_Event* event);
+
+// Asks the X server of SDL's window not to send releases for its auto-repeat, so
+// that every release SDL reads is a real one, and moves a press that follows its
+// key's release within 2 ms on by 2 ms, so that SDL keeps both. Nothing is changed
+// when the video driver is not X11 or the server cannot stop those releases (SDL's
+// own test then stays the one that filters the repeats). Once after the window exists.
+void OsInputKeepFastKeys();

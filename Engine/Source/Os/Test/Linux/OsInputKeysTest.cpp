@@ -1,0 +1,97 @@
+// Keys from a real X server (the test's Xvfb) through SDL's window and the pump.
+// GoogleTest first: X11's macros (None, Bool) would break its headers.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+#include <SDL_syswm.h>
+#include <X11/Xlib.h>
+#include <X11/keysym.h>
+
+#include <vector>
+
+#include "Os/OsInput.h"
+#include "Os/OsTime.h"
+
+namespace {
+
+struct Key {
+  int32_t kind;
+  int32_t code;
+};
+
+bool operator==(const Key& a, const Key& b) { return a.kind == b.kind && a.code == b.code; }
+
+std::ostream& operator<<(std::ostream& os, const Key& k) { return os << "{" << k.kind << ", " << k.code << "}"; }
+
+class OsInputKeys : public testing::Test {
+protected:
+  static void SetUpTestSuite() {
+    ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
+    ASSERT_NE(SDL_SetVideoMode(320, 240, 0, 0), nullptr) << SDL_GetError();
+    OsInputInitialize();
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    ASSERT_GT(SDL_GetWMInfo(&info), 0);
+    s_window = info.info.x11.wmwindow;
+    s_sender = XOpenDisplay(nullptr);
+    ASSERT_NE(s_sender, nullptr);
+  }
+  static void TearDownTestSuite() {
+    XCloseDisplay(s_sender);
+    OsInputShutdown();
+    SDL_Quit();
+  }
+
+  // A key event with the server time given, as the X server would deliver it.
+  static void Send(int type, KeySym symbol, Time time) {
+    XEvent e = {};
+    e.xkey.type = type;
+    e.xkey.display = s_sender;
+    e.xkey.window = s_window;
+    e.xkey.root = DefaultRootWindow(s_sender);
+    e.xkey.time = time;
+    e.xkey.keycode = XKeysymToKeycode(s_sender, symbol);
+    e.xkey.same_screen = True;
+    XSendEvent(s_sender, s_window, False, type == KeyPress ? KeyPressMask : KeyReleaseMask, &e);
+  }
+
+  // The key messages the pump gives until count came (or a generous deadline passed).
+  static std::vector<Key> Keys(size_t count) {
+    std::vector<Key> keys;
+    uint32_t start = OsGetMilliseconds();
+    while (keys.size() < count && OsGetMilliseconds() - start < 20000) {
+      int32_t kind, p1, p2, p3;
+      uint32_t time;
+      if (!OsInputGetEvent(&kind, &p1, &p2, &p3, &time)) {
+        SDL_Delay(5);
+        continue;
+      }
+      if (kind == OS_INPUT_KEY_DOWN || kind == OS_INPUT_KEY_UP) keys.push_back({kind, p1});
+    }
+    return keys;
+  }
+
+  static Window s_window;
+  static Display* s_sender;
+};
+
+Window OsInputKeys::s_window;
+Display* OsInputKeys::s_sender;
+
+// A letter typed twice: SDL once took a press less than 2 ms after its release for
+// the server's auto-repeat and dropped both.
+TEST_F(OsInputKeys, KeyTypedTwiceFastComesTwice) {
+  const Key down{OS_INPUT_KEY_DOWN, 'A'}, up{OS_INPUT_KEY_UP, 'A'};
+  Time time = 1000;
+  for (Time gap : {0, 1, 2, 40}) {
+    Send(KeyPress, XK_a, time);
+    Send(KeyRelease, XK_a, time + 10);
+    Send(KeyPress, XK_a, time + 10 + gap);
+    Send(KeyRelease, XK_a, time + 20 + gap);
+    XFlush(s_sender);
+    EXPECT_EQ(Keys(4), (std::vector<Key>{down, up, down, up})) << "gap " << gap;
+    time += 1000;
+  }
+}
+
+}  // namespace
