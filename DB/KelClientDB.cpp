@@ -1,5 +1,6 @@
 #include "KelClientDB.h"
 
+#include <algorithm>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
@@ -61,6 +62,26 @@ CLIENTDBHEADERRESULT ClientDBReadHeader(CClientDBFile* file, const char* filenam
     return CLIENTDB_HEADER_BAD;
   }
   return CLIENTDB_HEADER_OK;
+}
+
+uint32_t ClientDBSortSparseIndex(CLIENTDBSPARSEENTRY* entries, uint32_t count) {
+  // Ordered by row within an id, so the last of each run is the later row.
+  std::sort(entries, entries + count, [](const CLIENTDBSPARSEENTRY& a, const CLIENTDBSPARSEENTRY& b) {
+    return a.id != b.id ? a.id < b.id : a.row < b.row;
+  });
+  uint32_t kept = 0;
+  for (uint32_t i = 0; i < count; ++i) {
+    if (i + 1 < count && entries[i + 1].id == entries[i].id) continue;
+    entries[kept++] = entries[i];
+  }
+  return kept;
+}
+
+int32_t ClientDBFindSparse(const CLIENTDBSPARSEENTRY* entries, uint32_t count, int32_t id) {
+  const CLIENTDBSPARSEENTRY* end = entries + count;
+  const CLIENTDBSPARSEENTRY* found =
+      std::lower_bound(entries, end, id, [](const CLIENTDBSPARSEENTRY& e, int32_t key) { return e.id < key; });
+  return found != end && found->id == id ? int32_t(found->row) : -1;
 }
 
 void ClientDBLoadError(const char* format, ...) {

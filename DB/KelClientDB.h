@@ -7,6 +7,10 @@
 //
 // A table starts unloaded (no records, GetMaxID -1) and is read-only once loaded;
 // lookups take no locks. Main thread only while loading.
+//
+// The id index is an array by id while the ids are dense enough; a table whose ids
+// span far more than its rows (a few rows at high ids) gets a sorted list of ids
+// instead, so that the index never costs more than a few words a row.
 #pragma once
 
 #include <cstdint>
@@ -18,7 +22,8 @@
 #include "SFile.h"
 #include "SMem.h"
 
-// Ids above this are refused, which bounds the id index at 128 MiB.
+// Ids above this are refused: the users that size tables by the largest id stay
+// within 2^24 entries.
 #define CLIENTDB_MAX_ID 0x00FFFFFF
 
 // Fatal reports of the loader are made at this location.
@@ -37,6 +42,22 @@ enum CLIENTDBHEADERRESULT {
   CLIENTDB_HEADER_BAD,     // damaged; the message has been given
   CLIENTDB_HEADER_LAYOUT,  // another column count or row size than the record's; no message yet
 };
+
+// One entry of a sparse id index: the id and the position of its record.
+struct CLIENTDBSPARSEENTRY {
+  int32_t id;
+  uint32_t row;
+};
+
+// Whether an index by id of maxID + 1 entries suits a table of count rows.
+inline bool ClientDBDenseIndex(int32_t maxID, uint32_t count) {
+  return uint64_t(maxID) + 1 <= 4 * uint64_t(count) + 4096;
+}
+// Sorts the count entries of a sparse index (one per row, in row order) by id and
+// keeps one per id, the later row's. Returns the entries kept.
+uint32_t ClientDBSortSparseIndex(CLIENTDBSPARSEENTRY* entries, uint32_t count);
+// The row of id in a sparse index, or -1.
+int32_t ClientDBFindSparse(const CLIENTDBSPARSEENTRY* entries, uint32_t count, int32_t id);
 
 // Reads and checks the header of the table file filename. A column count or row
 // size other than the expected one gives CLIENTDB_HEADER_LAYOUT (header holds what
@@ -84,7 +105,12 @@ public:
   int32_t GetMaxID() const { return m_maxID; }
   bool IsLoaded() const { return m_loaded != 0; }
   // The record with the id, or null (outside 0 to GetMaxID, or no record has it).
-  T* GetRecord(int32_t id) const { return id < 0 || id > m_maxID ? nullptr : m_recordsById[id]; }
+  T* GetRecord(int32_t id) const {
+    if (id < 0 || id > m_maxID) return nullptr;
+    if (m_recordsById) return m_recordsById[id];
+    int32_t row = ClientDBFindSparse(m_sparse, m_sparseCount, id);
+    return row < 0 ? nullptr : &m_records[row];
+  }
   // The record at position index in file order, or null outside 0 to GetNumRecords - 1.
   T* GetRecordByIndex(int32_t index) const { return index < 0 || index >= m_numRecords ? nullptr : &m_records[index]; }
 
@@ -95,7 +121,9 @@ private:
 
   T* m_records = nullptr;  // the records, followed by the string block and its terminator
   int32_t m_numRecords = 0;
-  T** m_recordsById = nullptr;  // m_maxID + 1 entries
+  T** m_recordsById = nullptr;  // m_maxID + 1 entries, or null with a sparse index
+  CLIENTDBSPARSEENTRY* m_sparse = nullptr;
+  uint32_t m_sparseCount = 0;
   int32_t m_maxID = -1;
   uint32_t m_loaded = 0;
 };
@@ -167,15 +195,23 @@ bool KelClientDB<T>::LoadFile(CClientDBFile* file, bool fromInstallation) {
   }
   strings[header.stringSize] = '\0';
 
-  uint32_t indexBytes = (uint32_t(maxID) + 1) * uint32_t(sizeof(T*));
-  T** index = static_cast<T**>(SMemAlloc(indexBytes, __FILE__, __LINE__));
-  std::memset(index, 0, indexBytes);
-  // Of two records with one id, the later one owns the entry.
-  for (uint32_t r = 0; r < count; ++r) index[records[r].GetID()] = &records[r];
+  if (ClientDBDenseIndex(maxID, count)) {
+    uint32_t indexBytes = (uint32_t(maxID) + 1) * uint32_t(sizeof(T*));
+    T** index = static_cast<T**>(SMemAlloc(indexBytes, __FILE__, __LINE__));
+    std::memset(index, 0, indexBytes);
+    // Of two records with one id, the later one owns the entry.
+    for (uint32_t r = 0; r < count; ++r) index[records[r].GetID()] = &records[r];
+    m_recordsById = index;
+  } else {
+    // Ids stop at CLIENTDB_MAX_ID, so count is below 2^22 here and the size fits.
+    m_sparse =
+        static_cast<CLIENTDBSPARSEENTRY*>(SMemAlloc(count * uint32_t(sizeof(CLIENTDBSPARSEENTRY)), __FILE__, __LINE__));
+    for (uint32_t r = 0; r < count; ++r) m_sparse[r] = {records[r].GetID(), r};
+    m_sparseCount = ClientDBSortSparseIndex(m_sparse, count);
+  }
 
   m_records = records;
   m_numRecords = int32_t(count);
-  m_recordsById = index;
   m_maxID = maxID;
   m_loaded = 1;
   return true;
@@ -186,9 +222,12 @@ void KelClientDB<T>::Free() {
   if (!m_loaded) return;
   for (int32_t i = 0; i < m_numRecords; ++i) m_records[i].~T();
   SMemFree(m_records, __FILE__, __LINE__);
-  SMemFree(m_recordsById, __FILE__, __LINE__);
+  if (m_recordsById) SMemFree(m_recordsById, __FILE__, __LINE__);
+  if (m_sparse) SMemFree(m_sparse, __FILE__, __LINE__);
   m_records = nullptr;
   m_recordsById = nullptr;
+  m_sparse = nullptr;
+  m_sparseCount = 0;
   m_numRecords = 0;
   m_maxID = -1;
   m_loaded = 0;

@@ -19,17 +19,25 @@
 
 namespace {
 
-struct REVERBINFO {
-  uint8_t loaded;
-  FSOUND_REVERB_CHANNELPROPERTIES props;
-};
-
 CDataAllocator s_defAllocator(sizeof(SOUNDDEFINITION), 4096);
+// Both by the row the table finds for an id, not by id: a few rows at high ids stay small.
 std::vector<SOUNDDEFINITION*> s_definitions;
-std::vector<REVERBINFO> s_reverbTable;
+std::vector<FSOUND_REVERB_CHANNELPROPERTIES> s_reverbTable;
 std::unordered_map<std::string, int32_t> s_uiSounds;  // upper-cased name -> id
 char* s_fileNames = nullptr;
 uint32_t s_pathCount = 0;
+
+// The largest weight of one file: ten of them still sum within 32 bits.
+const uint32_t kMaxFileWeight = 0x0FFFFFFF;
+
+// The entry of the row the table finds for id, or null (no such id, or none built).
+template <class T, class E>
+E* EntryOf(const KelClientDB<T>& table, std::vector<E>& entries, int32_t id) {
+  const T* rec = table.GetRecord(id);
+  if (!rec) return nullptr;
+  size_t row = static_cast<size_t>(rec - table.GetRecordByIndex(0));
+  return row < entries.size() ? &entries[row] : nullptr;
+}
 
 // Keys that compare like SStrCmpI: the text upper-cased.
 std::string Key(const char* text) {
@@ -64,7 +72,9 @@ void AddFiles(SOUNDDEFINITION* def, const SoundEntriesRec* rec, std::string* pat
   def->m_totalFrequency = 0;
   def->m_numFiles = 0;
   for (int32_t i = 0; i < 10 && files[i] && files[i][0]; ++i) {
+    // Capped so that the ten weights sum within 32 bits: the draw counts down from the sum.
     uint32_t weight = rec->m_col13[i] < 1 ? 1u : static_cast<uint32_t>(rec->m_col13[i]);
+    if (weight > kMaxFileWeight) weight = kMaxFileWeight;
     char path[260];
     SStrPrintf(path, sizeof(path), "%s%s%s", folder, separator, files[i]);
     std::string key = Key(path);
@@ -87,7 +97,7 @@ void AddFiles(SOUNDDEFINITION* def, const SoundEntriesRec* rec, std::string* pat
 }
 
 void SoundDefinitionsBuild() {
-  s_definitions.assign(static_cast<size_t>(g_soundEntriesDB.GetMaxID() + 1), nullptr);
+  s_definitions.assign(static_cast<size_t>(g_soundEntriesDB.GetNumRecords()), nullptr);
   std::string paths;
   paths.reserve(static_cast<size_t>(g_soundEntriesDB.GetNumRecords()) * 640);
   std::unordered_map<std::string, uint32_t> index;
@@ -108,7 +118,7 @@ void SoundDefinitionsBuild() {
       s_defAllocator.PutData(block);
       continue;
     }
-    SOUNDDEFINITION*& slot = s_definitions[static_cast<size_t>(rec->m_ID)];
+    SOUNDDEFINITION*& slot = *EntryOf(g_soundEntriesDB, s_definitions, rec->m_ID);
     if (slot) {
       std::memset(static_cast<void*>(slot), 0xDD, sizeof(SOUNDDEFINITION));
       s_defAllocator.PutData(slot);  // a later row with the same id replaces it
@@ -136,11 +146,11 @@ void SoundUILookupBuild() {
 }
 
 void SoundReverbTableBuild() {
-  s_reverbTable.assign(static_cast<size_t>(g_soundSamplePreferencesDB.GetMaxID() + 1), REVERBINFO{});
+  s_reverbTable.assign(static_cast<size_t>(g_soundSamplePreferencesDB.GetNumRecords()),
+                       FSOUND_REVERB_CHANNELPROPERTIES{});
   for (int32_t r = 0; r < g_soundSamplePreferencesDB.GetNumRecords(); ++r) {
     const SoundSamplePreferencesRec* rec = g_soundSamplePreferencesDB.GetRecordByIndex(r);
-    BRASK_VALIDATE(rec->m_ID < static_cast<int32_t>(s_reverbTable.size()), "rec->m_ID < (int)s_reverbTable.Count()");
-    FSOUND_REVERB_CHANNELPROPERTIES& p = s_reverbTable[static_cast<size_t>(rec->m_ID)].props;
+    FSOUND_REVERB_CHANNELPROPERTIES& p = s_reverbTable[static_cast<size_t>(r)];
     p.Direct = ClampI(rec->m_col1, -10000, 1000);
     p.DirectHF = ClampI(rec->m_col2, -10000, 0);
     p.Room = ClampI(rec->m_col3, -10000, 1000);
@@ -159,7 +169,6 @@ void SoundReverbTableBuild() {
     p.RoomRolloffFactor = ClampF(AsFloat(rec->m_col10), 0.0f, 10.0f);
     p.AirAbsorptionFactor = ClampF(AsFloat(rec->m_col11), 0.0f, 10.0f);
     p.Flags = 7;
-    s_reverbTable[static_cast<size_t>(rec->m_ID)].loaded = 1;
   }
 }
 
@@ -195,7 +204,11 @@ void SoundDefinitionsDestroy() {
   s_defAllocator.Destroy("SOUNDDEFINITION", -2);
 }
 
-SOUNDDEFINITION* SoundDefinitionGet(uint32_t id) { return id < s_definitions.size() ? s_definitions[id] : nullptr; }
+SOUNDDEFINITION* SoundDefinitionGet(uint32_t id) {
+  if (id > uint32_t(INT32_MAX)) return nullptr;
+  SOUNDDEFINITION** def = EntryOf(g_soundEntriesDB, s_definitions, int32_t(id));
+  return def ? *def : nullptr;
+}
 
 int32_t SoundUILookup(const char* name) {
   if (!name || !name[0]) return 0;
@@ -206,9 +219,8 @@ int32_t SoundUILookup(const char* name) {
 bool SoundUITableIsEmpty() { return s_uiSounds.empty(); }
 
 const FSOUND_REVERB_CHANNELPROPERTIES* SoundReverbInfoGet(int32_t id) {
-  if (id < 0 || static_cast<size_t>(id) >= s_reverbTable.size() || !s_reverbTable[static_cast<size_t>(id)].loaded)
-    return nullptr;
-  return &s_reverbTable[static_cast<size_t>(id)].props;
+  // Of two rows with one id the table finds the later, whose values the build kept.
+  return EntryOf(g_soundSamplePreferencesDB, s_reverbTable, id);
 }
 
 bool SoundListenerWithin(const NQuorrel::C3Vector& position, float distance) {

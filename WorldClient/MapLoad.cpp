@@ -22,6 +22,7 @@
 #include "World.h"
 #include "WorldLog.h"
 #include "WorldModelCalls.h"
+#include "WorldScene.h"
 
 namespace {
 
@@ -163,6 +164,7 @@ void CMap::PreloadMap() {
 }
 
 void CMap::UnloadMap() {
+  WorldSceneForgetMap();
   PurgeAllMapAreas();
   DestroyAllPlacements();
   MapFootprintClear();

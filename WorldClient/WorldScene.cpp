@@ -6,6 +6,7 @@
 #include "Gx/CGxDevice/CGxTypes.h"
 #include "Gx/GxApi/GxApi.h"
 #include "Gx/Gxu.h"
+#include "Map.h"
 #include "MapLod.h"
 #include "MapObjGroup.h"
 #include "MapStream.h"
@@ -13,6 +14,7 @@
 #include "World.h"
 #include "WorldHorizon.h"
 #include "WorldMapObjCalls.h"
+#include "WorldQuery.h"
 #include "WorldSceneInternal.h"
 
 using NQuorrel::C3Vector;
@@ -51,8 +53,7 @@ void AssertListsEmpty() {
 
 }  // namespace
 
-void WorldSceneInitialize() {
-  // Nothing of an earlier world stays listed.
+void WorldSceneForgetMap() {
   CWorldScene& s = g_worldScene;
   WorldSceneClearSortEntries();
   s.visAreaLowList.UnlinkAll();
@@ -63,11 +64,24 @@ void WorldSceneInitialize() {
   for (WSLiquidList& list : s.visLiquidList) list.UnlinkAll();
   s.nonVisEntityList.UnlinkAll();
   s.updateChunkList.UnlinkAll();
-  s.camera = WORLDSCENECAMERA();
   s.camMapObjDef = nullptr;
   s.camMapObj = nullptr;
   s.camMapObjGroup = nullptr;
   s.sceneCamMapObjDef = nullptr;
+  s.inGroupCount = 0;
+  s.camMapObjName[0] = '\0';
+  s.camMapObjPos[0] = '\0';
+  g_mapObjScene.callbackDef = nullptr;
+  g_mapObjScene.currentDef = nullptr;
+  CMap::s_lightTarget = nullptr;
+  QueryBatchReset();
+}
+
+void WorldSceneInitialize() {
+  // Nothing of an earlier world stays listed.
+  CWorldScene& s = g_worldScene;
+  WorldSceneForgetMap();
+  s.camera = WORLDSCENECAMERA();
   g_worldSceneView = WorldSceneViewState();
   g_worldSceneView.planeNormal = C3Vector(1.0f, 0.0f, 0.0f);
   const float r = 0.70710677f;

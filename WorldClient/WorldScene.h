@@ -86,6 +86,12 @@ void WorldSceneAddMapObjDef(CMapObjDef* def);
 void WorldSceneAddLiquid(CChunkLiquid* liquid, uint32_t kind);
 void WorldSceneAddEntity(CMapEntity* entity);
 
+// Forgets everything the scene holds of the map: its lists, the camera's map object
+// and the walk's placements, the light target and the query batches. The map's unload
+// calls it before the map's memory goes, so that the next world's first frame reads
+// none of it.
+void WorldSceneForgetMap();
+
 // Visibility, in this order within RenderWorld (exposed for the map-object code and tests).
 void WorldSceneFindCameraMapObj();
 void WorldSceneCullCameraMapObj(CMapObjDef* def, const uint32_t* inGroups, uint32_t inGroupCount);

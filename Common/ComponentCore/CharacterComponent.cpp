@@ -9,6 +9,7 @@
 #include "DBClient.h"
 #include "SErr.h"
 #include "SMem.h"
+#include "SStr.h"
 
 namespace {
 
@@ -19,6 +20,7 @@ int32_t* s_characterFacialHairStylesList = nullptr;  // (largest race id + 1) x 
 CharacterComponent* s_freeComponents = nullptr;
 char s_nameBuffer[COMPONENT_NAME_CHARS];
 char s_textureNameBuffer[COMPONENT_NAME_CHARS];
+char s_tableFailure[512];
 
 COMPONENTSECTIONLIST* SectionList(int32_t race, int32_t sex, int32_t kind) {
   if (!s_sectionLists || race < 0 || race >= s_sectionRaces || sex < 0 || sex > 1) return nullptr;
@@ -30,8 +32,25 @@ int32_t MaxOf(int32_t a, int32_t b) { return a > b ? a : b; }
 // A unit's race is one byte of its fields: the lists stop there, whatever ids the
 // table holds.
 const int32_t kMaxSectionRaces = 256;
+// A character's styles and colours are one byte each too: the slots stop there, and a
+// record of a larger index has no place, whatever indices the table holds.
+const int32_t kMaxSectionSlots = 256;
+
+// The slots for a run of count records whose largest index is largest.
+int32_t SlotCount(int32_t largest, int32_t count) {
+  return MaxOf(largest < kMaxSectionSlots ? largest : kMaxSectionSlots - 1, count) + 1;
+}
+
+// The table and why the lists cannot be built from it, into s_tableFailure; false.
+template <class T>
+bool TableFailed(const KelClientDB<T>& table, const char* reason) {
+  SStrPrintf(s_tableFailure, sizeof(s_tableFailure), "%s: %s%s", T::GetFilename(), reason,
+             table.IsLoaded() ? "" : " (the table is empty or could not be read)");
+  return false;
+}
 
 // Records of the race range and both sexes have a place in the lists; others are skipped.
+// CountVariations has checked every record's section kind.
 COMPONENTSECTIONLIST* ListOfRecord(const CharSectionsRec& rec) {
   BRASK_VALIDATE(rec.m_col3 >= 0 && rec.m_col3 < NUM_COMPONENT_VARIATIONS, "sectionIndex < NUM_COMPONENT_VARIATIONS");
   return SectionList(rec.m_col1, rec.m_col2, rec.m_col3);
@@ -47,13 +66,13 @@ bool SameList(const CharSectionsRec& a, const CharSectionsRec& b) {
   return a.m_col1 == b.m_col1 && a.m_col2 == b.m_col2 && a.m_col3 == b.m_col3;
 }
 
-// First pass: the variations of each run of one race, sex and kind.
-void CountVariations() {
+// First pass: the variations of each run of one race, sex and kind. False (the table's
+// failure) for a section kind out of range or runs out of order.
+bool CountVariations() {
   const int32_t records = g_charSectionsDB.GetNumRecords();
   for (int32_t start = 0; start < records;) {
     const CharSectionsRec* first = g_charSectionsDB.GetRecordByIndex(start);
     BRASK_VALIDATE(first, "rec");
-    COMPONENTSECTIONLIST* list = ListOfRecord(*first);
     int32_t count = 1;
     int32_t largest = MaxOf(first->m_col4, 0);
     int32_t previous = first->m_col4;
@@ -61,26 +80,31 @@ void CountVariations() {
     for (; end < records; ++end) {
       const CharSectionsRec* rec = g_charSectionsDB.GetRecordByIndex(end);
       BRASK_VALIDATE(rec, "rec");
-      ListOfRecord(*rec);
+      if (rec->m_col3 < 0 || rec->m_col3 >= NUM_COMPONENT_VARIATIONS)
+        return TableFailed(g_charSectionsDB, "a record has a section kind out of range");
       if (!SameList(*first, *rec)) break;
       if (rec->m_col4 != previous) ++count;
-      BRASK_VALIDATE(previous >= 0 && previous < count, "variationIndex < count");
+      if (previous < 0 || previous >= count)
+        return TableFailed(g_charSectionsDB, "the variations of a section are not numbered in order from 0");
       largest = MaxOf(largest, rec->m_col4);
       previous = rec->m_col4;
     }
-    if (list) {
-      BRASK_VALIDATE(!list->variations, "CharSections ordered by race, sex and section");
+    if (COMPONENTSECTIONLIST* list = ListOfRecord(*first)) {
+      if (list->variations)
+        return TableFailed(g_charSectionsDB, "the records are not ordered by race, sex and section");
       list->variationCount = count;
-      list->slotCount = MaxOf(largest, count) + 1;
+      list->slotCount = SlotCount(largest, count);
       list->variations = static_cast<COMPONENTVARIATION*>(
           SMEM_ALLOC_ZERO(uint32_t(list->slotCount) * uint32_t(sizeof(COMPONENTVARIATION))));
     }
     start = end;
   }
+  return true;
 }
 
-// Second pass: the colours of each run of one race, sex, kind and variation.
-void CountColors() {
+// Second pass: the colours of each run of one race, sex, kind and variation. False (the
+// table's failure) when one variation's records are not together.
+bool CountColors() {
   const int32_t records = g_charSectionsDB.GetNumRecords();
   for (int32_t start = 0; start < records;) {
     const CharSectionsRec* first = g_charSectionsDB.GetRecordByIndex(start);
@@ -98,14 +122,15 @@ void CountColors() {
     COMPONENTSECTIONLIST* list = ListOfRecord(*first);
     if (COMPONENTVARIATION* found = VariationOfRecord(list, *first)) {
       COMPONENTVARIATION& variation = *found;
-      BRASK_VALIDATE(!variation.recordIds, "CharSections ordered by race, sex and section");
+      if (variation.recordIds) return TableFailed(g_charSectionsDB, "the records of a variation are not together");
       variation.colorCount = count;
       variation.baseCount = base;
-      variation.slotCount = MaxOf(largest, count) + 1;
+      variation.slotCount = SlotCount(largest, count);
       variation.recordIds = static_cast<int32_t*>(SMEM_ALLOC_ZERO(uint32_t(variation.slotCount) * 4u));
     }
     start = end;
   }
+  return true;
 }
 
 // Third pass: every record at its colour slot; flagged records follow the base ones.
@@ -150,18 +175,32 @@ void ReleaseLayerSet(CharacterLayerSet* set) {
 }  // namespace
 
 int32_t CharacterComponentInitialize() {
-  BRASK_VALIDATE(g_chrRacesDB.GetNumRecords() > 0, "g_chrRacesDB.GetNumRecords() > 0");
-  BRASK_VALIDATE(g_charSectionsDB.GetNumRecords() > 0, "g_charSectionsDB.GetNumRecords() > 0");
+  if (const char* failure = CharacterComponentBuildSections()) ClientDBLoadStop("%s", failure);
   CharacterComponentTexturesInitialize();
+  return 1;
+}
+
+const char* CharacterComponentBuildSections() {
+  if (g_chrRacesDB.GetNumRecords() <= 0) {
+    TableFailed(g_chrRacesDB, "the character screens need at least one race");
+    return s_tableFailure;
+  }
+  if (g_charSectionsDB.GetNumRecords() <= 0) {
+    TableFailed(g_charSectionsDB, "the character screens need at least one section");
+    return s_tableFailure;
+  }
   s_sectionRaces = g_chrRacesDB.GetMaxID() + 1;
   if (s_sectionRaces > kMaxSectionRaces) s_sectionRaces = kMaxSectionRaces;
   s_sectionLists = static_cast<COMPONENTSECTIONLIST*>(SMEM_ALLOC_ZERO(
       uint32_t(s_sectionRaces) * 2u * NUM_COMPONENT_VARIATIONS * uint32_t(sizeof(COMPONENTSECTIONLIST))));
-  CountVariations();
-  CountColors();
+  if (!CountVariations() || !CountColors()) {
+    FreeSectionLists();
+    s_sectionRaces = 0;
+    return s_tableFailure;
+  }
   PlaceRecords();
   CountFacialHairStyles();
-  return 1;
+  return nullptr;
 }
 
 int32_t CharacterComponentDestroy() {

@@ -95,8 +95,14 @@ struct CharacterComponent {
 };
 
 // ---- descriptions, components and appearance choices ----
-// 1; builds the section lists (fatal for empty or disordered tables).
+// 1; builds the section lists. An empty or disordered ChrRaces or CharSections ends
+// the program as a damaged table does (ClientDBLoadStop: the file and the reason,
+// status 1, no crash report).
 int32_t CharacterComponentInitialize();
+// The section lists and the facial hair counts alone (CharacterComponentDestroy frees
+// them): null, or the table and the reason they cannot be built from it (nothing is
+// then left built).
+const char* CharacterComponentBuildSections();
 int32_t CharacterComponentDestroy();
 // The section lists are built: components can be set up.
 bool CharacterComponentIsInitialized();

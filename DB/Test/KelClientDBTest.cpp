@@ -2,6 +2,12 @@
 #include "KelClientDB.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cinttypes>
+#include <cstdio>
+#include <map>
+#include <vector>
 
 #include "ClientDBRecords.h"
 #include "TestClientDB.h"
@@ -42,6 +48,59 @@ TEST(KelClientDB, LaterDuplicateOwnsTheId) {
   ASSERT_TRUE(LoadBytes(&table, AreaRows({7, 7}).Build()));
   EXPECT_EQ(table.GetRecord(7), table.GetRecordByIndex(1));
   EXPECT_NE(table.GetRecordByIndex(0), nullptr);
+}
+
+// Resident memory of the process in bytes.
+uint64_t ResidentBytes() {
+  uint64_t pages = 0, resident = 0;
+  FILE* statm = std::fopen("/proc/self/statm", "r");
+  if (!statm) return 0;
+  if (std::fscanf(statm, "%" SCNu64 " %" SCNu64, &pages, &resident) != 2) resident = 0;
+  std::fclose(statm);
+  return resident * uint64_t(sysconf(_SC_PAGESIZE));
+}
+
+// Every id finds the last row that has it; ids between them find nothing.
+void ExpectIndexed(const KelClientDB<AreaTableRec>& table, const std::vector<int32_t>& ids) {
+  std::map<int32_t, int32_t> last;
+  for (size_t r = 0; r < ids.size(); ++r) last[ids[r]] = int32_t(r);
+  for (const auto& [id, row] : last) {
+    EXPECT_EQ(table.GetRecord(id), table.GetRecordByIndex(row)) << id;
+    if (id > 0 && !last.count(id - 1)) {
+      EXPECT_EQ(table.GetRecord(id - 1), nullptr) << id - 1;
+    }
+    if (!last.count(id + 1)) {
+      EXPECT_EQ(table.GetRecord(id + 1), nullptr) << id + 1;
+    }
+  }
+  EXPECT_EQ(table.GetMaxID(), last.rbegin()->first);
+}
+
+// A few rows at high ids cost memory by their rows, not by their largest id; the
+// dense and sparse index answer alike on each side of the change between them.
+TEST(KelClientDB, HighIdsOfFewRowsIndexOnlyTheRows) {
+  std::vector<int32_t> edge(1000);  // the largest id a dense index is kept for
+  for (size_t r = 0; r < edge.size(); ++r) edge[r] = int32_t(r);
+  edge.back() = 4 * 1000 + 4096 - 1;
+  std::vector<int32_t> pastEdge = edge;
+  pastEdge.back() += 1;
+  std::vector<int32_t> contiguous(50000);
+  for (size_t r = 0; r < contiguous.size(); ++r) contiguous[r] = int32_t(r);
+  const std::vector<std::vector<int32_t>> cases = {
+      {CLIENTDB_MAX_ID}, {5, CLIENTDB_MAX_ID, 0x800000, 0, CLIENTDB_MAX_ID, 0x800000}, {9000, 1, 9000}, edge, pastEdge,
+      contiguous,
+  };
+  for (const std::vector<int32_t>& ids : cases) {
+    SCOPED_TRACE(testing::Message() << ids.size() << " rows, last id " << ids.back());
+    KdbcWriter w(AreaTableRec::kColumnKinds);
+    for (int32_t id : ids) w.GenericRow(id);
+    Bytes bytes = w.Build();
+    uint64_t before = ResidentBytes();
+    KelClientDB<AreaTableRec> table;
+    ASSERT_TRUE(LoadBytes(&table, bytes));
+    EXPECT_LT(ResidentBytes(), before + (16u << 20)) << "an index of 2^24 entries is 128 MiB";
+    ExpectIndexed(table, ids);
+  }
 }
 
 TEST(KelClientDB, WrongMagicOrNoRecordsStayEmptyAndReload) {

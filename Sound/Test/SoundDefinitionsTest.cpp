@@ -3,12 +3,23 @@
 
 #include <gtest/gtest.h>
 
-#include <set>
+#include <unistd.h>
 
+#include <cinttypes>
+#include <climits>
+#include <cstdio>
+#include <new>
+#include <set>
+#include <utility>
+#include <vector>
+
+#include "ClientDBRead.h"
+#include "DBClient.h"
 #include "Os/FSound/fsound.h"
 #include "Os/W32/OsSound.h"
 #include "Sound/SoundInterface.h"
 #include "Sound/Test/SoundTestTables.h"
+#include "TestClientDB.h"
 
 namespace {
 
@@ -90,6 +101,113 @@ TEST_F(SoundDefinitions, ReverbValuesAreClamped) {
   EXPECT_EQ(SoundReverbInfoGet(0), nullptr);  // no row
   EXPECT_EQ(SoundReverbInfoGet(-1), nullptr);
   EXPECT_EQ(SoundReverbInfoGet(2), nullptr);
+}
+
+// Resident memory of the process in bytes.
+uint64_t ResidentBytes() {
+  uint64_t pages = 0, resident = 0;
+  FILE* statm = std::fopen("/proc/self/statm", "r");
+  if (!statm) return 0;
+  if (std::fscanf(statm, "%" SCNu64 " %" SCNu64, &pages, &resident) != 2) resident = 0;
+  std::fclose(statm);
+  return resident * uint64_t(sysconf(_SC_PAGESIZE));
+}
+
+// The fixture's row 1 and rows of the given ids and direct level.
+void LoadSamplePreferences(const std::vector<std::pair<int32_t, int32_t>>& extra) {
+  dbtest::KdbcWriter samples(SoundSamplePreferencesRec::kColumnKinds);
+  samples.Row().I32(1).I32(2000).I32(-200).I32(-500).I32(5);
+  for (int32_t c = 5; c < 12; ++c) samples.F32(c == 5 ? -20000.5f : 0.5f);
+  samples.I32(-100);
+  for (int32_t c = 13; c < 17; ++c) samples.F32(20.0f);
+  for (const auto& [id, direct] : extra) {
+    samples.Row().I32(id).I32(direct);
+    for (int32_t c = 2; c < 17; ++c) samples.I32(0);
+  }
+  dbtest::Bytes bytes = samples.Build();
+  CClientDBFile file(bytes.data(), bytes.size());
+  g_soundSamplePreferencesDB.~KelClientDB<SoundSamplePreferencesRec>();
+  new (&g_soundSamplePreferencesDB) KelClientDB<SoundSamplePreferencesRec>();
+  ASSERT_TRUE(g_soundSamplePreferencesDB.LoadFrom(&file));
+}
+
+// The reverb table costs its rows, not its largest id; of two rows with one id the
+// later one's values are found.
+TEST_F(SoundDefinitions, ReverbRowsAtTheLargestIdCostTheirRows) {
+  LoadSamplePreferences({{CLIENTDB_MAX_ID, -300}, {7, -400}, {7, -500}});
+  uint64_t before = ResidentBytes();
+  SoundDefinitionsLoad();
+  EXPECT_LT(ResidentBytes(), before + (16u << 20)) << "a table by id would be 2^24 entries";
+  ASSERT_NE(SoundReverbInfoGet(CLIENTDB_MAX_ID), nullptr);
+  EXPECT_EQ(SoundReverbInfoGet(CLIENTDB_MAX_ID)->Direct, -300);
+  ASSERT_NE(SoundReverbInfoGet(7), nullptr);
+  EXPECT_EQ(SoundReverbInfoGet(7)->Direct, -500);
+  EXPECT_EQ(SoundReverbInfoGet(1)->Direct, 1000);
+  for (int32_t id : {0, 2, 8, CLIENTDB_MAX_ID - 1, CLIENTDB_MAX_ID + 1})
+    EXPECT_EQ(SoundReverbInfoGet(id), nullptr) << id;
+  LoadSamplePreferences({});
+  SoundDefinitionsLoad();
+}
+
+struct EntryRow {
+  int32_t id;
+  std::vector<const char*> files;
+  int32_t weight;  // of each file
+};
+
+// In place of the fixture's SoundEntries (SoundTestLoadSoundEntries brings it back).
+void ReplaceSoundEntries(const std::vector<EntryRow>& rows) {
+  dbtest::KdbcWriter sounds(SoundEntriesRec::kColumnKinds);
+  for (const EntryRow& row : rows) {
+    sounds.Row().I32(row.id).I32(0).Str("");
+    for (size_t i = 0; i < 10; ++i) sounds.Str(i < row.files.size() ? row.files[i] : "");
+    for (size_t i = 0; i < 10; ++i) sounds.I32(row.weight);
+    sounds.Str("Sound").F32(1.0f).U32(0).F32(27.777779f).F32(83.333336f).I32(0);
+  }
+  dbtest::Bytes bytes = sounds.Build();
+  CClientDBFile file(bytes.data(), bytes.size());
+  g_soundEntriesDB.~KelClientDB<SoundEntriesRec>();
+  new (&g_soundEntriesDB) KelClientDB<SoundEntriesRec>();
+  ASSERT_TRUE(g_soundEntriesDB.LoadFrom(&file));
+}
+
+// Definitions cost their rows, not their largest id. Of two rows with one id the
+// later one's files are played, unless it has none.
+TEST_F(SoundDefinitions, DefinitionsAtTheLargestIdCostTheirRows) {
+  ReplaceSoundEntries(
+      {{CLIENTDB_MAX_ID, {"Tone.wav"}, 1}, {5, {"a.wav"}, 1}, {5, {}, 1}, {6, {"b.wav"}, 1}, {6, {"c.wav"}, 1}});
+  uint64_t before = ResidentBytes();
+  SoundDefinitionsLoad();
+  EXPECT_LT(ResidentBytes(), before + (16u << 20)) << "a table by id would be 2^24 entries";
+  const std::vector<std::pair<uint32_t, const char*>> found = {
+      {CLIENTDB_MAX_ID, "Sound\\Tone.wav"}, {5, "Sound\\a.wav"}, {6, "Sound\\c.wav"}};
+  for (const auto& [id, name] : found) {
+    ASSERT_NE(SoundDefinitionGet(id), nullptr) << id;
+    EXPECT_STREQ(SoundDefinitionGet(id)->m_files[0].name, name) << id;
+  }
+  for (uint32_t id : {0u, 4u, 7u, uint32_t(CLIENTDB_MAX_ID) - 1, uint32_t(CLIENTDB_MAX_ID) + 1, 0xFFFFFFFFu})
+    EXPECT_EQ(SoundDefinitionGet(id), nullptr) << id;
+  SoundTestLoadSoundEntries();
+  SoundDefinitionsLoad();
+}
+
+// Ten files of the largest weight: their sum stays within 32 bits and every draw
+// finds a file.
+TEST_F(SoundDefinitions, TheLargestWeightsStillDraw) {
+  const std::vector<const char*> files = {"0.wav", "1.wav", "2.wav", "3.wav", "4.wav",
+                                          "5.wav", "6.wav", "7.wav", "8.wav", "9.wav"};
+  ReplaceSoundEntries({{1, files, INT32_MAX}});
+  SoundDefinitionsLoad();
+  SOUNDDEFINITION* def = SoundDefinitionGet(1);
+  ASSERT_NE(def, nullptr);
+  EXPECT_EQ(def->m_totalFrequency, 10u * def->m_files[0].weight);
+  for (int32_t i = 0; i < 25; ++i) {
+    int32_t index = -1;
+    def->PickFile(false, &index, -1);
+    EXPECT_TRUE(index >= 0 && index < 10) << index;
+  }
+  SoundTestLoadSoundEntries();
+  SoundDefinitionsLoad();
 }
 
 TEST_F(SoundDefinitions, RandomPitchFollowsTheFilesOwnRate) {

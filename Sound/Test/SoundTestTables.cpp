@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <new>
 #include <string>
 #include <vector>
 
@@ -41,10 +42,7 @@ void Load(KelClientDB<T>* table, const dbtest::Bytes& bytes) {
 
 }  // namespace
 
-void SoundTestLoadTables() {
-  static bool loaded = false;
-  if (loaded) return;
-  loaded = true;
+void SoundTestLoadSoundEntries() {
   const Entry entries[] = {
       {SND_UI, 2, "igMainMenuOpen", {"Tone.wav"}, {1}, "Sound", 0.5f, 0, 0},
       {SND_NOT_UI, 1, "NotUI", {"Tone.wav"}, {1}, "Sound", 1.0f, 0, 0},
@@ -71,7 +69,16 @@ void SoundTestLoadTables() {
     sounds.Str(e.folder).F32(e.volume).U32(e.flags).F32(27.777779f).F32(83.333336f).I32(e.reverb);
   }
   SoundTestWriteObjectSounds(&sounds);
+  g_soundEntriesDB.~KelClientDB<SoundEntriesRec>();
+  new (&g_soundEntriesDB) KelClientDB<SoundEntriesRec>();
   Load(&g_soundEntriesDB, sounds.Build());
+}
+
+void SoundTestLoadTables() {
+  static bool loaded = false;
+  if (loaded) return;
+  loaded = true;
+  SoundTestLoadSoundEntries();
 
   KdbcWriter samples(SoundSamplePreferencesRec::kColumnKinds);
   samples.Row().I32(1).I32(2000).I32(-200).I32(-500).I32(5);

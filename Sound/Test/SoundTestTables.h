@@ -31,6 +31,8 @@ class KdbcWriter;
 void SoundTestWriteObjectSounds(KdbcWriter* sounds);
 
 void SoundTestLoadTables();
+// Loads the fixture's SoundEntries again, in place of whatever a test put there.
+void SoundTestLoadSoundEntries();
 // Tables, installation, the loopback settings and SoundInterfaceInitialize.
 void SoundTestStart();
 void SoundTestStop();
