@@ -66,6 +66,8 @@ def check(condition, message):
 
 
 def wait_for(predicate, timeout, interval=0.2):
+    """predicate's first true value, polled until the deadline (a guard against hangs,
+    never the measure of what the client did), or None."""
     deadline = time.monotonic() + timeout
     while time.monotonic() < deadline:
         value = predicate()
@@ -73,6 +75,20 @@ def wait_for(predicate, timeout, interval=0.2):
             return value
         time.sleep(interval)
     return None
+
+
+def held(press, release, until, then=0.0, timeout=STEP_TIMEOUT):
+    """press(), then release() once until() holds and then seconds more (or the deadline
+    passes): a key or a button is held until the client shows what it caused, however
+    slowly it runs; until's value."""
+    press()
+    try:
+        value = wait_for(until, timeout)
+        if value:
+            time.sleep(then)
+        return value
+    finally:
+        release()
 
 
 def xdotool(*args):
@@ -288,6 +304,17 @@ class Session:
         with open(dump, "wb") as f:
             subprocess.run(["xwd", "-root", "-silent"], stdout=f, timeout=20)
         return name
+
+    def picture_until(self, name, shows, timeout=STEP_TIMEOUT):
+        """Window pictures until shows(picture) holds: the first that shows it, or the last
+        one taken when the deadline passes (for the check to report)."""
+        taken = []
+
+        def shown():
+            taken[:] = [self.window_picture(name)]
+            return shows(taken[0])
+        wait_for(shown, timeout, interval=0.1)
+        return taken[0] if taken else self.window_picture(name)
 
     def window_picture(self, name, dumped=False):
         """The client's window from an X window dump, for screens that take no Print Screen."""
