@@ -97,12 +97,17 @@ def xdotool(*args):
 
 # ---- the frames' rectangles, in the interface's 1024 x 768 units (y downwards)
 
+def box(width, height, x, y, w, h):
+    """The pixel box (x, y, width, height) of a layout rectangle in a picture of the 4:3
+    interface of this size."""
+    scale = height / 768.0
+    left = (width - 1024 * scale) / 2
+    return int(left + x * scale), int(y * scale), max(1, int(w * scale)), max(1, int(h * scale))
+
+
 def rect(image, x, y, w, h):
     """The pixels of a layout rectangle in a screenshot of the 4:3 interface."""
-    scale = image.height / 768.0
-    left = (image.width - 1024 * scale) / 2
-    x0, y0 = int(left + x * scale), int(y * scale)
-    return image.crop(x0, y0, max(1, int(w * scale)), max(1, int(h * scale)))
+    return image.crop(*box(image.width, image.height, x, y, w, h))
 
 
 def centred(cx, cy, w, h):
@@ -316,12 +321,16 @@ class Session:
         wait_for(shown, timeout, interval=0.1)
         return taken[0] if taken else self.window_picture(name)
 
-    def window_picture(self, name, dumped=False):
-        """The client's window from an X window dump, for screens that take no Print Screen."""
+    def window_picture(self, name, dumped=False, area=None):
+        """The client's window from an X window dump, for screens that take no Print Screen;
+        with area (a layout rectangle), only its pixels, read quickly and kept as the dump."""
         dump = os.path.join(self.root, (name if dumped else self.window_dump(name)) + ".xwd")
-        whole = screen_image.read_xwd(dump)
         geometry = dict(line.split("=", 1) for line in xdotool("getwindowgeometry", "--shell", self.window).split())
-        window = whole.crop(int(geometry["X"]), int(geometry["Y"]), int(geometry["WIDTH"]), int(geometry["HEIGHT"]))
+        x, y, width, height = (int(geometry[k]) for k in ("X", "Y", "WIDTH", "HEIGHT"))
+        if area:
+            bx, by, bw, bh = box(width, height, *area)
+            return screen_image.read_xwd(dump, (x + bx, y + by, bw, bh))
+        window = screen_image.read_xwd(dump, (x, y, width, height))
         screen_image.write_png(window, os.path.join(self.root, name + "-xwd.png"))
         return window
 

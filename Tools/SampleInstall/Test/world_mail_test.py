@@ -68,8 +68,7 @@ def arrival_point(befores, after):
 
 
 def inbox_take_and_send(s):
-    world.enter_world(s)
-    time.sleep(4.0)
+    world.entered(s)
     befores = []
     for n in range(2):
         time.sleep(2.0)
@@ -79,8 +78,8 @@ def inbox_take_and_send(s):
         return
     if not glue.check(s.server_said("mail: the mailbox arrives", timeout=60.0), "the mailbox never arrived"):
         return
-    time.sleep(2.5)
-    arrived = s.window_picture("mailbox")
+    # Read once the arrival is drawn.
+    arrived = s.picture_until("mailbox", lambda image: arrival_point(befores, image))
     point = arrival_point(befores, arrived)
     if not glue.check(point, "the mailbox's arrival changed no pixels at the view's left"):
         return
@@ -94,8 +93,7 @@ def inbox_take_and_send(s):
     if not glue.check(s.server_said("mail: mail list at " + MAILBOX, timeout=0.5), "the right clicks on the mailbox "
                       "(%d, %d) asked for no inbox" % point):
         return
-    time.sleep(1.5)
-    inbox = s.window_picture("inbox")
+    inbox = s.picture_until("inbox", lambda image: steward.changed_share(arrived, image, MAIL_FRAME) >= SHOWN_SHARE)
     share = steward.changed_share(arrived, inbox, MAIL_FRAME)
     glue.check(share >= SHOWN_SHARE, "the mail window did not appear (%.2f of its pixels changed)" % share)
     for n, row in enumerate(MAIL_ROWS):

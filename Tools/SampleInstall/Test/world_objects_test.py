@@ -54,9 +54,7 @@ def moved(a, b):
 
 
 def objects_seen(s):
-    world.enter_world(s)
-    # A few frames for the streamed terrain and the objects' models.
-    time.sleep(3.0)
+    world.entered(s)
     # The dumps are taken first and read afterwards, so they keep their spacing.
     names = []
     for i in range(DUMPS):

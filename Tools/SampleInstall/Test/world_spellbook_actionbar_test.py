@@ -73,13 +73,11 @@ def casts(s):
 
 
 def book_to_bar(s):
-    world.enter_world(s)
-    time.sleep(4.0)
+    world.entered(s)
     services.interface_loaded(s)
     before = s.window_picture("before-book")
     s.keys(BOOK_KEY)
-    time.sleep(1.0)
-    shown = s.window_picture("spell-book")
+    shown = s.picture_until("spell-book", lambda image: services.changed_share(before, image, SPELL_BOOK) >= services.SHOWN_SHARE)
     share = services.changed_share(before, shown, SPELL_BOOK)
     glue.check(share >= services.SHOWN_SHARE, "P showed no spell book (%.2f of its pixels changed)" % share)
     glue.check(services.changed_share(before, shown, BOOK_SLOT_1_ICON) >= 0.5, "the bolt's slot shows no icon")

@@ -123,9 +123,7 @@ def lying_near(dumps):
 
 
 def units_seen(s):
-    world.enter_world(s)
-    # A few frames for the streamed terrain and the models.
-    time.sleep(3.0)
+    world.entered(s)
     hound_fades_in(s)
     # The dumps are taken first and read afterwards, so they keep their spacing.
     start = time.monotonic()

@@ -53,8 +53,7 @@ def bolts_gone(s):
 
 
 def missile(s):
-    world.enter_world(s)
-    time.sleep(4.0)
+    world.entered(s)
     s.keys("Tab")
     glue.check(s.server_said("combat: selection 0xf130000000000b01"), "Tab did not select the boar")
     s.keys("t")
