@@ -86,16 +86,18 @@ def book_to_bar(s):
     glue.check(s.server_said("spells: set action button slot 1 action 0x%x (spell %d)"
                              % (sample_spells.SPELL_BOLT, sample_spells.SPELL_BOLT)),
                "the drop on the second button sent no CMSG_SET_ACTION_BUTTON of the bolt")
-    placed = s.window_picture("bolt-on-button-2")
+    placed = s.picture_until("bolt-on-button-2", lambda image: services.changed_share(shown, image, ACTION_BUTTON_2)
+                             >= 0.3)
     glue.check(services.changed_share(shown, placed, ACTION_BUTTON_2) >= 0.3, "the second button shows no icon")
     s.keys(BOOK_KEY)
     s.keys("Tab")
     glue.check(s.server_said("combat: selection 0xf130000000000b01"), "Tab did not select the boar")
     s.keys("2")
     glue.check(glue.wait_for(lambda: casts(s) >= 1, 10.0), "key 2 cast nothing from the dragged button")
-    time.sleep(COOLDOWN_S)
-    s.keys("1")
-    glue.check(glue.wait_for(lambda: casts(s) >= 2, 10.0), "key 1 cast nothing from the server's button")
+    # The first cast's cooldown runs on the client's clock, which a loaded machine slows:
+    # 1 is pressed again until it casts.
+    glue.check(glue.wait_for(lambda: casts(s) >= 2 or s.keys("1"), COOLDOWN_S + glue.STEP_TIMEOUT, interval=1.0),
+               "key 1 cast nothing from the server's button")
     s.quit()
 
 

@@ -219,6 +219,13 @@ def turns(s, binding, start_name, sign):
     return stop[6]
 
 
+def before_tap(found):
+    """The messages before the first MSG_MOVE_START_FORWARD: a W tap's messages follow
+    all those of the input before it, so they are in once the tap's are."""
+    starts = [i for i, m in enumerate(found) if m[0] == "MSG_MOVE_START_FORWARD"]
+    return found[:starts[0]] if starts else found
+
+
 def facing_now(s):
     """The facing a short W tap sends, or None."""
     seen = len(moves(s))
@@ -239,9 +246,8 @@ def steers(s):
     point_at(s, *centre(s))
     seen = len(moves(s))
     drag(RIGHT, DRAG_PIXELS, DRAG_STEPS)
-    time.sleep(0.5)
-    facings = [m[6] for m in moves(s)[seen:] if m[0] == "MSG_MOVE_SET_FACING"]
     after = facing_now(s)
+    facings = [m[6] for m in before_tap(moves(s)[seen:]) if m[0] == "MSG_MOVE_SET_FACING"]
     if not glue.check(facings and before is not None and after is not None,
                       "a right-button drag sent %d MSG_MOVE_SET_FACING (facing %s, then %s)"
                       % (len(facings), before, after)):
@@ -265,29 +271,33 @@ def looks_around(s):
     time.sleep(0.6)
     still = s.window_picture("look-before")
     seen = len(moves(s))
-    turned = drag(LEFT, DRAG_PIXELS, DRAG_STEPS, lambda: s.window_picture("look-held"))
-    time.sleep(1.0)
     area = still.width * still.height
     moving = world.changed(first_still, still) / area
+
+    def looked(image):
+        return world.changed(still, image) / area >= max(LOOK_CHANGED, LOOK_OVER_STILL * moving)
+    # Read while the button is held, once the turned view is drawn.
+    turned = drag(LEFT, DRAG_PIXELS, DRAG_STEPS, lambda: s.picture_until("look-held", looked))
     changed = world.changed(still, turned) / area
     glue.check(changed >= max(LOOK_CHANGED, LOOK_OVER_STILL * moving),
                "a left-button drag changed only %.1f %% of the picture (%.1f %% without input)"
                % (100 * changed, 100 * moving))
-    facings = [m for m in moves(s)[seen:] if m[0] == "MSG_MOVE_SET_FACING"]
+    facing_now(s)
+    facings = [m for m in before_tap(moves(s)[seen:]) if m[0] == "MSG_MOVE_SET_FACING"]
     glue.check(not facings, "a left-button drag sent %d MSG_MOVE_SET_FACING" % len(facings))
 
 
 def walk_and_look(s):
-    world.enter_world(s)
+    world.entered(s)
     # The server roots the player 2 s after the login and lifts it 1 s after the
-    # acknowledgement; the frames for the world and the models meanwhile.
+    # acknowledgement.
     glue.check(s.server_said("unroot acknowledged"), "the server's root was never lifted")
-    time.sleep(2.0)
     world.hide_name_plates(s)
     turns(s, "TURNLEFT", "MSG_MOVE_START_TURN_LEFT", 1)
     clicks_target(s)
     # Back by about as much: how far each turn goes follows how long the loaded
-    # machine lets the client see the key held, so only its direction is checked.
+    # machine lets the client see the key held, so it is checked against the turn's
+    # own times.
     turns(s, "TURNRIGHT", "MSG_MOVE_START_TURN_RIGHT", -1)
     # At the spawn: the door 4 yards ahead swings in front of the camera once the
     # player has walked past it.
