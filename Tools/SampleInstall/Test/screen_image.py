@@ -76,6 +76,18 @@ def read_tga(path):
     return Image(width, height, rows)
 
 
+def tga_complete(path):
+    """Whether a Targa picture being written holds all its pixels yet."""
+    try:
+        data = open(path, "rb").read()
+    except OSError:
+        return False
+    if len(data) < 18:
+        return False
+    width, height, depth = struct.unpack_from("<HHB", data, 12)
+    return len(data) >= 18 + data[0] + width * height * (depth // 8)
+
+
 def write_png(image, path):
     raw = b"".join(b"\0" + bytes(c for p in row for c in p) for row in image.rows)
 
