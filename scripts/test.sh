@@ -25,7 +25,10 @@ case "${1:-}" in
   *) echo "usage: $0 [--sanitize|--tsan|--optimised|--busy [ctest options]]" >&2; exit 2 ;;
 esac
 [ $# -gt 0 ] && shift
-if [ "$busy" = 0 ] && [ $# -gt 0 ]; then echo "usage: $0 [--sanitize|--tsan|--optimised|--busy [ctest options]]" >&2; exit 2; fi
+if [ "$busy" = 0 ] && [ $# -gt 0 ]; then
+  echo "usage: $0 [--sanitize|--tsan|--optimised|--busy [ctest options]]" >&2
+  exit 2
+fi
 opts+=(-DKEL_WERROR=ON)
 
 dir=build/$variant

@@ -141,7 +141,8 @@ def main():
                 screenshot(window, shot)[2], screenshot(window, shot)[2]), TIMEOUT)
             check(before is not None, "the console's lines never settled")
             xdotool("key", "Prior")
-            changed = wait_for(lambda: top_lines(before or [], height) != top_lines(screenshot(window, shot)[2], height),
+            changed = wait_for(lambda: top_lines(before or [], height)
+                               != top_lines(screenshot(window, shot)[2], height),
                                TIMEOUT)
             check(changed, "Page Up did not change the lines shown")
 

@@ -196,7 +196,8 @@ def cursor_follows(s):
         def at_pointer(image):
             return (count_near(image, (x + 12, y + 12, 14, 14), CURSOR_COLOUR),
                     count_near(image, (x - 26, y - 26, 14, 14), CURSOR_COLOUR))
-        image = s.picture_until("cursor-%d-%d" % (x, y), lambda image: (lambda b, a: b > 10 and a == 0)(*at_pointer(image)))
+        image = s.picture_until("cursor-%d-%d" % (x, y),
+                                lambda image: (lambda b, a: b > 10 and a == 0)(*at_pointer(image)))
         below, above = at_pointer(image)
         check(below > 10 and above == 0, "the cursor model is not at the pointer (%d, %d): %d pixels below it, %d above"
               % (x, y, below, above))

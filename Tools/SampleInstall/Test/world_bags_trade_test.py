@@ -82,7 +82,8 @@ def bags(s):
     entered(s)
     before = s.window_picture("before-bags")
     s.keys("b")
-    opened = s.picture_until("bags-open", lambda image: appeared(before, image, BACKPACK) and appeared(before, image, BAG))
+    opened = s.picture_until("bags-open",
+                             lambda image: appeared(before, image, BACKPACK) and appeared(before, image, BAG))
     shown(before, opened, BACKPACK, "the backpack")
     shown(before, opened, BAG, "the first bag")
     s.quit()

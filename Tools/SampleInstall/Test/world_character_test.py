@@ -48,7 +48,8 @@ def character(s):
     services.interface_loaded(s)
     before = s.window_picture("before")
     s.keys("c")
-    shown = s.picture_until("character", lambda image: services.changed_share(before, image, inside(FRAME, 4)) >= services.SHOWN_SHARE)
+    shown = s.picture_until("character", lambda image: services.changed_share(before, image, inside(FRAME, 4))
+                            >= services.SHOWN_SHARE)
     share = services.changed_share(before, shown, inside(FRAME, 4))
     glue.check(share >= services.SHOWN_SHARE, "the character window did not appear (%.2f changed)" % share)
     # The model: many pixels of its frame are not the window's background.
@@ -76,7 +77,8 @@ def reputation(s):
     glue.check(s.server_said("character: factions sent"), "the server sent no factions")
     before = s.window_picture("before")
     s.keys("u")
-    shown = s.picture_until("reputation", lambda image: services.changed_share(before, image, inside(REPUTATION, 4)) >= services.SHOWN_SHARE)
+    shown = s.picture_until("reputation", lambda image: services.changed_share(before, image, inside(REPUTATION, 4))
+                            >= services.SHOWN_SHARE)
     share = services.changed_share(before, shown, inside(REPUTATION, 4))
     glue.check(share >= services.SHOWN_SHARE, "the reputation window did not appear (%.2f changed)" % share)
     for index, (bar, name) in enumerate(zip(BARS, NAMES)):

@@ -96,7 +96,8 @@ def guild_and_battle(s):
     if not talk_to_steward(s, point, GOSSIP_REGISTRAR, "registrar"):
         return
     glue.check(s.server_said("guild: charter offer"), "the registrar option gave no charter offer")
-    offer = s.picture_until("registrar", lambda image: steward.changed_share(arrived, image, REGISTRAR_FRAME) >= SHOWN_SHARE)
+    offer = s.picture_until("registrar", lambda image: steward.changed_share(arrived, image, REGISTRAR_FRAME)
+                            >= SHOWN_SHARE)
     share = steward.changed_share(arrived, offer, REGISTRAR_FRAME)
     glue.check(share >= SHOWN_SHARE, "the registrar frame did not appear (%.2f of its pixels changed)" % share)
     glue.click(s, REGISTRAR_BUY)
