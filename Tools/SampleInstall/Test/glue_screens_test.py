@@ -196,9 +196,11 @@ def cursor_follows(s):
         def at_pointer(image):
             return (count_near(image, (x + 12, y + 12, 14, 14), CURSOR_COLOUR),
                     count_near(image, (x - 26, y - 26, 14, 14), CURSOR_COLOUR))
-        image = s.picture_until("cursor-%d-%d" % (x, y),
-                                lambda image: (lambda b, a: b > 10 and a == 0)(*at_pointer(image)))
-        below, above = at_pointer(image)
+
+        def follows(image):
+            below, above = at_pointer(image)
+            return below > 10 and above == 0
+        below, above = at_pointer(s.picture_until("cursor-%d-%d" % (x, y), follows))
         check(below > 10 and above == 0, "the cursor model is not at the pointer (%d, %d): %d pixels below it, %d above"
               % (x, y, below, above))
     xdotool("mousemove", "1270", "1010")
@@ -542,9 +544,8 @@ def typed_around_console(s, before, after, name):
     closed = console_shown(s, name + "-closed")
     s.keys("grave")
     # The console slides down over a few frames.
-    opened = wait_for(lambda: (lambda share: share if share < 0.5 else None)(console_shown(s, name + "-open")),
-                      STEP_TIMEOUT)
-    check(closed > 0.9 and opened is not None, "%s: the console did not open (blue share %.2f closed)" % (name, closed))
+    opened = wait_for(lambda: console_shown(s, name + "-open") < 0.5, STEP_TIMEOUT)
+    check(closed > 0.9 and opened, "%s: the console did not open (blue share %.2f closed)" % (name, closed))
     # Typed into the console, not the box; Escape empties the console's line.
     s.type("zz")
     s.keys("Escape", "grave")
