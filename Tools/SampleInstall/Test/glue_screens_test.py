@@ -274,6 +274,11 @@ class Session:
         found = xdotool("search", "--onlyvisible", "--pid", str(self.client.pid)).split()
         return found[0] if found else None
 
+    def cue(self, word):
+        """A cue for the test server's world (a line on its standard input)."""
+        self.server.stdin.write(word + "\n")
+        self.server.stdin.flush()
+
     def keys(self, *names):
         xdotool("key", "--delay", "60", *names)
 

@@ -6,9 +6,9 @@ house.
 
 Runs under an X server (cmake/run-with-xvfb.sh), entering the world as
 world_display_test.py does, with the test server in mode steward_late: the steward
-arrives some seconds after the login (Tools/TestServer/test_world_quests.py) and is
-found by the pixels its arrival changes. Clicks go through the X test extension
-(xdotool), pictures are X window dumps (xwd) of the frames of Interface/FrameXML: the
+arrives at the test's cue, once the pictures before it are taken
+(Tools/TestServer/test_world_quests.py), and is found by the pixels its arrival
+changes. Clicks go through the X test extension (xdotool), pictures are X window dumps (xwd) of the frames of Interface/FrameXML: the
 steward's gossip line of option 3 (the auctioneer, Tools/TestServer/test_world_auction.py)
 opens the auction frame; Search sends a search (the server logs it) and the rows show
 the results; the Bid header sorts by bid (its mark shows); the first row selected,

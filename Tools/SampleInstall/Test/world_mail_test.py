@@ -5,8 +5,8 @@
 
 Runs under an X server (cmake/run-with-xvfb.sh), entering the world as
 world_display_test.py does, with the test server in mode mail_late (the mailbox, the
-sample sign's model, arrives some seconds after the login ahead of the spawn at its
-left: Tools/TestServer/test_world_mail.py). Clicks go through the X test extension
+sample sign's model, arrives at the test's cue ahead of the spawn at its left:
+Tools/TestServer/test_world_mail.py). Clicks go through the X test extension
 (xdotool), pictures are X window dumps (xwd) of Interface/FrameXML/MailFrame.xml:
 - the inbox: a right click near the top of the pixels that took the sign's colour
   with the mailbox's arrival (clear of the units behind it) opens the mail window, which asks for the inbox (the server logs
@@ -76,7 +76,8 @@ def inbox_take_and_send(s):
     if not glue.check(not s.server_said("mail: the mailbox arrives", timeout=0.1),
                       "the mailbox arrived before the world was seen"):
         return
-    if not glue.check(s.server_said("mail: the mailbox arrives", timeout=60.0), "the mailbox never arrived"):
+    s.cue("arrive")
+    if not glue.check(s.server_said("mail: the mailbox arrives"), "the mailbox never arrived"):
         return
     # Read once the arrival is drawn.
     arrived = s.picture_until("mailbox", lambda image: arrival_point(befores, image))

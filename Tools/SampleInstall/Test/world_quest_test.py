@@ -6,7 +6,7 @@ its quest.
 
 Runs under an X server (cmake/run-with-xvfb.sh), entering the world as
 world_display_test.py does, with the test server in mode steward_late (the steward
-arrives some seconds after the login, 6 yards ahead of the spawn and 3 to its right:
+arrives at the test's cue, 6 yards ahead of the spawn and 3 to its right:
 Tools/TestServer/test_world_quests.py). Clicks go through the X test extension
 (xdotool), pictures are X window dumps (xwd) of the interface frames of
 Interface/FrameXML:
@@ -53,9 +53,10 @@ STEWARD_COLOUR = sample_units.rgb(sample_screens.PET_COLOUR)
 
 
 def steward_arrived(s):
-    """The test server sends the steward STEWARD_LATE_SECONDS after the login; a wait
-    begun once the world is seen may need all of that, and more on a loaded machine."""
-    return s.server_said("quests: the steward arrives", timeout=quests.STEWARD_LATE_SECONDS + glue.STEP_TIMEOUT)
+    """The test server sends the steward at the test's cue, once the pictures before it
+    are taken."""
+    s.cue("arrive")
+    return s.server_said("quests: the steward arrives")
 
 
 def changed_share(a, b, area):

@@ -84,7 +84,9 @@ def merchant(s):
     s.keys(sample_world.key_of("TARGETMERCHANT").lower())
     if not glue.check(s.server_said("services: the merchant's list"), "V brought no merchant's list"):
         return
-    shown = s.picture_until("merchant-open", lambda image: changed_share(before, image, MERCHANT_FRAME) >= SHOWN_SHARE)
+    # The rows' text comes with the items' records, a frame or more after the frame.
+    shown = s.picture_until("merchant-open", lambda image: changed_share(before, image, MERCHANT_FRAME) >= SHOWN_SHARE
+                            and glue.text_pixels(image, MERCHANT_ROW_1) > 20)
     share = changed_share(before, shown, MERCHANT_FRAME)
     glue.check(share >= SHOWN_SHARE, "the merchant frame did not appear (%.2f of its pixels changed)" % share)
     glue.check(glue.text_pixels(shown, MERCHANT_ROW_1) > 20, "the merchant's first row shows no text")
