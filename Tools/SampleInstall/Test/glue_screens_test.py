@@ -759,22 +759,27 @@ def world_frames(s):
     """Enter World fades into the player frame (portrait, green health), the chat shows
     the server's friend-status lines and the counter's; Tab fills the target frame."""
     to_character_list(s)
+    # The chat's lines fade a while after they come, the portrait renders a while after
+    # the frame shows: each is looked for in the pictures until all have been seen.
+    shows = {"health": health_shown,
+             "portrait": lambda image: share_near(image, PLAYER_PORTRAIT_MIDDLE, portrait_colours()) > 0.6,
+             "status": lambda image: count_near(image, CHAT, SYSTEM_YELLOW) > 30,
+             "addon": lambda image: count_near(image, CHAT, ADDON_GREEN) > 30}
+    seen = {}
 
     def settled(image):
-        """The fade over, the portrait rendered and the chat's lines in."""
-        return health_shown(image) and share_near(image, PLAYER_PORTRAIT_MIDDLE, portrait_colours()) > 0.6 \
-            and count_near(image, CHAT, SYSTEM_YELLOW) > 30 and count_near(image, CHAT, ADDON_GREEN) > 30
+        seen.update((name, image) for name, test in shows.items() if name not in seen and test(image))
+        return len(seen) == len(shows)
     image = into_world(s, settled)
-    health = count_near(image, PLAYER_HEALTH, PLAYER_GREEN)
-    check(health > 0.5 * rect(image, *PLAYER_HEALTH).width * rect(image, *PLAYER_HEALTH).height,
-          "the player frame's health bar is not green (%d pixels)" % health)
-    portrait = share_near(image, PLAYER_PORTRAIT_MIDDLE, portrait_colours())
-    check(portrait > 0.6, "the player frame's portrait shows %.0f %% of the character's colours" % (100 * portrait))
-    check(share_near(image, PLAYER_PORTRAIT_CORNER, character_colours()) < 0.5,
+    health = count_near(seen.get("health", image), PLAYER_HEALTH, PLAYER_GREEN)
+    check("health" in seen, "the player frame's health bar is not green (%d pixels)" % health)
+    portrait = share_near(seen.get("portrait", image), PLAYER_PORTRAIT_MIDDLE, portrait_colours())
+    check("portrait" in seen, "the player frame's portrait shows %.0f %% of the character's colours" % (100 * portrait))
+    check(share_near(seen.get("portrait", image), PLAYER_PORTRAIT_CORNER, character_colours()) < 0.5,
           "the portrait's corner is not cut by its mask")
     check(s.server_said("two status changes sent"), "the server sent no friend status")
-    check(count_near(image, CHAT, SYSTEM_YELLOW) > 30, "the chat shows no friend-status line")
-    check(count_near(image, CHAT, ADDON_GREEN) > 30, "the chat shows no line of the counter add-on")
+    check("status" in seen, "the chat shows no friend-status line")
+    check("addon" in seen, "the chat shows no line of the counter add-on")
     s.keys("Tab")
     check(s.server_said("combat: selection 0x"), "Tab selected nothing")
     image = s.picture_until("target", lambda image: count_near(image, TARGET_HEALTH, TARGET_RED) > 100)
