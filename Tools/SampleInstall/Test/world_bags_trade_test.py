@@ -111,7 +111,7 @@ def merchant(s):
 
 
 def bank(s):
-    world.enter_world(s)
+    world.entered(s)
     befores = []
     for n in range(2):
         time.sleep(1.0)
@@ -137,6 +137,7 @@ def bank(s):
 def trade(s):
     entered(s)
     before = s.window_picture("before-trade")
+    s.cue("trade")
     if not glue.check(s.server_said("bags: trade status 1"), "the mirror never asked to trade"):
         return
     glue.check(s.server_said("bags: begin trade"), "the client did not begin the trade")
