@@ -51,8 +51,10 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import screen_image  # noqa: E402
 
 ACCOUNT, PASSWORD = "alice", "sesame"
-START_TIMEOUT = 30
-STEP_TIMEOUT = 20
+# Guards against a hang, not measures: a step takes a second or two on a quiet machine,
+# and these hold on one many times slower.
+START_TIMEOUT = 60
+STEP_TIMEOUT = 60
 SHOT_REPEAT = 5.0
 failures = []
 # The failure dialogs' text pixels by case: each failure has its own text.
