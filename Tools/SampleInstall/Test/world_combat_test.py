@@ -35,7 +35,9 @@ CAST_BAR_MIDDLE = (512 - 3, 768 - 160 - 8 - 2, 6, 4)  # the middle of CastingBar
 TARGET_RED = (217, 25, 25)
 CAST_FILL = (255, 178, 0)
 CAST_PLATE = sample_media.CAST_BAR_PLATE
-# How long the server is given to start the cast.
+# How long the server is given to start the cast, and how long after its start the
+# screen is watched (the cast lasts 1.5 s).
+CAST_WATCH = 10.0
 CAST_START_TIMEOUT = 20
 
 
@@ -89,8 +91,8 @@ def melee(s):
 
 
 def bar_middle(s, name):
-    """The cast bar's middle colour, read alone from a dump of the screen."""
-    pixels = sorted((sum(p), p) for row in s.window_picture(name, area=CAST_BAR_MIDDLE).rows for p in row)
+    """The cast bar's middle colour in a dump of the screen, read alone."""
+    pixels = sorted((sum(p), p) for row in s.window_picture(name, dumped=True, area=CAST_BAR_MIDDLE).rows for p in row)
     return pixels[len(pixels) // 2][1] if pixels else (0, 0, 0)
 
 
@@ -98,14 +100,24 @@ def cast(s):
     world.enter_world(s)
     if not glue.check(s.server_said("combat: demo cast starts", CAST_START_TIMEOUT), "the server started no cast"):
         return
-    # The bar's middle is filled from half the cast to its end, then the plate shows:
-    # read in small pictures, quick enough to see the half second between.
-    early = glue.wait_for(lambda: (lambda c: glue.near(c, CAST_FILL, 50) and c)(bar_middle(s, "cast-early")),
-                          glue.STEP_TIMEOUT, interval=0.02)
-    glue.check(early, "the cast bar's middle never showed the bar's %s" % (CAST_FILL,))
-    late = glue.wait_for(lambda: (lambda c: glue.near(c, CAST_PLATE, 30) and c)(bar_middle(s, "cast-late")),
-                         glue.STEP_TIMEOUT, interval=0.02)
-    glue.check(late, "the cast bar's middle never showed the plate's %s after the bar's colour" % (CAST_PLATE,))
+    # The bar's middle is filled from half the cast to its end, then the plate shows for
+    # a moment: dumps back to back (read afterwards, so they keep up) from the cast's
+    # start until long after a loaded client can have drawn both.
+    names = []
+    watch_end = time.monotonic() + CAST_WATCH
+    while time.monotonic() < watch_end:
+        names.append(s.window_dump("cast-%d" % len(names)))
+    colours = [bar_middle(s, name) for name in names]
+    filled = next((i for i, c in enumerate(colours) if glue.near(c, CAST_FILL, 50)), None)
+    plate = next((i for i, c in enumerate(colours) if filled is not None and i > filled and glue.near(c, CAST_PLATE, 30)),
+                 None)
+    glue.check(filled is not None, "the cast bar's middle never showed the bar's %s in %d dumps: %s"
+               % (CAST_FILL, len(names), colours))
+    glue.check(plate is not None, "the cast bar's middle never showed the plate's %s after the bar's colour: %s"
+               % (CAST_PLATE, colours))
+    for i, name in enumerate(names):
+        if i not in (filled, plate):
+            os.remove(os.path.join(s.root, name + ".xwd"))
     s.quit()
 
 
