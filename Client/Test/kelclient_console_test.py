@@ -69,6 +69,17 @@ def screenshot(window, path):
     return width, height, rows
 
 
+def wait_for(predicate, seconds):
+    """predicate's first true value, polled until the deadline (a guard against hangs), or None."""
+    end = time.monotonic() + seconds
+    while time.monotonic() < end:
+        value = predicate()
+        if value:
+            return value
+        time.sleep(0.2)
+    return None
+
+
 def bright(rows, y0, y1):
     count = 0
     for row in rows[y0:y1]:
@@ -109,30 +120,35 @@ def main():
             if not window:
                 return 1
             xdotool("windowfocus", "--sync", window)
-            time.sleep(1.0)
             shot = os.path.join(root, "shot.xwd")
+            # The keys go in once the start-up is over and the first frames are drawn.
+            wait_for(lambda: any(any(p != b"\0\0\0\0" for p in row) for row in screenshot(window, shot)[2]), TIMEOUT)
             xdotool("key", "grave")
             xdotool("type", "--delay", "20", "ver")
             xdotool("key", "Return")
-            time.sleep(1.0)
             width, height, rows = screenshot(window, shot)
+            shown = wait_for(lambda: (lambda r: r if bright(r, 0, height // 5) > 20 else None)(
+                screenshot(window, shot)[2]), TIMEOUT)
+            rows = shown or rows
             check(bright(rows, 0, height // 5) > 20, "no text pixels in the console's area")
             check(bright(rows, height // 5 + 2, height) == 0, "text pixels below the console")
 
             for _ in range(15):
                 xdotool("type", "--delay", "5", "ver")
                 xdotool("key", "Return")
-            time.sleep(1.0)
-            _, _, before = screenshot(window, shot)
+            # The lines are all in once two pictures in a row show the same.
+            before = wait_for(lambda: (lambda a, b: a if top_lines(a, height) == top_lines(b, height) else None)(
+                screenshot(window, shot)[2], screenshot(window, shot)[2]), TIMEOUT)
+            check(before is not None, "the console's lines never settled")
             xdotool("key", "Prior")
-            time.sleep(0.5)
-            _, _, after = screenshot(window, shot)
-            check(top_lines(before, height) != top_lines(after, height), "Page Up did not change the lines shown")
+            changed = wait_for(lambda: top_lines(before or [], height)
+                               != top_lines(screenshot(window, shot)[2], height),
+                               TIMEOUT)
+            check(changed, "Page Up did not change the lines shown")
 
             xdotool("key", "Escape")
-            time.sleep(1.0)
-            _, _, closed = screenshot(window, shot)
-            check(bright(closed, 0, height) == 0, "text pixels after Escape closed the console")
+            closed = wait_for(lambda: bright(screenshot(window, shot)[2], 0, height) == 0, TIMEOUT)
+            check(closed, "text pixels after Escape closed the console")
 
             xdotool("key", "grave")
             xdotool("type", "--delay", "20", "quit")

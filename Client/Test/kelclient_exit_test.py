@@ -21,6 +21,7 @@ import os
 import re
 import shutil
 import signal
+import struct
 import subprocess
 import sys
 import tempfile
@@ -106,6 +107,19 @@ def start_server():
     return server, ":" + number
 
 
+def drew(window, env):
+    """Whether the window shows a pixel that is not black before the deadline."""
+    end = time.monotonic() + TIMEOUT
+    while time.monotonic() < end:
+        dump = subprocess.run(["xwd", "-silent", "-id", window], capture_output=True, timeout=TIMEOUT, env=env).stdout
+        if len(dump) > 100:
+            header = struct.unpack(">25I", dump[:100])
+            if any(dump[header[0] + 12 * header[19]:]):
+                return True
+        time.sleep(0.2)
+    return False
+
+
 def run_case(client, game, root, index, case):
     label, stop, private, status, message, crash = case
     home = os.path.join(root, "home%d" % index)
@@ -131,7 +145,7 @@ def run_case(client, game, root, index, case):
         if not windows:
             return
         # Let the start-up finish: autoexec.ktf runs before the first frame.
-        time.sleep(1.5)
+        check(drew(windows[0], env), "%s: the client drew no frame" % label)
         stop(process, windows[0], server)
         print("case", label, flush=True)
         try:

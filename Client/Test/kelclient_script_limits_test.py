@@ -9,8 +9,8 @@ OnUpdate) and per kind (endless, allocating). Each installation is the sample
 with one more glue file; the client runs in a window under the test's X server.
 In every case the script error must reach Logs/GlueXML.log, the login screen must
 come up and keep drawing (the console key changes the screen), SIGTERM must end
-the client with status 0, and its peak memory must stay under the script heap's
-limit plus what the undamaged sample needs.
+the client with status 0, and its peak memory (a sanitizer's shadow left out) must
+stay under the script heap's limit plus what the undamaged sample needs.
 """
 import os
 import shutil
@@ -88,11 +88,34 @@ def screenshot(window):
     return data[header[0] + 12 * header[19]:]
 
 
+# A sanitizer maps its shadow of the address space as a few anonymous mappings of
+# terabytes; nothing of the program's own is that large.
+SHADOW_MAPPING = 1 << 40
+
+
+def shadow_memory(pid):
+    """The resident bytes of a sanitizer's shadow mappings (none without a sanitizer)."""
+    total, size, anonymous = 0, 0, False
+    with open("/proc/%d/smaps" % pid) as f:
+        for line in f:
+            fields = line.split()
+            if "-" in fields[0] and not fields[0].endswith(":"):
+                start, end = (int(v, 16) for v in fields[0].split("-"))
+                size, anonymous = end - start, len(fields) < 6
+            elif fields[0] == "Rss:" and anonymous and size >= SHADOW_MAPPING:
+                total += int(fields[1]) * 1024
+    return total
+
+
 def peak_memory(pid):
+    """The program's peak resident memory, its sanitizer's shadow left out: a sanitized
+    build's shadow grows with what the program touches, several times over, and is
+    no memory of the program's (the shadow is seldom given back, so what it holds at
+    the end stands for what it held at the peak)."""
     with open("/proc/%d/status" % pid) as f:
         for line in f:
             if line.startswith("VmHWM:"):
-                return int(line.split()[1]) * 1024
+                return int(line.split()[1]) * 1024 - shadow_memory(pid)
     return 0
 
 

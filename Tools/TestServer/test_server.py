@@ -14,7 +14,9 @@ login port, then in mode "world" the redirect port and the world port. The secon
 line names the account and the password; without --password one is made up. The
 password itself is never kept: only the salt and the SRP verifier. One line per
 request goes to the log (standard error by default). It serves until it is ended
-(or, with --stop-on-eof, until its standard input closes).
+(or, with --stop-on-eof, until its standard input closes; each line it reads there
+meanwhile is a cue for the world's modules, such as "arrive" in the modes whose
+object comes late).
 
 The SRP-6 server side is computed with Python integers and hashlib: numbers travel
 and are hashed as little-endian byte strings, multiplier 3, the session key
@@ -487,8 +489,9 @@ def main(argv):
     args.password = None
     try:
         if args.stop_on_eof:
-            while sys.stdin.buffer.read(4096):
-                pass
+            for line in sys.stdin:
+                if args.mode in WORLD_MODES:
+                    world.cue(line.strip())
         else:
             threading.Event().wait()
     except KeyboardInterrupt:

@@ -223,6 +223,15 @@ class World:
         self.lock = threading.Lock()
         self.characters = {}
         self.next_guid = 0x100000003
+        self.cued = []  # the modules of the latest character login, which hear cues
+
+    def cue(self, word):
+        """A cue from the server's standard input, for the latest login's modules."""
+        with self.lock:
+            modules = list(self.cued)
+        for module in modules:
+            if hasattr(module, "cue"):
+                module.cue(word)
 
     def roster(self, account):
         # Every account starts with the same two characters.
@@ -398,6 +407,8 @@ class World:
                         with send_lock:
                             conn.sendall(update_message(blocks))
                     panel.after_login()
+                with self.lock:
+                    self.cued = panels
             elif opcode == CMSG_SET_TARGET and len(body) == 12 and player:
                 # The server's answer to a target: the player's target field names it.
                 target = struct.unpack("<Q", body[4:12])[0]

@@ -8,8 +8,8 @@
   of the steward.
 - CMSG_BUY_BANK_SLOT: logged; SMSG_BUY_BANK_SLOT_RESULT 3 (bought) with one more
   bought slot (PLAYER_BYTES_2 byte 2) and the money taken, or 0 (too many) past 6.
-- A trade with the mirror: in mode trade TRADE_AT seconds after the login, and
-  whenever the client asks (CMSG_INITIATE_TRADE of the mirror): SMSG_TRADE_STATUS 1
+- A trade with the mirror: in mode trade at the cue "trade" (once a screen test has
+  its picture before it), and whenever the client asks (CMSG_INITIATE_TRADE of the mirror): SMSG_TRADE_STATUS 1
   (the mirror asks); the client's CMSG_BEGIN_TRADE is answered by status 2 (open),
   SMSG_TRADE_STATUS_EXTENDED of the mirror's side (an apple and 50 copper) and status
   4 (the mirror accepts). CMSG_ACCEPT_TRADE is logged with its field and answered
@@ -60,7 +60,6 @@ HUGE_BAG_ENTRY = 4100
 HUGE_BAG = Item(HUGE_BAG_ENTRY, 1, 0, b"Sample Sack", 0, 18)
 BANK_PRICES = (1000, 2500, 10000, 25000, 50000, 100000)
 BANK_SLOT_BOUGHT, BANK_SLOT_TOO_MANY = 3, 0
-TRADE_AT = 9.0
 BAD_COMMERCE_AT = 2.0
 TRADE_MONEY = 50
 
@@ -111,10 +110,12 @@ class BagsTrade(WorldModule):
     def after_login(self):
         self.set_fields(self.player, guid_words(PLAYER_FIELD_INV_SLOT_HEAD + 2 * SWORD_SLOT, SWORD_GUID))
         self.say("the sword %#x in backpack slot %d" % (SWORD_GUID, SWORD_SLOT))
-        if self.mode == "trade":
-            self.later(TRADE_AT, self.mirror_asks)
         if self.mode == "bad_commerce":
             self.later(BAD_COMMERCE_AT, self.send_bad)
+
+    def cue(self, word):
+        if word == "trade" and self.mode == "trade":
+            self.mirror_asks()
 
     def stop(self):
         self.stopped.set()

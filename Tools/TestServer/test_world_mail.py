@@ -11,8 +11,8 @@ answers to the mail requests.
 - CMSG_SEND_MAIL: SMSG_SEND_MAIL_RESULT of a sent mail.
 - The stationery item's record (item queries) and the mailbox's record.
 
-Mode mail_late: the mailbox arrives MAIL_LATE_SECONDS after the login (a screen
-test's before and after).
+Mode mail_late: the mailbox arrives at the cue "arrive" (a screen test's before and
+after).
 Mode bad_commerce: after the login, mail messages the client must survive: a list
 cut inside a subject, a count beyond the message, a cut result.
 
@@ -48,7 +48,6 @@ MAILBOX_DISPLAY = 3  # the sample sign's model
 # Ahead and to the left of the spawn, within the 5 yards a mailbox is used from, clear of
 # the mirror and the chest; turned to show the sign's broad side to the camera.
 MAILBOX_AHEAD, MAILBOX_LEFT = 3.0, 2.0
-MAIL_LATE_SECONDS = 40.0
 
 # The sample's stationery (Tools/SampleInstall/SamplePanelMailRows.cpp).
 STATIONERY_ID, STATIONERY_ITEM = 6310, 6311
@@ -142,8 +141,10 @@ class Mail(WorldModule):
     def after_login(self):
         if self.mode == "bad_commerce":
             self.later(2.0, self.send_bad_messages)
-        if self.mode == "mail_late":
-            self.later(MAIL_LATE_SECONDS, self.arrive)
+
+    def cue(self, word):
+        if word == "arrive" and self.mode == "mail_late":
+            self.arrive()
 
     def arrive(self):
         self.send(SMSG_UPDATE_OBJECT, struct.pack("<IB", 1, 0) + self.mailbox_block())

@@ -3,9 +3,9 @@ the right of the spawn (GUID STEWARD_GUID, creature entry 3333, "Sample
 Steward").
 
 - At the login: the steward's creature record (sent unasked, ahead of its create
-  block) and the steward; in mode steward_late it arrives STEWARD_LATE_SECONDS after
-  the login instead (a screen test sees the world before and after it); in mode
-  no_steward it never comes.
+  block) and the steward; in mode steward_late it arrives at the cue "arrive" instead
+  (a screen test sees the world before and after it, however long the login took); in
+  mode no_steward it never comes.
 - CMSG_GOSSIP_HELLO of the steward: SMSG_GOSSIP_MESSAGE with its greeting text, two
   options (0 the flight master, taxi icon: left to the taxi module; 1 a plain talk,
   answered by another gossip text; 2-8 the banker, auctioneer, trainer, stable master,
@@ -55,7 +55,6 @@ STEWARD_DISPLAY = sample_screens.PET_DISPLAY
 STEWARD_LEVEL = 10
 STEWARD_SCALE = 1.0
 NPCFLAG_GOSSIP, NPCFLAG_QUESTGIVER, NPCFLAG_FLIGHTMASTER = 0x1, 0x2, 0x8
-STEWARD_LATE_SECONDS = 25.0
 BAD_PANELS_AT = 2.0
 
 GREETING_TEXT, TALK_TEXT = 3334, 3335
@@ -204,9 +203,11 @@ class Quests(WorldModule):
         self.say("the steward at (%.1f, %.1f)" % self.place[:2])
         return [self.steward_block()]
 
+    def cue(self, word):
+        if word == "arrive" and self.mode == "steward_late":
+            self.arrive()
+
     def after_login(self):
-        if self.mode == "steward_late":
-            self.later(STEWARD_LATE_SECONDS, self.arrive)
         if self.mode == "bad_panels":
             self.later(BAD_PANELS_AT, self.send_bad_messages)
 

@@ -51,8 +51,11 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import screen_image  # noqa: E402
 
 ACCOUNT, PASSWORD = "alice", "sesame"
-START_TIMEOUT = 30
-STEP_TIMEOUT = 20
+# Guards against a hang, not measures: a step takes a second or two on a quiet machine,
+# and these hold on one many times slower.
+START_TIMEOUT = 60
+STEP_TIMEOUT = 60
+SHOT_REPEAT = 5.0
 failures = []
 # The failure dialogs' text pixels by case: each failure has its own text.
 dialog_texts = {}
@@ -66,6 +69,8 @@ def check(condition, message):
 
 
 def wait_for(predicate, timeout, interval=0.2):
+    """predicate's first true value, polled until the deadline (a guard against hangs,
+    never the measure of what the client did), or None."""
     deadline = time.monotonic() + timeout
     while time.monotonic() < deadline:
         value = predicate()
@@ -75,18 +80,37 @@ def wait_for(predicate, timeout, interval=0.2):
     return None
 
 
+def held(press, release, until, then=0.0, timeout=STEP_TIMEOUT):
+    """press(), then release() once until() holds and then seconds more (or the deadline
+    passes): a key or a button is held until the client shows what it caused, however
+    slowly it runs; until's value."""
+    press()
+    try:
+        value = wait_for(until, timeout)
+        if value:
+            time.sleep(then)
+        return value
+    finally:
+        release()
+
+
 def xdotool(*args):
     return subprocess.run(["xdotool"] + list(args), capture_output=True, text=True, timeout=10).stdout
 
 
 # ---- the frames' rectangles, in the interface's 1024 x 768 units (y downwards)
 
+def box(width, height, x, y, w, h):
+    """The pixel box (x, y, width, height) of a layout rectangle in a picture of the 4:3
+    interface of this size."""
+    scale = height / 768.0
+    left = (width - 1024 * scale) / 2
+    return int(left + x * scale), int(y * scale), max(1, int(w * scale)), max(1, int(h * scale))
+
+
 def rect(image, x, y, w, h):
     """The pixels of a layout rectangle in a screenshot of the 4:3 interface."""
-    scale = image.height / 768.0
-    left = (image.width - 1024 * scale) / 2
-    x0, y0 = int(left + x * scale), int(y * scale)
-    return image.crop(x0, y0, max(1, int(w * scale)), max(1, int(h * scale)))
+    return image.crop(*box(image.width, image.height, x, y, w, h))
 
 
 def centred(cx, cy, w, h):
@@ -146,19 +170,23 @@ ARM_SWEEP = model_area(EMBLEM_CENTRE, -0.012, -0.024, 0.04, 0.03)
 SPARK_AREA = model_area(EMBLEM_CENTRE, -0.05, -0.012, 0.075, 0.0625)
 
 
-def emblem_turns(s, first, later):
-    """The emblem's quad in its four colours, its arm moved in the second between the pictures, its sparks and its
-    ribbon."""
-    quadrants_shown((first, later), EMBLEM_CENTRE, -0.072, -0.03, -0.012, 0.03, QUADRANT_COLOURS, "the emblem")
+def arm_moved(first, later):
+    """The pixels the emblem's arm covers in either picture, and those it covers in one only."""
     a, b = rect(first, *ARM_SWEEP).rows, rect(later, *ARM_SWEEP).rows
     arm = [(p, q) for ra, rb in zip(a, b) for p, q in zip(ra, rb) if near(p, ARM_COLOUR, 60) or near(q, ARM_COLOUR, 60)]
-    moved = sum(1 for p, q in arm if near(p, ARM_COLOUR, 60) != near(q, ARM_COLOUR, 60))
+    return len(arm), sum(1 for p, q in arm if near(p, ARM_COLOUR, 60) != near(q, ARM_COLOUR, 60))
+
+
+def emblem_turns(s, first, later):
+    """The emblem's quad in its four colours, its arm moved between the pictures, its sparks and its ribbon."""
+    quadrants_shown((first, later), EMBLEM_CENTRE, -0.072, -0.03, -0.012, 0.03, QUADRANT_COLOURS, "the emblem")
+    covered, moved = arm_moved(first, later)
     check(count_near(first, ARM_SWEEP, ARM_COLOUR) > 20, "the emblem's arm is not drawn")
     sparks = max(count_near(image, SPARK_AREA, SPARK_COLOUR) for image in (first, later))
     check(sparks > 5, "the emblem's arm throws no sparks (%d spark pixels)" % sparks)
     trail = max(count_near(image, ARM_SWEEP, TRAIL_COLOUR) for image in (first, later))
     check(trail > 10, "the emblem's arm trails no ribbon (%d ribbon pixels)" % trail)
-    check(moved > 10, "the emblem's arm did not move in a second (%d of %d pixels changed)" % (moved, len(arm)))
+    check(moved > 10, "the emblem's arm did not move (%d of %d pixels changed)" % (moved, covered))
 
 
 def cursor_follows(s):
@@ -166,10 +194,15 @@ def cursor_follows(s):
     scale = 480 / 768.0
     for x, y in ((800, 300), (620, 640)):
         xdotool("mousemove", "--window", s.window, str(int(x * scale)), str(int(y * scale)))
-        time.sleep(0.5)
-        image = s.window_picture("cursor-%d-%d" % (x, y))
-        below = count_near(image, (x + 12, y + 12, 14, 14), CURSOR_COLOUR)
-        above = count_near(image, (x - 26, y - 26, 14, 14), CURSOR_COLOUR)
+
+        def at_pointer(image):
+            return (count_near(image, (x + 12, y + 12, 14, 14), CURSOR_COLOUR),
+                    count_near(image, (x - 26, y - 26, 14, 14), CURSOR_COLOUR))
+
+        def follows(image):
+            below, above = at_pointer(image)
+            return below > 10 and above == 0
+        below, above = at_pointer(s.picture_until("cursor-%d-%d" % (x, y), follows))
         check(below > 10 and above == 0, "the cursor model is not at the pointer (%d, %d): %d pixels below it, %d above"
               % (x, y, below, above))
     xdotool("mousemove", "1270", "1010")
@@ -226,9 +259,10 @@ class Session:
             xdotool("windowfocus", "--sync", self.window)
             # The pointer away from the window, so no button is lit by it.
             xdotool("mousemove", "1270", "1010")
-            # The console shows over the first frames of the start-up and then closes.
+            # The console shows over the first frames of the start-up and then closes:
+            # the login screen's blue then fills the top strip.
             if settle:
-                time.sleep(2.0)
+                wait_for(lambda: console_shown(self, "started") > 0.9, START_TIMEOUT)
         self.shots = 0
 
     def read_line(self):
@@ -242,6 +276,11 @@ class Session:
             return None
         found = xdotool("search", "--onlyvisible", "--pid", str(self.client.pid)).split()
         return found[0] if found else None
+
+    def cue(self, word):
+        """A cue for the test server's world (a line on its standard input)."""
+        self.server.stdin.write(word + "\n")
+        self.server.stdin.flush()
 
     def keys(self, *names):
         xdotool("key", "--delay", "60", *names)
@@ -267,18 +306,25 @@ class Session:
         return wait_for(lambda: text in self.read("Logs", "connection.log"), timeout)
 
     def screenshot(self, name, timeout=STEP_TIMEOUT):
-        """Print Screen until the client writes a new picture; it is kept as NAME.png."""
+        """Print Screen until the client writes a new picture; it is kept as NAME.png.
+        A loaded client takes a while to answer the key: it is pressed again only after
+        SHOT_REPEAT seconds, so that a late answer to the first press is no extra picture
+        the next screenshot would take for its own."""
+        pressed = []
+
         def taken():
             pictures = sorted(glob.glob(self.file("Screenshots", "*.tga")), key=os.path.getmtime)
             if len(pictures) > self.shots:
                 return pictures[-1]
-            self.keys("Print")
+            if not pressed or time.monotonic() - pressed[-1] >= SHOT_REPEAT:
+                self.keys("Print")
+                pressed.append(time.monotonic())
             return None
-        path = wait_for(taken, timeout, interval=1.0)
+        path = wait_for(taken, timeout)
         if not check(path, "no screenshot of the %s" % name):
             return None
         self.shots += 1
-        time.sleep(0.3)  # written in one go, but let it land
+        wait_for(lambda: screen_image.tga_complete(path), STEP_TIMEOUT)
         image = screen_image.read_tga(path)
         screen_image.write_png(image, os.path.join(self.root, name + ".png"))
         return image
@@ -290,12 +336,27 @@ class Session:
             subprocess.run(["xwd", "-root", "-silent"], stdout=f, timeout=20)
         return name
 
-    def window_picture(self, name, dumped=False):
-        """The client's window from an X window dump, for screens that take no Print Screen."""
+    def picture_until(self, name, shows, timeout=STEP_TIMEOUT):
+        """Window pictures until shows(picture) holds: the first that shows it, or the last
+        one taken when the deadline passes (for the check to report)."""
+        taken = []
+
+        def shown():
+            taken[:] = [self.window_picture(name)]
+            return shows(taken[0])
+        wait_for(shown, timeout, interval=0.1)
+        return taken[0] if taken else self.window_picture(name)
+
+    def window_picture(self, name, dumped=False, area=None):
+        """The client's window from an X window dump, for screens that take no Print Screen;
+        with area (a layout rectangle), only its pixels, read quickly and kept as the dump."""
         dump = os.path.join(self.root, (name if dumped else self.window_dump(name)) + ".xwd")
-        whole = screen_image.read_xwd(dump)
         geometry = dict(line.split("=", 1) for line in xdotool("getwindowgeometry", "--shell", self.window).split())
-        window = whole.crop(int(geometry["X"]), int(geometry["Y"]), int(geometry["WIDTH"]), int(geometry["HEIGHT"]))
+        x, y, width, height = (int(geometry[k]) for k in ("X", "Y", "WIDTH", "HEIGHT"))
+        if area:
+            bx, by, bw, bh = box(width, height, *area)
+            return screen_image.read_xwd(dump, (x + bx, y + by, bw, bh))
+        window = screen_image.read_xwd(dump, (x, y, width, height))
         screen_image.write_png(window, os.path.join(self.root, name + "-xwd.png"))
         return window
 
@@ -349,13 +410,10 @@ def whole_path(s):
     if image:
         drawn(image, SCREEN, "blue", "the login screen")
         drawn(image, LOGIN_BUTTON, "red", "the login button")
-    # Both dumped before either is read: reading takes a while on a loaded machine.
-    s.window_dump("login")
-    time.sleep(1.0)
-    s.window_dump("login-later")
-    login = s.window_picture("login", dumped=True)
+    login = s.window_picture("login")
     drawn(login, LOGIN_BUTTON, "red", "the xwd picture's login button")
-    emblem_turns(s, login, s.window_picture("login-later", dumped=True))
+    # The arm turns with the client's clock: a later picture shows it moved.
+    emblem_turns(s, login, s.picture_until("login-later", lambda image: arm_moved(login, image)[1] > 10))
     cursor_follows(s)
 
     s.type(ACCOUNT)
@@ -484,8 +542,8 @@ CONSOLE = (16, 0, 992, 120)
 def console_shown(s, what):
     """The share of the top strip still showing the login screen's blue, which the
     open console's dark panel covers."""
-    pixels = [p for row in rect(s.window_picture(what), *CONSOLE).rows for p in row]
-    return sum(1 for p in pixels if p[2] > 40 and p[0] < 100) / len(pixels)
+    pixels = [p for row in s.window_picture(what, area=CONSOLE).rows for p in row]
+    return sum(1 for p in pixels if p[2] > 40 and p[0] < 100) / max(1, len(pixels))
 
 
 def typed_around_console(s, before, after, name):
@@ -493,14 +551,15 @@ def typed_around_console(s, before, after, name):
     s.type(before)
     closed = console_shown(s, name + "-closed")
     s.keys("grave")
-    time.sleep(0.8)  # the console slides down
-    opened = console_shown(s, name + "-open")
-    check(closed > 0.9 and opened < 0.5, "%s: the console did not open (blue share %.2f open, %.2f closed)" %
-          (name, opened, closed))
+    # The console slides down over a few frames.
+    opened = wait_for(lambda: console_shown(s, name + "-open") < 0.5, STEP_TIMEOUT)
+    check(closed > 0.9 and opened, "%s: the console did not open (blue share %.2f closed)" % (name, closed))
     # Typed into the console, not the box; Escape empties the console's line.
     s.type("zz")
     s.keys("Escape", "grave")
-    time.sleep(0.8)
+    # The box hears the keys again once the console is up.
+    check(wait_for(lambda: console_shown(s, name + "-closed-again") > 0.9, STEP_TIMEOUT),
+          "%s: the console did not close" % name)
     s.type(after)
 
 
@@ -604,7 +663,6 @@ CHAT = (16, 768 - 64 - 160, 430, 160)  # ChatFrame1
 COUNTER_TEXT = (1024 - 16 - 160, 16, 160, 20)  # SampleCounterText
 PLAYER_GREEN, TARGET_RED = (0, 191, 0), (217, 25, 25)
 SYSTEM_YELLOW, ADDON_GREEN = (255, 255, 0), (102, 255, 102)
-WORLD_WAIT = 6.0
 
 
 def character_colours():
@@ -654,27 +712,33 @@ def to_character_list(s, first=True):
         time.sleep(0.5)
         s.keys("Return")  # the first realm
     check(s.logged("Completed: COP_GET_CHARACTERS code=37 result=TRUE"), "no character list arrived")
-    time.sleep(1.0)
+    # The list takes Enter World once its scene shows the character.
+    return s.picture_until("charselect", lambda image: share_near(image, SELECT_SCENE, character_colours()) > 0.02)
 
 
-def into_world(s):
+def health_shown(image):
+    return count_near(image, PLAYER_HEALTH, PLAYER_GREEN) > 0.5 * rect(image, *PLAYER_HEALTH).width * rect(
+        image, *PLAYER_HEALTH).height
+
+
+def into_world(s, shown=health_shown):
+    """Enter World; the first picture of the world for which shown holds (the player
+    frame's green health once the fade is over), or the last one at the deadline."""
     s.keys("Return")  # Enter World with the first character
     check(s.server_said("character login"), "the client did not log the character in")
-    # The fade into the world, the frames' first updates and the portraits' renders.
-    time.sleep(WORLD_WAIT)
+    return s.picture_until("world", shown)
 
 
 def create_character(s):
     """The list's character and pet stand in the scene; creation shows a character that
     Randomize changes, and Accept makes the named character, which ends the list."""
-    to_character_list(s)
-    image = s.window_picture("charselect")
+    image = to_character_list(s)
     check(share_near(image, SELECT_SCENE, character_colours()) > 0.02, "the character list's scene shows no character")
     pet = sample_units.rgb(sample_screens.PET_COLOUR)
     check(count_near(image, SELECT_SCENE, pet) > 50, "the character list's scene shows no pet")
     click(s, CREATE_BUTTON)
-    time.sleep(1.5)  # the scene and the character's model load
-    first = s.window_picture("charcreate")
+    # The scene and the character's model load over a few frames.
+    first = s.picture_until("charcreate", lambda image: share_near(image, CREATE_SCENE, character_colours()) > 0.02)
     check(share_near(first, CREATE_SCENE, character_colours()) > 0.02, "the creation scene shows no character")
     changed = 0
     for attempt in range(RANDOM_TRIES):  # a random look may draw the same skin again
@@ -688,8 +752,8 @@ def create_character(s):
     click(s, CREATE_OKAY)
     check(s.server_said("character create: created %s (40)" % NEW_NAME), "the server did not create %s" % NEW_NAME)
     check(s.server_said("character list: 3 characters"), "the list was not fetched again after the creation")
-    time.sleep(1.0)
-    image = s.window_picture("created")
+    image = s.picture_until("created", lambda image: mean(image, THIRD_CHARACTER)[0] > mean(image, THIRD_CHARACTER)[2]
+                            + 20)
     drawn(image, THIRD_CHARACTER, "red", "the new character's button")
     s.quit()
 
@@ -698,22 +762,30 @@ def world_frames(s):
     """Enter World fades into the player frame (portrait, green health), the chat shows
     the server's friend-status lines and the counter's; Tab fills the target frame."""
     to_character_list(s)
-    into_world(s)
-    image = s.window_picture("world")
-    health = count_near(image, PLAYER_HEALTH, PLAYER_GREEN)
-    check(health > 0.5 * rect(image, *PLAYER_HEALTH).width * rect(image, *PLAYER_HEALTH).height,
-          "the player frame's health bar is not green (%d pixels)" % health)
-    portrait = share_near(image, PLAYER_PORTRAIT_MIDDLE, portrait_colours())
-    check(portrait > 0.6, "the player frame's portrait shows %.0f %% of the character's colours" % (100 * portrait))
-    check(share_near(image, PLAYER_PORTRAIT_CORNER, character_colours()) < 0.5,
+    # The chat's lines fade a while after they come, the portrait renders a while after
+    # the frame shows: each is looked for in the pictures until all have been seen.
+    shows = {"health": health_shown,
+             "portrait": lambda image: share_near(image, PLAYER_PORTRAIT_MIDDLE, portrait_colours()) > 0.6,
+             "status": lambda image: count_near(image, CHAT, SYSTEM_YELLOW) > 30,
+             "addon": lambda image: count_near(image, CHAT, ADDON_GREEN) > 30}
+    seen = {}
+
+    def settled(image):
+        seen.update((name, image) for name, test in shows.items() if name not in seen and test(image))
+        return len(seen) == len(shows)
+    image = into_world(s, settled)
+    health = count_near(seen.get("health", image), PLAYER_HEALTH, PLAYER_GREEN)
+    check("health" in seen, "the player frame's health bar is not green (%d pixels)" % health)
+    portrait = share_near(seen.get("portrait", image), PLAYER_PORTRAIT_MIDDLE, portrait_colours())
+    check("portrait" in seen, "the player frame's portrait shows %.0f %% of the character's colours" % (100 * portrait))
+    check(share_near(seen.get("portrait", image), PLAYER_PORTRAIT_CORNER, character_colours()) < 0.5,
           "the portrait's corner is not cut by its mask")
     check(s.server_said("two status changes sent"), "the server sent no friend status")
-    check(count_near(image, CHAT, SYSTEM_YELLOW) > 30, "the chat shows no friend-status line")
-    check(count_near(image, CHAT, ADDON_GREEN) > 30, "the chat shows no line of the counter add-on")
+    check("status" in seen, "the chat shows no friend-status line")
+    check("addon" in seen, "the chat shows no line of the counter add-on")
     s.keys("Tab")
     check(s.server_said("combat: selection 0x"), "Tab selected nothing")
-    time.sleep(1.5)
-    image = s.window_picture("target")
+    image = s.picture_until("target", lambda image: count_near(image, TARGET_HEALTH, TARGET_RED) > 100)
     check(count_near(image, TARGET_HEALTH, TARGET_RED) > 100, "Tab did not fill the target frame")
     s.quit()
 
@@ -748,8 +820,7 @@ def addon_list(s):
     """The add-on screen lists the sample's three add-ons, a row each with its text."""
     to_character_list(s)
     click(s, ADDONS_BUTTON)
-    time.sleep(1.0)
-    image = s.window_picture("addons")
+    image = s.picture_until("addons", lambda image: all(row_text(image, addon_row(index)) > 50 for index in range(3)))
     for index in range(3):
         drawn(image, addon_row(index), "red", "the add-on list's row %d" % (index + 1))
         check(row_text(image, addon_row(index)) > 50, "the add-on list's row %d has no text" % (index + 1))
@@ -783,8 +854,7 @@ def counter_grows(s):
     try:
         if again.window:
             to_character_list(again, first=False)
-            into_world(again)
-            image = again.window_picture("second")
+            image = into_world(again, lambda image: count_near(image, COUNTER_TEXT, ADDON_GREEN) > 20)
             check(count_near(image, COUNTER_TEXT, ADDON_GREEN) > 20, "the counter shows no count")
             again.quit()
             check(saved_counter(again) == 2, "the second login saved the count %s" % saved_counter(again))

@@ -24,7 +24,9 @@ def _shift(mask):
     return shift, mask
 
 
-def read_xwd(path):
+def read_xwd(path, area=None):
+    """The dump's pixels, or only those of area (x, y, width, height) inside it: a
+    test that polls the screen reads a window's worth, not the whole screen's."""
     data = open(path, "rb").read()
     fields = struct.unpack(">25I", data[:100])
     header_size, version = fields[0], fields[1]
@@ -40,12 +42,21 @@ def read_xwd(path):
     order = "little" if byte_order == 0 else "big"
     step = bits // 8
     shifts = [_shift(m) for m in masks]
+    x0, y0, width, height = _inside(area, width, height)
     rows = []
-    for y in range(height):
-        row = data[at + y * line: at + y * line + width * step]
+    for y in range(y0, y0 + height):
+        row = data[at + y * line + x0 * step: at + y * line + (x0 + width) * step]
         words = [int.from_bytes(row[i:i + step], order) for i in range(0, len(row), step)]
         rows.append([tuple(((w >> s) & m) * 255 // m for s, m in shifts) for w in words])
     return Image(width, height, rows)
+
+
+def _inside(area, width, height):
+    if area is None:
+        return 0, 0, width, height
+    x, y, w, h = area
+    x0, y0 = min(max(0, x), width), min(max(0, y), height)
+    return x0, y0, min(x + w, width) - x0, min(y + h, height) - y0
 
 
 def read_tga(path):
@@ -63,6 +74,18 @@ def read_tga(path):
     if not descriptor & 0x20:
         rows.reverse()  # stored bottom row first
     return Image(width, height, rows)
+
+
+def tga_complete(path):
+    """Whether a Targa picture being written holds all its pixels yet."""
+    try:
+        data = open(path, "rb").read()
+    except OSError:
+        return False
+    if len(data) < 18:
+        return False
+    width, height, depth = struct.unpack_from("<HHB", data, 12)
+    return len(data) >= 18 + data[0] + width * height * (depth // 8)
 
 
 def write_png(image, path):

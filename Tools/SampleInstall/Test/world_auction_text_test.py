@@ -6,9 +6,9 @@ house.
 
 Runs under an X server (cmake/run-with-xvfb.sh), entering the world as
 world_display_test.py does, with the test server in mode steward_late: the steward
-arrives some seconds after the login (Tools/TestServer/test_world_quests.py) and is
-found by the pixels its arrival changes. Clicks go through the X test extension
-(xdotool), pictures are X window dumps (xwd) of the frames of Interface/FrameXML: the
+arrives at the test's cue, once the pictures before it are taken
+(Tools/TestServer/test_world_quests.py), and is found by the pixels its arrival
+changes. Clicks go through the X test extension (xdotool), pictures are X window dumps (xwd) of the frames of Interface/FrameXML: the
 steward's gossip line of option 3 (the auctioneer, Tools/TestServer/test_world_auction.py)
 opens the auction frame; Search sends a search (the server logs it) and the rows show
 the results; the Bid header sorts by bid (its mark shows); the first row selected,
@@ -49,35 +49,34 @@ def steward_point(s):
         befores.append(s.window_picture("before-steward-%d" % n))
     if not glue.check(quest.steward_arrived(s), "the steward never arrived"):
         return None
-    time.sleep(2.5)
-    point = quest.arrival_point(befores, s.window_picture("steward"))
+    # Read once the arrival is drawn.
+    arrived = s.picture_until("steward", lambda image: quest.arrival_point(befores, image))
+    point = quest.arrival_point(befores, arrived)
     glue.check(point, "the steward's arrival changed no pixels in the view's middle")
     return point
 
 
 def auction_house(s, steward):
+    untalked = s.window_picture("before-gossip")
     quest.right_click(s, steward)
     if not glue.check(s.server_said("quests: gossip hello " + STEWARD), "the right click on the steward sent no "
                       "gossip hello"):
         return False
-    time.sleep(1.5)
-    before = s.window_picture("gossip")
+    before = quest.gossip_shown(s, untalked)
     glue.click(s, GOSSIP_LINE_4)
     if not glue.check(s.server_said("auction: gossip option 3 of " + STEWARD), "the auctioneer line sent no option"):
         return False
-    time.sleep(1.5)
-    shown = s.window_picture("auction")
+    shown = s.picture_until("auction", lambda image: quest.changed_share(before, image, AUCTION_FRAME) >= SHOWN_SHARE)
     share = quest.changed_share(before, shown, AUCTION_FRAME)
     glue.check(share >= SHOWN_SHARE, "the auction frame did not appear (%.2f of its pixels changed)" % share)
     glue.click(s, AUCTION_SEARCH)
     if not glue.check(s.server_said("auction: auction search: auctioneer " + STEWARD), "Search sent no search"):
         return False
-    time.sleep(1.5)
-    results = s.window_picture("auction-results")
+    results = s.picture_until("auction-results", lambda image: glue.text_pixels(image, AUCTION_ROW_1) > 20)
     glue.check(glue.text_pixels(results, AUCTION_ROW_1) > 20, "the search's results show no first row")
     glue.click(s, AUCTION_SORT_BID)
-    time.sleep(2.0)
-    sorted_by_bid = s.window_picture("auction-by-bid")
+    sorted_by_bid = s.picture_until("auction-by-bid", lambda image: glue.count_near(image, AUCTION_SORT_MARK,
+                                                                                     MARK_COLOUR) > 20)
     glue.check(glue.count_near(sorted_by_bid, AUCTION_SORT_MARK, MARK_COLOUR) > 20, "the bid sort's mark is not shown")
     glue.click(s, AUCTION_ROW_1)
     time.sleep(0.5)
@@ -87,8 +86,7 @@ def auction_house(s, steward):
 
 
 def auction_window(s):
-    world.enter_world(s)
-    time.sleep(4.0)
+    world.entered(s)
     steward = steward_point(s)
     if steward and auction_house(s, steward):
         s.quit()

@@ -53,8 +53,7 @@ SHOWN_SHARE = 0.2
 
 
 def entered(s):
-    world.enter_world(s)
-    time.sleep(4.0)
+    world.entered(s)
     errors = [line for line in s.read("Logs", "FrameXML.log").splitlines() if "rror" in line]
     glue.check(not errors, "the interface's errors: %s" % errors[:5])
 
@@ -65,17 +64,26 @@ def right_click(s, area):
     quest.right_click(s, (int((x + w / 2) * scale), int((y + h / 2) * scale)))
 
 
+def appeared(before, after, area):
+    return quest.changed_share(before, after, area) >= SHOWN_SHARE
+
+
 def shown(before, after, area, what):
     share = quest.changed_share(before, after, area)
     return glue.check(share >= SHOWN_SHARE, "%s did not appear (%.2f of its pixels changed)" % (what, share))
+
+
+def shown_later(s, before, name, area, what):
+    """The frame in area appears over before in a picture taken once it is drawn."""
+    return shown(before, s.picture_until(name, lambda image: appeared(before, image, area)), area, what)
 
 
 def bags(s):
     entered(s)
     before = s.window_picture("before-bags")
     s.keys("b")
-    time.sleep(1.0)
-    opened = s.window_picture("bags-open")
+    opened = s.picture_until("bags-open",
+                             lambda image: appeared(before, image, BACKPACK) and appeared(before, image, BAG))
     shown(before, opened, BACKPACK, "the backpack")
     shown(before, opened, BAG, "the first bag")
     s.quit()
@@ -88,14 +96,13 @@ def merchant(s):
     s.keys(sample_world.key_of("TARGETMERCHANT").lower())
     if not glue.check(s.server_said("services: the merchant's list"), "V brought no merchant's list"):
         return
-    time.sleep(1.5)
-    before = s.window_picture("merchant-open")
+    # Its rows take clicks once they are drawn.
+    before = s.picture_until("merchant-open", lambda image: glue.text_pixels(image, MERCHANT_ROW_1) > 20)
     glue.click(s, MERCHANT_ROW_1)
     glue.check(s.server_said("services: buy request") and s.server_said(", count 1, 1"),
                "the row's click sent no CMSG_BUY_ITEM of one")
     glue.check(s.server_said("services: buy 1 of"), "the server did not sell the row's item")
-    time.sleep(1.5)
-    bought = s.window_picture("bought")
+    bought = s.picture_until("bought", lambda image: quest.changed_share(before, image, BOUGHT_SLOT) > 0)
     share = quest.changed_share(before, bought, BOUGHT_SLOT)
     glue.check(share > 0, "the bought item did not show in its backpack slot")
     right_click(s, SWORD_SLOT)
@@ -104,38 +111,37 @@ def merchant(s):
 
 
 def bank(s):
-    world.enter_world(s)
+    world.entered(s)
     befores = []
     for n in range(2):
         time.sleep(1.0)
         befores.append(s.window_picture("before-steward-%d" % n))
     if not glue.check(quest.steward_arrived(s), "the steward never arrived"):
         return
-    time.sleep(1.5)
-    point = quest.arrival_point(befores, s.window_picture("steward"))
+    # Read once the arrival is drawn.
+    arrived = s.picture_until("steward", lambda image: quest.arrival_point(befores, image))
+    point = quest.arrival_point(befores, arrived)
     if not glue.check(point, "the steward's arrival changed no pixels in the view's middle"):
         return
     quest.right_click(s, point)
     if not glue.check(s.server_said("quests: gossip hello"), "the right click on the steward sent no gossip hello"):
         return
-    time.sleep(1.5)
-    before = s.window_picture("gossip")
+    before = quest.gossip_shown(s, arrived)
     glue.click(s, GOSSIP_LINE_3)
     glue.check(s.server_said("bags: gossip option 2 of the steward") or s.server_said("bags: banker activate"),
                "the banker option asked for no bank")
-    time.sleep(1.5)
-    shown(before, s.window_picture("bank-open"), BANK_FRAME, "the bank window")
+    shown_later(s, before, "bank-open", BANK_FRAME, "the bank window")
     s.quit()
 
 
 def trade(s):
     entered(s)
     before = s.window_picture("before-trade")
+    s.cue("trade")
     if not glue.check(s.server_said("bags: trade status 1"), "the mirror never asked to trade"):
         return
     glue.check(s.server_said("bags: begin trade"), "the client did not begin the trade")
-    time.sleep(1.5)
-    shown(before, s.window_picture("trade-open"), TRADE_FRAME, "the trade window")
+    shown_later(s, before, "trade-open", TRADE_FRAME, "the trade window")
     glue.click(s, TRADE_BUTTON)
     glue.check(s.server_said("bags: accept trade: serial 1"), "Trade sent no CMSG_ACCEPT_TRADE with the offer's serial")
     s.quit()

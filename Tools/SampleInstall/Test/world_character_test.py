@@ -44,13 +44,12 @@ def inside(area, margin):
 
 
 def character(s):
-    world.enter_world(s)
-    time.sleep(4.0)
+    world.entered(s)
     services.interface_loaded(s)
     before = s.window_picture("before")
     s.keys("c")
-    time.sleep(2.0)
-    shown = s.window_picture("character")
+    shown = s.picture_until("character", lambda image: services.changed_share(before, image, inside(FRAME, 4))
+                            >= services.SHOWN_SHARE)
     share = services.changed_share(before, shown, inside(FRAME, 4))
     glue.check(share >= services.SHOWN_SHARE, "the character window did not appear (%.2f changed)" % share)
     # The model: many pixels of its frame are not the window's background.
@@ -58,8 +57,7 @@ def character(s):
     drawn = sum(1 for p in model if not glue.near(p, BACKGROUND, 30)) / max(1, len(model))
     glue.check(drawn >= 0.03, "the model frame shows no model (%.3f of its pixels drawn)" % drawn)
     glue.click(s, TURN_RIGHT)
-    time.sleep(1.0)
-    turned = s.window_picture("turned")
+    turned = s.picture_until("turned", lambda image: services.changed_share(shown, image, inside(MODEL, 20)) >= 0.005)
     change = services.changed_share(shown, turned, inside(MODEL, 20))
     glue.check(change >= 0.005, "the model did not turn (%.3f of its pixels changed)" % change)
     # The sword's icon against the empty head slot's picture.
@@ -74,14 +72,13 @@ def character(s):
 
 
 def reputation(s):
-    world.enter_world(s)
-    time.sleep(4.0)
+    world.entered(s)
     services.interface_loaded(s)
     glue.check(s.server_said("character: factions sent"), "the server sent no factions")
     before = s.window_picture("before")
     s.keys("u")
-    time.sleep(2.0)
-    shown = s.window_picture("reputation")
+    shown = s.picture_until("reputation", lambda image: services.changed_share(before, image, inside(REPUTATION, 4))
+                            >= services.SHOWN_SHARE)
     share = services.changed_share(before, shown, inside(REPUTATION, 4))
     glue.check(share >= services.SHOWN_SHARE, "the reputation window did not appear (%.2f changed)" % share)
     for index, (bar, name) in enumerate(zip(BARS, NAMES)):

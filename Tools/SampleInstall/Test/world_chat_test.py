@@ -40,16 +40,14 @@ def typed(s, text):
 
 
 def newest_changed(s, before, name, what):
-    time.sleep(1.0)
-    after = s.window_picture(name)
+    after = s.picture_until(name, lambda image: services.changed_share(before, image, CHAT_NEWEST) > 0)
     share = services.changed_share(before, after, CHAT_NEWEST)
     glue.check(share > 0, "%s: the chat window's newest line did not change" % what)
     return after
 
 
 def say(s):
-    world.enter_world(s)
-    time.sleep(4.0)
+    world.entered(s)
     services.interface_loaded(s)
     before = s.window_picture("before-say")
     typed(s, "/s hello")
@@ -60,8 +58,7 @@ def say(s):
 
 
 def channel(s):
-    world.enter_world(s)
-    time.sleep(4.0)
+    world.entered(s)
     services.interface_loaded(s)
     typed(s, "/join General")
     if not glue.check(s.server_said("chat: join channel General - Sample Vale"), "/join General joined nothing"):
@@ -78,7 +75,6 @@ def channel(s):
     typed(s, "/list")
     glue.check(s.server_said("chat: list channel Sample"), "/list asked for no members")
     # One of the three names is answered late: the line waits for it.
-    time.sleep(1.5)
     newest_changed(s, listed, "listed", "/list")
     s.quit()
 

@@ -13,8 +13,8 @@ of the interface frames of Interface/FrameXML:
   swing (the server's log says when) the bar's pixels shrink and the chat window
   gains the line's text;
 - cast (mode cast_demo): the server starts the player's cast of the sample spell;
-  0.9 s later the cast bar's middle pixel has the bar's colour, 1.7 s later (after
-  the 1.5 s cast) the colour of its plate.
+  the cast bar's middle pixel takes the bar's colour (past half the 1.5 s cast), then
+  the colour of its plate (after the cast).
 """
 import os
 import sys
@@ -35,8 +35,9 @@ CAST_BAR_MIDDLE = (512 - 3, 768 - 160 - 8 - 2, 6, 4)  # the middle of CastingBar
 TARGET_RED = (217, 25, 25)
 CAST_FILL = (255, 178, 0)
 CAST_PLATE = sample_media.CAST_BAR_PLATE
-# The cast's times after its start, and how long the server is given to start it.
-CAST_EARLY, CAST_LATE = 0.9, 1.7
+# How long the server is given to start the cast, and how long after its start the
+# screen is watched (the cast lasts 1.5 s).
+CAST_WATCH = 10.0
 CAST_START_TIMEOUT = 20
 
 
@@ -62,24 +63,24 @@ def swings(s):
 
 
 def melee(s):
-    world.enter_world(s)
-    # A few frames for the world and the interface.
-    time.sleep(4.0)
+    world.entered(s)
     interface_loaded(s)
     s.keys("Tab")
     glue.check(s.server_said("combat: selection 0xf130000000000b01"), "Tab did not select the boar")
-    time.sleep(1.0)
-    before = s.window_picture("targeted")
+    def bar_full(image):
+        area = glue.rect(image, *TARGET_HEALTH)
+        return count(image, TARGET_HEALTH, TARGET_RED) >= 0.5 * area.width * area.height
+    before = s.picture_until("targeted", bar_full)
     full = count(before, TARGET_HEALTH, TARGET_RED)
-    glue.check(full >= 0.5 * glue.rect(before, *TARGET_HEALTH).width * glue.rect(before, *TARGET_HEALTH).height,
+    glue.check(bar_full(before),
                "the target frame shows only %d pixels of the boar's health bar" % full)
     s.keys("t")
     glue.check(s.server_said("combat: attack swing at the boar"), "T sent no attack swing")
     glue.check(glue.wait_for(lambda: swings(s) >= 1, 10.0), "the player never hit the boar")
     # The hit lands at the swing's impact in the model, and the bar follows the
     # health the server sends after it.
-    time.sleep(1.5)
-    after = s.window_picture("first-swing")
+    after = s.picture_until("first-swing", lambda image: count(image, TARGET_HEALTH, TARGET_RED) < full - 2
+                            and glue.changed_pixels(before, image, CHAT_NEWEST) > 20)
     hurt = count(after, TARGET_HEALTH, TARGET_RED)
     glue.check(hurt < full - 2, "the boar's health bar kept %d of its %d pixels after the first swing" % (hurt, full))
     # The window is full and older lines fade as the server's lines arrive: the hit's
@@ -89,21 +90,34 @@ def melee(s):
     s.quit()
 
 
+def bar_middle(s, name):
+    """The cast bar's middle colour in a dump of the screen, read alone."""
+    pixels = sorted((sum(p), p) for row in s.window_picture(name, dumped=True, area=CAST_BAR_MIDDLE).rows for p in row)
+    return pixels[len(pixels) // 2][1] if pixels else (0, 0, 0)
+
+
 def cast(s):
     world.enter_world(s)
-    started = glue.wait_for(lambda: s.server_said("combat: demo cast starts", 0.1) and time.monotonic(),
-                            CAST_START_TIMEOUT, interval=0.02)
-    if not glue.check(started, "the server started no cast"):
+    if not glue.check(s.server_said("combat: demo cast starts", CAST_START_TIMEOUT), "the server started no cast"):
         return
+    # The bar's middle is filled from half the cast to its end, then the plate shows for
+    # a moment: dumps back to back (read afterwards, so they keep up) from the cast's
+    # start until long after a loaded client can have drawn both.
     names = []
-    for when in (CAST_EARLY, CAST_LATE):
-        time.sleep(max(0.0, started + when - time.monotonic()))
-        names.append(s.window_dump("cast-%.1f" % when))
-    early, late = (median(s.window_picture(name, dumped=True), CAST_BAR_MIDDLE) for name in names)
-    glue.check(glue.near(early, CAST_FILL, 50), "the cast bar's middle at %.1f s is %s, not the bar's %s"
-               % (CAST_EARLY, early, CAST_FILL))
-    glue.check(glue.near(late, CAST_PLATE, 30), "the cast bar's middle at %.1f s is %s, not the plate's %s"
-               % (CAST_LATE, late, CAST_PLATE))
+    watch_end = time.monotonic() + CAST_WATCH
+    while time.monotonic() < watch_end:
+        names.append(s.window_dump("cast-%d" % len(names)))
+    colours = [bar_middle(s, name) for name in names]
+    filled = next((i for i, c in enumerate(colours) if glue.near(c, CAST_FILL, 50)), None)
+    plate = next((i for i, c in enumerate(colours) if filled is not None and i > filled and glue.near(c, CAST_PLATE, 30)),
+                 None)
+    glue.check(filled is not None, "the cast bar's middle never showed the bar's %s in %d dumps: %s"
+               % (CAST_FILL, len(names), colours))
+    glue.check(plate is not None, "the cast bar's middle never showed the plate's %s after the bar's colour: %s"
+               % (CAST_PLATE, colours))
+    for i, name in enumerate(names):
+        if i not in (filled, plate):
+            os.remove(os.path.join(s.root, name + ".xwd"))
     s.quit()
 
 

@@ -97,22 +97,23 @@ def far_hills(s):
     out of it. Switching the map shadows off changes the ground they fell on (the
     pond's hollow and the hills' far sides); below the horizon both the grass and the
     rock show."""
-    # Each far clip gets a moment for the world to stream what it now reaches.
-    console(s, "farclip 177")
-    time.sleep(1.0)
-    near = s.window_picture("farclip-177")
-    console(s, "farclip 777")
-    time.sleep(1.0)
-    far = s.window_picture("farclip-777")
-
     def band(image):
         return image.crop(0, image.height * 40 // 100, image.width, image.height * 15 // 100)
-    moved = changed(band(near), band(far)) / (far.width * (far.height * 15 // 100))
-    glue.check(moved >= 0.05, "farclip 177 and 777 differ in only %.1f %% of the far-hill band" % (100 * moved))
+
+    def moved(near, far):
+        return changed(band(near), band(far)) / (far.width * (far.height * 15 // 100))
+    # The world streams what a far clip reaches over a few frames: the far pictures
+    # are read once they show it.
+    console(s, "farclip 177")
+    near = s.window_picture("farclip-177")
+    console(s, "farclip 777")
+    far = s.picture_until("farclip-777", lambda image: moved(near, image) >= 0.05)
+    glue.check(moved(near, far) >= 0.05, "farclip 177 and 777 differ in only %.1f %% of the far-hill band"
+               % (100 * moved(near, far)))
     console(s, "mapShadows 0")
-    flat = s.window_picture("no-shadows")
-    console(s, "mapShadows 1")
     # The water's own animation is no shadow.
+    flat = s.picture_until("no-shadows", lambda image: changed(far, image, ignore=water) >= 1000)
+    console(s, "mapShadows 1")
     shadowed = changed(far, flat, ignore=water)
     glue.check(shadowed >= 1000, "mapShadows 0 changes only %d pixels: no terrain shadows drawn" % shadowed)
     # The layers without the shadows, which are grey as well.
@@ -161,15 +162,23 @@ def far_hills_in_fog(s):
     # the two pictures stays the same.
     # The game objects, the creatures and the sky's light move: a pixel counts only
     # where both pictures with far hills agree and both pictures without them agree.
+    def differ(p, q):
+        return max(abs(x - y) for x, y in zip(p, q)) > 1
+
+    def toggled(image):
+        """The band after a toggle: the far hills come or go in a good share of it."""
+        if not pictures:
+            return True
+        last = pictures[-1]
+        return sum(1 for ra, rb in zip(last.rows, band(image).rows) for p, q in zip(ra, rb) if differ(p, q)) \
+            >= 0.03 * last.width * last.height
     console(s, "SkyCloudLayers 0")
     pictures = []
     for name in ("far-hills", "no-far-hills", "far-hills-again", "no-far-hills-again"):
-        pictures.append(band(s.window_picture(name)))
+        pictures.append(band(s.picture_until(name, toggled)))
         console(s, "showLowDetail")
     console(s, "SkyCloudLayers 1")
 
-    def differ(p, q):
-        return max(abs(x - y) for x, y in zip(p, q)) > 1
     hills, bare, hills2, bare2 = pictures
     # Where the far hills go the sky shows; the objects at the horizon hide it.
     def sky(q):
@@ -220,9 +229,9 @@ def sky_at_noon(window):
 
 
 def sky_at_night(s):
-    enter_world(s)
-    time.sleep(3.0)
-    window = s.window_picture("night")
+    # Dark, and neither the loading picture nor the black before the first frame.
+    window = entered(s, lambda image: sky_share(image, dark) >= 0.9 and loading_share(image) < 0.2
+                     and share(image, lambda p: max(p) > 8) >= 0.2)
     shade = sky_share(window, dark)
     glue.check(shade >= 0.9, "only %.0f %% of the top rows are dark at night" % (100 * shade))
     s.quit()
@@ -230,7 +239,7 @@ def sky_at_night(s):
 
 def sky_off(s):
     console(s, "SkyShow 0")
-    window = s.window_picture("sky-off")
+    window = s.picture_until("sky-off", lambda image: sky_share(image, black) >= 0.9)
     console(s, "SkyShow 1")
     off = sky_share(window, black)
     glue.check(off >= 0.9, "SkyShow 0 leaves only %.0f %% of the top rows black" % (100 * off))
@@ -252,20 +261,42 @@ def enter_world(s):
     glue.check(s.server_said("character login"), "the client did not log the character in")
 
 
-def world_drawn(s):
-    enter_world(s)
-    # A few frames for the streamed terrain and its textures.
-    time.sleep(3.0)
-    window = s.window_picture("world")
+def lower_terrain(window):
     half = window.crop(0, window.height // 2, window.width, window.height - window.height // 2)
-    lower = share(half, terrain)
+    return share(half, terrain)
+
+
+def loading_share(window):
+    """The loading picture is a smooth yellow-brown gradient from top to bottom."""
+    return share(window, lambda p: p[2] < 0.6 * p[0] and p[0] > 20)
+
+
+def world_shown(window):
+    """The world is drawn: the loading picture gone, most of the lower half the ground
+    (the spawn's models and the interface's frames cover some of it)."""
+    return loading_share(window) < 0.2 and lower_terrain(window) >= 0.4
+
+
+def entered(s, shown=world_shown):
+    """Enter World, then what the client draws once it is in: its first picture for
+    which shown holds (or the last one when the deadline passes)."""
+    enter_world(s)
+    # The client names its mover once its player is in the world.
+    glue.check(s.server_said("active mover"), "the client did not enter the world")
+    return s.picture_until("entered", shown)
+
+
+def world_drawn(s):
+    # The streamed terrain and its textures come in over a few frames.
+    window = entered(s, lambda image: lower_terrain(image) >= 0.8 and share(image, water) * image.width * image.height
+                     >= 200)
+    lower = lower_terrain(window)
     glue.check(lower >= 0.8, "only %.0f %% of the lower half is terrain" % (100 * lower))
     # The pond is a thin lens beside the hole: a few hundred pixels of the picture.
     pond = share(window, water) * window.width * window.height
     glue.check(pond >= 200, "the pond shows no water (%.0f pixels)" % pond)
     sky_at_noon(window)
-    # The loading picture is a smooth yellow-brown gradient from top to bottom.
-    loading = share(window, lambda p: p[2] < 0.6 * p[0] and p[0] > 20)
+    loading = loading_share(window)
     glue.check(loading < 0.2, "%.0f %% of the picture is the loading screen's colour" % (100 * loading))
     hut_drawn(window)
     hide_name_plates(s)
@@ -300,13 +331,14 @@ def flowers_toggled(s, window):
     sparse = share(window, flower) * window.width * window.height
     glue.check(sparse > 0, "no flower in sight at the default frill density")
     console(s, "frillDensity 128")
-    dense = s.window_picture("world-frill-128")
+    dense = s.picture_until("world-frill-128", lambda image: yellow_pixels(image) >= 200
+                            and share(image, flower) * image.width * image.height > sparse)
     shown = yellow_pixels(dense)
     glue.check(shown >= 200, "only %.0f pure-yellow flower pixels in the lower third" % shown)
     more = share(dense, flower) * dense.width * dense.height
     glue.check(more > sparse, "frillDensity 128 shows no more flowers (%.0f, before %.0f)" % (more, sparse))
     console(s, "showDetailDoodads")
-    hidden = s.window_picture("world-no-detail")
+    hidden = s.picture_until("world-no-detail", lambda image: yellow_pixels(image) == 0)
     # The lower third, as above: the minimap's yellow blips are no flowers.
     left = yellow_pixels(hidden)
     glue.check(left == 0, "%.0f pure-yellow pixels in the lower third after showDetailDoodads" % left)

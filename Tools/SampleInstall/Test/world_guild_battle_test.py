@@ -60,17 +60,17 @@ def lines_shown(image, lines, colour):
 
 
 def talk_to_steward(s, point, option_line, what):
+    before = s.window_picture("before-" + what)
     steward.right_click(s, point)
     if not glue.check(s.server_said("quests: gossip hello " + steward.STEWARD), "no gossip hello for " + what):
         return False
-    time.sleep(1.5)
+    steward.gossip_shown(s, before)
     glue.click(s, option_line)
     return glue.check(s.server_said("guild: gossip option"), "the %s option reached no module" % what)
 
 
 def guild_and_battle(s):
-    world.enter_world(s)
-    time.sleep(4.0)
+    world.entered(s)
     befores = []
     for n in range(2):
         time.sleep(2.0)
@@ -78,8 +78,7 @@ def guild_and_battle(s):
     # The roster while the steward is on its way.
     s.keys("o")
     glue.check(s.server_said("guild: roster request"), "O sent no roster request")
-    time.sleep(2.0)
-    roster = s.window_picture("roster")
+    roster = s.picture_until("roster", lambda image: all(lines_shown(image, GUILD_LINES, GUILD_GREEN)))
     shown = lines_shown(roster, GUILD_LINES, GUILD_GREEN)
     glue.check(all(shown), "the roster's five lines are not all drawn: %s" % shown)
     glue.click(s, GUILD_NOTE)
@@ -88,8 +87,8 @@ def guild_and_battle(s):
     time.sleep(1.0)
     if not glue.check(steward.steward_arrived(s), "the steward never arrived"):
         return
-    time.sleep(2.5)
-    arrived = s.window_picture("steward")
+    # Read once the arrival is drawn.
+    arrived = s.picture_until("steward", lambda image: steward.arrival_point(befores, image))
     point = steward.arrival_point(befores, arrived)
     if not glue.check(point, "the steward's arrival changed no pixels in the view's middle"):
         return
@@ -97,21 +96,20 @@ def guild_and_battle(s):
     if not talk_to_steward(s, point, GOSSIP_REGISTRAR, "registrar"):
         return
     glue.check(s.server_said("guild: charter offer"), "the registrar option gave no charter offer")
-    time.sleep(1.5)
-    offer = s.window_picture("registrar")
+    offer = s.picture_until("registrar", lambda image: steward.changed_share(arrived, image, REGISTRAR_FRAME)
+                            >= SHOWN_SHARE)
     share = steward.changed_share(arrived, offer, REGISTRAR_FRAME)
     glue.check(share >= SHOWN_SHARE, "the registrar frame did not appear (%.2f of its pixels changed)" % share)
     glue.click(s, REGISTRAR_BUY)
     glue.check(s.server_said("guild: petition buy: registrar %s, guild name 'Sample Wardens'" % steward.STEWARD),
                "Buy sent no CMSG_PETITION_BUY with the guild name")
-    time.sleep(2.0)
-    signed = s.window_picture("petition")
+    signed = s.picture_until("petition", lambda image: glue.text_pixels(image, PETITION_FRAME) > 20)
     glue.check(glue.text_pixels(signed, PETITION_FRAME) > 20, "the signed charter shows no text")
     # The battlemaster's list, the join and the mirror's duel.
     if not talk_to_steward(s, point, GOSSIP_BATTLEMASTER, "battlemaster"):
         return
-    time.sleep(1.5)
-    listed = s.window_picture("battlefields")
+    listed = s.picture_until("battlefields", lambda image: lines_shown(image, BATTLEFIELD_LINES, BATTLEFIELD_BLUE)
+                             == [True, True, False, False])
     shown = lines_shown(listed, BATTLEFIELD_LINES, BATTLEFIELD_BLUE)
     glue.check(shown == [True, True, False, False], "not two battlefield lines: %s" % shown)
     chat_before = system_text(listed, CHAT_FRAME)
@@ -119,14 +117,12 @@ def guild_and_battle(s):
     glue.check(s.server_said("guild: battlefield join: battlemaster %s" % steward.STEWARD), "Join sent no join")
     if not glue.check(s.server_said("guild: duel requested by"), "the mirror sent no challenge"):
         return
-    time.sleep(1.5)
-    challenged = s.window_picture("duel")
+    challenged = s.picture_until("duel", lambda image: glue.text_pixels(image, DUEL_FRAME) > 20)
     glue.check(glue.text_pixels(challenged, DUEL_FRAME) > 20, "the duel dialog shows no challenge")
     glue.click(s, DUEL_ACCEPT)
     glue.check(s.server_said("guild: duel accepted: arbiter"), "Accept sent no CMSG_DUEL_ACCEPTED")
     glue.check(s.server_said("guild: duel winner"), "no winner was announced")
-    time.sleep(1.5)
-    won = s.window_picture("winner")
+    won = s.picture_until("winner", lambda image: system_text(image, CHAT_FRAME) > chat_before + 20)
     glue.check(system_text(won, CHAT_FRAME) > chat_before + 20, "the winner's line did not reach the chat")
     s.quit()
 

@@ -18,7 +18,6 @@ dumps (xwd) of the interface frames of Interface/FrameXML:
 """
 import os
 import sys
-import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
@@ -40,8 +39,7 @@ BUFF_SECONDS = (1024 - 180 - 292 + 2, 12 + 4 + 32, 36, 12)  # BuffButton1's seco
 
 
 def ring(s):
-    world.enter_world(s)
-    time.sleep(4.0)
+    world.entered(s)
     services.interface_loaded(s)
     s.keys("Tab")
     glue.check(s.server_said("combat: selection 0xf130000000000b01"), "Tab did not select the boar")
@@ -50,12 +48,11 @@ def ring(s):
                                     % sample_services.LOOT_MONEY), "the boar died without the ring in its loot"):
         return
     # The window opens once the tusk's and the ring's records are in.
-    time.sleep(2.0)
-    opened = s.window_picture("loot-open")
+    opened = s.picture_until("loot-open", lambda image: glue.text_pixels(image, LOOT_SLOT_3) > 20)
     glue.check(glue.text_pixels(opened, LOOT_SLOT_3) > 20, "the ring's slot shows no name")
     glue.click(s, LOOT_SLOT_3)
-    time.sleep(1.0)
-    asked = s.window_picture("bind-asked")
+    asked = s.picture_until("bind-asked", lambda image: services.changed_share(opened, image, BIND_FRAME)
+                            >= services.SHOWN_SHARE)
     share = services.changed_share(opened, asked, BIND_FRAME)
     glue.check(share >= services.SHOWN_SHARE, "the bind question did not appear (%.2f of its pixels changed)" % share)
     glue.check(not s.server_said("services: autostore loot slot %d" % loot_buffs.RING_LOOT_SLOT, timeout=0.5),
@@ -69,17 +66,17 @@ def ring(s):
 
 
 def buff(s):
-    world.enter_world(s)
+    world.entered(s)
     glue.check(s.server_said("loot_buffs: aura %d in slot %d" % (loot_buffs.AURA_SPELL, loot_buffs.AURA_SLOT)),
                "the server put no aura on the player")
-    time.sleep(4.0)
     services.interface_loaded(s)
-    first = s.window_picture("buff")
-    glue.check(sum(1 for row in glue.rect(first, *BUFF_ICON).rows for p in row if max(p) > 60) > 200,
-               "the buff shows no icon")
+
+    def icon(image):
+        return sum(1 for row in glue.rect(image, *BUFF_ICON).rows for p in row if max(p) > 60) > 200
+    first = s.picture_until("buff", lambda image: icon(image) and glue.text_pixels(image, BUFF_SECONDS) > 10)
+    glue.check(icon(first), "the buff shows no icon")
     glue.check(glue.text_pixels(first, BUFF_SECONDS) > 10, "the buff shows no seconds")
-    time.sleep(2.5)
-    later = s.window_picture("buff-later")
+    later = s.picture_until("buff-later", lambda image: services.changed_share(first, image, BUFF_SECONDS) > 0)
     glue.check(services.changed_share(first, later, BUFF_SECONDS) > 0, "the buff's seconds did not count down")
     s.quit()
 

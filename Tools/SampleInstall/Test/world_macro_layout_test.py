@@ -86,7 +86,7 @@ def poll_picture(s, name, test, timeout):
 
 def in_world(s, again=False):
     """Into the world; True once the server sent the account data digests, which
-    release the interface's held reads, and a moment later."""
+    release the interface's held reads, and the world is drawn after them."""
     if again:
         glue.to_character_list(s, first=False)
         s.keys("Return")  # Enter World with the first character
@@ -95,7 +95,7 @@ def in_world(s, again=False):
         world.enter_world(s)
     if not glue.check(s.server_said("account data digests sent", LONG_WAIT), "no account data digests"):
         return False
-    time.sleep(3.0)
+    s.picture_until("in-world", world.world_shown)
     services.interface_loaded(s)
     return True
 

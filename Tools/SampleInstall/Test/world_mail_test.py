@@ -5,8 +5,8 @@
 
 Runs under an X server (cmake/run-with-xvfb.sh), entering the world as
 world_display_test.py does, with the test server in mode mail_late (the mailbox, the
-sample sign's model, arrives some seconds after the login ahead of the spawn at its
-left: Tools/TestServer/test_world_mail.py). Clicks go through the X test extension
+sample sign's model, arrives at the test's cue ahead of the spawn at its left:
+Tools/TestServer/test_world_mail.py). Clicks go through the X test extension
 (xdotool), pictures are X window dumps (xwd) of Interface/FrameXML/MailFrame.xml:
 - the inbox: a right click near the top of the pixels that took the sign's colour
   with the mailbox's arrival (clear of the units behind it) opens the mail window, which asks for the inbox (the server logs
@@ -68,8 +68,7 @@ def arrival_point(befores, after):
 
 
 def inbox_take_and_send(s):
-    world.enter_world(s)
-    time.sleep(4.0)
+    world.entered(s)
     befores = []
     for n in range(2):
         time.sleep(2.0)
@@ -77,10 +76,11 @@ def inbox_take_and_send(s):
     if not glue.check(not s.server_said("mail: the mailbox arrives", timeout=0.1),
                       "the mailbox arrived before the world was seen"):
         return
-    if not glue.check(s.server_said("mail: the mailbox arrives", timeout=60.0), "the mailbox never arrived"):
+    s.cue("arrive")
+    if not glue.check(s.server_said("mail: the mailbox arrives"), "the mailbox never arrived"):
         return
-    time.sleep(2.5)
-    arrived = s.window_picture("mailbox")
+    # Read once the arrival is drawn.
+    arrived = s.picture_until("mailbox", lambda image: arrival_point(befores, image))
     point = arrival_point(befores, arrived)
     if not glue.check(point, "the mailbox's arrival changed no pixels at the view's left"):
         return
@@ -94,8 +94,7 @@ def inbox_take_and_send(s):
     if not glue.check(s.server_said("mail: mail list at " + MAILBOX, timeout=0.5), "the right clicks on the mailbox "
                       "(%d, %d) asked for no inbox" % point):
         return
-    time.sleep(1.5)
-    inbox = s.window_picture("inbox")
+    inbox = s.picture_until("inbox", lambda image: steward.changed_share(arrived, image, MAIL_FRAME) >= SHOWN_SHARE)
     share = steward.changed_share(arrived, inbox, MAIL_FRAME)
     glue.check(share >= SHOWN_SHARE, "the mail window did not appear (%.2f of its pixels changed)" % share)
     for n, row in enumerate(MAIL_ROWS):

@@ -29,6 +29,7 @@ import sample_screens  # noqa: E402
 import sample_units  # noqa: E402
 import sample_world  # noqa: E402
 import world_display_test as world  # noqa: E402
+import world_quest_test as steward_screen  # noqa: E402
 
 # The frames of Interface/FrameXML in the interface's 1024 x 768 units (y downwards).
 WORLD_MAP = ((1024 - 672) // 2, 40, 672, 364)  # WorldMapFrame, at the top
@@ -87,26 +88,26 @@ def node_button(node):
 
 
 def world_map(s):
-    world.enter_world(s)
-    time.sleep(4.0)
+    world.entered(s)
     interface_loaded(s)
     before = s.window_picture("before-map")
     s.keys("m")
-    time.sleep(1.0)
-    shown = s.window_picture("map-open")
+    def gold_pixels(image):
+        return sum(1 for row in glue.rect(image, *WORLD_MAP_TITLE).rows for p in row if golden(p))
+    # The map's picture and its title come a frame or more after the frame.
+    shown = s.picture_until("map-open", lambda image: changed_share(before, image, WORLD_MAP) >= SHOWN_SHARE
+                            and share_near(image, WORLD_MAP_PICTURE, PICTURE_GREEN) >= 0.5 and gold_pixels(image) > 10)
     share = changed_share(before, shown, WORLD_MAP)
     glue.check(share >= SHOWN_SHARE, "M showed no world map (%.2f of its pixels changed)" % share)
     green = share_near(shown, WORLD_MAP_PICTURE, PICTURE_GREEN)
     glue.check(green >= 0.5, "the map's picture is not drawn (%.2f of it green)" % green)
-    gold = sum(1 for row in glue.rect(shown, *WORLD_MAP_TITLE).rows for p in row if golden(p))
+    gold = gold_pixels(shown)
     glue.check(gold > 10, "the world map's title shows no zone (%d gold pixels)" % gold)
     glue.click(s, WORLD_MAP_ZOOM_OUT)
-    time.sleep(1.0)
-    zones = s.window_picture("map-continent")
+    zones = s.picture_until("map-continent", lambda image: glue.text_pixels(image, WORLD_MAP_ZONE_1) > 20)
     glue.check(glue.text_pixels(zones, WORLD_MAP_ZONE_1) > 20, "the continent's view lists no zone")
     s.keys("m")
-    time.sleep(1.0)
-    hidden = s.window_picture("map-hidden")
+    hidden = s.picture_until("map-hidden", lambda image: changed_share(zones, image, WORLD_MAP) >= SHOWN_SHARE)
     glue.check(changed_share(zones, hidden, WORLD_MAP) >= SHOWN_SHARE, "M did not hide the world map")
     s.quit()
 
@@ -123,12 +124,11 @@ def steward_on_screen(s):
 
 
 def taxi(s):
-    world.enter_world(s)
-    time.sleep(4.0)
+    world.entered(s)
     interface_loaded(s)
     # The name plates over units would take the click.
     world.hide_name_plates(s)
-    at = steward_on_screen(s)
+    at = glue.wait_for(lambda: steward_on_screen(s), glue.STEP_TIMEOUT)
     if not glue.check(at, "the steward is not in sight"):
         return
     before = s.window_picture("before-taxi")
@@ -138,13 +138,12 @@ def taxi(s):
     if not glue.check(s.server_said("quests: gossip hello %#x" % 0xF130000D05000101),
                       "the right click on the steward (%d, %d) sent no gossip hello" % at):
         return
-    time.sleep(1.5)
+    steward_screen.gossip_shown(s, before)
     glue.click(s, GOSSIP_LINE_1)
     if not glue.check(s.server_said("maps: gossip option 0 of the steward"),
                       "the gossip's flight option asked for no flight nodes"):
         return
-    time.sleep(1.5)
-    opened = s.window_picture("taxi-open")
+    opened = s.picture_until("taxi-open", lambda image: changed_share(before, image, TAXI_FRAME) >= SHOWN_SHARE)
     share = changed_share(before, opened, TAXI_FRAME)
     glue.check(share >= SHOWN_SHARE, "the flight map did not appear (%.2f of its pixels changed)" % share)
     glue.click(s, node_button(2))

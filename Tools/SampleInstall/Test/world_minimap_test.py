@@ -59,10 +59,9 @@ def changed_pixels(a, b, area):
 
 
 def minimap(s):
-    world.enter_world(s)
-    time.sleep(4.0)
+    world.entered(s)
     services.interface_loaded(s)
-    first = s.window_picture("minimap")
+    first = s.picture_until("minimap", lambda image: green_share(image, inner(MAP)) > 0.9)
     share = green_share(first, inner(MAP))
     glue.check(share > 0.9, "the minimap's circle shows no tiles (%.2f green)" % share)
     for corner in corners(MAP):
@@ -72,8 +71,7 @@ def minimap(s):
     corner_change = sum(changed_pixels(first, again, c) for c in corners(MAP))
 
     glue.click(s, ZOOM_IN)
-    time.sleep(1.0)
-    zoomed = s.window_picture("minimap-zoomed")
+    zoomed = s.picture_until("minimap-zoomed", lambda image: changed_pixels(again, image, inner(MAP)) > 100)
     changed = changed_pixels(again, zoomed, inner(MAP))
     glue.check(changed > 100, "the zoom changed no pixels of the circle (%d)" % changed)
     glue.check(green_share(zoomed, inner(MAP)) > 0.9, "the zoomed circle lost its tiles")
@@ -85,9 +83,11 @@ def minimap(s):
     x, y, w, h = MAP
     spot = (x + w * 0.75 - 2, y + h * 0.25 - 2, 4, 4)
     glue.click(s, spot)
-    time.sleep(1.0)
-    pinged = s.window_picture("minimap-pinged")
-    marked = glue.count_near(pinged, (x + w * 0.65, y + h * 0.15, w * 0.2, h * 0.2), (255, 230, 25))
+
+    def mark(image):
+        return glue.count_near(image, (x + w * 0.65, y + h * 0.15, w * 0.2, h * 0.2), (255, 230, 25))
+    pinged = s.picture_until("minimap-pinged", lambda image: mark(image) >= 4)
+    marked = mark(pinged)
     glue.check(marked >= 4, "the ping left no mark (%d pixels)" % marked)
     if s.server_said("minimap: ping", timeout=2.0):
         glue.check(s.server_said("minimap: ping x "), "the server's ping line has no position")

@@ -54,20 +54,20 @@ def moved(a, b):
 
 
 def objects_seen(s):
-    world.enter_world(s)
-    # A few frames for the streamed terrain and the objects' models.
-    time.sleep(3.0)
-    # The dumps are taken first and read afterwards, so they keep their spacing.
-    names = []
-    for i in range(DUMPS):
-        if i:
-            time.sleep(DUMP_INTERVAL)
-        names.append(s.window_dump("objects-%d" % (i + 1)))
-    dumps = [s.window_picture(name, dumped=True) for name in names]
-    first = dumps[0]
-    for name, colour in (("lift", LIFT), ("door", DOOR), ("chest", CHEST), ("sign", SIGN), ("walker", WALKER)):
+    world.entered(s)
+    colours = (("lift", LIFT), ("door", DOOR), ("chest", CHEST), ("sign", SIGN), ("walker", WALKER))
+    # The walkers pass behind the objects now and then: the first picture is one that
+    # shows every object.
+    first = s.picture_until("objects-1", lambda image: all(len(pixels(image, near(c))) >= 20 for _, c in colours))
+    for name, colour in colours:
         count = len(pixels(first, near(colour)))
         glue.check(count >= 20, "the %s's colour shows in only %d pixels" % (name, count))
+    # The later dumps are taken first and read afterwards, so they keep their spacing.
+    names = []
+    for i in range(1, DUMPS):
+        time.sleep(DUMP_INTERVAL)
+        names.append(s.window_dump("objects-%d" % (i + 1)))
+    dumps = [first] + [s.window_picture(name, dumped=True) for name in names]
     # Measured against the first dump, so that a lift at its turning point or walkers
     # standing between legs at one dump do not fail the check.
     lift = [pixels(d, near(LIFT)) for d in dumps]

@@ -6,7 +6,7 @@ its quest.
 
 Runs under an X server (cmake/run-with-xvfb.sh), entering the world as
 world_display_test.py does, with the test server in mode steward_late (the steward
-arrives some seconds after the login, 6 yards ahead of the spawn and 3 to its right:
+arrives at the test's cue, 6 yards ahead of the spawn and 3 to its right:
 Tools/TestServer/test_world_quests.py). Clicks go through the X test extension
 (xdotool), pictures are X window dumps (xwd) of the interface frames of
 Interface/FrameXML:
@@ -53,9 +53,10 @@ STEWARD_COLOUR = sample_units.rgb(sample_screens.PET_COLOUR)
 
 
 def steward_arrived(s):
-    """The test server sends the steward STEWARD_LATE_SECONDS after the login; a wait
-    begun once the world is seen may need all of that, and more on a loaded machine."""
-    return s.server_said("quests: the steward arrives", timeout=quests.STEWARD_LATE_SECONDS + glue.STEP_TIMEOUT)
+    """The test server sends the steward at the test's cue, once the pictures before it
+    are taken."""
+    s.cue("arrive")
+    return s.server_said("quests: the steward arrives")
 
 
 def changed_share(a, b, area):
@@ -85,6 +86,12 @@ def arrival_point(befores, after):
     return sum(x for x, _ in near) // len(near), sum(y for _, y in near) // len(near)
 
 
+def gossip_shown(s, before):
+    """The first picture with the gossip frame drawn over before (a picture from before
+    the talk): its lines take clicks only once they are there."""
+    return s.picture_until("gossip", lambda image: changed_share(before, image, GOSSIP_FRAME) >= SHOWN_SHARE)
+
+
 def right_click(s, point):
     glue.xdotool("mousemove", "--window", s.window, str(point[0]), str(point[1]))
     time.sleep(0.4)
@@ -97,9 +104,7 @@ def right_click(s, point):
 
 
 def gossip_and_quest(s):
-    world.enter_world(s)
-    # The world drawn and still without the steward, twice.
-    time.sleep(4.0)
+    world.entered(s)
     befores = []
     for n in range(2):
         time.sleep(2.0)
@@ -109,8 +114,8 @@ def gossip_and_quest(s):
         return
     if not glue.check(steward_arrived(s), "the steward never arrived"):
         return
-    time.sleep(2.5)
-    arrived = s.window_picture("steward")
+    # Read once the arrival is drawn.
+    arrived = s.picture_until("steward", lambda image: arrival_point(befores, image))
     point = arrival_point(befores, arrived)
     if not glue.check(point, "the steward's arrival changed no pixels in the view's middle"):
         return
@@ -118,8 +123,7 @@ def gossip_and_quest(s):
     if not glue.check(s.server_said("quests: gossip hello " + STEWARD), "the right click on the steward (%d, %d) "
                       "sent no gossip hello" % point):
         return
-    time.sleep(1.5)
-    talk = s.window_picture("gossip")
+    talk = s.picture_until("gossip", lambda image: changed_share(arrived, image, GOSSIP_FRAME) >= SHOWN_SHARE)
     share = changed_share(arrived, talk, GOSSIP_FRAME)
     glue.check(share >= SHOWN_SHARE, "the gossip frame did not appear (%.2f of its pixels changed)" % share)
     glue.check(glue.text_pixels(talk, GOSSIP_TEXT) > 20, "the gossip frame shows no greeting")
@@ -127,8 +131,7 @@ def gossip_and_quest(s):
     if not glue.check(s.server_said("quests: query quest: giver %s, quest %d" % (STEWARD, quests.QUEST_TUSKS)),
                       "the quest line sent no quest query"):
         return
-    time.sleep(1.5)
-    detail = s.window_picture("quest-details")
+    detail = s.picture_until("quest-details", lambda image: glue.text_pixels(image, QUEST_TEXT) > 20)
     glue.check(glue.text_pixels(detail, QUEST_TEXT) > 20, "the quest frame shows no details")
     glue.click(s, QUEST_ACCEPT)
     if not glue.check(s.server_said("quests: accept quest: giver %s, quest %d" % (STEWARD, quests.QUEST_TUSKS)),

@@ -43,8 +43,7 @@ def covered(image, area, colour):
 
 
 def questlog(s):
-    world.enter_world(s)
-    time.sleep(4.0)
+    world.entered(s)
     services.interface_loaded(s)
     glue.check(s.server_said("questlog: quest query 7101"), "the logged quest's record was not asked for")
     glue.check(s.server_said("questlog: time query"), "the server's time was not asked for")
@@ -54,27 +53,26 @@ def questlog(s):
     before = s.window_picture("before-log")
     glue.check(covered(before, QUEST_LOG, QUEST_LOG_BACKGROUND) < COVERED_SHARE, "a quest log was there before L")
     s.keys(sample_world.key_of("TOGGLEQUESTLOG").lower())
-    time.sleep(1.5)
-    shown = s.window_picture("quest-log")
+    shown = s.picture_until("quest-log", lambda image: covered(image, QUEST_LOG, QUEST_LOG_BACKGROUND) >= COVERED_SHARE
+                            and glue.text_pixels(image, QUEST_OBJECTIVES) > 40)
     share = covered(shown, QUEST_LOG, QUEST_LOG_BACKGROUND)
     glue.check(share >= COVERED_SHARE, "L showed no quest log (%.2f of its place covered)" % share)
     text = glue.text_pixels(shown, QUEST_OBJECTIVES)
     glue.check(text > 40, "the quest log shows no objective (%d pixels)" % text)
     s.keys(sample_world.key_of("TOGGLEQUESTLOG").lower())
-    time.sleep(1.0)
-    hidden = s.window_picture("quest-log-hidden")
+    hidden = s.picture_until("quest-log-hidden", lambda image: covered(image, QUEST_LOG, QUEST_LOG_BACKGROUND)
+                             < COVERED_SHARE)
     share = covered(hidden, QUEST_LOG, QUEST_LOG_BACKGROUND)
     glue.check(share < COVERED_SHARE, "L again left the quest log shown (%.2f covered)" % share)
     s.quit()
 
 
 def party(s):
-    world.enter_world(s)
-    time.sleep(4.0)
+    world.entered(s)
     services.interface_loaded(s)
     glue.check(s.server_said("questlog: the group list"), "the server sent no group list")
-    time.sleep(1.0)
-    shown = s.window_picture("party")
+    shown = s.picture_until("party", lambda image: covered(image, PARTY_MEMBER, PARTY_BACKGROUND) >= COVERED_SHARE
+                            and glue.text_pixels(image, PARTY_MEMBER) > 8)
     share = covered(shown, PARTY_MEMBER, PARTY_BACKGROUND)
     glue.check(share >= COVERED_SHARE, "no party member frame (%.2f of its place covered)" % share)
     text = glue.text_pixels(shown, PARTY_MEMBER)

@@ -53,8 +53,7 @@ def interface_loaded(s):
 
 
 def loot(s):
-    world.enter_world(s)
-    time.sleep(4.0)
+    world.entered(s)
     interface_loaded(s)
     s.keys("Tab")
     glue.check(s.server_said("combat: selection 0xf130000000000b01"), "Tab did not select the boar")
@@ -63,14 +62,12 @@ def loot(s):
     if not glue.check(s.server_said("services: loot of the boar (unasked)"), "the boar died without its loot"):
         return
     # The window opens once the tusk's record is in.
-    time.sleep(1.5)
-    opened = s.window_picture("loot-open")
+    opened = s.picture_until("loot-open", lambda image: changed_share(before, image, LOOT_FRAME) >= SHOWN_SHARE)
     share = changed_share(before, opened, LOOT_FRAME)
     glue.check(share >= SHOWN_SHARE, "the loot frame did not appear (%.2f of its pixels changed)" % share)
     glue.click(s, LOOT_SLOT_2)
     glue.check(s.server_said("services: autostore loot slot 0"), "the tusk's click sent no autostore request")
-    time.sleep(1.0)
-    taken = s.window_picture("tusk-taken")
+    taken = s.picture_until("tusk-taken", lambda image: changed_share(opened, image, LOOT_SLOT_2) >= SHOWN_SHARE)
     share = changed_share(opened, taken, LOOT_SLOT_2)
     glue.check(share >= SHOWN_SHARE, "the tusk's slot did not clear (%.2f of its pixels changed)" % share)
     # Older lines fade; the loot line is the newest, at the bottom.
@@ -81,23 +78,22 @@ def loot(s):
 
 
 def merchant(s):
-    world.enter_world(s)
-    time.sleep(4.0)
+    world.entered(s)
     interface_loaded(s)
     before = s.window_picture("before-merchant")
     s.keys(sample_world.key_of("TARGETMERCHANT").lower())
     if not glue.check(s.server_said("services: the merchant's list"), "V brought no merchant's list"):
         return
-    time.sleep(1.5)
-    shown = s.window_picture("merchant-open")
+    # The rows' text comes with the items' records, a frame or more after the frame.
+    shown = s.picture_until("merchant-open", lambda image: changed_share(before, image, MERCHANT_FRAME) >= SHOWN_SHARE
+                            and glue.text_pixels(image, MERCHANT_ROW_1) > 20)
     share = changed_share(before, shown, MERCHANT_FRAME)
     glue.check(share >= SHOWN_SHARE, "the merchant frame did not appear (%.2f of its pixels changed)" % share)
     glue.check(glue.text_pixels(shown, MERCHANT_ROW_1) > 20, "the merchant's first row shows no text")
     glue.click(s, MERCHANT_ROW_1)
     glue.check(s.server_said("services: buy request"), "the row's click sent no buy request")
     glue.check(s.server_said("services: buy 1 of"), "the server did not sell the row's item")
-    time.sleep(1.0)
-    bought = s.window_picture("bought")
+    bought = s.picture_until("bought", lambda image: changed_share(shown, image, MERCHANT_ROW_1_COUNT) > 0)
     share = changed_share(shown, bought, MERCHANT_ROW_1_COUNT)
     glue.check(share > 0, "the first row's count text did not change")
     s.quit()

@@ -53,36 +53,33 @@ def stable(s):
         befores.append(s.window_picture("before-steward-%d" % n))
     if not glue.check(quest_screen.steward_arrived(s), "the steward never arrived"):
         return False
-    time.sleep(2.5)
-    arrived = s.window_picture("steward")
+    # Read once the arrival is drawn.
+    arrived = s.picture_until("steward", lambda image: quest_screen.arrival_point(befores, image))
     point = quest_screen.arrival_point(befores, arrived)
     if not glue.check(point, "the steward's arrival changed no pixels in the view's middle"):
         return False
     quest_screen.right_click(s, point)
     if not glue.check(s.server_said("quests: gossip hello " + STEWARD), "no gossip hello"):
         return False
-    time.sleep(1.5)
+    quest_screen.gossip_shown(s, arrived)
     glue.click(s, GOSSIP_STABLE)
     if not glue.check(s.server_said("skills pets: gossip option %d" % sp.OPTION_STABLE),
                       "the stable master's line sent no gossip option %d" % sp.OPTION_STABLE):
         return False
-    time.sleep(1.5)
-    shown = s.window_picture("stable")
+    shown = s.picture_until("stable", lambda image: glue.text_pixels(image, STABLE_LIST) > 60)
     glue.check(glue.text_pixels(shown, STABLE_LIST) > 60, "the stable window lists no pets")
     return True
 
 
 def skills_talents_and_pets(s):
-    world.enter_world(s)
-    time.sleep(4.0)
+    world.entered(s)
     glue.check(s.server_said("skills pets: pet spells"), "the server sent no pet bar")
     bar = s.window_picture("pet-bar")
     glue.check(glue.count_near(bar, PET_BAR, BOLT_ICON) > 100, "the pet bar shows no spell icons")
     if not stable(s):
         return
     s.keys("k")
-    time.sleep(1.0)
-    skills = s.window_picture("skills")
+    skills = s.picture_until("skills", lambda image: glue.text_pixels(image, SKILL_FRAME) > 40)
     glue.check(glue.text_pixels(skills, SKILL_FRAME) > 40, "K drew no skill window")
     glue.click(s, SKILL_LINE_2)
     time.sleep(0.5)
@@ -90,8 +87,7 @@ def skills_talents_and_pets(s):
     glue.check(s.server_said("skills pets: skill buy rank: 1 pairs %d+1" % sp.SWORDS),
                "Accept sent no CMSG_SKILL_BUY_RANK of one sword skill-up")
     s.keys("n")
-    time.sleep(1.0)
-    talents = s.window_picture("talents")
+    talents = s.picture_until("talents", lambda image: glue.text_pixels(image, TALENT_FRAME) > 40)
     glue.check(glue.text_pixels(talents, TALENT_FRAME) > 40, "N drew no talent window")
     glue.click(s, TALENT_BUTTON_1)
     glue.check(s.server_said("skills pets: learn talent 6721 rank 0"), "the talent's click sent no CMSG_LEARN_TALENT")

@@ -73,13 +73,12 @@ def casts(s):
 
 
 def book_to_bar(s):
-    world.enter_world(s)
-    time.sleep(4.0)
+    world.entered(s)
     services.interface_loaded(s)
     before = s.window_picture("before-book")
     s.keys(BOOK_KEY)
-    time.sleep(1.0)
-    shown = s.window_picture("spell-book")
+    shown = s.picture_until("spell-book", lambda image: services.changed_share(before, image, SPELL_BOOK)
+                            >= services.SHOWN_SHARE)
     share = services.changed_share(before, shown, SPELL_BOOK)
     glue.check(share >= services.SHOWN_SHARE, "P showed no spell book (%.2f of its pixels changed)" % share)
     glue.check(services.changed_share(before, shown, BOOK_SLOT_1_ICON) >= 0.5, "the bolt's slot shows no icon")
@@ -88,16 +87,18 @@ def book_to_bar(s):
     glue.check(s.server_said("spells: set action button slot 1 action 0x%x (spell %d)"
                              % (sample_spells.SPELL_BOLT, sample_spells.SPELL_BOLT)),
                "the drop on the second button sent no CMSG_SET_ACTION_BUTTON of the bolt")
-    placed = s.window_picture("bolt-on-button-2")
+    placed = s.picture_until("bolt-on-button-2", lambda image: services.changed_share(shown, image, ACTION_BUTTON_2)
+                             >= 0.3)
     glue.check(services.changed_share(shown, placed, ACTION_BUTTON_2) >= 0.3, "the second button shows no icon")
     s.keys(BOOK_KEY)
     s.keys("Tab")
     glue.check(s.server_said("combat: selection 0xf130000000000b01"), "Tab did not select the boar")
     s.keys("2")
     glue.check(glue.wait_for(lambda: casts(s) >= 1, 10.0), "key 2 cast nothing from the dragged button")
-    time.sleep(COOLDOWN_S)
-    s.keys("1")
-    glue.check(glue.wait_for(lambda: casts(s) >= 2, 10.0), "key 1 cast nothing from the server's button")
+    # The first cast's cooldown runs on the client's clock, which a loaded machine slows:
+    # 1 is pressed again until it casts.
+    glue.check(glue.wait_for(lambda: casts(s) >= 2 or s.keys("1"), COOLDOWN_S + glue.STEP_TIMEOUT, interval=1.0),
+               "key 1 cast nothing from the server's button")
     s.quit()
 
 

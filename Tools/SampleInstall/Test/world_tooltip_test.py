@@ -49,12 +49,10 @@ def hover(s, area):
     x, y, w, h = area
     scale = 480 / 768.0
     glue.xdotool("mousemove", "--window", s.window, str(int((x + w / 2) * scale)), str(int((y + h / 2) * scale)))
-    time.sleep(1.0)
 
 
 def target(s):
-    world.enter_world(s)
-    time.sleep(4.0)
+    world.entered(s)
     services.interface_loaded(s)
     s.keys("Tab")
     glue.check(s.server_said("combat: selection 0xf130000000000b01"), "Tab did not select the boar")
@@ -62,29 +60,28 @@ def target(s):
     before = s.window_picture("before-tooltip")
     glue.check(covered(before, UNIT_TOOLTIP) < COVERED_SHARE, "a tooltip was there before the mouse came")
     hover(s, TARGET_FRAME)
-    shown = s.window_picture("unit-tooltip")
+    shown = s.picture_until("unit-tooltip", lambda image: covered(image, UNIT_TOOLTIP) >= COVERED_SHARE
+                            and glue.text_pixels(image, UNIT_TOOLTIP) > 20)
     share = covered(shown, UNIT_TOOLTIP)
     glue.check(share >= COVERED_SHARE, "no tooltip over the target frame (%.2f of its place covered)" % share)
     glue.check(glue.text_pixels(shown, UNIT_TOOLTIP) > 20, "the unit tooltip shows no text")
     # Off the frame, inside the window (the window hears no motion outside it): the
     # tooltip stays a second, then fades over the next.
     hover(s, (512, 700, 1, 1))
-    time.sleep(3.0)
-    gone = s.window_picture("tooltip-faded")
+    gone = s.picture_until("tooltip-faded", lambda image: covered(image, UNIT_TOOLTIP) < COVERED_SHARE)
     share = covered(gone, UNIT_TOOLTIP)
     glue.check(share < COVERED_SHARE, "the unit tooltip stayed after the mouse left (%.2f covered)" % share)
     s.quit()
 
 
 def item_link(s):
-    world.enter_world(s)
-    time.sleep(4.0)
+    world.entered(s)
     services.interface_loaded(s)
     before = s.window_picture("before-link")
     glue.check(covered(before, LINK_TOOLTIP) < COVERED_SHARE, "a tooltip was there before the link")
     s.keys(sample_world.key_of("SAMPLEITEMLINK").lower())
-    time.sleep(1.5)
-    shown = s.window_picture("sword-tooltip")
+    shown = s.picture_until("sword-tooltip", lambda image: covered(image, LINK_TOOLTIP) >= COVERED_SHARE
+                            and glue.text_pixels(image, LINK_TOOLTIP) > 200)
     share = covered(shown, LINK_TOOLTIP)
     glue.check(share >= COVERED_SHARE, "the sword's link opened no tooltip (%.2f of its place covered)" % share)
     # Name, slot, damage and speed, rate, stat, level, spell: many lines of text.

@@ -55,16 +55,17 @@ def count_text(picture, n):
 
 
 def recipes(s):
-    world.enter_world(s)
-    time.sleep(4.0)
+    world.entered(s)
     services.interface_loaded(s)
     glue.check(s.server_said("craft: profession %d" % sample_craft.SKILL_LINE), "the server gave no profession")
     before = s.window_picture("before-book")
     s.keys(BOOK_KEY)
-    time.sleep(1.0)
+    # The book's slot takes the click once it is drawn.
+    s.picture_until("book", lambda image: services.changed_share(before, image, BOOK_SLOT_2) >= services.SHOWN_SHARE)
     glue.click(s, BOOK_SLOT_2)
-    time.sleep(1.5)
-    shown = s.window_picture("trade-skill")
+    # Its rows come with the recipes' records.
+    shown = s.picture_until("trade-skill", lambda image: services.changed_share(before, image, TRADE_SKILL_FRAME)
+                            >= services.SHOWN_SHARE and band_share(image, 1) >= 0.5 and count_text(image, 5) > 5)
     share = services.changed_share(before, shown, TRADE_SKILL_FRAME)
     if not glue.check(share >= services.SHOWN_SHARE, "the profession's cast showed no trade-skill frame (%.2f of its "
                       "pixels changed)" % share):

@@ -47,16 +47,15 @@ def marks_near(picture, colour):
 
 
 def train(s):
-    world.enter_world(s)
-    time.sleep(4.0)
+    world.entered(s)
     befores = []
     for n in range(2):
         time.sleep(2.0)
         befores.append(s.window_picture("before-steward-%d" % n))
     if not glue.check(steward.steward_arrived(s), "the steward never arrived"):
         return
-    time.sleep(2.5)
-    arrived = s.window_picture("steward")
+    # Read once the arrival is drawn.
+    arrived = s.picture_until("steward", lambda image: steward.arrival_point(befores, image))
     point = steward.arrival_point(befores, arrived)
     if not glue.check(point, "the steward's arrival changed no pixels in the view's middle"):
         return
@@ -64,12 +63,14 @@ def train(s):
     if not glue.check(s.server_said("quests: gossip hello " + STEWARD), "the right click on the steward sent no "
                       "gossip hello"):
         return
-    time.sleep(1.5)
+    steward.gossip_shown(s, arrived)
     glue.click(s, GOSSIP_LINE_5)
     if not glue.check(s.server_said("trainer: gossip option 4 of " + STEWARD), "the trainer option sent nothing"):
         return
-    time.sleep(2.0)
-    shown = s.window_picture("trainer")
+    # The rows come with the server's list, a frame or more after the window.
+    shown = s.picture_until("trainer", lambda image: steward.changed_share(arrived, image, TRAINER_FRAME)
+                            >= steward.SHOWN_SHARE and len(marks_near(image, GOLD)) == 3
+                            and FIRST_SERVICE_ROW in marks_near(image, GREEN))
     share = steward.changed_share(arrived, shown, TRAINER_FRAME)
     glue.check(share >= steward.SHOWN_SHARE, "the trainer frame did not appear (%.2f of its pixels changed)" % share)
     headers = marks_near(shown, GOLD)
@@ -79,8 +80,7 @@ def train(s):
     if not glue.check(s.server_said("trainer: buy spell: trainer %s, spell %d" % (STEWARD, FIRST_SERVICE_SPELL)),
                       "Train sent no CMSG_TRAINER_BUY_SPELL of the first service"):
         return
-    time.sleep(2.0)
-    learned = s.window_picture("learned")
+    learned = s.picture_until("learned", lambda image: FIRST_SERVICE_ROW in marks_near(image, BLUE))
     glue.check(FIRST_SERVICE_ROW in marks_near(learned, BLUE), "the bought service is not shown learned")
     s.quit()
 

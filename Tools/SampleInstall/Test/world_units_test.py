@@ -9,8 +9,8 @@ puts the villagers, the dying hound, the rider on its horse and the corpse on th
 right half of the view, the guard, its area effect and a hound that keeps arriving
 on the left half. Window dumps (xwd), each model in its flat colour
 (Tools/SampleInstall/SampleUnits.h):
-- the arriving hound fades in: its colour covers more of the left half 3 s after
-  its arrival than 0.5 s after it;
+- the arriving hound fades in: its colour covers more of the left half once it has
+  come in than 0.5 s after its arrival;
 - the dying hound's colour area on the right half is tall while it stands and at
   most 60 % of that height once it lies dead (dumps over one whole life of 8 s);
 - the horse's colour shows under the rider's (the villager's colour above it, in
@@ -38,7 +38,7 @@ AREA = sample_units.rgb(sample_units.SPELL_COLOUR_AREA)
 DUMPS = 18
 DUMP_INTERVAL = 0.5
 # Seconds after the hound's arrival of the two fade dumps.
-FADE_EARLY, FADE_LATE = 0.5, 3.0
+FADE_EARLY = 0.5
 # Enough pixels to be a model in sight, not a stray blend at an edge.
 SEEN = 20
 
@@ -77,17 +77,18 @@ def arrivals(s):
 
 
 def hound_fades_in(s):
-    """Dumps 0.5 s and 3 s after the next arrival of the visiting hound."""
+    """A dump 0.5 s after the next arrival of the visiting hound, then pictures until
+    it has come in (a loaded client draws the fade later, never sooner)."""
     seen = arrivals(s)
     glue.check(glue.wait_for(lambda: arrivals(s) > seen, 15.0), "no hound arrived")
-    start = time.monotonic()
-    names = []
-    for when in (FADE_EARLY, FADE_LATE):
-        time.sleep(max(0.0, start + when - time.monotonic()))
-        names.append(s.window_dump("arrival-%.1f" % when))
-    early, late = (len(left(s.window_picture(name, dumped=True), HOUND)) for name in names)
+    time.sleep(FADE_EARLY)
+    early = len(left(s.window_picture("arrival-early"), HOUND))
+
+    def come_in(image):
+        return len(left(image, HOUND)) >= max(SEEN, 2 * early + SEEN)
+    late = len(left(s.picture_until("arrival-late", come_in), HOUND))
     glue.check(late >= SEEN and late >= 2 * early + SEEN,
-               "the arriving hound's colour covers %d pixels 0.5 s after its arrival and %d at 3 s" % (early, late))
+               "the arriving hound's colour covers %d pixels 0.5 s after its arrival and %d later" % (early, late))
 
 
 def hound_dies(dumps):
@@ -123,9 +124,7 @@ def lying_near(dumps):
 
 
 def units_seen(s):
-    world.enter_world(s)
-    # A few frames for the streamed terrain and the models.
-    time.sleep(3.0)
+    world.entered(s)
     hound_fades_in(s)
     # The dumps are taken first and read afterwards, so they keep their spacing.
     start = time.monotonic()

@@ -9,21 +9,25 @@ world_display_test.py does. Keys and buttons go through the X test extension
 (xdotool) to the world frame, which runs the sample's bindings (Bindings.xml,
 DefaultBindings.ktf; sample_world.py). The test server logs each movement message
 of the client as one line (Tools/TestServer/test_world_moves.py):
-- A held: MSG_MOVE_START_TURN_LEFT, then MSG_MOVE_STOP_TURN with a larger facing
-  (the boar, 3 yards ahead of the spawn and so behind the player from the camera,
-  comes into sight on the right);
+- A held: MSG_MOVE_START_TURN_LEFT, then MSG_MOVE_STOP_TURN with a facing larger by
+  the turn rate times the time between the two (the boar, 3 yards ahead of the spawn
+  and so behind the player from the camera, comes into sight on the right);
 - a 900 ms press of the left button on the boar (found by its colour) is no click:
   the boar is not chosen; a quick click there chooses it (the server logs the
   selection or the target the client sends);
-- D held as long: MSG_MOVE_START_TURN_RIGHT, then MSG_MOVE_STOP_TURN with a smaller
-  facing (back towards the spawn's, +x);
+- D held as long: MSG_MOVE_START_TURN_RIGHT, then MSG_MOVE_STOP_TURN with a facing
+  smaller by as much (back towards the spawn's, +x);
 - a left-button drag: the world on screen turns (the picture changes while the
   button is held) and no MSG_MOVE_SET_FACING is sent;
-- W held 1 s: MSG_MOVE_START_FORWARD, then MSG_MOVE_STOP 7 +- 1 yards further along
-  the facing, near x (the run speed is 7, the server's 7.5);
+- W held 1 s after the client has sent MSG_MOVE_START_FORWARD: MSG_MOVE_STOP 7 +- 1
+  yards a second of the time between the two further along the facing, near x (the
+  run speed is 7, the server's 7.5);
 - a right-button drag to the right: MSG_MOVE_SET_FACING on the way, and the facing
   the next movement message (a W tap) carries turned right by the drag times the
   mouse-look factor.
+Each key is held until the client has sent the movement it starts and then for the
+movement's length; what the client did is read from the times its messages carry,
+never from how long the test held the key (a loaded machine sees the key late).
 """
 import math
 import os
@@ -49,9 +53,12 @@ LEFT, RIGHT = "1", "3"
 # A press this long is a drag however still the mouse stays; a click is well under it.
 HELD_PRESS, CLICK_PRESS = 0.9, 0.1
 # W's hold and the distance it covers at the server's run speed (7.5 yards a second).
-WALK_SECONDS, WALK_YARDS, WALK_SLACK, WALK_TIME_SLACK = 1.0, 7.0, 1.0, 0.5
-# A quarter second at the turn rate of pi a second: an eighth of a turn.
-TURN_SECONDS = 0.25
+WALK_SECONDS, WALK_YARDS, WALK_SLACK = 1.0, 7.0, 1.0
+# The client's stamps are whole milliseconds of its own clock.
+STAMP_SLACK = 0.02
+# A quarter second at the turn rate of pi a second: an eighth of a turn. The facing a
+# turn's stop carries may be off the rate times its messages' times by a frame's turn.
+TURN_SECONDS, TURN_RATE, TURN_SLACK = 0.25, math.pi, 0.15
 # The drags: pixels to the right, in steps, and the mouse-look factor: radians of
 # facing a pixel of relative motion turns (the frame system hands the pixels on in
 # diagonal units, which the camera turns back into pixels: pi/1600 each).
@@ -152,7 +159,7 @@ def boar_chosen(s, timeout):
 
 def clicks_target(s):
     """A long press on the boar chooses nothing, a click chooses it."""
-    at = boar_on_screen(s)
+    at = glue.wait_for(lambda: boar_on_screen(s), glue.STEP_TIMEOUT)
     if not glue.check(at, "the boar is not in sight"):
         return
     point_at(s, *at)
@@ -164,11 +171,17 @@ def clicks_target(s):
     glue.check(boar_chosen(s, glue.STEP_TIMEOUT), "a click on the boar at %s did not choose it" % (at,))
 
 
+def hold_key(s, key, start_name, seconds):
+    """Holds key until the client has sent start_name, then for seconds more; whether it
+    sent it."""
+    seen = len(moves(s))
+    return glue.held(lambda: glue.xdotool("keydown", key), lambda: glue.xdotool("keyup", key),
+                     lambda: first(moves(s)[seen:], start_name), seconds, MESSAGE_TIMEOUT)
+
+
 def walks_forward(s):
     seen = len(moves(s))
-    glue.xdotool("keydown", sample_world.key_of("MOVEFORWARD").lower())
-    time.sleep(WALK_SECONDS)
-    glue.xdotool("keyup", sample_world.key_of("MOVEFORWARD").lower())
+    hold_key(s, sample_world.key_of("MOVEFORWARD").lower(), "MSG_MOVE_START_FORWARD", WALK_SECONDS)
     found = moves_after(s, seen, ["MSG_MOVE_START_FORWARD", "MSG_MOVE_STOP"])
     start, stop = first(found, "MSG_MOVE_START_FORWARD"), first(found, "MSG_MOVE_STOP")
     if not glue.check(start and stop and stop[1] > start[1], "W sent %s" % [m[0] for m in found]):
@@ -176,11 +189,11 @@ def walks_forward(s):
     facing = start[6]
     walked = (stop[3] - start[3]) * math.cos(facing) + (stop[4] - start[4]) * math.sin(facing)
     # The client stamps the key's down and up as it sees them, which a loaded machine
-    # delays: the distance is checked against the time the messages carry, that time
-    # against the hold.
+    # delays: the distance is checked against the time the messages carry. The key went
+    # up a hold after the start was sent, so the client cannot have seen it sooner.
     held = (stop[1] - start[1]) / 1000.0
-    glue.check(abs(held - WALK_SECONDS) <= WALK_TIME_SLACK,
-               "W held %.1f s is %.2f s between its messages" % (WALK_SECONDS, held))
+    glue.check(held >= WALK_SECONDS - STAMP_SLACK,
+               "W held %.1f s after its start is %.2f s between its messages" % (WALK_SECONDS, held))
     expected = WALK_YARDS * held / WALK_SECONDS
     glue.check(abs(walked - expected) <= WALK_SLACK,
                "W held %.2f s walked %.2f yards along the facing %.2f (x by %.2f; %.2f expected)"
@@ -191,26 +204,33 @@ def turns(s, binding, start_name, sign):
     """The facing after the turn's stop, or None."""
     seen = len(moves(s))
     key = sample_world.key_of(binding).lower()
-    glue.xdotool("keydown", key)
-    time.sleep(TURN_SECONDS)
-    glue.xdotool("keyup", key)
+    hold_key(s, key, start_name, TURN_SECONDS)
     found = moves_after(s, seen, [start_name, "MSG_MOVE_STOP_TURN"])
     start, stop = first(found, start_name), first(found, "MSG_MOVE_STOP_TURN")
     if not glue.check(start and stop, "%s sent %s" % (key, [m[0] for m in found])):
         return None
-    turned = sign * ((stop[6] - start[6] + math.pi) % (2 * math.pi) - math.pi)
-    glue.check(0.1 < turned < math.pi / 2, "%s held %.2f s turned the facing by %.2f" % (key, TURN_SECONDS, turned))
+    held = (stop[1] - start[1]) / 1000.0
+    expected = TURN_RATE * held
+    # Compared modulo a whole turn: a key seen held long may turn past half of one.
+    off = (sign * (stop[6] - start[6]) - expected + math.pi) % (2 * math.pi) - math.pi
+    glue.check(held >= TURN_SECONDS - STAMP_SLACK and abs(off) <= TURN_SLACK,
+               "%s held %.2f s after its start turned the facing by %.2f in the %.2f s between its messages "
+               "(%.2f expected)" % (key, TURN_SECONDS, expected + off, held, expected))
     return stop[6]
+
+
+def before_tap(found):
+    """The messages before the first MSG_MOVE_START_FORWARD: a W tap's messages follow
+    all those of the input before it, so they are in once the tap's are."""
+    starts = [i for i, m in enumerate(found) if m[0] == "MSG_MOVE_START_FORWARD"]
+    return found[:starts[0]] if starts else found
 
 
 def facing_now(s):
     """The facing a short W tap sends, or None."""
     seen = len(moves(s))
-    key = sample_world.key_of("MOVEFORWARD").lower()
-    glue.xdotool("keydown", key)
-    time.sleep(0.1)
-    glue.xdotool("keyup", key)
-    start = first(moves_after(s, seen, ["MSG_MOVE_START_FORWARD"]), "MSG_MOVE_START_FORWARD")
+    hold_key(s, sample_world.key_of("MOVEFORWARD").lower(), "MSG_MOVE_START_FORWARD", 0.0)
+    start = first(moves_after(s, seen, ["MSG_MOVE_START_FORWARD", "MSG_MOVE_STOP"]), "MSG_MOVE_START_FORWARD")
     return start[6] if start else None
 
 
@@ -226,9 +246,8 @@ def steers(s):
     point_at(s, *centre(s))
     seen = len(moves(s))
     drag(RIGHT, DRAG_PIXELS, DRAG_STEPS)
-    time.sleep(0.5)
-    facings = [m[6] for m in moves(s)[seen:] if m[0] == "MSG_MOVE_SET_FACING"]
     after = facing_now(s)
+    facings = [m[6] for m in before_tap(moves(s)[seen:]) if m[0] == "MSG_MOVE_SET_FACING"]
     if not glue.check(facings and before is not None and after is not None,
                       "a right-button drag sent %d MSG_MOVE_SET_FACING (facing %s, then %s)"
                       % (len(facings), before, after)):
@@ -252,29 +271,33 @@ def looks_around(s):
     time.sleep(0.6)
     still = s.window_picture("look-before")
     seen = len(moves(s))
-    turned = drag(LEFT, DRAG_PIXELS, DRAG_STEPS, lambda: s.window_picture("look-held"))
-    time.sleep(1.0)
     area = still.width * still.height
     moving = world.changed(first_still, still) / area
+
+    def looked(image):
+        return world.changed(still, image) / area >= max(LOOK_CHANGED, LOOK_OVER_STILL * moving)
+    # Read while the button is held, once the turned view is drawn.
+    turned = drag(LEFT, DRAG_PIXELS, DRAG_STEPS, lambda: s.picture_until("look-held", looked))
     changed = world.changed(still, turned) / area
     glue.check(changed >= max(LOOK_CHANGED, LOOK_OVER_STILL * moving),
                "a left-button drag changed only %.1f %% of the picture (%.1f %% without input)"
                % (100 * changed, 100 * moving))
-    facings = [m for m in moves(s)[seen:] if m[0] == "MSG_MOVE_SET_FACING"]
+    facing_now(s)
+    facings = [m for m in before_tap(moves(s)[seen:]) if m[0] == "MSG_MOVE_SET_FACING"]
     glue.check(not facings, "a left-button drag sent %d MSG_MOVE_SET_FACING" % len(facings))
 
 
 def walk_and_look(s):
-    world.enter_world(s)
+    world.entered(s)
     # The server roots the player 2 s after the login and lifts it 1 s after the
-    # acknowledgement; the frames for the world and the models meanwhile.
+    # acknowledgement.
     glue.check(s.server_said("unroot acknowledged"), "the server's root was never lifted")
-    time.sleep(2.0)
     world.hide_name_plates(s)
     turns(s, "TURNLEFT", "MSG_MOVE_START_TURN_LEFT", 1)
     clicks_target(s)
     # Back by about as much: how far each turn goes follows how long the loaded
-    # machine lets the client see the key held, so only its direction is checked.
+    # machine lets the client see the key held, so it is checked against the turn's
+    # own times.
     turns(s, "TURNRIGHT", "MSG_MOVE_START_TURN_RIGHT", -1)
     # At the spawn: the door 4 yards ahead swings in front of the camera once the
     # player has walked past it.

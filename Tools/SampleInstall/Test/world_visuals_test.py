@@ -27,6 +27,7 @@ import sample_units  # noqa: E402
 import sample_visuals  # noqa: E402
 import sample_world  # noqa: E402
 import world_display_test as world  # noqa: E402
+import world_view_test as view  # noqa: E402
 
 MISSILE = sample_units.rgb(sample_visuals.SPELL_COLOUR_MISSILE)
 # The window's middle, where the bolt flies from the boar ahead to the player: the
@@ -37,7 +38,6 @@ BACK_SECONDS, ASIDE_SECONDS = 2.0, 0.6
 BOLT_TIMEOUT = sample_visuals.BOAR_CAST_MS / 1000.0 + 15.0
 DUMPS = 8
 BOLT_TRIES = 3
-AFTER_FLIGHT = 2.5
 LEAST_PIXELS = 4
 
 
@@ -53,18 +53,16 @@ def bolts_gone(s):
 
 
 def missile(s):
-    world.enter_world(s)
-    time.sleep(4.0)
+    world.entered(s)
     s.keys("Tab")
     glue.check(s.server_said("combat: selection 0xf130000000000b01"), "Tab did not select the boar")
     s.keys("t")
     glue.check(s.server_said("combat: attack swing at the boar"), "T sent no attack swing")
-    for binding, seconds in (("MOVEBACKWARD", BACK_SECONDS), ("STRAFELEFT", ASIDE_SECONDS)):
-        key = sample_world.key_of(binding).lower()
-        glue.xdotool("keydown", key)
-        time.sleep(seconds)
-        glue.xdotool("keyup", key)
-    time.sleep(0.5)
+    # Each key held from the movement's start, as the client sends it, and then as long
+    # as the move lasts.
+    for binding, start, seconds in (("MOVEBACKWARD", "MSG_MOVE_START_BACKWARD", BACK_SECONDS),
+                                    ("STRAFELEFT", "MSG_MOVE_START_STRAFE_LEFT", ASIDE_SECONDS)):
+        view.hold_key(s, sample_world.key_of(binding).lower(), start, seconds)
     before = missile_pixels(s.window_picture("before"))
     # On a loaded machine a flight can fall between the pictures: the boar casts again
     # every cast period, so a missed flight is looked for in the next bolt's.
@@ -77,8 +75,7 @@ def missile(s):
         flight = [missile_pixels(s.window_picture(name, dumped=True)) for name in names]
         if max(flight) >= before + LEAST_PIXELS:
             break
-    time.sleep(AFTER_FLIGHT)
-    after = missile_pixels(s.window_picture("after"))
+    after = missile_pixels(s.picture_until("after", lambda image: missile_pixels(image) < before + LEAST_PIXELS))
     glue.check(max(flight) >= before + LEAST_PIXELS, "no missile in flight: %s pixels of its colour, %d before"
                % (flight, before))
     glue.check(after < before + LEAST_PIXELS, "the missile's colour stays after the flight (%d pixels, %d before)"
