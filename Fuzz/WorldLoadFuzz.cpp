@@ -27,7 +27,6 @@
 #include "SampleHut.h"
 #include "SampleMap.h"
 #include "World.h"
-#include "WorldSceneInternal.h"
 
 namespace {
 
@@ -139,11 +138,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Queries(pond);
     CWorld::UnloadMap();
   }
-  // The camera's map-object pointers survive an unload: cleared here until the
-  // unload clears them, so that each input starts from an empty scene.
-  g_worldScene.camMapObjDef = nullptr;
-  g_worldScene.camMapObj = nullptr;
-  g_worldScene.camMapObjGroup = nullptr;
   Write(damaged.path, damaged.bytes.data(), damaged.bytes.size());
   return 0;
 }
