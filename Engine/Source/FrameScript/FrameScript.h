@@ -76,6 +76,9 @@ void FrameScript_RunFunction(int reference);
 // From a native function: raises a script error whose message is the formatted
 // text (at most 1,023 characters). Never returns.
 [[noreturn]] void FrameScript_RaiseError(const char* format, ...) __attribute__((format(printf, 1, 2)));
+// From program code outside any run: reports the formatted text (at most 1,023
+// characters) as a script error is reported, to the error sink and `_ERRORMESSAGE`.
+void FrameScript_ReportError(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
 // Method tables, one per script-visible class: method name (exact case) to the
 // registry reference of its native function.
