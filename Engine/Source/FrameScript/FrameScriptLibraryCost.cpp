@@ -22,10 +22,20 @@ const double kPatternFactor = 8;
 // An element moved or compared, in bytes of the run's budget.
 const double kElementBytes = 32;
 
-double Length(lua_State* L, int index) { return lua_type(L, index) == LUA_TSTRING ? double(lua_objlen(L, index)) : 0; }
+// A number's text is at most this long; lua_objlen would convert it in place.
+const double kNumberBytes = 24;
 
+double Length(lua_State* L, int index) {
+  switch (lua_type(L, index)) {
+    case LUA_TSTRING: return double(lua_objlen(L, index));
+    case LUA_TNUMBER: return kNumberBytes;
+    default: return 0;
+  }
+}
+
+// A number or a string that converts to one, as the library reads it.
 double Number(lua_State* L, int index, double otherwise) {
-  if (lua_type(L, index) != LUA_TNUMBER) return otherwise;
+  if (!lua_isnumber(L, index)) return otherwise;
   double value = lua_tonumber(L, index);
   return std::isnan(value) ? 0 : value;
 }
