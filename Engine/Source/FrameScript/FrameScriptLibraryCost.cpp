@@ -21,6 +21,9 @@ namespace {
 const double kPatternFactor = 8;
 // An element moved or compared, in bytes of the run's budget.
 const double kElementBytes = 32;
+// string.rep adds its text piece by piece and joins the pieces as it goes: a byte
+// of its result costs several of a copy.
+const double kRepFactor = 4;
 
 // A number's text is at most this long; lua_objlen would convert it in place.
 const double kNumberBytes = 24;
@@ -44,7 +47,7 @@ double Elements(lua_State* L, int index) { return lua_istable(L, index) ? double
 
 double Positive(double value) { return value > 0 ? value : 0; }
 
-double RepCost(lua_State* L) { return Length(L, 1) * Positive(Number(L, 2, 0)); }
+double RepCost(lua_State* L) { return Length(L, 1) * Positive(Number(L, 2, 0)) * kRepFactor; }
 
 // The text made is at most the format and its arguments, widths and precisions
 // being two digits each.
