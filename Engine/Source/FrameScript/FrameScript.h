@@ -96,9 +96,12 @@ int FrameScript_PushObjectMethod(lua_State* L, const char* name, FrameScript_Met
 
 // Limits each outermost script run (a chunk, a handler, a script function called
 // from program code, with every run nested in it) to about this many instructions,
-// one more charged for every 32 bytes it requests (0: none); beyond it the run
+// one more charged for every 32 bytes it requests and for the work of the string
+// and table functions, by its size, before they start (0: none); beyond it the run
 // fails with the script error "<chunk>:<line>: script ran too long", and the handler
-// whose own code met the limit is stopped: its later calls do nothing.
+// whose own code met the limit is stopped: its later calls do nothing. While the
+// program is asked to close (OsInputClosePending), every run fails in the same way
+// with "script stopped: the program is closing", limit or none.
 void FrameScript_SetInstructionLimit(uint32_t instructions);
 // Limits the bytes the interpreter may hold (0: only the 1 GiB limit of a single
 // request); a request beyond it fails the run with a script memory error. The
