@@ -63,7 +63,7 @@ uint32_t GameUITick() { return Tick(); }
 CKELClientStatus::~CKELClientStatus() {
   if (!m_log) return;
   for (const STATUSENTRY* e = Head(); e; e = Next(e)) SLogWrite(m_log, "%s", e->text);
-  SLogClose(m_log);
+  SLogFlush(m_log);
 }
 
 void GameUIInitialize() {

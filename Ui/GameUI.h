@@ -2,7 +2,8 @@
 // world and down when it leaves. It owns the root of the in-game frame tree,
 // loads the interface (global strings, script functions, key bindings, the frame
 // files of Interface\FrameXML\FrameXML.toc, the account's data) and writes the
-// load's problems to Logs\FrameXML.log; it drives the four-call life cycle of the
+// load's problems and, while the interface is loaded, its script errors (the first
+// hundred, then how many more there were) to Logs\FrameXML.log; it drives the four-call life cycle of the
 // game's UI modules in fixed orders, reloads the interface on request on the next
 // idle event, watches the script heap and keeps the interface scaled to the
 // window.
@@ -25,7 +26,7 @@ class CVar;
 #define GAMEUI_SCRIPT_HEAP_GRACE_MS 15000u
 
 // The interface-load status: every message collected goes to the log, one line
-// each in list order, when the status is destroyed.
+// each in list order, when the status is destroyed; the log stays open.
 class CKELClientStatus : public CStatus {
 public:
   // log 0: messages are dropped with the status.

@@ -46,6 +46,29 @@ namespace {
 const char kTocPath[] = "Interface\\FrameXML\\FrameXML.toc";
 const char kLogPath[] = "Logs\\FrameXML.log";
 
+// The log, open while the interface is loaded. A script failing every frame writes
+// its first lines only.
+HSLOG s_log = 0;
+uint32_t s_scriptErrors = 0;
+const uint32_t kScriptErrorsLogged = 100;
+
+void LogScriptError(const char* message) {
+  if (s_scriptErrors++ >= kScriptErrorsLogged) return;
+  SLogWrite(s_log, "%s", message);
+  SLogFlush(s_log);
+}
+
+void CloseLog() {
+  FrameScript_SetErrorSink(nullptr);
+  if (s_scriptErrors > kScriptErrorsLogged) {
+    SLogWrite(s_log, "%u more script errors were not logged", s_scriptErrors - kScriptErrorsLogged);
+    SLogFlush(s_log);
+  }
+  SLogClose(s_log);
+  s_log = 0;
+  s_scriptErrors = 0;
+}
+
 struct CVARROW {
   const char* name;
   const char* value;
@@ -134,6 +157,13 @@ void GameUILoadUI() {
   // An endless or ever-allocating interface script fails alone; the game goes on.
   FrameScript_SetInstructionLimit(FRAMESCRIPT_INTERFACE_INSTRUCTIONS);
   FrameScript_SetMemoryLimit(FRAMESCRIPT_INTERFACE_MEMORY);
+  OsCreateDirectory("Logs", false);
+  CloseLog();
+  if (!SLogCreate(kLogPath, 0, &s_log)) {
+    GameUIStatusMessage(1, "Error, cannot create KELClient log file \"%s\"!", kLogPath);
+    s_log = 0;
+  }
+  FrameScript_SetErrorSink(LogScriptError);
   FrameScript_ExecuteFile("Interface\\FrameXML\\GlobalStrings.lua");
   // The frame classes' methods come first of all (their slot).
   GameUIRegisterScriptFunctions();
@@ -142,14 +172,8 @@ void GameUILoadUI() {
   BRASK_ASSERT(CGUIBindings::GetActive());
   UIBindingsLoad();
   if (GameUIMacros().load) GameUIMacros().load();
-  OsCreateDirectory("Logs", false);
-  HSLOG log = 0;
-  if (!SLogCreate(kLogPath, 0, &log)) {
-    GameUIStatusMessage(1, "Error, cannot create KELClient log file \"%s\"!", kLogPath);
-    log = 0;
-  }
   {
-    CKELClientStatus status(log);
+    CKELClientStatus status(s_log);
     // An interface written for another version cannot work with this code: its
     // frame files are not loaded, which the log says.
     if (GetDataInterfaceVersion() == GetCodeInterfaceVersion()) {
@@ -213,6 +237,7 @@ void GameUIUnloadUI() {
   if (GameUIMacros().free) GameUIMacros().free();
   EventUnregister(EVENT_ID_IDLE, GameUIReload);
   EventUnregister(EVENT_ID_SIZE, OnSizeEvent);
+  CloseLog();
   state.loaded = false;
 }
 

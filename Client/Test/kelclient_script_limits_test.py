@@ -10,7 +10,9 @@ with one more glue file; the client runs in a window under the test's X server.
 In every case the script error must reach Logs/GlueXML.log, the login screen must
 come up and keep drawing (the console key changes the screen), SIGTERM must end
 the client with status 0, and its peak memory (a sanitizer's shadow left out) must
-stay under the script heap's limit plus what the undamaged sample needs.
+stay under the script heap's limit plus what the undamaged sample needs. Two more
+cases spend their time in library calls at the top of a file; the limit must end
+them within a bounded number of calls, which a frame after them writes to the log.
 """
 import os
 import shutil
@@ -44,6 +46,15 @@ CASES = [
      "DamagedFrame:OnEvent\"]: not enough memory"),
     ("allocating OnUpdate", "", "<OnUpdate>%s</OnUpdate>" % ALLOCATING, "DamagedFrame:OnUpdate\"]: not enough memory"),
 ]
+
+# A script whose time went into single library calls: the limit ended it only after
+# a minute (thousands of calls). The frame after it reports how many calls started.
+ITERATIONS = "Damaged.lua\"]:1: script ran too long"
+LIBRARY_CASES = [
+    ("string.rep in a loop", "local t = {} for i = 1, 1e9 do n = i t[#t+1] = string.rep('x', 1e6) end", 1000),
+    ("a large string.rep in a loop", "for i = 1, 1e9 do n = i local s = string.rep('x', 2e7) end", 100),
+]
+COUNT_SCRIPTS = '<OnLoad>error("calls: " .. n)</OnLoad>'
 
 
 def check(condition, message):
@@ -184,6 +195,22 @@ def run_case(client, game, home, expected):
     return peak
 
 
+def run_library_cases(client, vekpack, sample, root):
+    """Each library-heavy loop ends within a bounded number of calls."""
+    for number, (name, lua, most) in enumerate(LIBRARY_CASES):
+        folder = os.path.join(root, "library%d" % number)
+        os.makedirs(folder)
+        game = installation(vekpack, sample, folder, lua, COUNT_SCRIPTS)
+        home = os.path.join(folder, "home")
+        run_case(client, game, home, ITERATIONS)
+        log = read(os.path.join(home, ".quillmar", os.path.basename(client), "Logs", "GlueXML.log"))
+        calls = [int(line.split("calls: ")[1]) for line in log.splitlines() if "calls: " in line]
+        if check(calls, "%s: no count of calls in GlueXML.log:\n%s" % (name, log[-2000:])):
+            check(calls[0] < most, "%s: %d calls before the limit, fewer than %d expected" % (name, calls[0], most))
+        print("case: %s, %s calls" % (name, calls[0] if calls else "?"))
+        shutil.rmtree(folder)
+
+
 def main():
     if len(sys.argv) != 4:
         print(__doc__)
@@ -208,6 +235,7 @@ def main():
                   "%s: peak memory %d MB, the program alone %d MB" % (name, peak >> 20, own >> 20))
             print("case: %s, peak %d MB%s" % (name, peak >> 20, " (failed)" if len(failures) > before else ""))
             shutil.rmtree(folder)
+        run_library_cases(client, vekpack, sample, root)
     print("%d failure(s)" % len(failures))
     return 1 if failures else 0
 

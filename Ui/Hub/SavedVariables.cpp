@@ -4,10 +4,12 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "BTPLArray.h"
 #include "BTPLHash.h"
 #include "ClientServices/ClientServices.h"
 #include "FrameScript.h"
 #include "FrameScriptApi.h"
+#include "Os/OsFile.h"
 #include "SMem.h"
 #include "SStr.h"
 
@@ -20,58 +22,176 @@ struct SAVEDVARIABLE : TSHashObject<SAVEDVARIABLE, HASHKEY_STR> {};
 TSHashTable<SAVEDVARIABLE, HASHKEY_STR> s_registry;
 
 const char kFileName[] = "SavedVariables.lua";
+// Where a file too large to load is moved, so that the next write does not
+// replace what it holds.
+const char kAsideName[] = "SavedVariables.lua.large";
 const uint32_t kMaxIndent = 127;
 // Deeper tables are written as nil: the writer recurses once per level.
 const uint32_t kMaxDepth = 200;
-// A larger file is not the client's own and is not run.
+// A larger file is not the client's own and is not run; the writer leaves out a
+// variable that would take the file past it.
 const uint64_t kMaxFileBytes = 64u << 20;
 
-// Buffered output; a failed write stops all later ones.
+// A file found too large at load that could not be moved aside: it is not written
+// over at unload.
+bool s_keepFile = false;
+
+// What the writer knows of one table: how often the saved values reach it (one
+// reached twice is written once, as an entry of the shared list, and named by its
+// slot wherever it is reached), and where its walk stands.
+struct TABLEMARK {
+  const void* table;
+  uint32_t arrivals;
+  uint32_t slot;  // in the shared list once written there, else 0
+  bool walked;
+  bool busy;  // being walked: met again, it is a cycle and written as nil
+  bool written;
+};
+
+// The marks by table address, open addressing over a power-of-two array.
+class MARKS {
+public:
+  TABLEMARK* Find(const void* table) {
+    if (!m_used) return nullptr;
+    for (uint32_t i = Hash(table);; i = (i + 1) & (m_slots.Count() - 1)) {
+      TABLEMARK& mark = m_slots[i];
+      if (mark.table == table) return &mark;
+      if (!mark.table) return nullptr;
+    }
+  }
+  // Pointers from Find stay valid only until the next Add.
+  TABLEMARK* Add(const void* table) {
+    if (TABLEMARK* mark = Find(table)) return mark;
+    if (2 * (m_used + 1) > m_slots.Count()) Grow();
+    uint32_t i = Hash(table);
+    while (m_slots[i].table) i = (i + 1) & (m_slots.Count() - 1);
+    ++m_used;
+    m_slots[i] = TABLEMARK{table, 0, 0, false, false, false};
+    return &m_slots[i];
+  }
+
+private:
+  uint32_t Hash(const void* table) const {
+    uint64_t v = reinterpret_cast<uintptr_t>(table) >> 4;
+    return uint32_t((v * 0x9E3779B97F4A7C15ull) >> 32) & (m_slots.Count() - 1);
+  }
+  void Grow() {
+    TSFixedArray<TABLEMARK> old;
+    old.SetCount(m_slots.Count());
+    for (uint32_t i = 0; i < old.Count(); ++i) old[i] = m_slots[i];
+    uint32_t count = m_slots.Count() ? 2 * m_slots.Count() : 256;
+    m_slots.SetCount(count);
+    for (uint32_t i = 0; i < count; ++i) m_slots[i] = TABLEMARK{};
+    for (uint32_t i = 0; i < old.Count(); ++i) {
+      if (!old[i].table) continue;
+      uint32_t at = Hash(old[i].table);
+      while (m_slots[at].table) at = (at + 1) & (count - 1);
+      m_slots[at] = old[i];
+    }
+  }
+  TSFixedArray<TABLEMARK> m_slots;
+  uint32_t m_used = 0;
+};
+
+// One variable's text is gathered here and reaches the file whole, or, when it
+// would take the file past its limit, not at all.
 struct WRITER {
   HOSFILE file;
   bool failed = false;
+  bool overflow = false;
+  uint64_t fileBytes = 0;
+  TSFixedArray<char> text;
   uint32_t used = 0;
-  char buffer[4096];
-  // The tables being written, outermost first: one met again is a cycle.
-  const void* path[kMaxDepth + 1];
+  MARKS marks;
+  // The shared list: its local's name, whether the file declares it yet, the
+  // slots given so far, and the tables given one by the variable being written.
+  char sharedName[32];
+  bool declared = false;
+  uint32_t slots = 0;
+  TSFixedArray<const void*> placed;
+  uint32_t placedCount = 0;
 
   explicit WRITER(HOSFILE f) : file(f) {}
-  ~WRITER() { Flush(); }
-  void Flush() {
-    if (used && !failed) {
-      uint32_t written = 0;
-      failed = !OsWriteFile(file, buffer, used, &written) || written != used;
+
+  void Put(const char* bytes, uint32_t length) {
+    if (overflow) return;
+    if (fileBytes + used + length > kMaxFileBytes) {
+      overflow = true;
+      return;
     }
-    used = 0;
-  }
-  void Put(const char* text, uint32_t length) {
-    while (length) {
-      if (used == sizeof(buffer)) Flush();
-      uint32_t n = sizeof(buffer) - used < length ? sizeof(buffer) - used : length;
-      memcpy(buffer + used, text, n);
-      used += n;
-      text += n;
-      length -= n;
+    if (used + length > text.Count()) {
+      uint64_t want = text.Count() ? 2ull * text.Count() : 4096;
+      while (want < used + length) want *= 2;
+      text.SetCount(uint32_t(want < kMaxFileBytes ? want : kMaxFileBytes));
     }
+    memcpy(text.Ptr() + used, bytes, length);
+    used += length;
   }
-  void Put(const char* text) { Put(text, SStrLen(text)); }
+  void Put(const char* bytes) { Put(bytes, SStrLen(bytes)); }
   void Tabs(uint32_t count) {
     if (count > kMaxIndent) count = kMaxIndent;
     while (count--) Put("\t", 1);
   }
+  // Writes the gathered text; false when it did not fit, which also takes back the
+  // shared slots it gave.
+  bool Commit() {
+    bool fits = !overflow;
+    if (fits && used && !failed) {
+      uint32_t written = 0;
+      failed = !OsWriteFile(file, text.Ptr(), used, &written) || written != used;
+      fileBytes += used;
+    } else if (!fits) {
+      for (uint32_t i = 0; i < placedCount; ++i) {
+        TABLEMARK* mark = marks.Find(placed[i]);
+        mark->slot = 0;
+        mark->written = false;
+        --slots;
+      }
+      if (!slots) declared = false;
+    }
+    used = 0;
+    overflow = false;
+    placedCount = 0;
+    return fits;
+  }
+  void Placed(const void* table) {
+    if (placedCount == placed.Count()) placed.SetCount(placed.Count() ? 2 * placed.Count() : 16);
+    placed[placedCount++] = table;
+  }
 };
 
-bool OnPath(const WRITER& w, uint32_t depth, const void* table) {
-  for (uint32_t i = 1; i < depth; ++i)
-    if (w.path[i] == table) return true;
-  return false;
+bool IsKeyType(FRAMESCRIPTTYPE type) {
+  return type == FRAMESCRIPT_TYPE_NUMBER || type == FRAMESCRIPT_TYPE_STRING || type == FRAMESCRIPT_TYPE_TABLE;
 }
 
-// The shortest form that reads back as the same number; infinities and NaN as
-// the expressions that make them.
+int Absolute(lua_State* L, int index) { return index < 0 ? FrameScriptApi_GetTop(L) + index + 1 : index; }
+
+// The first pass: how often each table is reached, its entries walked once.
+void Count(WRITER& w, lua_State* L, int index, uint32_t depth) {
+  if (FrameScriptApi_Type(L, index) != FRAMESCRIPT_TYPE_TABLE) return;
+  TABLEMARK* mark = w.marks.Add(FrameScriptApi_ToPointer(L, index));
+  ++mark->arrivals;
+  if (mark->walked || depth > kMaxDepth || !FrameScriptApi_CheckStack(L, 4)) return;
+  mark->walked = true;
+  index = Absolute(L, index);
+  FrameScriptApi_PushNil(L);
+  while (FrameScriptApi_Next(L, index)) {
+    if (IsKeyType(FrameScriptApi_Type(L, -2))) {
+      Count(w, L, -2, depth + 1);
+      Count(w, L, -1, depth + 1);
+    }
+    FrameScriptApi_Pop(L, 1);
+  }
+}
+
+// The shortest form that reads back as the same number. The script compiler keeps
+// one constant for 0 and -0, so -0 is made at run time from a string, and the
+// infinities are literals too large for a double rather than divisions by a zero
+// that may be that merged constant; no form needs a global.
 void PutNumber(WRITER& w, double value) {
   if (std::isnan(value)) return w.Put("0/0");
-  if (std::isinf(value)) return w.Put(value > 0 ? "1/0" : "-1/0");
+  if (std::isinf(value)) return w.Put(value > 0 ? "1e999" : "-1e999");
+  if (value == 0 && std::signbit(value)) return w.Put("-\"0\"");
   // One format per precision: the program's formatter may run in positional mode,
   // which takes no '*' precision.
   static const char* const kFormats[] = {"%.15g", "%.16g", "%.17g"};
@@ -102,42 +222,91 @@ void PutString(WRITER& w, const char* text, uint32_t length) {
   w.Put("\"", 1);
 }
 
-bool KeyWritable(const WRITER& w, lua_State* L, int index, uint32_t depth) {
+void PutSlot(WRITER& w, uint32_t slot) {
+  char text[48];
+  SStrPrintf(text, sizeof(text), "%s[%u]", w.sharedName, slot);
+  w.Put(text);
+}
+
+bool Shared(const TABLEMARK* mark) { return mark->arrivals > 1; }
+
+// Whether the table at index is written in place where it is reached (not nil
+// and not a shared slot's name).
+bool WrittenInPlace(WRITER& w, lua_State* L, int index, uint32_t depth) {
+  const TABLEMARK* mark = w.marks.Find(FrameScriptApi_ToPointer(L, index));
+  return mark && !Shared(mark) && !mark->written && !mark->busy && depth <= kMaxDepth;
+}
+
+void Place(WRITER& w, lua_State* L, int index, uint32_t depth);
+
+// The second pass, before a variable's own line: every shared table its value
+// reaches that has no slot yet gets one, innermost first, so that each is complete
+// before a table that names it.
+void PlaceWithin(WRITER& w, lua_State* L, int index, uint32_t depth) {
+  if (FrameScriptApi_Type(L, index) != FRAMESCRIPT_TYPE_TABLE || w.overflow) return;
+  TABLEMARK* mark = w.marks.Find(FrameScriptApi_ToPointer(L, index));
+  if (!mark || mark->busy || mark->written || depth > kMaxDepth || !FrameScriptApi_CheckStack(L, 4)) return;
+  if (Shared(mark)) return Place(w, L, index, depth);
+  mark->busy = true;
+  index = Absolute(L, index);
+  FrameScriptApi_PushNil(L);
+  while (FrameScriptApi_Next(L, index)) {
+    if (IsKeyType(FrameScriptApi_Type(L, -2))) {
+      PlaceWithin(w, L, -2, depth + 1);
+      PlaceWithin(w, L, -1, depth + 1);
+    }
+    FrameScriptApi_Pop(L, 1);
+  }
+  w.marks.Find(FrameScriptApi_ToPointer(L, index))->busy = false;
+}
+
+void PutTable(WRITER& w, lua_State* L, int index, uint32_t depth, uint32_t indent);
+
+// A table that is reached more than once: its slot's line.
+void Place(WRITER& w, lua_State* L, int index, uint32_t depth) {
+  const void* table = FrameScriptApi_ToPointer(L, index);
+  TABLEMARK* mark = w.marks.Find(table);
+  mark->busy = true;
+  index = Absolute(L, index);
+  FrameScriptApi_PushNil(L);
+  while (FrameScriptApi_Next(L, index)) {
+    if (IsKeyType(FrameScriptApi_Type(L, -2))) {
+      PlaceWithin(w, L, -2, depth + 1);
+      PlaceWithin(w, L, -1, depth + 1);
+    }
+    FrameScriptApi_Pop(L, 1);
+  }
+  if (!w.declared) {
+    w.Put("\nlocal ");
+    w.Put(w.sharedName);
+    w.Put(" = {}");
+    w.declared = true;
+  }
+  uint32_t slot = ++w.slots;
+  w.Put("\n");
+  PutSlot(w, slot);
+  w.Put(" = ");
+  PutTable(w, L, index, depth, 1);
+  mark = w.marks.Find(table);
+  mark->busy = false;
+  mark->written = true;
+  mark->slot = slot;
+  w.Placed(table);
+}
+
+bool KeyWritable(WRITER& w, lua_State* L, int index, uint32_t depth) {
   switch (FrameScriptApi_Type(L, index)) {
     case FRAMESCRIPT_TYPE_NUMBER: return !std::isnan(FrameScriptApi_ToNumber(L, index));
     case FRAMESCRIPT_TYPE_STRING: return true;
-    case FRAMESCRIPT_TYPE_TABLE: return depth <= kMaxDepth && !OnPath(w, depth, FrameScriptApi_ToPointer(L, index));
+    case FRAMESCRIPT_TYPE_TABLE: {
+      const TABLEMARK* mark = w.marks.Find(FrameScriptApi_ToPointer(L, index));
+      return (mark && mark->slot) || WrittenInPlace(w, L, index, depth);
+    }
     default: return false;
   }
 }
 
-void Serialize(WRITER& w, lua_State* L, int index, uint32_t depth);
-
-void SerializeTable(WRITER& w, lua_State* L, int index, uint32_t depth) {
-  const void* table = FrameScriptApi_ToPointer(L, index);
-  if (depth > kMaxDepth || OnPath(w, depth, table) || !FrameScriptApi_CheckStack(L, 4)) return w.Put("nil");
-  w.path[depth] = table;
-  // The index must survive the pushes below.
-  if (index < 0) index = FrameScriptApi_GetTop(L) + index + 1;
-  w.Put("{\n");
-  FrameScriptApi_PushNil(L);
-  while (FrameScriptApi_Next(L, index)) {
-    if (KeyWritable(w, L, -2, depth + 1)) {
-      w.Tabs(depth);
-      w.Put("[");
-      Serialize(w, L, -2, depth + 1);
-      w.Put("] = ");
-      Serialize(w, L, -1, depth + 1);
-      w.Put(",\n");
-    }
-    FrameScriptApi_Pop(L, 1);
-  }
-  w.path[depth] = nullptr;
-  w.Tabs(depth - 1);
-  w.Put("}");
-}
-
-void Serialize(WRITER& w, lua_State* L, int index, uint32_t depth) {
+void PutValue(WRITER& w, lua_State* L, int index, uint32_t depth, uint32_t indent) {
   switch (FrameScriptApi_Type(L, index)) {
     case FRAMESCRIPT_TYPE_NUMBER: return PutNumber(w, FrameScriptApi_ToNumber(L, index));
     case FRAMESCRIPT_TYPE_BOOLEAN: return w.Put(FrameScriptApi_ToBoolean(L, index) ? "true" : "false");
@@ -146,10 +315,45 @@ void Serialize(WRITER& w, lua_State* L, int index, uint32_t depth) {
       const char* text = FrameScriptApi_ToLString(L, index, &length);
       return PutString(w, text, length);
     }
-    case FRAMESCRIPT_TYPE_TABLE: return SerializeTable(w, L, index, depth);
+    case FRAMESCRIPT_TYPE_TABLE: {
+      const TABLEMARK* mark = w.marks.Find(FrameScriptApi_ToPointer(L, index));
+      if (mark && mark->slot) return PutSlot(w, mark->slot);
+      // A cycle, a table too deep, or one already written (which Count rules out).
+      if (!WrittenInPlace(w, L, index, depth) || !FrameScriptApi_CheckStack(L, 4)) return w.Put("nil");
+      return PutTable(w, L, index, depth, indent);
+    }
     // A function has no name of its own outside a call: like the rest, nil.
     default: return w.Put("nil");
   }
+}
+
+// The table's constructor: one entry a line, indented by indent.
+void PutTable(WRITER& w, lua_State* L, int index, uint32_t depth, uint32_t indent) {
+  const void* table = FrameScriptApi_ToPointer(L, index);
+  TABLEMARK* mark = w.marks.Find(table);
+  bool busy = mark->busy;
+  mark->busy = true;
+  index = Absolute(L, index);
+  w.Put("{\n");
+  FrameScriptApi_PushNil(L);
+  while (!w.overflow && FrameScriptApi_Next(L, index)) {
+    if (KeyWritable(w, L, -2, depth + 1)) {
+      w.Tabs(indent);
+      w.Put("[");
+      PutValue(w, L, -2, depth + 1, indent + 1);
+      w.Put("] = ");
+      PutValue(w, L, -1, depth + 1, indent + 1);
+      w.Put(",\n");
+    }
+    FrameScriptApi_Pop(L, 1);
+  }
+  if (w.overflow) FrameScriptApi_Pop(L, 2);
+  mark = w.marks.Find(table);
+  // A shared table's slot line leaves its mark to Place.
+  mark->busy = busy;
+  if (!Shared(mark)) mark->written = true;
+  w.Tabs(indent - 1);
+  w.Put("}");
 }
 
 bool IsKeyword(const char* name) {
@@ -173,6 +377,43 @@ bool IsPlainName(const char* name) {
   return !IsKeyword(name);
 }
 
+// The shared list's local must not hide a saved global of the same name.
+void ChooseSharedName(WRITER& w) {
+  SStrCopy(w.sharedName, "SavedShared", sizeof(w.sharedName));
+  for (uint32_t n = SStrLen(w.sharedName); s_registry.Ptr(w.sharedName) && n + 1 < sizeof(w.sharedName); ++n) {
+    w.sharedName[n] = '_';
+    w.sharedName[n + 1] = 0;
+  }
+}
+
+void WriteVariables(WRITER& w, lua_State* L) {
+  for (SAVEDVARIABLE* v = s_registry.Head(); v; v = s_registry.Next(v)) {
+    const char* name = v->m_key.GetString();
+    if (!IsPlainName(name)) continue;
+    FrameScriptApi_PushGlobal(L, name);
+    Count(w, L, -1, 1);
+    FrameScriptApi_Pop(L, 1);
+  }
+  for (SAVEDVARIABLE* v = s_registry.Head(); v; v = s_registry.Next(v)) {
+    const char* name = v->m_key.GetString();
+    if (!IsPlainName(name)) continue;
+    FrameScriptApi_PushGlobal(L, name);
+    if (FrameScriptApi_Type(L, -1) != FRAMESCRIPT_TYPE_NIL) {
+      PlaceWithin(w, L, -1, 1);
+      w.Put("\n");
+      w.Put(name);
+      w.Put(" = ");
+      PutValue(w, L, -1, 1, 1);
+      if (!w.Commit())
+        FrameScript_ReportError("%s is not saved: it would make %s larger than %u bytes", name, kFileName,
+                                uint32_t(kMaxFileBytes));
+    }
+    FrameScriptApi_Pop(L, 1);
+  }
+  w.Put("\n");
+  w.Commit();
+}
+
 }  // namespace
 
 void SavedVariablesRegister(const char* name) {
@@ -194,13 +435,32 @@ int32_t GetSavedVariablesPath(char* buffer, uint32_t size) {
   return 1;
 }
 
+// The file is left for the player: the values of this session are saved beside it.
+void MoveAside(const char* path, uint64_t size) {
+  char aside[260];
+  SStrCopy(aside, path, sizeof(aside));
+  OsPathRemoveFileName(aside);
+  SStrPrintf(aside + SStrLen(aside), sizeof(aside) - SStrLen(aside), "%s", kAsideName);
+  OsDeleteFile(aside);
+  s_keepFile = !OsMoveFile(path, aside);
+  FrameScript_ReportError("%s is %llu bytes, more than the %u a saved-variables file may hold: not loaded, %s %s", path,
+                          static_cast<unsigned long long>(size), uint32_t(kMaxFileBytes),
+                          s_keepFile ? "and kept where it is; nothing is saved over it this session" : "moved to",
+                          s_keepFile ? "" : aside);
+}
+
 void LoadSavedVariables() {
   char path[260];
+  s_keepFile = false;
   if (!GetSavedVariablesPath(path, sizeof(path))) return;
   HOSFILE file = OsCreateFile(path, OS_GENERIC_READ, 0, OS_OPEN_EXISTING, 0);
   if (!file) return;
   uint64_t size = OsGetFileSize(file);
-  if (size == 0 || size > kMaxFileBytes) return OsCloseFile(file);
+  if (size == 0 || size > kMaxFileBytes) {
+    OsCloseFile(file);
+    if (size) MoveAside(path, size);
+    return;
+  }
   char* text = static_cast<char*>(SMemAlloc(uint32_t(size), __FILE__, __LINE__, 0));
   uint32_t total = 0;
   uint32_t read = 0;
@@ -212,30 +472,14 @@ void LoadSavedVariables() {
 
 void WriteSavedVariables() {
   char path[260];
-  if (!GetSavedVariablesPath(path, sizeof(path))) return;
+  if (s_keepFile || !GetSavedVariablesPath(path, sizeof(path))) return;
+  lua_State* L = FrameScript_GetContext();
   HOSFILE file = OsCreateFile(path, OS_GENERIC_WRITE, 0, OS_CREATE_ALWAYS, 0);
   if (!file) return;
-  lua_State* L = FrameScript_GetContext();
   {
     WRITER w(file);
-    for (SAVEDVARIABLE* v = s_registry.Head(); v && L; v = s_registry.Next(v)) {
-      const char* name = v->m_key.GetString();
-      if (!IsPlainName(name)) continue;
-      FrameScriptApi_PushGlobal(L, name);
-      if (FrameScriptApi_Type(L, -1) != FRAMESCRIPT_TYPE_NIL) {
-        w.Put("\n");
-        w.Put(name);
-        w.Put(" = ");
-        Serialize(w, L, -1, 1);
-      }
-      FrameScriptApi_Pop(L, 1);
-    }
-    w.Put("\n");
+    ChooseSharedName(w);
+    WriteVariables(w, L);
   }
   OsCloseFile(file);
-}
-
-void SerializeSavedVariable(HOSFILE file, lua_State* L, int index, uint32_t depth) {
-  WRITER w(file);
-  Serialize(w, L, index, depth ? depth : 1);
 }

@@ -3,18 +3,23 @@
 // that file is run at the next load, assigning them back.
 //
 // Values are written so that they read back equal: numbers with every digit they
-// need, booleans as true and false, strings whole. A value that cannot be written
-// (a function, user data, a thread, a table met again inside itself) reads back as
-// nil; an entry whose key cannot be written is left out, so the file always loads.
+// need (infinities, NaN and -0 included), booleans as true and false, strings
+// whole. A table reached more than once, in one variable or in several, is written
+// once as an entry of a local list declared before the first variable that needs
+// it, and that entry is named wherever the table is reached, so it reads back as
+// one table again. A value that cannot be written (a function, user data, a
+// thread, a table met again inside itself) reads back as nil; an entry whose key
+// cannot be written is left out, so the file always loads.
+//
+// The file never grows past the size the loader accepts: a variable that would take
+// it there is left out, with a script error naming it. A file found larger at load
+// is not run; it is moved aside (SavedVariables.lua.large beside it, with a script
+// error saying so) so that the unload writes a new one without losing it.
 //
 // Main thread only.
 #pragma once
 
 #include <cstdint>
-
-#include "Os/OsFile.h"
-
-struct lua_State;
 
 // Adds name to the registry unless exactly that name is there.
 void SavedVariablesRegister(const char* name);
@@ -27,6 +32,3 @@ int32_t GetSavedVariablesPath(char* buffer, uint32_t size);
 void LoadSavedVariables();
 // Writes every registered global that is not nil.
 void WriteSavedVariables();
-// Writes the value at stack index of L at nesting depth (the top-level value has
-// depth 1).
-void SerializeSavedVariable(HOSFILE file, lua_State* L, int index, uint32_t depth);

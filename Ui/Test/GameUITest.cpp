@@ -83,6 +83,21 @@ TEST_F(GameUITest, LoadingTheInterfaceWritesItsProblemsToTheLog) {
   EXPECT_FALSE(GameUIInWorld());
 }
 
+// Script errors while the interface is loaded went to no log.
+TEST_F(GameUITest, ScriptErrorsInTheWorldGoToTheLogTheFirstHundredThenACount) {
+  GameUIInitialize();
+  for (int i = 1; i <= 103; ++i)
+    FrameScript_ExecuteText(("error('fault ' .. " + std::to_string(i) + ")").c_str(), "Fault.lua");
+  SLogFlushAll();
+  std::string log = Log();
+  EXPECT_NE(log.find("fault 1\r\n"), std::string::npos) << log;
+  EXPECT_NE(log.find("fault 100\r\n"), std::string::npos);
+  EXPECT_EQ(log.find("fault 101"), std::string::npos);
+  GameUIShutdown();
+  log = Log();
+  EXPECT_NE(log.find("3 more script errors were not logged"), std::string::npos) << log.substr(log.size() - 200);
+}
+
 namespace {
 
 // What the interface's scripts had when a module step ran: whether the frames

@@ -76,6 +76,9 @@ void FrameScript_RunFunction(int reference);
 // From a native function: raises a script error whose message is the formatted
 // text (at most 1,023 characters). Never returns.
 [[noreturn]] void FrameScript_RaiseError(const char* format, ...) __attribute__((format(printf, 1, 2)));
+// From program code outside any run: reports the formatted text (at most 1,023
+// characters) as a script error is reported, to the error sink and `_ERRORMESSAGE`.
+void FrameScript_ReportError(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
 // Method tables, one per script-visible class: method name (exact case) to the
 // registry reference of its native function.
@@ -93,9 +96,12 @@ int FrameScript_PushObjectMethod(lua_State* L, const char* name, FrameScript_Met
 
 // Limits each outermost script run (a chunk, a handler, a script function called
 // from program code, with every run nested in it) to about this many instructions,
-// one more charged for every 32 bytes it requests (0: none); beyond it the run
+// one more charged for every 32 bytes it requests and for the work of the string
+// and table functions, by its size, before they start (0: none); beyond it the run
 // fails with the script error "<chunk>:<line>: script ran too long", and the handler
-// whose own code met the limit is stopped: its later calls do nothing.
+// whose own code met the limit is stopped: its later calls do nothing. While the
+// program is asked to close (OsInputClosePending), every run fails in the same way
+// with "script stopped: the program is closing", limit or none.
 void FrameScript_SetInstructionLimit(uint32_t instructions);
 // Limits the bytes the interpreter may hold (0: only the 1 GiB limit of a single
 // request); a request beyond it fails the run with a script memory error. The

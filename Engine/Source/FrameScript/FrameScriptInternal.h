@@ -15,6 +15,12 @@ extern lua_State* s_context;
 // starts the instruction count of an outermost run. Leave pairs with it.
 void FrameScriptEnterRun();
 void FrameScriptLeaveRun();
+// Charges the running script for work a library function is about to do, in
+// bytes of its budget; a run past its instruction limit ends here.
+void FrameScriptCharge(lua_State* L, double bytes);
+// Replaces the string and table functions whose work grows with their arguments by
+// ones that charge it first.
+void FrameScriptChargeLibraries(lua_State* L);
 // True, before its Leave, when the run at the current depth met the instruction limit
 // itself (not only through a nested run that met it).
 bool FrameScriptRunMetLimit();

@@ -282,6 +282,22 @@ void FrameScript_RaiseError(const char* format, ...) {
   SErrDisplayError(BRASK_ERR_ASSERT, __FILE__, __LINE__, "lua_error returned", 0, 1);
 }
 
+void FrameScript_ReportError(const char* format, ...) {
+  lua_State* L = FrameScript_GetContext();
+  char text[1024];
+  va_list args;
+  va_start(args, format);
+  SStrVPrintf(text, sizeof(text), format, args);
+  va_end(args);
+  int top = lua_gettop(L);
+  FrameScriptEnterRun();
+  FrameScriptPushErrorHandler(L);
+  lua_pushstring(L, text);
+  lua_pcall(L, 1, 0, 0);
+  lua_settop(L, top);
+  FrameScriptLeaveRun();
+}
+
 void FrameScriptPushRunName(lua_State* L, int name) {
   int& ref = s_runNameRefs[name];
   if (ref <= 0) {

@@ -7,12 +7,16 @@
 // code and every 1,000 instructions from the count hook. A request that takes the
 // pool across its collection point brings the hook forward to the next
 // instruction when a memory limit is set (collecting inside an allocation is not
-// safe in 5.1), so garbage made quickly is collected before it fills the limit.
+// safe in 5.1), so garbage made quickly is collected before it fills the limit; so
+// does one that takes the run past its instruction limit, which then ends it. The
+// hook also ends any run while the program is asked to close (SIGTERM), so that a
+// script cannot keep it from ending.
 #include <cstdio>
 #include <cstdlib>
 
 #include "FrameScriptInternal.h"
 #include "FrameScriptObject.h"
+#include "Os/OsInput.h"
 #include "SErr.h"
 #include "SFile.h"
 #include "lmemPool.h"
@@ -45,6 +49,21 @@ const uint32_t kBytesPerInstruction = 32;
 
 void CountHook(lua_State* L, lua_Debug* ar);
 
+bool OverLimit() {
+  return s_instructionLimit && s_instructions + s_requested / kBytesPerInstruction > s_instructionLimit;
+}
+
+// Only the run's first crossing: once it is ended, the error handler that hears of
+// it still runs, and nested code that caught the error ends at the regular hooks.
+bool CrossedLimit() { return !s_tooLongRaised && OverLimit(); }
+
+// The hook comes at the next instruction.
+void BringHookForward() {
+  if (s_collectSoon || !s_context) return;
+  s_collectSoon = true;
+  lua_sethook(s_context, CountHook, LUA_MASKCOUNT, 1);
+}
+
 // The point at which a request brings the hook forward: halfway from the bytes in
 // use to the memory limit, but at least an eighth of the limit on, so that a heap
 // kept nearly full by live data is not collected every few requests.
@@ -66,10 +85,7 @@ void* ScriptAlloc(void* state, void* block, size_t osize, size_t nsize) {
     if (s_memoryLimit && after > s_memoryLimit) return nullptr;
     s_requested += nsize - osize;
     // Only sets the hook's fields, which is safe at any point of the interpreter.
-    if (after >= s_collectPoint && !s_collectSoon && s_context) {
-      s_collectSoon = true;
-      lua_sethook(s_context, CountHook, LUA_MASKCOUNT, 1);
-    }
+    if (after >= s_collectPoint || CrossedLimit()) BringHookForward();
   }
   return LuaPoolAlloc(state, block, osize, nsize);
 }
@@ -89,8 +105,9 @@ void CollectWhenDue(lua_State* L) {
   if (s_pool.m_bytesInUse >= s_pool.m_threshold || s_pool.m_bytesInUse >= s_collectPoint) FullCollect(L);
 }
 
-// Ends the run with "<chunk>:<line>: script ran too long" naming the running code.
-[[noreturn]] void RaiseTooLong(lua_State* L) {
+// Ends the run with "<chunk>:<line>: <reason>" naming the running code (the script
+// that called the library function running now).
+[[noreturn]] void RaiseTooLong(lua_State* L, const char* reason) {
   // Only the first is reported: the later ones end what nested runs left going.
   if (s_tooLongRaised) {
     lua_pushlightuserdata(L, &s_tooLongRaised);
@@ -99,11 +116,13 @@ void CollectWhenDue(lua_State* L) {
   s_tooLongRaised = true;
   s_tooLongDepth = s_runDepth;
   lua_Debug ar;
-  if (lua_getstack(L, 0, &ar) && lua_getinfo(L, "Sl", &ar) && ar.currentline > 0) {
-    lua_pushfstring(L, "%s:%d: script ran too long", ar.short_src, ar.currentline);
-  } else {
-    lua_pushliteral(L, "script ran too long");
+  for (int level = 0; level < 2; ++level) {
+    if (lua_getstack(L, level, &ar) && lua_getinfo(L, "Sl", &ar) && ar.currentline > 0) {
+      lua_pushfstring(L, "%s:%d: %s", ar.short_src, ar.currentline, reason);
+      lua_error(L);
+    }
   }
+  lua_pushstring(L, reason);
   lua_error(L);
   SErrDisplayError(BRASK_ERR_ASSERT, __FILE__, __LINE__, "lua_error returned", 0, 1);
 }
@@ -112,11 +131,12 @@ void CountHook(lua_State* L, lua_Debug* ar) {
   // A brought-forward hook has run fewer instructions than the interval.
   bool early = s_collectSoon;
   CollectWhenDue(L);
+  if (OsInputClosePending()) RaiseTooLong(L, "script stopped: the program is closing");
   if (s_instructionLimit == 0) return;
   if (!early) s_instructions += kHookInterval;
   // Past the limit the run fails at every hook, so the code of a nested run that
   // caught the first error cannot go on either.
-  if (s_instructions + s_requested / kBytesPerInstruction > s_instructionLimit) RaiseTooLong(L);
+  if (OverLimit()) RaiseTooLong(L, "script ran too long");
 }
 
 // The error function of every protected run: the program's sink hears the message
@@ -175,6 +195,13 @@ void FrameScriptEnterRun() {
     s_tooLongRaised = false;
   }
   CollectWhenDue(s_context);
+}
+
+void FrameScriptCharge(lua_State* L, double bytes) {
+  // Beyond any limit, and far from the counter's range.
+  const double kMost = double(uint64_t(1) << 52);
+  s_requested += uint64_t(bytes < kMost ? bytes : kMost);
+  if (CrossedLimit()) RaiseTooLong(L, "script ran too long");
 }
 
 bool FrameScriptRunMetLimit() { return s_tooLongRaised && s_tooLongDepth == s_runDepth; }
@@ -240,6 +267,7 @@ int FrameScript_Initialize() {
   lua_pushcfunction(L, TableSetN);
   lua_rawset(L, -3);
   lua_pop(L, 1);
+  FrameScriptChargeLibraries(L);
 
   RunCompat(L);
   lua_getglobal(L, "_ERRORMESSAGE");

@@ -94,6 +94,9 @@ bool OsInputGetEvent(int32_t* kind, int32_t* param1, int32_t* param2, int32_t* p
 void OsInputRequestClose(int32_t status);
 // The highest status a close request asked for; 0 when none did.
 int32_t OsInputGetCloseStatus();
+// Whether a close request waits for OsInputGetEvent to give it. Safe in a signal
+// handler and on any thread.
+bool OsInputClosePending();
 
 // SDL key symbol to engine key code; false (code 0) for a key without one.
 bool OsInputTranslateKey(int32_t symbol, uint32_t* code);

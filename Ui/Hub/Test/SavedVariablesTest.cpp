@@ -101,6 +101,63 @@ TEST_F(SavedVariablesTest, WhatCannotBeWrittenIsSkippedAndTheRestLoads) {
   EXPECT_EQ(Errors(), "");
 }
 
+// A table reached twice is written once and named after: `t = {t, t}` over many
+// levels made the file double per level. Sharing within a variable and across
+// variables comes back as it was; a cycle comes back cut, never looping.
+TEST_F(SavedVariablesTest, ATableReachedTwiceIsWrittenOnceAndComesBackShared) {
+  for (const char* name : {"V", "W", "C"}) SavedVariablesRegister(name);
+  for (int levels : {16, 40}) {
+    ASSERT_TRUE(Run("local t = {} for i = 1, " + std::to_string(levels) +
+                    " do t = {t, t} end V = t W = {t[1], x = t} "
+                    "local a = {} local b = {a = a} a.b = b C = {a, b, a}"));
+    RoundTrip({"V", "W", "C"});
+    // Before the deeper case, which would write until the disk is full.
+    ASSERT_LT(ReadSettingsFile(kFile).size(), 200u * levels) << levels;
+    ASSERT_TRUE(
+        Run("local t = V ok = true for i = 2, " + std::to_string(levels) +
+            " do ok = ok and t[1] == t[2] t = t[1] end "
+            "ok = ok and type(t[1]) == 'table' and W[1] == V[1] and W.x == V and C[1] == C[3] and C[1].b == C[2]"));
+    EXPECT_EQ(Global("ok"), "true") << levels;
+    EXPECT_EQ(Errors(), "");
+  }
+}
+
+// The compiler keeps one constant for 0 and -0: a file holding -0 used to read the
+// writer's 1/0 as -1/0.
+TEST_F(SavedVariablesTest, InfinitiesAndNegativeZeroSurviveInOneFile) {
+  SavedVariablesRegister("V");
+  ASSERT_TRUE(Run("local z = 0 V = {-z, 1/z, z, -1/z, z/z, {[1/z] = -z}}"));
+  RoundTrip({"V"});
+  ASSERT_TRUE(
+      Run("local z = 0 ok = 1/V[1] == -1/z and V[2] == 1/z and 1/V[3] == 1/z and V[4] == -1/z "
+          "and V[5] ~= V[5] and 1/V[6][1/z] == -1/z"));
+  EXPECT_EQ(Global("ok"), "true") << ReadSettingsFile(kFile);
+  EXPECT_EQ(Errors(), "");
+}
+
+// A file past the size the loader takes was skipped and then written over, losing
+// every saved value: the writer leaves out the variable that would pass it, and a
+// file found larger at load is moved aside.
+TEST_F(SavedVariablesTest, TheFileStaysWithinTheLoadLimitAndALargerOneIsKept) {
+  for (const char* name : {"A", "B", "C"}) SavedVariablesRegister(name);
+  ASSERT_TRUE(Run("A = string.rep('a', 40000000) B = string.rep('b', 40000000) C = 3"));
+  RoundTrip({"A", "B", "C"});
+  EXPECT_LE(ReadSettingsFile(kFile).size(), 64u << 20);
+  ASSERT_TRUE(Run("ok = #A == 40000000 and B == nil and C == 3"));
+  EXPECT_EQ(Global("ok"), "true");
+  EXPECT_NE(Errors().find("B is not saved"), std::string::npos);
+
+  const std::string large = "\nC = 4\n" + std::string((64u << 20) - 6, ' ');
+  WriteSettingsFile(kFile, large);
+  ASSERT_TRUE(Run("C = 5"));
+  LoadSavedVariables();
+  EXPECT_EQ(Global("C"), "5");
+  EXPECT_NE(Errors().find("moved to"), std::string::npos);
+  WriteSavedVariables();
+  EXPECT_EQ(ReadSettingsFile("Account/Tester/SavedVariables.lua.large"), large);
+  EXPECT_NE(ReadSettingsFile(kFile).find("C = 5"), std::string::npos);
+}
+
 TEST_F(SavedVariablesTest, AnAccountNameThatIsNoFolderNameGivesNoPath) {
   char path[260];
   ASSERT_EQ(GetSavedVariablesPath(path, sizeof(path)), 1);

@@ -7,6 +7,7 @@
 
 #include "FrameScriptEvents.h"
 #include "FrameScriptTestSupport.h"
+#include "Os/OsInput.h"
 
 namespace {
 
@@ -148,6 +149,50 @@ TEST_F(LimitsTest, HonestScriptsFarPastTheLimitInGarbageRun) {
   EXPECT_TRUE(Run("live = nil big = string.rep('b', 8000000) n = #big"));
   EXPECT_EQ(Global("n"), "8000000");
   EXPECT_TRUE(s_sunk.empty()) << s_sunk[0];
+}
+
+// The time inside one library call was charged nothing: a loop of large string,
+// search or table calls ran for a minute before the limit. Each now ends within a
+// few calls of the limit: n counts the calls that started.
+TEST_F(LimitsTest, LibraryWorkIsChargedByItsSize) {
+  const char* const loops[] = {
+      "for i = 1, 1e9 do n = i local s = string.rep('x', 2e7) end",
+      "local s = string.rep('x', 1e7) for i = 1, 1e9 do n = i string.find(s, 'y') end",
+      "local s = string.rep('x', 1e7) for i = 1, 1e9 do n = i string.gsub(s, 'y', 'z') end",
+      "local s = string.rep('x', 1e7) for i = 1, 1e9 do n = i string.format('%s%s', s, s) end",
+      "local t = {} for i = 1, 1e6 do t[i] = 'x' end for i = 1, 1e9 do n = i table.concat(t) end",
+      "local t = {} for i = 1, 1e6 do t[i] = i end for i = 1, 1e9 do n = i table.insert(t, 1, i) end",
+      "local t = {} for i = 1, 1e6 do t[i] = i end for i = 1, 1e9 do n = i table.remove(t, 1) end",
+      "local t = {} for i = 1, 1e6 do t[i] = i end for i = 1, 1e9 do n = i table.sort(t) end",
+  };
+  for (const char* loop : loops) {
+    s_sunk.clear();
+    EXPECT_FALSE(Run(loop)) << loop;
+    ASSERT_EQ(s_sunk.size(), 1u) << loop;
+    EXPECT_NE(s_sunk[0].find("test\"]:1: script ran too long"), std::string::npos) << s_sunk[0];
+    EXPECT_LT(std::stoi(Global("n")), 50) << loop;
+  }
+  // Appending and removing the last element move nothing, and are not charged so.
+  EXPECT_TRUE(Run("local t = {} for i = 1, 200000 do table.insert(t, i) end for i = 1, 200000 do table.remove(t) end"));
+  // A call that is not the library's own still fails by its name.
+  EXPECT_FALSE(Run("string.rep()"));
+  EXPECT_NE(s_sunk.back().find("bad argument #1 to 'rep'"), std::string::npos) << s_sunk.back();
+}
+
+// SIGTERM asks the window to close: a script running then ends at once, however
+// long it would run, so that the program can.
+TEST_F(LimitsTest, AScriptEndsWhileTheProgramIsAskedToClose) {
+  FrameScript_SetInstructionLimit(0);
+  OsInputRequestClose(0);
+  EXPECT_FALSE(Run("while true do end"));
+  ASSERT_EQ(s_sunk.size(), 1u);
+  EXPECT_NE(s_sunk[0].find("script stopped: the program is closing"), std::string::npos) << s_sunk[0];
+  // The window hears the request; scripts run again.
+  int32_t kind = 0, a = 0, b = 0, c = 0;
+  uint32_t time = 0;
+  ASSERT_TRUE(OsInputGetEvent(&kind, &a, &b, &c, &time));
+  EXPECT_EQ(kind, OS_INPUT_CLOSE);
+  EXPECT_TRUE(Run("x = 0 for i = 1, 100000 do x = x + 1 end"));
 }
 
 TEST_F(LimitsTest, ErrorsReachTheSinkWithoutAnInterfaceHandler) {

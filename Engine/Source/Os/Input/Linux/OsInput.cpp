@@ -142,6 +142,8 @@ void OsInputRequestClose(int32_t status) {
 
 int32_t OsInputGetCloseStatus() { return s_closeStatus; }
 
+bool OsInputClosePending() { return s_closeRequested != 0; }
+
 void OsInputSetWindowResizeHandler(OSWINDOWRESIZEPROC handler) { s_resizeHandler = handler; }
 
 void OsInputInitialize() {
