@@ -147,3 +147,5 @@ HSLOG NetConnectionLog();
 // same text again within a second is counted, and the count written once
 // (SLogRepeat.h). Any thread.
 void NetConnectionLogRepeating(const char* format, ...) __attribute__((format(printf, 1, 2)));
+// Test seam: the window within which a repeat is counted (1,000 ms; 0 writes every one).
+void NetConnectionLogSetRepeatWindow(uint32_t ms);

@@ -76,6 +76,12 @@ void NetConnectionLogRepeating(const char* format, ...) {
   s_repeatLock.Leave();
 }
 
+void NetConnectionLogSetRepeatWindow(uint32_t ms) {
+  s_repeatLock.Enter();
+  s_repeats.windowMs = ms;
+  s_repeatLock.Leave();
+}
+
 // ---- redirect ----
 
 NetClientRedirect::~NetClientRedirect() { DropConnection(); }
