@@ -164,14 +164,15 @@ class Moves:
         self.stopped = threading.Event()
         self.t0 = time.monotonic()
 
-    # The create blocks of the movers (the walking walker and pacer, a creature on paths).
+    # The create blocks of the movers (the walking walker, the pacer already on its way,
+    # a creature on paths).
     def creates(self, create_block, move_block):
         w, p = self.walker, self.pacer
         a = self.path[0]
         fields = {3: CREATURE_ENTRY, 20: 50, 26: 50, 33: MONSTER_FACTION, UNIT_FIELD_DISPLAYID: WALKER_DISPLAY}
         return [create_block(WALKER, 3, move_block(w.x, w.y, w.z, WALK_FLAG), fields),
                 create_block(PATHER, 3, move_block(a[0], a[1], a[2]), fields),
-                create_block(PACER, 3, move_block(p.x, p.y, p.z, WALK_FLAG), {20: 50})]
+                create_block(PACER, 3, move_block(p.x, p.y, p.z, WALK_FLAG | 0x1), {20: 50})]
 
     def after_login(self):
         self.t0 = time.monotonic()
