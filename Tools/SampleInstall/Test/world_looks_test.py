@@ -63,15 +63,15 @@ def plates_named(s):
                "no name plate shows its unit's name (pictures plates-*)")
 
 
-def shadowed_ground(shadows, flat):
+def shadowed_ground(shadows, flat, again):
     """(in shadow, in the sun) of the pixels between the horizon and the chat's lines
-    that the shadows change on the grass; the objects that move between the two
-    pictures are left out."""
+    that the shadows change on the grass. A pixel counts only where the two pictures
+    with shadows agree: what moved or streamed in between them is left out."""
     pairs = []
     for y in range(shadows.height * 2 // 5, shadows.height * 4 // 5):
-        for p, q in zip(shadows.rows[y], flat.rows[y]):
-            if (max(abs(a - b) for a, b in zip(p, q)) > 24 and world.grass(q) and not world.moving(p)
-                    and not world.moving(q) and not world.water(p)):
+        for p, q, r in zip(shadows.rows[y], flat.rows[y], again.rows[y]):
+            if (max(abs(a - b) for a, b in zip(p, q)) > 24 and max(abs(a - b) for a, b in zip(p, r)) <= 8
+                    and world.grass(q) and not world.moving(p) and not world.moving(q) and not world.water(p)):
                 pairs.append((p, q))
     return pairs
 
@@ -82,7 +82,8 @@ def shadows_darken(s):
     world.console(s, "mapShadows 0")
     flat = s.window_picture("no-shadows")
     world.console(s, "mapShadows 1")
-    pairs = shadowed_ground(shadows, flat)
+    again = s.window_picture("shadows-again")
+    pairs = shadowed_ground(shadows, flat, again)
     glue.check(len(pairs) >= MIN_SHADOWED, "mapShadows 0 changes only %d grass pixels" % len(pairs))
     green = sum(1 for p, _ in pairs if p[1] > p[0] + 8 and p[1] > p[2] + 8)
     # The shadow colour is a grey of a third of the day's ambient light: laid over the
