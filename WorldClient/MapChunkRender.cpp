@@ -280,6 +280,10 @@ void CMapChunk::RenderLayers(const CGxBatch* batch) {
       GxRsSet(GxRs_MatSpecularExp, 0.0f);
     }
   } else if (m_shadowGxTexture && (CWorld::s_enables & CWorld::Enable_TerrainShadows)) {
+    // The shadow colour is the day's (a third of its ambient light) as it stands: lit
+    // again by the sun it would be a light grey laid over the ground. Its alpha, the
+    // day's shadow opacity, lets the ground show through, darkened.
+    GxRsSet(GxRs_Lighting, 0);
     GxRsSet(GxRs_MatDiffuse, CWorld::s_shadowColor);
     GxRsSet(GxRs_BlendingMode, int32_t(GxBlend_Alpha));
     GxRsSet(GxRs_Texture0, static_cast<void*>(CWorld::s_shadowTexture));
@@ -287,6 +291,7 @@ void CMapChunk::RenderLayers(const CGxBatch* batch) {
     GxRsSet(Unit(GxRs_Texture0, 1), static_cast<void*>(m_shadowGxTexture));
     GxPrimDrawBatch(batch);
     GxRsSet(GxRs_MatDiffuse, kWhite);
+    GxRsSet(GxRs_Lighting, 1);
   }
   GxRsSet(Unit(GxRs_Texture0, 1), static_cast<void*>(nullptr));
   GxXformPop(GxXform_Tex0);

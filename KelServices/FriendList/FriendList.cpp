@@ -156,7 +156,7 @@ int32_t IgnoreNameCallback(uint32_t key, const uint64_t* guidIn, uintptr_t error
 }
 
 void Dropped(const char* what, uint32_t bytes) {
-  SLogWrite(NetConnectionLog(), "%s cut short or too long (%u bytes): dropped", what, bytes);
+  NetConnectionLogRepeating("%s cut short or too long (%u bytes): dropped", what, bytes);
 }
 
 }  // namespace
@@ -302,7 +302,7 @@ int32_t FriendListHandleIgnoreList(void* param, NETMESSAGE msgId, uint32_t time,
   uint8_t count = 0;
   msg->Get8(count);
   if (count > IGNORE_LIST_MAX) {
-    SLogWrite(NetConnectionLog(), "SMSG_IGNORE_LIST of %u entries, more than %u: dropped", count, IGNORE_LIST_MAX);
+    NetConnectionLogRepeating("SMSG_IGNORE_LIST of %u entries, more than %u: dropped", count, IGNORE_LIST_MAX);
     msg->m_read = msg->m_size;
     return 1;
   }

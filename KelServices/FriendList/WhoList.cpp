@@ -325,7 +325,7 @@ int32_t WhoHandleWho(void* param, NETMESSAGE msgId, uint32_t time, CDataStore* m
   // Bounded by the bytes the message holds, so a huge count cannot hold the client.
   uint32_t left = msg->m_read <= msg->m_size ? msg->m_size - msg->m_read : 0;
   if (msg->m_read > msg->m_size || count > left / WHO_MIN_RESULT_BYTES) {
-    SLogWrite(NetConnectionLog(), "SMSG_WHO of %u results in %u bytes: dropped", count, left);
+    NetConnectionLogRepeating("SMSG_WHO of %u results in %u bytes: dropped", count, left);
     msg->m_read = msg->m_size;
     return 1;
   }
@@ -339,7 +339,7 @@ int32_t WhoHandleWho(void* param, NETMESSAGE msgId, uint32_t time, CDataStore* m
     if (i < WHO_RESULTS_MAX) results[i] = w;
   }
   if (!msg->IsRead()) {
-    SLogWrite(NetConnectionLog(), "SMSG_WHO cut short or too long (%u bytes): dropped", msg->m_size);
+    NetConnectionLogRepeating("SMSG_WHO cut short or too long (%u bytes): dropped", msg->m_size);
     msg->m_read = msg->m_size;
     return 1;
   }
@@ -373,7 +373,7 @@ int32_t WhoHandleWhois(void* param, NETMESSAGE msgId, uint32_t time, CDataStore*
   char text[256];
   FriendListReadText(msg, text, sizeof(text));
   if (msg->m_read > msg->m_size) {
-    SLogWrite(NetConnectionLog(), "SMSG_WHOIS cut short (%u bytes): dropped", msg->m_size);
+    NetConnectionLogRepeating("SMSG_WHOIS cut short (%u bytes): dropped", msg->m_size);
     return 1;
   }
   msg->m_read = msg->m_size;
@@ -386,7 +386,7 @@ int32_t WhoHandleRWhois(void* param, NETMESSAGE msgId, uint32_t time, CDataStore
   int32_t count = 0;
   msg->Get32(count);
   if (msg->m_read > msg->m_size) {
-    SLogWrite(NetConnectionLog(), "SMSG_RWHOIS cut short (%u bytes): dropped", msg->m_size);
+    NetConnectionLogRepeating("SMSG_RWHOIS cut short (%u bytes): dropped", msg->m_size);
     return 1;
   }
   if (count == -1) {
@@ -413,7 +413,7 @@ int32_t WhoHandleRWhois(void* param, NETMESSAGE msgId, uint32_t time, CDataStore
     }
   }
   if (!whole || !msg->IsRead()) {
-    SLogWrite(NetConnectionLog(), "SMSG_RWHOIS cut short or too long (%u bytes): dropped", msg->m_size);
+    NetConnectionLogRepeating("SMSG_RWHOIS cut short or too long (%u bytes): dropped", msg->m_size);
     msg->m_read = msg->m_size;
     return 1;
   }

@@ -141,7 +141,7 @@ void NetClient::Disconnected(KelConnection* conn, uint32_t time, const NETADDR* 
 // An event that does not fit the state is left alone: the redirect moves the state
 // from a network thread, so the order of the two cannot be taken for granted.
 static bool StateFits(NetClient* client, bool fits, const char* event) {
-  if (!fits) SLogWrite(NetConnectionLog(), "%s ignored in network state %d", event, int(GetState(client)));
+  if (!fits) NetConnectionLogRepeating("%s ignored in network state %d", event, int(GetState(client)));
   return fits;
 }
 
@@ -211,14 +211,14 @@ void NetClientPollEvents(NetClient* client) {
 
 void NetClientProcessMessage(NetClient* client, uint32_t time, CDataStore* msg) {
   if (msg->m_size < 2) {
-    SLogWrite(NetConnectionLog(), "Message of %u bytes has no opcode: dropped", msg->m_size);
+    NetConnectionLogRepeating("Message of %u bytes has no opcode: dropped", msg->m_size);
     return;
   }
   uint16_t msgId = 0;
   msg->Get16(msgId);
   // The opcode is server data: it must not index the table beyond its end.
   if (msgId >= NUM_MSG_TYPES) {
-    SLogWrite(NetConnectionLog(), "Message ID %u of %u bytes out of range: dropped", unsigned(msgId), msg->m_size);
+    NetConnectionLogRepeating("Message ID %u of %u bytes out of range: dropped", unsigned(msgId), msg->m_size);
     msg->m_read = msg->m_size;
     return;
   }
@@ -339,7 +339,7 @@ void NetClientHandlePong(NetClient* client, CDataStore* msg) {
   uint32_t sequence = 0;
   msg->Get32(sequence);
   if (msg->m_read > msg->m_size) {
-    SLogWrite(NetConnectionLog(), "Pong of %u bytes without a sequence: dropped", msg->m_size);
+    NetConnectionLogRepeating("Pong of %u bytes without a sequence: dropped", msg->m_size);
     return;
   }
   msg->m_read = msg->m_size;

@@ -143,3 +143,9 @@ void NetLogData(const void* data, uint32_t bytes);
 // "connection.log": where dropped server data is recorded, by the message layer and by
 // the services that parse messages. Created on first use; any thread.
 HSLOG NetConnectionLog();
+// A line of "connection.log" that can come again each frame or each message: the
+// same text again within a second is counted, and the count written once
+// (SLogRepeat.h). Any thread.
+void NetConnectionLogRepeating(const char* format, ...) __attribute__((format(printf, 1, 2)));
+// Test seam: the window within which a repeat is counted (1,000 ms; 0 writes every one).
+void NetConnectionLogSetRepeatWindow(uint32_t ms);

@@ -1,11 +1,14 @@
 #include "Net/NetInternal.h"
 
+#include <cstdarg>
+#include <cstdio>
 #include <cstring>
 
 #include "Net/NetClient.h"
 #include "Os/OsTime.h"
 #include "SErr.h"
 #include "SInterlocked.h"
+#include "SLogRepeat.h"
 #include "SMem.h"
 #include "SStr.h"
 
@@ -56,6 +59,27 @@ HSLOG NetConnectionLog() {
   HSLOG log = s_log;
   s_logLock.Leave();
   return log;
+}
+
+static CLazyCritSect s_repeatLock;
+static SLOGREPEATS s_repeats = {1000, {}};
+
+void NetConnectionLogRepeating(const char* format, ...) {
+  char line[1024];
+  va_list args;
+  va_start(args, format);
+  vsnprintf(line, sizeof(line), format, args);
+  va_end(args);
+  HSLOG log = NetConnectionLog();
+  s_repeatLock.Enter();
+  SLogRepeatWrite(log, &s_repeats, OsGetTickCount(), "%s", line);
+  s_repeatLock.Leave();
+}
+
+void NetConnectionLogSetRepeatWindow(uint32_t ms) {
+  s_repeatLock.Enter();
+  s_repeats.windowMs = ms;
+  s_repeatLock.Leave();
 }
 
 // ---- redirect ----

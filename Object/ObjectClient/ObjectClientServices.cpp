@@ -4,7 +4,6 @@
 #include <cstdio>
 
 #include "Net/NetClient.h"
-#include "SLog.h"
 
 static OBJECTCLIENTHOOKS s_services;
 
@@ -18,5 +17,5 @@ void ObjectClientLogProtocol(const char* format, ...) {
   va_start(args, format);
   vsnprintf(line, sizeof(line), format, args);
   va_end(args);
-  SLogWrite(NetConnectionLog(), "%s", line);
+  NetConnectionLogRepeating("%s", line);
 }

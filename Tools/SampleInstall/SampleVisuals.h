@@ -10,7 +10,7 @@
 // that flies to the player at the bolt's speed (yards a second) and its impact kit on
 // the player. The kits play a tone each; the missile carries its own.
 #define SAMPLE_SPELL_VISUAL_BOLT 301u
-#define SAMPLE_SPELL_BOLT_SPEED 20.0f
+#define SAMPLE_SPELL_BOLT_SPEED 6.0f
 #define SAMPLE_BOAR_CAST_MS 10000u
 #define SAMPLE_SPELL_KIT_BOLT_PRECAST 301u
 #define SAMPLE_SPELL_KIT_BOLT_IMPACT 302u

@@ -191,8 +191,8 @@ def verify_world():
 
 # The world after CMSG_PLAYER_LOGIN: the map and place of the player, its spells and
 # action buttons (test_world_combat), then the player at the spawn (its race, class,
-# sex, display and health 100), two units (health 40 and 50; the second walks forward),
-# the movers of test_world_moves, then a movement block for the first unit.
+# sex, display and health 100), a unit (health 40), the movers of test_world_moves,
+# then a movement block for the unit.
 def enter_world(conn, character, moves=None, combat=None):
     guid = character.guid
     conn.sendall(verify_world())
@@ -202,7 +202,6 @@ def enter_world(conn, character, moves=None, combat=None):
     conn.sendall(update_message([
         create_block(guid, 4, spawn, player_fields(character), 1),
         create_block(0xF130000000000101, 3, move_block(10.0, 20.0, 0.0), {20: 40}),
-        create_block(0xF130000000000102, 3, move_block(30.0, 40.0, 0.0, 0x1), {20: 50}),
     ] + (moves.creates(create_block, move_block) if moves else [])))
     conn.sendall(update_message([struct.pack("<BQ", 1, 0xF130000000000101) + move_block(11.0, 21.0, 0.5)]))
     for block in test_world_transport.lift_blocks(SPAWN, values, move_block):

@@ -1,5 +1,6 @@
 """The moving parts of the test world: a walker that walks a square near the spawn
-(start forward, stop after 2 s, stand 2 s, turn a quarter and start again), a
+(start forward, stop after 2 s, stand 2 s, turn a quarter and start again), a pacer
+far from it that walks the same legs to and fro (turning half round), a
 creature on monster paths between two points (packed offsets, 3 s each way, every
 4 s), and the forced states of the player's mover: a run speed change 1 s after
 login and a root 2 s after login, lifted 1 s after the client acknowledges it.
@@ -45,7 +46,9 @@ MOVE_NAMES.update({234: "MSG_MOVE_ROOT", 235: "MSG_MOVE_UNROOT", 236: "MSG_MOVE_
 MOVEFLAG_ON_TRANSPORT, MOVEFLAG_SWIMMING, MOVEFLAG_FALLING = 0x1000000, 0x100000, 0x1000
 MOVEFLAG_STEPPING_UP = 0x2000000
 
-WALKER, PATHER = 0xF130000000000103, 0xF130000000000104
+WALKER, PATHER, PACER = 0xF130000000000103, 0xF130000000000104, 0xF130000000000102
+# Away from the spawn, where the test world has always had a walking unit.
+PACER_START = (30.0, 40.0, 0.0)
 CREATURE_ENTRY = 1
 # The walking creatures' look: the sample's CreatureDisplayInfo row 1 (SampleModels.h).
 UNIT_FIELD_DISPLAYID, WALKER_DISPLAY = 6 + 128, 1
@@ -105,10 +108,11 @@ def creature_answer(entry):
 
 
 class Walker:
-    """The square walk: the stop positions follow from the walk speed and the leg time."""
+    """The walk by legs: the stop positions follow from the walk speed and the leg
+    time; after each stop the walker turns by its turn."""
 
-    def __init__(self, x, y, z):
-        self.x, self.y, self.z, self.facing = x, y, z, 0.0
+    def __init__(self, x, y, z, turn=math.pi / 2):
+        self.x, self.y, self.z, self.facing, self.turn = x, y, z, 0.0, turn
 
     def corner_after(self):
         step = WALK_SPEED * LEG_SECONDS
@@ -152,24 +156,30 @@ class Moves:
         # the square lies behind the mailbox, and a unit on the pick's ray takes the mail
         # screen test's click.
         self.walker = Walker(x + 4.0, y - 6.0 if mode == "mail_late" else y, z)
+        # A server sends a walking creature's stops: one left walking on would be
+        # extrapolated by the client for good, into whatever blocks it.
+        self.pacer = Walker(*PACER_START, turn=math.pi)
         # Beyond the game objects, out of the camera's near field.
         self.path = [(x + 16.0, y + 2.0, z), (x + 16.0, y - 2.0, z)]
         self.stopped = threading.Event()
         self.t0 = time.monotonic()
 
-    # The create blocks of the two movers (a walking walker, a creature on paths).
+    # The create blocks of the movers (the walking walker, the pacer already on its way,
+    # a creature on paths).
     def creates(self, create_block, move_block):
-        w = self.walker
+        w, p = self.walker, self.pacer
         a = self.path[0]
         fields = {3: CREATURE_ENTRY, 20: 50, 26: 50, 33: MONSTER_FACTION, UNIT_FIELD_DISPLAYID: WALKER_DISPLAY}
         return [create_block(WALKER, 3, move_block(w.x, w.y, w.z, WALK_FLAG), fields),
-                create_block(PATHER, 3, move_block(a[0], a[1], a[2]), fields)]
+                create_block(PATHER, 3, move_block(a[0], a[1], a[2]), fields),
+                create_block(PACER, 3, move_block(p.x, p.y, p.z, WALK_FLAG | 0x1), {20: 50})]
 
     def after_login(self):
         self.t0 = time.monotonic()
         if self.mode == "bad_moves":
             bad_moves(self.send, self.player, (self.walker.x, self.walker.y, self.walker.z))
-        threading.Thread(target=self.walk, daemon=True).start()
+        threading.Thread(target=self.walk, args=(WALKER, self.walker, True), daemon=True).start()
+        threading.Thread(target=self.walk, args=(PACER, self.pacer, False), daemon=True).start()
         threading.Thread(target=self.paths, daemon=True).start()
         later(1.0, self.force_speed)
         later(2.0, self.root)
@@ -186,28 +196,27 @@ class Moves:
         except OSError:
             self.stopped.set()
 
-    def walker_move(self, opcode):
-        w = self.walker
-        self.send(opcode, struct.pack("<Q", WALKER) + info(WALK_FLAG | (0x1 if opcode == MSG_MOVE_START_FORWARD else 0),
+    def walker_move(self, opcode, guid, w):
+        self.send(opcode, struct.pack("<Q", guid) + info(WALK_FLAG | (0x1 if opcode == MSG_MOVE_START_FORWARD else 0),
                                                           self.elapsed(), w.x, w.y, w.z, w.facing))
 
     # Movement times count from the movers' creation (their create blocks say 0).
     def elapsed(self):
         return int((time.monotonic() - self.t0) * 1000)
 
-    def walk(self):
-        w = self.walker
+    def walk(self, guid, w, logged):
         while not self.stopped.is_set():
-            self.walker_move(MSG_MOVE_START_FORWARD)
+            self.walker_move(MSG_MOVE_START_FORWARD, guid, w)
             if self.stopped.wait(LEG_SECONDS):
                 return
             w.x, w.y = w.corner_after()
-            self.walker_move(MSG_MOVE_STOP)
-            self.log(self.peer, "walker stops at (%.2f, %.2f)" % (w.x, w.y))
+            self.walker_move(MSG_MOVE_STOP, guid, w)
+            if logged:
+                self.log(self.peer, "walker stops at (%.2f, %.2f)" % (w.x, w.y))
             if self.stopped.wait(LEG_SECONDS):
                 return
-            w.facing = (w.facing + math.pi / 2) % (2 * math.pi)
-            self.walker_move(MSG_MOVE_SET_FACING)
+            w.facing = (w.facing + w.turn) % (2 * math.pi)
+            self.walker_move(MSG_MOVE_SET_FACING, guid, w)
 
     def paths(self):
         there = 1

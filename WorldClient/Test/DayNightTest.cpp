@@ -87,13 +87,13 @@ TEST_F(DayNightTest, TheSamplesNoonIsBlueItsMidnightDarkAndTheHutWarm) {
 
 TEST_F(DayNightTest, DerivedColoursSitHalfwayAndTheShadowAtAThird) {
   DayNightComputeLightIn(WORLD_SCENE_NO_LIQUID);
-  // Direct (255, 255, 245), ambient (230, 230, 235), shadow opacity 255.
+  // Direct (255, 255, 245), ambient (230, 230, 235), shadow opacity 128.
   ExpectRgb(m_state->midColorA, 255 - 13, 255 - 13, 245 - 5, "midColorA");
   EXPECT_EQ(m_state->midColorA.a, 0);
   ExpectRgb(m_state->midColorB, 255, 255, 255, "midColorB, 16 brighter and capped");
   EXPECT_EQ(m_state->midColorB.a, 255);
   ExpectRgb(m_state->shadowColor, (230 * 85 + 255) / 256, (230 * 85 + 255) / 256, (235 * 85 + 255) / 256, "shadow");
-  EXPECT_EQ(m_state->shadowColor.a, 255);
+  EXPECT_EQ(m_state->shadowColor.a, 128);
 }
 
 // Ocean darkens down to 30 below the surface: fog and ambient to half their value,

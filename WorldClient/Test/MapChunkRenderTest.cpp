@@ -343,8 +343,9 @@ TEST_F(MapChunkRenderTest, HolesGiveTheChunkItsOwnBatch) {
   EXPECT_TRUE(Render(Chunk(2, 2)).empty());
 }
 
-// Fixed function: the grass opaque, the rock through its alpha texture, then the shadow
-// pass in the world's shadow colour; texture coordinates generated from the
+// Fixed function: the grass opaque, the rock through its alpha texture, both lit, then
+// the shadow pass in the world's shadow colour as it stands (unlit, blended by its
+// alpha), lighting back on after it; texture coordinates generated from the
 // camera-relative position through the detail and alpha matrices, all taken down after.
 TEST_F(MapChunkRenderTest, FixedFunctionDrawsEachLayerThenTheShadow) {
   Build();
@@ -360,10 +361,11 @@ TEST_F(MapChunkRenderTest, FixedFunctionDrawsEachLayerThenTheShadow) {
     void* tex0;
     void* tex1;
     CImVector diffuse;
+    int32_t lighting;
   } expect[3] = {
-      {GxBlend_Opaque, LayerTex(chunk, 0), nullptr, kWhite},
-      {GxBlend_Alpha, LayerTex(chunk, 1), chunk->m_layerList[1]->m_alphaTexture, kWhite},
-      {GxBlend_Alpha, CWorld::s_shadowTexture, chunk->m_shadowGxTexture, CWorld::s_shadowColor},
+      {GxBlend_Opaque, LayerTex(chunk, 0), nullptr, kWhite, 1},
+      {GxBlend_Alpha, LayerTex(chunk, 1), chunk->m_layerList[1]->m_alphaTexture, kWhite, 1},
+      {GxBlend_Alpha, CWorld::s_shadowTexture, chunk->m_shadowGxTexture, CWorld::s_shadowColor, 0},
   };
   const C3Vector& camera = WorldSceneCameraPosition();
   C44Matrix detail = MapChunkTexMatrix(chunk, camera, 1.0f);
@@ -374,6 +376,7 @@ TEST_F(MapChunkRenderTest, FixedFunctionDrawsEachLayerThenTheShadow) {
     EXPECT_EQ(expect[d].tex0, s.texture[0]) << d;
     EXPECT_EQ(expect[d].tex1, s.texture[1]) << d;
     EXPECT_TRUE(SameColor(expect[d].diffuse, s.diffuse)) << d;
+    EXPECT_EQ(expect[d].lighting, s.lighting) << d;
     EXPECT_EQ(nullptr, s.shader);
     for (uint32_t u = 0; u < 2; ++u) {
       EXPECT_EQ(int32_t(GxTexGen_EyeLinearView), s.texGen[u]) << d;
@@ -385,6 +388,9 @@ TEST_F(MapChunkRenderTest, FixedFunctionDrawsEachLayerThenTheShadow) {
   }
   EXPECT_NE(nullptr, draws[0].texture[0]);
   EXPECT_EQ(int32_t(GxTexBlend_Modulate), draws[1].colorOp1);
+  int32_t lighting = -1;
+  GxRsGet(GxRs_Lighting, &lighting);
+  EXPECT_EQ(1, lighting);
   int32_t texGen = -1, transform = -1;
   GxRsGet(EGxRenderState(GxRs_TexGen0 + 1), &texGen);
   GxRsGet(GxRs_TexTransform0, &transform);

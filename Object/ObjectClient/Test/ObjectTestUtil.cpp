@@ -56,6 +56,9 @@ void InitLogs() {
   } settings;
 }
 
+// The tests count connection.log's lines message by message: every repeat is written.
+const bool s_everyRepeatWritten = (NetConnectionLogSetRepeatWindow(0), true);
+
 std::vector<std::string> ConnectionLog() {
   SLogFlush(NetConnectionLog());
   std::ifstream in(std::string(OsGetWritePath()) + "/Logs/connection.log");

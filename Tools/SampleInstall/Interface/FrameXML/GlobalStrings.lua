@@ -6,6 +6,7 @@
 
 -- General words
 DAMAGE_TEXT_FONT = "Fonts\\FRIZQT__.TTF";
+NAMEPLATE_FONT = "Fonts\\FRIZQT__.TTF";
 UNKNOWN = "Unknown";
 NONE = "None";
 OKAY = "Okay";
