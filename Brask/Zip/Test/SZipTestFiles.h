@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "TestTempRoot.h"
+
 namespace ztest {
 
 using Bytes = std::vector<uint8_t>;
@@ -18,11 +20,7 @@ using Bytes = std::vector<uint8_t>;
 // A directory removed with its contents at the end of the scope.
 class ScratchDir {
 public:
-  ScratchDir() {
-    char pattern[] = "/tmp/kelzipXXXXXX";
-    const char* made = mkdtemp(pattern);
-    m_path = made ? made : "/tmp";
-  }
+  ScratchDir() : m_path(TestTempFolder("kelzip")) {}
   ~ScratchDir() { std::system(("rm -rf '" + m_path + "'").c_str()); }
   ScratchDir(const ScratchDir&) = delete;
   ScratchDir& operator=(const ScratchDir&) = delete;
