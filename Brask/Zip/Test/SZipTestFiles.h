@@ -11,8 +11,6 @@
 #include <string>
 #include <vector>
 
-#include "TestTempRoot.h"
-
 namespace ztest {
 
 using Bytes = std::vector<uint8_t>;
@@ -20,7 +18,10 @@ using Bytes = std::vector<uint8_t>;
 // A directory removed with its contents at the end of the scope.
 class ScratchDir {
 public:
-  ScratchDir() : m_path(TestTempFolder("kelzip")) {}
+  // In the test program's temporary folder (a seed runner's TMPDIR or /tmp).
+  ScratchDir() : m_path(testing::TempDir() + "kelzipXXXXXX") {
+    EXPECT_NE(mkdtemp(m_path.data()), nullptr) << "cannot make " << m_path;
+  }
   ~ScratchDir() { std::system(("rm -rf '" + m_path + "'").c_str()); }
   ScratchDir(const ScratchDir&) = delete;
   ScratchDir& operator=(const ScratchDir&) = delete;
