@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "Base/CDataStore.h"
+#include "FuzzTemp.h"
 #include "Movement.h"
 #include "Net/NetClient.h"
 #include "ObjectMgrClient.h"
@@ -23,11 +24,9 @@ inline NetClient* g_client;
 inline uint32_t g_now = 1000;
 inline uint32_t Clock() { return g_now; }
 
-// HOME becomes a folder of the harness's own below the temporary folder.
+// HOME becomes the process's scratch folder below the temporary folder.
 inline void StartHome(const char* harness) {
-  std::string dir = std::filesystem::temp_directory_path().string() + "/" + harness;
-  std::filesystem::create_directories(dir);
-  setenv("HOME", dir.c_str(), 1);
+  setenv("HOME", FuzzScratchDir(harness).c_str(), 1);
   static std::string program;
   program = std::string("/opt/kel/") + harness;
   static char* argv[] = {program.data(), nullptr};

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "FuzzTemp.h"
 #include "Os/FSound/fsound.h"
 #include "Os/OsFile.h"
 #include "Os/W32/OsSoundCache.h"
@@ -24,9 +25,7 @@ std::string s_root;
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  char pattern[] = "/tmp/SoundFileFuzz_XXXXXX";
-  if (!mkdtemp(pattern)) abort();
-  s_root = pattern;
+  s_root = FuzzScratchDir("SoundFileFuzz");
   setenv("HOME", s_root.c_str(), 1);
   static std::string program = s_root + "/game";
   FILE* f = fopen(program.c_str(), "w");

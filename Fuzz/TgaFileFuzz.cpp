@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <string>
 
+#include "FuzzTemp.h"
 #include "Os/OsFile.h"
 #include "SFile.h"
 #include "Texture/Formats/CTgaFile.h"
@@ -20,11 +21,10 @@ std::string s_path;
 }
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
-  char root[] = "/tmp/kel-tgafuzz-XXXXXX";
-  if (!mkdtemp(root)) abort();
-  setenv("HOME", root, 1);
+  const std::string& root = FuzzScratchDir("TgaFileFuzz");
+  setenv("HOME", root.c_str(), 1);
   OsFileInitialize(*argv, false, false);
-  std::string base = std::string(root) + "/";
+  std::string base = root + "/";
   SFileSetBaseDir(base.c_str());
   s_path = base + "input.tga";
   FILE* f = fopen(s_path.c_str(), "wb");

@@ -9,11 +9,12 @@ function(kel_warnings target)
 endfunction()
 
 # kel_add_test(NAME SOURCES ... LIBS ... [TIMEOUT seconds])
-# One GoogleTest executable per library target, registered with CTest as one test.
+# One GoogleTest executable per library target, registered with CTest as one test. Its
+# temporary files go to a folder of its own (TestSupport/TempRoot).
 function(kel_add_test name)
   cmake_parse_arguments(ARG "" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
-  target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} KelTestTempRoot GTest::gtest GTest::gtest_main GTest::gmock)
   kel_warnings(${name})
   if(NOT ARG_TIMEOUT)
     set(ARG_TIMEOUT 120)
@@ -61,7 +62,7 @@ set(KEL_DISPLAY_TEST_ENVIRONMENT
 function(kel_add_display_test name)
   cmake_parse_arguments(ARG "" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
-  target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} KelTestTempRoot GTest::gtest GTest::gtest_main GTest::gmock)
   kel_warnings(${name})
   if(KEL_SANITIZE STREQUAL "address")
     target_sources(${name} PRIVATE ${KEL_CMAKE_DIR}/DisplayTestLeakCheck.cpp)

@@ -4,7 +4,7 @@
 # -noreset: by default the server resets when its last client leaves and drops
 # connections that arrive meanwhile, so a test that reconnects would fail now and then.
 set -u
-fifo=$(mktemp -u /tmp/xvfb-display.XXXXXX)
+fifo=$(mktemp -u "${TMPDIR:-/tmp}/xvfb-display.XXXXXX")
 mkfifo "$fifo"
 Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$fifo" >/dev/null 2>&1 &
 xvfb=$!

@@ -252,6 +252,9 @@ def main():
     client, vekpack = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
     TABLES.update(sample_tables(sys.argv[3]))
     with tempfile.TemporaryDirectory(prefix="KelClientRunTest_") as root:
+        # The client's libraries make their own temporary folders (the sound server's
+        # runtime folder): in here, they go with the rest.
+        os.environ["TMPDIR"] = root
         test_full_run(client, vekpack, root)
         test_missing_installation(client, root)
         test_installations(client, vekpack, root)

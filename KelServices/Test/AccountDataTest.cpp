@@ -17,6 +17,7 @@
 #include "SRP/Md5.h"
 #include "TestConsole.h"
 #include "TestFiles.h"
+#include "TestTempRoot.h"
 #include "WorldLoopback.h"
 
 namespace {
@@ -404,9 +405,8 @@ TEST_F(AccountDataTest, NamesThatCannotBeFoldersOpenNoFile) {
 
 TEST_F(AccountDataTest, FollowsTheAccountAgainstTheWorldServer) {
   NetClientSetHooks(nullptr);
-  char folder[] = "/tmp/kel-account-XXXXXX";
-  ASSERT_NE(mkdtemp(folder), nullptr);
-  const std::string copies = folder, log = copies + "/log";
+  const std::string copies = TestTempFolder("kel-account"), log = copies + "/log";
+  ASSERT_FALSE(copies.empty());
   // The server holds a configuration and a layout; the bindings are only here.
   WriteText(copies + "/account-data-0", "SET realmName \"Test Realm\"");
   WriteText(copies + "/account-data-3", "layout from the server");
@@ -438,5 +438,5 @@ TEST_F(AccountDataTest, FollowsTheAccountAgainstTheWorldServer) {
 
   for (const char* name : {"/log", "/account-data-0", "/account-data-1", "/account-data-3", "/account-data-4"})
     std::remove((copies + name).c_str());
-  rmdir(folder);
+  rmdir(copies.c_str());
 }

@@ -23,6 +23,7 @@
 #include "TestClientDB.h"
 #include "TestConsole.h"
 #include "TestFiles.h"
+#include "TestTempRoot.h"
 #include "WorldLoopback.h"
 
 namespace {
@@ -544,9 +545,9 @@ bool Has(const std::vector<std::string>& lines, const std::string& line) {
 TEST_F(FriendListTest, ListsWhoAndWhoisAgainstTheWorldServer) {
   NetClientSetHooks(nullptr);
   DBCache_RegisterHandlers();
-  char folder[] = "/tmp/kel-social-XXXXXX";
-  ASSERT_NE(mkdtemp(folder), nullptr);
-  const std::string log = std::string(folder) + "/log";
+  const std::string folder = TestTempFolder("kel-social");
+  ASSERT_FALSE(folder.empty());
+  const std::string log = folder + "/log";
   WorldLoopbackServer running;
   LoginTestServer& server = running.server;
   std::string failed;
@@ -597,5 +598,5 @@ TEST_F(FriendListTest, ListsWhoAndWhoisAgainstTheWorldServer) {
 
   DBCache_UnregisterHandlers();
   std::remove(log.c_str());
-  rmdir(folder);
+  rmdir(folder.c_str());
 }

@@ -19,6 +19,7 @@
 #include "Os/OsFile.h"
 #include "TestClientServices.h"
 #include "TestConnection.h"
+#include "TestTempRoot.h"
 
 namespace {
 
@@ -52,9 +53,8 @@ protected:
     CLIENTSERVICESHOOKS hooks = *ClientServicesHooks();
     hooks.transferData = StorePiece;
     ClientServicesSetHooks(&hooks);
-    char folder[] = "/tmp/kel-patch-XXXXXX";
-    ASSERT_NE(mkdtemp(folder), nullptr);
-    m_folder = folder;
+    m_folder = TestTempFolder("kel-patch");
+    ASSERT_FALSE(m_folder.empty());
     // Bytes that do not repeat within a piece, so a misplaced piece changes the MD5.
     for (uint32_t i = 0; i < 5000; ++i) m_content.push_back(uint8_t((i * 7919u) >> 3 ^ i));
     std::ofstream(m_folder + "/patch", std::ios::binary)

@@ -25,9 +25,10 @@ class TestInstall {
 public:
   TestInstall() {
     TestOsFileInitialize();
-    char name[] = "/tmp/kel-texture-XXXXXX";
-    EXPECT_NE(mkdtemp(name), nullptr);
-    m_root = std::string(name) + "/";
+    // In the test program's temporary folder (a benchmark's TMPDIR or /tmp).
+    std::string name = testing::TempDir() + "kel-texture-XXXXXX";
+    EXPECT_NE(mkdtemp(name.data()), nullptr) << name;
+    m_root = name + "/";
     EXPECT_TRUE(SFileSetBaseDir(m_root.c_str()));
     SFileSetDataDir("Data");
   }

@@ -18,10 +18,9 @@ using Bytes = std::vector<uint8_t>;
 // A directory removed with its contents at the end of the scope.
 class ScratchDir {
 public:
-  ScratchDir() {
-    char pattern[] = "/tmp/kelzipXXXXXX";
-    const char* made = mkdtemp(pattern);
-    m_path = made ? made : "/tmp";
+  // In the test program's temporary folder (a seed runner's TMPDIR or /tmp).
+  ScratchDir() : m_path(testing::TempDir() + "kelzipXXXXXX") {
+    EXPECT_NE(mkdtemp(m_path.data()), nullptr) << "cannot make " << m_path;
   }
   ~ScratchDir() { std::system(("rm -rf '" + m_path + "'").c_str()); }
   ScratchDir(const ScratchDir&) = delete;

@@ -292,8 +292,10 @@ void ModelDestroyPendingRead(CModel* model) {
 
 void ModelWaitForRead(CModel* model) {
   CModelRead* read = static_cast<CModelRead*>(model->data);
-  // A read still waiting for staging room is given a buffer of its own now.
-  if (read->object->link.IsLinked() && read->object->canPromote == 0) {
+  // A read still waiting for staging room is given a buffer of its own now. Only such a
+  // read's link is ours to look at: a submitted one's is the loader's, which takes it
+  // off its queue under its own lock at any moment.
+  if (read->object->canPromote == 0 && read->object->link.IsLinked()) {
     s_waitList.UnlinkNode(read->object);
     read->ownBuffer = static_cast<uint8_t*>(SMemAlloc(read->object->size, __FILE__, __LINE__, 0));
     StartRead(read, read->ownBuffer, false);

@@ -34,6 +34,26 @@ TEST_F(ModelTest, BinaryModelsLoadAfterTheHandleIsReturned) {
   EXPECT_TRUE(shared->indexBuf);
 }
 
+TEST_F(ModelTest, AWaitAfterTheLoaderTookTheReadLoadsTheModel) {
+  // The first read is left to the loader, which takes it off its queue meanwhile, with
+  // nothing else touching the reader (the race detector then sees a wait that reads
+  // the loader's link); the second waits for staging room and is read into a buffer
+  // of its own. Neither verdict depends on how long the loader took.
+  TestModel big;
+  big.pad = 3 * 1024 * 1024;
+  Write("Queued.mdx", big);
+  Write("Held.mdx", big);
+  HMODEL queued = Create("Queued.mdx");
+  HMODEL held = Create("Held.mdx");
+  EXPECT_FALSE(ModelAllLoaded());
+  usleep(100000);
+  EXPECT_TRUE(ModelWaitForLoad(queued, 0));
+  EXPECT_TRUE(ModelWaitForLoad(held, 0));
+  EXPECT_TRUE(ModelAllLoaded());
+  EXPECT_EQ(Shared(queued)->numGeosets, 1u);
+  EXPECT_EQ(Shared(held)->numGeosets, 1u);
+}
+
 TEST_F(ModelTest, TheMissingKindIsReadInstead) {
   // Text files are read at once, binary files through the loader.
   m_install.Write("Data/Text.mdl", {'M', 'o', 'd', 'e', 'l', ' ', '"', 'T', '"', ' ', '{', '\n', '}', '\n'});
