@@ -15,8 +15,15 @@ if [ -z "${display:-}" ]; then
   kill "$xvfb" 2>/dev/null
   exit 1
 fi
-DISPLAY=":$display" "$@"
+# The command runs in the background so that a stop from CTest (its timeout) reaches
+# this script at once and takes the command and the server down with it, rather than
+# leaving them running with no parent.
+DISPLAY=":$display" "$@" &
+child=$!
+trap 'kill "$child" 2>/dev/null; kill "$xvfb" 2>/dev/null; exit 143' TERM INT HUP
+wait "$child"
 status=$?
+trap - TERM INT HUP
 kill "$xvfb" 2>/dev/null
 wait "$xvfb" 2>/dev/null
 exit $status
