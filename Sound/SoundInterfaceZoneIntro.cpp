@@ -14,7 +14,16 @@ namespace {
 Sound* s_intro = nullptr;
 int32_t s_introId = 0;
 int32_t s_priority = 0;
+// When each row's intro last started (0 never), by the row the table finds for an
+// id, not by id: a few rows at high ids stay small.
 std::vector<uint32_t> s_history;
+
+uint32_t* HistoryOf(int32_t id) {
+  const ZoneIntroMusicTableRec* row = g_zoneIntroMusicTableDB.GetRecord(id);
+  if (!row) return nullptr;
+  size_t index = static_cast<size_t>(row - g_zoneIntroMusicTableDB.GetRecordByIndex(0));
+  return index < s_history.size() ? &s_history[index] : nullptr;
+}
 
 void FadeOutIntro() {
   if (s_intro) OsSoundStopWithFade(s_intro, 3.0f);
@@ -22,8 +31,9 @@ void FadeOutIntro() {
 }
 
 bool MayPlay(int32_t id, const ZoneIntroMusicTableRec* row) {
-  if (id < 0 || static_cast<size_t>(id) >= s_history.size()) return false;
-  uint32_t started = s_history[static_cast<size_t>(id)];
+  const uint32_t* history = HistoryOf(id);
+  if (!history) return false;
+  uint32_t started = *history;
   if (!started) return true;
   int64_t delay = int64_t(row->m_col4) * 60000;
   // Tick counts wrap: compare by their difference.
@@ -32,7 +42,7 @@ bool MayPlay(int32_t id, const ZoneIntroMusicTableRec* row) {
 
 }  // namespace
 
-void SoundZoneIntroInitialize() { s_history.assign(static_cast<size_t>(g_zoneIntroMusicTableDB.GetMaxID() + 1), 0); }
+void SoundZoneIntroInitialize() { s_history.assign(static_cast<size_t>(g_zoneIntroMusicTableDB.GetNumRecords()), 0); }
 
 bool SoundZoneIntroPlay(int32_t introId) {
   const ZoneIntroMusicTableRec* row = g_zoneIntroMusicTableDB.GetRecord(introId);
@@ -56,7 +66,7 @@ bool SoundZoneIntroPlay(int32_t introId) {
   s_priority = row->m_col3;
   s_introId = introId;
   uint32_t now = OsGetTickCount();
-  s_history[static_cast<size_t>(introId)] = now ? now : 1;
+  *HistoryOf(introId) = now ? now : 1;
   def->ApplyVolume(sound, 1.0f);
   if (!OsSoundSetPaused(sound, false)) {
     OsSoundReleaseChannel(&sound);
@@ -76,5 +86,6 @@ void SoundZoneIntroRelease() { OsSoundReleaseChannel(&s_intro); }
 bool SoundZoneIntroIsPlaying() { return s_intro && OsSoundIsPlaying(s_intro); }
 
 uint32_t SoundZoneIntroHistory(int32_t introId) {
-  return introId >= 0 && static_cast<size_t>(introId) < s_history.size() ? s_history[static_cast<size_t>(introId)] : 0;
+  const uint32_t* history = HistoryOf(introId);
+  return history ? *history : 0;
 }

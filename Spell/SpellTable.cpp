@@ -1,6 +1,8 @@
 // Skill-line abilities by race and class: the flat client tables turned into
-// per-pair arrays by spell id and two hash tables of record runs.
+// per-pair maps by spell id and two hash tables of record runs.
 #include "SpellTable.h"
+
+#include <unordered_map>
 
 #include "BTPLArray.h"
 #include "BTPLHash.h"
@@ -23,7 +25,8 @@ struct SKILLCOSTSINFO : TSHashObject<SKILLCOSTSINFO, HASHKEY_NONE> {
   int32_t count;
 };
 
-typedef TSFixedArray<const SkillLineAbilityRec*> ABILITYARRAY;
+// By spell id, holding only the spells a pair has: a few spells at high ids stay small.
+typedef std::unordered_map<uint32_t, const SkillLineAbilityRec*> ABILITYARRAY;
 
 static TSFixedArray<ABILITYARRAY>* s_skillLineTable;
 static uint32_t s_numClassSlots;
@@ -68,18 +71,17 @@ void SpellTableInitialize() {
   s_skillLineTable = new TSFixedArray<ABILITYARRAY>;
   s_skillLineTable->SetCount(races * s_numClassSlots);
 
-  uint32_t spells = uint32_t(g_spellDB.GetMaxID() + 1);
+  int32_t maxSpell = g_spellDB.GetMaxID();
   for (int32_t p = 0; p < g_charBaseInfoDB.GetNumRecords(); ++p) {
     const CharBaseInfoRec* pair = g_charBaseInfoDB.GetRecordByIndex(p);
     uint32_t race = pair->m_col0;
     uint32_t classId = pair->m_col1;
-    if (!g_chrRacesDB.GetRecord(int32_t(race)) || classId >= s_numClassSlots) continue;
+    if (race >= races || !g_chrRacesDB.GetRecord(int32_t(race)) || classId >= s_numClassSlots) continue;
     ABILITYARRAY& abilities = (*s_skillLineTable)[race * s_numClassSlots + classId];
-    abilities.SetCount(spells);
-    for (uint32_t s = 0; s < spells; ++s) abilities[s] = nullptr;
+    abilities.clear();
     for (int32_t i = 0; i < g_skillLineAbilityDB.GetNumRecords(); ++i) {
       const SkillLineAbilityRec* ability = g_skillLineAbilityDB.GetRecordByIndex(i);
-      if (ability->m_col2 < 0 || uint32_t(ability->m_col2) >= spells) continue;
+      if (ability->m_col2 < 0 || ability->m_col2 > maxSpell) continue;
       if (!SpellTableGetSkillRaceClassInfo(race, classId, uint32_t(ability->m_col1))) continue;
       if (!SkillRaceClassMatches(race, classId, uint32_t(ability->m_col3), uint32_t(ability->m_col4),
                                  ability->m_col5 != 0, ability->m_col6 != 0))
@@ -102,7 +104,8 @@ const SkillLineAbilityRec* SpellTableGetSkillLineAbility(uint32_t race, uint32_t
   uint64_t slot = uint64_t(race) * s_numClassSlots + classId;
   if (slot >= s_skillLineTable->Count()) return nullptr;
   const ABILITYARRAY& abilities = (*s_skillLineTable)[uint32_t(slot)];
-  return spellId < abilities.Count() ? abilities[spellId] : nullptr;
+  auto found = abilities.find(spellId);
+  return found == abilities.end() ? nullptr : found->second;
 }
 
 const SkillRaceClassInfoRec* SpellTableGetSkillRaceClassInfo(uint32_t race, uint32_t classId, uint32_t skillLine) {

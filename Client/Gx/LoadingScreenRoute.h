@@ -6,6 +6,8 @@
 #pragma once
 
 #include <cstdint>
+#include <iterator>
+#include <unordered_map>
 
 #include "BTPLArray.h"
 #include "KelClientDB.h"
@@ -47,18 +49,28 @@ public:
   // out of range or either stop id is not above 0.
   bool GetLeg(uint32_t path, uint32_t leg, int32_t* firstStopId, int32_t* lastStopId) const;
   // The number of legs of the path (0 beyond the path count).
-  uint32_t NumLegs(uint32_t path) const { return path < m_paths.Count() ? m_paths[path].legs.Count() : 0; }
+  uint32_t NumLegs(uint32_t path) const {
+    const PATHINFO* info = Path(path);
+    return info ? info->legs.Count() : 0;
+  }
 
 private:
   void Close(uint32_t path, int32_t* firstStopId, int32_t lastStopId);
+  const PATHINFO* Path(uint32_t path) const {
+    auto found = m_paths.find(path);
+    return found == m_paths.end() ? nullptr : &found->second;
+  }
 
-  TSGrowableArray<PATHINFO> m_paths;
+  // Only the paths that have legs, by id below m_pathCount: a few paths at high ids
+  // stay small.
+  std::unordered_map<uint32_t, PATHINFO> m_paths;
+  uint32_t m_pathCount = 0;
   TSGrowableArray<LOADINGSCREENTAXIPATHINFO> m_legs;
 };
 
 template <class TaxiPathNodeRec>
 void CLoadingScreenShipInfo<TaxiPathNodeRec>::Close(uint32_t path, int32_t* firstStopId, int32_t lastStopId) {
-  if (path < m_paths.Count()) {
+  if (path < m_pathCount) {
     *m_legs.New() = {*firstStopId, lastStopId};
     *m_paths[path].legs.New() = int(m_legs.Count() - 1);
   }
@@ -67,7 +79,9 @@ void CLoadingScreenShipInfo<TaxiPathNodeRec>::Close(uint32_t path, int32_t* firs
 
 template <class TaxiPathNodeRec>
 void CLoadingScreenShipInfo<TaxiPathNodeRec>::Build(const KelClientDB<TaxiPathNodeRec>& nodes, uint32_t pathCount) {
-  m_paths.SetCount(pathCount);
+  // As a resized array: a path still below the count keeps its legs.
+  m_pathCount = pathCount;
+  for (auto it = m_paths.begin(); it != m_paths.end();) it = it->first >= pathCount ? m_paths.erase(it) : std::next(it);
   const TaxiPathNodeRec* previous = nullptr;
   int32_t firstStop = 0;
   int32_t latestStop = 0;
@@ -95,8 +109,9 @@ void CLoadingScreenShipInfo<TaxiPathNodeRec>::Build(const KelClientDB<TaxiPathNo
 template <class TaxiPathNodeRec>
 bool CLoadingScreenShipInfo<TaxiPathNodeRec>::GetLeg(uint32_t path, uint32_t leg, int32_t* firstStopId,
                                                      int32_t* lastStopId) const {
-  if (path >= m_paths.Count() || leg >= m_paths[path].legs.Count()) return false;
-  const LOADINGSCREENTAXIPATHINFO& info = m_legs[uint32_t(m_paths[path].legs[leg])];
+  const PATHINFO* legs = Path(path);
+  if (!legs || leg >= legs->legs.Count()) return false;
+  const LOADINGSCREENTAXIPATHINFO& info = m_legs[uint32_t(legs->legs[leg])];
   if (info.firstStopId <= 0 || info.lastStopId <= 0) return false;
   *firstStopId = info.firstStopId;
   *lastStopId = info.lastStopId;

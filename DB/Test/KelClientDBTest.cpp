@@ -2,10 +2,7 @@
 #include "KelClientDB.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <cinttypes>
-#include <cstdio>
 #include <map>
 #include <vector>
 
@@ -14,6 +11,7 @@
 
 using dbtest::Bytes;
 using dbtest::KdbcWriter;
+using dbtest::ResidentBytes;
 
 namespace {
 
@@ -48,16 +46,6 @@ TEST(KelClientDB, LaterDuplicateOwnsTheId) {
   ASSERT_TRUE(LoadBytes(&table, AreaRows({7, 7}).Build()));
   EXPECT_EQ(table.GetRecord(7), table.GetRecordByIndex(1));
   EXPECT_NE(table.GetRecordByIndex(0), nullptr);
-}
-
-// Resident memory of the process in bytes.
-uint64_t ResidentBytes() {
-  uint64_t pages = 0, resident = 0;
-  FILE* statm = std::fopen("/proc/self/statm", "r");
-  if (!statm) return 0;
-  if (std::fscanf(statm, "%" SCNu64 " %" SCNu64, &pages, &resident) != 2) resident = 0;
-  std::fclose(statm);
-  return resident * uint64_t(sysconf(_SC_PAGESIZE));
 }
 
 // Every id finds the last row that has it; ids between them find nothing.

@@ -126,6 +126,15 @@ TEST_F(SoundMusic, TheIntroSilencesZoneMusicAndWaitsItsDelay) {
   EXPECT_NE(SoundZoneIntroHistory(3), 0u);
 }
 
+// The history is kept by row: an intro at the largest id plays and is remembered
+// alone.
+TEST_F(SoundMusic, AnIntroAtTheLargestIdKeepsItsOwnHistory) {
+  SoundZoneMusicSetZone(2, SND_INTRO_HIGH_ID);
+  EXPECT_TRUE(SoundZoneIntroIsPlaying());
+  EXPECT_NE(SoundZoneIntroHistory(SND_INTRO_HIGH_ID), 0u);
+  EXPECT_EQ(SoundZoneIntroHistory(SND_INTRO_HIGH_ID - 1), 0u);
+}
+
 TEST_F(SoundMusic, ScriptMusicReplacesZoneMusicAndFollowsEnableMusic) {
   SoundZoneMusicSetZone(2, 0);
   Tick();

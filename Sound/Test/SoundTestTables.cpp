@@ -117,6 +117,7 @@ void SoundTestLoadTables() {
   intros.Row().I32(1).Str("Intro1").I32(SND_INTRO).I32(1).I32(10);
   intros.Row().I32(2).Str("Intro2").I32(SND_INTRO).I32(0).I32(10);
   intros.Row().I32(3).Str("Intro3").I32(SND_INTRO).I32(2).I32(10);
+  intros.Row().I32(SND_INTRO_HIGH_ID).Str("IntroHigh").I32(SND_INTRO).I32(3).I32(10);
   Load(&g_zoneIntroMusicTableDB, intros.Build());
 }
 

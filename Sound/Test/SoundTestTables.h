@@ -25,6 +25,9 @@ enum {
   SND_TWO_FILES = 16,
 };
 
+// ZoneIntroMusicTable rows 1 to 3 and this one, at the largest id a table allows.
+const int32_t SND_INTRO_HIGH_ID = 0xFFFFFF;
+
 // The object sound and voice tests' SoundEntries rows (ids 200 and up), added to
 // the fixture's table.
 class KdbcWriter;

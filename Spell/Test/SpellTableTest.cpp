@@ -3,6 +3,7 @@
 #include "DBClient.h"
 #include "SpellTable.h"
 #include "SpellTestTables.h"
+#include "TestClientDB.h"
 
 namespace {
 
@@ -43,6 +44,10 @@ TEST_F(SpellTableTest, AbilitiesByRaceAndClass) {
       {2, 2, 3, 0},
       {5, 1, 3, 0},
       {1, 1, 100000, 0},
+      {1, 1, TEST_HIGH_ID, 6},
+      {1, 2, TEST_HIGH_ID, 6},
+      {2, 1, TEST_HIGH_ID, 6},
+      {2, 2, TEST_HIGH_ID, 0},
       {200, 1, 3, 0},
       {1, 200, 3, 0},
   };
@@ -57,6 +62,16 @@ TEST_F(SpellTableTest, LookupsAnswerNothingOutsideTheTable) {
   EXPECT_EQ(SpellTableGetSkillRaceClassInfo(1, 1, 100), nullptr);
   SpellTableInitialize();
   EXPECT_NE(SpellTableGetSkillLineAbility(1, 1, 1), nullptr);
+}
+
+// A spell at the largest id costs each playable pair its abilities, not an entry
+// per id below it.
+TEST_F(SpellTableTest, AHighSpellIdCostsItsAbilitiesOnly) {
+  SpellTableShutdown();
+  uint64_t before = dbtest::ResidentBytes();
+  SpellTableInitialize();
+  EXPECT_LT(dbtest::ResidentBytes(), before + (16u << 20)) << "2^24 abilities of a pair are 128 MiB";
+  EXPECT_EQ(AbilityId(1, 1, TEST_HIGH_ID), 6);
 }
 
 TEST_F(SpellTableTest, FindSkillLineAbilityTakesTheFirstInTableOrder) {

@@ -46,6 +46,7 @@ void LoadSpells() {
   Row(spells, {{0, TEST_ABILITY}, {5, 0x10}});
   Row(spells, {{0, TEST_FORMS}, {8, 0x5}});
   Row(spells, {{0, TEST_PERCENT_COST}, {28, 99}, {147, 10}, {151, 0x1}});
+  Row(spells, {{0, int32_t(TEST_HIGH_ID)}});
   Load(&g_spellDB, spells);
   dbtest::KdbcWriter categories(SpellCategoryRec::kColumnKinds);
   Row(categories, {{0, TEST_SHARED_CATEGORY}, {1, 0x2}});
@@ -95,6 +96,7 @@ void LoadSkills() {
   Row(abilities, {{0, 3}, {1, 200}, {2, 3}, {5, 1}});
   Row(abilities, {{0, 4}, {1, 100}, {2, 4}, {3, 0x2}});
   Row(abilities, {{0, 5}, {1, 100}, {2, 1}, {3, 0x1}});
+  Row(abilities, {{0, 6}, {1, 200}, {2, int32_t(TEST_HIGH_ID)}});
   Load(&g_skillLineAbilityDB, abilities);
   dbtest::KdbcWriter lines(SkillLineRec::kColumnKinds);
   Row(lines, {{0, 100}, {2, 7}});

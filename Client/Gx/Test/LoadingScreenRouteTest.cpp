@@ -63,6 +63,22 @@ TEST(LoadingScreenShipInfo, LegsEndAtFlagsMapChangesAndPathsAndTheLastIsClosed) 
   EXPECT_EQ(info.NumLegs(9), 0u);
 }
 
+// A path at the largest id costs its legs, not an entry per path id below it.
+TEST(LoadingScreenShipInfo, APathAtAHighIdCostsItsLegsOnly) {
+  KelClientDB<TaxiPathNodeRec> nodes;
+  LoadNodes(&nodes, {{10, 0xFFFFFF, 0, 2}, {11, 0xFFFFFF, 0, 2}});
+  CLoadingScreenShipInfo<TaxiPathNodeRec> info;
+  uint64_t before = dbtest::ResidentBytes();
+  info.Build(nodes, 0x1000000);
+  EXPECT_LT(dbtest::ResidentBytes(), before + (16u << 20)) << "2^24 paths are hundreds of MiB";
+  int32_t first = -1, last = -1;
+  EXPECT_TRUE(info.GetLeg(0xFFFFFF, 0, &first, &last));
+  EXPECT_EQ(first, 10);
+  EXPECT_EQ(last, 11);
+  EXPECT_EQ(info.NumLegs(0xFFFFFF), 1u);
+  EXPECT_EQ(info.NumLegs(0xFFFFFE), 0u);
+}
+
 TEST(LoadingScreenRouteTiles, EdgesAndTextureMaxima) {
   LOADINGSCREENTILE tiles[12];
   LoadingScreenRouteComputeTiles(tiles);

@@ -1,5 +1,8 @@
 #include "SpellBookFrame.h"
 
+#include <iterator>
+#include <unordered_map>
+
 #include "Base/CDataStore.h"
 #include "BitField.h"
 #include "ChatFrame.h"
@@ -46,8 +49,10 @@ struct SPELLBOOKSTATE {
   int32_t currentSlot = -1;
   uint32_t currentBook;
   uint32_t duelSpell, unstuckSpell, skinningSpell;
-  // One spell per language id, sized from the Languages table.
-  TSGrowableArray<uint32_t> languageSpells;
+  // One spell per language id below languageIds (the Languages table's largest id
+  // + 1), holding only the languages taught: a few rows at high ids stay small.
+  std::unordered_map<uint32_t, uint32_t> languageSpells;
+  uint32_t languageIds;
   TSGrowableArray<uint32_t> lockSpells;
   TSGrowableArray<uint32_t> forms;
 };
@@ -111,7 +116,7 @@ void NoteSpell(const SpellRec* rec, uint32_t spell) {
       // A language beyond the Languages table is table data, not a broken program:
       // the spell then teaches no language.
       uint32_t language = uint32_t(rec->m_effectMiscValue[0]);
-      if (language >= s_book.languageSpells.Count()) break;
+      if (language >= s_book.languageIds) break;
       s_book.languageSpells[language] = spell;
       ChatFrameLanguageListChanged();
       break;
@@ -127,7 +132,7 @@ void SpellBookFrameInitialize() {
   s_book.known.m_numBits = maxId < 0 ? 0 : uint32_t(maxId) + 1;
   s_book.known.m_array.SetCount((s_book.known.m_numBits + 31) / 32);
   int32_t maxLanguage = g_languagesDB.GetMaxID();
-  s_book.languageSpells.SetCount(maxLanguage < 0 ? 0 : uint32_t(maxLanguage) + 1);
+  s_book.languageIds = maxLanguage < 0 ? 0 : uint32_t(maxLanguage) + 1;
   SpellBookReset();
   SpellBookClearPetSpells();
 }
@@ -135,7 +140,8 @@ void SpellBookFrameInitialize() {
 void SpellBookFrameShutdown() {
   s_book.known.m_array.SetCount(0);
   s_book.known.m_numBits = 0;
-  s_book.languageSpells.SetCount(0);
+  s_book.languageSpells.clear();
+  s_book.languageIds = 0;
   s_book.lockSpells.SetCount(0);
   s_book.forms.SetCount(0);
 }
@@ -145,7 +151,7 @@ void SpellBookReset() {
   for (uint32_t book : {SPELLBOOK_SPELL, SPELLBOOK_ABILITY})
     for (uint32_t& slot : s_book.books[book]) slot = 0;
   s_book.spellCount = 0;
-  for (uint32_t i = 0; i < s_book.languageSpells.Count(); ++i) s_book.languageSpells[i] = 0;
+  s_book.languageSpells.clear();
   s_book.duelSpell = s_book.unstuckSpell = s_book.skinningSpell = 0;
   s_book.lockSpells.SetCount(0);
   s_book.forms.SetCount(0);
@@ -194,8 +200,8 @@ void SpellBookRemoveSpell(uint32_t spell, bool keepForm) {
     s_book.books[book][uint32_t(code > 0 ? code : -code) - 1] = 0;
     if (book == SPELLBOOK_SPELL) --s_book.spellCount;
   }
-  for (uint32_t i = 0; i < s_book.languageSpells.Count(); ++i)
-    if (s_book.languageSpells[i] == spell) s_book.languageSpells[i] = 0;
+  for (auto it = s_book.languageSpells.begin(); it != s_book.languageSpells.end();)
+    it = it->second == spell ? s_book.languageSpells.erase(it) : std::next(it);
   int32_t lock = FindIndex(s_book.lockSpells, spell);
   if (lock >= 0) RemoveAt(&s_book.lockSpells, uint32_t(lock));
   int32_t form = keepForm ? -1 : FindIndex(s_book.forms, spell);
@@ -283,7 +289,8 @@ bool SpellBookGetCurrentPosition(uint32_t* slot, uint32_t* book) {
 }
 
 uint32_t SpellBookGetLanguageSpell(uint32_t language) {
-  return language < s_book.languageSpells.Count() ? s_book.languageSpells[language] : 0;
+  auto found = s_book.languageSpells.find(language);
+  return found == s_book.languageSpells.end() ? 0 : found->second;
 }
 
 uint32_t SpellBookGetDuelSpell() { return s_book.duelSpell; }

@@ -21,9 +21,11 @@
 #include "Sound/Test/SoundObjectTestTables.h"
 #include "Sound/Test/SoundTestRecorder.h"
 #include "Sound/Test/SoundTestTables.h"
+#include "TestClientDB.h"
 #include "UnitClientHooks.h"
 #include "UnitCombatHooks.h"
 #include "UnitSound.h"
+#include "UnitSoundInternal.h"
 #include "UnitTestTables.h"
 
 using namespace testupdate;
@@ -32,9 +34,11 @@ namespace {
 
 const uint64_t kCreature = 0xF130000000000100ull, kAttacker = 0xF130000000000101ull;
 const uint64_t kActive = 0x7, kOther = 0x8;
-// TerrainType rows: 0 on TerrainTypeSounds 0, 1 (grass) on 1; TerrainTypeSounds
-// ids 0..2.
+// TerrainType rows: 0 on TerrainTypeSounds 0, 1 (grass) on 1, 2 (high) on the
+// largest id a table allows; TerrainTypeSounds ids 0..2 and that one.
 const int32_t kGrass = 1;
+const int32_t kHigh = 2;
+const int32_t kHighTerrainSound = 0xFFFFFF;
 const int32_t kFootstepId = 7;
 const uint8_t kSword = 1;
 
@@ -45,11 +49,12 @@ void LoadTables() {
   if (loaded) return;
   loaded = true;
   KdbcWriter terrainSounds(TerrainTypeSoundsRec::kColumnKinds);
-  for (int32_t id : {0, 1, 2}) SoundTestRow(&terrainSounds, {id});
+  for (int32_t id : {0, 1, 2, kHighTerrainSound}) SoundTestRow(&terrainSounds, {id});
   SoundTestLoad(&g_terrainTypeSoundsDB, terrainSounds);
   KdbcWriter terrains(TerrainTypeRec::kColumnKinds);
   SoundTestRow(&terrains, {0, 0, 0, 0, 0});
   SoundTestRow(&terrains, {1, 0, 0, 0, 1});
+  SoundTestRow(&terrains, {kHigh, 0, 0, 0, kHighTerrainSound});
   SoundTestLoad(&g_terrainTypeDB, terrains);
   // Size class 2 on grass: the first row wins over the later one; rows of size 5
   // and of a TerrainTypeSounds id above the highest are skipped.
@@ -57,7 +62,8 @@ void LoadTables() {
   SoundTestRow(&thuds, {1, 2, 1, SND_LOOP0 + 1, SND_LOOP0 + 2});
   SoundTestRow(&thuds, {2, 2, 1, SND_LOOP0 + 3, SND_LOOP0 + 4});
   SoundTestRow(&thuds, {3, 5, 1, SND_LOOP0 + 5, SND_LOOP0 + 5});
-  SoundTestRow(&thuds, {4, 3, 9, SND_LOOP0 + 5, SND_LOOP0 + 5});
+  SoundTestRow(&thuds, {4, 3, kHighTerrainSound + 1, SND_LOOP0 + 5, SND_LOOP0 + 5});
+  SoundTestRow(&thuds, {5, 2, kHighTerrainSound, SND_LOOP0 + 6, SND_LOOP0 + 7});
   SoundTestLoad(&g_deathThudLookupsDB, thuds);
   KdbcWriter footsteps(FootstepTerrainLookupRec::kColumnKinds);
   SoundTestRow(&footsteps, {1, kFootstepId, 1, SND_LOOP0 + 9, SND_LOOP0 + 10});
@@ -308,6 +314,7 @@ TEST_F(UnitSoundTest, DeathThudsBySizeGroundAndWater) {
       {false, 0.0f, -1, 2, kGrass, Loop(1)}, {true, 1.5f, -1, 2, kGrass, Loop(2)}, {true, 3.0f, -1, 2, kGrass, ""},
       {false, 0.0f, 2, 0, kGrass, Loop(1)},  {false, 0.0f, 0, 2, kGrass, ""},      {false, 0.0f, 7, 2, kGrass, ""},
       {false, 0.0f, -1, 2, 0, ""},           {false, 0.0f, -1, 2, 5, ""},          {false, 0.0f, -1, 2, -1, ""},
+      {false, 0.0f, -1, 2, kHigh, Loop(6)},  {true, 1.5f, -1, 2, kHigh, Loop(7)},
   };
   const UNITCOMBATHOOKS& combat = UnitCombatHooks();
   for (const auto& c : cases) {
@@ -320,6 +327,15 @@ TEST_F(UnitSoundTest, DeathThudsBySizeGroundAndWater) {
     EXPECT_EQ(Heard([&] { combat.playDeathThud(kCreature); }), c.heard);
   }
   unit->m_worldEntity = entity;
+}
+
+// A terrain sound at the largest id costs the thud tables its lookups, not an entry
+// per id below it.
+TEST_F(UnitSoundTest, AHighTerrainSoundIdCostsItsThudsOnly) {
+  UnitSoundFreeDeathThuds();
+  uint64_t before = dbtest::ResidentBytes();
+  UnitSoundBuildDeathThuds();
+  EXPECT_LT(dbtest::ResidentBytes(), before + (16u << 20)) << "2^24 thuds of a size class are 128 MiB";
 }
 
 TEST_F(UnitSoundTest, SoundMaterials) {

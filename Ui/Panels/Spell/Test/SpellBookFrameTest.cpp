@@ -103,10 +103,11 @@ TEST_F(SpellBookFrameTest, ThePetBookSurvivesAReset) {
   EXPECT_FALSE(SpellBookPetKnowsSpell(kBolt));
 }
 
-TEST_F(SpellBookFrameTest, ALanguageSpellIsKeptByItsLanguage) {
+// Languages 0, 3, 7 and the largest id a table allows.
+void LoadLanguages() {
   if (!g_languagesDB.IsLoaded()) {
     dbtest::KdbcWriter languages(LanguagesRec::kColumnKinds);
-    for (int32_t id : {0, 3, 7}) {
+    for (int32_t id : {0, 3, 7, 0xFFFFFF}) {
       languages.Row().I32(id);
       for (int32_t i = 1; i < 9; ++i) languages.Str("");
       languages.I32(0);
@@ -115,18 +116,36 @@ TEST_F(SpellBookFrameTest, ALanguageSpellIsKeptByItsLanguage) {
     CClientDBFile file(bytes.data(), bytes.size());
     ASSERT_TRUE(g_languagesDB.LoadFrom(&file));
   }
+}
+
+// A language at the largest id costs the book the languages taught, not an entry
+// per id below it. First of the tests that load the languages, whose arrays a
+// later build could reuse.
+TEST_F(SpellBookFrameTest, AHighLanguageIdCostsTheLanguagesTaughtOnly) {
+  LoadLanguages();
+  SpellBookFrameShutdown();
+  uint64_t before = dbtest::ResidentBytes();
+  SpellBookFrameInitialize();
+  EXPECT_LT(dbtest::ResidentBytes(), before + (16u << 20)) << "2^24 language spells are 64 MiB";
+  SpellBookAddSpell(kLanguage, 0, false, 0);
+  EXPECT_EQ(SpellBookGetLanguageSpell(3), kLanguage);
+}
+
+TEST_F(SpellBookFrameTest, ALanguageSpellIsKeptByItsLanguage) {
+  LoadLanguages();
   SpellBookFrameShutdown();
   SpellBookFrameInitialize();
   Events();
   SpellBookAddSpell(kLanguage, 0, false, 0);
   EXPECT_EQ(SpellBookGetLanguageSpell(3), kLanguage);
   EXPECT_EQ(SpellBookGetLanguageSpell(7), 0u);
-  EXPECT_EQ(SpellBookGetLanguageSpell(8), 0u);  // beyond the table
+  EXPECT_EQ(SpellBookGetLanguageSpell(8), 0u);
+  EXPECT_EQ(SpellBookGetLanguageSpell(0x1000000), 0u);  // beyond the table
   EXPECT_EQ(Events(), "LANGUAGE_LIST_CHANGED;");
   // A language past the table is table data: the spell is known and teaches none.
   SpellBookAddSpell(kFarLanguage, 0, false, 0);
   EXPECT_TRUE(SpellBookKnowsSpell(kFarLanguage));
-  EXPECT_EQ(SpellBookGetLanguageSpell(99), 0u);
+  EXPECT_EQ(SpellBookGetLanguageSpell(0x1000000), 0u);
   EXPECT_EQ(Events(), "");
   SpellBookReset();
   EXPECT_EQ(SpellBookGetLanguageSpell(3), 0u);

@@ -23,7 +23,7 @@ const SPELLROW kSpells[] = {
     {kRecipe, 0, 0x20, 0, 0, 0, 1, "Bandage", ""},
     {kCraft, 1, 0, 0, 0, 0, 1, "Enchant", ""},
     {kLanguage, 0, 0xC0, 39, 0, 3, 1, "Language", ""},
-    {kFarLanguage, 0, 0xC0, 39, 0, 99, 1, "Far Language", ""},
+    {kFarLanguage, 0, 0xC0, 39, 0, 0x1000000, 1, "Far Language", ""},
     {kNova, 0, 0, 0, 0, 0, 1, "Frost Nova", "Rank 1"},
     {kWard, 0, 0x40, 0, 0, 0, 1, "Fire Ward", ""},
     {kBear, 0, 0, 6, 36, 1, 2, "Bear Form", "Rank 1"},
