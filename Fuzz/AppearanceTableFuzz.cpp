@@ -16,32 +16,21 @@
 #include "CharacterComponentInternal.h"
 #include "ClientDBRead.h"
 #include "DBClient.h"
+#include "FuzzBytes.h"
 #include "KdbcWriter.h"
 
 namespace {
 
 const uint32_t kMaxRows = 48;
 
-class Input {
+class Input : public FuzzBytes {
 public:
-  Input(const uint8_t* data, size_t size) : m_data(data), m_size(size) {}
-  uint8_t Byte() { return m_pos < m_size ? m_data[m_pos++] : 0; }
+  using FuzzBytes::FuzzBytes;
   // Mostly small values, sometimes any: the lists are indexed by them.
   int32_t Small() {
     uint8_t b = Byte();
     return b == 0x80 ? int32_t(Word()) : int32_t(int8_t(b)) % 12;
   }
-  uint32_t Word() {
-    uint32_t value = 0;
-    for (int32_t i = 0; i < 4; ++i) value |= uint32_t(Byte()) << (8 * i);
-    return value;
-  }
-  bool More() const { return m_pos < m_size; }
-
-private:
-  const uint8_t* m_data;
-  size_t m_size;
-  size_t m_pos = 0;
 };
 
 // Replaces the table with up to kMaxRows rows from the input; texts are empty. Column
@@ -61,11 +50,7 @@ void LoadRows(KelClientDB<T>* table, Input* in, bool idColumn) {
         writer.I32(in->Small());
     }
   }
-  KdbcWriter::Bytes bytes = writer.Build();
-  CClientDBFile file(bytes.data(), bytes.size());
-  table->~KelClientDB<T>();
-  new (table) KelClientDB<T>();
-  table->LoadFrom(&file);
+  FuzzTableReplace(table, writer);
 }
 
 // What the creation screen and a component read of the lists.

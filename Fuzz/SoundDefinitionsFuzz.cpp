@@ -13,6 +13,7 @@
 
 #include "ClientDBRead.h"
 #include "DBClient.h"
+#include "FuzzBytes.h"
 #include "KdbcWriter.h"
 #include "Sound/SoundDefinitions.h"
 
@@ -20,15 +21,9 @@ namespace {
 
 const uint32_t kMaxRows = 24;
 
-class Input {
+class Input : public FuzzBytes {
 public:
-  Input(const uint8_t* data, size_t size) : m_data(data), m_size(size) {}
-  uint8_t Byte() { return m_pos < m_size ? m_data[m_pos++] : 0; }
-  uint32_t Word() {
-    uint32_t value = 0;
-    for (int32_t i = 0; i < 4; ++i) value |= uint32_t(Byte()) << (8 * i);
-    return value;
-  }
+  using FuzzBytes::FuzzBytes;
   // Small ids mostly, so that lookups meet rows; sometimes up to the loader's largest.
   uint32_t Id() { return Byte() & 1 ? Word() & 0x00FFFFFF : Byte(); }
   // One of a few short names (empty among them), so that rows share paths.
@@ -36,12 +31,6 @@ public:
     uint8_t b = Byte();
     return b % 5 == 0 ? std::string() : std::string(1, char('a' + b % 4)) + (b & 0x80 ? "\\x.wav" : ".wav");
   }
-  bool More() const { return m_pos < m_size; }
-
-private:
-  const uint8_t* m_data;
-  size_t m_size;
-  size_t m_pos = 0;
 };
 
 // Replaces the table with up to kMaxRows rows from the input.
@@ -60,11 +49,7 @@ void LoadRows(KelClientDB<T>* table, Input* in) {
         writer.U32(in->Byte() & 1 ? in->Word() : in->Byte());
     }
   }
-  KdbcWriter::Bytes bytes = writer.Build();
-  CClientDBFile file(bytes.data(), bytes.size());
-  table->~KelClientDB<T>();
-  new (table) KelClientDB<T>();
-  table->LoadFrom(&file);
+  FuzzTableReplace(table, writer);
 }
 
 void Teardown() { SoundDefinitionsDestroy(); }

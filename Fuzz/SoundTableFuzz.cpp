@@ -16,6 +16,7 @@
 #include "ConsoleCommand.h"
 #include "ConsoleVar.h"
 #include "DBClient.h"
+#include "FuzzBytes.h"
 #include "FuzzOsFiles.h"
 #include "KdbcWriter.h"
 #include "Sound/SoundInterface.h"
@@ -29,21 +30,9 @@ const uint32_t kMaxRows = 16;
 // Ids past a byte's range reach the tables' caps; larger ones only slow the loader.
 const uint32_t kIdMask = 0x3FFF;
 
-class Input {
+class Input : public FuzzBytes {
 public:
-  Input(const uint8_t* data, size_t size) : m_data(data), m_size(size) {}
-  uint8_t Byte() { return m_pos < m_size ? m_data[m_pos++] : 0; }
-  uint32_t Word() {
-    uint32_t value = 0;
-    for (int32_t i = 0; i < 4; ++i) value |= uint32_t(Byte()) << (8 * i);
-    return value;
-  }
-  bool More() const { return m_pos < m_size; }
-
-private:
-  const uint8_t* m_data;
-  size_t m_size;
-  size_t m_pos = 0;
+  using FuzzBytes::FuzzBytes;
 };
 
 // Replaces the table with up to kMaxRows rows from the input; texts are empty.
@@ -62,11 +51,7 @@ void LoadRows(KelClientDB<T>* table, Input* in) {
         writer.U32(c == 0 ? in->Word() & kIdMask : in->Word());
     }
   }
-  KdbcWriter::Bytes bytes = writer.Build();
-  CClientDBFile file(bytes.data(), bytes.size());
-  table->~KelClientDB<T>();
-  new (table) KelClientDB<T>();
-  table->LoadFrom(&file);
+  FuzzTableReplace(table, writer);
 }
 
 // Weapon subclasses 0..3 (3 the bare hand): a checked table, not outside data here.
