@@ -58,9 +58,8 @@ def steward_point(s):
 
 def auction_house(s, steward):
     untalked = s.window_picture("before-gossip")
-    quest.right_click(s, steward)
-    if not glue.check(s.server_said("quests: gossip hello " + STEWARD), "the right click on the steward sent no "
-                      "gossip hello"):
+    if not glue.check(quest.right_click_until(s, steward, "quests: gossip hello " + STEWARD),
+                      "the right click on the steward sent no gossip hello"):
         return False
     before = quest.gossip_shown(s, untalked)
     glue.click(s, GOSSIP_LINE_4)

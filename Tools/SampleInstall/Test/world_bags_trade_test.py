@@ -123,8 +123,8 @@ def bank(s):
     point = quest.arrival_point(befores, arrived)
     if not glue.check(point, "the steward's arrival changed no pixels in the view's middle"):
         return
-    quest.right_click(s, point)
-    if not glue.check(s.server_said("quests: gossip hello"), "the right click on the steward sent no gossip hello"):
+    if not glue.check(quest.right_click_until(s, point, "quests: gossip hello"),
+                      "the right click on the steward sent no gossip hello"):
         return
     before = quest.gossip_shown(s, arrived)
     glue.click(s, GOSSIP_LINE_3)

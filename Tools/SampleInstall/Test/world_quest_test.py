@@ -103,6 +103,18 @@ def right_click(s, point):
     glue.xdotool("mousemove", "1270", "1010")
 
 
+def right_click_until(s, point, said, tries=3):
+    """Right-clicks POINT until the server logs SAID. The client tells a click from the
+    start of a mouse-look drag by the time between the frames that see the press and the
+    release: on a machine so loaded that a frame takes longer than the drag time, a short
+    press reads as a drag, so it is made again."""
+    for _ in range(tries):
+        right_click(s, point)
+        if s.server_said(said, timeout=15):
+            return True
+    return False
+
+
 def gossip_and_quest(s):
     world.entered(s)
     befores = []
@@ -119,8 +131,7 @@ def gossip_and_quest(s):
     point = arrival_point(befores, arrived)
     if not glue.check(point, "the steward's arrival changed no pixels in the view's middle"):
         return
-    right_click(s, point)
-    if not glue.check(s.server_said("quests: gossip hello " + STEWARD), "the right click on the steward (%d, %d) "
+    if not glue.check(right_click_until(s, point, "quests: gossip hello " + STEWARD), "the right click on the steward (%d, %d) "
                       "sent no gossip hello" % point):
         return
     talk = s.picture_until("gossip", lambda image: changed_share(arrived, image, GOSSIP_FRAME) >= SHOWN_SHARE)
