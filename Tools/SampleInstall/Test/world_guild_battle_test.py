@@ -61,8 +61,8 @@ def lines_shown(image, lines, colour):
 
 def talk_to_steward(s, point, option_line, what):
     before = s.window_picture("before-" + what)
-    steward.right_click(s, point)
-    if not glue.check(s.server_said("quests: gossip hello " + steward.STEWARD), "no gossip hello for " + what):
+    if not glue.check(steward.right_click_until(s, point, "quests: gossip hello " + steward.STEWARD),
+                      "no gossip hello for " + what):
         return False
     steward.gossip_shown(s, before)
     glue.click(s, option_line)

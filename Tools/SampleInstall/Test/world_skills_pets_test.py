@@ -58,8 +58,7 @@ def stable(s):
     point = quest_screen.arrival_point(befores, arrived)
     if not glue.check(point, "the steward's arrival changed no pixels in the view's middle"):
         return False
-    quest_screen.right_click(s, point)
-    if not glue.check(s.server_said("quests: gossip hello " + STEWARD), "no gossip hello"):
+    if not glue.check(quest_screen.right_click_until(s, point, "quests: gossip hello " + STEWARD), "no gossip hello"):
         return False
     quest_screen.gossip_shown(s, arrived)
     glue.click(s, GOSSIP_STABLE)

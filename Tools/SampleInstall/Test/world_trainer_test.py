@@ -59,9 +59,8 @@ def train(s):
     point = steward.arrival_point(befores, arrived)
     if not glue.check(point, "the steward's arrival changed no pixels in the view's middle"):
         return
-    steward.right_click(s, point)
-    if not glue.check(s.server_said("quests: gossip hello " + STEWARD), "the right click on the steward sent no "
-                      "gossip hello"):
+    if not glue.check(steward.right_click_until(s, point, "quests: gossip hello " + STEWARD),
+                      "the right click on the steward sent no gossip hello"):
         return
     steward.gossip_shown(s, arrived)
     glue.click(s, GOSSIP_LINE_5)
