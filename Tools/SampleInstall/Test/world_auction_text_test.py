@@ -43,6 +43,9 @@ STEWARD = "%#x" % auction.STEWARD_GUID
 
 def steward_point(s):
     """The window point of the steward: the pixels of its look that its arrival changed."""
+    # The plates over the units change as they fight and walk: the steward is found
+    # among the models alone.
+    world.hide_name_plates(s)
     befores = []
     for n in range(2):
         time.sleep(2.0)

@@ -112,6 +112,9 @@ def merchant(s):
 
 def bank(s):
     world.entered(s)
+    # The plates over the units change as they fight and walk: the steward is found
+    # among the models alone.
+    world.hide_name_plates(s)
     befores = []
     for n in range(2):
         time.sleep(1.0)

@@ -71,6 +71,9 @@ def talk_to_steward(s, point, option_line, what):
 
 def guild_and_battle(s):
     world.entered(s)
+    # The plates over the units change as they fight and walk: the steward is found
+    # among the models alone.
+    world.hide_name_plates(s)
     befores = []
     for n in range(2):
         time.sleep(2.0)

@@ -69,6 +69,9 @@ def arrival_point(befores, after):
 
 def inbox_take_and_send(s):
     world.entered(s)
+    # The plates over the units change as they fight and walk: the steward is found
+    # among the models alone.
+    world.hide_name_plates(s)
     befores = []
     for n in range(2):
         time.sleep(2.0)

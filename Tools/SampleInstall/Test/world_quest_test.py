@@ -117,6 +117,9 @@ def right_click_until(s, point, said, tries=3):
 
 def gossip_and_quest(s):
     world.entered(s)
+    # The plates over the units change as they fight and walk: the steward is found
+    # among the models alone.
+    world.hide_name_plates(s)
     befores = []
     for n in range(2):
         time.sleep(2.0)

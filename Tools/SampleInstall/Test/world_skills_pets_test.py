@@ -47,6 +47,9 @@ BOLT_ICON = (230, 80, 20)
 
 
 def stable(s):
+    # The plates over the units change as they fight and walk: the steward is found
+    # among the models alone.
+    world.hide_name_plates(s)
     befores = []
     for n in range(2):
         time.sleep(2.0)

@@ -48,6 +48,9 @@ def marks_near(picture, colour):
 
 def train(s):
     world.entered(s)
+    # The plates over the units change as they fight and walk: the steward is found
+    # among the models alone.
+    world.hide_name_plates(s)
     befores = []
     for n in range(2):
         time.sleep(2.0)
