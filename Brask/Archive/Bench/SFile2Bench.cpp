@@ -14,12 +14,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
 #include "BenchCompare.h"
+#include "BenchTemp.h"
 #include "Os/OsFile.h"
 #include "SComp.h"
 #include "SFile2.h"
@@ -76,20 +76,16 @@ bool WriteArchive(const std::string& path, const std::vector<VekWriterFile>& fil
   return false;
 }
 
-void RemoveFixture();
-
 Fixture& Get() {
   static Fixture* s_fixture = [] {
     Fixture* f = new Fixture();
-    char pattern[] = "/tmp/SFile2Bench.XXXXXX";
-    f->dir = mkdtemp(pattern);
+    f->dir = BenchTempFolder("SFile2Bench");
     static std::string program = f->dir + "/game";
     fclose(fopen(program.c_str(), "w"));
     chmod(program.c_str(), 0755);
     setenv("HOME", f->dir.c_str(), 1);
     static char* argv[] = {const_cast<char*>(program.c_str()), nullptr};
     OsFileInitialize(argv, false, false);
-    atexit(RemoveFixture);
 
     uint32_t x = 7;
     mkdir((f->dir + "/loose").c_str(), 0755);
@@ -139,11 +135,6 @@ Fixture& Get() {
     return f;
   }();
   return *s_fixture;
-}
-
-void RemoveFixture() {
-  std::error_code ec;
-  std::filesystem::remove_all(Get().dir, ec);
 }
 
 void ReadArchive(benchmark::State& state, const char* leaf) {

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "BenchCompare.h"
+#include "BenchTemp.h"
 #include "ConsoleOutput.h"
 #include "ConsoleText.h"
 #include "ConsoleWindow.h"
@@ -30,32 +31,26 @@ namespace {
 #define FONT "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"
 
 bool s_ready = false;
-char s_root[] = "/tmp/ConsoleFrameBench.XXXXXX";
-
-void RemoveRoot() {
-  std::error_code ec;
-  std::filesystem::remove_all(s_root, ec);
-}
+std::string s_root;
 
 // A private HOME, program folder and installation, removed at exit.
 bool StartFiles() {
-  if (!mkdtemp(s_root)) return false;
-  atexit(RemoveRoot);
-  static std::string program = std::string(s_root) + "/KelClient";
-  std::string home = std::string(s_root) + "/home";
+  s_root = BenchTempFolder("ConsoleFrameBench");
+  static std::string program = s_root + "/KelClient";
+  std::string home = s_root + "/home";
   std::filesystem::create_directories(home);
   FILE* f = fopen(program.c_str(), "w");
   if (f) fclose(f);
   setenv("HOME", home.c_str(), 1);
   // The installation holds the console's font and the screen's stock font, as the
   // program's does: DejaVu Sans for both.
-  std::string fonts = std::string(s_root) + "/game/Fonts";
+  std::string fonts = s_root + "/game/Fonts";
   std::filesystem::create_directories(fonts);
   std::error_code ec;
   std::error_code stockError;
   std::filesystem::copy_file(FONT, fonts + "/ARIALN.ttf", ec);
   std::filesystem::copy_file(FONT, fonts + "/FRIZQT__.TTF", stockError);
-  if (ec || stockError || !SFileSetBaseDir((std::string(s_root) + "/game/").c_str())) return false;
+  if (ec || stockError || !SFileSetBaseDir((s_root + "/game/").c_str())) return false;
   static char* args[] = {&program[0], nullptr};
   OsFileInitialize(args, false, false);
   return true;

@@ -374,12 +374,15 @@ class Session:
         return status
 
     def close(self):
-        if self.client.poll() is None:
+        killed = self.client.poll() is None
+        if killed:
             check(False, "the client was still running; killed")
             self.client.kill()
             self.client.wait(10)
         self.client_out.close()
-        crashes = glob.glob(os.path.join(self.pref, "*-crash.*"))
+        # A killed client cannot remove its empty crash file: only a report counts then.
+        crashes = [path for path in glob.glob(os.path.join(self.pref, "*-crash.*"))
+                   if not killed or os.path.getsize(path) > 0]
         check(not crashes, "crash files %s" % crashes)
         self.server.stdin.close()
         try:

@@ -66,7 +66,7 @@ def character(s):
     glue.click(s, MAIN_HAND)
     time.sleep(0.5)
     glue.click(s, OFF_HAND)
-    glue.check(s.server_said("character: swap inventory slot 15 to slot 16", timeout=5.0),
+    glue.check(s.server_said("character: swap inventory slot 15 to slot 16"),
                "the sword's move sent no swap request")
     s.quit()
 

@@ -65,8 +65,7 @@ def swings(s):
 def melee(s):
     world.entered(s)
     interface_loaded(s)
-    s.keys("Tab")
-    glue.check(s.server_said("combat: selection 0xf130000000000b01"), "Tab did not select the boar")
+    world.select_boar(s)
     def bar_full(image):
         area = glue.rect(image, *TARGET_HEALTH)
         return count(image, TARGET_HEALTH, TARGET_RED) >= 0.5 * area.width * area.height

@@ -286,6 +286,16 @@ def entered(s, shown=world_shown):
     return s.picture_until("entered", shown)
 
 
+BOAR_SELECTED = "combat: selection 0xf130000000000b01"
+
+
+def select_boar(s):
+    """Tab, and the server's word that it selected the boar. Pressed once: a second press
+    on a slow client would cycle the target on past the boar."""
+    s.keys("Tab")
+    return glue.check(s.server_said(BOAR_SELECTED), "Tab did not select the boar")
+
+
 def world_drawn(s):
     # The streamed terrain and its textures come in over a few frames.
     window = entered(s, lambda image: lower_terrain(image) >= 0.8 and share(image, water) * image.width * image.height

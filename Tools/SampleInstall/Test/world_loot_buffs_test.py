@@ -41,8 +41,7 @@ BUFF_SECONDS = (1024 - 180 - 292 + 2, 12 + 4 + 32, 36, 12)  # BuffButton1's seco
 def ring(s):
     world.entered(s)
     services.interface_loaded(s)
-    s.keys("Tab")
-    glue.check(s.server_said("combat: selection 0xf130000000000b01"), "Tab did not select the boar")
+    world.select_boar(s)
     s.keys("1")
     if not glue.check(s.server_said("services: loot of the boar (unasked): %d copper, 2 items"
                                     % sample_services.LOOT_MONEY), "the boar died without the ring in its loot"):

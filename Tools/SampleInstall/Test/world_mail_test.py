@@ -91,7 +91,7 @@ def inbox_take_and_send(s):
     # other side in this mode): a click it took is made again once it has walked on.
     for _ in range(CLICKS):
         steward.right_click(s, point)
-        if s.server_said("mail: mail list at " + MAILBOX, timeout=4.0):
+        if s.server_said("mail: mail list at " + MAILBOX, timeout=10.0):
             break
         time.sleep(2.0)
     if not glue.check(s.server_said("mail: mail list at " + MAILBOX, timeout=0.5), "the right clicks on the mailbox "

@@ -39,8 +39,7 @@ def longest_run(counts, floor):
 def fight_from_afar(s):
     world.enter_world(s)
     glue.check(s.server_said("walker stops at"), "the world's movers did not start")
-    s.keys("Tab")
-    glue.check(s.server_said("combat: selection 0xf130000000000b01"), "Tab did not select the boar")
+    world.select_boar(s)
     s.keys("t")
     glue.check(s.server_said("combat: attack swing at the boar"), "T sent no attack swing")
     for binding, seconds in (("MOVEBACKWARD", visuals.BACK_SECONDS), ("STRAFELEFT", visuals.ASIDE_SECONDS)):

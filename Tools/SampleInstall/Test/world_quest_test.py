@@ -137,7 +137,9 @@ def gossip_and_quest(s):
     if not glue.check(right_click_until(s, point, "quests: gossip hello " + STEWARD), "the right click on the steward (%d, %d) "
                       "sent no gossip hello" % point):
         return
-    talk = s.picture_until("gossip", lambda image: changed_share(arrived, image, GOSSIP_FRAME) >= SHOWN_SHARE)
+    # The greeting's text is drawn a frame after the frame itself on a slow machine.
+    talk = s.picture_until("gossip", lambda image: changed_share(arrived, image, GOSSIP_FRAME) >= SHOWN_SHARE
+                           and glue.text_pixels(image, GOSSIP_TEXT) > 20)
     share = changed_share(arrived, talk, GOSSIP_FRAME)
     glue.check(share >= SHOWN_SHARE, "the gossip frame did not appear (%.2f of its pixels changed)" % share)
     glue.check(glue.text_pixels(talk, GOSSIP_TEXT) > 20, "the gossip frame shows no greeting")

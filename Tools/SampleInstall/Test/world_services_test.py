@@ -55,8 +55,7 @@ def interface_loaded(s):
 def loot(s):
     world.entered(s)
     interface_loaded(s)
-    s.keys("Tab")
-    glue.check(s.server_said("combat: selection 0xf130000000000b01"), "Tab did not select the boar")
+    world.select_boar(s)
     before = s.window_picture("before-kill")
     s.keys("1")
     if not glue.check(s.server_said("services: loot of the boar (unasked)"), "the boar died without its loot"):

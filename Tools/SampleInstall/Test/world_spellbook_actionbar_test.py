@@ -77,8 +77,10 @@ def book_to_bar(s):
     services.interface_loaded(s)
     before = s.window_picture("before-book")
     s.keys(BOOK_KEY)
+    # The slots' icons and names can come a frame after the book on a slow machine.
     shown = s.picture_until("spell-book", lambda image: services.changed_share(before, image, SPELL_BOOK)
-                            >= services.SHOWN_SHARE)
+                            >= services.SHOWN_SHARE and services.changed_share(before, image, BOOK_SLOT_1_ICON)
+                            >= 0.5 and glue.text_pixels(image, BOOK_SLOT_1) > 20)
     share = services.changed_share(before, shown, SPELL_BOOK)
     glue.check(share >= services.SHOWN_SHARE, "P showed no spell book (%.2f of its pixels changed)" % share)
     glue.check(services.changed_share(before, shown, BOOK_SLOT_1_ICON) >= 0.5, "the bolt's slot shows no icon")
@@ -91,8 +93,7 @@ def book_to_bar(s):
                              >= 0.3)
     glue.check(services.changed_share(shown, placed, ACTION_BUTTON_2) >= 0.3, "the second button shows no icon")
     s.keys(BOOK_KEY)
-    s.keys("Tab")
-    glue.check(s.server_said("combat: selection 0xf130000000000b01"), "Tab did not select the boar")
+    world.select_boar(s)
     s.keys("2")
     glue.check(glue.wait_for(lambda: casts(s) >= 1, 10.0), "key 2 cast nothing from the dragged button")
     # The first cast's cooldown runs on the client's clock, which a loaded machine slows:

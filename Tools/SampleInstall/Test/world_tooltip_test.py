@@ -54,8 +54,7 @@ def hover(s, area):
 def target(s):
     world.entered(s)
     services.interface_loaded(s)
-    s.keys("Tab")
-    glue.check(s.server_said("combat: selection 0xf130000000000b01"), "Tab did not select the boar")
+    world.select_boar(s)
     time.sleep(1.0)
     before = s.window_picture("before-tooltip")
     glue.check(covered(before, UNIT_TOOLTIP) < COVERED_SHARE, "a tooltip was there before the mouse came")

@@ -54,8 +54,7 @@ def bolts_gone(s):
 
 def missile(s):
     world.entered(s)
-    s.keys("Tab")
-    glue.check(s.server_said("combat: selection 0xf130000000000b01"), "Tab did not select the boar")
+    world.select_boar(s)
     s.keys("t")
     glue.check(s.server_said("combat: attack swing at the boar"), "T sent no attack swing")
     # Each key held from the movement's start, as the client sends it, and then as long

@@ -13,6 +13,7 @@
 #include "AddOns/AddOns.h"
 #include "Base/Status.h"
 #include "BenchCompare.h"
+#include "BenchTemp.h"
 #include "ClientServices/ClientServices.h"
 #include "FrameScript.h"
 #include "FrameXML.h"
@@ -45,11 +46,7 @@ void Install() {
   static bool s_done = false;
   if (s_done) return;
   s_done = true;
-  char home[] = "/tmp/AddOnsLoadBench_XXXXXX";
-  if (!mkdtemp(home)) abort();
-  static std::string s_home = home;
-  atexit([] { std::filesystem::remove_all(s_home); });
-  setenv("HOME", home, 1);
+  setenv("HOME", BenchTempFolder("AddOnsLoadBench").c_str(), 1);
   static char program[] = "/opt/kel/AddOnsLoadBench";
   static char* argv[] = {program, nullptr};
   OsFileInitialize(argv, false, false);

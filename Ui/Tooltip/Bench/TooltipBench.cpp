@@ -7,10 +7,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <string>
 
 #include "BenchCompare.h"
+#include "BenchTemp.h"
 #include "CSimpleFontString.h"
 #include "CSimpleTop.h"
 #include "DBCacheInstances.h"
@@ -44,11 +44,7 @@ void StartFiles() {
   static bool s_done = false;
   if (s_done) return;
   s_done = true;
-  char home[] = "/tmp/TooltipBench_XXXXXX";
-  if (!mkdtemp(home)) abort();
-  static std::string s_home = home;
-  atexit([] { std::filesystem::remove_all(s_home); });
-  setenv("HOME", home, 1);
+  setenv("HOME", BenchTempFolder("TooltipBench").c_str(), 1);
   static char program[] = "/opt/kel/TooltipBench";
   static char* argv[] = {program, nullptr};
   OsFileInitialize(argv, false, false);

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "BenchCompare.h"
+#include "BenchTemp.h"
 #include "Gx/CGxDevice/CGxDeviceRecording.h"
 #include "Gx/GxApi/GxApi.h"
 #include "Model/Render/ModelAnim.h"
@@ -70,9 +71,7 @@ BENCHSCENE* Scene() {
   if (s_scene) return s_scene;
   s_scene = new BENCHSCENE;
   TestStartPrivateHomeUntilExit("ModelBench");
-  char root[] = "/tmp/kel-modelbench-XXXXXX";
-  if (!mkdtemp(root)) abort();
-  std::string base = std::string(root) + "/";
+  std::string base = BenchTempFolder("ModelBench") + "/";
   SFileSetBaseDir(base.c_str());
   std::vector<uint8_t> image = RenderTestModelImage(BenchModel());
   FILE* f = fopen((base + "bench.mdx").c_str(), "wb");

@@ -4,10 +4,10 @@
 #include <benchmark/benchmark.h>
 
 #include <cstring>
-#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "BenchTemp.h"
 #include "Os/OsFile.h"
 #include "SFile.h"
 #include "SMem.h"
@@ -95,8 +95,7 @@ void DitheredChain(benchmark::State& state) {
 std::string TargaFolder() {
   static std::string s_root;
   if (s_root.empty()) {
-    char name[] = "/tmp/kel-texbench-XXXXXX";
-    s_root = std::string(mkdtemp(name)) + "/";
+    s_root = BenchTempFolder("TextureDecodeBench") + "/";
     setenv("HOME", s_root.c_str(), 1);
     static char arg0[] = "/opt/kel/TextureDecodeBench";
     static char* argv[] = {arg0, nullptr};
