@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <string>
 
-#include "../Object/ObjectClient/Test/UpdateBuilder.h"
+#include "UpdateBuilder.h"
 
 namespace objfuzz {
 

@@ -1,6 +1,7 @@
 # The checks the build enforces on the tree, run by CTest: library layers and folders
-# (LayerCheck), public headers that compile alone (HeaderCheck) and the format
-# (FormatCheck). kel_add_tree_checks() is called once, after every module is added.
+# (LayerCheck), public headers that compile alone (HeaderCheck), the format
+# (FormatCheck) and the tree built inside another project (EmbeddedBuildCheck).
+# kel_add_tree_checks() is called once, after every module is added.
 
 find_package(Python3 REQUIRED COMPONENTS Interpreter)
 
@@ -47,7 +48,7 @@ endfunction()
 function(kel_add_tree_checks)
   kel_collect_targets(${PROJECT_SOURCE_DIR} targets)
 
-  set(graph ${CMAKE_BINARY_DIR}/KelLinkGraph.txt)
+  set(graph ${PROJECT_BINARY_DIR}/KelLinkGraph.txt)
   set(layers ${PROJECT_SOURCE_DIR}/cmake/KelLayers.txt)
   kel_write_link_graph(${graph} "${targets}")
   set_property(DIRECTORY ${PROJECT_SOURCE_DIR} APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${layers})
@@ -60,6 +61,13 @@ function(kel_add_tree_checks)
     COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/cmake/Test/tree_checks_test.py
             --cmake ${CMAKE_COMMAND} --cxx ${CMAKE_CXX_COMPILER} --generator ${CMAKE_GENERATOR})
   set_tests_properties(TreeChecksTest PROPERTIES TIMEOUT 120)
+
+  # The tree inside another project: configured there and one library built.
+  add_test(NAME EmbeddedBuildCheck
+    COMMAND ${CMAKE_COMMAND} -DROOT=${PROJECT_SOURCE_DIR} -DGENERATOR=${CMAKE_GENERATOR}
+            -DCXX=${CMAKE_CXX_COMPILER} -DCC=${CMAKE_C_COMPILER} -DWORK=${PROJECT_BINARY_DIR}/EmbeddedBuildCheck
+            -P ${PROJECT_SOURCE_DIR}/cmake/embed_check.cmake)
+  set_tests_properties(EmbeddedBuildCheck PROPERTIES TIMEOUT 300)
 
   # The trees of the header and format checks: the top folders KelLayers.txt names.
   execute_process(
@@ -80,7 +88,7 @@ function(kel_add_tree_checks)
   set(check_sources "")
   foreach(header IN LISTS headers)
     string(REGEX REPLACE "[/.]" "_" stem ${header})
-    set(source ${CMAKE_BINARY_DIR}/HeaderCheck/${stem}.cpp)
+    set(source ${PROJECT_BINARY_DIR}/HeaderCheck/${stem}.cpp)
     file(CONFIGURE OUTPUT ${source} CONTENT "#include \"${PROJECT_SOURCE_DIR}/${header}\"\n")
     list(APPEND check_sources ${source})
   endforeach()
@@ -98,7 +106,7 @@ function(kel_add_tree_checks)
   endforeach()
   kel_warnings(KelHeaderCheck)
   add_test(NAME HeaderCheck
-    COMMAND ${CMAKE_COMMAND} --build ${CMAKE_BINARY_DIR} --target KelHeaderCheck)
+    COMMAND ${CMAKE_COMMAND} --build ${PROJECT_BINARY_DIR} --target KelHeaderCheck)
   set_tests_properties(HeaderCheck PROPERTIES TIMEOUT 300)
 
   # The format of every C++ file of ours, against the root .clang-format.

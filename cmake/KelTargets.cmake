@@ -103,7 +103,7 @@ function(kel_keep_libraries_loaded)
   add_library(KelKeepLibrariesLoaded OBJECT ${KEL_CMAKE_DIR}/KeepLibrariesLoaded.c)
   # Build plumbing of the sanitized build, in no layer.
   set_target_properties(KelKeepLibrariesLoaded PROPERTIES KEL_NO_LAYER TRUE)
-  kel_collect_executables(${CMAKE_SOURCE_DIR} executables)
+  kel_collect_executables(${PROJECT_SOURCE_DIR} executables)
   kel_mesa_llvm_library(llvm)
   foreach(exe IN LISTS executables)
     target_link_libraries(${exe} PRIVATE KelKeepLibrariesLoaded)

@@ -18,7 +18,7 @@
 #include "Os/FSound/fsound.h"
 #include "Os/W32/OsSound.h"
 #include "Sound/SoundInterface.h"
-#include "Sound/Test/SoundTestTables.h"
+#include "SoundTestTables.h"
 #include "TestClientDB.h"
 
 namespace {

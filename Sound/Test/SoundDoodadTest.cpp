@@ -10,7 +10,7 @@
 #include "Os/W32/OsSound.h"
 #include "Os/W32/OsSoundInternal.h"
 #include "Sound/SoundInterface.h"
-#include "Sound/Test/SoundTestTables.h"
+#include "SoundTestTables.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "Os/FSound/fsound.h"
 #include "Os/W32/OsSound.h"
 #include "Sound/SoundDefinitions.h"
-#include "Sound/Test/SoundTestTables.h"
+#include "SoundTestTables.h"
 
 namespace {
 

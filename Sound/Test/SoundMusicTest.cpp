@@ -15,7 +15,7 @@
 #include "Sound/SoundInterfaceGlueMusic.h"
 #include "Sound/SoundInterfaceZoneIntro.h"
 #include "Sound/SoundInterfaceZoneMusic.h"
-#include "Sound/Test/SoundTestTables.h"
+#include "SoundTestTables.h"
 
 namespace {
 

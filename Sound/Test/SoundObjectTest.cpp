@@ -10,9 +10,9 @@
 #include "Os/W32/OsSound.h"
 #include "Sound/SoundInterface.h"
 #include "Sound/SoundInterfaceObject.h"
-#include "Sound/Test/SoundObjectTestTables.h"
-#include "Sound/Test/SoundTestRecorder.h"
-#include "Sound/Test/SoundTestTables.h"
+#include "SoundObjectTestTables.h"
+#include "SoundTestRecorder.h"
+#include "SoundTestTables.h"
 
 namespace {
 

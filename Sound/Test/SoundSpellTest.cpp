@@ -5,7 +5,7 @@
 #include "DBClient.h"
 #include "Os/W32/OsSound.h"
 #include "Sound/SoundInterface.h"
-#include "Sound/Test/SoundTestTables.h"
+#include "SoundTestTables.h"
 #include "TestClientDB.h"
 
 namespace {

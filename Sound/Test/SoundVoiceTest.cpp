@@ -9,9 +9,9 @@
 #include "FrameScript.h"
 #include "Sound/SoundInterface.h"
 #include "Sound/SoundInterfaceVoice.h"
-#include "Sound/Test/SoundObjectTestTables.h"
-#include "Sound/Test/SoundTestRecorder.h"
-#include "Sound/Test/SoundTestTables.h"
+#include "SoundObjectTestTables.h"
+#include "SoundTestRecorder.h"
+#include "SoundTestTables.h"
 
 namespace {
 

@@ -16,7 +16,7 @@
 #include "Os/W32/OsSoundInternal.h"
 #include "Sound/SoundInterface.h"
 #include "Sound/SoundInterfaceAmbience.h"
-#include "Sound/Test/SoundTestTables.h"
+#include "SoundTestTables.h"
 #include "TestClientDB.h"
 
 namespace {

@@ -8,8 +8,8 @@
 #include "DBClient.h"
 #include "Os/W32/OsSound.h"
 #include "RecordingModel.h"
-#include "Sound/Test/SoundTestRecorder.h"
-#include "Sound/Test/SoundTestTables.h"
+#include "SoundTestRecorder.h"
+#include "SoundTestTables.h"
 #include "TableRows.h"
 #include "UnitEffects.h"
 

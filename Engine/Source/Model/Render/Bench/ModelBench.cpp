@@ -19,7 +19,7 @@
 #include "Model/Render/ModelRender.h"
 #include "Model/Render/ModelRenderPass.h"
 #include "Model/Render/ModelTransform.h"
-#include "Model/Render/Test/ModelRenderFixture.h"
+#include "ModelRenderFixture.h"
 #include "Quorrel/C4Quaternion.h"
 #include "SFile.h"
 #include "Services/AsyncFileRead/AsyncFileRead.h"

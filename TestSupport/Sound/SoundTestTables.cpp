@@ -1,4 +1,4 @@
-#include "Sound/Test/SoundTestTables.h"
+#include "SoundTestTables.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "Sound/Test/SoundTestRecorder.h"
+#include "SoundTestRecorder.h"
 
 #include "Os/W32/OsSoundInternal.h"
 #include "SStr.h"

@@ -1,8 +1,8 @@
-#include "Sound/Test/SoundObjectTestTables.h"
+#include "SoundObjectTestTables.h"
 
 #include <string>
 
-#include "Sound/Test/SoundTestTables.h"
+#include "SoundTestTables.h"
 
 void SoundTestRow(dbtest::KdbcWriter* table, const std::vector<int32_t>& values) {
   table->Row();
