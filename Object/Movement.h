@@ -285,6 +285,8 @@ int32_t MovementSetSpline(CMovement& m, uint32_t startTime, const NQuorrel::C3Ve
 bool MovementSetSplineFinalPoint(CMovement& m, const NQuorrel::C3Vector& point);
 bool MovementSetSplineFinalTarget(CMovement& m, uint64_t target);
 bool MovementSetSplineFinalFacing(CMovement& m, float facing);
+// Forgets the mover's spline path, if any.
+void MovementDropSpline(CMovement& m);
 
 // Applies a received status at its local time: 1 when applied now, 0 when it was
 // queued as an event at eventTime - delay (*delay gets the clamped delay).

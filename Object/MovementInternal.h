@@ -37,7 +37,6 @@ void MovementSetCurrentTime(uint32_t time);
 void MovementLogRefused(const CMovement& m, const char* what);
 void MovementFreeEvent(CPlayerMoveEvent* e);
 void MovementFreeEvents(CMovement& m);
-void MovementDropSpline(CMovement& m);
 void MovementCalcDirection(CMovement& m);
 void MovementStopNow(CMovement& m);
 void MovementStopStrafeNow(CMovement& m);

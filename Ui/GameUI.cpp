@@ -220,6 +220,9 @@ bool GameUIIsLoaded() { return s_state.loaded; }
 bool GameUIReloadRequested() { return s_state.reloadRequested; }
 int32_t GameUIPlayerHasControl() { return s_state.playerHasControl; }
 CSimpleFrame* GameUIGetUIParent() { return s_state.uiParent; }
+CSimpleTop* GameUIGetRoot() { return s_state.root; }
+bool GameUICinematicPending() { return s_state.cinematicPending != 0; }
+void GameUISetCinematicPending(bool pending) { s_state.cinematicPending = pending ? 1 : 0; }
 CSimpleFrame* GameUIGetGameTooltip() { return s_state.gameTooltip; }
 float GameUIGetAspect() { return s_state.aspect; }
 float GameUIGetScale() { return s_state.scale; }

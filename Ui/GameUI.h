@@ -67,6 +67,13 @@ bool GameUIIsLoaded();
 bool GameUIReloadRequested();
 int32_t GameUIPlayerHasControl();
 CSimpleFrame* GameUIGetUIParent();
+// The interface's root frame; null while no interface is loaded.
+CSimpleTop* GameUIGetRoot();
+// Whether a cinematic waits for the entry into the world (or plays).
+bool GameUICinematicPending();
+void GameUISetCinematicPending(bool pending);
+// The OS tick, or the tick probe's.
+uint32_t GameUITick();
 CSimpleFrame* GameUIGetGameTooltip();
 float GameUIGetAspect();
 float GameUIGetScale();

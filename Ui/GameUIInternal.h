@@ -25,5 +25,3 @@ struct GAMEUISTATE {
 };
 
 GAMEUISTATE& GameUIState();
-// The OS tick, or the tick probe's.
-uint32_t GameUITick();

@@ -11,7 +11,9 @@ cmake/KelChecks.cmake: name, type, folder, sources, links (tab separated); the f
 holding it is the build tree. The check fails when a library has no layer, when a
 target links one of a higher layer, when a target's sources lie outside the folders
 its line names, when a source folder of the checked trees belongs to no target or to
-more than one, or when the README's list of layers differs from the headings.
+more than one, when a program file includes another target's internal header (one
+named *Internal.h: what two libraries share is a public header of the lower one), or
+when the README's list of layers differs from the headings.
 
 --roots prints the checked trees (the top folders of the placed targets and of the
 generator folders), ';' separated, for the header and format checks.
@@ -22,6 +24,9 @@ import sys
 
 # Folders of these kinds hold tests and benchmarks, built by targets of their own.
 EXEMPT_PARTS = {"Test", "Bench"}
+# The layer of test-only support, whose fixtures may look into what they test.
+TEST_LAYER = "test"
+INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.M)
 # The README's list of layers: one "- `[layer]`" line each, lowest first.
 README_LAYER = re.compile(r"- `\[([\w-]+)\]`")
 
@@ -159,6 +164,46 @@ def check_folder_owners(layers, targets, root, build, errors):
                               "each folder is one target's (or one library's and its tool's)")
 
 
+def check_internal_includes(layers, targets, root, build, errors):
+    """No program file includes an internal header of another target's folders."""
+    owner = {}
+    for name, (_, paths, _) in targets.items():
+        for folder in source_folders(paths, root, build):
+            owner.setdefault(re.sub(r"/Linux$", "", folder), name)
+    files = {}
+    for folder in owner:
+        for leaf in os.listdir(os.path.join(root, folder)):
+            files.setdefault(leaf, []).append(os.path.join(folder, leaf))
+        linux = os.path.join(root, folder, "Linux")
+        if os.path.isdir(linux):
+            for leaf in os.listdir(linux):
+                files.setdefault(leaf, []).append(os.path.join(folder, "Linux", leaf))
+    test_layer = layers.order.index(TEST_LAYER) if TEST_LAYER in layers.order else None
+    for folder, name in sorted(owner.items()):
+        # Tests, benchmarks, fuzzers and test support may look inside what they test.
+        if (EXEMPT_PARTS & set(folder.split(os.sep)) or layers.is_generated(folder)
+                or layers.layer_of.get(name) == test_layer):
+            continue
+        for leaf in sorted(os.listdir(os.path.join(root, folder))):
+            if not leaf.endswith((".cpp", ".c", ".h")):
+                continue
+            path = os.path.join(folder, leaf)
+            with open(os.path.join(root, path), errors="replace") as f:
+                included = INCLUDE.findall(f.read())
+            for header in included:
+                if not os.path.basename(header).endswith("Internal.h"):
+                    continue
+                if os.path.exists(os.path.join(root, folder, header)):
+                    found = os.path.normpath(os.path.join(folder, header))
+                else:
+                    found = next((c for c in files.get(os.path.basename(header), []) if c.endswith(header)), None)
+                if not found:
+                    continue
+                home = owner.get(re.sub(r"/Linux$", "", os.path.dirname(found)))
+                if home and home != name:
+                    errors.append(f"{path} ({name}) includes {found}, an internal header of {home}")
+
+
 def check_readme(layers, root, errors):
     path = os.path.join(root, "README.md")
     listed = [m.group(1) for m in map(README_LAYER.match, open(path)) if m]
@@ -180,6 +225,7 @@ def main(argv):
     check_links(layers, targets, errors)
     check_named_folders(layers, targets, root, build, errors)
     check_folder_owners(layers, targets, root, build, errors)
+    check_internal_includes(layers, targets, root, build, errors)
     check_readme(layers, root, errors)
 
     for error in errors:
@@ -187,7 +233,7 @@ def main(argv):
     if errors:
         return 1
     print(f"LayerCheck: {len(layers.layer_of)} targets in {len(layers.order)} layers, "
-          f"folders one target each, the README's layers as placed")
+          f"folders one target each, no internal header included across targets, the README's layers as placed")
     return 0
 
 

@@ -162,6 +162,8 @@ NetClient* ClntObjMgrSetConnection(NetClient* connection) {
   return previous;
 }
 
+NetClient* ClntObjMgrGetConnection() { return s_curMgr ? s_curMgr->m_connection : nullptr; }
+
 void ClntObjMgrSend(CDataStore* msg) {
   if (s_curMgr && s_curMgr->m_connection) NetClientSend(s_curMgr->m_connection, msg);
 }

@@ -56,6 +56,8 @@ void ClntObjMgrDestroy(CClientObjectManager* manager);
 NetClient* ClntObjMgrSetCurrent(CClientObjectManager* manager);
 CClientObjectManager* ClntObjMgrGetCurrent();
 NetClient* ClntObjMgrSetConnection(NetClient* connection);
+// The current manager's world connection; null without a manager or connection.
+NetClient* ClntObjMgrGetConnection();
 // Sends a finished message on the current manager's world connection (dropped
 // when there is no manager or connection).
 void ClntObjMgrSend(CDataStore* msg);

@@ -5,7 +5,6 @@
 #include "Base/CDataStore.h"
 #include "MoveInfo.h"
 #include "Movement.h"
-#include "MovementInternal.h"
 #include "ObjectClasses.h"
 #include "ObjectClientServices.h"
 #include "ObjectMgrClient.h"

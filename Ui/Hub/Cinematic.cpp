@@ -9,7 +9,7 @@
 #include "ConsoleVar.h"
 #include "DBClient.h"
 #include "FrameScriptEvents.h"
-#include "GameUIInternal.h"
+#include "GameUI.h"
 #include "GameUIPlayerState.h"
 #include "GameUIServices.h"
 #include "LoadingScreen.h"
@@ -126,7 +126,7 @@ void End(void* param) {
   GameUIStep("SoundInterfaceSetEffectsVolume");
   Send(CMSG_COMPLETE_CINEMATIC);
   s_cinematic = CINEMATICSTATE{};
-  GameUIState().cinematicPending = 0;
+  GameUISetCinematicPending(false);
   GameUIShowInterface();
   FadeIn();
   const GAMEUIWORLDHOOKS& world = GameUIWorld();
@@ -151,13 +151,13 @@ void CinematicStart(uint32_t sequenceId) {
   GameUIStep("SoundInterfacePauseZoneMusic");
   GameUIStep("SoundInterfaceStopAmbience");
   GameUIStep("SoundInterfaceSetEffectsVolume");
-  GameUIState().cinematicPending = 1;
+  GameUISetCinematicPending(true);
   GameUIHideInterface();
   if (ActivePlayer()) StartScreenFade(CINEMATIC_FADE_SECONDS, OnFadedOut, nullptr);
 }
 
 void CinematicPendingStart() {
-  if (GameUIState().cinematicPending) StartScreenFade(CINEMATIC_FADE_SECONDS, OnFadedOut, nullptr);
+  if (GameUICinematicPending()) StartScreenFade(CINEMATIC_FADE_SECONDS, OnFadedOut, nullptr);
 }
 
 void CinematicStop() {
@@ -165,4 +165,4 @@ void CinematicStop() {
   StartScreenFade(CINEMATIC_FADE_SECONDS, End, nullptr);
 }
 
-bool CinematicIsPending() { return GameUIState().cinematicPending != 0; }
+bool CinematicIsPending() { return GameUICinematicPending(); }

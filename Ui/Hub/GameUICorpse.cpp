@@ -2,7 +2,7 @@
 
 #include "Base/CDataStore.h"
 #include "FrameScriptEvents.h"
-#include "GameUIInternal.h"
+#include "GameUI.h"
 #include "GameUIServices.h"
 #include "Net/Opcodes.h"
 

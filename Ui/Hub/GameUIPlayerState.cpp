@@ -6,7 +6,7 @@
 #include "CursorContents.h"
 #include "DBClient.h"
 #include "FrameScriptEvents.h"
-#include "GameUIInternal.h"
+#include "GameUI.h"
 #include "GameUIServices.h"
 #include "ScriptEvents.h"
 
@@ -94,11 +94,11 @@ void GameUIScreenshotDone(int32_t success) {
 }
 
 void GameUIShowInterface() {
-  if (GameUIState().root) GameUIState().root->m_showFrames = 1;
+  if (CSimpleTop* root = GameUIGetRoot()) root->m_showFrames = 1;
 }
 
 void GameUIHideInterface() {
-  if (GameUIState().root) GameUIState().root->m_showFrames = 0;
+  if (CSimpleTop* root = GameUIGetRoot()) root->m_showFrames = 0;
 }
 
 void GameUIShowMessage(const char* text, int32_t error) {

@@ -6,7 +6,7 @@
 #include "Base/CDataStore.h"
 #include "ConsoleVar.h"
 #include "FrameScriptEvents.h"
-#include "GameUIInternal.h"
+#include "GameUI.h"
 #include "GameUILoot.h"
 #include "GameUIServices.h"
 #include "GameUIWorldViewHooks.h"

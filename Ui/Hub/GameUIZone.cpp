@@ -2,8 +2,8 @@
 
 #include "ChatChannels.h"
 #include "FrameScriptEvents.h"
+#include "GameUI.h"
 #include "GameUICorpse.h"
-#include "GameUIInternal.h"
 #include "GameUIServices.h"
 #include "SMem.h"
 #include "SStr.h"
@@ -52,7 +52,7 @@ bool ZoneChannelsMayChange() {
   uint64_t player = w.activePlayer ? w.activePlayer() : 0;
   if (!player) return false;
   if (w.unitField && (w.unitField(player, kUnitFlags) & kUnitFlagNoZoneChannels)) return false;
-  if (GameUIState().cinematicPending) return false;
+  if (GameUICinematicPending()) return false;
   return !(w.cinematicWaiting && w.cinematicWaiting());
 }
 

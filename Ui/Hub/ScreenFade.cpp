@@ -2,7 +2,7 @@
 
 #include "Base/Handle.h"
 #include "Evt/EvtApi.h"
-#include "GameUIInternal.h"
+#include "GameUI.h"
 #include "Gx/GxApi/GxApi.h"
 #include "Gx/Gxu.h"
 #include "Services/Screen/Screen.h"

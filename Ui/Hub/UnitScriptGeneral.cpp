@@ -3,7 +3,7 @@
 #include "FrameScript.h"
 #include "FrameScriptApi.h"
 #include "GameTime.h"
-#include "GameUIInternal.h"
+#include "GameUI.h"
 #include "ScriptConsoleGuard.h"
 #include "UnitScriptInternal.h"
 

@@ -10,7 +10,6 @@
 #include "FrameXML.h"
 #include "GameUI.h"
 #include "GameUIHubFuncs.h"
-#include "GameUIInternal.h"
 #include "GameUIPlayerState.h"
 #include "GameUIScriptRows.h"
 #include "GameUIServices.h"
@@ -60,7 +59,7 @@ int Script_RegisterForSave(lua_State* L) {
 
 int Script_SetLayoutMode(lua_State* L) {
   int32_t mode = FrameScriptApi_IsNumber(L, 1) ? FrameScriptApi_SaturateInt(FrameScriptApi_ToNumber(L, 1)) : 1;
-  if (CSimpleTop* root = GameUIState().root) root->m_layoutMode = mode;
+  if (CSimpleTop* root = GameUIGetRoot()) root->m_layoutMode = mode;
   return 0;
 }
 

@@ -10,7 +10,7 @@
 #include "ConsoleCommand.h"
 #include "ConsoleVar.h"
 #include "FrameScriptApi.h"
-#include "GameUIInternal.h"
+#include "GameUI.h"
 #include "GameUIScriptRows.h"
 #include "Gx/CGxDevice/CGxDevice.h"
 #include "Gx/CGxDeviceOpenGL/GxApiOpenGl.h"
@@ -133,7 +133,7 @@ int Script_SetScreenResolution(lua_State* L) {
 }
 
 int Script_GetCursorPosition(lua_State* L) {
-  CSimpleTop* root = GameUIState().root;
+  CSimpleTop* root = GameUIGetRoot();
   float x = root ? root->m_lastMouseEvent.x : 0.0f;
   float y = root ? root->m_lastMouseEvent.y : 0.0f;
   FrameScriptApi_PushNumber(L, x * ScreenGetAspect() * 768.0f);

@@ -46,6 +46,7 @@ FILES = {
     "Core/Core.cpp": '#include "Core.h"\nint CoreValue() { return 1; }\n',
     "Sound/Sound.h": "#pragma once\n#include \"Core.h\"\ninline int SoundValue() { return CoreValue(); }\n",
     "Sound/Sound.cpp": '#include "Sound.h"\n',
+    "Sound/SoundInternal.h": "#pragma once\ninline int SoundMix() { return 2; }\n",
     "Ui/GameUI.h": "#pragma once\nint GameUIValue();\n",
     "Ui/GameUI.cpp": '#include "GameUI.h"\n#include "Sound.h"\nint GameUIValue() { return SoundValue(); }\n',
     "README.md": README,
@@ -100,6 +101,9 @@ class TreeChecksTest(unittest.TestCase):
              "[low]\nCore    Core\n[high]\nSound   Sound\n", "library GameUI has no layer"),
             ("a line naming another folder", "cmake/KelLayers.txt",
              LAYERS.replace("GameUI  Ui", "GameUI  Glue"), "GameUI has sources in Ui"),
+            ("another library's internal header included", "Ui/GameUI.cpp",
+             '#include "SoundInternal.h"\nint GameUIValue() { return SoundMix(); }\n',
+             "Ui/GameUI.cpp (GameUI) includes Sound/SoundInternal.h, an internal header of Sound"),
             ("a README whose layers differ", "README.md",
              "- `[low]`: the core\n", "README.md lists the layers ['low']"),
         ]

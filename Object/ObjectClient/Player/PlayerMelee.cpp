@@ -14,7 +14,6 @@
 #include "MovementWorldHooks.h"
 #include "ObjectClasses.h"
 #include "ObjectMgrClient.h"
-#include "ObjectMgrInternal.h"
 #include "SpellCast.h"
 #include "Tutorials.h"
 #include "UnitClientHooks.h"
@@ -75,10 +74,7 @@ int32_t Health(const CGUnit_C& unit) { return int32_t(unit.m_obj[UNIT_FIELD_HEAL
 bool Mounted(const CGUnit_C& unit) { return int32_t(unit.m_obj[UNIT_FIELD_MOUNTDISPLAYID]) > 0; }
 bool Casting(const CGUnit_C& unit) { return unit.m_currentSpell != 0; }
 
-bool CreatedWithFlag(uintptr_t flag) {
-  const CClientObjectManager* manager = ClntObjMgrGetCurrent();
-  return manager && manager->m_createFlag == flag;
-}
+bool CreatedWithFlag(uintptr_t flag) { return ClntObjMgrGetCurrent() && ClntObjMgrGetCreateFlag() == flag; }
 
 const UNITTIMERHOOKS& Timers() { return UnitTimerHooks(); }
 

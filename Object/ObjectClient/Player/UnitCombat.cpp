@@ -7,7 +7,6 @@
 #include "ObjectClasses.h"
 #include "ObjectClientServices.h"
 #include "ObjectMgrClient.h"
-#include "ObjectMgrInternal.h"
 #include "PlayerFields.h"
 #include "PlayerMelee.h"
 #include "SErr.h"
@@ -117,11 +116,6 @@ int32_t OnEnvironmentalDamage(NETMESSAGE msgId, CDataStore* msg) {
   return 1;
 }
 
-NetClient* Connection() {
-  CClientObjectManager* manager = ClntObjMgrGetCurrent();
-  return manager ? manager->m_connection : nullptr;
-}
-
 }  // namespace
 
 bool ReadAttackerStateUpdate(CDataStore* msg, AttackerStateInfo* info) {
@@ -166,14 +160,14 @@ int32_t UnitCombatOnMessage(void*, NETMESSAGE msgId, uint32_t, CDataStore* msg) 
 }
 
 void UnitCombatInitialize() {
-  if (NetClient* connection = Connection())
+  if (NetClient* connection = ClntObjMgrGetConnection())
     for (NETMESSAGE message : s_messages) NetClientSetMessageHandler(connection, message, UnitCombatOnMessage, nullptr);
   CombatLogRegisterMessages();
   CombatLogInitialize();
 }
 
 void UnitCombatShutdown() {
-  if (NetClient* connection = Connection())
+  if (NetClient* connection = ClntObjMgrGetConnection())
     for (NETMESSAGE message : s_messages) NetClientClearMessageHandler(connection, message);
   CombatLogUnregisterMessages();
   CombatLogShutdown();

@@ -11,7 +11,6 @@
 #include "ObjectClasses.h"
 #include "ObjectClientServices.h"
 #include "ObjectMgrClient.h"
-#include "ObjectMgrInternal.h"
 #include "PlayerSpellLog.h"
 #include "SErr.h"
 #include "SpellMessages.h"
@@ -60,11 +59,6 @@ bool PeriodicLinesOn() {
   return var && var->m_intValue != 0;
 }
 
-NetClient* Connection() {
-  CClientObjectManager* manager = ClntObjMgrGetCurrent();
-  return manager ? manager->m_connection : nullptr;
-}
-
 void OnPeriodicDamage(uint64_t targetGuid, CGUnit_C* target, uint64_t casterGuid, bool casterExists, uint32_t spell,
                       int32_t damage, uint32_t school, int32_t absorbed, bool linesOn) {
   int32_t isSelf = 0;
@@ -76,13 +70,13 @@ void OnPeriodicDamage(uint64_t targetGuid, CGUnit_C* target, uint64_t casterGuid
 }  // namespace
 
 void CombatLogRegisterMessages() {
-  if (NetClient* connection = Connection())
+  if (NetClient* connection = ClntObjMgrGetConnection())
     for (const COMBATLOGMESSAGE& row : s_messages)
       NetClientSetMessageHandler(connection, row.msgId, row.handler, nullptr);
 }
 
 void CombatLogUnregisterMessages() {
-  if (NetClient* connection = Connection())
+  if (NetClient* connection = ClntObjMgrGetConnection())
     for (const COMBATLOGMESSAGE& row : s_messages) NetClientClearMessageHandler(connection, row.msgId);
   CombatLogClearPendingEnchantments();
 }

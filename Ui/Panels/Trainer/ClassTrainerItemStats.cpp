@@ -17,7 +17,7 @@
 #include "ObjectMgrClient.h"
 #include "Player.h"
 #include "SStr.h"
-#include "TooltipContentInternal.h"
+#include "TooltipItemRecord.h"
 
 namespace {
 
