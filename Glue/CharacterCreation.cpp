@@ -186,13 +186,6 @@ int32_t IntArg(lua_State* L, int index, const char* usage) {
   return FrameScriptApi_SaturateInt(FrameScriptApi_ToNumber(L, index));
 }
 
-void PushText(lua_State* L, const char* text) {
-  if (text)
-    FrameScriptApi_PushString(L, text);
-  else
-    FrameScriptApi_PushNil(L);
-}
-
 int Script_SetCharCustomizeFrame(lua_State* L) {
   if (!FrameScriptApi_IsString(L, 1)) FrameScriptApi_Error(L, "Usage: SetCharCustomizeFrame(\"frameName\")");
   if (CSimpleFrame* frame = SimpleFrameRegistry_FindFrame(FrameScriptApi_ToString(L, 1), 0)) s_customizeFrame = frame;
@@ -227,8 +220,8 @@ int Script_ResetCharCustomize(lua_State*) {
 
 int Script_GetNameForRace(lua_State* L) {
   const ChrRacesRec* race = g_chrRacesDB.GetRecord(CurrentRace());
-  PushText(L, race ? race->m_col17[Locale()] : nullptr);
-  PushText(L, race ? race->m_col15 : nullptr);
+  FrameScriptApi_PushStringOrNil(L, race ? race->m_col17[Locale()] : nullptr);
+  FrameScriptApi_PushStringOrNil(L, race ? race->m_col15 : nullptr);
   return 2;
 }
 
@@ -241,7 +234,7 @@ int Script_GetFactionForRace(lua_State* L) {
     const char* name = group->m_col3[Locale()];
     if (group->m_col1 < 0 || group->m_col1 > 31 || !(mask & (1u << group->m_col1)) || !name || !*name) continue;
     FrameScriptApi_PushString(L, name);
-    PushText(L, group->m_col2);
+    FrameScriptApi_PushStringOrNil(L, group->m_col2);
     return 2;
   }
   FrameScriptApi_PushNil(L);
@@ -252,13 +245,14 @@ int Script_GetFactionForRace(lua_State* L) {
 int Script_GetAvailableRaces(lua_State* L) {
   for (uint32_t i = 0; i < s_races.Count(); ++i) {
     const ChrRacesRec* race = g_chrRacesDB.GetRecord(s_races[i]);
-    PushText(L, race ? race->m_col17[Locale()] : nullptr);
+    FrameScriptApi_PushStringOrNil(L, race ? race->m_col17[Locale()] : nullptr);
   }
   return int(s_races.Count());
 }
 
 int Script_GetClassesForRace(lua_State* L) {
-  for (uint32_t i = 0; i < s_classes.Count(); ++i) PushText(L, s_classes[i] ? s_classes[i]->m_col5[Locale()] : nullptr);
+  for (uint32_t i = 0; i < s_classes.Count(); ++i)
+    FrameScriptApi_PushStringOrNil(L, s_classes[i] ? s_classes[i]->m_col5[Locale()] : nullptr);
   return int(s_classes.Count());
 }
 
@@ -275,7 +269,7 @@ int Script_GetSelectedSex(lua_State* L) {
 int Script_GetSelectedClass(lua_State* L) {
   FrameScriptApi_PushNumber(L, s_classId + 1);
   const ChrClassesRec* row = g_chrClassesDB.GetRecord(s_classId);
-  PushText(L, row ? row->m_col14 : nullptr);
+  FrameScriptApi_PushStringOrNil(L, row ? row->m_col14 : nullptr);
   return 2;
 }
 

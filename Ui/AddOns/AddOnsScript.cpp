@@ -34,13 +34,6 @@ const char* IndexedName(lua_State* L, const char* usage) {
   return s_addOnNames[uint32_t(index) - 1];
 }
 
-void PushStringOrNil(lua_State* L, const char* text) {
-  if (text)
-    FrameScriptApi_PushString(L, text);
-  else
-    FrameScriptApi_PushNil(L);
-}
-
 void PushFlag(lua_State* L, bool flag) {
   if (flag)
     FrameScriptApi_PushNumber(L, 1);
@@ -70,8 +63,8 @@ int Script_GetAddOnInfo(lua_State* L) {
   ADDON_REASON dependencyReason = ADDON_REASON_LOADABLE;
   bool loadable = AddOnCanLoad(name, &reason, &dependencyReason);
   FrameScriptApi_PushString(L, name);
-  PushStringOrNil(L, AddOnGetTitle(name));
-  PushStringOrNil(L, AddOnGetNotes(name));
+  FrameScriptApi_PushStringOrNil(L, AddOnGetTitle(name));
+  FrameScriptApi_PushStringOrNil(L, AddOnGetNotes(name));
   PushFlag(L, !AddOnIsDisabled(name));
   PushFlag(L, loadable);
   if (loadable) {

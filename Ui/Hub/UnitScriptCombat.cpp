@@ -75,14 +75,14 @@ int AuraIcon(lua_State* L, const char* usage, uint32_t first, uint32_t count, bo
   const char* token = Token(L, 1, usage);
   int32_t n = Index(L, 2, usage);
   uint64_t guid = GetGUIDFromName(token);
-  if (!IsUnit(guid) || n < 1 || uint32_t(n) > count) return Nil(L, 1);
+  if (!IsUnit(guid) || n < 1 || uint32_t(n) > count) return FrameScriptApi_PushNils(L, 1);
   if (buffs && !(UnitWord(guid, UNITWORD_FLAGS) & UNITFLAG_SCRIPT_BUFFS_SHOWN)) {
     uint64_t player = ActivePlayer();
-    if (!player || !W().unitCanAssist || !W().unitCanAssist(player, guid)) return Nil(L, 1);
+    if (!player || !W().unitCanAssist || !W().unitCanAssist(player, guid)) return FrameScriptApi_PushNils(L, 1);
   }
   const SpellRec* spell = NthAura(guid, first, count, n);
   const SpellIconRec* icon = spell ? g_spellIconDB.GetRecord(spell->m_col108) : nullptr;
-  return Text(L, icon ? icon->m_col1 : nullptr);
+  return FrameScriptApi_PushStringOrNil(L, icon ? icon->m_col1 : nullptr);
 }
 
 }  // namespace
@@ -160,13 +160,13 @@ int Script_UnitAttackSpeed(lua_State* L) {
   uint64_t guid = UnitOf(L, "Usage: UnitAttackSpeed(\"unit\")");
   if (!guid) {
     Number(L, 0);
-    return Nil(L, 1) + 1;
+    return FrameScriptApi_PushNils(L, 1) + 1;
   }
   Number(L, UnitWord(guid, UNITWORD_BASEATTACKTIME) * 0.001);
   bool offHand =
       IsPlayer(guid) && W().inventoryItemClass && W().inventoryItemClass(guid, OFF_HAND_SLOT) == ITEM_CLASS_WEAPON;
   if (offHand) return Number(L, UnitWord(guid, UNITWORD_BASEATTACKTIME + 1) * 0.001) + 1;
-  return Nil(L, 1) + 1;
+  return FrameScriptApi_PushNils(L, 1) + 1;
 }
 
 int Script_UnitAttackPower(lua_State* L) {

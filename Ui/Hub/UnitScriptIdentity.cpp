@@ -25,19 +25,19 @@ bool BothUnits(uint64_t a, uint64_t b) { return IsUnit(a) && IsUnit(b); }
 // The localised and internal names of a faction template's first named group.
 int FactionGroupOf(lua_State* L, uint32_t templateId) {
   const FactionTemplateRec* faction = templateId ? g_factionTemplateDB.GetRecord(int32_t(templateId)) : nullptr;
-  if (!faction) return Nil(L, 2);
+  if (!faction) return FrameScriptApi_PushNils(L, 2);
   uint32_t mask = uint32_t(faction->m_factionGroup);
   for (int32_t i = 0; i < g_factionGroupDB.GetNumRecords(); ++i) {
     const FactionGroupRec* group = g_factionGroupDB.GetRecordByIndex(i);
     uint32_t bit = uint32_t(group->m_col1);
     const char* localised = NonEmpty(group->m_col3[Locale()]);
     if (bit < 32 && (mask & (1u << bit)) && localised) {
-      Text(L, group->m_col2 ? group->m_col2 : "");
-      Text(L, localised);
+      FrameScriptApi_PushStringOrNil(L, group->m_col2 ? group->m_col2 : "");
+      FrameScriptApi_PushStringOrNil(L, localised);
       return 2;
     }
   }
-  return Nil(L, 2);
+  return FrameScriptApi_PushNils(L, 2);
 }
 
 const char* NameOf(uint64_t guid) {
@@ -86,19 +86,19 @@ int Script_UnitIsPVP(lua_State* L) {
 
 int Script_UnitFactionGroup(lua_State* L) {
   uint64_t guid = GetGUIDFromName(Token(L, 1, "Usage: UnitFactionGroup(\"unit\")"));
-  if (!guid) return Nil(L, 2);
+  if (!guid) return FrameScriptApi_PushNils(L, 2);
   if (IsUnit(guid)) return FactionGroupOf(L, W().unitFactionTemplate ? W().unitFactionTemplate(guid) : 0);
   uint32_t race = 0, sex = 0;
-  if (!W().nameRaceSex || !W().nameRaceSex(guid, nullptr, &race, &sex)) return Nil(L, 2);
+  if (!W().nameRaceSex || !W().nameRaceSex(guid, nullptr, &race, &sex)) return FrameScriptApi_PushNils(L, 2);
   // A race the table lacks has no side, like any other missing record.
   const ChrRacesRec* record = g_chrRacesDB.GetRecord(int32_t(race));
-  return record ? FactionGroupOf(L, uint32_t(record->m_col2)) : Nil(L, 2);
+  return record ? FactionGroupOf(L, uint32_t(record->m_col2)) : FrameScriptApi_PushNils(L, 2);
 }
 
 int Script_UnitReaction(lua_State* L) {
   uint64_t a, b;
   Pair(L, "Usage: UnitReaction(\"unit\", \"otherUnit\")", &a, &b);
-  if (!BothUnits(a, b) || !W().unitReaction) return Nil(L, 1);
+  if (!BothUnits(a, b) || !W().unitReaction) return FrameScriptApi_PushNils(L, 1);
   return Number(L, W().unitReaction(a, b) + 1);
 }
 
@@ -151,7 +151,7 @@ int Script_UnitIsPlusMob(lua_State* L) {
 int Script_UnitClassification(lua_State* L) {
   uint64_t guid = GetGUIDFromName(TokenOrEmpty(L, 1));
   uint32_t rank = IsUnit(guid) && W().unitCreatureRank ? W().unitCreatureRank(guid) : 0;
-  return Text(L, kClassifications[rank < 5 ? rank : 0]);
+  return FrameScriptApi_PushStringOrNil(L, kClassifications[rank < 5 ? rank : 0]);
 }
 
 int Script_UnitIsTapped(lua_State* L) {
@@ -171,27 +171,27 @@ int Script_UnitIsTrivial(lua_State* L) {
 
 int Script_UnitName(lua_State* L) {
   uint64_t guid = GetGUIDFromName(Token(L, 1, "Usage: UnitName(\"unit\")"));
-  if (!guid) return Nil(L, 1);
+  if (!guid) return FrameScriptApi_PushNils(L, 1);
   uint32_t mask = TypeMask(guid);
   if (mask & (GAMEUI_TYPEMASK_UNIT | GAMEUI_TYPEMASK_GAMEOBJECT | GAMEUI_TYPEMASK_ITEM)) {
     const char* name = W().objectName ? W().objectName(guid) : nullptr;
-    return Text(L, name ? name : "");
+    return FrameScriptApi_PushStringOrNil(L, name ? name : "");
   }
   if (mask & GAMEUI_TYPEMASK_CORPSE) {
     uint64_t owner =
         uint64_t(LevelWord(guid, OBJECT_LEVEL_CORPSE, 0)) | (uint64_t(LevelWord(guid, OBJECT_LEVEL_CORPSE, 1)) << 32);
-    return Text(L, NameOf(owner));
+    return FrameScriptApi_PushStringOrNil(L, NameOf(owner));
   }
-  return Text(L, NameOf(guid));
+  return FrameScriptApi_PushStringOrNil(L, NameOf(guid));
 }
 
 int Script_UnitRace(lua_State* L) {
   uint64_t guid = GetGUIDFromName(Token(L, 1, "Usage: UnitRace(\"unit\")"));
   const ChrRacesRec* race =
       IsUnit(guid) ? g_chrRacesDB.GetRecord(int32_t(UnitByte(guid, UNITWORD_BYTES_0, 0))) : nullptr;
-  if (!race) return Nil(L, 2);
-  Text(L, race->m_col17[Locale()] ? race->m_col17[Locale()] : "");
-  Text(L, race->m_col15 ? race->m_col15 : "");
+  if (!race) return FrameScriptApi_PushNils(L, 2);
+  FrameScriptApi_PushStringOrNil(L, race->m_col17[Locale()] ? race->m_col17[Locale()] : "");
+  FrameScriptApi_PushStringOrNil(L, race->m_col15 ? race->m_col15 : "");
   return 2;
 }
 
@@ -199,15 +199,15 @@ int Script_UnitClass(lua_State* L) {
   uint64_t guid = GetGUIDFromName(Token(L, 1, "Usage: UnitClass(\"unit\")"));
   const ChrClassesRec* cls =
       IsUnit(guid) ? g_chrClassesDB.GetRecord(int32_t(UnitByte(guid, UNITWORD_BYTES_0, 1))) : nullptr;
-  if (!cls) return Nil(L, 2);
-  Text(L, cls->m_col5[Locale()] ? cls->m_col5[Locale()] : "");
-  Text(L, cls->m_col14 ? cls->m_col14 : "");
+  if (!cls) return FrameScriptApi_PushNils(L, 2);
+  FrameScriptApi_PushStringOrNil(L, cls->m_col5[Locale()] ? cls->m_col5[Locale()] : "");
+  FrameScriptApi_PushStringOrNil(L, cls->m_col14 ? cls->m_col14 : "");
   return 2;
 }
 
 int Script_UnitSex(lua_State* L) {
   uint64_t guid = GetGUIDFromName(TokenOrEmpty(L, 1));
-  if (!IsUnit(guid)) return Nil(L, 1);
+  if (!IsUnit(guid)) return FrameScriptApi_PushNils(L, 1);
   return Number(L, UnitByte(guid, UNITWORD_BYTES_0, 2));
 }
 
@@ -215,14 +215,14 @@ int Script_UnitCreatureType(lua_State* L) {
   uint64_t guid = GetGUIDFromName(Token(L, 1, "Usage: UnitCreatureType(\"unit\")"));
   uint32_t type = IsUnit(guid) && W().unitCreatureType ? W().unitCreatureType(guid) : 0;
   const CreatureTypeRec* record = type ? g_creatureTypeDB.GetRecord(int32_t(type)) : nullptr;
-  return Text(L, record ? NonEmpty(record->m_col1[Locale()]) : nullptr);
+  return FrameScriptApi_PushStringOrNil(L, record ? NonEmpty(record->m_col1[Locale()]) : nullptr);
 }
 
 int Script_UnitCreatureFamily(lua_State* L) {
   uint64_t guid = GetGUIDFromName(Token(L, 1, "Usage: UnitCreatureFamily(\"unit\")"));
   uint32_t family = IsUnit(guid) && W().unitCreatureFamily ? W().unitCreatureFamily(guid) : 0;
   const CreatureFamilyRec* record = family ? g_creatureFamilyDB.GetRecord(int32_t(family)) : nullptr;
-  return Text(L, record ? NonEmpty(record->m_col8[Locale()]) : nullptr);
+  return FrameScriptApi_PushStringOrNil(L, record ? NonEmpty(record->m_col8[Locale()]) : nullptr);
 }
 
 int Script_UnitFacing(lua_State* L) {

@@ -162,8 +162,6 @@ const char* TokenOrEmpty(lua_State* L, int index);
 int32_t Index(lua_State* L, int index, const char* usage);
 int Flag(lua_State* L, bool on);
 int Number(lua_State* L, double value);
-int Nil(lua_State* L, int count);
-int Text(lua_State* L, const char* text);
 
 // ---- Objects and their words
 const GAMEUIWORLDHOOKS& W();

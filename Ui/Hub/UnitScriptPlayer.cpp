@@ -1,5 +1,6 @@
 // The active player's own values: money, guild, rest, chances, control and combo
 // points.
+#include "FrameScriptApi.h"
 #include "GameUI.h"
 #include "UnitScriptInternal.h"
 
@@ -37,7 +38,7 @@ int Script_GetParryChance(lua_State* L) { return Percent(L, PLAYERWORD_PARRY_PER
 
 int Script_HasFullControl(lua_State* L) {
   uint64_t player = ActivePlayer();
-  if (!player) return Nil(L, 1);
+  if (!player) return FrameScriptApi_PushNils(L, 1);
   bool lost = (UnitWord(player, UNITWORD_FLAGS) & UNITFLAG_SCRIPT_NO_CONTROL) ||
               (W().unitControlLost && W().unitControlLost(player)) || int32_t(UnitWord(player, UNITWORD_HEALTH)) <= 0 ||
               !GameUIPlayerHasControl();

@@ -34,19 +34,6 @@ int Number(lua_State* L, double value) {
   return 1;
 }
 
-int Nil(lua_State* L, int count) {
-  for (int i = 0; i < count; ++i) FrameScriptApi_PushNil(L);
-  return count;
-}
-
-int Text(lua_State* L, const char* text) {
-  if (text)
-    FrameScriptApi_PushString(L, text);
-  else
-    FrameScriptApi_PushNil(L);
-  return 1;
-}
-
 const GAMEUIWORLDHOOKS& W() { return GameUIWorld(); }
 
 uint64_t ActivePlayer() { return W().activePlayer ? W().activePlayer() : 0; }

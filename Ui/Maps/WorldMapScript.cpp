@@ -29,13 +29,6 @@ const uint32_t kZoneLandmarkIcon = 15;
 
 int32_t Int(lua_State* L, int index) { return FrameScriptApi_SaturateInt(FrameScriptApi_ToNumber(L, index)); }
 
-void PushName(lua_State* L, const char* name) {
-  if (name)
-    FrameScriptApi_PushString(L, name);
-  else
-    FrameScriptApi_PushNil(L);
-}
-
 int PushPosition(lua_State* L, float x, float y) {
   FrameScriptApi_PushNumber(L, x);
   FrameScriptApi_PushNumber(L, y);
@@ -76,7 +69,7 @@ int Script_GetMapContinents(lua_State* L) {
   const WORLDMAPSTATE& s = WorldMapState();
   for (uint32_t i = 0; i < s.continents.Count(); ++i) {
     if (!FrameScriptApi_CheckStack(L, 1)) return int(i);
-    PushName(L, WorldMapMapName(int32_t(s.continents[i].mapId)));
+    FrameScriptApi_PushStringOrNil(L, WorldMapMapName(int32_t(s.continents[i].mapId)));
   }
   return int(s.continents.Count());
 }
@@ -90,7 +83,7 @@ int Script_GetMapZones(lua_State* L) {
   for (uint32_t i = 0; i < c.zones.Count(); ++i) {
     if (!FrameScriptApi_CheckStack(L, 1)) return int(i);
     const WorldMapAreaRec* rec = g_worldMapAreaDB.GetRecord(int32_t(c.zones[i]));
-    PushName(L, rec ? WorldMapAreaName(rec->m_col2) : nullptr);
+    FrameScriptApi_PushStringOrNil(L, rec ? WorldMapAreaName(rec->m_col2) : nullptr);
   }
   return int(c.zones.Count());
 }
@@ -120,7 +113,7 @@ int Script_GetMapInfo(lua_State* L) {
     const float value = w != 0.0f && tall != 0.0f ? std::trunc(kPictureWidth * tall / w) : 0.0f;
     h = value > 0.0f && value < 2.0e9f ? uint32_t(value) : 0;
   }
-  PushName(L, rec ? rec->m_col3 : nullptr);
+  FrameScriptApi_PushStringOrNil(L, rec ? rec->m_col3 : nullptr);
   FrameScriptApi_PushNumber(L, h);
   FrameScriptApi_PushNumber(L, PadHeight(h));
   return 3;
@@ -152,8 +145,8 @@ int Script_ProcessMapClick(lua_State* L) {
 }
 
 int PushHighlight(lua_State* L, const char* name, const char* file, const float values[6]) {
-  PushName(L, name);
-  PushName(L, file);
+  FrameScriptApi_PushStringOrNil(L, name);
+  FrameScriptApi_PushStringOrNil(L, file);
   for (int i = 0; i < 6; ++i) FrameScriptApi_PushNumber(L, values ? values[i] : 0.0f);
   return 8;
 }
@@ -295,7 +288,7 @@ int Script_GetMapLandmarkInfo(lua_State* L) {
     return 4;
   }
   const char* name = rec->m_name[g_currentLocale >= 0 && g_currentLocale < NUM_LOCALES ? g_currentLocale : 0];
-  PushName(L, name);
+  FrameScriptApi_PushStringOrNil(L, name);
   FrameScriptApi_PushNumber(L, s.zone >= 0 ? kZoneLandmarkIcon : uint32_t(rec->m_icon));
   return 2 + PushPosition(L, mark->x, mark->y);
 }

@@ -38,11 +38,6 @@ int Text(lua_State* L, const char* text) {
   return 1;
 }
 
-int Nil(lua_State* L, int count) {
-  for (int i = 0; i < count; ++i) FrameScriptApi_PushNil(L);
-  return count;
-}
-
 uint64_t Player() { return GameUIWorld().activePlayer ? GameUIWorld().activePlayer() : 0; }
 
 bool Present(uint64_t guid) { return guid && GameUIWorld().objectPtr && GameUIWorld().objectPtr(guid); }

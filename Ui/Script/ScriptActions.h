@@ -23,7 +23,6 @@ uint64_t UnitGuid(lua_State* L, int index, SCRIPTUSAGE usage);
 int Flag(lua_State* L, bool on);
 int Number(lua_State* L, double value);
 int Text(lua_State* L, const char* text);
-int Nil(lua_State* L, int count);
 
 // ---- Objects
 uint64_t Player();  // 0 without an active player

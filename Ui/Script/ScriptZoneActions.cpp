@@ -36,7 +36,7 @@ int Script_GetZonePVPInfo(lua_State* L) {
   const SCRIPTACTIONHOOKS& a = ScriptActions();
   const AreaTableRec* area = g_areaTableDB.GetRecord(GameUIGetZoneId());
   uint64_t player = Player();
-  if (!a.worldLoaded || !a.worldLoaded() || !area || !player) return Nil(L, 2);
+  if (!a.worldLoaded || !a.worldLoaded() || !area || !player) return FrameScriptApi_PushNils(L, 2);
   const GAMEUIWORLDHOOKS& w = GameUIWorld();
   const FactionTemplateRec* faction =
       g_factionTemplateDB.GetRecord(w.unitFactionTemplate ? int32_t(w.unitFactionTemplate(player)) : 0);
@@ -53,7 +53,7 @@ int Script_GetZonePVPInfo(lua_State* L) {
     const char* name = Localised(group->m_col3);
     if (*name) return 1 + Text(L, name);
   }
-  return 1 + Nil(L, 1);
+  return 1 + FrameScriptApi_PushNils(L, 1);
 }
 
 int Script_EnablePVP(lua_State*) {
@@ -64,7 +64,7 @@ int Script_EnablePVP(lua_State*) {
 int Script_GetRestState(lua_State* L) {
   uint64_t player = Player();
   const ExhaustionRec* rest = player ? g_exhaustionDB.GetRecord(int32_t(RestState(player))) : nullptr;
-  if (!rest) return Nil(L, 3);
+  if (!rest) return FrameScriptApi_PushNils(L, 3);
   FrameScriptApi_PushNumber(L, rest->m_ID);
   FrameScriptApi_PushString(L, Localised(rest->m_col5));
   FrameScriptApi_PushNumber(L, rest->m_col2);
@@ -74,12 +74,12 @@ int Script_GetRestState(lua_State* L) {
 int Script_GetXPExhaustion(lua_State* L) {
   uint64_t player = Player();
   const ExhaustionRec* rested = g_exhaustionDB.GetRecord(int32_t(kRestStateRested));
-  if (!player || !rested || RestState(player) != kRestStateRested) return Nil(L, 1);
+  if (!player || !rested || RestState(player) != kRestStateRested) return FrameScriptApi_PushNils(L, 1);
   uint32_t experience = LevelWord(player, SCRIPTACTION_LEVEL_PLAYER, SCRIPTACTION_PLAYERWORD_REST_STATE_EXPERIENCE);
   return Number(L, double(experience) * rested->m_col2);
 }
 
-int Script_GetTimeToWellRested(lua_State* L) { return Nil(L, 1); }
+int Script_GetTimeToWellRested(lua_State* L) { return FrameScriptApi_PushNils(L, 1); }
 
 int Script_GetDamageBonusStat(lua_State* L) {
   uint64_t player = Player();

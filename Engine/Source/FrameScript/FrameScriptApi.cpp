@@ -20,6 +20,19 @@ void FrameScriptApi_PushString(lua_State* L, const char* text) { lua_pushstring(
 void FrameScriptApi_PushBoolean(lua_State* L, bool value) { lua_pushboolean(L, value); }
 void FrameScriptApi_PushNil(lua_State* L) { lua_pushnil(L); }
 
+int FrameScriptApi_PushStringOrNil(lua_State* L, const char* text) {
+  if (text)
+    lua_pushstring(L, text);
+  else
+    lua_pushnil(L);
+  return 1;
+}
+
+int FrameScriptApi_PushNils(lua_State* L, int count) {
+  for (int i = 0; i < count; ++i) lua_pushnil(L);
+  return count;
+}
+
 FRAMESCRIPTTYPE FrameScriptApi_Type(lua_State* L, int index) {
   switch (lua_type(L, index)) {
     case LUA_TNONE:

@@ -20,6 +20,9 @@ void FrameScriptApi_PushNumber(lua_State* L, double value);
 void FrameScriptApi_PushString(lua_State* L, const char* text);
 void FrameScriptApi_PushBoolean(lua_State* L, bool value);
 void FrameScriptApi_PushNil(lua_State* L);
+// A script function's common results: the text, or nil for none (1 value); count nils.
+int FrameScriptApi_PushStringOrNil(lua_State* L, const char* text);
+int FrameScriptApi_PushNils(lua_State* L, int count);
 
 // Walking values from native code (the saved-variable writer): a value's kind,
 // a string with its length (zero bytes kept), the next entry of the table at

@@ -105,13 +105,6 @@ const ItemSubClassRec* SubClassRow(int32_t classId, int64_t n) {
   return nullptr;
 }
 
-void PushOrNil(lua_State* L, const char* text) {
-  if (text)
-    FrameScriptApi_PushString(L, text);
-  else
-    FrameScriptApi_PushNil(L);
-}
-
 void PushFlag(lua_State* L, bool on) {
   if (on)
     FrameScriptApi_PushNumber(L, 1);
@@ -216,7 +209,7 @@ int Script_GetAuctionItemInfo(lua_State* L) {
   const uint64_t asker = g_auction.auctioneer;
   const NameCache* bidder =
       e->highBidder ? g_nameCache.GetRecord(e->highBidder, &asker, BidderNameArrived, 0) : nullptr;
-  PushOrNil(L, bidder ? NonEmpty(bidder->m_name) : nullptr);
+  FrameScriptApi_PushStringOrNil(L, bidder ? NonEmpty(bidder->m_name) : nullptr);
   PushFlag(L, self && e->owner == self);
   return 12;
 }

@@ -38,18 +38,6 @@ void PushFlag(lua_State* L, bool on) {
     FrameScriptApi_PushNil(L);
 }
 
-void PushText(lua_State* L, const char* text) {
-  if (text)
-    FrameScriptApi_PushString(L, text);
-  else
-    FrameScriptApi_PushNil(L);
-}
-
-int PushNils(lua_State* L, int count) {
-  for (int i = 0; i < count; ++i) FrameScriptApi_PushNil(L);
-  return count;
-}
-
 uint32_t PlayerMoney(bool* exists) {
   CGPlayer_C* player = ClntObjMgrGetActivePlayerObject();
   *exists = player && player->m_playerData;
@@ -96,10 +84,10 @@ void PushSender(lua_State* L, const MAILBOXITEMINFO& mail) {
   if (mail.kind == MAIL_KIND_PLAYER) {
     g_nameCache.CancelCallback(mail.senderGuid, OnNameArrived, 0);
     const NameCache* name = g_nameCache.GetRecord(mail.senderGuid, &mail.senderGuid, OnNameArrived, 0);
-    PushText(L, name ? name->m_name : nullptr);
+    FrameScriptApi_PushStringOrNil(L, name ? name->m_name : nullptr);
   } else if (mail.kind == MAIL_KIND_AUCTION) {
     const AuctionHouseRec* house = g_auctionHouseDB.GetRecord(int32_t(mail.senderId));
-    PushText(L, house ? Localized(house->m_col4) : nullptr);
+    FrameScriptApi_PushStringOrNil(L, house ? Localized(house->m_col4) : nullptr);
   } else {
     FrameScriptApi_PushNil(L);
   }
@@ -162,9 +150,9 @@ int Script_GetInboxHeaderInfo(lua_State* L) {
   const int64_t slot = SlotArg(L, "Usage: GetInboxHeaderInfo(index)");
   FrameScriptApi_CheckStack(L, 12);
   if (slot < 0) {
-    PushNils(L, 4);
+    FrameScriptApi_PushNils(L, 4);
     for (int i = 0; i < 3; ++i) FrameScriptApi_PushNumber(L, 0);
-    return 7 + PushNils(L, 5);
+    return 7 + FrameScriptApi_PushNils(L, 5);
   }
   const MAILBOXITEMINFO& mail = g_mail.inbox[slot];
   PushPackageIcon(L, mail);
@@ -185,7 +173,7 @@ int Script_GetInboxHeaderInfo(lua_State* L) {
 
 int Script_GetInboxText(lua_State* L) {
   const int64_t slot = SlotArg(L, "Usage: GetInboxText(index)");
-  if (slot < 0) return PushNils(L, 3);
+  if (slot < 0) return FrameScriptApi_PushNils(L, 3);
   MailMarkAsRead(uint32_t(slot));
   const MAILBOXITEMINFO& mail = g_mail.inbox[slot];
   const ItemTextCache_C* text = nullptr;
@@ -195,8 +183,8 @@ int Script_GetInboxText(lua_State* L) {
     g_itemTextCache.CancelCallback(int32_t(mail.itemTextId), OnTextArrived, 0);
     text = g_itemTextCache.GetRecord(int32_t(mail.itemTextId), &key, OnTextArrived, 0);
   }
-  PushText(L, text ? text->m_text : nullptr);
-  PushText(L, MailStationeryTexture(mail.stationeryId));
+  FrameScriptApi_PushStringOrNil(L, text ? text->m_text : nullptr);
+  FrameScriptApi_PushStringOrNil(L, MailStationeryTexture(mail.stationeryId));
   PushFlag(L, mail.itemTextId && !(mail.flags & MAIL_FLAG_TEXT_TAKEN));
   return 3;
 }
@@ -206,10 +194,10 @@ int Script_GetInboxItem(lua_State* L) {
   const MAILBOXITEMINFO* mail = slot >= 0 ? &g_mail.inbox[slot] : nullptr;
   const ItemStats_C* record = mail && mail->itemEntry ? MailInboxItemRecord(mail->itemEntry) : nullptr;
   if (!record) {
-    PushNils(L, 2);
+    FrameScriptApi_PushNils(L, 2);
     FrameScriptApi_PushNumber(L, 0);
     FrameScriptApi_PushNumber(L, 0);
-    return 4 + PushNils(L, 1);
+    return 4 + FrameScriptApi_PushNils(L, 1);
   }
   char name[MAIL_SUBJECT_CHARS];
   ItemGetName(name, sizeof(name), int32_t(mail->itemEntry), int32_t(mail->itemSuffixId));

@@ -41,13 +41,6 @@ const char* SpellName(uint32_t spellId) {
   return spell ? spell->m_col111[locale] : nullptr;
 }
 
-void PushStringOrNil(lua_State* L, const char* text) {
-  if (text)
-    FrameScriptApi_PushString(L, text);
-  else
-    FrameScriptApi_PushNil(L);
-}
-
 CGItem_C* ItemOf(uint64_t guid) {
   CGObject_C* object = guid ? ClntObjMgrObjectPtr(guid, __FILE__, __LINE__) : nullptr;
   return object && (object->GetTypeMask() & TYPEMASK_ITEM) == TYPEMASK_ITEM ? static_cast<CGItem_C*>(object) : nullptr;
@@ -140,7 +133,7 @@ int Script_GetTradeTargetItemInfo(lua_State* L) {
     FrameScriptApi_PushNumber(L, 1);
   else
     FrameScriptApi_PushNil(L);
-  PushStringOrNil(L, slot + 1 == TRADE_SLOTS ? SpellName(TradeGetEnchantSpell(0)) : nullptr);
+  FrameScriptApi_PushStringOrNil(L, slot + 1 == TRADE_SLOTS ? SpellName(TradeGetEnchantSpell(0)) : nullptr);
   return 6;
 }
 
@@ -169,11 +162,11 @@ int Script_GetTradePlayerItemInfo(lua_State* L) {
   const ItemStats_C* record = g_itemCache.GetRecord(int32_t(item->GetEntryID()), &trader, RecordArrived, 0);
   char icon[260];
   PanelItemIconPath(item->GetDisplayID(), icon, sizeof(icon));
-  PushStringOrNil(L, item->GetName());
+  FrameScriptApi_PushStringOrNil(L, item->GetName());
   FrameScriptApi_PushString(L, icon);
   FrameScriptApi_PushNumber(L, item->GetStackCount());
   FrameScriptApi_PushNumber(L, PanelItemQuality(record));
-  PushStringOrNil(L, slot + 1 == TRADE_SLOTS ? SpellName(TradeGetEnchantSpell(1)) : nullptr);
+  FrameScriptApi_PushStringOrNil(L, slot + 1 == TRADE_SLOTS ? SpellName(TradeGetEnchantSpell(1)) : nullptr);
   return 5;
 }
 

@@ -39,13 +39,6 @@ void PushFlag(lua_State* L, bool on) {
     FrameScriptApi_PushNil(L);
 }
 
-void PushText(lua_State* L, const char* text) {
-  if (text)
-    FrameScriptApi_PushString(L, text);
-  else
-    FrameScriptApi_PushNil(L);
-}
-
 // A script flag: a number (non-zero) or a string "true" or of a non-zero number.
 bool ArgFlag(lua_State* L, int index) {
   if (FrameScriptApi_IsNumber(L, index)) return FrameScriptApi_ToNumber(L, index) != 0;
@@ -131,12 +124,12 @@ int Script_GetGuildRosterInfo(lua_State* L) {
   const ChrClassesRec* classRow = g_chrClassesDB.GetRecord(int32_t(m->classId));
   const AreaTableRec* zoneRow = g_areaTableDB.GetRecord(int32_t(m->zone));
   FrameScriptApi_PushString(L, m->name);
-  PushText(L, RankName(record, m->rank));
+  FrameScriptApi_PushStringOrNil(L, RankName(record, m->rank));
   FrameScriptApi_PushNumber(L, m->rank);
   FrameScriptApi_PushNumber(L, m->level);
-  PushText(L, classRow ? Localised(classRow->m_col5) : nullptr);
-  PushText(L, zoneRow ? Localised(zoneRow->m_col11) : nullptr);
-  PushText(L, m->group < 3 ? kGroups[m->group] : nullptr);
+  FrameScriptApi_PushStringOrNil(L, classRow ? Localised(classRow->m_col5) : nullptr);
+  FrameScriptApi_PushStringOrNil(L, zoneRow ? Localised(zoneRow->m_col11) : nullptr);
+  FrameScriptApi_PushStringOrNil(L, m->group < 3 ? kGroups[m->group] : nullptr);
   FrameScriptApi_PushString(L, m->publicNote);
   FrameScriptApi_PushString(L, m->officerNote);
   PushFlag(L, m->online != 0);
@@ -234,7 +227,7 @@ int Script_GuildControlGetRankName(lua_State* L) {
   const char* name = nullptr;
   if (index >= 1 && index < double(GuildInfoRankCount()) + 1)
     name = RankName(PlayerGuildRecord(false), uint32_t(index) - 1);
-  PushText(L, name);
+  FrameScriptApi_PushStringOrNil(L, name);
   return 1;
 }
 

@@ -41,13 +41,6 @@ void PushFlag(lua_State* L, bool on) {
     FrameScriptApi_PushNil(L);
 }
 
-void PushOptionalString(lua_State* L, const char* text) {
-  if (text)
-    FrameScriptApi_PushString(L, text);
-  else
-    FrameScriptApi_PushNil(L);
-}
-
 // The 0-based slot of a 1-based argument; the usage error for a non-number.
 int64_t SlotArg(lua_State* L, const char* usage) {
   if (!FrameScriptApi_IsNumber(L, 1)) FrameScriptApi_Error(L, "%s", usage);
@@ -118,7 +111,7 @@ int Script_GetPetActionInfo(lua_State* L) {
     if (!spell) return PushEmptyAction(L);
     FrameScriptApi_PushString(L, spell->m_col111[PetInfoLocale()]);
     FrameScriptApi_PushString(L, spell->m_col120[PetInfoLocale()]);
-    PushOptionalString(L, SpellIconPath(PetInfoHasCancellableAura(id) ? spell->m_col109 : spell->m_col108));
+    FrameScriptApi_PushStringOrNil(L, SpellIconPath(PetInfoHasCancellableAura(id) ? spell->m_col109 : spell->m_col108));
     FrameScriptApi_PushNil(L);
     FrameScriptApi_PushNil(L);
   } else if (type == PET_TYPE_MODE || type == PET_TYPE_ORDER) {
@@ -256,7 +249,7 @@ int Script_GetPetLoyalty(lua_State* L) {
   CGUnit_C* pet = WindowPet();
   const PetLoyaltyRec* rec =
       pet ? g_petLoyaltyDB.GetRecord(int32_t(pet->m_obj[UNIT_FIELD_BYTES_1] >> 8 & 0xFF)) : nullptr;
-  PushOptionalString(L, rec ? rec->m_col1[PetInfoLocale()] : nullptr);
+  FrameScriptApi_PushStringOrNil(L, rec ? rec->m_col1[PetInfoLocale()] : nullptr);
   return 1;
 }
 
@@ -310,7 +303,7 @@ int Script_GetPetFoodTypes(lua_State* L) {
 int Script_GetPetIcon(lua_State* L) {
   CGUnit_C* pet = PetInfoUnit();
   const CreatureFamilyRec* rec = pet ? g_creatureFamilyDB.GetRecord(int32_t(pet->GetCreatureFamily())) : nullptr;
-  PushOptionalString(L, rec ? rec->m_col17 : nullptr);
+  FrameScriptApi_PushStringOrNil(L, rec ? rec->m_col17 : nullptr);
   return 1;
 }
 

@@ -44,11 +44,6 @@ CGObject_C* Giver() {
   return giver ? ClntObjMgrObjectPtr(giver, __FILE__, __LINE__) : nullptr;
 }
 
-int PushText(lua_State* L, const char* text) {
-  FrameScriptApi_PushString(L, text);
-  return 1;
-}
-
 // The 1-based index argument as a 0-based one; a missing number raises the usage.
 int64_t IndexArg(lua_State* L, int arg, const char* usage) {
   if (!FrameScriptApi_IsNumber(L, arg)) FrameScriptApi_Error(L, "%s", usage);
@@ -80,12 +75,12 @@ int Script_CloseQuest(lua_State*) {
   QuestFrameClose();
   return 0;
 }
-int Script_GetTitleText(lua_State* L) { return PushText(L, g_questFrame.title); }
-int Script_GetGreetingText(lua_State* L) { return PushText(L, g_questFrame.greeting); }
-int Script_GetQuestText(lua_State* L) { return PushText(L, g_questFrame.questText); }
-int Script_GetObjectiveText(lua_State* L) { return PushText(L, g_questFrame.objectiveText); }
-int Script_GetProgressText(lua_State* L) { return PushText(L, g_questFrame.progressText); }
-int Script_GetRewardText(lua_State* L) { return PushText(L, g_questFrame.rewardText); }
+int Script_GetTitleText(lua_State* L) { return FrameScriptApi_PushStringOrNil(L, g_questFrame.title); }
+int Script_GetGreetingText(lua_State* L) { return FrameScriptApi_PushStringOrNil(L, g_questFrame.greeting); }
+int Script_GetQuestText(lua_State* L) { return FrameScriptApi_PushStringOrNil(L, g_questFrame.questText); }
+int Script_GetObjectiveText(lua_State* L) { return FrameScriptApi_PushStringOrNil(L, g_questFrame.objectiveText); }
+int Script_GetProgressText(lua_State* L) { return FrameScriptApi_PushStringOrNil(L, g_questFrame.progressText); }
+int Script_GetRewardText(lua_State* L) { return FrameScriptApi_PushStringOrNil(L, g_questFrame.rewardText); }
 
 int Script_GetNumAvailableQuests(lua_State* L) {
   FrameScriptApi_PushNumber(L, g_questFrame.numQuests);

@@ -44,13 +44,6 @@ void PushFlag(lua_State* L, bool on) {
     FrameScriptApi_PushNil(L);
 }
 
-void PushText(lua_State* L, const char* text) {
-  if (text)
-    FrameScriptApi_PushString(L, text);
-  else
-    FrameScriptApi_PushNil(L);
-}
-
 int Script_GetNumQuestLogEntries(lua_State* L) {
   FrameScriptApi_PushNumber(L, S().visible);
   return 1;
@@ -71,10 +64,10 @@ int Script_GetQuestLogTitle(lua_State* L) {
     return 5;
   }
   const QuestCache* record = g_questCache.GetRecord(row->id, nullptr, OnDisplayRecord, 0);
-  PushText(L, record ? record->m_title : nullptr);
+  FrameScriptApi_PushStringOrNil(L, record ? record->m_title : nullptr);
   FrameScriptApi_PushNumber(L, record ? record->m_value2 : 0);
   const QuestInfoRec* info = record ? g_questInfoDB.GetRecord(record->m_type) : nullptr;
-  PushText(L, info ? info->m_col1[Locale()] : nullptr);
+  FrameScriptApi_PushStringOrNil(L, info ? info->m_col1[Locale()] : nullptr);
   FrameScriptApi_PushNil(L);
   FrameScriptApi_PushNil(L);
   return 5;
@@ -101,7 +94,7 @@ int Script_SetAbandonQuest(lua_State*) {
 
 int Script_GetAbandonQuestName(lua_State* L) {
   const QuestCache* record = QuestLogRecord(S().abandon);
-  PushText(L, record ? record->m_title : nullptr);
+  FrameScriptApi_PushStringOrNil(L, record ? record->m_title : nullptr);
   return 1;
 }
 
@@ -212,7 +205,7 @@ int Script_GetQuestLogItemLink(lua_State* L) {
     FrameScriptApi_Error(L, "Usage: GetQuestLogItemLink(\"type\", index)");
   uint32_t index = FrameScriptApi_SaturateUInt(FrameScriptApi_ToNumber(L, 2));
   const char* link = index ? QuestLogItemLink(FrameScriptApi_ToString(L, 1), index - 1) : nullptr;
-  PushText(L, link);
+  FrameScriptApi_PushStringOrNil(L, link);
   return 1;
 }
 

@@ -85,13 +85,6 @@ void PushFlag(lua_State* L, bool flag) {
     FrameScriptApi_PushNil(L);
 }
 
-void PushStringOrNil(lua_State* L, const char* text) {
-  if (text)
-    FrameScriptApi_PushString(L, text);
-  else
-    FrameScriptApi_PushNil(L);
-}
-
 // The player's current form's row, null without a form or row.
 const SpellShapeshiftFormRec* FormRow() {
   uint32_t form = SpellBookPlayerForm();
@@ -116,7 +109,7 @@ int Script_GetActionTexture(lua_State* L) {
       path = s_path[0] ? s_path : nullptr;
     }
   }
-  PushStringOrNil(L, path);
+  FrameScriptApi_PushStringOrNil(L, path);
   return 1;
 }
 
@@ -140,7 +133,7 @@ int Script_GetActionText(lua_State* L) {
   uint32_t code = SlotCode(L, "Usage: GetActionText(slot)");
   const char* name = nullptr;
   if (IsMacro(code) && GameUIMacros().name) name = GameUIMacros().name(int32_t(code & ~ACTION_BAR_KIND_MACRO));
-  PushStringOrNil(L, name);
+  FrameScriptApi_PushStringOrNil(L, name);
   return 1;
 }
 

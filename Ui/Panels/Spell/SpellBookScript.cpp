@@ -47,13 +47,6 @@ const char* IconPath(int32_t icon) {
   return row && row->m_col1 && row->m_col1[0] ? row->m_col1 : nullptr;
 }
 
-void PushStringOrNil(lua_State* L, const char* text) {
-  if (text)
-    FrameScriptApi_PushString(L, text);
-  else
-    FrameScriptApi_PushNil(L);
-}
-
 void PushFlag(lua_State* L, bool flag) {
   if (flag)
     FrameScriptApi_PushNumber(L, 1.0);
@@ -86,7 +79,8 @@ bool FormIsActive(const SpellRec* rec) {
 int Script_GetSpellTexture(lua_State* L) {
   const SpellRec* rec = SlotSpell(L, "GetSpellTexture");
   if (!rec) return FrameScriptApi_PushNil(L), 1;
-  PushStringOrNil(L, rec->m_col56[0] == kEffectAttack ? ActionBarGetAttackTexture() : IconPath(rec->m_col108));
+  FrameScriptApi_PushStringOrNil(
+      L, rec->m_col56[0] == kEffectAttack ? ActionBarGetAttackTexture() : IconPath(rec->m_col108));
   return 1;
 }
 
@@ -182,7 +176,7 @@ int Script_GetShapeshiftFormInfo(lua_State* L) {
     return 4;
   }
   bool active = FormIsActive(rec);
-  PushStringOrNil(L, IconPath(active && rec->m_col109 ? rec->m_col109 : rec->m_col108));
+  FrameScriptApi_PushStringOrNil(L, IconPath(active && rec->m_col109 ? rec->m_col109 : rec->m_col108));
   FrameScriptApi_PushString(L, rec->m_col111[0] ? rec->m_col111[0] : "");
   PushFlag(L, active);
   bool lacksPower = false;

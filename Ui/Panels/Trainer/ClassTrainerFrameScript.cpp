@@ -38,13 +38,6 @@ void PushFlag(lua_State* L, bool flag) {
     FrameScriptApi_PushNil(L);
 }
 
-void PushText(lua_State* L, const char* text) {
-  if (text)
-    FrameScriptApi_PushString(L, text);
-  else
-    FrameScriptApi_PushNil(L);
-}
-
 int32_t ParseType(const char* name) {
   for (int32_t i = 0; i < 3; ++i)
     if (!SStrCmpI(name, s_typeNames[i])) return i;
@@ -103,7 +96,7 @@ int Script_GetTrainerServiceInfo(lua_State* L) {
       name = FrameScript_GetText("KNOWN_TALENTS_HEADER", -1, 0);
     else
       name = ClassTrainerSkillLineName(s->skillLine);
-    PushText(L, name);
+    FrameScriptApi_PushStringOrNil(L, name);
     FrameScriptApi_PushString(L, "");
     FrameScriptApi_PushString(L, "header");
     int32_t position = ClassTrainerHeaderPosition(s->skillLine);
@@ -111,8 +104,8 @@ int Script_GetTrainerServiceInfo(lua_State* L) {
     return 4;
   }
   const SpellRec* spell = ServiceSpell(s);
-  PushText(L, spell ? ClassTrainerLocalized(spell->m_col111) : nullptr);
-  PushText(L, spell ? ClassTrainerLocalized(spell->m_col120) : nullptr);
+  FrameScriptApi_PushStringOrNil(L, spell ? ClassTrainerLocalized(spell->m_col111) : nullptr);
+  FrameScriptApi_PushStringOrNil(L, spell ? ClassTrainerLocalized(spell->m_col120) : nullptr);
   const char* type = s->state == TRAINER_SERVICE_AVAILABLE ? "available"
                      : s->state == TRAINER_SERVICE_USED    ? "used"
                                                            : "unavailable";
@@ -165,7 +158,7 @@ int Script_GetTrainerServiceSkillLine(lua_State* L) {
         asked > 0 ? SpellTableGetSkillLineAbility(bytes & 0xFF, bytes >> 8 & 0xFF, uint32_t(asked)) : nullptr;
     if (ability) name = ClassTrainerSkillLineName(ability->m_col1);
   }
-  PushText(L, name);
+  FrameScriptApi_PushStringOrNil(L, name);
   return 1;
 }
 
@@ -193,7 +186,7 @@ int Script_GetTrainerServiceSkillReq(lua_State* L) {
     const char* name = ClassTrainerSkillLineName(s->requiredSkillLine);
     if (!g_skillLineDB.GetRecord(s->requiredSkillLine)) met = true;
     bool named = name && *name;
-    PushText(L, named ? name : nullptr);
+    FrameScriptApi_PushStringOrNil(L, named ? name : nullptr);
     FrameScriptApi_PushNumber(L, named ? s->requiredSkillValue : 0);
     PushFlag(L, met);
     return 3;
@@ -376,7 +369,7 @@ int Script_GetTrainerSkillLineFilter(lua_State* L) {
 int Script_GetTrainerSkillLines(lua_State* L) {
   FrameScriptApi_CheckStack(L, int(g_classTrainer.headerCount) + 1);
   for (uint32_t h = 0; h < g_classTrainer.headerCount; ++h)
-    PushText(L, ClassTrainerSkillLineName(g_classTrainer.headers[h]->skillLineId));
+    FrameScriptApi_PushStringOrNil(L, ClassTrainerSkillLineName(g_classTrainer.headers[h]->skillLineId));
   return int(g_classTrainer.headerCount);
 }
 

@@ -64,11 +64,6 @@ int32_t OnItemRecord(uint32_t, const uint64_t*, uintptr_t, int32_t found) {
 
 const ItemStats_C* ItemRecord(int32_t item, int32_t spellId) { return ClassTrainerItemRecord(item, spellId); }
 
-int PushNils(lua_State* L, int count) {
-  for (int i = 0; i < count; ++i) FrameScriptApi_PushNil(L);
-  return count;
-}
-
 // The pushed lines of the effects list.
 struct LINES {
   lua_State* L;
@@ -152,11 +147,11 @@ const SpellRec* ClassTrainerTaughtSpell(const SpellRec* spell) { return TaughtSp
 int ClassTrainerScript_GetTrainerServiceIcon(lua_State* L) {
   const TrainerServiceInfo* s = ClassTrainerServiceArg(L, 1, "Usage: GetTrainerServiceIcon(index)");
   const SpellRec* spell = ServiceSpell(s);
-  if (!spell) return PushNils(L, 1);
+  if (!spell) return FrameScriptApi_PushNils(L, 1);
   const SpellRec* taught = ClassTrainerGetType() == TRAINER_TYPE_TRADESKILL ? TaughtSpell(spell) : nullptr;
   if (taught && taught->m_col95[0]) {
     const ItemStats_C* item = ItemRecord(taught->m_col95[0], s->spellId);
-    if (!item) return PushNils(L, 1);
+    if (!item) return FrameScriptApi_PushNils(L, 1);
     const char* folder = ClientDBGetStringLookup(3);
     char path[260];
     SStrPrintf(path, sizeof(path), "%s%s%s", folder ? folder : "", folder && *folder ? "\\" : "",
@@ -165,7 +160,7 @@ int ClassTrainerScript_GetTrainerServiceIcon(lua_State* L) {
     return 1;
   }
   const SpellIconRec* icon = g_spellIconDB.GetRecord(spell->m_col108);
-  if (!icon || !icon->m_col1) return PushNils(L, 1);
+  if (!icon || !icon->m_col1) return FrameScriptApi_PushNils(L, 1);
   FrameScriptApi_PushString(L, icon->m_col1);
   return 1;
 }
@@ -173,7 +168,7 @@ int ClassTrainerScript_GetTrainerServiceIcon(lua_State* L) {
 int ClassTrainerScript_GetTrainerServiceDescription(lua_State* L) {
   const TrainerServiceInfo* s = ClassTrainerServiceArg(L, 1, "Usage: GetTrainerServiceDescription(index)");
   const SpellRec* spell = ServiceSpell(s);
-  if (!spell) return PushNils(L, 1);
+  if (!spell) return FrameScriptApi_PushNils(L, 1);
   int32_t learn = -1;
   const SpellRec* taught = TaughtSpell(spell, &learn);
   const bool learnPet = learn >= 0 && spell->m_col56[learn] == TRAINER_EFFECT_LEARN_PET_SPELL;
@@ -197,7 +192,7 @@ int ClassTrainerScript_GetTrainerServiceDescription(lua_State* L) {
     chosen = spell;
     pet = spell->m_col56[0] == TRAINER_EFFECT_LEARN_PET_SPELL;
   }
-  if (!chosen) return PushNils(L, 1);
+  if (!chosen) return FrameScriptApi_PushNils(L, 1);
   char text[1024];
   ParseSpellDescription(chosen, text, sizeof(text), pet, 0, false, 1, false);
   FrameScriptApi_PushString(L, text);
@@ -208,14 +203,14 @@ int ClassTrainerScript_GetTrainerServiceStepIncrease(lua_State* L) {
   const TrainerServiceInfo* s = ClassTrainerServiceArg(L, 1, "Usage: GetTrainerServiceStepIncrease(index)");
   const SpellRec* spell = ServiceSpell(s);
   int32_t step = ClassTrainerFindEffect(spell, TRAINER_EFFECT_SKILL_STEP);
-  if (step < 0 || s->state == TRAINER_SERVICE_USED) return PushNils(L, 1);
+  if (step < 0 || s->state == TRAINER_SERVICE_USED) return FrameScriptApi_PushNils(L, 1);
   int32_t previous = 0, minPoints = 0, newPoints = 0;
   const SpellRec* before = SpellOf(s->stepRequirement);
   int32_t beforeStep = ClassTrainerFindEffect(before, TRAINER_EFFECT_SKILL_STEP);
   if (beforeStep >= 0) SpellGetEffectPointsRange(before, uint32_t(beforeStep), &minPoints, &previous, 0, false, false);
   SpellGetEffectPointsRange(spell, uint32_t(step), &minPoints, &newPoints, 0, false, false);
   const char* line = ClassTrainerSkillLineName(spell->m_effectMiscValue[step]);
-  if (newPoints == previous || !line) return PushNils(L, 1);
+  if (newPoints == previous || !line) return FrameScriptApi_PushNils(L, 1);
   char text[256];
   FrameScriptApi_PushString(
       L, FormatText(text, sizeof(text), "INCREASE_POTENTIAL", "SI", line, int32_t((newPoints - previous) * 5)));
@@ -226,10 +221,10 @@ int ClassTrainerScript_GetTrainerServiceSpellStats(lua_State* L) {
   const TrainerServiceInfo* s = ClassTrainerServiceArg(L, 1, "Usage: GetTrainerServiceSpellStats(index)");
   const SpellRec* spell = ServiceSpell(s);
   const SpellRec* t = spell ? TaughtSpell(spell) : nullptr;
-  if (!t) return PushNils(L, 5);
+  if (!t) return FrameScriptApi_PushNils(L, 5);
   if (spell->m_col5 & TRAINER_ATTR_PASSIVE) {
     FrameScriptApi_PushNumber(L, 1);
-    PushNils(L, 4);
+    FrameScriptApi_PushNils(L, 4);
     return 5;
   }
   FrameScriptApi_PushNil(L);

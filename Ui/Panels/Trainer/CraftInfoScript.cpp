@@ -33,7 +33,7 @@ int Script_GetCraftName(lua_State* L) {
   const CGPlayer_C* player = RecipePlayer();
   int32_t opener = player && S().craftType ? player->GetCraftWindowSpell(uint32_t(S().craftType)) : 0;
   const SpellRec* spell = RecipeSpell(opener);
-  return PushText(L, spell ? RecipeLocalized(spell->m_col111) : nullptr);
+  return FrameScriptApi_PushStringOrNil(L, spell ? RecipeLocalized(spell->m_col111) : nullptr);
 }
 
 int Script_GetCraftButtonToken(lua_State* L) {
@@ -52,14 +52,14 @@ int Script_GetCraftInfo(lua_State* L) {
   static const char* const kDifficulty[] = {"none", "optimal", "medium", "easy", "trivial", "used"};
   const CRAFTINFO* row = RowArgument(L, "Usage: GetCraftInfo(index)");
   if (row && row->spellId < 0) {
-    PushText(L, RecipeSkillLineName(row->skillLine));
+    FrameScriptApi_PushStringOrNil(L, RecipeSkillLineName(row->skillLine));
     FrameScriptApi_PushNil(L);
     FrameScriptApi_PushString(L, "header");
     FrameScriptApi_PushNumber(L, 0);
     return RecipePushExpanded(L, CraftHeaderGroup(row), S().expandedMask) + 4;
   }
   const SpellRec* spell = RecipeOf(row);
-  if (!spell) return PushNils(L, 4);
+  if (!spell) return FrameScriptApi_PushNils(L, 4);
   FrameScriptApi_PushString(L, RecipeLocalized(spell->m_col111));
   FrameScriptApi_PushString(L, RecipeLocalized(spell->m_col120));
   uint32_t difficulty = uint32_t(row->difficulty);
@@ -82,12 +82,12 @@ int Script_GetCraftSelectionIndex(lua_State* L) {
 int Script_GetCraftIcon(lua_State* L) {
   const SpellRec* spell = RecipeOf(RowArgument(L, "Usage: GetCraftIcon(index)"));
   const SpellIconRec* icon = spell ? g_spellIconDB.GetRecord(spell->m_col108) : nullptr;
-  return PushText(L, icon ? icon->m_col1 : nullptr);
+  return FrameScriptApi_PushStringOrNil(L, icon ? icon->m_col1 : nullptr);
 }
 
 int Script_GetCraftSkillLine(lua_State* L) {
   const CRAFTINFO* row = RowArgument(L, "Usage: GetCraftSkillLine(index)");
-  return PushText(L, row ? RecipeSkillLineName(row->skillLine) : nullptr);
+  return FrameScriptApi_PushStringOrNil(L, row ? RecipeSkillLineName(row->skillLine) : nullptr);
 }
 
 int Script_GetCraftNumReagents(lua_State* L) {
@@ -128,7 +128,7 @@ int Script_GetCraftDescription(lua_State* L) {
   const SpellRec* spell = RecipeOf(RowArgument(L, "Usage: GetCraftDescription(index)"));
   bool pet = false;
   const SpellRec* described = spell ? DescribedSpell(spell, &pet) : nullptr;
-  if (!described) return PushNils(L, 1);
+  if (!described) return FrameScriptApi_PushNils(L, 1);
   char text[1024];
   ParseSpellDescription(described, text, sizeof(text), pet, 0, false, 1, false);
   FrameScriptApi_PushString(L, text);

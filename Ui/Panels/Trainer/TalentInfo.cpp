@@ -109,13 +109,6 @@ const char* SpellIconPath(const SpellRec* spell) {
   return icon ? icon->m_col1 : nullptr;
 }
 
-void PushOptionalString(lua_State* L, const char* text) {
-  if (text)
-    FrameScriptApi_PushString(L, text);
-  else
-    FrameScriptApi_PushNil(L);
-}
-
 int64_t IndexArg(lua_State* L, int arg, const char* usage) {
   if (!FrameScriptApi_IsNumber(L, arg)) FrameScriptApi_Error(L, "%s", usage);
   double index = FrameScriptApi_ToNumber(L, arg);
@@ -139,7 +132,7 @@ int Script_GetTalentTabInfo(lua_State* L) {
   }
   const SpellIconRec* icon = g_spellIconDB.GetRecord(rec->m_col10);
   FrameScriptApi_PushString(L, rec->m_col1[Locale()]);
-  PushOptionalString(L, icon ? icon->m_col1 : nullptr);
+  FrameScriptApi_PushStringOrNil(L, icon ? icon->m_col1 : nullptr);
   FrameScriptApi_PushNumber(L, tab->pointsSpent);
   FrameScriptApi_PushString(L, rec->m_col14);
   return 4;
@@ -173,7 +166,7 @@ int Script_GetTalentInfo(lua_State* L) {
     return 7;
   }
   FrameScriptApi_PushString(L, spell->m_col111[Locale()]);
-  PushOptionalString(L, SpellIconPath(spell));
+  FrameScriptApi_PushStringOrNil(L, SpellIconPath(spell));
   FrameScriptApi_PushNumber(L, double(int64_t(talent->m_col2) + 1));
   FrameScriptApi_PushNumber(L, double(int64_t(talent->m_col3) + 1));
   FrameScriptApi_PushNumber(L, current + 1);

@@ -95,6 +95,4 @@ uint32_t RecipeExpandedArgument(lua_State* L, bool expand, const char* usage, co
 int RecipePushExpanded(lua_State* L, int32_t group, uint32_t expandedMask);
 // The SkillLine row's name of a skill line, null without a row.
 const char* RecipeSkillLineName(int32_t skillLine);
-int PushText(lua_State* L, const char* text);  // nil for null
-int PushNils(lua_State* L, int count);
 int PushFlag(lua_State* L, bool on);

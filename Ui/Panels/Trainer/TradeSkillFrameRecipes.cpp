@@ -120,7 +120,7 @@ const ItemStats_C* RecipeItemRecord(int32_t item, int32_t spell, DBCACHECALLBACK
 }
 
 int RecipePushReagentInfo(lua_State* L, const SpellRec* spell, int32_t reagentIndex, DBCACHECALLBACKFUNC callback) {
-  if (!spell) return PushNils(L, 4);
+  if (!spell) return FrameScriptApi_PushNils(L, 4);
   int32_t seen = 0;
   for (uint32_t i = 0; i < kReagentSlots; ++i) {
     int32_t item = spell->m_col38[i];
@@ -131,7 +131,7 @@ int RecipePushReagentInfo(lua_State* L, const SpellRec* spell, int32_t reagentIn
       FrameScriptApi_PushString(L, record->m_name[0] ? record->m_name[0] : "");
       FrameScriptApi_PushString(L, icon);
     } else {
-      PushNils(L, 2);
+      FrameScriptApi_PushNils(L, 2);
     }
     FrameScriptApi_PushNumber(L, spell->m_col46[i]);
     const CGPlayer_C* player = RecipePlayer();
@@ -139,7 +139,7 @@ int RecipePushReagentInfo(lua_State* L, const SpellRec* spell, int32_t reagentIn
     FrameScriptApi_PushNumber(L, bag ? double(bag->CountItems(item, 0)) : 0.0);
     return 4;
   }
-  return PushNils(L, 4);
+  return FrameScriptApi_PushNils(L, 4);
 }
 
 int RecipePushTools(lua_State* L, const SpellRec* spell, DBCACHECALLBACKFUNC callback) {
@@ -200,19 +200,6 @@ int RecipePushExpanded(lua_State* L, int32_t group, uint32_t expandedMask) {
 const char* RecipeSkillLineName(int32_t skillLine) {
   const SkillLineRec* row = g_skillLineDB.GetRecord(skillLine);
   return row ? RecipeLocalized(row->m_col3) : nullptr;
-}
-
-int PushText(lua_State* L, const char* text) {
-  if (text)
-    FrameScriptApi_PushString(L, text);
-  else
-    FrameScriptApi_PushNil(L);
-  return 1;
-}
-
-int PushNils(lua_State* L, int count) {
-  for (int i = 0; i < count; ++i) FrameScriptApi_PushNil(L);
-  return count;
 }
 
 int PushFlag(lua_State* L, bool on) {

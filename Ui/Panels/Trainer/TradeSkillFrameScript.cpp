@@ -52,16 +52,16 @@ int Script_GetTradeSkillInfo(lua_State* L) {
   static const char* const kDifficulty[] = {"optimal", "medium", "easy", "trivial"};
   const TRADESKILLINFO* row = RowArgument(L, "Usage: GetTradeSkillInfo(index)");
   if (row && row->spellId < 0) {
-    PushText(L, TradeSkillSubClassName(row->itemClass, row->itemSubClass));
+    FrameScriptApi_PushStringOrNil(L, TradeSkillSubClassName(row->itemClass, row->itemSubClass));
     FrameScriptApi_PushString(L, "header");
     FrameScriptApi_PushNumber(L, 0);
     return RecipePushExpanded(L, TradeSkillHeaderGroup(row), S().expandedMask) + 3;
   }
   const SpellRec* spell = RecipeOf(row);
   if (!spell) {
-    PushNils(L, 2);
+    FrameScriptApi_PushNils(L, 2);
     FrameScriptApi_PushNumber(L, 0);
-    return PushNils(L, 1) + 3;
+    return FrameScriptApi_PushNils(L, 1) + 3;
   }
   FrameScriptApi_PushString(L, RecipeLocalized(spell->m_col111));
   uint32_t difficulty = uint32_t(row->difficulty);
@@ -85,7 +85,8 @@ int Script_GetTradeSkillCooldown(lua_State* L) {
   const SpellRec* spell = RecipeOf(RowArgument(L, "Usage: GetTradeSkillCooldown(index)"));
   uint32_t duration = 0, start = 0;
   int32_t enabled = 0;
-  if (!spell || !SpellGetCooldown(uint32_t(spell->m_ID), false, &duration, &start, &enabled)) return PushNils(L, 1);
+  if (!spell || !SpellGetCooldown(uint32_t(spell->m_ID), false, &duration, &start, &enabled))
+    return FrameScriptApi_PushNils(L, 1);
   uint32_t left = start + duration - OsGetTickCount();
   FrameScriptApi_PushNumber(L, double(left) * 0.001);
   return 1;
@@ -93,7 +94,7 @@ int Script_GetTradeSkillCooldown(lua_State* L) {
 
 int Script_GetTradeSkillIcon(lua_State* L) {
   const ItemStats_C* record = MadeItem(RecipeOf(RowArgument(L, "Usage: GetTradeSkillIcon(index)")));
-  if (!record) return PushNils(L, 1);
+  if (!record) return FrameScriptApi_PushNils(L, 1);
   char icon[260];
   RecipeItemIconPath(record, icon, sizeof(icon));
   FrameScriptApi_PushString(L, icon);
@@ -157,7 +158,7 @@ int Script_GetTradeSkillTools(lua_State* L) {
 int Script_GetTradeSkillSubClasses(lua_State* L) {
   for (uint32_t k = 0; k < S().groupCount; ++k) {
     FrameScriptApi_CheckStack(L, 1);
-    PushText(L, TradeSkillSubClassName(S().groups[k]->itemClass, S().groups[k]->itemSubClass));
+    FrameScriptApi_PushStringOrNil(L, TradeSkillSubClassName(S().groups[k]->itemClass, S().groups[k]->itemSubClass));
   }
   return int(S().groupCount);
 }
