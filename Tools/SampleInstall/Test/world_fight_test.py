@@ -1,0 +1,98 @@
+#!/usr/bin/env python3
+"""Enters the sample's world through the glue screens and meets the fight as a player
+does: the loot of a boar that stands up again, and a right click that attacks.
+
+  world_fight_test.py KelClient SAMPLE TEST_SERVER [--keep DIR] [--case NAME]...
+
+Runs under an X server (cmake/run-with-xvfb.sh), entering the world as
+world_display_test.py does. Keys and clicks go through the X test extension
+(xdotool, with the sample's DefaultBindings.ktf), pictures are X window dumps (xwd):
+- revival (mode services, one bolt kills the boar; Tools/TestServer/
+  test_world_services.py): Tab and 1 kill the boar and its loot window opens; it stays
+  while the corpse lies, and closes when the boar stands up again 5 s after its death
+  (the server ends the loot); a click where the tusk's slot was takes nothing from the
+  standing boar;
+- right_click (mode no_steward): A turns the player until the boar, 3 yards ahead of
+  the spawn, is in sight; a right click on it starts the attack (the server logs the
+  attack swing), not only the selection.
+"""
+import os
+import sys
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, HERE)
+sys.path.insert(0, os.path.dirname(HERE))
+import glue_screens_test as glue  # noqa: E402
+import world_display_test as world  # noqa: E402
+import world_services_test as services  # noqa: E402
+import world_view_test as view  # noqa: E402
+
+# The frames of Interface/FrameXML in the interface's 1024 x 768 units (y downwards).
+LOOT_FRAME = services.LOOT_FRAME
+LOOT_SLOT_2 = services.LOOT_SLOT_2  # the tusk, after the money
+LOOT_SLOT_3 = (32 + 6, 384 - 84 + 86, 180, 36)  # the ring, after the tusk
+
+
+def revival(s):
+    world.entered(s)
+    services.interface_loaded(s)
+    world.hide_name_plates(s)
+    s.keys("Tab")
+    glue.check(s.server_said("combat: selection 0xf130000000000b01"), "Tab did not select the boar")
+    s.keys("1")
+    if not glue.check(s.server_said("services: loot of the boar (unasked)"), "the boar died without its loot"):
+        return
+    # The window opens once the tusk's and the ring's records are in.
+    opened = s.picture_until("loot-open", lambda image: glue.text_pixels(image, LOOT_SLOT_3) > 20)
+    if not glue.check(glue.text_pixels(opened, LOOT_SLOT_3) > 20, "the loot window did not open"):
+        return
+    if not glue.check(not s.server_said("combat: the boar stands up again", timeout=0.1),
+                      "the boar stood up before the loot window was seen"):
+        return
+    # The window stays while the corpse lies; the frame covers what moves behind it.
+    lying = s.window_picture("loot-corpse")
+    if not s.server_said("combat: the boar stands up again", timeout=0.1):
+        share = services.changed_share(opened, lying, LOOT_FRAME)
+        glue.check(share < services.SHOWN_SHARE, "the loot window changed while the corpse lay (%.2f)" % share)
+    if not glue.check(s.server_said("combat: the boar stands up again"), "the boar never stood up again"):
+        return
+    glue.check(s.server_said("services: the loot of the boar ends"), "the server did not end the standing boar's loot")
+    closed = s.picture_until("loot-closed", lambda image: services.changed_share(opened, image, LOOT_FRAME)
+                             >= services.SHOWN_SHARE)
+    share = services.changed_share(opened, closed, LOOT_FRAME)
+    glue.check(share >= services.SHOWN_SHARE, "the loot window stayed open on the standing boar (%.2f of its "
+               "pixels changed)" % share)
+    glue.click(s, LOOT_SLOT_2)
+    glue.check(not s.server_said("the tusk taken", timeout=3.0), "the standing boar's tusk was looted")
+    s.quit()
+
+
+def right_click(s):
+    world.entered(s)
+    world.hide_name_plates(s)
+    view.turns(s, "TURNLEFT", "MSG_MOVE_START_TURN_LEFT", 1)
+    at = glue.wait_for(lambda: view.boar_on_screen(s), glue.STEP_TIMEOUT)
+    if not glue.check(at, "the boar is not in sight"):
+        return
+    # A press that a slow frame read as a drag is made again.
+    attacked = False
+    for _ in range(3):
+        view.point_at(s, *at)
+        view.press(view.RIGHT, view.CLICK_PRESS)
+        attacked = s.server_said("combat: attack swing at the boar", timeout=15)
+        if attacked:
+            break
+    glue.check(view.boar_chosen(s, 0.1), "the right click on the boar at %s did not select it" % (at,))
+    glue.check(attacked, "the right click on the boar at %s started no attack" % (at,))
+    s.quit()
+
+
+CASES = {"revival": (revival, "services"), "right_click": (right_click, "no_steward")}
+
+
+def main():
+    return world.run_cases(__doc__, "world_fight_test", CASES, sys.argv[1:])
+
+
+if __name__ == "__main__":
+    sys.exit(main())
