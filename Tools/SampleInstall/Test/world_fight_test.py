@@ -14,15 +14,25 @@ world_display_test.py does. Keys and clicks go through the X test extension
   standing boar;
 - right_click (mode no_steward): A turns the player until the boar, 3 yards ahead of
   the spawn, is in sight; a right click on it starts the attack (the server logs the
-  attack swing), not only the selection.
+  attack swing), not only the selection;
+- wheel (mode no_steward): a left drag upwards turns the camera low, against the
+  ground behind the player; the wheel then still zooms in (the player's model at the
+  screen's centre gives way to the world), with no End pressed;
+- below_map (mode no_steward): the server puts the player under the ground (cue
+  under_map; Tools/TestServer/test_world_moves.py), where it falls and sees no ground;
+  at its next movement (W) the server finds it below the map and returns it to the
+  spawn, which the client acknowledges; it lands there (the ground fills the lower
+  half again) and walks on from the spawn, no longer falling.
 """
 import os
 import sys
+import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 sys.path.insert(0, os.path.dirname(HERE))
 import glue_screens_test as glue  # noqa: E402
+import sample_world  # noqa: E402
 import world_display_test as world  # noqa: E402
 import world_services_test as services  # noqa: E402
 import world_view_test as view  # noqa: E402
@@ -31,6 +41,15 @@ import world_view_test as view  # noqa: E402
 LOOT_FRAME = services.LOOT_FRAME
 LOOT_SLOT_2 = services.LOOT_SLOT_2  # the tusk, after the money
 LOOT_SLOT_3 = (32 + 6, 384 - 84 + 86, 180, 36)  # the ring, after the tusk
+# Where the player's model stands with the camera close behind it.
+PLAYER_MIDDLE = (512 - 112, 384 - 184, 224, 300)
+# The drag upwards: pixels a step and steps; the wheel's steps towards the player.
+DRAG_UP, DRAG_STEPS = 15, 8
+WHEEL_IN, WHEEL_STEPS = "4", 6
+ZOOMED_SHARE = 0.3
+SPAWN = sample_world.SPAWN
+# The movement flags of a fall.
+MOVEFLAG_FALLING = 0x3000
 
 
 def revival(s):
@@ -87,7 +106,68 @@ def right_click(s):
     s.quit()
 
 
-CASES = {"revival": (revival, "services"), "right_click": (right_click, "no_steward")}
+def drag_up():
+    glue.xdotool("mousedown", view.LEFT)
+    time.sleep(0.3)
+    for _ in range(DRAG_STEPS):
+        glue.xdotool("mousemove_relative", "--", "0", str(-DRAG_UP))
+        time.sleep(0.1)
+    time.sleep(0.3)
+    glue.xdotool("mouseup", view.LEFT)
+
+
+def wheel(s):
+    world.entered(s)
+    world.hide_name_plates(s)
+    view.point_at(s, *view.centre(s))
+    drag_up()
+    # The camera settles against the ground before the wheel turns.
+    time.sleep(1.0)
+    low = s.window_picture("camera-low")
+    zoomed = None
+    for n in range(3):
+        for _ in range(WHEEL_STEPS):
+            glue.xdotool("click", WHEEL_IN)
+            time.sleep(0.15)
+        zoomed = s.picture_until("wheel-in-%d" % n, lambda image: services.changed_share(low, image, PLAYER_MIDDLE)
+                                 >= ZOOMED_SHARE, timeout=10)
+        if services.changed_share(low, zoomed, PLAYER_MIDDLE) >= ZOOMED_SHARE:
+            break
+    share = services.changed_share(low, zoomed, PLAYER_MIDDLE)
+    glue.check(share >= ZOOMED_SHARE, "the wheel did not zoom in after the drag (%.2f of the player's middle "
+               "changed)" % share)
+    s.quit()
+
+
+def below_map(s):
+    world.entered(s)
+    s.cue("under_map")
+    if not glue.check(s.server_said("the player is put under the map"), "the server did not take the cue"):
+        return
+    under = s.picture_until("under-map", lambda image: world.lower_terrain(image) < 0.05)
+    glue.check(world.lower_terrain(under) < 0.05, "the ground still shows under the map (%.2f of the lower half)"
+               % world.lower_terrain(under))
+    forward = sample_world.key_of("MOVEFORWARD").lower()
+    view.hold_key(s, forward, "MSG_MOVE_START_FORWARD", 0.2)
+    if not glue.check(s.server_said("the player fell below the map"), "the server never saw the player below the map"):
+        return
+    glue.check(s.server_said("return to the spawn acknowledged"), "the client did not take the return to the spawn")
+    back = s.picture_until("back-at-spawn", world.world_shown)
+    glue.check(world.world_shown(back), "the ground did not come back after the return (%.2f of the lower half)"
+               % world.lower_terrain(back))
+    # Landed: the next walk starts at the spawn's height, not falling.
+    seen = len(view.moves(s))
+    view.hold_key(s, forward, "MSG_MOVE_START_FORWARD", 0.2)
+    start = view.first(view.moves_after(s, seen, ["MSG_MOVE_START_FORWARD"]), "MSG_MOVE_START_FORWARD")
+    if glue.check(start, "W after the return sent no MSG_MOVE_START_FORWARD"):
+        _, _, flags, _, _, z, _ = start
+        glue.check(abs(z - SPAWN["z"]) < 1.0 and not flags & MOVEFLAG_FALLING,
+                   "after the return the walk starts at z %.2f with flags %#x" % (z, flags))
+    s.quit()
+
+
+CASES = {"revival": (revival, "services"), "right_click": (right_click, "no_steward"), "wheel": (wheel, "no_steward"),
+         "below_map": (below_map, "no_steward")}
 
 
 def main():
