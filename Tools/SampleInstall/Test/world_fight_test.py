@@ -65,12 +65,10 @@ def revival(s):
     opened = s.picture_until("loot-open", lambda image: glue.text_pixels(image, LOOT_SLOT_3) > 20)
     if not glue.check(glue.text_pixels(opened, LOOT_SLOT_3) > 20, "the loot window did not open"):
         return
-    if not glue.check(not s.server_said("combat: the boar stands up again", timeout=0.1),
-                      "the boar stood up before the loot window was seen"):
-        return
-    # The window stays while the corpse lies; the frame covers what moves behind it.
+    # The window stays while the corpse lies (the server says when it ends the loot,
+    # before it does); the frame covers what moves behind it.
     lying = s.window_picture("loot-corpse")
-    if not s.server_said("combat: the boar stands up again", timeout=0.1):
+    if not s.server_said("services: the loot of the boar ends", timeout=0.1):
         share = services.changed_share(opened, lying, LOOT_FRAME)
         glue.check(share < services.SHOWN_SHARE, "the loot window changed while the corpse lay (%.2f)" % share)
     if not glue.check(s.server_said("combat: the boar stands up again"), "the boar never stood up again"):
@@ -116,14 +114,24 @@ def drag_up():
     glue.xdotool("mouseup", view.LEFT)
 
 
+def settled(s, name):
+    """The first picture whose player's middle is as the one before it."""
+    last = [s.window_picture(name)]
+
+    def still(image):
+        same = services.changed_share(last[0], image, PLAYER_MIDDLE) < 0.02
+        last[0] = image
+        return same
+    return s.picture_until(name, still)
+
+
 def wheel(s):
     world.entered(s)
     world.hide_name_plates(s)
     view.point_at(s, *view.centre(s))
     drag_up()
     # The camera settles against the ground before the wheel turns.
-    time.sleep(1.0)
-    low = s.window_picture("camera-low")
+    low = settled(s, "camera-low")
     zoomed = None
     for n in range(3):
         for _ in range(WHEEL_STEPS):
@@ -139,6 +147,13 @@ def wheel(s):
     s.quit()
 
 
+def landed(s):
+    """The client told of its landing after the return to the spawn."""
+    text = open(s.server_log).read() if os.path.exists(s.server_log) else ""
+    _, returned, after = text.partition("return to the spawn acknowledged")
+    return bool(returned) and "client move MSG_MOVE_FALL_LAND" in after
+
+
 def below_map(s):
     world.entered(s)
     s.cue("under_map")
@@ -152,6 +167,7 @@ def below_map(s):
     if not glue.check(s.server_said("the player fell below the map"), "the server never saw the player below the map"):
         return
     glue.check(s.server_said("return to the spawn acknowledged"), "the client did not take the return to the spawn")
+    glue.check(glue.wait_for(lambda: landed(s), glue.STEP_TIMEOUT), "the player did not land after the return")
     back = s.picture_until("back-at-spawn", world.world_shown)
     glue.check(world.world_shown(back), "the ground did not come back after the return (%.2f of the lower half)"
                % world.lower_terrain(back))
