@@ -409,7 +409,7 @@ class World:
                             conn.sendall(update_message(blocks))
                     panel.after_login()
                 with self.lock:
-                    self.cued = panels + [moves]
+                    self.cued = panels + [moves, combat]
             elif opcode == CMSG_SET_TARGET and len(body) == 12 and player:
                 # The server's answer to a target: the player's target field names it.
                 target = struct.unpack("<Q", body[4:12])[0]

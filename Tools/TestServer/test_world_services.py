@@ -209,9 +209,8 @@ class Services(WorldModule):
             looting, self.looting = self.looting, False
         self.set_fields(S.BOAR_GUID, {UNIT_DYNAMIC_FLAGS: 0})
         if looting:
-            # Said first: a test that has not read it yet knows the window is still open.
-            self.say("the loot of the boar ends: it stands again")
             self.send(SMSG_LOOT_RELEASE_RESPONSE, struct.pack("<QB", S.BOAR_GUID, 1))
+            self.say("the loot of the boar ends: it stands again")
 
     def bolt_hit(self, damage):
         """The bolt's damage log, then its burn's ticks."""

@@ -9,9 +9,9 @@ world_display_test.py does. Keys and clicks go through the X test extension
 (xdotool, with the sample's DefaultBindings.ktf), pictures are X window dumps (xwd):
 - revival (mode services, one bolt kills the boar; Tools/TestServer/
   test_world_services.py): Tab and 1 kill the boar and its loot window opens; it stays
-  while the corpse lies, and closes when the boar stands up again 5 s after its death
-  (the server ends the loot); a click where the tusk's slot was takes nothing from the
-  standing boar;
+  while the corpse lies, and closes when the boar stands up again (at the cue revive,
+  as it does 5 s after its death in the sample's world; the server ends the loot); a
+  click where the tusk's slot was takes nothing from the standing boar;
 - right_click (mode no_steward): A turns the player until the boar, 3 yards ahead of
   the spawn, is in sight; a right click on it starts the attack (the server logs the
   attack swing), not only the selection;
@@ -58,19 +58,22 @@ def revival(s):
     world.hide_name_plates(s)
     s.keys("Tab")
     glue.check(s.server_said("combat: selection 0xf130000000000b01"), "Tab did not select the boar")
+    before = s.window_picture("before-kill")
     s.keys("1")
     if not glue.check(s.server_said("services: loot of the boar (unasked)"), "the boar died without its loot"):
         return
     # The window opens once the tusk's and the ring's records are in.
-    opened = s.picture_until("loot-open", lambda image: glue.text_pixels(image, LOOT_SLOT_3) > 20)
-    if not glue.check(glue.text_pixels(opened, LOOT_SLOT_3) > 20, "the loot window did not open"):
+    def shown(image):
+        return services.changed_share(before, image, LOOT_FRAME) >= services.SHOWN_SHARE \
+            and glue.text_pixels(image, LOOT_SLOT_3) > 20
+    opened = s.picture_until("loot-open", shown)
+    if not glue.check(shown(opened), "the loot window did not open"):
         return
-    # The window stays while the corpse lies (the server says when it ends the loot,
-    # before it does); the frame covers what moves behind it.
+    # The window stays while the corpse lies; the frame covers what moves behind it.
     lying = s.window_picture("loot-corpse")
-    if not s.server_said("services: the loot of the boar ends", timeout=0.1):
-        share = services.changed_share(opened, lying, LOOT_FRAME)
-        glue.check(share < services.SHOWN_SHARE, "the loot window changed while the corpse lay (%.2f)" % share)
+    share = services.changed_share(opened, lying, LOOT_FRAME)
+    glue.check(share < services.SHOWN_SHARE, "the loot window changed while the corpse lay (%.2f)" % share)
+    s.cue("revive")
     if not glue.check(s.server_said("combat: the boar stands up again"), "the boar never stood up again"):
         return
     glue.check(s.server_said("services: the loot of the boar ends"), "the server did not end the standing boar's loot")
