@@ -1,8 +1,9 @@
 // The units' overlays over the world overlays and the interface: floating name
 // records, global strings, game errors with arguments, weapon trails and
 // the bowstrings' geometry through the device.
-// The world frame's plate questions, the plate frames, NPC windows and the active
-// player's actions stay empty until their modules exist: units then skip them.
+// The world frame's plate questions and the plate frames are filled by their own
+// modules; the active player's pet orders and skinning stay empty until theirs exist:
+// units then skip them.
 #include "ClientUnitOverlays.h"
 
 #include "Base/Handle.h"
@@ -13,6 +14,7 @@
 #include "Model/Render/ModelInstance.h"
 #include "ObjectClasses.h"
 #include "ObjectMgrClient.h"
+#include "PlayerMelee.h"
 #include "PlayerName.h"
 #include "UnitBowstrings.h"
 #include "UnitCombatLog.h"
@@ -125,5 +127,7 @@ void ClientUnitOverlaysInstall() {
                          : nullptr;
     return unit ? unit->GetGUID() : uint64_t(0);
   };
+  // A right click on a hostile unit starts the melee attack on it.
+  hooks.startAttack = PlayerMeleeStartAttack;
   UnitOverlaySetHooks(&hooks);
 }

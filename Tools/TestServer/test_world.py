@@ -78,6 +78,7 @@ from test_world_guild import Guild  # noqa: E402
 PANEL_MODULES.append(Guild)
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "SampleInstall"))
+import sample_spells  # noqa: E402
 import sample_visuals  # noqa: E402
 # ---- Outgoing chat and channels
 import sample_services  # noqa: E402
@@ -150,7 +151,8 @@ class Character:
         # Flags, rest state, pet and items by the character's place in the list.
         flags, rest, pet_display, pet_level, pet_family, items = character_extras(index)
         entry = struct.pack("<Q", self.guid) + self.name + b"\0" + bytes([self.race, self.class_id])
-        entry += self.looks + bytes([10])
+        # The level the world's create block gives the player (test_world_combat).
+        entry += self.looks + bytes([sample_spells.PLAYER_LEVEL])
         entry += struct.pack("<II3fIIBIII", SPAWN_ZONE, SPAWN["map"], SPAWN["x"], SPAWN["y"], SPAWN["z"],
                              0, flags, rest, pet_display, pet_level, pet_family)
         for display, inventory_type in items:
@@ -407,7 +409,7 @@ class World:
                             conn.sendall(update_message(blocks))
                     panel.after_login()
                 with self.lock:
-                    self.cued = panels
+                    self.cued = panels + [moves, combat]
             elif opcode == CMSG_SET_TARGET and len(body) == 12 and player:
                 # The server's answer to a target: the player's target field names it.
                 target = struct.unpack("<Q", body[4:12])[0]

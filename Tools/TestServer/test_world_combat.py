@@ -18,8 +18,10 @@ boar it can fight.
   BOAR_CAST_MS (SampleVisuals.h): SMSG_SPELL_START, after the cast time
   SMSG_SPELL_GO naming the player as hit (logged "combat: the boar's bolt goes";
   the bolt shows its missile and costs the player no health).
-  A boar at 0 health lies dead (the fight ends) and stands up again 5 s later;
-  the services (test_world_services) hear of its death, revival and the bolt's hits.
+  A boar at 0 health lies dead (the fight ends) and stands up again 5 s later
+  (SERVICES_CORPSE_SECONDS in the services modes, whose tests work through its loot
+  window, or at once at the cue "revive"); the services (test_world_services) hear of
+  its death, revival and the bolt's hits.
 - CMSG_CAST_SPELL of the sample spell at the boar: SMSG_SPELL_START, 1.5 s later
   SMSG_SPELL_GO, SMSG_CAST_RESULT 0, SMSG_SPELL_COOLDOWN and the boar's health.
   In the cooldown, or for another spell, target or a dead boar: SMSG_CAST_RESULT 2
@@ -92,6 +94,7 @@ BOAR_SWORD_DISPLAY = sample_units.ITEM_DISPLAY_SWORD
 BOAR_SWORD_INFO = (2 | 7 << 8 | 13 << 24, 3)
 
 REVIVE_SECONDS = 5.0
+SERVICES_CORPSE_SECONDS = 120.0
 CAST_DEMO_AT = 8.0
 BAD_COMBAT_AT = 2.0
 
@@ -164,6 +167,8 @@ class Combat(WorldModule):
         self.boar_place = (x + S.BOAR_DISTANCE * math.cos(facing), y + S.BOAR_DISTANCE * math.sin(facing), z)
         self.full_health = boar_health(mode)
         self.boar_health = self.full_health
+        # The boar's deaths so far: a revival due after one is dropped after the next.
+        self.deaths = 0
         self.services = None  # test_world_services.Services, told of the boar's life
         self.player_health = S.PLAYER_HEALTH
         self.lock = threading.RLock()
@@ -320,10 +325,21 @@ class Combat(WorldModule):
             self.stop_attack("the boar is dead")
             if self.services:
                 self.services.boar_died()
-            self.later(REVIVE_SECONDS, self.revive)
+            with self.lock:
+                self.deaths += 1
+                death = self.deaths
+            lies = SERVICES_CORPSE_SECONDS if self.mode in ("services", "bad_services") else REVIVE_SECONDS
+            self.later(lies, self.revive, death)
 
-    def revive(self):
+    def cue(self, word):
+        if word == "revive":
+            self.revive()
+
+    def revive(self, death=None):
+        """The dead boar standing again (after the death it lay for, when given)."""
         with self.lock:
+            if self.boar_health > 0 or (death is not None and death != self.deaths):
+                return
             self.boar_health = self.full_health
         self.set_fields(S.BOAR_GUID, {UNIT_FIELD_HEALTH: self.full_health, UNIT_FIELD_BYTES_1: STAND_STATE_STAND})
         if self.services:

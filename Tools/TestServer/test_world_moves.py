@@ -4,6 +4,10 @@ far from it that walks the same legs to and fro (turning half round), a
 creature on monster paths between two points (packed offsets, 3 s each way, every
 4 s), and the forced states of the player's mover: a run speed change 1 s after
 login and a root 2 s after login, lifted 1 s after the client acknowledges it.
+A player whose movement says it fell below the map (BELOW_MAP yards under the spawn)
+is returned to the spawn with MSG_MOVE_TELEPORT_ACK, once until the client
+acknowledges it; the cue "under_map" puts the player UNDER_MAP yards under the spawn,
+below the ground, where it falls.
 Creature queries are answered; acknowledgements are logged, and each of the client's
 own movement messages as one line: its name, time, flags, x y z and facing.
 
@@ -18,6 +22,7 @@ import time
 
 MSG_MOVE_START_FORWARD, MSG_MOVE_STOP, MSG_MOVE_SET_FACING = 181, 183, 218
 MSG_MOVE_SET_RUN_SPEED = 205
+MSG_MOVE_TELEPORT_ACK = 199
 SMSG_MONSTER_MOVE, SMSG_FORCE_SPEED_CHANGE = 221, 226
 CMSG_FORCE_SPEED_CHANGE_ACK, SMSG_FORCE_MOVE_ROOT, CMSG_FORCE_MOVE_ROOT_ACK = 227, 230, 231
 SMSG_FORCE_MOVE_UNROOT, CMSG_FORCE_MOVE_UNROOT_ACK = 232, 233
@@ -58,6 +63,9 @@ WALK_SPEED = 2.5
 LEG_SECONDS = 2.0
 PATH_MS = 3000
 PATH_PERIOD = 4.0
+# Below the lowest ground of the map (its pond's bowl is a few yards deep).
+BELOW_MAP = 100.0
+UNDER_MAP = 150.0
 
 
 def read_move_info(body):
@@ -152,6 +160,9 @@ class Moves:
     def __init__(self, send, log, peer, player, spawn, mode):
         self.raw_send, self.log, self.peer, self.player, self.mode = send, log, peer, player, mode
         x, y, z = spawn
+        self.spawn = spawn
+        # A return to the spawn sent and not yet acknowledged.
+        self.returning = False
         # In mode mail_late the walker walks its square right of the spawn: on the left
         # the square lies behind the mailbox, and a unit on the pick's ray takes the mail
         # screen test's click.
@@ -250,8 +261,32 @@ class Moves:
             self.log(self.peer, "unroot acknowledged")
         elif opcode == CMSG_FORCE_SPEED_CHANGE_ACK:
             self.log(self.peer, "speed change acknowledged")
+        elif opcode == MSG_MOVE_TELEPORT_ACK:
+            self.log(self.peer, describe_move(opcode, body[4:]))
+            if self.returning:
+                self.returning = False
+                self.log(self.peer, "return to the spawn acknowledged")
         elif opcode == CMSG_SET_ACTIVE_MOVER and len(body) >= 12:
             self.log(self.peer, "active mover %#x" % struct.unpack("<Q", body[4:12])[0])
         else:
             self.log(self.peer, describe_move(opcode, body[4:]))
+            self.catch_fall(body[4:])
         return True
+
+    def teleport(self, x, y, z):
+        self.send(MSG_MOVE_TELEPORT_ACK, struct.pack("<Q", self.player) + info(0, self.elapsed(), x, y, z, 0.0))
+
+    def catch_fall(self, body):
+        """A player fallen below the map goes back to the spawn, as a real server does."""
+        moved = read_move_info(body)
+        if moved is None or self.returning or moved[4] >= self.spawn[2] - BELOW_MAP:
+            return
+        self.returning = True
+        self.log(self.peer, "the player fell below the map (z %.2f): back to the spawn" % moved[4])
+        self.teleport(*self.spawn)
+
+    def cue(self, word):
+        if word == "under_map":
+            x, y, z = self.spawn
+            self.log(self.peer, "the player is put under the map")
+            self.teleport(x, y, z - UNDER_MAP)

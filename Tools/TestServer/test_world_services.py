@@ -12,6 +12,9 @@ the kill's experience and the sample spell's damage logs.
   SMSG_ITEM_PUSH_RESULT. CMSG_LOOT_MONEY: SMSG_LOOT_CLEAR_MONEY and the player's
   money. CMSG_LOOT_RELEASE: SMSG_LOOT_RELEASE_RESPONSE; an emptied corpse is no
   longer lootable.
+- The boar standing again (test_world_combat calls boar_revived): not lootable, its
+  loot gone (a later take finds nothing there), and a loot still open on it ended
+  with SMSG_LOOT_RELEASE_RESPONSE.
 - CMSG_LIST_INVENTORY of the merchant, or its selection (CMSG_SET_SELECTION):
   SMSG_LIST_INVENTORY of its three wares (the candle sold out). CMSG_BUY_ITEM:
   SMSG_BUY_ITEM with the number left, the player's money and the bought item in the
@@ -153,6 +156,8 @@ class Services(WorldModule):
         # ---- The loot window and the buffs: the ring still in the loot
         self.loot_ring = False
         self.boar_dead = False
+        # The player's loot window is open on the boar's corpse.
+        self.looting = False
         self.next_item = FIRST_ITEM_GUID
         self.free_slots = [slot for slot in BACKPACK_SLOTS if slot != P.ITEM_TUSK_BACKPACK_SLOT]
         self.free_slots.insert(0, P.ITEM_TUSK_BACKPACK_SLOT)
@@ -196,9 +201,16 @@ class Services(WorldModule):
         self.send_loot(unasked=True)
 
     def boar_revived(self):
+        """The boar standing again: its corpse's loot is gone with the corpse, and a loot
+        window still open on it is ended, as when the corpse is emptied."""
         with self.lock:
             self.boar_dead = False
+            self.loot_money, self.loot_tusk, self.loot_ring = 0, False, False
+            looting, self.looting = self.looting, False
         self.set_fields(S.BOAR_GUID, {UNIT_DYNAMIC_FLAGS: 0})
+        if looting:
+            self.send(SMSG_LOOT_RELEASE_RESPONSE, struct.pack("<QB", S.BOAR_GUID, 1))
+            self.say("the loot of the boar ends: it stands again")
 
     def bolt_hit(self, damage):
         """The bolt's damage log, then its burn's ticks."""
@@ -219,6 +231,7 @@ class Services(WorldModule):
     def send_loot(self, unasked=False):
         with self.lock:
             money, tusk, ring = self.loot_money, self.loot_tusk, self.loot_ring
+            self.looting = True
         entries = []
         if tusk:
             entries.append(loot_entry(P.LOOT_SLOT_TUSK, P.ITEM_ENTRY_TUSK, P.LOOT_COUNT_TUSK, P.ITEM_DISPLAY_TUSK))
@@ -273,6 +286,7 @@ class Services(WorldModule):
         with self.lock:
             emptied = guid == S.BOAR_GUID and not (self.loot_money or self.loot_tusk or self.loot_ring)
             dead = self.boar_dead
+            self.looting = self.looting and guid != S.BOAR_GUID
         self.send(SMSG_LOOT_RELEASE_RESPONSE, struct.pack("<QB", guid, 1))
         if emptied and dead:
             self.set_fields(S.BOAR_GUID, {UNIT_DYNAMIC_FLAGS: 0})

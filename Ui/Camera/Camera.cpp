@@ -134,6 +134,7 @@ void CGCamera::SetDistanceTarget(float d, uint32_t now) {
   CameraEasing& e = m_distanceEase;
   if (std::fabs(d - e.target) < kEpsilon) return;
   e.duration = std::fabs((d - m_distance) / (d - e.target)) * SmoothingRate();
+  m_flags &= ~FLAG_PULLED_IN;
   e.start = now;
   e.startValue = m_distance;
   e.target = d;

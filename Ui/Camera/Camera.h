@@ -78,6 +78,8 @@ public:
     FLAG_UNDERWATER_SENT = 0x20,
     FLAG_MEASURED = 0x40,
     FLAG_FIXED_FOV = 0x80,
+    // The distance easing is the way back out from a wall's pull, not a view's change.
+    FLAG_PULLED_IN = 0x100,
   };
   enum : uint32_t { MOTION_IN = 0, MOTION_OUT, MOTION_RIGHT, MOTION_LEFT, MOTION_UP, MOTION_DOWN };
 

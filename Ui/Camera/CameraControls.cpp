@@ -99,14 +99,19 @@ void CGCamera::UpdateMotions(uint32_t now) {
       if (dt < 0) continue;
       m_motionLast[m] = now;
     }
-    // A running easing of the same value wins: this step's time is dropped.
+    // A running easing of the same value wins: this step's time is dropped. A wall's
+    // pull restarts its easing every frame the camera stays against it (the ground
+    // behind a camera turned low): a zoom then moves the target that easing goes to.
     const CameraEasing& fought = m <= MOTION_OUT ? m_distanceEase : m <= MOTION_LEFT ? m_yawEase : m_pitchEase;
-    if (fought.start) continue;
+    const bool pulledIn = m <= MOTION_OUT && (m_flags & FLAG_PULLED_IN);
+    if (fought.start && !pulledIn) continue;
     const float ms = float(dt);
     switch (m) {
       case MOTION_IN:
         m_distanceEase.target = std::fmax(m_distanceEase.target - ms * linear, GetNearClip());
         m_distance = m_distanceEase.target;
+        // Zoomed in past the wall, the camera comes in at once.
+        if (pulledIn) m_distanceEase.startValue = std::fmin(m_distanceEase.startValue, m_distanceEase.target);
         break;
       case MOTION_OUT:
         m_distanceEase.target = std::fmin(m_distanceEase.target + ms * linear, CAMERA_ZOOM_OUT_LIMIT);

@@ -79,6 +79,7 @@ void CGCamera::UpdateFollow(CGObject_C* target, uint32_t now) {
   if (m_motionFlags) UpdateMotions(now);
   bool settled = false;
   m_distance = StepEasing(m_distanceEase, m_distance, now, &settled);
+  if (!m_distanceEase.start) m_flags &= ~FLAG_PULLED_IN;
   if (!IsFreeLook()) {
     settled = false;
     m_pitch = StepEasing(m_pitchEase, m_pitch, now, &settled);
@@ -99,6 +100,7 @@ void CGCamera::UpdateFollow(CGObject_C* target, uint32_t now) {
     m_distanceEase.start = now;
     m_distanceEase.startValue = m_distance;
     m_distanceEase.duration = 2.0f;
+    m_flags |= FLAG_PULLED_IN;
   }
 
   float limit = 0.33f * VarFloat(s_vars.cameraDistance[0], 5.55f);

@@ -194,6 +194,8 @@ std::vector<TableCase> Tables() {
             offsetof(UNITOVERLAYHOOKS, drawBowstringLines), offsetof(UNITOVERLAYHOOKS, drawBowstringQuads),
             // a kill's experience line
             offsetof(UNITOVERLAYHOOKS, combatLogExperience), offsetof(UNITOVERLAYHOOKS, controlledUnit),
+            // the right click's attack
+            offsetof(UNITOVERLAYHOOKS, startAttack),
             // the name plates in the world frame
             offsetof(UNITOVERLAYHOOKS, cameraTarget), offsetof(UNITOVERLAYHOOKS, worldToScreen),
             offsetof(UNITOVERLAYHOOKS, namePlateLayoutDirty), offsetof(UNITOVERLAYHOOKS, namePlateCreate),

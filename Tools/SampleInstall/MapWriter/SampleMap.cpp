@@ -204,7 +204,6 @@ MapChunkRec MakeChunk(const Shape& shape, const TexelGrid& grid, int ax, int ay,
   chunk.layers = {grass, rock};
 
   auto is = [&](const MapSampleFeature& f) { return f.ax == ax && f.ay == ay && f.cx == cx && f.cy == cy; };
-  if (is(kMapSampleHole)) chunk.holes = kMapSampleHoleBits;
   if (is(kMapSamplePond)) FillLiquid(shape, cornerX, cornerY, &chunk);
   return chunk;
 }

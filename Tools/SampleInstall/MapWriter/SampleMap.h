@@ -1,8 +1,9 @@
 // The sample installation's map "Sample": a world table with the areas 31-33 x 31-33,
 // their low-detail heights and nine terrain tiles of smooth hills around a flat
-// plateau at the spawn, grass and rock layers blended by alpha maps, shadow maps, one
-// chunk with a 2 x 2-cell hole and one chunk holding a pond. The tests use the same
-// map as their 3 x 3 fixture; a two-group map object completes the fixtures.
+// plateau at the spawn, grass and rock layers blended by alpha maps, shadow maps and
+// one chunk holding a pond; no holes (no map object lies under one to stand on). The
+// tests use the same map as their 3 x 3 fixture; a two-group map object completes the
+// fixtures.
 #pragma once
 
 #include <cstdint>
@@ -31,9 +32,7 @@ struct MapFile {
 struct MapSampleFeature {
   int ax, ay, cx, cy;
 };
-constexpr MapSampleFeature kMapSamplePond = {32, 32, 7, 6};  // beside the hole, in sight of the spawn
-constexpr MapSampleFeature kMapSampleHole = {32, 32, 8, 6};
-constexpr uint16_t kMapSampleHoleBits = 0x0020;  // the block (1, 1): cells 2-3 x 2-3
+constexpr MapSampleFeature kMapSamplePond = {32, 32, 7, 6};  // in sight of the spawn
 constexpr int kMapSampleFirstArea = 31;
 constexpr int kMapSampleLastArea = 33;
 // The low-detail heights reach further, for far terrain around the streamed tiles.

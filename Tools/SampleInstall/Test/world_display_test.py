@@ -302,7 +302,7 @@ def world_drawn(s):
                      >= 200)
     lower = lower_terrain(window)
     glue.check(lower >= 0.8, "only %.0f %% of the lower half is terrain" % (100 * lower))
-    # The pond is a thin lens beside the hole: a few hundred pixels of the picture.
+    # The pond is a thin lens: a few hundred pixels of the picture.
     pond = share(window, water) * window.width * window.height
     glue.check(pond >= 200, "the pond shows no water (%.0f pixels)" % pond)
     sky_at_noon(window)

@@ -141,6 +141,31 @@ TEST_F(CameraControlsTest, AStopCountsUpToItsTimeAndARunningEasingWins) {
   EXPECT_EQ(m_camera->m_motionLast[CGCamera::MOTION_IN], kStart + 500);
 }
 
+TEST_F(CameraControlsTest, AZoomMovesTheTargetAWallsPullEasesTo) {
+  // Pulled in to 2 yards by a wall, easing back out to 10.
+  m_camera->m_distanceEase = {kStart, 2.0f, 10.0f, 2.0f};
+  m_camera->m_distance = 2.0f;
+  m_camera->m_flags |= CGCamera::FLAG_PULLED_IN;
+  m_camera->StartMotion(CGCamera::MOTION_OUT, kStart, 0);
+  m_camera->UpdateMotions(kStart + 240);
+  EXPECT_NEAR(m_camera->m_distanceEase.target, 10.0f + 0.24f * 8.33f, 1e-4f);
+  EXPECT_EQ(m_camera->m_distanceEase.startValue, 2.0f);
+  // In past the wall, the camera comes in at once.
+  m_camera->m_motionFlags = 0;
+  m_camera->m_distanceEase.target = 3.0f;
+  m_camera->StartMotion(CGCamera::MOTION_IN, kStart, 0);
+  m_camera->UpdateMotions(kStart + 240);
+  EXPECT_NEAR(m_camera->m_distanceEase.target, 3.0f - 0.24f * 8.33f, 1e-4f);
+  EXPECT_EQ(m_camera->m_distanceEase.startValue, m_camera->m_distanceEase.target);
+  // A view's easing still wins over the zoom.
+  m_camera->m_motionFlags = 0;
+  m_camera->SetDistanceTarget(8.0f, kStart);
+  EXPECT_FALSE(m_camera->m_flags & CGCamera::FLAG_PULLED_IN);
+  m_camera->StartMotion(CGCamera::MOTION_IN, kStart, 0);
+  m_camera->UpdateMotions(kStart + 240);
+  EXPECT_EQ(m_camera->m_distanceEase.target, 8.0f);
+}
+
 TEST_F(CameraControlsTest, FirstPersonHasNoMotions) {
   m_camera->m_flags &= ~CGCamera::FLAG_VIEW_MASK;
   m_camera->StartMotion(CGCamera::MOTION_UP, kStart, 0);

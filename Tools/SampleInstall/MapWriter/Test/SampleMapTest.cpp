@@ -1,5 +1,5 @@
 // The sample map read back through its layout: the areas it lists, the plateau at the
-// shared spawn, the hole, the one pond and the layers; the spawn file's reader.
+// shared spawn, no hole, the one pond and the layers; the spawn file's reader.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -99,8 +99,6 @@ TEST_F(SampleMapTest, PlateauHoleAndPond) {
     for (int i = 0; i < 145; ++i)
       ASSERT_FLOAT_EQ(F32(tile, mcnk + 8 + 0x70) + F32(tile, mcvt + 4 * size_t(i)), s_spawn.z) << c << ": " << i;
   }
-  size_t hole = ChunkAt(tile, kMapSampleHole.cx, kMapSampleHole.cy);
-  EXPECT_EQ(U32(tile, hole + 8 + 0x3C) & 0xFFFF, kMapSampleHoleBits);
   // Exactly one chunk of the map has liquid: water, under the level, over a bowl.
   int liquids = 0, holes = 0;
   for (const MapFile& f : *s_files) {
@@ -120,7 +118,8 @@ TEST_F(SampleMapTest, PlateauHoleAndPond) {
     }
   }
   EXPECT_EQ(liquids, 1);
-  EXPECT_EQ(holes, 1);
+  // No hole: a player would fall through it into nothing.
+  EXPECT_EQ(holes, 0);
   size_t pond = ChunkAt(tile, kMapSamplePond.cx, kMapSamplePond.cy);
   size_t mclq = Sub(tile, pond, 0x60);
   EXPECT_EQ(U32(tile, pond + 8 + 0x64), 804u);
