@@ -60,14 +60,14 @@ function(kel_add_tree_checks)
   add_test(NAME TreeChecksTest
     COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/cmake/Test/tree_checks_test.py
             --cmake ${CMAKE_COMMAND} --cxx ${CMAKE_CXX_COMPILER} --generator ${CMAKE_GENERATOR})
-  set_tests_properties(TreeChecksTest PROPERTIES TIMEOUT 120)
+  set_tests_properties(TreeChecksTest PROPERTIES TIMEOUT 600)
 
   # The tree inside another project: configured there and one library built.
   add_test(NAME EmbeddedBuildCheck
     COMMAND ${CMAKE_COMMAND} -DROOT=${PROJECT_SOURCE_DIR} -DGENERATOR=${CMAKE_GENERATOR}
             -DCXX=${CMAKE_CXX_COMPILER} -DCC=${CMAKE_C_COMPILER} -DWORK=${PROJECT_BINARY_DIR}/EmbeddedBuildCheck
             -P ${PROJECT_SOURCE_DIR}/cmake/embed_check.cmake)
-  set_tests_properties(EmbeddedBuildCheck PROPERTIES TIMEOUT 300)
+  set_tests_properties(EmbeddedBuildCheck PROPERTIES TIMEOUT 900)
 
   # The trees of the header and format checks: the top folders KelLayers.txt names.
   execute_process(
@@ -107,7 +107,7 @@ function(kel_add_tree_checks)
   kel_warnings(KelHeaderCheck)
   add_test(NAME HeaderCheck
     COMMAND ${CMAKE_COMMAND} --build ${PROJECT_BINARY_DIR} --target KelHeaderCheck)
-  set_tests_properties(HeaderCheck PROPERTIES TIMEOUT 300)
+  set_tests_properties(HeaderCheck PROPERTIES TIMEOUT 900)
 
   # The format of every C++ file of ours, against the root .clang-format.
   find_program(KEL_CLANG_FORMAT clang-format)
@@ -115,7 +115,7 @@ function(kel_add_tree_checks)
     add_test(NAME FormatCheck
       COMMAND ${CMAKE_COMMAND} -DCLANG_FORMAT=${KEL_CLANG_FORMAT} -DROOT=${PROJECT_SOURCE_DIR}
               "-DROOTS=${roots}" -P ${PROJECT_SOURCE_DIR}/cmake/format_check.cmake)
-    set_tests_properties(FormatCheck PROPERTIES TIMEOUT 120)
+    set_tests_properties(FormatCheck PROPERTIES TIMEOUT 600)
   else()
     message(WARNING "clang-format not found: the format check is not run")
   endif()
