@@ -21,7 +21,6 @@
 #include "GameUILootHooks.h"
 #include "GameUIMacroHooks.h"
 #include "GameUIMapHooks.h"
-#include "GameUIPanelHooks.h"
 #include "GameUIScriptModules.h"
 #include "GameUIServices.h"
 #include "GameUISpellHooks.h"
@@ -245,7 +244,6 @@ void RegisterGameFrameTypes() {
   // WorldFrame comes from the world view, LootButton from the panels, GameTooltip
   // from the tooltip; the minimap and the model frames from their libraries.
   if (GameUIWorldView().registerFrameTypes) GameUIWorldView().registerFrameTypes();
-  if (GameUIPanels().registerFrameTypes) GameUIPanels().registerFrameTypes();
   // ---- The game tooltip
   if (GameUITooltip().registerFrameTypes) GameUITooltip().registerFrameTypes();
   // ---- The loot window

@@ -19,9 +19,6 @@
 #include "WorldFrameHooks.h"
 
 typedef int32_t (*WORLDGROUNDCALLBACK)(const NQuorrel::C3Vector& start, const NQuorrel::C3Vector& end, float* height);
-typedef void (*MODELSHADOWCALLBACK)(void* model, uint32_t word, void* target);
-
-inline void ModelSetShadowCallback(MODELSHADOWCALLBACK) {}
 inline void ParticleGroundCallback(WORLDGROUNDCALLBACK callback, float halfHeight) {
   ParticleSetGroundCallback(callback, halfHeight);
 }

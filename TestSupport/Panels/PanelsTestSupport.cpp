@@ -7,7 +7,6 @@
 #include "CursorContents.h"
 #include "DBCacheInstances.h"
 #include "DBServerRecords.h"
-#include "GameUIPanelHooks.h"
 #include "GameUIServices.h"
 #include "Loot.h"
 #include "Net/Opcodes.h"
