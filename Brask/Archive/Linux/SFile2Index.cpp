@@ -1,8 +1,10 @@
 // One index over the name slots of every open archive, so that a search without a
 // requested archive probes one table instead of each archive in turn. It holds, per
-// name check pair, the archives that have a slot with those checks, in search order;
-// the archive's own look-up then confirms the slot (start slot, probe end, variant), so
-// the index only skips archives that cannot hold the name.
+// name check pair, the archives that have a slot with those checks, in search order.
+// An entry carries what the archive's own look-up would read of its slot (the run of
+// occupied slots it lies in, its variant, block and marks), so a name held once per
+// archive is answered from the entry alone, exactly as that look-up answers; an archive
+// with several slots of one check pair (variants) is asked itself.
 #include "Linux/SFile2Internal.h"
 #include "SMem.h"
 
@@ -11,13 +13,26 @@ namespace SFile {
 
 namespace {
 
+#define INDEX_SEVERAL 0x1u   // the archive has more slots with these checks
+#define INDEX_DELETED 0x2u   // the slot's deletion mark
+#define INDEX_NO_EMPTY 0x4u  // the table has no empty slot: every probe reaches every slot
+#define INDEX_EXISTS 0x8u    // the slot's block has the exists flag
+
 struct INDEXENTRY {
   uint32_t check1;
   uint32_t check2;
   ARCHIVEREC* archive;  // null: empty entry
+  uint32_t slot;
+  uint32_t runStart;  // first slot of the run of occupied slots that holds it
+  uint32_t block;
+  uint16_t variant;
+  uint8_t subvariant;
+  uint8_t marks;
 };
+static_assert(sizeof(INDEXENTRY) == 32, "two entries a cache line");
 
 struct NAMEINDEX {
+  void* block;  // entries lie at its first 64-byte boundary
   INDEXENTRY* entries;
   uint32_t mask;
   bool stale = true;
@@ -34,20 +49,45 @@ uint32_t Start(uint32_t check1, uint32_t check2, uint32_t mask) { return (check1
 bool IsNameSlot(const VEKHASHENTRY& e) { return e.blockIndex < VEK_BLOCK_DELETED; }
 
 // Linear probing keeps the entries of one check pair in the order they were added, which
-// is the list's order; an archive's own duplicate pairs (variants) are added once.
-void Add(NAMEINDEX& index, uint32_t check1, uint32_t check2, ARCHIVEREC* archive) {
-  for (uint32_t at = Start(check1, check2, index.mask);; at = (at + 1) & index.mask) {
+// is the list's order; an archive's further slots of one pair mark its entry instead.
+void Add(NAMEINDEX& index, const ARCHIVEREC* archive, uint32_t slot, uint32_t runStart, uint8_t marks) {
+  const VEKHASHENTRY& s = archive->hashTable[slot];
+  for (uint32_t at = Start(s.check1, s.check2, index.mask);; at = (at + 1) & index.mask) {
     INDEXENTRY& e = index.entries[at];
     if (!e.archive) {
-      e = {check1, check2, archive};
+      e = {s.check1,     s.check2, const_cast<ARCHIVEREC*>(archive), slot, runStart, s.blockIndex, s.variant,
+           s.subvariant, marks};
+      if (s.reserved & 1u) e.marks |= INDEX_DELETED;
+      if (archive->blocks[s.blockIndex].flags & VEK_FLAG_EXISTS) e.marks |= INDEX_EXISTS;
       return;
     }
-    if (e.archive == archive && e.check1 == check1 && e.check2 == check2) return;
+    if (e.archive == archive && e.check1 == s.check1 && e.check2 == s.check2) {
+      e.marks |= INDEX_SEVERAL;
+      return;
+    }
+  }
+}
+
+// Every name slot of one archive, walked from just past an empty slot so that each run
+// of occupied slots is met from its start.
+void AddArchive(NAMEINDEX& index, const ARCHIVEREC* a) {
+  const uint32_t n = a->hashTable ? a->header.hashTableEntries : 0;
+  uint32_t empty = 0;
+  while (empty < n && a->hashTable[empty].blockIndex != VEK_BLOCK_EMPTY) ++empty;
+  const uint8_t marks = empty == n ? INDEX_NO_EMPTY : 0;
+  uint32_t runStart = 0;
+  for (uint32_t k = 1; k <= n; ++k) {
+    uint32_t slot = (empty + k) % n;
+    const VEKHASHENTRY& s = a->hashTable[slot];
+    if (s.blockIndex == VEK_BLOCK_EMPTY) continue;
+    if (a->hashTable[(slot + n - 1) % n].blockIndex == VEK_BLOCK_EMPTY) runStart = slot;
+    if (IsNameSlot(s)) Add(index, a, slot, runStart, marks);
   }
 }
 
 void Rebuild(NAMEINDEX& index) {
-  if (index.entries) SMEM_FREE(index.entries);
+  if (index.block) SMEM_FREE(index.block);
+  index.block = nullptr;
   index.entries = nullptr;
   index.stale = false;
   index.usable = true;
@@ -67,10 +107,22 @@ void Rebuild(NAMEINDEX& index) {
     return;
   }
   index.mask = uint32_t(capacity - 1);
-  index.entries = static_cast<INDEXENTRY*>(SMEM_ALLOC_ZERO(uint32_t(capacity * sizeof(INDEXENTRY))));
-  for (ARCHIVEREC* a = list.Head(); a; a = list.Next(a))
-    for (uint32_t i = 0; a->hashTable && i < a->header.hashTableEntries; ++i)
-      if (IsNameSlot(a->hashTable[i])) Add(index, a->hashTable[i].check1, a->hashTable[i].check2, a);
+  index.block = SMEM_ALLOC_ZERO(uint32_t(capacity * sizeof(INDEXENTRY) + 64));
+  uintptr_t at = reinterpret_cast<uintptr_t>(index.block);
+  index.entries = reinterpret_cast<INDEXENTRY*>((at + 63) & ~uintptr_t(63));
+  for (ARCHIVEREC* a = list.Head(); a; a = list.Next(a)) AddArchive(index, a);
+}
+
+// Whether the archive's look-up, starting at start, walks to the entry's slot without
+// meeting an empty slot.
+bool Reaches(const INDEXENTRY& e, uint32_t start) {
+  if (e.marks & INDEX_NO_EMPTY) return true;
+  if (e.runStart <= e.slot) return start >= e.runStart && start <= e.slot;
+  return start >= e.runStart || start <= e.slot;  // the run wraps round the table's end
+}
+
+bool Wanted(const INDEXENTRY& e, uint16_t variant, uint8_t subvariant) {
+  return (e.variant == 0 || e.variant == variant) && (e.subvariant == 0 || e.subvariant == subvariant);
 }
 
 }  // namespace
@@ -85,18 +137,29 @@ bool IndexedLookup(const VEKNAMEHASH& hash, uint16_t variant, uint8_t subvariant
   for (uint32_t at = Start(hash.check1, hash.check2, index.mask);; at = (at + 1) & index.mask) {
     const INDEXENTRY& e = index.entries[at];
     if (!e.archive) return true;
-    if (e.check1 != hash.check1 || e.check2 != hash.check2 || e.archive->enableCount > 0) continue;
-    int32_t slot = LookupName(e.archive, hash, variant, subvariant, &hit->deleted);
-    if (slot < 0) continue;
-    hit->archive = e.archive;
-    hit->slot = uint32_t(slot);
+    if (e.check1 != hash.check1 || e.check2 != hash.check2) continue;
+    ARCHIVEREC* a = e.archive;
+    if (a->enableCount > 0) continue;
+    if (e.marks & INDEX_SEVERAL) {
+      int32_t slot = LookupName(a, hash, variant, subvariant, &hit->deleted);
+      if (slot < 0) continue;
+      hit->block = a->hashTable[slot].blockIndex;
+      hit->exists = (a->blocks[hit->block].flags & VEK_FLAG_EXISTS) != 0;
+    } else {
+      if (!Wanted(e, variant, subvariant) || !Reaches(e, hash.index & (a->header.hashTableEntries - 1))) continue;
+      hit->deleted = (e.marks & INDEX_DELETED) != 0;
+      hit->block = e.block;
+      hit->exists = (e.marks & INDEX_EXISTS) != 0;
+    }
+    hit->archive = a;
     return true;
   }
 }
 
 void DestroyNameIndex() {
   NAMEINDEX& index = Index();
-  if (index.entries) SMEM_FREE(index.entries);
+  if (index.block) SMEM_FREE(index.block);
+  index.block = nullptr;
   index.entries = nullptr;
   index.stale = true;
 }

@@ -137,7 +137,8 @@ bool IsAbsoluteName(const char* name);
 void InvalidateNameIndex();
 struct INDEXHIT {
   ARCHIVEREC* archive;  // null when no archive holds the name
-  uint32_t slot;
+  uint32_t block;
+  bool exists;  // the block has the exists flag
   bool deleted;
 };
 // The first enabled archive in search order whose look-up finds the name, as the walk

@@ -91,16 +91,15 @@ struct SEARCH {
   char diskPath[SFILE_NAME_CHARS];
 };
 
-// The outcome of finding slot of archive t: found, deleted, or an invalid block.
-// Returns whether the search is done without a result (the invalid block).
-bool TakeSlot(ARCHIVEREC* t, uint32_t slot, bool deleted, SEARCH* result) {
+// The outcome of finding a slot of archive t naming block: found, deleted, or an
+// invalid block. Returns whether the search is done without a result (the invalid block).
+bool TakeSlot(ARCHIVEREC* t, uint32_t block, bool exists, bool deleted, SEARCH* result) {
   if (deleted) {
     result->state = 3;
     SErrSetLastError(SFILE_ERR_NOT_FOUND);
     return false;
   }
-  uint32_t block = t->hashTable[slot].blockIndex;
-  if (!(t->blocks[block].flags & VEK_FLAG_EXISTS)) {
+  if (!exists) {
     SErrSetLastError(SFILE_ERR_INVALID_FILE);
     return true;
   }
@@ -147,7 +146,8 @@ bool WalkList(HSARCHIVE requested, const char* name, uint32_t flags, const VEKNA
       slot = LookupName(t, plainHash, variant, subvariant, &deleted);
     }
     if (slot < 0) continue;
-    done = TakeSlot(t, uint32_t(slot), deleted, result);
+    uint32_t block = t->hashTable[slot].blockIndex;
+    done = TakeSlot(t, block, (t->blocks[block].flags & VEK_FLAG_EXISTS) != 0, deleted, result);
     break;
   }
   return done;
@@ -178,7 +178,7 @@ void Search(HSARCHIVE requested, const char* name, uint32_t flags, bool referenc
   INDEXHIT hit;
   // Without a requested archive or a disk test, the index answers for the whole list.
   if (!requested && !(flags & 3u) && IndexedLookup(plainHash, variant, subvariant, &hit)) {
-    if (hit.archive) done = TakeSlot(hit.archive, hit.slot, hit.deleted, result);
+    if (hit.archive) done = TakeSlot(hit.archive, hit.block, hit.exists, hit.deleted, result);
   } else {
     done = WalkList(requested, name, flags, plainHash, variant, subvariant, result);
   }

@@ -55,6 +55,7 @@ struct ARCHIVESPEC {
   int32_t priority;
   std::vector<SLOTSPEC> files;
   const char* prefix = nullptr;  // a prefixed view of the archive opened before it
+  uint32_t hashEntries = 0;      // 0: the writer's choice
 };
 struct WINNERCASE {
   const char* what;
@@ -121,7 +122,13 @@ TEST_P(ArchiveSetWinner, SameWinnerAsOneByOne) {
         files.back().flags = f.text ? f.flags : files.back().flags;
         files.back().variant = f.variant;
       }
-      handle = Open(Write("win" + std::to_string(i) + ".VEK", files), spec.priority);
+      VekWriterOptions options;
+      if (spec.hashEntries) {
+        options.hashEntries = spec.hashEntries;
+        options.listfile = false;
+        options.attributeFlags = 0;
+      }
+      handle = Open(Write("win" + std::to_string(i) + ".VEK", files, options), spec.priority);
       ASSERT_NE(handle, nullptr);
     }
     handles.push_back(handle);
@@ -196,6 +203,23 @@ INSTANTIATE_TEST_SUITE_P(
                    {},
                    3,
                    {{"v", "v3"}}},
+        WINNERCASE{"variants side by side in the patch",
+                   {{10, {{"v", "v3", VEK_FLAG_EXISTS, 3}, {"v", "p0"}}}, {0, {{"v", "neutral"}, {"w", "w"}}}},
+                   {},
+                   {},
+                   3,
+                   {{"v", "v3"}, {"w", "w"}}},
+        WINNERCASE{
+            "a patch table without an empty slot",
+            {{10,
+              {{"n0", "0"}, {"n1", "1"}, {"n2", "2"}, {"n3", "3"}, {"n4", "4"}, {"n5", "5"}, {"n6", "6"}, {"n7", "7"}},
+              nullptr,
+              8},
+             {0, {{"n7", "base"}, {"absent", "a"}}}},
+            {},
+            {},
+            0,
+            {{"n0", "0"}, {"n7", "7"}, {"absent", "a"}}},
         WINNERCASE{"a patch slot without its block ends the search",
                    {{10, {{"f", "x", 0}}}, {0, {{"f", "base"}, {"g", "g"}}}},
                    {},
