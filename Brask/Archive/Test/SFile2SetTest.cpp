@@ -66,6 +66,8 @@ struct WINNERCASE {
   std::vector<std::pair<const char*, const char*>> expect;  // text, "<none>" or "<deleted>"
 };
 
+void PrintTo(const WINNERCASE& c, std::ostream* os) { *os << c.what; }
+
 class ArchiveSetWinner : public ArchiveSet, public testing::WithParamInterface<WINNERCASE> {
 protected:
   struct OPENED {
