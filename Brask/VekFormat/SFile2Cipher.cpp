@@ -109,7 +109,7 @@ struct NAMEHASH {
   }
 };
 
-uint32_t Fold(uint8_t byte) {
+constexpr uint32_t Fold(uint8_t byte) {
   uint32_t c = byte;
   if (c >= 'a' && c <= 'z') c -= 'a' - 'A';
   if (c == '/') c = '\\';
@@ -124,12 +124,26 @@ uint32_t VekHashName(const char* name, uint32_t type) {
   return hash.Finish();
 }
 
+namespace {
+
+// Fold of every byte, so that the three chains below share one load per character.
+struct FOLDTABLE {
+  uint8_t folded[256];
+  constexpr FOLDTABLE() : folded() {
+    for (uint32_t c = 0; c < 256; ++c) folded[c] = uint8_t(Fold(uint8_t(c)));
+  }
+};
+constexpr FOLDTABLE kFoldTable;
+
+}  // namespace
+
 void VekHashNameForLookup(const char* name, uint32_t* index, uint32_t* check1, uint32_t* check2) {
-  // The three chains are independent, so one pass runs them side by side.
+  // The three chains are independent, so one pass runs them side by side; the search
+  // is bound by the instructions of this loop more than by its chains.
   const uint32_t* table = Table();
   NAMEHASH a(table, VEK_HASH_INDEX), b(table, VEK_HASH_CHECK1), c(table, VEK_HASH_CHECK2);
   for (const uint8_t* p = reinterpret_cast<const uint8_t*>(name); *p; ++p) {
-    uint32_t folded = Fold(*p);
+    uint32_t folded = kFoldTable.folded[*p];
     a.Add(folded);
     b.Add(folded);
     c.Add(folded);

@@ -1,8 +1,9 @@
 // Reading VEK archives: 64 MiB of 4 KiB - 1 MiB files stored plain and zlib-compressed
 // in 4 KiB sectors, against reading the same bytes from loose files and against zlib
-// alone on the same sectors; and 10,000 name look-ups over 1, 10 and 100 open archives
-// against one std::unordered_map of the same names. The fixture is written with the
-// archive writer into a temporary folder at start-up.
+// alone on the same sectors; 10,000 name look-ups over 1, 10 and 100 open archives
+// against one std::unordered_map of the same names, and their name hashes against
+// std::hash. The fixture is written with the archive writer into a temporary folder at
+// start-up.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -267,6 +268,34 @@ void BM_NameLookupsMap(benchmark::State& state) {
   state.SetItemsProcessed(int64_t(state.iterations() * kLookups));
 }
 
+// The three name hashes of the same look-ups' names against std::hash of them: the part
+// of a look-up that the format fixes.
+void BM_NameHashes(benchmark::State& state) {
+  uint32_t hits = 0;
+  const std::vector<std::string> names = Lookups(10, &hits);
+  for (auto _ : state) {
+    uint32_t sum = 0;
+    for (const std::string& name : names) {
+      uint32_t index, check1, check2;
+      VekHashNameForLookup(name.c_str(), &index, &check1, &check2);
+      sum += index ^ check1 ^ check2;
+    }
+    benchmark::DoNotOptimize(sum);
+  }
+  state.SetItemsProcessed(int64_t(state.iterations() * kLookups));
+}
+
+void BM_NameHashesStd(benchmark::State& state) {
+  uint32_t hits = 0;
+  const std::vector<std::string> names = Lookups(10, &hits);
+  for (auto _ : state) {
+    size_t sum = 0;
+    for (const std::string& name : names) sum += std::hash<std::string>()(name);
+    benchmark::DoNotOptimize(sum);
+  }
+  state.SetItemsProcessed(int64_t(state.iterations() * kLookups));
+}
+
 BENCHMARK(BM_ArchiveStored)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LooseFiles)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ArchiveZlib)->Unit(benchmark::kMillisecond);
@@ -274,5 +303,8 @@ BENCHMARK(BM_ZlibAlone)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_NameLookups)->Arg(1)->Arg(10)->Arg(100)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_NameLookupsMap)->Arg(1)->Arg(10)->Arg(100)->Unit(benchmark::kMicrosecond);
 BENCH_COMPARE(BM_NameLookups, BM_NameLookupsMap);
+BENCHMARK(BM_NameHashes)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_NameHashesStd)->Unit(benchmark::kMicrosecond);
+BENCH_COMPARE(BM_NameHashes, BM_NameHashesStd);
 
 }  // namespace

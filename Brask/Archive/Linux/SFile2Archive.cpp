@@ -147,15 +147,6 @@ bool LoadTables(ARCHIVEREC* archive) {
   return ok;
 }
 
-void LinkByPriority(ARCHIVEREC* archive) {
-  State().archiveListLock.Enter();
-  TSList<ARCHIVEREC>& list = ArchiveList();
-  ARCHIVEREC* at = list.Head();
-  while (at && at->priority > archive->priority) at = list.Next(at);
-  list.LinkNode(archive, BTPL_LINK_BEFORE, at);
-  State().archiveListLock.Leave();
-}
-
 void ReadAttributes(ARCHIVEREC* archive) {
   HSFILE file = nullptr;
   if (!SFileArcOpenFileEx(archive, VEK_ATTRIBUTES_NAME, 0, &file)) return;
@@ -227,9 +218,25 @@ void ReleaseArchive(ARCHIVEREC* archive) {
   State().archiveListLock.Enter();
   BRASK_VALIDATE(archive->refcount > 0, "archive->refcount > 0");
   bool last = --archive->refcount == 0;
-  if (last) archive->m_link.Unlink();
+  if (last) UnlinkArchive(archive);
   State().archiveListLock.Leave();
   if (last) DestroyArchive(archive);
+}
+
+void LinkByPriority(ARCHIVEREC* archive) {
+  State().archiveListLock.Enter();
+  TSList<ARCHIVEREC>& list = ArchiveList();
+  ARCHIVEREC* at = list.Head();
+  while (at && at->priority > archive->priority) at = list.Next(at);
+  list.LinkNode(archive, BTPL_LINK_BEFORE, at);
+  InvalidateNameIndex();
+  State().archiveListLock.Leave();
+}
+
+void UnlinkArchive(ARCHIVEREC* archive) {
+  if (!archive->m_link.IsLinked()) return;
+  archive->m_link.Unlink();
+  InvalidateNameIndex();
 }
 
 ARCHIVEREC* TableArchive(ARCHIVEREC* archive) { return archive->parent ? archive->parent : archive; }
@@ -350,7 +357,7 @@ int32_t SFileCloseArchive(HSARCHIVE handle) {
   if (!archive) return 0;
   State().archiveListLock.Enter();
   bool listed = archive->m_link.IsLinked();
-  if (listed) archive->m_link.Unlink();
+  UnlinkArchive(archive);
   State().archiveListLock.Leave();
   if (listed) {
     if (archive->childFile) {

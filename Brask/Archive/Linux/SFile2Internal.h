@@ -119,12 +119,33 @@ struct VEKNAMEHASH {
 // Looks the name up in the archive's tables: the slot index or -1, and its deletion mark.
 int32_t LookupName(const ARCHIVEREC* archive, const VEKNAMEHASH& hash, uint16_t variant, uint8_t subvariant,
                    bool* deleted);
+// Enters the archive into the list before the first archive of no higher priority.
+void LinkByPriority(ARCHIVEREC* archive);
+// Takes a listed archive out of the list; under archiveListLock.
+void UnlinkArchive(ARCHIVEREC* archive);
 // The tables a search uses: the archive's own, or its parent's for a prefixed view.
 ARCHIVEREC* TableArchive(ARCHIVEREC* archive);
 // Path completion of names of archives and loose files: unchanged when absolute,
 // else base path '/' name made absolute.
 void CompletePath(const char* name, char* path, uint32_t chars);
 bool IsAbsoluteName(const char* name);
+
+// ---- Name index (SFile2Index.cpp): everything under archiveListLock
+
+// Marks the index out of date after the archive list changed; the next indexed look-up
+// rebuilds it, so opening many archives in a row builds it once.
+void InvalidateNameIndex();
+struct INDEXHIT {
+  ARCHIVEREC* archive;  // null when no archive holds the name
+  uint32_t block;
+  bool exists;  // the block has the exists flag
+  bool deleted;
+};
+// The first enabled archive in search order whose look-up finds the name, as the walk
+// over the list would find it. False when the index cannot answer (a prefixed view is
+// open): the caller walks the list.
+bool IndexedLookup(const VEKNAMEHASH& hash, uint16_t variant, uint8_t subvariant, INDEXHIT* hit);
+void DestroyNameIndex();
 
 // ---- Files (SFile2Read.cpp)
 

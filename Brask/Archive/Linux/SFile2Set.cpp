@@ -3,6 +3,7 @@
 // prefixed and nested archives, information queries and teardown.
 #include "SFile2.h"
 
+#include <atomic>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
@@ -21,8 +22,9 @@ namespace SFile {
 namespace {
 
 struct SETTINGS {
-  uint16_t variant;
-  uint8_t subvariant;
+  // The wanted variant (low 16 bits) and subvariant (bits 16-23): written under the
+  // settings lock, read as one word without it by every search.
+  std::atomic<uint32_t> wanted;
   char basePath[SFILE_NAME_CHARS];
   uint32_t searchFlags;
   uint32_t ioErrorMode = 2;
@@ -83,38 +85,44 @@ uint32_t DefaultSearchFlags() {
 
 struct SEARCH {
   int32_t state;
-  ARCHIVEREC* archive;  // state 1: holds a reference
+  ARCHIVEREC* archive;  // state 1: holds a reference when one was asked for
+  bool reference;       // asked for by the caller
   uint32_t block;
   char diskPath[SFILE_NAME_CHARS];
 };
 
-void Search(HSARCHIVE requested, const char* name, uint32_t flags, SEARCH* result) {
-  result->state = 0;
-  result->archive = nullptr;
-  result->diskPath[0] = '\0';
-  State().settingsLock.Enter();
-  uint16_t variant = Settings().variant;
-  uint8_t subvariant = Settings().subvariant;
-  State().settingsLock.Leave();
+// The outcome of finding a slot of archive t naming block: found, deleted, or an
+// invalid block. Returns whether the search is done without a result (the invalid block).
+bool TakeSlot(ARCHIVEREC* t, uint32_t block, bool exists, bool deleted, SEARCH* result) {
+  if (deleted) {
+    result->state = 3;
+    SErrSetLastError(SFILE_ERR_NOT_FOUND);
+    return false;
+  }
+  if (!exists) {
+    SErrSetLastError(SFILE_ERR_INVALID_FILE);
+    return true;
+  }
+  result->state = SFILE_STATE_ARCHIVE;
+  result->archive = t;
+  result->block = block;
+  if (result->reference) ++t->refcount;
+  return false;
+}
 
-  State().archiveListLock.Enter();
+// The walk over the list in search order, one archive after another: for a requested
+// archive, a disk test or a prefixed view. Returns whether the search is done.
+bool WalkList(HSARCHIVE requested, const char* name, uint32_t flags, const VEKNAMEHASH& plainHash, uint16_t variant,
+              uint8_t subvariant, SEARCH* result) {
   TSList<ARCHIVEREC>& list = ArchiveList();
   bool requestedOpen = false;
-  for (ARCHIVEREC* a = list.Head(); a; a = list.Next(a)) requestedOpen |= a == requested;
+  if (requested)
+    for (ARCHIVEREC* a = list.Head(); a; a = list.Next(a)) requestedOpen |= a == requested;
   bool done = false;
   if (!requested && list.IsEmpty()) {
     done = (flags & 3u) && DiskTest(name, flags, result->diskPath, sizeof(result->diskPath));
     if (done) result->state = SFILE_STATE_DISK;
   }
-  // The name as the tables see it (cut to the name buffer), hashed once for every
-  // archive without a prefix; a prefixed view hashes its own longer name.
-  char cut[SFILE_NAME_CHARS];
-  const char* plain = name;
-  if (strnlen(name, sizeof(cut)) == sizeof(cut)) {
-    SStrCopy(cut, name, sizeof(cut));
-    plain = cut;
-  }
-  const VEKNAMEHASH plainHash(plain);
   for (ARCHIVEREC* a = list.Head(); a && !done && (!requested || requestedOpen); a = list.Next(a)) {
     if (requested && a != requested) continue;
     a->archiveLock.Enter();
@@ -138,22 +146,41 @@ void Search(HSARCHIVE requested, const char* name, uint32_t flags, SEARCH* resul
       slot = LookupName(t, plainHash, variant, subvariant, &deleted);
     }
     if (slot < 0) continue;
-    if (deleted) {
-      result->state = 3;
-      SErrSetLastError(SFILE_ERR_NOT_FOUND);
-      break;
-    }
     uint32_t block = t->hashTable[slot].blockIndex;
-    if (!(t->blocks[block].flags & VEK_FLAG_EXISTS)) {
-      SErrSetLastError(SFILE_ERR_INVALID_FILE);
-      done = true;
-      break;
-    }
-    result->state = SFILE_STATE_ARCHIVE;
-    result->archive = t;
-    result->block = block;
-    ++t->refcount;
+    done = TakeSlot(t, block, (t->blocks[block].flags & VEK_FLAG_EXISTS) != 0, deleted, result);
     break;
+  }
+  return done;
+}
+
+// With reference, a found archive is handed over with a reference (for opening the
+// file); a caller that only asks where the name is needs none.
+void Search(HSARCHIVE requested, const char* name, uint32_t flags, bool reference, SEARCH* result) {
+  result->reference = reference;
+  result->state = 0;
+  result->archive = nullptr;
+  result->diskPath[0] = '\0';
+  uint32_t wanted = Settings().wanted.load(std::memory_order_relaxed);
+  uint16_t variant = uint16_t(wanted);
+  uint8_t subvariant = uint8_t(wanted >> 16);
+  // The name as the tables see it (cut to the name buffer), hashed once for every
+  // archive without a prefix; a prefixed view hashes its own longer name.
+  char cut[SFILE_NAME_CHARS];
+  const char* plain = name;
+  if (strnlen(name, sizeof(cut)) == sizeof(cut)) {
+    SStrCopy(cut, name, sizeof(cut));
+    plain = cut;
+  }
+  const VEKNAMEHASH plainHash(plain);
+
+  State().archiveListLock.Enter();
+  bool done = false;
+  INDEXHIT hit;
+  // Without a requested archive or a disk test, the index answers for the whole list.
+  if (!requested && !(flags & 3u) && IndexedLookup(plainHash, variant, subvariant, &hit)) {
+    if (hit.archive) done = TakeSlot(hit.archive, hit.block, hit.exists, hit.deleted, result);
+  } else {
+    done = WalkList(requested, name, flags, plainHash, variant, subvariant, result);
   }
   State().archiveListLock.Leave();
   if (result->state == SFILE_STATE_NOT_FOUND && !done) SErrSetLastError(SFILE_ERR_NOT_FOUND);
@@ -211,7 +238,7 @@ int32_t SFileArcOpenFileEx(HSARCHIVE archive, const char* name, uint32_t searchF
   *file = nullptr;
   VekCipherInit();
   SEARCH search;
-  Search(archive, name, searchFlags, &search);
+  Search(archive, name, searchFlags, true, &search);
   int32_t result = 0;
   if (search.state == SFILE_STATE_DISK) {
     IOFileUnitParams params = {search.diskPath, IO_GENERIC_READ, 1, IO_OPEN_EXISTING, 0};
@@ -284,11 +311,8 @@ int32_t SFileArcLocateFile(HSARCHIVE archive, const char* name, uint32_t searchF
   if (holder) *holder = nullptr;
   VekCipherInit();
   SEARCH search;
-  Search(archive, name, searchFlags, &search);
-  if (search.archive) {
-    if (holder) *holder = search.archive;
-    ReleaseArchive(search.archive);
-  }
+  Search(archive, name, searchFlags, false, &search);
+  if (holder) *holder = search.archive;
   return search.state == 3 ? 0 : search.state;
 }
 
@@ -296,17 +320,19 @@ int32_t SFileArcIsFileDeleted(HSARCHIVE archive, const char* name) {
   BRASK_VALIDATE(name, "filename");
   VekCipherInit();
   SEARCH search;
-  Search(archive, name, 0, &search);
-  if (search.archive) ReleaseArchive(search.archive);
+  Search(archive, name, 0, false, &search);
   return search.state == 3;
 }
 
 int32_t SFileEnableArchive(HSARCHIVE handle, int32_t enable) {
   ARCHIVEREC* archive = AcquireArchive(handle);
   if (!archive) return 0;
+  // Also under the list lock, where the index reads the count.
+  State().archiveListLock.Enter();
   archive->archiveLock.Enter();
   archive->enableCount += enable ? -1 : 1;
   archive->archiveLock.Leave();
+  State().archiveListLock.Leave();
   ReleaseArchive(archive);
   return 1;
 }
@@ -357,12 +383,7 @@ int32_t SFileOpenArchiveWithPrefix(HSARCHIVE handle, const char* pathPrefix, int
   a->sectorSize = parent->sectorSize;
   a->fileSize = parent->fileSize;
   a->refcount = 1;
-  State().archiveListLock.Enter();
-  TSList<ARCHIVEREC>& list = ArchiveList();
-  ARCHIVEREC* at = list.Head();
-  while (at && at->priority > priority) at = list.Next(at);
-  list.LinkNode(a, BTPL_LINK_BEFORE, at);
-  State().archiveListLock.Leave();
+  LinkByPriority(a);
   *result = a;
   return 1;
 }
@@ -529,21 +550,19 @@ uint32_t SFileGetDiskFileCrc(const char* path) {
 
 int32_t SFileSetVariant(uint16_t variant) {
   State().settingsLock.Enter();
-  Settings().variant = variant;
+  std::atomic<uint32_t>& wanted = Settings().wanted;
+  wanted.store((wanted.load(std::memory_order_relaxed) & ~0xFFFFu) | variant, std::memory_order_relaxed);
   State().settingsLock.Leave();
   return 1;
 }
 
-uint16_t SFileGetVariant() {
-  State().settingsLock.Enter();
-  uint16_t variant = Settings().variant;
-  State().settingsLock.Leave();
-  return variant;
-}
+uint16_t SFileGetVariant() { return uint16_t(Settings().wanted.load(std::memory_order_relaxed)); }
 
 int32_t SFileSetSubvariant(uint8_t subvariant) {
   State().settingsLock.Enter();
-  Settings().subvariant = subvariant;
+  std::atomic<uint32_t>& wanted = Settings().wanted;
+  wanted.store((wanted.load(std::memory_order_relaxed) & 0xFFFFu) | (uint32_t(subvariant) << 16),
+               std::memory_order_relaxed);
   State().settingsLock.Leave();
   return 1;
 }
@@ -602,7 +621,7 @@ void SFileArcDestroy() {
   for (;;) {
     State().archiveListLock.Enter();
     ARCHIVEREC* archive = ArchiveList().Head();
-    if (archive) archive->m_link.Unlink();
+    if (archive) UnlinkArchive(archive);
     State().archiveListLock.Leave();
     if (!archive) break;
     SErrReportHandleLeakEx("HSARCHIVE", archive->name);
@@ -611,5 +630,8 @@ void SFileArcDestroy() {
     archive->childFile = nullptr;
     ReleaseArchive(archive);
   }
+  State().archiveListLock.Enter();
+  DestroyNameIndex();
+  State().archiveListLock.Leave();
   VekCipherDestroy();
 }

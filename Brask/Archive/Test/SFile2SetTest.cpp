@@ -1,5 +1,6 @@
 // The archive set: priorities, deletion markers, variants, probing, enabling,
 // prefixed and nested archives, loose files on disk.
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -40,6 +41,200 @@ TEST_F(ArchiveSet, DeletionMarkerHidesLowerArchives) {
   EXPECT_EQ(SFileArcLocateFile(nullptr, "kept", 0, &holder), SFILE_STATE_ARCHIVE);
   EXPECT_EQ(holder, base);
 }
+
+// Which archive's file a search of the whole set finds, as archives open, close and are
+// disabled: each step against the archives asked one by one in priority order (later
+// opened first among equals), and the end state against the expected texts.
+struct SLOTSPEC {
+  const char* name;
+  const char* text;  // null: a deletion marker
+  uint32_t flags = VEK_FLAG_EXISTS;
+  uint16_t variant = 0;
+};
+struct ARCHIVESPEC {
+  int32_t priority;
+  std::vector<SLOTSPEC> files;
+  const char* prefix = nullptr;  // a prefixed view of the archive opened before it
+  uint32_t hashEntries = 0;      // 0: the writer's choice
+};
+struct WINNERCASE {
+  const char* what;
+  std::vector<ARCHIVESPEC> archives;  // opened in this order
+  std::vector<size_t> closed;         // then closed, in this order
+  std::vector<size_t> disabled;       // then disabled
+  uint16_t variant;
+  std::vector<std::pair<const char*, const char*>> expect;  // text, "<none>" or "<deleted>"
+};
+
+void PrintTo(const WINNERCASE& c, std::ostream* os) { *os << c.what; }
+
+class ArchiveSetWinner : public ArchiveSet, public testing::WithParamInterface<WINNERCASE> {
+protected:
+  struct OPENED {
+    HSARCHIVE handle;
+    int32_t priority;
+    size_t order;
+    bool disabled;
+    const ARCHIVESPEC* spec;
+  };
+
+  static std::string Found(HSARCHIVE archive, const char* name) {
+    if (SFileArcIsFileDeleted(archive, name)) return "<deleted>";
+    return Text(archive, name);
+  }
+
+  static std::string OneByOne(std::vector<OPENED> open, const char* name) {
+    std::stable_sort(open.begin(), open.end(), [](const OPENED& a, const OPENED& b) {
+      return a.priority != b.priority ? a.priority > b.priority : a.order > b.order;
+    });
+    for (const OPENED& a : open) {
+      if (a.disabled) continue;
+      if (SFileArcLocateFile(a.handle, name, 0, nullptr) == SFILE_STATE_ARCHIVE) return Text(a.handle, name);
+      if (SFileArcIsFileDeleted(a.handle, name)) return "<deleted>";
+      // A slot whose block does not exist ends the search too (the layer reports it
+      // like a missing name).
+      for (const SLOTSPEC& f : a.spec->files)
+        if (!strcmp(f.name, name) && f.text && !(f.flags & VEK_FLAG_EXISTS)) return "<none>";
+    }
+    return "<none>";
+  }
+
+  void ExpectAsOneByOne(const std::vector<OPENED>& open, const char* step) {
+    for (const auto& e : GetParam().expect)
+      EXPECT_EQ(Found(nullptr, e.first), OneByOne(open, e.first)) << step << " " << e.first;
+  }
+};
+
+TEST_P(ArchiveSetWinner, SameWinnerAsOneByOne) {
+  const WINNERCASE& c = GetParam();
+  SFileSetVariant(c.variant);
+  std::vector<OPENED> open;
+  std::vector<HSARCHIVE> handles;  // by the case's index
+  for (size_t i = 0; i < c.archives.size(); ++i) {
+    const ARCHIVESPEC& spec = c.archives[i];
+    HSARCHIVE handle = nullptr;
+    if (spec.prefix) {
+      ASSERT_TRUE(SFileOpenArchiveWithPrefix(open.back().handle, spec.prefix, spec.priority, 0, &handle));
+      m_archives.push_back(handle);
+    } else {
+      std::vector<VekWriterFile> files;
+      for (const SLOTSPEC& f : spec.files) {
+        files.push_back(File(f.name, f.text ? Bytes(f.text) : std::vector<uint8_t>(),
+                             f.text ? 0u : uint32_t(VEK_FLAG_DELETE_MARKER)));
+        files.back().flags = f.text ? f.flags : files.back().flags;
+        files.back().variant = f.variant;
+      }
+      VekWriterOptions options;
+      if (spec.hashEntries) {
+        options.hashEntries = spec.hashEntries;
+        options.listfile = false;
+        options.attributeFlags = 0;
+      }
+      handle = Open(Write("win" + std::to_string(i) + ".VEK", files, options), spec.priority);
+      ASSERT_NE(handle, nullptr);
+    }
+    handles.push_back(handle);
+    open.push_back({handle, spec.priority, i, false, &spec});
+    ExpectAsOneByOne(open, "opened");
+  }
+  for (size_t closed : c.closed) {
+    HSARCHIVE handle = handles[closed];
+    EXPECT_TRUE(SFileCloseArchive(handle));
+    m_archives.erase(std::find(m_archives.begin(), m_archives.end(), handle));
+    open.erase(std::find_if(open.begin(), open.end(), [&](const OPENED& a) { return a.handle == handle; }));
+    ExpectAsOneByOne(open, "closed");
+  }
+  for (size_t disabled : c.disabled) {
+    SFileEnableArchive(handles[disabled], 0);
+    for (OPENED& a : open) a.disabled |= a.handle == handles[disabled];
+    ExpectAsOneByOne(open, "disabled");
+  }
+  for (const auto& e : c.expect) EXPECT_EQ(Found(nullptr, e.first), e.second) << e.first;
+  SFileSetVariant(0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ArchiveSetWinner,
+    testing::Values(
+        WINNERCASE{"priority",
+                   {{1, {{"f", "low"}, {"only", "o"}}}, {5, {{"F", "high"}}}},
+                   {},
+                   {},
+                   0,
+                   {{"f", "high"}, {"ONLY", "o"}, {"missing", "<none>"}}},
+        WINNERCASE{"equal priority: the later opened",
+                   {{5, {{"f", "a"}}}, {5, {{"f", "b"}}}, {4, {{"f", "c"}}}},
+                   {},
+                   {},
+                   0,
+                   {{"f", "b"}}},
+        WINNERCASE{"patch marker hides the base",
+                   {{0, {{"gone", "old"}, {"kept", "k"}}}, {10, {{"gone", nullptr}, {"new", "n"}}}},
+                   {},
+                   {},
+                   0,
+                   {{"gone", "<deleted>"}, {"kept", "k"}, {"new", "n"}}},
+        WINNERCASE{"marker below a file", {{10, {{"f", "top"}}}, {0, {{"f", nullptr}}}}, {}, {}, 0, {{"f", "top"}}},
+        WINNERCASE{"patch closed again",
+                   {{0, {{"f", "base"}}}, {10, {{"f", "patch"}, {"g", nullptr}}}, {10, {{"f", "patch2"}}}},
+                   {2, 1},
+                   {},
+                   0,
+                   {{"f", "base"}, {"g", "<none>"}}},
+        WINNERCASE{"base closed under a patch",
+                   {{0, {{"f", "base"}, {"b", "b"}}}, {10, {{"f", "patch"}}}},
+                   {0},
+                   {},
+                   0,
+                   {{"f", "patch"}, {"b", "<none>"}}},
+        WINNERCASE{"patch disabled",
+                   {{0, {{"f", "base"}}}, {10, {{"f", "patch"}, {"g", nullptr}}}},
+                   {},
+                   {1},
+                   0,
+                   {{"f", "base"}, {"g", "<none>"}}},
+        WINNERCASE{"variant only in the patch",
+                   {{10, {{"v", "v3", VEK_FLAG_EXISTS, 3}}}, {0, {{"v", "neutral"}}}},
+                   {},
+                   {},
+                   0,
+                   {{"v", "neutral"}}},
+        WINNERCASE{"variant wanted",
+                   {{10, {{"v", "v3", VEK_FLAG_EXISTS, 3}}}, {0, {{"v", "neutral"}}}},
+                   {},
+                   {},
+                   3,
+                   {{"v", "v3"}}},
+        WINNERCASE{"variants side by side in the patch",
+                   {{10, {{"v", "v3", VEK_FLAG_EXISTS, 3}, {"v", "p0"}}}, {0, {{"v", "neutral"}, {"w", "w"}}}},
+                   {},
+                   {},
+                   3,
+                   {{"v", "v3"}, {"w", "w"}}},
+        WINNERCASE{
+            "a patch table without an empty slot",
+            {{10,
+              {{"n0", "0"}, {"n1", "1"}, {"n2", "2"}, {"n3", "3"}, {"n4", "4"}, {"n5", "5"}, {"n6", "6"}, {"n7", "7"}},
+              nullptr,
+              8},
+             {0, {{"n7", "base"}, {"absent", "a"}}}},
+            {},
+            {},
+            0,
+            {{"n0", "0"}, {"n7", "7"}, {"absent", "a"}}},
+        WINNERCASE{"a patch slot without its block ends the search",
+                   {{10, {{"f", "x", 0}}}, {0, {{"f", "base"}, {"g", "g"}}}},
+                   {},
+                   {},
+                   0,
+                   {{"f", "<none>"}, {"g", "g"}}},
+        WINNERCASE{"prefixed view",
+                   {{0, {{"Sub\\a", "sub a"}, {"a", "plain"}}}, {3, {}, "Sub"}},
+                   {},
+                   {},
+                   0,
+                   {{"a", "sub a"}, {"Sub\\a", "sub a"}}}),
+    [](const testing::TestParamInfo<WINNERCASE>& info) { return "Case" + std::to_string(info.index); });
 
 TEST_F(ArchiveSet, VariantsDeletedSlotsAndProbeEnds) {
   std::vector<VekWriterFile> files;

@@ -98,7 +98,9 @@ void BM_DirectSectorDecompress(benchmark::State& state) {
                                       reinterpret_cast<char*>(packed.data() + 1), unsigned(packed.size() - 1), 0,
                                       0) == BZ_OK;
     }
-    if (!ok) {
+    // The same check as the dispatch's loop, so that both loops do the same work around
+    // the decompressor.
+    if (!ok || out != src) {
       state.SkipWithError("decompression failed");
       break;
     }
