@@ -9,9 +9,10 @@ source that looks tokens up from its own tables (a variable passed to
 FrameScript_GetText or to a hook that does so), each upper-case token of its string
 literals (opcode names excepted: they are log names). The pre-game screens' sources
 look up the glue interface's strings and are left out.
-Named by the scripts (Lua under Interface/FrameXML and the add-ons): each upper-case
-global read (not assigned, called or taken as a field) and each literal passed to
-getglobal.
+Named by the scripts (Lua and XML under Interface/FrameXML and the add-ons): each
+upper-case global a script reads (not assigned, called or taken as a field), each
+literal passed to getglobal, and each upper-case text attribute of a layout (which
+the frames look up as a token).
 Defined: a global assigned at the top level of a script (also several at once, or
 through the Default/setglobal helpers). A name the check reports is listed with the
 files that name it.
@@ -53,6 +54,13 @@ def script_names(paths):
     return defined, used
 
 
+def layout_names(paths, used):
+    for path in paths:
+        with open(path, errors="replace") as f:
+            for token in re.findall(r'\btext="([A-Z][A-Z0-9_]+)"', f.read()):
+                used.setdefault(token, set()).add(path)
+
+
 def client_names(root):
     used = {}
     for folder, dirs, files in os.walk(root):
@@ -77,11 +85,13 @@ def main():
         return 2
     root = os.path.abspath(sys.argv[1])
     interface = os.path.join(root, "Tools", "SampleInstall")
-    scripts = []
+    scripts, layouts = [], []
     for sub in ("Interface/FrameXML", "AddOns"):
         for folder, _, files in os.walk(os.path.join(interface, sub)):
             scripts += [os.path.join(folder, n) for n in files if n.endswith(".lua")]
+            layouts += [os.path.join(folder, n) for n in files if n.endswith(".xml")]
     defined, used = script_names(scripts)
+    layout_names(layouts, used)
     for token, paths in client_names(root).items():
         used.setdefault(token, set()).update(paths)
     missing = sorted(t for t in used if t not in defined)

@@ -137,6 +137,12 @@ ERR_IGNORE_SELF = "You can't ignore yourself.";
 
 -- ---- Chat, the who list and the texts the client looks up by token (names %s and
 -- numbers %d in the order the client passes them)
+MAIN_MENU = "Game Menu";
+LOGOUT = "Log Out";
+EXIT_GAME = "Exit Game";
+RETURN_TO_GAME = "Return to Game";
+LOGGING_OUT = "Logging out...";
+QUITTING = "Quitting...";
 RANDOM_ROLL_RESULT = "%s rolls %d (%d-%d)";
 CHAT_EMOTE_UNKNOWN = "makes some strange gestures.";
 CHAT_FLAG_AFK = "<AFK>";
@@ -785,6 +791,7 @@ BINDING_NAME_ATTACKTARGET = "Attack Target";
 BINDING_HEADER_ACTIONBAR = "Action Bar";
 BINDING_NAME_ACTIONBUTTON1 = "Action Button 1";
 BINDING_NAME_STOPCASTING = "Stop Casting";
+BINDING_NAME_TOGGLEGAMEMENU = "Toggle Game Menu";
 BINDING_NAME_TARGETMERCHANT = "Target the Merchant";
 
 -- Macros and the chat log
