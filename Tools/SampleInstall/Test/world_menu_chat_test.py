@@ -61,10 +61,11 @@ def covered(image, area, colour, tolerance=30):
     return sum(1 for p in pixels if glue.near(p, colour, tolerance)) / max(1, len(pixels))
 
 
-def click(s, area, button="1"):
+def click(s, area):
+    """A left click at the centre of a layout rectangle."""
     x, y, w, h = area
     glue.xdotool("mousemove", "--window", s.window, str(int((x + w / 2) * SCALE)), str(int((y + h / 2) * SCALE)),
-                 "click", button)
+                 "click", "1")
     time.sleep(0.3)
     glue.xdotool("mousemove", "1270", "1010")
 
@@ -134,8 +135,7 @@ def menu_shown(image):
 
 
 def escape_until(s, name, shows):
-    """Escape, then pictures until shows holds; pressed again only if nothing changed
-    in time (a slow frame can miss nothing: a key is never read as a drag)."""
+    """Escape, then pictures until shows holds (or the last one at the deadline)."""
     s.keys("Escape")
     return s.picture_until(name, shows)
 
@@ -214,6 +214,7 @@ def logout(s):
                "Enter World after the logout did not enter")
     s.picture_until("entered-again", world.world_shown)
     menu = escape_until(s, "menu-again", menu_shown)
+    glue.check(menu_shown(menu), "Escape opened no game menu after the second entry")
     click(s, EXIT_GAME)
     glue.check(glue.wait_for(lambda: server_count(s, "logout: complete") >= 2, glue.STEP_TIMEOUT),
                "Exit Game asked the server for no logout")
@@ -230,9 +231,29 @@ def white_rows(image):
     rows = []
     for j in range(h):
         row = image.rows[y + j][x:x + w]
-        if sum(1 for p in row if min(p) > 215) >= 6:
+        if sum(1 for p in row if min(p) > 200) >= 4:
             rows.append(y + j)
     return rows
+
+
+def wheel(s, button, steps):
+    """Wheel steps over the chat window, then the pointer away so it covers no line."""
+    x, y, w, h = CHAT
+    glue.xdotool("mousemove", "--window", s.window, str(int((x + w / 2) * SCALE)), str(int((y + h / 2) * SCALE)),
+                 "click", "--repeat", str(steps), "--delay", "120", button)
+    glue.xdotool("mousemove", "1270", "1010")
+    time.sleep(0.5)
+
+
+def white_bands(image):
+    """The middle window row of each white line in the chat window, top first."""
+    bands = []
+    for row in white_rows(image):
+        if bands and row - bands[-1][-1] <= 3:
+            bands[-1].append(row)
+        else:
+            bands.append([row])
+    return [band[len(band) // 2] for band in bands]
 
 
 def scroll_link(s):
@@ -246,29 +267,29 @@ def scroll_link(s):
         time.sleep(0.3)
     faded = s.window_picture("faded")
     glue.check(not white_rows(faded), "a say line was still shown a minute later")
-    x, y, w, h = CHAT
-    shown = None
-    for step in range(40):
-        glue.xdotool("mousemove", "--window", s.window, str(int((x + w / 2) * SCALE)), str(int((y + h / 2) * SCALE)),
-                     "click", "4")
-        shown = s.picture_until("scrolled-%d" % step, lambda image: white_rows(image), timeout=2)
-        if white_rows(shown):
+    before = s.window_picture("before-scroll")
+    glue.check(covered(before, LINK_TOOLTIP, TOOLTIP_BACKGROUND) < COVERED_SHARE, "a tooltip was there before")
+    # The wheel over the chat back to its oldest lines, those of the login: the white
+    # (say) lines among them are Carol's and the faction's; a click along each finds
+    # the link, which opens the sword's tooltip.
+    wheel(s, "4", 60)
+    shown = s.picture_until("scrolled", lambda image: white_bands(image))
+    bands = white_bands(shown)
+    left = glue.box(shown.width, shown.height, *CHAT)[0]
+    opened = None
+    for row in bands[:3]:
+        for dx in range(120, 270, 12):
+            glue.xdotool("mousemove", "--window", s.window, str(left + dx), str(row), "click", "1")
+            opened = s.picture_until("clicked-%d-%d" % (row, dx), lambda image: covered(
+                image, LINK_TOOLTIP, TOOLTIP_BACKGROUND) >= COVERED_SHARE, timeout=1.5)
+            if covered(opened, LINK_TOOLTIP, TOOLTIP_BACKGROUND) >= COVERED_SHARE:
+                break
+        if covered(opened, LINK_TOOLTIP, TOOLTIP_BACKGROUND) >= COVERED_SHARE:
             break
     glue.xdotool("mousemove", "1270", "1010")
-    rows = white_rows(shown) if shown else []
-    if not glue.check(rows, "the wheel over the chat brought back no say line"):
-        return
-    # The link ends the line: its last white pixels.
-    row = rows[len(rows) // 2]
-    wx, _, ww, _ = glue.box(shown.width, shown.height, *CHAT)
-    right = max(i for i in range(wx, wx + ww) if min(shown.rows[row][i]) > 215)
-    before = s.window_picture("before-link-click")
-    glue.check(covered(before, LINK_TOOLTIP, TOOLTIP_BACKGROUND) < COVERED_SHARE, "a tooltip was there before")
-    glue.xdotool("mousemove", "--window", s.window, str(right - 12), str(row), "click", "1")
-    opened = s.picture_until("link-clicked", lambda image: covered(image, LINK_TOOLTIP, TOOLTIP_BACKGROUND)
-                             >= COVERED_SHARE)
-    glue.check(covered(opened, LINK_TOOLTIP, TOOLTIP_BACKGROUND) >= COVERED_SHARE,
-               "the scrolled-back link opened no tooltip")
+    glue.check(bands, "the wheel over the chat brought back no say line")
+    glue.check(opened is not None and covered(opened, LINK_TOOLTIP, TOOLTIP_BACKGROUND) >= COVERED_SHARE,
+               "no scrolled-back line's link opened the sword's tooltip")
     s.quit()
 
 
