@@ -51,6 +51,7 @@ LOGOUT_CANCEL = (512 - 80, 160 + 72 - 8 - 24, 160, 24)
 LINK_TOOLTIP = (561 + 6, 201 + 6, 140, 90)  # GameTooltip below and right of ItemRefAnchor
 TOOLTIP_BACKGROUND = (13, 13, 36)
 COVERED_SHARE = 0.5
+SERVER_LOGOUT_WAIT = 20  # the test server's wait before a logout completes (test_world_logout.py)
 # The chat window's lines, kept as they are added and saved with the account's data.
 PROBE = ('script CHAT_PROBE = {} local add = ChatFrame1.AddMessage ChatFrame1.AddMessage = '
          'function(f, t, r, g, b) table.insert(CHAT_PROBE, t) add(f, t, r, g, b) end RegisterForSave("CHAT_PROBE")')
@@ -199,7 +200,7 @@ def logout(s):
     glue.check(logout_box(waiting), "the logout's wait shows no box")
     click(s, LOGOUT_CANCEL)
     glue.check(s.server_said("logout: cancel"), "Cancel did not stop the logout")
-    time.sleep(6)  # past the server's wait: the cancelled logout never completes
+    time.sleep(SERVER_LOGOUT_WAIT + 1)  # past the server's wait: the cancelled logout never completes
     glue.check(server_count(s, "logout: complete") == 0, "the cancelled logout completed")
     lists = character_lists(s)
     typed(s, "/logout")
