@@ -141,22 +141,27 @@ def escape_until(s, name, shows):
     return s.picture_until(name, shows)
 
 
+def book_shown(image):
+    """The spell book's dark purple (0.12, 0.06, 0.16 over the world) covers its place;
+    a picture before it opened would not do, as the world behind it moves."""
+    pixels = [p for row in glue.rect(image, *SPELL_BOOK).rows for p in row]
+    return sum(1 for p in pixels if max(p) < 90 and p[2] >= p[1] + 8) / max(1, len(pixels)) >= COVERED_SHARE
+
+
 def escape_menu(s):
     world.entered(s)
     services.interface_loaded(s)
     before = s.window_picture("before-panels")
     glue.check(not menu_shown(before), "the game menu was there before Escape")
+    glue.check(not book_shown(before), "a spell book was there before P")
     s.keys(sample_world.key_of("TOGGLEQUESTLOG").lower())
     s.picture_until("quest-log", lambda image: covered(image, QUEST_LOG, QUEST_LOG_BACKGROUND) >= COVERED_SHARE)
     s.keys("p")  # the key DefaultBindings.ktf binds to TOGGLESPELLBOOK
-    both = s.picture_until("both", lambda image: services.changed_share(before, image, SPELL_BOOK)
-                           >= services.SHOWN_SHARE)
-    glue.check(services.changed_share(before, both, SPELL_BOOK) >= services.SHOWN_SHARE, "P showed no spell book")
+    both = s.picture_until("both", book_shown)
+    glue.check(book_shown(both), "P showed no spell book")
     glue.check(covered(both, QUEST_LOG, QUEST_LOG_BACKGROUND) >= COVERED_SHARE, "L showed no quest log")
-    one = escape_until(s, "escape-1", lambda image: services.changed_share(before, image, SPELL_BOOK)
-                       < services.SHOWN_SHARE)
-    glue.check(services.changed_share(before, one, SPELL_BOOK) < services.SHOWN_SHARE,
-               "the first Escape left the spell book open")
+    one = escape_until(s, "escape-1", lambda image: not book_shown(image))
+    glue.check(not book_shown(one), "the first Escape left the spell book open")
     glue.check(covered(one, QUEST_LOG, QUEST_LOG_BACKGROUND) >= COVERED_SHARE, "the first Escape closed the quest log")
     glue.check(not menu_shown(one), "the first Escape opened the game menu")
     two = escape_until(s, "escape-2", lambda image: covered(image, QUEST_LOG, QUEST_LOG_BACKGROUND) < COVERED_SHARE)
