@@ -122,8 +122,9 @@ void WriteLoadLog(const CStatus& status) {
 }  // namespace
 
 const CLIENTSERVICESHOOKS* GlueServicesHooks() {
-  static const CLIENTSERVICESHOOKS s_hooks = {LogLine,      LoginStatus, QueueUpdate, QueueReset,
-                                              ServicesText, LeaveWorld,  TransferData};
+  // The logout's answer is shown by the game's interface, which the program adds.
+  static const CLIENTSERVICESHOOKS s_hooks = {LogLine,      LoginStatus, QueueUpdate,  QueueReset,
+                                              ServicesText, LeaveWorld,  TransferData, nullptr};
   return &s_hooks;
 }
 

@@ -98,7 +98,8 @@
 
 namespace {
 
-constexpr uint32_t UNIT_BLOCK_START = 6;  // the unit block follows the object block's words
+constexpr uint32_t UNIT_BLOCK_START = 6;      // the unit block follows the object block's words
+constexpr uint32_t kLogoutFailedError = 365;  // ERR_LOGOUT_FAILED
 
 uint32_t Locale() { return g_currentLocale >= 0 && g_currentLocale < NUM_LOCALES ? uint32_t(g_currentLocale) : 0; }
 
@@ -417,8 +418,19 @@ void InstallSound() {
   OsSoundSetHooks(&sound);
 }
 
+// The logout's wait shows in the interface; a refused logout is its game error.
+void LogoutAnswer(int32_t running, int32_t quitting) {
+  if (!running) {
+    DisplayGameError(kLogoutFailedError);
+    return;
+  }
+  FrameScript_SignalEvent(quitting ? EVENT_PLAYER_QUITING : EVENT_PLAYER_CAMPING);
+}
+
 void InstallServices() {
-  ClientServicesSetHooks(GlueServicesHooks());
+  CLIENTSERVICESHOOKS services = *GlueServicesHooks();
+  services.logoutAnswer = LogoutAnswer;
+  ClientServicesSetHooks(&services);
   SUPPORTINFOHOOKS support = {};
   support.getPlayer = SupportPlayer;
   support.raceName = RaceName;

@@ -42,6 +42,8 @@ int32_t ClientHandleLogoutResponse(ClientConnection* conn, NETMESSAGE msgId, CDa
   msg->Get8(running);
   if (!ReadExactly(msg, msgId, "SMSG_LOGOUT_RESPONSE")) return 1;
   if (!running) conn->m_logoutPending = 0;
+  const CLIENTSERVICESHOOKS* hooks = ClientServicesHooks();
+  if (hooks->logoutAnswer) hooks->logoutAnswer(running, conn->m_quitAfterLogout);
   return 1;
 }
 

@@ -28,6 +28,9 @@ struct CLIENTSERVICESHOOKS {
   const char* (*getText)(const char* key);                               // localised text, null when none
   void (*leaveWorld)(int32_t a, int32_t b, int32_t c);                   // the application leaves the world
   void (*transferData)(const uint8_t* bytes, uint16_t count);            // a piece of the offered file
+  // The server's answer to a logout request: its wait runs (quitting: the quit's) or,
+  // not running, it refused; null shows nothing.
+  void (*logoutAnswer)(int32_t running, int32_t quitting);
 };
 // Installs the table (copied); null restores the empty one.
 void ClientServicesSetHooks(const CLIENTSERVICESHOOKS* hooks);

@@ -431,9 +431,9 @@ TEST_F(AccountDataTest, FollowsTheAccountAgainstTheWorldServer) {
   // A change waiting for its save timer is uploaded before the logout request.
   AccountDataSave(4, WriteCache, const_cast<char*>("/join trade"));
   ClientServices_RequestLogout(false);
-  ASSERT_TRUE(WorldLoopbackPoll([&] { return WorldLoopbackLog(log).find("logout request") != std::string::npos; }));
+  ASSERT_TRUE(WorldLoopbackPoll([&] { return WorldLoopbackLog(log).find("logout: request") != std::string::npos; }));
   const std::string text = WorldLoopbackLog(log);
-  EXPECT_LT(text.find("account data 4 uploaded: 11 bytes"), text.find("logout request"));
+  EXPECT_LT(text.find("account data 4 uploaded: 11 bytes"), text.find("logout: request"));
   EXPECT_EQ(ReadText(copies + "/account-data-4"), "/join trade");
 
   for (const char* name : {"/log", "/account-data-0", "/account-data-1", "/account-data-3", "/account-data-4"})

@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "ClientServices/ClientServicesInternal.h"
@@ -546,6 +547,31 @@ TEST_F(ClientServicesTest, LogoutRequests) {
   conn->m_quitAfterLogout = 0;
   Handle(SMSG_LOGOUT_COMPLETE, {});
   EXPECT_FALSE(ClientServices_IsInWorld());
+}
+
+namespace {
+std::vector<std::pair<int32_t, int32_t>> g_logoutAnswers;
+void LogoutAnswered(int32_t running, int32_t quitting) { g_logoutAnswers.emplace_back(running, quitting); }
+}  // namespace
+
+// The server's answer reaches the interface with whether the wait runs and for a quit.
+TEST_F(ClientServicesTest, LogoutAnswersGoToTheHook) {
+  g_logoutAnswers.clear();
+  conn->m_inWorld = 1;
+  ClientServices_Quit();
+  Handle(SMSG_LOGOUT_RESPONSE, {1});  // no hook: nothing shown
+  CLIENTSERVICESHOOKS hooks = *ClientServicesHooks();
+  hooks.logoutAnswer = LogoutAnswered;
+  ClientServicesSetHooks(&hooks);
+  Handle(SMSG_LOGOUT_RESPONSE, {1});
+  Handle(SMSG_LOGOUT_RESPONSE, {0, 0});  // malformed: dropped
+  Handle(SMSG_LOGOUT_RESPONSE, {0});
+  EXPECT_FALSE(ClientServices_IsLogoutPending());
+  ClientServices_RequestLogout(false);
+  Handle(SMSG_LOGOUT_RESPONSE, {1});
+  const std::vector<std::pair<int32_t, int32_t>> expect = {{1, 1}, {0, 1}, {1, 0}};
+  EXPECT_EQ(g_logoutAnswers, expect);
+  ClientServicesSetHooks(nullptr);
 }
 
 namespace {

@@ -27,6 +27,7 @@ from test_world_units import Units
 from test_world_visuals import Visuals
 # ---- Outgoing chat and channels
 from test_world_chat import Chat
+from test_world_logout import Logout  # noqa: E402
 
 # The panels' modules, made at each character login like Services: (send, log, peer,
 # spawn, character, mode, builders); each gives create_blocks(), after_login(),
@@ -277,6 +278,7 @@ class World:
                 conn.sendall(world_frame(opcode, payload))
 
         social = None
+        logout = None
         moves = None
         objects = None
         units = None
@@ -410,6 +412,16 @@ class World:
                     panel.after_login()
                 with self.lock:
                     self.cued = panels + [moves, combat]
+                if logout:
+                    logout.stop()
+
+                def left_world():
+                    # The character is gone from the world: its modules send no more.
+                    for module in [moves, combat, services, units, visuals, screens, chat] + panels:
+                        if module:
+                            module.stop()
+                    objects.close()
+                logout = Logout(send, self.log, peer, self.mode, left_world)
             elif opcode == CMSG_SET_TARGET and len(body) == 12 and player:
                 # The server's answer to a target: the player's target field names it.
                 target = struct.unpack("<Q", body[4:12])[0]
@@ -435,6 +447,8 @@ class World:
             elif mirror and mirror.handle(opcode, body):
                 pass
             elif screens and screens.handle(opcode, body):
+                pass
+            elif logout and logout.handle(opcode, body):
                 pass
             elif social and social.handle(opcode, body):
                 pass

@@ -2,8 +2,10 @@
 and listed, dice are rolled.
 
 - CMSG_MESSAGECHAT comes back as the player's SMSG_MESSAGECHAT of the same type,
-  language and text (a channel's line names its channel). A whisper comes back as
-  WHISPER_INFORM to the player and is answered by Carol with a whisper of her own.
+  language and text (a channel's line names its channel). A whisper to one of the
+  world's players (the mirror, Carol, Frank) comes back as WHISPER_INFORM naming
+  that player and is answered by them with a whisper of their own; a whisper to
+  anyone else reaches no one.
   AFK and DND toggle the player's flag (PLAYER_BYTES_2) instead of being said.
 - CMSG_JOIN_CHANNEL: SMSG_CHANNEL_NOTIFY YOU_JOINED (2); CMSG_LEAVE_CHANNEL:
   YOU_LEFT (3).
@@ -14,10 +16,16 @@ and listed, dice are rolled.
 
 Every request gets one decoded log line ("chat: ...").
 """
+import os
 import random
 import struct
+import sys
 
 from test_world_module import WorldModule
+from test_world_social import PLAYERS
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "SampleInstall"))
+import sample_world  # noqa: E402
 
 CMSG_MESSAGECHAT, SMSG_MESSAGECHAT = 149, 150
 CMSG_JOIN_CHANNEL, CMSG_LEAVE_CHANNEL, SMSG_CHANNEL_NOTIFY = 151, 152, 153
@@ -30,6 +38,9 @@ FLAG_AFK, FLAG_DND = 0x02, 0x04
 # The world's other players (test_world_social answers their names).
 CAROL, FRANK = 0x100000010, 0x100000012
 MEMBER_OWNER, MEMBER_MODERATOR = 0x01, 0x02
+# Who a whisper reaches, by upper-case name.
+ONLINE = {p.name.upper(): p.guid for p in PLAYERS if p.name and p.online}
+ONLINE[sample_world.MIRROR_NAME.upper().encode()] = sample_world.MIRROR_GUID
 SWORD_LINE = b"Look: |cffffffff|Hitem:3001:0:0:0|h[Sample Sword]|h|r"
 SWORD_LINE_AT = 2.0
 
@@ -78,8 +89,12 @@ class Chat(WorldModule):
             self.flags ^= FLAG_AFK if kind == CHAT_AFK else FLAG_DND
             self.set_fields(self.player, {PLAYER_BYTES_2: self.flags | self.rest_state << 24})
         elif kind == CHAT_WHISPER:
-            self.chat(CHAT_WHISPER_INFORM, language, CAROL, text)
-            self.chat(CHAT_WHISPER, 0, CAROL, b"You said: " + text)
+            other = ONLINE.get(target.upper())
+            if other is None:
+                self.say("whisper to %s: no such player online" % target.decode("latin-1"))
+                return
+            self.chat(CHAT_WHISPER_INFORM, language, other, text)
+            self.chat(CHAT_WHISPER, 0, other, b"You said: " + text)
         else:
             self.chat(kind, language, self.player, text, target)
 

@@ -8,6 +8,9 @@ The world's other players:
   name is answered 1 s late), 0x100000013 offline (no name: not found);
   ignored: Eve 0x100000020 and 0x100000021 (no name).
 After the lists the script sends: Dave comes online, Carol goes offline.
+Removing a GUID that names no character (the client's clean-up of a nameless ignored
+one) takes it off the list unanswered: a status naming no one would reach the player
+as an unknown response.
 A who request answers as many results as its name filter's number (3 without one).
 A whois of "rwhois:-1", "rwhois:0" or "rwhois:2" answers SMSG_RWHOIS (failed, none,
 two accounts); any other name a whois text.
@@ -18,7 +21,7 @@ import struct
 import threading
 import zlib
 
-CMSG_LOGOUT_REQUEST, CMSG_NAME_QUERY, SMSG_NAME_QUERY_RESPONSE = 75, 80, 81
+CMSG_NAME_QUERY, SMSG_NAME_QUERY_RESPONSE = 80, 81
 CMSG_WHO, SMSG_WHO, CMSG_WHOIS, SMSG_WHOIS = 98, 99, 100, 101
 CMSG_FRIEND_LIST, SMSG_FRIEND_LIST, SMSG_FRIEND_STATUS = 102, 103, 104
 CMSG_ADD_FRIEND, CMSG_DEL_FRIEND, SMSG_IGNORE_LIST, CMSG_ADD_IGNORE, CMSG_DEL_IGNORE = 105, 106, 107, 108, 109
@@ -112,7 +115,6 @@ class Social:
             CMSG_FRIEND_LIST: self.friend_list, CMSG_ADD_FRIEND: self.add, CMSG_DEL_FRIEND: self.remove,
             CMSG_ADD_IGNORE: self.add, CMSG_DEL_IGNORE: self.remove,
             CMSG_REQUEST_ACCOUNT_DATA: self.request_data, CMSG_UPDATE_ACCOUNT_DATA: self.update_data,
-            CMSG_LOGOUT_REQUEST: lambda o, b: self.say("logout request"),
         }
         handler = handlers.get(opcode)
         if not handler:
@@ -191,6 +193,11 @@ class Social:
     def remove(self, opcode, body):
         guid = struct.unpack("<Q", body[4:12])[0]
         friend = opcode == CMSG_DEL_FRIEND
+        player = next((p for p in PLAYERS if p.guid == guid and p.name), None)
+        if not player:
+            self.say("%s %#x: no such character, removed unanswered" % ("remove friend" if friend else "remove ignore",
+                                                                         guid))
+            return
         self.say("%s %#x" % ("remove friend" if friend else "remove ignore", guid))
         self.send(SMSG_FRIEND_STATUS, struct.pack("<BQ", FRIEND_REMOVED if friend else IGNORE_REMOVED, guid))
 

@@ -78,7 +78,7 @@ std::vector<TableCase> Tables() {
            {offsetof(CLIENTSERVICESHOOKS, logLine), offsetof(CLIENTSERVICESHOOKS, loginStatus),
             offsetof(CLIENTSERVICESHOOKS, queueUpdate), offsetof(CLIENTSERVICESHOOKS, queueReset),
             offsetof(CLIENTSERVICESHOOKS, getText), offsetof(CLIENTSERVICESHOOKS, leaveWorld),
-            offsetof(CLIENTSERVICESHOOKS, transferData)})},
+            offsetof(CLIENTSERVICESHOOKS, transferData), offsetof(CLIENTSERVICESHOOKS, logoutAnswer)})},
       {"SUPPORTINFOHOOKS", Entries(SupportInfoHooks()),
        Expected<SUPPORTINFOHOOKS>({offsetof(SUPPORTINFOHOOKS, getPlayer), offsetof(SUPPORTINFOHOOKS, raceName),
                                    offsetof(SUPPORTINFOHOOKS, className), offsetof(SUPPORTINFOHOOKS, mapName),

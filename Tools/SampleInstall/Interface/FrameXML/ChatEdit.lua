@@ -19,6 +19,7 @@ Default("CLEARED_DND", "You are no longer Busy.")
 Default("TARGET_TOKEN_NOT_FOUND", "<no target>")
 Default("CHAT_SAY_GET", "[%s] says: ")
 Default("CHAT_YELL_GET", "[%s] yells: ")
+Default("CHAT_EMOTE_GET", "%s ")
 Default("CHAT_WHISPER_GET", "[%s] whispers: ")
 Default("CHAT_WHISPER_INFORM_GET", "To [%s]: ")
 Default("CHAT_PARTY_GET", "[Party] [%s]: ")
@@ -33,12 +34,14 @@ Default("CHAT_SUSPENDED_NOTICE", "Left Channel: [%s]")
 Default("CHAT_WRONG_PASSWORD_NOTICE", "Wrong password for %s.")
 Default("CHAT_NOT_MEMBER_NOTICE", "Not on channel %s.")
 Default("CHAT_CHANNEL_LIST_GET", "[%s] ")
-Default("CHAT_UNKNOWN_COMMAND", "Unknown command. Try /s, /y, /e, /w, /afk, /1, /join, /leave, /list or /roll.")
+Default("CHAT_UNKNOWN_COMMAND",
+        "Unknown command. Try /s, /y, /e, /w, /afk, /1, /join, /leave, /list, /roll, /who, /logout or /quit.")
 
 -- The colours of the lines this file writes (the chat window's table has the rest).
 local CHAT_EDIT_TYPES = {
   CHAT_MSG_SAY = { 1, 1, 1, "CHAT_SAY_GET" },
   CHAT_MSG_YELL = { 1, 0.25, 0.25, "CHAT_YELL_GET" },
+  CHAT_MSG_EMOTE = { 1, 0.5, 0.25, "CHAT_EMOTE_GET" },
   CHAT_MSG_WHISPER = { 1, 0.5, 1, "CHAT_WHISPER_GET" },
   CHAT_MSG_WHISPER_INFORM = { 1, 0.5, 1, "CHAT_WHISPER_INFORM_GET" },
   CHAT_MSG_PARTY = { 0.67, 0.67, 1, "CHAT_PARTY_GET" },
@@ -247,3 +250,15 @@ SlashCmdList["RANDOM"] = function(msg)
     RandomRoll(low, high)
   end
 end
+
+-- "/who" lists the players its filter names (all of them without one).
+SLASH_WHO1 = "/who"
+SlashCmdList["WHO"] = function(msg) SendWho(msg) end
+
+-- Leaving the world: the server answers, then the character list returns (or the
+-- game ends, for /quit).
+SLASH_LOGOUT1, SLASH_LOGOUT2 = "/logout", "/camp"
+SlashCmdList["LOGOUT"] = function() Logout() end
+
+SLASH_QUIT1, SLASH_QUIT2 = "/quit", "/exit"
+SlashCmdList["QUIT"] = function() Quit() end
