@@ -1,0 +1,159 @@
+#!/usr/bin/env python3
+"""Enters the sample's world and tells the units near the spawn apart by their shapes.
+
+  world_shapes_test.py KelClient SAMPLE TEST_SERVER [--keep DIR]
+
+Runs under an X server (cmake/run-with-xvfb.sh), entering the world as
+world_display_test.py does, the name plates hidden; pictures are X window dumps (xwd).
+Each unit's patch is the pixels of its figure's colours (its own and the ones all
+figures share, sample_figures.py) joined to the pixels of its own colour: the player's
+(its white torso in the middle of the view), the steward's (3 yards to the right of the
+spawn, facing it) and the boar's (ahead of the spawn, behind the player until D turns
+the view to the right). Their shape masks, each scaled to a grid of its bounding box,
+differ pairwise in many cells; the people stand taller than wide, the boar is wider
+than tall.
+"""
+import os
+import sys
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, HERE)
+sys.path.insert(0, os.path.dirname(HERE))
+import glue_screens_test as glue  # noqa: E402
+import sample_figures  # noqa: E402
+import sample_spells  # noqa: E402
+import sample_units  # noqa: E402
+import sample_visuals  # noqa: E402
+import sample_world  # noqa: E402
+import world_display_test as world  # noqa: E402
+import world_looks_test as looks  # noqa: E402
+import world_view_test as view  # noqa: E402
+
+STEWARD = sample_units.rgb(sample_units.UNIT_COLOUR_STEWARD)
+BOAR = sample_units.rgb(sample_spells.BOAR_COLOUR)
+WHITE = sample_units.rgb(sample_visuals.UNDERWEAR_COLOUR)
+ARMS = [sample_units.rgb(sample_units.ITEM_COLOUR_SWORD), sample_units.rgb(sample_units.ITEM_COLOUR_SHIELD)]
+# Unshaded figures keep their colours but for a little fog.
+TOLERANCE = 20
+# A unit's patch has at least this many pixels; it reaches over seams this wide.
+MIN_PIXELS = 150
+STEPS = (-4, -3, -2, -1, 1, 2, 3, 4)
+GRID = 8
+# Cells of the grid two different shapes differ in at least.
+MIN_DIFFERENT_CELLS = 12
+TURN_SECONDS, TURNS = 0.05, 8
+
+
+def near_any(p, colours):
+    return any(glue.near(p, c, TOLERANCE) for c in colours)
+
+
+def patch(image, own, colours, area):
+    """The pixels of own and colours joined to the pixels of own inside area (x0, y0,
+    x1, y1), across the filtered seams between a texture's colours: the largest such
+    patch, or None when it is too small."""
+    x0, y0, x1, y1 = area
+    taken, best = set(), []
+    for y in range(y0, y1):
+        for x in range(x0, x1):
+            if (x, y) in taken or not near_any(image.rows[y][x], own):
+                continue
+            points, todo = [], [(x, y)]
+            taken.add((x, y))
+            while todo:
+                px, py = todo.pop()
+                points.append((px, py))
+                for qx, qy in [(px + d, py) for d in STEPS] + [(px, py + d) for d in STEPS]:
+                    if (x0 <= qx < x1 and y0 <= qy < y1 and (qx, qy) not in taken
+                            and near_any(image.rows[qy][qx], own + colours)):
+                        taken.add((qx, qy))
+                        todo.append((qx, qy))
+            if len(points) > len(best):
+                best = points
+    return best if len(best) >= MIN_PIXELS else None
+
+
+def body_colours():
+    """What the player's composited body shows: each section's colour in each skin
+    shade, the face's and the hair's, but the greens, which the grass has; what it holds."""
+    colours = []
+    for n in range(10):
+        base = sample_units.rgb(getattr(sample_visuals, "SECTION_COLOUR_%d" % n))
+        colours += [tuple(int(c * (1 - 0.25 * skin)) for c in base) for skin in range(3)]
+    for name in ("FACE_COLOUR_0", "FACE_COLOUR_1", "HAIR_COLOUR_0", "HAIR_COLOUR_1"):
+        colours.append(sample_units.rgb(getattr(sample_visuals, name)))
+    return [c for c in colours if not (c[1] > c[0] + 12 and c[1] > c[2] + 12)] + ARMS
+
+
+def shape(points):
+    """(width, height, fill, grid) of a patch: the grid's cells are set where the patch
+    covers a third of the cell."""
+    xs, ys = [x for x, _ in points], [y for _, y in points]
+    left, top = min(xs), min(ys)
+    width, height = max(xs) - left + 1, max(ys) - top + 1
+    counts = [[0] * GRID for _ in range(GRID)]
+    for x, y in points:
+        counts[(y - top) * GRID // height][(x - left) * GRID // width] += 1
+    cell = width * height / (GRID * GRID)
+    grid = [[n >= cell / 3 for n in row] for row in counts]
+    return width, height, len(points) / (width * height), grid
+
+
+def different_cells(a, b):
+    return sum(1 for ra, rb in zip(a[3], b[3]) for p, q in zip(ra, rb) if p != q)
+
+
+def describe(name, s):
+    return "%s %dx%d fill %.2f" % (name, s[0], s[1], s[2])
+
+
+def shapes(s):
+    world.enter_world(s)
+    # The plates come with the key bindings; hidden, they cover no unit.
+    looks.plates_named(s)
+    world.hide_name_plates(s)
+    shared = [tuple(c) for c in sample_figures.SHARED_CELLS]
+    character = body_colours()
+    found = {}
+
+    def people(image):
+        w, h = image.width, image.height
+        found["player"] = patch(image, [WHITE], character, (w * 2 // 5, h // 4, w * 3 // 5, h * 9 // 10))
+        found["steward"] = patch(image, [STEWARD], shared, (w * 3 // 5, h // 4, w, h * 9 // 10))
+        return found["player"] and found["steward"]
+    s.picture_until("people", people)
+    if not (glue.check(found["player"], "the player is not in the middle of the view (picture people)")
+            and glue.check(found["steward"], "the steward is not on the right (picture people)")):
+        return
+    # Turned right a little at a time, the view shows the boar beside the player.
+    for turn in range(TURNS):
+        view.hold_key(s, sample_world.key_of("TURNRIGHT").lower(), "MSG_MOVE_START_TURN_RIGHT", TURN_SECONDS)
+        image = s.window_picture("boar-%d" % turn)
+        found["boar"] = patch(image, [BOAR], shared, (0, image.height // 3, image.width, image.height * 9 // 10))
+        if found["boar"]:
+            break
+    if not glue.check(found["boar"], "the boar is not in sight after %d turns (pictures boar-*)" % TURNS):
+        return
+    seen = {name: shape(points) for name, points in found.items() if points}
+    summary = ", ".join(describe(name, sh) for name, sh in seen.items())
+    print("world_shapes_test: " + summary)
+    for name in ("player", "steward"):
+        w, h = seen[name][:2]
+        glue.check(h > 1.5 * w, "the %s stands no taller than wide (%s)" % (name, summary))
+    glue.check(seen["boar"][0] > seen["boar"][1], "the boar is no wider than tall (%s)" % summary)
+    names = sorted(seen)
+    for i, a in enumerate(names):
+        for b in names[i + 1:]:
+            cells = different_cells(seen[a], seen[b])
+            glue.check(cells >= MIN_DIFFERENT_CELLS, "the %s's and the %s's shapes differ in only %d of %d cells (%s)"
+                       % (a, b, cells, GRID * GRID, summary))
+    s.quit()
+
+
+def main():
+    # The name plates' toggle and the turn are among the key bindings.
+    return world.run_with_bindings(__doc__, "world_shapes_test", shapes, sys.argv[1:])
+
+
+if __name__ == "__main__":
+    sys.exit(main())
