@@ -8,8 +8,8 @@ world_display_test.py does, the name plates hidden; pictures are X window dumps 
 Each unit's patch is the pixels of its figure's colours (its own and the ones all
 figures share, sample_figures.py) joined to the pixels of its own colour: the player's
 (its white torso in the middle of the view), the steward's (3 yards to the right of the
-spawn, facing it) and the boar's (ahead of the spawn, behind the player until D turns
-the view to the right). Their shape masks, each scaled to a grid of its bounding box,
+spawn, facing it) and the boar's (ahead of the spawn, behind the player until a right drag
+turns the player right by 1.0 and the boar's side shows on the left). Their shape masks, each scaled to a grid of its bounding box,
 differ pairwise in many cells; the people stand taller than wide, the boar is wider
 than tall.
 """
@@ -24,7 +24,6 @@ import sample_figures  # noqa: E402
 import sample_spells  # noqa: E402
 import sample_units  # noqa: E402
 import sample_visuals  # noqa: E402
-import sample_world  # noqa: E402
 import world_display_test as world  # noqa: E402
 import world_looks_test as looks  # noqa: E402
 import world_view_test as view  # noqa: E402
@@ -36,19 +35,21 @@ ARMS = [sample_units.rgb(sample_units.ITEM_COLOUR_SWORD), sample_units.rgb(sampl
 # Unshaded figures keep their colours but for a little fog.
 TOLERANCE = 20
 # A unit's patch has at least this many pixels; it reaches over seams this wide.
-MIN_PIXELS = 150
+MIN_PIXELS, MIN_BOAR_PIXELS = 150, 1000
 STEPS = (-4, -3, -2, -1, 1, 2, 3, 4)
 GRID = 8
 # Cells of the grid two different shapes differ in at least.
 MIN_DIFFERENT_CELLS = 12
-TURN_SECONDS, TURNS = 0.05, 8
+# The right drag from near the window's left edge: 510 pixels turn the player right by
+# 1.0 (pi/1600 each).
+DRAG_START, DRAG_PIXELS = 60, 510
 
 
 def near_any(p, colours):
     return any(glue.near(p, c, TOLERANCE) for c in colours)
 
 
-def patch(image, own, colours, area):
+def patch(image, own, colours, area, least=MIN_PIXELS):
     """The pixels of own and colours joined to the pixels of own inside area (x0, y0,
     x1, y1), across the filtered seams between a texture's colours: the largest such
     patch, or None when it is too small."""
@@ -70,7 +71,7 @@ def patch(image, own, colours, area):
                         todo.append((qx, qy))
             if len(points) > len(best):
                 best = points
-    return best if len(best) >= MIN_PIXELS else None
+    return best if len(best) >= least else None
 
 
 def body_colours():
@@ -125,14 +126,16 @@ def shapes(s):
     if not (glue.check(found["player"], "the player is not in the middle of the view (picture people)")
             and glue.check(found["steward"], "the steward is not on the right (picture people)")):
         return
-    # Turned right a little at a time, the view shows the boar beside the player.
-    for turn in range(TURNS):
-        view.hold_key(s, sample_world.key_of("TURNRIGHT").lower(), "MSG_MOVE_START_TURN_RIGHT", TURN_SECONDS)
-        image = s.window_picture("boar-%d" % turn)
-        found["boar"] = patch(image, [BOAR], shared, (0, image.height // 3, image.width, image.height * 9 // 10))
-        if found["boar"]:
-            break
-    if not glue.check(found["boar"], "the boar is not in sight after %d turns (pictures boar-*)" % TURNS):
+    # A right drag turns the player right by the drag times the mouse-look factor, so
+    # that the boar ahead of the spawn shows its side on the left of the view.
+    def boar_seen(image):
+        found["boar"] = patch(image, [BOAR], shared, (0, image.height // 3, image.width * 3 // 5,
+                                                     image.height * 9 // 10), MIN_BOAR_PIXELS)
+        return found["boar"]
+    view.point_at(s, DRAG_START, view.centre(s)[1])
+    view.drag(view.RIGHT, DRAG_PIXELS, DRAG_PIXELS // 20)
+    s.picture_until("boar", boar_seen)
+    if not glue.check(found.get("boar"), "the boar's side is not in sight after the turn (picture boar)"):
         return
     seen = {name: shape(points) for name, points in found.items() if points}
     summary = ", ".join(describe(name, sh) for name, sh in seen.items())
