@@ -10,7 +10,7 @@ strike on the attacks and rise on a cast, a person kneels to sit and lies on its
 dead, a beast sits on its haunches and lies on its side, a rider sits astride.
 
 A flat figure's picture is 8 x 8 texels of four colour cells (the unit's colour, a
-dark brown, a pale one and a near black); each part takes one cell's centre.
+dusk purple, a pale one and a near black); each part takes one cell's centre.
 """
 import math
 import os
@@ -65,9 +65,10 @@ class Figure:
         return "%s\\%s.tga" % (self.folder, self.name)
 
 
-# The cells after the unit's own colour, the same for every figure: legs and hooves,
-# faces, snouts and tusks, eyes and noses. None of them reads as grass.
-SHARED_CELLS = [(64, 52, 44), (230, 214, 190), (24, 20, 18)]
+# The cells after the unit's own colour, the same for every figure: trousers, ears
+# and tails, faces, snouts and tusks, eyes, noses and hooves. None of them reads as
+# grass, lit or shadowed.
+SHARED_CELLS = [(70, 44, 96), (230, 214, 190), (24, 20, 18)]
 
 
 def cell_colours(rgb):
@@ -338,7 +339,8 @@ def beast(path, colour, b, table=None, attachments=None):
                                                                        head_hi[2] + b.ears), DARK))
     for bone, x, y in ((FORE_L, leg_x, leg_y), (FORE_R, leg_x, -leg_y), (HIND_L, -leg_x, leg_y),
                        (HIND_R, -leg_x, -leg_y)):
-        parts.append((bone, (x - 0.06, y - 0.055, 0.0), (x + 0.06, y + 0.055, body_low + 0.02), DARK))
+        parts.append((bone, (x - 0.06, y - 0.055, 0.06), (x + 0.06, y + 0.055, body_low + 0.02), MAIN))
+        parts.append((bone, (x - 0.065, y - 0.06, 0.0), (x + 0.065, y + 0.06, 0.06), BLACK))
     if b.tail:
         parts.append((TAIL, (back - b.tail, -0.04, b.height - 0.12), (back, 0.04, b.height - 0.02), DARK))
     point = [(0, BODY, (0.0, 0.0, b.height)), (1, NECK, (head_hi[0] + b.snout, -0.1, mouth_low)),
@@ -407,7 +409,6 @@ def figures():
     return [person(units.UNIT_MODEL_VILLAGER, units.UNIT_COLOUR_VILLAGER),
             beast(units.UNIT_MODEL_HOUND, units.UNIT_COLOUR_HOUND, WOLF),
             person(units.UNIT_MODEL_FALLEN, units.UNIT_COLOUR_FALLEN),
-            person(units.UNIT_MODEL_STEWARD, units.UNIT_COLOUR_STEWARD),
             person(models.WALKER_MODEL, models.WALKER_COLOUR),
             beast(spells.BOAR_MODEL, spells.BOAR_COLOUR, BOAR),
             horse(units.UNIT_MODEL_HORSE, units.UNIT_COLOUR_HORSE)]

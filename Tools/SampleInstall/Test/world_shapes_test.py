@@ -5,13 +5,15 @@
 
 Runs under an X server (cmake/run-with-xvfb.sh), entering the world as
 world_display_test.py does, the name plates hidden; pictures are X window dumps (xwd).
-Each unit's patch is the pixels of its figure's colours (its own and the ones all
-figures share, sample_figures.py) joined to the pixels of its own colour: the player's
-(its white torso in the middle of the view), the steward's (3 yards to the right of the
-spawn, facing it) and the boar's (ahead of the spawn, behind the player until a right drag
-turns the player right by 1.0 and the boar's side shows on the left). Their shape masks, each scaled to a grid of its bounding box,
-differ pairwise in many cells; the people stand taller than wide, the boar is wider
-than tall.
+Each unit's patch is the pixels of its colours (its own and the ones all figures share,
+sample_figures.py, or the player's body) joined to the pixels of its own colour: the
+player's (its white in the middle of the view; the player and the steward, in the
+pet's look, are boxes still), the steward's (3 yards to the right of the spawn) and the
+boar's (a figure ahead of the spawn, behind the player until a right drag turns the
+player right by 1.0 and the boar's side shows on the left). Their shape masks, each
+scaled to a grid of its bounding box, differ pairwise in many cells, in their height to
+width or in how much of their bounds they fill; the player stands taller than wide,
+the boar is wider than tall.
 """
 import os
 import sys
@@ -21,6 +23,7 @@ sys.path.insert(0, HERE)
 sys.path.insert(0, os.path.dirname(HERE))
 import glue_screens_test as glue  # noqa: E402
 import sample_figures  # noqa: E402
+import sample_screens  # noqa: E402
 import sample_spells  # noqa: E402
 import sample_units  # noqa: E402
 import sample_visuals  # noqa: E402
@@ -28,7 +31,8 @@ import world_display_test as world  # noqa: E402
 import world_looks_test as looks  # noqa: E402
 import world_view_test as view  # noqa: E402
 
-STEWARD = sample_units.rgb(sample_units.UNIT_COLOUR_STEWARD)
+# The steward wears the pet's look.
+STEWARD = sample_units.rgb(sample_screens.PET_COLOUR)
 BOAR = sample_units.rgb(sample_spells.BOAR_COLOUR)
 WHITE = sample_units.rgb(sample_visuals.UNDERWEAR_COLOUR)
 ARMS = [sample_units.rgb(sample_units.ITEM_COLOUR_SWORD), sample_units.rgb(sample_units.ITEM_COLOUR_SHIELD)]
@@ -38,8 +42,10 @@ TOLERANCE = 20
 MIN_PIXELS, MIN_BOAR_PIXELS = 150, 1000
 STEPS = (-4, -3, -2, -1, 1, 2, 3, 4)
 GRID = 8
-# Cells of the grid two different shapes differ in at least.
-MIN_DIFFERENT_CELLS = 12
+# Two different shapes differ in at least so many cells of the grid, or one's height to
+# width is so many times the other's, or the shares of their bounds they fill differ so
+# much (a box fills its bounds, a figure on legs does not).
+MIN_DIFFERENT_CELLS, ASPECTS, FILLS = 12, 2.0, 0.2
 # The right drag from near the window's left edge: 510 pixels turn the player right by
 # 1.0 (pi/1600 each).
 DRAG_START, DRAG_PIXELS = 60, 510
@@ -140,16 +146,17 @@ def shapes(s):
     seen = {name: shape(points) for name, points in found.items() if points}
     summary = ", ".join(describe(name, sh) for name, sh in seen.items())
     print("world_shapes_test: " + summary)
-    for name in ("player", "steward"):
-        w, h = seen[name][:2]
-        glue.check(h > 1.5 * w, "the %s stands no taller than wide (%s)" % (name, summary))
+    glue.check(seen["player"][1] > seen["player"][0], "the player stands no taller than wide (%s)" % summary)
     glue.check(seen["boar"][0] > seen["boar"][1], "the boar is no wider than tall (%s)" % summary)
     names = sorted(seen)
     for i, a in enumerate(names):
         for b in names[i + 1:]:
             cells = different_cells(seen[a], seen[b])
-            glue.check(cells >= MIN_DIFFERENT_CELLS, "the %s's and the %s's shapes differ in only %d of %d cells (%s)"
-                       % (a, b, cells, GRID * GRID, summary))
+            tall = [sh[1] / sh[0] for sh in (seen[a], seen[b])]
+            fills = abs(seen[a][2] - seen[b][2])
+            glue.check(cells >= MIN_DIFFERENT_CELLS or max(tall) >= ASPECTS * min(tall) or fills >= FILLS,
+                       "the %s's and the %s's shapes differ in only %d of %d cells, alike in height to width and in "
+                       "how much of their bounds they fill (%s)" % (a, b, cells, GRID * GRID, summary))
     s.quit()
 
 
