@@ -23,6 +23,9 @@ constexpr uint32_t kRampHeight = 8;
 // Grey and white read the same in either colour byte order.
 constexpr uint32_t kWhite = 0xFFFFFFFFu;
 constexpr uint32_t kShadowed = 0xFFC0C0C0u;
+// Doodads nearer the eye than this are left out of the draw: the fade only thins the
+// far ones, and a flower between the camera and the player would fill the view.
+constexpr float kNearDistance = 2.0f;
 
 TSGrowableArray<CDetailDoodadData*> s_doodadList;
 TSList<CDetailDoodadInst> s_instFreeList;
@@ -325,8 +328,27 @@ void CDetailDoodadSlot::Render() {
   GxPrimVertexBuf(m_vtxBuf, GxVBF_PNCT0);
   if (!GxBufValid(m_idxBuf)) FillIndices();
   GxPrimIndexBuf(m_idxBuf);
-  CGxBatch batch{GxPrim_Triangles, 0, uint16_t(m_indexCount), 0, uint16_t(m_vertexCount - 1), 0};
-  GxPrimDrawBatch(&batch);
+  // The world transform moves the chunk by its offset from the eye, so the eye sits
+  // at minus its translation in the chunk's frame. Each instance's indices follow the
+  // previous one's: the near ones split the draw into the runs between them.
+  NQuorrel::C44Matrix world;
+  GxXformGet(GxXform_World, &world);
+  const NQuorrel::C3Vector eye(-world.d0, -world.d1, -world.d2);
+  const uint32_t drawn = m_indexCount / SlotData(*this)->m_geom->m_indices.Count();
+  const uint32_t perIndices = m_indexCount / drawn;
+  uint32_t runStart = 0;
+  for (uint32_t i = 0; i <= drawn; ++i) {
+    if (i < drawn) {
+      const NQuorrel::C3Vector d = m_instances[i].position - eye;
+      if (d.x * d.x + d.y * d.y + d.z * d.z >= kNearDistance * kNearDistance) continue;
+    }
+    const uint32_t runEnd = i * perIndices;
+    if (runEnd > runStart) {
+      CGxBatch batch{GxPrim_Triangles, runStart, uint16_t(runEnd - runStart), 0, uint16_t(m_vertexCount - 1), 0};
+      GxPrimDrawBatch(&batch);
+    }
+    runStart = runEnd + perIndices;
+  }
 }
 
 uint32_t DetailDoodadKindCount() { return s_doodadList.Count(); }

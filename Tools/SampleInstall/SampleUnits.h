@@ -1,6 +1,6 @@
 // The sample installation's units, their items, spells, corpse and area effect: the
 // ids the client tables (SampleTables.cpp) hold and the test server sends, the model
-// files sample_models.py writes and the flat colour of each (0xRRGGBB, unshaded, apart
+// files sample_figures.py and sample_unit_models.py write and the flat colour of each (0xRRGGBB, unshaded, apart
 // from the terrain, the hut, the flowers, the sky and the game objects). Python reads
 // the same lines through sample_units.py; keep every value on its #define line.
 #pragma once

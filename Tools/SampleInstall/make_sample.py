@@ -38,6 +38,7 @@ import time
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 import sample_media  # noqa: E402
+import sample_figures  # noqa: E402
 import sample_models  # noqa: E402
 import sample_screen_media  # noqa: E402
 import sample_unit_models  # noqa: E402
@@ -157,6 +158,7 @@ def main():
     convert_models(args.source, stage, args.mdlconvert)
     sample_models.write_models(stage, args.mdlconvert, TIMEOUT)
     sample_unit_models.write_models(stage, args.mdlconvert, TIMEOUT)
+    sample_figures.write(stage, sample_figures.figures(), args.mdlconvert, TIMEOUT)
     sample_visual_models.write_models(stage, args.mdlconvert, TIMEOUT)
     sample_screen_media.write_models(stage, args.mdlconvert, TIMEOUT)
     # ---- The world map and the taxi map: the area grid and the overlay's picture.

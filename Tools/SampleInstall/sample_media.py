@@ -14,6 +14,7 @@ import os
 import struct
 import sys
 
+import sample_figures
 import sample_models
 import sample_screen_media
 import sample_services
@@ -279,10 +280,11 @@ TEXTURES = {
     "World\\wmo\\Sample\\Planks.tga": (64, 64, planks),
 }
 TEXTURES.update({"XTextures\\river\\lake_a.%d.tga" % (n + 1): (64, 64, water(n)) for n in range(30)})
-# The game objects' flat colours (sample_models.py), the units', items', spells' and
-# corpse's (sample_unit_models.py).
+# The game objects' flat colours (sample_models.py), the items', spells' and corpse's
+# (sample_unit_models.py), the units' figures' colour cells (sample_figures.py).
 TEXTURES.update(sample_models.textures())
 TEXTURES.update(sample_unit_models.textures())
+TEXTURES.update(sample_figures.textures(sample_figures.figures()))
 # The spell effects' colours, the character's body layers and the start shirt's.
 TEXTURES.update(sample_visual_models.textures())
 # The pet's and the sleep model's colours.

@@ -1,9 +1,10 @@
-"""The sample's game-object models: a door, a chest, a sign, a lift and a ship, and
-the walking creatures' model, each a box (the door a panel turning about its hinge)
-of one flat colour, unshaded, written as text models and converted to the binary
-form the client reads (below STAGE/model). Their Targa textures are in
-sample_media.py's TEXTURES; the names and display ids are those of SampleModels.h
-(GameObjectDisplayInfo, CreatureDisplayInfo and CreatureModelData).
+"""The sample's game-object models: a door, a chest, a sign, a lift and a ship, each a
+box (the door a panel turning about its hinge) of one flat colour, unshaded, written
+as text models and converted to the binary form the client reads (below
+STAGE/model). Their Targa textures are in sample_media.py's TEXTURES; the names and
+display ids are those of SampleModels.h (GameObjectDisplayInfo). The walking
+creatures' model (CreatureDisplayInfo and CreatureModelData) is a figure of
+sample_figures.py in WALKER_COLOUR.
 
 The door's sequences are Closed, Open, Opened and Close, one second each; the panel
 stands across the hinge's x axis when closed and turns a quarter about z when open.
@@ -13,7 +14,8 @@ import subprocess
 import tempfile
 
 FOLDER = "World\\Sample\\GameObjects"
-CREATURE_FOLDER = "Creature\\Sample"
+WALKER_MODEL = "Creature\\Sample\\Walker.mdx"
+WALKER_COLOUR = 0xFF80C0
 
 # name -> (RGB, box minimum, box maximum)
 MODELS = {
@@ -22,9 +24,6 @@ MODELS = {
     "Sign": ((0x20, 0xC0, 0xE0), (-0.5, -0.05, 1.0), (0.5, 0.05, 2.0)),
     "Lift": ((0xE0, 0x20, 0xE0), (-2.0, -2.0, 0.0), (2.0, 2.0, 0.4)),
     "Ship": ((0x20, 0xE0, 0x40), (-8.0, -3.0, 0.0), (8.0, 3.0, 3.0)),
-}
-CREATURES = {
-    "Walker": ((0xFF, 0x80, 0xC0), (-0.4, -0.4, 0.0), (0.4, 0.4, 1.8)),
 }
 
 QUARTER = "{ 0, 0, 0.707107, 0.707107 }"
@@ -37,12 +36,8 @@ DOOR_SEQUENCES = [("Closed", 0, 1000, [(0, SHUT), (1000, SHUT)]),
 STAND = [("Stand", 0, 1000, [])]
 
 
-def folder_of(name):
-    return CREATURE_FOLDER if name in CREATURES else FOLDER
-
-
 def texture_name(name):
-    return "%s\\%s.tga" % (folder_of(name), name)
+    return "%s\\%s.tga" % (FOLDER, name)
 
 
 def paint(rgb):
@@ -53,7 +48,7 @@ def paint(rgb):
 
 def textures():
     """Targa name -> (width, height, painter) for sample_media's TEXTURES."""
-    return {texture_name(name): (8, 8, paint(rgb)) for name, (rgb, _, _) in {**MODELS, **CREATURES}.items()}
+    return {texture_name(name): (8, 8, paint(rgb)) for name, (rgb, _, _) in MODELS.items()}
 
 
 def vec(values):
@@ -102,14 +97,14 @@ def box_text(name, lo, hi, sequences):
 
 
 def model_text(name):
-    rgb, lo, hi = MODELS[name] if name in MODELS else CREATURES[name]
+    rgb, lo, hi = MODELS[name]
     return box_text(name, lo, hi, DOOR_SEQUENCES if name == "Door" else STAND)
 
 
 def write_models(stage, mdlconvert, timeout):
     with tempfile.TemporaryDirectory() as work:
-        for name in list(MODELS) + list(CREATURES):
-            out = os.path.join(stage, "model", *folder_of(name).split("\\"))
+        for name in MODELS:
+            out = os.path.join(stage, "model", *FOLDER.split("\\"))
             os.makedirs(out, exist_ok=True)
             text = os.path.join(work, name + ".mdl")
             with open(text, "w") as f:

@@ -1,17 +1,12 @@
-"""The sample's unit, item, spell and corpse models: boxes of one flat colour each,
+"""The sample's item, spell, corpse and torch models: boxes of one flat colour each,
 unshaded, on one bone ("Root") that each sequence moves, written as text models and
-converted to the binary form the client reads (below STAGE/model). The names and
-colours are SampleUnits.h's (sample_units.py); their Targa textures go into
-sample_media.py's TEXTURES.
+converted to the binary form the client reads (below STAGE/model), and the box writer
+the other model modules share. The names and colours are SampleUnits.h's
+(sample_units.py); their Targa textures go into sample_media.py's TEXTURES. The units'
+figures are sample_figures.py's; the character model (sample_visual_models.py) plays
+creature_table's sequences.
 
-The creatures (the villager, the hound and the fallen body) stand 1.8 tall and have
-Stand, Walk, Run, Death, Dead (lying along -y, 0.8 high), SitGroundDown, SitGround,
-SitGroundUp (squashed to half height), EmoteWork (a bow forward and back) and Mount
-(seated), with footstep events in Walk and Run and the attachment points 0 (shield),
-1 and 2 (right and left hand) and 21 and 22 (the spell effects' left and right hand).
-The horse carries its rider at attachment point 0 on its back. The boar
-(SampleSpells.h, sample_spells.py) is a low box with the creatures' sequences. The
-torch beside the spawn (SampleWorld.h, sample_world.py), a map doodad, is a post
+The torch beside the spawn (SampleWorld.h, sample_world.py), a map doodad, is a post
 whose Stand raises the event that starts its looping sound ("$DSL" and the sound id).
 """
 import math
@@ -19,11 +14,9 @@ import os
 import subprocess
 import tempfile
 
-import sample_spells as spells
 import sample_units as units
 import sample_world as world
 
-CREATURE_FOLDER = "Creature\\Sample"
 WEAPON_FOLDER = "Item\\ObjectComponents\\Weapon"
 SHIELD_FOLDER = "Item\\ObjectComponents\\Shield"
 BAKED_FOLDER = "Textures\\BakedNpcTextures"
@@ -61,11 +54,6 @@ class Sequence:
         self.looping, self.move_speed, self.events = looping, move_speed, events
 
 
-def creature_sequences(pivot):
-    """The creatures' sequences, one after another from 0 ms."""
-    return chain(creature_table(pivot))
-
-
 def creature_table(pivot):
     """The creatures' sequences as chain() takes them."""
     sat = squashed(pivot, 0.5)
@@ -85,15 +73,6 @@ def creature_table(pivot):
         ("Mount", 1000, [(0, seated), (1000, seated)], True, 0.0, ()),
     ]
     return table
-
-
-def mount_sequences():
-    table = [
-        ("Stand", 1000, [(0, STANDING), (1000, STANDING)], True, 0.0, ()),
-        ("Walk", 1000, [(0, STANDING), (500, bob(0.1)), (1000, STANDING)], True, 2.5, ()),
-        ("Run", 600, [(0, STANDING), (300, bob(0.25)), (600, STANDING)], True, 8.0, ()),
-    ]
-    return chain(table)
 
 
 def still_sequences(name="Stand"):
@@ -119,18 +98,6 @@ class Model:
         return "%s\\%s.tga" % (self.folder, self.name)
 
 
-CREATURE_LO, CREATURE_HI, CREATURE_PIVOT = (-0.4, -0.4, 0.0), (0.4, 0.4, 1.8), (0.0, 0.0, 0.4)
-# Shield (0), right hand (1), left hand (2), the effects' left (21) and right (22) hand;
-# forward is +x, the right side -y.
-CREATURE_ATTACHMENTS = [(0, (0.2, 0.45, 1.0)), (1, (0.2, -0.45, 1.0)), (2, (0.2, 0.45, 1.0)), (21, (0.3, 0.45, 1.1)),
-                        (22, (0.3, -0.45, 1.1))]
-
-
-def creature(name, colour):
-    return Model(name, CREATURE_FOLDER, colour, CREATURE_LO, CREATURE_HI,
-                 creature_sequences(CREATURE_PIVOT[2]), CREATURE_PIVOT, CREATURE_ATTACHMENTS)
-
-
 def file_part(path):
     folder, _, name = path.rpartition("\\")
     return folder, name[:-4]
@@ -138,17 +105,8 @@ def file_part(path):
 
 def models():
     """Every model of the module."""
-    result = [creature(file_part(units.UNIT_MODEL_VILLAGER)[1], units.UNIT_COLOUR_VILLAGER),
-              creature(file_part(units.UNIT_MODEL_HOUND)[1], units.UNIT_COLOUR_HOUND),
-              creature(file_part(units.UNIT_MODEL_FALLEN)[1], units.UNIT_COLOUR_FALLEN)]
-    folder, name = file_part(spells.BOAR_MODEL)
-    result.append(Model(name, folder, spells.BOAR_COLOUR, (-0.6, -0.3, 0.0), (0.6, 0.3, 0.8),
-                        creature_sequences(0.2), (0.0, 0.0, 0.2), CREATURE_ATTACHMENTS))
-    folder, name = file_part(units.UNIT_MODEL_HORSE)
-    result.append(Model(name, folder, units.UNIT_COLOUR_HORSE, (-1.0, -0.4, 0.0), (1.0, 0.4, 1.2), mount_sequences(),
-                        attachments=[(0, (0.0, 0.0, 1.2))]))
-    result.append(Model(units.ITEM_MODEL_SWORD[:-4], WEAPON_FOLDER, units.ITEM_COLOUR_SWORD, (-0.05, -0.05, -0.1),
-                        (0.05, 0.05, 1.1), still_sequences()))
+    result = [Model(units.ITEM_MODEL_SWORD[:-4], WEAPON_FOLDER, units.ITEM_COLOUR_SWORD, (-0.05, -0.05, -0.1),
+                        (0.05, 0.05, 1.1), still_sequences())]
     result.append(Model(units.ITEM_MODEL_SHIELD[:-4], SHIELD_FOLDER, units.ITEM_COLOUR_SHIELD, (-0.4, 0.0, -0.4),
                         (0.4, 0.08, 0.4), still_sequences()))
     folder, name = file_part(units.SPELL_MODEL_AURA)

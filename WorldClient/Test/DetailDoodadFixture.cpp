@@ -5,6 +5,8 @@
 #include "ClientDBRead.h"
 #include "DBClient.h"
 #include "DetailModelWriter.h"
+#include "Gx/GxApi/GxApi.h"
+#include "Quorrel/C44Matrix.h"
 #include "Services/AsyncFileRead/AsyncFileRead.h"
 #include "Services/AsyncFileRead/AsyncFileReadInternal.h"
 #include "Services/SysMsg/SysMsg.h"
@@ -86,6 +88,10 @@ void DetailDoodadTest::SetUp() {
   m_chunk.m_mcshSize = MAP_SHADOW_MAP_BYTES;
   m_chunk.m_random.SetSeed((33u << 16) | 31u);
   DetailDoodadSetFrillDensity(16);
+  // The eye well above the chunk, as the scene's chunk-relative transform puts it.
+  NQuorrel::C44Matrix above;
+  above.Translate(NQuorrel::C3Vector(0, 0, -50));
+  GxXformSet(GxXform_World, above);
   m_device->ClearEvents();
 }
 

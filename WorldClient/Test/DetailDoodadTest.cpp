@@ -2,11 +2,14 @@
 
 #include <cmath>
 #include <cstring>
+#include <utility>
+#include <vector>
 
 #include "DetailDoodadFixture.h"
 #include "Gx/CGxDevice/CGxBuffer.h"
 #include "Gx/CGxDevice/CGxTex.h"
 #include "Gx/GxApi/GxApi.h"
+#include "Quorrel/C44Matrix.h"
 #include "Quorrel/CRandom.h"
 #include "Services/AsyncFileRead/AsyncFileRead.h"
 #include "World.h"
@@ -261,6 +264,39 @@ TEST_F(DetailDoodadTest, RenderBakesEachKindIntoOneDrawWithTheFade) {
   EXPECT_EQ(6u, Draws());
   EXPECT_EQ(made, DetailDoodadBufCreateCount()) << "released buffers are reused";
   EXPECT_EQ(4u, made);
+}
+
+// A doodad within 2 units of the eye is left out, the others drawn in the runs around
+// it; one just beyond is drawn.
+TEST_F(DetailDoodadTest, DoodadsAtTheEyeAreLeftOutOfTheDraw) {
+  CDetailDoodadInst* inst = DetailDoodadInstCreate();
+  for (float x : {0.0f, 5.0f, 10.0f}) DetailDoodadInstAdd(inst, DD_TUFT, C3Vector(x, 0, 0), 0, kUp);
+  WaitForReads();
+  struct Case {
+    C3Vector eye;
+    std::vector<std::pair<uint32_t, uint32_t>> runs;  // first index, count
+  };
+  const Case kCases[] = {{C3Vector(5, 0, 1), {{0, 12}, {24, 12}}},
+                         {C3Vector(0, 0, 1.9f), {{12, 24}}},
+                         {C3Vector(10, 1.5f, 0), {{0, 24}}},
+                         {C3Vector(5, 0, 2.1f), {{0, 36}}}};
+  for (const Case& c : kCases) {
+    NQuorrel::C44Matrix world;
+    world.Translate(C3Vector(-c.eye.x, -c.eye.y, -c.eye.z));
+    GxXformSet(GxXform_World, world);
+    m_device->ClearEvents();
+    DetailDoodadInstRender(inst);
+    ASSERT_EQ(c.runs.size(), Draws()) << c.eye.x << "," << c.eye.z;
+    uint32_t n = 0;
+    for (const auto& e : m_device->m_events) {
+      if (e.kind != CGxDeviceRecording::Rec_Draw) continue;
+      EXPECT_EQ(c.runs[n].first, e.batch.m_start) << n;
+      EXPECT_EQ(c.runs[n].second, e.batch.m_count) << n;
+      EXPECT_EQ(3u * 8u - 1u, e.batch.m_maxIndex);
+      ++n;
+    }
+  }
+  DetailDoodadInstDestroy(inst);
 }
 
 TEST_F(DetailDoodadTest, TheFadeIsFullTo66UnitsOfEyeDepthAndNoneFrom99) {

@@ -158,10 +158,15 @@ TEST_F(SampleUnits, DisplaysNameModelsWithTheirSequencesAndPoints) {
   EXPECT_TRUE(samplegame::InArchives(std::string("Textures\\BakedNpcTextures\\") + extra->m_col18));
 }
 
-// What the screen sees of a dying creature: 1.8 tall standing, lying at most 0.8
-// high once dead; the fall itself plays once.
+// What the screen sees of a dying creature: standing tall (the fallen person 1.8, the
+// hound on its legs with its ears 1.0), lying at most 0.8 high once dead; the fall
+// itself plays once.
 TEST_F(SampleUnits, CreaturesFallFromTallToFlat) {
-  for (const char* name : {SAMPLE_UNIT_MODEL_HOUND, SAMPLE_UNIT_MODEL_FALLEN}) {
+  const struct {
+    const char* name;
+    float standing;
+  } kCreatures[] = {{SAMPLE_UNIT_MODEL_HOUND, 1.0f}, {SAMPLE_UNIT_MODEL_FALLEN, 1.7f}};
+  for (const auto& [name, standing] : kCreatures) {
     MDLDATA model;
     std::set<std::string> sequences;
     std::set<uint32_t> attachments;
@@ -170,7 +175,7 @@ TEST_F(SampleUnits, CreaturesFallFromTallToFlat) {
     const MDLSEQUENCESSECTION* death = Sequence(model, "Death");
     const MDLSEQUENCESSECTION* dead = Sequence(model, "Dead");
     ASSERT_TRUE(stand && death && dead) << name;
-    EXPECT_GE(stand->bounds.max.z, 1.7f) << name;
+    EXPECT_GE(stand->bounds.max.z, standing) << name;
     EXPECT_LE(dead->bounds.max.z, 0.81f) << name;
     EXPECT_GE(dead->bounds.min.z, -0.01f) << name;
     EXPECT_EQ(death->flags & 1, 1u) << name;

@@ -651,7 +651,9 @@ import sample_screens  # noqa: E402
 import sample_units  # noqa: E402
 import sample_visuals  # noqa: E402
 
-SELECT_SCENE = (60, 384 - 160, 320, 320)  # CharacterSelectScene
+SELECT_SCENE = (512 - 160, 384 - 20 - 160, 320, 320)  # CharacterSelectScene
+# The selected character stands this near the screen's middle.
+MIDDLE_SLACK = 80
 CREATE_SCENE = (512 - 160, 384 - 20 - 160, 320, 320)  # CharacterCreateScene
 RANDOMIZE_BUTTON = (1024 - 40 - 160, 284, 160, 32)
 NAME_EDIT = (512 - 120, 768 - 116 - 28, 240, 28)
@@ -696,6 +698,15 @@ def share_near(image, area, colours, tolerance=40):
     return sum(1 for p in pixels if any(near(p, c, tolerance) for c in colours)) / max(1, len(pixels))
 
 
+def colour_middle(image, area, colours, tolerance=40):
+    """The median x of the pixels near colours in the rows of area, across the whole
+    width, or None."""
+    _, y, _, height = area
+    xs = sorted(x for row in image.rows[y:y + height] for x, p in enumerate(row)
+                if any(near(p, c, tolerance) for c in colours))
+    return xs[len(xs) // 2] if xs else None
+
+
 def changed_pixels(a, b, area):
     return sum(1 for ra, rb in zip(rect(a, *area).rows, rect(b, *area).rows) for p, q in zip(ra, rb)
                if not near(p, q, 40))
@@ -737,6 +748,9 @@ def create_character(s):
     Randomize changes, and Accept makes the named character, which ends the list."""
     image = to_character_list(s)
     check(share_near(image, SELECT_SCENE, character_colours()) > 0.02, "the character list's scene shows no character")
+    middle = colour_middle(image, SELECT_SCENE, character_colours())
+    check(middle is not None and abs(middle - image.width // 2) <= MIDDLE_SLACK,
+          "the character list's character stands at x %s, not near the middle %d" % (middle, image.width // 2))
     pet = sample_units.rgb(sample_screens.PET_COLOUR)
     check(count_near(image, SELECT_SCENE, pet) > 50, "the character list's scene shows no pet")
     click(s, CREATE_BUTTON)
