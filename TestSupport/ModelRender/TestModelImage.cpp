@@ -89,7 +89,7 @@ std::vector<uint8_t> TestModelImage(const TestModel& m) {
       w.U32(2000 * i + 1000);
       w.F32(0);
       w.U32(0);
-      w.F32(2);
+      w.F32(m.sequenceRadius);
       w.Vec(-2, -2, 0);
       w.Vec(2, 2, 2);
       w.F32(0);

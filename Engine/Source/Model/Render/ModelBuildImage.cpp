@@ -359,9 +359,9 @@ bool ReadBounds(CImageBuild& b, CModelUnique* unique, CModelShared* shared, cons
   auto extent = [&](uint32_t i) {
     const uint8_t* r = s.data + 4 + i * SEQS_RECORD_BYTES;
     CBoundsData e;
-    e.radius = ImageF32(r + 100);
-    e.min = ImageVector(r + 104);
-    e.max = ImageVector(r + 116);
+    e.radius = ImageF32(r + 96);
+    e.min = ImageVector(r + 100);
+    e.max = ImageVector(r + 112);
     e.centre = Midpoint(e.min, e.max);
     return e;
   };

@@ -64,6 +64,27 @@ TEST_F(ModelPickTest, ASegmentExactlyOneRadiusAwayHitsTheSphere) {
   }
 }
 
+// A model without a radius of its own is judged by its first sequence's sphere: the
+// sequence record's radius and the middle of its box.
+TEST_F(ModelPickTest, TheSphereOfAModelWithoutRadiusIsItsSequences) {
+  TestModel m;
+  m.radius = 0.0f;
+  m.sequences = 1;
+  m.sequenceRadius = 3.0f;
+  HMODEL model = Placed("Seq.mdx", m);
+  C3Vector centre;
+  float radius;
+  ASSERT_TRUE(ModelGetCurrentBounds(model, &centre, &radius));
+  EXPECT_EQ(radius, 3.0f);
+  EXPECT_EQ(centre, C3Vector(0, 0, 1));
+  for (float offset : {2.5f, -2.9f}) {
+    float dist = -1;
+    EXPECT_TRUE(ModelIntersectBoundsSphere(model, 1.0f, centre + C3Vector(offset, -5, 0),
+                                           centre + C3Vector(offset, 5, 0), false, &dist))
+        << offset;
+  }
+}
+
 TEST_F(ModelPickTest, TheFrustumTestTakesChildrenWhenAsked) {
   CubePlanes();
   TestModel parent;
