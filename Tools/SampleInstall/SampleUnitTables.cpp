@@ -51,7 +51,7 @@ SampleRow ModelData(uint32_t id, const char* model, uint32_t blood, int length, 
 }  // namespace
 
 // The walking creatures and the players (display 1), the villager, the hound, the
-// horse, the fallen body, the armed villager and the boar.
+// horse, the fallen body, the armed villager, the boar and the steward.
 std::vector<SampleRow> SampleCreatureDisplayInfo() {
   return {Display(SAMPLE_CREATURE_DISPLAY_WALKER, kModelDataPlayer, 0, 0),
           Display(SAMPLE_UNIT_DISPLAY_VILLAGER, SAMPLE_UNIT_MODELDATA_VILLAGER, 0, kBloodVillager),
@@ -60,7 +60,8 @@ std::vector<SampleRow> SampleCreatureDisplayInfo() {
           Display(SAMPLE_UNIT_DISPLAY_FALLEN, SAMPLE_UNIT_MODELDATA_FALLEN, 0, 0),
           Display(SAMPLE_UNIT_DISPLAY_ARMED, SAMPLE_UNIT_MODELDATA_VILLAGER, SAMPLE_UNIT_DISPLAY_EXTRA_ARMED,
                   kBloodVillager),
-          Display(SAMPLE_BOAR_DISPLAY, SAMPLE_BOAR_MODELDATA, 0, kBloodHound)};
+          Display(SAMPLE_BOAR_DISPLAY, SAMPLE_BOAR_MODELDATA, 0, kBloodHound),
+          Display(SAMPLE_UNIT_DISPLAY_STEWARD, SAMPLE_UNIT_MODELDATA_STEWARD, 0, kBloodVillager)};
 }
 
 // The armed villager as a character: race, sex, no styles or items of its own, the
@@ -76,7 +77,8 @@ std::vector<SampleRow> SampleCreatureModelData() {
       ModelData(SAMPLE_UNIT_MODELDATA_HOUND, SAMPLE_UNIT_MODEL_HOUND, kBloodHound, 12, 12, SAMPLE_UNIT_MODELDATA_HOUND),
       ModelData(SAMPLE_UNIT_MODELDATA_HORSE, SAMPLE_UNIT_MODEL_HORSE, kBloodHorse, 24, 18, SAMPLE_UNIT_MODELDATA_HORSE),
       ModelData(SAMPLE_UNIT_MODELDATA_FALLEN, SAMPLE_UNIT_MODEL_FALLEN, 0, 0, 0, 0),
-      ModelData(SAMPLE_BOAR_MODELDATA, SAMPLE_BOAR_MODEL, kBloodHound, 12, 12, SAMPLE_BOAR_MODELDATA)};
+      ModelData(SAMPLE_BOAR_MODELDATA, SAMPLE_BOAR_MODEL, kBloodHound, 12, 12, SAMPLE_BOAR_MODELDATA),
+      ModelData(SAMPLE_UNIT_MODELDATA_STEWARD, SAMPLE_UNIT_MODEL_STEWARD, 0, 18, 12, SAMPLE_UNIT_MODELDATA_VILLAGER)};
 }
 
 // One sound row for each living creature's model, the walkers' and the players' (the

@@ -9,24 +9,29 @@
 // (CreatureModelData). The villager sits, works and rides; the armed villager (the
 // villager's model dressed as a character) holds sword and shield under the aura;
 // the hound dies and revives; the horse is the rider's mount (the mount display id);
-// the fallen body is the corpse's display.
+// the fallen body is the corpse's display; the steward (the quest giver and flight
+// master) is a person in the pet's colour, so that the screens find it as before.
 #define SAMPLE_UNIT_DISPLAY_VILLAGER 11u
 #define SAMPLE_UNIT_DISPLAY_HOUND 12u
 #define SAMPLE_UNIT_DISPLAY_HORSE 13u
 #define SAMPLE_UNIT_DISPLAY_FALLEN 14u
 #define SAMPLE_UNIT_DISPLAY_ARMED 15u
+#define SAMPLE_UNIT_DISPLAY_STEWARD 17u
 #define SAMPLE_UNIT_MODELDATA_VILLAGER 11u
 #define SAMPLE_UNIT_MODELDATA_HOUND 12u
 #define SAMPLE_UNIT_MODELDATA_HORSE 13u
 #define SAMPLE_UNIT_MODELDATA_FALLEN 14u
+#define SAMPLE_UNIT_MODELDATA_STEWARD 17u
 #define SAMPLE_UNIT_MODEL_VILLAGER "Creature\\Sample\\Villager.mdx"
 #define SAMPLE_UNIT_MODEL_HOUND "Creature\\Sample\\Hound.mdx"
 #define SAMPLE_UNIT_MODEL_HORSE "Creature\\Sample\\Horse.mdx"
 #define SAMPLE_UNIT_MODEL_FALLEN "Creature\\Sample\\Fallen.mdx"
+#define SAMPLE_UNIT_MODEL_STEWARD "Creature\\Sample\\Steward.mdx"
 #define SAMPLE_UNIT_COLOUR_VILLAGER 0x8000FFu
 #define SAMPLE_UNIT_COLOUR_HOUND 0x80FF00u
 #define SAMPLE_UNIT_COLOUR_HORSE 0x0000FFu
 #define SAMPLE_UNIT_COLOUR_FALLEN 0x808000u
+#define SAMPLE_UNIT_COLOUR_STEWARD 0xFF8040u
 
 // The armed villager's look as a character (its display's CreatureDisplayInfoExtra
 // row): a human male with a baked texture below Textures\BakedNpcTextures.

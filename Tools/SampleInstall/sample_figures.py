@@ -116,14 +116,14 @@ def whole_bounds(figure):
 FACES = [(0, 1, 3, 2), (4, 6, 7, 5), (0, 4, 5, 1), (2, 3, 7, 6), (0, 2, 6, 4), (1, 5, 7, 3)]
 
 
-def box_geoset(bone, lo, hi, uv):
-    """A rigid box on bone, every corner at the texture coordinate uv."""
+def box_geoset(bone, lo, hi, material, group, uvs):
+    """A rigid box on bone; uvs(face) gives the four corners' texture coordinates."""
     box = um.corners(lo, hi)
     vertices, coords, triangles = [], [], []
-    for face in FACES:
+    for n, face in enumerate(FACES):
         base = len(vertices)
         vertices += [box[i] for i in face]
-        coords += [uv] * 4
+        coords += uvs(n)
         triangles += [base, base + 1, base + 2, base, base + 2, base + 3]
     vec = um.vec
     lines = ["Geoset {", "\tVertices %d {" % len(vertices)] + ["\t\t%s," % vec(v) for v in vertices]
@@ -136,13 +136,14 @@ def box_geoset(bone, lo, hi, uv):
     lines += ["\t\t0x%08X," % bone for _ in vertices] + ["\t}", "\tBoneWeights %d {" % len(vertices)]
     lines += ["\t\t0x000000FF," for _ in vertices] + ["\t}"]
     lines += um.extent_lines("\t", *um.bounds(box))
-    return lines + ["\tMaterialID 0,", "\tSelectionGroup 0,", "}"]
+    return lines + ["\tMaterialID %d," % material, "\tSelectionGroup %d," % group, "}"]
 
 
 def flat_geosets(figure):
     lines = []
     for bone, lo, hi, cell in figure.parts:
-        lines += box_geoset(bone, lo, hi, cell_uv(cell))
+        uv = cell_uv(cell)
+        lines += box_geoset(bone, lo, hi, 0, 0, lambda n: [uv] * 4)
     return lines
 
 
@@ -152,17 +153,19 @@ def flat_header(figure):
             "\t\t\tTwoSided,", "\t\t\tstatic TextureID 0,", "\t\t}", "\t}", "}"]
 
 
-def model_text(figure):
+def model_text(figure, materials=None, geosets=None, extra_events=(), tail=()):
+    """The text model; materials and geosets (lines) replace the flat picture's,
+    extra_events are key objects [(name, bone index, position)], tail more lines."""
     events = sorted({name for s in figure.sequences for name, _ in s.events})
-    geoset_lines = flat_geosets(figure)
+    geoset_lines = geosets if geosets is not None else flat_geosets(figure)
     whole = whole_bounds(figure)
     lines = ["Version {", "\tFormatVersion 800,", "}", 'Model "%s" {' % figure.name,
              "\tNumGeosets %d," % sum(1 for line in geoset_lines if line == "Geoset {"),
              "\tNumBones %d," % len(figure.bones)]
     if figure.attachments:
         lines.append("\tNumAttachments %d," % len(figure.attachments))
-    if events:
-        lines.append("\tNumEvents %d," % len(events))
+    if events or extra_events:
+        lines.append("\tNumEvents %d," % (len(events) + len(extra_events)))
     lines += um.extent_lines("\t", *whole) + ["}", "Sequences %d {" % len(figure.sequences)]
     for s in figure.sequences:
         lines += ['\tAnim "%s" {' % s.name, "\t\tInterval { %d, %d }," % (s.start, s.end)]
@@ -171,7 +174,7 @@ def model_text(figure):
         if s.move_speed:
             lines.append("\t\tMoveSpeed %.6g," % s.move_speed)
         lines += um.extent_lines("\t\t", *sequence_bounds(figure, s)) + ["\t}"]
-    lines += ["}"] + flat_header(figure) + geoset_lines
+    lines += ["}"] + (materials if materials is not None else flat_header(figure)) + geoset_lines
     for index, (name, parent, _) in enumerate(figure.bones):
         keys = [(s.start + t, pose_of(poses, name)) for s in figure.sequences for t, poses in s.keys]
         lines += ['Bone "%s" {' % name, "\tObjectId %d," % index]
@@ -192,8 +195,11 @@ def model_text(figure):
                   "\tEventTrack %d {" % len(times_of)] + ["\t\t%d," % t for t in times_of] + ["\t}", "}"]
         # The feet: left (+y) and right (-y) on the ground.
         pivots.append((0.0, 0.12 if name[2] == "L" else -0.12, 0.0))
+    for name, bone, position in extra_events:
+        lines += ['EventObject "%s" {' % name, "\tObjectId %d," % len(pivots), "\tParent %d," % bone, "}"]
+        pivots.append(position)
     lines += ["PivotPoints %d {" % len(pivots)] + ["\t%s," % um.vec(p) for p in pivots] + ["}"]
-    return "\n".join(lines) + "\n"
+    return "\n".join(lines + list(tail)) + "\n"
 
 
 # ---- People: 1.8 tall, the pelvis at 0.95.
@@ -280,10 +286,10 @@ def person_table():
     ]
 
 
-def person(path, colour):
+def person(path, colour, table=None, attachments=PERSON_ATTACHMENTS):
     folder, name = um.file_part(path)
     parts = [(bone, lo, hi, PERSON_CELLS[kind]) for kind, bone, lo, hi in PERSON_PARTS]
-    return Figure(name, folder, colour, PERSON_BONES, parts, person_table(), PERSON_ATTACHMENTS)
+    return Figure(name, folder, colour, PERSON_BONES, parts, table or person_table(), attachments)
 
 
 # ---- Beasts on four legs: the root at the hips, the head on its own bone.
@@ -403,6 +409,7 @@ def figures():
     return [person(units.UNIT_MODEL_VILLAGER, units.UNIT_COLOUR_VILLAGER),
             beast(units.UNIT_MODEL_HOUND, units.UNIT_COLOUR_HOUND, WOLF),
             person(units.UNIT_MODEL_FALLEN, units.UNIT_COLOUR_FALLEN),
+            person(units.UNIT_MODEL_STEWARD, units.UNIT_COLOUR_STEWARD),
             person(models.WALKER_MODEL, models.WALKER_COLOUR),
             beast(spells.BOAR_MODEL, spells.BOAR_COLOUR, BOAR),
             horse(units.UNIT_MODEL_HORSE, units.UNIT_COLOUR_HORSE)]
@@ -413,12 +420,12 @@ def textures(figure_list):
     return {f.texture(): (8, 8, painter(units.rgb(f.colour))) for f in figure_list}
 
 
-def write(stage, figure_list, mdlconvert, timeout):
+def write(stage, figure_list, mdlconvert, timeout, text=model_text):
     with tempfile.TemporaryDirectory() as work:
         for f in figure_list:
             out = os.path.join(stage, "model", *f.folder.split("\\"))
             os.makedirs(out, exist_ok=True)
             source = os.path.join(work, f.name + ".mdl")
             with open(source, "w") as file:
-                file.write(model_text(f))
+                file.write(text(f))
             subprocess.run([mdlconvert, source, os.path.join(out, f.name + ".mdx")], check=True, timeout=timeout)

@@ -1,9 +1,9 @@
 """The sample's character-screen models and portrait pictures (SampleScreens.h,
 sample_screens.py), and the add-ons it installs loose.
 
-Models (text models converted to the binary form, below STAGE/model): the pet, a low
-box with a Stand sequence and a portrait camera (camera 0) in front of it, and the
-sleep model a sleeping character wears over its head, a small cube. Their Targa
+Models (text models converted to the binary form, below STAGE/model): the pet, a
+wolf (sample_figures.py) with a portrait camera (camera 0) in front of its head, and
+the sleep model a sleeping character wears over its head, a small cube. Their Targa
 textures go into sample_media.py's TEXTURES.
 
 Pictures (below STAGE/interface): the portrait mask, an 8-bit colour-mapped 64 x 64
@@ -20,6 +20,7 @@ import struct
 import subprocess
 import tempfile
 
+import sample_figures as figures
 import sample_screens as S
 import sample_unit_models as unit_models
 import sample_units as units
@@ -29,38 +30,39 @@ MASK_RADIUS = 28
 SEXES = ["Male", "Female"]
 # The races' file strings (ChrRaces column 15), ids from 1.
 RACE_FILES = [getattr(S, "SCREEN_RACE_FILE_%d" % race) for race in range(1, S.SCREEN_RACES + 1)]
-PET_LO, PET_HI = (-0.5, -0.25, 0.0), (0.5, 0.25, 0.6)
-PET_CAMERA = ("Portrait", (1.5, 0.0, 0.45), (0.0, 0.0, 0.3), 0.7)
+PET_CAMERA = ("Portrait", (2.2, 0.0, 1.0), (0.6, 0.0, 0.8), 0.7)
+
+
+def pet():
+    return figures.beast(S.PET_MODEL, S.PET_COLOUR, figures.WOLF)
 
 
 def models():
-    pet_folder, pet_name = unit_models.file_part(S.PET_MODEL)
     sleep_folder, sleep_name = unit_models.file_part(S.SLEEP_MODEL)
-    return [unit_models.Model(pet_name, pet_folder, S.PET_COLOUR, PET_LO, PET_HI, unit_models.still_sequences()),
-            unit_models.Model(sleep_name, sleep_folder, S.SLEEP_COLOUR, (-0.1, -0.1, -0.1), (0.1, 0.1, 0.1),
+    return [unit_models.Model(sleep_name, sleep_folder, S.SLEEP_COLOUR, (-0.1, -0.1, -0.1), (0.1, 0.1, 0.1),
                               unit_models.still_sequences())]
 
 
 def textures():
     """Targa name -> (width, height, painter) for sample_media's TEXTURES."""
-    return {m.texture(): (8, 8, unit_models.paint(units.rgb(m.colour))) for m in models()}
+    result = {m.texture(): (8, 8, unit_models.paint(units.rgb(m.colour))) for m in models()}
+    result.update(figures.textures([pet()]))
+    return result
 
 
-def model_text(m):
-    text = unit_models.model_text(m)
-    if m.name != unit_models.file_part(S.PET_MODEL)[1]:
-        return text
-    return text + "\n".join(unit_models.camera_lines(PET_CAMERA)) + "\n"
+def pet_text(f):
+    return figures.model_text(f, tail=unit_models.camera_lines(PET_CAMERA))
 
 
 def write_models(stage, mdlconvert, timeout):
+    figures.write(stage, [pet()], mdlconvert, timeout, pet_text)
     with tempfile.TemporaryDirectory() as work:
         for m in models():
             out = os.path.join(stage, "model", *m.folder.split("\\"))
             os.makedirs(out, exist_ok=True)
             text = os.path.join(work, m.name + ".mdl")
             with open(text, "w") as f:
-                f.write(model_text(m))
+                f.write(unit_models.model_text(m))
             subprocess.run([mdlconvert, text, os.path.join(out, m.name + ".mdx")], check=True, timeout=timeout)
 
 

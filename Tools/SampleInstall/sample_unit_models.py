@@ -3,8 +3,7 @@ unshaded, on one bone ("Root") that each sequence moves, written as text models 
 converted to the binary form the client reads (below STAGE/model), and the box writer
 the other model modules share. The names and colours are SampleUnits.h's
 (sample_units.py); their Targa textures go into sample_media.py's TEXTURES. The units'
-figures are sample_figures.py's; the character model (sample_visual_models.py) plays
-creature_table's sequences.
+figures are sample_figures.py's.
 
 The torch beside the spawn (SampleWorld.h, sample_world.py), a map doodad, is a post
 whose Stand raises the event that starts its looping sound ("$DSL" and the sound id).
@@ -22,8 +21,6 @@ SHIELD_FOLDER = "Item\\ObjectComponents\\Shield"
 BAKED_FOLDER = "Textures\\BakedNpcTextures"
 
 IDENTITY = (0.0, 0.0, 0.0, 1.0)
-# Lying: a quarter turn about x (the body falls along -y onto its back).
-LYING = (math.sin(math.pi / 4), 0.0, 0.0, math.cos(math.pi / 4))
 # Bowing: 30 degrees about y (forward is +x).
 BOWED = (0.0, math.sin(math.pi / 12), 0.0, math.cos(math.pi / 12))
 
@@ -52,27 +49,6 @@ class Sequence:
         # keys: [(time from the start in ms, Pose)]; events: [(event name, time from the start)].
         self.name, self.start, self.end, self.keys = name, start, end, keys
         self.looping, self.move_speed, self.events = looping, move_speed, events
-
-
-def creature_table(pivot):
-    """The creatures' sequences as chain() takes them."""
-    sat = squashed(pivot, 0.5)
-    seated = squashed(pivot, 0.6)
-    lying = Pose(turn=LYING)
-    table = [
-        ("Stand", 1000, [(0, STANDING), (1000, STANDING)], True, 0.0, ()),
-        ("Walk", 1000, [(0, STANDING), (500, bob(0.1)), (1000, STANDING)], True, 2.5,
-         (("$FL0", 250), ("$FR0", 750))),
-        ("Run", 700, [(0, STANDING), (350, bob(0.2)), (700, STANDING)], True, 7.0, (("$FL0", 175), ("$FR0", 525))),
-        ("Death", 1000, [(0, STANDING), (1000, lying)], False, 0.0, ()),
-        ("Dead", 1000, [(0, lying), (1000, lying)], True, 0.0, ()),
-        ("SitGroundDown", 500, [(0, STANDING), (500, sat)], False, 0.0, ()),
-        ("SitGround", 1000, [(0, sat), (1000, sat)], True, 0.0, ()),
-        ("SitGroundUp", 500, [(0, sat), (500, STANDING)], False, 0.0, ()),
-        ("EmoteWork", 1000, [(0, STANDING), (500, Pose(turn=BOWED)), (1000, STANDING)], True, 0.0, ()),
-        ("Mount", 1000, [(0, seated), (1000, seated)], True, 0.0, ()),
-    ]
-    return table
 
 
 def still_sequences(name="Stand"):

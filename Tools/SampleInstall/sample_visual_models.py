@@ -32,6 +32,7 @@ import os
 import subprocess
 import tempfile
 
+import sample_figures as figures
 import sample_unit_models as unit_models
 import sample_units as units
 import sample_visuals as V
@@ -144,129 +145,92 @@ def effect_models():
             cube(V.MODEL_PLACEHOLDER + ".mdx", V.MODEL_PLACEHOLDER_COLOUR, 0.5)]
 
 
-# The character: body box, the head's cap, the inner geosets' box.
-BODY_LO, BODY_HI = (-0.4, -0.4, 0.0), (0.4, 0.4, 1.8)
-CAP_LO, CAP_HI = (-0.3, -0.3, 1.8), (0.3, 0.3, 1.95)
-INNER_LO, INNER_HI = (-0.05, -0.05, 0.9), (0.05, 0.05, 1.0)
-PIVOT = (0.0, 0.0, 0.4)
-# Attachment id -> position (forward +x, the right side -y).
-CHARACTER_ATTACHMENTS = [(0, (0.2, 0.45, 1.0)), (1, (0.2, -0.45, 1.0)), (2, (0.2, 0.45, 1.0)), (11, (0.0, 0.0, 1.8)),
-                         (15, (0.45, 0.0, 1.3)), (19, (0.0, 0.0, 0.0)), (20, (0.0, 0.0, 1.9)),
-                         (21, (0.3, 0.45, 1.1)), (22, (0.3, -0.45, 1.1))]
-KEY_OBJECTS = [("$CSR", (0.3, -0.45, 1.1)), ("$CHD", (0.0, 0.0, 1.8)), ("$CCH", (0.45, 0.0, 1.3))]
+# The character: a person of sample_figures.py whose parts wear the composited body
+# texture's sections, the hair's caps on its head, the inner geosets inside its body.
+CAP_LO, CAP_HI = (-0.15, -0.14, 1.78), (0.14, 0.14, 1.86)
+INNER_LO, INNER_HI = (-0.05, -0.05, 1.1), (0.05, 0.05, 1.2)
+# The body texture's section (SECTIONS) of each kind of part: the arm spans the upper
+# and the lower arm, the head both halves of the face.
+PART_SECTIONS = {"torso": (128, 0, 128, 64), "arm": (0, 0, 128, 128), "thigh": SECTIONS[5][:4],
+                 "shin": SECTIONS[6][:4], "foot": SECTIONS[7][:4], "head": (0, 160, 128, 96),
+                 "nose": SECTIONS[9][:4]}
+# Attachment id -> (bone, position) (forward +x, the right side -y).
+CHARACTER_ATTACHMENTS = [(0, figures.ARM_L, (0.05, 0.42, 1.0)), (1, figures.ARM_R, (0.08, -0.31, 0.86)),
+                         (2, figures.ARM_L, (0.08, 0.31, 0.86)), (11, figures.HEAD, (0.0, 0.0, 1.8)),
+                         (15, figures.ROOT, (0.2, 0.0, 1.3)), (19, figures.ROOT, (0.0, 0.0, 0.0)),
+                         (20, figures.HEAD, (0.0, 0.0, 1.9)), (21, figures.ARM_L, (0.1, 0.31, 0.84)),
+                         (22, figures.ARM_R, (0.1, -0.31, 0.84))]
+KEY_OBJECTS = [("$CSR", figures.ARM_R, (0.1, -0.31, 0.84)), ("$CHD", figures.HEAD, (0.0, 0.0, 1.8)),
+               ("$CCH", figures.ROOT, (0.2, 0.0, 1.3))]
+FACE_UV = [(0.0, 1.0), (1.0, 1.0), (1.0, 0.0), (0.0, 0.0)]
 
 
 def inner_groups():
     return [g * 100 + 1 for g in range(1, 16)] + [702]
 
 
+def section_uvs(section):
+    x, y, w, h = section
+    corners = [((x + u * w) / 256.0, (y + v * h) / 256.0) for u, v in FACE_UV]
+    return lambda face: corners
+
+
 def character_geosets():
-    """(selection group, material, box minimum, box maximum) of each geoset."""
-    geosets = [(0, 0, BODY_LO, BODY_HI)]
-    geosets += [(V.CHARACTER_HAIR_GEOSET_0, 1, CAP_LO, CAP_HI), (V.CHARACTER_HAIR_GEOSET_1, 1, CAP_LO,
-                                                                   (CAP_HI[0], CAP_HI[1], CAP_HI[2] + 0.1))]
-    geosets += [(group, 0, INNER_LO, INNER_HI) for group in inner_groups()]
-    return geosets
+    lines = []
+    for kind, bone, lo, hi in figures.PERSON_PARTS:
+        lines += figures.box_geoset(bone, lo, hi, 0, 0, section_uvs(PART_SECTIONS[kind]))
+    whole = lambda face: FACE_UV  # noqa: E731
+    caps = [(V.CHARACTER_HAIR_GEOSET_0, CAP_HI), (V.CHARACTER_HAIR_GEOSET_1, (CAP_HI[0], CAP_HI[1], CAP_HI[2] + 0.1))]
+    for group, hi in caps:
+        lines += figures.box_geoset(figures.HEAD, CAP_LO, hi, 1, group, whole)
+    for group in inner_groups():
+        lines += figures.box_geoset(figures.ROOT, INNER_LO, INNER_HI, 0, group, whole)
+    return lines
 
 
-# Box faces (corner indices as sample_unit_models.corners orders them) with texture
-# coordinates spanning the whole picture on each.
-FACES = [(0, 1, 3, 2), (4, 6, 7, 5), (0, 4, 5, 1), (2, 3, 7, 6), (0, 2, 6, 4), (1, 5, 7, 3)]
-FACE_UV = [(0.0, 1.0), (1.0, 1.0), (1.0, 0.0), (0.0, 0.0)]
-
-
-def geoset_text(group, material, lo, hi, extent):
-    box = unit_models.corners(lo, hi)
-    vertices, uvs, triangles = [], [], []
-    for face in FACES:
-        base = len(vertices)
-        vertices += [box[i] for i in face]
-        uvs += FACE_UV
-        triangles += [base, base + 1, base + 2, base, base + 2, base + 3]
-    vec = unit_models.vec
-    lines = ["Geoset {", "\tVertices %d {" % len(vertices)] + ["\t\t%s," % vec(v) for v in vertices]
-    lines += ["\t}", "\tNormals %d {" % len(vertices)] + ["\t\t{ 0, 0, 1 }," for _ in vertices]
-    lines += ["\t}", "\tTVertices %d {" % len(vertices)] + ["\t\t%s," % vec(uv) for uv in uvs]
-    lines += ["\t}", "\tVertexGroup {"] + ["\t\t0," for _ in vertices]
-    lines += ["\t}", "\tBatches 1 %d {" % len(triangles),
-              "\t\tTriangles { { %s }, }" % ", ".join(str(t) for t in triangles), "\t}",
-              "\tGroups 1 1 {", "\t\tMatrices { 0, },", "\t}", "\tBoneIndices %d {" % len(vertices)]
-    lines += ["\t\t0x00000000," for _ in vertices] + ["\t}", "\tBoneWeights %d {" % len(vertices)]
-    lines += ["\t\t0x000000FF," for _ in vertices] + ["\t}"]
-    lines += unit_models.extent_lines("\t", *extent)
-    return lines + ["\tMaterialID %d," % material, "\tSelectionGroup %d," % group, "}"]
-
-
-# The character screens' poses beyond the creatures' sequences: stunned (14: the
+# The character screens' poses beyond the people's sequences: stunned (14: the
 # sleeping pose), the emotes 66-82 played once (the list's fidgets among them) and a
-# sitting pose (97, the creatures' SitGround). Each emote moves the body its own way.
-RAISED, HUNCHED = unit_models.Pose(scale=(1.1, 1.1, 1.1)), unit_models.Pose(scale=(1.3, 1.3, 0.8))
-FIDGET_POSES = {"EmoteBow": unit_models.Pose(turn=unit_models.BOWED), "EmoteWave": unit_models.bob(0.15),
-                "EmoteCheer": unit_models.bob(0.4), "EmoteLaugh": unit_models.Pose(turn=(0.0, 0.0, 0.2588, 0.9659)),
-                "EmoteRoar": RAISED, "EmoteFlex": HUNCHED}
+# sitting pose (97, the people's SitGround). Each emote moves the body its own way.
+def arms_up(degrees, out=20.0):
+    return {"ArmL": figures.spread(1.0, out, degrees), "ArmR": figures.spread(-1.0, out, degrees)}
+
+
+FIDGET_POSES = {"EmoteBow": {"Root": unit_models.Pose(turn=unit_models.BOWED)},
+                "EmoteWave": {"ArmR": figures.spread(-1.0, 40.0, 150.0)},
+                "EmoteCheer": dict(arms_up(170.0), Root=unit_models.bob(0.15)),
+                "EmoteLaugh": {"Root": unit_models.Pose(turn=(0.0, 0.0, 0.2588, 0.9659))},
+                "EmoteRoar": arms_up(90.0, 60.0), "EmoteFlex": arms_up(0.0, 80.0)}
 EMOTES = ["EmoteBow", "EmoteWave", "EmoteCheer", "EmoteDance", "EmoteLaugh", "EmoteSleep", "EmoteSitGround",
           "EmoteRude", "EmoteRoar", "EmoteKneel", "EmoteKiss", "EmoteCry", "EmoteChicken", "EmoteBeg",
           "EmoteApplaud", "EmoteShout", "EmoteFlex"]
 # The portrait camera (the model's camera 0): in front of the head and shoulders, looking back.
-PORTRAIT_CAMERA = ("Portrait", (2.4, 0.0, 1.45), (0.0, 0.0, 1.4), 0.7)
+PORTRAIT_CAMERA = ("Portrait", (2.4, 0.0, 1.5), (0.0, 0.0, 1.45), 0.7)
 
 
-def character_sequences():
-    table = unit_models.creature_table(PIVOT[2])
-    stunned = unit_models.squashed(PIVOT[2], 0.8)
+def character_table():
+    table = figures.person_table()
+    stunned = {"Root": unit_models.Pose(turn=unit_models.BOWED), "ArmL": figures.swing(15.0),
+               "ArmR": figures.swing(15.0)}
     table.append(("Stun", 1000, [(0, stunned), (1000, stunned)], True, 0.0, ()))
     for name in EMOTES:
-        pose = FIDGET_POSES.get(name, unit_models.bob(0.05))
-        keys = [(0, unit_models.STANDING), (500, pose), (1000, unit_models.STANDING)]
-        table.append((name, 1000, keys, False, 0.0, ()))
-    return unit_models.chain(table)
+        pose = FIDGET_POSES.get(name, {"Root": unit_models.bob(0.05)})
+        table.append((name, 1000, [(0, {}), (500, pose), (1000, {})], False, 0.0, ()))
+    return table
+
+
+def character():
+    return figures.person(V.CHARACTER_MODEL, 0, character_table(), CHARACTER_ATTACHMENTS)
 
 
 def character_text():
-    sequences = character_sequences()
-    whole = unit_models.bounds(unit_models.corners(BODY_LO, (BODY_HI[0], BODY_HI[1], CAP_HI[2] + 0.1)))
-    geosets = character_geosets()
-    events = sorted({name for s in sequences for name, _ in s.events})
-    lines = ["Version {", "\tFormatVersion 800,", "}", 'Model "Character" {', "\tNumGeosets %d," % len(geosets),
-             "\tNumBones 1,", "\tNumAttachments %d," % len(CHARACTER_ATTACHMENTS),
-             "\tNumEvents %d," % (len(events) + len(KEY_OBJECTS))]
-    lines += unit_models.extent_lines("\t", *whole) + ["}", "Sequences %d {" % len(sequences)]
-    for s in sequences:
-        lines += ['\tAnim "%s" {' % s.name, "\t\tInterval { %d, %d }," % (s.start, s.end)]
-        if not s.looping:
-            lines.append("\t\tNonLooping,")
-        if s.move_speed:
-            lines.append("\t\tMoveSpeed %.6g," % s.move_speed)
-        lines += unit_models.extent_lines("\t\t", *whole) + ["\t}"]
-    lines += ["}", "Textures 2 {", "\tBitmap {", '\t\tImage "",', "\t\tReplaceableId 1,", "\t}",
-              "\tBitmap {", '\t\tImage "",', "\t\tReplaceableId 6,", "\t}", "}", "Materials 2 {"]
+    materials = ["Textures 2 {", "\tBitmap {", '\t\tImage "",', "\t\tReplaceableId 1,", "\t}",
+                 "\tBitmap {", '\t\tImage "",', "\t\tReplaceableId 6,", "\t}", "}", "Materials 2 {"]
     for texture in (0, 1):
-        lines += ["\tMaterial {", "\t\tLayer {", "\t\t\tFilterMode None,", "\t\t\tUnshaded,", "\t\t\tTwoSided,",
-                  "\t\t\tstatic TextureID %d," % texture, "\t\t}", "\t}"]
-    lines += ["}"]
-    for group, material, lo, hi in geosets:
-        lines += geoset_text(group, material, lo, hi, unit_models.bounds(unit_models.corners(lo, hi)))
-    keys = [(s.start + t, pose) for s in sequences for t, pose in s.keys]
-    lines += ['Bone "Root" {', "\tObjectId 0,", "\tGeosetId Multiple,", "\tGeosetAnimId None,"]
-    lines += unit_models.track("Translation", [(t, p.move) for t, p in keys])
-    lines += unit_models.track("Rotation", [(t, p.turn) for t, p in keys])
-    lines += unit_models.track("Scaling", [(t, p.scale) for t, p in keys]) + ["}"]
-    pivots = [PIVOT]
-    for attachment_id, position in CHARACTER_ATTACHMENTS:
-        lines += ['Attachment "Point%d" {' % attachment_id, "\tObjectId %d," % len(pivots), "\tParent 0,",
-                  "\tAttachmentID %d," % attachment_id, "}"]
-        pivots.append(position)
-    for name in events:
-        times = sorted(s.start + t for s in sequences for n, t in s.events if n == name)
-        lines += ['EventObject "%s" {' % name, "\tObjectId %d," % len(pivots), "\tParent 0,",
-                  "\tEventTrack %d {" % len(times)] + ["\t\t%d," % t for t in times] + ["\t}", "}"]
-        pivots.append((0.0, 0.2 if name[2] == "L" else -0.2, 0.0))
-    for name, position in KEY_OBJECTS:
-        lines += ['EventObject "%s" {' % name, "\tObjectId %d," % len(pivots), "\tParent 0,", "}"]
-        pivots.append(position)
-    lines += ["PivotPoints %d {" % len(pivots)] + ["\t%s," % unit_models.vec(p) for p in pivots] + ["}"]
-    lines += unit_models.camera_lines(PORTRAIT_CAMERA)
-    return "\n".join(lines) + "\n"
+        materials += ["\tMaterial {", "\t\tLayer {", "\t\t\tFilterMode None,", "\t\t\tUnshaded,", "\t\t\tTwoSided,",
+                      "\t\t\tstatic TextureID %d," % texture, "\t\t}", "\t}"]
+    materials += ["}"]
+    return figures.model_text(character(), materials, character_geosets(), KEY_OBJECTS,
+                              unit_models.camera_lines(PORTRAIT_CAMERA))
 
 
 def convert(work, text, out, mdlconvert, timeout):

@@ -24,7 +24,7 @@ from test_world_module import WorldModule
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "SampleInstall"))
 import sample_services as P  # noqa: E402
-import sample_screens as SC  # noqa: E402
+import sample_units  # noqa: E402
 
 STEWARD_GUID = 0xF130000D05000101
 STEWARD_ENTRY = 3333
@@ -83,7 +83,7 @@ class Maps(WorldModule):
         x, y, z = self.steward_place
         fields = {OBJECT_FIELD_ENTRY: STEWARD_ENTRY, OBJECT_FIELD_SCALE_X: f32(1.0), UNIT_FIELD_HEALTH: 100,
                   UNIT_FIELD_MAXHEALTH: 100, UNIT_FIELD_LEVEL: P.MERCHANT_LEVEL,
-                  UNIT_FIELD_FACTIONTEMPLATE: P.MERCHANT_FACTION, UNIT_FIELD_DISPLAYID: SC.PET_DISPLAY,
+                  UNIT_FIELD_FACTIONTEMPLATE: P.MERCHANT_FACTION, UNIT_FIELD_DISPLAYID: sample_units.UNIT_DISPLAY_STEWARD,
                   UNIT_NPC_FLAGS: NPCFLAG_FLIGHTMASTER}
         facing = math.atan2(self.spawn[1] - y, self.spawn[0] - x)
         return [self.create_block(STEWARD_GUID, TYPE_UNIT, self.move_block(x, y, z, facing=facing), fields)]

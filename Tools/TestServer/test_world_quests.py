@@ -37,8 +37,8 @@ from test_world_questlog import PLAYER_QUEST_LOG, quest_answer
 from test_world_units import Item
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "SampleInstall"))
-import sample_screens  # noqa: E402
 import sample_services  # noqa: E402
+import sample_units  # noqa: E402
 import sample_world  # noqa: E402
 
 P = sample_services
@@ -51,7 +51,7 @@ STEWARD_NAME = "Sample Steward"
 # the units the screen tests watch ahead.
 STEWARD_AHEAD, STEWARD_RIGHT = 0.0, 3.0
 # The pet's look: no other unit near the spawn wears its colour.
-STEWARD_DISPLAY = sample_screens.PET_DISPLAY
+STEWARD_DISPLAY = sample_units.UNIT_DISPLAY_STEWARD
 STEWARD_LEVEL = 10
 STEWARD_SCALE = 1.0
 NPCFLAG_GOSSIP, NPCFLAG_QUESTGIVER, NPCFLAG_FLIGHTMASTER = 0x1, 0x2, 0x8

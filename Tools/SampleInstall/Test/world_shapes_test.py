@@ -7,13 +7,14 @@ Runs under an X server (cmake/run-with-xvfb.sh), entering the world as
 world_display_test.py does, the name plates hidden; pictures are X window dumps (xwd).
 Each unit's patch is the pixels of its colours (its own and the ones all figures share,
 sample_figures.py, or the player's body) joined to the pixels of its own colour: the
-player's (its white in the middle of the view; the player and the steward, in the
-pet's look, are boxes still), the steward's (3 yards to the right of the spawn) and the
-boar's (a figure ahead of the spawn, behind the player until a right drag turns the
-player right by 1.0 and the boar's side shows on the left). Their shape masks, each
-scaled to a grid of its bounding box, differ pairwise in many cells, in their height to
-width or in how much of their bounds they fill; the player stands taller than wide,
-the boar is wider than tall.
+player's (its white in the middle of the view), the steward's (3 yards to the right of
+the spawn) and the boar's (ahead of the spawn, behind the player until a right drag
+turns the player right by 1.0 and the boar's side shows on the left). Their shape
+masks, each scaled to a grid of its bounding box, differ pairwise in many cells, in
+their height to width or in how much of their bounds they fill. Each is a figure, not
+a box: the people stand taller than wide, the player's head (seen from behind) is
+narrower than its shoulders and its legs stand apart; the boar is wider than tall and
+stands on legs apart.
 """
 import os
 import sys
@@ -23,7 +24,6 @@ sys.path.insert(0, HERE)
 sys.path.insert(0, os.path.dirname(HERE))
 import glue_screens_test as glue  # noqa: E402
 import sample_figures  # noqa: E402
-import sample_screens  # noqa: E402
 import sample_spells  # noqa: E402
 import sample_units  # noqa: E402
 import sample_visuals  # noqa: E402
@@ -31,8 +31,7 @@ import world_display_test as world  # noqa: E402
 import world_looks_test as looks  # noqa: E402
 import world_view_test as view  # noqa: E402
 
-# The steward wears the pet's look.
-STEWARD = sample_units.rgb(sample_screens.PET_COLOUR)
+STEWARD = sample_units.rgb(sample_units.UNIT_COLOUR_STEWARD)
 BOAR = sample_units.rgb(sample_spells.BOAR_COLOUR)
 WHITE = sample_units.rgb(sample_visuals.UNDERWEAR_COLOUR)
 ARMS = [sample_units.rgb(sample_units.ITEM_COLOUR_SWORD), sample_units.rgb(sample_units.ITEM_COLOUR_SHIELD)]
@@ -46,6 +45,9 @@ GRID = 8
 # width is so many times the other's, or the shares of their bounds they fill differ so
 # much (a box fills its bounds, a figure on legs does not).
 MIN_DIFFERENT_CELLS, ASPECTS, FILLS = 12, 2.0, 0.2
+# A figure's head is at most this share of its widest row; the runs of a row with legs
+# apart are parted by at least GAP pixels.
+HEAD_SHARE, GAP = 0.7, 3
 # The right drag from near the window's left edge: 510 pixels turn the player right by
 # 1.0 (pi/1600 each).
 DRAG_START, DRAG_PIXELS = 60, 510
@@ -106,6 +108,35 @@ def shape(points):
     return width, height, len(points) / (width * height), grid
 
 
+def rows_of(points):
+    """y -> the sorted x of the patch's pixels in that row."""
+    rows = {}
+    for x, y in points:
+        rows.setdefault(y, []).append(x)
+    return {y: sorted(xs) for y, xs in rows.items()}
+
+
+def runs(xs):
+    """The pieces of a row parted by gaps of at least GAP pixels."""
+    return 1 + sum(1 for a, b in zip(xs, xs[1:]) if b - a > GAP)
+
+
+def head_share(points):
+    """The width of the patch's top tenth over its widest row's."""
+    rows = rows_of(points)
+    top, bottom = min(rows), max(rows)
+    width = {y: xs[-1] - xs[0] + 1 for y, xs in rows.items()}
+    head = max(w for y, w in width.items() if y <= top + (bottom - top) // 10)
+    return head / max(width.values())
+
+
+def legs_apart(points, lowest):
+    """Whether a row of the patch's lowest share (of its height) is in pieces."""
+    rows = rows_of(points)
+    top, bottom = min(rows), max(rows)
+    return any(runs(xs) >= 2 for y, xs in rows.items() if y >= bottom - (bottom - top) * lowest)
+
+
 def different_cells(a, b):
     return sum(1 for ra, rb in zip(a[3], b[3]) for p, q in zip(ra, rb) if p != q)
 
@@ -146,8 +177,13 @@ def shapes(s):
     seen = {name: shape(points) for name, points in found.items() if points}
     summary = ", ".join(describe(name, sh) for name, sh in seen.items())
     print("world_shapes_test: " + summary)
-    glue.check(seen["player"][1] > seen["player"][0], "the player stands no taller than wide (%s)" % summary)
+    for name in ("player", "steward"):
+        glue.check(seen[name][1] > 1.5 * seen[name][0], "the %s stands no taller than wide (%s)" % (name, summary))
     glue.check(seen["boar"][0] > seen["boar"][1], "the boar is no wider than tall (%s)" % summary)
+    head = head_share(found["player"])
+    glue.check(head <= HEAD_SHARE, "the player's head is %.2f of its widest row: a box (%s)" % (head, summary))
+    glue.check(legs_apart(found["player"], 0.3), "the player's legs are not apart: a box (%s)" % summary)
+    glue.check(legs_apart(found["boar"], 0.25), "the boar stands on no legs apart: a box (%s)" % summary)
     names = sorted(seen)
     for i, a in enumerate(names):
         for b in names[i + 1:]:
