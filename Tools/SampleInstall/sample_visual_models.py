@@ -24,7 +24,8 @@ whole 256 x 256 body with each section's colour darkened a quarter more for each
 skin colour C; FaceLowerF_C and FaceUpperF_C, the face's two sections in the face's
 colour; HairC, the hair's colour; HairUpperS_C, the hair over the upper face (8 rows
 for style 0, 16 for style 1, clear below); UnderwearLegC and UnderwearTorsoC, a white
-band over the upper leg's top and the upper torso's bottom, clear elsewhere. The
+band over the upper leg's top and the upper torso's bottom, the section's skin shade
+elsewhere (the underwear layers are drawn opaque: no alpha of theirs shows the skin). The
 shirt's components (ItemDisplayInfo row 1) are below Item\\TextureComponents in the
 shirt's colour, named with "U" (for both sexes).
 """
@@ -85,6 +86,13 @@ def rows(rgb, first, last):
     return paint
 
 
+def band(rgb, other, first, last):
+    # rgb in rows first..last - 1, other elsewhere; opaque.
+    def paint(x, y, w, h):
+        return (rgb if first <= y < last else other) + (255,)
+    return paint
+
+
 def textures():
     """Targa name -> (width, height, painter) for sample_media's TEXTURES."""
     result = {}
@@ -97,9 +105,11 @@ def textures():
             result["%s\\FaceLower%d_%d.tga" % (LAYER_FOLDER, f, c)] = (face_lower[2], face_lower[3], flat(face))
             result["%s\\FaceUpper%d_%d.tga" % (LAYER_FOLDER, f, c)] = (face_upper[2], face_upper[3], flat(face))
         leg, torso = SECTIONS[5], SECTIONS[3]
-        result["%s\\UnderwearLeg%d.tga" % (LAYER_FOLDER, c)] = (leg[2], leg[3], rows(white, 0, UNDERWEAR_ROWS))
-        result["%s\\UnderwearTorso%d.tga" % (LAYER_FOLDER, c)] = (torso[2], torso[3],
-                                                                  rows(white, torso[3] - UNDERWEAR_ROWS, torso[3]))
+        leg_skin, torso_skin = darker(SECTION_COLOURS[5], c), darker(SECTION_COLOURS[3], c)
+        result["%s\\UnderwearLeg%d.tga" % (LAYER_FOLDER, c)] = (leg[2], leg[3],
+                                                                band(white, leg_skin, 0, UNDERWEAR_ROWS))
+        result["%s\\UnderwearTorso%d.tga" % (LAYER_FOLDER, c)] = (
+            torso[2], torso[3], band(white, torso_skin, torso[3] - UNDERWEAR_ROWS, torso[3]))
     for hair in range(V.CHARACTER_HAIR_COLOURS):
         result["%s\\Hair%d.tga" % (LAYER_FOLDER, hair)] = (8, 8, flat(HAIR_COLOURS[hair]))
         for style in range(V.CHARACTER_HAIR_STYLES):
