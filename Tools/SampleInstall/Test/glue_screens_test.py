@@ -651,7 +651,7 @@ import sample_screens  # noqa: E402
 import sample_units  # noqa: E402
 import sample_visuals  # noqa: E402
 
-SELECT_SCENE = (512 - 160, 384 - 20 - 160, 320, 320)  # CharacterSelectScene
+SELECT_SCENE = (512 - 240, 384 - 20 - 160, 480, 320)  # CharacterSelectScene
 # The selected character stands this near the screen's middle.
 MIDDLE_SLACK = 80
 CREATE_SCENE = (512 - 160, 384 - 20 - 160, 320, 320)  # CharacterCreateScene
@@ -743,6 +743,23 @@ def into_world(s, shown=health_shown):
     return s.picture_until("world", shown)
 
 
+def beast_shape(image, colour, gap=3):
+    """(width, height, legs apart) of the pixels of colour: whether a row of their lowest
+    quarter is in pieces parted by more than gap pixels."""
+    rows = {}
+    for y, row in enumerate(image.rows):
+        xs = [x for x, p in enumerate(row) if near(p, colour, 30)]
+        if xs:
+            rows[y] = xs
+    if not rows:
+        return 0, 0, False
+    top, bottom = min(rows), max(rows)
+    width = max(xs[-1] for xs in rows.values()) - min(xs[0] for xs in rows.values()) + 1
+    apart = any(any(b - a > gap for a, b in zip(xs, xs[1:])) for y, xs in rows.items()
+                if y >= bottom - (bottom - top) // 4)
+    return width, bottom - top + 1, apart
+
+
 def create_character(s):
     """The list's character and pet stand in the scene; creation shows a character that
     Randomize changes, and Accept makes the named character, which ends the list."""
@@ -753,6 +770,9 @@ def create_character(s):
           "the character list's character stands at x %s, not near the middle %d" % (middle, image.width // 2))
     pet = sample_units.rgb(sample_screens.PET_COLOUR)
     check(count_near(image, SELECT_SCENE, pet) > 50, "the character list's scene shows no pet")
+    shape = beast_shape(rect(image, *SELECT_SCENE), pet)
+    check(shape[0] > shape[1] and shape[2], "the character list's pet, %d x %d pixels, is no beast wider than tall "
+          "on legs apart" % shape[:2])
     click(s, CREATE_BUTTON)
     # The scene and the character's model load over a few frames.
     first = s.picture_until("charcreate", lambda image: share_near(image, CREATE_SCENE, character_colours()) > 0.02)
