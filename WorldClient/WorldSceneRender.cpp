@@ -169,6 +169,16 @@ void RenderEntities() {
       ShadowRenderModel(e->m_model, m);
     }
     WorldObjectVisible(e, 1);
+    // An entity no game object owns (a standalone spell effect) has no one else to
+    // draw its model.
+    if (!e->m_ownerValues[0] && !e->m_ownerValues[1] && e->m_model && ModelAnimate(e->m_model)) {
+      C44Matrix m;
+      m.Translate(e->m_position - cam.position);
+      m.Rotate(NQuorrel::C4Quaternion(e->m_record.x, e->m_record.y, e->m_record.z, e->m_record.w));
+      m.Scale(e->m_scale);
+      ModelSetWorldTransform(e->m_model, m, e->m_scale, cam.position, cam.target - cam.position, -1);
+      ModelAddToScene(e->m_model, 0);
+    }
     ++s.stats.entities;
   }
   while (CMapEntity* e = s.nonVisEntityList.Head()) {

@@ -134,11 +134,10 @@ void UnitEffectPlayAt(const SpellVisualEffectNameRec* record, const C3Vector& po
   const OBJECTPRESENTATIONHOOKS& world = ObjectPresentationHooks();
   if (world.worldCreateEntity) node->worldObject = world.worldCreateEntity(0, nullptr, model, 0);
   if (node->worldObject && world.worldSetObjectTransform) {
+    // The world places the model's own box by the matrix.
     NQuorrel::CAaBox box(C3Vector(-0.5f, -0.5f, 0.0f), C3Vector(0.5f, 0.5f, 1.0f));
     if (ModelHooks().modelGetBoundingBox) ModelHooks().modelGetBoundingBox(model, &box);
-    float s = scale < 0.0f ? -scale : scale;
-    NQuorrel::CAaBox placed(position + box.min * s, position + box.max * s);
-    world.worldSetObjectTransform(node->worldObject, matrix, placed);
+    world.worldSetObjectTransform(node->worldObject, matrix, box);
   }
   for (uint32_t i = 0; targets && i < targetCount; ++i) *node->targets.New() = targets[i];
   if (ModelHooks().modelSetSequenceCallback)
