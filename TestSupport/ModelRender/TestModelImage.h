@@ -88,9 +88,9 @@ struct TestModel {
   uint32_t textureAnims = 0;         // texture animations without tracks
   int64_t pivots = -1;               // -1: one per bone, light, attachment and shape
   uint32_t extraPivotBytes = 0;
-  uint32_t sequences = 0;  // "Stand" of 1000 ms, then more of the same length
+  uint32_t sequences = 0;       // "Stand" of 1000 ms, then more of the same length
   float sequenceRadius = 2.0f;  // each sequence's, its box from (-2, -2, 0) to (2, 2, 2)
-  uint32_t pad = 0;        // bytes of padding added after the image (a larger file)
+  uint32_t pad = 0;             // bytes of padding added after the image (a larger file)
 };
 
 // The image, magic first.
