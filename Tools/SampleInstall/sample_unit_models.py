@@ -139,9 +139,13 @@ def corners(lo, hi):
 
 
 def bounds(points):
+    """The box of the points and the radius of its sphere: the client's sphere is
+    about the box's middle, so the radius is the farthest point's distance from there
+    (from the origin, a figure standing on it would have a sphere twice its size)."""
     lo = tuple(min(p[i] for p in points) for i in range(3))
     hi = tuple(max(p[i] for p in points) for i in range(3))
-    return lo, hi, max(math.sqrt(sum(c * c for c in p)) for p in points)
+    mid = tuple((a + b) / 2 for a, b in zip(lo, hi))
+    return lo, hi, max(math.sqrt(sum((c - m) ** 2 for c, m in zip(p, mid))) for p in points)
 
 
 def vec(values):
