@@ -89,6 +89,9 @@ def revival(s):
 
 def right_click(s):
     world.entered(s)
+    # The server roots the player 2 s after the login and lifts it 1 s after the
+    # acknowledgement: a turn across the root is not the turn's rate.
+    glue.check(s.server_said("unroot acknowledged"), "the server's root was never lifted")
     world.hide_name_plates(s)
     view.turns(s, "TURNLEFT", "MSG_MOVE_START_TURN_LEFT", 1)
     at = glue.wait_for(lambda: view.boar_on_screen(s), glue.STEP_TIMEOUT)
