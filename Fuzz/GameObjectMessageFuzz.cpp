@@ -15,7 +15,7 @@
 #include "CGGameObject_C.h"
 #include "DBCacheInstances.h"
 #include "GameObjectClientHooks.h"
-#include "Model/ModelHooks.h"
+#include "ModelHooks.h"
 #include "Movement.h"
 #include "Net/NetClient.h"
 #include "ObjectFuzzMirror.h"

@@ -5,7 +5,6 @@
 #include "Camera/Camera.h"
 
 #include "Cinematic.h"
-#include "ClientModelHooks.h"
 #include "ClientObjectSelection.h"
 #include "ClientServices/ClientServices.h"
 #include "ClientUnitOverlays.h"
@@ -27,7 +26,6 @@
 #include "LoadingScreen.h"
 #include "MapEntity.h"
 #include "Missiles.h"
-#include "Model/ModelHooks.h"
 #include "Model/Render/ModelAnim.h"
 #include "ObjectClasses.h"
 #include "ObjectMgrClient.h"
@@ -203,10 +201,6 @@ void UnitSpellHooksInstall() {
   UNITSPELLHOOKS hooks = {};
   hooks.showAttachedModel = UnitComponentShowAttachedModel;
   hooks.markTextureSection = UnitComponentMarkSection;
-  hooks.effectCreateModel = [](const SpellVisualEffectNameRec* effect) -> HMODEL {
-    const MODELHOOKS& m = ModelHooks();
-    return effect->m_col2 && *effect->m_col2 && m.modelCreate ? m.modelCreate(effect->m_col2, nullptr) : nullptr;
-  };
   hooks.effectCreateDoodad = [](const SpellVisualEffectNameRec* effect, const NQuorrel::C3Vector& position,
                                 float facing) -> void* {
     if (!effect->m_col2 || !*effect->m_col2) return nullptr;
@@ -377,7 +371,6 @@ void ClientObjectWorldHooksInstall() {
   LoadingScreenSetHooks(&loading);
   GameObjectHooksInstall();
   ItemHooksInstall();
-  ClientModelHooksInstall();
   UnitComponentInstall();
   UnitSpellHooksInstall();
   // The standalone effects give way nearest the camera's subject.

@@ -6,7 +6,7 @@
 #include "CGItem_C.h"
 #include "CorpseClientHooks.h"
 #include "DBClient.h"
-#include "Model/ModelHooks.h"
+#include "ModelHooks.h"
 #include "MovementTypes.h"
 #include "ObjectClientServices.h"
 #include "ObjectMgrClient.h"

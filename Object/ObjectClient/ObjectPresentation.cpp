@@ -5,7 +5,7 @@
 
 #include "CGObject_C.h"
 #include "Collision.h"
-#include "Model/ModelHooks.h"
+#include "ModelHooks.h"
 #include "Movement.h"
 #include "ObjectClasses.h"
 #include "ObjectClientServices.h"

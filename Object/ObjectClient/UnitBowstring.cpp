@@ -4,7 +4,7 @@
 #include <initializer_list>
 
 #include "BTPLArray.h"
-#include "Model/ModelHooks.h"
+#include "ModelHooks.h"
 #include "Movement.h"
 #include "ObjectClasses.h"
 #include "UnitAnimation.h"

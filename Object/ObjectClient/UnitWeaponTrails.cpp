@@ -1,6 +1,6 @@
 // The unit's weapon trails over the world's trail service, and the projectile
 // model shown on a drawn bow's string.
-#include "Model/ModelHooks.h"
+#include "ModelHooks.h"
 #include "ObjectClasses.h"
 #include "UnitOverlayHooks.h"
 

@@ -8,7 +8,7 @@
 #include "CGObject_C.h"
 #include "ConsoleVar.h"
 #include "DBClient.h"
-#include "Model/ModelHooks.h"
+#include "ModelHooks.h"
 #include "ObjectMgrClient.h"
 #include "ObjectPresentation.h"
 #include "SStr.h"

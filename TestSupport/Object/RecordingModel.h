@@ -16,7 +16,7 @@
 #include <utility>
 #include <vector>
 
-#include "Model/ModelHooks.h"
+#include "ModelHooks.h"
 
 namespace recmodel {
 

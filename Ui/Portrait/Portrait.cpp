@@ -12,7 +12,7 @@
 #include "CharacterComponent.h"
 #include "DBClient.h"
 #include "Gx/GxApi/GxApi.h"
-#include "Model/ModelHooks.h"
+#include "ModelHooks.h"
 #include "ObjectClasses.h"
 #include "ObjectFields.h"
 #include "ObjectMgrClient.h"

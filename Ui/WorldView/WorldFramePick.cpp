@@ -3,11 +3,11 @@
 #include <limits>
 
 #include "CGObject_C.h"
-#include "Model/ModelHooks.h"
 #include "Model/Render/ModelCollision.h"
 #include "Model/Render/ModelPick.h"
 #include "Model/Render/ModelTransform.h"
 #include "Model/Render/ModelTypes.h"
+#include "ModelHooks.h"
 #include "Movement.h"
 #include "ObjectMgrClient.h"
 #include "SMem.h"

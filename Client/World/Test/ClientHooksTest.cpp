@@ -24,7 +24,6 @@
 #include "GameUIModules.h"
 #include "GameUIServices.h"
 #include "MapDoodadDef.h"
-#include "Model/ModelHooks.h"
 #include "Movement.h"
 #include "Net/NetClient.h"
 #include "ObjectClientServices.h"
@@ -207,39 +206,6 @@ std::vector<TableCase> Tables() {
            {offsetof(TRANSPORTCLIENTHOOKS, crossingBegin), offsetof(TRANSPORTCLIENTHOOKS, crossingEnd),
             // the camera riding along
             offsetof(TRANSPORTCLIENTHOOKS, cameraTarget), offsetof(TRANSPORTCLIENTHOOKS, cameraSetTransport)})},
-      {"MODELHOOKS", Entries(ModelHooks()),
-       Expected<MODELHOOKS>(
-           {offsetof(MODELHOOKS, modelCreate), offsetof(MODELHOOKS, objectCreateModel),
-            offsetof(MODELHOOKS, modelAddRef), offsetof(MODELHOOKS, modelRelease), offsetof(MODELHOOKS, modelIsLoaded),
-            offsetof(MODELHOOKS, modelGetBoundingBox), offsetof(MODELHOOKS, modelSetAlpha),
-            offsetof(MODELHOOKS, modelSetAnimation), offsetof(MODELHOOKS, modelResetAnimation),
-            offsetof(MODELHOOKS, modelAnimate), offsetof(MODELHOOKS, modelSetSequenceDoneCallback),
-            offsetof(MODELHOOKS, modelBuildWorldMatrix), offsetof(MODELHOOKS, modelAddToScene),
-            // the objects' presentation
-            offsetof(MODELHOOKS, modelSetSequence), offsetof(MODELHOOKS, modelSetAnimationSpeed),
-            offsetof(MODELHOOKS, modelSetSequenceState), offsetof(MODELHOOKS, modelSetCurrentSequenceState),
-            offsetof(MODELHOOKS, modelSetAnimationPaused), offsetof(MODELHOOKS, modelSetAnimationSynced),
-            offsetof(MODELHOOKS, modelSetObjectAnimation), offsetof(MODELHOOKS, modelCopyObjectAnimation),
-            offsetof(MODELHOOKS, modelResetObjectAnimation), offsetof(MODELHOOKS, modelSetObjectLookDirection),
-            offsetof(MODELHOOKS, modelSetObjectFlag), offsetof(MODELHOOKS, modelHasAnimation),
-            offsetof(MODELHOOKS, modelIsAnimationNonLooping), offsetof(MODELHOOKS, modelGetSequenceDuration),
-            offsetof(MODELHOOKS, modelGetSequenceMoveSpeed), offsetof(MODELHOOKS, modelGetSequenceProgress),
-            offsetof(MODELHOOKS, modelGetEventObjectPosition), offsetof(MODELHOOKS, modelSetSequenceCallback),
-            offsetof(MODELHOOKS, modelSetEventCallback), offsetof(MODELHOOKS, modelGetCurrentBounds),
-            offsetof(MODELHOOKS, modelSetWorldTransform), offsetof(MODELHOOKS, modelGetGroundMatrixBlended),
-            offsetof(MODELHOOKS, modelAttach), offsetof(MODELHOOKS, modelDetachAllAt),
-            offsetof(MODELHOOKS, modelHasLinkPoint), offsetof(MODELHOOKS, modelHasObjectId),
-            offsetof(MODELHOOKS, modelSetInstanceColor), offsetof(MODELHOOKS, modelGetCollisionBounds),
-            // the units' animation
-            offsetof(MODELHOOKS, modelClearObjectLookDirection), offsetof(MODELHOOKS, modelSetAnimationDoneCallback),
-            offsetof(MODELHOOKS, modelSetObjectAnimationSpeed), offsetof(MODELHOOKS, modelSetSequenceFromObject),
-            // the effect models and the missiles
-            offsetof(MODELHOOKS, modelCreateWithOptions), offsetof(MODELHOOKS, modelDetachChild),
-            offsetof(MODELHOOKS, modelCopy), offsetof(MODELHOOKS, modelIsInFrustumAt),
-            // the portraits' cameras
-            offsetof(MODELHOOKS, modelGetCamera), offsetof(MODELHOOKS, cameraRelease),
-            // world entry's wait for the player's model
-            offsetof(MODELHOOKS, modelWaitForLoad)})},
       {"SOUNDWORLDHOOKS", Entries(SoundWorldHooks()),
        Expected<SOUNDWORLDHOOKS>({offsetof(SOUNDWORLDHOOKS, gameMinutes), offsetof(SOUNDWORLDHOOKS, objectPosition),
                                   offsetof(SOUNDWORLDHOOKS, playerSilenced),

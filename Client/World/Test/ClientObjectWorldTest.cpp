@@ -17,7 +17,7 @@
 #include "MapObjGroupQuery.h"
 #include "MapPlace.h"
 #include "MapStream.h"
-#include "Model/ModelHooks.h"
+#include "ModelHooks.h"
 #include "Movement.h"
 #include "ObjectFields.h"
 #include "ObjectMgrClient.h"

@@ -19,7 +19,7 @@
 #include "GameObjectClientHooks.h"
 #include "GameObjectDefs.h"
 #include "GameObjectTypeClasses.h"
-#include "Model/ModelHooks.h"
+#include "ModelHooks.h"
 #include "Movement.h"
 #include "ObjectClasses.h"
 #include "ObjectFields.h"

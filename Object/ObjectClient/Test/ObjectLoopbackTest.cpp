@@ -23,7 +23,7 @@
 #include "GameObjectMapObj.h"
 #include "KelConnectionNet.h"
 #include "Linux/TestLoginServer.h"
-#include "Model/ModelHooks.h"
+#include "ModelHooks.h"
 #include "Movement.h"
 #include "ObjectClasses.h"
 #include "ObjectClientServices.h"

@@ -15,7 +15,7 @@
 #include "ConsoleCommand.h"
 #include "ConsoleOutput.h"
 #include "Gx/CGxDevice/CGxTypes.h"
-#include "Model/ModelHooks.h"
+#include "ModelHooks.h"
 #include "ObjectClasses.h"
 #include "ObjectFields.h"
 #include "ObjectMgrClient.h"
