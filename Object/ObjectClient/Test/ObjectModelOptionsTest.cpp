@@ -7,6 +7,7 @@
 
 #include "Model/Render/ModelRender.h"
 #include "ModelHooks.h"
+#include "UnitComponent.h"
 #include "World.h"
 
 namespace {
@@ -79,6 +80,22 @@ TEST(ModelHooks, TheRenderersTableOnceItStartsATestsTableWhileInstalled) {
   EXPECT_NE(ModelHooks().modelRelease, nullptr);
   ModelShutdown();
   EXPECT_EQ(Entries(ModelHooks()), none) << "after its shutdown";
+}
+
+// The program installs its tables before the renderer starts: units wear their
+// character component from the renderer's start on, never under a test's recorder.
+TEST(ModelHooks, UnitsWearTheirComponentWhileTheTableIsTheRenderers) {
+  UnitComponentInstall();
+  EXPECT_FALSE(UnitComponentActive());
+  ModelInitialize();
+  EXPECT_TRUE(UnitComponentActive());
+  const MODELHOOKS recorder = {};
+  ModelSetHooks(&recorder);
+  EXPECT_FALSE(UnitComponentActive());
+  ModelSetHooks(nullptr);
+  EXPECT_TRUE(UnitComponentActive());
+  ModelShutdown();
+  EXPECT_FALSE(UnitComponentActive());
 }
 
 TEST(ObjectModelCreateOptions, TypesGetTheirFlagsAndVocabularies) {
