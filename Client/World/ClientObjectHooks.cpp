@@ -141,18 +141,8 @@ void* GameObjectWorldAddObject(const char* modelName, const NQuorrel::C3Vector& 
 
 void GameObjectHooksInstall() {
   GAMEOBJECTCLIENTHOOKS hooks = {};
-  hooks.modelHasAnimation = [](HMODEL model, uint32_t animation) { return ModelHasAnimation(model, animation) != 0; };
-  hooks.modelSetAnimationSpeed = [](HMODEL model, float speed, int32_t children) {
-    ModelSetAnimationSpeed(model, speed, children != 0);
-  };
-  hooks.modelSetSequenceState = [](HMODEL model, uint32_t animation, uint32_t time, uint32_t) {
-    ModelSetSequenceState(model, animation, int32_t(time), false);
-  };
   hooks.play3DSound = [](uint32_t sound, const NQuorrel::C3Vector& position) {
     SoundInterfacePlay3DSound(int32_t(sound), position, -1, 1.0f);
-  };
-  hooks.playAnimation = [](uint64_t, HMODEL model, uint32_t animation, uint32_t) {
-    ModelSetSequence(model, animation, 0);
   };
   // The camera's shakes of a spell effect's row.
   hooks.cameraShake = CameraActivePlayEffectShakes;

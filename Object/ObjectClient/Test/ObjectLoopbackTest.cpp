@@ -130,9 +130,9 @@ void InstallRecordingModels() {
   };
   models.modelIsLoaded = [](HMODEL, int32_t) { return true; };
   models.modelSetSequenceDoneCallback = [](HMODEL, ModelSequenceDone done, void*) { s_sequenceDone = done; };
+  models.modelHasAnimation = [](HMODEL, uint32_t) { return int32_t(1); };
   ModelSetHooks(&models);
   static GAMEOBJECTCLIENTHOOKS hooks = {};
-  hooks.modelHasAnimation = [](HMODEL, uint32_t) { return true; };
   GameObjectClientSetHooks(&hooks);
 }
 
