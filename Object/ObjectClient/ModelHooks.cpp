@@ -101,6 +101,12 @@ int32_t Attach(HMODEL parent, uint32_t linkPoint, HMODEL child, float scale) {
   return ModelAttach(parent, linkPoint, child, scale);
 }
 
+HMODEL FirstAttached(HMODEL model, uint32_t linkPoint) {
+  HMODEL first = nullptr;
+  uint32_t count = 1;
+  return ModelGetAttachedModels(model, linkPoint, &first, &count) && count ? first : nullptr;
+}
+
 void SetInstanceColor(HMODEL model, const uint32_t* color, int32_t children) {
   if (model && color) ModelSetInstanceColor(model, color, children);
 }
@@ -161,6 +167,7 @@ constexpr MODELHOOKS RendererHooks() {
   hooks.modelGetGroundMatrixBlended = ModelGetGroundMatrixBlended;
   hooks.modelAttach = Attach;
   hooks.modelDetachAllAt = ModelDetachAllAt;
+  hooks.modelGetFirstAttached = FirstAttached;
   // The portraits' cameras of unit models.
   hooks.modelGetCamera = ModelGetCamera;
   hooks.cameraRelease = [](HCAMERA camera) { HandleRelease(camera); };

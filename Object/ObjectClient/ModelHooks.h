@@ -125,6 +125,8 @@ struct MODELHOOKS {
   // a key-bone id.
   int32_t (*modelAttach)(HMODEL parent, uint32_t linkPoint, HMODEL child, float scale);
   int32_t (*modelDetachAllAt)(HMODEL parent, uint32_t linkPoint);
+  // The first child attached at a link point (a new reference), or null.
+  HMODEL (*modelGetFirstAttached)(HMODEL model, uint32_t linkPoint);
   int32_t (*modelHasLinkPoint)(HMODEL model, uint32_t linkPoint);
   int32_t (*modelHasObjectId)(HMODEL model, uint32_t objectId);
   // A colour (ARGB) multiplying the model's (white: none), children too when set.

@@ -77,7 +77,6 @@ struct UNITOVERLAYHOOKS {
   void (*weaponTrailDestroy)(void* trail);
   void (*weaponTrailStart)(void* trail, const NQuorrel::CImVector* color, int32_t length, uint32_t durationMs);
   void (*weaponTrailStop)(void* trail);
-  HMODEL (*modelFirstAttached)(HMODEL model, uint32_t linkPoint);
 
   // The character component: an item model of a display record for an inventory
   // type (a new reference, or null).

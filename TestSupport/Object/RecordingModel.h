@@ -427,6 +427,17 @@ inline MODELHOOKS Table() {
     Rec().DetachAt(parent, point);
     return 1;
   };
+  // As the renderer: the first child at a point, with a reference of its own.
+  h.modelGetFirstAttached = [](HMODEL model, uint32_t point) -> HMODEL {
+    Model* m = Rec().Of(model);
+    if (!m) return nullptr;
+    for (auto& a : m->attached)
+      if (a.first == point) {
+        ++Rec().Of(a.second)->refs;
+        return a.second;
+      }
+    return nullptr;
+  };
   // Effect models: made as by modelCreate; one child off a point.
   h.modelCreateWithOptions = [](const char* file, const MODELCREATEOPTIONS*, CStatus*) {
     HMODEL model = file ? Rec().Create(file, 0, 0) : nullptr;

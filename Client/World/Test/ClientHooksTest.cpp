@@ -189,8 +189,8 @@ std::vector<TableCase> Tables() {
             offsetof(UNITOVERLAYHOOKS, npcWindowUnit), offsetof(UNITOVERLAYHOOKS, npcWindowClose),
             offsetof(UNITOVERLAYHOOKS, displayGameErrorArgs), offsetof(UNITOVERLAYHOOKS, weaponTrailCreate),
             offsetof(UNITOVERLAYHOOKS, weaponTrailDestroy), offsetof(UNITOVERLAYHOOKS, weaponTrailStart),
-            offsetof(UNITOVERLAYHOOKS, weaponTrailStop), offsetof(UNITOVERLAYHOOKS, modelFirstAttached),
-            offsetof(UNITOVERLAYHOOKS, drawBowstringLines), offsetof(UNITOVERLAYHOOKS, drawBowstringQuads),
+            offsetof(UNITOVERLAYHOOKS, weaponTrailStop), offsetof(UNITOVERLAYHOOKS, drawBowstringLines),
+            offsetof(UNITOVERLAYHOOKS, drawBowstringQuads),
             // a kill's experience line
             offsetof(UNITOVERLAYHOOKS, combatLogExperience), offsetof(UNITOVERLAYHOOKS, controlledUnit),
             // the right click's attack

@@ -59,8 +59,9 @@ TEST(ModelHooks, TheRenderersTableOnceItStartsATestsTableWhileInstalled) {
            offsetof(MODELHOOKS, modelSetEventCallback), offsetof(MODELHOOKS, modelGetCurrentBounds),
            offsetof(MODELHOOKS, modelSetWorldTransform), offsetof(MODELHOOKS, modelGetGroundMatrixBlended),
            offsetof(MODELHOOKS, modelAttach), offsetof(MODELHOOKS, modelDetachAllAt),
-           offsetof(MODELHOOKS, modelHasLinkPoint), offsetof(MODELHOOKS, modelHasObjectId),
-           offsetof(MODELHOOKS, modelSetInstanceColor), offsetof(MODELHOOKS, modelGetCollisionBounds),
+           offsetof(MODELHOOKS, modelGetFirstAttached), offsetof(MODELHOOKS, modelHasLinkPoint),
+           offsetof(MODELHOOKS, modelHasObjectId), offsetof(MODELHOOKS, modelSetInstanceColor),
+           offsetof(MODELHOOKS, modelGetCollisionBounds),
            // the units' animation
            offsetof(MODELHOOKS, modelClearObjectLookDirection), offsetof(MODELHOOKS, modelSetAnimationDoneCallback),
            offsetof(MODELHOOKS, modelSetObjectAnimationSpeed), offsetof(MODELHOOKS, modelSetSequenceFromObject),
