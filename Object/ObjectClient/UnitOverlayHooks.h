@@ -71,8 +71,7 @@ struct UNITOVERLAYHOOKS {
   void (*namePlatePlace)(void* frame, float x, float y);
   void (*namePlateSetMouseEnabled)(void* frame, bool enabled);
 
-  // Weapon trails of the world's service (null trail: none), and the first model
-  // attached at a link point of a model (a new reference, or null).
+  // Weapon trails of the world's service (null trail: none).
   void* (*weaponTrailCreate)(HMODEL model);
   void (*weaponTrailDestroy)(void* trail);
   void (*weaponTrailStart)(void* trail, const NQuorrel::CImVector* color, int32_t length, uint32_t durationMs);
