@@ -13,6 +13,10 @@ through xdotool, pictures are X window dumps (xwd):
 - side_by_side: C opens the character window at the left, then L the quest log,
   whose own place (at the left as well) would cover the character's model: it opens
   in the centre place instead, and the model stays in sight.
+- crowded: C, L and O fill the left, centre and right places (the guild roster, whose
+  own place is at the left too, goes right); P then finds no free place: the oldest,
+  the character window, closes, and the spell book takes the left place. Each panel
+  is found by its header strip.
 """
 import os
 import sys
@@ -36,6 +40,9 @@ CHARACTER_BACKGROUND = (20, 15, 10)
 QUEST_LOG_HOME_BELOW = (24 + 8, 500, 288 - 16, 564 - 8 - 500)  # its own place, below the character window
 QUEST_LOG_CENTRE = ((1024 - 288) // 2 + 8, 204 + 8, 288 - 16, 360 - 16)  # the centre place, inside its edge
 QUEST_LOG_BACKGROUND = (26, 18, 5)
+QUEST_LOG_CENTRE_HEADER = ((1024 - 288) // 2, 204 - HEADER_HEIGHT, 288, HEADER_HEIGHT)
+GUILD_RIGHT_HEADER = (1024 - 16 - 320, 80 - HEADER_HEIGHT, 320, HEADER_HEIGHT)
+SPELL_BOOK_LEFT_HEADER = (16, 204 - HEADER_HEIGHT, 316, HEADER_HEIGHT)
 HEADER_FACE = (41, 31, 10)  # the header strip's colour (0.16, 0.12, 0.04)
 CLOSE_FACE = (140, 20, 13)  # the close button's face (0.55, 0.08, 0.05)
 SHARE = 0.5
@@ -106,7 +113,26 @@ def side_by_side(s):
     s.quit()
 
 
-CASES = {"headers": (headers, "world"), "side_by_side": (side_by_side, "world")}
+def crowded(s):
+    world.entered(s)
+    services.interface_loaded(s)
+    places = (("C", "TOGGLECHARACTER0", CHARACTER_HEADER), ("L", "TOGGLEQUESTLOG", QUEST_LOG_CENTRE_HEADER),
+              ("O", "TOGGLEGUILD", GUILD_RIGHT_HEADER))
+    for key, binding, header in places:
+        s.keys(sample_world.key_of(binding).lower())
+        shown = s.picture_until(key, lambda image: header_shown(image, header))
+        glue.check(header_shown(shown, header), "%s: its panel did not open at %s" % (key, header))
+    s.keys("p")  # the key DefaultBindings.ktf binds to TOGGLESPELLBOOK
+    full = s.picture_until("full", lambda image: header_shown(image, SPELL_BOOK_LEFT_HEADER)
+                           and not header_shown(image, CHARACTER_HEADER))
+    glue.check(header_shown(full, SPELL_BOOK_LEFT_HEADER), "the spell book did not take the left place")
+    glue.check(not header_shown(full, CHARACTER_HEADER), "the oldest panel, the character window, stayed open")
+    glue.check(header_shown(full, QUEST_LOG_CENTRE_HEADER), "the quest log left the centre place")
+    glue.check(header_shown(full, GUILD_RIGHT_HEADER), "the guild roster left the right place")
+    s.quit()
+
+
+CASES = {"headers": (headers, "world"), "side_by_side": (side_by_side, "world"), "crowded": (crowded, "world")}
 
 
 def main():
