@@ -166,7 +166,6 @@ void WorldFrameInstallWorldHooks(bool install) {
     WorldFramePickInstallCollision();
   } else {
     WorldFramePickRemoveCollision();
-    WorldMapObjSetHooks(nullptr);
   }
 }
 
@@ -202,9 +201,6 @@ bool CGWorldFrame::OnWorldUpdate() {
   PortraitUpdateDirty();
   AnimateObjects();
   CWorld::SetFrameTime(m_lastElapsed, now);
-  WORLDMAPOBJHOOKS hooks = {};
-  hooks.objectVisible = WorldFrameObjectVisible;
-  WorldMapObjSetHooks(&hooks);
   NQuorrel::C3Vector followed = target->GetPosition();
   CWorld::Update(&g_worldFrameView.position, &g_worldFrameView.lookAt, &followed);
   EffectManagerUpdate(m_lastElapsed, g_worldFrameView.position, g_worldFrameView.lookAt);

@@ -5,3 +5,8 @@
 
 void WorldViewInstall();
 void WorldViewRemove();
+
+// The world's report of the objects it sees each frame, which draws them through the
+// world frame (without one they are drawn but not picked).
+struct WORLDMAPOBJHOOKS;
+const WORLDMAPOBJHOOKS* WorldViewMapObjHooks();
