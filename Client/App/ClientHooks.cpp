@@ -96,6 +96,7 @@
 #include "UnitReaction.h"
 #include "UnitTracking.h"
 #include "WorldFrame.h"
+#include "WorldFrameHooks.h"
 #include "WorldMapObjCalls.h"
 #include "WorldView.h"
 
@@ -588,6 +589,7 @@ void InstallWorld() {
   ClientSpellHooksInstall();
   WorldViewInstall();
   WorldMapObjSetHooks(WorldViewMapObjHooks());
+  WorldFrameSetHooks(WorldViewFrameHooks());
   ClientNamePlatesInstall();
 }
 
@@ -621,6 +623,7 @@ void ClientHooksInstall() {
 
 void ClientHooksRemove() {
   RemoveProviders();
+  WorldFrameSetHooks(nullptr);
   WorldMapObjSetHooks(nullptr);
   WorldViewRemove();
   ClientSpellHooksRemove();

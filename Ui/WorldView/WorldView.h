@@ -10,3 +10,8 @@ void WorldViewRemove();
 // world frame (without one they are drawn but not picked).
 struct WORLDMAPOBJHOOKS;
 const WORLDMAPOBJHOOKS* WorldViewMapObjHooks();
+// The world's questions of the world frame's camera: where it is, which way it looks,
+// the engine camera and the player's zone; without a frame the origin, +x, none and
+// every place.
+struct WORLDFRAMEHOOKS;
+const WORLDFRAMEHOOKS* WorldViewFrameHooks();
