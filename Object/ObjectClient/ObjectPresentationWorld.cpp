@@ -25,10 +25,13 @@ void* WorldCreateEntity(uint64_t guid, void* user, HMODEL model, uint32_t flags)
   return CWorld::AddEntity(static_cast<uint32_t>(guid), static_cast<uint32_t>(guid >> 32), user, model, flags);
 }
 
-void WorldRemoveObject(void* entity) { CWorld::RemoveObject(static_cast<CMapEntity*>(entity)); }
+// An entity went with the pools that held it.
+void WorldRemoveObject(void* entity) {
+  if (CWorld::HasPools()) CWorld::RemoveObject(static_cast<CMapEntity*>(entity));
+}
 
 void WorldSetObjectTransform(void* entity, const NQuorrel::C44Matrix& matrix, const NQuorrel::CAaBox& bounds) {
-  CWorld::SetObjectTransform(static_cast<CMapEntity*>(entity), &matrix, &bounds);
+  if (CWorld::HasPools()) CWorld::SetObjectTransform(static_cast<CMapEntity*>(entity), &matrix, &bounds);
 }
 
 // The facets of one collision query, kept until the next.
@@ -50,6 +53,7 @@ bool WorldQueryFacets(const NQuorrel::CAaBox& box, uint32_t flags, const NQuorre
 }
 
 bool WorldGetEntityLiquid(void* entity, float* level) {
+  if (!CWorld::HasPools()) return false;
   int32_t type, flag;
   NQuorrel::C3Vector surface;
   return CWorld::GetEntityLiquid(static_cast<CMapEntity*>(entity), &type, level, &surface, &flag);

@@ -26,7 +26,8 @@ UNITEFFECTHOOKS s_hooks;
 void DestroyStandalone(ONESHOTSTANDALONEEFFECTNODE* node) {
   const MODELHOOKS& m = ModelHooks();
   node->targets.Clear();
-  if (node->worldObject) CWorld::RemoveObject(node->worldObject);
+  // The entity went with the world's pools if they are gone.
+  if (node->worldObject && CWorld::HasPools()) CWorld::RemoveObject(node->worldObject);
   if (node->model) {
     if (m.modelSetSequenceCallback) m.modelSetSequenceCallback(node->model, 0, nullptr, nullptr);
     if (m.modelSetEventCallback) m.modelSetEventCallback(node->model, nullptr, nullptr, false);
