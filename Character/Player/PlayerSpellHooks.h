@@ -1,7 +1,7 @@
 // The player module's answers to the spell code below it: the one table the spell
-// code reaches the player through, installed with the player module's
-// initialisation and removed with its shutdown. Main thread only.
+// code reaches the player through, which the program installs at start-up. Outside
+// the world its entries find no active player and do nothing. Main thread only.
 #pragma once
 
-void PlayerSpellHooksInstall();
-void PlayerSpellHooksRemove();
+struct SPELLPLAYERHOOKS;
+const SPELLPLAYERHOOKS* PlayerSpellHooks();
