@@ -5,9 +5,9 @@
 #include "Camera/Camera.h"
 
 #include "Cinematic.h"
-#include "ClientObjectSelection.h"
 #include "ClientServices/ClientServices.h"
 #include "ClientUnitOverlays.h"
+#include "Collision.h"
 #include "Cursor/Cursor.h"
 #include "DBClient.h"
 #include "DynamicObjectClientHooks.h"
@@ -42,6 +42,7 @@
 #include "PlayerSpellLog.h"
 #include "PlayerSpells.h"
 #include "QuillmarObject.h"
+#include "ScriptEventIds.h"
 #include "Services/AsyncFileRead/AsyncFileRead.h"
 #include "Sound/SoundInterface.h"
 #include "Sound/SoundInterfaceDoodad.h"
@@ -64,46 +65,8 @@
 
 namespace {
 
-void* WorldCreateEntity(uint64_t guid, void* user, HMODEL model, uint32_t flags) {
-  return CWorld::AddEntity(static_cast<uint32_t>(guid), static_cast<uint32_t>(guid >> 32), user, model, flags);
-}
-
-void WorldRemoveObject(void* entity) { CWorld::RemoveObject(static_cast<CMapEntity*>(entity)); }
-
-void WorldSetObjectTransform(void* entity, const NQuorrel::C44Matrix& matrix, const NQuorrel::CAaBox& bounds) {
-  CWorld::SetObjectTransform(static_cast<CMapEntity*>(entity), &matrix, &bounds);
-}
-
-// Transports: their world objects are map-object or doodad placements.
-
+// Spell doodads and game objects' world objects are the world's placements.
 CMapBaseObj* Placement(void* object) { return static_cast<CMapBaseObj*>(object); }
-
-// The placement is put at the new place at once (0 would only place it again where it is).
-void WorldMoveObject(void* object, const NQuorrel::C3Vector& position, float facing) {
-  CWorld::MoveObject(Placement(object), &position, facing, 1);
-}
-
-bool WorldIsObjectLoaded(void* object) { return CWorld::IsObjectLoaded(Placement(object)); }
-
-void WorldSetObjectSequence(void* object, uint32_t sequence) {
-  CWorld::SetObjectSequence(Placement(object), int32_t(sequence), 0);
-}
-
-// Each of the placement's models is its own user value.
-int32_t ShipSequenceDone(uint32_t finished, void* model) {
-  ModelSetSequence(static_cast<HMODEL>(model), TransportNextSequence(finished), 0);
-  return 1;
-}
-
-void WorldHookTransportSequences(void* object) {
-  CWorld::SetObjectSequenceDoneCallback(Placement(object), ShipSequenceDone, nullptr);
-}
-
-bool WorldIsPointInObject(void* object, const NQuorrel::C3Vector& point) {
-  return CWorld::IsPointInObject(Placement(object), &point);
-}
-
-void WorldReleaseObject(void* object) { CWorld::ReleaseObject(Placement(object)); }
 
 // A ship's crossing to another leg: the loading screen shows the route while the
 // world around the new place is read.
@@ -165,24 +128,6 @@ void GameObjectHooksInstall() {
   // The cursor kind a lock type names.
   hooks.cursorGetIdByName = [](const char* name) { return int32_t(CursorKindFromName(name)); };
   GameObjectClientSetHooks(&hooks);
-}
-
-// The facets of one collision query, kept until the next.
-CWorldFacetResult s_facetResult;
-
-bool WorldQueryFacets(const NQuorrel::CAaBox& box, uint32_t flags, const NQuorrel::CFacet** facets,
-                      const uint64_t** owners, uint32_t* count) {
-  bool ok = CWorld::QueryFacets(&box, &s_facetResult, flags, nullptr);
-  *facets = s_facetResult.facets.Ptr();
-  *owners = s_facetResult.owners.Ptr();
-  *count = s_facetResult.facets.Count();
-  return ok;
-}
-
-bool WorldGetEntityLiquid(void* entity, float* level) {
-  int32_t type, flag;
-  NQuorrel::C3Vector surface;
-  return CWorld::GetEntityLiquid(static_cast<CMapEntity*>(entity), &type, level, &surface, &flag);
 }
 
 // ---- unit spell visuals: effect models and world-placed effects from their
@@ -305,7 +250,7 @@ void ClientPlayerHooksInstall() {
   player.applyStoredSpells = PlayerApplyStoredSpells;
   player.restoreActionButtons = PlayerRestoreActionButtons;
   player.setGhostPresentation = PlayerSetGhostPresentation;
-  player.petChanged = [](uint64_t) { FrameScript_SignalEvent(PLAYEREVENT_PLAYER_PET_CHANGED); };
+  player.petChanged = [](uint64_t) { FrameScript_SignalEvent(EVENT_PLAYER_PET_CHANGED); };
   player.setActiveMover = UnitSetActiveMover;
   player.setInWorld = [](bool inWorld) { ClientServices_SetInWorld(inWorld ? 1 : 0); };
   player.loadingScreenDisable = LoadingScreenDisable;
@@ -334,21 +279,9 @@ void ClientPlayerHooksInstall() {
 }
 
 void ClientObjectWorldHooksInstall() {
-  OBJECTPRESENTATIONHOOKS hooks = {};
-  hooks.worldCreateEntity = WorldCreateEntity;
-  hooks.worldRemoveObject = WorldRemoveObject;
-  hooks.worldSetObjectTransform = WorldSetObjectTransform;
-  // Transports
-  hooks.worldMoveObject = WorldMoveObject;
-  hooks.worldIsObjectLoaded = WorldIsObjectLoaded;
-  hooks.worldSetObjectSequence = WorldSetObjectSequence;
-  hooks.worldHookTransportSequences = WorldHookTransportSequences;
-  hooks.worldIsPointInObject = WorldIsPointInObject;
-  hooks.worldReleaseObject = WorldReleaseObject;
-  hooks.worldQueryFacets = WorldQueryFacets;
-  hooks.worldGetEntityLiquid = WorldGetEntityLiquid;
-  ClientObjectSelectionHooks(&hooks);
-  ObjectPresentationSetHooks(&hooks);
+  // The objects reach the world through its own table (ObjectPresentation.h); the
+  // movers collide with its facets.
+  CollideSetFacetProvider(ObjectWorldFacetProvider());
   TRANSPORTCLIENTHOOKS transports = {};
   // The camera rides the transport its target rides.
   transports.cameraTarget = CameraActiveTarget;
@@ -356,8 +289,7 @@ void ClientObjectWorldHooksInstall() {
   transports.crossingBegin = CrossingBegin;
   transports.crossingEnd = CrossingEnd;
   TransportClientSetHooks(&transports);
-  LOADINGSCREENHOOKS loading = LoadingScreenHooks();
-  loading.transportQuery = ActivePlayerShipPath;
+  const LOADINGSCREENHOOKS loading = {ActivePlayerShipPath, nullptr};
   LoadingScreenSetHooks(&loading);
   GameObjectHooksInstall();
   ItemHooksInstall();
@@ -403,10 +335,8 @@ void ClientUnitWorldHooks(UNITCLIENTHOOKS* units) {
   // ---- unit sounds: the unit's and the player's sound operations, its loops, its
   // model-event sounds and its combat sounds (the combat table keeps its other entries).
   UnitSoundFillHooks(units);
-  UNITCOMBATHOOKS combat = UnitCombatHooks();
+  UNITCOMBATHOOKS combat = {};
   UnitSoundFillCombatHooks(&combat);
-  // The spell-log lines held for the active player's swing.
-  combat.releaseSpellLogLines = PlayerFlushPendingSpellLog;
   UnitCombatSetHooks(&combat);
   // The character component: a unit's body texture, its hand items and its equipment.
   units->componentFinishTextures = UnitComponentFinishTextures;

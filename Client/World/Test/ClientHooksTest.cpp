@@ -34,6 +34,7 @@
 #include "ScriptActionHooks.h"
 #include "Sound/SoundInterface.h"
 #include "Sound/SoundInterfaceDoodad.h"
+#include "SpellPlayerHooks.h"
 #include "UnitClientHooks.h"
 #include "UnitOverlayHooks.h"
 
@@ -161,6 +162,7 @@ std::vector<TableCase> Tables() {
             // the character component
             offsetof(UNITCLIENTHOOKS, componentFinishTextures), offsetof(UNITCLIENTHOOKS, componentSetHandItem),
             offsetof(UNITCLIENTHOOKS, componentSetItemDisplay), offsetof(UNITCLIENTHOOKS, playerAttachVisibleItems)})},
+      // The objects' own table of the world (the program installs none).
       {"OBJECTPRESENTATIONHOOKS", Entries(ObjectPresentationHooks()),
        Expected<OBJECTPRESENTATIONHOOKS>(
            {offsetof(OBJECTPRESENTATIONHOOKS, worldCreateEntity), offsetof(OBJECTPRESENTATIONHOOKS, worldRemoveObject),
@@ -213,8 +215,13 @@ std::vector<TableCase> Tables() {
                                   offsetof(SOUNDWORLDHOOKS, objectTypeMask), offsetof(SOUNDWORLDHOOKS, itemSounds),
                                   offsetof(SOUNDWORLDHOOKS, activePlayer), offsetof(SOUNDWORLDHOOKS, playerRaceSex),
                                   offsetof(SOUNDWORLDHOOKS, sendVocalCategory)})},
-      {"CLIENTWORLDHOOKS", Entries(*ClientWorldGetHooks()),
-       Expected<CLIENTWORLDHOOKS>({offsetof(CLIENTWORLDHOOKS, activePlayer), offsetof(CLIENTWORLDHOOKS, objectPlace)})},
+      // The spell code's calls into the player module, from start-up on.
+      {"SPELLPLAYERHOOKS", Entries(SpellPlayerHooks()),
+       Expected<SPELLPLAYERHOOKS>(
+           {offsetof(SPELLPLAYERHOOKS, combatLogSpellFailed), offsetof(SPELLPLAYERHOOKS, playerAttackTarget),
+            offsetof(SPELLPLAYERHOOKS, playerIsAttacking), offsetof(SPELLPLAYERHOOKS, playerStartAttack),
+            offsetof(SPELLPLAYERHOOKS, playerStopAttack), offsetof(SPELLPLAYERHOOKS, unitStartRangedReadyAnim),
+            offsetof(SPELLPLAYERHOOKS, unitClearRangedReadyAnim)})},
       {"GAMEUIWORLDHOOKS", Entries(GameUIWorld()),
        Expected<GAMEUIWORLDHOOKS>(
            {offsetof(GAMEUIWORLDHOOKS, activePlayer), offsetof(GAMEUIWORLDHOOKS, objectPtr),
@@ -351,7 +358,7 @@ TEST_F(ClientHooks, TheWorldsEntriesAnswerThroughTheObjectMirrorAsTheGameRuns) {
   // Before the world: no mirror, so no player and no object.
   NQuorrel::C3Vector position;
   EXPECT_EQ(GameUIWorld().activePlayer(), 0u);
-  EXPECT_EQ(ClientWorldGetHooks()->activePlayer(), 0u);
+  EXPECT_EQ(ClientWorldActivePlayer(), 0u);
   EXPECT_FALSE(SoundWorldHooks().objectPosition(1, &position));
   EXPECT_FALSE(OsSoundHooks().objectPosition(1, 0, &position, 0));
   CLIENTWORLDHOOKS world = *ClientWorldGetHooks();
@@ -366,7 +373,7 @@ TEST_F(ClientHooks, TheWorldsEntriesAnswerThroughTheObjectMirrorAsTheGameRuns) {
   EXPECT_EQ(GameUIWorld().objectPtr(0x7), nullptr);
   float place[3];
   float facing = 0.0f;
-  EXPECT_FALSE(ClientWorldGetHooks()->objectPlace(0x7, place, &facing));
+  EXPECT_FALSE(ClientWorldObjectPlace(0x7, place, &facing));
   ClientLeaveWorld(true, true, false);
   // After it the tables stay, and answer "nothing there" again.
   EXPECT_EQ(ClntObjMgrGetCurrent(), nullptr);
