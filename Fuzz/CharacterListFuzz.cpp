@@ -30,8 +30,8 @@
 #include "FuzzInterface.h"
 #include "FuzzTableRows.h"
 #include "GlueScriptEvents.h"
-#include "Model/ModelHooks.h"
 #include "Model/Render/ModelRender.h"
+#include "ModelHooks.h"
 #include "SimpleFrameRegistry.h"
 #include "TestTgaWriter.h"
 

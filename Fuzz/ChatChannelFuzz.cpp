@@ -95,9 +95,10 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   GameUIWorldSetHooks(&world);
   const GAMEUINETHOOKS net = {NoSend, NoHandler, NoClear};
   GameUINetSetHooks(&net);
-  GAMEUIHUBFUNCS& hub = GameUIHubFuncs();
+  GAMEUIHUBFUNCS hub = {};
   hub.zoneName = [] { return kZones[s_zone % 3]; };
   hub.zoneAreaId = [] { return int32_t(10 + s_zone % 4); };
+  GameUISetHubFuncs(&hub);
   FrameScript_Initialize();
   ScriptEventNames();
   FrameScript_SetEventNames(g_scriptEventNames, NUM_SCRIPT_EVENTS);

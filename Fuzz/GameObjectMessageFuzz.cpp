@@ -15,7 +15,7 @@
 #include "CGGameObject_C.h"
 #include "DBCacheInstances.h"
 #include "GameObjectClientHooks.h"
-#include "Model/ModelHooks.h"
+#include "ModelHooks.h"
 #include "Movement.h"
 #include "Net/NetClient.h"
 #include "ObjectFuzzMirror.h"
@@ -56,10 +56,10 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   models.objectCreateModel = [](const char*, uint32_t, uint32_t) { return kModel; };
   models.modelIsLoaded = [](HMODEL, int32_t) { return true; };
   models.modelSetSequenceDoneCallback = [](HMODEL, ModelSequenceDone done, void*) { s_done = done; };
-  ModelSetHooks(&models);
   // The model has every other animation, so the machine borrows as well as plays.
+  models.modelHasAnimation = [](HMODEL, uint32_t animation) { return int32_t(animation % 2 == 1); };
+  ModelSetHooks(&models);
   static GAMEOBJECTCLIENTHOOKS hooks = {};
-  hooks.modelHasAnimation = [](HMODEL, uint32_t animation) { return animation % 2 == 1; };
   GameObjectClientSetHooks(&hooks);
   StartMirror();
   NetClientSetMessageHandler(g_client, SMSG_GAMEOBJECT_QUERY_RESPONSE, QueryResponse, nullptr);

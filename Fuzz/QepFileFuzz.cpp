@@ -4,6 +4,7 @@
 //
 // Built and run briefly (15 s) by the tests; see CMakeLists.txt for longer runs.
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 

@@ -12,7 +12,7 @@
 #include "FrameScript.h"
 #include "FrameScriptApi.h"
 #include "GlueScene.h"
-#include "Model/ModelHooks.h"
+#include "ModelHooks.h"
 #include "NameFilter.h"
 #include "ObjectClasses.h"
 #include "Quorrel/CRandom.h"

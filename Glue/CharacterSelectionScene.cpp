@@ -10,7 +10,7 @@
 #include "CharacterSelection.h"
 #include "DBClient.h"
 #include "DBGuildRecord.h"
-#include "Model/ModelHooks.h"
+#include "ModelHooks.h"
 #include "ObjectClasses.h"
 #include "Os/OsTime.h"
 #include "Quorrel/CRandom.h"

@@ -19,6 +19,7 @@
 #include "ObjectMgrClient.h"
 #include "Os/OsTime.h"
 #include "SStr.h"
+#include "ScriptEventIds.h"
 #include "Sound/SoundInterfaceObject.h"
 #include "SpellCastInternal.h"
 #include "SpellCooldowns.h"
@@ -37,19 +38,6 @@ using NQuorrel::C3Vector;
 namespace {
 
 // Game events fired here.
-enum : uint32_t {
-  kEventActionBarUpdateState = 191,
-  kEventActionBarUpdateUsable = 192,
-  kEventActionBarUpdateCooldown = 193,
-  kEventCurrentSpellCastChanged = 233,
-  kEventSpellUpdateCooldown = 234,
-  kEventSpellUpdateUsable = 235,
-  kEventSpellcastStop = 308,
-  kEventSpellcastFailed = 309,
-  kEventSpellcastInterrupted = 310,
-  kEventStartAutoRepeatSpell = 400,
-  kEventStopAutoRepeatSpell = 401,
-};
 
 // Failure codes reported here.
 enum : uint32_t {
@@ -153,8 +141,8 @@ void Refresh() {
   if (GameUISpellPanels().updateCurrentSpell)
     GameUISpellPanels().updateCurrentSpell();
   else
-    FrameScript_SignalEvent(kEventCurrentSpellCastChanged);
-  FrameScript_SignalEvent(kEventActionBarUpdateState);
+    FrameScript_SignalEvent(EVENT_CURRENT_SPELL_CAST_CHANGED);
+  FrameScript_SignalEvent(EVENT_ACTIONBAR_UPDATE_STATE);
 }
 
 float DistanceSquared(const C3Vector& a, const C3Vector& b) {
@@ -521,16 +509,16 @@ void SpellCastRequest(const SpellCastTargets& targets, bool noVisual) {
     bool held = Attributes(spell) & 0x2000000;
     SpellHistoryAdd(SPELLHISTORY_PLAYER, targets.spellId, 0, OsGetTickCount(), 0, 0, 0, 0, held,
                     uint32_t(spell->m_col148), uint32_t(spell->m_col149));
-    FrameScript_SignalEvent(kEventActionBarUpdateCooldown);
-    FrameScript_SignalEvent(kEventSpellUpdateCooldown);
+    FrameScript_SignalEvent(EVENT_ACTIONBAR_UPDATE_COOLDOWN);
+    FrameScript_SignalEvent(EVENT_SPELL_UPDATE_COOLDOWN);
     if (held) {
-      FrameScript_SignalEvent(kEventActionBarUpdateUsable);
-      FrameScript_SignalEvent(kEventSpellUpdateUsable);
+      FrameScript_SignalEvent(EVENT_ACTIONBAR_UPDATE_USABLE);
+      FrameScript_SignalEvent(EVENT_SPELL_UPDATE_USABLE);
     }
   }
   if (AttributesEx2(spell) & 0x20) {
     s_autoRepeatSpell = targets.spellId;
-    FrameScript_SignalEvent(kEventStartAutoRepeatSpell);
+    FrameScript_SignalEvent(EVENT_START_AUTOREPEAT_SPELL);
     if (unit->IsActivePlayer() && SpellPlayerHooks().playerStopAttack) SpellPlayerHooks().playerStopAttack();
   }
 }
@@ -551,9 +539,9 @@ void SpellCancelCurrent(bool fireEvent, bool sendCancel, uint32_t reason) {
   if (s_pendingCast.casterGuid && s_pendingCast.casterGuid == ClntObjMgrGetActivePlayer()) {
     UnitOnAutoMoveSpellCancelled(spell);
     if (!fireEvent)
-      FrameScript_SignalEvent(kEventSpellcastStop);
+      FrameScript_SignalEvent(EVENT_SPELLCAST_STOP);
     else
-      FrameScript_SignalEvent(reason == 24 || reason == 25 ? kEventSpellcastInterrupted : kEventSpellcastFailed);
+      FrameScript_SignalEvent(reason == 24 || reason == 25 ? EVENT_SPELLCAST_INTERRUPTED : EVENT_SPELLCAST_FAILED);
     s_pendingCast.casterGuid = 0;
   }
 }
@@ -581,7 +569,7 @@ void SpellStopAutoRepeat() {
   msg.Put32(CMSG_CANCEL_AUTO_REPEAT_SPELL_ID);
   Send(msg);
   s_autoRepeatSpell = 0;
-  FrameScript_SignalEvent(kEventStopAutoRepeatSpell);
+  FrameScript_SignalEvent(EVENT_STOP_AUTOREPEAT_SPELL);
 }
 
 uint32_t SpellGetAutoRepeatSpell() { return s_autoRepeatSpell; }

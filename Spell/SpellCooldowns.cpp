@@ -15,6 +15,7 @@
 #include "ObjectMgrClient.h"
 #include "Os/OsTime.h"
 #include "SMem.h"
+#include "ScriptEventIds.h"
 #include "SpellInternal.h"
 #include "SpellPlayerHooks.h"
 #include "SpellValues.h"
@@ -63,9 +64,9 @@ static bool Ended(uint32_t start, uint32_t duration, uint32_t now) {
 }
 
 static void FirePlayerCooldownEvents(bool bag) {
-  FrameScript_SignalEvent(SPELLEVENT_ACTIONBAR_UPDATE_COOLDOWN);
-  FrameScript_SignalEvent(SPELLEVENT_SPELL_UPDATE_COOLDOWN);
-  if (bag) FrameScript_SignalEvent(SPELLEVENT_BAG_UPDATE_COOLDOWN);
+  FrameScript_SignalEvent(EVENT_ACTIONBAR_UPDATE_COOLDOWN);
+  FrameScript_SignalEvent(EVENT_SPELL_UPDATE_COOLDOWN);
+  if (bag) FrameScript_SignalEvent(EVENT_BAG_UPDATE_COOLDOWN);
 }
 
 static void Release(SPELLHISTORYTABLE& table, SPELLHISTORY* entry) {
@@ -240,14 +241,14 @@ void SpellHistoryCooldownEvent(uint32_t table, uint32_t spell, uint32_t time, bo
 void SpellCooldownEvent(uint32_t spell, uint32_t time, bool pet, bool clear) {
   SpellHistoryCooldownEvent(pet ? SPELLHISTORY_PET : SPELLHISTORY_PLAYER, spell, time, clear);
   if (pet) {
-    FrameScript_SignalEvent(SPELLEVENT_PET_BAR_UPDATE_COOLDOWN);
+    FrameScript_SignalEvent(EVENT_PET_BAR_UPDATE_COOLDOWN);
     return;
   }
-  FrameScript_SignalEvent(SPELLEVENT_ACTIONBAR_UPDATE_COOLDOWN);
-  FrameScript_SignalEvent(SPELLEVENT_ACTIONBAR_UPDATE_USABLE);
-  FrameScript_SignalEvent(SPELLEVENT_SPELL_UPDATE_COOLDOWN);
-  FrameScript_SignalEvent(SPELLEVENT_SPELL_UPDATE_USABLE);
-  FrameScript_SignalEvent(SPELLEVENT_BAG_UPDATE_COOLDOWN);
+  FrameScript_SignalEvent(EVENT_ACTIONBAR_UPDATE_COOLDOWN);
+  FrameScript_SignalEvent(EVENT_ACTIONBAR_UPDATE_USABLE);
+  FrameScript_SignalEvent(EVENT_SPELL_UPDATE_COOLDOWN);
+  FrameScript_SignalEvent(EVENT_SPELL_UPDATE_USABLE);
+  FrameScript_SignalEvent(EVENT_BAG_UPDATE_COOLDOWN);
 }
 
 void SpellHistoryClear(uint32_t table) {
@@ -259,7 +260,7 @@ void SpellHistoryClear(uint32_t table) {
 void SpellClearAllCooldowns(bool pet) {
   SpellHistoryClear(pet ? SPELLHISTORY_PET : SPELLHISTORY_PLAYER);
   if (pet)
-    FrameScript_SignalEvent(SPELLEVENT_PET_BAR_UPDATE_COOLDOWN);
+    FrameScript_SignalEvent(EVENT_PET_BAR_UPDATE_COOLDOWN);
   else
     FirePlayerCooldownEvents(true);
 }
@@ -351,7 +352,7 @@ void SpellHistoryOnSpellGo(const SpellRec* spell, uint64_t casterGuid, uint64_t 
   if (caster && casterGuid != ClntObjMgrGetActivePlayer() && IsActivePlayersPet(caster)) {
     SpellHistoryAdd(SPELLHISTORY_PET, id, 0, now, uint32_t(spell->m_col15), uint32_t(spell->m_col2), now,
                     uint32_t(spell->m_col16), held, uint32_t(spell->m_col148), uint32_t(spell->m_col149));
-    FrameScript_SignalEvent(SPELLEVENT_PET_BAR_UPDATE_COOLDOWN);
+    FrameScript_SignalEvent(EVENT_PET_BAR_UPDATE_COOLDOWN);
     return;
   }
   if (!casterGuid || casterGuid != ClntObjMgrGetActivePlayer()) return;
@@ -462,7 +463,7 @@ int32_t SpellOnSpellCooldown(void*, NETMESSAGE, uint32_t time, CDataStore* msg) 
                     uint32_t(rec->m_col148), uint32_t(rec->m_col149));
   }
   if (pet)
-    FrameScript_SignalEvent(SPELLEVENT_PET_BAR_UPDATE_COOLDOWN);
+    FrameScript_SignalEvent(EVENT_PET_BAR_UPDATE_COOLDOWN);
   else
     FirePlayerCooldownEvents(false);
   return 1;

@@ -15,6 +15,7 @@
 #include "ObjectClientServices.h"
 #include "ObjectMgrClient.h"
 #include "SStr.h"
+#include "ScriptEventIds.h"
 #include "Sound/SoundInterface.h"
 #include "SpellCast.h"
 #include "SpellCooldowns.h"
@@ -303,7 +304,7 @@ static void CombatLogLine(uint32_t spellId, const char* text) {
 
 void SpellReportFailure(uint32_t spellId, uint32_t code, int32_t first, int32_t second) {
   code &= 0xFF;
-  FrameScript_SignalEvent(SPELLEVENT_UPDATE_SHAPESHIFT_FORMS);
+  FrameScript_SignalEvent(EVENT_UPDATE_SHAPESHIFT_FORMS);
   const SpellRec* spell = SpellRecord(spellId);
   uint64_t playerGuid = ClntObjMgrGetActivePlayer();
   uint32_t error = GERR_SPELL_FAILED_S;
@@ -372,7 +373,7 @@ void SpellReportFailure(uint32_t spellId, uint32_t code, int32_t first, int32_t 
     SpellCancelCurrent(true, true, code);
   } else if (!current && code != FAIL_SPELL_IN_PROGRESS) {
     bool interrupted = code == FAIL_INTERRUPTED || code == FAIL_INTERRUPTED_COMBAT;
-    FrameScript_SignalEvent(interrupted ? SPELLEVENT_SPELLCAST_INTERRUPTED : SPELLEVENT_SPELLCAST_FAILED);
+    FrameScript_SignalEvent(interrupted ? EVENT_SPELLCAST_INTERRUPTED : EVENT_SPELLCAST_FAILED);
   }
 }
 

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "ScriptEventIds.h"
+
 class CGUnit_C;
 struct SpellRec;
 
@@ -25,14 +27,3 @@ inline float SpellWordFloat(int32_t word) {
 }
 
 // Game events the spell code fires (ids of the event table).
-enum SPELLEVENT : uint32_t {
-  SPELLEVENT_ACTIONBAR_UPDATE_USABLE = 192,
-  SPELLEVENT_ACTIONBAR_UPDATE_COOLDOWN = 193,
-  SPELLEVENT_SPELL_UPDATE_COOLDOWN = 234,
-  SPELLEVENT_SPELL_UPDATE_USABLE = 235,
-  SPELLEVENT_BAG_UPDATE_COOLDOWN = 300,
-  SPELLEVENT_SPELLCAST_FAILED = 309,
-  SPELLEVENT_SPELLCAST_INTERRUPTED = 310,
-  SPELLEVENT_PET_BAR_UPDATE_COOLDOWN = 326,
-  SPELLEVENT_UPDATE_SHAPESHIFT_FORMS = 359,
-};

@@ -9,6 +9,7 @@
 #include "ObjectClientServices.h"
 #include "ObjectMgrClient.h"
 #include "Os/OsTime.h"
+#include "ScriptEventIds.h"
 #include "Sound/SoundInterface.h"
 #include "SpellCast.h"
 #include "SpellCooldowns.h"
@@ -47,12 +48,6 @@ const SPELLHANDLER s_handlers[] = {
     {SMSG_SET_FLAT_SPELL_MODIFIER, SpellOnSetSpellModifier},
     {SMSG_SET_PCT_SPELL_MODIFIER, SpellOnSetSpellModifier},
 };
-
-const uint32_t kEventSpellcastStart = 307;
-const uint32_t kEventSpellcastStop = 308;
-const uint32_t kEventSpellcastDelayed = 311;
-const uint32_t kEventSpellcastChannelStart = 312;
-const uint32_t kEventSpellcastChannelUpdate = 313;
 
 const uint8_t kCastResultFailed = 2;
 const int32_t kAttributeRanged = 0x2;
@@ -125,7 +120,7 @@ void SpellOnSpellStart(NETMESSAGE msgId, uint64_t casterGuid, uint32_t spellId, 
     if (rec->m_col5 & kAttributeTrackTarget)
       caster->StartTracking(namesUnit ? targets.unitTarget : GameUIGetTarget(), 0);
     if (castTime && !(rec->m_col5 & kAttributeRanged))
-      FrameScript_SignalEventArgs(kEventSpellcastStart, "%s%d", SpellName(rec), int32_t(castTime));
+      FrameScript_SignalEventArgs(EVENT_SPELLCAST_START, "%s%d", SpellName(rec), int32_t(castTime));
   }
   const SPELLPLAYERHOOKS& player = SpellPlayerHooks();
   if (!(rec->m_col5 & kAttributeRanged)) {
@@ -240,7 +235,7 @@ int32_t SpellOnCastResult(void*, NETMESSAGE msgId, uint32_t, CDataStore* msg) {
     uint32_t next = rec ? uint32_t(rec->m_col34) : 0;
     if (next && next != SpellGetAutoRepeatSpell()) SpellCastSpell(next, nullptr, 0);
   } else if (!SpellIsCasting() && status != kCastResultFailed) {
-    FrameScript_SignalEvent(kEventSpellcastStop);
+    FrameScript_SignalEvent(EVENT_SPELLCAST_STOP);
   }
   return 1;
 }
@@ -288,7 +283,7 @@ int32_t SpellOnSpellDelayed(void*, NETMESSAGE msgId, uint32_t, CDataStore* msg) 
   }
   CGUnit_C* caster = static_cast<CGUnit_C*>(object);
   caster->DelayCastTimer(delay);
-  if (caster->IsActivePlayer()) FrameScript_SignalEventArgs(kEventSpellcastDelayed, "%d", int32_t(delay));
+  if (caster->IsActivePlayer()) FrameScript_SignalEventArgs(EVENT_SPELLCAST_DELAYED, "%d", int32_t(delay));
   return 1;
 }
 
@@ -304,7 +299,7 @@ int32_t SpellOnChannelStart(void*, NETMESSAGE msgId, uint32_t, CDataStore* msg) 
   const SpellRec* rec = g_spellDB.GetRecord(int32_t(spellId));
   const char* name =
       rec && (rec->m_col6 & kAttributeExChannelName) ? SpellName(rec) : FrameScript_GetText("CHANNELING", -1, 0);
-  FrameScript_SignalEventArgs(kEventSpellcastChannelStart, "%d%s", duration, name);
+  FrameScript_SignalEventArgs(EVENT_SPELLCAST_CHANNEL_START, "%d%s", duration, name);
   return 1;
 }
 
@@ -315,7 +310,7 @@ int32_t SpellOnChannelUpdate(void*, NETMESSAGE msgId, uint32_t, CDataStore* msg)
     Refuse(msgId, msg, "channel update");
     return 1;
   }
-  FrameScript_SignalEventArgs(kEventSpellcastChannelUpdate, "%d", remaining);
+  FrameScript_SignalEventArgs(EVENT_SPELLCAST_CHANNEL_UPDATE, "%d", remaining);
   return 1;
 }
 

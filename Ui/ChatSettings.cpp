@@ -10,11 +10,11 @@
 #include "GameUIServices.h"
 #include "SMem.h"
 #include "SStr.h"
+#include "ScriptEventIds.h"
 
 namespace {
 
 const uint32_t kChatSettingsSlot = 4;
-const uint32_t kEventUpdateChatWindows = 367;
 // A settings file larger than the largest account-data message is no settings file.
 const uint64_t kMaxStoredSettings = 8u << 20;
 const uint32_t kLineSize = 128;
@@ -224,7 +224,7 @@ void SettingsRead() {
 }
 
 void ReadNothing() {
-  FrameScript_SignalEvent(kEventUpdateChatWindows);
+  FrameScript_SignalEvent(EVENT_UPDATE_CHAT_WINDOWS);
   for (uint32_t t = 0; t < NUM_SLASH_CMDS; ++t) ChatWindowsSignalColor(ChatTypeColor(t).name, ChatTypeColor(t));
   for (uint32_t i = 0; ChatChannelColor(i); ++i)
     ChatWindowsSignalColor(ChatChannelColor(i)->name, *ChatChannelColor(i));
@@ -284,7 +284,7 @@ void ChatSettingsReadText(const char* text, uint32_t size) {
   READSTATE state = {TOP, nullptr};
   for (uint32_t i = first; i < lines.Count(); ++i) ReadLine(&state, lines[i]);
   for (uint32_t i = 0; i < lines.Count(); ++i) SMemFree(lines[i], __FILE__, __LINE__, 0);
-  FrameScript_SignalEvent(kEventUpdateChatWindows);
+  FrameScript_SignalEvent(EVENT_UPDATE_CHAT_WINDOWS);
   SettingsRead();
 }
 

@@ -6,10 +6,10 @@
 #include "FrameScriptEvents.h"
 #include "SMem.h"
 #include "SStr.h"
+#include "ScriptEventIds.h"
 
 namespace {
 
-const uint32_t kEventUpdateChatColor = 203;
 const uint32_t kFirstTypeGroup = 12;
 const uint32_t kFirstGroupType = 27;
 const uint32_t kDefaultChannelEntries = 10;
@@ -148,7 +148,7 @@ ChatColorInfo* ChatChannelColor(uint32_t index) {
 
 void ChatWindowsSignalColor(const char* name, const ChatColorInfo& color) {
   const double k = 1.0 / 255.0;
-  FrameScript_SignalEventArgs(kEventUpdateChatColor, "%s%f%f%f", name, color.r * k, color.g * k, color.b * k);
+  FrameScript_SignalEventArgs(EVENT_UPDATE_CHAT_COLOR, "%s%f%f%f", name, color.r * k, color.g * k, color.b * k);
 }
 
 bool ChatZoneChannelByShortName(const char* name, int32_t* id, const char** shortName) {

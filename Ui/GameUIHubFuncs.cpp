@@ -6,4 +6,6 @@ GAMEUIHUBFUNCS s_hub;
 
 }  // namespace
 
-GAMEUIHUBFUNCS& GameUIHubFuncs() { return s_hub; }
+void GameUISetHubFuncs(const GAMEUIHUBFUNCS* funcs) { s_hub = funcs ? *funcs : GAMEUIHUBFUNCS{}; }
+
+const GAMEUIHUBFUNCS& GameUIHubFuncs() { return s_hub; }

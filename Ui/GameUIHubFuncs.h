@@ -82,5 +82,7 @@ struct GAMEUIHUBFUNCS {
   uint64_t (*findObjectByName)(const char* text, uint32_t typeMask);
 };
 
-// The table the game UI calls through; GameUIHubInstall fills it.
-GAMEUIHUBFUNCS& GameUIHubFuncs();
+// Installs the table the game UI calls through (copied; GameUIHubInstall builds it);
+// null restores the empty one.
+void GameUISetHubFuncs(const GAMEUIHUBFUNCS* funcs);
+const GAMEUIHUBFUNCS& GameUIHubFuncs();

@@ -7,6 +7,9 @@
 
 #include <cstdint>
 
+struct SpellItemEnchantmentRec;
+struct SpellRec;
+
 struct GAMEUITOOLTIPHOOKS {
   void (*registerFrameTypes)();
   // On the GameTooltip: fade out; show a game object, a corpse.
@@ -19,6 +22,15 @@ struct GAMEUITOOLTIPHOOKS {
   // An item hyperlink (the text lives until the next call); null for none.
   const char* (*buildItemLink)(int32_t itemId, uint32_t quality, int32_t enchantId, int32_t randomProperty,
                                int32_t propertySeed, const char* name);
+  // ---- The trainer's service lines: the tooltip's sentences of a spell's effects,
+  // auras, enchantments and targets into text (empty when none)
+  void (*describeSpellEffect)(char* text, uint32_t size, const SpellRec* spell, uint32_t effectIndex,
+                              uint32_t castingLevel, bool pet, uint32_t variant);
+  void (*describeSpellAura)(char* text, uint32_t size, const SpellRec* spell, uint32_t effectIndex,
+                            uint32_t castingLevel, bool pet, uint32_t variant);
+  void (*describeEnchantmentEffect)(char* text, uint32_t size, const SpellItemEnchantmentRec* enchantment,
+                                    uint32_t effectIndex, uint32_t variant);
+  void (*describeSpellTargets)(char* text, uint32_t size, const SpellRec* spell, uint32_t effectIndex);
 };
 
 // Installs the table (copied); null restores the empty one.

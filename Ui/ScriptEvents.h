@@ -9,37 +9,13 @@
 
 #include <cstdint>
 
+#include "ScriptEventIds.h"
+
 class CGObject_C;
 
-#define NUM_SCRIPT_EVENTS 458u
 #define NUM_NAMED_SCRIPT_EVENTS 381u
-// Words of the unit block of the update fields; ids below this are field events.
-#define SCRIPT_EVENT_UNIT_WORDS 158u
 #define SCRIPT_TOKEN_SIZE 32u
 #define SCRIPT_MAX_TOKENS 4u
-
-// Event ids fired by the game UI core.
-enum SCRIPTEVENT : uint32_t {
-  EVENT_UNIT_LEVEL = 26,
-  EVENT_UNIT_NAME_UPDATE = 161,
-  EVENT_UNIT_INVENTORY_CHANGED = 164,
-  EVENT_PLAYER_XP_UPDATE = 166,
-  EVENT_PLAYER_CONTROL_LOST = 174,
-  EVENT_PLAYER_CONTROL_GAINED = 175,
-  EVENT_UI_ERROR_MESSAGE = 201,
-  EVENT_UI_INFO_MESSAGE = 202,
-  EVENT_CHAT_MSG_SAY = 204,
-  EVENT_LANGUAGE_LIST_CHANGED = 230,
-  EVENT_TIME_PLAYED_MSG = 231,
-  EVENT_PLAYER_ENTERING_WORLD = 242,
-  EVENT_PLAYER_LEAVING_WORLD = 243,
-  EVENT_PLAYER_CAMPING = 246,
-  EVENT_PLAYER_QUITING = 247,
-  EVENT_TUTORIAL_TRIGGER = 356,
-  EVENT_UPDATE_BINDINGS = 358,
-  EVENT_VARIABLES_LOADED = 398,
-  EVENT_MEMORY_EXHAUSTED = 399,
-};
 
 // Indexed by event id; null where an id has no name. Filled by ScriptEventNames.
 extern const char* g_scriptEventNames[NUM_SCRIPT_EVENTS];

@@ -118,9 +118,6 @@ void CMap::Initialize() {
   s_farVertexBlocks.Init(GxPoolTarget_Vertex, GxPoolUsage_Dynamic, 16, 545, 24);
   MapMemCreatePools();
   MapObjInitialize();
-  // Map-object materials take their textures from the map's own loader.
-  static const MAPOBJHOOKS kMapObjTextures = {LoadMapTexture};
-  MapObjSetHooks(&kMapObjTextures);
   MapLightInitialize();
   DetailDoodadInitialize();
   MapFootprintInitialize();

@@ -17,6 +17,7 @@
 #include "MapChunkTex.h"
 #include "MapLight.h"
 #include "MapLiquid.h"
+#include "MapPlace.h"
 #include "MapSoundEmitter.h"
 #include "MapStream.h"
 #include "SErr.h"
@@ -138,6 +139,8 @@ uint32_t PlaceReferences(CMapChunk* chunk, const CMapArea* area, const SMChunkLa
       ++skipped;
     } else if (s_hooks.placeDoodad) {
       s_hooks.placeDoodad(chunk, name, record);
+    } else {
+      MapPlaceChunkDoodad(chunk, name, record);
     }
   }
   for (uint32_t i = 0; i < layout.header.nMapObjRefs; ++i, refs += 4) {
@@ -155,6 +158,8 @@ uint32_t PlaceReferences(CMapChunk* chunk, const CMapArea* area, const SMChunkLa
       ++skipped;
     } else if (s_hooks.placeMapObj) {
       s_hooks.placeMapObj(chunk, name, record);
+    } else {
+      MapPlaceChunkMapObj(chunk, name, record);
     }
   }
   return skipped;

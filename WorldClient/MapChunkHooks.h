@@ -4,9 +4,9 @@
 // Chunk creation checks each reference (the index against its record count, the
 // record's name id against its offset table, the offset against its name chunk and
 // the name's zero) and hands every sound one to this table; a reference that fails
-// is skipped with one log line for the chunk. The module that places buildings and
-// doodads fills the table; until then chunks are created without placements. The
-// sound layer fills the emitter entries.
+// is skipped with one log line for the chunk. The placements are the world's own
+// (MapPlace.h) unless a test's table takes them; the emitter entries are for a sound
+// layer, which the program does not install.
 #pragma once
 
 #include <cstdint>
@@ -16,7 +16,8 @@
 class CMapChunk;
 struct SMSoundEmitterRecord;
 
-// Each entry null: nothing is placed for that kind.
+// Each entry may be null: a null placement entry places through the world's own
+// placement, a null emitter entry creates no emitters.
 struct MAPCHUNKHOOKS {
   // Gets or creates the placement of a tile doodad record (looked up by its unique id)
   // and links it into chunk's doodad list. modelName and record live only for the call.

@@ -30,7 +30,6 @@ void CMap::Destroy() {
   MAP_CHECK_EMPTY(s_doodadDefUpdateList, "doodadDefUpdateList.Head() == __null");
   // The water's textures and shader, the liquid buffers, then the chunks' buffers and recycled textures.
   MapObjShutdown();
-  MapObjSetHooks(nullptr);
   DetailDoodadShutdown();
   MapFootprintShutdown();
   MapLightShutdown();

@@ -3,11 +3,13 @@
 #include <cctype>
 
 #include "Base/Handle.h"
+#include "MapTexture.h"
 #include "SErr.h"
 #include "SFile.h"
 #include "SMem.h"
 #include "SStr.h"
 #include "Services/AsyncFileRead/AsyncFileRead.h"
+#include "World.h"
 #include "WorldMapObjCalls.h"
 
 namespace {
@@ -300,9 +302,12 @@ void CMapObj::LoadMaterialTextures(uint32_t materialId) {
   const MOMATERIAL& material = m_materialList[materialId];
   const char* first = m_textureNameList + material.texture1;
   const char* second = m_textureNameList + material.texture2;
-  if (!*first || !s_hooks.loadMapTexture) {
+  // The map's loader serves from the map's initialisation to its destruction.
+  using LOADFUNC = HTEXTURE (*)(const char*);
+  LOADFUNC load = s_hooks.loadMapTexture ? s_hooks.loadMapTexture : CWorld::HasPools() ? LoadMapTexture : nullptr;
+  if (!*first || !load) {
     return;
   }
-  handles[0] = s_hooks.loadMapTexture(first);
-  handles[1] = *second ? s_hooks.loadMapTexture(second) : nullptr;
+  handles[0] = load(first);
+  handles[1] = *second ? load(second) : nullptr;
 }

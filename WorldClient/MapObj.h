@@ -252,12 +252,14 @@ public:
   TSList<CMapObjGroup> m_loadedGroups;
 };
 
-// What the map objects call outside this module, until the map texture loader is
-// built beside it. Null entry: no texture (both handles of a material stay null).
+// A test's stand-in for the map's texture loader (MapTexture.h), which loads the
+// materials' textures otherwise. Null entry: the map's loader from the map's
+// initialisation to its destruction, no texture outside it (both handles of a
+// material stay null).
 struct MAPOBJHOOKS {
   HTEXTURE (*loadMapTexture)(const char* fileName);
 };
-// Copies the table; null restores the empty table.
+// Copies the table; null restores the map's loader.
 void MapObjSetHooks(const MAPOBJHOOKS* hooks);
 
 // The map objects' statics, from the map's initialisation to its destruction: the

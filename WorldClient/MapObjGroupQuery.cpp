@@ -276,11 +276,10 @@ uint32_t MapObjQueryMask(uint32_t flags, bool withWalkable) {
   return mask;
 }
 
-void MapObjGroupQueryFillHooks(WORLDQUERYMAPOBJHOOKS* hooks) {
-  hooks->intersectSegment = HookIntersectSegment;
-  hooks->intersectGroup = HookIntersectGroup;
-  hooks->queryBatches = HookQueryBatches;
-  hooks->queryHullBatches = HookQueryHullBatches;
+const WORLDQUERYMAPOBJHOOKS& MapObjGroupQueryHooks() {
+  static const WORLDQUERYMAPOBJHOOKS kHooks = {HookIntersectSegment, HookIntersectGroup, HookQueryBatches,
+                                               HookQueryHullBatches};
+  return kHooks;
 }
 
 bool CMapObjGroup::QueryFaces(const CAaBox& box, CMapObjDef* def, uint32_t mask) {

@@ -24,5 +24,6 @@ constexpr uint32_t MAPOBJ_FACE_NO_WALKABLE = 0x40;  // CWorld::WQF_walkable, pic
 // The face mask of world query flags; withWalkable for the picking entry.
 uint32_t MapObjQueryMask(uint32_t flags, bool withWalkable);
 
-// Fills the hooks of the map objects' segment, group segment, box and hull queries.
-void MapObjGroupQueryFillHooks(WORLDQUERYMAPOBJHOOKS* hooks);
+// The map objects' segment, group segment, box and hull queries as the world's
+// queries reach them (WorldQueryMapObjHooks() unless a test installs its own).
+const WORLDQUERYMAPOBJHOOKS& MapObjGroupQueryHooks();

@@ -22,9 +22,11 @@ struct MODOODADDEF;
 
 // The placements' heaps, with the map's other pools.
 void MapPlaceCreatePools();
-// Installs the chunk hooks that place a tile's doodad and map-object records (the
-// world's initialisation; the hook table's other entries are kept).
-void MapPlaceInstallChunkHooks();
+// A tile's doodad or map-object record placed (or the placement of its unique id
+// found) and linked into the chunk's list: what chunk creation does with each record
+// the chunk lists unless a test's chunk table takes it (MapChunkHooks.h).
+void MapPlaceChunkDoodad(CMapChunk* chunk, const char* modelName, const SMDoodadDef& record);
+void MapPlaceChunkMapObj(CMapChunk* chunk, const char* fileName, const SMMapObjDef& record);
 // The chunk purge's: frees the chunk's placement links, releasing what they held last.
 void MapPlaceFreeChunkLinks(CMapChunk* chunk);
 

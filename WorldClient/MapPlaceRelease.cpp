@@ -1,5 +1,5 @@
-// Where placements meet the terrain: the chunk hooks that place a tile's records and
-// link them to their chunks, and the releases that destroy a placement once its last
+// Where placements meet the terrain: placing a tile's records and linking them to
+// their chunks, and the releases that destroy a placement once its last
 // chunk or group reference is gone (placements the world made for game objects stay
 // until the world removes them or the map unloads).
 #include "Map.h"
@@ -12,21 +12,21 @@
 #include "MapPlaceInternal.h"
 #include "MapPool.h"
 
-namespace {
-
-void PlaceChunkDoodad(CMapChunk* chunk, const char* modelName, const SMDoodadDef& record) {
+void MapPlaceChunkDoodad(CMapChunk* chunk, const char* modelName, const SMDoodadDef& record) {
   CMapDoodadDef* def = CreateDoodadDefFromFile(modelName, record, nullptr);
   CMapBaseObjLink* link = CMap::AllocBaseObjLink(def);
   link->m_ref = chunk;
   chunk->m_doodadDefLinkList.LinkNode(link, BTPL_LINK_BEFORE);
 }
 
-void PlaceChunkMapObj(CMapChunk* chunk, const char* fileName, const SMMapObjDef& record) {
+void MapPlaceChunkMapObj(CMapChunk* chunk, const char* fileName, const SMMapObjDef& record) {
   CMapObjDef* def = CreateMapObjDefFromFile(fileName, record, nullptr);
   CMapBaseObjLink* link = CMap::AllocBaseObjLink(def);
   link->m_ref = chunk;
   chunk->m_mapObjDefLinkList.LinkNode(link, BTPL_LINK_BEFORE);
 }
+
+namespace {
 
 void FreeLinks(CMapBaseObjChildList* list) {
   while (CMapBaseObjLink* link = list->Head()) CMap::FreeBaseObjLink(link);
@@ -47,13 +47,6 @@ void FreeLinksReleasing(CMapBaseObjChildList* list) {
 }
 
 }  // namespace
-
-void MapPlaceInstallChunkHooks() {
-  MAPCHUNKHOOKS hooks = MapChunkGetHooks();
-  hooks.placeDoodad = PlaceChunkDoodad;
-  hooks.placeMapObj = PlaceChunkMapObj;
-  MapChunkSetHooks(&hooks);
-}
 
 void MapPlaceFreeChunkLinks(CMapChunk* chunk) {
   FreeLinksReleasing(&chunk->m_doodadDefLinkList);

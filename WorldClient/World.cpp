@@ -88,11 +88,6 @@ void CWorld::Initialize() {
   BRASK_ASSERT(s_horizonFarClip != 0.0f);
   WorldSceneInitialize();
   CMap::Initialize();
-  MapPlaceInstallChunkHooks();
-  // The map objects' face queries behind the world's.
-  WORLDQUERYMAPOBJHOOKS mapObjQueries = WorldQueryMapObjHooks();
-  MapObjGroupQueryFillHooks(&mapObjQueries);
-  WorldQuerySetMapObjHooks(&mapObjQueries);
   s_shadowMapLevel = WorldVideoShadowLevel();
   s_fogEnd = WorldVideoFarClip();
   s_chunkRect = s_prepareRect = s_prevPrepareRect = CiRect();

@@ -151,6 +151,9 @@ public:
                            float facing, int32_t mirror, int32_t terrainTypeId, int32_t ownPlayer);
   static void RenderFootprints();
 
+  // Whether the map's pools exist (from CMap::Initialize to CMap::Destroy): until then
+  // the world takes no entity and answers no query.
+  static bool HasPools();
   // Game objects' entities. An entity is placed nowhere until its first transform;
   // the object code moves it, fades its lighting every frame and removes it.
   // flags: bit 0 takes part in the world's queries, bit 1 not lit by the map's lights.

@@ -46,6 +46,8 @@ void FreeParentLinks(CMapBaseObj* obj) {
 
 }  // namespace
 
+bool CWorld::HasPools() { return g_mapPools.created; }
+
 CMapEntity* CWorld::AddEntity(uint32_t guidLow, uint32_t guidHigh, void* user, HMODEL model, uint32_t flags) {
   CMapEntity* entity = PoolAlloc<CMapEntity>(g_mapPools.entity);
   if (model) entity->m_model = HandleAddRef(model);

@@ -148,7 +148,8 @@ struct CMapObjSegmentHit {
   uint32_t polyIndex = 0xFFFFFFFFu;
 };
 
-// The map objects' own tests, in the map object's space; each entry may be null.
+// The map objects' own tests, in the map object's space: the map-object groups'
+// queries (MapObjGroupQuery.h) unless a test installs stand-ins, whose entries may be null.
 struct WORLDQUERYMAPOBJHOOKS {
   // The nearest hit below *t of the groups whose flags meet groupFilter (0: all) on
   // polygons of the classes flags select; lowers *t. With recordTriangle the hit
@@ -177,7 +178,8 @@ struct WORLDQUERYMODELHOOKS {
   ENTITYQUERYCALLBACK entityQuery;
 };
 
-// Copy the table; null restores the empty one.
+// Copy the table; null restores the map objects' own queries (map objects), the
+// empty table (models).
 void WorldQuerySetMapObjHooks(const WORLDQUERYMAPOBJHOOKS* hooks);
 void WorldQuerySetModelHooks(const WORLDQUERYMODELHOOKS* hooks);
 const WORLDQUERYMAPOBJHOOKS& WorldQueryMapObjHooks();

@@ -1,5 +1,6 @@
 // The shared query batch list, its conversion to facets, and the installed map-object
 // and model tests.
+#include "MapObjGroupQuery.h"
 #include "SErr.h"
 #include "World.h"
 #include "WorldQuery.h"
@@ -11,17 +12,22 @@ using NQuorrel::CFacet;
 CWorldQueryBatchList g_queryBatchList;
 
 namespace {
+// A test's map-object queries; without them the map objects' own answer.
 WORLDQUERYMAPOBJHOOKS s_mapObjHooks;
+bool s_mapObjHooksSet = false;
 WORLDQUERYMODELHOOKS s_modelHooks;
 }  // namespace
 
 void WorldQuerySetMapObjHooks(const WORLDQUERYMAPOBJHOOKS* hooks) {
   s_mapObjHooks = hooks ? *hooks : WORLDQUERYMAPOBJHOOKS();
+  s_mapObjHooksSet = hooks != nullptr;
 }
 void WorldQuerySetModelHooks(const WORLDQUERYMODELHOOKS* hooks) {
   s_modelHooks = hooks ? *hooks : WORLDQUERYMODELHOOKS();
 }
-const WORLDQUERYMAPOBJHOOKS& WorldQueryMapObjHooks() { return s_mapObjHooks; }
+const WORLDQUERYMAPOBJHOOKS& WorldQueryMapObjHooks() {
+  return s_mapObjHooksSet ? s_mapObjHooks : MapObjGroupQueryHooks();
+}
 const WORLDQUERYMODELHOOKS& WorldQueryModelHooks() { return s_modelHooks; }
 
 void QueryBatchReset() {

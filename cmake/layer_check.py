@@ -9,7 +9,9 @@ target: its name and the folders of its sources (a folder's Linux/ part included
 "generator-folder FOLDER" lines mark folders of generators. GRAPH is written by
 cmake/KelChecks.cmake: name, type, folder, sources, links (tab separated); the folder
 holding it is the build tree. The check fails when a library has no layer, when a
-target links one of a higher layer, when a target's sources lie outside the folders
+target links one of a higher layer, when libraries link each other in a cycle, when a
+program file includes a header of a target its own target does not link (directly or
+through what it links), when a target's sources lie outside the folders
 its line names, when a source folder of the checked trees belongs to no target or to
 more than one, when a program file includes another target's internal header (one
 named *Internal.h: what two libraries share is a public header of the lower one), or
@@ -112,6 +114,50 @@ def check_links(layers, targets, errors):
             errors.append(f"cmake/KelLayers.txt places {name}, which the build does not define")
 
 
+def check_cycles(targets, errors):
+    """Libraries link in one direction: a cycle (inside a layer too) has no order."""
+    libraries = {n for n, (kind, _, _) in targets.items() if kind != "EXECUTABLE"}
+    index, low, stack, on_stack, counter = {}, {}, [], set(), [0]
+
+    def visit(start):
+        # Tarjan's strongly connected components, iteratively: the graph is deep.
+        work = [(start, iter(sorted(targets[start][2] & libraries)))]
+        index[start] = low[start] = counter[0]
+        counter[0] += 1
+        stack.append(start)
+        on_stack.add(start)
+        while work:
+            node, edges = work[-1]
+            for dep in edges:
+                if dep not in index:
+                    index[dep] = low[dep] = counter[0]
+                    counter[0] += 1
+                    stack.append(dep)
+                    on_stack.add(dep)
+                    work.append((dep, iter(sorted(targets[dep][2] & libraries))))
+                    break
+                if dep in on_stack:
+                    low[node] = min(low[node], index[dep])
+            else:
+                work.pop()
+                if work:
+                    low[work[-1][0]] = min(low[work[-1][0]], low[node])
+                if low[node] == index[node]:
+                    component = []
+                    while True:
+                        member = stack.pop()
+                        on_stack.discard(member)
+                        component.append(member)
+                        if member == node:
+                            break
+                    if len(component) > 1:
+                        errors.append("libraries link each other in a cycle: " + ", ".join(sorted(component)))
+
+    for name in sorted(libraries):
+        if name not in index:
+            visit(name)
+
+
 def check_named_folders(layers, targets, root, build, errors):
     for name in sorted(layers.folders_of):
         if name not in targets:
@@ -204,6 +250,63 @@ def check_internal_includes(layers, targets, root, build, errors):
                     errors.append(f"{path} ({name}) includes {found}, an internal header of {home}")
 
 
+def linked_closure(targets, name):
+    seen, todo = set(), [name]
+    while todo:
+        for dep in targets.get(todo.pop(), (None, None, set()))[2]:
+            if dep not in seen:
+                seen.add(dep)
+                todo.append(dep)
+    return seen
+
+
+def check_include_links(layers, targets, root, build, errors):
+    """A program file includes headers of its own target and of what that target links."""
+    owner, compiled_by = {}, {}
+    for name, (_, paths, _) in targets.items():
+        for path in paths:
+            compiled_by.setdefault(path, set()).add(name)
+        for folder in source_folders(paths, root, build):
+            folder = re.sub(r"/Linux$", "", folder)
+            if not (EXEMPT_PARTS & set(folder.split(os.sep))):
+                owner.setdefault(folder, set()).add(name)
+    headers = {}
+    for folder, names in owner.items():
+        for sub in (folder, os.path.join(folder, "Linux")):
+            if os.path.isdir(os.path.join(root, sub)):
+                for leaf in os.listdir(os.path.join(root, sub)):
+                    if leaf.endswith(".h"):
+                        headers.setdefault(leaf, []).append((os.path.join(sub, leaf), names))
+    test_layer = layers.order.index(TEST_LAYER) if TEST_LAYER in layers.order else None
+    for folder, names in sorted(owner.items()):
+        if layers.is_generated(folder) or any(layers.layer_of.get(n) == test_layer for n in names):
+            continue
+        for sub in (folder, os.path.join(folder, "Linux")):
+            if not os.path.isdir(os.path.join(root, sub)):
+                continue
+            for leaf in sorted(os.listdir(os.path.join(root, sub))):
+                if not leaf.endswith((".cpp", ".c", ".h")):
+                    continue
+                path = os.path.join(sub, leaf)
+                # A source is its compiling targets'; a header is its folder's.
+                includers = compiled_by.get(os.path.realpath(os.path.join(root, path)), names)
+                allowed = set(includers)
+                for includer in includers:
+                    allowed |= linked_closure(targets, includer)
+                with open(os.path.join(root, path), errors="replace") as f:
+                    included = INCLUDE.findall(f.read())
+                for header in included:
+                    if os.path.exists(os.path.join(root, sub, header)):
+                        continue
+                    found = [(p, homes) for p, homes in headers.get(os.path.basename(header), [])
+                             if p == header or p.endswith("/" + header)]
+                    if not found or any(homes & allowed for _, homes in found):
+                        continue
+                    where, homes = found[0]
+                    errors.append(f"{path} ({', '.join(sorted(includers))}) includes {where} of "
+                                  f"{', '.join(sorted(homes))}, which it does not link")
+
+
 def check_readme(layers, root, errors):
     path = os.path.join(root, "README.md")
     listed = [m.group(1) for m in map(README_LAYER.match, open(path)) if m]
@@ -223,9 +326,11 @@ def main(argv):
     build = os.path.realpath(os.path.dirname(argv[2]))
     errors = []
     check_links(layers, targets, errors)
+    check_cycles(targets, errors)
     check_named_folders(layers, targets, root, build, errors)
     check_folder_owners(layers, targets, root, build, errors)
     check_internal_includes(layers, targets, root, build, errors)
+    check_include_links(layers, targets, root, build, errors)
     check_readme(layers, root, errors)
 
     for error in errors:

@@ -21,6 +21,7 @@
 #include "ClientUnitScriptHooks.h"
 #include "ClientWorld.h"
 #include "ClntMovement.h"
+#include "Collision.h"
 #include "ConsoleText.h"
 #include "ConsoleVar.h"
 #include "ConsoleWindow.h"
@@ -42,7 +43,7 @@
 #include "GameUIServices.h"
 #include "GameUITarget.h"
 #include "GameUIWorldClick.h"
-#include "Model/ModelHooks.h"
+#include "ModelHooks.h"
 #include "Movement.h"
 #include "Net/NetClient.h"
 #include "NpcInteraction.h"
@@ -50,7 +51,6 @@
 #include "ObjectClientServices.h"
 #include "ObjectFields.h"
 #include "ObjectMgrClient.h"
-#include "ObjectPresentation.h"
 #include "Os/W32/OsSound.h"
 // ---- The game UI's general script functions
 #include "ClientScriptActionHooks.h"
@@ -79,12 +79,14 @@
 #include "ClientChatHooks.h"
 #include "PlayerInventory.h"
 #include "PlayerMelee.h"
+#include "PlayerSpellHooks.h"
 #include "Portrait.h"
 #include "ScriptEvents.h"
 #include "Services/SysMsg/SysMsg.h"
 #include "Sound/SoundInterface.h"
 #include "Sound/SoundInterfaceVoice.h"
 #include "SpellCast.h"
+#include "SpellPlayerHooks.h"
 #include "SpellTargeting.h"
 #include "Trade.h"
 #include "Tutorials.h"
@@ -94,6 +96,8 @@
 #include "UnitReaction.h"
 #include "UnitTracking.h"
 #include "WorldFrame.h"
+#include "WorldFrameHooks.h"
+#include "WorldMapObjCalls.h"
 #include "WorldView.h"
 
 namespace {
@@ -153,17 +157,6 @@ bool ObjectPosition(uint64_t guid, NQuorrel::C3Vector* position) {
   CGObject_C* object = Object(guid);
   if (!object) return false;
   *position = object->GetPosition();
-  return true;
-}
-
-bool ObjectPlace(uint64_t guid, float position[3], float* facing) {
-  CGObject_C* object = Object(guid);
-  if (!object) return false;
-  NQuorrel::C3Vector at = object->GetPosition();
-  position[0] = at.x;
-  position[1] = at.y;
-  position[2] = at.z;
-  *facing = object->GetFacing();
   return true;
 }
 
@@ -449,6 +442,8 @@ void InstallObjects() {
   ObjectClientSetHooks(&objects);
   ClientObjectWorldHooksInstall();
   ClientPlayerHooksInstall();
+  // The spell code's calls into the player module above it.
+  SpellSetPlayerHooks(PlayerSpellHooks());
   UNITCLIENTHOOKS units = {};
   units.signalEvent = FrameScript_SignalEvent;
   units.scriptEventsWatchUnit = WatchUnit;
@@ -505,10 +500,6 @@ void InstallWorld() {
   ClientObjectSoundHooks(&sound);
   SoundWorldSetHooks(&sound);
   ClientWorldInstallSoundHooks();
-  CLIENTWORLDHOOKS world = {};
-  world.activePlayer = ActivePlayer;
-  world.objectPlace = ObjectPlace;
-  ClientWorldSetHooks(&world);
   GAMEUIWORLDHOOKS ui = {};
   ui.activePlayer = ActivePlayer;
   ui.objectPtr = Object;
@@ -597,6 +588,8 @@ void InstallWorld() {
   // ---- (end of the interface modules)
   ClientSpellHooksInstall();
   WorldViewInstall();
+  WorldMapObjSetHooks(WorldViewMapObjHooks());
+  WorldFrameSetHooks(WorldViewFrameHooks());
   ClientNamePlatesInstall();
 }
 
@@ -630,6 +623,8 @@ void ClientHooksInstall() {
 
 void ClientHooksRemove() {
   RemoveProviders();
+  WorldFrameSetHooks(nullptr);
+  WorldMapObjSetHooks(nullptr);
   WorldViewRemove();
   ClientSpellHooksRemove();
   // ---- The game UI's general script functions
@@ -656,12 +651,12 @@ void ClientHooksRemove() {
   // ---- (end of the interface modules)
   GameUIWorldSetHooks(nullptr);
   WorldSetGameUIHooks(nullptr);
-  ClientWorldSetHooks(nullptr);
   SoundWorldSetHooks(nullptr);
   ClientWorldRemoveSoundHooks();
   UnitClientSetHooks(nullptr);
+  SpellSetPlayerHooks(nullptr);
   TransportClientSetHooks(nullptr);
-  ObjectPresentationSetHooks(nullptr);
+  CollideSetFacetProvider(nullptr);
   ObjectClientSetHooks(nullptr);
   FriendListSetHooks(nullptr);
   SupportInfoSetHooks(nullptr);

@@ -9,11 +9,11 @@
 #include "ConsoleCommand.h"
 #include "ConsoleOutput.h"
 #include "DBClient.h"
-#include "Model/ModelHooks.h"
 #include "Model/Render/ModelAnim.h"
 #include "Model/Render/ModelBounds.h"
 #include "Model/Render/ModelInstance.h"
 #include "Model/Render/ModelRenderPass.h"
+#include "ModelHooks.h"
 #include "ObjectClasses.h"
 #include "ObjectMgrClient.h"
 #include "Os/OsTime.h"
@@ -31,25 +31,10 @@ namespace {
 const char* const s_portSeparators = "\t\r\n\" ,";
 const char* const s_worldportSeparators = "\t\r\n\" ";
 
-uint64_t ActivePlayer() {
-  const CLIENTWORLDHOOKS* q = ClientWorldGetHooks();
-  return q->activePlayer ? q->activePlayer() : 0;
-}
-
-uint64_t Target() {
-  const CLIENTWORLDHOOKS* q = ClientWorldGetHooks();
-  return q->target ? q->target() : 0;
-}
-
-uint64_t MouseOver() {
-  const CLIENTWORLDHOOKS* q = ClientWorldGetHooks();
-  return q->mouseOver ? q->mouseOver() : 0;
-}
-
-bool Place(uint64_t guid, float position[3], float* facing) {
-  const CLIENTWORLDHOOKS* q = ClientWorldGetHooks();
-  return guid && q->objectPlace && q->objectPlace(guid, position, facing);
-}
+uint64_t ActivePlayer() { return ClientWorldActivePlayer(); }
+uint64_t Target() { return ClientWorldTarget(); }
+uint64_t MouseOver() { return ClientWorldMouseOver(); }
+bool Place(uint64_t guid, float position[3], float* facing) { return ClientWorldObjectPlace(guid, position, facing); }
 
 void Step(const char* name) { StepReport(name); }
 

@@ -5,10 +5,9 @@
 #include "Camera/Camera.h"
 
 #include "Cinematic.h"
-#include "ClientModelHooks.h"
-#include "ClientObjectSelection.h"
 #include "ClientServices/ClientServices.h"
 #include "ClientUnitOverlays.h"
+#include "Collision.h"
 #include "Cursor/Cursor.h"
 #include "DBClient.h"
 #include "DynamicObjectClientHooks.h"
@@ -27,7 +26,6 @@
 #include "LoadingScreen.h"
 #include "MapEntity.h"
 #include "Missiles.h"
-#include "Model/ModelHooks.h"
 #include "Model/Render/ModelAnim.h"
 #include "ObjectClasses.h"
 #include "ObjectMgrClient.h"
@@ -44,6 +42,7 @@
 #include "PlayerSpellLog.h"
 #include "PlayerSpells.h"
 #include "QuillmarObject.h"
+#include "ScriptEventIds.h"
 #include "Services/AsyncFileRead/AsyncFileRead.h"
 #include "Sound/SoundInterface.h"
 #include "Sound/SoundInterfaceDoodad.h"
@@ -66,46 +65,8 @@
 
 namespace {
 
-void* WorldCreateEntity(uint64_t guid, void* user, HMODEL model, uint32_t flags) {
-  return CWorld::AddEntity(static_cast<uint32_t>(guid), static_cast<uint32_t>(guid >> 32), user, model, flags);
-}
-
-void WorldRemoveObject(void* entity) { CWorld::RemoveObject(static_cast<CMapEntity*>(entity)); }
-
-void WorldSetObjectTransform(void* entity, const NQuorrel::C44Matrix& matrix, const NQuorrel::CAaBox& bounds) {
-  CWorld::SetObjectTransform(static_cast<CMapEntity*>(entity), &matrix, &bounds);
-}
-
-// Transports: their world objects are map-object or doodad placements.
-
+// Spell doodads and game objects' world objects are the world's placements.
 CMapBaseObj* Placement(void* object) { return static_cast<CMapBaseObj*>(object); }
-
-// The placement is put at the new place at once (0 would only place it again where it is).
-void WorldMoveObject(void* object, const NQuorrel::C3Vector& position, float facing) {
-  CWorld::MoveObject(Placement(object), &position, facing, 1);
-}
-
-bool WorldIsObjectLoaded(void* object) { return CWorld::IsObjectLoaded(Placement(object)); }
-
-void WorldSetObjectSequence(void* object, uint32_t sequence) {
-  CWorld::SetObjectSequence(Placement(object), int32_t(sequence), 0);
-}
-
-// Each of the placement's models is its own user value.
-int32_t ShipSequenceDone(uint32_t finished, void* model) {
-  ModelSetSequence(static_cast<HMODEL>(model), TransportNextSequence(finished), 0);
-  return 1;
-}
-
-void WorldHookTransportSequences(void* object) {
-  CWorld::SetObjectSequenceDoneCallback(Placement(object), ShipSequenceDone, nullptr);
-}
-
-bool WorldIsPointInObject(void* object, const NQuorrel::C3Vector& point) {
-  return CWorld::IsPointInObject(Placement(object), &point);
-}
-
-void WorldReleaseObject(void* object) { CWorld::ReleaseObject(Placement(object)); }
 
 // A ship's crossing to another leg: the loading screen shows the route while the
 // world around the new place is read.
@@ -143,18 +104,8 @@ void* GameObjectWorldAddObject(const char* modelName, const NQuorrel::C3Vector& 
 
 void GameObjectHooksInstall() {
   GAMEOBJECTCLIENTHOOKS hooks = {};
-  hooks.modelHasAnimation = [](HMODEL model, uint32_t animation) { return ModelHasAnimation(model, animation) != 0; };
-  hooks.modelSetAnimationSpeed = [](HMODEL model, float speed, int32_t children) {
-    ModelSetAnimationSpeed(model, speed, children != 0);
-  };
-  hooks.modelSetSequenceState = [](HMODEL model, uint32_t animation, uint32_t time, uint32_t) {
-    ModelSetSequenceState(model, animation, int32_t(time), false);
-  };
   hooks.play3DSound = [](uint32_t sound, const NQuorrel::C3Vector& position) {
     SoundInterfacePlay3DSound(int32_t(sound), position, -1, 1.0f);
-  };
-  hooks.playAnimation = [](uint64_t, HMODEL model, uint32_t animation, uint32_t) {
-    ModelSetSequence(model, animation, 0);
   };
   // The camera's shakes of a spell effect's row.
   hooks.cameraShake = CameraActivePlayEffectShakes;
@@ -179,34 +130,12 @@ void GameObjectHooksInstall() {
   GameObjectClientSetHooks(&hooks);
 }
 
-// The facets of one collision query, kept until the next.
-CWorldFacetResult s_facetResult;
-
-bool WorldQueryFacets(const NQuorrel::CAaBox& box, uint32_t flags, const NQuorrel::CFacet** facets,
-                      const uint64_t** owners, uint32_t* count) {
-  bool ok = CWorld::QueryFacets(&box, &s_facetResult, flags, nullptr);
-  *facets = s_facetResult.facets.Ptr();
-  *owners = s_facetResult.owners.Ptr();
-  *count = s_facetResult.facets.Count();
-  return ok;
-}
-
-bool WorldGetEntityLiquid(void* entity, float* level) {
-  int32_t type, flag;
-  NQuorrel::C3Vector surface;
-  return CWorld::GetEntityLiquid(static_cast<CMapEntity*>(entity), &type, level, &surface, &flag);
-}
-
 // ---- unit spell visuals: effect models and world-placed effects from their
 // records' files, sounds at a place, game errors with a text ----
 void UnitSpellHooksInstall() {
   UNITSPELLHOOKS hooks = {};
   hooks.showAttachedModel = UnitComponentShowAttachedModel;
   hooks.markTextureSection = UnitComponentMarkSection;
-  hooks.effectCreateModel = [](const SpellVisualEffectNameRec* effect) -> HMODEL {
-    const MODELHOOKS& m = ModelHooks();
-    return effect->m_col2 && *effect->m_col2 && m.modelCreate ? m.modelCreate(effect->m_col2, nullptr) : nullptr;
-  };
   hooks.effectCreateDoodad = [](const SpellVisualEffectNameRec* effect, const NQuorrel::C3Vector& position,
                                 float facing) -> void* {
     if (!effect->m_col2 || !*effect->m_col2) return nullptr;
@@ -321,7 +250,7 @@ void ClientPlayerHooksInstall() {
   player.applyStoredSpells = PlayerApplyStoredSpells;
   player.restoreActionButtons = PlayerRestoreActionButtons;
   player.setGhostPresentation = PlayerSetGhostPresentation;
-  player.petChanged = [](uint64_t) { FrameScript_SignalEvent(PLAYEREVENT_PLAYER_PET_CHANGED); };
+  player.petChanged = [](uint64_t) { FrameScript_SignalEvent(EVENT_PLAYER_PET_CHANGED); };
   player.setActiveMover = UnitSetActiveMover;
   player.setInWorld = [](bool inWorld) { ClientServices_SetInWorld(inWorld ? 1 : 0); };
   player.loadingScreenDisable = LoadingScreenDisable;
@@ -350,21 +279,9 @@ void ClientPlayerHooksInstall() {
 }
 
 void ClientObjectWorldHooksInstall() {
-  OBJECTPRESENTATIONHOOKS hooks = {};
-  hooks.worldCreateEntity = WorldCreateEntity;
-  hooks.worldRemoveObject = WorldRemoveObject;
-  hooks.worldSetObjectTransform = WorldSetObjectTransform;
-  // Transports
-  hooks.worldMoveObject = WorldMoveObject;
-  hooks.worldIsObjectLoaded = WorldIsObjectLoaded;
-  hooks.worldSetObjectSequence = WorldSetObjectSequence;
-  hooks.worldHookTransportSequences = WorldHookTransportSequences;
-  hooks.worldIsPointInObject = WorldIsPointInObject;
-  hooks.worldReleaseObject = WorldReleaseObject;
-  hooks.worldQueryFacets = WorldQueryFacets;
-  hooks.worldGetEntityLiquid = WorldGetEntityLiquid;
-  ClientObjectSelectionHooks(&hooks);
-  ObjectPresentationSetHooks(&hooks);
+  // The objects reach the world through its own table (ObjectPresentation.h); the
+  // movers collide with its facets.
+  CollideSetFacetProvider(ObjectWorldFacetProvider());
   TRANSPORTCLIENTHOOKS transports = {};
   // The camera rides the transport its target rides.
   transports.cameraTarget = CameraActiveTarget;
@@ -372,12 +289,10 @@ void ClientObjectWorldHooksInstall() {
   transports.crossingBegin = CrossingBegin;
   transports.crossingEnd = CrossingEnd;
   TransportClientSetHooks(&transports);
-  LOADINGSCREENHOOKS loading = LoadingScreenHooks();
-  loading.transportQuery = ActivePlayerShipPath;
+  const LOADINGSCREENHOOKS loading = {ActivePlayerShipPath, nullptr};
   LoadingScreenSetHooks(&loading);
   GameObjectHooksInstall();
   ItemHooksInstall();
-  ClientModelHooksInstall();
   UnitComponentInstall();
   UnitSpellHooksInstall();
   // The standalone effects give way nearest the camera's subject.
@@ -420,10 +335,8 @@ void ClientUnitWorldHooks(UNITCLIENTHOOKS* units) {
   // ---- unit sounds: the unit's and the player's sound operations, its loops, its
   // model-event sounds and its combat sounds (the combat table keeps its other entries).
   UnitSoundFillHooks(units);
-  UNITCOMBATHOOKS combat = UnitCombatHooks();
+  UNITCOMBATHOOKS combat = {};
   UnitSoundFillCombatHooks(&combat);
-  // The spell-log lines held for the active player's swing.
-  combat.releaseSpellLogLines = PlayerFlushPendingSpellLog;
   UnitCombatSetHooks(&combat);
   // The character component: a unit's body texture, its hand items and its equipment.
   units->componentFinishTextures = UnitComponentFinishTextures;

@@ -11,7 +11,6 @@
 #include "GameErrors.h"
 #include "GameUIModules.h"
 #include "Gx/GxApi/GxApi.h"
-#include "Model/Render/ModelInstance.h"
 #include "ObjectClasses.h"
 #include "ObjectMgrClient.h"
 #include "PlayerMelee.h"
@@ -24,12 +23,6 @@
 namespace {
 
 HPLAYERNAME Record(void* record) { return static_cast<HPLAYERNAME>(record); }
-
-HMODEL FirstAttached(HMODEL model, uint32_t linkPoint) {
-  HMODEL first = nullptr;
-  uint32_t count = 1;
-  return ModelGetAttachedModels(model, linkPoint, &first, &count) && count ? first : nullptr;
-}
 
 // Bowstrings are drawn relative to the camera, depth-tested and written.
 void PushBowstringStates(const NQuorrel::C3Vector& camera) {
@@ -114,7 +107,6 @@ void ClientUnitOverlaysInstall() {
     WeaponTrailStart(static_cast<WTOBJECT*>(trail), color, length, durationMs);
   };
   hooks.weaponTrailStop = [](void* trail) { WeaponTrailStop(static_cast<WTOBJECT*>(trail)); };
-  hooks.modelFirstAttached = FirstAttached;
   hooks.drawBowstringLines = DrawBowstringLines;
   hooks.drawBowstringQuads = DrawBowstringQuads;
   // A kill's experience line at the victim's death animation.

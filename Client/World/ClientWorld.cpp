@@ -8,6 +8,7 @@
 #include "CGCorpse_C.h"
 #include "CGGameObject_C.h"
 #include "CGItem_C.h"
+#include "CGObject_C.h"
 #include "ClientServices/ClientServices.h"
 #include "ClientServices/SupportInfo.h"
 #include "ClientWorldInternal.h"
@@ -17,6 +18,8 @@
 #include "DBClient.h"
 #include "GameTime.h"
 #include "GameUI.h"
+#include "GameUITarget.h"
+#include "GameUIWorldClick.h"
 #include "GameUIWorldViewHooks.h"
 #include "Gx/GxApi/GxApi.h"
 #include "LoadingScreen.h"
@@ -287,6 +290,37 @@ const CLIENTSTEP s_transferLoadSteps[] = {
 void ClientWorldSetHooks(const CLIENTWORLDHOOKS* hooks) { s_queries = hooks ? *hooks : CLIENTWORLDHOOKS{}; }
 
 const CLIENTWORLDHOOKS* ClientWorldGetHooks() { return &s_queries; }
+
+namespace {
+
+CGObject_C* MirrorObject(uint64_t guid) {
+  return guid && ClntObjMgrGetCurrent() ? ClntObjMgrFindObject(guid) : nullptr;
+}
+
+}  // namespace
+
+uint64_t ClientWorldActivePlayer() {
+  if (s_queries.activePlayer) return s_queries.activePlayer();
+  uint64_t guid = ClntObjMgrGetCurrent() ? ClntObjMgrGetActivePlayer() : 0;
+  return MirrorObject(guid) ? guid : 0;
+}
+
+uint64_t ClientWorldTarget() { return s_queries.target ? s_queries.target() : GameUIGetTarget(); }
+
+uint64_t ClientWorldMouseOver() { return s_queries.mouseOver ? s_queries.mouseOver() : GameUIGetMouseOver(); }
+
+bool ClientWorldObjectPlace(uint64_t guid, float position[3], float* facing) {
+  if (!guid) return false;
+  if (s_queries.objectPlace) return s_queries.objectPlace(guid, position, facing);
+  CGObject_C* object = MirrorObject(guid);
+  if (!object) return false;
+  NQuorrel::C3Vector at = object->GetPosition();
+  position[0] = at.x;
+  position[1] = at.y;
+  position[2] = at.z;
+  *facing = object->GetFacing();
+  return true;
+}
 
 void ClientRunSteps(const CLIENTSTEP* steps, uint32_t count) {
   for (uint32_t i = 0; i < count; ++i) {

@@ -5,9 +5,10 @@
 // shell's own steps are calls, those of modules not in this build (models, the
 // player, spells) are only names, and every step is reported to the step observer
 // (Base/Steps.h). The world (WorldClient) loads the entry's map behind the loading
-// screen and the world view shows it; a map it cannot load ends the entry. What the
-// commands, the handlers and the entry need of the object mirror (the active player,
-// the target, places) comes through CLIENTWORLDHOOKS.
+// screen and the world view shows it; a map it cannot load ends the entry. The
+// commands ask the object mirror and the game interface's hub for the active player,
+// the target, the object under the cursor and places; CLIENTWORLDHOOKS lets a test
+// answer instead.
 //
 // Threads: main thread only (the handlers run in the network drain of the poll event).
 #pragma once
@@ -18,21 +19,27 @@
 
 class CDataStore;
 
-// What the world knows and does.
+// A test's stand-ins for what the world asks; the program installs none. Each null
+// entry is the real answer: the object mirror's, the hub's, the world's.
 struct CLIENTWORLDHOOKS {
-  uint64_t (*activePlayer)();  // GUID of the active player; null: none
-  uint64_t (*target)();        // GUID of the player's target; null: none
-  uint64_t (*mouseOver)();     // GUID of the object under the cursor; null: none
+  uint64_t (*activePlayer)();  // GUID of the active player
+  uint64_t (*target)();        // GUID of the player's target
+  uint64_t (*mouseOver)();     // GUID of the object under the cursor
   // Position (x, y, z) and facing (radians) of a world object; false when it does
-  // not exist. Null: no object has a place.
+  // not exist.
   bool (*objectPlace)(uint64_t guid, float position[3], float* facing);
-  // Loads a map instead of the world (tests); false fails the entry. Null: the
-  // world loads the map's files.
+  // Loads a map instead of the world; false fails the entry.
   bool (*loadMap)(uint32_t mapId);
 };
-// Installs the table (copied); null restores the empty one.
+// Installs a test's table (copied); null restores the real answers.
 void ClientWorldSetHooks(const CLIENTWORLDHOOKS* hooks);
 const CLIENTWORLDHOOKS* ClientWorldGetHooks();
+// The answers the commands use: the active player (0 without a mirror or its
+// object), the hub's target and the object under the cursor, and an object's place.
+uint64_t ClientWorldActivePlayer();
+uint64_t ClientWorldTarget();
+uint64_t ClientWorldMouseOver();
+bool ClientWorldObjectPlace(uint64_t guid, float position[3], float* facing);
 
 // One step of a fixed sequence: the shell's own call, or null for a module not in the build.
 struct CLIENTSTEP {

@@ -8,7 +8,7 @@
 #include "SComp.h"
 #include "SLog.h"
 #include "SMem.h"
-#include "SRP/Md5.h"
+#include "SRP/Digest/Md5.h"
 #include "SStr.h"
 #include "WDataStore.h"
 

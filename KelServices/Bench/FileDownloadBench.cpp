@@ -9,7 +9,7 @@
 #include "BenchCompare.h"
 #include "FileDownload/FileDownload.h"
 #include "Os/OsFile.h"
-#include "SRP/Md5.h"
+#include "SRP/Digest/Md5.h"
 #include "TestFiles.h"
 
 namespace {

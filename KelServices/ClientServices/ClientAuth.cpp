@@ -7,7 +7,7 @@
 #include "Base/CDataStore.h"
 #include "ClientServices/ClientServicesInternal.h"
 #include "Quorrel/CRandom.h"
-#include "SRP/Sha1.h"
+#include "SRP/Digest/Sha1.h"
 #include "WDataStore.h"
 
 void ClientServicesSessionDigest(const char* account, uint32_t clientSeed, uint32_t serverSeed,

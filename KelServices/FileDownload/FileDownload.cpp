@@ -6,7 +6,7 @@
 #include "Os/OsFile.h"
 #include "SLock.h"
 #include "SMem.h"
-#include "SRP/Md5.h"
+#include "SRP/Digest/Md5.h"
 #include "SStr.h"
 
 namespace {

@@ -10,6 +10,7 @@
 #include <cstdint>
 
 #include "Net/NetClient.h"
+#include "ScriptEventIds.h"
 
 class CDataStore;
 
@@ -39,11 +40,6 @@ enum : uint32_t {
 };
 
 // Script events the lists fire.
-enum : uint32_t {
-  EVENT_FRIENDLIST_UPDATE = 323,
-  EVENT_IGNORELIST_UPDATE = 324,
-  EVENT_WHO_LIST_UPDATE = 360,
-};
 
 #define WHO_CHAT_TYPE 9u  // the chat type of printed who results
 

@@ -8,7 +8,7 @@
 #include "Os/OsNet.h"
 #include "Os/OsTime.h"
 #include "SMem.h"
-#include "SRP/Md5.h"
+#include "SRP/Digest/Md5.h"
 #include "SRP/SrpWipe.h"
 #include "SStr.h"
 

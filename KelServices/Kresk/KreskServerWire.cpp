@@ -4,7 +4,7 @@
 
 #include "Base/CDataStore.h"
 #include "Kresk/KreskReader.h"
-#include "SRP/Sha1.h"
+#include "SRP/Digest/Sha1.h"
 
 namespace Kresk {
 

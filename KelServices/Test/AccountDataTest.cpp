@@ -14,7 +14,7 @@
 #include "Base/CDataStore.h"
 #include "ClientServices/ClientServices.h"
 #include "Net/Opcodes.h"
-#include "SRP/Md5.h"
+#include "SRP/Digest/Md5.h"
 #include "TestConsole.h"
 #include "TestFiles.h"
 #include "TestTempRoot.h"

@@ -13,7 +13,7 @@
 #include "KelConnectionNet.h"
 #include "Linux/TestNetServer.h"
 #include "Login/Login.h"
-#include "SRP/Sha1.h"
+#include "SRP/Digest/Sha1.h"
 #include "TestClientServices.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include "KelConnectionNet.h"
 #include "Linux/TestNetServer.h"
 #include "Os/OsTime.h"
-#include "SRP/Sha1.h"
+#include "SRP/Digest/Sha1.h"
 #include "TestFiles.h"
 
 using Kresk::ServerLink;

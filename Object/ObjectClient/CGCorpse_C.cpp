@@ -3,10 +3,12 @@
 #include <cstdio>
 #include <cstring>
 
+#include "Base/Handle.h"
 #include "CGItem_C.h"
+#include "CharacterComponent.h"
 #include "CorpseClientHooks.h"
 #include "DBClient.h"
-#include "Model/ModelHooks.h"
+#include "ModelHooks.h"
 #include "MovementTypes.h"
 #include "ObjectClientServices.h"
 #include "ObjectMgrClient.h"
@@ -14,12 +16,58 @@
 #include "ObjectPresentation.h"
 #include "SStr.h"
 #include "UnitClientHooks.h"
+#include "UnitComponent.h"
 
 using NQuorrel::C3Vector;
 
 namespace {
 
-CORPSECLIENTHOOKS s_hooks;
+// ---- The character component that dresses the body: the one the units use.
+
+void* ComponentCreate(HMODEL model, const CORPSECHARDESC& look) {
+  // Without section lists (the character appearance not started) or the renderer's
+  // models nothing is composed.
+  if (!CharacterComponentIsInitialized() || !UnitComponentActive()) return nullptr;
+  CharacterDesc desc;
+  CharacterDescInit(&desc);
+  desc.race = look.race;
+  desc.sex = look.gender;
+  desc.skinColor = look.skin;
+  desc.face = look.face;
+  desc.hairStyle = look.hairStyle;
+  desc.hairColor = look.hairColor;
+  desc.facialHairStyle = look.facialHair;
+  desc.hModel = HandleAddRef(model);
+  CharacterComponent* component = CharacterComponentAlloc();
+  // A look the tables do not have leaves the model as its file made it.
+  if (!CharacterComponentSetup(component, &desc)) {
+    CharacterComponentFree(component);
+    return nullptr;
+  }
+  return component;
+}
+
+CharacterComponent* Component(void* component) { return static_cast<CharacterComponent*>(component); }
+
+const CORPSECLIENTHOOKS& CharacterHooks() {
+  static const CORPSECLIENTHOOKS kHooks = {
+      ComponentCreate, [](void* component) { CharacterComponentFree(Component(component)); },
+      [](void* component, uint32_t slot, uint32_t displayId) {
+        CharacterComponentSetItemDisplay(Component(component), slot, int32_t(displayId));
+      },
+      [](void*, HMODEL model, uint32_t displayId, uint32_t slot, uint32_t attachKind, bool shield) {
+        CharacterComponentAddItemModel(model, g_itemDisplayInfoDB.GetRecord(int32_t(displayId)), slot, attachKind,
+                                       false, shield, false);
+      },
+      [](void* component) { return CharacterComponentUpdateTextures(Component(component), false) != 0; },
+      // The interface's marker is above the objects and has no provider here yet.
+      nullptr};
+  return kHooks;
+}
+
+// A test's table while one is installed.
+CORPSECLIENTHOOKS s_testHooks;
+bool s_testHooksSet = false;
 
 const uint32_t kFlagsOffset = CORPSE_WORD_FLAGS * 4;
 const uint32_t kEquipmentSlots = 19;
@@ -45,7 +93,7 @@ void SysMsg(const char* text) {
 bool IsActivePlayer(uint64_t guid) { return guid && guid == ClntObjMgrGetActivePlayer(); }
 
 void SetPlayerCorpse(uint64_t corpse) {
-  if (s_hooks.gameUISetPlayerCorpse) s_hooks.gameUISetPlayerCorpse(corpse);
+  if (CorpseClientHooks().gameUISetPlayerCorpse) CorpseClientHooks().gameUISetPlayerCorpse(corpse);
 }
 
 void FadeOut(CGObject_C* object) {
@@ -67,8 +115,11 @@ int32_t OnClaimedHandler(uint64_t guid, uint32_t, uint32_t, const void* oldBytes
 
 }  // namespace
 
-void CorpseClientSetHooks(const CORPSECLIENTHOOKS* hooks) { s_hooks = hooks ? *hooks : CORPSECLIENTHOOKS{}; }
-const CORPSECLIENTHOOKS& CorpseClientHooks() { return s_hooks; }
+void CorpseClientSetHooks(const CORPSECLIENTHOOKS* hooks) {
+  s_testHooks = hooks ? *hooks : CORPSECLIENTHOOKS{};
+  s_testHooksSet = hooks != nullptr;
+}
+const CORPSECLIENTHOOKS& CorpseClientHooks() { return s_testHooksSet ? s_testHooks : CharacterHooks(); }
 
 const char* CorpseModelFileName(const uint32_t* data) {
   static char s_name[260];
@@ -113,16 +164,17 @@ CGCorpse_C::CGCorpse_C(const OBJECTSTORAGE& storage, uint32_t time, const CMovem
   if (!m_model) return;
   const MODELHOOKS& models = ModelHooks();
   if (models.modelIsLoaded && models.modelIsLoaded(m_model, 1)) UpdateSelectionRadius();
-  if (IsClaimed() || !s_hooks.characterComponentCreate) return;
+  if (IsClaimed() || !CorpseClientHooks().characterComponentCreate) return;
   uint32_t bytes1 = m_corpse[CORPSE_WORD_BYTES_1];
   uint32_t bytes2 = m_corpse[CORPSE_WORD_BYTES_2];
   CORPSECHARDESC desc = {Byte(bytes1, 1), Byte(bytes1, 2), Byte(bytes1, 3), Byte(bytes2, 0),
                          Byte(bytes2, 1), Byte(bytes2, 2), Byte(bytes2, 3)};
-  m_charComponent = s_hooks.characterComponentCreate(m_model, desc);
+  m_charComponent = CorpseClientHooks().characterComponentCreate(m_model, desc);
 }
 
 CGCorpse_C::~CGCorpse_C() {
-  if (m_charComponent && s_hooks.characterComponentFree) s_hooks.characterComponentFree(m_charComponent);
+  if (m_charComponent && CorpseClientHooks().characterComponentFree)
+    CorpseClientHooks().characterComponentFree(m_charComponent);
   m_charComponent = nullptr;
 }
 
@@ -158,16 +210,16 @@ void CGCorpse_C::OnCreated(uint32_t time, const CMovementInit& init) {
       uint32_t displayId = word & 0xFFFFFF;
       if (slot == kRangedSlot || !displayId) continue;
       if (slot != 15 && slot != 16) {
-        if (s_hooks.characterComponentSetItemDisplay)
-          s_hooks.characterComponentSetItemDisplay(m_charComponent, slot, displayId);
+        if (CorpseClientHooks().characterComponentSetItemDisplay)
+          CorpseClientHooks().characterComponentSetItemDisplay(m_charComponent, slot, displayId);
         continue;
       }
       // A weapon is attached only when an item object of that low GUID exists.
       CGObject_C* object = ClntObjMgrFindObject(uint64_t(word));
-      if (!object || !object->IsA(TYPEMASK_ITEM) || !s_hooks.characterComponentAddItemModel) continue;
+      if (!object || !object->IsA(TYPEMASK_ITEM) || !CorpseClientHooks().characterComponentAddItemModel) continue;
       const CGItem_C* item = static_cast<const CGItem_C*>(object);
-      s_hooks.characterComponentAddItemModel(m_charComponent, m_model, displayId, slot, item->GetAttachKind(),
-                                             item->GetInventoryType() == 14);
+      CorpseClientHooks().characterComponentAddItemModel(m_charComponent, m_model, displayId, slot,
+                                                         item->GetAttachKind(), item->GetInventoryType() == 14);
     }
   }
   if (!IsClaimed() && IsActivePlayer(GetOwnerGUID())) SetPlayerCorpse(GetGUID());
@@ -229,8 +281,8 @@ void CGCorpse_C::UpdateSelectionRadius() {
 }
 
 int32_t CGCorpse_C::UpdateModelPosition(uint32_t flags) {
-  if ((flags & 1) && m_charComponent && s_hooks.characterComponentUpdateTextures &&
-      !s_hooks.characterComponentUpdateTextures(m_charComponent))
+  if ((flags & 1) && m_charComponent && CorpseClientHooks().characterComponentUpdateTextures &&
+      !CorpseClientHooks().characterComponentUpdateTextures(m_charComponent))
     return 0;
   int32_t result = CGObject_C::UpdateModelPosition(flags);
   return !m_charComponent && m_submerged ? 0 : result;
@@ -275,7 +327,8 @@ void CGCorpse_C::OnClaimed() {
   // The server may clear the flag again: only a claim turns the body to bones.
   if (!IsClaimed()) return;
   FadeOut(this);
-  if (m_charComponent && s_hooks.characterComponentFree) s_hooks.characterComponentFree(m_charComponent);
+  if (m_charComponent && CorpseClientHooks().characterComponentFree)
+    CorpseClientHooks().characterComponentFree(m_charComponent);
   m_charComponent = nullptr;
   const MODELHOOKS& models = ModelHooks();
   HMODEL skeleton =

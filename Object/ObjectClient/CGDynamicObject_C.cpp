@@ -7,7 +7,7 @@
 
 #include "DBClient.h"
 #include "DynamicObjectClientHooks.h"
-#include "Model/ModelHooks.h"
+#include "ModelHooks.h"
 #include "MovementTypes.h"
 #include "ObjectClientServices.h"
 #include "ObjectMgrClient.h"

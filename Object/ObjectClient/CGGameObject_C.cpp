@@ -7,7 +7,7 @@
 #include "DBClient.h"
 #include "GameObjectClientHooks.h"
 #include "GameObjectDefs.h"
-#include "Model/ModelHooks.h"
+#include "ModelHooks.h"
 #include "MovementTypes.h"
 #include "ObjectClasses.h"
 #include "ObjectClientServices.h"

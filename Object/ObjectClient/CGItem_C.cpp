@@ -12,14 +12,13 @@
 #include "ObjectClasses.h"
 #include "ObjectMgrClient.h"
 #include "ObjectMirror.h"
+#include "ScriptEventIds.h"
 
 namespace {
 
 ITEMCLIENTHOOKS s_hooks;
 
 // Script events the item code fires.
-const uint32_t kEventUnitInventoryChanged = 164;
-const uint32_t kEventItemLockChanged = 165;
 
 // Slots each inventory type may occupy, one bit per slot.
 const uint32_t kSlotMasks[] = {
@@ -81,7 +80,7 @@ void UnlockForActivePlayer(CGItem_C* item, const ItemStats_C* record, uint32_t w
   const CGBag_C* bag = ActivePlayerBag();
   if (record->m_values[13] > 1 && bag) {
     bag->UnlockItems(int32_t(item->GetEntryID()), walkFlags);
-    if (s_hooks.signalEvent) s_hooks.signalEvent(kEventItemLockChanged);
+    if (s_hooks.signalEvent) s_hooks.signalEvent(EVENT_ITEM_LOCK_CHANGED);
   } else {
     item->SetLocked(false);
   }
@@ -253,7 +252,7 @@ void CGItem_C::OnRecordAvailable() {
   UpdateQuestLog(GetEntryID());
   UpdateBagFrame(guid);
   if (s_hooks.containerFrameUpdateBag) s_hooks.containerFrameUpdateBag(GetContainedGUID());
-  if (s_hooks.signalEventUnit) s_hooks.signalEventUnit(kEventUnitInventoryChanged, "player");
+  if (s_hooks.signalEventUnit) s_hooks.signalEventUnit(EVENT_UNIT_INVENTORY_CHANGED, "player");
 }
 
 void CGItem_C::Disable() {

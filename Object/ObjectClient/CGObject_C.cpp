@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "Model/ModelHooks.h"
+#include "ModelHooks.h"
 #include "Movement.h"
 #include "MovementTypes.h"
 #include "ObjectClasses.h"

@@ -1,8 +1,9 @@
-// What corpses need of the code above the object layer: the character component
-// that dresses a body (the active player's code) and the game UI's marker of the
-// player's own corpse, as one table of functions the shell installs. Every entry
-// may be null: a corpse then lies undressed and unmarked. Tests install recorders.
-// Main thread only.
+// What corpses call to dress a body and mark the player's own: the character
+// component (the one the units use, once the character appearance is started and
+// the renderer's models are in use) unless a test installs recorders. The program
+// installs nothing here; the game UI's marker of the player's corpse is above the
+// objects and stays null in the real table, so the corpse is not marked. A test's
+// entries may be null: a corpse then lies undressed and unmarked. Main thread only.
 #pragma once
 
 #include <cstdint>
@@ -35,6 +36,6 @@ struct CORPSECLIENTHOOKS {
   // The game UI's marker of the player's corpse (0 removes it).
   void (*gameUISetPlayerCorpse)(uint64_t corpse);
 };
-// Installs the table (copied); null restores the empty one.
+// Installs a test's table (copied); null restores the character component's.
 void CorpseClientSetHooks(const CORPSECLIENTHOOKS* hooks);
 const CORPSECLIENTHOOKS& CorpseClientHooks();

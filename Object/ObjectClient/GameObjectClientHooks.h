@@ -15,14 +15,9 @@
 typedef void (*GameObjectModelEventFunc)(const char* event, const NQuorrel::C3Vector& position, void* user);
 
 struct GAMEOBJECTCLIENTHOOKS {
-  // Models: whether one has an animation, playing one (the object's animation
-  // step), its speed (children too when set), holding a sequence at a time, the
-  // model's collision box, its event callback, and the world view's fade-out of
-  // a disappearing object's model.
-  bool (*modelHasAnimation)(HMODEL model, uint32_t animation);
-  void (*playAnimation)(uint64_t guid, HMODEL model, uint32_t animation, uint32_t flags);
-  void (*modelSetAnimationSpeed)(HMODEL model, float speed, int32_t children);
-  void (*modelSetSequenceState)(HMODEL model, uint32_t animation, uint32_t time, uint32_t flags);
+  // Models (their animations are the objects' model table's): the model's
+  // collision box, its event callback, and the world view's fade-out of a
+  // disappearing object's model.
   bool (*modelGetCollisionBounds)(HMODEL model, NQuorrel::CAaBox* box);
   void (*modelSetEventCallback)(HMODEL model, GameObjectModelEventFunc callback, void* user);
   void (*modelShowCollision)(HMODEL model, bool show);

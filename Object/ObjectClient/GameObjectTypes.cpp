@@ -9,6 +9,7 @@
 #include "GameObjectClientHooks.h"
 #include "GameObjectDefs.h"
 #include "GameObjectTypeClasses.h"
+#include "ModelHooks.h"
 #include "ObjectClasses.h"
 #include "ObjectClientServices.h"
 #include "ObjectMgrClient.h"
@@ -37,18 +38,19 @@ const char* const s_statusString[GAMEOBJ_NUM_ANIM_STATES] = {
 };
 
 bool HasAnimation(HMODEL model, uint32_t animation) {
-  const GAMEOBJECTCLIENTHOOKS& hooks = GameObjectClientHooks();
-  return model && hooks.modelHasAnimation && hooks.modelHasAnimation(model, animation);
+  const MODELHOOKS& models = ModelHooks();
+  return model && models.modelHasAnimation && models.modelHasAnimation(model, animation);
 }
 
 void PlayModelAnimation(const CGGameObject_C* owner, uint32_t animation) {
-  const GAMEOBJECTCLIENTHOOKS& hooks = GameObjectClientHooks();
-  if (hooks.playAnimation) hooks.playAnimation(owner->GetGUID(), owner->m_model, animation, 8);
+  const MODELHOOKS& models = ModelHooks();
+  if (owner->m_model && models.modelSetSequence) models.modelSetSequence(owner->m_model, animation, 0);
 }
 
+// Children too: the object's attached models keep its pace.
 void SetAnimationSpeed(HMODEL model, float speed) {
-  const GAMEOBJECTCLIENTHOOKS& hooks = GameObjectClientHooks();
-  if (hooks.modelSetAnimationSpeed) hooks.modelSetAnimationSpeed(model, speed, 1);
+  const MODELHOOKS& models = ModelHooks();
+  if (models.modelSetAnimationSpeed) models.modelSetAnimationSpeed(model, speed, true);
 }
 
 uint32_t ParseUnsigned(const char* text) { return uint32_t(strtoul(text, nullptr, 10)); }
@@ -130,8 +132,8 @@ bool CGGameObject_C_TypeAnimated::UpdateAnimation() {
       return true;
     }
     SetAnimationSpeed(model, info.reverse ? -1.0f : 1.0f);
-    const GAMEOBJECTCLIENTHOOKS& hooks = GameObjectClientHooks();
-    if (info.hold && hooks.modelSetSequenceState) hooks.modelSetSequenceState(model, animation, 0x7FFFFFFF, 0);
+    const MODELHOOKS& models = ModelHooks();
+    if (info.hold && models.modelSetSequenceState) models.modelSetSequenceState(model, animation, 0x7FFFFFFF, false);
     return true;
   }
   if (!(m_animMask & (1u << m_animState))) return false;

@@ -8,6 +8,7 @@
 #include "ItemClientHooks.h"
 #include "ObjectClasses.h"
 #include "ObjectMgrClient.h"
+#include "ScriptEventIds.h"
 
 namespace {
 
@@ -16,7 +17,6 @@ const uint32_t kErrCantEquipLevel = 1;
 const uint32_t kErrMustEquipItem = 145;
 const uint32_t kErrCantUseDisarmed = 347;
 const uint32_t kErrNoItemsWhileShapeshifted = 334;
-const uint32_t kEventUseBindConfirm = 261;
 const uint32_t kUnitFlagDisarmed = 0x200000;
 const uint32_t kUnitFieldAuraFlags = OBJECT_FIELD_WORDS + 115;
 const uint32_t kAuraSlotsChecked = 40;
@@ -122,7 +122,7 @@ bool UseItem(CGItem_C* item, bool confirmed) {
   }
   if (record->m_bonding == 3 && !item->IsFlaggedOrEnchanted() && !confirmed) {
     s_pendingBindOnUse = guid;
-    if (hooks.signalEvent) hooks.signalEvent(kEventUseBindConfirm);
+    if (hooks.signalEvent) hooks.signalEvent(EVENT_USE_BIND_CONFIRM);
     return false;
   }
   return hooks.spellCastSpell && hooks.spellCastSpell(spell, guid, 0);

@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "CGObject_C.h"
-#include "Model/ModelHooks.h"
+#include "ModelHooks.h"
 #include "ObjectAnimationNames.h"
 #include "ObjectClientServices.h"
 #include "ObjectMgrClient.h"

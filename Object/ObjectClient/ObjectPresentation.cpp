@@ -5,7 +5,7 @@
 
 #include "CGObject_C.h"
 #include "Collision.h"
-#include "Model/ModelHooks.h"
+#include "ModelHooks.h"
 #include "Movement.h"
 #include "ObjectClasses.h"
 #include "ObjectClientServices.h"
@@ -16,16 +16,21 @@ using NQuorrel::C3Vector;
 using NQuorrel::C44Matrix;
 using NQuorrel::CAaBox;
 
-static OBJECTPRESENTATIONHOOKS s_hooks;
+// A test's table while one is installed.
+static OBJECTPRESENTATIONHOOKS s_testHooks;
+static bool s_testHooksSet = false;
 
 void ObjectPresentationSetHooks(const OBJECTPRESENTATIONHOOKS* hooks) {
-  s_hooks = hooks ? *hooks : OBJECTPRESENTATIONHOOKS{};
-  // Movers collide with the world's facets while it hands them out.
-  COLLIDEFACETPROVIDER provider = {s_hooks.worldQueryFacets};
+  s_testHooks = hooks ? *hooks : OBJECTPRESENTATIONHOOKS{};
+  s_testHooksSet = hooks != nullptr;
+  // A test's movers collide with its facets.
+  COLLIDEFACETPROVIDER provider = {s_testHooks.worldQueryFacets};
   CollideSetFacetProvider(&provider);
 }
 
-const OBJECTPRESENTATIONHOOKS& ObjectPresentationHooks() { return s_hooks; }
+const OBJECTPRESENTATIONHOOKS& ObjectPresentationHooks() {
+  return s_testHooksSet ? s_testHooks : ObjectPresentationWorld();
+}
 
 HMODEL CGObject_C::GetModel() const {
   if (m_model && ModelHooks().modelAddRef) ModelHooks().modelAddRef(m_model);
@@ -40,12 +45,12 @@ void CGObject_C::Activate() {
     if (ObjectClientHooks().sysMsgAdd) ObjectClientHooks().sysMsgAdd(1, 2, text);
     return;
   }
-  if (!s_hooks.worldCreateEntity) return;
+  if (!ObjectPresentationHooks().worldCreateEntity) return;
   uint32_t mask = GetTypeMask();
   uint32_t flags = 0;
   if (mask & 0x20) flags = 3;
   if (mask & 0x40) flags |= 2;
-  m_worldEntity = s_hooks.worldCreateEntity(GetGUID(), nullptr, m_model, flags);
+  m_worldEntity = ObjectPresentationHooks().worldCreateEntity(GetGUID(), nullptr, m_model, flags);
   UpdateWorldTransform();
   if (m_model && m_worldEntity && ModelHooks().modelSetWorldCallback)
     ModelHooks().modelSetWorldCallback(m_model, m_worldEntity, 1);
@@ -53,13 +58,13 @@ void CGObject_C::Activate() {
 
 void CGObject_C::Deactivate() {
   if (!m_worldEntity) return;
-  if (s_hooks.worldRemoveObject) s_hooks.worldRemoveObject(m_worldEntity);
+  if (ObjectPresentationHooks().worldRemoveObject) ObjectPresentationHooks().worldRemoveObject(m_worldEntity);
   m_worldEntity = nullptr;
   if (m_model && ModelHooks().modelSetWorldCallback) ModelHooks().modelSetWorldCallback(m_model, nullptr, 1);
 }
 
 void CGObject_C::UpdateWorldTransform() {
-  if (!m_worldEntity || !s_hooks.worldSetObjectTransform) return;
+  if (!m_worldEntity || !ObjectPresentationHooks().worldSetObjectTransform) return;
   CAaBox bounds(C3Vector(0, 0, 0), C3Vector(0, 0, 0));
   if (m_model && ModelHooks().modelGetBoundingBox) ModelHooks().modelGetBoundingBox(m_model, &bounds);
   C44Matrix matrix;
@@ -67,7 +72,7 @@ void CGObject_C::UpdateWorldTransform() {
   float facing = IsA(TYPEMASK_UNIT) ? GetRenderFacing() : GetFacing();
   matrix.Rotate(facing, C3Vector(0, 0, 1), true);
   matrix.Scale(m_renderScale);
-  s_hooks.worldSetObjectTransform(m_worldEntity, matrix, bounds);
+  ObjectPresentationHooks().worldSetObjectTransform(m_worldEntity, matrix, bounds);
 }
 
 void CGObject_C::SetModel(HMODEL model) {
@@ -141,9 +146,9 @@ void CGObject_C::UpdateFrame() {
   uint64_t activePlayer = ClntObjMgrGetActivePlayer();
   uint64_t guid = GetGUID();
   if (target && guid == target && guid != activePlayer && s_selectionCircle) RenderSelectionCircle();
-  if (s_debugTargetPath && s_hooks.drawDebugPath && IsA(TYPEMASK_UNIT)) {
+  if (s_debugTargetPath && ObjectPresentationHooks().drawDebugPath && IsA(TYPEMASK_UNIT)) {
     bool ownUnit = guid == activePlayer && !static_cast<const CGUnit_C*>(this)->IsControlledByActivePlayer();
-    if ((target && guid == target) || ownUnit) s_hooks.drawDebugPath(guid);
+    if ((target && guid == target) || ownUnit) ObjectPresentationHooks().drawDebugPath(guid);
   }
   uint32_t now = MovementNow();
   uint8_t alpha = m_fadeToAlpha;

@@ -1,8 +1,10 @@
-// What the client objects need of the world, as one table of functions that the
-// shell installs once the world exists; the models come from the model layer's
-// table (Model/ModelHooks.h). Every entry may be null: without a world no object
-// gets a world entity, a selection circle or a debug path, so objects are
-// mirrored and moved but not drawn. Tests install recorders. Main thread only.
+// What the client objects need of the world, as one table of functions: the world's
+// own (ObjectPresentationWorld.cpp, over CWorld, the shadow blob and the device)
+// unless a test installs recorders; the models come from the model layer's table
+// (Model/ModelHooks.h). The program installs nothing here. A test's entries may be
+// null, and before the world's pools exist the world's make nothing: no object gets
+// a world entity, a selection circle or a debug path, so objects are mirrored and
+// moved but not drawn. Main thread only.
 #pragma once
 
 #include <cstdint>
@@ -55,8 +57,16 @@ struct OBJECTPRESENTATIONHOOKS {
   bool (*worldIsPointInObject)(void* object, const NQuorrel::C3Vector& point);
   void (*worldReleaseObject)(void* object);
 };
-// Installs the table (copied); null restores the empty one.
+// Installs a test's table (copied), whose facet query the movers' collision then
+// reads as well; null restores the world's table and leaves the movers without facets.
 void ObjectPresentationSetHooks(const OBJECTPRESENTATIONHOOKS* hooks);
+// The world's table: the world's entities, placements and queries and the
+// selection circle's drawing; the debug path and the highlight colour stay null.
+const OBJECTPRESENTATIONHOOKS& ObjectPresentationWorld();
+// The movers' collision facets from the world's queries (the program's provider of
+// Object/Collision.h, installed at start-up).
+struct COLLIDEFACETPROVIDER;
+const COLLIDEFACETPROVIDER* ObjectWorldFacetProvider();
 
 // The values of the configuration variables ObjectSelectionCircle (default 1) and
 // DebugTargetPath (default 0), which the shell owns; read by each frame step.

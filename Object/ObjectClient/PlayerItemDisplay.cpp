@@ -3,7 +3,7 @@
 // queries the unit code asks of a player, and the weapons' enchantment visuals.
 #include "CharacterComponent.h"
 #include "DBClient.h"
-#include "Model/ModelHooks.h"
+#include "ModelHooks.h"
 #include "ObjectClasses.h"
 #include "ObjectFields.h"
 #include "ObjectMgrClient.h"

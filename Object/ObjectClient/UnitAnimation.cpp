@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "DBClient.h"
-#include "Model/ModelHooks.h"
+#include "ModelHooks.h"
 #include "Movement.h"
 #include "ObjectClasses.h"
 #include "ObjectMgrClient.h"

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "Model/ModelHooks.h"
+#include "ModelHooks.h"
 #include "ObjectClasses.h"
 
 inline bool UnitAnimPlay(CGUnit_C& unit, uint32_t animation) { return unit.PlayAnimation(animation); }

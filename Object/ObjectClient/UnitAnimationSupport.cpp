@@ -4,7 +4,7 @@
 #include <cstdio>
 
 #include "DBClient.h"
-#include "Model/ModelHooks.h"
+#include "ModelHooks.h"
 #include "Movement.h"
 #include "ObjectClasses.h"
 #include "ObjectClientServices.h"

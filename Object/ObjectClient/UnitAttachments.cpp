@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "DBClient.h"
-#include "Model/ModelHooks.h"
+#include "ModelHooks.h"
 #include "ObjectClasses.h"
 #include "ObjectClientServices.h"
 #include "ObjectMgrClient.h"
@@ -204,8 +204,9 @@ void CGUnit_C::SetAttachmentEffect(uint32_t kind, uint32_t effectId, uint32_t sp
     slot.effectId = effectId;
     return;
   }
-  if (!m_model || !h.effectCreateModel) return;
-  HMODEL model = h.effectCreateModel(effect);
+  // The record's model file; an empty name is no effect.
+  if (!m_model || !m.modelCreate || !effect->m_col2 || !*effect->m_col2) return;
+  HMODEL model = m.modelCreate(effect->m_col2, nullptr);
   if (!model) return;
   if (!m.modelAttach || !m.modelAttach(m_model, s_linkPoints[kind], model, 1.0f)) {
     if (m.modelRelease) m.modelRelease(model);

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "Model/ModelHooks.h"
+#include "ModelHooks.h"
 #include "Movement.h"
 #include "ObjectClasses.h"
 #include "ObjectMgrClient.h"

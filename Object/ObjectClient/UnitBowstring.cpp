@@ -4,7 +4,7 @@
 #include <initializer_list>
 
 #include "BTPLArray.h"
-#include "Model/ModelHooks.h"
+#include "ModelHooks.h"
 #include "Movement.h"
 #include "ObjectClasses.h"
 #include "UnitAnimation.h"
@@ -86,11 +86,11 @@ HMODEL CGUnit_C::GetBowModel() const {
   if (!IsDrawingBow() || IsA(TYPEMASK_PLAYER) || !GetWeaponInfo(2, false, &info)) return nullptr;
   uint32_t inventoryType = uint32_t(info >> 24) & 0xFF;
   uint32_t point = inventoryType == 15 ? kOffHand : inventoryType == 26 ? kMainHand : 0;
-  const UNITOVERLAYHOOKS& hooks = UnitOverlayHooks();
-  if (!point || !hooks.modelFirstAttached) return nullptr;
+  const MODELHOOKS& models = ModelHooks();
+  if (!point || !models.modelGetFirstAttached) return nullptr;
   HMODEL model = GetModel();
   if (!model) return nullptr;
-  HMODEL bow = hooks.modelFirstAttached(model, point);
+  HMODEL bow = models.modelGetFirstAttached(model, point);
   Release(model);
   return bow;
 }

@@ -4,7 +4,7 @@
 
 #include "CharacterComponent.h"
 #include "DBClient.h"
-#include "Model/ModelHooks.h"
+#include "ModelHooks.h"
 #include "ObjectClasses.h"
 #include "ObjectFields.h"
 #include "ObjectMgrClient.h"
@@ -16,7 +16,7 @@ namespace {
 const uint32_t kNumEquipSlots = 19;
 const uint32_t kVisibleSlotMask = 0x7C3FDu;
 
-decltype(MODELHOOKS::objectCreateModel) s_rendererCreate = nullptr;
+bool s_installed = false;
 
 CGUnit_C* UnitOf(uint64_t guid) {
   if (!UnitComponentActive()) return nullptr;
@@ -26,9 +26,9 @@ CGUnit_C* UnitOf(uint64_t guid) {
 
 }  // namespace
 
-void UnitComponentInstall() { s_rendererCreate = ModelHooks().objectCreateModel; }
+void UnitComponentInstall() { s_installed = true; }
 
-bool UnitComponentActive() { return s_rendererCreate && ModelHooks().objectCreateModel == s_rendererCreate; }
+bool UnitComponentActive() { return s_installed && ModelHooksFromRenderer(); }
 
 void CGUnit_C::CreateComponent(HMODEL model) {
   FreeComponent();

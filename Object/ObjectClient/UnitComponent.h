@@ -6,9 +6,9 @@
 
 struct ItemDisplayInfoRec;
 
-// The component draws with the model renderer: the model layer installed when this is
-// called is taken as the renderer's, and while another one is installed (a test's
-// recorder) units wear no component and these hooks do nothing.
+// The component draws with the model renderer: once this is called units wear one
+// while the objects' model table is the renderer's; before the renderer starts, or
+// while a test's recorder is installed, units wear none and these hooks do nothing.
 void UnitComponentInstall();
 bool UnitComponentActive();
 

@@ -3,7 +3,7 @@
 // server for the icon's status and close NPC windows the unit no longer serves.
 #include "Base/CDataStore.h"
 #include "Base/Status.h"
-#include "Model/ModelHooks.h"
+#include "ModelHooks.h"
 #include "Net/Opcodes.h"
 #include "ObjectClasses.h"
 #include "ObjectMgrClient.h"

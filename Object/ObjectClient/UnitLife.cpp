@@ -7,7 +7,7 @@
 #include "Base/CDataStore.h"
 #include "DBClient.h"
 #include "Evt/EvtApi.h"
-#include "Model/ModelHooks.h"
+#include "ModelHooks.h"
 #include "Net/Opcodes.h"
 #include "ObjectClasses.h"
 #include "ObjectClientServices.h"

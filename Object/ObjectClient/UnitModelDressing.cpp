@@ -3,7 +3,7 @@
 // copies of the dressed model for portraits and model frames, readied for a
 // portrait when one is drawn.
 #include "DBClient.h"
-#include "Model/ModelHooks.h"
+#include "ModelHooks.h"
 #include "ObjectClasses.h"
 #include "UnitClientHooks.h"
 

@@ -5,7 +5,7 @@
 
 #include "Base/CDataStore.h"
 #include "DBClient.h"
-#include "Model/ModelHooks.h"
+#include "ModelHooks.h"
 #include "Net/Opcodes.h"
 #include "ObjectClasses.h"
 #include "ObjectClientServices.h"

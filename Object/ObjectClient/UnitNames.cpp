@@ -4,12 +4,12 @@
 #include "DBCacheInstances.h"
 #include "ObjectClasses.h"
 #include "ObjectMgrClient.h"
+#include "ScriptEventIds.h"
 #include "UnitClientHooks.h"
 
 namespace {
 
 const char kUnknownBeing[] = "Unknown Being";
-const uint32_t kEventUnitNameUpdate = 161;
 
 uint64_t FieldGuid(const uint32_t* data, uint32_t word) {
   return uint64_t(data[word]) | uint64_t(data[word + 1]) << 32;
@@ -29,7 +29,7 @@ void RefreshName(uint64_t guid) {
 int32_t OnNameRecord(uint32_t, const uint64_t* guid, uintptr_t, int32_t found) {
   if (!found || !guid || !UnitOf(*guid)) return 0;
   RefreshName(*guid);
-  if (UnitClientHooks().signalUnitEvent) UnitClientHooks().signalUnitEvent(kEventUnitNameUpdate, *guid);
+  if (UnitClientHooks().signalUnitEvent) UnitClientHooks().signalUnitEvent(EVENT_UNIT_NAME_UPDATE, *guid);
   return 0;
 }
 

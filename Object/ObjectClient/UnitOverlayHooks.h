@@ -71,13 +71,11 @@ struct UNITOVERLAYHOOKS {
   void (*namePlatePlace)(void* frame, float x, float y);
   void (*namePlateSetMouseEnabled)(void* frame, bool enabled);
 
-  // Weapon trails of the world's service (null trail: none), and the first model
-  // attached at a link point of a model (a new reference, or null).
+  // Weapon trails of the world's service (null trail: none).
   void* (*weaponTrailCreate)(HMODEL model);
   void (*weaponTrailDestroy)(void* trail);
   void (*weaponTrailStart)(void* trail, const NQuorrel::CImVector* color, int32_t length, uint32_t durationMs);
   void (*weaponTrailStop)(void* trail);
-  HMODEL (*modelFirstAttached)(HMODEL model, uint32_t linkPoint);
 
   // The character component: an item model of a display record for an inventory
   // type (a new reference, or null).

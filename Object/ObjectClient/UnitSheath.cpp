@@ -2,7 +2,7 @@
 // as the server's sheathed flag and the upper-body animation demand. The item
 // models hang on the unit's character component (the player code's for players).
 #include "DBClient.h"
-#include "Model/ModelHooks.h"
+#include "ModelHooks.h"
 #include "Movement.h"
 #include "ObjectClasses.h"
 #include "ObjectClientServices.h"

@@ -15,10 +15,9 @@ struct SpellVisualEffectNameRec;
 struct SkillLineAbilityRec;
 
 struct UNITSPELLHOOKS {
-  // Effects: an effect record's model (a new reference), a world doodad holding it
-  // at a place and facing, the doodad's model (no new reference), its removal;
-  // a one-shot unit effect at an effect attachment point.
-  HMODEL (*effectCreateModel)(const SpellVisualEffectNameRec* effect);
+  // Effects: a world doodad holding an effect record's model at a place and
+  // facing, the doodad's model (no new reference), its removal; a one-shot unit
+  // effect at an effect attachment point.
   void* (*effectCreateDoodad)(const SpellVisualEffectNameRec* effect, const NQuorrel::C3Vector& position, float facing);
   HMODEL (*doodadModel)(void* doodad);
   void (*doodadRemove)(void* doodad);

@@ -6,7 +6,7 @@
 
 #include "DBClient.h"
 #include "GameObjectUse.h"
-#include "Model/ModelHooks.h"
+#include "ModelHooks.h"
 #include "Movement.h"
 #include "ObjectClasses.h"
 #include "ObjectClientServices.h"

@@ -1,6 +1,6 @@
 // The unit's weapon trails over the world's trail service, and the projectile
 // model shown on a drawn bow's string.
-#include "Model/ModelHooks.h"
+#include "ModelHooks.h"
 #include "ObjectClasses.h"
 #include "UnitOverlayHooks.h"
 
@@ -17,11 +17,11 @@ void CGUnit_C::CreateWeaponTrail(HMODEL model, uint32_t hand) {
   if (hand >= kHands) return;
   DestroyWeaponTrail(hand);
   const UNITOVERLAYHOOKS& hooks = UnitOverlayHooks();
-  if (!model || !hooks.modelFirstAttached || !hooks.weaponTrailCreate) return;
-  HMODEL weapon = hooks.modelFirstAttached(model, kHandPoints[hand]);
+  const MODELHOOKS& models = ModelHooks();
+  if (!model || !models.modelGetFirstAttached || !hooks.weaponTrailCreate) return;
+  HMODEL weapon = models.modelGetFirstAttached(model, kHandPoints[hand]);
   if (!weapon) return;
   m_weaponTrails[hand] = hooks.weaponTrailCreate(weapon);
-  const MODELHOOKS& models = ModelHooks();
   if (models.modelRelease) models.modelRelease(weapon);
 }
 

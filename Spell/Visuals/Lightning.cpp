@@ -6,7 +6,7 @@
 #include "Base/Status.h"
 #include "DBClient.h"
 #include "Missiles.h"
-#include "Model/ModelHooks.h"
+#include "ModelHooks.h"
 #include "Movement.h"
 #include "ObjectClasses.h"
 #include "ObjectMgrClient.h"

@@ -8,7 +8,7 @@
 #include "CharacterComponent.h"
 #include "DBClient.h"
 #include "MapGeometry.h"
-#include "Model/ModelHooks.h"
+#include "ModelHooks.h"
 #include "Movement.h"
 #include "ObjectClasses.h"
 #include "ObjectMgrClient.h"

@@ -5,7 +5,7 @@
 #include <new>
 
 #include "MapDoodadDef.h"
-#include "Model/ModelHooks.h"
+#include "ModelHooks.h"
 #include "Quorrel/CAaBox.h"
 #include "Quorrel/CRandom.h"
 #include "SMem.h"

@@ -9,7 +9,7 @@
 
 #include "DBClient.h"
 #include "Missiles.h"
-#include "Model/ModelHooks.h"
+#include "ModelHooks.h"
 #include "ObjectClasses.h"
 #include "ObjectMgrClient.h"
 #include "SErr.h"

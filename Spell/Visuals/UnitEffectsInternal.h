@@ -9,6 +9,8 @@
 #include "BTPLList.h"
 #include "UnitEffects.h"
 
+class CMapEntity;
+
 // The effect model and the links of a node.
 template <class T>
 struct NODEBASE : TSLinkedNode<T> {
@@ -31,7 +33,7 @@ struct UNITONESHOTEFFECTDESC : TSHashObject<UNITONESHOTEFFECTDESC, CHashKeyGUID>
 struct ONESHOTSTANDALONEEFFECTNODE : NODEBASE<ONESHOTSTANDALONEEFFECTNODE> {
   C3Vector position;
   TSGrowableArray<uint64_t> targets;
-  void* worldObject = nullptr;
+  CMapEntity* worldObject = nullptr;  // the world's entity, none before the world's pools exist
 };
 
 // The effect creation's file-name buffer at every call site.

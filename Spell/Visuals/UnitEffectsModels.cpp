@@ -3,12 +3,13 @@
 #include <cstring>
 
 #include "DBClient.h"
+#include "MapEntity.h"
 #include "Model/Render/ModelRender.h"
-#include "ObjectPresentation.h"
 #include "SErr.h"
 #include "SStr.h"
 #include "Services/SysMsg/SysMsg.h"
 #include "UnitEffectsInternal.h"
+#include "World.h"
 
 namespace {
 
@@ -97,12 +98,14 @@ HMODEL SpellVisualEffectNameCreateModel(const SpellVisualEffectNameRec* record) 
 void* SpellVisualEffectNameAddToWorld(const SpellVisualEffectNameRec* record, const C3Vector& point, float facing) {
   HMODEL model = SpellVisualEffectNameCreateModel(record);
   if (!model) return nullptr;
-  const OBJECTPRESENTATIONHOOKS& world = ObjectPresentationHooks();
-  void* object = world.worldCreateEntity ? world.worldCreateEntity(0, nullptr, model, 0) : nullptr;
-  if (object && world.worldSetObjectTransform) {
+  // The world's entity, as the shard objects' doodads are; none before the world's pools exist.
+  CMapEntity* object = CWorld::HasPools() ? CWorld::AddEntity(0, 0, nullptr, model, 0) : nullptr;
+  if (object) {
     NQuorrel::CAaBox box(C3Vector(-0.5f, -0.5f, 0.0f), C3Vector(0.5f, 0.5f, 1.0f));
     if (ModelHooks().modelGetBoundingBox) ModelHooks().modelGetBoundingBox(model, &box);
-    world.worldSetObjectTransform(object, PlacedAt(point, facing), NQuorrel::CAaBox(point + box.min, point + box.max));
+    const NQuorrel::C44Matrix placed = PlacedAt(point, facing);
+    const NQuorrel::CAaBox bounds(point + box.min, point + box.max);
+    CWorld::SetObjectTransform(object, &placed, &bounds);
   }
   Release(model);
   return object;

@@ -8,11 +8,12 @@
 #include "CGObject_C.h"
 #include "ConsoleVar.h"
 #include "DBClient.h"
-#include "Model/ModelHooks.h"
+#include "MapEntity.h"
+#include "ModelHooks.h"
 #include "ObjectMgrClient.h"
-#include "ObjectPresentation.h"
 #include "SStr.h"
 #include "UnitEffectsInternal.h"
+#include "World.h"
 
 namespace {
 
@@ -25,8 +26,8 @@ UNITEFFECTHOOKS s_hooks;
 void DestroyStandalone(ONESHOTSTANDALONEEFFECTNODE* node) {
   const MODELHOOKS& m = ModelHooks();
   node->targets.Clear();
-  if (node->worldObject && ObjectPresentationHooks().worldRemoveObject)
-    ObjectPresentationHooks().worldRemoveObject(node->worldObject);
+  // The entity went with the world's pools if they are gone.
+  if (node->worldObject && CWorld::HasPools()) CWorld::RemoveObject(node->worldObject);
   if (node->model) {
     if (m.modelSetSequenceCallback) m.modelSetSequenceCallback(node->model, 0, nullptr, nullptr);
     if (m.modelSetEventCallback) m.modelSetEventCallback(node->model, nullptr, nullptr, false);
@@ -131,13 +132,12 @@ void UnitEffectPlayAt(const SpellVisualEffectNameRec* record, const C3Vector& po
   matrix.Translate(position);
   matrix.Rotate(facing, C3Vector(0.0f, 0.0f, 1.0f), true);
   matrix.Scale(scale);
-  const OBJECTPRESENTATIONHOOKS& world = ObjectPresentationHooks();
-  if (world.worldCreateEntity) node->worldObject = world.worldCreateEntity(0, nullptr, model, 0);
-  if (node->worldObject && world.worldSetObjectTransform) {
+  if (CWorld::HasPools()) node->worldObject = CWorld::AddEntity(0, 0, nullptr, model, 0);
+  if (node->worldObject) {
     // The world places the model's own box by the matrix.
     NQuorrel::CAaBox box(C3Vector(-0.5f, -0.5f, 0.0f), C3Vector(0.5f, 0.5f, 1.0f));
     if (ModelHooks().modelGetBoundingBox) ModelHooks().modelGetBoundingBox(model, &box);
-    world.worldSetObjectTransform(node->worldObject, matrix, box);
+    CWorld::SetObjectTransform(node->worldObject, &matrix, &box);
   }
   for (uint32_t i = 0; targets && i < targetCount; ++i) *node->targets.New() = targets[i];
   if (ModelHooks().modelSetSequenceCallback)

@@ -16,7 +16,7 @@
 #include <utility>
 #include <vector>
 
-#include "Model/ModelHooks.h"
+#include "ModelHooks.h"
 
 namespace recmodel {
 
@@ -426,6 +426,17 @@ inline MODELHOOKS Table() {
     Log("detachAllAt " + Name(parent) + " " + U(point));
     Rec().DetachAt(parent, point);
     return 1;
+  };
+  // As the renderer: the first child at a point, with a reference of its own.
+  h.modelGetFirstAttached = [](HMODEL model, uint32_t point) -> HMODEL {
+    Model* m = Rec().Of(model);
+    if (!m) return nullptr;
+    for (auto& a : m->attached)
+      if (a.first == point) {
+        ++Rec().Of(a.second)->refs;
+        return a.second;
+      }
+    return nullptr;
   };
   // Effect models: made as by modelCreate; one child off a point.
   h.modelCreateWithOptions = [](const char* file, const MODELCREATEOPTIONS*, CStatus*) {

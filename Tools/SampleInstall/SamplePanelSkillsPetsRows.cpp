@@ -128,6 +128,15 @@ std::vector<SampleRow> SamplePanelSkillsPetsRows(const std::string& table) {
     Loc(family, 8, "Sample Wolf");
     return {family};
   }
+  // The creature types a unit's tooltip names (the boar is a beast).
+  if (table == "CreatureType") {
+    std::vector<SampleRow> types;
+    const char* const kNames[] = {"Beast",  "Dragonkin", "Demon",   "Elemental",  "Giant",
+                                  "Undead", "Humanoid",  "Critter", "Mechanical", "Not specified"};
+    for (uint32_t i = 0; i < sizeof(kNames) / sizeof(kNames[0]); ++i)
+      types.push_back(Named({{0, Id(i + 1)}}, 1, kNames[i]));
+    return types;
+  }
   if (table == "ItemPetFood") return {Named({{0, "1"}}, 1, "Meat"), Named({{0, "2"}}, 1, "Fish")};
   if (table == "PetLoyalty")
     return {Named({{0, "1"}}, 1, "Rebellious"), Named({{0, "2"}}, 1, "Unruly"), Named({{0, "3"}}, 1, "Submissive")};

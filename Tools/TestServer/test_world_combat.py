@@ -75,6 +75,10 @@ UNIT_FIELD_HEALTH, UNIT_FIELD_POWER1, UNIT_FIELD_MAXHEALTH, UNIT_FIELD_MAXPOWER1
 UNIT_FIELD_LEVEL, UNIT_FIELD_FACTIONTEMPLATE, UNIT_FIELD_BYTES_0 = 32, 33, 34
 UNIT_VIRTUAL_ITEM_SLOT_DISPLAY, UNIT_VIRTUAL_ITEM_INFO = 35, 38
 UNIT_FIELD_BASEATTACKTIME, UNIT_FIELD_DISPLAYID, UNIT_FIELD_BYTES_1 = 129, 134, 138
+# The five stats (strength, agility, stamina, intellect, spirit), then the resistances,
+# the first of which is the armour.
+UNIT_FIELD_STAT0, UNIT_FIELD_RESISTANCES = 150, 155
+PLAYER_STATS, PLAYER_ARMOR = (23, 20, 22, 20, 21), 60
 PLAYER_BYTES, PLAYER_BYTES_3 = 164 + 6, 164 + 8
 STAND_STATE_STAND, STAND_STATE_DEAD = 0, 7
 
@@ -104,7 +108,8 @@ def f32(value):
 
 
 def player_fields(character):
-    """The active player's create-block words for a character of the roster: the
+    """The active player's create-block words for a character of the roster (its
+    stats and armour the same for every one): the
     sample's ChrRaces gives race r the displays base + 2(r - 1) (male) and one more
     (female) and the faction template r; the looks after the sex are skin, face, hair
     style and hair colour."""
@@ -115,7 +120,8 @@ def player_fields(character):
             UNIT_FIELD_FACTIONTEMPLATE: race, UNIT_FIELD_BYTES_0: race | class_id << 8 | sex << 16,
             UNIT_FIELD_BASEATTACKTIME: S.SWING_MS,
             UNIT_FIELD_DISPLAYID: V.CHARACTER_DISPLAY_BASE + 2 * (race - 1) + sex,
-            PLAYER_BYTES: skin | face << 8 | style << 16 | colour << 24, PLAYER_BYTES_3: sex}
+            PLAYER_BYTES: skin | face << 8 | style << 16 | colour << 24, PLAYER_BYTES_3: sex,
+            UNIT_FIELD_RESISTANCES: PLAYER_ARMOR, **{UNIT_FIELD_STAT0 + i: v for i, v in enumerate(PLAYER_STATS)}}
 
 
 def target_block(guid):

@@ -9,7 +9,7 @@
 #include "SComp.h"
 #include "SCrc32.h"
 #include "SFile2Format.h"
-#include "SRP/Md5.h"
+#include "SRP/Digest/Md5.h"
 
 namespace {
 

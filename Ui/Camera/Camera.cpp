@@ -10,7 +10,7 @@
 #include "ConsoleVar.h"
 #include "Gx/GxApi/GxApi.h"
 #include "Gx/Gxu.h"
-#include "Model/ModelHooks.h"
+#include "ModelHooks.h"
 #include "ObjectClasses.h"
 #include "ObjectFields.h"
 #include "ObjectMgrClient.h"

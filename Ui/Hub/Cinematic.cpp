@@ -17,14 +17,13 @@
 #include "Net/Opcodes.h"
 #include "Os/W32/OsSound.h"
 #include "ScreenFade.h"
+#include "ScriptEventIds.h"
 #include "Sound/SoundInterface.h"
 
 namespace {
 
 #define CINEMATIC_FADE_SECONDS 0.25f
 #define CINEMATIC_CAMERAS 8u
-#define EVENT_CINEMATIC_START 342u
-#define EVENT_CINEMATIC_STOP 343u
 #define UNIT_FLAGS_WORD 38u
 #define UNIT_FLAG_NO_CONTROL 0x100000u
 

@@ -16,14 +16,6 @@
 
 namespace {
 
-const uint32_t kEventItemLockChanged = 165;
-const uint32_t kEventPlayerMoney = 177;
-const uint32_t kEventActionBarShowGrid = 187;
-const uint32_t kEventActionBarHideGrid = 188;
-const uint32_t kEventDeleteItemConfirm = 262;
-const uint32_t kEventCursorUpdate = 263;
-const uint32_t kEventPetBarShowGrid = 327;
-const uint32_t kEventPetBarHideGrid = 328;
 const uint32_t kUnitFlags = 38;
 // A player under this flag may still move items without control (a taxi ride).
 const uint32_t kUnitFlagItemsWithoutControl = 0x100000;
@@ -76,7 +68,7 @@ void PlayItemSound(uint32_t kind, uint32_t displayId) {
 }
 
 void ShowGrid(bool pet) {
-  FrameScript_SignalEvent(pet ? kEventPetBarShowGrid : kEventActionBarShowGrid);
+  FrameScript_SignalEvent(pet ? EVENT_PET_BAR_SHOWGRID : EVENT_ACTIONBAR_SHOWGRID);
   s_cursor.grid = true;
 }
 
@@ -135,7 +127,7 @@ void CursorPickupItem(uint64_t item, uint64_t source, uint32_t slot, bool unlock
     if (W().itemHasUseSpell && W().itemHasUseSpell(item)) ShowGrid(false);
     PlayObjectItemSound(kSoundPickup, item);
   }
-  FrameScript_SignalEvent(kEventCursorUpdate);
+  FrameScript_SignalEvent(EVENT_CURSOR_UPDATE);
 }
 
 uint32_t CursorGetKind() { return s_cursor.kind; }
@@ -161,7 +153,7 @@ void CursorPickupMoney(uint32_t copper) {
   s_cursor.kind = CURSOR_MONEY;
   PlaySound(kCoinSound);
   CursorAttachMoneyIcon(int32_t(copper));
-  FrameScript_SignalEvent(kEventPlayerMoney);
+  FrameScript_SignalEvent(EVENT_PLAYER_MONEY);
 }
 
 void CursorPickupSpell(uint32_t spell, bool pet) {
@@ -259,7 +251,7 @@ void CursorPickupSlot(uint32_t value, uint32_t displayId, uint32_t id, uint32_t 
   if (kind == CURSOR_ACTIONBUTTON) ShowGrid(false);
   CursorAttachItemDisplayIcon(displayId);
   PlayItemSound(kSoundPickup, displayId);
-  FrameScript_SignalEvent(kEventCursorUpdate);
+  FrameScript_SignalEvent(EVENT_CURSOR_UPDATE);
 }
 
 uint32_t CursorGetMacro() { return s_cursor.kind == CURSOR_MACRO ? s_cursor.macro : 0; }
@@ -294,7 +286,7 @@ void CursorClear(bool unlock) {
       CursorDetachMoneyIcon();
       s_cursor.money = 0;
       PlaySound(kCoinSound);
-      FrameScript_SignalEvent(kEventPlayerMoney);
+      FrameScript_SignalEvent(EVENT_PLAYER_MONEY);
       break;
     case CURSOR_SPELL:
     case CURSOR_PETSPELL:
@@ -331,11 +323,11 @@ void CursorClear(bool unlock) {
   }
   if (s_cursor.grid) {
     bool pet = kind == CURSOR_PETSPELL || kind == CURSOR_PETACTION;
-    FrameScript_SignalEvent(pet ? kEventPetBarHideGrid : kEventActionBarHideGrid);
+    FrameScript_SignalEvent(pet ? EVENT_PET_BAR_HIDEGRID : EVENT_ACTIONBAR_HIDEGRID);
     s_cursor.grid = false;
   }
   s_cursor.kind = CURSOR_EMPTY;
-  FrameScript_SignalEvent(kEventCursorUpdate);
+  FrameScript_SignalEvent(EVENT_CURSOR_UPDATE);
 }
 
 void CursorRequestDeleteItem() {
@@ -347,19 +339,19 @@ void CursorRequestDeleteItem() {
     return;
   }
   const char* name = w.itemName ? w.itemName(item) : nullptr;
-  if (name) FrameScript_SignalEventArgs(kEventDeleteItemConfirm, "%s", name);
+  if (name) FrameScript_SignalEventArgs(EVENT_DELETE_ITEM_CONFIRM, "%s", name);
 }
 
 void ItemSetLock(uint64_t item) {
   if (!item) return;
   if (ObjectExists(item) && W().setItemLock) W().setItemLock(item);
-  FrameScript_SignalEvent(kEventItemLockChanged);
+  FrameScript_SignalEvent(EVENT_ITEM_LOCK_CHANGED);
 }
 
 void ItemClearLock(uint64_t item) {
   if (!item) return;
   ClearLockOf(item);
-  FrameScript_SignalEvent(kEventItemLockChanged);
+  FrameScript_SignalEvent(EVENT_ITEM_LOCK_CHANGED);
 }
 
 void GameUIUnlockAllItems() {
@@ -372,7 +364,7 @@ void GameUIUnlockAllItems() {
     uint32_t contents = w.containerSlotCount ? w.containerSlotCount(item) : 0;
     for (uint32_t j = 0; j < contents; ++j) ClearLockOf(w.containerSlotItem ? w.containerSlotItem(item, j) : 0);
   }
-  FrameScript_SignalEvent(kEventItemLockChanged);
+  FrameScript_SignalEvent(EVENT_ITEM_LOCK_CHANGED);
 }
 
 int32_t GameUIOnRootMouseDown(const CMouseEvent& e) {

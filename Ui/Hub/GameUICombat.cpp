@@ -7,8 +7,6 @@
 
 namespace {
 
-const uint32_t kEventUnitCombat = 158;
-const uint32_t kEventUnitSpellMiss = 159;
 const uint32_t kEnvironmentalKinds = 6;
 const uint32_t kHitAbsorb = 0x10000;
 const uint32_t kHitCritical = 0x8;
@@ -42,7 +40,7 @@ void FireCombat(uint64_t guid, const char* action, const char* kind, int32_t amo
   uint32_t count = 0;
   const char* const* tokens = Tokens(guid, &count);
   for (uint32_t i = 0; i < count; ++i)
-    FrameScript_SignalEventArgs(kEventUnitCombat, "%s%s%s%d%d", tokens[i], action, kind, amount, school);
+    FrameScript_SignalEventArgs(EVENT_UNIT_COMBAT, "%s%s%s%d%d", tokens[i], action, kind, amount, school);
 }
 
 }  // namespace
@@ -73,12 +71,12 @@ void GameUIFireUnitSpellMiss(uint64_t guid, uint32_t kind) {
   uint32_t count = 0;
   const char* const* tokens = Tokens(guid, &count);
   for (uint32_t i = 0; i < count; ++i)
-    FrameScript_SignalEventArgs(kEventUnitSpellMiss, "%s%s", tokens[i], kMissWords[kind]);
+    FrameScript_SignalEventArgs(EVENT_UNIT_SPELLMISS, "%s%s", tokens[i], kMissWords[kind]);
 }
 
 void GameUIFireUnitCombatHeal(uint64_t guid, int32_t amount) {
   uint32_t count = 0;
   const char* const* tokens = Tokens(guid, &count);
   for (uint32_t i = 0; i < count; ++i)
-    FrameScript_SignalEventArgs(kEventUnitCombat, "%s%s%s%d", tokens[i], "HEAL", "", amount);
+    FrameScript_SignalEventArgs(EVENT_UNIT_COMBAT, "%s%s%s%d", tokens[i], "HEAL", "", amount);
 }

@@ -5,11 +5,10 @@
 #include "GameUI.h"
 #include "GameUIServices.h"
 #include "Net/Opcodes.h"
+#include "ScriptEventIds.h"
 
 namespace {
 
-const uint32_t kEventCorpseInRange = 369;
-const uint32_t kEventCorpseOutOfRange = 370;
 const float kReachSquared = 1600.0f;
 
 struct CORPSE {
@@ -77,7 +76,7 @@ void CorpseSetInRange(int32_t inRange) {
   inRange = inRange ? 1 : 0;
   if (inRange == s_corpse.inRange) return;
   s_corpse.inRange = inRange;
-  FrameScript_SignalEvent(inRange ? kEventCorpseInRange : kEventCorpseOutOfRange);
+  FrameScript_SignalEvent(inRange ? EVENT_CORPSE_IN_RANGE : EVENT_CORPSE_OUT_OF_RANGE);
 }
 
 void CorpseCheckRange() {
@@ -96,7 +95,7 @@ void CorpseCheckRange() {
 
 void GameUISetCorpseReclaimDelay(uint32_t ms) {
   s_corpse.reclaimTime = Deadline(ms);
-  if (s_corpse.inRange) FrameScript_SignalEvent(kEventCorpseInRange);
+  if (s_corpse.inRange) FrameScript_SignalEvent(EVENT_CORPSE_IN_RANGE);
 }
 
 uint32_t GameUIGetCorpseRecoveryDelay() { return Remaining(s_corpse.reclaimTime); }

@@ -14,8 +14,7 @@
 #include "UnitScript.h"
 
 void GameUIHubInstall() {
-  GAMEUIHUBFUNCS& hub = GameUIHubFuncs();
-  hub = GAMEUIHUBFUNCS{};
+  GAMEUIHUBFUNCS hub = {};
   // ---- Targets, NPC interaction, camera and saved variables
   hub.setTarget = GameUISetTarget;
   hub.getTarget = GameUIGetTarget;
@@ -43,9 +42,10 @@ void GameUIHubInstall() {
   hub.zoneName = GameUIGetZoneAreaName;
   hub.zoneAreaId = GameUIGetZoneId;
   hub.findObjectByName = GameUIFindObjectByName;
+  GameUISetHubFuncs(&hub);
 
   // ---- Portraits: their renewal events reach the unit tokens
   PORTRAITHOOKS portraits = {};
   portraits.signalUnitEvent = ScriptEventsSignalUnitEvent;
-  PortraitSetHooks(portraits);
+  PortraitSetHooks(&portraits);
 }

@@ -16,12 +16,11 @@
 #include "GameUITooltipHooks.h"
 #include "Net/Opcodes.h"
 #include "SStr.h"
+#include "ScriptEventIds.h"
 #include "Tutorials.h"
 
 namespace {
 
-const uint32_t kEventItemPush = 238;
-const uint32_t kEventLootSlotCleared = 240;
 const uint32_t kChatLoot = 23;
 const uint32_t kTypeMaskItem = 0x2;
 const uint32_t kUnitHealth = 14;
@@ -127,7 +126,7 @@ void LootRemoveSlot(uint32_t slot) {
   const GAMEUIWORLDHOOKS& w = GameUIWorld();
   uint32_t position = w.lootClearSlot ? w.lootClearSlot(slot) : 0;
   if (!position) return;
-  FrameScript_SignalEventArgs(kEventLootSlotCleared, "%d", int32_t(position));
+  FrameScript_SignalEventArgs(EVENT_LOOT_SLOT_CLEARED, "%d", int32_t(position));
   if (w.lootIsEmpty && w.lootIsEmpty()) LootReleaseCurrent(true, false);
 }
 
@@ -161,7 +160,7 @@ void GameUIItemPushed(uint64_t receiver, uint32_t bagSlot, int32_t itemId, uint3
   const char* folder = ClientDBGetStringLookup(3);
   char path[260];
   SStrPrintf(path, sizeof(path), "%s\\%s", folder ? folder : "", ItemGetInventoryIcon(record->m_values[0]));
-  FrameScript_SignalEventArgs(kEventItemPush, "%d%s", bagSlot == kBagSlotNone ? 0 : int32_t(bagSlot + 1), path);
+  FrameScript_SignalEventArgs(EVENT_ITEM_PUSH, "%d%s", bagSlot == kBagSlotNone ? 0 : int32_t(bagSlot + 1), path);
   if (show)
     AddLootLine(pushed ? "LOOT_ITEM_PUSHED_SELF" : "LOOT_ITEM_SELF", "SIIIISS", color, itemId, 0, suffixId,
                 int32_t(count), name, closing);

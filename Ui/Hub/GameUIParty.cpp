@@ -3,14 +3,10 @@
 #include "FrameScriptEvents.h"
 #include "GameErrors.h"
 #include "GameUIServices.h"
+#include "ScriptEventIds.h"
 
 namespace {
 
-const uint32_t kEventMembersChanged = 195;
-const uint32_t kEventLeaderChanged = 196;
-const uint32_t kEventMemberEnable = 197;
-const uint32_t kEventMemberDisable = 198;
-const uint32_t kEventLootMethodChanged = 199;
 const uint32_t kErrLootMethod[3] = {224, 225, 226};  // free for all, round robin, master
 const uint32_t kErrNewLootMaster = 227;
 const uint32_t kLootMaster = 2;
@@ -63,7 +59,7 @@ void PartySetLeader(uint64_t guid) {
   if (guid == s_party.leader) return;
   s_party.leader = guid;
   s_party.leaderIndex = Slot(guid);
-  FrameScript_SignalEvent(kEventLeaderChanged);
+  FrameScript_SignalEvent(EVENT_PARTY_LEADER_CHANGED);
 }
 
 void PartyAddMember(uint64_t guid, bool enabled) {
@@ -75,7 +71,7 @@ void PartyAddMember(uint64_t guid, bool enabled) {
   s_party.members[slot] = guid;
   s_party.data[slot] = PARTYMEMBERDATA{};
   s_party.data[slot].enabled = enabled;
-  FrameScript_SignalEvent(kEventMembersChanged);
+  FrameScript_SignalEvent(EVENT_PARTY_MEMBERS_CHANGED);
   NameDirty(guid);
 }
 
@@ -90,7 +86,7 @@ void PartyMembersChanged() {
   }
   s_party.leader = 0;
   s_party.leaderIndex = -1;
-  FrameScript_SignalEvent(kEventMembersChanged);
+  FrameScript_SignalEvent(EVENT_PARTY_MEMBERS_CHANGED);
 }
 
 void PartySetMemberEnabled(uint64_t guid, bool enabled) {
@@ -99,7 +95,7 @@ void PartySetMemberEnabled(uint64_t guid, bool enabled) {
   s_party.data[slot].enabled = enabled;
   if (!enabled) Snapshot(uint32_t(slot), guid);
   Watch(guid, enabled);
-  FrameScript_SignalEventArgs(enabled ? kEventMemberEnable : kEventMemberDisable, "%d", slot + 1);
+  FrameScript_SignalEventArgs(enabled ? EVENT_PARTY_MEMBER_ENABLE : EVENT_PARTY_MEMBER_DISABLE, "%d", slot + 1);
 }
 
 void PartySetLootMethod(uint32_t method, uint64_t master) {
@@ -112,7 +108,7 @@ void PartySetLootMethod(uint32_t method, uint64_t master) {
     if (name) DisplayGameError(kErrNewLootMaster, name);
     s_party.lootMaster = master;
   }
-  FrameScript_SignalEvent(kEventLootMethodChanged);
+  FrameScript_SignalEvent(EVENT_PARTY_LOOT_METHOD_CHANGED);
 }
 
 uint64_t PartyGetMemberGuid(uint32_t index) { return index < PARTY_MEMBERS ? s_party.members[index] : 0; }

@@ -12,16 +12,6 @@
 
 namespace {
 
-const uint32_t kEventScreenshotSucceeded = 185;
-const uint32_t kEventScreenshotFailed = 186;
-const uint32_t kEventPlayerAlive = 244;
-const uint32_t kEventPlayerDead = 245;
-const uint32_t kEventResurrectRequest = 250;
-const uint32_t kEventPartyInviteRequest = 251;
-const uint32_t kEventPartyInviteCancel = 252;
-const uint32_t kEventGuildInviteRequest = 253;
-const uint32_t kEventGuildInviteCancel = 254;
-const uint32_t kEventReplaceEnchant = 373;
 const uint32_t kUnitHealth = 14;
 const uint32_t kItemFlagNoEnchantReplace = 0x2000;
 const int32_t kEffectEnchantPermanent = 53;
@@ -42,10 +32,10 @@ void GameUIUpdatePlayerAliveState() {
   uint64_t player = w.activePlayer ? w.activePlayer() : 0;
   if (!player) return;
   if (w.unitField && int32_t(w.unitField(player, kUnitHealth)) > 0) {
-    FrameScript_SignalEvent(kEventPlayerAlive);
+    FrameScript_SignalEvent(EVENT_PLAYER_ALIVE);
     return;
   }
-  FrameScript_SignalEvent(kEventPlayerDead);
+  FrameScript_SignalEvent(EVENT_PLAYER_DEAD);
   CursorClear(true);
 }
 
@@ -65,7 +55,7 @@ void GameUISpellTargetItem(uint64_t item) {
     const SpellItemEnchantmentRec* next = g_spellItemEnchantmentDB.GetRecord(spell->m_effectMiscValue[i]);
     if (!old || !next) continue;
     s_enchantItem = item;
-    FrameScript_SignalEventArgs(kEventReplaceEnchant, "%s%s", EnchantName(old), EnchantName(next));
+    FrameScript_SignalEventArgs(EVENT_REPLACE_ENCHANT, "%s%s", EnchantName(old), EnchantName(next));
     return;
   }
   if (w.spellCastAtUnit) w.spellCastAtUnit(item);
@@ -74,23 +64,23 @@ void GameUISpellTargetItem(uint64_t item) {
 uint64_t GameUIGetEnchantItem() { return s_enchantItem; }
 
 void GameUIFireResurrectRequest(const char* name) {
-  FrameScript_SignalEventArgs(kEventResurrectRequest, "%s", name ? name : "");
+  FrameScript_SignalEventArgs(EVENT_RESURRECT_REQUEST, "%s", name ? name : "");
 }
 
 void GameUIFirePartyInviteRequest(const char* name) {
-  FrameScript_SignalEventArgs(kEventPartyInviteRequest, "%s", name ? name : "");
+  FrameScript_SignalEventArgs(EVENT_PARTY_INVITE_REQUEST, "%s", name ? name : "");
 }
 
-void GameUIFirePartyInviteCancel() { FrameScript_SignalEvent(kEventPartyInviteCancel); }
+void GameUIFirePartyInviteCancel() { FrameScript_SignalEvent(EVENT_PARTY_INVITE_CANCEL); }
 
 void GameUIFireGuildInviteRequest(const char* name, const char* guild) {
-  FrameScript_SignalEventArgs(kEventGuildInviteRequest, "%s%s", name ? name : "", guild ? guild : "");
+  FrameScript_SignalEventArgs(EVENT_GUILD_INVITE_REQUEST, "%s%s", name ? name : "", guild ? guild : "");
 }
 
-void GameUIFireGuildInviteCancel() { FrameScript_SignalEvent(kEventGuildInviteCancel); }
+void GameUIFireGuildInviteCancel() { FrameScript_SignalEvent(EVENT_GUILD_INVITE_CANCEL); }
 
 void GameUIScreenshotDone(int32_t success) {
-  FrameScript_SignalEvent(success ? kEventScreenshotSucceeded : kEventScreenshotFailed);
+  FrameScript_SignalEvent(success ? EVENT_SCREENSHOT_SUCCEEDED : EVENT_SCREENSHOT_FAILED);
 }
 
 void GameUIShowInterface() {

@@ -28,7 +28,6 @@ const uint32_t kCreatureTypeNotTargetable = 0x1;
 const uint32_t kTypeMaskCreature = 0x9;
 const uint32_t kCycleMs = 3000;
 const float kDefaultNearestDistance = 20.0f;
-const uint32_t kEventPlayerTargetChanged = 172;
 
 struct CANDIDATE {
   uint64_t guid;
@@ -111,7 +110,7 @@ void SendSelection(uint64_t guid) {
   GameUISend(&msg);
 }
 
-void TargetChanged() { FrameScript_SignalEvent(kEventPlayerTargetChanged); }
+void TargetChanged() { FrameScript_SignalEvent(EVENT_PLAYER_TARGET_CHANGED); }
 
 float DistanceSq(uint64_t a, uint64_t b) {
   float pa[3] = {};

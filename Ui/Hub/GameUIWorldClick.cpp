@@ -7,14 +7,13 @@
 #include "GameUIServices.h"
 #include "GameUITarget.h"
 #include "GameUITooltipHooks.h"
+#include "ScriptEventIds.h"
 #include "SimpleInputEvents.h"
 
 namespace {
 
 const uint32_t kErrPlayerDead = 116;
 const uint32_t kErrAlreadyTrading = 190;
-const uint32_t kEventUpdateMouseOverUnit = 306;
-const uint32_t kEventTooltipAnchorDefault = 315;
 const uint32_t kTypeMaskUnit = 0x9;
 const uint32_t kTypeMaskPlayer = 0x19;
 const uint32_t kTypeMaskGameObject = 0x21;
@@ -146,13 +145,13 @@ void GameUIUpdateMouseOver(uint64_t guid, uint64_t previous) {
   if (W().objectMouseOverHighlight) W().objectMouseOverHighlight(guid, true);
   if (mask == kTypeMaskUnit || mask == kTypeMaskPlayer) {
     if (W().playerSetMouseOver) W().playerSetMouseOver(guid);
-    FrameScript_SignalEvent(kEventUpdateMouseOverUnit);
+    FrameScript_SignalEvent(EVENT_UPDATE_MOUSEOVER_UNIT);
     int32_t reaction = W().unitReaction ? W().unitReaction(guid, Player()) : 2;
     PlaySound(reaction <= 1   ? "GAMEHIGHLIGHTHOSTILEUNIT"
               : reaction <= 3 ? "GAMEHIGHLIGHTNEUTRALUNIT"
                               : "GAMEHIGHLIGHTFRIENDLYUNIT");
   } else if (mask == kTypeMaskGameObject || mask == kTypeMaskCorpse) {
-    FrameScript_SignalEvent(kEventTooltipAnchorDefault);
+    FrameScript_SignalEvent(EVENT_TOOLTIP_ANCHOR_DEFAULT);
     if (mask == kTypeMaskGameObject) {
       if (GameUITooltip().buildObject) GameUITooltip().buildObject(guid);
     } else if (GameUITooltip().buildCorpse) {

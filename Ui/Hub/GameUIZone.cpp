@@ -7,13 +7,10 @@
 #include "GameUIServices.h"
 #include "SMem.h"
 #include "SStr.h"
+#include "ScriptEventIds.h"
 
 namespace {
 
-const uint32_t kEventZoneChanged = 180;
-const uint32_t kEventZoneChangedIndoors = 181;
-const uint32_t kEventZoneChangedNewArea = 182;
-const uint32_t kEventMinimapZoneChanged = 183;
 const uint32_t kUnitFlags = 38;
 const uint32_t kUnitFlagNoZoneChannels = 0x100000;
 
@@ -70,15 +67,15 @@ void GameUISetZoneText(int32_t zoneId, const char* zoneText, const char* subzone
     if (ZoneChannelsMayChange()) ChatFrameUpdateZoneChannels();
   }
   if (zoneId != previous)
-    FrameScript_SignalEvent(kEventZoneChangedNewArea);
+    FrameScript_SignalEvent(EVENT_ZONE_CHANGED_NEW_AREA);
   else if (changed)
-    FrameScript_SignalEvent(indoors ? kEventZoneChangedIndoors : kEventZoneChanged);
+    FrameScript_SignalEvent(indoors ? EVENT_ZONE_CHANGED_INDOORS : EVENT_ZONE_CHANGED);
 }
 
 void GameUISetMinimapZoneText(const char* text) {
   // The same text again is no change; an empty one over none is still announced.
   if (!Update(&s_zone.minimapText, text) && !Empty(text)) return;
-  FrameScript_SignalEvent(kEventMinimapZoneChanged);
+  FrameScript_SignalEvent(EVENT_MINIMAP_ZONE_CHANGED);
 }
 
 void GameUIResetZoneAndReleaseTimer() {

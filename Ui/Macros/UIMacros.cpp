@@ -9,11 +9,9 @@
 #include "GameUIServices.h"
 #include "GameUISpellPanelHooks.h"
 #include "SStr.h"
+#include "ScriptEventIds.h"
 
 namespace {
-
-const uint32_t kEventExecuteChatLine = 364;
-const uint32_t kEventUpdateMacros = 365;
 
 TSHashTable<MACRONODE, HASHKEY_NONE> s_macros;
 uint32_t s_numMacros;
@@ -41,7 +39,7 @@ int CompareByName(const void* a, const void* b) {
   return SStrCmpI(x->m_name, y->m_name);
 }
 
-void FireLine(const char* line, void*) { FrameScript_SignalEventArgs(kEventExecuteChatLine, "%s", line); }
+void FireLine(const char* line, void*) { FrameScript_SignalEventArgs(EVENT_EXECUTE_CHAT_LINE, "%s", line); }
 
 }  // namespace
 
@@ -142,7 +140,7 @@ void UIMacrosUpdateOrder() {
   uint32_t n = 0;
   for (MACRONODE* m = s_macros.Head(); m && n < s_numMacros; m = s_macros.Next(m)) s_macroOrder[n++] = m->m_id;
   if (n) qsort(s_macroOrder.Ptr(), n, sizeof(int32_t), CompareByName);
-  FrameScript_SignalEvent(kEventUpdateMacros);
+  FrameScript_SignalEvent(EVENT_UPDATE_MACROS);
 }
 
 void UIMacrosRun(int32_t id) {

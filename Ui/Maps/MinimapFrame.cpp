@@ -21,6 +21,7 @@
 #include "ObjectClasses.h"
 #include "ObjectMgrClient.h"
 #include "SStr.h"
+#include "ScriptEventIds.h"
 #include "Services/SysMsg/SysMsg.h"
 #include "Services/Texture/Texture.h"
 #include "SimpleFrameRegistry.h"
@@ -34,7 +35,6 @@ MINIMAPTILE g_minimapTiles[MINIMAP_MAX_TILES];
 
 namespace {
 
-constexpr uint32_t EVENT_MINIMAP_PING = 329;
 constexpr uint32_t kRenderTargetSize = 256;
 
 FrameScript_MethodTable s_minimapMethods;

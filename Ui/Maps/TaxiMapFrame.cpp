@@ -6,12 +6,11 @@
 #include "DBClient.h"
 #include "FrameScriptEvents.h"
 #include "NpcInteraction.h"
+#include "ScriptEventIds.h"
 #include "TaxiMapFrameInternal.h"
 
 namespace {
 
-const uint32_t kEventTaxiMapOpened = 276;
-const uint32_t kEventTaxiMapClosed = 277;
 const float kPad = 0.1f;
 // A box of no size (one node, or all at one spot) is shown as one terrain tile.
 const float kHalfTile = 533.3333f / 2.0f;
@@ -104,7 +103,7 @@ void TaxiMapOpen(uint64_t flightMaster, uint32_t currentNode, uint64_t firstMask
                                   side > 0.0f ? (x - box.minX) / side : 0.5f};
   }
   s_taxi.count = count;
-  FrameScript_SignalEvent(kEventTaxiMapOpened);
+  FrameScript_SignalEvent(EVENT_TAXIMAP_OPENED);
 }
 
 void TaxiMapClose() {
@@ -114,7 +113,7 @@ void TaxiMapClose() {
   s_taxi.flightMaster = 0;
   s_taxi.count = 0;
   NpcInteractionEndIfGuid(flightMaster);
-  FrameScript_SignalEvent(kEventTaxiMapClosed);
+  FrameScript_SignalEvent(EVENT_TAXIMAP_CLOSED);
 }
 
 uint64_t TaxiMapFrameGetFlightMaster() { return s_taxi.flightMaster; }

@@ -15,11 +15,11 @@
 #include "ObjectMirror.h"
 #include "SFile.h"
 #include "SStr.h"
+#include "ScriptEventIds.h"
 #include "WorldMapInternal.h"
 
 namespace {
 
-const uint32_t kEventWorldMapUpdate = 338;
 const uint32_t kExploredZonesWord = 609;  // PLAYER_EXPLORED_ZONES_1, 32 words
 const uint32_t kExploredZonesBytes = 128;
 const uint32_t kLandmarkRoom = 16;
@@ -269,7 +269,7 @@ void WorldMapSelect(int32_t continent, int32_t zone) {
   }
   BuildLandmarks();
   BuildOverlays();
-  FrameScript_SignalEvent(kEventWorldMapUpdate);
+  FrameScript_SignalEvent(EVENT_WORLD_MAP_UPDATE);
 }
 
 bool WorldMapWorldToMap(float worldX, float worldY, uint32_t mapId, float* mapX, float* mapY) {

@@ -12,12 +12,13 @@
 #include "CharacterComponent.h"
 #include "DBClient.h"
 #include "Gx/GxApi/GxApi.h"
-#include "Model/ModelHooks.h"
+#include "ModelHooks.h"
 #include "ObjectClasses.h"
 #include "ObjectFields.h"
 #include "ObjectMgrClient.h"
 #include "PortraitInternal.h"
 #include "SStr.h"
+#include "ScriptEventIds.h"
 #include "Services/Texture/Texture.h"
 #include "Texture/Formats/CQEPFile.h"
 
@@ -91,7 +92,7 @@ void FreeFaces(TSExplicitList<DIRTYFACE, offsetof(DIRTYFACE, link)>& list) {
 
 }  // namespace
 
-void PortraitSetHooks(const PORTRAITHOOKS& hooks) { s_hooks = hooks; }
+void PortraitSetHooks(const PORTRAITHOOKS* hooks) { s_hooks = hooks ? *hooks : PORTRAITHOOKS{}; }
 
 void PortraitSetUnit(CSimpleTexture* texture, CGUnit_C* unit) {
   if (!texture || !unit) return;
@@ -221,8 +222,8 @@ void PortraitUpdateDirty() {
     }
     s_freeFaces.LinkNode(face, BTPL_LINK_BEFORE, nullptr);
     if (s_hooks.signalUnitEvent) {
-      s_hooks.signalUnitEvent(guid, PORTRAIT_EVENT_PORTRAIT_UPDATE);
-      s_hooks.signalUnitEvent(guid, PORTRAIT_EVENT_MODEL_CHANGED);
+      s_hooks.signalUnitEvent(guid, EVENT_UNIT_PORTRAIT_UPDATE);
+      s_hooks.signalUnitEvent(guid, EVENT_UNIT_MODEL_CHANGED);
     }
   }
 }

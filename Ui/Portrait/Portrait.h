@@ -13,17 +13,13 @@ class CGUnit_C;
 
 #define PORTRAIT_SIZE_SMALL 64u
 
-// The ids of UNIT_PORTRAIT_UPDATE and UNIT_MODEL_CHANGED in the game's script
-// event table.
-#define PORTRAIT_EVENT_PORTRAIT_UPDATE 162u
-#define PORTRAIT_EVENT_MODEL_CHANGED 163u
-
 // What the portraits reach above them; the game UI hub fills it at start-up.
 struct PORTRAITHOOKS {
   // Fires the event once for every unit token naming the unit.
   void (*signalUnitEvent)(uint64_t guid, uint32_t eventId);
 };
-void PortraitSetHooks(const PORTRAITHOOKS& hooks);
+// Installs the table (copied); null restores the empty one.
+void PortraitSetHooks(const PORTRAITHOOKS* hooks);
 
 // Puts the unit's portrait on the region: from the cache, else rendered now. A
 // unit waiting in the dirty list leaves the region alone.

@@ -7,11 +7,11 @@
 #include "GameUIScriptRows.h"
 #include "SStr.h"
 #include "ScriptConsoleGuard.h"
+#include "ScriptEventIds.h"
 #include "ScriptUsage.h"
 
 namespace {
 
-const uint32_t kEventCvarUpdate = 282;
 // At most this many variables are created by scripts in a run (reloads included).
 const uint32_t kMaxScriptCVars = 30;
 // The help listing's group of script-made variables.
@@ -96,7 +96,7 @@ int Script_SetCVar(lua_State* L) {
   const char* value = FrameScriptApi_IsString(L, 2) ? FrameScriptApi_ToString(L, 2) : "0";
   CVar_Set(var, value, true, false, false);
   if (FrameScriptApi_IsString(L, 3))
-    FrameScript_SignalEventArgs(kEventCvarUpdate, "%s%s", FrameScriptApi_ToString(L, 3), value);
+    FrameScript_SignalEventArgs(EVENT_CVAR_UPDATE, "%s%s", FrameScriptApi_ToString(L, 3), value);
   return 0;
 }
 

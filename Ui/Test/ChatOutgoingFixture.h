@@ -74,10 +74,11 @@ protected:
     g_world.objects[kPlayer] = FakeUnit{};
     g_world.names[kPlayer] = "Me";
     Zone() = HubZone{"Vale", kVale, 0};
-    GAMEUIHUBFUNCS& hub = GameUIHubFuncs();
+    GAMEUIHUBFUNCS hub = GameUIHubFuncs();
     hub.zoneName = [] { return Zone().name.c_str(); };
     hub.zoneAreaId = [] { return Zone().area; };
     hub.findObjectByName = [](const char*, uint32_t) { return Zone().found; };
+    GameUISetHubFuncs(&hub);
     ChatFrameInitialize();
     ChatFrameEnterWorld();
     ChatFrameRegisterScriptFunctions();
@@ -85,10 +86,11 @@ protected:
   void TearDown() override {
     ChatFrameUnregisterScriptFunctions();
     ChatFrameShutdown();
-    GAMEUIHUBFUNCS& hub = GameUIHubFuncs();
+    GAMEUIHUBFUNCS hub = GameUIHubFuncs();
     hub.zoneName = nullptr;
     hub.zoneAreaId = nullptr;
     hub.findObjectByName = nullptr;
+    GameUISetHubFuncs(&hub);
     UiTest::TearDown();
   }
   // Adds entries to the recording world's table.

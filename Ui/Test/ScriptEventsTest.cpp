@@ -40,6 +40,13 @@ TEST_F(ScriptEventsTest, TheTableHas458IdsOf381Named) {
   EXPECT_STREQ(g_scriptEventNames[457], "CHAT_MSG_SPELL_PERIODIC_CREATURE_BUFFS");
 }
 
+TEST_F(ScriptEventsTest, EveryNamedIdTheGameFiresCarriesItsName) {
+  // The field events' runs are their own table: their first words must be the ids' own.
+#define KEL_CHECK_EVENT_NAME(name, id) EXPECT_STREQ(g_scriptEventNames[EVENT_##name], #name);
+  KEL_SCRIPT_EVENTS(KEL_CHECK_EVENT_NAME)
+#undef KEL_CHECK_EVENT_NAME
+}
+
 TEST_F(ScriptEventsTest, TokensResolveWithoutCase) {
   g_world.activePlayer = kPlayer;
   g_world.objects[kPlayer].typeMask = 0x19;

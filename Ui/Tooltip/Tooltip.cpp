@@ -9,14 +9,13 @@
 #include "FrameScriptEvents.h"
 #include "SErr.h"
 #include "SStr.h"
+#include "ScriptEventIds.h"
 #include "SimpleFrameRegistry.h"
 #include "TooltipInternal.h"
 
 const FrameScript_Class CGTooltip::s_class = {"GameTooltip", &CSimpleFrame::s_class};
 
 namespace {
-
-constexpr uint32_t kEventClearTooltip = 314;
 
 // Every tooltip in existence (a handful: the interface's and the scripts' own).
 TSGrowableArray<const CGTooltip*> s_liveTooltips;
@@ -98,7 +97,7 @@ void CGTooltip::ClearLines() {
   }
   m_numLines = 0;
   m_moneyWidth = 0.0f;
-  FrameScript_SignalEvent(kEventClearTooltip);
+  FrameScript_SignalEvent(EVENT_CLEAR_TOOLTIP);
 }
 
 void CGTooltip::AddLine(const char* leftText, const char* rightText, const CImVector* leftColor,

@@ -7,8 +7,8 @@
 #include <cstdint>
 
 #include "DBServerRecords.h"
+#include "ItemStatsWords.h"
 #include "Quorrel/CImVector.h"
-#include "TooltipItemRecord.h"
 
 class CGTooltip;
 using NQuorrel::CImVector;

@@ -30,9 +30,12 @@ CGTooltip* TooltipGetGameTooltip() {
 }
 
 void TooltipInstall() {
-  GAMEUITOOLTIPHOOKS hooks = {RegisterFrameTypes, FadeOut, BuildObject, BuildCorpse, GetItemQualityColorCode, nullptr};
-  // ---- The character window and reputation
-  hooks.buildItemLink = BuildItemLink;
+  const GAMEUITOOLTIPHOOKS hooks = {RegisterFrameTypes, FadeOut, BuildObject, BuildCorpse, GetItemQualityColorCode,
+                                    // ---- The character window and reputation
+                                    BuildItemLink,
+                                    // ---- The trainer's service lines
+                                    TooltipDescribeSpellEffect, TooltipDescribeSpellAura,
+                                    TooltipDescribeEnchantmentEffect, TooltipDescribeSpellTargets};
   GameUITooltipSetHooks(&hooks);
   const GAMEUISCRIPTMODULEFUNCS methods = {CGTooltip::RegisterScriptMethods, CGTooltip::UnregisterScriptMethods};
   GameUIScriptSetModule(GAMEUISCRIPT_TOOLTIP_METHODS, &methods);

@@ -7,6 +7,7 @@
 #include "FrameScriptEvents.h"
 #include "ObjectFields.h"
 #include "SStr.h"
+#include "ScriptEventIds.h"
 #include "Tooltip.h"
 #include "TooltipContentInternal.h"
 #include "TooltipObjectHooks.h"
@@ -14,7 +15,6 @@
 namespace {
 
 constexpr uint32_t kText = 256;
-constexpr uint32_t kEventTooltipAddMoney = 316;
 constexpr int32_t kSpellEffectLearnSpell = 36;
 constexpr int32_t kSpellEffectCreateItem = 24;
 constexpr uint32_t kNumReagents = 8;
@@ -160,7 +160,7 @@ void AddSellPrice(TOOLTIPITEMBUILD& b) {
     p = double(int64_t(double(int32_t(TooltipItemWord(b, ITEM_WORD_SPELL_CHARGES))) * p / charges + 0.5));
   // A price past what the event's number holds shows the largest.
   const int32_t shown = p >= 2147483647.0 ? 2147483647 : p <= -2147483647.0 ? -2147483647 : int32_t(p);
-  FrameScript_SignalEventArgs(kEventTooltipAddMoney, "%s%d", t->GetName() ? t->GetName() : "", shown);
+  FrameScript_SignalEventArgs(EVENT_TOOLTIP_ADD_MONEY, "%s%d", t->GetName() ? t->GetName() : "", shown);
 }
 
 }  // namespace

@@ -2,7 +2,7 @@
 // fade.
 #include "CGObject_C.h"
 #include "ConsoleVar.h"
-#include "Model/ModelHooks.h"
+#include "ModelHooks.h"
 #include "Movement.h"
 #include "ObjectClasses.h"
 #include "ObjectMgrClient.h"

@@ -4,12 +4,13 @@
 #include <limits>
 
 #include "CGObject_C.h"
-#include "Model/ModelHooks.h"
+#include "ModelHooks.h"
 #include "Model/Render/ModelBounds.h"
 #include "Model/Render/ModelCollision.h"
 #include "Model/Render/ModelPick.h"
 #include "Model/Render/ModelTransform.h"
 #include "Model/Render/ModelTypes.h"
+#include "ModelHooks.h"
 #include "Movement.h"
 #include "ObjectMgrClient.h"
 #include "SMem.h"

@@ -4,7 +4,7 @@
 #include "WorldFramePickRender.h"
 
 #include "CGObject_C.h"
-#include "Model/ModelHooks.h"
+#include "ModelHooks.h"
 #include "ObjectMgrClient.h"
 #include "WorldFrameHooks.h"
 #include "WorldFramePick.h"

@@ -44,6 +44,7 @@
 #include "WorldMapObjCalls.h"
 #include "WorldModelCalls.h"
 #include "WorldScene.h"
+#include "WorldView.h"
 #include "ZoneDebug.h"
 
 WORLDFRAMEVIEW g_worldFrameView;
@@ -65,6 +66,8 @@ struct SAVEDXFORMS {
 const NQuorrel::C3Vector* CameraPosition() { return &g_worldFrameView.position; }
 const NQuorrel::C3Vector* CameraForward() { return &g_worldFrameView.forward; }
 HCAMERA ActiveCamera() { return g_worldFrameView.camera; }
+// Without a world frame every place is in the player's zone, as for the empty table.
+bool InPlayerZone(int32_t x, int32_t y) { return !CGWorldFrame::GetCurrent() || ZoneDebugIsInPlayerZone(x, y); }
 
 CGUnit_C* AsUnit(CGObject_C* object) {
   return object && object->IsA(TYPEMASK_UNIT) ? static_cast<CGUnit_C*>(object) : nullptr;
@@ -159,14 +162,16 @@ void WorldFrameSetupProjection(CGWorldFrame* frame) {
   frame->m_camera->SetupProjectionAndView(frame->m_rect);
 }
 
+const WORLDFRAMEHOOKS* WorldViewFrameHooks() {
+  static const WORLDFRAMEHOOKS kHooks = {CameraPosition, CameraForward, ActiveCamera, InPlayerZone};
+  return &kHooks;
+}
+
 void WorldFrameInstallWorldHooks(bool install) {
-  static const WORLDFRAMEHOOKS kHooks = {CameraPosition, CameraForward, ActiveCamera, ZoneDebugIsInPlayerZone};
-  WorldFrameSetHooks(install ? &kHooks : nullptr);
   if (install) {
     WorldFramePickInstallCollision();
   } else {
     WorldFramePickRemoveCollision();
-    WorldMapObjSetHooks(nullptr);
   }
 }
 
@@ -202,9 +207,6 @@ bool CGWorldFrame::OnWorldUpdate() {
   PortraitUpdateDirty();
   AnimateObjects();
   CWorld::SetFrameTime(m_lastElapsed, now);
-  WORLDMAPOBJHOOKS hooks = {};
-  hooks.objectVisible = WorldFrameObjectVisible;
-  WorldMapObjSetHooks(&hooks);
   NQuorrel::C3Vector followed = target->GetPosition();
   CWorld::Update(&g_worldFrameView.position, &g_worldFrameView.lookAt, &followed);
   EffectManagerUpdate(m_lastElapsed, g_worldFrameView.position, g_worldFrameView.lookAt);

@@ -9,6 +9,8 @@
 #include "ObjectMgrClient.h"
 #include "WorldFrame.h"
 #include "WorldFrameInternal.h"
+#include "WorldFramePickRender.h"
+#include "WorldMapObjCalls.h"
 
 namespace {
 
@@ -82,6 +84,15 @@ void WorldViewInstall() {
   camera.onFreeLookStart = FreeLookStart;
   camera.onFreeLookEnd = FreeLookEnd;
   CameraSetWorldFrameHooks(&camera);
+}
+
+const WORLDMAPOBJHOOKS* WorldViewMapObjHooks() {
+  static const WORLDMAPOBJHOOKS kHooks = [] {
+    WORLDMAPOBJHOOKS hooks = {};
+    hooks.objectVisible = WorldFrameObjectVisible;
+    return hooks;
+  }();
+  return &kHooks;
 }
 
 void WorldViewRemove() {

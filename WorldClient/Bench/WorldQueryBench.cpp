@@ -163,9 +163,7 @@ struct Building {
       groups[i]->m_parent = def;
       def->m_groupLinkList.LinkNode(groups[i], BTPL_LINK_BEFORE);
     }
-    WORLDQUERYMAPOBJHOOKS hooks = WorldQueryMapObjHooks();
-    MapObjGroupQueryFillHooks(&hooks);
-    WorldQuerySetMapObjHooks(&hooks);
+    WorldQuerySetMapObjHooks(nullptr);  // the groups' own queries
     ready = true;
   }
 };

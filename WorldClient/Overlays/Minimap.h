@@ -11,6 +11,7 @@
 #include "Quorrel/C3Vector.h"
 #include "Quorrel/C44Matrix.h"
 #include "Quorrel/CAaBox.h"
+#include "ScriptEventIds.h"
 
 class CMapEntity;
 struct MAPOBJMINIMAPQUAD;
@@ -18,7 +19,6 @@ struct MAPOBJMINIMAPQUAD;
 constexpr uint32_t NUM_ZOOMS = 6;
 constexpr uint32_t MINIMAP_MAX_TILES = 1024;
 constexpr uint32_t MINIMAP_OUTDOOR_TILES = 4;
-constexpr uint32_t EVENT_MINIMAP_UPDATE_ZOOM = 184;
 
 // Tile slot flags.
 constexpr uint32_t MINIMAPTILE_INUSE = 0x2;

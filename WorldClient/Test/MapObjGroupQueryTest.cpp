@@ -170,8 +170,9 @@ TEST_P(MapObjGroupQueryTest, TheObjectsBoxQueryAsksEachRoomItsBoxMeets) {
 }
 
 TEST_P(MapObjGroupQueryTest, TheWorldReachesTheQueriesThroughItsHooks) {
-  WORLDQUERYMAPOBJHOOKS hooks = {};
-  MapObjGroupQueryFillHooks(&hooks);
+  WorldQuerySetMapObjHooks(nullptr);
+  const WORLDQUERYMAPOBJHOOKS& hooks = WorldQueryMapObjHooks();
+  EXPECT_EQ(&hooks, &MapObjGroupQueryHooks());
   float t = 1;
   ASSERT_TRUE(hooks.intersectGroup(Room(kWest), {-5, 1, 3}, {-5, 1, -1}, &t, MAPOBJ_FACE_NO_COLLISION));
   EXPECT_FLOAT_EQ(t, 0.75f);

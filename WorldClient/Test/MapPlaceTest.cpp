@@ -314,7 +314,6 @@ TEST_F(MapPlaceTest, EveryPlacementIsGoneAfterTheMapUnloads) {
   tile.chunks[1].mapObjRefs = {0};
   WriteMapFile(".wdt", MapWriteWdt(MapTestWdt(32, 32)));
   WriteMapFile("_32_32.adt", MapWriteAdt(tile));
-  MapPlaceInstallChunkHooks();
   const C3Vector inside(17066.666f - 32 * 533.3333f - 10, 17066.666f - 32 * 533.3333f - 10, 0);
   ASSERT_TRUE(CWorld::LoadMap(MAP_TEST_NAME, &inside, 1));
   CMapObjDef* def = FindMapObjDef(40);
@@ -334,7 +333,6 @@ TEST_F(MapPlaceTest, EveryPlacementIsGoneAfterTheMapUnloads) {
   EXPECT_EQ(FindMapObjDef(40), nullptr);
   CMapObj::PurgeUnused();
   EXPECT_EQ(CMapObj::Count(), 0u);
-  MapChunkSetHooks(nullptr);
 }
 
 // A doodad whose bounds are known raises the chunks that list it and leaves the update

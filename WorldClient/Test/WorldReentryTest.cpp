@@ -45,11 +45,6 @@ protected:
     }
     // The groups are read at once, so the first frame finds the room.
     CMap::s_bSyncLoad = 1;
-    // What the world's start-up installs: the tiles' placements and the groups' faces.
-    MapPlaceInstallChunkHooks();
-    WORLDQUERYMAPOBJHOOKS queries = WorldQueryMapObjHooks();
-    MapObjGroupQueryFillHooks(&queries);
-    WorldQuerySetMapObjHooks(&queries);
   }
   void TearDown() override {
     CWorld::UnloadMap();
@@ -58,8 +53,6 @@ protected:
     AsyncFileReadWaitAll();
     CMap::s_bSyncLoad = 0;
     CWorld::s_enables = m_enables;
-    WorldQuerySetMapObjHooks(nullptr);
-    MapChunkSetHooks(nullptr);
     MapTest::TearDown();
     AsyncFileReadStop();
   }

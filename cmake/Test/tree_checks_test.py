@@ -104,6 +104,9 @@ class TreeChecksTest(unittest.TestCase):
             ("another library's internal header included", "Ui/GameUI.cpp",
              '#include "SoundInternal.h"\nint GameUIValue() { return SoundMix(); }\n',
              "Ui/GameUI.cpp (GameUI) includes Sound/SoundInternal.h, an internal header of Sound"),
+            ("a header of a library the includer does not link", "Core/Core.cpp",
+             '#include "Core.h"\n#include "GameUI.h"\nint CoreValue() { return 1; }\n',
+             "Core/Core.cpp (Core) includes Ui/GameUI.h of GameUI, which it does not link"),
             ("a README whose layers differ", "README.md",
              "- `[low]`: the core\n", "README.md lists the layers ['low']"),
         ]
@@ -127,6 +130,14 @@ class TreeChecksTest(unittest.TestCase):
                     scratch.write(path, kept)
                 self.assertEqual(code, 1, out)
                 self.assertIn(message, out)
+
+    def test_libraries_linking_each_other_fail_the_layer_check(self):
+        # GameUI links Sound; Sound linking GameUI back closes a cycle inside one layer.
+        scratch = Scratch(self, {"CMakeLists.txt": CMAKE_LISTS.replace(
+            "include(KelChecks)", "target_link_libraries(Sound PRIVATE GameUI)\ninclude(KelChecks)")})
+        code, out = scratch.layer_check()
+        self.assertEqual(code, 1, out)
+        self.assertIn("libraries link each other in a cycle: GameUI, Sound", out)
 
     def test_a_ui_header_that_does_not_compile_alone_fails_the_header_check(self):
         # Names std::string without including <string>.

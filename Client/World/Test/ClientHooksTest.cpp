@@ -24,7 +24,6 @@
 #include "GameUIModules.h"
 #include "GameUIServices.h"
 #include "MapDoodadDef.h"
-#include "Model/ModelHooks.h"
 #include "Movement.h"
 #include "Net/NetClient.h"
 #include "ObjectClientServices.h"
@@ -35,6 +34,7 @@
 #include "ScriptActionHooks.h"
 #include "Sound/SoundInterface.h"
 #include "Sound/SoundInterfaceDoodad.h"
+#include "SpellPlayerHooks.h"
 #include "UnitClientHooks.h"
 #include "UnitOverlayHooks.h"
 
@@ -162,6 +162,7 @@ std::vector<TableCase> Tables() {
             // the character component
             offsetof(UNITCLIENTHOOKS, componentFinishTextures), offsetof(UNITCLIENTHOOKS, componentSetHandItem),
             offsetof(UNITCLIENTHOOKS, componentSetItemDisplay), offsetof(UNITCLIENTHOOKS, playerAttachVisibleItems)})},
+      // The objects' own table of the world (the program installs none).
       {"OBJECTPRESENTATIONHOOKS", Entries(ObjectPresentationHooks()),
        Expected<OBJECTPRESENTATIONHOOKS>(
            {offsetof(OBJECTPRESENTATIONHOOKS, worldCreateEntity), offsetof(OBJECTPRESENTATIONHOOKS, worldRemoveObject),
@@ -190,8 +191,8 @@ std::vector<TableCase> Tables() {
             offsetof(UNITOVERLAYHOOKS, npcWindowUnit), offsetof(UNITOVERLAYHOOKS, npcWindowClose),
             offsetof(UNITOVERLAYHOOKS, displayGameErrorArgs), offsetof(UNITOVERLAYHOOKS, weaponTrailCreate),
             offsetof(UNITOVERLAYHOOKS, weaponTrailDestroy), offsetof(UNITOVERLAYHOOKS, weaponTrailStart),
-            offsetof(UNITOVERLAYHOOKS, weaponTrailStop), offsetof(UNITOVERLAYHOOKS, modelFirstAttached),
-            offsetof(UNITOVERLAYHOOKS, drawBowstringLines), offsetof(UNITOVERLAYHOOKS, drawBowstringQuads),
+            offsetof(UNITOVERLAYHOOKS, weaponTrailStop), offsetof(UNITOVERLAYHOOKS, drawBowstringLines),
+            offsetof(UNITOVERLAYHOOKS, drawBowstringQuads),
             // a kill's experience line
             offsetof(UNITOVERLAYHOOKS, combatLogExperience), offsetof(UNITOVERLAYHOOKS, controlledUnit),
             // the right click's attack
@@ -207,39 +208,6 @@ std::vector<TableCase> Tables() {
            {offsetof(TRANSPORTCLIENTHOOKS, crossingBegin), offsetof(TRANSPORTCLIENTHOOKS, crossingEnd),
             // the camera riding along
             offsetof(TRANSPORTCLIENTHOOKS, cameraTarget), offsetof(TRANSPORTCLIENTHOOKS, cameraSetTransport)})},
-      {"MODELHOOKS", Entries(ModelHooks()),
-       Expected<MODELHOOKS>(
-           {offsetof(MODELHOOKS, modelCreate), offsetof(MODELHOOKS, objectCreateModel),
-            offsetof(MODELHOOKS, modelAddRef), offsetof(MODELHOOKS, modelRelease), offsetof(MODELHOOKS, modelIsLoaded),
-            offsetof(MODELHOOKS, modelGetBoundingBox), offsetof(MODELHOOKS, modelSetAlpha),
-            offsetof(MODELHOOKS, modelSetAnimation), offsetof(MODELHOOKS, modelResetAnimation),
-            offsetof(MODELHOOKS, modelAnimate), offsetof(MODELHOOKS, modelSetSequenceDoneCallback),
-            offsetof(MODELHOOKS, modelBuildWorldMatrix), offsetof(MODELHOOKS, modelAddToScene),
-            // the objects' presentation
-            offsetof(MODELHOOKS, modelSetSequence), offsetof(MODELHOOKS, modelSetAnimationSpeed),
-            offsetof(MODELHOOKS, modelSetSequenceState), offsetof(MODELHOOKS, modelSetCurrentSequenceState),
-            offsetof(MODELHOOKS, modelSetAnimationPaused), offsetof(MODELHOOKS, modelSetAnimationSynced),
-            offsetof(MODELHOOKS, modelSetObjectAnimation), offsetof(MODELHOOKS, modelCopyObjectAnimation),
-            offsetof(MODELHOOKS, modelResetObjectAnimation), offsetof(MODELHOOKS, modelSetObjectLookDirection),
-            offsetof(MODELHOOKS, modelSetObjectFlag), offsetof(MODELHOOKS, modelHasAnimation),
-            offsetof(MODELHOOKS, modelIsAnimationNonLooping), offsetof(MODELHOOKS, modelGetSequenceDuration),
-            offsetof(MODELHOOKS, modelGetSequenceMoveSpeed), offsetof(MODELHOOKS, modelGetSequenceProgress),
-            offsetof(MODELHOOKS, modelGetEventObjectPosition), offsetof(MODELHOOKS, modelSetSequenceCallback),
-            offsetof(MODELHOOKS, modelSetEventCallback), offsetof(MODELHOOKS, modelGetCurrentBounds),
-            offsetof(MODELHOOKS, modelSetWorldTransform), offsetof(MODELHOOKS, modelGetGroundMatrixBlended),
-            offsetof(MODELHOOKS, modelAttach), offsetof(MODELHOOKS, modelDetachAllAt),
-            offsetof(MODELHOOKS, modelHasLinkPoint), offsetof(MODELHOOKS, modelHasObjectId),
-            offsetof(MODELHOOKS, modelSetInstanceColor), offsetof(MODELHOOKS, modelGetCollisionBounds),
-            // the units' animation
-            offsetof(MODELHOOKS, modelClearObjectLookDirection), offsetof(MODELHOOKS, modelSetAnimationDoneCallback),
-            offsetof(MODELHOOKS, modelSetObjectAnimationSpeed), offsetof(MODELHOOKS, modelSetSequenceFromObject),
-            // the effect models and the missiles
-            offsetof(MODELHOOKS, modelCreateWithOptions), offsetof(MODELHOOKS, modelDetachChild),
-            offsetof(MODELHOOKS, modelCopy), offsetof(MODELHOOKS, modelIsInFrustumAt),
-            // the portraits' cameras
-            offsetof(MODELHOOKS, modelGetCamera), offsetof(MODELHOOKS, cameraRelease),
-            // world entry's wait for the player's model
-            offsetof(MODELHOOKS, modelWaitForLoad)})},
       {"SOUNDWORLDHOOKS", Entries(SoundWorldHooks()),
        Expected<SOUNDWORLDHOOKS>({offsetof(SOUNDWORLDHOOKS, gameMinutes), offsetof(SOUNDWORLDHOOKS, objectPosition),
                                   offsetof(SOUNDWORLDHOOKS, playerSilenced),
@@ -247,8 +215,13 @@ std::vector<TableCase> Tables() {
                                   offsetof(SOUNDWORLDHOOKS, objectTypeMask), offsetof(SOUNDWORLDHOOKS, itemSounds),
                                   offsetof(SOUNDWORLDHOOKS, activePlayer), offsetof(SOUNDWORLDHOOKS, playerRaceSex),
                                   offsetof(SOUNDWORLDHOOKS, sendVocalCategory)})},
-      {"CLIENTWORLDHOOKS", Entries(*ClientWorldGetHooks()),
-       Expected<CLIENTWORLDHOOKS>({offsetof(CLIENTWORLDHOOKS, activePlayer), offsetof(CLIENTWORLDHOOKS, objectPlace)})},
+      // The spell code's calls into the player module, from start-up on.
+      {"SPELLPLAYERHOOKS", Entries(SpellPlayerHooks()),
+       Expected<SPELLPLAYERHOOKS>(
+           {offsetof(SPELLPLAYERHOOKS, combatLogSpellFailed), offsetof(SPELLPLAYERHOOKS, playerAttackTarget),
+            offsetof(SPELLPLAYERHOOKS, playerIsAttacking), offsetof(SPELLPLAYERHOOKS, playerStartAttack),
+            offsetof(SPELLPLAYERHOOKS, playerStopAttack), offsetof(SPELLPLAYERHOOKS, unitStartRangedReadyAnim),
+            offsetof(SPELLPLAYERHOOKS, unitClearRangedReadyAnim)})},
       {"GAMEUIWORLDHOOKS", Entries(GameUIWorld()),
        Expected<GAMEUIWORLDHOOKS>(
            {offsetof(GAMEUIWORLDHOOKS, activePlayer), offsetof(GAMEUIWORLDHOOKS, objectPtr),
@@ -385,7 +358,7 @@ TEST_F(ClientHooks, TheWorldsEntriesAnswerThroughTheObjectMirrorAsTheGameRuns) {
   // Before the world: no mirror, so no player and no object.
   NQuorrel::C3Vector position;
   EXPECT_EQ(GameUIWorld().activePlayer(), 0u);
-  EXPECT_EQ(ClientWorldGetHooks()->activePlayer(), 0u);
+  EXPECT_EQ(ClientWorldActivePlayer(), 0u);
   EXPECT_FALSE(SoundWorldHooks().objectPosition(1, &position));
   EXPECT_FALSE(OsSoundHooks().objectPosition(1, 0, &position, 0));
   CLIENTWORLDHOOKS world = *ClientWorldGetHooks();
@@ -400,7 +373,7 @@ TEST_F(ClientHooks, TheWorldsEntriesAnswerThroughTheObjectMirrorAsTheGameRuns) {
   EXPECT_EQ(GameUIWorld().objectPtr(0x7), nullptr);
   float place[3];
   float facing = 0.0f;
-  EXPECT_FALSE(ClientWorldGetHooks()->objectPlace(0x7, place, &facing));
+  EXPECT_FALSE(ClientWorldObjectPlace(0x7, place, &facing));
   ClientLeaveWorld(true, true, false);
   // After it the tables stay, and answer "nothing there" again.
   EXPECT_EQ(ClntObjMgrGetCurrent(), nullptr);

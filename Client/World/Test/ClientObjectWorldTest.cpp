@@ -17,7 +17,7 @@
 #include "MapObjGroupQuery.h"
 #include "MapPlace.h"
 #include "MapStream.h"
-#include "Model/ModelHooks.h"
+#include "ModelHooks.h"
 #include "Movement.h"
 #include "ObjectFields.h"
 #include "ObjectMgrClient.h"
@@ -65,11 +65,6 @@ protected:
     // The loader thread: the hut's group files near the spawn are read through it.
     AsyncFileReadStart();
     CMap::Initialize();
-    // The world's placement hooks and building face queries, as the world installs them.
-    MapPlaceInstallChunkHooks();
-    WORLDQUERYMAPOBJHOOKS queries = WorldQueryMapObjHooks();
-    MapObjGroupQueryFillHooks(&queries);
-    WorldQuerySetMapObjHooks(&queries);
     // A clock that never moves: the streaming budget never runs out, so every chunk
     // around the spawn, the hut's too, is made while the map loads, however slow the
     // build (the sanitized one made only the nearest within its 4 ms).
@@ -93,7 +88,6 @@ protected:
     CVar_Destroy();
     ConsoleCommandDestroy();
     AsyncFileReadStop();
-    WorldQuerySetMapObjHooks(nullptr);
     GxDeviceFixture::TearDown();
   }
   Move Near(float dx, float dy) const {

@@ -52,8 +52,10 @@ class ClientWorldLoopback : public WorldTestBase {
 protected:
   void SetUp() override {
     WorldTestBase::SetUp();
-    // The program's tables: the world loads the map, the player's creation ends the entry.
+    // The program's tables: the world loads the map (not the fixture's loader), the
+    // player's creation ends the entry.
     ClientHooksInstall();
+    ClientWorldSetHooks(nullptr);
     WriteMap();
     WorldRegisterVideoOptions();
     CWorld::Initialize();

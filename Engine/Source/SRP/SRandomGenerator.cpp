@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "SErr.h"
-#include "SRP/Sha1.h"
+#include "SRP/Digest/Sha1.h"
 #include "SRP/SrpOsRandom.h"
 #include "SRP/SrpWipe.h"
 

@@ -17,7 +17,7 @@
 
 #include <cstdint>
 
-#include "SRP/Sha1.h"
+#include "SRP/Digest/Sha1.h"
 
 class SRandomGenerator;
 

@@ -2,13 +2,13 @@
 
 #include "SErr.h"
 
-EGxTexFormat PixelFormatToGxFormat(EPixelFormat pixelFormat) {
-  static const EGxTexFormat s_gxFormats[NUM_PIXEL_FORMATS] = {
-      GxTex_Dxt1,   GxTex_Dxt3,    GxTex_Argb8888, GxTex_Argb1555, GxTex_Argb4444,
-      GxTex_Rgb565, GxTex_Unknown, GxTex_Dxt5,     GxTex_Unknown,  GxTex_Unknown,
+EBlitFormat PixelFormatToBlitFormat(EPixelFormat pixelFormat) {
+  static const EBlitFormat s_formats[NUM_PIXEL_FORMATS] = {
+      BlitFormat_Dxt1,   BlitFormat_Dxt3,    BlitFormat_Argb8888, BlitFormat_Argb1555, BlitFormat_Argb4444,
+      BlitFormat_Rgb565, BlitFormat_Unknown, BlitFormat_Dxt5,     BlitFormat_Unknown,  BlitFormat_Unknown,
   };
   BRASK_VALIDATE(pixelFormat < NUM_PIXEL_FORMATS, "pixelFormat < NUM_PIXEL_FORMATS");
-  return s_gxFormats[pixelFormat];
+  return s_formats[pixelFormat];
 }
 
 uint32_t GetBitDepth(EPixelFormat format) {

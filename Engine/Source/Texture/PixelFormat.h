@@ -2,9 +2,9 @@
 // data, with their bit depths and the device texture formats they upload as.
 #pragma once
 
-#include "Gx/CGxDevice/CGxTypes.h"
-
 #include <cstdint>
+
+#include "Texture/Blit.h"
 
 enum EPixelFormat : uint32_t {
   PIXEL_DXT1 = 0,         // DXT1 blocks of 4 x 4 texels, 8 bytes each
@@ -20,10 +20,11 @@ enum EPixelFormat : uint32_t {
   NUM_PIXEL_FORMATS = 10,
 };
 
-// The device texture format a CPU image of this format uploads as; GxTex_Unknown for PIXEL_8BPP,
+// The blit format of a CPU image of this format, whose value is the device texture format it
+// uploads as (the texture manager's PixelFormatToGxFormat); BlitFormat_Unknown for PIXEL_8BPP,
 // PIXEL_UNSPECIFIED and PIXEL_ARGB2565. Fatal for a format of NUM_PIXEL_FORMATS or more
 // ("pixelFormat < NUM_PIXEL_FORMATS").
-EGxTexFormat PixelFormatToGxFormat(EPixelFormat pixelFormat);
+EBlitFormat PixelFormatToBlitFormat(EPixelFormat pixelFormat);
 
 // Bits per pixel of formats 0-7: 4, 8, 32, 16, 16, 16, 8, 8. Any other format is fatal
 // ("!\"GetBitDepth(): unhandled format\"").

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "BenchCompare.h"
-#include "Model/ModelHooks.h"
+#include "ModelHooks.h"
 #include "ObjectClasses.h"
 #include "ObjectClientServices.h"
 #include "ObjectMgrClient.h"

@@ -19,7 +19,7 @@
 #include "GameObjectClientHooks.h"
 #include "GameObjectDefs.h"
 #include "GameObjectTypeClasses.h"
-#include "Model/ModelHooks.h"
+#include "ModelHooks.h"
 #include "Movement.h"
 #include "ObjectClasses.h"
 #include "ObjectFields.h"
@@ -69,15 +69,21 @@ MODELHOOKS ModelRecorder() {
     s_sequenceDone = done;
     s_sequenceUser = user;
   };
+  h.modelHasAnimation = [](HMODEL, uint32_t a) { return int32_t(s_animations.count(a) != 0); };
+  h.modelSetSequence = [](HMODEL, uint32_t a, uint32_t) {
+    Record(s_modelCalls, "play %u", a);
+    return int32_t(1);
+  };
+  h.modelSetAnimationSpeed = [](HMODEL, float speed, bool) { Record(s_modelCalls, "speed %g", double(speed)); };
+  h.modelSetSequenceState = [](HMODEL, uint32_t a, int32_t, bool) {
+    Record(s_modelCalls, "hold %u", a);
+    return int32_t(1);
+  };
   return h;
 }
 
 GAMEOBJECTCLIENTHOOKS GameObjectRecorder() {
   GAMEOBJECTCLIENTHOOKS h{};
-  h.modelHasAnimation = [](HMODEL, uint32_t a) { return s_animations.count(a) != 0; };
-  h.playAnimation = [](uint64_t, HMODEL, uint32_t a, uint32_t) { Record(s_modelCalls, "play %u", a); };
-  h.modelSetAnimationSpeed = [](HMODEL, float speed, int32_t) { Record(s_modelCalls, "speed %g", double(speed)); };
-  h.modelSetSequenceState = [](HMODEL, uint32_t a, uint32_t, uint32_t) { Record(s_modelCalls, "hold %u", a); };
   h.modelGetCollisionBounds = [](HMODEL, NQuorrel::CAaBox* box) {
     *box = NQuorrel::CAaBox(NQuorrel::C3Vector(-1, -1, 0), NQuorrel::C3Vector(1, 1, 2));
     return true;

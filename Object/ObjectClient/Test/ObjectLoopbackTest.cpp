@@ -23,7 +23,7 @@
 #include "GameObjectMapObj.h"
 #include "KelConnectionNet.h"
 #include "Linux/TestLoginServer.h"
-#include "Model/ModelHooks.h"
+#include "ModelHooks.h"
 #include "Movement.h"
 #include "ObjectClasses.h"
 #include "ObjectClientServices.h"
@@ -130,9 +130,9 @@ void InstallRecordingModels() {
   };
   models.modelIsLoaded = [](HMODEL, int32_t) { return true; };
   models.modelSetSequenceDoneCallback = [](HMODEL, ModelSequenceDone done, void*) { s_sequenceDone = done; };
+  models.modelHasAnimation = [](HMODEL, uint32_t) { return int32_t(1); };
   ModelSetHooks(&models);
   static GAMEOBJECTCLIENTHOOKS hooks = {};
-  hooks.modelHasAnimation = [](HMODEL, uint32_t) { return true; };
   GameObjectClientSetHooks(&hooks);
 }
 

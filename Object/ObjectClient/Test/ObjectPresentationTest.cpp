@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "Model/ModelHooks.h"
+#include "ModelHooks.h"
 #include "Movement.h"
 #include "ObjectClasses.h"
 #include "ObjectFields.h"

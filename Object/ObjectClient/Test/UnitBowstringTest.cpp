@@ -25,14 +25,6 @@ uint32_t s_drawnLines, s_drawnQuads;
 
 UNITOVERLAYHOOKS Hooks() {
   UNITOVERLAYHOOKS h = {};
-  h.modelFirstAttached = [](HMODEL model, uint32_t point) -> HMODEL {
-    for (auto& a : recmodel::Rec().Of(model)->attached)
-      if (a.first == point) {
-        ++recmodel::Rec().Of(a.second)->refs;
-        return a.second;
-      }
-    return nullptr;
-  };
   h.drawBowstringLines = [](const NQuorrel::C3Vector*, uint32_t, const uint16_t*, uint32_t count,
                             const NQuorrel::C3Vector&) { s_drawnLines += count; };
   h.drawBowstringQuads = [](const void*, uint32_t, const uint16_t*, uint32_t count, const NQuorrel::C3Vector&) {

@@ -12,7 +12,7 @@
 #include "Base/CDataStore.h"
 #include "ClntMovement.h"
 #include "DBClient.h"
-#include "Model/ModelHooks.h"
+#include "ModelHooks.h"
 #include "Movement.h"
 #include "Net/NetClient.h"
 #include "ObjectClasses.h"

@@ -110,9 +110,6 @@ protected:
     recmodel::Install();
     recmodel::Rec().byFile[kNoDecayFile].allAnimations = false;
     UNITSPELLHOOKS hooks = {};
-    hooks.effectCreateModel = [](const SpellVisualEffectNameRec* e) {
-      return ModelHooks().modelCreate(e->m_col2, nullptr);
-    };
     UnitSpellSetHooks(&hooks);
     objtest::EnterWorld(&m_client);
     Move m;

@@ -50,15 +50,6 @@ UNITOVERLAYHOOKS Recorder() {
     s_calls.push_back("start " + N(uintptr_t(trail)) + " " + N(c->r) + " " + std::to_string(length) + " " + N(ms));
   };
   h.weaponTrailStop = [](void* trail) { s_calls.push_back("stop " + N(uintptr_t(trail))); };
-  h.modelFirstAttached = [](HMODEL model, uint32_t point) -> HMODEL {
-    recmodel::Model* m = recmodel::Rec().Of(model);
-    for (auto& a : m->attached)
-      if (a.first == point) {
-        ++recmodel::Rec().Of(a.second)->refs;
-        return a.second;
-      }
-    return nullptr;
-  };
   h.itemModelCreate = [](uint32_t displayId, uint32_t) { return recmodel::Rec().Create("item" + N(displayId), 0, 0); };
   return h;
 }

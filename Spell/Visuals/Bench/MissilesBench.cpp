@@ -8,7 +8,7 @@
 
 #include "BenchCompare.h"
 #include "Missiles.h"
-#include "Model/ModelHooks.h"
+#include "ModelHooks.h"
 #include "Movement.h"
 #include "Quorrel/C44Matrix.h"
 

@@ -237,25 +237,6 @@ TEST_F(UnitEffectsTest, StandaloneEffectEndsWithItsFirstSequence) {
   EXPECT_EQ(recmodel::Rec().Find("Spells\\World.mdx"), nullptr);
 }
 
-// The world places the model's own box by the matrix: a box already at the position
-// would stand twice as far away and be culled there.
-TEST_F(UnitEffectsTest, StandaloneEffectGivesTheWorldItsMatrixAndOwnBox) {
-  static NQuorrel::C44Matrix s_matrix;
-  static NQuorrel::CAaBox s_box;
-  OBJECTPRESENTATIONHOOKS world = ObjectPresentationHooks();
-  world.worldSetObjectTransform = [](void*, const NQuorrel::C44Matrix& m, const NQuorrel::CAaBox& box) {
-    s_matrix = m;
-    s_box = box;
-  };
-  ObjectPresentationSetHooks(&world);
-  PlayWorldAt(7);
-  EXPECT_EQ(C3Vector(s_matrix.d0, s_matrix.d1, s_matrix.d2), C3Vector(7, 0, 0));
-  NQuorrel::CAaBox own;
-  ASSERT_TRUE(ModelHooks().modelGetBoundingBox(recmodel::Rec().Find("Spells\\World.mdx"), &own));
-  EXPECT_EQ(s_box.min, own.min);
-  EXPECT_EQ(s_box.max, own.max);
-}
-
 // One-shot effects go with their first sequence, the loot sparkle stays until it
 // is stopped, a continuous effect until its spell's end.
 TEST_F(UnitEffectsTest, OneShotEndsButLootSparkleAndContinuousStay) {

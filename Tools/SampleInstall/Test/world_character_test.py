@@ -6,8 +6,9 @@
 Runs under an X server (cmake/run-with-xvfb.sh), entering the world as
 world_display_test.py does; pictures are X window dumps of Interface/FrameXML's
 frames:
-- character: C opens the character window at the left: the player's model is drawn
-  in its model frame, and a click on a turn button turns it (the model's pixels
+- character: C opens the character window at the left, titled with the player's
+  name over the level line and the stats: the player's model is drawn in its model
+  frame, and a click on a turn button turns it (the model's pixels
   change); the main hand's slot shows the sword's icon, not the empty slot's
   picture; a click on the main hand picks the sword up and a click on the off hand
   places it there: the server logs the swap request with both slots.
@@ -26,7 +27,9 @@ import world_display_test as world  # noqa: E402
 import world_services_test as services  # noqa: E402
 
 # In the interface's 1024 x 768 units (y downwards), as CharacterFrame.xml places them.
-FRAME = (16, 80, 240, 332)
+FRAME = (16, 80, 240, 332)  # the slots and the model; the stats below them
+STATS = (16 + 6, 80 + 336, 228, 64)  # the level line and the stats
+TITLE = (16 + 6, 80 - 20 + 2, 120, 16)  # the header's title: the player's name
 MODEL = (16 + 44, 80 + 6, 152, 280)
 TURN_RIGHT = (16 + 172, 80 + 8, 20, 20)
 HEAD_SLOT = (16 + 6, 80 + 6, 32, 32)
@@ -56,6 +59,11 @@ def character(s):
     model = [p for row in glue.rect(shown, *inside(MODEL, 20)).rows for p in row]
     drawn = sum(1 for p in model if not glue.near(p, BACKGROUND, 30)) / max(1, len(model))
     glue.check(drawn >= 0.03, "the model frame shows no model (%.3f of its pixels drawn)" % drawn)
+    # Light letters on the dark window: the name in the header, six lines of stats.
+    title = sum(1 for row in glue.rect(shown, *TITLE).rows for p in row if p[0] > 150 and p[1] > 110)
+    glue.check(title >= 15, "the character window's title shows no name (%d letter pixels)" % title)
+    glue.check(glue.text_pixels(shown, STATS) >= 150, "the character window shows no stats (%d letter pixels)"
+               % glue.text_pixels(shown, STATS))
     glue.click(s, TURN_RIGHT)
     turned = s.picture_until("turned", lambda image: services.changed_share(shown, image, inside(MODEL, 20)) >= 0.005)
     change = services.changed_share(shown, turned, inside(MODEL, 20))

@@ -12,8 +12,10 @@ Enter opens the chat box), pictures are X window dumps (xwd) of the frames of
 Interface/FrameXML:
 - macro: "/macro Hi /s hi" typed in the chat box makes the macro: the macro list
   (MacroFrame, hidden while there is none) shows its name; the server receives the
-  macros with it; the client quits and starts again on the same home folder, logs in
-  again, and the list shows "Hi" again;
+  macros with it; the name dragged onto an action button places the macro there
+  (the server is told), the header's close button closes the list; the client
+  quits and starts again on the same home folder, logs in again: the list stays
+  closed until "/macro" opens it, showing "Hi" again;
 - layout: the chat window dragged with the left button moves: what is said next
   shows at its new place; "/reload" makes the interface anew, the layout cache keeps
   the window's place, and what is said after the reload shows there, nothing at the
@@ -34,12 +36,14 @@ import glue_screens_test as glue  # noqa: E402
 import world_chat_test as chat  # noqa: E402
 import world_display_test as world  # noqa: E402
 import world_services_test as services  # noqa: E402
+import world_spellbook_actionbar_test as spellbook  # noqa: E402
 
 # In the interface's 1024 x 768 units (y downwards); the window is 640 x 480.
 SCALE = 480 / 768.0
 MACRO_FRAME = (1024 - 16 - 160, 200, 160, 124)  # MacroFrame, at the right below the minimap
 MACRO_NAME_1 = (1024 - 16 - 160 + 6, 200 + 22, 148, 16)  # MacroFrameName1
 MACRO_NAME_2 = (1024 - 16 - 160 + 6, 200 + 38, 148, 16)  # MacroFrameName2
+MACRO_CLOSE = (1024 - 16 - 1 - 18, 200 - 20 + 1, 18, 18)  # the close button on its header
 CHAT_FRAME = services.CHAT
 # Where the chat window is dragged: right and up, clear of the player in the middle.
 DRAG = (560, -80)
@@ -48,6 +52,7 @@ DRAG_START = 10
 # The new letter pixels a said line shows at least (some 80 to 250 in the window).
 LETTERS = 40
 LONG_WAIT = 60
+REOPEN_WAIT = 5  # how long the list is watched for opening by itself after a login
 UPLOAD_WAIT = 75  # the client sends changed account data half a minute after the change
 
 
@@ -123,12 +128,24 @@ def macro(s):
     glue.check(s.server_said("account data 2 uploaded", UPLOAD_WAIT), "the macros never reached the server")
     copy = macro_copy()
     glue.check('"Hi"' in copy and "/s hi" in copy, "the server's copy of the macros lacks Hi: %r" % copy[:200])
+    # Its name dragged onto the action bar's second button places the macro there; the
+    # header's close button closes the list.
+    spellbook.drag(s, MACRO_NAME_1, spellbook.ACTION_BUTTON_2)
+    glue.check(s.server_said("set action button slot 1 action"), "the dragged macro reached no action button")
+    glue.check("(macro " in open(s.server_log).read(), "the action button got no macro")
+    glue.click(s, MACRO_CLOSE)
+    glue.check(poll_picture(s, "macro-closed", lambda image: not macro_list_shown(image), LONG_WAIT),
+               "the close button left the macro list open")
     s.quit()
     s.close()
     os.replace(s.server_log, s.server_log + ".first")  # the second server's log starts empty
     again = glue.Session((s.client_path, s.sample, s.server_path), s.root, "world", ("--account-data", account_data))
     try:
         if again.window and in_world(again, again=True):
+            # The list opens only when asked: the login leaves it closed, "/macro" opens it.
+            glue.check(not poll_picture(again, "macro-closed", macro_list_shown, REOPEN_WAIT),
+                       "the macro list opened by itself at the second login")
+            chat.typed(again, "/macro")
             glue.check(poll_picture(again, "macro-again", macro_list_shown, LONG_WAIT),
                        "the macro list is empty after the second login")
             again.quit()

@@ -10,12 +10,17 @@ DefaultBindings.ktf), pictures are X window dumps (xwd) of the interface frames 
 Interface/FrameXML:
 - target: Tab targets the boar; the mouse over the target frame opens the unit's
   tooltip below and right of it (its pixels appear where there were none, with
-  text), and leaving the frame fades it out;
+  text), whose lines name the boar's creature type (kept by a probe the console
+  installs and saved with the account's saved variables at the exit), and leaving
+  the frame fades it out;
+- bag_item: B opens the bags; the mouse over the backpack's sword opens its tooltip
+  above and left of the slot, and leaving the slot hides it;
 - item_link: L opens the sample sword's item link (SetItemRef, as a clicked link
   does): the tooltip's lines appear below and right of ItemRefAnchor once the
   sword's record is in (the server logs the item query).
 """
 import os
+import re
 import sys
 import time
 
@@ -25,12 +30,22 @@ sys.path.insert(0, os.path.dirname(HERE))
 import glue_screens_test as glue  # noqa: E402
 import sample_world  # noqa: E402
 import world_display_test as world  # noqa: E402
+import world_bags_trade_test as bags  # noqa: E402
+import world_menu_chat_test as menu  # noqa: E402
 import world_services_test as services  # noqa: E402
 
 # In the interface's 1024 x 768 units (y downwards).
 TARGET_FRAME = (250, 16, 200, 48)  # TargetFrame
 UNIT_TOOLTIP = (450 + 6, 64 + 6, 110, 40)  # GameTooltip's first lines, below and right of it
 LINK_TOOLTIP = (561 + 6, 201 + 6, 140, 90)  # GameTooltip below and right of ItemRefAnchor
+SWORD_SLOT = bags.SWORD_SLOT
+# GameTooltip anchored at the slot's left (ANCHOR_LEFT): its bottom right corner at the
+# slot's top left, its lines above (the sword's first ones).
+BAG_TOOLTIP = (SWORD_SLOT[0] - 140, SWORD_SLOT[1] - 100, 130, 80)
+# The unit tooltip's second line (the level line) each time the target frame fills it,
+# saved at the exit; two console lines, as each is typed in at most a few seconds.
+PROBE = ('script function TIPF() TIP = GameTooltipTextLeft2:GetText() end RegisterForSave("TIP")',
+         'script local s = GameTooltip.SetUnit GameTooltip.SetUnit = function(t, u) s(t, u) TIPF() end')
 # The tooltip's background (GameTooltip.xml): a dark blue at 0.9 over the world.
 BACKGROUND = (13, 13, 36)
 # The share of an area the background must cover for the tooltip to count as shown.
@@ -54,6 +69,8 @@ def hover(s, area):
 def target(s):
     world.entered(s)
     services.interface_loaded(s)
+    for line in PROBE:
+        world.console(s, line)
     world.select_boar(s)
     time.sleep(1.0)
     before = s.window_picture("before-tooltip")
@@ -70,6 +87,27 @@ def target(s):
     gone = s.picture_until("tooltip-faded", lambda image: covered(image, UNIT_TOOLTIP) < COVERED_SHARE)
     share = covered(gone, UNIT_TOOLTIP)
     glue.check(share < COVERED_SHARE, "the unit tooltip stayed after the mouse left (%.2f covered)" % share)
+    s.quit()
+    # The boar is a hostile beast: its level line names the type.
+    probe = menu.saved_probe(s)
+    glue.check(re.search(r"Level \d+ Beast", probe), "the boar's tooltip names no creature type: %r" % probe[-300:])
+
+
+def bag_item(s):
+    world.entered(s)
+    services.interface_loaded(s)
+    s.keys("b")
+    opened = s.picture_until("bags", lambda image: glue.text_pixels(image, bags.BACKPACK) > 20)
+    glue.check(covered(opened, BAG_TOOLTIP) < COVERED_SHARE, "a tooltip was there before the mouse came")
+    hover(s, SWORD_SLOT)
+    shown = s.picture_until("sword-tooltip", lambda image: covered(image, BAG_TOOLTIP) >= COVERED_SHARE
+                            and glue.text_pixels(image, BAG_TOOLTIP) > 20)
+    share = covered(shown, BAG_TOOLTIP)
+    glue.check(share >= COVERED_SHARE, "no tooltip over the bag's sword (%.2f of its place covered)" % share)
+    glue.check(glue.text_pixels(shown, BAG_TOOLTIP) > 20, "the sword's tooltip shows no text")
+    hover(s, (512, 700, 1, 1))
+    gone = s.picture_until("bag-tooltip-gone", lambda image: covered(image, BAG_TOOLTIP) < COVERED_SHARE)
+    glue.check(covered(gone, BAG_TOOLTIP) < COVERED_SHARE, "the sword's tooltip stayed after the mouse left")
     s.quit()
 
 
@@ -89,7 +127,7 @@ def item_link(s):
     s.quit()
 
 
-CASES = {"target": (target, "services"), "item_link": (item_link, "services")}
+CASES = {"target": (target, "services"), "item_link": (item_link, "services"), "bag_item": (bag_item, "world")}
 
 
 def main():

@@ -13,7 +13,7 @@
 #include "Camera/CameraWorldFrameHooks.h"
 #include "DBClient.h"
 #include "GameObjectDefs.h"
-#include "Model/ModelHooks.h"
+#include "ModelHooks.h"
 #include "ObjectClasses.h"
 #include "ObjectMgrClient.h"
 #include "ObjectTestUtil.h"

@@ -74,13 +74,14 @@ protected:
     g_world.objects[kChest].typeMask = 0x21;
     g_world.objects[kRogue].typeMask = 0x19;
     g_world.objects[kRogue].fields[kHealth] = 80;
-    GAMEUIHUBFUNCS& hub = GameUIHubFuncs();
+    GAMEUIHUBFUNCS hub = GameUIHubFuncs();
     hub.cursorContents = [] { return s_cursor; };
     hub.cursorClear = [](bool unlock) {
       Call(unlock ? "clear unlocked" : "clear");
       s_cursor = GAMEUI_CURSOR_EMPTY;
     };
     hub.cursorRequestDeleteItem = [] { Call("delete item"); };
+    GameUISetHubFuncs(&hub);
   }
   void TearDown() override {
     GameUIUpdateMouseOver(0, 0);

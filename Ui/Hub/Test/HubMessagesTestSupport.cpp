@@ -135,18 +135,18 @@ void HubTest::SetUp() {
     return true;
   };
   GameUISoundSetHooks(&sound);
-  GAMEUIHUBFUNCS& hub = GameUIHubFuncs();
-  hub = GAMEUIHUBFUNCS{};
+  GAMEUIHUBFUNCS hub = {};
   hub.setTarget = [](uint64_t guid, bool) { Call("target " + std::to_string(guid)); };
   hub.clearTargetIfGuid = [](uint64_t guid, bool send) {
     Call("clear target " + std::to_string(guid) + (send ? " sent" : ""));
   };
   hub.cursorClear = CursorClear;
+  GameUISetHubFuncs(&hub);
   TutorialsForget();
 }
 
 void HubTest::TearDown() {
-  GameUIHubFuncs() = GAMEUIHUBFUNCS{};
+  GameUISetHubFuncs(nullptr);
   CursorContentsReset();
   GameUIFreeZoneText();
   UiTest::TearDown();

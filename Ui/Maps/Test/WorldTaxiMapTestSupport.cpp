@@ -159,7 +159,9 @@ void MapsTest::SetUp() {
     return true;
   };
   GameUIWorldSetHooks(&world);
-  GameUIHubFuncs().zoneAreaId = [] { return int32_t(AREA_VALE); };
+  GAMEUIHUBFUNCS hub = GameUIHubFuncs();
+  hub.zoneAreaId = [] { return int32_t(AREA_VALE); };
+  GameUISetHubFuncs(&hub);
   MapFramesInstall();
   TaxiMapFrameSetRoute(&kFakeRoute);
   s_setupCalls = 0;
@@ -179,7 +181,9 @@ void MapsTest::TearDown() {
   for (GAMEUISCRIPTMODULE module : kMapModules) GameUIScriptModule(module).unregisterFunctions();
   TaxiMapFrameSetRoute(nullptr);
   MapFramesRemove();
-  GameUIHubFuncs().zoneAreaId = nullptr;
+  GAMEUIHUBFUNCS hub = GameUIHubFuncs();
+  hub.zoneAreaId = nullptr;
+  GameUISetHubFuncs(&hub);
   PanelsTest::TearDown();
 }
 

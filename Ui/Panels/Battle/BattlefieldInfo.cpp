@@ -16,11 +16,10 @@
 #include "NpcInteraction.h"
 #include "ObjectClasses.h"
 #include "ObjectMgrClient.h"
+#include "ScriptEventIds.h"
 
 namespace {
 
-const uint32_t kEventBattlefieldsShow = 388;
-const uint32_t kEventBattlefieldsClosed = 389;
 const uint32_t kEntryBytes = 9;
 
 struct BATTLEFIELDINFO {
@@ -71,7 +70,7 @@ void OnList(CDataStore* msg) {
     msg->Get32(b.list[i].mapId).Get32(b.list[i].instanceId).Get8(flag);
     b.list[i].flag = flag ? 1 : 0;
   }
-  FrameScript_SignalEvent(kEventBattlefieldsShow);
+  FrameScript_SignalEvent(EVENT_BATTLEFIELDS_SHOW);
 }
 
 // A script index (from 1) in the list, or -1.
@@ -177,7 +176,7 @@ void BattlefieldSetNpc(uint64_t guid) {
     b.battlemaster = guid;
     return;
   }
-  FrameScript_SignalEvent(kEventBattlefieldsClosed);
+  FrameScript_SignalEvent(EVENT_BATTLEFIELDS_CLOSED);
   // Cleared first: ending the interaction calls back into this close.
   uint64_t battlemaster = b.battlemaster;
   b.battlemaster = 0;

@@ -18,10 +18,6 @@
 
 namespace {
 
-const uint32_t kEventDuelRequested = 352;
-const uint32_t kEventDuelOutOfBounds = 353;
-const uint32_t kEventDuelInBounds = 354;
-const uint32_t kEventDuelFinished = 355;
 const uint32_t kErrDuelRequested = 298;
 const uint32_t kErrDuelCancelled = 299;
 const uint32_t kChatSystem = 9;
@@ -61,7 +57,7 @@ void OnRequested(CDataStore* msg) {
     s_arbiter = 0;
   } else if (CGObject_C* object = ClntObjMgrObjectPtr(challenger, __FILE__, __LINE__)) {
     const char* name = object->GetName();
-    FrameScript_SignalEventArgs(kEventDuelRequested, "s", name ? name : "");
+    FrameScript_SignalEventArgs(EVENT_DUEL_REQUESTED, "s", name ? name : "");
   }
 }
 
@@ -71,7 +67,7 @@ void OnComplete(CDataStore* msg) {
   if (Cut(msg, "SMSG_DUEL_COMPLETE") || !s_arbiter) return;
   if (!completed) DisplayGameError(kErrDuelCancelled);
   s_arbiter = 0;
-  FrameScript_SignalEvent(kEventDuelFinished);
+  FrameScript_SignalEvent(EVENT_DUEL_FINISHED);
 }
 
 // The winner's line goes through the checked formatter: add-ons may rewrite the
@@ -141,8 +137,8 @@ void DuelInfoShutdown() {
 int32_t DuelInfoOnMessage(void*, NETMESSAGE msgId, uint32_t, CDataStore* msg) {
   switch (msgId) {
     case SMSG_DUEL_REQUESTED: OnRequested(msg); break;
-    case SMSG_DUEL_OUTOFBOUNDS: FrameScript_SignalEvent(kEventDuelOutOfBounds); break;
-    case SMSG_DUEL_INBOUNDS: FrameScript_SignalEvent(kEventDuelInBounds); break;
+    case SMSG_DUEL_OUTOFBOUNDS: FrameScript_SignalEvent(EVENT_DUEL_OUTOFBOUNDS); break;
+    case SMSG_DUEL_INBOUNDS: FrameScript_SignalEvent(EVENT_DUEL_INBOUNDS); break;
     case SMSG_DUEL_COMPLETE: OnComplete(msg); break;
     case SMSG_DUEL_WINNER: OnWinner(msg); break;
     default: break;

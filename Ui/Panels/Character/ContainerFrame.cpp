@@ -13,16 +13,10 @@
 #include "ObjectMgrClient.h"
 #include "ObjectMirror.h"
 #include "PlayerWords.h"
+#include "ScriptEventIds.h"
 
 namespace {
 
-enum : uint32_t {
-  kEventActionBarUpdateUsable = 192,
-  kEventBagOpen = 297,
-  kEventBagUpdate = 298,
-  kEventBagClosed = 299,
-  kEventBagUpdateCooldown = 300,
-};
 const uint32_t kGuidBytes = 8;
 const uint32_t kFirstBankBag = 4;  // index of container id 5
 const uint32_t kBackpackSlots = INVSLOT_PACKLAST - INVSLOT_PACKFIRST + 1;
@@ -150,7 +144,7 @@ void ContainerFrameUpdateBags() {
     if (now == s_bags.bags[index]) continue;
     if (s_bags.bags[index]) {
       Unwatch(index);
-      FrameScript_SignalEventArgs(kEventBagClosed, "%d", int32_t(index + 1));
+      FrameScript_SignalEventArgs(EVENT_BAG_CLOSED, "%d", int32_t(index + 1));
     }
     s_bags.bags[index] = now;
     if (CGContainer_C* bag = ContainerOf(now)) Watch(index, bag);
@@ -158,15 +152,15 @@ void ContainerFrameUpdateBags() {
 }
 
 void ContainerFrameSignalBagUpdate(uint64_t container) {
-  FrameScript_SignalEvent(kEventActionBarUpdateUsable);
+  FrameScript_SignalEvent(EVENT_ACTIONBAR_UPDATE_USABLE);
   if (!container) return;
   if (CGPlayer_C* player = Player(); player && player->GetGUID() == container) {
-    FrameScript_SignalEventArgs(kEventBagUpdate, "%d", 0);
+    FrameScript_SignalEventArgs(EVENT_BAG_UPDATE, "%d", 0);
     return;
   }
   for (uint32_t index = 0; index < CONTAINERFRAME_BAGS; ++index) {
     if (s_bags.bags[index] != container) continue;
-    FrameScript_SignalEventArgs(kEventBagUpdate, "%d", int32_t(index + 1));
+    FrameScript_SignalEventArgs(EVENT_BAG_UPDATE, "%d", int32_t(index + 1));
     return;
   }
 }
@@ -174,11 +168,11 @@ void ContainerFrameSignalBagUpdate(uint64_t container) {
 void ContainerFrameOpen(uint64_t container) {
   if (!container) return;
   if (CGPlayer_C* player = Player(); player && player->GetGUID() == container) {
-    FrameScript_SignalEventArgs(kEventBagOpen, "%d", 0);
+    FrameScript_SignalEventArgs(EVENT_BAG_OPEN, "%d", 0);
     return;
   }
   for (uint32_t index = 0; index < CONTAINERFRAME_BAGS; ++index)
-    if (s_bags.bags[index] == container) FrameScript_SignalEventArgs(kEventBagOpen, "%d", int32_t(index + 1));
+    if (s_bags.bags[index] == container) FrameScript_SignalEventArgs(EVENT_BAG_OPEN, "%d", int32_t(index + 1));
 }
 
 void ContainerFrameItemChanged(uint64_t item) {
@@ -188,7 +182,7 @@ void ContainerFrameItemChanged(uint64_t item) {
     ContainerFrameSignalBagUpdate(object->GetContainedGUID());
 }
 
-void ContainerFrameUpdateCooldowns() { FrameScript_SignalEvent(kEventBagUpdateCooldown); }
+void ContainerFrameUpdateCooldowns() { FrameScript_SignalEvent(EVENT_BAG_UPDATE_COOLDOWN); }
 
 uint64_t ContainerFrameGetBagGUID(uint32_t index) {
   if (index >= CONTAINERFRAME_BAGS || (index >= kFirstBankBag && !BankOpen())) return 0;
@@ -262,7 +256,7 @@ void ContainerFrameLeaveWorld() {
   for (uint32_t index = 0; index < CONTAINERFRAME_BAGS; ++index) {
     if (!s_bags.bags[index]) continue;
     Unwatch(index);
-    FrameScript_SignalEventArgs(kEventBagClosed, "%d", int32_t(index + 1));
+    FrameScript_SignalEventArgs(EVENT_BAG_CLOSED, "%d", int32_t(index + 1));
   }
   if (s_bags.player) WatchPlayer(false);
   s_bags = CONTAINERBAGS{};

@@ -19,12 +19,6 @@
 
 namespace {
 
-const uint32_t kEventUnitPvpUpdate = 160;
-const uint32_t kEventUnitNameUpdate = 161;
-const uint32_t kEventUnitPortraitUpdate = 162;
-const uint32_t kEventUnitInventoryChanged = 164;
-const uint32_t kEventCharacterPointsChanged = 236;
-const uint32_t kEventPlayerBankSlotsChanged = 319;
 const uint32_t kItemClassProjectile = 6;
 const uint32_t kBankLast = 68;
 
@@ -42,13 +36,13 @@ int32_t OnCharacterPoints(uint64_t guid, uint32_t, const void* oldBytes) {
   const int32_t* old = static_cast<const int32_t*>(oldBytes);
   const int32_t now1 = int32_t(PlayerWord(player, PLAYER_CHARACTER_POINTS1));
   const int32_t now2 = int32_t(PlayerWord(player, PLAYER_CHARACTER_POINTS1 + 1));
-  FrameScript_SignalEventArgs(kEventCharacterPointsChanged, "%d%d", int32_t(uint32_t(now1) - uint32_t(old[0])),
+  FrameScript_SignalEventArgs(EVENT_CHARACTER_POINTS_CHANGED, "%d%d", int32_t(uint32_t(now1) - uint32_t(old[0])),
                               int32_t(uint32_t(now2) - uint32_t(old[1])));
   return 1;
 }
 
 int32_t OnAmmoId(uint64_t, uint32_t, const void*) {
-  SignalPlayer(kEventUnitInventoryChanged);
+  SignalPlayer(EVENT_UNIT_INVENTORY_CHANGED);
   return 1;
 }
 
@@ -135,11 +129,11 @@ void PaperDollInfoFrameEnterWorld() {
                       OnCharacterPoints);
     w.addFieldHandler(s_handlerPlayer, GAMEUI_BLOCK_PLAYER, PlayerOffset(PLAYER_AMMO_ID), 4, OnAmmoId);
   }
-  SignalPlayer(kEventUnitNameUpdate);
-  SignalPlayer(kEventUnitPortraitUpdate);
-  SignalPlayer(kEventUnitInventoryChanged);
-  SignalPlayer(kEventPlayerBankSlotsChanged);
-  SignalPlayer(kEventUnitPvpUpdate);
+  SignalPlayer(EVENT_UNIT_NAME_UPDATE);
+  SignalPlayer(EVENT_UNIT_PORTRAIT_UPDATE);
+  SignalPlayer(EVENT_UNIT_INVENTORY_CHANGED);
+  SignalPlayer(EVENT_PLAYERBANKSLOTS_CHANGED);
+  SignalPlayer(EVENT_UNIT_PVP_UPDATE);
 }
 
 void PaperDollInfoFrameLeaveWorld() {
@@ -160,11 +154,11 @@ void PaperDollUpdateItem(uint64_t guid) {
   if (slot < 0 && item && item->GetContainedGUID() != player->GetGUID())
     slot = InventorySlotOf(player, item->GetContainedGUID());
   if (slot >= 0 && slot <= PAPERDOLL_BAG_LAST) {
-    SignalPlayer(kEventUnitInventoryChanged);
+    SignalPlayer(EVENT_UNIT_INVENTORY_CHANGED);
     return;
   }
-  if (IsBankSlot(slot)) SignalPlayer(kEventPlayerBankSlotsChanged);
-  if (item && item->GetEntryID() == PaperDollAmmoId() && PaperDollAmmoId()) SignalPlayer(kEventUnitInventoryChanged);
+  if (IsBankSlot(slot)) SignalPlayer(EVENT_PLAYERBANKSLOTS_CHANGED);
+  if (item && item->GetEntryID() == PaperDollAmmoId() && PaperDollAmmoId()) SignalPlayer(EVENT_UNIT_INVENTORY_CHANGED);
 }
 
 void PaperDollPickupInventoryItem(int32_t slot) {

@@ -30,8 +30,6 @@ namespace {
 
 const uint32_t kIconChars = 260;
 const uint32_t kItemClassQuiver = 11;
-const uint32_t kEventPlayerGuildUpdate = 317;
-const uint32_t kEventUnitInventoryChanged = 164;
 const uint32_t kCursorSell = 2;
 const uint32_t kItemFlagHiddenEnchant = 0x2000;
 const uint32_t kStringLookupIcons = 3;
@@ -84,7 +82,7 @@ const ItemStats_C* AmmoRecord(const CGObject_C* unit, DBCACHECALLBACKFUNC arrive
 }
 
 int32_t OnAmmoRecord(uint32_t, const uint64_t*, uintptr_t, int32_t) {
-  FrameScript_SignalEventArgs(kEventUnitInventoryChanged, "%s", "player");
+  FrameScript_SignalEventArgs(EVENT_UNIT_INVENTORY_CHANGED, "%s", "player");
   return 1;
 }
 
@@ -294,7 +292,7 @@ int Script_SetInventoryPortaitTexture(lua_State* L) {
 }
 
 int32_t OnGuildRecord(uint32_t, const uint64_t* guid, uintptr_t, int32_t) {
-  if (guid) ScriptEventsSignalUnitEvent(*guid, kEventPlayerGuildUpdate);
+  if (guid) ScriptEventsSignalUnitEvent(*guid, EVENT_PLAYER_GUILD_UPDATE);
   return 1;
 }
 

@@ -13,12 +13,12 @@
 #include "PlayerRequests.h"
 #include "QuestLog.h"
 #include "SStr.h"
+#include "ScriptEventIds.h"
 #include "Tutorials.h"
 #include "UnitCombatLog.h"
 
 namespace {
 
-const uint32_t kEventUpdateFaction = 344;
 const uint32_t kTutorialReputation = 15;
 const uint32_t kChatStanding = 27;
 // A rank below this one is hostile: the player is at war.
@@ -101,7 +101,7 @@ int32_t OnSetFactionVisible(void*, NETMESSAGE, uint32_t, CDataStore* msg) {
   AppendVisible(index);
   s_state.flags[index] |= FACTIONFLAG_VISIBLE;
   SortVisible();
-  FrameScript_SignalEvent(kEventUpdateFaction);
+  FrameScript_SignalEvent(EVENT_UPDATE_FACTION);
   return 1;
 }
 
@@ -143,7 +143,7 @@ int32_t OnSetFactionStanding(void*, NETMESSAGE, uint32_t, CDataStore* msg) {
     QuestLogRebuild(0);
   }
   TriggerTutorial(kTutorialReputation);
-  FrameScript_SignalEvent(kEventUpdateFaction);
+  FrameScript_SignalEvent(EVENT_UPDATE_FACTION);
   return 1;
 }
 

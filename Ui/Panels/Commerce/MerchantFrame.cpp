@@ -13,15 +13,13 @@
 #include "ObjectClasses.h"
 #include "ObjectMgrClient.h"
 #include "PlayerWords.h"
+#include "ScriptEventIds.h"
 #include "SpellTargeting.h"
 #include "TradeFrameItemText.h"
 #include "Tutorials.h"
 
 namespace {
 
-const uint32_t kEventMerchantShow = 286;
-const uint32_t kEventMerchantUpdate = 287;
-const uint32_t kEventMerchantClosed = 288;
 const uint32_t kTutorialMerchant = 19;
 const uint32_t kMaxBuyCount = 255;
 const uint32_t kStackWord = 13;
@@ -41,7 +39,7 @@ uint64_t ActivePlayer() { return GameUIWorld().activePlayer ? GameUIWorld().acti
 
 int32_t RecordArrived(uint32_t, const uint64_t*, uintptr_t, int32_t) {
   if (s_merchant.pending) --s_merchant.pending;
-  if (!s_merchant.pending && s_merchant.vendor) FrameScript_SignalEvent(kEventMerchantUpdate);
+  if (!s_merchant.pending && s_merchant.vendor) FrameScript_SignalEvent(EVENT_MERCHANT_UPDATE);
   return 1;
 }
 
@@ -186,7 +184,7 @@ void MerchantShow(uint64_t vendor, const PLAYERVENDORROW* rows, uint32_t count) 
   s_merchant.vendor = vendor;
   s_merchant.count = !rows ? 0 : count < PLAYER_VENDOR_ROWS ? count : PLAYER_VENDOR_ROWS;
   for (uint32_t i = 0; i < s_merchant.count; ++i) s_merchant.rows[i] = rows[i];
-  FrameScript_SignalEvent(kEventMerchantShow);
+  FrameScript_SignalEvent(EVENT_MERCHANT_SHOW);
 }
 
 void MerchantUpdateItemCount(uint64_t vendor, uint32_t vendorSlot, uint32_t available) {
@@ -194,13 +192,13 @@ void MerchantUpdateItemCount(uint64_t vendor, uint32_t vendorSlot, uint32_t avai
   for (uint32_t i = 0; i < s_merchant.count; ++i) {
     if (s_merchant.rows[i].values[ROW_SLOT] == vendorSlot) s_merchant.rows[i].values[ROW_AVAILABLE] = available;
   }
-  FrameScript_SignalEvent(kEventMerchantUpdate);
+  FrameScript_SignalEvent(EVENT_MERCHANT_UPDATE);
 }
 
 void CloseMerchantWindow() {
   uint64_t vendor = s_merchant.vendor;
   if (!vendor) return;
-  FrameScript_SignalEvent(kEventMerchantClosed);
+  FrameScript_SignalEvent(EVENT_MERCHANT_CLOSED);
   // Cleared first: ending the interaction closes the vendor's window again.
   s_merchant.vendor = 0;
   s_merchant.count = 0;

@@ -9,6 +9,7 @@
 #include "GameUIServices.h"
 #include "NpcInteraction.h"
 #include "ObjectMgrClient.h"
+#include "ScriptEventIds.h"
 #include "Trade.h"
 
 namespace {
@@ -26,18 +27,6 @@ enum TRADEFRAMEERROR : uint32_t {
   kErrTargetMaxCount = 189,
   kErrWrongFaction = 245,
   kErrIgnoringYou = 306,
-};
-
-enum TRADEFRAMEEVENT : uint32_t {
-  kEventRequestCancel = 257,
-  kEventPlayerMoney = 177,
-  kEventShow = 289,
-  kEventClosed = 290,
-  kEventAcceptUpdate = 292,
-  kEventTargetItemChanged = 293,
-  kEventPlayerItemChanged = 294,
-  kEventMoneyChanged = 295,
-  kEventPlayerTradeMoney = 296,
 };
 
 const float kTradeReachSq = 123.4568f;
@@ -132,7 +121,7 @@ void TradeFrameLeaveWorld() { TradeSendCancel(); }
 void TradeFrameSetTargetAccept(uint32_t state) {
   if (s_frame.targetAccept == state) return;
   s_frame.targetAccept = state;
-  FrameScript_SignalEventArgs(kEventAcceptUpdate, "%d%d", int32_t(s_frame.playerAccept), int32_t(state));
+  FrameScript_SignalEventArgs(EVENT_TRADE_ACCEPT_UPDATE, "%d%d", int32_t(s_frame.playerAccept), int32_t(state));
 }
 
 bool TradeFrameSetPlayerItem(uint32_t slot, uint64_t item, uint64_t container, uint32_t containerSlot) {
@@ -142,7 +131,7 @@ bool TradeFrameSetPlayerItem(uint32_t slot, uint64_t item, uint64_t container, u
   else if (!TradeSendSetItem(item, container, containerSlot, slot))
     return false;
   s_frame.player[slot] = TRADEPLAYERSLOT{item, item ? container : 0, item ? containerSlot : 0};
-  FrameScript_SignalEventArgs(kEventPlayerItemChanged, "%d", int32_t(slot + 1));
+  FrameScript_SignalEventArgs(EVENT_TRADE_PLAYER_ITEM_CHANGED, "%d", int32_t(slot + 1));
   return true;
 }
 
@@ -197,7 +186,7 @@ uint32_t TradeFrameGetTargetAccept() { return s_frame.targetAccept; }
 void TradeFrameOpen(uint64_t trader) {
   if (!trader) {
     if (uint64_t was = s_frame.trader) {
-      FrameScript_SignalEvent(kEventClosed);
+      FrameScript_SignalEvent(EVENT_TRADE_CLOSED);
       // Cleared first: the interaction's end closes the partner's window again.
       s_frame.trader = 0;
       NpcInteractionEndIfGuid(was);
@@ -219,13 +208,13 @@ void TradeFrameOpen(uint64_t trader) {
       if (container && TradeFrameSetPlayerItem(0, item, container, containerSlot)) CursorClear(false);
     }
   }
-  FrameScript_SignalEvent(kEventShow);
+  FrameScript_SignalEvent(EVENT_TRADE_SHOW);
 }
 
 void TradeFrameSetPlayerAccept(uint32_t state) {
   if (s_frame.playerAccept == state) return;
   s_frame.playerAccept = state;
-  FrameScript_SignalEventArgs(kEventAcceptUpdate, "%d%d", int32_t(state), int32_t(s_frame.targetAccept));
+  FrameScript_SignalEventArgs(EVENT_TRADE_ACCEPT_UPDATE, "%d%d", int32_t(state), int32_t(s_frame.targetAccept));
   if (state)
     TradeSendAccept();
   else
@@ -243,7 +232,7 @@ void TradeFrameOnStatus(uint32_t status, uint32_t value, bool flag, uint32_t) {
       break;
     case 2: TradeFrameOpen(TradeGetTargetGUID()); break;
     case 3:
-      FrameScript_SignalEvent(kEventRequestCancel);
+      FrameScript_SignalEvent(EVENT_TRADE_REQUEST_CANCEL);
       UnlockPlayerSlots();
       TradeFrameOpen(0);
       DisplayGameError(kErrCancelled);
@@ -284,17 +273,17 @@ void TradeFrameOnTargetItems(const TRADESTATE* state) {
     const TRADEITEM& item = state->sides[1].items[slot];
     if (SameItem(item, s_frame.target[slot])) continue;
     s_frame.target[slot] = item;
-    FrameScript_SignalEventArgs(kEventTargetItemChanged, "%d", int32_t(slot + 1));
+    FrameScript_SignalEventArgs(EVENT_TRADE_TARGET_ITEM_CHANGED, "%d", int32_t(slot + 1));
   }
   if (state->sides[0].enchantSpell != s_frame.enchantSpell[0])
-    FrameScript_SignalEventArgs(kEventTargetItemChanged, "%d", int32_t(TRADE_SLOTS));
+    FrameScript_SignalEventArgs(EVENT_TRADE_TARGET_ITEM_CHANGED, "%d", int32_t(TRADE_SLOTS));
   if (state->sides[1].enchantSpell != s_frame.enchantSpell[1])
-    FrameScript_SignalEventArgs(kEventPlayerItemChanged, "%d", int32_t(TRADE_SLOTS));
+    FrameScript_SignalEventArgs(EVENT_TRADE_PLAYER_ITEM_CHANGED, "%d", int32_t(TRADE_SLOTS));
   if (state->sides[0].money != s_frame.money[0]) {
-    FrameScript_SignalEvent(kEventPlayerTradeMoney);
-    FrameScript_SignalEvent(kEventPlayerMoney);
+    FrameScript_SignalEvent(EVENT_PLAYER_TRADE_MONEY);
+    FrameScript_SignalEvent(EVENT_PLAYER_MONEY);
   }
-  if (state->sides[1].money != s_frame.money[1]) FrameScript_SignalEvent(kEventMoneyChanged);
+  if (state->sides[1].money != s_frame.money[1]) FrameScript_SignalEvent(EVENT_TRADE_MONEY_CHANGED);
   for (uint32_t side = 0; side < TRADE_SIDES; ++side) {
     s_frame.enchantSpell[side] = state->sides[side].enchantSpell;
     s_frame.money[side] = state->sides[side].money;

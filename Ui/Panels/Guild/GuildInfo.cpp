@@ -12,10 +12,10 @@
 #include "FrameScriptEvents.h"
 #include "GameUIServices.h"
 #include "SStr.h"
+#include "ScriptEventIds.h"
 
 namespace {
 
-const uint32_t kEventRosterShow = 378;
 // The least bytes of one member record: GUID, online, name's zero, rank, level,
 // class, zone, group byte, both notes' zeros.
 const uint32_t kMinMemberBytes = 8 + 1 + 1 + 4 + 1 + 1 + 4 + 1 + 1 + 1;
@@ -191,7 +191,7 @@ int32_t GuildInfoOnRoster(void*, NETMESSAGE, uint32_t, CDataStore* msg) {
   g.rankCount = rankCount;
   std::memcpy(g.rights, rights, sizeof(rights));
   Sort();
-  FrameScript_SignalEvent(kEventRosterShow);
+  FrameScript_SignalEvent(EVENT_GUILD_ROSTER_SHOW);
   return 1;
 }
 
@@ -231,14 +231,14 @@ void GuildInfoSortBy(GUILDSORTCOLUMN column) {
     g.keys[0] = moved;
   }
   Sort();
-  FrameScript_SignalEvent(kEventRosterShow);
+  FrameScript_SignalEvent(EVENT_GUILD_ROSTER_SHOW);
 }
 
 void GuildInfoSetShowOffline(bool show) {
   if (G().showOffline == show) return;
   G().showOffline = show;
   Sort();
-  FrameScript_SignalEvent(kEventRosterShow);
+  FrameScript_SignalEvent(EVENT_GUILD_ROSTER_SHOW);
 }
 
 bool GuildInfoShowOffline() { return G().showOffline; }

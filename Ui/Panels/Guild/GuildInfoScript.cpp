@@ -16,10 +16,10 @@
 #include "ObjectMgrClient.h"
 #include "PlayerWords.h"
 #include "SStr.h"
+#include "ScriptEventIds.h"
 
 namespace {
 
-const uint32_t kEventRosterShow = 378;
 // The rank editor's flags in script order.
 const uint32_t kFlagMasks[GUILD_RANK_FLAGS] = {0x1,  0x2,  0x4,    0x8,    0x80,   0x100,
                                                0x10, 0x20, 0x1000, 0x2000, 0x4000, 0x8000};
@@ -59,7 +59,7 @@ uint32_t PlayerWord(uint32_t word) {
 }
 
 int32_t OnGuildRecord(uint32_t, const uint64_t*, uintptr_t, int32_t) {
-  FrameScript_SignalEvent(kEventRosterShow);
+  FrameScript_SignalEvent(EVENT_GUILD_ROSTER_SHOW);
   return 1;
 }
 

@@ -17,11 +17,10 @@
 #include "PlayerPetition.h"
 #include "PlayerWords.h"
 #include "SStr.h"
+#include "ScriptEventIds.h"
 
 namespace {
 
-const uint32_t kEventGuildRegistrarShow = 350;
-const uint32_t kEventGuildRegistrarClosed = 351;
 const uint32_t kErrNotEnoughMoney = 31;
 const uint32_t kErrAlreadyInGuild = 75;
 const uint32_t kErrGuildNameInvalid = 107;
@@ -120,13 +119,13 @@ void GuildRegistrarShow(uint64_t vendor, const PETITIONCHARTER& charter) {
   NpcInteractionSet(vendor, NPC_INTERACTION_DISTANCE_SQ);
   s_registrar.vendor = vendor;
   s_registrar.charter = charter;
-  FrameScript_SignalEvent(kEventGuildRegistrarShow);
+  FrameScript_SignalEvent(EVENT_GUILD_REGISTRAR_SHOW);
 }
 
 void GuildRegistrarClose() {
   uint64_t vendor = s_registrar.vendor;
   if (!vendor) return;
-  FrameScript_SignalEvent(kEventGuildRegistrarClosed);
+  FrameScript_SignalEvent(EVENT_GUILD_REGISTRAR_CLOSED);
   // Cleared first: ending the interaction calls back into this close.
   s_registrar.vendor = 0;
   NpcInteractionEndIfGuid(vendor);

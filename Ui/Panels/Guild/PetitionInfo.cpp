@@ -13,11 +13,10 @@
 #include "ObjectClasses.h"
 #include "ObjectMgrClient.h"
 #include "PlayerWords.h"
+#include "ScriptEventIds.h"
 
 namespace {
 
-const uint32_t kEventPetitionShow = 362;
-const uint32_t kEventPetitionClosed = 363;
 const uint32_t kErrGuildNotAllied = 101;
 const uint32_t kErrOutOfRange = 115;
 const uint32_t kErrPetitionOffered = 310;
@@ -54,7 +53,7 @@ const char* CachedName(uint64_t guid) {
 }
 
 void ShowWhenKnown() {
-  if (!P().pending && Record()) FrameScript_SignalEvent(kEventPetitionShow);
+  if (!P().pending && Record()) FrameScript_SignalEvent(EVENT_PETITION_SHOW);
 }
 
 int32_t OnSignerName(uint32_t, const uint64_t*, uintptr_t, int32_t) {
@@ -223,7 +222,7 @@ void PetitionSetup(uint64_t item, uint32_t petitionId) {
     if (!p.signedIt && record && record->m_guid != Self()) SendGuid(MSG_PETITION_DECLINE, p.item);
     ClearSigners();
     g_petitionCache.CancelCallback(int32_t(p.petitionId), OnRecord, 0);
-    FrameScript_SignalEvent(kEventPetitionClosed);
+    FrameScript_SignalEvent(EVENT_PETITION_CLOSED);
   }
   p.item = item;
   p.petitionId = petitionId;
@@ -248,7 +247,7 @@ void PetitionAddSigner(uint64_t item, uint64_t signer) {
   if (!item || item != p.item || p.signers.Count() >= PETITION_INFO_SIGNATURES) return;
   *p.signers.New() = {signer, 0};
   LookUpName(signer);
-  if (!p.pending) FrameScript_SignalEvent(kEventPetitionShow);
+  if (!p.pending) FrameScript_SignalEvent(EVENT_PETITION_SHOW);
 }
 
 uint64_t PetitionGetItem() { return P().item; }

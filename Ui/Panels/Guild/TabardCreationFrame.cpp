@@ -7,11 +7,10 @@
 #include "NpcInteraction.h"
 #include "ObjectClasses.h"
 #include "ObjectMgrClient.h"
+#include "ScriptEventIds.h"
 
 namespace {
 
-const uint32_t kEventOpenTabardFrame = 346;
-const uint32_t kEventCloseTabardFrame = 347;
 const uint32_t kTabardCost = 100000;  // copper
 // The body texture's sections the tabard covers.
 const uint32_t kTabardSections = (1u << 2) | (1u << 4);
@@ -50,14 +49,14 @@ void TabardCreationFrameOpen(uint64_t vendor) {
     }
   }
   NpcInteractionSet(vendor, NPC_INTERACTION_DISTANCE_SQ);
-  FrameScript_SignalEvent(kEventOpenTabardFrame);
+  FrameScript_SignalEvent(EVENT_OPEN_TABARD_FRAME);
 }
 
 void TabardCreationFrameClose() {
   uint64_t vendor = s_vendor;
   if (!vendor) return;
   if (CGPlayer_C* player = ClntObjMgrGetActivePlayerObjectChecked()) player->RestoreTabard();
-  FrameScript_SignalEvent(kEventCloseTabardFrame);
+  FrameScript_SignalEvent(EVENT_CLOSE_TABARD_FRAME);
   // Cleared first: ending the interaction calls back into this close.
   s_vendor = 0;
   NpcInteractionEndIfGuid(vendor);

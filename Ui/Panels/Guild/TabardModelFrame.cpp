@@ -15,6 +15,7 @@
 #include "Os/OsTime.h"
 #include "PlayerWords.h"
 #include "Quorrel/CRandom.h"
+#include "ScriptEventIds.h"
 #include "Services/Texture/Texture.h"
 #include "SimpleFrameRegistry.h"
 #include "Texture/Formats/CQEPFile.h"
@@ -29,7 +30,6 @@ FrameScript_MethodTable s_tabardModelMethods;
 const uint32_t kChoices[TABARDVARS_NUMVARS] = {170, 17, 6, 17, 51};
 const uint32_t kNameChars = 260;
 const uint32_t kUpperKind = 3, kLowerKind = 4;  // the upper and lower torso sections
-const uint32_t kEventTabardCanSaveChanged = 348;
 
 uint32_t s_upper[UPPER_EMBLEM_TEXTURE_WIDTH * UPPER_EMBLEM_TEXTURE_HEIGHT];
 uint32_t s_lower[LOWER_EMBLEM_TEXTURE_WIDTH * LOWER_EMBLEM_TEXTURE_HEIGHT];
@@ -39,7 +39,7 @@ CGTabardModelFrame* This(lua_State* L) { return FrameScript_GetThis<CGTabardMode
 CGPlayer_C* Player() { return ClntObjMgrGetActivePlayerObjectChecked(); }
 
 int32_t OnCanSaveRecord(uint32_t, const uint64_t*, uintptr_t, int32_t) {
-  FrameScript_SignalEvent(kEventTabardCanSaveChanged);
+  FrameScript_SignalEvent(EVENT_TABARD_CANSAVE_CHANGED);
   return 1;
 }
 

@@ -18,13 +18,10 @@
 #include "PlayerLoot.h"
 #include "Portrait.h"
 #include "SStr.h"
+#include "ScriptEventIds.h"
 
 namespace {
 
-const uint32_t kEventLootOpened = 239;
-const uint32_t kEventLootSlotCleared = 240;
-const uint32_t kEventLootClosed = 241;
-const uint32_t kEventLootBindConfirm = 258;
 const uint32_t kErrLootNoUi = 125;
 const uint32_t kBindOnPickup = 1;
 const uint32_t kFishingLoot = 3;
@@ -92,7 +89,7 @@ int32_t RecordArrived(uint32_t, const uint64_t*, uintptr_t userArg, int32_t) {
   LOOTENTRY& entry = s_loot.entries[userArg];
   if (!entry.waiting) return 1;
   entry.waiting = false;
-  if (s_loot.awaited && --s_loot.awaited == 0) FrameScript_SignalEvent(kEventLootOpened);
+  if (s_loot.awaited && --s_loot.awaited == 0) FrameScript_SignalEvent(EVENT_LOOT_OPENED);
   return 1;
 }
 
@@ -267,7 +264,7 @@ void LootFrameSetLoot(uint64_t guid, uint32_t money, uint32_t kind) {
   if (s_loot.guid) {
     CancelWaiting();
     s_loot.guid = 0;
-    FrameScript_SignalEvent(kEventLootClosed);
+    FrameScript_SignalEvent(EVENT_LOOT_CLOSED);
   }
   if (!guid) return;
   s_loot = LOOTWINDOW{};
@@ -289,7 +286,7 @@ void LootFrameSetLoot(uint64_t guid, uint32_t money, uint32_t kind) {
     entry.waiting = true;
     ++s_loot.awaited;
   }
-  if (!s_loot.awaited) FrameScript_SignalEvent(kEventLootOpened);
+  if (!s_loot.awaited) FrameScript_SignalEvent(EVENT_LOOT_OPENED);
 }
 
 void LootFrameSlotCleared(uint8_t serverSlot) {
@@ -302,7 +299,7 @@ void LootFrameSlotCleared(uint8_t serverSlot) {
       if (s_loot.awaited) --s_loot.awaited;
     }
     entry = LOOTENTRY{};
-    FrameScript_SignalEventArgs(kEventLootSlotCleared, "%d", int32_t(i + 1 + (HasMoneySlot() ? 1 : 0)));
+    FrameScript_SignalEventArgs(EVENT_LOOT_SLOT_CLEARED, "%d", int32_t(i + 1 + (HasMoneySlot() ? 1 : 0)));
     ReleaseWhenEmpty();
     return;
   }
@@ -311,7 +308,7 @@ void LootFrameSlotCleared(uint8_t serverSlot) {
 void LootFrameMoneyCleared() {
   if (!s_loot.guid || s_loot.money <= 0) return;
   s_loot.money = kMoneyTaken;
-  FrameScript_SignalEventArgs(kEventLootSlotCleared, "%d", 1);
+  FrameScript_SignalEventArgs(EVENT_LOOT_SLOT_CLEARED, "%d", 1);
   ReleaseWhenEmpty();
 }
 
@@ -339,7 +336,7 @@ void LootFrameClickSlot(uint32_t index) {
     if (GameUISound().playUISound) GameUISound().playUISound("LOOTWINDOWCOINSOUND");
     CGPlayer_C::LootMoney();
     s_loot.money = kMoneyTaken;
-    FrameScript_SignalEventArgs(kEventLootSlotCleared, "%d", 1);
+    FrameScript_SignalEventArgs(EVENT_LOOT_SLOT_CLEARED, "%d", 1);
     ReleaseWhenEmpty();
     return;
   }
@@ -348,7 +345,7 @@ void LootFrameClickSlot(uint32_t index) {
   const ItemStats_C* record = Record(entry->item);
   if (record && record->m_bonding == kBindOnPickup) {
     s_loot.confirm = int32_t(entry - s_loot.entries);
-    FrameScript_SignalEventArgs(kEventLootBindConfirm, "%u", uint32_t(s_loot.confirm + 1));
+    FrameScript_SignalEventArgs(EVENT_LOOT_BIND_CONFIRM, "%u", uint32_t(s_loot.confirm + 1));
     return;
   }
   PlayPickupSound(*entry);

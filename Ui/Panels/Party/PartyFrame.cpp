@@ -7,11 +7,9 @@
 #include "GameUIServices.h"
 #include "MinimapParty.h"
 #include "PlayerParty.h"
+#include "ScriptEventIds.h"
 
 namespace {
-
-const uint32_t kEventMembersChanged = 195;
-const uint32_t kEventUpdateLfg = 361;
 
 struct PARTYFRAME {
   uint64_t owner[PARTY_MEMBERS];  // the member each record was started for
@@ -39,7 +37,7 @@ int32_t OnLookingForGroup(void*, NETMESSAGE, uint32_t, CDataStore* msg) {
     return 1;
   }
   PartySetLookingForGroup(value);
-  FrameScript_SignalEvent(kEventUpdateLfg);
+  FrameScript_SignalEvent(EVENT_UPDATE_LFG);
   return 1;
 }
 
@@ -79,7 +77,7 @@ PARTYMEMBERSTATS* PartyFrameGetMemberData(uint64_t guid) {
 void PartyRemoveMember(uint64_t guid) {
   if (!guid) return;
   PartyClearMember(guid);
-  FrameScript_SignalEvent(kEventMembersChanged);
+  FrameScript_SignalEvent(EVENT_PARTY_MEMBERS_CHANGED);
   if (W().unitNameDirty && W().objectTypeMask && W().objectTypeMask(guid)) W().unitNameDirty(guid);
 }
 

@@ -17,11 +17,11 @@
 #include "Os/OsTime.h"
 #include "PetInfoInternal.h"
 #include "SStr.h"
+#include "ScriptEventIds.h"
 #include "SpellCooldowns.h"
 
 namespace {
 
-const uint32_t kEventPetDismissStart = 357;
 const uint32_t kErrNoPet = 233;
 const uint32_t kErrNotYourPet = 234;
 const uint32_t kErrPetNotRenameable = 235;
@@ -183,7 +183,7 @@ int Script_PetAttack(lua_State*) { return Command(PET_TYPE_ORDER, 2, GameUIGetTa
 int Script_PetDismiss(lua_State*) {
   if (!g_petInfo.pet) return 0;
   Command(PET_TYPE_ORDER, 3, 0);
-  FrameScript_SignalEventArgs(kEventPetDismissStart, "%d", 10000);
+  FrameScript_SignalEventArgs(EVENT_PET_DISMISS_START, "%d", 10000);
   return 0;
 }
 

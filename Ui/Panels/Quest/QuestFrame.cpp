@@ -11,19 +11,11 @@
 #include "QuestFrameInternal.h"
 #include "QuestTextParser.h"
 #include "SStr.h"
+#include "ScriptEventIds.h"
 
 QUESTFRAMEDATA g_questFrame;
 
 namespace {
-
-enum : uint32_t {
-  QEVENT_QUEST_GREETING = 270,
-  QEVENT_QUEST_DETAIL = 271,
-  QEVENT_QUEST_PROGRESS = 272,
-  QEVENT_QUEST_COMPLETE = 273,
-  QEVENT_QUEST_FINISHED = 274,
-  QEVENT_QUEST_ACCEPT_CONFIRM = 318,
-};
 
 // What a giver may be: an item, a unit or a game object.
 #define QUESTFRAME_GIVER_TYPES (0x2u | 0x8u | 0x20u)
@@ -66,7 +58,7 @@ void StoreItems(uint32_t column, const QUESTITEM* items, uint32_t count) {
 }
 
 void FireConfirm(const char* name) {
-  FrameScript_SignalEventArgs(QEVENT_QUEST_ACCEPT_CONFIRM, "%s%s", name ? name : "", s_confirmTitle);
+  FrameScript_SignalEventArgs(EVENT_QUEST_ACCEPT_CONFIRM, "%s%s", name ? name : "", s_confirmTitle);
 }
 
 int32_t OnSharerName(uint32_t, const uint64_t* guid, uintptr_t questId, int32_t found) {
@@ -152,7 +144,7 @@ void QuestFrameAddActiveQuest(uint32_t questId, const char* title, uint32_t leve
   SStrCopy(entry.title, title ? title : "", sizeof(entry.title));
 }
 
-void QuestFrameShowGreeting() { FrameScript_SignalEvent(QEVENT_QUEST_GREETING); }
+void QuestFrameShowGreeting() { FrameScript_SignalEvent(EVENT_QUEST_GREETING); }
 
 void QuestFrameSetRewards(const char* title, const QUESTITEM* choices, uint32_t choiceCount, const QUESTITEM* rewards,
                           uint32_t rewardCount, int32_t money, uint32_t rewardSpell, bool closeOnDecline) {
@@ -165,7 +157,7 @@ void QuestFrameSetRewards(const char* title, const QUESTITEM* choices, uint32_t 
   g_questFrame.requiredMoney = money < 0 ? uint32_t(0) - uint32_t(money) : 0;
   g_questFrame.rewardSpell = rewardSpell;
   g_questFrame.closeOnDecline = closeOnDecline;
-  FrameScript_SignalEvent(g_questFrame.state == QUESTFRAME_DETAIL ? QEVENT_QUEST_DETAIL : QEVENT_QUEST_COMPLETE);
+  FrameScript_SignalEvent(g_questFrame.state == QUESTFRAME_DETAIL ? EVENT_QUEST_DETAIL : EVENT_QUEST_COMPLETE);
 }
 
 void QuestFrameSetRequiredItems(const char* title, const QUESTITEM* items, uint32_t count, uint32_t requiredMoney,
@@ -176,7 +168,7 @@ void QuestFrameSetRequiredItems(const char* title, const QUESTITEM* items, uint3
   g_questFrame.requiredMoney = requiredMoney;
   g_questFrame.completable = completable;
   g_questFrame.closeOnDecline = closeOnDecline;
-  FrameScript_SignalEvent(QEVENT_QUEST_PROGRESS);
+  FrameScript_SignalEvent(EVENT_QUEST_PROGRESS);
 }
 
 void QuestFrameConfirmAccept(uint32_t questId, const char* title, uint64_t sharer) {
@@ -193,7 +185,7 @@ void QuestFrameClose() {
   const uint64_t giver = g_questFrame.giver;
   if (!giver) return;
   g_questFrame.giver = 0;
-  FrameScript_SignalEvent(QEVENT_QUEST_FINISHED);
+  FrameScript_SignalEvent(EVENT_QUEST_FINISHED);
   NpcInteractionEndIfGuid(giver);
 }
 

@@ -21,12 +21,12 @@
 #include "QuestFrameInternal.h"
 #include "QuestTextInternal.h"
 #include "SStr.h"
+#include "ScriptEventIds.h"
 #include "Tutorials.h"
 
 namespace {
 
 enum : uint32_t {
-  QEVENT_QUEST_ITEM_UPDATE = 275,
   QUEST_ERR_MUST_CHOOSE = 140,
   QUEST_TUTORIAL_ACCEPTED = 20,
   QUEST_PUSH_DECLINED = 3,
@@ -213,7 +213,7 @@ int Script_GetNumQuestChoices(lua_State* L) { return Count(L, 1); }
 int Script_GetNumQuestItems(lua_State* L) { return Count(L, 2); }
 
 int32_t OnItemArrived(uint32_t, const uint64_t*, uintptr_t, int32_t found) {
-  if (found) FrameScript_SignalEvent(QEVENT_QUEST_ITEM_UPDATE);
+  if (found) FrameScript_SignalEvent(EVENT_QUEST_ITEM_UPDATE);
   return 0;
 }
 

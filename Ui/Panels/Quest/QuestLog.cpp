@@ -20,10 +20,10 @@
 #include "PlayerRequests.h"
 #include "QuestLogInternal.h"
 #include "SStr.h"
+#include "ScriptEventIds.h"
 
 namespace {
 
-const uint32_t kEventQuestLogUpdate = 278;
 const uint32_t kLevelPlayer = 4;
 const uint32_t kLogOffset = PLAYER_QUEST_LOG_1_1 * 4;
 const uint32_t kLogBytes = QUESTLOG_SLOTS * 3 * 4;
@@ -205,7 +205,7 @@ const char* QuestLogHeaderName(int32_t sortId) {
   return name ? name : "";
 }
 
-void QuestLogFireUpdate() { FrameScript_SignalEvent(kEventQuestLogUpdate); }
+void QuestLogFireUpdate() { FrameScript_SignalEvent(EVENT_QUEST_LOG_UPDATE); }
 
 void QuestLogSort() {
   SORTKEY keys[QUESTLOG_MAX_ENTRIES];

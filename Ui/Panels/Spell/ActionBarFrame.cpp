@@ -15,14 +15,13 @@
 #include "ObjectClasses.h"
 #include "ObjectMgrClient.h"
 #include "SErr.h"
+#include "ScriptEventIds.h"
 #include "SpellBookCast.h"
 #include "SpellBookFrame.h"
 #include "SpellCooldowns.h"
 
 namespace {
 
-const uint32_t kEventSlotChanged = 190;
-const uint32_t kEventUpdateBonusBar = 194;
 const uint32_t kErrPassiveAbility = 146;
 const int32_t kAttributePassive = 0x40;
 const int32_t kEffectAttack = 78;
@@ -115,7 +114,7 @@ void ActionBarSetActionFromServer(uint32_t slot, uint32_t code, bool send) {
 void ActionBarSlotChanged(uint32_t slot, bool send) {
   BRASK_ASSERT(slot < NUM_ACTION_BUTTONS);
   if (send) Send(slot);
-  FrameScript_SignalEventArgs(kEventSlotChanged, "%d", int32_t(slot + 1));
+  FrameScript_SignalEventArgs(EVENT_ACTIONBAR_SLOT_CHANGED, "%d", int32_t(slot + 1));
 }
 
 void ActionBarClearSlot(uint32_t slot) {
@@ -170,7 +169,7 @@ void ActionBarUpdateBonusBar() {
   uint32_t form = SpellBookPlayerForm();
   const SpellShapeshiftFormRec* row = form ? g_spellShapeshiftFormDB.GetRecord(int32_t(form)) : nullptr;
   s_bar.bonusBarOffset = row ? row->m_col1 : 0;
-  FrameScript_SignalEvent(kEventUpdateBonusBar);
+  FrameScript_SignalEvent(EVENT_UPDATE_BONUS_ACTIONBAR);
 }
 
 int32_t ActionBarGetBonusBarOffset() { return s_bar.bonusBarOffset; }

@@ -16,6 +16,7 @@
 #include "ObjectMgrClient.h"
 #include "PlayerMelee.h"
 #include "SStr.h"
+#include "ScriptEventIds.h"
 #include "SpellBookCast.h"
 #include "SpellBookFrame.h"
 #include "SpellCast.h"
@@ -23,7 +24,6 @@
 
 namespace {
 
-const uint32_t kEventPageChanged = 189;
 const uint32_t kPathChars = 260;
 const uint32_t kIconFolderLookup = 3;
 const uint32_t kMainHandSlot = 15;
@@ -241,7 +241,7 @@ int Script_GetBonusBarOffset(lua_State* L) {
 }
 
 int Script_ChangeActionBarPage(lua_State*) {
-  FrameScript_SignalEvent(kEventPageChanged);
+  FrameScript_SignalEvent(EVENT_ACTIONBAR_PAGE_CHANGED);
   return 0;
 }
 

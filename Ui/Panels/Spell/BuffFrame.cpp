@@ -13,11 +13,11 @@
 #include "ObjectMirror.h"
 #include "Os/OsTime.h"
 #include "SStr.h"
+#include "ScriptEventIds.h"
 #include "SpellCast.h"
 
 namespace {
 
-const uint32_t kEventPlayerAurasChanged = 169;
 const uint32_t kAuraFlagCancelable = 0x1;
 const uint32_t kAuraFlagsInUse = 0xE;
 const uint32_t kHelpfulEnd = 32, kHarmfulEnd = 40;
@@ -308,7 +308,7 @@ void BuffFrameUpdate() {
   }
   FollowExpiries(player);
   AuraWords(player, s_state.seen);
-  FrameScript_SignalEvent(kEventPlayerAurasChanged);
+  FrameScript_SignalEvent(EVENT_PLAYER_AURAS_CHANGED);
 }
 
 void BuffFrameSetAuraDuration(uint32_t auraSlot, uint32_t durationMs) {

@@ -14,15 +14,11 @@
 #include "ObjectClasses.h"
 #include "ObjectFields.h"
 #include "ObjectMgrClient.h"
+#include "ScriptEventIds.h"
 #include "Tutorials.h"
 
 namespace {
 
-const uint32_t kEventSpellsChanged = 232;
-const uint32_t kEventCurrentSpellCastChanged = 233;
-const uint32_t kEventSpellUpdateCooldown = 234;
-const uint32_t kEventSpellUpdateUsable = 235;
-const uint32_t kEventUpdateShapeshiftForms = 359;
 const uint32_t kErrLearnSpell = 47;
 const uint32_t kErrLearnAbility = 48;
 const uint32_t kErrLearnRecipe = 49;
@@ -103,7 +99,7 @@ void AddForm(const SpellRec* rec, uint32_t spell, uint32_t replaced) {
     if (at < 0) return;
     s_book.forms[uint32_t(at)] = spell;
   }
-  FrameScript_SignalEvent(kEventUpdateShapeshiftForms);
+  FrameScript_SignalEvent(EVENT_UPDATE_SHAPESHIFT_FORMS);
 }
 
 void NoteSpell(const SpellRec* rec, uint32_t spell) {
@@ -207,7 +203,7 @@ void SpellBookRemoveSpell(uint32_t spell, bool keepForm) {
   int32_t form = keepForm ? -1 : FindIndex(s_book.forms, spell);
   if (form >= 0) {
     RemoveAt(&s_book.forms, uint32_t(form));
-    FrameScript_SignalEvent(kEventUpdateShapeshiftForms);
+    FrameScript_SignalEvent(EVENT_UPDATE_SHAPESHIFT_FORMS);
   }
   if (code) SpellBookFireSpellsChanged();
 }
@@ -251,7 +247,7 @@ void SpellBookUpdateCurrentSpell() {
           found = true;
         }
   }
-  FrameScript_SignalEvent(kEventCurrentSpellCastChanged);
+  FrameScript_SignalEvent(EVENT_CURRENT_SPELL_CAST_CHANGED);
 }
 
 void SpellBookSetSlot(uint32_t slot, uint32_t spell, uint32_t book) {
@@ -261,9 +257,9 @@ void SpellBookSetSlot(uint32_t slot, uint32_t spell, uint32_t book) {
   SpellBookFireSpellsChanged();
 }
 
-void SpellBookFireSpellsChanged() { FrameScript_SignalEvent(kEventSpellsChanged); }
-void SpellFireUpdateCooldown() { FrameScript_SignalEvent(kEventSpellUpdateCooldown); }
-void SpellBookFireUpdateUsable() { FrameScript_SignalEvent(kEventSpellUpdateUsable); }
+void SpellBookFireSpellsChanged() { FrameScript_SignalEvent(EVENT_SPELLS_CHANGED); }
+void SpellFireUpdateCooldown() { FrameScript_SignalEvent(EVENT_SPELL_UPDATE_COOLDOWN); }
+void SpellBookFireUpdateUsable() { FrameScript_SignalEvent(EVENT_SPELL_UPDATE_USABLE); }
 
 bool SpellBookKnowsSpell(uint32_t spell) { return s_book.known.IsSet(spell); }
 

@@ -18,6 +18,7 @@
 #include "PlayerWords.h"
 #include "SMem.h"
 #include "SStr.h"
+#include "ScriptEventIds.h"
 #include "SpellTable.h"
 #include "SpellValues.h"
 #include "Tutorials.h"
@@ -26,9 +27,6 @@ CLASSTRAINERSTATE g_classTrainer;
 
 namespace {
 
-const uint32_t kEventTrainerShow = 279;
-const uint32_t kEventTrainerUpdate = 280;
-const uint32_t kEventTrainerClosed = 281;
 const uint32_t kTutorialOwnTrainer = 12;
 const uint32_t kTutorialNpcTrainer = 13;
 
@@ -316,7 +314,7 @@ void ClassTrainerApplyFilters() {
 
 void ClassTrainerRefilter() {
   ClassTrainerApplyFilters();
-  FrameScript_SignalEvent(kEventTrainerUpdate);
+  FrameScript_SignalEvent(EVENT_TRAINER_UPDATE);
 }
 
 void ClassTrainerBuyService(uint32_t position) {
@@ -346,7 +344,7 @@ void ClassTrainerSetNpc(uint64_t trainer, uint32_t trainerType) {
     t.headerCount = 0;
     t.entryCount = 0;
     t.visibleCount = 0;
-    FrameScript_SignalEvent(kEventTrainerClosed);
+    FrameScript_SignalEvent(EVENT_TRAINER_CLOSED);
     if (closed) NpcInteractionEndIfGuid(closed);
     return;
   }
@@ -436,7 +434,7 @@ void ClassTrainerSetServiceList(const TRAINERSERVICES& list) {
   ClassTrainerApplyFilters();
   ClassTrainerSelectService(0);
   if (list.greeting) SStrCopy(t.greeting, list.greeting, sizeof(t.greeting));
-  FrameScript_SignalEvent(kEventTrainerShow);
+  FrameScript_SignalEvent(EVENT_TRAINER_SHOW);
 }
 
 void ClassTrainerUpdateList() {

@@ -12,12 +12,12 @@
 #include "FrameScriptApi.h"
 #include "FrameScriptEvents.h"
 #include "GameUIFormat.h"
+#include "ItemStatsWords.h"
 #include "ObjectClasses.h"
 #include "ObjectFields.h"
 #include "ObjectMgrClient.h"
 #include "Player.h"
 #include "SStr.h"
-#include "TooltipItemRecord.h"
 
 namespace {
 

@@ -13,6 +13,7 @@
 #include "FrameScriptApi.h"
 #include "FrameScriptEvents.h"
 #include "GameUIFormat.h"
+#include "GameUITooltipHooks.h"
 #include "ObjectClasses.h"
 #include "ObjectFields.h"
 #include "ObjectMgrClient.h"
@@ -20,7 +21,6 @@
 #include "SMem.h"
 #include "SStr.h"
 #include "SpellValues.h"
-#include "Tooltip.h"
 
 namespace {
 
@@ -36,6 +36,20 @@ const char* FormatText(char* buffer, uint32_t size, const char* token, const cha
 }
 
 const SpellRec* SpellOf(int32_t id) { return id > 0 ? g_spellDB.GetRecord(id) : nullptr; }
+
+// The tooltip's sentences (the tooltip sits above the panels); empty text without it.
+void DescribeTargets(char* text, uint32_t size, const SpellRec* spell, uint32_t effect) {
+  if (auto describe = GameUITooltip().describeSpellTargets) describe(text, size, spell, effect);
+}
+
+void DescribeEffect(char* text, uint32_t size, const SpellRec* spell, uint32_t effect, uint32_t level, bool lasting) {
+  if (auto describe = lasting ? GameUITooltip().describeSpellAura : GameUITooltip().describeSpellEffect)
+    describe(text, size, spell, effect, level, false, 1);
+}
+
+void DescribeEnchantment(char* text, uint32_t size, const SpellItemEnchantmentRec* enchantment, uint32_t effect) {
+  if (auto describe = GameUITooltip().describeEnchantmentEffect) describe(text, size, enchantment, effect, 1);
+}
 
 const SpellRec* ServiceSpell(const TrainerServiceInfo* s) {
   return s && s->spellId != TRAINER_HEADER_SPELL ? SpellOf(s->spellId) : nullptr;
@@ -86,7 +100,7 @@ void PushEffectGroup(LINES* lines, const SpellRec* t, bool lasting, const char* 
   for (uint32_t e = 0; e < TRAINER_EFFECTS; ++e) {
     used[e] = t->m_col56[e] != 0 && ((t->m_col83[e] != 0) == lasting);
     if (!used[e]) continue;
-    TooltipDescribeSpellTargets(targets[e], sizeof(targets[e]), t, e);
+    DescribeTargets(targets[e], sizeof(targets[e]), t, e);
     if (!targets[e][0]) continue;
     if (!firstTargets)
       firstTargets = targets[e];
@@ -97,10 +111,7 @@ void PushEffectGroup(LINES* lines, const SpellRec* t, bool lasting, const char* 
   for (uint32_t e = 0; e < TRAINER_EFFECTS; ++e) {
     if (!used[e]) continue;
     char line[256] = {};
-    if (lasting)
-      TooltipDescribeSpellAura(line, sizeof(line), t, e, uint32_t(level), false, 1);
-    else
-      TooltipDescribeSpellEffect(line, sizeof(line), t, e, uint32_t(level), false, 1);
+    DescribeEffect(line, sizeof(line), t, e, uint32_t(level), lasting);
     if (!line[0]) continue;
     if (!headed) {
       headed = true;
@@ -120,7 +131,7 @@ void PushEffectGroup(LINES* lines, const SpellRec* t, bool lasting, const char* 
         for (uint32_t k = 0; k < 3; ++k) {
           if (!enchantment->m_col1[k]) continue;
           char text[256] = {};
-          TooltipDescribeEnchantmentEffect(text, sizeof(text), enchantment, k, 1);
+          DescribeEnchantment(text, sizeof(text), enchantment, k);
           lines->Push(text);
         }
       }

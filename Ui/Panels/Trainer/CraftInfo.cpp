@@ -13,14 +13,12 @@
 #include "ObjectMgrClient.h"
 #include "RecipeList.h"
 #include "SStr.h"
+#include "ScriptEventIds.h"
 
 CRAFTSTATE s_craft;
 
 namespace {
 
-const uint32_t kEventShow = 332;
-const uint32_t kEventUpdate = 333;
-const uint32_t kEventClose = 334;
 const int32_t kEffectLearnSpell = 36;
 const int32_t kTargetPet = 5;
 const int32_t kDifficultyUsed = 5;
@@ -144,12 +142,12 @@ void CraftUpdateList() {
   if (s.groupCount == 1) s.groupCount = 0;
   s.rowCount += s.groupCount;
   ApplyFilters();
-  FrameScript_SignalEvent(kEventUpdate);
+  FrameScript_SignalEvent(EVENT_CRAFT_UPDATE);
 }
 
 void CraftClose() {
   S().craftType = 0;
-  FrameScript_SignalEvent(kEventClose);
+  FrameScript_SignalEvent(EVENT_CRAFT_CLOSE);
 }
 
 void CraftSetType(int32_t craftType) {
@@ -162,7 +160,7 @@ void CraftSetType(int32_t craftType) {
   s.selection = 0;
   s.expandedMask = 0xFFFFFFFFu;
   CraftUpdateList();
-  FrameScript_SignalEvent(kEventShow);
+  FrameScript_SignalEvent(EVENT_CRAFT_SHOW);
 }
 
 void CraftSelect(uint32_t position) { S().selection = RecipeSelectedSpell(S().rows, S().rowCount, position); }
@@ -175,7 +173,7 @@ CRAFTINFO* const* CraftList(uint32_t* visibleCount, uint32_t* rowCount) {
 
 void CraftApplyMasks() {
   ApplyFilters();
-  FrameScript_SignalEvent(kEventUpdate);
+  FrameScript_SignalEvent(EVENT_CRAFT_UPDATE);
 }
 
 int32_t CraftHeaderGroup(const CRAFTINFO* row) { return row->spellId < 0 ? FindGroup(row->skillLine) : -1; }

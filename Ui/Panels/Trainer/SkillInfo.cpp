@@ -10,6 +10,7 @@
 #include "ObjectMgrClient.h"
 #include "PlayerWords.h"
 #include "SStr.h"
+#include "ScriptEventIds.h"
 #include "SkillInfoInternal.h"
 #include "SpellTable.h"
 
@@ -17,7 +18,6 @@ SKILLINFOSTATE g_skillInfo;
 
 namespace {
 
-const uint32_t kEventSkillLinesChanged = 237;
 // The player's free skill points.
 const uint32_t kPlayerCharacterPoints2 = 601;
 
@@ -63,7 +63,7 @@ int32_t DisplayOrder(const SKILLTYPEINFO& type) {
   return rec ? rec->m_col10 : 0;
 }
 
-void Fire() { FrameScript_SignalEvent(kEventSkillLinesChanged); }
+void Fire() { FrameScript_SignalEvent(EVENT_SKILL_LINES_CHANGED); }
 
 }  // namespace
 

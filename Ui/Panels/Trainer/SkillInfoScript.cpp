@@ -7,13 +7,12 @@
 #include "GameUIServices.h"
 #include "Net/Opcodes.h"
 #include "ObjectClasses.h"
+#include "ScriptEventIds.h"
 #include "SkillInfo.h"
 #include "SkillInfoInternal.h"
 #include "SpellTable.h"
 
 namespace {
-
-const uint32_t kEventSkillLinesChanged = 237;
 
 // The 0-based row an index argument names (raises the usage error for a non-number).
 int64_t RowArg(lua_State* L, const char* usage) {
@@ -179,7 +178,7 @@ int Script_AcceptSkillUps(lua_State*) {
 
 int Script_CancelSkillUps(lua_State*) {
   SkillInfoClearSkillUps();
-  FrameScript_SignalEvent(kEventSkillLinesChanged);
+  FrameScript_SignalEvent(EVENT_SKILL_LINES_CHANGED);
   return 0;
 }
 

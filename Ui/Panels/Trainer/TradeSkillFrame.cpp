@@ -15,6 +15,7 @@
 #include "ObjectFields.h"
 #include "RecipeList.h"
 #include "SStr.h"
+#include "ScriptEventIds.h"
 #include "SpellTable.h"
 #include "TradeSkillFrameState.h"
 
@@ -22,9 +23,6 @@ TRADESKILLSTATE s_tradeSkill;
 
 namespace {
 
-const uint32_t kEventShow = 283;
-const uint32_t kEventUpdate = 284;
-const uint32_t kEventClose = 285;
 const uint32_t kNoSlotBit = 1u << 23;
 // Records the server has none of are remembered up to this many per profession.
 const uint32_t kMaxMissingItems = 1024;
@@ -240,12 +238,12 @@ void TradeSkillUpdateList(bool rebuildGroups) {
     if (!s.groups[k]->shown) s.subClassFilter &= ~(1u << (k & 31));
     if (s.groups[k]->collapsed) s.expandedMask &= ~(1u << (k & 31));
   }
-  FrameScript_SignalEvent(kEventUpdate);
+  FrameScript_SignalEvent(EVENT_TRADE_SKILL_UPDATE);
 }
 
 void TradeSkillClose() {
   S().skillLine = 0;
-  FrameScript_SignalEvent(kEventClose);
+  FrameScript_SignalEvent(EVENT_TRADE_SKILL_CLOSE);
 }
 
 void TradeSkillSetSkillLine(int32_t skillLine) {
@@ -265,7 +263,7 @@ void TradeSkillSetSkillLine(int32_t skillLine) {
   }
   TradeSkillUpdateList(true);
   s.lastSkillLine = skillLine;
-  if (s.rowCount) FrameScript_SignalEvent(kEventShow);
+  if (s.rowCount) FrameScript_SignalEvent(EVENT_TRADE_SKILL_SHOW);
 }
 
 void TradeSkillSelect(uint32_t position) { S().selection = RecipeSelectedSpell(S().rows, S().rowCount, position); }
@@ -278,7 +276,7 @@ TRADESKILLINFO* const* TradeSkillList(uint32_t* visibleCount, uint32_t* rowCount
 
 void TradeSkillApplyMasks() {
   ApplyFilters(true);
-  FrameScript_SignalEvent(kEventUpdate);
+  FrameScript_SignalEvent(EVENT_TRADE_SKILL_UPDATE);
 }
 
 int32_t TradeSkillHeaderGroup(const TRADESKILLINFO* row) {

@@ -10,8 +10,8 @@
 
 #include "CSimpleFrame.h"
 #include "CSimpleTexture.h"
-#include "Model/ModelHooks.h"
 #include "Model/Render/ModelRender.h"
+#include "ModelHooks.h"
 #include "ObjectClasses.h"
 #include "ObjectFields.h"
 #include "ObjectMgrClient.h"

@@ -15,13 +15,14 @@
 #include "ConsoleCommand.h"
 #include "ConsoleOutput.h"
 #include "Gx/CGxDevice/CGxTypes.h"
-#include "Model/ModelHooks.h"
+#include "ModelHooks.h"
 #include "ObjectClasses.h"
 #include "ObjectFields.h"
 #include "ObjectMgrClient.h"
 #include "ObjectTestUtil.h"
 #include "Portrait.h"
 #include "PortraitInternal.h"
+#include "ScriptEventIds.h"
 #include "ScriptEvents.h"
 #include "Services/Texture/Texture.h"
 #include "TestConsole.h"
@@ -93,7 +94,8 @@ protected:
     models.modelIsLoaded = [](HMODEL, int32_t) { return s_loaded; };
     models.modelGetCamera = [](HMODEL, int32_t) { return s_camera; };
     ModelSetHooks(&models);
-    PortraitSetHooks(PORTRAITHOOKS{Signal});
+    const PORTRAITHOOKS hooks = {Signal};
+    PortraitSetHooks(&hooks);
     ConsoleSetWriteHandler(Capture);
     // The commands stay registered for the run, as in the game.
     ConsoleTestDestroyAtExit();
@@ -111,7 +113,7 @@ protected:
     for (CGUnit_C* unit : m_units) unit->m_model = nullptr;
     objtest::LeaveWorld();
     ConsoleSetWriteHandler(nullptr);
-    PortraitSetHooks(PORTRAITHOOKS{});
+    PortraitSetHooks(nullptr);
     ModelSetHooks(nullptr);
     RegionTest::TearDown();
   }
@@ -150,8 +152,8 @@ TEST_F(PortraitTest, AQueuedUnitWaitsForItsModelsThenFiresBothEventsOncePerFrame
   s_loaded = true;
   PortraitUpdateDirty();
   PortraitUpdateDirty();
-  const std::vector<std::pair<uint64_t, uint32_t>> once = {{guid, PORTRAIT_EVENT_PORTRAIT_UPDATE},
-                                                           {guid, PORTRAIT_EVENT_MODEL_CHANGED}};
+  const std::vector<std::pair<uint64_t, uint32_t>> once = {{guid, EVENT_UNIT_PORTRAIT_UPDATE},
+                                                           {guid, EVENT_UNIT_MODEL_CHANGED}};
   EXPECT_EQ(s_events, once) << "marked twice, queued once";
 }
 
@@ -347,8 +349,8 @@ TEST_F(PortraitTest, TheDeviceLightTakesColourBytesAndAUnitVector) {
 
 TEST(PortraitEvents, TheEventIdsAreThoseOfTheGameUnitEvents) {
   ScriptEventNames();
-  EXPECT_STREQ(g_scriptEventNames[PORTRAIT_EVENT_PORTRAIT_UPDATE], "UNIT_PORTRAIT_UPDATE");
-  EXPECT_STREQ(g_scriptEventNames[PORTRAIT_EVENT_MODEL_CHANGED], "UNIT_MODEL_CHANGED");
+  EXPECT_STREQ(g_scriptEventNames[EVENT_UNIT_PORTRAIT_UPDATE], "UNIT_PORTRAIT_UPDATE");
+  EXPECT_STREQ(g_scriptEventNames[EVENT_UNIT_MODEL_CHANGED], "UNIT_MODEL_CHANGED");
 }
 
 }  // namespace

@@ -22,7 +22,9 @@
 #include "ScriptEvents.h"
 #include "UnitTestTables.h"
 #include "WorldFrame.h"
+#include "WorldFrameHooks.h"
 #include "WorldFramePick.h"
+#include "WorldView.h"
 
 using namespace testupdate;
 
@@ -66,10 +68,13 @@ protected:
     FrameScript_SetEventNames(g_scriptEventNames, NUM_SCRIPT_EVENTS);
     CursorInitialize();
     m_top = new CSimpleTop;
+    // The world asks the frame's camera through the table the program installs at start-up.
+    WorldFrameSetHooks(WorldViewFrameHooks());
     m_frame = new CGWorldFrame(nullptr);
   }
   void TearDown() override {
     delete m_frame;
+    WorldFrameSetHooks(nullptr);
     delete m_top;
     CursorShutdown();
     FrameScript_SetEventNames(nullptr, 0);

@@ -17,6 +17,8 @@
 #include "SpellTargeting.h"
 #include "TestClientDB.h"
 #include "WorldFrame.h"
+#include "WorldFrameHooks.h"
+#include "WorldView.h"
 
 using namespace spelltest;
 
@@ -54,10 +56,13 @@ protected:
     objtest::DispatchUpdate(&m_world.m_client, {testupdate::Create(kPlayer, 4, move, {{UNIT_FIELD_HEALTH, 10}}, 0x1)});
     SpellCastReset();
     m_top = new CSimpleTop;
+    // The world asks the frame's camera through the table the program installs at start-up.
+    WorldFrameSetHooks(WorldViewFrameHooks());
     m_frame = new CGWorldFrame(nullptr);
   }
   void TearDown() override {
     delete m_frame;
+    WorldFrameSetHooks(nullptr);
     delete m_top;
     SpellCastReset();
     m_world.TearDown();

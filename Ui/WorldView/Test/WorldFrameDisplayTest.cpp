@@ -5,10 +5,10 @@
 #include <unistd.h>
 
 #include "CGObject_C.h"
-#include "Model/ModelHooks.h"
 #include "Model/Render/ModelRender.h"
 #include "Model/Render/ModelRenderPass.h"
 #include "Model/Render/ModelTransform.h"
+#include "ModelHooks.h"
 #include "ModelRenderFixture.h"
 #include "ObjectFields.h"
 #include "ObjectMgrClient.h"

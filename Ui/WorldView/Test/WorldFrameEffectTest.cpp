@@ -18,6 +18,8 @@
 #include "UnitTestTables.h"
 #include "WorldFrame.h"
 #include "WorldFrameDecal.h"
+#include "WorldFrameHooks.h"
+#include "WorldView.h"
 
 namespace {
 
@@ -41,6 +43,8 @@ TEST(WorldFrameDecalTest, WithoutADeviceNoTextureLoadsAndNoEffectRuns) {
   objtest::EnterWorld(&client);
   FrameScript_Initialize();
   CSimpleTop* top = new CSimpleTop;
+  // The world asks the frame's camera through the table the program installs at start-up.
+  WorldFrameSetHooks(WorldViewFrameHooks());
   CGWorldFrame* frame = new CGWorldFrame(nullptr);
   EXPECT_EQ(CGWorldFrame::s_spellShadowTexture[0], nullptr);
   EXPECT_EQ(CGWorldFrame::s_spellShadowTexture[1], nullptr);
@@ -49,6 +53,7 @@ TEST(WorldFrameDecalTest, WithoutADeviceNoTextureLoadsAndNoEffectRuns) {
   EXPECT_FALSE(CGWorldFrame::FullScreenEffectActive());
   CGWorldFrame::SetFullScreenEffect(nullptr);
   delete frame;
+  WorldFrameSetHooks(nullptr);
   delete top;
   FrameScript_Destroy();
   objtest::LeaveWorld();

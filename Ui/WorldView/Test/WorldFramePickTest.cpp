@@ -10,7 +10,7 @@
 
 #include "ClientDBRead.h"
 #include "DBClient.h"
-#include "Model/ModelHooks.h"
+#include "ModelHooks.h"
 #include "Net/NetClient.h"
 #include "ObjectClasses.h"
 #include "ObjectFields.h"

@@ -22,7 +22,9 @@
 #include "UIBindings.h"
 #include "UnitTestTables.h"
 #include "WorldFrame.h"
+#include "WorldFrameHooks.h"
 #include "WorldFrameInternal.h"
+#include "WorldView.h"
 
 using namespace testupdate;
 
@@ -54,6 +56,8 @@ protected:
     objtest::EnterWorld(&m_client);
     FrameScript_Initialize();
     m_top = new CSimpleTop;
+    // The world asks the frame's camera through the table the program installs at start-up.
+    WorldFrameSetHooks(WorldViewFrameHooks());
     m_frame = new CGWorldFrame(nullptr);
     UIBindingsInitialize(nullptr, nullptr);
     m_bindings = CGUIBindings::GetActive();
@@ -72,6 +76,7 @@ protected:
   void TearDown() override {
     UIBindingsShutdown();
     delete m_frame;
+    WorldFrameSetHooks(nullptr);
     delete m_top;
     FrameScript_Destroy();
     objtest::LeaveWorld();

@@ -27,7 +27,9 @@
 #include "UnitTestTables.h"
 #include "World.h"
 #include "WorldFrame.h"
+#include "WorldFrameHooks.h"
 #include "WorldFrameInternal.h"
+#include "WorldView.h"
 
 using namespace testupdate;
 
@@ -60,6 +62,8 @@ protected:
     NetClientSetHooks(&net);
     s_sent.clear();
     m_top = new CSimpleTop;
+    // The world asks the frame's camera through the table the program installs at start-up.
+    WorldFrameSetHooks(WorldViewFrameHooks());
     m_frame = new CGWorldFrame(nullptr);
     Move at;
     at.x = 11.0f;
@@ -73,6 +77,7 @@ protected:
   }
   void TearDown() override {
     delete m_frame;
+    WorldFrameSetHooks(nullptr);
     delete m_top;
     NetClientSetHooks(nullptr);
     ClientServices_Destroy();

@@ -6,15 +6,23 @@
 #include "Model/Render/ModelTransform.h"
 #include "Services/Effects/EffectManager.h"
 
+namespace {
+
+bool s_initialized = false;
+
+}  // namespace
+
 void ModelInitialize() {
   MDLFileInitialize();
   ModelAnimInitialize();
   ModelRenderInitialize();
   ModelLoadInitialize();
   ModelEffectsCallsInstall();
+  s_initialized = true;
 }
 
 void ModelShutdown() {
+  s_initialized = false;
   // The emitters that outlived their models go first: their particle models return
   // to the cache emptied below.
   ParticleManagerDestroy();
@@ -30,3 +38,5 @@ void ModelShutdown() {
   ModelRenderShutdown();
   ModelAnimShutdown();
 }
+
+bool ModelIsInitialized() { return s_initialized; }

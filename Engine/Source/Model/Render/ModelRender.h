@@ -63,6 +63,8 @@ typedef void (*MODELENVCALLBACK)(void* user, const C3Vector& position, const C3V
 // matrix pool, render pass, the loader's scheduling callbacks).
 void ModelInitialize();
 void ModelShutdown();
+// Between the two: models can be made.
+bool ModelIsInitialized();
 
 // A new model of a file, or null. The status gets the load's messages (null: none).
 HMODEL ModelCreate(const char* fileName, const MODELCREATEOPTIONS* options, CStatus* status);

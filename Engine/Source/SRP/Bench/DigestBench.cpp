@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "BenchCompare.h"
-#include "SRP/Md5.h"
-#include "SRP/Sha1.h"
+#include "SRP/Digest/Md5.h"
+#include "SRP/Digest/Sha1.h"
 
 // OpenSSL 3 keeps the low-level digest calls only as deprecated.
 #pragma GCC diagnostic ignored "-Wdeprecated-declarations"

@@ -1,8 +1,8 @@
-#include "SRP/Md5.h"
+#include "SRP/Digest/Md5.h"
 
 #include <cstring>
 
-#include "SRP/DigestBlock.h"
+#include "SRP/Digest/DigestBlock.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
-#include "SRP/Sha1.h"
+#include "SRP/Digest/Sha1.h"
 
-#include "SRP/DigestBlock.h"
+#include "SRP/Digest/DigestBlock.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <cstring>
 #include <string>
 
-#include "SRP/Md5.h"
-#include "SRP/Sha1.h"
+#include "SRP/Digest/Md5.h"
+#include "SRP/Digest/Sha1.h"
 
 namespace {
 

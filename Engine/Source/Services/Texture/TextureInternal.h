@@ -6,6 +6,18 @@
 #include "Base/Handle.h"
 #include "Base/Status.h"
 #include "Services/Texture/Texture.h"
+#include "Texture/PixelFormat.h"
+
+// The device texture format a CPU image of this format uploads as: the blit formats number
+// the device's formats alike.
+static_assert(uint32_t(BlitFormat_Argb8888) == uint32_t(GxTex_Argb8888) &&
+                  uint32_t(BlitFormat_Rgb565) == uint32_t(GxTex_Rgb565) &&
+                  uint32_t(BlitFormat_Dxt5) == uint32_t(GxTex_Dxt5) &&
+                  uint32_t(BlitFormats_Last) == uint32_t(GxTexFormats_Last),
+              "the blit formats are the device's texture formats");
+inline EGxTexFormat PixelFormatToGxFormat(EPixelFormat pixelFormat) {
+  return EGxTexFormat(PixelFormatToBlitFormat(pixelFormat));
+}
 
 struct CAsyncObject;
 class CTextureHash;

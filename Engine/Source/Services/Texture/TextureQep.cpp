@@ -147,7 +147,7 @@ void UpdateQepTextureAsync(EGxTexCommand command, uint32_t width, uint32_t heigh
     BRASK_ASSERT(texture->mipBits);
     EPixelFormat format = texture->dataFormat;
     bool dxt = format == PIXEL_DXT1 || format == PIXEL_DXT3 || format == PIXEL_DXT5;
-    pitch = dxt ? BlitRowSize(EBlitFormat(PixelFormatToGxFormat(format)), width) : width * GetBitDepth(format) / 8;
+    pitch = dxt ? BlitRowSize(PixelFormatToBlitFormat(format), width) : width * GetBitDepth(format) / 8;
     pixels = texture->mipBits[level];
   } else {
     texture->mipBits = nullptr;

@@ -161,8 +161,8 @@ bool CQEPFile::LockInto(EPixelFormat pixelFormat, uint32_t level, uint8_t* dest,
   if (!GetLockSize(pixelFormat, level, &size, stride)) return false;
   uint32_t w, h;
   LevelSize(level, &w, &h);
-  EBlitFormat from = EBlitFormat(PixelFormatToGxFormat(EPixelFormat(stored)));
-  EBlitFormat to = EBlitFormat(PixelFormatToGxFormat(pixelFormat));
+  EBlitFormat from = PixelFormatToBlitFormat(EPixelFormat(stored));
+  EBlitFormat to = PixelFormatToBlitFormat(pixelFormat);
   Blit(NQuorrel::C2iVector(int32_t(w), int32_t(h)), BlitAlpha_Copy, data, int32_t(BlitRowSize(from, w)), from, dest,
        int32_t(*stride), to);
   return true;
@@ -179,7 +179,7 @@ bool CQEPFile::Lock(EPixelFormat pixelFormat, uint32_t level, const void** bits,
     uint32_t w, h;
     LevelSize(level, &w, &h);
     *bits = m_inMemoryImage + m_header.mipOffsets[level];
-    *stride = BlitRowSize(EBlitFormat(PixelFormatToGxFormat(pixelFormat)), w);
+    *stride = BlitRowSize(PixelFormatToBlitFormat(pixelFormat), w);
     return true;
   }
   uint32_t size = 0;

@@ -30,6 +30,28 @@ function CharacterModelFrame_Rotate(delta)
   CharacterModelFrame:SetRotation(CHARACTER_MODEL_ROTATION)
 end
 
+function CharacterFrame_OnLoad()
+  this:RegisterEvent("UNIT_NAME_UPDATE")
+  this:RegisterEvent("UNIT_LEVEL")
+  this:RegisterEvent("UNIT_STATS")
+  this:RegisterEvent("UNIT_RESISTANCES")
+  this:RegisterEvent("PLAYER_ENTERING_WORLD")
+end
+
+-- The title is the player's name; the stats show their value with the buffs in it.
+function CharacterFrame_Update()
+  CharacterFrameHeaderText:SetText(UnitName("player") or "")
+  local race, class = UnitRace("player"), UnitClass("player")
+  CharacterLevelText:SetText(string.format(PLAYER_LEVEL, UnitLevel("player") or 0, race or "", class or ""))
+  for i = 1, 5 do
+    local _, stat = UnitStat("player", i)
+    local name = getglobal("SPELL_STAT" .. (i - 1) .. "_NAME")
+    getglobal("CharacterStat" .. i):SetText(string.format(STAT_TEMPLATE, name, stat or 0))
+  end
+  local _, armor = UnitArmor("player")
+  CharacterArmorText:SetText(string.format(STAT_TEMPLATE, ARMOR, armor or 0))
+end
+
 function CharacterFrame_Toggle()
   if CharacterFrame:IsVisible() then
     CharacterFrame:Hide()

@@ -31,8 +31,6 @@ struct UNITCOMBATHOOKS {
   // away from (or toward) a position.
   void (*playEffect)(uint64_t unit, int32_t effectId, float scale);
   void (*modelFlinch)(uint64_t unit, const NQuorrel::C3Vector& from, bool toward);
-  // The active player's spell-log lines held until its swing lands.
-  void (*releaseSpellLogLines)();
 };
 // Installs the table (copied); null restores the empty one.
 void UnitCombatSetHooks(const UNITCOMBATHOOKS* hooks);

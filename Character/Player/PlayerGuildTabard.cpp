@@ -48,7 +48,7 @@ int32_t PlayerOnTabardVendorActivate(void*, NETMESSAGE msgId, uint32_t, CDataSto
       component->m_geosetsDirty = 1;
     }
   }
-  FrameScript_SignalEvent(PLAYEREVENT_OPEN_TABARD_FRAME);
+  FrameScript_SignalEvent(EVENT_OPEN_TABARD_FRAME);
   return 1;
 }
 
@@ -67,8 +67,8 @@ int32_t PlayerOnGuildEmblemRecord(uint32_t guildId, const uint64_t* playerGuid, 
 
 bool CGPlayer_C::UpdateGuildDisplay() {
   MarkPlayerNameDirty();
-  FrameScript_SignalEvent(PLAYEREVENT_TABARD_CANSAVE_CHANGED);
-  ScriptEventsSignalUnitEvent(m_guid, PLAYEREVENT_PLAYER_GUILD_UPDATE);
+  FrameScript_SignalEvent(EVENT_TABARD_CANSAVE_CHANGED);
+  ScriptEventsSignalUnitEvent(m_guid, EVENT_PLAYER_GUILD_UPDATE);
   return ApplyEquippedTabard(this);
 }
 

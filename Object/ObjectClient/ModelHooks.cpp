@@ -1,10 +1,11 @@
-#include "ClientModelHooks.h"
+// The objects' model table: a test's recorder when one is installed, else the
+// renderer's calls.
+#include "ModelHooks.h"
 
 #include <cmath>
 
 #include "Base/Handle.h"
 #include "Base/Status.h"
-#include "Model/ModelHooks.h"
 #include "Model/Render/ModelAnim.h"
 #include "Model/Render/ModelBounds.h"
 #include "Model/Render/ModelCollision.h"
@@ -100,6 +101,12 @@ int32_t Attach(HMODEL parent, uint32_t linkPoint, HMODEL child, float scale) {
   return ModelAttach(parent, linkPoint, child, scale);
 }
 
+HMODEL FirstAttached(HMODEL model, uint32_t linkPoint) {
+  HMODEL first = nullptr;
+  uint32_t count = 1;
+  return ModelGetAttachedModels(model, linkPoint, &first, &count) && count ? first : nullptr;
+}
+
 void SetInstanceColor(HMODEL model, const uint32_t* color, int32_t children) {
   if (model && color) ModelSetInstanceColor(model, color, children);
 }
@@ -114,29 +121,8 @@ void BuildWorldMatrix(HMODEL, const C3Vector& position, const C3Vector&, float f
   *out = m;
 }
 
-}  // namespace
-
-void ObjectModelCreateOptions(uint32_t typeMask, uint32_t typeFlags, MODELCREATEOPTIONS* options) {
-  *options = MODELCREATEOPTIONS();
-  options->flags = typeFlags | 0x202Au;
-  if (CWorld::s_enables & CWorld::Enable_Anisotropic) {
-    options->flags |= MODEL_OPT_ANISOTROPIC | (uint32_t(CWorld::s_anisotropyShift) << 17);
-  } else if (CWorld::s_enables & CWorld::Enable_Trilinear) {
-    options->flags |= MODEL_OPT_FILTER_4;
-  }
-  OBJECTNAMELIST animations = ObjectAnimationNames(typeMask);
-  OBJECTNAMELIST bones = ObjectKeyBoneNames(typeMask);
-  OBJECTNAMELIST cameras = ObjectCameraNames(typeMask);
-  if (bones.count) options->flags |= MODEL_OPT_BONE_NAMES | MODEL_OPT_CAMERA_NAMES;
-  options->sequenceNames = animations.names;
-  options->numSequenceNames = animations.count;
-  options->boneNames = bones.names;
-  options->numBoneNames = bones.count;
-  options->cameraNames = cameras.names;
-  options->numCameraNames = cameras.count;
-}
-
-void ClientModelHooksInstall() {
+// The renderer's table; the entries it has no call for stay null.
+constexpr MODELHOOKS RendererHooks() {
   MODELHOOKS hooks = {};
   hooks.modelCreate = Create;
   hooks.objectCreateModel = ObjectCreateModel;
@@ -181,6 +167,7 @@ void ClientModelHooksInstall() {
   hooks.modelGetGroundMatrixBlended = ModelGetGroundMatrixBlended;
   hooks.modelAttach = Attach;
   hooks.modelDetachAllAt = ModelDetachAllAt;
+  hooks.modelGetFirstAttached = FirstAttached;
   // The portraits' cameras of unit models.
   hooks.modelGetCamera = ModelGetCamera;
   hooks.cameraRelease = [](HCAMERA camera) { HandleRelease(camera); };
@@ -197,5 +184,45 @@ void ClientModelHooksInstall() {
   hooks.modelSetObjectAnimationSpeed = ModelSetObjectAnimationSpeed;
   hooks.modelClearObjectLookDirection = ModelClearObjectLookDirection;
   hooks.modelWaitForLoad = [](HMODEL model) { ModelWaitForLoad(model, 0); };
-  ModelSetHooks(&hooks);
+  return hooks;
 }
+
+constexpr MODELHOOKS s_renderer = RendererHooks();
+constexpr MODELHOOKS s_none = {};
+MODELHOOKS s_installed = {};
+bool s_haveInstalled = false;
+
+}  // namespace
+
+void ObjectModelCreateOptions(uint32_t typeMask, uint32_t typeFlags, MODELCREATEOPTIONS* options) {
+  *options = MODELCREATEOPTIONS();
+  options->flags = typeFlags | 0x202Au;
+  if (CWorld::s_enables & CWorld::Enable_Anisotropic) {
+    options->flags |= MODEL_OPT_ANISOTROPIC | (uint32_t(CWorld::s_anisotropyShift) << 17);
+  } else if (CWorld::s_enables & CWorld::Enable_Trilinear) {
+    options->flags |= MODEL_OPT_FILTER_4;
+  }
+  OBJECTNAMELIST animations = ObjectAnimationNames(typeMask);
+  OBJECTNAMELIST bones = ObjectKeyBoneNames(typeMask);
+  OBJECTNAMELIST cameras = ObjectCameraNames(typeMask);
+  if (bones.count) options->flags |= MODEL_OPT_BONE_NAMES | MODEL_OPT_CAMERA_NAMES;
+  options->sequenceNames = animations.names;
+  options->numSequenceNames = animations.count;
+  options->boneNames = bones.names;
+  options->numBoneNames = bones.count;
+  options->cameraNames = cameras.names;
+  options->numCameraNames = cameras.count;
+}
+
+void ModelSetHooks(const MODELHOOKS* hooks) {
+  s_installed = hooks ? *hooks : MODELHOOKS{};
+  s_haveInstalled = hooks != nullptr;
+}
+
+const MODELHOOKS& ModelHooks() {
+  if (s_haveInstalled) return s_installed;
+  // Objects made before the renderer starts (or after it stops) have no model.
+  return ModelIsInitialized() ? s_renderer : s_none;
+}
+
+bool ModelHooksFromRenderer() { return !s_haveInstalled && ModelIsInitialized(); }

@@ -26,6 +26,7 @@
 #include "PlayerRequests.h"
 #include "PlayerVoice.h"
 #include "SErr.h"
+#include "ScriptEventIds.h"
 #include "Sound/SoundInterface.h"
 #include "Tutorials.h"
 
@@ -109,7 +110,7 @@ const char* AreaName(uint32_t areaId) {
 }
 
 void FireTicket(uint32_t category, const char* text) {
-  FrameScript_SignalEventArgs(PLAYEREVENT_UPDATE_TICKET, "%d%s", int32_t(category), text);
+  FrameScript_SignalEventArgs(EVENT_UPDATE_TICKET, "%d%s", int32_t(category), text);
 }
 
 void SendGetTicket() {
@@ -168,7 +169,7 @@ void OnOpenContainer(CDataStore* msg) {
   CGPlayer_C* player = ClntObjMgrGetActivePlayerObjectChecked();
   if (!player) return;
   if (container == player->GetGUID()) {
-    FrameScript_SignalEventArgs(PLAYEREVENT_BAG_OPEN, "%d", 0);
+    FrameScript_SignalEventArgs(EVENT_BAG_OPEN, "%d", 0);
     return;
   }
   // The four equipped bags, then the six bank bags.
@@ -176,7 +177,7 @@ void OnOpenContainer(CDataStore* msg) {
   for (uint32_t i = 0; i < NUM_OPENABLE_BAGS; ++i) {
     uint64_t guid = player->m_bag.SlotGUID(kBagSlots[i]);
     if (guid && guid == container) {
-      FrameScript_SignalEventArgs(PLAYEREVENT_BAG_OPEN, "%d", int32_t(i + 1));
+      FrameScript_SignalEventArgs(EVENT_BAG_OPEN, "%d", int32_t(i + 1));
       return;
     }
   }
@@ -201,7 +202,7 @@ void OnLevelUp(CDataStore* msg) {
     TriggerTutorial(2);
   }
   if (level > 9) TriggerTutorial(21);
-  FrameScript_SignalEventArgs(PLAYEREVENT_PLAYER_LEVEL_UP, "%d%d%d%d%d%d%d%d%d", int32_t(level), int32_t(values[1]),
+  FrameScript_SignalEventArgs(EVENT_PLAYER_LEVEL_UP, "%d%d%d%d%d%d%d%d%d", int32_t(level), int32_t(values[1]),
                               int32_t(values[2]), level > 9 ? 1 : 0, int32_t(values[7]), int32_t(values[8]),
                               int32_t(values[9]), int32_t(values[10]), int32_t(values[11]));
 }
@@ -479,7 +480,7 @@ int32_t PlayerOnMessage(void*, NETMESSAGE msgId, uint32_t, CDataStore* msg) {
     case SMSG_CHAT_WRONG_FACTION: DisplayGameError(PERR_CHAT_WRONG_FACTION); break;
     case SMSG_GMTICKET_SYSTEMSTATUS:
       msg->Get32(value);
-      FrameScript_SignalEventArgs(PLAYEREVENT_UPDATE_GM_STATUS, "%d", int32_t(value));
+      FrameScript_SignalEventArgs(EVENT_UPDATE_GM_STATUS, "%d", int32_t(value));
       break;
     case MSG_QUEST_PUSH_RESULT: OnQuestPushResult(msg); break;
     default: return 0;

@@ -9,6 +9,7 @@
 #include "PlayerEvents.h"
 #include "PlayerPanelHooks.h"
 #include "PlayerRequests.h"
+#include "ScriptEventIds.h"
 
 namespace {
 
@@ -51,11 +52,10 @@ void CGPlayer_C::ReadItemResult(uint32_t opcode, CDataStore* msg) {
     msg->Get32(waitMs);
     if (Cut(msg, opcode)) return;
     ShowPage(item, false);
-    FrameScript_SignalEventArgs(PLAYEREVENT_ITEM_TEXT_TRANSLATION, "%f", double(waitMs) * 0.001);
+    FrameScript_SignalEventArgs(EVENT_ITEM_TEXT_TRANSLATION, "%f", double(waitMs) * 0.001);
   } else {
     const PLAYERPANELHOOKS& panels = PlayerPanelHooks();
-    if (panels.itemTextGetObject && panels.itemTextGetObject() == item)
-      FrameScript_SignalEvent(PLAYEREVENT_ITEM_TEXT_CLOSED);
+    if (panels.itemTextGetObject && panels.itemTextGetObject() == item) FrameScript_SignalEvent(EVENT_ITEM_TEXT_CLOSED);
   }
 }
 

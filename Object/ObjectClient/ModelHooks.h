@@ -1,11 +1,12 @@
 // The model layer as the client objects use it: model creation, loading state,
-// animation, cameras, bounds, alpha, placement and drawing. The model frames and
-// the frame root's cursor model call the renderer directly; the objects' models
-// stay behind this table, which the program leaves empty until the objects'
-// presentation (their display records, models and attachments) is built over the
-// renderer. Every entry may be null: a null creation gives no model, so nothing
-// else is ever asked of one; with a model, a null question answers "no" (not
-// loaded, no camera, no box) and a null action does nothing. Tests install recorders.
+// animation, cameras, bounds, alpha, placement and drawing. Without an installed
+// table it is the renderer's own (ModelHooks.cpp): models made with the objects'
+// vocabularies and the world's texture filtering, animated, placed and drawn by
+// the renderer, whose missing calls stay null; before the renderer is initialised
+// and after its shutdown it is empty. Tests install recorders. Every entry may be
+// null: a null creation gives no model, so nothing else is ever asked of one;
+// with a model, a null question answers "no" (not loaded, no camera, no box) and a
+// null action does nothing.
 //
 // Main thread only.
 #pragma once
@@ -124,6 +125,8 @@ struct MODELHOOKS {
   // a key-bone id.
   int32_t (*modelAttach)(HMODEL parent, uint32_t linkPoint, HMODEL child, float scale);
   int32_t (*modelDetachAllAt)(HMODEL parent, uint32_t linkPoint);
+  // The first child attached at a link point (a new reference), or null.
+  HMODEL (*modelGetFirstAttached)(HMODEL model, uint32_t linkPoint);
   int32_t (*modelHasLinkPoint)(HMODEL model, uint32_t linkPoint);
   int32_t (*modelHasObjectId)(HMODEL model, uint32_t objectId);
   // A colour (ARGB) multiplying the model's (white: none), children too when set.
@@ -147,6 +150,13 @@ struct MODELHOOKS {
   // World entry: blocks until the model's file is read and its textures loaded.
   void (*modelWaitForLoad)(HMODEL model);
 };
-// Installs the table (copied); null restores the empty one.
+// Installs a test's table (copied); null restores the renderer's.
 void ModelSetHooks(const MODELHOOKS* hooks);
 const MODELHOOKS& ModelHooks();
+// Whether ModelHooks is the renderer's table: no test's installed, the renderer started.
+bool ModelHooksFromRenderer();
+
+// What an object's model is created with: its type's flags with the objects' own
+// and the world's texture filtering, and its type's animation, key-bone and camera
+// names.
+void ObjectModelCreateOptions(uint32_t typeMask, uint32_t typeFlags, MODELCREATEOPTIONS* options);

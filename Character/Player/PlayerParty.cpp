@@ -37,15 +37,6 @@ enum PARTYERROR : uint32_t {
   PERR_IGNORING_YOU_S = 306,
 };
 
-enum PARTYEVENT : uint32_t {
-  PARTYEVENT_UNIT_HEALTH = 14,
-  PARTYEVENT_UNIT_MANA = 15,  // + power type
-  PARTYEVENT_UNIT_MAXHEALTH = 20,
-  PARTYEVENT_UNIT_MAXMANA = 21,  // + power type
-  PARTYEVENT_UNIT_PVP_UPDATE = 160,
-  PARTYEVENT_PARTY_MEMBERS_CHANGED = 195,
-};
-
 #define PARTY_NAME_SIZE 48u
 #define PARTY_LIST_NAME_SIZE 32u
 // Mana, rage, focus, energy, happiness: the power types with unit events.
@@ -210,14 +201,14 @@ int32_t PlayerOnPartyMemberStats(void*, NETMESSAGE, uint32_t, CDataStore* msg) {
   uint32_t oldMaxPower = record->maxPower;
   bool oldPvp = (record->status & PARTY_STATUS_PVP) != 0;
   *record = read;
-  ScriptEventsSignalUnitEvent(guid, PARTYEVENT_UNIT_HEALTH);
-  ScriptEventsSignalUnitEvent(guid, PARTYEVENT_UNIT_MAXHEALTH);
+  ScriptEventsSignalUnitEvent(guid, EVENT_UNIT_HEALTH);
+  ScriptEventsSignalUnitEvent(guid, EVENT_UNIT_MAXHEALTH);
   if (read.powerType < PARTY_POWER_TYPES) {
-    ScriptEventsSignalUnitEvent(guid, PARTYEVENT_UNIT_MANA + read.powerType);
-    ScriptEventsSignalUnitEvent(guid, PARTYEVENT_UNIT_MAXMANA + read.powerType);
+    ScriptEventsSignalUnitEvent(guid, EVENT_UNIT_MANA + read.powerType);
+    ScriptEventsSignalUnitEvent(guid, EVENT_UNIT_MAXMANA + read.powerType);
   }
-  if (read.maxPower != oldMaxPower) FrameScript_SignalEvent(PARTYEVENT_PARTY_MEMBERS_CHANGED);
-  if (((read.status & PARTY_STATUS_PVP) != 0) != oldPvp) ScriptEventsSignalUnitEvent(guid, PARTYEVENT_UNIT_PVP_UPDATE);
+  if (read.maxPower != oldMaxPower) FrameScript_SignalEvent(EVENT_PARTY_MEMBERS_CHANGED);
+  if (((read.status & PARTY_STATUS_PVP) != 0) != oldPvp) ScriptEventsSignalUnitEvent(guid, EVENT_UNIT_PVP_UPDATE);
   return 1;
 }
 

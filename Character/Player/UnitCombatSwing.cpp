@@ -9,6 +9,7 @@
 #include "ObjectClasses.h"
 #include "ObjectMgrClient.h"
 #include "PlayerMelee.h"
+#include "PlayerSpellLog.h"
 #include "SErr.h"
 #include "UnitAnimation.h"
 #include "UnitCombat.h"
@@ -77,9 +78,9 @@ void SendBare(uint32_t opcode, const uint64_t* guid) {
   ClntObjMgrSend(&msg);
 }
 
+// The active player's spell-log lines held until its swing lands.
 void ReleaseSpellLogLines(const CGUnit_C& unit) {
-  const UNITCOMBATHOOKS& hooks = UnitCombatHooks();
-  if (unit.IsActivePlayer() && hooks.releaseSpellLogLines) hooks.releaseSpellLogLines();
+  if (unit.IsActivePlayer()) PlayerFlushPendingSpellLog();
 }
 
 // The pending swing's victim; null when none is pending or it is gone.

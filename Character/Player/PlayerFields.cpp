@@ -122,14 +122,14 @@ int32_t FireForPlayer(uint64_t, uint32_t, uint32_t, const void*, void* param) {
 }
 
 int32_t OnBankSlotChanged(uint64_t guid, uint32_t, uint32_t, const void*, void*) {
-  if (PlayerOf(guid)) FrameScript_SignalEvent(PLAYEREVENT_PLAYERBANKSLOTS_CHANGED);
+  if (PlayerOf(guid)) FrameScript_SignalEvent(EVENT_PLAYERBANKSLOTS_CHANGED);
   return 1;
 }
 
 int32_t OnMoneyChanged(uint64_t, uint32_t, uint32_t, const void*, void*) {
   SoundInterfacePlayUISound("LOOTWINDOWCOINSOUND");
   if (PlayerPanelHooks().classTrainerUpdateList) PlayerPanelHooks().classTrainerUpdateList();
-  FrameScript_SignalEvent(PLAYEREVENT_PLAYER_MONEY);
+  FrameScript_SignalEvent(EVENT_PLAYER_MONEY);
   return 1;
 }
 
@@ -150,20 +150,20 @@ int32_t OnPetChanged(uint64_t guid, uint32_t, uint32_t, const void* oldBytes, vo
     if (previous && ClntObjMgrFindObject(previous)) ScriptEventsUnwatchUnit(previous);
     if (current && ClntObjMgrFindObject(current)) ScriptEventsWatchUnit(current);
   }
-  FrameScript_SignalEvent(PLAYEREVENT_PLAYER_PET_CHANGED);
+  FrameScript_SignalEvent(EVENT_PLAYER_PET_CHANGED);
   return 1;
 }
 
 int32_t OnFormChanged(uint64_t, uint32_t, uint32_t, const void*, void*) {
-  FrameScript_SignalEvent(PLAYEREVENT_SPELLS_CHANGED);
-  FrameScript_SignalEvent(PLAYEREVENT_ACTIONBAR_UPDATE_STATE);
-  FrameScript_SignalEvent(PLAYEREVENT_UPDATE_BONUS_ACTIONBAR);
+  FrameScript_SignalEvent(EVENT_SPELLS_CHANGED);
+  FrameScript_SignalEvent(EVENT_ACTIONBAR_UPDATE_STATE);
+  FrameScript_SignalEvent(EVENT_UPDATE_BONUS_ACTIONBAR);
   return 1;
 }
 
 void FireAttackAndDefense() {
-  FrameScript_SignalEventArgs(PLAYEREVENT_UNIT_ATTACK, "%s", "player");
-  FrameScript_SignalEventArgs(PLAYEREVENT_UNIT_DEFENSE, "%s", "player");
+  FrameScript_SignalEventArgs(EVENT_UNIT_ATTACK, "%s", "player");
+  FrameScript_SignalEventArgs(EVENT_UNIT_DEFENSE, "%s", "player");
 }
 
 int32_t OnSkillValueChanged(uint64_t guid, uint32_t offset, uint32_t, const void* oldBytes, void*) {
@@ -205,7 +205,7 @@ int32_t OnSkillBonusChanged(uint64_t guid, uint32_t, uint32_t, const void*, void
 }
 
 int32_t OnRestStateChanged(uint64_t guid, uint32_t, uint32_t, const void*, void*) {
-  FrameScript_SignalEvent(PLAYEREVENT_UPDATE_EXHAUSTION);
+  FrameScript_SignalEvent(EVENT_UPDATE_EXHAUSTION);
   CGPlayer_C* player = PlayerOf(guid);
   if (!player) return 1;
   uint32_t state = player->m_playerData[PLAYER_REST_STATE_OFFSET / 4] >> 24;
@@ -221,14 +221,14 @@ int32_t OnRestStateChanged(uint64_t guid, uint32_t, uint32_t, const void*, void*
 int32_t OnBytes3Changed(uint64_t, uint32_t, uint32_t, const void*, void*) { return 1; }
 
 int32_t OnGuildRankChanged(uint64_t, uint32_t, uint32_t, const void*, void*) {
-  FrameScript_SignalEvent(PLAYEREVENT_PLAYER_GUILD_UPDATE);
+  FrameScript_SignalEvent(EVENT_PLAYER_GUILD_UPDATE);
   return 1;
 }
 
 // depth bounds the walk through summons and charms that name each other.
 void DuelTeamChanged(uint64_t guid, uint32_t depth) {
   CGObject_C* object = ClntObjMgrFindObject(guid);
-  ScriptEventsSignalUnitEvent(guid, PLAYEREVENT_UNIT_FACTION);
+  ScriptEventsSignalUnitEvent(guid, EVENT_UNIT_FACTION);
   if (!object || depth == 0 || !(object->GetTypeID() == ID_UNIT || object->GetTypeID() == ID_PLAYER)) return;
   uint64_t summon = uint64_t(object->m_obj[UNIT_FIELD_SUMMON]) | uint64_t(object->m_obj[UNIT_FIELD_SUMMON + 1]) << 32;
   uint64_t charm = uint64_t(object->m_obj[UNIT_FIELD_CHARM]) | uint64_t(object->m_obj[UNIT_FIELD_CHARM + 1]) << 32;
@@ -258,8 +258,8 @@ int32_t UpdateInventoryComponent(uint64_t guid, uint32_t offset, uint32_t, const
   if (panels.tradeSkillUpdateList) panels.tradeSkillUpdateList(0);
   if (panels.craftUpdateList) panels.craftUpdateList();
   if (slot == SLOT_MAIN_HAND || slot == SLOT_OFF_HAND) {
-    FrameScript_SignalEventArgs(PLAYEREVENT_UNIT_ATTACK, "%s", "player");
-    if (slot == SLOT_MAIN_HAND) FrameScript_SignalEvent(PLAYEREVENT_SPELLS_CHANGED);
+    FrameScript_SignalEventArgs(EVENT_UNIT_ATTACK, "%s", "player");
+    if (slot == SLOT_MAIN_HAND) FrameScript_SignalEvent(EVENT_SPELLS_CHANGED);
   }
   player->ShowInventorySlot(slot, OldGuid(oldBytes, 0));
   return 1;
@@ -275,7 +275,7 @@ struct FIELDROW {
 
 // The active player's own reactions whose modules exist, in registration order.
 const FIELDROW s_activeRows[] = {
-    {LEVEL_PLAYER, PLAYER_RESISTANCE_MODS_OFFSET, 56, FireForPlayer, PLAYEREVENT_UNIT_RESISTANCES},
+    {LEVEL_PLAYER, PLAYER_RESISTANCE_MODS_OFFSET, 56, FireForPlayer, EVENT_UNIT_RESISTANCES},
     {LEVEL_PLAYER, PLAYER_COINAGE_OFFSET, 4, OnMoneyChanged, 0},
     {LEVEL_UNIT, UNIT_CHARMEDBY_OFFSET, 8, OnCharmedByChanged, 0},
     {LEVEL_UNIT, UNIT_PETS_OFFSET, 16, OnPetChanged, 0},
@@ -284,11 +284,11 @@ const FIELDROW s_activeRows[] = {
 };
 const FIELDROW s_activeTailRows[] = {
     {LEVEL_PLAYER, PLAYER_REST_STATE_OFFSET, 1, OnRestStateChanged, 0},
-    {LEVEL_PLAYER, PLAYER_REST_EXPERIENCE_OFFSET, 4, FireForPlayer, PLAYEREVENT_UPDATE_EXHAUSTION},
-    {LEVEL_PLAYER, PLAYER_DAMAGE_DONE_MODS_OFFSET, 84, FireForPlayer, PLAYEREVENT_PLAYER_DAMAGE_DONE_MODS},
-    {LEVEL_PLAYER, PLAYER_COMBO_POINTS_OFFSET, 1, FireForPlayer, PLAYEREVENT_PLAYER_COMBO_POINTS},
+    {LEVEL_PLAYER, PLAYER_REST_EXPERIENCE_OFFSET, 4, FireForPlayer, EVENT_UPDATE_EXHAUSTION},
+    {LEVEL_PLAYER, PLAYER_DAMAGE_DONE_MODS_OFFSET, 84, FireForPlayer, EVENT_PLAYER_DAMAGE_DONE_MODS},
+    {LEVEL_PLAYER, PLAYER_COMBO_POINTS_OFFSET, 1, FireForPlayer, EVENT_PLAYER_COMBO_POINTS},
     {LEVEL_PLAYER, PLAYER_BYTES_3_BYTE1_OFFSET, 1, OnBytes3Changed, 0},
-    {LEVEL_PLAYER, PLAYER_ATTACK_POWER_MODS_OFFSET, 8, FireForPlayer, PLAYEREVENT_UNIT_ATTACK_POWER},
+    {LEVEL_PLAYER, PLAYER_ATTACK_POWER_MODS_OFFSET, 8, FireForPlayer, EVENT_UNIT_ATTACK_POWER},
 };
 
 // The handlers of every player object.
@@ -375,13 +375,13 @@ int32_t PlayerOnMirrorTimer(void*, NETMESSAGE msgId, uint32_t, CDataStore* msg) 
   msg->Get32(kind);
   const char* name = MirrorKindName(kind);
   if (msgId == SMSG_STOP_MIRROR_TIMER) {
-    FrameScript_SignalEventArgs(PLAYEREVENT_MIRROR_TIMER_STOP, "%s", name);
+    FrameScript_SignalEventArgs(EVENT_MIRROR_TIMER_STOP, "%s", name);
     return 1;
   }
   uint8_t paused = 0;
   if (msgId == SMSG_PAUSE_MIRROR_TIMER) {
     msg->Get8(paused);
-    FrameScript_SignalEventArgs(PLAYEREVENT_MIRROR_TIMER_PAUSE, "%s%d", name, int32_t(paused));
+    FrameScript_SignalEventArgs(EVENT_MIRROR_TIMER_PAUSE, "%s%d", name, int32_t(paused));
     return 1;
   }
   uint32_t value = 0, maximum = 0, scale = 0, spell = 0;
@@ -393,13 +393,13 @@ int32_t PlayerOnMirrorTimer(void*, NETMESSAGE msgId, uint32_t, CDataStore* msg) 
     SStrPrintf(token, sizeof(token), "%s_LABEL", name);
     label = FrameScript_GetText(token, -1, 0);
   }
-  FrameScript_SignalEventArgs(PLAYEREVENT_MIRROR_TIMER_START, "%s%d%d%d%d%s", name, int32_t(value), int32_t(maximum),
+  FrameScript_SignalEventArgs(EVENT_MIRROR_TIMER_START, "%s%d%d%d%d%s", name, int32_t(value), int32_t(maximum),
                               int32_t(scale), int32_t(paused), label);
   return 1;
 }
 
 void PlayerStopMirrorTimers() {
-  for (const char* kind : s_mirrorKinds) FrameScript_SignalEventArgs(PLAYEREVENT_MIRROR_TIMER_STOP, "%s", kind);
+  for (const char* kind : s_mirrorKinds) FrameScript_SignalEventArgs(EVENT_MIRROR_TIMER_STOP, "%s", kind);
 }
 
 int32_t PlayerClampItemSeconds(uint32_t seconds) {

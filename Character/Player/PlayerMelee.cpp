@@ -14,6 +14,7 @@
 #include "MovementWorldHooks.h"
 #include "ObjectClasses.h"
 #include "ObjectMgrClient.h"
+#include "ScriptEventIds.h"
 #include "SpellCast.h"
 #include "Tutorials.h"
 #include "UnitClientHooks.h"
@@ -36,10 +37,6 @@ const uint32_t kErrBadAttackFacing = 208;
 const uint32_t kErrBadAttackPos = 209;
 
 // Game events.
-const uint32_t kEventEnterCombat = 170;
-const uint32_t kEventLeaveCombat = 171;
-const uint32_t kEventStand = 248;
-const uint32_t kEventSit = 249;
 
 // UNIT_FIELD_FLAGS.
 const uint32_t kFlagPacified = 0x20000;
@@ -131,7 +128,7 @@ void PlayerStartAttack(CGUnit_C* unit, uint64_t target) {
   player->m_playerFlags &= ~(PLAYERFLAG_BADFACING_SHOWN | PLAYERFLAG_BADPOS_SHOWN);
   PlayerStartCombatModeTimer(unit, true);
   if (UnitIsAutoInteractOn()) unit->StartTracking(target, kTrackAttack);
-  if (!wasAttacking) FrameScript_SignalEvent(kEventEnterCombat);
+  if (!wasAttacking) FrameScript_SignalEvent(EVENT_PLAYER_ENTER_COMBAT);
   UpdateReadyStance(unit);
   SpellStopAutoRepeat();
 }
@@ -150,7 +147,7 @@ void PlayerStopAttack(CGUnit_C* unit) {
   if (unit->m_combat.victim || unit->m_combat.pending) UnitCombatSendAttackStop(unit);
   SpellOnMeleeStopped();
   if (unit->IsActiveMover() && UnitGetAutoMoveKind() == kTrackAttack) unit->StopTracking(false, false);
-  if (wasAttacking) FrameScript_SignalEvent(kEventLeaveCombat);
+  if (wasAttacking) FrameScript_SignalEvent(EVENT_PLAYER_LEAVE_COMBAT);
   UpdateReadyStance(unit);
 }
 
@@ -295,10 +292,10 @@ void PlayerOnStandStateChanged(CGUnit_C* unit, uint32_t, uint32_t newState) {
   BRASK_VALIDATE(player, "IsActivePlayer()");
   if (newState == 0) {
     if (UnitClientHooks().inputSyncMover) UnitClientHooks().inputSyncMover(MovementNow());
-    FrameScript_SignalEvent(kEventStand);
+    FrameScript_SignalEvent(EVENT_PLAYER_STAND);
     return;
   }
-  FrameScript_SignalEvent(kEventSit);
+  FrameScript_SignalEvent(EVENT_PLAYER_SIT);
   if (player->m_lootGUID) LootReleaseCurrent(true, true);
   if (PlayerIsAttacking()) PlayerStopAttack(unit);
 }

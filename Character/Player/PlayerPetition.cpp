@@ -11,6 +11,7 @@
 #include "ObjectFields.h"
 #include "ObjectMgrClient.h"
 #include "PlayerPanelHooks.h"
+#include "ScriptEventIds.h"
 
 namespace {
 
@@ -22,11 +23,6 @@ enum PETITIONERROR : uint32_t {
   PERR_PETITION_IN_GUILD = 315,
   PERR_PETITION_CREATOR = 316,
   PERR_PETITION_NOT_ENOUGH_SIGNATURES = 317,
-};
-
-enum PETITIONEVENT : uint32_t {
-  PETITIONEVENT_GUILD_REGISTRAR_CLOSED = 351,
-  PETITIONEVENT_PETITION_CLOSED = 363,
 };
 
 #define NPC_FLAG_PETITIONER 0x100u
@@ -97,7 +93,7 @@ void OnSignResults(CDataStore* msg, uint64_t self) {
     switch (result) {
       case 0:
         DisplayGameError(PERR_PETITION_SIGNED);
-        FrameScript_SignalEvent(PETITIONEVENT_PETITION_CLOSED);
+        FrameScript_SignalEvent(EVENT_PETITION_CLOSED);
         break;
       case 1: DisplayGameError(PERR_PETITION_ALREADY_SIGNED); break;
       case 2: DisplayGameError(PERR_PETITION_IN_GUILD); break;
@@ -122,7 +118,7 @@ void OnTurnInResults(CDataStore* msg) {
   msg->Get32(result);
   if (msg->m_read > msg->m_size) return;
   switch (result) {
-    case 0: FrameScript_SignalEvent(PETITIONEVENT_GUILD_REGISTRAR_CLOSED); break;
+    case 0: FrameScript_SignalEvent(EVENT_GUILD_REGISTRAR_CLOSED); break;
     case 2: DisplayGameError(PERR_PETITION_IN_GUILD); break;
     case 4: DisplayGameError(PERR_PETITION_NOT_ENOUGH_SIGNATURES); break;
     default: PetitionError(); break;

@@ -16,6 +16,7 @@
 #include "PlayerPanelHooks.h"
 #include "PlayerRequests.h"
 #include "PlayerWords.h"
+#include "ScriptEventIds.h"
 
 namespace {
 
@@ -119,7 +120,7 @@ void CGPlayer_C::SpiritHealerActivate(uint64_t guid) {
   if (guid) {
     s_npc.spiritHealer = guid;
     int32_t loss = IsActivePlayer() ? int32_t(float(int32_t(m_playerData[kPlayerNextLevelXp])) * kXpLossShare) : 0;
-    FrameScript_SignalEventArgs(PLAYEREVENT_CONFIRM_XP_LOSS, "%d", loss);
+    FrameScript_SignalEventArgs(EVENT_CONFIRM_XP_LOSS, "%d", loss);
     return;
   }
   SendGuid(CMSG_SPIRIT_HEALER_ACTIVATE, s_npc.spiritHealer);
@@ -138,7 +139,7 @@ void CGPlayer_C::RequestLoot(CGUnit_C* unit, bool walkIfFar) {
 }
 
 void CGPlayer_C::ShowResurrectRequest(const char* text) {
-  if (text && text[0] && IsDeadOrGhost()) FrameScript_SignalEventArgs(PLAYEREVENT_RESURRECT_REQUEST, "%s", text);
+  if (text && text[0] && IsDeadOrGhost()) FrameScript_SignalEventArgs(EVENT_RESURRECT_REQUEST, "%s", text);
 }
 
 void PlayerInteractWithUnitOf(uint64_t guid) {

@@ -32,19 +32,20 @@ void StopAttack() {
 
 }  // namespace
 
-void PlayerSpellHooksInstall() {
-  SPELLPLAYERHOOKS hooks = {};
-  // Failure reporting: the failure line of the combat log.
-  hooks.combatLogSpellFailed = CombatLogWriteSpellFailed;
-  // Casting.
-  hooks.playerAttackTarget = AttackTarget;
-  hooks.playerIsAttacking = PlayerIsAttacking;
-  hooks.playerStartAttack = StartAttack;
-  hooks.playerStopAttack = StopAttack;
-  // Spell messages: a ranged spell's caster holds its ranged weapon ready.
-  hooks.unitStartRangedReadyAnim = UnitCombatStartRangedReadyAnim;
-  hooks.unitClearRangedReadyAnim = UnitCombatClearRangedReadyAnim;
-  SpellSetPlayerHooks(&hooks);
+const SPELLPLAYERHOOKS* PlayerSpellHooks() {
+  static const SPELLPLAYERHOOKS kHooks = [] {
+    SPELLPLAYERHOOKS hooks = {};
+    // Failure reporting: the failure line of the combat log.
+    hooks.combatLogSpellFailed = CombatLogWriteSpellFailed;
+    // Casting.
+    hooks.playerAttackTarget = AttackTarget;
+    hooks.playerIsAttacking = PlayerIsAttacking;
+    hooks.playerStartAttack = StartAttack;
+    hooks.playerStopAttack = StopAttack;
+    // Spell messages: a ranged spell's caster holds its ranged weapon ready.
+    hooks.unitStartRangedReadyAnim = UnitCombatStartRangedReadyAnim;
+    hooks.unitClearRangedReadyAnim = UnitCombatClearRangedReadyAnim;
+    return hooks;
+  }();
+  return &kHooks;
 }
-
-void PlayerSpellHooksRemove() { SpellSetPlayerHooks(nullptr); }

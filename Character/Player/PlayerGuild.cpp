@@ -12,6 +12,7 @@
 #include "PlayerGuildInternal.h"
 #include "PlayerWords.h"
 #include "SStr.h"
+#include "ScriptEventIds.h"
 
 namespace {
 
@@ -65,7 +66,7 @@ constexpr uint32_t kEventStrings = 3;
 constexpr uint32_t kTemplateChars = 64;
 constexpr uint32_t kInfoLineChars = 128;
 
-void RosterUpdate() { FrameScript_SignalEvent(PLAYEREVENT_GUILD_ROSTER_UPDATE); }
+void RosterUpdate() { FrameScript_SignalEvent(EVENT_GUILD_ROSTER_UPDATE); }
 
 // A game error that names one to three strings always receives three, so that a
 // text whose conversions count on more never reads a missing argument.
@@ -90,7 +91,7 @@ void ReactToGuildEvent(uint8_t type, uint8_t count, char strings[kEventStrings][
     case 0: StringError(GERR_GUILD_PROMOTE_SSS, a[0], a[1], a[2]); break;
     case 1: StringError(GERR_GUILD_DEMOTE_SSS, a[0], a[1], a[2]); break;
     case 2:
-      if (*s0) FrameScript_SignalEventArgs(PLAYEREVENT_GUILD_MOTD, "%s", s0);
+      if (*s0) FrameScript_SignalEventArgs(EVENT_GUILD_MOTD, "%s", s0);
       break;
     case 3: StringError(GERR_GUILD_JOIN_S, a[0], a[1], a[2]); break;
     case 4: StringError(GERR_GUILD_LEAVE_S, a[0], a[1], a[2]); break;
@@ -160,7 +161,7 @@ int32_t PlayerOnGuildInvite(void*, NETMESSAGE msgId, uint32_t, CDataStore* msg) 
   char guild[DBREC_GUILD_NAME_CHARS];
   msg->GetString(inviter, sizeof(inviter)).GetString(guild, sizeof(guild));
   if (GuildMessageRefused(msgId, msg)) return 1;
-  FrameScript_SignalEventArgs(PLAYEREVENT_GUILD_INVITE_REQUEST, "%s%s", inviter, guild);
+  FrameScript_SignalEventArgs(EVENT_GUILD_INVITE_REQUEST, "%s%s", inviter, guild);
   StringError(GERR_INVITED_TO_GUILD_SS, inviter, guild);
   return 1;
 }

@@ -15,6 +15,7 @@
 #include "ObjectFields.h"
 #include "ObjectMgrClient.h"
 #include "Player.h"
+#include "ScriptEventIds.h"
 #include "Sound/SoundInterface.h"
 #include "SpellCast.h"
 
@@ -28,11 +29,6 @@ enum INVENTORYERROR : uint32_t {
   IERR_CANT_USE_ITEM = 144,
   IERR_WRONG_BAG_TYPE_SUBCLASS = 269,
   IERR_NONE = 372,
-};
-
-enum INVENTORYEVENT : uint32_t {
-  IEVENT_EQUIP_BIND_CONFIRM = 259,
-  IEVENT_AUTOEQUIP_BIND_CONFIRM = 260,
 };
 
 #define NO_BAG 255u
@@ -201,7 +197,7 @@ void CGPlayer_C::PlaceCursorItem(uint64_t item, uint64_t src, uint32_t srcSlot, 
       }
       if (record->m_bonding == BOND_ON_EQUIP && CanUseItem(record, &error)) {
         uint32_t index = HoldMove(src, dst, srcSlot, dstSlot, itemId);
-        FrameScript_SignalEventArgs(IEVENT_EQUIP_BIND_CONFIRM, "%d", int32_t(index));
+        FrameScript_SignalEventArgs(EVENT_EQUIP_BIND_CONFIRM, "%d", int32_t(index));
         return;
       }
     }
@@ -248,7 +244,7 @@ bool CGPlayer_C::AutoEquipCursorItem(bool skipConfirmation) {
     uint32_t error = IERR_NONE;
     if (record->m_bonding == BOND_ON_EQUIP && CanUseItem(record, &error)) {
       uint32_t index = HoldMove(src, 0, slot, 0, itemId);
-      FrameScript_SignalEventArgs(IEVENT_AUTOEQUIP_BIND_CONFIRM, "%d", int32_t(index));
+      FrameScript_SignalEventArgs(EVENT_AUTOEQUIP_BIND_CONFIRM, "%d", int32_t(index));
       return true;
     }
   }

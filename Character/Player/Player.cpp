@@ -21,7 +21,6 @@
 #include "PlayerMessages.h"
 #include "PlayerObject.h"
 #include "PlayerRequests.h"
-#include "PlayerSpellHooks.h"
 #include "PlayerSpellLog.h"
 #include "PlayerSpells.h"
 #include "SErr.h"
@@ -128,13 +127,11 @@ void PlayerInitialize() {
   PlayerObjectReset();
   PlayerNpcRequestsClear();
   PlayerRegisterCVars();
-  PlayerSpellHooksInstall();
   PlayerAreaTriggerCheckStart(ClntObjMgrGetMapID());
 }
 
 void PlayerShutdown() {
   PlayerAreaTriggerCheckStop();
-  PlayerSpellHooksRemove();
   PlayerUnregisterMessages();
   PlayerMeleeLeaveWorld();
   PlayerSpellLogClear();

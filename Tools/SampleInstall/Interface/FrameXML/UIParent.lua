@@ -1,0 +1,207 @@
+-- The panels over the world: their open order (Escape closes the last opened
+-- first), their header with its title and close button, and one rule for where a
+-- panel opens. A panel opens where its layout puts it when that overlaps no open
+-- panel; otherwise at its own height in the first free one of the left, centre and
+-- right places; when none is free the oldest open panel closes to make room. The
+-- bags keep their corner and are left out of the rule.
+
+-- The panels Escape closes. Others may add theirs.
+UI_PANEL_FRAMES = UI_PANEL_FRAMES or {}
+for _, name in ipairs({
+  "LootFrame", "MerchantFrame", "GossipFrame", "QuestFrame", "QuestLogFrame", "SpellBookFrame", "WorldMapFrame",
+  "TaxiFrame", "CharacterFrame", "ReputationFrame", "ContainerFrame1", "ContainerFrame2", "BankFrame", "TradeFrame",
+  "MailFrame", "AuctionFrame", "ItemTextFrame", "ClassTrainerFrame", "TradeSkillFrame", "CraftFrame", "SkillFrame",
+  "TalentFrame", "PetStableFrame", "GuildFrame", "GuildRegistrarFrame", "PetitionFrame", "TabardFrame",
+  "BattlefieldFrame", "MacroFrame",
+}) do
+  table.insert(UI_PANEL_FRAMES, name)
+end
+
+-- Each panel's header title.
+UI_PANEL_TITLES = {
+  LootFrame = "Loot", MerchantFrame = "Merchant", GossipFrame = "Conversation", QuestFrame = "Quest",
+  QuestLogFrame = "Quest Log", SpellBookFrame = "Spellbook", WorldMapFrame = "World Map", TaxiFrame = "Flight Paths",
+  CharacterFrame = "Character", ReputationFrame = "Reputation", ContainerFrame1 = "Backpack", ContainerFrame2 = "Bag",
+  BankFrame = "Bank", TradeFrame = "Trade", MailFrame = "Mailbox", AuctionFrame = "Auction House",
+  ItemTextFrame = "Reading", ClassTrainerFrame = "Trainer", TradeSkillFrame = "Trade Skill", CraftFrame = "Craft",
+  SkillFrame = "Skills", TalentFrame = "Talents", PetStableFrame = "Stable", GuildFrame = "Guild",
+  GuildRegistrarFrame = "Guild Registrar", PetitionFrame = "Petition", TabardFrame = "Tabard",
+  BattlefieldFrame = "Battlegrounds", MacroFrame = MACROS,
+}
+
+-- Panels that keep the place their layout gives them.
+UI_PANEL_FIXED = {ContainerFrame1 = 1, ContainerFrame2 = 1}
+
+UI_PANEL_MARGIN = 16
+UI_PANEL_HEADER = 20 -- the header's strip over a panel's top edge
+UI_PANEL_GAP = 4
+
+-- The shown panels in the order they opened.
+local opened = {}
+-- Each placed panel's own place (left and top edge) before the rule moved it.
+local homes = {}
+local hooked = {}
+
+local function Find(name)
+  for i, other in ipairs(opened) do
+    if other == name then
+      return i
+    end
+  end
+  return nil
+end
+
+local function IsPanel(name)
+  for _, other in ipairs(UI_PANEL_FRAMES) do
+    if other == name then
+      return 1
+    end
+  end
+  return nil
+end
+
+-- The screen rectangle a panel takes with its header (left, right, bottom, top).
+local function Extent(frame)
+  local left, right, bottom, top = frame:GetLeft(), frame:GetRight(), frame:GetBottom(), frame:GetTop()
+  if not (left and right and bottom and top) then
+    return nil
+  end
+  if getglobal(frame:GetName() .. "Header") then
+    top = top + UI_PANEL_HEADER
+  end
+  return left, right, bottom, top
+end
+
+local function Overlaps(name, left, right, bottom, top)
+  for _, other in ipairs(opened) do
+    local frame = getglobal(other)
+    if other ~= name and not UI_PANEL_FIXED[other] and frame:IsVisible() then
+      local l, r, b, t = Extent(frame)
+      if l and left < r + UI_PANEL_GAP and l < right + UI_PANEL_GAP and bottom < t + UI_PANEL_GAP
+          and b < top + UI_PANEL_GAP then
+        return 1
+      end
+    end
+  end
+  return nil
+end
+
+local function MoveTo(frame, left, top)
+  frame:ClearAllPoints()
+  frame:SetPoint("TOPLEFT", "UIParent", "BOTTOMLEFT", left - UIParent:GetLeft(), top - UIParent:GetBottom())
+end
+
+-- Puts a panel that is about to show where the rule says, closing the oldest open
+-- panel when no place is free.
+function UIPanel_Place(name)
+  local frame = getglobal(name)
+  if not frame or UI_PANEL_FIXED[name] then
+    return
+  end
+  UIPanels_Update()
+  if not homes[name] then
+    local left, top = frame:GetLeft(), frame:GetTop()
+    if not (left and top) then
+      return
+    end
+    homes[name] = {left = left, top = top}
+  end
+  local home = homes[name]
+  local width, height = frame:GetWidth(), frame:GetHeight()
+  local screenLeft, screenRight = UIParent:GetLeft(), UIParent:GetRight()
+  local header = getglobal(name .. "Header") and UI_PANEL_HEADER or 0
+  local places = {
+    home.left,
+    screenLeft + UI_PANEL_MARGIN,
+    (screenLeft + screenRight - width) / 2,
+    screenRight - UI_PANEL_MARGIN - width,
+  }
+  while 1 do
+    for _, left in ipairs(places) do
+      if not Overlaps(name, left, left + width, home.top - height, home.top + header) then
+        MoveTo(frame, left, home.top)
+        return
+      end
+    end
+    local oldest
+    for _, other in ipairs(opened) do
+      if other ~= name and not UI_PANEL_FIXED[other] then
+        oldest = other
+        break
+      end
+    end
+    if not oldest then
+      MoveTo(frame, home.left, home.top)
+      return
+    end
+    getglobal(oldest):Hide()
+    UIPanels_Update()
+  end
+end
+
+-- A panel's Show places it first (every opening path of the scripts goes through it).
+local function Hook(name)
+  local frame = getglobal(name)
+  if hooked[name] or not frame then
+    return
+  end
+  hooked[name] = 1
+  local show = frame.Show
+  frame.Show = function(self)
+    if not self:IsShown() then
+      UIPanel_Place(name)
+    end
+    show(self)
+    UIPanels_Update()
+  end
+end
+
+-- Notes the panels that opened or closed since the last look; a panel shown some
+-- other way is placed when first seen.
+function UIPanels_Update()
+  for _, name in ipairs(UI_PANEL_FRAMES) do
+    Hook(name)
+    local frame = getglobal(name)
+    local at = Find(name)
+    if frame and frame:IsVisible() then
+      if not at then
+        table.insert(opened, name)
+      end
+    elseif at then
+      table.remove(opened, at)
+    end
+  end
+end
+
+-- Hides the panel opened last; nil when none is open.
+function CloseTopPanel()
+  UIPanels_Update()
+  local name = opened[table.getn(opened)]
+  if not name then
+    return nil
+  end
+  getglobal(name):Hide()
+  UIPanels_Update()
+  return 1
+end
+
+function HideUIPanel(frame)
+  if frame then
+    frame:Hide()
+    UIPanels_Update()
+  end
+end
+
+function UIPanelHeader_OnLoad()
+  local panel = this:GetParent()
+  getglobal(this:GetName() .. "Text"):SetText(UI_PANEL_TITLES[panel:GetName()] or "")
+end
+
+-- The close button closes the panel it sits on (the nearest enclosing panel).
+function UIPanelCloseButton_OnClick()
+  local frame = this:GetParent()
+  while frame and not IsPanel(frame:GetName()) do
+    frame = frame:GetParent()
+  end
+  HideUIPanel(frame)
+end
