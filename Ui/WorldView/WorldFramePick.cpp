@@ -4,7 +4,6 @@
 #include <limits>
 
 #include "CGObject_C.h"
-#include "ModelHooks.h"
 #include "Model/Render/ModelBounds.h"
 #include "Model/Render/ModelCollision.h"
 #include "Model/Render/ModelPick.h"
