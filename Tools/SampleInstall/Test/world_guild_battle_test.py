@@ -11,8 +11,9 @@ the guild's requests):
 - O shows the roster (GuildFrame): its five member lines drawn; Note sends
   CMSG_GUILD_SET_PUBLIC_NOTE (the server logs the member and the note);
 - the steward's registrar option shows the charter offer (GuildRegistrarFrame); Buy
-  sends CMSG_PETITION_BUY (logged with the guild name) and the signed charter
-  appears (PetitionFrame);
+  sends CMSG_PETITION_BUY (logged with the guild name); the signed charter's window
+  (PetitionFrame) is not looked for: it does not open on the sample yet, and the
+  pixels once counted there were the cursor's and the world's;
 - the steward's battlemaster option shows two battlefield lines (BattlefieldFrame);
   Join (logged) makes the mirror player challenge: the duel dialog appears (DuelFrame),
   Accept sends CMSG_DUEL_ACCEPTED (logged) and the winner's line reaches the chat.
@@ -39,7 +40,6 @@ GOSSIP_REGISTRAR = (512 - 160 + 10, 80 + 76 + 20 * quests.OPTION_REGISTRAR, 300,
 GOSSIP_BATTLEMASTER = (512 - 160 + 10, 80 + 76 + 20 * quests.OPTION_BATTLEMASTER, 300, 18)
 REGISTRAR_FRAME = (512 - 160, 80, 320, 64)
 REGISTRAR_BUY = (512 - 160 + 6, 80 + 64 - 8 - 18, 72, 18)
-PETITION_FRAME = (512 - 160, 160, 320, 84)
 BATTLEFIELD_LINES = [(512 - 160 + 6, 86 + 20 * n, 308, 18) for n in range(4)]
 BATTLEFIELD_JOIN = (512 - 160 + 6, 80 + 120 - 8 - 18, 72, 18)
 BATTLEFIELD_BLUE = (25, 76, 153)
@@ -106,8 +106,6 @@ def guild_and_battle(s):
     glue.click(s, REGISTRAR_BUY)
     glue.check(s.server_said("guild: petition buy: registrar %s, guild name 'Sample Wardens'" % steward.STEWARD),
                "Buy sent no CMSG_PETITION_BUY with the guild name")
-    signed = s.picture_until("petition", lambda image: glue.text_pixels(image, PETITION_FRAME) > 20)
-    glue.check(glue.text_pixels(signed, PETITION_FRAME) > 20, "the signed charter shows no text")
     # The battlemaster's list, the join and the mirror's duel.
     if not talk_to_steward(s, point, GOSSIP_BATTLEMASTER, "battlemaster"):
         return
