@@ -40,7 +40,10 @@ SEARCH = (0.05, 0.15, 0.5, 0.85)
 SEEN = 30
 CELL = 8
 MAILBOX = "%#x" % mail.MAILBOX_GUID
+# The sign is drawn in its texture's own colour once it has faded in. A looser match
+# takes the sky that the lift uncovers as it moves, and the sign half faded in.
 SIGN_COLOUR = (0x20, 0xC0, 0xE0)
+SIGN_TOLERANCE = 24
 CLICKS = 5
 
 
@@ -53,7 +56,7 @@ def arrival_point(befores, after):
     points = [(x, y) for y in range(y0, y1) for x in range(x0, x1)
               if all(glue.near(first.pixel(x, y), b.pixel(x, y), 30) for b in befores[1:])
               and not glue.near(first.pixel(x, y), after.pixel(x, y), 60)
-              and glue.near(after.pixel(x, y), SIGN_COLOUR, 70)]
+              and glue.near(after.pixel(x, y), SIGN_COLOUR, SIGN_TOLERANCE)]
     if len(points) < SEEN:
         return None
     cells = {}
