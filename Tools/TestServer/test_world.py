@@ -17,7 +17,7 @@ import time
 import test_world_transport
 from test_world_combat import Combat, player_fields
 from test_world_mirror import Mirror
-from test_world_moves import Moves
+from test_world_moves import Moves, named_creature
 from test_world_objects import Objects
 from test_world_screens import Screens, character_extras
 from test_world_services import Services
@@ -204,7 +204,7 @@ def enter_world(conn, character, moves=None, combat=None):
     spawn = move_block(SPAWN["x"], SPAWN["y"], SPAWN["z"], facing=SPAWN["facing"])
     conn.sendall(update_message([
         create_block(guid, 4, spawn, player_fields(character), 1),
-        create_block(0xF130000000000101, 3, move_block(10.0, 20.0, 0.0), {20: 40}),
+        create_block(0xF130000000000101, 3, move_block(10.0, 20.0, 0.0), named_creature(40)),
     ] + (moves.creates(create_block, move_block) if moves else [])))
     conn.sendall(update_message([struct.pack("<BQ", 1, 0xF130000000000101) + move_block(11.0, 21.0, 0.5)]))
     for block in test_world_transport.lift_blocks(SPAWN, values, move_block):

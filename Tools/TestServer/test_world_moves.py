@@ -115,6 +115,12 @@ def creature_answer(entry):
     return struct.pack("<I", entry) + b"Walker\0\0\0\0\0" + struct.pack("<6I", 0, 7, 0, 0, 0, 0)
 
 
+def named_creature(health):
+    """The fields of a creature the client can name and draw: its entry (answered by
+    the creature query below) and its model, at HEALTH of HEALTH."""
+    return {3: CREATURE_ENTRY, 20: health, 26: health, UNIT_FIELD_DISPLAYID: WALKER_DISPLAY}
+
+
 class Walker:
     """The walk by legs: the stop positions follow from the walk speed and the leg
     time; after each stop the walker turns by its turn."""
@@ -176,14 +182,14 @@ class Moves:
         self.t0 = time.monotonic()
 
     # The create blocks of the movers (the walking walker, the pacer already on its way,
-    # a creature on paths).
+    # a creature on paths), each a named creature with its model, as a server sends them.
     def creates(self, create_block, move_block):
         w, p = self.walker, self.pacer
         a = self.path[0]
         fields = {3: CREATURE_ENTRY, 20: 50, 26: 50, 33: MONSTER_FACTION, UNIT_FIELD_DISPLAYID: WALKER_DISPLAY}
         return [create_block(WALKER, 3, move_block(w.x, w.y, w.z, WALK_FLAG), fields),
                 create_block(PATHER, 3, move_block(a[0], a[1], a[2]), fields),
-                create_block(PACER, 3, move_block(p.x, p.y, p.z, WALK_FLAG | 0x1), {20: 50})]
+                create_block(PACER, 3, move_block(p.x, p.y, p.z, WALK_FLAG | 0x1), named_creature(50))]
 
     def after_login(self):
         self.t0 = time.monotonic()
