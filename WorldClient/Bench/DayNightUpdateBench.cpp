@@ -101,9 +101,9 @@ void BM_ReferenceLightBlend(benchmark::State& state) {
       const NQuorrel::C3Vector v = camera - lights[i].position;
       const float d = std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
       if (!(d < lights[i].outerRadius)) continue;
-      const float w = d <= lights[i].innerRadius ? 1.0f
-                                                 : 1.0f - (d - lights[i].innerRadius) /
-                                                              (lights[i].outerRadius - lights[i].innerRadius);
+      const float w = d <= lights[i].innerRadius
+                          ? 1.0f
+                          : 1.0f - (d - lights[i].innerRadius) / (lights[i].outerRadius - lights[i].innerRadius);
       const DNLightValues& local = tables[i][t];
       for (uint32_t k = 0; k < DN_NUM_TRACKS; ++k) {
         NQuorrel::CImVector& c = values.trackColors[k];
