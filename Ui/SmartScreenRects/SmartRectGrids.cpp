@@ -54,43 +54,48 @@ bool Searchable(const NQuorrel::CRect& rect) {
   return width > 0.0f && height > 0.0f && width < ViewableWidth() && height < ViewableHeight();
 }
 
-// Pushes rect off g in direction. The leading edge lands exactly on g's edge, so
+// The rectangle pushed off g in direction. The leading edge lands exactly on g's edge, so
 // rounding cannot leave a sliver of overlap behind.
-void Push(NQuorrel::CRect* rect, const NQuorrel::CRect& g, SRECTDIRECTION direction) {
+NQuorrel::CRect Pushed(NQuorrel::CRect rect, const NQuorrel::CRect& g, SRECTDIRECTION direction) {
   switch (direction) {
     case SRECTDIR_UP:
-      rect->maxy += g.maxy - rect->miny;
-      rect->miny = g.maxy;
+      rect.maxy += g.maxy - rect.miny;
+      rect.miny = g.maxy;
       break;
     case SRECTDIR_LEFT:
-      rect->minx -= rect->maxx - g.minx;
-      rect->maxx = g.minx;
+      rect.minx -= rect.maxx - g.minx;
+      rect.maxx = g.minx;
       break;
     case SRECTDIR_RIGHT:
-      rect->maxx += g.maxx - rect->minx;
-      rect->minx = g.maxx;
+      rect.maxx += g.maxx - rect.minx;
+      rect.minx = g.maxx;
       break;
     case SRECTDIR_DOWN:
-      rect->miny -= rect->maxy - g.miny;
-      rect->maxy = g.miny;
+      rect.miny -= rect.maxy - g.miny;
+      rect.maxy = g.miny;
       break;
   }
+  return rect;
 }
 
 // Works out what place id does when the search takes it: lies outside the usable
-// area, overlaps nothing, or is pushed off the first rectangle it overlaps in each of
-// the pattern's directions.
-void Visit(const CSmartRectIndex& grid, uint32_t id, const SRECTDIRECTION* directions) {
+// area, overlaps nothing, or overlaps a first rectangle that would push it.
+void Visit(const CSmartRectIndex& grid, uint32_t id) {
+  SMARTRECTNODE& node = s_nodes[id];
+  if (RectOutsideBorder(node.rect, nullptr, true) != 0) {
+    node.state = SMARTRECTNODE::OUTSIDE;
+    return;
+  }
+  node.hit = grid.FirstOverlap(node.rect);
+  node.state = node.hit == CSmartRectIndex::NONE ? SMARTRECTNODE::FREE : SMARTRECTNODE::BLOCKED;
+}
+
+// The places a blocked place id is pushed to, off its first rectangle, in each of the
+// pattern's directions. Made only for places whose copies are queued early enough to
+// be taken.
+void Expand(const CSmartRectIndex& grid, uint32_t id, const SRECTDIRECTION* directions) {
   const NQuorrel::CRect rect = s_nodes[id].rect;
-  if (RectOutsideBorder(rect, nullptr, true) != 0) {
-    s_nodes[id].state = SMARTRECTNODE::OUTSIDE;
-    return;
-  }
-  const uint32_t hit = grid.FirstOverlap(rect);
-  if (hit == CSmartRectIndex::NONE) {
-    s_nodes[id].state = SMARTRECTNODE::FREE;
-    return;
-  }
+  const NQuorrel::CRect& g = grid[s_nodes[id].hit];
   uint32_t children[NUM_TESTDIRECTIONS];
   for (uint32_t d = 0; d < NUM_TESTDIRECTIONS; ++d) {
     // A pattern may name a direction twice: the same push, the same place.
@@ -100,10 +105,9 @@ void Visit(const CSmartRectIndex& grid, uint32_t id, const SRECTDIRECTION* direc
       children[d] = children[same];
       continue;
     }
-    NQuorrel::CRect moved = rect;
-    Push(&moved, grid[hit], directions[d]);
-    children[d] = s_nodes.Intern(moved);
+    children[d] = s_nodes.Intern(Pushed(rect, g, directions[d]));
   }
+  // Interning may have moved the table: the node is found again.
   SMARTRECTNODE& node = s_nodes[id];
   node.state = SMARTRECTNODE::PUSHED;
   for (uint32_t d = 0; d < NUM_TESTDIRECTIONS; ++d) node.children[d] = children[d];
@@ -193,7 +197,7 @@ bool SmartScreenRectsTestOverlap(uint32_t grid, NQuorrel::CRect* rect, SRECTDIRE
   BRASK_ASSERT(grid < NUM_SRECTGRIDS);
   const uint32_t hit = s_grids[grid].FirstOverlap(*rect);
   if (hit == CSmartRectIndex::NONE) return false;
-  Push(rect, s_grids[grid][hit], direction);
+  *rect = Pushed(*rect, s_grids[grid][hit], direction);
   return true;
 }
 
@@ -215,24 +219,26 @@ NQuorrel::CRect SmartScreenRectsFindFreeRect(uint32_t grid, const NQuorrel::CRec
   const SRECTDIRECTION* directions =
       SmartScreenRectsPatternDirections(SmartScreenRectsSearchPattern(RectOutsideBorder(rect, &clipped, false)));
   // Each place taken from the queue counts against the budget, its copies too: the
-  // queue holds numbers of distinct places, each worked out on its first visit.
+  // queue holds numbers of distinct places, each worked out on its first visit. The
+  // search takes at most budget entries, so nothing is queued beyond them.
   s_nodes.Reset();
   const uint32_t budget = SmartScreenRectsMaxSearchNodes(rect);
-  // A search queues at most four places for each one it takes.
-  const uint32_t room = 1 + NUM_TESTDIRECTIONS * budget;
-  if (s_queue.Count() < room) s_queue.SetCount(room);
+  if (budget == 0) return rect;
+  if (s_queue.Count() < budget) s_queue.SetCount(budget);
   uint32_t* queue = s_queue.Ptr();
   queue[0] = s_nodes.Intern(clipped);
   uint32_t head = 0;
   uint32_t tail = 1;
   const CSmartRectIndex& rects = s_grids[grid];
-  for (uint32_t n = 0; n < budget && head < tail; ++n) {
+  while (head < tail) {
     const uint32_t id = queue[head++];
-    if (s_nodes[id].state == SMARTRECTNODE::UNSEEN) Visit(rects, id, directions);
-    const SMARTRECTNODE& node = s_nodes[id];
-    if (node.state == SMARTRECTNODE::FREE) return node.rect;
-    if (node.state == SMARTRECTNODE::OUTSIDE) continue;
-    for (uint32_t d = 0; d < NUM_TESTDIRECTIONS; ++d) queue[tail++] = node.children[d];
+    if (s_nodes[id].state == SMARTRECTNODE::UNSEEN) Visit(rects, id);
+    const SMARTRECTNODE::STATE state = s_nodes[id].state;
+    if (state == SMARTRECTNODE::FREE) return s_nodes[id].rect;
+    if (state == SMARTRECTNODE::OUTSIDE || tail == budget) continue;
+    if (state == SMARTRECTNODE::BLOCKED) Expand(rects, id, directions);
+    const uint32_t* children = s_nodes[id].children;
+    for (uint32_t d = 0; d < NUM_TESTDIRECTIONS && tail < budget; ++d) queue[tail++] = children[d];
   }
   return rect;
 }

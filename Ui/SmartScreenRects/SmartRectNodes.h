@@ -6,14 +6,17 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 
 #include "BTPLArray.h"
 #include "Quorrel/CRect.h"
 
 struct SMARTRECTNODE {
-  enum STATE : uint32_t { UNSEEN, OUTSIDE, FREE, PUSHED };
+  // BLOCKED: the rectangle it overlaps first is known; PUSHED: its pushed places too.
+  enum STATE : uint32_t { UNSEEN, OUTSIDE, FREE, BLOCKED, PUSHED };
   NQuorrel::CRect rect;
   STATE state;
+  uint32_t hit;          // BLOCKED and PUSHED: the grid's rectangle it overlaps first
   uint32_t children[4];  // PUSHED: its places pushed in the pattern's four directions
 };
 
@@ -23,21 +26,54 @@ public:
   void Reset();
   // Frees the memory.
   void Free();
-  // The number of the place rect, bit for bit; a new one starts UNSEEN.
-  uint32_t Intern(const NQuorrel::CRect& rect);
+  // The number of the place rect, bit for bit (-0 and 0 are different places, as are
+  // two different not-a-numbers, so a place found again behaves exactly the same); a
+  // new one starts UNSEEN. Inline, so that a place just computed stays in registers: a
+  // rectangle written member by member and read back whole waits for the writes.
+  uint32_t Intern(const NQuorrel::CRect& rect) {
+    const uint64_t low = Bits(rect.miny) | Bits(rect.minx) << 32;
+    const uint64_t high = Bits(rect.maxy) | Bits(rect.maxx) << 32;
+    if ((m_nodes.Count() + 1) * 2 > m_slots.Count()) Grow();
+    const uint32_t mask = m_slots.Count() - 1;
+    SLOT* slots = m_slots.Ptr();
+    uint32_t i = Hash(low, high) & mask;
+    for (; slots[i].stamp == m_stamp; i = (i + 1) & mask) {
+      if (slots[i].low == low && slots[i].high == high) return slots[i].id;
+    }
+    const uint32_t id = m_nodes.Count();
+    SMARTRECTNODE* node = m_nodes.New();
+    node->rect = rect;
+    node->state = SMARTRECTNODE::UNSEEN;
+    slots[i] = SLOT{m_stamp, id, low, high};
+    return id;
+  }
 
   SMARTRECTNODE& operator[](uint32_t id) { return m_nodes.Ptr()[id]; }
 
 private:
+  // A slot keeps its place's bits, so a probe reads the table alone.
   struct SLOT {
     uint32_t stamp;  // the search that filled it; other stamps mean empty
     uint32_t id;
+    uint64_t low;
+    uint64_t high;
   };
 
-  uint32_t Find(const NQuorrel::CRect& rect, uint32_t* slot) const;
+  static uint64_t Bits(float v) {
+    uint32_t bits;
+    memcpy(&bits, &v, sizeof(bits));
+    return bits;
+  }
+  static uint32_t Hash(uint64_t low, uint64_t high) {
+    uint64_t h = low * 0x9E3779B97F4A7C15ull ^ high * 0xC2B2AE3D27D4EB4Full;
+    h ^= h >> 29;
+    h *= 0xBF58476D1CE4E5B9ull;
+    return uint32_t(h >> 32);
+  }
+  // Doubles the slots (at most half full) and files every place again.
   void Grow();
 
   TSGrowableArray<SMARTRECTNODE> m_nodes;
-  TSFixedArray<SLOT> m_slots;  // open addressing, a power of two, at most half full
+  TSFixedArray<SLOT> m_slots;  // open addressing, a power of two
   uint32_t m_stamp = 1;
 };

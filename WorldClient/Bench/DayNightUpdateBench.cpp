@@ -1,7 +1,9 @@
 // The day/night update of one frame over the sample's light table, the camera walking
 // past the hut's local light as the day runs on, and its light step alone (light
-// choice, local lights, derived colours, fog), against a plain copy of one frame's
-// light values from a table precomputed for every half-minute of the day.
+// choice, local lights, derived colours, fog), against the plain way to the same
+// light: every light's values precomputed for each half-minute of the day, and each
+// frame the global light's blended toward the local lights around the camera by their
+// distance.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -39,12 +41,16 @@ void LoadSampleLights() {
 
 // The camera once round the hut in 600 frames, from its centre out past its light, as
 // the day runs on.
-void Walk(DNState* dn, uint32_t frame) {
+NQuorrel::C3Vector CameraAt(uint32_t frame) {
   const MapSampleBox hut = MapSampleHutBox(Spawn());
   const float angle = float(frame % 600) * (6.2831853f / 600.0f);
   const float radius = float(frame % 30);
-  dn->cameraPos = NQuorrel::C3Vector((hut.min[0] + hut.max[0]) / 2 + radius * std::cos(angle),
-                                     (hut.min[1] + hut.max[1]) / 2 + radius * std::sin(angle), Spawn().z);
+  return NQuorrel::C3Vector((hut.min[0] + hut.max[0]) / 2 + radius * std::cos(angle),
+                            (hut.min[1] + hut.max[1]) / 2 + radius * std::sin(angle), Spawn().z);
+}
+
+void Walk(DNState* dn, uint32_t frame) {
+  dn->cameraPos = CameraAt(frame);
   dn->dayFraction = float(frame % 2880) / 2880.0f;
   dn->timeSeconds = float(frame) / 60.0f;
 }
@@ -77,21 +83,47 @@ void BM_DayNightComputeLight(benchmark::State& state) {
 }
 BENCHMARK(BM_DayNightComputeLight);
 
-void BM_ReferenceLightTableCopy(benchmark::State& state) {
+// The values of every light at every half-minute, made before the run; per frame the
+// global light's are taken and moved toward each local light in reach, by a weight
+// that falls from 1 at its inner radius to 0 at its outer one.
+void BM_ReferenceLightBlend(benchmark::State& state) {
   LoadSampleLights();
-  std::vector<DNLightValues> table(2880);
-  for (uint32_t t = 0; t < 2880; ++t) LightParamsEvaluate(t, &table[t], DayNightGetLights()[0].params[0]);
-  DNLightValues values;
+  const TSFixedArray<LightData>& lights = DayNightGetLights();
+  std::vector<std::vector<DNLightValues>> tables(lights.Count(), std::vector<DNLightValues>(2880));
+  for (uint32_t i = 0; i < lights.Count(); ++i)
+    for (uint32_t t = 0; t < 2880; ++t) LightParamsEvaluate(t, &tables[i][t], lights[i].params[0]);
   uint32_t frame = 0;
   for (auto _ : state) {
-    values = table[frame % 2880];
+    const NQuorrel::C3Vector camera = CameraAt(frame);
+    const uint32_t t = frame % 2880;
+    DNLightValues values = tables[0][t];
+    for (uint32_t i = 1; i < lights.Count(); ++i) {
+      const NQuorrel::C3Vector v = camera - lights[i].position;
+      const float d = std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
+      if (!(d < lights[i].outerRadius)) continue;
+      const float w = d <= lights[i].innerRadius
+                          ? 1.0f
+                          : 1.0f - (d - lights[i].innerRadius) / (lights[i].outerRadius - lights[i].innerRadius);
+      const DNLightValues& local = tables[i][t];
+      for (uint32_t k = 0; k < DN_NUM_TRACKS; ++k) {
+        NQuorrel::CImVector& c = values.trackColors[k];
+        const NQuorrel::CImVector& l = local.trackColors[k];
+        c = NQuorrel::CImVector(uint8_t(c.b + w * (l.b - c.b)), uint8_t(c.g + w * (l.g - c.g)),
+                                uint8_t(c.r + w * (l.r - c.r)), 0xFF);
+      }
+      values.fogEnd += w * (local.fogEnd - values.fogEnd);
+      values.fogStartScale += w * (local.fogStartScale - values.fogStartScale);
+      values.glowScale += w * (local.glowScale - values.glowScale);
+      values.cloudDensity += w * (local.cloudDensity - values.cloudDensity);
+    }
     benchmark::DoNotOptimize(values);
     ++frame;
   }
+  state.counters["lights"] = double(lights.Count());
 }
-BENCHMARK(BM_ReferenceLightTableCopy);
+BENCHMARK(BM_ReferenceLightBlend);
 
-BENCH_COMPARE(BM_DayNightUpdate, BM_ReferenceLightTableCopy);
-BENCH_COMPARE(BM_DayNightComputeLight, BM_ReferenceLightTableCopy);
+BENCH_COMPARE(BM_DayNightUpdate, BM_ReferenceLightBlend);
+BENCH_COMPARE(BM_DayNightComputeLight, BM_ReferenceLightBlend);
 
 }  // namespace

@@ -1,6 +1,8 @@
 // The world's streaming pass per frame over the sample's 3 x 3 map, with a viewer
-// walking (7 yd/s) and running (14 yd/s) across it at 30 frames a second, against a
-// plain loop copying the 145 vertices of every chunk the same frames created. Each
+// walking (7 yd/s) and running (14 yd/s) across it at 30 frames a second, against the
+// plain pass a streamer needs for the same walk: every chunk of the 3 x 3 areas tested
+// against the far clip around the viewer each frame, and the 145 vertices of every
+// chunk the same frames created copied. Each
 // run reports the median and the 99th percentile of its frames (p50_ms, p99_ms): the
 // aim is 4 ms, bar the one chunk that may overrun the budget. And one tile of the
 // sample parsed with its 256 chunks created, against copying the tile's bytes.
@@ -16,6 +18,7 @@
 #include "Map.h"
 #include "MapArea.h"
 #include "MapChunk.h"
+#include "MapGrid.h"
 #include "MapStream.h"
 #include "SampleMap.h"
 #include "World.h"
@@ -88,23 +91,48 @@ void BM_StreamMapAreasPerFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_StreamMapAreasPerFrame)->Arg(7)->Arg(14)->Unit(benchmark::kMillisecond);
 
-void BM_ReferenceCopyChunkVertices(benchmark::State& state) {
-  const std::vector<uint32_t>& created = s_created[state.range(0) > 10 ? 1 : 0];
-  static NQuorrel::C3Vector s_source[MAP_CHUNK_VERTEX_COUNT * 2];
-  static NQuorrel::C3Vector s_target[MAP_CHUNK_VERTEX_COUNT * 2];
+// The chunks of the sample's 3 x 3 areas, (32, 32) in the middle, by their centres.
+std::vector<NQuorrel::C3Vector> SampleChunkCentres() {
+  std::vector<NQuorrel::C3Vector> centres;
+  const float first = MAP_HALF_SIZE - 34.0f * MAP_AREA_EDGE + MAP_CHUNK_EDGE / 2.0f;
+  const int32_t side = 3 * MAP_CHUNKS_PER_AREA_SIDE;
+  for (int32_t gy = 0; gy < side; ++gy)
+    for (int32_t gx = 0; gx < side; ++gx)
+      centres.emplace_back(first + float(gy) * MAP_CHUNK_EDGE, first + float(gx) * MAP_CHUNK_EDGE, 0.0f);
+  return centres;
+}
+
+void BM_ReferenceStreamPass(benchmark::State& state) {
+  const float speed = float(state.range(0));
+  const std::vector<uint32_t>& created = s_created[speed > 10.0f ? 1 : 0];
+  const std::vector<NQuorrel::C3Vector> centres = SampleChunkCentres();
+  std::vector<uint8_t> wanted(centres.size());
+  static NQuorrel::C3Vector s_source[MAP_CHUNK_VERTEX_COUNT];
+  static NQuorrel::C3Vector s_target[MAP_CHUNK_VERTEX_COUNT];
+  const float reach = 350.0f + MAP_CHUNK_EDGE;
+  NQuorrel::C3Vector position(-266.66666f, kStartY, 3.0f);
+  float step = -speed * kFrameSeconds;
   size_t frame = 0;
   for (auto _ : state) {
-    uint32_t chunks = created.empty() ? 0 : created[frame++ % created.size()];
+    position.y += step;
+    if (position.y < kEndY || position.y > kStartY) step = -step;
+    for (size_t i = 0; i < centres.size(); ++i) {
+      const float dx = centres[i].x - position.x;
+      const float dy = centres[i].y - position.y;
+      wanted[i] = dx * dx + dy * dy < reach * reach;
+    }
+    benchmark::DoNotOptimize(wanted.data());
+    const uint32_t chunks = created.empty() ? 0 : created[frame++ % created.size()];
     for (uint32_t i = 0; i < chunks; ++i) {
-      std::memcpy(s_target, s_source, sizeof(NQuorrel::C3Vector) * MAP_CHUNK_VERTEX_COUNT);
+      std::memcpy(s_target, s_source, sizeof(s_target));
       benchmark::DoNotOptimize(s_target);
       benchmark::ClobberMemory();
     }
   }
 }
-BENCHMARK(BM_ReferenceCopyChunkVertices)->Arg(7)->Arg(14)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReferenceStreamPass)->Arg(7)->Arg(14)->Unit(benchmark::kMillisecond);
 
-BENCH_COMPARE(BM_StreamMapAreasPerFrame, BM_ReferenceCopyChunkVertices);
+BENCH_COMPARE(BM_StreamMapAreasPerFrame, BM_ReferenceStreamPass);
 
 // The sample's tile of area (32, 32), the one around the spawn.
 const std::vector<uint8_t>& SampleTile() {

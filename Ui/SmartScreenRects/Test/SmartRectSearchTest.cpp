@@ -91,6 +91,26 @@ protected:
   }
 };
 
+// Places each rectangle with the search and with the plain one over a copy of the
+// grid; the number of rectangles the search moved.
+uint32_t PlaceAll(const std::vector<NQuorrel::CRect>& rects) {
+  std::vector<NQuorrel::CRect> grid;
+  uint32_t moved = 0;
+  for (uint32_t i = 0; i < rects.size(); ++i) {
+    NQuorrel::CRect r = rects[i];
+    const NQuorrel::CRect found = SmartScreenRectsFindFreeRect(SMARTRECT_GRID_WORLDTEXT, r);
+    const NQuorrel::CRect plain = PlainFindFreeRect(grid, r);
+    EXPECT_TRUE(SameBits(found, plain)) << "rectangle " << i;
+    if (!SameBits(found, plain)) return moved;
+    moved += !SameBits(found, r);
+    // The placing steps around the search record the rectangle (when it is on the screen).
+    const uint32_t before = SmartScreenRectsGridCount(SMARTRECT_GRID_WORLDTEXT);
+    SmartScreenRectsPlaceRect(SMARTRECT_GRID_WORLDTEXT, &r);
+    if (SmartScreenRectsGridCount(SMARTRECT_GRID_WORLDTEXT) > before) grid.push_back(r);
+  }
+  return moved;
+}
+
 TEST_P(SmartRectSearchTest, PlacesAsThePlainSearch) {
   const CROWD crowd = GetParam();
   ScreenSetAspect(crowd.aspect);
@@ -106,8 +126,7 @@ TEST_P(SmartRectSearchTest, PlacesAsThePlainSearch) {
     spot.miny = unit(random) * (h + 0.1f) - 0.05f;
     spots.push_back(spot);
   }
-  std::vector<NQuorrel::CRect> grid;
-  uint32_t moved = 0;
+  std::vector<NQuorrel::CRect> rects;
   for (uint32_t i = 0; i < crowd.count; ++i) {
     const NQuorrel::CRect& spot = spots[i % spots.size()];
     NQuorrel::CRect r;
@@ -115,17 +134,25 @@ TEST_P(SmartRectSearchTest, PlacesAsThePlainSearch) {
     r.miny = spot.miny + unit(random) * 0.01f;
     r.maxx = r.minx + 0.02f + unit(random) * 0.1f;
     r.maxy = r.miny + 0.01f + unit(random) * 0.03f;
-    const NQuorrel::CRect found = SmartScreenRectsFindFreeRect(SMARTRECT_GRID_WORLDTEXT, r);
-    const NQuorrel::CRect plain = PlainFindFreeRect(grid, r);
-    ASSERT_TRUE(SameBits(found, plain)) << "rectangle " << i;
-    moved += !SameBits(found, r);
-    // The placing steps around the search record the rectangle (when it is on the screen).
-    const uint32_t before = SmartScreenRectsGridCount(SMARTRECT_GRID_WORLDTEXT);
-    SmartScreenRectsPlaceRect(SMARTRECT_GRID_WORLDTEXT, &r);
-    if (SmartScreenRectsGridCount(SMARTRECT_GRID_WORLDTEXT) > before) grid.push_back(r);
+    rects.push_back(r);
   }
   // The crowd is dense enough that many texts had to move.
-  EXPECT_GT(moved, crowd.count / 4);
+  EXPECT_GT(PlaceAll(rects), crowd.count / 4);
+}
+
+// Texts of one size starting on a lattice as wide as they are: pushes land exactly on
+// other texts' edges, and many searches run out of their budget.
+TEST_F(SmartRectSearchTest, PlacesALatticeAsThePlainSearch) {
+  std::vector<NQuorrel::CRect> rects;
+  for (uint32_t i = 0; i < 240; ++i) {
+    NQuorrel::CRect r;
+    r.minx = 0.1f + 0.08f * float(i % 8);
+    r.miny = 0.1f + 0.05f * float((i / 8) % 8);
+    r.maxx = r.minx + 0.08f;
+    r.maxy = r.miny + 0.02f;
+    rects.push_back(r);
+  }
+  EXPECT_GT(PlaceAll(rects), 100u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Crowds, SmartRectSearchTest,

@@ -19,6 +19,13 @@ bool IsLetter(uint32_t code) {
 
 // A link start too long for the table reads as a plain bar (and clears fits).
 uint32_t Scan(const char* text, int32_t pos, int32_t length, uint32_t* advance, bool* fits) {
+  // Plain ASCII, most of a text, is one letter each: the font system's own answer,
+  // without a call per byte.
+  const uint8_t first = uint8_t(text[pos]);
+  if (first < 0x80 && first != '|' && first != '\n' && first != 0) {
+    *advance = 1;
+    return GxuFontToken_Char;
+  }
   int32_t codePoint = 0;
   uint32_t code = uint32_t(GxuFontScanToken(text + pos, advance, nullptr, 0, &codePoint, uint32_t(length - pos)));
   if (*advance <= CSimpleEditBox::TOKEN_ADVANCE) return code;
