@@ -3,6 +3,7 @@
 // Before the map headers: their macros share names with the tile format's enumerators.
 #include "MapChunkFormat.h"
 
+#include <cstdint>
 #include <cstring>
 
 #include "ChunkLayer.h"
@@ -102,11 +103,6 @@ bool ShadowDrawn(const CMapChunk* chunk) {
 }
 
 }  // namespace
-
-uint32_t MapChunkCombinedUnits(const CMapChunk* chunk, bool shadow) {
-  SUnit units[kMaxUnits];
-  return PlanUnits(chunk, shadow, units);
-}
 
 bool MapChunkRenderCombined(CMapChunk* chunk, const CGxBatch* batch) {
   SUnit units[kMaxUnits];

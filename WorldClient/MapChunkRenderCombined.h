@@ -6,16 +6,13 @@
 // the colour's opacity where the shadow map is set. Main thread only.
 #pragma once
 
-#include <cstdint>
-
 class CMapChunk;
 struct CGxBatch;
 
-// Texture units the chunk needs drawn this way; 0 when it cannot be (its first drawn
-// layer is blended over what lies beneath, or it has nothing textured to draw).
-uint32_t MapChunkCombinedUnits(const CMapChunk* chunk, bool shadow);
 // Draws the chunk in one pass when the device combines enough units, answering
-// whether it did; render states and texture transforms are left as found.
+// whether it did; render states and texture transforms are left as found. A chunk
+// whose first drawn layer blends over what lies beneath, or that has nothing
+// textured, is left to the passes.
 bool MapChunkRenderCombined(CMapChunk* chunk, const CGxBatch* batch);
 // The texture that carries the shadow colour into the combiners, kept across maps;
 // destroyed with the chunks' other graphics resources.

@@ -14,7 +14,6 @@
 #include "MapChunk.h"
 #include "MapChunkBuf.h"
 #include "MapChunkRender.h"
-#include "MapChunkRenderCombined.h"
 #include "MapChunkTex.h"
 #include "MapLod.h"
 #include "MapSceneObjs.h"
@@ -429,7 +428,6 @@ TEST_F(MapChunkRenderTest, CombinersDrawLayersAndShadowInOnePassWhereTheUnitsSuf
     m_device->m_caps.m_numTexCombiners = c.combiners;
     m_device->m_caps.m_numTmus = c.combiners > 2 ? c.combiners : 2;
     CWorld::s_enables = c.shadows ? uint32_t(CWorld::Enable_TerrainShadows) : 0u;
-    EXPECT_EQ(c.shadows ? 5u : 4u, MapChunkCombinedUnits(chunk, c.shadows));
     EXPECT_EQ(c.draws, Render(chunk).size()) << c.combiners << " units, shadows " << c.shadows;
   }
   m_device->m_caps.m_numTexCombiners = 8;

@@ -312,7 +312,7 @@ struct CGxCaps {
   uint32_t m_maxTexAnisotropy;
   uint32_t m_texLodBias;
   float m_maxTexLodBias;
-  uint32_t m_maxTextureSize;  // largest side of a texture in texels
+  uint32_t m_maxTextureSize;   // largest side of a texture in texels
   uint32_t m_numTexCombiners;  // units that take the combiner blends (0: none)
 };
 static_assert(sizeof(CGxCaps) == 96 && std::is_trivially_copyable_v<CGxCaps>);
