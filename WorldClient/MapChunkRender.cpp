@@ -13,6 +13,7 @@
 #include "Map.h"
 #include "MapChunk.h"
 #include "MapChunkBuf.h"
+#include "MapChunkRenderCombined.h"
 #include "MapLod.h"
 #include "SErr.h"
 #include "Services/Texture/Texture.h"
@@ -223,6 +224,9 @@ void CMapChunk::RenderLayers(const CGxBatch* batch) {
       return;
     }
   }
+  // The layer passes and the shadow pass in one where the device's units allow it: the
+  // same pixels at a fraction of the fill. A layer drawn without lighting keeps the passes.
+  if (!unlit && mode == TerrainShading_Fixed && MapChunkRenderCombined(this, batch)) return;
 
   GxRsSet(GxRs_BlendingMode, int32_t(GxBlend_Opaque));
   GxRsSet(GxRs_ColorOp0, int32_t(GxTexBlend_Modulate));
@@ -282,7 +286,9 @@ void CMapChunk::RenderLayers(const CGxBatch* batch) {
   } else if (m_shadowGxTexture && (CWorld::s_enables & CWorld::Enable_TerrainShadows)) {
     // The shadow colour is the day's (a third of its ambient light) as it stands: lit
     // again by the sun it would be a light grey laid over the ground. Its alpha, the
-    // day's shadow opacity, lets the ground show through, darkened.
+    // day's shadow opacity, lets the ground show through, darkened. The pass's states,
+    // lighting among them, go back to what the layers had.
+    GxRsPush();
     GxRsSet(GxRs_Lighting, 0);
     GxRsSet(GxRs_MatDiffuse, CWorld::s_shadowColor);
     GxRsSet(GxRs_BlendingMode, int32_t(GxBlend_Alpha));
@@ -290,8 +296,7 @@ void CMapChunk::RenderLayers(const CGxBatch* batch) {
     GxRsSet(Unit(GxRs_ColorOp0, 1), int32_t(GxTexBlend_Modulate));
     GxRsSet(Unit(GxRs_Texture0, 1), static_cast<void*>(m_shadowGxTexture));
     GxPrimDrawBatch(batch);
-    GxRsSet(GxRs_MatDiffuse, kWhite);
-    GxRsSet(GxRs_Lighting, 1);
+    GxRsPop();
   }
   GxRsSet(Unit(GxRs_Texture0, 1), static_cast<void*>(nullptr));
   GxXformPop(GxXform_Tex0);

@@ -3,8 +3,15 @@
 // frame is what the world view does: the world's update around a camera 8 yards
 // behind and 3 above the spawn, its fog, its render with the detail doodads and the
 // water, and the present; the reference
-// frame only clears and presents. The aim is 30 frames a second. Run it under
+// frame only clears and presents. The aim is 30 frames a second. The sample's frame
+// also runs on the same device told it has no texture combiners (the terrain then takes
+// a pass per layer and one for the shadow), and both report their fill: the fragments
+// shaded in one frame, in screens (the driver's count of fragment shader runs, which
+// counts the helpers of 2 x 2 quads at triangle edges too). Run it under
 // cmake/run-with-xvfb.sh with LIBGL_ALWAYS_SOFTWARE=1.
+#define GL_GLEXT_PROTOTYPES
+#include <GL/gl.h>
+#include <GL/glext.h>
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -86,8 +93,7 @@ bool WorldReady(benchmark::State& state) {
   return s_ready;
 }
 
-void BM_SampleMapFrame(benchmark::State& state) {
-  if (!WorldReady(state)) return;
+void SampleMapFrame(uint32_t now) {
   const NQuorrel::C3Vector eye(kSpawn.x - 8.0f, kSpawn.y, kSpawn.z + 3.0f);
   const NQuorrel::C3Vector target(kSpawn.x, kSpawn.y, kSpawn.z + 1.5f);
   CDataMgr* camera = CameraGetDataMgr(s_camera);
@@ -100,29 +106,66 @@ void BM_SampleMapFrame(benchmark::State& state) {
   area.miny = 0.0f;
   area.maxx = 1.0f;
   area.maxy = 1.0f;
+  GxSceneClear(3);
+  CameraSetupWorldProjection(s_camera, area);
+  CWorld::SetFrameTime(0.033f, now);
+  CWorld::Update(&eye, &target, &kSpawn);
+  AsyncFileReadPoll();
+  GxRsPush();
+  ModelSceneBegin(eye, target - eye);
+  CWorld::ApplyFog();
+  CWorld::Render();
+  GxRsSet(GxRs_TexLodBias0, -1.0f);
+  ModelSceneRenderOpaque();
+  WorldSceneRenderDetailDoodads();
+  WorldSceneRenderWater();
+  ModelSceneRenderTransparent();
+  GxRsPop();
+}
+
+// The fragments one more frame shades, in screens; 0 when the driver cannot count them.
+double FrameFill(uint32_t now) {
+  // Errors the frames left behind would be taken for the query's.
+  for (int i = 0; i < 16 && glGetError() != GL_NO_ERROR; ++i) {
+  }
+  GLuint query = 0;
+  glGenQueries(1, &query);
+  glBeginQuery(GL_FRAGMENT_SHADER_INVOCATIONS_ARB, query);
+  SampleMapFrame(now);
+  glEndQuery(GL_FRAGMENT_SHADER_INVOCATIONS_ARB);
+  GLuint fragments = 0;
+  if (glGetError() == GL_NO_ERROR) glGetQueryObjectuiv(query, GL_QUERY_RESULT, &fragments);
+  glDeleteQueries(1, &query);
+  GxScenePresent();
+  return double(fragments) / double(kWidth * kHeight);
+}
+
+void RunSampleMap(benchmark::State& state) {
   uint32_t now = 0;
   for (auto _ : state) {
     now += 33;
-    GxSceneClear(3);
-    CameraSetupWorldProjection(s_camera, area);
-    CWorld::SetFrameTime(0.033f, now);
-    CWorld::Update(&eye, &target, &kSpawn);
-    AsyncFileReadPoll();
-    GxRsPush();
-    ModelSceneBegin(eye, target - eye);
-    CWorld::ApplyFog();
-    CWorld::Render();
-    GxRsSet(GxRs_TexLodBias0, -1.0f);
-    ModelSceneRenderOpaque();
-    WorldSceneRenderDetailDoodads();
-    WorldSceneRenderWater();
-    ModelSceneRenderTransparent();
-    GxRsPop();
+    SampleMapFrame(now);
     GxScenePresent();
   }
   state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+  state.counters["screens"] = FrameFill(now + 33);
+}
+
+void BM_SampleMapFrame(benchmark::State& state) {
+  if (!WorldReady(state)) return;
+  RunSampleMap(state);
 }
 BENCHMARK(BM_SampleMapFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_SampleMapFrameMultiPass(benchmark::State& state) {
+  if (!WorldReady(state)) return;
+  CGxCaps& caps = g_theGxDevicePtr->m_caps;
+  uint32_t combiners = caps.m_numTexCombiners;
+  caps.m_numTexCombiners = 0;
+  RunSampleMap(state);
+  caps.m_numTexCombiners = combiners;
+}
+BENCHMARK(BM_SampleMapFrameMultiPass)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_EmptyFrame(benchmark::State& state) {
   if (!WorldReady(state)) return;

@@ -45,7 +45,7 @@ struct DrawState {
   CImVector diffuse{}, specular{};
   float specularPower = -1.0f;
   void* texture[kUnits] = {};
-  int32_t texGen[kUnits] = {}, texTransform[kUnits] = {};
+  int32_t texGen[kUnits] = {}, texTransform[kUnits] = {}, colorOp[kUnits] = {};
   C44Matrix texMatrix[kUnits];
   std::vector<C3Vector> positions;  // from the minimum to the maximum index
 };
@@ -67,6 +67,7 @@ public:
         GxRsGet(EGxRenderState(GxRs_Texture0 + u), &s.texture[u]);
         GxRsGet(EGxRenderState(GxRs_TexGen0 + u), &s.texGen[u]);
         GxRsGet(EGxRenderState(GxRs_TexTransform0 + u), &s.texTransform[u]);
+        GxRsGet(EGxRenderState(GxRs_ColorOp0 + u), &s.colorOp[u]);
         GxXformGet(EGxXform(GxXform_Tex0 + u), &s.texMatrix[u]);
       }
       m_draws.push_back(s);
@@ -412,6 +413,105 @@ TEST_F(MapChunkRenderTest, FixedFunctionDrawsEachLayerThenTheShadow) {
 
 // The matrices take a camera-relative position over the chunk to its grid: one unit a
 // cell (u along the chunk's columns, v along its rows), or 0.12207 of that.
+// Where the device combines enough units the grass, the rock through its alpha map, the
+// lighting and the shadow (mask, then the shadow colour) are one draw; with one unit too
+// few the passes stay. States and texture transforms are left as found.
+TEST_F(MapChunkRenderTest, CombinersDrawLayersAndShadowInOnePassWhereTheUnitsSuffice) {
+  Build();
+  CMapChunk* chunk = Chunk(1, 1);
+  struct Case {
+    uint32_t combiners;
+    bool shadows;
+    size_t draws;
+  } cases[] = {{0, true, 3}, {4, true, 3}, {5, true, 1}, {8, true, 1}, {3, false, 2}, {4, false, 1}};
+  for (const Case& c : cases) {
+    m_device->m_caps.m_numTexCombiners = c.combiners;
+    m_device->m_caps.m_numTmus = c.combiners > 2 ? c.combiners : 2;
+    CWorld::s_enables = c.shadows ? uint32_t(CWorld::Enable_TerrainShadows) : 0u;
+    EXPECT_EQ(c.draws, Render(chunk).size()) << c.combiners << " units, shadows " << c.shadows;
+  }
+  m_device->m_caps.m_numTexCombiners = 8;
+  m_device->m_caps.m_numTmus = 8;
+  CWorld::s_enables = CWorld::Enable_TerrainShadows;
+  CWorld::s_shadowColor = CImVector{0x10, 0x20, 0x30, 0x80};
+  struct UnitStates {
+    void* texture;
+    int32_t op, texGen;
+    C44Matrix matrix;
+  };
+  auto unitStates = [] {
+    std::vector<UnitStates> states(kUnits);
+    for (uint32_t u = 0; u < kUnits; ++u) {
+      GxRsGet(EGxRenderState(GxRs_Texture0 + u), &states[u].texture);
+      GxRsGet(EGxRenderState(GxRs_ColorOp0 + u), &states[u].op);
+      GxRsGet(EGxRenderState(GxRs_TexGen0 + u), &states[u].texGen);
+      GxXformGet(EGxXform(GxXform_Tex0 + u), &states[u].matrix);
+    }
+    return states;
+  };
+  std::vector<UnitStates> before = unitStates();
+  std::vector<DrawState> draws = Render(chunk);
+  ASSERT_EQ(1u, draws.size());
+  const DrawState& s = draws[0];
+  const C3Vector& camera = WorldSceneCameraPosition();
+  C44Matrix detail = MapChunkTexMatrix(chunk, camera, 1.0f);
+  C44Matrix alpha = MapChunkTexMatrix(chunk, camera, CHUNK_ALPHA_SCALE);
+  struct Unit {
+    void* texture;
+    int32_t blend;
+    const C44Matrix* matrix;  // null: no generated coordinates
+  } expect[kUnits] = {
+      {LayerTex(chunk, 0), GxTexBlend_Opaque, &detail},
+      {chunk->m_layerList[1]->m_alphaTexture, GxTexBlend_MaskNext, &alpha},
+      {LayerTex(chunk, 1), GxTexBlend_PrevAlphaMix, &detail},
+      {chunk->m_shadowGxTexture, GxTexBlend_LitMaskNext, &alpha},
+      {s.texture[4], GxTexBlend_PrevAlphaMix, nullptr},
+  };
+  EXPECT_NE(nullptr, s.texture[4]) << "the shadow colour's texture";
+  for (uint32_t u = 0; u < kUnits; ++u) {
+    EXPECT_EQ(expect[u].texture, s.texture[u]) << u;
+    EXPECT_EQ(expect[u].blend, s.colorOp[u]) << u;
+    EXPECT_EQ(int32_t(expect[u].matrix ? GxTexGen_EyeLinearView : GxTexGen_Disable), s.texGen[u]) << u;
+    EXPECT_EQ(int32_t(expect[u].matrix ? GxTS_Transform : GxTS_PassThru), s.texTransform[u]) << u;
+    if (expect[u].matrix) {
+      EXPECT_EQ(*expect[u].matrix, s.texMatrix[u]) << u;
+    }
+  }
+  EXPECT_EQ(int32_t(GxBlend_Opaque), s.blend);
+  EXPECT_TRUE(SameColor(kWhite, s.diffuse));
+  std::vector<UnitStates> after = unitStates();
+  for (uint32_t u = 0; u < kUnits; ++u) {
+    EXPECT_EQ(before[u].texture, after[u].texture) << u;
+    EXPECT_EQ(before[u].op, after[u].op) << u;
+    EXPECT_EQ(before[u].texGen, after[u].texGen) << u;
+    EXPECT_EQ(before[u].matrix, after[u].matrix) << u;
+  }
+  // The shadow colour's texture follows the day's colour.
+  CGxTex* colour = static_cast<CGxTex*>(s.texture[4]);
+  CWorld::s_shadowColor = CImVector{0x01, 0x02, 0x03, 0x40};
+  Render(chunk);
+  m_device->TexFlush(colour);
+  const std::vector<std::vector<uint8_t>>* levels = m_device->TexLevels(colour);
+  ASSERT_TRUE(levels && !levels->empty() && levels->front().size() >= 4);
+  EXPECT_EQ(0x01, levels->front()[0]);
+  EXPECT_EQ(0x40, levels->front()[3]);
+}
+
+// The shadow pass hands the lighting back as it found it: a frame drawn unlit stays
+// unlit for the chunks after.
+TEST_F(MapChunkRenderTest, ShadowPassLeavesLightingAsFound) {
+  Build();
+  GxRsSet(GxRs_Lighting, 0);
+  for (int cx = 0; cx < 2; ++cx) {
+    std::vector<DrawState> draws = Render(Chunk(cx, 1));
+    ASSERT_EQ(3u, draws.size());
+    for (const DrawState& s : draws) EXPECT_EQ(0, s.lighting) << cx;
+  }
+  int32_t lighting = -1;
+  GxRsGet(GxRs_Lighting, &lighting);
+  EXPECT_EQ(0, lighting);
+}
+
 TEST_F(MapChunkRenderTest, TextureMatricesMapTheChunkOntoItsGrids) {
   Build();
   CMapChunk* chunk = Chunk(2, 1);

@@ -242,6 +242,7 @@ void CGxDevice::MasterEnableSet(uint32_t id, uint32_t enable) {
 void CGxDevice::CapsLog() {
   Log("Caps:");
   Log("\tnumTmus: %d", int32_t(m_caps.m_numTmus));
+  Log("\tnumTexCombiners: %d", int32_t(m_caps.m_numTexCombiners));
   Log("\ttexFmtDxt: %d", int32_t(m_caps.m_texFmtDxt));
   Log("\tgenerateMipMaps: %d", int32_t(m_caps.m_generateMipMaps));
   Log("\ttexFilterAnisotropic: %d, %d", int32_t(m_caps.m_texFilterAnisotropic), int32_t(m_caps.m_maxTexAnisotropy));

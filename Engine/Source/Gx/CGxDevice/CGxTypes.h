@@ -78,6 +78,12 @@ enum EGxTexBlend {
   GxTexBlend_Decal,
   GxTexBlend_Add,
   GxTexBlend_Device,
+  // Combiner forms, for units below GxCaps().m_numTexCombiners. "Lit" is the vertex
+  // colour after lighting; "previous" what the unit before produced.
+  GxTexBlend_MaskNext,      // colour: previous; alpha: this texture's x the next unit's texture's
+  GxTexBlend_LitMaskNext,   // colour: previous x lit; alpha: as MaskNext
+  GxTexBlend_PrevAlphaMix,  // colour: previous mixed toward this texture by previous alpha; alpha: previous
+  GxTexBlend_Lit,           // colour: previous x lit; alpha: previous
   GxTexBlends_Last
 };
 enum EGxTexGen {
@@ -306,9 +312,10 @@ struct CGxCaps {
   uint32_t m_maxTexAnisotropy;
   uint32_t m_texLodBias;
   float m_maxTexLodBias;
-  uint32_t m_maxTextureSize;  // largest side of a texture in texels
+  uint32_t m_maxTextureSize;   // largest side of a texture in texels
+  uint32_t m_numTexCombiners;  // units that take the combiner blends (0: none)
 };
-static_assert(sizeof(CGxCaps) == 92 && std::is_trivially_copyable_v<CGxCaps>);
+static_assert(sizeof(CGxCaps) == 96 && std::is_trivially_copyable_v<CGxCaps>);
 
 // A caller's light description (GxLightInit gives the defaults).
 struct CGxLight {

@@ -167,6 +167,8 @@ private:
   void LoadProjection();
   void LoadModelview(const NQuorrel::C44Matrix& m);
   void TexGenSet(uint32_t unit, uint32_t value);
+  // The texture environment of a combiner blend on the active unit.
+  void TexCombineSet(uint32_t unit, EGxTexBlend blend);
   // Clears with the viewport over the whole window.
   void ClearWindow(uint32_t mask);
   bool BufferObjectsUsable() const;

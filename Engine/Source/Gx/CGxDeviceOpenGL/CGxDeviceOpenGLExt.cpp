@@ -203,4 +203,9 @@ void GlExtInitialize(CGxCaps& caps) {
   caps.m_maxTexLodBias = 0.0f;
   if (e.lodBias) glGetFloatv(GL_MAX_TEXTURE_LOD_BIAS_EXT, &caps.m_maxTexLodBias);
   caps.m_rttOriginFlip = 0;
+  // The combiner blends read other units' textures: combine and crossbar, core from 1.4.
+  bool combine = e.version >= 0x00010004u ||
+                 (GlExtIsSupported("GL_ARB_texture_env_combine") && GlExtIsSupported("GL_ARB_texture_env_crossbar"));
+  int32_t combiners = e.textureUnits < int32_t(caps.m_numTmus) ? e.textureUnits : int32_t(caps.m_numTmus);
+  caps.m_numTexCombiners = combine && e.glActiveTextureARB && combiners > 1 ? uint32_t(combiners) : 0;
 }

@@ -237,6 +237,35 @@ void CGxDeviceOpenGl::TexGenSet(uint32_t unit, uint32_t value) {
   }
 }
 
+void CGxDeviceOpenGl::TexCombineSet(uint32_t unit, EGxTexBlend blend) {
+  auto source = [](GLenum which, GLenum src, GLenum operand) {
+    glTexEnvi(GL_TEXTURE_ENV, which, GLint(src));
+    glTexEnvi(GL_TEXTURE_ENV, which + (GL_OPERAND0_RGB - GL_SOURCE0_RGB), GLint(operand));
+  };
+  bool lit = blend == GxTexBlend_LitMaskNext || blend == GxTexBlend_Lit;
+  if (blend == GxTexBlend_PrevAlphaMix) {
+    glTexEnvi(GL_TEXTURE_ENV, GL_COMBINE_RGB, GL_INTERPOLATE);
+    source(GL_SOURCE0_RGB, GL_TEXTURE, GL_SRC_COLOR);
+    source(GL_SOURCE1_RGB, GL_PREVIOUS, GL_SRC_COLOR);
+    source(GL_SOURCE2_RGB, GL_PREVIOUS, GL_SRC_ALPHA);
+  } else if (lit) {
+    glTexEnvi(GL_TEXTURE_ENV, GL_COMBINE_RGB, GL_MODULATE);
+    source(GL_SOURCE0_RGB, GL_PREVIOUS, GL_SRC_COLOR);
+    source(GL_SOURCE1_RGB, GL_PRIMARY_COLOR, GL_SRC_COLOR);
+  } else {
+    glTexEnvi(GL_TEXTURE_ENV, GL_COMBINE_RGB, GL_REPLACE);
+    source(GL_SOURCE0_RGB, GL_PREVIOUS, GL_SRC_COLOR);
+  }
+  if (blend == GxTexBlend_MaskNext || blend == GxTexBlend_LitMaskNext) {
+    glTexEnvi(GL_TEXTURE_ENV, GL_COMBINE_ALPHA, GL_MODULATE);
+    source(GL_SOURCE0_ALPHA, GL_TEXTURE, GL_SRC_ALPHA);
+    source(GL_SOURCE1_ALPHA, GL_TEXTURE0 + unit + 1, GL_SRC_ALPHA);
+  } else {
+    glTexEnvi(GL_TEXTURE_ENV, GL_COMBINE_ALPHA, GL_REPLACE);
+    source(GL_SOURCE0_ALPHA, GL_PREVIOUS, GL_SRC_ALPHA);
+  }
+}
+
 void CGxDeviceOpenGl::RsSync(EGxRenderState which) {
   const CGxStateValue& v = m_appRenderStates[which].m_value;
   float color[4];
@@ -334,7 +363,12 @@ void CGxDeviceOpenGl::RsSync(EGxRenderState which) {
     if (unit >= m_caps.m_numTmus) return;
     DsSet(Ds_ActiveTexture, unit);
     uint32_t blend = uint32_t(v.Int());
-    if (blend < GxTexBlend_Device) DsSet(Ds_TexEnvMode0 + unit, s_texEnvModes[blend]);
+    if (blend < GxTexBlend_Device) {
+      DsSet(Ds_TexEnvMode0 + unit, s_texEnvModes[blend]);
+    } else if (blend > GxTexBlend_Device && unit < m_caps.m_numTexCombiners) {
+      DsSet(Ds_TexEnvMode0 + unit, GL_COMBINE);
+      TexCombineSet(unit, EGxTexBlend(blend));
+    }
   } else if (which >= GxRs_TexLodBias0 && which <= GxRs_TexLodBias7) {
     uint32_t unit = which - GxRs_TexLodBias0;
     if (unit >= m_caps.m_numTmus || !g_glExt.lodBias) return;

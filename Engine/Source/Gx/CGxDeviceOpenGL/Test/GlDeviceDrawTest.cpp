@@ -205,6 +205,57 @@ TEST_F(GlDeviceDrawTest, TexturedQuadShowsTheTexels) {
   GxTexDestroy(tex);
 }
 
+// The combiner blends over uniform textures: a layer mixed in by its alpha map times its
+// own alpha, the vertex colour (here the unlit quad's grey) scaling the mixture, and a
+// colour mixed in by its opacity where the mask is set; and the plain lit form.
+TEST_F(GlDeviceDrawTest, CombinerBlendsMixLayersByAlphaAndScaleByTheVertexColour) {
+  ASSERT_GE(GxCaps().m_numTexCombiners, 5u);
+  struct Unit {
+    CImVector texel;
+    EGxTexBlend blend;
+  };
+  const CImVector grey(0x80, 0x80, 0x80, 0xFF);
+  struct Case {
+    std::vector<Unit> units;
+    Rgb want;
+  } cases[] = {
+      {{{kRed, GxTexBlend_Opaque},
+        {CImVector(0xFF, 0xFF, 0xFF, 0x80), GxTexBlend_MaskNext},
+        {kGreen, GxTexBlend_PrevAlphaMix},
+        {kWhite, GxTexBlend_LitMaskNext},
+        {CImVector(0xFF, 0, 0, 0x80), GxTexBlend_PrevAlphaMix}},
+       {32, 32, 128}},
+      // A clear mask leaves the lit mixture alone.
+      {{{kRed, GxTexBlend_Opaque},
+        {CImVector(0xFF, 0xFF, 0xFF, 0x80), GxTexBlend_MaskNext},
+        {kGreen, GxTexBlend_PrevAlphaMix},
+        {CImVector(0, 0, 0, 0), GxTexBlend_LitMaskNext},
+        {CImVector(0xFF, 0, 0, 0x80), GxTexBlend_PrevAlphaMix}},
+       {64, 64, 0}},
+      {{{kRed, GxTexBlend_Opaque}, {kGreen, GxTexBlend_Lit}}, {128, 0, 0}},
+  };
+  for (const Case& c : cases) {
+    std::vector<TexData> data(c.units.size());
+    std::vector<CGxTex*> textures(c.units.size(), nullptr);
+    for (uint32_t u = 0; u < c.units.size(); ++u) {
+      const CImVector& t = c.units[u].texel;
+      data[u].pitch = 8 * 4;
+      for (int i = 0; i < 64; ++i) data[u].bytes.insert(data[u].bytes.end(), {t.b, t.g, t.r, t.a});
+      ASSERT_TRUE(GxTexCreate(8, 8, GxTex_Argb8888, CGxTexFlags(GxTex_Nearest, 0, 0, 0, 0, 0, 0), &data[u],
+                              FillFromData, &textures[u]));
+      GxRsSet(EGxRenderState(GxRs_Texture0 + u), static_cast<void*>(textures[u]));
+      GxRsSet(EGxRenderState(GxRs_ColorOp0 + u), int32_t(c.units[u].blend));
+    }
+    Quad(0, 0, kW, kH, grey, true);
+    EXPECT_TRUE(Near(Pixel(32, 32), c.want, 3)) << c.units.size() << " units";
+    for (uint32_t u = 0; u < c.units.size(); ++u) {
+      GxRsSet(EGxRenderState(GxRs_Texture0 + u), static_cast<void*>(nullptr));
+      GxRsSet(EGxRenderState(GxRs_ColorOp0 + u), int32_t(GxTexBlend_Modulate));
+      GxTexDestroy(textures[u]);
+    }
+  }
+}
+
 // Eye-linear coordinates are the engine's eye space, depth growing away from the eye: a
 // texture matrix u = eye z over a quad 0.75 in front picks the right (green) half.
 TEST_F(GlDeviceDrawTest, EyeLinearCoordinatesGrowWithEyeDepth) {

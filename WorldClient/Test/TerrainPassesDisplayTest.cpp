@@ -1,0 +1,190 @@
+// The sample's ground at the spawn on the OpenGL device under Mesa's software renderer,
+// drawn through the texture combiners in one pass and, on the same device told it has
+// no combiners, in a pass per layer plus the shadow pass: the two pictures match, and in
+// both the shadow darkens the ground it lies on and leaves the rest as it was.
+#include <GL/gl.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "FuzzOsFiles.h"
+#include "Map.h"
+#include "SFile.h"
+#include "Services/AsyncFileRead/AsyncFileRead.h"
+#include "Services/AsyncFileRead/AsyncFileReadInternal.h"
+#include "Services/Camera/Camera.h"
+#include "Services/DataMgr/DataMgr.h"
+#include "Services/Texture/Texture.h"
+#include "TestGlDevice.h"
+#include "World.h"
+#include "WorldModelCalls.h"
+#include "WorldScene.h"
+
+namespace {
+
+constexpr int kWidth = 320, kHeight = 240;
+const NQuorrel::C3Vector kSpawn(-266.66666f, -266.66666f, 3.0f);
+const NQuorrel::C3Vector kEye(kSpawn.x - 8.0f, kSpawn.y, kSpawn.z + 3.0f);
+const NQuorrel::C3Vector kTarget(kSpawn.x, kSpawn.y, kSpawn.z + 1.5f);
+
+using Picture = std::vector<uint8_t>;
+
+class TerrainPassesDisplayTest : public testing::Test {
+protected:
+  static void SetUpTestSuite() {
+    namespace fs = std::filesystem;
+    FuzzStartOsFiles("TerrainPassesDisplayTest");
+    const std::string& install = FuzzScratchDir("TerrainPassesDisplayTest");
+    std::error_code error;
+    for (const char* archive : {"terrain", "texture"})
+      fs::copy(fs::path(KEL_SAMPLE_STAGE) / archive, fs::path(install) / "Data",
+               fs::copy_options::recursive | fs::copy_options::overwrite_existing, error);
+    ASSERT_FALSE(error) << error.message();
+    ASSERT_TRUE(SFileSetBaseDir((install + "/").c_str()));
+    SFileSetDataDir("Data");
+    SFileDisableArchiveDiskSearch();
+    SFileInvalidateFileMap();
+    ASSERT_NE(nullptr, gltest::CreateDevice(kWidth, kHeight));
+    AsyncFileReadStart();
+    TextureInitialize();
+    CWorld::SetFarClip(350.0f);
+    CWorld::SetHorizonFarClip(2112.0f);
+    CWorld::Initialize();
+    ASSERT_TRUE(CWorld::LoadMap("Sample", &kSpawn, 0));
+    s_camera = CameraCreate();
+  }
+
+  static void TearDownTestSuite() {
+    HandleRelease(s_camera);
+    CWorld::UnloadMap();
+    CWorld::Destroy();
+    TextureDestroy();
+    GxDevDestroy(g_theGxDevicePtr);
+  }
+
+  void TearDown() override {
+    gltest::Device()->m_caps.m_numTexCombiners = s_combiners;
+    CWorld::s_enables |= CWorld::Enable_TerrainShadows;
+  }
+
+  // One world frame at a fixed time (the sky and water stand still), read back.
+  static Picture Frame() {
+    CDataMgr* camera = CameraGetDataMgr(s_camera);
+    DataMgrSetVectorMasked(camera, CAMERA_FIELD_POSITION, &kEye, 0);
+    DataMgrSetVectorMasked(camera, CAMERA_FIELD_TARGET, &kTarget, 0);
+    DataMgrSetFloat(camera, CAMERA_FIELD_FARCLIP, CWorld::s_farClip);
+    DataMgrSetFloat(camera, CAMERA_FIELD_NEARCLIP, CWorld::s_nearClip);
+    NQuorrel::CRect area;
+    area.maxx = 1.0f;
+    area.maxy = 1.0f;
+    GxSceneClear(3);
+    CameraSetupWorldProjection(s_camera, area);
+    CWorld::SetFrameTime(0.0f, 1000);
+    CWorld::Update(&kEye, &kTarget, &kSpawn);
+    AsyncFileReadPoll();
+    GxRsPush();
+    ModelSceneBegin(kEye, kTarget - kEye);
+    CWorld::ApplyFog();
+    CWorld::Render();
+    ModelSceneRenderOpaque();
+    WorldSceneRenderDetailDoodads();
+    WorldSceneRenderWater();
+    ModelSceneRenderTransparent();
+    GxRsPop();
+    Picture picture(size_t(kWidth) * kHeight * 3);
+    glReadPixels(0, 0, kWidth, kHeight, GL_RGB, GL_UNSIGNED_BYTE, picture.data());
+    GxScenePresent();
+    s_batches = g_theGxDevicePtr->m_perfCountersLast[GxPerfCounter_Batches];
+    return picture;
+  }
+
+  // Frames until the streaming has brought everything in: five pictures alike.
+  static Picture SettledFrame() {
+    Picture last = Frame();
+    int alike = 0;
+    for (int i = 0; i < 400 && alike < 4; ++i) {
+      Picture next = Frame();
+      alike = next == last ? alike + 1 : 0;
+      last = next;
+    }
+    EXPECT_EQ(4, alike) << "the view never settled";
+    return last;
+  }
+
+  static HCAMERA s_camera;
+  static uint32_t s_combiners;
+  static uint32_t s_batches;  // drawn by the last frame
+};
+
+HCAMERA TerrainPassesDisplayTest::s_camera = nullptr;
+uint32_t TerrainPassesDisplayTest::s_combiners = 0;
+uint32_t TerrainPassesDisplayTest::s_batches = 0;
+
+int Brightness(const Picture& p, size_t pixel) { return p[3 * pixel] + p[3 * pixel + 1] + p[3 * pixel + 2]; }
+
+// The shadow's mark on a picture against the same view without shadows: the ground
+// pixels it darkened, those it left alone, those it made brighter, and those it darkened
+// so far that the ground no longer shows through (the shadow's opacity is a half).
+struct ShadowMark {
+  size_t darkened = 0, unchanged = 0, brightened = 0, replaced = 0;
+};
+
+ShadowMark Mark(const Picture& shadowed, const Picture& plain) {
+  ShadowMark m;
+  for (size_t pixel = 0; pixel < shadowed.size() / 3; ++pixel) {
+    int before = Brightness(plain, pixel), after = Brightness(shadowed, pixel);
+    m.unchanged += after - before > -3 && after - before < 3;
+    m.brightened += after - before >= 6;
+    if (after - before > -24) continue;
+    ++m.darkened;
+    m.replaced += after * 10 < before * 4;
+  }
+  return m;
+}
+
+TEST_F(TerrainPassesDisplayTest, OnePassMatchesThePassPerLayer) {
+  s_combiners = gltest::Device()->m_caps.m_numTexCombiners;
+  // The sample's chunks take five units: two layers with one alpha map, the shadow.
+  if (s_combiners < 5) GTEST_SKIP() << "the renderer combines " << s_combiners << " texture units";
+  Picture onePass = SettledFrame();
+  uint32_t onePassBatches = s_batches;
+  gltest::Device()->m_caps.m_numTexCombiners = 0;
+  Picture passes = Frame();
+  // Each chunk's three passes (two layers, the shadow) in place of one.
+  EXPECT_GT(s_batches, onePassBatches + 20);
+
+  size_t far = 0, differ = 0;
+  int worst = 0;
+  for (size_t i = 0; i < onePass.size(); ++i) {
+    int d = std::abs(int(onePass[i]) - int(passes[i]));
+    worst = std::max(worst, d);
+    differ += d > 2;
+    far += d > 8;
+  }
+  // The passes round to the framebuffer's bytes after every layer, one pass only once.
+  EXPECT_LE(differ, onePass.size() / 200) << "worst channel difference " << worst;
+  EXPECT_EQ(0u, far) << "worst channel difference " << worst;
+
+  // Both forms show the shadow by darkening the ground under it and only there.
+  CWorld::s_enables &= ~CWorld::Enable_TerrainShadows;
+  Picture plain = Frame();
+  gltest::Device()->m_caps.m_numTexCombiners = s_combiners;
+  Picture plainOnePass = Frame();
+  EXPECT_EQ(plainOnePass.size(), plain.size());
+  for (const Picture* shadowed : {&onePass, &passes}) {
+    ShadowMark m = Mark(*shadowed, shadowed == &onePass ? plainOnePass : plain);
+    size_t pixels = shadowed->size() / 3;
+    const char* form = shadowed == &onePass ? "one pass" : "passes";
+    EXPECT_GT(m.darkened, pixels / 100) << form;
+    EXPECT_GT(m.unchanged, pixels / 2) << form;
+    EXPECT_EQ(0u, m.brightened) << form;
+    EXPECT_EQ(0u, m.replaced) << form;
+  }
+}
+
+}  // namespace
