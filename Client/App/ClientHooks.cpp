@@ -12,6 +12,7 @@
 #include "CharacterComponent.h"
 #include "ChatFrame.h"
 #include "ClientNamePlates.h"
+#include "ClientObjectJoins.h"
 #include "ClientObjectHooks.h"
 #include "ClientObjectSounds.h"
 #include "ClientPlayerHooks.h"
@@ -619,9 +620,11 @@ void ClientHooksInstall() {
   InstallObjects();
   InstallWorld();
   InstallProviders();
+  ClientObjectJoinsInstall();
 }
 
 void ClientHooksRemove() {
+  ClientObjectJoinsRemove();
   RemoveProviders();
   WorldFrameSetHooks(nullptr);
   WorldMapObjSetHooks(nullptr);
