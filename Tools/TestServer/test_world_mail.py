@@ -117,7 +117,8 @@ def parse_send(body):
 def mailbox_place(spawn):
     """The mailbox's place and facing beside the spawn."""
     place, facing = (spawn["x"], spawn["y"], spawn["z"]), spawn["facing"]
-    return sample_world.left_of(sample_world.ahead(place, facing, MAILBOX_AHEAD), facing, MAILBOX_LEFT), facing + math.pi / 2
+    beside = sample_world.left_of(sample_world.ahead(place, facing, MAILBOX_AHEAD), facing, MAILBOX_LEFT)
+    return beside, facing + math.pi / 2
 
 
 class Mail(WorldModule):
