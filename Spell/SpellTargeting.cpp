@@ -3,7 +3,7 @@
 
 #include <cstring>
 
-#include "Base/Steps.h"
+#include "CGGameObject_C.h"
 #include "DBCacheInstances.h"
 #include "DBClient.h"
 #include "FrameScript.h"
@@ -184,9 +184,9 @@ bool SpellCanTargetCorpse(CGObject_C* corpse) {
 
 bool SpellCanTargetGameObject(CGObject_C* object) {
   if (!object || !(Need() & 0x4800) || !object->IsA(TYPEMASK_GAMEOBJECT)) return false;
-  // The object's own lock test is not built: every game object accepts the spell.
-  StepReport("CGGameObject_C::CanBeOpenedBySpell");
-  return true;
+  // The object's lock decides; an item-key spell opens with the item it is cast from.
+  const SpellCastTargets& pending = SpellGetPendingCast();
+  return static_cast<CGGameObject_C*>(object)->CanSpellOpenLock(pending.spellId, pending.sourceGuid);
 }
 
 bool SpellCanTargetLocation(const C3Vector& point, bool checkRange) {

@@ -13,6 +13,7 @@
 #include "ChatFrame.h"
 #include "ClientNamePlates.h"
 #include "ClientObjectHooks.h"
+#include "ClientObjectJoins.h"
 #include "ClientObjectSounds.h"
 #include "ClientPlayerHooks.h"
 #include "ClientServices/ClientServices.h"
@@ -619,9 +620,11 @@ void ClientHooksInstall() {
   InstallObjects();
   InstallWorld();
   InstallProviders();
+  ClientObjectJoinsInstall();
 }
 
 void ClientHooksRemove() {
+  ClientObjectJoinsRemove();
   RemoveProviders();
   WorldFrameSetHooks(nullptr);
   WorldMapObjSetHooks(nullptr);

@@ -59,15 +59,14 @@ const CORPSECLIENTHOOKS& CharacterHooks() {
         CharacterComponentAddItemModel(model, g_itemDisplayInfoDB.GetRecord(int32_t(displayId)), slot, attachKind,
                                        false, shield, false);
       },
-      [](void* component) { return CharacterComponentUpdateTextures(Component(component), false) != 0; },
-      // The interface's marker is above the objects and has no provider here yet.
-      nullptr};
+      [](void* component) { return CharacterComponentUpdateTextures(Component(component), false) != 0; }};
   return kHooks;
 }
 
 // A test's table while one is installed.
 CORPSECLIENTHOOKS s_testHooks;
 bool s_testHooksSet = false;
+CORPSEINTERFACEHOOKS s_interfaceHooks;
 
 const uint32_t kFlagsOffset = CORPSE_WORD_FLAGS * 4;
 const uint32_t kEquipmentSlots = 19;
@@ -93,7 +92,7 @@ void SysMsg(const char* text) {
 bool IsActivePlayer(uint64_t guid) { return guid && guid == ClntObjMgrGetActivePlayer(); }
 
 void SetPlayerCorpse(uint64_t corpse) {
-  if (CorpseClientHooks().gameUISetPlayerCorpse) CorpseClientHooks().gameUISetPlayerCorpse(corpse);
+  if (s_interfaceHooks.gameUISetPlayerCorpse) s_interfaceHooks.gameUISetPlayerCorpse(corpse);
 }
 
 void FadeOut(CGObject_C* object) {
@@ -120,6 +119,11 @@ void CorpseClientSetHooks(const CORPSECLIENTHOOKS* hooks) {
   s_testHooksSet = hooks != nullptr;
 }
 const CORPSECLIENTHOOKS& CorpseClientHooks() { return s_testHooksSet ? s_testHooks : CharacterHooks(); }
+
+void CorpseClientSetInterfaceHooks(const CORPSEINTERFACEHOOKS* hooks) {
+  s_interfaceHooks = hooks ? *hooks : CORPSEINTERFACEHOOKS{};
+}
+const CORPSEINTERFACEHOOKS& CorpseClientInterfaceHooks() { return s_interfaceHooks; }
 
 const char* CorpseModelFileName(const uint32_t* data) {
   static char s_name[260];

@@ -119,14 +119,13 @@ void CGGameObject_C::SetStats(GameObjectStats_C* stats) {
   if (m_model) {
     ClntObjMgrAddToVisibleList(GetGUID());
     Activate();
-    const GAMEOBJECTCLIENTHOOKS& hooks = GameObjectClientHooks();
-    if (hooks.modelSetEventCallback)
-      hooks.modelSetEventCallback(
+    if (ModelHooks().modelSetEventCallback)
+      ModelHooks().modelSetEventCallback(
           m_model,
-          [](const char* event, const C3Vector& position, void* user) {
+          [](const char* event, const C3Vector& position, void* user, int32_t) {
             static_cast<CGGameObject_C*>(user)->m_baseObj->OnModelEvent(event, position);
           },
-          this);
+          this, false);
     if (ModelHooks().modelSetSequenceDoneCallback)
       ModelHooks().modelSetSequenceDoneCallback(
           m_model,
@@ -202,8 +201,8 @@ void CGGameObject_C::UpdateWorldMatrix() {
   m_worldMatrix.Rotate(rotation);
   m_worldMatrix.Scale(GetScale());
   CAaBox local(C3Vector(0, 0, 0), C3Vector(0, 0, 0));
-  const GAMEOBJECTCLIENTHOOKS& hooks = GameObjectClientHooks();
-  if (IsModelLoaded() && m_model && hooks.modelGetCollisionBounds) hooks.modelGetCollisionBounds(m_model, &local);
+  if (IsModelLoaded() && m_model && ModelHooks().modelGetCollisionBounds)
+    ModelHooks().modelGetCollisionBounds(m_model, &local);
   m_worldBounds = TransformBox(m_worldMatrix, local);
 }
 
@@ -299,8 +298,7 @@ bool CGGameObject_C::IsSelectable() const { return m_baseObj->IsSelectable(); }
 bool CGGameObject_C::HasTooltipAnchor() const { return GetPropertyValue(PROP_FLOATING_TOOLTIP) != 0; }
 
 void CGGameObject_C::OnRendered() {
-  const GAMEOBJECTCLIENTHOOKS& hooks = GameObjectClientHooks();
-  if (m_model && hooks.modelShowCollision) hooks.modelShowCollision(m_model, false);
+  if (m_model && ModelHooks().modelShowCollision) ModelHooks().modelShowCollision(m_model, 0);
 }
 
 C3Vector CGGameObject_C::GetVelocity() const { return m_baseObj->GetVelocity(); }

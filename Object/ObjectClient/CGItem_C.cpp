@@ -36,6 +36,16 @@ CGItem_C* ItemOf(uint64_t guid) {
 
 bool IsActivePlayer(uint64_t guid) { return guid && guid == ClntObjMgrGetActivePlayer(); }
 
+// The player object of a GUID, or null (an owner that is no player counts nothing).
+CGPlayer_C* PlayerOf(uint64_t guid) {
+  CGObject_C* object = guid ? ClntObjMgrFindObject(guid) : nullptr;
+  return object && object->GetTypeID() == ID_PLAYER ? static_cast<CGPlayer_C*>(object) : nullptr;
+}
+
+void OwnerRecordArrived(uint64_t owner) {
+  if (CGPlayer_C* player = PlayerOf(owner)) player->OnItemRecordArrived();
+}
+
 // The record answer for an item (the user value is its GUID, so each item cancels
 // only its own request).
 int32_t InventoryRecordArrived(uint32_t, const uint64_t*, uintptr_t guid, int32_t found) {
@@ -46,7 +56,7 @@ int32_t InventoryRecordArrived(uint32_t, const uint64_t*, uintptr_t guid, int32_
   // missing record must not keep the owner waiting, nor another owner lose a count.
   if (uint64_t owner = item->m_awaitingOwner) {
     item->m_awaitingOwner = 0;
-    if (s_hooks.ownerItemRecordArrived) s_hooks.ownerItemRecordArrived(owner);
+    OwnerRecordArrived(owner);
   }
   return 1;
 }
@@ -193,7 +203,7 @@ CGItem_C::~CGItem_C() {
   if (m_awaitingOwner) {
     uint64_t guid = GetGUID();
     g_itemCache.CancelCallback(int32_t(GetEntryID()), InventoryRecordArrived, uintptr_t(guid));
-    if (s_hooks.ownerItemRecordArrived) s_hooks.ownerItemRecordArrived(m_awaitingOwner);
+    OwnerRecordArrived(m_awaitingOwner);
     m_awaitingOwner = 0;
   }
 }
@@ -222,9 +232,9 @@ void CGItem_C::OnCreated(uint32_t time, const CMovementInit& init) {
     return;
   }
   uint64_t owner = GetOwnerGUID();
-  if (owner && ClntObjMgrFindObject(owner)) {
+  if (CGPlayer_C* player = PlayerOf(owner)) {
     m_awaitingOwner = owner;
-    if (s_hooks.ownerAwaitItemRecord) s_hooks.ownerAwaitItemRecord(owner);
+    player->AddPendingItemRecord();
   }
 }
 
@@ -393,7 +403,7 @@ void CGItem_C::OnEnchantmentChanged() {
     UpdateBagFrame(guid);
     UpdatePaperDoll(guid);
   }
-  if (s_hooks.playerUpdateWeaponEnchantVisual) s_hooks.playerUpdateWeaponEnchantVisual(owner);
+  if (ownerObject->GetTypeID() == ID_PLAYER) static_cast<CGPlayer_C*>(ownerObject)->UpdateItemVisualForItem(this);
 }
 
 const char* CGItem_C::GetInventoryIcon() const { return ItemGetInventoryIcon(GetDisplayID()); }

@@ -1,9 +1,9 @@
-// What corpses call to dress a body and mark the player's own: the character
-// component (the one the units use, once the character appearance is started and
-// the renderer's models are in use) unless a test installs recorders. The program
-// installs nothing here; the game UI's marker of the player's corpse is above the
-// objects and stays null in the real table, so the corpse is not marked. A test's
-// entries may be null: a corpse then lies undressed and unmarked. Main thread only.
+// What corpses call to dress a body and mark the player's own. The dressing is the
+// character component's (the one the units use, once the character appearance is
+// started and the renderer's models are in use) unless a test installs recorders;
+// the game UI's marker of the player's corpse is above the objects, so the program
+// installs it in a table of its own. Entries may be null: a corpse then lies
+// undressed or unmarked. Main thread only.
 #pragma once
 
 #include <cstdint>
@@ -33,9 +33,15 @@ struct CORPSECLIENTHOOKS {
                                          uint32_t attachKind, bool shield);
   // Whether the composed textures are finished (false while they are being made).
   bool (*characterComponentUpdateTextures)(void* component);
-  // The game UI's marker of the player's corpse (0 removes it).
-  void (*gameUISetPlayerCorpse)(uint64_t corpse);
 };
 // Installs a test's table (copied); null restores the character component's.
 void CorpseClientSetHooks(const CORPSECLIENTHOOKS* hooks);
 const CORPSECLIENTHOOKS& CorpseClientHooks();
+
+struct CORPSEINTERFACEHOOKS {
+  // The game UI's marker of the player's corpse (0 removes it).
+  void (*gameUISetPlayerCorpse)(uint64_t corpse);
+};
+// Installs the table (copied); null restores the empty one.
+void CorpseClientSetInterfaceHooks(const CORPSEINTERFACEHOOKS* hooks);
+const CORPSEINTERFACEHOOKS& CorpseClientInterfaceHooks();

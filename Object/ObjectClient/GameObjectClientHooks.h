@@ -1,26 +1,18 @@
 // What game objects need of the code above the object layer (models' animations,
-// sounds, the game UI, spells, the player's bags and auto-move), as one table of
-// functions the shell installs. Every entry may be null: the step it serves is
-// skipped, and a question answers "no" (no animation, no row, no spell, no key).
-// Tests install recorders. Main thread only.
+// sounds, the game UI, spells and auto-move), as one table of functions the shell
+// installs. Every entry may be null: the step it serves is skipped, and a question
+// answers "no" (no animation, no row, no spell). Tests install recorders. Main
+// thread only.
 #pragma once
 
 #include <cstdint>
 
 #include "Base/Base.h"
 #include "Quorrel/C3Vector.h"
-#include "Quorrel/CAaBox.h"
-
-// A model event: the four identifier bytes, then the parameter text.
-typedef void (*GameObjectModelEventFunc)(const char* event, const NQuorrel::C3Vector& position, void* user);
 
 struct GAMEOBJECTCLIENTHOOKS {
-  // Models (their animations are the objects' model table's): the model's
-  // collision box, its event callback, and the world view's fade-out of a
-  // disappearing object's model.
-  bool (*modelGetCollisionBounds)(HMODEL model, NQuorrel::CAaBox* box);
-  void (*modelSetEventCallback)(HMODEL model, GameObjectModelEventFunc callback, void* user);
-  void (*modelShowCollision)(HMODEL model, bool show);
+  // Models (their animations, events and collision boxes are the objects' model
+  // table's): the world view's fade-out of a disappearing object's model.
   void (*worldFrameAddFadeOutObject)(uint64_t guid, uint8_t alpha);
   // The world's object of a map-object kind: a model placed at a position and
   // facing with its sequences, owned by a GUID (null when none is made).
@@ -49,20 +41,17 @@ struct GAMEOBJECTCLIENTHOOKS {
   // Reactions: the level of a faction template toward a unit (7.. hostile..exalted).
   int32_t (*factionTemplateGetReaction)(uint32_t factionTemplate, uint64_t unit);
 
-  // Spells: the active player's known spells by index (false past the last);
-  // effect 0..2 of a spell (false without a Spell row); a spell's maximum range;
-  // casting with an item, and aiming the pending cast at an object.
+  // Spells: the active player's spell book by place (0 for an empty place, false
+  // past the last); effect 0..2 of a spell (false without a Spell row); a spell's
+  // maximum range; casting with an item, and aiming the pending cast at an object.
   bool (*spellBookGetSpell)(uint32_t index, uint32_t* spell);
   bool (*spellGetEffect)(uint32_t spell, uint32_t effect, uint32_t* type, int32_t* misc, int32_t* minPoints);
   float (*spellGetRange)(uint32_t spell);
   bool (*spellCastSpell)(uint32_t spell, uint64_t item);
   void (*spellCastAtObject)(uint64_t guid);
 
-  // The player: a key item in the bags (its GUID and use spell), an item's name
-  // from the item cache (null while not cached), and walking to an object to use
-  // it on arrival (false when the setting forbids it).
-  bool (*playerFindItem)(uint32_t itemEntry, uint64_t* item, uint32_t* useSpell);
-  const char* (*itemName)(uint32_t itemEntry);
+  // The player walking to an object to use it on arrival (false when the setting
+  // forbids it).
   bool (*startMoveToGameObject)(uint64_t unit, uint64_t object, float range);
 };
 // Installs the table (copied); null restores the empty one.

@@ -3,7 +3,10 @@
 #include <cstdio>
 
 #include "Base/CDataStore.h"
+#include "CGBag_C.h"
 #include "CGGameObject_C.h"
+#include "CGItem_C.h"
+#include "DBCacheInstances.h"
 #include "DBClient.h"
 #include "GameObjectClientHooks.h"
 #include "GameObjectDefs.h"
@@ -39,6 +42,18 @@ C3Vector PlayerWorldPosition(const CGUnit_C* player) {
 
 void GameError(uint32_t error, const char* text = nullptr, int32_t number = 0) {
   if (GameObjectClientHooks().displayGameError) GameObjectClientHooks().displayGameError(error, text, number);
+}
+
+// The key of an entry in the player's inventory (equipment, bags and backpack).
+CGItem_C* FindKey(const CGUnit_C* player, int32_t entry) {
+  const CGBag_C* bag = player->GetBag();
+  return bag ? bag->FindItem(entry, 0) : nullptr;
+}
+
+// The item record's name; null while the record is not cached.
+const char* ItemRecordName(int32_t entry) {
+  const ItemStats_C* record = g_itemCache.GetRecord(entry, nullptr, nullptr, 0);
+  return record ? record->m_name[0] : nullptr;
 }
 
 }  // namespace
@@ -82,6 +97,7 @@ bool CGGameObject_C::IsLockedForPlayer(uint32_t* spellOut, int32_t* pointsOut, i
       if (!IsLockActionApplicable(SlotAction(lock, i)) || !hooks.spellBookGetSpell || !hooks.spellGetEffect) continue;
       uint32_t spell = 0;
       for (uint32_t n = 0; hooks.spellBookGetSpell(n, &spell); ++n) {
+        if (!spell) continue;
         for (uint32_t j = 0; j < 3; ++j) {
           uint32_t type = 0;
           int32_t misc = 0, points = 0;
@@ -100,12 +116,10 @@ bool CGGameObject_C::IsLockedForPlayer(uint32_t* spellOut, int32_t* pointsOut, i
       }
     } else if (SlotType(lock, i) == LOCK_KEY_ITEM) {
       locked = true;
-      uint64_t item = 0;
-      uint32_t useSpell = 0;
-      if (IsLockActionApplicable(SlotAction(lock, i)) && hooks.playerFindItem &&
-          hooks.playerFindItem(uint32_t(SlotIndex(lock, i)), &item, &useSpell)) {
-        if (spellOut) *spellOut = useSpell;
-        if (keyItemOut) *keyItemOut = item;
+      if (!IsLockActionApplicable(SlotAction(lock, i))) continue;
+      if (CGItem_C* key = FindKey(player, SlotIndex(lock, i))) {
+        if (spellOut) *spellOut = key->GetUseSpell();
+        if (keyItemOut) *keyItemOut = key->GetGUID();
         if (slotOut) *slotOut = i;
         return false;
       }
@@ -210,8 +224,7 @@ bool CGGameObject_C_TypeBase::Use(uint64_t userGuid) {
   if (!m_owner->IsLockActionApplicable(SlotAction(lock, 0))) {
     if (m_owner->GetObjectType() == GAMEOBJECT_TYPE_CHEST && m_owner->GetState() == 0) GameError(GAMEERR_CHEST_IN_USE);
   } else if (SlotType(lock, 0) == LOCK_KEY_ITEM) {
-    if (const char* name = hooks.itemName ? hooks.itemName(uint32_t(SlotIndex(lock, 0))) : nullptr)
-      GameError(GAMEERR_USE_LOCKED_WITH_ITEM_S, name);
+    if (const char* name = ItemRecordName(SlotIndex(lock, 0))) GameError(GAMEERR_USE_LOCKED_WITH_ITEM_S, name);
   } else if (SlotType(lock, 0) == LOCK_LOCK_TYPE) {
     const LockTypeRec* type = g_lockTypeDB.GetRecord(SlotIndex(lock, 0));
     const char* name = type && type->m_col1[0] ? type->m_col1[0] : "UNKNOWN";

@@ -178,6 +178,7 @@ constexpr MODELHOOKS RendererHooks() {
   hooks.modelHasObjectId = ModelHasObjectId;
   hooks.modelSetInstanceColor = SetInstanceColor;
   hooks.modelGetCollisionBounds = ModelGetCollisionBounds;
+  hooks.modelShowCollision = ModelShowCollision;
   // The unit animation's calls.
   hooks.modelSetAnimationDoneCallback = ModelSetSequenceDoneCallback;
   hooks.modelSetSequenceFromObject = ModelSetSequenceFromObject;

@@ -131,8 +131,10 @@ struct MODELHOOKS {
   int32_t (*modelHasObjectId)(HMODEL model, uint32_t objectId);
   // A colour (ARGB) multiplying the model's (white: none), children too when set.
   void (*modelSetInstanceColor)(HMODEL model, const uint32_t* color, int32_t children);
-  // The collision mesh's box in model space; 0 (a zero box) without a mesh.
+  // The collision mesh's box in model space; 0 (a zero box) without a mesh. The
+  // debug display of the mesh on or off.
   int32_t (*modelGetCollisionBounds)(HMODEL model, NQuorrel::CAaBox* box);
+  void (*modelShowCollision)(HMODEL model, int32_t show);
 
   // The unit animation's calls: the end of any sequence with its animation id, the
   // body taking over one bone's animation, one bone's playback speed, and a bone's

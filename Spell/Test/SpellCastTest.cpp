@@ -9,11 +9,14 @@
 #include <vector>
 
 #include "Base/CDataStore.h"
+#include "CGGameObject_C.h"
 #include "ClientDBRead.h"
 #include "Cursor/Cursor.h"
 #include "DBCacheInstances.h"
 #include "DBClient.h"
 #include "FrameScript.h"
+#include "GameObjectClientHooks.h"
+#include "GameObjectDefs.h"
 #include "GameUIServices.h"
 #include "GameUITarget.h"
 #include "ObjectClasses.h"
@@ -60,6 +63,7 @@ enum : uint32_t {
   kPlain = 1009,      // needs no target
   kQuick = 1010,      // starts a 1.5 s global recovery
   kPossess = 1011,    // its aura ends by giving up the controlled unit
+  kPick = 1012,       // opens lock type 1 on a game object
 };
 const int32_t kTotemObject = 77;
 const int32_t kRangeRow = 1;
@@ -79,6 +83,7 @@ void LoadTables() {
       {int32_t(kPlain), {}, "Plain"},
       {int32_t(kQuick), {{kColStartRecoveryCategory, 133}, {kColStartRecoveryTime, 1500}}, "Quick"},
       {int32_t(kPossess), {{kColAttributesEx, 0x2000}}, "Possess"},
+      {int32_t(kPick), {{kColTargets, 0x800}, {kColEffect0, 33}, {kColEffectMisc0, 1}}, "Pick"},
   });
   if (g_spellRangeDB.IsLoaded()) return;
   dbtest::KdbcWriter ranges(SpellRangeRec::kColumnKinds);
@@ -449,6 +454,65 @@ TEST_F(SpellCastTest, ARecastReleasesThePreviewOfTheCancelledCast) {
   SpellStopTargetingMode();
   EXPECT_EQ(SpellGetPlacementModel(), nullptr);
   EXPECT_EQ(s_placements.back(), "released");
+}
+
+// ---- game objects: the lock decides
+
+// Lock 1 opens with lock type 1 (action 3: while closed), lock 2 with lock type 2.
+void LoadLocks() {
+  if (g_lockDB.IsLoaded()) return;
+  dbtest::KdbcWriter locks(LockRec::kColumnKinds);
+  for (int32_t id : {1, 2}) {
+    locks.Row();
+    for (size_t c = 0; c < locks.Kinds().size(); ++c) {
+      int32_t value = c == 0 ? id : c == 1 ? 2 : c == 5 ? id : c == 13 ? 3 : 0;
+      locks.Kinds()[c] == 's' ? locks.Str("") : locks.I32(value);
+    }
+  }
+  dbtest::Bytes bytes = locks.Build();
+  CClientDBFile file(bytes.data(), bytes.size());
+  ASSERT_TRUE(g_lockDB.LoadFrom(&file));
+}
+
+TEST_F(SpellCastTest, AGameObjectIsATargetOnlyWhenTheSpellOpensItsLock) {
+  LoadLocks();
+  GAMEOBJECTCLIENTHOOKS hooks = {};
+  hooks.spellGetEffect = [](uint32_t spell, uint32_t effect, uint32_t* type, int32_t* misc, int32_t* points) {
+    const SpellRec* row = g_spellDB.GetRecord(int32_t(spell));
+    if (!row) return false;
+    *type = uint32_t(row->m_col56[effect]);
+    *misc = row->m_effectMiscValue[effect];
+    *points = 0;
+    return true;
+  };
+  GameObjectClientSetHooks(&hooks);
+  GameObjectInitialize();
+  // Entries 901-903: chests opened by lock 1, by lock 2 and by none.
+  const struct {
+    uint64_t guid;
+    uint32_t entry, lock;
+    bool target;
+  } cases[] = {{0xF110000000000901ull, 901, 1, true},
+               {0xF110000000000902ull, 902, 2, false},
+               {0xF110000000000903ull, 903, 0, false}};
+  for (const auto& c : cases) {
+    GameObjectStats_C record{};
+    record.m_type = 3;
+    record.m_data[GameObjectDefsGetPropertyIndex(3, PROP_OPEN)] = c.lock;
+    g_gameObjectCache.AddRecord(&record, int32_t(c.entry));
+    testupdate::Move move;
+    move.x = 3;
+    testupdate::Fields fields = {
+        {OBJECT_FIELD_ENTRY, c.entry}, {6 + GAMEOBJECT_WORD_TYPE_ID, 3}, {6 + GAMEOBJECT_WORD_STATE, 1}};
+    objtest::DispatchUpdate(&m_world.m_client, {testupdate::Create(c.guid, 5, move, fields)});
+  }
+  EXPECT_TRUE(SpellCastSpell(kPick, nullptr, 0));
+  EXPECT_TRUE(SpellTargetingWantsGameObject());
+  for (const auto& c : cases) EXPECT_EQ(SpellCanTargetGameObject(ClntObjMgrFindObject(c.guid)), c.target) << c.entry;
+  SpellStopTargetingMode();
+  GameObjectShutdown();
+  GameObjectClientSetHooks(nullptr);
+  g_gameObjectCache.Clear();
 }
 
 // ---- targeting mode's script functions and questions

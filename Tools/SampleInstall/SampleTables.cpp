@@ -14,6 +14,7 @@
 #include "SampleServiceTables.h"
 #include "SampleSpellTables.h"
 #include "SampleUnitTables.h"
+#include "SampleUnits.h"
 #include "SampleVisualTables.h"
 #include "SampleVisuals.h"
 #include "SampleWorldTables.h"
@@ -303,7 +304,11 @@ std::vector<SampleRow> GameObjectDisplayInfo() {
   return rows;
 }
 
-std::vector<SampleRow> Lock() { return {{{0, "1"}, {1, "2"}, {5, "1"}, {9, "0"}, {13, "0"}}}; }
+// The strongbox's lock: the key item in the bags while the box is closed (action 3).
+std::vector<SampleRow> Lock() {
+  return {{{0, "1"}, {1, "2"}, {5, "1"}, {9, "0"}, {13, "0"}},
+          {{0, std::to_string(SAMPLE_LOCK_KEY)}, {1, "1"}, {5, std::to_string(SAMPLE_ITEM_ENTRY_KEY)}, {13, "3"}}};
+}
 
 std::vector<SampleRow> LockType() {
   SampleRow row = {{0, "1"}, {28, "PICKLOCK"}};

@@ -49,6 +49,11 @@
 #define SAMPLE_ITEM_ENTRY_SHIELD 3002u
 #define SAMPLE_ITEM_ENTRY_BAG 3003u
 #define SAMPLE_ITEM_ENTRY_BREAD 3004u
+// The strongbox's key (Lock row 2 asks for it in the bags) and a tonic whose use
+// casts the area spell.
+#define SAMPLE_ITEM_ENTRY_KEY 3021u
+#define SAMPLE_ITEM_ENTRY_TONIC 3022u
+#define SAMPLE_LOCK_KEY 2u
 // The sword is a one-handed weapon (class 2, subclass 7, inventory type 13, sheath
 // type 3), the shield armour (class 4, subclass 6, inventory type 14), the bag a
 // container (class 1, inventory type 18) of 8 slots, the bread a consumable (class 0).

@@ -93,6 +93,8 @@ if "bad_commerce" not in WORLD_MODES:
 WORLD_MODES += ("mail_late",)
 # ---- The bags, bank, merchant and trade: the mirror's trade after the login.
 WORLD_MODES += ("trade",)
+# ---- Locks and item use: the strongbox arriving late, its key and the tonic.
+WORLD_MODES += ("locks",)
 MODES = WORLD_MODES + ("ok", "zero_b", "short_n", "bad_m2", "split", "drop_login", "patch")
 CMD_XFER_INITIATE, CMD_XFER_DATA, CMD_XFER_ACCEPT, CMD_XFER_RESUME, CMD_XFER_CANCEL = 0x30, 0x31, 0x32, 0x33, 0x34
 # The logon proof's result that announces a patch offer.

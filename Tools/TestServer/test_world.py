@@ -77,6 +77,9 @@ PANEL_MODULES.append(SkillsPets)
 # ---- The guild, petitions, duels and battlefields
 from test_world_guild import Guild  # noqa: E402
 PANEL_MODULES.append(Guild)
+# ---- Locks and item use
+from test_world_locks import Locks  # noqa: E402
+PANEL_MODULES.append(Locks)
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "SampleInstall"))
 import sample_spells  # noqa: E402

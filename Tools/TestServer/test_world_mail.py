@@ -12,7 +12,7 @@ answers to the mail requests.
 - The stationery item's record (item queries) and the mailbox's record.
 
 Mode mail_late: the mailbox arrives at the cue "arrive" (a screen test's before and
-after).
+after). Mode locks has no mailbox (test_world_locks puts its strongbox there).
 Mode bad_commerce: after the login, mail messages the client must survive: a list
 cut inside a subject, a count beyond the message, a cut result.
 
@@ -114,15 +114,20 @@ def parse_send(body):
     return mailbox, target, subject, text, stationery, package, item, money, cod
 
 
+def mailbox_place(spawn):
+    """The mailbox's place and facing beside the spawn."""
+    place, facing = (spawn["x"], spawn["y"], spawn["z"]), spawn["facing"]
+    beside = sample_world.left_of(sample_world.ahead(place, facing, MAILBOX_AHEAD), facing, MAILBOX_LEFT)
+    return beside, facing + math.pi / 2
+
+
 class Mail(WorldModule):
     label = "mail"
 
     def __init__(self, send, log, peer, spawn, character, mode, builders):
         WorldModule.__init__(self, send, log, peer, mode)
         self.move_block, self.create_block, self.values = builders
-        place, facing = (spawn["x"], spawn["y"], spawn["z"]), spawn["facing"]
-        self.place = sample_world.left_of(sample_world.ahead(place, facing, MAILBOX_AHEAD), facing, MAILBOX_LEFT)
-        self.facing = facing + math.pi / 2
+        self.place, self.facing = mailbox_place(spawn)
 
     def mailbox_block(self):
         x, y, z = self.place
@@ -133,7 +138,8 @@ class Mail(WorldModule):
         return self.create_block(MAILBOX_GUID, TYPE_GAMEOBJECT, self.move_block(x, y, z, facing=self.facing), fields)
 
     def create_blocks(self):
-        if self.mode == "mail_late":
+        # Mode locks puts its strongbox in the mailbox's place.
+        if self.mode in ("mail_late", "locks"):
             return []
         self.say("the mailbox at (%.1f, %.1f)" % self.place[:2])
         return [self.mailbox_block()]

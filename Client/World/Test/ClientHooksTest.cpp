@@ -89,7 +89,9 @@ std::vector<TableCase> Tables() {
       {"OBJECTCLIENTHOOKS", Entries(ObjectClientHooks()),
        Expected<OBJECTCLIENTHOOKS>({offsetof(OBJECTCLIENTHOOKS, sysMsgAdd), offsetof(OBJECTCLIENTHOOKS, activeMover),
                                     // ---- The party frame: a new active player leaves the party's slots
-                                    offsetof(OBJECTCLIENTHOOKS, partyActivePlayerChanged)})},
+                                    offsetof(OBJECTCLIENTHOOKS, partyActivePlayerChanged),
+                                    // ---- The objects' joins: the interface's alive or dead state
+                                    offsetof(OBJECTCLIENTHOOKS, updatePlayerAliveState)})},
       {"PLAYERCLIENTHOOKS", Entries(PlayerClientHooks()),
        Expected<PLAYERCLIENTHOOKS>(
            {offsetof(PLAYERCLIENTHOOKS, registerActiveFieldHandlers),
@@ -265,7 +267,9 @@ std::vector<TableCase> Tables() {
             offsetof(GAMEUIWORLDHOOKS, itemFlags), offsetof(GAMEUIWORLDHOOKS, itemName),
             offsetof(GAMEUIWORLDHOOKS, itemEnchantment), offsetof(GAMEUIWORLDHOOKS, containerSlotCount),
             offsetof(GAMEUIWORLDHOOKS, containerSlotItem), offsetof(GAMEUIWORLDHOOKS, playerIsGhost),
-            offsetof(GAMEUIWORLDHOOKS, spellCurrentCastId), offsetof(GAMEUIWORLDHOOKS, spellCancelCurrent),
+            // ---- The objects' joins: the minimap's corpse marker
+            offsetof(GAMEUIWORLDHOOKS, minimapSetCorpse), offsetof(GAMEUIWORLDHOOKS, spellCurrentCastId),
+            offsetof(GAMEUIWORLDHOOKS, spellCancelCurrent),
             // trades and the item use waiting for its target
             offsetof(GAMEUIWORLDHOOKS, tradePartner), offsetof(GAMEUIWORLDHOOKS, playerInitiateTrade),
             offsetof(GAMEUIWORLDHOOKS, tradeSendCancel), offsetof(GAMEUIWORLDHOOKS, playerHasPendingItemUse),

@@ -50,7 +50,6 @@ CORPSECLIENTHOOKS CorpseRecorder() {
     Add("weapon " + N(slot) + " " + N(display));
   };
   h.characterComponentUpdateTextures = [](void*) { return s_texturesDone; };
-  h.gameUISetPlayerCorpse = [](uint64_t corpse) { Add("marker " + N(corpse)); };
   return h;
 }
 
@@ -94,6 +93,8 @@ protected:
     static const CORPSECLIENTHOOKS corpses = CorpseRecorder();
     static const OBJECTPRESENTATIONHOOKS world = WorldRecorder();
     CorpseClientSetHooks(&corpses);
+    static const CORPSEINTERFACEHOOKS marker = {[](uint64_t corpse) { Add("marker " + N(corpse)); }};
+    CorpseClientSetInterfaceHooks(&marker);
     ObjectPresentationSetHooks(&world);
     UNITCLIENTHOOKS units = {};
     units.worldFrameAddFadeOutObject = [](CGObject_C*, uint8_t alpha) { Add("fadeOut " + N(alpha)); };
@@ -106,6 +107,7 @@ protected:
     objtest::LeaveWorld();
     UnitClientSetHooks(nullptr);
     ObjectPresentationSetHooks(nullptr);
+    CorpseClientSetInterfaceHooks(nullptr);
     CorpseClientSetHooks(nullptr);
     recmodel::Uninstall();
   }

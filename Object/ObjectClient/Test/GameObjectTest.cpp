@@ -13,6 +13,7 @@
 
 #include "Base/CDataStore.h"
 #include "CGGameObject_C.h"
+#include "CGItem_C.h"
 #include "ClientDBRead.h"
 #include "DBCacheInstances.h"
 #include "DBClient.h"
@@ -49,6 +50,8 @@ std::vector<std::string> s_calls;
 std::vector<std::vector<uint8_t>> s_sent;
 ModelSequenceDone s_sequenceDone;
 void* s_sequenceUser;
+ModelEvent s_modelEvent;
+void* s_modelEventUser;
 int32_t s_spellPoints;
 
 void Record(std::vector<std::string>& to, const char* format, ...) __attribute__((format(printf, 2, 3)));
@@ -69,7 +72,15 @@ MODELHOOKS ModelRecorder() {
     s_sequenceDone = done;
     s_sequenceUser = user;
   };
+  h.modelSetEventCallback = [](HMODEL, ModelEvent callback, void* user, bool) {
+    s_modelEvent = callback;
+    s_modelEventUser = user;
+  };
   h.modelHasAnimation = [](HMODEL, uint32_t a) { return int32_t(s_animations.count(a) != 0); };
+  h.modelGetCollisionBounds = [](HMODEL, NQuorrel::CAaBox* box) {
+    *box = NQuorrel::CAaBox(NQuorrel::C3Vector(-1, -1, 0), NQuorrel::C3Vector(1, 1, 2));
+    return int32_t(1);
+  };
   h.modelSetSequence = [](HMODEL, uint32_t a, uint32_t) {
     Record(s_modelCalls, "play %u", a);
     return int32_t(1);
@@ -84,10 +95,6 @@ MODELHOOKS ModelRecorder() {
 
 GAMEOBJECTCLIENTHOOKS GameObjectRecorder() {
   GAMEOBJECTCLIENTHOOKS h{};
-  h.modelGetCollisionBounds = [](HMODEL, NQuorrel::CAaBox* box) {
-    *box = NQuorrel::CAaBox(NQuorrel::C3Vector(-1, -1, 0), NQuorrel::C3Vector(1, 1, 2));
-    return true;
-  };
   h.displayGameError = [](uint32_t e, const char* text, int32_t n) {
     Record(s_calls, "error %u %s %d", e, text ? text : "-", n);
   };
@@ -172,6 +179,8 @@ protected:
     s_calls.clear();
     s_sent.clear();
     s_spellPoints = 0;
+    s_modelEvent = nullptr;
+    s_modelEventUser = nullptr;
     static const MODELHOOKS models = ModelRecorder();
     static const GAMEOBJECTCLIENTHOOKS hooks = GameObjectRecorder();
     ModelSetHooks(&models);
@@ -478,6 +487,43 @@ TEST_F(GameObjectTest, UseAndLockRules) {
   }
 }
 
+// Lock 2 asks for key item 55 in the player's inventory (action 3: state 1).
+TEST_F(GameObjectTest, AKeyInTheBagsOpensItsLockAndItsNameSaysWhatOpensIt) {
+  const uint64_t kKey = 0x4000000000000055ull;
+  AddRecord(GAMEOBJECT_TYPE_CHEST, {{PROP_OPEN, 2}});
+  CGGameObject_C* object = Spawn(GAMEOBJECT_TYPE_CHEST);
+  // Without the key's record the refusal names nothing.
+  s_calls.clear();
+  EXPECT_FALSE(object->m_baseObj->Use(kPlayer));
+  EXPECT_TRUE(s_calls.empty());
+  ItemStats_C key{};
+  char name[] = "Brass Key";
+  key.m_name[0] = name;
+  g_itemCache.AddRecord(&key, 55);
+  EXPECT_FALSE(object->m_baseObj->Use(kPlayer));
+  EXPECT_EQ(s_calls, std::vector<std::string>{"error 215 Brass Key 0"});
+  EXPECT_TRUE(s_sent.empty());
+  // The key in the backpack's first slot (player slot 23): the chest opens.
+  Fields player = {{UNIT_FIELD_HEALTH, 100}};
+  const uint32_t slotWord = ObjectLevelByteBase(LEVEL_PLAYER) / 4 + 12 + 2 * 23;
+  player[slotWord] = uint32_t(kKey);
+  player[slotWord + 1] = uint32_t(kKey >> 32);
+  Update(
+      {Values(kPlayer, player),
+       Create(kKey, 1, Move(), {{OBJECT_FIELD_ENTRY, 55}, {OBJECT_FIELD_WORDS + ITEM_WORD_OWNER, uint32_t(kPlayer)}})});
+  uint64_t keyOut = 0;
+  EXPECT_FALSE(object->IsLockedForPlayer(nullptr, nullptr, nullptr, &keyOut, nullptr));
+  EXPECT_EQ(keyOut, kKey);
+  s_calls.clear();
+  EXPECT_TRUE(object->m_baseObj->Use(kPlayer));
+  EXPECT_TRUE(s_calls.empty());
+  ASSERT_EQ(s_sent.size(), 1u);
+  objtest::Dispatch(&m_client, Message(170, Bytes().u64(kKey)));
+  objtest::Dispatch(&m_client, Message(170, Bytes().u64(kObject)));
+  g_gameObjectCache.Clear();
+  g_itemCache.Clear();
+}
+
 TEST_F(GameObjectTest, CursorsFollowTheRules) {
   AddRecord(GAMEOBJECT_TYPE_CHEST, {});
   CGGameObject_C* object = Spawn(GAMEOBJECT_TYPE_CHEST, {{GO(GAMEOBJECT_WORD_FLAGS), 0x4}});
@@ -533,9 +579,12 @@ TEST_F(GameObjectTest, ModelEventsPlayTheDisplaysAndTheirOwnSounds) {
       {"$GC0", {}},           {"$GO9", {}},          {"$SND", {}}, {"$SND42", {"sound 42"}},
       {"$DSO7", {"sound 7"}}, {"$XYZ1", {}},         {"$G", {}},
   };
+  // The model's events reach the object through the callback its record installed.
+  ASSERT_NE(s_modelEvent, nullptr);
+  ASSERT_EQ(s_modelEventUser, object);
   for (const EventCase& c : cases) {
     s_calls.clear();
-    object->m_baseObj->OnModelEvent(c.event, NQuorrel::C3Vector(0, 0, 0));
+    s_modelEvent(c.event, NQuorrel::C3Vector(0, 0, 0), s_modelEventUser, 0);
     EXPECT_EQ(s_calls, c.calls) << c.event;
   }
   s_calls.clear();

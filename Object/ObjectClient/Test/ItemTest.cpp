@@ -35,7 +35,6 @@ const uint32_t kEntry = 3000;
 std::vector<std::string> s_calls;
 uint64_t s_banker;
 uint32_t s_canUse;
-int32_t s_awaited;
 
 void Add(const std::string& call) { s_calls.push_back(call); }
 std::string N(uint64_t v) { return std::to_string(v); }
@@ -56,14 +55,6 @@ ITEMCLIENTHOOKS Recorder() {
   };
   h.spellCancelAura = [](uint32_t spell) { Add("cancelAura " + N(spell)); };
   h.itemTextSetObject = [](uint64_t guid) { Add("text " + N(guid)); };
-  h.ownerAwaitItemRecord = [](uint64_t owner) {
-    ++s_awaited;
-    Add("await " + N(owner));
-  };
-  h.ownerItemRecordArrived = [](uint64_t owner) {
-    --s_awaited;
-    Add("arrived " + N(owner));
-  };
   h.getText = [](const char* key) { return std::string(key) == "ITEM_SUFFIX_TEMPLATE" ? "%s %s!" : ""; };
   return h;
 }
@@ -92,7 +83,6 @@ protected:
     s_calls.clear();
     s_banker = 0;
     s_canUse = 372;
-    s_awaited = 0;
     static const ITEMCLIENTHOOKS hooks = Recorder();
     ItemClientSetHooks(&hooks);
     static const NETCLIENTHOOKS net = {nullptr, [](const CDataStore*) {}};
@@ -116,6 +106,10 @@ protected:
     return Create(guid, 1, Move(), more);
   }
   static CGItem_C* ItemObject(uint64_t guid) { return static_cast<CGItem_C*>(ClntObjMgrFindObject(guid)); }
+  // The item records a player object still waits for.
+  static uint32_t Awaited(uint64_t player) {
+    return static_cast<CGPlayer_C*>(ClntObjMgrFindObject(player))->m_pendingItemRecords;
+  }
   static CGBag_C* PlayerBag() { return ClntObjMgrFindObject(kPlayer)->GetBag(); }
   // A GUID into two words of a field map.
   static void Put(Fields& fields, uint32_t word, uint64_t guid) {
@@ -229,13 +223,15 @@ TEST_F(ItemTest, RecordArrivalSettlesTheOwnerCounted) {
   EXPECT_EQ(item->GetItemClass(), 0u);
   EXPECT_EQ(item->GetName(), nullptr);
   EXPECT_STREQ(item->GetInventoryIcon(), "INV_Misc_QuestionMark");
-  EXPECT_EQ(s_awaited, 1);
+  EXPECT_EQ(Awaited(kPlayer), 1u);
+  EXPECT_FALSE(static_cast<CGPlayer_C*>(ClntObjMgrFindObject(kPlayer))->IsReadyToRender());
   // The owner changes before the record comes: the owner counted is the one told.
   Update({Values(ItemGuid(1), {{ITEM(ITEM_WORD_OWNER), uint32_t(kOther)}})});
   ItemStats_C record = Record(4, 5);
   g_itemCache.AddRecord(&record, int32_t(kEntry));
-  EXPECT_EQ(s_awaited, 0);
-  EXPECT_NE(std::find(s_calls.begin(), s_calls.end(), "arrived " + N(kPlayer)), s_calls.end());
+  EXPECT_EQ(Awaited(kPlayer), 0u);
+  EXPECT_EQ(Awaited(kOther), 0u);
+  EXPECT_TRUE(static_cast<CGPlayer_C*>(ClntObjMgrFindObject(kPlayer))->IsReadyToRender());
   EXPECT_EQ(item->GetItemClass(), 4u);
   EXPECT_EQ(item->GetInventoryType(), 5u);
   EXPECT_EQ(item->m_recMaterial, 4u);
@@ -246,12 +242,12 @@ TEST_F(ItemTest, RecordArrivalSettlesTheOwnerCounted) {
   ItemStats_C other = Record(2, 13);
   g_itemCache.AddRecord(&other, int32_t(kEntry + 1));
   EXPECT_TRUE(s_calls.empty());
-  EXPECT_EQ(s_awaited, 0);
+  EXPECT_EQ(Awaited(kPlayer), 0u);
   // A record the server does not know still settles the count.
   Update({Item(ItemGuid(3), kEntry + 2, 1)});
-  EXPECT_EQ(s_awaited, 1);
+  EXPECT_EQ(Awaited(kPlayer), 1u);
   g_itemCache.RecordNotFound(int32_t(kEntry + 2));
-  EXPECT_EQ(s_awaited, 0);
+  EXPECT_EQ(Awaited(kPlayer), 0u);
   EXPECT_EQ(ItemObject(ItemGuid(3))->GetItemClass(), 0u);
 }
 

@@ -40,23 +40,23 @@ SEARCH = (0.05, 0.15, 0.5, 0.85)
 SEEN = 30
 CELL = 8
 MAILBOX = "%#x" % mail.MAILBOX_GUID
-# The sign is drawn in its texture's own colour once it has faded in. A looser match
-# takes the sky that the lift uncovers as it moves, and the sign half faded in.
+# A game object is drawn in its texture's own colour once it has faded in. A looser
+# match takes the sky that the lift uncovers as it moves, and an object half faded in.
 SIGN_COLOUR = (0x20, 0xC0, 0xE0)
 SIGN_TOLERANCE = 24
 CLICKS = 5
 
 
-def arrival_point(befores, after):
-    """A point of the largest patch that took the sign's colour with the arrival and
-    stood still in the pictures before it."""
+def arrival_point(befores, after, colour=SIGN_COLOUR):
+    """A point of the largest patch that took the colour (the sign's) with the arrival
+    and stood still in the pictures before it."""
     first = befores[0]
     x0, y0 = int(first.width * SEARCH[0]), int(first.height * SEARCH[1])
     x1, y1 = int(first.width * SEARCH[2]), int(first.height * SEARCH[3])
     points = [(x, y) for y in range(y0, y1) for x in range(x0, x1)
               if all(glue.near(first.pixel(x, y), b.pixel(x, y), 30) for b in befores[1:])
               and not glue.near(first.pixel(x, y), after.pixel(x, y), 60)
-              and glue.near(after.pixel(x, y), SIGN_COLOUR, SIGN_TOLERANCE)]
+              and glue.near(after.pixel(x, y), colour, SIGN_TOLERANCE)]
     if len(points) < SEEN:
         return None
     cells = {}

@@ -194,7 +194,7 @@ int Script_UseContainerItem(lua_State* L) {
   }
   bool container = item->GetBag() != nullptr;
   if (!container && item->GetItemClass() != kItemClassProjectile) {
-    item->Use();
+    UseItem(item, false);
     return 0;
   }
   CGPlayer_C* player = ClntObjMgrGetActivePlayerObjectChecked();
