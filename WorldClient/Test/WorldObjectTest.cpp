@@ -309,6 +309,13 @@ TEST_F(WorldObjectTest, ADoodadLightsItsModelAndMovesItsSound) {
   ASSERT_TRUE(ModelGetCallback(doodad->m_model, &callback, &user));
   EXPECT_EQ(callback, &WorldModelLightCallback);
   EXPECT_EQ(user, static_cast<CMapBaseObj*>(doodad));
+  // The draw's call picks the lights, with or without an enabled global light.
+  const float fogEnd = CWorld::s_fogEnd;
+  CWorld::s_fogEnd = 100.0f;
+  callback(user, doodad->m_position, kOrigin, 4);
+  EXPECT_EQ(CMap::s_lightTarget, doodad);
+  CMap::s_lightTarget = nullptr;
+  CWorld::s_fogEnd = fogEnd;
 
   WORLDSOUNDHOOKS hooks = {};
   hooks.SoundDoodadMoveEmitter = [](void* handle, const C3Vector& position) {
