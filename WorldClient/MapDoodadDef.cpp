@@ -2,6 +2,7 @@
 // to the building groups or terrain chunks it stands in.
 #include "MapDoodadDef.h"
 
+#include "AreaListHooks.h"
 #include "Map.h"
 #include "MapArea.h"
 #include "MapChunk.h"
@@ -32,6 +33,9 @@ void CMapDoodadDef::SetTransform(const C44Matrix& parentMatrix) {
   m_flags |= MAPOBJ_FLAG_RELIGHT;
   m_mat = m_localMat * parentMatrix;
   m_position = C3Vector(m_mat.d0, m_mat.d1, m_mat.d2);
+  // Its looping sound goes where it goes.
+  if (m_soundEmitter && WorldSoundHooks().SoundDoodadMoveEmitter)
+    WorldSoundHooks().SoundDoodadMoveEmitter(m_soundEmitter, m_position);
   MapPlaceDoodadBoundsFromModel(this);
 }
 

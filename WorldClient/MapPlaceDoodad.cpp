@@ -19,6 +19,7 @@
 #include "Model/Render/ModelRender.h"
 #include "SErr.h"
 #include "World.h"
+#include "WorldMapObjCalls.h"
 
 using NQuorrel::C3Vector;
 using NQuorrel::C44Matrix;
@@ -163,6 +164,8 @@ int32_t CreateDoodadModel(const char* fileName, CMapDoodadDef* doodad, int32_t f
   ModelSetSequenceDoneCallback(model, RestartSequence, static_cast<void*>(model));
   // The model's sound events start the doodad's looping sound and one-shot sounds.
   ModelSetEventCallback(model, DoodadSoundEventCallback, doodad, false);
+  // The doodad chooses the map's lights for its model and what is attached to it.
+  ModelSetCallback(model, WorldModelLightCallback, static_cast<CMapBaseObj*>(doodad), 1);
   return 1;
 }
 

@@ -98,6 +98,16 @@ bool CMapStaticEntity::GetMapObjDef(CMapObjDef** def) const {
   return true;
 }
 
+// Light 0 from the global light's copy; the device takes only enabled lights, so a
+// disabled (or missing) global light leaves slot 0 off, as for the chunks.
+static void SetLight0(const CGxLight& light0) {
+  if (light0.m_isEnabled) {
+    GxLightSet(0, light0, WorldSceneCameraPosition(), 1);
+  } else {
+    GxLightEnable(0, 0);
+  }
+}
+
 // Lights 1 to 3 from the cache's enabled entries; the rest off.
 static void SetCachedLights(const TSList<CMapLightCacheEntry, CMapLightCacheLink>& cache) {
   const C3Vector& camera = WorldSceneCameraPosition();
@@ -132,7 +142,7 @@ void CMapStaticEntity::SetupLights(int32_t farAway) {
     }
     light0.m_position = direction;
   }
-  GxLightSet(0, light0, WorldSceneCameraPosition(), 1);
+  SetLight0(light0);
   SetCachedLights(m_lightCacheList);
 }
 
@@ -149,7 +159,7 @@ void CMapDoodadDef::SetupLights(int32_t) {
   } else {
     light0.m_dirIntensity *= m_lightFactor;
   }
-  GxLightSet(0, light0, WorldSceneCameraPosition(), 1);
+  SetLight0(light0);
   SetCachedLights(m_lightCacheList);
 }
 

@@ -1,5 +1,7 @@
 #include "World.h"
 
+#include <new>
+
 #include "DayNight.h"
 #include "Gx/GxApi/GxApi.h"
 #include "Map.h"
@@ -12,6 +14,7 @@
 #include "MapPlace.h"
 #include "MapStream.h"
 #include "SErr.h"
+#include "SMem.h"
 #include "WaterParticulates.h"
 #include "WorldLog.h"
 #include "WorldModelCalls.h"
@@ -72,6 +75,28 @@ void CreateShadowTexture() {
   GxTexCreateTarget(0, 8, 8, 0, GxTex_Argb8888, 1, flags, nullptr, ShadowTextureFill, &CWorld::s_shadowTexture);
 }
 
+// The specks float only while they are switched on and the camera is in a liquid.
+bool ParticulatesShown() {
+  return (CWorld::s_enables & CWorld::Enable_WaterParticulates) && CWorld::s_waterParticulates &&
+         WorldSceneGetCamera().liquidType != WORLD_SCENE_NO_LIQUID;
+}
+
+void CreateParticulates() {
+  if (CWorld::s_waterParticulates) return;
+  void* memory = SMemAlloc(sizeof(CWaterParticulates), __FILE__, __LINE__, SMEM_FLAG_ZERO);
+  CWorld::s_waterParticulates = new (memory) CWaterParticulates;
+  CWorld::s_waterParticulates->Initialize(1.0f / 36.0f, 30.0f, "Textures\\WaterPoop02.qep", &NQuorrel::g_random);
+}
+
+void DestroyParticulates() {
+  CWaterParticulates* specks = CWorld::s_waterParticulates;
+  if (!specks) return;
+  CWorld::s_waterParticulates = nullptr;
+  specks->Destroy();
+  specks->~CWaterParticulates();
+  SMemFree(specks, __FILE__, __LINE__, 0);
+}
+
 }  // namespace
 
 void CWorld::Initialize() {
@@ -96,6 +121,7 @@ void CWorld::Initialize() {
   s_alphaMapLevel = WorldVideoAlphaLevel();
   s_nearLod = 3;
   s_farLod = 2;
+  CreateParticulates();
   ParticleGroundCallback(WorldGroundHeight, WORLD_GROUND_SPAN);
   WorldRegisterCommands();
 }
@@ -107,6 +133,7 @@ void CWorld::Destroy() {
   WorldSceneShutdown();
   if (s_shadowTexture) GxTexDestroy(s_shadowTexture);
   s_shadowTexture = nullptr;
+  DestroyParticulates();
 }
 
 bool CWorld::LoadMap(const char* mapName, const NQuorrel::C3Vector* position, int32_t mapId) {
@@ -188,6 +215,7 @@ void CWorld::Update(const NQuorrel::C3Vector* cameraPos, const NQuorrel::C3Vecto
   UpdateMapAroundCamera(1);
   UpdateDayNight(0, nullptr);
   s_fogEnd = DayNightGetState()->fog.end;
+  if (ParticulatesShown()) s_waterParticulates->Update(WorldSceneCameraPosition(), s_tickTimeSec);
 }
 
 void CWorld::ApplyFog() {
@@ -200,8 +228,7 @@ void CWorld::ApplyFog() {
 void CWorld::Render() {
   RenderWorld();
   // The specks are drawn among the transparent models, sorted at the camera.
-  if ((s_enables & Enable_WaterParticulates) && s_waterParticulates &&
-      WorldSceneGetCamera().liquidType != WORLD_SCENE_NO_LIQUID)
+  if (ParticulatesShown())
     ModelSceneAddCallback(WorldSceneCameraPosition(), 0, RenderParticulates, s_waterParticulates, 0);
 }
 

@@ -77,7 +77,11 @@ bool WorldMapObjSubstituteRenderGroup(CMapObj* mapObj, uint32_t groupIndex, uint
 }
 
 uint32_t CMapObjGroup::GetLiquid(const NQuorrel::C3Vector& local) {
-  return s_hooks.groupLiquid ? s_hooks.groupLiquid(this, local) : 15u;
+  if (s_hooks.groupLiquid) return s_hooks.groupLiquid(this, local);
+  uint32_t liquid = LIQUID_NONE;
+  float level = 0.0f;
+  NQuorrel::C3Vector current;
+  return GetLiquidLevel(local, &liquid, &level, &current) ? liquid : LIQUID_NONE;
 }
 
 bool CMap::IntersectTerrainSegment(const NQuorrel::C3Vector& start, const NQuorrel::C3Vector& end, float* fraction,

@@ -165,7 +165,9 @@ struct WORLDQUERYMAPOBJHOOKS {
   bool (*queryHullBatches)(CMapObj* mapObj, CMapObjDef* def, const CWorldQueryHull& localHull, uint32_t flags);
 };
 
-// The model tests on doodads and entities; each entry may be null.
+// The model tests on doodads and entities: a test's stand-ins, null for the model
+// library's own; and the game objects' entity query, which the world frame sets while it
+// exists (null: entities are not tested).
 struct WORLDQUERYMODELHOOKS {
   // Collision geometry against the world segment: the fraction of the first hit.
   bool (*intersectCollision)(HMODEL model, const NQuorrel::C44Matrix& world, const NQuorrel::C3Vector& p0,
@@ -179,7 +181,7 @@ struct WORLDQUERYMODELHOOKS {
 };
 
 // Copy the table; null restores the map objects' own queries (map objects), the
-// empty table (models).
+// model library's tests without an entity query (models).
 void WorldQuerySetMapObjHooks(const WORLDQUERYMAPOBJHOOKS* hooks);
 void WorldQuerySetModelHooks(const WORLDQUERYMODELHOOKS* hooks);
 const WORLDQUERYMAPOBJHOOKS& WorldQueryMapObjHooks();

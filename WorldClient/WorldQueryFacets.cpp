@@ -12,6 +12,7 @@
 #include "MapObj.h"
 #include "MapObjDef.h"
 #include "MapSceneObjs.h"
+#include "Model/Render/ModelCollision.h"
 #include "World.h"
 #include "WorldLiquid.h"
 #include "WorldQuery.h"
@@ -112,12 +113,14 @@ void AppendTriangle(const CMapChunk* chunk, uint32_t v, const uint8_t* tri, TSGr
     *facets->New() = facet;
 }
 
-void AppendModelFacets(HMODEL model, const C44Matrix& world, const CAaBox& box, uint64_t owner,
+void AppendModelFacets(HMODEL model, const C44Matrix& world, float scale, const CAaBox& box, uint64_t owner,
                        CWorldFacetResult* result) {
   const WORLDQUERYMODELHOOKS& hooks = WorldQueryModelHooks();
-  if (!hooks.collisionFacets) return;
   uint32_t first = result->facets.Count();
-  hooks.collisionFacets(model, world, box, &result->facets);
+  if (hooks.collisionFacets)
+    hooks.collisionFacets(model, world, box, &result->facets);
+  else
+    ModelGetCollisionFacets(model, world, scale, box, &result->facets);
   result->owners.SetCount(result->facets.Count());
   for (uint32_t i = first; i < result->facets.Count(); ++i) result->owners[i] = owner;
 }
@@ -134,7 +137,7 @@ void LinkedObjectFacets(CMapBaseObjChildList& doodads, CMapBaseObjChildList& ent
     CMapDoodadDef* def = static_cast<CMapDoodadDef*>(link->m_owner);
     if (!def || (skipHidden && (def->m_flags & kHidden)) || def->m_queryStamp == CMap::s_queryStamp) continue;
     if (!(def->m_flags & MAPOBJ_FLAG_COMPLETE) || !def->m_model || !Overlaps(def->m_bounds, box)) continue;
-    AppendModelFacets(def->m_model, def->m_mat, box, 0, result);
+    AppendModelFacets(def->m_model, def->m_mat, def->m_scale, box, 0, result);
     def->m_queryStamp = CMap::s_queryStamp;
   }
   ENTITYQUERYCALLBACK query = WorldQueryModelHooks().entityQuery;
@@ -145,7 +148,7 @@ void LinkedObjectFacets(CMapBaseObjChildList& doodads, CMapBaseObjChildList& ent
     CEntityQueryRecord record;
     const uint32_t* v = entity->m_ownerValues;
     if (!query(v[0], v[1], v[2], &record, flags) || !record.model || !Overlaps(record.bounds, box)) continue;
-    AppendModelFacets(record.model, record.transform, box, EntityOwner(entity), result);
+    AppendModelFacets(record.model, record.transform, record.scale, box, EntityOwner(entity), result);
   }
 }
 
@@ -271,7 +274,7 @@ bool CMap::QueryVolumeFacets(const CWorldQueryHull& hull, CWorldFacetResult* res
         CMapDoodadDef* def = static_cast<CMapDoodadDef*>(link->m_owner);
         if (!def || (def->m_flags & kHidden) || def->m_queryStamp == s_queryStamp) continue;
         if (!(def->m_flags & MAPOBJ_FLAG_COMPLETE) || !def->m_model || !Overlaps(def->m_bounds, hull.box)) continue;
-        AppendModelFacets(def->m_model, def->m_mat, hull.box, 0, result);
+        AppendModelFacets(def->m_model, def->m_mat, def->m_scale, hull.box, 0, result);
         def->m_queryStamp = s_queryStamp;
       }
     }

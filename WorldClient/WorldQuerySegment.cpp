@@ -10,6 +10,8 @@
 #include "MapObj.h"
 #include "MapObjDef.h"
 #include "MapSceneObjs.h"
+#include "Model/Render/ModelCollision.h"
+#include "Model/Render/ModelPick.h"
 #include "Quorrel/QuorrelIntersect.h"
 #include "SErr.h"
 #include "World.h"
@@ -44,18 +46,22 @@ bool ChunkChanged(uint32_t x, uint32_t y, uint32_t px, uint32_t py) {
 
 // A model hit along p0..p1 below *t: collision geometry (a fraction) or render
 // geometry on the camera-relative segment (a distance, divided by length).
-bool TestModel(HMODEL model, const NQuorrel::C44Matrix& world, const C3Vector& p0, const C3Vector& p1, float invLength,
-               uint32_t flags, float* t) {
+bool TestModel(HMODEL model, const NQuorrel::C44Matrix& world, float scale, const C3Vector& p0, const C3Vector& p1,
+               float invLength, uint32_t flags, float* t) {
   const WORLDQUERYMODELHOOKS& hooks = WorldQueryModelHooks();
   if (flags & CWorld::WQF_doodadCollision) {
     float f = 1.0f;
-    if (!hooks.intersectCollision || !hooks.intersectCollision(model, world, p0, p1, &f)) return false;
+    bool hit = hooks.intersectCollision ? hooks.intersectCollision(model, world, p0, p1, &f)
+                                        : ModelIntersectCollision(model, world, p0, p1, &f);
+    if (!hit) return false;
     if (f < *t) *t = f;
     return true;
   }
   const C3Vector& camera = WorldSceneGetCamera().position;
   float s = 0.0f;
-  if (!hooks.intersectSegment || !hooks.intersectSegment(model, p0 - camera, p1 - camera, &s)) return false;
+  bool hit = hooks.intersectSegment ? hooks.intersectSegment(model, p0 - camera, p1 - camera, &s)
+                                    : ModelIntersectSegment(model, scale, p0 - camera, p1 - camera, false, &s);
+  if (!hit) return false;
   float d = s * invLength;
   if (!(d <= 1.0f && d < *t)) return false;
   *t = d;
@@ -73,7 +79,7 @@ bool TestChunkObjects(CMapChunk* chunk, const C3Vector& p0, const C3Vector& p1, 
     if (def->m_queryStamp == CMap::s_queryStamp || !def->m_model) continue;
     def->m_queryStamp = CMap::s_queryStamp;
     if (!def->SegmentHitsBounds(p0, p1)) continue;
-    if (TestModel(def->m_model, def->m_mat, p0, p1, invLength, flags, t)) hit = true;
+    if (TestModel(def->m_model, def->m_mat, def->m_scale, p0, p1, invLength, flags, t)) hit = true;
   }
   ENTITYQUERYCALLBACK query = WorldQueryModelHooks().entityQuery;
   if (!query) return hit;
@@ -85,7 +91,7 @@ bool TestChunkObjects(CMapChunk* chunk, const C3Vector& p0, const C3Vector& p1, 
     const uint32_t* v = entity->m_ownerValues;
     if (!query(v[0], v[1], v[2], &record, flags) || !record.model) continue;
     if (!SegmentIntersectsBox(record.bounds, p0, p1)) continue;
-    if (TestModel(record.model, record.transform, p0, p1, invLength, flags, t)) hit = true;
+    if (TestModel(record.model, record.transform, record.scale, p0, p1, invLength, flags, t)) hit = true;
   }
   return hit;
 }

@@ -6,6 +6,7 @@
 
 #include "Base/Handle.h"
 #include "Base/Status.h"
+#include "MapEntity.h"
 #include "Model/Render/ModelAnim.h"
 #include "Model/Render/ModelBounds.h"
 #include "Model/Render/ModelCollision.h"
@@ -17,6 +18,7 @@
 #include "ObjectAnimationNames.h"
 #include "Services/SysMsg/SysMsg.h"
 #include "World.h"
+#include "WorldMapObjCalls.h"
 
 using NQuorrel::C3Vector;
 using NQuorrel::C44Matrix;
@@ -164,6 +166,11 @@ constexpr MODELHOOKS RendererHooks() {
   hooks.modelSetEventCallback = ModelSetEventCallback;
   hooks.modelGetCurrentBounds = ModelGetCurrentBounds;
   hooks.modelSetWorldTransform = ModelSetWorldTransform;
+  // The object's entity chooses the map's lights for its model and attachments.
+  hooks.modelSetWorldCallback = [](HMODEL model, void* entity, int32_t children) {
+    CMapBaseObj* object = static_cast<CMapEntity*>(entity);
+    ModelSetCallback(model, WorldModelLightCallback, object, children);
+  };
   hooks.modelGetGroundMatrixBlended = ModelGetGroundMatrixBlended;
   hooks.modelAttach = Attach;
   hooks.modelDetachAllAt = ModelDetachAllAt;

@@ -265,15 +265,26 @@ def taxi_map(x, y, w, h):
     return (70, 120, 50, 255) if land else (40, 70, 130, 255)
 
 
+def specks(x, y, w, h):
+    # The water's floating specks: a pale soft dot in the middle of each atlas cell
+    # (cells of 51/256 of the picture's edge).
+    cell = w * 51.0 / 256.0
+    u = (x + 0.5) / cell % 1.0 - 0.5
+    v = (y + 0.5) / cell % 1.0 - 0.5
+    inside = max(0.0, 1.0 - math.sqrt(u * u + v * v) / 0.35)
+    return (225, 235, 230, int(255 * inside))
+
+
 # The map's textures (below STAGE/texture): the terrain's two layers, which the map's
-# tiles name, the detail doodads', the footprint's and the hut's, and the frames of
-# the water, which the client numbers from 1.
+# tiles name, the detail doodads', the footprint's, the water specks' and the hut's, and
+# the frames of the water, which the client numbers from 1.
 TEXTURES = {
     "Tileset\\Sample\\Grass.tga": (128, 128, grass),
     "Tileset\\Sample\\Rock.tga": (128, 128, rock),
     "World\\NoDXT\\Detail\\Sample\\Tuft.tga": (32, 32, tuft),
     "World\\NoDXT\\Detail\\Sample\\Flower.tga": (32, 32, flower),
     "Textures\\Footprint.tga": (32, 32, footprint),
+    "Textures\\WaterPoop02.tga": (64, 64, specks),
     # The hut's walls, roof and floor.
     "World\\wmo\\Sample\\Brick.tga": (64, 64, brick),
     "World\\wmo\\Sample\\Thatch.tga": (64, 64, thatch),

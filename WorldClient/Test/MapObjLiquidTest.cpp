@@ -122,6 +122,26 @@ TEST_F(MapObjLiquidTest, HeaderLiquidTypeAnswersEverywhere) {
   EXPECT_EQ(level, FLT_MAX);
 }
 
+// The camera's question of the group it stands in: the kind under the surface, none
+// above it, outside the grid or in a group without liquid.
+TEST_F(MapObjLiquidTest, TheCamerasLiquidIsTheGroupsOwn) {
+  m_groups[0].liquidType = LIQUID_NONE;
+  Load();
+  struct Case {
+    const char* what;
+    CMapObjGroup* group;
+    C3Vector at;
+    uint32_t liquid;
+  } const cases[] = {
+      {"under the water", m_pool, At(0.5f, 0.25f, 0.0f), 0},
+      {"under the slime", m_pool, At(0.5f, 1.5f, 0.0f), 3},
+      {"above the surface", m_pool, At(0.5f, 0.25f, 4.1f), LIQUID_NONE},
+      {"past the grid", m_pool, At(2.5f, 0.5f, 0.0f), LIQUID_NONE},
+      {"a dry group", m_hall, C3Vector(1, 1, 1), LIQUID_NONE},
+  };
+  for (const Case& c : cases) EXPECT_EQ(c.liquid, c.group->GetLiquid(c.at)) << c.what;
+}
+
 TEST_F(MapObjLiquidTest, TileFlagAndTypeAnswers) {
   m_groups[0].liquidType = 15;
   Load();

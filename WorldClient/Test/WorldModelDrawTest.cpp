@@ -1,9 +1,11 @@
 // The world's draws of real models on a recording device: the night sky's stars and a
-// model's blob shadow on the ground. The models come from the renderer tests' writer.
+// model's blob shadow on the ground; and the world's queries against a doodad's real
+// collision mesh. The models come from the renderer tests' writer.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
 
+#include <cmath>
 #include <string>
 
 #include "DayNight.h"
@@ -11,14 +13,18 @@
 #include "DayNightSkyInternal.h"
 #include "Gx/CGxDevice/CGxDeviceRecording.h"
 #include "Gx/GxApi/GxApi.h"
+#include "MapDoodadDef.h"
 #include "Model/Render/ModelRender.h"
 #include "ModelRenderFixture.h"
 #include "Services/AsyncFileRead/AsyncFileRead.h"
 #include "Services/Texture/Texture.h"
 #include "Shadow.h"
+#include "TestEffectsImage.h"
 #include "TestGxDevice.h"
 #include "TestTextureFiles.h"
 #include "TestTgaWriter.h"
+#include "World.h"
+#include "WorldQuery.h"
 #include "WorldQueryFixture.h"
 #include "WorldScene.h"
 
@@ -155,6 +161,64 @@ TEST_F(WorldModelDrawTest, ModelCastsItsBlobOnTheGroundUnderIt) {
   ShadowLODCommand("shadowLOD", "1");
   ShadowReleaseFadeTexture();
   HandleRelease(model);
+}
+
+// Segments and facet boxes meet a doodad's collision wall through the model library
+// itself (no stand-in installed): the wall stands x = 4 from the doodad's origin.
+TEST_F(WorldModelDrawTest, QueriesMeetADoodadsCollisionMesh) {
+  WorldQueryTerrain terrain;
+  const int32_t gx = 512, gy = 512;
+  CMapChunk* chunk = terrain.AddChunk(gx, gy, 2.0f, WorldQueryTerrain::Flat);
+  float cx, cy;
+  MapChunkCorner(gx, gy, &cx, &cy);
+  // Origin in the chunk's middle, wall 4 along +x, both on the chunk.
+  const C3Vector origin(cx - 20.0f, cy - 16.0f, 3.0f);
+  m_install->Write("Data/Test/Wall.mdx", WallImage());
+  CStatus status;
+  HMODEL wall = ModelCreate("Test\\Wall.mdx", nullptr, &status);
+  ASSERT_TRUE(WaitLoaded(wall));
+  CMapDoodadDef def;
+  def.m_flags = MAPOBJ_FLAG_COMPLETE;
+  def.m_model = wall;
+  def.m_scale = 1.0f;
+  def.m_mat.d0 = origin.x, def.m_mat.d1 = origin.y, def.m_mat.d2 = origin.z;
+  def.m_bounds = NQuorrel::CAaBox(origin + C3Vector(3, -2, -2), origin + C3Vector(5, 2, 2));
+  CMapBaseObjLink link;
+  link.m_owner = &def;
+  link.m_ref = chunk;
+  chunk->m_doodadDefLinkList.LinkNode(&link, BTPL_LINK_BEFORE);
+
+  // Through the wall 4 of 10 along; past its end and beside it nothing (the ground lies below).
+  struct {
+    const char* what;
+    C3Vector end;
+    bool hit;
+    float t;
+  } const cases[] = {
+      {"through", C3Vector(10, 0, 0), true, 0.4f},
+      {"short of it", C3Vector(3, 0, 0), false, 1.0f},
+      {"beside it", C3Vector(10, 5, 0), false, 1.0f},
+  };
+  const uint32_t flags = CWorld::WQF_doodadCollision | CWorld::WQF_terrain;
+  for (const auto& c : cases) {
+    C3Vector p0 = origin, p1 = origin + c.end, hit;
+    float t = 1.0f;
+    EXPECT_EQ(c.hit, CWorld::IntersectSegment(&p0, &p1, &hit, &t, flags)) << c.what;
+    EXPECT_NEAR(c.t, t, 1e-4f) << c.what;
+  }
+
+  // A box around the wall, clear of the ground: the wall's two triangles, owned by no object.
+  CWorldFacetResult result;
+  int32_t queryStatus = 0;
+  const NQuorrel::CAaBox box(origin + C3Vector(3.5f, -0.5f, -0.5f), origin + C3Vector(4.5f, 0.5f, 0.5f));
+  EXPECT_TRUE(CWorld::QueryFacets(&box, &result, flags, &queryStatus));
+  ASSERT_EQ(2u, result.facets.Count());
+  ASSERT_EQ(2u, result.owners.Count());
+  EXPECT_EQ(0u, result.owners[0]);
+  EXPECT_NEAR(std::fabs(result.facets[0].plane.normal.x), 1.0f, 1e-4f);
+
+  link.m_refLink.Unlink();
+  HandleRelease(wall);
 }
 
 }  // namespace

@@ -1,10 +1,12 @@
 // Game objects' placements through the world: buildings and models placed by name,
-// scripted doodads placed by their transform, what the object code asks of them, and
-// their release with their sound.
+// scripted doodads placed by their transform, what the object code asks of them, their
+// lights and sound, and their release with their sound.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "AreaListHooks.h"
 #include "Base/Handle.h"
@@ -19,6 +21,7 @@
 #include "Services/AsyncFileRead/AsyncFileRead.h"
 #include "Services/AsyncFileRead/AsyncFileReadInternal.h"
 #include "World.h"
+#include "WorldMapObjCalls.h"
 
 using NQuorrel::C3Vector;
 using NQuorrel::C44Matrix;
@@ -32,6 +35,7 @@ const char kHallFile[] = "Data/World/wmo/Test/Hall.wmo";
 const char kLamp[] = "World\\Test\\Lamp.mdx";
 
 std::vector<void*> g_removedEmitters;
+std::vector<std::pair<void*, C3Vector>> g_movedEmitters;
 const C44Matrix kIdentity;
 const C3Vector kOrigin(0, 0, 0);
 
@@ -292,6 +296,45 @@ TEST_F(WorldObjectTest, AScriptedDoodadMovesDrawsAndTakesItsSoundAlong) {
   silent->m_soundEmitter = &emitter;
   CWorld::RemoveObject(silent);
   EXPECT_EQ(CMap::s_doodadDefHash.Head(), nullptr);
+}
+
+// A doodad's model asks the doodad for the map's lights; a doodad moved with its
+// building takes its looping sound along.
+TEST_F(WorldObjectTest, ADoodadLightsItsModelAndMovesItsSound) {
+  CMapBaseObj* lamp = CWorld::AddObject(kLamp, &kOrigin, 0.0f, 0, 0, 0, 0, 0, 0);
+  CMapDoodadDef* doodad = static_cast<CMapDoodadDef*>(lamp);
+  ASSERT_NE(doodad->m_model, nullptr);
+  MODELENVCALLBACK callback = nullptr;
+  void* user = nullptr;
+  ASSERT_TRUE(ModelGetCallback(doodad->m_model, &callback, &user));
+  EXPECT_EQ(callback, &WorldModelLightCallback);
+  EXPECT_EQ(user, static_cast<CMapBaseObj*>(doodad));
+  // The draw's call picks the lights, with or without an enabled global light.
+  const float fogEnd = CWorld::s_fogEnd;
+  CWorld::s_fogEnd = 100.0f;
+  callback(user, doodad->m_position, kOrigin, 4);
+  EXPECT_EQ(CMap::s_lightTarget, doodad);
+  CMap::s_lightTarget = nullptr;
+  CWorld::s_fogEnd = fogEnd;
+
+  WORLDSOUNDHOOKS hooks = {};
+  hooks.SoundDoodadMoveEmitter = [](void* handle, const C3Vector& position) {
+    g_movedEmitters.push_back({handle, position});
+  };
+  WorldSetSoundHooks(&hooks);
+  g_movedEmitters.clear();
+  int emitter = 0;
+  doodad->m_soundEmitter = &emitter;
+  doodad->m_localMat = Placed(C3Vector(1, 2, 3), 1.0f);
+  doodad->SetTransform(Placed(C3Vector(100, 0, 0), 1.0f));
+  ASSERT_EQ(g_movedEmitters.size(), 1u);
+  EXPECT_EQ(g_movedEmitters[0].first, &emitter);
+  EXPECT_EQ(g_movedEmitters[0].second, C3Vector(101, 2, 3));
+  // Without a sound nothing is moved.
+  doodad->m_soundEmitter = nullptr;
+  doodad->SetTransform(kIdentity);
+  EXPECT_EQ(g_movedEmitters.size(), 1u);
+  CWorld::ReleaseObject(lamp);
 }
 
 // A game object's reference still held when the map goes ends with the map.

@@ -16,6 +16,7 @@
 #include "Services/Particle/ParticleDensity.h"
 #include "TestConsole.h"
 #include "TestGxDevice.h"
+#include "WaterParticulates.h"
 #include "World.h"
 #include "WorldLog.h"
 #include "WorldVideoOptions.h"
@@ -134,6 +135,27 @@ TEST_F(World, TheShadowTextureIsFilledWithTheShadowColour) {
   ASSERT_EQ(8u * 8u * 4u, levels->front().size());
   for (uint8_t byte : levels->front()) ASSERT_EQ(0xFF, byte);
   CWorld::Destroy();
+  GxDevDestroy(g_theGxDevicePtr);
+}
+
+// The world makes its one cloud of specks at start-up, dormant until the camera's liquid
+// turns it on, and frees it at shutdown.
+TEST_F(World, TheWaterSpecksLiveWithTheWorld) {
+  GxDevSetFactory(GxDeviceRecordingCreate);
+  auto* device = static_cast<CGxDeviceRecording*>(GxDevCreate(GxApi_OpenGl, nullptr, CGxFormat()));
+  ASSERT_TRUE(device);
+  device->m_caps = GxTestCaps();
+  CWorld::s_horizonFarClip = 2112.0f;
+  CWorld::Initialize();
+  CWaterParticulates* specks = CWorld::s_waterParticulates;
+  ASSERT_NE(nullptr, specks);
+  EXPECT_EQ(CWaterParticulates::MAX_PARTICLES, specks->m_count);
+  EXPECT_FLOAT_EQ(1.0f / 36.0f, specks->m_size);
+  EXPECT_FLOAT_EQ(30.0f, specks->m_boxSize);
+  EXPECT_FALSE(specks->m_enabled);
+  EXPECT_NE(nullptr, specks->m_texture);
+  CWorld::Destroy();
+  EXPECT_EQ(nullptr, CWorld::s_waterParticulates);
   GxDevDestroy(g_theGxDevicePtr);
 }
 
