@@ -12,6 +12,7 @@
 #include "UnitCombat.h"
 #include "UnitCombatHooks.h"
 #include "UnitCombatInternal.h"
+#include "UnitEffects.h"
 
 namespace {
 
@@ -95,7 +96,7 @@ void UnitCombatPlayBloodEffect(CGUnit_C* victim, const CGUnit_C* attacker, bool 
   bool behind = UnitCombatIsAttackerBehind(victim, attacker);
   const int32_t* columns = behind ? blood->m_col3 : blood->m_col1;
   const UNITCOMBATHOOKS& hooks = UnitCombatHooks();
-  if (hooks.playEffect) hooks.playEffect(victim->m_guid, columns[column2 ? 1 : 0], 1.0f);
+  UnitEffectPlayRecord(uint32_t(columns[column2 ? 1 : 0]), victim->m_guid, nullptr, 0.0f, 1.0f, false);
   if (attacker && hooks.modelFlinch) hooks.modelFlinch(victim->m_guid, attacker->GetPosition(), behind);
 }
 

@@ -18,6 +18,7 @@
 #include "ClientServices/ClientServices.h"
 #include "ClientServices/SupportInfo.h"
 #include "ClientSpellHooks.h"
+#include "ClientUnitJoins.h"
 #include "ClientUnitScriptHooks.h"
 #include "ClientWorld.h"
 #include "ClntMovement.h"
@@ -619,6 +620,7 @@ void ClientHooksInstall() {
   InstallObjects();
   InstallWorld();
   InstallProviders();
+  ClientUnitJoinsInstall();
 }
 
 void ClientHooksRemove() {
