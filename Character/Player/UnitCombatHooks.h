@@ -22,7 +22,8 @@ struct UNITCOMBATHOOKS {
   void (*playDeathThud)(uint64_t unit);
   void (*stopSpellLoopSound)(uint64_t unit);
   void (*stopStandLoopSound)(uint64_t unit);
-  // The game sound layer's deflect and absorb sounds at a position.
+  // The game sound layer's deflect and absorb sounds at a unit's position, which the
+  // layer raises two yards.
   void (*playDeflectSound)(const NQuorrel::C3Vector& position);
   void (*playAbsorbSound)(const NQuorrel::C3Vector& position);
   // The model's flinch away from (or toward) a position.

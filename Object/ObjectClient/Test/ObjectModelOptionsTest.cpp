@@ -61,7 +61,7 @@ TEST(ModelHooks, TheRenderersTableOnceItStartsATestsTableWhileInstalled) {
            offsetof(MODELHOOKS, modelAttach), offsetof(MODELHOOKS, modelDetachAllAt),
            offsetof(MODELHOOKS, modelGetFirstAttached), offsetof(MODELHOOKS, modelHasLinkPoint),
            offsetof(MODELHOOKS, modelHasObjectId), offsetof(MODELHOOKS, modelSetInstanceColor),
-           offsetof(MODELHOOKS, modelGetCollisionBounds),
+           offsetof(MODELHOOKS, modelSetReplaceableTexture), offsetof(MODELHOOKS, modelGetCollisionBounds),
            // the units' animation
            offsetof(MODELHOOKS, modelClearObjectLookDirection), offsetof(MODELHOOKS, modelSetAnimationDoneCallback),
            offsetof(MODELHOOKS, modelSetObjectAnimationSpeed), offsetof(MODELHOOKS, modelSetSequenceFromObject),
