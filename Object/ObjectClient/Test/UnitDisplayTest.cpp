@@ -734,6 +734,20 @@ TEST_F(UnitDisplayTest, ANewDisplayDressesItsModelAndAsksTheQuestStatusAgain) {
   objtest::Dispatch(&m_client, Message(170, Bytes().u64(kUnit)));
 }
 
+TEST_F(UnitDisplayTest, AUnitCreatedInASkinnedDisplayWearsTheSkinOnTheModelMadeWithIt) {
+  m_models->calls.clear();
+  objtest::DispatchUpdate(&m_client, {Create(kUnit, 3, Move(),
+                                             {{UNIT_FIELD_DISPLAYID, TEST_DISPLAY_DRESSED},
+                                              {UNIT_FIELD_HEALTH, 10},
+                                              {UNIT_FIELD_MAXHEALTH, 100},
+                                              {OBJECT_FIELD_SCALE_X, FloatBits(1.0f)}})});
+  auto* unit = static_cast<CGUnit_C*>(ClntObjMgrFindObject(kUnit));
+  ASSERT_TRUE(unit && unit->m_model);
+  EXPECT_EQ(m_models->Calls("setReplaceableTexture"),
+            std::vector<std::string>{"setReplaceableTexture " + recmodel::detail::Name(unit->m_model) +
+                                     " 11 Creature\\Wolf\\WolfSkin"});
+}
+
 TEST_F(UnitDisplayTest, EffectModelsFollowTheUnitToANewModelAndToItsCopies) {
   CGUnit_C* unit = Make(kUnit, {});
   HMODEL effect = ModelHooks().objectCreateModel("Spells\\Glow.mdx", 0, 0);
