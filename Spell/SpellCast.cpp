@@ -553,10 +553,11 @@ void SpellStopTargetingMode() {
 void SpellCancelAura(uint32_t spellId) {
   const SpellRec* spell = Spell(spellId);
   if (!spell) return;
-  if ((AttributesEx(spell) & 0x2000) && !(AttributesEx(spell) & 0x4))
-    StepReport("CGPlayer_C::UpdateControlledUnit");
-  else
+  if ((AttributesEx(spell) & 0x2000) && !(AttributesEx(spell) & 0x4)) {
+    if (SpellPlayerHooks().playerUpdateControlledUnit) SpellPlayerHooks().playerUpdateControlledUnit();
+  } else {
     SendSpellRequest(CMSG_CANCEL_AURA_ID, spellId);
+  }
 }
 
 void SpellCancelChannel(uint32_t spellId) {

@@ -24,6 +24,10 @@ struct SPELLPLAYERHOOKS {
   // casts a ranged spell, and that state cleared for other spells.
   void (*unitStartRangedReadyAnim)(CGUnit_C* unit, uint32_t hand);
   void (*unitClearRangedReadyAnim)(CGUnit_C* unit);
+
+  // ---- Auras: an aura held by controlling a unit ends when the active player gives
+  // the unit up (its camera and mover come back to the player).
+  void (*playerUpdateControlledUnit)();
 };
 
 // Installs the table (copied); null restores the empty one.

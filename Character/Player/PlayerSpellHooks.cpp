@@ -45,6 +45,8 @@ const SPELLPLAYERHOOKS* PlayerSpellHooks() {
     // Spell messages: a ranged spell's caster holds its ranged weapon ready.
     hooks.unitStartRangedReadyAnim = UnitCombatStartRangedReadyAnim;
     hooks.unitClearRangedReadyAnim = UnitCombatClearRangedReadyAnim;
+    // Auras: a controlled unit given up.
+    hooks.playerUpdateControlledUnit = [] { CGPlayer_C::UpdateControlledUnit(ClntObjMgrGetActivePlayerObject()); };
     return hooks;
   }();
   return &kHooks;

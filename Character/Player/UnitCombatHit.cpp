@@ -12,6 +12,7 @@
 #include "UnitCombat.h"
 #include "UnitCombatHooks.h"
 #include "UnitCombatInternal.h"
+#include "UnitEffects.h"
 
 namespace {
 
@@ -40,12 +41,6 @@ uint64_t Master(const CGUnit_C& unit) {
 
 // Fighting: a recorded victim, or the active player in attack mode.
 bool IsFighting(const CGUnit_C& unit) { return unit.m_combat.victim || (unit.IsActivePlayer() && PlayerIsAttacking()); }
-
-NQuorrel::C3Vector AboveUnit(const CGUnit_C& unit) {
-  NQuorrel::C3Vector position = unit.GetPosition();
-  position.z += 2.0f;
-  return position;
-}
 
 void ShowFloatingText(CGUnit_C* victim, const AttackerStateInfo& info) {
   if (info.specialValue) return;
@@ -95,7 +90,7 @@ void UnitCombatPlayBloodEffect(CGUnit_C* victim, const CGUnit_C* attacker, bool 
   bool behind = UnitCombatIsAttackerBehind(victim, attacker);
   const int32_t* columns = behind ? blood->m_col3 : blood->m_col1;
   const UNITCOMBATHOOKS& hooks = UnitCombatHooks();
-  if (hooks.playEffect) hooks.playEffect(victim->m_guid, columns[column2 ? 1 : 0], 1.0f);
+  UnitEffectPlayRecord(uint32_t(columns[column2 ? 1 : 0]), victim->m_guid, nullptr, 0.0f, 1.0f, false);
   if (attacker && hooks.modelFlinch) hooks.modelFlinch(victim->m_guid, attacker->GetPosition(), behind);
 }
 
@@ -109,12 +104,12 @@ void UnitCombatPlayHitSounds(CGUnit_C* victim, const AttackerStateInfo& info) {
       if (hooks.playBlockParry) hooks.playBlockParry(victim->m_guid, false, info);
       break;
     case VICTIMSTATE_DEFLECT:
-      if (hooks.playDeflectSound) hooks.playDeflectSound(AboveUnit(*victim));
+      if (hooks.playDeflectSound) hooks.playDeflectSound(victim->GetPosition());
       break;
     default: break;
   }
   if ((info.hitInfo & HITINFO_ABSORB) || info.newVictimState == VICTIMSTATE_IMMUNE) {
-    if (hooks.playAbsorbSound) hooks.playAbsorbSound(AboveUnit(*victim));
+    if (hooks.playAbsorbSound) hooks.playAbsorbSound(victim->GetPosition());
   } else if (info.hitInfo & HITINFO_AFFECTS_VICTIM) {
     if (info.hitInfo & HITINFO_CRUSHING)
       victim->PlayUnitSound(kSoundWoundCrushing, 0, 0);

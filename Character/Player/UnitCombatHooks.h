@@ -13,23 +13,20 @@ struct AttackerStateInfo;
 struct UNITCOMBATHOOKS {
   // Unit sounds: the victim's parry (or block) sound of its defending item against
   // the round's weapon, the impact of the attacker's weapon on the victim's
-  // material, a sound id at a position, the swing-sound type of a hand's weapon (false for none) and its
-  // swing sound (critical, volume 0..1), the death thud, and the unit's looping
-  // spell and stand sounds stopped.
+  // material, a sound id at a position, the swing-sound type of a hand's weapon (false for none), the
+  // death thud, and the unit's looping spell and stand sounds stopped.
   void (*playBlockParry)(uint64_t victim, bool parry, const AttackerStateInfo& round);
   void (*playWeaponImpact)(uint64_t attacker, uint64_t victim, bool offHand, bool critical);
   void (*playCombatSound)(int32_t soundId, const NQuorrel::C3Vector& position);
   bool (*getWeaponSoundType)(uint64_t unit, bool offHand, uint32_t* type);
-  void (*playWeaponSwing)(uint32_t type, bool critical, float volume, const NQuorrel::C3Vector& position);
   void (*playDeathThud)(uint64_t unit);
   void (*stopSpellLoopSound)(uint64_t unit);
   void (*stopStandLoopSound)(uint64_t unit);
-  // The game sound layer's deflect and absorb sounds at a position.
+  // The game sound layer's deflect and absorb sounds at a unit's position, which the
+  // layer raises two yards.
   void (*playDeflectSound)(const NQuorrel::C3Vector& position);
   void (*playAbsorbSound)(const NQuorrel::C3Vector& position);
-  // Unit effects: an effect model once on the unit at a scale; the model's flinch
-  // away from (or toward) a position.
-  void (*playEffect)(uint64_t unit, int32_t effectId, float scale);
+  // The model's flinch away from (or toward) a position.
   void (*modelFlinch)(uint64_t unit, const NQuorrel::C3Vector& from, bool toward);
 };
 // Installs the table (copied); null restores the empty one.

@@ -11,6 +11,7 @@
 #include "PlayerMelee.h"
 #include "PlayerSpellLog.h"
 #include "SErr.h"
+#include "Sound/SoundInterfaceObject.h"
 #include "UnitAnimation.h"
 #include "UnitCombat.h"
 #include "UnitCombatHooks.h"
@@ -147,8 +148,7 @@ void OnSwingSound(CGUnit_C* unit, const NQuorrel::C3Vector& position) {
   uint32_t hitInfo = unit->m_pendingHit.hitInfo;
   uint32_t type;
   if (!hooks.getWeaponSoundType || !hooks.getWeaponSoundType(unit->m_guid, hitInfo & HITINFO_OFFHAND, &type)) return;
-  if (hooks.playWeaponSwing)
-    hooks.playWeaponSwing(type, hitInfo & HITINFO_CRITICAL, (hitInfo & HITINFO_MISS) ? 0.5f : 1.0f, position);
+  SoundInterfacePlaySwingSound(type, hitInfo & HITINFO_CRITICAL, position, hitInfo & HITINFO_MISS);
 }
 
 }  // namespace

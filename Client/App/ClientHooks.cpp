@@ -19,6 +19,7 @@
 #include "ClientServices/ClientServices.h"
 #include "ClientServices/SupportInfo.h"
 #include "ClientSpellHooks.h"
+#include "ClientUnitJoins.h"
 #include "ClientUnitScriptHooks.h"
 #include "ClientWorld.h"
 #include "ClntMovement.h"
@@ -621,6 +622,7 @@ void ClientHooksInstall() {
   InstallWorld();
   InstallProviders();
   ClientObjectJoinsInstall();
+  ClientUnitJoinsInstall();
 }
 
 void ClientHooksRemove() {

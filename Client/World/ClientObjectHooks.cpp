@@ -324,10 +324,11 @@ void ClientUnitWorldHooks(UNITCLIENTHOOKS* units) {
                                   float fade, float growth, float lifetime, bool directional, bool activePlayer) {
     CWorld::AddRipple(position, direction, size, alpha, fade, growth, lifetime, directional, activePlayer);
   };
-  // The unit effects: the loot sparkle (kind 4) and its end, a unit's effects gone
-  // with it, and its continuous effects of one spell.
+  // The unit effects: the hard-coded ones (the loot sparkle, level-up, mount, pet
+  // loyalty) and the sparkle's end, a unit's effects gone with it, and its continuous
+  // effects of one spell.
   units->unitEffectPlayKind = [](uint32_t kind, uint64_t guid) {
-    if (kind == UNITEFFECT_LOOTART) UnitEffectPlayLootArt(guid);
+    UnitEffectPlay(kind, guid, nullptr, 0.0f, 1.0f, false);
   };
   units->unitEffectRemoveKind = UnitEffectStopLootArt;
   units->unitEffectsRemoveAll = UnitEffectsRemoveUnit;

@@ -6,6 +6,7 @@
 
 #include "Base/Handle.h"
 #include "Base/Status.h"
+#include "Gx/CGxDevice/CGxTex.h"
 #include "MapEntity.h"
 #include "Model/Render/ModelAnim.h"
 #include "Model/Render/ModelBounds.h"
@@ -17,6 +18,7 @@
 #include "Model/Render/ModelTransform.h"
 #include "ObjectAnimationNames.h"
 #include "Services/SysMsg/SysMsg.h"
+#include "Services/Texture/Texture.h"
 #include "World.h"
 #include "WorldMapObjCalls.h"
 
@@ -123,6 +125,15 @@ void BuildWorldMatrix(HMODEL, const C3Vector& position, const C3Vector&, float f
   *out = m;
 }
 
+void SetReplaceableTexture(HMODEL model, int32_t replaceableId, const char* fileName) {
+  CStatus status;
+  HTEXTURE texture = TextureCreate(fileName, CGxTexFlags(GxTex_LinearMipNearest, 0, 0, 0, 0, 0, 0), &status, 0);
+  SysMsgAddStatus(status, 16);
+  if (!texture) return;
+  ModelSetReplaceableTexture(model, replaceableId, texture, 0);
+  HandleRelease(texture);
+}
+
 // The renderer's table; the entries it has no call for stay null.
 constexpr MODELHOOKS RendererHooks() {
   MODELHOOKS hooks = {};
@@ -184,6 +195,8 @@ constexpr MODELHOOKS RendererHooks() {
   hooks.modelHasLinkPoint = ModelHasLinkPoint;
   hooks.modelHasObjectId = ModelHasObjectId;
   hooks.modelSetInstanceColor = SetInstanceColor;
+  // A creature display's skins.
+  hooks.modelSetReplaceableTexture = SetReplaceableTexture;
   hooks.modelGetCollisionBounds = ModelGetCollisionBounds;
   hooks.modelShowCollision = ModelShowCollision;
   // The unit animation's calls.

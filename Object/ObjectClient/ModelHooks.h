@@ -59,6 +59,9 @@ struct MODELHOOKS {
   void (*modelSetSequenceDoneCallback)(HMODEL model, ModelSequenceDone callback, void* user);
   // The texture of the model's icon slot, from a file.
   void (*modelReplaceIconTexture)(HMODEL model, const char* fileName);
+  // A replaceable texture slot of the model (its id), from a file; a file that
+  // cannot be read shows the default texture and is reported.
+  void (*modelSetReplaceableTexture)(HMODEL model, int32_t replaceableId, const char* fileName);
   // The world's lighting callback with an entity of the world as its user value
   // (null: none), children too when set.
   void (*modelSetWorldCallback)(HMODEL model, void* entity, int32_t children);

@@ -4,12 +4,14 @@
 #include <cstring>
 
 #include "DBClient.h"
+#include "MapDoodadDef.h"
 #include "ModelHooks.h"
 #include "ObjectClasses.h"
 #include "ObjectClientServices.h"
 #include "ObjectMgrClient.h"
 #include "SMem.h"
 #include "UnitSpellHooks.h"
+#include "World.h"
 
 // The model link point of each attachment kind.
 static const uint32_t s_linkPoints[NUM_UNITEFFECTATTACHPOINTS] = {19, 20, 21, 22, ATTACH_NONE, 17,
@@ -83,7 +85,10 @@ uint32_t UnitAuraDecayCount() { return s_decays.Count(); }
 // The decay's model: an attached model or a doodad's.
 static HMODEL DecayModel(const UNITEFFECTSLOT& slot) {
   if (slot.hModel) return slot.hModel;
-  return slot.worldObj && UnitSpellHooks().doodadModel ? UnitSpellHooks().doodadModel(slot.worldObj) : nullptr;
+  // A placement that is no doodad (a map object's file named as an effect) has no model to fade.
+  CMapBaseObj* placement = static_cast<CMapBaseObj*>(slot.worldObj);
+  if (!placement || !(placement->m_type & MAPOBJ_TYPE_DOODADDEF)) return nullptr;
+  return CWorld::GetDoodadModel(static_cast<CMapDoodadDef*>(placement));
 }
 
 // The model layer detaches every child at a link point: one model leaving the

@@ -56,7 +56,8 @@ void CGUnit_C::StartAuraVisual(uint32_t slot) {
   const SpellVisualKitRec* kit = visual ? g_spellVisualKitDB.GetRecord(visual->m_col4) : nullptr;
   if (!kit) return;
   m_auraKits[slot] = kit;
-  if (kit->m_col13 && UnitSpellHooks().playKitSound) UnitSpellHooks().playKitSound(m_guid, uint32_t(kit->m_col13));
+  if (kit->m_col13 && UnitSpellHooks().playKitSound)
+    UnitSpellHooks().playKitSound(m_guid, uint32_t(kit->m_col13), uint32_t(spell->m_ID), true);
   ApplyKitEffects(kit, spell);
   StartKitProcedures(int32_t(slot), kit);
   if (!HasKitAnimation(kit)) return;
@@ -129,7 +130,8 @@ void CGUnit_C::StartChannelVisual() {
   if (!kit) return;
   StartKitProcedures(-1, kit);
   ApplyKitEffects(kit, spell);
-  if (kit->m_col13 && UnitSpellHooks().playKitSound) UnitSpellHooks().playKitSound(m_guid, uint32_t(kit->m_col13));
+  if (kit->m_col13 && UnitSpellHooks().playKitSound)
+    UnitSpellHooks().playKitSound(m_guid, uint32_t(kit->m_col13), uint32_t(spell->m_ID), true);
   if (HasKitAnimation(kit)) {
     m_channelAnim = kit->m_col2;
     PlayAnimation(uint32_t(kit->m_col2));

@@ -137,15 +137,15 @@ struct UNITCLIENTHOOKS {
   // Model events, footsteps and water. The sound and effect layers: a footstep
   // sound by event tag, a unit's combat event (tag, its number, position, the
   // event's argument), the active player's tread and footstep dust, the breath
-  // puff of a kind (GetBreathEffectKind), a footstep splash or terrain effect (effect id,
-  // position, facing, scale, kind, mounted), a spell release (the draw ends, waiting
-  // missiles leave from the position).
+  // puff of a kind (GetBreathEffectKind) on a unit riding or not, a footstep splash
+  // or terrain effect (effect id, position, facing, scale, kind, mounted), a spell
+  // release (the draw ends, waiting missiles leave from the position).
   void (*playFootstepSound)(uint64_t guid, uint32_t tag);
   void (*unitCombatEvent)(uint64_t guid, uint32_t tag, uint32_t number, const NQuorrel::C3Vector& position,
                           int32_t argument);
   void (*playerTreadEvent)(uint64_t guid);
   void (*playFootstepDust)(uint64_t guid, const NQuorrel::C3Vector& position);
-  void (*playBreathEffect)(uint64_t guid, int32_t kind);
+  void (*playBreathEffect)(uint64_t guid, int32_t kind, bool mounted);
   void (*playFootstepSplash)(const NQuorrel::C3Vector& position, float facing, float scale, uint32_t kind,
                              bool mounted);
   void (*playFootstepEffect)(int32_t effect, const NQuorrel::C3Vector& position, float facing, float scale,
@@ -181,8 +181,6 @@ struct UNITCLIENTHOOKS {
   // A model option over a list of animations (option 14: the animations a rider's
   // mount moves by).
   void (*modelSetAnimationOption)(HMODEL model, uint32_t option, const uint32_t* animations, uint32_t count);
-  // The model's three display textures (null: keep the model's own).
-  void (*modelSetDisplayTextures)(HMODEL model, const char* const textures[3]);
   // Equipment shown on the model: the player code attaches a player's visible
   // items; another unit's character component takes each item display id of its
   // extra record (index 0..9).

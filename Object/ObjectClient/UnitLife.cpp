@@ -77,8 +77,12 @@ static void ClearActiveMover(bool send) {
 void CGUnit_C::OnCreated(uint32_t time, const CMovementInit& init) {
   CGObject_C::OnCreated(time, init);
   RefreshDisplay();
-  // The model made with the object wears the character look a rebuilt one gets.
-  if (m_model) CreateComponent(m_model);
+  // The model made with the object wears the display's skins and the character look a
+  // rebuilt one gets.
+  if (m_model) {
+    SetDisplayTextures(m_model, m_displayInfo);
+    CreateComponent(m_model);
+  }
   uint32_t race = m_obj[UNIT_FIELD_BYTES_0] & 0xFF;
   if (const ChrRacesRec* rec = g_chrRacesDB.GetRecord(int32_t(race))) m_raceValue = rec->m_col13;
   bool dead = int32_t(m_obj[UNIT_FIELD_HEALTH]) < 1;

@@ -2,6 +2,9 @@
 // the equipment of the display, the effect models of its attachment slots, and
 // copies of the dressed model for portraits and model frames, readied for a
 // portrait when one is drawn.
+#include <cstdio>
+#include <cstring>
+
 #include "DBClient.h"
 #include "ModelHooks.h"
 #include "ObjectClasses.h"
@@ -10,17 +13,32 @@
 namespace {
 
 const uint32_t kUnitModelFlags = 0x100800u;
+// The model's creature-skin texture slots (replaceable ids 11 to 13), and the room
+// of a texture's path.
+const uint32_t kCreatureSkin = 11;
+const size_t kTexturePathChars = 260;
 const uint32_t kExtraItems = 10;
 // The attachment points a portrait shows nothing at, in the order they are emptied.
 const uint32_t kPortraitHiddenPoints[] = {19, 20, 21, 22, 0xFFFFFFFFu, 17, 34, 23, 24, 25, 16, 15};
 
 }  // namespace
 
+// The display's three skins take the model's creature-skin slots; each is named in
+// the folder of the display's own model file (a mount's is not the rider's).
 void CGUnit_C::SetDisplayTextures(HMODEL model, const CreatureDisplayInfoRec* display) const {
-  const UNITCLIENTHOOKS& hooks = UnitClientHooks();
-  if (!model || !display || !hooks.modelSetDisplayTextures) return;
+  const MODELHOOKS& models = ModelHooks();
+  if (!model || !display || !models.modelSetReplaceableTexture) return;
+  const CreatureModelDataRec* modelData = g_creatureModelDataDB.GetRecord(display->m_col1);
+  const char* file = modelData && modelData->m_col2 ? modelData->m_col2 : "";
+  const char* slash = strrchr(file, '\\');
+  int32_t folder = slash ? int32_t(slash - file + 1) : 0;
   const char* const textures[3] = {display->m_col6, display->m_col7, display->m_col8};
-  hooks.modelSetDisplayTextures(model, textures);
+  for (uint32_t i = 0; i < 3; ++i) {
+    if (!textures[i] || !*textures[i]) continue;
+    char path[kTexturePathChars];
+    snprintf(path, sizeof(path), "%.*s%s", folder, file, textures[i]);
+    models.modelSetReplaceableTexture(model, int32_t(kCreatureSkin + i), path);
+  }
 }
 
 void CGUnit_C::RefreshEquipmentDisplay() {

@@ -115,7 +115,7 @@ void UnitOnModelEvent(CGUnit_C* unit, const char* name, const NQuorrel::C3Vector
     case Tag("$BTH"):
       if (UnitShowBreath() && hooks.playBreathEffect) {
         int32_t kind = unit->GetBreathEffectKind();
-        if (kind >= 0) hooks.playBreathEffect(guid, kind);
+        if (kind >= 0) hooks.playBreathEffect(guid, kind, Mounted(*unit));
       }
       return;
     default: {

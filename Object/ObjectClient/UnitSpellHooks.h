@@ -16,15 +16,15 @@ struct SkillLineAbilityRec;
 
 struct UNITSPELLHOOKS {
   // Effects: a world doodad holding an effect record's model at a place and
-  // facing, the doodad's model (no new reference), its removal; a one-shot unit
-  // effect at an effect attachment point.
+  // facing (a world placement), its removal; a one-shot unit effect at an effect
+  // attachment point.
   void* (*effectCreateDoodad)(const SpellVisualEffectNameRec* effect, const NQuorrel::C3Vector& position, float facing);
-  HMODEL (*doodadModel)(void* doodad);
   void (*doodadRemove)(void* doodad);
   void (*unitEffectAttach)(uint64_t guid, uint32_t effectId, uint32_t point, uint32_t spell, bool oneShot);
-  // A kit's sound at the unit, and its camera shakes (a SpellEffectCameraShakes row)
-  // felt from a position.
-  void (*playKitSound)(uint64_t guid, uint32_t sound);
+  // A kit's sound at the unit for a spell: a looping sound entry of a continuous
+  // kit becomes the unit's spell loop, any other plays once. Its camera shakes (a
+  // SpellEffectCameraShakes row) felt from a position.
+  void (*playKitSound)(uint64_t guid, uint32_t sound, uint32_t spell, bool continuous);
   void (*cameraShakes)(int32_t shakesRow, const NQuorrel::C3Vector& position);
   // The combat log's aura notices and the active player's camera effect.
   void (*auraNotice)(uint64_t guid, uint32_t spell, bool gained);

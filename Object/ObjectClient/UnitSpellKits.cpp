@@ -30,7 +30,7 @@ void CGUnit_C::ApplyImpactKit(uint32_t spell, const SpellVisualKitRec* kit, bool
   const UNITSPELLHOOKS& h = UnitSpellHooks();
   if (kit->m_col14 && h.cameraShakes) h.cameraShakes(kit->m_col14, GetPosition());
   if (playAnimation && HasKitAnimation(kit)) PlayAnimation(uint32_t(kit->m_col2));
-  if (kit->m_col13 && h.playKitSound) h.playKitSound(m_guid, uint32_t(kit->m_col13));
+  if (kit->m_col13 && h.playKitSound) h.playKitSound(m_guid, uint32_t(kit->m_col13), spell, false);
   if (spell) ApplyKitOneShotProcedures(spell, kit);
 }
 
@@ -140,7 +140,7 @@ void CGUnit_C::PlayKit(uint32_t spell, const SpellVisualKitRec* kit, bool loopin
   if (!kit) return;
   const UNITSPELLHOOKS& h = UnitSpellHooks();
   PlayKitAnimation(kit, looping);
-  if (kit->m_col13 && h.playKitSound) h.playKitSound(m_guid, uint32_t(kit->m_col13));
+  if (kit->m_col13 && h.playKitSound) h.playKitSound(m_guid, uint32_t(kit->m_col13), spell, looping);
   if (kit->m_col14 && h.cameraShakes) h.cameraShakes(kit->m_col14, GetPosition());
   ApplyKitOneShotProcedures(spell, kit);
   const int32_t effects[10] = {kit->m_col5, kit->m_col3, kit->m_col6,    kit->m_col7,    kit->m_col12,

@@ -103,6 +103,7 @@ void LoadTables() {
 std::vector<std::vector<uint8_t>> s_sent;
 std::vector<std::string> s_placements;
 std::vector<std::string> s_failures;  // the failure texts the combat log is given
+uint32_t s_controlledUnitUpdates;     // the controlled unit given up for an aura
 bool s_autoInteract;
 
 std::vector<uint8_t> BytesOf(const CDataStore& msg) {
@@ -217,6 +218,7 @@ protected:
     GameUINetSetHooks(&net);
     SPELLPLAYERHOOKS player = {};
     player.playerIsAttacking = [] { return true; };
+    player.playerUpdateControlledUnit = [] { ++s_controlledUnitUpdates; };
     player.combatLogSpellFailed = [](CGUnit_C*, uint32_t, const char* text) { s_failures.push_back(text); };
     SpellSetPlayerHooks(&player);
     SPELLWORLDHOOKS world = {};
@@ -398,8 +400,10 @@ TEST_F(SpellCastTest, AnItemsSpellIsSentAsTheItemsUseFromItsSlot) {
 }
 
 TEST_F(SpellCastTest, CancelRequestsNameTheirSpell) {
+  s_controlledUnitUpdates = 0;
   SpellCancelAura(kPlain);
   SpellCancelAura(kPossess);  // given up with the controlled unit: nothing sent
+  EXPECT_EQ(s_controlledUnitUpdates, 1u);
   SpellCancelChannel(kPlain);
   SpellCancelChannel(77777);  // no such spell
   SpellStopAutoRepeat();      // none repeats

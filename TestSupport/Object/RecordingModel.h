@@ -275,6 +275,9 @@ inline MODELHOOKS Table() {
   h.modelReplaceIconTexture = [](HMODEL model, const char* file) {
     Log("replaceIconTexture " + Name(model) + " " + std::string(file ? file : ""));
   };
+  h.modelSetReplaceableTexture = [](HMODEL model, int32_t id, const char* file) {
+    Log("setReplaceableTexture " + Name(model) + " " + I(id) + " " + std::string(file ? file : ""));
+  };
   h.modelSetWorldCallback = [](HMODEL model, void* entity, int32_t children) {
     Log("setWorldCallback " + Name(model) + (entity ? " entity " : " none ") + I(children));
   };

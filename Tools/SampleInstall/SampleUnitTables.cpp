@@ -35,6 +35,12 @@ SampleRow Display(uint32_t id, uint32_t modelData, uint32_t extra, uint32_t bloo
   return row;
 }
 
+// A display whose first skin (column 6) is a texture in its model's folder.
+SampleRow Skinned(SampleRow row, const char* skin) {
+  row[6] = skin;
+  return row;
+}
+
 // id, model file, blood levels, footprint length and width (0 none), sound data.
 SampleRow ModelData(uint32_t id, const char* model, uint32_t blood, int length, int width, uint32_t sound) {
   SampleRow row = {{0, Id(id)}, {2, model}};
@@ -55,7 +61,7 @@ SampleRow ModelData(uint32_t id, const char* model, uint32_t blood, int length, 
 std::vector<SampleRow> SampleCreatureDisplayInfo() {
   return {Display(SAMPLE_CREATURE_DISPLAY_WALKER, kModelDataPlayer, 0, 0),
           Display(SAMPLE_UNIT_DISPLAY_VILLAGER, SAMPLE_UNIT_MODELDATA_VILLAGER, 0, kBloodVillager),
-          Display(SAMPLE_UNIT_DISPLAY_HOUND, SAMPLE_UNIT_MODELDATA_HOUND, 0, 0),
+          Skinned(Display(SAMPLE_UNIT_DISPLAY_HOUND, SAMPLE_UNIT_MODELDATA_HOUND, 0, 0), SAMPLE_UNIT_SKIN_HOUND),
           Display(SAMPLE_UNIT_DISPLAY_HORSE, SAMPLE_UNIT_MODELDATA_HORSE, 0, 0),
           Display(SAMPLE_UNIT_DISPLAY_FALLEN, SAMPLE_UNIT_MODELDATA_FALLEN, 0, 0),
           Display(SAMPLE_UNIT_DISPLAY_ARMED, SAMPLE_UNIT_MODELDATA_VILLAGER, SAMPLE_UNIT_DISPLAY_EXTRA_ARMED,

@@ -32,6 +32,9 @@
 #define SAMPLE_UNIT_COLOUR_HORSE 0x0000FFu
 #define SAMPLE_UNIT_COLOUR_FALLEN 0x808000u
 #define SAMPLE_UNIT_COLOUR_STEWARD 0xFF8040u
+// The hound's display names its skin (a texture beside its model); the model's own
+// picture is bare grey, so a hound in its colour shows the display's skin put on.
+#define SAMPLE_UNIT_SKIN_HOUND "HoundSkin"
 
 // The armed villager's look as a character (its display's CreatureDisplayInfoExtra
 // row): a human male with a baked texture below Textures\BakedNpcTextures.

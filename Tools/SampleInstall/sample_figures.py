@@ -60,10 +60,22 @@ class Figure:
         self.name, self.folder, self.colour = name, folder, colour
         self.bones, self.parts, self.attachments = bones, parts, list(attachments)
         self.sequences = um.chain(table)
+        # A display's skin (a texture name in the model's folder) that the client puts in
+        # the model's first creature-skin slot; the model's own picture is then bare.
+        self.skin = None
 
     def texture(self):
         return "%s\\%s.tga" % (self.folder, self.name)
 
+    def skin_texture(self):
+        return "%s\\%s.tga" % (self.folder, self.skin)
+
+
+# The colour of a skinned figure's own picture, seen only while no skin is put on:
+# a grey no unit wears.
+BARE_COLOUR = (0x60, 0x60, 0x60)
+# The model's first creature-skin slot.
+CREATURE_SKIN_SLOT = 11
 
 # The cells after the unit's own colour, the same for every figure: trousers, ears
 # and tails, faces, snouts and tusks, eyes, noses and hooves. None of them reads as
@@ -148,7 +160,8 @@ def flat_geosets(figure):
 
 
 def flat_header(figure):
-    return ["Textures 1 {", "\tBitmap {", '\t\tImage "%s",' % figure.texture(), "\t}", "}",
+    skin = ["\t\tReplaceableId %d," % CREATURE_SKIN_SLOT] if figure.skin else []
+    return ["Textures 1 {", "\tBitmap {", '\t\tImage "%s",' % figure.texture()] + skin + ["\t}", "}",
             "Materials 1 {", "\tMaterial {", "\t\tLayer {", "\t\t\tFilterMode None,", "\t\t\tUnshaded,",
             "\t\t\tTwoSided,", "\t\t\tstatic TextureID 0,", "\t\t}", "\t}", "}"]
 
@@ -406,8 +419,10 @@ def horse(path, colour):
 
 def figures():
     """The units' figures of sample_units.py and sample_spells.py."""
+    hound = beast(units.UNIT_MODEL_HOUND, units.UNIT_COLOUR_HOUND, WOLF)
+    hound.skin = units.UNIT_SKIN_HOUND
     return [person(units.UNIT_MODEL_VILLAGER, units.UNIT_COLOUR_VILLAGER),
-            beast(units.UNIT_MODEL_HOUND, units.UNIT_COLOUR_HOUND, WOLF),
+            hound,
             person(units.UNIT_MODEL_FALLEN, units.UNIT_COLOUR_FALLEN),
             person(units.UNIT_MODEL_STEWARD, units.UNIT_COLOUR_STEWARD),
             person(models.WALKER_MODEL, models.WALKER_COLOUR),
@@ -417,7 +432,12 @@ def figures():
 
 def textures(figure_list):
     """Targa name -> (width, height, painter) for sample_media's TEXTURES."""
-    return {f.texture(): (8, 8, painter(units.rgb(f.colour))) for f in figure_list}
+    result = {}
+    for f in figure_list:
+        result[f.texture()] = (8, 8, painter(BARE_COLOUR if f.skin else units.rgb(f.colour)))
+        if f.skin:
+            result[f.skin_texture()] = (8, 8, painter(units.rgb(f.colour)))
+    return result
 
 
 def write(stage, figure_list, mdlconvert, timeout, text=model_text):

@@ -163,7 +163,13 @@ std::vector<TableCase> Tables() {
             offsetof(UNITCLIENTHOOKS, moveLoopingSounds), offsetof(UNITCLIENTHOOKS, playerTreadEvent),
             // the character component
             offsetof(UNITCLIENTHOOKS, componentFinishTextures), offsetof(UNITCLIENTHOOKS, componentSetHandItem),
-            offsetof(UNITCLIENTHOOKS, componentSetItemDisplay), offsetof(UNITCLIENTHOOKS, playerAttachVisibleItems)})},
+            offsetof(UNITCLIENTHOOKS, componentSetItemDisplay), offsetof(UNITCLIENTHOOKS, playerAttachVisibleItems),
+            // the units' joins: the player's level-up, the loading screen, interface strings in
+            // chat, the breath puffs and the footstep effects
+            offsetof(UNITCLIENTHOOKS, playerOnLevelUp), offsetof(UNITCLIENTHOOKS, loadingScreenShown),
+            offsetof(UNITCLIENTHOOKS, loadingScreenHide), offsetof(UNITCLIENTHOOKS, chatAddGlobalString),
+            offsetof(UNITCLIENTHOOKS, playBreathEffect), offsetof(UNITCLIENTHOOKS, playFootstepSplash),
+            offsetof(UNITCLIENTHOOKS, playFootstepEffect)})},
       // The objects' own table of the world (the program installs none).
       {"OBJECTPRESENTATIONHOOKS", Entries(ObjectPresentationHooks()),
        Expected<OBJECTPRESENTATIONHOOKS>(
@@ -223,7 +229,8 @@ std::vector<TableCase> Tables() {
            {offsetof(SPELLPLAYERHOOKS, combatLogSpellFailed), offsetof(SPELLPLAYERHOOKS, playerAttackTarget),
             offsetof(SPELLPLAYERHOOKS, playerIsAttacking), offsetof(SPELLPLAYERHOOKS, playerStartAttack),
             offsetof(SPELLPLAYERHOOKS, playerStopAttack), offsetof(SPELLPLAYERHOOKS, unitStartRangedReadyAnim),
-            offsetof(SPELLPLAYERHOOKS, unitClearRangedReadyAnim)})},
+            offsetof(SPELLPLAYERHOOKS, unitClearRangedReadyAnim),
+            offsetof(SPELLPLAYERHOOKS, playerUpdateControlledUnit)})},
       {"GAMEUIWORLDHOOKS", Entries(GameUIWorld()),
        Expected<GAMEUIWORLDHOOKS>(
            {offsetof(GAMEUIWORLDHOOKS, activePlayer), offsetof(GAMEUIWORLDHOOKS, objectPtr),

@@ -61,8 +61,8 @@ TEST(ModelHooks, TheRenderersTableOnceItStartsATestsTableWhileInstalled) {
            offsetof(MODELHOOKS, modelGetGroundMatrixBlended), offsetof(MODELHOOKS, modelAttach),
            offsetof(MODELHOOKS, modelDetachAllAt), offsetof(MODELHOOKS, modelGetFirstAttached),
            offsetof(MODELHOOKS, modelHasLinkPoint), offsetof(MODELHOOKS, modelHasObjectId),
-           offsetof(MODELHOOKS, modelSetInstanceColor), offsetof(MODELHOOKS, modelGetCollisionBounds),
-           offsetof(MODELHOOKS, modelShowCollision),
+           offsetof(MODELHOOKS, modelSetInstanceColor), offsetof(MODELHOOKS, modelSetReplaceableTexture),
+           offsetof(MODELHOOKS, modelGetCollisionBounds), offsetof(MODELHOOKS, modelShowCollision),
            // the units' animation
            offsetof(MODELHOOKS, modelClearObjectLookDirection), offsetof(MODELHOOKS, modelSetAnimationDoneCallback),
            offsetof(MODELHOOKS, modelSetObjectAnimationSpeed), offsetof(MODELHOOKS, modelSetSequenceFromObject),

@@ -655,7 +655,7 @@ TEST_F(UnitDisplayTest, TheBreathEventShowsTheKindOfBreath) {
   static bool inArea = false;
   static float liquidLevel = -100.0f;
   UNITCLIENTHOOKS hooks = UnitClientHooks();
-  hooks.playBreathEffect = [](uint64_t, int32_t kind) { played = kind; };
+  hooks.playBreathEffect = [](uint64_t, int32_t kind, bool) { played = kind; };
   hooks.worldIsBreathArea = [](const NQuorrel::C3Vector&) { return inArea; };
   hooks.worldGetEntityLiquid = [](void*, int32_t* type, float* level) {
     *type = 0;
@@ -713,9 +713,6 @@ TEST_F(UnitDisplayTest, ANewDisplayDressesItsModelAndAsksTheQuestStatusAgain) {
   static std::vector<std::string> dressing;
   dressing.clear();
   UNITCLIENTHOOKS hooks = UnitClientHooks();
-  hooks.modelSetDisplayTextures = [](HMODEL model, const char* const textures[3]) {
-    dressing.push_back("textures " + recmodel::detail::Name(model) + " " + textures[0]);
-  };
   hooks.componentSetItemDisplay = [](uint64_t, uint32_t index, uint32_t displayId) {
     dressing.push_back("item " + N(index) + " " + N(displayId));
   };
@@ -724,14 +721,31 @@ TEST_F(UnitDisplayTest, ANewDisplayDressesItsModelAndAsksTheQuestStatusAgain) {
   s_sent.clear();
   Set(kUnit, {{UNIT_FIELD_DISPLAYID, TEST_DISPLAY_DRESSED}});
   ASSERT_TRUE(unit->HasDisplayInfoExtra());
-  EXPECT_EQ(dressing, (std::vector<std::string>{"textures " + recmodel::detail::Name(unit->m_model) + " WolfSkin",
-                                                "item 1 700", "item 9 701"}));
+  EXPECT_EQ(dressing, (std::vector<std::string>{"item 1 700", "item 9 701"}));
+  // The display's one skin, named in its model's folder, takes the first creature-skin slot.
+  EXPECT_EQ(m_models->Calls("setReplaceableTexture"),
+            std::vector<std::string>{"setReplaceableTexture " + recmodel::detail::Name(unit->m_model) +
+                                     " 11 Creature\\Wolf\\WolfSkin"});
   // u32 CMSG_QUESTGIVER_STATUS_QUERY (384), u64 GUID.
   CDataStore expected;
   expected.Put32(384u).Put64(kUnit);
   ASSERT_EQ(s_sent.size(), 1u);
   EXPECT_EQ(s_sent[0], std::vector<uint8_t>(expected.m_data, expected.m_data + expected.m_size));
   objtest::Dispatch(&m_client, Message(170, Bytes().u64(kUnit)));
+}
+
+TEST_F(UnitDisplayTest, AUnitCreatedInASkinnedDisplayWearsTheSkinOnTheModelMadeWithIt) {
+  m_models->calls.clear();
+  objtest::DispatchUpdate(&m_client, {Create(kUnit, 3, Move(),
+                                             {{UNIT_FIELD_DISPLAYID, TEST_DISPLAY_DRESSED},
+                                              {UNIT_FIELD_HEALTH, 10},
+                                              {UNIT_FIELD_MAXHEALTH, 100},
+                                              {OBJECT_FIELD_SCALE_X, FloatBits(1.0f)}})});
+  auto* unit = static_cast<CGUnit_C*>(ClntObjMgrFindObject(kUnit));
+  ASSERT_TRUE(unit && unit->m_model);
+  EXPECT_EQ(m_models->Calls("setReplaceableTexture"),
+            std::vector<std::string>{"setReplaceableTexture " + recmodel::detail::Name(unit->m_model) +
+                                     " 11 Creature\\Wolf\\WolfSkin"});
 }
 
 TEST_F(UnitDisplayTest, EffectModelsFollowTheUnitToANewModelAndToItsCopies) {

@@ -35,6 +35,8 @@ enum : int32_t {
   SPELL_EMISSIVE_B = 207,
 };
 const char* const kNoDecayFile = "Spells\\NoDecay.mdx";
+// The sound of kit 400 (the low head spell's state kit).
+const int32_t kKitSound = 77;
 
 using tablerows::FloatBits;
 using tablerows::Load;
@@ -89,7 +91,7 @@ void LoadTables() {
   for (uint32_t i = 0; i < kProcKits.size(); ++i) Row(visuals, {{0, int32_t(310 + i)}, {4, int32_t(410 + i)}});
   Load(&g_spellVisualDB, visuals);
   dbtest::KdbcWriter kits(SpellVisualKitRec::kColumnKinds);
-  Row(kits, KitColumns(400, {}, {{3, 500}}));
+  Row(kits, KitColumns(400, {}, {{3, 500}, {13, kKitSound}}));
   Row(kits, KitColumns(401, {}, {{3, 501}, {2, 60}}));
   Row(kits, KitColumns(402, {}, {{3, 502}}));
   Row(kits, KitColumns(405, {}, {{3, 505}}));
@@ -442,6 +444,26 @@ TEST_F(UnitSpellVisualTest, AHandedOverCombatRecordEndsTheCombatVisualsAndMarksT
   EXPECT_EQ(m_unit->m_combat.pending, 3u);
   EXPECT_TRUE(m_unit->m_unitFlags & UNITFLAG_COMBAT_RECORD);
   UnitClientSetHooks(nullptr);
+}
+
+// The sound layer loops a kit's looping sound only when told the kit goes on: an
+// aura's and a looping kit's do, a one-shot kit's and an impact's do not.
+TEST_F(UnitSpellVisualTest, AKitSoundNamesItsSpellAndWhetherTheKitGoesOn) {
+  static std::vector<std::string> sounds;
+  sounds.clear();
+  UNITSPELLHOOKS hooks = {};
+  hooks.playKitSound = [](uint64_t guid, uint32_t sound, uint32_t spell, bool continuous) {
+    EXPECT_EQ(guid, kUnit);
+    sounds.push_back(std::to_string(sound) + " " + std::to_string(spell) + (continuous ? " on" : " once"));
+  };
+  UnitSpellSetHooks(&hooks);
+  const SpellVisualKitRec* kit = g_spellVisualKitDB.GetRecord(400);
+  ASSERT_TRUE(kit);
+  Aura(0, SPELL_HEAD_LOW);
+  m_unit->PlayKit(SPELL_HEAD_HIGH, kit, true);
+  m_unit->PlayKit(SPELL_HEAD_SAME, kit, false);
+  m_unit->ApplyImpactKit(SPELL_NO_DECAY, kit, false);
+  EXPECT_EQ(sounds, (std::vector<std::string>{"77 200 on", "77 201 on", "77 202 once", "77 205 once"}));
 }
 
 TEST_F(UnitSpellVisualTest, StoppingAnAuraSlotBeyondTheFieldsDoesNothing) {

@@ -50,7 +50,7 @@ protected:
     // Impact points halfway up the units, from their positions.
     recmodel::Rec().answers.hasEventPosition = false;
     UNITSPELLHOOKS hooks = {};
-    hooks.playKitSound = [](uint64_t, uint32_t sound) { g_kitSounds.push_back(sound); };
+    hooks.playKitSound = [](uint64_t, uint32_t sound, uint32_t, bool) { g_kitSounds.push_back(sound); };
     UnitSpellSetHooks(&hooks);
     g_kitSounds.clear();
     g_messages.clear();

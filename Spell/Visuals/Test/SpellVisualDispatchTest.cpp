@@ -110,7 +110,7 @@ protected:
     LoadTables();
     recmodel::Install();
     UNITSPELLHOOKS unitHooks = {};
-    unitHooks.playKitSound = [](uint64_t, uint32_t sound) { g_kitSounds.push_back(sound); };
+    unitHooks.playKitSound = [](uint64_t, uint32_t sound, uint32_t, bool) { g_kitSounds.push_back(sound); };
     UnitSpellSetHooks(&unitHooks);
     SPELLVISUALHOOKS hooks = {};
     hooks.spellCastTime = [](uint32_t spell) { return int32_t(CastTime(spell)); };

@@ -8,7 +8,9 @@ world_display_test.py does. The test server (Tools/TestServer/test_world_units.p
 puts the villagers, the dying hound, the rider on its horse and the corpse on the
 right half of the view, the guard, its area effect and a hound that keeps arriving
 on the left half. Window dumps (xwd), each model in its flat colour
-(Tools/SampleInstall/SampleUnits.h):
+(Tools/SampleInstall/SampleUnits.h); the hound's colour is its display's skin, which
+the client puts on a model whose own picture is grey, so every hound count below
+also shows the display's textures worn:
 - the arriving hound fades in: its colour covers more of the left half once it has
   come in than 0.5 s after its arrival;
 - the dying hound's colour area on the right half is tall while it stands and at
