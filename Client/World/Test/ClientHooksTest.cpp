@@ -63,11 +63,7 @@ struct TableCase {
   std::vector<bool> seen, expected;
 };
 
-std::vector<bool> ScriptActionsExpected() {
-  std::vector<bool> set(sizeof(SCRIPTACTIONHOOKS) / sizeof(void (*)()), true);
-  set[offsetof(SCRIPTACTIONHOOKS, stuckSpell) / sizeof(void (*)())] = false;
-  return set;
-}
+std::vector<bool> ScriptActionsExpected() { return std::vector<bool>(sizeof(SCRIPTACTIONHOOKS) / sizeof(void (*)()), true); }
 
 std::vector<TableCase> Tables() {
   return {
@@ -82,7 +78,9 @@ std::vector<TableCase> Tables() {
       {"SUPPORTINFOHOOKS", Entries(SupportInfoHooks()),
        Expected<SUPPORTINFOHOOKS>({offsetof(SUPPORTINFOHOOKS, getPlayer), offsetof(SUPPORTINFOHOOKS, raceName),
                                    offsetof(SUPPORTINFOHOOKS, className), offsetof(SUPPORTINFOHOOKS, mapName),
-                                   offsetof(SUPPORTINFOHOOKS, spellName)})},
+                                   offsetof(SUPPORTINFOHOOKS, spellName),
+                                   // the hub's zone texts
+                                   offsetof(SUPPORTINFOHOOKS, zoneText), offsetof(SUPPORTINFOHOOKS, subzoneText)})},
       {"FRIENDLISTHOOKS", Entries(FriendListHooks()),
        Expected<FRIENDLISTHOOKS>({offsetof(FRIENDLISTHOOKS, displayGameError), offsetof(FRIENDLISTHOOKS, tutorialFlag),
                                   offsetof(FRIENDLISTHOOKS, addChatMessage)})},
@@ -290,8 +288,12 @@ std::vector<TableCase> Tables() {
             // ---- Skills, talents, the pet and the stable: a stable place's family
             offsetof(GAMEUIWORLDHOOKS, stableSlotFamily),
             // ---- The bags, bank, merchant and trade: the cursor's item dropped on the partner
-            offsetof(GAMEUIWORLDHOOKS, tradeAddCursorItem)})},
-      // The player's-action script functions: all but the stuck spell, which no spell book keeps yet.
+            offsetof(GAMEUIWORLDHOOKS, tradeAddCursorItem),
+            // the mirror's and the player's answers
+            offsetof(GAMEUIWORLDHOOKS, playChatEmote), offsetof(GAMEUIWORLDHOOKS, unitHealth),
+            offsetof(GAMEUIWORLDHOOKS, unitControlLost), offsetof(GAMEUIWORLDHOOKS, gameObjectInteraction),
+            offsetof(GAMEUIWORLDHOOKS, playerMoveTo), offsetof(GAMEUIWORLDHOOKS, cursorItemTradeError)})},
+      // The player's-action script functions, the spell book's stuck spell among them.
       {"SCRIPTACTIONHOOKS", Entries(ScriptActions()), ScriptActionsExpected()},
   };
 }
