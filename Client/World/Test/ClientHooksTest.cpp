@@ -278,6 +278,8 @@ std::vector<TableCase> Tables() {
             offsetof(GAMEUIWORLDHOOKS, playerCancelPendingItemUse),
             // the panels' windows
             offsetof(GAMEUIWORLDHOOKS, lootGuid), offsetof(GAMEUIWORLDHOOKS, lootClose),
+            offsetof(GAMEUIWORLDHOOKS, lootOpen), offsetof(GAMEUIWORLDHOOKS, lootClearSlot),
+            offsetof(GAMEUIWORLDHOOKS, lootIsEmpty),
             // ---- Outgoing chat and channels: the player's languages and emotes, the
             // panels' target tokens and drunk speech
             offsetof(GAMEUIWORLDHOOKS, playerDefaultLanguage), offsetof(GAMEUIWORLDHOOKS, playerKnowsLanguage),
