@@ -3,6 +3,7 @@
 #include "CGContainer_C.h"
 #include "CGGameObject_C.h"
 #include "CGItem_C.h"
+#include "Camera/Camera.h"
 #include "ClientServices/SupportInfo.h"
 #include "CursorContents.h"
 #include "DBServerRecords.h"
@@ -12,7 +13,9 @@
 #include "ObjectClasses.h"
 #include "ObjectFields.h"
 #include "ObjectMgrClient.h"
+#include "PlayerDispatch.h"
 #include "UnitTalk.h"
+#include "WorldFrame.h"
 
 namespace {
 
@@ -73,6 +76,33 @@ uint32_t CursorItemTradeError() {
   return 0;
 }
 
+// The cinematic's flight: the world frame's camera follows the camera of the model,
+// and the hub hears when its sequence has played.
+void (*s_flightDone)() = nullptr;
+
+int32_t FlightDone(uint32_t, void*) {
+  void (*done)() = s_flightDone;
+  s_flightDone = nullptr;
+  if (done) done();
+  return 1;
+}
+
+bool CinematicCameraStart(HMODEL model, const float position[3], float facing, void (*done)()) {
+  CGCamera* camera = CGWorldFrame::GetActiveCamera();
+  if (!camera || !model) return false;
+  s_flightDone = done;
+  if (camera->SetModelCamera(model, NQuorrel::C3Vector{position[0], position[1], position[2]}, facing, FlightDone,
+                             nullptr))
+    return true;
+  s_flightDone = nullptr;
+  return false;
+}
+
+void CinematicCameraEnd() {
+  s_flightDone = nullptr;
+  if (CGCamera* camera = CGWorldFrame::GetActiveCamera()) camera->ReleaseModelCamera();
+}
+
 }  // namespace
 
 void ClientInterfaceJoinsInstall() {
@@ -83,6 +113,10 @@ void ClientInterfaceJoinsInstall() {
   ui.gameObjectInteraction = GameObjectInteraction;
   ui.playerMoveTo = PlayerMoveTo;
   ui.cursorItemTradeError = CursorItemTradeError;
+  ui.cinematicCameraStart = CinematicCameraStart;
+  ui.cinematicCameraEnd = CinematicCameraEnd;
+  // A cinematic that came before the world was loaded keeps the zone channels still.
+  ui.cinematicWaiting = [] { return PlayerGetPendingCinematic() != 0; };
   GameUIWorldSetHooks(&ui);
   SUPPORTINFOHOOKS support = SupportInfoHooks();
   support.zoneText = GameUIGetZoneText;

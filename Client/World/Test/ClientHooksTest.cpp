@@ -63,7 +63,9 @@ struct TableCase {
   std::vector<bool> seen, expected;
 };
 
-std::vector<bool> ScriptActionsExpected() { return std::vector<bool>(sizeof(SCRIPTACTIONHOOKS) / sizeof(void (*)()), true); }
+std::vector<bool> ScriptActionsExpected() {
+  return std::vector<bool>(sizeof(SCRIPTACTIONHOOKS) / sizeof(void (*)()), true);
+}
 
 std::vector<TableCase> Tables() {
   return {
@@ -294,7 +296,9 @@ std::vector<TableCase> Tables() {
             // the mirror's and the player's answers
             offsetof(GAMEUIWORLDHOOKS, playChatEmote), offsetof(GAMEUIWORLDHOOKS, unitHealth),
             offsetof(GAMEUIWORLDHOOKS, unitControlLost), offsetof(GAMEUIWORLDHOOKS, gameObjectInteraction),
-            offsetof(GAMEUIWORLDHOOKS, playerMoveTo), offsetof(GAMEUIWORLDHOOKS, cursorItemTradeError)})},
+            offsetof(GAMEUIWORLDHOOKS, playerMoveTo), offsetof(GAMEUIWORLDHOOKS, cursorItemTradeError),
+            offsetof(GAMEUIWORLDHOOKS, cinematicCameraStart), offsetof(GAMEUIWORLDHOOKS, cinematicCameraEnd),
+            offsetof(GAMEUIWORLDHOOKS, cinematicWaiting)})},
       // The player's-action script functions, the spell book's stuck spell among them.
       {"SCRIPTACTIONHOOKS", Entries(ScriptActions()), ScriptActionsExpected()},
   };

@@ -100,7 +100,7 @@ TEST_F(SpellBookCastTest, APetSpellCastFromTheBookIsThePetsActionAtTheTarget) {
   ASSERT_EQ(g_world.sent.size(), 1u);
   EXPECT_EQ(SentOpcode(0), uint32_t(CMSG_PET_ACTION));
   EXPECT_EQ(SentBody(0), (std::vector<uint8_t>{0x88, 0x77, 0x66, 0x55, 0x44, 0x33, 0x22, 0x11, uint8_t(kBolt), 0, 0, 1,
-                                               0x99, 0, 0, 0, 0, 0, 0, 0}));
+                                               0x99, 0,    0,    0,    0,    0,    0,    0}));
   GameUISetTarget(0, false);
   PetSetPet(0, 0);
 }
