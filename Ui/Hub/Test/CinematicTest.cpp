@@ -13,9 +13,9 @@
 #include "Gx/GxApi/GxApi.h"
 #include "Net/Opcodes.h"
 #include "ScreenFade.h"
+#include "Services/Screen/Screen.h"
 #include "Sound/SoundInterfaceAmbience.h"
 #include "Sound/SoundInterfaceZoneMusic.h"
-#include "Services/Screen/Screen.h"
 #include "TestClientDB.h"
 
 namespace {
