@@ -27,8 +27,10 @@
 #include "Movement.h"
 #include "Net/NetClient.h"
 #include "ObjectClientServices.h"
+#include "ObjectFields.h"
 #include "ObjectMgrClient.h"
 #include "ObjectPresentation.h"
+#include "ObjectTestUtil.h"
 #include "Os/W32/OsSound.h"
 #include "PlayerClientHooks.h"
 #include "ScriptActionHooks.h"
@@ -37,6 +39,7 @@
 #include "SpellPlayerHooks.h"
 #include "UnitClientHooks.h"
 #include "UnitOverlayHooks.h"
+#include "UpdateBuilder.h"
 
 namespace {
 
@@ -441,4 +444,25 @@ TEST_F(ClientHooks, ADoodadsLoopingSoundBecomesAnEmitter) {
   WorldSoundHooks().SoundDoodadRemoveEmitter(doodad.m_soundEmitter);
   doodad.m_soundEmitter = nullptr;
   EXPECT_EQ(SoundDoodadGetSoundId(handle), 0);
+}
+
+TEST_F(ClientHooks, TheInterfacesUnitEntriesAnswerFromTheMirror) {
+  CLIENTWORLDHOOKS world = *ClientWorldGetHooks();
+  world.loadMap = LoadNothing;
+  ClientWorldSetHooks(&world);
+  ASSERT_TRUE(ClientEnterWorld(1, kPlace));
+  const uint64_t kUnit = 0xF130000000000200ull;
+  objtest::DispatchUpdate(ClientServices_GetCurrentConnection(),
+                          {testupdate::Create(kUnit, 3, testupdate::Move(), {{UNIT_FIELD_HEALTH, 40}})});
+  ASSERT_NE(ClntObjMgrFindObject(kUnit), nullptr);
+  const GAMEUIWORLDHOOKS& ui = GameUIWorld();
+  // The unit's own health copy; no object answers 0 and keeps its control.
+  EXPECT_EQ(ui.unitHealth(kUnit), 40u);
+  EXPECT_EQ(ui.unitHealth(0x7), 0u);
+  EXPECT_FALSE(ui.unitControlLost(0x7));
+  // Nothing on the cursor: no trade refusal; a talk animation past the table does nothing.
+  EXPECT_EQ(ui.cursorItemTradeError(), 0u);
+  ui.playChatEmote(kUnit, 5);
+  ui.gameObjectInteraction(kUnit, true);  // not a game object: nothing
+  ClientLeaveWorld(true, true, false);
 }
