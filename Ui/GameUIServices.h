@@ -199,7 +199,7 @@ struct GAMEUIWORLDHOOKS {
   // window, 0 when none), and whether anything is left.
   uint64_t (*lootGuid)();
   void (*lootClose)();
-  void (*lootOpen)(uint64_t guid);
+  void (*lootOpen)(uint64_t guid, uint32_t money, uint32_t kind);
   uint32_t (*lootClearSlot)(uint32_t slot);
   bool (*lootIsEmpty)();
   // The minimap's corpse marker; whether the player is a ghost (PLAYER_BYTES_2 0x10).

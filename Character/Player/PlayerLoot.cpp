@@ -11,7 +11,6 @@
 #include "GameErrors.h"
 #include "GameUIFormat.h"
 #include "GameUILoot.h"
-#include "GameUITarget.h"
 #include "Loot.h"
 #include "ObjectClasses.h"
 #include "ObjectClientServices.h"
@@ -121,8 +120,7 @@ void OnLootResponse(CGPlayer_C* player, CDataStore* msg, NETMESSAGE msgId) {
         .Get32(slot.suffixId);
     if (index < MAX_LOOT_ITEMS) s_slots[index] = slot;
   }
-  if (object->IsA(TYPEMASK_UNIT)) GameUISetTarget(guid, false);
-  if (PlayerPanelHooks().lootFrameSetLoot) PlayerPanelHooks().lootFrameSetLoot(guid, money, type);
+  LootOpen(guid, money, type);
   if (player->m_move.m_flags & LOOT_MOVING_FLAGS) LootReleaseCurrent(true, true);
 }
 
@@ -142,7 +140,7 @@ void OnLootRemoved(CGPlayer_C* player, CDataStore* msg) {
   msg->Get8(slot);
   if (!InView(player->m_lootGUID) || slot >= MAX_LOOT_ITEMS) return;
   s_slots[slot] = LOOTSLOT{};
-  if (PlayerPanelHooks().lootFrameSlotCleared) PlayerPanelHooks().lootFrameSlotCleared(slot);
+  LootRemoveSlot(slot);
 }
 
 // A global string cut to the buffer; empty when the interface has none.

@@ -47,12 +47,8 @@ struct PLAYERPANELHOOKS {
   void (*tradeSkillUpdateList)(int32_t reset);
   void (*craftUpdateList)();
 
-  // The loot window.
-  // A loot answer opens the window on guid with the active player's loot slots, its
-  // money (copper) and kind; guid 0 closes it. The server took the item of a slot
-  // (its slot number in the loot), or the money.
-  void (*lootFrameSetLoot)(uint64_t guid, uint32_t money, uint32_t kind);
-  void (*lootFrameSlotCleared)(uint8_t slot);
+  // The loot window (its opening and its items' removal go through the game UI's
+  // loot calls): the server took the money.
   void (*lootFrameMoneyCleared)();
 
   // The merchant window.

@@ -1,6 +1,7 @@
 #include "ClientHooks.h"
 #include "AreaListHooks.h"
 #include "ClientHubHooks.h"
+#include "ClientInterfaceJoins.h"
 
 #include <cstring>
 
@@ -620,6 +621,7 @@ void ClientHooksInstall() {
   InstallServices();
   InstallObjects();
   InstallWorld();
+  ClientInterfaceJoinsInstall();
   InstallProviders();
   ClientObjectJoinsInstall();
   ClientUnitJoinsInstall();

@@ -9,6 +9,7 @@
 #include "PlayerMelee.h"
 #include "PlayerRequests.h"
 #include "ScriptActionHooks.h"
+#include "SpellBookFrame.h"
 #include "SpellCast.h"
 #include "Trade.h"
 
@@ -68,7 +69,7 @@ void ClientScriptActionHooksInstall() {
   a.toggleSheath = ToggleSheath;
   a.standState = StandState;
   a.setStandState = SetStandState;
-  // No spell book keeps a stuck spell yet: Stuck does nothing.
+  a.stuckSpell = SpellBookGetUnstuckSpell;
   a.castSpell = [](uint32_t spell) { SpellCastSpell(spell, nullptr, 0); };
   a.tradeInitiate = [](uint64_t guid) { TradeSendInitiate(guid, false); };
   a.tradeSendBegin = TradeSendBegin;

@@ -115,6 +115,9 @@ public:
   // The cinematic camera of a model file: 1 when bound and started.
   int32_t SetModelCamera(const char* file, const NQuorrel::C3Vector& position, float facing, ANIMDONECALLBACK callback,
                          void* value);
+  // The same with a model already made; the camera keeps a reference of its own.
+  int32_t SetModelCamera(HMODEL model, const NQuorrel::C3Vector& position, float facing, ANIMDONECALLBACK callback,
+                         void* value);
   void StartModelCamera();
   void ReleaseModelCamera();
 

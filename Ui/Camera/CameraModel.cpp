@@ -17,11 +17,24 @@ using NQuorrel::C3Vector;
 
 int32_t CGCamera::SetModelCamera(const char* file, const C3Vector& position, float facing, ANIMDONECALLBACK callback,
                                  void* value) {
-  ReleaseModelCamera();
   CStatus status;
-  m_model = ModelCreate(file, nullptr, &status);
+  HMODEL model = ModelCreate(file, nullptr, &status);
   SysMsgAddStatus(status, SYSMSG_CAT_MODELS);
-  if (!m_model) return 0;
+  if (!model) {
+    ReleaseModelCamera();
+    return 0;
+  }
+  int32_t started = SetModelCamera(model, position, facing, callback, value);
+  HandleRelease(model);
+  return started;
+}
+
+int32_t CGCamera::SetModelCamera(HMODEL model, const C3Vector& position, float facing, ANIMDONECALLBACK callback,
+                                 void* value) {
+  // The model's own reference first: releasing the old one may drop the same model.
+  HandleAddRef(model);
+  ReleaseModelCamera();
+  m_model = model;
   ModelSetSequenceCallback(m_model, 0, callback, value);
   float c = std::cos(facing), s = std::sin(facing);
   m_modelPlacement = NQuorrel::C44Matrix(c, s, 0.0f, 0.0f, -s, c, 0.0f, 0.0f, 0.0f, 0.0f, 1.0f, 0.0f, position.x,

@@ -19,6 +19,8 @@
 #include "ScreenFade.h"
 #include "ScriptEventIds.h"
 #include "Sound/SoundInterface.h"
+#include "Sound/SoundInterfaceAmbience.h"
+#include "Sound/SoundInterfaceZoneMusic.h"
 
 namespace {
 
@@ -37,6 +39,43 @@ struct CINEMATICSTATE {
 };
 
 CINEMATICSTATE s_cinematic = {};
+
+// What a cinematic switched off, kept across a cinematic started over another.
+struct CINEMATICQUIET {
+  bool music;
+  bool ambience;
+  bool volumeSaved;
+  float volume;  // SoundVolume when the first cinematic began
+};
+
+CINEMATICQUIET s_quiet = {};
+
+constexpr float CINEMATIC_EFFECTS_VOLUME = 0.25f;
+
+// The zone music paused, the ambience off and the effects turned down.
+void Quiet() {
+  if (!SoundZoneMusicIsSuppressed()) {
+    SoundZoneMusicSuppress(true);
+    s_quiet.music = true;
+  }
+  if (!SoundAmbienceIsDisabled()) {
+    SoundAmbienceEnable(true);
+    s_quiet.ambience = true;
+  }
+  if (!s_quiet.volumeSaved) {
+    const CVar* volume = CVar_Lookup("SoundVolume");
+    s_quiet.volume = volume ? volume->m_floatValue : 1.0f;
+    s_quiet.volumeSaved = true;
+  }
+  OsSoundSetSoundVolume(CINEMATIC_EFFECTS_VOLUME);
+}
+
+void Restore() {
+  if (s_quiet.music) SoundZoneMusicSuppress(false);
+  if (s_quiet.ambience) SoundAmbienceEnable(false);
+  if (s_quiet.volumeSaved) OsSoundSetSoundVolume(s_quiet.volume);
+  s_quiet = CINEMATICQUIET{};
+}
 
 bool ActivePlayer() { return GameUIWorld().activePlayer && GameUIWorld().activePlayer(); }
 
@@ -119,10 +158,7 @@ void End(void* param) {
   ReleaseCameraModel();
   StopSound(&s_cinematic.cameraMusic);
   StopSound(&s_cinematic.sequenceMusic);
-  // The sound layer has no zone music, ambience or effects volume of its own yet.
-  GameUIStep("SoundInterfaceResumeZoneMusic");
-  GameUIStep("SoundInterfaceResumeAmbience");
-  GameUIStep("SoundInterfaceSetEffectsVolume");
+  Restore();
   Send(CMSG_COMPLETE_CINEMATIC);
   s_cinematic = CINEMATICSTATE{};
   GameUISetCinematicPending(false);
@@ -147,9 +183,7 @@ void CinematicStart(uint32_t sequenceId) {
   if (sequence && (!music || music->m_intValue) && sequence->m_col1)
     s_cinematic.sequenceMusic = SoundInterfacePlayMusicOnce(sequence->m_col1, false);
   s_cinematic.camera = sequence ? g_cinematicCameraDB.GetRecord(sequence->m_col2[0]) : nullptr;
-  GameUIStep("SoundInterfacePauseZoneMusic");
-  GameUIStep("SoundInterfaceStopAmbience");
-  GameUIStep("SoundInterfaceSetEffectsVolume");
+  Quiet();
   GameUISetCinematicPending(true);
   GameUIHideInterface();
   if (ActivePlayer()) StartScreenFade(CINEMATIC_FADE_SECONDS, OnFadedOut, nullptr);

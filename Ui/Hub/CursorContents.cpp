@@ -7,6 +7,7 @@
 #include "FrameScriptEvents.h"
 #include "GameErrors.h"
 #include "GameUI.h"
+#include "GameUIHubFuncs.h"
 #include "GameUIMacroHooks.h"
 #include "GameUIServices.h"
 #include "Os/OsInput.h"
@@ -133,6 +134,15 @@ void CursorPickupItem(uint64_t item, uint64_t source, uint32_t slot, bool unlock
 uint32_t CursorGetKind() { return s_cursor.kind; }
 
 uint64_t CursorGetItemGuid() { return s_cursor.kind == CURSOR_ITEM ? s_cursor.item : 0; }
+
+uint32_t CursorGetClickContents() {
+  switch (s_cursor.kind) {
+    case CURSOR_EMPTY: return GAMEUI_CURSOR_EMPTY;
+    case CURSOR_ITEM: return s_cursor.source ? GAMEUI_CURSOR_ITEM : GAMEUI_CURSOR_OTHER;
+    case CURSOR_MONEY: return GAMEUI_CURSOR_MONEY;
+    default: return GAMEUI_CURSOR_OTHER;
+  }
+}
 
 void CursorGetItem(uint64_t* item, uint64_t* source, uint32_t* slot) {
   if (item) *item = s_cursor.item;

@@ -30,6 +30,9 @@ void CursorPickupItem(uint64_t item, uint64_t source, uint32_t slot, bool unlock
 uint32_t CursorGetKind();
 // The held item when the cursor holds one, else 0.
 uint64_t CursorGetItemGuid();
+// What a world click sees held (GAMEUICURSORCONTENTS): an item only when it was
+// taken from a slot, money, anything else, or nothing.
+uint32_t CursorGetClickContents();
 // The item fields whatever the kind.
 void CursorGetItem(uint64_t* item, uint64_t* source, uint32_t* slot);
 // The count of the held item's stack, and the copper held (0 unless money is held).

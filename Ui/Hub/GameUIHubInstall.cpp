@@ -27,6 +27,7 @@ void GameUIHubInstall() {
   hub.clearSavedVariables = SavedVariablesClear;
   hub.registerForSave = SavedVariablesRegister;
   hub.npcInteractionEnd = NpcInteractionEnd;
+  hub.cursorContents = CursorGetClickContents;
   hub.cursorRequestDeleteItem = CursorRequestDeleteItem;
 
   // ---- Messages, cursor, corpse and zone

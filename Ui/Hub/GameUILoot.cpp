@@ -130,9 +130,9 @@ void LootRemoveSlot(uint32_t slot) {
   if (w.lootIsEmpty && w.lootIsEmpty()) LootReleaseCurrent(true, false);
 }
 
-void LootOpen(uint64_t guid) {
+void LootOpen(uint64_t guid, uint32_t money, uint32_t kind) {
   if ((TypeMask(guid) & GAMEUI_TYPEMASK_UNIT) && GameUIHubFuncs().setTarget) GameUIHubFuncs().setTarget(guid, false);
-  if (GameUIWorld().lootOpen) GameUIWorld().lootOpen(guid);
+  if (GameUIWorld().lootOpen) GameUIWorld().lootOpen(guid, money, kind);
 }
 
 void GameUIItemPushed(uint64_t receiver, uint32_t bagSlot, int32_t itemId, uint32_t count, int32_t suffixId,

@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "CGGameObject_C.h"
 #include "CurrentLocale.h"
 #include "DBCacheInstances.h"
 #include "DBClient.h"
@@ -25,7 +26,6 @@ constexpr float kBlipHalf = 0.003125f;
 constexpr float kBlipScale[NUM_MINIMAPBLIP_KINDS] = {1.0f, 1.0f, 1.0f, 1.0f, 1.3f};
 constexpr uint32_t kRefreshMs = 1000;
 constexpr uint32_t kQuestGiverBlipStatus = 5;
-constexpr uint32_t kDynamicTracked = 0x2;
 const NQuorrel::CImVector kGrey(176, 176, 176, 255);
 
 struct POIINFO {
@@ -60,7 +60,7 @@ void Building(void* entity, int32_t* mapObjId, int32_t* groupId) {
   *groupId = group;
 }
 
-void Describe(const CGObject_C* o, uint64_t guid, MINIMAPBLIPOBJECT* out) {
+void Describe(const CGObject_C* o, uint64_t guid, const CGPlayer_C* tracker, MINIMAPBLIPOBJECT* out) {
   *out = MINIMAPBLIPOBJECT();
   out->guid = guid;
   out->typeMask = o->GetTypeMask();
@@ -71,12 +71,13 @@ void Describe(const CGObject_C* o, uint64_t guid, MINIMAPBLIPOBJECT* out) {
     out->health = Field(o, UNIT_FIELD_HEALTH);
     out->bytes1 = Field(o, UNIT_FIELD_BYTES_1);
     out->questGiverStatus = static_cast<const CGUnit_C*>(o)->m_questGiverStatus;
-    // Units a spell lets the player track; the mirror keeps no creature-type mask.
-    out->trackedUnit = (Field(o, UNIT_DYNAMIC_FLAGS) & kDynamicTracked) != 0;
+    // A unit a spell marks, or one of a creature type the player tracks.
+    out->trackedUnit = tracker && tracker->IsCreatureTracked(static_cast<const CGUnit_C*>(o));
     out->partyOrSelf = o->IsA(TYPEMASK_PLAYER) && GameUIIsPartyMemberOrSelf(guid);
   }
-  // The mirror keeps no resource-tracking mask: no game object is tracked.
-  out->trackedGameObject = false;
+  // A game object whose lock needs a skill the player tracks as a resource.
+  out->trackedGameObject =
+      tracker && o->IsA(TYPEMASK_GAMEOBJECT) && tracker->IsResourceTracked(static_cast<const CGGameObject_C*>(o));
   Building(o->m_worldEntity, &out->mapObjId, &out->groupId);
 }
 
@@ -88,7 +89,7 @@ int32_t EnumBlip(uint64_t guid, void* param) {
   const CGObject_C* o = ClntObjMgrFindObject(guid);
   if (!o) return 1;
   MINIMAPBLIPOBJECT object;
-  Describe(o, guid, &object);
+  Describe(o, guid, context.tracker, &object);
   MinimapFrameCollectBlip(object, context);
   return 1;
 }
@@ -153,6 +154,7 @@ void MinimapFrameRefreshBlips(CGMinimapFrame* frame, bool changed, uint32_t now)
   if (!player) return;
   MINIMAPBLIPCONTEXT context = {};
   context.player = ClntObjMgrGetActivePlayer();
+  context.tracker = ClntObjMgrGetActivePlayerObject();
   Building(player->m_worldEntity, &context.mapObjId, &context.groupId);
   context.position = player->GetPosition();
   context.radius = MinimapFrameRadius();

@@ -9,6 +9,7 @@
 #include "Quorrel/C3Vector.h"
 
 class CGMinimapFrame;
+class CGPlayer_C;
 struct CMouseEvent;
 
 // Blip kinds, also their cells of the blip texture.
@@ -56,6 +57,9 @@ struct MINIMAPBLIPCONTEXT {
   NQuorrel::C3Vector position;
   float radius;
   float scale;
+  // The active player, whose tracking fields choose the tracked units and resources;
+  // null tracks nothing.
+  const CGPlayer_C* tracker;
 };
 
 // Sorts one object into its list (or none).

@@ -42,9 +42,13 @@ const MINIMAPPARTYCALLS kMirrorCalls = {
       if (o) *position = o->GetPosition();
       return o != nullptr;
     },
-    // Units carry no display name yet; players' names come from the name cache.
+    // The pet's own unit name (a tamed pet's from the pet-name cache); players' names
+    // come from the name cache.
     [](uint64_t guid, bool pet) -> const char* {
-      if (pet) return "";
+      if (pet) {
+        const CGObject_C* o = Object(guid);
+        return o && o->IsA(TYPEMASK_UNIT) ? static_cast<const CGUnit_C*>(o)->GetUnitName() : "";
+      }
       const NameCache* rec = g_nameCache.GetRecord(guid, nullptr, nullptr, 0);
       return rec ? rec->m_name : "";
     },

@@ -17,6 +17,7 @@
 #include "FrameScript.h"
 #include "FrameScriptEvents.h"
 #include "GameErrors.h"
+#include "GameUIHubFuncs.h"
 #include "GameUIServices.h"
 #include "GameUITarget.h"
 #include "Loot.h"
@@ -62,10 +63,6 @@ std::string Items(const QUESTITEM* items, uint32_t count) {
 
 PLAYERPANELHOOKS RecordingPanels() {
   PLAYERPANELHOOKS p = {};
-  p.lootFrameSetLoot = [](uint64_t guid, uint32_t money, uint32_t kind) {
-    Call("loot " + std::to_string(guid) + " " + std::to_string(money) + " " + std::to_string(kind));
-  };
-  p.lootFrameSlotCleared = [](uint8_t slot) { Call("slot cleared " + std::to_string(slot)); };
   p.lootFrameMoneyCleared = [] { Call("money cleared"); };
   p.questFrameBegin = [](uint64_t giver, uint32_t state, const char* text, uint32_t quest) {
     Call("begin " + std::to_string(state) + " " + text + " " + std::to_string(quest));
@@ -137,6 +134,22 @@ protected:
     NetClientSetHooks(&net);
     GAMEUIWORLDHOOKS world = {};
     world.playerClearLootGuid = [] { Call("release"); };
+    // The loot window the game UI's loot calls reach, and the mirror's types they read.
+    world.objectTypeMask = [](uint64_t guid) {
+      const CGObject_C* object = ClntObjMgrFindObject(guid);
+      return object ? object->GetTypeMask() : 0u;
+    };
+    world.lootOpen = [](uint64_t guid, uint32_t money, uint32_t kind) {
+      Call("loot " + std::to_string(guid) + " " + std::to_string(money) + " " + std::to_string(kind));
+    };
+    world.lootClearSlot = [](uint32_t slot) {
+      Call("slot cleared " + std::to_string(slot));
+      return 0u;
+    };
+    // The loot answer's unit becomes the target through the hub.
+    GAMEUIHUBFUNCS hub = {};
+    hub.setTarget = GameUISetTarget;
+    GameUISetHubFuncs(&hub);
     GameUIWorldSetHooks(&world);
     PLAYERPANELHOOKS panels = RecordingPanels();
     PlayerSetPanelHooks(&panels);
@@ -160,6 +173,7 @@ protected:
   void TearDown() override {
     PlayerUnregisterActiveFieldHandlers(Player());
     PlayerSetPanelHooks(nullptr);
+    GameUISetHubFuncs(nullptr);
     GameUIWorldSetHooks(nullptr);
     NetClientSetHooks(nullptr);
     GameUITargetReset();

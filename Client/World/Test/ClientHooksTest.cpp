@@ -27,8 +27,10 @@
 #include "Movement.h"
 #include "Net/NetClient.h"
 #include "ObjectClientServices.h"
+#include "ObjectFields.h"
 #include "ObjectMgrClient.h"
 #include "ObjectPresentation.h"
+#include "ObjectTestUtil.h"
 #include "Os/W32/OsSound.h"
 #include "PlayerClientHooks.h"
 #include "ScriptActionHooks.h"
@@ -37,6 +39,7 @@
 #include "SpellPlayerHooks.h"
 #include "UnitClientHooks.h"
 #include "UnitOverlayHooks.h"
+#include "UpdateBuilder.h"
 
 namespace {
 
@@ -64,9 +67,7 @@ struct TableCase {
 };
 
 std::vector<bool> ScriptActionsExpected() {
-  std::vector<bool> set(sizeof(SCRIPTACTIONHOOKS) / sizeof(void (*)()), true);
-  set[offsetof(SCRIPTACTIONHOOKS, stuckSpell) / sizeof(void (*)())] = false;
-  return set;
+  return std::vector<bool>(sizeof(SCRIPTACTIONHOOKS) / sizeof(void (*)()), true);
 }
 
 std::vector<TableCase> Tables() {
@@ -82,7 +83,9 @@ std::vector<TableCase> Tables() {
       {"SUPPORTINFOHOOKS", Entries(SupportInfoHooks()),
        Expected<SUPPORTINFOHOOKS>({offsetof(SUPPORTINFOHOOKS, getPlayer), offsetof(SUPPORTINFOHOOKS, raceName),
                                    offsetof(SUPPORTINFOHOOKS, className), offsetof(SUPPORTINFOHOOKS, mapName),
-                                   offsetof(SUPPORTINFOHOOKS, spellName)})},
+                                   offsetof(SUPPORTINFOHOOKS, spellName),
+                                   // the hub's zone texts
+                                   offsetof(SUPPORTINFOHOOKS, zoneText), offsetof(SUPPORTINFOHOOKS, subzoneText)})},
       {"FRIENDLISTHOOKS", Entries(FriendListHooks()),
        Expected<FRIENDLISTHOOKS>({offsetof(FRIENDLISTHOOKS, displayGameError), offsetof(FRIENDLISTHOOKS, tutorialFlag),
                                   offsetof(FRIENDLISTHOOKS, addChatMessage)})},
@@ -291,6 +294,8 @@ std::vector<TableCase> Tables() {
             offsetof(GAMEUIWORLDHOOKS, playerCancelPendingItemUse),
             // the panels' windows
             offsetof(GAMEUIWORLDHOOKS, lootGuid), offsetof(GAMEUIWORLDHOOKS, lootClose),
+            offsetof(GAMEUIWORLDHOOKS, lootOpen), offsetof(GAMEUIWORLDHOOKS, lootClearSlot),
+            offsetof(GAMEUIWORLDHOOKS, lootIsEmpty),
             // ---- Outgoing chat and channels: the player's languages and emotes, the
             // panels' target tokens and drunk speech
             offsetof(GAMEUIWORLDHOOKS, playerDefaultLanguage), offsetof(GAMEUIWORLDHOOKS, playerKnowsLanguage),
@@ -301,8 +306,14 @@ std::vector<TableCase> Tables() {
             // ---- Skills, talents, the pet and the stable: a stable place's family
             offsetof(GAMEUIWORLDHOOKS, stableSlotFamily),
             // ---- The bags, bank, merchant and trade: the cursor's item dropped on the partner
-            offsetof(GAMEUIWORLDHOOKS, tradeAddCursorItem)})},
-      // The player's-action script functions: all but the stuck spell, which no spell book keeps yet.
+            offsetof(GAMEUIWORLDHOOKS, tradeAddCursorItem),
+            // the mirror's and the player's answers
+            offsetof(GAMEUIWORLDHOOKS, playChatEmote), offsetof(GAMEUIWORLDHOOKS, unitHealth),
+            offsetof(GAMEUIWORLDHOOKS, unitControlLost), offsetof(GAMEUIWORLDHOOKS, gameObjectInteraction),
+            offsetof(GAMEUIWORLDHOOKS, playerMoveTo), offsetof(GAMEUIWORLDHOOKS, cursorItemTradeError),
+            offsetof(GAMEUIWORLDHOOKS, cinematicCameraStart), offsetof(GAMEUIWORLDHOOKS, cinematicCameraEnd),
+            offsetof(GAMEUIWORLDHOOKS, cinematicWaiting)})},
+      // The player's-action script functions, the spell book's stuck spell among them.
       {"SCRIPTACTIONHOOKS", Entries(ScriptActions()), ScriptActionsExpected()},
   };
 }
@@ -444,4 +455,25 @@ TEST_F(ClientHooks, ADoodadsLoopingSoundBecomesAnEmitter) {
   WorldSoundHooks().SoundDoodadRemoveEmitter(doodad.m_soundEmitter);
   doodad.m_soundEmitter = nullptr;
   EXPECT_EQ(SoundDoodadGetSoundId(handle), 0);
+}
+
+TEST_F(ClientHooks, TheInterfacesUnitEntriesAnswerFromTheMirror) {
+  CLIENTWORLDHOOKS world = *ClientWorldGetHooks();
+  world.loadMap = LoadNothing;
+  ClientWorldSetHooks(&world);
+  ASSERT_TRUE(ClientEnterWorld(1, kPlace));
+  const uint64_t kUnit = 0xF130000000000200ull;
+  objtest::DispatchUpdate(ClientServices_GetCurrentConnection(),
+                          {testupdate::Create(kUnit, 3, testupdate::Move(), {{UNIT_FIELD_HEALTH, 40}})});
+  ASSERT_NE(ClntObjMgrFindObject(kUnit), nullptr);
+  const GAMEUIWORLDHOOKS& ui = GameUIWorld();
+  // The unit's own health copy; no object answers 0 and keeps its control.
+  EXPECT_EQ(ui.unitHealth(kUnit), 40u);
+  EXPECT_EQ(ui.unitHealth(0x7), 0u);
+  EXPECT_FALSE(ui.unitControlLost(0x7));
+  // Nothing on the cursor: no trade refusal; a talk animation past the table does nothing.
+  EXPECT_EQ(ui.cursorItemTradeError(), 0u);
+  ui.playChatEmote(kUnit, 5);
+  ui.gameObjectInteraction(kUnit, true);  // not a game object: nothing
+  ClientLeaveWorld(true, true, false);
 }

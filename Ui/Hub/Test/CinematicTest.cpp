@@ -14,6 +14,8 @@
 #include "Net/Opcodes.h"
 #include "ScreenFade.h"
 #include "Services/Screen/Screen.h"
+#include "Sound/SoundInterfaceAmbience.h"
+#include "Sound/SoundInterfaceZoneMusic.h"
 #include "TestClientDB.h"
 
 namespace {
@@ -63,19 +65,15 @@ protected:
       s_tick += 300;
     }
   }
-  std::string Steps() {
-    std::string text;
-    for (const std::string& step : g_world.steps) text += step + ";";
-    g_world.steps.clear();
-    return text;
-  }
 };
 
 TEST_F(CinematicTest, ACameraModelThatDoesNotLoadEndsTheCinematic) {
   CinematicStart(1);
   EXPECT_TRUE(CinematicIsPending());
   EXPECT_TRUE(ScreenFadeIsActive());
-  EXPECT_NE(Steps().find("SoundInterfacePauseZoneMusic;"), std::string::npos);
+  // The zone music and the ambience are off while it runs.
+  EXPECT_TRUE(SoundZoneMusicIsSuppressed());
+  EXPECT_TRUE(SoundAmbienceIsDisabled());
   EXPECT_EQ(Events(), "");
   FinishFade();
   // Started, found no camera to fly, ended: the server hears of the end alone.
@@ -83,7 +81,8 @@ TEST_F(CinematicTest, ACameraModelThatDoesNotLoadEndsTheCinematic) {
   EXPECT_FALSE(CinematicIsPending());
   ASSERT_EQ(g_world.sent.size(), 1u);
   EXPECT_EQ(SentOpcode(0), uint32_t(CMSG_COMPLETE_CINEMATIC));
-  EXPECT_NE(Steps().find("SoundInterfaceResumeZoneMusic;"), std::string::npos);
+  EXPECT_FALSE(SoundZoneMusicIsSuppressed());
+  EXPECT_FALSE(SoundAmbienceIsDisabled());
   // The screen comes back and the fade goes.
   FinishFade();
   EXPECT_FALSE(ScreenFadeIsActive());

@@ -1,5 +1,7 @@
 #include "CursorContents.h"
 #include "GameUI.h"
+#include "GameUIHubFuncs.h"
+#include "GameUIHubInstall.h"
 #include "HubMessagesTestSupport.h"
 #include "Os/OsInput.h"
 #include "SimpleInputEvents.h"
@@ -178,4 +180,21 @@ TEST_F(CursorContentsTest, DeletingAsksOnlyForTheOwnersDestructibleItem) {
   Run("ERR_ITEM_CANT_BE_DESTROYED = 'That item cannot be destroyed.'");
   CursorRequestDeleteItem();
   EXPECT_EQ(Events(), "UI_ERROR_MESSAGE:That item cannot be destroyed.;");
+}
+
+TEST_F(CursorContentsTest, AWorldClickSeesAnItemOnlyWhenItCameFromASlot) {
+  GameUIHubInstall();
+  const GAMEUIHUBFUNCS& hub = GameUIHubFuncs();
+  ASSERT_NE(hub.cursorContents, nullptr);
+  EXPECT_EQ(hub.cursorContents(), uint32_t(GAMEUI_CURSOR_EMPTY));
+  CursorPickupItem(kSword, kPlayer, 16, false, 1);
+  EXPECT_EQ(hub.cursorContents(), uint32_t(GAMEUI_CURSOR_ITEM));
+  CursorPickupItem(kSword, 0, 0, false, 1);
+  EXPECT_EQ(hub.cursorContents(), uint32_t(GAMEUI_CURSOR_OTHER));
+  CursorPickupMoney(5);
+  EXPECT_EQ(hub.cursorContents(), uint32_t(GAMEUI_CURSOR_MONEY));
+  CursorPickupSpell(20, false);
+  EXPECT_EQ(hub.cursorContents(), uint32_t(GAMEUI_CURSOR_OTHER));
+  CursorClear(true);
+  EXPECT_EQ(hub.cursorContents(), uint32_t(GAMEUI_CURSOR_EMPTY));
 }

@@ -254,8 +254,8 @@ TEST_F(GameUIMessagesTest, ReleasingLootTellsTheServerAndDropsADeadTarget) {
   LootRemoveSlot(4);
   EXPECT_EQ(Events(), "LOOT_SLOT_CLEARED:2;");
   EXPECT_EQ(Calls(), "player loot cleared;loot close;");
-  LootOpen(kBoar);
-  EXPECT_EQ(Calls(), "target 33;loot open 33;");
+  LootOpen(kBoar, 25, 2);
+  EXPECT_EQ(Calls(), "target 33;loot open 33 25 2;");
 }
 
 TEST_F(GameUIMessagesTest, ReceivingTheSpecialItemTriggersItsTutorials) {

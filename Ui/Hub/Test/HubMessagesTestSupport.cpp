@@ -104,7 +104,9 @@ void HubTest::SetUp() {
     g_items.loot = 0;
     Call("loot close");
   };
-  w.lootOpen = [](uint64_t guid) { Call("loot open " + std::to_string(guid)); };
+  w.lootOpen = [](uint64_t guid, uint32_t money, uint32_t kind) {
+    Call("loot open " + std::to_string(guid) + " " + std::to_string(money) + " " + std::to_string(kind));
+  };
   w.lootClearSlot = LootClearSlot;
   w.lootIsEmpty = [] { return g_items.lootSlots.empty(); };
   w.playerClearLootGuid = [] { Call("player loot cleared"); };

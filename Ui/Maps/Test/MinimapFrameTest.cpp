@@ -1,6 +1,7 @@
 // The minimap frame over the melee tests' object manager: its zoom and radii, the
 // terrain's tint and pieces, pings alone and in a party, the blip sorting at the
-// radius's edge and the party's dots and rim arrows.
+// radius's edge, the player's own tracking, and the party's dots and rim arrows
+// with the pet's name.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -9,6 +10,7 @@
 
 #include "Base/CDataStore.h"
 #include "CSimpleTop.h"
+#include "DBServerRecords.h"
 #include "FrameScript.h"
 #include "GameUIParty.h"
 #include "GameUIScriptModules.h"
@@ -20,6 +22,7 @@
 #include "MinimapInternal.h"
 #include "MinimapParty.h"
 #include "Net/Opcodes.h"
+#include "ObjectClasses.h"
 #include "ObjectFields.h"
 #include "ObjectMgrClient.h"
 #include "PlayerDispatch.h"
@@ -327,3 +330,31 @@ TEST_F(MinimapFrameTest, LeavingTwiceAndEnteringTwiceIsHarmless) {
 }
 
 }  // namespace
+
+TEST_F(MinimapFrameTest, TheRefreshTracksThePlayersCreatureTypesAndThePetArrowHasItsName) {
+  const uint32_t kTrackCreatures = 602;  // the player block's creature-type tracking mask
+  CreatureStats_C beast = {};
+  beast.m_creatureType = 1;
+  char name[] = "Grey Wolf";
+  beast.m_name[0] = name;
+  CGUnit_C* wolf = AddUnit(meleetest::kWolf, 3, 10.0f);
+  wolf->m_creatureRecord = &beast;
+  AddUnit(meleetest::kBoar, 3, 12.0f);  // no record: no creature type
+  CGPlayer_C* player = ClntObjMgrGetActivePlayerObject();
+  ASSERT_NE(player, nullptr);
+  MinimapFrameRefreshBlips(m_frame, true, 5);
+  EXPECT_EQ(Count(MINIMAPBLIP_TRACKED), 0u);
+  player->m_playerData[kTrackCreatures] = 0x1;  // beasts
+  MinimapFrameRefreshBlips(m_frame, true, 10);
+  ASSERT_EQ(Count(MINIMAPBLIP_TRACKED), 1u);
+  EXPECT_EQ(MinimapFrameBlipList(MINIMAPBLIP_TRACKED)[0].guid, meleetest::kWolf);
+
+  // The player's summon is the pet of the last arrow record, named as its unit is.
+  player->m_obj[UNIT_FIELD_CHARM + 2] = uint32_t(meleetest::kWolf);
+  player->m_obj[UNIT_FIELD_CHARM + 3] = uint32_t(meleetest::kWolf >> 32);
+  MINIMAPPARTYBLIP blips[MINIMAP_PARTY_BLIPS] = {};
+  MinimapUpdatePartyMembers(blips);
+  EXPECT_EQ(blips[MINIMAP_PARTY_MEMBERS].guid, meleetest::kWolf);
+  EXPECT_STREQ(blips[MINIMAP_PARTY_MEMBERS].name, "Grey Wolf");
+  wolf->m_creatureRecord = nullptr;
+}

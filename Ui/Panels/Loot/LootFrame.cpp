@@ -289,8 +289,8 @@ void LootFrameSetLoot(uint64_t guid, uint32_t money, uint32_t kind) {
   if (!s_loot.awaited) FrameScript_SignalEvent(EVENT_LOOT_OPENED);
 }
 
-void LootFrameSlotCleared(uint8_t serverSlot) {
-  if (!s_loot.guid) return;
+uint32_t LootFrameClearSlot(uint32_t serverSlot) {
+  if (!s_loot.guid) return 0;
   for (uint32_t i = 0; i < MAX_LOOT_ITEMS; ++i) {
     LOOTENTRY& entry = s_loot.entries[i];
     if (!entry.item || entry.serverSlot != serverSlot) continue;
@@ -299,11 +299,12 @@ void LootFrameSlotCleared(uint8_t serverSlot) {
       if (s_loot.awaited) --s_loot.awaited;
     }
     entry = LOOTENTRY{};
-    FrameScript_SignalEventArgs(EVENT_LOOT_SLOT_CLEARED, "%d", int32_t(i + 1 + (HasMoneySlot() ? 1 : 0)));
-    ReleaseWhenEmpty();
-    return;
+    return i + 1 + (HasMoneySlot() ? 1 : 0);
   }
+  return 0;
 }
+
+bool LootFrameIsEmpty() { return !HoldsSomething(); }
 
 void LootFrameMoneyCleared() {
   if (!s_loot.guid || s_loot.money <= 0) return;

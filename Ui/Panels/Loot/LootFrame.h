@@ -9,8 +9,12 @@
 
 // Opens the window on guid (closing an open one first, LOOT_CLOSED); guid 0 only closes.
 void LootFrameSetLoot(uint64_t guid, uint32_t money, uint32_t kind);
-// The server took the item of its loot slot, or the money.
-void LootFrameSlotCleared(uint8_t serverSlot);
+// The server took the item of its loot slot: the entry is emptied; its script slot
+// (1-based, after the money slot) for LOOT_SLOT_CLEARED, 0 when no entry held it.
+uint32_t LootFrameClearSlot(uint32_t serverSlot);
+// Nothing left to take (or the looted object is gone).
+bool LootFrameIsEmpty();
+// The server took the money.
 void LootFrameMoneyCleared();
 // The object whose loot is shown, 0 while the window is closed.
 uint64_t LootFrameGetGuid();

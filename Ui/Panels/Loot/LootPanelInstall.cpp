@@ -30,13 +30,14 @@ void RegisterFrameTypes() { FrameXMLRegisterFactory("LootButton", CLootButton::C
 void LootPanelInstall() {
   // ---- The loot window
   PLAYERPANELHOOKS player = PlayerPanelHooks();
-  player.lootFrameSetLoot = LootFrameSetLoot;
-  player.lootFrameSlotCleared = LootFrameSlotCleared;
   player.lootFrameMoneyCleared = LootFrameMoneyCleared;
   PlayerSetPanelHooks(&player);
   GAMEUIWORLDHOOKS world = GameUIWorld();
   world.lootGuid = LootFrameGetGuid;
   world.lootClose = CloseLootWindow;
+  world.lootOpen = LootFrameSetLoot;
+  world.lootClearSlot = LootFrameClearSlot;
+  world.lootIsEmpty = LootFrameIsEmpty;
   GameUIWorldSetHooks(&world);
   const GAMEUILOOTHOOKS ui = {RegisterFrameTypes};
   GameUILootSetHooks(&ui);

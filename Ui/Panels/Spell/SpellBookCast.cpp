@@ -1,14 +1,17 @@
 #include "SpellBookCast.h"
 
+#include "Base/CDataStore.h"
 #include "CSimpleButton.h"
 #include "CursorContents.h"
 #include "DBClient.h"
 #include "GameUI.h"
 #include "GameUIServices.h"
 #include "GameUISpellHooks.h"
+#include "GameUITarget.h"
 #include "ObjectClasses.h"
 #include "ObjectFields.h"
 #include "ObjectMgrClient.h"
+#include "PetInfo.h"
 #include "SErr.h"
 #include "SStr.h"
 #include "SpellBookFrame.h"
@@ -23,6 +26,8 @@ namespace {
 const int32_t kAttributeAbility = 0x10;
 const int32_t kFormCannotLeave = 0x02;
 const uint32_t kNameChars = 256;
+// A pet action word's type bits for a spell (type 1).
+const uint32_t kPetActionSpell = 0x01000000u;
 // The five power fields follow the health field.
 const uint32_t kFieldPower1 = UNIT_FIELD_HEALTH + 1;
 
@@ -105,8 +110,10 @@ void SpellBookCastSpell(uint32_t slot, uint32_t book) {
   } else if (form && uint32_t(form) == SpellBookPlayerForm()) {
     if (!FormCannotBeLeft(form)) CancelAura(spell);
   } else if (book == SPELLBOOK_PET) {
-    // The pet's actions are not built.
-    GameUIStep("PetActionSend");
+    CDataStore msg;
+    msg.Put32(uint32_t(CMSG_PET_ACTION)).Put64(PetInfoGetPet()).Put32((spell & 0xFFFFu) | kPetActionSpell);
+    msg.Put64(GameUIGetTarget()).Finalize();
+    GameUISend(&msg);
   } else {
     Cast(spell);
   }

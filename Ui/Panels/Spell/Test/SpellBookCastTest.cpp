@@ -1,4 +1,5 @@
-// Casting from the spell book only as the player's own action, the slot
+// Casting from the spell book only as the player's own action (a pet spell as the
+// pet's action), the slot
 // arguments of the slot functions, swapping two spells with the cursor, casting by
 // name only from a macro, the slots' names and textures, and the spell code's
 // functions registered with the interface's own.
@@ -16,7 +17,10 @@
 #include "GameUI.h"
 #include "GameUIScriptModules.h"
 #include "GameUISpellHooks.h"
+#include "GameUITarget.h"
 #include "GameUITestSupport.h"
+#include "Net/Opcodes.h"
+#include "PetInfo.h"
 #include "SpellBookCast.h"
 #include "SpellBookFrame.h"
 #include "SpellPanelsTestTables.h"
@@ -82,6 +86,23 @@ TEST_F(SpellBookCastTest, OnlyABindingOrAClickFromInputCasts) {
   EXPECT_EQ(CGUIBindings::GetActive()->RunCommand("CAST1", 5, true), 1);
   EXPECT_EQ(s_calls, (std::vector<std::string>{"cast 500", "cast 500", "stop targeting"}));
   EXPECT_FALSE(UIBindingsIsRunningCommand());
+}
+
+TEST_F(SpellBookCastTest, APetSpellCastFromTheBookIsThePetsActionAtTheTarget) {
+  SpellBookAddPetSpell(kBolt);
+  PetSetPet(0x1122334455667788ull, 0);
+  GameUISetTarget(0x99, false);
+  g_world.sent.clear();
+  CSimpleButton::s_clickFromInput = 1;
+  Run("CastSpell(1, 'pet')");
+  CSimpleButton::s_clickFromInput = 0;
+  EXPECT_TRUE(s_calls.empty());  // the player casts nothing
+  ASSERT_EQ(g_world.sent.size(), 1u);
+  EXPECT_EQ(SentOpcode(0), uint32_t(CMSG_PET_ACTION));
+  EXPECT_EQ(SentBody(0), (std::vector<uint8_t>{0x88, 0x77, 0x66, 0x55, 0x44, 0x33, 0x22, 0x11, uint8_t(kBolt), 0, 0, 1,
+                                               0x99, 0,    0,    0,    0,    0,    0,    0}));
+  GameUISetTarget(0, false);
+  PetSetPet(0, 0);
 }
 
 TEST_F(SpellBookCastTest, SlotArgumentsOutsideTheBooksRaiseTheError) {

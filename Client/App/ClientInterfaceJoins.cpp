@@ -1,0 +1,125 @@
+#include "ClientInterfaceJoins.h"
+
+#include "CGContainer_C.h"
+#include "CGGameObject_C.h"
+#include "CGItem_C.h"
+#include "Camera/Camera.h"
+#include "ClientServices/SupportInfo.h"
+#include "CursorContents.h"
+#include "DBServerRecords.h"
+#include "GameObjectTypes.h"
+#include "GameUIServices.h"
+#include "GameUIZone.h"
+#include "ObjectClasses.h"
+#include "ObjectFields.h"
+#include "ObjectMgrClient.h"
+#include "PlayerDispatch.h"
+#include "UnitTalk.h"
+#include "WorldFrame.h"
+
+namespace {
+
+constexpr uint32_t kErrTradeBoundItem = 34;
+constexpr uint32_t kErrTradeQuestItem = 35;
+constexpr uint32_t kErrTradeBag = 37;
+
+CGObject_C* Find(uint64_t guid, uint32_t typeMask) {
+  CGObject_C* object = guid && ClntObjMgrGetCurrent() ? ClntObjMgrFindObject(guid) : nullptr;
+  return object && object->IsA(typeMask) ? object : nullptr;
+}
+
+CGUnit_C* Unit(uint64_t guid) { return static_cast<CGUnit_C*>(Find(guid, TYPEMASK_UNIT)); }
+
+void PlayChatEmote(uint64_t guid, uint32_t animation) {
+  CGUnit_C* unit = Unit(guid);
+  if (unit && animation < UNIT_TALK_ANIMS) unit->PlayTalkAnim(animation);
+}
+
+// The copy the unit's health handler keeps (taken at creation and on every change).
+uint32_t UnitHealth(uint64_t guid) {
+  CGUnit_C* unit = Unit(guid);
+  return unit ? unit->m_healthAtCreation : 0;
+}
+
+bool UnitControlLost(uint64_t guid) {
+  CGUnit_C* unit = Unit(guid);
+  return unit && !unit->IsControlledByActivePlayer();
+}
+
+void GameObjectInteraction(uint64_t guid, bool begin) {
+  auto* object = static_cast<CGGameObject_C*>(Find(guid, TYPEMASK_GAMEOBJECT));
+  if (!object) return;
+  if (!begin)
+    object->OnInteractionEnd();
+  else if (object->m_baseObj)
+    object->m_baseObj->OnInteractionStart();
+}
+
+void PlayerMoveTo(const float xyz[3]) {
+  CGPlayer_C* player = ClntObjMgrGetCurrent() ? ClntObjMgrGetActivePlayerObject() : nullptr;
+  if (player) player->StartMoveToPoint(NQuorrel::C3Vector{xyz[0], xyz[1], xyz[2]});
+}
+
+// A bound item (a quest item when its record binds as one) or a bag that is not
+// empty cannot be traded.
+uint32_t CursorItemTradeError() {
+  auto* item = static_cast<CGItem_C*>(Find(CursorGetItemGuid(), TYPEMASK_ITEM));
+  if (!item) return 0;
+  if (item->IsFlaggedOrEnchanted()) {
+    const ItemStats_C* record = item->GetRecord();
+    return record && (record->m_bonding == 4 || record->m_bonding == 5) ? kErrTradeQuestItem : kErrTradeBoundItem;
+  }
+  if (const CGBag_C* bag = item->GetBag()) {
+    for (uint32_t slot = 0; slot < bag->NumSlots(); ++slot)
+      if (bag->SlotGUID(slot)) return kErrTradeBag;
+  }
+  return 0;
+}
+
+// The cinematic's flight: the world frame's camera follows the camera of the model,
+// and the hub hears when its sequence has played.
+void (*s_flightDone)() = nullptr;
+
+int32_t FlightDone(uint32_t, void*) {
+  void (*done)() = s_flightDone;
+  s_flightDone = nullptr;
+  if (done) done();
+  return 1;
+}
+
+bool CinematicCameraStart(HMODEL model, const float position[3], float facing, void (*done)()) {
+  CGCamera* camera = CGWorldFrame::GetActiveCamera();
+  if (!camera || !model) return false;
+  s_flightDone = done;
+  if (camera->SetModelCamera(model, NQuorrel::C3Vector{position[0], position[1], position[2]}, facing, FlightDone,
+                             nullptr))
+    return true;
+  s_flightDone = nullptr;
+  return false;
+}
+
+void CinematicCameraEnd() {
+  s_flightDone = nullptr;
+  if (CGCamera* camera = CGWorldFrame::GetActiveCamera()) camera->ReleaseModelCamera();
+}
+
+}  // namespace
+
+void ClientInterfaceJoinsInstall() {
+  GAMEUIWORLDHOOKS ui = GameUIWorld();
+  ui.playChatEmote = PlayChatEmote;
+  ui.unitHealth = UnitHealth;
+  ui.unitControlLost = UnitControlLost;
+  ui.gameObjectInteraction = GameObjectInteraction;
+  ui.playerMoveTo = PlayerMoveTo;
+  ui.cursorItemTradeError = CursorItemTradeError;
+  ui.cinematicCameraStart = CinematicCameraStart;
+  ui.cinematicCameraEnd = CinematicCameraEnd;
+  // A cinematic that came before the world was loaded keeps the zone channels still.
+  ui.cinematicWaiting = [] { return PlayerGetPendingCinematic() != 0; };
+  GameUIWorldSetHooks(&ui);
+  SUPPORTINFOHOOKS support = SupportInfoHooks();
+  support.zoneText = GameUIGetZoneText;
+  support.subzoneText = GameUIGetSubzoneText;
+  SupportInfoSetHooks(&support);
+}
