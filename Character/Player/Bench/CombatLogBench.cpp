@@ -225,7 +225,8 @@ void PlainExecute(Plain& plain, const uint8_t* p, const uint8_t* end) {
   for (uint32_t i = 0; i < targets && q + 12 <= end; ++i, q += 12) {
     const PlainUnit* t = plain.Near(U64(q));
     const char* format = c && t ? plain.Format("HEALED") : nullptr;
-    if (format) snprintf(plain.Line(), 512, format, c->name.c_str(), "Sample Bolt", t->name.c_str(), int32_t(U32(q + 8)));
+    if (format)
+      snprintf(plain.Line(), 512, format, c->name.c_str(), "Sample Bolt", t->name.c_str(), int32_t(U32(q + 8)));
   }
 }
 
