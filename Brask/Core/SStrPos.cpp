@@ -187,6 +187,39 @@ union ArgValue {
   double real;
 };
 
+// Writes the plain "%s" and "%d" directives, which nearly every text uses, without
+// a call into snprintf (whose set-up costs more than the copy). Stores what fits in
+// room - 1 characters and returns the full length, as snprintf would; false for
+// every other directive (and a null string, which snprintf spells out).
+bool PutPlain(const Spec& spec, const ArgValue& value, char* dest, size_t room, int* count) {
+  if (spec.scratch[2] != 0) return false;
+  const char* text;
+  size_t length;
+  char digits[12];
+  if (spec.scratch[1] == 's' && value.pointer) {
+    text = static_cast<const char*>(value.pointer);
+    length = strlen(text);
+  } else if (spec.scratch[1] == 'd') {
+    int32_t number = static_cast<int32_t>(value.int32);
+    uint32_t magnitude = number < 0 ? 0u - value.int32 : value.int32;
+    char* d = digits + sizeof(digits);
+    do {
+      *--d = static_cast<char>('0' + magnitude % 10);
+      magnitude /= 10;
+    } while (magnitude);
+    if (number < 0) *--d = '-';
+    text = d;
+    length = static_cast<size_t>(digits + sizeof(digits) - d);
+  } else {
+    return false;
+  }
+  size_t stored = length < room - 1 ? length : room - 1;
+  memcpy(dest, text, stored);
+  dest[stored] = 0;
+  *count = static_cast<int>(length);
+  return true;
+}
+
 }  // namespace
 
 uint32_t SStrPosVPrintf(char* buffer, uint32_t size, const char* format, va_list args) {
@@ -244,12 +277,12 @@ uint32_t SStrPosVPrintf(char* buffer, uint32_t size, const char* format, va_list
       char* dest = buffer + out;
       size_t room = last - out + 1;
       int count = 0;
-      switch (spec.type) {
-        case kInt32: count = snprintf(dest, room, spec.scratch, value.int32); break;
-        case kPointer: count = snprintf(dest, room, spec.scratch, value.pointer); break;
-        case kInt64: count = snprintf(dest, room, spec.scratch, static_cast<unsigned long long>(value.int64)); break;
-        case kDouble: count = snprintf(dest, room, spec.scratch, value.real); break;
-      }
+      if (!PutPlain(spec, value, dest, room, &count)) switch (spec.type) {
+          case kInt32: count = snprintf(dest, room, spec.scratch, value.int32); break;
+          case kPointer: count = snprintf(dest, room, spec.scratch, value.pointer); break;
+          case kInt64: count = snprintf(dest, room, spec.scratch, static_cast<unsigned long long>(value.int64)); break;
+          case kDouble: count = snprintf(dest, room, spec.scratch, value.real); break;
+        }
       // A failed conversion stores nothing; a cut one stores what fitted.
       if (count < 0) count = 0;
       out += static_cast<uint32_t>(count) < last - out ? static_cast<uint32_t>(count) : last - out;

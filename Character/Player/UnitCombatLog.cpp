@@ -62,8 +62,9 @@ CGUnit_C* UnitOf(CGObject_C* object) {
   return object && object->IsA(TYPEMASK_UNIT) ? static_cast<CGUnit_C*>(object) : nullptr;
 }
 
-uint32_t Affiliation(const CGPlayer_C* player, uint64_t guid) {
-  return player ? player->GetRelationClass(guid) : AFFILIATION_NONE;
+// object: the GUID's object, already looked up, so that a line asks for it once.
+uint32_t Affiliation(const CGPlayer_C* player, uint64_t guid, const CGObject_C* object) {
+  return player ? player->GetRelationClass(guid, object) : AFFILIATION_NONE;
 }
 
 bool Within(const CGObject_C* object, const NQuorrel::C3Vector& from, float range) {
@@ -112,8 +113,8 @@ float CombatLogGetRange(uint32_t affiliation) {
 }
 
 bool CombatLogInRange(uint64_t guid, uint32_t* affiliation, CGObject_C** object, bool deathRange) {
-  *affiliation = Affiliation(ClntObjMgrGetActivePlayerObjectChecked(), guid);
   *object = ObjectOf(guid);
+  *affiliation = Affiliation(ClntObjMgrGetActivePlayerObjectChecked(), guid, *object);
   if (!*object || *affiliation == AFFILIATION_NONE) return false;
   const CVar* death = deathRange ? CVar_Lookup("CombatDeathLogRange") : nullptr;
   float range = death ? death->m_floatValue : CombatLogGetRange(*affiliation);
@@ -125,10 +126,10 @@ bool CombatLogPairInRange(uint64_t sourceGuid, uint32_t* sourceAffiliation, CGOb
                           CGUnit_C** sourceUnit, uint64_t targetGuid, uint32_t* targetAffiliation,
                           CGObject_C** targetObject, CGUnit_C** targetUnit) {
   const CGPlayer_C* player = ClntObjMgrGetActivePlayerObjectChecked();
-  *sourceAffiliation = Affiliation(player, sourceGuid);
-  *targetAffiliation = Affiliation(player, targetGuid);
   *sourceObject = ObjectOf(sourceGuid);
   *targetObject = ObjectOf(targetGuid);
+  *sourceAffiliation = Affiliation(player, sourceGuid, *sourceObject);
+  *targetAffiliation = Affiliation(player, targetGuid, *targetObject);
   *sourceUnit = UnitOf(*sourceObject);
   *targetUnit = UnitOf(*targetObject);
   if (!*targetObject || !player) return false;

@@ -817,6 +817,8 @@ public:
   static bool KnowsSpellOrHigherRank(const CGUnit_C* unit, uint32_t spell);
   // A unit's relation to this player: 0 itself .. 9 not a known unit.
   uint32_t GetRelationClass(uint64_t guid) const;
+  // The same for a GUID whose object the caller has just looked up (null when none).
+  uint32_t GetRelationClass(uint64_t guid, const CGObject_C* object) const;
 
   // ---- trade-skill and craft lists (Player/PlayerCastUI.cpp): a learned or lost
   // spell sorted into the lists the profession windows show ----

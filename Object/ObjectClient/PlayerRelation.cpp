@@ -33,9 +33,13 @@ const CGObject_C* UnitOf(uint64_t guid) {
 }  // namespace
 
 uint32_t CGPlayer_C::GetRelationClass(uint64_t guid) const {
+  return guid == GetGUID() ? 0 : GetRelationClass(guid, UnitOf(guid));
+}
+
+uint32_t CGPlayer_C::GetRelationClass(uint64_t guid, const CGObject_C* object) const {
   const uint64_t self = GetGUID();
   if (guid == self) return 0;
-  const CGObject_C* unit = UnitOf(guid);
+  const CGObject_C* unit = object && object->IsA(TYPEMASK_UNIT) ? object : nullptr;
   if (!unit) return 9;
   uint64_t owner = OwnerOf(unit);
   if (owner == self) return 1;

@@ -126,3 +126,25 @@ TEST(SStrPosTest, CheckArgsTakesDoublesForEveryRealConversionOnly) {
   SStrPosPrintf(text, sizeof(text), "(%.1f damage per second)", 5.0);
   EXPECT_STREQ(text, "(5.0 damage per second)");
 }
+
+// The plain %d and %s are written without snprintf: they must agree with it, cut
+// output included, at every size from none left to plenty.
+TEST(SStrPosTest, PlainDirectivesAgreeWithTheLibrary) {
+  const int32_t numbers[] = {0, 7, -7, 10, 2147483647, -2147483647 - 1};
+  for (int32_t n : numbers)
+    for (uint32_t size = 1; size < 16; ++size) {
+      char ours[16], theirs[16];
+      uint32_t length = SStrPosPrintf(ours, size, "a%db", n);
+      int full = snprintf(theirs, size, "a%db", int(n));
+      EXPECT_STREQ(ours, theirs) << n << " in " << size;
+      EXPECT_EQ(length, strlen(theirs));
+      EXPECT_LE(length, uint32_t(full));
+    }
+  for (uint32_t size = 1; size < 10; ++size) {
+    char ours[16], theirs[16];
+    SStrPosPrintf(ours, size, "<%s>", "name");
+    snprintf(theirs, size, "<%s>", "name");
+    EXPECT_STREQ(ours, theirs) << size;
+  }
+  EXPECT_EQ(Format("%s|%s", "", "x"), "|x");
+}

@@ -1,11 +1,14 @@
 // SMSG_PERIODICAURALOG and SMSG_SPELLLOGEXECUTE among 200 units near the active
 // player, through the message layer, each entry range-checked and written as its
-// combat-log line (periodic lines on), against a plain loop that reads the same
-// fields from the same bytes into records kept per unit.
+// combat-log line (periodic lines on), against the plain version of the same work:
+// the same fields read, the units found and range-checked, the lines formatted.
 #include <benchmark/benchmark.h>
 
+#include <array>
+#include <cstdio>
 #include <cstring>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "BenchCompare.h"
@@ -144,38 +147,106 @@ BENCHMARK(BM_PeriodicAuraLog);
 void BM_SpellLogExecute(benchmark::State& state) { Run(state, ExecuteMessage); }
 BENCHMARK(BM_SpellLogExecute);
 
-// Reference: the same fields read from the same bytes into a record per unit.
-struct Entry {
-  uint64_t source, target;
-  uint32_t spell, kind;
-  int32_t amount;
+// Reference: the plain version of the same work. The same fields read from the same
+// bytes; both sides found in a hash table of units (name, position) and range-checked
+// against the player; the line's text found by its token in a hash table of strings
+// (a missing one gives the warning line) and formatted with snprintf into a ring of
+// chat lines.
+struct PlainUnit {
+  std::string name;
+  float x, y;
 };
 
-void BM_ReferenceReadLogs(benchmark::State& state, Bytes (*make)(uint32_t), uint32_t head) {
+struct Plain {
+  std::unordered_map<uint64_t, PlainUnit> units;
+  std::unordered_map<std::string, std::string> strings;
+  std::vector<std::array<char, 512>> chat = std::vector<std::array<char, 512>>(64);
+  uint32_t next = 0;
+
+  Plain() {
+    for (uint32_t k = 0; k < kUnits; ++k) units[kUnit + k] = {"Unknown Being", float(k % 20), float(k / 20)};
+    strings["PERIODICAURADAMAGEOTHEROTHER"] = "%s suffers %d %s damage from %s's %s.";
+    strings["HEALEDOTHEROTHER"] = "%s's %s heals %s for %d.";
+  }
+  const PlainUnit* Near(uint64_t guid) const {
+    auto it = units.find(guid);
+    if (it == units.end()) return nullptr;
+    const PlainUnit& u = it->second;
+    return u.x * u.x + u.y * u.y < 30.0f * 30.0f ? &u : nullptr;
+  }
+  // The text of base + form word, or null after the warning line.
+  const char* Format(const char* base) {
+    char token[64];
+    snprintf(token, sizeof(token), "%s%s", base, "OTHEROTHER");
+    auto it = strings.find(token);
+    if (it != strings.end()) return it->second.c_str();
+    snprintf(Line(), 512, "Warning, string %s not found in stringfile.", token);
+    return nullptr;
+  }
+  char* Line() { return chat[next++ % chat.size()].data(); }
+};
+
+uint32_t U32(const uint8_t* p) {
+  uint32_t v;
+  memcpy(&v, p, 4);
+  return v;
+}
+uint64_t U64(const uint8_t* p) {
+  uint64_t v;
+  memcpy(&v, p, 8);
+  return v;
+}
+
+void PlainPeriodic(Plain& plain, const uint8_t* p, const uint8_t* end) {
+  uint64_t target = U64(p), caster = U64(p + 8);
+  uint32_t count = U32(p + 20);
+  const PlainUnit* t = plain.Near(target);
+  const PlainUnit* c = plain.Near(caster);
+  if (!t || !c) return;
+  const uint8_t* q = p + 24;
+  for (uint32_t i = 0; i < count && q + 8 <= end; ++i) {
+    uint32_t kind = U32(q);
+    if (kind == 3 && q + 16 <= end) {
+      if (const char* format = plain.Format("PERIODICAURADAMAGE"))
+        snprintf(plain.Line(), 512, format, t->name.c_str(), int32_t(U32(q + 4)), "Fire", c->name.c_str(),
+                 "Sample Bolt");
+      q += 16;
+    } else {
+      plain.Format("PERIODICAURAHEAL");
+      q += 8;
+    }
+  }
+}
+
+void PlainExecute(Plain& plain, const uint8_t* p, const uint8_t* end) {
+  const PlainUnit* c = plain.Near(U64(p));
+  uint32_t targets = U32(p + 20);
+  const uint8_t* q = p + 24;
+  for (uint32_t i = 0; i < targets && q + 12 <= end; ++i, q += 12) {
+    const PlainUnit* t = plain.Near(U64(q));
+    const char* format = c && t ? plain.Format("HEALED") : nullptr;
+    if (format)
+      snprintf(plain.Line(), 512, format, c->name.c_str(), "Sample Bolt", t->name.c_str(), int32_t(U32(q + 8)));
+  }
+}
+
+void BM_ReferenceReadLogs(benchmark::State& state, Bytes (*make)(uint32_t),
+                          void (*plainRead)(Plain&, const uint8_t*, const uint8_t*)) {
   std::vector<Bytes> messages;
   for (uint32_t m = 0; m < kMessages; ++m) messages.push_back(make(m));
-  std::vector<Entry> last(kUnits);
+  Plain plain;
   uint32_t i = 0;
   for (auto _ : state) {
     const Bytes& message = messages[i++ % kMessages];
-    const uint8_t* p = message.b.data() + 2;
-    const uint8_t* end = message.b.data() + message.b.size();
-    Entry e = {};
-    memcpy(&e.target, p, 8);
-    memcpy(&e.spell, p + 8, 4);
-    for (const uint8_t* q = p + head; q + 12 <= end; q += 12) {
-      memcpy(&e.source, q, 8);
-      memcpy(&e.amount, q + 8, 4);
-      last[(e.source - kUnit) % kUnits] = e;
-    }
-    benchmark::DoNotOptimize(last.data());
+    plainRead(plain, message.b.data() + 2, message.b.data() + message.b.size());
+    benchmark::DoNotOptimize(plain.chat.data());
   }
   state.SetItemsProcessed(int64_t(state.iterations()));
 }
 
-void BM_ReferenceReadPeriodic(benchmark::State& state) { BM_ReferenceReadLogs(state, PeriodicMessage, 24); }
+void BM_ReferenceReadPeriodic(benchmark::State& state) { BM_ReferenceReadLogs(state, PeriodicMessage, PlainPeriodic); }
 BENCHMARK(BM_ReferenceReadPeriodic);
-void BM_ReferenceReadExecute(benchmark::State& state) { BM_ReferenceReadLogs(state, ExecuteMessage, 20); }
+void BM_ReferenceReadExecute(benchmark::State& state) { BM_ReferenceReadLogs(state, ExecuteMessage, PlainExecute); }
 BENCHMARK(BM_ReferenceReadExecute);
 BENCH_COMPARE(BM_PeriodicAuraLog, BM_ReferenceReadPeriodic);
 BENCH_COMPARE(BM_SpellLogExecute, BM_ReferenceReadExecute);

@@ -1,10 +1,11 @@
 // The in-world hub's cost as the interface hears it: a target switch between two
 // units, then every UNIT_* event fired for the new target, with 20 frames listening
 // to each UNIT_* event, against the same work with the 20 frames listening to as
-// many events that never fire.
+// many events that never fire, and against the plain version of the deliveries.
 #include <benchmark/benchmark.h>
 
 #include <cstring>
+#include <lua.hpp>
 #include <vector>
 
 #include "BenchCompare.h"
@@ -109,8 +110,37 @@ void Switch(benchmark::State& state, bool heard) {
 void BM_TargetSwitchHeard(benchmark::State& state) { Switch(state, true); }
 void BM_TargetSwitchUnheard(benchmark::State& state) { Switch(state, false); }
 
+// Reference: the plain version of the deliveries the heard switch makes, each UNIT_*
+// event's name and unit set as globals, then each of the 20 listeners' function
+// called with "this" set to a table of its own that is made for the call.
+void BM_ReferencePlainDeliveries(benchmark::State& state) {
+  Start(true);
+  lua_State* L = FrameScript_GetContext();
+  for (auto _ : state) {
+    for (uint32_t id : s_world->unitEvents) {
+      lua_pushstring(L, g_scriptEventNames[id]);
+      lua_setglobal(L, "event");
+      lua_pushstring(L, "target");
+      lua_setglobal(L, "arg1");
+      for (Listener& listener : s_world->listeners) {
+        lua_newtable(L);
+        lua_pushlightuserdata(L, &listener);
+        lua_rawseti(L, -2, 0);
+        lua_setglobal(L, "this");
+        lua_rawgeti(L, LUA_REGISTRYINDEX, listener.m_onEvent);
+        lua_pcall(L, 0, 0, 0);
+      }
+    }
+    lua_pushnil(L);
+    lua_setglobal(L, "this");
+  }
+  Stop();
+}
+
 }  // namespace
 
 BENCHMARK(BM_TargetSwitchHeard);
 BENCHMARK(BM_TargetSwitchUnheard);
+BENCHMARK(BM_ReferencePlainDeliveries);
 BENCH_COMPARE(BM_TargetSwitchHeard, BM_TargetSwitchUnheard);
+BENCH_COMPARE(BM_TargetSwitchHeard, BM_ReferencePlainDeliveries);
