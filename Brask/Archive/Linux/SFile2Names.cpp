@@ -64,12 +64,12 @@ constexpr FOLDTABLE kFold;
 // whole words.
 struct FOLDEDNAME {
   explicit FOLDEDNAME(const char* name) {
+    // A local count: the member would be stored back at every byte.
     const uint8_t* p = reinterpret_cast<const uint8_t*>(name);
-    while (length < SFILE_NAME_CHARS - 1 && p[length]) {
-      text[length] = char(kFold.folded[p[length]]);
-      ++length;
-    }
-    memset(text + length, 0, 8);
+    uint32_t n = 0;
+    for (; n < SFILE_NAME_CHARS - 1 && p[n]; ++n) text[n] = char(kFold.folded[p[n]]);
+    memset(text + n, 0, 8);
+    length = n;
     uint64_t h = 0x9E3779B97F4A7C15ull ^ length;
     for (uint32_t at = 0; at < length; at += 8) {
       uint64_t word;
