@@ -127,7 +127,10 @@ bool Wanted(const INDEXENTRY& e, uint16_t variant, uint8_t subvariant) {
 
 }  // namespace
 
-void InvalidateNameIndex() { Index().stale = true; }
+void InvalidateNameIndex() {
+  Index().stale = true;
+  ForgetAnswers();
+}
 
 bool IndexedLookup(const VEKNAMEHASH& hash, uint16_t variant, uint8_t subvariant, INDEXHIT* hit) {
   NAMEINDEX& index = Index();

@@ -111,6 +111,7 @@ bool ReadArchive(ARCHIVEREC* archive, uint64_t offset, void* buffer, uint32_t le
 // A name's hashes for the look-up: they do not depend on the archive, so a search over
 // the open archives computes them once.
 struct VEKNAMEHASH {
+  VEKNAMEHASH() = default;
   explicit VEKNAMEHASH(const char* name) { VekHashNameForLookup(name, &index, &check1, &check2); }
   uint32_t index;
   uint32_t check1;
@@ -146,6 +147,17 @@ struct INDEXHIT {
 // open): the caller walks the list.
 bool IndexedLookup(const VEKNAMEHASH& hash, uint16_t variant, uint8_t subvariant, INDEXHIT* hit);
 void DestroyNameIndex();
+
+// ---- Names looked up (SFile2Names.cpp): everything under archiveListLock
+
+// IndexedLookup for a name (cut to the name buffer), answered from the names asked
+// before while the set is unchanged: a name asked again is neither hashed with the
+// format's hashes nor looked for in the index.
+bool RememberedLookup(const char* name, uint16_t variant, uint8_t subvariant, INDEXHIT* hit);
+// The set changed (an archive opened, closed, enabled or disabled): every kept answer
+// is asked again.
+void ForgetAnswers();
+void DestroyRememberedNames();
 
 // ---- Files (SFile2Read.cpp)
 

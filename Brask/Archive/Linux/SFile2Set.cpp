@@ -163,23 +163,26 @@ void Search(HSARCHIVE requested, const char* name, uint32_t flags, bool referenc
   uint32_t wanted = Settings().wanted.load(std::memory_order_relaxed);
   uint16_t variant = uint16_t(wanted);
   uint8_t subvariant = uint8_t(wanted >> 16);
-  // The name as the tables see it (cut to the name buffer), hashed once for every
-  // archive without a prefix; a prefixed view hashes its own longer name.
+  // The name as the tables see it, cut to the name buffer.
   char cut[SFILE_NAME_CHARS];
   const char* plain = name;
   if (strnlen(name, sizeof(cut)) == sizeof(cut)) {
     SStrCopy(cut, name, sizeof(cut));
     plain = cut;
   }
-  const VEKNAMEHASH plainHash(plain);
-
+  // Without a requested archive or a disk test, the index answers for the whole list.
+  const bool indexed = !requested && !(flags & 3u);
+  // Hashed once for every archive without a prefix; a prefixed view hashes its own
+  // longer name.
+  VEKNAMEHASH plainHash;
+  if (!indexed) plainHash = VEKNAMEHASH(plain);
   State().archiveListLock.Enter();
   bool done = false;
   INDEXHIT hit;
-  // Without a requested archive or a disk test, the index answers for the whole list.
-  if (!requested && !(flags & 3u) && IndexedLookup(plainHash, variant, subvariant, &hit)) {
+  if (indexed && RememberedLookup(plain, variant, subvariant, &hit)) {
     if (hit.archive) done = TakeSlot(hit.archive, hit.block, hit.exists, hit.deleted, result);
   } else {
+    if (indexed) plainHash = VEKNAMEHASH(plain);  // the index cannot answer: a prefixed view is open
     done = WalkList(requested, name, flags, plainHash, variant, subvariant, result);
   }
   State().archiveListLock.Leave();
@@ -332,6 +335,7 @@ int32_t SFileEnableArchive(HSARCHIVE handle, int32_t enable) {
   archive->archiveLock.Enter();
   archive->enableCount += enable ? -1 : 1;
   archive->archiveLock.Leave();
+  ForgetAnswers();
   State().archiveListLock.Leave();
   ReleaseArchive(archive);
   return 1;
@@ -632,6 +636,7 @@ void SFileArcDestroy() {
   }
   State().archiveListLock.Enter();
   DestroyNameIndex();
+  DestroyRememberedNames();
   State().archiveListLock.Leave();
   VekCipherDestroy();
 }

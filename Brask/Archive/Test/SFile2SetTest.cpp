@@ -236,6 +236,71 @@ INSTANTIATE_TEST_SUITE_P(
                    {{"a", "sub a"}, {"Sub\\a", "sub a"}}}),
     [](const testing::TestParamInfo<WINNERCASE>& info) { return "Case" + std::to_string(info.index); });
 
+// The same names asked again and again while the set changes under them, in every
+// spelling the tables treat alike: each answer follows the change.
+TEST_F(ArchiveSet, NamesAskedAgainFollowTheSet) {
+  const char* const spellings[] = {"Dir\\Name.txt", "dir/name.TXT", "DIR\\NAME.TXT", "dIr/NaMe.txt"};
+  auto expectAll = [&](const char* text, const char* step) {
+    for (const char* n : spellings) EXPECT_EQ(Text(nullptr, n), text) << step << " " << n;
+  };
+  HSARCHIVE low = Open(Write("again_low.VEK", {File("Dir\\Name.txt", Bytes("low")), File("v", Bytes("neutral"))}), 1);
+  ASSERT_NE(low, nullptr);
+  expectAll("low", "low only");
+  EXPECT_EQ(Text(nullptr, "Dir\\Other"), "<none>");
+  EXPECT_EQ(Text(nullptr, "Dir\\Name.tx"), "<none>");
+  EXPECT_EQ(Text(nullptr, "Dir\\Name.txt2"), "<none>");
+
+  std::vector<VekWriterFile> files = {File("DIR/NAME.txt", Bytes("high")), File("dir\\other", Bytes("other")),
+                                      File("v", Bytes("v4"))};
+  files.back().variant = 4;
+  HSARCHIVE high = Open(Write("again_high.VEK", files), 5);
+  ASSERT_NE(high, nullptr);
+  expectAll("high", "higher opened");
+  EXPECT_EQ(Text(nullptr, "DIR/OTHER"), "other");  // asked before as a miss
+  EXPECT_EQ(Text(nullptr, "v"), "neutral");
+  SFileSetVariant(4);
+  EXPECT_EQ(Text(nullptr, "v"), "v4");
+  SFileSetVariant(0);
+  EXPECT_EQ(Text(nullptr, "v"), "neutral");
+
+  SFileEnableArchive(high, 0);
+  expectAll("low", "higher disabled");
+  EXPECT_EQ(Text(nullptr, "Dir\\Other"), "<none>");
+  SFileEnableArchive(high, 1);
+  expectAll("high", "higher enabled");
+
+  VekWriterFile marker = File("dir/name.txt", {}, VEK_FLAG_DELETE_MARKER);
+  HSARCHIVE patch = Open(Write("again_patch.VEK", {marker}), 9);
+  ASSERT_NE(patch, nullptr);
+  expectAll("<none>", "deleted by a patch");
+  EXPECT_TRUE(SFileArcIsFileDeleted(nullptr, "DIR/NAME.TXT"));
+  EXPECT_TRUE(SFileCloseArchive(patch));
+  m_archives.erase(std::find(m_archives.begin(), m_archives.end(), patch));
+  expectAll("high", "patch closed");
+
+  EXPECT_TRUE(SFileCloseArchive(high));
+  m_archives.erase(std::find(m_archives.begin(), m_archives.end(), high));
+  expectAll("low", "higher closed");
+  EXPECT_EQ(Text(nullptr, "Dir\\Other"), "<none>");
+  EXPECT_TRUE(SFileCloseArchive(low));
+  m_archives.erase(std::find(m_archives.begin(), m_archives.end(), low));
+  expectAll("<none>", "all closed");
+}
+
+// More names asked than are kept: the answers stay right when the kept names are dropped.
+TEST_F(ArchiveSet, ManyNamesAsked) {
+  HSARCHIVE a = Open(Write("many.VEK", {File("keep\\a", Bytes("a")), File("keep\\b", Bytes("b"))}), 0);
+  ASSERT_NE(a, nullptr);
+  uint32_t found = 0;
+  for (uint32_t i = 0; i < 70000; ++i) {
+    std::string name = i % 1000 == 0 ? "KEEP/A" : "absent\\" + std::to_string(i);
+    found += SFileArcLocateFile(nullptr, name.c_str(), 0, nullptr) == SFILE_STATE_ARCHIVE;
+  }
+  EXPECT_EQ(found, 70u);
+  EXPECT_EQ(Text(nullptr, "keep/b"), "b");
+  EXPECT_EQ(Text(nullptr, "absent\\5"), "<none>");
+}
+
 TEST_F(ArchiveSet, VariantsDeletedSlotsAndProbeEnds) {
   std::vector<VekWriterFile> files;
   files.push_back(File("v", Bytes("neutral")));
