@@ -52,7 +52,9 @@ BASE_ARCHIVES = ["model", "texture", "terrain", "wmo", "sound", "misc", "interfa
 # The client's font files and the DejaVu face standing in for each.
 FONTS = {"FRIZQT__.TTF": "DejaVuSans.ttf", "ARIALN.TTF": "DejaVuSansCondensed.ttf"}
 DEFAULT_REALM_LIST = "127.0.0.1:3724"
-TIMEOUT = 60
+# A guard against a hung tool, not a measure of it: a sanitized build's packer,
+# niced on a loaded machine, took over a minute for the terrain archive.
+TIMEOUT = 900
 
 
 def inside(path, folder):
