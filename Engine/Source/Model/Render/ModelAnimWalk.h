@@ -22,6 +22,12 @@ void ModelForEachChild(CModelUnique* unique, bool allPoints, F f) {
   for (uint32_t i = 0; i < complex->attachments.Count(); ++i) {
     if (!allPoints && !ModelAttachmentVisible(complex, i)) continue;
     LINKUNIQUELIST& list = complex->attachments[i];
-    for (LINKUNIQUE* node = list.Head(); node; node = list.Next(node)) f(node->child, node->scale);
+    // A child may leave during f (a one-shot effect detaching at its sequence's end):
+    // the next one is read first.
+    for (LINKUNIQUE* node = list.Head(); node;) {
+      LINKUNIQUE* next = list.Next(node);
+      f(node->child, node->scale);
+      node = next;
+    }
   }
 }

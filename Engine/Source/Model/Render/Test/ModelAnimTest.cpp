@@ -102,6 +102,40 @@ TEST_F(ModelAnimTest, ChildWalksReachAllLevelsOrTheDirectChildren) {
   for (HMODEL model : chain) HandleRelease(model);
 }
 
+// A one-shot child that detaches itself when its sequence ends (an effect that has
+// played) leaves the walk over its parent's children whole: the sibling still animates.
+TEST_F(ModelAnimTest, AChildDetachingItselfAtItsSequenceEndLeavesTheWalkWhole) {
+  TESTMODEL m = Animated();
+  m.attachments = 1;
+  HMODEL parent = Load("parent.mdx", m);
+  HMODEL children[2];
+  for (HMODEL& child : children) {
+    child = Load("child.mdx", m);
+    ModelSetAnimation(child, 0, 0);
+    ModelAttach(parent, 0, child, 1.0f);
+  }
+  struct Done {
+    HMODEL parent;
+    HMODEL child;
+    int calls;
+  } done{parent, children[0], 0};
+  ModelSetSequenceCallback(
+      children[0], 0,
+      [](uint32_t, void* user) {
+        Done* d = static_cast<Done*>(user);
+        ++d->calls;
+        ModelDetachChild(d->parent, 0, d->child);
+        HandleRelease(d->child);
+        return 0;
+      },
+      &done);
+  ModelAnimateBy(parent, 1500);
+  EXPECT_EQ(done.calls, 1);
+  EXPECT_NEAR(ModelGetSequenceProgress(children[1]), 0.5f, 1e-3f);
+  HandleRelease(children[1]);
+  HandleRelease(parent);
+}
+
 // An animated texture id the model lacks is ignored; one naming another texture
 // switches the layer to it.
 TEST_F(ModelAnimTest, AnimatedTextureIdsOutsideTheTexturesAreIgnored) {
