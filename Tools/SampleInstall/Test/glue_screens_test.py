@@ -763,12 +763,21 @@ def beast_shape(image, colour, gap=3):
 def create_character(s):
     """The list's character and pet stand in the scene; creation shows a character that
     Randomize changes, and Accept makes the named character, which ends the list."""
-    image = to_character_list(s)
+    to_character_list(s)
+    pet = sample_units.rgb(sample_screens.PET_COLOUR)
+
+    def pet_shown(image):
+        shape = beast_shape(rect(image, *SELECT_SCENE), pet)
+        return count_near(image, SELECT_SCENE, pet) > 50 and shape[0] > shape[1] and shape[2]
+    # The pet's model loads after the character's: on a slow machine the first scene
+    # with the character (or the platform's colours under the list's last dialog)
+    # shows no pet yet.
+    image = s.picture_until("charselect-pet", lambda image: share_near(image, SELECT_SCENE, character_colours()) > 0.02
+                            and pet_shown(image))
     check(share_near(image, SELECT_SCENE, character_colours()) > 0.02, "the character list's scene shows no character")
     middle = colour_middle(image, SELECT_SCENE, character_colours())
     check(middle is not None and abs(middle - image.width // 2) <= MIDDLE_SLACK,
           "the character list's character stands at x %s, not near the middle %d" % (middle, image.width // 2))
-    pet = sample_units.rgb(sample_screens.PET_COLOUR)
     check(count_near(image, SELECT_SCENE, pet) > 50, "the character list's scene shows no pet")
     shape = beast_shape(rect(image, *SELECT_SCENE), pet)
     check(shape[0] > shape[1] and shape[2], "the character list's pet, %d x %d pixels, is no beast wider than tall "
