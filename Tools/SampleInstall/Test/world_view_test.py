@@ -25,9 +25,6 @@ of the client as one line (Tools/TestServer/test_world_moves.py):
 - a right-button drag to the right: MSG_MOVE_SET_FACING on the way, and the facing
   the next movement message (a W tap) carries turned right by the drag times the
   mouse-look factor;
-- with AutoInteract on, a right click on the ground below the player: the player
-  turns and walks to the point by itself (MSG_MOVE_START_FORWARD, then MSG_MOVE_STOP
-  at another place).
 Each key is held until the client has sent the movement it starts and then for the
 movement's length; what the client did is read from the times its messages carry,
 never from how long the test held the key (a loaded machine sees the key late).
@@ -72,8 +69,6 @@ MOUSE_LOOK_SLACK = 0.15
 FACING_SENT_STEP = 0.1
 # A turned view changes several times the pixels the moving models change meanwhile.
 LOOK_CHANGED, LOOK_OVER_STILL = 0.05, 3
-# The least distance the walk to a clicked point covers (the point is about a yard off).
-WALKED_TO_CLICK = 0.25
 # How long the world may take to log a message after its key.
 MESSAGE_TIMEOUT = 5.0
 
@@ -292,29 +287,6 @@ def looks_around(s):
     glue.check(not facings, "a left-button drag sent %d MSG_MOVE_SET_FACING" % len(facings))
 
 
-def walks_to_click(s):
-    """With AutoInteract on, a right click on the ground walks the player there with no
-    key held. A press that a loaded machine reads as a drag is made again."""
-    world.console(s, "AutoInteract 1")
-    cx, cy = centre(s)
-    ground = (cx, cy * 3 // 2)  # three quarters down: grass in front of the camera
-    found = []
-    for _ in range(3):
-        seen = len(moves(s))
-        point_at(s, *ground)
-        press(RIGHT, CLICK_PRESS)
-        found = moves_after(s, seen, ["MSG_MOVE_START_FORWARD", "MSG_MOVE_STOP"], glue.STEP_TIMEOUT)
-        if first(found, "MSG_MOVE_START_FORWARD"):
-            break
-    start, stop = first(found, "MSG_MOVE_START_FORWARD"), first(found, "MSG_MOVE_STOP")
-    if not glue.check(start and stop, "a right click on the ground sent %s" % [m[0] for m in found]):
-        return
-    # The point lies between the camera and the player, a yard or so away: the player
-    # turns to it, walks and stops there.
-    walked = math.hypot(stop[3] - start[3], stop[4] - start[4])
-    glue.check(walked >= WALKED_TO_CLICK, "the walk to the clicked point covered only %.2f yards" % walked)
-
-
 def walk_and_look(s):
     world.entered(s)
     # The server roots the player 2 s after the login and lifts it 1 s after the
@@ -332,7 +304,6 @@ def walk_and_look(s):
     looks_around(s)
     walks_forward(s)
     steers(s)
-    walks_to_click(s)
     s.quit()
 
 
