@@ -110,7 +110,7 @@ protected:
     for (int i = 0; i < 400 && alike < 4; ++i) {
       Picture next = Frame();
       alike = next == last ? alike + 1 : 0;
-      last = next;
+      last.swap(next);
     }
     EXPECT_EQ(4, alike) << "the view never settled";
     return last;
