@@ -393,10 +393,12 @@ public:
   void ReleaseScriptWatch();
   void SignalHealthEvent();
   // Name plates: the per-frame decision, getting or re-anchoring a plate, giving it
-  // back, the screen point (false without a world frame) and the red flash.
+  // back, filling it again once the unit's name arrives, the screen point (false
+  // without a world frame) and the red flash.
   void UpdateNamePlate();
   void PlaceNamePlate();
   void ReleaseNamePlate();
+  void RefillNamePlate();
   bool GetNamePlateScreenPoint(float* x, float* y) const;
   void FlashNamePlate();
   // Weapon trails (hand 0 main, 1 off) and the projectile shown on the string.

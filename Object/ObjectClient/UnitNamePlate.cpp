@@ -146,6 +146,13 @@ void CGUnit_C::PlaceNamePlate() {
   if (hooks.namePlateLayoutDirty) hooks.namePlateLayoutDirty();
 }
 
+// A plate is filled when it is taken, often before the unit's record or name has
+// arrived: without this it would say "Unknown Being" for as long as it is shown.
+void CGUnit_C::RefillNamePlate() {
+  const UNITOVERLAYHOOKS& hooks = UnitOverlayHooks();
+  if (m_namePlate && hooks.namePlateFill) hooks.namePlateFill(m_namePlate->m_frame, this);
+}
+
 void CGUnit_C::ReleaseNamePlate() {
   UNITNAMEPLATE* plate = m_namePlate;
   if (!plate) return;

@@ -21,7 +21,10 @@ CGUnit_C* UnitOf(uint64_t guid) {
 }
 
 void RefreshName(uint64_t guid) {
-  if (CGUnit_C* unit = UnitOf(guid)) unit->MarkPlayerNameDirty();
+  CGUnit_C* unit = UnitOf(guid);
+  if (!unit) return;
+  unit->MarkPlayerNameDirty();
+  unit->RefillNamePlate();
 }
 
 // The name query's answer: the floating name is rebuilt, and the interface's

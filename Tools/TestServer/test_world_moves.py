@@ -58,6 +58,7 @@ CREATURE_ENTRY = 1
 # The walking creatures' look: the sample's CreatureDisplayInfo row 1 (SampleModels.h).
 UNIT_FIELD_DISPLAYID, WALKER_DISPLAY = 6 + 128, 1
 MONSTER_FACTION = 14  # the sample tables' template hostile to players
+UNIT_FIELD_LEVEL, CREATURE_LEVEL = 32, 4
 WALK_FLAG = 0x100
 WALK_SPEED = 2.5
 LEG_SECONDS = 2.0
@@ -117,8 +118,9 @@ def creature_answer(entry):
 
 def named_creature(health):
     """The fields of a creature the client can name and draw: its entry (answered by
-    the creature query below) and its model, at HEALTH of HEALTH."""
-    return {3: CREATURE_ENTRY, 20: health, 26: health, UNIT_FIELD_DISPLAYID: WALKER_DISPLAY}
+    the creature query below), its level and its model, at HEALTH of HEALTH."""
+    return {3: CREATURE_ENTRY, 20: health, 26: health, UNIT_FIELD_LEVEL: CREATURE_LEVEL,
+            UNIT_FIELD_DISPLAYID: WALKER_DISPLAY}
 
 
 class Walker:
@@ -186,7 +188,7 @@ class Moves:
     def creates(self, create_block, move_block):
         w, p = self.walker, self.pacer
         a = self.path[0]
-        fields = {3: CREATURE_ENTRY, 20: 50, 26: 50, 33: MONSTER_FACTION, UNIT_FIELD_DISPLAYID: WALKER_DISPLAY}
+        fields = {**named_creature(50), 33: MONSTER_FACTION}
         return [create_block(WALKER, 3, move_block(w.x, w.y, w.z, WALK_FLAG), fields),
                 create_block(PATHER, 3, move_block(a[0], a[1], a[2]), fields),
                 create_block(PACER, 3, move_block(p.x, p.y, p.z, WALK_FLAG | 0x1), named_creature(50))]

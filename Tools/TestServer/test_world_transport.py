@@ -20,7 +20,7 @@ MOVEFLAG_ONTRANSPORT = 0x1000000
 GO_FLAG_TRANSPORT = 0x8
 # Game-object words follow the 6 object words.
 GO_DISPLAYID, GO_FLAGS, GO_ROTATION_W, GO_STATE, GO_POS_X, GO_FACING, GO_TYPE_ID = 6, 7, 11, 12, 14, 17, 20
-OBJECT_FIELD_ENTRY, UNIT_FIELD_HEALTH = 3, 6 + 14
+OBJECT_FIELD_ENTRY = 3
 
 GAMEOBJECT_TYPE_MO_TRANSPORT, SHIP_DISPLAY = 15, 5
 BARE_LIFT_ENTRY, LATE_KEYS_LIFT_ENTRY, PATHLESS_SHIP_ENTRY = 2005, 2006, 2007
@@ -68,7 +68,7 @@ def lift_blocks(spawn, values, move_block):
     # The rider: world place, then the lift and its place in the lift's frame.
     info = struct.pack("<II4fQ4f", MOVEFLAG_ONTRANSPORT, 0, x, y, z + 0.5, 0.0, LIFT_GUID, 0.0, 0.0, 0.5, 0.0)
     speeds = struct.pack("<6f", 2.5, 7.0, 4.5, 4.72, 2.5, 3.1415927)
-    rider_fields = {0: RIDER_GUID & 0xFFFFFFFF, 1: RIDER_GUID >> 32, 2: 0x9, UNIT_FIELD_HEALTH: 60}
+    rider_fields = {**test_world_moves.named_creature(60), 0: RIDER_GUID & 0xFFFFFFFF, 1: RIDER_GUID >> 32, 2: 0x9}
     rider = (struct.pack("<BQB", 2, RIDER_GUID, 3) + info + speeds + struct.pack("<IIIQ", 0, 0, 0, 0)
              + values(rider_fields))
     return lift, rider

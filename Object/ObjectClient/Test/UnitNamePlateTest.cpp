@@ -5,7 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "Base/CDataStore.h"
 #include "ConsoleVar.h"
+#include "DBCacheInstances.h"
+#include "DBClient.h"
 #include "ObjectClasses.h"
 #include "ObjectFields.h"
 #include "ObjectMgrClient.h"
@@ -13,6 +16,7 @@
 #include "UnitClient.h"
 #include "UnitClientHooks.h"
 #include "UnitNamePlates.h"
+#include "UnitNames.h"
 #include "UnitOverlayHooks.h"
 #include "UnitTestTables.h"
 
@@ -231,4 +235,28 @@ TEST_F(UnitNamePlateTest, InModeThreeAPlateReplacesTheFloatingName) {
   // Leaving sight returns the plate.
   objtest::DispatchUpdate(&m_client, {GuidList(3, {kUnit})});
   EXPECT_EQ(UnitNamePlatesFreeCount(), 1u);
+}
+
+TEST_F(UnitNamePlateTest, ThePlateIsFilledAgainWhenTheCreatureRecordArrives) {
+  DBCACHEHOOKS cacheNet = {};
+  cacheNet.sendMessage = [](CDataStore*) { return 1; };
+  DBCacheSetHooks(&cacheNet);
+  CGUnit_C* unit = Make(kUnit, 3, 3, 0, {{OBJECT_FIELD_ENTRY, 77}});
+  unit->UpdateNamePlate();
+  EXPECT_STREQ(unit->GetUnitName(), "Unknown Being");
+  s_calls.clear();
+  CDataStore answer;
+  answer.Put32(77).PutString("Boar").PutString("").PutString("").PutString("").PutString("");
+  for (int i = 0; i < 6; ++i) answer.Put32(0);
+  answer.Finalize();
+  CreatureQueryResponseHandler(nullptr, SMSG_CREATURE_QUERY_RESPONSE, 0, &answer);
+  EXPECT_STREQ(unit->GetUnitName(), "Boar");
+  EXPECT_EQ(s_calls, std::vector<std::string>{"fill 1"});
+  // A unit without a plate has nothing to fill.
+  unit->ReleaseNamePlate();
+  s_calls.clear();
+  UnitRefreshName(kUnit);
+  EXPECT_TRUE(s_calls.empty());
+  g_creatureCache.Clear();
+  DBCacheSetHooks(nullptr);
 }
