@@ -38,6 +38,7 @@
 #include "FrameScriptEvents.h"
 #include "FriendList/FriendList.h"
 #include "GameErrors.h"
+#include "GameObjectClientHooks.h"
 #include "GameObjectMapObj.h"
 #include "GameTime.h"
 #include "GameUI.h"
@@ -80,6 +81,7 @@
 // ---- (end of the interface modules)
 // ---- Outgoing chat and channels
 #include "ClientChatHooks.h"
+#include "ItemClientHooks.h"
 #include "PlayerInventory.h"
 #include "PlayerMelee.h"
 #include "PlayerSpellHooks.h"
@@ -95,8 +97,10 @@
 #include "Tutorials.h"
 #include "UnitClientHooks.h"
 #include "UnitCombat.h"
+#include "UnitCombatHooks.h"
 #include "UnitMovement.h"
 #include "UnitReaction.h"
+#include "UnitSpellHooks.h"
 #include "UnitTracking.h"
 #include "WorldFrame.h"
 #include "WorldFrameHooks.h"
@@ -433,6 +437,7 @@ void InstallServices() {
   support.className = ClassName;
   support.mapName = MapName;
   support.spellName = SpellName;
+  ClientInterfaceJoinSupport(&support);
   SupportInfoSetHooks(&support);
   const FRIENDLISTHOOKS friends = {ShowGameError, TutorialFlagAndSend, ChatLine};
   FriendListSetHooks(&friends);
@@ -442,8 +447,22 @@ void InstallObjects() {
   OBJECTCLIENTHOOKS objects = {};
   objects.sysMsgAdd = SysMsg;
   objects.activeMover = UnitGetActiveMover;
+  ClientObjectJoinObjects(&objects);
   ObjectClientSetHooks(&objects);
   ClientObjectWorldHooksInstall();
+  // The tables the world answers first and the program's joins complete.
+  GAMEOBJECTCLIENTHOOKS gameObjects = ClientWorldGameObjectHooks();
+  ClientObjectJoinGameObjects(&gameObjects);
+  GameObjectClientSetHooks(&gameObjects);
+  ITEMCLIENTHOOKS items = ClientWorldItemHooks();
+  ClientObjectJoinItems(&items);
+  ItemClientSetHooks(&items);
+  UNITSPELLHOOKS spells = ClientWorldUnitSpellHooks();
+  ClientUnitJoinSpells(&spells);
+  UnitSpellSetHooks(&spells);
+  UNITCOMBATHOOKS combat = ClientWorldUnitCombatHooks();
+  ClientUnitJoinCombat(&combat);
+  UnitCombatSetHooks(&combat);
   ClientPlayerHooksInstall();
   // The spell code's calls into the player module above it.
   SpellSetPlayerHooks(PlayerSpellHooks());
@@ -487,6 +506,7 @@ void InstallObjects() {
   ClientSpellUnitHooks(&units);
   ClientPlayerUnitHooks(&units);
   ClientObjectSoundUnitHooks(&units);
+  ClientUnitJoinUnits(&units);
   UnitClientSetHooks(&units);
 }
 
@@ -565,6 +585,8 @@ void InstallWorld() {
   ui.playerDefaultLanguage = PlayerDefaultLanguage;
   // ---- Outgoing chat and channels
   ClientChatUiHooks(&ui);
+  ClientInterfaceJoinWorld(&ui);
+  ClientObjectJoinWorld(&ui);
   GameUIWorldSetHooks(&ui);
   GameUIHubInstall();
   // ---- The game UI's general script functions
@@ -621,10 +643,8 @@ void ClientHooksInstall() {
   InstallServices();
   InstallObjects();
   InstallWorld();
-  ClientInterfaceJoinsInstall();
   InstallProviders();
   ClientObjectJoinsInstall();
-  ClientUnitJoinsInstall();
 }
 
 void ClientHooksRemove() {

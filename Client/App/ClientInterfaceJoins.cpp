@@ -105,21 +105,20 @@ void CinematicCameraEnd() {
 
 }  // namespace
 
-void ClientInterfaceJoinsInstall() {
-  GAMEUIWORLDHOOKS ui = GameUIWorld();
-  ui.playChatEmote = PlayChatEmote;
-  ui.unitHealth = UnitHealth;
-  ui.unitControlLost = UnitControlLost;
-  ui.gameObjectInteraction = GameObjectInteraction;
-  ui.playerMoveTo = PlayerMoveTo;
-  ui.cursorItemTradeError = CursorItemTradeError;
-  ui.cinematicCameraStart = CinematicCameraStart;
-  ui.cinematicCameraEnd = CinematicCameraEnd;
+void ClientInterfaceJoinWorld(GAMEUIWORLDHOOKS* ui) {
+  ui->playChatEmote = PlayChatEmote;
+  ui->unitHealth = UnitHealth;
+  ui->unitControlLost = UnitControlLost;
+  ui->gameObjectInteraction = GameObjectInteraction;
+  ui->playerMoveTo = PlayerMoveTo;
+  ui->cursorItemTradeError = CursorItemTradeError;
+  ui->cinematicCameraStart = CinematicCameraStart;
+  ui->cinematicCameraEnd = CinematicCameraEnd;
   // A cinematic that came before the world was loaded keeps the zone channels still.
-  ui.cinematicWaiting = [] { return PlayerGetPendingCinematic() != 0; };
-  GameUIWorldSetHooks(&ui);
-  SUPPORTINFOHOOKS support = SupportInfoHooks();
-  support.zoneText = GameUIGetZoneText;
-  support.subzoneText = GameUIGetSubzoneText;
-  SupportInfoSetHooks(&support);
+  ui->cinematicWaiting = [] { return PlayerGetPendingCinematic() != 0; };
+}
+
+void ClientInterfaceJoinSupport(SUPPORTINFOHOOKS* support) {
+  support->zoneText = GameUIGetZoneText;
+  support->subzoneText = GameUIGetSubzoneText;
 }

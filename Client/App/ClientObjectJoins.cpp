@@ -49,17 +49,19 @@ float SpellMaxRange(uint32_t spell) {
   return maxRange;
 }
 
-void InstallGameObjects() {
-  GAMEOBJECTCLIENTHOOKS objects = GameObjectClientHooks();
-  objects.spellBookGetSpell = SpellBookPlace;
-  objects.spellGetEffect = SpellEffect;
-  objects.spellGetRange = SpellMaxRange;
-  objects.spellCastSpell = [](uint32_t spell, uint64_t item) { return SpellCastSpell(spell, Object(item), 0); };
-  objects.spellCastAtObject = [](uint64_t guid) {
+}  // namespace
+
+void ClientObjectJoinGameObjects(GAMEOBJECTCLIENTHOOKS* objects) {
+  objects->spellBookGetSpell = SpellBookPlace;
+  objects->spellGetEffect = SpellEffect;
+  objects->spellGetRange = SpellMaxRange;
+  objects->spellCastSpell = [](uint32_t spell, uint64_t item) { return SpellCastSpell(spell, Object(item), 0); };
+  objects->spellCastAtObject = [](uint64_t guid) {
     if (CGObject_C* object = Object(guid)) SpellCastAtUnit(object);
   };
-  GameObjectClientSetHooks(&objects);
 }
+
+namespace {
 
 // ---- Items: casting an item's spell and what a leaving item releases.
 
@@ -70,41 +72,37 @@ uint64_t SpellCastItem() {
   return SpellGetCurrentCastItem();
 }
 
-void InstallItems() {
-  ITEMCLIENTHOOKS items = ItemClientHooks();
-  items.lootGetCurrent = LootFrameGetGuid;
-  items.lootReleaseCurrent = [](uint32_t send, uint32_t keepItemLoot) {
+}  // namespace
+
+void ClientObjectJoinItems(ITEMCLIENTHOOKS* items) {
+  items->lootGetCurrent = LootFrameGetGuid;
+  items->lootReleaseCurrent = [](uint32_t send, uint32_t keepItemLoot) {
     LootReleaseCurrent(send != 0, keepItemLoot != 0);
   };
-  items.cursorGetItem = CursorGetItemGuid;
-  items.cursorClear = [](uint32_t unlock) { CursorClear(unlock != 0); };
-  items.spellGetCastItemGUID = SpellCastItem;
-  items.spellCancelCurrent = [](uint32_t fireEvent, uint32_t sendCancel, uint32_t reason) {
+  items->cursorGetItem = CursorGetItemGuid;
+  items->cursorClear = [](uint32_t unlock) { CursorClear(unlock != 0); };
+  items->spellGetCastItemGUID = SpellCastItem;
+  items->spellCancelCurrent = [](uint32_t fireEvent, uint32_t sendCancel, uint32_t reason) {
     SpellCancelCurrent(fireEvent != 0, sendCancel != 0, reason);
   };
-  items.spellCancelAura = SpellCancelAura;
-  items.spellCastSpell = [](uint32_t spell, uint64_t item, uint64_t target) {
+  items->spellCancelAura = SpellCancelAura;
+  items->spellCastSpell = [](uint32_t spell, uint64_t item, uint64_t target) {
     return SpellCastSpell(spell, Object(item), target);
   };
   // The item is the quest's giver.
-  items.questGiverQueryQuest = [](uint64_t, uint64_t item, uint32_t quest) { QuestGiverSendQueryQuest(item, quest); };
-  items.playerShowPetitionSignatures = CGPlayer_C::ShowPetitionSignatures;
-  ItemClientSetHooks(&items);
+  items->questGiverQueryQuest = [](uint64_t, uint64_t item, uint32_t quest) { QuestGiverSendQueryQuest(item, quest); };
+  items->playerShowPetitionSignatures = CGPlayer_C::ShowPetitionSignatures;
 }
 
-}  // namespace
+void ClientObjectJoinObjects(OBJECTCLIENTHOOKS* objects) {
+  objects->updatePlayerAliveState = GameUIUpdatePlayerAliveState;
+}
+
+void ClientObjectJoinWorld(GAMEUIWORLDHOOKS* world) { world->minimapSetCorpse = MinimapSetCorpsePOI; }
 
 void ClientObjectJoinsInstall() {
   const CORPSEINTERFACEHOOKS corpse = {CorpseSetGuid};
   CorpseClientSetInterfaceHooks(&corpse);
-  GAMEUIWORLDHOOKS world = GameUIWorld();
-  world.minimapSetCorpse = MinimapSetCorpsePOI;
-  GameUIWorldSetHooks(&world);
-  OBJECTCLIENTHOOKS objects = ObjectClientHooks();
-  objects.updatePlayerAliveState = GameUIUpdatePlayerAliveState;
-  ObjectClientSetHooks(&objects);
-  InstallGameObjects();
-  InstallItems();
 }
 
 void ClientObjectJoinsRemove() { CorpseClientSetInterfaceHooks(nullptr); }

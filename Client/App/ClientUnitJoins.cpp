@@ -24,56 +24,44 @@ void PlayEffectAt(int32_t recordId, const NQuorrel::C3Vector& position, float fa
   UnitEffectPlayAt(g_spellVisualEffectNameDB.GetRecord(recordId), position, nullptr, 0, facing, scale);
 }
 
-void JoinUnits() {
-  UNITCLIENTHOOKS units = UnitClientHooks();
-  units.playerOnLevelUp = PlayerOnLevelChanged;
-  units.loadingScreenShown = LoadingScreenIsShown;
-  units.loadingScreenHide = LoadingScreenDisable;
-  units.chatAddGlobalString = [](const char* name) {
+}  // namespace
+
+void ClientUnitJoinUnits(UNITCLIENTHOOKS* units) {
+  units->playerOnLevelUp = PlayerOnLevelChanged;
+  units->loadingScreenShown = LoadingScreenIsShown;
+  units->loadingScreenHide = LoadingScreenDisable;
+  units->chatAddGlobalString = [](const char* name) {
     AddChatMessage(FrameScript_GetText(name, -1, 0), kChatSystem, nullptr, 0, nullptr, nullptr, nullptr);
   };
   // The breath puffs and the footstep effects are the hard-coded unit effects and the
   // ground's own; a footstep's splash and spray stand in the world where they fell.
-  units.playBreathEffect = [](uint64_t guid, int32_t kind, bool mounted) {
+  units->playBreathEffect = [](uint64_t guid, int32_t kind, bool mounted) {
     UnitEffectPlay(uint32_t(kind), guid, nullptr, 0.0f, 1.0f, mounted);
   };
-  units.playFootstepSplash = [](const NQuorrel::C3Vector& position, float facing, float scale, uint32_t kind, bool) {
+  units->playFootstepSplash = [](const NQuorrel::C3Vector& position, float facing, float scale, uint32_t kind, bool) {
     if (kind > UNITEFFECT_FOOTSTEPWATERWALK) return;
     PlayEffectAt(UnitEffectGetRecordId(int32_t(kind)), position, facing, scale);
   };
-  units.playFootstepEffect = [](int32_t effect, const NQuorrel::C3Vector& position, float facing, float scale, bool) {
+  units->playFootstepEffect = [](int32_t effect, const NQuorrel::C3Vector& position, float facing, float scale, bool) {
     PlayEffectAt(effect, position, facing, scale);
   };
-  UnitClientSetHooks(&units);
 }
 
-void JoinSpells() {
-  UNITSPELLHOOKS spells = UnitSpellHooks();
+void ClientUnitJoinSpells(UNITSPELLHOOKS* spells) {
   // A looping entry of a continuous kit becomes the unit's spell loop (the unit
   // sound module's emitter), any other sound plays once at the unit.
-  spells.playKitSound = [](uint64_t guid, uint32_t sound, uint32_t spell, bool continuous) {
+  spells->playKitSound = [](uint64_t guid, uint32_t sound, uint32_t spell, bool continuous) {
     SoundInterfacePlayUnitSound(int32_t(sound), guid, int32_t(spell), continuous);
   };
-  spells.gameTimeMinutes = [](uint32_t* minutes) {
+  spells->gameTimeMinutes = [](uint32_t* minutes) {
     *minutes = uint32_t(GameTimeGetMinutes());
     return true;
   };
-  spells.activePetGuid = PetInfoGetPet;
-  UnitSpellSetHooks(&spells);
+  spells->activePetGuid = PetInfoGetPet;
 }
 
 // A deflected blow sounds as one glancing off a shield's wood.
-void JoinCombat() {
-  UNITCOMBATHOOKS combat = UnitCombatHooks();
-  combat.playDeflectSound = SoundInterfacePlayShieldImpactSound;
-  combat.playAbsorbSound = SoundInterfacePlayAbsorbSound;
-  UnitCombatSetHooks(&combat);
-}
-
-}  // namespace
-
-void ClientUnitJoinsInstall() {
-  JoinUnits();
-  JoinSpells();
-  JoinCombat();
+void ClientUnitJoinCombat(UNITCOMBATHOOKS* combat) {
+  combat->playDeflectSound = SoundInterfacePlayShieldImpactSound;
+  combat->playAbsorbSound = SoundInterfacePlayAbsorbSound;
 }

@@ -102,7 +102,9 @@ void* GameObjectWorldAddObject(const char* modelName, const NQuorrel::C3Vector& 
   return CWorld::AddObject(modelName, &position, facing, 0, 0, 0, 0, uint32_t(owner), uint32_t(owner >> 32));
 }
 
-void GameObjectHooksInstall() {
+}  // namespace
+
+GAMEOBJECTCLIENTHOOKS ClientWorldGameObjectHooks() {
   GAMEOBJECTCLIENTHOOKS hooks = {};
   hooks.play3DSound = [](uint32_t sound, const NQuorrel::C3Vector& position) {
     SoundInterfacePlay3DSound(int32_t(sound), position, -1, 1.0f);
@@ -127,12 +129,12 @@ void GameObjectHooksInstall() {
   };
   // The cursor kind a lock type names.
   hooks.cursorGetIdByName = [](const char* name) { return int32_t(CursorKindFromName(name)); };
-  GameObjectClientSetHooks(&hooks);
+  return hooks;
 }
 
 // ---- unit spell visuals: effect models and world-placed effects from their
 // records' files, sounds at a place, game errors with a text ----
-void UnitSpellHooksInstall() {
+UNITSPELLHOOKS ClientWorldUnitSpellHooks() {
   UNITSPELLHOOKS hooks = {};
   hooks.showAttachedModel = UnitComponentShowAttachedModel;
   hooks.markTextureSection = UnitComponentMarkSection;
@@ -169,8 +171,10 @@ void UnitSpellHooksInstall() {
   hooks.spellHandlesImpacts = [](uint32_t spell) { return SpellSkipsImpactKit(g_spellDB.GetRecord(int32_t(spell))); };
   // The spell data the cast checks ask for.
   SpellFillUnitHooks(&hooks);
-  UnitSpellSetHooks(&hooks);
+  return hooks;
 }
+
+namespace {
 
 // Items, bags and area effects: game errors, script events and texts, the area
 // effects' looping sounds.
@@ -193,7 +197,9 @@ void InventoryItemCall(uint64_t item, void (CGPlayer_C::*call)(CGItem_C*)) {
   if (player && object && object->IsA(TYPEMASK_ITEM)) (player->*call)(static_cast<CGItem_C*>(object));
 }
 
-void ItemHooksInstall() {
+}  // namespace
+
+ITEMCLIENTHOOKS ClientWorldItemHooks() {
   ITEMCLIENTHOOKS items = {};
   items.displayGameError = ItemGameError;
   items.signalEvent = FrameScript_SignalEvent;
@@ -214,7 +220,12 @@ void ItemHooksInstall() {
   items.playerOpenItem = [](uint64_t item) { InventoryItemCall(item, &CGPlayer_C::OpenItem); };
   items.playerUnwrapGift = [](uint64_t item) { InventoryItemCall(item, &CGPlayer_C::UnwrapGift); };
   items.playerStartGiftWrap = [](uint64_t item) { InventoryItemCall(item, &CGPlayer_C::BeginPendingItemUse); };
-  ItemClientSetHooks(&items);
+  return items;
+}
+
+namespace {
+
+void AreaHooksInstall() {
   DYNAMICOBJECTCLIENTHOOKS areas = {};
   areas.playObjectSound = [](uint64_t guid, uint32_t sound, float fadeIn, int32_t fileIndex) {
     return static_cast<void*>(SoundInterfacePlayObjectLoopSound(guid, int32_t(sound), fadeIn, fileIndex));
@@ -291,10 +302,8 @@ void ClientObjectWorldHooksInstall() {
   TransportClientSetHooks(&transports);
   const LOADINGSCREENHOOKS loading = {ActivePlayerShipPath, nullptr};
   LoadingScreenSetHooks(&loading);
-  GameObjectHooksInstall();
-  ItemHooksInstall();
+  AreaHooksInstall();
   UnitComponentInstall();
-  UnitSpellHooksInstall();
   // The standalone effects give way nearest the camera's subject.
   const UNITEFFECTHOOKS effects = {CameraActiveTarget, CameraActivePosition};
   UnitEffectsSetHooks(&effects);
@@ -336,12 +345,16 @@ void ClientUnitWorldHooks(UNITCLIENTHOOKS* units) {
   // ---- unit sounds: the unit's and the player's sound operations, its loops, its
   // model-event sounds and its combat sounds (the combat table keeps its other entries).
   UnitSoundFillHooks(units);
-  UNITCOMBATHOOKS combat = {};
-  UnitSoundFillCombatHooks(&combat);
-  UnitCombatSetHooks(&combat);
   // The character component: a unit's body texture, its hand items and its equipment.
   units->componentFinishTextures = UnitComponentFinishTextures;
   units->componentSetHandItem = UnitComponentSetHandItem;
   units->componentSetItemDisplay = UnitComponentSetItemDisplay;
   units->playerAttachVisibleItems = UnitComponentAttachVisibleItems;
+}
+
+UNITCOMBATHOOKS ClientWorldUnitCombatHooks() {
+  // The combat sounds of the unit sound module.
+  UNITCOMBATHOOKS combat = {};
+  UnitSoundFillCombatHooks(&combat);
+  return combat;
 }

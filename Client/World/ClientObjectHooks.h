@@ -11,9 +11,22 @@
 void ClientPlayerHooksInstall();
 
 // The objects' world entities become the world's map entities: made, placed and
-// removed through CWorld; game objects animate their models, play sounds and show
-// game errors through the client. Installed with the other hooks, before any object is seen.
+// removed through CWorld; transports move the camera, area effects sound and shake
+// it. Installed with the other hooks, before any object is seen.
 void ClientObjectWorldHooksInstall();
+
+// The world's answers in the tables the program extends with its interface's
+// entries and then installs whole: game objects' sounds, errors and world models;
+// items' errors, script texts and the player's inventory calls; the spell visuals'
+// models, missiles and casts; the units' combat sounds.
+struct GAMEOBJECTCLIENTHOOKS;
+struct ITEMCLIENTHOOKS;
+struct UNITSPELLHOOKS;
+struct UNITCOMBATHOOKS;
+GAMEOBJECTCLIENTHOOKS ClientWorldGameObjectHooks();
+ITEMCLIENTHOOKS ClientWorldItemHooks();
+UNITSPELLHOOKS ClientWorldUnitSpellHooks();
+UNITCOMBATHOOKS ClientWorldUnitCombatHooks();
 
 // The units' questions and marks in the world: the liquid they stand in, their
 // footprints and water ripples, and the camera leaving a transport with the active
