@@ -139,8 +139,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     return a >= kFirstUnit && a < kFirstUnit + kUnits ? s_reaction[a - kFirstUnit] : 3;
   };
   UnitClientSetHooks(&units);
-  NamePlatesInstall([] { return s_world; });
   UNITOVERLAYHOOKS hooks = UnitOverlayHooks();
+  NamePlatesInstall([] { return s_world; }, &hooks);
   hooks.cameraTarget = [] { return kPlayer; };
   // The screen point is the world point's x and y in hundreds of yards from the middle.
   hooks.worldToScreen = [](const NQuorrel::C3Vector& point, float* x, float* y) {

@@ -1,6 +1,7 @@
 #include "ClientNamePlates.h"
 
 #include "Camera/Camera.h"
+#include "ClientUnitOverlays.h"
 #include "NamePlates.h"
 #include "UnitOverlayHooks.h"
 #include "WorldFrame.h"
@@ -26,8 +27,8 @@ void LayoutDirty() {
 }  // namespace
 
 void ClientNamePlatesInstall() {
-  NamePlatesInstall(PlateParent);
-  UNITOVERLAYHOOKS hooks = UnitOverlayHooks();
+  UNITOVERLAYHOOKS hooks = ClientWorldUnitOverlayHooks();
+  NamePlatesInstall(PlateParent, &hooks);
   hooks.cameraTarget = CameraActiveTarget;
   hooks.worldToScreen = WorldToScreen;
   hooks.namePlateLayoutDirty = LayoutDirty;

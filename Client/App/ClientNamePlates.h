@@ -1,7 +1,7 @@
-// The name plates' start-up: the plate frames of the name-plate library float in
-// the world frame, which answers the unit code's plate questions (the camera's
-// target, a world point on the screen, the layout to redo). After the unit
-// overlays are installed. Main thread only.
+// The units' overlay table, installed whole: the world's answers, the plate frames
+// of the name-plate library floating in the world frame, and the world frame's
+// answers to the unit code's plate questions (the camera's target, a world point on
+// the screen, the layout to redo). Main thread only.
 #pragma once
 
 void ClientNamePlatesInstall();

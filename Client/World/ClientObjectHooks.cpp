@@ -6,7 +6,6 @@
 
 #include "Cinematic.h"
 #include "ClientServices/ClientServices.h"
-#include "ClientUnitOverlays.h"
 #include "Collision.h"
 #include "Cursor/Cursor.h"
 #include "DBClient.h"
@@ -307,7 +306,6 @@ void ClientObjectWorldHooksInstall() {
   // The standalone effects give way nearest the camera's subject.
   const UNITEFFECTHOOKS effects = {CameraActiveTarget, CameraActivePosition};
   UnitEffectsSetHooks(&effects);
-  ClientUnitOverlaysInstall();
 }
 
 // ---- the units' marks in the world

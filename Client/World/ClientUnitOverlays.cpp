@@ -79,7 +79,7 @@ const GAMEUIMODULEHOOKS& WindowModule(UNITNPCWINDOW window) {
 
 }  // namespace
 
-void ClientUnitOverlaysInstall() {
+UNITOVERLAYHOOKS ClientWorldUnitOverlayHooks() {
   UNITOVERLAYHOOKS hooks = {};
   hooks.nameRecordCreate = [](CGUnit_C* unit) { return static_cast<void*>(PlayerNameCreate(unit)); };
   hooks.nameRecordRelease = [](void* record) { HandleRelease(Record(record)); };
@@ -121,5 +121,5 @@ void ClientUnitOverlaysInstall() {
   };
   // A right click on a hostile unit starts the melee attack on it.
   hooks.startAttack = PlayerMeleeStartAttack;
-  UnitOverlaySetHooks(&hooks);
+  return hooks;
 }

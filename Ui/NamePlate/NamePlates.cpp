@@ -90,15 +90,13 @@ void SetMouseEnabled(void* frame, bool enabled) {
 
 }  // namespace
 
-void NamePlatesInstall(CSimpleFrame* (*parentFrame)()) {
+void NamePlatesInstall(CSimpleFrame* (*parentFrame)(), UNITOVERLAYHOOKS* hooks) {
   s_parentFrame = parentFrame;
-  UNITOVERLAYHOOKS hooks = UnitOverlayHooks();
-  hooks.namePlateCreate = Create;
-  hooks.namePlateFill = Fill;
-  hooks.namePlateShow = Show;
-  hooks.namePlateRefreshLevel = RefreshLevel;
-  hooks.namePlateFlash = Flash;
-  hooks.namePlatePlace = Place;
-  hooks.namePlateSetMouseEnabled = SetMouseEnabled;
-  UnitOverlaySetHooks(&hooks);
+  hooks->namePlateCreate = Create;
+  hooks->namePlateFill = Fill;
+  hooks->namePlateShow = Show;
+  hooks->namePlateRefreshLevel = RefreshLevel;
+  hooks->namePlateFlash = Flash;
+  hooks->namePlatePlace = Place;
+  hooks->namePlateSetMouseEnabled = SetMouseEnabled;
 }

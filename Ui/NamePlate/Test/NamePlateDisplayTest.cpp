@@ -63,8 +63,8 @@ protected:
     units.getReaction = [](uint64_t a, uint64_t) { return a == kBoar ? 1 : 4; };
     UnitClientSetHooks(&units);
     s_world = new CSimpleFrame(nullptr);
-    NamePlatesInstall([] { return s_world; });
     UNITOVERLAYHOOKS hooks = UnitOverlayHooks();
+    NamePlatesInstall([] { return s_world; }, &hooks);
     hooks.cameraTarget = [] { return kPlayer; };
     // A yard is a hundredth of the layout's units from the screen's middle.
     hooks.worldToScreen = [](const NQuorrel::C3Vector& p, float* x, float* y) {

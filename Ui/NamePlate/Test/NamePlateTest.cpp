@@ -274,8 +274,8 @@ TEST_F(NamePlateTest, FlashUnderTheMouse) {
 }
 
 TEST_F(NamePlateTest, TheUnitCodeMakesThesePlates) {
-  NamePlatesInstall([] { return s_world; });
   UNITOVERLAYHOOKS hooks = UnitOverlayHooks();
+  NamePlatesInstall([] { return s_world; }, &hooks);
   hooks.cameraTarget = [] { return kPlayer; };
   hooks.worldToScreen = [](const NQuorrel::C3Vector&, float* x, float* y) {
     *x = 0.4f;
