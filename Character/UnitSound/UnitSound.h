@@ -19,6 +19,7 @@ struct AttackerStateInfo;
 struct CreatureSoundDataRec;
 struct UNITCLIENTHOOKS;
 struct UNITCOMBATHOOKS;
+struct SOUNDWORLDHOOKS;
 
 enum : uint32_t {
   NUM_UNITSOUNDTYPES = 16,
@@ -96,3 +97,5 @@ bool UnitSoundGetWeaponSoundType(const CGUnit_C* unit, bool offHand, uint32_t* o
 // ---- Installation into the object layer's hook tables
 void UnitSoundFillHooks(UNITCLIENTHOOKS* hooks);
 void UnitSoundFillCombatHooks(UNITCOMBATHOOKS* hooks);
+// The game sound's emitter at a unit: a kit's looping sound becomes the unit's spell loop.
+void UnitSoundFillSoundWorldHooks(SOUNDWORLDHOOKS* hooks);

@@ -88,21 +88,13 @@ bool WeaponSoundType(uint64_t guid, bool offHand, uint32_t* type) {
 
 void UnitSoundInitialize() {
   UnitSoundBuildDeathThuds();
-  SOUNDWORLDHOOKS sound = SoundWorldHooks();
-  sound.unitPlayEmitterSound = PlayEmitterSound;
-  SoundWorldSetHooks(&sound);
   UnitSoundResetRepeatClock();
   CVar_Register("FootstepSounds", nullptr, 0, "1", nullptr, kFootstepSoundsCategory, false, 0);
 }
 
-void UnitSoundShutdown() {
-  UnitSoundFreeDeathThuds();
-  SOUNDWORLDHOOKS sound = SoundWorldHooks();
-  if (sound.unitPlayEmitterSound == PlayEmitterSound) {
-    sound.unitPlayEmitterSound = nullptr;
-    SoundWorldSetHooks(&sound);
-  }
-}
+void UnitSoundShutdown() { UnitSoundFreeDeathThuds(); }
+
+void UnitSoundFillSoundWorldHooks(SOUNDWORLDHOOKS* hooks) { hooks->unitPlayEmitterSound = PlayEmitterSound; }
 
 void UnitSoundFillHooks(UNITCLIENTHOOKS* hooks) {
   hooks->playUnitSound = PlayUnitSound;

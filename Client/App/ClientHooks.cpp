@@ -100,6 +100,7 @@
 #include "UnitCombatHooks.h"
 #include "UnitMovement.h"
 #include "UnitReaction.h"
+#include "UnitSound.h"
 #include "UnitSpellHooks.h"
 #include "UnitTracking.h"
 #include "WorldFrame.h"
@@ -521,6 +522,7 @@ void InstallWorld() {
   sound.gameMinutes = GameTimeGetMinutes;
   ClientPlayerSoundHooks(&sound);
   ClientObjectSoundHooks(&sound);
+  UnitSoundFillSoundWorldHooks(&sound);
   SoundWorldSetHooks(&sound);
   ClientWorldInstallSoundHooks();
   GAMEUIWORLDHOOKS ui = {};

@@ -136,6 +136,9 @@ protected:
     UNITCOMBATHOOKS combat = {};
     UnitSoundFillCombatHooks(&combat);
     UnitCombatSetHooks(&combat);
+    SOUNDWORLDHOOKS sound = {};
+    UnitSoundFillSoundWorldHooks(&sound);
+    SoundWorldSetHooks(&sound);
     s_inLiquid = false;
     s_sounds = {};
     s_display = {};
@@ -159,6 +162,7 @@ protected:
   }
   void TearDown() override {
     UnitSoundShutdown();
+    SoundWorldSetHooks(nullptr);
     UnitClientSetHooks(nullptr);
     UnitCombatSetHooks(nullptr);
     SoundTestStop();

@@ -225,7 +225,9 @@ std::vector<TableCase> Tables() {
                                   // the object sounds and voices
                                   offsetof(SOUNDWORLDHOOKS, objectTypeMask), offsetof(SOUNDWORLDHOOKS, itemSounds),
                                   offsetof(SOUNDWORLDHOOKS, activePlayer), offsetof(SOUNDWORLDHOOKS, playerRaceSex),
-                                  offsetof(SOUNDWORLDHOOKS, sendVocalCategory)})},
+                                  offsetof(SOUNDWORLDHOOKS, sendVocalCategory),
+                                  // a kit's loop at a unit
+                                  offsetof(SOUNDWORLDHOOKS, unitPlayEmitterSound)})},
       // The spell code's calls into the player module, from start-up on.
       {"SPELLPLAYERHOOKS", Entries(SpellPlayerHooks()),
        Expected<SPELLPLAYERHOOKS>(
