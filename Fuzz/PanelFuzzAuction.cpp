@@ -19,6 +19,7 @@
 #include "ObjectFields.h"
 #include "ObjectFuzzMirror.h"
 #include "PanelFuzzFamily.h"
+#include "PanelsTestInstall.h"
 #include "PlayerPanelHooks.h"
 #include "PlayerWords.h"
 #include "SClock.h"
@@ -99,7 +100,7 @@ void SetUp() {
   atexit(Teardown);
   SClockSetSource(Micros);
   PanelFuzzRecordHandlers();
-  CommercePanelsInstall();
+  PanelsTestInstall(CommercePanelsInstall);
   AuctionHouseInitialize();
   ItemTextFrameInitialize();
   AuctionHouseRegisterScriptFunctions();

@@ -12,6 +12,7 @@
 #include "GuildPanelsInstall.h"
 #include "Net/Opcodes.h"
 #include "PanelFuzzFamily.h"
+#include "PanelsTestInstall.h"
 #include "PetitionInfo.h"
 
 namespace {
@@ -39,7 +40,7 @@ void SetUp() {
   s_ready = true;
   PanelFuzzStartScripts();
   PanelFuzzRecordHandlers();
-  GuildPanelsInstall();
+  PanelsTestInstall(GuildPanelsInstall);
   BattlePanelsInstall();
   for (GAMEUIMODULE module : kModules)
     if (GameUIModule(module).initialize) GameUIModule(module).initialize();

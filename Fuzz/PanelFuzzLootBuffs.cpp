@@ -30,6 +30,7 @@
 #include "ObjectFields.h"
 #include "ObjectFuzzMirror.h"
 #include "PanelFuzzFamily.h"
+#include "PanelsTestInstall.h"
 #include "PlayerMessages.h"
 #include "PlayerPanelHooks.h"
 #include "SClock.h"
@@ -112,8 +113,8 @@ void SetUp() {
   GAMEUINETHOOKS net = {[](CDataStore*) { return int32_t(1); }, [](NETMESSAGE, MESSAGE_HANDLER, void*) {},
                         [](NETMESSAGE) {}};
   GameUINetSetHooks(&net);
-  LootPanelInstall();
-  SpellPanelsInstall();
+  PanelsTestInstall(LootPanelInstall);
+  PanelsTestInstall(SpellPanelsInstall);
   GameUIScriptModule(GAMEUISCRIPT_LOOT).registerFunctions();
   GameUIScriptModule(GAMEUISCRIPT_BUFFS).registerFunctions();
   for (uint32_t i = 0; i < PlayerMessageCount(); ++i) {

@@ -9,6 +9,7 @@
 #include "FrameScript.h"
 #include "Net/Opcodes.h"
 #include "PanelFuzzFamily.h"
+#include "PanelsTestInstall.h"
 #include "PetInfo.h"
 #include "PetPanelsInstall.h"
 #include "PlayerSpells.h"
@@ -34,7 +35,7 @@ void SetUp() {
   s_ready = true;
   PanelFuzzStartScripts();
   PanelFuzzRecordHandlers();
-  PetPanelsInstall();
+  PanelsTestInstall(PetPanelsInstall);
   PetInfoInitialize();
   StableInfoInitialize();
   PetInfoRegisterScriptFunctions();

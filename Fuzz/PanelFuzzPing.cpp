@@ -11,6 +11,7 @@
 #include "MinimapFrameBlips.h"
 #include "Net/Opcodes.h"
 #include "PanelFuzzFamily.h"
+#include "PanelsTestInstall.h"
 #include "PlayerDispatch.h"
 
 namespace {
@@ -24,7 +25,7 @@ void SetUp() {
   FuzzStartOsFiles("PanelMessagesFuzz");
   // No active player: a ping that reads whole reaches the minimap, which then has
   // nobody to show it to.
-  MapFramesInstall();
+  PanelsTestInstall(MapFramesInstall);
 }
 
 template <class T>

@@ -11,6 +11,7 @@
 #include "GossipInfo.h"
 #include "Net/Opcodes.h"
 #include "PanelFuzzFamily.h"
+#include "PanelsTestInstall.h"
 #include "PlayerQuest.h"
 #include "QuestFrame.h"
 #include "QuestPanelsInstall.h"
@@ -35,7 +36,7 @@ void SetUp() {
   s_ready = true;
   PanelFuzzStartScripts();
   PanelFuzzRecordHandlers();
-  QuestPanelsInstall();
+  PanelsTestInstall(QuestPanelsInstall);
   GossipInfoInitialize();
   GossipInfoRegisterScriptFunctions();
   QuestFrameRegisterScriptFunctions();

@@ -22,6 +22,7 @@
 #include "Net/Opcodes.h"
 #include "ObjectFuzzMirror.h"
 #include "PanelFuzzFamily.h"
+#include "PanelsTestInstall.h"
 #include "PartyFrame.h"
 #include "PartyPanelInstall.h"
 #include "PlayerParty.h"
@@ -153,7 +154,7 @@ void SetUpParty() {
   PanelFuzzStartScripts();
   StartObjects();
   PanelFuzzRecordHandlers();
-  PartyPanelInstall();
+  PanelsTestInstall(PartyPanelInstall);
   PartyFrameInitialize();
   PartyFrameRegisterScriptFunctions();
 }

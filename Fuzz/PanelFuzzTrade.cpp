@@ -16,6 +16,7 @@
 #include "Net/Opcodes.h"
 #include "NpcInteraction.h"
 #include "PanelFuzzFamily.h"
+#include "PanelsTestInstall.h"
 #include "PlayerMerchant.h"
 #include "Trade.h"
 #include "TradeFrame.h"
@@ -40,7 +41,7 @@ void SetUp() {
   if (s_ready) return;
   s_ready = true;
   PanelFuzzStartScripts();
-  CommercePanelsInstall();
+  PanelsTestInstall(CommercePanelsInstall);
   MerchantFrameRegisterScriptFunctions();
   TradeFrameRegisterScriptFunctions();
   MerchantFrameEnterWorld();

@@ -11,6 +11,7 @@
 #include "GameUIServices.h"
 #include "Net/Opcodes.h"
 #include "PanelFuzzFamily.h"
+#include "PanelsTestInstall.h"
 #include "PlayerMerchant.h"
 #include "TrainerPanelsInstall.h"
 
@@ -32,7 +33,7 @@ void SetUp() {
   PanelFuzzStartScripts();
   static const GAMEUINETHOOKS net = {[](CDataStore*) { return int32_t(1); }, nullptr, nullptr};
   GameUINetSetHooks(&net);
-  TrainerPanelsInstall();
+  PanelsTestInstall(TrainerPanelsInstall);
   ClassTrainerFrameRegisterScriptFunctions();
   ClassTrainerFrameEnterWorld();
 }

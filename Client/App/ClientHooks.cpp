@@ -42,6 +42,7 @@
 #include "GameObjectMapObj.h"
 #include "GameTime.h"
 #include "GameUI.h"
+#include "GameUICharacterHooks.h"
 #include "GameUIHubInstall.h"
 #include "GameUIParty.h"
 #include "GameUIServices.h"
@@ -73,6 +74,7 @@
 #include "GuildPanelsInstall.h"
 #include "LootPanelInstall.h"
 #include "MapFramesInstall.h"
+#include "PanelJoins.h"
 #include "PartyPanelInstall.h"
 #include "PetPanelsInstall.h"
 #include "QuestPanelsInstall.h"
@@ -84,6 +86,7 @@
 #include "ItemClientHooks.h"
 #include "PlayerInventory.h"
 #include "PlayerMelee.h"
+#include "PlayerPanelHooks.h"
 #include "PlayerSpellHooks.h"
 #include "Portrait.h"
 #include "ScriptEvents.h"
@@ -444,20 +447,19 @@ void InstallServices() {
   FriendListSetHooks(&friends);
 }
 
-void InstallObjects() {
-  OBJECTCLIENTHOOKS objects = {};
+// The object mirror's tables the panels also answer entries of are built here and
+// installed by InstallJoinedTables.
+void InstallObjects(const PANELJOINS& joins) {
+  OBJECTCLIENTHOOKS& objects = *joins.objects;
   objects.sysMsgAdd = SysMsg;
   objects.activeMover = UnitGetActiveMover;
   ClientObjectJoinObjects(&objects);
-  ObjectClientSetHooks(&objects);
   ClientObjectWorldHooksInstall();
   // The tables the world answers first and the program's joins complete.
-  GAMEOBJECTCLIENTHOOKS gameObjects = ClientWorldGameObjectHooks();
-  ClientObjectJoinGameObjects(&gameObjects);
-  GameObjectClientSetHooks(&gameObjects);
-  ITEMCLIENTHOOKS items = ClientWorldItemHooks();
-  ClientObjectJoinItems(&items);
-  ItemClientSetHooks(&items);
+  *joins.gameObjects = ClientWorldGameObjectHooks();
+  ClientObjectJoinGameObjects(joins.gameObjects);
+  *joins.items = ClientWorldItemHooks();
+  ClientObjectJoinItems(joins.items);
   UNITSPELLHOOKS spells = ClientWorldUnitSpellHooks();
   ClientUnitJoinSpells(&spells);
   UnitSpellSetHooks(&spells);
@@ -467,7 +469,7 @@ void InstallObjects() {
   ClientPlayerHooksInstall();
   // The spell code's calls into the player module above it.
   SpellSetPlayerHooks(PlayerSpellHooks());
-  UNITCLIENTHOOKS units = {};
+  UNITCLIENTHOOKS& units = *joins.units;
   units.signalEvent = FrameScript_SignalEvent;
   units.scriptEventsWatchUnit = WatchUnit;
   units.triggerTutorial = TriggerTutorial;
@@ -508,7 +510,6 @@ void InstallObjects() {
   ClientPlayerUnitHooks(&units);
   ClientObjectSoundUnitHooks(&units);
   ClientUnitJoinUnits(&units);
-  UnitClientSetHooks(&units);
 }
 
 // ---- The macros: their icon list reads the interface archive's listfile.
@@ -516,7 +517,7 @@ void ListInterfaceArchive(SARCHIVEENUMCALLBACK callback, void* parameter) {
   if (SArchive* archive = ClientGetDataArchive(DATA_ARCHIVE_INTERFACE)) SArchiveEnumFiles(archive, callback, parameter);
 }
 
-void InstallWorld() {
+void InstallWorld(const PANELJOINS& joins) {
   SOUNDWORLDHOOKS sound = {};
   sound.objectPosition = ObjectPosition;
   sound.gameMinutes = GameTimeGetMinutes;
@@ -525,7 +526,7 @@ void InstallWorld() {
   UnitSoundFillSoundWorldHooks(&sound);
   SoundWorldSetHooks(&sound);
   ClientWorldInstallSoundHooks();
-  GAMEUIWORLDHOOKS ui = {};
+  GAMEUIWORLDHOOKS& ui = *joins.world;
   ui.activePlayer = ActivePlayer;
   ui.objectPtr = Object;
   ui.objectTypeMask = TypeMask;
@@ -589,7 +590,6 @@ void InstallWorld() {
   ClientChatUiHooks(&ui);
   ClientInterfaceJoinWorld(&ui);
   ClientObjectJoinWorld(&ui);
-  GameUIWorldSetHooks(&ui);
   GameUIHubInstall();
   // ---- The game UI's general script functions
   GameUIScriptInstall();
@@ -601,16 +601,16 @@ void InstallWorld() {
   // ---- The smart screen rectangles
   SmartScreenRectsInstall();
   // ---- The panel libraries
-  QuestPanelsInstall();
-  PartyPanelInstall();
-  LootPanelInstall();
-  SpellPanelsInstall();
-  MapFramesInstall();
-  CharacterPanelsInstall();
-  CommercePanelsInstall();
-  TrainerPanelsInstall();
-  PetPanelsInstall();
-  GuildPanelsInstall();
+  QuestPanelsInstall(joins);
+  PartyPanelInstall(joins);
+  LootPanelInstall(joins);
+  SpellPanelsInstall(joins);
+  MapFramesInstall(joins);
+  CharacterPanelsInstall(joins);
+  CommercePanelsInstall(joins);
+  TrainerPanelsInstall(joins);
+  PetPanelsInstall(joins);
+  GuildPanelsInstall(joins);
   BattlePanelsInstall();
   // ---- (end of the interface modules)
   ClientSpellHooksInstall();
@@ -636,6 +636,28 @@ void RemoveProviders() {
   DBCacheSetHooks(nullptr);
 }
 
+// The tables that the object mirror's and the interface's installs and the panel
+// libraries fill together, each installed once when all have written.
+struct JoinedTables {
+  PLAYERPANELHOOKS player;
+  GAMEUIWORLDHOOKS world;
+  ITEMCLIENTHOOKS items;
+  UNITCLIENTHOOKS units;
+  OBJECTCLIENTHOOKS objects;
+  GAMEOBJECTCLIENTHOOKS gameObjects;
+  GAMEUICHARACTERHOOKS character;
+};
+
+void InstallJoinedTables(const JoinedTables& tables) {
+  ObjectClientSetHooks(&tables.objects);
+  GameObjectClientSetHooks(&tables.gameObjects);
+  ItemClientSetHooks(&tables.items);
+  UnitClientSetHooks(&tables.units);
+  GameUIWorldSetHooks(&tables.world);
+  PlayerSetPanelHooks(&tables.player);
+  GameUICharacterSetHooks(&tables.character);
+}
+
 }  // namespace
 
 void ClientHooksInstall() {
@@ -643,8 +665,12 @@ void ClientHooksInstall() {
   InstallConnection();
   InstallSound();
   InstallServices();
-  InstallObjects();
-  InstallWorld();
+  JoinedTables tables = {};
+  const PANELJOINS joins = {&tables.player,  &tables.world,       &tables.items,    &tables.units,
+                            &tables.objects, &tables.gameObjects, &tables.character};
+  InstallObjects(joins);
+  InstallWorld(joins);
+  InstallJoinedTables(tables);
   InstallProviders();
   ClientObjectJoinsInstall();
 }
@@ -678,11 +704,15 @@ void ClientHooksRemove() {
   PartyPanelRemove();
   QuestPanelsRemove();
   // ---- (end of the interface modules)
+  GameUICharacterSetHooks(nullptr);
+  PlayerSetPanelHooks(nullptr);
   GameUIWorldSetHooks(nullptr);
   WorldSetGameUIHooks(nullptr);
   SoundWorldSetHooks(nullptr);
   ClientWorldRemoveSoundHooks();
   UnitClientSetHooks(nullptr);
+  ItemClientSetHooks(nullptr);
+  GameObjectClientSetHooks(nullptr);
   SpellSetPlayerHooks(nullptr);
   TransportClientSetHooks(nullptr);
   CollideSetFacetProvider(nullptr);

@@ -13,6 +13,7 @@
 #include "ObjectFields.h"
 #include "ObjectMgrClient.h"
 #include "ObjectTestUtil.h"
+#include "PanelsTestInstall.h"
 #include "PlayerWords.h"
 #include "TestClientDB.h"
 #include "TradeFrame.h"
@@ -59,7 +60,7 @@ void CommerceTest::SetUp() {
   world.setItemLock = [](uint64_t item) { SetLock(item, true); };
   world.clearItemLock = [](uint64_t item) { SetLock(item, false); };
   GameUIWorldSetHooks(&world);
-  CommercePanelsInstall();
+  PanelsTestInstall(CommercePanelsInstall);
   for (GAMEUISCRIPTMODULE module : kModules) GameUIScriptModule(module).registerFunctions();
   TradeFrameEnterWorld();
   MerchantFrameEnterWorld();

@@ -16,6 +16,7 @@
 #include "GameUIServices.h"
 #include "GuildPanelsInstall.h"
 #include "ObjectClasses.h"
+#include "PanelsTestInstall.h"
 #include "PetitionInfo.h"
 #include "PlayerWords.h"
 
@@ -54,7 +55,7 @@ void GuildPanelsTest::SetUp() {
       [](NETMESSAGE id, MESSAGE_HANDLER handler, void*) { s_handlers[uint32_t(id)] = handler; },
       [](NETMESSAGE id) { s_handlers.erase(uint32_t(id)); }};
   GameUINetSetHooks(&net);
-  GuildPanelsInstall();
+  PanelsTestInstall(GuildPanelsInstall);
   BattlePanelsInstall();
   for (GAMEUIMODULE module : kModules)
     if (GameUIModule(module).initialize) GameUIModule(module).initialize();

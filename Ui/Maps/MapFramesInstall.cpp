@@ -7,6 +7,7 @@
 #include "GameUIScriptModules.h"
 #include "GameUIServices.h"
 #include "MinimapFrame.h"
+#include "PanelJoins.h"
 #include "PlayerPanelHooks.h"
 #include "TaxiMapFrame.h"
 #include "WorldMap.h"
@@ -23,15 +24,13 @@ void SetMinimap(bool installed) {
   GameUIScriptSetModule(GAMEUISCRIPT_MINIMAP_METHODS, installed ? &methods : nullptr);
   const GAMEUIMAPHOOKS maps = {RegisterMinimapFrameType};
   GameUIMapSetHooks(installed ? &maps : nullptr);
-  PLAYERPANELHOOKS player = PlayerPanelHooks();
-  player.minimapAddPing = installed ? MinimapFrameAddPing : nullptr;
-  PlayerSetPanelHooks(&player);
 }
 
 }  // namespace
 
-void MapFramesInstall() {
+void MapFramesInstall(const PANELJOINS& joins) {
   // ---- The minimap frame and its points
+  joins.player->minimapAddPing = MinimapFrameAddPing;
   SetMinimap(true);
 
   // ---- The world map and the taxi map
@@ -47,13 +46,9 @@ void MapFramesInstall() {
                                                    TaxiMapFrameUnregisterScriptFunctions};
     GameUIScriptSetModule(GAMEUISCRIPT_WORLD_MAP, &worldMapScript);
     GameUIScriptSetModule(GAMEUISCRIPT_TAXI_MAP, &taxiMapScript);
-    PLAYERPANELHOOKS player = PlayerPanelHooks();
-    player.taxiMapOpen = TaxiMapOpen;
-    player.taxiMapClose = TaxiMapClose;
-    PlayerSetPanelHooks(&player);
-    GAMEUIWORLDHOOKS world = GameUIWorld();
-    world.worldMapFollowZone = WorldMapSetToCurrentZone;
-    GameUIWorldSetHooks(&world);
+    joins.player->taxiMapOpen = TaxiMapOpen;
+    joins.player->taxiMapClose = TaxiMapClose;
+    joins.world->worldMapFollowZone = WorldMapSetToCurrentZone;
   }
 }
 

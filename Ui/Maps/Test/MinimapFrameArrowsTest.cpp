@@ -22,6 +22,7 @@
 #include "MinimapParty.h"
 #include "ObjectClasses.h"
 #include "ObjectMgrClient.h"
+#include "PanelsTestInstall.h"
 #include "SimpleInputEvents.h"
 #include "XMLTree.h"
 
@@ -56,7 +57,7 @@ protected:
     MeleeWorld::SetUp();
     AddActivePlayer();
     m_top = new CSimpleTop;
-    MapFramesInstall();
+    PanelsTestInstall(MapFramesInstall);
     m_frame = new CGMinimapFrame(nullptr);
     m_frame->SetWidth(0.108f);
     m_frame->SetHeight(0.108f);

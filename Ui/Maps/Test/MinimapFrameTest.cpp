@@ -25,6 +25,7 @@
 #include "ObjectClasses.h"
 #include "ObjectFields.h"
 #include "ObjectMgrClient.h"
+#include "PanelsTestInstall.h"
 #include "PlayerDispatch.h"
 #include "UpdateBuilder.h"
 
@@ -40,7 +41,7 @@ protected:
     MeleeWorld::SetUp();
     AddActivePlayer();
     m_top = new CSimpleTop;
-    MapFramesInstall();
+    PanelsTestInstall(MapFramesInstall);
     GameUIScriptModule(GAMEUISCRIPT_MINIMAP_METHODS).registerFunctions();
     m_frame = new CGMinimapFrame(nullptr);
     m_frame->RegisterScriptObject("Minimap");

@@ -15,6 +15,7 @@
 #include "MapFramesInstall.h"
 #include "ObjectClasses.h"
 #include "ObjectMgrClient.h"
+#include "PanelsTestInstall.h"
 #include "TaxiMapFrame.h"
 #include "TestClientDB.h"
 #include "TestTextureFiles.h"
@@ -162,7 +163,7 @@ void MapsTest::SetUp() {
   GAMEUIHUBFUNCS hub = GameUIHubFuncs();
   hub.zoneAreaId = [] { return int32_t(AREA_VALE); };
   GameUISetHubFuncs(&hub);
-  MapFramesInstall();
+  PanelsTestInstall(MapFramesInstall);
   TaxiMapFrameSetRoute(&kFakeRoute);
   s_setupCalls = 0;
   s_setupResult = 1;

@@ -7,6 +7,7 @@
 #include "GameUIModules.h"
 #include "GameUIScriptModules.h"
 #include "ItemClientHooks.h"
+#include "PanelJoins.h"
 #include "PaperDollInfoFrame.h"
 #include "ReputationInfo.h"
 #include "UnitClientHooks.h"
@@ -38,17 +39,11 @@ void SetCharacterSlots(bool installed) {
   GameUISetModule(GAMEUIMODULE_REPUTATION, installed ? &reputationHooks : nullptr);
 }
 
-void SetCharacterEntries(bool installed) {
-  GAMEUICHARACTERHOOKS ui = GameUICharacter();
-  ui.registerFrameTypes = installed ? RegisterFrameTypes : nullptr;
-  GameUICharacterSetHooks(&ui);
-  ITEMCLIENTHOOKS items = ItemClientHooks();
-  items.paperDollUpdateItem = installed ? PaperDollUpdateItem : nullptr;
-  ItemClientSetHooks(&items);
-  UNITCLIENTHOOKS units = UnitClientHooks();
-  units.reputationIsAtWar = installed ? ReputationIsAtWar : nullptr;
-  units.reputationGetStanding = installed ? ReputationGetStanding : nullptr;
-  UnitClientSetHooks(&units);
+void SetCharacterEntries(const PANELJOINS& joins) {
+  joins.character->registerFrameTypes = RegisterFrameTypes;
+  joins.items->paperDollUpdateItem = PaperDollUpdateItem;
+  joins.units->reputationIsAtWar = ReputationIsAtWar;
+  joins.units->reputationGetStanding = ReputationGetStanding;
 }
 
 // ---- The bags, bank, merchant and trade
@@ -60,27 +55,28 @@ void SetContainerFrame(bool installed) {
   const GAMEUIMODULEHOOKS hooks = {nullptr, nullptr, ContainerFrameEnterWorld, ContainerFrameLeaveWorld,
                                    nullptr, nullptr};
   GameUISetModule(GAMEUIMODULE_CONTAINERS, installed ? &hooks : nullptr);
-  ITEMCLIENTHOOKS items = ItemClientHooks();
-  items.containerFrameUpdateItem = installed ? ContainerFrameItemChanged : nullptr;
-  items.containerFrameUpdateBag = installed ? ContainerFrameSignalBagUpdate : nullptr;
-  items.containerFrameUpdateCooldowns = installed ? ContainerFrameUpdateCooldowns : nullptr;
-  ItemClientSetHooks(&items);
+}
+
+void SetContainerEntries(ITEMCLIENTHOOKS* items) {
+  items->containerFrameUpdateItem = ContainerFrameItemChanged;
+  items->containerFrameUpdateBag = ContainerFrameSignalBagUpdate;
+  items->containerFrameUpdateCooldowns = ContainerFrameUpdateCooldowns;
 }
 
 }  // namespace
 
-void CharacterPanelsInstall() {
+void CharacterPanelsInstall(const PANELJOINS& joins) {
   // ---- The character window and reputation
-  SetCharacterEntries(true);
+  SetCharacterEntries(joins);
   SetCharacterSlots(true);
   // ---- The bags, bank, merchant and trade
+  SetContainerEntries(joins.items);
   SetContainerFrame(true);
 }
 
 void CharacterPanelsRemove() {
   // ---- The character window and reputation
   SetCharacterSlots(false);
-  SetCharacterEntries(false);
   // ---- The bags, bank, merchant and trade
   SetContainerFrame(false);
 }

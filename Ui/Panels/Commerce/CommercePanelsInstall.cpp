@@ -10,6 +10,7 @@
 #include "ItemTextFrame.h"
 #include "MailInfo.h"
 #include "MerchantFrame.h"
+#include "PanelJoins.h"
 #include "PlayerPanelHooks.h"
 #include "TradeFrame.h"
 
@@ -35,24 +36,21 @@ void SetTradeWindows(bool installed) {
   GameUISetModule(GAMEUIMODULE_MERCHANT, installed ? &merchant : nullptr);
   GameUISetModule(GAMEUIMODULE_TRADE, installed ? &trade : nullptr);
   GameUISetModule(GAMEUIMODULE_BANK, installed ? &bank : nullptr);
+}
 
-  PLAYERPANELHOOKS player = PlayerPanelHooks();
-  player.merchantShow = installed ? MerchantShow : nullptr;
-  player.merchantUpdateItemCount = installed ? MerchantUpdateItemCount : nullptr;
-  player.merchantUpdateAvailable = installed ? MerchantUpdateItemCount : nullptr;
-  player.bankFrameSetNpc = installed ? BankFrameSetNpc : nullptr;
-  player.tradeFrameOnStatus = installed ? TradeFrameOnStatus : nullptr;
-  player.tradeFrameOnTargetItems = installed ? TradeFrameOnTargetItems : nullptr;
-  PlayerSetPanelHooks(&player);
+void SetTradeWindowEntries(const PANELJOINS& joins) {
+  PLAYERPANELHOOKS* player = joins.player;
+  player->merchantShow = MerchantShow;
+  player->merchantUpdateItemCount = MerchantUpdateItemCount;
+  player->merchantUpdateAvailable = MerchantUpdateItemCount;
+  player->bankFrameSetNpc = BankFrameSetNpc;
+  player->tradeFrameOnStatus = TradeFrameOnStatus;
+  player->tradeFrameOnTargetItems = TradeFrameOnTargetItems;
   // Bags reach the bank's slots only while its window is open.
-  ITEMCLIENTHOOKS items = ItemClientHooks();
-  items.bankerGUID = installed ? BankFrameGetNpc : nullptr;
-  items.tradeFrameClearItem = installed ? TradeFrameItemRemoved : nullptr;
-  items.tradeFrameRefreshItem = installed ? TradeFrameItemChanged : nullptr;
-  ItemClientSetHooks(&items);
-  GAMEUIWORLDHOOKS world = GameUIWorld();
-  world.tradeAddCursorItem = installed ? TradeFrameAddCursorItem : nullptr;
-  GameUIWorldSetHooks(&world);
+  joins.items->bankerGUID = BankFrameGetNpc;
+  joins.items->tradeFrameClearItem = TradeFrameItemRemoved;
+  joins.items->tradeFrameRefreshItem = TradeFrameItemChanged;
+  joins.world->tradeAddCursorItem = TradeFrameAddCursorItem;
 }
 
 // ---- The auction house and the item text
@@ -72,30 +70,28 @@ void SetAuctionAndItemText(bool installed) {
   GameUISetModule(GAMEUIMODULE_ITEM_TEXT, installed ? &itemText : nullptr);
   GameUIScriptSetModule(GAMEUISCRIPT_AUCTION_HOUSE, installed ? &auctionScript : nullptr);
   GameUIScriptSetModule(GAMEUISCRIPT_ITEM_TEXT, installed ? &itemTextScript : nullptr);
+}
 
-  PLAYERPANELHOOKS player = PlayerPanelHooks();
-  player.itemTextShowPage = installed ? ItemTextShowPage : nullptr;
-  player.itemTextGetObject = installed ? ItemTextFrameGetObject : nullptr;
-  PlayerSetPanelHooks(&player);
-  ITEMCLIENTHOOKS items = ItemClientHooks();
-  items.itemTextGetObject = installed ? ItemTextFrameGetObject : nullptr;
-  items.itemTextSetObject = nullptr;
-  if (installed) items.itemTextSetObject = [](uint64_t guid) { ItemTextSetObject(guid, false); };
-  ItemClientSetHooks(&items);
-  GAMEOBJECTCLIENTHOOKS objects = GameObjectClientHooks();
-  objects.itemTextGetObject = installed ? ItemTextFrameGetObject : nullptr;
-  objects.itemTextSetObject = installed ? ItemTextSetObject : nullptr;
-  GameObjectClientSetHooks(&objects);
+void SetAuctionAndItemTextEntries(const PANELJOINS& joins) {
+  joins.player->itemTextShowPage = ItemTextShowPage;
+  joins.player->itemTextGetObject = ItemTextFrameGetObject;
+  joins.items->itemTextGetObject = ItemTextFrameGetObject;
+  joins.items->itemTextSetObject = [](uint64_t guid) { ItemTextSetObject(guid, false); };
+  joins.gameObjects->itemTextGetObject = ItemTextFrameGetObject;
+  joins.gameObjects->itemTextSetObject = ItemTextSetObject;
 }
 
 }  // namespace
 
-void CommercePanelsInstall() {
+void CommercePanelsInstall(const PANELJOINS& joins) {
   // ---- The bags, bank, merchant and trade
+  SetTradeWindowEntries(joins);
   SetTradeWindows(true);
   // ---- The mail
+  MailInfoJoins(joins.gameObjects);
   MailInfoInstall(true);
   // ---- The auction house and the item text
+  SetAuctionAndItemTextEntries(joins);
   SetAuctionAndItemText(true);
 }
 

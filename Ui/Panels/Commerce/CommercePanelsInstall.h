@@ -1,7 +1,11 @@
-// Installs the bank, the merchant, the mail, the auction house, the item-text reader and trade: their life-cycle hooks'
-// and script functions' slots in the game UI and the entries of the lower layers' tables to the windows they own.
-// Called once at start-up after PanelsInstall; CommercePanelsRemove empties the slots. Main thread only.
+// Installs the bank, the merchant, the mail, the auction house, the item-text reader and
+// trade: their life-cycle hooks' and script functions'
+// slots in the game UI; their entries in the lower layers' tables are written into
+// the tables the program builds (PanelJoins.h). Called once at start-up after
+// PanelsInstall; CommercePanelsRemove empties the slots. Main thread only.
 #pragma once
 
-void CommercePanelsInstall();
+struct PANELJOINS;
+
+void CommercePanelsInstall(const PANELJOINS& joins);
 void CommercePanelsRemove();

@@ -285,10 +285,9 @@ void MailInfoInstall(bool installed) {
   static const GAMEUISCRIPTMODULEFUNCS script = {MailInfoRegisterScriptFunctions, MailInfoUnregisterScriptFunctions};
   GameUISetModule(GAMEUIMODULE_MAIL, installed ? &hooks : nullptr);
   GameUIScriptSetModule(GAMEUISCRIPT_MAIL, installed ? &script : nullptr);
-  GAMEOBJECTCLIENTHOOKS objects = GameObjectClientHooks();
-  objects.mailOpenMailbox = installed ? MailShowMailbox : nullptr;
-  GameObjectClientSetHooks(&objects);
 }
+
+void MailInfoJoins(GAMEOBJECTCLIENTHOOKS* objects) { objects->mailOpenMailbox = MailShowMailbox; }
 
 void MailInfoInitialize() {
   MailBuildStationeryList();

@@ -6,6 +6,7 @@
 #include "GameUIScriptModules.h"
 #include "GuildInfo.h"
 #include "GuildRegistrar.h"
+#include "PanelJoins.h"
 #include "PetitionInfo.h"
 #include "PlayerPanelHooks.h"
 #include "TabardCreationFrame.h"
@@ -48,41 +49,37 @@ void SetGuildWindows(bool installed) {
   GameUIScriptSetModule(GAMEUISCRIPT_GUILD_REGISTRAR, installed ? &registrarScript : nullptr);
   GameUIScriptSetModule(GAMEUISCRIPT_PETITIONS, installed ? &petitionScript : nullptr);
   GameUIScriptSetModule(GAMEUISCRIPT_TABARD_CREATION, installed ? &tabardScript : nullptr);
+}
 
-  PLAYERPANELHOOKS player = PlayerPanelHooks();
-  player.guildRegistrarShow = installed ? GuildRegistrarShow : nullptr;
-  player.petitionSetCurrent = installed ? PetitionSetup : nullptr;
-  player.petitionSetSignatures = installed ? PetitionSetSigners : nullptr;
-  player.petitionAddSignature = installed ? PetitionAddSigner : nullptr;
-  player.tabardCreationFrameOpen = installed ? TabardCreationFrameOpen : nullptr;
-  player.tabardCreationFrameGetVendor = installed ? TabardCreationFrameGetVendor : nullptr;
-  PlayerSetPanelHooks(&player);
+void SetGuildWindowEntries(PLAYERPANELHOOKS* player) {
+  player->guildRegistrarShow = GuildRegistrarShow;
+  player->petitionSetCurrent = PetitionSetup;
+  player->petitionSetSignatures = PetitionSetSigners;
+  player->petitionAddSignature = PetitionAddSigner;
+  player->tabardCreationFrameOpen = TabardCreationFrameOpen;
+  player->tabardCreationFrameGetVendor = TabardCreationFrameGetVendor;
 }
 
 }  // namespace
 
-void GuildPanelsInstall() {
+void GuildPanelsInstall(const PANELJOINS& joins) {
   // ---- The character window and reputation
   {
-    GAMEUICHARACTERHOOKS ui = GameUICharacter();
-    ui.registerTabardFrameTypes = [] { FrameXMLRegisterFactory("TabardModel", CGTabardModelFrame::Create); };
-    GameUICharacterSetHooks(&ui);
+    joins.character->registerTabardFrameTypes = [] {
+      FrameXMLRegisterFactory("TabardModel", CGTabardModelFrame::Create);
+    };
     const GAMEUISCRIPTMODULEFUNCS methods = {CGTabardModelFrame::RegisterScriptMethods,
                                              CGTabardModelFrame::UnregisterScriptMethods};
     GameUIScriptSetModule(GAMEUISCRIPT_TABARD_MODEL_METHODS, &methods);
   }
   // ---- The guild, petitions, duels and battlefields
+  SetGuildWindowEntries(joins.player);
   SetGuildWindows(true);
 }
 
 void GuildPanelsRemove() {
   // ---- The character window and reputation
-  {
-    GameUIScriptSetModule(GAMEUISCRIPT_TABARD_MODEL_METHODS, nullptr);
-    GAMEUICHARACTERHOOKS ui = GameUICharacter();
-    ui.registerTabardFrameTypes = nullptr;
-    GameUICharacterSetHooks(&ui);
-  }
+  { GameUIScriptSetModule(GAMEUISCRIPT_TABARD_MODEL_METHODS, nullptr); }
   // ---- The guild, petitions, duels and battlefields
   SetGuildWindows(false);
 }

@@ -7,6 +7,7 @@
 #include "GameUIServices.h"
 #include "LootButton.h"
 #include "LootFrame.h"
+#include "PanelJoins.h"
 #include "PlayerPanelHooks.h"
 
 namespace {
@@ -27,18 +28,14 @@ void RegisterFrameTypes() { FrameXMLRegisterFactory("LootButton", CLootButton::C
 
 }  // namespace
 
-void LootPanelInstall() {
+void LootPanelInstall(const PANELJOINS& joins) {
   // ---- The loot window
-  PLAYERPANELHOOKS player = PlayerPanelHooks();
-  player.lootFrameMoneyCleared = LootFrameMoneyCleared;
-  PlayerSetPanelHooks(&player);
-  GAMEUIWORLDHOOKS world = GameUIWorld();
-  world.lootGuid = LootFrameGetGuid;
-  world.lootClose = CloseLootWindow;
-  world.lootOpen = LootFrameSetLoot;
-  world.lootClearSlot = LootFrameClearSlot;
-  world.lootIsEmpty = LootFrameIsEmpty;
-  GameUIWorldSetHooks(&world);
+  joins.player->lootFrameMoneyCleared = LootFrameMoneyCleared;
+  joins.world->lootGuid = LootFrameGetGuid;
+  joins.world->lootClose = CloseLootWindow;
+  joins.world->lootOpen = LootFrameSetLoot;
+  joins.world->lootClearSlot = LootFrameClearSlot;
+  joins.world->lootIsEmpty = LootFrameIsEmpty;
   const GAMEUILOOTHOOKS ui = {RegisterFrameTypes};
   GameUILootSetHooks(&ui);
   SetLootSlots(true);

@@ -4,6 +4,7 @@
 #include "GameUIScriptModules.h"
 #include "MinimapParty.h"
 #include "ObjectClientServices.h"
+#include "PanelJoins.h"
 #include "PartyFrame.h"
 #include "PlayerPanelHooks.h"
 #include "UnitClientHooks.h"
@@ -19,24 +20,18 @@ void SetPartyFrame(bool installed) {
   const GAMEUISCRIPTMODULEFUNCS script = {PartyFrameRegisterScriptFunctions, PartyFrameUnregisterScriptFunctions};
   GameUISetModule(GAMEUIMODULE_PARTY, installed ? &hooks : nullptr);
   GameUIScriptSetModule(GAMEUISCRIPT_PARTY, installed ? &script : nullptr);
-  PLAYERPANELHOOKS player = PlayerPanelHooks();
-  player.partyCountMembers = installed ? PartyCountMembers : nullptr;
-  player.partyGetMemberData = installed ? PartyFrameGetMemberData : nullptr;
-  PlayerSetPanelHooks(&player);
-  UNITCLIENTHOOKS units = UnitClientHooks();
-  units.partyIsMemberOrSelf = installed ? PartyIsMemberOrSelf : nullptr;
-  UnitClientSetHooks(&units);
-  OBJECTCLIENTHOOKS objects = ObjectClientHooks();
-  objects.partyActivePlayerChanged = installed ? PartyRemoveMember : nullptr;
-  ObjectClientSetHooks(&objects);
   static const PARTYMEMBERTABLE kTable = {PartyFrameMemberGuid, PartyFrameMemberState};
   MinimapSetPartyMemberTable(installed ? &kTable : nullptr);
 }
 
 }  // namespace
 
-void PartyPanelInstall() {
+void PartyPanelInstall(const PANELJOINS& joins) {
   // ---- The party frame
+  joins.player->partyCountMembers = PartyCountMembers;
+  joins.player->partyGetMemberData = PartyFrameGetMemberData;
+  joins.units->partyIsMemberOrSelf = PartyIsMemberOrSelf;
+  joins.objects->partyActivePlayerChanged = PartyRemoveMember;
   SetPartyFrame(true);
 }
 

@@ -3,6 +3,7 @@
 #include "GameUIModules.h"
 #include "GameUIScriptModules.h"
 #include "GameUIServices.h"
+#include "PanelJoins.h"
 #include "PetInfo.h"
 #include "PlayerPanelHooks.h"
 #include "StableInfo.h"
@@ -31,20 +32,20 @@ void SetPetAndStable(bool installed) {
   GameUISetModule(GAMEUIMODULE_PET_STABLE, installed ? &stable : nullptr);
   GameUIScriptSetModule(GAMEUISCRIPT_PET, installed ? &petScript : nullptr);
   GameUIScriptSetModule(GAMEUISCRIPT_PET_STABLE, installed ? &stableScript : nullptr);
-  PLAYERPANELHOOKS player = PlayerPanelHooks();
-  player.petBarClear = installed ? PetClearActions : nullptr;
-  player.petBarSetAction = installed ? SetServerAction : nullptr;
-  player.petBarSetPet = installed ? SetServerPet : nullptr;
-  PlayerSetPanelHooks(&player);
-  GAMEUIWORLDHOOKS world = GameUIWorld();
-  world.stableSlotFamily = installed ? StableSlotFamily : nullptr;
-  GameUIWorldSetHooks(&world);
+}
+
+void SetPetAndStableEntries(const PANELJOINS& joins) {
+  joins.player->petBarClear = PetClearActions;
+  joins.player->petBarSetAction = SetServerAction;
+  joins.player->petBarSetPet = SetServerPet;
+  joins.world->stableSlotFamily = StableSlotFamily;
 }
 
 }  // namespace
 
-void PetPanelsInstall() {
+void PetPanelsInstall(const PANELJOINS& joins) {
   // ---- Skills, talents, the pet and the stable
+  SetPetAndStableEntries(joins);
   SetPetAndStable(true);
 }
 

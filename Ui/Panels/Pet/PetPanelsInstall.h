@@ -1,7 +1,10 @@
-// Installs the pet's action bar and status and the stable: their life-cycle hooks' and script functions' slots in the
-// game UI and the entries of the lower layers' tables to the windows they own. Called once at start-up after
+// Installs the pet's action bar and status and the stable: their life-cycle hooks' and script functions'
+// slots in the game UI; their entries in the lower layers' tables are written into
+// the tables the program builds (PanelJoins.h). Called once at start-up after
 // PanelsInstall; PetPanelsRemove empties the slots. Main thread only.
 #pragma once
 
-void PetPanelsInstall();
+struct PANELJOINS;
+
+void PetPanelsInstall(const PANELJOINS& joins);
 void PetPanelsRemove();

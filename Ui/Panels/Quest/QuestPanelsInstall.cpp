@@ -5,6 +5,7 @@
 #include "GameUIServices.h"
 #include "GossipInfo.h"
 #include "ItemClientHooks.h"
+#include "PanelJoins.h"
 #include "PlayerPanelHooks.h"
 #include "QuestFrame.h"
 #include "QuestLog.h"
@@ -28,37 +29,25 @@ void SetGossipAndQuestSlots(bool installed) {
   GameUIScriptSetModule(GAMEUISCRIPT_QUESTS, installed ? &questScript : nullptr);
 }
 
-void SetQuestFrameEntries(PLAYERPANELHOOKS* player, bool installed) {
-  player->questFrameBegin = installed ? QuestFrameSetState : nullptr;
-  player->questFrameSetObjectiveText = installed ? QuestFrameSetObjectiveText : nullptr;
-  player->questFrameAddAvailableQuest = installed ? QuestFrameAddAvailableQuest : nullptr;
-  player->questFrameAddActiveQuest = installed ? QuestFrameAddActiveQuest : nullptr;
-  player->questFrameShowGreeting = installed ? QuestFrameShowGreeting : nullptr;
-  player->questFrameSetRewards = installed ? QuestFrameSetRewards : nullptr;
-  player->questFrameSetRequiredItems = installed ? QuestFrameSetRequiredItems : nullptr;
-  player->questFrameClose = installed ? QuestFrameClose : nullptr;
-  player->questFrameConfirmAccept = installed ? QuestFrameConfirmAccept : nullptr;
-  player->questFrameGetGiver = installed ? QuestFrameGetGiver : nullptr;
-  player->questFrameTakeChosenReward = installed ? QuestFrameTakeChosenReward : nullptr;
+void SetQuestFrameEntries(PLAYERPANELHOOKS* player) {
+  player->questFrameBegin = QuestFrameSetState;
+  player->questFrameSetObjectiveText = QuestFrameSetObjectiveText;
+  player->questFrameAddAvailableQuest = QuestFrameAddAvailableQuest;
+  player->questFrameAddActiveQuest = QuestFrameAddActiveQuest;
+  player->questFrameShowGreeting = QuestFrameShowGreeting;
+  player->questFrameSetRewards = QuestFrameSetRewards;
+  player->questFrameSetRequiredItems = QuestFrameSetRequiredItems;
+  player->questFrameClose = QuestFrameClose;
+  player->questFrameConfirmAccept = QuestFrameConfirmAccept;
+  player->questFrameGetGiver = QuestFrameGetGiver;
+  player->questFrameTakeChosenReward = QuestFrameTakeChosenReward;
 }
 
-void SetChatTextEntries(GAMEUIWORLDHOOKS* world, bool installed) {
-  world->chatExpandTokens = installed ? ParseChatTargetTokens : nullptr;
-  world->slurDrunkText = nullptr;
-  if (installed)
-    world->slurDrunkText = [](const char* text, char* out, uint32_t size, float strength) {
-      SlurDrunkText(text, out, size, strength);
-    };
-}
-
-void SetQuestTextAndDialogue(bool installed) {
-  PLAYERPANELHOOKS player = PlayerPanelHooks();
-  SetQuestFrameEntries(&player, installed);
-  PlayerSetPanelHooks(&player);
-  GAMEUIWORLDHOOKS world = GameUIWorld();
-  SetChatTextEntries(&world, installed);
-  GameUIWorldSetHooks(&world);
-  SetGossipAndQuestSlots(installed);
+void SetChatTextEntries(GAMEUIWORLDHOOKS* world) {
+  world->chatExpandTokens = ParseChatTargetTokens;
+  world->slurDrunkText = [](const char* text, char* out, uint32_t size, float strength) {
+    SlurDrunkText(text, out, size, strength);
+  };
 }
 
 // ---- The quest log
@@ -70,28 +59,30 @@ void SetQuestLog(bool installed) {
   const GAMEUISCRIPTMODULEFUNCS script = {QuestLogRegisterScriptFunctions, QuestLogUnregisterScriptFunctions};
   GameUISetModule(GAMEUIMODULE_QUEST_LOG, installed ? &hooks : nullptr);
   GameUIScriptSetModule(GAMEUISCRIPT_QUEST_LOG, installed ? &script : nullptr);
-  PLAYERPANELHOOKS player = PlayerPanelHooks();
-  player.questLogIsQuestTimedOut = installed ? QuestLogIsQuestFailed : nullptr;
-  player.questLogClearQuestPOI = installed ? QuestLogClearQuestPOI : nullptr;
-  PlayerSetPanelHooks(&player);
-  ITEMCLIENTHOOKS items = ItemClientHooks();
-  items.questLogUpdateItemCount = installed ? QuestLogOnItemCountChanged : nullptr;
-  ItemClientSetHooks(&items);
+}
+
+void SetQuestLogEntries(const PANELJOINS& joins) {
+  joins.player->questLogIsQuestTimedOut = QuestLogIsQuestFailed;
+  joins.player->questLogClearQuestPOI = QuestLogClearQuestPOI;
+  joins.items->questLogUpdateItemCount = QuestLogOnItemCountChanged;
 }
 
 }  // namespace
 
-void QuestPanelsInstall() {
+void QuestPanelsInstall(const PANELJOINS& joins) {
   // ---- Quest text, the gossip and the quest dialogue
-  SetQuestTextAndDialogue(true);
+  SetQuestFrameEntries(joins.player);
+  SetChatTextEntries(joins.world);
+  SetGossipAndQuestSlots(true);
 
   // ---- The quest log
+  SetQuestLogEntries(joins);
   SetQuestLog(true);
 }
 
 void QuestPanelsRemove() {
   // ---- Quest text, the gossip and the quest dialogue
-  SetQuestTextAndDialogue(false);
+  SetGossipAndQuestSlots(false);
 
   // ---- The quest log
   SetQuestLog(false);

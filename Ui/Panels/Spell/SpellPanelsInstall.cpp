@@ -6,6 +6,7 @@
 #include "GameUIScriptModules.h"
 #include "GameUISpellPanelHooks.h"
 #include "ItemClientHooks.h"
+#include "PanelJoins.h"
 #include "PlayerPanelHooks.h"
 #include "SpellBookCast.h"
 #include "SpellBookFrame.h"
@@ -30,23 +31,21 @@ void SetSpellBookAndActionBar(bool installed) {
   GameUIScriptSetModule(GAMEUISCRIPT_ACTION_BAR, installed ? &barScripts : nullptr);
   const GAMEUISPELLPANELHOOKS below = {SpellBookUpdateCurrentSpell, ActionBarMacroChanged, ActionBarMacroDeleted};
   GameUISpellPanelSetHooks(installed ? &below : nullptr);
+}
 
-  PLAYERPANELHOOKS player = PlayerPanelHooks();
-  player.spellBookReset = installed ? SpellBookReset : nullptr;
-  player.spellBookAddSpell = installed ? SpellBookAddSpell : nullptr;
-  player.spellBookRemoveSpell = installed ? SpellBookRemoveSpell : nullptr;
-  player.spellBookReplaceSpell = installed ? SpellBookReplaceSpell : nullptr;
-  player.spellBookClearPetSpells = installed ? SpellBookClearPetSpells : nullptr;
-  player.spellBookAddPetSpell = installed ? SpellBookAddPetSpell : nullptr;
-  player.spellBookFireSpellsChanged = installed ? SpellBookFireSpellsChanged : nullptr;
-  player.actionBarSetButton = installed ? SetButtonFromServer : nullptr;
-  player.actionBarReplaceSpell = installed ? ActionBarReplaceSpell : nullptr;
-  player.actionBarRemoveSpell = installed ? ActionBarRemoveSpell : nullptr;
-  PlayerSetPanelHooks(&player);
-
-  ITEMCLIENTHOOKS items = ItemClientHooks();
-  items.actionBarUpdateItemCount = installed ? ActionBarUpdateItemCount : nullptr;
-  ItemClientSetHooks(&items);
+void SetSpellBookAndActionBarEntries(const PANELJOINS& joins) {
+  PLAYERPANELHOOKS* player = joins.player;
+  player->spellBookReset = SpellBookReset;
+  player->spellBookAddSpell = SpellBookAddSpell;
+  player->spellBookRemoveSpell = SpellBookRemoveSpell;
+  player->spellBookReplaceSpell = SpellBookReplaceSpell;
+  player->spellBookClearPetSpells = SpellBookClearPetSpells;
+  player->spellBookAddPetSpell = SpellBookAddPetSpell;
+  player->spellBookFireSpellsChanged = SpellBookFireSpellsChanged;
+  player->actionBarSetButton = SetButtonFromServer;
+  player->actionBarReplaceSpell = ActionBarReplaceSpell;
+  player->actionBarRemoveSpell = ActionBarRemoveSpell;
+  joins.items->actionBarUpdateItemCount = ActionBarUpdateItemCount;
 }
 
 // ---- The buffs
@@ -60,14 +59,13 @@ void SetBuffSlots(bool installed) {
 
 }  // namespace
 
-void SpellPanelsInstall() {
+void SpellPanelsInstall(const PANELJOINS& joins) {
   // ---- The spell book and the action bar
+  SetSpellBookAndActionBarEntries(joins);
   SetSpellBookAndActionBar(true);
 
   // ---- The buffs
-  PLAYERPANELHOOKS player = PlayerPanelHooks();
-  player.buffFrameSetEndTime = BuffFrameSetEndTime;
-  PlayerSetPanelHooks(&player);
+  joins.player->buffFrameSetEndTime = BuffFrameSetEndTime;
   SetBuffSlots(true);
 }
 

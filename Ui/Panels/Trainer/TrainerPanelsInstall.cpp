@@ -6,6 +6,7 @@
 #include "GameUIModules.h"
 #include "GameUIScriptModules.h"
 #include "ItemClientHooks.h"
+#include "PanelJoins.h"
 #include "PlayerPanelHooks.h"
 #include "SkillInfo.h"
 #include "TalentInfo.h"
@@ -31,16 +32,15 @@ void SetTradeSkillSlots(bool installed) {
   GameUIScriptSetModule(GAMEUISCRIPT_TRADE_SKILLS, installed ? &tradeSkillScript : nullptr);
   GameUIScriptSetModule(GAMEUISCRIPT_CRAFT, installed ? &craftScript : nullptr);
 
-  PLAYERPANELHOOKS player = PlayerPanelHooks();
-  player.tradeSkillUpdateList = installed ? PlayerRebuildTradeSkills : nullptr;
-  player.craftUpdateList = installed ? CraftUpdateList : nullptr;
-  PlayerSetPanelHooks(&player);
-  ITEMCLIENTHOOKS items = ItemClientHooks();
-  items.tradeSkillUpdateList = installed ? ItemRebuildTradeSkills : nullptr;
-  items.craftUpdateList = installed ? CraftUpdateList : nullptr;
-  ItemClientSetHooks(&items);
   const GAMEUICRAFTHOOKS casts = {TradeSkillSetSkillLine, CraftSetType};
   GameUICraftSetHooks(installed ? &casts : nullptr);
+}
+
+void SetTradeSkillEntries(const PANELJOINS& joins) {
+  joins.player->tradeSkillUpdateList = PlayerRebuildTradeSkills;
+  joins.player->craftUpdateList = CraftUpdateList;
+  joins.items->tradeSkillUpdateList = ItemRebuildTradeSkills;
+  joins.items->craftUpdateList = CraftUpdateList;
 }
 
 // ---- Skills, talents, the pet and the stable
@@ -56,15 +56,16 @@ void SetSkillsAndTalents(bool installed) {
   GameUISetModule(GAMEUIMODULE_TALENTS, installed ? &talents : nullptr);
   GameUIScriptSetModule(GAMEUISCRIPT_SKILLS, installed ? &skillScript : nullptr);
   GameUIScriptSetModule(GAMEUISCRIPT_TALENTS, installed ? &talentScript : nullptr);
-  PLAYERPANELHOOKS player = PlayerPanelHooks();
-  player.skillInfoUpdateList = installed ? SkillInfoUpdateList : nullptr;
-  player.talentInfoRefresh = installed ? TalentInfoUpdatePoints : nullptr;
-  PlayerSetPanelHooks(&player);
+}
+
+void SetSkillsAndTalentsEntries(PLAYERPANELHOOKS* player) {
+  player->skillInfoUpdateList = SkillInfoUpdateList;
+  player->talentInfoRefresh = TalentInfoUpdatePoints;
 }
 
 }  // namespace
 
-void TrainerPanelsInstall() {
+void TrainerPanelsInstall(const PANELJOINS& joins) {
   // ---- The class trainer
   {
     static const GAMEUIMODULEHOOKS hooks = {nullptr,
@@ -77,15 +78,15 @@ void TrainerPanelsInstall() {
                                                    ClassTrainerFrameUnregisterScriptFunctions};
     GameUISetModule(GAMEUIMODULE_CLASS_TRAINER, &hooks);
     GameUIScriptSetModule(GAMEUISCRIPT_CLASS_TRAINER, &script);
-    PLAYERPANELHOOKS player = PlayerPanelHooks();
-    player.classTrainerSetNpc = ClassTrainerSetNpc;
-    player.classTrainerSetServices = ClassTrainerSetServiceList;
-    player.classTrainerUpdateList = ClassTrainerUpdateList;
-    PlayerSetPanelHooks(&player);
+    joins.player->classTrainerSetNpc = ClassTrainerSetNpc;
+    joins.player->classTrainerSetServices = ClassTrainerSetServiceList;
+    joins.player->classTrainerUpdateList = ClassTrainerUpdateList;
   }
   // ---- Trade skills and crafts
+  SetTradeSkillEntries(joins);
   SetTradeSkillSlots(true);
   // ---- Skills, talents, the pet and the stable
+  SetSkillsAndTalentsEntries(joins.player);
   SetSkillsAndTalents(true);
 }
 

@@ -1,7 +1,10 @@
 // Installs the class trainer, trade skills, crafts, skills and talents: their life-cycle hooks' and script functions'
-// slots in the game UI and the entries of the lower layers' tables to the windows they own. Called once at start-up
-// after PanelsInstall; TrainerPanelsRemove empties the slots. Main thread only.
+// slots in the game UI; their entries in the lower layers' tables are written into
+// the tables the program builds (PanelJoins.h). Called once at start-up after
+// PanelsInstall; TrainerPanelsRemove empties the slots. Main thread only.
 #pragma once
 
-void TrainerPanelsInstall();
+struct PANELJOINS;
+
+void TrainerPanelsInstall(const PANELJOINS& joins);
 void TrainerPanelsRemove();

@@ -10,6 +10,7 @@
 #include "GameUIScriptModules.h"
 #include "GameUIServices.h"
 #include "ObjectMgrClient.h"
+#include "PanelsTestInstall.h"
 #include "TestClientDB.h"
 
 std::map<uint32_t, MESSAGE_HANDLER> CharacterTest::s_handlers;
@@ -93,7 +94,7 @@ void CharacterTest::SetUp() {
   world.clearItemLock = [](uint64_t guid) { LockItem(guid, false); };
   GameUIWorldSetHooks(&world);
   GameUISetPlayerHasControl(1);
-  CharacterPanelsInstall();
+  PanelsTestInstall(CharacterPanelsInstall);
   for (GAMEUIMODULE module : {GAMEUIMODULE_PAPER_DOLL, GAMEUIMODULE_REPUTATION})
     if (GameUIModule(module).initialize) GameUIModule(module).initialize();
   for (GAMEUISCRIPTMODULE module : kModules) GameUIScriptModule(module).registerFunctions();

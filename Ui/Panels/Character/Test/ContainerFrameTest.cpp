@@ -15,6 +15,7 @@
 #include "MerchantFrame.h"
 #include "Net/Opcodes.h"
 #include "ObjectTestUtil.h"
+#include "PanelsTestInstall.h"
 #include "PlayerPanelHooks.h"
 
 namespace {
@@ -28,7 +29,7 @@ class ContainerFrameTest : public CommerceTest {
 protected:
   void SetUp() override {
     CommerceTest::SetUp();
-    CharacterPanelsInstall();
+    PanelsTestInstall(CharacterPanelsInstall);
     GameUIScriptModule(GAMEUISCRIPT_CONTAINERS).registerFunctions();
     Run("BACKPACK_TOOLTIP = 'Backpack'");
     AddItem(kBagEntry, "Small Bag");

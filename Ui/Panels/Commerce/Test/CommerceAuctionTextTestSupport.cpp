@@ -11,6 +11,7 @@
 #include "GameErrors.h"
 #include "GameUIServices.h"
 #include "ItemTextFrame.h"
+#include "PanelsTestInstall.h"
 #include "SClock.h"
 #include "SStr.h"
 
@@ -37,7 +38,7 @@ void CommerceAuctionTextTest::SetUp() {
       [](NETMESSAGE id, MESSAGE_HANDLER handler, void*) { s_handlers[uint32_t(id)] = handler; },
       [](NETMESSAGE id) { s_handlers.erase(uint32_t(id)); }};
   GameUINetSetHooks(&net);
-  CommercePanelsInstall();
+  PanelsTestInstall(CommercePanelsInstall);
   AuctionHouseInitialize();
   ItemTextFrameInitialize();
   AuctionHouseRegisterScriptFunctions();

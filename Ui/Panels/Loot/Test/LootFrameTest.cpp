@@ -11,6 +11,7 @@
 #include "LootPanelInstall.h"
 #include "Net/Opcodes.h"
 #include "ObjectClasses.h"
+#include "PanelsTestInstall.h"
 #include "PanelsTestSupport.h"
 
 namespace {
@@ -30,7 +31,7 @@ class LootFrameTest : public PanelsTest {
 protected:
   void SetUp() override {
     PanelsTest::SetUp();
-    LootPanelInstall();
+    PanelsTestInstall(LootPanelInstall);
     for (GAMEUISCRIPTMODULE module : kLootScripts) GameUIScriptModule(module).registerFunctions();
     AddItem(kTusk, "Sample Tusk");
     AddItem(kRing, "Ring", 1);

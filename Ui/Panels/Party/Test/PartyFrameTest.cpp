@@ -13,6 +13,7 @@
 #include "GameUIServices.h"
 #include "MinimapParty.h"
 #include "Net/Opcodes.h"
+#include "PanelsTestInstall.h"
 #include "PanelsTestSupport.h"
 #include "PartyFrame.h"
 #include "PartyPanelInstall.h"
@@ -43,7 +44,7 @@ protected:
     s_uiSent.clear();
     PartyMembersChanged();
     PartySetLootMethod(0, 0);
-    PartyPanelInstall();
+    PanelsTestInstall(PartyPanelInstall);
     PartyFrameInitialize();
     PartyFrameRegisterScriptFunctions();
     Run("ERR_NOT_IN_GROUP = 'not in group' ERR_NOT_LEADER = 'not leader' "

@@ -24,6 +24,7 @@
 #include "ObjectClasses.h"
 #include "ObjectFields.h"
 #include "ObjectMgrClient.h"
+#include "PanelsTestInstall.h"
 #include "PetInfo.h"
 #include "PetPanelsInstall.h"
 #include "PlayerSpells.h"
@@ -136,7 +137,7 @@ protected:
              {6 + 135, 40},
              {6 + 136, 100},
              {6 + 143, 3u << 16 | 7}});
-    PetPanelsInstall();
+    PanelsTestInstall(PetPanelsInstall);
     // The cursor asks the world for the current pet's family.
     GAMEUIWORLDHOOKS world = GameUIWorld();
     world.unitCreatureFamily = [](uint64_t guid) {

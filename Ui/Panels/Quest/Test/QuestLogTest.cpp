@@ -16,6 +16,7 @@
 #include "ObjectClasses.h"
 #include "ObjectFields.h"
 #include "ObjectTestUtil.h"
+#include "PanelsTestInstall.h"
 #include "PanelsTestSupport.h"
 #include "QuestLog.h"
 #include "QuestPanelsInstall.h"
@@ -56,7 +57,7 @@ protected:
     LoadTables();
     s_now = 1000000;
     QuestLogSetClock(Now);
-    QuestPanelsInstall();
+    PanelsTestInstall(QuestPanelsInstall);
     QuestLogInitialize();
     QuestLogRegisterScriptFunctions();
     QuestLogEnterWorld();  // an empty log, whatever the last test left

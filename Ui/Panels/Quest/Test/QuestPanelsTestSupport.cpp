@@ -8,6 +8,7 @@
 #include "FrameScript.h"
 #include "GameUIServices.h"
 #include "GossipInfo.h"
+#include "PanelsTestInstall.h"
 #include "QuestFrame.h"
 #include "QuestPanelsInstall.h"
 
@@ -29,7 +30,7 @@ void QuestPanelsTest::SetUp() {
       [](NETMESSAGE id, MESSAGE_HANDLER handler, void*) { s_handlers[uint32_t(id)] = handler; },
       [](NETMESSAGE id) { s_handlers.erase(uint32_t(id)); }};
   GameUINetSetHooks(&net);
-  QuestPanelsInstall();
+  PanelsTestInstall(QuestPanelsInstall);
   GossipInfoInitialize();
   GossipInfoRegisterScriptFunctions();
   QuestFrameRegisterScriptFunctions();

@@ -18,6 +18,7 @@
 #include "ObjectFields.h"
 #include "ObjectMgrClient.h"
 #include "ObjectTestUtil.h"
+#include "PanelsTestInstall.h"
 #include "PlayerDispatch.h"
 #include "PlayerPanelHooks.h"
 #include "SClock.h"
@@ -65,7 +66,7 @@ protected:
     testupdate::Move move;
     objtest::DispatchUpdate(&m_client, {testupdate::Create(kPlayer, 4, move, {}, 0x1)});
     ASSERT_TRUE(ClntObjMgrObjectPtr(kPlayer, __FILE__, __LINE__));
-    SpellPanelsInstall();
+    PanelsTestInstall(SpellPanelsInstall);
     GameUIScriptModule(GAMEUISCRIPT_BUFFS).registerFunctions();
     GameUIModule(GAMEUIMODULE_BUFFS).initialize();
     GameUIModule(GAMEUIMODULE_BUFFS).enterWorld();
@@ -331,5 +332,5 @@ TEST_F(BuffFrameTest, TheInstallFillsTheSlotsAndThePlayersTable) {
   EXPECT_EQ(PlayerPanelHooks().buffFrameSetEndTime, &BuffFrameSetEndTime);
   SpellPanelsRemove();
   EXPECT_EQ(GameUIModule(GAMEUIMODULE_BUFFS).enterWorld, nullptr);
-  SpellPanelsInstall();
+  PanelsTestInstall(SpellPanelsInstall);
 }

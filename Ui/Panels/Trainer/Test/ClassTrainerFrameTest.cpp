@@ -14,6 +14,7 @@
 #include "GameUIScriptModules.h"
 #include "Net/Opcodes.h"
 #include "NpcInteraction.h"
+#include "PanelsTestInstall.h"
 #include "PanelsTestSupport.h"
 #include "PlayerMerchant.h"
 #include "PlayerPanelHooks.h"
@@ -77,7 +78,7 @@ protected:
     hooks.activePlayerKnowsSpell = [](uint32_t spell) { return s_known.count(spell) != 0; };
     hooks.skillLineAbilityByRace = AbilityOf;
     UnitSpellSetHooks(&hooks);
-    TrainerPanelsInstall();
+    PanelsTestInstall(TrainerPanelsInstall);
     GameUIScriptModule(GAMEUISCRIPT_CLASS_TRAINER).registerFunctions();
     ClassTrainerFrameEnterWorld();
     m_events.Start({"TRAINER_SHOW", "TRAINER_UPDATE", "TRAINER_CLOSED"});

@@ -16,6 +16,7 @@
 #include "Net/Opcodes.h"
 #include "ObjectClasses.h"
 #include "ObjectFields.h"
+#include "PanelsTestInstall.h"
 #include "PlayerWords.h"
 #include "SkillInfo.h"
 #include "SpellTable.h"
@@ -133,7 +134,7 @@ protected:
     s_known.clear();
     SpellTableInitialize();
     m_player = AddActivePlayer({{UNIT_FIELD_BYTES_0, kRace | kClass << 8}, {UNIT_FIELD_LEVEL, 10}});
-    TrainerPanelsInstall();
+    PanelsTestInstall(TrainerPanelsInstall);
     SkillInfoInitialize();
     SkillInfoRegisterScriptFunctions();
     TalentInfoRegisterScriptFunctions();

@@ -14,6 +14,7 @@
 #include "ObjectClasses.h"
 #include "ObjectMgrClient.h"
 #include "ObjectTestUtil.h"
+#include "PanelsTestInstall.h"
 #include "PlayerPanelHooks.h"
 #include "ScriptEvents.h"
 #include "SpellTable.h"
@@ -143,7 +144,7 @@ void TradeSkillTest::SetUp() {
   spells.skillLineAbilityByRace = SpellTableGetSkillLineAbility;
   spells.activePlayerKnowsSpell = [](uint32_t spell) { return spell == TS_TAUGHT; };
   UnitSpellSetHooks(&spells);
-  TrainerPanelsInstall();
+  PanelsTestInstall(TrainerPanelsInstall);
   TradeSkillFrameEnterWorld();
   CraftInfoEnterWorld();
   TradeSkillFrameRegisterScriptFunctions();
