@@ -298,11 +298,46 @@ float CLayoutFrame::GetCenterY() {
 
 #undef LAYOUT_EDGE
 
+namespace {
+
+// An axis's low edge (left or bottom) when no anchor on its low side is defined, from
+// its middle and high sides' values and its size: what the edge getters, which derive
+// the edges from one another, give at the top level.
+float LowEdge(float middle, float high, float size) {
+  const float mid = LayoutIsUndefined(middle) ? Middle(LAYOUT_UNDEFINED, high, size) : middle;
+  const float far = LayoutIsUndefined(high) ? Extend(middle, LAYOUT_UNDEFINED, size) : high;
+  return Extend(mid, far, -size);
+}
+
+// The high edge (right or top) when no anchor on its high side is defined.
+float HighEdge(float low, float middle, float size) {
+  const float mid = LayoutIsUndefined(middle) ? Middle(low, LAYOUT_UNDEFINED, size) : middle;
+  const float near = LayoutIsUndefined(low) ? Extend(middle, LAYOUT_UNDEFINED, -size) : low;
+  return Extend(mid, near, size);
+}
+
+}  // namespace
+
+// The getters' edges, with each anchor side read once: through the getters every edge
+// reads the sides again, several times over. A size is asked for only when an edge
+// needs it, in the getters' order.
 bool CLayoutFrame::UpdateLayout() {
-  float left = GetLeft();
-  float bottom = LayoutIsUndefined(left) ? LAYOUT_UNDEFINED : GetBottom();
-  float right = LayoutIsUndefined(bottom) ? LAYOUT_UNDEFINED : GetRight();
-  float top = LayoutIsUndefined(right) ? LAYOUT_UNDEFINED : GetTop();
+  const float l = Edge(0x01, FRAMEPOINT_TOPLEFT, FRAMEPOINT_LEFT, FRAMEPOINT_BOTTOMLEFT, true);
+  const float cx = Edge(0x10, FRAMEPOINT_TOP, FRAMEPOINT_CENTER, FRAMEPOINT_BOTTOM, true);
+  const float r = Edge(0x04, FRAMEPOINT_TOPRIGHT, FRAMEPOINT_RIGHT, FRAMEPOINT_BOTTOMRIGHT, true);
+  float left = l;
+  if (LayoutIsUndefined(left)) left = LowEdge(cx, r, GetWidth() * m_layoutScale);
+  float bottom = LAYOUT_UNDEFINED;
+  float right = LAYOUT_UNDEFINED;
+  float top = LAYOUT_UNDEFINED;
+  if (!LayoutIsUndefined(left)) {
+    const float b = Edge(0x08, FRAMEPOINT_BOTTOMLEFT, FRAMEPOINT_BOTTOM, FRAMEPOINT_BOTTOMRIGHT, false);
+    const float cy = Edge(0x20, FRAMEPOINT_LEFT, FRAMEPOINT_CENTER, FRAMEPOINT_RIGHT, false);
+    const float t = Edge(0x02, FRAMEPOINT_TOPLEFT, FRAMEPOINT_TOP, FRAMEPOINT_TOPRIGHT, false);
+    bottom = LayoutIsUndefined(b) ? LowEdge(cy, t, GetHeight() * m_layoutScale) : b;
+    if (!LayoutIsUndefined(bottom)) right = LayoutIsUndefined(r) ? HighEdge(l, cx, GetWidth() * m_layoutScale) : r;
+    if (!LayoutIsUndefined(right)) top = LayoutIsUndefined(t) ? HighEdge(b, cy, GetHeight() * m_layoutScale) : t;
+  }
   if (LayoutIsUndefined(top)) {
     m_flags &= ~FLAG_RECT_VALID;
     return false;
