@@ -85,21 +85,22 @@ NQuorrel::CRect Pushed(NQuorrel::CRect rect, const NQuorrel::CRect& g, SRECTDIRE
   return rect;
 }
 
-// Brings what place id does when a search takes it up to date with the grid: lies
-// outside the usable area, overlaps nothing, or overlaps a first rectangle that would
-// push it. Only a free place has anything to learn from rectangles added since.
-const SMARTRECTNODE& Settle(GRID& grid, uint32_t id) {
+// Brings what place id does when a search takes it up to date with the grid, from
+// UNSEEN or FREE: lies outside the usable area, overlaps nothing, or overlaps a first
+// rectangle that would push it. A free place has to learn only of rectangles added
+// since it was found free.
+SMARTRECTNODE::STATE Settle(GRID& grid, uint32_t id) {
   SMARTRECTNODE& node = grid.places[id];
-  if (node.state == SMARTRECTNODE::UNSEEN && RectOutsideBorder(node.rect, nullptr, true) != 0) {
-    node.state = SMARTRECTNODE::OUTSIDE;
-  } else if (node.state == SMARTRECTNODE::UNSEEN ||
-             (node.state == SMARTRECTNODE::FREE && node.hit < grid.rects.Count())) {
-    const uint32_t from = node.state == SMARTRECTNODE::FREE ? node.hit : 0;
-    const uint32_t hit = grid.rects.FirstOverlap(node.rect, from);
-    node.state = hit == CSmartRectIndex::NONE ? SMARTRECTNODE::FREE : SMARTRECTNODE::BLOCKED;
-    node.hit = hit == CSmartRectIndex::NONE ? grid.rects.Count() : hit;
+  SMARTRECTNODE::STATE& state = grid.places.State(id);
+  if (state == SMARTRECTNODE::UNSEEN && RectOutsideBorder(node.rect, nullptr, true) != 0) {
+    state = SMARTRECTNODE::OUTSIDE;
+    return state;
   }
-  return node;
+  const uint32_t from = state == SMARTRECTNODE::FREE ? node.hit : 0;
+  const uint32_t hit = grid.rects.FirstOverlap(node.rect, from);
+  state = hit == CSmartRectIndex::NONE ? SMARTRECTNODE::FREE : SMARTRECTNODE::BLOCKED;
+  node.hit = hit == CSmartRectIndex::NONE ? grid.rects.Count() : hit;
+  return state;
 }
 
 // The place a blocked place id is pushed to in direction, made on first need.
@@ -246,9 +247,10 @@ NQuorrel::CRect SmartScreenRectsFindFreeRect(uint32_t grid, const NQuorrel::CRec
   uint32_t tail = 1;
   while (head < tail) {
     const uint32_t id = queue[head++];
-    const SMARTRECTNODE& node = Settle(g, id);
-    if (node.state == SMARTRECTNODE::FREE) return node.rect;
-    if (node.state == SMARTRECTNODE::OUTSIDE) continue;
+    SMARTRECTNODE::STATE state = g.places.State(id);
+    if (state == SMARTRECTNODE::UNSEEN || state == SMARTRECTNODE::FREE) state = Settle(g, id);
+    if (state == SMARTRECTNODE::FREE) return g.places[id].rect;
+    if (state == SMARTRECTNODE::OUTSIDE || tail == budget) continue;
     for (uint32_t d = 0; d < NUM_TESTDIRECTIONS && tail < budget; ++d) queue[tail++] = Child(g, id, directions[d]);
   }
   return rect;

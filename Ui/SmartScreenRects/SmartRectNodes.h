@@ -16,11 +16,12 @@
 
 struct SMARTRECTNODE {
   // OUTSIDE: beyond the usable area; FREE: overlaps none of the grid's first `hit`
-  // rectangles; BLOCKED: overlaps rectangle `hit` first.
-  enum STATE : uint32_t { UNSEEN, OUTSIDE, FREE, BLOCKED };
+  // rectangles; BLOCKED: overlaps rectangle `hit` first. Kept apart from the places,
+  // a byte each: a search mostly takes places it already knows are blocked, and their
+  // states stay in the nearest cache.
+  enum STATE : uint8_t { UNSEEN, OUTSIDE, FREE, BLOCKED };
   static constexpr uint32_t NONE = UINT32_MAX;
   NQuorrel::CRect rect;
-  STATE state;
   uint32_t hit;
   uint32_t children[4];  // BLOCKED: the places it is pushed to, by direction; NONE until needed
 };
@@ -49,13 +50,14 @@ public:
     const uint32_t id = m_nodes.Count();
     SMARTRECTNODE* node = m_nodes.New();
     node->rect = rect;
-    node->state = SMARTRECTNODE::UNSEEN;
+    *m_states.New() = SMARTRECTNODE::UNSEEN;
     for (uint32_t& child : node->children) child = SMARTRECTNODE::NONE;
     slots[i] = SLOT{m_stamp, id, low, high};
     return id;
   }
 
   SMARTRECTNODE& operator[](uint32_t id) { return m_nodes.Ptr()[id]; }
+  SMARTRECTNODE::STATE& State(uint32_t id) { return m_states.Ptr()[id]; }
 
 private:
   // A slot keeps its place's bits, so a probe reads the table alone.
@@ -81,6 +83,7 @@ private:
   void Grow();
 
   TSGrowableArray<SMARTRECTNODE> m_nodes;
+  TSGrowableArray<SMARTRECTNODE::STATE> m_states;
   TSFixedArray<SLOT> m_slots;  // open addressing, a power of two
   uint32_t m_stamp = 1;
 };
