@@ -233,25 +233,27 @@ NQuorrel::CRect SmartScreenRectsFindFreeRect(uint32_t grid, const NQuorrel::CRec
   NQuorrel::CRect clipped;
   const SRECTDIRECTION* directions =
       SmartScreenRectsPatternDirections(SmartScreenRectsSearchPattern(RectOutsideBorder(rect, &clipped, false)));
-  // Each place taken from the queue counts against the budget, its copies too: the
-  // queue holds numbers of distinct places. The search takes at most budget entries,
-  // so nothing is queued beyond them.
+  // Each place taken from the queue counts against the budget, its copies too. The
+  // queue holds pushes, a place's number and a direction, and a push is worked out
+  // when it is taken: most searches end long before their last entries. The search
+  // takes at most budget entries, so nothing is queued beyond them.
   const uint32_t budget = SmartScreenRectsMaxSearchNodes(rect);
   if (budget == 0) return rect;
   GRID& g = s_grids[grid];
   Refresh(g);
   if (s_queue.Count() < budget) s_queue.SetCount(budget);
   uint32_t* queue = s_queue.Ptr();
-  queue[0] = g.places.Intern(clipped);
+  const uint32_t start = g.places.Intern(clipped);
   uint32_t head = 0;
   uint32_t tail = 1;
   while (head < tail) {
-    const uint32_t id = queue[head++];
+    const uint32_t push = queue[head];
+    const uint32_t id = head++ == 0 ? start : Child(g, push >> 2, SRECTDIRECTION(push & 3));
     SMARTRECTNODE::STATE state = g.places.State(id);
     if (state == SMARTRECTNODE::UNSEEN || state == SMARTRECTNODE::FREE) state = Settle(g, id);
     if (state == SMARTRECTNODE::FREE) return g.places[id].rect;
-    if (state == SMARTRECTNODE::OUTSIDE || tail == budget) continue;
-    for (uint32_t d = 0; d < NUM_TESTDIRECTIONS && tail < budget; ++d) queue[tail++] = Child(g, id, directions[d]);
+    if (state == SMARTRECTNODE::OUTSIDE) continue;
+    for (uint32_t d = 0; d < NUM_TESTDIRECTIONS && tail < budget; ++d) queue[tail++] = id << 2 | directions[d];
   }
   return rect;
 }
