@@ -253,7 +253,17 @@ NQuorrel::CRect SmartScreenRectsFindFreeRect(uint32_t grid, const NQuorrel::CRec
     if (state == SMARTRECTNODE::UNSEEN || state == SMARTRECTNODE::FREE) state = Settle(g, id);
     if (state == SMARTRECTNODE::FREE) return g.places[id].rect;
     if (state == SMARTRECTNODE::OUTSIDE) continue;
-    for (uint32_t d = 0; d < NUM_TESTDIRECTIONS && tail < budget; ++d) queue[tail++] = id << 2 | directions[d];
+    const uint32_t base = id << 2;
+    if (tail + NUM_TESTDIRECTIONS <= budget) {
+      // The usual case, unrolled: a failing search queues its whole budget this way.
+      queue[tail] = base | directions[0];
+      queue[tail + 1] = base | directions[1];
+      queue[tail + 2] = base | directions[2];
+      queue[tail + 3] = base | directions[3];
+      tail += NUM_TESTDIRECTIONS;
+    } else {
+      for (uint32_t d = 0; tail < budget; ++d) queue[tail++] = base | directions[d];
+    }
   }
   return rect;
 }

@@ -48,6 +48,12 @@ public:
       if (slots[i].low == low && slots[i].high == high) return slots[i].id;
     }
     const uint32_t id = m_nodes.Count();
+    if (id == m_nodes.Capacity()) {
+      // The arrays' own growth step is small and fixed: the places double instead.
+      const uint32_t more = id ? id : 64;
+      m_nodes.Reserve(more, false);
+      m_states.Reserve(more, false);
+    }
     SMARTRECTNODE* node = m_nodes.New();
     node->rect = rect;
     *m_states.New() = SMARTRECTNODE::UNSEEN;
