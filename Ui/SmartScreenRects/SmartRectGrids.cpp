@@ -22,9 +22,9 @@ struct GRID {
   float height = 0.0f;
 };
 GRID s_grids[NUM_SRECTGRIDS];
-// The running search's queue of places (numbers into its grid's places). Its storage
-// is kept between searches, so a search allocates only when it needs more room than
-// any before it.
+// The running search's queue of pushes, each a place's number (into its grid's
+// places) times four plus a direction. Its storage is kept between searches, so a
+// search allocates only when it needs more room than any before it.
 TSGrowableArray<uint32_t> s_queue;
 
 const SRECTDIRECTION s_testDirections[9][NUM_TESTDIRECTIONS] = {
