@@ -13,12 +13,19 @@
 
 namespace {
 
-CSmartRectIndex s_grids[NUM_SRECTGRIDS];
-// The running search's queue of places (numbers into s_nodes) and the places. Their
-// storage is kept between searches, so a search allocates only when it needs more
-// room than any before it.
+// A grid's rectangles and the places its searches have met, with the screen size
+// those places were judged for: a resize or emptying the grid forgets them.
+struct GRID {
+  CSmartRectIndex rects;
+  CSmartRectNodes places;
+  float width = 0.0f;
+  float height = 0.0f;
+};
+GRID s_grids[NUM_SRECTGRIDS];
+// The running search's queue of pushes, each a place's number (into its grid's
+// places) times four plus a direction. Its storage is kept between searches, so a
+// search allocates only when it needs more room than any before it.
 TSGrowableArray<uint32_t> s_queue;
-CSmartRectNodes s_nodes;
 
 const SRECTDIRECTION s_testDirections[9][NUM_TESTDIRECTIONS] = {
     {SRECTDIR_UP, SRECTDIR_RIGHT, SRECTDIR_DOWN, SRECTDIR_LEFT},     // nothing hit
@@ -78,39 +85,43 @@ NQuorrel::CRect Pushed(NQuorrel::CRect rect, const NQuorrel::CRect& g, SRECTDIRE
   return rect;
 }
 
-// Works out what place id does when the search takes it: lies outside the usable
-// area, overlaps nothing, or overlaps a first rectangle that would push it.
-void Visit(const CSmartRectIndex& grid, uint32_t id) {
-  SMARTRECTNODE& node = s_nodes[id];
-  if (RectOutsideBorder(node.rect, nullptr, true) != 0) {
-    node.state = SMARTRECTNODE::OUTSIDE;
-    return;
+// Brings what place id does when a search takes it up to date with the grid, from
+// UNSEEN or FREE: lies outside the usable area, overlaps nothing, or overlaps a first
+// rectangle that would push it. A free place has to learn only of rectangles added
+// since it was found free.
+SMARTRECTNODE::STATE Settle(GRID& grid, uint32_t id) {
+  SMARTRECTNODE& node = grid.places[id];
+  SMARTRECTNODE::STATE& state = grid.places.State(id);
+  if (state == SMARTRECTNODE::UNSEEN && RectOutsideBorder(node.rect, nullptr, true) != 0) {
+    state = SMARTRECTNODE::OUTSIDE;
+    return state;
   }
-  node.hit = grid.FirstOverlap(node.rect);
-  node.state = node.hit == CSmartRectIndex::NONE ? SMARTRECTNODE::FREE : SMARTRECTNODE::BLOCKED;
+  const uint32_t from = state == SMARTRECTNODE::FREE ? node.hit : 0;
+  const uint32_t hit = grid.rects.FirstOverlap(node.rect, from);
+  state = hit == CSmartRectIndex::NONE ? SMARTRECTNODE::FREE : SMARTRECTNODE::BLOCKED;
+  node.hit = hit == CSmartRectIndex::NONE ? grid.rects.Count() : hit;
+  return state;
 }
 
-// The places a blocked place id is pushed to, off its first rectangle, in each of the
-// pattern's directions. Made only for places whose copies are queued early enough to
-// be taken.
-void Expand(const CSmartRectIndex& grid, uint32_t id, const SRECTDIRECTION* directions) {
-  const NQuorrel::CRect rect = s_nodes[id].rect;
-  const NQuorrel::CRect& g = grid[s_nodes[id].hit];
-  uint32_t children[NUM_TESTDIRECTIONS];
-  for (uint32_t d = 0; d < NUM_TESTDIRECTIONS; ++d) {
-    // A pattern may name a direction twice: the same push, the same place.
-    uint32_t same = 0;
-    while (same < d && directions[same] != directions[d]) ++same;
-    if (same < d) {
-      children[d] = children[same];
-      continue;
-    }
-    children[d] = s_nodes.Intern(Pushed(rect, g, directions[d]));
-  }
+// The place a blocked place id is pushed to in direction, made on first need.
+uint32_t Child(GRID& grid, uint32_t id, SRECTDIRECTION direction) {
+  const SMARTRECTNODE& node = grid.places[id];
+  if (node.children[direction] != SMARTRECTNODE::NONE) return node.children[direction];
+  const uint32_t child = grid.places.Intern(Pushed(node.rect, grid.rects[node.hit], direction));
   // Interning may have moved the table: the node is found again.
-  SMARTRECTNODE& node = s_nodes[id];
-  node.state = SMARTRECTNODE::PUSHED;
-  for (uint32_t d = 0; d < NUM_TESTDIRECTIONS; ++d) node.children[d] = children[d];
+  grid.places[id].children[direction] = child;
+  return child;
+}
+
+// Forgets the grid's places when they were judged for another screen size, or when
+// they have grown past what a few searches need (a grid that is never emptied).
+void Refresh(GRID& grid) {
+  const float width = ScreenWidth();
+  const float height = ScreenHeight();
+  if (width == grid.width && height == grid.height && grid.places.Count() <= SRECT_MAX_SEARCH_NODES) return;
+  grid.places.Reset();
+  grid.width = width;
+  grid.height = height;
 }
 
 }  // namespace
@@ -120,22 +131,26 @@ void SmartScreenRectsInitialize() {
 }
 
 void SmartScreenRectsDestroy() {
-  for (CSmartRectIndex& grid : s_grids) grid.Free();
+  for (GRID& grid : s_grids) {
+    grid.rects.Free();
+    grid.places.Free();
+  }
   s_queue.Clear();
-  s_nodes.Free();
 }
 
 void SmartScreenRectsClearAll() {
-  for (CSmartRectIndex& grid : s_grids) grid.Clear();
+  for (uint32_t grid = 0; grid < NUM_SRECTGRIDS; ++grid) SmartScreenRectsClearGrid(grid);
 }
 
 void SmartScreenRectsClearGrid(uint32_t grid) {
-  if (grid < NUM_SRECTGRIDS) s_grids[grid].Clear();
+  if (grid >= NUM_SRECTGRIDS) return;
+  s_grids[grid].rects.Clear();
+  s_grids[grid].places.Reset();
 }
 
 uint32_t SmartScreenRectsGridCount(uint32_t grid) {
   BRASK_ASSERT(grid < NUM_SRECTGRIDS);
-  return s_grids[grid].Count();
+  return s_grids[grid].rects.Count();
 }
 
 bool CheckRect(const NQuorrel::CRect& rect, bool onScreen) {
@@ -195,9 +210,9 @@ const SRECTDIRECTION* SmartScreenRectsPatternDirections(uint32_t pattern) {
 
 bool SmartScreenRectsTestOverlap(uint32_t grid, NQuorrel::CRect* rect, SRECTDIRECTION direction) {
   BRASK_ASSERT(grid < NUM_SRECTGRIDS);
-  const uint32_t hit = s_grids[grid].FirstOverlap(*rect);
+  const uint32_t hit = s_grids[grid].rects.FirstOverlap(*rect);
   if (hit == CSmartRectIndex::NONE) return false;
-  *rect = Pushed(*rect, s_grids[grid][hit], direction);
+  *rect = Pushed(*rect, s_grids[grid].rects[hit], direction);
   return true;
 }
 
@@ -218,27 +233,37 @@ NQuorrel::CRect SmartScreenRectsFindFreeRect(uint32_t grid, const NQuorrel::CRec
   NQuorrel::CRect clipped;
   const SRECTDIRECTION* directions =
       SmartScreenRectsPatternDirections(SmartScreenRectsSearchPattern(RectOutsideBorder(rect, &clipped, false)));
-  // Each place taken from the queue counts against the budget, its copies too: the
-  // queue holds numbers of distinct places, each worked out on its first visit. The
-  // search takes at most budget entries, so nothing is queued beyond them.
-  s_nodes.Reset();
+  // Each place taken from the queue counts against the budget, its copies too. The
+  // queue holds pushes, a place's number and a direction, and a push is worked out
+  // when it is taken: most searches end long before their last entries. The search
+  // takes at most budget entries, so nothing is queued beyond them.
   const uint32_t budget = SmartScreenRectsMaxSearchNodes(rect);
   if (budget == 0) return rect;
+  GRID& g = s_grids[grid];
+  Refresh(g);
   if (s_queue.Count() < budget) s_queue.SetCount(budget);
   uint32_t* queue = s_queue.Ptr();
-  queue[0] = s_nodes.Intern(clipped);
+  const uint32_t start = g.places.Intern(clipped);
   uint32_t head = 0;
   uint32_t tail = 1;
-  const CSmartRectIndex& rects = s_grids[grid];
   while (head < tail) {
-    const uint32_t id = queue[head++];
-    if (s_nodes[id].state == SMARTRECTNODE::UNSEEN) Visit(rects, id);
-    const SMARTRECTNODE::STATE state = s_nodes[id].state;
-    if (state == SMARTRECTNODE::FREE) return s_nodes[id].rect;
-    if (state == SMARTRECTNODE::OUTSIDE || tail == budget) continue;
-    if (state == SMARTRECTNODE::BLOCKED) Expand(rects, id, directions);
-    const uint32_t* children = s_nodes[id].children;
-    for (uint32_t d = 0; d < NUM_TESTDIRECTIONS && tail < budget; ++d) queue[tail++] = children[d];
+    const uint32_t push = queue[head];
+    const uint32_t id = head++ == 0 ? start : Child(g, push >> 2, SRECTDIRECTION(push & 3));
+    SMARTRECTNODE::STATE state = g.places.State(id);
+    if (state == SMARTRECTNODE::UNSEEN || state == SMARTRECTNODE::FREE) state = Settle(g, id);
+    if (state == SMARTRECTNODE::FREE) return g.places[id].rect;
+    if (state == SMARTRECTNODE::OUTSIDE) continue;
+    const uint32_t base = id << 2;
+    if (tail + NUM_TESTDIRECTIONS <= budget) {
+      // The usual case, unrolled: a failing search queues its whole budget this way.
+      queue[tail] = base | directions[0];
+      queue[tail + 1] = base | directions[1];
+      queue[tail + 2] = base | directions[2];
+      queue[tail + 3] = base | directions[3];
+      tail += NUM_TESTDIRECTIONS;
+    } else {
+      for (uint32_t d = 0; tail < budget; ++d) queue[tail++] = base | directions[d];
+    }
   }
   return rect;
 }
@@ -254,7 +279,7 @@ void SmartScreenRectsFindFreePosition(uint32_t grid, const NQuorrel::CRect& rect
 void SmartScreenRectsAddRect(uint32_t grid, const NQuorrel::CRect& rect) {
   BRASK_ASSERT(grid < NUM_SRECTGRIDS);
   // One larger than the screen stays where it was put but blocks no other.
-  if (CheckRect(rect, true)) s_grids[grid].Add(rect);
+  if (CheckRect(rect, true)) s_grids[grid].rects.Add(rect);
 }
 
 namespace {

@@ -51,7 +51,7 @@ void CSmartRectIndex::Add(const NQuorrel::CRect& rect) {
   }
 }
 
-uint32_t CSmartRectIndex::FirstOverlap(const NQuorrel::CRect& rect) const {
+uint32_t CSmartRectIndex::FirstOverlap(const NQuorrel::CRect& rect, uint32_t from) const {
   const ENTRY* entries = m_entries.Ptr();
   uint32_t best = NONE;
   for (uint32_t y = CellY(rect.miny), y1 = CellY(rect.maxy); y <= y1; ++y) {
@@ -60,6 +60,7 @@ uint32_t CSmartRectIndex::FirstOverlap(const NQuorrel::CRect& rect) const {
       for (uint32_t e = m_head[y * CELLS_X + x]; e; e = entries[e - 1].next) {
         const ENTRY& entry = entries[e - 1];
         if (entry.index >= best) break;
+        if (entry.index < from) continue;
         if (Overlaps(rect, entry.rect)) {
           best = entry.index;
           break;

@@ -23,8 +23,9 @@ public:
 
   uint32_t Count() const { return m_rects.Count(); }
   const NQuorrel::CRect& operator[](uint32_t i) const { return m_rects[i]; }
-  // The first recorded rectangle rect overlaps (shared edges do not overlap), or NONE.
-  uint32_t FirstOverlap(const NQuorrel::CRect& rect) const;
+  // The first rectangle from number `from` on that rect overlaps (shared edges do not
+  // overlap), or NONE.
+  uint32_t FirstOverlap(const NQuorrel::CRect& rect, uint32_t from = 0) const;
 
 private:
   // Cells over 0 to 1 layout units each way (the screen is never larger); a coordinate

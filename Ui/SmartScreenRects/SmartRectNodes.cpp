@@ -8,6 +8,7 @@ constexpr uint32_t kFirstSlots = 256;
 
 void CSmartRectNodes::Reset() {
   m_nodes.SetCount(0);
+  m_states.SetCount(0);
   if (++m_stamp == 0) {
     // At the wrap every slot is emptied once.
     for (uint32_t i = 0; i < m_slots.Count(); ++i) m_slots[i].stamp = 0;
@@ -17,6 +18,7 @@ void CSmartRectNodes::Reset() {
 
 void CSmartRectNodes::Free() {
   m_nodes.Clear();
+  m_states.Clear();
   m_slots.Clear();
 }
 

@@ -1,7 +1,10 @@
-// The distinct places one search has met. The breadth-first search queues the same
-// place many times (a pattern names each of its two directions twice, and different
-// pushes land on the same spot); what a place does next depends on it alone, so it is
-// worked out once and its copies in the queue are numbers into this table.
+// The distinct places the searches in one grid have met since it was last emptied.
+// A search queues the same place many times (a pattern names each of its two
+// directions twice, and different pushes land on the same spot), and searches from
+// nearby texts meet the same places again; what a place does next depends on it and
+// the grid's rectangles alone. Rectangles are only added until the grid is emptied,
+// so a place that overlaps one keeps its first overlap and its pushes: each is worked
+// out once, and the queue holds numbers into this table.
 // Main thread only.
 #pragma once
 
@@ -12,18 +15,22 @@
 #include "Quorrel/CRect.h"
 
 struct SMARTRECTNODE {
-  // BLOCKED: the rectangle it overlaps first is known; PUSHED: its pushed places too.
-  enum STATE : uint32_t { UNSEEN, OUTSIDE, FREE, BLOCKED, PUSHED };
+  // OUTSIDE: beyond the usable area; FREE: overlaps none of the grid's first `hit`
+  // rectangles; BLOCKED: overlaps rectangle `hit` first. Kept apart from the places,
+  // a byte each: a search mostly takes places it already knows are blocked, and their
+  // states stay in the nearest cache.
+  enum STATE : uint8_t { UNSEEN, OUTSIDE, FREE, BLOCKED };
+  static constexpr uint32_t NONE = UINT32_MAX;
   NQuorrel::CRect rect;
-  STATE state;
-  uint32_t hit;          // BLOCKED and PUSHED: the grid's rectangle it overlaps first
-  uint32_t children[4];  // PUSHED: its places pushed in the pattern's four directions
+  uint32_t hit;
+  uint32_t children[4];  // BLOCKED: the places it is pushed to, by direction; NONE until needed
 };
 
 class CSmartRectNodes {
 public:
-  // Forgets the places of the last search; the memory is kept.
+  // Forgets the places; the memory is kept.
   void Reset();
+  uint32_t Count() const { return m_nodes.Count(); }
   // Frees the memory.
   void Free();
   // The number of the place rect, bit for bit (-0 and 0 are different places, as are
@@ -41,14 +48,22 @@ public:
       if (slots[i].low == low && slots[i].high == high) return slots[i].id;
     }
     const uint32_t id = m_nodes.Count();
+    if (id == m_nodes.Capacity()) {
+      // The arrays' own growth step is small and fixed: the places double instead.
+      const uint32_t more = id ? id : 64;
+      m_nodes.Reserve(more, false);
+      m_states.Reserve(more, false);
+    }
     SMARTRECTNODE* node = m_nodes.New();
     node->rect = rect;
-    node->state = SMARTRECTNODE::UNSEEN;
+    *m_states.New() = SMARTRECTNODE::UNSEEN;
+    for (uint32_t& child : node->children) child = SMARTRECTNODE::NONE;
     slots[i] = SLOT{m_stamp, id, low, high};
     return id;
   }
 
   SMARTRECTNODE& operator[](uint32_t id) { return m_nodes.Ptr()[id]; }
+  SMARTRECTNODE::STATE& State(uint32_t id) { return m_states.Ptr()[id]; }
 
 private:
   // A slot keeps its place's bits, so a probe reads the table alone.
@@ -74,6 +89,7 @@ private:
   void Grow();
 
   TSGrowableArray<SMARTRECTNODE> m_nodes;
+  TSGrowableArray<SMARTRECTNODE::STATE> m_states;
   TSFixedArray<SLOT> m_slots;  // open addressing, a power of two
   uint32_t m_stamp = 1;
 };

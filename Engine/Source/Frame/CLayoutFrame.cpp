@@ -216,10 +216,14 @@ void CLayoutFrame::RemoveDependent(CLayoutFrame* frame) {
   }
 }
 
-float CLayoutFrame::Edge(uint8_t bit, uint32_t p0, uint32_t p1, uint32_t p2, bool horizontal) {
-  for (uint32_t p : {p0, p1, p2}) {
-    if (!m_points[p]) continue;
-    float v = horizontal ? m_points[p]->GetX(m_layoutScale) : m_points[p]->GetY(m_layoutScale);
+// The first defined value among one side's three points. Inline: at each use the
+// points and the axis are constants.
+inline float CLayoutFrame::Edge(uint32_t p0, uint32_t p1, uint32_t p2, bool horizontal) const {
+  const uint32_t points[3] = {p0, p1, p2};
+  for (uint32_t p : points) {
+    const CFramePoint* point = m_points[p];
+    if (!point) continue;
+    const float v = horizontal ? point->GetX(m_layoutScale) : point->GetY(m_layoutScale);
     if (!LayoutIsUndefined(v)) return v;
   }
   return LAYOUT_UNDEFINED;
@@ -236,7 +240,7 @@ float CLayoutFrame::Edge(uint8_t bit, uint32_t p0, uint32_t p1, uint32_t p2, boo
 
 float CLayoutFrame::GetLeft() {
   LAYOUT_EDGE(0x01, ([&] {
-                float v = Edge(0x01, FRAMEPOINT_TOPLEFT, FRAMEPOINT_LEFT, FRAMEPOINT_BOTTOMLEFT, true);
+                float v = Edge(FRAMEPOINT_TOPLEFT, FRAMEPOINT_LEFT, FRAMEPOINT_BOTTOMLEFT, true);
                 if (!LayoutIsUndefined(v)) return v;
                 float w = GetWidth() * m_layoutScale;
                 float right = GetRight();
@@ -246,7 +250,7 @@ float CLayoutFrame::GetLeft() {
 
 float CLayoutFrame::GetRight() {
   LAYOUT_EDGE(0x04, ([&] {
-                float v = Edge(0x04, FRAMEPOINT_TOPRIGHT, FRAMEPOINT_RIGHT, FRAMEPOINT_BOTTOMRIGHT, true);
+                float v = Edge(FRAMEPOINT_TOPRIGHT, FRAMEPOINT_RIGHT, FRAMEPOINT_BOTTOMRIGHT, true);
                 if (!LayoutIsUndefined(v)) return v;
                 float w = GetWidth() * m_layoutScale;
                 float left = GetLeft();
@@ -256,7 +260,7 @@ float CLayoutFrame::GetRight() {
 
 float CLayoutFrame::GetTop() {
   LAYOUT_EDGE(0x02, ([&] {
-                float v = Edge(0x02, FRAMEPOINT_TOPLEFT, FRAMEPOINT_TOP, FRAMEPOINT_TOPRIGHT, false);
+                float v = Edge(FRAMEPOINT_TOPLEFT, FRAMEPOINT_TOP, FRAMEPOINT_TOPRIGHT, false);
                 if (!LayoutIsUndefined(v)) return v;
                 float h = GetHeight() * m_layoutScale;
                 float bottom = GetBottom();
@@ -266,7 +270,7 @@ float CLayoutFrame::GetTop() {
 
 float CLayoutFrame::GetBottom() {
   LAYOUT_EDGE(0x08, ([&] {
-                float v = Edge(0x08, FRAMEPOINT_BOTTOMLEFT, FRAMEPOINT_BOTTOM, FRAMEPOINT_BOTTOMRIGHT, false);
+                float v = Edge(FRAMEPOINT_BOTTOMLEFT, FRAMEPOINT_BOTTOM, FRAMEPOINT_BOTTOMRIGHT, false);
                 if (!LayoutIsUndefined(v)) return v;
                 float h = GetHeight() * m_layoutScale;
                 float top = GetTop();
@@ -276,7 +280,7 @@ float CLayoutFrame::GetBottom() {
 
 float CLayoutFrame::GetCenterX() {
   LAYOUT_EDGE(0x10, ([&] {
-                float v = Edge(0x10, FRAMEPOINT_TOP, FRAMEPOINT_CENTER, FRAMEPOINT_BOTTOM, true);
+                float v = Edge(FRAMEPOINT_TOP, FRAMEPOINT_CENTER, FRAMEPOINT_BOTTOM, true);
                 if (!LayoutIsUndefined(v)) return v;
                 float w = GetWidth() * m_layoutScale;
                 float right = GetRight();
@@ -287,7 +291,7 @@ float CLayoutFrame::GetCenterX() {
 
 float CLayoutFrame::GetCenterY() {
   LAYOUT_EDGE(0x20, ([&] {
-                float v = Edge(0x20, FRAMEPOINT_LEFT, FRAMEPOINT_CENTER, FRAMEPOINT_RIGHT, false);
+                float v = Edge(FRAMEPOINT_LEFT, FRAMEPOINT_CENTER, FRAMEPOINT_RIGHT, false);
                 if (!LayoutIsUndefined(v)) return v;
                 float h = GetHeight() * m_layoutScale;
                 float top = GetTop();
@@ -298,11 +302,46 @@ float CLayoutFrame::GetCenterY() {
 
 #undef LAYOUT_EDGE
 
+namespace {
+
+// An axis's low edge (left or bottom) when no anchor on its low side is defined, from
+// its middle and high sides' values and its size: what the edge getters, which derive
+// the edges from one another, give at the top level.
+float LowEdge(float middle, float high, float size) {
+  const float mid = LayoutIsUndefined(middle) ? Middle(LAYOUT_UNDEFINED, high, size) : middle;
+  const float far = LayoutIsUndefined(high) ? Extend(middle, LAYOUT_UNDEFINED, size) : high;
+  return Extend(mid, far, -size);
+}
+
+// The high edge (right or top) when no anchor on its high side is defined.
+float HighEdge(float low, float middle, float size) {
+  const float mid = LayoutIsUndefined(middle) ? Middle(low, LAYOUT_UNDEFINED, size) : middle;
+  const float near = LayoutIsUndefined(low) ? Extend(middle, LAYOUT_UNDEFINED, -size) : low;
+  return Extend(mid, near, size);
+}
+
+}  // namespace
+
+// The getters' edges, with each anchor side read once: through the getters every edge
+// reads the sides again, several times over. A size is asked for only when an edge
+// needs it, in the getters' order.
 bool CLayoutFrame::UpdateLayout() {
-  float left = GetLeft();
-  float bottom = LayoutIsUndefined(left) ? LAYOUT_UNDEFINED : GetBottom();
-  float right = LayoutIsUndefined(bottom) ? LAYOUT_UNDEFINED : GetRight();
-  float top = LayoutIsUndefined(right) ? LAYOUT_UNDEFINED : GetTop();
+  const float l = Edge(FRAMEPOINT_TOPLEFT, FRAMEPOINT_LEFT, FRAMEPOINT_BOTTOMLEFT, true);
+  const float cx = Edge(FRAMEPOINT_TOP, FRAMEPOINT_CENTER, FRAMEPOINT_BOTTOM, true);
+  const float r = Edge(FRAMEPOINT_TOPRIGHT, FRAMEPOINT_RIGHT, FRAMEPOINT_BOTTOMRIGHT, true);
+  float left = l;
+  if (LayoutIsUndefined(left)) left = LowEdge(cx, r, GetWidth() * m_layoutScale);
+  float bottom = LAYOUT_UNDEFINED;
+  float right = LAYOUT_UNDEFINED;
+  float top = LAYOUT_UNDEFINED;
+  if (!LayoutIsUndefined(left)) {
+    const float b = Edge(FRAMEPOINT_BOTTOMLEFT, FRAMEPOINT_BOTTOM, FRAMEPOINT_BOTTOMRIGHT, false);
+    const float cy = Edge(FRAMEPOINT_LEFT, FRAMEPOINT_CENTER, FRAMEPOINT_RIGHT, false);
+    const float t = Edge(FRAMEPOINT_TOPLEFT, FRAMEPOINT_TOP, FRAMEPOINT_TOPRIGHT, false);
+    bottom = LayoutIsUndefined(b) ? LowEdge(cy, t, GetHeight() * m_layoutScale) : b;
+    if (!LayoutIsUndefined(bottom)) right = LayoutIsUndefined(r) ? HighEdge(l, cx, GetWidth() * m_layoutScale) : r;
+    if (!LayoutIsUndefined(right)) top = LayoutIsUndefined(t) ? HighEdge(b, cy, GetHeight() * m_layoutScale) : t;
+  }
   if (LayoutIsUndefined(top)) {
     m_flags &= ~FLAG_RECT_VALID;
     return false;

@@ -142,7 +142,7 @@ private:
   void FreePoint(uint32_t point);
   void Unqueue();
   bool HasPointRelativeTo(const CLayoutFrame* frame) const;
-  float Edge(uint8_t bit, uint32_t p0, uint32_t p1, uint32_t p2, bool horizontal);
+  float Edge(uint32_t p0, uint32_t p1, uint32_t p2, bool horizontal) const;
 
   CLayoutFrame* m_queuePrev = nullptr;
   CLayoutFrame* m_queueNext = nullptr;

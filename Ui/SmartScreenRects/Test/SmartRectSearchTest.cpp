@@ -91,10 +91,9 @@ protected:
   }
 };
 
-// Places each rectangle with the search and with the plain one over a copy of the
-// grid; the number of rectangles the search moved.
-uint32_t PlaceAll(const std::vector<NQuorrel::CRect>& rects) {
-  std::vector<NQuorrel::CRect> grid;
+// Places each rectangle with the search and with the plain one over grid, a copy of
+// the grid's rectangles; the number of rectangles the search moved.
+uint32_t PlaceAll(const std::vector<NQuorrel::CRect>& rects, std::vector<NQuorrel::CRect>& grid) {
   uint32_t moved = 0;
   for (uint32_t i = 0; i < rects.size(); ++i) {
     NQuorrel::CRect r = rects[i];
@@ -109,6 +108,11 @@ uint32_t PlaceAll(const std::vector<NQuorrel::CRect>& rects) {
     if (SmartScreenRectsGridCount(SMARTRECT_GRID_WORLDTEXT) > before) grid.push_back(r);
   }
   return moved;
+}
+
+uint32_t PlaceAll(const std::vector<NQuorrel::CRect>& rects) {
+  std::vector<NQuorrel::CRect> grid;
+  return PlaceAll(rects, grid);
 }
 
 TEST_P(SmartRectSearchTest, PlacesAsThePlainSearch) {
@@ -142,7 +146,7 @@ TEST_P(SmartRectSearchTest, PlacesAsThePlainSearch) {
 
 // Texts of one size starting on a lattice as wide as they are: pushes land exactly on
 // other texts' edges, and many searches run out of their budget.
-TEST_F(SmartRectSearchTest, PlacesALatticeAsThePlainSearch) {
+std::vector<NQuorrel::CRect> Lattice() {
   std::vector<NQuorrel::CRect> rects;
   for (uint32_t i = 0; i < 240; ++i) {
     NQuorrel::CRect r;
@@ -152,7 +156,24 @@ TEST_F(SmartRectSearchTest, PlacesALatticeAsThePlainSearch) {
     r.maxy = r.miny + 0.02f;
     rects.push_back(r);
   }
-  EXPECT_GT(PlaceAll(rects), 100u);
+  return rects;
+}
+
+TEST_F(SmartRectSearchTest, PlacesALatticeAsThePlainSearch) { EXPECT_GT(PlaceAll(Lattice()), 100u); }
+
+// The search remembers what it learnt of a grid's places: emptying the grid and
+// resizing the screen while it holds rectangles must leave no trace of it.
+TEST_F(SmartRectSearchTest, AgreesAcrossClearsAndResizes) {
+  const std::vector<NQuorrel::CRect> rects = Lattice();
+  const std::vector<NQuorrel::CRect> first(rects.begin(), rects.begin() + 120);
+  const std::vector<NQuorrel::CRect> rest(rects.begin() + 120, rects.end());
+  EXPECT_GT(PlaceAll(first), 40u);
+  SmartScreenRectsClearGrid(SMARTRECT_GRID_WORLDTEXT);
+  std::vector<NQuorrel::CRect> grid;
+  EXPECT_GT(PlaceAll(first, grid), 40u);
+  // Lower: places the texts were pushed to near the top now lie above the usable area.
+  ScreenSetAspect(16.0f / 9.0f);
+  EXPECT_GT(PlaceAll(rest, grid), 30u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Crowds, SmartRectSearchTest,

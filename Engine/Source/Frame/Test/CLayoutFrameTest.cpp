@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -195,6 +196,35 @@ TEST(CLayoutFrame, ResizeFromPointClampsToTheLimits) {
   EXPECT_FLOAT_EQ(moved.minx, before.minx + 0.1f);
   EXPECT_FLOAT_EQ(moved.maxy, before.maxy + 0.05f);
   EXPECT_FLOAT_EQ(f.GetWidth(), 0.22f);
+}
+
+// The layout pass reads each anchor side once; its rectangle must be the edges the
+// getters derive from one another, for every mix of missing, defined and undefined
+// anchors with and without a size.
+TEST(CLayoutFrame, LayoutGivesTheGettersEdgesForEveryAnchorMix) {
+  CLayoutFrame unresolved;
+  uint32_t resolved = 0;
+  for (uint32_t mix = 0; mix < 19683; ++mix) {
+    for (uint32_t sizes = 0; sizes < 4; ++sizes) {
+      CLayoutFrame f;
+      f.SetLayoutScale(2.0f, false);
+      f.SetWidth(sizes & 1 ? 0.3f : 0.0f);
+      f.SetHeight(sizes & 2 ? 0.2f : 0.0f);
+      for (uint32_t p = 0, m = mix; p < FRAMEPOINT_NUMPOINTS; ++p, m /= 3) {
+        if (m % 3 == 1) f.SetPointAbsolute(p, 0.1f + 0.07f * float(p), 0.6f - 0.05f * float(p), false);
+        if (m % 3 == 2) f.SetPoint(p, &unresolved, FRAMEPOINT_CENTER, 0.0f, 0.0f, false);
+      }
+      const float edges[4] = {f.GetBottom(), f.GetLeft(), f.GetTop(), f.GetRight()};
+      bool defined = true;
+      for (float e : edges) defined = defined && !LayoutIsUndefined(e);
+      ASSERT_EQ(f.UpdateLayout(), defined) << mix << " " << sizes;
+      if (!defined) continue;
+      ++resolved;
+      const CRect r = RectOf(f);
+      ASSERT_EQ(memcmp(&r, edges, sizeof(edges)), 0) << mix << " " << sizes;
+    }
+  }
+  EXPECT_GT(resolved, 10000u);
 }
 
 TEST(CLayoutFrame, ScaleZeroIsFatal) {
