@@ -79,7 +79,8 @@ def main():
           and struct.unpack("<III", sent[0][1]) == (6402, auction.ACTION_BID, 0), "a bid is confirmed")
     check(player.purse.copper == money - 250 and sent[1][1].endswith(struct.pack("<I", money - 250)),
           "the bid leaves the player's money, and the money field says so")
-    handled, ops = request(auction.CMSG_AUCTION_PLACE_BID, steward + struct.pack("<II", 6402, player.purse.copper + 251))
+    too_much = player.purse.copper + 251
+    handled, ops = request(auction.CMSG_AUCTION_PLACE_BID, steward + struct.pack("<II", 6402, too_much))
     check(ops == [auction.SMSG_AUCTION_COMMAND_RESULT] and struct.unpack("<III", sent[0][1])[2] == 3
           and player.purse.copper == money - 250, "a bid beyond the money is refused")
     check(any("auction 6402, bid 250" in line for line in said), "the bid is logged with its fields")
