@@ -12,8 +12,6 @@ void Loc(SampleRow& row, int first, const std::string& text) {
   for (int i = 0; i < 8; ++i) row[first + i] = text;
 }
 
-std::string MaskBit(uint32_t value) { return Id(1u << (value - 1u)); }
-
 // A recipe: the recipe attribute (0x20), effect 24 (create item) making one of
 // item, its reagents (item, count), the bolt's icon.
 SampleRow Recipe(uint32_t spell, uint32_t item, std::vector<std::pair<uint32_t, uint32_t>> reagents,
@@ -39,7 +37,7 @@ std::vector<SampleRow> Spells() {
           Recipe(SAMPLE_CRAFT_SPELL_POTION, SAMPLE_CRAFT_ITEM_POTION, {{SAMPLE_CRAFT_ITEM_CLOTH, 2}}, "Minor Potion")};
 }
 
-// The profession and its recipes on the line for the player's race and class, with
+// The profession and its recipes on the line for every offered race and class, with
 // trivial ranks (upper 50, lower 25) that keep them optimal at the player's skill.
 std::vector<SampleRow> Abilities() {
   std::vector<SampleRow> rows;
@@ -49,8 +47,8 @@ std::vector<SampleRow> Abilities() {
     rows.push_back({{0, Id(spell)},
                     {1, Id(SAMPLE_CRAFT_SKILL_LINE)},
                     {2, Id(spell)},
-                    {3, MaskBit(SAMPLE_PLAYER_RACE)},
-                    {4, MaskBit(SAMPLE_PLAYER_CLASS)},
+                    {3, Id(SAMPLE_OFFERED_RACES_MASK)},
+                    {4, Id(SAMPLE_OFFERED_CLASSES_MASK)},
                     {10, "50"},
                     {11, "25"}});
   return rows;
@@ -69,8 +67,8 @@ std::vector<SampleRow> SamplePanelCraftRows(const std::string& table) {
   if (table == "SkillRaceClassInfo")
     return {{{0, Id(SAMPLE_CRAFT_SKILL_RACE_CLASS)},
              {1, Id(SAMPLE_CRAFT_SKILL_LINE)},
-             {2, MaskBit(SAMPLE_PLAYER_RACE)},
-             {3, MaskBit(SAMPLE_PLAYER_CLASS)}}};
+             {2, Id(SAMPLE_OFFERED_RACES_MASK)},
+             {3, Id(SAMPLE_OFFERED_CLASSES_MASK)}}};
   if (table == "ItemSubClass") {
     SampleRow consumable = {{0, "0"}, {1, "0"}, {4, "0"}};
     Loc(consumable, 10, "Consumable");

@@ -37,7 +37,6 @@ enum : uint32_t {
 };
 
 std::string Id(uint32_t id) { return std::to_string(id); }
-std::string MaskBit(uint32_t value) { return Id(1u << (value - 1u)); }
 
 void Loc(SampleRow& row, int first, const std::string& text) {
   for (int i = 0; i < 8; ++i) row[first + i] = text;
@@ -103,8 +102,8 @@ std::vector<SampleRow> SamplePanelSkillsPetsRows(const std::string& table) {
   if (table == "SkillRaceClassInfo")
     return {{{0, Id(SKILLS_INFO_SWORDS)},
              {1, Id(SKILLS_LINE_SWORDS)},
-             {2, MaskBit(SAMPLE_PLAYER_RACE)},
-             {3, MaskBit(SAMPLE_PLAYER_CLASS)},
+             {2, Id(SAMPLE_OFFERED_RACES_MASK)},
+             {3, Id(SAMPLE_OFFERED_CLASSES_MASK)},
              {4, Id(0x1)}},
             {{0, Id(SKILLS_INFO_FIRST_AID)},
              {1, Id(SKILLS_LINE_FIRST_AID)},
@@ -115,7 +114,7 @@ std::vector<SampleRow> SamplePanelSkillsPetsRows(const std::string& table) {
   if (table == "TalentTab") {
     SampleRow tab = {{0, Id(TALENT_TAB)},
                      {10, Id(SAMPLE_SPELL_ICON_BOLT)},
-                     {12, MaskBit(SAMPLE_PLAYER_CLASS)},
+                     {12, Id(SAMPLE_OFFERED_CLASSES_MASK)},
                      {14, "SampleTalents"}};
     Loc(tab, 1, "Sample Arms");
     return {tab};

@@ -5,7 +5,7 @@
 
 // The steward's trainer sells six services (6510-6515), each learning one spell
 // (6520-6525) of three skill lines: the fire line of the sample's bolt, frost (6501)
-// and arcane (6502), all the player's race and class's.
+// and arcane (6502), each of every offered race and class.
 namespace {
 
 const uint32_t kFrost = 6501, kArcane = 6502;
@@ -15,7 +15,6 @@ const char* const kNames[kServices] = {"Fire Ward", "Flame Lash",  "Frost Nova",
 const uint32_t kLines[kServices] = {SAMPLE_SKILL_LINE_FIRE, SAMPLE_SKILL_LINE_FIRE, kFrost, kFrost, kArcane, kArcane};
 
 std::string Id(uint32_t id) { return std::to_string(id); }
-std::string MaskBit(uint32_t value) { return Id(1u << (value - 1u)); }
 
 void Loc(SampleRow& row, int first, const std::string& text) {
   for (int i = 0; i < 8; ++i) row[first + i] = text;
@@ -48,22 +47,23 @@ std::vector<SampleRow> SkillLines() {
   return {frost, arcane};
 }
 
-// The taught spells on their lines for the player's race and class.
+// The taught spells on their lines for every offered race and class.
 std::vector<SampleRow> Abilities() {
   std::vector<SampleRow> rows;
   for (uint32_t i = 0; i < kServices; ++i)
     rows.push_back({{0, Id(6530 + i)},
                     {1, Id(kLines[i])},
                     {2, Id(kFirstTaught + i)},
-                    {3, MaskBit(SAMPLE_PLAYER_RACE)},
-                    {4, MaskBit(SAMPLE_PLAYER_CLASS)}});
+                    {3, Id(SAMPLE_OFFERED_RACES_MASK)},
+                    {4, Id(SAMPLE_OFFERED_CLASSES_MASK)}});
   return rows;
 }
 
 std::vector<SampleRow> RaceClassInfo() {
   std::vector<SampleRow> rows;
   for (uint32_t line : {kFrost, kArcane})
-    rows.push_back({{0, Id(line)}, {1, Id(line)}, {2, MaskBit(SAMPLE_PLAYER_RACE)}, {3, MaskBit(SAMPLE_PLAYER_CLASS)}});
+    rows.push_back(
+        {{0, Id(line)}, {1, Id(line)}, {2, Id(SAMPLE_OFFERED_RACES_MASK)}, {3, Id(SAMPLE_OFFERED_CLASSES_MASK)}});
   return rows;
 }
 

@@ -15,7 +15,6 @@ void Loc(SampleRow& row, int first, const std::string& text) {
 }
 
 // Bit (value - 1) of a race or class mask.
-std::string MaskBit(uint32_t value) { return Id(1u << (value - 1u)); }
 
 }  // namespace
 
@@ -83,19 +82,19 @@ std::vector<SampleRow> SampleSkillLine() {
   return {row};
 }
 
-// The bolt on the fire line for the player's race and class (masks not inverted).
+// The bolt on the fire line for every offered race and class (masks not inverted).
 std::vector<SampleRow> SampleSkillLineAbility() {
   return {{{0, Id(SAMPLE_SKILL_LINE_ABILITY_BOLT)},
            {1, Id(SAMPLE_SKILL_LINE_FIRE)},
            {2, Id(SAMPLE_SPELL_BOLT)},
-           {3, MaskBit(SAMPLE_PLAYER_RACE)},
-           {4, MaskBit(SAMPLE_PLAYER_CLASS)}}};
+           {3, Id(SAMPLE_OFFERED_RACES_MASK)},
+           {4, Id(SAMPLE_OFFERED_CLASSES_MASK)}}};
 }
 
-// The fire line is the player's race and class's (no tiers, cost column 0).
+// The fire line is every offered race and class's (no tiers, cost column 0).
 std::vector<SampleRow> SampleSkillRaceClassInfo() {
   return {{{0, Id(SAMPLE_SKILL_RACE_CLASS_FIRE)},
            {1, Id(SAMPLE_SKILL_LINE_FIRE)},
-           {2, MaskBit(SAMPLE_PLAYER_RACE)},
-           {3, MaskBit(SAMPLE_PLAYER_CLASS)}}};
+           {2, Id(SAMPLE_OFFERED_RACES_MASK)},
+           {3, Id(SAMPLE_OFFERED_CLASSES_MASK)}}};
 }

@@ -15,6 +15,11 @@
 #define SAMPLE_PLAYER_LEVEL 5u
 #define SAMPLE_PLAYER_HEALTH 100u
 #define SAMPLE_PLAYER_FACTION 1u
+// Every race (ChrRaces 1-3) and class (ChrClasses 1-3) the creation screen offers: the
+// spells, skills, talents and profession below belong to all of them, so a character
+// made there meets the same world as the ready-made ones.
+#define SAMPLE_OFFERED_RACES_MASK 0x7u
+#define SAMPLE_OFFERED_CLASSES_MASK 0x7u
 
 // The sample spell: a fire bolt (school 2) of 1,500 ms with a range of 0-30 yards
 // and a 5 s category cooldown, no power cost; it hits its target for the damage.

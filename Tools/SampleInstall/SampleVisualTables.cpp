@@ -55,7 +55,8 @@ std::vector<SampleRow> SampleSpellAuraNames() {
 
 // Per race and sex, ordered by kind and variation: the skins (kind 0, a colour each:
 // the whole body picture), the faces (kind 1: the lower and upper face, by skin
-// colour), facial hair style 0 (kind 2: no pictures, by hair colour), the hair styles
+// colour), the facial hair styles (kind 2, by hair colour: style 0 no pictures, style 1
+// the beard over the lower face), the hair styles
 // (kind 3: the model's hair picture and the hair over the upper face, by hair colour)
 // and the underwear (kind 4: the upper leg's and upper torso's, by skin colour).
 std::vector<SampleRow> SampleCharSections() {
@@ -80,7 +81,9 @@ std::vector<SampleRow> SampleCharSections() {
       for (uint32_t face = 0; face < SAMPLE_CHARACTER_FACES; ++face)
         for (uint32_t skin = 0; skin < SAMPLE_CHARACTER_SKIN_COLOURS; ++skin)
           add(race, sex, 1, face, skin, Layer("FaceLower", face, skin), Layer("FaceUpper", face, skin), "");
-      for (uint32_t hair = 0; hair < SAMPLE_CHARACTER_HAIR_COLOURS; ++hair) add(race, sex, 2, 0, hair, "", "", "");
+      for (uint32_t beard = 0; beard < SAMPLE_CHARACTER_FACIAL_HAIR_STYLES; ++beard)
+        for (uint32_t hair = 0; hair < SAMPLE_CHARACTER_HAIR_COLOURS; ++hair)
+          add(race, sex, 2, beard, hair, beard ? Layer("Beard", hair) : "", "", "");
       for (uint32_t style = 0; style < SAMPLE_CHARACTER_HAIR_STYLES; ++style)
         for (uint32_t hair = 0; hair < SAMPLE_CHARACTER_HAIR_COLOURS; ++hair)
           add(race, sex, 3, style, hair, Layer("Hair", hair), "", Layer("HairUpper", style, hair));
@@ -104,11 +107,13 @@ std::vector<SampleRow> SampleCharHairGeosets() {
   return rows;
 }
 
-// Style 0 of every race and sex: no beard geosets.
+// The facial hair styles of every race and sex: no beard geosets (the beard is a layer).
 std::vector<SampleRow> SampleCharacterFacialHairStyles() {
   std::vector<SampleRow> rows;
   for (uint32_t race = 1; race <= kRaces; ++race)
-    for (uint32_t sex = 0; sex < kSexes; ++sex) rows.push_back({{0, Id(race)}, {1, Id(sex)}, {2, "0"}});
+    for (uint32_t sex = 0; sex < kSexes; ++sex)
+      for (uint32_t beard = 0; beard < SAMPLE_CHARACTER_FACIAL_HAIR_STYLES; ++beard)
+        rows.push_back({{0, Id(race)}, {1, Id(sex)}, {2, Id(beard)}});
   return rows;
 }
 

@@ -62,8 +62,9 @@
 // The players' look: every race and sex shows the character model below (display
 // SAMPLE_CHARACTER_DISPLAY_BASE + 2 × (race - 1) + sex, model data
 // SAMPLE_CHARACTER_MODELDATA) with its body texture composited from generated
-// layers. Per race and sex: 3 skin colours, 2 faces, 2 hair styles of 2 colours, one
-// facial hair style (none) of the hair colours; the underwear per skin colour.
+// layers. Per race and sex: 3 skin colours, 2 faces, 2 hair styles of 2 colours, 2
+// facial hair styles of the hair colours (none, and a beard over the lower face); the
+// underwear per skin colour.
 #define SAMPLE_CHARACTER_DISPLAY_BASE 21u
 #define SAMPLE_CHARACTER_MODELDATA 21u
 #define SAMPLE_CHARACTER_MODEL "Character\\Sample\\Character.mdx"
@@ -73,6 +74,7 @@
 #define SAMPLE_CHARACTER_FACES 2u
 #define SAMPLE_CHARACTER_HAIR_STYLES 2u
 #define SAMPLE_CHARACTER_HAIR_COLOURS 2u
+#define SAMPLE_CHARACTER_FACIAL_HAIR_STYLES 2u
 // The player's own choices (PLAYER_BYTES and PLAYER_BYTES_2 of the test server).
 #define SAMPLE_PLAYER_SKIN 1u
 #define SAMPLE_PLAYER_FACE 0u

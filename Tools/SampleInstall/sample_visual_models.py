@@ -22,7 +22,8 @@ effects (15, 19-22), and the key objects "$CSR" (right hand), "$CHD" (head) and
 Body layers (CharSections, SampleVisualTables.cpp), below Character\\Sample: SkinC, the
 whole 256 x 256 body with each section's colour darkened a quarter more for each
 skin colour C; FaceLowerF_C and FaceUpperF_C, the face's two sections in the face's
-colour; HairC, the hair's colour; HairUpperS_C, the hair over the upper face (8 rows
+colour; HairC, the hair's colour; BeardC, the beard of facial hair style 1 (the lower
+face in the hair's colour, clear in its top rows); HairUpperS_C, the hair over the upper face (8 rows
 for style 0, 16 for style 1, clear below); UnderwearLegC and UnderwearTorsoC, a white
 band over the upper leg's top and the upper torso's bottom, the section's skin shade
 elsewhere (the underwear layers are drawn opaque: no alpha of theirs shows the skin). The
@@ -50,6 +51,7 @@ SHIRT_SECTIONS = [0, 1, 3, 4]
 FACE_COLOURS = [units.rgb(V.FACE_COLOUR_0), units.rgb(V.FACE_COLOUR_1)]
 HAIR_COLOURS = [units.rgb(V.HAIR_COLOUR_0), units.rgb(V.HAIR_COLOUR_1)]
 HAIR_ROWS = [8, 16]
+BEARD_TOP_ROWS = 16
 UNDERWEAR_ROWS = 24
 LAYER_FOLDER = "Character\\Sample"
 
@@ -112,6 +114,8 @@ def textures():
             torso[2], torso[3], band(white, torso_skin, torso[3] - UNDERWEAR_ROWS, torso[3]))
     for hair in range(V.CHARACTER_HAIR_COLOURS):
         result["%s\\Hair%d.tga" % (LAYER_FOLDER, hair)] = (8, 8, flat(HAIR_COLOURS[hair]))
+        result["%s\\Beard%d.tga" % (LAYER_FOLDER, hair)] = (
+            face_lower[2], face_lower[3], rows(HAIR_COLOURS[hair], BEARD_TOP_ROWS, face_lower[3]))
         for style in range(V.CHARACTER_HAIR_STYLES):
             result["%s\\HairUpper%d_%d.tga" % (LAYER_FOLDER, style, hair)] = (
                 face_upper[2], face_upper[3], rows(HAIR_COLOURS[hair], 0, HAIR_ROWS[style]))

@@ -15,6 +15,7 @@ import threading
 import time
 
 import test_world_transport
+from test_world_module import Purse
 from test_world_combat import Combat, player_fields
 from test_world_mirror import Mirror
 from test_world_moves import Moves, named_creature
@@ -150,6 +151,8 @@ LOOKS = bytes([0, sample_visuals.PLAYER_SKIN, sample_visuals.PLAYER_FACE, sample
 class Character:
     def __init__(self, guid, name, race=1, class_id=2, looks=LOOKS):
         self.guid, self.name, self.race, self.class_id, self.looks = guid, name, race, class_id, looks
+        # Its money from login to login, whichever module charges or pays it.
+        self.purse = Purse(sample_services.PLAYER_MONEY)
 
     def entry(self, index):
         # Flags, rest state, pet and items by the character's place in the list.
@@ -350,9 +353,9 @@ class World:
                 conn.sendall(world_frame(SMSG_CHAR_DELETE, bytes([result])))
             elif opcode == CMSG_PLAYER_LOGIN and len(body) == 12:
                 guid = struct.unpack("<Q", body[4:12])[0]
-                self.log(peer, "character login %#x" % guid)
                 player = guid
                 character = next((c for c in self.roster(account) if c.guid == guid), Character(guid, b""))
+                self.log(peer, "character login %#x: race %d, class %d" % (guid, character.race, character.class_id))
                 if moves:
                     moves.stop()
                 moves = Moves(send, self.log, peer, guid, (SPAWN["x"], SPAWN["y"], SPAWN["z"]), self.mode)

@@ -1,9 +1,10 @@
 """The test world's auction house and book. The steward's option 3 (and the client's
 own MSG_AUCTION_HELLO) opens the auction house BOOK's house HOUSE_ID; searches get a
 browse list of the units' items, the owner list a page of 50 with a total of 73, the
-bidder list what the player bid on. A bid is confirmed by SMSG_AUCTION_COMMAND_RESULT
-and, OUTBID_SECONDS later, answered by a bidder notification that another player
-bid more; a sale is confirmed as started. Every request is logged with its fields.
+bidder list what the player bid on. A bid takes its money from the player (a higher bid
+of the player's own only the difference; too little money: result 3), is confirmed by
+SMSG_AUCTION_COMMAND_RESULT and, OUTBID_SECONDS later, answered by a bidder
+notification that another player bid more; a sale is confirmed as started. Every request is logged with its fields.
 
 The book is a text game object 3 yards ahead and 2 to the right of the spawn
 (clear of the steward, 3 to the right): its record goes out unasked ahead of its
@@ -17,7 +18,7 @@ import struct
 import sys
 
 import test_world_units
-from test_world_module import WorldModule
+from test_world_module import PLAYER_FIELD_COINAGE, WorldModule
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "SampleInstall"))
 import sample_world  # noqa: E402
@@ -36,6 +37,7 @@ OPTION_AUCTIONEER = 3
 HOUSE_ID = 6401
 OTHER_BIDDER = 0x0000000000006499
 ACTION_STARTED, ACTION_BID = 0, 2
+NOT_ENOUGH_MONEY = 3
 OUTBID_SECONDS = 4.0
 
 BOOK_ENTRY = 6401
@@ -98,6 +100,7 @@ class AuctionText(WorldModule):
         self.book_place = sample_world.left_of(sample_world.ahead(place, facing, BOOK_AHEAD), facing, -BOOK_RIGHT)
         self.facing = facing
         self.bids = {}
+        self.purse = character.purse
 
     def book_block(self):
         x, y, z = self.book_place
@@ -161,8 +164,16 @@ class AuctionText(WorldModule):
         if opcode == CMSG_AUCTION_PLACE_BID and len(body) == 20:
             auctioneer, auction_id, bid = struct.unpack("<QII", body[4:20])
             self.say("place bid: auctioneer %#x, auction %d, bid %d" % (auctioneer, auction_id, bid))
-            self.bids[auction_id] = bid
+            # A higher bid of the player's own takes only the difference.
+            money = self.purse.change(-(bid - min(bid, self.bids.get(auction_id, 0))))
+            if money is None:
+                self.send(SMSG_AUCTION_COMMAND_RESULT, struct.pack("<III", auction_id, ACTION_BID, NOT_ENOUGH_MONEY))
+                self.say("bid %d refused: not enough money" % bid)
+                return True
+            self.bids[auction_id] = max(bid, self.bids.get(auction_id, 0))
             self.send(SMSG_AUCTION_COMMAND_RESULT, struct.pack("<III", auction_id, ACTION_BID, 0))
+            self.set_fields(self.player, {PLAYER_FIELD_COINAGE: money})
+            self.say("bid %d placed (money %d)" % (bid, money))
             self.later(OUTBID_SECONDS, self.outbid, auction_id, bid)
             return True
         if opcode == CMSG_AUCTION_SELL_ITEM and len(body) == 36:

@@ -3,7 +3,8 @@
 - At the login: a second Sample Sword (3001) in backpack slot 34 (its create block
   and the player's slot field), beside the units module's bag and bread.
 - CMSG_SELL_ITEM (vendor, item, count): logged; SMSG_SELL_ITEM with result 0, then
-  the item taken out of its slot and destroyed.
+  the sword taken out of its slot and destroyed and SWORD_SELL_PRICE added to the
+  player's money (the services module sells what it gave).
 - CMSG_BANKER_ACTIVATE and the steward's gossip option 2 (the banker): SMSG_SHOW_BANK
   of the steward.
 - CMSG_BUY_BANK_SLOT: logged; SMSG_BUY_BANK_SLOT_RESULT 3 (bought) with one more
@@ -55,6 +56,7 @@ PLAYER_FIELD_COINAGE = PLAYER_WORD + 642
 SWORD_GUID = 0x4000000000B00001
 HUGE_BAG_GUID = 0x4000000000B00004
 SWORD_SLOT, HUGE_BAG_SLOT = 34, 20
+SWORD_SELL_PRICE = 250
 # The bag of mode bad_commerce: class 1 (container), inventory type 18 (a bag).
 HUGE_BAG_ENTRY = 4100
 HUGE_BAG = Item(HUGE_BAG_ENTRY, 1, 0, b"Sample Sack", 0, 18)
@@ -93,7 +95,7 @@ class BagsTrade(WorldModule):
         self.spawn = (spawn["x"], spawn["y"], spawn["z"])
         self.lock = threading.Lock()
         self.bank_slots = 0
-        self.money = P.PLAYER_MONEY
+        self.purse = character.purse
         self.trading = False
         self.serial = 1
 
@@ -167,8 +169,9 @@ class BagsTrade(WorldModule):
             self.send(SMSG_SELL_ITEM, struct.pack("<QQB", vendor, item, 0))
             if item == SWORD_GUID:
                 self.set_fields(self.player, guid_words(PLAYER_FIELD_INV_SLOT_HEAD + 2 * SWORD_SLOT, 0))
+                money = self.pay(self.player, self.purse, SWORD_SELL_PRICE)
                 self.send(SMSG_DESTROY_OBJECT, struct.pack("<Q", item))
-                self.say("sold the sword %#x" % item)
+                self.say("sold the sword %#x (money %d)" % (item, money))
             return True
         if opcode == CMSG_BANKER_ACTIVATE and guid is not None:
             self.say("banker activate %#x" % guid)
@@ -183,13 +186,13 @@ class BagsTrade(WorldModule):
         if opcode == CMSG_BUY_BANK_SLOT and guid is not None:
             with self.lock:
                 price = BANK_PRICES[self.bank_slots] if self.bank_slots < len(BANK_PRICES) else None
-                if price is not None and self.money >= price:
+                money = self.purse.change(-price) if price is not None else None
+                if money is not None:
                     self.bank_slots += 1
-                    self.money -= price
                     result = BANK_SLOT_BOUGHT
                 else:
                     result = BANK_SLOT_TOO_MANY
-                slots, money = self.bank_slots, self.money
+                slots = self.bank_slots
             self.say("buy bank slot of %#x: result %d, %d slots" % (guid, result, slots))
             self.send(SMSG_BUY_BANK_SLOT_RESULT, struct.pack("<I", result))
             if result == BANK_SLOT_BOUGHT:

@@ -8,6 +8,7 @@ answers to the mail requests.
   delivery.
 - CMSG_MAIL_TAKE_MONEY, _TAKE_ITEM, _RETURN_TO_SENDER, _DELETE, _CREATE_TEXT_ITEM:
   SMSG_SEND_MAIL_RESULT of the action done; CMSG_MAIL_MARK_AS_READ is only logged.
+  Taken money goes to the player's money and leaves the mail (later lists show none).
 - CMSG_SEND_MAIL: SMSG_SEND_MAIL_RESULT of a sent mail.
 - The stationery item's record (item queries) and the mailbox's record.
 
@@ -64,6 +65,7 @@ test_world_units.ITEMS.update(ITEMS)
 
 MAIL_LETTER, MAIL_SOLD, MAIL_COD = 6331, 6332, 6333
 LETTER_MONEY, SOLD_MONEY, COD_AMOUNT = 120, 500, 250
+MONEY = {MAIL_LETTER: LETTER_MONEY, MAIL_SOLD: SOLD_MONEY}
 
 ACTION_SEND, ACTION_MONEY, ACTION_ITEM, ACTION_RETURNED, ACTION_DELETED, ACTION_TEXT = range(6)
 ACTIONS = {CMSG_MAIL_TAKE_MONEY: ("take money", ACTION_MONEY), CMSG_MAIL_TAKE_ITEM: ("take item", ACTION_ITEM),
@@ -85,10 +87,12 @@ def mail_entry(mail_id, kind, sender, subject, item=0, count=0, money=0, cod=0, 
     return body
 
 
-def inbox():
-    mails = [mail_entry(MAIL_LETTER, 0, sample_world.MIRROR_GUID, b"Greetings", money=LETTER_MONEY,
+def inbox(money=None):
+    """The list, with the money still in each mail (mail id -> copper; all at first)."""
+    money = MONEY if money is None else money
+    mails = [mail_entry(MAIL_LETTER, 0, sample_world.MIRROR_GUID, b"Greetings", money=money[MAIL_LETTER],
                         stationery=STATIONERY_ID),
-             mail_entry(MAIL_SOLD, 2, AUCTION_HOUSE_ID, b"%d:0:2" % AUCTION_ITEM, money=SOLD_MONEY),
+             mail_entry(MAIL_SOLD, 2, AUCTION_HOUSE_ID, b"%d:0:2" % AUCTION_ITEM, money=money[MAIL_SOLD]),
              mail_entry(MAIL_COD, 0, sample_world.MIRROR_GUID, b"Your sword", item=sample_units.ITEM_ENTRY_SWORD,
                         count=1, cod=COD_AMOUNT, stationery=STATIONERY_ID)]
     return struct.pack("<B", len(mails)) + b"".join(mails)
@@ -128,6 +132,8 @@ class Mail(WorldModule):
         WorldModule.__init__(self, send, log, peer, mode)
         self.move_block, self.create_block, self.values = builders
         self.place, self.facing = mailbox_place(spawn)
+        self.player, self.purse = character.guid, character.purse
+        self.money = dict(MONEY)
 
     def mailbox_block(self):
         x, y, z = self.place
@@ -175,7 +181,7 @@ class Mail(WorldModule):
             self.say("mail list at %#x" % struct.unpack_from("<Q", body, 4))
             # The sold item's record first: the client names it when the list arrives.
             self.send(SMSG_ITEM_QUERY_SINGLE_RESPONSE, ITEMS[AUCTION_ITEM].answer())
-            self.send(SMSG_MAIL_LIST_RESULT, inbox())
+            self.send(SMSG_MAIL_LIST_RESULT, inbox(self.money))
             return True
         if opcode in ACTIONS and len(body) == 16:
             mailbox, mail_id = struct.unpack_from("<QI", body, 4)
@@ -183,6 +189,9 @@ class Mail(WorldModule):
             self.say("%s: mailbox %#x mail %d" % (name, mailbox, mail_id))
             if action is not None:
                 self.result(mail_id, action)
+            if action == ACTION_MONEY:
+                taken, self.money[mail_id] = self.money.get(mail_id, 0), 0
+                self.say("took %d copper (money %d)" % (taken, self.pay(self.player, self.purse, taken)))
             return True
         if opcode == CMSG_SEND_MAIL:
             fields = parse_send(body)

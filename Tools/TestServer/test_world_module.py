@@ -6,6 +6,24 @@ import threading
 
 SMSG_UPDATE_OBJECT = 169
 UPDATETYPE_VALUES = 0
+PLAYER_FIELD_COINAGE = 164 + 642
+
+
+class Purse:
+    """A character's money, kept with the character: every module that charges or pays
+    the player changes this one amount."""
+
+    def __init__(self, copper):
+        self.lock = threading.Lock()
+        self.copper = copper
+
+    def change(self, delta):
+        """The new amount, or None (and no change) when it would fall below zero."""
+        with self.lock:
+            if self.copper + delta < 0:
+                return None
+            self.copper += delta
+            return self.copper
 
 
 class WorldModule:
@@ -27,6 +45,14 @@ class WorldModule:
     def set_fields(self, guid, fields):
         """One values block; self.values builds the field mask and words."""
         self.send(SMSG_UPDATE_OBJECT, struct.pack("<IBBQ", 1, 0, UPDATETYPE_VALUES, guid) + self.values(fields))
+
+    def pay(self, guid, purse, delta):
+        """Adds delta (negative: charges) to the purse and tells the client the player's
+        new money; the new amount, or None when the purse holds too little."""
+        copper = purse.change(delta)
+        if copper is not None:
+            self.set_fields(guid, {PLAYER_FIELD_COINAGE: copper})
+        return copper
 
     def say(self, text):
         self.log(self.peer, self.label + ": " + text)

@@ -19,7 +19,8 @@ the kill's experience and the sample spell's damage logs.
   SMSG_LIST_INVENTORY of its three wares (the candle sold out). CMSG_BUY_ITEM:
   SMSG_BUY_ITEM with the number left, the player's money and the bought item in the
   backpack (SMSG_ITEM_PUSH_RESULT); a sold-out ware or too little money gets
-  SMSG_BUY_FAILED.
+  SMSG_BUY_FAILED. CMSG_SELL_ITEM of an item bought or looted here: SMSG_SELL_ITEM,
+  the item out of its slot and destroyed, and the player's money with its price.
 - The bolt's hit (test_world_combat calls bolt_hit): SMSG_SPELLNONMELEEDAMAGELOG of
   the bolt, then SMSG_PERIODICAURALOG of its burn each tick (logged only: the burn
   takes no health).
@@ -66,7 +67,8 @@ SMSG_LOOT_RESPONSE, SMSG_LOOT_RELEASE_RESPONSE, SMSG_LOOT_REMOVED = 350, 351, 35
 SMSG_LOOT_CLEAR_MONEY, SMSG_ITEM_PUSH_RESULT = 355, 356
 SMSG_QUESTGIVER_QUEST_DETAILS = 390
 CMSG_LIST_INVENTORY, SMSG_LIST_INVENTORY = 412, 413
-CMSG_BUY_ITEM, SMSG_BUY_ITEM, SMSG_BUY_FAILED = 416, 418, 419
+CMSG_SELL_ITEM, SMSG_SELL_ITEM, CMSG_BUY_ITEM, SMSG_BUY_ITEM, SMSG_BUY_FAILED = 414, 415, 416, 418, 419
+SMSG_DESTROY_OBJECT = 170
 SMSG_TRAINER_LIST = 431
 SMSG_PETITION_SHOWLIST = 442
 SMSG_LOG_XPGAIN = 462
@@ -103,6 +105,9 @@ WARES = ((P.WARE_SLOT_APPLE, P.ITEM_ENTRY_APPLE, P.WARE_PRICE_APPLE, P.WARE_AVAI
          (P.WARE_SLOT_CANDLE, P.ITEM_ENTRY_CANDLE, P.WARE_PRICE_CANDLE, P.WARE_AVAILABLE_CANDLE))
 # Bought items and the tusk get GUIDs from here on.
 FIRST_ITEM_GUID = P.ITEM_GUID_TUSK
+# What the merchant pays for an item it sold (a quarter of its price) or anything else.
+SELL_PRICES = {item: price // 4 for _, item, price, _ in WARES}
+SELL_PRICE_OTHER = 10
 
 
 def f32(value):
@@ -149,7 +154,7 @@ class Services(WorldModule):
                                y + P.MERCHANT_DISTANCE * math.sin(bearing), z)
         self.spawn = (x, y, z)
         self.lock = threading.RLock()
-        self.money = P.PLAYER_MONEY
+        self.purse = character.purse
         self.available = {slot: available for slot, _, _, available in WARES}
         self.loot_money = 0
         self.loot_tusk = False
@@ -159,6 +164,7 @@ class Services(WorldModule):
         # The player's loot window is open on the boar's corpse.
         self.looting = False
         self.next_item = FIRST_ITEM_GUID
+        self.given = {}  # GUID -> (backpack slot, entry) of the items this module gave
         self.free_slots = [slot for slot in BACKPACK_SLOTS if slot != P.ITEM_TUSK_BACKPACK_SLOT]
         self.free_slots.insert(0, P.ITEM_TUSK_BACKPACK_SLOT)
 
@@ -174,7 +180,7 @@ class Services(WorldModule):
                   UNIT_NPC_FLAGS: P.MERCHANT_NPC_FLAGS}
         # Facing the spawn; the player's money and rest state (byte 3).
         facing = math.atan2(self.spawn[1] - y, self.spawn[0] - x)
-        player = {PLAYER_FIELD_COINAGE: self.money, PLAYER_BYTES_2: P.PLAYER_REST_STATE << 24}
+        player = {PLAYER_FIELD_COINAGE: self.purse.copper, PLAYER_BYTES_2: P.PLAYER_REST_STATE << 24}
         return [self.create_block(P.MERCHANT_GUID, TYPE_UNIT, self.move_block(x, y, z, facing=facing), fields),
                 struct.pack("<BQ", UPDATETYPE_VALUES, self.player) + self.values(player)]
 
@@ -277,10 +283,8 @@ class Services(WorldModule):
                 self.say("loot money: none left")
                 return
             self.loot_money = 0
-            self.money += money
         self.send(SMSG_LOOT_CLEAR_MONEY, b"")
-        self.set_fields(self.player, {PLAYER_FIELD_COINAGE: self.money})
-        self.say("loot money %d taken (money %d)" % (money, self.money))
+        self.say("loot money %d taken (money %d)" % (money, self.pay(self.player, self.purse, money)))
 
     def release(self, guid):
         with self.lock:
@@ -301,6 +305,7 @@ class Services(WorldModule):
             slot = self.free_slots.pop(0)
             guid = self.next_item
             self.next_item += 1
+            self.given[guid] = (slot, entry)
         fields = {OBJECT_FIELD_ENTRY: entry, OBJECT_FIELD_SCALE_X: f32(1.0), ITEM_FIELD_STACK_COUNT: 1}
         fields.update(guid_words(ITEM_FIELD_OWNER, self.player))
         fields.update(guid_words(ITEM_FIELD_CONTAINED, self.player))
@@ -330,21 +335,31 @@ class Services(WorldModule):
         with self.lock:
             if self.available[slot] < count:
                 reason = P.BUY_FAILED_SOLD_OUT
-            elif self.money < price * count:
-                reason = BUY_FAILED_NOT_ENOUGH_MONEY
             else:
-                reason = None
-                self.available[slot] -= count
-                self.money -= price * count
+                money = self.purse.change(-price * count)
+                reason = BUY_FAILED_NOT_ENOUGH_MONEY if money is None else None
+                if reason is None:
+                    self.available[slot] -= count
         if reason is not None:
             self.say("buy %d of %d: failed (%d)" % (count, item, reason))
             self.send(SMSG_BUY_FAILED, struct.pack("<QIB", vendor, slot, reason))
             return
         self.send(SMSG_BUY_ITEM, struct.pack("<QII", vendor, slot, self.available[slot]))
-        self.set_fields(self.player, {PLAYER_FIELD_COINAGE: self.money})
+        self.set_fields(self.player, {PLAYER_FIELD_COINAGE: money})
         for _ in range(count):
             self.give_item(item, looted=False)
-        self.say("buy %d of %d: bought (%d left, money %d)" % (count, item, self.available[slot], self.money))
+        self.say("buy %d of %d: bought (%d left, money %d)" % (count, item, self.available[slot], money))
+
+    def sell(self, vendor, item):
+        """An item this module gave, sold: out of its slot, gone, and paid for."""
+        with self.lock:
+            slot, entry = self.given.pop(item)
+            self.free_slots.insert(0, slot)
+        self.send(SMSG_SELL_ITEM, struct.pack("<QQB", vendor, item, 0))
+        self.set_fields(self.player, guid_words(PLAYER_FIELD_INV_SLOT_HEAD + 2 * slot, 0))
+        self.send(SMSG_DESTROY_OBJECT, struct.pack("<Q", item))
+        money = self.pay(self.player, self.purse, SELL_PRICES.get(entry, SELL_PRICE_OTHER))
+        self.say("sold item %#x (%d) from slot %d (money %d)" % (item, entry, slot, money))
 
     # ---- the bad messages ----
 
@@ -414,6 +429,15 @@ class Services(WorldModule):
             vendor, item, count, constant = struct.unpack("<QIBB", body[4:])
             self.say("buy request %s: vendor %#x, item %d, count %d, %d" % (body.hex(), vendor, item, count, constant))
             self.buy(vendor, item, count)
+            return True
+        if opcode == CMSG_SELL_ITEM and len(body) == 21:
+            vendor, item, count = struct.unpack("<QQB", body[4:21])
+            with self.lock:
+                ours = item in self.given
+            if not ours:
+                return False  # the bags module's sword
+            self.say("sell request: vendor %#x, item %#x, count %d" % (vendor, item, count))
+            self.sell(vendor, item)
             return True
         if opcode == CMSG_AREATRIGGER and len(body) == 8:
             self.say("area trigger %d" % struct.unpack("<I", body[4:8])[0])

@@ -100,9 +100,9 @@ TEST_F(SampleVisuals, AuraNamesAndNamedEffectsMeetTheStartUpChecks) {
 
 // Sections in the order the lists are built from (race, sex, kind, variation rising
 // from 0 by one), each race and sex with 3 skins, 2 faces of the skin colours, 2 hair
-// styles of 2 colours, a facial hair style of the hair colours and underwear of the
+// styles of 2 colours, 2 facial hair styles of the hair colours and underwear of the
 // skin colours; every picture they name is in the archives; the hair styles have
-// their geosets and every race and sex its facial hair style 0.
+// their geosets and every race and sex its facial hair styles 0 and 1 once each.
 TEST_F(SampleVisuals, CharacterSectionsCoverEveryRaceAndSex) {
   using Key = std::tuple<int32_t, int32_t, int32_t, int32_t>;  // race, sex, kind, variation
   std::map<Key, std::set<int32_t>> colours;
@@ -128,7 +128,7 @@ TEST_F(SampleVisuals, CharacterSectionsCoverEveryRaceAndSex) {
       SCOPED_TRACE(race * 10 + sex);
       EXPECT_EQ(colours[Key(race, sex, 0, 0)], skins);
       for (int32_t face = 0; face < 2; ++face) EXPECT_EQ(colours[Key(race, sex, 1, face)], skins);
-      EXPECT_EQ(colours[Key(race, sex, 2, 0)], hairs);
+      for (int32_t beard = 0; beard < 2; ++beard) EXPECT_EQ(colours[Key(race, sex, 2, beard)], hairs);
       for (int32_t style = 0; style < 2; ++style) EXPECT_EQ(colours[Key(race, sex, 3, style)], hairs);
       EXPECT_EQ(colours[Key(race, sex, 4, 0)], skins);
       std::set<int32_t> styles;
@@ -137,12 +137,12 @@ TEST_F(SampleVisuals, CharacterSectionsCoverEveryRaceAndSex) {
         if (rec->m_col1 == race && rec->m_col2 == sex && rec->m_col4 > 0) styles.insert(rec->m_col3);
       }
       EXPECT_EQ(styles, hairs);
-      int facial = 0;
+      std::multiset<int32_t> beards;
       for (int32_t i = 0; i < g_characterFacialHairStylesDB.GetNumRecords(); ++i) {
         const CharacterFacialHairStylesRec* rec = g_characterFacialHairStylesDB.GetRecordByIndex(i);
-        facial += rec->m_col0 == race && rec->m_col1 == sex && rec->m_col2 == 0;
+        if (rec->m_col0 == race && rec->m_col1 == sex) beards.insert(rec->m_col2);
       }
-      EXPECT_EQ(facial, 1);
+      EXPECT_EQ(beards, (std::multiset<int32_t>{0, 1}));
     }
   }
 }

@@ -25,10 +25,10 @@ character creation drawn apart from the enabled ones. Each failure shows the OKA
 dialog with a text of its own, and the client goes on until "quit".
 
 The character screens and the in-world hub: the list's character and pet in their
-scene, a character created (Randomize changes the model's pixels, Accept makes it
-on the server and it ends the list); Enter World to the player frame's portrait and
-green health, the chat's friend-status and add-on lines, Tab filling the target
-frame; malformed hub messages (mode bad_hub) survived; the add-on screen's three
+scene, a character created (Randomize changes the model's pixels, the fifth look
+grows a beard, Accept makes it on the server and it ends the list); Enter World to
+the player frame's portrait and green health, the chat's friend-status and add-on
+lines, Tab filling the target frame; malformed hub messages (mode bad_hub) survived; the add-on screen's three
 rows; the counter add-on loaded after its library (FrameXML.log), its saved count 2
 at a second login.
 
@@ -656,6 +656,10 @@ SELECT_SCENE = (512 - 240, 384 - 20 - 160, 480, 320)  # CharacterSelectScene
 MIDDLE_SLACK = 80
 CREATE_SCENE = (512 - 160, 384 - 20 - 160, 320, 320)  # CharacterCreateScene
 RANDOMIZE_BUTTON = (1024 - 40 - 160, 284, 160, 32)
+FACIAL_HAIR_LABEL = (1024 - 60 - 94, 236, 94, 28)  # CharCreateCustomizationText5
+FACIAL_HAIR_NEXT = (1024 - 24 - 36, 236, 36, 28)  # CharCreateCustomizationRight5
+# The beard takes some 170 of the model's pixels at the window's 640 x 480.
+BEARD_PIXELS = 60
 NAME_EDIT = (512 - 120, 768 - 116 - 28, 240, 28)
 THIRD_CHARACTER = (1024 - 24 - 340, 72 + 2 * 40, 340, 36)
 NEW_NAME = "Kestrel"
@@ -760,6 +764,25 @@ def beast_shape(image, colour, gap=3):
     return width, bottom - top + 1, apart
 
 
+def beard_pixels(before, after):
+    """The creation scene's pixels that took a hair colour between the two pictures."""
+    hairs = [sample_units.rgb(sample_visuals.HAIR_COLOUR_0), sample_units.rgb(sample_visuals.HAIR_COLOUR_1)]
+    return sum(1 for ra, rb in zip(rect(before, *CREATE_SCENE).rows, rect(after, *CREATE_SCENE).rows)
+               for p, q in zip(ra, rb) if not near(p, q, 40) and any(near(q, hair, 20) for hair in hairs))
+
+
+def beard(s):
+    """The fifth look is offered with its label, and its arrow grows the beard: the
+    model's lower face takes the hair's colour (a random look never draws the last
+    style, the beard)."""
+    before = s.window_picture("beardless")
+    check(text_pixels(before, FACIAL_HAIR_LABEL) > 20, "the creation screen shows no fifth look")
+    click(s, FACIAL_HAIR_NEXT)
+    bearded = s.picture_until("bearded", lambda image: beard_pixels(before, image) > BEARD_PIXELS)
+    check(beard_pixels(before, bearded) > BEARD_PIXELS, "the fifth look's arrow grew no beard: %d pixels took the "
+          "hair's colour" % beard_pixels(before, bearded))
+
+
 def create_character(s):
     """The list's character and pet stand in the scene; creation shows a character that
     Randomize changes, and Accept makes the named character, which ends the list."""
@@ -793,6 +816,7 @@ def create_character(s):
         if changed > 200:
             break
     check(changed > 200, "Randomize changed %d of the creation scene's pixels in %d tries" % (changed, RANDOM_TRIES))
+    beard(s)
     click(s, NAME_EDIT)
     s.type(NEW_NAME)
     click(s, CREATE_OKAY)

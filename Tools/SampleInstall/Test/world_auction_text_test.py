@@ -13,7 +13,7 @@ steward's gossip line of option 3 (the auctioneer, Tools/TestServer/test_world_a
 opens the auction frame; Search sends a search (the server logs it) and the rows show
 the results; the Bid header sorts by bid (its mark shows); the first row selected,
 Place Bid sends CMSG_AUCTION_PLACE_BID (the server logs its auctioneer, auction and
-bid).
+bid) and the money line at the bottom right shows the money the bid took.
 """
 import os
 import sys
@@ -25,6 +25,7 @@ sys.path.insert(0, os.path.dirname(HERE))
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.dirname(HERE)), "TestServer"))
 import glue_screens_test as glue  # noqa: E402
 import test_world_auction as auction  # noqa: E402
+import world_bags_trade_test as bags  # noqa: E402
 import world_display_test as world  # noqa: E402
 import world_quest_test as quest  # noqa: E402
 
@@ -82,9 +83,14 @@ def auction_house(s, steward):
     glue.check(glue.count_near(sorted_by_bid, AUCTION_SORT_MARK, MARK_COLOUR) > 20, "the bid sort's mark is not shown")
     glue.click(s, AUCTION_ROW_1)
     time.sleep(0.5)
+    unbid = s.window_picture("before-bid")
     glue.click(s, AUCTION_BID)
-    return glue.check(s.server_said("auction: place bid: auctioneer " + STEWARD), "Place Bid sent no "
-                      "CMSG_AUCTION_PLACE_BID with the auctioneer, auction and bid")
+    if not glue.check(s.server_said("auction: place bid: auctioneer " + STEWARD), "Place Bid sent no "
+                      "CMSG_AUCTION_PLACE_BID with the auctioneer, auction and bid"):
+        return False
+    glue.check(s.server_said("auction: bid ") and s.server_said(" placed (money "), "the server took no money")
+    bags.money_changed(s, unbid, "bid-paid", "the bid")
+    return True
 
 
 def auction_window(s):

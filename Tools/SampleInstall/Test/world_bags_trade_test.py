@@ -10,8 +10,10 @@ sword beside the bag and bread of test_world_units.py). Keys and clicks go throu
 the sample's DefaultBindings.ktf), pictures are X window dumps (xwd):
 - bags: B opens the backpack and the first bag, both drawn;
 - merchant: with the bags open, V opens the merchant, a click on the first row buys
-  (CMSG_BUY_ITEM with count 1, logged) and its backpack slot fills; a right
-  click on the sword's slot sells it (the server logs the sale);
+  (CMSG_BUY_ITEM with count 1, logged), its backpack slot fills and the money line
+  at the bottom right changes; a right click on the sword's slot sells it (the
+  server logs the sale) and the money line changes again; the apple sold back
+  empties its slot and pays;
 - bank: the steward's banker option (mode steward_late, the steward found as
   world_quest_test.py finds it) opens the bank window;
 - trade: in mode trade the mirror asks, the trade window is drawn, and its Trade
@@ -50,6 +52,8 @@ BANK_FRAME = (32, 384 - 100 - 40, 336, 200)  # BankFrame, at the left
 TRADE_FRAME = (360, 384 - 180, 344, 360)  # TradeFrame
 TRADE_BUTTON = (360 + 8, 384 - 180 + 332, 80, 20)  # TradeFrameTradeButton
 SHOWN_SHARE = 0.2
+MONEY_LINE = (1024 - 16 - 220, 768 - 16 - 18, 220, 18)  # MoneyFrame, at the bottom right
+MONEY_YELLOW = (255, 209, 0)
 
 
 def entered(s):
@@ -76,6 +80,20 @@ def shown(before, after, area, what):
 def shown_later(s, before, name, area, what):
     """The frame in area appears over before in a picture taken once it is drawn."""
     return shown(before, s.picture_until(name, lambda image: appeared(before, image, area)), area, what)
+
+
+def money_text(image):
+    return glue.count_near(image, MONEY_LINE, MONEY_YELLOW)
+
+
+def money_changed(s, before, name, what):
+    """The money line redrawn with another amount after before was taken."""
+    def redrawn(image):
+        return money_text(image) > 10 and glue.changed_pixels(before, image, MONEY_LINE) > 10
+    after = s.picture_until(name, redrawn)
+    glue.check(redrawn(after), "the money line did not change after %s (%d of its pixels changed)"
+               % (what, glue.changed_pixels(before, after, MONEY_LINE)))
+    return after
 
 
 def bags(s):
@@ -105,8 +123,20 @@ def merchant(s):
     bought = s.picture_until("bought", lambda image: quest.changed_share(before, image, BOUGHT_SLOT) > 0)
     share = quest.changed_share(before, bought, BOUGHT_SLOT)
     glue.check(share > 0, "the bought item did not show in its backpack slot")
+    glue.check(money_text(before) > 10, "the money line shows no amount")
+    paid = money_changed(s, before, "paid", "the purchase")
     right_click(s, SWORD_SLOT)
     glue.check(s.server_said("bags: sell request: vendor"), "the right click on the sword sent no sale")
+    glue.check(s.server_said("bags: sold the sword"), "the server did not buy the sword")
+    sold = money_changed(s, paid, "sword-sold", "the sword's sale")
+    # The bought apple sold back leaves its slot as it was before the purchase.
+    right_click(s, BOUGHT_SLOT)
+    glue.check(s.server_said("services: sold item"), "the right click on the apple sold nothing")
+    # The pointer onto the open sky: the client's cursor and the slot's tooltip leave the slot.
+    glue.xdotool("mousemove", "--window", s.window, "320", "120")
+    emptied = s.picture_until("apple-sold", lambda image: quest.changed_share(before, image, BOUGHT_SLOT) == 0)
+    glue.check(quest.changed_share(before, emptied, BOUGHT_SLOT) == 0, "the sold apple stays in its slot")
+    money_changed(s, sold, "apple-paid", "the apple's sale")
     s.quit()
 
 

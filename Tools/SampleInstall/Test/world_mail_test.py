@@ -12,7 +12,8 @@ Tools/TestServer/test_world_mail.py). Clicks go through the X test extension
   with the mailbox's arrival (clear of the units behind it) opens the mail window, which asks for the inbox (the server logs
   the request) and draws its three letters;
 - take the money: Take money on the first letter sends CMSG_MAIL_TAKE_MONEY with the
-  mailbox and the letter (the server logs both);
+  mailbox and the letter (the server logs both) and the money line at the bottom
+  right shows the letter's money added;
 - send a mail: the send button sends CMSG_SEND_MAIL to the other player on the
   sample's stationery (the server logs its fields).
 """
@@ -26,6 +27,7 @@ sys.path.insert(0, os.path.dirname(HERE))
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.dirname(HERE)), "TestServer"))
 import glue_screens_test as glue  # noqa: E402
 import test_world_mail as mail  # noqa: E402
+import world_bags_trade_test as bags  # noqa: E402
 import world_display_test as world  # noqa: E402
 import world_quest_test as steward  # noqa: E402
 
@@ -108,7 +110,7 @@ def inbox_take_and_send(s):
     glue.click(s, TAKE_MONEY)
     glue.check(s.server_said("mail: take money: mailbox %s mail %d" % (MAILBOX, mail.MAIL_LETTER)),
                "Take money sent no CMSG_MAIL_TAKE_MONEY for the first letter")
-    time.sleep(1.0)
+    bags.money_changed(s, inbox, "money-taken", "the letter's money was taken")
     glue.click(s, SEND)
     glue.check(s.server_said("mail: send mail: mailbox %s to 'Mirror' subject 'Hello'" % MAILBOX),
                "the send button sent no CMSG_SEND_MAIL")

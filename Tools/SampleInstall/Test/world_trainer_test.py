@@ -48,6 +48,11 @@ def marks_near(picture, colour):
 
 def train(s):
     world.entered(s)
+    buy_service(s)
+
+
+def buy_service(s):
+    """In the world: the steward's trainer lists its services and Train buys one."""
     # The plates over the units change as they fight and walk: the steward is found
     # among the models alone.
     world.hide_name_plates(s)

@@ -422,7 +422,7 @@ def test_services(server_dir):
           and sent[2][1] == struct.pack("<QIIBIII", player.guid, 0, 1, 255, P.ITEM_ENTRY_TUSK, 0, 0)
           and struct.pack("<BQB", 2, P.ITEM_GUID_TUSK, services.TYPE_ITEM) in sent[1][1], "the tusk taken")
     check(request(services.CMSG_LOOT_MONEY) == [services.SMSG_LOOT_CLEAR_MONEY, services.SMSG_UPDATE_OBJECT]
-          and world.money == P.PLAYER_MONEY + P.LOOT_MONEY, "the money taken")
+          and world.purse.copper == P.PLAYER_MONEY + P.LOOT_MONEY, "the money taken")
     # ---- The loot window and the buffs: the ring taken, its record bound on pickup
     check(request(services.CMSG_AUTOSTORE_LOOT_ITEM, bytes([loot_buffs.RING_LOOT_SLOT])) ==
           [services.SMSG_LOOT_REMOVED, services.SMSG_UPDATE_OBJECT, services.SMSG_ITEM_PUSH_RESULT]
@@ -443,7 +443,16 @@ def test_services(server_dir):
           [services.SMSG_BUY_ITEM, services.SMSG_UPDATE_OBJECT, services.SMSG_UPDATE_OBJECT,
            services.SMSG_ITEM_PUSH_RESULT]
           and sent[0][1] == struct.pack("<QII", P.MERCHANT_GUID, P.WARE_SLOT_APPLE, P.WARE_AVAILABLE_APPLE - 1)
-          and world.money == P.PLAYER_MONEY + P.LOOT_MONEY - P.WARE_PRICE_APPLE, "an apple bought")
+          and world.purse.copper == P.PLAYER_MONEY + P.LOOT_MONEY - P.WARE_PRICE_APPLE, "an apple bought")
+    # Sold back: out of its slot, gone, and a quarter of its price paid into the money field.
+    apple = next(guid for guid, (_, entry) in world.given.items() if entry == P.ITEM_ENTRY_APPLE)
+    money = P.PLAYER_MONEY + P.LOOT_MONEY - P.WARE_PRICE_APPLE + P.WARE_PRICE_APPLE // 4
+    check(request(services.CMSG_SELL_ITEM, struct.pack("<QQB", P.MERCHANT_GUID, apple, 1)) ==
+          [services.SMSG_SELL_ITEM, services.SMSG_UPDATE_OBJECT, services.SMSG_DESTROY_OBJECT,
+           services.SMSG_UPDATE_OBJECT] and sent[3][1].endswith(struct.pack("<I", money))
+          and world.purse.copper == money and apple not in world.given, "the apple sold back")
+    check(not world.handle(services.CMSG_SELL_ITEM, struct.pack("<IQQB", 414, P.MERCHANT_GUID, apple, 1)),
+          "an item the module did not give is left to the bags")
     check(request(services.CMSG_BUY_ITEM, struct.pack("<QIBB", P.MERCHANT_GUID, P.ITEM_ENTRY_CANDLE, 1, 1)) ==
           [services.SMSG_BUY_FAILED] and sent[0][1] == struct.pack("<QIB", P.MERCHANT_GUID, P.WARE_SLOT_CANDLE,
                                                                   P.BUY_FAILED_SOLD_OUT), "the sold-out candle")

@@ -12,6 +12,7 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 import test_world  # noqa: E402
 import test_world_auction as auction  # noqa: E402
+import test_world_module  # noqa: E402
 
 failures = []
 
@@ -72,9 +73,16 @@ def main():
     entries, total, _ = parse_list(sent[0][1])
     check(len(entries) == 23 and total == 73, "the owner list's second page")
 
+    money = player.purse.copper
     handled, ops = request(auction.CMSG_AUCTION_PLACE_BID, steward + struct.pack("<II", 6402, 250))
-    check(handled and ops == [auction.SMSG_AUCTION_COMMAND_RESULT]
+    check(handled and ops == [auction.SMSG_AUCTION_COMMAND_RESULT, test_world_module.SMSG_UPDATE_OBJECT]
           and struct.unpack("<III", sent[0][1]) == (6402, auction.ACTION_BID, 0), "a bid is confirmed")
+    check(player.purse.copper == money - 250 and sent[1][1].endswith(struct.pack("<I", money - 250)),
+          "the bid leaves the player's money, and the money field says so")
+    too_much = player.purse.copper + 251
+    handled, ops = request(auction.CMSG_AUCTION_PLACE_BID, steward + struct.pack("<II", 6402, too_much))
+    check(ops == [auction.SMSG_AUCTION_COMMAND_RESULT] and struct.unpack("<III", sent[0][1])[2] == 3
+          and player.purse.copper == money - 250, "a bid beyond the money is refused")
     check(any("auction 6402, bid 250" in line for line in said), "the bid is logged with its fields")
     handled, ops = request(auction.CMSG_AUCTION_LIST_BIDDER_ITEMS, steward + struct.pack("<III", 0, 1, 6402))
     entries, _, whole = parse_list(sent[0][1])

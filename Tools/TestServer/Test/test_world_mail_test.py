@@ -64,9 +64,20 @@ def main():
           "the sword sent cash on delivery")
     sent.clear()
 
+    money = player.purse.copper
     world.handle(mail.CMSG_MAIL_TAKE_MONEY, struct.pack("<IQI", 579, mail.MAILBOX_GUID, mail.MAIL_LETTER))
-    check(sent == [(mail.SMSG_SEND_MAIL_RESULT, struct.pack("<III", mail.MAIL_LETTER, 1, 0))], "money taken")
-    check("take money: mailbox %#x mail %d" % (mail.MAILBOX_GUID, mail.MAIL_LETTER) in said[-1], "logged with fields")
+    check(sent[0] == (mail.SMSG_SEND_MAIL_RESULT, struct.pack("<III", mail.MAIL_LETTER, 1, 0)), "money taken")
+    check("take money: mailbox %#x mail %d" % (mail.MAILBOX_GUID, mail.MAIL_LETTER) in said[-2], "logged with fields")
+    # The letter's money reaches the player's money field, and leaves the letter.
+    check(player.purse.copper == money + mail.LETTER_MONEY, "the letter's money is the player's")
+    check(len(sent) == 2 and sent[1][0] == mail.SMSG_UPDATE_OBJECT
+          and sent[1][1].endswith(struct.pack("<I", money + mail.LETTER_MONEY)), "the money field follows")
+    world.handle(mail.CMSG_MAIL_TAKE_MONEY, struct.pack("<IQI", 579, mail.MAILBOX_GUID, mail.MAIL_LETTER))
+    check(player.purse.copper == money + mail.LETTER_MONEY, "the money is taken once")
+    sent.clear()
+    world.handle(mail.CMSG_GET_MAIL_LIST, struct.pack("<IQ", 568, mail.MAILBOX_GUID))
+    mails, _ = parse_list(sent[-1][1])
+    check(mails[0][13] == 0 and mails[1][13] == mail.SOLD_MONEY, "the list shows the letter's money gone")
     sent.clear()
     world.handle(mail.CMSG_MAIL_MARK_AS_READ, struct.pack("<IQI", 581, mail.MAILBOX_GUID, mail.MAIL_LETTER))
     check(sent == [], "marking read has no answer")

@@ -1,0 +1,98 @@
+#!/usr/bin/env python3
+"""Makes a character on the creation screen and enters the sample's world with it: it
+gets the same working panels as the list's ready-made character.
+
+  world_new_character_test.py KelClient SAMPLE TEST_SERVER [--keep DIR] [--case NAME]...
+
+Runs under an X server (cmake/run-with-xvfb.sh) as world_display_test.py does. Each
+case logs in, opens the creation screen, picks the Dwarf (race 2) and the Warrior
+(class 1; the ready-made character is a human mage), names and accepts it, and enters
+the world with the new character the list chose (the server logs its login with race
+2 and class 1). Then, as the ready-made character's tests drive them:
+- panels (mode steward_late): O draws the guild roster's five members; N draws the
+  talent window and a click on its first talent sends CMSG_LEARN_TALENT; the
+  steward's trainer lists its six services under three headers and Train buys one
+  (world_trainer_test.py's steps);
+- recipes: the profession from the spell book opens the trade-skill frame with its
+  recipes and Create sends the potion's cast (world_tradeskill_test.py's steps).
+"""
+import os
+import sys
+import time
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, HERE)
+sys.path.insert(0, os.path.dirname(HERE))
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.dirname(HERE)), "TestServer"))
+import glue_screens_test as glue  # noqa: E402
+import world_display_test as world  # noqa: E402
+import world_guild_battle_test as guild  # noqa: E402
+import world_skills_pets_test as skills  # noqa: E402
+import world_tradeskill_test as tradeskill  # noqa: E402
+import world_trainer_test as trainer  # noqa: E402
+
+# The creation screen's buttons (Interface/GlueXML/CharacterCreate.xml) in the
+# interface's 1024 x 768 units: the second race, the first class.
+DWARF, WARRIOR = 2, 1
+RACE_BUTTON_2 = (24, 84 + 32 * (DWARF - 1), 150, 28)
+CLASS_BUTTON_1 = (24, 416 + 32 * (WARRIOR - 1), 150, 28)
+NEW_NAME = "Thorin"
+# The roster's first account's characters: Alpha and Beta, then the new one.
+NEW_GUID = 0x100000003
+
+
+def enter_as_new_character(s):
+    """Stands in for world_display_test's Enter World: the character is made first."""
+    glue.to_character_list(s)
+    glue.click(s, glue.CREATE_BUTTON)
+    s.picture_until("charcreate", lambda image: glue.share_near(image, glue.CREATE_SCENE, glue.character_colours())
+                    > 0.02)
+    glue.click(s, RACE_BUTTON_2)
+    glue.click(s, CLASS_BUTTON_1)
+    glue.click(s, glue.NAME_EDIT)
+    s.type(NEW_NAME)
+    glue.click(s, glue.CREATE_OKAY)
+    glue.check(s.server_said("character create: created %s (40)" % NEW_NAME), "the server did not create %s" % NEW_NAME)
+    glue.check(s.server_said("character list: 3 characters"), "the list was not fetched again after the creation")
+    # The list takes Enter World once it shows the new character, chosen.
+    s.picture_until("created", lambda image: glue.mean(image, glue.THIRD_CHARACTER)[0]
+                    > glue.mean(image, glue.THIRD_CHARACTER)[2] + 20)
+    time.sleep(0.5)
+    s.keys("Return")
+    glue.check(s.server_said("character login %#x: race %d, class %d" % (NEW_GUID, DWARF, WARRIOR)),
+               "the client did not log the new dwarf warrior in")
+
+
+def roster_and_talents(s):
+    s.keys("o")
+    glue.check(s.server_said("guild: roster request"), "O sent no roster request")
+    roster = s.picture_until("roster", lambda image: all(guild.lines_shown(image, guild.GUILD_LINES,
+                                                                             guild.GUILD_GREEN)))
+    shown = guild.lines_shown(roster, guild.GUILD_LINES, guild.GUILD_GREEN)
+    glue.check(all(shown), "the new character's roster does not draw its five lines: %s" % shown)
+    s.keys("o")
+    s.keys("n")
+    talents = s.picture_until("talents", lambda image: glue.text_pixels(image, skills.TALENT_FRAME) > 40)
+    glue.check(glue.text_pixels(talents, skills.TALENT_FRAME) > 40, "N drew no talent window")
+    glue.click(s, skills.TALENT_BUTTON_1)
+    glue.check(s.server_said("skills pets: learn talent 6721 rank 0"),
+               "the new character's first talent sent no CMSG_LEARN_TALENT")
+    s.keys("n")
+
+
+def panels(s):
+    world.entered(s)
+    roster_and_talents(s)
+    trainer.buy_service(s)
+
+
+CASES = {"panels": (panels, "steward_late"), "recipes": (tradeskill.recipes, "world")}
+
+
+def main():
+    world.enter_world = enter_as_new_character
+    return world.run_cases(__doc__, "world_new_character_test", CASES, sys.argv[1:])
+
+
+if __name__ == "__main__":
+    sys.exit(main())
