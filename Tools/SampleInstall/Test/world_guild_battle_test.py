@@ -16,7 +16,10 @@ the guild's requests):
   pixels once counted there were the cursor's and the world's;
 - the steward's battlemaster option shows two battlefield lines (BattlefieldFrame);
   Join (logged) makes the mirror player challenge: the duel dialog appears (DuelFrame),
-  Accept sends CMSG_DUEL_ACCEPTED (logged) and the winner's line reaches the chat.
+  Accept sends CMSG_DUEL_ACCEPTED (logged) and the winner's line reaches the chat;
+- tabard: the steward's tabard option (logged) opens the designer (TabardFrame) with
+  the player's model in it; the background's forward button recolours the tabard on
+  the model: far more of the model's pixels change than its idle motion moves.
 """
 import os
 import sys
@@ -46,6 +49,17 @@ BATTLEFIELD_BLUE = (25, 76, 153)
 DUEL_FRAME = (512 - 160, 260, 320, 56)
 DUEL_ACCEPT = (512 - 160 + 6, 260 + 56 - 6 - 18, 72, 18)
 CHAT_FRAME = (16, 768 - 64 - 160, 430, 160)
+GOSSIP_TABARD = (512 - 160 + 10, 80 + 76 + 20 * quests.OPTION_TABARD, 300, 18)
+TABARD_FRAME = (512 - 160, 80, 320, 240)
+TABARD_MODEL = (512 - 160 + 6, 80 + 24, 140, 206)
+TABARD_PANEL = (0.25, 0.05, 0.25)
+TABARD_BACKGROUND_NEXT = (512 - 160 + 154 + 140, 80 + 24 + 26 * 4, 20, 20)
+# The model's idle motion moves a few of its pixels between two pictures; the new
+# background colour on its chest a good many more. The colours step round a wheel of
+# hues: a few steps make a change clear of the lighting's shades.
+MODEL_SHARE = 0.1
+RECOLOURED = 150
+BACKGROUND_STEPS = 4
 LINE_SHARE = 0.3
 SHOWN_SHARE = 0.2
 
@@ -128,7 +142,58 @@ def guild_and_battle(s):
     s.quit()
 
 
-CASES = {"guild_and_battle": (guild_and_battle, "steward_late")}
+def model_changes(a, b):
+    """Pixels of the designer's model area that differ between two pictures."""
+    before, after = glue.rect(a, *TABARD_MODEL), glue.rect(b, *TABARD_MODEL)
+    return sum(1 for row_a, row_b in zip(before.rows, after.rows) for p, q in zip(row_a, row_b)
+               if not glue.near(p, q, 24))
+
+
+def model_share(image):
+    """The share of the model area not in the panel's own colour: the model drawn."""
+    panel = tuple(int(255 * c * 0.9) for c in TABARD_PANEL)
+    return 1.0 - glue.share_near(image, TABARD_MODEL, [panel], 30)
+
+
+def tabard(s):
+    world.entered(s)
+    world.hide_name_plates(s)
+    befores = []
+    for n in range(2):
+        time.sleep(2.0)
+        befores.append(s.window_picture("before-steward-%d" % n))
+    if not glue.check(steward.steward_arrived(s), "the steward never arrived"):
+        return
+    arrived = s.picture_until("steward", lambda image: steward.arrival_point(befores, image))
+    point = steward.arrival_point(befores, arrived)
+    if not glue.check(point, "the steward's arrival changed no pixels in the view's middle"):
+        return
+    if not talk_to_steward(s, point, GOSSIP_TABARD, "tabard"):
+        return
+    glue.check(s.server_said("guild: tabard designer of " + steward.STEWARD), "the tabard option opened no designer")
+    shown = s.picture_until("designer", lambda image: steward.changed_share(arrived, image, TABARD_FRAME)
+                            >= SHOWN_SHARE and model_share(image) >= MODEL_SHARE)
+    share = steward.changed_share(arrived, shown, TABARD_FRAME)
+    if not glue.check(share >= SHOWN_SHARE, "the tabard designer did not appear (%.2f of its pixels changed)" % share):
+        return
+    drawn = model_share(shown)
+    if not glue.check(drawn >= MODEL_SHARE, "the designer shows no model (%.2f of its area drawn)" % drawn):
+        return
+    # Two pictures a moment apart: what the idle motion alone changes.
+    time.sleep(1.0)
+    still = s.window_picture("designer-still")
+    idle = model_changes(shown, still)
+    for _ in range(BACKGROUND_STEPS):
+        glue.click(s, TABARD_BACKGROUND_NEXT)
+    wanted = idle * 3 + RECOLOURED
+    recoloured = s.picture_until("recoloured", lambda image: model_changes(still, image) >= wanted)
+    changed = model_changes(still, recoloured)
+    glue.check(changed >= wanted, "the background's button changed %d of the model's pixels (idle motion %d)"
+               % (changed, idle))
+    s.quit()
+
+
+CASES = {"guild_and_battle": (guild_and_battle, "steward_late"), "tabard": (tabard, "steward_late")}
 
 
 def main():

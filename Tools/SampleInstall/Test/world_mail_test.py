@@ -14,8 +14,10 @@ Tools/TestServer/test_world_mail.py). Clicks go through the X test extension
 - take the money: Take money on the first letter sends CMSG_MAIL_TAKE_MONEY with the
   mailbox and the letter (the server logs both) and the money line at the bottom
   right shows the letter's money added;
-- send a mail: the send button sends CMSG_SEND_MAIL to the other player on the
-  sample's stationery (the server logs its fields).
+- send a mail: clicks into the send form's boxes, the recipient, subject, text (reached
+  with Tab) and money typed into them, then Send: CMSG_SEND_MAIL carries what was typed
+  on the sample's stationery (the server logs its fields), and the server's answer
+  empties the form.
 """
 import os
 import sys
@@ -35,7 +37,11 @@ import world_quest_test as steward  # noqa: E402
 MAIL_FRAME = (16, 80, 320, 300)
 MAIL_ROWS = [(26, 80 + 24 + 40 * i, 300, 36) for i in range(3)]
 TAKE_MONEY = (26, 80 + 184, 144, 20)
-SEND = (26, 80 + 260, 300, 24)
+RECIPIENT = (96, 80 + 242, 230, 20)
+SUBJECT = (96, 80 + 266, 230, 20)
+MONEY = (96, 80 + 314, 100, 20)
+SEND = (26, 80 + 346, 300, 24)
+TYPED_TO, TYPED_SUBJECT, TYPED_TEXT, TYPED_MONEY = "Mirror", "Tea at noon", "Bring the map, please.", 250
 SHOWN_SHARE = 0.2
 # The mailbox stands at the view's left, clear of the chat and the unit frames.
 SEARCH = (0.05, 0.15, 0.5, 0.85)
@@ -111,11 +117,23 @@ def inbox_take_and_send(s):
     glue.check(s.server_said("mail: take money: mailbox %s mail %d" % (MAILBOX, mail.MAIL_LETTER)),
                "Take money sent no CMSG_MAIL_TAKE_MONEY for the first letter")
     bags.money_changed(s, inbox, "money-taken", "the letter's money was taken")
+    glue.click(s, RECIPIENT)
+    s.type(TYPED_TO)
+    glue.click(s, SUBJECT)
+    s.type(TYPED_SUBJECT)
+    s.keys("Tab")
+    s.type(TYPED_TEXT)
+    glue.click(s, MONEY)
+    s.type(str(TYPED_MONEY))
+    filled = s.picture_until("filled", lambda image: glue.text_pixels(image, MONEY) > 5)
+    glue.check(glue.text_pixels(filled, RECIPIENT) > 10, "the typed recipient is not drawn in its box")
     glue.click(s, SEND)
-    glue.check(s.server_said("mail: send mail: mailbox %s to 'Mirror' subject 'Hello'" % MAILBOX),
-               "the send button sent no CMSG_SEND_MAIL")
-    glue.check(s.server_said("stationery %d" % mail.STATIONERY_ID, timeout=0.5), "the mail went without the "
-               "sample's stationery")
+    glue.check(s.server_said("mail: send mail: mailbox %s to %r subject %r body %r stationery %d package 0 item 0x0 "
+                             "money %d cod 0" % (MAILBOX, TYPED_TO, TYPED_SUBJECT, TYPED_TEXT, mail.STATIONERY_ID,
+                                                 TYPED_MONEY)),
+               "Send sent no CMSG_SEND_MAIL with the typed recipient, subject, text and money")
+    cleared = s.picture_until("sent", lambda image: glue.text_pixels(image, RECIPIENT) <= 2)
+    glue.check(glue.text_pixels(cleared, RECIPIENT) <= 2, "the server's answer left the form filled")
     s.quit()
 
 

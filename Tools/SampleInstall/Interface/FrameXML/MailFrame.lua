@@ -1,6 +1,7 @@
 -- The mailbox window: the inbox's first three letters (sender, subject, money and
--- cash on delivery), the letter read, the commands on it, and a send tab that mails
--- a short note to the sample's other player on the first stationery.
+-- cash on delivery), the letter read, the commands on it, and a send form whose
+-- recipient, subject, text and money the player types in; the mail goes on the first
+-- stationery.
 
 -- The mail's interface texts, unless the global strings give them.
 AUCTION_OUTBID_MAIL_SUBJECT = AUCTION_OUTBID_MAIL_SUBJECT or "Outbid on %s"
@@ -18,8 +19,10 @@ ERR_MAIL_QUEST_ITEM = ERR_MAIL_QUEST_ITEM or "You can't mail quest items."
 ERR_MAIL_CONJURED_ITEM = ERR_MAIL_CONJURED_ITEM or "You can't mail conjured items."
 
 MAILFRAME_ROWS = 3
-MAILFRAME_RECIPIENT = "Mirror"
 MailFrame_selected = 1
+-- The send form's boxes in Tab order, with their labels.
+MAILFRAME_FIELDS = { "MailSendRecipient", "MailSendSubject", "MailSendBody", "MailSendMoney" }
+MAILFRAME_LABELS = { "To:", "Subject:", "Text:", "Copper:" }
 
 function MailFrame_OnLoad()
   this:RegisterEvent("MAIL_SHOW")
@@ -31,13 +34,32 @@ function MailFrame_OnLoad()
   MailTakeItemButtonText:SetText("Take item")
   MailReturnButtonText:SetText("Return / delete")
   MailCloseButtonText:SetText("Close")
-  MailSendButtonText:SetText("Send a note to " .. MAILFRAME_RECIPIENT)
+  MailSendButtonText:SetText("Send")
+  for index, name in ipairs(MAILFRAME_FIELDS) do
+    getglobal(name .. "Label"):SetText(MAILFRAME_LABELS[index])
+  end
+end
+
+function MailFrame_ClearForm()
+  for _, name in ipairs(MAILFRAME_FIELDS) do
+    getglobal(name):SetText("")
+  end
+end
+
+function MailFrame_NextField(box)
+  for index, name in ipairs(MAILFRAME_FIELDS) do
+    if getglobal(name) == box then
+      getglobal(MAILFRAME_FIELDS[index + 1] or MAILFRAME_FIELDS[1]):SetFocus()
+      return
+    end
+  end
 end
 
 function MailFrame_OnEvent()
   if event == "MAIL_SHOW" then
     MailFrame_selected = 1
     MailFrameBodyText:SetText("")
+    MailFrame_ClearForm()
     CheckInbox()
     MailFrame_Update()
     MailFrame:Show()
@@ -46,7 +68,7 @@ function MailFrame_OnEvent()
   elseif event == "MAIL_CLOSED" then
     MailFrame:Hide()
   elseif event == "MAIL_SEND_SUCCESS" and MailFrame:IsVisible() then
-    MailFrameBodyText:SetText("")
+    MailFrame_ClearForm()
   end
 end
 
@@ -87,9 +109,16 @@ function MailFrame_ReturnOrDelete()
   end
 end
 
+-- The client sends nothing for an incomplete form; the money is refused (with its
+-- game error) beyond what the player has.
 function MailFrame_Send()
+  local money = tonumber(MailSendMoney:GetText()) or 0
+  if not SetSendMailMoney(money) then
+    return
+  end
   if GetNumStationeries() > 0 then
     SelectStationery(1)
   end
-  SendMail(MAILFRAME_RECIPIENT, "Hello", "A note from the sample.")
+  MailSendMoney:ClearFocus()
+  SendMail(MailSendRecipient:GetText(), MailSendSubject:GetText(), MailSendBody:GetText())
 end
