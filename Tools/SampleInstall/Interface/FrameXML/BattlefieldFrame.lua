@@ -25,3 +25,10 @@ function BattlefieldFrame_OnEvent()
     BattlefieldFrame:Hide()
   end
 end
+
+-- The script message box: message(text) shows one line with Okay (the battlemaster's
+-- win and loss come this way).
+function message(text)
+  MessageFrameText:SetText(text)
+  MessageFrame:Show()
+end
