@@ -163,7 +163,6 @@ def trade(s):
 def readme_trade(s):
     """The README's way: a click on the mirror, then InitiateTrade on the console."""
     entered(s)
-    world.hide_name_plates(s)
     glue.click(s, MIRROR_BODY)
     if not glue.check(s.server_said("combat: selection %#x" % sample_world.MIRROR_GUID),
                       "the click did not select the mirror"):
