@@ -18,8 +18,9 @@ the sample's DefaultBindings.ktf), pictures are X window dumps (xwd):
   button sends CMSG_ACCEPT_TRADE (the server logs its field);
 - readme_trade: the README's way, a left click on the mirror selects it (the server
   logs the selection) and `script InitiateTrade("target")` on the console opens the
-  trade window with both sides (the player's name and money, the mirror's apples and
-  money), whose Trade button sends CMSG_ACCEPT_TRADE.
+  trade window with both sides (the player's name and money, the mirror's name read
+  back through the chat, its apples and money), whose Trade button sends
+  CMSG_ACCEPT_TRADE.
 """
 import os
 import sys
@@ -175,6 +176,9 @@ def readme_trade(s):
     for area, what in ((TRADE_PLAYER_NAME, "the player's name"), (TRADE_PARTNER_ITEM, "the mirror's apples"),
                        (TRADE_PLAYER_MONEY, "the player's money"), (TRADE_PARTNER_MONEY, "the mirror's money")):
         glue.check(letters(opened, area) > 10, "the trade window shows not %s" % what)
+    world.console(s, 'script SendChatMessage(TradeFrameRecipientName:GetText(), "SAY")')
+    glue.check(s.server_said("chat: message type 0 language 0: %s" % sample_world.MIRROR_NAME),
+               "the trade window does not name the mirror")
     glue.click(s, TRADE_BUTTON)
     glue.check(s.server_said("bags: accept trade: serial 1"), "Trade sent no CMSG_ACCEPT_TRADE with the offer's serial")
     s.quit()
