@@ -12,14 +12,14 @@ the guild's requests):
   CMSG_GUILD_SET_PUBLIC_NOTE (the server logs the member and the note);
 - the steward's registrar option shows the charter offer (GuildRegistrarFrame) with
   its name box, which takes the typed guild name; Buy sends CMSG_PETITION_BUY (logged
-  with that name), the client asks for the signed charter's record once (no second
-  query for a record it dropped) and the charter's window (PetitionFrame) opens with
-  its title and the mirror's signature;
+  with that name), the client asks for the signed charter's record once and the
+  charter's window (PetitionFrame) opens with its title and the mirror's signature;
 - the steward's battlemaster option shows two battlefield lines (BattlefieldFrame);
-  Join (logged) brings the win's message box ("PvP Won!") and makes the mirror player
-  challenge: the duel dialog appears (DuelFrame) naming the mirror (its text, said on
-  the console's script, reaches the server's chat log), Accept sends
-  CMSG_DUEL_ACCEPTED (logged) and the winner's line reaches the chat.
+  a click selects the second and Join joins its instance (logged), which brings the
+  win's message box ("PvP Won!") and makes the mirror player challenge: the duel
+  dialog appears (DuelFrame) naming the mirror (its text, said on the console's
+  script, reaches the server's chat log), Accept sends CMSG_DUEL_ACCEPTED (logged)
+  and the winner's line reaches the chat.
 """
 import os
 import sys
@@ -154,8 +154,12 @@ def guild_and_battle(s):
     shown = lines_shown(listed, BATTLEFIELD_LINES, BATTLEFIELD_BLUE)
     glue.check(shown == [True, True, False, False], "not two battlefield lines: %s" % shown)
     chat_before = system_text(listed, CHAT_FRAME)
+    # The second line selected, Join joins its instance.
+    glue.click(s, BATTLEFIELD_LINES[1])
     glue.click(s, BATTLEFIELD_JOIN)
-    glue.check(s.server_said("guild: battlefield join: battlemaster %s" % steward.STEWARD), "Join sent no join")
+    instance = guild.BATTLEFIELDS[1][1]
+    glue.check(s.server_said("guild: battlefield join: battlemaster %s, instance %d" % (steward.STEWARD, instance)),
+               "Join sent no join of the selected battlefield")
     won_box = s.picture_until("pvp-won", message_shown)
     glue.check(message_shown(won_box), "the win's message box did not appear")
     glue.click(s, MESSAGE_OKAY)
