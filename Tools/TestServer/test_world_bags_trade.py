@@ -10,10 +10,11 @@
 - CMSG_BUY_BANK_SLOT: logged; SMSG_BUY_BANK_SLOT_RESULT 3 (bought) with one more
   bought slot (PLAYER_BYTES_2 byte 2) and the money taken, or 0 (too many) past 6.
 - A trade with the mirror: in mode trade at the cue "trade" (once a screen test has
-  its picture before it), and whenever the client asks (CMSG_INITIATE_TRADE of the mirror): SMSG_TRADE_STATUS 1
-  (the mirror asks); the client's CMSG_BEGIN_TRADE is answered by status 2 (open),
-  SMSG_TRADE_STATUS_EXTENDED of the mirror's side (an apple and 50 copper) and status
-  4 (the mirror accepts). CMSG_ACCEPT_TRADE is logged with its field and answered
+  its picture before it) SMSG_TRADE_STATUS 1 (the mirror asks), and the client's
+  CMSG_BEGIN_TRADE is answered by status 2 (open), SMSG_TRADE_STATUS_EXTENDED of the
+  mirror's side (an apple and 50 copper) and status 4 (the mirror accepts). When the
+  client asks (CMSG_INITIATE_TRADE of the mirror) the mirror begins at once: the
+  asker hears no status 1 (that goes to the one asked) but the opening at once. CMSG_ACCEPT_TRADE is logged with its field and answered
   by status 8 (complete); CMSG_CANCEL_TRADE by status 3 while a trade is open.
 - Mode bad_commerce, 2 s after the login: a bag of 4,000 slots in bag slot 20, and
   cut vendor and trade messages, each logged.
@@ -200,7 +201,7 @@ class BagsTrade(WorldModule):
             return True
         if opcode == CMSG_INITIATE_TRADE and guid == sample_world.MIRROR_GUID:
             self.say("initiate trade with the mirror %#x" % guid)
-            self.mirror_asks()
+            self.open_trade()
             return True
         if opcode == CMSG_BEGIN_TRADE:
             self.say("begin trade")

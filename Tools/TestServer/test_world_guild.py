@@ -204,11 +204,11 @@ class Guild(WorldModule):
         if opcode == CMSG_PETITION_QUERY and len(body) >= 8:
             petition = struct.unpack("<I", body[4:8])[0]
             self.say("petition query %d" % petition)
+            # The record begins with its id; an unknown petition answers with the id negated.
             if petition != PETITION_ID:
-                self.send(SMSG_PETITION_QUERY_RESPONSE, struct.pack("<I", petition | 0x80000000))
+                self.send(SMSG_PETITION_QUERY_RESPONSE, struct.pack("<i", -(petition & 0x7FFFFFFF)))
             else:
-                self.send(SMSG_PETITION_QUERY_RESPONSE,
-                          struct.pack("<I", PETITION_ID) + petition_record(self.player, self.charter_name))
+                self.send(SMSG_PETITION_QUERY_RESPONSE, petition_record(self.player, self.charter_name))
             return True
         if opcode == CMSG_PETITION_SIGN and len(body) >= 13:
             self.say("petition sign: item %#x, value %d" % (guid, body[12]))

@@ -17,7 +17,12 @@ the sample's DefaultBindings.ktf), pictures are X window dumps (xwd):
 - bank: the steward's banker option (mode steward_late, the steward found as
   world_quest_test.py finds it) opens the bank window;
 - trade: in mode trade the mirror asks, the trade window is drawn, and its Trade
-  button sends CMSG_ACCEPT_TRADE (the server logs its field).
+  button sends CMSG_ACCEPT_TRADE (the server logs its field);
+- readme_trade: the README's way, a left click on the mirror selects it (the server
+  logs the selection) and `script InitiateTrade("target")` on the console opens the
+  trade window with both sides (the player's name and money, the mirror's name read
+  back through the chat, its apples and money), whose Trade button sends
+  CMSG_ACCEPT_TRADE.
 """
 import os
 import sys
@@ -51,9 +56,15 @@ GOSSIP_LINE_3 = (512 - 160 + 10, 80 + 76 + 2 * 20, 300, 18)  # GossipTitleButton
 BANK_FRAME = (32, 384 - 100 - 40, 336, 200)  # BankFrame, at the left
 TRADE_FRAME = (360, 384 - 180, 344, 360)  # TradeFrame
 TRADE_BUTTON = (360 + 8, 384 - 180 + 332, 80, 20)  # TradeFrameTradeButton
+TRADE_PLAYER_NAME = (360 + 8, 384 - 180 + 4, 160, 16)  # TradeFramePlayerName
+TRADE_PLAYER_MONEY = (360 + 8, 384 - 180 + 20, 160, 16)  # TradeFramePlayerMoney
+TRADE_PARTNER_MONEY = (360 + 176, 384 - 180 + 20, 160, 16)  # TradeFrameRecipientMoney
+TRADE_PARTNER_ITEM = (360 + 216, 384 - 180 + 50, 120, 16)  # TradeRecipientItem1Name
 SHOWN_SHARE = 0.2
 MONEY_LINE = (1024 - 16 - 220, 768 - 16 - 18, 220, 18)  # MoneyFrame, at the bottom right
 MONEY_YELLOW = (255, 209, 0)
+# The mirror stands 3 yards to the player's left: its body, left of the view's middle.
+MIRROR_BODY = (96 - 20, 384 - 20, 40, 40)
 
 
 def entered(s):
@@ -180,8 +191,40 @@ def trade(s):
     s.quit()
 
 
+def readme_trade(s):
+    """The README's way: a click on the mirror, then InitiateTrade on the console."""
+    entered(s)
+    glue.click(s, MIRROR_BODY)
+    if not glue.check(s.server_said("combat: selection %#x" % sample_world.MIRROR_GUID),
+                      "the click did not select the mirror"):
+        return
+    before = s.window_picture("before-trade")
+    world.console(s, 'script InitiateTrade("target")')
+    glue.check(s.server_said("bags: initiate trade with the mirror"), "InitiateTrade sent no CMSG_INITIATE_TRADE")
+    opened = s.picture_until("trade-open", lambda image: both_sides(image))
+    shown(before, opened, TRADE_FRAME, "the trade window")
+    for area, what in ((TRADE_PLAYER_NAME, "the player's name"), (TRADE_PARTNER_ITEM, "the mirror's apples"),
+                       (TRADE_PLAYER_MONEY, "the player's money"), (TRADE_PARTNER_MONEY, "the mirror's money")):
+        glue.check(letters(opened, area) > 10, "the trade window shows not %s" % what)
+    world.console(s, 'script SendChatMessage(TradeFrameRecipientName:GetText(), "SAY")')
+    glue.check(s.server_said("chat: message type 0 language 0: %s" % sample_world.MIRROR_NAME),
+               "the trade window does not name the mirror")
+    glue.click(s, TRADE_BUTTON)
+    glue.check(s.server_said("bags: accept trade: serial 1"), "Trade sent no CMSG_ACCEPT_TRADE with the offer's serial")
+    s.quit()
+
+
+def letters(image, area):
+    # The window's lines are drawn white or gold on its dark ground.
+    return sum(1 for row in glue.rect(image, *area).rows for p in row if p[0] > 150 and p[1] > 120)
+
+
+def both_sides(image):
+    return letters(image, TRADE_PLAYER_NAME) > 10 and letters(image, TRADE_PARTNER_ITEM) > 10
+
+
 CASES = {"bags": (bags, "world"), "merchant": (merchant, "world"), "bank": (bank, "steward_late"),
-         "trade": (trade, "trade")}
+         "trade": (trade, "trade"), "readme_trade": (readme_trade, "world")}
 
 
 def main():

@@ -10,13 +10,16 @@ found by the pixels its arrival changes; Tools/TestServer/test_world_guild.py an
 the guild's requests):
 - O shows the roster (GuildFrame): its five member lines drawn; Note sends
   CMSG_GUILD_SET_PUBLIC_NOTE (the server logs the member and the note);
-- the steward's registrar option shows the charter offer (GuildRegistrarFrame); Buy
-  sends CMSG_PETITION_BUY (logged with the guild name); the signed charter's window
-  (PetitionFrame) is not looked for: it does not open on the sample yet, and the
-  pixels once counted there were the cursor's and the world's;
+- the steward's registrar option shows the charter offer (GuildRegistrarFrame) with
+  its name box, which takes the typed guild name; Buy sends CMSG_PETITION_BUY (logged
+  with that name), the client asks for the signed charter's record once and the
+  charter's window (PetitionFrame) opens with its title and the mirror's signature;
 - the steward's battlemaster option shows two battlefield lines (BattlefieldFrame);
-  Join (logged) makes the mirror player challenge: the duel dialog appears (DuelFrame),
-  Accept sends CMSG_DUEL_ACCEPTED (logged) and the winner's line reaches the chat;
+  a click selects the second and Join joins its instance (logged), which brings the
+  win's message box ("PvP Won!") and makes the mirror player challenge: the duel
+  dialog appears (DuelFrame) naming the mirror (its text, said on the console's
+  script, reaches the server's chat log), Accept sends CMSG_DUEL_ACCEPTED (logged)
+  and the winner's line reaches the chat;
 - tabard: the steward's tabard option (logged) opens the designer (TabardFrame) with
   the player's model in it; the background's forward button recolours the tabard on
   the model: far more of the model's pixels change than its idle motion moves.
@@ -30,6 +33,8 @@ sys.path.insert(0, HERE)
 sys.path.insert(0, os.path.dirname(HERE))
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.dirname(HERE)), "TestServer"))
 import glue_screens_test as glue  # noqa: E402
+import sample_world  # noqa: E402
+import test_world_guild as guild  # noqa: E402
 import test_world_quests as quests  # noqa: E402
 import world_display_test as world  # noqa: E402
 import world_quest_test as steward  # noqa: E402
@@ -41,8 +46,18 @@ GUILD_NOTE = (22, 80 + 160 - 8 - 18, 72, 18)
 GUILD_GREEN = (25, 115, 38)
 GOSSIP_REGISTRAR = (512 - 160 + 10, 80 + 76 + 20 * quests.OPTION_REGISTRAR, 300, 18)
 GOSSIP_BATTLEMASTER = (512 - 160 + 10, 80 + 76 + 20 * quests.OPTION_BATTLEMASTER, 300, 18)
-REGISTRAR_FRAME = (512 - 160, 80, 320, 64)
-REGISTRAR_BUY = (512 - 160 + 6, 80 + 64 - 8 - 18, 72, 18)
+REGISTRAR_FRAME = (512 - 160, 80, 320, 88)
+REGISTRAR_NAME = (512 - 160 + 6, 80 + 30, 308, 20)
+REGISTRAR_BUY = (512 - 160 + 6, 80 + 88 - 8 - 18, 72, 18)
+# Below the registrar, clear of its header.
+PETITION_TITLE = (512 - 160 + 6, 200 + 6, 308, 18)
+PETITION_NAMES = (512 - 160 + 6, 200 + 26, 308, 18)
+MESSAGE_FRAME = (512 - 120, 384 - 40 - 28, 240, 56)
+GUILD_NAME = "Vale Wardens"
+PETITION_CLOSE = (512 + 160 - 6 - 72, 200 + 84 - 8 - 18, 72, 18)
+MESSAGE_OKAY = (512 - 36, 384 - 40 + 28 - 6 - 18, 72, 18)
+PETITION_ID = guild.PETITION_ID
+MIRROR_NAME = sample_world.MIRROR_NAME
 BATTLEFIELD_LINES = [(512 - 160 + 6, 86 + 20 * n, 308, 18) for n in range(4)]
 BATTLEFIELD_JOIN = (512 - 160 + 6, 80 + 120 - 8 - 18, 72, 18)
 BATTLEFIELD_BLUE = (25, 76, 153)
@@ -67,6 +82,19 @@ SHOWN_SHARE = 0.2
 def system_text(image, area):
     # System lines are drawn yellow.
     return sum(1 for row in glue.rect(image, *area).rows for p in row if p[0] > 150 and p[1] > 150 and p[2] < 100)
+
+
+def letters(image, area):
+    # Lines drawn white or gold on a dark panel.
+    return sum(1 for row in glue.rect(image, *area).rows for p in row if p[0] > 150 and p[1] > 120)
+
+
+def message_shown(image):
+    # The message box's line is drawn yellow over its dark box.
+    area = glue.rect(image, *MESSAGE_FRAME)
+    pixels = [p for row in area.rows for p in row]
+    dark = sum(1 for p in pixels if max(p) < 60) / float(len(pixels))
+    return dark >= 0.5 and system_text(image, MESSAGE_FRAME) > 10
 
 
 def lines_shown(image, lines, colour):
@@ -117,9 +145,21 @@ def guild_and_battle(s):
                             >= SHOWN_SHARE)
     share = steward.changed_share(arrived, offer, REGISTRAR_FRAME)
     glue.check(share >= SHOWN_SHARE, "the registrar frame did not appear (%.2f of its pixels changed)" % share)
+    # The name box has the keys while the window is open.
+    s.type(GUILD_NAME)
+    named = s.picture_until("named", lambda image: glue.text_pixels(image, REGISTRAR_NAME) > 20)
+    glue.check(glue.text_pixels(named, REGISTRAR_NAME) > 20, "the typed name does not show in the name box")
     glue.click(s, REGISTRAR_BUY)
-    glue.check(s.server_said("guild: petition buy: registrar %s, guild name 'Sample Wardens'" % steward.STEWARD),
-               "Buy sent no CMSG_PETITION_BUY with the guild name")
+    glue.check(s.server_said("guild: petition buy: registrar %s, guild name '%s'" % (steward.STEWARD, GUILD_NAME)),
+               "Buy sent no CMSG_PETITION_BUY with the typed guild name")
+    glue.check(s.server_said("guild: petition query %d" % PETITION_ID), "the charter's record was not asked for")
+    petition = s.picture_until("petition", lambda image: letters(image, PETITION_TITLE) > 20
+                               and letters(image, PETITION_NAMES) > 10)
+    glue.check(letters(petition, PETITION_TITLE) > 20, "the charter's window shows no title")
+    glue.check(letters(petition, PETITION_NAMES) > 10, "the charter's window shows no signer")
+    log = open(s.server_log).read()
+    glue.check(log.count("guild: petition query") == 1, "the charter's record was asked for again: dropped")
+    glue.click(s, PETITION_CLOSE)
     # The battlemaster's list, the join and the mirror's duel.
     if not talk_to_steward(s, point, GOSSIP_BATTLEMASTER, "battlemaster"):
         return
@@ -128,12 +168,22 @@ def guild_and_battle(s):
     shown = lines_shown(listed, BATTLEFIELD_LINES, BATTLEFIELD_BLUE)
     glue.check(shown == [True, True, False, False], "not two battlefield lines: %s" % shown)
     chat_before = system_text(listed, CHAT_FRAME)
+    # The second line selected, Join joins its instance.
+    glue.click(s, BATTLEFIELD_LINES[1])
     glue.click(s, BATTLEFIELD_JOIN)
-    glue.check(s.server_said("guild: battlefield join: battlemaster %s" % steward.STEWARD), "Join sent no join")
+    instance = guild.BATTLEFIELDS[1][1]
+    glue.check(s.server_said("guild: battlefield join: battlemaster %s, instance %d" % (steward.STEWARD, instance)),
+               "Join sent no join of the selected battlefield")
+    won_box = s.picture_until("pvp-won", message_shown)
+    glue.check(message_shown(won_box), "the win's message box did not appear")
+    glue.click(s, MESSAGE_OKAY)
     if not glue.check(s.server_said("guild: duel requested by"), "the mirror sent no challenge"):
         return
     challenged = s.picture_until("duel", lambda image: glue.text_pixels(image, DUEL_FRAME) > 20)
     glue.check(glue.text_pixels(challenged, DUEL_FRAME) > 20, "the duel dialog shows no challenge")
+    world.console(s, 'script SendChatMessage(DuelFrameText:GetText(), "SAY")')
+    glue.check(s.server_said("chat: message type 0 language 0: %s challenges you to a duel." % MIRROR_NAME),
+               "the duel dialog does not name the challenger")
     glue.click(s, DUEL_ACCEPT)
     glue.check(s.server_said("guild: duel accepted: arbiter"), "Accept sent no CMSG_DUEL_ACCEPTED")
     glue.check(s.server_said("guild: duel winner"), "no winner was announced")

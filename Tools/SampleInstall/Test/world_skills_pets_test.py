@@ -12,7 +12,9 @@ skills and free skill points; the steward's option 5 is the stable master):
   action bar, its two spells with their icons;
 - the stable: a right click on the arriving steward opens its gossip, its stable
   master line (option 5) asks for the stable (the server logs it) and the stable
-  window lists the pet with the player and two stabled pets;
+  window lists the pet with the player and two stabled pets and says how to swap
+  them; a stabled pet dragged onto the pet with the player sends CMSG_STABLE_SWAP_PET
+  (the server logs its number), and Stable sends CMSG_STABLE_PET;
 - K shows the skill window; a click on its first skill adds a skill-up and Accept sends
   CMSG_SKILL_BUY_RANK (the server logs the pair);
 - N shows the talent window with three talents; a click on the first sends
@@ -36,6 +38,11 @@ import world_quest_test as quest_screen  # noqa: E402
 PET_BAR = (512 - 162, 70, 324, 32)  # PetActionBarFrame, at the top middle
 GOSSIP_STABLE = (512 - 160 + 10, 80 + 76 + 20 * sp.OPTION_STABLE, 300, 18)  # GossipTitleButton6
 STABLE_LIST = (512 - 160 + 8, 80 + 28, 304, 78)  # PetStableSlot0..2
+STABLE_SLOT_0 = (512 - 160 + 8, 80 + 28, 304, 24)  # PetStableSlot0: the pet with the player
+STABLE_SLOT_1 = (512 - 160 + 8, 80 + 54, 304, 24)  # PetStableSlot1: the first stabled pet
+STABLE_HINT = (512 - 160 + 8, 80 + 108, 300, 18)  # PetStableFrameHint
+STABLE_BUTTON = (512 - 160 + 8, 80 + 240 - 32 - 18, 72, 18)  # PetStableFrameStableButton
+SCALE = 480 / 768.0
 SKILL_FRAME = (1024 - 16 - 300, 420, 300, 200)  # SkillFrame
 SKILL_LINE_2 = (1024 - 16 - 300 + 8, 420 + 26, 284, 18)  # SkillLine2: the first skill
 SKILL_ACCEPT = (1024 - 16 - 8 - 90, 420 + 200 - 6 - 20, 90, 20)  # SkillFrameAccept
@@ -70,7 +77,43 @@ def stable(s):
         return False
     shown = s.picture_until("stable", lambda image: glue.text_pixels(image, STABLE_LIST) > 60)
     glue.check(glue.text_pixels(shown, STABLE_LIST) > 60, "the stable window lists no pets")
+    glue.check(letters(shown, STABLE_HINT) > 20, "the stable window does not say how to swap")
+    glue.check(letters(shown, STABLE_BUTTON) > 10, "the stable window shows no Stable button")
+    drag(s, STABLE_SLOT_1, STABLE_SLOT_0)
+    number = sp.STABLE_PETS[1][0]
+    glue.check(s.server_said("skills pets: stable swap pet %d" % number),
+               "the stabled pet dragged onto the pet with the player sent no swap")
+    glue.click(s, STABLE_BUTTON)
+    glue.check(s.server_said("skills pets: stable pet at"), "Stable sent no CMSG_STABLE_PET")
     return True
+
+
+def letters(image, area):
+    # Lines drawn white or gold on the dark window.
+    return sum(1 for row in glue.rect(image, *area).rows for p in row if p[0] > 150 and p[1] > 120)
+
+
+def centre(area):
+    x, y, w, h = area
+    return str(int((x + w / 2) * SCALE)), str(int((y + h / 2) * SCALE))
+
+
+def drag(s, start, end):
+    """The left button held on start while the pointer moves onto end."""
+    glue.xdotool("mousemove", "--window", s.window, *centre(start))
+    time.sleep(0.5)
+    glue.xdotool("mousedown", "1")
+    time.sleep(0.3)
+    steps = 5
+    (x0, y0), (x1, y1) = [tuple(int(v) for v in centre(a)) for a in (start, end)]
+    for n in range(1, steps + 1):
+        glue.xdotool("mousemove", "--window", s.window, str(x0 + (x1 - x0) * n // steps),
+                     str(y0 + (y1 - y0) * n // steps))
+        time.sleep(0.1)
+    time.sleep(0.3)
+    glue.xdotool("mouseup", "1")
+    time.sleep(0.3)
+    glue.xdotool("mousemove", "1270", "1010")
 
 
 def skills_talents_and_pets(s):

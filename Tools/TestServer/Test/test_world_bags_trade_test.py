@@ -54,9 +54,16 @@ def main():
           "the sale is answered")
     check(answer[-1] == (bags.SMSG_DESTROY_OBJECT, struct.pack("<Q", bags.SWORD_GUID)), "the sold sword goes")
 
-    # The mirror's trade: asked, begun, opened with its offer and accepted, completed.
+    # The player asks the mirror: it begins at once, so the asker hears the opening
+    # (status 2), never the asked one's status 1.
     handled, answer = request(world, bags.CMSG_INITIATE_TRADE, struct.pack("<Q", bags.sample_world.MIRROR_GUID))
-    check(answer == [(bags.SMSG_TRADE_STATUS, struct.pack("<IQ", 1, bags.sample_world.MIRROR_GUID))],
+    check(handled and [opcode for opcode, _ in answer] ==
+          [bags.SMSG_TRADE_STATUS, bags.SMSG_TRADE_STATUS_EXTENDED, bags.SMSG_TRADE_STATUS]
+          and answer[0][1] == struct.pack("<I", 2), "asked, the mirror opens the trade")
+    # The mirror's trade: asked, begun, opened with its offer and accepted, completed.
+    del sent[:]
+    world.mirror_asks()
+    check(sent == [(bags.SMSG_TRADE_STATUS, struct.pack("<IQ", 1, bags.sample_world.MIRROR_GUID))],
           "the mirror asks to trade")
     handled, answer = request(world, bags.CMSG_BEGIN_TRADE)
     check([opcode for opcode, _ in answer] ==

@@ -101,6 +101,11 @@ def main():
     check("guild name 'Wardens', offer index 1" in " ".join(said), "the purchase logged with its fields")
     handled, ops = request(guild.CMSG_PETITION_QUERY, struct.pack("<IQ", guild.PETITION_ID, 0))
     check(ops == [guild.SMSG_PETITION_QUERY_RESPONSE] and b"Wardens\0" in sent[0][1], "the charter's record")
+    # The record carries its id once, then its owner and its title.
+    check(struct.unpack_from("<iQ", sent[0][1]) == (guild.PETITION_ID, player.guid)
+          and sent[0][1][12:20] == b"Wardens\0", "the record begins with its id and owner")
+    request(guild.CMSG_PETITION_QUERY, struct.pack("<IQ", 5, 0))
+    check(sent[0][1] == struct.pack("<i", -5), "an unknown petition is answered with its id negated")
 
     del timers[:]
     handled, ops = request(guild.CMSG_BATTLEFIELD_JOIN, steward + struct.pack("<I", 6811))

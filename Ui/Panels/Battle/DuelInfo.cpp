@@ -57,7 +57,7 @@ void OnRequested(CDataStore* msg) {
     s_arbiter = 0;
   } else if (CGObject_C* object = ClntObjMgrObjectPtr(challenger, __FILE__, __LINE__)) {
     const char* name = object->GetName();
-    FrameScript_SignalEventArgs(EVENT_DUEL_REQUESTED, "s", name ? name : "");
+    FrameScript_SignalEventArgs(EVENT_DUEL_REQUESTED, "%s", name ? name : "");
   }
 }
 

@@ -45,3 +45,12 @@ function PetStableFrame_Update()
     SetPetStablePaperdoll("PetStableModel")
   end
 end
+
+-- Take Out takes the selected stabled pet (none while the pet with the player is
+-- selected: a pet out is swapped by dragging).
+function PetStableFrame_TakeOut()
+  local selected = GetSelectedStablePet()
+  if selected > 0 then
+    UnstablePet(selected)
+  end
+end

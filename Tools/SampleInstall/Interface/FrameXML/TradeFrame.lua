@@ -29,7 +29,8 @@ end
 function TradeFrame_ShowAccept(player, target)
   local marks = { [0] = "", [1] = " (accepted)" }
   TradeFramePlayerName:SetText((UnitName("player") or "") .. (marks[player] or ""))
-  TradeFrameRecipientName:SetText("Partner" .. (marks[target] or ""))
+  -- The partner is the NPC of the trade's interaction.
+  TradeFrameRecipientName:SetText((UnitName("npc") or "Partner") .. (marks[target] or ""))
 end
 
 function TradeFrame_Update()

@@ -13,6 +13,8 @@
 #include "GuildPanelsTestSupport.h"
 #include "Net/Opcodes.h"
 #include "NpcInteraction.h"
+#include "ObjectClasses.h"
+#include "ObjectMgrClient.h"
 
 namespace {
 
@@ -51,7 +53,12 @@ protected:
 TEST_F(DuelBattlefieldTest, ChallengeAcceptAndFinish) {
   ASSERT_TRUE(Deliver(SMSG_DUEL_REQUESTED, Wire().u64(kArbiter).u64(meleetest::kBoar).b));
   EXPECT_EQ(DuelInfoGetArbiter(), kArbiter);
-  EXPECT_EQ(GuildEvents().rfind("DUEL_REQUESTED", 0), 0u);
+  // The dialog names the challenger by its unit name.
+  CGObject_C* challenger = ClntObjMgrObjectPtr(meleetest::kBoar, __FILE__, __LINE__);
+  ASSERT_NE(challenger, nullptr);
+  ASSERT_NE(challenger->GetName(), nullptr);
+  ASSERT_NE(challenger->GetName()[0], '\0');
+  EXPECT_EQ(GuildEvents(), std::string("DUEL_REQUESTED:") + challenger->GetName() + ";");
   Run("AcceptDuel()");
   std::vector<Sent> sent = SentMessages();
   ASSERT_EQ(sent.size(), 1u);
