@@ -18,7 +18,9 @@ Interface/FrameXML:
   quest (the server logs the query) and the quest frame shows the details' text; a
   click on Accept sends CMSG_QUESTGIVER_ACCEPT_QUEST with the steward's GUID and the
   quest id (the server logs both) and the frame closes; the quest the server then puts
-  in the log makes the log ask for its record (the server logs the query).
+  in the log makes the log ask for its record (the server logs the query), and the
+  chat window gains the line "Quest accepted: " with its title (the chat log, written
+  at the exit, has it).
 """
 import os
 import sys
@@ -40,6 +42,7 @@ GOSSIP_TEXT = (512 - 160 + 10, 80 + 8, 300, 64)  # GossipGreetingText
 GOSSIP_LINE_10 = (512 - 160 + 10, 80 + 76 + 9 * 20, 300, 18)  # GossipTitleButton10: the first quest
 QUEST_TEXT = (512 - 160 + 10, 80 + 28, 300, 80)  # QuestFrameMainText
 QUEST_ACCEPT = (512 - 160 + 10, 80 + 262, 145, 18)  # QuestFrameAcceptButton
+CHAT_NEWEST = (16, 768 - 64 - 24, 430, 24)  # ChatFrame1's newest lines, at its bottom
 SHOWN_SHARE = 0.2
 # Where the steward may stand in the window: the middle, clear of the chat and the
 # unit frames; a change there of at least this many pixels is its model.
@@ -115,8 +118,15 @@ def right_click_until(s, point, said, tries=3):
     return False
 
 
+def changed_share(a, b, area):
+    before, after = glue.rect(a, *area), glue.rect(b, *area)
+    pairs = [(p, q) for row_a, row_b in zip(before.rows, after.rows) for p, q in zip(row_a, row_b)]
+    return sum(1 for p, q in pairs if not glue.near(p, q, 40)) / max(1, len(pairs))
+
+
 def gossip_and_quest(s):
     world.entered(s)
+    world.console(s, "script ChatFrameLog(1)")
     # The plates over the units change as they fight and walk: the steward is found
     # among the models alone.
     world.hide_name_plates(s)
@@ -153,10 +163,16 @@ def gossip_and_quest(s):
     if not glue.check(s.server_said("quests: accept quest: giver %s, quest %d" % (STEWARD, quests.QUEST_TUSKS)),
                       "Accept sent no CMSG_QUESTGIVER_ACCEPT_QUEST with the steward and the quest"):
         return
+    accepted = s.window_picture("accepted")
     # The server puts the quest in the log; the log asks for its record.
-    glue.check(s.server_said("quests: quest query %d" % quests.QUEST_TUSKS), "the quest log asked for no record "
-               "of the accepted quest")
+    if not glue.check(s.server_said("quests: quest query %d" % quests.QUEST_TUSKS), "the quest log asked for no "
+                      "record of the accepted quest"):
+        return
+    # The accepted line comes with the record.
+    s.picture_until("accept-line", lambda image: changed_share(accepted, image, CHAT_NEWEST) > 0)
     s.quit()
+    line = "Quest accepted: " + quests.QUESTS[0][3]
+    glue.check(line in s.read("Logs", "KELChatLog.txt"), "the chat log has no %r" % line)
 
 
 CASES = {"gossip_and_quest": (gossip_and_quest, "steward_late")}
