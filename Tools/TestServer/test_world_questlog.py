@@ -58,9 +58,10 @@ def cstr(text):
 
 def quest_answer(quest=QUEST_ID, title=QUEST_TITLE, objective="Slay three boars.",
                  details="The boars dig up the fields, $N.", kills=((BOAR_ENTRY, QUEST_BOARS),),
-                 rewards=REWARD_ITEMS):
+                 rewards=REWARD_ITEMS, items=()):
     """SMSG_QUEST_QUERY_RESPONSE: the 14 numbers, 4 reward and 6 choice pairs, the
-    point, the 4 texts, the 4 objectives and their 4 texts."""
+    point, the 4 texts, the 4 objectives (a creature and its count, an item and its
+    count: KILLS and ITEMS side by side) and their 4 texts."""
     numbers = [quest, 2, QUEST_LEVEL, QUEST_SORT, QUEST_TYPE, 0, 0, 0, 0, 0, 150, 0, 0, 0x8]
     body = struct.pack("<14i", *numbers)
     rewards = list(rewards) + [(0, 0)] * (4 - len(rewards))
@@ -68,9 +69,9 @@ def quest_answer(quest=QUEST_ID, title=QUEST_TITLE, objective="Slay three boars.
         body += struct.pack("<ii", item, count)
     body += struct.pack("<iffi", 0, 0.0, 0.0, 0)
     body += cstr(title) + cstr(objective) + cstr(details) + cstr("")
-    objectives = [(entry, count, 0, 0) for entry, count in kills] + [(0, 0, 0, 0)] * (4 - len(kills))
-    for row in objectives:
-        body += struct.pack("<4i", *row)
+    kills, items = list(kills) + [(0, 0)] * (4 - len(kills)), list(items) + [(0, 0)] * (4 - len(items))
+    for kill, item in zip(kills, items):
+        body += struct.pack("<4i", *(kill + item))
     return body + b"\0" * 4
 
 
