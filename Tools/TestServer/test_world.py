@@ -416,6 +416,7 @@ class World:
                         with send_lock:
                             conn.sendall(update_message(blocks))
                     panel.after_login()
+                combat.kill_watchers = [p.creature_killed for p in panels if hasattr(p, "creature_killed")]
                 with self.lock:
                     self.cued = panels + [moves, combat]
                 if logout:

@@ -74,11 +74,17 @@ def list_result(entries, total=None, count=None):
             + struct.pack("<I", len(entries) if total is None else total))
 
 
+def browse_bids():
+    """(auction id, item entry, current bid) of each browse entry: one auction of each of
+    the units' items, every other one bid on by another player."""
+    return [(6401 + i, item, 150 + 60 * i if i % 2 else 0) for i, item in enumerate(ITEM_ENTRIES)]
+
+
 def browse_entries():
-    # One auction of each of the units' items, bids and times spread for the sorts.
-    return [auction(6401 + i, item, OTHER_BIDDER, 100 + 50 * i, 10, 0 if i % 2 else 2000 + 100 * i,
-                    (1 + i) * 1800000, bidder=OTHER_BIDDER if i % 2 else 0, bid=150 + 60 * i if i % 2 else 0)
-            for i, item in enumerate(ITEM_ENTRIES)]
+    # Minimum bids, buyouts and times spread for the sorts.
+    return [auction(auction_id, item, OTHER_BIDDER, 100 + 50 * i, 10, 0 if i % 2 else 2000 + 100 * i,
+                    (1 + i) * 1800000, bidder=OTHER_BIDDER if bid else 0, bid=bid)
+            for i, (auction_id, item, bid) in enumerate(browse_bids())]
 
 
 def book_record():
@@ -205,6 +211,8 @@ class AuctionText(WorldModule):
                  "subclass %d, value %d, flag %d" % (auctioneer, offset, name, min_level, max_level, inv_type,
                                                      item_class, subclass, value, flag))
         entries = browse_entries()
+        self.say("browse list (auction:item:current bid): " + " ".join(
+            "%d:%d:%d" % row for row in browse_bids()))
         self.send(SMSG_AUCTION_LIST_RESULT, list_result(entries))
         return True
 

@@ -163,6 +163,8 @@ class Combat(WorldModule):
     """The fight of one world connection: the boar, the player's swings and casts."""
 
     label = "combat"
+    # Called with (entry, GUID) of each creature the player kills (the quest log's count).
+    kill_watchers = ()
 
     def __init__(self, send, log, peer, spawn, character, mode, builders):
         WorldModule.__init__(self, send, log, peer, mode)
@@ -331,6 +333,8 @@ class Combat(WorldModule):
             self.stop_attack("the boar is dead")
             if self.services:
                 self.services.boar_died()
+            for watcher in self.kill_watchers:
+                watcher(S.BOAR_ENTRY, S.BOAR_GUID)
             with self.lock:
                 self.deaths += 1
                 death = self.deaths

@@ -2,7 +2,9 @@
 server's time, and a party of the player and the mirror.
 
 - At the login: the player's quest-log slot 0 holds QUEST_ID (one of its three
-  boars slain), and SMSG_GROUP_LIST makes the mirror the player's one party member
+  boars slain); each boar the player kills while it is there (test_world_combat
+  calls creature_killed) counts in the slot and comes as SMSG_QUESTUPDATE_ADD_KILL,
+  up to the three; and SMSG_GROUP_LIST makes the mirror the player's one party member
   (the player leads, free for all).
 - CMSG_QUEST_QUERY of QUEST_ID: its record (the Errands category, level 3, three
   boars to slay, two reward items); other quests are left to the other modules.
@@ -30,6 +32,7 @@ CMSG_QUEST_QUERY, SMSG_QUEST_QUERY_RESPONSE = 92, 93
 CMSG_LOOT_METHOD, CMSG_GROUP_DISBAND = 122, 123
 SMSG_GROUP_LIST = 125
 CMSG_QUESTLOG_REMOVE_QUEST = 402
+SMSG_QUESTUPDATE_ADD_KILL = 407
 CMSG_PUSHQUESTTOPARTY = 411
 CMSG_QUERY_TIME, SMSG_QUERY_TIME_RESPONSE = 460, 461
 MSG_LOOKING_FOR_GROUP, CMSG_SET_LOOKING_FOR_GROUP = 509, 510
@@ -55,9 +58,10 @@ def cstr(text):
 
 def quest_answer(quest=QUEST_ID, title=QUEST_TITLE, objective="Slay three boars.",
                  details="The boars dig up the fields, $N.", kills=((BOAR_ENTRY, QUEST_BOARS),),
-                 rewards=REWARD_ITEMS):
+                 rewards=REWARD_ITEMS, items=()):
     """SMSG_QUEST_QUERY_RESPONSE: the 14 numbers, 4 reward and 6 choice pairs, the
-    point, the 4 texts, the 4 objectives and their 4 texts."""
+    point, the 4 texts, the 4 objectives (a creature and its count, an item and its
+    count: KILLS and ITEMS side by side) and their 4 texts."""
     numbers = [quest, 2, QUEST_LEVEL, QUEST_SORT, QUEST_TYPE, 0, 0, 0, 0, 0, 150, 0, 0, 0x8]
     body = struct.pack("<14i", *numbers)
     rewards = list(rewards) + [(0, 0)] * (4 - len(rewards))
@@ -65,9 +69,9 @@ def quest_answer(quest=QUEST_ID, title=QUEST_TITLE, objective="Slay three boars.
         body += struct.pack("<ii", item, count)
     body += struct.pack("<iffi", 0, 0.0, 0.0, 0)
     body += cstr(title) + cstr(objective) + cstr(details) + cstr("")
-    objectives = [(entry, count, 0, 0) for entry, count in kills] + [(0, 0, 0, 0)] * (4 - len(kills))
-    for row in objectives:
-        body += struct.pack("<4i", *row)
+    kills, items = list(kills) + [(0, 0)] * (4 - len(kills)), list(items) + [(0, 0)] * (4 - len(items))
+    for kill, item in zip(kills, items):
+        body += struct.pack("<4i", *(kill + item))
     return body + b"\0" * 4
 
 
@@ -88,6 +92,8 @@ class QuestLog(WorldModule):
         self.player = character.guid
         self.move_block, self.create_block, self.values = builders
         self.lfg = 0
+        # The boars the slot's quest counts; None once the quest left the log.
+        self.slain = QUEST_BOARS_SLAIN
 
     def slot_words(self, quest, slain):
         return {PLAYER_QUEST_LOG: quest, PLAYER_QUEST_LOG + 1: slain, PLAYER_QUEST_LOG + 2: 0}
@@ -104,6 +110,15 @@ class QuestLog(WorldModule):
 
     def stop(self):
         self.stopped.set()
+
+    def creature_killed(self, entry, guid):
+        """A creature the player killed: a boar counts for the quest in slot 0."""
+        if entry != BOAR_ENTRY or self.slain is None or self.slain >= QUEST_BOARS:
+            return
+        self.slain += 1
+        self.set_fields(self.player, self.slot_words(QUEST_ID, self.slain))
+        self.send(SMSG_QUESTUPDATE_ADD_KILL, struct.pack("<IIIIQ", QUEST_ID, entry, self.slain, QUEST_BOARS, guid))
+        self.say("boar slain for quest %d: %d/%d" % (QUEST_ID, self.slain, QUEST_BOARS))
 
     def bad_messages(self):
         member = cstr(sample_world.MIRROR_NAME) + struct.pack("<QB", sample_world.MIRROR_GUID, 1)
@@ -142,6 +157,7 @@ class QuestLog(WorldModule):
             slot = body[0]
             self.say("quest log remove: slot %d" % slot)
             if slot == 0:
+                self.slain = None
                 self.set_fields(self.player, self.slot_words(0, 0))
         elif opcode == CMSG_PUSHQUESTTOPARTY and len(body) >= 4:
             self.say("quest pushed to the party: %d" % struct.unpack("<I", body[:4])[0])

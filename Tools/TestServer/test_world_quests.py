@@ -16,7 +16,7 @@ Steward").
 - CMSG_QUESTGIVER_HELLO: the quest list; CMSG_QUESTGIVER_QUERY_QUEST: the details of
   the tusks (objectives, a reward item, money); CMSG_QUESTGIVER_ACCEPT_QUEST is
   logged with its fields and puts the tusks in the player's quest-log slot 1, whose
-  record CMSG_QUEST_QUERY then gets; CMSG_QUESTGIVER_COMPLETE_QUEST of the letter: the items it
+  record (three tusks to bring) CMSG_QUEST_QUERY then gets; CMSG_QUESTGIVER_COMPLETE_QUEST of the letter: the items it
   asks for (completable); CMSG_QUESTGIVER_REQUEST_REWARD: the offered reward (two
   choices); CMSG_QUESTGIVER_CHOOSE_REWARD: SMSG_QUESTGIVER_QUEST_COMPLETE.
 - Item queries of the quests' items that the services module does not know.
@@ -80,8 +80,9 @@ QUESTS = ((QUEST_TUSKS, QUEST_STATUS_NEW, 1, "Tusks for the Steward"),
           (QUEST_LETTER, QUEST_STATUS_DONE, 1, "The Steward's Letter"))
 TUSKS_TEXT = "The boars ahead grow bold, $N. Bring me their tusks."
 TUSKS_OBJECTIVES = "Bring 3 boar tusks to the Sample Steward."
-# The tusks' reward item as the quest log lists it.
+# The tusks' reward item as the quest log lists it, and the tusks its objective asks for.
 TUSKS_LOG_REWARDS = ((P.ITEM_ENTRY_TUSK, 1),)
+TUSKS_WANTED = ((P.ITEM_ENTRY_TUSK, 3),)
 TUSKS_MONEY = 500
 LETTER_PROGRESS = "Have you brought my letter?"
 LETTER_REWARD = "My letter! Choose your reward, $N."
@@ -249,7 +250,7 @@ class Quests(WorldModule):
         if opcode == CMSG_QUEST_QUERY and len(body) >= 8 and struct.unpack("<I", body[4:8])[0] == QUEST_TUSKS:
             self.say("quest query %d: %s" % (QUEST_TUSKS, QUESTS[0][3]))
             self.send(SMSG_QUEST_QUERY_RESPONSE, quest_answer(QUEST_TUSKS, QUESTS[0][3], TUSKS_OBJECTIVES, TUSKS_TEXT,
-                                                              (), TUSKS_LOG_REWARDS))
+                                                              (), TUSKS_LOG_REWARDS, TUSKS_WANTED))
             return True
         if opcode == CMSG_GOSSIP_HELLO and guid is not None:
             self.say("gossip hello %#x" % guid)

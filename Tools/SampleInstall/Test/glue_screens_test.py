@@ -886,15 +886,45 @@ def row_text(image, area):
     return sum(1 for row in rect(image, x + 24, y + 6, w - 48, h - 12).rows for p in row if p[1] > 150)
 
 
+ADDON_ROWS = 8
+ADDON_SCROLL_TOP = (512 - 240 + 462, 384 - 200 + 56, 12, 8)  # AddOnsScrollBar's top end
+ADDON_THUMB_BOTTOM = (512 - 240 + 462, 384 - 200 + 56 + 252 - 32, 12, 32)  # its thumb at the list's end
+THUMB_COLOUR = (179, 153, 77)
+THUMB_SHOWN = 80  # of its 7 x 20 pixels in the 640 x 480 window
+
+
+def changed_pixels(a, b, area):
+    before, after = rect(a, *area), rect(b, *area)
+    return sum(1 for row_a, row_b in zip(before.rows, after.rows) for p, q in zip(row_a, row_b) if not near(p, q, 40))
+
+
 def addon_list(s):
-    """The add-on screen lists the sample's three add-ons, a row each with its text."""
+    """The add-on screen lists the sample's add-ons, more than its eight rows: each row
+    has its text; the wheel scrolls to the list's end (the scroll bar's thumb at its
+    bottom, the rows' texts moved up) and a click at the bar's top scrolls back."""
     to_character_list(s)
     click(s, ADDONS_BUTTON)
-    image = s.picture_until("addons", lambda image: all(row_text(image, addon_row(index)) > 50 for index in range(3)))
-    for index in range(3):
+    image = s.picture_until("addons", lambda image: all(row_text(image, addon_row(index)) > 50
+                                                         for index in range(ADDON_ROWS)))
+    for index in range(ADDON_ROWS):
         drawn(image, addon_row(index), "red", "the add-on list's row %d" % (index + 1))
         check(row_text(image, addon_row(index)) > 50, "the add-on list's row %d has no text" % (index + 1))
-    check(row_text(image, addon_row(3)) < 10, "the add-on list has a fourth row")
+    x, y, w, h = addon_row(0)
+    scale = 480 / 768.0
+    xdotool("mousemove", "--window", s.window, str(int((x + w / 2) * scale)), str(int((y + h / 2) * scale)))
+    time.sleep(0.3)
+    xdotool("click", "--repeat", "12", "--delay", "100", "5")
+
+    def at_end(picture):
+        return count_near(picture, ADDON_THUMB_BOTTOM, THUMB_COLOUR) > THUMB_SHOWN
+    scrolled = s.picture_until("addons-scrolled", at_end)
+    if not check(at_end(scrolled), "the wheel did not scroll the add-on list to its end"):
+        return
+    check(changed_pixels(image, scrolled, addon_row(0)) > 20, "the scrolled add-on list's first row did not change")
+    check(row_text(scrolled, addon_row(ADDON_ROWS - 1)) > 50, "the scrolled add-on list's last row has no text")
+    click(s, ADDON_SCROLL_TOP)
+    back = s.picture_until("addons-back", lambda picture: changed_pixels(image, picture, addon_row(0)) < 5)
+    check(changed_pixels(image, back, addon_row(0)) < 5, "a click on the scroll bar's top did not scroll back")
     s.quit()
 
 

@@ -18,7 +18,10 @@ Interface/FrameXML:
   quest (the server logs the query) and the quest frame shows the details' text; a
   click on Accept sends CMSG_QUESTGIVER_ACCEPT_QUEST with the steward's GUID and the
   quest id (the server logs both) and the frame closes; the quest the server then puts
-  in the log makes the log ask for its record (the server logs the query).
+  in the log makes the log ask for its record (the server logs the query), and the
+  chat window gains the line "Quest accepted: " with its title (the chat log, written
+  at the exit, has it); L shows the log, where a click on the accepted quest's line
+  highlights it and shows its objective (the tusks) in place of the first quest's.
 """
 import os
 import sys
@@ -31,6 +34,7 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.dirname(HERE)), "TestSer
 import glue_screens_test as glue  # noqa: E402
 import sample_screens  # noqa: E402
 import sample_units  # noqa: E402
+import sample_world  # noqa: E402
 import test_world_quests as quests  # noqa: E402
 import world_display_test as world  # noqa: E402
 
@@ -40,6 +44,11 @@ GOSSIP_TEXT = (512 - 160 + 10, 80 + 8, 300, 64)  # GossipGreetingText
 GOSSIP_LINE_10 = (512 - 160 + 10, 80 + 76 + 9 * 20, 300, 18)  # GossipTitleButton10: the first quest
 QUEST_TEXT = (512 - 160 + 10, 80 + 28, 300, 80)  # QuestFrameMainText
 QUEST_ACCEPT = (512 - 160 + 10, 80 + 262, 145, 18)  # QuestFrameAcceptButton
+CHAT_NEWEST = (16, 768 - 64 - 24, 430, 24)  # ChatFrame1's newest lines, at its bottom
+QUEST_LOG_LINE_3 = (24 + 6, 204 + 60, 276, 18)  # QuestLogTitle3: the accepted quest, under the other
+QUEST_LOG_OBJECTIVES = (24 + 6, 204 + 210, 276, 60)  # QuestLogObjectives
+# The selected line's highlight over the log's background.
+SELECTED_BACKGROUND = (70, 69, 140)
 SHOWN_SHARE = 0.2
 # Where the steward may stand in the window: the middle, clear of the chat and the
 # unit frames; a change there of at least this many pixels is its model.
@@ -115,8 +124,40 @@ def right_click_until(s, point, said, tries=3):
     return False
 
 
+def changed_share(a, b, area):
+    before, after = glue.rect(a, *area), glue.rect(b, *area)
+    pairs = [(p, q) for row_a, row_b in zip(before.rows, after.rows) for p, q in zip(row_a, row_b)]
+    return sum(1 for p, q in pairs if not glue.near(p, q, 40)) / max(1, len(pairs))
+
+
+def highlighted(image, area):
+    pixels = [p for row in glue.rect(image, *area).rows for p in row]
+    return sum(1 for p in pixels if glue.near(p, SELECTED_BACKGROUND, 30)) / max(1, len(pixels)) >= 0.5
+
+
+def quest_log_selection(s):
+    """L; a click on the accepted quest's line selects it: highlighted, its objective shown."""
+    glue.xdotool("mousemove", "--window", s.window, "320", "400")
+    time.sleep(0.5)
+    s.keys(sample_world.key_of("TOGGLEQUESTLOG").lower())
+    shown = s.picture_until("quest-log", lambda image: glue.text_pixels(image, QUEST_LOG_OBJECTIVES) > 40)
+    if not glue.check(glue.text_pixels(shown, QUEST_LOG_OBJECTIVES) > 40, "L showed no quest log objective"):
+        return
+
+    # Another line of text in the objective's place (some 130 of its pixels change).
+    def objective_changed(image):
+        return changed_share(shown, image, QUEST_LOG_OBJECTIVES) > 0.01 and glue.text_pixels(
+            image, QUEST_LOG_OBJECTIVES) > 15
+    glue.click(s, QUEST_LOG_LINE_3)
+    chosen = s.picture_until("quest-log-tusks", lambda image: highlighted(image, QUEST_LOG_LINE_3)
+                             and objective_changed(image))
+    glue.check(highlighted(chosen, QUEST_LOG_LINE_3), "the clicked quest's line is not highlighted")
+    glue.check(objective_changed(chosen), "the clicked quest's objective is not shown")
+
+
 def gossip_and_quest(s):
     world.entered(s)
+    world.console(s, "script ChatFrameLog(1)")
     # The plates over the units change as they fight and walk: the steward is found
     # among the models alone.
     world.hide_name_plates(s)
@@ -153,10 +194,17 @@ def gossip_and_quest(s):
     if not glue.check(s.server_said("quests: accept quest: giver %s, quest %d" % (STEWARD, quests.QUEST_TUSKS)),
                       "Accept sent no CMSG_QUESTGIVER_ACCEPT_QUEST with the steward and the quest"):
         return
+    accepted = s.window_picture("accepted")
     # The server puts the quest in the log; the log asks for its record.
-    glue.check(s.server_said("quests: quest query %d" % quests.QUEST_TUSKS), "the quest log asked for no record "
-               "of the accepted quest")
+    if not glue.check(s.server_said("quests: quest query %d" % quests.QUEST_TUSKS), "the quest log asked for no "
+                      "record of the accepted quest"):
+        return
+    # The accepted line comes with the record.
+    s.picture_until("accept-line", lambda image: changed_share(accepted, image, CHAT_NEWEST) > 0)
+    quest_log_selection(s)
     s.quit()
+    line = "Quest accepted: " + quests.QUESTS[0][3]
+    glue.check(line in s.read("Logs", "KELChatLog.txt"), "the chat log has no %r" % line)
 
 
 CASES = {"gossip_and_quest": (gossip_and_quest, "steward_late")}

@@ -12,6 +12,9 @@ frames of Interface/FrameXML:
   server logs the quest query and the time query); L shows the quest log (its
   background and its lines of text, the objective among them) where nothing was, and
   L again hides it;
+- boar_kill: the log's quest is selected (its line highlighted) and shows its kill
+  objective; the boar one bolt kills (Tab, 1) counts for it: the server logs the
+  second boar, and the objective's line changes while the log stays open;
 - party: the server's group list makes the mirror the one party member: the party
   member frame appears below the player frame with its name and loot rule.
 """
@@ -30,11 +33,16 @@ import world_services_test as services  # noqa: E402
 # In the interface's 1024 x 768 units (y downwards).
 QUEST_LOG = (24 + 8, 204 + 8, 288 - 16, 360 - 16)  # QuestLogFrame, inside its edge
 QUEST_OBJECTIVES = (24 + 6, 204 + 210, 276, 60)  # QuestLogObjectives
+QUEST_LINE_2 = (24 + 6, 204 + 42, 276, 18)  # QuestLogTitle2: the quest under its header
 PARTY_MEMBER = (16 + 4, 150 + 2, 160 - 8, 40 - 4)  # PartyMemberFrame1
 # The frames' backgrounds at 0.9 over the world.
 QUEST_LOG_BACKGROUND = (26, 18, 5)
 PARTY_BACKGROUND = (13, 51, 102)
+# The selected line's highlight over the log's background.
+SELECTED_BACKGROUND = (70, 69, 140)
 COVERED_SHARE = 0.5
+# Changed pixels of one digit of the objective's line.
+DIGIT = 6
 
 
 def covered(image, area, colour):
@@ -67,6 +75,43 @@ def questlog(s):
     s.quit()
 
 
+def objectives_shown(image):
+    return covered(image, QUEST_LOG, QUEST_LOG_BACKGROUND) >= COVERED_SHARE and glue.text_pixels(image,
+                                                                                                 QUEST_OBJECTIVES) > 40
+
+
+def changed_pixels(a, b, area):
+    before, after = glue.rect(a, *area), glue.rect(b, *area)
+    return sum(1 for row_a, row_b in zip(before.rows, after.rows) for p, q in zip(row_a, row_b)
+               if not glue.near(p, q, 40))
+
+
+def boar_kill(s):
+    world.entered(s)
+    services.interface_loaded(s)
+    if not glue.check(s.server_said("combat: creature query"), "the boar's record was not asked for"):
+        return
+    glue.xdotool("mousemove", "--window", s.window, "320", "400")
+    time.sleep(0.5)
+    s.keys(sample_world.key_of("TOGGLEQUESTLOG").lower())
+    shown = s.picture_until("quest-log", lambda image: objectives_shown(image)
+                            and covered(image, QUEST_LINE_2, SELECTED_BACKGROUND) >= COVERED_SHARE)
+    if not glue.check(objectives_shown(shown), "L showed no quest log with the quest's objective"):
+        return
+    glue.check(covered(shown, QUEST_LINE_2, SELECTED_BACKGROUND) >= COVERED_SHARE,
+               "the selected quest's line is not highlighted (%.2f of it)" % covered(shown, QUEST_LINE_2,
+                                                                                   SELECTED_BACKGROUND))
+    if not world.select_boar(s):
+        return
+    s.keys("1")
+    if not glue.check(s.server_said("questlog: boar slain for quest 7101: 2/3"), "the boar's death counted nothing"):
+        return
+    # One digit of the line changes (1/3 to 2/3); the log's background hides the world.
+    counted = s.picture_until("boar-counted", lambda image: changed_pixels(shown, image, QUEST_OBJECTIVES) >= DIGIT)
+    glue.check(changed_pixels(shown, counted, QUEST_OBJECTIVES) >= DIGIT, "the objective's count did not change")
+    s.quit()
+
+
 def party(s):
     world.entered(s)
     services.interface_loaded(s)
@@ -80,7 +125,7 @@ def party(s):
     s.quit()
 
 
-CASES = {"questlog": (questlog, "world"), "party": (party, "world")}
+CASES = {"questlog": (questlog, "world"), "boar_kill": (boar_kill, "services"), "party": (party, "world")}
 
 
 def main():

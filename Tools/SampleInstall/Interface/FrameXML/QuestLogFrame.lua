@@ -1,5 +1,5 @@
 -- The quest log: headers in gold with "+" while collapsed, quests indented with their
--- level; the selected quest's objectives below the list.
+-- level; the selected quest highlighted and its objectives below the list.
 
 QUESTLOG_ROWS = 10
 QUEST_MONSTERS_KILLED = QUEST_MONSTERS_KILLED or "%s slain: %d/%d"
@@ -38,9 +38,15 @@ function QuestLogFrame_Update()
       end
     end
   end
+  local selected = GetQuestLogSelection()
   for index = 1, QUESTLOG_ROWS do
     local row = getglobal("QuestLogTitle" .. index)
     local text = getglobal("QuestLogTitle" .. index .. "Text")
+    if index == selected then
+      getglobal("QuestLogTitle" .. index .. "Highlight"):Show()
+    else
+      getglobal("QuestLogTitle" .. index .. "Highlight"):Hide()
+    end
     if index <= count then
       local title, level, kind, header, collapsed = GetQuestLogTitle(index)
       if header then
