@@ -64,6 +64,14 @@ void ExpectIndexed(const KelClientDB<AreaTableRec>& table, const std::vector<int
   EXPECT_EQ(table.GetMaxID(), last.rbegin()->first);
 }
 
+// The race detector keeps about four bytes of shadow for each byte the program
+// touches, and the resident size counts them: the bound grows with them.
+#if defined(__SANITIZE_THREAD__)
+const uint64_t kIndexGrowthBound = 80u << 20;
+#else
+const uint64_t kIndexGrowthBound = 16u << 20;
+#endif
+
 // A few rows at high ids cost memory by their rows, not by their largest id; the
 // dense and sparse index answer alike on each side of the change between them.
 TEST(KelClientDB, HighIdsOfFewRowsIndexOnlyTheRows) {
@@ -86,7 +94,7 @@ TEST(KelClientDB, HighIdsOfFewRowsIndexOnlyTheRows) {
     uint64_t before = ResidentBytes();
     KelClientDB<AreaTableRec> table;
     ASSERT_TRUE(LoadBytes(&table, bytes));
-    EXPECT_LT(ResidentBytes(), before + (16u << 20)) << "an index of 2^24 entries is 128 MiB";
+    EXPECT_LT(ResidentBytes(), before + kIndexGrowthBound) << "an index of 2^24 entries is 128 MiB";
     ExpectIndexed(table, ids);
   }
 }
