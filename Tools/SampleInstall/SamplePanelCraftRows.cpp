@@ -31,13 +31,14 @@ std::vector<SampleRow> Spells() {
   SampleRow profession = {
       {0, Id(SAMPLE_CRAFT_SPELL_PROFESSION)}, {54, "-1"}, {56, "47"}, {108, Id(SAMPLE_SPELL_ICON_PROFESSION)}};
   Loc(profession, 111, SAMPLE_CRAFT_PROFESSION_NAME);
-  return {profession,
-          Recipe(SAMPLE_CRAFT_SPELL_RING, SAMPLE_CRAFT_ITEM_RING, {{SAMPLE_CRAFT_ITEM_BAR, 2}}, SAMPLE_SPELL_ICON_RING,
-                 "Copper Ring"),
-          Recipe(SAMPLE_CRAFT_SPELL_BRASS_RING, SAMPLE_CRAFT_ITEM_BRASS_RING,
-                 {{SAMPLE_CRAFT_ITEM_BAR, 1}, {SAMPLE_CRAFT_ITEM_CLOTH, 1}}, SAMPLE_SPELL_ICON_BRASS_RING, "Brass Ring"),
-          Recipe(SAMPLE_CRAFT_SPELL_POTION, SAMPLE_CRAFT_ITEM_POTION, {{SAMPLE_CRAFT_ITEM_CLOTH, 2}},
-                 SAMPLE_SPELL_ICON_POTION, "Minor Potion")};
+  return {
+      profession,
+      Recipe(SAMPLE_CRAFT_SPELL_RING, SAMPLE_CRAFT_ITEM_RING, {{SAMPLE_CRAFT_ITEM_BAR, 2}}, SAMPLE_SPELL_ICON_RING,
+             "Copper Ring"),
+      Recipe(SAMPLE_CRAFT_SPELL_BRASS_RING, SAMPLE_CRAFT_ITEM_BRASS_RING,
+             {{SAMPLE_CRAFT_ITEM_BAR, 1}, {SAMPLE_CRAFT_ITEM_CLOTH, 1}}, SAMPLE_SPELL_ICON_BRASS_RING, "Brass Ring"),
+      Recipe(SAMPLE_CRAFT_SPELL_POTION, SAMPLE_CRAFT_ITEM_POTION, {{SAMPLE_CRAFT_ITEM_CLOTH, 2}},
+             SAMPLE_SPELL_ICON_POTION, "Minor Potion")};
 }
 
 // The profession and its recipes on the line for the player's race and class, with

@@ -14,10 +14,8 @@ void Loc(SampleRow& row, int first, const std::string& text) {
 
 // A spell with its attribute word (column 5), effect 0's kind (56) and misc value
 // (98), its icon (108) and its name (111).
-SampleRow SpellRow(uint32_t id, uint32_t attributes, uint32_t effect, uint32_t misc, uint32_t icon,
-                   const char* name) {
-  SampleRow row = {{0, Id(id)},      {5, Id(attributes)}, {54, "-1"},
-                   {56, Id(effect)}, {98, Id(misc)},      {108, Id(icon)}};
+SampleRow SpellRow(uint32_t id, uint32_t attributes, uint32_t effect, uint32_t misc, uint32_t icon, const char* name) {
+  SampleRow row = {{0, Id(id)}, {5, Id(attributes)}, {54, "-1"}, {56, Id(effect)}, {98, Id(misc)}, {108, Id(icon)}};
   Loc(row, 111, name);
   return row;
 }

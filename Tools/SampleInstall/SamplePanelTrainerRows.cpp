@@ -25,7 +25,8 @@ void Loc(SampleRow& row, int first, const std::string& text) {
 // spell, 108 icon, 111 name, 120 rank, 129 description.
 SampleRow Spell(uint32_t id, uint32_t effect, uint32_t trigger, uint32_t icon, const char* name,
                 const char* description) {
-  SampleRow row = {{0, Id(id)},        {14, Id(SAMPLE_SPELL_CAST_TIMES_BOLT)}, {54, "-1"}, {56, Id(effect)},
+  SampleRow row = {{0, Id(id)},        {14, Id(SAMPLE_SPELL_CAST_TIMES_BOLT)},
+                   {54, "-1"},         {56, Id(effect)},
                    {101, Id(trigger)}, {108, Id(icon)}};
   Loc(row, 111, name);
   Loc(row, 120, "Rank 1");

@@ -122,8 +122,8 @@ def headers(s):
                             and covered(image, BOOK_ICON_2, PROFESSION_FACE, 40) >= SHARE)
     glue.check(covered(icons, BOOK_ICON_1, BOLT_FACE, 40) >= SHARE, "the bolt's icon is not its fire red: %s"
                % (glue.mean(icons, BOOK_ICON_1),))
-    glue.check(covered(icons, BOOK_ICON_2, PROFESSION_FACE, 40) >= SHARE, "the second spell's icon is not its own colour "
-               "%s: %s" % (PROFESSION_FACE, glue.mean(icons, BOOK_ICON_2)))
+    glue.check(covered(icons, BOOK_ICON_2, PROFESSION_FACE, 40) >= SHARE, "the second spell's icon is not its own "
+               "colour %s: %s" % (PROFESSION_FACE, glue.mean(icons, BOOK_ICON_2)))
     glue.click(s, close_button(SPELL_BOOK_HEADER))
     closed = s.picture_until("closed", lambda image: not book_shown(image))
     glue.check(not book_shown(closed), "the close button left the spell book open")

@@ -81,7 +81,8 @@ def skills_talents_and_pets(s):
     glue.check(s.server_said("skills pets: pet spells"), "the server sent no pet bar")
     bar = s.window_picture("pet-bar")
     for colour in PET_ICONS:
-        glue.check(glue.count_near(bar, PET_BAR, colour) > 50, "the pet bar shows no spell icon of colour %s" % (colour,))
+        glue.check(glue.count_near(bar, PET_BAR, colour) > 50, "the pet bar shows no spell icon of colour %s"
+                   % (colour,))
     if not stable(s):
         return
     s.keys("k")
