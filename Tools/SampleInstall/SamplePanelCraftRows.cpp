@@ -13,11 +13,10 @@ void Loc(SampleRow& row, int first, const std::string& text) {
 }
 
 // A recipe: the recipe attribute (0x20), effect 24 (create item) making one of
-// item, its reagents (item, count), the bolt's icon.
-SampleRow Recipe(uint32_t spell, uint32_t item, std::vector<std::pair<uint32_t, uint32_t>> reagents,
+// item, its reagents (item, count), its icon.
+SampleRow Recipe(uint32_t spell, uint32_t item, std::vector<std::pair<uint32_t, uint32_t>> reagents, uint32_t icon,
                  const std::string& name) {
-  SampleRow row = {{0, Id(spell)}, {5, "32"},      {54, "-1"},
-                   {56, "24"},     {95, Id(item)}, {108, Id(SAMPLE_SPELL_ICON_BOLT)}};
+  SampleRow row = {{0, Id(spell)}, {5, "32"}, {54, "-1"}, {56, "24"}, {95, Id(item)}, {108, Id(icon)}};
   for (size_t i = 0; i < reagents.size(); ++i) {
     row[int(38 + i)] = Id(reagents[i].first);
     row[int(46 + i)] = Id(reagents[i].second);
@@ -28,13 +27,16 @@ SampleRow Recipe(uint32_t spell, uint32_t item, std::vector<std::pair<uint32_t, 
 
 std::vector<SampleRow> Spells() {
   SampleRow profession = {
-      {0, Id(SAMPLE_CRAFT_SPELL_PROFESSION)}, {54, "-1"}, {56, "47"}, {108, Id(SAMPLE_SPELL_ICON_BOLT)}};
+      {0, Id(SAMPLE_CRAFT_SPELL_PROFESSION)}, {54, "-1"}, {56, "47"}, {108, Id(SAMPLE_SPELL_ICON_PROFESSION)}};
   Loc(profession, 111, SAMPLE_CRAFT_PROFESSION_NAME);
-  return {profession,
-          Recipe(SAMPLE_CRAFT_SPELL_RING, SAMPLE_CRAFT_ITEM_RING, {{SAMPLE_CRAFT_ITEM_BAR, 2}}, "Copper Ring"),
-          Recipe(SAMPLE_CRAFT_SPELL_BRASS_RING, SAMPLE_CRAFT_ITEM_BRASS_RING,
-                 {{SAMPLE_CRAFT_ITEM_BAR, 1}, {SAMPLE_CRAFT_ITEM_CLOTH, 1}}, "Brass Ring"),
-          Recipe(SAMPLE_CRAFT_SPELL_POTION, SAMPLE_CRAFT_ITEM_POTION, {{SAMPLE_CRAFT_ITEM_CLOTH, 2}}, "Minor Potion")};
+  return {
+      profession,
+      Recipe(SAMPLE_CRAFT_SPELL_RING, SAMPLE_CRAFT_ITEM_RING, {{SAMPLE_CRAFT_ITEM_BAR, 2}}, SAMPLE_SPELL_ICON_RING,
+             "Copper Ring"),
+      Recipe(SAMPLE_CRAFT_SPELL_BRASS_RING, SAMPLE_CRAFT_ITEM_BRASS_RING,
+             {{SAMPLE_CRAFT_ITEM_BAR, 1}, {SAMPLE_CRAFT_ITEM_CLOTH, 1}}, SAMPLE_SPELL_ICON_BRASS_RING, "Brass Ring"),
+      Recipe(SAMPLE_CRAFT_SPELL_POTION, SAMPLE_CRAFT_ITEM_POTION, {{SAMPLE_CRAFT_ITEM_CLOTH, 2}},
+             SAMPLE_SPELL_ICON_POTION, "Minor Potion")};
 }
 
 // The profession and its recipes on the line for every offered race and class, with

@@ -47,18 +47,23 @@ SampleRow Named(SampleRow row, int first, const std::string& text) {
   return row;
 }
 
-SampleRow SpellRow(uint32_t id, const std::string& name, const std::string& rank) {
-  SampleRow row = {{0, Id(id)}, {54, "-1"}, {108, Id(SAMPLE_SPELL_ICON_BOLT)}};
+SampleRow SpellRow(uint32_t id, uint32_t icon, const std::string& name, const std::string& rank) {
+  SampleRow row = {{0, Id(id)}, {54, "-1"}, {108, Id(icon)}};
   Loc(row, 111, name);
   Loc(row, 120, rank);
   return row;
 }
 
 std::vector<SampleRow> Spells() {
-  return {SpellRow(SPELL_MIGHT_1, "Sample Might", "Rank 1"),     SpellRow(SPELL_MIGHT_1 + 1, "Sample Might", "Rank 2"),
-          SpellRow(SPELL_MIGHT_1 + 2, "Sample Might", "Rank 3"), SpellRow(SPELL_GUARD, "Sample Guard", ""),
-          SpellRow(SPELL_FURY_1, "Sample Fury", "Rank 1"),       SpellRow(SPELL_FURY_1 + 1, "Sample Fury", "Rank 2"),
-          SpellRow(SPELL_PET_BITE, "Sample Bite", "Rank 1"),     SpellRow(SPELL_PET_GROWL, "Sample Growl", "")};
+  const uint32_t might = SAMPLE_SPELL_ICON_MIGHT, fury = SAMPLE_SPELL_ICON_FURY;
+  return {SpellRow(SPELL_MIGHT_1, might, "Sample Might", "Rank 1"),
+          SpellRow(SPELL_MIGHT_1 + 1, might, "Sample Might", "Rank 2"),
+          SpellRow(SPELL_MIGHT_1 + 2, might, "Sample Might", "Rank 3"),
+          SpellRow(SPELL_GUARD, SAMPLE_SPELL_ICON_GUARD, "Sample Guard", ""),
+          SpellRow(SPELL_FURY_1, fury, "Sample Fury", "Rank 1"),
+          SpellRow(SPELL_FURY_1 + 1, fury, "Sample Fury", "Rank 2"),
+          SpellRow(SPELL_PET_BITE, SAMPLE_SPELL_ICON_BITE, "Sample Bite", "Rank 1"),
+          SpellRow(SPELL_PET_GROWL, SAMPLE_SPELL_ICON_GROWL, "Sample Growl", "")};
 }
 
 // id, tab, tier, column, the rank spells, a prerequisite and its rank index.
@@ -113,7 +118,7 @@ std::vector<SampleRow> SamplePanelSkillsPetsRows(const std::string& table) {
   if (table == "SkillTiers") return {{{0, Id(SKILLS_TIERS)}, {1, "1"}, {2, "2"}, {17, "75"}, {18, "150"}}};
   if (table == "TalentTab") {
     SampleRow tab = {{0, Id(TALENT_TAB)},
-                     {10, Id(SAMPLE_SPELL_ICON_BOLT)},
+                     {10, Id(SAMPLE_SPELL_ICON_MIGHT)},
                      {12, Id(SAMPLE_OFFERED_CLASSES_MASK)},
                      {14, "SampleTalents"}};
     Loc(tab, 1, "Sample Arms");

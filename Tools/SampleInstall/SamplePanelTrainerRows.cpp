@@ -22,9 +22,11 @@ void Loc(SampleRow& row, int first, const std::string& text) {
 
 // Columns: 0 id, 14 cast-time index (the bolt's), 54 no focus, 56 effect 0's kind, 101 its trigger
 // spell, 108 icon, 111 name, 120 rank, 129 description.
-SampleRow Spell(uint32_t id, uint32_t effect, uint32_t trigger, const char* name, const char* description) {
-  SampleRow row = {{0, Id(id)},        {14, Id(SAMPLE_SPELL_CAST_TIMES_BOLT)}, {54, "-1"}, {56, Id(effect)},
-                   {101, Id(trigger)}, {108, Id(SAMPLE_SPELL_ICON_BOLT)}};
+SampleRow Spell(uint32_t id, uint32_t effect, uint32_t trigger, uint32_t icon, const char* name,
+                const char* description) {
+  SampleRow row = {{0, Id(id)},        {14, Id(SAMPLE_SPELL_CAST_TIMES_BOLT)},
+                   {54, "-1"},         {56, Id(effect)},
+                   {101, Id(trigger)}, {108, Id(icon)}};
   Loc(row, 111, name);
   Loc(row, 120, "Rank 1");
   Loc(row, 129, description);
@@ -33,9 +35,11 @@ SampleRow Spell(uint32_t id, uint32_t effect, uint32_t trigger, const char* name
 
 std::vector<SampleRow> Spells() {
   std::vector<SampleRow> rows;
+  static_assert(kServices == SAMPLE_SPELL_ICON_TRAINER_COUNT, "one icon per taught spell");
   for (uint32_t i = 0; i < kServices; ++i) {
-    rows.push_back(Spell(kFirstService + i, 36, kFirstTaught + i, kNames[i], ""));
-    rows.push_back(Spell(kFirstTaught + i, 0, 0, kNames[i], "A spell the steward teaches."));
+    const uint32_t icon = SAMPLE_SPELL_ICON_TRAINER_FIRST + i;
+    rows.push_back(Spell(kFirstService + i, 36, kFirstTaught + i, icon, kNames[i], ""));
+    rows.push_back(Spell(kFirstTaught + i, 0, 0, icon, kNames[i], "A spell the steward teaches."));
   }
   return rows;
 }

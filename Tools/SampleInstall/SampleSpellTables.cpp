@@ -45,9 +45,14 @@ std::vector<SampleRow> SampleCombatSpell() {
   return {bolt};
 }
 
-// The bolt's icon, a texture of the interface archive.
+// The spells' icons, textures of the interface archive: the bolt's, then one for
+// each other spell.
 std::vector<SampleRow> SampleSpellIcon() {
-  return {{{0, Id(SAMPLE_SPELL_ICON_BOLT)}, {1, std::string("Interface\\Icons\\") + SAMPLE_SPELL_ICON_BOLT_NAME}}};
+  const std::string folder = "Interface\\Icons\\";
+  std::vector<SampleRow> rows = {{{0, Id(SAMPLE_SPELL_ICON_BOLT)}, {1, folder + SAMPLE_SPELL_ICON_BOLT_NAME}}};
+  for (uint32_t icon = SAMPLE_SPELL_ICON_BOLT + 1u; icon <= SAMPLE_SPELL_ICONS; ++icon)
+    rows.push_back({{0, Id(icon)}, {1, folder + SAMPLE_SPELL_ICON_PREFIX + Id(icon)}});
+  return rows;
 }
 
 // id, base, per level, minimum (ms): the same time at every level.

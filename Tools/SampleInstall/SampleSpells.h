@@ -43,6 +43,27 @@
 // The bolt's icon: its SpellIcon row and the texture below Interface\Icons.
 #define SAMPLE_SPELL_ICON_BOLT 1u
 #define SAMPLE_SPELL_ICON_BOLT_NAME "Spell_Sample_Bolt"
+// Every other spell the player meets wears an icon of its own, so that the spell
+// book, the bars and the windows tell them apart: SpellIcon rows 2 to
+// SAMPLE_SPELL_ICONS, row n naming the texture SAMPLE_SPELL_ICON_PREFIX followed by
+// n (sample_media.py paints each in a colour of its own). The ranks of a spell and
+// a trainer's service and the spell it teaches share one.
+#define SAMPLE_SPELL_ICON_PREFIX "Spell_Sample_"
+#define SAMPLE_SPELL_ICON_ATTACK 2u
+#define SAMPLE_SPELL_ICON_ENDURANCE 3u
+#define SAMPLE_SPELL_ICON_LANGUAGE 4u
+#define SAMPLE_SPELL_ICON_PROFESSION 5u
+#define SAMPLE_SPELL_ICON_RING 6u
+#define SAMPLE_SPELL_ICON_BRASS_RING 7u
+#define SAMPLE_SPELL_ICON_POTION 8u
+#define SAMPLE_SPELL_ICON_MIGHT 9u
+#define SAMPLE_SPELL_ICON_GUARD 10u
+#define SAMPLE_SPELL_ICON_FURY 11u
+#define SAMPLE_SPELL_ICON_BITE 12u
+#define SAMPLE_SPELL_ICON_GROWL 13u
+#define SAMPLE_SPELL_ICON_TRAINER_FIRST 14u
+#define SAMPLE_SPELL_ICON_TRAINER_COUNT 6u
+#define SAMPLE_SPELL_ICONS 19u
 // The spell's action button: slot 0 of SMSG_ACTION_BUTTONS (the interface's action
 // 1, key 1), and its place in the spell book (the first entry).
 #define SAMPLE_ACTION_SLOT_BOLT 0u

@@ -9,6 +9,7 @@ models' textures below STAGE/model, the picture the patch archive puts over the 
 one below STAGE/patch, and the map's textures (the terrain layers and the 30 frames
 of the water's animation) below STAGE/texture.
 """
+import colorsys
 import math
 import os
 import struct
@@ -123,6 +124,10 @@ PICTURES = {
     "SpellShadow\\Spell-Shadow-Unacceptable.tga": (64, 64, disc((230, 40, 40))),
 }
 
+# The sample bolt's icon face (SampleSpells.h): fire red.
+BOLT_FACE = (230, 80, 20)
+BOLT_HUE = colorsys.rgb_to_hsv(*(c / 255.0 for c in BOLT_FACE))[0]
+
 # The sample items' icons (below Interface\Icons, as ItemDisplayInfo names them): a
 # frame in the item's model colour (the bag and the bread have no model).
 ICONS = {
@@ -135,9 +140,37 @@ ICONS = {
     sample_services.ITEM_ICON_APPLE: framed((200, 30, 30), (60, 60, 60)),
     sample_services.ITEM_ICON_WATER: framed((60, 120, 230), (60, 60, 60)),
     sample_services.ITEM_ICON_CANDLE: framed((240, 230, 150), (60, 60, 60)),
-    # The sample bolt's icon (SampleSpells.h): fire red in a dark frame.
-    sample_spells.SPELL_ICON_BOLT_NAME: framed((230, 80, 20), (60, 60, 60)),
 }
+
+
+def spell_icon_colour(icon):
+    """The face of spell icon row icon (2 and up): hues a golden angle apart, so that
+    neighbouring rows differ most, bright enough to read on the dark bars; none near
+    the bolt's fire red."""
+    hue = ((icon - 2) * 0.381966 + 0.55) % 1.0
+    if abs(hue - BOLT_HUE) < 0.08:
+        hue = (hue + 0.33) % 1.0
+    value = 0.95 if icon % 2 else 0.7
+    return tuple(int(255 * c) for c in colorsys.hsv_to_rgb(hue, 0.85, value))
+
+
+def marked(face, edge, border=3):
+    # A framed face with a light diagonal band, so that an icon reads as a picture
+    # and not as a flat square.
+    light = tuple(min(255, c + 90) for c in face)
+
+    def paint(x, y, w, h):
+        if not (border <= x < w - border and border <= y < h - border):
+            return edge + (255,)
+        return (light if abs(x - y) < w // 8 else face) + (255,)
+    return paint
+
+
+# The spells' icons (SampleSpells.h): the bolt's and every other one's, each its
+# colour with the band in a dark frame.
+ICONS[sample_spells.SPELL_ICON_BOLT_NAME] = marked(BOLT_FACE, (60, 60, 60))
+ICONS.update({"%s%d" % (sample_spells.SPELL_ICON_PREFIX, icon): marked(spell_icon_colour(icon), (60, 60, 60))
+              for icon in range(sample_spells.SPELL_ICON_BOLT + 1, sample_spells.SPELL_ICONS + 1)})
 PICTURES.update({"Icons\\%s.tga" % name: (64, 64, paint) for name, paint in ICONS.items()})
 
 # The sample models' textures (Tools/SampleInstall/Models), below the model archive's root.

@@ -8,8 +8,9 @@ world_display_test.py does; pictures are X window dumps of Interface/FrameXML's
 frames:
 - character: C opens the character window at the left, titled with the player's
   name over the level line and the stats: the player's model is drawn in its model
-  frame, and a click on a turn button turns it (the model's pixels
-  change); the main hand's slot shows the sword's icon, not the empty slot's
+  frame whole (from head to feet inside it, wide, not a sliver at an edge), its left
+  turn button beside it and not under it, and a click on a turn button turns it (the
+  model's pixels change); the main hand's slot shows the sword's icon, not the empty slot's
   picture; a click on the main hand picks the sword up and a click on the off hand
   places it there: the server logs the swap request with both slots.
 - reputation: U opens the reputation window: the three factions met each show a
@@ -31,7 +32,10 @@ FRAME = (16, 80, 240, 332)  # the slots and the model; the stats below them
 STATS = (16 + 6, 80 + 336, 228, 64)  # the level line and the stats
 TITLE = (16 + 6, 80 - 20 + 2, 120, 16)  # the header's title: the player's name
 MODEL = (16 + 44, 80 + 6, 152, 280)
+TURN_LEFT = (16 + 48, 80 + 8, 20, 20)
 TURN_RIGHT = (16 + 172, 80 + 8, 20, 20)
+TURN_FACE = (153, 128, 51)  # the turn buttons' colour (0.6, 0.5, 0.2)
+
 HEAD_SLOT = (16 + 6, 80 + 6, 32, 32)
 MAIN_HAND = (16 + 62, 80 + 294, 32, 32)
 OFF_HAND = (16 + 104, 80 + 294, 32, 32)
@@ -44,6 +48,36 @@ NAMES = [(16 + 6 + 4, 440 + 6 + 26 * i, 110, 24) for i in range(3)]
 def inside(area, margin):
     x, y, w, h = area
     return (x + margin, y + margin, w - 2 * margin, h - 2 * margin)
+
+
+def drawn_extent(image, area):
+    """The left, right, top and bottom of area's pixels that are neither the window's
+    background nor a turn button, in area's own window pixels, and its size (None
+    when none are drawn)."""
+    part = glue.rect(image, *area)
+    ax, ay, _, _ = glue.box(image.width, image.height, *area)
+    buttons = [glue.box(image.width, image.height, *button) for button in (TURN_LEFT, TURN_RIGHT)]
+
+    def button(x, y):
+        return any(bx - 1 <= ax + x <= bx + bw and by - 1 <= ay + y <= by + bh for bx, by, bw, bh in buttons)
+    spots = [(x, y) for y, row in enumerate(part.rows) for x, p in enumerate(row)
+             if not glue.near(p, BACKGROUND, 30) and not button(x, y)]
+    if not spots:
+        return None
+    xs, ys = [x for x, _ in spots], [y for _, y in spots]
+    return min(xs), max(xs), min(ys), max(ys), len(part.rows[0]), len(part.rows)
+
+
+def model_whole(image):
+    """The model's drawn pixels keep clear of the frame's left, top and bottom edges
+    (the head and feet inside), span more than a third of its width and are centred
+    in its middle third."""
+    extent = drawn_extent(image, MODEL)
+    if not extent:
+        return False
+    left, right, top, bottom, width, height = extent
+    return (left > 2 and top > 2 and bottom < height - 3 and right - left > width / 3
+            and width / 3 < (left + right) / 2 < 2 * width / 3)
 
 
 def character(s):
@@ -59,6 +93,11 @@ def character(s):
     model = [p for row in glue.rect(shown, *inside(MODEL, 20)).rows for p in row]
     drawn = sum(1 for p in model if not glue.near(p, BACKGROUND, 30)) / max(1, len(model))
     glue.check(drawn >= 0.03, "the model frame shows no model (%.3f of its pixels drawn)" % drawn)
+    glue.check(model_whole(shown), "the model is not whole inside its frame (drawn at %s of the frame's columns, "
+               "rows and size)" % (drawn_extent(shown, MODEL),))
+    turn = [p for row in glue.rect(shown, *inside(TURN_LEFT, 3)).rows for p in row]
+    glue.check(sum(1 for p in turn if glue.near(p, TURN_FACE, 30)) / max(1, len(turn)) >= 0.8,
+               "the left turn button is covered")
     # Light letters on the dark window: the name in the header, six lines of stats.
     title = sum(1 for row in glue.rect(shown, *TITLE).rows for p in row if p[0] > 150 and p[1] > 110)
     glue.check(title >= 15, "the character window's title shows no name (%d letter pixels)" % title)

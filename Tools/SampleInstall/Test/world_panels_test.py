@@ -8,7 +8,8 @@ Runs under an X server (cmake/run-with-xvfb.sh), entering the world as
 world_display_test.py does, with the sample's key bindings; keys and clicks go
 through xdotool, pictures are X window dumps (xwd):
 - headers: P opens the spell book with its header strip over its top edge (its
-  title's letters and the close button's red face); a click on the close button
+  title's letters and the close button's red face), its first two spells each with
+  an icon of its own colour (the bolt's fire red, the profession's); a click on the close button
   closes the spell book. C opens the character window with its header too.
 - side_by_side: C opens the character window at the left, then L the quest log,
   whose own place (at the left as well) would cover the character's model: it opens
@@ -17,6 +18,11 @@ through xdotool, pictures are X window dumps (xwd):
   own place is at the left too, goes right); P then finds no free place: the oldest,
   the character window, closes, and the spell book takes the left place. Each panel
   is found by its header strip.
+- places: with the pet's bar and frame shown (the server's pet), the pet frame leaves
+  the player frame's health bar and portrait in sight; V opens the merchant and M the
+  world map (beside it, over the error line's place); a click on the sold-out candle
+  brings the error line's red letters, readable over the map, below the pet bar and
+  clear of it.
 """
 import os
 import sys
@@ -25,6 +31,8 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 sys.path.insert(0, os.path.dirname(HERE))
 import glue_screens_test as glue  # noqa: E402
+import sample_media  # noqa: E402
+import sample_spells  # noqa: E402
 import sample_world  # noqa: E402
 import world_display_test as world  # noqa: E402
 import world_services_test as services  # noqa: E402
@@ -33,6 +41,8 @@ import world_services_test as services  # noqa: E402
 HEADER_HEIGHT = 20
 SPELL_BOOK = (354, 204, 316, 240)  # SpellBookFrame
 SPELL_BOOK_HEADER = (354, 204 - HEADER_HEIGHT, 316, HEADER_HEIGHT)
+BOOK_ICON_1 = (362 + 6, 212 + 6, 32 - 12, 32 - 12)  # SpellBookSlot1's icon, inside the frame and band
+BOOK_ICON_2 = (516 + 6, 212 + 6, 32 - 12, 32 - 12)  # SpellBookSlot2's
 CHARACTER = (16, 80, 240, 332)  # CharacterFrame
 CHARACTER_HEADER = (16, 80 - HEADER_HEIGHT, 240, HEADER_HEIGHT)
 CHARACTER_MODEL = (16 + 44 + 20, 80 + 6 + 20, 152 - 40, 280 - 40)
@@ -46,6 +56,27 @@ SPELL_BOOK_LEFT_HEADER = (16, 204 - HEADER_HEIGHT, 316, HEADER_HEIGHT)
 HEADER_FACE = (41, 31, 10)  # the header strip's colour (0.16, 0.12, 0.04)
 CLOSE_FACE = (140, 20, 13)  # the close button's face (0.55, 0.08, 0.05)
 SHARE = 0.5
+# The spell icons' faces (sample_media.py): the bolt's and the profession's.
+BOLT_FACE = sample_media.BOLT_FACE
+PROFESSION_FACE = sample_media.spell_icon_colour(sample_spells.SPELL_ICON_PROFESSION)
+PLAYER_HEALTH = (16 + 4, 16 + 32 + 3, 200 - 8, 16 - 6)  # PlayerFrameHealthBar, inside its edge
+HEALTH_GREEN = (0, 191, 0)
+PLAYER_PORTRAIT = (16, 16 + 48 + 4, 64, 64)  # PlayerFramePortrait
+PET_FRAME = (88, 70, 200, 40)  # PetFrame, right of the portrait
+PET_FRAME_FACE = (17, 40, 42)  # its background (0.05, 0.12, 0.05 at 0.85) over the sky
+PET_BAR = (512 - 162, 70, 324, 32)  # PetActionBarFrame
+PET_BAR_FACE = (20, 20, 46)  # its empty buttons' dark blue
+ERROR_LINE = (512 - 256, 112, 512, 24)  # UIErrorsFrame's first line
+# The world map's left place: its own, at the top middle, would cover the merchant.
+WORLD_MAP_LEFT_HEADER = (16, 40 - HEADER_HEIGHT, 672, HEADER_HEIGHT)
+MERCHANT_CANDLE = (1024 - 32 - 248 + 6, 328 + 46, 236, 20)  # MerchantItem3: the sold-out candle
+# The red letters (1, 0.1, 0.1) of a readable error line.
+ERROR_LETTERS = 40
+ERROR_FADE_WAIT = 30  # the line holds 5 s and fades over 1 s
+
+
+def red_letters(image, area):
+    return sum(1 for row in glue.rect(image, *area).rows for p in row if p[0] > 150 and p[1] < 90 and p[2] < 90)
 
 
 def covered(image, area, colour, tolerance=20):
@@ -87,6 +118,12 @@ def headers(s):
     book = s.picture_until("spell-book", lambda image: book_shown(image) and header_shown(image, SPELL_BOOK_HEADER))
     glue.check(book_shown(book), "P showed no spell book")
     glue.check(header_shown(book, SPELL_BOOK_HEADER), "the spell book has no header with a title and a close button")
+    icons = s.picture_until("spell-icons", lambda image: covered(image, BOOK_ICON_1, BOLT_FACE, 40) >= SHARE
+                            and covered(image, BOOK_ICON_2, PROFESSION_FACE, 40) >= SHARE)
+    glue.check(covered(icons, BOOK_ICON_1, BOLT_FACE, 40) >= SHARE, "the bolt's icon is not its fire red: %s"
+               % (glue.mean(icons, BOOK_ICON_1),))
+    glue.check(covered(icons, BOOK_ICON_2, PROFESSION_FACE, 40) >= SHARE, "the second spell's icon is not its own "
+               "colour %s: %s" % (PROFESSION_FACE, glue.mean(icons, BOOK_ICON_2)))
     glue.click(s, close_button(SPELL_BOOK_HEADER))
     closed = s.picture_until("closed", lambda image: not book_shown(image))
     glue.check(not book_shown(closed), "the close button left the spell book open")
@@ -132,7 +169,46 @@ def crowded(s):
     s.quit()
 
 
-CASES = {"headers": (headers, "world"), "side_by_side": (side_by_side, "world"), "crowded": (crowded, "world")}
+def places(s):
+    world.entered(s)
+    services.interface_loaded(s)
+    glue.check(s.server_said("skills pets: pet spells"), "the server sent no pet bar")
+    pet = s.picture_until("pet", lambda image: covered(image, PET_BAR, PET_BAR_FACE) >= 0.2
+                          and covered(image, PET_FRAME, PET_FRAME_FACE) >= SHARE)
+    glue.check(covered(pet, PET_BAR, PET_BAR_FACE) >= 0.2, "the pet bar is not shown")
+    glue.check(covered(pet, PET_FRAME, PET_FRAME_FACE) >= SHARE, "the pet frame is not shown")
+    glue.check(covered(pet, PLAYER_HEALTH, HEALTH_GREEN, 40) >= 0.8, "the pet frame covers the player's health bar")
+    glue.check(covered(pet, PLAYER_PORTRAIT, PET_FRAME_FACE) < 0.1, "the pet frame covers the player's portrait")
+    before = s.window_picture("before-merchant")
+    s.keys(sample_world.key_of("TARGETMERCHANT").lower())
+    glue.check(s.server_said("services: the merchant's list"), "V brought no merchant's list")
+    # The rows' text comes with the items' records, a frame or more after the frame.
+    merchant = s.picture_until("merchant", lambda image: services.changed_share(before, image, services.MERCHANT_FRAME)
+                               >= services.SHOWN_SHARE and glue.text_pixels(image, MERCHANT_CANDLE) > 20)
+    glue.check(services.changed_share(before, merchant, services.MERCHANT_FRAME) >= services.SHOWN_SHARE,
+               "the merchant frame did not appear")
+    glue.check(red_letters(merchant, ERROR_LINE) < ERROR_LETTERS, "red letters were on the error line before the error")
+    glue.click(s, MERCHANT_CANDLE)
+    error = s.picture_until("sold-out", lambda image: red_letters(image, ERROR_LINE) >= ERROR_LETTERS)
+    glue.check(red_letters(error, ERROR_LINE) >= ERROR_LETTERS, "the sold-out error shows no readable red line "
+               "(%d red letter pixels)" % red_letters(error, ERROR_LINE))
+    glue.check(covered(error, PET_BAR, PET_BAR_FACE) >= 0.2, "the pet bar went away with the error")
+    glue.check(red_letters(error, PET_BAR) < 5, "the error line runs into the pet bar")
+    # Once it has faded, again with the world map open over the error line's place.
+    faded = s.picture_until("faded", lambda image: red_letters(image, ERROR_LINE) < ERROR_LETTERS, ERROR_FADE_WAIT)
+    glue.check(red_letters(faded, ERROR_LINE) < ERROR_LETTERS, "the error line did not fade")
+    s.keys("m")  # the key DefaultBindings.ktf binds to TOGGLEWORLDMAP
+    mapped = s.picture_until("map", lambda image: header_shown(image, WORLD_MAP_LEFT_HEADER))
+    glue.check(header_shown(mapped, WORLD_MAP_LEFT_HEADER), "the world map did not open beside the merchant")
+    glue.click(s, MERCHANT_CANDLE)
+    over = s.picture_until("sold-out-over-map", lambda image: red_letters(image, ERROR_LINE) >= ERROR_LETTERS)
+    glue.check(red_letters(over, ERROR_LINE) >= ERROR_LETTERS, "the world map covers the error line (%d red letter "
+               "pixels)" % red_letters(over, ERROR_LINE))
+    s.quit()
+
+
+CASES = {"headers": (headers, "world"), "side_by_side": (side_by_side, "world"), "crowded": (crowded, "world"),
+         "places": (places, "world")}
 
 
 def main():

@@ -29,6 +29,8 @@ sys.path.insert(0, HERE)
 sys.path.insert(0, os.path.dirname(HERE))
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.dirname(HERE)), "TestServer"))
 import glue_screens_test as glue  # noqa: E402
+import sample_media  # noqa: E402
+import sample_spells  # noqa: E402
 import test_world_quests as quests  # noqa: E402
 import test_world_skills_pets as sp  # noqa: E402
 import world_display_test as world  # noqa: E402
@@ -49,8 +51,9 @@ SKILL_ACCEPT = (1024 - 16 - 8 - 90, 420 + 200 - 6 - 20, 90, 20)  # SkillFrameAcc
 TALENT_FRAME = (512 - 130, 430, 260, 130)  # TalentFrame
 TALENT_BUTTON_1 = (512 - 130 + 8, 430 + 26, 244, 24)  # TalentButton1
 STEWARD = "%#x" % quests.STEWARD_GUID
-# The pet's spells wear the sample bolt's icon (sample_media.py): fire red.
-BOLT_ICON = (230, 80, 20)
+# The pet's bite and growl wear icons of their own (sample_media.py).
+PET_ICONS = (sample_media.spell_icon_colour(sample_spells.SPELL_ICON_BITE),
+             sample_media.spell_icon_colour(sample_spells.SPELL_ICON_GROWL))
 
 
 def stable(s):
@@ -120,7 +123,9 @@ def skills_talents_and_pets(s):
     world.entered(s)
     glue.check(s.server_said("skills pets: pet spells"), "the server sent no pet bar")
     bar = s.window_picture("pet-bar")
-    glue.check(glue.count_near(bar, PET_BAR, BOLT_ICON) > 100, "the pet bar shows no spell icons")
+    for colour in PET_ICONS:
+        glue.check(glue.count_near(bar, PET_BAR, colour) > 50, "the pet bar shows no spell icon of colour %s"
+                   % (colour,))
     if not stable(s):
         return
     s.keys("k")

@@ -15,6 +15,10 @@ Interface/FrameXML:
   the frame fades it out;
 - bag_item: B opens the bags; the mouse over the backpack's sword opens its tooltip
   above and left of the slot, and leaving the slot hides it;
+- world_unit: the pointer over the player in the world opens the unit's tooltip at
+  its default place (above the bottom right corner); with the world map opened over
+  the player the pointer at the same place opens none, and once the map closes the
+  tooltip comes back;
 - item_link: L opens the sample sword's item link (SetItemRef, as a clicked link
   does): the tooltip's lines appear below and right of ItemRefAnchor once the
   sword's record is in (the server logs the item query).
@@ -42,6 +46,16 @@ SWORD_SLOT = bags.SWORD_SLOT
 # GameTooltip anchored at the slot's left (ANCHOR_LEFT): its bottom right corner at the
 # slot's top left, its lines above (the sword's first ones).
 BAG_TOOLTIP = (SWORD_SLOT[0] - 140, SWORD_SLOT[1] - 100, 130, 80)
+# The pointer on the player's body in the middle of the window, and the bottom of the
+# tooltip at its default place (TOOLTIP_ANCHOR_DEFAULT: its bottom right corner 16 from
+# the right, 96 from the bottom).
+PLAYER_BODY = (512, 380, 1, 1)
+DEFAULT_TOOLTIP = (1024 - 16 - 90, 768 - 96 - 26, 80, 20)
+# The world map (WorldMapFrame, at the top middle) opened over the player.
+WORLD_MAP = (176 + 8, 40 + 8, 672 - 16, 364 - 16)
+MAP_FACE_SHARE = 0.5
+# How long the pointer waits over the map for a tooltip that must not come.
+NO_TIP_WAIT = 4
 # The unit tooltip's second line (the level line) each time the target frame fills it,
 # saved at the exit; two console lines, as each is typed in at most a few seconds.
 PROBE = ('script function TIPF() TIP = GameTooltipTextLeft2:GetText() end RegisterForSave("TIP")',
@@ -93,6 +107,31 @@ def target(s):
     glue.check(re.search(r"Level \d+ Beast", probe), "the boar's tooltip names no creature type: %r" % probe[-300:])
 
 
+def world_unit(s):
+    world.entered(s)
+    services.interface_loaded(s)
+    hover(s, PLAYER_BODY)
+    shown = s.picture_until("unit-tooltip", lambda image: covered(image, DEFAULT_TOOLTIP) >= COVERED_SHARE)
+    glue.check(covered(shown, DEFAULT_TOOLTIP) >= COVERED_SHARE, "the pointer over the player opened no tooltip")
+    hover(s, (512, 700, 1, 1))
+    gone = s.picture_until("unit-tooltip-gone", lambda image: covered(image, DEFAULT_TOOLTIP) < COVERED_SHARE)
+    glue.check(covered(gone, DEFAULT_TOOLTIP) < COVERED_SHARE, "the unit tooltip stayed after the pointer left")
+    before = s.window_picture("before-map")
+    s.keys("m")  # the key DefaultBindings.ktf binds to TOGGLEWORLDMAP
+    mapped = s.picture_until("map", lambda image: services.changed_share(before, image, WORLD_MAP) >= MAP_FACE_SHARE)
+    glue.check(services.changed_share(before, mapped, WORLD_MAP) >= MAP_FACE_SHARE, "M opened no world map")
+    hover(s, PLAYER_BODY)
+    tip = glue.wait_for(lambda: covered(s.window_picture("over-map"), DEFAULT_TOOLTIP) >= COVERED_SHARE, NO_TIP_WAIT,
+                        interval=0.5)
+    glue.check(not tip, "the player's tooltip opened with the pointer over the world map")
+    s.keys("m")  # the key DefaultBindings.ktf binds to TOGGLEWORLDMAP
+    hover(s, (PLAYER_BODY[0] + 2, PLAYER_BODY[1], 1, 1))
+    back = s.picture_until("map-closed", lambda image: covered(image, DEFAULT_TOOLTIP) >= COVERED_SHARE)
+    glue.check(covered(back, DEFAULT_TOOLTIP) >= COVERED_SHARE, "the player's tooltip did not come back once the map "
+               "closed")
+    s.quit()
+
+
 def bag_item(s):
     world.entered(s)
     services.interface_loaded(s)
@@ -127,7 +166,8 @@ def item_link(s):
     s.quit()
 
 
-CASES = {"target": (target, "services"), "item_link": (item_link, "services"), "bag_item": (bag_item, "world")}
+CASES = {"target": (target, "services"), "item_link": (item_link, "services"), "bag_item": (bag_item, "world"),
+         "world_unit": (world_unit, "world")}
 
 
 def main():

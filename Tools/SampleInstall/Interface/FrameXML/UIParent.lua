@@ -5,6 +5,16 @@
 -- right places; when none is free the oldest open panel closes to make room. The
 -- bags keep their corner and are left out of the rule.
 
+-- A unit under the pointer in the world (the world frame announces it only while no
+-- frame is under the pointer): its tooltip at the default place, as a game object's.
+function UIParent_OnEvent()
+  if event == "UPDATE_MOUSEOVER_UNIT" then
+    GameTooltip:SetOwner(UIParent, "ANCHOR_NONE")
+    GameTooltip:SetPoint("BOTTOMRIGHT", "UIParent", "BOTTOMRIGHT", -16, 96)
+    GameTooltip:SetUnit("mouseover")
+  end
+end
+
 -- The panels Escape closes. Others may add theirs.
 UI_PANEL_FRAMES = UI_PANEL_FRAMES or {}
 for _, name in ipairs({
