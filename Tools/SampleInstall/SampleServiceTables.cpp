@@ -33,8 +33,8 @@ std::vector<SampleRow> SampleAreaTrigger() {
            {5, Real(SAMPLE_AREA_TRIGGER_RADIUS)}}};
 }
 
-// The tusk's and the wares' displays: only an inventory icon (column 5), below
-// Interface\Icons.
+// The tusk's, the wares' and the other items' displays: only an inventory icon
+// (column 5), below Interface\Icons.
 std::vector<SampleRow> SampleServiceItemDisplayInfo() {
   struct Display {
     uint32_t id;
@@ -43,7 +43,16 @@ std::vector<SampleRow> SampleServiceItemDisplayInfo() {
   const Display kDisplays[] = {{SAMPLE_ITEM_DISPLAY_TUSK, SAMPLE_ITEM_ICON_TUSK},
                                {SAMPLE_ITEM_DISPLAY_APPLE, SAMPLE_ITEM_ICON_APPLE},
                                {SAMPLE_ITEM_DISPLAY_WATER, SAMPLE_ITEM_ICON_WATER},
-                               {SAMPLE_ITEM_DISPLAY_CANDLE, SAMPLE_ITEM_ICON_CANDLE}};
+                               {SAMPLE_ITEM_DISPLAY_CANDLE, SAMPLE_ITEM_ICON_CANDLE},
+                               {SAMPLE_ITEM_DISPLAY_COPPER_RING, SAMPLE_ITEM_ICON_COPPER_RING},
+                               {SAMPLE_ITEM_DISPLAY_BRASS_RING, SAMPLE_ITEM_ICON_BRASS_RING},
+                               {SAMPLE_ITEM_DISPLAY_POTION, SAMPLE_ITEM_ICON_POTION},
+                               {SAMPLE_ITEM_DISPLAY_COPPER_BAR, SAMPLE_ITEM_ICON_COPPER_BAR},
+                               {SAMPLE_ITEM_DISPLAY_LINEN, SAMPLE_ITEM_ICON_LINEN},
+                               {SAMPLE_ITEM_DISPLAY_STATIONERY, SAMPLE_ITEM_ICON_STATIONERY},
+                               {SAMPLE_ITEM_DISPLAY_KEY, SAMPLE_ITEM_ICON_KEY},
+                               {SAMPLE_ITEM_DISPLAY_TONIC, SAMPLE_ITEM_ICON_TONIC},
+                               {SAMPLE_ITEM_DISPLAY_RING, SAMPLE_ITEM_ICON_RING}};
   std::vector<SampleRow> rows;
   for (const Display& d : kDisplays) rows.push_back({{0, Id(d.id)}, {5, d.icon}});
   return rows;

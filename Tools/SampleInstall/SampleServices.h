@@ -72,6 +72,28 @@
 #define SAMPLE_WARE_AVAILABLE_WATER 3u
 #define SAMPLE_WARE_AVAILABLE_CANDLE 0u
 #define SAMPLE_WARE_PER_PURCHASE 1u
+
+// The other items the test world gives (the recipes' rings, potion, bar and cloth, the
+// mail's stationery, the strongbox's key, the tonic and the loot's ring): each an icon
+// of its own, an inventory icon only, as the tusk's.
+#define SAMPLE_ITEM_DISPLAY_COPPER_RING 109u
+#define SAMPLE_ITEM_DISPLAY_BRASS_RING 110u
+#define SAMPLE_ITEM_DISPLAY_POTION 111u
+#define SAMPLE_ITEM_DISPLAY_COPPER_BAR 112u
+#define SAMPLE_ITEM_DISPLAY_LINEN 113u
+#define SAMPLE_ITEM_DISPLAY_STATIONERY 114u
+#define SAMPLE_ITEM_DISPLAY_KEY 115u
+#define SAMPLE_ITEM_DISPLAY_TONIC 116u
+#define SAMPLE_ITEM_DISPLAY_RING 117u
+#define SAMPLE_ITEM_ICON_COPPER_RING "INV_Jewelry_Ring_Copper_Sample"
+#define SAMPLE_ITEM_ICON_BRASS_RING "INV_Jewelry_Ring_Brass_Sample"
+#define SAMPLE_ITEM_ICON_POTION "INV_Potion_Minor_Sample"
+#define SAMPLE_ITEM_ICON_COPPER_BAR "INV_Ingot_Copper_Sample"
+#define SAMPLE_ITEM_ICON_LINEN "INV_Fabric_Linen_Sample"
+#define SAMPLE_ITEM_ICON_STATIONERY "INV_Scroll_Stationery_Sample"
+#define SAMPLE_ITEM_ICON_KEY "INV_Misc_Key_Sample"
+#define SAMPLE_ITEM_ICON_TONIC "INV_Potion_Tonic_Sample"
+#define SAMPLE_ITEM_ICON_RING "INV_Jewelry_Ring_Sample"
 // The player's money at the login, and the buy failure the sold-out candle gets
 // (SMSG_BUY_FAILED reason 1, sold out).
 #define SAMPLE_PLAYER_MONEY 5000u

@@ -140,6 +140,16 @@ ICONS = {
     sample_services.ITEM_ICON_APPLE: framed((200, 30, 30), (60, 60, 60)),
     sample_services.ITEM_ICON_WATER: framed((60, 120, 230), (60, 60, 60)),
     sample_services.ITEM_ICON_CANDLE: framed((240, 230, 150), (60, 60, 60)),
+    # The test world's other items, each a colour none of the others has.
+    sample_services.ITEM_ICON_COPPER_RING: framed((200, 110, 60), (60, 60, 60)),
+    sample_services.ITEM_ICON_BRASS_RING: framed((210, 190, 40), (60, 60, 60)),
+    sample_services.ITEM_ICON_POTION: framed((190, 40, 200), (60, 60, 60)),
+    sample_services.ITEM_ICON_COPPER_BAR: framed((120, 60, 20), (60, 60, 60)),
+    sample_services.ITEM_ICON_LINEN: framed((235, 235, 235), (60, 60, 60)),
+    sample_services.ITEM_ICON_STATIONERY: framed((170, 200, 255), (60, 60, 60)),
+    sample_services.ITEM_ICON_KEY: framed((150, 150, 165), (60, 60, 60)),
+    sample_services.ITEM_ICON_TONIC: framed((30, 200, 110), (60, 60, 60)),
+    sample_services.ITEM_ICON_RING: framed((90, 220, 240), (60, 60, 60)),
 }
 
 

@@ -17,6 +17,7 @@ import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "SampleInstall"))
 import sample_craft as C  # noqa: E402
+import sample_services  # noqa: E402
 import sample_units  # noqa: E402
 from test_world_module import UPDATETYPE_VALUES, WorldModule  # noqa: E402
 from test_world_units import ITEMS, Item, f32, guid_words  # noqa: E402
@@ -38,11 +39,11 @@ BARS_GUID, CLOTHS_GUID = 0x4000000000006601, 0x4000000000006602
 # Made items: two rings (class 4, sub-class 1, inventory type 11) and a potion
 # (class 0, sub-class 0); reagents of class 7 that stack to 20.
 CRAFT_ITEMS = (
-    Item(C.ITEM_RING, 4, 1, b"Copper Ring", sample_units.ITEM_DISPLAY_SWORD, 11, level=5),
-    Item(C.ITEM_BRASS_RING, 4, 1, b"Brass Ring", sample_units.ITEM_DISPLAY_SWORD, 11, level=8),
-    Item(C.ITEM_POTION, 0, 0, b"Minor Potion", sample_units.ITEM_DISPLAY_BREAD, 0, stack=5),
-    Item(C.ITEM_BAR, 7, 0, b"Copper Bar", sample_units.ITEM_DISPLAY_SHIELD, 0, stack=20),
-    Item(C.ITEM_CLOTH, 7, 0, b"Linen Cloth", sample_units.ITEM_DISPLAY_BAG, 0, stack=20),
+    Item(C.ITEM_RING, 4, 1, b"Copper Ring", sample_services.ITEM_DISPLAY_COPPER_RING, 11, level=5),
+    Item(C.ITEM_BRASS_RING, 4, 1, b"Brass Ring", sample_services.ITEM_DISPLAY_BRASS_RING, 11, level=8),
+    Item(C.ITEM_POTION, 0, 0, b"Minor Potion", sample_services.ITEM_DISPLAY_POTION, 0, stack=5),
+    Item(C.ITEM_BAR, 7, 0, b"Copper Bar", sample_services.ITEM_DISPLAY_COPPER_BAR, 0, stack=20),
+    Item(C.ITEM_CLOTH, 7, 0, b"Linen Cloth", sample_services.ITEM_DISPLAY_LINEN, 0, stack=20),
 )
 # The units' item answers cover the profession's items too.
 ITEMS.update({item.entry: item for item in CRAFT_ITEMS})

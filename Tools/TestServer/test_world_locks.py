@@ -22,6 +22,7 @@ from test_world_module import SMSG_UPDATE_OBJECT, WorldModule
 from test_world_units import Item
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "SampleInstall"))
+import sample_services as P  # noqa: E402
 import sample_units as S  # noqa: E402
 
 CMSG_USE_ITEM = 171
@@ -36,7 +37,6 @@ STRONGBOX_GUID = 0xF110000000000A04
 CHEST_DISPLAY = 2
 KEY_GUID, TONIC_GUID = 0x4000000000C00001, 0x4000000000C00002
 TONIC_SLOT, KEY_BANK_SLOT, KEY_SLOT = 37, 39, 38
-ITEM_DISPLAY = S.ITEM_DISPLAY_BREAD
 
 class UsableItem(Item):
     """An item record every class and race may use (values 6 and 7: the allowed
@@ -52,8 +52,8 @@ class UsableItem(Item):
 test_world_objects.RECORDS[STRONGBOX_ENTRY] = test_world_objects.Record(
     STRONGBOX_ENTRY, GAMEOBJECT_TYPE_CHEST, CHEST_DISPLAY, b"Sample Strongbox", [S.LOCK_KEY])
 test_world_units.ITEMS.update({
-    S.ITEM_ENTRY_KEY: UsableItem(S.ITEM_ENTRY_KEY, 13, 0, b"Sample Key", ITEM_DISPLAY, 0),
-    S.ITEM_ENTRY_TONIC: UsableItem(S.ITEM_ENTRY_TONIC, 0, 0, b"Sample Tonic", ITEM_DISPLAY, 0,
+    S.ITEM_ENTRY_KEY: UsableItem(S.ITEM_ENTRY_KEY, 13, 0, b"Sample Key", P.ITEM_DISPLAY_KEY, 0),
+    S.ITEM_ENTRY_TONIC: UsableItem(S.ITEM_ENTRY_TONIC, 0, 0, b"Sample Tonic", P.ITEM_DISPLAY_TONIC, 0,
                                    spell=(S.SPELL_AREA, 0)),
 })
 

@@ -55,7 +55,7 @@ class BoundItem(Item):
         return record[:-(tail + 4)] + struct.pack("<I", 1) + record[-tail:]
 
 
-RING = BoundItem(RING_ENTRY, 4, 0, RING_NAME.encode(), P.ITEM_DISPLAY_TUSK, L.RING_INVENTORY_TYPE,
+RING = BoundItem(RING_ENTRY, 4, 0, RING_NAME.encode(), P.ITEM_DISPLAY_RING, L.RING_INVENTORY_TYPE,
                  quality=L.RING_QUALITY)
 
 

@@ -30,6 +30,7 @@ from test_world_module import WorldModule
 from test_world_units import Item
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "SampleInstall"))
+import sample_services  # noqa: E402
 import sample_units  # noqa: E402
 import sample_world  # noqa: E402
 
@@ -55,8 +56,8 @@ STATIONERY_ID, STATIONERY_ITEM = 6310, 6311
 AUCTION_HOUSE_ID = 6320
 AUCTION_ITEM = 2589
 ITEMS = {
-    STATIONERY_ITEM: Item(STATIONERY_ITEM, 15, 0, b"Plain Stationery", sample_units.ITEM_DISPLAY_BREAD, 0),
-    AUCTION_ITEM: Item(AUCTION_ITEM, 7, 0, b"Linen Cloth", sample_units.ITEM_DISPLAY_BREAD, 0, stack=20),
+    STATIONERY_ITEM: Item(STATIONERY_ITEM, 15, 0, b"Plain Stationery", sample_services.ITEM_DISPLAY_STATIONERY, 0),
+    AUCTION_ITEM: Item(AUCTION_ITEM, 7, 0, b"Linen Cloth", sample_services.ITEM_DISPLAY_LINEN, 0, stack=20),
 }
 # The objects and units modules answer the queries of these records before the panels do.
 test_world_objects.RECORDS[MAILBOX_ENTRY] = test_world_objects.Record(MAILBOX_ENTRY, GAMEOBJECT_TYPE_MAILBOX,

@@ -195,7 +195,16 @@ TEST_F(SampleUnits, ItemDisplaysNameModelsTexturesAndIcons) {
                 {SAMPLE_ITEM_DISPLAY_TUSK, nullptr},
                 {SAMPLE_ITEM_DISPLAY_APPLE, nullptr},
                 {SAMPLE_ITEM_DISPLAY_WATER, nullptr},
-                {SAMPLE_ITEM_DISPLAY_CANDLE, nullptr}};
+                {SAMPLE_ITEM_DISPLAY_CANDLE, nullptr},
+                {SAMPLE_ITEM_DISPLAY_COPPER_RING, nullptr},
+                {SAMPLE_ITEM_DISPLAY_BRASS_RING, nullptr},
+                {SAMPLE_ITEM_DISPLAY_POTION, nullptr},
+                {SAMPLE_ITEM_DISPLAY_COPPER_BAR, nullptr},
+                {SAMPLE_ITEM_DISPLAY_LINEN, nullptr},
+                {SAMPLE_ITEM_DISPLAY_STATIONERY, nullptr},
+                {SAMPLE_ITEM_DISPLAY_KEY, nullptr},
+                {SAMPLE_ITEM_DISPLAY_TONIC, nullptr},
+                {SAMPLE_ITEM_DISPLAY_RING, nullptr}};
   for (const auto& item : kItems) {
     const ItemDisplayInfoRec* rec = g_itemDisplayInfoDB.GetRecord(int32_t(item.display));
     ASSERT_NE(rec, nullptr) << item.display;
