@@ -108,7 +108,9 @@
 #include "UnitTracking.h"
 #include "WorldFrame.h"
 #include "WorldFrameHooks.h"
+#include "WorldFramePickRender.h"
 #include "WorldMapObjCalls.h"
+#include "WorldQuery.h"
 #include "WorldView.h"
 
 namespace {
@@ -616,6 +618,8 @@ void InstallWorld(const PANELJOINS& joins) {
   ClientSpellHooksInstall();
   WorldViewInstall();
   WorldMapObjSetHooks(WorldViewMapObjHooks());
+  const WORLDQUERYMODELHOOKS modelQueries = WorldViewModelQueryHooks();
+  WorldQuerySetModelHooks(&modelQueries);
   WorldFrameSetHooks(WorldViewFrameHooks());
   ClientNamePlatesInstall();
 }
@@ -679,6 +683,7 @@ void ClientHooksRemove() {
   ClientObjectJoinsRemove();
   RemoveProviders();
   WorldFrameSetHooks(nullptr);
+  WorldQuerySetModelHooks(nullptr);
   WorldMapObjSetHooks(nullptr);
   WorldViewRemove();
   ClientSpellHooksRemove();

@@ -53,12 +53,10 @@ CGWorldFrame::CGWorldFrame(CSimpleFrame* parent) : CSimpleFrame(parent) {
   LoadSpellShadowTextures();
   CreateFullScreenEffect();
   g_worldFrameView.camera = CameraCreate();
-  WorldFrameInstallWorldHooks(true);
 }
 
 CGWorldFrame::~CGWorldFrame() {
   EventSetMouseMode(0, 0);
-  WorldFrameInstallWorldHooks(false);
   s_currentWorldFrame = nullptr;
   ReleaseSpellShadowTextures();
   ClearFadeOutObjects();

@@ -48,5 +48,3 @@ void WorldFrameSetFocusEntity(const CGObject_C* target);
 void WorldFramePlaceListener();
 // The device's projection and view for the game camera and the frame's rectangle.
 void WorldFrameSetupProjection(CGWorldFrame* frame);
-// The world's camera table, filled while a world frame exists.
-void WorldFrameInstallWorldHooks(bool install);

@@ -54,15 +54,8 @@ void WorldFrameObjectVisible(uint32_t state, const uint32_t ownerValues[3]) {
   ObjectRenderCallback(CGWorldFrame::GetCurrent(), state, uint64_t(ownerValues[0]) | uint64_t(ownerValues[1]) << 32);
 }
 
-void WorldFramePickInstallCollision() {
-  WORLDQUERYMODELHOOKS hooks = WorldQueryModelHooks();
+WORLDQUERYMODELHOOKS WorldViewModelQueryHooks() {
+  WORLDQUERYMODELHOOKS hooks = {};
   hooks.entityQuery = EntityQuery;
-  WorldQuerySetModelHooks(&hooks);
-}
-
-void WorldFramePickRemoveCollision() {
-  WORLDQUERYMODELHOOKS hooks = WorldQueryModelHooks();
-  if (hooks.entityQuery != EntityQuery) return;
-  hooks.entityQuery = nullptr;
-  WorldQuerySetModelHooks(&hooks);
+  return hooks;
 }

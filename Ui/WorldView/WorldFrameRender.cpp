@@ -167,14 +167,6 @@ const WORLDFRAMEHOOKS* WorldViewFrameHooks() {
   return &kHooks;
 }
 
-void WorldFrameInstallWorldHooks(bool install) {
-  if (install) {
-    WorldFramePickInstallCollision();
-  } else {
-    WorldFramePickRemoveCollision();
-  }
-}
-
 void CGWorldFrame::RenderCallback(void* param) {
   CGWorldFrame* frame = static_cast<CGWorldFrame*>(param);
   // Nothing to show before the map is loaded (the loading screen covers the wait).
