@@ -99,21 +99,29 @@ def screenshot(window):
     return data[header[0] + 12 * header[19]:]
 
 
-# A sanitizer maps its shadow of the address space as a few anonymous mappings of
-# terabytes; nothing of the program's own is that large.
+# A sanitizer maps its shadow of the address space as anonymous mappings of terabytes
+# (the address sanitizer) or as smaller ones at fixed places between 1 and 16 TB and
+# from 48 TB (the race detector's shadow and its meta shadow). Nothing of the
+# program's own is that large, and on x86-64 Linux its heap lies elsewhere: the break
+# above the executable, the other mappings just below 128 TB.
 SHADOW_MAPPING = 1 << 40
+SHADOW_RANGES = ((1 << 40, 16 << 40), (48 << 40, 64 << 40))
+
+
+def is_shadow(start, size):
+    return size >= SHADOW_MAPPING or any(low <= start < high for low, high in SHADOW_RANGES)
 
 
 def shadow_memory(pid):
     """The resident bytes of a sanitizer's shadow mappings (none without a sanitizer)."""
-    total, size, anonymous = 0, 0, False
+    total, anonymous, shadow = 0, False, False
     with open("/proc/%d/smaps" % pid) as f:
         for line in f:
             fields = line.split()
             if "-" in fields[0] and not fields[0].endswith(":"):
                 start, end = (int(v, 16) for v in fields[0].split("-"))
-                size, anonymous = end - start, len(fields) < 6
-            elif fields[0] == "Rss:" and anonymous and size >= SHADOW_MAPPING:
+                anonymous, shadow = len(fields) < 6, is_shadow(start, end - start)
+            elif fields[0] == "Rss:" and anonymous and shadow:
                 total += int(fields[1]) * 1024
     return total
 
@@ -145,6 +153,17 @@ def read(path):
             return f.read()
     except OSError:
         return ""
+
+
+# The race detector gives its shadow back with the memory it shadows, so the peak is
+# measured with it: about four bytes of shadow for each byte the program touches.
+RACE_DETECTOR_SHADOW = 4
+
+
+def race_detector(client):
+    """Whether the client is the race detector's build."""
+    linked = subprocess.run(["ldd", client], stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
+    return "libtsan" in linked.stdout
 
 
 def run_case(client, game, home, expected):
@@ -225,13 +244,15 @@ def main():
         os.makedirs(os.path.join(root, "plain"))
         own = run_case(client, os.path.join(sample, "Game"), os.path.join(root, "plain", "home"), None)
         print("undamaged sample: peak %d MB" % (own >> 20))
+        shadow = RACE_DETECTOR_SHADOW if race_detector(client) else 0
+        growth = (SCRIPT_HEAP_LIMIT + (32 << 20)) * (1 + shadow)
         for number, (name, lua, scripts, expected) in enumerate(CASES):
             folder = os.path.join(root, str(number))
             os.makedirs(folder)
             game = installation(vekpack, sample, folder, lua, scripts)
             before = len(failures)
             peak = run_case(client, game, os.path.join(folder, "home"), expected)
-            check(0 < peak < own + SCRIPT_HEAP_LIMIT + (32 << 20),
+            check(0 < peak < own + growth,
                   "%s: peak memory %d MB, the program alone %d MB" % (name, peak >> 20, own >> 20))
             print("case: %s, peak %d MB%s" % (name, peak >> 20, " (failed)" if len(failures) > before else ""))
             shutil.rmtree(folder)
