@@ -74,6 +74,10 @@ TABARD_BACKGROUND_NEXT = (512 - 160 + 154 + 140, 80 + 24 + 26 * 4, 20, 20)
 # hues: a few steps make a change clear of the lighting's shades.
 MODEL_SHARE = 0.1
 RECOLOURED = 150
+# The designer's model stands still: a second of it moves at most this many of the
+# model area's 28,840 pixels (the recolour changes some 400 to 500).
+IDLE_MOST = 80
+IDLE_TRIES = 20
 BACKGROUND_STEPS = 4
 LINE_SHARE = 0.3
 SHOWN_SHARE = 0.2
@@ -229,10 +233,17 @@ def tabard(s):
     drawn = model_share(shown)
     if not glue.check(drawn >= MODEL_SHARE, "the designer shows no model (%.2f of its area drawn)" % drawn):
         return
-    # Two pictures a moment apart: what the idle motion alone changes.
-    time.sleep(1.0)
-    still = s.window_picture("designer-still")
-    idle = model_changes(shown, still)
+    # Two pictures a second apart: what the idle motion alone changes, once the designer
+    # alone shows (a slow build's first picture can still hold the conversation's lines).
+    still = shown
+    for _ in range(IDLE_TRIES):
+        time.sleep(1.0)
+        previous, still = still, s.window_picture("designer-still")
+        idle = model_changes(previous, still)
+        if idle <= IDLE_MOST:
+            break
+    if not glue.check(idle <= IDLE_MOST, "the designer's model never kept still (%d pixels a second)" % idle):
+        return
     for _ in range(BACKGROUND_STEPS):
         glue.click(s, TABARD_BACKGROUND_NEXT)
     wanted = idle * 3 + RECOLOURED
@@ -240,6 +251,7 @@ def tabard(s):
     changed = model_changes(still, recoloured)
     glue.check(changed >= wanted, "the background's button changed %d of the model's pixels (idle motion %d)"
                % (changed, idle))
+    print("tabard: idle motion %d pixels a second, the background's steps %d" % (idle, changed))
     s.quit()
 
 
