@@ -38,4 +38,8 @@ uint32_t PartyGetLootMethod();
 uint64_t PartyGetLootMaster();
 // Empties the slot holding guid (the unit's watch released); false when no slot does.
 bool PartyClearMember(uint64_t guid);
+// A player's object came into the client's world (present) or leaves it. For a
+// member: an online member's new object takes the watch that brings its unit
+// events to the party frames; a leaving one leaves its snapshot behind.
+void PartyFrameUpdateMember(uint64_t guid, bool present);
 bool GameUIIsPartyMemberOrSelf(uint64_t guid);
