@@ -1,7 +1,7 @@
 // The party as the interface sees it: the leader, four member slots with a
 // snapshot of each member taken when it goes out of reach, and the loot rules.
 // The group messages change it through these entry points; every change fires
-// its PARTY_* event.
+// its PARTY_* event. The players' objects tell it when they come and go.
 //
 // Main thread only.
 #pragma once
