@@ -463,9 +463,13 @@ void PlayerApplyItemExpiration(uint64_t guid) {
 
 uint32_t PlayerItemExpirationCount() { return s_inventory.expirationCount; }
 
+void PlayerClearItemExpirations() {
+  s_inventory.expirationCount = 0;
+  s_inventory.expirationSerial = 0;
+}
+
 void PlayerInventoryClear() {
   s_inventory.swaps.Clear();
   PlayerEndPendingItemUse();
-  s_inventory.expirationCount = 0;
-  s_inventory.expirationSerial = 0;
+  PlayerClearItemExpirations();
 }

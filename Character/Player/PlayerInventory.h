@@ -46,6 +46,8 @@ ITEMEXPIRATION* PlayerFindOrAddItemExpiration(uint64_t guid);
 // The item's object was created: held times go onto it and the entry is dropped.
 void PlayerApplyItemExpiration(uint64_t guid);
 uint32_t PlayerItemExpirationCount();
+// The active player's object goes: the held times go with it.
+void PlayerClearItemExpirations();
 
 // Leaving the world: every waiting move, the pending use and every held time go.
 void PlayerInventoryClear();

@@ -84,6 +84,7 @@
 // ---- Outgoing chat and channels
 #include "ClientChatHooks.h"
 #include "ItemClientHooks.h"
+#include "PlayerClientHooks.h"
 #include "PlayerInventory.h"
 #include "PlayerMelee.h"
 #include "PlayerPanelHooks.h"
@@ -468,9 +469,13 @@ void InstallObjects(const PANELJOINS& joins) {
   UNITCOMBATHOOKS combat = ClientWorldUnitCombatHooks();
   ClientUnitJoinCombat(&combat);
   UnitCombatSetHooks(&combat);
-  ClientPlayerHooksInstall();
-  // The spell code's calls into the player module above it.
-  SpellSetPlayerHooks(PlayerSpellHooks());
+  PLAYERCLIENTHOOKS player = ClientWorldPlayerHooks();
+  ClientObjectJoinPlayer(&player);
+  PlayerClientSetHooks(&player);
+  // The spell code's calls into the player module above it, and the pet panel's pet.
+  SPELLPLAYERHOOKS spellPlayer = *PlayerSpellHooks();
+  ClientUnitJoinSpellPlayer(&spellPlayer);
+  SpellSetPlayerHooks(&spellPlayer);
   UNITCLIENTHOOKS& units = *joins.units;
   units.signalEvent = FrameScript_SignalEvent;
   units.scriptEventsWatchUnit = WatchUnit;

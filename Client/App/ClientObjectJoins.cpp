@@ -6,6 +6,7 @@
 #include "GameObjectClientHooks.h"
 #include "GameUICorpse.h"
 #include "GameUILoot.h"
+#include "GameUIParty.h"
 #include "GameUIPlayerState.h"
 #include "GameUIServices.h"
 #include "ItemClientHooks.h"
@@ -14,11 +15,14 @@
 #include "ObjectClasses.h"
 #include "ObjectClientServices.h"
 #include "ObjectMgrClient.h"
+#include "PlayerClientHooks.h"
 #include "PlayerRequests.h"
 #include "SpellBookFrame.h"
 #include "SpellCast.h"
 #include "SpellTargeting.h"
 #include "SpellValues.h"
+#include "TalentInfo.h"
+#include "Tooltip.h"
 
 namespace {
 
@@ -96,6 +100,25 @@ void ClientObjectJoinItems(ITEMCLIENTHOOKS* items) {
 
 void ClientObjectJoinObjects(OBJECTCLIENTHOOKS* objects) {
   objects->updatePlayerAliveState = GameUIUpdatePlayerAliveState;
+}
+
+namespace {
+
+// The tooltip's owner title of a pet, minion or charmed player; false for none.
+bool OwnerText(uint64_t guid, char* out, uint32_t chars) {
+  CGObject_C* object = Object(guid);
+  if (!object || !object->IsA(TYPEMASK_UNIT) || !chars) return false;
+  out[0] = '\0';
+  TooltipFormatUnitTitle(static_cast<CGUnit_C*>(object), out, chars);
+  return out[0] != '\0';
+}
+
+}  // namespace
+
+void ClientObjectJoinPlayer(PLAYERCLIENTHOOKS* player) {
+  player->ownerText = OwnerText;
+  player->partyMemberPresence = PartyFrameUpdateMember;
+  player->refreshTalents = TalentInfoUpdatePoints;
 }
 
 void ClientObjectJoinWorld(GAMEUIWORLDHOOKS* world) { world->minimapSetCorpse = MinimapSetCorpsePOI; }

@@ -9,6 +9,7 @@
 #include "PlayerObject.h"
 #include "Sound/SoundInterface.h"
 #include "Sound/SoundInterfaceObject.h"
+#include "SpellPlayerHooks.h"
 #include "UnitClientHooks.h"
 #include "UnitCombatHooks.h"
 #include "UnitEffects.h"
@@ -59,6 +60,9 @@ void ClientUnitJoinSpells(UNITSPELLHOOKS* spells) {
   };
   spells->activePetGuid = PetInfoGetPet;
 }
+
+// A cooldown message naming the pet is the pet's.
+void ClientUnitJoinSpellPlayer(SPELLPLAYERHOOKS* spells) { spells->petGuid = PetInfoGetPet; }
 
 // A deflected blow sounds as one glancing off a shield's wood.
 void ClientUnitJoinCombat(UNITCOMBATHOOKS* combat) {

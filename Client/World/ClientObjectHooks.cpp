@@ -37,6 +37,7 @@
 #include "PlayerFields.h"
 #include "PlayerGuild.h"
 #include "PlayerInventory.h"
+#include "PlayerMelee.h"
 #include "PlayerObject.h"
 #include "PlayerSpellLog.h"
 #include "PlayerSpells.h"
@@ -249,7 +250,7 @@ void AreaHooksInstall() {
 }  // namespace
 
 // ---- the player object ----
-void ClientPlayerHooksInstall() {
+PLAYERCLIENTHOOKS ClientWorldPlayerHooks() {
   PLAYERCLIENTHOOKS player = {};
   player.registerActiveFieldHandlers = PlayerRegisterActiveFieldHandlers;
   player.unregisterActiveFieldHandlers = PlayerUnregisterActiveFieldHandlers;
@@ -285,7 +286,10 @@ void ClientPlayerHooksInstall() {
   player.weaponSkillSpell = PlayerGetWeaponSkillSpell;
   player.defenseSkillSpell = PlayerGetDefenseSkillSpell;
   player.languageSpell = SpellBookGetLanguageSpell;
-  PlayerClientSetHooks(&player);
+  // The active player's destruction ends its attack and drops the held item times.
+  player.stopAttackTimers = PlayerMeleeLeaveWorld;
+  player.clearItemExpirations = PlayerClearItemExpirations;
+  return player;
 }
 
 void ClientObjectWorldHooksInstall() {

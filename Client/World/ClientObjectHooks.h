@@ -6,9 +6,11 @@
 #include <cstdint>
 
 // The player object's world entry and leaving: the game interface, the mover, the
-// in-world state, the loading screen and the interface texts it shows. Installed
-// with the other hooks, before any object is seen.
-void ClientPlayerHooksInstall();
+// in-world state, the loading screen, the interface texts it shows and the player
+// module's state it releases; the program adds the panels' entries and installs the
+// table with the other hooks, before any object is seen.
+struct PLAYERCLIENTHOOKS;
+PLAYERCLIENTHOOKS ClientWorldPlayerHooks();
 
 // The objects' world entities become the world's map entities: made, placed and
 // removed through CWorld; transports move the camera, area effects sound and shake

@@ -137,9 +137,10 @@ CGPlayer_C::~CGPlayer_C() {
 void CGPlayer_C::ReleaseActiveState() {
   BRASK_VALIDATE(IsActivePlayer(), "IsActivePlayer()");
   if (!ClntObjMgrGetCreateFlag()) {
-    if (s_hooks.releaseActiveState) s_hooks.releaseActiveState();
+    if (s_hooks.stopAttackTimers) s_hooks.stopAttackTimers();
     if (s_hooks.gameUILeaveWorld) s_hooks.gameUILeaveWorld();
   }
+  if (s_hooks.clearItemExpirations) s_hooks.clearItemExpirations();
 }
 
 void CGPlayer_C::Disable() {

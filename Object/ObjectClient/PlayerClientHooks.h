@@ -33,9 +33,11 @@ struct PLAYERCLIENTHOOKS {
   void (*setInWorld)(bool inWorld);
   bool (*startPendingCinematic)();
   void (*loadingScreenDisable)();
-  // The active player's part of destruction: the attack timers, the world UI and
-  // the pending item-expiration records.
-  void (*releaseActiveState)();
+  // The active player's part of destruction: its attack ended with both attack
+  // timers (unless the manager was made with its create flag), and the item times
+  // held for items not yet seen.
+  void (*stopAttackTimers)();
+  void (*clearItemExpirations)();
   // Texts: an interface string by token (null when unknown), a guild's name (null
   // while its record is asked for), the owner text of a pet or minion (false for
   // none), and the guild display and its pending record callbacks.

@@ -135,6 +135,15 @@ bool PartyClearMember(uint64_t guid) {
   return true;
 }
 
+void PartyFrameUpdateMember(uint64_t guid, bool present) {
+  int32_t slot = Slot(guid);
+  if (slot < 0) return;
+  if (!present)
+    Snapshot(uint32_t(slot), guid);
+  else if (s_party.data[slot].enabled)
+    Watch(guid, true);
+}
+
 bool GameUIIsPartyMemberOrSelf(uint64_t guid) {
   if (!guid) return false;
   uint64_t player = W().activePlayer ? W().activePlayer() : 0;

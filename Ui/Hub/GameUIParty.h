@@ -1,7 +1,7 @@
 // The party as the interface sees it: the leader, four member slots with a
 // snapshot of each member taken when it goes out of reach, and the loot rules.
 // The group messages change it through these entry points; every change fires
-// its PARTY_* event.
+// its PARTY_* event. The players' objects tell it when they come and go.
 //
 // Main thread only.
 #pragma once
@@ -38,4 +38,8 @@ uint32_t PartyGetLootMethod();
 uint64_t PartyGetLootMaster();
 // Empties the slot holding guid (the unit's watch released); false when no slot does.
 bool PartyClearMember(uint64_t guid);
+// A player's object came into the client's world (present) or leaves it. For a
+// member: an online member's new object takes the watch that brings its unit
+// events to the party frames; a leaving one leaves its snapshot behind.
+void PartyFrameUpdateMember(uint64_t guid, bool present);
 bool GameUIIsPartyMemberOrSelf(uint64_t guid);

@@ -1,34 +1,57 @@
 // The start-up joins the object classes to the interface, the spells and the player
 // code: the player's corpse reaches the game UI and the minimap, a lock reads the
-// spell book and the Spell rows, items reach the cursor, the loot and the casts.
+// spell book and the Spell rows, items reach the cursor, the loot and the casts; a
+// player shows its owner line, a party member's object reaches the party, the
+// player's destruction releases the player module's state, the talents refresh and
+// the spell code's cooldowns see the pet.
 #include <gtest/gtest.h>
 
 #include <map>
 #include <string>
 
+#include "Base/CDataStore.h"
 #include "ClientDBRead.h"
 #include "ClientHooks.h"
 #include "CorpseClientHooks.h"
 #include "CursorContents.h"
 #include "DBClient.h"
+#include "FrameScript.h"
+#include "FrameScriptEvents.h"
 #include "GameObjectClientHooks.h"
 #include "GameUICorpse.h"
+#include "GameUIParty.h"
 #include "GameUIPlayerState.h"
 #include "GameUIServices.h"
 #include "ItemClientHooks.h"
 #include "LootFrame.h"
 #include "MinimapPOI.h"
+#include "ObjectClasses.h"
 #include "ObjectClientServices.h"
+#include "ObjectFields.h"
+#include "ObjectMgrClient.h"
+#include "ObjectTestUtil.h"
+#include "Os/OsTime.h"
+#include "PetInfo.h"
+#include "PlayerClientHooks.h"
+#include "PlayerInventory.h"
+#include "PlayerMelee.h"
+#include "ScriptEvents.h"
 #include "SpellBookFrame.h"
 #include "SpellCast.h"
+#include "SpellCooldowns.h"
+#include "SpellPlayerHooks.h"
+#include "TalentInfo.h"
 #include "TestClientDB.h"
+#include "UnitTestTables.h"
 
 namespace {
 
 const uint32_t kOpener = 900;
 
-// Spell 900: effect 0 opens lock type 1 with 99 + 1 points, effect 1 is empty.
+// Spell 900: effect 0 opens lock type 1 with 99 + 1 points, effect 1 is empty. A
+// table loads once per process: every test that reads it loads it first.
 void LoadSpells() {
+  if (g_spellDB.IsLoaded()) return;
   dbtest::KdbcWriter spells(SpellRec::kColumnKinds);
   spells.Row();
   const std::map<size_t, int32_t> values = {{0, int32_t(kOpener)}, {56, 33}, {62, 1}, {71, 99}, {98, 1}};
@@ -100,6 +123,103 @@ TEST_F(ClientObjectJoinsTest, ItemsReachTheCursorTheLootAndTheCasts) {
   // No cast, no targeting: no item is being cast.
   ASSERT_NE(items.spellGetCastItemGUID, nullptr);
   EXPECT_EQ(items.spellGetCastItemGUID(), 0u);
+}
+
+// The object tests' world with a creature and two players in it, made before the
+// program's tables are installed (the update's own steps are not what is tested).
+class ClientPlayerJoinsTest : public ::testing::Test {
+protected:
+  static constexpr uint64_t kOwner = 0xF130000000000200ull;
+  static constexpr uint64_t kThrall = 0x21;  // a player the creature charms
+  static constexpr uint64_t kMember = 0x22;  // a party member
+
+  void SetUp() override {
+    LoadSpells();
+    UnitTestLoadTables();
+    objtest::EnterWorld(&m_client);
+    ASSERT_TRUE(FrameScript_Initialize());
+    ScriptEventNames();
+    FrameScript_SetEventNames(g_scriptEventNames, NUM_SCRIPT_EVENTS);
+    ASSERT_TRUE(FrameScript_ExecuteText("UNITNAME_TITLE_CHARM = 'Thrall of %s'", "test"));
+    // The member is in the party before its object is seen.
+    PartyAddMember(kMember, true);
+    using namespace testupdate;
+    Fields thrall = {{UNIT_FIELD_CHARMEDBY, uint32_t(kOwner)}, {UNIT_FIELD_CHARMEDBY + 1, uint32_t(kOwner >> 32)}};
+    objtest::DispatchUpdate(&m_client,
+                            {Create(kOwner, 3, Move(), {{UNIT_FIELD_HEALTH, 10}}), Create(kThrall, 4, Move(), thrall),
+                             Create(kMember, 4, Move(), {{UNIT_FIELD_HEALTH, 37}})});
+    ClientHooksInstall();
+  }
+  void TearDown() override {
+    PartyMembersChanged();
+    PetSetPet(0, 0);
+    SpellClearAllHistory();
+    ClientHooksRemove();
+    objtest::LeaveWorld();
+    FrameScript_Destroy();
+  }
+  static CGUnit_C* Unit(uint64_t guid) { return static_cast<CGUnit_C*>(ClntObjMgrFindObject(guid)); }
+
+  NetClient m_client;
+};
+
+TEST_F(ClientPlayerJoinsTest, ACharmedPlayerShowsItsOwnerLine) {
+  ASSERT_NE(Unit(kThrall), nullptr);
+  const char* owner = Unit(kOwner)->GetUnitName();
+  char text[128];
+  EXPECT_EQ(Unit(kThrall)->FormatNameText(0, 0x8, text, sizeof(text)), 1u);
+  EXPECT_EQ(std::string(text), std::string("<Thrall of ") + (owner ? owner : "") + ">");
+  // No owner, no line.
+  EXPECT_EQ(Unit(kMember)->FormatNameText(0, 0x8, text, sizeof(text)), 0u);
+  EXPECT_STREQ(text, "");
+}
+
+// A member's object that comes after the member takes the watch the party frames
+// hear its unit events by; leaving, it leaves its last health with the party.
+TEST_F(ClientPlayerJoinsTest, AMembersObjectComingAndGoingReachesTheParty) {
+  CGUnit_C* member = Unit(kMember);
+  ASSERT_NE(member, nullptr);
+  ASSERT_EQ(member->m_uiWatchCount, 0u);
+  const PLAYERCLIENTHOOKS& player = PlayerClientHooks();
+  ASSERT_NE(player.partyMemberPresence, nullptr);
+  player.partyMemberPresence(kMember, true);
+  EXPECT_EQ(member->m_uiWatchCount, 1u);
+  player.partyMemberPresence(kThrall, true);  // no member: no watch
+  EXPECT_EQ(Unit(kThrall)->m_uiWatchCount, 0u);
+  member->Disable();
+  EXPECT_EQ(PartyGetMemberData(0)->health, 37u);
+}
+
+// What the active player's destruction releases is the player module's: its attack
+// and the item times held for items not yet seen.
+TEST_F(ClientPlayerJoinsTest, TheActivePlayersReleaseReachesThePlayerModule) {
+  const PLAYERCLIENTHOOKS& player = PlayerClientHooks();
+  EXPECT_EQ(player.stopAttackTimers, &PlayerMeleeLeaveWorld);
+  PlayerFindOrAddItemExpiration(0x4000000000000099ull)->duration = 60;
+  ASSERT_EQ(PlayerItemExpirationCount(), 1u);
+  ASSERT_NE(player.clearItemExpirations, nullptr);
+  player.clearItemExpirations();
+  EXPECT_EQ(PlayerItemExpirationCount(), 0u);
+}
+
+TEST_F(ClientPlayerJoinsTest, TheTalentDisplayRefreshesFromTheKnownSpells) {
+  EXPECT_EQ(PlayerClientHooks().refreshTalents, &TalentInfoUpdatePoints);
+}
+
+// A cooldown the server sends for the pet is the pet's.
+TEST_F(ClientPlayerJoinsTest, ThePetsCooldownIsThePets) {
+  const uint64_t pet = 0xF140000000000300ull;
+  PetSetPet(pet, 0);
+  ASSERT_NE(SpellPlayerHooks().petGuid, nullptr);
+  EXPECT_EQ(SpellPlayerHooks().petGuid(), pet);
+  CDataStore msg;
+  msg.Put32(kOpener).Put64(pet).Put16(uint16_t(60000));
+  msg.Finalize();
+  SpellOnSpellCooldown(nullptr, SMSG_SPELL_COOLDOWN, OsGetTickCount(), &msg);
+  uint32_t duration = 0;
+  EXPECT_TRUE(SpellHistoryGetCooldown(SPELLHISTORY_PET, kOpener, 0, &duration, nullptr, nullptr));
+  EXPECT_EQ(duration, 60000u);
+  EXPECT_FALSE(SpellHistoryGetCooldown(SPELLHISTORY_PLAYER, kOpener, 0, &duration, nullptr, nullptr));
 }
 
 }  // namespace

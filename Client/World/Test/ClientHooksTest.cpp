@@ -117,7 +117,12 @@ std::vector<TableCase> Tables() {
             offsetof(PLAYERCLIENTHOOKS, startPendingCinematic),
             // skills and languages
             offsetof(PLAYERCLIENTHOOKS, weaponSkillSpell), offsetof(PLAYERCLIENTHOOKS, defenseSkillSpell),
-            offsetof(PLAYERCLIENTHOOKS, languageSpell)})},
+            offsetof(PLAYERCLIENTHOOKS, languageSpell),
+            // the active player's attack and held item times, released on destruction
+            offsetof(PLAYERCLIENTHOOKS, stopAttackTimers), offsetof(PLAYERCLIENTHOOKS, clearItemExpirations),
+            // ---- The objects' joins: the owner line, the party frames, the talents
+            offsetof(PLAYERCLIENTHOOKS, ownerText), offsetof(PLAYERCLIENTHOOKS, partyMemberPresence),
+            offsetof(PLAYERCLIENTHOOKS, refreshTalents)})},
       {"UNITCLIENTHOOKS", Entries(UnitClientHooks()),
        Expected<UNITCLIENTHOOKS>(
            {offsetof(UNITCLIENTHOOKS, signalEvent), offsetof(UNITCLIENTHOOKS, scriptEventsWatchUnit),
@@ -235,7 +240,9 @@ std::vector<TableCase> Tables() {
             offsetof(SPELLPLAYERHOOKS, playerIsAttacking), offsetof(SPELLPLAYERHOOKS, playerStartAttack),
             offsetof(SPELLPLAYERHOOKS, playerStopAttack), offsetof(SPELLPLAYERHOOKS, unitStartRangedReadyAnim),
             offsetof(SPELLPLAYERHOOKS, unitClearRangedReadyAnim),
-            offsetof(SPELLPLAYERHOOKS, playerUpdateControlledUnit)})},
+            offsetof(SPELLPLAYERHOOKS, playerUpdateControlledUnit),
+            // ---- The units' joins: the pet panel's pet
+            offsetof(SPELLPLAYERHOOKS, petGuid)})},
       {"GAMEUIWORLDHOOKS", Entries(GameUIWorld()),
        Expected<GAMEUIWORLDHOOKS>(
            {offsetof(GAMEUIWORLDHOOKS, activePlayer), offsetof(GAMEUIWORLDHOOKS, objectPtr),

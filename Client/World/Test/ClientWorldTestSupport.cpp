@@ -143,7 +143,8 @@ void WorldTestBase::SetUp() {
   DBCacheSetHooks(&caches);
   MovementSetHooks(ClntMovementHooks());
   // The player object's world entry (in-world state, loading screen) goes through the shell's table.
-  ClientPlayerHooksInstall();
+  const PLAYERCLIENTHOOKS player = ClientWorldPlayerHooks();
+  PlayerClientSetHooks(&player);
   g_steps.clear();
   g_sent.clear();
   g_timers.clear();

@@ -48,6 +48,8 @@ protected:
     hooks.partyMemberPresence = [](uint64_t guid, bool present) {
       Call(std::string(present ? "present " : "gone ") + std::to_string(guid));
     };
+    hooks.stopAttackTimers = [] { Call("attack"); };
+    hooks.clearItemExpirations = [] { Call("expirations"); };
     hooks.applyStoredSpells = [](CGPlayer_C*) { Call("spells"); };
     hooks.restoreActionButtons = [](CGPlayer_C*) { Call("buttons"); };
     hooks.setGhostPresentation = [](bool ghost) { Call(ghost ? "ghost" : "alive"); };
@@ -127,6 +129,16 @@ TEST_F(PlayerObjectTest, LeavingAndReenteringViewTogglesTheActiveReactions) {
   Player(kActive)->Reenable();
   Player(kOther)->Reenable();
   std::vector<std::string> expected = {"gone 7", "unregister", "timers", "leave", "gone 8", "register", "enter"};
+  EXPECT_EQ(s_calls, expected);
+}
+
+// Only the active player's destruction ends the attack, leaves the world UI and drops
+// the item times held for items not yet seen.
+TEST_F(PlayerObjectTest, DestroyingTheActivePlayerReleasesItsActiveState) {
+  CreateBoth();
+  s_calls.clear();
+  ClntObjMgrFreeAllObjects();
+  std::vector<std::string> expected = {"attack", "leave", "expirations"};
   EXPECT_EQ(s_calls, expected);
 }
 

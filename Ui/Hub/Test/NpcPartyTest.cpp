@@ -190,6 +190,27 @@ TEST_F(NpcPartyTest, TheRosterFollowsTheGroupsChanges) {
             (std::vector<std::string>{"watch 96", "watch 34", "unwatch 96", "watch 96", "unwatch 96", "unwatch 34"}));
 }
 
+// A member's new object takes the watch when the member is online; a leaving one
+// leaves its snapshot. Other players' objects and the roster's events are untouched.
+TEST_F(NpcPartyTest, AMembersObjectComingAndGoingReachesTheRoster) {
+  PartyAddMember(kAlly, true);
+  PartyAddMember(kTrainer, false);
+  Events();
+  s_calls.clear();
+  PartyFrameUpdateMember(kAlly, true);
+  PartyFrameUpdateMember(kTrainer, true);
+  PartyFrameUpdateMember(kVendor, true);
+  EXPECT_EQ(s_calls, std::vector<std::string>{"watch 96"});
+  EXPECT_EQ(PartyGetMemberData(0)->health, 0u);
+  PartyFrameUpdateMember(kAlly, false);
+  PartyFrameUpdateMember(kVendor, false);
+  EXPECT_EQ(PartyGetMemberData(0)->health, 70u);
+  EXPECT_FLOAT_EQ(PartyGetMemberData(0)->position[1], 3.0f);
+  EXPECT_TRUE(PartyGetMemberData(0)->enabled);
+  EXPECT_EQ(s_calls, std::vector<std::string>{"watch 96"});
+  EXPECT_EQ(Events(), "");
+}
+
 TEST_F(NpcPartyTest, TheLootMethodIsReportedWhenItChanges) {
   g_world.names[kAlly] = "Ally";
   Run("ERR_SET_LOOT_ROUNDROBIN = 'round robin' ERR_SET_LOOT_MASTER = 'master' ERR_NEW_LOOT_MASTER_S = 'looter %s'");
