@@ -1,6 +1,7 @@
 #include "ClientNamePlates.h"
 
 #include "Camera/Camera.h"
+#include "ClientUnitOverlayJoins.h"
 #include "ClientUnitOverlays.h"
 #include "NamePlates.h"
 #include "UnitOverlayHooks.h"
@@ -28,6 +29,7 @@ void LayoutDirty() {
 
 void ClientNamePlatesInstall() {
   UNITOVERLAYHOOKS hooks = ClientWorldUnitOverlayHooks();
+  ClientUnitJoinOverlays(&hooks);
   NamePlatesInstall(PlateParent, &hooks);
   hooks.cameraTarget = CameraActiveTarget;
   hooks.worldToScreen = WorldToScreen;

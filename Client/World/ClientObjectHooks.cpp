@@ -231,7 +231,8 @@ void AreaHooksInstall() {
     return static_cast<void*>(SoundInterfacePlayObjectLoopSound(guid, int32_t(sound), fadeIn, fileIndex));
   };
   areas.soundStopFade = [](void* sound, float seconds) { OsSoundStopWithFade(static_cast<Sound*>(sound), seconds); };
-  // The camera's shake of a model event.
+  // The model events: the sound named by its id, the camera's shake.
+  areas.playSoundByName = UnitEffectPlayEventSound;
   areas.cameraShake = CameraActiveAddShake;
   // Area spells' shards: the model's number and the rate (a float's bits) of the kit.
   areas.createGroundEffect = [](const NQuorrel::C3Vector& position, float radius, uint32_t, uint32_t model,

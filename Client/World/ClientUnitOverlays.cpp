@@ -1,9 +1,8 @@
 // The units' overlays over the world overlays and the interface: floating name
 // records, global strings, game errors with arguments, weapon trails and
 // the bowstrings' geometry through the device.
-// The world frame's plate questions and the plate frames are filled by their own
-// modules; the active player's pet orders and skinning stay empty until theirs exist:
-// units then skip them.
+// The world frame's plate questions, the plate frames and the right-click use's pet
+// order and skinning are filled by the program from the modules above.
 #include "ClientUnitOverlays.h"
 
 #include "Base/Handle.h"

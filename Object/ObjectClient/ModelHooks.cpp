@@ -6,6 +6,8 @@
 
 #include "Base/Handle.h"
 #include "Base/Status.h"
+#include "CharacterComponent.h"
+#include "DBClient.h"
 #include "Gx/CGxDevice/CGxTex.h"
 #include "MapEntity.h"
 #include "Model/Render/ModelAnim.h"
@@ -205,6 +207,14 @@ constexpr MODELHOOKS RendererHooks() {
   hooks.modelSetObjectAnimationSpeed = ModelSetObjectAnimationSpeed;
   hooks.modelClearObjectLookDirection = ModelClearObjectLookDirection;
   hooks.modelWaitForLoad = [](HMODEL model) { ModelWaitForLoad(model, 0); };
+  // Item models are the character component's: equipment slot 17 is the ranged slot.
+  hooks.itemCreateProjectileModel = [](uint32_t displayId, uint32_t inventoryType) {
+    return CharacterComponentCreateProjectileModel(g_itemDisplayInfoDB.GetRecord(int32_t(displayId)), inventoryType);
+  };
+  hooks.itemAttachRanged = [](HMODEL model, uint32_t displayId, bool mainHand) {
+    CharacterComponentAddItemModel(model, g_itemDisplayInfoDB.GetRecord(int32_t(displayId)), 17, 0, false, false,
+                                   mainHand);
+  };
   return hooks;
 }
 

@@ -1,5 +1,6 @@
 // The model layer as the client objects use it: model creation, loading state,
-// animation, cameras, bounds, alpha, placement and drawing. Without an installed
+// animation, cameras, bounds, alpha, placement, drawing and the item models of
+// display records. Without an installed
 // table it is the renderer's own (ModelHooks.cpp): models made with the objects'
 // vocabularies and the world's texture filtering, animated, placed and drawn by
 // the renderer, whose missing calls stay null; before the renderer is initialised
@@ -154,6 +155,13 @@ struct MODELHOOKS {
 
   // World entry: blocks until the model's file is read and its textures loaded.
   void (*modelWaitForLoad)(HMODEL model);
+
+  // The character component's item models of a display record: the flying model of
+  // ammunition or a thrown weapon for an inventory type (one new reference, or null),
+  // and a ranged item put into a model's hand (the main hand when set, else the off
+  // hand), replacing what that hand and its sheath held.
+  HMODEL (*itemCreateProjectileModel)(uint32_t displayId, uint32_t inventoryType);
+  void (*itemAttachRanged)(HMODEL model, uint32_t displayId, bool mainHand);
 };
 // Installs a test's table (copied); null restores the renderer's.
 void ModelSetHooks(const MODELHOOKS* hooks);

@@ -68,16 +68,12 @@ void CGUnit_C::AttachRangedWeaponToHand(HMODEL model) {
   uint64_t info = 0;
   if (!model || IsA(TYPEMASK_PLAYER) || !GetWeaponInfo(2, false, &info)) return;
   if (m_builtDisplayId != m_obj[UNIT_FIELD_DISPLAYID]) return;
-  const UNITOVERLAYHOOKS& hooks = UnitOverlayHooks();
   const MODELHOOKS& models = ModelHooks();
-  if (!hooks.itemModelCreate || !models.modelAttach) return;
+  if (!models.itemAttachRanged) return;
+  // Thrown and right-handed ranged weapons (inventory types 25, 26) are held in the main
+  // hand, the others in the off hand.
   uint32_t inventoryType = uint32_t(info >> 24) & 0xFF;
-  HMODEL weapon = hooks.itemModelCreate(GetWeaponDisplayId(2), inventoryType);
-  if (!weapon) return;
-  uint32_t point = inventoryType == 25 || inventoryType == 26 ? kMainHand : kOffHand;
-  if (models.modelDetachAllAt) models.modelDetachAllAt(model, point);
-  models.modelAttach(model, point, weapon, 1.0f);
-  Release(weapon);
+  models.itemAttachRanged(model, GetWeaponDisplayId(2), inventoryType == 25 || inventoryType == 26);
 }
 
 HMODEL CGUnit_C::GetBowModel() const {

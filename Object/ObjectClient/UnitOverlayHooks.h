@@ -1,10 +1,9 @@
 // What the unit's floating texts, interaction icons, right-click use, name plates
 // and weapon display need of the code above the object layer: the floating name
-// records, the interface's strings and NPC windows, the active player's
-// actions, the world frame and the name-plate frames, the weapon-trail service and
-// the character component's item models. Every entry may be null: the unit then
-// skips that step (no world frame: no plate; no record: no text). Tests install
-// recorders. Main thread only.
+// records, the interface's strings and NPC windows, the active player's actions,
+// the world frame and the name-plate frames and the weapon-trail service. Every
+// entry may be null: the unit then skips that step (no world frame: no plate; no
+// record: no text). Tests install recorders. Main thread only.
 #pragma once
 
 #include <cstdint>
@@ -76,10 +75,6 @@ struct UNITOVERLAYHOOKS {
   void (*weaponTrailDestroy)(void* trail);
   void (*weaponTrailStart)(void* trail, const NQuorrel::CImVector* color, int32_t length, uint32_t durationMs);
   void (*weaponTrailStop)(void* trail);
-
-  // The character component: an item model of a display record for an inventory
-  // type (a new reference, or null).
-  HMODEL (*itemModelCreate)(uint32_t displayId, uint32_t inventoryType);
 
   // The world frame's render pass: the frame's bowstring lines (positions) and
   // quivering quads (position and colour, 16 bytes a vertex) drawn relative to the

@@ -66,8 +66,8 @@ void CGUnit_C::SetAmmoDisplay(uint32_t displayId, uint32_t inventoryType) {
   const MODELHOOKS& models = ModelHooks();
   if (m_projectileModel && models.modelRelease) models.modelRelease(m_projectileModel);
   m_projectileModel = nullptr;
-  const UNITOVERLAYHOOKS& hooks = UnitOverlayHooks();
-  if (displayId && hooks.itemModelCreate) m_projectileModel = hooks.itemModelCreate(displayId, inventoryType);
+  if (displayId && models.itemCreateProjectileModel)
+    m_projectileModel = models.itemCreateProjectileModel(displayId, inventoryType);
   if (!m_projectileModel || !IsDrawingBow()) return;
   if (HMODEL model = GetModel()) {
     if (models.modelAttach) models.modelAttach(model, kProjectilePoint, m_projectileModel, 1.0f);

@@ -91,6 +91,11 @@ HMODEL SpellVisualEffectNameCreateModel(const SpellVisualEffectNameRec* record);
 // The record's model in the world at a point and facing; the world's entity.
 void* SpellVisualEffectNameAddToWorld(const SpellVisualEffectNameRec* record, const C3Vector& point, float facing);
 
+// A model event's sound: the sound whose id follows the event's key, as a 3-D sound
+// at a point; an empty text plays nothing. The area effects' "$SND" events play
+// through it too.
+void UnitEffectPlayEventSound(const char* text, const C3Vector& point);
+
 // Creating and releasing the models at once leaves them in the model cache.
 void UnitEffectPreloadName(uint32_t recordId, CStatus* status);
 void UnitEffectPreloadKit(uint32_t kitId, CStatus* status);

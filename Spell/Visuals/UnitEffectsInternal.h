@@ -48,6 +48,3 @@ void UnitEffectsReleaseStandalone();
 // The unit of the GUID plays its hit reaction (wounded while alive, its death pose
 // otherwise); nothing for an absent object or one that is not a unit.
 void UnitEffectHitReaction(uint64_t guid);
-// The sound whose id follows the event's key, as a 3-D sound at a point; an empty
-// text plays nothing.
-void UnitEffectPlayEventSound(const char* text, const C3Vector& point);

@@ -491,6 +491,21 @@ inline MODELHOOKS Table() {
     Log("clearObjectLookDirection " + Name(model) + " " + U(objectId));
     return Rec().For(model).HasObjectId(objectId);
   };
+  // Item models: a model named "item<display id>"; a ranged item replaces what its
+  // hand (point 1 main, 2 off) held.
+  h.itemCreateProjectileModel = [](uint32_t displayId, uint32_t inventoryType) {
+    HMODEL model = Rec().Create("item" + U(displayId), 0, 0);
+    Log("itemCreateProjectileModel " + U(displayId) + " " + U(inventoryType) + " " + Name(model));
+    return model;
+  };
+  h.itemAttachRanged = [](HMODEL model, uint32_t displayId, bool mainHand) {
+    uint32_t point = mainHand ? 1 : 2;
+    Log("itemAttachRanged " + Name(model) + " " + U(displayId) + " " + U(point));
+    if (!Rec().Of(model)) return;
+    Rec().DetachAt(model, point);
+    // Made after the lookup: a new model may move the parent's record.
+    if (HMODEL item = Rec().Create("item" + U(displayId), 0, 0)) Rec().Of(model)->attached.push_back({point, item});
+  };
   return h;
 }
 

@@ -211,8 +211,9 @@ std::vector<TableCase> Tables() {
             offsetof(UNITOVERLAYHOOKS, drawBowstringQuads),
             // a kill's experience line
             offsetof(UNITOVERLAYHOOKS, combatLogExperience), offsetof(UNITOVERLAYHOOKS, controlledUnit),
-            // the right click's attack
-            offsetof(UNITOVERLAYHOOKS, startAttack),
+            // the right click's attack, the pet's order and skinning
+            offsetof(UNITOVERLAYHOOKS, startAttack), offsetof(UNITOVERLAYHOOKS, petAction),
+            offsetof(UNITOVERLAYHOOKS, skinningSpell), offsetof(UNITOVERLAYHOOKS, spellEffectPointsMin),
             // the name plates in the world frame
             offsetof(UNITOVERLAYHOOKS, cameraTarget), offsetof(UNITOVERLAYHOOKS, worldToScreen),
             offsetof(UNITOVERLAYHOOKS, namePlateLayoutDirty), offsetof(UNITOVERLAYHOOKS, namePlateCreate),

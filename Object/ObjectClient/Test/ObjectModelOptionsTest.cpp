@@ -72,7 +72,9 @@ TEST(ModelHooks, TheRenderersTableOnceItStartsATestsTableWhileInstalled) {
            // the portraits' cameras
            offsetof(MODELHOOKS, modelGetCamera), offsetof(MODELHOOKS, cameraRelease),
            // world entry's wait for the player's model
-           offsetof(MODELHOOKS, modelWaitForLoad)}));
+           offsetof(MODELHOOKS, modelWaitForLoad),
+           // the units' projectiles and ranged weapons: the character component's item models
+           offsetof(MODELHOOKS, itemCreateProjectileModel), offsetof(MODELHOOKS, itemAttachRanged)}));
   MODELHOOKS recorder = {};
   recorder.modelCreate = NoModel;
   ModelSetHooks(&recorder);

@@ -510,24 +510,30 @@ TEST_F(UnitDisplayTest, TheServersRefusalRestoresTheStandState) {
 }
 
 TEST_F(UnitDisplayTest, ARangedAnimationPutsTheRangedWeaponInTheHand) {
-  UNITOVERLAYHOOKS overlays = UnitOverlayHooks();
-  overlays.itemModelCreate = [](uint32_t, uint32_t) { return ModelHooks().objectCreateModel("Bow.mdx", 0, 0); };
-  UnitOverlaySetHooks(&overlays);
-  // Slot 2's info: class 2, inventory type 15 (a bow, held in the off hand).
-  CGUnit_C* unit = Make(kUnit, {{UNIT_VIRTUAL_ITEM_SLOT_DISPLAY + 2, TEST_ITEM_DISPLAY},
-                                {UNIT_VIRTUAL_ITEM_INFO + 4, 0x02 | (15u << 24)}});
-  unit->m_currentAnims[ANIMBONE_SPINE] = 46;  // AttackBow
-  unit->UpdateSheathByAnim();
-  HMODEL bow = m_models->Find("Bow.mdx");
-  ASSERT_NE(bow, nullptr);
-  const recmodel::Model* model = m_models->Of(unit->m_model);
-  EXPECT_NE(std::find(model->attached.begin(), model->attached.end(), std::make_pair(2u, bow)), model->attached.end());
-  // Already in the hand: the next ranged animation attaches nothing again.
-  m_models->calls.clear();
-  unit->UpdateSheathByAnim();
-  EXPECT_EQ(m_models->Count("attach "), 0u);
-  objtest::Dispatch(&m_client, Message(170, Bytes().u64(kUnit)));
-  EXPECT_EQ(m_models->Live(), 0u);
+  struct Case {
+    uint32_t inventoryType, point;
+  };
+  // A bow in the off hand; thrown and right-handed ranged weapons in the main hand.
+  const Case cases[] = {{15, 2}, {25, 1}, {26, 1}};
+  for (const Case& c : cases) {
+    // Slot 2's info: class 2 and the inventory type.
+    CGUnit_C* unit = Make(kUnit, {{UNIT_VIRTUAL_ITEM_SLOT_DISPLAY + 2, TEST_ITEM_DISPLAY},
+                                  {UNIT_VIRTUAL_ITEM_INFO + 4, 0x02 | (c.inventoryType << 24)}});
+    unit->m_currentAnims[ANIMBONE_SPINE] = 46;  // AttackBow
+    unit->UpdateSheathByAnim();
+    HMODEL weapon = m_models->Find("item" + std::to_string(TEST_ITEM_DISPLAY));
+    ASSERT_NE(weapon, nullptr) << c.inventoryType;
+    const recmodel::Model* model = m_models->Of(unit->m_model);
+    EXPECT_NE(std::find(model->attached.begin(), model->attached.end(), std::make_pair(c.point, weapon)),
+              model->attached.end())
+        << c.inventoryType;
+    // Already in the hand: the next ranged animation attaches nothing again.
+    m_models->calls.clear();
+    unit->UpdateSheathByAnim();
+    EXPECT_EQ(m_models->Count("itemAttachRanged "), 0u) << c.inventoryType;
+    objtest::Dispatch(&m_client, Message(170, Bytes().u64(kUnit)));
+    EXPECT_EQ(m_models->Live(), 0u) << c.inventoryType;
+  }
 }
 
 TEST_F(UnitDisplayTest, LyingPosesFollowTheGroundAsFarAsTheyHaveGone) {

@@ -50,7 +50,6 @@ UNITOVERLAYHOOKS Recorder() {
     s_calls.push_back("start " + N(uintptr_t(trail)) + " " + N(c->r) + " " + std::to_string(length) + " " + N(ms));
   };
   h.weaponTrailStop = [](void* trail) { s_calls.push_back("stop " + N(uintptr_t(trail))); };
-  h.itemModelCreate = [](uint32_t displayId, uint32_t) { return recmodel::Rec().Create("item" + N(displayId), 0, 0); };
   return h;
 }
 

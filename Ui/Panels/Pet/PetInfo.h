@@ -44,6 +44,11 @@ void PetFireUpdateCooldown();
 const char* PetGetModeToken(uint32_t id);
 const char* PetGetOrderToken(uint32_t id);
 
+// Runs a command word at a target (0: none): a mode or order changes the bar's state,
+// an attack needs a target the player may attack, and the word goes to the server
+// for the pet.
+void PetInfoCommand(uint32_t word, uint64_t target);
+
 uint64_t PetInfoGetPet();
 uint32_t PetInfoGetAction(uint32_t slot);
 uint32_t PetInfoGetModeWord();

@@ -26,8 +26,6 @@ bool PetInfoIsPlayerOrOwnPet(const CGUnit_C* unit);
 uint64_t PetInfoFieldGuid(const CGUnit_C* unit, uint32_t word);
 // Whether the pet carries a cancellable aura of the spell.
 bool PetInfoHasCancellableAura(uint32_t spell);
-// Runs a command word at a target (0: none).
-void PetInfoCommand(uint32_t word, uint64_t target);
 // Toggles autocast of a slot whose word allows it.
 void PetInfoToggleAutocast(uint32_t slot);
 // Places a word from the cursor: autocast bits of the same action elsewhere kept.
