@@ -172,6 +172,7 @@ public:
   TSLink<CGObject_C> m_linkB;  // re-enable list
   // Per-object change-handler lists, one per field word (allocated on first use).
   CMirrorHandlerList* m_fieldHandlers = nullptr;
+  uint32_t m_valuesSerial = 0;  // the last update message that read the object's values
 
   float m_scaleFactor = 1.0f;
   float m_renderScale = 1.0f;

@@ -12,22 +12,60 @@ namespace {
 
 CMirrorWordList s_typeLists[NUM_CLIENT_OBJECT_TYPES][OBJECT_MAX_FIELDS];
 // One bit per per-type list that holds a handler: the walks skip the other words.
-uint64_t s_typeBits[NUM_CLIENT_OBJECT_TYPES][(OBJECT_MAX_FIELDS + 63) / 64];
+uint64_t s_typeBits[NUM_CLIENT_OBJECT_TYPES][MIRROR_BIT_WORDS];
 const uint32_t s_levelBaseWord[NUM_CLIENT_OBJECT_TYPES] = {0, 6, 46, 6, 164, 6, 6, 6};
 
 // The same bits by absolute word for every class that includes the level.
-uint64_t s_classBits[NUM_CLIENT_OBJECT_TYPES][(OBJECT_MAX_FIELDS + 63) / 64];
+uint64_t s_classBits[NUM_CLIENT_OBJECT_TYPES][MIRROR_BIT_WORDS];
+// The most words a range registered at a per-type word covers, and per class the most
+// of any word of its levels.
+uint16_t s_typeSpans[NUM_CLIENT_OBJECT_TYPES][OBJECT_MAX_FIELDS];
+uint32_t s_classSpans[NUM_CLIENT_OBJECT_TYPES];
 
 void SetBit(uint64_t* bits, uint32_t i, bool on) {
   uint64_t bit = uint64_t(1) << (i & 63);
   bits[i >> 6] = on ? (bits[i >> 6] | bit) : (bits[i >> 6] & ~bit);
 }
 
+// The words a handler's range covers from its first word: the walk's counter.
+uint32_t SpanWords(const CMirrorHandler* h) {
+  uint32_t words = ((h->dataOffset % 4) + h->byteCount + 3) / 4;
+  return words ? words : 1;
+}
+
+uint32_t ListSpan(CMirrorWordList& list) {
+  uint32_t span = 0;
+  for (CMirrorHandler* h = list.Head(); h; h = list.Next(h)) {
+    uint32_t words = SpanWords(h);
+    if (words > span) span = words;
+  }
+  return span;
+}
+
 void UpdateTypeBit(uint32_t level, uint32_t w) {
   bool on = !s_typeLists[level][w].IsEmpty();
+  s_typeSpans[level][w] = uint16_t(ListSpan(s_typeLists[level][w]));
   SetBit(s_typeBits[level], w, on);
   for (uint32_t t = 0; t < NUM_CLIENT_OBJECT_TYPES; ++t) {
-    if (ObjectClassHasLevel(t, level)) SetBit(s_classBits[t], s_levelBaseWord[level] + w, on);
+    if (!ObjectClassHasLevel(t, level)) continue;
+    SetBit(s_classBits[t], s_levelBaseWord[level] + w, on);
+    s_classSpans[t] = 0;
+    for (uint32_t l = 0; l < NUM_CLIENT_OBJECT_TYPES; ++l) {
+      if (!ObjectClassHasLevel(t, l)) continue;
+      for (uint32_t k = 0; k < ObjectLevelWords(l); ++k) {
+        if (s_typeSpans[l][k] > s_classSpans[t]) s_classSpans[t] = s_typeSpans[l][k];
+      }
+    }
+  }
+}
+
+// bits >> by, across the words.
+void ShiftDown(const uint64_t* bits, uint32_t by, uint64_t* out) {
+  uint32_t whole = by >> 6, part = by & 63;
+  for (uint32_t i = 0; i < MIRROR_BIT_WORDS; ++i) {
+    uint64_t low = i + whole < MIRROR_BIT_WORDS ? bits[i + whole] : 0;
+    uint64_t high = i + whole + 1 < MIRROR_BIT_WORDS ? bits[i + whole + 1] : 0;
+    out[i] = part ? (low >> part) | (high << (64 - part)) : low;
   }
 }
 
@@ -146,6 +184,8 @@ void ClntObjMgrAddObjectFieldHandler(uint64_t guid, uint32_t level, uint32_t off
   object->m_fieldHandlers->m_lists[dataOffset / 4].LinkNode(NewHandler(level, offset, bytes, handler, param, first),
                                                             BTPL_LINK_BEFORE);
   SetBit(object->m_fieldHandlers->m_bits, dataOffset / 4, true);
+  uint32_t span = ((dataOffset % 4) + bytes + 3) / 4;
+  if (span > object->m_fieldHandlers->m_span) object->m_fieldHandlers->m_span = span;
 }
 
 void ClntObjMgrRemoveObjectFieldHandler(uint64_t guid, uint32_t level, uint32_t offset, MIRRORHANDLER handler,
@@ -165,6 +205,8 @@ void MirrorFreeTypeHandlers() {
   }
   memset(s_typeBits, 0, sizeof(s_typeBits));
   memset(s_classBits, 0, sizeof(s_classBits));
+  memset(s_typeSpans, 0, sizeof(s_typeSpans));
+  memset(s_classSpans, 0, sizeof(s_classSpans));
 }
 
 bool MirrorHasTypeHandler(uint32_t level, uint32_t offset) {
@@ -205,6 +247,64 @@ uint32_t MirrorNextHandlerWord(const CGObject_C* object, uint32_t word) {
   return words;
 }
 
+void MirrorSentHandlerWords(const CGObject_C* object, const uint32_t* mask, uint32_t maskWords,
+                            uint64_t out[MIRROR_BIT_WORDS]) {
+  const uint64_t* typeBits = s_classBits[object->m_typeID];
+  const uint64_t* own = object->m_fieldHandlers ? object->m_fieldHandlers->m_bits : nullptr;
+  const uint8_t* levels = ObjectLevelTable(object->m_typeID);
+  uint32_t words = object->m_fieldWords;
+  uint32_t sentLimit = maskWords * 32 < words ? maskWords * 32 : words;
+  // The words from which a range of the widest span reaches a sent word: the
+  // candidates, each then checked against its own span.
+  uint64_t reach[MIRROR_BIT_WORDS] = {};
+  for (uint32_t w = 0; w < maskWords && w < 2 * MIRROR_BIT_WORDS; ++w) reach[w >> 1] |= uint64_t(mask[w]) << (32 * (w & 1));
+  uint32_t widest = s_classSpans[object->m_typeID];
+  if (own && object->m_fieldHandlers->m_span > widest) widest = object->m_fieldHandlers->m_span;
+  for (uint32_t covered = 1; covered < widest; covered <<= 1) {
+    uint64_t shifted[MIRROR_BIT_WORDS];
+    ShiftDown(reach, covered, shifted);
+    for (uint32_t i = 0; i < MIRROR_BIT_WORDS; ++i) reach[i] |= shifted[i];
+  }
+  for (uint32_t i = 0; i < MIRROR_BIT_WORDS; ++i) {
+    out[i] = 0;
+    uint64_t ownBits = own ? own[i] : 0;
+    for (uint64_t bits = (typeBits[i] | ownBits) & reach[i]; bits; bits &= bits - 1) {
+      uint32_t bit = uint32_t(__builtin_ctzll(bits));
+      uint32_t j = (i << 6) + bit;
+      if (j >= words) break;
+      uint32_t level = levels[j];
+      uint32_t span = s_typeSpans[level][j - s_levelBaseWord[level]];
+      if ((ownBits >> bit) & 1) {
+        uint32_t ownSpan = ListSpan(object->m_fieldHandlers->m_lists[j]);
+        if (ownSpan > span) span = ownSpan;
+      }
+      uint32_t end = j + span < sentLimit ? j + span : sentLimit;
+      // Any sent word in [j, end), one mask word at a time.
+      for (uint32_t k = j; k < end; k = (k | 31) + 1) {
+        uint32_t top = (k | 31) + 1 < end ? 32 : end - (k & ~31u);
+        uint32_t window = top == 32 ? ~0u : (1u << top) - 1;
+        if (mask[k >> 5] & window & (~0u << (k & 31))) {
+          out[i] |= uint64_t(1) << bit;
+          break;
+        }
+      }
+    }
+  }
+}
+
+uint32_t MirrorNextWord(const uint64_t bits[MIRROR_BIT_WORDS], uint32_t word, uint32_t words) {
+  while (word < words) {
+    uint32_t i = word >> 6;
+    uint64_t rest = bits[i] & (~uint64_t(0) << (word & 63));
+    if (rest) {
+      uint32_t found = (i << 6) + uint32_t(__builtin_ctzll(rest));
+      return found < words ? found : words;
+    }
+    word = (i + 1) << 6;
+  }
+  return words;
+}
+
 void MirrorTakeOldCopies(CGObject_C* object, uint32_t word) {
   const uint8_t* levels = ObjectLevelTable(object->m_typeID);
   CMirrorWordList* lists[2] = {&TypeList(levels, word), ObjectList(object, word)};
@@ -228,10 +328,10 @@ MirrorRun::MirrorRun(CGObject_C* object)
 
 MirrorRun::~MirrorRun() { m_pending.UnlinkAll(); }
 
-void MirrorRun::Word(uint32_t word, bool selected) {
+void MirrorRun::Word(uint32_t word, bool selected, uint32_t advance) {
   for (CMirrorHandler* h = m_pending.Head(); h;) {
     CMirrorHandler* next = m_pending.Next(h);
-    if (h->counter) --h->counter;
+    h->counter = h->counter > advance ? h->counter - advance : 0;
     if (!h->counter) m_pending.UnlinkNode(h);
     h = next;
   }

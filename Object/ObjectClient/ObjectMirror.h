@@ -13,6 +13,9 @@
 
 class CGObject_C;
 
+// 64-bit words of a bit per field word.
+#define MIRROR_BIT_WORDS ((OBJECT_MAX_FIELDS + 63) / 64)
+
 // (guid, byte offset within the level, byte count, old bytes, parameter).
 typedef int32_t (*MIRRORHANDLER)(uint64_t guid, uint32_t offset, uint32_t bytes, const void* oldBytes, void* param);
 
@@ -45,7 +48,8 @@ struct CMirrorHandlerList {
   ~CMirrorHandlerList();
   uint32_t m_words;
   CMirrorWordList* m_lists;
-  uint64_t m_bits[(OBJECT_MAX_FIELDS + 63) / 64];  // words whose list holds a handler
+  uint64_t m_bits[MIRROR_BIT_WORDS];  // words whose list holds a handler
+  uint32_t m_span = 0;                // the most words a range registered here has covered
 };
 
 void ClntObjMgrAddTypeFieldHandler(uint32_t level, uint32_t offset, uint32_t bytes, MIRRORHANDLER handler, void* param,
@@ -68,13 +72,20 @@ void MirrorTakeOldCopies(CGObject_C* object, uint32_t word);
 // The first word at or after word that has a handler (per type or own); the
 // object's word count when none. The walks skip the words in between.
 uint32_t MirrorNextHandlerWord(const CGObject_C* object, uint32_t word);
+// The handler words a values block needs, as bits: its mask (maskWords 32-bit words, a
+// bit per field word) names the words sent, and only a handler whose range holds a
+// sent word is ever compared, so the others need neither their old copies nor the walk.
+void MirrorSentHandlerWords(const CGObject_C* object, const uint32_t* mask, uint32_t maskWords,
+                            uint64_t out[MIRROR_BIT_WORDS]);
+// The first word at or after word whose bit is set; words when none.
+uint32_t MirrorNextWord(const uint64_t bits[MIRROR_BIT_WORDS], uint32_t word, uint32_t words);
 class MirrorRun {
 public:
   explicit MirrorRun(CGObject_C* object);
   ~MirrorRun();
-  // Word j: drop finished handlers, add those of the word, run the pending ones when
-  // the word is selected.
-  void Word(uint32_t word, bool selected);
+  // Word j, advance words after the last one walked: drop finished handlers, add those
+  // of the word, run the pending ones when the word is selected.
+  void Word(uint32_t word, bool selected, uint32_t advance = 1);
   bool Idle() const { return m_pending.IsEmpty(); }
 
 private:

@@ -33,6 +33,7 @@ struct UPDATECTX {
   CClientObjectManager* mgr;
   CDataStore* msg;
   uint32_t time;
+  uint32_t serial;  // this message's number, stamped on each object whose values it reads
   bool failed = false;
 };
 
@@ -69,9 +70,24 @@ bool ReadMask(UPDATECTX& ctx, uint32_t mask[MASK_WORDS]) {
 
 bool Bit(const uint32_t mask[MASK_WORDS], uint32_t j) { return (mask[j >> 5] >> (j & 31)) & 1; }
 
+// The first sent word in [from, limit), else limit.
+uint32_t NextSent(const uint32_t mask[MASK_WORDS], uint32_t from, uint32_t limit) {
+  while (from < limit && (from >> 5) < MASK_WORDS) {
+    uint32_t rest = mask[from >> 5] & (~0u << (from & 31));
+    if (rest) {
+      uint32_t found = (from & ~31u) + uint32_t(__builtin_ctz(rest));
+      return found < limit ? found : limit;
+    }
+    from = (from | 31) + 1;
+  }
+  return limit;
+}
+
 uint32_t CountBits(const uint32_t mask[MASK_WORDS]) {
   uint32_t n = 0;
-  for (uint32_t w = 0; w < MASK_WORDS; ++w) n += uint32_t(__builtin_popcount(mask[w]));
+  for (uint32_t w = 0; w < MASK_WORDS; ++w) {
+    if (mask[w]) n += uint32_t(__builtin_popcount(mask[w]));
+  }
   return n;
 }
 
@@ -100,9 +116,22 @@ void ReadValues(UPDATECTX& ctx, CGObject_C* object, uint32_t* data, uint32_t wor
   }
   // Every handler's range starts at its own word, not yet written: all old copies
   // may be taken before the values.
+  // A values block compares only the handlers whose range holds a sent word, so only
+  // theirs are needed. Every handler's copy is taken when the block is a create block
+  // for a live object (it zeroes the unsent words and compares every handler), and when
+  // an earlier block of this message read the object: its comparisons are made against
+  // the copies of the object's last block.
   if (takeOld && object) {
-    for (uint32_t j = MirrorNextHandlerWord(object, 0); j < words; j = MirrorNextHandlerWord(object, j + 1)) {
-      MirrorTakeOldCopies(object, j);
+    bool every = zeroUnsent || object->m_valuesSerial == ctx.serial;
+    object->m_valuesSerial = ctx.serial;
+    if (every) {
+      for (uint32_t j = MirrorNextHandlerWord(object, 0); j < words; j = MirrorNextHandlerWord(object, j + 1))
+        MirrorTakeOldCopies(object, j);
+    } else {
+      uint64_t sent[MIRROR_BIT_WORDS];
+      MirrorSentHandlerWords(object, mask, MASK_WORDS, sent);
+      for (uint32_t j = MirrorNextWord(sent, 0, words); j < words; j = MirrorNextWord(sent, j + 1, words))
+        MirrorTakeOldCopies(object, j);
     }
   }
   if (zeroUnsent) {
@@ -324,11 +353,30 @@ void RunValueHandlers(UPDATECTX& ctx, CGObject_C* object, bool all) {
   }
   if (!ReadMask(ctx, mask) || !MaskFits(ctx, mask, object->m_fieldWords)) return;
   Skip(ctx.msg, CountBits(mask) * 4);
+  uint32_t words = object->m_fieldWords;
   MirrorRun run(object);
-  for (uint32_t j = 0; j < object->m_fieldWords; ++j) {
-    if (run.Idle()) j = MirrorNextHandlerWord(object, j);
-    if (j >= object->m_fieldWords) break;
-    run.Word(j, all || Bit(mask, j));
+  if (all) {
+    for (uint32_t j = 0; j < words; ++j) {
+      if (run.Idle()) j = MirrorNextHandlerWord(object, j);
+      if (j >= words) break;
+      run.Word(j, true);
+    }
+    return;
+  }
+  // Only the words where a needed handler starts or a sent word lies matter: the walk
+  // jumps between them, the pending ranges counted down by the words jumped.
+  uint64_t sent[MIRROR_BIT_WORDS];
+  MirrorSentHandlerWords(object, mask, MASK_WORDS, sent);
+  uint32_t last = 0;
+  for (uint32_t j = MirrorNextWord(sent, 0, words); j < words;) {
+    run.Word(j, Bit(mask, j), j - last);
+    last = j;
+    uint32_t next = MirrorNextWord(sent, j + 1, words);
+    if (!run.Idle()) {
+      uint32_t selected = NextSent(mask, j + 1, next);
+      if (selected < next) next = selected;
+    }
+    j = next;
   }
 }
 
@@ -381,7 +429,9 @@ int32_t ClntObjMgrOnUpdateObject(void* param, NETMESSAGE msgId, uint32_t time, C
     msg->m_read = msg->m_size;
     return 1;
   }
-  UPDATECTX ctx{mgr, msg, time};
+  static uint32_t s_serial = 0;
+  if (++s_serial == 0) s_serial = 1;  // 0 is a new object's stamp
+  UPDATECTX ctx{mgr, msg, time, s_serial};
   uint32_t blockCount = 0;
   uint8_t hasClassP = 0;
   msg->Get32(blockCount).Get8(hasClassP);

@@ -200,6 +200,27 @@ TEST_F(ObjectUpdateTest, EarlierOfTwoValuesBlocksIsComparedAgainstTheLaterCopy) 
   EXPECT_EQ(Unit(kUnit)->m_obj[UNIT_FIELD_HEALTH], 20u);
 }
 
+// Only a handler whose range holds a sent word is compared: an own range wider than the
+// type's at the same word is still seen, with the old value of the message that sent it.
+TEST_F(ObjectUpdateTest, AHandlerIsComparedWhenAnyWordOfItsRangeIsSent) {
+  ClntObjMgrAddTypeFieldHandler(3, 10 * 4, 4, Handler, const_cast<char*>("low"), 0);
+  Update({Create(kUnit, 3, At(0, 0), {{UNIT_FIELD_TARGET + 1, 5}})});
+  ClntObjMgrAddObjectFieldHandler(kUnit, 3, 10 * 4, 8, Handler, const_cast<char*>("both"), 0);
+  Update({Values(kUnit, {{UNIT_FIELD_HEALTH, 1}})});
+  EXPECT_TRUE(s_calls.empty());
+  Update({Values(kUnit, {{UNIT_FIELD_TARGET + 1, 6}})});
+  EXPECT_EQ(CallNames(), (std::vector<std::string>{"both"}));
+  s_calls.clear();
+  Update({Values(kUnit, {{UNIT_FIELD_TARGET, 7}})});
+  ASSERT_EQ(CallNames(), (std::vector<std::string>{"low", "both"}));
+  EXPECT_EQ(s_calls[0].old, 0u);
+  // A range of four words, sent only at its last: the walk's jump keeps it pending.
+  ClntObjMgrAddObjectFieldHandler(kUnit, 3, 14 * 4, 16, Handler, const_cast<char*>("four"), 0);
+  s_calls.clear();
+  Update({Values(kUnit, {{UNIT_FIELD_HEALTH + 3, 9}})});
+  EXPECT_EQ(CallNames(), (std::vector<std::string>{"four"}));
+}
+
 TEST_F(ObjectUpdateTest, CreateForAnExistingObjectReplacesEveryWord) {
   ClntObjMgrAddTypeFieldHandler(3, 14 * 4, 4, Handler, const_cast<char*>("health"), 0);
   Update({Create(kUnit, 3, At(0, 0), {{UNIT_FIELD_HEALTH, 50}, {UNIT_FIELD_MAXHEALTH, 60}})});
