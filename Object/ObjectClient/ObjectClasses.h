@@ -581,8 +581,9 @@ public:
   uint32_t m_colorFadeDuration = 0;
   uint32_t m_lastColor = 0xFFFFFFFFu;
 
-  // ---- placement, the display frame, blood, breath and the collision box
-  // (UnitDisplayFrame.cpp, UnitBlood.cpp, UnitBreath.cpp, UnitModelLoad.cpp) ----
+  // ---- placement, the display frame, blood, the hit flinch, breath and the collision
+  // box (UnitDisplayFrame.cpp, UnitBlood.cpp, UnitFlinch.cpp, UnitBreath.cpp,
+  // UnitModelLoad.cpp) ----
   // Swimming forward pitches the model; lying poses follow the ground; a hit's
   // flinch moves it.
   void GetWorldMatrix(NQuorrel::C44Matrix* out) const override;
