@@ -89,9 +89,8 @@ void UnitCombatPlayBloodEffect(CGUnit_C* victim, const CGUnit_C* attacker, bool 
   if (!blood) return;
   bool behind = UnitCombatIsAttackerBehind(victim, attacker);
   const int32_t* columns = behind ? blood->m_col3 : blood->m_col1;
-  const UNITCOMBATHOOKS& hooks = UnitCombatHooks();
   UnitEffectPlayRecord(uint32_t(columns[column2 ? 1 : 0]), victim->m_guid, nullptr, 0.0f, 1.0f, false);
-  if (attacker && hooks.modelFlinch) hooks.modelFlinch(victim->m_guid, attacker->GetPosition(), behind);
+  if (attacker) victim->StartHitFlinch(attacker->GetPosition(), behind ? 1 : 0);
 }
 
 void UnitCombatPlayHitSounds(CGUnit_C* victim, const AttackerStateInfo& info) {

@@ -26,8 +26,6 @@ struct UNITCOMBATHOOKS {
   // layer raises two yards.
   void (*playDeflectSound)(const NQuorrel::C3Vector& position);
   void (*playAbsorbSound)(const NQuorrel::C3Vector& position);
-  // The model's flinch away from (or toward) a position.
-  void (*modelFlinch)(uint64_t unit, const NQuorrel::C3Vector& from, bool toward);
 };
 // Installs the table (copied); null restores the empty one.
 void UnitCombatSetHooks(const UNITCOMBATHOOKS* hooks);

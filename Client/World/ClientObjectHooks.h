@@ -30,8 +30,8 @@ ITEMCLIENTHOOKS ClientWorldItemHooks();
 UNITSPELLHOOKS ClientWorldUnitSpellHooks();
 UNITCOMBATHOOKS ClientWorldUnitCombatHooks();
 
-// The units' questions and marks in the world: the liquid they stand in, their
-// footprints and water ripples, and the camera leaving a transport with the active
+// The units' questions and marks in the world: the liquid they stand in, the ground
+// under them, the breath areas, their footprints and water ripples, and the camera leaving a transport with the active
 // mover, filled into the shell's unit table.
 struct UNITCLIENTHOOKS;
 void ClientUnitWorldHooks(UNITCLIENTHOOKS* units);

@@ -581,9 +581,11 @@ public:
   uint32_t m_colorFadeDuration = 0;
   uint32_t m_lastColor = 0xFFFFFFFFu;
 
-  // ---- placement, the display frame, blood, breath and the collision box
-  // (UnitDisplayFrame.cpp, UnitBlood.cpp, UnitBreath.cpp, UnitModelLoad.cpp) ----
-  // Swimming forward pitches the model; lying poses follow the ground.
+  // ---- placement, the display frame, blood, the hit flinch, breath and the collision
+  // box (UnitDisplayFrame.cpp, UnitBlood.cpp, UnitFlinch.cpp, UnitBreath.cpp,
+  // UnitModelLoad.cpp) ----
+  // Swimming forward pitches the model; lying poses follow the ground; a hit's
+  // flinch moves it.
   void GetWorldMatrix(NQuorrel::C44Matrix* out) const override;
   // Bit 0: the character component's texture is finished first (0 while it is not).
   int32_t UpdateModelPosition(uint32_t flags) override;
@@ -598,6 +600,10 @@ public:
   // A hit's blood beside the unit (side 1: the other side) for 500 ms.
   void SpawnBloodSplat(uint32_t side);
   void ExpireBloodSplats(uint32_t now);
+  // A hit's flinch: for 500 ms the model is pushed away from the attacker's position
+  // (side 1: toward it) and rolled a little at random; the world matrix carries it.
+  void StartHitFlinch(const NQuorrel::C3Vector& attacker, uint32_t side);
+  void ApplyHitFlinch(NQuorrel::C44Matrix* matrix) const;
   // The breath puff of the model event "$BTH": -1 none, 7 drunk, 2 under water,
   // 3 in one of the world's breath areas.
   int32_t GetBreathEffectKind() const;
@@ -615,6 +621,10 @@ public:
   void PreparePortraitModel(HMODEL model) const;
 
   TSGrowableArray<BLOODSPLATNODE> m_bloodSplats;
+  // The running flinch: its start, its full push (zero: none) and its full roll.
+  uint32_t m_flinchStart = 0;
+  NQuorrel::C3Vector m_flinchPush;
+  float m_flinchTilt = 0.0f;
 
   // Missiles of the cast, the cast visual and the combat record's hand-over.
   void AddMissile(const MISSILESTRUCT& missile);

@@ -26,6 +26,6 @@ int32_t CGUnit_C::GetBreathEffectKind() const {
   if (m_worldEntity && hooks.worldGetEntityLiquid && hooks.worldGetEntityLiquid(m_worldEntity, &liquidType, &level) &&
       level - position.z > m_modelHeight * GetScale() + 5.0f)
     return kUnderWater;
-  if (hooks.worldIsBreathArea && hooks.worldIsBreathArea(position)) return kBreathArea;
+  if (hooks.worldIsBreathArea && hooks.worldIsBreathArea(m_worldEntity, position)) return kBreathArea;
   return kNoBreath;
 }

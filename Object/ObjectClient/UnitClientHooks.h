@@ -175,9 +175,9 @@ struct UNITCLIENTHOOKS {
   // The loading screen: shown, and hidden.
   bool (*loadingScreenShown)();
   void (*loadingScreenHide)();
-  // The world: whether a position lies in one of its breath areas (an area and
-  // map-object test).
-  bool (*worldIsBreathArea)(const NQuorrel::C3Vector& position);
+  // The world: whether a position lies in one of its breath areas (the area there,
+  // or the building the unit's world entity stands in; the entity may be null).
+  bool (*worldIsBreathArea)(void* entity, const NQuorrel::C3Vector& position);
   // A model option over a list of animations (option 14: the animations a rider's
   // mount moves by).
   void (*modelSetAnimationOption)(HMODEL model, uint32_t option, const uint32_t* animations, uint32_t count);

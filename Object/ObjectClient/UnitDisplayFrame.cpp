@@ -1,7 +1,7 @@
 // Where the unit's model stands each frame: its world matrix (pitched while
-// swimming forward, laid on the ground in lying poses), the character texture
-// finished before placement, the floating name's anchor, and the world frame's
-// display step with the visibility it keeps.
+// swimming forward, laid on the ground in lying poses, moved by a hit's flinch), the
+// character texture finished before placement, the floating name's anchor, and the
+// world frame's display step with the visibility it keeps.
 #include <cmath>
 
 #include "CGGameObject_C.h"
@@ -24,36 +24,43 @@ const uint32_t kGroundKind = 2;
 const uint32_t kNameAnchor = 22, kRiderNameAnchor = 23;
 const uint32_t kShipType = 15;
 
-}  // namespace
-
-void CGUnit_C::GetWorldMatrix(C44Matrix* out) const {
+// Where the model stands before a hit's flinch.
+void PlacementMatrix(const CGUnit_C& unit, C44Matrix* out) {
   const uint32_t swimmingForward = MOVEFLAG_SWIMMING | MOVEFLAG_FORWARD;
-  if ((m_move.m_flags & swimmingForward) == swimmingForward) {
+  if ((unit.m_move.m_flags & swimmingForward) == swimmingForward) {
     C44Matrix matrix;
-    matrix.Translate(GetPosition());
-    matrix.Rotate(GetRenderFacing(), C3Vector(0, 0, 1), true);
-    matrix.Rotate(kTwoPi - m_move.m_pitch, C3Vector(0, 1, 0), true);
-    matrix.Scale(GetRenderScale());
+    matrix.Translate(unit.GetPosition());
+    matrix.Rotate(unit.GetRenderFacing(), C3Vector(0, 0, 1), true);
+    matrix.Rotate(kTwoPi - unit.m_move.m_pitch, C3Vector(0, 1, 0), true);
+    matrix.Scale(unit.GetRenderScale());
     *out = matrix;
     return;
   }
   // Lying down, the body follows the ground as far as the pose has gone.
   const MODELHOOKS& models = ModelHooks();
-  uint32_t root = m_currentAnims[ANIMBONE_ROOT];
-  float progress = m_model && models.modelGetSequenceProgress ? models.modelGetSequenceProgress(m_model) : 0.0f;
+  uint32_t root = unit.m_currentAnims[ANIMBONE_ROOT];
+  float progress =
+      unit.m_model && models.modelGetSequenceProgress ? models.modelGetSequenceProgress(unit.m_model) : 0.0f;
   float blend = -1.0f;
-  if (IsPlayingDeathPose() || root == ANIM_SLEEP_DOWN)
+  if (unit.IsPlayingDeathPose() || root == ANIM_SLEEP_DOWN)
     blend = progress;
-  else if (m_move.IsSplineFlyer() || root == ANIM_SLEEP)
+  else if (unit.m_move.IsSplineFlyer() || root == ANIM_SLEEP)
     blend = 1.0f;
   else if (root == ANIM_SLEEP_UP)
     blend = 1.0f - progress;
-  if (blend >= 0.0f && m_model && models.modelGetGroundMatrixBlended) {
-    models.modelGetGroundMatrixBlended(m_model, GetPosition(), GetUpVector(), GetRenderFacing(), GetRenderScale(),
-                                       kGroundKind, blend, out);
+  if (blend >= 0.0f && unit.m_model && models.modelGetGroundMatrixBlended) {
+    models.modelGetGroundMatrixBlended(unit.m_model, unit.GetPosition(), unit.GetUpVector(), unit.GetRenderFacing(),
+                                       unit.GetRenderScale(), kGroundKind, blend, out);
     return;
   }
-  CGObject_C::GetWorldMatrix(out);
+  unit.CGObject_C::GetWorldMatrix(out);
+}
+
+}  // namespace
+
+void CGUnit_C::GetWorldMatrix(C44Matrix* out) const {
+  PlacementMatrix(*this, out);
+  ApplyHitFlinch(out);
 }
 
 int32_t CGUnit_C::UpdateModelPosition(uint32_t flags) {

@@ -271,6 +271,8 @@ TEST_F(CombatLoopback, ThePlayerFightsTheBoar) {
   EXPECT_TRUE(Seen("CHAT_MSG_COMBAT_SELF_HITS:You hit Sample Boar for 7.")) << m_events.Seen();
   EXPECT_TRUE(Seen("CHAT_MSG_COMBAT_CREATURE_VS_SELF_HITS:Sample Boar hits you for 3.")) << m_events.Seen();
   EXPECT_TRUE(Poll([this] { return Boar()->m_obj[UNIT_FIELD_HEALTH] < SAMPLE_BOAR_HEALTH; }));
+  // The wounded boar's model flinches (its blood record is the sample's).
+  EXPECT_TRUE(Poll([this] { return Boar()->m_flinchPush.x != 0.0f || Boar()->m_flinchPush.y != 0.0f; }));
   PlayerStopAttack(Player());
   EXPECT_TRUE(ServerSaid("combat: the fight ends: the player stops"));
 }

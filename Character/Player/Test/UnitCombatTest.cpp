@@ -271,3 +271,25 @@ TEST_F(UnitCombatTest, TheServersRefusalsOfASwingReachThePlayer) {
   Dispatch(Message(327, Bytes().u64(kBoar).u64(kPlayer)));
   EXPECT_TRUE(PlayerIsAttacking());
 }
+
+// A wounding blow makes the victim's model give way: away from an attacker in front,
+// toward one behind (every unit here faces +x).
+TEST_F(UnitCombatTest, AWoundingBlowFlinchesTheVictimAlongTheLineToItsAttacker) {
+  CGPlayer_C* player = AddActivePlayer();
+  CGUnit_C* boar = AddUnit(kBoar, 3, 3);
+  // The boar in front of the player: pushed away from it, to -x.
+  Dispatch(Message(kStateUpdate, Swing(0x2, kBoar, kPlayer, 7, 1)));
+  UnitCombatOnCombatAnimEvent(kBoar, Tag("$CAH"), 0, kHere, 0);
+  EXPECT_EQ(player->m_flinchStart, objtest::g_now);
+  EXPECT_NEAR(player->m_flinchPush.x, -0.15f, 1e-5f);
+  EXPECT_FLOAT_EQ(player->m_flinchPush.y, 0.0f);
+  // The player behind the boar: the boar is pushed toward it, to -x as well.
+  Dispatch(Message(kStateUpdate, Swing(0x2, kPlayer, kBoar, 7, 1)));
+  UnitCombatFlushPendingHit(player);
+  EXPECT_NEAR(boar->m_flinchPush.x, -0.15f, 1e-5f);
+  // A miss leaves no flinch.
+  CGUnit_C* wolf = AddUnit(kWolf, 3, -3);
+  Dispatch(Message(kStateUpdate, Swing(0x2, kPlayer, kWolf, 0, 0)));
+  UnitCombatFlushPendingHit(player);
+  EXPECT_FLOAT_EQ(wolf->m_flinchPush.x, 0.0f);
+}

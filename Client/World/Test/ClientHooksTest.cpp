@@ -139,8 +139,9 @@ std::vector<TableCase> Tables() {
             offsetof(UNITCLIENTHOOKS, worldFrameAddFadeOutObject),
             // the player's control
             offsetof(UNITCLIENTHOOKS, gameUISetPlayerHasControl), offsetof(UNITCLIENTHOOKS, gameUIUnlockAllItems),
-            // the units' liquid, footprints and ripples
-            offsetof(UNITCLIENTHOOKS, worldGetEntityLiquid), offsetof(UNITCLIENTHOOKS, worldAddFootprint),
+            // the units' liquid, ground, breath areas, footprints and ripples
+            offsetof(UNITCLIENTHOOKS, worldGetEntityLiquid), offsetof(UNITCLIENTHOOKS, worldGetTerrainType),
+            offsetof(UNITCLIENTHOOKS, worldIsBreathArea), offsetof(UNITCLIENTHOOKS, worldAddFootprint),
             offsetof(UNITCLIENTHOOKS, worldAddWaterRipple),
             // the unit effects
             offsetof(UNITCLIENTHOOKS, unitEffectPlayKind), offsetof(UNITCLIENTHOOKS, unitEffectRemoveKind),

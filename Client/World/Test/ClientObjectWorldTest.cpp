@@ -9,9 +9,12 @@
 
 #include "Base/Handle.h"
 #include "CGObject_C.h"
+#include "ClientDBRead.h"
 #include "ClientObjectHooks.h"
 #include "ConsoleCommand.h"
 #include "ConsoleVar.h"
+#include "DBClient.h"
+#include "DetailModelWriter.h"
 #include "Map.h"
 #include "MapEntity.h"
 #include "MapObjGroupQuery.h"
@@ -19,6 +22,7 @@
 #include "MapStream.h"
 #include "ModelHooks.h"
 #include "Movement.h"
+#include "ObjectClasses.h"
 #include "ObjectFields.h"
 #include "ObjectMgrClient.h"
 #include "ObjectPresentation.h"
@@ -26,8 +30,10 @@
 #include "SampleHut.h"
 #include "SampleMap.h"
 #include "Services/AsyncFileRead/AsyncFileReadInternal.h"
+#include "TestClientDB.h"
 #include "TestGxDevice.h"
 #include "TestTextureFiles.h"
+#include "UnitClientHooks.h"
 #include "UnitTestTables.h"
 #include "World.h"
 #include "WorldQuery.h"
@@ -46,6 +52,42 @@ MODELHOOKS Models() {
     return true;
   };
   return h;
+}
+
+// A client table the test wrote.
+template <class T>
+void Load(KelClientDB<T>* table, dbtest::KdbcWriter& w) {
+  dbtest::Bytes bytes = w.Build();
+  CClientDBFile file(bytes.data(), bytes.size());
+  ASSERT_TRUE(table->LoadFrom(&file));
+}
+
+// The sample's grass ground effect on terrain type 5, and its zone (flagged for
+// breath) with the subzone around the hut.
+const int32_t kGrassTerrainType = 5;
+const int32_t kAreaFlagBreath = 0x1;
+void LoadGroundAndAreas() {
+  if (!g_groundEffectTextureDB.IsLoaded()) {
+    dbtest::KdbcWriter ground(GroundEffectTextureRec::kColumnKinds);
+    ground.Row().I32(int32_t(kMapSampleGroundEffect)).I32(0).I32(0).I32(0).Str("").I32(-1).I32(-1).I32(-1).I32(-1);
+    ground.I32(0).I32(kGrassTerrainType);
+    Load(&g_groundEffectTextureDB, ground);
+  }
+  if (!g_areaTableDB.IsLoaded()) {
+    const char* kinds = AreaTableRec::kColumnKinds;
+    dbtest::KdbcWriter areas(kinds);
+    const int32_t vale = int32_t(kMapSampleValeAreaId), hollow = int32_t(kMapSampleHutAreaId);
+    for (const int32_t id : {vale, hollow}) {
+      areas.Row();
+      for (int c = 0; kinds[c]; ++c) {
+        if (kinds[c] == 's')
+          areas.Str("");
+        else
+          areas.I32(c == 0 ? id : c == 2 && id == hollow ? vale : c == 4 && id == vale ? kAreaFlagBreath : 0);
+      }
+    }
+    Load(&g_areaTableDB, areas);
+  }
 }
 
 class ClientObjectWorldTest : public GxDeviceFixture {
@@ -221,6 +263,39 @@ TEST_F(ClientObjectWorldTest, SplinesEndOnTheGround) {
     EXPECT_NEAR(at.z, ground(at.x, at.y, c.inRoom), 1e-3f) << c.x;
     EXPECT_NEAR(e->m_position.z, at.z, 0.01f) << c.x;
   }
+}
+
+// The units' world questions the shell answers: the ground type under a unit (the
+// grass layer's ground effect) and the breath areas (the flagged zone outside; inside
+// the hut its own map-object areas decide, and the sample names none).
+TEST_F(ClientObjectWorldTest, AUnitLearnsItsGroundTypeAndBreathAreaFromTheWorld) {
+  LoadGroundAndAreas();
+  UNITCLIENTHOOKS units = {};
+  ClientUnitWorldHooks(&units);
+  UnitClientSetHooks(&units);
+  const MapSampleBox hut = MapSampleHutBox(m_spawn);
+  const float roomX = (hut.min[0] + hut.max[0]) / 2 - 2.0f, roomY = (hut.min[1] + hut.max[1]) / 2 - 2.0f;
+  const uint64_t outside = 0xF130000000000300ull, inside = outside + 1;
+  objtest::DispatchUpdate(
+      &m_client, {Create(outside, 3, Near(0.0f, 2.0f), {{UNIT_FIELD_DISPLAYID, TEST_DISPLAY}, {UNIT_FIELD_HEALTH, 10}}),
+                  Create(inside, 3, Near(roomX - m_spawn.x, roomY - m_spawn.y),
+                         {{UNIT_FIELD_DISPLAYID, TEST_DISPLAY}, {UNIT_FIELD_HEALTH, 10}})});
+  CGUnit_C* out = static_cast<CGUnit_C*>(ClntObjMgrFindObject(outside));
+  CGUnit_C* in = static_cast<CGUnit_C*>(ClntObjMgrFindObject(inside));
+  ASSERT_NE(out, nullptr);
+  ASSERT_NE(in, nullptr);
+  ASSERT_NE(EntityOf(outside), nullptr);
+  ASSERT_NE(CWorld::IsEntityInMapObject(EntityOf(inside)), 0);
+
+  // The spawn's cell is grass: the unit stands on the grass layer's terrain type.
+  uint32_t groundType = 0;
+  ASSERT_TRUE(CMap::GetGroundTypeAt(EntityOf(outside)->m_position, &groundType)) << "the spawn lies on rock";
+  out->UpdateGroundInfo();
+  EXPECT_EQ(out->m_groundTerrainType, kGrassTerrainType);
+
+  EXPECT_EQ(out->GetBreathEffectKind(), 3);
+  EXPECT_EQ(in->GetBreathEffectKind(), -1);
+  UnitClientSetHooks(nullptr);
 }
 
 }  // namespace

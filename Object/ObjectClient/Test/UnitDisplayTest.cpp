@@ -656,13 +656,43 @@ TEST_F(UnitDisplayTest, BloodFollowsTheViolenceLevelAndSplatsFade) {
   EXPECT_EQ(unit->m_bloodSplats.Count(), 0u);
 }
 
+// A hit's flinch moves the drawn model out and back within half a second: pushed
+// along the line to the attacker at its height, rolled no more than 0.1 radian.
+TEST_F(UnitDisplayTest, AHitsFlinchMovesTheModelForHalfASecond) {
+  CGUnit_C* unit = Make(kUnit, {});
+  const NQuorrel::C3Vector p = unit->GetPosition();
+  const NQuorrel::C3Vector attacker(p.x, p.y + 4.0f, p.z);
+  NQuorrel::C44Matrix still;
+  unit->GetWorldMatrix(&still);
+  const uint32_t start = objtest::g_now;
+  struct Case {
+    uint32_t side, after;
+    float pushY;  // the model's origin moved along y
+  };
+  const Case cases[] = {{0, 250, -0.15f}, {1, 250, 0.15f}, {0, 125, -0.15f * 0.70710677f}, {0, 500, 0.0f}};
+  for (const Case& c : cases) {
+    objtest::g_now = start;
+    unit->StartHitFlinch(attacker, c.side);
+    objtest::g_now = start + c.after;
+    NQuorrel::C44Matrix matrix;
+    unit->GetWorldMatrix(&matrix);
+    EXPECT_NEAR(matrix.d0, still.d0, 1e-4f) << c.side << " " << c.after;
+    EXPECT_NEAR(matrix.d1, still.d1 + c.pushY, 1e-4f) << c.side << " " << c.after;
+    EXPECT_NEAR(matrix.d2, still.d2, 1e-4f) << c.side << " " << c.after;
+    // The roll is about the push's line: the model's up axis leans sideways only.
+    EXPECT_GE(matrix.c2, still.c2 * std::cos(0.1f) - 1e-4f);
+    EXPECT_NEAR(matrix.c1, still.c1, 1e-4f);
+  }
+  objtest::g_now = start;
+}
+
 TEST_F(UnitDisplayTest, TheBreathEventShowsTheKindOfBreath) {
   static int32_t played = -2;
   static bool inArea = false;
   static float liquidLevel = -100.0f;
   UNITCLIENTHOOKS hooks = UnitClientHooks();
   hooks.playBreathEffect = [](uint64_t, int32_t kind, bool) { played = kind; };
-  hooks.worldIsBreathArea = [](const NQuorrel::C3Vector&) { return inArea; };
+  hooks.worldIsBreathArea = [](void*, const NQuorrel::C3Vector&) { return inArea; };
   hooks.worldGetEntityLiquid = [](void*, int32_t* type, float* level) {
     *type = 0;
     *level = liquidLevel;
