@@ -169,4 +169,3 @@ public:
   // The water sounds' question over this group's liquid tiles (WorldLiquid.h).
   void QueryLiquidSounds(const NQuorrel::C3Vector& local, const struct LIQUIDSOUNDS& out) const;
 };
-

@@ -55,8 +55,8 @@ void RenderPlacementBounds(CMapBaseObj* placement, uint32_t index, const NQuorre
   HMODEL box = ModelCreateBox(&bounds, texture, GxBlend_Alpha);
   if (texture) HandleRelease(texture);
   if (!box) return;
-  ModelSetPosition(box, centre, SpellGetTargetingFacing(), NQuorrel::C3Vector(0.0f, 0.0f, 1.0f), 1.0f, eye,
-                   ahead - eye, -1);
+  ModelSetPosition(box, centre, SpellGetTargetingFacing(), NQuorrel::C3Vector(0.0f, 0.0f, 1.0f), 1.0f, eye, ahead - eye,
+                   -1);
   ModelAddToScene(box, 0);
   HandleRelease(box);
 }
