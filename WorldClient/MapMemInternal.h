@@ -21,7 +21,8 @@ struct SMapPools {
 
 extern SMapPools g_mapPools;
 
-// Creates the heaps, in the order their reports list them.
+// Creates the heaps, in the order their reports list them. The map objects' and
+// groups' heaps are made once and outlive the map (MapMem.cpp).
 void MapMemCreatePools();
 // Frees the recycled layers and forgets the heaps (which live on in the heap
 // registry until the process ends).

@@ -3,6 +3,7 @@
 #include <cctype>
 
 #include "Base/Handle.h"
+#include "Map.h"
 #include "MapTexture.h"
 #include "SErr.h"
 #include "SFile.h"
@@ -16,9 +17,20 @@ namespace {
 
 MAPOBJHOOKS s_hooks = {};
 
+// The table's entries come from the map's object heap.
+class CMapObjTable : public TSHashTable<CMapObj, HASHKEY_MAPOBJNAME> {
+public:
+  CMapObj* NewEntry(BucketList* list, uint32_t, uint32_t) override {
+    CMapObj* mapObj = CMap::AllocMapObj();
+    list->LinkNode(mapObj, BTPL_LINK_AFTER, nullptr);
+    return mapObj;
+  }
+  void DeleteEntry(CMapObj* mapObj) override { CMap::FreeMapObj(mapObj); }
+};
+
 // Freed objects leave through PurgeUnused or the update; the table is emptied by
 // MapObjShutdown.
-TSHashTable<CMapObj, HASHKEY_MAPOBJNAME> s_mapObjs;
+CMapObjTable s_mapObjs;
 
 // Seconds an unreferenced object lingers.
 constexpr float kPurgeDelay = 30.0f;
@@ -72,7 +84,7 @@ CMapObj::~CMapObj() {
     m_loadedGroups.UnlinkNode(group);
   }
   for (uint32_t i = 0; i < m_groupCount; ++i) {
-    MapObjGroupFree(m_groupPtrList[i]);
+    CMap::FreeMapObjGroup(m_groupPtrList[i]);
   }
   if (m_image) {
     SMEM_FREE(m_image);

@@ -233,6 +233,8 @@ public:
 
   // The image (owned, SMemAlloc) and its size in bytes; the name is the table key.
   char m_fileName[260] = {};
+  // Its handle in the map's object heap (CMap::AllocMapObj).
+  uint32_t m_memHandle = 0;
   uint8_t* m_image = nullptr;
   uint32_t m_imageSize = 0;
   bool m_loaded = false;

@@ -1,7 +1,6 @@
 #include "MapObjGroup.h"
 
 #include <cstring>
-#include <new>
 
 #include "Gx/GxApi/GxApi.h"
 #include "MapObj.h"
@@ -9,21 +8,6 @@
 #include "SFile.h"
 #include "SMem.h"
 #include "Services/AsyncFileRead/AsyncFileRead.h"
-
-CMapObjGroup* MapObjGroupAlloc() {
-  void* block = SMemAlloc(sizeof(CMapObjGroup), __FILE__, __LINE__);
-  return new (block) CMapObjGroup();
-}
-
-void MapObjGroupFree(CMapObjGroup* group) {
-  if (!group) {
-    return;
-  }
-  BRASK_ASSERT(!group->m_link.IsLinked());
-  group->Unload();
-  group->~CMapObjGroup();
-  SMEM_FREE(group);
-}
 
 void CMapObjGroup::Unload() {
   if (m_asyncObject) {

@@ -83,6 +83,8 @@ struct CMapObjGroupData {
 // The node links the group into its parent's list of loaded groups.
 class CMapObjGroup : public TSLinkedNode<CMapObjGroup>, public CMapObjGroupData {
 public:
+  // Its handle in the map's group heap (CMap::AllocMapObjGroup).
+  uint32_t m_memHandle = 0;
   CMapObj* m_parent = nullptr;
   // The image (owned, SMemAlloc) and its size in bytes.
   uint8_t* m_image = nullptr;
@@ -167,8 +169,3 @@ public:
   // The water sounds' question over this group's liquid tiles (WorldLiquid.h).
   void QueryLiquidSounds(const NQuorrel::C3Vector& local, const struct LIQUIDSOUNDS& out) const;
 };
-
-// A group object, empty and unlinked.
-CMapObjGroup* MapObjGroupAlloc();
-// Unloads and frees the group; the group must be out of its parent's list. Null is ignored.
-void MapObjGroupFree(CMapObjGroup* group);

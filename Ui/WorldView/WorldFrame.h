@@ -139,7 +139,8 @@ public:
   static HTEXTURE s_spellShadowTexture[2];
   static void LoadSpellShadowTextures();
   static void ReleaseSpellShadowTextures();
-  static void RenderSpellTargetDecal();
+  // Drawn with the eye as the scene's origin.
+  static void RenderSpellTargetDecal(const NQuorrel::C3Vector& eye, const NQuorrel::C3Vector& ahead);
 
   // The full-screen effect: the scene drawn into a render target, then through the
   // installed effect into the window. Without a device, a render target or the

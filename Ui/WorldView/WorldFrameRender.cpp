@@ -258,7 +258,7 @@ void CGWorldFrame::OnWorldRender() {
     UnitLayoutNamePlates();
     m_renderFlags &= ~RENDER_NAMEPLATES_DIRTY;
   }
-  RenderSpellTargetDecal();
+  RenderSpellTargetDecal(eye, ahead);
   UnitUpdateDisplayFrames();
   EffectManagerRender();
   MissilesRender(eye, g_worldFrameView.forward);

@@ -4,6 +4,8 @@
 #include "Map.h"
 #include "MapArea.h"
 #include "MapChunk.h"
+#include "MapObj.h"
+#include "MapObjGroup.h"
 #include "MapTestSupport.h"
 #include "World.h"
 
@@ -67,6 +69,46 @@ TEST_F(MapMemTest, ChunkLiquidSlotIsClearedOnRelease) {
   EXPECT_EQ(CMap::s_chunkLiquidList.Head(), nullptr);
 }
 
+// Map objects and their groups come from the map's heaps, which hand the slot freed
+// last out first; a released group leaves its parent's list of loaded groups.
+TEST_F(MapMemTest, MapObjectsAndGroupsComeFromTheirHeaps) {
+  CMapObjGroup* first = CMap::AllocMapObjGroup();
+  CMapObjGroup* second = CMap::AllocMapObjGroup();
+  EXPECT_NE(first->m_memHandle, second->m_memHandle);
+  CMapObj* mapObj = CMap::AllocMapObj();
+  mapObj->m_loadedGroups.LinkNode(second, BTPL_LINK_BEFORE);
+  uint32_t handle = second->m_memHandle;
+  CMap::FreeMapObjGroup(second);
+  EXPECT_EQ(mapObj->m_loadedGroups.Head(), nullptr);
+  CMapObjGroup* again = CMap::AllocMapObjGroup();
+  EXPECT_EQ(again, second);
+  EXPECT_EQ(again->m_memHandle, handle);
+  EXPECT_FALSE(again->m_loaded);
+  // The object owns its groups: its release frees them with it.
+  mapObj->m_groupPtrList[0] = first;
+  mapObj->m_groupPtrList[1] = again;
+  mapObj->m_groupCount = 2;
+  CMap::FreeMapObj(mapObj);
+  CMapObjGroup* reused[2] = {CMap::AllocMapObjGroup(), CMap::AllocMapObjGroup()};
+  EXPECT_TRUE((reused[0] == first && reused[1] == again) || (reused[0] == again && reused[1] == first));
+  for (CMapObjGroup* group : reused) CMap::FreeMapObjGroup(group);
+}
+
+// A map object made by name lives in the map's object heap until it is purged.
+TEST_F(MapMemTest, MapObjectsByNameComeFromTheObjectHeap) {
+  CMapObj* a = CMap::AllocMapObj();
+  uint32_t handle = a->m_memHandle;
+  CMap::FreeMapObj(a);
+  CMapObj* named = CMapObj::Create("World\\wmo\\Test\\Missing.wmo");
+  EXPECT_EQ(named, a);
+  EXPECT_EQ(named->m_memHandle, handle);
+  named->Release();
+  CMapObj::PurgeUnused();
+  EXPECT_EQ(CMapObj::Count(), 0u);
+  EXPECT_EQ(CMap::AllocMapObj(), a);  // back in the heap
+  CMap::FreeMapObj(a);
+}
+
 // Each release refuses an object that is still referenced or still owns something.
 TEST_F(MapMemDeathTest, ReleasesCheckReferencesFirst) {
   struct Case {
@@ -101,6 +143,8 @@ TEST_F(MapMemDeathTest, ReleasesCheckReferencesFirst) {
          CMap::FreeChunk(chunk);
        }},
       {"owner", [] { CMap::AllocBaseObjLink(nullptr); }},
+      {"mapObj", [] { CMap::FreeMapObj(nullptr); }},
+      {"group", [] { CMap::FreeMapObjGroup(nullptr); }},
   };
   for (const Case& c : cases) EXPECT_DEATH(c.run(), c.message);
 }
