@@ -1,0 +1,91 @@
+#!/usr/bin/env python3
+"""A new character's first login plays the sample's cinematic: the camera flies
+along its camera model's path, then the view comes back to the player.
+
+  world_cinematic_test.py KelClient SAMPLE TEST_SERVER [--keep DIR]
+
+Runs under an X server (cmake/run-with-xvfb.sh), making a character on the creation
+screen and entering the world with it as world_new_character_test.py does. The test
+server starts the cinematic at that login (SMSG_TRIGGER_CINEMATIC, logged) and logs
+the client's CMSG_COMPLETE_CINEMATIC. Until then the pictures taken are the flight's
+(the screen's fades, mostly black, left out): the interface is hidden (no player
+frame), and the first and the last of them show different views, the camera having
+moved. After the end the player frame is back, the world is drawn, and the view is
+the game's own again, far from where the flight ended.
+"""
+import os
+import sys
+import time
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, HERE)
+sys.path.insert(0, os.path.dirname(HERE))
+import glue_screens_test as glue  # noqa: E402
+import sample_cinematic  # noqa: E402
+import world_display_test as world  # noqa: E402
+import world_new_character_test as new_character  # noqa: E402
+
+COMPLETE = "cinematic: complete"
+# A picture of a fade is mostly black.
+FADED = 0.5
+# The flight's first and last views differ in at least this share of their pixels,
+# and so do its last view and the game's view behind the player after it (the
+# interface, back then, covers less than half of the picture).
+FLOWN, LEFT = 0.3, 0.5
+
+
+def black_share(image):
+    return world.share(image, lambda p: max(p) < 24)
+
+
+def changed_share(a, b):
+    return world.changed(a, b) / max(1, a.width * a.height)
+
+
+def flight_pictures(s):
+    """The pictures taken until the client reports the cinematic's end (or the deadline
+    passes): the loading screen, the fades and any picture of the interface before the
+    cinematic hid it left out."""
+    pictures = []
+    started = False
+    deadline = time.monotonic() + glue.STEP_TIMEOUT
+    while COMPLETE not in open(s.server_log).read() and time.monotonic() < deadline:
+        image = s.window_picture("flight-%d" % len(pictures))
+        if black_share(image) >= FADED:
+            started = True
+        elif world.loading_share(image) < 0.2 and (started or not glue.health_shown(image)):
+            started = True
+            pictures.append(image)
+    # The end shows the interface just before the server hears of it.
+    while pictures and glue.health_shown(pictures[-1]):
+        pictures.pop()
+    return pictures
+
+
+def cinematic(s):
+    new_character.enter_as_new_character(s)
+    glue.check(s.server_said("cinematic: trigger %d" % sample_cinematic.CINEMATIC_SEQUENCE),
+               "the server started no cinematic at the new character's first login")
+    glue.check(s.server_said("active mover"), "the client did not enter the world")
+    # The flight lasts CINEMATIC_MS; the client reports its end once it has played.
+    flight = flight_pictures(s)
+    glue.check(len(flight) >= 2, "only %d pictures of the flight" % len(flight))
+    if len(flight) >= 2:
+        moved = changed_share(flight[0], flight[-1])
+        glue.check(moved >= FLOWN, "the flight's first and last views differ in only %.0f %% of their pixels"
+                   % (100 * moved))
+    shown = [i for i, image in enumerate(flight) if glue.health_shown(image)]
+    glue.check(not shown, "the player frame shows during the flight (pictures %s)" % shown)
+    glue.check(COMPLETE in open(s.server_log).read(), "the client did not report the cinematic's end")
+    back = s.picture_until("back", lambda image: glue.health_shown(image) and world.world_shown(image))
+    glue.check(glue.health_shown(back), "the player frame did not come back after the cinematic")
+    glue.check(world.world_shown(back), "the world is not drawn after the cinematic")
+    if flight:
+        left = changed_share(flight[-1], back)
+        glue.check(left >= LEFT, "the view after the cinematic differs from the flight's last one in only %.0f %% "
+                   "of its pixels: the camera stayed where the flight ended" % (100 * left))
+    s.quit()
+
+
+if __name__ == "__main__":
+    sys.exit(world.run_with_bindings(__doc__, "world_cinematic", cinematic, sys.argv[1:]))
