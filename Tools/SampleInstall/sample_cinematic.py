@@ -21,9 +21,9 @@ HEADER = os.path.join(HERE, "SampleCinematic.h")
 globals().update(sample_units.read(HEADER))
 
 # (time in ms, camera position): behind the character and above it, out past its left
-# and round to in front of it, a little lower again.
-FLIGHT = [(0, (-7.0, 0.0, 4.0)), (2000, (-5.0, 9.0, 6.0)), (4000, (3.0, 13.0, 8.0)), (6000, (11.0, 7.0, 6.0)),
-          (CINEMATIC_MS, (9.0, -3.0, 4.0))]
+# and round to in front of it, rising to look down on it at the end.
+FLIGHT = [(0, (-7.0, 0.0, 4.0)), (2000, (-5.0, 9.0, 6.0)), (4000, (3.0, 13.0, 8.0)), (6000, (11.0, 7.0, 7.0)),
+          (CINEMATIC_MS, (8.0, -4.0, 10.0))]
 TARGET = (0.0, 0.0, 1.0)
 
 

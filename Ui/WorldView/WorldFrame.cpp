@@ -3,8 +3,8 @@
 #include <cstring>
 
 #include "CGObject_C.h"
-#include "Camera/Camera.h"
 #include "CSimpleTop.h"
+#include "Camera/Camera.h"
 #include "Camera/CameraWorldFrameHooks.h"
 #include "ConsoleOutput.h"
 #include "ConsoleVar.h"

@@ -11,7 +11,8 @@ the client's CMSG_COMPLETE_CINEMATIC. Until then the pictures taken are the flig
 (the screen's fades, mostly black, left out): the interface is hidden (no player
 frame), and the first and the last of them show different views, the camera having
 moved. After the end the player frame is back, the world is drawn, and the view is
-the game's own again, far from where the flight ended.
+the game's own again: far from where the flight ended, looking level past the player
+(the sky reaches down to the middle; the flight ends looking down on the player).
 """
 import os
 import sys
@@ -32,6 +33,10 @@ FADED = 0.5
 # and so do its last view and the game's view behind the player after it (the
 # interface, back then, covers less than half of the picture).
 FLOWN, LEFT = 0.3, 0.5
+# The game's camera behind the player looks level: the sky, over the far terrain,
+# reaches down to the picture's middle (less where the spawn's objects stand in front
+# of it); the flight ends looking down on the player, with no sky in sight.
+LEVEL = 0.3
 
 
 def black_share(image):
@@ -40,6 +45,21 @@ def black_share(image):
 
 def changed_share(a, b):
     return world.changed(a, b) / max(1, a.width * a.height)
+
+
+def sky(p):
+    return world.sky_blue(p) or glue.near(p, world.NOON_FOG, 30)
+
+
+def lowest_sky(image):
+    """How far down (a share of the height) the lowest row lies whose middle third is
+    mostly sky or far fog; 0 without one."""
+    left, right = image.width // 3, image.width - image.width // 3
+    for y in range(image.height - 1, -1, -1):
+        row = image.rows[y][left:right]
+        if sum(1 for p in row if sky(p)) >= 0.5 * len(row):
+            return y / image.height
+    return 0.0
 
 
 def flight_pictures(s):
@@ -74,6 +94,8 @@ def cinematic(s):
         moved = changed_share(flight[0], flight[-1])
         glue.check(moved >= FLOWN, "the flight's first and last views differ in only %.0f %% of their pixels"
                    % (100 * moved))
+    glue.check(any(lowest_sky(image) < LEVEL for image in flight),
+               "no picture of the flight looks down on the player: %s" % [lowest_sky(image) for image in flight])
     shown = [i for i, image in enumerate(flight) if glue.health_shown(image)]
     glue.check(not shown, "the player frame shows during the flight (pictures %s)" % shown)
     glue.check(COMPLETE in open(s.server_log).read(), "the client did not report the cinematic's end")
@@ -84,6 +106,9 @@ def cinematic(s):
         left = changed_share(flight[-1], back)
         glue.check(left >= LEFT, "the view after the cinematic differs from the flight's last one in only %.0f %% "
                    "of its pixels: the camera stayed where the flight ended" % (100 * left))
+    level = lowest_sky(back)
+    glue.check(level >= LEVEL, "after the cinematic the sky reaches down only to %.0f %% of the height: the view "
+               "does not look level past the player" % (100 * level))
     s.quit()
 
 

@@ -129,8 +129,9 @@ TEST_F(FrameDisplay, RegionsBackdropsAndTextInStrata) {
 // stand-in (the world frame's view), and only then.
 TEST_F(FrameDisplay, HiddenFramesDrawOnlyTheStandIn) {
   Write("Interface\\AddOns\\D\\D.xml",
-        "<Ui>" + Box("Solid", "LOW", 200, 0, 100, 100,
-                     "<Layers><Layer><Texture><Color r='0' g='1' b='0'/></Texture></Layer></Layers>") +
+        "<Ui>" +
+            Box("Solid", "LOW", 200, 0, 100, 100,
+                "<Layers><Layer><Texture><Color r='0' g='1' b='0'/></Texture></Layer></Layers>") +
             "</Ui>");
   FrameXMLLoadFile("Interface\\AddOns\\D\\D.xml", &m_status);
   EXPECT_EQ(Messages(), "");
