@@ -8,7 +8,8 @@ Runs under an X server (cmake/run-with-xvfb.sh) as world_display_test.py does. E
 case logs in, opens the creation screen, picks the Dwarf (race 2) and the Warrior
 (class 1; the ready-made character is a human mage), names and accepts it, and enters
 the world with the new character the list chose (the server logs its login with race
-2 and class 1) and waits for the end of the cinematic its first login plays. Then, as the ready-made character's tests drive them:
+2 and class 1) and waits for the end of the cinematic its first login plays. Then, as
+the ready-made character's tests drive them:
 - panels (mode steward_late): O draws the guild roster's five members; N draws the
   talent window and a click on its first talent sends CMSG_LEARN_TALENT; the
   steward's trainer lists its six services under three headers and Train buys one
