@@ -424,7 +424,6 @@ class World:
                 combat.kill_watchers = [p.creature_killed for p in panels if hasattr(p, "creature_killed")]
                 with self.lock:
                     self.cued = panels + [moves, combat]
-                with self.lock:
                     first = guid in self.unplayed
                     self.unplayed.discard(guid)
                 cinematic.after_login(first)
