@@ -16,4 +16,4 @@
 #define SAMPLE_CINEMATIC_Z 3.0f
 #define SAMPLE_CINEMATIC_FACING 0.0f
 // How long the flight takes.
-#define SAMPLE_CINEMATIC_MS 8000u
+#define SAMPLE_CINEMATIC_MS 12000u

@@ -22,8 +22,8 @@ globals().update(sample_units.read(HEADER))
 
 # (time in ms, camera position): behind the character and above it, out past its left
 # and round to in front of it, rising to look down on it at the end.
-FLIGHT = [(0, (-7.0, 0.0, 4.0)), (2000, (-5.0, 9.0, 6.0)), (4000, (3.0, 13.0, 8.0)), (6000, (11.0, 7.0, 7.0)),
-          (CINEMATIC_MS, (8.0, -4.0, 10.0))]
+FLIGHT = [(0, (-7.0, 0.0, 4.0)), (CINEMATIC_MS // 4, (-5.0, 9.0, 6.0)), (CINEMATIC_MS // 2, (3.0, 13.0, 8.0)),
+          (CINEMATIC_MS * 3 // 4, (11.0, 7.0, 7.0)), (CINEMATIC_MS, (8.0, -4.0, 10.0))]
 TARGET = (0.0, 0.0, 1.0)
 
 

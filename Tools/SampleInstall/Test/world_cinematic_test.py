@@ -29,13 +29,16 @@ import world_new_character_test as new_character  # noqa: E402
 COMPLETE = "cinematic: complete"
 # A picture of a fade is mostly black.
 FADED = 0.5
-# The flight's first and last views differ in at least this share of their pixels,
-# and so do its last view and the game's view behind the player after it (the
-# interface, back then, covers less than half of the picture).
+# The middles of the flight's first and last views differ in at least this share of
+# their pixels, and so do its last view's and the game's view behind the player after
+# it (where only the player's name plate and target frame are the interface's).
 FLOWN, LEFT = 0.3, 0.5
+# The middle of the screen (the interface's layout units), which the flight's pictures
+# compare.
+MIDDLE = (256, 192, 512, 384)
 # The game's camera behind the player looks level: the sky, over the far terrain,
 # reaches down to the picture's middle (less where the spawn's objects stand in front
-# of it); the flight ends looking down on the player, with no sky in sight.
+# of it); the flight ends looking down on the player, no sky in the middle of the view.
 LEVEL = 0.3
 
 
@@ -62,22 +65,31 @@ def lowest_sky(image):
     return 0.0
 
 
+def health_in(image):
+    """The player frame's green health in a picture of its bar alone."""
+    return sum(1 for row in image.rows for p in row if glue.near(p, glue.PLAYER_GREEN, 60)) > 0.5 * image.width * (
+        image.height)
+
+
 def flight_pictures(s):
-    """The pictures taken until the client reports the cinematic's end (or the deadline
-    passes): the loading screen, the fades and any picture of the interface before the
-    cinematic hid it left out."""
+    """The middle of the screen in the pictures taken until the client reports the
+    cinematic's end (or the deadline passes): the loading screen, the fades and any
+    picture of the interface before the cinematic hid it left out. Only the middle and
+    the health bar are read, so that a loaded machine still takes several pictures."""
     pictures = []
     started = False
     deadline = time.monotonic() + glue.STEP_TIMEOUT
     while COMPLETE not in open(s.server_log).read() and time.monotonic() < deadline:
-        image = s.window_picture("flight-%d" % len(pictures))
-        if black_share(image) >= FADED:
+        name = s.window_dump("flight-%d" % len(pictures))
+        middle = s.window_picture(name, dumped=True, area=MIDDLE)
+        health = health_in(s.window_picture(name, dumped=True, area=glue.PLAYER_HEALTH))
+        if black_share(middle) >= FADED:
             started = True
-        elif world.loading_share(image) < 0.2 and (started or not glue.health_shown(image)):
+        elif world.loading_share(middle) < 0.2 and (started or not health):
             started = True
-            pictures.append(image)
+            pictures.append((middle, health))
     # The end shows the interface just before the server hears of it.
-    while pictures and glue.health_shown(pictures[-1]):
+    while pictures and pictures[-1][1]:
         pictures.pop()
     return pictures
 
@@ -91,21 +103,21 @@ def cinematic(s):
     flight = flight_pictures(s)
     glue.check(len(flight) >= 2, "only %d pictures of the flight" % len(flight))
     if len(flight) >= 2:
-        moved = changed_share(flight[0], flight[-1])
-        glue.check(moved >= FLOWN, "the flight's first and last views differ in only %.0f %% of their pixels"
-                   % (100 * moved))
-    glue.check(any(lowest_sky(image) < LEVEL for image in flight),
-               "no picture of the flight looks down on the player: %s" % [lowest_sky(image) for image in flight])
-    shown = [i for i, image in enumerate(flight) if glue.health_shown(image)]
+        moved = changed_share(flight[0][0], flight[-1][0])
+        glue.check(moved >= FLOWN, "the middle of the flight's first and last views differs in only %.0f %% of its "
+                   "pixels" % (100 * moved))
+    glue.check(any(lowest_sky(middle) == 0.0 for middle, _ in flight),
+               "no picture of the flight looks down on the player (sky in the middle of every one)")
+    shown = [i for i, (_, health) in enumerate(flight) if health]
     glue.check(not shown, "the player frame shows during the flight (pictures %s)" % shown)
     glue.check(COMPLETE in open(s.server_log).read(), "the client did not report the cinematic's end")
     back = s.picture_until("back", lambda image: glue.health_shown(image) and world.world_shown(image))
     glue.check(glue.health_shown(back), "the player frame did not come back after the cinematic")
     glue.check(world.world_shown(back), "the world is not drawn after the cinematic")
     if flight:
-        left = changed_share(flight[-1], back)
-        glue.check(left >= LEFT, "the view after the cinematic differs from the flight's last one in only %.0f %% "
-                   "of its pixels: the camera stayed where the flight ended" % (100 * left))
+        left = changed_share(flight[-1][0], s.window_picture("back", dumped=True, area=MIDDLE))
+        glue.check(left >= LEFT, "the middle of the view after the cinematic differs from the flight's last one in "
+                   "only %.0f %% of its pixels: the camera stayed where the flight ended" % (100 * left))
     level = lowest_sky(back)
     glue.check(level >= LEVEL, "after the cinematic the sky reaches down only to %.0f %% of the height: the view "
                "does not look level past the player" % (100 * level))
