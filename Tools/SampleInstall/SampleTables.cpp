@@ -28,6 +28,8 @@
 #include "SamplePanelSpellTables.h"
 // ---- The world map and the taxi map
 #include "SamplePanelMapTables.h"
+// ---- The cinematic
+#include "SampleCinematicTables.h"
 
 namespace {
 
@@ -465,6 +467,9 @@ std::vector<SampleRow> SampleTableRows(const std::string& table) {
       {"WorldMapArea", SampleWorldMapArea},
       {"WorldMapContinent", SampleWorldMapContinent},
       {"WorldMapOverlay", SampleWorldMapOverlay},
+      // ---- The cinematic: its sequence and camera
+      {"CinematicSequences", SampleCinematicSequences},
+      {"CinematicCamera", SampleCinematicCamera},
   };
   using PanelMaker = std::vector<SampleRow> (*)(const std::string&);
   static const PanelMaker kPanelRows[] = {

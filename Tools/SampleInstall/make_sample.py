@@ -46,6 +46,8 @@ import sample_visual_models  # noqa: E402
 # ---- The world map and the taxi map
 import sample_maps  # noqa: E402
 import sample_character  # noqa: E402
+# ---- The cinematic
+import sample_cinematic  # noqa: E402
 
 # The base archives in the order the client opens them (highest priority first).
 BASE_ARCHIVES = ["model", "texture", "terrain", "wmo", "sound", "misc", "interface", "fonts", "speech", "dbc"]
@@ -167,6 +169,8 @@ def main():
     sample_maps.write_into(stage)
     # ---- The character window and reputation: the empty slot and the guild emblems.
     sample_character.write_into(stage, sample_media.write, sample_media.targa)
+    # ---- The cinematic: its camera model.
+    sample_cinematic.write_model(stage, args.mdlconvert, TIMEOUT)
     for name, face in FONTS.items():
         src = os.path.join(args.fonts, face)
         if not os.path.isfile(src):

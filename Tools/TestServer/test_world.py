@@ -29,6 +29,8 @@ from test_world_visuals import Visuals
 # ---- Outgoing chat and channels
 from test_world_chat import Chat
 from test_world_logout import Logout  # noqa: E402
+# ---- The cinematic
+from test_world_cinematic import Cinematic  # noqa: E402
 
 # The panels' modules, made at each character login like Services: (send, log, peer,
 # spawn, character, mode, builders); each gives create_blocks(), after_login(),
@@ -231,6 +233,7 @@ class World:
         self.lock = threading.Lock()
         self.characters = {}
         self.next_guid = 0x100000003
+        self.unplayed = set()  # the created characters that have not logged in yet
         self.cued = []  # the modules of the latest character login, which hear cues
 
     def cue(self, word):
@@ -263,6 +266,7 @@ class World:
                 return CHAR_CREATE_FAILED, "the account is full"
             # Record: race, class, then the six looks (sex first); the outfit byte is not kept.
             roster.append(Character(self.next_guid, name, record[0], record[1], record[2:8]))
+            self.unplayed.add(self.next_guid)
             self.next_guid += 1
             return CHAR_CREATE_SUCCESS, "created %s" % name.decode("latin-1")
 
@@ -295,6 +299,7 @@ class World:
         services = None
         # ---- Outgoing chat and channels
         chat = None
+        cinematic = Cinematic(send, self.log, peer)
         panels = []
         seed = struct.unpack("<I", os.urandom(4))[0]
         if self.mode == "disorder":
@@ -419,6 +424,9 @@ class World:
                 combat.kill_watchers = [p.creature_killed for p in panels if hasattr(p, "creature_killed")]
                 with self.lock:
                     self.cued = panels + [moves, combat]
+                    first = guid in self.unplayed
+                    self.unplayed.discard(guid)
+                cinematic.after_login(first)
                 if logout:
                     logout.stop()
 
@@ -463,6 +471,8 @@ class World:
                 pass
             # ---- Outgoing chat and channels
             elif chat and chat.handle(opcode, body):
+                pass
+            elif cinematic.handle(opcode, body):
                 pass
             elif any(panel.handle(opcode, body) for panel in panels):
                 pass

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "CGObject_C.h"
+#include "CSimpleTop.h"
 #include "Camera/Camera.h"
 #include "Camera/CameraWorldFrameHooks.h"
 #include "ConsoleOutput.h"
@@ -53,11 +54,17 @@ CGWorldFrame::CGWorldFrame(CSimpleFrame* parent) : CSimpleFrame(parent) {
   LoadSpellShadowTextures();
   CreateFullScreenEffect();
   g_worldFrameView.camera = CameraCreate();
+  m_top->m_hiddenFramesRender = HiddenFramesRender;
+  m_top->m_hiddenFramesParam = this;
 }
 
 CGWorldFrame::~CGWorldFrame() {
   EventSetMouseMode(0, 0);
   s_currentWorldFrame = nullptr;
+  if (m_top && m_top->m_hiddenFramesParam == this) {
+    m_top->m_hiddenFramesRender = nullptr;
+    m_top->m_hiddenFramesParam = nullptr;
+  }
   ReleaseSpellShadowTextures();
   ClearFadeOutObjects();
   CWorldPick(this).FreeAll();

@@ -85,6 +85,9 @@ public:
 
   // The paint's world sequence (the layer-0 callback, param the frame).
   static void RenderCallback(void* param);
+  // The same while the root draws no frames (the interface hidden): the world still
+  // shows as long as the frame itself is shown.
+  static void HiddenFramesRender(void* param);
   // False when there is nothing to follow (no camera target and no player yet).
   bool OnWorldUpdate();
   void OnWorldRender();

@@ -176,6 +176,10 @@ void CGWorldFrame::RenderCallback(void* param) {
   frame->OnWorldRender();
 }
 
+void CGWorldFrame::HiddenFramesRender(void* param) {
+  if (static_cast<CGWorldFrame*>(param)->m_visible) RenderCallback(param);
+}
+
 bool CGWorldFrame::OnWorldUpdate() {
   uint32_t now = MovementNow();
   WorldFrameIdleCheck(now);

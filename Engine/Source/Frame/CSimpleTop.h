@@ -164,8 +164,11 @@ public:
   HMODEL m_cursorModel = nullptr;
   int32_t m_showCursorModel = 1;
   // Cleared while the interface is hidden (cinematics, camera modes): the frames
-  // still update but are not drawn.
+  // still update but are not drawn; the frame layer draws only what the world frame
+  // set here, the world's view, which a cinematic's camera flies through.
   int32_t m_showFrames = 1;
+  RENDERCALLBACK m_hiddenFramesRender = nullptr;
+  void* m_hiddenFramesParam = nullptr;
 
   CFrameStrata* m_strata[8] = {};
   HLAYER m_frameLayer = nullptr;

@@ -59,7 +59,10 @@ int32_t CSimpleTop::PaintFrames(void* param, const RECTF*, const RECTF*, float e
   BRASK_VALIDATE(top, "top");
   ActivityPush(ACTIVITY_FRAME_MANAGER);
   top->Update(elapsedSec);
-  if (top->m_showFrames) top->OnLayerRender();
+  if (top->m_showFrames)
+    top->OnLayerRender();
+  else if (top->m_hiddenFramesRender)
+    top->m_hiddenFramesRender(top->m_hiddenFramesParam);
   ActivityPop(ACTIVITY_FRAME_MANAGER);
   return 1;
 }

@@ -8,7 +8,8 @@ Runs under an X server (cmake/run-with-xvfb.sh) as world_display_test.py does. E
 case logs in, opens the creation screen, picks the Dwarf (race 2) and the Warrior
 (class 1; the ready-made character is a human mage), names and accepts it, and enters
 the world with the new character the list chose (the server logs its login with race
-2 and class 1). Then, as the ready-made character's tests drive them:
+2 and class 1) and waits for the end of the cinematic its first login plays. Then, as
+the ready-made character's tests drive them:
 - panels (mode steward_late): O draws the guild roster's five members; N draws the
   talent window and a click on its first talent sends CMSG_LEARN_TALENT; the
   steward's trainer lists its six services under three headers and Train buys one
@@ -63,6 +64,13 @@ def enter_as_new_character(s):
                "the client did not log the new dwarf warrior in")
 
 
+def enter_after_cinematic(s):
+    """enter_as_new_character, then the cinematic a new character's first login plays
+    (the test server's, world_cinematic_test.py's) has ended before the panels are driven."""
+    enter_as_new_character(s)
+    glue.check(s.server_said("cinematic: complete"), "the new character's first cinematic did not end")
+
+
 def roster_and_talents(s):
     s.keys("o")
     glue.check(s.server_said("guild: roster request"), "O sent no roster request")
@@ -90,7 +98,7 @@ CASES = {"panels": (panels, "steward_late"), "recipes": (tradeskill.recipes, "wo
 
 
 def main():
-    world.enter_world = enter_as_new_character
+    world.enter_world = enter_after_cinematic
     return world.run_cases(__doc__, "world_new_character_test", CASES, sys.argv[1:])
 
 

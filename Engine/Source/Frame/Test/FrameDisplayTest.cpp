@@ -125,4 +125,29 @@ TEST_F(FrameDisplay, RegionsBackdropsAndTextInStrata) {
   EXPECT_GT(Count(300, 200, 600, 260, {255, 255, 255}), 50);
 }
 
+// With the interface hidden the frames are not drawn; the frame layer draws only its
+// stand-in (the world frame's view), and only then.
+TEST_F(FrameDisplay, HiddenFramesDrawOnlyTheStandIn) {
+  Write("Interface\\AddOns\\D\\D.xml",
+        "<Ui>" +
+            Box("Solid", "LOW", 200, 0, 100, 100,
+                "<Layers><Layer><Texture><Color r='0' g='1' b='0'/></Texture></Layer></Layers>") +
+            "</Ui>");
+  FrameXMLLoadFile("Interface\\AddOns\\D\\D.xml", &m_status);
+  EXPECT_EQ(Messages(), "");
+  int standIns = 0;
+  m_top->m_hiddenFramesRender = [](void* param) { *static_cast<int*>(param) += 1; };
+  m_top->m_hiddenFramesParam = &standIns;
+  m_top->m_showFrames = 0;
+  Paint();
+  EXPECT_TRUE(Near(Pixel(250, 50), {0, 0, 0}));
+  EXPECT_EQ(standIns, 1);
+  m_top->m_showFrames = 1;
+  Paint();
+  EXPECT_TRUE(Near(Pixel(250, 50), {0, 255, 0}));
+  EXPECT_EQ(standIns, 1);
+  m_top->m_hiddenFramesRender = nullptr;
+  m_top->m_hiddenFramesParam = nullptr;
+}
+
 }  // namespace
