@@ -147,6 +147,7 @@ std::vector<TableCase> Tables() {
             offsetof(UNITCLIENTHOOKS, gameUIClearTargetIfGuid), offsetof(UNITCLIENTHOOKS, spellCastSpell),
             offsetof(UNITCLIENTHOOKS, spellStartItemSpell), offsetof(UNITCLIENTHOOKS, spellTargetingPending),
             offsetof(UNITCLIENTHOOKS, spellCancelCurrent), offsetof(UNITCLIENTHOOKS, spellCancelAutoRepeat),
+            offsetof(UNITCLIENTHOOKS, spellVisualCastStop),
             offsetof(UNITCLIENTHOOKS, unitCombatStopMelee), offsetof(UNITCLIENTHOOKS, playerOnPlayerDeath),
             // the right click's deferred interaction and looting
             offsetof(UNITCLIENTHOOKS, interactWithUnit), offsetof(UNITCLIENTHOOKS, lootUnit),
@@ -235,7 +236,7 @@ std::vector<TableCase> Tables() {
             offsetof(SPELLPLAYERHOOKS, playerIsAttacking), offsetof(SPELLPLAYERHOOKS, playerStartAttack),
             offsetof(SPELLPLAYERHOOKS, playerStopAttack), offsetof(SPELLPLAYERHOOKS, unitStartRangedReadyAnim),
             offsetof(SPELLPLAYERHOOKS, unitClearRangedReadyAnim),
-            offsetof(SPELLPLAYERHOOKS, playerUpdateControlledUnit)})},
+            offsetof(SPELLPLAYERHOOKS, playerUpdateControlledUnit), offsetof(SPELLPLAYERHOOKS, tradeTargetItem)})},
       {"GAMEUIWORLDHOOKS", Entries(GameUIWorld()),
        Expected<GAMEUIWORLDHOOKS>(
            {offsetof(GAMEUIWORLDHOOKS, activePlayer), offsetof(GAMEUIWORLDHOOKS, objectPtr),
@@ -286,6 +287,8 @@ std::vector<TableCase> Tables() {
             offsetof(GAMEUIWORLDHOOKS, tradePartner), offsetof(GAMEUIWORLDHOOKS, playerInitiateTrade),
             offsetof(GAMEUIWORLDHOOKS, tradeSendCancel), offsetof(GAMEUIWORLDHOOKS, playerHasPendingItemUse),
             offsetof(GAMEUIWORLDHOOKS, playerCancelPendingItemUse),
+            // the trade's untraded item as a spell's target
+            offsetof(GAMEUIWORLDHOOKS, tradeTargetItemEnchantment), offsetof(GAMEUIWORLDHOOKS, spellTargetTradeItem),
             // the panels' loot window
             offsetof(GAMEUIWORLDHOOKS, lootGuid), offsetof(GAMEUIWORLDHOOKS, lootClose),
             // the player's spirit release
