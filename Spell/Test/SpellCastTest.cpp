@@ -108,7 +108,7 @@ std::vector<std::string> s_placements;
 std::vector<std::string> s_failures;  // the failure texts the combat log is given
 uint32_t s_controlledUnitUpdates;     // the controlled unit given up for an aura
 bool s_autoInteract;
-uint32_t s_tradeItem;  // the other player's item in the untraded slot
+uint32_t s_tradeItem;                                    // the other player's item in the untraded slot
 std::vector<std::pair<uint64_t, uint32_t>> s_castStops;  // the cast visuals stopped on units
 
 std::vector<uint8_t> BytesOf(const CDataStore& msg) {
