@@ -4,7 +4,6 @@
 #include <cstring>
 
 #include "Base/CDataStore.h"
-#include "Base/Steps.h"
 #include "ConsoleOutput.h"
 #include "Cursor/Cursor.h"
 #include "DBCacheInstances.h"
@@ -57,6 +56,9 @@ enum : uint32_t {
   kFailTotems = 100,
 };
 
+// The cancel that ends a cast given the trade item (the request went out without a visual).
+const uint32_t kCancelTradeItem = 16;
+
 #define INVSLOT_MAINHAND 15u
 #define INVSLOT_RANGED 17u
 #define PLAYER_FIELD_BYTES_IN_LEVEL 688u
@@ -66,6 +68,7 @@ enum : uint32_t {
 #define ITEM_CLASS_PROJECTILE 6u
 #define ITEMSUBCLASS_FLAG_NO_AMMO 0x10
 #define UNIT_FLAG_NOT_SELECTABLE_AS_UNIT 0x100u
+#define TRADE_TARGET_ITEM_SLOT 6u
 
 struct CURRENTCAST {
   uint32_t spell;
@@ -304,7 +307,7 @@ bool SpellCastSpell(uint32_t spellId, CGObject_C* item, uint64_t targetGuid) {
     SoundInterfacePlayObjectItemSound(ITEMSOUND_USE, item->GetGUID());
   else if (GameUISound().playUISound)
     GameUISound().playUISound((Attributes(spell) & 0x10) ? "GAMEABILITYACTIVATE" : "GAMESPELLACTIVATE");
-  StepReport("CGUnit_C::EndChannel");
+  player->EndChannel(0);
   s_pendingCast = SpellCastTargets{};
   s_pendingCast.spellId = spellId;
   s_pendingCast.sourceGuid = item ? item->GetGUID() : player->GetGUID();
@@ -455,9 +458,17 @@ bool SpellCastAtLocation(const C3Vector& point) {
 
 bool SpellTargetTradeItem() {
   if (!(s_neededTargetFlags & 0x4010)) return false;
-  // The trade window's target-item word is not built: no trade item is offered.
-  StepReport("g_tradeTargetItem");
-  return false;
+  if (!SpellPlayerHooks().tradeTargetItem || !SpellPlayerHooks().tradeTargetItem()) return false;
+  s_pendingCast.targetFlags |= SPELL_TARGET_TRADE_ITEM;
+  s_neededTargetFlags &= uint16_t(~0x4010);
+  // The block names the trade slot, not an item GUID.
+  s_pendingCast.itemTarget = TRADE_TARGET_ITEM_SLOT;
+  Refresh();
+  if (!s_neededTargetFlags) {
+    SpellCastRequest(s_pendingCast, true);
+    SpellCancelCurrent(false, false, kCancelTradeItem);
+  }
+  return true;
 }
 
 void SpellResendPendingCast(uint32_t spellId) {

@@ -28,6 +28,10 @@ struct SPELLPLAYERHOOKS {
   // ---- Auras: an aura held by controlling a unit ends when the active player gives
   // the unit up (its camera and mover come back to the player).
   void (*playerUpdateControlledUnit)();
+
+  // ---- Trade: the item the other player offers in the untraded slot (0 when none
+  // or not trading); a spell is given the trade-item target only while there is one.
+  uint32_t (*tradeTargetItem)();
 };
 
 // Installs the table (copied); null restores the empty one.

@@ -149,6 +149,8 @@ void GameUIResetPlayerActions() {
   if (GameUIWorld().spellCancelCurrent) GameUIWorld().spellCancelCurrent(true, true, kCancelReasonNoControl);
 }
 
+void GameUIPrepareTransfer() { GameUIResetPlayerActions(); }
+
 int32_t GameUIReload(const void* data, void* param) {
   if (HeapKB() > GAMEUI_SCRIPT_HEAP_LIMIT_KB) FrameScript_CollectGarbage();
   if (HeapKB() <= GAMEUI_SCRIPT_HEAP_LIMIT_KB) {

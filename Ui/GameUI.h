@@ -48,6 +48,9 @@ void GameUIRequestReload();
 void GameUISetPlayerHasControl(int32_t control);
 // Drops the cursor contents and the target and cancels the spell being cast.
 void GameUIResetPlayerActions();
+// A transfer to another map was announced: what the interface holds of the old
+// map's objects is let go (the player's actions reset).
+void GameUIPrepareTransfer();
 // The idle handler while an interface is loaded. Returns 1.
 int32_t GameUIReload(const void* data, void* param);
 // The window's size in pixels. Returns 1.

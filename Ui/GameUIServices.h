@@ -171,6 +171,11 @@ struct GAMEUIWORLDHOOKS {
   void (*tradeAddCursorItem)();
   void (*playerInitiateTrade)(uint64_t guid);
   uint32_t (*cursorItemTradeError)();
+  // The other player's item in the untraded slot: its permanent enchantment (0 for
+  // none or no item), and that item given as the target of the spell waiting for an
+  // item (true when it took it).
+  uint32_t (*tradeTargetItemEnchantment)();
+  bool (*spellTargetTradeItem)();
 
   // ---- Trade requests
   // The open trade is cancelled as the interface unloads.

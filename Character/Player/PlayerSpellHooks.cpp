@@ -7,6 +7,7 @@
 #include "ObjectMgrClient.h"
 #include "PlayerMelee.h"
 #include "SpellPlayerHooks.h"
+#include "Trade.h"
 #include "UnitCombat.h"
 #include "UnitCombatLog.h"
 
@@ -47,6 +48,10 @@ const SPELLPLAYERHOOKS* PlayerSpellHooks() {
     hooks.unitClearRangedReadyAnim = UnitCombatClearRangedReadyAnim;
     // Auras: a controlled unit given up.
     hooks.playerUpdateControlledUnit = [] { CGPlayer_C::UpdateControlledUnit(ClntObjMgrGetActivePlayerObject()); };
+    // Trade: the other player's item in the untraded slot.
+    hooks.tradeTargetItem = [] {
+      return TradeGetTargetGUID() ? TradeGetState().sides[1].items[TRADE_SLOTS - 1].itemId : 0u;
+    };
     return hooks;
   }();
   return &kHooks;

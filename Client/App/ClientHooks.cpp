@@ -585,6 +585,10 @@ void InstallWorld(const PANELJOINS& joins) {
   ui.tradePartner = TradeGetTargetGUID;
   ui.playerInitiateTrade = [](uint64_t guid) { TradeSendInitiate(guid, true); };
   ui.tradeSendCancel = TradeSendCancel;
+  ui.tradeTargetItemEnchantment = [] {
+    return TradeGetTargetGUID() ? TradeGetState().sides[1].items[TRADE_SLOTS - 1].enchantment : 0u;
+  };
+  ui.spellTargetTradeItem = SpellTargetTradeItem;
   ui.playerHasPendingItemUse = PlayerHasPendingItemUse;
   ui.playerCancelPendingItemUse = PlayerEndPendingItemUse;
   ClientPlayerUiHooks(&ui);

@@ -8,6 +8,7 @@
 #include "SpellCast.h"
 #include "SpellTargeting.h"
 #include "SpellValues.h"
+#include "SpellVisualDispatch.h"
 #include "SpellVisualHooks.h"
 #include "UnitClientHooks.h"
 #include "UnitCombat.h"
@@ -64,4 +65,8 @@ void ClientSpellUnitHooks(UNITCLIENTHOOKS* units) {
     SpellCastSpell(spell, item ? ClntObjMgrFindObject(item) : nullptr, target);
   };
   units->spellStartItemSpell = [](uint32_t spell, uint64_t, uint64_t) { SpellResendPendingCast(spell); };
+  // An interrupted cast's visual ended with its channel.
+  units->spellVisualCastStop = [](uint64_t guid, uint32_t spell) {
+    if (CGObject_C* unit = ClntObjMgrFindObject(guid)) SpellVisualOnCastStop(spell, unit, SPELLVISUAL_STOP_FAILURE, 0);
+  };
 }

@@ -10,11 +10,13 @@
 #include "ConsoleOutput.h"
 #include "DBClient.h"
 #include "FrameScriptEvents.h"
+#include "GameUI.h"
 #include "LoadingScreen.h"
 #include "Movement.h"
 #include "SStr.h"
 #include "ScriptEvents.h"
 #include "Services/SysMsg/SysMsg.h"
+#include "Tooltip.h"
 
 namespace {
 
@@ -92,16 +94,21 @@ int32_t OnAiState(CDataStore* msg) {
   uint64_t guid = 0;
   uint32_t count = 0;
   msg->Get64(guid).Get32(count);
-  // The tooltip that shows these lines belongs to the game interface; each string is
-  // read in turn, and the first unreadable one ends the list.
+  if (msg->m_read > msg->m_size) return Drop(msg, "SMSG_DEBUG_AISTATE"), 1;
+  // The lines go to the game tooltip while it awaits them for this GUID; the first
+  // unreadable string ends the list.
+  CGTooltip* tooltip = TooltipGetGameTooltip();
+  bool awaited = tooltip && guid && tooltip->m_debugGUID == guid;
   char line[129];
-  for (uint32_t i = 0; i < count && msg->m_read <= msg->m_size; ++i) {
+  for (uint32_t i = 0; i < count; ++i) {
     msg->GetString(line, sizeof(line));
     if (msg->m_read > msg->m_size) break;
-    Step("CGTooltip::AddLine");
+    if (awaited) tooltip->AddDefaultLine(line, nullptr, false);
   }
-  Step("CGTooltip::Refresh");
   msg->m_read = msg->m_size;
+  if (!awaited) return 1;
+  tooltip->CalculateSize();
+  tooltip->m_debugGUID = 0;
   return 1;
 }
 
@@ -198,6 +205,7 @@ int32_t OnTransferPending(CDataStore* msg) {
   if (msg->m_read < msg->m_size) msg->Get32(entry).Get32(transportMap);
   if (msg->m_read > msg->m_size) return Drop(msg, "SMSG_TRANSFER_PENDING"), 1;
   Step("GameUIPrepareTransfer");
+  GameUIPrepareTransfer();
   ConsoleWrite("World transfer pending...", DEFAULT_COLOR);
   if (entry != 0 && transportMap != 0xFFFFFFFFu) {
     Step("LoadingScreenEnableTransfer");

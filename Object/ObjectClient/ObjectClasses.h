@@ -157,6 +157,9 @@ public:
   void FizzleCast(uint32_t interrupted);
   void SetCurrentSpell(uint32_t spell, bool keep);
   void DelayCastTimer(uint32_t delayMs);
+  // A spell id records the spell whose interrupted cast left its visual showing;
+  // 0 stops that visual and forgets it.
+  void EndChannel(uint32_t spell);
   // UNIT_FIELD_HEALTH fell to 0, or rose above it again.
   void OnDeath();
   void RestoreUnit();
@@ -333,6 +336,7 @@ public:
   int32_t m_raceValue = 0;
   uint32_t m_currentSpell = 0;
   uint32_t m_fizzleTimer = 0;
+  uint32_t m_channelEndSpell = 0;  // the interrupted cast EndChannel (0) stops
   uint32_t m_healthAtCreation = 0;
   uint32_t m_uiWatchCount = 0;
   float m_displayFacing = 0.0f;

@@ -78,6 +78,9 @@ struct UNITCLIENTHOOKS {
   uint64_t (*spellGetTargetingUnit)();
   void (*spellCancelCurrent)(uint32_t flags, uint32_t flags2, uint32_t reason);
   void (*spellCancelAutoRepeat)();
+  // The cast visuals: a spell's cast visual on the unit stopped (the cast stop of an
+  // ended channel).
+  void (*spellVisualCastStop)(uint64_t guid, uint32_t spell);
 
   // The active player's code: its part of a player's death, refreshing the unit it
   // controls, and its death state once it lives again.

@@ -246,6 +246,17 @@ void CGUnit_C::DelayCastTimer(uint32_t delayMs) {
   m_fizzleTimer = s_timers.add(delayMs + remaining, FizzleTimerFired, m_guid);
 }
 
+void CGUnit_C::EndChannel(uint32_t spell) {
+  if (spell) {
+    m_channelEndSpell = spell;
+    return;
+  }
+  if (!m_channelEndSpell) return;
+  uint32_t ended = m_channelEndSpell;
+  m_channelEndSpell = 0;
+  Hook(s_hooks.spellVisualCastStop, m_guid, ended);
+}
+
 // ---- death and restore ----
 
 void CGUnit_C::OnDeath() {

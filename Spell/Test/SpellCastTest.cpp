@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Base/CDataStore.h"
@@ -64,6 +65,7 @@ enum : uint32_t {
   kQuick = 1010,      // starts a 1.5 s global recovery
   kPossess = 1011,    // its aura ends by giving up the controlled unit
   kPick = 1012,       // opens lock type 1 on a game object
+  kImbue = 1013,      // an item (or the trade's untraded item)
 };
 const int32_t kTotemObject = 77;
 const int32_t kRangeRow = 1;
@@ -84,6 +86,7 @@ void LoadTables() {
       {int32_t(kQuick), {{kColStartRecoveryCategory, 133}, {kColStartRecoveryTime, 1500}}, "Quick"},
       {int32_t(kPossess), {{kColAttributesEx, 0x2000}}, "Possess"},
       {int32_t(kPick), {{kColTargets, 0x800}, {kColEffect0, 33}, {kColEffectMisc0, 1}}, "Pick"},
+      {int32_t(kImbue), {{kColTargets, 0x10}}, "Imbue"},
   });
   if (g_spellRangeDB.IsLoaded()) return;
   dbtest::KdbcWriter ranges(SpellRangeRec::kColumnKinds);
@@ -105,6 +108,8 @@ std::vector<std::string> s_placements;
 std::vector<std::string> s_failures;  // the failure texts the combat log is given
 uint32_t s_controlledUnitUpdates;     // the controlled unit given up for an aura
 bool s_autoInteract;
+uint32_t s_tradeItem;                                    // the other player's item in the untraded slot
+std::vector<std::pair<uint64_t, uint32_t>> s_castStops;  // the cast visuals stopped on units
 
 std::vector<uint8_t> BytesOf(const CDataStore& msg) {
   return std::vector<uint8_t>(msg.m_data, msg.m_data + msg.m_size);
@@ -219,6 +224,7 @@ protected:
     SPELLPLAYERHOOKS player = {};
     player.playerIsAttacking = [] { return true; };
     player.playerUpdateControlledUnit = [] { ++s_controlledUnitUpdates; };
+    player.tradeTargetItem = [] { return s_tradeItem; };
     player.combatLogSpellFailed = [](CGUnit_C*, uint32_t, const char* text) { s_failures.push_back(text); };
     SpellSetPlayerHooks(&player);
     SPELLWORLDHOOKS world = {};
@@ -230,6 +236,7 @@ protected:
     SpellSetWorldHooks(&world);
     UNITCLIENTHOOKS unit = {};
     unit.autoInteractOn = [] { return s_autoInteract; };
+    unit.spellVisualCastStop = [](uint64_t guid, uint32_t spell) { s_castStops.push_back({guid, spell}); };
     UnitClientSetHooks(&unit);
     GAMEUIWORLDHOOKS ui = {};
     ui.activePlayer = ClntObjMgrGetActivePlayer;
@@ -252,6 +259,8 @@ protected:
     s_placements.clear();
     s_failures.clear();
     s_autoInteract = false;
+    s_tradeItem = 0;
+    s_castStops.clear();
     m_world.m_events.Take();
   }
   void TearDown() override {
@@ -291,6 +300,37 @@ TEST_F(SpellCastTest, AUnitTargetIsSentAsTheCastRequestsBlock) {
   EXPECT_TRUE(SpellIsCasting());
   EXPECT_EQ(SpellGetCurrentCastId(), kBolt);
   EXPECT_FALSE(SpellIsTargetingActive());
+}
+
+// The untraded slot is the target only while the other player offers an item there;
+// the block then names the slot (6), and the cast ends with the request.
+TEST_F(SpellCastTest, TheTradesUntradedItemIsTheTargetOnlyWhileOffered) {
+  EXPECT_FALSE(SpellTargetTradeItem());
+  ASSERT_TRUE(SpellCastSpell(kImbue, nullptr, 0));
+  ASSERT_TRUE(SpellIsTargetingActive());
+  EXPECT_FALSE(SpellTargetTradeItem());
+  EXPECT_TRUE(SpellIsTargetingActive());
+  EXPECT_TRUE(s_sent.empty());
+  Events();
+  s_tradeItem = 2589;
+  EXPECT_TRUE(SpellTargetTradeItem());
+  ASSERT_EQ(s_sent.size(), 1u);
+  EXPECT_EQ(s_sent[0], Cat({{0x2C, 0x01, 0x00, 0x00}, Le(kImbue, 4), {0x00, 0x10}, Le(6, 8)}));
+  EXPECT_FALSE(SpellIsTargetingActive());
+  EXPECT_FALSE(SpellIsCasting());
+  EXPECT_NE(Events().find("SPELLCAST_STOP"), std::string::npos);
+  EXPECT_FALSE(SpellTargetTradeItem());
+  EXPECT_EQ(s_sent.size(), 1u);
+}
+
+// A new cast ends the visual the player's last interrupted cast left showing, once.
+TEST_F(SpellCastTest, ANewCastEndsTheVisualOfTheLastInterruptedOne) {
+  Unit(kPlayer)->EndChannel(kBolt);
+  EXPECT_TRUE(s_castStops.empty());
+  EXPECT_TRUE(SpellCastSpell(kPlain, nullptr, 0));
+  EXPECT_EQ(s_castStops, (std::vector<std::pair<uint64_t, uint32_t>>{{kPlayer, kBolt}}));
+  Unit(kPlayer)->EndChannel(0);
+  EXPECT_EQ(s_castStops.size(), 1u);
 }
 
 TEST_F(SpellCastTest, CastingTheRepeatingSpellAgainOnlyStopsIt) {

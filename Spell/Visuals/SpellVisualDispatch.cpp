@@ -128,7 +128,7 @@ void SpellVisualOnCastStop(uint32_t spell, CGObject_C* caster, uint32_t kind, ui
   if (!unit) return;
   unit->EndCastTimer(spell, kind);
   // An interrupted channel keeps its visual: the unit ends it with the channel.
-  if (kind == SPELLVISUAL_STOP_FAILURE && reason == SPELLVISUAL_STOP_REASON_CHANNEL) return;
+  if (kind == SPELLVISUAL_STOP_FAILURE && reason == SPELLVISUAL_STOP_REASON_CHANNEL) return unit->EndChannel(spell);
   if (unit->IsActivePlayer() && UnitGetAutoMoveKind() == kTrackFaceTarget) unit->StopTracking(false, false);
 }
 

@@ -63,6 +63,27 @@ void GameUISpellTargetItem(uint64_t item) {
 
 uint64_t GameUIGetEnchantItem() { return s_enchantItem; }
 
+void GameUISpellTargetTradeItem() {
+  const GAMEUIWORLDHOOKS& w = GameUIWorld();
+  uint32_t spellId = w.spellCurrentCastId ? w.spellCurrentCastId() : 0;
+  const SpellRec* spell = spellId ? g_spellDB.GetRecord(int32_t(spellId)) : nullptr;
+  if (spell && w.tradePartner && w.tradePartner()) {
+    for (uint32_t i = 0; i < 3; ++i) {
+      if (spell->m_col56[i] != kEffectEnchantPermanent) continue;
+      uint32_t current = w.tradeTargetItemEnchantment ? w.tradeTargetItemEnchantment() : 0;
+      const SpellItemEnchantmentRec* old = current ? g_spellItemEnchantmentDB.GetRecord(int32_t(current)) : nullptr;
+      const SpellItemEnchantmentRec* next = g_spellItemEnchantmentDB.GetRecord(spell->m_effectMiscValue[i]);
+      // The player confirms the replacement first (ReplaceTradeEnchant).
+      if (old && next) {
+        FrameScript_SignalEventArgs(EVENT_TRADE_REPLACE_ENCHANT, "%s%s", EnchantName(old), EnchantName(next));
+        return;
+      }
+      break;
+    }
+  }
+  if (w.spellTargetTradeItem) w.spellTargetTradeItem();
+}
+
 void GameUIFireResurrectRequest(const char* name) {
   FrameScript_SignalEventArgs(EVENT_RESURRECT_REQUEST, "%s", name ? name : "");
 }

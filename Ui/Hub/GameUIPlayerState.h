@@ -1,6 +1,6 @@
 // The player's state as interface events: alive or dead, spells given an item
-// as their target (the enchantment-replacement questions), invitations,
-// screenshots and messages.
+// or the trade's untraded item as their target (the enchantment-replacement
+// questions), invitations, screenshots and messages.
 //
 // Main thread only.
 #pragma once
@@ -10,6 +10,10 @@
 void GameUIUpdatePlayerAliveState();
 void GameUISpellTargetItem(uint64_t item);
 uint64_t GameUIGetEnchantItem();
+// The trade's untraded item (the other player's) as the target of the spell being
+// cast; a permanent enchantment it would replace is asked about first
+// (TRADE_REPLACE_ENCHANT).
+void GameUISpellTargetTradeItem();
 void GameUIFireResurrectRequest(const char* name);
 void GameUIFirePartyInviteRequest(const char* name);
 void GameUIFirePartyInviteCancel();

@@ -173,6 +173,8 @@ int32_t CGTooltip::BuildUnit(uint64_t g) {
   if (m_unitGUID && m_statusBar && w.healthWatch && w.typeMask && (w.typeMask(m_unitGUID) & unitMask) == unitMask)
     w.healthWatch(this, m_unitGUID, false);
   m_unitGUID = g;
+  // The unit shown is the one whose debug AI-state lines are awaited.
+  m_debugGUID = g;
   const uint32_t mask = g && w.typeMask ? w.typeMask(g) : 0;
   const bool isUnit = (mask & unitMask) == unitMask;
   const bool isPlayer = (mask & uint32_t(TYPEMASK_PLAYER)) == uint32_t(TYPEMASK_PLAYER);

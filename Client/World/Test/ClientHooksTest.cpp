@@ -26,6 +26,7 @@
 #include "MapDoodadDef.h"
 #include "Movement.h"
 #include "Net/NetClient.h"
+#include "ObjectClasses.h"
 #include "ObjectClientServices.h"
 #include "ObjectFields.h"
 #include "ObjectMgrClient.h"
@@ -37,6 +38,7 @@
 #include "Sound/SoundInterface.h"
 #include "Sound/SoundInterfaceDoodad.h"
 #include "SpellPlayerHooks.h"
+#include "Trade.h"
 #include "UnitClientHooks.h"
 #include "UnitOverlayHooks.h"
 #include "UpdateBuilder.h"
@@ -153,7 +155,8 @@ std::vector<TableCase> Tables() {
             offsetof(UNITCLIENTHOOKS, gameUIClearTargetIfGuid), offsetof(UNITCLIENTHOOKS, spellCastSpell),
             offsetof(UNITCLIENTHOOKS, spellStartItemSpell), offsetof(UNITCLIENTHOOKS, spellTargetingPending),
             offsetof(UNITCLIENTHOOKS, spellCancelCurrent), offsetof(UNITCLIENTHOOKS, spellCancelAutoRepeat),
-            offsetof(UNITCLIENTHOOKS, unitCombatStopMelee), offsetof(UNITCLIENTHOOKS, playerOnPlayerDeath),
+            offsetof(UNITCLIENTHOOKS, spellVisualCastStop), offsetof(UNITCLIENTHOOKS, unitCombatStopMelee),
+            offsetof(UNITCLIENTHOOKS, playerOnPlayerDeath),
             // the right click's deferred interaction and looting
             offsetof(UNITCLIENTHOOKS, interactWithUnit), offsetof(UNITCLIENTHOOKS, lootUnit),
             offsetof(UNITCLIENTHOOKS, playerMaybeUpdateControlledUnit), offsetof(UNITCLIENTHOOKS, unitCombatEvent),
@@ -242,7 +245,7 @@ std::vector<TableCase> Tables() {
             offsetof(SPELLPLAYERHOOKS, playerIsAttacking), offsetof(SPELLPLAYERHOOKS, playerStartAttack),
             offsetof(SPELLPLAYERHOOKS, playerStopAttack), offsetof(SPELLPLAYERHOOKS, unitStartRangedReadyAnim),
             offsetof(SPELLPLAYERHOOKS, unitClearRangedReadyAnim),
-            offsetof(SPELLPLAYERHOOKS, playerUpdateControlledUnit),
+            offsetof(SPELLPLAYERHOOKS, playerUpdateControlledUnit), offsetof(SPELLPLAYERHOOKS, tradeTargetItem),
             // ---- The units' joins: the pet panel's pet
             offsetof(SPELLPLAYERHOOKS, petGuid)})},
       {"GAMEUIWORLDHOOKS", Entries(GameUIWorld()),
@@ -295,6 +298,8 @@ std::vector<TableCase> Tables() {
             offsetof(GAMEUIWORLDHOOKS, tradePartner), offsetof(GAMEUIWORLDHOOKS, playerInitiateTrade),
             offsetof(GAMEUIWORLDHOOKS, tradeSendCancel), offsetof(GAMEUIWORLDHOOKS, playerHasPendingItemUse),
             offsetof(GAMEUIWORLDHOOKS, playerCancelPendingItemUse),
+            // the trade's untraded item as a spell's target
+            offsetof(GAMEUIWORLDHOOKS, tradeTargetItemEnchantment), offsetof(GAMEUIWORLDHOOKS, spellTargetTradeItem),
             // the panels' loot window
             offsetof(GAMEUIWORLDHOOKS, lootGuid), offsetof(GAMEUIWORLDHOOKS, lootClose),
             // the player's spirit release
@@ -486,5 +491,44 @@ TEST_F(ClientHooks, TheInterfacesUnitEntriesAnswerFromTheMirror) {
   EXPECT_EQ(ui.cursorItemTradeError(), 0u);
   ui.playChatEmote(kUnit, 5);
   ui.gameObjectInteraction(kUnit, true);  // not a game object: nothing
+  // A channel's end stops the cast its interruption left showing.
+  CGUnit_C* unit = static_cast<CGUnit_C*>(ClntObjMgrFindObject(kUnit));
+  unit->StartCastTimer(5, 1000);
+  unit->EndChannel(5);
+  EXPECT_EQ(unit->m_currentSpell, 5u);
+  unit->EndChannel(0);
+  EXPECT_EQ(unit->m_currentSpell, 0u);
   ClientLeaveWorld(true, true, false);
+}
+
+// The trade's untraded slot as the spell code and the interface see it: the other
+// player's item there and its permanent enchantment, from the trade messages.
+TEST_F(ClientHooks, TheTradesUntradedItemAnswersFromTheTradeMessages) {
+  ASSERT_NE(SpellPlayerHooks().tradeTargetItem, nullptr);
+  ASSERT_NE(GameUIWorld().tradeTargetItemEnchantment, nullptr);
+  EXPECT_EQ(SpellPlayerHooks().tradeTargetItem(), 0u);
+  EXPECT_EQ(GameUIWorld().tradeTargetItemEnchantment(), 0u);
+  TradeRegisterMessages();
+  std::vector<uint8_t> begin;
+  PutU32(begin, 1);
+  PutU64(begin, 0x77);
+  CDataStore status;
+  MakeMessage(&status, begin);
+  TradeOnTradeStatus(nullptr, SMSG_TRADE_STATUS, 0, &status);
+  std::vector<uint8_t> offer = {1};
+  for (uint32_t word : {2u, 0u, 0u}) PutU32(offer, word);  // serial, money, enchantment spell
+  offer.push_back(6);
+  for (uint32_t word : {2589u, 0u, 1u, 0u}) PutU32(offer, word);
+  PutU64(offer, 0);
+  PutU32(offer, 40);  // the permanent enchantment
+  PutU64(offer, 0);
+  for (uint32_t word : {0u, 0u, 0u}) PutU32(offer, word);
+  CDataStore extended;
+  MakeMessage(&extended, offer);
+  TradeOnTradeStatusExtended(nullptr, SMSG_TRADE_STATUS_EXTENDED, 0, &extended);
+  EXPECT_EQ(SpellPlayerHooks().tradeTargetItem(), 2589u);
+  EXPECT_EQ(GameUIWorld().tradeTargetItemEnchantment(), 40u);
+  // No spell waits for an item: the trade item is nobody's target.
+  EXPECT_FALSE(GameUIWorld().spellTargetTradeItem());
+  TradeUnregisterMessages();
 }

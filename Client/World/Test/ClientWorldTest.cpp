@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "AccountData/AccountData.h"
@@ -8,6 +11,7 @@
 #include "CGCorpse_C.h"
 #include "CGGameObject_C.h"
 #include "CGItem_C.h"
+#include "CSimpleFontString.h"
 #include "ClientServices/ClientServices.h"
 #include "ClientServices/SupportInfo.h"
 #include "ClientWorld.h"
@@ -17,8 +21,10 @@
 #include "FrameScript.h"
 #include "FrameScriptEvents.h"
 #include "FrameScriptObject.h"
+#include "FrameXML.h"
 #include "FriendList/FriendList.h"
 #include "GameUI.h"
+#include "GameUIServices.h"
 #include "Gx/GxApi/GxApi.h"
 #include "LoadingScreen.h"
 #include "Loot.h"
@@ -26,6 +32,8 @@
 #include "ObjectMgrClient.h"
 #include "ObjectMirror.h"
 #include "ScriptEvents.h"
+#include "Tooltip.h"
+#include "TooltipInstall.h"
 
 namespace {
 
@@ -319,17 +327,80 @@ TEST_F(ClientWorld, TransferPendingChoosesTheLoadingScreen) {
   EXPECT_FALSE(LoadingScreenIsShown());
 }
 
-TEST_F(ClientWorld, AiStateStopsAtTheFirstUnreadableString) {
+// An interface whose game tooltip has room for three lines.
+void WriteTooltipInterface() {
+  std::string strings;
+  for (int n = 1; n <= 3; ++n)
+    for (const char* side : {"Left", "Right"})
+      strings += std::string("<FontString name='$parentText") + side + std::to_string(n) + "' hidden='true'/>";
+  const std::pair<std::string, std::string> files[] = {
+      {"Interface/FrameXML/FrameXML.toc", "## Interface: 26\nTooltip.xml\n"},
+      {"Interface/FrameXML/Tooltip.xml",
+       "<Ui><Frame name='UIParent'/><GameTooltip name='GameTooltip' hidden='true'>"
+       "<Layers><Layer level='ARTWORK'>" +
+           strings + "</Layer></Layers></GameTooltip></Ui>"},
+  };
+  for (const auto& file : files) {
+    std::filesystem::path path = ConsoleTestInstallPath() + "/" + file.first;
+    std::filesystem::create_directories(path.parent_path());
+    ConsoleTestWriteFile(path.string(), file.second);
+  }
+}
+
+std::vector<uint8_t> AiState(uint64_t guid, uint32_t count, std::initializer_list<const char*> lines) {
   std::vector<uint8_t> body;
-  PutU64(body, 0x42);
-  PutU32(body, 5);
-  for (const char* text : {"one", "two"}) body.insert(body.end(), text, text + 4);
+  PutU64(body, guid);
+  PutU32(body, count);
+  for (const char* text : lines) body.insert(body.end(), text, text + strlen(text) + 1);
+  return body;
+}
+
+// The lines go to the game tooltip only while it awaits them for that GUID, once;
+// the first unreadable string ends them.
+TEST_F(ClientWorld, AiStateLinesGoToTheTooltipAwaitingThem) {
+  TooltipInstall();
+  FrameXMLRegisterBuiltins();
+  RegisterGameFrameTypes();
+  WriteTooltipInterface();
+  ASSERT_TRUE(ClientEnterWorld(1, kPlace));
+  CGTooltip* tooltip = TooltipGetGameTooltip();
+  ASSERT_NE(tooltip, nullptr);
+  ASSERT_EQ(tooltip->m_maxLines, 3u);
+  Deliver(SMSG_DEBUG_AISTATE, AiState(0x42, 1, {"idle"}));
+  EXPECT_EQ(tooltip->m_numLines, 0u);
+  tooltip->m_debugGUID = 0x42;
+  Deliver(SMSG_DEBUG_AISTATE, AiState(0x43, 1, {"idle"}));
+  EXPECT_EQ(tooltip->m_numLines, 0u);
+  EXPECT_EQ(tooltip->m_debugGUID, 0x42u);
+  std::vector<uint8_t> body = AiState(0x42, 5, {"one", "two"});
   body.insert(body.end(), {'c', 'u', 't'});  // no terminator
   CDataStore msg;
   MakeMessage(&msg, body);
   EXPECT_EQ(ClientWorldMessage(nullptr, SMSG_DEBUG_AISTATE, 0, &msg), 1);
-  EXPECT_EQ(g_steps, (std::vector<std::string>{"CGTooltip::AddLine", "CGTooltip::AddLine", "CGTooltip::Refresh"}));
   EXPECT_TRUE(msg.IsRead());
+  ASSERT_EQ(tooltip->m_numLines, 2u);
+  EXPECT_STREQ(tooltip->m_leftStrings[0]->GetText(), "one");
+  EXPECT_STREQ(tooltip->m_leftStrings[1]->GetText(), "two");
+  EXPECT_EQ(tooltip->m_debugGUID, 0u);
+  Deliver(SMSG_DEBUG_AISTATE, AiState(0x42, 1, {"again"}));
+  EXPECT_EQ(tooltip->m_numLines, 2u);
+  ClientLeaveWorld(false, false, false);
+  FrameXML_UnregisterFactories();
+  TooltipRemove();
+}
+
+// An announced transfer resets what the player was doing: the spell being cast is cancelled.
+TEST_F(ClientWorld, ATransferPendingResetsThePlayersActions) {
+  static std::vector<uint32_t> s_cancels;
+  s_cancels.clear();
+  const GAMEUIWORLDHOOKS saved = GameUIWorld();
+  GAMEUIWORLDHOOKS ui = saved;
+  ui.spellCancelCurrent = [](bool, bool, uint32_t reason) { s_cancels.push_back(reason); };
+  GameUIWorldSetHooks(&ui);
+  Deliver(SMSG_TRANSFER_PENDING, {0x12, 0x02, 0, 0});
+  EXPECT_EQ(s_cancels, std::vector<uint32_t>{19});
+  LoadingScreenDisable();
+  GameUIWorldSetHooks(&saved);
 }
 
 TEST_F(ClientWorld, LoggingTogglesReportStartAndStop) {

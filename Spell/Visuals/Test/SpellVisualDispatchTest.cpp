@@ -437,3 +437,18 @@ TEST(FishingLineTest, ALevelLineSagsDeepestAtItsMiddleByAVingtiethOfItsLength) {
 }
 
 }  // namespace
+
+// An interrupted channel's stop leaves its visual to the unit's channel end; any
+// other stop hands the unit nothing to end.
+TEST_F(SpellVisualDispatchTest, AnInterruptedChannelsStopIsLeftToTheUnitsChannelEnd) {
+  SPELLVISUALTARGETS targets = Targets(SPELLVISUAL_TARGET_UNIT);
+  SpellVisualOnCastStart(SPELL_BOLT, &targets, m_caster, 1500);
+  SpellVisualOnCastStop(SPELL_BOLT, m_caster, SPELLVISUAL_STOP_FAILURE, 24);
+  EXPECT_EQ(m_caster->m_channelEndSpell, 0u);
+  SpellVisualOnCastStart(SPELL_BOLT, &targets, m_caster, 1500);
+  SpellVisualOnCastStop(SPELL_BOLT, m_caster, SPELLVISUAL_STOP_FAILURE, SPELLVISUAL_STOP_REASON_CHANNEL);
+  EXPECT_EQ(m_caster->m_channelEndSpell, uint32_t(SPELL_BOLT));
+  EXPECT_EQ(m_caster->m_currentSpell, 0u);
+  m_caster->EndChannel(0);
+  EXPECT_EQ(m_caster->m_channelEndSpell, 0u);
+}

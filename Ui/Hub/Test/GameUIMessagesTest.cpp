@@ -296,6 +296,32 @@ TEST_F(GameUIMessagesTest, AnEnchantedItemAsksBeforeItsEnchantmentIsReplaced) {
   EXPECT_EQ(Calls(), "cast at 64;");
 }
 
+// The trade's untraded item: only while trading, for a permanent enchantment, is a
+// replacement asked about; otherwise the spell code takes the item.
+TEST_F(GameUIMessagesTest, TheTradesUntradedItemAsksOnlyBeforeReplacingAPermanentEnchantment) {
+  struct Case {
+    uint32_t spell;
+    uint64_t partner;
+    uint32_t enchantment;
+    const char* events;
+    const char* calls;
+  } cases[] = {
+      {30, kBoar, 40, "TRADE_REPLACE_ENCHANT:Old,New;", ""},
+      {30, 0, 40, "", "cast at trade item;"},
+      {30, kBoar, 0, "", "cast at trade item;"},
+      {30, kBoar, 99, "", "cast at trade item;"},
+      {20, kBoar, 40, "", "cast at trade item;"},
+  };
+  for (const Case& c : cases) {
+    g_items.castSpell = c.spell;
+    g_items.tradePartner = c.partner;
+    g_items.tradeEnchantment = c.enchantment;
+    GameUISpellTargetTradeItem();
+    EXPECT_EQ(Events(), c.events) << c.spell << " " << c.partner << " " << c.enchantment;
+    EXPECT_EQ(Calls(), c.calls) << c.spell << " " << c.partner << " " << c.enchantment;
+  }
+}
+
 TEST_F(GameUIMessagesTest, InvitationsScreenshotsAndMessagesBecomeEvents) {
   GameUIFireResurrectRequest("Kel");
   GameUIFirePartyInviteRequest("Ana");

@@ -118,6 +118,12 @@ void HubTest::SetUp() {
   w.spellCurrentCastId = [] { return g_items.castSpell; };
   w.spellCancelCurrent = [](bool, bool, uint32_t reason) { Call("spell cancel " + std::to_string(reason)); };
   w.spellCastAtUnit = [](uint64_t guid) { Call("cast at " + std::to_string(guid)); };
+  w.tradePartner = [] { return g_items.tradePartner; };
+  w.tradeTargetItemEnchantment = [] { return g_items.tradeEnchantment; };
+  w.spellTargetTradeItem = [] {
+    Call("cast at trade item");
+    return true;
+  };
   GameUIWorldSetHooks(&w);
   GAMEUISOUNDHOOKS sound = {};
   sound.playUISound = PlayUI;

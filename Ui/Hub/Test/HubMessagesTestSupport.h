@@ -26,6 +26,8 @@ struct FakeItems {
   std::vector<uint32_t> lootSlots;  // slot numbers in window order
   bool lootMoney = false;
   uint32_t castSpell = 0;
+  uint64_t tradePartner = 0;
+  uint32_t tradeEnchantment = 0;   // the untraded item's permanent enchantment
   std::vector<std::string> calls;  // hub, loot, minimap and spell calls in order
 };
 

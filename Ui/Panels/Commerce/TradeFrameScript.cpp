@@ -9,10 +9,10 @@
 #include "FrameScriptApi.h"
 #include "FrameScriptEvents.h"
 #include "GameErrors.h"
+#include "GameUIPlayerState.h"
 #include "ObjectClasses.h"
 #include "ObjectFields.h"
 #include "ObjectMgrClient.h"
-#include "SpellCast.h"
 #include "Trade.h"
 #include "TradeFrame.h"
 #include "TradeFrameItemText.h"
@@ -99,7 +99,7 @@ int Script_ClickTargetTradeButton(lua_State* L) {
     if (TradeFrameAddCursorMoney()) CursorClear(true);
   } else if (slot + 1 == TRADE_SLOTS) {
     // A spell waiting for an item target takes the partner's untraded item.
-    SpellTargetTradeItem();
+    GameUISpellTargetTradeItem();
   }
   return 0;
 }

@@ -162,6 +162,15 @@ TEST_F(TooltipUnitTest, TheHealthBarFollowsTheUnitShownOnce) {
   EXPECT_EQ(TipLines().size(), 2u);
 }
 
+// The unit shown is the one whose debug AI-state lines the tooltip awaits.
+TEST_F(TooltipUnitTest, TheUnitShownIsTheOneWhoseDebugLinesAreAwaited) {
+  Creature(5);
+  m_tip->BuildUnit(kWolf);
+  EXPECT_EQ(m_tip->m_debugGUID, kWolf);
+  m_tip->BuildUnit(0);
+  EXPECT_EQ(m_tip->m_debugGUID, 0u);
+}
+
 TEST_F(TooltipUnitTest, APartyMemberOutOfSightShowsItsCachedNameAndZone) {
   NameCache name = {};
   snprintf(name.m_name, sizeof(name.m_name), "Mira");
