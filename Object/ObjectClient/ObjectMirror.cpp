@@ -257,7 +257,8 @@ void MirrorSentHandlerWords(const CGObject_C* object, const uint32_t* mask, uint
   // The words from which a range of the widest span reaches a sent word: the
   // candidates, each then checked against its own span.
   uint64_t reach[MIRROR_BIT_WORDS] = {};
-  for (uint32_t w = 0; w < maskWords && w < 2 * MIRROR_BIT_WORDS; ++w) reach[w >> 1] |= uint64_t(mask[w]) << (32 * (w & 1));
+  for (uint32_t w = 0; w < maskWords && w < 2 * MIRROR_BIT_WORDS; ++w)
+    reach[w >> 1] |= uint64_t(mask[w]) << (32 * (w & 1));
   uint32_t widest = s_classSpans[object->m_typeID];
   if (own && object->m_fieldHandlers->m_span > widest) widest = object->m_fieldHandlers->m_span;
   for (uint32_t covered = 1; covered < widest; covered <<= 1) {
